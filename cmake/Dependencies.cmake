@@ -1,0 +1,27 @@
+# Libraries installed from Debian packages by scripts/setup.sh.
+find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(Iconv REQUIRED)
+
+find_path(SOCI_INCLUDE_DIR soci/soci.h REQUIRED)
+find_library(SOCI_CORE_LIBRARY soci_core REQUIRED)
+find_library(SOCI_SQLITE3_LIBRARY soci_sqlite3 REQUIRED)
+add_library(qv_soci INTERFACE)
+target_include_directories(qv_soci SYSTEM INTERFACE ${SOCI_INCLUDE_DIR})
+target_link_libraries(qv_soci INTERFACE ${SOCI_SQLITE3_LIBRARY} ${SOCI_CORE_LIBRARY} SQLite::SQLite3 ${CMAKE_DL_LIBS})
+
+find_path(ZINT_INCLUDE_DIR zint.h REQUIRED)
+find_library(ZINT_LIBRARY zint REQUIRED)
+add_library(qv_zint INTERFACE)
+target_include_directories(qv_zint SYSTEM INTERFACE ${ZINT_INCLUDE_DIR})
+target_link_libraries(qv_zint INTERFACE ${ZINT_LIBRARY})
+
+# What every area links against.
+add_library(qv_deps INTERFACE)
+target_include_directories(qv_deps INTERFACE ${CMAKE_SOURCE_DIR})
+target_link_libraries(qv_deps INTERFACE
+  qv_soci qv_zint ZLIB::ZLIB PNG::PNG nlohmann_json::nlohmann_json Iconv::Iconv
+  Threads::Threads ${CMAKE_DL_LIBS})

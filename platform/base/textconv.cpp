@@ -1,0 +1,185 @@
+#include "platform/base/textconv.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace qv {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+bool IsValidScalar(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (!IsValidScalar(c)) c = kReplacement;
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// Decodes one scalar at s[i], advancing i; malformed input yields U+FFFD and
+// consumes one byte so decoding resynchronises.
+char32_t DecodeUtf8(std::string_view s, size_t& i) {
+  unsigned char b0 = static_cast<unsigned char>(s[i]);
+  if (b0 < 0x80) {
+    ++i;
+    return b0;
+  }
+  int len;
+  char32_t c, min;
+  if ((b0 & 0xE0) == 0xC0) {
+    len = 2, c = b0 & 0x1F, min = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    len = 3, c = b0 & 0x0F, min = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    len = 4, c = b0 & 0x07, min = 0x10000;
+  } else {
+    ++i;
+    return kReplacement;
+  }
+  if (i + len > s.size()) {
+    ++i;
+    return kReplacement;
+  }
+  for (int k = 1; k < len; ++k) {
+    unsigned char b = static_cast<unsigned char>(s[i + k]);
+    if ((b & 0xC0) != 0x80) {
+      ++i;
+      return kReplacement;
+    }
+    c = (c << 6) | (b & 0x3F);
+  }
+  if (c < min || !IsValidScalar(c)) {
+    ++i;
+    return kReplacement;
+  }
+  i += len;
+  return c;
+}
+
+std::string Iconv(const char* to, const char* from, std::string_view in, char fallback) {
+  std::string out;
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return out;
+  std::vector<char> buf(in.size() * 4 + 16);
+  char* src = const_cast<char*>(in.data());
+  size_t srcLeft = in.size();
+  while (srcLeft > 0) {
+    char* dst = buf.data();
+    size_t dstLeft = buf.size();
+    size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    out.append(buf.data(), buf.size() - dstLeft);
+    if (r == static_cast<size_t>(-1)) {
+      if (errno == E2BIG) continue;
+      // Invalid or incomplete input: emit the fallback and skip one unit.
+      (void)fallback;
+      size_t unit = std::string_view(from) == "UTF-32LE" ? 4 : 1;
+      if (std::string_view(to) == "UTF-32LE") {
+        char32_t rep = kReplacement;
+        out.append(reinterpret_cast<const char*>(&rep), 4);
+      } else {
+        out.push_back(fallback);
+      }
+      if (unit > srcLeft) unit = srcLeft;
+      src += unit;
+      srcLeft -= unit;
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
+}  // namespace
+
+std::wstring Utf8ToWide(std::string_view s) {
+  std::wstring out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) out.push_back(static_cast<wchar_t>(DecodeUtf8(s, i)));
+  return out;
+}
+
+std::string WideToUtf8(std::wstring_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (wchar_t w : s) AppendUtf8(out, static_cast<char32_t>(w));
+  return out;
+}
+
+std::u16string WideToUtf16(std::wstring_view s) {
+  std::u16string out;
+  out.reserve(s.size());
+  for (wchar_t w : s) {
+    char32_t c = static_cast<char32_t>(w);
+    if (!IsValidScalar(c)) c = kReplacement;
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(c));
+    }
+  }
+  return out;
+}
+
+std::wstring Utf16ToWide(std::u16string_view s) {
+  std::wstring out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    char16_t u = s[i];
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+      out.push_back(static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (s[i + 1] - 0xDC00)));
+      ++i;
+    } else if (u >= 0xD800 && u <= 0xDFFF) {
+      out.push_back(static_cast<wchar_t>(kReplacement));
+    } else {
+      out.push_back(static_cast<wchar_t>(u));
+    }
+  }
+  return out;
+}
+
+size_t Utf16Length(std::wstring_view s) {
+  size_t n = 0;
+  for (wchar_t w : s) n += (static_cast<char32_t>(w) >= 0x10000 && static_cast<char32_t>(w) <= 0x10FFFF) ? 2 : 1;
+  return n;
+}
+
+std::string WideToAnsi(std::wstring_view s) {
+  std::u32string u32;
+  u32.reserve(s.size());
+  for (wchar_t w : s) u32.push_back(IsValidScalar(static_cast<char32_t>(w)) ? static_cast<char32_t>(w) : U'?');
+  std::string_view bytes(reinterpret_cast<const char*>(u32.data()), u32.size() * 4);
+  return Iconv("GBK", "UTF-32LE", bytes, '?');
+}
+
+std::wstring AnsiToWide(std::string_view s) {
+  std::string raw = Iconv("UTF-32LE", "GBK", s, '?');
+  std::wstring out;
+  out.reserve(raw.size() / 4);
+  for (size_t i = 0; i + 4 <= raw.size(); i += 4) {
+    char32_t c;
+    std::char_traits<char>::copy(reinterpret_cast<char*>(&c), raw.data() + i, 4);
+    out.push_back(static_cast<wchar_t>(c));
+  }
+  return out;
+}
+
+std::string Utf8ToAnsi(std::string_view s) { return WideToAnsi(Utf8ToWide(s)); }
+std::string AnsiToUtf8(std::string_view s) { return WideToUtf8(AnsiToWide(s)); }
+
+}  // namespace qv
