@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh "$@"
 cd "${QV_BUILD_DIR:-build}"
-ctest --output-on-failure -j "$(nproc)"
+ctest --output-on-failure -j "${QV_JOBS:-$(nproc)}"
