@@ -130,14 +130,14 @@ std::optional<uint32_t> ParseVersionFolderName(const std::string& name) {
 
 bool PrepareCacheFolders(const LauncherHost& host, fs::path& dataFolder) {
   const fs::path own = host.ProgramFolder();
-  if (!own.empty() && EnsureCacheTree(own) && WriteTestFile(own)) {
+  if (own.is_absolute() && EnsureCacheTree(own) && WriteTestFile(own)) {
     dataFolder = own;
     return true;
   }
   // The per-user product folder is the library's to create; without it there is no
   // client data folder.
   fs::path local = host.localAppDataFolder ? host.localAppDataFolder() : fs::path();
-  if (local.empty()) return false;
+  if (!local.is_absolute()) return false;
   local /= "Quorvane";
   if (!EnsureCacheTree(local)) return false;
   dataFolder = local;
@@ -167,6 +167,7 @@ bool FindNewestLibrary(const LauncherHost& host, fs::path& libraryPath) {
   }
   // The library shipped beside the launcher, always by full path: loading through a
   // search path could pick up a different file than the one checked.
+  if (!host.ProgramFolder().is_absolute()) return false;
   libraryPath = host.ProgramFolder() / kLibraryFileName;
   return Verify(host, libraryPath);
 }

@@ -119,6 +119,22 @@ TEST(LauncherChoice, ChoosesTheNewestValidLibrary) {
   }
 }
 
+TEST(LauncherChoice, NeverALibraryByBareName) {
+  // Without an absolute launcher path there is no folder to look in; a file of the
+  // library's name in the current folder must not be picked up instead.
+  LauncherTree t;
+  LauncherTree::PutLibrary(t.app(), "beside");
+  t.host.programPath = "quorvane";
+  t.host.localAppDataFolder = [] { return fs::path("relative/share"); };
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(t.app().c_str()), 0);
+  fs::path chosen;
+  EXPECT_FALSE(launcher::FindNewestLibrary(t.host, chosen));
+  EXPECT_FALSE(fs::exists(t.app() / "cache"));
+  ASSERT_EQ(chdir(cwd), 0);
+}
+
 TEST(LauncherChoice, VersionFolderNames) {
   EXPECT_EQ(launcher::ParseVersionFolderName("0000000005"), 5u);
   EXPECT_EQ(launcher::ParseVersionFolderName("4294967294"), 4294967294u);
