@@ -479,7 +479,7 @@ void element::set_style_attribute(std::wstring_view name, const wchar_t* value) 
       break;
     }
   if (value) v.emplace_back(key, value);
-  Touch(n_->doc);
+  TouchStyle(n_->doc);
 }
 
 std::vector<std::wstring> element::behaviors() const {

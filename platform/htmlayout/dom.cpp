@@ -27,6 +27,10 @@ std::wstring LowerAscii(std::wstring_view s) {
 }
 
 void Touch(DocumentImpl* doc) {
+  if (doc) ++doc->gen, ++doc->tree_gen;
+}
+
+void TouchStyle(DocumentImpl* doc) {
   if (doc) ++doc->gen;
 }
 
@@ -344,7 +348,7 @@ void element::set_state(unsigned on, unsigned off) {
   unsigned s = (n_->state & ~off) | on;
   if (s != n_->state) {
     n_->state = s;
-    Touch(n_->doc);
+    TouchStyle(n_->doc);
   }
 }
 
@@ -597,12 +601,12 @@ bool Document::LoadResource(const std::wstring& url, std::string& bytes) const {
 
 void Document::AppendStyleSheet(std::string_view css_utf8, const std::wstring& base_url) {
   impl_->sheets.push_back(css::ParseStyleSheet(qv::Utf8ToWide(css_utf8), this, base_url));
-  dom::Touch(impl_.get());
+  dom::TouchStyle(impl_.get());
 }
 
 void Document::SetMediaType(std::wstring_view media) {
   impl_->media = dom::LowerAscii(media);
-  dom::Touch(impl_.get());
+  dom::TouchStyle(impl_.get());
 }
 
 const std::wstring& Document::media_type() const { return impl_->media; }

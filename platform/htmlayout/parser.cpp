@@ -134,15 +134,26 @@ public:
       Text(s_.substr(i_, e - i_));
       i_ = e;
     }
-    Normalize(stack_.front());
+    Normalize(stack_.front(), dom::IsPreformatted(stack_.front()));
   }
 
 private:
   Node* Cur() const { return stack_.back(); }
 
+  static bool IsPreTag(const std::wstring& t) {
+    return t == L"pre" || t == L"textarea" || t == L"plaintext" || t == L"script" || t == L"style";
+  }
+  bool PreNow() {
+    if (base_pre_ < 0) base_pre_ = dom::IsPreformatted(stack_.front());
+    if (base_pre_) return true;
+    for (size_t k = 1; k < stack_.size(); ++k)
+      if (IsPreTag(stack_[k]->tag)) return true;
+    return false;
+  }
+
   void Text(std::wstring_view raw) {
     std::wstring t = DecodeEntities(raw);
-    if (!dom::IsPreformatted(Cur())) {
+    if (!PreNow()) {
       std::wstring c;
       c.reserve(t.size());
       bool sp = false;
@@ -412,9 +423,10 @@ private:
     }
   }
 
-  static void Normalize(Node* n) {
+  static void Normalize(Node* n, bool pre) {
     if (n->text_node) return;
-    if (!dom::IsPreformatted(n) && !n->kids.empty()) {
+    pre = pre || IsPreTag(n->tag);
+    if (!pre && !n->kids.empty()) {
       if (n->kids.front()->text_node) {
         auto& t = n->kids.front()->text;
         size_t b = 0;
@@ -433,13 +445,14 @@ private:
           dom::Release(x);
         }
     }
-    for (Node* k : n->kids) Normalize(k);
+    for (Node* k : n->kids) Normalize(k, pre);
   }
 
   std::wstring_view s_;
   const Document* doc_;
   int depth_;
   size_t i_ = 0;
+  int base_pre_ = -1;
   std::vector<Node*> stack_;
 };
 

@@ -71,7 +71,7 @@ private:
     size_t b = i_;
     while (i_ < s_.size()) {
       if (s_[i_] == L'\\') {
-        ++i_;
+        if (++i_ >= s_.size()) return false;
         Escape(out);
       } else if (IsIdent(s_[i_])) {
         out += s_[i_++];
@@ -304,7 +304,7 @@ private:
       any = true;
     } else if (i_ < s_.size() && (IsIdent(s_[i_]) || s_[i_] == L'\\')) {
       std::wstring t;
-      Ident(t);
+      if (!Ident(t)) return false;
       p.tag = dom::LowerAscii(t);
       any = true;
     }
@@ -470,6 +470,22 @@ void Walk(const Node* root, F&& cb) {
   }
 }
 
+// Elements with the id in document order, from the document's index.
+const std::vector<Node*>* IdCandidates(DocumentImpl* doc, const std::wstring& id) {
+  if (doc->ids_gen != doc->tree_gen) {
+    doc->ids.clear();
+    Walk(doc->root, [&](const Node* c) {
+      bool f = false;
+      std::wstring_view v = dom::AttrOf(c, L"id", &f);
+      if (f) doc->ids[std::wstring(v)].push_back(const_cast<Node*>(c));
+      return false;
+    });
+    doc->ids_gen = doc->tree_gen;
+  }
+  auto it = doc->ids.find(id);
+  return it == doc->ids.end() ? nullptr : &it->second;
+}
+
 }  // namespace
 
 std::shared_ptr<SelectorList> ParseSelector(std::wstring_view text) {
@@ -506,6 +522,17 @@ element element::find_first(std::wstring_view selector) const {
   if (!n_) return {};
   auto l = css::CachedSelector(selector);
   if (!l) return {};
+  // a single selector ending in #id: look at the elements with that id only
+  if (l->items.size() == 1 && !l->items[0].parts.back().ids.empty() && n_->doc && is_connected()) {
+    auto* cand = css::IdCandidates(n_->doc, l->items[0].parts.back().ids[0]);
+    if (!cand) return {};
+    for (Node* c : *cand) {
+      if (c == n_ || !css::Matches(l->items[0], c, n_)) continue;
+      for (const Node* p = c->parent; p; p = p->parent)
+        if (p == n_) return element(c);
+    }
+    return {};
+  }
   const Node* found = nullptr;
   css::Walk(n_, [&](const Node* c) {
     if (css::Matches(*l, c, n_)) {
