@@ -19,26 +19,40 @@ constexpr uint32_t kT[64] = {
     0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
     0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
-constexpr int kShift[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
+
+#define MD5_STEP(f, a, b, c, d, x, t, s) a = b + Rotl(a + f(b, c, d) + x + t, s)
+#define MD5_F(b, c, d) (d ^ (b & (c ^ d)))
+#define MD5_G(b, c, d) (c ^ (d & (b ^ c)))
+#define MD5_H(b, c, d) (b ^ c ^ d)
+#define MD5_I(b, c, d) (c ^ (b | ~d))
 
 void Transform(uint32_t state[4], const uint8_t block[64]) {
   uint32_t x[16];
   for (int i = 0; i < 16; ++i) x[i] = LoadLe32(block + 4 * i);
   uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-  for (int i = 0; i < 64; ++i) {
-    uint32_t f;
-    int g;
-    switch (i >> 4) {
-      case 0: f = (b & c) | (~b & d); g = i; break;
-      case 1: f = (d & b) | (~d & c); g = (5 * i + 1) & 15; break;
-      case 2: f = b ^ c ^ d; g = (3 * i + 5) & 15; break;
-      default: f = c ^ (b | ~d); g = (7 * i) & 15; break;
-    }
-    const uint32_t t = d;
-    d = c;
-    c = b;
-    b = b + Rotl(a + f + kT[i] + x[g], kShift[i >> 4][i & 3]);
-    a = t;
+  for (int i = 0; i < 16; i += 4) {
+    MD5_STEP(MD5_F, a, b, c, d, x[i], kT[i], 7);
+    MD5_STEP(MD5_F, d, a, b, c, x[i + 1], kT[i + 1], 12);
+    MD5_STEP(MD5_F, c, d, a, b, x[i + 2], kT[i + 2], 17);
+    MD5_STEP(MD5_F, b, c, d, a, x[i + 3], kT[i + 3], 22);
+  }
+  for (int i = 16; i < 32; i += 4) {
+    MD5_STEP(MD5_G, a, b, c, d, x[(5 * i + 1) & 15], kT[i], 5);
+    MD5_STEP(MD5_G, d, a, b, c, x[(5 * i + 6) & 15], kT[i + 1], 9);
+    MD5_STEP(MD5_G, c, d, a, b, x[(5 * i + 11) & 15], kT[i + 2], 14);
+    MD5_STEP(MD5_G, b, c, d, a, x[(5 * i + 16) & 15], kT[i + 3], 20);
+  }
+  for (int i = 32; i < 48; i += 4) {
+    MD5_STEP(MD5_H, a, b, c, d, x[(3 * i + 5) & 15], kT[i], 4);
+    MD5_STEP(MD5_H, d, a, b, c, x[(3 * i + 8) & 15], kT[i + 1], 11);
+    MD5_STEP(MD5_H, c, d, a, b, x[(3 * i + 11) & 15], kT[i + 2], 16);
+    MD5_STEP(MD5_H, b, c, d, a, x[(3 * i + 14) & 15], kT[i + 3], 23);
+  }
+  for (int i = 48; i < 64; i += 4) {
+    MD5_STEP(MD5_I, a, b, c, d, x[(7 * i) & 15], kT[i], 6);
+    MD5_STEP(MD5_I, d, a, b, c, x[(7 * i + 7) & 15], kT[i + 1], 10);
+    MD5_STEP(MD5_I, c, d, a, b, x[(7 * i + 14) & 15], kT[i + 2], 15);
+    MD5_STEP(MD5_I, b, c, d, a, x[(7 * i + 21) & 15], kT[i + 3], 21);
   }
   state[0] += a;
   state[1] += b;

@@ -8,34 +8,30 @@ inline uint32_t Rotl(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
 
 // Works on a copy of the block local to the call, so contexts share nothing.
 void Transform(uint32_t state[5], const uint8_t block[64]) {
-  uint32_t w[80];
+  uint32_t w[16];
   for (int i = 0; i < 16; ++i)
     w[i] = uint32_t{block[4 * i]} << 24 | uint32_t{block[4 * i + 1]} << 16 | uint32_t{block[4 * i + 2]} << 8 |
            block[4 * i + 3];
-  for (int i = 16; i < 80; ++i) w[i] = Rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
   uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
-  for (int i = 0; i < 80; ++i) {
-    uint32_t f, k;
-    if (i < 20) {
-      f = (b & c) | (~b & d);
-      k = 0x5a827999;
-    } else if (i < 40) {
-      f = b ^ c ^ d;
-      k = 0x6ed9eba1;
-    } else if (i < 60) {
-      f = (b & c) | (b & d) | (c & d);
-      k = 0x8f1bbcdc;
+  auto round = [&](int i, uint32_t f, uint32_t k) {
+    uint32_t wi;
+    if (i < 16) {
+      wi = w[i];
     } else {
-      f = b ^ c ^ d;
-      k = 0xca62c1d6;
+      wi = Rotl(w[(i + 13) & 15] ^ w[(i + 8) & 15] ^ w[(i + 2) & 15] ^ w[i & 15], 1);
+      w[i & 15] = wi;
     }
-    const uint32_t t = Rotl(a, 5) + f + e + k + w[i];
+    const uint32_t t = Rotl(a, 5) + f + e + k + wi;
     e = d;
     d = c;
     c = Rotl(b, 30);
     b = a;
     a = t;
-  }
+  };
+  for (int i = 0; i < 20; ++i) round(i, d ^ (b & (c ^ d)), 0x5a827999);
+  for (int i = 20; i < 40; ++i) round(i, b ^ c ^ d, 0x6ed9eba1);
+  for (int i = 40; i < 60; ++i) round(i, (b & c) | (d & (b | c)), 0x8f1bbcdc);
+  for (int i = 60; i < 80; ++i) round(i, b ^ c ^ d, 0xca62c1d6);
   state[0] += a;
   state[1] += b;
   state[2] += c;
