@@ -78,6 +78,24 @@ TEST(FileSignature, WhatIsNoSignedFile) {
   }
 }
 
+TEST(FileSignature, GarbageNeverVerifies) {
+  qvtest::TempDir dir;
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int size = 0; size < 400; size += 7) {
+    std::string bytes(size, '\0');
+    for (auto& c : bytes) c = static_cast<char>(next() >> 16);
+    if (size >= 4 && size % 2) {  // a plausible length field
+      const uint32_t len = next() % size;
+      for (int i = 0; i < 4; ++i) bytes[size - 4 + i] = static_cast<char>(len >> (8 * i));
+    }
+    qvtest::WriteFileBytes(dir / "g.bin", bytes);
+    EXPECT_FALSE(VerifyFileSignature(dir / "g.bin")) << size;
+  }
+  const std::vector<uint8_t> huge(5000, 0xFF), data(3, 1);
+  EXPECT_FALSE(VerifySignatureBytes(huge.data(), huge.size(), data.data(), data.size()));
+}
+
 TEST(FileSignature, DataLongerThanOneReadChunk) {
   std::string data(150000, '\0');
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>((i * 31 + 7) & 0xFF);

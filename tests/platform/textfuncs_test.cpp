@@ -220,6 +220,7 @@ TEST(Dates, TextsFromAGivenTime) {
   EXPECT_EQ(GetDateTextAt(-200, kJuly19), L"2024-01-01");
   EXPECT_EQ(FormatLocalTime(kJuly19), L"2024-07-19 18:00:00");
   EXPECT_EQ(FormatLocalTime(0), L"1970-01-01 08:00:00");
+  EXPECT_EQ(FormatLocalTime(INT64_MAX), L"");  // no broken-down time for it
   EXPECT_EQ(ParseDateTimeText(L"2024-07-19 18:00:00", true), kJuly19);
   EXPECT_EQ(ParseDateTimeText(L"2024-07-19 18:00:00", false), kJuly19 - 18 * 3600);
   EXPECT_EQ(ParseDateTimeText(L"2024-07-19", false), kJuly19 - 18 * 3600);
