@@ -12,13 +12,18 @@
 
 namespace {
 
-std::filesystem::path Fixture(const std::string& name) { return qvtest::DataDir() / "signature" / name; }
+std::filesystem::path Fixture(const std::string& name) {
+  return qvtest::DataDir() / "signature" / name;
+}
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Bytes(const std::string& s) {
+  return {s.begin(), s.end()};
+}
 
 std::vector<uint8_t> ParseHex(const std::string& hex) {
   std::vector<uint8_t> out(hex.size() / 2);
-  for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = static_cast<uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
   return out;
 }
 
@@ -110,7 +115,8 @@ TEST(FileSignature, DataLongerThanOneReadChunk) {
 
 TEST(FileSignature, SignatureBytesOverData) {
   const std::string file = qvtest::ReadFileBytes(Fixture("valid.bin"));
-  const uint32_t len = static_cast<uint8_t>(file[file.size() - 4]) | static_cast<uint8_t>(file[file.size() - 3]) << 8;
+  const uint32_t len =
+      static_cast<uint8_t>(file[file.size() - 4]) | static_cast<uint8_t>(file[file.size() - 3]) << 8;
   const std::vector<uint8_t> sig = Bytes(file.substr(file.size() - 4 - len, len));
   std::vector<uint8_t> data = Bytes(file.substr(0, file.size() - 4 - len));
   EXPECT_TRUE(VerifySignatureBytes(sig.data(), sig.size(), data.data(), data.size()));
