@@ -1,0 +1,1 @@
+include(${CMAKE_SOURCE_DIR}/db/catalog/catalog.cmake)
