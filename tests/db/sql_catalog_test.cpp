@@ -175,7 +175,7 @@ class CatalogBuildCheck : public ::testing::Test {
   int Run(std::string& errors) {
     const auto out = dir_ / "out.cpp";
     const auto err = dir_ / "err.txt";
-    const std::string cmd = std::string(QV_PYTHON) + " " + QV_SOURCE_DIR + "/db/catalog/build_catalog.py --dir " +
+    const std::string cmd = std::string(QV_PYTHON) + " -S " + QV_SOURCE_DIR + "/db/catalog/build_catalog.py --dir " +
                             dir_.path().string() + " --out " + out.string() + " 2>" + err.string();
     const int rc = std::system(cmd.c_str());
     errors = qvtest::ReadFileBytes(err);
