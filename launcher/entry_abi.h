@@ -45,8 +45,8 @@ typedef int (*QuorvEntryFn)(void* launcherInstance, void* libraryModule, int arg
 #define QV_ENTRY_STARTUP_FAILED (-1)
 
 // The library's export. Declared here so both sides agree on it.
-__attribute__((visibility("default"))) int QuorvEntry(void* launcherInstance, void* libraryModule,
-                                                       int argc, wchar_t** argv, int showFlag);
+__attribute__((visibility("default"))) int QuorvEntry(void* launcherInstance, void* libraryModule, int argc,
+                                                      wchar_t** argv, int showFlag);
 
 #ifdef __cplusplus
 }

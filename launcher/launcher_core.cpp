@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "db/support/signature.h"
 #include "launcher/entry_abi.h"
 #include "platform/base/textconv.h"
 
@@ -96,7 +97,9 @@ void ShowError(const LauncherHost& host, const wchar_t* text) {
     StderrMessage(text, kErrorCaption);
 }
 
-bool Verify(const LauncherHost& host, const fs::path& file) { return host.verifyFile && host.verifyFile(file); }
+bool Verify(const LauncherHost& host, const fs::path& file) {
+  return host.verifyFile && host.verifyFile(file);
+}
 
 }  // namespace
 
@@ -249,10 +252,7 @@ LauncherHost DefaultHost() {
   LauncherHost host;
   std::error_code ec;
   host.programPath = fs::read_symlink("/proc/self/exe", ec);
-  host.verifyFile = [](const fs::path&) {
-    // No signature check is built in yet: refuse everything rather than load unchecked code.
-    return false;
-  };
+  host.verifyFile = [](const fs::path& file) { return VerifyFileSignature(file); };
   host.showError = StderrMessage;
   host.localAppDataFolder = XdgLocalDataFolder;
   // The window layer and its queue live in the library and go away with it.

@@ -29,9 +29,18 @@ struct Call {
   std::string args, programFolder, handover, cwd;
 };
 
+// A signed copy of a test library in `folder`, with the results it is to return.
+void Install(const fs::path& folder, const std::vector<std::string>& script,
+             const char* source = QV_LAUNCHER_TESTLIB) {
+  LauncherTree::PutLibrary(folder, qvtest::ReadFileBytes(source));
+  std::string text;
+  for (const std::string& line : script) text += line + "\n";
+  qvtest::WriteFileBytes(folder / "script", text);
+}
+
 // Restores the test's current folder, which every launcher cycle changes.
 class LauncherCycle : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
@@ -40,15 +49,6 @@ protected:
   void TearDown() override {
     unsetenv("QV_LAUNCHER_TEST_LOG");
     if (chdir(savedCwd_.c_str()) != 0) ADD_FAILURE() << "cannot restore the current folder";
-  }
-
-  // A signed copy of a test library in `folder`, with the results it is to return.
-  static void Install(const fs::path& folder, const std::vector<std::string>& script,
-                      const char* source = QV_LAUNCHER_TESTLIB) {
-    LauncherTree::PutLibrary(folder, qvtest::ReadFileBytes(source));
-    std::string text;
-    for (const std::string& line : script) text += line + "\n";
-    qvtest::WriteFileBytes(folder / "script", text);
   }
 
   static fs::path LogOf(const LauncherTree& tree) { return tree.root() / "calls.log"; }
@@ -87,7 +87,8 @@ protected:
 };
 
 const std::wstring kDamaged = std::wstring(launcher::kErrorCaption) + L"|" + launcher::kDamagedFileText;
-const std::wstring kRollbackFailed = std::wstring(launcher::kErrorCaption) + L"|" + launcher::kRollbackFailedText;
+const std::wstring kRollbackFailed =
+    std::wstring(launcher::kErrorCaption) + L"|" + launcher::kRollbackFailedText;
 
 TEST_F(LauncherCycle, ResultZeroEndsAfterOneCall) {
   Install(t.app() / "0000000003", {"0"});
@@ -161,7 +162,6 @@ TEST_F(LauncherCycle, VersionSwitchNeverGoesBelowTheSignedLibraries) {
   std::vector<Call> calls = Calls(t);
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[1].library, Lib(""));
-
 }
 
 TEST_F(LauncherCycle, VersionSwitchWithNothingSignedLeftStops) {
@@ -237,7 +237,7 @@ TEST_F(LauncherCycle, DamagedOrMissingLibrary) {
         // The library removes its own signature validity before asking for a reload.
         Install(u.app() / "0000000005", {"1"});
         u.host.verifyFile = [calls = 0](const fs::path& p) mutable {
-          return ++calls == 1 && launchertest::VerifyWithTestKey(p);
+          return ++calls == 1 && VerifyFileSignature(p);
         };
         break;
     }
@@ -246,20 +246,54 @@ TEST_F(LauncherCycle, DamagedOrMissingLibrary) {
   }
 }
 
-// The program itself, copied into a fresh folder: its own folder becomes the client
-// data folder and its failure shows on stderr with exit code -1.
-TEST(LauncherProgram, EndsWithTheDamagedFileMessage) {
+// The program itself, copied into a fresh folder, which becomes its client data folder.
+class LauncherProgram : public ::testing::Test {
+ protected:
+  LauncherProgram() {
+    fs::create_directories(tmp / "app");
+    fs::copy_file(QV_LAUNCHER_EXE, tmp / "app" / "quorvane");
+  }
+  // Runs it from another folder; returns the exit code.
+  int Run(const std::string& args) {
+    const std::string command = "cd / && QV_LAUNCHER_TEST_LOG=" + (tmp / "calls.log").string() +
+                                " XDG_DATA_HOME=" + (tmp / "local").string() + " " +
+                                (tmp / "app" / "quorvane").string() + " " + args + " 2>" +
+                                (tmp / "err").string();
+    int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status));
+    return WEXITSTATUS(status);
+  }
   qvtest::TempDir tmp;
-  fs::create_directories(tmp / "app");
-  fs::copy_file(QV_LAUNCHER_EXE, tmp / "app" / "quorvane");
+};
+
+TEST_F(LauncherProgram, EndsWithTheDamagedFileMessage) {
   LauncherTree::PutLibrary(tmp / "app", "not signed by the built-in key", /*validSignature=*/false);
-  const std::string command = "cd / && XDG_DATA_HOME=" + (tmp / "local").string() + " " +
-                              (tmp / "app" / "quorvane").string() + " 2>" + (tmp / "err").string();
-  int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 255);
+  EXPECT_EQ(Run(""), 255);
   EXPECT_EQ(qvtest::ReadFileBytes(tmp / "err"), "出错: 文件被破坏，请重新雀洛ERP\n");
   EXPECT_EQ(qvtest::ReadFileBytes(tmp / "app" / "cache" / "temp" / ".data"), "test");
+  EXPECT_FALSE(fs::exists(tmp / "calls.log"));
+}
+
+TEST_F(LauncherProgram, LoadsASignedLibraryAndFollowsItsResults) {
+  if (!launchertest::BuildKeyIsTestKey())
+    GTEST_SKIP() << "built with a file-signing key other than the test key";
+  const fs::path app = tmp / "app";
+  Install(app / "0000000003", {"1 install " + (app / "0000000004").string()});
+  Install(app / "0000000009", {"0"});
+  LauncherTree::PutLibrary(app / "0000000009", qvtest::ReadFileBytes(QV_LAUNCHER_TESTLIB),
+                           /*validSignature=*/false);
+
+  EXPECT_EQ(Run("-u boss"), 0);
+
+  std::istringstream log(qvtest::ReadFileBytes(tmp / "calls.log"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(log, line);) lines.push_back(line);
+  const std::string tail =
+      "|1|3|" + (app / "quorvane").string() + " -u boss|" + app.string() + "|ok|" + app.string();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], (app / "0000000003" / launcher::kLibraryFileName).string() + tail);
+  EXPECT_EQ(lines[1], (app / "0000000004" / launcher::kLibraryFileName).string() + tail);
+  EXPECT_EQ(qvtest::ReadFileBytes(tmp / "err"), "");
 }
 
 }  // namespace

@@ -34,46 +34,128 @@ struct ChoiceCase {
 };
 
 const ChoiceCase kChoiceCases[] = {
-    {"newest of two valid", {{"0000000005", Lib::Valid}, {"0000000007", Lib::Valid}}, {}, Lib::Valid,
-     ChoiceCase::Writable, false, "app/0000000007"},
-    {"newest has a bad signature", {{"0000000005", Lib::Valid}, {"0000000007", Lib::BadSignature}}, {}, Lib::Valid,
-     ChoiceCase::Writable, false, "app/0000000005"},
-    {"newest has no library file", {{"0000000005", Lib::Valid}, {"0000000007", Lib::None}}, {}, Lib::None,
-     ChoiceCase::Writable, false, "app/0000000005"},
-    {"library name is a folder", {{"0000000005", Lib::Valid}, {"0000000007", Lib::Folder}}, {}, Lib::None,
-     ChoiceCase::Writable, false, "app/0000000005"},
+    {"newest of two valid",
+     {{"0000000005", Lib::Valid}, {"0000000007", Lib::Valid}},
+     {},
+     Lib::Valid,
+     ChoiceCase::Writable,
+     false,
+     "app/0000000007"},
+    {"newest has a bad signature",
+     {{"0000000005", Lib::Valid}, {"0000000007", Lib::BadSignature}},
+     {},
+     Lib::Valid,
+     ChoiceCase::Writable,
+     false,
+     "app/0000000005"},
+    {"newest has no library file",
+     {{"0000000005", Lib::Valid}, {"0000000007", Lib::None}},
+     {},
+     Lib::None,
+     ChoiceCase::Writable,
+     false,
+     "app/0000000005"},
+    {"library name is a folder",
+     {{"0000000005", Lib::Valid}, {"0000000007", Lib::Folder}},
+     {},
+     Lib::None,
+     ChoiceCase::Writable,
+     false,
+     "app/0000000005"},
     {"several bad ones before a good one",
-     {{"0000000010", Lib::BadSignature}, {"0000000009", Lib::BadSignature}, {"0000000003", Lib::None},
+     {{"0000000010", Lib::BadSignature},
+      {"0000000009", Lib::BadSignature},
+      {"0000000003", Lib::None},
       {"0000000002", Lib::Valid}},
-     {}, Lib::Valid, ChoiceCase::Writable, false, "app/0000000002"},
+     {},
+     Lib::Valid,
+     ChoiceCase::Writable,
+     false,
+     "app/0000000002"},
     {"no valid version: library beside the launcher",
-     {{"0000000007", Lib::BadSignature}, {"0000000005", Lib::None}}, {}, Lib::Valid, ChoiceCase::Writable, false,
+     {{"0000000007", Lib::BadSignature}, {"0000000005", Lib::None}},
+     {},
+     Lib::Valid,
+     ChoiceCase::Writable,
+     false,
      "beside"},
-    {"nothing valid anywhere", {{"0000000007", Lib::BadSignature}}, {}, Lib::BadSignature, ChoiceCase::Writable,
-     false, ""},
+    {"nothing valid anywhere",
+     {{"0000000007", Lib::BadSignature}},
+     {},
+     Lib::BadSignature,
+     ChoiceCase::Writable,
+     false,
+     ""},
     {"nothing at all", {}, {}, Lib::None, ChoiceCase::Writable, false, ""},
     {"badly named folders never count",
-     {{"123456789", Lib::Valid}, {"12345678901", Lib::Valid}, {"00000000x1", Lib::Valid}, {"+000000009", Lib::Valid},
-      {" 000000009", Lib::Valid}, {"-000000009", Lib::Valid}, {"0000000002", Lib::Valid}},
-     {}, Lib::Valid, ChoiceCase::Writable, false, "app/0000000002"},
+     {{"123456789", Lib::Valid},
+      {"12345678901", Lib::Valid},
+      {"00000000x1", Lib::Valid},
+      {"+000000009", Lib::Valid},
+      {" 000000009", Lib::Valid},
+      {"-000000009", Lib::Valid},
+      {"0000000002", Lib::Valid}},
+     {},
+     Lib::Valid,
+     ChoiceCase::Writable,
+     false,
+     "app/0000000002"},
     {"out-of-range numbers never count",
-     {{"0000000000", Lib::Valid}, {"4294967295", Lib::Valid}, {"9999999999", Lib::Valid}}, {}, Lib::Valid,
-     ChoiceCase::Writable, false, "beside"},
-    {"highest usable number", {{"4294967294", Lib::Valid}, {"9999999999", Lib::Valid}, {"0000000001", Lib::Valid}},
-     {}, Lib::None, ChoiceCase::Writable, false, "app/4294967294"},
+     {{"0000000000", Lib::Valid}, {"4294967295", Lib::Valid}, {"9999999999", Lib::Valid}},
+     {},
+     Lib::Valid,
+     ChoiceCase::Writable,
+     false,
+     "beside"},
+    {"highest usable number",
+     {{"4294967294", Lib::Valid}, {"9999999999", Lib::Valid}, {"0000000001", Lib::Valid}},
+     {},
+     Lib::None,
+     ChoiceCase::Writable,
+     false,
+     "app/4294967294"},
     {"unwritable launcher folder: per-user folder",
-     {{"0000000009", Lib::Valid}}, {{"0000000003", Lib::Valid}, {"0000000002", Lib::Valid}}, Lib::Valid,
-     ChoiceCase::CacheIsFile, true, "local/0000000003"},
-    {"test file cannot be written: per-user folder", {{"0000000009", Lib::Valid}}, {{"0000000003", Lib::Valid}},
-     Lib::Valid, ChoiceCase::TestFileIsFolder, true, "local/0000000003"},
-    {"per-user versions all invalid: beside the launcher", {}, {{"0000000003", Lib::BadSignature}}, Lib::Valid,
-     ChoiceCase::CacheIsFile, true, "beside"},
-    {"unwritable launcher folder, no per-user folder: beside the launcher", {{"0000000009", Lib::Valid}}, {},
-     Lib::Valid, ChoiceCase::CacheIsFile, false, "beside"},
-    {"unwritable launcher folder, no per-user folder, nothing beside", {{"0000000009", Lib::Valid}}, {}, Lib::None,
-     ChoiceCase::CacheIsFile, false, ""},
-    {"per-user folder is ignored when the launcher folder works", {{"0000000004", Lib::Valid}},
-     {{"0000000008", Lib::Valid}}, Lib::Valid, ChoiceCase::Writable, true, "app/0000000004"},
+     {{"0000000009", Lib::Valid}},
+     {{"0000000003", Lib::Valid}, {"0000000002", Lib::Valid}},
+     Lib::Valid,
+     ChoiceCase::CacheIsFile,
+     true,
+     "local/0000000003"},
+    {"test file cannot be written: per-user folder",
+     {{"0000000009", Lib::Valid}},
+     {{"0000000003", Lib::Valid}},
+     Lib::Valid,
+     ChoiceCase::TestFileIsFolder,
+     true,
+     "local/0000000003"},
+    {"per-user versions all invalid: beside the launcher",
+     {},
+     {{"0000000003", Lib::BadSignature}},
+     Lib::Valid,
+     ChoiceCase::CacheIsFile,
+     true,
+     "beside"},
+    {"unwritable launcher folder, no per-user folder: beside the launcher",
+     {{"0000000009", Lib::Valid}},
+     {},
+     Lib::Valid,
+     ChoiceCase::CacheIsFile,
+     false,
+     "beside"},
+    {"unwritable launcher folder, no per-user folder, nothing beside",
+     {{"0000000009", Lib::Valid}},
+     {},
+     Lib::None,
+     ChoiceCase::CacheIsFile,
+     false,
+     ""},
+    {"per-user folder is ignored when the launcher folder works",
+     {{"0000000004", Lib::Valid}},
+     {{"0000000008", Lib::Valid}},
+     Lib::Valid,
+     ChoiceCase::Writable,
+     true,
+     "app/0000000004"},
 };
 
 void Populate(const fs::path& data, const std::map<std::string, Lib>& folders) {
@@ -95,7 +177,8 @@ TEST(LauncherChoice, ChoosesTheNewestValidLibrary) {
       t.MakeLocalFolder();
       Populate(t.local(), c.localFolders);
     }
-    if (c.besideLauncher != Lib::None) LauncherTree::PutLibrary(t.app(), "beside", c.besideLauncher == Lib::Valid);
+    if (c.besideLauncher != Lib::None)
+      LauncherTree::PutLibrary(t.app(), "beside", c.besideLauncher == Lib::Valid);
     if (c.launcherFolder == ChoiceCase::CacheIsFile) t.BlockLauncherFolder();
     if (c.launcherFolder == ChoiceCase::TestFileIsFolder)
       fs::create_directories(t.app() / "cache" / "temp" / ".data");
@@ -140,8 +223,8 @@ TEST(LauncherChoice, VersionFolderNames) {
   EXPECT_EQ(launcher::ParseVersionFolderName("4294967294"), 4294967294u);
   EXPECT_EQ(launcher::ParseVersionFolderName("4294967296"), 4294967295u);  // beyond 32 bits
   EXPECT_EQ(launcher::ParseVersionFolderName("9999999999"), 4294967295u);
-  for (const char* bad : {"", "123456789", "12345678901", "00000000x1", "+000000005", " 000000005", "-000000005",
-                          "000000005 ", "0x00000005"})
+  for (const char* bad : {"", "123456789", "12345678901", "00000000x1", "+000000005", " 000000005",
+                          "-000000005", "000000005 ", "0x00000005"})
     EXPECT_FALSE(launcher::ParseVersionFolderName(bad)) << bad;
 }
 
@@ -150,7 +233,8 @@ TEST(LauncherFolders, LauncherFolderGetsTheCacheAndTheTestFile) {
   fs::path data;
   ASSERT_TRUE(launcher::PrepareCacheFolders(t.host, data));
   EXPECT_EQ(data, t.app());
-  for (const char* sub : {"cache", "cache/preload", "cache/temp"}) EXPECT_TRUE(fs::is_directory(t.app() / sub)) << sub;
+  for (const char* sub : {"cache", "cache/preload", "cache/temp"})
+    EXPECT_TRUE(fs::is_directory(t.app() / sub)) << sub;
   EXPECT_EQ(qvtest::ReadFileBytes(t.app() / "cache" / "temp" / ".data"), "test");
   // A second cycle truncates the old test file.
   qvtest::WriteFileBytes(t.app() / "cache" / "temp" / ".data", "something longer");
@@ -201,14 +285,18 @@ TEST(LauncherFolders, XdgLocalDataFolder) {
   EXPECT_EQ(launcher::XdgLocalDataFolder(), fs::path("/home/someone/.local/share"));
 
   if (savedXdg) setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-  if (savedHome) setenv("HOME", home.c_str(), 1); else unsetenv("HOME");
+  if (savedHome)
+    setenv("HOME", home.c_str(), 1);
+  else
+    unsetenv("HOME");
 }
 
 // ---- Moving newer versions aside ------------------------------------------------------
 
 TEST(LauncherMoveAside, MovesEveryNewerVersionFolder) {
   LauncherTree t;
-  for (const char* name : {"0000000005", "0000000006", "0000000007", "0000000008", "9999999999", "0000000000"})
+  for (const char* name :
+       {"0000000005", "0000000006", "0000000007", "0000000008", "9999999999", "0000000000"})
     LauncherTree::PutLibrary(t.app() / name, name);
   fs::create_directories(t.app() / "other");
   fs::create_directories(t.app() / "123456789");
@@ -221,7 +309,8 @@ TEST(LauncherMoveAside, MovesEveryNewerVersionFolder) {
   const fs::path preload = t.app() / "cache" / "preload";
   for (const char* stays : {"0000000005", "0000000006", "0000000000", "other", "123456789"})
     EXPECT_TRUE(fs::exists(t.app() / stays)) << stays;
-  for (const char* moved : {"0000000007", "0000000008", "9999999999"}) EXPECT_FALSE(fs::exists(t.app() / moved)) << moved;
+  for (const char* moved : {"0000000007", "0000000008", "9999999999"})
+    EXPECT_FALSE(fs::exists(t.app() / moved)) << moved;
   EXPECT_EQ(qvtest::ReadFileBytes(preload / "0000000007" / launcher::kLibraryFileName),
             launchertest::SignBytes("0000000007"));
   EXPECT_EQ(qvtest::ReadFileBytes(preload / "9999999999" / launcher::kLibraryFileName),
@@ -232,7 +321,8 @@ TEST(LauncherMoveAside, MovesEveryNewerVersionFolder) {
 
 TEST(LauncherMoveAside, VersionsAreComparedUnsigned) {
   LauncherTree t;
-  for (const char* name : {"2147483647", "2147483648", "4294967294"}) LauncherTree::PutLibrary(t.app() / name, name);
+  for (const char* name : {"2147483647", "2147483648", "4294967294"})
+    LauncherTree::PutLibrary(t.app() / name, name);
   ASSERT_TRUE(launcher::MoveNewerVersionsAside(t.host, 2147483647u));
   EXPECT_TRUE(fs::exists(t.app() / "2147483647"));
   EXPECT_FALSE(fs::exists(t.app() / "2147483648"));
@@ -242,7 +332,8 @@ TEST(LauncherMoveAside, VersionsAreComparedUnsigned) {
 TEST(LauncherMoveAside, StopsWhenAFolderCanBeNeitherMovedNorDeleted) {
   LauncherTree t;
   for (const char* name : {"0000000007", "0000000008"}) LauncherTree::PutLibrary(t.app() / name, name);
-  for (const char* name : {"0000000007", "0000000008"}) fs::create_directories(t.app() / "cache" / "preload" / name);
+  for (const char* name : {"0000000007", "0000000008"})
+    fs::create_directories(t.app() / "cache" / "preload" / name);
   std::vector<fs::path> attempts;
   t.host.deleteFolderTree = [&](const fs::path& p) {
     attempts.push_back(p);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "db/support/signature.h"
 #include "launcher/launcher_core.h"
 #include "launcher/test_signing.h"
 #include "support/test_paths.h"
@@ -16,12 +17,13 @@ namespace fs = std::filesystem;
 //   <root>/app/quorvane            the launcher (only its path is used)
 //   <root>/local/Quorvane          the per-user client data folder (when made)
 class LauncherTree {
-public:
+ public:
   LauncherTree() {
     fs::create_directories(app());
     fs::create_directories(root() / "local");
     host.programPath = app() / "quorvane";
-    host.verifyFile = launchertest::VerifyWithTestKey;
+    UseTestKey();
+    host.verifyFile = [](const fs::path& file) { return VerifyFileSignature(file); };
     host.showError = [this](const std::wstring& text, const std::wstring& caption) {
       messages.push_back(caption + L"|" + text);
     };

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "db/support/signature.h"
 #include "support/test_paths.h"
 
 namespace launchertest {
@@ -22,9 +23,12 @@ const Key& TestKey() {
     Key k;
     std::istringstream in(qvtest::ReadFileBytes(qvtest::DataDir() / "launcher" / "test_signing_key.txt"));
     for (std::string word; in >> word;) {
-      if (word == "modulus") in >> k.modulusHex;
-      else if (word == "exponent") in >> k.exponentHex;
-      else if (word == "private") in >> k.privateHex;
+      if (word == "modulus")
+        in >> k.modulusHex;
+      else if (word == "exponent")
+        in >> k.exponentHex;
+      else if (word == "private")
+        in >> k.privateHex;
     }
     if (k.modulusHex.empty() || k.exponentHex.empty() || k.privateHex.empty())
       throw std::runtime_error("bad test signing key file");
@@ -42,7 +46,8 @@ BnPtr Hex(const std::string& hex) {
 }
 
 BnPtr FromBytes(const std::string& bytes) {
-  return BnPtr(BN_bin2bn(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()), nullptr),
+  return BnPtr(BN_bin2bn(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()),
+                         nullptr),
                BN_free);
 }
 
@@ -83,27 +88,32 @@ void WriteSigned(const std::filesystem::path& file, const std::string& data) {
   qvtest::WriteFileBytes(file, SignBytes(data));
 }
 
-std::string TestModulus() { return ToBytes(Hex(TestKey().modulusHex).get()); }
+namespace {
 
-uint32_t TestExponent() { return static_cast<uint32_t>(std::stoul(TestKey().exponentHex, nullptr, 16)); }
+std::string TestModulus() {
+  return ToBytes(Hex(TestKey().modulusHex).get());
+}
 
-bool VerifyWithTestKey(const std::filesystem::path& file) {
-  std::string bytes;
-  try {
-    bytes = qvtest::ReadFileBytes(file);
-  } catch (const std::exception&) {
-    return false;
-  }
-  if (bytes.size() <= 4) return false;
-  uint32_t len = 0;
-  for (int i = 0; i < 4; ++i) len |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[bytes.size() - 4 + i])) << (8 * i);
-  if (len == 0 || uint64_t(len) + 4 >= bytes.size()) return false;
-  const size_t dataLen = bytes.size() - 4 - len;
-  BnPtr sig = FromBytes(bytes.substr(dataLen, len));
-  const Key& key = TestKey();
-  std::string v = ToBytes(ModExp(sig.get(), Hex(key.exponentHex).get(), Hex(key.modulusHex).get()).get());
-  std::string d = Sha1(bytes.substr(0, dataLen));
-  return v == d || (d[0] == '\0' && v == d.substr(1));
+uint32_t TestExponent() {
+  return static_cast<uint32_t>(std::stoul(TestKey().exponentHex, nullptr, 16));
+}
+
+}  // namespace
+
+void UseTestKey() {
+  const std::string modulus = TestModulus();
+  if (!SetFileSigningKey(reinterpret_cast<const uint8_t*>(modulus.data()), modulus.size(), TestExponent()))
+    throw std::runtime_error("test key refused");
+}
+
+bool BuildKeyIsTestKey() {
+  ResetFileSigningKey();
+  FileSigningKey key = GetFileSigningKey();
+  BigIntBytes modulus = BigIntToBytes(key.modulus), exponent = BigIntToBytes(key.exponent);
+  UseTestKey();
+  uint32_t e = 0;
+  for (uint8_t b : exponent) e = (e << 8) | b;
+  return std::string(modulus.begin(), modulus.end()) == TestModulus() && e == TestExponent();
 }
 
 }  // namespace launchertest

@@ -1,5 +1,5 @@
 #pragma once
-// Signing with the launcher tests' own RSA key (tests/data/launcher/test_signing_key.txt).
+// Signing with the TEST file-signing key (tests/data/launcher/test_signing_key.txt).
 #include <filesystem>
 #include <string>
 
@@ -9,10 +9,9 @@ namespace launchertest {
 std::string SignBytes(const std::string& data);
 // Writes SignBytes(data) to `file`.
 void WriteSigned(const std::filesystem::path& file, const std::string& data);
-// The public half as big-endian bytes.
-std::string TestModulus();
-uint32_t TestExponent();
-// A check of the signed-file format against the test key.
-bool VerifyWithTestKey(const std::filesystem::path& file);
+// Makes the test key the one VerifyFileSignature checks against in this process.
+void UseTestKey();
+// True when the program was built with the test key as its file-signing key.
+bool BuildKeyIsTestKey();
 
 }  // namespace launchertest

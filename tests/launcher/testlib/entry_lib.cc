@@ -62,10 +62,12 @@ int RunScript(const std::string& folder, const std::string& self) {
 }  // namespace
 
 #ifndef QV_TESTLIB_NO_ENTRY
-extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc, wchar_t** argv, int showFlag) {
+extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc, wchar_t** argv,
+                          int showFlag) {
 #else
-extern "C" __attribute__((visibility("default"))) int SomethingElse(void* launcherInstance, void* libraryModule,
-                                                                      int argc, wchar_t** argv, int showFlag) {
+extern "C" __attribute__((visibility("default"))) int SomethingElse(void* launcherInstance,
+                                                                    void* libraryModule, int argc,
+                                                                    wchar_t** argv, int showFlag) {
 #endif
   ++g_calls;
   const std::string self = OwnPath();
@@ -85,8 +87,8 @@ extern "C" __attribute__((visibility("default"))) int SomethingElse(void* launch
 
   if (const char* log = getenv("QV_LAUNCHER_TEST_LOG")) {
     std::ofstream out(log, std::ios::app);
-    out << self << '|' << g_calls << '|' << argc << '|' << args << '|' << Narrow(instance->programFolder) << '|'
-        << (moduleOk ? "ok" : "bad") << '|' << cwd << "\n";
+    out << self << '|' << g_calls << '|' << argc << '|' << args << '|' << Narrow(instance->programFolder)
+        << '|' << (moduleOk ? "ok" : "bad") << '|' << cwd << "\n";
   }
   return RunScript(folder, self);
 }
