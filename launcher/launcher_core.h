@@ -38,8 +38,8 @@ struct LauncherHost {
 // The launcher's file and product version handed to the library.
 inline constexpr uint16_t kLauncherFileVersion[4] = {0, 1, 1, 0};
 
-// Host of the real program: /proc/self/exe, VerifyFileSignature with the build's key, messages on
-// stderr, $XDG_DATA_HOME (or ~/.local/share), no message queue of its own.
+// Host of the real program: /proc/self/exe, VerifyFileSignature with the build's key,
+// messages on stderr, $XDG_DATA_HOME (or ~/.local/share), no message queue of its own.
 LauncherHost DefaultHost();
 // $XDG_DATA_HOME when it is an absolute path, else $HOME/.local/share (the passwd
 // entry's home when HOME is unset); empty when neither is known.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "db/support/signature.h"
 #include "launcher/launcher_core.h"
 #include "launcher/launcher_tree.h"
 #include "launcher/test_signing.h"
@@ -294,6 +295,19 @@ TEST_F(LauncherProgram, LoadsASignedLibraryAndFollowsItsResults) {
   EXPECT_EQ(lines[0], (app / "0000000003" / launcher::kLibraryFileName).string() + tail);
   EXPECT_EQ(lines[1], (app / "0000000004" / launcher::kLibraryFileName).string() + tail);
   EXPECT_EQ(qvtest::ReadFileBytes(tmp / "err"), "");
+}
+
+// A build with the test key places a signed copy of the library beside the launcher.
+TEST(LauncherBuild, LibraryBesideTheLauncherIsSignedWithTheTestKey) {
+  if (!launchertest::BuildKeyIsTestKey())
+    GTEST_SKIP() << "built with a file-signing key other than the test key";
+  const fs::path copy = fs::path(QV_LAUNCHER_EXE).parent_path() / launcher::kLibraryFileName;
+  ASSERT_TRUE(fs::exists(copy));
+  launchertest::UseTestKey();
+  EXPECT_TRUE(VerifyFileSignature(copy));
+  const std::string signedBytes = qvtest::ReadFileBytes(copy);
+  const std::string library = qvtest::ReadFileBytes(fs::path(QV_BINARY_DIR) / launcher::kLibraryFileName);
+  EXPECT_EQ(signedBytes.substr(0, library.size()), library);
 }
 
 }  // namespace

@@ -20,6 +20,9 @@ target_compile_definitions(test_launcher PRIVATE
   QV_LAUNCHER_TESTLIB_NOENTRY="$<TARGET_FILE:qv_launcher_testlib_noentry>"
   QV_LAUNCHER_EXE="$<TARGET_FILE:quorvane>")
 add_dependencies(test_launcher quorvane)
+if(TARGET qv_test_signed_library)
+  add_dependencies(test_launcher qv_test_signed_library)
+endif()
 
 # The tests sign their libraries with a test-only key.
 find_package(OpenSSL REQUIRED)
