@@ -282,6 +282,17 @@ TEST_F(DtiLogin, SociSessionsOpenByBackendName) {
   }
   ASSERT_TRUE(peer.WaitEnded(0));
   EXPECT_EQ(peer.Connections()[0].commands, (std::vector<int>{1, 2}));
+  {
+    // SOCI's reconnect opens a fresh backend that tells the server it is a reconnect.
+    soci::session sql("dti://" + peer.Parameters());
+    sql.reconnect();
+    sql.begin();
+    auto c = peer.Connections();
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_FALSE(c[1].logins.at(0).reconnect);
+    EXPECT_TRUE(c[2].logins.at(0).reconnect);
+    EXPECT_EQ(c[2].commands, (std::vector<int>{1}));
+  }
 
   // A plain open reports status 17 and drops the connection ...
   DtiPeer refusing(Replies({{17, "verify"}}));
