@@ -39,7 +39,9 @@ protected:
     EXPECT_FALSE(b.has_buffers());
     EXPECT_EQ(b.redirect_count(), 0);
     ASSERT_TRUE(peer.WaitEnded(connection));
-    if (!peer_closed_first) EXPECT_TRUE(peer.Connections()[connection].client_closed);
+    if (!peer_closed_first) {
+      EXPECT_TRUE(peer.Connections()[connection].client_closed);
+    }
   }
 };
 

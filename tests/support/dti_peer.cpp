@@ -123,6 +123,14 @@ std::string DtiPeer::Parameters(const std::string& extra, const std::string& use
   return s;
 }
 
+DtiBytes DtiPeer::StatusBody(const DtiReply& r) {
+  DtiBytes b;
+  PutLE32(b, static_cast<uint32_t>(r.status));
+  PutLE32(b, static_cast<uint32_t>(r.message.size()));
+  b.insert(b.end(), r.message.begin(), r.message.end());
+  return b;
+}
+
 std::string DtiPeer::Address() const { return "127.0.0.1:" + std::to_string(port_); }
 
 std::vector<DtiPeerConnection> DtiPeer::Connections() const {
@@ -235,13 +243,7 @@ void DtiPeer::Serve(size_t index, int fd) {
     out.insert(out.end(), body.begin(), body.end());
     write_all(out);
   };
-  auto status_body = [](const DtiReply& r) {
-    DtiBytes b;
-    PutLE32(b, static_cast<uint32_t>(r.status));
-    PutLE32(b, static_cast<uint32_t>(r.message.size()));
-    b.insert(b.end(), r.message.begin(), r.message.end());
-    return b;
-  };
+  auto status_body = &DtiPeer::StatusBody;
 
   const auto& keys = DtiTestKeys::Get();
   const DtiFault fault = options_.fault;
@@ -405,10 +407,18 @@ void DtiPeer::Serve(size_t index, int fd) {
       DtiBytes req = read_frame();
       cipher.Crypt(req);
       const int command = req.empty() ? -1 : req[0];
-      Record(index, [&](DtiPeerConnection& c) { c.commands.push_back(command); });
-      DtiReply r = options_.command_reply;
-      if (command < 1 || command > 3) r = {41, "request not served by the test peer"};
-      DtiBytes b = status_body(r);
+      Record(index, [&](DtiPeerConnection& c) {
+        c.commands.push_back(command);
+        c.requests.push_back(req);
+      });
+      DtiBytes b;
+      if (options_.on_request) {
+        b = options_.on_request(req);
+      } else {
+        DtiReply r = options_.command_reply;
+        if (command < 1 || command > 3) r = {41, "request not served by the test peer"};
+        b = status_body(r);
+      }
       cipher.Crypt(b);
       send_frame(b);
     }

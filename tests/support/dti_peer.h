@@ -52,6 +52,7 @@ struct DtiPeerConnection {
   std::string hello_address;
   std::vector<DtiLoginRequest> logins;
   std::vector<int> commands;  // command bytes of requests after the login
+  std::vector<DtiBytes> requests;  // their deciphered bodies
   std::string raw_in;         // every byte the client sent, as sent
   bool ended = false;         // the connection is over (closed by either side)
   bool client_closed = false; // the client closed it (end of stream or reset)
@@ -71,7 +72,13 @@ public:
     std::vector<DtiReply> login_replies;
     // Reply to begin (1), commit (2) and rollback (3).
     DtiReply command_reply;
+    // Serves every request after the login when set: gets the deciphered
+    // body, returns the reply body before enciphering.
+    std::function<DtiBytes(const DtiBytes& request)> on_request;
   };
+
+  // A status reply body: 32-bit status and the message as a string field.
+  static DtiBytes StatusBody(const DtiReply& reply);
 
   DtiPeer();
   explicit DtiPeer(Options options);
