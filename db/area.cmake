@@ -1,3 +1,3 @@
-# Interim: the dti backend's primitives come from OpenSSL until the support library lands.
-find_package(OpenSSL REQUIRED)
-target_link_libraries(${tgt} PUBLIC OpenSSL::Crypto)
+# Extras of the db area (included by qv_add_area with `tgt` set).
+include(${CMAKE_SOURCE_DIR}/db/support/signing_key.cmake)
+qv_use_file_signing_key(${tgt})

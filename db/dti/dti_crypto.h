@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "db/support/rc4.h"
+
 namespace soci::dti {
 
 using Bytes = std::vector<unsigned char>;
@@ -22,7 +24,7 @@ public:
   void Clear();
 
 private:
-  unsigned char state_[258] = {};
+  Rc4State state_{};
 };
 
 // base^exponent mod modulus over unsigned big-endian byte forms (no leading zeros in the result).

@@ -1,0 +1,138 @@
+#pragma once
+// Exact decimal numbers for money, prices, quantities and weights.
+//
+// Every operation works in one fixed context: 19 significant digits, rounding
+// half-up, exponents from -425000000 to 425000000. Results that need more
+// digits are rounded silently; invalid operations (bad text where a trap is
+// wanted, NaN in a comparison, division by zero, 0/0, overflow, underflow,
+// out-of-range integer conversions) throw decimal_exception, whose what() is
+// "decimal exception". The value keeps its exponent: "12.50" stays two-decimal
+// and prints back as "12.50".
+//
+// The type holds no pointers and shares nothing, so values may be used from
+// any thread.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+class decimal_exception : public std::runtime_error {
+public:
+  decimal_exception() : std::runtime_error("decimal exception") {}
+};
+
+class decimal {
+public:
+  // 0
+  decimal() = default;
+  // Text that is empty or does not parse gives 0 (never throws). Wide text
+  // with characters outside ASCII does not parse.
+  decimal(const char* text);
+  decimal(const std::string& text);
+  decimal(const wchar_t* text);
+  decimal(const std::wstring& text);
+  decimal(int v);
+  decimal(long long v);
+  decimal(unsigned int v);
+  decimal(long v) : decimal(static_cast<long long>(v)) {}
+  decimal(unsigned long v) : decimal(static_cast<unsigned long long>(v)) {}
+  // Values beyond 19 digits are rounded half-up.
+  decimal(unsigned long long v);
+  decimal(const decimal&) = default;
+  decimal& operator=(const decimal&) = default;
+  decimal& operator=(int v);
+  decimal& operator=(const char* text);
+  decimal& operator=(const wchar_t* text);
+
+  // Parses with trapping on: bad text throws decimal_exception.
+  static decimal Parse(std::string_view text);
+
+  decimal operator+(const decimal& b) const;
+  decimal operator-(const decimal& b) const;
+  decimal operator*(const decimal& b) const;
+  // Division by zero (and 0/0) throws.
+  decimal operator/(const decimal& b) const;
+  decimal operator+(int b) const { return *this + decimal(b); }
+  decimal operator-(int b) const { return *this - decimal(b); }
+  decimal operator*(int b) const { return *this * decimal(b); }
+  decimal operator/(int b) const { return *this / decimal(b); }
+  decimal operator-() const;
+  decimal& operator+=(const decimal& b) { return *this = *this + b; }
+  decimal& operator-=(const decimal& b) { return *this = *this - b; }
+  decimal& operator*=(const decimal& b) { return *this = *this * b; }
+  decimal& operator/=(const decimal& b) { return *this = *this / b; }
+  decimal& operator++() { return *this = *this + decimal(1); }
+  decimal& operator--() { return *this = *this - decimal(1); }
+  decimal operator++(int) {
+    decimal old = *this;
+    ++*this;
+    return old;
+  }
+  decimal operator--(int) {
+    decimal old = *this;
+    --*this;
+    return old;
+  }
+
+  // In place: multiply by -1.
+  void Negate();
+  // In place: divide by 1000 (grams to kilograms).
+  void DivideByThousand();
+  decimal Abs() const;
+  // Nearest integer, halves away from zero (2.5 -> 3, -2.5 -> -3).
+  decimal Round() const;
+  // Largest integer not above the value.
+  decimal Floor() const;
+
+  // -1, 0 or 1; numeric (1.50 equals 1.5). A NaN operand throws.
+  static int Compare(const decimal& a, const decimal& b);
+  bool operator<(const decimal& b) const { return Compare(*this, b) < 0; }
+  bool operator>(const decimal& b) const { return Compare(*this, b) > 0; }
+  bool operator<=(const decimal& b) const { return Compare(*this, b) <= 0; }
+  bool operator>=(const decimal& b) const { return Compare(*this, b) >= 0; }
+  bool operator==(const decimal& b) const { return Compare(*this, b) == 0; }
+  bool operator!=(const decimal& b) const { return Compare(*this, b) != 0; }
+
+  // Throw unless the value is an integer in range (2.00 counts as 2).
+  int ToInt() const;
+  unsigned int ToUInt() const;
+  // atof of ToString(0).
+  double ToDouble() const;
+
+  // Fixed notation. digits 0: all digits the value has; n > 0: n decimals,
+  // rounded half-up. Empty text when formatting fails.
+  std::string ToString(int digits) const;
+  // As ToString; with trim, a fraction of only zeros is dropped with its point
+  // ("12.00" -> "12", "12.50" stays).
+  std::wstring ToWString(int digits, bool trim = false) const;
+  // Format specification: [[fill]align][sign][0][width][,][.precision][type]
+  // with type one of f F e E g G % (or none). Empty text when the
+  // specification is invalid.
+  std::wstring Format(const char* spec) const;
+  std::string FormatNarrow(std::string_view spec) const;
+
+  // False for null or empty text; otherwise whether the text parses (so "NaN"
+  // and "1e5" count).
+  static bool IsDecimal(const char* text);
+  static bool IsDecimal(const wchar_t* text);
+  static bool IsDecimal(const std::string& text) { return IsDecimal(text.c_str()); }
+  static bool IsDecimal(const std::wstring& text) { return IsDecimal(text.c_str()); }
+
+  bool IsNaN() const { return kind_ == kQNaN || kind_ == kSNaN; }
+  bool IsInfinite() const { return kind_ == kInf; }
+  bool IsFinite() const { return kind_ == kFinite; }
+  bool IsZero() const { return kind_ == kFinite && coef_ == 0; }
+  bool IsNegative() const { return neg_; }
+  // Scientific text as the reference arithmetic prints it ("1.250", "1.2E+5",
+  // "-Infinity", "NaN"); exact, keeps the exponent. For logs and tests.
+  std::string ToSci() const;
+
+private:
+  enum Kind : uint8_t { kFinite, kInf, kQNaN, kSNaN };
+  friend struct DecimalOps;
+
+  uint64_t coef_ = 0;  // at most 19 digits; NaN payload for NaNs
+  int32_t exp_ = 0;
+  Kind kind_ = kFinite;
+  bool neg_ = false;
+};
