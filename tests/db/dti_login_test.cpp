@@ -223,6 +223,18 @@ TEST_F(DtiLogin, RefusedExchangesAndReplies) {
   }
 }
 
+TEST_F(DtiLogin, ServerSignedWithAnotherKeyIsRefused) {
+  // The server's own key pair stands in for a signing key the client does not trust.
+  DtiPeer::Options o;
+  o.keys = qvtest::DtiTestKeys::Get();
+  o.keys->signing_modulus = o.keys->server_modulus;
+  o.keys->signing_private = o.keys->server_private;
+  DtiPeer peer(o);
+  soci::dti_session_backend b;
+  EXPECT_EQ(DtiErrorOf([&] { b.open(peer.Parameters("account=1"), false); }).first, 7);
+  ExpectClosed(b, peer);
+}
+
 TEST_F(DtiLogin, KeyExchangeStatusIsRaised) {
   DtiPeer::Options o;
   o.key_reply = {6, "client too old"};

@@ -245,7 +245,7 @@ void DtiPeer::Serve(size_t index, int fd) {
   };
   auto status_body = &DtiPeer::StatusBody;
 
-  const auto& keys = DtiTestKeys::Get();
+  const DtiTestKeys& keys = options_.keys ? *options_.keys : DtiTestKeys::Get();
   const DtiFault fault = options_.fault;
   Cipher cipher;
   try {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,6 +64,8 @@ public:
   struct Options {
     int io_timeout_ms = 5000;
     DtiFault fault = DtiFault::kNone;
+    // Keys the peer serves with; empty: the test keys.
+    std::optional<DtiTestKeys> keys;
     // Fixed secrets for transcripts; empty means random.
     DtiBytes private_number;  // y of the group exchange (128 bytes)
     DtiBytes server_nonce;    // 20 bytes
