@@ -16,7 +16,9 @@ void Strip(Words& w) {
   while (w.size() > 1 && w.back() == 0) w.pop_back();
 }
 
-int LeadingZeroBits(uint32_t x) { return x ? __builtin_clz(x) : 32; }
+int LeadingZeroBits(uint32_t x) {
+  return x ? __builtin_clz(x) : 32;
+}
 
 // dst (len + 1 words) = src << s, 0 <= s < 32.
 void ShiftLeft(const uint32_t* src, size_t len, int s, uint32_t* dst) {

@@ -21,7 +21,9 @@ struct WipingAllocator {
     ::operator delete(p);
   }
   template <class U>
-  bool operator==(const WipingAllocator<U>&) const noexcept { return true; }
+  bool operator==(const WipingAllocator<U>&) const noexcept {
+    return true;
+  }
 
   static void WipeMemory(void* p, size_t n) noexcept;
 };

@@ -9,7 +9,9 @@ namespace {
 std::atomic<RandomSourceFn> g_source{nullptr};
 }
 
-void SetRandomSourceForTesting(RandomSourceFn source) { g_source.store(source); }
+void SetRandomSourceForTesting(RandomSourceFn source) {
+  g_source.store(source);
+}
 
 bool GenerateRandomBytes(void* buffer, size_t length) {
   if (!buffer && length) return false;

@@ -1,7 +1,7 @@
 #pragma once
 // Cryptographically random bytes from the kernel (getrandom).
-#include <cstddef>
 #include <sys/types.h>
+#include <cstddef>
 
 // Fills the buffer; false when the source is unavailable or fails, and then the
 // buffer must not be used.

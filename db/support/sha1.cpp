@@ -4,7 +4,9 @@
 
 namespace {
 
-inline uint32_t Rotl(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+inline uint32_t Rotl(uint32_t x, int n) {
+  return (x << n) | (x >> (32 - n));
+}
 
 // Works on a copy of the block local to the call, so contexts share nothing.
 void Transform(uint32_t state[5], const uint8_t block[64]) {

@@ -25,10 +25,14 @@ FileSigningKey BuildKey() {
   for (size_t i = 0; i < hex.size(); ++i) {
     const char c = hex[hex.size() - 1 - i];
     unsigned v;
-    if (c >= '0' && c <= '9') v = c - '0';
-    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-    else return {};
+    if (c >= '0' && c <= '9')
+      v = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      v = c - 'A' + 10;
+    else
+      return {};
     bytes[bytes.size() - 1 - i / 2] |= static_cast<uint8_t>(v << (4 * (i % 2)));
   }
   const uint32_t e = QV_FILE_SIGNING_EXPONENT;
@@ -70,7 +74,7 @@ bool VerifyDigest(const uint8_t* signature, size_t signatureLength, const uint8_
 }
 
 class Fd {
-public:
+ public:
   explicit Fd(int fd) : fd_(fd) {}
   ~Fd() {
     if (fd_ >= 0) ::close(fd_);
@@ -79,7 +83,7 @@ public:
   Fd& operator=(const Fd&) = delete;
   int get() const { return fd_; }
 
-private:
+ private:
   int fd_;
 };
 
@@ -100,15 +104,15 @@ bool VerifyFile(const std::filesystem::path& path) {
   // Non-blocking open so a FIFO cannot stall the check; only regular files pass.
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) return false;
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   const uint64_t size = static_cast<uint64_t>(st.st_size);
   if (size <= 4) return false;
 
   uint8_t tail[4];
   if (!ReadAt(fd.get(), tail, 4, size - 4)) return false;
-  const uint64_t sigLen = uint64_t{tail[0]} | uint64_t{tail[1]} << 8 | uint64_t{tail[2]} << 16 |
-                          uint64_t{tail[3]} << 24;
+  const uint64_t sigLen =
+      uint64_t{tail[0]} | uint64_t{tail[1]} << 8 | uint64_t{tail[2]} << 16 | uint64_t{tail[3]} << 24;
   if (sigLen == 0 || sigLen + 4 >= size) return false;
   const uint64_t dataLen = size - sigLen - 4;
 

@@ -75,8 +75,8 @@ std::wstring UrlEscape(std::wstring_view text) {
   std::wstring out;
   out.reserve(utf8.size() * 3);
   for (unsigned char c : utf8) {
-    const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                      c == '.' || c == '_' || c == '~';
+    const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '.' || c == '_' || c == '~';
     if (keep) {
       out.push_back(c);
     } else {
@@ -88,7 +88,9 @@ std::wstring UrlEscape(std::wstring_view text) {
   return out;
 }
 
-std::wstring UrlEscapeUtf8(std::string_view utf8) { return UrlEscape(qv::Utf8ToWide(utf8)); }
+std::wstring UrlEscapeUtf8(std::string_view utf8) {
+  return UrlEscape(qv::Utf8ToWide(utf8));
+}
 
 bool DeleteFolder(const std::wstring& path) {
   if (path.empty()) return false;
@@ -149,6 +151,7 @@ size_t HexToBytes(std::string_view hex, unsigned char* out) {
   size_t n = hex.size() / 2;
   if (n > 32) n = 32;
   if (!out) return 0;
-  for (size_t i = 0; i < n; ++i) out[i] = static_cast<unsigned char>(nibble(hex[2 * i]) << 4 | nibble(hex[2 * i + 1]));
+  for (size_t i = 0; i < n; ++i)
+    out[i] = static_cast<unsigned char>(nibble(hex[2 * i]) << 4 | nibble(hex[2 * i + 1]));
   return n;
 }

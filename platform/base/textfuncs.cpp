@@ -6,9 +6,15 @@
 
 namespace {
 
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
-bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
+bool IsBlank(wchar_t c) {
+  return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
+}
+bool IsDigit(wchar_t c) {
+  return c >= L'0' && c <= L'9';
+}
+bool IsAsciiLetter(wchar_t c) {
+  return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
+}
 
 template <class Ch>
 void ReplaceAllT(std::basic_string_view<Ch> find, std::basic_string_view<Ch> replacement,
@@ -37,7 +43,9 @@ std::wstring Widen(const char* s) {
   return out;
 }
 
-bool LocalTm(std::time_t t, std::tm& tm) { return localtime_r(&t, &tm) != nullptr; }
+bool LocalTm(std::time_t t, std::tm& tm) {
+  return localtime_r(&t, &tm) != nullptr;
+}
 
 std::wstring FormatTm(const char* fmt, const std::tm& tm) {
   char buf[96];
@@ -49,7 +57,8 @@ std::wstring FormatTm(const char* fmt, const std::tm& tm) {
 // Leading decimal number of a field, as atoi would read it (no sign).
 int FieldValue(std::wstring_view text, size_t pos, size_t len) {
   int v = 0;
-  for (size_t i = pos; i < pos + len && i < text.size() && IsDigit(text[i]); ++i) v = v * 10 + (text[i] - L'0');
+  for (size_t i = pos; i < pos + len && i < text.size() && IsDigit(text[i]); ++i)
+    v = v * 10 + (text[i] - L'0');
   return v;
 }
 
@@ -82,19 +91,34 @@ std::wstring QuoteSql(std::wstring_view text, bool quote, bool like) {
   if (quote) out.push_back(L'\'');
   for (wchar_t c : text) {
     switch (c) {
-      case L'\b': out += L"\\b"; break;
-      case L'\t': out += L"\\t"; break;
-      case L'\n': out += L"\\n"; break;
-      case L'\r': out += L"\\r"; break;
-      case L'\0': out += L"\\0"; break;
-      case L'\\': out += L"\\\\"; break;
-      case L'\'': out += L"''"; break;
+      case L'\b':
+        out += L"\\b";
+        break;
+      case L'\t':
+        out += L"\\t";
+        break;
+      case L'\n':
+        out += L"\\n";
+        break;
+      case L'\r':
+        out += L"\\r";
+        break;
+      case L'\0':
+        out += L"\\0";
+        break;
+      case L'\\':
+        out += L"\\\\";
+        break;
+      case L'\'':
+        out += L"''";
+        break;
       case L'%':
       case L'_':
         if (like) out.push_back(L'\\');
         out.push_back(c);
         break;
-      default: out.push_back(c);
+      default:
+        out.push_back(c);
     }
   }
   if (quote) out.push_back(L'\'');
@@ -107,14 +131,29 @@ std::string QuoteSqlA(std::string_view text) {
   out.push_back('\'');
   for (char c : text) {
     switch (c) {
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\0': out += "\\0"; break;
-      case '\\': out += "\\\\"; break;
-      case '\'': out += "''"; break;
-      default: out.push_back(c);
+      case '\b':
+        out += "\\b";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\0':
+        out += "\\0";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\'':
+        out += "''";
+        break;
+      default:
+        out.push_back(c);
     }
   }
   out.push_back('\'');
@@ -144,7 +183,9 @@ std::wstring TrimChars(std::wstring_view set, std::wstring_view text) {
   return std::wstring(text.substr(first, last + 1 - first));
 }
 
-std::wstring TrimCStr(const wchar_t* text) { return text ? Trim(text) : std::wstring(); }
+std::wstring TrimCStr(const wchar_t* text) {
+  return text ? Trim(text) : std::wstring();
+}
 
 std::wstring SplitFirst(std::wstring_view sep, std::wstring& text, bool trim) {
   std::wstring head;
@@ -173,7 +214,9 @@ void Split(std::wstring_view sep, std::wstring_view text, std::vector<std::wstri
   out.push_back(std::move(rest));
 }
 
-void SplitBySpace(std::wstring_view text, std::vector<std::wstring>& out) { Split(L" ", text, out, true); }
+void SplitBySpace(std::wstring_view text, std::vector<std::wstring>& out) {
+  Split(L" ", text, out, true);
+}
 
 std::wstring JoinInts(std::wstring_view sep, const std::vector<int32_t>& values) {
   std::wstring out;
@@ -246,8 +289,10 @@ std::wstring AddToNumberText(std::wstring_view text, int32_t amount) {
                       __builtin_sub_overflow(value, int64_t{digit}, &value)))
       overflow = true;
   }
-  if (overflow) value = neg ? INT64_MIN : INT64_MAX;
-  else if (!neg) value = value == INT64_MIN ? INT64_MAX : -value;
+  if (overflow)
+    value = neg ? INT64_MIN : INT64_MAX;
+  else if (!neg)
+    value = value == INT64_MIN ? INT64_MAX : -value;
   int64_t sum;
   if (__builtin_add_overflow(value, int64_t{amount}, &sum)) sum = amount > 0 ? INT64_MAX : INT64_MIN;
 
@@ -301,7 +346,9 @@ std::wstring IncrementCodeText(std::wstring_view code, int32_t step) {
 
 // ---- Dates ----
 
-std::wstring GetNowText() { return GetNowTextAt(std::time(nullptr)); }
+std::wstring GetNowText() {
+  return GetNowTextAt(std::time(nullptr));
+}
 
 std::wstring GetNowTextAt(std::time_t now) {
   std::tm tm{};
@@ -309,7 +356,9 @@ std::wstring GetNowTextAt(std::time_t now) {
   return FormatTm("%4d-%02d-%02d %02d:%02d:%02d", tm);
 }
 
-std::wstring GetTodayText() { return GetTodayTextAt(std::time(nullptr)); }
+std::wstring GetTodayText() {
+  return GetTodayTextAt(std::time(nullptr));
+}
 
 std::wstring GetTodayTextAt(std::time_t now) {
   std::tm tm{};
@@ -317,7 +366,9 @@ std::wstring GetTodayTextAt(std::time_t now) {
   return FormatTm("%4d-%02d-%02d", tm);
 }
 
-std::wstring GetTodayTextSep(std::wstring_view sep) { return GetTodayTextSepAt(sep, std::time(nullptr)); }
+std::wstring GetTodayTextSep(std::wstring_view sep) {
+  return GetTodayTextSepAt(sep, std::time(nullptr));
+}
 
 std::wstring GetTodayTextSepAt(std::wstring_view sep, std::time_t now) {
   std::tm tm{};
@@ -334,7 +385,9 @@ std::wstring GetTodayTextSepAt(std::wstring_view sep, std::time_t now) {
   return out;
 }
 
-std::wstring GetDateText(int days) { return GetDateTextAt(days, std::time(nullptr)); }
+std::wstring GetDateText(int days) {
+  return GetDateTextAt(days, std::time(nullptr));
+}
 
 std::wstring GetDateTextAt(int days, std::time_t now) {
   std::tm tm{};
@@ -348,7 +401,9 @@ std::wstring GetDateTextAt(int days, std::time_t now) {
   return FormatTm("%4d-%02d-%02d", tm);
 }
 
-std::wstring GetMonthStartText() { return GetMonthStartTextAt(std::time(nullptr)); }
+std::wstring GetMonthStartText() {
+  return GetMonthStartTextAt(std::time(nullptr));
+}
 
 std::wstring GetMonthStartTextAt(std::time_t now) {
   std::tm tm{};

@@ -14,7 +14,8 @@ namespace {
 BigInt FromHex(const std::string& hex) {
   std::string h = hex.size() % 2 ? "0" + hex : hex;
   std::vector<uint8_t> bytes(h.size() / 2);
-  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(std::stoi(h.substr(2 * i, 2), nullptr, 16));
+  for (size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = static_cast<uint8_t>(std::stoi(h.substr(2 * i, 2), nullptr, 16));
   return BigIntFromBytes(bytes.data(), bytes.size());
 }
 

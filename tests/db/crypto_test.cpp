@@ -161,7 +161,9 @@ ssize_t FailingSource(void*, size_t, unsigned) {
   errno = ENOSYS;
   return -1;
 }
-ssize_t ExhaustedSource(void*, size_t, unsigned) { return 0; }
+ssize_t ExhaustedSource(void*, size_t, unsigned) {
+  return 0;
+}
 // Interrupted once, then hands out at most 5 bytes per call.
 ssize_t SlowSource(void* buf, size_t len, unsigned) {
   if (g_calls++ == 0) {

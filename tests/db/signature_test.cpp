@@ -12,13 +12,18 @@
 
 namespace {
 
-std::filesystem::path Fixture(const std::string& name) { return qvtest::DataDir() / "signature" / name; }
+std::filesystem::path Fixture(const std::string& name) {
+  return qvtest::DataDir() / "signature" / name;
+}
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Bytes(const std::string& s) {
+  return {s.begin(), s.end()};
+}
 
 std::vector<uint8_t> ParseHex(const std::string& hex) {
   std::vector<uint8_t> out(hex.size() / 2);
-  for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = static_cast<uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
   return out;
 }
 
@@ -78,6 +83,24 @@ TEST(FileSignature, WhatIsNoSignedFile) {
   }
 }
 
+TEST(FileSignature, GarbageNeverVerifies) {
+  qvtest::TempDir dir;
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int size = 0; size < 400; size += 7) {
+    std::string bytes(size, '\0');
+    for (auto& c : bytes) c = static_cast<char>(next() >> 16);
+    if (size >= 4 && size % 2) {  // a plausible length field
+      const uint32_t len = next() % size;
+      for (int i = 0; i < 4; ++i) bytes[size - 4 + i] = static_cast<char>(len >> (8 * i));
+    }
+    qvtest::WriteFileBytes(dir / "g.bin", bytes);
+    EXPECT_FALSE(VerifyFileSignature(dir / "g.bin")) << size;
+  }
+  const std::vector<uint8_t> huge(5000, 0xFF), data(3, 1);
+  EXPECT_FALSE(VerifySignatureBytes(huge.data(), huge.size(), data.data(), data.size()));
+}
+
 TEST(FileSignature, DataLongerThanOneReadChunk) {
   std::string data(150000, '\0');
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>((i * 31 + 7) & 0xFF);
@@ -92,7 +115,8 @@ TEST(FileSignature, DataLongerThanOneReadChunk) {
 
 TEST(FileSignature, SignatureBytesOverData) {
   const std::string file = qvtest::ReadFileBytes(Fixture("valid.bin"));
-  const uint32_t len = static_cast<uint8_t>(file[file.size() - 4]) | static_cast<uint8_t>(file[file.size() - 3]) << 8;
+  const uint32_t len =
+      static_cast<uint8_t>(file[file.size() - 4]) | static_cast<uint8_t>(file[file.size() - 3]) << 8;
   const std::vector<uint8_t> sig = Bytes(file.substr(file.size() - 4 - len, len));
   std::vector<uint8_t> data = Bytes(file.substr(0, file.size() - 4 - len));
   EXPECT_TRUE(VerifySignatureBytes(sig.data(), sig.size(), data.data(), data.size()));

@@ -26,10 +26,18 @@ TEST(FileUtil, VersionTexts) {
     const char* text;
     uint32_t number;
   } cases[] = {
-      {"2.1.1200.3", 201120003u}, {"3.0.0.1", 300000001u},  {"1.0.0", 0u},
-      {"", 0u},                   {"1.2.3.4.5", 102000304u}, {"99.99.9999.99", 0xFFFFFFFFu},
-      {"43.0.0.0", 0xFFFFFFFFu},  {"0.0.0.0", 0u},           {"a.b.c.d", 0u},
-      {"1...", 100000000u},       {"42.0.0.0", 4200000000u}, {"1.2.12345.6", 1021234506u},
+      {"2.1.1200.3", 201120003u},
+      {"3.0.0.1", 300000001u},
+      {"1.0.0", 0u},
+      {"", 0u},
+      {"1.2.3.4.5", 102000304u},
+      {"99.99.9999.99", 0xFFFFFFFFu},
+      {"43.0.0.0", 0xFFFFFFFFu},
+      {"0.0.0.0", 0u},
+      {"a.b.c.d", 0u},
+      {"1...", 100000000u},
+      {"42.0.0.0", 4200000000u},
+      {"1.2.12345.6", 1021234506u},
   };
   for (const auto& c : cases) EXPECT_EQ(VersionToNumber(c.text), c.number) << c.text;
   EXPECT_GT(VersionToNumber(QV_VERSION_TEXT), 0u);
@@ -39,12 +47,9 @@ TEST(FileUtil, UrlEscapeKeepsOnlyUnreserved) {
   const struct {
     std::wstring in, out;
   } cases[] = {
-      {L"AZaz09-._~", L"AZaz09-._~"},
-      {L"a b/c?d#e%f", L"a%20b%2Fc%3Fd%23e%25f"},
-      {L"k=v&x+y", L"k%3Dv%26x%2By"},
-      {L"雀", L"%E9%9B%80"},
-      {L"\u3000\n", L"%E3%80%80%0A"},
-      {L"", L""},
+      {L"AZaz09-._~", L"AZaz09-._~"}, {L"a b/c?d#e%f", L"a%20b%2Fc%3Fd%23e%25f"},
+      {L"k=v&x+y", L"k%3Dv%26x%2By"}, {L"雀", L"%E9%9B%80"},
+      {L"\u3000\n", L"%E3%80%80%0A"}, {L"", L""},
   };
   for (const auto& c : cases) EXPECT_EQ(UrlEscape(c.in), c.out) << c.out;
   EXPECT_EQ(UrlEscapeUtf8("店铺 1"), L"%E5%BA%97%E9%93%BA%201");
@@ -85,8 +90,10 @@ TEST(FileUtil, AppendLogLine) {
   EXPECT_EQ(text.rfind("9:5:7\tfirst 中文\n23:59:59\tsecond\n", 0), 0u) << text;
   EXPECT_EQ(text.back(), '\n');
 
-  if (oldTz) setenv("TZ", savedTz.c_str(), 1);
-  else unsetenv("TZ");
+  if (oldTz)
+    setenv("TZ", savedTz.c_str(), 1);
+  else
+    unsetenv("TZ");
   tzset();
   fs::current_path(oldCwd);
 }

@@ -12,19 +12,21 @@ using Pieces = std::vector<std::wstring>;
 
 // Sets TZ for the test's lifetime and puts the old value back.
 class ScopedTz {
-public:
+ public:
   explicit ScopedTz(const char* tz) {
     if (const char* old = std::getenv("TZ")) old_ = old, had_ = true;
     setenv("TZ", tz, 1);
     tzset();
   }
   ~ScopedTz() {
-    if (had_) setenv("TZ", old_.c_str(), 1);
-    else unsetenv("TZ");
+    if (had_)
+      setenv("TZ", old_.c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
   }
 
-private:
+ private:
   std::string old_;
   bool had_ = false;
 };
@@ -128,10 +130,8 @@ TEST(TextFuncs, JoinAndReplace) {
     std::wstring find, repl, text, out;
   } cases[] = {
       {L"a", L"aa", L"banana", L"baanaanaa"},  // a replacement is never searched again
-      {L"ab", L"", L"aabbab", L"ab"},
-      {L"", L"x", L"abc", L"abc"},
-      {L"zz", L"y", L"abc", L"abc"},
-      {L"单", L"单据", L"单单", L"单据单据"},
+      {L"ab", L"", L"aabbab", L"ab"},         {L"", L"x", L"abc", L"abc"},
+      {L"zz", L"y", L"abc", L"abc"},          {L"单", L"单据", L"单单", L"单据单据"},
   };
   for (const auto& c : cases) {
     std::wstring t = c.text;
@@ -175,9 +175,10 @@ TEST(Numbers, AddToNumberTextAndPad) {
     int32_t amount;
     std::wstring out;
   } cases[] = {
-      {L"0009", 1, L"0010"}, {L"999", 1, L"1000"},     {L"", 5, L"5"},
-      {L"abc", 2, L"002"},   {L"0005", -10, L"-005"},  {L"9223372036854775807", 1, L"9223372036854775807"},
-      {L"12x", 1, L"013"},   {L"99999999999999999999", 0, L"09223372036854775807"},
+      {L"0009", 1, L"0010"},   {L"999", 1, L"1000"},
+      {L"", 5, L"5"},          {L"abc", 2, L"002"},
+      {L"0005", -10, L"-005"}, {L"9223372036854775807", 1, L"9223372036854775807"},
+      {L"12x", 1, L"013"},     {L"99999999999999999999", 0, L"09223372036854775807"},
   };
   for (const auto& c : cases) EXPECT_EQ(AddToNumberText(c.text, c.amount), c.out) << c.text;
   EXPECT_EQ(PadWithZeros(L"7", 3), L"007");
@@ -199,9 +200,9 @@ TEST(Numbers, IncrementCodeText) {
       {L"ABC", 1, L"ABC"},
       {L"", 1, L""},
       {L"123", 1, L"124"},
-      {L"A5", 100, L"A0"},                    // longer value: first character dropped, width kept
-      {L"A0000001", 10000001, L"A0000002"},   // step reduced modulo 10,000,000
-      {L"A0000005", -7, L"A9999998"},         // negative step wraps to digits
+      {L"A5", 100, L"A0"},                   // longer value: first character dropped, width kept
+      {L"A0000001", 10000001, L"A0000002"},  // step reduced modulo 10,000,000
+      {L"A0000005", -7, L"A9999998"},        // negative step wraps to digits
       {L"单号0099", 1, L"单号0100"},
       {L"单号0099单", 1, L"单号0099单"},  // only ASCII letters form the suffix
   };
@@ -220,6 +221,7 @@ TEST(Dates, TextsFromAGivenTime) {
   EXPECT_EQ(GetDateTextAt(-200, kJuly19), L"2024-01-01");
   EXPECT_EQ(FormatLocalTime(kJuly19), L"2024-07-19 18:00:00");
   EXPECT_EQ(FormatLocalTime(0), L"1970-01-01 08:00:00");
+  EXPECT_EQ(FormatLocalTime(INT64_MAX), L"");  // no broken-down time for it
   EXPECT_EQ(ParseDateTimeText(L"2024-07-19 18:00:00", true), kJuly19);
   EXPECT_EQ(ParseDateTimeText(L"2024-07-19 18:00:00", false), kJuly19 - 18 * 3600);
   EXPECT_EQ(ParseDateTimeText(L"2024-07-19", false), kJuly19 - 18 * 3600);
@@ -246,11 +248,11 @@ TEST(Dates, DaysBetween) {
     std::wstring a, b;
     int days;
   } cases[] = {
-      {L"2024-02-28", L"2024-03-01", 2},  {L"2024-03-01", L"2024-02-28", -2},
-      {L"2023-02-28", L"2023-03-01", 1},  {L"2024-1-1", L"2024-12-31", 365},
-      {L"2024-07-19", L"2024-07-19", 0},  {L"2024-07-19 23:59:59", L"2024-07-20 00:00:00", 1},
-      {L"1999-12-31", L"2000-01-01", 1},  {L"2024-13-01", L"2025-01-01", 0},  // month 13 runs over
-      {L"not a date", L"2024-01-01", 0},  {L"", L"", 0},
+      {L"2024-02-28", L"2024-03-01", 2}, {L"2024-03-01", L"2024-02-28", -2},
+      {L"2023-02-28", L"2023-03-01", 1}, {L"2024-1-1", L"2024-12-31", 365},
+      {L"2024-07-19", L"2024-07-19", 0}, {L"2024-07-19 23:59:59", L"2024-07-20 00:00:00", 1},
+      {L"1999-12-31", L"2000-01-01", 1}, {L"2024-13-01", L"2025-01-01", 0},  // month 13 runs over
+      {L"not a date", L"2024-01-01", 0}, {L"", L"", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(DaysBetween(c.a, c.b), c.days) << c.a << " " << c.b;
 }
@@ -273,8 +275,8 @@ TEST(Dates, DaylightSavingChangeKeepsWholeDays) {
   EXPECT_EQ(GetDateTextAt(-1, afterFall), L"2024-11-03");
 
   // Local wall times either side of the changes.
-  EXPECT_EQ(ParseDateTimeText(L"2024-03-10 01:30:00", true), 1710052200);  // EST
-  EXPECT_EQ(ParseDateTimeText(L"2024-03-10 03:30:00", true), 1710055800);  // EDT
+  EXPECT_EQ(ParseDateTimeText(L"2024-03-10 01:30:00", true), 1710052200);   // EST
+  EXPECT_EQ(ParseDateTimeText(L"2024-03-10 03:30:00", true), 1710055800);   // EDT
   EXPECT_EQ(ParseDateTimeText(L"2024-11-04 00:00:00", false), 1730696400);  // EST, UTC-5
   EXPECT_EQ(FormatLocalTime(1710055800), L"2024-03-10 03:30:00");
 }

@@ -1,0 +1,46 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/htmlayout/dom.h"
+
+namespace {
+
+std::string TablePage(int rows) {
+  std::string s = "<html><head><style>table.listview{behavior:grid db-list}</style></head><body>"
+                  "<table id=list class=listview fixedrows=1><tr class=header><th>编号<th>名称<th>数量<th>金额</tr>";
+  for (int i = 0; i < rows; ++i) {
+    std::string n = std::to_string(i);
+    s += "<tr id=r" + n + " rec_id=" + n + (i % 7 == 0 ? " check=1" : "") + "><td>" + n + "<td>商品" + n +
+         "<td>" + std::to_string(i % 13) + "<td>" + std::to_string(i * 3) + ".50</tr>";
+  }
+  return s + "</table></body></html>";
+}
+
+void BM_ParseTablePage(benchmark::State& st) {
+  std::string page = TablePage(2000);
+  for (auto _ : st) {
+    htmlayout::Document doc;
+    doc.LoadHtml(page);
+    benchmark::DoNotOptimize(doc.root().children_count());
+  }
+  st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(page.size()));
+}
+BENCHMARK(BM_ParseTablePage)->Unit(benchmark::kMillisecond);
+
+// 10,000 lookups per iteration, half by id and half by attribute value.
+void BM_SelectorLookups(benchmark::State& st) {
+  htmlayout::Document doc;
+  doc.LoadHtml(TablePage(2000));
+  auto root = doc.root();
+  for (auto _ : st) {
+    for (int i = 0; i < 10000; ++i) {
+      int row = (i * 7919) % 2000;
+      std::wstring sel = (i & 1) ? L"#r" + std::to_wstring(row) : L"tr[rec_id=\"" + std::to_wstring(row) + L"\"]";
+      benchmark::DoNotOptimize(root.find_first(sel));
+    }
+  }
+}
+BENCHMARK(BM_SelectorLookups)->Unit(benchmark::kMillisecond);
+
+}  // namespace

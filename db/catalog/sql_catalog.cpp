@@ -1,0 +1,158 @@
+#include "db/catalog/sql_catalog.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <regex>
+
+#include "db/catalog/catalog_table.h"
+#include "db/soci/db_error.h"
+
+namespace {
+
+bool KeyLess(const char* a, std::string_view b) { return std::string_view(a) < b; }
+
+const SqlCatalogRecord* FindRecord(std::string_view key) {
+  const SqlCatalogRecord* begin = catalog_table::kRecords;
+  const SqlCatalogRecord* end = begin + catalog_table::kRecordCount;
+  auto it = std::lower_bound(begin, end, key, [](const SqlCatalogRecord& r, std::string_view k) {
+    return KeyLess(r.Key, k);
+  });
+  return it != end && key == it->Key ? it : nullptr;
+}
+
+std::map<std::string, FieldTransformFn, std::less<>>& Registry() {
+  static std::map<std::string, FieldTransformFn, std::less<>> registry{{"yesno", &yesno}};
+  return registry;
+}
+
+}  // namespace
+
+void LoadSqlCatalog() { Registry()["yesno"] = &yesno; }
+
+const SqlCatalogRecord* FindCatalogRecord(std::string_view key) { return FindRecord(key); }
+
+std::span<const char* const> CatalogKeys() {
+  return {catalog_table::kKeys, catalog_table::kKeyCount};
+}
+
+bool IsCatalogKey(std::string_view key) {
+  auto keys = CatalogKeys();
+  auto it = std::lower_bound(keys.begin(), keys.end(), key, KeyLess);
+  return it != keys.end() && key == *it;
+}
+
+const char* GetCatalogSql(std::string_view key) {
+  if (const SqlCatalogRecord* r = FindRecord(key)) return r->Sql;
+  if (IsCatalogKey(key)) {
+    db::ThrowDbError(db::kErrUsage,
+                     "statement '" + std::string(key) + "' has no record in the catalog");
+  }
+  return nullptr;
+}
+
+std::string ResolveSql(std::string_view keyOrSql) {
+  const char* sql = GetCatalogSql(keyOrSql);
+  return sql ? std::string(sql) : std::string(keyOrSql);
+}
+
+const wchar_t* GetCatalogCaptions(std::string_view key) {
+  const SqlCatalogRecord* r = FindRecord(key);
+  return r ? r->Captions : nullptr;
+}
+
+const char* GetCatalogDataColumns(std::string_view key) {
+  // The compiled catalog has no cycles (the build step checks), but a bound on
+  // the chain keeps a bad table from hanging the caller.
+  for (std::size_t hops = 0; hops <= catalog_table::kRecordCount; ++hops) {
+    const SqlCatalogRecord* r = FindRecord(key);
+    if (!r || !r->DataColumns) return nullptr;
+    if (r->DataColumns[0] != '-') return r->DataColumns;
+    key = r->DataColumns + 1;
+  }
+  return nullptr;
+}
+
+const char* GetCatalogCountSql(std::string_view key) {
+  const SqlCatalogRecord* r = FindRecord(key);
+  return r ? r->CountSql : nullptr;
+}
+
+namespace {
+
+// Pairs "(Column,transform)" from the start of the text up to the first place that
+// does not match; a later pair for the same column wins.
+std::map<std::string, std::string> ParseTransformList(const std::string& text) {
+  static const std::regex pair(R"(^\((.+?),(.+?)\))");
+  std::map<std::string, std::string> result;
+  auto it = text.cbegin();
+  std::smatch m;
+  while (std::regex_search(it, text.cend(), m, pair, std::regex_constants::match_continuous)) {
+    result[m[1].str()] = m[2].str();
+    it = m[0].second;
+  }
+  return result;
+}
+
+}  // namespace
+
+void GetColumnTransforms(const char* explicitList, std::vector<FieldTransformFn>& result,
+                         std::string_view key, const std::vector<std::string>& columns) {
+  result.clear();
+  if (columns.empty()) return;
+  const char* list = nullptr;
+  std::string_view k = key;
+  for (std::size_t hops = 0; hops <= catalog_table::kRecordCount; ++hops) {
+    const SqlCatalogRecord* r = FindRecord(k);
+    if (!r || !r->Transforms) break;
+    if (r->Transforms[0] == '(') {
+      list = r->Transforms;
+      break;
+    }
+    k = r->Transforms;
+  }
+  if (!list && explicitList && *explicitList) list = explicitList;
+  if (!list) {
+    result.assign(columns.size(), &DefaultFieldTransform);
+    return;
+  }
+  const auto map = ParseTransformList(list);
+  const auto& registry = Registry();
+  result.reserve(columns.size());
+  for (const auto& col : columns) {
+    FieldTransformFn fn = &DefaultFieldTransform;
+    if (auto m = map.find(col); m != map.end()) {
+      if (auto f = registry.find(m->second); f != registry.end()) fn = f->second;
+    }
+    result.push_back(fn);
+  }
+}
+
+bool RegisterFieldTransform(const char* name, FieldTransformFn fn) {
+  Registry()[name] = fn;
+  return true;
+}
+
+FieldTransformFn FindFieldTransform(std::string_view name) {
+  const auto& registry = Registry();
+  auto it = registry.find(name);
+  return it == registry.end() ? nullptr : it->second;
+}
+
+std::wstring yesno(const wchar_t* value, const char* column, int, TransformRowRecord*,
+                   int controlKind, wchar_t**) {
+  if (!column) return std::wstring();
+  if (controlKind == 1 || controlKind == 2) return value ? std::wstring(value) : std::wstring();
+  if (!value || std::wcscmp(value, L"0") == 0) return L"否";
+  return L"是";
+}
+
+std::wstring DefaultFieldTransform(const wchar_t* value, const char* column, int type,
+                                   TransformRowRecord* row, int controlKind, wchar_t** state) {
+  if (!value) return std::wstring();
+  // Integer flag columns are named b... (bFreezed, bBlockUp, bGift).
+  if (column && column[0] == 'b' && (type == 4 || type == 6)) {
+    return yesno(value, column, type, row, controlKind, state);
+  }
+  return value;
+}

@@ -1,0 +1,125 @@
+#include "db/localconfig/local_config.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cwchar>
+
+#include "db/soci/soci_adapter.h"
+
+namespace {
+
+const char* const kCreateConfig =
+    "create table config (key varchar(64) NOT NULL,value text,PRIMARY KEY(key));";
+
+struct RegionTable {
+  const char* name;
+  const char* create;
+};
+
+const RegionTable kRegionTables[] = {
+    {"country", "CREATE TABLE country (ID integer,CountryID integer,CountryIDNum,CountryName, primary key(ID));"},
+    {"province",
+     "CREATE TABLE province (SerialID integer,ProvinceID integer,ProvinceName,CountryID integer,"
+     "ProvinceType,ProvinceTypeNum,ShortName,Spell,AreaID,PostCode,LEVEL, primary key(SerialID));"},
+    {"city",
+     "CREATE TABLE city (RecID integer,CityID integer,CityName,ProvinceID integer,CityType,"
+     "CityTypeNum,ShortName,Spell,AreaID,PostCode,Level, primary key(RecID));"},
+    {"district",
+     "CREATE TABLE district (RecID integer,DistrictID integer,DistrictName,CityID integer,"
+     "DistrictType,DistrictTypeNum,ShortName,Spell,AreaID,PostCode,Level, primary key(RecID));"},
+};
+
+// Schema version of the region tables.
+constexpr int kRegionSchemaVersion = 1;
+
+void CreateOwnerOnlyIfMissing(const std::string& path) {
+  if (path.empty() || path == ":memory:") return;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
+  // Any other failure (folder missing, no right) is reported by SQLite's own open.
+}
+
+}  // namespace
+
+soci::session& LocalConfigSession() {
+  static soci::session session;
+  return session;
+}
+
+std::string LocalConfigPathFromConnectString(const std::string& connectString) {
+  std::string_view s = connectString;
+  if (auto p = s.find("://"); p != std::string_view::npos) s.remove_prefix(p + 3);
+  std::size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && s[i] == ' ') ++i;
+    std::size_t eq = s.find('=', i);
+    if (eq == std::string_view::npos) break;
+    std::string_view name = s.substr(i, eq - i);
+    std::size_t v = eq + 1;
+    std::string value;
+    if (v < s.size() && (s[v] == '"' || s[v] == '\'')) {
+      std::size_t close = s.find(s[v], v + 1);
+      if (close == std::string_view::npos) close = s.size();
+      value = s.substr(v + 1, close - v - 1);
+      i = close + 1;
+    } else {
+      std::size_t end = s.find(' ', v);
+      if (end == std::string_view::npos) end = s.size();
+      value = s.substr(v, end - v);
+      i = end;
+    }
+    if (name == "db" || name == "dbname") return value;
+  }
+  return std::string();
+}
+
+void OpenLocalConfigDb(const std::string& connectString) {
+  db::RegisterSqliteBackend();
+  CreateOwnerOnlyIfMissing(LocalConfigPathFromConnectString(connectString));
+  soci::session& s = LocalConfigSession();
+  s.open(connectString);
+  try {
+    // Write-ahead logging with full syncs: a crash or power loss during a write
+    // keeps the last committed state instead of damaging the file.
+    s << "PRAGMA journal_mode = WAL";
+    s << "PRAGMA synchronous = FULL";
+    if (!LocalTableExists("config")) s << kCreateConfig;
+    for (const auto& t : kRegionTables) {
+      if (!LocalTableExists(t.name)) s << t.create;
+    }
+
+    std::wstring version;
+    s << "select value from config where key='version'", soci::into(version);
+    wchar_t* end = nullptr;
+    long number = std::wcstol(version.c_str(), &end, 10);
+    if (end != version.c_str() && number >= kRegionSchemaVersion) return;
+
+    // Region tables of an unknown or older layout are rebuilt empty; their data
+    // comes from the server again.
+    soci::transaction tr(s);
+    for (const auto& t : kRegionTables) {
+      s << "DROP TABLE IF EXISTS " << t.name << ";";
+      s << t.create;
+    }
+    int v = kRegionSchemaVersion;
+    s << "insert or replace into config(key, value) values('version', ?)", soci::use(v);
+    tr.commit();
+  } catch (...) {
+    s.close();
+    throw;
+  }
+}
+
+bool LocalTableExists(const std::string& tableName) {
+  try {
+    int found = 0;
+    LocalConfigSession() << "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?",
+        soci::use(tableName), soci::into(found);
+    return found == 1;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void CloseLocalConfigDb() { LocalConfigSession().close(); }

@@ -1,0 +1,26 @@
+#pragma once
+// The workstation's local configuration file ("config.qvx"): the key/value table
+// `config` and the region tables the address pickers read offline. One SQLite
+// session for the whole process, used from the UI thread. Result column names are
+// not folded on it.
+#include <string>
+
+namespace soci {
+class session;
+}
+
+soci::session& LocalConfigSession();
+
+// Opens LocalConfigSession with a "sqlite3://..." connection text and prepares the
+// schema. A missing file is created readable by its owner only. Failures raise
+// soci::soci_error and leave the session closed and the file as it was.
+void OpenLocalConfigDb(const std::string& connectString);
+
+// True when the file has a table of exactly that name; false on any error.
+bool LocalTableExists(const std::string& tableName);
+
+void CloseLocalConfigDb();
+
+// The database file a "sqlite3://" connection text names ("db=" or "dbname=",
+// optionally quoted); empty when there is none.
+std::string LocalConfigPathFromConnectString(const std::string& connectString);

@@ -1,0 +1,42 @@
+#pragma once
+// The error type every database call raises is soci::soci_error. Errors raised by
+// this client carry an integer code (DbError); errors raised by SOCI itself get the
+// code that matches their message, so a handler always reads a code with ErrorCode.
+#include <soci/error.h>
+
+#include <exception>
+#include <string>
+
+namespace db {
+
+// Codes raised by the client's database layer. A server status passes through as
+// its own code. Callers treat 21..40 as a lost connection.
+enum DbErrorCode : int {
+  kErrNone = 0,            // not a coded database error
+  kErrNoBackendName = 3,   // "No backend name found in ..."
+  kErrAlreadyConnected = 6,
+  kErrNotConnected = 21,   // also "can't create db connection"
+  kErrUsage = 41,          // bad binding, conversion or null without indicator
+};
+
+inline bool IsConnectionLost(int code) { return code >= 21 && code <= 40; }
+
+class DbError : public soci::soci_error {
+ public:
+  DbError(const std::string& message, int code);
+  int code() const noexcept { return code_; }
+
+ private:
+  int code_;
+};
+
+// The code of a database error: a DbError's own code, the code SOCI's session and
+// binding layer stands for (by its message), or kErrNone for anything else.
+int ErrorCode(const std::exception& e) noexcept;
+
+// The message without the context SOCI appends while an error passes a statement.
+std::string ErrorMessage(const std::exception& e);
+
+[[noreturn]] void ThrowDbError(int code, const std::string& message);
+
+}  // namespace db

@@ -1,0 +1,96 @@
+#include "db/soci/soci_adapter.h"
+
+#include <soci/sqlite3/soci-sqlite3.h>
+
+#include <mutex>
+
+#include "platform/base/textconv.h"
+
+namespace soci {
+
+void type_conversion<std::wstring>::from_base(const std::string& in, indicator ind,
+                                              std::wstring& out) {
+  if (ind == i_null) {
+    out.clear();
+    return;
+  }
+  out = qv::Utf8ToWide(in);
+}
+
+void type_conversion<std::wstring>::to_base(const std::wstring& in, std::string& out,
+                                            indicator& ind) {
+  out = qv::WideToUtf8(in);
+  ind = i_ok;
+}
+
+void details::RefuseWideCTextInto() { db::ThrowDbError(db::kErrUsage, "cant select into wchar_t *"); }
+
+void type_conversion<const wchar_t*>::to_base(const wchar_t* const& in, std::string& out,
+                                              indicator& ind) {
+  if (!in) {
+    out.clear();
+    ind = i_null;
+    return;
+  }
+  out = qv::WideToUtf8(in);
+  ind = i_ok;
+}
+
+}  // namespace soci
+
+namespace db {
+
+data_type FromSociDataType(int t) {
+  switch (static_cast<soci::data_type>(t)) {
+    case soci::dt_date: return dt_date;
+    case soci::dt_double: return dt_double;
+    case soci::dt_integer: return dt_integer;
+    case soci::dt_long_long: return dt_long_long;
+    case soci::dt_unsigned_long_long: return dt_unsigned_long_long;
+    default: return dt_string;
+  }
+}
+
+namespace {
+
+std::string FoldName(std::string_view name) {
+  std::string s(name);
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
+bool FindExact(const soci::row& r, std::string_view name, std::size_t& pos) {
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    if (r.get_properties(i).get_name() == name) {
+      pos = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool FindColumn(const soci::row& r, std::string_view name, std::size_t& pos) {
+  if (FindExact(r, name, pos)) return true;
+  return FindExact(r, FoldName(name), pos);
+}
+
+std::size_t ColumnIndex(const soci::row& r, std::string_view name) {
+  std::size_t pos = 0;
+  if (!FindColumn(r, name, pos)) throw soci::soci_error("Column '" + std::string(name) + "' not found");
+  return pos;
+}
+
+data_type ColumnType(const soci::row& r, std::size_t pos) {
+  return FromSociDataType(r.get_properties(pos).get_data_type());
+}
+
+void RegisterSqliteBackend() {
+  static std::once_flag once;
+  std::call_once(once, [] { soci::dynamic_backends::register_backend("sqlite3", *soci::factory_sqlite3()); });
+}
+
+}  // namespace db

@@ -1,0 +1,89 @@
+#pragma once
+// The one header database code includes for SOCI. It adds what SOCI 4 lacks and the
+// client relies on: wide-text values, unsigned 32-bit values, coded errors and row
+// lookups that fold the asked column name. Heavy: include it from .cpp files only.
+#include <soci/soci.h>
+#include <soci/unsigned-types.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "db/soci/db_error.h"
+#include "db/soci/type_codes.h"
+
+namespace soci {
+
+// Wide texts travel as UTF-8. A null cell gives the empty text.
+template <>
+struct type_conversion<std::wstring> {
+  typedef std::string base_type;
+  static void from_base(const std::string& in, indicator ind, std::wstring& out);
+  static void to_base(const std::wstring& in, std::string& out, indicator& ind);
+};
+
+// A wide C text can be used but never received into (see do_into below).
+template <>
+struct type_conversion<const wchar_t*> {
+  typedef std::string base_type;
+  static void from_base(const std::string&, indicator, const wchar_t*&) {}
+  static void to_base(const wchar_t* const& in, std::string& out, indicator& ind);
+};
+
+namespace details {
+
+// SOCI exchanges unsigned int as a signed 32-bit integer, which turns values from
+// 2^31 up into negative numbers in the database. These overloads are found by
+// argument-dependent lookup ahead of SOCI's templates and route unsigned 32-bit
+// variables through its checked conversion over long long instead.
+inline use_type_ptr do_use(unsigned int& t, const std::string& name, basic_type_tag) {
+  return do_use(t, name, user_type_tag());
+}
+inline use_type_ptr do_use(const unsigned int& t, const std::string& name, basic_type_tag) {
+  return do_use(t, name, user_type_tag());
+}
+inline use_type_ptr do_use(unsigned int& t, indicator& ind, const std::string& name,
+                           basic_type_tag) {
+  return do_use(t, ind, name, user_type_tag());
+}
+inline use_type_ptr do_use(const unsigned int& t, indicator& ind, const std::string& name,
+                           basic_type_tag) {
+  return do_use(t, ind, name, user_type_tag());
+}
+inline into_type_ptr do_into(unsigned int& t, basic_type_tag) { return do_into(t, user_type_tag()); }
+inline into_type_ptr do_into(unsigned int& t, indicator& ind, basic_type_tag) {
+  return do_into(t, ind, user_type_tag());
+}
+
+// Receiving into a wide C text has no storage to write to.
+[[noreturn]] void RefuseWideCTextInto();
+inline into_type_ptr do_into(const wchar_t*&, user_type_tag) { RefuseWideCTextInto(); }
+inline into_type_ptr do_into(const wchar_t*&, indicator&, user_type_tag) { RefuseWideCTextInto(); }
+
+}  // namespace details
+}  // namespace soci
+
+namespace db {
+
+// Column lookup that folds the asked name the way sessions fold result names, so
+// TradeID, TRADEID and tradeid find the same column. Returns false when absent.
+bool FindColumn(const soci::row& r, std::string_view name, std::size_t& pos);
+// As FindColumn, raising soci_error "Column '<name>' not found" when absent.
+std::size_t ColumnIndex(const soci::row& r, std::string_view name);
+// The client's data type code of a row's column.
+data_type ColumnType(const soci::row& r, std::size_t pos);
+
+template <typename T>
+T RowGet(const soci::row& r, std::string_view name) {
+  return r.get<T>(ColumnIndex(r, name));
+}
+template <typename T>
+T RowGet(const soci::row& r, std::string_view name, const T& nullValue) {
+  return r.get<T>(ColumnIndex(r, name), nullValue);
+}
+
+// Makes the SQLite backend that the library links known under "sqlite3", so
+// "sqlite3://" connection texts never try to load a backend module. Idempotent.
+void RegisterSqliteBackend();
+
+}  // namespace db

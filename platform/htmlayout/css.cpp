@@ -1,0 +1,576 @@
+// Style sheets and the cascade of the properties pages read back.
+#include <algorithm>
+#include <mutex>
+
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/sel.h"
+
+namespace htmlayout {
+namespace css {
+
+struct RuleEntry {
+  std::shared_ptr<SelectorList> list;  // keeps `sel` alive
+  const Complex* sel = nullptr;
+  std::shared_ptr<std::vector<Declaration>> decls;
+  unsigned order = 0;
+  unsigned media = 3;  // 1 screen, 2 print
+};
+
+struct StyleSheet {
+  std::vector<RuleEntry> rules;
+  std::map<std::wstring, std::vector<RuleEntry>> sets;
+};
+
+namespace {
+
+using dom::Node;
+
+bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f'; }
+
+std::wstring_view Trim(std::wstring_view s) {
+  while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::wstring StripComments(std::wstring_view s) {
+  std::wstring out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    wchar_t c = s[i];
+    if (c == L'"' || c == L'\'') {
+      size_t e = i + 1;
+      while (e < s.size() && s[e] != c && s[e] != L'\n') e += (s[e] == L'\\') ? 2 : 1;
+      e = std::min(e, s.size() - 1);
+      out.append(s.substr(i, e - i + 1));
+      i = e;
+    } else if (c == L'/' && i + 1 < s.size() && s[i + 1] == L'*') {
+      size_t e = s.find(L"*/", i + 2);
+      i = e == std::wstring_view::npos ? s.size() : e + 1;
+      out += L' ';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// Index of the first of `stops` at nesting level 0 from i (strings and brackets skipped).
+size_t FindTop(std::wstring_view s, size_t i, std::wstring_view stops) {
+  int depth = 0;
+  for (; i < s.size(); ++i) {
+    wchar_t c = s[i];
+    if (c == L'"' || c == L'\'') {
+      size_t e = i + 1;
+      while (e < s.size() && s[e] != c) e += (s[e] == L'\\') ? 2 : 1;
+      i = std::min(e, s.size());
+      continue;
+    }
+    if (depth == 0 && stops.find(c) != std::wstring_view::npos) return i;
+    if (c == L'(' || c == L'[') ++depth;
+    if ((c == L')' || c == L']') && depth > 0) --depth;
+  }
+  return std::wstring_view::npos;
+}
+
+// End of the block that opens at s[open] == '{': index of its '}' (or size).
+size_t BlockEnd(std::wstring_view s, size_t open) {
+  int depth = 0;
+  for (size_t i = open; i < s.size(); ++i) {
+    wchar_t c = s[i];
+    if (c == L'"' || c == L'\'') {
+      size_t e = i + 1;
+      while (e < s.size() && s[e] != c) e += (s[e] == L'\\') ? 2 : 1;
+      i = std::min(e, s.size());
+      continue;
+    }
+    if (c == L'{') ++depth;
+    if (c == L'}' && --depth == 0) return i;
+  }
+  return s.size();
+}
+
+unsigned MediaMask(std::wstring_view q) {
+  unsigned m = 0;
+  size_t i = 0;
+  while (i <= q.size()) {
+    size_t e = q.find(L',', i);
+    if (e == std::wstring_view::npos) e = q.size();
+    std::wstring part = dom::LowerAscii(Trim(q.substr(i, e - i)));
+    if (part.rfind(L"only ", 0) == 0) part = part.substr(5);
+    size_t sp = part.find_first_of(L" \t(");
+    std::wstring type = part.substr(0, sp);
+    if (type == L"all" || type.empty()) m |= 3;
+    if (type == L"screen") m |= 1;
+    if (type == L"print") m |= 2;
+    i = e + 1;
+  }
+  return m;
+}
+
+std::wstring Unquote(std::wstring_view v) {
+  v = Trim(v);
+  if (v.size() >= 2 && (v.front() == L'"' || v.front() == L'\'') && v.back() == v.front() &&
+      v.find(v.front(), 1) == v.size() - 1)
+    return std::wstring(v.substr(1, v.size() - 2));
+  return std::wstring(v);
+}
+
+struct SheetParser {
+  const Document* doc;
+  std::wstring base;
+  int depth;
+  StyleSheet& sheet;
+  unsigned order = 0;
+
+  void Block(std::wstring_view s, unsigned media, std::vector<RuleEntry>* into) {
+    size_t i = 0;
+    while (i < s.size()) {
+      while (i < s.size() && (IsSpace(s[i]) || s[i] == L';' || s[i] == L'}')) ++i;
+      if (i >= s.size()) break;
+      if (s[i] == L'@') {
+        size_t e = FindTop(s, i, L"{;");
+        std::wstring_view prelude = s.substr(i + 1, (e == std::wstring_view::npos ? s.size() : e) - i - 1);
+        size_t kw = 0;
+        while (kw < prelude.size() && !IsSpace(prelude[kw]) && prelude[kw] != L'"' && prelude[kw] != L'(' &&
+               prelude[kw] != L'\'')
+          ++kw;
+        std::wstring name = dom::LowerAscii(prelude.substr(0, kw));
+        std::wstring_view arg = Trim(prelude.substr(kw));
+        if (e == std::wstring_view::npos || s[e] == L';') {
+          if (name == L"import") Import(arg, media, into);
+          i = e == std::wstring_view::npos ? s.size() : e + 1;
+          continue;
+        }
+        size_t close = BlockEnd(s, e);
+        std::wstring_view body = s.substr(e + 1, close - e - 1);
+        if (name == L"media")
+          Block(body, media & MediaMask(arg), into);
+        else if ((name == L"set" || name == L"style-set") && !into)
+          Block(body, media, &sheet.sets[Unquote(arg)]);
+        i = close + 1;
+        continue;
+      }
+      size_t e = FindTop(s, i, L"{}");
+      if (e == std::wstring_view::npos) break;
+      if (s[e] == L'}') {  // junk before a stray brace
+        i = e + 1;
+        continue;
+      }
+      size_t close = BlockEnd(s, e);
+      std::wstring_view sel = Trim(s.substr(i, e - i));
+      std::wstring_view body = s.substr(e + 1, close - e - 1);
+      i = close + 1;
+      auto list = ParseSelector(sel);
+      if (!list || media == 0) continue;
+      auto decls = std::make_shared<std::vector<Declaration>>(ParseDeclarations(body));
+      for (auto& c : list->items) {
+        RuleEntry r;
+        r.list = list;
+        r.sel = &c;
+        r.decls = decls;
+        r.order = order++;
+        r.media = media;
+        (into ? *into : sheet.rules).push_back(std::move(r));
+      }
+    }
+  }
+
+  void Import(std::wstring_view arg, unsigned media, std::vector<RuleEntry>* into) {
+    if (!doc || depth >= 8) return;
+    std::wstring_view a = arg;
+    std::wstring url;
+    if (a.substr(0, 4) == L"url(") {
+      size_t e = a.find(L')');
+      if (e == std::wstring_view::npos) return;
+      url = Unquote(a.substr(4, e - 4));
+      a = Trim(a.substr(e + 1));
+    } else {
+      size_t e = FindTop(a, 0, L" \t\n");
+      if (e == std::wstring_view::npos) e = a.size();
+      url = Unquote(a.substr(0, e));
+      a = Trim(a.substr(e));
+    }
+    if (!a.empty()) media &= MediaMask(a);
+    std::wstring full = doc->ResolveUrl(url);
+    std::string bytes;
+    if (!doc->LoadResource(full, bytes)) return;
+    auto sub = ParseStyleSheet(qv::Utf8ToWide(bytes), doc, full, depth + 1);
+    for (auto& r : sub->rules) {
+      r.order = order++;
+      r.media &= media;
+      (into ? *into : sheet.rules).push_back(r);
+    }
+    if (!into)
+      for (auto& [n, rs] : sub->sets)
+        for (auto& r : rs) {
+          r.order = order++;
+          sheet.sets[n].push_back(r);
+        }
+  }
+};
+
+const wchar_t kUserAgentCss[] =
+    L"head,script,style,title,meta,link,include,template{display:none}"
+    L"[hidden]{display:none}"
+    L"popup{display:none}"
+    L"popup:popup{display:block}";
+
+struct Global {
+  std::mutex mu;
+  std::vector<std::shared_ptr<StyleSheet>> master;
+  unsigned gen = 1;
+};
+Global& G() {
+  static Global g;
+  return g;
+}
+
+const StyleSheet& UserAgent() {
+  static std::shared_ptr<StyleSheet> s = ParseStyleSheet(kUserAgentCss, nullptr, L"");
+  return *s;
+}
+
+bool IsInherited(const std::wstring& p) {
+  static const wchar_t* list[] = {L"visibility", L"color",       L"font",      L"font-family", L"font-size",
+                                  L"font-weight", L"font-style", L"white-space", L"text-align", L"cursor",
+                                  L"direction",  L"line-height"};
+  for (auto* x : list)
+    if (p == x) return true;
+  return false;
+}
+
+std::vector<std::wstring> SplitNames(std::wstring_view v, bool* append) {
+  std::vector<std::wstring> r;
+  *append = false;
+  std::wstring cur;
+  auto flush = [&] {
+    if (!cur.empty()) r.push_back(Unquote(cur));
+    cur.clear();
+  };
+  for (wchar_t c : v) {
+    if (IsSpace(c) || c == L',') {
+      flush();
+    } else if (c == L'~' && cur.empty() && r.empty()) {
+      *append = true;
+    } else {
+      cur += c;
+    }
+  }
+  flush();
+  if (r.size() == 1 && dom::EqualsNoCase(r[0], L"none")) r.clear();
+  return r;
+}
+
+struct Applied {
+  unsigned long long key;
+  const Declaration* d;
+};
+
+void Collect(const std::vector<RuleEntry>& rules, unsigned origin, unsigned sheet_no, unsigned media,
+             const Node* n, const Node* root, std::vector<Applied>& out) {
+  for (auto& r : rules) {
+    if (!(r.media & media)) continue;
+    if (!Matches(*r.sel, n, root)) continue;
+    for (auto& d : *r.decls) {
+      unsigned long long k = (static_cast<unsigned long long>(d.important) << 62) |
+                             (static_cast<unsigned long long>(origin) << 56) |
+                             (static_cast<unsigned long long>(r.sel->specificity & 0xFFFFFF) << 32) |
+                             (static_cast<unsigned long long>(sheet_no & 0xFFF) << 20) | (r.order & 0xFFFFF);
+      out.push_back({k, &d});
+    }
+  }
+}
+
+struct SetScope {
+  std::wstring name;
+  const Node* owner = nullptr;
+};
+
+}  // namespace
+
+std::vector<Declaration> ParseDeclarations(std::wstring_view text) {
+  std::vector<Declaration> out;
+  std::wstring s = StripComments(text);
+  std::wstring_view v = s;
+  size_t i = 0;
+  while (i < v.size()) {
+    size_t e = FindTop(v, i, L";");
+    if (e == std::wstring_view::npos) e = v.size();
+    std::wstring_view item = v.substr(i, e - i);
+    i = e + 1;
+    size_t colon = item.find(L':');
+    if (colon == std::wstring_view::npos) continue;
+    Declaration d;
+    d.name = dom::LowerAscii(Trim(item.substr(0, colon)));
+    std::wstring_view val = Trim(item.substr(colon + 1));
+    size_t bang = val.rfind(L'!');
+    if (bang != std::wstring_view::npos && dom::EqualsNoCase(Trim(val.substr(bang + 1)), L"important")) {
+      d.important = true;
+      val = Trim(val.substr(0, bang));
+    }
+    if (d.name.empty() || d.name.find_first_of(L" \t{}") != std::wstring::npos) continue;
+    d.value = std::wstring(val);
+    out.push_back(std::move(d));
+  }
+  return out;
+}
+
+std::shared_ptr<StyleSheet> ParseStyleSheet(std::wstring_view text, const Document* doc, const std::wstring& base,
+                                            int depth) {
+  auto sheet = std::make_shared<StyleSheet>();
+  std::wstring clean = StripComments(text);
+  SheetParser p{doc, base, depth, *sheet};
+  p.Block(clean, 3, nullptr);
+  return sheet;
+}
+
+static SetScope ScopeOf(const Node* n);
+
+static void Compute(Node* n, ComputedStyle& cs) {
+  DocumentImpl* doc = n->doc;
+  unsigned media = (doc && doc->media == L"print") ? 2 : 1;
+  const Node* root = n;
+  if (doc && doc->root)
+    root = doc->root;
+  else
+    while (root->parent) root = root->parent;
+
+  std::vector<std::shared_ptr<StyleSheet>> master;
+  {
+    std::lock_guard<std::mutex> lk(G().mu);
+    master = G().master;
+  }
+  std::vector<Applied> ap;
+  Collect(UserAgent().rules, 0, 0, media, n, root, ap);
+  for (unsigned k = 0; k < master.size(); ++k) Collect(master[k]->rules, 1, k, media, n, root, ap);
+  if (doc)
+    for (unsigned k = 0; k < doc->sheets.size(); ++k) Collect(doc->sheets[k]->rules, 2, k, media, n, root, ap);
+  bool found = false;
+  std::wstring_view inl = dom::AttrOf(n, L"style", &found);
+  if (found) {
+    if (cs.inline_src != inl) {
+      cs.inline_src = std::wstring(inl);
+      cs.inline_decls = ParseDeclarations(inl);
+    }
+    for (unsigned k = 0; k < cs.inline_decls.size(); ++k) {
+      auto& d = cs.inline_decls[k];
+      ap.push_back({(static_cast<unsigned long long>(d.important) << 62) | (4ull << 56) | k, &d});
+    }
+  }
+  std::vector<Declaration> runtime;
+  for (auto& [name, value] : n->runtime_style) runtime.push_back({name, value, false});
+  for (unsigned k = 0; k < runtime.size(); ++k) ap.push_back({(5ull << 56) | k, &runtime[k]});
+
+  // the style set in force: the element's own, else the nearest ancestor's
+  auto own_set = [&]() {
+    std::wstring v;
+    unsigned long long best = 0;
+    bool have = false;
+    for (auto& a : ap)
+      if (a.d->name == L"style-set" && (!have || a.key >= best)) best = a.key, v = a.d->value, have = true;
+    return Unquote(v);
+  }();
+  SetScope scope;
+  if (!own_set.empty() && !dom::EqualsNoCase(own_set, L"none")) {
+    scope.name = own_set;
+    scope.owner = n;
+  } else if (n->parent) {
+    scope = ScopeOf(n->parent);
+  }
+  if (!scope.name.empty()) {
+    auto add_sets = [&](const std::vector<std::shared_ptr<StyleSheet>>& sheets, unsigned origin) {
+      for (unsigned k = 0; k < sheets.size(); ++k) {
+        auto it = sheets[k]->sets.find(scope.name);
+        if (it != sheets[k]->sets.end()) Collect(it->second, origin, 0x800 + k, media, n, scope.owner, ap);
+      }
+    };
+    add_sets(master, 1);
+    if (doc) add_sets(doc->sheets, 2);
+  }
+
+  std::stable_sort(ap.begin(), ap.end(), [](const Applied& a, const Applied& b) { return a.key < b.key; });
+  cs.props.clear();
+  cs.behaviors.clear();
+  for (auto& a : ap) {
+    if (a.d->name == L"behavior") {
+      bool append = false;
+      auto names = SplitNames(a.d->value, &append);
+      if (!append) cs.behaviors.clear();
+      for (auto& x : names)
+        if (std::find(cs.behaviors.begin(), cs.behaviors.end(), x) == cs.behaviors.end())
+          cs.behaviors.push_back(x);
+      continue;
+    }
+    cs.props[a.d->name] = a.d->value;
+  }
+  if (!scope.name.empty()) {
+    cs.props[L"\x01set"] = scope.name;
+    cs.props[L"\x01owner"] = std::to_wstring(reinterpret_cast<uintptr_t>(scope.owner));
+  }
+  // inheritance
+  const ComputedStyle* ps = n->parent ? &Computed(n->parent) : nullptr;
+  for (auto it = cs.props.begin(); it != cs.props.end(); ++it)
+    if (it->second == L"inherit") it->second = ps ? ps->props.count(it->first) ? ps->props.at(it->first) : L"" : L"";
+  if (ps)
+    for (auto& [k, v] : ps->props)
+      if (IsInherited(k) && !cs.props.count(k)) cs.props[k] = v;
+}
+
+static SetScope ScopeOf(const Node* n) {
+  const ComputedStyle& cs = Computed(const_cast<Node*>(n));
+  SetScope s;
+  auto it = cs.props.find(L"\x01set");
+  if (it == cs.props.end()) return s;
+  s.name = it->second;
+  s.owner = reinterpret_cast<const Node*>(std::stoull(cs.props.at(L"\x01owner")));
+  return s;
+}
+
+const ComputedStyle& Computed(Node* n) {
+  unsigned gen = (n->doc ? n->doc->gen : 0) ^ (G().gen << 16);
+  if (!n->style) n->style = std::make_unique<ComputedStyle>();
+  if (n->style->gen != gen || gen == 0) {
+    n->style->gen = gen;
+    Compute(n, *n->style);
+  }
+  return *n->style;
+}
+
+static std::wstring DefaultDisplay(const std::wstring& tag) {
+  static const wchar_t* blocks[] = {L"html",  L"body", L"div",    L"p",      L"ul",     L"ol",   L"li",
+                                    L"h1",    L"h2",   L"h3",     L"h4",     L"h5",     L"h6",   L"form",
+                                    L"pre",   L"table", L"hr",    L"header", L"footer", L"menu", L"popup",
+                                    L"frame", L"plaintext", L"textarea", L"fieldset", L"dl", L"blockquote"};
+  for (auto* b : blocks)
+    if (tag == b) return L"block";
+  if (tag == L"tr") return L"table-row";
+  if (tag == L"td" || tag == L"th") return L"table-cell";
+  return L"inline";
+}
+
+}  // namespace css
+
+namespace dom {
+
+std::wstring element::get_style_attribute(std::wstring_view name) const {
+  if (!n_ || n_->text_node) return {};
+  const auto& cs = css::Computed(n_);
+  std::wstring key = LowerAscii(name);
+  auto it = cs.props.find(key);
+  if (it != cs.props.end()) return css::Unquote(it->second);
+  if (key == L"display") return css::DefaultDisplay(n_->tag);
+  if (key == L"visibility") return L"visible";
+  if (key == L"behavior") {
+    std::wstring r;
+    for (auto& b : cs.behaviors) r += (r.empty() ? L"" : L" ") + b;
+    return r;
+  }
+  return {};
+}
+
+void element::set_style_attribute(std::wstring_view name, const wchar_t* value) {
+  if (!n_ || n_->text_node) return;
+  std::wstring key = LowerAscii(name);
+  auto& v = n_->runtime_style;
+  for (auto it = v.begin(); it != v.end(); ++it)
+    if (it->first == key) {
+      v.erase(it);
+      break;
+    }
+  if (value) v.emplace_back(key, value);
+  TouchStyle(n_->doc);
+}
+
+std::vector<std::wstring> element::behaviors() const {
+  if (!n_ || n_->text_node) return {};
+  return css::Computed(n_).behaviors;
+}
+
+bool element::is_visible() const {
+  if (!n_ || !is_connected()) return false;
+  for (Node* p = n_; p; p = p->parent) {
+    const auto& cs = css::Computed(p);
+    auto d = cs.props.find(L"display");
+    if (d != cs.props.end() && EqualsNoCase(css::Trim(d->second), L"none")) return false;
+    auto v = cs.props.find(L"visibility");
+    if (v != cs.props.end() &&
+        (EqualsNoCase(css::Trim(v->second), L"hidden") || EqualsNoCase(css::Trim(v->second), L"collapse")))
+      return false;
+  }
+  return true;
+}
+
+int element::get_ctl_type() const {
+  if (!n_ || n_->text_node) return CTL_NO;
+  const std::wstring& t = n_->tag;
+  std::wstring type = LowerAscii(get_attribute(L"type", L""));
+  bool multiple = has_attribute(L"multiple");
+  auto by_type = [&](const std::wstring& ty, int def) -> int {
+    if (ty.empty() || ty == L"text" || ty == L"edit") return def;
+    if (ty == L"password") return CTL_PASSWORD;
+    if (ty == L"checkbox") return CTL_CHECKBOX;
+    if (ty == L"radio") return CTL_RADIO;
+    if (ty == L"button" || ty == L"submit" || ty == L"reset") return CTL_BUTTON;
+    if (ty == L"number" || ty == L"integer" || ty == L"numeric") return CTL_NUMERIC;
+    if (ty == L"decimal") return CTL_DECIMAL;
+    if (ty == L"currency") return CTL_CURRENCY;
+    if (ty == L"date") return CTL_DATE;
+    if (ty == L"time") return CTL_TIME;
+    if (ty == L"calendar") return CTL_CALENDAR;
+    if (ty == L"hslider" || ty == L"vslider" || ty == L"range") return CTL_SLIDER;
+    if (ty == L"select") return multiple ? CTL_SELECT_MULTIPLE : CTL_SELECT_SINGLE;
+    if (ty == L"select-dropdown" || ty == L"dropdown") return CTL_DD_SELECT;
+    if (ty == L"tree") return CTL_TREE;
+    if (ty == L"progress") return CTL_PROGRESS;
+    if (ty == L"textarea") return CTL_TEXTAREA;
+    if (ty == L"plaintext") return CTL_PLAINTEXT;
+    if (ty == L"menu") return CTL_MENU;
+    if (ty == L"hidden") return CTL_NO;
+    return CTL_UNKNOWN;
+  };
+  if (t == L"input") return by_type(type, CTL_EDIT);
+  if (t == L"widget") return by_type(type, CTL_UNKNOWN);
+  if (t == L"select") return type.empty() ? (multiple ? CTL_SELECT_MULTIPLE : CTL_SELECT_SINGLE) : by_type(type, CTL_SELECT_SINGLE);
+  if (t == L"textarea") return CTL_TEXTAREA;
+  if (t == L"plaintext") return CTL_PLAINTEXT;
+  if (t == L"button") return CTL_BUTTON;
+  if (t == L"progress") return CTL_PROGRESS;
+  if (t == L"richtext" || t == L"htmlarea") return CTL_RICHTEXT;
+  if (t == L"menu") return CTL_MENU;
+  if (t == L"frame" || t == L"iframe") return CTL_FRAME;
+  if (t == L"img") return CTL_IMAGE;
+  if (t == L"caption" && n_->parent) {
+    element p(n_->parent);
+    if (p.get_ctl_type() == CTL_DD_SELECT && p.has_attribute(L"editable")) return CTL_CAPTION;
+  }
+  // elements made into controls by their style: a standard style set or behavior
+  std::wstring set = get_style_attribute(L"style-set");
+  if (set == L"std-edit") return CTL_EDIT;
+  if (set == L"std-checkbox") return CTL_CHECKBOX;
+  if (set == L"std-button") return CTL_BUTTON;
+  for (auto& b : behaviors()) {
+    int c = by_type(LowerAscii(b), -1);
+    if (b == L"edit") c = CTL_EDIT;
+    if (c > CTL_UNKNOWN) return c;
+  }
+  if (t == L"a" && has_attribute(L"href")) return CTL_HYPERLINK;
+  return CTL_NO;
+}
+
+}  // namespace dom
+
+void AppendMasterCSS(std::string_view css_utf8) {
+  auto sheet = css::ParseStyleSheet(qv::Utf8ToWide(css_utf8), nullptr, L"");
+  std::lock_guard<std::mutex> lk(css::G().mu);
+  css::G().master.push_back(std::move(sheet));
+  ++css::G().gen;
+}
+
+void ClearMasterCSS() {
+  std::lock_guard<std::mutex> lk(css::G().mu);
+  css::G().master.clear();
+  ++css::G().gen;
+}
+
+}  // namespace htmlayout

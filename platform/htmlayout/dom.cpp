@@ -1,0 +1,615 @@
+#include <algorithm>
+#include <cwchar>
+#include <cwctype>
+
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/impl.h"
+
+namespace htmlayout {
+namespace dom {
+
+bool EqualsNoCase(std::wstring_view a, std::wstring_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    wchar_t x = a[i], y = b[i];
+    if (x >= L'A' && x <= L'Z') x += 32;
+    if (y >= L'A' && y <= L'Z') y += 32;
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::wstring LowerAscii(std::wstring_view s) {
+  std::wstring r(s);
+  for (auto& c : r)
+    if (c >= L'A' && c <= L'Z') c += 32;
+  return r;
+}
+
+void Touch(DocumentImpl* doc) {
+  if (doc) ++doc->gen, ++doc->tree_gen;
+}
+
+void TouchStyle(DocumentImpl* doc) {
+  if (doc) ++doc->gen;
+}
+
+Node* NewNode(DocumentImpl* doc, bool text, std::wstring_view tag_or_text) {
+  Node* n = new Node;
+  n->text_node = text;
+  if (text)
+    n->text.assign(tag_or_text);
+  else
+    n->tag = LowerAscii(tag_or_text);
+  n->doc = doc;
+  if (doc) {
+    n->uid = doc->next_uid++;
+    doc->nodes[n->uid] = n;
+  }
+  return n;
+}
+
+void AddRef(Node* n) {
+  if (n) ++n->refs;
+}
+
+static void RunFinalizers(Node* n) {
+  auto ex = std::move(n->expandos);
+  n->expandos.clear();
+  for (auto& e : ex)
+    if (e.finalizer && e.data) e.finalizer(e.data);
+}
+
+void Release(Node* n) {
+  if (!n || --n->refs > 0) return;
+  for (Node* k : n->kids) {
+    k->parent = nullptr;
+    Release(k);
+  }
+  n->kids.clear();
+  RunFinalizers(n);
+  if (n->doc) n->doc->nodes.erase(n->uid);
+  delete n;
+}
+
+static void SetDoc(Node* n, DocumentImpl* doc) {
+  if (n->doc == doc) return;
+  if (n->doc) n->doc->nodes.erase(n->uid);
+  n->doc = doc;
+  if (doc) {
+    n->uid = doc->next_uid++;
+    doc->nodes[n->uid] = n;
+  }
+  for (Node* k : n->kids) SetDoc(k, doc);
+}
+
+void AppendChild(Node* parent, Node* child) {
+  SetDoc(child, parent->doc);
+  child->parent = parent;
+  parent->kids.push_back(child);
+  AddRef(child);
+}
+
+void RemoveChild(Node* child) {
+  Node* p = child->parent;
+  if (!p) return;
+  auto it = std::find(p->kids.begin(), p->kids.end(), child);
+  if (it != p->kids.end()) p->kids.erase(it);
+  child->parent = nullptr;
+  Touch(p->doc);
+  Release(child);
+}
+
+std::wstring_view AttrOf(const Node* n, std::wstring_view name, bool* found) {
+  for (auto& a : n->attrs)
+    if (EqualsNoCase(a.first, name)) {
+      if (found) *found = true;
+      return a.second;
+    }
+  if (found) *found = false;
+  return {};
+}
+
+bool IsPreformatted(const Node* n) {
+  for (; n; n = n->parent)
+    if (n->tag == L"pre" || n->tag == L"textarea" || n->tag == L"plaintext" || n->tag == L"script" ||
+        n->tag == L"style")
+      return true;
+  return false;
+}
+
+static bool IsVoid(const std::wstring& t) {
+  static const wchar_t* v[] = {L"area", L"base", L"br",    L"col",   L"embed",  L"hr",    L"img",
+                               L"input", L"link", L"meta", L"param", L"source", L"track", L"wbr"};
+  for (auto* x : v)
+    if (t == x) return true;
+  return false;
+}
+
+static void EscapeText(std::wstring& out, std::wstring_view s, bool attr) {
+  for (wchar_t c : s) {
+    switch (c) {
+      case L'&': out += L"&amp;"; break;
+      case L'<': out += L"&lt;"; break;
+      case L'>': out += L"&gt;"; break;
+      case L'"':
+        if (attr) {
+          out += L"&quot;";
+          break;
+        }
+        [[fallthrough]];
+      default: out += c;
+    }
+  }
+}
+
+static void Serialize(std::wstring& out, const Node* n, bool raw) {
+  if (n->text_node) {
+    if (raw)
+      out += n->text;
+    else
+      EscapeText(out, n->text, false);
+    return;
+  }
+  out += L'<';
+  out += n->tag;
+  for (auto& a : n->attrs) {
+    out += L' ';
+    out += a.first;
+    out += L"=\"";
+    EscapeText(out, a.second, true);
+    out += L'"';
+  }
+  out += L'>';
+  if (IsVoid(n->tag) && n->kids.empty()) return;
+  bool kraw = n->tag == L"script" || n->tag == L"style";
+  for (const Node* k : n->kids) Serialize(out, k, kraw);
+  out += L"</";
+  out += n->tag;
+  out += L'>';
+}
+
+std::wstring SerializeChildren(const Node* n) {
+  std::wstring out;
+  bool raw = n->tag == L"script" || n->tag == L"style";
+  for (const Node* k : n->kids) Serialize(out, k, raw);
+  return out;
+}
+
+// ---- element handle ----
+
+element::element(Node* n) : n_(n) { AddRef(n_); }
+element::element(const element& o) : n_(o.n_) { AddRef(n_); }
+element::element(element&& o) noexcept : n_(o.n_) { o.n_ = nullptr; }
+element& element::operator=(const element& o) {
+  if (n_ != o.n_) {
+    AddRef(o.n_);
+    Release(n_);
+    n_ = o.n_;
+  }
+  return *this;
+}
+element& element::operator=(element&& o) noexcept {
+  if (this != &o) {
+    Release(n_);
+    n_ = o.n_;
+    o.n_ = nullptr;
+  }
+  return *this;
+}
+element::~element() { Release(n_); }
+
+Document* element::document() const { return n_ && n_->doc ? n_->doc->owner : nullptr; }
+
+std::wstring element::tag() const { return n_ ? n_->tag : std::wstring(); }
+element element::parent() const { return n_ ? element(n_->parent) : element(); }
+element element::root() const {
+  if (!n_) return {};
+  if (n_->doc && n_->doc->root) return element(n_->doc->root);
+  Node* r = n_;
+  while (r->parent) r = r->parent;
+  return element(r);
+}
+
+unsigned element::children_count() const {
+  if (!n_) return 0;
+  unsigned c = 0;
+  for (Node* k : n_->kids)
+    if (!k->text_node) ++c;
+  return c;
+}
+
+element element::child(unsigned i) const {
+  if (!n_) return {};
+  for (Node* k : n_->kids)
+    if (!k->text_node && i-- == 0) return element(k);
+  return {};
+}
+
+unsigned element::index() const {
+  if (!n_ || !n_->parent) return 0;
+  unsigned i = 0;
+  for (Node* k : n_->parent->kids) {
+    if (k == n_) return i;
+    if (!k->text_node) ++i;
+  }
+  return 0;
+}
+
+element element::next_sibling() const {
+  if (!n_ || !n_->parent) return {};
+  auto& v = n_->parent->kids;
+  auto it = std::find(v.begin(), v.end(), n_);
+  for (++it; it < v.end(); ++it)
+    if (!(*it)->text_node) return element(*it);
+  return {};
+}
+
+element element::prev_sibling() const {
+  if (!n_ || !n_->parent) return {};
+  auto& v = n_->parent->kids;
+  auto it = std::find(v.begin(), v.end(), n_);
+  while (it != v.begin()) {
+    --it;
+    if (!(*it)->text_node) return element(*it);
+  }
+  return {};
+}
+
+bool element::is_inside(const element& a) const {
+  for (Node* p = n_; p; p = p->parent)
+    if (p == a.n_) return true;
+  return false;
+}
+
+bool element::is_connected() const {
+  if (!n_ || !n_->doc) return false;
+  Node* r = n_;
+  while (r->parent) r = r->parent;
+  return r == n_->doc->root;
+}
+
+unsigned element::uid() const { return n_ ? n_->uid : 0; }
+
+unsigned element::attribute_count() const { return n_ ? unsigned(n_->attrs.size()) : 0; }
+std::wstring element::attribute_name(unsigned i) const {
+  return n_ && i < n_->attrs.size() ? n_->attrs[i].first : std::wstring();
+}
+std::wstring element::attribute_value(unsigned i) const {
+  return n_ && i < n_->attrs.size() ? n_->attrs[i].second : std::wstring();
+}
+
+const wchar_t* element::get_attribute(std::wstring_view name) const {
+  if (!n_) return nullptr;
+  for (auto& a : n_->attrs)
+    if (EqualsNoCase(a.first, name)) return a.second.c_str();
+  return nullptr;
+}
+
+std::wstring element::get_attribute(std::wstring_view name, std::wstring_view def) const {
+  const wchar_t* v = get_attribute(name);
+  return v ? std::wstring(v) : std::wstring(def);
+}
+
+bool element::has_attribute(std::wstring_view name) const { return get_attribute(name) != nullptr; }
+
+int element::get_attribute_int(std::wstring_view name, int def) const {
+  const wchar_t* v = get_attribute(name);
+  if (!v) return def;
+  long r = std::wcstol(v, nullptr, 10);
+  if (r > 2147483647L) r = 2147483647L;
+  if (r < -2147483647L - 1) r = -2147483647L - 1;
+  return int(r);
+}
+
+void element::set_attribute(std::wstring_view name, const wchar_t* value) {
+  if (!value) {
+    remove_attribute(name);
+    return;
+  }
+  set_attribute(name, std::wstring_view(value));
+}
+
+void element::set_attribute(std::wstring_view name, std::wstring_view value) {
+  if (!n_ || n_->text_node || name.empty()) return;
+  for (auto& a : n_->attrs)
+    if (EqualsNoCase(a.first, name)) {
+      if (a.second != value) {
+        a.second.assign(value);
+        Touch(n_->doc);
+      }
+      return;
+    }
+  n_->attrs.emplace_back(LowerAscii(name), std::wstring(value));
+  Touch(n_->doc);
+}
+
+void element::remove_attribute(std::wstring_view name) {
+  if (!n_) return;
+  auto& v = n_->attrs;
+  for (auto it = v.begin(); it != v.end(); ++it)
+    if (EqualsNoCase(it->first, name)) {
+      v.erase(it);
+      Touch(n_->doc);
+      return;
+    }
+}
+
+void element::clear_attributes() {
+  if (!n_ || n_->attrs.empty()) return;
+  n_->attrs.clear();
+  Touch(n_->doc);
+}
+
+unsigned element::get_state() const { return n_ ? n_->state : 0; }
+
+void element::set_state(unsigned on, unsigned off) {
+  if (!n_) return;
+  unsigned s = (n_->state & ~off) | on;
+  if (s != n_->state) {
+    n_->state = s;
+    TouchStyle(n_->doc);
+  }
+}
+
+static void CollectText(const Node* n, std::wstring& out) {
+  for (const Node* k : n->kids) {
+    if (k->text_node)
+      out += k->text;
+    else if (k->tag == L"br")
+      out += L'\n';
+    else
+      CollectText(k, out);
+  }
+}
+
+std::wstring element::text() const {
+  std::wstring r;
+  if (n_) {
+    if (n_->text_node) return n_->text;
+    CollectText(n_, r);
+  }
+  return r;
+}
+
+void element::clear_children() {
+  if (!n_ || n_->kids.empty()) return;
+  auto kids = std::move(n_->kids);
+  n_->kids.clear();
+  for (Node* k : kids) {
+    k->parent = nullptr;
+    Release(k);
+  }
+  Touch(n_->doc);
+}
+
+void element::set_text(std::wstring_view text) {
+  if (!n_ || n_->text_node) return;
+  clear_children();
+  if (!text.empty()) AppendChild(n_, NewNode(n_->doc, true, text));
+  Touch(n_->doc);
+}
+
+std::wstring element::html(bool outer) const {
+  if (!n_) return {};
+  if (!outer) return SerializeChildren(n_);
+  std::wstring out;
+  Serialize(out, n_, false);
+  return out;
+}
+
+void element::set_html(std::wstring_view html) {
+  if (!n_ || n_->text_node) return;
+  clear_children();
+  ParseInto(n_, html, document());
+  Touch(n_->doc);
+}
+
+element element::create(Document& doc, std::wstring_view tag, std::wstring_view text) {
+  Node* n = NewNode(doc.impl(), false, tag);
+  element e(n);
+  if (!text.empty()) AppendChild(n, NewNode(doc.impl(), true, text));
+  return e;
+}
+
+static Node* CloneNode(const Node* s, DocumentImpl* doc) {
+  Node* n = NewNode(doc, s->text_node, s->text_node ? std::wstring_view(s->text) : std::wstring_view(s->tag));
+  n->attrs = s->attrs;
+  n->state = s->state & ~(STATE_FOCUS | STATE_HOVER | STATE_ACTIVE | STATE_PRESSED);
+  n->runtime_style = s->runtime_style;
+  for (const Node* k : s->kids) AppendChild(n, CloneNode(k, doc));
+  return n;
+}
+
+element element::clone() const {
+  if (!n_) return {};
+  return element(CloneNode(n_, n_->doc));
+}
+
+void element::insert(const element& e, unsigned index) {
+  if (!n_ || !e.n_ || n_->text_node || is_inside(e)) return;
+  element keep(e);
+  if (e.n_->parent) RemoveChild(e.n_);
+  // index counts element children; place before the index-th element child
+  size_t pos = n_->kids.size();
+  unsigned i = 0;
+  for (size_t k = 0; k < n_->kids.size(); ++k)
+    if (!n_->kids[k]->text_node && i++ == index) {
+      pos = k;
+      break;
+    }
+  SetDoc(e.n_, n_->doc);
+  e.n_->parent = n_;
+  n_->kids.insert(n_->kids.begin() + pos, e.n_);
+  AddRef(e.n_);
+  Touch(n_->doc);
+}
+
+void element::append(const element& e) { insert(e, 0xFFFFFFFFu); }
+
+void element::detach() {
+  if (!n_ || !n_->parent) return;
+  element keep(*this);
+  RemoveChild(n_);
+}
+
+void element::destroy() {
+  if (!n_) return;
+  element keep(*this);
+  detach();
+  RunFinalizers(n_);
+}
+
+void element::swap(const element& o) {
+  if (!n_ || !o.n_ || n_ == o.n_ || !n_->parent || !o.n_->parent) return;
+  if (is_inside(o) || o.is_inside(*this)) return;
+  auto& a = n_->parent->kids;
+  auto& b = o.n_->parent->kids;
+  auto ia = std::find(a.begin(), a.end(), n_);
+  auto ib = std::find(b.begin(), b.end(), o.n_);
+  std::swap(*ia, *ib);
+  std::swap(n_->parent, o.n_->parent);
+  Touch(n_->doc);
+}
+
+void element::sort(unsigned start, unsigned end, const std::function<int(const element&, const element&)>& cmp) {
+  if (!n_) return;
+  std::vector<size_t> slots;
+  std::vector<element> items;
+  unsigned i = 0;
+  for (size_t k = 0; k < n_->kids.size(); ++k) {
+    if (n_->kids[k]->text_node) continue;
+    if (i >= start && i < end) {
+      slots.push_back(k);
+      items.emplace_back(n_->kids[k]);
+    }
+    ++i;
+  }
+  std::stable_sort(items.begin(), items.end(),
+                   [&](const element& x, const element& y) { return cmp(x, y) < 0; });
+  for (size_t k = 0; k < slots.size(); ++k) n_->kids[slots[k]] = items[k].n_;
+  Touch(n_->doc);
+}
+
+void element::set_expando(const void* key, void* data, void (*fin)(void*)) {
+  if (!n_) return;
+  auto& v = n_->expandos;
+  for (auto it = v.begin(); it != v.end(); ++it)
+    if (it->key == key) {
+      Expando old = *it;
+      if (data)
+        *it = {key, data, fin};
+      else
+        v.erase(it);
+      if (old.finalizer && old.data && old.data != data) old.finalizer(old.data);
+      return;
+    }
+  if (data) v.push_back({key, data, fin});
+}
+
+void* element::get_expando(const void* key) const {
+  if (!n_) return nullptr;
+  for (auto& e : n_->expandos)
+    if (e.key == key) return e.data;
+  return nullptr;
+}
+
+}  // namespace dom
+
+// ---- document ----
+
+Document::Document(LoadCallback loader) : impl_(std::make_unique<DocumentImpl>()) {
+  impl_->owner = this;
+  impl_->loader = std::move(loader);
+  impl_->root = dom::NewNode(impl_.get(), false, L"html");
+  dom::AddRef(impl_->root);
+}
+
+Document::~Document() {
+  for (auto& [uid, n] : impl_->nodes) n->doc = nullptr;
+  impl_->nodes.clear();
+  dom::Release(impl_->root);
+}
+
+void Document::LoadHtml(std::string_view utf8, const std::wstring& base_url) {
+  if (utf8.size() >= 3 && (unsigned char)utf8[0] == 0xEF && (unsigned char)utf8[1] == 0xBB &&
+      (unsigned char)utf8[2] == 0xBF)
+    utf8.remove_prefix(3);
+  LoadHtmlW(qv::Utf8ToWide(utf8), base_url);
+}
+
+void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
+  dom::element(impl_->root).clear_children();
+  dom::element(impl_->root).clear_attributes();
+  impl_->base_url = base_url;
+  impl_->sheets.clear();
+  impl_->pending.clear();
+  ParseInto(impl_->root, html, this);
+  auto pending = std::move(impl_->pending);
+  impl_->pending.clear();
+  for (auto& p : pending) impl_->sheets.push_back(css::ParseStyleSheet(p.text, this, p.base));
+  dom::Touch(impl_.get());
+}
+
+dom::element Document::root() const { return dom::element(impl_->root); }
+
+dom::element Document::GetElementByUID(unsigned uid) const {
+  auto it = impl_->nodes.find(uid);
+  if (it == impl_->nodes.end() || it->second->text_node) return {};
+  dom::element e(it->second);
+  return e.is_connected() ? e : dom::element();
+}
+
+const std::wstring& Document::base_url() const { return impl_->base_url; }
+
+std::wstring Document::ResolveUrl(std::wstring_view url) const {
+  if (url.empty()) return {};
+  // absolute: has a scheme ("app:", "http:", "barcode:") or a drive, or starts at the root
+  size_t colon = url.find(L':');
+  size_t slash = url.find_first_of(L"/\\");
+  if ((colon != std::wstring_view::npos && (slash == std::wstring_view::npos || colon < slash)) ||
+      url[0] == L'/' || url[0] == L'\\') {
+    if ((url[0] == L'/' || url[0] == L'\\') && impl_->base_url.rfind(L"app:", 0) == 0)
+      return L"app:" + std::wstring(url);
+    return std::wstring(url);
+  }
+  const std::wstring& b = impl_->base_url;
+  size_t cut = b.find_last_of(L"/\\");
+  std::wstring dir = cut == std::wstring::npos ? (b.rfind(L"app:", 0) == 0 ? L"app:" : L"") : b.substr(0, cut + 1);
+  std::wstring rel(url);
+  // fold leading "../" against the base folder
+  while (rel.rfind(L"../", 0) == 0) {
+    rel.erase(0, 3);
+    if (dir.size() > 1) {
+      size_t p = dir.find_last_of(L"/\\", dir.size() - 2);
+      if (p != std::wstring::npos) dir.erase(p + 1);
+    }
+  }
+  return dir + rel;
+}
+
+void Document::SetLoader(LoadCallback loader) { impl_->loader = std::move(loader); }
+
+bool Document::LoadResource(const std::wstring& url, std::string& bytes) const {
+  if (!impl_->loader) return false;
+  try {
+    return impl_->loader(url, bytes);
+  } catch (...) {
+    return false;
+  }
+}
+
+void Document::AppendStyleSheet(std::string_view css_utf8, const std::wstring& base_url) {
+  impl_->sheets.push_back(css::ParseStyleSheet(qv::Utf8ToWide(css_utf8), this, base_url));
+  dom::TouchStyle(impl_.get());
+}
+
+void Document::SetMediaType(std::wstring_view media) {
+  impl_->media = dom::LowerAscii(media);
+  dom::TouchStyle(impl_.get());
+}
+
+const std::wstring& Document::media_type() const { return impl_->media; }
+unsigned Document::style_generation() const { return impl_->gen; }
+
+}  // namespace htmlayout

@@ -1,0 +1,212 @@
+#pragma once
+// Headless HTML engine: documents, elements and the selector/cascade queries on them.
+// Elements are reached through counted handles (dom::element); a node lives while it
+// is in a document tree or while any handle refers to it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace htmlayout {
+
+// Element state bits. Values used by page code are fixed; see PAGES.md for the list.
+enum ElementState : unsigned {
+  STATE_LINK = 0x1,
+  STATE_HOVER = 0x2,
+  STATE_ACTIVE = 0x4,
+  STATE_FOCUS = 0x8,
+  STATE_VISITED = 0x10,
+  STATE_CURRENT = 0x20,
+  STATE_CHECKED = 0x40,
+  STATE_DISABLED = 0x80,
+  STATE_READONLY = 0x100,
+  STATE_EXPANDED = 0x200,
+  STATE_COLLAPSED = 0x400,
+  STATE_INCOMPLETE = 0x800,
+  STATE_FOCUSABLE = 0x2000,
+  STATE_ANCHOR = 0x4000,
+  STATE_OWNS_POPUP = 0x10000,
+  STATE_EMPTY = 0x40000,
+  STATE_BUSY = 0x80000,
+  STATE_PRESSED = 0x4000000,
+  STATE_POPUP = 0x8000000,
+};
+
+// Control types of elements. The numbering is part of the engine's contract: record
+// binding maps 5/6, 3/17, 13/15 and 22/23/24 to its control kinds 1 to 4.
+enum CtlType : int {
+  CTL_NO = 0,             // not a control
+  CTL_UNKNOWN = 1,        // behaves as a control but of no known type
+  CTL_EDIT = 2,           // single-line text: input[type=text], edit, widget[type=edit]
+  CTL_SELECT_SINGLE = 3,  // list box: select, widget[type=select]
+  CTL_TEXTAREA = 4,       // textarea
+  CTL_CHECKBOX = 5,       // input[type=checkbox], chkbox, widget[type=checkbox]
+  CTL_RADIO = 6,          // input[type=radio], widget[type=radio]
+  CTL_BUTTON = 7,         // button, input[type=button|submit|reset], btn
+  CTL_PASSWORD = 8,       // input[type=password]
+  CTL_PLAINTEXT = 9,      // plaintext (multi-line editor)
+  CTL_RICHTEXT = 10,      // richtext / htmlarea
+  CTL_PROGRESS = 11,      // widget[type=progress], progress
+  CTL_SLIDER = 12,        // input[type=hslider|vslider]
+  CTL_DATE = 13,          // input[type=date], widget[type=date]
+  CTL_CALENDAR = 14,      // widget[type=calendar]
+  CTL_TIME = 15,          // input[type=time], widget[type=time]
+  CTL_SCROLLBAR = 16,     // scrollbar
+  CTL_DD_SELECT = 17,     // drop-down select: widget[type=select-dropdown], select[type=select-dropdown]
+  CTL_SELECT_MULTIPLE = 18,  // select[multiple], widget[type=select][multiple]
+  CTL_HYPERLINK = 19,     // a[href]
+  CTL_FRAME = 20,         // frame / iframe
+  CTL_MENU = 21,          // menu, popup menus
+  CTL_NUMERIC = 22,       // input[type=number], widget[type=number]
+  CTL_DECIMAL = 23,       // input[type=decimal], widget[type=decimal]
+  CTL_CURRENCY = 24,      // input[type=currency], widget[type=currency]
+  CTL_TREE = 25,          // widget[type=tree]
+  CTL_CAPTION = 26,       // caption of an editable drop-down select
+  CTL_IMAGE = 27,         // img
+};
+
+class Document;
+
+namespace dom {
+
+struct Node;  // engine-internal
+
+class element {
+public:
+  element() = default;
+  explicit element(Node* n);
+  element(const element& o);
+  element(element&& o) noexcept;
+  element& operator=(const element& o);
+  element& operator=(element&& o) noexcept;
+  ~element();
+
+  bool is_valid() const { return n_ != nullptr; }
+  explicit operator bool() const { return n_ != nullptr; }
+  bool operator==(const element& o) const { return n_ == o.n_; }
+  bool operator!=(const element& o) const { return n_ != o.n_; }
+  Node* node() const { return n_; }
+  Document* document() const;
+
+  // Tree. Children and indexes count elements only (text nodes are not elements).
+  std::wstring tag() const;
+  element parent() const;
+  element root() const;  // the document's root element
+  unsigned children_count() const;
+  element child(unsigned i) const;
+  unsigned index() const;  // among the parent's element children
+  element next_sibling() const;
+  element prev_sibling() const;
+  bool is_inside(const element& ancestor) const;  // ancestor-or-self
+  bool is_connected() const;                       // attached to its document's root
+  unsigned uid() const;
+
+  // Attributes, in source order. Names are case-insensitive.
+  unsigned attribute_count() const;
+  std::wstring attribute_name(unsigned i) const;
+  std::wstring attribute_value(unsigned i) const;
+  const wchar_t* get_attribute(std::wstring_view name) const;  // null when absent
+  std::wstring get_attribute(std::wstring_view name, std::wstring_view def) const;
+  bool has_attribute(std::wstring_view name) const;
+  // Leading decimal integer of the attribute (0 without digits); def when absent.
+  int get_attribute_int(std::wstring_view name, int def) const;
+  void set_attribute(std::wstring_view name, const wchar_t* value);  // null removes
+  void set_attribute(std::wstring_view name, std::wstring_view value);
+  void remove_attribute(std::wstring_view name);
+  void clear_attributes();
+
+  // Styles: computed value of a property after the cascade (custom "-x" properties
+  // included); empty when unset. set_style_attribute overrides for this element.
+  std::wstring get_style_attribute(std::wstring_view name) const;
+  void set_style_attribute(std::wstring_view name, const wchar_t* value);  // null clears
+  std::vector<std::wstring> behaviors() const;  // the cascaded `behavior` list
+  bool is_visible() const;  // display and visibility of itself and every ancestor
+  int get_ctl_type() const;
+
+  // State bits.
+  unsigned get_state() const;
+  bool get_state(unsigned bits) const { return (get_state() & bits) != 0; }
+  void set_state(unsigned bits_to_set, unsigned bits_to_clear = 0);
+
+  // Content.
+  std::wstring text() const;  // inner text
+  void set_text(std::wstring_view text);
+  std::wstring html(bool outer = true) const;
+  void set_html(std::wstring_view html);  // replaces the children
+
+  // Creation and structure changes.
+  static element create(Document& doc, std::wstring_view tag, std::wstring_view text = {});
+  element clone() const;  // deep; fresh UIDs, no expandos
+  void insert(const element& e, unsigned index);  // moves e when it has a parent
+  void append(const element& e);
+  void detach();   // leaves the tree; the node lives on while handles exist
+  void destroy();  // detach and drop handlers/expandos
+  void swap(const element& other);  // exchange places in the tree
+  // Sorts element children [start, end) with cmp returning <0, 0, >0 (stable).
+  void sort(unsigned start, unsigned end, const std::function<int(const element&, const element&)>& cmp);
+  void clear_children();
+
+  // Expandos: per-element data with an optional finalizer run when the node dies or
+  // the slot is replaced. Keyed by an address so several owners can coexist.
+  void set_expando(const void* key, void* data, void (*finalizer)(void*) = nullptr);
+  void* get_expando(const void* key = nullptr) const;
+
+  // Selectors (first match in document order under this element, not itself).
+  element find_first(std::wstring_view selector) const;
+  // Calls cb for every match in document order; cb returns true to stop.
+  void select(std::wstring_view selector, const std::function<bool(const element&)>& cb) const;
+  std::vector<element> select_all(std::wstring_view selector) const;
+  // Closest ancestor-or-self matching the selector.
+  element find_nearest_parent(std::wstring_view selector) const;
+  bool test(std::wstring_view selector) const;  // matches itself (with :root = document root)
+
+private:
+  Node* n_ = nullptr;
+};
+
+// Quotes a value for use inside an attribute selector: [name=QUOTED]. The result is
+// one string token whatever the value contains.
+std::wstring QuoteSelectorValue(std::wstring_view value);
+
+}  // namespace dom
+
+// Resource loader callback: url (already resolved against the base url) -> bytes.
+using LoadCallback = std::function<bool(const std::wstring& url, std::string& bytes)>;
+
+struct DocumentImpl;
+
+class Document {
+public:
+  explicit Document(LoadCallback loader = {});
+  ~Document();
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  // Replaces the document with the page. Bytes are UTF-8 (a BOM is skipped).
+  void LoadHtml(std::string_view utf8, const std::wstring& base_url = L"");
+  void LoadHtmlW(std::wstring_view html, const std::wstring& base_url = L"");
+  dom::element root() const;
+  dom::element GetElementByUID(unsigned uid) const;
+  const std::wstring& base_url() const;
+  std::wstring ResolveUrl(std::wstring_view url) const;
+  void SetLoader(LoadCallback loader);
+  bool LoadResource(const std::wstring& url, std::string& bytes) const;
+
+  // Style sheets of this document (after those found in the page).
+  void AppendStyleSheet(std::string_view css_utf8, const std::wstring& base_url = L"");
+  void SetMediaType(std::wstring_view media);  // "screen" (default) or "print"
+  const std::wstring& media_type() const;
+  unsigned style_generation() const;
+
+  DocumentImpl* impl() const { return impl_.get(); }
+
+private:
+  std::unique_ptr<DocumentImpl> impl_;
+};
+
+// Process-wide master style sheet, applied to every document below page sheets.
+void AppendMasterCSS(std::string_view css_utf8);
+void ClearMasterCSS();
+
+}  // namespace htmlayout

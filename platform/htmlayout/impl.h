@@ -1,0 +1,99 @@
+#pragma once
+// Engine internals shared by the DOM, parser, selector and cascade sources.
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/htmlayout/dom.h"
+
+namespace htmlayout {
+
+namespace css {
+struct SelectorList;
+struct StyleSheet;
+struct Declaration {
+  std::wstring name;  // lower-case
+  std::wstring value;
+  bool important = false;
+};
+std::vector<Declaration> ParseDeclarations(std::wstring_view text);
+std::shared_ptr<StyleSheet> ParseStyleSheet(std::wstring_view text, const Document* doc, const std::wstring& base,
+                                            int depth = 0);
+struct ComputedStyle {
+  unsigned gen = 0;
+  std::map<std::wstring, std::wstring> props;
+  std::vector<std::wstring> behaviors;
+  std::wstring inline_src;  // style attribute text the cached inline declarations came from
+  std::vector<Declaration> inline_decls;
+};
+const ComputedStyle& Computed(dom::Node* n);
+}  // namespace css
+
+namespace dom {
+
+struct Expando {
+  const void* key;
+  void* data;
+  void (*finalizer)(void*);
+};
+
+struct Node {
+  int refs = 0;
+  bool text_node = false;
+  std::wstring tag;  // lower-case; empty for text nodes
+  std::wstring text;
+  std::vector<std::pair<std::wstring, std::wstring>> attrs;
+  std::vector<Node*> kids;  // elements and text nodes
+  Node* parent = nullptr;
+  DocumentImpl* doc = nullptr;
+  unsigned state = 0;
+  unsigned uid = 0;
+  std::vector<Expando> expandos;
+  std::vector<std::pair<std::wstring, std::wstring>> runtime_style;
+  std::unique_ptr<css::ComputedStyle> style;
+};
+
+void AddRef(Node* n);
+void Release(Node* n);
+Node* NewNode(DocumentImpl* doc, bool text, std::wstring_view tag_or_text);
+void AppendChild(Node* parent, Node* child);  // child must be free
+void RemoveChild(Node* child);                // keeps the node alive only through refs
+void Touch(DocumentImpl* doc);       // a change of the tree or of attributes
+void TouchStyle(DocumentImpl* doc);  // a change of states or styles only
+std::wstring SerializeChildren(const Node* n);
+bool IsPreformatted(const Node* n);
+std::wstring_view AttrOf(const Node* n, std::wstring_view name, bool* found);
+
+bool EqualsNoCase(std::wstring_view a, std::wstring_view b);
+std::wstring LowerAscii(std::wstring_view s);
+
+}  // namespace dom
+
+// Parses markup into children of `parent`. include elements are resolved through the
+// document's loader; the loaded page's style sheets are collected like the page's own.
+void ParseInto(dom::Node* parent, std::wstring_view html, const Document* doc, int include_depth = 0);
+// Style sheet texts found while parsing (style elements, linked sheets), in page order.
+struct PendingSheet {
+  std::wstring text;
+  std::wstring base;
+};
+
+struct DocumentImpl {
+  Document* owner = nullptr;
+  dom::Node* root = nullptr;
+  LoadCallback loader;
+  std::wstring base_url;
+  std::wstring media = L"screen";
+  unsigned gen = 1;       // any change that may affect styles
+  unsigned tree_gen = 1;  // changes of the tree or of attributes
+  unsigned ids_gen = 0;   // tree_gen the id index was built for
+  std::unordered_map<std::wstring, std::vector<dom::Node*>> ids;  // in document order
+  unsigned next_uid = 1;
+  std::unordered_map<unsigned, dom::Node*> nodes;  // every live node of this document
+  std::vector<std::shared_ptr<css::StyleSheet>> sheets;  // page sheets then appended ones
+  std::vector<PendingSheet> pending;                    // collected by the parser
+};
+
+}  // namespace htmlayout

@@ -1,0 +1,605 @@
+#include <unordered_map>
+
+#include "platform/htmlayout/sel.h"
+
+namespace htmlayout {
+namespace css {
+namespace {
+
+using dom::Node;
+
+bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f'; }
+bool IsIdent(wchar_t c) {
+  return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-' ||
+         c == L'_' || c >= 0x80;
+}
+int HexVal(wchar_t c) {
+  if (c >= L'0' && c <= L'9') return c - L'0';
+  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+  if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+  return -1;
+}
+
+class SelParser {
+public:
+  explicit SelParser(std::wstring_view s) : s_(s) {}
+
+  std::shared_ptr<SelectorList> List(bool nested) {
+    auto l = std::make_shared<SelectorList>();
+    for (;;) {
+      Skip();
+      Complex c;
+      if (!ComplexSel(c)) return nullptr;
+      l->items.push_back(std::move(c));
+      Skip();
+      if (i_ < s_.size() && s_[i_] == L',') {
+        ++i_;
+        continue;
+      }
+      break;
+    }
+    if (nested) {
+      if (i_ >= s_.size() || s_[i_] != L')') return nullptr;
+      ++i_;
+    } else if (i_ != s_.size()) {
+      return nullptr;
+    }
+    return l;
+  }
+
+private:
+  void Skip() {
+    while (i_ < s_.size() && IsSpace(s_[i_])) ++i_;
+  }
+
+  // Escape after a backslash at i_ (already past it).
+  void Escape(std::wstring& out) {
+    if (i_ >= s_.size()) return;
+    if (HexVal(s_[i_]) >= 0) {
+      unsigned long v = 0;
+      int n = 0;
+      while (i_ < s_.size() && n < 6 && HexVal(s_[i_]) >= 0) v = v * 16 + HexVal(s_[i_++]), ++n;
+      if (i_ < s_.size() && IsSpace(s_[i_])) ++i_;
+      if (v == 0 || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) v = 0xFFFD;
+      out += wchar_t(v);
+    } else {
+      out += s_[i_++];
+    }
+  }
+
+  bool Ident(std::wstring& out) {
+    size_t b = i_;
+    while (i_ < s_.size()) {
+      if (s_[i_] == L'\\') {
+        if (++i_ >= s_.size()) return false;
+        Escape(out);
+      } else if (IsIdent(s_[i_])) {
+        out += s_[i_++];
+      } else {
+        break;
+      }
+    }
+    return i_ > b;
+  }
+
+  bool String(std::wstring& out) {
+    wchar_t q = s_[i_++];
+    while (i_ < s_.size() && s_[i_] != q) {
+      if (s_[i_] == L'\\') {
+        ++i_;
+        Escape(out);
+      } else {
+        out += s_[i_++];
+      }
+    }
+    if (i_ >= s_.size()) return false;
+    ++i_;
+    return true;
+  }
+
+  bool ComplexSel(Complex& c) {
+    Compound first;
+    if (!CompoundSel(first)) return false;
+    c.parts.push_back(std::move(first));
+    for (;;) {
+      size_t save = i_;
+      bool sp = i_ < s_.size() && IsSpace(s_[i_]);
+      Skip();
+      if (i_ >= s_.size() || s_[i_] == L',' || s_[i_] == L')') {
+        i_ = save;
+        break;
+      }
+      wchar_t comb = L' ';
+      if (s_[i_] == L'>' || s_[i_] == L'+' || s_[i_] == L'~') {
+        comb = s_[i_++];
+        Skip();
+      } else if (!sp) {
+        return false;
+      }
+      Compound next;
+      if (!CompoundSel(next)) return false;
+      c.combs.push_back(comb);
+      c.parts.push_back(std::move(next));
+    }
+    unsigned a = 0, b = 0, t = 0;
+    for (auto& p : c.parts) {
+      a += unsigned(p.ids.size());
+      b += unsigned(p.classes.size() + p.attrs.size() + p.nth.size() + p.nth_last.size()) +
+           (p.root + p.first + p.last + p.empty) + __builtin_popcount(p.state_on | p.state_off);
+      for (auto& n : p.nots) {
+        unsigned m = 0;
+        for (auto& x : n->items) m = std::max(m, x.specificity);
+        b += 0;  // :not adds its argument's weight
+        a += m >> 16, b += (m >> 8) & 0xFF, t += m & 0xFF;
+      }
+      if (!p.tag.empty()) ++t;
+    }
+    c.specificity = (std::min(a, 255u) << 16) | (std::min(b, 255u) << 8) | std::min(t, 255u);
+    return true;
+  }
+
+  bool Nth(std::wstring_view arg, int& a, int& b) {
+    std::wstring s;
+    for (wchar_t ch : arg)
+      if (!IsSpace(ch)) s += (ch >= L'A' && ch <= L'Z') ? wchar_t(ch + 32) : ch;
+    if (s == L"odd") return a = 2, b = 1, true;
+    if (s == L"even") return a = 2, b = 0, true;
+    size_t n = s.find(L'n');
+    auto num = [](const std::wstring& t, int& out) {
+      if (t.empty()) return false;
+      size_t k = 0;
+      bool neg = false;
+      if (t[0] == L'+' || t[0] == L'-') neg = t[0] == L'-', ++k;
+      if (k >= t.size()) return false;
+      long v = 0;
+      for (; k < t.size(); ++k) {
+        if (t[k] < L'0' || t[k] > L'9') return false;
+        v = v * 10 + (t[k] - L'0');
+        if (v > 1000000) return false;
+      }
+      out = int(neg ? -v : v);
+      return true;
+    };
+    if (n == std::wstring::npos) {
+      a = 0;
+      return num(s, b);
+    }
+    std::wstring as = s.substr(0, n), bs = s.substr(n + 1);
+    if (as.empty() || as == L"+")
+      a = 1;
+    else if (as == L"-")
+      a = -1;
+    else if (!num(as, a))
+      return false;
+    if (bs.empty()) return b = 0, true;
+    return num(bs, b);
+  }
+
+  bool Pseudo(Compound& p) {
+    std::wstring name;
+    if (!Ident(name)) return false;
+    name = dom::LowerAscii(name);
+    if (i_ < s_.size() && s_[i_] == L'(') {
+      ++i_;
+      if (name == L"not") {
+        auto l = List(true);
+        if (!l) return false;
+        p.nots.push_back(l);
+        return true;
+      }
+      size_t e = s_.find(L')', i_);
+      if (e == std::wstring_view::npos) return false;
+      std::wstring_view arg = s_.substr(i_, e - i_);
+      i_ = e + 1;
+      int a = 0, b = 0;
+      if (!Nth(arg, a, b)) return false;
+      if (name == L"nth-child")
+        p.nth.push_back({a, b});
+      else if (name == L"nth-last-child")
+        p.nth_last.push_back({a, b});
+      else
+        return false;
+      return true;
+    }
+    struct S {
+      const wchar_t* n;
+      unsigned on, off;
+    };
+    static const S states[] = {
+        {L"link", STATE_LINK, 0},
+        {L"hover", STATE_HOVER, 0},
+        {L"active", STATE_ACTIVE, 0},
+        {L"focus", STATE_FOCUS, 0},
+        {L"visited", STATE_VISITED, 0},
+        {L"current", STATE_CURRENT, 0},
+        {L"checked", STATE_CHECKED, 0},
+        {L"disabled", STATE_DISABLED, 0},
+        {L"enabled", 0, STATE_DISABLED},
+        {L"read-only", STATE_READONLY, 0},
+        {L"readonly", STATE_READONLY, 0},
+        {L"expanded", STATE_EXPANDED, 0},
+        {L"collapsed", STATE_COLLAPSED, 0},
+        {L"incomplete", STATE_INCOMPLETE, 0},
+        {L"focusable", STATE_FOCUSABLE, 0},
+        {L"anchor", STATE_ANCHOR, 0},
+        {L"owns-popup", STATE_OWNS_POPUP, 0},
+        {L"busy", STATE_BUSY, 0},
+        {L"pressed", STATE_PRESSED, 0},
+        {L"popup", STATE_POPUP, 0},
+    };
+    for (auto& s : states)
+      if (name == s.n) {
+        p.state_on |= s.on;
+        p.state_off |= s.off;
+        return true;
+      }
+    if (name == L"root") return p.root = true;
+    if (name == L"first-child" || name == L"first") return p.first = true;
+    if (name == L"last-child" || name == L"last") return p.last = true;
+    if (name == L"only-child") return p.first = p.last = true;
+    if (name == L"empty") return p.empty = true;
+    return false;
+  }
+
+  bool Attr(Compound& p) {
+    Skip();
+    AttrCond c;
+    if (!Ident(c.name)) return false;
+    c.name = dom::LowerAscii(c.name);
+    Skip();
+    if (i_ >= s_.size()) return false;
+    if (s_[i_] == L']') {
+      ++i_;
+      p.attrs.push_back(std::move(c));
+      return true;
+    }
+    wchar_t o = s_[i_];
+    if (o == L'=') {
+      c.op = AttrCond::kEquals;
+      ++i_;
+    } else if (i_ + 1 < s_.size() && s_[i_ + 1] == L'=') {
+      switch (o) {
+        case L'^': c.op = AttrCond::kPrefix; break;
+        case L'*': c.op = AttrCond::kContains; break;
+        case L'$': c.op = AttrCond::kSuffix; break;
+        case L'~': c.op = AttrCond::kWord; break;
+        case L'|': c.op = AttrCond::kDash; break;
+        default: return false;
+      }
+      i_ += 2;
+    } else {
+      return false;
+    }
+    Skip();
+    if (i_ >= s_.size()) return false;
+    if (s_[i_] == L'"' || s_[i_] == L'\'') {
+      if (!String(c.value)) return false;
+    } else {
+      // bare value: anything up to the bracket or a blank
+      while (i_ < s_.size() && s_[i_] != L']' && !IsSpace(s_[i_])) {
+        if (s_[i_] == L'\\') {
+          ++i_;
+          Escape(c.value);
+        } else {
+          c.value += s_[i_++];
+        }
+      }
+    }
+    Skip();
+    if (i_ < s_.size() && (s_[i_] == L'i' || s_[i_] == L'I')) {
+      c.nocase = true;
+      ++i_;
+      Skip();
+    }
+    if (i_ >= s_.size() || s_[i_] != L']') return false;
+    ++i_;
+    p.attrs.push_back(std::move(c));
+    return true;
+  }
+
+  bool CompoundSel(Compound& p) {
+    bool any = false;
+    if (i_ < s_.size() && s_[i_] == L'*') {
+      ++i_;
+      any = true;
+    } else if (i_ < s_.size() && (IsIdent(s_[i_]) || s_[i_] == L'\\')) {
+      std::wstring t;
+      if (!Ident(t)) return false;
+      p.tag = dom::LowerAscii(t);
+      any = true;
+    }
+    while (i_ < s_.size()) {
+      wchar_t c = s_[i_];
+      if (c == L'#') {
+        ++i_;
+        std::wstring id;
+        if (!Ident(id)) return false;
+        p.ids.push_back(std::move(id));
+      } else if (c == L'.') {
+        ++i_;
+        std::wstring cl;
+        if (!Ident(cl)) return false;
+        p.classes.push_back(std::move(cl));
+      } else if (c == L'[') {
+        ++i_;
+        if (!Attr(p)) return false;
+      } else if (c == L':') {
+        ++i_;
+        if (!Pseudo(p)) return false;
+      } else {
+        break;
+      }
+      any = true;
+    }
+    return any;
+  }
+
+  std::wstring_view s_;
+  size_t i_ = 0;
+};
+
+bool HasWord(std::wstring_view list, std::wstring_view w) {
+  size_t i = 0;
+  while (i < list.size()) {
+    while (i < list.size() && IsSpace(list[i])) ++i;
+    size_t b = i;
+    while (i < list.size() && !IsSpace(list[i])) ++i;
+    if (i > b && list.substr(b, i - b) == w) return true;
+  }
+  return false;
+}
+
+bool AttrMatches(const AttrCond& c, const Node* n) {
+  bool found = false;
+  std::wstring_view v = dom::AttrOf(n, c.name, &found);
+  if (!found) return false;
+  std::wstring lv, lw;
+  std::wstring_view w = c.value;
+  if (c.nocase) {
+    lv = dom::LowerAscii(v), lw = dom::LowerAscii(w);
+    v = lv, w = lw;
+  }
+  switch (c.op) {
+    case AttrCond::kExists: return true;
+    case AttrCond::kEquals: return v == w;
+    case AttrCond::kPrefix: return !w.empty() && v.substr(0, w.size()) == w;
+    case AttrCond::kContains: return !w.empty() && v.find(w) != std::wstring_view::npos;
+    case AttrCond::kSuffix: return !w.empty() && v.size() >= w.size() && v.substr(v.size() - w.size()) == w;
+    case AttrCond::kWord: return HasWord(v, w);
+    case AttrCond::kDash: return v == w || (v.size() > w.size() && v.substr(0, w.size()) == w && v[w.size()] == L'-');
+  }
+  return false;
+}
+
+bool NthMatch(int a, int b, int pos) {
+  if (a == 0) return pos == b;
+  int d = pos - b;
+  return d % a == 0 && d / a >= 0;
+}
+
+const Node* PrevElement(const Node* n) {
+  if (!n->parent) return nullptr;
+  const auto& v = n->parent->kids;
+  const Node* prev = nullptr;
+  for (const Node* k : v) {
+    if (k == n) return prev;
+    if (!k->text_node) prev = k;
+  }
+  return nullptr;
+}
+
+bool CompoundMatches(const Compound& p, const Node* n, const Node* root) {
+  if (n->text_node) return false;
+  if (!p.tag.empty() && p.tag != n->tag) return false;
+  if ((n->state & p.state_on) != p.state_on || (n->state & p.state_off)) return false;
+  if (p.root && n != root) return false;
+  bool f;
+  for (auto& id : p.ids)
+    if (dom::AttrOf(n, L"id", &f) != id || !f) return false;
+  if (!p.classes.empty()) {
+    std::wstring_view cl = dom::AttrOf(n, L"class", &f);
+    for (auto& c : p.classes)
+      if (!HasWord(cl, c)) return false;
+  }
+  for (auto& a : p.attrs)
+    if (!AttrMatches(a, n)) return false;
+  if (p.empty)
+    for (const Node* k : n->kids)
+      if (!k->text_node || !k->text.empty()) return false;
+  if (p.first || p.last || !p.nth.empty() || !p.nth_last.empty()) {
+    if (!n->parent) return false;
+    int pos = 0, count = 0;
+    for (const Node* k : n->parent->kids) {
+      if (k->text_node) continue;
+      ++count;
+      if (k == n) pos = count;
+    }
+    if (p.first && pos != 1) return false;
+    if (p.last && pos != count) return false;
+    for (auto& [a, b] : p.nth)
+      if (!NthMatch(a, b, pos)) return false;
+    for (auto& [a, b] : p.nth_last)
+      if (!NthMatch(a, b, count - pos + 1)) return false;
+  }
+  for (auto& l : p.nots)
+    if (Matches(*l, n, root)) return false;
+  return true;
+}
+
+bool MatchFrom(const Complex& c, size_t idx, const Node* n, const Node* root) {
+  if (!CompoundMatches(c.parts[idx], n, root)) return false;
+  if (idx == 0) return true;
+  switch (c.combs[idx - 1]) {
+    case L'>': return n->parent && MatchFrom(c, idx - 1, n->parent, root);
+    case L'+': {
+      const Node* p = PrevElement(n);
+      return p && MatchFrom(c, idx - 1, p, root);
+    }
+    case L'~':
+      for (const Node* p = PrevElement(n); p; p = PrevElement(p))
+        if (MatchFrom(c, idx - 1, p, root)) return true;
+      return false;
+    default:
+      for (const Node* p = n->parent; p; p = p->parent)
+        if (MatchFrom(c, idx - 1, p, root)) return true;
+      return false;
+  }
+}
+
+const Node* DocRoot(const Node* n) {
+  if (n->doc && n->doc->root) return n->doc->root;
+  while (n->parent) n = n->parent;
+  return n;
+}
+
+// Pre-order walk over the descendants of root; cb returns true to stop.
+template <class F>
+void Walk(const Node* root, F&& cb) {
+  std::vector<std::pair<const Node*, size_t>> st;
+  st.push_back({root, 0});
+  while (!st.empty()) {
+    auto& [n, k] = st.back();
+    if (k >= n->kids.size()) {
+      st.pop_back();
+      continue;
+    }
+    const Node* c = n->kids[k++];
+    if (c->text_node) continue;
+    if (cb(c)) return;
+    if (!c->kids.empty()) st.push_back({c, 0});
+  }
+}
+
+// Elements with the id in document order, from the document's index.
+const std::vector<Node*>* IdCandidates(DocumentImpl* doc, const std::wstring& id) {
+  if (doc->ids_gen != doc->tree_gen) {
+    doc->ids.clear();
+    Walk(doc->root, [&](const Node* c) {
+      bool f = false;
+      std::wstring_view v = dom::AttrOf(c, L"id", &f);
+      if (f) doc->ids[std::wstring(v)].push_back(const_cast<Node*>(c));
+      return false;
+    });
+    doc->ids_gen = doc->tree_gen;
+  }
+  auto it = doc->ids.find(id);
+  return it == doc->ids.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+std::shared_ptr<SelectorList> ParseSelector(std::wstring_view text) {
+  if (text.size() > 4096) return nullptr;
+  return SelParser(text).List(false);
+}
+
+std::shared_ptr<SelectorList> CachedSelector(std::wstring_view text) {
+  thread_local std::unordered_map<std::wstring, std::shared_ptr<SelectorList>> cache;
+  std::wstring key(text);
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  if (cache.size() > 1024) cache.clear();
+  auto l = ParseSelector(text);
+  cache.emplace(std::move(key), l);
+  return l;
+}
+
+bool Matches(const Complex& c, const dom::Node* n, const dom::Node* root) {
+  return !c.parts.empty() && MatchFrom(c, c.parts.size() - 1, n, root);
+}
+
+bool Matches(const SelectorList& l, const dom::Node* n, const dom::Node* root) {
+  for (auto& c : l.items)
+    if (Matches(c, n, root)) return true;
+  return false;
+}
+
+}  // namespace css
+
+namespace dom {
+
+element element::find_first(std::wstring_view selector) const {
+  if (!n_) return {};
+  auto l = css::CachedSelector(selector);
+  if (!l) return {};
+  // a single selector ending in #id: look at the elements with that id only
+  if (l->items.size() == 1 && !l->items[0].parts.back().ids.empty() && n_->doc && is_connected()) {
+    auto* cand = css::IdCandidates(n_->doc, l->items[0].parts.back().ids[0]);
+    if (!cand) return {};
+    for (Node* c : *cand) {
+      if (c == n_ || !css::Matches(l->items[0], c, n_)) continue;
+      for (const Node* p = c->parent; p; p = p->parent)
+        if (p == n_) return element(c);
+    }
+    return {};
+  }
+  const Node* found = nullptr;
+  css::Walk(n_, [&](const Node* c) {
+    if (css::Matches(*l, c, n_)) {
+      found = c;
+      return true;
+    }
+    return false;
+  });
+  return element(const_cast<Node*>(found));
+}
+
+void element::select(std::wstring_view selector, const std::function<bool(const element&)>& cb) const {
+  if (!n_) return;
+  auto l = css::CachedSelector(selector);
+  if (!l) return;
+  // collect first so callbacks may change the tree
+  std::vector<element> hits;
+  css::Walk(n_, [&](const Node* c) {
+    if (css::Matches(*l, c, n_)) hits.emplace_back(const_cast<Node*>(c));
+    return false;
+  });
+  for (auto& h : hits)
+    if (cb(h)) return;
+}
+
+std::vector<element> element::select_all(std::wstring_view selector) const {
+  std::vector<element> r;
+  select(selector, [&](const element& e) {
+    r.push_back(e);
+    return false;
+  });
+  return r;
+}
+
+element element::find_nearest_parent(std::wstring_view selector) const {
+  if (!n_) return {};
+  auto l = css::CachedSelector(selector);
+  if (!l) return {};
+  const Node* root = css::DocRoot(n_);
+  for (Node* p = n_; p; p = p->parent)
+    if (!p->text_node && css::Matches(*l, p, root)) return element(p);
+  return {};
+}
+
+bool element::test(std::wstring_view selector) const {
+  if (!n_) return false;
+  auto l = css::CachedSelector(selector);
+  return l && css::Matches(*l, n_, css::DocRoot(n_));
+}
+
+std::wstring QuoteSelectorValue(std::wstring_view value) {
+  std::wstring r = L"\"";
+  for (wchar_t c : value) {
+    if (c == L'"' || c == L'\\') {
+      r += L'\\';
+      r += c;
+    } else if (c < 0x20 || c == 0x7F) {
+      wchar_t buf[12];
+      swprintf(buf, 12, L"\\%x ", unsigned(c));
+      r += buf;
+    } else {
+      r += c;
+    }
+  }
+  r += L'"';
+  return r;
+}
+
+}  // namespace dom
+}  // namespace htmlayout

@@ -1,0 +1,154 @@
+#include "db/soci/soci_adapter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+soci::session OpenMemory() {
+  db::RegisterSqliteBackend();
+  return soci::session("sqlite3://db=:memory:");
+}
+
+struct ErrorCase {
+  const char* name;
+  std::function<void()> run;
+  int code;
+  std::string message;
+};
+
+TEST(SociAdapterErrors, SessionAndExchangeErrorsCarryTheirCodes) {
+  db::RegisterSqliteBackend();
+  const ErrorCase cases[] = {
+      {"open without backend name", [] { soci::session s; s.open("db=x.qvx"); }, 3,
+       "No backend name found in db=x.qvx"},
+      {"open of an open session",
+       [] {
+         soci::session s("sqlite3://db=:memory:");
+         s.open("sqlite3://db=:memory:");
+       },
+       6, "Cannot open already connected session."},
+      {"reconnect before any open", [] { soci::session s; s.reconnect(); }, 21,
+       "Cannot reconnect without previous connection."},
+      {"statement without backend",
+       [] {
+         soci::session s;
+         s << "select 1";
+       },
+       21, "Session is not connected."},
+      {"receiving into a wide C text",
+       [] {
+         auto s = OpenMemory();
+         const wchar_t* p = nullptr;
+         s << "select 'a'", soci::into(p);
+       },
+       41, "cant select into wchar_t *"},
+      {"null into a variable without indicator",
+       [] {
+         auto s = OpenMemory();
+         int v = 0;
+         s << "select null", soci::into(v);
+       },
+       41, "Null value fetched and no indicator defined."},
+      {"client error with its own code", [] { db::ThrowDbError(1205, "Lock wait timeout"); }, 1205,
+       "Lock wait timeout"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      c.run();
+      ADD_FAILURE() << "no error";
+    } catch (const soci::soci_error& e) {
+      EXPECT_EQ(db::ErrorCode(e), c.code);
+      EXPECT_EQ(db::ErrorMessage(e), c.message);
+    }
+  }
+}
+
+TEST(SociAdapterErrors, OtherFailuresHaveNoCode) {
+  auto s = OpenMemory();
+  try {
+    s << "selectt 1";
+    FAIL();
+  } catch (const soci::soci_error& e) {
+    EXPECT_EQ(db::ErrorCode(e), db::kErrNone);
+  }
+  EXPECT_EQ(db::ErrorCode(std::runtime_error("x")), db::kErrNone);
+  EXPECT_TRUE(db::IsConnectionLost(21));
+  EXPECT_TRUE(db::IsConnectionLost(40));
+  EXPECT_FALSE(db::IsConnectionLost(41));
+}
+
+TEST(SociAdapterValues, WideTextsTravelAsUtf8) {
+  auto s = OpenMemory();
+  s << "create table t(id integer, v text)";
+  std::wstring w = L"货品名称 ok";
+  s << "insert into t values(1, :v)", soci::use(w);
+  const wchar_t* p = L"出库单号";
+  s << "insert into t values(2, :v)", soci::use(p);
+  s << "insert into t values(3, null)";
+
+  std::string narrow;
+  s << "select v from t where id=1", soci::into(narrow);
+  EXPECT_EQ(narrow, "\xE8\xB4\xA7\xE5\x93\x81\xE5\x90\x8D\xE7\xA7\xB0 ok");
+  std::wstring back = L"preset";
+  s << "select v from t where id=2", soci::into(back);
+  EXPECT_EQ(back, L"出库单号");
+  back = L"preset";
+  s << "select v from t where id=3", soci::into(back);
+  EXPECT_EQ(back, L"");
+}
+
+TEST(SociAdapterValues, UnsignedThirtyTwoBitRoundTrips) {
+  auto s = OpenMemory();
+  s << "create table t(v integer)";
+  std::uint32_t big = 4000000000u;
+  s << "insert into t values(:v)", soci::use(big);
+  std::uint32_t back = 0;
+  s << "select v from t", soci::into(back);
+  EXPECT_EQ(back, 4000000000u);
+  long long raw = 0;
+  s << "select v from t", soci::into(raw);
+  EXPECT_EQ(raw, 4000000000LL);
+}
+
+TEST(SociAdapterRows, FoldedNamesAndFoldingLookups) {
+  auto s = OpenMemory();
+  s << "create table t(TradeNO text, ShopID integer)";
+  s << "insert into t values('T1', 3)";
+
+  s.uppercase_column_names(true);
+  soci::row r;
+  s << "select TradeNO, ShopID from t", soci::into(r);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r.get_properties(0).get_name(), "TRADENO");
+  for (const char* asked : {"TradeNO", "TRADENO", "tradeno"}) {
+    EXPECT_EQ(db::RowGet<std::string>(r, asked), "T1") << asked;
+  }
+  EXPECT_EQ(db::ColumnType(r, 0), db::dt_string);
+  std::size_t pos = 9;
+  EXPECT_FALSE(db::FindColumn(r, "GoodsNO", pos));
+  EXPECT_THROW(db::ColumnIndex(r, "GoodsNO"), soci::soci_error);
+
+  // Without folding the names stay as the statement wrote them.
+  s.uppercase_column_names(false);
+  soci::row r2;
+  s << "select TradeNO, ShopID from t", soci::into(r2);
+  EXPECT_EQ(r2.get_properties(0).get_name(), "TradeNO");
+  EXPECT_EQ(db::RowGet<std::string>(r2, "TradeNO"), "T1");
+}
+
+TEST(SociAdapterTypes, SociColumnTypesMapToClientCodes) {
+  EXPECT_EQ(db::FromSociDataType(soci::dt_string), db::dt_string);
+  EXPECT_EQ(db::FromSociDataType(soci::dt_date), db::dt_date);
+  EXPECT_EQ(db::FromSociDataType(soci::dt_double), db::dt_double);
+  EXPECT_EQ(db::FromSociDataType(soci::dt_integer), db::dt_integer);
+  EXPECT_EQ(db::FromSociDataType(soci::dt_long_long), db::dt_long_long);
+  EXPECT_EQ(db::FromSociDataType(soci::dt_unsigned_long_long), db::dt_unsigned_long_long);
+  EXPECT_EQ(db::FromSociDataType(soci::dt_blob), db::dt_string);
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+#include "db/sql/statement_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <soci/sqlite3/soci-sqlite3.h>
+
+#include "db/sql/run_sql.h"
+#include "db/sql/thread_session.h"
+
+namespace {
+
+using db::SqlValue;
+using db::SqlValues;
+
+class StatementHelpersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db::RegisterSqliteBackend();
+    s_.open("sqlite3://db=:memory:");
+    s_ << "create table t(a, b)";
+    SetThreadDbSession(&s_);
+  }
+  void TearDown() override { SetThreadDbSession(nullptr); }
+
+  // Each stored value as "type:value".
+  std::vector<std::string> Stored() {
+    std::vector<std::string> out;
+    ForEachRow("select typeof(a) || ':' || ifnull(a, '') || '|' || typeof(b) || ':' || ifnull(b, '') from t order by rowid",
+               s_, [&](const soci::row& r) {
+                 out.push_back(r.get<std::string>(0));
+                 return true;
+               });
+    return out;
+  }
+  int Rows(const std::string& table = "t") {
+    int n = -1;
+    s_ << "select count(*) from " + table, soci::into(n);
+    return n;
+  }
+
+  soci::session s_;
+};
+
+TEST_F(StatementHelpersTest, PositionalValuesBindByType) {
+  struct Case {
+    const char* name;
+    SqlValues values;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"int and text", {5, "abc"}, "integer:5|text:abc"},
+      {"bools", {true, false}, "integer:1|integer:0"},
+      {"float and null", {1.5, nullptr}, "real:1.5|null:"},
+      {"wide text", {L"货品", -7}, "text:货品|integer:-7"},
+      {"list ends at undefined", {1, nullptr, SqlValue(), 7}, "integer:1|null:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    s_ << "delete from t";
+    ExecuteWithValues(s_, "insert into t(a, b) values(?, ?)", c.values);
+    EXPECT_EQ(Stored(), std::vector<std::string>{c.stored});
+  }
+}
+
+TEST_F(StatementHelpersTest, UnsupportedValueRaisesAndRunsNothing) {
+  for (const SqlValues& values : {SqlValues{1, SqlValue::MakeUnsupported("date")},
+                                  SqlValues{SqlValue::MakeMap({{"a", 1}}), 2}}) {
+    try {
+      ExecuteWithValues(s_, "insert into t(a, b) values(?, ?)", values);
+      ADD_FAILURE() << "no error";
+    } catch (const db::DbError& e) {
+      EXPECT_EQ(e.code(), db::kErrUsage);
+    }
+  }
+  EXPECT_THROW(ExecuteSql("insert into t(a, b) values(?, ?)", {SqlValue::MakeUnsupported("array"), 1}),
+               db::DbError);
+  EXPECT_EQ(Rows(), 0);
+}
+
+TEST_F(StatementHelpersTest, ExecuteSqlReplacesTheFilterMarker) {
+  s_ << "create table src(ShopID integer, note)";
+  s_ << "insert into src values(3, 'a$b'), (4, 'c')";
+  struct Case {
+    const char* name;
+    std::string sql;
+    SqlValues values;
+    std::vector<std::string> stored;
+  };
+  const Case cases[] = {
+      {"two markers, filter then a bound value",
+       "insert into t(a, b) select ShopID, ? from src where 1=1 $WHERE$ and 2=2 $where$",
+       {" AND ShopID=3", "tag"},
+       {"integer:3|text:tag"}},
+      {"integer first value gives the empty filter",
+       "insert into t(a, b) select ShopID, ? from src where 1=1 $WHERE$ order by ShopID",
+       {7, "all"},
+       {"integer:3|text:all", "integer:4|text:all"}},
+      {"dollar signs in the filter are inserted as written",
+       "insert into t(a, b) select ShopID, note from src where 1=1 $WHERE$",
+       {" AND note='a$b'"},
+       {"integer:3|text:a$b"}},
+      {"no marker binds every value", "insert into t(a, b) values(?, ?)", {5, "abc"}, {"integer:5|text:abc"}},
+      {"marker with no values", "insert into t(a, b) select ShopID, 'n' from src where 1=1 $WHERE$ and ShopID=4", {},
+       {"integer:4|text:n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    s_ << "delete from t";
+    ExecuteSql(c.sql, c.values);
+    EXPECT_EQ(Stored(), c.stored);
+  }
+}
+
+TEST(WhereMarker, ReplacementIsLiteralAndIgnoresCase) {
+  EXPECT_EQ(ReplaceWhereMarker("a $WHERE$ b $Where$", "X"), "a X b X");
+  EXPECT_EQ(ReplaceWhereMarker("a $WHERE$ b", " AND x='$1$WHERE$\\0'"), "a  AND x='$1$WHERE$\\0' b");
+  EXPECT_EQ(ReplaceWhereMarker("a $WHERE b", "X"), "a $WHERE b");
+  EXPECT_TRUE(HasWhereMarker("x $where$"));
+  EXPECT_FALSE(HasWhereMarker("x $WHERE"));
+}
+
+TEST_F(StatementHelpersTest, CatalogKeysResolveAndListedKeysWithoutRecordFail) {
+  EXPECT_THROW(ExecuteSql("trade_query__select_all_trades", {}), db::DbError);
+  EXPECT_THROW(ForEachRow("trade_query__select_all_trades", s_, [](const soci::row&) { return true; }), db::DbError);
+  EXPECT_THROW(RunSql(s_, "trade_query__select_all_trades"), db::DbError);
+  int one = 0;
+  RunSql(s_, "select 1"), soci::into(one);
+  EXPECT_EQ(one, 1);
+}
+
+TEST_F(StatementHelpersTest, RowLoopsStopOnFalseAndUseFoldedNames) {
+  ExecuteWithValues(s_, "insert into t(a, b) values(1, 'x'), (2, 'y'), (3, 'z')");
+  s_.uppercase_column_names(true);
+  std::vector<std::string> seen;
+  ForEachServerRow(
+      "select a AS TradeID, b from t where a >= ? order by a",
+      [&](const soci::row& r) {
+        EXPECT_EQ(r.get_properties(0).get_name(), "TRADEID");
+        seen.push_back(db::RowGet<std::string>(r, "b"));
+        return seen.size() < 2;
+      },
+      {1});
+  EXPECT_EQ(seen, (std::vector<std::string>{"x", "y"}));
+
+  SetThreadDbSession(nullptr);
+  try {
+    ExecuteSql("select 1");
+    FAIL();
+  } catch (const db::DbError& e) {
+    EXPECT_EQ(e.code(), 21);
+    EXPECT_STREQ(e.what(), "can't create db connection");
+  }
+}
+
+TEST_F(StatementHelpersTest, BindJsonValueByNameAndPosition) {
+  struct Case {
+    const char* name;
+    std::string sql;
+    std::string bindName;
+    SqlValue value;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"positional int", "insert into t(a, b) values(?, 'p')", "", 5, "integer:5|text:p"},
+      {"map of two members", "insert into t(a, b) values(:A, :B)", "",
+       SqlValue::MakeMap({{"A", 1}, {"B", "x"}}), "integer:1|text:x"},
+      {"nested map binds inner members under their keys", "insert into t(a, b) values(:A, :B)", "",
+       SqlValue::MakeMap({{"A", nullptr}, {"inner", SqlValue::MakeMap({{"B", 2.5}})}}), "null:|real:2.5"},
+      {"named null", "insert into t(a, b) values(:A, 'n')", "A", nullptr, "null:|text:n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    s_ << "delete from t";
+    CAnyTypeHolderList holders;
+    soci::statement st(s_);
+    BindJsonValue(c.bindName, st, holders, c.value);
+    st.alloc();
+    st.prepare(c.sql);
+    st.define_and_bind();
+    st.execute(true);
+    EXPECT_EQ(Stored(), std::vector<std::string>{c.stored});
+  }
+  CAnyTypeHolderList holders;
+  soci::statement st(s_);
+  EXPECT_THROW(BindJsonValue("A", st, holders, SqlValue::MakeUnsupported("date")), db::DbError);
+  EXPECT_THROW(BindJsonValue("A", st, holders, SqlValue()), db::DbError);
+}
+
+int CountPagedRequests(unsigned, void* ctx, void* p, void*) {
+  auto* stmt = static_cast<sqlite_api::sqlite3_stmt*>(p);
+  std::string sql = sqlite_api::sqlite3_sql(stmt);
+  if (sql.find(" LIMIT ") != std::string::npos) static_cast<std::vector<std::string>*>(ctx)->push_back(sql);
+  return 0;
+}
+
+TEST_F(StatementHelpersTest, PagedLoopReadsInPagesOfHundred) {
+  s_ << "create table n(v integer)";
+  s_ << "with recursive c(x) as (select 1 union all select x + 1 from c where x < 250) insert into n select x from c";
+  std::vector<std::string> requests;
+  auto* backend = static_cast<soci::sqlite3_session_backend*>(s_.get_backend());
+  sqlite_api::sqlite3_trace_v2(backend->conn_, SQLITE_TRACE_STMT, &CountPagedRequests, &requests);
+
+  std::vector<int> got;
+  ForEachServerRowPaged(
+      [&](const soci::row& r) {
+        got.push_back(r.get<int>(0));
+        return true;
+      },
+      "select v from n where v > ? order by v", {0});
+  ASSERT_EQ(got.size(), 250u);
+  for (int i = 0; i < 250; ++i) ASSERT_EQ(got[i], i + 1);
+  EXPECT_EQ(requests, (std::vector<std::string>{
+                          "select v from n where v > ? order by v LIMIT 100",
+                          "select v from n where v > ? order by v LIMIT 100,100",
+                          "select v from n where v > ? order by v LIMIT 200,100",
+                          "select v from n where v > ? order by v LIMIT 300,100"}));
+
+  // A false from the callback ends the whole loop.
+  requests.clear();
+  got.clear();
+  ForEachRowPaged(
+      s_,
+      [&](const soci::row& r) {
+        got.push_back(r.get<int>(0));
+        return got.size() < 150;
+      },
+      "select v from n order by v");
+  EXPECT_EQ(got.size(), 150u);
+  EXPECT_EQ(requests.size(), 2u);
+  sqlite_api::sqlite3_trace_v2(backend->conn_, 0, nullptr, nullptr);
+}
+
+TEST(JoinInts, JoinsDecimalIntegers) {
+  EXPECT_EQ(JoinIntsA(",", {3, 10, 7}), "3,10,7");
+  EXPECT_EQ(JoinIntsA(", ", {-1, 2147483647}), "-1, 2147483647");
+  EXPECT_EQ(JoinIntsA(",", {}), "");
+}
+
+}  // namespace

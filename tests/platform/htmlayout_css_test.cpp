@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "htmlayout_fixture.h"
+
+using htmlayout::Document;
+using htmlayout::dom::element;
+
+namespace {
+
+std::wstring Join(const std::vector<std::wstring>& v) {
+  std::wstring r;
+  for (auto& s : v) r += (r.empty() ? L"" : L" ") + s;
+  return r;
+}
+
+class HtmlCascade : public ::testing::Test {
+protected:
+  void SetUp() override {
+    htmlayout::ClearMasterCSS();
+    htmlayout::AppendMasterCSS(qvtest::ReadFileBytes(qvtest::DataDir() / "htmlayout" / "master.css"));
+    qvtest::LoadFixturePage(doc, loader, "page.html");
+  }
+  void TearDown() override { htmlayout::ClearMasterCSS(); }
+  element Id(const std::wstring& id) { return doc.root().find_first(L"#" + id); }
+  qvtest::HtmlFixtureLoader loader;
+  Document doc;
+};
+
+TEST_F(HtmlCascade, BehaviorListsAppendWithTilde) {
+  EXPECT_EQ(Join(Id(L"list").behaviors()), L"grid column-resizer db-list");
+  EXPECT_EQ(Join(Id(L"f1").behaviors()), L"db-info");
+  // the master sheet gives barcode elements their behavior; a page rule appends or replaces
+  doc.AppendStyleSheet(
+      "barcode.more { behavior: ~ extra; } barcode.other { behavior: plain; } barcode.none { behavior: none; }"
+      "table.listview.sortable { behavior:~sorter db-list; }");
+  element bc = element::create(doc, L"barcode");
+  doc.root().find_first(L"body").append(bc);
+  EXPECT_EQ(Join(bc.behaviors()), L"barcode");
+  bc.set_attribute(L"class", L"more");
+  EXPECT_EQ(Join(bc.behaviors()), L"barcode extra");
+  bc.set_attribute(L"class", L"more other");  // same specificity, later rule wins
+  EXPECT_EQ(Join(bc.behaviors()), L"plain");
+  bc.set_attribute(L"class", L"none");
+  EXPECT_EQ(Join(bc.behaviors()), L"");
+  bc.set_attribute(L"style", L"behavior: ~inline-one");
+  EXPECT_EQ(Join(bc.behaviors()), L"inline-one");
+  Id(L"list").set_attribute(L"class", L"listview sortable");
+  EXPECT_EQ(Join(Id(L"list").behaviors()), L"grid column-resizer db-list sorter");
+  EXPECT_EQ(Id(L"list").get_style_attribute(L"behavior"), L"grid column-resizer db-list sorter");
+}
+
+TEST_F(HtmlCascade, StyleSetRulesApplyOnlyInsideTheirOwner) {
+  element box = Id(L"box");
+  EXPECT_EQ(box.get_style_attribute(L"style-set"), L"boxed-set");
+  EXPECT_EQ(box.get_style_attribute(L"-set-root"), L"yes");
+  EXPECT_EQ(Id(L"box_s1").get_style_attribute(L"-scoped"), L"direct");
+  EXPECT_EQ(Id(L"box_s2").get_style_attribute(L"-scoped"), L"");
+  EXPECT_EQ(Id(L"box_s2").get_style_attribute(L"color"), L"blue");
+  EXPECT_EQ(Id(L"hid_span").get_style_attribute(L"color"), L"");
+  EXPECT_EQ(doc.root().get_style_attribute(L"-set-root"), L"");
+  // leaving the set's owner drops the scoped rules
+  box.set_attribute(L"class", L"plain");
+  EXPECT_EQ(Id(L"box_s1").get_style_attribute(L"-scoped"), L"");
+  // the master sheet's standard sets name the control
+  EXPECT_EQ(Id(L"e1").get_style_attribute(L"style-set"), L"std-edit");
+  EXPECT_EQ(Id(L"e1").get_style_attribute(L"white-space"), L"pre");
+}
+
+TEST_F(HtmlCascade, HiddenRowsAndVisibilityIncludeAncestors) {
+  EXPECT_TRUE(Id(L"r2").is_visible());
+  EXPECT_FALSE(Id(L"r3").is_visible());
+  EXPECT_FALSE(Id(L"r3").child(0).is_visible());
+  EXPECT_EQ(Id(L"r3").get_style_attribute(L"display"), L"none");
+  EXPECT_EQ(Id(L"r2").get_style_attribute(L"display"), L"table-row");
+  Id(L"r3").remove_attribute(L"hidden");
+  EXPECT_TRUE(Id(L"r3").child(0).is_visible());
+  Id(L"r1").set_attribute(L"hidden", L"");
+  EXPECT_FALSE(Id(L"r1").is_visible());
+  EXPECT_FALSE(Id(L"hid_span").is_visible());  // visibility: hidden is inherited
+  EXPECT_FALSE(doc.root().find_first(L"head").is_visible());
+  EXPECT_FALSE(Id(L"sel_text").find_first(L"popup").is_visible());
+  Id(L"sel_text").find_first(L"popup").set_state(htmlayout::STATE_POPUP);
+  EXPECT_TRUE(Id(L"sel_text").find_first(L"popup").is_visible());
+  Id(L"f1").set_style_attribute(L"display", L"none");
+  EXPECT_FALSE(Id(L"chk").is_visible());
+  Id(L"f1").set_style_attribute(L"display", nullptr);
+  EXPECT_TRUE(Id(L"chk").is_visible());
+}
+
+TEST_F(HtmlCascade, CustomPropertiesReadByName) {
+  element amount = Id(L"amount");
+  EXPECT_EQ(amount.get_style_attribute(L"-format"), L"%0.2f");
+  EXPECT_EQ(amount.get_style_attribute(L"-after-bind"), L"red_neg, bold_text");
+  EXPECT_EQ(Id(L"f1").get_style_attribute(L"-db_src"), L"trade_list");
+  EXPECT_EQ(Id(L"e1").get_style_attribute(L"-next"), L"selector(edit)");
+  EXPECT_EQ(Id(L"e2").get_style_attribute(L"-next"), L"");
+  amount.set_attribute(L"style", L"-format: %0.4f; color: red !important");
+  EXPECT_EQ(amount.get_style_attribute(L"-format"), L"%0.4f");
+  EXPECT_EQ(amount.get_style_attribute(L"color"), L"red");
+}
+
+TEST_F(HtmlCascade, MediaPrintIgnoredOnScreen) {
+  EXPECT_EQ(Id(L"title").get_style_attribute(L"color"), L"green");
+  EXPECT_TRUE(Id(L"title").is_visible());
+  doc.SetMediaType(L"print");
+  EXPECT_EQ(Id(L"title").get_style_attribute(L"color"), L"red");
+  EXPECT_FALSE(Id(L"title").is_visible());
+}
+
+TEST(HtmlCascadeRules, SpecificityOrderOriginsAndImports) {
+  htmlayout::ClearMasterCSS();
+  htmlayout::AppendMasterCSS("div { -m: master; -n: master; } p { -x: master; }");
+  Document doc([](const std::wstring& url, std::string& bytes) {
+    if (url == L"app:/css/base.css") {
+      bytes = "div { -imported: yes } @media print { div { -imported: print } }";
+      return true;
+    }
+    if (url == L"app:/common.css") {
+      bytes = "#a { -linked: yes }";
+      return true;
+    }
+    return false;
+  });
+  doc.LoadHtmlW(
+      L"<head><style>@import url(css/base.css);"
+      L"div.c { -s: class; } #a { -s: id; } div { -s: type; -n: page; }"
+      L"div[k] { -t: attr } div[k] { -t: later } div.c { -u: one !important } #a { -u: two }"
+      L"p { -x: page }</style>"
+      L"<link rel=stylesheet href=\"/common.css\">"
+      L"<style media=print>#a { -print-only: 1 }</style></head>"
+      L"<body><div id=a class=c k style=\"-i: inline\"></div><p id=p style=\"-x: inline\"></p></body>",
+      L"app:/page.html");
+  element a = doc.root().find_first(L"#a");
+  EXPECT_EQ(a.get_style_attribute(L"-s"), L"id");
+  EXPECT_EQ(a.get_style_attribute(L"-t"), L"later");
+  EXPECT_EQ(a.get_style_attribute(L"-u"), L"one");
+  EXPECT_EQ(a.get_style_attribute(L"-m"), L"master");
+  EXPECT_EQ(a.get_style_attribute(L"-n"), L"page");
+  EXPECT_EQ(a.get_style_attribute(L"-i"), L"inline");
+  EXPECT_EQ(a.get_style_attribute(L"-imported"), L"yes");
+  EXPECT_EQ(a.get_style_attribute(L"-linked"), L"yes");
+  EXPECT_EQ(a.get_style_attribute(L"-print-only"), L"");
+  EXPECT_EQ(doc.root().find_first(L"#p").get_style_attribute(L"-x"), L"inline");
+  a.set_style_attribute(L"-i", L"runtime");
+  EXPECT_EQ(a.get_style_attribute(L"-i"), L"runtime");
+  htmlayout::ClearMasterCSS();
+  EXPECT_EQ(a.get_style_attribute(L"-m"), L"");
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include "htmlayout_fixture.h"
+
+using htmlayout::Document;
+using htmlayout::dom::element;
+
+namespace {
+
+class HtmlPage : public ::testing::Test {
+protected:
+  void SetUp() override { qvtest::LoadFixturePage(doc, loader, "page.html"); }
+  element Id(const wchar_t* id) { return doc.root().find_first(std::wstring(L"#") + id); }
+  qvtest::HtmlFixtureLoader loader;
+  Document doc;
+};
+
+TEST_F(HtmlPage, TablesKeepDirectRowsWithoutImpliedBody) {
+  element list = Id(L"list");
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list.children_count(), 5u);
+  for (unsigned i = 0; i < 5; ++i) EXPECT_EQ(list.child(i).tag(), L"tr") << i;
+  // implicit closing of td/th/tr: every row has exactly three cells
+  for (unsigned i = 0; i < 5; ++i) EXPECT_EQ(list.child(i).children_count(), 3u) << i;
+  EXPECT_EQ(list.child(0).child(1).text(), L"名称");
+  EXPECT_EQ(list.child(2).child(1).text(), L"乙");
+  EXPECT_EQ(list.child(4).child(2).text(), L"9");
+  EXPECT_EQ(list.get_attribute_int(L"fixedrows", -1), 1);
+  EXPECT_TRUE(list.has_attribute(L"multiple"));
+  EXPECT_EQ(list.find_first(L"tbody"), element());
+}
+
+TEST_F(HtmlPage, WidgetsKeepCaptionPopupAndTreeNesting) {
+  element sel = Id(L"sel_text");
+  ASSERT_EQ(sel.children_count(), 2u);
+  EXPECT_EQ(sel.child(0).tag(), L"caption");
+  EXPECT_EQ(sel.child(0).text(), L"请选择");
+  element popup = sel.child(1);
+  EXPECT_EQ(popup.tag(), L"popup");
+  ASSERT_EQ(popup.children_count(), 3u);  // options closed implicitly
+  EXPECT_EQ(popup.child(2).get_attribute(L"value", L""), L"3");
+  EXPECT_TRUE(popup.child(1).has_attribute(L"selected"));
+  // inside a tree, options nest as written
+  element tree = Id(L"tree");
+  ASSERT_EQ(tree.children_count(), 1u);
+  EXPECT_EQ(tree.child(0).children_count(), 2u);
+  EXPECT_EQ(tree.child(0).child(1).get_attribute(L"value", L""), L"12");
+}
+
+TEST_F(HtmlPage, PlaintextScriptTextareaAndIncludes) {
+  element pt = Id(L"expand_edit");
+  ASSERT_EQ(pt.tag(), L"plaintext");
+  ASSERT_EQ(pt.children_count(), 2u);  // parsed as markup, not swallowed
+  EXPECT_EQ(pt.child(1).text(), L"第二行");
+  EXPECT_EQ(pt.get_attribute(L"def_btn", L""), L"#btn_save");
+  // the element after the plaintext is a sibling, not its content
+  EXPECT_EQ(pt.next_sibling().get_attribute(L"id", L""), L"ta");
+  EXPECT_EQ(Id(L"ta").text(), L"a < b\n  keep   spaces");
+  element script = doc.root().find_first(L"script");
+  EXPECT_NE(script.text().find(L"x = \"</div>\""), std::wstring::npos);
+  EXPECT_EQ(doc.root().find_first(L"title").text(), L"订单 & 库存");
+  // include replaced by the caption bar's body
+  EXPECT_EQ(doc.root().find_first(L"include"), element());
+  element cap = doc.root().find_first(L"body > .sys_caption");
+  ASSERT_TRUE(cap);
+  EXPECT_EQ(cap.index(), 0u);
+  EXPECT_EQ(cap.find_first(L".sys_title").text(), L"雀洛管理系统");
+  EXPECT_EQ(cap.next_sibling().get_attribute(L"title", L""), L"关闭");
+  EXPECT_EQ(cap.get_style_attribute(L"-sys-ctl-pos"), L"caption");  // the included page's sheet applies
+  EXPECT_EQ(loader.asked.back(), L"app:/sys_ctl.html");
+}
+
+TEST_F(HtmlPage, ImpliedParagraphAndListItemEnds) {
+  element p1 = Id(L"p1"), p2 = Id(L"p2");
+  EXPECT_EQ(p1.parent(), p2.parent());
+  EXPECT_EQ(p1.text(), L"first paragraph");
+  EXPECT_EQ(p2.text(), L"second bold paragraph");
+  // the ul closes the open paragraph
+  EXPECT_EQ(Id(L"menu1").parent().tag(), L"body");
+  EXPECT_EQ(Id(L"menu1").children_count(), 3u);
+  EXPECT_EQ(Id(L"li3").get_attribute(L"class", L""), L"last item");
+}
+
+TEST_F(HtmlPage, AttributesInAllQuotingStylesAndEntities) {
+  element r4 = Id(L"r4");
+  EXPECT_EQ(r4.get_attribute(L"rec_id", L""), L"13");
+  EXPECT_EQ(r4.get_attribute(L"data-x", L""), L"a\"b");
+  EXPECT_EQ(Id(L"chk").get_attribute(L"FIELD", L""), L"bFreezed");
+  EXPECT_EQ(doc.root().find_first(L"body").get_attribute(L"show_mode", L""), L"1");
+  ASSERT_GE(r4.attribute_count(), 3u);
+  EXPECT_EQ(r4.attribute_name(0), L"id");
+  EXPECT_EQ(r4.attribute_name(1), L"rec_id");
+}
+
+TEST(HtmlDom, AttributesStateAndIntegers) {
+  Document doc;
+  doc.LoadHtmlW(L"<div id=a width='7px' n=abc neg=-5 big=99999999999></div>");
+  element a = doc.root().find_first(L"#a");
+  EXPECT_EQ(a.get_attribute_int(L"width", 0), 7);
+  EXPECT_EQ(a.get_attribute_int(L"n", 9), 0);
+  EXPECT_EQ(a.get_attribute_int(L"missing", 9), 9);
+  EXPECT_EQ(a.get_attribute_int(L"neg", 0), -5);
+  EXPECT_EQ(a.get_attribute_int(L"big", 0), 2147483647);
+  a.set_attribute(L"Width", L"8");
+  EXPECT_EQ(a.attribute_count(), 5u);
+  EXPECT_EQ(a.get_attribute(L"width", L""), L"8");
+  a.set_attribute(L"width", nullptr);
+  EXPECT_EQ(a.get_attribute(L"width"), nullptr);
+  a.set_attribute(L"new", L"");
+  EXPECT_TRUE(a.has_attribute(L"new"));
+  EXPECT_EQ(a.attribute_name(a.attribute_count() - 1), L"new");
+  a.remove_attribute(L"id");
+  EXPECT_FALSE(a.has_attribute(L"id"));
+
+  a.set_state(htmlayout::STATE_CHECKED | htmlayout::STATE_DISABLED);
+  a.set_state(htmlayout::STATE_CURRENT, htmlayout::STATE_DISABLED);
+  EXPECT_EQ(a.get_state(), unsigned(htmlayout::STATE_CHECKED | htmlayout::STATE_CURRENT));
+  EXPECT_EQ(htmlayout::STATE_FOCUS, 0x8u);
+  EXPECT_EQ(htmlayout::STATE_READONLY, 0x100u);
+  EXPECT_EQ(htmlayout::STATE_ANCHOR, 0x4000u);
+}
+
+TEST(HtmlDom, TextHtmlCreateCloneAndTreeChanges) {
+  Document doc;
+  doc.LoadHtmlW(L"<body><ul id=u><li>c</li><li>a</li><li>b</li></ul><div id=d>x &amp; <b>y</b></div></body>");
+  element u = doc.root().find_first(L"#u");
+  element d = doc.root().find_first(L"#d");
+  EXPECT_EQ(d.text(), L"x & y");
+  EXPECT_EQ(d.html(false), L"x &amp; <b>y</b>");
+  EXPECT_EQ(d.html(), L"<div id=\"d\">x &amp; <b>y</b></div>");
+  d.set_html(L"<span class=s>1</span><span class=s>2</span>");
+  EXPECT_EQ(d.children_count(), 2u);
+  d.set_text(L"<plain>");
+  EXPECT_EQ(d.children_count(), 0u);
+  EXPECT_EQ(d.html(false), L"&lt;plain&gt;");
+
+  u.sort(0, 3, [](const element& x, const element& y) { return x.text().compare(y.text()); });
+  EXPECT_EQ(u.child(0).text() + u.child(1).text() + u.child(2).text(), L"abc");
+  u.sort(1, 3, [](const element& x, const element& y) { return y.text().compare(x.text()); });
+  EXPECT_EQ(u.child(0).text() + u.child(1).text() + u.child(2).text(), L"acb");
+
+  element li = element::create(doc, L"LI", L"new");
+  EXPECT_EQ(li.tag(), L"li");
+  EXPECT_FALSE(li.is_connected());
+  u.insert(li, 1);
+  EXPECT_EQ(li.index(), 1u);
+  EXPECT_EQ(u.children_count(), 4u);
+  EXPECT_TRUE(li.is_connected());
+  EXPECT_EQ(doc.GetElementByUID(li.uid()), li);
+
+  element copy = u.clone();
+  EXPECT_EQ(copy.children_count(), 4u);
+  EXPECT_NE(copy.child(1).uid(), li.uid());
+  d.append(copy);
+  EXPECT_EQ(copy.parent(), d);
+  EXPECT_EQ(doc.root().select_all(L"ul").size(), 2u);
+
+  // swap the first and last items; then move an item to another parent
+  element first = u.child(0), last = u.child(3);
+  first.swap(last);
+  EXPECT_EQ(u.child(0), last);
+  EXPECT_EQ(u.child(3), first);
+  d.insert(first, 0);
+  EXPECT_EQ(first.parent(), d);
+  EXPECT_EQ(u.children_count(), 3u);
+  // an element cannot go inside itself
+  copy.insert(d, 0);
+  EXPECT_EQ(d.parent().tag(), L"body");
+
+  unsigned uid = li.uid();
+  li.detach();
+  EXPECT_EQ(doc.GetElementByUID(uid), element());  // no longer in the page
+  EXPECT_EQ(li.text(), L"new");                      // the handle keeps it alive
+  EXPECT_EQ(li.prev_sibling(), element());
+}
+
+TEST(HtmlDom, ExpandosFinalizeOnDeathAndReplacement) {
+  static int finalized = 0;
+  finalized = 0;
+  auto fin = [](void* p) { finalized += *static_cast<int*>(p); };
+  int one = 1, ten = 10;
+  {
+    Document doc;
+    doc.LoadHtmlW(L"<div id=a><span id=b></span></div>");
+    element b = doc.root().find_first(L"#b");
+    static const int key = 0;
+    b.set_expando(&key, &one, fin);
+    EXPECT_EQ(b.get_expando(&key), &one);
+    b.set_expando(&key, &ten, fin);  // replacing finalizes the old data
+    EXPECT_EQ(finalized, 1);
+    b.destroy();
+    EXPECT_EQ(finalized, 11);
+    EXPECT_EQ(b.get_expando(&key), nullptr);
+    element a = doc.root().find_first(L"#a");
+    a.set_expando(nullptr, &one, fin);
+  }  // document goes away: remaining nodes die
+  EXPECT_EQ(finalized, 12);
+}
+
+TEST(HtmlDom, HandlesOutliveTheirDocument) {
+  element keep;
+  {
+    Document doc;
+    doc.LoadHtmlW(L"<p id=x>kept</p>");
+    keep = doc.root().find_first(L"#x");
+  }
+  EXPECT_EQ(keep.text(), L"kept");
+  EXPECT_EQ(keep.document(), nullptr);
+  EXPECT_FALSE(keep.is_connected());
+  EXPECT_FALSE(keep.is_visible());
+}
+
+TEST(HtmlDom, IncludeLoopsStopAndMissingIncludesStay) {
+  Document doc([](const std::wstring& url, std::string& bytes) {
+    if (url == L"app:/self.html") {
+      bytes = "<b>x</b><include src=self.html>";
+      return true;
+    }
+    return false;
+  });
+  doc.LoadHtmlW(L"<div id=a><include src=\"self.html\"/></div><div id=b><include src=missing.html></div>",
+                L"app:/page.html");
+  EXPECT_EQ(doc.root().select_all(L"#a b").size(), 8u);  // stops at the include depth
+  element miss = doc.root().find_first(L"#b > include");
+  ASSERT_TRUE(miss);
+  EXPECT_EQ(miss.get_attribute(L"src", L""), L"missing.html");
+}
+
+TEST(HtmlDom, ResolvesUrlsAgainstThePage) {
+  Document doc;
+  doc.LoadHtmlW(L"", L"app:/trade/trade_check/trade_check.html");
+  EXPECT_EQ(doc.ResolveUrl(L"x.css"), L"app:/trade/trade_check/x.css");
+  EXPECT_EQ(doc.ResolveUrl(L"../../common/sys_ctl.html"), L"app:/common/sys_ctl.html");
+  EXPECT_EQ(doc.ResolveUrl(L"/common/a.css"), L"app:/common/a.css");
+  EXPECT_EQ(doc.ResolveUrl(L"barcode:value=1"), L"barcode:value=1");
+}
+
+TEST(HtmlDom, ControlTypesMatchBindingKinds) {
+  Document doc;
+  htmlayout::ClearMasterCSS();
+  htmlayout::AppendMasterCSS(qvtest::ReadFileBytes(qvtest::DataDir() / "htmlayout" / "master.css"));
+  doc.LoadHtmlW(
+      L"<input id=a type=checkbox><input id=b type=radio><select id=c></select>"
+      L"<widget id=d type=select-dropdown></widget><widget id=e type=date></widget><input id=f type=time>"
+      L"<input id=g type=number><input id=h type=decimal><widget id=i type=currency></widget>"
+      L"<input id=j><edit id=k></edit><chkbox id=l></chkbox><btn id=m></btn><textarea id=n></textarea>"
+      L"<plaintext id=o></plaintext><widget id=p type=tree></widget><widget id=q type=progress></widget>"
+      L"<select id=r multiple></select><div id=s></div><input id=t type=password>");
+  struct Case {
+    const wchar_t* id;
+    int type;
+  } cases[] = {{L"a", 5},  {L"b", 6},  {L"c", 3},  {L"d", 17}, {L"e", 13}, {L"f", 15}, {L"g", 22},
+               {L"h", 23}, {L"i", 24}, {L"j", 2},  {L"k", 2},  {L"l", 5},  {L"m", 7},  {L"n", 4},
+               {L"o", 9},  {L"p", 25}, {L"q", 11}, {L"r", 18}, {L"s", 0},  {L"t", 8}};
+  for (auto& c : cases)
+    EXPECT_EQ(doc.root().find_first(std::wstring(L"#") + c.id).get_ctl_type(), c.type) << c.id;
+  htmlayout::ClearMasterCSS();
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "htmlayout_fixture.h"
+
+using htmlayout::Document;
+using htmlayout::dom::element;
+
+namespace {
+
+class HtmlSelectors : public ::testing::Test {
+protected:
+  void SetUp() override { qvtest::LoadFixturePage(doc, loader, "page.html"); }
+  element Id(const std::wstring& id) { return doc.root().find_first(L"#" + id); }
+  // ids of all matches under root, joined with ","
+  std::wstring Ids(const element& root, const std::wstring& sel) {
+    std::wstring r;
+    root.select(sel, [&](const element& e) {
+      r += (r.empty() ? L"" : L",") + e.get_attribute(L"id", L"?");
+      return false;
+    });
+    return r;
+  }
+  qvtest::HtmlFixtureLoader loader;
+  Document doc;
+};
+
+TEST_F(HtmlSelectors, EveryFormAgainstTheFixturePage) {
+  struct Case {
+    const wchar_t* root;  // id of the search root, or null for the document root
+    const wchar_t* selector;
+    const wchar_t* ids;   // all matches in document order
+  } cases[] = {
+      {nullptr, L"#r2", L"r2"},
+      {nullptr, L"tr#r2", L"r2"},
+      {nullptr, L"td#r2", L""},
+      {nullptr, L"ul > li", L"li1,li2,li3"},
+      {nullptr, L".last", L"li3"},
+      {nullptr, L"li.last.item", L"li3"},
+      {nullptr, L"li.item.other", L""},
+      {nullptr, L"[check]", L"r2"},
+      {nullptr, L"[check=1]", L"r2"},
+      {nullptr, L"tr[rec_id=\"12\"]", L"r3"},
+      {nullptr, L"tr[rec_id='13']", L"r4"},
+      {nullptr, L"[rec_id^=1]", L"r1,r2,r3,r4"},
+      {nullptr, L"[id^=in_]", L"in_text"},
+      {nullptr, L"[field*=Free]", L"chk"},
+      {nullptr, L"[field]:not([field=name]):not(th)", L"sel_text,chk,amount"},
+      {L"f1", L"[field]:not([not_bind])", L"in_text,chk,amount"},
+      {nullptr, L"[type=date][check_month]", L"dt"},
+      {nullptr, L"widget[type=select-dropdown]", L"sel_text"},
+      {nullptr, L"form input", L"in_text,chk,pwd,amount"},
+      {nullptr, L"body > form > edit", L"e1,e2"},
+      {nullptr, L"#list > tr", L"?,r1,r2,r3,r4"},
+      {L"list", L":root > tr", L"?,r1,r2,r3,r4"},
+      {L"list", L":root > tr:first-child", L"?"},
+      {L"list", L"tr:not(.header):not(.fixed)", L"r1,r2,r3,r4"},
+      {L"list", L":root > tr:checked,:root > tr[check=1]", L"r2"},
+      {L"list", L"tr:last-child", L"r4"},
+      {L"list", L"tr:nth-child(2)", L"r1"},
+      {L"list", L"tr:nth-child(2n+1)", L"?,r2,r4"},
+      {L"list", L"tr:first-child.header", L"?"},
+      {L"r2", L"td:nth-child(3)", L"?"},  // cells have no ids: checked below
+      {L"menu1", L":root", L""},          // the root itself is never a match
+      {nullptr, L"#p1, #li2 ,#nothing", L"p1,li2"},
+      {nullptr, L"#box span", L"box_s1,box_s2"},
+      {nullptr, L"#box > span", L"box_s1"},
+      {nullptr, L"#li1 + li", L"li2"},
+      {nullptr, L"#li1 ~ li", L"li2,li3"},
+      {nullptr, L"*[data-x]", L"r4"},
+      {nullptr, L"", L""},
+      {nullptr, L"tr[", L""},
+      {nullptr, L"p:unknown-state", L""},
+      {nullptr, L"div >", L""},
+  };
+  for (auto& c : cases) {
+    element root = c.root ? Id(c.root) : doc.root();
+    ASSERT_TRUE(root) << c.root;
+    EXPECT_EQ(Ids(root, c.selector), c.ids) << c.selector;
+    element first = root.find_first(c.selector);
+    std::wstring want = c.ids;
+    want = want.substr(0, want.find(L','));
+    EXPECT_EQ(first ? first.get_attribute(L"id", L"?") : L"", want) << c.selector;
+  }
+  EXPECT_EQ(Id(L"r2").find_first(L"td:nth-child(3)").text(), L"5");
+  EXPECT_EQ(Id(L"tree").select_all(L"option").size(), 3u);
+  EXPECT_EQ(Id(L"tree").find_first(L"option:first").get_attribute(L"value", L""), L"1");
+}
+
+TEST_F(HtmlSelectors, StatePseudoClassesFollowStateChanges) {
+  element list = Id(L"list");
+  EXPECT_EQ(Ids(list, L"tr:checked"), L"");
+  Id(L"r3").set_state(htmlayout::STATE_CHECKED);
+  Id(L"r1").set_state(htmlayout::STATE_CURRENT | htmlayout::STATE_CHECKED);
+  EXPECT_EQ(Ids(list, L"tr:checked"), L"r1,r3");
+  EXPECT_EQ(Ids(list, L"tr:current"), L"r1");
+  EXPECT_EQ(Ids(list, L"tr:checked:not(:current)"), L"r3");
+  Id(L"r1").set_state(0, htmlayout::STATE_CHECKED);
+  EXPECT_EQ(Ids(list, L"tr:checked"), L"r3");
+
+  struct Case {
+    unsigned bit;
+    const wchar_t* pseudo;
+  } states[] = {{htmlayout::STATE_DISABLED, L":disabled"}, {htmlayout::STATE_FOCUS, L":focus"},
+                {htmlayout::STATE_HOVER, L":hover"},       {htmlayout::STATE_EXPANDED, L":expanded"},
+                {htmlayout::STATE_COLLAPSED, L":collapsed"}, {htmlayout::STATE_READONLY, L":read-only"},
+                {htmlayout::STATE_VISITED, L":visited"},   {htmlayout::STATE_ANCHOR, L":anchor"}};
+  element e = Id(L"e2");
+  for (auto& s : states) {
+    std::wstring sel = std::wstring(L"edit") + s.pseudo;
+    EXPECT_EQ(Ids(doc.root(), sel), L"") << s.pseudo;
+    e.set_state(s.bit);
+    EXPECT_EQ(Ids(doc.root(), sel), L"e2") << s.pseudo;
+    EXPECT_TRUE(e.test(sel));
+    e.set_state(0, s.bit);
+  }
+  EXPECT_EQ(Ids(doc.root(), L"edit:enabled"), L"e1,e2");
+}
+
+TEST_F(HtmlSelectors, ClosestAncestorAndSelfTest) {
+  element cell = Id(L"r2").child(1);
+  EXPECT_EQ(cell.find_nearest_parent(L"tr").get_attribute(L"id", L""), L"r2");
+  EXPECT_EQ(cell.find_nearest_parent(L"td"), cell);
+  EXPECT_EQ(cell.find_nearest_parent(L"table.listview").get_attribute(L"id", L""), L"list");
+  EXPECT_EQ(cell.find_nearest_parent(L"form"), element());
+  EXPECT_TRUE(doc.root().test(L":root"));
+  EXPECT_TRUE(Id(L"r2").test(L"table > tr[check=1]"));
+  EXPECT_FALSE(Id(L"r2").test(L"tbody > tr"));
+}
+
+TEST_F(HtmlSelectors, QuotedValuesCannotChangeTheSelector) {
+  element r1 = Id(L"r1");
+  const std::wstring nasty[] = {L"a\"],#r2,[x=\"", L"it's [x] \\ \"q\"", L"line\nbreak", L"]", L"", L"中文 值"};
+  for (auto& v : nasty) {
+    r1.set_attribute(L"name", v);
+    std::wstring sel = L"tr[name=" + htmlayout::dom::QuoteSelectorValue(v) + L"]";
+    EXPECT_EQ(Ids(doc.root(), sel), L"r1") << sel;
+    sel = L"[name^=" + htmlayout::dom::QuoteSelectorValue(v) + L"]";
+    EXPECT_EQ(Ids(doc.root(), sel), v.empty() ? L"" : L"r1") << sel;
+  }
+  // the raw text pasted in would have matched another row
+  std::wstring raw = L"tr[name=\"" + nasty[0] + L"\"]";
+  r1.set_attribute(L"name", nasty[0]);
+  EXPECT_NE(Ids(doc.root(), raw), L"r1");
+}
+
+}  // namespace
