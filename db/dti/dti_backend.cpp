@@ -3,7 +3,7 @@
 #include <soci/backend-loader.h>
 #include <soci/session.h>
 
-#include "db/dti/dti_error.h"
+#include "db/soci/db_error.h"
 
 namespace soci {
 
@@ -11,7 +11,7 @@ dti_session_backend* dti_backend_factory::make_session(connection_parameters con
   auto* s = new dti_session_backend();
   try {
     s->open(parameters.get_connect_string(), parameters.is_option_on(option_reconnect));
-  } catch (const dti_error& e) {
+  } catch (const db::DbError& e) {
     // SOCI drops a backend whose creation throws; a caller that wants the
     // refused-but-connected session gets it with the refusal parked on it.
     std::string keep;
@@ -30,38 +30,38 @@ dti_session_backend* dti_backend_factory::make_session(connection_parameters con
 }
 
 void dti_session_backend::begin() {
-  if (socket_ == -1) dti::Raise(21, "Session is not connected.");
+  if (socket_ == -1) db::ThrowDbError(21, "Session is not connected.");
   DtiBeginRequest(1);
   DtiSendFrame(true);
   DtiReadStatusReply();
 }
 
 void dti_session_backend::commit() {
-  if (socket_ == -1) dti::Raise(21, "Session is not connected.");
+  if (socket_ == -1) db::ThrowDbError(21, "Session is not connected.");
   DtiBeginRequest(2);
   DtiSendFrame(true);
   DtiReadStatusReply();
 }
 
 void dti_session_backend::rollback() {
-  if (socket_ == -1) dti::Raise(21, "Session is not connected.");
+  if (socket_ == -1) db::ThrowDbError(21, "Session is not connected.");
   DtiBeginRequest(3);
   DtiSendFrame(true);
   DtiReadStatusReply();
 }
 
 details::statement_backend* dti_session_backend::make_statement_backend() {
-  dti::Raise(41, "dti statements are not available yet");
+  db::ThrowDbError(41, "dti statements are not available yet");
 }
 
 details::rowid_backend* dti_session_backend::make_rowid_backend() { return new dti_rowid_backend(); }
 
 details::blob_backend* dti_session_backend::make_blob_backend() { return new dti_blob_backend(*this); }
 
-dti_rowid_backend::dti_rowid_backend() { dti::Raise(41, "RowIDs are not supported."); }
+dti_rowid_backend::dti_rowid_backend() { db::ThrowDbError(41, "RowIDs are not supported."); }
 
 namespace {
-[[noreturn]] void NoBlobs() { dti::Raise(41, "BLOBs are not supported."); }
+[[noreturn]] void NoBlobs() { db::ThrowDbError(41, "BLOBs are not supported."); }
 }  // namespace
 
 dti_blob_backend::dti_blob_backend(dti_session_backend& session) : session_(session) { NoBlobs(); }
@@ -102,7 +102,7 @@ void OpenSession(session& sql, const std::string& parameters, bool reconnect) {
 
 void RaisePendingRefusal(session& sql) {
   auto* b = dynamic_cast<dti_session_backend*>(sql.get_backend());
-  if (b && b->has_pending_refusal()) Raise(17, b->TakePendingRefusal());
+  if (b && b->has_pending_refusal()) db::ThrowDbError(17, b->TakePendingRefusal());
 }
 
 }  // namespace dti

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "db/dti/dti_error.h"
+#include "db/soci/db_error.h"
 
 namespace soci::dti {
 
@@ -19,7 +19,7 @@ bool IsSpace(unsigned char c) {
 
 bool IsKeyChar(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 
-[[noreturn]] void Malformed() { Raise(3, kMalformed); }
+[[noreturn]] void Malformed() { db::ThrowDbError(3, kMalformed); }
 
 // strtol over the whole value with the 32-bit range of the original platform's long.
 bool ParseLong(const std::string& v, long* out) {
@@ -55,7 +55,7 @@ ConnectParams ParseConnectionString(std::string_view text) {
     while (i < n && IsKeyChar(at(i))) ++i;
     std::string_view key = text.substr(key_start, i - key_start);
     while (i < n && IsSpace(at(i))) ++i;
-    if (i >= n) Raise(3, "Unexpected end of connection string.");
+    if (i >= n) db::ThrowDbError(3, "Unexpected end of connection string.");
     if (text[i] != '=') Malformed();
     ++i;
 

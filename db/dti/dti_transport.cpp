@@ -12,12 +12,11 @@
 #include <new>
 
 #include "db/dti/dti_backend.h"
-#include "db/dti/dti_error.h"
+#include "db/soci/db_error.h"
 
 namespace soci {
 
 using dti::Bytes;
-using dti::Raise;
 
 namespace {
 
@@ -80,7 +79,7 @@ void dti_session_backend::DtiCloseSession() {
 void dti_session_backend::FailTransport(int code, const char* message) {
   // The stream and the cipher are out of step with the server from here on.
   DtiCloseSession();
-  Raise(code, message);
+  db::ThrowDbError(code, message);
 }
 
 void dti_session_backend::SetTimeouts(int ms) {
@@ -92,7 +91,7 @@ void dti_session_backend::SetTimeouts(int ms) {
 
 void dti_session_backend::RandomBytes(unsigned char* buf, size_t n) {
   bool ok = settings_.random_bytes ? settings_.random_bytes(buf, n) : dti::SystemRandomBytes(buf, n);
-  if (!ok) Raise(23, "random source failed");
+  if (!ok) db::ThrowDbError(23, "random source failed");
 }
 
 // ---- open ----
@@ -102,7 +101,7 @@ void dti_session_backend::open(const std::string& connection_text, bool reconnec
   pending_refusal_ = false;
   pending_message_.clear();
   const dti::ConnectParams p = dti::ParseConnectionString(connection_text);
-  if (p.host.empty() || p.user.empty()) Raise(3, "empty host or user");
+  if (p.host.empty() || p.user.empty()) db::ThrowDbError(3, "empty host or user");
   settings_ = dti::GetSettings();
 
   try {
@@ -111,7 +110,7 @@ void dti_session_backend::open(const std::string& connection_text, bool reconnec
     spare_buffer_.reset(new unsigned char[dti::kBufferSize]);
   } catch (const std::bad_alloc&) {
     DtiCloseSession();
-    Raise(25, "out of memory");
+    db::ThrowDbError(25, "out of memory");
   }
 
   std::string address = DtiConnectSocket(p.host, p.port_given ? p.port : dti::kDefaultPort);
@@ -145,8 +144,8 @@ void dti_session_backend::open(const std::string& connection_text, bool reconnec
 
       ::close(socket_);
       socket_ = -1;
-      if (!p.redirect) Raise(20, message);
-      if (redirect_count_ == 3) Raise(5, "redirect too many times");
+      if (!p.redirect) db::ThrowDbError(20, message);
+      if (redirect_count_ == 3) db::ThrowDbError(5, "redirect too many times");
       ++redirect_count_;
       std::string host = message;
       int port = dti::kDefaultPort;
@@ -164,9 +163,9 @@ void dti_session_backend::open(const std::string& connection_text, bool reconnec
 
   SetTimeouts(settings_.session_timeout_ms);
   if (status == 0) return;
-  if (status == 17) Raise(17, message);
+  if (status == 17) db::ThrowDbError(17, message);
   DtiCloseSession();
-  Raise(status, message);
+  db::ThrowDbError(status, message);
 }
 
 std::string dti_session_backend::DtiConnectSocket(const std::string& host, int port) {
@@ -210,7 +209,7 @@ std::string dti_session_backend::DtiConnectSocket(const std::string& host, int p
 void dti_session_backend::DtiGroupKeyExchange() {
   if (settings_.group_prime.empty() || settings_.group_generator.empty() ||
       IsZero(settings_.group_prime.data(), settings_.group_prime.size()))
-    Raise(3, "dti key group is not configured");
+    db::ThrowDbError(3, "dti key group is not configured");
   Bytes x(128);
   RandomBytes(x.data(), x.size());
   Bytes a = dti::ModExp(settings_.group_generator, x, settings_.group_prime);
@@ -222,7 +221,7 @@ void dti_session_backend::DtiGroupKeyExchange() {
 
   DtiReceiveFrame();
   int32_t m = DtiReadInt32(false);
-  if (m < 1 || m > 256) Raise(24, "invalid packet");
+  if (m < 1 || m > 256) db::ThrowDbError(24, "invalid packet");
   Bytes b(static_cast<size_t>(m));
   DtiReadBytes(b.data(), m, false);
   Bytes s = dti::ModExp(b, x, settings_.group_prime);
@@ -238,7 +237,7 @@ void dti_session_backend::DtiSignedKeyExchange(const std::string& address, uint3
   const Bytes& n = settings_.signing_modulus;
   const Bytes& e = settings_.signing_exponent;
   if (n.empty() || e.empty() || IsZero(n.data(), n.size()) || settings_.key_marker.size() != 4)
-    Raise(3, "dti server signing key is not configured");
+    db::ThrowDbError(3, "dti server signing key is not configured");
 
   // Hello: tick byte, then the rest scrambled with it.
   const uint32_t tick = settings_.tick_count
@@ -260,7 +259,7 @@ void dti_session_backend::DtiSignedKeyExchange(const std::string& address, uint3
   unsigned char head[4];
   RecvExact(head, 4);
   const uint32_t d = GetBE32(head);
-  if (d < 25 || d > 4095) Raise(24, "invalid packet");
+  if (d < 25 || d > 4095) db::ThrowDbError(24, "invalid packet");
   Bytes reply(d);
   RecvExact(reply.data(), d);
   const unsigned char* server_nonce = reply.data();
@@ -269,7 +268,7 @@ void dti_session_backend::DtiSignedKeyExchange(const std::string& address, uint3
   for (auto& c : payload) c ^= k;
 
   const uint32_t block_len = GetBE32(payload.data());
-  if (block_len < 1 || uint64_t(block_len) + 4 >= payload.size()) Raise(24, "invalid packet");
+  if (block_len < 1 || uint64_t(block_len) + 4 >= payload.size()) db::ThrowDbError(24, "invalid packet");
   const unsigned char* block = payload.data() + 4;
   Bytes signature(payload.begin() + 4 + block_len, payload.end());
 
@@ -278,16 +277,16 @@ void dti_session_backend::DtiSignedKeyExchange(const std::string& address, uint3
   Bytes v = dti::ModExp(signature, e, n);
   const bool genuine = (v.size() == 16 && std::memcmp(v.data(), digest, 16) == 0) ||
                        (digest[0] == 0 && v.size() == 15 && std::memcmp(v.data(), digest + 1, 15) == 0);
-  if (!genuine) Raise(7, "server key signature does not verify");
+  if (!genuine) db::ThrowDbError(7, "server key signature does not verify");
 
   // Server block: text NUL, text NUL, 8-byte field, then the server's modulus.
   const unsigned char* end = block + block_len;
   const unsigned char* z1 = static_cast<const unsigned char*>(std::memchr(block, 0, block_len));
-  if (!z1 || end - (z1 + 1) < 13) Raise(24, "invalid packet");
+  if (!z1 || end - (z1 + 1) < 13) db::ThrowDbError(24, "invalid packet");
   const unsigned char* z2 = static_cast<const unsigned char*>(std::memchr(z1 + 1, 0, end - (z1 + 1)));
-  if (!z2 || end - (z2 + 1) < 16) Raise(24, "invalid packet");
+  if (!z2 || end - (z2 + 1) < 16) db::ThrowDbError(24, "invalid packet");
   Bytes server_modulus(z2 + 1 + 8, end);
-  if (IsZero(server_modulus.data(), server_modulus.size())) Raise(24, "invalid packet");
+  if (IsZero(server_modulus.data(), server_modulus.size())) db::ThrowDbError(24, "invalid packet");
 
   unsigned char client_nonce[20];
   RandomBytes(client_nonce, sizeof client_nonce);
@@ -295,7 +294,7 @@ void dti_session_backend::DtiSignedKeyExchange(const std::string& address, uint3
   c.insert(c.end(), client_nonce, client_nonce + 20);
   Bytes r = dti::ModExp(c, e, server_modulus);
   dti::Wipe(c.data(), c.size());
-  if (r.size() > 4092) Raise(24, "invalid packet");
+  if (r.size() > 4092) db::ThrowDbError(24, "invalid packet");
   Bytes message(4 + r.size());
   PutBE32(message.data(), static_cast<uint32_t>(r.size()));
   std::memcpy(message.data() + 4, r.data(), r.size());
@@ -312,7 +311,7 @@ void dti_session_backend::DtiSignedKeyExchange(const std::string& address, uint3
   std::string text = DtiReadString(true);
   if (status != 0) {
     DtiCloseSession();
-    Raise(status, text);
+    db::ThrowDbError(status, text);
   }
 }
 
@@ -343,13 +342,13 @@ void dti_session_backend::RecvExact(void* target, size_t n) {
 // ---- framing ----
 
 void dti_session_backend::DtiBeginRequest(unsigned char command) {
-  if (!send_buffer_) Raise(21, "Session is not connected.");
+  if (!send_buffer_) db::ThrowDbError(21, "Session is not connected.");
   send_length_ = 4;
   DtiWriteBytes(&command, 1);
 }
 
 void dti_session_backend::DtiWriteBytes(const void* bytes, int n) {
-  if (n < 0 || int64_t(send_length_) + n > dti::kBufferSize) Raise(25, "out of memory to write");
+  if (n < 0 || int64_t(send_length_) + n > dti::kBufferSize) db::ThrowDbError(25, "out of memory to write");
   if (n > 0) std::memcpy(send_buffer_.get() + send_length_, bytes, static_cast<size_t>(n));
   send_length_ += n;
 }
@@ -385,7 +384,7 @@ void dti_session_backend::DtiSendAll(const void* bytes, int n) {
 void dti_session_backend::DtiReceiveFrame() {
   read_position_ = 0;
   received_length_ = 0;
-  if (!receive_buffer_) Raise(21, "Session is not connected.");
+  if (!receive_buffer_) db::ThrowDbError(21, "Session is not connected.");
   unsigned char head[4];
   RecvExact(head, 4);
   // Read unsigned: a length with the top bit set is as oversized as any other.
@@ -423,7 +422,7 @@ void dti_session_backend::DtiReadStatusReply() {
   DtiReceiveFrame();
   const int32_t status = DtiReadInt32(true);
   std::string message = DtiReadString(true);
-  if (status != 0) Raise(status, message);
+  if (status != 0) db::ThrowDbError(status, message);
 }
 
 void dti_session_backend::SwapReceiveAndSpare(int new_received_length) {

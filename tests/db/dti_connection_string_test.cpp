@@ -2,7 +2,7 @@
 
 #include "db/dti/dti_backend.h"
 #include "db/dti/dti_connection_string.h"
-#include "db/dti/dti_error.h"
+#include "db/soci/db_error.h"
 
 using soci::dti::ConnectParams;
 using soci::dti::ParseConnectionString;
@@ -106,7 +106,7 @@ TEST(DtiConnectionString, RefusedTexts) {
       ParseConnectionString(text);
       ADD_FAILURE() << "accepted";
     } catch (const soci::soci_error& e) {
-      EXPECT_EQ(soci::dti::ErrorCode(e), 3);
+      EXPECT_EQ(db::ErrorCode(e), 3);
       EXPECT_EQ(e.get_error_message(), message);
     }
   }
@@ -163,7 +163,7 @@ TEST(DtiBackend, RefusesRowIdsBlobsAndClosedSessions) {
     try {
       fn();
     } catch (const soci::soci_error& e) {
-      return std::make_pair(soci::dti::ErrorCode(e), e.get_error_message());
+      return std::make_pair(db::ErrorCode(e), e.get_error_message());
     }
     return std::make_pair(0, std::string());
   };

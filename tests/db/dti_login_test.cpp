@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "db/dti/dti_backend.h"
-#include "db/dti/dti_error.h"
+#include "db/soci/db_error.h"
 #include "support/dti_peer.h"
 #include "support/dti_test_util.h"
 

@@ -5,7 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "db/dti/dti_error.h"
+#include "db/soci/db_error.h"
 
 namespace qvtest {
 
@@ -13,7 +13,7 @@ std::pair<int, std::string> DtiErrorOf(const std::function<void()>& fn) {
   try {
     fn();
   } catch (const soci::soci_error& e) {
-    return {soci::dti::ErrorCode(e), e.get_error_message()};
+    return {db::ErrorCode(e), e.get_error_message()};
   }
   return {0, std::string()};
 }
