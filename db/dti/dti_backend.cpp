@@ -3,6 +3,8 @@
 #include <soci/backend-loader.h>
 #include <soci/session.h>
 
+#include <mutex>
+
 #include "db/soci/db_error.h"
 
 namespace soci {
@@ -76,7 +78,11 @@ const dti_backend_factory& DtiBackendFactory() {
   return factory;
 }
 
-void RegisterDtiBackend() { dynamic_backends::register_backend("dti", DtiBackendFactory()); }
+void RegisterDtiBackend() {
+  // SOCI refuses to replace a backend that open sessions still use.
+  static std::once_flag once;
+  std::call_once(once, [] { dynamic_backends::register_backend("dti", DtiBackendFactory()); });
+}
 
 std::string dti_session_backend::TakePendingRefusal() {
   pending_refusal_ = false;

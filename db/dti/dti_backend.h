@@ -124,7 +124,7 @@ private:
   dti_session_backend& session_;
 };
 
-// Registers the factory with SOCI under the name "dti".
+// Registers the factory with SOCI under the name "dti" (once per process).
 void RegisterDtiBackend();
 
 class session;

@@ -288,24 +288,26 @@ TEST_F(DtiLogin, ConnectAndSetupFailures) {
 TEST_F(DtiLogin, SociSessionsOpenByBackendName) {
   soci::RegisterDtiBackend();
   DtiPeer peer;
+  soci::session kept("dti://" + peer.Parameters());
+  soci::RegisterDtiBackend();  // again, with a session open
   {
     soci::session sql("dti://" + peer.Parameters());
     sql.begin();
     sql.commit();
     EXPECT_EQ(sql.get_backend_name(), "dti");
   }
-  ASSERT_TRUE(peer.WaitEnded(0));
-  EXPECT_EQ(peer.Connections()[0].commands, (std::vector<int>{1, 2}));
+  ASSERT_TRUE(peer.WaitEnded(1));
+  EXPECT_EQ(peer.Connections()[1].commands, (std::vector<int>{1, 2}));
   {
     // SOCI's reconnect opens a fresh backend that tells the server it is a reconnect.
     soci::session sql("dti://" + peer.Parameters());
     sql.reconnect();
     sql.begin();
     auto c = peer.Connections();
-    ASSERT_EQ(c.size(), 3u);
-    EXPECT_FALSE(c[1].logins.at(0).reconnect);
-    EXPECT_TRUE(c[2].logins.at(0).reconnect);
-    EXPECT_EQ(c[2].commands, (std::vector<int>{1}));
+    ASSERT_EQ(c.size(), 4u);
+    EXPECT_FALSE(c[2].logins.at(0).reconnect);
+    EXPECT_TRUE(c[3].logins.at(0).reconnect);
+    EXPECT_EQ(c[3].commands, (std::vector<int>{1}));
   }
 
   // A plain open reports status 17 and drops the connection ...
