@@ -56,22 +56,42 @@ details::statement_backend* dti_session_backend::make_statement_backend() {
   db::ThrowDbError(41, "dti statements are not available yet");
 }
 
-details::rowid_backend* dti_session_backend::make_rowid_backend() { return new dti_rowid_backend(); }
+details::rowid_backend* dti_session_backend::make_rowid_backend() {
+  return new dti_rowid_backend();
+}
 
-details::blob_backend* dti_session_backend::make_blob_backend() { return new dti_blob_backend(*this); }
+details::blob_backend* dti_session_backend::make_blob_backend() {
+  return new dti_blob_backend(*this);
+}
 
-dti_rowid_backend::dti_rowid_backend() { db::ThrowDbError(41, "RowIDs are not supported."); }
+dti_rowid_backend::dti_rowid_backend() {
+  db::ThrowDbError(41, "RowIDs are not supported.");
+}
 
 namespace {
-[[noreturn]] void NoBlobs() { db::ThrowDbError(41, "BLOBs are not supported."); }
+[[noreturn]] void NoBlobs() {
+  db::ThrowDbError(41, "BLOBs are not supported.");
+}
 }  // namespace
 
-dti_blob_backend::dti_blob_backend(dti_session_backend& session) : session_(session) { NoBlobs(); }
-std::size_t dti_blob_backend::get_len() { NoBlobs(); }
-std::size_t dti_blob_backend::read(std::size_t, char*, std::size_t) { NoBlobs(); }
-std::size_t dti_blob_backend::write(std::size_t, char const*, std::size_t) { NoBlobs(); }
-std::size_t dti_blob_backend::append(char const*, std::size_t) { NoBlobs(); }
-void dti_blob_backend::trim(std::size_t) { NoBlobs(); }
+dti_blob_backend::dti_blob_backend(dti_session_backend& session) : session_(session) {
+  NoBlobs();
+}
+std::size_t dti_blob_backend::get_len() {
+  NoBlobs();
+}
+std::size_t dti_blob_backend::read(std::size_t, char*, std::size_t) {
+  NoBlobs();
+}
+std::size_t dti_blob_backend::write(std::size_t, char const*, std::size_t) {
+  NoBlobs();
+}
+std::size_t dti_blob_backend::append(char const*, std::size_t) {
+  NoBlobs();
+}
+void dti_blob_backend::trim(std::size_t) {
+  NoBlobs();
+}
 
 const dti_backend_factory& DtiBackendFactory() {
   static const dti_backend_factory factory;

@@ -14,12 +14,12 @@
 namespace soci {
 
 namespace dti {
-constexpr int kBufferSize = 0x300000;      // each session buffer and the largest frame body
-constexpr int kMaxStringSize = 0x200000;   // largest string field
+constexpr int kBufferSize = 0x300000;     // each session buffer and the largest frame body
+constexpr int kMaxStringSize = 0x200000;  // largest string field
 }  // namespace dti
 
 class dti_session_backend : public details::session_backend {
-public:
+ public:
   dti_session_backend();  // closed: no buffers, counters 0, socket -1
   ~dti_session_backend() override;
 
@@ -73,7 +73,7 @@ public:
   std::string TakePendingRefusal();
   void SetPendingRefusal(const std::string& message);
 
-private:
+ private:
   std::string DtiConnectSocket(const std::string& host, int port);
   void DtiSignedKeyExchange(const std::string& address, uint32_t version);
   void DtiGroupKeyExchange();
@@ -98,7 +98,7 @@ private:
 };
 
 class dti_backend_factory : public backend_factory {
-public:
+ public:
   // Option "reconnect" = "1" marks a reconnect. Option "dti_keep_refused" = "1"
   // keeps a session whose login was refused with status 17 (see OpenSession).
   dti_session_backend* make_session(connection_parameters const& parameters) const override;
@@ -107,12 +107,12 @@ public:
 const dti_backend_factory& DtiBackendFactory();
 
 class dti_rowid_backend : public details::rowid_backend {
-public:
+ public:
   dti_rowid_backend();
 };
 
 class dti_blob_backend : public details::blob_backend {
-public:
+ public:
   explicit dti_blob_backend(dti_session_backend& session);
   std::size_t get_len() override;
   std::size_t read(std::size_t offset, char* buf, std::size_t toRead) override;
@@ -120,7 +120,7 @@ public:
   std::size_t append(char const* buf, std::size_t toWrite) override;
   void trim(std::size_t newLen) override;
 
-private:
+ private:
   dti_session_backend& session_;
 };
 

@@ -17,9 +17,13 @@ bool IsSpace(unsigned char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool IsKeyChar(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool IsKeyChar(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
 
-[[noreturn]] void Malformed() { db::ThrowDbError(3, kMalformed); }
+[[noreturn]] void Malformed() {
+  db::ThrowDbError(3, kMalformed);
+}
 
 // strtol over the whole value with the 32-bit range of the original platform's long.
 bool ParseLong(const std::string& v, long* out) {
@@ -117,10 +121,9 @@ uint32_t VersionToNumber(std::string_view text) {
   for (size_t k = 0; k < text.size() && found < 3; ++k)
     if (text[k] == '.') dots[found++] = k;
   if (found < 3) return 0;
-  std::string parts[4] = {std::string(text.substr(0, dots[0])),
-                          std::string(text.substr(dots[0] + 1, dots[1] - dots[0] - 1)),
-                          std::string(text.substr(dots[1] + 1, dots[2] - dots[1] - 1)),
-                          std::string(text.substr(dots[2] + 1))};
+  std::string parts[4] = {
+      std::string(text.substr(0, dots[0])), std::string(text.substr(dots[0] + 1, dots[1] - dots[0] - 1)),
+      std::string(text.substr(dots[1] + 1, dots[2] - dots[1] - 1)), std::string(text.substr(dots[2] + 1))};
   char buf[64];
   std::snprintf(buf, sizeof buf, "%02d%02d%04d%02d", AtoiClamped(parts[0]), AtoiClamped(parts[1]),
                 AtoiClamped(parts[2]), AtoiClamped(parts[3]));
@@ -141,8 +144,9 @@ uint32_t VersionToNumber(std::string_view text) {
   return negative ? static_cast<uint32_t>(0u - r) : r;
 }
 
-std::string BuildConnectionText(std::string_view account, std::string_view version_text, std::string_view host,
-                                int port, std::string_view user, std::string_view password) {
+std::string BuildConnectionText(std::string_view account, std::string_view version_text,
+                                std::string_view host, int port, std::string_view user,
+                                std::string_view password) {
   auto quoted = [](std::string_view v) {
     std::string out = "'";
     for (char c : v) {

@@ -15,13 +15,17 @@ void Md5Of(std::initializer_list<std::string_view> pieces, unsigned char digest[
   Wipe(&ctx, sizeof ctx);
 }
 
-void Rc4::Init(const unsigned char* key, size_t len) { Rc4Init(state_, key, len); }
+void Rc4::Init(const unsigned char* key, size_t len) {
+  Rc4Init(state_, key, len);
+}
 
 void Rc4::Crypt(unsigned char* buf, size_t len) {
   if (len > 0) Rc4Crypt(state_, buf, len);
 }
 
-void Rc4::Clear() { Wipe(&state_, sizeof state_); }
+void Rc4::Clear() {
+  Wipe(&state_, sizeof state_);
+}
 
 Bytes ModExp(const Bytes& base, const Bytes& exponent, const Bytes& modulus) {
   BigInt b = BigIntFromBytes(base.data(), base.size());
@@ -35,7 +39,9 @@ Bytes ModExp(const Bytes& base, const Bytes& exponent, const Bytes& modulus) {
   return Bytes(bytes.begin(), bytes.end());
 }
 
-bool SystemRandomBytes(unsigned char* buf, size_t len) { return GenerateRandomBytes(buf, len); }
+bool SystemRandomBytes(unsigned char* buf, size_t len) {
+  return GenerateRandomBytes(buf, len);
+}
 
 void Wipe(void* p, size_t n) {
   volatile unsigned char* b = static_cast<volatile unsigned char*>(p);

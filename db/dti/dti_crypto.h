@@ -18,12 +18,12 @@ void Md5Of(std::initializer_list<std::string_view> pieces, unsigned char digest[
 
 // One RC4 state; the indices persist between calls.
 class Rc4 {
-public:
+ public:
   void Init(const unsigned char* key, size_t len);
   void Crypt(unsigned char* buf, size_t len);
   void Clear();
 
-private:
+ private:
   Rc4State state_{};
 };
 

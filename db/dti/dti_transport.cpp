@@ -33,8 +33,12 @@ uint32_t GetBE32(const unsigned char* p) {
   return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
-std::string_view View(const Bytes& b) { return {reinterpret_cast<const char*>(b.data()), b.size()}; }
-std::string_view View(const unsigned char* p, size_t n) { return {reinterpret_cast<const char*>(p), n}; }
+std::string_view View(const Bytes& b) {
+  return {reinterpret_cast<const char*>(b.data()), b.size()};
+}
+std::string_view View(const unsigned char* p, size_t n) {
+  return {reinterpret_cast<const char*>(p), n};
+}
 
 bool IsZero(const unsigned char* p, size_t n) {
   for (size_t i = 0; i < n; ++i)
@@ -59,7 +63,9 @@ void ApplySocketOptions(int fd, const dti::Settings& s) {
 
 dti_session_backend::dti_session_backend() = default;
 
-dti_session_backend::~dti_session_backend() { DtiCloseSession(); }
+dti_session_backend::~dti_session_backend() {
+  DtiCloseSession();
+}
 
 void dti_session_backend::DtiCloseSession() {
   redirect_count_ = 0;
@@ -180,7 +186,8 @@ std::string dti_session_backend::DtiConnectSocket(const std::string& host, int p
     addrinfo* res = nullptr;
     if (getaddrinfo(host.c_str(), nullptr, &hints, &res) == 0) {
       for (addrinfo* a = res; a; a = a->ai_next)
-        if (a->ai_family == AF_INET) candidates.push_back(reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr);
+        if (a->ai_family == AF_INET)
+          candidates.push_back(reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr);
       freeaddrinfo(res);
     }
   }

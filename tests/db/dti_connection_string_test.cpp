@@ -167,8 +167,10 @@ TEST(DtiBackend, RefusesRowIdsBlobsAndClosedSessions) {
     }
     return std::make_pair(0, std::string());
   };
-  EXPECT_EQ(code_of([&] { delete b.make_rowid_backend(); }), std::make_pair(41, std::string("RowIDs are not supported.")));
-  EXPECT_EQ(code_of([&] { delete b.make_blob_backend(); }), std::make_pair(41, std::string("BLOBs are not supported.")));
+  EXPECT_EQ(code_of([&] { delete b.make_rowid_backend(); }),
+            std::make_pair(41, std::string("RowIDs are not supported.")));
+  EXPECT_EQ(code_of([&] { delete b.make_blob_backend(); }),
+            std::make_pair(41, std::string("BLOBs are not supported.")));
   for (auto op : {&soci::dti_session_backend::begin, &soci::dti_session_backend::commit,
                   &soci::dti_session_backend::rollback})
     EXPECT_EQ(code_of([&] { (b.*op)(); }), std::make_pair(21, std::string("Session is not connected.")));

@@ -11,7 +11,7 @@ using qvtest::DtiBytes;
 using qvtest::DtiPeer;
 
 class DtiGolden : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     golden_ = qvtest::ReadDtiHexFile("golden.txt");
     auto s = qvtest::DtiTestSettings();

@@ -18,7 +18,7 @@ using Err = std::pair<int, std::string>;
 namespace {
 
 class DtiLogin : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { soci::dti::SetSettings(qvtest::DtiTestSettings()); }
   void TearDown() override { soci::dti::SetSettings(soci::dti::Settings()); }
 
@@ -268,8 +268,10 @@ TEST_F(DtiLogin, ConnectAndSetupFailures) {
   EXPECT_EQ(DtiErrorOf([&] { b.open("host=127.0.0.1 user=u port=" + std::to_string(closed.port()), false); }),
             Err(23, "connect failed"));
   EXPECT_FALSE(b.has_buffers());
-  EXPECT_EQ(DtiErrorOf([&] { b.open("host=no-such-host.invalid user=u", false); }), Err(23, "connect failed"));
-  EXPECT_EQ(DtiErrorOf([&] { b.open("host=127.0.0.1 user=u port=70000", false); }), Err(23, "connect failed"));
+  EXPECT_EQ(DtiErrorOf([&] { b.open("host=no-such-host.invalid user=u", false); }),
+            Err(23, "connect failed"));
+  EXPECT_EQ(DtiErrorOf([&] { b.open("host=127.0.0.1 user=u port=70000", false); }),
+            Err(23, "connect failed"));
 
   DtiPeer peer;
   auto settings = qvtest::DtiTestSettings();

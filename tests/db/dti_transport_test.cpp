@@ -15,7 +15,7 @@ using Err = std::pair<int, std::string>;
 namespace {
 
 class DtiTransport : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { soci::dti::SetSettings(qvtest::DtiTestSettings()); }
   void TearDown() override { soci::dti::SetSettings(soci::dti::Settings()); }
 

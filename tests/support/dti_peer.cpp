@@ -76,13 +76,13 @@ uint32_t LE32(const unsigned char* p) {
 struct Abort {};
 
 class Cipher {
-public:
+ public:
   void Init(const DtiBytes& key) { RC4_set_key(&key_, static_cast<int>(key.size()), key.data()); }
   void Crypt(DtiBytes& b) {
     if (!b.empty()) RC4(&key_, b.size(), b.data(), b.data());
   }
 
-private:
+ private:
   RC4_KEY key_{};
 };
 
@@ -131,7 +131,9 @@ DtiBytes DtiPeer::StatusBody(const DtiReply& r) {
   return b;
 }
 
-std::string DtiPeer::Address() const { return "127.0.0.1:" + std::to_string(port_); }
+std::string DtiPeer::Address() const {
+  return "127.0.0.1:" + std::to_string(port_);
+}
 
 std::vector<DtiPeerConnection> DtiPeer::Connections() const {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -203,7 +205,8 @@ void DtiPeer::Serve(size_t index, int fd) {
         client_closed = (r == 0 || errno == ECONNRESET);
         throw Abort();
       }
-      Record(index, [&](DtiPeerConnection& c) { c.raw_in.append(reinterpret_cast<char*>(out.data() + got), r); });
+      Record(index,
+             [&](DtiPeerConnection& c) { c.raw_in.append(reinterpret_cast<char*>(out.data() + got), r); });
       got += static_cast<size_t>(r);
     }
     return out;

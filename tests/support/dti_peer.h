@@ -38,12 +38,12 @@ enum class DtiFault {
   kHelloReplyTooLong,   // hello reply length 4096
   kShortServerBlock,    // a server block too short to hold a modulus
   // The login reply
-  kStallLogin,              // no reply; waits until the client gives up
-  kCloseMidFrame,           // half a reply, then the connection closes
-  kOversizedFrame,          // frame length 0x300001
-  kNegativeFrameLength,     // frame length 0xFFFFFFFF
-  kOversizedString,         // message count 0x200001
-  kNegativeStringLength,    // message count -1 (reads as an empty text)
+  kStallLogin,            // no reply; waits until the client gives up
+  kCloseMidFrame,         // half a reply, then the connection closes
+  kOversizedFrame,        // frame length 0x300001
+  kNegativeFrameLength,   // frame length 0xFFFFFFFF
+  kOversizedString,       // message count 0x200001
+  kNegativeStringLength,  // message count -1 (reads as an empty text)
 };
 
 struct DtiPeerConnection {
@@ -52,15 +52,15 @@ struct DtiPeerConnection {
   uint32_t hello_version = 0;
   std::string hello_address;
   std::vector<DtiLoginRequest> logins;
-  std::vector<int> commands;  // command bytes of requests after the login
+  std::vector<int> commands;       // command bytes of requests after the login
   std::vector<DtiBytes> requests;  // their deciphered bodies
-  std::string raw_in;         // every byte the client sent, as sent
-  bool ended = false;         // the connection is over (closed by either side)
-  bool client_closed = false; // the client closed it (end of stream or reset)
+  std::string raw_in;              // every byte the client sent, as sent
+  bool ended = false;              // the connection is over (closed by either side)
+  bool client_closed = false;      // the client closed it (end of stream or reset)
 };
 
 class DtiPeer {
-public:
+ public:
   struct Options {
     int io_timeout_ms = 5000;
     DtiFault fault = DtiFault::kNone;
@@ -100,7 +100,7 @@ public:
   // Waits (bounded by the I/O time-out) until connection `index` has ended.
   bool WaitEnded(size_t index);
 
-private:
+ private:
   void AcceptLoop();
   void Serve(size_t index, int fd);
   template <class F>

@@ -19,7 +19,8 @@ std::map<std::string, DtiBytes> ReadDtiHexFile(const std::string& name) {
     std::string key, hex;
     ls >> key >> hex;
     DtiBytes b;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) b.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+      b.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     out[key] = b;
   }
   return out;

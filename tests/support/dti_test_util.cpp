@@ -29,6 +29,8 @@ DtiClosedPort::DtiClosedPort() {
   port_ = ntohs(sa.sin_port);
 }
 
-DtiClosedPort::~DtiClosedPort() { close(fd_); }
+DtiClosedPort::~DtiClosedPort() {
+  close(fd_);
+}
 
 }  // namespace qvtest

@@ -11,12 +11,12 @@ std::pair<int, std::string> DtiErrorOf(const std::function<void()>& fn);
 
 // A loopback port on which nothing listens (bound, never listening).
 class DtiClosedPort {
-public:
+ public:
   DtiClosedPort();
   ~DtiClosedPort();
   int port() const { return port_; }
 
-private:
+ private:
   int fd_ = -1;
   int port_ = 0;
 };
