@@ -470,7 +470,8 @@ bool ParseDateText(std::string_view s, value& out) {
 
 // Integer and floating texts in JSON number form.
 bool ParseNumberText(std::string_view s, value& out) {
-  if (s.empty()) return false;
+  // No blanks around the number: " 1" stays a text.
+  if (s.empty() || (s.front() != '-' && !IsAsciiDigit(s.front())) || !IsAsciiDigit(s.back())) return false;
   JsonReader r(s);
   value v;
   if (!r.ReadDocument(v) || !v.is_number()) return false;
