@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -60,10 +62,16 @@ std::string RunVector(const std::string& op, const std::string& a, const std::st
   }
 }
 
+std::filesystem::path VectorFile() {
+  // A wider set made with gen_vectors.py can be checked without committing it.
+  if (const char* alt = std::getenv("QV_DECIMAL_VECTORS")) return alt;
+  return qvtest::DataDir() / "decimal" / "vectors.tsv";
+}
+
 // The reference vectors come from libmpdec in the same context; every line
 // must give the same digits, exponent and traps.
 TEST(DecimalVectors, MatchReferenceArithmetic) {
-  std::ifstream in(qvtest::DataDir() / "decimal" / "vectors.tsv");
+  std::ifstream in(VectorFile());
   ASSERT_TRUE(in) << "missing tests/data/decimal/vectors.tsv";
   std::string line;
   int count = 0, failures = 0;
@@ -85,7 +93,7 @@ TEST(DecimalVectors, MatchReferenceArithmetic) {
 // Construction from text that does not parse never throws and gives 0; a
 // trap in parsing is the same as a bad text.
 TEST(DecimalVectors, QuietConstructionGivesZeroWhereParsingTraps) {
-  std::ifstream in(qvtest::DataDir() / "decimal" / "vectors.tsv");
+  std::ifstream in(VectorFile());
   ASSERT_TRUE(in);
   std::string line;
   while (std::getline(in, line)) {

@@ -11,6 +11,9 @@ scientific text (str() of the result, which keeps the exponent); "!" means
 the operation traps (or, for formats, that the specification is rejected).
 
     python3 tests/data/decimal/gen_vectors.py > tests/data/decimal/vectors.tsv
+
+Optional arguments: a seed and a scale factor for the number of random cases
+(for wider checks outside the committed file).
 """
 
 import decimal
@@ -33,7 +36,9 @@ decimal.setcontext(CTX)
 TRAPS = (decimal.InvalidOperation, decimal.DivisionByZero, decimal.Overflow, decimal.Underflow)
 PARSE_CHARS = set("0123456789.+-eEinfatyINFATYsS")
 
-rnd = random.Random(20261217)
+SEED = int(sys.argv[1]) if len(sys.argv) > 1 else 20261217
+SCALE = int(sys.argv[2]) if len(sys.argv) > 2 else 1
+rnd = random.Random(SEED)
 out = []
 
 
@@ -181,7 +186,7 @@ for text in BAD_TEXTS:
     emit("parse", text, "", "!" if d is None else sci(d))
 
 seen = set(BAD_TEXTS)
-while len(seen) < 900:
+while len(seen) < 900 * SCALE:
     text = rand_number_text()
     if text in seen:
         continue
@@ -199,14 +204,14 @@ def binary(op, fn, count, gen_a=operand, gen_b=operand):
         emit(op, sci(a), sci(b), "!" if r is None else sci(r))
 
 
-binary("add", lambda a, b: a + b, 700)
-binary("sub", lambda a, b: a - b, 500)
-binary("mul", lambda a, b: a * b, 600)
-binary("div", lambda a, b: a / b, 600)
+binary("add", lambda a, b: a + b, 700 * SCALE)
+binary("sub", lambda a, b: a - b, 500 * SCALE)
+binary("mul", lambda a, b: a * b, 600 * SCALE)
+binary("div", lambda a, b: a / b, 600 * SCALE)
 
 # Exact quotients, where the result takes the ideal exponent.
 exact = 0
-while exact < 300:
+while exact < 300 * SCALE:
     q = operand()
     b = operand()
     if not (q.is_finite() and b.is_finite()) or b.is_zero():
@@ -221,7 +226,7 @@ while exact < 300:
     exact += 1
 
 # Sums across exponent gaps near the width of the coefficient.
-for _ in range(300):
+for _ in range(300 * SCALE):
     a = rand_dec(0)
     gap = rnd.randint(15, 45)
     b = parse(("-" if rnd.random() < 0.5 else "") + rand_coef() + "E" + str(a.adjusted() - gap))
@@ -243,7 +248,7 @@ def unary_operands(n):
     return [parse(s) for s in HALVES] + [operand() for _ in range(n)]
 
 
-for a in unary_operands(260):
+for a in unary_operands(260 * SCALE):
     emit("round", sci(a), "", (lambda r: "!" if r is None else sci(r))(
         run(lambda: a.to_integral_value(rounding=decimal.ROUND_HALF_UP))))
     emit("floor", sci(a), "", (lambda r: "!" if r is None else sci(r))(
@@ -264,7 +269,7 @@ for x, y in CMP_PAIRS:
     a, b = parse(x), parse(y)
     r = run(lambda: a.compare_signal(b))
     emit("cmp", sci(a), sci(b), "!" if r is None else str(int(r)))
-for _ in range(350):
+for _ in range(350 * SCALE):
     a = operand()
     roll = rnd.random()
     if roll < 0.3:
@@ -324,7 +329,7 @@ FIXED_SPECS = ["f", "0.2f", "0.4f"]
 fmt_operands = [parse(s) for s in ["2.665", "2.675", "-0.001", "12.50", "0", "-0", "0E+3", "1E+3", "-1E-3",
                                    "9.995", "-9.995", "0.5", "1234567.891", "-1234567.891", "1E-30",
                                    "1234567890123456789", "NaN", "-Infinity"]]
-fmt_operands += [operand() for _ in range(110)]
+fmt_operands += [operand() for _ in range(110 * SCALE)]
 for d in fmt_operands:
     specs = list(FIXED_SPECS) + rnd.sample(SPECS, 6)
     for spec in specs:
