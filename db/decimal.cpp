@@ -46,10 +46,13 @@ struct Pow10Table {
 };
 constexpr Pow10Table kPow10;
 
+// Number of decimal digits (1 for 0), from the bit length.
 int Digits(u128 c) {
-  int n = 1;
-  while (n < 39 && c >= kPow10.v[n]) ++n;
-  return n;
+  uint64_t hi = static_cast<uint64_t>(c >> 64);
+  int bits = hi ? 128 - __builtin_clzll(hi) : 64 - __builtin_clzll(static_cast<uint64_t>(c) | 1);
+  int n = (bits * 1233) >> 12;  // about bits * log10(2); exact or one short
+  if (c >= kPow10.v[n]) ++n;
+  return n == 0 ? 1 : n;
 }
 
 // c / 10^shift rounded half-up; *inexact set when a non-zero digit was dropped.
@@ -445,30 +448,26 @@ struct DecimalOps {
       exp = eneg ? -e : e;
     }
     exp -= static_cast<i128>(nFrac);
-    // Coefficient digits without leading zeros.
-    std::string digits;
-    digits.reserve(nInt + nFrac);
-    digits.append(s.substr(intStart, nInt));
-    digits.append(s.substr(fracStart, nFrac));
-    size_t lead = 0;
-    while (lead < digits.size() && digits[lead] == '0') ++lead;
-    std::string_view dv(digits);
-    dv.remove_prefix(lead);
+    // Coefficient: the integer and fraction digits as one run, leading zeros
+    // skipped; beyond 38 digits only whether anything non-zero follows matters.
     u128 c = 0;
+    size_t kept = 0, dropped = 0;
     bool sticky = false;
-    if (dv.size() > 38) {
-      // Keep 38 digits; the rest only decides rounding beyond precision.
-      for (size_t k = 0; k < 38; ++k) c = c * 10 + static_cast<unsigned>(dv[k] - '0');
-      for (size_t k = 38; k < dv.size(); ++k) {
-        if (dv[k] != '0') {
-          sticky = true;
-          break;
+    auto take = [&](std::string_view run) {
+      for (char ch : run) {
+        if (kept == 0 && ch == '0') continue;
+        if (kept < 38) {
+          c = c * 10 + static_cast<unsigned>(ch - '0');
+          ++kept;
+        } else {
+          ++dropped;
+          if (ch != '0') sticky = true;
         }
       }
-      exp += static_cast<i128>(dv.size() - 38);
-    } else {
-      for (char ch : dv) c = c * 10 + static_cast<unsigned>(ch - '0');
-    }
+    };
+    take(s.substr(intStart, nInt));
+    take(s.substr(fracStart, nFrac));
+    exp += static_cast<i128>(dropped);
     return Finalize(neg, c, exp, st, sticky);
   }
 
