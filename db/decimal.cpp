@@ -665,7 +665,10 @@ unsigned int decimal::ToUInt() const {
   return static_cast<unsigned int>(v);
 }
 
-double decimal::ToDouble() const { return std::atof(ToString(0).c_str()); }
+// The scientific text names the same number as the fixed one, so strtod reads
+// the same double from it; it also exists for exponents whose fixed text is
+// refused.
+double decimal::ToDouble() const { return std::strtod(ToSci().c_str(), nullptr); }
 
 std::string decimal::ToSci() const { return DecimalOps::ToSci(*this); }
 

@@ -96,7 +96,7 @@ public:
   // Throw unless the value is an integer in range (2.00 counts as 2).
   int ToInt() const;
   unsigned int ToUInt() const;
-  // atof of ToString(0).
+  // The double nearest to the value (as atof reads ToString(0)).
   double ToDouble() const;
 
   // Fixed notation. digits 0: all digits the value has; n > 0: n decimals,

@@ -781,6 +781,7 @@ value* value::find_item(const value& key) {
 }
 
 value value::get_item(const value& key) const {
+  if (t_ == T_ARRAY && key.is_int32()) return get_item(key.get(0));
   const value* v = find_item(key);
   return v ? *v : value();
 }

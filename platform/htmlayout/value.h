@@ -146,7 +146,8 @@ public:
   int length() const;
   // Array item or map member by position; undefined when out of range.
   value get_item(int index) const;
-  // Map member by key; undefined when absent or when this is not a map.
+  // Map member by key (array item when this is an array and key an int);
+  // undefined when absent.
   value get_item(const value& key) const;
   value get_item(const wchar_t* key) const { return get_item(value(key)); }
   value get_item(const char* key) const { return get_item(value(key)); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -106,6 +107,10 @@ TEST(DecimalVectors, QuietConstructionGivesZeroWhereParsingTraps) {
     } else {
       EXPECT_EQ(d.ToSci(), f[3]) << f[1];
       EXPECT_TRUE(decimal::IsDecimal(f[1])) << f[1];
+      std::string fixed = d.ToString(0);
+      if (!fixed.empty() && !d.IsNaN()) {
+        EXPECT_EQ(d.ToDouble(), std::atof(fixed.c_str())) << f[1];
+      }
     }
   }
 }
@@ -254,11 +259,16 @@ TEST(Decimal, OperatorsAndInPlaceMembers) {
   EXPECT_EQ(a.ToSci(), "1.1");
 }
 
-TEST(Decimal, ToDoubleReadsTheFixedText) {
+TEST(Decimal, ToDouble) {
   EXPECT_DOUBLE_EQ(decimal("12.50").ToDouble(), 12.5);
   EXPECT_DOUBLE_EQ(decimal("-1E-3").ToDouble(), -0.001);
   EXPECT_DOUBLE_EQ(decimal("1E+5").ToDouble(), 100000.0);
   EXPECT_DOUBLE_EQ(decimal("0.1").ToDouble(), 0.1);
+  EXPECT_TRUE(std::isnan(decimal("NaN").ToDouble()));
+  EXPECT_EQ(decimal("-Inf").ToDouble(), -HUGE_VAL);
+  // Beyond the longest fixed text, still the nearest double.
+  EXPECT_EQ(decimal("1E+2000").ToDouble(), HUGE_VAL);
+  EXPECT_EQ(decimal("1.5E-2000").ToDouble(), 0.0);
 }
 
 TEST(Decimal, FormatForms) {

@@ -179,6 +179,7 @@ TEST(Value, ArrayItemsAndGrowth) {
   EXPECT_EQ(a.length(), 3);
   EXPECT_TRUE(a.get_item(7).is_undefined());
   EXPECT_TRUE(a.get_item(-1).is_undefined());
+  EXPECT_EQ(a.get_item(value(2)).get_chars(), L"c");
   // Items without the brackets, as query texts use them.
   value ids = Json("[3,5]");
   EXPECT_EQ(ids.to_string(json::CVT_JSON_MAP), L"3,5");
