@@ -177,27 +177,47 @@ TEST(Decimal, IsDecimal) {
   EXPECT_FALSE(decimal::IsDecimal("1e-425000019"));
 }
 
-// The edge cases the rest of the program relies on.
+struct EdgeCase {
+  const char* op;
+  const char* a;
+  const char* b;
+  const char* expected;  // "!" for decimal_exception
+};
+
+// The edge cases the rest of the program relies on, run like the vectors.
 TEST(Decimal, EdgeCases) {
-  EXPECT_EQ(decimal("2.665").ToString(2), "2.67");
-  EXPECT_EQ(decimal("2.675").ToString(2), "2.68");
-  EXPECT_EQ(decimal("-0.001").ToString(2), "-0.00");
-  EXPECT_EQ(decimal("12.50").ToString(0), "12.50");
-  EXPECT_EQ((decimal("1.5") + decimal("1.25")).ToString(0), "2.75");
-  EXPECT_EQ((decimal(1) / 3).ToString(0), "0.3333333333333333333");
-  EXPECT_THROW(decimal(10) / decimal("0"), decimal_exception);
-  EXPECT_THROW(decimal(0) / decimal("0.00"), decimal_exception);
-  EXPECT_THROW(decimal("2.5").ToInt(), decimal_exception);
-  EXPECT_THROW(decimal("2147483648").ToInt(), decimal_exception);
-  EXPECT_EQ(decimal("-2147483648").ToInt(), -2147483647 - 1);
+  const EdgeCase cases[] = {
+      {"tostring", "2.665", "2", "2.67"},
+      {"tostring", "2.675", "2", "2.68"},
+      {"tostring", "-0.001", "2", "-0.00"},
+      {"tostring", "12.50", "0", "12.50"},
+      {"tostring", "1E+3", "0", "1000"},
+      {"add", "1.5", "1.25", "2.75"},
+      {"div", "1", "3", "0.3333333333333333333"},
+      {"div", "10", "0", "!"},
+      {"div", "0", "0.00", "!"},
+      {"toint", "2.5", "", "!"},
+      {"toint", "2147483648", "", "!"},
+      {"toint", "-2147483648", "", "-2147483648"},
+      {"toint", "2.00", "", "2"},
+      {"cmp", "1.50", "1.5", "0"},
+      {"cmp", "NaN", "1", "!"},
+      {"round", "2.5", "", "3"},
+      {"round", "-2.5", "", "-3"},
+      {"floor", "-2.5", "", "-3"},
+      {"floor", "2.5", "", "2"},
+      {"parse", "NaN", "", "NaN"},
+      {"parse", "1e3", "", "1E+3"},
+      {"parse", " 1", "", "!"},
+      {"parse", "abc", "", "!"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunVector(c.op, c.a, c.b), c.expected) << c.op << " " << c.a << " " << c.b;
+  }
   EXPECT_EQ(decimal("12.00").ToWString(2, true), L"12");
   EXPECT_EQ(decimal("12.00").ToWString(2, false), L"12.00");
   EXPECT_EQ(decimal("12.50").ToWString(2, true), L"12.50");
-  EXPECT_EQ(decimal::Compare(decimal("1.50"), decimal("1.5")), 0);
-  EXPECT_EQ(decimal("2.5").Round().ToSci(), "3");
-  EXPECT_EQ(decimal("-2.5").Round().ToSci(), "-3");
-  EXPECT_EQ(decimal("-2.5").Floor().ToSci(), "-3");
-  EXPECT_EQ(decimal("2.5").Floor().ToSci(), "2");
+  EXPECT_EQ(decimal("12.5").ToWString(0, true), L"12.5");
 }
 
 TEST(Decimal, TrapsAndMessages) {
