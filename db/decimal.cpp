@@ -546,9 +546,15 @@ decimal::decimal(unsigned long long v) {
   *this = DecimalOps::Finalize(false, v, 0, st);
 }
 
-decimal& decimal::operator=(int v) { return *this = decimal(v); }
-decimal& decimal::operator=(const char* text) { return *this = decimal(text); }
-decimal& decimal::operator=(const wchar_t* text) { return *this = decimal(text); }
+decimal& decimal::operator=(int v) {
+  return *this = decimal(v);
+}
+decimal& decimal::operator=(const char* text) {
+  return *this = decimal(text);
+}
+decimal& decimal::operator=(const wchar_t* text) {
+  return *this = decimal(text);
+}
 
 decimal decimal::Parse(std::string_view text) {
   uint32_t st = 0;
@@ -614,9 +620,13 @@ decimal decimal::operator-() const {
   return r;
 }
 
-void decimal::Negate() { *this = *this * decimal(-1); }
+void decimal::Negate() {
+  *this = *this * decimal(-1);
+}
 
-void decimal::DivideByThousand() { *this = *this / decimal(1000); }
+void decimal::DivideByThousand() {
+  *this = *this / decimal(1000);
+}
 
 decimal decimal::Abs() const {
   uint32_t st = 0;
@@ -668,9 +678,13 @@ unsigned int decimal::ToUInt() const {
 // The scientific text names the same number as the fixed one, so strtod reads
 // the same double from it; it also exists for exponents whose fixed text is
 // refused.
-double decimal::ToDouble() const { return std::strtod(ToSci().c_str(), nullptr); }
+double decimal::ToDouble() const {
+  return std::strtod(ToSci().c_str(), nullptr);
+}
 
-std::string decimal::ToSci() const { return DecimalOps::ToSci(*this); }
+std::string decimal::ToSci() const {
+  return DecimalOps::ToSci(*this);
+}
 
 std::string decimal::ToString(int digits) const {
   if (digits == 0) return FormatNarrow("f");
@@ -725,8 +739,12 @@ size_t Utf8CharLen(std::string_view s) {
   return n;
 }
 
-bool IsAlign(char c) { return c == '<' || c == '>' || c == '=' || c == '^'; }
-bool IsDigitC(char c) { return c >= '0' && c <= '9'; }
+bool IsAlign(char c) {
+  return c == '<' || c == '>' || c == '=' || c == '^';
+}
+bool IsDigitC(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Reads a decimal count; false when it overflows.
 bool ReadCount(std::string_view s, size_t& i, long& out) {
@@ -791,7 +809,9 @@ struct Fixed {
   int64_t exp;
 };
 
-bool IsZeroDigits(const std::string& c) { return c == "0"; }
+bool IsZeroDigits(const std::string& c) {
+  return c == "0";
+}
 
 // Rounds half-up (or pads) to exponent e.
 void Rescale(Fixed& f, int64_t e) {
@@ -928,7 +948,8 @@ std::string DecimalOps::Format(const decimal& a, std::string_view specText, bool
   *ok = false;
   FormatSpec spec;
   if (!ParseSpec(specText, spec)) return std::string();
-  if (spec.minWidth > kMaxFormatLength || spec.prec > static_cast<long>(kMaxFormatLength)) return std::string();
+  if (spec.minWidth > kMaxFormatLength || spec.prec > static_cast<long>(kMaxFormatLength))
+    return std::string();
   char type = spec.type;
   bool upper = type >= 'A' && type <= 'Z';
   if (upper) type = static_cast<char>(type - 'A' + 'a');

@@ -17,12 +17,12 @@
 #include <string_view>
 
 class decimal_exception : public std::runtime_error {
-public:
+ public:
   decimal_exception() : std::runtime_error("decimal exception") {}
 };
 
 class decimal {
-public:
+ public:
   // 0
   decimal() = default;
   // Text that is empty or does not parse gives 0 (never throws). Wide text
@@ -127,7 +127,7 @@ public:
   // "-Infinity", "NaN"); exact, keeps the exponent. For logs and tests.
   std::string ToSci() const;
 
-private:
+ private:
   enum Kind : uint8_t { kFinite, kInf, kQNaN, kSNaN };
   friend struct DecimalOps;
 

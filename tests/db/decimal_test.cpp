@@ -84,7 +84,8 @@ TEST(DecimalVectors, MatchReferenceArithmetic) {
     ++count;
     std::string got = RunVector(f[0], f[1], f[2]);
     if (got != f[3]) {
-      if (++failures <= 40) report << f[0] << " [" << f[1] << "] [" << f[2] << "] want [" << f[3] << "] got [" << got << "]\n";
+      if (++failures <= 40)
+        report << f[0] << " [" << f[1] << "] [" << f[2] << "] want [" << f[3] << "] got [" << got << "]\n";
     }
   }
   EXPECT_GT(count, 1000);
@@ -122,9 +123,13 @@ struct TextCase {
 
 TEST(Decimal, ConstructionFromText) {
   const TextCase cases[] = {
-      {"", "0"},     {"abc", "0"},     {" 1", "0"},     {"1 ", "0"},          {"1e3", "1E+3"},
-      {"NaN", "NaN"}, {"-0", "-0"},    {"12.50", "12.50"}, {"+.5", "0.5"},     {"1e999999999", "0"},
-      {"sNaN", "sNaN"}, {"-Inf", "-Infinity"}, {"1,5", "0"}, {"0.1234567890123456789012", "0.1234567890123456789"},
+      {"", "0"},        {"abc", "0"},
+      {" 1", "0"},      {"1 ", "0"},
+      {"1e3", "1E+3"},  {"NaN", "NaN"},
+      {"-0", "-0"},     {"12.50", "12.50"},
+      {"+.5", "0.5"},   {"1e999999999", "0"},
+      {"sNaN", "sNaN"}, {"-Inf", "-Infinity"},
+      {"1,5", "0"},     {"0.1234567890123456789012", "0.1234567890123456789"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(decimal(c.text).ToSci(), c.sci) << c.text;
@@ -147,7 +152,11 @@ TEST(Decimal, ConstructionFromText) {
   EXPECT_EQ(decimal(L"\uff11").ToSci(), "0");
   EXPECT_FALSE(decimal::IsDecimal(L"\uff11"));
   EXPECT_FALSE(decimal::IsDecimal(L"１２"));
-  EXPECT_EQ(decimal(std::string("1\0" "5", 3)).ToSci(), "0");
+  EXPECT_EQ(decimal(std::string("1\0"
+                                "5",
+                                3))
+                .ToSci(),
+            "0");
 }
 
 TEST(Decimal, ConstructionFromIntegers) {

@@ -48,7 +48,8 @@ TEST(Value, ConversionTable) {
       {"string", value(L"订单 \"A\""), json::T_STRING, L"订单 \"A\"", L"\"订单 \\\"A\\\"\"", true, true},
       {"numeric string", value(L"12"), json::T_STRING, L"12", L"\"12\"", false, true},
       {"date", value::date(2024, 3, 5), json::T_DATE, L"2024-03-05", L"\"2024-03-05\"", true, false},
-      {"datetime", value::date(dt), json::T_DATE, L"2024-03-05 06:07:08", L"\"2024-03-05 06:07:08\"", true, false},
+      {"datetime", value::date(dt), json::T_DATE, L"2024-03-05 06:07:08", L"\"2024-03-05 06:07:08\"", true,
+       false},
       {"array", arr, json::T_ARRAY, L"[3,5]", L"[3,5]", true, true},
       {"map", map, json::T_MAP, L"{\"b\":1,\"a\":\"x\"}", L"{\"b\":1,\"a\":\"x\"}", true, true},
   };
@@ -248,10 +249,9 @@ TEST(Value, JsonTextWithEscapesAndNonAscii) {
 }
 
 TEST(Value, MalformedJsonGivesUndefined) {
-  const char* bad[] = {"",          "{",          "[1,2",       "{\"a\" 1}",    "{a:1}",   "[1,]",
-                       "01",        "1.",         ".5",         "\"abc",        "\"\\x\"", "\"a\nb\"",
-                       "tru",       "[1] [2]",    "{\"a\":1,}", "\"\\u12G4\"", "-",       "+1",
-                       "NaN",       "'single'"};
+  const char* bad[] = {"",           "{",           "[1,2",  "{\"a\" 1}", "{a:1}",    "[1,]",    "01",
+                       "1.",         ".5",          "\"abc", "\"\\x\"",   "\"a\nb\"", "tru",     "[1] [2]",
+                       "{\"a\":1,}", "\"\\u12G4\"", "-",     "+1",        "NaN",      "'single'"};
   for (const char* text : bad) {
     bool ok = true;
     value v = value::parse_json(text, &ok);
@@ -296,7 +296,8 @@ TEST(Value, Dates) {
   // Ticks are 100-ns steps from 1601-01-01 (as FILETIME counts).
   EXPECT_EQ(value::date(1601, 1, 1).get_date_ticks(), 0);
   EXPECT_EQ(value::date(1970, 1, 1).get_date_ticks(), 116444736000000000LL);
-  EXPECT_EQ(value::date(1970, 1, 2).get_date_ticks() - value::date(1970, 1, 1).get_date_ticks(), 864000000000LL);
+  EXPECT_EQ(value::date(1970, 1, 2).get_date_ticks() - value::date(1970, 1, 1).get_date_ticks(),
+            864000000000LL);
   value viaTicks = value::date_from_ticks(d.get_date_ticks(), json::DT_HAS_DATE);
   EXPECT_EQ(viaTicks.to_string(), L"2024-02-29");
   EXPECT_TRUE(value::date(2023, 2, 29).is_undefined());
