@@ -760,7 +760,7 @@ uint32_t ExtractZipArchive(ZipHandle* h, const std::wstring& folder) {
     ZipEntryInfo info;
     if (uint32_t rc = FillInfo(a, static_cast<int>(i), &info)) return rc;
     const std::string& rel = names[i];
-    if (info.attributes & kZipAttrDirectory) {
+    if ((info.attributes & kZipAttrDirectory) || rel.back() == '/') {
       CreateFolders(base, rel);
       continue;
     }

@@ -182,7 +182,7 @@ TEST(ZipReader, DescriptorSourceStartsAtItsOffset) {
   // Only disk files: a pipe is refused.
   int p[2];
   ASSERT_EQ(pipe(p), 0);
-  EXPECT_EQ(OpenZipArchive(ZipFdArg(p[0]), 0, kZipSourceHandle), nullptr);
+  EXPECT_EQ(OpenZipArchiveFd(p[0]), nullptr);
   close(p[0]);
   close(p[1]);
 }
@@ -465,16 +465,16 @@ TEST(ZipReader, ExtractsToFilesUnderTheOpeningFolder) {
   // A relative target: both folder levels are made, outer first, under the folder current at opening.
   fs::create_directory(cwd.path() / "elsewhere");
   fs::current_path(cwd.path() / "elsewhere");
-  EXPECT_EQ(ExtractZipEntry(h, index, const_cast<wchar_t*>(L"one/two/page.html"), 0, kZipTargetFile), kZipOk);
+  EXPECT_EQ(ExtractZipEntryToFile(h, index, L"one/two/page.html"), kZipOk);
   ExpectPage(ReadFileBytes(cwd.path() / "one/two/page.html"));
   EXPECT_EQ(MtimeOf(cwd.path() / "one/two/page.html"), 1709296497);
-  EXPECT_EQ(ExtractZipEntry(h, index, const_cast<wchar_t*>(L"back\\slash.html"), 0, kZipTargetFile), kZipOk);
+  EXPECT_EQ(ExtractZipEntryToFile(h, index, L"back\\slash.html"), kZipOk);
   EXPECT_TRUE(fs::exists(cwd.path() / "back/slash.html"));
 
   // Targets that would leave the folder are refused and write nothing.
   for (const wchar_t* bad : {L"../up.html", L"a/../../up.html", L"..\\up.html", L"C:/up.html", L"..", L""}) {
     SCOPED_TRACE(fs::path(bad).string());
-    uint32_t rc = ExtractZipEntry(h, index, const_cast<wchar_t*>(bad), 0, kZipTargetFile);
+    uint32_t rc = ExtractZipEntryToFile(h, index, bad);
     EXPECT_TRUE(rc == kZipUnsafeName || rc == kZipCannotCreate) << std::hex << rc;
   }
   EXPECT_FALSE(fs::exists(cwd.path().parent_path() / "up.html"));
@@ -482,15 +482,15 @@ TEST(ZipReader, ExtractsToFilesUnderTheOpeningFolder) {
 
   // An absolute target is the caller's choice; its folder is not made.
   const fs::path abs = cwd.path() / "abs.html";
-  EXPECT_EQ(ExtractZipEntry(h, index, const_cast<wchar_t*>(abs.wstring().c_str()), 0, kZipTargetFile), kZipOk);
+  EXPECT_EQ(ExtractZipEntryToFile(h, index, abs.wstring().c_str()), kZipOk);
   ExpectPage(ReadFileBytes(abs));
   const fs::path missing = cwd.path() / "missing" / "abs.html";
-  EXPECT_EQ(ExtractZipEntry(h, index, const_cast<wchar_t*>(missing.wstring().c_str()), 0, kZipTargetFile),
+  EXPECT_EQ(ExtractZipEntryToFile(h, index, missing.wstring().c_str()),
             kZipCannotCreate);
 
   // A folder entry makes its folders.
   ASSERT_EQ(FindZipEntry(h, L"pages/sub/", &index, nullptr), kZipOk);
-  EXPECT_EQ(ExtractZipEntry(h, index, const_cast<wchar_t*>(L"ignored"), 0, kZipTargetFile), kZipOk);
+  EXPECT_EQ(ExtractZipEntryToFile(h, index, L"ignored"), kZipOk);
   EXPECT_TRUE(fs::is_directory(cwd.path() / "pages/sub"));
 
   // To an open descriptor, which stays open.
@@ -499,7 +499,7 @@ TEST(ZipReader, ExtractsToFilesUnderTheOpeningFolder) {
   int fd = open(via_fd.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(write(fd, "head:", 5), 5);
-  EXPECT_EQ(ExtractZipEntry(h, index, const_cast<void*>(ZipFdArg(fd)), 0, kZipTargetHandle), kZipOk);
+  EXPECT_EQ(ExtractZipEntryToFd(h, index, fd), kZipOk);
   EXPECT_EQ(write(fd, ":tail", 5), 5);
   close(fd);
   std::string note;
@@ -537,7 +537,7 @@ TEST(ZipReader, ExtractsWholeArchiveAndRefusesEscapingNames) {
     if (raw_name[0] != '/') {
       EXPECT_EQ(ExtractZipEntry(h, 1, info.name, 0, kZipTargetFile), kZipUnsafeName);
     }
-    EXPECT_EQ(ExtractZipEntry(h, 0, const_cast<wchar_t*>(L"good.txt"), 0, kZipTargetFile), kZipOk);
+    EXPECT_EQ(ExtractZipEntryToFile(h, 0, L"good.txt"), kZipOk);
     EXPECT_EQ(ReadFileBytes(cwd.path() / "good.txt"), "fine\n");
     CloseZipArchive(h);
   }
@@ -588,6 +588,13 @@ TEST(ZipReader, SurvivesMutatedArchives) {
       }
     }
     FindZipEntry(h, L"pages/index.html", nullptr, nullptr);
+    if (round % 10 == 0) {
+      // Whatever the damage, extraction writes only below its folder.
+      TempDir tmp;
+      ExtractZipArchive(h, (tmp.path() / "out").wstring());
+      for (const auto& e : fs::recursive_directory_iterator(tmp.path()))
+        EXPECT_EQ(e.path().string().rfind((tmp.path() / "out").string(), 0), 0u) << e.path();
+    }
     EXPECT_EQ(CloseZipArchive(h), kZipOk);
   }
   // The mutations must leave enough intact to reach the deeper code.
