@@ -98,6 +98,7 @@ bool ApplyBsdiffPatchBytes(std::string_view old_data, std::string_view patch, st
   if (!ReadNumber(bytes + 8, &ctrl_len) || !ReadNumber(bytes + 16, &diff_len) || !ReadNumber(bytes + 24, &new_len))
     return false;
   if (ctrl_len < 0 || diff_len < 0 || new_len < 0) return false;
+  if (new_len == 0) return false;  // writing nothing never counts as a rebuilt file
   const size_t body = patch.size() - kHeaderSize;
   if (static_cast<uint64_t>(ctrl_len) > body || static_cast<uint64_t>(diff_len) > body - ctrl_len) return false;
   Block ctrl{bytes + kHeaderSize, static_cast<size_t>(ctrl_len)};
@@ -141,6 +142,5 @@ bool ApplyBsdiffPatch(const std::wstring& new_path, const std::wstring& patch_pa
   if (!ReadWholeFile(qv::WideToUtf8(patch_path), &patch)) return false;
   if (!ReadWholeFile(qv::WideToUtf8(old_path), &old_data)) return false;
   if (!ApplyBsdiffPatchBytes(old_data, patch, &result)) return false;
-  if (result.empty()) return false;  // writing nothing never counts as written
   return WriteFileAtomically(qv::WideToUtf8(new_path), result);
 }

@@ -1,6 +1,7 @@
 #include "db/support/deflate.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace tinydeflate {
@@ -26,6 +27,7 @@ constexpr uint32_t kCodeNowLen = 64;     // matches this long skip lazy evaluati
 constexpr uint32_t kFarShortDist = 0x3000;  // a 3-byte match this far costs more than literals
 constexpr uint32_t kLzFlushAt = DeflateState::kLzSize - 4;
 constexpr uint16_t kNil = 0xFFFF;
+static_assert(std::endian::native == std::endian::little, "match measuring reads words little-endian");
 
 struct LengthCode {
   uint16_t symbol;
@@ -390,6 +392,21 @@ void InsertByte(DeflateState* s, uint8_t b) {
   }
 }
 
+// Number of equal bytes, at most max_len. Eight at a time; max_len <= 258
+// keeps every read inside the mirrored tail of the window.
+inline uint32_t MatchLength(const uint8_t* p, const uint8_t* q, uint32_t max_len) {
+  uint32_t len = 0;
+  while (len + 8 <= max_len) {
+    uint64_t a, b;
+    std::memcpy(&a, p + len, 8);
+    std::memcpy(&b, q + len, 8);
+    if (a != b) return len + static_cast<uint32_t>(__builtin_ctzll(a ^ b)) / 8;
+    len += 8;
+  }
+  while (len < max_len && p[len] == q[len]) ++len;
+  return len;
+}
+
 // Looks for a match longer than *best_len at the current position; on
 // success updates *best_len and *best_dist.
 void FindMatch(DeflateState* s, uint32_t max_len, uint32_t* best_len, uint32_t* best_dist) {
@@ -409,10 +426,7 @@ void FindMatch(DeflateState* s, uint32_t max_len, uint32_t* best_len, uint32_t* 
       return;
     }
     if (w[cand + best] == w[cur + best] && w[cand + best - 1] == w[cur + best - 1]) {
-      const uint8_t* p = w + cur;
-      const uint8_t* q = w + cand;
-      uint32_t len = 0;
-      while (len < max_len && p[len] == q[len]) ++len;
+      const uint32_t len = MatchLength(w + cur, w + cand, max_len);
       if (len > best) {
         *best_len = len;
         *best_dist = dist;
