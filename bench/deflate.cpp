@@ -21,13 +21,14 @@ const std::string& SqlText() {
     while (s.size() < (1u << 20)) {
       s += "CALL SP_CHECK_TRADES(" + std::to_string(rng() % 1000000) + ",'" + std::to_string(rng() % 50) +
            "','收件人" + std::to_string(rng() % 997) + "');\n";
-      s += "SELECT t.trade_id,t.trade_no,t.receiver_name,t.receiver_mobile FROM g_trade_order t WHERE t.shop_id=" +
+      s += "SELECT t.trade_id,t.trade_no,t.receiver_name,t.receiver_mobile FROM g_trade_order t WHERE "
+           "t.shop_id=" +
            std::to_string(rng() % 50) + " AND t.trade_status IN (30,35) AND t.created>'2026-12-" +
-           std::to_string(10 + rng() % 18) + "' ORDER BY t.trade_id DESC LIMIT " + std::to_string(rng() % 500) +
-           ";\n";
+           std::to_string(10 + rng() % 18) + "' ORDER BY t.trade_id DESC LIMIT " +
+           std::to_string(rng() % 500) + ";\n";
       s += "UPDATE g_stock_spec SET stock_num=stock_num-" + std::to_string(rng() % 9) +
-           " WHERE spec_id=" + std::to_string(rng() % 100000) + " AND warehouse_id=" + std::to_string(rng() % 7) +
-           ";\n";
+           " WHERE spec_id=" + std::to_string(rng() % 100000) +
+           " AND warehouse_id=" + std::to_string(rng() % 7) + ";\n";
     }
     s.resize(1u << 20);
     return s;
@@ -83,7 +84,9 @@ void BM_ZlibDeflate(benchmark::State& state) {
 }
 BENCHMARK(BM_ZlibDeflate)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 
-void Put16(std::string& s, uint32_t v) { s.append({static_cast<char>(v), static_cast<char>(v >> 8)}); }
+void Put16(std::string& s, uint32_t v) {
+  s.append({static_cast<char>(v), static_cast<char>(v >> 8)});
+}
 void Put32(std::string& s, uint32_t v) {
   Put16(s, v & 0xFFFF);
   Put16(s, v >> 16);
@@ -94,13 +97,14 @@ const std::string& ZipWithText() {
   static const std::string zip = [] {
     const std::string& text = SqlText();
     const std::string data = ZlibRaw(text, 6);
-    const uint32_t crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(text.data()),
-                                                     static_cast<uInt>(text.size())));
+    const uint32_t crc = static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
     const std::string name = "page.txt";
     std::string z;
     auto fields = [&](std::string& s) {
       Put16(s, 20), Put16(s, 0), Put16(s, 8), Put16(s, 0), Put16(s, 0x5821);
-      Put32(s, crc), Put32(s, static_cast<uint32_t>(data.size())), Put32(s, static_cast<uint32_t>(text.size()));
+      Put32(s, crc), Put32(s, static_cast<uint32_t>(data.size())),
+          Put32(s, static_cast<uint32_t>(text.size()));
       Put16(s, static_cast<uint32_t>(name.size())), Put16(s, 0);
     };
     Put32(z, 0x04034b50);
@@ -125,7 +129,8 @@ void BM_ZipExtractToMemory(benchmark::State& state) {
   ZipHandle* h = OpenZipArchive(zip.data(), zip.size(), kZipSourceMemory);
   std::string out(SqlText().size() + 1, '\0');
   for (auto _ : state) {
-    if (ExtractZipEntry(h, 0, out.data(), out.size(), kZipTargetMemory) != kZipOk) state.SkipWithError("extract");
+    if (ExtractZipEntry(h, 0, out.data(), out.size(), kZipTargetMemory) != kZipOk)
+      state.SkipWithError("extract");
     benchmark::DoNotOptimize(out.data());
   }
   CloseZipArchive(h);

@@ -23,7 +23,7 @@ constexpr uint32_t kMask = DeflateState::kWindow - 1;
 constexpr uint32_t kMaxMatch = 258;
 constexpr uint32_t kMinMatch = 3;
 constexpr uint32_t kMaxProbes = 3;
-constexpr uint32_t kCodeNowLen = 64;     // matches this long skip lazy evaluation
+constexpr uint32_t kCodeNowLen = 64;        // matches this long skip lazy evaluation
 constexpr uint32_t kFarShortDist = 0x3000;  // a 3-byte match this far costs more than literals
 constexpr uint32_t kLzFlushAt = DeflateState::kLzSize - 4;
 constexpr uint16_t kNil = 0xFFFF;
@@ -318,9 +318,12 @@ void FlushBlock(DeflateState* s, bool final) {
   for (uint32_t k = 0; k < nrle; k += 2) {
     uint8_t sym = rle[k];
     PutBits(s, s->code_cl[sym], s->len_cl[sym]);
-    if (sym == 16) PutBits(s, rle[k + 1], 2);
-    else if (sym == 17) PutBits(s, rle[k + 1], 3);
-    else if (sym == 18) PutBits(s, rle[k + 1], 7);
+    if (sym == 16)
+      PutBits(s, rle[k + 1], 2);
+    else if (sym == 17)
+      PutBits(s, rle[k + 1], 3);
+    else if (sym == 18)
+      PutBits(s, rle[k + 1], 7);
   }
 
   ForEachItem(s, [s](bool match, uint32_t a, uint32_t dist) {
@@ -376,7 +379,9 @@ void EmitMatch(DeflateState* s, uint32_t len, uint32_t dist) {
 
 // ---- matching ----
 
-inline uint32_t Hash(const uint8_t* p) { return ((((p[0] << 4) ^ p[1]) << 4) ^ p[2]) & (DeflateState::kHashSize - 1); }
+inline uint32_t Hash(const uint8_t* p) {
+  return ((((p[0] << 4) ^ p[1]) << 4) ^ p[2]) & (DeflateState::kHashSize - 1);
+}
 
 void InsertByte(DeflateState* s, uint8_t b) {
   uint32_t ins = (s->pos + s->lookahead) & kMask;

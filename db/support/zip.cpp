@@ -26,10 +26,12 @@ constexpr size_t kLocalFixed = 30;
 constexpr size_t kEndFixed = 22;
 constexpr size_t kEndSearch = 65535;
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t Le16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 struct Source {
@@ -56,7 +58,8 @@ struct Source {
     if (!seekable) return -1;
     size_t done = 0;
     while (done < n) {
-      ssize_t r = ::pread(fd, static_cast<uint8_t*>(buf) + done, n - done, static_cast<off_t>(start + off + done));
+      ssize_t r =
+          ::pread(fd, static_cast<uint8_t*>(buf) + done, n - done, static_cast<off_t>(start + off + done));
       if (r < 0) {
         if (errno == EINTR) continue;
         return -1;
@@ -528,7 +531,8 @@ uint32_t ExtractToFileOrHandle(ZipArchive* a, int index, const void* target, int
     }
     return kZipOk;
   }
-  if (kind == kZipTargetHandle) return CopyEntryTo(a, static_cast<int>(reinterpret_cast<intptr_t>(target)), info);
+  if (kind == kZipTargetHandle)
+    return CopyEntryTo(a, static_cast<int>(reinterpret_cast<intptr_t>(target)), info);
 
   const wchar_t* wpath = static_cast<const wchar_t*>(target);
   if (!wpath || !*wpath) return kZipCannotCreate;
@@ -670,7 +674,9 @@ uint32_t FindZipEntry(ZipHandle* h, const wchar_t* name, int* index, ZipEntryInf
 
   const int saved_index = a->cur_index;
   const uint64_t saved_pos = a->cur_pos;
-  auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; };
+  auto lower = [](unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+  };
   std::string stored;
   bool ok = GoToFirst(a);
   while (ok) {

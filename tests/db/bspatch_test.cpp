@@ -17,9 +17,13 @@ using qvtest::WriteFileBytes;
 
 namespace {
 
-std::wstring W(const fs::path& p) { return qv::Utf8ToWide(p.string()); }
+std::wstring W(const fs::path& p) {
+  return qv::Utf8ToWide(p.string());
+}
 
-std::string Data(const std::string& name) { return ReadFileBytes(qvtest::DataDir() / "bspatch" / name); }
+std::string Data(const std::string& name) {
+  return ReadFileBytes(qvtest::DataDir() / "bspatch" / name);
+}
 
 // 8-byte sign-magnitude number as the patch stores it.
 std::string Num(int64_t v, uint8_t high_bytes = 0) {
@@ -31,12 +35,15 @@ std::string Num(int64_t v, uint8_t high_bytes = 0) {
   return s;
 }
 
-std::string Patch(const std::string& ctrl, const std::string& diff, const std::string& extra, int64_t new_len) {
+std::string Patch(const std::string& ctrl, const std::string& diff, const std::string& extra,
+                  int64_t new_len) {
   return "BSDIFF40" + Num(static_cast<int64_t>(ctrl.size())) + Num(static_cast<int64_t>(diff.size())) +
          Num(new_len) + ctrl + diff + extra;
 }
 
-std::string Triple(int64_t x, int64_t y, int64_t z) { return Num(x) + Num(y) + Num(z); }
+std::string Triple(int64_t x, int64_t y, int64_t z) {
+  return Num(x) + Num(y) + Num(z);
+}
 
 TEST(Bspatch, PatchesFromTheWriterRebuildTheNewFile) {
   TempDir tmp;
@@ -48,8 +55,7 @@ TEST(Bspatch, PatchesFromTheWriterRebuildTheNewFile) {
     WriteFileBytes(dir / ("old" + ext), Data(std::string(name) + "_old" + ext));
     WriteFileBytes(dir / "p.patch", Data(std::string(name) + ".patch"));
     WriteFileBytes(dir / "new.bin", "stale content that must be replaced");
-    ASSERT_TRUE(ApplyBsdiffPatch(W(dir / "new.bin"), W(dir / "p.patch"),
-                                 W(dir / ("old" + ext))));
+    ASSERT_TRUE(ApplyBsdiffPatch(W(dir / "new.bin"), W(dir / "p.patch"), W(dir / ("old" + ext))));
     EXPECT_TRUE(ReadFileBytes(dir / "new.bin") == Data(std::string(name) + "_new" + ext));
     // Only the three files: no temporary file is left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
@@ -60,7 +66,11 @@ TEST(Bspatch, OldPositionOutsideTheOldFileAddsNothing) {
   std::string out;
   // Before the start, past the end, and an entry with nothing from the diff block.
   const std::string p = Patch(Triple(2, 0, -5) + Triple(0, 1, 0) + Triple(2, 0, 100) + Triple(2, 0, 0),
-                              std::string("\x01\x01" "ab" "cd", 6), "!", 7);
+                              std::string("\x01\x01"
+                                          "ab"
+                                          "cd",
+                                          6),
+                              "!", 7);
   ASSERT_TRUE(ApplyBsdiffPatchBytes("ABCD", p, &out));
   EXPECT_EQ(out, "BC!abcd");
   EXPECT_EQ(Data("edge_new.bin"), std::string("BCDE!wxyz++\0\1\2", 14));
@@ -125,8 +135,7 @@ TEST(Bspatch, MalformedPatchesFailAndWriteNothing) {
   EXPECT_FALSE(ApplyBsdiffPatch(W(tmp / "n1"), W(tmp / "p.patch"), W(tmp / "empty.bin")));
   EXPECT_FALSE(ApplyBsdiffPatch(W(tmp / "n2"), W(tmp / "p.patch"), W(tmp / "nope.bin")));
   EXPECT_FALSE(ApplyBsdiffPatch(W(tmp / "n3"), W(tmp / "nope.patch"), W(tmp / "old.bin")));
-  EXPECT_FALSE(ApplyBsdiffPatch(W(tmp / "no/such/folder/n4"), W(tmp / "p.patch"),
-                                W(tmp / "old.bin")));
+  EXPECT_FALSE(ApplyBsdiffPatch(W(tmp / "no/such/folder/n4"), W(tmp / "p.patch"), W(tmp / "old.bin")));
   for (const char* n : {"n1", "n2", "n3"}) EXPECT_FALSE(fs::exists(tmp / n));
 }
 
@@ -142,10 +151,18 @@ TEST(Bspatch, SurvivesMutatedPatches) {
       // Numbers sit in the header and control block: aim most edits there.
       size_t at = (rng() % 4) ? rng() % std::min<size_t>(p.size(), 32 + 648) : rng() % p.size();
       switch (rng() % 4) {
-        case 0: p[at] = static_cast<char>(rng()); break;
-        case 1: p[at] = static_cast<char>(p[at] ^ 0x80); break;
-        case 2: p[at] = static_cast<char>(0xff); break;
-        case 3: p.resize(at); break;
+        case 0:
+          p[at] = static_cast<char>(rng());
+          break;
+        case 1:
+          p[at] = static_cast<char>(p[at] ^ 0x80);
+          break;
+        case 2:
+          p[at] = static_cast<char>(0xff);
+          break;
+        case 3:
+          p.resize(at);
+          break;
       }
     }
     std::string out;

@@ -25,9 +25,13 @@ namespace {
 constexpr uint32_t kPageSize = 10365;
 constexpr uint32_t kPageCrc = 0x5c5de0da;  // as zipfile and unzip report it
 
-std::string Fixture(const std::string& name) { return ReadFileBytes(qvtest::DataDir() / "zip" / name); }
+std::string Fixture(const std::string& name) {
+  return ReadFileBytes(qvtest::DataDir() / "zip" / name);
+}
 
-uint64_t FileTime(int64_t unix_seconds) { return static_cast<uint64_t>(unix_seconds + 11644473600LL) * 10000000ULL; }
+uint64_t FileTime(int64_t unix_seconds) {
+  return static_cast<uint64_t>(unix_seconds + 11644473600LL) * 10000000ULL;
+}
 int64_t Utc(int y, int mo, int d, int h, int mi, int s) {
   std::tm tm{};
   tm.tm_year = y - 1900;
@@ -40,7 +44,8 @@ int64_t Utc(int y, int mo, int d, int h, int mi, int s) {
 }
 
 uint32_t Crc(const std::string& s) {
-  return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(s.data()), static_cast<uInt>(s.size())));
+  return static_cast<uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(s.data()), static_cast<uInt>(s.size())));
 }
 
 void ExpectPage(const std::string& page) {
@@ -84,12 +89,12 @@ struct MemZip {
 
 // Makes a fresh folder the current one for the test, restoring the old one after.
 class InTempFolder {
-public:
+ public:
   InTempFolder() : old_(fs::current_path()) { fs::current_path(dir_.path()); }
   ~InTempFolder() { fs::current_path(old_); }
   const fs::path& path() const { return dir_.path(); }
 
-private:
+ private:
   TempDir dir_;
   fs::path old_;
 };
@@ -155,8 +160,8 @@ TEST(ZipReader, ReadsEntriesOfEveryKindAndSource) {
   const std::string blob = mixed.Read(L"common/logo.bin");
   EXPECT_EQ(blob.size(), 3000u);
   EXPECT_EQ(Crc(blob), 0xfdbbe5a6u);
-  EXPECT_EQ(mixed.Read(L"readme.txt"), std::string("Quorvane test archive\n") + "Quorvane test archive\n" +
-                                           "Quorvane test archive\n");
+  EXPECT_EQ(mixed.Read(L"readme.txt"),
+            std::string("Quorvane test archive\n") + "Quorvane test archive\n" + "Quorvane test archive\n");
   EXPECT_EQ(mixed.Read(L"empty.txt"), "");
 }
 
@@ -240,12 +245,12 @@ TEST(ZipReader, EntryInformation) {
     uint32_t csize, usize;
   };
   const Expect expected[] = {
-      {L"common/", 0x90, 0, 0},                   // Unix folder, owner may write
+      {L"common/", 0x90, 0, 0},  // Unix folder, owner may write
       {L"common/error_list.html", 0x80, 1418, kPageSize},
       {L"common/logo.bin", 0x80, 3000, 3000},
       {L"readme.txt", 0x80, 27, 66},
       {L"empty.txt", 0x80, 0, 0},
-      {L"win_attr.txt", 0x81, 33, 31},            // no attributes at all: read-only
+      {L"win_attr.txt", 0x81, 33, 31},  // no attributes at all: read-only
       {L"ut_mtime.txt", 0x80, 8, 6},
   };
   for (int i = 0; i < 7; ++i) {
@@ -278,7 +283,8 @@ TEST(ZipReader, EntryInformation) {
   ASSERT_EQ(FindZipEntry(p.h, L"pages/index.html", &index, &info), kZipOk);
   EXPECT_EQ(info.modification_time, FileTime(1709296497));
   EXPECT_EQ(info.access_time, FileTime(1709300000));
-  EXPECT_EQ(info.creation_time, FileTime(Utc(2024, 3, 1, 12, 34, 58)));  // DOS time: zip rounds odd seconds up
+  EXPECT_EQ(info.creation_time,
+            FileTime(Utc(2024, 3, 1, 12, 34, 58)));  // DOS time: zip rounds odd seconds up
   ASSERT_EQ(FindZipEntry(p.h, L"pages/sub/", &index, &info), kZipOk);
   EXPECT_EQ(info.attributes, 0x90u);
 }
@@ -296,7 +302,8 @@ TEST(ZipReader, FindsNamesInAnyAsciiCase) {
   EXPECT_EQ(FindZipEntry(z.h, L"README.TXT", nullptr, nullptr), kZipOk);
 
   // Slashes are not interchangeable; partial names do not match.
-  for (const wchar_t* miss : {L"common\\error_list.html", L"common/error_list.htm", L"error_list.html", L""}) {
+  for (const wchar_t* miss :
+       {L"common\\error_list.html", L"common/error_list.htm", L"error_list.html", L""}) {
     index = 3;
     std::memset(&info, 0x5a, sizeof info);
     EXPECT_EQ(FindZipEntry(z.h, miss, &index, &info), kZipNotFound);
@@ -361,8 +368,10 @@ TEST(ZipReader, MemoryExtractionInPieces) {
       joined.append(piece, sizeof piece);
       ASSERT_LT(++calls, 100);
     }
-    if (rc == kZipOk) joined.append(piece, n % sizeof piece);
-    else EXPECT_EQ(rc, kZipNothingProduced);
+    if (rc == kZipOk)
+      joined.append(piece, n % sizeof piece);
+    else
+      EXPECT_EQ(rc, kZipNothingProduced);
     EXPECT_EQ(joined, whole);
   }
   // Information in between closes the open entry: the next call starts over.
@@ -406,8 +415,10 @@ TEST(ZipReader, DamageIsReportedNotIgnored) {
   };
   const Case cases[] = {
       {"stored byte changed", flip(logo_local + 30 + 15 + 100), L"common/logo.bin", kZipOk, kZipCorrupt},
-      {"deflated byte changed", flip(page_local + 30 + 22 + 700), L"common/error_list.html", kZipOk, kZipCorrupt},
-      {"central CRC wrong", with(logo + 16, std::string(4, '\0')), L"common/logo.bin", kZipBadHeader, kZipBadHeader},
+      {"deflated byte changed", flip(page_local + 30 + 22 + 700), L"common/error_list.html", kZipOk,
+       kZipCorrupt},
+      {"central CRC wrong", with(logo + 16, std::string(4, '\0')), L"common/logo.bin", kZipBadHeader,
+       kZipBadHeader},
       {"local signature", with(logo_local, "PK\x07\x08"), L"common/logo.bin", kZipBadHeader, kZipBadHeader},
       {"local method differs", with(logo_local + 8, std::string("\x08\x00", 2)), L"common/logo.bin",
        kZipBadHeader, kZipBadHeader},
@@ -440,6 +451,16 @@ TEST(ZipReader, DamageIsReportedNotIgnored) {
     // The rest of the archive is still readable.
     EXPECT_EQ(z.Read(L"readme.txt").size(), 66u);
   }
+
+  // With a data descriptor the local header has no CRC to compare: the bytes are checked as they come.
+  std::string dd = Fixture("py_descriptor.zip");
+  const size_t stored = CentralHeaderOf(dd, "dd/stored.bin");
+  dd[stored + 16] = static_cast<char>(dd[stored + 16] ^ 1);
+  MemZip ddz(dd);
+  uint32_t dd_rc;
+  ddz.Read(L"dd/stored.bin", &dd_rc);
+  EXPECT_EQ(dd_rc, kZipCorrupt);
+  ExpectPage(ddz.Read(L"dd/deflated.html"));
 
   // A damaged central header: the entries in front of it still work.
   MemZip cd(Fixture("py_corrupt_cd.zip"));
@@ -485,8 +506,7 @@ TEST(ZipReader, ExtractsToFilesUnderTheOpeningFolder) {
   EXPECT_EQ(ExtractZipEntryToFile(h, index, abs.wstring().c_str()), kZipOk);
   ExpectPage(ReadFileBytes(abs));
   const fs::path missing = cwd.path() / "missing" / "abs.html";
-  EXPECT_EQ(ExtractZipEntryToFile(h, index, missing.wstring().c_str()),
-            kZipCannotCreate);
+  EXPECT_EQ(ExtractZipEntryToFile(h, index, missing.wstring().c_str()), kZipCannotCreate);
 
   // A folder entry makes its folders.
   ASSERT_EQ(FindZipEntry(h, L"pages/sub/", &index, nullptr), kZipOk);
@@ -547,8 +567,8 @@ TEST(ZipReader, ExtractsWholeArchiveAndRefusesEscapingNames) {
 
 // Mutated archives must never crash the reader or make it read out of bounds.
 TEST(ZipReader, SurvivesMutatedArchives) {
-  const char* files[] = {"py_mixed.zip", "py_descriptor.zip", "zip_program.zip", "zip_stream.zip", "py_gbk.zip",
-                         "py_prefix.zip"};
+  const char* files[] = {"py_mixed.zip",   "py_descriptor.zip", "zip_program.zip",
+                         "zip_stream.zip", "py_gbk.zip",        "py_prefix.zip"};
   std::mt19937 rng(20261217);
   int opened = 0, extracted = 0;
   for (int round = 0; round < 3000; ++round) {
@@ -558,10 +578,18 @@ TEST(ZipReader, SurvivesMutatedArchives) {
       // Headers sit mostly at the end of small archives: aim half the edits there.
       size_t at = (rng() % 2) ? rng() % z.size() : z.size() - 1 - rng() % std::min<size_t>(z.size(), 400);
       switch (rng() % 4) {
-        case 0: z[at] = static_cast<char>(rng()); break;
-        case 1: z[at] = static_cast<char>(0xff); break;
-        case 2: z[at] = 0; break;
-        case 3: z.resize(at); break;
+        case 0:
+          z[at] = static_cast<char>(rng());
+          break;
+        case 1:
+          z[at] = static_cast<char>(0xff);
+          break;
+        case 2:
+          z[at] = 0;
+          break;
+        case 3:
+          z.resize(at);
+          break;
       }
       if (z.empty()) break;
     }
@@ -579,7 +607,8 @@ TEST(ZipReader, SurvivesMutatedArchives) {
       char buf[4096];
       int pieces = 0;
       uint32_t rc;
-      while ((rc = ExtractZipEntry(h, i, buf, sizeof buf, kZipTargetMemory)) == kZipMoreData && ++pieces < 64) {
+      while ((rc = ExtractZipEntry(h, i, buf, sizeof buf, kZipTargetMemory)) == kZipMoreData &&
+             ++pieces < 64) {
       }
       if (rc == kZipOk) ++extracted;
       if (info.uncompressed_size < (1u << 20)) {
