@@ -100,6 +100,10 @@ TEST(SociAdapterValues, WideTextsTravelAsUtf8) {
   back = L"preset";
   s << "select v from t where id=3", soci::into(back);
   EXPECT_EQ(back, L"");
+
+  soci::row r;
+  s << "select v from t where id=1", soci::into(r);
+  EXPECT_EQ(r.get<std::wstring>(0), L"货品名称 ok");
 }
 
 TEST(SociAdapterValues, UnsignedThirtyTwoBitRoundTrips) {

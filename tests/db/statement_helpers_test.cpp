@@ -186,6 +186,15 @@ TEST_F(StatementHelpersTest, CatalogKeysResolveAndListedKeysWithoutRecordFail) {
   int one = 0;
   RunSql(s_, "select 1"), soci::into(one);
   EXPECT_EQ(one, 1);
+
+  ExecuteWithValues(s_, "insert into t(a, b) values(1, 'x'), (2, 'y'), (3, 'z')");
+  int from = 1;
+  std::string b;
+  soci::statement st = (PrepareSql(s_, "select b from t where a > :from order by a"), soci::use(from), soci::into(b));
+  st.execute();
+  std::string all;
+  while (st.fetch()) all += b;
+  EXPECT_EQ(all, "yz");
 }
 
 TEST_F(StatementHelpersTest, RowLoopsStopOnFalseAndUseFoldedNames) {
