@@ -284,6 +284,19 @@ TEST_F(StatementHelpersTest, PagedLoopReadsInPagesOfHundred) {
                           "select v from n where v > ? order by v LIMIT 200,100",
                           "select v from n where v > ? order by v LIMIT 300,100"}));
 
+  // Exactly two full pages: the empty third page ends the loop.
+  requests.clear();
+  got.clear();
+  ForEachRowPaged(
+      s_,
+      [&](const soci::row& r) {
+        got.push_back(r.get<int>(0));
+        return true;
+      },
+      "select v from n where v <= 200 order by v");
+  EXPECT_EQ(got.size(), 200u);
+  EXPECT_EQ(requests.size(), 3u);
+
   // A false from the callback ends the whole loop.
   requests.clear();
   got.clear();
