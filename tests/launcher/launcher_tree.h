@@ -40,7 +40,8 @@ class LauncherTree {
   static void PutLibrary(const fs::path& folder, const std::string& content, bool validSignature = true) {
     fs::create_directories(folder);
     std::string signedBytes = launchertest::SignBytes(content);
-    if (!validSignature) signedBytes[0] ^= 0x01;  // data no longer matches its signature
+    // A broken signature leaves the data intact, so a library stays loadable.
+    if (!validSignature) signedBytes[signedBytes.size() - 5] ^= 0x01;
     qvtest::WriteFileBytes(folder / launcher::kLibraryFileName, signedBytes);
   }
   // Blocks the launcher's folder as a client data folder without relying on
