@@ -57,8 +57,11 @@ public:
   }
 };
 
-XdgOpener g_xdg;
-std::atomic<UrlOpener*> g_opener{&g_xdg};
+XdgOpener& Xdg() {
+  static XdgOpener x;
+  return x;
+}
+std::atomic<UrlOpener*> g_opener{nullptr};  // null: xdg-open
 
 std::wstring XdgFolder(const char* var, const char* fallback) {
   const char* v = std::getenv(var);
@@ -71,13 +74,13 @@ std::wstring XdgFolder(const char* var, const char* fallback) {
 }  // namespace
 
 UrlOpener* SetUrlOpener(UrlOpener* opener) {
-  UrlOpener* previous = g_opener.exchange(opener ? opener : &g_xdg);
-  return previous == &g_xdg ? nullptr : previous;
+  return g_opener.exchange(opener);
 }
 
 bool ShellOpen(const std::wstring& target) {
   if (target.empty() || target[0] == L'-') return false;
-  return g_opener.load()->Open(target);
+  UrlOpener* o = g_opener.load();
+  return (o ? *o : Xdg()).Open(target);
 }
 
 std::wstring GetKnownFolder(int csidl) {

@@ -402,6 +402,25 @@ HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode);
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 BOOL DeleteObject(HRGN region);
 
+BOOL MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
+HWND SetCapture(HWND hwnd);
+BOOL ReleaseCapture();
+HWND GetCapture();
+BOOL GetCursorPos(POINT* pt);
+BOOL SetCursorPos(int x, int y);
+// Flashes the caption (headless: counted, see headless.h); returns the previous state.
+BOOL FlashWindow(HWND hwnd, BOOL invert);
+// Visual themes and input-method contexts have no meaning here; accepted and ignored.
+LONG SetWindowTheme(HWND hwnd, const wchar_t* subAppName, const wchar_t* subIdList);
+HANDLE ImmAssociateContext(HWND hwnd, HANDLE context);
+
+// Stock resources for class registration: non-null tokens, nothing is loaded.
+inline constexpr int IDC_ARROW = 32512, IDI_APPLICATION = 32512;
+inline constexpr int COLOR_WINDOW = 5, COLOR_BTNFACE = 15;
+HCURSOR LoadCursorW(HINSTANCE instance, int id);
+HICON LoadIconW(HINSTANCE instance, int id);
+HBRUSH GetSysColorBrush(int index);
+
 int GetSystemMetrics(int index);
 BOOL SystemParametersInfoW(UINT action, UINT uiParam, void* pvParam, UINT winIni);
 
