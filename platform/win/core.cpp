@@ -1109,7 +1109,8 @@ HWND GetParent(HWND hwnd) {
   std::lock_guard<std::mutex> lk(S().mu);
   Window* w = FindOrFail(hwnd);
   if (!w) return nullptr;
-  return (w->style & WS_CHILD) ? w->parent : w->owner;
+  if (w->style & WS_CHILD) return w->parent;
+  return (w->style & WS_POPUP) ? w->owner : nullptr;
 }
 
 HWND GetAncestor(HWND hwnd, UINT flags) {

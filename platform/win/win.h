@@ -354,7 +354,7 @@ BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL IsChild(HWND parent, HWND hwnd);
 HWND GetDesktopWindow();
-// The parent of a child window, the owner of a top-level one.
+// The parent of a child window, the owner of a popup window, else null.
 HWND GetParent(HWND hwnd);
 HWND GetAncestor(HWND hwnd, UINT flags);
 HWND GetWindow(HWND hwnd, UINT cmd);
