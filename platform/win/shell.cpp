@@ -57,6 +57,7 @@ bool CommandUrlOpener::Open(const std::wstring& target) {
   pid_t child = fork();
   if (child < 0) return false;
   if (child == 0) {
+    close_range(3, ~0U, 0);  // the handler gets none of the program's files or sockets
     if (wait_) {
       execv(exe.c_str(), argv);
       _exit(127);
