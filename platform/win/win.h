@@ -8,6 +8,11 @@
 // PostMessage/PostThreadMessage may be called from any thread; SendMessage to a
 // window of another thread waits for that thread to handle it; everything else
 // that changes a window is meant for its own thread.
+//
+// Beside this header: clock.h (the injectable clock), headless.h (display
+// configuration, pumping, inspection for tests), dialogs.h (message boxes, file
+// dialogs, the responder), clipboard.h, printer.h, sound.h, shell.h (URL opening,
+// per-user folders, random bytes).
 #include <cstdint>
 #include <string>
 
