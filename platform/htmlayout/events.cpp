@@ -323,7 +323,7 @@ int Document::DoPostedEvents() {
     auto item = std::move(impl_->posted.front());
     impl_->posted.erase(impl_->posted.begin());
     ++ran;
-    if (!item.target.node()) continue;
+    if (!item.target.is_connected()) continue;  // its element left the page
     ev::Route(item.target.node(), HANDLE_BEHAVIOR_EVENT, &item.p.cmd, &item.p);
   }
   return ran;
