@@ -175,7 +175,7 @@ void InitControls(dom::Node* root) {
   }
   // drop-down captions show the chosen option
   for (auto& e : all)
-    if (e.get_ctl_type() == CTL_DD_SELECT) {
+    if (e.tag() == L"widget" && e.get_ctl_type() == CTL_DD_SELECT) {
       dom::element chosen;
       for (auto& o : ctl::Options(e))
         if (o.get_state(STATE_CHECKED)) chosen = o;
@@ -244,7 +244,9 @@ static json::value BuiltinValue(const element& e) {
     }
     case CTL_PROGRESS:
     case CTL_SLIDER: return json::value(e.get_attribute_int(L"value", 0));
-    default: return json::value(e.text());
+    default:
+      if (e.tag() == L"input") return json::value(e.get_attribute(L"value", L""));  // hidden inputs
+      return json::value(e.text());
   }
 }
 
@@ -313,7 +315,11 @@ static void BuiltinSet(const element& e, const json::value& v) {
       else
         e.set_attribute(L"value", text);
       return;
-    default: e.set_text(text);
+    default:
+      if (e.tag() == L"input")
+        e.set_attribute(L"value", text);
+      else
+        e.set_text(text);
   }
 }
 

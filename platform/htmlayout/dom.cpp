@@ -539,6 +539,7 @@ Document::~Document() {
   impl_->timers.clear();
   impl_->focus = dom::element();
   impl_->capture = dom::element();
+  impl_->hover = dom::element();
   while (!impl_->window_handlers.empty()) DetachWindowEventHandler(impl_->window_handlers.back().h);
   for (auto& [uid, n] : impl_->nodes) n->doc = nullptr;
   impl_->nodes.clear();
@@ -557,6 +558,7 @@ void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
   impl_->timers.clear();
   impl_->focus = dom::element();
   impl_->capture = dom::element();
+  impl_->hover = dom::element();
   ev::DetachAll(impl_->root);
   dom::element(impl_->root).clear_children();
   dom::element(impl_->root).clear_attributes();

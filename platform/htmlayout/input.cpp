@@ -233,17 +233,15 @@ bool RightClick(const element& e, unsigned alt) {
 bool Hover(const element& e) {
   if (!e || !e.is_connected()) return false;
   Document* doc = e.document();
-  static const int kHoverKey = 0;
-  element root = doc->root();
   // the previously hovered chain loses its state
-  element old(static_cast<dom::Node*>(root.get_expando(&kHoverKey)));
+  element old = doc->impl()->hover;
   Point at = e.get_location().center();
   if (old && old != e) {
     for (element p = old; p; p = p.parent()) p.set_state(0, STATE_HOVER);
     if (old.is_connected()) Mouse(old, MOUSE_LEAVE, 0, 0, at);
   }
   for (element p = e; p; p = p.parent()) p.set_state(STATE_HOVER);
-  root.set_expando(&kHoverKey, e.node(), nullptr);
+  doc->impl()->hover = e;
   Mouse(e, MOUSE_ENTER, 0, 0, at);
   return true;
 }
@@ -336,6 +334,23 @@ bool Drag(const element& e, int dx, int dy, int steps) {
   element to = doc->capture() ? doc->capture() : e;
   doc->SetCapture(element());
   if (to.is_connected()) Mouse(to, MOUSE_UP, MAIN_MOUSE_BUTTON, 0, at);
+  return true;
+}
+
+bool Paste(const element& e, std::wstring_view text) {
+  if (!Usable(e)) return false;
+  Document* doc = e.document();
+  doc->SetFocus(e);
+  EXCHANGE_PARAMS x;
+  x.cmd = X_PASTE;
+  x.target = e;
+  x.data.assign(text);
+  if (ev::Route(e.node(), HANDLE_EXCHANGE, &x.cmd, &x)) return true;
+  element tt = TextTarget(doc->focus());
+  if (Editable(tt) && !text.empty()) {
+    ctl::SetEditText(tt, ctl::EditText(tt) + std::wstring(text));
+    Changed(tt, EDIT_VALUE_CHANGED);
+  }
   return true;
 }
 

@@ -89,6 +89,7 @@ TEST_F(HtmlControls, ValuesAfterSimulatedInput) {
       {"disabled edit ignores input", [](auto& t) { EXPECT_FALSE(input::TypeText(t.Id(L"dis"), L"y")); }, L"dis",
        L"\"x\"", ""},
       {"hyperlink", [](auto& t) { Click(t.Id(L"link")); }, L"link", L"\"链接\"", "link:128"},
+      {"paste", [](auto& t) { input::Paste(t.Id(L"name"), L"粘贴"); }, L"name", L"\"张三粘贴\"", "name:4"},
   };
   for (auto& c : cases) {
     log.text.clear();
@@ -140,6 +141,40 @@ TEST_F(HtmlControls, ValuesSetByCode) {
   Id(L"multi").set_value(arr);
   EXPECT_EQ(Value(L"multi"), L"[20,30]");
   EXPECT_EQ(log.text, "");  // values set by code raise no events
+}
+
+TEST_F(HtmlControls, ScrollSizeAndExchangeReachHandlers) {
+  struct All : event_handler {
+    All() : event_handler(HANDLE_SCROLL | HANDLE_SIZE | HANDLE_EXCHANGE | HANDLE_MOUSE) {}
+    bool handle_scroll(element, SCROLL_PARAMS& p) override {
+      if (!(p.cmd & SINKING)) seen += "s" + std::to_string(p.cmd) + " ";
+      return false;
+    }
+    bool handle_mouse(element, MOUSE_PARAMS& p) override {
+      if (p.cmd == MOUSE_WHEEL) seen += "w" + std::to_string(p.wheel_delta) + " ";
+      return false;
+    }
+    void handle_size(element) override { seen += "size "; }
+    bool handle_exchange(element, EXCHANGE_PARAMS& p) override {
+      if (p.cmd & SINKING) return false;
+      seen += "x:" + qv::WideToUtf8(p.data) + " ";
+      return true;  // takes the pasted text itself
+    }
+    std::string seen;
+  } all;
+  doc.root().attach_event_handler(&all);
+  input::Scroll(Id(L"memo"), -2);
+  doc.SetViewSize(1024, 768);
+  input::Paste(Id(L"name"), L"x");
+  EXPECT_EQ(all.seen, "w2 s3 s3 size x:x ");
+  EXPECT_EQ(Id(L"name").get_value().to_string(), L"张");  // handled: nothing appended
+  EXPECT_EQ(doc.root().get_location().width(), 1024);
+  doc.root().detach_event_handler(&all);
+  // hidden inputs carry their value attribute
+  Id(L"f").set_html(L"<input id=h type=hidden value=7>");
+  EXPECT_EQ(Id(L"h").get_value().to_string(), L"7");
+  Id(L"h").set_value(json::value(8));
+  EXPECT_EQ(Id(L"h").get_attribute(L"value", L""), L"8");
 }
 
 TEST_F(HtmlControls, ClicksOutsideAndEscapeClosePopups) {
