@@ -173,6 +173,10 @@ void InitControls(dom::Node* root) {
     if (tag == L"a" && e.has_attribute(L"href")) on |= STATE_LINK;
     if (on) e.set_state(on);
   }
+  DocumentImpl* doc = root->doc;
+  if (doc && doc->create_control)
+    for (auto& e : all)
+      if (e.tag() == L"widget" && e.get_ctl_type() == CTL_UNKNOWN) doc->create_control(e);
   // drop-down captions show the chosen option
   for (auto& e : all)
     if (e.tag() == L"widget" && e.get_ctl_type() == CTL_DD_SELECT) {
@@ -383,6 +387,23 @@ static int Height(const element& e, int depth) {
   return c > 0 ? c : 20;
 }
 
+int MinWidthOf(const element& root) {
+  int best = 0;
+  std::vector<element> all = root.select_all(L"*");
+  all.push_back(root);
+  for (auto& e : all) {
+    if (!e.is_visible()) continue;
+    const auto& cs = css::Computed(e.node());
+    for (const wchar_t* p : {L"min-width", L"width"}) {
+      auto it = cs.props.find(p);
+      if (it != cs.props.end() && it->second.find(L"px") != std::wstring::npos) best = std::max(best, Px(it->second, 0));
+    }
+  }
+  return best;
+}
+
+int ContentHeight(const element& root) { return ChildrenHeight(root, 0); }
+
 Rect element::get_location() const {
   Rect r;
   if (!n_) return r;
@@ -420,4 +441,36 @@ void element::clear_location() const {
 }
 
 }  // namespace dom
+
+int Document::GetMinWidth() const { return dom::MinWidthOf(root()); }
+
+int Document::GetMinHeight(int width) const {
+  // the block model does not wrap, so the width does not change the height
+  return dom::ContentHeight(root());
+}
+
+void Document::SetCreateControlCallback(std::function<void(const dom::element&)> cb) {
+  impl_->create_control = std::move(cb);
+}
+
+std::string UrlUnescape(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  auto hex = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() && hex(s[i + 1]) >= 0 && hex(s[i + 2]) >= 0) {
+      out += char(hex(s[i + 1]) * 16 + hex(s[i + 2]));
+      i += 2;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace htmlayout

@@ -132,6 +132,7 @@ struct DocumentImpl {
   ClockFn clock;
   BehaviorResolver resolver;
   int view_w = 800, view_h = 600;
+  std::function<void(const dom::element&)> create_control;
 };
 
 namespace ev {

@@ -257,4 +257,22 @@ TEST(HtmlDom, ControlTypesMatchBindingKinds) {
   htmlayout::ClearMasterCSS();
 }
 
+TEST(HtmlDom, WindowHooksSizesAndUrlEscapes) {
+  Document doc;
+  std::vector<std::wstring> created;
+  doc.SetCreateControlCallback([&](const element& e) { created.push_back(e.get_attribute(L"wnd_class", L"?")); });
+  doc.LoadHtmlW(
+      L"<style>#a { min-width: 300px } #b { height: 50px; width: 120px }</style>"
+      L"<body><div id=a></div><div id=b></div><widget type=wnd wnd_class=OrderList></widget>"
+      L"<widget type=activex></widget><widget type=select></widget></body>");
+  EXPECT_EQ(created, (std::vector<std::wstring>{L"OrderList", L"?"}));
+  EXPECT_EQ(doc.GetMinWidth(), 300);
+  EXPECT_EQ(doc.GetMinHeight(800), 20 + 50 + 3 * 20);
+  doc.root().find_first(L"body").set_html(L"<widget type=wnd wnd_class=Later></widget>");
+  EXPECT_EQ(created.back(), L"Later");
+
+  EXPECT_EQ(htmlayout::UrlUnescape("value%3D12%3b34%"), "value=12;34%");
+  EXPECT_EQ(htmlayout::UrlUnescape("%E4%B8%AD%zz"), "\xE4\xB8\xAD%zz");
+}
+
 }  // namespace
