@@ -92,6 +92,22 @@ TEST_F(HtmlPage, AttributesInAllQuotingStylesAndEntities) {
   EXPECT_EQ(r4.attribute_name(1), L"rec_id");
 }
 
+TEST(HtmlDom, ForeignContentInTablesStaysInPlace) {
+  Document doc;
+  doc.LoadHtmlW(
+      L"<table id=t><caption>标题</caption><div id=d>浮动</div><tr><td>1<td><table><tr><td>inner</table>"
+      L"<td>3</tr>text<thead><tr><th>h</thead></table>");
+  element t = doc.root().find_first(L"#t");
+  ASSERT_EQ(t.children_count(), 4u);
+  EXPECT_EQ(t.child(0).tag(), L"caption");
+  EXPECT_EQ(t.child(1).get_attribute(L"id", L""), L"d");
+  EXPECT_EQ(t.child(2).children_count(), 3u);  // the nested table did not end the outer row
+  EXPECT_EQ(t.child(2).child(2).text(), L"3");
+  EXPECT_EQ(t.child(3).tag(), L"thead");
+  EXPECT_EQ(t.select_all(L":root > tr").size(), 1u);
+  EXPECT_NE(t.text().find(L"text"), std::wstring::npos);
+}
+
 TEST(HtmlDom, AttributesStateAndIntegers) {
   Document doc;
   doc.LoadHtmlW(L"<div id=a width='7px' n=abc neg=-5 big=99999999999></div>");
