@@ -44,13 +44,25 @@ bool IsMultiple(const element& control) {
   return control.get_ctl_type() == CTL_SELECT_MULTIPLE || control.has_attribute(L"multiple");
 }
 
+static std::vector<std::pair<element, element>>* Anchored(const element& e) {
+  return e.node() && e.node()->doc ? &e.node()->doc->popups : nullptr;
+}
+
 element PopupOf(const element& owner) {
+  if (auto* v = Anchored(owner))
+    for (auto& [popup, o] : *v)
+      if (o == owner) return popup;
   for (unsigned i = 0; i < owner.children_count(); ++i)
     if (owner.child(i).tag() == L"popup" || owner.child(i).tag() == L"menu") return owner.child(i);
   return {};
 }
 
-element PopupOwner(const element& popup) { return popup.parent(); }
+element PopupOwner(const element& popup) {
+  if (auto* v = Anchored(popup))
+    for (auto& [p, o] : *v)
+      if (p == popup) return o;
+  return popup.parent();
+}
 
 bool PopupShown(const element& owner) {
   element p = PopupOf(owner);
@@ -59,19 +71,30 @@ bool PopupShown(const element& owner) {
 
 void ShowPopup(const element& owner, const element& popup) {
   if (!popup || popup.get_state(STATE_POPUP)) return;
+  if (popup.parent() != owner)
+    if (auto* v = Anchored(popup)) v->push_back({popup, owner});
   owner.send_event(POPUP_REQUEST, 0, popup);
   popup.set_state(STATE_POPUP);
   owner.set_state(STATE_OWNS_POPUP | STATE_EXPANDED, STATE_COLLAPSED);
   owner.send_event(POPUP_READY, 0, popup);
 }
 
-void HidePopup(const element& owner) {
-  element popup = PopupOf(owner);
+void HidePopupElement(const element& popup) {
   if (!popup || !popup.get_state(STATE_POPUP)) return;
+  element owner = PopupOwner(popup);
   popup.set_state(0, STATE_POPUP);
+  if (auto* v = Anchored(popup))
+    for (auto it = v->begin(); it != v->end(); ++it)
+      if (it->first == popup) {
+        v->erase(it);
+        break;
+      }
+  if (!owner) return;
   owner.set_state(0, STATE_OWNS_POPUP | STATE_EXPANDED);
   owner.send_event(POPUP_DISMISSED, 0, popup);
 }
+
+void HidePopup(const element& owner) { HidePopupElement(PopupOf(owner)); }
 
 static element Caption(const element& control) {
   for (unsigned i = 0; i < control.children_count(); ++i)
@@ -155,6 +178,11 @@ void CheckRadio(const element& radio) {
 }
 
 }  // namespace ctl
+
+namespace dom {
+void element::show_popup(const element& anchor) const { ctl::ShowPopup(anchor ? anchor : parent(), *this); }
+void element::hide_popup() const { ctl::HidePopupElement(*this); }
+}  // namespace dom
 
 namespace ev {
 

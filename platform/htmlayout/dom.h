@@ -191,6 +191,11 @@ public:
   void start_timer(unsigned ms, uintptr_t id = 0) const;
   void stop_timer(uintptr_t id = 0) const;
   void set_focus() const;
+  // Shows this element as a popup for the anchor (its parent when null): POPUP_REQUEST,
+  // POPUP_READY, states 0x8000000 on it and 0x10000 on the anchor; hiding sends
+  // POPUP_DISMISSED from the anchor.
+  void show_popup(const element& anchor) const;
+  void hide_popup() const;
 
   // Values of controls (see PAGES.md); plain elements hold their text.
   json::value get_value() const;

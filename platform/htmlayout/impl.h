@@ -133,6 +133,8 @@ struct DocumentImpl {
   BehaviorResolver resolver;
   int view_w = 800, view_h = 600;
   std::function<void(const dom::element&)> create_control;
+  // popups shown for an owner that is not their parent: (popup, owner)
+  std::vector<std::pair<dom::element, dom::element>> popups;
 };
 
 namespace ev {

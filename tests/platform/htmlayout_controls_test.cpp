@@ -17,6 +17,8 @@ struct EventLog : event_handler {
     if (p.cmd & SINKING) return false;
     if (!text.empty()) text += " ";
     text += qv::WideToUtf8(p.heTarget.get_attribute(L"id", L"?")) + ":" + std::to_string(p.cmd);
+    if (p.cmd >= POPUP_REQUEST && p.cmd <= POPUP_DISMISSED)
+      text += "<" + qv::WideToUtf8(p.he.get_attribute(L"id", L"?"));
     return false;
   }
   std::string text;
@@ -72,13 +74,13 @@ TEST_F(HtmlControls, ValuesAfterSimulatedInput) {
       {"checks off", [](auto& t) { input::ChooseOption(t.Id(L"multi"), json::value(30)); }, L"multi", L"[10]",
        "multi:5"},
       {"dropdown from markup", [](auto&) {}, L"dd", L"2", ""},
-      {"dropdown opens", [](auto& t) { Click(t.Id(L"dd")); }, L"dd", L"2", "dd:7 dd:8"},
+      {"dropdown opens", [](auto& t) { Click(t.Id(L"dd")); }, L"dd", L"2", "dd:7<? dd:8<?"},
       {"dropdown chooses", [](auto& t) { Click(t.Id(L"dd").find_first(L"option[value=\"3\"]")); }, L"dd", L"3",
-       "dd:9 dd:5"},
+       "dd:9<? dd:5"},
       {"editable dropdown typed", [](auto& t) { input::TypeText(t.Id(L"edd"), L"九"); }, L"edd", L"\"九\"",
        "?:4"},
       {"editable dropdown chosen", [](auto& t) { input::ChooseOption(t.Id(L"edd"), json::value(8)); }, L"edd",
-       L"8", "edd:7 edd:8 edd:9 edd:5"},
+       L"8", "edd:7<? edd:8<? edd:9<? edd:5"},
       {"date", [](auto&) {}, L"date", L"\"2024-03-03\"", ""},
       {"tree node", [](auto& t) { Click(t.Id(L"tree").find_first(L"option[value=\"1\"]")); }, L"tree", L"1",
        "?:145 tree:5"},
@@ -228,6 +230,15 @@ TEST_F(HtmlControls, MouseEventsPrecedeTheControlsReaction) {
   input::Click(Id(L"ctx_copy"));
   EXPECT_FALSE(Id(L"ctx").get_state(STATE_POPUP));
   EXPECT_NE(log.text.find("ctx_copy:11"), std::string::npos);
+  EXPECT_NE(log.text.find("grid1:9<ctx"), std::string::npos);  // dismissed from its anchor
+  // code may show any element as a popup for an anchor
+  log.text.clear();
+  Id(L"p_any").show_popup(Id(L"btn"));
+  EXPECT_TRUE(Id(L"p_any").is_visible());
+  EXPECT_TRUE(Id(L"btn").test(L":owns-popup"));
+  input::Click(Id(L"name"));
+  EXPECT_FALSE(Id(L"p_any").get_state(STATE_POPUP));
+  EXPECT_EQ(log.text, "btn:7<p_any btn:8<p_any btn:9<p_any");
 }
 
 }  // namespace
