@@ -7,8 +7,9 @@
 namespace {
 
 std::string TablePage(int rows) {
-  std::string s = "<html><head><style>table.listview{behavior:grid db-list}</style></head><body>"
-                  "<table id=list class=listview fixedrows=1><tr class=header><th>编号<th>名称<th>数量<th>金额</tr>";
+  std::string s =
+      "<html><head><style>table.listview{behavior:grid db-list}</style></head><body>"
+      "<table id=list class=listview fixedrows=1><tr class=header><th>编号<th>名称<th>数量<th>金额</tr>";
   for (int i = 0; i < rows; ++i) {
     std::string n = std::to_string(i);
     s += "<tr id=r" + n + " rec_id=" + n + (i % 7 == 0 ? " check=1" : "") + "><td>" + n + "<td>商品" + n +
@@ -36,7 +37,8 @@ void BM_SelectorLookups(benchmark::State& st) {
   for (auto _ : st) {
     for (int i = 0; i < 10000; ++i) {
       int row = (i * 7919) % 2000;
-      std::wstring sel = (i & 1) ? L"#r" + std::to_wstring(row) : L"tr[rec_id=\"" + std::to_wstring(row) + L"\"]";
+      std::wstring sel =
+          (i & 1) ? L"#r" + std::to_wstring(row) : L"tr[rec_id=\"" + std::to_wstring(row) + L"\"]";
       benchmark::DoNotOptimize(root.find_first(sel));
     }
   }

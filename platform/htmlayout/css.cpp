@@ -14,7 +14,7 @@ struct RuleEntry {
   const Complex* sel = nullptr;
   std::shared_ptr<std::vector<Declaration>> decls;
   unsigned order = 0;
-  unsigned media = 3;  // 1 screen, 2 print
+  unsigned media = 3;       // 1 screen, 2 print
   bool structural = false;  // declares behavior or style-set
 };
 
@@ -27,7 +27,9 @@ namespace {
 
 using dom::Node;
 
-bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f'; }
+bool IsSpace(wchar_t c) {
+  return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f';
+}
 
 std::wstring_view Trim(std::wstring_view s) {
   while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
@@ -235,9 +237,9 @@ const StyleSheet& UserAgent() {
 }
 
 bool IsInherited(const std::wstring& p) {
-  static const wchar_t* list[] = {L"visibility", L"color",       L"font",      L"font-family", L"font-size",
-                                  L"font-weight", L"font-style", L"white-space", L"text-align", L"cursor",
-                                  L"direction",  L"line-height"};
+  static const wchar_t* list[] = {L"visibility", L"color",       L"font",       L"font-family",
+                                  L"font-size",  L"font-weight", L"font-style", L"white-space",
+                                  L"text-align", L"cursor",      L"direction",  L"line-height"};
   for (auto* x : list)
     if (p == x) return true;
   return false;
@@ -319,8 +321,8 @@ std::vector<Declaration> ParseDeclarations(std::wstring_view text) {
   return out;
 }
 
-std::shared_ptr<StyleSheet> ParseStyleSheet(std::wstring_view text, const Document* doc, const std::wstring& base,
-                                            int depth) {
+std::shared_ptr<StyleSheet> ParseStyleSheet(std::wstring_view text, const Document* doc,
+                                            const std::wstring& base, int depth) {
   auto sheet = std::make_shared<StyleSheet>();
   std::wstring clean = StripComments(text);
   SheetParser p{doc, base, depth, *sheet};
@@ -387,7 +389,8 @@ static void Compute(Node* n, ComputedStyle& cs, bool light) {
     auto add_sets = [&](const std::vector<std::shared_ptr<StyleSheet>>& sheets, unsigned origin) {
       for (unsigned k = 0; k < sheets.size(); ++k) {
         auto it = sheets[k]->sets.find(scope.name);
-        if (it != sheets[k]->sets.end()) Collect(it->second, origin, 0x800 + k, media, n, scope.owner, ap, light);
+        if (it != sheets[k]->sets.end())
+          Collect(it->second, origin, 0x800 + k, media, n, scope.owner, ap, light);
       }
     };
     add_sets(master, 1);
@@ -420,7 +423,8 @@ static void Compute(Node* n, ComputedStyle& cs, bool light) {
   // inheritance
   const ComputedStyle* ps = n->parent ? &Computed(n->parent) : nullptr;
   for (auto it = cs.props.begin(); it != cs.props.end(); ++it)
-    if (it->second == L"inherit") it->second = ps ? ps->props.count(it->first) ? ps->props.at(it->first) : L"" : L"";
+    if (it->second == L"inherit")
+      it->second = ps ? ps->props.count(it->first) ? ps->props.at(it->first) : L"" : L"";
   if (ps)
     for (auto& [k, v] : ps->props)
       if (IsInherited(k) && !cs.props.count(k)) cs.props[k] = v;
@@ -472,10 +476,10 @@ const ComputedStyle& ComputedLight(Node* n) {
 }
 
 static std::wstring DefaultDisplay(const std::wstring& tag) {
-  static const wchar_t* blocks[] = {L"html",  L"body", L"div",    L"p",      L"ul",     L"ol",   L"li",
-                                    L"h1",    L"h2",   L"h3",     L"h4",     L"h5",     L"h6",   L"form",
-                                    L"pre",   L"table", L"hr",    L"header", L"footer", L"menu", L"popup",
-                                    L"frame", L"plaintext", L"textarea", L"fieldset", L"dl", L"blockquote"};
+  static const wchar_t* blocks[] = {
+      L"html",   L"body", L"div",   L"p",     L"ul",        L"ol",       L"li",       L"h1", L"h2",
+      L"h3",     L"h4",   L"h5",    L"h6",    L"form",      L"pre",      L"table",    L"hr", L"header",
+      L"footer", L"menu", L"popup", L"frame", L"plaintext", L"textarea", L"fieldset", L"dl", L"blockquote"};
   for (auto* b : blocks)
     if (tag == b) return L"block";
   if (tag == L"tr") return L"table-row";
@@ -566,7 +570,9 @@ int element::get_ctl_type() const {
   };
   if (t == L"input") return by_type(type, CTL_EDIT);
   if (t == L"widget") return by_type(type, CTL_UNKNOWN);
-  if (t == L"select") return type.empty() ? (multiple ? CTL_SELECT_MULTIPLE : CTL_SELECT_SINGLE) : by_type(type, CTL_SELECT_SINGLE);
+  if (t == L"select")
+    return type.empty() ? (multiple ? CTL_SELECT_MULTIPLE : CTL_SELECT_SINGLE)
+                        : by_type(type, CTL_SELECT_SINGLE);
   if (t == L"textarea") return CTL_TEXTAREA;
   if (t == L"plaintext") return CTL_PLAINTEXT;
   if (t == L"button") return CTL_BUTTON;
@@ -595,7 +601,9 @@ int element::get_ctl_type() const {
 
 }  // namespace dom
 
-unsigned css::MasterGeneration() { return css::G().gen; }
+unsigned css::MasterGeneration() {
+  return css::G().gen;
+}
 
 void AppendMasterCSS(std::string_view css_utf8) {
   auto sheet = css::ParseStyleSheet(qv::Utf8ToWide(css_utf8), nullptr, L"");

@@ -125,7 +125,7 @@ bool IsPreformatted(const Node* n) {
 }
 
 static bool IsVoid(const std::wstring& t) {
-  static const wchar_t* v[] = {L"area", L"base", L"br",    L"col",   L"embed",  L"hr",    L"img",
+  static const wchar_t* v[] = {L"area",  L"base", L"br",   L"col",   L"embed",  L"hr",    L"img",
                                L"input", L"link", L"meta", L"param", L"source", L"track", L"wbr"};
   for (auto* x : v)
     if (t == x) return true;
@@ -135,16 +135,23 @@ static bool IsVoid(const std::wstring& t) {
 static void EscapeText(std::wstring& out, std::wstring_view s, bool attr) {
   for (wchar_t c : s) {
     switch (c) {
-      case L'&': out += L"&amp;"; break;
-      case L'<': out += L"&lt;"; break;
-      case L'>': out += L"&gt;"; break;
+      case L'&':
+        out += L"&amp;";
+        break;
+      case L'<':
+        out += L"&lt;";
+        break;
+      case L'>':
+        out += L"&gt;";
+        break;
       case L'"':
         if (attr) {
           out += L"&quot;";
           break;
         }
         [[fallthrough]];
-      default: out += c;
+      default:
+        out += c;
     }
   }
 }
@@ -184,9 +191,15 @@ std::wstring SerializeChildren(const Node* n) {
 
 // ---- element handle ----
 
-element::element(Node* n) : n_(n) { AddRef(n_); }
-element::element(const element& o) : n_(o.n_) { AddRef(n_); }
-element::element(element&& o) noexcept : n_(o.n_) { o.n_ = nullptr; }
+element::element(Node* n) : n_(n) {
+  AddRef(n_);
+}
+element::element(const element& o) : n_(o.n_) {
+  AddRef(n_);
+}
+element::element(element&& o) noexcept : n_(o.n_) {
+  o.n_ = nullptr;
+}
 element& element::operator=(const element& o) {
   if (n_ != o.n_) {
     AddRef(o.n_);
@@ -203,12 +216,20 @@ element& element::operator=(element&& o) noexcept {
   }
   return *this;
 }
-element::~element() { Release(n_); }
+element::~element() {
+  Release(n_);
+}
 
-Document* element::document() const { return n_ && n_->doc ? n_->doc->owner : nullptr; }
+Document* element::document() const {
+  return n_ && n_->doc ? n_->doc->owner : nullptr;
+}
 
-std::wstring element::tag() const { return n_ ? n_->tag : std::wstring(); }
-element element::parent() const { return n_ ? element(n_->parent) : element(); }
+std::wstring element::tag() const {
+  return n_ ? n_->tag : std::wstring();
+}
+element element::parent() const {
+  return n_ ? element(n_->parent) : element();
+}
 element element::root() const {
   if (!n_) return {};
   if (n_->doc && n_->doc->root) return element(n_->doc->root);
@@ -275,9 +296,13 @@ bool element::is_connected() const {
   return r == n_->doc->root;
 }
 
-unsigned element::uid() const { return n_ ? n_->uid : 0; }
+unsigned element::uid() const {
+  return n_ ? n_->uid : 0;
+}
 
-unsigned element::attribute_count() const { return n_ ? unsigned(n_->attrs.size()) : 0; }
+unsigned element::attribute_count() const {
+  return n_ ? unsigned(n_->attrs.size()) : 0;
+}
 std::wstring element::attribute_name(unsigned i) const {
   return n_ && i < n_->attrs.size() ? n_->attrs[i].first : std::wstring();
 }
@@ -297,7 +322,9 @@ std::wstring element::get_attribute(std::wstring_view name, std::wstring_view de
   return v ? std::wstring(v) : std::wstring(def);
 }
 
-bool element::has_attribute(std::wstring_view name) const { return get_attribute(name) != nullptr; }
+bool element::has_attribute(std::wstring_view name) const {
+  return get_attribute(name) != nullptr;
+}
 
 int element::get_attribute_int(std::wstring_view name, int def) const {
   const wchar_t* v = get_attribute(name);
@@ -347,7 +374,9 @@ void element::clear_attributes() const {
   Touch(n_->doc);
 }
 
-unsigned element::get_state() const { return n_ ? n_->state : 0; }
+unsigned element::get_state() const {
+  return n_ ? n_->state : 0;
+}
 
 void element::set_state(unsigned on, unsigned off) const {
   if (!n_) return;
@@ -453,7 +482,9 @@ void element::insert(const element& e, unsigned index) const {
   Touch(n_->doc);
 }
 
-void element::append(const element& e) const { insert(e, 0xFFFFFFFFu); }
+void element::append(const element& e) const {
+  insert(e, 0xFFFFFFFFu);
+}
 
 void element::detach() const {
   if (!n_ || !n_->parent) return;
@@ -481,7 +512,8 @@ void element::swap(const element& o) const {
   Touch(n_->doc);
 }
 
-void element::sort(unsigned start, unsigned end, const std::function<int(const element&, const element&)>& cmp) const {
+void element::sort(unsigned start, unsigned end,
+                   const std::function<int(const element&, const element&)>& cmp) const {
   if (!n_) return;
   std::vector<size_t> slots;
   std::vector<element> items;
@@ -577,7 +609,9 @@ void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
   UpdateBehaviors();
 }
 
-dom::element Document::root() const { return dom::element(impl_->root); }
+dom::element Document::root() const {
+  return dom::element(impl_->root);
+}
 
 dom::element Document::GetElementByUID(unsigned uid) const {
   auto it = impl_->nodes.find(uid);
@@ -586,7 +620,9 @@ dom::element Document::GetElementByUID(unsigned uid) const {
   return e.is_connected() ? e : dom::element();
 }
 
-const std::wstring& Document::base_url() const { return impl_->base_url; }
+const std::wstring& Document::base_url() const {
+  return impl_->base_url;
+}
 
 std::wstring Document::ResolveUrl(std::wstring_view url) const {
   if (url.empty()) return {};
@@ -601,7 +637,8 @@ std::wstring Document::ResolveUrl(std::wstring_view url) const {
   }
   const std::wstring& b = impl_->base_url;
   size_t cut = b.find_last_of(L"/\\");
-  std::wstring dir = cut == std::wstring::npos ? (b.rfind(L"app:", 0) == 0 ? L"app:" : L"") : b.substr(0, cut + 1);
+  std::wstring dir =
+      cut == std::wstring::npos ? (b.rfind(L"app:", 0) == 0 ? L"app:" : L"") : b.substr(0, cut + 1);
   std::wstring rel(url);
   // fold leading "../" against the base folder
   while (rel.rfind(L"../", 0) == 0) {
@@ -614,7 +651,9 @@ std::wstring Document::ResolveUrl(std::wstring_view url) const {
   return dir + rel;
 }
 
-void Document::SetLoader(LoadCallback loader) { impl_->loader = std::move(loader); }
+void Document::SetLoader(LoadCallback loader) {
+  impl_->loader = std::move(loader);
+}
 
 bool Document::LoadResource(const std::wstring& url, std::string& bytes) const {
   if (!impl_->loader) return false;
@@ -637,7 +676,11 @@ void Document::SetMediaType(std::wstring_view media) {
   dom::TouchStyle(impl_.get());
 }
 
-const std::wstring& Document::media_type() const { return impl_->media; }
-unsigned Document::style_generation() const { return impl_->gen; }
+const std::wstring& Document::media_type() const {
+  return impl_->media;
+}
+unsigned Document::style_generation() const {
+  return impl_->gen;
+}
 
 }  // namespace htmlayout

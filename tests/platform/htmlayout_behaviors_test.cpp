@@ -23,7 +23,7 @@ struct EventLog : event_handler {
 };
 
 class HtmlBehaviors : public ::testing::Test {
-public:
+ public:
   void SetUp() override {
     qvtest::LoadFixturePage(doc, loader, "controls.html");
     doc.root().attach_event_handler(&log);
