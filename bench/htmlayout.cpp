@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/htmlayout/dom.h"
+#include "platform/htmlayout/events.h"
 
 namespace {
 
@@ -44,5 +45,29 @@ void BM_SelectorLookups(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_SelectorLookups)->Unit(benchmark::kMillisecond);
+
+// Filling a list the way a list behavior does: clone the template row, append it, set
+// each cell's value, then raise an event (which brings behaviors up to date).
+void BM_FillRows(benchmark::State& st) {
+  for (auto _ : st) {
+    htmlayout::Document doc;
+    doc.LoadHtml(
+        "<style>table.listview{behavior:grid db-list} tr.sum{behavior:sum-row}</style>"
+        "<table id=list class=listview><tr class=header><th>a<th>b<th>c<th>d</tr>"
+        "<tr id=tpl hidden><td field=a><td field=b><td field=c><td field=d></tr></table>");
+    auto list = doc.root().find_first(L"#list");
+    auto tpl = doc.root().find_first(L"#tpl");
+    for (int i = 0; i < 2000; ++i) {
+      auto row = tpl.clone();
+      row.remove_attribute(L"id");
+      row.remove_attribute(L"hidden");
+      list.append(row);
+      for (unsigned c = 0; c < row.children_count(); ++c) row.child(c).set_value(json::value(i * 10 + int(c)));
+      row.send_event(0x100 + 5);
+    }
+    benchmark::DoNotOptimize(list.children_count());
+  }
+}
+BENCHMARK(BM_FillRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace

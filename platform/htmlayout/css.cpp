@@ -518,7 +518,7 @@ void element::set_style_attribute(std::wstring_view name, const wchar_t* value) 
     }
   if (value) v.emplace_back(key, value);
   TouchStyle(n_->doc);
-  if (n_->doc) ++n_->doc->sheet_gen;
+  Dirty(n_);
 }
 
 std::vector<std::wstring> element::behaviors() const {
@@ -586,7 +586,8 @@ int element::get_ctl_type() const {
     if (p.get_ctl_type() == CTL_DD_SELECT && p.has_attribute(L"editable")) return CTL_CAPTION;
   }
   // elements made into controls by their style: a standard style set or behavior
-  std::wstring set = get_style_attribute(L"style-set");
+  const auto& ls = css::ComputedLight(n_);
+  std::wstring set = ls.light_owner == n_ ? ls.light_set : std::wstring();
   if (set == L"std-edit") return CTL_EDIT;
   if (set == L"std-checkbox") return CTL_CHECKBOX;
   if (set == L"std-button") return CTL_BUTTON;

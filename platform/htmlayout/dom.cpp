@@ -34,6 +34,17 @@ void TouchStyle(DocumentImpl* doc) {
   if (doc) ++doc->gen;
 }
 
+void Dirty(Node* n) {
+  DocumentImpl* doc = n ? n->doc : nullptr;
+  if (!doc || doc->sync_all) return;
+  if (doc->dirty.size() >= 4096) {  // many changes: one walk over the page is cheaper
+    doc->sync_all = true;
+    doc->dirty.clear();
+    return;
+  }
+  doc->dirty.emplace_back(n);
+}
+
 Node* NewNode(DocumentImpl* doc, bool text, std::wstring_view tag_or_text) {
   Node* n = new Node;
   n->text_node = text;
@@ -350,11 +361,13 @@ void element::set_attribute(std::wstring_view name, std::wstring_view value) con
       if (a.second != value) {
         a.second.assign(value);
         Touch(n_->doc);
+        Dirty(n_);
       }
       return;
     }
   n_->attrs.emplace_back(LowerAscii(name), std::wstring(value));
   Touch(n_->doc);
+  Dirty(n_);
 }
 
 void element::remove_attribute(std::wstring_view name) const {
@@ -364,6 +377,7 @@ void element::remove_attribute(std::wstring_view name) const {
     if (EqualsNoCase(it->first, name)) {
       v.erase(it);
       Touch(n_->doc);
+      Dirty(n_);
       return;
     }
 }
@@ -372,6 +386,7 @@ void element::clear_attributes() const {
   if (!n_ || n_->attrs.empty()) return;
   n_->attrs.clear();
   Touch(n_->doc);
+  Dirty(n_);
 }
 
 unsigned element::get_state() const {
@@ -440,6 +455,7 @@ void element::set_html(std::wstring_view html) const {
   if (n_->doc) n_->doc->pending.clear();
   ev::InitControls(n_);
   Touch(n_->doc);
+  Dirty(n_);
 }
 
 element element::create(Document& doc, std::wstring_view tag, std::wstring_view text) {
@@ -480,6 +496,7 @@ void element::insert(const element& e, unsigned index) const {
   n_->kids.insert(n_->kids.begin() + pos, e.n_);
   AddRef(e.n_);
   Touch(n_->doc);
+  Dirty(e.n_);
 }
 
 void element::append(const element& e) const {
@@ -510,6 +527,8 @@ void element::swap(const element& o) const {
   std::swap(*ia, *ib);
   std::swap(n_->parent, o.n_->parent);
   Touch(n_->doc);
+  Dirty(n_->parent);
+  Dirty(o.n_->parent);
 }
 
 void element::sort(unsigned start, unsigned end,
@@ -530,6 +549,7 @@ void element::sort(unsigned start, unsigned end,
                    [&](const element& x, const element& y) { return cmp(x, y) < 0; });
   for (size_t k = 0; k < slots.size(); ++k) n_->kids[slots[k]] = items[k].n_;
   Touch(n_->doc);
+  Dirty(n_);
 }
 
 void element::set_expando(const void* key, void* data, void (*fin)(void*)) const {
@@ -573,6 +593,7 @@ Document::~Document() {
   impl_->capture = dom::element();
   impl_->hover = dom::element();
   impl_->popups.clear();
+  impl_->dirty.clear();
   while (!impl_->window_handlers.empty()) DetachWindowEventHandler(impl_->window_handlers.back().h);
   for (auto& [uid, n] : impl_->nodes) n->doc = nullptr;
   impl_->nodes.clear();
@@ -603,7 +624,7 @@ void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
   auto pending = std::move(impl_->pending);
   impl_->pending.clear();
   for (auto& p : pending) impl_->sheets.push_back(css::ParseStyleSheet(p.text, this, p.base));
-  ++impl_->sheet_gen;
+  impl_->sync_all = true;
   dom::Touch(impl_.get());
   ev::InitControls(impl_->root);
   UpdateBehaviors();
@@ -666,13 +687,13 @@ bool Document::LoadResource(const std::wstring& url, std::string& bytes) const {
 
 void Document::AppendStyleSheet(std::string_view css_utf8, const std::wstring& base_url) {
   impl_->sheets.push_back(css::ParseStyleSheet(qv::Utf8ToWide(css_utf8), this, base_url));
-  ++impl_->sheet_gen;
+  impl_->sync_all = true;
   dom::TouchStyle(impl_.get());
 }
 
 void Document::SetMediaType(std::wstring_view media) {
   impl_->media = dom::LowerAscii(media);
-  ++impl_->sheet_gen;
+  impl_->sync_all = true;
   dom::TouchStyle(impl_.get());
 }
 

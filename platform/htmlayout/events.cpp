@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <unordered_set>
 
 #include "platform/htmlayout/css_gen.h"
 #include "platform/htmlayout/impl.h"
@@ -419,7 +420,7 @@ void Document::SetBehaviorResolver(BehaviorResolver resolver) {
     }
   }
   impl_->resolver = std::move(resolver);
-  impl_->behaviors_key = 0;
+  impl_->sync_all = true;
 }
 
 void Document::SetViewSize(int width, int height) {
@@ -431,18 +432,29 @@ void Document::SetViewSize(int width, int height) {
 
 void Document::UpdateBehaviors() {
   DocumentImpl* d = impl_.get();
-  unsigned long long key = (static_cast<unsigned long long>(d->tree_gen) << 32) ^
-                           (static_cast<unsigned long long>(d->sheet_gen) << 16) ^ css::MasterGeneration();
-  if (d->syncing || key == d->behaviors_key) return;
+  if (d->syncing) return;
+  if (d->synced_master_gen != css::MasterGeneration()) d->sync_all = true;
+  if (!d->sync_all && d->dirty.empty()) return;
   d->syncing = true;
-  d->behaviors_key = key;
-  // every element of the tree, parents first
+  d->synced_master_gen = css::MasterGeneration();
+  std::vector<Node*> starts;
+  if (d->sync_all) {
+    if (d->root) starts.push_back(d->root);
+  } else {
+    for (auto& e : d->dirty)
+      if (e.is_connected()) starts.push_back(e.node());
+  }
+  d->sync_all = false;
+  d->dirty.clear();
+  // the elements of those subtrees, parents first, each once
   std::vector<element> all;
-  if (d->root) {
-    std::vector<Node*> st{d->root};
+  std::unordered_set<Node*> seen;
+  for (Node* s0 : starts) {
+    std::vector<Node*> st{s0};
     while (!st.empty()) {
       Node* n = st.back();
       st.pop_back();
+      if (!seen.insert(n).second) continue;
       all.emplace_back(n);
       for (size_t k = n->kids.size(); k-- > 0;)
         if (!n->kids[k]->text_node) st.push_back(n->kids[k]);

@@ -79,6 +79,7 @@ void AppendChild(Node* parent, Node* child);  // child must be free
 void RemoveChild(Node* child);                // keeps the node alive only through refs
 void Touch(DocumentImpl* doc);                // a change of the tree or of attributes
 void TouchStyle(DocumentImpl* doc);           // a change of states or styles only
+void Dirty(Node* n);  // its subtree may need other behaviors
 std::wstring SerializeChildren(const Node* n);
 bool IsPreformatted(const Node* n);
 std::wstring_view AttrOf(const Node* n, std::wstring_view name, bool* found);
@@ -112,8 +113,10 @@ struct DocumentImpl {
   std::vector<std::shared_ptr<css::StyleSheet>> sheets;  // page sheets then appended ones
   std::vector<PendingSheet> pending;                     // collected by the parser
 
-  unsigned sheet_gen = 1;                // style sources changed (sheets, media, code styles)
-  unsigned long long behaviors_key = 0;  // tree_gen/sheet_gen the behaviors were synced for
+  // behaviors to bring up to date: everything, or the subtrees of changed elements
+  bool sync_all = true;
+  std::vector<dom::element> dirty;
+  unsigned synced_master_gen = 0;
   bool syncing = false;
   dom::element focus, capture, hover;
   std::vector<dom::HandlerSlot> window_handlers;
