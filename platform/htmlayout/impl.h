@@ -106,6 +106,7 @@ struct DocumentImpl {
   std::wstring media = L"screen";
   unsigned gen = 1;                                               // any change that may affect styles
   unsigned tree_gen = 1;                                          // changes of the tree or of attributes
+  unsigned ids_want_gen = 0;  // tree_gen of the last id lookup (index built on the second)
   unsigned ids_gen = 0;                                           // tree_gen the id index was built for
   std::unordered_map<std::wstring, std::vector<dom::Node*>> ids;  // in document order
   unsigned next_uid = 1;

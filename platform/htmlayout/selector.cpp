@@ -543,8 +543,13 @@ element element::find_first(std::wstring_view selector) const {
   if (!n_) return {};
   auto l = css::CachedSelector(selector);
   if (!l) return {};
-  // a single selector ending in #id: look at the elements with that id only
-  if (l->items.size() == 1 && !l->items[0].parts.back().ids.empty() && n_->doc && is_connected()) {
+  // a single selector ending in #id: look at the elements with that id only. The index
+  // is built once the page stays unchanged between two such lookups, so code that
+  // changes the page between lookups never pays more than the walk.
+  DocumentImpl* d = n_->doc;
+  bool indexed = d && (d->ids_gen == d->tree_gen || d->ids_want_gen == d->tree_gen);
+  if (d && d->ids_gen != d->tree_gen) d->ids_want_gen = d->tree_gen;
+  if (indexed && l->items.size() == 1 && !l->items[0].parts.back().ids.empty() && is_connected()) {
     auto* cand = css::IdCandidates(n_->doc, l->items[0].parts.back().ids[0]);
     if (!cand) return {};
     for (Node* c : *cand) {
