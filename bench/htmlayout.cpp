@@ -62,7 +62,8 @@ void BM_FillRows(benchmark::State& st) {
       row.remove_attribute(L"id");
       row.remove_attribute(L"hidden");
       list.append(row);
-      for (unsigned c = 0; c < row.children_count(); ++c) row.child(c).set_value(json::value(i * 10 + int(c)));
+      for (unsigned c = 0; c < row.children_count(); ++c)
+        row.child(c).set_value(json::value(i * 10 + int(c)));
       row.send_event(0x100 + 5);
     }
     benchmark::DoNotOptimize(list.children_count());

@@ -416,10 +416,8 @@ static void Compute(Node* n, ComputedStyle& cs, bool light) {
   cs.props.clear();
   for (auto& a : ap)
     if (a.d->name != L"behavior") cs.props[a.d->name] = a.d->value;
-  if (!scope.name.empty()) {
-    cs.props[L"\x01set"] = scope.name;
-    cs.props[L"\x01owner"] = std::to_wstring(reinterpret_cast<uintptr_t>(scope.owner));
-  }
+  cs.set_name = scope.name;
+  cs.set_owner = scope.owner;
   // inheritance
   const ComputedStyle* ps = n->parent ? &Computed(n->parent) : nullptr;
   for (auto it = cs.props.begin(); it != cs.props.end(); ++it)
@@ -439,40 +437,42 @@ static SetScope ScopeOf(const Node* n, bool light) {
     return s;
   }
   const ComputedStyle& cs = Computed(const_cast<Node*>(n));
-  auto it = cs.props.find(L"\x01set");
-  if (it == cs.props.end()) return s;
-  s.name = it->second;
-  s.owner = reinterpret_cast<const Node*>(std::stoull(cs.props.at(L"\x01owner")));
+  s.name = cs.set_name;
+  s.owner = cs.set_owner;
   return s;
 }
 
+// Cached results stay valid while neither the document nor the master sheet changed;
+// elements outside a document are computed afresh each time.
 const ComputedStyle& Computed(Node* n) {
-  unsigned gen = (n->doc ? n->doc->gen : 0) ^ (G().gen << 16);
+  unsigned gen = n->doc ? n->doc->gen : 0, master = G().gen;
   if (!n->style) n->style = std::make_unique<ComputedStyle>();
-  if (n->style->gen != gen || gen == 0) {
-    n->style->gen = gen;
-    Compute(n, *n->style, false);
+  ComputedStyle& cs = *n->style;
+  if (cs.gen != gen || cs.master_gen != master || gen == 0) {
+    cs.gen = gen;
+    cs.master_gen = master;
+    Compute(n, cs, false);
   }
-  return *n->style;
+  return cs;
 }
 
 const ComputedStyle& ComputedLight(Node* n) {
-  unsigned gen = (n->doc ? n->doc->gen : 0) ^ (G().gen << 16);
+  unsigned gen = n->doc ? n->doc->gen : 0, master = G().gen;
   if (!n->style) n->style = std::make_unique<ComputedStyle>();
-  if (n->style->gen == gen && gen != 0) {  // a fresh full cascade has the same answer
-    n->style->light_behaviors = n->style->behaviors;
-    n->style->light_gen = gen;
-    auto it = n->style->props.find(L"\x01set");
-    n->style->light_set = it == n->style->props.end() ? std::wstring() : it->second;
-    n->style->light_owner = nullptr;
-    if (it != n->style->props.end())
-      n->style->light_owner = reinterpret_cast<const Node*>(std::stoull(n->style->props.at(L"\x01owner")));
+  ComputedStyle& cs = *n->style;
+  bool fresh = cs.light_gen == gen && cs.light_master_gen == master && gen != 0;
+  if (!fresh && cs.gen == gen && cs.master_gen == master && gen != 0) {
+    // a fresh full cascade has the same answer
+    cs.light_behaviors = cs.behaviors;
+    cs.light_set = cs.set_name;
+    cs.light_owner = cs.set_owner;
+    fresh = true;
+  } else if (!fresh) {
+    Compute(n, cs, true);
   }
-  if (n->style->light_gen != gen || gen == 0) {
-    n->style->light_gen = gen;
-    Compute(n, *n->style, true);
-  }
-  return *n->style;
+  cs.light_gen = gen;
+  cs.light_master_gen = master;
+  return cs;
 }
 
 static std::wstring DefaultDisplay(const std::wstring& tag) {
