@@ -139,6 +139,9 @@ TEST_F(HtmlControls, ValuesSetByCode) {
     EXPECT_EQ(Value(c.id), c.value) << c.id;
   }
   EXPECT_EQ(Id(L"dd").find_first(L"caption").text(), L"北京");
+  EXPECT_TRUE(Id(L"date").get_value().is_date());
+  Id(L"sel").set_value(json::value(L"2"));
+  EXPECT_TRUE(Id(L"sel").get_value().is_int());  // option values read as typed values
   EXPECT_TRUE(Id(L"tree").find_first(L"option[value=\"1\"]").test(L":expanded"));
   EXPECT_FALSE(Id(L"r1").get_state(STATE_CHECKED));
   json::value arr = json::value::make_array();
