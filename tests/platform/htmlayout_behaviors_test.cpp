@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "htmlayout_fixture.h"
-#include "platform/htmlayout/events.h"
-#include "platform/htmlayout/input.h"
+#include "platform/htmlayout/htmlayout.h"
 
 using htmlayout::Document;
 using htmlayout::dom::element;
