@@ -490,6 +490,21 @@ void element::clear_location() const {
 
 }  // namespace dom
 
+dom::element Document::ElementAt(int x, int y) const {
+  dom::element at = root();
+  Point pt{x, y};
+  for (int depth = 0; depth < 512; ++depth) {
+    dom::element next;
+    for (unsigned i = 0; i < at.children_count(); ++i) {
+      dom::element c = at.child(i);
+      if (c.is_visible() && c.get_location().contains(pt)) next = c;  // the last one drawn wins
+    }
+    if (!next) break;
+    at = next;
+  }
+  return at;
+}
+
 int Document::GetMinWidth() const {
   return dom::MinWidthOf(root());
 }

@@ -280,7 +280,9 @@ class Document {
   // when it enters the page, so the window can create the control.
   void SetCreateControlCallback(std::function<void(const dom::element&)> cb);
   dom::element capture() const;
-  void SetCapture(const dom::element& e);
+  void SetCapture(const dom::element& e);  // mouse events go to it until released (null)
+  // The innermost visible element at a point of the block model (the root when none).
+  dom::element ElementAt(int x, int y) const;
 
   DocumentImpl* impl() const { return impl_.get(); }
 

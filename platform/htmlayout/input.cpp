@@ -325,18 +325,20 @@ bool Drag(const element& e, int dx, int dy, int steps) {
   Point start = e.get_location().center();
   CloseForeignPopups(e);
   Mouse(e, MOUSE_DOWN, MAIN_MOUSE_BUTTON, 0, start);
-  doc->SetCapture(e);
+  // moves go to the element that captured the mouse, else to the one under the pointer
+  auto receiver = [&](Point at) {
+    element c = doc->capture();
+    if (c && c.is_connected()) return c;
+    return doc->ElementAt(at.x, at.y);
+  };
   if (steps < 1) steps = 1;
   Point at = start;
   for (int i = 1; i <= steps; ++i) {
     at = {start.x + dx * i / steps, start.y + dy * i / steps};
-    element to = doc->capture() ? doc->capture() : e;
-    if (!to.is_connected()) break;
-    Mouse(to, MOUSE_MOVE, MAIN_MOUSE_BUTTON, 0, at);
+    Mouse(receiver(at), MOUSE_MOVE, MAIN_MOUSE_BUTTON, 0, at);
   }
-  element to = doc->capture() ? doc->capture() : e;
+  Mouse(receiver(at), MOUSE_UP, 0, 0, at);
   doc->SetCapture(element());
-  if (to.is_connected()) Mouse(to, MOUSE_UP, MAIN_MOUSE_BUTTON, 0, at);
   return true;
 }
 

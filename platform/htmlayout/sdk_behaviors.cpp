@@ -234,6 +234,8 @@ class splitter_behavior : public behavior {
     if (p.cmd == MOUSE_UP) {
       he.set_expando(this, nullptr);
       he.set_state(0, STATE_PRESSED);
+      if (Document* doc = he.document())
+        if (doc->capture() == he) doc->SetCapture(element());
       return true;
     }
     return false;
