@@ -146,6 +146,36 @@ TEST_F(ServerSessions, FailedReconnectShowsItsMessageAndCanBeTriedAgain) {
   EXPECT_FALSE(ReconnectDb());
 }
 
+TEST_F(ServerSessions, LostReplyIsNotRepeatedButAClosedSessionIs) {
+  qvtest::DtiScript script;
+  script.Expect("update t set n=n+1").action = [](const qvtest::DtiRequest&) { throw qvtest::DtiDropConnection(); };
+  script.Expect("update t set n=n+1", qvtest::DtiResultSet::Affected(1));
+  DtiPeer::Options o;
+  o.on_request = script.Handler();
+  peer_ = std::make_unique<DtiPeer>(o);
+  ConnectServerDb(Text());
+  auto update = [] { *CreateDbConnection() << "update t set n=n+1"; };
+  try {
+    update();
+    FAIL() << "no error";
+  } catch (const soci::soci_error& e) {
+    EXPECT_EQ(db::ErrorCode(e), 23);
+    EXPECT_FALSE(MayRepeatAfterReconnect(e, true));  // the server may have run it
+    EXPECT_TRUE(MayRepeatAfterReconnect(e, false));
+  }
+  try {
+    update();
+    FAIL() << "no error";
+  } catch (const soci::soci_error& e) {
+    EXPECT_EQ(db::ErrorCode(e), 21);
+    EXPECT_TRUE(MayRepeatAfterReconnect(e, true));
+  }
+  ASSERT_TRUE(ReconnectDb());
+  update();
+  EXPECT_EQ(script.Requests().size(), 2u);
+  EXPECT_TRUE(script.Failures().empty());
+}
+
 TEST(ServerSessionRetry, ChangesRepeatOnlyWhenNothingLeft) {
   using soci::dti::TransportError;
   const TransportError reply_lost("disconnected when read", 23, true);
