@@ -17,9 +17,11 @@ class dti_statement_backend;
 
 namespace dti {
 // Exchange types beyond SOCI's own, for variables bound straight to a dti
-// statement: unsigned 32-bit (uint32_t) and decimal.
-constexpr auto x_unsigned_long = static_cast<details::exchange_type>(0x104);
-constexpr auto x_decimal = static_cast<details::exchange_type>(0x108);
+// statement: unsigned 32-bit (uint32_t) and decimal. Their values lie past
+// SOCI's last exchange type and inside the range its enum can hold.
+constexpr auto x_unsigned_long = static_cast<details::exchange_type>(details::x_longstring + 1);
+constexpr auto x_decimal = static_cast<details::exchange_type>(details::x_longstring + 2);
+static_assert(details::x_longstring + 2 <= 15);
 // The wire code (db::exchange_type) of a SOCI exchange type; -1 when the type
 // has none.
 int WireExchangeType(details::exchange_type type);
