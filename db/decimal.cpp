@@ -46,10 +46,13 @@ struct Pow10Table {
 };
 constexpr Pow10Table kPow10;
 
+// Number of decimal digits (1 for 0), from the bit length.
 int Digits(u128 c) {
-  int n = 1;
-  while (n < 39 && c >= kPow10.v[n]) ++n;
-  return n;
+  uint64_t hi = static_cast<uint64_t>(c >> 64);
+  int bits = hi ? 128 - __builtin_clzll(hi) : 64 - __builtin_clzll(static_cast<uint64_t>(c) | 1);
+  int n = (bits * 1233) >> 12;  // about bits * log10(2); exact or one short
+  if (c >= kPow10.v[n]) ++n;
+  return n == 0 ? 1 : n;
 }
 
 // c / 10^shift rounded half-up; *inexact set when a non-zero digit was dropped.
@@ -445,30 +448,26 @@ struct DecimalOps {
       exp = eneg ? -e : e;
     }
     exp -= static_cast<i128>(nFrac);
-    // Coefficient digits without leading zeros.
-    std::string digits;
-    digits.reserve(nInt + nFrac);
-    digits.append(s.substr(intStart, nInt));
-    digits.append(s.substr(fracStart, nFrac));
-    size_t lead = 0;
-    while (lead < digits.size() && digits[lead] == '0') ++lead;
-    std::string_view dv(digits);
-    dv.remove_prefix(lead);
+    // Coefficient: the integer and fraction digits as one run, leading zeros
+    // skipped; beyond 38 digits only whether anything non-zero follows matters.
     u128 c = 0;
+    size_t kept = 0, dropped = 0;
     bool sticky = false;
-    if (dv.size() > 38) {
-      // Keep 38 digits; the rest only decides rounding beyond precision.
-      for (size_t k = 0; k < 38; ++k) c = c * 10 + static_cast<unsigned>(dv[k] - '0');
-      for (size_t k = 38; k < dv.size(); ++k) {
-        if (dv[k] != '0') {
-          sticky = true;
-          break;
+    auto take = [&](std::string_view run) {
+      for (char ch : run) {
+        if (kept == 0 && ch == '0') continue;
+        if (kept < 38) {
+          c = c * 10 + static_cast<unsigned>(ch - '0');
+          ++kept;
+        } else {
+          ++dropped;
+          if (ch != '0') sticky = true;
         }
       }
-      exp += static_cast<i128>(dv.size() - 38);
-    } else {
-      for (char ch : dv) c = c * 10 + static_cast<unsigned>(ch - '0');
-    }
+    };
+    take(s.substr(intStart, nInt));
+    take(s.substr(fracStart, nFrac));
+    exp += static_cast<i128>(dropped);
     return Finalize(neg, c, exp, st, sticky);
   }
 
@@ -547,9 +546,15 @@ decimal::decimal(unsigned long long v) {
   *this = DecimalOps::Finalize(false, v, 0, st);
 }
 
-decimal& decimal::operator=(int v) { return *this = decimal(v); }
-decimal& decimal::operator=(const char* text) { return *this = decimal(text); }
-decimal& decimal::operator=(const wchar_t* text) { return *this = decimal(text); }
+decimal& decimal::operator=(int v) {
+  return *this = decimal(v);
+}
+decimal& decimal::operator=(const char* text) {
+  return *this = decimal(text);
+}
+decimal& decimal::operator=(const wchar_t* text) {
+  return *this = decimal(text);
+}
 
 decimal decimal::Parse(std::string_view text) {
   uint32_t st = 0;
@@ -615,9 +620,13 @@ decimal decimal::operator-() const {
   return r;
 }
 
-void decimal::Negate() { *this = *this * decimal(-1); }
+void decimal::Negate() {
+  *this = *this * decimal(-1);
+}
 
-void decimal::DivideByThousand() { *this = *this / decimal(1000); }
+void decimal::DivideByThousand() {
+  *this = *this / decimal(1000);
+}
 
 decimal decimal::Abs() const {
   uint32_t st = 0;
@@ -666,9 +675,16 @@ unsigned int decimal::ToUInt() const {
   return static_cast<unsigned int>(v);
 }
 
-double decimal::ToDouble() const { return std::atof(ToString(0).c_str()); }
+// The scientific text names the same number as the fixed one, so strtod reads
+// the same double from it; it also exists for exponents whose fixed text is
+// refused.
+double decimal::ToDouble() const {
+  return std::strtod(ToSci().c_str(), nullptr);
+}
 
-std::string decimal::ToSci() const { return DecimalOps::ToSci(*this); }
+std::string decimal::ToSci() const {
+  return DecimalOps::ToSci(*this);
+}
 
 std::string decimal::ToString(int digits) const {
   if (digits == 0) return FormatNarrow("f");
@@ -723,8 +739,12 @@ size_t Utf8CharLen(std::string_view s) {
   return n;
 }
 
-bool IsAlign(char c) { return c == '<' || c == '>' || c == '=' || c == '^'; }
-bool IsDigitC(char c) { return c >= '0' && c <= '9'; }
+bool IsAlign(char c) {
+  return c == '<' || c == '>' || c == '=' || c == '^';
+}
+bool IsDigitC(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Reads a decimal count; false when it overflows.
 bool ReadCount(std::string_view s, size_t& i, long& out) {
@@ -789,7 +809,9 @@ struct Fixed {
   int64_t exp;
 };
 
-bool IsZeroDigits(const std::string& c) { return c == "0"; }
+bool IsZeroDigits(const std::string& c) {
+  return c == "0";
+}
 
 // Rounds half-up (or pads) to exponent e.
 void Rescale(Fixed& f, int64_t e) {
@@ -926,7 +948,8 @@ std::string DecimalOps::Format(const decimal& a, std::string_view specText, bool
   *ok = false;
   FormatSpec spec;
   if (!ParseSpec(specText, spec)) return std::string();
-  if (spec.minWidth > kMaxFormatLength || spec.prec > static_cast<long>(kMaxFormatLength)) return std::string();
+  if (spec.minWidth > kMaxFormatLength || spec.prec > static_cast<long>(kMaxFormatLength))
+    return std::string();
   char type = spec.type;
   bool upper = type >= 'A' && type <= 'Z';
   if (upper) type = static_cast<char>(type - 'A' + 'a');

@@ -17,12 +17,12 @@
 #include <string_view>
 
 class decimal_exception : public std::runtime_error {
-public:
+ public:
   decimal_exception() : std::runtime_error("decimal exception") {}
 };
 
 class decimal {
-public:
+ public:
   // 0
   decimal() = default;
   // Text that is empty or does not parse gives 0 (never throws). Wide text
@@ -96,7 +96,7 @@ public:
   // Throw unless the value is an integer in range (2.00 counts as 2).
   int ToInt() const;
   unsigned int ToUInt() const;
-  // atof of ToString(0).
+  // The double nearest to the value (as atof reads ToString(0)).
   double ToDouble() const;
 
   // Fixed notation. digits 0: all digits the value has; n > 0: n decimals,
@@ -127,7 +127,7 @@ public:
   // "-Infinity", "NaN"); exact, keeps the exponent. For logs and tests.
   std::string ToSci() const;
 
-private:
+ private:
   enum Kind : uint8_t { kFinite, kInf, kQNaN, kSNaN };
   friend struct DecimalOps;
 

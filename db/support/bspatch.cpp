@@ -78,8 +78,10 @@ bool WriteFileAtomically(const std::string& path, const std::string& data) {
   while (ok && done < data.size()) {
     ssize_t w = ::write(fd, data.data() + done, data.size() - done);
     if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) ok = false;
-    else done += static_cast<size_t>(w);
+    if (w <= 0)
+      ok = false;
+    else
+      done += static_cast<size_t>(w);
   }
   if (::close(fd) != 0) ok = false;
   if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
@@ -95,11 +97,14 @@ bool ApplyBsdiffPatchBytes(std::string_view old_data, std::string_view patch, st
   if (patch.size() < kHeaderSize || std::memcmp(patch.data(), "BSDIFF40", 8) != 0) return false;
   const auto* bytes = reinterpret_cast<const unsigned char*>(patch.data());
   int64_t ctrl_len, diff_len, new_len;
-  if (!ReadNumber(bytes + 8, &ctrl_len) || !ReadNumber(bytes + 16, &diff_len) || !ReadNumber(bytes + 24, &new_len))
+  if (!ReadNumber(bytes + 8, &ctrl_len) || !ReadNumber(bytes + 16, &diff_len) ||
+      !ReadNumber(bytes + 24, &new_len))
     return false;
   if (ctrl_len < 0 || diff_len < 0 || new_len < 0) return false;
+  if (new_len == 0) return false;  // writing nothing never counts as a rebuilt file
   const size_t body = patch.size() - kHeaderSize;
-  if (static_cast<uint64_t>(ctrl_len) > body || static_cast<uint64_t>(diff_len) > body - ctrl_len) return false;
+  if (static_cast<uint64_t>(ctrl_len) > body || static_cast<uint64_t>(diff_len) > body - ctrl_len)
+    return false;
   Block ctrl{bytes + kHeaderSize, static_cast<size_t>(ctrl_len)};
   Block diff{ctrl.p + ctrl_len, static_cast<size_t>(diff_len)};
   Block extra{diff.p + diff_len, body - ctrl_len - diff_len};
@@ -114,7 +119,8 @@ bool ApplyBsdiffPatchBytes(std::string_view old_data, std::string_view patch, st
   while (p < new_len) {
     const unsigned char* t;
     int64_t x, y, z;
-    if (!ctrl.Take(24, &t) || !ReadNumber(t, &x) || !ReadNumber(t + 8, &y) || !ReadNumber(t + 16, &z)) return false;
+    if (!ctrl.Take(24, &t) || !ReadNumber(t, &x) || !ReadNumber(t + 8, &y) || !ReadNumber(t + 16, &z))
+      return false;
     if (x < 0 || y < 0 || p + x > new_len) return false;
     const unsigned char* d;
     if (!diff.Take(static_cast<size_t>(x), &d)) return false;
@@ -136,11 +142,11 @@ bool ApplyBsdiffPatchBytes(std::string_view old_data, std::string_view patch, st
   return true;
 }
 
-bool ApplyBsdiffPatch(const std::wstring& new_path, const std::wstring& patch_path, const std::wstring& old_path) {
+bool ApplyBsdiffPatch(const std::wstring& new_path, const std::wstring& patch_path,
+                      const std::wstring& old_path) {
   std::string patch, old_data, result;
   if (!ReadWholeFile(qv::WideToUtf8(patch_path), &patch)) return false;
   if (!ReadWholeFile(qv::WideToUtf8(old_path), &old_data)) return false;
   if (!ApplyBsdiffPatchBytes(old_data, patch, &result)) return false;
-  if (result.empty()) return false;  // writing nothing never counts as written
   return WriteFileAtomically(qv::WideToUtf8(new_path), result);
 }

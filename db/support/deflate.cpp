@@ -1,6 +1,7 @@
 #include "db/support/deflate.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace tinydeflate {
@@ -22,10 +23,11 @@ constexpr uint32_t kMask = DeflateState::kWindow - 1;
 constexpr uint32_t kMaxMatch = 258;
 constexpr uint32_t kMinMatch = 3;
 constexpr uint32_t kMaxProbes = 3;
-constexpr uint32_t kCodeNowLen = 64;     // matches this long skip lazy evaluation
+constexpr uint32_t kCodeNowLen = 64;        // matches this long skip lazy evaluation
 constexpr uint32_t kFarShortDist = 0x3000;  // a 3-byte match this far costs more than literals
 constexpr uint32_t kLzFlushAt = DeflateState::kLzSize - 4;
 constexpr uint16_t kNil = 0xFFFF;
+static_assert(std::endian::native == std::endian::little, "match measuring reads words little-endian");
 
 struct LengthCode {
   uint16_t symbol;
@@ -316,9 +318,12 @@ void FlushBlock(DeflateState* s, bool final) {
   for (uint32_t k = 0; k < nrle; k += 2) {
     uint8_t sym = rle[k];
     PutBits(s, s->code_cl[sym], s->len_cl[sym]);
-    if (sym == 16) PutBits(s, rle[k + 1], 2);
-    else if (sym == 17) PutBits(s, rle[k + 1], 3);
-    else if (sym == 18) PutBits(s, rle[k + 1], 7);
+    if (sym == 16)
+      PutBits(s, rle[k + 1], 2);
+    else if (sym == 17)
+      PutBits(s, rle[k + 1], 3);
+    else if (sym == 18)
+      PutBits(s, rle[k + 1], 7);
   }
 
   ForEachItem(s, [s](bool match, uint32_t a, uint32_t dist) {
@@ -374,7 +379,9 @@ void EmitMatch(DeflateState* s, uint32_t len, uint32_t dist) {
 
 // ---- matching ----
 
-inline uint32_t Hash(const uint8_t* p) { return ((((p[0] << 4) ^ p[1]) << 4) ^ p[2]) & (DeflateState::kHashSize - 1); }
+inline uint32_t Hash(const uint8_t* p) {
+  return ((((p[0] << 4) ^ p[1]) << 4) ^ p[2]) & (DeflateState::kHashSize - 1);
+}
 
 void InsertByte(DeflateState* s, uint8_t b) {
   uint32_t ins = (s->pos + s->lookahead) & kMask;
@@ -388,6 +395,21 @@ void InsertByte(DeflateState* s, uint8_t b) {
     s->link[p] = s->head[h];
     s->head[h] = static_cast<uint16_t>(p);
   }
+}
+
+// Number of equal bytes, at most max_len. Eight at a time; max_len <= 258
+// keeps every read inside the mirrored tail of the window.
+inline uint32_t MatchLength(const uint8_t* p, const uint8_t* q, uint32_t max_len) {
+  uint32_t len = 0;
+  while (len + 8 <= max_len) {
+    uint64_t a, b;
+    std::memcpy(&a, p + len, 8);
+    std::memcpy(&b, q + len, 8);
+    if (a != b) return len + static_cast<uint32_t>(__builtin_ctzll(a ^ b)) / 8;
+    len += 8;
+  }
+  while (len < max_len && p[len] == q[len]) ++len;
+  return len;
 }
 
 // Looks for a match longer than *best_len at the current position; on
@@ -409,10 +431,7 @@ void FindMatch(DeflateState* s, uint32_t max_len, uint32_t* best_len, uint32_t* 
       return;
     }
     if (w[cand + best] == w[cur + best] && w[cand + best - 1] == w[cur + best - 1]) {
-      const uint8_t* p = w + cur;
-      const uint8_t* q = w + cand;
-      uint32_t len = 0;
-      while (len < max_len && p[len] == q[len]) ++len;
+      const uint32_t len = MatchLength(w + cur, w + cand, max_len);
       if (len > best) {
         *best_len = len;
         *best_dist = dist;

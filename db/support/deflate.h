@@ -8,7 +8,7 @@
 namespace tinydeflate {
 
 class output_stream {
-public:
+ public:
   virtual ~output_stream();
   // True when the sink took all `count` bytes.
   virtual bool write(const void* bytes, size_t count) = 0;
@@ -17,12 +17,13 @@ public:
 // Writes into a caller's fixed block; a write that would pass the capacity
 // takes nothing and fails.
 class buffer_output_stream : public output_stream {
-public:
-  buffer_output_stream(void* block, size_t capacity) : block_(static_cast<uint8_t*>(block)), capacity_(capacity) {}
+ public:
+  buffer_output_stream(void* block, size_t capacity)
+      : block_(static_cast<uint8_t*>(block)), capacity_(capacity) {}
   bool write(const void* bytes, size_t count) override;
   size_t size() const { return written_; }
 
-private:
+ private:
   size_t written_ = 0;
   uint8_t* block_;
   size_t capacity_;

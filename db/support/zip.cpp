@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -25,10 +26,12 @@ constexpr size_t kLocalFixed = 30;
 constexpr size_t kEndFixed = 22;
 constexpr size_t kEndSearch = 65535;
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t Le16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 struct Source {
@@ -55,7 +58,8 @@ struct Source {
     if (!seekable) return -1;
     size_t done = 0;
     while (done < n) {
-      ssize_t r = ::pread(fd, static_cast<uint8_t*>(buf) + done, n - done, static_cast<off_t>(start + off + done));
+      ssize_t r =
+          ::pread(fd, static_cast<uint8_t*>(buf) + done, n - done, static_cast<off_t>(start + off + done));
       if (r < 0) {
         if (errno == EINTR) continue;
         return -1;
@@ -209,9 +213,12 @@ uint32_t CheckLocalHeader(const ZipArchive* a, uint64_t* data_pos, uint64_t* ext
   *extra_len = Le16(b + 28);
   *extra_pos = at + kLocalFixed + c.name_len;
   *data_pos = *extra_pos + *extra_len;
-  // The data must lie in front of the central directory.
-  if (*data_pos + c.csize > a->shift + a->cd_offset) return kZipBadHeader;
   return kZipOk;
+}
+
+// The entry's data must lie in front of the central directory.
+bool DataInRange(const ZipArchive* a, uint64_t data_pos) {
+  return data_pos + a->cur.csize <= a->shift + a->cd_offset;
 }
 
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
@@ -309,6 +316,7 @@ uint32_t FillInfo(ZipArchive* a, int index, ZipEntryInfo* info) {
   if (rc) return rc;
   std::vector<uint8_t> extra(extra_len);
   if (extra_len && !a->src.ReadExact(extra_pos, extra.data(), extra_len)) return kZipBadExtra;
+  if (!DataInRange(a, data_pos)) return kZipBadHeader;
   r.attributes = AttributesFrom(a->cur.external_attr);
   r.modification_time = r.access_time = r.creation_time = DosToFileTime(a->cur.dos_date, a->cur.dos_time);
   ApplyExtendedTimes(extra, &r);
@@ -327,6 +335,7 @@ uint32_t OpenCurrentEntry(ZipArchive* a) {
   uint16_t extra_len;
   uint32_t rc = CheckLocalHeader(a, &data_pos, &extra_pos, &extra_len);
   if (rc) return rc;
+  if (!DataInRange(a, data_pos)) return kZipBadHeader;
   auto e = std::make_unique<OpenEntry>();
   e->src_pos = data_pos;
   e->comp_left = a->cur.csize;
@@ -522,7 +531,8 @@ uint32_t ExtractToFileOrHandle(ZipArchive* a, int index, const void* target, int
     }
     return kZipOk;
   }
-  if (kind == kZipTargetHandle) return CopyEntryTo(a, static_cast<int>(reinterpret_cast<intptr_t>(target)), info);
+  if (kind == kZipTargetHandle)
+    return CopyEntryTo(a, static_cast<int>(reinterpret_cast<intptr_t>(target)), info);
 
   const wchar_t* wpath = static_cast<const wchar_t*>(target);
   if (!wpath || !*wpath) return kZipCannotCreate;
@@ -577,11 +587,10 @@ bool FindEndRecord(const Source& src, uint64_t* pos) {
 ZipHandle* OpenZipArchive(const void* source, size_t length, int kind) {
   auto a = std::make_unique<ZipArchive>();
   {
-    std::string cwd(4096, '\0');
-    if (::getcwd(cwd.data(), cwd.size())) cwd.resize(std::strlen(cwd.c_str()));
-    else cwd = ".";
-    if (cwd.empty() || cwd.back() != '/') cwd.push_back('/');
-    a->root = cwd;
+    std::error_code ec;
+    const std::filesystem::path cwd = std::filesystem::current_path(ec);
+    a->root = ec ? std::string("./") : cwd.string();
+    if (a->root.empty() || a->root.back() != '/') a->root.push_back('/');
   }
   Source& s = a->src;
   s.kind = kind;
@@ -665,7 +674,9 @@ uint32_t FindZipEntry(ZipHandle* h, const wchar_t* name, int* index, ZipEntryInf
 
   const int saved_index = a->cur_index;
   const uint64_t saved_pos = a->cur_pos;
-  auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; };
+  auto lower = [](unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+  };
   std::string stored;
   bool ok = GoToFirst(a);
   while (ok) {
@@ -755,7 +766,7 @@ uint32_t ExtractZipArchive(ZipHandle* h, const std::wstring& folder) {
     ZipEntryInfo info;
     if (uint32_t rc = FillInfo(a, static_cast<int>(i), &info)) return rc;
     const std::string& rel = names[i];
-    if (info.attributes & kZipAttrDirectory) {
+    if ((info.attributes & kZipAttrDirectory) || rel.back() == '/') {
       CreateFolders(base, rel);
       continue;
     }

@@ -2,12 +2,12 @@
 // Reader of zip archives (stored and deflated entries) held in memory, in a
 // file named by the caller or behind an open file descriptor. Read only.
 //
-//   ZipHandle* h = OpenZipArchive(data, size, kZipSourceMemory);
+//   ZipHandle* h = OpenZipArchiveMemory(data, size);
 //   ZipEntryInfo info;
 //   int index;
 //   if (FindZipEntry(h, L"common/error_list.html", &index, &info) == kZipOk) {
 //     std::string page(info.uncompressed_size + 1, '\0');
-//     ExtractZipEntry(h, index, page.data(), page.size(), kZipTargetMemory);
+//     ExtractZipEntryToMemory(h, index, page.data(), page.size());  // kZipOk: all of it
 //   }
 //   CloseZipArchive(h);
 #include <cstddef>
@@ -29,17 +29,17 @@ enum : int {
 // Result codes.
 enum : uint32_t {
   kZipOk = 0,
-  kZipCannotCreate = 0x200,     // the output file could not be created
-  kZipWriteFailed = 0x400,      // reading the source or writing the target failed
-  kZipNotFound = 0x500,         // no entry of that name
-  kZipMoreData = 0x600,         // memory buffer filled; the next call continues
-  kZipBadHeader = 0x700,        // an entry's headers are unreadable or disagree
-  kZipBadExtra = 0x800,         // the local extra field cannot be read, or no seeking
-  kZipCorrupt = 0x900,          // data does not inflate to its size or fails its CRC-32
-  kZipUnsafeName = 0xA00,       // a path would leave the extraction folder
-  kZipTooLarge = 0xB00,         // entry larger than kZipMaxEntrySize
-  kZipBadArgument = 0x10000,    // null handle, index out of range, unknown kind
-  kZipNotReading = 0x80000,     // the handle is not in reading mode
+  kZipCannotCreate = 0x200,         // the output file could not be created
+  kZipWriteFailed = 0x400,          // reading the source or writing the target failed
+  kZipNotFound = 0x500,             // no entry of that name
+  kZipMoreData = 0x600,             // memory buffer filled; the next call continues
+  kZipBadHeader = 0x700,            // an entry's headers are unreadable or disagree
+  kZipBadExtra = 0x800,             // the local extra field cannot be read, or no seeking
+  kZipCorrupt = 0x900,              // data does not inflate to its size or fails its CRC-32
+  kZipUnsafeName = 0xA00,           // a path would leave the extraction folder
+  kZipTooLarge = 0xB00,             // entry larger than kZipMaxEntrySize
+  kZipBadArgument = 0x10000,        // null handle, index out of range, unknown kind
+  kZipNotReading = 0x80000,         // the handle is not in reading mode
   kZipNothingProduced = 0x5000000,  // memory extraction produced no bytes
 };
 
@@ -57,8 +57,8 @@ enum : uint32_t {
 };
 
 struct ZipEntryInfo {
-  int32_t index;       // entry number; for index -1 the number of entries
-  wchar_t name[260];   // stored name read in the system code page (GBK), zero-terminated
+  int32_t index;      // entry number; for index -1 the number of entries
+  wchar_t name[260];  // stored name read in the system code page (GBK), zero-terminated
   uint32_t attributes;
   // 100-ns intervals since 1601-01-01 UTC (the Windows FILETIME scale).
   uint64_t access_time;
@@ -68,7 +68,10 @@ struct ZipEntryInfo {
   uint32_t uncompressed_size;
 };
 
-inline const void* ZipFdArg(int fd) { return reinterpret_cast<const void*>(static_cast<intptr_t>(fd)); }
+// A file descriptor as the source or target argument of kind 1.
+inline void* ZipFdArg(int fd) {
+  return reinterpret_cast<void*>(static_cast<intptr_t>(fd));
+}
 
 // source: ZipFdArg(fd) (kind 1; the archive starts at the descriptor's
 // current offset and the descriptor is duplicated), const wchar_t* file name
@@ -93,6 +96,26 @@ uint32_t FindZipEntry(ZipHandle* h, const wchar_t* name, int* index, ZipEntryInf
 uint32_t ExtractZipEntry(ZipHandle* h, int index, void* target, size_t length, int kind);
 
 uint32_t CloseZipArchive(ZipHandle* h);
+
+// Typed forms of the calls above.
+inline ZipHandle* OpenZipArchiveMemory(const void* data, size_t size) {
+  return OpenZipArchive(data, size, kZipSourceMemory);
+}
+inline ZipHandle* OpenZipArchiveFile(const wchar_t* path) {
+  return OpenZipArchive(path, 0, kZipSourceFile);
+}
+inline ZipHandle* OpenZipArchiveFd(int fd) {
+  return OpenZipArchive(ZipFdArg(fd), 0, kZipSourceHandle);
+}
+inline uint32_t ExtractZipEntryToMemory(ZipHandle* h, int index, void* buffer, size_t length) {
+  return ExtractZipEntry(h, index, buffer, length, kZipTargetMemory);
+}
+inline uint32_t ExtractZipEntryToFile(ZipHandle* h, int index, const wchar_t* path) {
+  return ExtractZipEntry(h, index, const_cast<wchar_t*>(path), 0, kZipTargetFile);  // only read
+}
+inline uint32_t ExtractZipEntryToFd(ZipHandle* h, int index, int fd) {
+  return ExtractZipEntry(h, index, ZipFdArg(fd), 0, kZipTargetHandle);
+}
 
 // Conveniences over the calls above.
 // The whole entry into `out` (at most kZipMaxEntrySize bytes).

@@ -12,7 +12,7 @@ namespace json {
 
 struct value::compound {
   std::vector<value> items;  // array items, or map members
-  std::vector<value> keys;  // map keys, parallel to items
+  std::vector<value> keys;   // map keys, parallel to items
 };
 
 namespace {
@@ -48,7 +48,9 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
 
 const int64_t kEpoch1601 = DaysFromCivil(1601, 1, 1);
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
   static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -149,12 +151,14 @@ void AppendJsonString(std::string& out, const std::wstring& s) {
   out += '"';
 }
 
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // --- JSON reading ---------------------------------------------------------------
 
 class JsonReader {
-public:
+ public:
   explicit JsonReader(std::string_view s) : s_(s) {}
 
   bool ReadDocument(value& out) {
@@ -174,7 +178,7 @@ public:
     return p_ == s_.size();
   }
 
-private:
+ private:
   void SkipWs() {
     while (p_ < s_.size() && (s_[p_] == ' ' || s_[p_] == '\t' || s_[p_] == '\n' || s_[p_] == '\r')) ++p_;
   }
@@ -301,7 +305,7 @@ private:
   }
 
   bool ReadString(std::wstring& out) {
-    ++p_;  // opening quote
+    ++p_;             // opening quote
     std::string raw;  // UTF-8 runs between escapes
     auto flush = [&]() {
       if (!raw.empty()) {
@@ -470,7 +474,8 @@ bool ParseDateText(std::string_view s, value& out) {
 
 // Integer and floating texts in JSON number form.
 bool ParseNumberText(std::string_view s, value& out) {
-  if (s.empty()) return false;
+  // No blanks around the number: " 1" stays a text.
+  if (s.empty() || (s.front() != '-' && !IsAsciiDigit(s.front())) || !IsAsciiDigit(s.back())) return false;
   JsonReader r(s);
   value v;
   if (!r.ReadDocument(v) || !v.is_number()) return false;
@@ -482,13 +487,27 @@ bool ParseNumberText(std::string_view s, value& out) {
 
 // --- construction ---------------------------------------------------------------
 
-value::value(bool v) : t_(T_BOOL) { d_.b_ = v; }
-value::value(int v) : t_(T_INT) { d_.i_ = v; }
-value::value(unsigned int v) : t_(T_INT) { d_.i_ = v; }
-value::value(long v) : t_(T_INT) { d_.i_ = v; }
-value::value(unsigned long v) : t_(T_INT) { d_.i_ = static_cast<long long>(v); }
-value::value(long long v) : t_(T_INT) { d_.i_ = v; }
-value::value(double v) : t_(T_FLOAT) { d_.f_ = v; }
+value::value(bool v) : t_(T_BOOL) {
+  d_.b_ = v;
+}
+value::value(int v) : t_(T_INT) {
+  d_.i_ = v;
+}
+value::value(unsigned int v) : t_(T_INT) {
+  d_.i_ = v;
+}
+value::value(long v) : t_(T_INT) {
+  d_.i_ = v;
+}
+value::value(unsigned long v) : t_(T_INT) {
+  d_.i_ = static_cast<long long>(v);
+}
+value::value(long long v) : t_(T_INT) {
+  d_.i_ = v;
+}
+value::value(double v) : t_(T_FLOAT) {
+  d_.f_ = v;
+}
 value::value(const wchar_t* s) {
   if (s != nullptr) {
     t_ = T_STRING;
@@ -539,7 +558,9 @@ value& value::operator=(value&& o) noexcept {
   }
   return *this;
 }
-value::~value() { delete c_; }
+value::~value() {
+  delete c_;
+}
 
 value value::null() {
   value v;
@@ -564,7 +585,8 @@ value value::make_map() {
 
 value value::date(const date_time& dt, unsigned units) {
   if (!ValidDate(dt)) return value();
-  int64_t days = DaysFromCivil(dt.year, static_cast<unsigned>(dt.month), static_cast<unsigned>(dt.day)) - kEpoch1601;
+  int64_t days =
+      DaysFromCivil(dt.year, static_cast<unsigned>(dt.month), static_cast<unsigned>(dt.day)) - kEpoch1601;
   int64_t ms = ((static_cast<int64_t>(dt.hour) * 60 + dt.minute) * 60 + dt.second) * 1000 + dt.millisecond;
   return date_from_ticks(days * kTicksPerDay + ms * 10000, units);
 }
@@ -586,16 +608,28 @@ value value::date_from_ticks(int64_t ticks, unsigned units) {
   return v;
 }
 
-void value::clear() { *this = value(); }
+void value::clear() {
+  *this = value();
+}
 
 // --- reads ---------------------------------------------------------------------
 
-bool value::is_int32() const { return t_ == T_INT && d_.i_ >= INT_MIN && d_.i_ <= INT_MAX; }
+bool value::is_int32() const {
+  return t_ == T_INT && d_.i_ >= INT_MIN && d_.i_ <= INT_MAX;
+}
 
-bool value::get(bool def) const { return t_ == T_BOOL ? d_.b_ : def; }
-int value::get(int def) const { return is_int32() ? static_cast<int>(d_.i_) : def; }
-long long value::get(long long def) const { return t_ == T_INT ? d_.i_ : def; }
-double value::get(double def) const { return t_ == T_FLOAT ? d_.f_ : def; }
+bool value::get(bool def) const {
+  return t_ == T_BOOL ? d_.b_ : def;
+}
+int value::get(int def) const {
+  return is_int32() ? static_cast<int>(d_.i_) : def;
+}
+long long value::get(long long def) const {
+  return t_ == T_INT ? d_.i_ : def;
+}
+double value::get(double def) const {
+  return t_ == T_FLOAT ? d_.f_ : def;
+}
 std::wstring value::get(const wchar_t* def) const {
   if (t_ == T_STRING) return s_;
   return def ? std::wstring(def) : std::wstring();
@@ -611,8 +645,12 @@ bool value::get_date(date_time& dt) const {
   TicksToDate(d_.ticks_, dt);
   return true;
 }
-int64_t value::get_date_ticks() const { return t_ == T_DATE ? d_.ticks_ : 0; }
-unsigned value::get_date_units() const { return t_ == T_DATE ? units_ : 0; }
+int64_t value::get_date_ticks() const {
+  return t_ == T_DATE ? d_.ticks_ : 0;
+}
+unsigned value::get_date_units() const {
+  return t_ == T_DATE ? units_ : 0;
+}
 
 // --- text ----------------------------------------------------------------------
 
@@ -780,6 +818,7 @@ value* value::find_item(const value& key) {
 }
 
 value value::get_item(const value& key) const {
+  if (t_ == T_ARRAY && key.is_int32()) return get_item(key.get(0));
   const value* v = find_item(key);
   return v ? *v : value();
 }

@@ -50,9 +50,9 @@ enum date_units : unsigned {
 
 // Broken-down calendar time as the fields are (no time zone).
 struct date_time {
-  int year = 0;  // 1601..30827
+  int year = 0;   // 1601..30827
   int month = 0;  // 1..12
-  int day = 0;  // 1..31
+  int day = 0;    // 1..31
   int hour = 0;
   int minute = 0;
   int second = 0;
@@ -60,7 +60,7 @@ struct date_time {
 };
 
 class value {
-public:
+ public:
   value() = default;  // undefined
   value(bool v);
   value(int v);
@@ -124,7 +124,7 @@ public:
   const std::wstring& get_chars() const;
   // Date reads; false (and dt untouched) when the value is not a date.
   bool get_date(date_time& dt) const;
-  int64_t get_date_ticks() const;  // 0 when not a date
+  int64_t get_date_ticks() const;   // 0 when not a date
   unsigned get_date_units() const;  // 0 when not a date
 
   // Text forms (see string_cvt_type).
@@ -146,7 +146,8 @@ public:
   int length() const;
   // Array item or map member by position; undefined when out of range.
   value get_item(int index) const;
-  // Map member by key; undefined when absent or when this is not a map.
+  // Map member by key (array item when this is an array and key an int);
+  // undefined when absent.
   value get_item(const value& key) const;
   value get_item(const wchar_t* key) const { return get_item(value(key)); }
   value get_item(const char* key) const { return get_item(value(key)); }
@@ -179,7 +180,7 @@ public:
   bool operator==(const value& o) const;
   bool operator!=(const value& o) const { return !(*this == o); }
 
-private:
+ private:
   struct compound;
   value_type t_ = T_UNDEFINED;
   unsigned units_ = 0;  // date_units of a date

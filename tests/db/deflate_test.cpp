@@ -18,8 +18,9 @@ std::string RandomBytes(size_t n, uint32_t seed) {
 }
 
 std::string SqlText(size_t n, uint32_t seed = 7) {
-  static const char* const kCols[] = {"trade_id", "shop_id", "receiver_name", "receiver_mobile", "goods_count",
-                                      "warehouse_id", "logistics_no", "created", "modified", "remark"};
+  static const char* const kCols[] = {"trade_id",    "shop_id",      "receiver_name", "receiver_mobile",
+                                      "goods_count", "warehouse_id", "logistics_no",  "created",
+                                      "modified",    "remark"};
   std::mt19937 rng(seed);
   std::string s;
   while (s.size() < n) {
@@ -27,10 +28,11 @@ std::string SqlText(size_t n, uint32_t seed = 7) {
     for (int i = 0; i < 6; ++i) s += std::string(i ? "," : "") + kCols[rng() % 10];
     s += ") VALUES (" + std::to_string(rng() % 1000000) + "," + std::to_string(rng() % 50) + ",'收件人" +
          std::to_string(rng() % 997) + "','138" + std::to_string(10000000 + rng() % 89999999) + "'," +
-         std::to_string(rng() % 9) + ",'2026-12-" + std::to_string(10 + rng() % 18) + " 08:" +
-         std::to_string(10 + rng() % 50) + ":00');\n";
-    if (rng() % 4 == 0) s += "SELECT trade_id,trade_no FROM g_trade_order WHERE trade_status=30 AND shop_id=" +
-                             std::to_string(rng() % 50) + " ORDER BY trade_id DESC LIMIT 100;\n";
+         std::to_string(rng() % 9) + ",'2026-12-" + std::to_string(10 + rng() % 18) +
+         " 08:" + std::to_string(10 + rng() % 50) + ":00');\n";
+    if (rng() % 4 == 0)
+      s += "SELECT trade_id,trade_no FROM g_trade_order WHERE trade_status=30 AND shop_id=" +
+           std::to_string(rng() % 50) + " ORDER BY trade_id DESC LIMIT 100;\n";
   }
   s.resize(n);
   return s;
@@ -108,7 +110,8 @@ TEST(Deflate, CorpusInflatesBackWithZlib) {
       {"short period", pattern},
       {"sql 300k", SqlText(300000)},
       {"sql then random then sql", SqlText(50000, 2) + RandomBytes(70000, 3) + SqlText(50000, 2)},
-      {"all byte values", [] {
+      {"all byte values",
+       [] {
          std::string s;
          for (int r = 0; r < 300; ++r)
            for (int b = 0; b < 256; ++b) s.push_back(static_cast<char>((b * 7 + r) & 0xFF));
@@ -160,8 +163,8 @@ TEST(Deflate, CompressesRepetitiveInputWell) {
   // zlib's fastest level as the yardstick: same class of compressor.
   uLongf zlen = compressBound(sql.size());
   std::string zbuf(zlen, '\0');
-  ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(zbuf.data()), &zlen, reinterpret_cast<const Bytef*>(sql.data()),
-                      sql.size(), 1),
+  ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(zbuf.data()), &zlen,
+                      reinterpret_cast<const Bytef*>(sql.data()), sql.size(), 1),
             Z_OK);
   EXPECT_LT(z.bytes.size(), zlen * 13 / 10) << "tinydeflate " << z.bytes.size() << " zlib -1 " << zlen;
 
@@ -225,7 +228,8 @@ std::vector<Item> ItemsFor(const std::string& text) {
   auto st = std::make_unique<DeflateState>();
   EXPECT_TRUE(DeflateInit(st.get(), &out));
   std::string tail;
-  for (int i = 0; i < 300; ++i) tail.push_back(static_cast<char>(0x80 + (i * 37 % 128)));  // no repeated 3-gram
+  for (int i = 0; i < 300; ++i)
+    tail.push_back(static_cast<char>(0x80 + (i * 37 % 128)));  // no repeated 3-gram
   std::string all = text + tail;
   EXPECT_TRUE(DeflateCompress(st.get(), all.data(), all.size()));
   auto items = PendingItems(*st);
@@ -253,10 +257,16 @@ std::vector<Item> Concat(std::vector<Item> a, const std::vector<Item>& b) {
 
 TEST(Deflate, MatchingRules) {
   // Lazy evaluation: "abc" matches at 'a', but "bcdefgh" matches longer one byte later.
-  EXPECT_EQ(ItemsFor("abcQQ" "bcdefghRR" "abcdefgh"),
-            Concat(Literals("abcQQbcdefghRR" "a"), {{7, 10}}));
+  EXPECT_EQ(ItemsFor("abcQQ"
+                     "bcdefghRR"
+                     "abcdefgh"),
+            Concat(Literals("abcQQbcdefghRR"
+                            "a"),
+                   {{7, 10}}));
   // No longer match at the next byte: the pending match is coded.
-  EXPECT_EQ(ItemsFor("abcdeQQ" "abcdeRR"), Concat(Literals("abcdeQQ"), {{5, 7}, {'R', 0}, {'R', 0}}));
+  EXPECT_EQ(ItemsFor("abcdeQQ"
+                     "abcdeRR"),
+            Concat(Literals("abcdeQQ"), {{5, 7}, {'R', 0}, {'R', 0}}));
 
   // A match of 64 or more is coded at once, even though a longer one starts a byte later.
   std::mt19937 rng(5);
