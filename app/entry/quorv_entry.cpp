@@ -15,6 +15,7 @@
 #include "app/entry/startup_services.h"
 #include "app/loaders/res_loader.h"
 #include "app/registry/window_registry.h"
+#include "db/dti/dti_backend.h"
 #include "db/localconfig/local_config.h"
 #include "db/soci/soci_adapter.h"
 #include "platform/base/textconv.h"
@@ -84,6 +85,41 @@ bool ReadConfig(const char* sql, std::string* out) {
   *out = v;
   return true;
 }
+
+bool IsBackendRegistered(const std::string& name) {
+  for (const std::string& n : soci::dynamic_backends::list_all())
+    if (n == name) return true;
+  return false;
+}
+
+// SOCI keeps the backend registry for the whole process, beyond this library's
+// life. A name another module registered and still uses stays as it is.
+bool g_registeredDti = false;
+
+void RegisterDbBackends() {
+  try {
+    soci::RegisterDtiBackend();
+    g_registeredDti = true;
+  } catch (const soci::soci_error&) {
+    if (!IsBackendRegistered("dti")) throw;
+  }
+  try {
+    db::RegisterSqliteBackend();
+  } catch (const soci::soci_error&) {
+    if (!IsBackendRegistered("sqlite3")) throw;
+  }
+}
+
+// The dti factory lives in this library: SOCI must not keep it once we are unloaded.
+struct BackendRelease {
+  ~BackendRelease() {
+    if (!g_registeredDti) return;
+    try {
+      soci::dynamic_backends::unload("dti");
+    } catch (...) {
+    }
+  }
+} g_backendRelease;
 
 void OpenLoginWindow() { OpenWindowByName(nullptr, nullptr, "LoginWindow", nullptr, true, nullptr); }
 
@@ -202,7 +238,7 @@ extern "C" __attribute__((visibility("default"))) int QuorvEntry(void* launcherI
   htmlayout::ClearMasterCSS();
 
   try {
-    db::RegisterSqliteBackend();
+    RegisterDbBackends();
     fs::path folder = fs::path(LocalAppDataFolder()) / "Quorvane";
     if (!EnsureFolder(folder)) return -1;
     g_dataFolder = folder.string();
