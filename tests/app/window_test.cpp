@@ -1,6 +1,7 @@
 // Framework windows opened by registry name: page loading from the archive, events,
 // modal and modeless runs, closing with a result.
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -370,6 +371,101 @@ TEST_F(WindowTest, AxHostRouting) {
   m.hwnd = inner;
   EXPECT_FALSE(RouteAxHostAccelerator(&m));
   win::DestroyWindow(top);
+}
+
+}  // namespace
+
+namespace {
+
+// A window with rounded corners and a page that asks for a minimum size.
+class CShapedWindow : public CBaseWindow {
+public:
+  static const WindowClassRegistration& Registration() {
+    static const WindowClassRegistration r{"ShapedWindow", "CShapedWindow", L"app:/shaped.html", L"", 200, 100,
+                                           0x928C0000,     0x928C0000,      0};
+    return r;
+  }
+  const win::POINT* GetRegionPoints() override {
+    static const win::POINT pts[] = {{0, 2}, {2, 0}, {0xFFFFFF, 0}, {2, 0}, {0, 2}, {0xFFFFFF, 0},
+                                     {0, 2}, {2, 0}, {0xFFFFFF, 0}, {2, 0}, {0, 2}, {0xFFFFFF, 0}};
+    return pts;
+  }
+};
+QV_REGISTER_WINDOW(CShapedWindow);
+
+class FrameTest : public qvtest::AppTest {};
+
+TEST_F(FrameTest, PageGrowsTheWindowAroundItsCentreAndRegionFollowsTheSize) {
+  qvtest::WriteFileBytes(root / "shaped.html", "<html style='min-width: 300px; min-height: 160px'><p>x</p></html>");
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "ShapedWindow", nullptr, false, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::RECT rc;
+  win::GetWindowRect(w->hwnd(), &rc);
+  // 200 x 100 centred on 1920 x 1080, then grown by 100 x 60 keeping the centre.
+  EXPECT_EQ(rc.left, (1920 - 200) / 2 - 50);
+  EXPECT_EQ(rc.top, (1080 - 100) / 2 - 30);
+  EXPECT_EQ(rc.right - rc.left, 300);
+  EXPECT_EQ(rc.bottom - rc.top, 160);
+
+  win::HRGN probe = win::CreateRectRgn(0, 0, 1, 1);
+  ASSERT_NE(win::GetWindowRgn(w->hwnd(), probe), win::ERROR_REGION);
+  std::vector<win::POINT> pts;
+  int mode = 0;
+  ASSERT_TRUE(win::GetRegionPoints(probe, &pts, &mode));
+  EXPECT_EQ(mode, win::WINDING);
+  const std::vector<win::POINT> expected = {{0, 2},     {2, 0},     {298, 0},   {300, 2},
+                                            {300, 158}, {298, 160}, {2, 160},   {0, 158}};
+  EXPECT_EQ(pts, expected);
+  win::DeleteObject(probe);
+
+  // The custom frame covers the whole window: client area = window area.
+  win::RECT client;
+  win::GetClientRect(w->hwnd(), &client);
+  EXPECT_EQ(client.right, 300);
+  EXPECT_EQ(client.bottom, 160);
+
+  // Minimum tracking size from the page; maximized into the work area.
+  win::MINMAXINFO mmi{};
+  win::SendMessageW(w->hwnd(), win::WM_GETMINMAXINFO, 0, reinterpret_cast<win::LPARAM>(&mmi));
+  EXPECT_EQ(mmi.ptMinTrackSize, (win::POINT{300, 160}));
+  EXPECT_EQ(mmi.ptMaxSize, (win::POINT{1920, 1040}));
+}
+
+TEST_F(FrameTest, StyleChangesKeepRootAttributesInStep) {
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "SampleWindow", nullptr, false, nullptr);
+  ASSERT_NE(w, nullptr);
+  element root = w->root();
+  auto style = static_cast<win::DWORD>(win::GetWindowLongPtrW(w->hwnd(), win::GWL_STYLE));
+  win::SetWindowLongPtrW(w->hwnd(), win::GWL_STYLE, (style & ~(win::WS_BORDER | win::WS_THICKFRAME)));
+  EXPECT_FALSE(root.has_attribute(L"border"));
+  EXPECT_FALSE(root.has_attribute(L"resizable"));
+  win::SetWindowLongPtrW(w->hwnd(), win::GWL_STYLE, style);
+  EXPECT_EQ(root.get_attribute(L"border", L""), L"true");
+  EXPECT_EQ(root.get_attribute(L"resizable", L""), L"true");
+}
+
+TEST_F(FrameTest, ResourcesOfThePageComeThroughTheLoaders) {
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "SampleWindow", nullptr, false, nullptr);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(qvtest::Find(w, L"#status").get_style_attribute(L"color"), L"green");
+}
+
+TEST_F(FrameTest, PagesFromFilesAndTheStockFolderSpelling) {
+  std::filesystem::create_directories(root.path() / "Stock");
+  qvtest::WriteFileBytes(root / "Stock/page.html", "<html><p id=x>file</p></html>");
+  // A file below the current folder, by relative path and with a leading "/".
+  for (const wchar_t* page : {L"Stock/page.html", L"/Stock/page.html"}) {
+    auto* w = new CBaseWindow();
+    ASSERT_TRUE(CCoolWindow::Create(w, nullptr, L"", page, win::RECT{0, 0, 200, 100}, 0x928C0000, 0, nullptr));
+    EXPECT_EQ(qvtest::Find(w, L"#x").text(), L"file");
+    win::DestroyWindow(w->hwnd());
+  }
+  // Archive entries are found whatever the case of the path.
+  auto* w = new CBaseWindow();
+  ASSERT_TRUE(CCoolWindow::Create(w, nullptr, L"", L"/COMMON/sample.html", win::RECT{0, 0, 200, 100}, 0x928C0000, 0,
+                                  nullptr));
+  EXPECT_TRUE(qvtest::Find(w, L"#ok"));
+  win::DestroyWindow(w->hwnd());
 }
 
 }  // namespace
