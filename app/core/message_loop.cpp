@@ -11,7 +11,9 @@ namespace {
 AxAcceleratorHook g_axHook = nullptr;
 }
 
-void SetAxAcceleratorHook(AxAcceleratorHook hook) { g_axHook = hook; }
+void SetAxAcceleratorHook(AxAcceleratorHook hook) {
+  g_axHook = hook;
+}
 
 bool RouteAxHostAccelerator(const win::MSG* m) {
   if (!m) return false;

@@ -25,10 +25,12 @@
 namespace fs = std::filesystem;
 
 const char kMasterCss[] =
-    "edit{\tstyle-set: \"std-edit\";\tdisplay-model: inline-inside;\tdisplay: block;\twidth: 10em;\tmin-width: "
+    "edit{\tstyle-set: \"std-edit\";\tdisplay-model: inline-inside;\tdisplay: block;\twidth: "
+    "10em;\tmin-width: "
     "10em;\twhite-space: pre;}\n"
     "chkbox{\tdisplay-model: block-inside;\tdisplay: block;\tstyle-set: \"std-checkbox\";}\n"
-    "btn{\tdisplay-model: inline-inside;\tdisplay: block;\twidth: max-intrinsic;\tstyle-set: \"std-button\";}\n"
+    "btn{\tdisplay-model: inline-inside;\tdisplay: block;\twidth: max-intrinsic;\tstyle-set: "
+    "\"std-button\";}\n"
     "barcode{\tdisplay-model: block-inside;\tdisplay: block;\tsize: * 6em;\tbehavior: barcode;}\n";
 
 namespace {
@@ -121,7 +123,9 @@ struct BackendRelease {
   }
 } g_backendRelease;
 
-void OpenLoginWindow() { OpenWindowByName(nullptr, nullptr, "LoginWindow", nullptr, true, nullptr); }
+void OpenLoginWindow() {
+  OpenWindowByName(nullptr, nullptr, "LoginWindow", nullptr, true, nullptr);
+}
 
 // The version prompt of login results 6 and 7. The quit code goes to the launcher:
 // 1 to load the library again, or the version to switch to.
@@ -173,10 +177,18 @@ void RunAutomaticLogin() {
 
 }  // namespace
 
-std::string LocalAppDataFolder() { return EnvFolder("XDG_DATA_HOME", "/.local/share"); }
-std::string RoamingAppDataFolder() { return EnvFolder("XDG_CONFIG_HOME", "/.config"); }
-const std::string& UserDataFolder() { return g_dataFolder; }
-void SetCoolPanelProc(win::WNDPROC proc) { g_coolPanelProc = proc ? proc : &win::DefWindowProcW; }
+std::string LocalAppDataFolder() {
+  return EnvFolder("XDG_DATA_HOME", "/.local/share");
+}
+std::string RoamingAppDataFolder() {
+  return EnvFolder("XDG_CONFIG_HOME", "/.config");
+}
+const std::string& UserDataFolder() {
+  return g_dataFolder;
+}
+void SetCoolPanelProc(win::WNDPROC proc) {
+  g_coolPanelProc = proc ? proc : &win::DefWindowProcW;
+}
 
 EntryOptions ParseEntryOptions(int argc, wchar_t** argv) {
   EntryOptions o;
@@ -218,7 +230,8 @@ bool CQuorvaneApp::OnStart() {
     s << "replace into config(key,value) values('LoginUser',?)", soci::use(list);
   }
   std::string autoLogin;
-  if (!ReadConfig("select value from config where key='bAutoLogin'", &autoLogin) || std::atoi(autoLogin.c_str()) < 1) {
+  if (!ReadConfig("select value from config where key='bAutoLogin'", &autoLogin) ||
+      std::atoi(autoLogin.c_str()) < 1) {
     OpenLoginWindow();
     return true;
   }
@@ -226,7 +239,9 @@ bool CQuorvaneApp::OnStart() {
   return true;
 }
 
-bool CQuorvaneApp::OnExit() { return win::UnregisterClassW(L"CoolPanel", GetLibraryModule()) != 0; }
+bool CQuorvaneApp::OnExit() {
+  return win::UnregisterClassW(L"CoolPanel", GetLibraryModule()) != 0;
+}
 
 extern "C" __attribute__((visibility("default"))) int QuorvEntry(void* launcherInstance, void* libraryModule,
                                                                  int argc, wchar_t** argv, int showFlag) {

@@ -4,7 +4,7 @@
 #include "app/framework/cool_window.h"
 
 class CBaseWindow : public htmlayout::CCoolWindow {
-public:
+ public:
   CBaseWindow() = default;
   bool ModalFlag = false;
 };

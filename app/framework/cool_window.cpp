@@ -34,16 +34,26 @@ void ApplyRegion(htmlayout::CCoolWindow* w, win::HWND hwnd, int width, int heigh
 
 }  // namespace
 
-htmlayout::CCoolApp* GetCoolApp() { return g_app; }
-void SetCoolApp(htmlayout::CCoolApp* app) { g_app = app; }
-win::HINSTANCE GetLibraryModule() { return g_libraryModule; }
-void SetLibraryModule(win::HINSTANCE module) { g_libraryModule = module; }
+htmlayout::CCoolApp* GetCoolApp() {
+  return g_app;
+}
+void SetCoolApp(htmlayout::CCoolApp* app) {
+  g_app = app;
+}
+win::HINSTANCE GetLibraryModule() {
+  return g_libraryModule;
+}
+void SetLibraryModule(win::HINSTANCE module) {
+  g_libraryModule = module;
+}
 
 namespace htmlayout {
 
 // ---- component ----
 
-CCoolComponent::~CCoolComponent() { DetachRoot(); }
+CCoolComponent::~CCoolComponent() {
+  DetachRoot();
+}
 
 void CCoolComponent::DetachRoot() {
   if (handlerAttached_ && root_) qvview::DetachEventHandler(root_, this);
@@ -81,15 +91,16 @@ bool CCoolComponent::Attach(win::HWND hwnd, CCoolComponent* c, void* param) {
   if (width < needW || height < needH) {
     int newW = std::max(width, needW), newH = std::max(height, needH);
     if (style & win::WS_CHILD) {
-      win::SetWindowPos(hwnd, nullptr, 0, 0, newW, newH, win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+      win::SetWindowPos(hwnd, nullptr, 0, 0, newW, newH,
+                        win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
     } else {
       win::SetWindowPos(hwnd, nullptr, rc.left - (newW - width) / 2, rc.top - (newH - height) / 2, newW, newH,
                         win::SWP_NOZORDER | win::SWP_NOACTIVATE);
     }
   } else {
-    win::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                      win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE |
-                          win::SWP_FRAMECHANGED);
+    win::SetWindowPos(
+        hwnd, nullptr, 0, 0, 0, 0,
+        win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE | win::SWP_FRAMECHANGED);
   }
 
   if (root) qvview::SendEvent(root, ComponentAttachedEvent, root, 0);
@@ -99,7 +110,9 @@ bool CCoolComponent::Attach(win::HWND hwnd, CCoolComponent* c, void* param) {
 
 // ---- window ----
 
-CCoolWindow::CCoolWindow() { methodSink_.owner = this; }
+CCoolWindow::CCoolWindow() {
+  methodSink_.owner = this;
+}
 
 CCoolWindow::~CCoolWindow() {
   if (hwnd_ && qvview::HasView(hwnd_)) qvview::WindowDetachEventHandler(hwnd_, &methodSink_);
@@ -158,7 +171,9 @@ win::HRGN CCoolWindow::CreateRegion(int width, int height) {
   return win::CreatePolygonRgn(poly.data(), static_cast<int>(poly.size()), win::WINDING);
 }
 
-win::LRESULT CCoolWindow::OnCreateControl(qvview::NMHL_CREATE_CONTROL*) { return 0; }
+win::LRESULT CCoolWindow::OnCreateControl(qvview::NMHL_CREATE_CONTROL*) {
+  return 0;
+}
 
 win::LRESULT CCoolWindow::OnLoadData(qvview::NMHL_LOAD_DATA* p) {
   if (!p) return 0;
@@ -172,7 +187,9 @@ win::LRESULT CCoolWindow::OnLoadData(qvview::NMHL_LOAD_DATA* p) {
   return 0;
 }
 
-win::LRESULT CCoolWindow::OnAttachBehavior(qvview::NMHL_ATTACH_BEHAVIOR*) { return 0; }
+win::LRESULT CCoolWindow::OnAttachBehavior(qvview::NMHL_ATTACH_BEHAVIOR*) {
+  return 0;
+}
 
 win::LRESULT CCoolWindow::on_notification(unsigned code, void* params) {
   switch (code) {
@@ -239,9 +256,7 @@ bool LoadWindowPage(CCoolComponent* c, const std::wstring& path, void* param) {
 
 using htmlayout::CCoolWindow;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 win::LRESULT CCoolWindow::HandleCreate(win::HWND hwnd, win::LPARAM lParam) {
   auto* cs = reinterpret_cast<win::CREATESTRUCTW*>(lParam);

@@ -30,7 +30,7 @@ struct WindowCreateParams {
 };
 
 class CCoolComponent : public qvview::event_handler {
-public:
+ public:
   CCoolComponent() = default;
   ~CCoolComponent() override;
   CCoolComponent(const CCoolComponent&) = delete;
@@ -50,7 +50,7 @@ public:
     return HandleEvent(he, group, params);
   }
 
-protected:
+ protected:
   void DetachRoot();
 
   dom::element root_;
@@ -62,7 +62,7 @@ protected:
 };
 
 class CCoolWindow : public CCoolComponent, public qvview::notification_handler {
-public:
+ public:
   CCoolWindow();
   ~CCoolWindow() override;
 
@@ -96,7 +96,7 @@ public:
   // Ends a waiting modal loop with the code, or closes the window with it.
   static void CloseWithResult(CCoolWindow* window, int code);
 
-private:
+ private:
   struct MethodCallSink : qvview::event_handler {
     CCoolWindow* owner = nullptr;
     bool handle_event(const dom::element& he, unsigned group, void* params) override;
@@ -114,7 +114,7 @@ std::wstring PageBaseUrl(const std::wstring& path);
 
 // The application object: opens the first window and undoes it at the end.
 class CCoolApp {
-public:
+ public:
   virtual ~CCoolApp() = default;
   virtual bool OnStart() = 0;
   virtual bool OnExit() = 0;

@@ -90,7 +90,9 @@ void DestroyView(win::HWND hwnd) {
   Views().erase(it);
 }
 
-bool HasView(win::HWND hwnd) { return Find(hwnd) != nullptr; }
+bool HasView(win::HWND hwnd) {
+  return Find(hwnd) != nullptr;
+}
 
 htmlayout::Document* GetViewDocument(win::HWND hwnd) {
   View* v = Find(hwnd);
@@ -117,7 +119,9 @@ unsigned GetOption(win::HWND hwnd, unsigned option) {
   return it == v->options.end() ? 0 : it->second;
 }
 
-bool ProcND(win::HWND, win::UINT, win::WPARAM, win::LPARAM, win::LRESULT*) { return false; }
+bool ProcND(win::HWND, win::UINT, win::WPARAM, win::LPARAM, win::LRESULT*) {
+  return false;
+}
 
 bool LoadHtmlEx(win::HWND hwnd, const std::string& bytes, const std::wstring& baseUrl) {
   View* v = Find(hwnd);
@@ -170,7 +174,8 @@ void DetachEventHandler(const element& he, event_handler* h) {
   auto it = v->elementHandlers.find(he.node());
   if (it == v->elementHandlers.end()) return;
   auto& list = it->second.second;
-  list.erase(std::remove_if(list.begin(), list.end(), [h](const HandlerEntry& e) { return e.h == h; }), list.end());
+  list.erase(std::remove_if(list.begin(), list.end(), [h](const HandlerEntry& e) { return e.h == h; }),
+             list.end());
   if (list.empty()) v->elementHandlers.erase(it);
 }
 
@@ -185,7 +190,8 @@ void WindowDetachEventHandler(win::HWND hwnd, event_handler* h) {
   View* v = Find(hwnd);
   if (!v) return;
   auto& list = v->windowHandlers;
-  list.erase(std::remove_if(list.begin(), list.end(), [h](const HandlerEntry& e) { return e.h == h; }), list.end());
+  list.erase(std::remove_if(list.begin(), list.end(), [h](const HandlerEntry& e) { return e.h == h; }),
+             list.end());
 }
 
 bool SendEvent(const element& target, unsigned code, const element& source, unsigned reason) {
@@ -239,6 +245,8 @@ bool ClickElement(const element& he) {
   return SendEvent(he, BUTTON_CLICK, he, 0);
 }
 
-void ResetViewsForTest() { Views().clear(); }
+void ResetViewsForTest() {
+  Views().clear();
+}
 
 }  // namespace qvview

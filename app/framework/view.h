@@ -63,7 +63,7 @@ struct XCALL_PARAMS : METHOD_PARAMS {
 };
 
 class event_handler {
-public:
+ public:
   virtual ~event_handler() = default;
   // True when the event is handled; dispatch then stops.
   virtual bool handle_event(const element& he, unsigned group, void* params) = 0;
@@ -102,7 +102,7 @@ struct NMHL_CREATE_CONTROL {
 };
 
 class notification_handler {
-public:
+ public:
   virtual ~notification_handler() = default;
   virtual win::LRESULT on_notification(unsigned code, void* params) = 0;
 };

@@ -17,7 +17,7 @@
 namespace qvtest {
 
 class AppTest : public WinTest {
-protected:
+ protected:
   void SetUp() override {
     WinTest::SetUp();
     SetUiThreadId(win::GetCurrentThreadId());

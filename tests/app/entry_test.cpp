@@ -29,11 +29,11 @@ ClientUpdateTarget g_seenTarget;
 // end the run the way the real ones would.
 template <int N>
 class CStandIn : public CBaseWindow {
-public:
+ public:
   static const WindowClassRegistration& Registration() {
     static const char* const names[] = {"LoginWindow", "main", "ClientUpdateWindow"};
-    static const WindowClassRegistration r{names[N], "CStandIn", L"common/sample.html", L"", 300, 200,
-                                           0x928C0000, 0x928C0000, 0};
+    static const WindowClassRegistration r{
+        names[N], "CStandIn", L"common/sample.html", L"", 300, 200, 0x928C0000, 0x928C0000, 0};
     return r;
   }
   void OnCreate(void* param) override {
@@ -55,14 +55,16 @@ struct FakeLogin : StartupServices {
   std::wstring host, account, user, password;
   int port = 0;
   std::vector<std::uint32_t> prepareAsked;
-  int LoginServer(const std::wstring& h, int p, const std::wstring& a, const std::wstring& u, const std::wstring& pw,
-                  json::value* r) override {
+  int LoginServer(const std::wstring& h, int p, const std::wstring& a, const std::wstring& u,
+                  const std::wstring& pw, json::value* r) override {
     ++logins;
     host = h, port = p, account = a, user = u, password = pw;
     *r = reply;
     return result;
   }
-  std::wstring UnprotectPassword(const std::string& stored) override { return L"pw:" + qv::Utf8ToWide(stored); }
+  std::wstring UnprotectPassword(const std::string& stored) override {
+    return L"pw:" + qv::Utf8ToWide(stored);
+  }
   bool PrepareClientVersion(std::uint32_t v, bool) override {
     prepareAsked.push_back(v);
     return prepared;
@@ -70,7 +72,7 @@ struct FakeLogin : StartupServices {
 };
 
 class EntryTest : public qvtest::WinTest {
-protected:
+ protected:
   void SetUp() override {
     WinTest::SetUp();
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
@@ -82,8 +84,8 @@ protected:
                           typeid(CStandIn<0>));
     RegisterWindowCreator("main", CStandIn<1>::Registration(), &StandardWindowCreator<CStandIn<1>>,
                           typeid(CStandIn<1>));
-    RegisterWindowCreator("ClientUpdateWindow", CStandIn<2>::Registration(), &StandardWindowCreator<CStandIn<2>>,
-                          typeid(CStandIn<2>));
+    RegisterWindowCreator("ClientUpdateWindow", CStandIn<2>::Registration(),
+                          &StandardWindowCreator<CStandIn<2>>, typeid(CStandIn<2>));
     SetStartupServices(&login);
   }
   void TearDown() override {
@@ -103,7 +105,8 @@ protected:
     if (file.empty()) file = ConfigFile();
     fs::create_directories(file.parent_path());
     OpenLocalConfigDb("sqlite3://db=" + file.string());
-    for (auto [k, v] : rows) LocalConfigSession() << "replace into config(key,value) values(?,?)", soci::use(k), soci::use(v);
+    for (auto [k, v] : rows)
+      LocalConfigSession() << "replace into config(key,value) values(?,?)", soci::use(k), soci::use(v);
     CloseLocalConfigDb();
   }
   std::string ReadConfig(const std::string& key) {
@@ -200,7 +203,8 @@ TEST_F(EntryTest, AutomaticLoginBranches) {
       {"other version, declined", 7, win::IDNO, false, 0, 0, {"LoginWindow"}},
       {"refused", 3, 0, false, 0, 0, {"LoginWindow"}},
   };
-  Config({{"bAutoLogin", "1"}, {"LoginUser", "bob,amy"}, {"LoginPwd", "secret"}, {"svr_host", "erp.example"}});
+  Config(
+      {{"bAutoLogin", "1"}, {"LoginUser", "bob,amy"}, {"LoginPwd", "secret"}, {"svr_host", "erp.example"}});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     g_opened.clear();
@@ -214,7 +218,8 @@ TEST_F(EntryTest, AutomaticLoginBranches) {
     if (c.answer) {
       responder.ExpectMessageBox(c.answer)
           .Caption(L"雀洛管理系统")
-          .Text(c.loginResult == 6 ? L"雀洛客户端版本太低，需要立即升级" : L"雀洛客户端版本与服务器端版本不一致，立即下载")
+          .Text(c.loginResult == 6 ? L"雀洛客户端版本太低，需要立即升级"
+                                   : L"雀洛客户端版本与服务器端版本不一致，立即下载")
           .Buttons(win::MB_YESNO)
           .Icon(win::MB_ICONINFORMATION);
     }
@@ -243,7 +248,8 @@ TEST_F(EntryTest, AutomaticLoginNeedsEverySetting) {
       {"no password", {{"bAutoLogin", "1"}, {"LoginUser", "bob"}, {"svr_host", "h"}}},
       {"no user", {{"bAutoLogin", "1"}, {"LoginPwd", "x"}, {"svr_host", "h"}}},
       {"no host", {{"bAutoLogin", "1"}, {"LoginUser", "bob"}, {"LoginPwd", "x"}}},
-      {"port 0", {{"bAutoLogin", "1"}, {"LoginUser", "bob"}, {"LoginPwd", "x"}, {"svr_host", "h"}, {"svr_port", "0"}}},
+      {"port 0",
+       {{"bAutoLogin", "1"}, {"LoginUser", "bob"}, {"LoginPwd", "x"}, {"svr_host", "h"}, {"svr_port", "0"}}},
       {"switched off", {{"bAutoLogin", "0"}, {"LoginUser", "bob"}, {"LoginPwd", "x"}, {"svr_host", "h"}}},
   };
   for (const Case& c : cases) {

@@ -13,13 +13,16 @@
 
 namespace {
 
-std::string Bytes(const unsigned char* b, std::size_t n) { return std::string(reinterpret_cast<const char*>(b), n); }
+std::string Bytes(const unsigned char* b, std::size_t n) {
+  return std::string(reinterpret_cast<const char*>(b), n);
+}
 
 TEST(PageArchive, EmbeddedArchiveServesPagesByAnyCaseAndPrefix) {
   htmlayout::CZipResLoader zip(L"SKIN");
   ASSERT_TRUE(zip.HasArchive());
   EXPECT_EQ(zip.Name(), L"/");
-  std::string expected = qvtest::ReadFileBytes(std::filesystem::path(QV_SOURCE_DIR) / "resources/common/sample.html");
+  std::string expected =
+      qvtest::ReadFileBytes(std::filesystem::path(QV_SOURCE_DIR) / "resources/common/sample.html");
   const unsigned char* first = nullptr;
   std::size_t n = 0;
   ASSERT_TRUE(zip.Load(L"app:/common/sample.html", &first, &n));
@@ -39,7 +42,8 @@ TEST(PageArchive, EmbeddedArchiveServesPagesByAnyCaseAndPrefix) {
   EXPECT_EQ(again, again2);  // served from the cache
   // Entries stay cached: only drive paths are ever released.
   EXPECT_FALSE(zip.Release(L"common/sample.html"));
-  for (const wchar_t* url : {L"common\\sample.html", L"common/nothing.html", L"", L"app:", L"../common/sample.html"})
+  for (const wchar_t* url :
+       {L"common\\sample.html", L"common/nothing.html", L"", L"app:", L"../common/sample.html"})
     EXPECT_FALSE(zip.Load(url, nullptr, nullptr)) << testing::PrintToString(std::wstring(url));
 }
 
@@ -192,9 +196,9 @@ TEST(BarcodeLoader, UrlsBecomeTheSymbolsZintDraws) {
 
 TEST(BarcodeLoader, MalformedUrlsGiveNoPicture) {
   CBarcodeResLoader loader;
-  for (const wchar_t* url : {L"barcode:encoding=58", L"barcode:", L"barcode:value", L"barcode:height;value=1",
-                             L"barcode:encoding=20;notext=1",
-                             L"barcode:encoding=20;value=", L"Barcode:value=1", L"page.html"}) {
+  for (const wchar_t* url :
+       {L"barcode:encoding=58", L"barcode:", L"barcode:value", L"barcode:height;value=1",
+        L"barcode:encoding=20;notext=1", L"barcode:encoding=20;value=", L"Barcode:value=1", L"page.html"}) {
     EXPECT_FALSE(loader.Load(url, nullptr, nullptr)) << testing::PrintToString(std::wstring(url));
     EXPECT_FALSE(loader.Release(url));
   }
@@ -203,7 +207,7 @@ TEST(BarcodeLoader, MalformedUrlsGiveNoPicture) {
 // ---- the chain and sounds ----
 
 class LoaderChain : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     std::filesystem::create_directories(dir.path() / "images/wav");
     std::filesystem::create_directories(dir.path() / "common");

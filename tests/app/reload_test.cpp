@@ -74,7 +74,9 @@ void LoadCallUnloadTwice() {
     Library lib{dlopen(QV_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL)};
     ASSERT_NE(lib.handle, nullptr) << dlerror();
     auto entry = lib.Sym<EntryFn>("QuorvEntry");
-    auto reg = lib.Sym<RegisterFn>("_Z21RegisterNamedFunctionRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEPFvRKN9htmlayout3dom7elementES6_PvE");
+    auto reg = lib.Sym<RegisterFn>(
+        "_Z21RegisterNamedFunctionRKNSt7__cxx1112basic_stringIcSt11char_"
+        "traitsIcESaIcEEEPFvRKN9htmlayout3dom7elementES6_PvE");
     auto find = lib.Sym<FindFn>("_Z17FindNamedFunctionB5cxx11PKc");
     auto push = lib.Sym<void (*)(void*)>("_Z11PostGuiTaskPN9htmlayout8gui_taskE");
     auto quit = lib.Sym<QuitFn>("_ZN3win15PostQuitMessageEi");

@@ -11,7 +11,7 @@
 namespace {
 
 class TimersTest : public qvtest::WinTest {
-protected:
+ protected:
   void SetUp() override {
     WinTest::SetUp();
     InitThreadTimers();
@@ -96,7 +96,9 @@ TEST(StartComThread, RunsACopyOfATemporary) {
 // ---- named functions ----
 
 int g_calls = 0;
-void Mark(const htmlayout::dom::element&, const std::string& field, void*) { g_calls += field == "x" ? 1 : 100; }
+void Mark(const htmlayout::dom::element&, const std::string& field, void*) {
+  g_calls += field == "x" ? 1 : 100;
+}
 
 TEST(NamedFunctions, UnknownNamesGiveADoNothingFunction) {
   htmlayout::dom::element none;

@@ -23,10 +23,10 @@ struct SampleLog {
 SampleLog g_log;
 
 class CSampleWindow : public CBaseWindow {
-public:
+ public:
   static const WindowClassRegistration& Registration() {
-    static const WindowClassRegistration r{"SampleWindow", "CSampleWindow", L"common/sample.html", L"示例",
-                                           400,            300,            0x928C0000,           0x928C0000, 0};
+    static const WindowClassRegistration r{
+        "SampleWindow", "CSampleWindow", L"common/sample.html", L"示例", 400, 300, 0x928C0000, 0x928C0000, 0};
     return r;
   }
   void OnBind(void*) override { g_log.steps.push_back("bind"); }
@@ -53,17 +53,17 @@ QV_REGISTER_WINDOW(CSampleWindow);
 
 // A class whose page is missing: its creator fails.
 class CBrokenWindow : public CBaseWindow {
-public:
+ public:
   static const WindowClassRegistration& Registration() {
-    static const WindowClassRegistration r{"BrokenWindow", "CBrokenWindow", L"common/missing.html", L"",
-                                           300,            200,             0x928C0000,              0x928C0000, 0};
+    static const WindowClassRegistration r{
+        "BrokenWindow", "CBrokenWindow", L"common/missing.html", L"", 300, 200, 0x928C0000, 0x928C0000, 0};
     return r;
   }
 };
 QV_REGISTER_WINDOW(CBrokenWindow);
 
 class WindowTest : public qvtest::AppTest {
-protected:
+ protected:
   void SetUp() override {
     AppTest::SetUp();
     g_log = SampleLog();
@@ -135,7 +135,8 @@ TEST_F(WindowTest, ModalResults) {
        },
        1},
       {"script close()", [] { qvview::CallScriptMethod(g_log.last->root(), "close", {}, nullptr); }, 2},
-      {"title bar close", [] { win::SendMessageW(g_log.last->hwnd(), win::WM_SYSCOMMAND, win::SC_CLOSE, 0); }, 2},
+      {"title bar close", [] { win::SendMessageW(g_log.last->hwnd(), win::WM_SYSCOMMAND, win::SC_CLOSE, 0); },
+       2},
       {"WM_CLOSE with a code", [] { win::PostMessageW(g_log.last->hwnd(), win::WM_CLOSE, 5, 0); }, 5},
       {"CloseWithResult", [] { CCoolWindow::CloseWithResult(g_log.last, 9); }, 9},
   };
@@ -356,9 +357,10 @@ TEST_F(WindowTest, AxHostRouting) {
   win::RegisterClassExW(&wc);
   win::HWND top = win::CreateWindowExW(0, L"PlainChild", L"", win::WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
                                        nullptr, nullptr);
-  win::HWND host = win::CreateWindowExW(0, L"AxHost", L"", win::WS_CHILD, 0, 0, 50, 50, top, nullptr, nullptr, nullptr);
-  win::HWND inner =
-      win::CreateWindowExW(0, L"PlainChild", L"", win::WS_CHILD, 0, 0, 10, 10, host, nullptr, nullptr, nullptr);
+  win::HWND host =
+      win::CreateWindowExW(0, L"AxHost", L"", win::WS_CHILD, 0, 0, 50, 50, top, nullptr, nullptr, nullptr);
+  win::HWND inner = win::CreateWindowExW(0, L"PlainChild", L"", win::WS_CHILD, 0, 0, 10, 10, host, nullptr,
+                                         nullptr, nullptr);
   m.hwnd = inner;
   EXPECT_TRUE(RouteAxHostAccelerator(&m));
   EXPECT_EQ(seen, host);
@@ -379,10 +381,10 @@ namespace {
 
 // A window with rounded corners and a page that asks for a minimum size.
 class CShapedWindow : public CBaseWindow {
-public:
+ public:
   static const WindowClassRegistration& Registration() {
-    static const WindowClassRegistration r{"ShapedWindow", "CShapedWindow", L"app:/shaped.html", L"", 200, 100,
-                                           0x928C0000,     0x928C0000,      0};
+    static const WindowClassRegistration r{
+        "ShapedWindow", "CShapedWindow", L"app:/shaped.html", L"", 200, 100, 0x928C0000, 0x928C0000, 0};
     return r;
   }
   const win::POINT* GetRegionPoints() override {
@@ -396,7 +398,8 @@ QV_REGISTER_WINDOW(CShapedWindow);
 class FrameTest : public qvtest::AppTest {};
 
 TEST_F(FrameTest, PageGrowsTheWindowAroundItsCentreAndRegionFollowsTheSize) {
-  qvtest::WriteFileBytes(root / "shaped.html", "<html style='min-width: 300px; min-height: 160px'><p>x</p></html>");
+  qvtest::WriteFileBytes(root / "shaped.html",
+                         "<html style='min-width: 300px; min-height: 160px'><p>x</p></html>");
   CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "ShapedWindow", nullptr, false, nullptr);
   ASSERT_NE(w, nullptr);
   win::RECT rc;
@@ -413,8 +416,8 @@ TEST_F(FrameTest, PageGrowsTheWindowAroundItsCentreAndRegionFollowsTheSize) {
   int mode = 0;
   ASSERT_TRUE(win::GetRegionPoints(probe, &pts, &mode));
   EXPECT_EQ(mode, win::WINDING);
-  const std::vector<win::POINT> expected = {{0, 2},     {2, 0},     {298, 0},   {300, 2},
-                                            {300, 158}, {298, 160}, {2, 160},   {0, 158}};
+  const std::vector<win::POINT> expected = {{0, 2},     {2, 0},     {298, 0}, {300, 2},
+                                            {300, 158}, {298, 160}, {2, 160}, {0, 158}};
   EXPECT_EQ(pts, expected);
   win::DeleteObject(probe);
 
@@ -456,14 +459,15 @@ TEST_F(FrameTest, PagesFromFilesAndTheStockFolderSpelling) {
   // A file below the current folder, by relative path and with a leading "/".
   for (const wchar_t* page : {L"Stock/page.html", L"/Stock/page.html"}) {
     auto* w = new CBaseWindow();
-    ASSERT_TRUE(CCoolWindow::Create(w, nullptr, L"", page, win::RECT{0, 0, 200, 100}, 0x928C0000, 0, nullptr));
+    ASSERT_TRUE(
+        CCoolWindow::Create(w, nullptr, L"", page, win::RECT{0, 0, 200, 100}, 0x928C0000, 0, nullptr));
     EXPECT_EQ(qvtest::Find(w, L"#x").text(), L"file");
     win::DestroyWindow(w->hwnd());
   }
   // Archive entries are found whatever the case of the path.
   auto* w = new CBaseWindow();
-  ASSERT_TRUE(CCoolWindow::Create(w, nullptr, L"", L"/COMMON/sample.html", win::RECT{0, 0, 200, 100}, 0x928C0000, 0,
-                                  nullptr));
+  ASSERT_TRUE(CCoolWindow::Create(w, nullptr, L"", L"/COMMON/sample.html", win::RECT{0, 0, 200, 100},
+                                  0x928C0000, 0, nullptr));
   EXPECT_TRUE(qvtest::Find(w, L"#ok"));
   win::DestroyWindow(w->hwnd());
 }
