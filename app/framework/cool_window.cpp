@@ -56,7 +56,7 @@ CCoolComponent::~CCoolComponent() {
 }
 
 void CCoolComponent::DetachRoot() {
-  if (handlerAttached_ && root_) qvview::DetachEventHandler(root_, this);
+  if (handlerAttached_ && root_) root_.detach_event_handler(this);
   handlerAttached_ = false;
   root_ = dom::element();
 }
@@ -66,7 +66,10 @@ bool CCoolComponent::Attach(win::HWND hwnd, CCoolComponent* c, void* param) {
   c->hwnd_ = hwnd;
   c->root_ = qvview::GetRootElement(hwnd);
   c->OnBind(param);
-  if (c->root_ && qvview::AttachEventHandler(c->root_, c, qvview::HANDLE_ALL)) c->handlerAttached_ = true;
+  if (c->root_) {
+    c->root_.attach_event_handler(c);
+    c->handlerAttached_ = true;
+  }
 
   dom::element root = c->root_;
   auto style = static_cast<win::DWORD>(win::GetWindowLongPtrW(hwnd, win::GWL_STYLE));
@@ -103,7 +106,7 @@ bool CCoolComponent::Attach(win::HWND hwnd, CCoolComponent* c, void* param) {
         win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE | win::SWP_FRAMECHANGED);
   }
 
-  if (root) qvview::SendEvent(root, ComponentAttachedEvent, root, 0);
+  if (root) root.send_event(ComponentAttachedEvent, 0, root);
   c->OnCreate(param);
   return true;
 }
@@ -118,14 +121,12 @@ CCoolWindow::~CCoolWindow() {
   if (hwnd_ && qvview::HasView(hwnd_)) qvview::WindowDetachEventHandler(hwnd_, &methodSink_);
 }
 
-bool CCoolWindow::MethodCallSink::handle_event(const dom::element& he, unsigned group, void* params) {
-  if (group != qvview::HANDLE_METHOD_CALL || !params) return false;
-  auto* mp = static_cast<qvview::METHOD_PARAMS*>(params);
-  if (mp->methodID == qvview::XCALL) return owner->OnScriptCall(he, *static_cast<qvview::XCALL_PARAMS*>(mp));
-  return owner->OnMethodCall(he, *mp);
+bool CCoolWindow::MethodCallSink::handle_method_call(dom::element he, METHOD_PARAMS& p) {
+  if (p.methodID == XCALL) return owner->OnScriptCall(he, static_cast<XCALL_PARAMS&>(p));
+  return owner->OnMethodCall(he, p);
 }
 
-bool CCoolWindow::OnScriptCall(const dom::element& he, qvview::XCALL_PARAMS& p) {
+bool CCoolWindow::OnScriptCall(const dom::element& he, XCALL_PARAMS& p) {
   const std::string& name = p.method_name;
   if (name == "debug") return true;
   if (name == "close") {
@@ -269,7 +270,7 @@ win::LRESULT CCoolWindow::HandleCreate(win::HWND hwnd, win::LPARAM lParam) {
   qvview::SetCallback(hwnd, w);
   qvview::SetOption(hwnd, 4, 3);     // font smoothing: ClearType
   qvview::SetOption(hwnd, 2, 5000);  // connection time-out, ms
-  qvview::WindowAttachEventHandler(hwnd, &w->methodSink_, qvview::HANDLE_METHOD_CALL);
+  qvview::WindowAttachEventHandler(hwnd, &w->methodSink_);
   if (w->CustomFrame) ApplyRegion(w, hwnd, cs->cx, cs->cy, true);
   if (!w->OnCreating(cp->param) || !htmlayout::LoadWindowPage(w, cp->page, cp->param)) {
     w->hwnd_ = nullptr;
@@ -470,6 +471,7 @@ int RunModalLoop(CCoolWindow* w) {
       DrainGuiTasks();
       win::TranslateMessage(&m);
       win::DispatchMessageW(&m);
+      qvview::Pump();
       if (!win::IsWindow(hwnd)) break;
     }
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/registry/window_registry.h"
+#include "platform/htmlayout/input.h"
 #include "platform/win/headless.h"
 #include "tests/app/app_fixture.h"
 
@@ -35,10 +36,10 @@ class CSampleWindow : public CBaseWindow {
     g_log.last = this;
   }
   bool HandleEvent(const element& he, unsigned group, void* params) override {
-    if (group != qvview::HANDLE_BEHAVIOR_EVENT) return false;
-    auto* p = static_cast<qvview::BEHAVIOR_EVENT_PARAMS*>(params);
+    if (group != htmlayout::HANDLE_BEHAVIOR_EVENT) return false;
+    auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(params);
     if (p->cmd == htmlayout::ComponentAttachedEvent) g_log.steps.push_back("attached");
-    if (p->cmd == qvview::BUTTON_CLICK && p->heTarget.get_attribute(L"id", L"") == L"ok") {
+    if (p->cmd == htmlayout::BUTTON_CLICK && p->heTarget.get_attribute(L"id", L"") == L"ok") {
       ++g_log.clicks;
       CloseWithResult(this, 1);
       return true;
@@ -77,7 +78,7 @@ TEST_F(WindowTest, SampleWindowLoadsFromArchiveAndClickClosesWithOne) {
     ASSERT_NE(g_log.last, nullptr);
     element ok = qvtest::Find(g_log.last, L"#ok");
     ASSERT_TRUE(ok);
-    EXPECT_TRUE(qvview::ClickElement(ok));
+    EXPECT_TRUE(htmlayout::input::Click(ok));
   });
   int result = RunWindowModalByName("SampleWindow", nullptr, nullptr, nullptr);
   EXPECT_EQ(result, 1);
@@ -470,6 +471,63 @@ TEST_F(FrameTest, PagesFromFilesAndTheStockFolderSpelling) {
                                   0x928C0000, 0, nullptr));
   EXPECT_TRUE(qvtest::Find(w, L"#ok"));
   win::DestroyWindow(w->hwnd());
+}
+
+}  // namespace
+
+namespace {
+
+// Records element timers and posted events that reach the window's handler.
+class CTickWindow : public CBaseWindow {
+ public:
+  static const WindowClassRegistration& Registration() {
+    static const WindowClassRegistration r{
+        "TickWindow", "CTickWindow", L"common/sample.html", L"", 400, 300, 0x928C0000, 0x928C0000, 0};
+    return r;
+  }
+  bool HandleEvent(const element& he, unsigned group, void* params) override {
+    if (group == htmlayout::HANDLE_TIMER) {
+      ++ticks;
+      return false;  // one-shot
+    }
+    if (group == htmlayout::HANDLE_BEHAVIOR_EVENT) {
+      auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(params);
+      if (p->cmd == htmlayout::FIRST_APPLICATION_EVENT_CODE + 50) {
+        CloseWithResult(this, static_cast<int>(p->reason));
+        return true;
+      }
+    }
+    return false;
+  }
+  int ticks = 0;
+};
+QV_REGISTER_WINDOW(CTickWindow);
+
+TEST_F(FrameTest, ElementTimersRunFromTheWindowsLoop) {
+  auto* w =
+      static_cast<CTickWindow*>(OpenWindowByName(nullptr, nullptr, "TickWindow", nullptr, false, nullptr));
+  ASSERT_NE(w, nullptr);
+  w->root().start_timer(100);
+  qvview::Pump();
+  clock.Advance(99);
+  win::PumpUntilIdle();
+  EXPECT_EQ(w->ticks, 0);
+  clock.Advance(1);
+  win::PumpUntilIdle();
+  EXPECT_EQ(w->ticks, 1);
+  clock.Advance(500);
+  win::PumpUntilIdle();
+  EXPECT_EQ(w->ticks, 1);
+}
+
+TEST_F(FrameTest, PostedEventsAreDeliveredByTheModalLoop) {
+  PostGuiTask([] {
+    for (win::HWND h : win::GetThreadTopLevelWindows()) {
+      element root = qvview::GetRootElement(h);
+      if (root) root.find_first(L"#ok").post_event(htmlayout::FIRST_APPLICATION_EVENT_CODE + 50, 6);
+    }
+  });
+  EXPECT_EQ(RunWindowModalByName("TickWindow", nullptr, nullptr, nullptr), 6);
 }
 
 }  // namespace
