@@ -23,7 +23,6 @@ namespace {
 std::vector<std::string> g_opened;
 std::vector<std::wstring> g_barcodeBehaviors;
 int g_updateResult = 2;
-const ClientUpdateTarget* g_updateTarget = nullptr;
 ClientUpdateTarget g_seenTarget;
 
 // Stand-ins for the login, main and update windows: they note that they opened and
@@ -239,7 +238,9 @@ TEST_F(EntryTest, AutomaticLoginBranches) {
     EXPECT_EQ(login.account, L"admin");
     EXPECT_EQ(login.user, L"bob");
     EXPECT_EQ(login.password, L"pw:secret");
-    if (c.answer == win::IDYES) EXPECT_EQ(login.prepareAsked, (std::vector<std::uint32_t>{201120003}));
+    if (c.answer == win::IDYES) {
+      EXPECT_EQ(login.prepareAsked, (std::vector<std::uint32_t>{201120003}));
+    }
     if (!c.opened.empty() && c.opened[0] == "ClientUpdateWindow") {
       EXPECT_EQ(g_seenTarget.url, L"https://update.example/q.zip");
       EXPECT_EQ(g_seenTarget.version, 201120003u);
