@@ -1,0 +1,217 @@
+#include "app/framework/view.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <map>
+#include <memory>
+
+#include "platform/win/clock.h"
+
+namespace qvview {
+namespace {
+
+// Window timer that drives the page's element timers.
+constexpr win::UINT_PTR kElementTimerId = 0x7FFFFF01;
+
+struct View {
+  win::HWND hwnd = nullptr;
+  std::unique_ptr<htmlayout::Document> doc;
+  notification_handler* notify = nullptr;
+  std::map<unsigned, unsigned> options;
+  long long scheduled = -1;  // delay the element timer was last set for
+};
+
+struct Views {
+  std::map<win::HWND, std::unique_ptr<View>> live;
+  std::vector<std::unique_ptr<View>> dead;
+};
+
+Views& All() {
+  static Views v;
+  return v;
+}
+
+View* Find(win::HWND hwnd) {
+  auto it = All().live.find(hwnd);
+  return it == All().live.end() ? nullptr : it->second.get();
+}
+
+View* FindByDocument(const htmlayout::Document* d) {
+  if (!d) return nullptr;
+  for (auto& [h, v] : All().live)
+    if (v->doc.get() == d) return v.get();
+  return nullptr;
+}
+
+int PixelsOf(const std::wstring& s) {
+  if (s.empty()) return 0;
+  wchar_t* end = nullptr;
+  long n = std::wcstol(s.c_str(), &end, 10);
+  if (end == s.c_str() || n < 0) return 0;
+  std::wstring unit(end);
+  if (!unit.empty() && unit != L"px") return 0;
+  return static_cast<int>(std::min<long>(n, 100000));
+}
+
+void ScheduleTimers(View* v) {
+  long long delay = v->doc->NextTimerDelay();
+  if (delay == v->scheduled) return;
+  v->scheduled = delay;
+  if (delay < 0)
+    win::KillTimer(v->hwnd, kElementTimerId);
+  else
+    win::SetTimer(v->hwnd, kElementTimerId, static_cast<win::UINT>(std::min<long long>(delay, 0x7FFFFFFF)),
+                  nullptr);
+}
+
+}  // namespace
+
+bool CreateView(win::HWND hwnd) {
+  if (!hwnd) return false;
+  auto v = std::make_unique<View>();
+  v->hwnd = hwnd;
+  View* raw = v.get();
+  v->doc = std::make_unique<htmlayout::Document>([raw](const std::wstring& url, std::string& bytes) {
+    if (!raw->notify) return false;
+    NMHL_LOAD_DATA rq;
+    rq.hwnd = raw->hwnd;
+    rq.uri = url;
+    rq.out = &bytes;
+    raw->notify->on_notification(HLN_LOAD_DATA, &rq);
+    return rq.delivered;
+  });
+  v->doc->SetClock([] { return static_cast<std::uint64_t>(win::GetClock().NowMs()); });
+  win::RECT rc;
+  if (win::GetClientRect(hwnd, &rc)) v->doc->SetViewSize(rc.right - rc.left, rc.bottom - rc.top);
+  v->doc->SetBehaviorResolver([raw](const std::string& name, element he) -> htmlayout::event_handler* {
+    if (raw->notify) {
+      NMHL_ATTACH_BEHAVIOR rq;
+      rq.he = he;
+      rq.behaviorName = name;
+      raw->notify->on_notification(HLN_ATTACH_BEHAVIOR, &rq);
+      if (rq.elementProc) return rq.elementProc;
+    }
+    htmlayout::behavior* b = htmlayout::behavior::find(name);
+    return b ? b->attach_to(he) : nullptr;
+  });
+  All().live[hwnd] = std::move(v);
+  return true;
+}
+
+void DestroyView(win::HWND hwnd) {
+  auto it = All().live.find(hwnd);
+  if (it == All().live.end()) return;
+  it->second->notify = nullptr;
+  All().dead.push_back(std::move(it->second));
+  All().live.erase(it);
+}
+
+bool HasView(win::HWND hwnd) {
+  return Find(hwnd) != nullptr;
+}
+
+htmlayout::Document* GetViewDocument(win::HWND hwnd) {
+  View* v = Find(hwnd);
+  return v ? v->doc.get() : nullptr;
+}
+
+win::HWND GetViewWindow(const element& he) {
+  View* v = he ? FindByDocument(he.document()) : nullptr;
+  return v ? v->hwnd : nullptr;
+}
+
+void SetCallback(win::HWND hwnd, notification_handler* handler) {
+  if (View* v = Find(hwnd)) v->notify = handler;
+}
+
+void SetOption(win::HWND hwnd, unsigned option, unsigned value) {
+  if (View* v = Find(hwnd)) v->options[option] = value;
+}
+
+unsigned GetOption(win::HWND hwnd, unsigned option) {
+  View* v = Find(hwnd);
+  if (!v) return 0;
+  auto it = v->options.find(option);
+  return it == v->options.end() ? 0 : it->second;
+}
+
+bool ProcND(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam, win::LRESULT* result) {
+  View* v = Find(hwnd);
+  if (!v) return false;
+  if (msg == win::WM_TIMER && wParam == kElementTimerId) {
+    v->scheduled = -2;  // forces a new schedule
+    v->doc->DoTimers();
+    if (Find(hwnd) == v) ScheduleTimers(v);
+    *result = 0;
+    return true;
+  }
+  if (msg == win::WM_SIZE)
+    v->doc->SetViewSize(win::LOWORD(static_cast<std::uintptr_t>(lParam)),
+                        win::HIWORD(static_cast<std::uintptr_t>(lParam)));
+  return false;
+}
+
+bool LoadHtmlEx(win::HWND hwnd, const std::string& bytes, const std::wstring& baseUrl) {
+  View* v = Find(hwnd);
+  if (!v) return false;
+  v->doc->LoadHtml(bytes, baseUrl);
+  if (!v->doc->root()) return false;
+  if (v->notify) v->notify->on_notification(HLN_DOCUMENT_COMPLETE, nullptr);
+  return true;
+}
+
+void DataReady(NMHL_LOAD_DATA* request, const char* data, std::size_t size) {
+  if (!request || !request->out) return;
+  request->out->assign(data, size);
+  request->delivered = true;
+}
+
+element GetRootElement(win::HWND hwnd) {
+  View* v = Find(hwnd);
+  return v ? v->doc->root() : element();
+}
+
+int GetMinWidth(win::HWND hwnd) {
+  element r = GetRootElement(hwnd);
+  return r ? PixelsOf(r.get_style_attribute(L"min-width")) : 0;
+}
+
+int GetMinHeight(win::HWND hwnd, int) {
+  element r = GetRootElement(hwnd);
+  return r ? PixelsOf(r.get_style_attribute(L"min-height")) : 0;
+}
+
+bool WindowAttachEventHandler(win::HWND hwnd, htmlayout::event_handler* h) {
+  View* v = Find(hwnd);
+  if (!v || !h) return false;
+  v->doc->AttachWindowEventHandler(h);
+  return true;
+}
+
+void WindowDetachEventHandler(win::HWND hwnd, htmlayout::event_handler* h) {
+  if (View* v = Find(hwnd)) v->doc->DetachWindowEventHandler(h);
+}
+
+void Pump() {
+  std::vector<win::HWND> windows;
+  for (auto& [h, v] : All().live) windows.push_back(h);
+  for (win::HWND h : windows) {
+    View* v = Find(h);
+    if (v && v->doc->HasPostedEvents()) v->doc->DoPostedEvents();
+    if ((v = Find(h)) != nullptr) ScheduleTimers(v);
+  }
+  All().dead.clear();
+}
+
+bool CallScriptMethod(const element& he, const std::string& name, const std::vector<json::value>& args,
+                      json::value* result) {
+  if (!he) return false;
+  return he.xcall(name.c_str(), args, result);
+}
+
+void ResetViewsForTest() {
+  All().live.clear();
+  All().dead.clear();
+}
+
+}  // namespace qvview
