@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/base/textconv.h"
+#include "platform/htmlayout/css_gen.h"
 #include "platform/htmlayout/sel.h"
 
 namespace htmlayout {
@@ -469,7 +470,7 @@ std::wstring element::get_style_attribute(std::wstring_view name) const {
   return {};
 }
 
-void element::set_style_attribute(std::wstring_view name, const wchar_t* value) {
+void element::set_style_attribute(std::wstring_view name, const wchar_t* value) const {
   if (!n_ || n_->text_node) return;
   std::wstring key = LowerAscii(name);
   auto& v = n_->runtime_style;
@@ -480,6 +481,7 @@ void element::set_style_attribute(std::wstring_view name, const wchar_t* value) 
     }
   if (value) v.emplace_back(key, value);
   TouchStyle(n_->doc);
+  if (n_->doc) ++n_->doc->sheet_gen;
 }
 
 std::vector<std::wstring> element::behaviors() const {
@@ -559,6 +561,8 @@ int element::get_ctl_type() const {
 }
 
 }  // namespace dom
+
+unsigned css::MasterGeneration() { return css::G().gen; }
 
 void AppendMasterCSS(std::string_view css_utf8) {
   auto sheet = css::ParseStyleSheet(qv::Utf8ToWide(css_utf8), nullptr, L"");

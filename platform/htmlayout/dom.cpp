@@ -62,6 +62,12 @@ static void RunFinalizers(Node* n) {
 
 void Release(Node* n) {
   if (!n || --n->refs > 0) return;
+  if (!n->handlers.empty()) {
+    // handlers may take handles to the dying element during their detach notice
+    n->refs = 1;
+    ev::DetachAll(n);
+    if (--n->refs > 0) return;
+  }
   for (Node* k : n->kids) {
     k->parent = nullptr;
     Release(k);
@@ -302,7 +308,7 @@ int element::get_attribute_int(std::wstring_view name, int def) const {
   return int(r);
 }
 
-void element::set_attribute(std::wstring_view name, const wchar_t* value) {
+void element::set_attribute(std::wstring_view name, const wchar_t* value) const {
   if (!value) {
     remove_attribute(name);
     return;
@@ -310,7 +316,7 @@ void element::set_attribute(std::wstring_view name, const wchar_t* value) {
   set_attribute(name, std::wstring_view(value));
 }
 
-void element::set_attribute(std::wstring_view name, std::wstring_view value) {
+void element::set_attribute(std::wstring_view name, std::wstring_view value) const {
   if (!n_ || n_->text_node || name.empty()) return;
   for (auto& a : n_->attrs)
     if (EqualsNoCase(a.first, name)) {
@@ -324,7 +330,7 @@ void element::set_attribute(std::wstring_view name, std::wstring_view value) {
   Touch(n_->doc);
 }
 
-void element::remove_attribute(std::wstring_view name) {
+void element::remove_attribute(std::wstring_view name) const {
   if (!n_) return;
   auto& v = n_->attrs;
   for (auto it = v.begin(); it != v.end(); ++it)
@@ -335,7 +341,7 @@ void element::remove_attribute(std::wstring_view name) {
     }
 }
 
-void element::clear_attributes() {
+void element::clear_attributes() const {
   if (!n_ || n_->attrs.empty()) return;
   n_->attrs.clear();
   Touch(n_->doc);
@@ -343,7 +349,7 @@ void element::clear_attributes() {
 
 unsigned element::get_state() const { return n_ ? n_->state : 0; }
 
-void element::set_state(unsigned on, unsigned off) {
+void element::set_state(unsigned on, unsigned off) const {
   if (!n_) return;
   unsigned s = (n_->state & ~off) | on;
   if (s != n_->state) {
@@ -372,7 +378,7 @@ std::wstring element::text() const {
   return r;
 }
 
-void element::clear_children() {
+void element::clear_children() const {
   if (!n_ || n_->kids.empty()) return;
   auto kids = std::move(n_->kids);
   n_->kids.clear();
@@ -383,7 +389,7 @@ void element::clear_children() {
   Touch(n_->doc);
 }
 
-void element::set_text(std::wstring_view text) {
+void element::set_text(std::wstring_view text) const {
   if (!n_ || n_->text_node) return;
   clear_children();
   if (!text.empty()) AppendChild(n_, NewNode(n_->doc, true, text));
@@ -398,10 +404,12 @@ std::wstring element::html(bool outer) const {
   return out;
 }
 
-void element::set_html(std::wstring_view html) {
+void element::set_html(std::wstring_view html) const {
   if (!n_ || n_->text_node) return;
   clear_children();
   ParseInto(n_, html, document());
+  if (n_->doc) n_->doc->pending.clear();
+  ev::InitControls(n_);
   Touch(n_->doc);
 }
 
@@ -426,7 +434,7 @@ element element::clone() const {
   return element(CloneNode(n_, n_->doc));
 }
 
-void element::insert(const element& e, unsigned index) {
+void element::insert(const element& e, unsigned index) const {
   if (!n_ || !e.n_ || n_->text_node || is_inside(e)) return;
   element keep(e);
   if (e.n_->parent) RemoveChild(e.n_);
@@ -445,22 +453,23 @@ void element::insert(const element& e, unsigned index) {
   Touch(n_->doc);
 }
 
-void element::append(const element& e) { insert(e, 0xFFFFFFFFu); }
+void element::append(const element& e) const { insert(e, 0xFFFFFFFFu); }
 
-void element::detach() {
+void element::detach() const {
   if (!n_ || !n_->parent) return;
   element keep(*this);
   RemoveChild(n_);
 }
 
-void element::destroy() {
+void element::destroy() const {
   if (!n_) return;
   element keep(*this);
   detach();
+  ev::DetachAll(n_);
   RunFinalizers(n_);
 }
 
-void element::swap(const element& o) {
+void element::swap(const element& o) const {
   if (!n_ || !o.n_ || n_ == o.n_ || !n_->parent || !o.n_->parent) return;
   if (is_inside(o) || o.is_inside(*this)) return;
   auto& a = n_->parent->kids;
@@ -472,7 +481,7 @@ void element::swap(const element& o) {
   Touch(n_->doc);
 }
 
-void element::sort(unsigned start, unsigned end, const std::function<int(const element&, const element&)>& cmp) {
+void element::sort(unsigned start, unsigned end, const std::function<int(const element&, const element&)>& cmp) const {
   if (!n_) return;
   std::vector<size_t> slots;
   std::vector<element> items;
@@ -491,7 +500,7 @@ void element::sort(unsigned start, unsigned end, const std::function<int(const e
   Touch(n_->doc);
 }
 
-void element::set_expando(const void* key, void* data, void (*fin)(void*)) {
+void element::set_expando(const void* key, void* data, void (*fin)(void*)) const {
   if (!n_) return;
   auto& v = n_->expandos;
   for (auto it = v.begin(); it != v.end(); ++it)
@@ -526,6 +535,11 @@ Document::Document(LoadCallback loader) : impl_(std::make_unique<DocumentImpl>()
 }
 
 Document::~Document() {
+  impl_->posted.clear();
+  impl_->timers.clear();
+  impl_->focus = dom::element();
+  impl_->capture = dom::element();
+  while (!impl_->window_handlers.empty()) DetachWindowEventHandler(impl_->window_handlers.back().h);
   for (auto& [uid, n] : impl_->nodes) n->doc = nullptr;
   impl_->nodes.clear();
   dom::Release(impl_->root);
@@ -539,6 +553,11 @@ void Document::LoadHtml(std::string_view utf8, const std::wstring& base_url) {
 }
 
 void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
+  impl_->posted.clear();
+  impl_->timers.clear();
+  impl_->focus = dom::element();
+  impl_->capture = dom::element();
+  ev::DetachAll(impl_->root);
   dom::element(impl_->root).clear_children();
   dom::element(impl_->root).clear_attributes();
   impl_->base_url = base_url;
@@ -548,7 +567,10 @@ void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
   auto pending = std::move(impl_->pending);
   impl_->pending.clear();
   for (auto& p : pending) impl_->sheets.push_back(css::ParseStyleSheet(p.text, this, p.base));
+  ++impl_->sheet_gen;
   dom::Touch(impl_.get());
+  ev::InitControls(impl_->root);
+  UpdateBehaviors();
 }
 
 dom::element Document::root() const { return dom::element(impl_->root); }
@@ -601,11 +623,13 @@ bool Document::LoadResource(const std::wstring& url, std::string& bytes) const {
 
 void Document::AppendStyleSheet(std::string_view css_utf8, const std::wstring& base_url) {
   impl_->sheets.push_back(css::ParseStyleSheet(qv::Utf8ToWide(css_utf8), this, base_url));
+  ++impl_->sheet_gen;
   dom::TouchStyle(impl_.get());
 }
 
 void Document::SetMediaType(std::wstring_view media) {
   impl_->media = dom::LowerAscii(media);
+  ++impl_->sheet_gen;
   dom::TouchStyle(impl_.get());
 }
 

@@ -2,13 +2,23 @@
 // Headless HTML engine: documents, elements and the selector/cascade queries on them.
 // Elements are reached through counted handles (dom::element); a node lives while it
 // is in a document tree or while any handle refers to it.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+namespace json {
+class value;
+}
+
 namespace htmlayout {
+
+class event_handler;
+struct BEHAVIOR_EVENT_PARAMS;
+struct METHOD_PARAMS;
+struct Rect;
 
 // Element state bits. Values used by page code are fixed; see PAGES.md for the list.
 enum ElementState : unsigned {
@@ -111,15 +121,15 @@ public:
   bool has_attribute(std::wstring_view name) const;
   // Leading decimal integer of the attribute (0 without digits); def when absent.
   int get_attribute_int(std::wstring_view name, int def) const;
-  void set_attribute(std::wstring_view name, const wchar_t* value);  // null removes
-  void set_attribute(std::wstring_view name, std::wstring_view value);
-  void remove_attribute(std::wstring_view name);
-  void clear_attributes();
+  void set_attribute(std::wstring_view name, const wchar_t* value) const;  // null removes
+  void set_attribute(std::wstring_view name, std::wstring_view value) const;
+  void remove_attribute(std::wstring_view name) const;
+  void clear_attributes() const;
 
   // Styles: computed value of a property after the cascade (custom "-x" properties
   // included); empty when unset. set_style_attribute overrides for this element.
   std::wstring get_style_attribute(std::wstring_view name) const;
-  void set_style_attribute(std::wstring_view name, const wchar_t* value);  // null clears
+  void set_style_attribute(std::wstring_view name, const wchar_t* value) const;  // null clears
   std::vector<std::wstring> behaviors() const;  // the cascaded `behavior` list
   bool is_visible() const;  // display and visibility of itself and every ancestor
   int get_ctl_type() const;
@@ -127,29 +137,29 @@ public:
   // State bits.
   unsigned get_state() const;
   bool get_state(unsigned bits) const { return (get_state() & bits) != 0; }
-  void set_state(unsigned bits_to_set, unsigned bits_to_clear = 0);
+  void set_state(unsigned bits_to_set, unsigned bits_to_clear = 0) const;
 
   // Content.
   std::wstring text() const;  // inner text
-  void set_text(std::wstring_view text);
+  void set_text(std::wstring_view text) const;
   std::wstring html(bool outer = true) const;
-  void set_html(std::wstring_view html);  // replaces the children
+  void set_html(std::wstring_view html) const;  // replaces the children
 
   // Creation and structure changes.
   static element create(Document& doc, std::wstring_view tag, std::wstring_view text = {});
   element clone() const;  // deep; fresh UIDs, no expandos
-  void insert(const element& e, unsigned index);  // moves e when it has a parent
-  void append(const element& e);
-  void detach();   // leaves the tree; the node lives on while handles exist
-  void destroy();  // detach and drop handlers/expandos
-  void swap(const element& other);  // exchange places in the tree
+  void insert(const element& e, unsigned index) const;  // moves e when it has a parent
+  void append(const element& e) const;
+  void detach() const;   // leaves the tree; the node lives on while handles exist
+  void destroy() const;  // detach and drop handlers/expandos
+  void swap(const element& other) const;  // exchange places in the tree
   // Sorts element children [start, end) with cmp returning <0, 0, >0 (stable).
-  void sort(unsigned start, unsigned end, const std::function<int(const element&, const element&)>& cmp);
-  void clear_children();
+  void sort(unsigned start, unsigned end, const std::function<int(const element&, const element&)>& cmp) const;
+  void clear_children() const;
 
   // Expandos: per-element data with an optional finalizer run when the node dies or
   // the slot is replaced. Keyed by an address so several owners can coexist.
-  void set_expando(const void* key, void* data, void (*finalizer)(void*) = nullptr);
+  void set_expando(const void* key, void* data, void (*finalizer)(void*) = nullptr) const;
   void* get_expando(const void* key = nullptr) const;
 
   // Selectors (first match in document order under this element, not itself).
@@ -161,6 +171,36 @@ public:
   element find_nearest_parent(std::wstring_view selector) const;
   bool test(std::wstring_view selector) const;  // matches itself (with :root = document root)
 
+  // Events (events.h). Handlers are not owned; they get attach and detach notices.
+  void attach_event_handler(event_handler* h) const;
+  void detach_event_handler(event_handler* h) const;
+  // Sends a behavior event now (sinking, bubbling); true when handled.
+  bool send_event(unsigned cmd, uintptr_t reason = 0) const;
+  bool send_event(unsigned cmd, uintptr_t reason, const element& source) const;
+  bool send_event(BEHAVIOR_EVENT_PARAMS& p) const;
+  // Queues a behavior event; Document::DoPostedEvents delivers it.
+  void post_event(unsigned cmd, uintptr_t reason = 0) const;
+  void post_event(unsigned cmd, uintptr_t reason, const element& source) const;
+  void post_event(const BEHAVIOR_EVENT_PARAMS& p) const;
+  // Method call to the element's own handlers (in attach order), then to the
+  // document's handlers.
+  bool call_behavior_method(METHOD_PARAMS& p) const;
+  // Call by name; false when no handler took it.
+  bool xcall(const char* name, const std::vector<json::value>& argv, json::value* retval = nullptr) const;
+  // Timers through the document's clock; id 0 is a valid id.
+  void start_timer(unsigned ms, uintptr_t id = 0) const;
+  void stop_timer(uintptr_t id = 0) const;
+  void set_focus() const;
+
+  // Values of controls (see PAGES.md); plain elements hold their text.
+  json::value get_value() const;
+  void set_value(const json::value& v) const;
+
+  // Geometry of the simple block model, in document coordinates.
+  Rect get_location() const;
+  void set_location(const Rect& r) const;  // fixes the rectangle (tests, display back-end)
+  void clear_location() const;
+
 private:
   Node* n_ = nullptr;
 };
@@ -170,6 +210,9 @@ private:
 std::wstring QuoteSelectorValue(std::wstring_view value);
 
 }  // namespace dom
+
+using ClockFn = std::function<uint64_t()>;
+using BehaviorResolver = std::function<event_handler*(const std::string& name, dom::element he)>;
 
 // Resource loader callback: url (already resolved against the base url) -> bytes.
 using LoadCallback = std::function<bool(const std::wstring& url, std::string& bytes)>;
@@ -198,6 +241,29 @@ public:
   void SetMediaType(std::wstring_view media);  // "screen" (default) or "print"
   const std::wstring& media_type() const;
   unsigned style_generation() const;
+
+  // Events.
+  dom::element focus() const;
+  void SetFocus(const dom::element& e, bool by_mouse = false);
+  // Handlers that see every event after the elements (a window's own handler).
+  void AttachWindowEventHandler(event_handler* h);
+  void DetachWindowEventHandler(event_handler* h);
+  // Delivers queued posted events; returns how many ran.
+  int DoPostedEvents();
+  bool HasPostedEvents() const;
+  void SetClock(ClockFn clock);  // milliseconds; defaults to a steady clock
+  uint64_t Now() const;
+  // Fires due element timers; returns how many fired.
+  int DoTimers();
+  // Milliseconds until the next timer is due (-1: none).
+  long long NextTimerDelay() const;
+  // Attaches and detaches behaviors so every element has those its style names.
+  // Runs by itself after loading and before each dispatch.
+  void UpdateBehaviors();
+  void SetBehaviorResolver(BehaviorResolver resolver);  // default: the behavior registry
+  void SetViewSize(int width, int height);
+  dom::element capture() const;
+  void SetCapture(const dom::element& e);
 
   DocumentImpl* impl() const { return impl_.get(); }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/htmlayout/dom.h"
+#include "platform/htmlayout/events.h"
 
 namespace htmlayout {
 
@@ -39,8 +40,18 @@ struct Expando {
   void (*finalizer)(void*);
 };
 
+struct HandlerSlot {
+  event_handler* h = nullptr;
+  unsigned serial = 0;
+  std::string behavior;  // name when attached from the style; empty for code
+  bool owned = false;    // made for this element by a factory; deleted on detach
+};
+
 struct Node {
   int refs = 0;
+  std::vector<HandlerSlot> handlers;
+  bool has_rect = false;
+  Rect rect;
   bool text_node = false;
   std::wstring tag;  // lower-case; empty for text nodes
   std::wstring text;
@@ -94,6 +105,37 @@ struct DocumentImpl {
   std::unordered_map<unsigned, dom::Node*> nodes;  // every live node of this document
   std::vector<std::shared_ptr<css::StyleSheet>> sheets;  // page sheets then appended ones
   std::vector<PendingSheet> pending;                    // collected by the parser
+
+  unsigned sheet_gen = 1;       // style sources changed (sheets, media, code styles)
+  unsigned long long behaviors_key = 0;  // tree_gen/sheet_gen the behaviors were synced for
+  bool syncing = false;
+  dom::element focus, capture;
+  std::vector<dom::HandlerSlot> window_handlers;
+  struct Posted {
+    dom::element target;
+    BEHAVIOR_EVENT_PARAMS p;
+  };
+  std::vector<Posted> posted;
+  struct Timer {
+    dom::element e;
+    uintptr_t id;
+    unsigned interval;
+    uint64_t due;
+  };
+  std::vector<Timer> timers;
+  ClockFn clock;
+  BehaviorResolver resolver;
+  int view_w = 800, view_h = 600;
 };
+
+namespace ev {
+unsigned NextSerial();
+void DetachAll(dom::Node* n);  // detach notices to every handler of the node
+// Dispatch of the routed groups (sinking then bubbling, then window handlers).
+bool Route(dom::Node* target, unsigned group, unsigned* cmd, void* prm);
+// Own handlers only (method calls, timers, size), then window handlers when asked.
+bool Direct(dom::Node* n, unsigned group, void* prm, bool window_too);
+void InitControls(dom::Node* root);  // states from markup: selected, checked, disabled...
+}  // namespace ev
 
 }  // namespace htmlayout

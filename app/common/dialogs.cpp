@@ -1,0 +1,90 @@
+#include "app/common/dialogs.h"
+
+#include <cwctype>
+
+#include "platform/base/textconv.h"
+#include "platform/win/dialogs.h"
+
+namespace {
+
+constexpr wchar_t kProductCaption[] = L"雀洛管理系统";
+constexpr int kPathBuffer = 260;
+
+// Filter lists hold zero characters, so they are built with explicit lengths.
+std::wstring Filter(std::initializer_list<std::wstring_view> parts) {
+  std::wstring f;
+  for (auto p : parts) {
+    f.append(p);
+    f.push_back(L'\0');
+  }
+  f.push_back(L'\0');
+  return f;
+}
+
+bool SameNoCase(const wchar_t* a, std::wstring_view b) {
+  std::wstring_view s(a);
+  if (s.size() != b.size()) return false;
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (std::towlower(s[i]) != std::towlower(b[i])) return false;
+  return true;
+}
+
+std::wstring SaveFilter(const wchar_t* pattern) {
+  if (pattern) {
+    if (SameNoCase(pattern, L"*.xls")) return Filter({L"Excel Files(*.xls)", L"*.xls"});
+    if (SameNoCase(pattern, L"*.csv")) return Filter({L"CSV Files(*.csv)", L"*.csv"});
+    if (SameNoCase(pattern, L"*.html")) return Filter({L"HTML Files(*.html)", L"*.html"});
+    if (SameNoCase(pattern, L"*.wlt")) return Filter({L"*.wlt", L"*.wlt"});
+  }
+  return Filter({L"All Files(*.*)", L"*.*", L"Excel Files(*.xls)", L"*.xls", L"CSV Files(*.csv)", L"*.csv",
+                 L"HTML Files(*.html)", L"*.html"});
+}
+
+void FocusBack(win::HWND owner) {
+  if (owner && win::IsWindow(owner)) win::SetFocus(owner);
+}
+
+}  // namespace
+
+std::wstring ChooseFileToOpen(const wchar_t* initialDir, const wchar_t* filter, win::HWND owner,
+                              const wchar_t* defExt) {
+  wchar_t file[kPathBuffer] = L"";
+  win::OPENFILENAMEW ofn;
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = filter;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = kPathBuffer;
+  ofn.lpstrInitialDir = initialDir;
+  ofn.lpstrDefExt = defExt;
+  ofn.Flags = win::OFN_EXPLORER | win::OFN_FILEMUSTEXIST | win::OFN_PATHMUSTEXIST;
+  return win::GetOpenFileNameW(&ofn) ? std::wstring(file) : std::wstring();
+}
+
+std::wstring ChooseFileToSave(const wchar_t* pattern, win::HWND owner, const wchar_t* defExt) {
+  std::wstring filter = SaveFilter(pattern);
+  wchar_t file[kPathBuffer] = L"";
+  win::OPENFILENAMEW ofn;
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = filter.c_str();
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = kPathBuffer;
+  ofn.lpstrDefExt = defExt;
+  ofn.Flags = win::OFN_OVERWRITEPROMPT | win::OFN_SHOWHELP;
+  return win::GetSaveFileNameW(&ofn) ? std::wstring(file) : std::wstring();
+}
+
+void ShowMessage(bool warning, const std::wstring& text, win::HWND owner) {
+  win::MessageBoxW(owner, text.c_str(), kProductCaption, win::MB_OK | (warning ? win::MB_ICONWARNING : 0));
+  FocusBack(owner);
+}
+
+void ShowMessageA(bool warning, const std::string& text, win::HWND owner) {
+  ShowMessage(warning, qv::AnsiToWide(text), owner);
+}
+
+bool AskYesNo(const wchar_t* caption, win::HWND owner, const std::wstring& text) {
+  int answer = win::MessageBoxW(owner, text.c_str(), caption ? caption : L"提示",
+                                win::MB_YESNO | win::MB_ICONINFORMATION);
+  FocusBack(owner);
+  return answer == win::IDYES;
+}

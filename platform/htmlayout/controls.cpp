@@ -1,0 +1,417 @@
+#include "platform/htmlayout/controls.h"
+
+#include <cwctype>
+
+namespace htmlayout {
+namespace ctl {
+
+bool IsTextControl(int t) {
+  return t == CTL_EDIT || t == CTL_PASSWORD || t == CTL_TEXTAREA || t == CTL_PLAINTEXT || t == CTL_RICHTEXT ||
+         t == CTL_NUMERIC || t == CTL_DECIMAL || t == CTL_CURRENCY || t == CTL_CAPTION;
+}
+
+element ControlOf(const element& e) {
+  for (element p = e; p; p = p.parent())
+    if (p.get_ctl_type() != CTL_NO) return p;
+  return {};
+}
+
+element OptionOwner(const element& option) {
+  for (element p = option.parent(); p; p = p.parent()) {
+    int t = p.get_ctl_type();
+    if (t == CTL_SELECT_SINGLE || t == CTL_SELECT_MULTIPLE || t == CTL_DD_SELECT || t == CTL_TREE) return p;
+  }
+  return {};
+}
+
+std::vector<element> Options(const element& control) {
+  std::vector<element> r;
+  control.select(L"option", [&](const element& o) {
+    if (OptionOwner(o) == control) r.push_back(o);
+    return false;
+  });
+  return r;
+}
+
+json::value OptionValue(const element& option) {
+  const wchar_t* v = option.get_attribute(L"value");
+  if (!v) return json::value(option.text());
+  if (!*v) return json::value(std::wstring());
+  return json::value::from_string(v);
+}
+
+bool IsMultiple(const element& control) {
+  return control.get_ctl_type() == CTL_SELECT_MULTIPLE || control.has_attribute(L"multiple");
+}
+
+element PopupOf(const element& owner) {
+  for (unsigned i = 0; i < owner.children_count(); ++i)
+    if (owner.child(i).tag() == L"popup" || owner.child(i).tag() == L"menu") return owner.child(i);
+  return {};
+}
+
+element PopupOwner(const element& popup) { return popup.parent(); }
+
+bool PopupShown(const element& owner) {
+  element p = PopupOf(owner);
+  return p && p.get_state(STATE_POPUP);
+}
+
+void ShowPopup(const element& owner, const element& popup) {
+  if (!popup || popup.get_state(STATE_POPUP)) return;
+  owner.send_event(POPUP_REQUEST, 0, popup);
+  popup.set_state(STATE_POPUP);
+  owner.set_state(STATE_OWNS_POPUP | STATE_EXPANDED, STATE_COLLAPSED);
+  owner.send_event(POPUP_READY, 0, popup);
+}
+
+void HidePopup(const element& owner) {
+  element popup = PopupOf(owner);
+  if (!popup || !popup.get_state(STATE_POPUP)) return;
+  popup.set_state(0, STATE_POPUP);
+  owner.set_state(0, STATE_OWNS_POPUP | STATE_EXPANDED);
+  owner.send_event(POPUP_DISMISSED, 0, popup);
+}
+
+static element Caption(const element& control) {
+  for (unsigned i = 0; i < control.children_count(); ++i)
+    if (control.child(i).tag() == L"caption") return control.child(i);
+  return {};
+}
+
+void ChooseOption(const element& control, const element& option) {
+  auto opts = Options(control);
+  if (IsMultiple(control)) {
+    if (option) {
+      bool on = !option.get_state(STATE_CHECKED);
+      option.set_state(on ? STATE_CHECKED : 0, on ? 0 : STATE_CHECKED);
+      for (auto& o : opts) o.set_state(o == option ? STATE_CURRENT : 0, o == option ? 0 : STATE_CURRENT);
+    }
+    return;
+  }
+  for (auto& o : opts)
+    if (o != option) o.set_state(0, STATE_CHECKED | STATE_CURRENT);
+  if (option) option.set_state(STATE_CHECKED | STATE_CURRENT);
+  if (control.get_ctl_type() == CTL_DD_SELECT) {
+    element cap = Caption(control);
+    if (cap) cap.set_text(option ? option.text() : std::wstring());
+  }
+}
+
+std::wstring EditText(const element& e) {
+  if (e.tag() == L"input") return e.get_attribute(L"value", L"");
+  if (e.tag() == L"plaintext" && e.find_first(L":root > text")) {
+    std::wstring r;
+    for (unsigned i = 0; i < e.children_count(); ++i) r += (i ? L"\n" : L"") + e.child(i).text();
+    return r;
+  }
+  return e.text();
+}
+
+void SetEditText(const element& e, const std::wstring& text) {
+  if (e.tag() == L"input") {
+    e.set_attribute(L"value", text);
+    return;
+  }
+  if (e.tag() == L"plaintext") {
+    e.clear_children();
+    size_t b = 0;
+    Document* doc = e.document();
+    if (!doc) return e.set_text(text);
+    for (;;) {
+      size_t nl = text.find(L'\n', b);
+      e.append(element::create(*doc, L"text", text.substr(b, nl == std::wstring::npos ? nl : nl - b)));
+      if (nl == std::wstring::npos) break;
+      b = nl + 1;
+    }
+    return;
+  }
+  e.set_text(text);
+}
+
+bool Truthy(const json::value& v) {
+  switch (v.type()) {
+    case json::T_BOOL: return v.get(false);
+    case json::T_INT: return v.get(0LL) != 0;
+    case json::T_FLOAT: return v.get(0.0) != 0.0;
+    case json::T_STRING: {
+      const std::wstring& s = v.get_chars();
+      return s == L"1" || s == L"true";
+    }
+    default: return false;
+  }
+}
+
+void CheckRadio(const element& radio) {
+  radio.set_state(STATE_CHECKED);
+  const wchar_t* name = radio.get_attribute(L"name");
+  if (!name) return;
+  element scope = radio.find_nearest_parent(L"form");
+  if (!scope) scope = radio.root();
+  scope.select(L"[name=" + dom::QuoteSelectorValue(name) + L"]", [&](const element& o) {
+    if (o != radio && o.get_ctl_type() == CTL_RADIO) o.set_state(0, STATE_CHECKED);
+    return false;
+  });
+}
+
+}  // namespace ctl
+
+namespace ev {
+
+void InitControls(dom::Node* root) {
+  dom::element r(root);
+  std::vector<dom::element> all = r.select_all(L"*");
+  all.insert(all.begin(), r);
+  for (auto& e : all) {
+    unsigned on = 0;
+    if (e.has_attribute(L"disabled")) on |= STATE_DISABLED;
+    if (e.has_attribute(L"readonly")) on |= STATE_READONLY;
+    const std::wstring tag = e.tag();
+    if (tag == L"option" && e.has_attribute(L"selected")) on |= STATE_CHECKED | STATE_CURRENT;
+    if (tag == L"option" && e.find_first(L":root > option")) on |= e.has_attribute(L"expanded") ? STATE_EXPANDED : STATE_COLLAPSED;
+    if ((tag == L"input" || tag == L"widget") && e.has_attribute(L"checked")) on |= STATE_CHECKED;
+    if (tag == L"a" && e.has_attribute(L"href")) on |= STATE_LINK;
+    if (on) e.set_state(on);
+  }
+  // drop-down captions show the chosen option
+  for (auto& e : all)
+    if (e.get_ctl_type() == CTL_DD_SELECT) {
+      dom::element chosen;
+      for (auto& o : ctl::Options(e))
+        if (o.get_state(STATE_CHECKED)) chosen = o;
+      dom::element cap;
+      for (unsigned i = 0; i < e.children_count(); ++i)
+        if (e.child(i).tag() == L"caption") cap = e.child(i);
+      if (cap && chosen && cap.text().empty()) cap.set_text(chosen.text());
+    }
+}
+
+}  // namespace ev
+
+namespace dom {
+
+static thread_local const Node* g_value_guard = nullptr;
+
+static json::value BuiltinValue(const element& e) {
+  int t = e.get_ctl_type();
+  if (ctl::IsTextControl(t)) {
+    std::wstring text = ctl::EditText(e);
+    if (t == CTL_NUMERIC || t == CTL_DECIMAL || t == CTL_CURRENCY) {
+      json::value v = json::value::from_string(text);
+      if (!v.is_number()) return json::value();
+      if (t != CTL_NUMERIC && v.is_int()) return json::value(double(v.get(0LL)));
+      if (t == CTL_NUMERIC && v.is_float()) return json::value((long long)v.get(0.0));
+      return v;
+    }
+    return json::value(text);
+  }
+  switch (t) {
+    case CTL_CHECKBOX:
+    case CTL_RADIO: return json::value(e.get_state(STATE_CHECKED));
+    case CTL_BUTTON: {
+      const wchar_t* v = e.get_attribute(L"value");
+      return v ? json::value(std::wstring(v)) : json::value();
+    }
+    case CTL_SELECT_SINGLE:
+    case CTL_SELECT_MULTIPLE:
+    case CTL_DD_SELECT: {
+      auto opts = ctl::Options(e);
+      if (ctl::IsMultiple(e)) {
+        json::value arr = json::value::make_array();
+        for (auto& o : opts)
+          if (o.get_state(STATE_CHECKED)) arr.append(ctl::OptionValue(o));
+        return arr;
+      }
+      for (auto& o : opts)
+        if (o.get_state(STATE_CHECKED)) return ctl::OptionValue(o);
+      if (t == CTL_DD_SELECT && e.has_attribute(L"editable")) {
+        element cap = e.find_first(L":root > caption");
+        if (cap && !cap.text().empty()) return json::value(cap.text());
+      }
+      return json::value();
+    }
+    case CTL_TREE: {
+      for (auto& o : ctl::Options(e))
+        if (o.get_state(STATE_CURRENT)) return ctl::OptionValue(o);
+      return json::value();
+    }
+    case CTL_DATE:
+    case CTL_TIME:
+    case CTL_CALENDAR: {
+      std::wstring v = e.get_attribute(L"value", L"");
+      if (v.empty()) return json::value();
+      return json::value::from_string(v);
+    }
+    case CTL_PROGRESS:
+    case CTL_SLIDER: return json::value(e.get_attribute_int(L"value", 0));
+    default: return json::value(e.text());
+  }
+}
+
+static void BuiltinSet(const element& e, const json::value& v) {
+  int t = e.get_ctl_type();
+  std::wstring text = (v.is_undefined() || v.is_null()) ? std::wstring() : v.to_string();
+  if (ctl::IsTextControl(t)) return ctl::SetEditText(e, text);
+  switch (t) {
+    case CTL_CHECKBOX:
+      e.set_state(ctl::Truthy(v) ? STATE_CHECKED : 0, ctl::Truthy(v) ? 0 : STATE_CHECKED);
+      return;
+    case CTL_RADIO:
+      if (ctl::Truthy(v))
+        ctl::CheckRadio(e);
+      else
+        e.set_state(0, STATE_CHECKED);
+      return;
+    case CTL_BUTTON: e.set_attribute(L"value", text); return;
+    case CTL_SELECT_SINGLE:
+    case CTL_SELECT_MULTIPLE:
+    case CTL_DD_SELECT:
+    case CTL_TREE: {
+      auto opts = ctl::Options(e);
+      auto same = [&](const element& o, const json::value& want) {
+        json::value ov = ctl::OptionValue(o);
+        return ov == want || (!want.is_undefined() && ov.to_string() == want.to_string());
+      };
+      if (t != CTL_TREE && ctl::IsMultiple(e)) {
+        for (auto& o : opts) {
+          bool on = false;
+          if (v.is_array()) {
+            for (int i = 0; i < v.length() && !on; ++i) on = same(o, v.get_item(i));
+          } else {
+            on = same(o, v);
+          }
+          o.set_state(on ? STATE_CHECKED : 0, on ? 0 : STATE_CHECKED);
+        }
+        return;
+      }
+      element hit;
+      for (auto& o : opts)
+        if (!hit && same(o, v)) hit = o;
+      if (t == CTL_TREE) {
+        for (auto& o : opts) o.set_state(0, STATE_CURRENT);
+        if (hit) {
+          hit.set_state(STATE_CURRENT);
+          for (element p = hit.parent(); p && p != e; p = p.parent())
+            if (p.tag() == L"option") p.set_state(STATE_EXPANDED, STATE_COLLAPSED);
+        }
+        return;
+      }
+      ctl::ChooseOption(e, hit);
+      if (!hit && t == CTL_DD_SELECT && e.has_attribute(L"editable")) {
+        element cap = e.find_first(L":root > caption");
+        if (cap) cap.set_text(text);
+      }
+      return;
+    }
+    case CTL_DATE:
+    case CTL_TIME:
+    case CTL_CALENDAR:
+    case CTL_PROGRESS:
+    case CTL_SLIDER:
+      if (text.empty())
+        e.remove_attribute(L"value");
+      else
+        e.set_attribute(L"value", text);
+      return;
+    default: e.set_text(text);
+  }
+}
+
+json::value element::get_value() const {
+  if (!n_) return {};
+  if (g_value_guard != n_) {
+    const Node* saved = g_value_guard;
+    g_value_guard = n_;
+    VALUE_PARAMS p;
+    p.methodID = GET_VALUE;
+    bool handled = ev::Direct(n_, HANDLE_METHOD_CALL, &p, false);
+    g_value_guard = saved;
+    if (handled) return p.val;
+  }
+  return BuiltinValue(*this);
+}
+
+void element::set_value(const json::value& v) const {
+  if (!n_) return;
+  if (g_value_guard != n_) {
+    const Node* saved = g_value_guard;
+    g_value_guard = n_;
+    VALUE_PARAMS p;
+    p.methodID = SET_VALUE;
+    p.val = v;
+    bool handled = ev::Direct(n_, HANDLE_METHOD_CALL, &p, false);
+    g_value_guard = saved;
+    if (handled) return;
+  }
+  BuiltinSet(*this, v);
+}
+
+// ---- geometry: blocks stacked top to bottom, 20 units per line of content ----
+
+static int Px(const std::wstring& v, int def) {
+  if (v.empty()) return def;
+  wchar_t* end = nullptr;
+  long n = std::wcstol(v.c_str(), &end, 10);
+  if (end == v.c_str()) return def;
+  return int(std::max(0L, std::min(n, 100000L)));
+}
+
+static int Height(const element& e, int depth);
+
+static int ChildrenHeight(const element& e, int depth) {
+  int h = 0;
+  for (unsigned i = 0; i < e.children_count(); ++i) h += Height(e.child(i), depth + 1);
+  return h;
+}
+
+static int Height(const element& e, int depth) {
+  Node* n = e.node();
+  if (n->has_rect) return n->rect.height();
+  if (depth > 256) return 0;
+  const auto& cs = css::Computed(n);
+  auto d = cs.props.find(L"display");
+  if (d != cs.props.end() && EqualsNoCase(d->second, L"none")) return 0;
+  auto h = cs.props.find(L"height");
+  if (h != cs.props.end()) return Px(h->second, 20);
+  int c = ChildrenHeight(e, depth);
+  return c > 0 ? c : 20;
+}
+
+Rect element::get_location() const {
+  Rect r;
+  if (!n_) return r;
+  if (n_->has_rect) return n_->rect;
+  if (!n_->parent) {
+    if (n_->doc) r.right = n_->doc->view_w, r.bottom = n_->doc->view_h;
+    return r;
+  }
+  element p(n_->parent);
+  Rect pr = p.get_location();
+  int y = pr.top;
+  for (unsigned i = 0; i < p.children_count(); ++i) {
+    element c = p.child(i);
+    if (c == *this) break;
+    y += Height(c, 0);
+  }
+  const auto& cs = css::Computed(n_);
+  auto w = cs.props.find(L"width");
+  int width = w != cs.props.end() ? Px(w->second, pr.width()) : pr.width();
+  r.left = pr.left;
+  r.top = y;
+  r.right = r.left + width;
+  r.bottom = y + Height(*this, 0);
+  return r;
+}
+
+void element::set_location(const Rect& r) const {
+  if (!n_) return;
+  n_->has_rect = true;
+  n_->rect = r;
+}
+
+void element::clear_location() const {
+  if (n_) n_->has_rect = false;
+}
+
+}  // namespace dom
+}  // namespace htmlayout

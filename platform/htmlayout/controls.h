@@ -1,0 +1,30 @@
+#pragma once
+// Built-in controls (engine-internal): options, popups and edit texts shared by the
+// value functions, the simulated input and the sample behaviors.
+#include <vector>
+
+#include "platform/htmlayout/impl.h"
+
+namespace htmlayout::ctl {
+
+using dom::element;
+
+bool IsTextControl(int type);  // controls whose value is typed text
+element ControlOf(const element& e);  // nearest ancestor-or-self that is a control
+element OptionOwner(const element& option);  // the select, drop-down or tree of an option
+std::vector<element> Options(const element& control);
+json::value OptionValue(const element& option);
+bool IsMultiple(const element& control);
+// Makes the option the chosen one (single) or flips it (multiple); updates the caption.
+void ChooseOption(const element& control, const element& option);
+element PopupOf(const element& owner);
+element PopupOwner(const element& popup);
+void ShowPopup(const element& owner, const element& popup);
+void HidePopup(const element& owner);  // sends POPUP_DISMISSED when it was open
+bool PopupShown(const element& owner);
+std::wstring EditText(const element& e);
+void SetEditText(const element& e, const std::wstring& text);
+bool Truthy(const json::value& v);
+void CheckRadio(const element& radio);  // checks it and clears the rest of its group
+
+}  // namespace htmlayout::ctl

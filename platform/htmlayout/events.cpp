@@ -1,0 +1,442 @@
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+
+#include "platform/htmlayout/css_gen.h"
+#include "platform/htmlayout/impl.h"
+
+namespace htmlayout {
+
+using dom::element;
+using dom::Node;
+
+bool event_handler::handle(element he, unsigned group, void* prm) {
+  switch (group) {
+    case HANDLE_INITIALIZATION: {
+      auto* p = static_cast<INITIALIZATION_PARAMS*>(prm);
+      if (p->cmd == BEHAVIOR_ATTACH)
+        attached(he);
+      else
+        detached(he);
+      return true;
+    }
+    case HANDLE_MOUSE: return handle_mouse(he, *static_cast<MOUSE_PARAMS*>(prm));
+    case HANDLE_KEY: return handle_key(he, *static_cast<KEY_PARAMS*>(prm));
+    case HANDLE_FOCUS: return handle_focus(he, *static_cast<FOCUS_PARAMS*>(prm));
+    case HANDLE_SCROLL: return handle_scroll(he, *static_cast<SCROLL_PARAMS*>(prm));
+    case HANDLE_TIMER: return handle_timer(he, *static_cast<TIMER_PARAMS*>(prm));
+    case HANDLE_SIZE: handle_size(he); return false;
+    case HANDLE_BEHAVIOR_EVENT: return handle_event(he, *static_cast<BEHAVIOR_EVENT_PARAMS*>(prm));
+    case HANDLE_METHOD_CALL: return handle_method_call(he, *static_cast<METHOD_PARAMS*>(prm));
+    case HANDLE_EXCHANGE: return handle_exchange(he, *static_cast<EXCHANGE_PARAMS*>(prm));
+  }
+  return false;
+}
+
+// ---- registry ----
+
+namespace {
+struct Registry {
+  std::mutex mu;
+  std::vector<behavior*> list;  // newest first
+};
+Registry& Reg() {
+  static Registry r;
+  return r;
+}
+}  // namespace
+
+behavior::behavior(unsigned subscription, const char* name) : event_handler(subscription), name_(name) {
+  std::lock_guard<std::mutex> lk(Reg().mu);
+  Reg().list.insert(Reg().list.begin(), this);
+}
+
+behavior::~behavior() {
+  std::lock_guard<std::mutex> lk(Reg().mu);
+  auto& v = Reg().list;
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+behavior* behavior::find(std::string_view name) {
+  std::lock_guard<std::mutex> lk(Reg().mu);
+  for (behavior* b : Reg().list)
+    if (b->name_ && name == b->name_) return b;
+  return nullptr;
+}
+
+namespace {
+class EventFunction : public event_handler {
+public:
+  EventFunction(unsigned code, std::function<bool(element, BEHAVIOR_EVENT_PARAMS&)> fn)
+      : event_handler(HANDLE_BEHAVIOR_EVENT), code_(code), fn_(std::move(fn)) {}
+  bool handle_event(element he, BEHAVIOR_EVENT_PARAMS& p) override { return p.cmd == code_ && fn_(he, p); }
+  void detached(element) override { delete this; }
+
+private:
+  unsigned code_;
+  std::function<bool(element, BEHAVIOR_EVENT_PARAMS&)> fn_;
+};
+}  // namespace
+
+event_handler* MakeEventFunction(unsigned code, std::function<bool(element, BEHAVIOR_EVENT_PARAMS&)> fn) {
+  return new EventFunction(code, std::move(fn));
+}
+
+// ---- dispatch ----
+
+namespace ev {
+
+unsigned NextSerial() {
+  static unsigned s = 0;
+  return ++s;
+}
+
+static bool StillThere(const std::vector<dom::HandlerSlot>& v, unsigned serial) {
+  for (auto& s : v)
+    if (s.serial == serial) return true;
+  return false;
+}
+
+static void Notify(event_handler* h, Node* n, unsigned cmd) {
+  INITIALIZATION_PARAMS ip{cmd};
+  h->handle(element(n), HANDLE_INITIALIZATION, &ip);
+}
+
+void DetachAll(Node* n) {
+  while (!n->handlers.empty()) {
+    dom::HandlerSlot s = n->handlers.back();
+    n->handlers.pop_back();
+    Notify(s.h, n, BEHAVIOR_DETACH);
+    if (s.owned) delete s.h;
+  }
+}
+
+// Calls the handlers of one element; true when one handled the event.
+static bool CallSlots(std::vector<dom::HandlerSlot>* live, Node* n, unsigned group, void* prm) {
+  auto copy = *live;
+  for (auto& s : copy) {
+    if (!(s.h->subscribed_to & group)) continue;
+    if (!StillThere(*live, s.serial)) continue;
+    if (s.h->handle(element(n), group, prm)) return true;
+  }
+  return false;
+}
+
+static void SyncIfNeeded(Node* n) {
+  if (n && n->doc && n->doc->owner && !n->doc->syncing) n->doc->owner->UpdateBehaviors();
+}
+
+bool Route(Node* target, unsigned group, unsigned* cmd, void* prm) {
+  if (!target) return false;
+  SyncIfNeeded(target);
+  std::vector<element> path;
+  for (Node* p = target; p; p = p->parent) path.emplace_back(p);
+  element keep_target(target);
+  DocumentImpl* doc = target->doc;
+  unsigned base = *cmd & ~unsigned(SINKING);
+  *cmd = base | SINKING;
+  for (size_t k = path.size(); k-- > 0;)
+    if (CallSlots(&path[k].node()->handlers, path[k].node(), group, prm)) {
+      *cmd = base;
+      return true;
+    }
+  *cmd = base;
+  for (auto& e : path)
+    if (CallSlots(&e.node()->handlers, e.node(), group, prm)) return true;
+  if (doc && doc->root && CallSlots(&doc->window_handlers, doc->root, group, prm)) return true;
+  return false;
+}
+
+bool Direct(Node* n, unsigned group, void* prm, bool window_too) {
+  if (!n) return false;
+  SyncIfNeeded(n);
+  element keep(n);
+  if (CallSlots(&n->handlers, n, group, prm)) return true;
+  DocumentImpl* doc = n->doc;
+  if (window_too && doc && doc->root) return CallSlots(&doc->window_handlers, n, group, prm);
+  return false;
+}
+
+}  // namespace ev
+
+namespace dom {
+
+void element::attach_event_handler(event_handler* h) const {
+  if (!n_ || !h) return;
+  for (auto& s : n_->handlers)
+    if (s.h == h && s.behavior.empty()) return;
+  HandlerSlot s;
+  s.h = h;
+  s.serial = ev::NextSerial();
+  n_->handlers.push_back(s);
+  ev::Notify(h, n_, BEHAVIOR_ATTACH);
+}
+
+void element::detach_event_handler(event_handler* h) const {
+  if (!n_) return;
+  auto& v = n_->handlers;
+  for (auto it = v.begin(); it != v.end(); ++it)
+    if (it->h == h && it->behavior.empty()) {
+      HandlerSlot s = *it;
+      v.erase(it);
+      element keep(*this);
+      ev::Notify(s.h, n_, BEHAVIOR_DETACH);
+      if (s.owned) delete s.h;
+      return;
+    }
+}
+
+bool element::send_event(unsigned cmd, uintptr_t reason) const { return send_event(cmd, reason, element()); }
+
+bool element::send_event(unsigned cmd, uintptr_t reason, const element& source) const {
+  BEHAVIOR_EVENT_PARAMS p;
+  p.cmd = cmd;
+  p.heTarget = *this;
+  p.he = source ? source : *this;
+  p.reason = reason;
+  return send_event(p);
+}
+
+bool element::send_event(BEHAVIOR_EVENT_PARAMS& p) const {
+  if (!n_) return false;
+  if (!p.heTarget) p.heTarget = *this;
+  if (!p.he) p.he = *this;
+  return ev::Route(n_, HANDLE_BEHAVIOR_EVENT, &p.cmd, &p);
+}
+
+void element::post_event(unsigned cmd, uintptr_t reason) const { post_event(cmd, reason, element()); }
+
+void element::post_event(unsigned cmd, uintptr_t reason, const element& source) const {
+  BEHAVIOR_EVENT_PARAMS p;
+  p.cmd = cmd;
+  p.heTarget = *this;
+  p.he = source ? source : *this;
+  p.reason = reason;
+  post_event(p);
+}
+
+void element::post_event(const BEHAVIOR_EVENT_PARAMS& p) const {
+  if (!n_ || !n_->doc) return;
+  n_->doc->posted.push_back({*this, p});
+}
+
+bool element::call_behavior_method(METHOD_PARAMS& p) const {
+  return ev::Direct(n_, HANDLE_METHOD_CALL, &p, true);
+}
+
+bool element::xcall(const char* name, const std::vector<json::value>& argv, json::value* retval) const {
+  XCALL_PARAMS p;
+  p.methodID = XCALL;
+  p.method_name = name ? name : "";
+  for (auto& a : argv) {
+    if (a.is_undefined()) break;
+    p.argv.push_back(a);
+  }
+  bool ok = call_behavior_method(p);
+  if (retval) *retval = p.retval;
+  return ok;
+}
+
+void element::start_timer(unsigned ms, uintptr_t id) const {
+  if (!n_ || !n_->doc) return;
+  auto& t = n_->doc->timers;
+  uint64_t now = n_->doc->owner->Now();
+  for (auto& x : t)
+    if (x.e.node() == n_ && x.id == id) {
+      x.interval = ms;
+      x.due = now + ms;
+      return;
+    }
+  t.push_back({*this, id, ms, now + ms});
+}
+
+void element::stop_timer(uintptr_t id) const {
+  if (!n_ || !n_->doc) return;
+  auto& t = n_->doc->timers;
+  t.erase(std::remove_if(t.begin(), t.end(), [&](auto& x) { return x.e.node() == n_ && x.id == id; }), t.end());
+}
+
+void element::set_focus() const {
+  if (n_ && n_->doc && n_->doc->owner) n_->doc->owner->SetFocus(*this);
+}
+
+}  // namespace dom
+
+// ---- document side ----
+
+element Document::focus() const { return impl_->focus; }
+element Document::capture() const { return impl_->capture; }
+void Document::SetCapture(const element& e) { impl_->capture = e; }
+
+void Document::SetFocus(const element& e, bool by_mouse) {
+  element old = impl_->focus;
+  if (old == e) return;
+  impl_->focus = element();
+  if (old) {
+    old.set_state(0, STATE_FOCUS);
+    FOCUS_PARAMS lost;
+    lost.cmd = FOCUS_LOST;
+    lost.target = old;
+    lost.by_mouse_click = by_mouse;
+    ev::Route(old.node(), HANDLE_FOCUS, &lost.cmd, &lost);
+  }
+  if (e && e.document() == this) {
+    impl_->focus = e;
+    e.set_state(STATE_FOCUS);
+    FOCUS_PARAMS got;
+    got.cmd = FOCUS_GOT;
+    got.target = e;
+    got.by_mouse_click = by_mouse;
+    ev::Route(e.node(), HANDLE_FOCUS, &got.cmd, &got);
+    if (got.cancel && impl_->focus == e) {
+      e.set_state(0, STATE_FOCUS);
+      impl_->focus = element();
+    }
+  }
+}
+
+void Document::AttachWindowEventHandler(event_handler* h) {
+  if (!h) return;
+  for (auto& s : impl_->window_handlers)
+    if (s.h == h) return;
+  dom::HandlerSlot s;
+  s.h = h;
+  s.serial = ev::NextSerial();
+  impl_->window_handlers.push_back(s);
+  ev::Notify(h, impl_->root, BEHAVIOR_ATTACH);
+}
+
+void Document::DetachWindowEventHandler(event_handler* h) {
+  auto& v = impl_->window_handlers;
+  for (auto it = v.begin(); it != v.end(); ++it)
+    if (it->h == h) {
+      v.erase(it);
+      ev::Notify(h, impl_->root, BEHAVIOR_DETACH);
+      return;
+    }
+}
+
+int Document::DoPostedEvents() {
+  int ran = 0;
+  // events posted while delivering run in the same call, with a bound against loops
+  while (!impl_->posted.empty() && ran < 100000) {
+    auto item = std::move(impl_->posted.front());
+    impl_->posted.erase(impl_->posted.begin());
+    ++ran;
+    if (!item.target.node()) continue;
+    ev::Route(item.target.node(), HANDLE_BEHAVIOR_EVENT, &item.p.cmd, &item.p);
+  }
+  return ran;
+}
+
+bool Document::HasPostedEvents() const { return !impl_->posted.empty(); }
+
+void Document::SetClock(ClockFn clock) { impl_->clock = std::move(clock); }
+
+uint64_t Document::Now() const {
+  if (impl_->clock) return impl_->clock();
+  return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count());
+}
+
+int Document::DoTimers() {
+  int fired = 0;
+  uint64_t now = Now();
+  for (int guard = 0; guard < 10000; ++guard) {
+    // the earliest due timer first
+    auto& t = impl_->timers;
+    auto it = std::min_element(t.begin(), t.end(), [](auto& a, auto& b) { return a.due < b.due; });
+    if (it == t.end() || it->due > now) break;
+    auto timer = *it;
+    if (!timer.e.is_connected()) {
+      t.erase(it);
+      continue;
+    }
+    // the next tick is scheduled before the handler runs, so it may stop or restart it
+    it->due = now + std::max(1u, timer.interval);
+    TIMER_PARAMS p;
+    p.timer_id = timer.id;
+    ++fired;
+    bool keep = ev::Direct(timer.e.node(), HANDLE_TIMER, &p, false);
+    if (!keep) {
+      auto& t2 = impl_->timers;
+      for (auto j = t2.begin(); j != t2.end(); ++j)
+        if (j->e == timer.e && j->id == timer.id && j->due == now + std::max(1u, timer.interval)) {
+          t2.erase(j);
+          break;
+        }
+    }
+  }
+  return fired;
+}
+
+long long Document::NextTimerDelay() const {
+  if (impl_->timers.empty()) return -1;
+  uint64_t now = Now(), best = UINT64_MAX;
+  for (auto& t : impl_->timers) best = std::min(best, t.due);
+  return best <= now ? 0 : (long long)(best - now);
+}
+
+void Document::SetBehaviorResolver(BehaviorResolver resolver) {
+  impl_->resolver = std::move(resolver);
+  impl_->behaviors_key = 0;
+}
+
+void Document::SetViewSize(int width, int height) {
+  impl_->view_w = width;
+  impl_->view_h = height;
+}
+
+void Document::UpdateBehaviors() {
+  DocumentImpl* d = impl_.get();
+  unsigned long long key = (static_cast<unsigned long long>(d->tree_gen) << 32) ^
+                           (static_cast<unsigned long long>(d->sheet_gen) << 16) ^ css::MasterGeneration();
+  if (d->syncing || key == d->behaviors_key) return;
+  d->syncing = true;
+  d->behaviors_key = key;
+  std::vector<element> all;
+  all.emplace_back(d->root);
+  for (auto& e : d->root ? element(d->root).select_all(L"*") : std::vector<element>()) all.push_back(e);
+  for (auto& e : all) {
+    Node* n = e.node();
+    if (!e.is_connected()) continue;
+    std::vector<std::wstring> want = e.behaviors();
+    // detach what the style no longer names
+    for (size_t k = n->handlers.size(); k-- > 0;) {
+      if (k >= n->handlers.size()) continue;
+      auto s = n->handlers[k];
+      if (s.behavior.empty()) continue;
+      std::wstring w = qv::Utf8ToWide(s.behavior);
+      if (std::find(want.begin(), want.end(), w) != want.end()) continue;
+      n->handlers.erase(n->handlers.begin() + k);
+      ev::Notify(s.h, n, BEHAVIOR_DETACH);
+      if (s.owned) delete s.h;
+    }
+    for (auto& w : want) {
+      std::string name = qv::WideToUtf8(w);
+      bool have = false;
+      for (auto& s : n->handlers) have = have || s.behavior == name;
+      if (have) continue;
+      event_handler* h = nullptr;
+      bool owned = false;
+      if (d->resolver) {
+        h = d->resolver(name, e);
+      } else if (behavior* b = behavior::find(name)) {
+        h = b->attach_to(e);
+        owned = h && h != b;
+      }
+      if (!h) continue;
+      dom::HandlerSlot s;
+      s.h = h;
+      s.serial = ev::NextSerial();
+      s.behavior = name;
+      s.owned = owned;
+      n->handlers.push_back(s);
+      ev::Notify(h, n, BEHAVIOR_ATTACH);
+    }
+  }
+  d->syncing = false;
+}
+
+}  // namespace htmlayout

@@ -1,0 +1,345 @@
+#include "platform/win/printer.h"
+
+#include <algorithm>
+#include <memory>
+#include <atomic>
+#include <mutex>
+#include <set>
+
+#include "platform/win/headless.h"
+
+namespace win {
+namespace {
+
+class NoPrinters : public PrinterService {
+public:
+  bool Enumerate(DWORD, std::vector<PrinterInfo>*) override { return true; }
+  std::wstring DefaultPrinter() override { return {}; }
+  bool Exists(const std::wstring&) override { return false; }
+  bool GetDefaults(const std::wstring&, DEVMODEW*) override { return false; }
+  int DeviceCaps(const std::wstring&, const DEVMODEW*, int) override { return 0; }
+  int StartDoc(const std::wstring&, const DEVMODEW*, const std::wstring&) override { return -1; }
+  bool StartPage(int) override { return false; }
+  bool EndPage(int) override { return false; }
+  bool EndDoc(int) override { return false; }
+  bool AbortDoc(int) override { return false; }
+};
+
+NoPrinters g_none;
+std::atomic<PrinterService*> g_service{&g_none};
+std::atomic<int> g_displayDpi{96};
+
+struct PrinterHandle {
+  std::wstring name;
+};
+
+struct Dc {
+  bool display = false;
+  std::wstring printer;
+  bool hasSettings = false;
+  DEVMODEW settings;
+  int mapMode = MM_TEXT;
+  int job = 0;
+};
+
+std::mutex g_mu;
+std::set<PrinterHandle*> g_printers;
+std::set<Dc*> g_dcs;
+
+Dc* FindDc(HDC h) {
+  std::lock_guard<std::mutex> lk(g_mu);
+  auto* d = reinterpret_cast<Dc*>(h);
+  return g_dcs.count(d) ? d : nullptr;
+}
+
+PrinterHandle* FindPrinter(HANDLE h) {
+  std::lock_guard<std::mutex> lk(g_mu);
+  auto* p = static_cast<PrinterHandle*>(h);
+  return g_printers.count(p) ? p : nullptr;
+}
+
+constexpr int SP_ERROR = -1;
+
+}  // namespace
+
+PrinterService* SetPrinterService(PrinterService* service) {
+  PrinterService* previous = g_service.exchange(service ? service : &g_none);
+  return previous == &g_none ? nullptr : previous;
+}
+
+PrinterService& GetPrinterService() { return *g_service.load(); }
+
+void SetDisplayDpi(int dpi) { g_displayDpi = dpi; }
+
+BOOL EnumPrintersW(DWORD flags, std::vector<PrinterInfo>* printers) {
+  if (!printers) return 0;
+  return GetPrinterService().Enumerate(flags, printers) ? 1 : 0;
+}
+
+BOOL GetDefaultPrinterW(std::wstring* name) {
+  std::wstring n = GetPrinterService().DefaultPrinter();
+  if (n.empty()) return 0;
+  if (name) *name = n;
+  return 1;
+}
+
+BOOL OpenPrinterW(const wchar_t* name, HANDLE* printer, const void*) {
+  if (!printer) return 0;
+  *printer = nullptr;
+  if (!name || !*name || !GetPrinterService().Exists(name)) {
+    SetLastError(1801);  // the printer name is invalid
+    return 0;
+  }
+  auto* p = new PrinterHandle{name};
+  std::lock_guard<std::mutex> lk(g_mu);
+  g_printers.insert(p);
+  *printer = p;
+  return 1;
+}
+
+BOOL ClosePrinter(HANDLE printer) {
+  std::lock_guard<std::mutex> lk(g_mu);
+  auto* p = static_cast<PrinterHandle*>(printer);
+  if (!g_printers.erase(p)) return 0;
+  delete p;
+  return 1;
+}
+
+BOOL GetPrinterNameW(HANDLE printer, std::wstring* name) {
+  PrinterHandle* p = FindPrinter(printer);
+  if (!p || !name) return 0;
+  *name = p->name;
+  return 1;
+}
+
+BOOL GetPrinterSettingsW(HANDLE printer, DEVMODEW* settings) {
+  PrinterHandle* p = FindPrinter(printer);
+  if (!p || !settings) return 0;
+  return GetPrinterService().GetDefaults(p->name, settings) ? 1 : 0;
+}
+
+HDC CreateDCW(const wchar_t*, const wchar_t* device, const wchar_t*, const DEVMODEW* settings) {
+  if (!device || !*device) return nullptr;
+  auto d = std::make_unique<Dc>();
+  if (std::wstring(device) == L"DISPLAY") {
+    d->display = true;
+  } else {
+    if (!GetPrinterService().Exists(device)) return nullptr;
+    d->printer = device;
+    if (settings) {
+      d->hasSettings = true;
+      d->settings = *settings;
+    }
+  }
+  std::lock_guard<std::mutex> lk(g_mu);
+  g_dcs.insert(d.get());
+  return reinterpret_cast<HDC>(d.release());
+}
+
+BOOL DeleteDC(HDC dc) {
+  std::lock_guard<std::mutex> lk(g_mu);
+  auto* d = reinterpret_cast<Dc*>(dc);
+  if (!g_dcs.erase(d)) return 0;
+  delete d;
+  return 1;
+}
+
+int GetDeviceCaps(HDC dc, int index) {
+  Dc* d = FindDc(dc);
+  if (!d) return 0;
+  if (d->display) {
+    RECT desk = GetDisplayConfig().desktop;
+    int dpi = g_displayDpi;
+    switch (index) {
+      case LOGPIXELSX:
+      case LOGPIXELSY:
+        return dpi;
+      case HORZRES:
+        return desk.right - desk.left;
+      case VERTRES:
+        return desk.bottom - desk.top;
+      case HORZSIZE:
+        return (desk.right - desk.left) * 254 / (dpi * 10);
+      case VERTSIZE:
+        return (desk.bottom - desk.top) * 254 / (dpi * 10);
+    }
+    return 0;
+  }
+  return GetPrinterService().DeviceCaps(d->printer, d->hasSettings ? &d->settings : nullptr, index);
+}
+
+int GetMapMode(HDC dc) {
+  Dc* d = FindDc(dc);
+  return d ? d->mapMode : 0;
+}
+
+int SetMapMode(HDC dc, int mode) {
+  Dc* d = FindDc(dc);
+  if (!d || mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
+  int old = d->mapMode;
+  d->mapMode = mode;
+  return old;
+}
+
+int StartDocW(HDC dc, const DOCINFOW* info) {
+  Dc* d = FindDc(dc);
+  if (!d || d->display || d->job > 0) return SP_ERROR;
+  std::wstring name = info && info->lpszDocName ? info->lpszDocName : L"";
+  int job = GetPrinterService().StartDoc(d->printer, d->hasSettings ? &d->settings : nullptr, name);
+  if (job > 0) d->job = job;
+  return job;
+}
+
+int StartPage(HDC dc) {
+  Dc* d = FindDc(dc);
+  return d && d->job > 0 && GetPrinterService().StartPage(d->job) ? 1 : SP_ERROR;
+}
+
+int EndPage(HDC dc) {
+  Dc* d = FindDc(dc);
+  return d && d->job > 0 && GetPrinterService().EndPage(d->job) ? 1 : SP_ERROR;
+}
+
+int EndDoc(HDC dc) {
+  Dc* d = FindDc(dc);
+  if (!d || d->job <= 0) return SP_ERROR;
+  bool ok = GetPrinterService().EndDoc(d->job);
+  d->job = 0;
+  return ok ? 1 : SP_ERROR;
+}
+
+int AbortDoc(HDC dc) {
+  Dc* d = FindDc(dc);
+  if (!d || d->job <= 0) return SP_ERROR;
+  bool ok = GetPrinterService().AbortDoc(d->job);
+  d->job = 0;
+  return ok ? 1 : SP_ERROR;
+}
+
+// ---- FakePrinterService ----
+
+void FakePrinterService::AddPrinter(Printer p) {
+  p.defaults.deviceName = p.name;
+  printers_.push_back(std::move(p));
+}
+
+const FakePrinterService::Printer* FakePrinterService::Find(const std::wstring& name) const {
+  for (auto& p : printers_)
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+FakePrinterService::Job* FakePrinterService::FindJob(int id) {
+  for (auto& j : jobs_)
+    if (j.id == id && !j.ended && !j.aborted) return &j;
+  return nullptr;
+}
+
+bool FakePrinterService::Enumerate(DWORD flags, std::vector<PrinterInfo>* printers) {
+  for (auto& p : printers_) {
+    bool network = p.attributes & PRINTER_ATTRIBUTE_NETWORK;
+    if ((network && (flags & PRINTER_ENUM_CONNECTIONS)) || (!network && (flags & PRINTER_ENUM_LOCAL)))
+      printers->push_back(PrinterInfo{p.name, p.attributes});
+  }
+  return true;
+}
+
+bool FakePrinterService::GetDefaults(const std::wstring& name, DEVMODEW* settings) {
+  const Printer* p = Find(name);
+  if (!p) return false;
+  *settings = p->defaults;
+  return true;
+}
+
+int FakePrinterService::DeviceCaps(const std::wstring& name, const DEVMODEW* settings, int index) {
+  const Printer* p = Find(name);
+  if (!p) return 0;
+  DEVMODEW dm = p->defaults;
+  if (settings) {
+    if (settings->fields & DM_ORIENTATION) dm.orientation = settings->orientation;
+    if (settings->fields & DM_PAPERSIZE) dm.paperSize = settings->paperSize;
+    if (settings->fields & DM_PAPERLENGTH) dm.paperLength = settings->paperLength;
+    if (settings->fields & DM_PAPERWIDTH) dm.paperWidth = settings->paperWidth;
+    dm.fields |= settings->fields;
+  }
+  int w = 2100, h = 2970;  // A4, tenths of a millimetre
+  if (dm.paperSize == DMPAPER_LETTER) {
+    w = 2159;
+    h = 2794;
+  } else if (dm.paperSize == DMPAPER_A5) {
+    w = 1480;
+    h = 2100;
+  }
+  if ((dm.fields & DM_PAPERWIDTH) && dm.paperWidth > 0) w = dm.paperWidth;
+  if ((dm.fields & DM_PAPERLENGTH) && dm.paperLength > 0) h = dm.paperLength;
+  if (dm.orientation == DMORIENT_LANDSCAPE) std::swap(w, h);
+  auto units = [&](int tenths) { return static_cast<int>(static_cast<long long>(tenths) * p->dpi / 254); };
+  int offset = units(p->marginTenthsMm);
+  switch (index) {
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+      return p->dpi;
+    case PHYSICALWIDTH:
+      return units(w);
+    case PHYSICALHEIGHT:
+      return units(h);
+    case PHYSICALOFFSETX:
+    case PHYSICALOFFSETY:
+      return offset;
+    case HORZRES:
+      return units(w) - 2 * offset;
+    case VERTRES:
+      return units(h) - 2 * offset;
+    case HORZSIZE:
+      return (w - 2 * p->marginTenthsMm) / 10;
+    case VERTSIZE:
+      return (h - 2 * p->marginTenthsMm) / 10;
+  }
+  return 0;
+}
+
+int FakePrinterService::StartDoc(const std::wstring& name, const DEVMODEW* settings, const std::wstring& docName) {
+  const Printer* p = Find(name);
+  if (!p || failStartDoc_) return -1;
+  Job j;
+  j.id = static_cast<int>(jobs_.size()) + 1;
+  j.printer = name;
+  j.docName = docName;
+  j.settings = settings ? *settings : p->defaults;
+  jobs_.push_back(j);
+  events_.push_back(L"StartDoc " + name + L" " + docName);
+  return j.id;
+}
+
+bool FakePrinterService::StartPage(int job) {
+  Job* j = FindJob(job);
+  if (!j) return false;
+  j->pages++;
+  events_.push_back(L"StartPage " + std::to_wstring(j->pages));
+  return true;
+}
+
+bool FakePrinterService::EndPage(int job) {
+  Job* j = FindJob(job);
+  if (!j) return false;
+  events_.push_back(L"EndPage " + std::to_wstring(j->pages));
+  return true;
+}
+
+bool FakePrinterService::EndDoc(int job) {
+  Job* j = FindJob(job);
+  if (!j) return false;
+  j->ended = true;
+  events_.push_back(L"EndDoc");
+  return true;
+}
+
+bool FakePrinterService::AbortDoc(int job) {
+  Job* j = FindJob(job);
+  if (!j) return false;
+  j->aborted = true;
+  events_.push_back(L"AbortDoc");
+  return true;
+}
+
+}  // namespace win

@@ -1,0 +1,114 @@
+#include "platform/win/shell.h"
+
+#include <sys/random.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/base/textconv.h"
+
+namespace win {
+namespace {
+
+std::string FindOnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    std::size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = dirs.substr(start, end - start);
+    if (!dir.empty()) {
+      std::string candidate = dir + "/" + program;
+      if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
+// Starts the desktop's handler with the target as its one argument (no shell),
+// detached through a double fork so that no child is left to reap.
+class XdgOpener : public UrlOpener {
+public:
+  bool Open(const std::wstring& target) override {
+    std::string exe = FindOnPath("xdg-open");
+    if (exe.empty()) return false;
+    std::string arg = qv::WideToUtf8(target);
+    char* argv[] = {const_cast<char*>("xdg-open"), arg.data(), nullptr};
+    pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+      pid_t grandchild = fork();
+      if (grandchild == 0) {
+        execv(exe.c_str(), argv);
+        _exit(127);
+      }
+      _exit(grandchild < 0 ? 1 : 0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+};
+
+XdgOpener g_xdg;
+std::atomic<UrlOpener*> g_opener{&g_xdg};
+
+std::wstring XdgFolder(const char* var, const char* fallback) {
+  const char* v = std::getenv(var);
+  if (v && *v == '/') return qv::Utf8ToWide(v);  // relative values are invalid and ignored
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) return {};
+  return qv::Utf8ToWide(std::string(home) + "/" + fallback);
+}
+
+}  // namespace
+
+UrlOpener* SetUrlOpener(UrlOpener* opener) {
+  UrlOpener* previous = g_opener.exchange(opener ? opener : &g_xdg);
+  return previous == &g_xdg ? nullptr : previous;
+}
+
+bool ShellOpen(const std::wstring& target) {
+  if (target.empty() || target[0] == L'-') return false;
+  return g_opener.load()->Open(target);
+}
+
+std::wstring GetKnownFolder(int csidl) {
+  switch (csidl) {
+    case CSIDL_APPDATA:
+      return XdgFolder("XDG_CONFIG_HOME", ".config");
+    case CSIDL_LOCAL_APPDATA:
+      return XdgFolder("XDG_DATA_HOME", ".local/share");
+  }
+  return {};
+}
+
+std::wstring GetProgramFolder() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return qv::Utf8ToWide(exe.parent_path().string());
+}
+
+bool RandomBytes(void* buffer, std::size_t size) {
+  auto* p = static_cast<unsigned char*>(buffer);
+  while (size > 0) {
+    ssize_t n = getrandom(p, size, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace win
