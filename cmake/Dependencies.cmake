@@ -12,6 +12,11 @@ find_library(SOCI_SQLITE3_LIBRARY soci_sqlite3 REQUIRED)
 add_library(qv_soci INTERFACE)
 target_include_directories(qv_soci SYSTEM INTERFACE ${SOCI_INCLUDE_DIR})
 target_link_libraries(qv_soci INTERFACE ${SOCI_SQLITE3_LIBRARY} ${SOCI_CORE_LIBRARY} SQLite::SQLite3 ${CMAKE_DL_LIBS})
+if(QV_SANITIZE)
+  # Debian's SOCI does not export the type info of its internal classes, which the
+  # vptr check would need.
+  target_compile_options(qv_soci INTERFACE -fno-sanitize=vptr)
+endif()
 
 find_path(ZINT_INCLUDE_DIR zint.h REQUIRED)
 find_library(ZINT_LIBRARY zint REQUIRED)

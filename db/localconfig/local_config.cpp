@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cwchar>
+#include <string_view>
+#include <vector>
 
 #include "db/soci/soci_adapter.h"
 
@@ -47,29 +50,58 @@ soci::session& LocalConfigSession() {
   return session;
 }
 
-std::string LocalConfigPathFromConnectString(const std::string& connectString) {
-  std::string_view s = connectString;
-  if (auto p = s.find("://"); p != std::string_view::npos) s.remove_prefix(p + 3);
+namespace {
+
+struct ConnectOption {
+  std::string_view name;
+  std::string value;
+  std::size_t begin, end;  // the whole "name=value" token within the text
+};
+
+// The "name=value" options of a "sqlite3://" connection text; values may be quoted.
+std::vector<ConnectOption> ParseConnectOptions(std::string_view s) {
+  std::vector<ConnectOption> out;
   std::size_t i = 0;
+  if (auto p = s.find("://"); p != std::string_view::npos) i = p + 3;
   while (i < s.size()) {
     while (i < s.size() && s[i] == ' ') ++i;
     std::size_t eq = s.find('=', i);
     if (eq == std::string_view::npos) break;
-    std::string_view name = s.substr(i, eq - i);
+    ConnectOption opt{s.substr(i, eq - i), std::string(), i, 0};
     std::size_t v = eq + 1;
-    std::string value;
     if (v < s.size() && (s[v] == '"' || s[v] == '\'')) {
       std::size_t close = s.find(s[v], v + 1);
       if (close == std::string_view::npos) close = s.size();
-      value = s.substr(v + 1, close - v - 1);
-      i = close + 1;
+      opt.value = s.substr(v + 1, close - v - 1);
+      i = std::min(close + 1, s.size());
     } else {
       std::size_t end = s.find(' ', v);
       if (end == std::string_view::npos) end = s.size();
-      value = s.substr(v, end - v);
+      opt.value = s.substr(v, end - v);
       i = end;
     }
-    if (name == "db" || name == "dbname") return value;
+    opt.end = i;
+    out.push_back(std::move(opt));
+  }
+  return out;
+}
+
+// SQLite's backend runs the synchronous pragma while connecting and leaks the
+// connection when that fails (a damaged file); the opening sets it afterwards.
+std::string WithoutSynchronousOption(const std::string& connectString) {
+  std::string out = connectString;
+  auto options = ParseConnectOptions(connectString);
+  for (auto it = options.rbegin(); it != options.rend(); ++it) {
+    if (it->name == "synchronous") out.erase(it->begin, it->end - it->begin);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string LocalConfigPathFromConnectString(const std::string& connectString) {
+  for (const auto& opt : ParseConnectOptions(connectString)) {
+    if (opt.name == "db" || opt.name == "dbname") return opt.value;
   }
   return std::string();
 }
@@ -78,7 +110,7 @@ void OpenLocalConfigDb(const std::string& connectString) {
   db::RegisterSqliteBackend();
   CreateOwnerOnlyIfMissing(LocalConfigPathFromConnectString(connectString));
   soci::session& s = LocalConfigSession();
-  s.open(connectString);
+  s.open(WithoutSynchronousOption(connectString));
   try {
     // Write-ahead logging with full syncs: a crash or power loss during a write
     // keeps the last committed state instead of damaging the file.

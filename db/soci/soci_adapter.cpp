@@ -2,7 +2,9 @@
 
 #include <soci/sqlite3/soci-sqlite3.h>
 
+#include <cstdio>
 #include <mutex>
+#include <typeinfo>
 
 #include "platform/base/textconv.h"
 
@@ -21,6 +23,25 @@ void type_conversion<std::wstring>::to_base(const std::wstring& in, std::string&
                                             indicator& ind) {
   out = qv::WideToUtf8(in);
   ind = i_ok;
+}
+
+void type_conversion<decimal>::from_base(const std::string& in, indicator ind, decimal& out) {
+  if (ind == i_null) db::ThrowDbError(db::kErrUsage, "Null value not allowed for this type");
+  out = decimal(in);
+}
+
+void type_conversion<decimal>::to_base(const decimal& in, std::string& out, indicator& ind) {
+  out = in.ToString(0);
+  ind = i_ok;
+}
+
+void details::decimal_into_type::convert_from_base() {
+  const indicator ind = userInd_ ? *userInd_ : ownInd;
+  if (ind == i_null) {
+    if (!userInd_) db::ThrowDbError(db::kErrUsage, "Null value fetched and no indicator defined.");
+    return;
+  }
+  value_ = decimal(text);
 }
 
 void details::RefuseWideCTextInto() { db::ThrowDbError(db::kErrUsage, "cant select into wchar_t *"); }
@@ -86,6 +107,29 @@ std::size_t ColumnIndex(const soci::row& r, std::string_view name) {
 
 data_type ColumnType(const soci::row& r, std::size_t pos) {
   return FromSociDataType(r.get_properties(pos).get_data_type());
+}
+
+decimal CellDecimal(const soci::row& r, std::size_t pos) {
+  if (r.get_indicator(pos) == soci::i_null) {
+    ThrowDbError(kErrUsage, "Null value fetched and no indicator defined.");
+  }
+  switch (r.get_properties(pos).get_data_type()) {
+    case soci::dt_string:
+      return decimal(r.get<std::string>(pos));
+    case soci::dt_double: {
+      char text[512];
+      std::snprintf(text, sizeof text, "%f", r.get<double>(pos));
+      return decimal(text);
+    }
+    case soci::dt_integer:
+      return decimal(r.get<int>(pos));
+    case soci::dt_long_long:
+      return decimal(r.get<long long>(pos));
+    case soci::dt_unsigned_long_long:
+      return decimal(r.get<unsigned long long>(pos));
+    default:
+      throw std::bad_cast();
+  }
 }
 
 void RegisterSqliteBackend() {

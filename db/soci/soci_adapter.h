@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "db/decimal.h"
 #include "db/soci/db_error.h"
 #include "db/soci/type_codes.h"
 
@@ -20,6 +21,15 @@ struct type_conversion<std::wstring> {
   typedef std::string base_type;
   static void from_base(const std::string& in, indicator ind, std::wstring& out);
   static void to_base(const std::wstring& in, std::string& out, indicator& ind);
+};
+
+// Decimals travel as their exact text. Receiving accepts any text a numeric
+// column gives; unreadable text gives 0.
+template <>
+struct type_conversion<decimal> {
+  typedef std::string base_type;
+  static void from_base(const std::string& in, indicator ind, decimal& out);
+  static void to_base(const decimal& in, std::string& out, indicator& ind);
 };
 
 // A wide C text can be used but never received into (see do_into below).
@@ -55,6 +65,28 @@ inline into_type_ptr do_into(unsigned int& t, indicator& ind, basic_type_tag) {
   return do_into(t, ind, user_type_tag());
 }
 
+// Receiving a decimal: a null cell sets the caller's indicator, or raises 41 when
+// the caller gave none (SOCI's generic conversion cannot tell the two apart).
+struct decimal_into_holder {
+  std::string text;
+  indicator ownInd = i_ok;
+};
+class decimal_into_type : private decimal_into_holder, public into_type<std::string> {
+ public:
+  explicit decimal_into_type(decimal& v) : into_type<std::string>(text, ownInd), value_(v) {}
+  decimal_into_type(decimal& v, indicator& ind)
+      : into_type<std::string>(text, ind), value_(v), userInd_(&ind) {}
+
+ private:
+  void convert_from_base() override;
+  decimal& value_;
+  indicator* userInd_ = nullptr;
+};
+inline into_type_ptr do_into(decimal& t, user_type_tag) { return into_type_ptr(new decimal_into_type(t)); }
+inline into_type_ptr do_into(decimal& t, indicator& ind, user_type_tag) {
+  return into_type_ptr(new decimal_into_type(t, ind));
+}
+
 // Receiving into a wide C text has no storage to write to.
 [[noreturn]] void RefuseWideCTextInto();
 inline into_type_ptr do_into(const wchar_t*&, user_type_tag) { RefuseWideCTextInto(); }
@@ -72,6 +104,10 @@ bool FindColumn(const soci::row& r, std::string_view name, std::size_t& pos);
 std::size_t ColumnIndex(const soci::row& r, std::string_view name);
 // The client's data type code of a row's column.
 data_type ColumnType(const soci::row& r, std::size_t pos);
+// A row cell as a decimal, whatever numeric or text type the backend gave it:
+// text is read exactly (unreadable text gives 0), doubles through their "%f"
+// text. A null cell raises 41; a date cell raises std::bad_cast.
+decimal CellDecimal(const soci::row& r, std::size_t pos);
 
 template <typename T>
 T RowGet(const soci::row& r, std::string_view name) {

@@ -53,6 +53,12 @@ void BindOne(const std::string& name, soci::statement& st, CAnyTypeHolderList& h
     case db::SqlValue::Int:
       Use(st, NewHolder(holders, v.AsInt(), soci::i_ok), name);
       return;
+    case db::SqlValue::Int64:
+      Use(st, NewHolder(holders, v.AsInt64(), soci::i_ok), name);
+      return;
+    case db::SqlValue::Decimal:
+      Use(st, NewHolder(holders, v.AsDecimal(), soci::i_ok), name);
+      return;
     case db::SqlValue::Float:
       Use(st, NewHolder(holders, v.AsFloat(), soci::i_ok), name);
       return;

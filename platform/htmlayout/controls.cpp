@@ -84,8 +84,8 @@ void ChooseOption(const element& control, const element& option) {
   if (IsMultiple(control)) {
     if (option) {
       bool on = !option.get_state(STATE_CHECKED);
-      option.set_state(on ? STATE_CHECKED : 0, on ? 0 : STATE_CHECKED);
-      for (auto& o : opts) o.set_state(o == option ? STATE_CURRENT : 0, o == option ? 0 : STATE_CURRENT);
+      option.set_state(on ? unsigned(STATE_CHECKED) : 0u, on ? 0u : unsigned(STATE_CHECKED));
+      for (auto& o : opts) o.set_state(o == option ? unsigned(STATE_CURRENT) : 0u, o == option ? 0u : unsigned(STATE_CURRENT));
     }
     return;
   }
@@ -254,7 +254,7 @@ static void BuiltinSet(const element& e, const json::value& v) {
   if (ctl::IsTextControl(t)) return ctl::SetEditText(e, text);
   switch (t) {
     case CTL_CHECKBOX:
-      e.set_state(ctl::Truthy(v) ? STATE_CHECKED : 0, ctl::Truthy(v) ? 0 : STATE_CHECKED);
+      e.set_state(ctl::Truthy(v) ? unsigned(STATE_CHECKED) : 0u, ctl::Truthy(v) ? 0u : unsigned(STATE_CHECKED));
       return;
     case CTL_RADIO:
       if (ctl::Truthy(v))
@@ -280,7 +280,7 @@ static void BuiltinSet(const element& e, const json::value& v) {
           } else {
             on = same(o, v);
           }
-          o.set_state(on ? STATE_CHECKED : 0, on ? 0 : STATE_CHECKED);
+          o.set_state(on ? unsigned(STATE_CHECKED) : 0u, on ? 0u : unsigned(STATE_CHECKED));
         }
         return;
       }

@@ -214,8 +214,8 @@ struct SheetParser {
 const wchar_t kUserAgentCss[] =
     L"head,script,style,title,meta,link,include,template{display:none}"
     L"[hidden]{display:none}"
-    L"popup{display:none}"
-    L"popup:popup{display:block}";
+    L"popup,menu.popup,li>menu{display:none}"
+    L"popup:popup,menu.popup:popup,li>menu:popup{display:block}";
 
 struct Global {
   std::mutex mu;

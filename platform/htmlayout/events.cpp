@@ -323,7 +323,7 @@ int Document::DoPostedEvents() {
     auto item = std::move(impl_->posted.front());
     impl_->posted.erase(impl_->posted.begin());
     ++ran;
-    if (!item.target.node()) continue;
+    if (!item.target.is_connected()) continue;  // its element left the page
     ev::Route(item.target.node(), HANDLE_BEHAVIOR_EVENT, &item.p.cmd, &item.p);
   }
   return ran;
@@ -379,6 +379,20 @@ long long Document::NextTimerDelay() const {
 }
 
 void Document::SetBehaviorResolver(BehaviorResolver resolver) {
+  // behaviors resolved the old way go; the next update asks the new resolver
+  std::vector<element> all;
+  for (auto& [uid, n] : impl_->nodes)
+    if (!n->handlers.empty()) all.emplace_back(n);
+  for (auto& e : all) {
+    Node* n = e.node();
+    for (size_t k = n->handlers.size(); k-- > 0;) {
+      if (k >= n->handlers.size() || n->handlers[k].behavior.empty()) continue;
+      auto s = n->handlers[k];
+      n->handlers.erase(n->handlers.begin() + k);
+      ev::Notify(s.h, n, BEHAVIOR_DETACH);
+      if (s.owned) delete s.h;
+    }
+  }
   impl_->resolver = std::move(resolver);
   impl_->behaviors_key = 0;
 }

@@ -54,6 +54,9 @@ TEST_F(LocalConfigTest, MissingFileIsCreatedWithTablesAndVersion) {
   std::string mode;
   LocalConfigSession() << "PRAGMA journal_mode", soci::into(mode);
   EXPECT_EQ(mode, "wal");
+  int sync = -1;
+  LocalConfigSession() << "PRAGMA synchronous", soci::into(sync);
+  EXPECT_EQ(sync, 2);  // FULL
 
   // Column names stay as the statement wrote them on this session.
   soci::row r;
@@ -63,8 +66,9 @@ TEST_F(LocalConfigTest, MissingFileIsCreatedWithTablesAndVersion) {
 
 TEST_F(LocalConfigTest, ReopenKeepsSettingsAndRegions) {
   OpenLocalConfigDb(Connect());
+  const std::string size50 = "50";
   LocalConfigSession() << "insert or replace into config(key, value) values('local_pagesize_trade', ?)",
-      soci::use(std::string("50"));
+      soci::use(size50);
   FillRegions();
   Reopen();
   std::string size;
@@ -86,7 +90,8 @@ TEST_F(LocalConfigTest, RegionTablesAreRebuiltOnlyForAMissingOrOldVersion) {
     FillRegions();
     LocalConfigSession() << "delete from config where key='version'";
     if (c.stored) {
-      LocalConfigSession() << "insert into config(key, value) values('version', ?)", soci::use(std::string(c.stored));
+      const std::string stored = c.stored;
+      LocalConfigSession() << "insert into config(key, value) values('version', ?)", soci::use(stored);
     }
     Reopen();
     EXPECT_EQ(Count("country") + Count("province") + Count("city") + Count("district"), c.rebuilt ? 0 : 4);

@@ -100,6 +100,10 @@ TEST(SociAdapterValues, WideTextsTravelAsUtf8) {
   back = L"preset";
   s << "select v from t where id=3", soci::into(back);
   EXPECT_EQ(back, L"");
+
+  soci::row r;
+  s << "select v from t where id=1", soci::into(r);
+  EXPECT_EQ(r.get<std::wstring>(0), L"货品名称 ok");
 }
 
 TEST(SociAdapterValues, UnsignedThirtyTwoBitRoundTrips) {
@@ -149,6 +153,51 @@ TEST(SociAdapterTypes, SociColumnTypesMapToClientCodes) {
   EXPECT_EQ(db::FromSociDataType(soci::dt_long_long), db::dt_long_long);
   EXPECT_EQ(db::FromSociDataType(soci::dt_unsigned_long_long), db::dt_unsigned_long_long);
   EXPECT_EQ(db::FromSociDataType(soci::dt_blob), db::dt_string);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SociAdapterValues, DecimalsTravelExactly) {
+  auto s = OpenMemory();
+  s << "create table t(id integer, txt text, num real)";
+  decimal price("12.50");
+  decimal big("1234567890123456.789");
+  s << "insert into t values(1, :a, :b)", soci::use(price), soci::use(big);
+  s << "insert into t values(2, null, 3.25)";
+  s << "insert into t values(3, 'abc', 7)";
+
+  decimal back;
+  s << "select txt from t where id=1", soci::into(back);
+  EXPECT_EQ(back.ToString(0), "12.50");
+  s << "select num from t where id=2", soci::into(back);
+  EXPECT_EQ(back, decimal("3.25"));
+  s << "select txt from t where id=3", soci::into(back);
+  EXPECT_TRUE(back.IsZero());
+
+  // Null: the caller's indicator says so and the value stays; without one, 41.
+  back = decimal(5);
+  soci::indicator ind = soci::i_ok;
+  s << "select txt from t where id=2", soci::into(back, ind);
+  EXPECT_EQ(ind, soci::i_null);
+  EXPECT_EQ(back, decimal(5));
+  try {
+    s << "select txt from t where id=2", soci::into(back);
+    FAIL();
+  } catch (const soci::soci_error& e) {
+    EXPECT_EQ(db::ErrorCode(e), db::kErrUsage);
+  }
+
+  soci::row r;
+  s << "select txt, num, id from t where id=1", soci::into(r);
+  EXPECT_EQ(r.get<decimal>(0).ToString(0), "12.50");
+  EXPECT_EQ(db::CellDecimal(r, 0).ToString(0), "12.50");
+  EXPECT_EQ(db::CellDecimal(r, 2), decimal(1));
+  soci::row r2;
+  s << "select txt, num from t where id=2", soci::into(r2);
+  EXPECT_EQ(db::CellDecimal(r2, 1), decimal("3.25"));
+  EXPECT_THROW(db::CellDecimal(r2, 0), db::DbError);
 }
 
 }  // namespace

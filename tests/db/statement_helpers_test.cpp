@@ -5,6 +5,7 @@
 #include <soci/sqlite3/soci-sqlite3.h>
 
 #include "db/sql/run_sql.h"
+#include "platform/htmlayout/value.h"
 #include "db/sql/thread_session.h"
 
 namespace {
@@ -60,6 +61,65 @@ TEST_F(StatementHelpersTest, PositionalValuesBindByType) {
     ExecuteWithValues(s_, "insert into t(a, b) values(?, ?)", c.values);
     EXPECT_EQ(Stored(), std::vector<std::string>{c.stored});
   }
+}
+
+TEST_F(StatementHelpersTest, EngineValuesBindByType) {
+  json::value map = json::value::make_map();
+  map.set_item("A", json::value(7));
+  map.set_item("B", json::value(L"名"));
+  json::value inner = json::value::make_map();
+  inner.set_item("B", json::value::null());
+  json::value outer = json::value::make_map();
+  outer.set_item("A", json::value(1.25));
+  outer.set_item("inner", inner);
+  struct Case {
+    const char* name;
+    std::string sql;
+    SqlValues values;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"int and wide text", "insert into t(a, b) values(?, ?)", {json::value(5), json::value(L"货品")},
+       "integer:5|text:货品"},
+      {"null and bool", "insert into t(a, b) values(?, ?)", {json::value::null(), json::value(true)},
+       "null:|integer:1"},
+      {"float, then undefined ends the list", "insert into t(a, b) values(?, 'e')",
+       {json::value(2.5), json::value(), json::value(9)}, "real:2.5|text:e"},
+      {"an id beyond 32 bits keeps its value", "insert into t(a, b) values(?, 'w')", {json::value(5000000001LL)},
+       "integer:5000000001|text:w"},
+      {"decimal as its exact text", "insert into t(a, b) values(?, 'd')", {decimal("12.50")}, "text:12.50|text:d"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    s_ << "delete from t";
+    ExecuteWithValues(s_, c.sql, c.values);
+    EXPECT_EQ(Stored(), std::vector<std::string>{c.stored});
+  }
+
+  // Maps bind by member name; nested maps bind their members under their own keys.
+  for (const auto& [value, stored] : {std::pair{map, "integer:7|text:名"}, std::pair{outer, "real:1.25|null:"}}) {
+    s_ << "delete from t";
+    CAnyTypeHolderList holders;
+    soci::statement st(s_);
+    BindJsonValue("", st, holders, value);
+    st.alloc();
+    st.prepare("insert into t(a, b) values(:A, :B)");
+    st.define_and_bind();
+    st.execute(true);
+    EXPECT_EQ(Stored(), std::vector<std::string>{stored});
+  }
+
+  // Dates and arrays cannot be bound: an error, and nothing runs.
+  s_ << "delete from t";
+  for (const json::value& bad : {json::value::date(2024, 3, 5), json::value::make_array(2)}) {
+    try {
+      ExecuteSql("insert into t(a, b) values(?, ?)", {json::value(1), bad});
+      ADD_FAILURE() << "no error";
+    } catch (const db::DbError& e) {
+      EXPECT_EQ(e.code(), db::kErrUsage);
+    }
+  }
+  EXPECT_EQ(Rows(), 0);
 }
 
 TEST_F(StatementHelpersTest, UnsupportedValueRaisesAndRunsNothing) {
@@ -126,6 +186,15 @@ TEST_F(StatementHelpersTest, CatalogKeysResolveAndListedKeysWithoutRecordFail) {
   int one = 0;
   RunSql(s_, "select 1"), soci::into(one);
   EXPECT_EQ(one, 1);
+
+  ExecuteWithValues(s_, "insert into t(a, b) values(1, 'x'), (2, 'y'), (3, 'z')");
+  int from = 1;
+  std::string b;
+  soci::statement st = (PrepareSql(s_, "select b from t where a > :from order by a"), soci::use(from), soci::into(b));
+  st.execute();
+  std::string all;
+  while (st.fetch()) all += b;
+  EXPECT_EQ(all, "yz");
 }
 
 TEST_F(StatementHelpersTest, RowLoopsStopOnFalseAndUseFoldedNames) {
@@ -214,6 +283,19 @@ TEST_F(StatementHelpersTest, PagedLoopReadsInPagesOfHundred) {
                           "select v from n where v > ? order by v LIMIT 100,100",
                           "select v from n where v > ? order by v LIMIT 200,100",
                           "select v from n where v > ? order by v LIMIT 300,100"}));
+
+  // Exactly two full pages: the empty third page ends the loop.
+  requests.clear();
+  got.clear();
+  ForEachRowPaged(
+      s_,
+      [&](const soci::row& r) {
+        got.push_back(r.get<int>(0));
+        return true;
+      },
+      "select v from n where v <= 200 order by v");
+  EXPECT_EQ(got.size(), 200u);
+  EXPECT_EQ(requests.size(), 3u);
 
   // A false from the callback ends the whole loop.
   requests.clear();

@@ -1,0 +1,33 @@
+#pragma once
+// The library's one export and the application object behind it.
+#include <string>
+
+#include "app/framework/cool_window.h"
+
+extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc, wchar_t** argv, int showFlag);
+
+class CQuorvaneApp : public htmlayout::CCoolApp {
+public:
+  bool OnStart() override;
+  bool OnExit() override;
+};
+
+// Command-line options as the entry reads them (null when absent).
+struct EntryOptions {
+  const wchar_t* user = nullptr;     // -u
+  const wchar_t* account = nullptr;  // -s
+};
+EntryOptions ParseEntryOptions(int argc, wchar_t** argv);
+
+// Folders of the user: local application data ($XDG_DATA_HOME or ~/.local/share)
+// and roaming application data ($XDG_CONFIG_HOME or ~/.config).
+std::string LocalAppDataFolder();
+std::string RoamingAppDataFolder();
+// The per-user data folder of the running entry ("Quorvane" below local app data).
+const std::string& UserDataFolder();
+
+// The window procedure of "CoolPanel" windows; the embedding windows install theirs.
+void SetCoolPanelProc(win::WNDPROC proc);
+
+// The master style sheet every page gets.
+extern const char kMasterCss[];

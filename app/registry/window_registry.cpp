@@ -1,0 +1,101 @@
+#include "app/registry/window_registry.h"
+
+#include <map>
+
+#include "app/framework/base_window.h"
+
+namespace {
+
+struct Registry {
+  std::map<std::string, WindowCreator> creators;
+  std::map<std::string, std::string> names;  // class type name -> registry name
+};
+
+// Built on first use so registrations from any translation unit find it.
+Registry& R() {
+  static Registry r;
+  return r;
+}
+
+std::map<std::string, htmlayout::CCoolWindow*> g_openWindows;
+unsigned g_modalCounter = 0;
+
+}  // namespace
+
+void RegisterWindowCreatorImpl(const char* name, WindowCreator creator, const std::type_info& type) {
+  R().creators[name] = creator;
+  R().names[type.name()] = name;
+}
+
+void UnregisterWindowCreatorForTest(const char* name) {
+  R().creators.erase(name);
+  for (auto it = R().names.begin(); it != R().names.end();) {
+    if (it->second == name)
+      it = R().names.erase(it);
+    else
+      ++it;
+  }
+}
+
+bool IsWindowRegistered(const char* name) { return name && R().creators.count(name) != 0; }
+
+htmlayout::CCoolWindow* FindOpenWindow(const char* key, bool activate) {
+  if (!key) return nullptr;
+  auto it = g_openWindows.find(key);
+  if (it == g_openWindows.end()) return nullptr;
+  htmlayout::CCoolWindow* w = it->second;
+  if (activate) {
+    win::ShowWindow(w->hwnd(), win::SW_SHOWNORMAL);
+    win::BringWindowToTop(w->hwnd());
+    win::SetActiveWindow(w->hwnd());
+  }
+  return w;
+}
+
+CBaseWindow* OpenWindowByName(win::HWND parent, const char* key, const char* name, void* param, bool activate,
+                              const wchar_t* caption) {
+  if (!name) return nullptr;
+  auto it = R().creators.find(name);
+  if (it == R().creators.end()) return nullptr;
+  std::string k = (key && *key) ? key : name;
+  if (htmlayout::CCoolWindow* open = FindOpenWindow(k.c_str(), activate)) return dynamic_cast<CBaseWindow*>(open);
+  htmlayout::CCoolWindow* w = it->second(parent, caption, param, false);
+  if (!w) return nullptr;
+  g_openWindows[k] = w;
+  if (activate) win::BringWindowToTop(w->hwnd());
+  return dynamic_cast<CBaseWindow*>(w);
+}
+
+int RunWindowModalByName(const char* name, win::HWND parent, void* param, const wchar_t* caption) {
+  if (!name) return kUnknownWindowResult;
+  auto it = R().creators.find(name);
+  if (it == R().creators.end()) return kUnknownWindowResult;
+  // A counter, not a random number: two live modal runs must never share a key.
+  std::string key = "dlgx_" + std::to_string(++g_modalCounter);
+  htmlayout::CCoolWindow* w = it->second(parent, caption, param, true);
+  if (!w) return 2;
+  g_openWindows[key] = w;
+  int result = RunModalLoop(w);
+  RemoveOpenWindow(w);
+  delete w;
+  return result;
+}
+
+std::string GetWindowRegistryName(const htmlayout::CCoolWindow* window) {
+  if (!window) return {};
+  auto it = R().names.find(typeid(*window).name());
+  return it == R().names.end() ? std::string() : it->second;
+}
+
+void RemoveOpenWindow(const htmlayout::CCoolWindow* window) {
+  for (auto it = g_openWindows.begin(); it != g_openWindows.end(); ++it) {
+    if (it->second == window) {
+      g_openWindows.erase(it);
+      return;
+    }
+  }
+}
+
+htmlayout::CCoolWindow* FirstOpenWindow() { return g_openWindows.empty() ? nullptr : g_openWindows.begin()->second; }
+
+std::size_t OpenWindowCount() { return g_openWindows.size(); }

@@ -1,0 +1,48 @@
+#pragma once
+// Windows are created by registry name only. Each window class registers a creator
+// under its name at load; live modeless windows are kept under a key so that
+// opening the same key again shows the existing window.
+#include <string>
+#include <typeinfo>
+
+#include "platform/win/win.h"
+
+namespace htmlayout {
+class CCoolWindow;
+}
+class CBaseWindow;
+
+// (parent or null, caption or null, parameter, modal) -> new window or null.
+using WindowCreator = htmlayout::CCoolWindow* (*)(win::HWND parent, const wchar_t* caption, void* param,
+                                                  bool modal);
+
+// Returns the record unchanged so a static registration object can be initialised
+// from the call. A later registration of the same name or class replaces the earlier.
+template <class Record>
+const Record& RegisterWindowCreator(const char* name, const Record& record, WindowCreator creator,
+                                    const std::type_info& type);
+void RegisterWindowCreatorImpl(const char* name, WindowCreator creator, const std::type_info& type);
+template <class Record>
+inline const Record& RegisterWindowCreator(const char* name, const Record& record, WindowCreator creator,
+                                           const std::type_info& type) {
+  RegisterWindowCreatorImpl(name, creator, type);
+  return record;
+}
+
+CBaseWindow* OpenWindowByName(win::HWND parent, const char* key, const char* name, void* param, bool activate,
+                              const wchar_t* caption);
+// The modal result; 32000 when the name is not registered.
+int RunWindowModalByName(const char* name, win::HWND parent, void* param, const wchar_t* caption);
+inline constexpr int kUnknownWindowResult = 32000;
+htmlayout::CCoolWindow* FindOpenWindow(const char* key, bool activate);
+std::string GetWindowRegistryName(const htmlayout::CCoolWindow* window);
+bool IsWindowRegistered(const char* name);
+
+// Called by a window while it is destroyed: drops its first entry.
+void RemoveOpenWindow(const htmlayout::CCoolWindow* window);
+// The window of the first open entry, null when none (shut-down walks these).
+htmlayout::CCoolWindow* FirstOpenWindow();
+std::size_t OpenWindowCount();
+
+// Removes a registration (tests replace stand-in windows between cases).
+void UnregisterWindowCreatorForTest(const char* name);

@@ -1,0 +1,140 @@
+#pragma once
+// The dti backend of SOCI: the client side of the application server's own
+// protocol (framing, key exchange, RC4 session cipher, login, redirects).
+#include <soci/connection-parameters.h>
+#include <soci/soci-backend.h>
+
+#include <memory>
+#include <string>
+
+#include "db/dti/dti_connection_string.h"
+#include "db/dti/dti_crypto.h"
+#include "db/dti/dti_settings.h"
+
+namespace soci {
+
+namespace dti {
+constexpr int kBufferSize = 0x300000;     // each session buffer and the largest frame body
+constexpr int kMaxStringSize = 0x200000;  // largest string field
+}  // namespace dti
+
+class dti_session_backend : public details::session_backend {
+ public:
+  dti_session_backend();  // closed: no buffers, counters 0, socket -1
+  ~dti_session_backend() override;
+
+  // Parses the parameters text, connects, exchanges keys and logs in.
+  void open(const std::string& connection_text, bool reconnect);
+  void close() { DtiCloseSession(); }
+
+  bool is_connected() override { return socket_ != -1; }
+  void begin() override;
+  void commit() override;
+  void rollback() override;
+  std::string get_dummy_from_table() const override { return std::string(); }
+  std::string get_backend_name() const override { return "dti"; }
+  details::statement_backend* make_statement_backend() override;
+  details::rowid_backend* make_rowid_backend() override;
+  details::blob_backend* make_blob_backend() override;
+
+  // Byte-level operations shared with the statement side.
+  void DtiBeginRequest(unsigned char command);  // empty send buffer, 4 reserved bytes, command byte
+  void DtiWriteBytes(const void* bytes, int n);
+  void DtiWriteString(const char* text, int n);
+  void DtiWriteInt32(int32_t v);
+  void DtiSendFrame(bool encipher);
+  void DtiSendAll(const void* bytes, int n);
+  void DtiReceiveFrame();
+  void DtiReadBytes(void* target, int n, bool decipher);
+  std::string DtiReadString(bool decipher);
+  int32_t DtiReadInt32(bool decipher);
+  // Receives a status reply; a non-zero status raises the message with it as the code.
+  void DtiReadStatusReply();
+  void DtiCloseSession();
+
+  // State, readable for the statement side and for tests.
+  int socket() const { return socket_; }
+  int redirect_count() const { return redirect_count_; }
+  bool has_buffers() const { return send_buffer_ != nullptr; }
+  const dti::Settings& settings() const { return settings_; }
+  unsigned char* receive_buffer() { return receive_buffer_.get(); }
+  unsigned char* spare_buffer() { return spare_buffer_.get(); }
+  unsigned char* send_buffer() { return send_buffer_.get(); }
+  int read_position() const { return read_position_; }
+  int received_length() const { return received_length_; }
+  int send_length() const { return send_length_; }
+  void SwapReceiveAndSpare(int new_received_length);
+  void SwapSendAndSpare(int new_send_length);
+  dti::Rc4& cipher() { return cipher_; }
+
+  // A login refused with status 17 on a factory call that asked to keep the
+  // connection: the message waits here until the session layer raises it.
+  bool has_pending_refusal() const { return pending_refusal_; }
+  std::string TakePendingRefusal();
+  void SetPendingRefusal(const std::string& message);
+
+ private:
+  std::string DtiConnectSocket(const std::string& host, int port);
+  void DtiSignedKeyExchange(const std::string& address, uint32_t version);
+  void DtiGroupKeyExchange();
+  void SetTimeouts(int ms);
+  void RecvExact(void* target, size_t n);
+  void SendRaw(const void* bytes, size_t n, const char* error);
+  void RandomBytes(unsigned char* buf, size_t n);
+  [[noreturn]] void FailTransport(int code, const char* message);
+
+  std::unique_ptr<unsigned char[]> receive_buffer_;
+  int32_t read_position_ = 0;
+  int32_t received_length_ = 0;
+  std::unique_ptr<unsigned char[]> spare_buffer_;
+  std::unique_ptr<unsigned char[]> send_buffer_;
+  int32_t send_length_ = 0;
+  dti::Rc4 cipher_;
+  int redirect_count_ = 0;
+  int socket_ = -1;
+  dti::Settings settings_;
+  bool pending_refusal_ = false;
+  std::string pending_message_;
+};
+
+class dti_backend_factory : public backend_factory {
+ public:
+  // Option "reconnect" = "1" marks a reconnect. Option "dti_keep_refused" = "1"
+  // keeps a session whose login was refused with status 17 (see OpenSession).
+  dti_session_backend* make_session(connection_parameters const& parameters) const override;
+};
+
+const dti_backend_factory& DtiBackendFactory();
+
+class dti_rowid_backend : public details::rowid_backend {
+ public:
+  dti_rowid_backend();
+};
+
+class dti_blob_backend : public details::blob_backend {
+ public:
+  explicit dti_blob_backend(dti_session_backend& session);
+  std::size_t get_len() override;
+  std::size_t read(std::size_t offset, char* buf, std::size_t toRead) override;
+  std::size_t write(std::size_t offset, char const* buf, std::size_t toWrite) override;
+  std::size_t append(char const* buf, std::size_t toWrite) override;
+  void trim(std::size_t newLen) override;
+
+ private:
+  dti_session_backend& session_;
+};
+
+// Registers the factory with SOCI under the name "dti" (once per process).
+void RegisterDtiBackend();
+
+class session;
+namespace dti {
+extern const char kOptionKeepRefused[];
+// Opens `sql` with a parameters text (no "dti://" prefix). A login refused with
+// status 17 raises code 17 and leaves `sql` open and connected.
+void OpenSession(session& sql, const std::string& parameters, bool reconnect = false);
+// Raises (code 17) and clears a refusal left on the session's backend by a keep-refused open.
+void RaisePendingRefusal(session& sql);
+}  // namespace dti
+
+}  // namespace soci

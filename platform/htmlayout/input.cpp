@@ -1,0 +1,360 @@
+#include "platform/htmlayout/input.h"
+
+#include <cwctype>
+
+#include "platform/htmlayout/controls.h"
+
+namespace htmlayout::input {
+
+using dom::element;
+
+namespace {
+
+bool Usable(const element& e) {
+  if (!e || !e.is_connected() || !e.is_visible()) return false;
+  for (element p = e; p; p = p.parent())
+    if (p.get_state(STATE_DISABLED)) return false;
+  return true;
+}
+
+bool Mouse(const element& target, unsigned cmd, unsigned buttons, unsigned alt, Point doc_pos) {
+  MOUSE_PARAMS p;
+  p.cmd = cmd;
+  p.target = target;
+  p.button_state = buttons;
+  p.alt_state = alt;
+  p.pos_document = doc_pos;
+  Rect r = target.get_location();
+  p.pos = {doc_pos.x - r.left, doc_pos.y - r.top};
+  return ev::Route(target.node(), HANDLE_MOUSE, &p.cmd, &p);
+}
+
+bool Focusable(const element& e) {
+  int t = e.get_ctl_type();
+  if (t != CTL_NO && t != CTL_MENU && t != CTL_IMAGE && t != CTL_FRAME) return true;
+  return e.has_attribute(L"tabindex") || e.get_state(STATE_FOCUSABLE);
+}
+
+element FocusTarget(const element& e) {
+  for (element p = e; p; p = p.parent())
+    if (Focusable(p)) return p;
+  return {};
+}
+
+void CloseForeignPopups(const element& target) {
+  // an open popup closes when the user presses the mouse outside it and its owner
+  for (auto& popup : target.root().select_all(L"popup:popup, menu:popup")) {
+    element owner = ctl::PopupOwner(popup);
+    if (target.is_inside(popup) || (owner && target.is_inside(owner))) continue;
+    if (owner)
+      ctl::HidePopup(owner);
+    else
+      popup.set_state(0, STATE_POPUP);
+  }
+}
+
+element MenuItem(const element& target) {
+  for (element p = target; p; p = p.parent()) {
+    element q = p.parent();
+    if (q && q.tag() == L"menu" && (p.tag() == L"li" || p.tag() == L"option")) return p;
+  }
+  return {};
+}
+
+void Changed(const element& control, unsigned cmd, const element& source = element()) {
+  control.send_event(cmd, 0, source ? source : control);
+}
+
+// What the built-in controls do with a click nobody handled.
+void DefaultClick(const element& target) {
+  if (element item = MenuItem(target)) {
+    element menu = item.parent();
+    item.send_event(MENU_ITEM_CLICK, 0, item);
+    if (menu.get_state(STATE_POPUP)) {
+      element owner = ctl::PopupOwner(menu);
+      if (owner) ctl::HidePopup(owner);
+    }
+    return;
+  }
+  element option = target.find_nearest_parent(L"option");
+  element owner = option ? ctl::OptionOwner(option) : element();
+  if (option && owner) {
+    if (option.get_state(STATE_DISABLED)) return;
+    int t = owner.get_ctl_type();
+    if (t == CTL_TREE) {
+      for (auto& o : ctl::Options(owner)) o.set_state(o == option ? unsigned(STATE_CURRENT) : 0u, o == option ? 0u : unsigned(STATE_CURRENT));
+      if (option.find_first(L":root > option")) {
+        bool open = option.get_state(STATE_EXPANDED);
+        option.set_state(open ? STATE_COLLAPSED : STATE_EXPANDED, open ? STATE_EXPANDED : STATE_COLLAPSED);
+        option.send_event(open ? ELEMENT_COLLAPSED : ELEMENT_EXPANDED, 0, option);
+      }
+      Changed(owner, SELECT_SELECTION_CHANGED, option);
+      return;
+    }
+    ctl::ChooseOption(owner, option);
+    if (t == CTL_DD_SELECT) ctl::HidePopup(owner);
+    Changed(owner, SELECT_SELECTION_CHANGED, option);
+    return;
+  }
+  element c = ctl::ControlOf(target);
+  if (!c) return;
+  switch (c.get_ctl_type()) {
+    case CTL_CHECKBOX: {
+      bool on = !c.get_state(STATE_CHECKED);
+      c.set_state(on ? unsigned(STATE_CHECKED) : 0u, on ? 0u : unsigned(STATE_CHECKED));
+      Changed(c, BUTTON_STATE_CHANGED);
+      Changed(c, BUTTON_CLICK);
+      return;
+    }
+    case CTL_RADIO:
+      if (!c.get_state(STATE_CHECKED)) {
+        ctl::CheckRadio(c);
+        Changed(c, BUTTON_STATE_CHANGED);
+      }
+      Changed(c, BUTTON_CLICK);
+      return;
+    case CTL_BUTTON: Changed(c, BUTTON_CLICK); return;
+    case CTL_HYPERLINK: Changed(c, HYPERLINK_CLICK); return;
+    case CTL_CAPTION: return;  // typing place of an editable drop-down
+    case CTL_DD_SELECT:
+      if (ctl::PopupShown(c))
+        ctl::HidePopup(c);
+      else
+        ctl::ShowPopup(c, ctl::PopupOf(c));
+      return;
+    default: return;
+  }
+}
+
+bool Editable(const element& c) {
+  return c && ctl::IsTextControl(c.get_ctl_type()) && !c.get_state(STATE_READONLY) && !c.get_state(STATE_DISABLED);
+}
+
+// The control that receives typed text: the focus itself, or the caption of an
+// editable drop-down.
+element TextTarget(const element& focus) {
+  if (!focus) return {};
+  if (focus.get_ctl_type() == CTL_DD_SELECT && focus.has_attribute(L"editable"))
+    return focus.find_first(L":root > caption");
+  return focus;
+}
+
+void DefaultKey(Document& doc, const element& focus, unsigned code, unsigned alt) {
+  element c = TextTarget(focus);
+  int t = focus ? focus.get_ctl_type() : CTL_NO;
+  if (code == VK_BACK && Editable(c)) {
+    std::wstring s = ctl::EditText(c);
+    if (!s.empty()) {
+      s.pop_back();
+      ctl::SetEditText(c, s);
+      Changed(c, EDIT_VALUE_CHANGED);
+    }
+  } else if (code == VK_ESCAPE) {
+    for (auto& popup : doc.root().select_all(L"popup:popup, menu:popup"))
+      if (element owner = ctl::PopupOwner(popup)) ctl::HidePopup(owner);
+  } else if (code == VK_SPACE && (t == CTL_CHECKBOX || t == CTL_RADIO || t == CTL_BUTTON)) {
+    DefaultClick(focus);
+  } else if ((code == VK_UP || code == VK_DOWN) &&
+             (t == CTL_SELECT_SINGLE || t == CTL_DD_SELECT)) {
+    auto opts = ctl::Options(focus);
+    int cur = -1;
+    for (size_t i = 0; i < opts.size(); ++i)
+      if (opts[i].get_state(STATE_CHECKED)) cur = int(i);
+    int next = code == VK_DOWN ? cur + 1 : cur - 1;
+    if (cur < 0) next = 0;
+    if (next >= 0 && next < int(opts.size())) {
+      ctl::ChooseOption(focus, opts[next]);
+      Changed(focus, SELECT_SELECTION_CHANGED, opts[next]);
+    }
+  } else if (code == VK_TAB) {
+    std::vector<element> order;
+    for (auto& e : doc.root().select_all(L"*"))
+      if (Focusable(e) && e.get_ctl_type() != CTL_CAPTION && Usable(e)) order.push_back(e);
+    if (order.empty()) return;
+    int at = -1;
+    for (size_t i = 0; i < order.size(); ++i)
+      if (order[i] == focus) at = int(i);
+    int n = int(order.size());
+    int next = (alt & SHIFT_KEY_PRESSED) ? (at <= 0 ? n - 1 : at - 1) : (at + 1) % n;
+    doc.SetFocus(order[next]);
+  }
+}
+
+}  // namespace
+
+bool Click(const element& e, unsigned alt) {
+  if (!Usable(e)) return false;
+  Document* doc = e.document();
+  Point at = e.get_location().center();
+  element keep(e);
+  CloseForeignPopups(e);
+  bool handled = Mouse(e, MOUSE_DOWN, MAIN_MOUSE_BUTTON, alt, at);
+  e.set_state(STATE_PRESSED | STATE_ACTIVE);
+  if (element f = FocusTarget(e)) doc->SetFocus(f, true);
+  e.set_state(0, STATE_PRESSED | STATE_ACTIVE);
+  handled = Mouse(e, MOUSE_UP, MAIN_MOUSE_BUTTON, alt, at) || handled;
+  handled = Mouse(e, MOUSE_CLICK, 0, alt, at) || handled;
+  if (!handled && e.is_connected()) DefaultClick(e);
+  return true;
+}
+
+bool DoubleClick(const element& e, unsigned alt) {
+  if (!Click(e, alt)) return false;
+  if (!e.is_connected()) return true;
+  Point at = e.get_location().center();
+  Mouse(e, MOUSE_DCLICK, MAIN_MOUSE_BUTTON, alt, at);
+  Mouse(e, MOUSE_UP, MAIN_MOUSE_BUTTON, alt, at);
+  return true;
+}
+
+bool RightClick(const element& e, unsigned alt) {
+  if (!Usable(e)) return false;
+  Point at = e.get_location().center();
+  element keep(e);
+  CloseForeignPopups(e);
+  Mouse(e, MOUSE_DOWN, PROP_MOUSE_BUTTON, alt, at);
+  Mouse(e, MOUSE_UP, PROP_MOUSE_BUTTON, alt, at);
+  BEHAVIOR_EVENT_PARAMS p;
+  p.cmd = CONTEXT_MENU_REQUEST;
+  p.heTarget = e;
+  p.he = e;
+  if (e.send_event(p)) return true;
+  for (element q = e; q; q = q.parent()) {
+    std::wstring cm = q.get_style_attribute(L"context-menu");
+    if (cm.rfind(L"selector(", 0) == 0 && cm.size() > 10 && cm.back() == L')') {
+      element menu = e.root().find_first(cm.substr(9, cm.size() - 10));
+      if (menu && menu.parent()) ctl::ShowPopup(menu.parent(), menu);
+      break;
+    }
+  }
+  return true;
+}
+
+bool Hover(const element& e) {
+  if (!e || !e.is_connected()) return false;
+  Document* doc = e.document();
+  static const int kHoverKey = 0;
+  element root = doc->root();
+  // the previously hovered chain loses its state
+  element old(static_cast<dom::Node*>(root.get_expando(&kHoverKey)));
+  Point at = e.get_location().center();
+  if (old && old != e) {
+    for (element p = old; p; p = p.parent()) p.set_state(0, STATE_HOVER);
+    if (old.is_connected()) Mouse(old, MOUSE_LEAVE, 0, 0, at);
+  }
+  for (element p = e; p; p = p.parent()) p.set_state(STATE_HOVER);
+  root.set_expando(&kHoverKey, e.node(), nullptr);
+  Mouse(e, MOUSE_ENTER, 0, 0, at);
+  return true;
+}
+
+bool Key(Document& doc, unsigned code, unsigned alt, wchar_t ch) {
+  element target = doc.focus();
+  if (!target || !target.is_connected()) target = doc.root();
+  KEY_PARAMS k;
+  k.cmd = KEY_DOWN;
+  k.target = target;
+  k.key_code = code;
+  k.alt_state = alt;
+  if (!ev::Route(target.node(), HANDLE_KEY, &k.cmd, &k)) DefaultKey(doc, doc.focus(), code, alt);
+  if (ch) {
+    KEY_PARAMS c;
+    c.cmd = KEY_CHAR;
+    c.target = target;
+    c.key_code = ch;
+    c.alt_state = alt;
+    if (!ev::Route(target.node(), HANDLE_KEY, &c.cmd, &c)) {
+      element tt = TextTarget(doc.focus());
+      bool multi = tt && (tt.get_ctl_type() == CTL_TEXTAREA || tt.get_ctl_type() == CTL_PLAINTEXT);
+      if (Editable(tt) && (ch >= 0x20 || (ch == L'\n' && multi))) {
+        ctl::SetEditText(tt, ctl::EditText(tt) + ch);
+        Changed(tt, EDIT_VALUE_CHANGED);
+      }
+    }
+  }
+  KEY_PARAMS u;
+  u.cmd = KEY_UP;
+  u.target = target;
+  u.key_code = code;
+  u.alt_state = alt;
+  element t2 = target.is_connected() ? target : doc.root();
+  ev::Route(t2.node(), HANDLE_KEY, &u.cmd, &u);
+  return true;
+}
+
+bool TypeText(const element& e, std::wstring_view text) {
+  if (!Usable(e)) return false;
+  Document* doc = e.document();
+  doc->SetFocus(e);
+  for (wchar_t ch : text) {
+    unsigned code = 0;
+    if (ch >= L'a' && ch <= L'z') code = ch - 32;
+    else if ((ch >= L'A' && ch <= L'Z') || (ch >= L'0' && ch <= L'9') || ch == L' ') code = ch;
+    else if (ch == L'\n') code = VK_RETURN;
+    Key(*doc, code, (ch >= L'A' && ch <= L'Z') ? unsigned(SHIFT_KEY_PRESSED) : 0u, ch);
+  }
+  return true;
+}
+
+bool ChooseOption(const element& control, const json::value& value) {
+  if (!Usable(control)) return false;
+  element hit;
+  for (auto& o : ctl::Options(control)) {
+    json::value ov = ctl::OptionValue(o);
+    if (ov == value || ov.to_string() == value.to_string() || o.text() == value.to_string()) {
+      hit = o;
+      break;
+    }
+  }
+  if (!hit) return false;
+  if (control.get_ctl_type() == CTL_DD_SELECT && !ctl::PopupShown(control)) Click(control);
+  return Click(hit);
+}
+
+bool Check(const element& e, bool on) {
+  if (!Usable(e)) return false;
+  if (e.get_state(STATE_CHECKED) != on) Click(e);
+  return e.get_state(STATE_CHECKED) == on;
+}
+
+bool Drag(const element& e, int dx, int dy, int steps) {
+  if (!Usable(e)) return false;
+  Document* doc = e.document();
+  element keep(e);
+  Point start = e.get_location().center();
+  CloseForeignPopups(e);
+  Mouse(e, MOUSE_DOWN, MAIN_MOUSE_BUTTON, 0, start);
+  doc->SetCapture(e);
+  if (steps < 1) steps = 1;
+  Point at = start;
+  for (int i = 1; i <= steps; ++i) {
+    at = {start.x + dx * i / steps, start.y + dy * i / steps};
+    element to = doc->capture() ? doc->capture() : e;
+    if (!to.is_connected()) break;
+    Mouse(to, MOUSE_MOVE, MAIN_MOUSE_BUTTON, 0, at);
+  }
+  element to = doc->capture() ? doc->capture() : e;
+  doc->SetCapture(element());
+  if (to.is_connected()) Mouse(to, MOUSE_UP, MAIN_MOUSE_BUTTON, 0, at);
+  return true;
+}
+
+bool Scroll(const element& e, int lines) {
+  if (!Usable(e)) return false;
+  Point at = e.get_location().center();
+  MOUSE_PARAMS w;
+  w.cmd = MOUSE_WHEEL;
+  w.target = e;
+  w.pos_document = at;
+  w.wheel_delta = -lines;
+  if (ev::Route(e.node(), HANDLE_MOUSE, &w.cmd, &w)) return true;
+  for (int i = 0; i < (lines < 0 ? -lines : lines); ++i) {
+    SCROLL_PARAMS s;
+    s.cmd = lines < 0 ? SCROLL_STEP_MINUS : SCROLL_STEP_PLUS;
+    s.target = e;
+    if (ev::Route(e.node(), HANDLE_SCROLL, &s.cmd, &s)) break;
+  }
+  return true;
+}
+
+}  // namespace htmlayout::input

@@ -1,0 +1,34 @@
+#pragma once
+// Simulated user input: each call raises the events a user's action would, in the
+// same order, and then lets the built-in controls react as they would. Tests and any
+// display back-end drive pages only through these.
+#include <string_view>
+
+#include "platform/htmlayout/events.h"
+
+namespace htmlayout::input {
+
+// false when the element cannot take the action (absent, not in a page, hidden, disabled).
+bool Click(const dom::element& e, unsigned alt_state = 0);
+bool DoubleClick(const dom::element& e, unsigned alt_state = 0);
+// Right button; then CONTEXT_MENU_REQUEST. An unconsumed request shows the menu named
+// by the element's `context-menu: selector(...)` style.
+bool RightClick(const dom::element& e, unsigned alt_state = 0);
+// Mouse enters the element (MOUSE_LEAVE to the previous one, hover states).
+bool Hover(const dom::element& e);
+// Key to the focus element (the root without focus): KEY_DOWN, KEY_CHAR when ch is
+// not 0, KEY_UP; the focused control reacts to keys nobody handled.
+bool Key(Document& doc, unsigned key_code, unsigned alt_state = 0, wchar_t ch = 0);
+// Focuses the element, then types each character as a key press.
+bool TypeText(const dom::element& e, std::wstring_view text);
+// Picks the option whose value (or text) is `value`, as a user would: a drop-down is
+// opened first. false when there is no such option.
+bool ChooseOption(const dom::element& control, const json::value& value);
+// Clicks a check box or radio button when its state differs.
+bool Check(const dom::element& e, bool on);
+// Presses the main button on the element, moves by (dx, dy) in `steps` moves, releases.
+bool Drag(const dom::element& e, int dx, int dy, int steps = 4);
+// Wheel on the element, then one scroll step per line (negative: up).
+bool Scroll(const dom::element& e, int lines);
+
+}  // namespace htmlayout::input

@@ -1,0 +1,248 @@
+// The sample behaviors pages use as they come: accesskeys, popup, dropdown, tabs,
+// splitter. Their state lives in the page (states, attributes, expandos).
+#include <cwctype>
+
+#include "platform/htmlayout/controls.h"
+#include "platform/htmlayout/input.h"
+
+namespace htmlayout {
+namespace {
+
+using dom::element;
+
+bool IsMain(const MOUSE_PARAMS& p) { return (p.cmd & SINKING) == 0 && (p.button_state & MAIN_MOUSE_BUTTON); }
+
+class accesskeys : public behavior {
+public:
+  accesskeys() : behavior(HANDLE_KEY, "accesskeys") {}
+  bool handle_key(element he, KEY_PARAMS& p) override {
+    if (p.cmd != KEY_DOWN || !(p.alt_state & ALT_KEY_PRESSED)) return false;
+    wchar_t ch = wchar_t(p.key_code);
+    if (!std::iswalnum(ch) || ch > 0x7F) return false;
+    element hit;
+    he.select(L"[accesskey]", [&](const element& e) {
+      std::wstring k = e.get_attribute(L"accesskey", L"");
+      if (k.size() == 1 && std::towupper(k[0]) == std::towupper(ch) && e.is_visible() &&
+          !e.get_state(STATE_DISABLED)) {
+        hit = e;
+        return true;
+      }
+      return false;
+    });
+    if (!hit) return false;
+    int t = hit.get_ctl_type();
+    if (ctl::IsTextControl(t) || t == CTL_SELECT_SINGLE || t == CTL_SELECT_MULTIPLE || t == CTL_TREE ||
+        t == CTL_DATE || t == CTL_TIME)
+      hit.set_focus();
+    else
+      input::Click(hit);
+    return true;
+  }
+} g_accesskeys;
+
+// Closes the popup when an item or button inside it was clicked.
+bool CloseOnItem(const element& he, const BEHAVIOR_EVENT_PARAMS& p) {
+  if (p.cmd != MENU_ITEM_CLICK && p.cmd != BUTTON_CLICK) return false;
+  element popup = ctl::PopupOf(he);
+  if (popup && p.heTarget.is_inside(popup)) ctl::HidePopup(he);
+  return false;
+}
+
+class popup_behavior : public behavior {
+public:
+  popup_behavior() : behavior(HANDLE_MOUSE | HANDLE_FOCUS | HANDLE_BEHAVIOR_EVENT, "popup") {}
+  bool handle_mouse(element he, MOUSE_PARAMS& p) override {
+    if (p.cmd != MOUSE_DOWN || !IsMain(p)) return false;
+    element popup = ctl::PopupOf(he);
+    if (!popup || p.target.is_inside(popup)) return false;
+    if (popup.get_state(STATE_POPUP))
+      ctl::HidePopup(he);
+    else
+      ctl::ShowPopup(he, popup);
+    return true;
+  }
+  bool handle_event(element he, BEHAVIOR_EVENT_PARAMS& p) override { return CloseOnItem(he, p); }
+} g_popup;
+
+class dropdown_behavior : public behavior {
+public:
+  dropdown_behavior() : behavior(HANDLE_MOUSE | HANDLE_BEHAVIOR_EVENT, "dropdown") {}
+  bool handle_mouse(element he, MOUSE_PARAMS& p) override {
+    element menu = ctl::PopupOf(he);
+    if (!menu || p.target.is_inside(menu) || (p.cmd & SINKING)) return false;
+    if (p.cmd == MOUSE_DOWN && (p.button_state & MAIN_MOUSE_BUTTON)) {
+      if (menu.get_state(STATE_POPUP))
+        ctl::HidePopup(he);
+      else
+        ctl::ShowPopup(he, menu);
+      return true;
+    }
+    if (p.cmd == MOUSE_ENTER && !menu.get_state(STATE_POPUP)) {
+      // a menu bar: moving onto a sibling while another menu is open switches to it
+      element parent = he.parent();
+      for (unsigned i = 0; parent && i < parent.children_count(); ++i) {
+        element sib = parent.child(i);
+        if (sib != he && ctl::PopupShown(sib)) {
+          ctl::HidePopup(sib);
+          ctl::ShowPopup(he, menu);
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+  bool handle_event(element he, BEHAVIOR_EVENT_PARAMS& p) override { return CloseOnItem(he, p); }
+} g_dropdown;
+
+class tabs_behavior : public behavior {
+public:
+  tabs_behavior() : behavior(HANDLE_MOUSE | HANDLE_KEY | HANDLE_FOCUS | HANDLE_BEHAVIOR_EVENT | HANDLE_METHOD_CALL, "tabs") {}
+
+  void attached(element he) override {
+    auto all = Tabs(he);
+    if (all.empty()) return;
+    element sel;
+    for (auto& t : all)
+      if (!sel && t.has_attribute(L"selected")) sel = t;
+    Select(he, sel ? sel : all[0], false);
+  }
+
+  bool handle_mouse(element he, MOUSE_PARAMS& p) override {
+    if (p.cmd != MOUSE_DOWN || !IsMain(p)) return false;
+    element tab = p.target.find_nearest_parent(L"[panel]");
+    if (!tab || Owner(tab) != he || tab.get_state(STATE_DISABLED)) return false;
+    Select(he, tab, true);
+    return true;
+  }
+
+  bool handle_key(element he, KEY_PARAMS& p) override {
+    if (p.cmd != KEY_DOWN || p.key_code != VK_TAB || !(p.alt_state & CONTROL_KEY_PRESSED)) return false;
+    auto all = Tabs(he);
+    if (all.empty()) return false;
+    int at = 0;
+    for (size_t i = 0; i < all.size(); ++i)
+      if (all[i].has_attribute(L"selected")) at = int(i);
+    int n = int(all.size());
+    for (int step = 1; step <= n; ++step) {
+      int k = (p.alt_state & SHIFT_KEY_PRESSED) ? (at - step + n * 2) % n : (at + step) % n;
+      if (!all[k].get_state(STATE_DISABLED)) {
+        Select(he, all[k], true);
+        break;
+      }
+    }
+    return true;
+  }
+
+  bool handle_method_call(element he, METHOD_PARAMS& p) override {
+    if (p.methodID == GET_VALUE) {
+      for (auto& t : Tabs(he))
+        if (t.has_attribute(L"selected")) {
+          static_cast<VALUE_PARAMS&>(p).val = json::value(t.get_attribute(L"panel", L""));
+          return true;
+        }
+      static_cast<VALUE_PARAMS&>(p).val = json::value();
+      return true;
+    }
+    if (p.methodID == SET_VALUE) {
+      std::wstring name = static_cast<VALUE_PARAMS&>(p).val.to_string();
+      for (auto& t : Tabs(he))
+        if (t.get_attribute(L"panel", L"") == name) Select(he, t, false);
+      return true;
+    }
+    return false;
+  }
+
+private:
+  static element Owner(const element& tab) {
+    for (element p = tab.parent(); p; p = p.parent())
+      for (auto& b : p.behaviors())
+        if (b == L"tabs") return p;
+    return {};
+  }
+  static std::vector<element> Tabs(const element& he) {
+    std::vector<element> r;
+    he.select(L"[panel]", [&](const element& t) {
+      if (Owner(t) == he) r.push_back(t);
+      return false;
+    });
+    return r;
+  }
+  static void Select(const element& he, const element& tab, bool notify) {
+    for (auto& t : Tabs(he))
+      if (t != tab) {
+        t.remove_attribute(L"selected");
+        t.set_state(0, STATE_CURRENT);
+      }
+    tab.set_attribute(L"selected", L"");
+    tab.set_state(STATE_CURRENT);
+    std::wstring name = tab.get_attribute(L"panel", L"");
+    he.select(L"[name]", [&](const element& panel) {
+      if (panel.has_attribute(L"panel") || Owner(panel) != he) return false;
+      if (panel.get_attribute(L"name", L"") == name)
+        panel.set_attribute(L"selected", L"");
+      else
+        panel.remove_attribute(L"selected");
+      return false;
+    });
+    if (notify) he.send_event(ACTIVATE_CHILD, 0, tab);
+  }
+} g_tabs;
+
+class splitter_behavior : public behavior {
+  struct Drag {
+    Point start;
+    int before = 0, after = 0;
+    bool vertical = false;
+  };
+
+public:
+  splitter_behavior() : behavior(HANDLE_MOUSE, "splitter") {}
+
+  bool handle_mouse(element he, MOUSE_PARAMS& p) override {
+    if (p.cmd & SINKING) return false;
+    if (p.cmd == MOUSE_DOWN && (p.button_state & MAIN_MOUSE_BUTTON) && p.target == he) {
+      element prev = he.prev_sibling(), next = he.next_sibling();
+      if (!prev) return false;
+      Rect r = he.get_location();
+      auto* d = new Drag;
+      d->start = p.pos_document;
+      d->vertical = r.width() > r.height();
+      d->before = Size(prev, d->vertical);
+      d->after = next ? Size(next, d->vertical) : 0;
+      he.set_expando(this, d, [](void* x) { delete static_cast<Drag*>(x); });
+      he.set_state(STATE_PRESSED);
+      if (Document* doc = he.document()) doc->SetCapture(he);
+      return true;
+    }
+    auto* d = static_cast<Drag*>(he.get_expando(this));
+    if (!d) return false;
+    if (p.cmd == MOUSE_MOVE && (p.button_state & MAIN_MOUSE_BUTTON)) {
+      int delta = d->vertical ? p.pos_document.y - d->start.y : p.pos_document.x - d->start.x;
+      int total = d->before + d->after;
+      element next = he.next_sibling();
+      int size = std::max(0, d->before + delta);
+      if (next) size = std::min(size, total);
+      const wchar_t* prop = d->vertical ? L"height" : L"width";
+      he.prev_sibling().set_style_attribute(prop, (std::to_wstring(size) + L"px").c_str());
+      if (next) next.set_style_attribute(prop, (std::to_wstring(total - size) + L"px").c_str());
+      return true;
+    }
+    if (p.cmd == MOUSE_UP) {
+      he.set_expando(this, nullptr);
+      he.set_state(0, STATE_PRESSED);
+      return true;
+    }
+    return false;
+  }
+
+private:
+  static int Size(const element& e, bool vertical) {
+    std::wstring v = e.get_style_attribute(vertical ? L"height" : L"width");
+    if (!v.empty() && std::iswdigit(v[0])) return int(std::wcstol(v.c_str(), nullptr, 10));
+    Rect r = e.get_location();
+    return vertical ? r.height() : r.width();
+  }
+} g_splitter;
+
+}  // namespace
+}  // namespace htmlayout

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "htmlayout_fixture.h"
+#include "platform/htmlayout/events.h"
+#include "platform/htmlayout/input.h"
+
+using htmlayout::Document;
+using htmlayout::dom::element;
+using namespace htmlayout;
+
+namespace {
+
+struct EventLog : event_handler {
+  EventLog() : event_handler(HANDLE_BEHAVIOR_EVENT) {}
+  bool handle_event(element, BEHAVIOR_EVENT_PARAMS& p) override {
+    if (p.cmd & SINKING) return false;
+    if (!text.empty()) text += " ";
+    text += qv::WideToUtf8(p.heTarget.get_attribute(L"id", L"?")) + ":" + std::to_string(p.cmd);
+    if (p.he != p.heTarget) text += "<" + qv::WideToUtf8(p.he.get_attribute(L"id", L"?"));
+    return false;
+  }
+  std::string text;
+};
+
+class HtmlBehaviors : public ::testing::Test {
+public:
+  void SetUp() override {
+    qvtest::LoadFixturePage(doc, loader, "controls.html");
+    doc.root().attach_event_handler(&log);
+  }
+  void TearDown() override { doc.root().detach_event_handler(&log); }
+  element Id(const std::wstring& id) { return doc.root().find_first(L"#" + id); }
+  qvtest::HtmlFixtureLoader loader;
+  Document doc;
+  EventLog log;
+};
+
+TEST_F(HtmlBehaviors, AccessKeysClickOrFocus) {
+  input::Key(doc, 'C', ALT_KEY_PRESSED);
+  EXPECT_TRUE(Id(L"chk").get_state(STATE_CHECKED));
+  EXPECT_EQ(log.text, "chk:2 chk:0");
+  log.text.clear();
+  input::Key(doc, 'G', ALT_KEY_PRESSED);
+  EXPECT_EQ(log.text, "btn:0");
+  // a disabled target and keys without Alt do nothing
+  log.text.clear();
+  input::Key(doc, 'D', ALT_KEY_PRESSED);
+  input::Key(doc, 'C');
+  EXPECT_EQ(log.text, "");
+  EXPECT_TRUE(Id(L"chk").get_state(STATE_CHECKED));
+}
+
+TEST_F(HtmlBehaviors, PopupOpensClosesOnItemAndOutside) {
+  element owner = Id(L"pop1"), popup = Id(L"pop1_popup");
+  EXPECT_FALSE(popup.is_visible());
+  input::Click(owner);
+  EXPECT_TRUE(popup.is_visible());
+  EXPECT_EQ(log.text, "pop1:7<pop1_popup pop1:8<pop1_popup");
+  log.text.clear();
+  input::Click(Id(L"pop_btn"));  // an item click closes it and still bubbles
+  EXPECT_FALSE(popup.is_visible());
+  EXPECT_EQ(log.text, "pop1:9<pop1_popup pop_btn:0");
+  input::Click(owner);
+  input::Click(owner);  // pressing the owner again closes it
+  EXPECT_FALSE(popup.is_visible());
+  input::Click(owner);
+  input::Click(Id(L"name"));  // pressing elsewhere closes it
+  EXPECT_FALSE(popup.is_visible());
+}
+
+TEST_F(HtmlBehaviors, DropdownMenusAndMenuBar) {
+  element file = Id(L"m_file"), edit = Id(L"m_edit");
+  input::Click(file);
+  EXPECT_TRUE(Id(L"menu_file").is_visible());
+  input::Hover(edit);  // with a menu open, moving along the bar switches menus
+  EXPECT_FALSE(Id(L"menu_file").is_visible());
+  EXPECT_TRUE(Id(L"menu_edit").is_visible());
+  log.text.clear();
+  input::Click(Id(L"mi_copy"));
+  EXPECT_EQ(log.text, "m_edit:9<menu_edit mi_copy:11");
+  EXPECT_FALSE(Id(L"menu_edit").is_visible());
+  input::Hover(file);  // no menu open: hovering opens nothing
+  EXPECT_FALSE(Id(L"menu_file").is_visible());
+}
+
+TEST_F(HtmlBehaviors, TabsSelectByClickKeysAndValue) {
+  element tabs = Id(L"tabs1");
+  EXPECT_EQ(tabs.get_value().to_string(), L"p2");
+  EXPECT_TRUE(Id(L"p2").is_visible());
+  EXPECT_FALSE(Id(L"p1").is_visible());
+  EXPECT_TRUE(Id(L"t2").test(L":current"));
+  input::Click(Id(L"t1"));
+  EXPECT_EQ(log.text, "tabs1:146<t1");
+  EXPECT_TRUE(Id(L"p1").is_visible());
+  EXPECT_FALSE(Id(L"p2").is_visible());
+  EXPECT_TRUE(Id(L"t1").has_attribute(L"selected"));
+  EXPECT_FALSE(Id(L"t2").has_attribute(L"selected"));
+  EXPECT_FALSE(input::Click(Id(L"t3")));  // disabled tab
+  EXPECT_EQ(tabs.get_value().to_string(), L"p1");
+  Id(L"t1").set_focus();
+  input::Key(doc, VK_TAB, CONTROL_KEY_PRESSED);  // skips the disabled tab
+  EXPECT_EQ(tabs.get_value().to_string(), L"p2");
+  input::Key(doc, VK_TAB, CONTROL_KEY_PRESSED | SHIFT_KEY_PRESSED);
+  EXPECT_EQ(tabs.get_value().to_string(), L"p1");
+  tabs.set_value(json::value(L"p2"));
+  EXPECT_TRUE(Id(L"p2").is_visible());
+}
+
+TEST_F(HtmlBehaviors, SplitterResizesItsNeighbours) {
+  element bar = Id(L"bar");
+  bar.set_location({200, 100, 205, 300});  // a vertical bar: widths change
+  input::Drag(bar, 50, 3);
+  EXPECT_EQ(Id(L"left").get_style_attribute(L"width"), L"250px");
+  EXPECT_EQ(Id(L"right").get_style_attribute(L"width"), L"250px");
+  EXPECT_FALSE(bar.get_state(STATE_PRESSED));
+  input::Drag(bar, -1000, 0);
+  EXPECT_EQ(Id(L"left").get_style_attribute(L"width"), L"0px");
+  EXPECT_EQ(Id(L"right").get_style_attribute(L"width"), L"500px");
+  input::Drag(bar, 9000, 0);
+  EXPECT_EQ(Id(L"left").get_style_attribute(L"width"), L"500px");
+}
+
+TEST_F(HtmlBehaviors, BehaviorsFollowClassAndStyleChanges) {
+  static int live = 0;
+  struct Counting : behavior {
+    Counting() : behavior(HANDLE_BEHAVIOR_EVENT, "test-counting") {}
+    void attached(element he) override {
+      ++live;
+      he.set_attribute(L"attached", L"");
+    }
+    void detached(element he) override {
+      --live;
+      he.remove_attribute(L"attached");
+    }
+  } counting;
+  live = 0;
+  doc.AppendStyleSheet(".counting { behavior: ~test-counting } .plain { behavior: none }");
+  element name = Id(L"name");
+  name.set_attribute(L"class", L"counting");
+  doc.UpdateBehaviors();
+  EXPECT_EQ(live, 1);
+  EXPECT_TRUE(name.has_attribute(L"attached"));
+  name.set_attribute(L"class", L"counting plain");  // later rule empties the list
+  doc.UpdateBehaviors();
+  EXPECT_EQ(live, 0);
+  name.set_attribute(L"class", L"");
+  name.set_style_attribute(L"behavior", L"test-counting unknown-name");  // unknown names attach nothing
+  doc.UpdateBehaviors();
+  EXPECT_EQ(live, 1);
+  name.set_style_attribute(L"behavior", nullptr);
+  doc.UpdateBehaviors();
+  EXPECT_EQ(live, 0);
+  // the tabs container keeps its behavior; removing its rule detaches it
+  EXPECT_EQ(Id(L"tabs1").behaviors(), std::vector<std::wstring>{L"tabs"});
+  Id(L"tabs1").set_attribute(L"id", L"tabs_gone");
+  input::Click(Id(L"t1"));
+  EXPECT_TRUE(Id(L"t2").has_attribute(L"selected"));  // nothing switches any more
+  // a resolver chosen by the window replaces the registry
+  doc.SetBehaviorResolver([&](const std::string& n, element) -> event_handler* {
+    return n == "accesskeys" ? &counting : nullptr;
+  });
+  doc.UpdateBehaviors();
+  EXPECT_EQ(live, 1);
+  EXPECT_TRUE(doc.root().has_attribute(L"attached"));
+  doc.root().set_style_attribute(L"behavior", L"none");
+  doc.UpdateBehaviors();
+  EXPECT_EQ(live, 0);
+}
+
+TEST(HtmlPrint, RecordingDocumentLaysOutPrintMedia) {
+  RecordingPrintDocument pd;
+  pd.SetLoader([](const std::wstring& url, std::string& bytes) {
+    if (url != L"app:/print/style.css") return false;
+    bytes = ".noprint { display: none } .page { height: 100px } .break { page-break-before: always }";
+    return true;
+  });
+  std::string page =
+      "<html><head><link rel=stylesheet href=\"style.css\"></head><body>"
+      "<div class=noprint>屏幕</div>"
+      "<div class=page><p>第一页</p></div>"
+      "<div class=page><p>仍在第一页</p></div>"
+      "<div class=break><p>第二页</p></div>"
+      "<style media=screen>.page { display: none }</style>"
+      "</body></html>";
+  EXPECT_TRUE(pd.LoadHtml(page, L"app:/print/order.html"));
+  EXPECT_EQ(pd.document().media_type(), L"print");
+  EXPECT_EQ(pd.Measure(800, 250), 2);
+  EXPECT_TRUE(pd.RenderPage(0, 0, 0, 800, 250));
+  EXPECT_TRUE(pd.RenderPage(1, 0, 0, 800, 250));
+  EXPECT_FALSE(pd.RenderPage(2, 0, 0, 800, 250));
+  ASSERT_EQ(pd.rendered().size(), 2u);
+  EXPECT_EQ(pd.rendered()[0], L"第一页\n仍在第一页");
+  EXPECT_EQ(pd.rendered()[1], L"第二页");
+  EXPECT_EQ(pd.calls().front(), "SetLoader");
+  EXPECT_EQ(pd.calls()[1], "LoadHtml app:/print/order.html " + std::to_string(page.size()));
+  EXPECT_EQ(pd.calls()[2], "Measure 800x250");
+}
+
+}  // namespace

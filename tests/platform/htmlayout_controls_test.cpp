@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include "htmlayout_fixture.h"
+#include "platform/htmlayout/events.h"
+#include "platform/htmlayout/input.h"
+
+using htmlayout::Document;
+using htmlayout::dom::element;
+using namespace htmlayout;
+
+namespace {
+
+// Behavior events seen at the root while bubbling: "id:code".
+struct EventLog : event_handler {
+  EventLog() : event_handler(HANDLE_BEHAVIOR_EVENT) {}
+  bool handle_event(element, BEHAVIOR_EVENT_PARAMS& p) override {
+    if (p.cmd & SINKING) return false;
+    if (!text.empty()) text += " ";
+    text += qv::WideToUtf8(p.heTarget.get_attribute(L"id", L"?")) + ":" + std::to_string(p.cmd);
+    return false;
+  }
+  std::string text;
+};
+
+class HtmlControls : public ::testing::Test {
+public:
+  void SetUp() override {
+    qvtest::LoadFixturePage(doc, loader, "controls.html");
+    doc.root().attach_event_handler(&log);
+  }
+  void TearDown() override { doc.root().detach_event_handler(&log); }
+  element Id(const std::wstring& id) { return doc.root().find_first(L"#" + id); }
+  std::wstring Value(const std::wstring& id) { return Id(id).get_value().to_string(json::CVT_JSON_LITERAL); }
+  qvtest::HtmlFixtureLoader loader;
+  Document doc;
+  EventLog log;
+};
+
+TEST_F(HtmlControls, ValuesAfterSimulatedInput) {
+  using input::Click;
+  struct Case {
+    const char* what;
+    std::function<void(HtmlControls&)> act;
+    const wchar_t* id;
+    const wchar_t* value;  // JSON literal of the value afterwards
+    const char* events;
+  } cases[] = {
+      {"initial edit", [](auto&) {}, L"name", L"\"张\"", ""},
+      {"type into edit", [](auto& t) { input::TypeText(t.Id(L"name"), L"三a"); }, L"name", L"\"张三a\"",
+       "name:4 name:4"},
+      {"backspace", [](auto& t) { input::Key(t.doc, VK_BACK); }, L"name", L"\"张三\"", "name:4"},
+      {"password", [](auto& t) { input::TypeText(t.Id(L"pwd"), L"p1"); }, L"pwd", L"\"p1\"", "pwd:4 pwd:4"},
+      {"textarea keeps lines", [](auto& t) { input::TypeText(t.Id(L"memo"), L"b\nc"); }, L"memo", L"\"ab\\nc\"",
+       "memo:4 memo:4 memo:4"},
+      {"plaintext lines", [](auto& t) { input::TypeText(t.Id(L"pt"), L"\n二"); }, L"pt", L"\"一\\n二\"",
+       "pt:4 pt:4"},
+      {"button", [](auto& t) { Click(t.Id(L"btn")); }, L"btn", L"\"go\"", "btn:0"},
+      {"checkbox on", [](auto& t) { Click(t.Id(L"chk")); }, L"chk", L"true", "chk:2 chk:0"},
+      {"checkbox space", [](auto& t) { input::Key(t.doc, VK_SPACE, 0, L' '); }, L"chk", L"false", "chk:2 chk:0"},
+      {"radio initial", [](auto&) {}, L"r1", L"true", ""},
+      {"radio other", [](auto& t) { Click(t.Id(L"r2")); }, L"r1", L"false", "r2:2 r2:0"},
+      {"radio again", [](auto& t) { Click(t.Id(L"r2")); }, L"r2", L"true", "r2:0"},
+      {"select none", [](auto&) {}, L"sel", L"undefined", ""},
+      {"select option", [](auto& t) { input::ChooseOption(t.Id(L"sel"), json::value(2)); }, L"sel", L"2", "sel:5"},
+      {"select by text", [](auto& t) { input::ChooseOption(t.Id(L"sel"), json::value(L"三")); }, L"sel", L"\"三\"",
+       "sel:5"},
+      {"select key up", [](auto& t) { input::Key(t.doc, VK_UP); }, L"sel", L"2", "sel:5"},
+      {"checks", [](auto& t) {
+         input::ChooseOption(t.Id(L"multi"), json::value(30));
+         input::ChooseOption(t.Id(L"multi"), json::value(10));
+       }, L"multi", L"[10,30]", "multi:5 multi:5"},
+      {"checks off", [](auto& t) { input::ChooseOption(t.Id(L"multi"), json::value(30)); }, L"multi", L"[10]",
+       "multi:5"},
+      {"dropdown from markup", [](auto&) {}, L"dd", L"2", ""},
+      {"dropdown opens", [](auto& t) { Click(t.Id(L"dd")); }, L"dd", L"2", "dd:7 dd:8"},
+      {"dropdown chooses", [](auto& t) { Click(t.Id(L"dd").find_first(L"option[value=\"3\"]")); }, L"dd", L"3",
+       "dd:9 dd:5"},
+      {"editable dropdown typed", [](auto& t) { input::TypeText(t.Id(L"edd"), L"九"); }, L"edd", L"\"九\"",
+       "?:4"},
+      {"editable dropdown chosen", [](auto& t) { input::ChooseOption(t.Id(L"edd"), json::value(8)); }, L"edd",
+       L"8", "edd:7 edd:8 edd:9 edd:5"},
+      {"date", [](auto&) {}, L"date", L"\"2024-03-03\"", ""},
+      {"tree node", [](auto& t) { Click(t.Id(L"tree").find_first(L"option[value=\"1\"]")); }, L"tree", L"1",
+       "?:145 tree:5"},
+      {"tree child", [](auto& t) { Click(t.Id(L"tree").find_first(L"option[value=\"12\"]")); }, L"tree", L"12",
+       "tree:5"},
+      {"progress", [](auto&) {}, L"prog", L"40", ""},
+      {"number", [](auto& t) { input::TypeText(t.Id(L"num"), L"42"); }, L"num", L"42", "num:4 num:4"},
+      {"disabled edit ignores input", [](auto& t) { EXPECT_FALSE(input::TypeText(t.Id(L"dis"), L"y")); }, L"dis",
+       L"\"x\"", ""},
+      {"hyperlink", [](auto& t) { Click(t.Id(L"link")); }, L"link", L"\"链接\"", "link:128"},
+  };
+  for (auto& c : cases) {
+    log.text.clear();
+    c.act(*this);
+    EXPECT_EQ(Value(c.id), c.value) << c.what;
+    EXPECT_EQ(log.text, c.events) << c.what;
+  }
+  EXPECT_EQ(Id(L"dd").find_first(L"caption").text(), L"广州");
+  EXPECT_FALSE(Id(L"dd").find_first(L"popup").is_visible());
+  EXPECT_EQ(Id(L"edd").find_first(L"caption").text(), L"八");
+  EXPECT_TRUE(Id(L"tree").find_first(L"option[value=\"1\"]").test(L":expanded"));
+}
+
+TEST_F(HtmlControls, ValuesSetByCode) {
+  struct Case {
+    const wchar_t* id;
+    json::value set;
+    const wchar_t* value;
+  } cases[] = {
+      {L"name", json::value(L"李四"), L"\"李四\""},
+      {L"name", json::value(12), L"\"12\""},
+      {L"chk", json::value(true), L"true"},
+      {L"chk", json::value(0), L"false"},
+      {L"chk", json::value(L"1"), L"true"},
+      {L"r2", json::value(true), L"true"},
+      {L"r1", json::value(), L"false"},
+      {L"sel", json::value(1), L"1"},
+      {L"sel", json::value(L"2"), L"2"},
+      {L"sel", json::value(99), L"undefined"},
+      {L"dd", json::value(1), L"1"},
+      {L"edd", json::value(L"自由文字"), L"\"自由文字\""},
+      {L"tree", json::value(11), L"11"},
+      {L"prog", json::value(75), L"75"},
+      {L"date", json::value::date(2025, 1, 31), L"\"2025-01-31\""},
+      {L"num", json::value(L"abc"), L"undefined"},
+      {L"pt", json::value(L"x\ny"), L"\"x\\ny\""},
+      {L"cell1", json::value(L"合计:"), L"\"合计:\""},
+  };
+  for (auto& c : cases) {
+    Id(c.id).set_value(c.set);
+    EXPECT_EQ(Value(c.id), c.value) << c.id;
+  }
+  EXPECT_EQ(Id(L"dd").find_first(L"caption").text(), L"北京");
+  EXPECT_TRUE(Id(L"tree").find_first(L"option[value=\"1\"]").test(L":expanded"));
+  EXPECT_FALSE(Id(L"r1").get_state(STATE_CHECKED));
+  json::value arr = json::value::make_array();
+  arr.append(json::value(20));
+  arr.append(json::value(30));
+  Id(L"multi").set_value(arr);
+  EXPECT_EQ(Value(L"multi"), L"[20,30]");
+  EXPECT_EQ(log.text, "");  // values set by code raise no events
+}
+
+TEST_F(HtmlControls, ClicksOutsideAndEscapeClosePopups) {
+  input::Click(Id(L"dd"));
+  EXPECT_TRUE(Id(L"dd").find_first(L"popup").is_visible());
+  EXPECT_TRUE(Id(L"dd").test(L":owns-popup"));
+  input::Click(Id(L"btn"));
+  EXPECT_FALSE(Id(L"dd").find_first(L"popup").is_visible());
+  input::Click(Id(L"dd"));
+  input::Key(doc, VK_ESCAPE);
+  EXPECT_FALSE(Id(L"dd").find_first(L"popup").is_visible());
+  // Tab walks the focusable controls in page order
+  Id(L"name").set_focus();
+  input::Key(doc, VK_TAB);
+  EXPECT_EQ(doc.focus(), Id(L"pwd"));
+  input::Key(doc, VK_TAB, SHIFT_KEY_PRESSED);
+  EXPECT_EQ(doc.focus(), Id(L"name"));
+}
+
+TEST_F(HtmlControls, MouseEventsPrecedeTheControlsReaction) {
+  struct Mouse : event_handler {
+    Mouse() : event_handler(HANDLE_MOUSE | HANDLE_BEHAVIOR_EVENT | HANDLE_FOCUS) {}
+    bool handle_mouse(element, MOUSE_PARAMS& p) override {
+      if (!(p.cmd & SINKING)) seen += "m" + std::to_string(p.cmd) + " ";
+      return swallow && p.cmd == MOUSE_DOWN;
+    }
+    bool handle_focus(element, FOCUS_PARAMS& p) override {
+      if (!(p.cmd & SINKING)) seen += "f" + std::to_string(p.cmd) + " ";
+      return false;
+    }
+    bool handle_event(element, BEHAVIOR_EVENT_PARAMS& p) override {
+      if (!(p.cmd & SINKING)) seen += "e" + std::to_string(p.cmd) + " ";
+      return false;
+    }
+    std::string seen;
+    bool swallow = false;
+  } m;
+  element chk = Id(L"chk");
+  chk.attach_event_handler(&m);
+  input::DoubleClick(chk);
+  EXPECT_EQ(m.seen, "m4 f1 m3 m255 e2 e0 m5 m3 ");
+  EXPECT_TRUE(chk.get_state(STATE_CHECKED));  // the double-click message adds no second flip
+  m.seen.clear();
+  m.swallow = true;  // a handled mouse-down keeps the control from reacting
+  input::Click(chk);
+  EXPECT_EQ(m.seen, "m4 m3 m255 ");
+  chk.detach_event_handler(&m);
+  // right click: a consumed context-menu request shows no menu; otherwise the style's menu opens
+  input::RightClick(Id(L"cell1"));
+  EXPECT_TRUE(Id(L"ctx").get_state(STATE_POPUP));
+  input::Click(Id(L"ctx_copy"));
+  EXPECT_FALSE(Id(L"ctx").get_state(STATE_POPUP));
+  EXPECT_NE(log.text.find("ctx_copy:11"), std::string::npos);
+}
+
+}  // namespace

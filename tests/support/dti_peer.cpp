@@ -1,0 +1,440 @@
+#include "support/dti_peer.h"
+
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <openssl/bn.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <openssl/rc4.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+
+namespace qvtest {
+
+namespace {
+
+// The peer's primitives come from OpenSSL, not from the client's code, so the
+// two ends do not share a bug.
+DtiBytes Md5(std::initializer_list<const DtiBytes*> parts) {
+  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+  EVP_DigestInit_ex(ctx, EVP_md5(), nullptr);
+  for (auto* p : parts) EVP_DigestUpdate(ctx, p->data(), p->size());
+  DtiBytes d(16);
+  unsigned int n = 16;
+  EVP_DigestFinal_ex(ctx, d.data(), &n);
+  EVP_MD_CTX_free(ctx);
+  return d;
+}
+
+DtiBytes ModExp(const DtiBytes& base, const DtiBytes& exp, const DtiBytes& mod) {
+  BN_CTX* ctx = BN_CTX_new();
+  BIGNUM* b = BN_bin2bn(base.data(), static_cast<int>(base.size()), nullptr);
+  BIGNUM* e = BN_bin2bn(exp.data(), static_cast<int>(exp.size()), nullptr);
+  BIGNUM* m = BN_bin2bn(mod.data(), static_cast<int>(mod.size()), nullptr);
+  BIGNUM* r = BN_new();
+  BN_mod_exp(r, b, e, m, ctx);
+  DtiBytes out(BN_num_bytes(r));
+  BN_bn2bin(r, out.data());
+  BN_free(b);
+  BN_free(e);
+  BN_free(m);
+  BN_free(r);
+  BN_CTX_free(ctx);
+  return out;
+}
+
+DtiBytes Random(size_t n) {
+  DtiBytes b(n);
+  RAND_bytes(b.data(), static_cast<int>(n));
+  return b;
+}
+
+const DtiBytes kSalt = {'K', 'L', 'A', 'M', 'T'};
+const DtiBytes kMarker = {'Q', 'V', 'K', 'M'};
+
+void PutBE32(DtiBytes& out, uint32_t v) {
+  for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<unsigned char>(v >> s));
+}
+void PutLE32(DtiBytes& out, uint32_t v) {
+  for (int s = 0; s <= 24; s += 8) out.push_back(static_cast<unsigned char>(v >> s));
+}
+uint32_t BE32(const unsigned char* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+uint32_t LE32(const unsigned char* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+struct Abort {};
+
+class Cipher {
+ public:
+  void Init(const DtiBytes& key) { RC4_set_key(&key_, static_cast<int>(key.size()), key.data()); }
+  void Crypt(DtiBytes& b) {
+    if (!b.empty()) RC4(&key_, b.size(), b.data(), b.data());
+  }
+
+ private:
+  RC4_KEY key_{};
+};
+
+}  // namespace
+
+DtiPeer::DtiPeer() : DtiPeer(Options()) {}
+
+DtiPeer::DtiPeer(Options options) : options_(std::move(options)) {
+  if (pipe(stop_pipe_) != 0) throw std::runtime_error("pipe");
+  listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sa.sin_port = 0;
+  if (listen_fd_ < 0 || bind(listen_fd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 ||
+      listen(listen_fd_, 16) != 0)
+    throw std::runtime_error("dti peer cannot listen");
+  socklen_t len = sizeof sa;
+  getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&sa), &len);
+  port_ = ntohs(sa.sin_port);
+  acceptor_ = std::thread([this] { AcceptLoop(); });
+}
+
+DtiPeer::~DtiPeer() {
+  // The stop pipe stays readable: every poll of every thread wakes up.
+  char c = 1;
+  (void)!write(stop_pipe_[1], &c, 1);
+  acceptor_.join();
+  for (auto& w : workers_) w.join();
+  close(listen_fd_);
+  close(stop_pipe_[0]);
+  close(stop_pipe_[1]);
+}
+
+std::string DtiPeer::Parameters(const std::string& extra, const std::string& user) const {
+  std::string s = "host=127.0.0.1 port=" + std::to_string(port_) + " user=" + user;
+  if (!extra.empty()) s += " " + extra;
+  return s;
+}
+
+DtiBytes DtiPeer::StatusBody(const DtiReply& r) {
+  DtiBytes b;
+  PutLE32(b, static_cast<uint32_t>(r.status));
+  PutLE32(b, static_cast<uint32_t>(r.message.size()));
+  b.insert(b.end(), r.message.begin(), r.message.end());
+  return b;
+}
+
+std::string DtiPeer::Address() const {
+  return "127.0.0.1:" + std::to_string(port_);
+}
+
+std::vector<DtiPeerConnection> DtiPeer::Connections() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return connections_;
+}
+
+size_t DtiPeer::ConnectionCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return connections_.size();
+}
+
+bool DtiPeer::WaitEnded(size_t index) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::milliseconds(options_.io_timeout_ms + 1000),
+                           [&] { return index < connections_.size() && connections_[index].ended; });
+}
+
+template <class F>
+void DtiPeer::Record(size_t index, F&& f) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    f(connections_[index]);
+  }
+  changed_.notify_all();
+}
+
+void DtiPeer::AcceptLoop() {
+  for (;;) {
+    pollfd p[2] = {{listen_fd_, POLLIN, 0}, {stop_pipe_[0], POLLIN, 0}};
+    if (poll(p, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (p[1].revents) return;
+    int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    // A client that stops reading must not hold the peer's shutdown.
+    timeval tv{options_.io_timeout_ms / 1000, (options_.io_timeout_ms % 1000) * 1000};
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    std::lock_guard<std::mutex> lock(mutex_);
+    size_t index = connections_.size();
+    connections_.emplace_back();
+    workers_.emplace_back([this, index, fd] { Serve(index, fd); });
+  }
+}
+
+void DtiPeer::Serve(size_t index, int fd) {
+  const int stop = stop_pipe_[0];
+  const int timeout = options_.io_timeout_ms;
+  bool client_closed = false;
+
+  // Waits until fd is readable; false on stop. Throws on time-out.
+  auto wait_readable = [&](int ms) {
+    for (;;) {
+      pollfd p[2] = {{fd, POLLIN, 0}, {stop, POLLIN, 0}};
+      int r = poll(p, 2, ms);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0 || p[1].revents) throw Abort();
+      return;
+    }
+  };
+  auto read_exact = [&](size_t n) {
+    DtiBytes out(n);
+    size_t got = 0;
+    while (got < n) {
+      wait_readable(timeout);
+      ssize_t r = recv(fd, out.data() + got, n - got, 0);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) {
+        client_closed = (r == 0 || errno == ECONNRESET);
+        throw Abort();
+      }
+      Record(index,
+             [&](DtiPeerConnection& c) { c.raw_in.append(reinterpret_cast<char*>(out.data() + got), r); });
+      got += static_cast<size_t>(r);
+    }
+    return out;
+  };
+  auto write_all = [&](const DtiBytes& b) {
+    size_t done = 0;
+    while (done < b.size()) {
+      ssize_t r = send(fd, b.data() + done, b.size() - done, MSG_NOSIGNAL);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) throw Abort();
+      done += static_cast<size_t>(r);
+    }
+  };
+  // Holds the connection open until the client closes it (or the peer stops).
+  auto wait_for_close = [&] {
+    for (;;) {
+      wait_readable(-1);
+      char c;
+      ssize_t r = recv(fd, &c, 1, 0);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) {
+        client_closed = (r == 0 || errno == ECONNRESET);
+        throw Abort();
+      }
+      Record(index, [&](DtiPeerConnection& conn) { conn.raw_in.push_back(c); });
+    }
+  };
+  auto read_frame = [&] {
+    DtiBytes head = read_exact(4);
+    uint32_t len = BE32(head.data());
+    if (len > 0x300000) throw Abort();
+    return read_exact(len);
+  };
+  auto send_frame = [&](DtiBytes body) {
+    DtiBytes out;
+    PutBE32(out, static_cast<uint32_t>(body.size()));
+    out.insert(out.end(), body.begin(), body.end());
+    write_all(out);
+  };
+  auto status_body = &DtiPeer::StatusBody;
+
+  const DtiTestKeys& keys = options_.keys ? *options_.keys : DtiTestKeys::Get();
+  const DtiFault fault = options_.fault;
+  Cipher cipher;
+  try {
+    DtiBytes head = read_exact(4);
+    const uint32_t len = BE32(head.data());
+    if (len > 0x300000 || len < 1) throw Abort();
+    DtiBytes body = read_exact(len);
+    const bool group = len >= 5 && body[0] == 0 && LE32(&body[1]) + 5 == len;
+
+    if (group) {
+      Record(index, [](DtiPeerConnection& c) { c.key_mode = "group"; });
+      DtiBytes a(body.begin() + 5, body.end());
+      DtiBytes y = options_.private_number.empty() ? Random(128) : options_.private_number;
+      DtiBytes b = ModExp(keys.group_generator, y, keys.group_prime);
+      DtiBytes reply;
+      if (fault == DtiFault::kGroupCountZero || fault == DtiFault::kGroupCountTooBig) {
+        PutLE32(reply, fault == DtiFault::kGroupCountZero ? 0 : 257);
+        reply.resize(reply.size() + 257, 1);
+        send_frame(reply);
+        wait_for_close();
+      }
+      PutLE32(reply, static_cast<uint32_t>(b.size()));
+      reply.insert(reply.end(), b.begin(), b.end());
+      send_frame(reply);
+      DtiBytes s = ModExp(a, y, keys.group_prime);
+      cipher.Init(Md5({&s, &kSalt}));
+    } else {
+      Record(index, [](DtiPeerConnection& c) { c.key_mode = "signed"; });
+      const unsigned char t = body[0];
+      for (size_t i = 1; i < body.size(); ++i) body[i] ^= t;
+      if (body.size() < 7 || body[1] != 2 || body.back() != 0) throw Abort();
+      Record(index, [&](DtiPeerConnection& c) {
+        c.hello_tick = t;
+        c.hello_version = BE32(&body[2]);
+        c.hello_address.assign(body.begin() + 6, body.end() - 1);
+      });
+      if (fault == DtiFault::kHelloReplyTooShort || fault == DtiFault::kHelloReplyTooLong) {
+        DtiBytes h;
+        PutBE32(h, fault == DtiFault::kHelloReplyTooShort ? 24 : 4096);
+        h.resize(h.size() + 24, 0);
+        write_all(h);
+        wait_for_close();
+      }
+      // Server block: two texts, an 8-byte field, the server's own modulus.
+      DtiBytes block = {'q', 'v', '-', 't', 'e', 's', 't', 0, 0};
+      block.insert(block.end(), 8, 0x5A);
+      if (fault == DtiFault::kShortServerBlock)
+        block.insert(block.end(), 7, 0x33);
+      else
+        block.insert(block.end(), keys.server_modulus.begin(), keys.server_modulus.end());
+      DtiBytes signature = ModExp(Md5({&block}), keys.signing_private, keys.signing_modulus);
+      if (fault == DtiFault::kBadSignature) signature.back() ^= 0x01;
+      DtiBytes payload;
+      PutBE32(payload, static_cast<uint32_t>(block.size()));
+      payload.insert(payload.end(), block.begin(), block.end());
+      payload.insert(payload.end(), signature.begin(), signature.end());
+      const DtiBytes server_nonce = options_.server_nonce.empty() ? Random(20) : options_.server_nonce;
+      const unsigned char k = Random(1)[0];
+      DtiBytes reply;
+      PutBE32(reply, static_cast<uint32_t>(21 + payload.size()));
+      reply.insert(reply.end(), server_nonce.begin(), server_nonce.end());
+      reply.push_back(k);
+      for (unsigned char c : payload) reply.push_back(c ^ k);
+      write_all(reply);
+
+      DtiBytes count = read_exact(4);
+      const uint32_t n = BE32(count.data());
+      if (n < 1 || n > 4092) throw Abort();
+      DtiBytes c = ModExp(read_exact(n), keys.server_private, keys.server_modulus);
+      if (c.size() != 24 || !std::equal(kMarker.begin(), kMarker.end(), c.begin())) throw Abort();
+      DtiBytes client_nonce(c.begin() + 4, c.end());
+      cipher.Init(Md5({&server_nonce, &client_nonce, &kSalt}));
+      DtiBytes status = status_body(options_.key_reply);
+      cipher.Crypt(status);
+      send_frame(status);
+      if (options_.key_reply.status != 0) wait_for_close();
+    }
+
+    // Login requests until one is not a redirect.
+    size_t login_no = 0;
+    for (;;) {
+      DtiBytes req = read_frame();
+      cipher.Crypt(req);
+      DtiLoginRequest login;
+      auto parse = [&](size_t pos) {
+        std::string* fields[] = {&login.account, &login.user, &login.password};
+        for (auto* f : fields) {
+          if (pos + 4 > req.size()) return false;
+          int32_t n = static_cast<int32_t>(LE32(&req[pos]));
+          pos += 4;
+          if (n < 0 || pos + n > req.size()) return false;
+          f->assign(req.begin() + pos, req.begin() + pos + n);
+          pos += n;
+        }
+        if (pos + 1 != req.size()) return false;
+        login.reconnect = req[pos] != 0;
+        return true;
+      };
+      bool ok;
+      if (group) {
+        ok = req.size() >= 5 && req[0] == 2 && parse(5);
+        login.group_form = true;
+      } else {
+        ok = parse(0);
+        if (!ok && req.size() >= 5 && req[0] == 2) ok = parse(5), login.group_form = true;
+      }
+      if (!ok) throw Abort();
+      if (login.group_form) login.version = LE32(&req[1]);
+      Record(index, [&](DtiPeerConnection& c) { c.logins.push_back(login); });
+
+      DtiReply r;
+      if (!options_.login_replies.empty())
+        r = options_.login_replies[std::min(login_no, options_.login_replies.size() - 1)];
+      ++login_no;
+      switch (fault) {
+        case DtiFault::kStallLogin:
+          wait_for_close();
+          break;
+        case DtiFault::kCloseMidFrame: {
+          DtiBytes part;
+          PutBE32(part, 100);
+          part.resize(14, 0);
+          write_all(part);
+          throw Abort();
+        }
+        case DtiFault::kOversizedFrame:
+        case DtiFault::kNegativeFrameLength: {
+          DtiBytes h;
+          PutBE32(h, fault == DtiFault::kOversizedFrame ? 0x300001u : 0xFFFFFFFFu);
+          write_all(h);
+          wait_for_close();
+          break;
+        }
+        case DtiFault::kOversizedString:
+        case DtiFault::kNegativeStringLength: {
+          DtiBytes b;
+          PutLE32(b, 0);
+          PutLE32(b, fault == DtiFault::kOversizedString ? 0x200001u : 0xFFFFFFFFu);
+          cipher.Crypt(b);
+          send_frame(b);
+          if (fault == DtiFault::kOversizedString) wait_for_close();
+          r.status = 0;
+          break;
+        }
+        default: {
+          DtiBytes b = status_body(r);
+          cipher.Crypt(b);
+          send_frame(b);
+        }
+      }
+      if (fault == DtiFault::kNegativeStringLength) break;
+      if (r.status == 20) throw Abort();  // the client moves on to the target
+      if (r.status == 0 || r.status == 17) break;
+      wait_for_close();
+    }
+
+    // Requests of the open session.
+    for (;;) {
+      DtiBytes req = read_frame();
+      cipher.Crypt(req);
+      const int command = req.empty() ? -1 : req[0];
+      Record(index, [&](DtiPeerConnection& c) {
+        c.commands.push_back(command);
+        c.requests.push_back(req);
+      });
+      DtiBytes b;
+      if (options_.on_request) {
+        b = options_.on_request(req);
+      } else {
+        DtiReply r = options_.command_reply;
+        if (command < 1 || command > 3) r = {41, "request not served by the test peer"};
+        b = status_body(r);
+      }
+      cipher.Crypt(b);
+      send_frame(b);
+    }
+  } catch (const Abort&) {
+  }
+  close(fd);
+  Record(index, [&](DtiPeerConnection& c) {
+    c.ended = true;
+    c.client_closed = client_closed;
+  });
+}
+
+}  // namespace qvtest

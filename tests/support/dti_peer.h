@@ -1,0 +1,121 @@
+#pragma once
+// A loopback stand-in for the application server: the server's side of the
+// dti protocol (both key exchanges with the test keys, login with scripted
+// statuses and redirects, status requests) with fault injection. Every
+// connection runs on its own thread and is recorded for assertions.
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/dti_test_keys.h"
+
+namespace qvtest {
+
+struct DtiLoginRequest {
+  bool group_form = false;  // byte 2 and the version in front (group mode)
+  uint32_t version = 0;
+  std::string account, user, password;
+  bool reconnect = false;
+};
+
+struct DtiReply {
+  int32_t status = 0;
+  std::string message;
+};
+
+enum class DtiFault {
+  kNone,
+  // Key exchange
+  kBadSignature,        // the server block's signature does not match
+  kGroupCountZero,      // group reply count 0
+  kGroupCountTooBig,    // group reply count 257
+  kHelloReplyTooShort,  // hello reply length 24
+  kHelloReplyTooLong,   // hello reply length 4096
+  kShortServerBlock,    // a server block too short to hold a modulus
+  // The login reply
+  kStallLogin,            // no reply; waits until the client gives up
+  kCloseMidFrame,         // half a reply, then the connection closes
+  kOversizedFrame,        // frame length 0x300001
+  kNegativeFrameLength,   // frame length 0xFFFFFFFF
+  kOversizedString,       // message count 0x200001
+  kNegativeStringLength,  // message count -1 (reads as an empty text)
+};
+
+struct DtiPeerConnection {
+  std::string key_mode;  // "group" or "signed"; empty before the exchange
+  uint8_t hello_tick = 0;
+  uint32_t hello_version = 0;
+  std::string hello_address;
+  std::vector<DtiLoginRequest> logins;
+  std::vector<int> commands;       // command bytes of requests after the login
+  std::vector<DtiBytes> requests;  // their deciphered bodies
+  std::string raw_in;              // every byte the client sent, as sent
+  bool ended = false;              // the connection is over (closed by either side)
+  bool client_closed = false;      // the client closed it (end of stream or reset)
+};
+
+class DtiPeer {
+ public:
+  struct Options {
+    int io_timeout_ms = 5000;
+    DtiFault fault = DtiFault::kNone;
+    // Keys the peer serves with; empty: the test keys.
+    std::optional<DtiTestKeys> keys;
+    // Fixed secrets for transcripts; empty means random.
+    DtiBytes private_number;  // y of the group exchange (128 bytes)
+    DtiBytes server_nonce;    // 20 bytes
+    // Status frame of the signed exchange.
+    DtiReply key_reply;
+    // Login replies in order; the last one repeats. Empty: status 0.
+    std::vector<DtiReply> login_replies;
+    // Reply to begin (1), commit (2) and rollback (3).
+    DtiReply command_reply;
+    // Serves every request after the login when set: gets the deciphered
+    // body, returns the reply body before enciphering.
+    std::function<DtiBytes(const DtiBytes& request)> on_request;
+  };
+
+  // A status reply body: 32-bit status and the message as a string field.
+  static DtiBytes StatusBody(const DtiReply& reply);
+
+  DtiPeer();
+  explicit DtiPeer(Options options);
+  ~DtiPeer();
+  DtiPeer(const DtiPeer&) = delete;
+  DtiPeer& operator=(const DtiPeer&) = delete;
+
+  int port() const { return port_; }
+  // "host=127.0.0.1 port=N user=<user>" plus extra pairs.
+  std::string Parameters(const std::string& extra = "", const std::string& user = "tester") const;
+  // Redirect target text "127.0.0.1:N" of this peer.
+  std::string Address() const;
+
+  std::vector<DtiPeerConnection> Connections() const;
+  size_t ConnectionCount() const;
+  // Waits (bounded by the I/O time-out) until connection `index` has ended.
+  bool WaitEnded(size_t index);
+
+ private:
+  void AcceptLoop();
+  void Serve(size_t index, int fd);
+  template <class F>
+  void Record(size_t index, F&& f);
+
+  Options options_;
+  int listen_fd_ = -1;
+  int stop_pipe_[2] = {-1, -1};
+  int port_ = 0;
+  std::thread acceptor_;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<DtiPeerConnection> connections_;
+  std::vector<int> fds_;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace qvtest
