@@ -58,6 +58,24 @@ long long CellInt64(const soci::row& r) {
   }
 }
 
+// Runs the statement with the members of `named` bound by name; rows go to onRow.
+void RunNamed(soci::session& session, const std::string& sql, const db::SqlValue& named,
+              const RowCallback& onRow = {}) {
+  CAnyTypeHolderList holders;  // outlives the statement
+  soci::statement st(session);
+  BindJsonValue(std::string(), st, holders, named);
+  soci::row row;
+  if (onRow) st.exchange(soci::into(row));
+  st.alloc();
+  st.prepare(sql);
+  st.define_and_bind();
+  bool got = st.execute(true);
+  while (onRow && got) {
+    if (!onRow(row)) break;
+    got = st.fetch();
+  }
+}
+
 void Message(win::HWND owner, const wchar_t* text, bool warning) {
   win::MessageBoxW(owner, text, kProductCaption, win::MB_OK | (warning ? win::MB_ICONWARNING : 0));
   if (owner) win::SetFocus(owner);
@@ -216,10 +234,10 @@ void CBaseWindow::OnTabHeadSaveLayout(const element& item) {
       const std::string layoutKey = LayoutKeyOf(key, &captions);
       const std::string name = "lo_" + layoutKey + "_" + LayoutDigest(captions);
       soci::session* s = CreateDbConnection();
-      ExecuteWithValues(*s,
-                        "replace into g_cfg_ui_layout(Type, UserID, LayoutName, LayoutData) values(1, @cur_user_id, "
-                        ":LayoutName, :LayoutData)",
-                        {db::SqlValue::MakeMap({{"LayoutName", name}, {"LayoutData", qv::WideToUtf8(data)}})});
+      RunNamed(*s,
+               "replace into g_cfg_ui_layout(Type, UserID, LayoutName, LayoutData) values(1, @cur_user_id, "
+               ":LayoutName, :LayoutData)",
+               db::SqlValue::MakeMap({{"LayoutName", name}, {"LayoutData", qv::WideToUtf8(data)}}));
       RemoveTimedObject(name);
       saved = true;
     }
@@ -244,20 +262,20 @@ bool CBaseWindow::OnTabHeadResetLayout(const element& item, void*) {
     for (int i = 0; i < 2; ++i) {
       long long recId = 0;
       bool found = false;
-      ForEachRow("select RecID from g_cfg_ui_layout where UserID=@cur_user_id and LayoutName=:LayoutName and "
-                 "Type=:Type",
-                 *s,
-                 [&](const soci::row& r) {
-                   recId = CellInt64(r);
-                   found = true;
-                   return false;
-                 },
-                 {db::SqlValue::MakeMap({{"LayoutName", names[i]}, {"Type", i == 0 ? 1 : 0}})});
+      RunNamed(*s,
+               "select RecID from g_cfg_ui_layout where UserID=@cur_user_id and LayoutName=:LayoutName and "
+               "Type=:Type",
+               db::SqlValue::MakeMap({{"LayoutName", names[i]}, {"Type", i == 0 ? 1 : 0}}),
+               [&](const soci::row& r) {
+                 recId = CellInt64(r);
+                 found = true;
+                 return false;
+               });
       if (found)
-        ExecuteWithValues(*s,
-                          i == 0 ? "delete from g_cfg_ui_layout where RecID=:RecID  "
-                                 : "delete from g_cfg_ui_layout where RecID=:RecID ",
-                          {db::SqlValue::MakeMap({{"RecID", std::to_string(recId)}})});
+        RunNamed(*s,
+                 i == 0 ? "delete from g_cfg_ui_layout where RecID=:RecID  "
+                        : "delete from g_cfg_ui_layout where RecID=:RecID ",
+                 db::SqlValue::MakeMap({{"RecID", recId}}));
     }
   } catch (const std::exception&) {
     ok = false;
