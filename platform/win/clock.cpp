@@ -20,43 +20,56 @@ public:
   bool Runs() const override { return true; }
 };
 
-SystemClock g_system;
-std::atomic<Clock*> g_clock{&g_system};
+// Function-local statics: other modules may reach the clock during static initialisation.
+SystemClock& System() {
+  static SystemClock clock;
+  return clock;
+}
+std::atomic<Clock*> g_clock{nullptr};  // null: the system clock
 
-std::mutex g_listenersMu;
-std::map<int, std::function<void()>> g_listeners;
-int g_nextListener = 1;
+struct Listeners {
+  std::mutex mu;
+  std::map<int, std::function<void()>> map;
+  int next = 1;
+};
+Listeners& L() {
+  static Listeners l;
+  return l;
+}
 
 void NotifyListeners() {
   std::map<int, std::function<void()>> copy;
   {
-    std::lock_guard<std::mutex> lk(g_listenersMu);
-    copy = g_listeners;
+    std::lock_guard<std::mutex> lk(L().mu);
+    copy = L().map;
   }
   for (auto& [id, fn] : copy) fn();
 }
 
 }  // namespace
 
-Clock& GetClock() { return *g_clock.load(); }
+Clock& GetClock() {
+  Clock* c = g_clock.load();
+  return c ? *c : System();
+}
 
 Clock* SetClock(Clock* clock) {
-  Clock* previous = g_clock.exchange(clock ? clock : &g_system);
+  Clock* previous = g_clock.exchange(clock);
   // Waiters computed their deadlines on the old clock.
   NotifyListeners();
-  return previous == &g_system ? nullptr : previous;
+  return previous;
 }
 
 int AddClockListener(std::function<void()> listener) {
-  std::lock_guard<std::mutex> lk(g_listenersMu);
-  int id = g_nextListener++;
-  g_listeners[id] = std::move(listener);
+  std::lock_guard<std::mutex> lk(L().mu);
+  int id = L().next++;
+  L().map[id] = std::move(listener);
   return id;
 }
 
 void RemoveClockListener(int id) {
-  std::lock_guard<std::mutex> lk(g_listenersMu);
-  g_listeners.erase(id);
+  std::lock_guard<std::mutex> lk(L().mu);
+  L().map.erase(id);
 }
 
 FakeClock::FakeClock(std::int64_t nowMs, std::int64_t unixTimeMs) : now_(nowMs), unix_(unixTimeMs) {}

@@ -57,6 +57,7 @@ struct ThreadState {
   std::vector<TimerEntry> timers;
   HWND active = nullptr;
   HWND focus = nullptr;
+  HWND capture = nullptr;
   // Cross-thread sent messages being handled on this thread, innermost last.
   std::vector<std::shared_ptr<SentMessage>> replying;
 };
@@ -93,6 +94,8 @@ struct Window {
   Region* region = nullptr;
   bool destroying = false;
   UINT recordedSysCommand = 0;
+  int flashes = 0;
+  bool flashed = false;
 };
 
 struct State {
@@ -107,6 +110,7 @@ struct State {
   UINT_PTR nextThreadTimer = 0x7F00;
   std::set<Region*> regions;
   DisplayConfig display;
+  POINT cursor{};
   int clockListener = 0;
 
   State() {
@@ -129,6 +133,8 @@ State& S() {
 thread_local DWORD t_lastError = 0;
 thread_local ThreadState* t_state = nullptr;
 
+void RemoveThreadWindowsLocked(ThreadState* st);
+
 void OnThreadExit(void* p) {
   auto* st = static_cast<ThreadState*>(p);
   State& s = S();
@@ -142,7 +148,9 @@ void OnThreadExit(void* p) {
   st->sent.clear();
   st->posted.clear();
   st->timers.clear();
-  s.threads.erase(st->id);  // windows of the thread keep the state alive
+  // The thread's windows go with it, without messages: nobody is left to handle them.
+  RemoveThreadWindowsLocked(st);
+  s.threads.erase(st->id);
 }
 
 struct ThreadKey {
@@ -597,6 +605,13 @@ void SendDestroyTree(HWND h) {
 
 void RemoveWindowLocked(Window* w) {
   State& s = S();
+  for (HWND c : std::vector<HWND>(w->children)) {
+    if (Window* cw = Find(c)) {  // left over only when owned by another thread
+      cw->parent = nullptr;
+      cw->style &= ~WS_CHILD;
+      s.topLevel.push_back(c);
+    }
+  }
   auto& sib = Siblings(w);
   sib.erase(std::remove(sib.begin(), sib.end(), w->h), sib.end());
   auto& q = w->thread->posted;
@@ -605,6 +620,7 @@ void RemoveWindowLocked(Window* w) {
   t.erase(std::remove_if(t.begin(), t.end(), [&](const TimerEntry& e) { return e.hwnd == w->h; }), t.end());
   if (w->thread->active == w->h) w->thread->active = nullptr;
   if (w->thread->focus == w->h) w->thread->focus = nullptr;
+  if (w->thread->capture == w->h) w->thread->capture = nullptr;
   if (w->region) {
     s.regions.erase(w->region);
     delete w->region;
@@ -613,6 +629,25 @@ void RemoveWindowLocked(Window* w) {
   for (auto& [h, other] : s.windows)
     if (other->owner == w->h) other->owner = nullptr;
   s.windows.erase(w->h);
+}
+
+void RemoveThreadWindowsLocked(ThreadState* st) {
+  State& s = S();
+  for (;;) {
+    Window* victim = nullptr;
+    int depth = -1;
+    for (auto& [h, w] : s.windows) {
+      if (w->thread.get() != st) continue;
+      int d = 0;
+      for (Window* p = Find(w->parent); p; p = Find(p->parent)) ++d;
+      if (d > depth) {
+        depth = d;
+        victim = w.get();
+      }
+    }
+    if (!victim) return;
+    RemoveWindowLocked(victim);
+  }
 }
 
 void FreeTree(HWND h) {
@@ -1074,7 +1109,8 @@ HWND GetParent(HWND hwnd) {
   std::lock_guard<std::mutex> lk(S().mu);
   Window* w = FindOrFail(hwnd);
   if (!w) return nullptr;
-  return (w->style & WS_CHILD) ? w->parent : w->owner;
+  if (w->style & WS_CHILD) return w->parent;
+  return (w->style & WS_POPUP) ? w->owner : nullptr;
 }
 
 HWND GetAncestor(HWND hwnd, UINT flags) {
@@ -1529,6 +1565,92 @@ int GetWindowRgn(HWND hwnd, HRGN region) {
   return dst->rect ? SIMPLEREGION : COMPLEXREGION;
 }
 
+// ================= input and small services =================
+
+BOOL MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
+  std::lock_guard<std::mutex> lk(S().mu);
+  POINT off{};
+  if (from && from != kDesktop) {
+    Window* w = FindOrFail(from);
+    if (!w) return 0;
+    POINT o = ClientOriginScreen(w);
+    off.x += o.x;
+    off.y += o.y;
+  }
+  if (to && to != kDesktop) {
+    Window* w = FindOrFail(to);
+    if (!w) return 0;
+    POINT o = ClientOriginScreen(w);
+    off.x -= o.x;
+    off.y -= o.y;
+  }
+  for (UINT i = 0; points && i < count; ++i) {
+    points[i].x += off.x;
+    points[i].y += off.y;
+  }
+  return 1;
+}
+
+HWND SetCapture(HWND hwnd) {
+  ThreadState* me = Current();
+  std::lock_guard<std::mutex> lk(S().mu);
+  HWND old = me->capture;
+  Window* w = FindOrFail(hwnd);
+  if (w && w->thread.get() == me) me->capture = hwnd;
+  return Find(old) ? old : nullptr;
+}
+
+BOOL ReleaseCapture() {
+  ThreadState* me = Current();
+  std::lock_guard<std::mutex> lk(S().mu);
+  me->capture = nullptr;
+  return 1;
+}
+
+HWND GetCapture() {
+  ThreadState* me = Current();
+  std::lock_guard<std::mutex> lk(S().mu);
+  return Find(me->capture) ? me->capture : nullptr;
+}
+
+BOOL GetCursorPos(POINT* pt) {
+  if (!pt) return 0;
+  std::lock_guard<std::mutex> lk(S().mu);
+  *pt = S().cursor;
+  return 1;
+}
+
+BOOL SetCursorPos(int x, int y) {
+  std::lock_guard<std::mutex> lk(S().mu);
+  S().cursor = POINT{x, y};
+  return 1;
+}
+
+BOOL FlashWindow(HWND hwnd, BOOL invert) {
+  std::lock_guard<std::mutex> lk(S().mu);
+  Window* w = FindOrFail(hwnd);
+  if (!w) return 0;
+  BOOL was = w->flashed ? 1 : 0;
+  w->flashes++;
+  if (invert) w->flashed = !w->flashed;
+  return was;
+}
+
+int GetFlashCount(HWND hwnd) {
+  std::lock_guard<std::mutex> lk(S().mu);
+  Window* w = Find(hwnd);
+  return w ? w->flashes : 0;
+}
+
+LONG SetWindowTheme(HWND, const wchar_t*, const wchar_t*) { return 0; }
+HANDLE ImmAssociateContext(HWND, HANDLE) { return nullptr; }
+
+HCURSOR LoadCursorW(HINSTANCE, int id) { return reinterpret_cast<HCURSOR>(static_cast<std::uintptr_t>(0x30000 + id)); }
+HICON LoadIconW(HINSTANCE, int id) { return reinterpret_cast<HICON>(static_cast<std::uintptr_t>(0x40000 + id)); }
+HBRUSH GetSysColorBrush(int index) {
+  return reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(0x50000 + index));
+}
+
 // ================= metrics =================
 
 int GetSystemMetrics(int index) {
@@ -1770,6 +1892,8 @@ void ResetWindowSystemForTest() {
   me->timers.clear();
   me->active = nullptr;
   me->focus = nullptr;
+  me->capture = nullptr;
+  S().cursor = POINT{};
   auto& cls = S().classes;
   cls.erase(std::remove_if(cls.begin(), cls.end(), [](auto& c) { return c->windows == 0; }), cls.end());
   S().display = DisplayConfig{};

@@ -14,8 +14,11 @@ public:
   bool OnFileDialog(const FileDialogRequest&, std::wstring*) override { return false; }
 };
 
-HeadlessResponder g_headless;
-std::atomic<Responder*> g_responder{&g_headless};
+HeadlessResponder& Headless() {
+  static HeadlessResponder r;
+  return r;
+}
+std::atomic<Responder*> g_responder{nullptr};  // null: the headless default
 thread_local DWORD t_dialogError = 0;
 
 // Disables the owner's top-level window for the life of a box and gives it
@@ -110,11 +113,13 @@ BOOL RunFileDialog(FileDialogKind kind, OPENFILENAMEW* ofn) {
 }  // namespace
 
 Responder* SetResponder(Responder* responder) {
-  Responder* previous = g_responder.exchange(responder ? responder : &g_headless);
-  return previous == &g_headless ? nullptr : previous;
+  return g_responder.exchange(responder);
 }
 
-Responder& GetResponder() { return *g_responder.load(); }
+Responder& GetResponder() {
+  Responder* r = g_responder.load();
+  return r ? *r : Headless();
+}
 
 int DeclineAnswer(UINT type) {
   switch (type & MB_TYPEMASK) {

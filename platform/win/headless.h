@@ -32,6 +32,9 @@ bool IsQuitPending(int* code = nullptr);
 // command (full wParam) that reached default processing, 0 when none.
 UINT GetRecordedSysCommand(HWND hwnd);
 
+// How often FlashWindow was called on the window.
+int GetFlashCount(HWND hwnd);
+
 // The points and fill mode of a region made by CreatePolygonRgn (a rectangle region
 // gives its four corners). False for a region that does not exist.
 bool GetRegionPoints(HRGN region, std::vector<POINT>* points, int* fillMode = nullptr);

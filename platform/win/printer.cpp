@@ -25,8 +25,11 @@ public:
   bool AbortDoc(int) override { return false; }
 };
 
-NoPrinters g_none;
-std::atomic<PrinterService*> g_service{&g_none};
+NoPrinters& None() {
+  static NoPrinters n;
+  return n;
+}
+std::atomic<PrinterService*> g_service{nullptr};  // null: no printers
 std::atomic<int> g_displayDpi{96};
 
 struct PrinterHandle {
@@ -42,20 +45,26 @@ struct Dc {
   int job = 0;
 };
 
-std::mutex g_mu;
-std::set<PrinterHandle*> g_printers;
-std::set<Dc*> g_dcs;
+struct Handles {
+  std::mutex mu;
+  std::set<PrinterHandle*> printers;
+  std::set<Dc*> dcs;
+};
+Handles& H() {
+  static Handles h;
+  return h;
+}
 
 Dc* FindDc(HDC h) {
-  std::lock_guard<std::mutex> lk(g_mu);
+  std::lock_guard<std::mutex> lk(H().mu);
   auto* d = reinterpret_cast<Dc*>(h);
-  return g_dcs.count(d) ? d : nullptr;
+  return H().dcs.count(d) ? d : nullptr;
 }
 
 PrinterHandle* FindPrinter(HANDLE h) {
-  std::lock_guard<std::mutex> lk(g_mu);
+  std::lock_guard<std::mutex> lk(H().mu);
   auto* p = static_cast<PrinterHandle*>(h);
-  return g_printers.count(p) ? p : nullptr;
+  return H().printers.count(p) ? p : nullptr;
 }
 
 constexpr int SP_ERROR = -1;
@@ -63,11 +72,13 @@ constexpr int SP_ERROR = -1;
 }  // namespace
 
 PrinterService* SetPrinterService(PrinterService* service) {
-  PrinterService* previous = g_service.exchange(service ? service : &g_none);
-  return previous == &g_none ? nullptr : previous;
+  return g_service.exchange(service);
 }
 
-PrinterService& GetPrinterService() { return *g_service.load(); }
+PrinterService& GetPrinterService() {
+  PrinterService* s = g_service.load();
+  return s ? *s : None();
+}
 
 void SetDisplayDpi(int dpi) { g_displayDpi = dpi; }
 
@@ -91,16 +102,16 @@ BOOL OpenPrinterW(const wchar_t* name, HANDLE* printer, const void*) {
     return 0;
   }
   auto* p = new PrinterHandle{name};
-  std::lock_guard<std::mutex> lk(g_mu);
-  g_printers.insert(p);
+  std::lock_guard<std::mutex> lk(H().mu);
+  H().printers.insert(p);
   *printer = p;
   return 1;
 }
 
 BOOL ClosePrinter(HANDLE printer) {
-  std::lock_guard<std::mutex> lk(g_mu);
+  std::lock_guard<std::mutex> lk(H().mu);
   auto* p = static_cast<PrinterHandle*>(printer);
-  if (!g_printers.erase(p)) return 0;
+  if (!H().printers.erase(p)) return 0;
   delete p;
   return 1;
 }
@@ -131,15 +142,15 @@ HDC CreateDCW(const wchar_t*, const wchar_t* device, const wchar_t*, const DEVMO
       d->settings = *settings;
     }
   }
-  std::lock_guard<std::mutex> lk(g_mu);
-  g_dcs.insert(d.get());
+  std::lock_guard<std::mutex> lk(H().mu);
+  H().dcs.insert(d.get());
   return reinterpret_cast<HDC>(d.release());
 }
 
 BOOL DeleteDC(HDC dc) {
-  std::lock_guard<std::mutex> lk(g_mu);
+  std::lock_guard<std::mutex> lk(H().mu);
   auto* d = reinterpret_cast<Dc*>(dc);
-  if (!g_dcs.erase(d)) return 0;
+  if (!H().dcs.erase(d)) return 0;
   delete d;
   return 1;
 }

@@ -31,34 +31,11 @@ std::string FindOnPath(const std::string& program) {
   return {};
 }
 
-// Starts the desktop's handler with the target as its one argument (no shell),
-// detached through a double fork so that no child is left to reap.
-class XdgOpener : public UrlOpener {
-public:
-  bool Open(const std::wstring& target) override {
-    std::string exe = FindOnPath("xdg-open");
-    if (exe.empty()) return false;
-    std::string arg = qv::WideToUtf8(target);
-    char* argv[] = {const_cast<char*>("xdg-open"), arg.data(), nullptr};
-    pid_t child = fork();
-    if (child < 0) return false;
-    if (child == 0) {
-      pid_t grandchild = fork();
-      if (grandchild == 0) {
-        execv(exe.c_str(), argv);
-        _exit(127);
-      }
-      _exit(grandchild < 0 ? 1 : 0);
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  }
-};
-
-XdgOpener g_xdg;
-std::atomic<UrlOpener*> g_opener{&g_xdg};
+CommandUrlOpener& Xdg() {
+  static CommandUrlOpener x("xdg-open", false);
+  return x;
+}
+std::atomic<UrlOpener*> g_opener{nullptr};  // null: xdg-open
 
 std::wstring XdgFolder(const char* var, const char* fallback) {
   const char* v = std::getenv(var);
@@ -70,14 +47,44 @@ std::wstring XdgFolder(const char* var, const char* fallback) {
 
 }  // namespace
 
+bool CommandUrlOpener::Open(const std::wstring& target) {
+  // Everything that allocates happens before the fork.
+  std::string exe = program_.find('/') == std::string::npos ? FindOnPath(program_) : program_;
+  if (exe.empty() || access(exe.c_str(), X_OK) != 0) return false;
+  std::string arg = qv::WideToUtf8(target);
+  std::string name = program_.substr(program_.find_last_of('/') + 1);
+  char* argv[] = {name.data(), arg.data(), nullptr};
+  pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    close_range(3, ~0U, 0);  // the handler gets none of the program's files or sockets
+    if (wait_) {
+      execv(exe.c_str(), argv);
+      _exit(127);
+    }
+    // A grandchild runs the handler so that nothing is left to reap.
+    pid_t grandchild = fork();
+    if (grandchild == 0) {
+      execv(exe.c_str(), argv);
+      _exit(127);
+    }
+    _exit(grandchild < 0 ? 1 : 0);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 UrlOpener* SetUrlOpener(UrlOpener* opener) {
-  UrlOpener* previous = g_opener.exchange(opener ? opener : &g_xdg);
-  return previous == &g_xdg ? nullptr : previous;
+  return g_opener.exchange(opener);
 }
 
 bool ShellOpen(const std::wstring& target) {
   if (target.empty() || target[0] == L'-') return false;
-  return g_opener.load()->Open(target);
+  UrlOpener* o = g_opener.load();
+  return (o ? *o : Xdg()).Open(target);
 }
 
 std::wstring GetKnownFolder(int csidl) {

@@ -19,6 +19,19 @@ UrlOpener* SetUrlOpener(UrlOpener* opener);
 // A target that starts with "-" is refused: the handler would read it as an option.
 bool ShellOpen(const std::wstring& target);
 
+// Runs a program with the target as its only argument, without a shell. Detached
+// (nothing to reap) unless `wait` is set, when Open returns the program's success.
+// The default opener is CommandUrlOpener("xdg-open", false).
+class CommandUrlOpener : public UrlOpener {
+public:
+  CommandUrlOpener(std::string program, bool wait) : program_(std::move(program)), wait_(wait) {}
+  bool Open(const std::wstring& target) override;
+
+private:
+  std::string program_;
+  bool wait_;
+};
+
 class RecordingUrlOpener : public UrlOpener {
 public:
   bool Open(const std::wstring& target) override {

@@ -16,8 +16,11 @@ public:
   void Stop() override {}
 };
 
-Silent g_silent;
-std::atomic<SoundService*> g_service{&g_silent};
+Silent& SilentService() {
+  static Silent s;
+  return s;
+}
+std::atomic<SoundService*> g_service{nullptr};  // null: silent
 
 // Whole length of a RIFF file from its header, 0 when it is not one.
 std::size_t RiffLength(const unsigned char* p) {
@@ -29,11 +32,13 @@ std::size_t RiffLength(const unsigned char* p) {
 }  // namespace
 
 SoundService* SetSoundService(SoundService* service) {
-  SoundService* previous = g_service.exchange(service ? service : &g_silent);
-  return previous == &g_silent ? nullptr : previous;
+  return g_service.exchange(service);
 }
 
-SoundService& GetSoundService() { return *g_service.load(); }
+SoundService& GetSoundService() {
+  SoundService* s = g_service.load();
+  return s ? *s : SilentService();
+}
 
 BOOL sndPlaySoundW(const void* sound, UINT flags) {
   SoundService& s = GetSoundService();

@@ -8,6 +8,11 @@
 // PostMessage/PostThreadMessage may be called from any thread; SendMessage to a
 // window of another thread waits for that thread to handle it; everything else
 // that changes a window is meant for its own thread.
+//
+// Beside this header: clock.h (the injectable clock), headless.h (display
+// configuration, pumping, inspection for tests), dialogs.h (message boxes, file
+// dialogs, the responder), clipboard.h, printer.h, sound.h, shell.h (URL opening,
+// per-user folders, random bytes).
 #include <cstdint>
 #include <string>
 
@@ -354,7 +359,7 @@ BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL IsChild(HWND parent, HWND hwnd);
 HWND GetDesktopWindow();
-// The parent of a child window, the owner of a top-level one.
+// The parent of a child window, the owner of a popup window, else null.
 HWND GetParent(HWND hwnd);
 HWND GetAncestor(HWND hwnd, UINT flags);
 HWND GetWindow(HWND hwnd, UINT cmd);
@@ -401,6 +406,25 @@ int GetWindowRgn(HWND hwnd, HRGN region);
 HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode);
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 BOOL DeleteObject(HRGN region);
+
+BOOL MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
+HWND SetCapture(HWND hwnd);
+BOOL ReleaseCapture();
+HWND GetCapture();
+BOOL GetCursorPos(POINT* pt);
+BOOL SetCursorPos(int x, int y);
+// Flashes the caption (headless: counted, see headless.h); returns the previous state.
+BOOL FlashWindow(HWND hwnd, BOOL invert);
+// Visual themes and input-method contexts have no meaning here; accepted and ignored.
+LONG SetWindowTheme(HWND hwnd, const wchar_t* subAppName, const wchar_t* subIdList);
+HANDLE ImmAssociateContext(HWND hwnd, HANDLE context);
+
+// Stock resources for class registration: non-null tokens, nothing is loaded.
+inline constexpr int IDC_ARROW = 32512, IDI_APPLICATION = 32512;
+inline constexpr int COLOR_WINDOW = 5, COLOR_BTNFACE = 15;
+HCURSOR LoadCursorW(HINSTANCE instance, int id);
+HICON LoadIconW(HINSTANCE instance, int id);
+HBRUSH GetSysColorBrush(int index);
 
 int GetSystemMetrics(int index);
 BOOL SystemParametersInfoW(UINT action, UINT uiParam, void* pvParam, UINT winIni);

@@ -55,7 +55,9 @@ TEST_F(Dialogs, AskYesNoIsTrueOnlyForYes) {
     EXPECT_EQ(GetFocus(), edit);
     EXPECT_FALSE(AskYesNo(L"雀洛管理系统", nullptr, L"x"));
   }
+  Responder* previous = SetResponder(nullptr);
   EXPECT_FALSE(AskYesNo(nullptr, nullptr, L"没有人回答"));  // headless: declined
+  SetResponder(previous);
 }
 
 TEST_F(Dialogs, SaveDialogFilterFollowsThePattern) {

@@ -18,7 +18,8 @@ namespace {
 
 class WinDialogs : public qvtest::WinTest {};
 
-TEST_F(WinDialogs, HeadlessDefaultDeclinesEveryBox) {
+TEST(WinHeadless, DefaultResponderDeclinesEveryBox) {
+  Responder* previous = SetResponder(nullptr);
   struct Case {
     UINT type;
     int answer;
@@ -33,6 +34,11 @@ TEST_F(WinDialogs, HeadlessDefaultDeclinesEveryBox) {
   EXPECT_EQ(CommDlgExtendedError(), 0u);  // cancelled, not failed
   std::wstring folder;
   EXPECT_FALSE(BrowseForFolderW(nullptr, L"x", &folder));
+  SetResponder(previous);
+}
+
+TEST_F(WinDialogs, TheFixtureFailsOnABoxNobodyScripted) {
+  EXPECT_NONFATAL_FAILURE(MessageBoxW(nullptr, L"意外", L"出错", MB_OK), "unexpected message box");
 }
 
 TEST_F(WinDialogs, AScriptedAnswerCanLetAWorkersTaskRunWhileTheBoxIsOpen) {

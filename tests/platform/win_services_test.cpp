@@ -1,4 +1,7 @@
+#include <sys/stat.h>
+
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "platform/base/textconv.h"
@@ -203,6 +206,21 @@ TEST(WinShell, OpensThroughTheInstalledOpenerAndRefusesOptionLikeTargets) {
   EXPECT_FALSE(ShellOpen(L""));
   EXPECT_EQ(rec.opened, (std::vector<std::wstring>{L"https://example.com/pdd/雀洛.zip"}));
   SetUrlOpener(prev);
+}
+
+TEST(WinShell, CommandOpenerPassesTheTargetAsOneArgumentWithoutAShell) {
+  qvtest::TempDir dir;
+  std::string out = (dir / "args").string();
+  std::string script = (dir / "opener").string();
+  qvtest::WriteFileBytes(script, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + out + "'\n");
+  chmod(script.c_str(), 0700);
+  CommandUrlOpener opener(script, true);
+  std::wstring target = L"https://x.cn/a?b=1&c=$(touch pwned);d `id` 雀洛";
+  ASSERT_TRUE(opener.Open(target));
+  EXPECT_EQ(qvtest::ReadFileBytes(out), "1|" + qv::WideToUtf8(target) + "|");
+  EXPECT_FALSE(std::filesystem::exists("pwned"));
+  CommandUrlOpener missing((dir / "none").string(), true);
+  EXPECT_FALSE(missing.Open(L"x"));
 }
 
 TEST(WinShell, KnownFoldersFollowXdgVariables) {

@@ -326,3 +326,41 @@ TEST_F(WinWindow, DesktopAndMetricsFollowTheDisplayConfiguration) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WinWindow, WindowsOfAThreadThatEndsGoWithIt) {
+  ScriptedWindowClass cls;
+  HWND h = nullptr, child = nullptr;
+  std::thread([&] {
+    h = cls.Create(nullptr, WS_POPUP | WS_VISIBLE);
+    child = cls.Create(h, WS_CHILD, RECT{0, 0, 5, 5});
+  }).join();
+  EXPECT_FALSE(IsWindow(h));
+  EXPECT_FALSE(IsWindow(child));
+  EXPECT_FALSE(PostMessageW(h, WM_APP, 0, 0));
+}
+
+TEST_F(WinWindow, CaptureCursorFlashAndPointMapping) {
+  ScriptedWindowClass cls;
+  HWND top = cls.Create(nullptr, WS_POPUP, RECT{100, 50, 300, 250});
+  HWND child = cls.Create(top, WS_CHILD, RECT{10, 10, 50, 50});
+  EXPECT_EQ(SetCapture(child), nullptr);
+  EXPECT_EQ(GetCapture(), child);
+  ReleaseCapture();
+  EXPECT_EQ(GetCapture(), nullptr);
+  SetCursorPos(7, 8);
+  POINT c;
+  GetCursorPos(&c);
+  EXPECT_EQ(c, (POINT{7, 8}));
+  POINT pts[2] = {{0, 0}, {1, 2}};
+  MapWindowPoints(child, nullptr, pts, 2);
+  EXPECT_EQ(pts[0], (POINT{110, 60}));
+  MapWindowPoints(nullptr, top, pts, 2);
+  EXPECT_EQ(pts[1], (POINT{11, 12}));
+  EXPECT_FALSE(FlashWindow(top, 1));
+  EXPECT_TRUE(FlashWindow(top, 1));
+  EXPECT_EQ(GetFlashCount(top), 2);
+}
+
+}  // namespace

@@ -13,9 +13,12 @@
 #include "platform/win/clock.h"
 #include "platform/win/headless.h"
 #include "platform/win/win.h"
+#include "support/win_responder.h"
 
 namespace qvtest {
 
+// A fake clock, a clean window system before and after each test, and a responder
+// with an empty script underneath: a box the test does not script fails it.
 class WinTest : public ::testing::Test {
 protected:
   WinTest() : scoped_(&clock) {}
@@ -26,6 +29,7 @@ protected:
 
 private:
   win::ScopedClock scoped_;
+  ScriptedResponder noUnexpectedBoxes_;
 };
 
 struct WinMsgRecord {
