@@ -76,10 +76,16 @@ void DrainGuiTasks() {
   }
 }
 
-win::DWORD GetUiThreadId() { return g_uiThreadId; }
-void SetUiThreadId(win::DWORD id) { g_uiThreadId = id; }
+win::DWORD GetUiThreadId() {
+  return g_uiThreadId;
+}
+void SetUiThreadId(win::DWORD id) {
+  g_uiThreadId = id;
+}
 
-void RegisterExitCallback(ExitCallback cb) { g_exitCallbacks = new ExitNode{g_exitCallbacks, cb}; }
+void RegisterExitCallback(ExitCallback cb) {
+  g_exitCallbacks = new ExitNode{g_exitCallbacks, cb};
+}
 
 void RunExitCallbacks() {
   while (ExitNode* n = g_exitCallbacks) {

@@ -9,24 +9,24 @@
 namespace htmlayout {
 
 class gui_task {
-public:
+ public:
   virtual ~gui_task() = default;
   virtual void run() = 0;
 
-private:
+ private:
   friend struct GuiTaskQueueAccess;
   gui_task* next_ = nullptr;
 };
 
 // A function object as a task.
 class function_task : public gui_task {
-public:
+ public:
   explicit function_task(std::function<void()> f) : f_(std::move(f)) {}
   void run() override {
     if (f_) f_();
   }
 
-private:
+ private:
   std::function<void()> f_;
 };
 
@@ -36,7 +36,9 @@ private:
 void PushGuiTask(htmlayout::gui_task* task);
 // PushGuiTask, then a null message to the UI thread so a waiting loop wakes.
 void PostGuiTask(htmlayout::gui_task* task);
-inline void PostGuiTask(std::function<void()> f) { PostGuiTask(new htmlayout::function_task(std::move(f))); }
+inline void PostGuiTask(std::function<void()> f) {
+  PostGuiTask(new htmlayout::function_task(std::move(f)));
+}
 // Runs every queued task, oldest first, including those queued meanwhile.
 void DrainGuiTasks();
 

@@ -4,6 +4,7 @@
 
 #include "app/core/gui_task.h"
 #include "app/framework/cool_window.h"
+#include "app/framework/view.h"
 #include "app/loaders/res_loader.h"
 #include "app/registry/window_registry.h"
 
@@ -11,7 +12,9 @@ namespace {
 AxAcceleratorHook g_axHook = nullptr;
 }
 
-void SetAxAcceleratorHook(AxAcceleratorHook hook) { g_axHook = hook; }
+void SetAxAcceleratorHook(AxAcceleratorHook hook) {
+  g_axHook = hook;
+}
 
 bool RouteAxHostAccelerator(const win::MSG* m) {
   if (!m) return false;
@@ -38,6 +41,7 @@ int RunMessageLoop() {
     if (RouteAxHostAccelerator(&m)) continue;
     win::TranslateMessage(&m);
     win::DispatchMessageW(&m);
+    qvview::Pump();
   }
   return static_cast<int>(m.wParam);
 }

@@ -32,7 +32,9 @@ NamedFunction FindNamedFunction(const char* name) {
   return it->second;
 }
 
-void ClearNamedFunctions() { g_namedFunctions.clear(); }
+void ClearNamedFunctions() {
+  g_namedFunctions.clear();
+}
 
 TimedObjectEntry& PutTimedObject(const std::string& name, CCacheItem* object) {
   TimedObjectEntry& e = g_timedObjects.entries[name];

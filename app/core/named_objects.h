@@ -19,7 +19,7 @@ void ClearNamedFunctions();
 
 // Base of everything the timed cache owns.
 class CCacheItem {
-public:
+ public:
   virtual ~CCacheItem() = default;
 };
 

@@ -18,7 +18,9 @@ void ReleaseThreadTimers() {
   t_timers = nullptr;
 }
 
-ThreadTimerMap* GetThreadTimerMap() { return t_timers; }
+ThreadTimerMap* GetThreadTimerMap() {
+  return t_timers;
+}
 
 void OnceTimerProc(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
   win::KillTimer(nullptr, id);

@@ -39,8 +39,9 @@ std::string ReportInto(const char* folder, int signal, const void* address, std:
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return {};
   char line[256];
-  int n = std::snprintf(line, sizeof line, "Quorvane crash report\nsignal %d (%s)\naddress %p\nthread %ld\n\n", signal,
-                        strsignal(signal), address, static_cast<long>(::gettid()));
+  int n =
+      std::snprintf(line, sizeof line, "Quorvane crash report\nsignal %d (%s)\naddress %p\nthread %ld\n\n",
+                    signal, strsignal(signal), address, static_cast<long>(::gettid()));
   if (n > 0) WriteAll(fd, line, static_cast<std::size_t>(n));
   void* frames[64];
   int count = ::backtrace(frames, 64);
@@ -60,8 +61,8 @@ void OnFatalSignal(int sig, siginfo_t* info, void*) {
 
 std::string CrashReportName(const std::tm& t) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "ErrorLog%4d-%02d-%02d %02d.%02d.%02d.dmp", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
-                t.tm_hour, t.tm_min, t.tm_sec);
+  std::snprintf(buf, sizeof buf, "ErrorLog%4d-%02d-%02d %02d.%02d.%02d.dmp", t.tm_year + 1900, t.tm_mon + 1,
+                t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
   return buf;
 }
 
@@ -75,7 +76,7 @@ void InstallCrashHandler(const std::string& folder) {
   // Resolve the backtrace machinery now; it may allocate on first use.
   void* probe[1];
   ::backtrace(probe, 1);
-  struct sigaction sa{};
+  struct sigaction sa {};
   sa.sa_sigaction = &OnFatalSignal;
   sa.sa_flags = SA_SIGINFO;
   sigemptyset(&sa.sa_mask);
@@ -89,4 +90,6 @@ void RemoveCrashHandler() {
   g_state.installed = false;
 }
 
-bool IsCrashHandlerInstalled() { return g_state.installed; }
+bool IsCrashHandlerInstalled() {
+  return g_state.installed;
+}

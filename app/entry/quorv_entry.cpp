@@ -15,6 +15,7 @@
 #include "app/entry/startup_services.h"
 #include "app/loaders/res_loader.h"
 #include "app/registry/window_registry.h"
+#include "db/dti/dti_backend.h"
 #include "db/localconfig/local_config.h"
 #include "db/soci/soci_adapter.h"
 #include "platform/base/textconv.h"
@@ -24,10 +25,12 @@
 namespace fs = std::filesystem;
 
 const char kMasterCss[] =
-    "edit{\tstyle-set: \"std-edit\";\tdisplay-model: inline-inside;\tdisplay: block;\twidth: 10em;\tmin-width: "
+    "edit{\tstyle-set: \"std-edit\";\tdisplay-model: inline-inside;\tdisplay: block;\twidth: "
+    "10em;\tmin-width: "
     "10em;\twhite-space: pre;}\n"
     "chkbox{\tdisplay-model: block-inside;\tdisplay: block;\tstyle-set: \"std-checkbox\";}\n"
-    "btn{\tdisplay-model: inline-inside;\tdisplay: block;\twidth: max-intrinsic;\tstyle-set: \"std-button\";}\n"
+    "btn{\tdisplay-model: inline-inside;\tdisplay: block;\twidth: max-intrinsic;\tstyle-set: "
+    "\"std-button\";}\n"
     "barcode{\tdisplay-model: block-inside;\tdisplay: block;\tsize: * 6em;\tbehavior: barcode;}\n";
 
 namespace {
@@ -85,7 +88,44 @@ bool ReadConfig(const char* sql, std::string* out) {
   return true;
 }
 
-void OpenLoginWindow() { OpenWindowByName(nullptr, nullptr, "LoginWindow", nullptr, true, nullptr); }
+bool IsBackendRegistered(const std::string& name) {
+  for (const std::string& n : soci::dynamic_backends::list_all())
+    if (n == name) return true;
+  return false;
+}
+
+// SOCI keeps the backend registry for the whole process, beyond this library's
+// life. A name another module registered and still uses stays as it is.
+bool g_registeredDti = false;
+
+void RegisterDbBackends() {
+  try {
+    soci::RegisterDtiBackend();
+    g_registeredDti = true;
+  } catch (const soci::soci_error&) {
+    if (!IsBackendRegistered("dti")) throw;
+  }
+  try {
+    db::RegisterSqliteBackend();
+  } catch (const soci::soci_error&) {
+    if (!IsBackendRegistered("sqlite3")) throw;
+  }
+}
+
+// The dti factory lives in this library: SOCI must not keep it once we are unloaded.
+struct BackendRelease {
+  ~BackendRelease() {
+    if (!g_registeredDti) return;
+    try {
+      soci::dynamic_backends::unload("dti");
+    } catch (...) {
+    }
+  }
+} g_backendRelease;
+
+void OpenLoginWindow() {
+  OpenWindowByName(nullptr, nullptr, "LoginWindow", nullptr, true, nullptr);
+}
 
 // The version prompt of login results 6 and 7. The quit code goes to the launcher:
 // 1 to load the library again, or the version to switch to.
@@ -137,10 +177,18 @@ void RunAutomaticLogin() {
 
 }  // namespace
 
-std::string LocalAppDataFolder() { return EnvFolder("XDG_DATA_HOME", "/.local/share"); }
-std::string RoamingAppDataFolder() { return EnvFolder("XDG_CONFIG_HOME", "/.config"); }
-const std::string& UserDataFolder() { return g_dataFolder; }
-void SetCoolPanelProc(win::WNDPROC proc) { g_coolPanelProc = proc ? proc : &win::DefWindowProcW; }
+std::string LocalAppDataFolder() {
+  return EnvFolder("XDG_DATA_HOME", "/.local/share");
+}
+std::string RoamingAppDataFolder() {
+  return EnvFolder("XDG_CONFIG_HOME", "/.config");
+}
+const std::string& UserDataFolder() {
+  return g_dataFolder;
+}
+void SetCoolPanelProc(win::WNDPROC proc) {
+  g_coolPanelProc = proc ? proc : &win::DefWindowProcW;
+}
 
 EntryOptions ParseEntryOptions(int argc, wchar_t** argv) {
   EntryOptions o;
@@ -182,7 +230,8 @@ bool CQuorvaneApp::OnStart() {
     s << "replace into config(key,value) values('LoginUser',?)", soci::use(list);
   }
   std::string autoLogin;
-  if (!ReadConfig("select value from config where key='bAutoLogin'", &autoLogin) || std::atoi(autoLogin.c_str()) < 1) {
+  if (!ReadConfig("select value from config where key='bAutoLogin'", &autoLogin) ||
+      std::atoi(autoLogin.c_str()) < 1) {
     OpenLoginWindow();
     return true;
   }
@@ -190,7 +239,9 @@ bool CQuorvaneApp::OnStart() {
   return true;
 }
 
-bool CQuorvaneApp::OnExit() { return win::UnregisterClassW(L"CoolPanel", GetLibraryModule()) != 0; }
+bool CQuorvaneApp::OnExit() {
+  return win::UnregisterClassW(L"CoolPanel", GetLibraryModule()) != 0;
+}
 
 extern "C" __attribute__((visibility("default"))) int QuorvEntry(void* launcherInstance, void* libraryModule,
                                                                  int argc, wchar_t** argv, int showFlag) {
@@ -202,7 +253,7 @@ extern "C" __attribute__((visibility("default"))) int QuorvEntry(void* launcherI
   htmlayout::ClearMasterCSS();
 
   try {
-    db::RegisterSqliteBackend();
+    RegisterDbBackends();
     fs::path folder = fs::path(LocalAppDataFolder()) / "Quorvane";
     if (!EnsureFolder(folder)) return -1;
     g_dataFolder = folder.string();

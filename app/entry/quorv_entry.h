@@ -4,10 +4,11 @@
 
 #include "app/framework/cool_window.h"
 
-extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc, wchar_t** argv, int showFlag);
+extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc, wchar_t** argv,
+                          int showFlag);
 
 class CQuorvaneApp : public htmlayout::CCoolApp {
-public:
+ public:
   bool OnStart() override;
   bool OnExit() override;
 };

@@ -14,16 +14,22 @@ int StartupServices::LoginServer(const std::wstring&, int, const std::wstring&, 
   return -1;
 }
 
-std::wstring StartupServices::UnprotectPassword(const std::string&) { return {}; }
+std::wstring StartupServices::UnprotectPassword(const std::string&) {
+  return {};
+}
 
-bool StartupServices::PrepareClientVersion(std::uint32_t, bool) { return false; }
+bool StartupServices::PrepareClientVersion(std::uint32_t, bool) {
+  return false;
+}
 
 std::wstring StartupServices::DefaultServerHost() {
   const char* host = QV_DEFAULT_SERVER_HOST;
   return std::wstring(host, host + std::char_traits<char>::length(host));
 }
 
-StartupServices& GetStartupServices() { return g_services ? *g_services : g_defaults; }
+StartupServices& GetStartupServices() {
+  return g_services ? *g_services : g_defaults;
+}
 
 StartupServices* SetStartupServices(StartupServices* services) {
   StartupServices* old = g_services;

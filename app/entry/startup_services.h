@@ -8,12 +8,12 @@
 #include "platform/htmlayout/value.h"
 
 class StartupServices {
-public:
+ public:
   virtual ~StartupServices() = default;
   // Logs in to the application server; the result is the reply's LoginResult (0 is
   // success) and `reply` the reply map. Default: no server, result -1.
-  virtual int LoginServer(const std::wstring& host, int port, const std::wstring& account, const std::wstring& user,
-                          const std::wstring& password, json::value* reply);
+  virtual int LoginServer(const std::wstring& host, int port, const std::wstring& account,
+                          const std::wstring& user, const std::wstring& password, json::value* reply);
   // The remembered password from its stored (protected) form; empty when it cannot
   // be recovered. Default: empty, so no automatic login without a keeper.
   virtual std::wstring UnprotectPassword(const std::string& stored);

@@ -34,19 +34,29 @@ void ApplyRegion(htmlayout::CCoolWindow* w, win::HWND hwnd, int width, int heigh
 
 }  // namespace
 
-htmlayout::CCoolApp* GetCoolApp() { return g_app; }
-void SetCoolApp(htmlayout::CCoolApp* app) { g_app = app; }
-win::HINSTANCE GetLibraryModule() { return g_libraryModule; }
-void SetLibraryModule(win::HINSTANCE module) { g_libraryModule = module; }
+htmlayout::CCoolApp* GetCoolApp() {
+  return g_app;
+}
+void SetCoolApp(htmlayout::CCoolApp* app) {
+  g_app = app;
+}
+win::HINSTANCE GetLibraryModule() {
+  return g_libraryModule;
+}
+void SetLibraryModule(win::HINSTANCE module) {
+  g_libraryModule = module;
+}
 
 namespace htmlayout {
 
 // ---- component ----
 
-CCoolComponent::~CCoolComponent() { DetachRoot(); }
+CCoolComponent::~CCoolComponent() {
+  DetachRoot();
+}
 
 void CCoolComponent::DetachRoot() {
-  if (handlerAttached_ && root_) qvview::DetachEventHandler(root_, this);
+  if (handlerAttached_ && root_) root_.detach_event_handler(this);
   handlerAttached_ = false;
   root_ = dom::element();
 }
@@ -56,7 +66,10 @@ bool CCoolComponent::Attach(win::HWND hwnd, CCoolComponent* c, void* param) {
   c->hwnd_ = hwnd;
   c->root_ = qvview::GetRootElement(hwnd);
   c->OnBind(param);
-  if (c->root_ && qvview::AttachEventHandler(c->root_, c, qvview::HANDLE_ALL)) c->handlerAttached_ = true;
+  if (c->root_) {
+    c->root_.attach_event_handler(c);
+    c->handlerAttached_ = true;
+  }
 
   dom::element root = c->root_;
   auto style = static_cast<win::DWORD>(win::GetWindowLongPtrW(hwnd, win::GWL_STYLE));
@@ -81,38 +94,39 @@ bool CCoolComponent::Attach(win::HWND hwnd, CCoolComponent* c, void* param) {
   if (width < needW || height < needH) {
     int newW = std::max(width, needW), newH = std::max(height, needH);
     if (style & win::WS_CHILD) {
-      win::SetWindowPos(hwnd, nullptr, 0, 0, newW, newH, win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+      win::SetWindowPos(hwnd, nullptr, 0, 0, newW, newH,
+                        win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
     } else {
       win::SetWindowPos(hwnd, nullptr, rc.left - (newW - width) / 2, rc.top - (newH - height) / 2, newW, newH,
                         win::SWP_NOZORDER | win::SWP_NOACTIVATE);
     }
   } else {
-    win::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                      win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE |
-                          win::SWP_FRAMECHANGED);
+    win::SetWindowPos(
+        hwnd, nullptr, 0, 0, 0, 0,
+        win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE | win::SWP_FRAMECHANGED);
   }
 
-  if (root) qvview::SendEvent(root, ComponentAttachedEvent, root, 0);
+  if (root) root.send_event(ComponentAttachedEvent, 0, root);
   c->OnCreate(param);
   return true;
 }
 
 // ---- window ----
 
-CCoolWindow::CCoolWindow() { methodSink_.owner = this; }
+CCoolWindow::CCoolWindow() {
+  methodSink_.owner = this;
+}
 
 CCoolWindow::~CCoolWindow() {
   if (hwnd_ && qvview::HasView(hwnd_)) qvview::WindowDetachEventHandler(hwnd_, &methodSink_);
 }
 
-bool CCoolWindow::MethodCallSink::handle_event(const dom::element& he, unsigned group, void* params) {
-  if (group != qvview::HANDLE_METHOD_CALL || !params) return false;
-  auto* mp = static_cast<qvview::METHOD_PARAMS*>(params);
-  if (mp->methodID == qvview::XCALL) return owner->OnScriptCall(he, *static_cast<qvview::XCALL_PARAMS*>(mp));
-  return owner->OnMethodCall(he, *mp);
+bool CCoolWindow::MethodCallSink::handle_method_call(dom::element he, METHOD_PARAMS& p) {
+  if (p.methodID == XCALL) return owner->OnScriptCall(he, static_cast<XCALL_PARAMS&>(p));
+  return owner->OnMethodCall(he, p);
 }
 
-bool CCoolWindow::OnScriptCall(const dom::element& he, qvview::XCALL_PARAMS& p) {
+bool CCoolWindow::OnScriptCall(const dom::element& he, XCALL_PARAMS& p) {
   const std::string& name = p.method_name;
   if (name == "debug") return true;
   if (name == "close") {
@@ -158,7 +172,9 @@ win::HRGN CCoolWindow::CreateRegion(int width, int height) {
   return win::CreatePolygonRgn(poly.data(), static_cast<int>(poly.size()), win::WINDING);
 }
 
-win::LRESULT CCoolWindow::OnCreateControl(qvview::NMHL_CREATE_CONTROL*) { return 0; }
+win::LRESULT CCoolWindow::OnCreateControl(qvview::NMHL_CREATE_CONTROL*) {
+  return 0;
+}
 
 win::LRESULT CCoolWindow::OnLoadData(qvview::NMHL_LOAD_DATA* p) {
   if (!p) return 0;
@@ -172,7 +188,9 @@ win::LRESULT CCoolWindow::OnLoadData(qvview::NMHL_LOAD_DATA* p) {
   return 0;
 }
 
-win::LRESULT CCoolWindow::OnAttachBehavior(qvview::NMHL_ATTACH_BEHAVIOR*) { return 0; }
+win::LRESULT CCoolWindow::OnAttachBehavior(qvview::NMHL_ATTACH_BEHAVIOR*) {
+  return 0;
+}
 
 win::LRESULT CCoolWindow::on_notification(unsigned code, void* params) {
   switch (code) {
@@ -239,9 +257,7 @@ bool LoadWindowPage(CCoolComponent* c, const std::wstring& path, void* param) {
 
 using htmlayout::CCoolWindow;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 win::LRESULT CCoolWindow::HandleCreate(win::HWND hwnd, win::LPARAM lParam) {
   auto* cs = reinterpret_cast<win::CREATESTRUCTW*>(lParam);
@@ -254,7 +270,7 @@ win::LRESULT CCoolWindow::HandleCreate(win::HWND hwnd, win::LPARAM lParam) {
   qvview::SetCallback(hwnd, w);
   qvview::SetOption(hwnd, 4, 3);     // font smoothing: ClearType
   qvview::SetOption(hwnd, 2, 5000);  // connection time-out, ms
-  qvview::WindowAttachEventHandler(hwnd, &w->methodSink_, qvview::HANDLE_METHOD_CALL);
+  qvview::WindowAttachEventHandler(hwnd, &w->methodSink_);
   if (w->CustomFrame) ApplyRegion(w, hwnd, cs->cx, cs->cy, true);
   if (!w->OnCreating(cp->param) || !htmlayout::LoadWindowPage(w, cp->page, cp->param)) {
     w->hwnd_ = nullptr;
@@ -455,6 +471,7 @@ int RunModalLoop(CCoolWindow* w) {
       DrainGuiTasks();
       win::TranslateMessage(&m);
       win::DispatchMessageW(&m);
+      qvview::Pump();
       if (!win::IsWindow(hwnd)) break;
     }
   }

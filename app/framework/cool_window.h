@@ -13,7 +13,7 @@ win::LRESULT CoolWindowProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, w
 namespace htmlayout {
 
 // Sent to the root element once a page is bound, before OnCreate.
-inline constexpr unsigned ComponentAttachedEvent = qvview::FIRST_APPLICATION_EVENT_CODE + 10;
+inline constexpr unsigned ComponentAttachedEvent = FIRST_APPLICATION_EVENT_CODE + 10;
 
 class CCoolWindow;
 
@@ -29,8 +29,8 @@ struct WindowCreateParams {
   win::DWORD exStyle = 0;
 };
 
-class CCoolComponent : public qvview::event_handler {
-public:
+class CCoolComponent : public event_handler {
+ public:
   CCoolComponent() = default;
   ~CCoolComponent() override;
   CCoolComponent(const CCoolComponent&) = delete;
@@ -46,11 +46,12 @@ public:
   const dom::element& root() const { return root_; }
   win::HWND hwnd() const { return hwnd_; }
 
-  bool handle_event(const dom::element& he, unsigned group, void* params) override {
+  // Every event of the page's elements goes to HandleEvent.
+  bool handle(dom::element he, unsigned group, void* params) override {
     return HandleEvent(he, group, params);
   }
 
-protected:
+ protected:
   void DetachRoot();
 
   dom::element root_;
@@ -62,7 +63,7 @@ protected:
 };
 
 class CCoolWindow : public CCoolComponent, public qvview::notification_handler {
-public:
+ public:
   CCoolWindow();
   ~CCoolWindow() override;
 
@@ -76,8 +77,8 @@ public:
   virtual bool PreCreate(WindowCreateParams& params, void* param) { return true; }
   virtual bool OnCreating(void* param) { return true; }
   virtual void OnDestroy() {}
-  virtual bool OnScriptCall(const dom::element& he, qvview::XCALL_PARAMS& params);
-  virtual bool OnMethodCall(const dom::element& he, qvview::METHOD_PARAMS& params) { return false; }
+  virtual bool OnScriptCall(const dom::element& he, XCALL_PARAMS& params);
+  virtual bool OnMethodCall(const dom::element& he, METHOD_PARAMS& params) { return false; }
   virtual win::LRESULT DefaultProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam);
   virtual void* GetExternal() { return nullptr; }
   // Corner points: four groups (top-left, top-right, bottom-right, bottom-left),
@@ -96,10 +97,11 @@ public:
   // Ends a waiting modal loop with the code, or closes the window with it.
   static void CloseWithResult(CCoolWindow* window, int code);
 
-private:
-  struct MethodCallSink : qvview::event_handler {
+ private:
+  struct MethodCallSink : event_handler {
+    MethodCallSink() : event_handler(HANDLE_METHOD_CALL) {}
     CCoolWindow* owner = nullptr;
-    bool handle_event(const dom::element& he, unsigned group, void* params) override;
+    bool handle_method_call(dom::element he, METHOD_PARAMS& p) override;
   };
   MethodCallSink methodSink_;
   static win::LRESULT HandleCreate(win::HWND hwnd, win::LPARAM lParam);
@@ -114,7 +116,7 @@ std::wstring PageBaseUrl(const std::wstring& path);
 
 // The application object: opens the first window and undoes it at the end.
 class CCoolApp {
-public:
+ public:
   virtual ~CCoolApp() = default;
   virtual bool OnStart() = 0;
   virtual bool OnExit() = 0;

@@ -5,52 +5,42 @@
 #include <map>
 #include <memory>
 
+#include "platform/win/clock.h"
+
 namespace qvview {
 namespace {
 
-struct HandlerEntry {
-  event_handler* h;
-  unsigned groups;
-};
+// Window timer that drives the page's element timers.
+constexpr win::UINT_PTR kElementTimerId = 0x7FFFFF01;
 
 struct View {
   win::HWND hwnd = nullptr;
   std::unique_ptr<htmlayout::Document> doc;
   notification_handler* notify = nullptr;
   std::map<unsigned, unsigned> options;
-  std::vector<HandlerEntry> windowHandlers;
-  // Keyed by node; the handle keeps the node alive while handlers are attached.
-  std::map<htmlayout::dom::Node*, std::pair<element, std::vector<HandlerEntry>>> elementHandlers;
+  long long scheduled = -1;  // delay the element timer was last set for
 };
 
-std::map<win::HWND, std::unique_ptr<View>>& Views() {
-  static std::map<win::HWND, std::unique_ptr<View>> views;
-  return views;
+struct Views {
+  std::map<win::HWND, std::unique_ptr<View>> live;
+  std::vector<std::unique_ptr<View>> dead;
+};
+
+Views& All() {
+  static Views v;
+  return v;
 }
 
 View* Find(win::HWND hwnd) {
-  auto it = Views().find(hwnd);
-  return it == Views().end() ? nullptr : it->second.get();
+  auto it = All().live.find(hwnd);
+  return it == All().live.end() ? nullptr : it->second.get();
 }
 
-View* FindByElement(const element& he) {
-  if (!he) return nullptr;
-  htmlayout::Document* d = he.document();
-  for (auto& [h, v] : Views())
+View* FindByDocument(const htmlayout::Document* d) {
+  if (!d) return nullptr;
+  for (auto& [h, v] : All().live)
     if (v->doc.get() == d) return v.get();
   return nullptr;
-}
-
-bool Dispatch(const std::vector<HandlerEntry>& list, const element& he, unsigned group, void* params) {
-  for (const HandlerEntry& e : list)
-    if ((e.groups & group) && e.h->handle_event(he, group, params)) return true;
-  return false;
-}
-
-std::vector<HandlerEntry> HandlersOf(View* v, const element& he) {
-  auto it = v->elementHandlers.find(he.node());
-  if (it == v->elementHandlers.end()) return {};
-  return it->second.second;
 }
 
 int PixelsOf(const std::wstring& s) {
@@ -61,6 +51,17 @@ int PixelsOf(const std::wstring& s) {
   std::wstring unit(end);
   if (!unit.empty() && unit != L"px") return 0;
   return static_cast<int>(std::min<long>(n, 100000));
+}
+
+void ScheduleTimers(View* v) {
+  long long delay = v->doc->NextTimerDelay();
+  if (delay == v->scheduled) return;
+  v->scheduled = delay;
+  if (delay < 0)
+    win::KillTimer(v->hwnd, kElementTimerId);
+  else
+    win::SetTimer(v->hwnd, kElementTimerId, static_cast<win::UINT>(std::min<long long>(delay, 0x7FFFFFFF)),
+                  nullptr);
 }
 
 }  // namespace
@@ -79,18 +80,35 @@ bool CreateView(win::HWND hwnd) {
     raw->notify->on_notification(HLN_LOAD_DATA, &rq);
     return rq.delivered;
   });
-  Views()[hwnd] = std::move(v);
+  v->doc->SetClock([] { return static_cast<std::uint64_t>(win::GetClock().NowMs()); });
+  win::RECT rc;
+  if (win::GetClientRect(hwnd, &rc)) v->doc->SetViewSize(rc.right - rc.left, rc.bottom - rc.top);
+  v->doc->SetBehaviorResolver([raw](const std::string& name, element he) -> htmlayout::event_handler* {
+    if (raw->notify) {
+      NMHL_ATTACH_BEHAVIOR rq;
+      rq.he = he;
+      rq.behaviorName = name;
+      raw->notify->on_notification(HLN_ATTACH_BEHAVIOR, &rq);
+      if (rq.elementProc) return rq.elementProc;
+    }
+    htmlayout::behavior* b = htmlayout::behavior::find(name);
+    return b ? b->attach_to(he) : nullptr;
+  });
+  All().live[hwnd] = std::move(v);
   return true;
 }
 
 void DestroyView(win::HWND hwnd) {
-  auto it = Views().find(hwnd);
-  if (it == Views().end()) return;
-  std::unique_ptr<View> v = std::move(it->second);
-  Views().erase(it);
+  auto it = All().live.find(hwnd);
+  if (it == All().live.end()) return;
+  it->second->notify = nullptr;
+  All().dead.push_back(std::move(it->second));
+  All().live.erase(it);
 }
 
-bool HasView(win::HWND hwnd) { return Find(hwnd) != nullptr; }
+bool HasView(win::HWND hwnd) {
+  return Find(hwnd) != nullptr;
+}
 
 htmlayout::Document* GetViewDocument(win::HWND hwnd) {
   View* v = Find(hwnd);
@@ -98,7 +116,7 @@ htmlayout::Document* GetViewDocument(win::HWND hwnd) {
 }
 
 win::HWND GetViewWindow(const element& he) {
-  View* v = FindByElement(he);
+  View* v = he ? FindByDocument(he.document()) : nullptr;
   return v ? v->hwnd : nullptr;
 }
 
@@ -117,12 +135,25 @@ unsigned GetOption(win::HWND hwnd, unsigned option) {
   return it == v->options.end() ? 0 : it->second;
 }
 
-bool ProcND(win::HWND, win::UINT, win::WPARAM, win::LPARAM, win::LRESULT*) { return false; }
+bool ProcND(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam, win::LRESULT* result) {
+  View* v = Find(hwnd);
+  if (!v) return false;
+  if (msg == win::WM_TIMER && wParam == kElementTimerId) {
+    v->scheduled = -2;  // forces a new schedule
+    v->doc->DoTimers();
+    if (Find(hwnd) == v) ScheduleTimers(v);
+    *result = 0;
+    return true;
+  }
+  if (msg == win::WM_SIZE)
+    v->doc->SetViewSize(win::LOWORD(static_cast<std::uintptr_t>(lParam)),
+                        win::HIWORD(static_cast<std::uintptr_t>(lParam)));
+  return false;
+}
 
 bool LoadHtmlEx(win::HWND hwnd, const std::string& bytes, const std::wstring& baseUrl) {
   View* v = Find(hwnd);
   if (!v) return false;
-  v->elementHandlers.clear();
   v->doc->LoadHtml(bytes, baseUrl);
   if (!v->doc->root()) return false;
   if (v->notify) v->notify->on_notification(HLN_DOCUMENT_COMPLETE, nullptr);
@@ -150,95 +181,37 @@ int GetMinHeight(win::HWND hwnd, int) {
   return r ? PixelsOf(r.get_style_attribute(L"min-height")) : 0;
 }
 
-bool AttachEventHandler(const element& he, event_handler* h, unsigned groups) {
-  View* v = FindByElement(he);
+bool WindowAttachEventHandler(win::HWND hwnd, htmlayout::event_handler* h) {
+  View* v = Find(hwnd);
   if (!v || !h) return false;
-  auto& slot = v->elementHandlers[he.node()];
-  slot.first = he;
-  for (HandlerEntry& e : slot.second)
-    if (e.h == h) {
-      e.groups = groups;
-      return true;
-    }
-  slot.second.insert(slot.second.begin(), HandlerEntry{h, groups});
+  v->doc->AttachWindowEventHandler(h);
   return true;
 }
 
-void DetachEventHandler(const element& he, event_handler* h) {
-  View* v = FindByElement(he);
-  if (!v) return;
-  auto it = v->elementHandlers.find(he.node());
-  if (it == v->elementHandlers.end()) return;
-  auto& list = it->second.second;
-  list.erase(std::remove_if(list.begin(), list.end(), [h](const HandlerEntry& e) { return e.h == h; }), list.end());
-  if (list.empty()) v->elementHandlers.erase(it);
+void WindowDetachEventHandler(win::HWND hwnd, htmlayout::event_handler* h) {
+  if (View* v = Find(hwnd)) v->doc->DetachWindowEventHandler(h);
 }
 
-bool WindowAttachEventHandler(win::HWND hwnd, event_handler* h, unsigned groups) {
-  View* v = Find(hwnd);
-  if (!v || !h) return false;
-  v->windowHandlers.push_back(HandlerEntry{h, groups});
-  return true;
-}
-
-void WindowDetachEventHandler(win::HWND hwnd, event_handler* h) {
-  View* v = Find(hwnd);
-  if (!v) return;
-  auto& list = v->windowHandlers;
-  list.erase(std::remove_if(list.begin(), list.end(), [h](const HandlerEntry& e) { return e.h == h; }), list.end());
-}
-
-bool SendEvent(const element& target, unsigned code, const element& source, unsigned reason) {
-  View* v = FindByElement(target);
-  if (!v) return false;
-  win::HWND hwnd = v->hwnd;
-  BEHAVIOR_EVENT_PARAMS p;
-  p.heTarget = source ? source : target;
-  p.reason = reason;
-  // Handlers may close the window; stop as soon as its view is gone.
-  std::vector<element> chain;
-  for (element e = target; e; e = e.parent()) chain.push_back(e);
-  p.cmd = code | SINKING;
-  p.he = target;
-  if (Dispatch(std::vector<HandlerEntry>(v->windowHandlers), target, HANDLE_BEHAVIOR_EVENT, &p)) return true;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    if (Find(hwnd) != v) return false;
-    p.he = *it;
-    if (Dispatch(HandlersOf(v, *it), *it, HANDLE_BEHAVIOR_EVENT, &p)) return true;
+void Pump() {
+  std::vector<win::HWND> windows;
+  for (auto& [h, v] : All().live) windows.push_back(h);
+  for (win::HWND h : windows) {
+    View* v = Find(h);
+    if (v && v->doc->HasPostedEvents()) v->doc->DoPostedEvents();
+    if ((v = Find(h)) != nullptr) ScheduleTimers(v);
   }
-  p.cmd = code;
-  for (const element& e : chain) {
-    if (Find(hwnd) != v) return false;
-    p.he = e;
-    if (Dispatch(HandlersOf(v, e), e, HANDLE_BEHAVIOR_EVENT, &p)) return true;
-  }
-  return false;
+  All().dead.clear();
 }
 
 bool CallScriptMethod(const element& he, const std::string& name, const std::vector<json::value>& args,
                       json::value* result) {
-  View* v = FindByElement(he);
-  if (!v) return false;
-  XCALL_PARAMS p;
-  p.method_name = name;
-  p.argv = args;
-  win::HWND hwnd = v->hwnd;
-  bool handled = false;
-  for (element e = he; e && !handled; e = e.parent()) {
-    if (Find(hwnd) != v) break;
-    handled = Dispatch(HandlersOf(v, e), e, HANDLE_METHOD_CALL, &p);
-  }
-  if (!handled && Find(hwnd) == v)
-    handled = Dispatch(std::vector<HandlerEntry>(v->windowHandlers), he, HANDLE_METHOD_CALL, &p);
-  if (handled && result) *result = p.retval;
-  return handled;
+  if (!he) return false;
+  return he.xcall(name.c_str(), args, result);
 }
 
-bool ClickElement(const element& he) {
-  if (!he || he.get_state(htmlayout::STATE_DISABLED)) return false;
-  return SendEvent(he, BUTTON_CLICK, he, 0);
+void ResetViewsForTest() {
+  All().live.clear();
+  All().dead.clear();
 }
-
-void ResetViewsForTest() { Views().clear(); }
 
 }  // namespace qvview

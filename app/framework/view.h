@@ -1,73 +1,19 @@
 #pragma once
 // The window half of the HTML engine as the framework uses it: one document per
-// window, element event handlers, behavior events, script method calls and the
-// engine's notifications. The engine's document half lives in platform/htmlayout;
-// this layer binds a document to a window and dispatches events through it. When
-// the engine gains its own event dispatch, these calls forward to it.
+// window, the engine's notifications (resource requests, controls, behaviors),
+// and the pumping of posted events and element timers from the window's own
+// message loop. Events themselves are the engine's (platform/htmlayout/events.h).
 #include <string>
 #include <vector>
 
 #include "platform/htmlayout/dom.h"
+#include "platform/htmlayout/events.h"
 #include "platform/htmlayout/value.h"
 #include "platform/win/win.h"
 
 namespace qvview {
 
 using htmlayout::dom::element;
-
-// Event groups of element event handlers.
-enum : unsigned {
-  HANDLE_INITIALIZATION = 0x0000,
-  HANDLE_MOUSE = 0x0001,
-  HANDLE_KEY = 0x0002,
-  HANDLE_FOCUS = 0x0004,
-  HANDLE_TIMER = 0x0010,
-  HANDLE_BEHAVIOR_EVENT = 0x0100,
-  HANDLE_METHOD_CALL = 0x0200,
-  HANDLE_EXCHANGE = 0x1000,
-  HANDLE_ALL = 0xFFFF,
-};
-
-// Behavior event codes; application events start at 0x100.
-enum : unsigned {
-  BUTTON_CLICK = 0,
-  BUTTON_PRESS = 1,
-  BUTTON_STATE_CHANGED = 2,
-  EDIT_VALUE_CHANGING = 3,
-  EDIT_VALUE_CHANGED = 4,
-  SELECT_SELECTION_CHANGED = 5,
-  SELECT_STATE_CHANGED = 6,
-  FIRST_APPLICATION_EVENT_CODE = 0x100,
-};
-// Bit of `cmd` while the event sinks from the root to the target.
-inline constexpr unsigned SINKING = 0x8000;
-
-struct BEHAVIOR_EVENT_PARAMS {
-  unsigned cmd = 0;
-  element heTarget;  // where the event arose
-  element he;        // the element whose handler sees it now
-  unsigned reason = 0;
-};
-
-// Method ids of HANDLE_METHOD_CALL.
-inline constexpr unsigned XCALL = 0xFF;
-
-struct METHOD_PARAMS {
-  unsigned methodID = 0;
-};
-struct XCALL_PARAMS : METHOD_PARAMS {
-  XCALL_PARAMS() { methodID = XCALL; }
-  std::string method_name;
-  std::vector<json::value> argv;
-  json::value retval;
-};
-
-class event_handler {
-public:
-  virtual ~event_handler() = default;
-  // True when the event is handled; dispatch then stops.
-  virtual bool handle_event(const element& he, unsigned group, void* params) = 0;
-};
 
 // Engine notifications 0xB00 + n.
 enum : unsigned {
@@ -86,15 +32,13 @@ enum : unsigned {
 struct NMHL_LOAD_DATA {
   win::HWND hwnd = nullptr;
   std::wstring uri;
-  // Filled through DataReady.
-  std::string* out = nullptr;
+  std::string* out = nullptr;  // filled through DataReady
   bool delivered = false;
 };
 struct NMHL_ATTACH_BEHAVIOR {
   element he;
   std::string behaviorName;
-  event_handler* elementProc = nullptr;
-  unsigned elementEvents = 0;
+  htmlayout::event_handler* elementProc = nullptr;  // set by the handler
 };
 struct NMHL_CREATE_CONTROL {
   element he;
@@ -102,13 +46,14 @@ struct NMHL_CREATE_CONTROL {
 };
 
 class notification_handler {
-public:
+ public:
   virtual ~notification_handler() = default;
   virtual win::LRESULT on_notification(unsigned code, void* params) = 0;
 };
 
 // ---- views ----
 bool CreateView(win::HWND hwnd);
+// The document goes once the current dispatch has unwound (the next Pump).
 void DestroyView(win::HWND hwnd);
 bool HasView(win::HWND hwnd);
 htmlayout::Document* GetViewDocument(win::HWND hwnd);
@@ -117,7 +62,7 @@ void SetCallback(win::HWND hwnd, notification_handler* handler);
 // Engine options; only recorded headless.
 void SetOption(win::HWND hwnd, unsigned option, unsigned value);
 unsigned GetOption(win::HWND hwnd, unsigned option);
-// The engine's own message handling; headless it handles nothing.
+// The engine's own message handling: element timers and view size; true when handled.
 bool ProcND(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam, win::LRESULT* result);
 // Loads a page from bytes; resources it names are asked for through HLN_LOAD_DATA.
 bool LoadHtmlEx(win::HWND hwnd, const std::string& bytes, const std::wstring& baseUrl);
@@ -129,20 +74,16 @@ element GetRootElement(win::HWND hwnd);
 int GetMinWidth(win::HWND hwnd);
 int GetMinHeight(win::HWND hwnd, int width);
 
-// ---- handlers and events ----
-bool AttachEventHandler(const element& he, event_handler* h, unsigned groups);
-void DetachEventHandler(const element& he, event_handler* h);
-bool WindowAttachEventHandler(win::HWND hwnd, event_handler* h, unsigned groups);
-void WindowDetachEventHandler(win::HWND hwnd, event_handler* h);
+bool WindowAttachEventHandler(win::HWND hwnd, htmlayout::event_handler* h);
+void WindowDetachEventHandler(win::HWND hwnd, htmlayout::event_handler* h);
 
-// A behavior event raised at `target`: window handlers, then sinking from the root,
-// then bubbling from the target to the root. True when a handler handled it.
-bool SendEvent(const element& target, unsigned code, const element& source, unsigned reason);
+// Delivers posted events of every view, reschedules element timers and frees
+// destroyed views. The message loops call it after each message.
+void Pump();
+
 // A script call of method `name` on `he`; true when a handler answered.
 bool CallScriptMethod(const element& he, const std::string& name, const std::vector<json::value>& args,
                       json::value* result);
-// The events a button click raises.
-bool ClickElement(const element& he);
 
 // Frees every view (test isolation).
 void ResetViewsForTest();

@@ -68,7 +68,7 @@ bool CFileResLoader::Load(const std::wstring& url, const unsigned char** bytes, 
   if (!path.empty() && path.back() != L'/') path += L'/';
   path += rel;
   std::string native = qv::WideToUtf8(path);
-  struct stat st{};
+  struct stat st {};
   if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   if (st.st_size < 1 || static_cast<std::size_t>(st.st_size) > kMaxFileSize) return false;
   std::ifstream in(native, std::ios::binary);
@@ -97,7 +97,7 @@ CZipResLoader::CZipResLoader(const std::wstring& name) {
   }
   int fd = ::open(qv::WideToUtf8(name).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return;
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) == 0 && st.st_size > 0) {
     void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     if (p != MAP_FAILED) {
@@ -190,8 +190,8 @@ bool EncodeRgbPng(const unsigned char* rgb, int width, int height, std::string* 
     return false;
   }
   png_set_write_fn(png, &buf, &PngWrite, &PngFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y)
     png_write_row(png, const_cast<png_bytep>(rgb + static_cast<std::size_t>(y) * width * 3));
@@ -201,7 +201,9 @@ bool EncodeRgbPng(const unsigned char* rgb, int width, int height, std::string* 
   return true;
 }
 
-int LeadingInt(const std::string& v) { return std::atoi(v.c_str()); }
+int LeadingInt(const std::string& v) {
+  return std::atoi(v.c_str());
+}
 
 }  // namespace
 
@@ -276,7 +278,9 @@ struct LoaderList {
 };
 LoaderList g_loaders;
 
-bool HeadlessSound(const unsigned char*, std::size_t, bool) { return true; }
+bool HeadlessSound(const unsigned char*, std::size_t, bool) {
+  return true;
+}
 SoundSink g_soundSink = &HeadlessSound;
 
 }  // namespace
@@ -310,7 +314,9 @@ void FreeResourceLoaders() {
   }
 }
 
-bool HasResourceLoaders() { return g_loaders.head != nullptr; }
+bool HasResourceLoaders() {
+  return g_loaders.head != nullptr;
+}
 
 SoundSink SetSoundSink(SoundSink sink) {
   SoundSink old = g_soundSink;
@@ -318,7 +324,9 @@ SoundSink SetSoundSink(SoundSink sink) {
   return old;
 }
 
-CSoundPlayer::~CSoundPlayer() { Stop(); }
+CSoundPlayer::~CSoundPlayer() {
+  Stop();
+}
 
 bool CSoundPlayer::Load(const std::wstring& url) {
   Stop();

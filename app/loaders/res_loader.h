@@ -11,7 +11,7 @@ struct ZipHandle;
 namespace htmlayout {
 
 class CResLoader {
-public:
+ public:
   virtual ~CResLoader() = default;
   virtual std::wstring Name() const = 0;
   // True when the loader has the resource; the bytes stay owned by the loader.
@@ -19,7 +19,7 @@ public:
   // True when the loader held bytes for the url and freed them.
   virtual bool Release(const std::wstring& url) = 0;
 
-protected:
+ protected:
   using Cache = std::map<std::wstring, std::string>;
   static bool Deliver(const std::string& data, const unsigned char** bytes, std::size_t* size);
 };
@@ -27,21 +27,21 @@ protected:
 // Files below a root folder. Only paths inside the root are served: absolute
 // paths, drive names and ".." segments are refused.
 class CFileResLoader : public CResLoader {
-public:
+ public:
   explicit CFileResLoader(std::wstring root);
   std::wstring Name() const override { return root_; }
   bool Load(const std::wstring& url, const unsigned char** bytes, std::size_t* size) override;
   bool Release(const std::wstring& url) override;
   static constexpr std::size_t kMaxFileSize = 0x100000;
 
-private:
+ private:
   std::wstring root_;
   Cache cache_;
 };
 
 // Entries of a zip archive: the embedded page archive ("SKIN") or a zip file.
 class CZipResLoader : public CResLoader {
-public:
+ public:
   explicit CZipResLoader(const std::wstring& name);
   ~CZipResLoader() override;
   CZipResLoader(const CZipResLoader&) = delete;
@@ -51,7 +51,7 @@ public:
   bool Release(const std::wstring& url) override;
   bool HasArchive() const { return archive_ != nullptr; }
 
-private:
+ private:
   Cache cache_;
   ZipHandle* archive_ = nullptr;
   void* mapped_ = nullptr;
@@ -62,12 +62,12 @@ private:
 
 // Pictures of "barcode:" urls, made with Zint and written as PNG.
 class CBarcodeResLoader : public htmlayout::CResLoader {
-public:
+ public:
   std::wstring Name() const override { return L"barcode"; }
   bool Load(const std::wstring& url, const unsigned char** bytes, std::size_t* size) override;
   bool Release(const std::wstring& url) override;
 
-private:
+ private:
   Cache cache_;
 };
 
@@ -94,14 +94,14 @@ bool MakeBarcodePng(const std::string& params, std::string* png);
 
 // A sound named by url, played through the window system's sound service.
 class CSoundPlayer {
-public:
+ public:
   ~CSoundPlayer();
   bool Load(const std::wstring& url);
   bool Play(bool async);
   void Stop();
   const std::wstring& url() const { return url_; }
 
-private:
+ private:
   std::wstring url_;
   const unsigned char* bytes_ = nullptr;
   std::size_t size_ = 0;

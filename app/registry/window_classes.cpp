@@ -13,25 +13,27 @@ constexpr WindowClassRegistration kRows[] = {
     {"LoginWindow", "CLoginWindow", L"login/login.html", L"登录", 510, 450, 0x12C00000, 0x12C00000, 0xC0000},
     {"TradeCheckWindow", "CTradeCheckWindow", L"trade/trade_check/trade_check.html", L"订单审核", 800, 600,
      kTabModal, kTabModeless, 0},
-    {"progress_window", "CProgressWindow", L"common/progress.html", L"进度条", 430, 200, 0x92880000, 0x92880000,
-     0x8080080},
-    {"TabHeaderConfig", "CTabHeadConfigWindow", L"common/tab-head-config.html", L"选择列", 260, 320, 0x92C80000,
-     0x92C80000, 0},
-    {"ErrorListWindow", "CErrorListWindow", L"common/error_list.html", L"", 800, 600, 0x92CC0000, 0x92CC0000, 0},
+    {"progress_window", "CProgressWindow", L"common/progress.html", L"进度条", 430, 200, 0x92880000,
+     0x92880000, 0x8080080},
+    {"TabHeaderConfig", "CTabHeadConfigWindow", L"common/tab-head-config.html", L"选择列", 260, 320,
+     0x92C80000, 0x92C80000, 0},
+    {"ErrorListWindow", "CErrorListWindow", L"common/error_list.html", L"", 800, 600, 0x92CC0000, 0x92CC0000,
+     0},
     {"FeedBackWindow", "CFeedBackWindow", L"common/feedback.html", L"", 400, 300, kDialog, kDialog, 0},
     {"SelectExcelWindow", "CSelectExcelWindow", L"common/select_excel.html", L"选择Excel", 520, 400, kDialog,
      kDialog, 0},
-    {"HisCallWindow", "CCallSearchWindow", L"crm/callcenter/crm_call_search.html", L"来电查询", 800, 600, kTabModal,
-     kTabModeless, 0},
-    {"CBillFieldMapWindow", "CBillFieldMapWindow", L"setting/design_setting/bill_field_map.html", L"数值关联", 1000,
-     700, kDialog, kDialog, 0},
+    {"HisCallWindow", "CCallSearchWindow", L"crm/callcenter/crm_call_search.html", L"来电查询", 800, 600,
+     kTabModal, kTabModeless, 0},
+    {"CBillFieldMapWindow", "CBillFieldMapWindow", L"setting/design_setting/bill_field_map.html", L"数值关联",
+     1000, 700, kDialog, kDialog, 0},
     {"day_sell", "CDaySellWindow", L"statistic/sta_sell/day_sell.html", L"销售日统计", 900, 600, kTabModal,
      kTabModeless, 0},
-    {"listdesign", "CListDesignWindow", L"/setting/listdesign.html", L"物流单设计", 1000, 700, kDialog, kDialog, 0},
+    {"listdesign", "CListDesignWindow", L"/setting/listdesign.html", L"物流单设计", 1000, 700, kDialog,
+     kDialog, 0},
     {"StockInWindow", "CStockInWindow", L"Stock/stock_io/stock_in.html", L"新建入库单", 1024, 600, 0x12040000,
      0x52040000, 0},
-    {"TradeInputWindow", "CTradeInputWindow", L"trade/common/trade_input.html", L"雀洛管理系统", 450, 300, kDialog,
-     kDialog, 0},
+    {"TradeInputWindow", "CTradeInputWindow", L"trade/common/trade_input.html", L"雀洛管理系统", 450, 300,
+     kDialog, kDialog, 0},
 };
 
 struct StyleGroup {
@@ -39,35 +41,57 @@ struct StyleGroup {
   const char* const* names;
 };
 
-constexpr const char* kG1[] = {"DistributorTradeQueryWindow", "HistoryConfigWindow", "ImagePreviewWindow",
-                               "LogisticsTraceSearchWindow", "LogisticTraceOuterWindow",
-                               "OuterStockOrderCheckWindow", "OuterStockOrderQueryWindow",
-                               "OuterStockOrderSendWindow", "PurchaseAReviewWindow", "PurchaseAStockWindow",
-                               "PurchaseReturnStockWindow", "PurchaseReviewWindow", "PurchaseStockWindow",
-                               "SellbackNewWindow", "TradeHistoryWindow", "TradeQueryWindow", "WelcomeWindow",
+constexpr const char* kG1[] = {"DistributorTradeQueryWindow",
+                               "HistoryConfigWindow",
+                               "ImagePreviewWindow",
+                               "LogisticsTraceSearchWindow",
+                               "LogisticTraceOuterWindow",
+                               "OuterStockOrderCheckWindow",
+                               "OuterStockOrderQueryWindow",
+                               "OuterStockOrderSendWindow",
+                               "PurchaseAReviewWindow",
+                               "PurchaseAStockWindow",
+                               "PurchaseReturnStockWindow",
+                               "PurchaseReviewWindow",
+                               "PurchaseStockWindow",
+                               "SellbackNewWindow",
+                               "TradeHistoryWindow",
+                               "TradeQueryWindow",
+                               "WelcomeWindow",
                                nullptr};
-constexpr const char* kG2[] = {"AnnouncementEditWindow", "AssImplementWindow", "InvalidListWindow",
-                               "MessageSortWindow", "PurchaseReturnLogisticWindow", "SysConfigWindow",
-                               "SystemAnnouncementWindow", "TBAppInputWindow", "TownAliasWindow", nullptr};
-constexpr const char* kG3[] = {"BarcodeDetailWindow", "cfg_account_list", "ClientUpdateWindow",
-                               "ExpressTemplateDetailWindow", "PrintSalesBillWindow",
-                               "SendBillTemplateDetailWindow", "SetWareHouseWindow", "TabHeaderConfig",
+constexpr const char* kG2[] = {"AnnouncementEditWindow",
+                               "AssImplementWindow",
+                               "InvalidListWindow",
+                               "MessageSortWindow",
+                               "PurchaseReturnLogisticWindow",
+                               "SysConfigWindow",
+                               "SystemAnnouncementWindow",
+                               "TBAppInputWindow",
+                               "TownAliasWindow",
+                               nullptr};
+constexpr const char* kG3[] = {"BarcodeDetailWindow",      "cfg_account_list",
+                               "ClientUpdateWindow",       "ExpressTemplateDetailWindow",
+                               "PrintSalesBillWindow",     "SendBillTemplateDetailWindow",
+                               "SetWareHouseWindow",       "TabHeaderConfig",
                                "WarehouseAuthorizeWindow", nullptr};
-constexpr const char* kG4[] = {"DistributorGoodsWindow", "DistriPriceSearchWindow", "DistriRankPriceWindow",
-                               "PackagePerformanceWindow", "PickPerformanceWindow", "ScanPerformanceWindow",
-                               "SchedulesWindow", "SellPerformanceWindow", nullptr};
-constexpr const char* kG5[] = {"ApiGoodsMatchSearchWindow", "ApiMatchDetailWindow", "ApiTradeDownWindow",
-                               "ImportFieldWindow", "InterfaceLogisticsPushWindow", "LogisticSynWindow",
-                               "StockSynWindow", nullptr};
-constexpr const char* kG6[] = {"GoodsProcessHistoricalWindow", "RepairNewWindow", "StockInWindow", "StockOutWindow",
-                               "TradeDrawbackQueryWindow", "TransferInWindow", "TransferOutWindow", nullptr};
-constexpr const char* kG7[] = {"ApiDownloadResultWindow", "ApiGoodsImportWindow", "CustomerReCoumputer",
-                               "StockSynSettingWindow", "StockSynSpecialSettingWindow", nullptr};
+constexpr const char* kG4[] = {"DistributorGoodsWindow",   "DistriPriceSearchWindow", "DistriRankPriceWindow",
+                               "PackagePerformanceWindow", "PickPerformanceWindow",   "ScanPerformanceWindow",
+                               "SchedulesWindow",          "SellPerformanceWindow",   nullptr};
+constexpr const char* kG5[] = {
+    "ApiGoodsMatchSearchWindow",    "ApiMatchDetailWindow", "ApiTradeDownWindow", "ImportFieldWindow",
+    "InterfaceLogisticsPushWindow", "LogisticSynWindow",    "StockSynWindow",     nullptr};
+constexpr const char* kG6[] = {
+    "GoodsProcessHistoricalWindow", "RepairNewWindow",  "StockInWindow",     "StockOutWindow",
+    "TradeDrawbackQueryWindow",     "TransferInWindow", "TransferOutWindow", nullptr};
+constexpr const char* kG7[] = {"ApiDownloadResultWindow",      "ApiGoodsImportWindow",
+                               "CustomerReCoumputer",          "StockSynSettingWindow",
+                               "StockSynSpecialSettingWindow", nullptr};
 constexpr const char* kG8[] = {"BrandAlarmWindow", "GoodsCycleDetailWindow", "TradeMergeWindow", nullptr};
 constexpr const char* kG9[] = {"DistributorNewTradeWindow", "TradeCycleWindow", "TradeManualWindow", nullptr};
 constexpr const char* kG10[] = {"CommonTreeSelectorWindow", "GoodsSncodeBackLoseWindow", "RightDetailWindow",
                                 nullptr};
-constexpr const char* kG11[] = {"BackGoodsDetailWindow", "BackGoodsRegisteWindow", "PurchaseAOrderWindow", nullptr};
+constexpr const char* kG11[] = {"BackGoodsDetailWindow", "BackGoodsRegisteWindow", "PurchaseAOrderWindow",
+                                nullptr};
 constexpr const char* kG12[] = {"EScaleSettingWindow", "LoginSettingWindow", "select_printer", nullptr};
 constexpr const char* kG13[] = {"CaiNiaoPrintWindow", "WritePostIDWindow", nullptr};
 constexpr const char* kG14[] = {"CallCenterTrimSettingWindow", "CallHandleWindow", nullptr};
@@ -86,19 +110,19 @@ constexpr const char* kG26[] = {"progress_window", nullptr};
 constexpr const char* kG27[] = {"ErrorListWindow", nullptr};
 
 constexpr StyleGroup kGroups[] = {
-    {0x120C0000, 0x520C0000, 0, kG1},     {0x92880000, 0x92880000, 0, kG2},
-    {0x92C80000, 0x92C80000, 0, kG3},     {0x120B0000, 0x520B0000, 0, kG4},
+    {0x120C0000, 0x520C0000, 0, kG1},        {0x92880000, 0x92880000, 0, kG2},
+    {0x92C80000, 0x92C80000, 0, kG3},        {0x120B0000, 0x520B0000, 0, kG4},
     {kTabModal, kTabModeless, 0x80000, kG5}, {0x12040000, 0x52040000, 0, kG6},
-    {kDialog, kDialog, 0x80000, kG7},     {0x92CF0000, 0x92CF0000, 0, kG8},
-    {0x13C40000, 0x53C40000, 0, kG9},     {0x90CF0000, 0x90CF0000, 0, kG10},
-    {0x120F0000, 0x520F0000, 0, kG11},    {kDialog, kDialog, 0x80, kG12},
+    {kDialog, kDialog, 0x80000, kG7},        {0x92CF0000, 0x92CF0000, 0, kG8},
+    {0x13C40000, 0x53C40000, 0, kG9},        {0x90CF0000, 0x90CF0000, 0, kG10},
+    {0x120F0000, 0x520F0000, 0, kG11},       {kDialog, kDialog, 0x80, kG12},
     {0x92880000, 0x92880000, 0x40000, kG13}, {0x928C0000, 0xD28C0000, 0, kG14},
-    {0x10CF0000, 0x50CF0000, 0, kG15},    {0x10000000, 0x50000000, 0, kG16},
-    {0x90C00000, 0x90C00000, 0, kG17},    {0x92C80000, 0x92C80000, 0x80000, kG18},
-    {0x92880000, 0xD2880000, 0, kG19},    {0x92CF0000, 0xD2CF0000, 0, kG20},
+    {0x10CF0000, 0x50CF0000, 0, kG15},       {0x10000000, 0x50000000, 0, kG16},
+    {0x90C00000, 0x90C00000, 0, kG17},       {0x92C80000, 0x92C80000, 0x80000, kG18},
+    {0x92880000, 0xD2880000, 0, kG19},       {0x92CF0000, 0xD2CF0000, 0, kG20},
     {0x13CF0000, 0x13CF0000, 0x40000, kG21}, {0x12050000, 0x52050000, 0, kG22},
-    {0x12C40000, 0x52C40000, 0, kG23},    {0x12C00000, 0x12C00000, 0xC0000, kG24},
-    {0x938C0000, 0x938C0000, 0, kG25},    {0x92880000, 0x92880000, 0x8080080, kG26},
+    {0x12C40000, 0x52C40000, 0, kG23},       {0x12C00000, 0x12C00000, 0xC0000, kG24},
+    {0x938C0000, 0x938C0000, 0, kG25},       {0x92880000, 0x92880000, 0x8080080, kG26},
     {0x92CC0000, 0x92CC0000, 0, kG27},
 };
 

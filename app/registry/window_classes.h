@@ -8,13 +8,13 @@
 #include "app/registry/window_registry.h"
 
 struct WindowClassRegistration {
-  const char* name = nullptr;         // registry name
-  const char* className = nullptr;    // for reference; the registry keys the C++ type
-  const wchar_t* page = nullptr;      // path in the page archive
-  const wchar_t* caption = nullptr;   // default caption
+  const char* name = nullptr;        // registry name
+  const char* className = nullptr;   // for reference; the registry keys the C++ type
+  const wchar_t* page = nullptr;     // path in the page archive
+  const wchar_t* caption = nullptr;  // default caption
   int width = 0, height = 0;
-  win::DWORD modalStyle = 0;          // style of a modal run
-  win::DWORD modelessStyle = 0;       // style when opened modeless (same as modal for most)
+  win::DWORD modalStyle = 0;     // style of a modal run
+  win::DWORD modelessStyle = 0;  // style when opened modeless (same as modal for most)
   win::DWORD exStyle = 0;
 };
 
@@ -30,7 +30,8 @@ win::RECT CenteredWindowRect(win::HWND parent, int width, int height);
 
 // Builds T (a CBaseWindow) with the registration's size, page, caption and style.
 template <class T>
-htmlayout::CCoolWindow* StandardWindowCreator(win::HWND parent, const wchar_t* caption, void* param, bool modal) {
+htmlayout::CCoolWindow* StandardWindowCreator(win::HWND parent, const wchar_t* caption, void* param,
+                                              bool modal) {
   const WindowClassRegistration& reg = T::Registration();
   win::RECT rc = CenteredWindowRect(parent, reg.width, reg.height);
   T* w = new T();
@@ -51,7 +52,7 @@ htmlayout::CCoolWindow* StandardWindowCreator(win::HWND parent, const wchar_t* c
 // where CTradeCheckWindow::Registration() returns its WindowClassRegistration.
 #define QV_REGISTER_WINDOW_CAT2(a, b) a##b
 #define QV_REGISTER_WINDOW_CAT(a, b) QV_REGISTER_WINDOW_CAT2(a, b)
-#define QV_REGISTER_WINDOW(Class)                                                                       \
-  static const WindowClassRegistration& QV_REGISTER_WINDOW_CAT(s_windowRegistration_, Class) =         \
-      RegisterWindowCreator(Class::Registration().name, Class::Registration(), &StandardWindowCreator<Class>, \
-                            typeid(Class))
+#define QV_REGISTER_WINDOW(Class)                                                              \
+  static const WindowClassRegistration& QV_REGISTER_WINDOW_CAT(s_windowRegistration_, Class) = \
+      RegisterWindowCreator(Class::Registration().name, Class::Registration(),                 \
+                            &StandardWindowCreator<Class>, typeid(Class))

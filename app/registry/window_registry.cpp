@@ -37,7 +37,9 @@ void UnregisterWindowCreatorForTest(const char* name) {
   }
 }
 
-bool IsWindowRegistered(const char* name) { return name && R().creators.count(name) != 0; }
+bool IsWindowRegistered(const char* name) {
+  return name && R().creators.count(name) != 0;
+}
 
 htmlayout::CCoolWindow* FindOpenWindow(const char* key, bool activate) {
   if (!key) return nullptr;
@@ -58,7 +60,8 @@ CBaseWindow* OpenWindowByName(win::HWND parent, const char* key, const char* nam
   auto it = R().creators.find(name);
   if (it == R().creators.end()) return nullptr;
   std::string k = (key && *key) ? key : name;
-  if (htmlayout::CCoolWindow* open = FindOpenWindow(k.c_str(), activate)) return dynamic_cast<CBaseWindow*>(open);
+  if (htmlayout::CCoolWindow* open = FindOpenWindow(k.c_str(), activate))
+    return dynamic_cast<CBaseWindow*>(open);
   htmlayout::CCoolWindow* w = it->second(parent, caption, param, false);
   if (!w) return nullptr;
   g_openWindows[k] = w;
@@ -96,6 +99,10 @@ void RemoveOpenWindow(const htmlayout::CCoolWindow* window) {
   }
 }
 
-htmlayout::CCoolWindow* FirstOpenWindow() { return g_openWindows.empty() ? nullptr : g_openWindows.begin()->second; }
+htmlayout::CCoolWindow* FirstOpenWindow() {
+  return g_openWindows.empty() ? nullptr : g_openWindows.begin()->second;
+}
 
-std::size_t OpenWindowCount() { return g_openWindows.size(); }
+std::size_t OpenWindowCount() {
+  return g_openWindows.size();
+}

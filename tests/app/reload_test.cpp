@@ -1,0 +1,106 @@
+// The launcher's cycle in one process: load the built library, call its entry,
+// unload it and load it again; the second load starts with fresh globals.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "support/test_paths.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using EntryFn = int (*)(void*, void*, int, wchar_t**, int);
+using RegisterFn = bool (*)(const std::string&, void (*)(const void*, const std::string&, void*));
+using FindFn = void (*(*)(const char*))(const void*, const std::string&, void*);
+using QuitFn = void (*)(int);
+
+void Probe(const void*, const std::string&, void*) {}
+
+// A task of the library's queue, built here: it calls the library's own quit.
+struct QuitTask {
+  virtual ~QuitTask() = default;
+  virtual void run() { quit(code); }
+  void* next = nullptr;
+  QuitFn quit = nullptr;
+  int code = 0;
+};
+
+struct Library {
+  void* handle = nullptr;
+  template <class F>
+  F Sym(const char* name) {
+    return reinterpret_cast<F>(dlsym(handle, name));
+  }
+};
+
+void LoadCallUnloadTwice();
+
+// The cycle runs in a fresh process of this test program, as in the launcher: other
+// tests here use the database layer's process-wide backend registry themselves.
+TEST(LibraryReload, CallUnloadReloadStartsFresh) {
+  if (std::getenv("QV_RELOAD_CHILD")) {
+    LoadCallUnloadTwice();
+    return;
+  }
+  std::string self = "/proc/self/exe";
+  std::string filter = "--gtest_filter=LibraryReload.CallUnloadReloadStartsFresh";
+  std::string brief = "--gtest_brief=1";
+  char* args[] = {self.data(), filter.data(), brief.data(), nullptr};
+  std::vector<std::string> envText{"QV_RELOAD_CHILD=1"};
+  for (char** e = environ; *e; ++e) envText.push_back(*e);
+  std::vector<char*> env;
+  for (auto& e : envText) env.push_back(e.data());
+  env.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, args, env.data()), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+void LoadCallUnloadTwice() {
+  qvtest::TempDir home;
+  setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Library lib{dlopen(QV_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL)};
+    ASSERT_NE(lib.handle, nullptr) << dlerror();
+    auto entry = lib.Sym<EntryFn>("QuorvEntry");
+    auto reg = lib.Sym<RegisterFn>(
+        "_Z21RegisterNamedFunctionRKNSt7__cxx1112basic_stringIcSt11char_"
+        "traitsIcESaIcEEEPFvRKN9htmlayout3dom7elementES6_PvE");
+    auto find = lib.Sym<FindFn>("_Z17FindNamedFunctionB5cxx11PKc");
+    auto push = lib.Sym<void (*)(void*)>("_Z11PostGuiTaskPN9htmlayout8gui_taskE");
+    auto quit = lib.Sym<QuitFn>("_ZN3win15PostQuitMessageEi");
+    ASSERT_TRUE(entry && reg && find && push && quit);
+
+    // Globals of a fresh load: nothing registered by name yet.
+    EXPECT_NE(reinterpret_cast<void*>(find("probe")), reinterpret_cast<void*>(&Probe));
+    reg("probe", &Probe);
+    EXPECT_EQ(reinterpret_cast<void*>(find("probe")), reinterpret_cast<void*>(&Probe));
+
+    // No login window is registered in the bare library: a queued task ends the run.
+    auto* task = new QuitTask;
+    task->quit = quit;
+    task->code = 1;
+    push(task);
+    std::wstring arg0 = L"quorvane";
+    wchar_t* argv[] = {arg0.data(), nullptr};
+    EXPECT_EQ(entry(nullptr, lib.handle, 1, argv, 1), 1);
+
+    ASSERT_EQ(dlclose(lib.handle), 0);
+    EXPECT_EQ(dlopen(QV_LIBRARY_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the library stayed loaded";
+  }
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
