@@ -21,6 +21,7 @@ element PopupOf(const element& owner);
 element PopupOwner(const element& popup);
 void ShowPopup(const element& owner, const element& popup);
 void HidePopup(const element& owner);  // sends POPUP_DISMISSED when it was open
+void HidePopupElement(const element& popup);
 bool PopupShown(const element& owner);
 std::wstring EditText(const element& e);
 void SetEditText(const element& e, const std::wstring& text);

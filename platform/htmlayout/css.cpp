@@ -15,6 +15,7 @@ struct RuleEntry {
   std::shared_ptr<std::vector<Declaration>> decls;
   unsigned order = 0;
   unsigned media = 3;  // 1 screen, 2 print
+  bool structural = false;  // declares behavior or style-set
 };
 
 struct StyleSheet {
@@ -172,6 +173,7 @@ struct SheetParser {
         r.decls = decls;
         r.order = order++;
         r.media = media;
+        for (auto& d : *decls) r.structural = r.structural || d.name == L"behavior" || d.name == L"style-set";
         (into ? *into : sheet.rules).push_back(std::move(r));
       }
     }
@@ -269,9 +271,9 @@ struct Applied {
 };
 
 void Collect(const std::vector<RuleEntry>& rules, unsigned origin, unsigned sheet_no, unsigned media,
-             const Node* n, const Node* root, std::vector<Applied>& out) {
+             const Node* n, const Node* root, std::vector<Applied>& out, bool light) {
   for (auto& r : rules) {
-    if (!(r.media & media)) continue;
+    if (!(r.media & media) || (light && !r.structural)) continue;
     if (!Matches(*r.sel, n, root)) continue;
     for (auto& d : *r.decls) {
       unsigned long long k = (static_cast<unsigned long long>(d.important) << 62) |
@@ -326,9 +328,10 @@ std::shared_ptr<StyleSheet> ParseStyleSheet(std::wstring_view text, const Docume
   return sheet;
 }
 
-static SetScope ScopeOf(const Node* n);
+static SetScope ScopeOf(const Node* n, bool light);
 
-static void Compute(Node* n, ComputedStyle& cs) {
+// Full cascade, or (light) only what decides behaviors: `behavior` and `style-set`.
+static void Compute(Node* n, ComputedStyle& cs, bool light) {
   DocumentImpl* doc = n->doc;
   unsigned media = (doc && doc->media == L"print") ? 2 : 1;
   const Node* root = n;
@@ -343,10 +346,11 @@ static void Compute(Node* n, ComputedStyle& cs) {
     master = G().master;
   }
   std::vector<Applied> ap;
-  Collect(UserAgent().rules, 0, 0, media, n, root, ap);
-  for (unsigned k = 0; k < master.size(); ++k) Collect(master[k]->rules, 1, k, media, n, root, ap);
+  Collect(UserAgent().rules, 0, 0, media, n, root, ap, light);
+  for (unsigned k = 0; k < master.size(); ++k) Collect(master[k]->rules, 1, k, media, n, root, ap, light);
   if (doc)
-    for (unsigned k = 0; k < doc->sheets.size(); ++k) Collect(doc->sheets[k]->rules, 2, k, media, n, root, ap);
+    for (unsigned k = 0; k < doc->sheets.size(); ++k)
+      Collect(doc->sheets[k]->rules, 2, k, media, n, root, ap, light);
   bool found = false;
   std::wstring_view inl = dom::AttrOf(n, L"style", &found);
   if (found) {
@@ -377,13 +381,13 @@ static void Compute(Node* n, ComputedStyle& cs) {
     scope.name = own_set;
     scope.owner = n;
   } else if (n->parent) {
-    scope = ScopeOf(n->parent);
+    scope = ScopeOf(n->parent, light);
   }
   if (!scope.name.empty()) {
     auto add_sets = [&](const std::vector<std::shared_ptr<StyleSheet>>& sheets, unsigned origin) {
       for (unsigned k = 0; k < sheets.size(); ++k) {
         auto it = sheets[k]->sets.find(scope.name);
-        if (it != sheets[k]->sets.end()) Collect(it->second, origin, 0x800 + k, media, n, scope.owner, ap);
+        if (it != sheets[k]->sets.end()) Collect(it->second, origin, 0x800 + k, media, n, scope.owner, ap, light);
       }
     };
     add_sets(master, 1);
@@ -391,20 +395,24 @@ static void Compute(Node* n, ComputedStyle& cs) {
   }
 
   std::stable_sort(ap.begin(), ap.end(), [](const Applied& a, const Applied& b) { return a.key < b.key; });
-  cs.props.clear();
-  cs.behaviors.clear();
+  std::vector<std::wstring>& behaviors = light ? cs.light_behaviors : cs.behaviors;
+  behaviors.clear();
   for (auto& a : ap) {
-    if (a.d->name == L"behavior") {
-      bool append = false;
-      auto names = SplitNames(a.d->value, &append);
-      if (!append) cs.behaviors.clear();
-      for (auto& x : names)
-        if (std::find(cs.behaviors.begin(), cs.behaviors.end(), x) == cs.behaviors.end())
-          cs.behaviors.push_back(x);
-      continue;
-    }
-    cs.props[a.d->name] = a.d->value;
+    if (a.d->name != L"behavior") continue;
+    bool append = false;
+    auto names = SplitNames(a.d->value, &append);
+    if (!append) behaviors.clear();
+    for (auto& x : names)
+      if (std::find(behaviors.begin(), behaviors.end(), x) == behaviors.end()) behaviors.push_back(x);
   }
+  if (light) {
+    cs.light_set = scope.name;
+    cs.light_owner = scope.owner;
+    return;
+  }
+  cs.props.clear();
+  for (auto& a : ap)
+    if (a.d->name != L"behavior") cs.props[a.d->name] = a.d->value;
   if (!scope.name.empty()) {
     cs.props[L"\x01set"] = scope.name;
     cs.props[L"\x01owner"] = std::to_wstring(reinterpret_cast<uintptr_t>(scope.owner));
@@ -418,9 +426,15 @@ static void Compute(Node* n, ComputedStyle& cs) {
       if (IsInherited(k) && !cs.props.count(k)) cs.props[k] = v;
 }
 
-static SetScope ScopeOf(const Node* n) {
-  const ComputedStyle& cs = Computed(const_cast<Node*>(n));
+static SetScope ScopeOf(const Node* n, bool light) {
   SetScope s;
+  if (light) {
+    const ComputedStyle& ls = ComputedLight(const_cast<Node*>(n));
+    s.name = ls.light_set;
+    s.owner = ls.light_owner;
+    return s;
+  }
+  const ComputedStyle& cs = Computed(const_cast<Node*>(n));
   auto it = cs.props.find(L"\x01set");
   if (it == cs.props.end()) return s;
   s.name = it->second;
@@ -433,7 +447,26 @@ const ComputedStyle& Computed(Node* n) {
   if (!n->style) n->style = std::make_unique<ComputedStyle>();
   if (n->style->gen != gen || gen == 0) {
     n->style->gen = gen;
-    Compute(n, *n->style);
+    Compute(n, *n->style, false);
+  }
+  return *n->style;
+}
+
+const ComputedStyle& ComputedLight(Node* n) {
+  unsigned gen = (n->doc ? n->doc->gen : 0) ^ (G().gen << 16);
+  if (!n->style) n->style = std::make_unique<ComputedStyle>();
+  if (n->style->gen == gen && gen != 0) {  // a fresh full cascade has the same answer
+    n->style->light_behaviors = n->style->behaviors;
+    n->style->light_gen = gen;
+    auto it = n->style->props.find(L"\x01set");
+    n->style->light_set = it == n->style->props.end() ? std::wstring() : it->second;
+    n->style->light_owner = nullptr;
+    if (it != n->style->props.end())
+      n->style->light_owner = reinterpret_cast<const Node*>(std::stoull(n->style->props.at(L"\x01owner")));
+  }
+  if (n->style->light_gen != gen || gen == 0) {
+    n->style->light_gen = gen;
+    Compute(n, *n->style, true);
   }
   return *n->style;
 }
@@ -486,7 +519,7 @@ void element::set_style_attribute(std::wstring_view name, const wchar_t* value) 
 
 std::vector<std::wstring> element::behaviors() const {
   if (!n_ || n_->text_node) return {};
-  return css::Computed(n_).behaviors;
+  return css::ComputedLight(n_).light_behaviors;
 }
 
 bool element::is_visible() const {

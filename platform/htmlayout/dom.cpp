@@ -539,6 +539,8 @@ Document::~Document() {
   impl_->timers.clear();
   impl_->focus = dom::element();
   impl_->capture = dom::element();
+  impl_->hover = dom::element();
+  impl_->popups.clear();
   while (!impl_->window_handlers.empty()) DetachWindowEventHandler(impl_->window_handlers.back().h);
   for (auto& [uid, n] : impl_->nodes) n->doc = nullptr;
   impl_->nodes.clear();
@@ -557,6 +559,8 @@ void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
   impl_->timers.clear();
   impl_->focus = dom::element();
   impl_->capture = dom::element();
+  impl_->hover = dom::element();
+  impl_->popups.clear();
   ev::DetachAll(impl_->root);
   dom::element(impl_->root).clear_children();
   dom::element(impl_->root).clear_attributes();

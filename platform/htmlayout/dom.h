@@ -191,6 +191,11 @@ public:
   void start_timer(unsigned ms, uintptr_t id = 0) const;
   void stop_timer(uintptr_t id = 0) const;
   void set_focus() const;
+  // Shows this element as a popup for the anchor (its parent when null): POPUP_REQUEST,
+  // POPUP_READY, states 0x8000000 on it and 0x10000 on the anchor; hiding sends
+  // POPUP_DISMISSED from the anchor.
+  void show_popup(const element& anchor) const;
+  void hide_popup() const;
 
   // Values of controls (see PAGES.md); plain elements hold their text.
   json::value get_value() const;
@@ -200,6 +205,10 @@ public:
   Rect get_location() const;
   void set_location(const Rect& r) const;  // fixes the rectangle (tests, display back-end)
   void clear_location() const;
+  // The view is drawn by a display back-end when there is one; headless these only
+  // keep the calls of page code valid.
+  void update(bool render_now = false) const {}
+  void scroll_to_view() const {}
 
 private:
   Node* n_ = nullptr;
@@ -262,6 +271,13 @@ public:
   void UpdateBehaviors();
   void SetBehaviorResolver(BehaviorResolver resolver);  // default: the behavior registry
   void SetViewSize(int width, int height);
+  // Smallest width the page needs (widest `min-width`/`width` in px), and the height
+  // of its content at a width.
+  int GetMinWidth() const;
+  int GetMinHeight(int width) const;
+  // Called for every `widget` of a type the engine does not know ("wnd", "activex"...)
+  // when it enters the page, so the window can create the control.
+  void SetCreateControlCallback(std::function<void(const dom::element&)> cb);
   dom::element capture() const;
   void SetCapture(const dom::element& e);
 
@@ -270,6 +286,9 @@ public:
 private:
   std::unique_ptr<DocumentImpl> impl_;
 };
+
+// Removes %XX escapes (a bad escape stays as written).
+std::string UrlUnescape(std::string_view s);
 
 // Process-wide master style sheet, applied to every document below page sheets.
 void AppendMasterCSS(std::string_view css_utf8);

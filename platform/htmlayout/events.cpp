@@ -398,8 +398,10 @@ void Document::SetBehaviorResolver(BehaviorResolver resolver) {
 }
 
 void Document::SetViewSize(int width, int height) {
+  if (impl_->view_w == width && impl_->view_h == height) return;
   impl_->view_w = width;
   impl_->view_h = height;
+  ev::Direct(impl_->root, HANDLE_SIZE, nullptr, true);
 }
 
 void Document::UpdateBehaviors() {
@@ -409,12 +411,22 @@ void Document::UpdateBehaviors() {
   if (d->syncing || key == d->behaviors_key) return;
   d->syncing = true;
   d->behaviors_key = key;
+  // every element of the tree, parents first
   std::vector<element> all;
-  all.emplace_back(d->root);
-  for (auto& e : d->root ? element(d->root).select_all(L"*") : std::vector<element>()) all.push_back(e);
+  if (d->root) {
+    std::vector<Node*> st{d->root};
+    while (!st.empty()) {
+      Node* n = st.back();
+      st.pop_back();
+      all.emplace_back(n);
+      for (size_t k = n->kids.size(); k-- > 0;)
+        if (!n->kids[k]->text_node) st.push_back(n->kids[k]);
+    }
+  }
+  unsigned tree_at_start = d->tree_gen;
   for (auto& e : all) {
     Node* n = e.node();
-    if (!e.is_connected()) continue;
+    if (n->doc != d || (d->tree_gen != tree_at_start && !e.is_connected())) continue;
     std::vector<std::wstring> want = e.behaviors();
     // detach what the style no longer names
     for (size_t k = n->handlers.size(); k-- > 0;) {

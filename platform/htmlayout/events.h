@@ -250,9 +250,11 @@ public:
   virtual void SetLoader(LoadCallback loader) = 0;
   virtual void SetMediaType(std::wstring_view media) = 0;
   virtual bool LoadHtml(std::string_view utf8, const std::wstring& base_url) = 0;
-  // Lays the document out for pages of the given size (device units); number of pages.
-  virtual int Measure(int page_width, int page_height) = 0;
-  virtual bool RenderPage(int page_no, int x, int y, int width, int height) = 0;
+  // Lays the document out for pages of the layout size (px at 96 dpi) printed on a
+  // device area of the given size; the number of pages (0 on failure).
+  virtual int Measure(int layout_width, int layout_height, int device_width, int device_height) = 0;
+  // Renders one page at the device position; false for a page that does not exist.
+  virtual bool RenderPage(int left, int top, int page_no) = 0;
   virtual Document& document() = 0;
 };
 
@@ -263,8 +265,8 @@ public:
   void SetLoader(LoadCallback loader) override;
   void SetMediaType(std::wstring_view media) override;
   bool LoadHtml(std::string_view utf8, const std::wstring& base_url) override;
-  int Measure(int page_width, int page_height) override;
-  bool RenderPage(int page_no, int x, int y, int width, int height) override;
+  int Measure(int layout_width, int layout_height, int device_width, int device_height) override;
+  bool RenderPage(int left, int top, int page_no) override;
   Document& document() override { return *doc_; }
   const std::vector<std::string>& calls() const { return calls_; }
   // Text of the visible content of a page as rendered (for assertions).

@@ -28,8 +28,14 @@ struct ComputedStyle {
   std::vector<std::wstring> behaviors;
   std::wstring inline_src;  // style attribute text the cached inline declarations came from
   std::vector<Declaration> inline_decls;
+  // what decides behaviors only (cheaper; used to attach behaviors)
+  unsigned light_gen = 0;
+  std::vector<std::wstring> light_behaviors;
+  std::wstring light_set;
+  const dom::Node* light_owner = nullptr;
 };
 const ComputedStyle& Computed(dom::Node* n);
+const ComputedStyle& ComputedLight(dom::Node* n);
 }  // namespace css
 
 namespace dom {
@@ -109,7 +115,7 @@ struct DocumentImpl {
   unsigned sheet_gen = 1;       // style sources changed (sheets, media, code styles)
   unsigned long long behaviors_key = 0;  // tree_gen/sheet_gen the behaviors were synced for
   bool syncing = false;
-  dom::element focus, capture;
+  dom::element focus, capture, hover;
   std::vector<dom::HandlerSlot> window_handlers;
   struct Posted {
     dom::element target;
@@ -126,6 +132,9 @@ struct DocumentImpl {
   ClockFn clock;
   BehaviorResolver resolver;
   int view_w = 800, view_h = 600;
+  std::function<void(const dom::element&)> create_control;
+  // popups shown for an owner that is not their parent: (popup, owner)
+  std::vector<std::pair<dom::element, dom::element>> popups;
 };
 
 namespace ev {

@@ -43,13 +43,10 @@ element FocusTarget(const element& e) {
 
 void CloseForeignPopups(const element& target) {
   // an open popup closes when the user presses the mouse outside it and its owner
-  for (auto& popup : target.root().select_all(L"popup:popup, menu:popup")) {
+  for (auto& popup : target.root().select_all(L":popup")) {
     element owner = ctl::PopupOwner(popup);
     if (target.is_inside(popup) || (owner && target.is_inside(owner))) continue;
-    if (owner)
-      ctl::HidePopup(owner);
-    else
-      popup.set_state(0, STATE_POPUP);
+    ctl::HidePopupElement(popup);
   }
 }
 
@@ -70,10 +67,7 @@ void DefaultClick(const element& target) {
   if (element item = MenuItem(target)) {
     element menu = item.parent();
     item.send_event(MENU_ITEM_CLICK, 0, item);
-    if (menu.get_state(STATE_POPUP)) {
-      element owner = ctl::PopupOwner(menu);
-      if (owner) ctl::HidePopup(owner);
-    }
+    if (menu.get_state(STATE_POPUP)) ctl::HidePopupElement(menu);
     return;
   }
   element option = target.find_nearest_parent(L"option");
@@ -150,8 +144,7 @@ void DefaultKey(Document& doc, const element& focus, unsigned code, unsigned alt
       Changed(c, EDIT_VALUE_CHANGED);
     }
   } else if (code == VK_ESCAPE) {
-    for (auto& popup : doc.root().select_all(L"popup:popup, menu:popup"))
-      if (element owner = ctl::PopupOwner(popup)) ctl::HidePopup(owner);
+    for (auto& popup : doc.root().select_all(L":popup")) ctl::HidePopupElement(popup);
   } else if (code == VK_SPACE && (t == CTL_CHECKBOX || t == CTL_RADIO || t == CTL_BUTTON)) {
     DefaultClick(focus);
   } else if ((code == VK_UP || code == VK_DOWN) &&
@@ -223,7 +216,7 @@ bool RightClick(const element& e, unsigned alt) {
     std::wstring cm = q.get_style_attribute(L"context-menu");
     if (cm.rfind(L"selector(", 0) == 0 && cm.size() > 10 && cm.back() == L')') {
       element menu = e.root().find_first(cm.substr(9, cm.size() - 10));
-      if (menu && menu.parent()) ctl::ShowPopup(menu.parent(), menu);
+      if (menu) ctl::ShowPopup(q, menu);
       break;
     }
   }
@@ -233,17 +226,15 @@ bool RightClick(const element& e, unsigned alt) {
 bool Hover(const element& e) {
   if (!e || !e.is_connected()) return false;
   Document* doc = e.document();
-  static const int kHoverKey = 0;
-  element root = doc->root();
   // the previously hovered chain loses its state
-  element old(static_cast<dom::Node*>(root.get_expando(&kHoverKey)));
+  element old = doc->impl()->hover;
   Point at = e.get_location().center();
   if (old && old != e) {
     for (element p = old; p; p = p.parent()) p.set_state(0, STATE_HOVER);
     if (old.is_connected()) Mouse(old, MOUSE_LEAVE, 0, 0, at);
   }
   for (element p = e; p; p = p.parent()) p.set_state(STATE_HOVER);
-  root.set_expando(&kHoverKey, e.node(), nullptr);
+  doc->impl()->hover = e;
   Mouse(e, MOUSE_ENTER, 0, 0, at);
   return true;
 }
@@ -336,6 +327,23 @@ bool Drag(const element& e, int dx, int dy, int steps) {
   element to = doc->capture() ? doc->capture() : e;
   doc->SetCapture(element());
   if (to.is_connected()) Mouse(to, MOUSE_UP, MAIN_MOUSE_BUTTON, 0, at);
+  return true;
+}
+
+bool Paste(const element& e, std::wstring_view text) {
+  if (!Usable(e)) return false;
+  Document* doc = e.document();
+  doc->SetFocus(e);
+  EXCHANGE_PARAMS x;
+  x.cmd = X_PASTE;
+  x.target = e;
+  x.data.assign(text);
+  if (ev::Route(e.node(), HANDLE_EXCHANGE, &x.cmd, &x)) return true;
+  element tt = TextTarget(doc->focus());
+  if (Editable(tt) && !text.empty()) {
+    ctl::SetEditText(tt, ctl::EditText(tt) + std::wstring(text));
+    Changed(tt, EDIT_VALUE_CHANGED);
+  }
   return true;
 }
 

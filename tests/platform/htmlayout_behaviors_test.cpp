@@ -184,16 +184,18 @@ TEST(HtmlPrint, RecordingDocumentLaysOutPrintMedia) {
       "</body></html>";
   EXPECT_TRUE(pd.LoadHtml(page, L"app:/print/order.html"));
   EXPECT_EQ(pd.document().media_type(), L"print");
-  EXPECT_EQ(pd.Measure(800, 250), 2);
-  EXPECT_TRUE(pd.RenderPage(0, 0, 0, 800, 250));
-  EXPECT_TRUE(pd.RenderPage(1, 0, 0, 800, 250));
-  EXPECT_FALSE(pd.RenderPage(2, 0, 0, 800, 250));
+  EXPECT_EQ(pd.Measure(800, 250, 4800, 1500), 2);
+  EXPECT_TRUE(pd.RenderPage(30, 40, 0));
+  EXPECT_TRUE(pd.RenderPage(30, 40, 1));
+  EXPECT_FALSE(pd.RenderPage(30, 40, 2));
+  EXPECT_FALSE(pd.RenderPage(30, 40, -1));
   ASSERT_EQ(pd.rendered().size(), 2u);
   EXPECT_EQ(pd.rendered()[0], L"第一页\n仍在第一页");
   EXPECT_EQ(pd.rendered()[1], L"第二页");
   EXPECT_EQ(pd.calls().front(), "SetLoader");
   EXPECT_EQ(pd.calls()[1], "LoadHtml app:/print/order.html " + std::to_string(page.size()));
-  EXPECT_EQ(pd.calls()[2], "Measure 800x250");
+  EXPECT_EQ(pd.calls()[2], "Measure 800x250 on 4800x1500");
+  EXPECT_EQ(pd.calls()[3], "RenderPage 0 at 30,40");
 }
 
 }  // namespace
