@@ -5,7 +5,6 @@
 
 #include <map>
 #include <string>
-#include <type_traits>
 
 #include "app/base/base_window.h"
 #include "app/base/cool_panel.h"
@@ -36,32 +35,6 @@ public:
 
 private:
   std::map<std::wstring, std::string> pages_;
-};
-
-// Until the framework window routes the engine's events itself, a test window hands
-// them to its HandleEvent through this handler on its page root.
-class EngineEventBridge : public htmlayout::event_handler {
-public:
-  explicit EngineEventBridge(htmlayout::CCoolComponent* owner) : owner_(owner) {}
-  bool handle(htmlayout::dom::element he, unsigned group, void* prm) override {
-    if (group == htmlayout::HANDLE_INITIALIZATION) return false;
-    return owner_->HandleEvent(he, group, prm);
-  }
-  static constexpr bool kNeeded = !std::is_base_of_v<htmlayout::event_handler, htmlayout::CCoolComponent>;
-  void Attach(const htmlayout::dom::element& root) {
-    if constexpr (kNeeded) {
-      root_ = root;
-      if (root_) root_.attach_event_handler(this);
-    }
-  }
-  void Detach() {
-    if (root_) root_.detach_event_handler(this);
-    root_ = htmlayout::dom::element();
-  }
-
-private:
-  htmlayout::CCoolComponent* owner_;
-  htmlayout::dom::element root_;
 };
 
 class BaseWindowTest : public WinTest {

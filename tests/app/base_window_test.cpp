@@ -54,12 +54,8 @@ public:
   static inline CSampleWindow* last = nullptr;
   bool canClose = true;
 
-  void OnCreate(void*) override {
-    last = this;
-    bridge_.Attach(root());
-  }
+  void OnCreate(void*) override { last = this; }
   void OnDestroy() override {
-    bridge_.Detach();
     if (last == this) last = nullptr;
   }
   bool CanClose() override { return canClose; }
@@ -116,9 +112,6 @@ public:
     g_log.push_back("qty_enter");
     return true;
   }
-
-private:
-  qvtest::EngineEventBridge bridge_{this};
 };
 QV_REGISTER_WINDOW(CSampleWindow);
 

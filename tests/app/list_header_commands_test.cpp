@@ -43,11 +43,6 @@ public:
                                            0x13CF0000, 0x13CF0000, 0};
     return r;
   }
-  void OnCreate(void*) override { bridge_.Attach(root()); }
-  void OnDestroy() override { bridge_.Detach(); }
-
-private:
-  qvtest::EngineEventBridge bridge_{this};
 };
 QV_REGISTER_WINDOW(CListWindow);
 
