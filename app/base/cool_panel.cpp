@@ -1,6 +1,7 @@
 #include "app/base/cool_panel.h"
 
 #include "app/base/base_window.h"
+#include "app/entry/quorv_entry.h"
 #include "app/registry/window_registry.h"
 #include "platform/base/textconv.h"
 
@@ -13,6 +14,9 @@ struct PanelCreateParams {
 };
 
 constexpr wchar_t kUidProp[] = L"uid";
+
+// The application registers the class at start-up with this procedure.
+const bool g_panelProcInstalled = (SetCoolPanelProc(&CoolPanelWindowProc), true);
 
 win::HWND HostedWindow(win::HWND panel) {
   auto h = reinterpret_cast<win::HWND>(win::GetWindowLongPtrW(panel, win::GWLP_USERDATA));
