@@ -1,5 +1,6 @@
 // Style sheets and the cascade of the properties pages read back.
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 #include "platform/base/textconv.h"
@@ -224,7 +225,7 @@ const wchar_t kUserAgentCss[] =
 struct Global {
   std::mutex mu;
   std::vector<std::shared_ptr<StyleSheet>> master;
-  unsigned gen = 1;
+  std::atomic<unsigned> gen{1};
 };
 Global& G() {
   static Global g;

@@ -646,17 +646,21 @@ const std::wstring& Document::base_url() const {
 }
 
 std::wstring Document::ResolveUrl(std::wstring_view url) const {
+  return ResolveUrl(url, impl_->base_url);
+}
+
+std::wstring Document::ResolveUrl(std::wstring_view url, const std::wstring& base) {
   if (url.empty()) return {};
   // absolute: has a scheme ("app:", "http:", "barcode:") or a drive, or starts at the root
   size_t colon = url.find(L':');
   size_t slash = url.find_first_of(L"/\\");
   if ((colon != std::wstring_view::npos && (slash == std::wstring_view::npos || colon < slash)) ||
       url[0] == L'/' || url[0] == L'\\') {
-    if ((url[0] == L'/' || url[0] == L'\\') && impl_->base_url.rfind(L"app:", 0) == 0)
+    if ((url[0] == L'/' || url[0] == L'\\') && base.rfind(L"app:", 0) == 0)
       return L"app:" + std::wstring(url);
     return std::wstring(url);
   }
-  const std::wstring& b = impl_->base_url;
+  const std::wstring& b = base;
   size_t cut = b.find_last_of(L"/\\");
   std::wstring dir =
       cut == std::wstring::npos ? (b.rfind(L"app:", 0) == 0 ? L"app:" : L"") : b.substr(0, cut + 1);

@@ -242,7 +242,8 @@ class Document {
   dom::element root() const;
   dom::element GetElementByUID(unsigned uid) const;
   const std::wstring& base_url() const;
-  std::wstring ResolveUrl(std::wstring_view url) const;
+  std::wstring ResolveUrl(std::wstring_view url) const;  // against the page's base url
+  static std::wstring ResolveUrl(std::wstring_view url, const std::wstring& base);
   void SetLoader(LoadCallback loader);
   bool LoadResource(const std::wstring& url, std::string& bytes) const;
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <unordered_set>
@@ -98,7 +99,7 @@ event_handler* MakeEventFunction(unsigned code, std::function<bool(element, BEHA
 namespace ev {
 
 unsigned NextSerial() {
-  static unsigned s = 0;
+  static std::atomic<unsigned> s{0};
   return ++s;
 }
 

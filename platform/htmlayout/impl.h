@@ -93,7 +93,9 @@ std::wstring LowerAscii(std::wstring_view s);
 
 // Parses markup into children of `parent`. include elements are resolved through the
 // document's loader; the loaded page's style sheets are collected like the page's own.
-void ParseInto(dom::Node* parent, std::wstring_view html, const Document* doc, int include_depth = 0);
+// Relative urls resolve against base_url (the document's when empty).
+void ParseInto(dom::Node* parent, std::wstring_view html, const Document* doc, int include_depth = 0,
+               const std::wstring& base_url = L"");
 // Style sheet texts found while parsing (style elements, linked sheets), in page order.
 struct PendingSheet {
   std::wstring text;

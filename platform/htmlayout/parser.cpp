@@ -105,7 +105,8 @@ std::wstring DecodeEntities(std::wstring_view s) {
 
 class Parser {
  public:
-  Parser(Node* base, std::wstring_view s, const Document* doc, int depth) : s_(s), doc_(doc), depth_(depth) {
+  Parser(Node* base, std::wstring_view s, const Document* doc, int depth, std::wstring base_url)
+      : s_(s), doc_(doc), depth_(depth), base_(std::move(base_url)) {
     stack_.push_back(base);
   }
 
@@ -379,14 +380,14 @@ class Parser {
       }
       PendingSheet ps;
       if (!src.empty()) {
-        std::wstring url = doc_->ResolveUrl(src);
+        std::wstring url = Document::ResolveUrl(src, base_);
         std::string bytes;
         if (!doc_->LoadResource(url, bytes)) return;
         ps.text = qv::Utf8ToWide(bytes);
         ps.base = url;
       } else {
         ps.text = dom::element(n).text();
-        ps.base = doc_->base_url();
+        ps.base = base_;
       }
       std::wstring media(dom::AttrOf(n, L"media", &f));
       if (f && !media.empty()) ps.text = L"@media " + media + L"{" + ps.text + L"}";
@@ -400,7 +401,7 @@ class Parser {
       if (a.first == L"src") src = a.second;
     Node* p = Cur();
     std::string bytes;
-    std::wstring url = doc_ ? doc_->ResolveUrl(src) : src;
+    std::wstring url = Document::ResolveUrl(src, base_);
     if (src.empty() || !doc_ || depth_ >= kMaxIncludeDepth || !doc_->LoadResource(url, bytes)) {
       Node* n = dom::NewNode(p->doc, false, L"include");
       n->attrs = attrs;
@@ -412,7 +413,7 @@ class Parser {
       bytes.erase(0, 3);
     Node* tmp = dom::NewNode(p->doc, false, L"include");
     dom::element keep(tmp);
-    ParseInto(tmp, qv::Utf8ToWide(bytes), doc_, depth_ + 1);
+    ParseInto(tmp, qv::Utf8ToWide(bytes), doc_, depth_ + 1, url);
     // a whole page contributes its body
     Node* from = tmp;
     for (Node* k : tmp->kids)
@@ -456,6 +457,7 @@ class Parser {
   std::wstring_view s_;
   const Document* doc_;
   int depth_;
+  std::wstring base_;  // url relative references are resolved against
   size_t i_ = 0;
   int base_pre_ = -1;
   std::vector<Node*> stack_;
@@ -463,8 +465,9 @@ class Parser {
 
 }  // namespace
 
-void ParseInto(dom::Node* parent, std::wstring_view html, const Document* doc, int include_depth) {
-  Parser(parent, html, doc, include_depth).Run();
+void ParseInto(dom::Node* parent, std::wstring_view html, const Document* doc, int include_depth,
+               const std::wstring& base_url) {
+  Parser(parent, html, doc, include_depth, base_url.empty() && doc ? doc->base_url() : base_url).Run();
 }
 
 }  // namespace htmlayout

@@ -242,6 +242,26 @@ TEST(HtmlDom, IncludeLoopsStopAndMissingIncludesStay) {
   EXPECT_EQ(miss.get_attribute(L"src", L""), L"missing.html");
 }
 
+TEST(HtmlDom, IncludedPagesResolveTheirOwnRelativeUrls) {
+  std::vector<std::wstring> asked;
+  Document doc([&](const std::wstring& url, std::string& bytes) {
+    asked.push_back(url);
+    if (url == L"app:/common/bar.html")
+      bytes = "<style src=bar.css></style><div id=bar><include src=inner.html></div>";
+    else if (url == L"app:/common/inner.html")
+      bytes = "<span id=inner>in</span>";
+    else if (url == L"app:/common/bar.css")
+      bytes = "#inner { -from: bar-css }";
+    else
+      return false;
+    return true;
+  });
+  doc.LoadHtmlW(L"<body><include src=\"../common/bar.html\"></body>", L"app:/trade/page.html");
+  EXPECT_EQ(asked, (std::vector<std::wstring>{L"app:/common/bar.html", L"app:/common/bar.css",
+                                              L"app:/common/inner.html"}));
+  EXPECT_EQ(doc.root().find_first(L"#bar > #inner").get_style_attribute(L"-from"), L"bar-css");
+}
+
 TEST(HtmlDom, ResolvesUrlsAgainstThePage) {
   Document doc;
   doc.LoadHtmlW(L"", L"app:/trade/trade_check/trade_check.html");
