@@ -54,6 +54,7 @@ bool ShutdownWindows() {
     else
       RemoveOpenWindow(w);  // an entry whose window is already gone
   }
+  qvview::Pump();  // frees the pages of the destroyed windows
   FreeResourceLoaders();
   win::UnregisterClassW(L"CoolWindow", GetLibraryModule());
   // The host class goes too, or a library loaded again could not register it.

@@ -555,3 +555,31 @@ TEST_F(FrameTest, PagesGetRegisteredBehaviorsByName) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FakeApp : htmlayout::CCoolApp {
+  bool OnStart() override { return true; }
+  bool OnExit() override {
+    ++exits;
+    return false;
+  }
+  int exits = 0;
+};
+
+TEST_F(FrameTest, ShutdownDestroysEveryWindowAndFreesTheLoaders) {
+  FakeApp app;
+  SetCoolApp(&app);
+  ASSERT_NE(OpenWindowByName(nullptr, "a", "SampleWindow", nullptr, false, nullptr), nullptr);
+  ASSERT_NE(OpenWindowByName(nullptr, "b", "SampleWindow", nullptr, false, nullptr), nullptr);
+  EXPECT_FALSE(ShutdownWindows());  // the application's OnExit result
+  SetCoolApp(nullptr);
+  EXPECT_EQ(app.exits, 1);
+  EXPECT_EQ(OpenWindowCount(), 0u);
+  EXPECT_TRUE(win::GetThreadTopLevelWindows().empty());
+  EXPECT_FALSE(HasResourceLoaders());
+  // Both classes are gone, so a library loaded again can register them.
+  EXPECT_TRUE(RegisterCoolWindowClasses(nullptr));
+}
+
+}  // namespace
