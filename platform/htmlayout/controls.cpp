@@ -44,13 +44,25 @@ bool IsMultiple(const element& control) {
   return control.get_ctl_type() == CTL_SELECT_MULTIPLE || control.has_attribute(L"multiple");
 }
 
+static std::vector<std::pair<element, element>>* Anchored(const element& e) {
+  return e.node() && e.node()->doc ? &e.node()->doc->popups : nullptr;
+}
+
 element PopupOf(const element& owner) {
+  if (auto* v = Anchored(owner))
+    for (auto& [popup, o] : *v)
+      if (o == owner) return popup;
   for (unsigned i = 0; i < owner.children_count(); ++i)
     if (owner.child(i).tag() == L"popup" || owner.child(i).tag() == L"menu") return owner.child(i);
   return {};
 }
 
-element PopupOwner(const element& popup) { return popup.parent(); }
+element PopupOwner(const element& popup) {
+  if (auto* v = Anchored(popup))
+    for (auto& [p, o] : *v)
+      if (p == popup) return o;
+  return popup.parent();
+}
 
 bool PopupShown(const element& owner) {
   element p = PopupOf(owner);
@@ -59,18 +71,31 @@ bool PopupShown(const element& owner) {
 
 void ShowPopup(const element& owner, const element& popup) {
   if (!popup || popup.get_state(STATE_POPUP)) return;
+  if (popup.parent() != owner)
+    if (auto* v = Anchored(popup)) v->push_back({popup, owner});
   owner.send_event(POPUP_REQUEST, 0, popup);
   popup.set_state(STATE_POPUP);
   owner.set_state(STATE_OWNS_POPUP | STATE_EXPANDED, STATE_COLLAPSED);
   owner.send_event(POPUP_READY, 0, popup);
 }
 
-void HidePopup(const element& owner) {
-  element popup = PopupOf(owner);
+void HidePopupElement(const element& popup) {
   if (!popup || !popup.get_state(STATE_POPUP)) return;
+  element owner = PopupOwner(popup);
   popup.set_state(0, STATE_POPUP);
+  if (auto* v = Anchored(popup))
+    for (auto it = v->begin(); it != v->end(); ++it)
+      if (it->first == popup) {
+        v->erase(it);
+        break;
+      }
+  if (!owner) return;
   owner.set_state(0, STATE_OWNS_POPUP | STATE_EXPANDED);
   owner.send_event(POPUP_DISMISSED, 0, popup);
+}
+
+void HidePopup(const element& owner) {
+  HidePopupElement(PopupOf(owner));
 }
 
 static element Caption(const element& control) {
@@ -85,7 +110,8 @@ void ChooseOption(const element& control, const element& option) {
     if (option) {
       bool on = !option.get_state(STATE_CHECKED);
       option.set_state(on ? unsigned(STATE_CHECKED) : 0u, on ? 0u : unsigned(STATE_CHECKED));
-      for (auto& o : opts) o.set_state(o == option ? unsigned(STATE_CURRENT) : 0u, o == option ? 0u : unsigned(STATE_CURRENT));
+      for (auto& o : opts)
+        o.set_state(o == option ? unsigned(STATE_CURRENT) : 0u, o == option ? 0u : unsigned(STATE_CURRENT));
     }
     return;
   }
@@ -131,14 +157,18 @@ void SetEditText(const element& e, const std::wstring& text) {
 
 bool Truthy(const json::value& v) {
   switch (v.type()) {
-    case json::T_BOOL: return v.get(false);
-    case json::T_INT: return v.get(0LL) != 0;
-    case json::T_FLOAT: return v.get(0.0) != 0.0;
+    case json::T_BOOL:
+      return v.get(false);
+    case json::T_INT:
+      return v.get(0LL) != 0;
+    case json::T_FLOAT:
+      return v.get(0.0) != 0.0;
     case json::T_STRING: {
       const std::wstring& s = v.get_chars();
       return s == L"1" || s == L"true";
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -156,6 +186,15 @@ void CheckRadio(const element& radio) {
 
 }  // namespace ctl
 
+namespace dom {
+void element::show_popup(const element& anchor) const {
+  ctl::ShowPopup(anchor ? anchor : parent(), *this);
+}
+void element::hide_popup() const {
+  ctl::HidePopupElement(*this);
+}
+}  // namespace dom
+
 namespace ev {
 
 void InitControls(dom::Node* root) {
@@ -168,14 +207,19 @@ void InitControls(dom::Node* root) {
     if (e.has_attribute(L"readonly")) on |= STATE_READONLY;
     const std::wstring tag = e.tag();
     if (tag == L"option" && e.has_attribute(L"selected")) on |= STATE_CHECKED | STATE_CURRENT;
-    if (tag == L"option" && e.find_first(L":root > option")) on |= e.has_attribute(L"expanded") ? STATE_EXPANDED : STATE_COLLAPSED;
+    if (tag == L"option" && e.find_first(L":root > option"))
+      on |= e.has_attribute(L"expanded") ? STATE_EXPANDED : STATE_COLLAPSED;
     if ((tag == L"input" || tag == L"widget") && e.has_attribute(L"checked")) on |= STATE_CHECKED;
     if (tag == L"a" && e.has_attribute(L"href")) on |= STATE_LINK;
     if (on) e.set_state(on);
   }
+  DocumentImpl* doc = root->doc;
+  if (doc && doc->create_control)
+    for (auto& e : all)
+      if (e.tag() == L"widget" && e.get_ctl_type() == CTL_UNKNOWN) doc->create_control(e);
   // drop-down captions show the chosen option
   for (auto& e : all)
-    if (e.get_ctl_type() == CTL_DD_SELECT) {
+    if (e.tag() == L"widget" && e.get_ctl_type() == CTL_DD_SELECT) {
       dom::element chosen;
       for (auto& o : ctl::Options(e))
         if (o.get_state(STATE_CHECKED)) chosen = o;
@@ -207,7 +251,8 @@ static json::value BuiltinValue(const element& e) {
   }
   switch (t) {
     case CTL_CHECKBOX:
-    case CTL_RADIO: return json::value(e.get_state(STATE_CHECKED));
+    case CTL_RADIO:
+      return json::value(e.get_state(STATE_CHECKED));
     case CTL_BUTTON: {
       const wchar_t* v = e.get_attribute(L"value");
       return v ? json::value(std::wstring(v)) : json::value();
@@ -243,8 +288,11 @@ static json::value BuiltinValue(const element& e) {
       return json::value::from_string(v);
     }
     case CTL_PROGRESS:
-    case CTL_SLIDER: return json::value(e.get_attribute_int(L"value", 0));
-    default: return json::value(e.text());
+    case CTL_SLIDER:
+      return json::value(e.get_attribute_int(L"value", 0));
+    default:
+      if (e.tag() == L"input") return json::value(e.get_attribute(L"value", L""));  // hidden inputs
+      return json::value(e.text());
   }
 }
 
@@ -254,7 +302,8 @@ static void BuiltinSet(const element& e, const json::value& v) {
   if (ctl::IsTextControl(t)) return ctl::SetEditText(e, text);
   switch (t) {
     case CTL_CHECKBOX:
-      e.set_state(ctl::Truthy(v) ? unsigned(STATE_CHECKED) : 0u, ctl::Truthy(v) ? 0u : unsigned(STATE_CHECKED));
+      e.set_state(ctl::Truthy(v) ? unsigned(STATE_CHECKED) : 0u,
+                  ctl::Truthy(v) ? 0u : unsigned(STATE_CHECKED));
       return;
     case CTL_RADIO:
       if (ctl::Truthy(v))
@@ -262,7 +311,9 @@ static void BuiltinSet(const element& e, const json::value& v) {
       else
         e.set_state(0, STATE_CHECKED);
       return;
-    case CTL_BUTTON: e.set_attribute(L"value", text); return;
+    case CTL_BUTTON:
+      e.set_attribute(L"value", text);
+      return;
     case CTL_SELECT_SINGLE:
     case CTL_SELECT_MULTIPLE:
     case CTL_DD_SELECT:
@@ -313,7 +364,11 @@ static void BuiltinSet(const element& e, const json::value& v) {
       else
         e.set_attribute(L"value", text);
       return;
-    default: e.set_text(text);
+    default:
+      if (e.tag() == L"input")
+        e.set_attribute(L"value", text);
+      else
+        e.set_text(text);
   }
 }
 
@@ -377,6 +432,26 @@ static int Height(const element& e, int depth) {
   return c > 0 ? c : 20;
 }
 
+int MinWidthOf(const element& root) {
+  int best = 0;
+  std::vector<element> all = root.select_all(L"*");
+  all.push_back(root);
+  for (auto& e : all) {
+    if (!e.is_visible()) continue;
+    const auto& cs = css::Computed(e.node());
+    for (const wchar_t* p : {L"min-width", L"width"}) {
+      auto it = cs.props.find(p);
+      if (it != cs.props.end() && it->second.find(L"px") != std::wstring::npos)
+        best = std::max(best, Px(it->second, 0));
+    }
+  }
+  return best;
+}
+
+int ContentHeight(const element& root) {
+  return ChildrenHeight(root, 0);
+}
+
 Rect element::get_location() const {
   Rect r;
   if (!n_) return r;
@@ -414,4 +489,53 @@ void element::clear_location() const {
 }
 
 }  // namespace dom
+
+dom::element Document::ElementAt(int x, int y) const {
+  dom::element at = root();
+  Point pt{x, y};
+  for (int depth = 0; depth < 512; ++depth) {
+    dom::element next;
+    for (unsigned i = 0; i < at.children_count(); ++i) {
+      dom::element c = at.child(i);
+      if (c.is_visible() && c.get_location().contains(pt)) next = c;  // the last one drawn wins
+    }
+    if (!next) break;
+    at = next;
+  }
+  return at;
+}
+
+int Document::GetMinWidth() const {
+  return dom::MinWidthOf(root());
+}
+
+int Document::GetMinHeight(int width) const {
+  // the block model does not wrap, so the width does not change the height
+  return dom::ContentHeight(root());
+}
+
+void Document::SetCreateControlCallback(std::function<void(const dom::element&)> cb) {
+  impl_->create_control = std::move(cb);
+}
+
+std::string UrlUnescape(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  auto hex = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() && hex(s[i + 1]) >= 0 && hex(s[i + 2]) >= 0) {
+      out += char(hex(s[i + 1]) * 16 + hex(s[i + 2]));
+      i += 2;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace htmlayout

@@ -9,8 +9,8 @@ namespace htmlayout::ctl {
 
 using dom::element;
 
-bool IsTextControl(int type);  // controls whose value is typed text
-element ControlOf(const element& e);  // nearest ancestor-or-self that is a control
+bool IsTextControl(int type);                // controls whose value is typed text
+element ControlOf(const element& e);         // nearest ancestor-or-self that is a control
 element OptionOwner(const element& option);  // the select, drop-down or tree of an option
 std::vector<element> Options(const element& control);
 json::value OptionValue(const element& option);
@@ -21,6 +21,7 @@ element PopupOf(const element& owner);
 element PopupOwner(const element& popup);
 void ShowPopup(const element& owner, const element& popup);
 void HidePopup(const element& owner);  // sends POPUP_DISMISSED when it was open
+void HidePopupElement(const element& popup);
 bool PopupShown(const element& owner);
 std::wstring EditText(const element& e);
 void SetEditText(const element& e, const std::wstring& text);

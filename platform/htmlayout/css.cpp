@@ -14,7 +14,8 @@ struct RuleEntry {
   const Complex* sel = nullptr;
   std::shared_ptr<std::vector<Declaration>> decls;
   unsigned order = 0;
-  unsigned media = 3;  // 1 screen, 2 print
+  unsigned media = 3;       // 1 screen, 2 print
+  bool structural = false;  // declares behavior or style-set
 };
 
 struct StyleSheet {
@@ -26,7 +27,9 @@ namespace {
 
 using dom::Node;
 
-bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f'; }
+bool IsSpace(wchar_t c) {
+  return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f';
+}
 
 std::wstring_view Trim(std::wstring_view s) {
   while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
@@ -172,6 +175,7 @@ struct SheetParser {
         r.decls = decls;
         r.order = order++;
         r.media = media;
+        for (auto& d : *decls) r.structural = r.structural || d.name == L"behavior" || d.name == L"style-set";
         (into ? *into : sheet.rules).push_back(std::move(r));
       }
     }
@@ -233,9 +237,9 @@ const StyleSheet& UserAgent() {
 }
 
 bool IsInherited(const std::wstring& p) {
-  static const wchar_t* list[] = {L"visibility", L"color",       L"font",      L"font-family", L"font-size",
-                                  L"font-weight", L"font-style", L"white-space", L"text-align", L"cursor",
-                                  L"direction",  L"line-height"};
+  static const wchar_t* list[] = {L"visibility", L"color",       L"font",       L"font-family",
+                                  L"font-size",  L"font-weight", L"font-style", L"white-space",
+                                  L"text-align", L"cursor",      L"direction",  L"line-height"};
   for (auto* x : list)
     if (p == x) return true;
   return false;
@@ -269,9 +273,9 @@ struct Applied {
 };
 
 void Collect(const std::vector<RuleEntry>& rules, unsigned origin, unsigned sheet_no, unsigned media,
-             const Node* n, const Node* root, std::vector<Applied>& out) {
+             const Node* n, const Node* root, std::vector<Applied>& out, bool light) {
   for (auto& r : rules) {
-    if (!(r.media & media)) continue;
+    if (!(r.media & media) || (light && !r.structural)) continue;
     if (!Matches(*r.sel, n, root)) continue;
     for (auto& d : *r.decls) {
       unsigned long long k = (static_cast<unsigned long long>(d.important) << 62) |
@@ -317,8 +321,8 @@ std::vector<Declaration> ParseDeclarations(std::wstring_view text) {
   return out;
 }
 
-std::shared_ptr<StyleSheet> ParseStyleSheet(std::wstring_view text, const Document* doc, const std::wstring& base,
-                                            int depth) {
+std::shared_ptr<StyleSheet> ParseStyleSheet(std::wstring_view text, const Document* doc,
+                                            const std::wstring& base, int depth) {
   auto sheet = std::make_shared<StyleSheet>();
   std::wstring clean = StripComments(text);
   SheetParser p{doc, base, depth, *sheet};
@@ -326,9 +330,10 @@ std::shared_ptr<StyleSheet> ParseStyleSheet(std::wstring_view text, const Docume
   return sheet;
 }
 
-static SetScope ScopeOf(const Node* n);
+static SetScope ScopeOf(const Node* n, bool light);
 
-static void Compute(Node* n, ComputedStyle& cs) {
+// Full cascade, or (light) only what decides behaviors: `behavior` and `style-set`.
+static void Compute(Node* n, ComputedStyle& cs, bool light) {
   DocumentImpl* doc = n->doc;
   unsigned media = (doc && doc->media == L"print") ? 2 : 1;
   const Node* root = n;
@@ -343,10 +348,11 @@ static void Compute(Node* n, ComputedStyle& cs) {
     master = G().master;
   }
   std::vector<Applied> ap;
-  Collect(UserAgent().rules, 0, 0, media, n, root, ap);
-  for (unsigned k = 0; k < master.size(); ++k) Collect(master[k]->rules, 1, k, media, n, root, ap);
+  Collect(UserAgent().rules, 0, 0, media, n, root, ap, light);
+  for (unsigned k = 0; k < master.size(); ++k) Collect(master[k]->rules, 1, k, media, n, root, ap, light);
   if (doc)
-    for (unsigned k = 0; k < doc->sheets.size(); ++k) Collect(doc->sheets[k]->rules, 2, k, media, n, root, ap);
+    for (unsigned k = 0; k < doc->sheets.size(); ++k)
+      Collect(doc->sheets[k]->rules, 2, k, media, n, root, ap, light);
   bool found = false;
   std::wstring_view inl = dom::AttrOf(n, L"style", &found);
   if (found) {
@@ -377,13 +383,14 @@ static void Compute(Node* n, ComputedStyle& cs) {
     scope.name = own_set;
     scope.owner = n;
   } else if (n->parent) {
-    scope = ScopeOf(n->parent);
+    scope = ScopeOf(n->parent, light);
   }
   if (!scope.name.empty()) {
     auto add_sets = [&](const std::vector<std::shared_ptr<StyleSheet>>& sheets, unsigned origin) {
       for (unsigned k = 0; k < sheets.size(); ++k) {
         auto it = sheets[k]->sets.find(scope.name);
-        if (it != sheets[k]->sets.end()) Collect(it->second, origin, 0x800 + k, media, n, scope.owner, ap);
+        if (it != sheets[k]->sets.end())
+          Collect(it->second, origin, 0x800 + k, media, n, scope.owner, ap, light);
       }
     };
     add_sets(master, 1);
@@ -391,58 +398,88 @@ static void Compute(Node* n, ComputedStyle& cs) {
   }
 
   std::stable_sort(ap.begin(), ap.end(), [](const Applied& a, const Applied& b) { return a.key < b.key; });
-  cs.props.clear();
-  cs.behaviors.clear();
+  std::vector<std::wstring>& behaviors = light ? cs.light_behaviors : cs.behaviors;
+  behaviors.clear();
   for (auto& a : ap) {
-    if (a.d->name == L"behavior") {
-      bool append = false;
-      auto names = SplitNames(a.d->value, &append);
-      if (!append) cs.behaviors.clear();
-      for (auto& x : names)
-        if (std::find(cs.behaviors.begin(), cs.behaviors.end(), x) == cs.behaviors.end())
-          cs.behaviors.push_back(x);
-      continue;
-    }
-    cs.props[a.d->name] = a.d->value;
+    if (a.d->name != L"behavior") continue;
+    bool append = false;
+    auto names = SplitNames(a.d->value, &append);
+    if (!append) behaviors.clear();
+    for (auto& x : names)
+      if (std::find(behaviors.begin(), behaviors.end(), x) == behaviors.end()) behaviors.push_back(x);
   }
-  if (!scope.name.empty()) {
-    cs.props[L"\x01set"] = scope.name;
-    cs.props[L"\x01owner"] = std::to_wstring(reinterpret_cast<uintptr_t>(scope.owner));
+  if (light) {
+    cs.light_set = scope.name;
+    cs.light_owner = scope.owner;
+    return;
   }
+  cs.props.clear();
+  for (auto& a : ap)
+    if (a.d->name != L"behavior") cs.props[a.d->name] = a.d->value;
+  cs.set_name = scope.name;
+  cs.set_owner = scope.owner;
   // inheritance
   const ComputedStyle* ps = n->parent ? &Computed(n->parent) : nullptr;
   for (auto it = cs.props.begin(); it != cs.props.end(); ++it)
-    if (it->second == L"inherit") it->second = ps ? ps->props.count(it->first) ? ps->props.at(it->first) : L"" : L"";
+    if (it->second == L"inherit")
+      it->second = ps ? ps->props.count(it->first) ? ps->props.at(it->first) : L"" : L"";
   if (ps)
     for (auto& [k, v] : ps->props)
       if (IsInherited(k) && !cs.props.count(k)) cs.props[k] = v;
 }
 
-static SetScope ScopeOf(const Node* n) {
-  const ComputedStyle& cs = Computed(const_cast<Node*>(n));
+static SetScope ScopeOf(const Node* n, bool light) {
   SetScope s;
-  auto it = cs.props.find(L"\x01set");
-  if (it == cs.props.end()) return s;
-  s.name = it->second;
-  s.owner = reinterpret_cast<const Node*>(std::stoull(cs.props.at(L"\x01owner")));
+  if (light) {
+    const ComputedStyle& ls = ComputedLight(const_cast<Node*>(n));
+    s.name = ls.light_set;
+    s.owner = ls.light_owner;
+    return s;
+  }
+  const ComputedStyle& cs = Computed(const_cast<Node*>(n));
+  s.name = cs.set_name;
+  s.owner = cs.set_owner;
   return s;
 }
 
+// Cached results stay valid while neither the document nor the master sheet changed;
+// elements outside a document are computed afresh each time.
 const ComputedStyle& Computed(Node* n) {
-  unsigned gen = (n->doc ? n->doc->gen : 0) ^ (G().gen << 16);
+  unsigned gen = n->doc ? n->doc->gen : 0, master = G().gen;
   if (!n->style) n->style = std::make_unique<ComputedStyle>();
-  if (n->style->gen != gen || gen == 0) {
-    n->style->gen = gen;
-    Compute(n, *n->style);
+  ComputedStyle& cs = *n->style;
+  if (cs.gen != gen || cs.master_gen != master || gen == 0) {
+    cs.gen = gen;
+    cs.master_gen = master;
+    Compute(n, cs, false);
   }
-  return *n->style;
+  return cs;
+}
+
+const ComputedStyle& ComputedLight(Node* n) {
+  unsigned gen = n->doc ? n->doc->gen : 0, master = G().gen;
+  if (!n->style) n->style = std::make_unique<ComputedStyle>();
+  ComputedStyle& cs = *n->style;
+  bool fresh = cs.light_gen == gen && cs.light_master_gen == master && gen != 0;
+  if (!fresh && cs.gen == gen && cs.master_gen == master && gen != 0) {
+    // a fresh full cascade has the same answer
+    cs.light_behaviors = cs.behaviors;
+    cs.light_set = cs.set_name;
+    cs.light_owner = cs.set_owner;
+    fresh = true;
+  } else if (!fresh) {
+    Compute(n, cs, true);
+  }
+  cs.light_gen = gen;
+  cs.light_master_gen = master;
+  return cs;
 }
 
 static std::wstring DefaultDisplay(const std::wstring& tag) {
-  static const wchar_t* blocks[] = {L"html",  L"body", L"div",    L"p",      L"ul",     L"ol",   L"li",
-                                    L"h1",    L"h2",   L"h3",     L"h4",     L"h5",     L"h6",   L"form",
-                                    L"pre",   L"table", L"hr",    L"header", L"footer", L"menu", L"popup",
-                                    L"frame", L"plaintext", L"textarea", L"fieldset", L"dl", L"blockquote"};
+  static const wchar_t* blocks[] = {
+      L"html",   L"body", L"div",   L"p",     L"ul",        L"ol",       L"li",       L"h1", L"h2",
+      L"h3",     L"h4",   L"h5",    L"h6",    L"form",      L"pre",      L"table",    L"hr", L"header",
+      L"footer", L"menu", L"popup", L"frame", L"plaintext", L"textarea", L"fieldset", L"dl", L"blockquote"};
   for (auto* b : blocks)
     if (tag == b) return L"block";
   if (tag == L"tr") return L"table-row";
@@ -481,12 +518,12 @@ void element::set_style_attribute(std::wstring_view name, const wchar_t* value) 
     }
   if (value) v.emplace_back(key, value);
   TouchStyle(n_->doc);
-  if (n_->doc) ++n_->doc->sheet_gen;
+  Dirty(n_);
 }
 
 std::vector<std::wstring> element::behaviors() const {
   if (!n_ || n_->text_node) return {};
-  return css::Computed(n_).behaviors;
+  return css::ComputedLight(n_).light_behaviors;
 }
 
 bool element::is_visible() const {
@@ -533,7 +570,9 @@ int element::get_ctl_type() const {
   };
   if (t == L"input") return by_type(type, CTL_EDIT);
   if (t == L"widget") return by_type(type, CTL_UNKNOWN);
-  if (t == L"select") return type.empty() ? (multiple ? CTL_SELECT_MULTIPLE : CTL_SELECT_SINGLE) : by_type(type, CTL_SELECT_SINGLE);
+  if (t == L"select")
+    return type.empty() ? (multiple ? CTL_SELECT_MULTIPLE : CTL_SELECT_SINGLE)
+                        : by_type(type, CTL_SELECT_SINGLE);
   if (t == L"textarea") return CTL_TEXTAREA;
   if (t == L"plaintext") return CTL_PLAINTEXT;
   if (t == L"button") return CTL_BUTTON;
@@ -547,7 +586,8 @@ int element::get_ctl_type() const {
     if (p.get_ctl_type() == CTL_DD_SELECT && p.has_attribute(L"editable")) return CTL_CAPTION;
   }
   // elements made into controls by their style: a standard style set or behavior
-  std::wstring set = get_style_attribute(L"style-set");
+  const auto& ls = css::ComputedLight(n_);
+  std::wstring set = ls.light_owner == n_ ? ls.light_set : std::wstring();
   if (set == L"std-edit") return CTL_EDIT;
   if (set == L"std-checkbox") return CTL_CHECKBOX;
   if (set == L"std-button") return CTL_BUTTON;
@@ -562,7 +602,9 @@ int element::get_ctl_type() const {
 
 }  // namespace dom
 
-unsigned css::MasterGeneration() { return css::G().gen; }
+unsigned css::MasterGeneration() {
+  return css::G().gen;
+}
 
 void AppendMasterCSS(std::string_view css_utf8) {
   auto sheet = css::ParseStyleSheet(qv::Utf8ToWide(css_utf8), nullptr, L"");

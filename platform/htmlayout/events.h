@@ -194,7 +194,7 @@ struct EXCHANGE_PARAMS {
 };
 
 class event_handler {
-public:
+ public:
   explicit event_handler(unsigned subscription = HANDLE_ALL) : subscribed_to(subscription) {}
   virtual ~event_handler() = default;
 
@@ -222,14 +222,14 @@ public:
 // every element, unless attach_to is overridden to make one handler per element; such
 // handlers are deleted by the engine after their detach notice.
 class behavior : public event_handler {
-public:
+ public:
   behavior(unsigned subscription, const char* name);
   ~behavior() override;
   const char* name() const { return name_; }
   virtual event_handler* attach_to(dom::element he) { return this; }
   static behavior* find(std::string_view name);  // the latest registration wins
 
-private:
+ private:
   const char* name_;
 };
 
@@ -245,32 +245,34 @@ using BehaviorResolver = std::function<event_handler*(const std::string& name, d
 // The printed form of pages: a document laid out for print media and rendered page by
 // page. RecordingPrintDocument keeps every call for tests.
 class PrintDocument {
-public:
+ public:
   virtual ~PrintDocument() = default;
   virtual void SetLoader(LoadCallback loader) = 0;
   virtual void SetMediaType(std::wstring_view media) = 0;
   virtual bool LoadHtml(std::string_view utf8, const std::wstring& base_url) = 0;
-  // Lays the document out for pages of the given size (device units); number of pages.
-  virtual int Measure(int page_width, int page_height) = 0;
-  virtual bool RenderPage(int page_no, int x, int y, int width, int height) = 0;
+  // Lays the document out for pages of the layout size (px at 96 dpi) printed on a
+  // device area of the given size; the number of pages (0 on failure).
+  virtual int Measure(int layout_width, int layout_height, int device_width, int device_height) = 0;
+  // Renders one page at the device position; false for a page that does not exist.
+  virtual bool RenderPage(int left, int top, int page_no) = 0;
   virtual Document& document() = 0;
 };
 
 class RecordingPrintDocument : public PrintDocument {
-public:
+ public:
   RecordingPrintDocument();
   ~RecordingPrintDocument() override;
   void SetLoader(LoadCallback loader) override;
   void SetMediaType(std::wstring_view media) override;
   bool LoadHtml(std::string_view utf8, const std::wstring& base_url) override;
-  int Measure(int page_width, int page_height) override;
-  bool RenderPage(int page_no, int x, int y, int width, int height) override;
+  int Measure(int layout_width, int layout_height, int device_width, int device_height) override;
+  bool RenderPage(int left, int top, int page_no) override;
   Document& document() override { return *doc_; }
   const std::vector<std::string>& calls() const { return calls_; }
   // Text of the visible content of a page as rendered (for assertions).
   const std::vector<std::wstring>& rendered() const { return rendered_; }
 
-private:
+ private:
   std::unique_ptr<Document> doc_;
   std::vector<std::string> calls_;
   std::vector<std::wstring> rendered_;

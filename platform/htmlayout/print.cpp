@@ -30,8 +30,9 @@ bool RecordingPrintDocument::LoadHtml(std::string_view utf8, const std::wstring&
   return true;
 }
 
-int RecordingPrintDocument::Measure(int page_width, int page_height) {
-  calls_.push_back("Measure " + std::to_string(page_width) + "x" + std::to_string(page_height));
+int RecordingPrintDocument::Measure(int page_width, int page_height, int device_width, int device_height) {
+  calls_.push_back("Measure " + std::to_string(page_width) + "x" + std::to_string(page_height) + " on " +
+                   std::to_string(device_width) + "x" + std::to_string(device_height));
   pages_.clear();
   if (page_width <= 0 || page_height <= 0) return 0;
   doc_->SetViewSize(page_width, page_height);
@@ -41,8 +42,8 @@ int RecordingPrintDocument::Measure(int page_width, int page_height) {
     if (!e.is_visible()) continue;
     Rect r = e.get_location();
     int page = (r.top + offset) / page_height;
-    if (e.get_style_attribute(L"page-break-before") == L"always" && r.top + offset > last_page * page_height &&
-        (r.top + offset) % page_height != 0) {
+    if (e.get_style_attribute(L"page-break-before") == L"always" &&
+        r.top + offset > last_page * page_height && (r.top + offset) % page_height != 0) {
       int next = (r.top + offset) / page_height + 1;
       offset = next * page_height - r.top;
       page = next;
@@ -56,9 +57,9 @@ int RecordingPrintDocument::Measure(int page_width, int page_height) {
   return int(pages_.size());
 }
 
-bool RecordingPrintDocument::RenderPage(int page_no, int x, int y, int width, int height) {
-  calls_.push_back("RenderPage " + std::to_string(page_no) + " " + std::to_string(x) + "," + std::to_string(y) +
-                   " " + std::to_string(width) + "x" + std::to_string(height));
+bool RecordingPrintDocument::RenderPage(int left, int top, int page_no) {
+  calls_.push_back("RenderPage " + std::to_string(page_no) + " at " + std::to_string(left) + "," +
+                   std::to_string(top));
   if (page_no < 0 || page_no >= int(pages_.size())) return false;
   std::wstring text;
   for (auto& e : pages_[page_no]) {

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "htmlayout_fixture.h"
-#include "platform/htmlayout/events.h"
-#include "platform/htmlayout/input.h"
+#include "platform/htmlayout/htmlayout.h"
 
 using htmlayout::Document;
 using htmlayout::dom::element;
@@ -23,7 +22,7 @@ struct EventLog : event_handler {
 };
 
 class HtmlBehaviors : public ::testing::Test {
-public:
+ public:
   void SetUp() override {
     qvtest::LoadFixturePage(doc, loader, "controls.html");
     doc.root().attach_event_handler(&log);
@@ -120,6 +119,35 @@ TEST_F(HtmlBehaviors, SplitterResizesItsNeighbours) {
   EXPECT_EQ(Id(L"left").get_style_attribute(L"width"), L"500px");
 }
 
+TEST(HtmlDrag, MovesGoToTheElementUnderThePointerUnlessCaptured) {
+  Document doc;
+  doc.LoadHtmlW(
+      L"<body><table id=t><tr id=a><td>1</td></tr><tr id=b><td>2</td></tr><tr id=c><td>3</td></tr>"
+      L"<tr id=d><td>4</td></tr></table></body>");
+  struct Rows : event_handler {
+    Rows() : event_handler(HANDLE_MOUSE) {}
+    bool handle_mouse(element, MOUSE_PARAMS& p) override {
+      if (p.cmd & SINKING) return false;
+      element row = p.target.find_nearest_parent(L"tr");
+      seen += std::to_string(p.cmd) + ":" + (row ? qv::WideToUtf8(row.get_attribute(L"id", L"")) : "-") + " ";
+      if (capture && p.cmd == MOUSE_DOWN) p.target.document()->SetCapture(p.target);
+      return false;
+    }
+    std::string seen;
+    bool capture = false;
+  } rows;
+  doc.root().attach_event_handler(&rows);
+  EXPECT_EQ(doc.ElementAt(10, 45).find_nearest_parent(L"tr").get_attribute(L"id", L""), L"c");
+  input::Drag(doc.root().find_first(L"#a td"), 0, 60, 3);
+  EXPECT_EQ(rows.seen, "4:a 2:b 2:c 2:d 3:d ");
+  rows.seen.clear();
+  rows.capture = true;  // a handler that captures the mouse gets every move
+  input::Drag(doc.root().find_first(L"#a td"), 0, 60, 3);
+  EXPECT_EQ(rows.seen, "4:a 2:a 2:a 2:a 3:a ");
+  EXPECT_FALSE(doc.capture());
+  doc.root().detach_event_handler(&rows);
+}
+
 TEST_F(HtmlBehaviors, BehaviorsFollowClassAndStyleChanges) {
   static int live = 0;
   struct Counting : behavior {
@@ -184,16 +212,18 @@ TEST(HtmlPrint, RecordingDocumentLaysOutPrintMedia) {
       "</body></html>";
   EXPECT_TRUE(pd.LoadHtml(page, L"app:/print/order.html"));
   EXPECT_EQ(pd.document().media_type(), L"print");
-  EXPECT_EQ(pd.Measure(800, 250), 2);
-  EXPECT_TRUE(pd.RenderPage(0, 0, 0, 800, 250));
-  EXPECT_TRUE(pd.RenderPage(1, 0, 0, 800, 250));
-  EXPECT_FALSE(pd.RenderPage(2, 0, 0, 800, 250));
+  EXPECT_EQ(pd.Measure(800, 250, 4800, 1500), 2);
+  EXPECT_TRUE(pd.RenderPage(30, 40, 0));
+  EXPECT_TRUE(pd.RenderPage(30, 40, 1));
+  EXPECT_FALSE(pd.RenderPage(30, 40, 2));
+  EXPECT_FALSE(pd.RenderPage(30, 40, -1));
   ASSERT_EQ(pd.rendered().size(), 2u);
   EXPECT_EQ(pd.rendered()[0], L"第一页\n仍在第一页");
   EXPECT_EQ(pd.rendered()[1], L"第二页");
   EXPECT_EQ(pd.calls().front(), "SetLoader");
   EXPECT_EQ(pd.calls()[1], "LoadHtml app:/print/order.html " + std::to_string(page.size()));
-  EXPECT_EQ(pd.calls()[2], "Measure 800x250");
+  EXPECT_EQ(pd.calls()[2], "Measure 800x250 on 4800x1500");
+  EXPECT_EQ(pd.calls()[3], "RenderPage 0 at 30,40");
 }
 
 }  // namespace

@@ -17,13 +17,15 @@ struct EventLog : event_handler {
     if (p.cmd & SINKING) return false;
     if (!text.empty()) text += " ";
     text += qv::WideToUtf8(p.heTarget.get_attribute(L"id", L"?")) + ":" + std::to_string(p.cmd);
+    if (p.cmd >= POPUP_REQUEST && p.cmd <= POPUP_DISMISSED)
+      text += "<" + qv::WideToUtf8(p.he.get_attribute(L"id", L"?"));
     return false;
   }
   std::string text;
 };
 
 class HtmlControls : public ::testing::Test {
-public:
+ public:
   void SetUp() override {
     qvtest::LoadFixturePage(doc, loader, "controls.html");
     doc.root().attach_event_handler(&log);
@@ -50,45 +52,50 @@ TEST_F(HtmlControls, ValuesAfterSimulatedInput) {
        "name:4 name:4"},
       {"backspace", [](auto& t) { input::Key(t.doc, VK_BACK); }, L"name", L"\"张三\"", "name:4"},
       {"password", [](auto& t) { input::TypeText(t.Id(L"pwd"), L"p1"); }, L"pwd", L"\"p1\"", "pwd:4 pwd:4"},
-      {"textarea keeps lines", [](auto& t) { input::TypeText(t.Id(L"memo"), L"b\nc"); }, L"memo", L"\"ab\\nc\"",
-       "memo:4 memo:4 memo:4"},
+      {"textarea keeps lines", [](auto& t) { input::TypeText(t.Id(L"memo"), L"b\nc"); }, L"memo",
+       L"\"ab\\nc\"", "memo:4 memo:4 memo:4"},
       {"plaintext lines", [](auto& t) { input::TypeText(t.Id(L"pt"), L"\n二"); }, L"pt", L"\"一\\n二\"",
        "pt:4 pt:4"},
       {"button", [](auto& t) { Click(t.Id(L"btn")); }, L"btn", L"\"go\"", "btn:0"},
       {"checkbox on", [](auto& t) { Click(t.Id(L"chk")); }, L"chk", L"true", "chk:2 chk:0"},
-      {"checkbox space", [](auto& t) { input::Key(t.doc, VK_SPACE, 0, L' '); }, L"chk", L"false", "chk:2 chk:0"},
+      {"checkbox space", [](auto& t) { input::Key(t.doc, VK_SPACE, 0, L' '); }, L"chk", L"false",
+       "chk:2 chk:0"},
       {"radio initial", [](auto&) {}, L"r1", L"true", ""},
       {"radio other", [](auto& t) { Click(t.Id(L"r2")); }, L"r1", L"false", "r2:2 r2:0"},
       {"radio again", [](auto& t) { Click(t.Id(L"r2")); }, L"r2", L"true", "r2:0"},
       {"select none", [](auto&) {}, L"sel", L"undefined", ""},
-      {"select option", [](auto& t) { input::ChooseOption(t.Id(L"sel"), json::value(2)); }, L"sel", L"2", "sel:5"},
-      {"select by text", [](auto& t) { input::ChooseOption(t.Id(L"sel"), json::value(L"三")); }, L"sel", L"\"三\"",
+      {"select option", [](auto& t) { input::ChooseOption(t.Id(L"sel"), json::value(2)); }, L"sel", L"2",
        "sel:5"},
+      {"select by text", [](auto& t) { input::ChooseOption(t.Id(L"sel"), json::value(L"三")); }, L"sel",
+       L"\"三\"", "sel:5"},
       {"select key up", [](auto& t) { input::Key(t.doc, VK_UP); }, L"sel", L"2", "sel:5"},
-      {"checks", [](auto& t) {
+      {"checks",
+       [](auto& t) {
          input::ChooseOption(t.Id(L"multi"), json::value(30));
          input::ChooseOption(t.Id(L"multi"), json::value(10));
-       }, L"multi", L"[10,30]", "multi:5 multi:5"},
+       },
+       L"multi", L"[10,30]", "multi:5 multi:5"},
       {"checks off", [](auto& t) { input::ChooseOption(t.Id(L"multi"), json::value(30)); }, L"multi", L"[10]",
        "multi:5"},
       {"dropdown from markup", [](auto&) {}, L"dd", L"2", ""},
-      {"dropdown opens", [](auto& t) { Click(t.Id(L"dd")); }, L"dd", L"2", "dd:7 dd:8"},
-      {"dropdown chooses", [](auto& t) { Click(t.Id(L"dd").find_first(L"option[value=\"3\"]")); }, L"dd", L"3",
-       "dd:9 dd:5"},
+      {"dropdown opens", [](auto& t) { Click(t.Id(L"dd")); }, L"dd", L"2", "dd:7<? dd:8<?"},
+      {"dropdown chooses", [](auto& t) { Click(t.Id(L"dd").find_first(L"option[value=\"3\"]")); }, L"dd",
+       L"3", "dd:9<? dd:5"},
       {"editable dropdown typed", [](auto& t) { input::TypeText(t.Id(L"edd"), L"九"); }, L"edd", L"\"九\"",
        "?:4"},
       {"editable dropdown chosen", [](auto& t) { input::ChooseOption(t.Id(L"edd"), json::value(8)); }, L"edd",
-       L"8", "edd:7 edd:8 edd:9 edd:5"},
+       L"8", "edd:7<? edd:8<? edd:9<? edd:5"},
       {"date", [](auto&) {}, L"date", L"\"2024-03-03\"", ""},
       {"tree node", [](auto& t) { Click(t.Id(L"tree").find_first(L"option[value=\"1\"]")); }, L"tree", L"1",
        "?:145 tree:5"},
-      {"tree child", [](auto& t) { Click(t.Id(L"tree").find_first(L"option[value=\"12\"]")); }, L"tree", L"12",
-       "tree:5"},
+      {"tree child", [](auto& t) { Click(t.Id(L"tree").find_first(L"option[value=\"12\"]")); }, L"tree",
+       L"12", "tree:5"},
       {"progress", [](auto&) {}, L"prog", L"40", ""},
       {"number", [](auto& t) { input::TypeText(t.Id(L"num"), L"42"); }, L"num", L"42", "num:4 num:4"},
-      {"disabled edit ignores input", [](auto& t) { EXPECT_FALSE(input::TypeText(t.Id(L"dis"), L"y")); }, L"dis",
-       L"\"x\"", ""},
+      {"disabled edit ignores input", [](auto& t) { EXPECT_FALSE(input::TypeText(t.Id(L"dis"), L"y")); },
+       L"dis", L"\"x\"", ""},
       {"hyperlink", [](auto& t) { Click(t.Id(L"link")); }, L"link", L"\"链接\"", "link:128"},
+      {"paste", [](auto& t) { input::Paste(t.Id(L"name"), L"粘贴"); }, L"name", L"\"张三粘贴\"", "name:4"},
   };
   for (auto& c : cases) {
     log.text.clear();
@@ -132,6 +139,9 @@ TEST_F(HtmlControls, ValuesSetByCode) {
     EXPECT_EQ(Value(c.id), c.value) << c.id;
   }
   EXPECT_EQ(Id(L"dd").find_first(L"caption").text(), L"北京");
+  EXPECT_TRUE(Id(L"date").get_value().is_date());
+  Id(L"sel").set_value(json::value(L"2"));
+  EXPECT_TRUE(Id(L"sel").get_value().is_int());  // option values read as typed values
   EXPECT_TRUE(Id(L"tree").find_first(L"option[value=\"1\"]").test(L":expanded"));
   EXPECT_FALSE(Id(L"r1").get_state(STATE_CHECKED));
   json::value arr = json::value::make_array();
@@ -140,6 +150,40 @@ TEST_F(HtmlControls, ValuesSetByCode) {
   Id(L"multi").set_value(arr);
   EXPECT_EQ(Value(L"multi"), L"[20,30]");
   EXPECT_EQ(log.text, "");  // values set by code raise no events
+}
+
+TEST_F(HtmlControls, ScrollSizeAndExchangeReachHandlers) {
+  struct All : event_handler {
+    All() : event_handler(HANDLE_SCROLL | HANDLE_SIZE | HANDLE_EXCHANGE | HANDLE_MOUSE) {}
+    bool handle_scroll(element, SCROLL_PARAMS& p) override {
+      if (!(p.cmd & SINKING)) seen += "s" + std::to_string(p.cmd) + " ";
+      return false;
+    }
+    bool handle_mouse(element, MOUSE_PARAMS& p) override {
+      if (p.cmd == MOUSE_WHEEL) seen += "w" + std::to_string(p.wheel_delta) + " ";
+      return false;
+    }
+    void handle_size(element) override { seen += "size "; }
+    bool handle_exchange(element, EXCHANGE_PARAMS& p) override {
+      if (p.cmd & SINKING) return false;
+      seen += "x:" + qv::WideToUtf8(p.data) + " ";
+      return true;  // takes the pasted text itself
+    }
+    std::string seen;
+  } all;
+  doc.root().attach_event_handler(&all);
+  input::Scroll(Id(L"memo"), -2);
+  doc.SetViewSize(1024, 768);
+  input::Paste(Id(L"name"), L"x");
+  EXPECT_EQ(all.seen, "w2 s3 s3 size x:x ");
+  EXPECT_EQ(Id(L"name").get_value().to_string(), L"张");  // handled: nothing appended
+  EXPECT_EQ(doc.root().get_location().width(), 1024);
+  doc.root().detach_event_handler(&all);
+  // hidden inputs carry their value attribute
+  Id(L"f").set_html(L"<input id=h type=hidden value=7>");
+  EXPECT_EQ(Id(L"h").get_value().to_string(), L"7");
+  Id(L"h").set_value(json::value(8));
+  EXPECT_EQ(Id(L"h").get_attribute(L"value", L""), L"8");
 }
 
 TEST_F(HtmlControls, ClicksOutsideAndEscapeClosePopups) {
@@ -193,6 +237,15 @@ TEST_F(HtmlControls, MouseEventsPrecedeTheControlsReaction) {
   input::Click(Id(L"ctx_copy"));
   EXPECT_FALSE(Id(L"ctx").get_state(STATE_POPUP));
   EXPECT_NE(log.text.find("ctx_copy:11"), std::string::npos);
+  EXPECT_NE(log.text.find("grid1:9<ctx"), std::string::npos);  // dismissed from its anchor
+  // code may show any element as a popup for an anchor
+  log.text.clear();
+  Id(L"p_any").show_popup(Id(L"btn"));
+  EXPECT_TRUE(Id(L"p_any").is_visible());
+  EXPECT_TRUE(Id(L"btn").test(L":owns-popup"));
+  input::Click(Id(L"name"));
+  EXPECT_FALSE(Id(L"p_any").get_state(STATE_POPUP));
+  EXPECT_EQ(log.text, "btn:7<p_any btn:8<p_any btn:9<p_any");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ using htmlayout::dom::element;
 namespace {
 
 class HtmlPage : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { qvtest::LoadFixturePage(doc, loader, "page.html"); }
   element Id(const wchar_t* id) { return doc.root().find_first(std::wstring(L"#") + id); }
   qvtest::HtmlFixtureLoader loader;
@@ -92,6 +92,22 @@ TEST_F(HtmlPage, AttributesInAllQuotingStylesAndEntities) {
   EXPECT_EQ(r4.attribute_name(1), L"rec_id");
 }
 
+TEST(HtmlDom, ForeignContentInTablesStaysInPlace) {
+  Document doc;
+  doc.LoadHtmlW(
+      L"<table id=t><caption>标题</caption><div id=d>浮动</div><tr><td>1<td><table><tr><td>inner</table>"
+      L"<td>3</tr>text<thead><tr><th>h</thead></table>");
+  element t = doc.root().find_first(L"#t");
+  ASSERT_EQ(t.children_count(), 4u);
+  EXPECT_EQ(t.child(0).tag(), L"caption");
+  EXPECT_EQ(t.child(1).get_attribute(L"id", L""), L"d");
+  EXPECT_EQ(t.child(2).children_count(), 3u);  // the nested table did not end the outer row
+  EXPECT_EQ(t.child(2).child(2).text(), L"3");
+  EXPECT_EQ(t.child(3).tag(), L"thead");
+  EXPECT_EQ(t.select_all(L":root > tr").size(), 1u);
+  EXPECT_NE(t.text().find(L"text"), std::wstring::npos);
+}
+
 TEST(HtmlDom, AttributesStateAndIntegers) {
   Document doc;
   doc.LoadHtmlW(L"<div id=a width='7px' n=abc neg=-5 big=99999999999></div>");
@@ -170,7 +186,7 @@ TEST(HtmlDom, TextHtmlCreateCloneAndTreeChanges) {
   unsigned uid = li.uid();
   li.detach();
   EXPECT_EQ(doc.GetElementByUID(uid), element());  // no longer in the page
-  EXPECT_EQ(li.text(), L"new");                      // the handle keeps it alive
+  EXPECT_EQ(li.text(), L"new");                    // the handle keeps it alive
   EXPECT_EQ(li.prev_sibling(), element());
 }
 
@@ -255,6 +271,25 @@ TEST(HtmlDom, ControlTypesMatchBindingKinds) {
   for (auto& c : cases)
     EXPECT_EQ(doc.root().find_first(std::wstring(L"#") + c.id).get_ctl_type(), c.type) << c.id;
   htmlayout::ClearMasterCSS();
+}
+
+TEST(HtmlDom, WindowHooksSizesAndUrlEscapes) {
+  Document doc;
+  std::vector<std::wstring> created;
+  doc.SetCreateControlCallback(
+      [&](const element& e) { created.push_back(e.get_attribute(L"wnd_class", L"?")); });
+  doc.LoadHtmlW(
+      L"<style>#a { min-width: 300px } #b { height: 50px; width: 120px }</style>"
+      L"<body><div id=a></div><div id=b></div><widget type=wnd wnd_class=OrderList></widget>"
+      L"<widget type=activex></widget><widget type=select></widget></body>");
+  EXPECT_EQ(created, (std::vector<std::wstring>{L"OrderList", L"?"}));
+  EXPECT_EQ(doc.GetMinWidth(), 300);
+  EXPECT_EQ(doc.GetMinHeight(800), 20 + 50 + 3 * 20);
+  doc.root().find_first(L"body").set_html(L"<widget type=wnd wnd_class=Later></widget>");
+  EXPECT_EQ(created.back(), L"Later");
+
+  EXPECT_EQ(htmlayout::UrlUnescape("value%3D12%3b34%"), "value=12;34%");
+  EXPECT_EQ(htmlayout::UrlUnescape("%E4%B8%AD%zz"), "\xE4\xB8\xAD%zz");
 }
 
 }  // namespace
