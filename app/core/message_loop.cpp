@@ -14,7 +14,7 @@ AxAcceleratorHook g_axHook = &TranslateAxAccelerator;
 }
 
 void SetAxAcceleratorHook(AxAcceleratorHook hook) {
-  g_axHook = hook;
+  g_axHook = hook ? hook : &TranslateAxAccelerator;
 }
 
 bool RouteAxHostAccelerator(const win::MSG* m) {
