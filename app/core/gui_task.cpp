@@ -1,5 +1,6 @@
 #include "app/core/gui_task.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -33,7 +34,8 @@ GuiTaskQueue& Queue() {
   return q;
 }
 
-win::DWORD g_uiThreadId = win::GetCurrentThreadId();
+// Read by posting threads; set on the loading thread and again by the entry.
+std::atomic<win::DWORD> g_uiThreadId{win::GetCurrentThreadId()};
 
 struct ExitNode {
   ExitNode* next;

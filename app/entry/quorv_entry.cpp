@@ -243,8 +243,7 @@ bool CQuorvaneApp::OnExit() {
   return win::UnregisterClassW(L"CoolPanel", GetLibraryModule()) != 0;
 }
 
-extern "C" __attribute__((visibility("default"))) int QuorvEntry(void* launcherInstance, void* libraryModule,
-                                                                 int argc, wchar_t** argv, int showFlag) {
+extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc, wchar_t** argv, int showFlag) {
   g_options = ParseEntryOptions(argc, argv);
   SetUiThreadId(win::GetCurrentThreadId());
   SetLibraryModule(static_cast<win::HINSTANCE>(libraryModule));

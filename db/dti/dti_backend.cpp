@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+#include "db/dti/dti_statement.h"
 #include "db/soci/db_error.h"
 
 namespace soci {
@@ -53,7 +54,7 @@ void dti_session_backend::rollback() {
 }
 
 details::statement_backend* dti_session_backend::make_statement_backend() {
-  db::ThrowDbError(41, "dti statements are not available yet");
+  return new dti_statement_backend(*this);
 }
 
 details::rowid_backend* dti_session_backend::make_rowid_backend() {

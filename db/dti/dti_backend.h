@@ -4,18 +4,49 @@
 #include <soci/connection-parameters.h>
 #include <soci/soci-backend.h>
 
+#include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "db/dti/dti_connection_string.h"
 #include "db/dti/dti_crypto.h"
 #include "db/dti/dti_settings.h"
+#include "db/dti/dti_values.h"
+#include "db/soci/db_error.h"
+
+struct DeflateState;
 
 namespace soci {
 
 namespace dti {
 constexpr int kBufferSize = 0x300000;     // each session buffer and the largest frame body
 constexpr int kMaxStringSize = 0x200000;  // largest string field
+constexpr int kCompressFrom = 128;         // execute bodies shorter than this go as they are
+
+// A transport or framing failure. The session is closed when it is raised;
+// `request_may_have_run` tells whether any byte of the request had left the
+// client, in which case the server may have carried it out.
+class TransportError : public db::DbError {
+ public:
+  TransportError(const std::string& message, int code, bool request_may_have_run)
+      : db::DbError(message, code), request_may_have_run_(request_may_have_run) {}
+  bool request_may_have_run() const noexcept { return request_may_have_run_; }
+
+ private:
+  bool request_may_have_run_;
+};
+
+// True when `e` is a transport failure raised after the request had begun to
+// leave the client: repeating a change after reconnecting could apply it twice.
+bool RequestMayHaveRun(const std::exception& e) noexcept;
+
+// What an execute reply carries.
+struct ExecuteResult {
+  int64_t row_count = 0;
+  std::vector<DtiColumn> columns;
+  std::vector<std::unique_ptr<DtiCell[]>> rows;
+};
 }  // namespace dti
 
 class dti_session_backend : public details::session_backend {
@@ -42,12 +73,19 @@ class dti_session_backend : public details::session_backend {
   void DtiWriteBytes(const void* bytes, int n);
   void DtiWriteString(const char* text, int n);
   void DtiWriteInt32(int32_t v);
+  void DtiWriteInt64(int64_t v);
+  // Replaces an execute request (command 4) of 128 body bytes or more by its
+  // raw-deflated form (command 6) when that is shorter.
+  void DtiCompressRequest();
   void DtiSendFrame(bool encipher);
   void DtiSendAll(const void* bytes, int n);
   void DtiReceiveFrame();
   void DtiReadBytes(void* target, int n, bool decipher);
   std::string DtiReadString(bool decipher);
   int32_t DtiReadInt32(bool decipher);
+  // Receives an execute reply: deciphers, inflates a compressed body, raises a
+  // non-zero status, and reads the row count, columns and rows into `out`.
+  void DtiReadExecuteReply(dti::ExecuteResult& out);
   // Receives a status reply; a non-zero status raises the message with it as the code.
   void DtiReadStatusReply();
   void DtiCloseSession();
@@ -82,6 +120,8 @@ class dti_session_backend : public details::session_backend {
   void SendRaw(const void* bytes, size_t n, const char* error);
   void RandomBytes(unsigned char* buf, size_t n);
   [[noreturn]] void FailTransport(int code, const char* message);
+  void DtiInflateReply();
+  void ReadCell(dti::DtiCell& cell, int type);
 
   std::unique_ptr<unsigned char[]> receive_buffer_;
   int32_t read_position_ = 0;
@@ -95,6 +135,8 @@ class dti_session_backend : public details::session_backend {
   dti::Settings settings_;
   bool pending_refusal_ = false;
   std::string pending_message_;
+  bool request_sent_any_ = false;  // a byte of the current request has left the client
+  std::unique_ptr<DeflateState> deflate_;
 };
 
 class dti_backend_factory : public backend_factory {

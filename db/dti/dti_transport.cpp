@@ -13,6 +13,7 @@
 
 #include "db/dti/dti_backend.h"
 #include "db/soci/db_error.h"
+#include "db/support/deflate.h"
 
 namespace soci {
 
@@ -85,7 +86,7 @@ void dti_session_backend::DtiCloseSession() {
 void dti_session_backend::FailTransport(int code, const char* message) {
   // The stream and the cipher are out of step with the server from here on.
   DtiCloseSession();
-  db::ThrowDbError(code, message);
+  throw dti::TransportError(message, code, request_sent_any_);
 }
 
 void dti_session_backend::SetTimeouts(int ms) {
@@ -330,6 +331,7 @@ void dti_session_backend::SendRaw(const void* bytes, size_t n, const char* error
     ssize_t r = ::send(socket_, p, n, MSG_NOSIGNAL);
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) FailTransport(23, error);
+    request_sent_any_ = true;
     p += r;
     n -= static_cast<size_t>(r);
   }
@@ -350,6 +352,7 @@ void dti_session_backend::RecvExact(void* target, size_t n) {
 
 void dti_session_backend::DtiBeginRequest(unsigned char command) {
   if (!send_buffer_) db::ThrowDbError(21, "Session is not connected.");
+  request_sent_any_ = false;
   send_length_ = 4;
   DtiWriteBytes(&command, 1);
 }
@@ -364,6 +367,12 @@ void dti_session_backend::DtiWriteInt32(int32_t v) {
   unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
                         static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
   DtiWriteBytes(b, 4);
+}
+
+void dti_session_backend::DtiWriteInt64(int64_t v) {
+  unsigned char b[8];
+  for (int i = 0; i < 8; ++i) b[i] = static_cast<unsigned char>(static_cast<uint64_t>(v) >> (8 * i));
+  DtiWriteBytes(b, 8);
 }
 
 void dti_session_backend::DtiWriteString(const char* text, int n) {

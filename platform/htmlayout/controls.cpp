@@ -94,7 +94,9 @@ void HidePopupElement(const element& popup) {
   owner.send_event(POPUP_DISMISSED, 0, popup);
 }
 
-void HidePopup(const element& owner) { HidePopupElement(PopupOf(owner)); }
+void HidePopup(const element& owner) {
+  HidePopupElement(PopupOf(owner));
+}
 
 static element Caption(const element& control) {
   for (unsigned i = 0; i < control.children_count(); ++i)
@@ -108,7 +110,8 @@ void ChooseOption(const element& control, const element& option) {
     if (option) {
       bool on = !option.get_state(STATE_CHECKED);
       option.set_state(on ? unsigned(STATE_CHECKED) : 0u, on ? 0u : unsigned(STATE_CHECKED));
-      for (auto& o : opts) o.set_state(o == option ? unsigned(STATE_CURRENT) : 0u, o == option ? 0u : unsigned(STATE_CURRENT));
+      for (auto& o : opts)
+        o.set_state(o == option ? unsigned(STATE_CURRENT) : 0u, o == option ? 0u : unsigned(STATE_CURRENT));
     }
     return;
   }
@@ -154,14 +157,18 @@ void SetEditText(const element& e, const std::wstring& text) {
 
 bool Truthy(const json::value& v) {
   switch (v.type()) {
-    case json::T_BOOL: return v.get(false);
-    case json::T_INT: return v.get(0LL) != 0;
-    case json::T_FLOAT: return v.get(0.0) != 0.0;
+    case json::T_BOOL:
+      return v.get(false);
+    case json::T_INT:
+      return v.get(0LL) != 0;
+    case json::T_FLOAT:
+      return v.get(0.0) != 0.0;
     case json::T_STRING: {
       const std::wstring& s = v.get_chars();
       return s == L"1" || s == L"true";
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -180,8 +187,12 @@ void CheckRadio(const element& radio) {
 }  // namespace ctl
 
 namespace dom {
-void element::show_popup(const element& anchor) const { ctl::ShowPopup(anchor ? anchor : parent(), *this); }
-void element::hide_popup() const { ctl::HidePopupElement(*this); }
+void element::show_popup(const element& anchor) const {
+  ctl::ShowPopup(anchor ? anchor : parent(), *this);
+}
+void element::hide_popup() const {
+  ctl::HidePopupElement(*this);
+}
 }  // namespace dom
 
 namespace ev {
@@ -196,7 +207,8 @@ void InitControls(dom::Node* root) {
     if (e.has_attribute(L"readonly")) on |= STATE_READONLY;
     const std::wstring tag = e.tag();
     if (tag == L"option" && e.has_attribute(L"selected")) on |= STATE_CHECKED | STATE_CURRENT;
-    if (tag == L"option" && e.find_first(L":root > option")) on |= e.has_attribute(L"expanded") ? STATE_EXPANDED : STATE_COLLAPSED;
+    if (tag == L"option" && e.find_first(L":root > option"))
+      on |= e.has_attribute(L"expanded") ? STATE_EXPANDED : STATE_COLLAPSED;
     if ((tag == L"input" || tag == L"widget") && e.has_attribute(L"checked")) on |= STATE_CHECKED;
     if (tag == L"a" && e.has_attribute(L"href")) on |= STATE_LINK;
     if (on) e.set_state(on);
@@ -239,7 +251,8 @@ static json::value BuiltinValue(const element& e) {
   }
   switch (t) {
     case CTL_CHECKBOX:
-    case CTL_RADIO: return json::value(e.get_state(STATE_CHECKED));
+    case CTL_RADIO:
+      return json::value(e.get_state(STATE_CHECKED));
     case CTL_BUTTON: {
       const wchar_t* v = e.get_attribute(L"value");
       return v ? json::value(std::wstring(v)) : json::value();
@@ -275,7 +288,8 @@ static json::value BuiltinValue(const element& e) {
       return json::value::from_string(v);
     }
     case CTL_PROGRESS:
-    case CTL_SLIDER: return json::value(e.get_attribute_int(L"value", 0));
+    case CTL_SLIDER:
+      return json::value(e.get_attribute_int(L"value", 0));
     default:
       if (e.tag() == L"input") return json::value(e.get_attribute(L"value", L""));  // hidden inputs
       return json::value(e.text());
@@ -288,7 +302,8 @@ static void BuiltinSet(const element& e, const json::value& v) {
   if (ctl::IsTextControl(t)) return ctl::SetEditText(e, text);
   switch (t) {
     case CTL_CHECKBOX:
-      e.set_state(ctl::Truthy(v) ? unsigned(STATE_CHECKED) : 0u, ctl::Truthy(v) ? 0u : unsigned(STATE_CHECKED));
+      e.set_state(ctl::Truthy(v) ? unsigned(STATE_CHECKED) : 0u,
+                  ctl::Truthy(v) ? 0u : unsigned(STATE_CHECKED));
       return;
     case CTL_RADIO:
       if (ctl::Truthy(v))
@@ -296,7 +311,9 @@ static void BuiltinSet(const element& e, const json::value& v) {
       else
         e.set_state(0, STATE_CHECKED);
       return;
-    case CTL_BUTTON: e.set_attribute(L"value", text); return;
+    case CTL_BUTTON:
+      e.set_attribute(L"value", text);
+      return;
     case CTL_SELECT_SINGLE:
     case CTL_SELECT_MULTIPLE:
     case CTL_DD_SELECT:
@@ -424,13 +441,16 @@ int MinWidthOf(const element& root) {
     const auto& cs = css::Computed(e.node());
     for (const wchar_t* p : {L"min-width", L"width"}) {
       auto it = cs.props.find(p);
-      if (it != cs.props.end() && it->second.find(L"px") != std::wstring::npos) best = std::max(best, Px(it->second, 0));
+      if (it != cs.props.end() && it->second.find(L"px") != std::wstring::npos)
+        best = std::max(best, Px(it->second, 0));
     }
   }
   return best;
 }
 
-int ContentHeight(const element& root) { return ChildrenHeight(root, 0); }
+int ContentHeight(const element& root) {
+  return ChildrenHeight(root, 0);
+}
 
 Rect element::get_location() const {
   Rect r;
@@ -470,7 +490,24 @@ void element::clear_location() const {
 
 }  // namespace dom
 
-int Document::GetMinWidth() const { return dom::MinWidthOf(root()); }
+dom::element Document::ElementAt(int x, int y) const {
+  dom::element at = root();
+  Point pt{x, y};
+  for (int depth = 0; depth < 512; ++depth) {
+    dom::element next;
+    for (unsigned i = 0; i < at.children_count(); ++i) {
+      dom::element c = at.child(i);
+      if (c.is_visible() && c.get_location().contains(pt)) next = c;  // the last one drawn wins
+    }
+    if (!next) break;
+    at = next;
+  }
+  return at;
+}
+
+int Document::GetMinWidth() const {
+  return dom::MinWidthOf(root());
+}
 
 int Document::GetMinHeight(int width) const {
   // the block model does not wrap, so the width does not change the height

@@ -9,8 +9,8 @@ namespace htmlayout::ctl {
 
 using dom::element;
 
-bool IsTextControl(int type);  // controls whose value is typed text
-element ControlOf(const element& e);  // nearest ancestor-or-self that is a control
+bool IsTextControl(int type);                // controls whose value is typed text
+element ControlOf(const element& e);         // nearest ancestor-or-self that is a control
 element OptionOwner(const element& option);  // the select, drop-down or tree of an option
 std::vector<element> Options(const element& control);
 json::value OptionValue(const element& option);

@@ -14,7 +14,7 @@ struct RuleEntry {
   const Complex* sel = nullptr;
   std::shared_ptr<std::vector<Declaration>> decls;
   unsigned order = 0;
-  unsigned media = 3;  // 1 screen, 2 print
+  unsigned media = 3;       // 1 screen, 2 print
   bool structural = false;  // declares behavior or style-set
 };
 
@@ -27,7 +27,9 @@ namespace {
 
 using dom::Node;
 
-bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f'; }
+bool IsSpace(wchar_t c) {
+  return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f';
+}
 
 std::wstring_view Trim(std::wstring_view s) {
   while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
@@ -235,9 +237,9 @@ const StyleSheet& UserAgent() {
 }
 
 bool IsInherited(const std::wstring& p) {
-  static const wchar_t* list[] = {L"visibility", L"color",       L"font",      L"font-family", L"font-size",
-                                  L"font-weight", L"font-style", L"white-space", L"text-align", L"cursor",
-                                  L"direction",  L"line-height"};
+  static const wchar_t* list[] = {L"visibility", L"color",       L"font",       L"font-family",
+                                  L"font-size",  L"font-weight", L"font-style", L"white-space",
+                                  L"text-align", L"cursor",      L"direction",  L"line-height"};
   for (auto* x : list)
     if (p == x) return true;
   return false;
@@ -319,8 +321,8 @@ std::vector<Declaration> ParseDeclarations(std::wstring_view text) {
   return out;
 }
 
-std::shared_ptr<StyleSheet> ParseStyleSheet(std::wstring_view text, const Document* doc, const std::wstring& base,
-                                            int depth) {
+std::shared_ptr<StyleSheet> ParseStyleSheet(std::wstring_view text, const Document* doc,
+                                            const std::wstring& base, int depth) {
   auto sheet = std::make_shared<StyleSheet>();
   std::wstring clean = StripComments(text);
   SheetParser p{doc, base, depth, *sheet};
@@ -387,7 +389,8 @@ static void Compute(Node* n, ComputedStyle& cs, bool light) {
     auto add_sets = [&](const std::vector<std::shared_ptr<StyleSheet>>& sheets, unsigned origin) {
       for (unsigned k = 0; k < sheets.size(); ++k) {
         auto it = sheets[k]->sets.find(scope.name);
-        if (it != sheets[k]->sets.end()) Collect(it->second, origin, 0x800 + k, media, n, scope.owner, ap, light);
+        if (it != sheets[k]->sets.end())
+          Collect(it->second, origin, 0x800 + k, media, n, scope.owner, ap, light);
       }
     };
     add_sets(master, 1);
@@ -413,14 +416,13 @@ static void Compute(Node* n, ComputedStyle& cs, bool light) {
   cs.props.clear();
   for (auto& a : ap)
     if (a.d->name != L"behavior") cs.props[a.d->name] = a.d->value;
-  if (!scope.name.empty()) {
-    cs.props[L"\x01set"] = scope.name;
-    cs.props[L"\x01owner"] = std::to_wstring(reinterpret_cast<uintptr_t>(scope.owner));
-  }
+  cs.set_name = scope.name;
+  cs.set_owner = scope.owner;
   // inheritance
   const ComputedStyle* ps = n->parent ? &Computed(n->parent) : nullptr;
   for (auto it = cs.props.begin(); it != cs.props.end(); ++it)
-    if (it->second == L"inherit") it->second = ps ? ps->props.count(it->first) ? ps->props.at(it->first) : L"" : L"";
+    if (it->second == L"inherit")
+      it->second = ps ? ps->props.count(it->first) ? ps->props.at(it->first) : L"" : L"";
   if (ps)
     for (auto& [k, v] : ps->props)
       if (IsInherited(k) && !cs.props.count(k)) cs.props[k] = v;
@@ -435,47 +437,49 @@ static SetScope ScopeOf(const Node* n, bool light) {
     return s;
   }
   const ComputedStyle& cs = Computed(const_cast<Node*>(n));
-  auto it = cs.props.find(L"\x01set");
-  if (it == cs.props.end()) return s;
-  s.name = it->second;
-  s.owner = reinterpret_cast<const Node*>(std::stoull(cs.props.at(L"\x01owner")));
+  s.name = cs.set_name;
+  s.owner = cs.set_owner;
   return s;
 }
 
+// Cached results stay valid while neither the document nor the master sheet changed;
+// elements outside a document are computed afresh each time.
 const ComputedStyle& Computed(Node* n) {
-  unsigned gen = (n->doc ? n->doc->gen : 0) ^ (G().gen << 16);
+  unsigned gen = n->doc ? n->doc->gen : 0, master = G().gen;
   if (!n->style) n->style = std::make_unique<ComputedStyle>();
-  if (n->style->gen != gen || gen == 0) {
-    n->style->gen = gen;
-    Compute(n, *n->style, false);
+  ComputedStyle& cs = *n->style;
+  if (cs.gen != gen || cs.master_gen != master || gen == 0) {
+    cs.gen = gen;
+    cs.master_gen = master;
+    Compute(n, cs, false);
   }
-  return *n->style;
+  return cs;
 }
 
 const ComputedStyle& ComputedLight(Node* n) {
-  unsigned gen = (n->doc ? n->doc->gen : 0) ^ (G().gen << 16);
+  unsigned gen = n->doc ? n->doc->gen : 0, master = G().gen;
   if (!n->style) n->style = std::make_unique<ComputedStyle>();
-  if (n->style->gen == gen && gen != 0) {  // a fresh full cascade has the same answer
-    n->style->light_behaviors = n->style->behaviors;
-    n->style->light_gen = gen;
-    auto it = n->style->props.find(L"\x01set");
-    n->style->light_set = it == n->style->props.end() ? std::wstring() : it->second;
-    n->style->light_owner = nullptr;
-    if (it != n->style->props.end())
-      n->style->light_owner = reinterpret_cast<const Node*>(std::stoull(n->style->props.at(L"\x01owner")));
+  ComputedStyle& cs = *n->style;
+  bool fresh = cs.light_gen == gen && cs.light_master_gen == master && gen != 0;
+  if (!fresh && cs.gen == gen && cs.master_gen == master && gen != 0) {
+    // a fresh full cascade has the same answer
+    cs.light_behaviors = cs.behaviors;
+    cs.light_set = cs.set_name;
+    cs.light_owner = cs.set_owner;
+    fresh = true;
+  } else if (!fresh) {
+    Compute(n, cs, true);
   }
-  if (n->style->light_gen != gen || gen == 0) {
-    n->style->light_gen = gen;
-    Compute(n, *n->style, true);
-  }
-  return *n->style;
+  cs.light_gen = gen;
+  cs.light_master_gen = master;
+  return cs;
 }
 
 static std::wstring DefaultDisplay(const std::wstring& tag) {
-  static const wchar_t* blocks[] = {L"html",  L"body", L"div",    L"p",      L"ul",     L"ol",   L"li",
-                                    L"h1",    L"h2",   L"h3",     L"h4",     L"h5",     L"h6",   L"form",
-                                    L"pre",   L"table", L"hr",    L"header", L"footer", L"menu", L"popup",
-                                    L"frame", L"plaintext", L"textarea", L"fieldset", L"dl", L"blockquote"};
+  static const wchar_t* blocks[] = {
+      L"html",   L"body", L"div",   L"p",     L"ul",        L"ol",       L"li",       L"h1", L"h2",
+      L"h3",     L"h4",   L"h5",    L"h6",    L"form",      L"pre",      L"table",    L"hr", L"header",
+      L"footer", L"menu", L"popup", L"frame", L"plaintext", L"textarea", L"fieldset", L"dl", L"blockquote"};
   for (auto* b : blocks)
     if (tag == b) return L"block";
   if (tag == L"tr") return L"table-row";
@@ -514,7 +518,7 @@ void element::set_style_attribute(std::wstring_view name, const wchar_t* value) 
     }
   if (value) v.emplace_back(key, value);
   TouchStyle(n_->doc);
-  if (n_->doc) ++n_->doc->sheet_gen;
+  Dirty(n_);
 }
 
 std::vector<std::wstring> element::behaviors() const {
@@ -566,7 +570,9 @@ int element::get_ctl_type() const {
   };
   if (t == L"input") return by_type(type, CTL_EDIT);
   if (t == L"widget") return by_type(type, CTL_UNKNOWN);
-  if (t == L"select") return type.empty() ? (multiple ? CTL_SELECT_MULTIPLE : CTL_SELECT_SINGLE) : by_type(type, CTL_SELECT_SINGLE);
+  if (t == L"select")
+    return type.empty() ? (multiple ? CTL_SELECT_MULTIPLE : CTL_SELECT_SINGLE)
+                        : by_type(type, CTL_SELECT_SINGLE);
   if (t == L"textarea") return CTL_TEXTAREA;
   if (t == L"plaintext") return CTL_PLAINTEXT;
   if (t == L"button") return CTL_BUTTON;
@@ -580,7 +586,8 @@ int element::get_ctl_type() const {
     if (p.get_ctl_type() == CTL_DD_SELECT && p.has_attribute(L"editable")) return CTL_CAPTION;
   }
   // elements made into controls by their style: a standard style set or behavior
-  std::wstring set = get_style_attribute(L"style-set");
+  const auto& ls = css::ComputedLight(n_);
+  std::wstring set = ls.light_owner == n_ ? ls.light_set : std::wstring();
   if (set == L"std-edit") return CTL_EDIT;
   if (set == L"std-checkbox") return CTL_CHECKBOX;
   if (set == L"std-button") return CTL_BUTTON;
@@ -595,7 +602,9 @@ int element::get_ctl_type() const {
 
 }  // namespace dom
 
-unsigned css::MasterGeneration() { return css::G().gen; }
+unsigned css::MasterGeneration() {
+  return css::G().gen;
+}
 
 void AppendMasterCSS(std::string_view css_utf8) {
   auto sheet = css::ParseStyleSheet(qv::Utf8ToWide(css_utf8), nullptr, L"");

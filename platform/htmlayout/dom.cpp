@@ -34,6 +34,17 @@ void TouchStyle(DocumentImpl* doc) {
   if (doc) ++doc->gen;
 }
 
+void Dirty(Node* n) {
+  DocumentImpl* doc = n ? n->doc : nullptr;
+  if (!doc || doc->sync_all) return;
+  if (doc->dirty.size() >= 4096) {  // many changes: one walk over the page is cheaper
+    doc->sync_all = true;
+    doc->dirty.clear();
+    return;
+  }
+  doc->dirty.emplace_back(n);
+}
+
 Node* NewNode(DocumentImpl* doc, bool text, std::wstring_view tag_or_text) {
   Node* n = new Node;
   n->text_node = text;
@@ -125,7 +136,7 @@ bool IsPreformatted(const Node* n) {
 }
 
 static bool IsVoid(const std::wstring& t) {
-  static const wchar_t* v[] = {L"area", L"base", L"br",    L"col",   L"embed",  L"hr",    L"img",
+  static const wchar_t* v[] = {L"area",  L"base", L"br",   L"col",   L"embed",  L"hr",    L"img",
                                L"input", L"link", L"meta", L"param", L"source", L"track", L"wbr"};
   for (auto* x : v)
     if (t == x) return true;
@@ -135,16 +146,23 @@ static bool IsVoid(const std::wstring& t) {
 static void EscapeText(std::wstring& out, std::wstring_view s, bool attr) {
   for (wchar_t c : s) {
     switch (c) {
-      case L'&': out += L"&amp;"; break;
-      case L'<': out += L"&lt;"; break;
-      case L'>': out += L"&gt;"; break;
+      case L'&':
+        out += L"&amp;";
+        break;
+      case L'<':
+        out += L"&lt;";
+        break;
+      case L'>':
+        out += L"&gt;";
+        break;
       case L'"':
         if (attr) {
           out += L"&quot;";
           break;
         }
         [[fallthrough]];
-      default: out += c;
+      default:
+        out += c;
     }
   }
 }
@@ -184,9 +202,15 @@ std::wstring SerializeChildren(const Node* n) {
 
 // ---- element handle ----
 
-element::element(Node* n) : n_(n) { AddRef(n_); }
-element::element(const element& o) : n_(o.n_) { AddRef(n_); }
-element::element(element&& o) noexcept : n_(o.n_) { o.n_ = nullptr; }
+element::element(Node* n) : n_(n) {
+  AddRef(n_);
+}
+element::element(const element& o) : n_(o.n_) {
+  AddRef(n_);
+}
+element::element(element&& o) noexcept : n_(o.n_) {
+  o.n_ = nullptr;
+}
 element& element::operator=(const element& o) {
   if (n_ != o.n_) {
     AddRef(o.n_);
@@ -203,12 +227,20 @@ element& element::operator=(element&& o) noexcept {
   }
   return *this;
 }
-element::~element() { Release(n_); }
+element::~element() {
+  Release(n_);
+}
 
-Document* element::document() const { return n_ && n_->doc ? n_->doc->owner : nullptr; }
+Document* element::document() const {
+  return n_ && n_->doc ? n_->doc->owner : nullptr;
+}
 
-std::wstring element::tag() const { return n_ ? n_->tag : std::wstring(); }
-element element::parent() const { return n_ ? element(n_->parent) : element(); }
+std::wstring element::tag() const {
+  return n_ ? n_->tag : std::wstring();
+}
+element element::parent() const {
+  return n_ ? element(n_->parent) : element();
+}
 element element::root() const {
   if (!n_) return {};
   if (n_->doc && n_->doc->root) return element(n_->doc->root);
@@ -275,9 +307,13 @@ bool element::is_connected() const {
   return r == n_->doc->root;
 }
 
-unsigned element::uid() const { return n_ ? n_->uid : 0; }
+unsigned element::uid() const {
+  return n_ ? n_->uid : 0;
+}
 
-unsigned element::attribute_count() const { return n_ ? unsigned(n_->attrs.size()) : 0; }
+unsigned element::attribute_count() const {
+  return n_ ? unsigned(n_->attrs.size()) : 0;
+}
 std::wstring element::attribute_name(unsigned i) const {
   return n_ && i < n_->attrs.size() ? n_->attrs[i].first : std::wstring();
 }
@@ -297,7 +333,9 @@ std::wstring element::get_attribute(std::wstring_view name, std::wstring_view de
   return v ? std::wstring(v) : std::wstring(def);
 }
 
-bool element::has_attribute(std::wstring_view name) const { return get_attribute(name) != nullptr; }
+bool element::has_attribute(std::wstring_view name) const {
+  return get_attribute(name) != nullptr;
+}
 
 int element::get_attribute_int(std::wstring_view name, int def) const {
   const wchar_t* v = get_attribute(name);
@@ -323,11 +361,13 @@ void element::set_attribute(std::wstring_view name, std::wstring_view value) con
       if (a.second != value) {
         a.second.assign(value);
         Touch(n_->doc);
+        Dirty(n_);
       }
       return;
     }
   n_->attrs.emplace_back(LowerAscii(name), std::wstring(value));
   Touch(n_->doc);
+  Dirty(n_);
 }
 
 void element::remove_attribute(std::wstring_view name) const {
@@ -337,6 +377,7 @@ void element::remove_attribute(std::wstring_view name) const {
     if (EqualsNoCase(it->first, name)) {
       v.erase(it);
       Touch(n_->doc);
+      Dirty(n_);
       return;
     }
 }
@@ -345,9 +386,12 @@ void element::clear_attributes() const {
   if (!n_ || n_->attrs.empty()) return;
   n_->attrs.clear();
   Touch(n_->doc);
+  Dirty(n_);
 }
 
-unsigned element::get_state() const { return n_ ? n_->state : 0; }
+unsigned element::get_state() const {
+  return n_ ? n_->state : 0;
+}
 
 void element::set_state(unsigned on, unsigned off) const {
   if (!n_) return;
@@ -411,6 +455,7 @@ void element::set_html(std::wstring_view html) const {
   if (n_->doc) n_->doc->pending.clear();
   ev::InitControls(n_);
   Touch(n_->doc);
+  Dirty(n_);
 }
 
 element element::create(Document& doc, std::wstring_view tag, std::wstring_view text) {
@@ -451,9 +496,12 @@ void element::insert(const element& e, unsigned index) const {
   n_->kids.insert(n_->kids.begin() + pos, e.n_);
   AddRef(e.n_);
   Touch(n_->doc);
+  Dirty(e.n_);
 }
 
-void element::append(const element& e) const { insert(e, 0xFFFFFFFFu); }
+void element::append(const element& e) const {
+  insert(e, 0xFFFFFFFFu);
+}
 
 void element::detach() const {
   if (!n_ || !n_->parent) return;
@@ -479,9 +527,12 @@ void element::swap(const element& o) const {
   std::swap(*ia, *ib);
   std::swap(n_->parent, o.n_->parent);
   Touch(n_->doc);
+  Dirty(n_->parent);
+  Dirty(o.n_->parent);
 }
 
-void element::sort(unsigned start, unsigned end, const std::function<int(const element&, const element&)>& cmp) const {
+void element::sort(unsigned start, unsigned end,
+                   const std::function<int(const element&, const element&)>& cmp) const {
   if (!n_) return;
   std::vector<size_t> slots;
   std::vector<element> items;
@@ -498,6 +549,7 @@ void element::sort(unsigned start, unsigned end, const std::function<int(const e
                    [&](const element& x, const element& y) { return cmp(x, y) < 0; });
   for (size_t k = 0; k < slots.size(); ++k) n_->kids[slots[k]] = items[k].n_;
   Touch(n_->doc);
+  Dirty(n_);
 }
 
 void element::set_expando(const void* key, void* data, void (*fin)(void*)) const {
@@ -541,6 +593,7 @@ Document::~Document() {
   impl_->capture = dom::element();
   impl_->hover = dom::element();
   impl_->popups.clear();
+  impl_->dirty.clear();
   while (!impl_->window_handlers.empty()) DetachWindowEventHandler(impl_->window_handlers.back().h);
   for (auto& [uid, n] : impl_->nodes) n->doc = nullptr;
   impl_->nodes.clear();
@@ -571,13 +624,15 @@ void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
   auto pending = std::move(impl_->pending);
   impl_->pending.clear();
   for (auto& p : pending) impl_->sheets.push_back(css::ParseStyleSheet(p.text, this, p.base));
-  ++impl_->sheet_gen;
+  impl_->sync_all = true;
   dom::Touch(impl_.get());
   ev::InitControls(impl_->root);
   UpdateBehaviors();
 }
 
-dom::element Document::root() const { return dom::element(impl_->root); }
+dom::element Document::root() const {
+  return dom::element(impl_->root);
+}
 
 dom::element Document::GetElementByUID(unsigned uid) const {
   auto it = impl_->nodes.find(uid);
@@ -586,7 +641,9 @@ dom::element Document::GetElementByUID(unsigned uid) const {
   return e.is_connected() ? e : dom::element();
 }
 
-const std::wstring& Document::base_url() const { return impl_->base_url; }
+const std::wstring& Document::base_url() const {
+  return impl_->base_url;
+}
 
 std::wstring Document::ResolveUrl(std::wstring_view url) const {
   if (url.empty()) return {};
@@ -601,7 +658,8 @@ std::wstring Document::ResolveUrl(std::wstring_view url) const {
   }
   const std::wstring& b = impl_->base_url;
   size_t cut = b.find_last_of(L"/\\");
-  std::wstring dir = cut == std::wstring::npos ? (b.rfind(L"app:", 0) == 0 ? L"app:" : L"") : b.substr(0, cut + 1);
+  std::wstring dir =
+      cut == std::wstring::npos ? (b.rfind(L"app:", 0) == 0 ? L"app:" : L"") : b.substr(0, cut + 1);
   std::wstring rel(url);
   // fold leading "../" against the base folder
   while (rel.rfind(L"../", 0) == 0) {
@@ -614,7 +672,9 @@ std::wstring Document::ResolveUrl(std::wstring_view url) const {
   return dir + rel;
 }
 
-void Document::SetLoader(LoadCallback loader) { impl_->loader = std::move(loader); }
+void Document::SetLoader(LoadCallback loader) {
+  impl_->loader = std::move(loader);
+}
 
 bool Document::LoadResource(const std::wstring& url, std::string& bytes) const {
   if (!impl_->loader) return false;
@@ -627,17 +687,21 @@ bool Document::LoadResource(const std::wstring& url, std::string& bytes) const {
 
 void Document::AppendStyleSheet(std::string_view css_utf8, const std::wstring& base_url) {
   impl_->sheets.push_back(css::ParseStyleSheet(qv::Utf8ToWide(css_utf8), this, base_url));
-  ++impl_->sheet_gen;
+  impl_->sync_all = true;
   dom::TouchStyle(impl_.get());
 }
 
 void Document::SetMediaType(std::wstring_view media) {
   impl_->media = dom::LowerAscii(media);
-  ++impl_->sheet_gen;
+  impl_->sync_all = true;
   dom::TouchStyle(impl_.get());
 }
 
-const std::wstring& Document::media_type() const { return impl_->media; }
-unsigned Document::style_generation() const { return impl_->gen; }
+const std::wstring& Document::media_type() const {
+  return impl_->media;
+}
+unsigned Document::style_generation() const {
+  return impl_->gen;
+}
 
 }  // namespace htmlayout

@@ -46,34 +46,34 @@ enum ElementState : unsigned {
 // Control types of elements. The numbering is part of the engine's contract: record
 // binding maps 5/6, 3/17, 13/15 and 22/23/24 to its control kinds 1 to 4.
 enum CtlType : int {
-  CTL_NO = 0,             // not a control
-  CTL_UNKNOWN = 1,        // behaves as a control but of no known type
-  CTL_EDIT = 2,           // single-line text: input[type=text], edit, widget[type=edit]
-  CTL_SELECT_SINGLE = 3,  // list box: select, widget[type=select]
-  CTL_TEXTAREA = 4,       // textarea
-  CTL_CHECKBOX = 5,       // input[type=checkbox], chkbox, widget[type=checkbox]
-  CTL_RADIO = 6,          // input[type=radio], widget[type=radio]
-  CTL_BUTTON = 7,         // button, input[type=button|submit|reset], btn
-  CTL_PASSWORD = 8,       // input[type=password]
-  CTL_PLAINTEXT = 9,      // plaintext (multi-line editor)
-  CTL_RICHTEXT = 10,      // richtext / htmlarea
-  CTL_PROGRESS = 11,      // widget[type=progress], progress
-  CTL_SLIDER = 12,        // input[type=hslider|vslider]
-  CTL_DATE = 13,          // input[type=date], widget[type=date]
-  CTL_CALENDAR = 14,      // widget[type=calendar]
-  CTL_TIME = 15,          // input[type=time], widget[type=time]
-  CTL_SCROLLBAR = 16,     // scrollbar
-  CTL_DD_SELECT = 17,     // drop-down select: widget[type=select-dropdown], select[type=select-dropdown]
+  CTL_NO = 0,                // not a control
+  CTL_UNKNOWN = 1,           // behaves as a control but of no known type
+  CTL_EDIT = 2,              // single-line text: input[type=text], edit, widget[type=edit]
+  CTL_SELECT_SINGLE = 3,     // list box: select, widget[type=select]
+  CTL_TEXTAREA = 4,          // textarea
+  CTL_CHECKBOX = 5,          // input[type=checkbox], chkbox, widget[type=checkbox]
+  CTL_RADIO = 6,             // input[type=radio], widget[type=radio]
+  CTL_BUTTON = 7,            // button, input[type=button|submit|reset], btn
+  CTL_PASSWORD = 8,          // input[type=password]
+  CTL_PLAINTEXT = 9,         // plaintext (multi-line editor)
+  CTL_RICHTEXT = 10,         // richtext / htmlarea
+  CTL_PROGRESS = 11,         // widget[type=progress], progress
+  CTL_SLIDER = 12,           // input[type=hslider|vslider]
+  CTL_DATE = 13,             // input[type=date], widget[type=date]
+  CTL_CALENDAR = 14,         // widget[type=calendar]
+  CTL_TIME = 15,             // input[type=time], widget[type=time]
+  CTL_SCROLLBAR = 16,        // scrollbar
+  CTL_DD_SELECT = 17,        // drop-down select: widget[type=select-dropdown], select[type=select-dropdown]
   CTL_SELECT_MULTIPLE = 18,  // select[multiple], widget[type=select][multiple]
-  CTL_HYPERLINK = 19,     // a[href]
-  CTL_FRAME = 20,         // frame / iframe
-  CTL_MENU = 21,          // menu, popup menus
-  CTL_NUMERIC = 22,       // input[type=number], widget[type=number]
-  CTL_DECIMAL = 23,       // input[type=decimal], widget[type=decimal]
-  CTL_CURRENCY = 24,      // input[type=currency], widget[type=currency]
-  CTL_TREE = 25,          // widget[type=tree]
-  CTL_CAPTION = 26,       // caption of an editable drop-down select
-  CTL_IMAGE = 27,         // img
+  CTL_HYPERLINK = 19,        // a[href]
+  CTL_FRAME = 20,            // frame / iframe
+  CTL_MENU = 21,             // menu, popup menus
+  CTL_NUMERIC = 22,          // input[type=number], widget[type=number]
+  CTL_DECIMAL = 23,          // input[type=decimal], widget[type=decimal]
+  CTL_CURRENCY = 24,         // input[type=currency], widget[type=currency]
+  CTL_TREE = 25,             // widget[type=tree]
+  CTL_CAPTION = 26,          // caption of an editable drop-down select
+  CTL_IMAGE = 27,            // img
 };
 
 class Document;
@@ -83,7 +83,7 @@ namespace dom {
 struct Node;  // engine-internal
 
 class element {
-public:
+ public:
   element() = default;
   explicit element(Node* n);
   element(const element& o);
@@ -109,7 +109,7 @@ public:
   element next_sibling() const;
   element prev_sibling() const;
   bool is_inside(const element& ancestor) const;  // ancestor-or-self
-  bool is_connected() const;                       // attached to its document's root
+  bool is_connected() const;                      // attached to its document's root
   unsigned uid() const;
 
   // Attributes, in source order. Names are case-insensitive.
@@ -131,7 +131,7 @@ public:
   std::wstring get_style_attribute(std::wstring_view name) const;
   void set_style_attribute(std::wstring_view name, const wchar_t* value) const;  // null clears
   std::vector<std::wstring> behaviors() const;  // the cascaded `behavior` list
-  bool is_visible() const;  // display and visibility of itself and every ancestor
+  bool is_visible() const;                      // display and visibility of itself and every ancestor
   int get_ctl_type() const;
 
   // State bits.
@@ -147,14 +147,15 @@ public:
 
   // Creation and structure changes.
   static element create(Document& doc, std::wstring_view tag, std::wstring_view text = {});
-  element clone() const;  // deep; fresh UIDs, no expandos
+  element clone() const;                                // deep; fresh UIDs, no expandos
   void insert(const element& e, unsigned index) const;  // moves e when it has a parent
   void append(const element& e) const;
-  void detach() const;   // leaves the tree; the node lives on while handles exist
-  void destroy() const;  // detach and drop handlers/expandos
+  void detach() const;                    // leaves the tree; the node lives on while handles exist
+  void destroy() const;                   // detach and drop handlers/expandos
   void swap(const element& other) const;  // exchange places in the tree
   // Sorts element children [start, end) with cmp returning <0, 0, >0 (stable).
-  void sort(unsigned start, unsigned end, const std::function<int(const element&, const element&)>& cmp) const;
+  void sort(unsigned start, unsigned end,
+            const std::function<int(const element&, const element&)>& cmp) const;
   void clear_children() const;
 
   // Expandos: per-element data with an optional finalizer run when the node dies or
@@ -210,7 +211,7 @@ public:
   void update(bool render_now = false) const {}
   void scroll_to_view() const {}
 
-private:
+ private:
   Node* n_ = nullptr;
 };
 
@@ -229,7 +230,7 @@ using LoadCallback = std::function<bool(const std::wstring& url, std::string& by
 struct DocumentImpl;
 
 class Document {
-public:
+ public:
   explicit Document(LoadCallback loader = {});
   ~Document();
   Document(const Document&) = delete;
@@ -279,11 +280,13 @@ public:
   // when it enters the page, so the window can create the control.
   void SetCreateControlCallback(std::function<void(const dom::element&)> cb);
   dom::element capture() const;
-  void SetCapture(const dom::element& e);
+  void SetCapture(const dom::element& e);  // mouse events go to it until released (null)
+  // The innermost visible element at a point of the block model (the root when none).
+  dom::element ElementAt(int x, int y) const;
 
   DocumentImpl* impl() const { return impl_.get(); }
 
-private:
+ private:
   std::unique_ptr<DocumentImpl> impl_;
 };
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <unordered_set>
 
 #include "platform/htmlayout/css_gen.h"
 #include "platform/htmlayout/impl.h"
@@ -20,15 +21,25 @@ bool event_handler::handle(element he, unsigned group, void* prm) {
         detached(he);
       return true;
     }
-    case HANDLE_MOUSE: return handle_mouse(he, *static_cast<MOUSE_PARAMS*>(prm));
-    case HANDLE_KEY: return handle_key(he, *static_cast<KEY_PARAMS*>(prm));
-    case HANDLE_FOCUS: return handle_focus(he, *static_cast<FOCUS_PARAMS*>(prm));
-    case HANDLE_SCROLL: return handle_scroll(he, *static_cast<SCROLL_PARAMS*>(prm));
-    case HANDLE_TIMER: return handle_timer(he, *static_cast<TIMER_PARAMS*>(prm));
-    case HANDLE_SIZE: handle_size(he); return false;
-    case HANDLE_BEHAVIOR_EVENT: return handle_event(he, *static_cast<BEHAVIOR_EVENT_PARAMS*>(prm));
-    case HANDLE_METHOD_CALL: return handle_method_call(he, *static_cast<METHOD_PARAMS*>(prm));
-    case HANDLE_EXCHANGE: return handle_exchange(he, *static_cast<EXCHANGE_PARAMS*>(prm));
+    case HANDLE_MOUSE:
+      return handle_mouse(he, *static_cast<MOUSE_PARAMS*>(prm));
+    case HANDLE_KEY:
+      return handle_key(he, *static_cast<KEY_PARAMS*>(prm));
+    case HANDLE_FOCUS:
+      return handle_focus(he, *static_cast<FOCUS_PARAMS*>(prm));
+    case HANDLE_SCROLL:
+      return handle_scroll(he, *static_cast<SCROLL_PARAMS*>(prm));
+    case HANDLE_TIMER:
+      return handle_timer(he, *static_cast<TIMER_PARAMS*>(prm));
+    case HANDLE_SIZE:
+      handle_size(he);
+      return false;
+    case HANDLE_BEHAVIOR_EVENT:
+      return handle_event(he, *static_cast<BEHAVIOR_EVENT_PARAMS*>(prm));
+    case HANDLE_METHOD_CALL:
+      return handle_method_call(he, *static_cast<METHOD_PARAMS*>(prm));
+    case HANDLE_EXCHANGE:
+      return handle_exchange(he, *static_cast<EXCHANGE_PARAMS*>(prm));
   }
   return false;
 }
@@ -66,13 +77,13 @@ behavior* behavior::find(std::string_view name) {
 
 namespace {
 class EventFunction : public event_handler {
-public:
+ public:
   EventFunction(unsigned code, std::function<bool(element, BEHAVIOR_EVENT_PARAMS&)> fn)
       : event_handler(HANDLE_BEHAVIOR_EVENT), code_(code), fn_(std::move(fn)) {}
   bool handle_event(element he, BEHAVIOR_EVENT_PARAMS& p) override { return p.cmd == code_ && fn_(he, p); }
   void detached(element) override { delete this; }
 
-private:
+ private:
   unsigned code_;
   std::function<bool(element, BEHAVIOR_EVENT_PARAMS&)> fn_;
 };
@@ -186,7 +197,9 @@ void element::detach_event_handler(event_handler* h) const {
     }
 }
 
-bool element::send_event(unsigned cmd, uintptr_t reason) const { return send_event(cmd, reason, element()); }
+bool element::send_event(unsigned cmd, uintptr_t reason) const {
+  return send_event(cmd, reason, element());
+}
 
 bool element::send_event(unsigned cmd, uintptr_t reason, const element& source) const {
   BEHAVIOR_EVENT_PARAMS p;
@@ -204,7 +217,9 @@ bool element::send_event(BEHAVIOR_EVENT_PARAMS& p) const {
   return ev::Route(n_, HANDLE_BEHAVIOR_EVENT, &p.cmd, &p);
 }
 
-void element::post_event(unsigned cmd, uintptr_t reason) const { post_event(cmd, reason, element()); }
+void element::post_event(unsigned cmd, uintptr_t reason) const {
+  post_event(cmd, reason, element());
+}
 
 void element::post_event(unsigned cmd, uintptr_t reason, const element& source) const {
   BEHAVIOR_EVENT_PARAMS p;
@@ -253,7 +268,8 @@ void element::start_timer(unsigned ms, uintptr_t id) const {
 void element::stop_timer(uintptr_t id) const {
   if (!n_ || !n_->doc) return;
   auto& t = n_->doc->timers;
-  t.erase(std::remove_if(t.begin(), t.end(), [&](auto& x) { return x.e.node() == n_ && x.id == id; }), t.end());
+  t.erase(std::remove_if(t.begin(), t.end(), [&](auto& x) { return x.e.node() == n_ && x.id == id; }),
+          t.end());
 }
 
 void element::set_focus() const {
@@ -264,9 +280,15 @@ void element::set_focus() const {
 
 // ---- document side ----
 
-element Document::focus() const { return impl_->focus; }
-element Document::capture() const { return impl_->capture; }
-void Document::SetCapture(const element& e) { impl_->capture = e; }
+element Document::focus() const {
+  return impl_->focus;
+}
+element Document::capture() const {
+  return impl_->capture;
+}
+void Document::SetCapture(const element& e) {
+  impl_->capture = e;
+}
 
 void Document::SetFocus(const element& e, bool by_mouse) {
   element old = impl_->focus;
@@ -329,9 +351,13 @@ int Document::DoPostedEvents() {
   return ran;
 }
 
-bool Document::HasPostedEvents() const { return !impl_->posted.empty(); }
+bool Document::HasPostedEvents() const {
+  return !impl_->posted.empty();
+}
 
-void Document::SetClock(ClockFn clock) { impl_->clock = std::move(clock); }
+void Document::SetClock(ClockFn clock) {
+  impl_->clock = std::move(clock);
+}
 
 uint64_t Document::Now() const {
   if (impl_->clock) return impl_->clock();
@@ -394,7 +420,7 @@ void Document::SetBehaviorResolver(BehaviorResolver resolver) {
     }
   }
   impl_->resolver = std::move(resolver);
-  impl_->behaviors_key = 0;
+  impl_->sync_all = true;
 }
 
 void Document::SetViewSize(int width, int height) {
@@ -406,18 +432,29 @@ void Document::SetViewSize(int width, int height) {
 
 void Document::UpdateBehaviors() {
   DocumentImpl* d = impl_.get();
-  unsigned long long key = (static_cast<unsigned long long>(d->tree_gen) << 32) ^
-                           (static_cast<unsigned long long>(d->sheet_gen) << 16) ^ css::MasterGeneration();
-  if (d->syncing || key == d->behaviors_key) return;
+  if (d->syncing) return;
+  if (d->synced_master_gen != css::MasterGeneration()) d->sync_all = true;
+  if (!d->sync_all && d->dirty.empty()) return;
   d->syncing = true;
-  d->behaviors_key = key;
-  // every element of the tree, parents first
+  d->synced_master_gen = css::MasterGeneration();
+  std::vector<Node*> starts;
+  if (d->sync_all) {
+    if (d->root) starts.push_back(d->root);
+  } else {
+    for (auto& e : d->dirty)
+      if (e.is_connected()) starts.push_back(e.node());
+  }
+  d->sync_all = false;
+  d->dirty.clear();
+  // the elements of those subtrees, parents first, each once
   std::vector<element> all;
-  if (d->root) {
-    std::vector<Node*> st{d->root};
+  std::unordered_set<Node*> seen;
+  for (Node* s0 : starts) {
+    std::vector<Node*> st{s0};
     while (!st.empty()) {
       Node* n = st.back();
       st.pop_back();
+      if (!seen.insert(n).second) continue;
       all.emplace_back(n);
       for (size_t k = n->kids.size(); k-- > 0;)
         if (!n->kids[k]->text_node) st.push_back(n->kids[k]);

@@ -194,7 +194,7 @@ struct EXCHANGE_PARAMS {
 };
 
 class event_handler {
-public:
+ public:
   explicit event_handler(unsigned subscription = HANDLE_ALL) : subscribed_to(subscription) {}
   virtual ~event_handler() = default;
 
@@ -222,14 +222,14 @@ public:
 // every element, unless attach_to is overridden to make one handler per element; such
 // handlers are deleted by the engine after their detach notice.
 class behavior : public event_handler {
-public:
+ public:
   behavior(unsigned subscription, const char* name);
   ~behavior() override;
   const char* name() const { return name_; }
   virtual event_handler* attach_to(dom::element he) { return this; }
   static behavior* find(std::string_view name);  // the latest registration wins
 
-private:
+ private:
   const char* name_;
 };
 
@@ -245,7 +245,7 @@ using BehaviorResolver = std::function<event_handler*(const std::string& name, d
 // The printed form of pages: a document laid out for print media and rendered page by
 // page. RecordingPrintDocument keeps every call for tests.
 class PrintDocument {
-public:
+ public:
   virtual ~PrintDocument() = default;
   virtual void SetLoader(LoadCallback loader) = 0;
   virtual void SetMediaType(std::wstring_view media) = 0;
@@ -259,7 +259,7 @@ public:
 };
 
 class RecordingPrintDocument : public PrintDocument {
-public:
+ public:
   RecordingPrintDocument();
   ~RecordingPrintDocument() override;
   void SetLoader(LoadCallback loader) override;
@@ -272,7 +272,7 @@ public:
   // Text of the visible content of a page as rendered (for assertions).
   const std::vector<std::wstring>& rendered() const { return rendered_; }
 
-private:
+ private:
   std::unique_ptr<Document> doc_;
   std::vector<std::string> calls_;
   std::vector<std::wstring> rendered_;

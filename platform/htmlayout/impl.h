@@ -20,16 +20,18 @@ struct Declaration {
   bool important = false;
 };
 std::vector<Declaration> ParseDeclarations(std::wstring_view text);
-std::shared_ptr<StyleSheet> ParseStyleSheet(std::wstring_view text, const Document* doc, const std::wstring& base,
-                                            int depth = 0);
+std::shared_ptr<StyleSheet> ParseStyleSheet(std::wstring_view text, const Document* doc,
+                                            const std::wstring& base, int depth = 0);
 struct ComputedStyle {
-  unsigned gen = 0;
+  unsigned gen = 0, master_gen = 0;
+  std::wstring set_name;                 // style set in force
+  const dom::Node* set_owner = nullptr;  // the element that owns it
   std::map<std::wstring, std::wstring> props;
   std::vector<std::wstring> behaviors;
   std::wstring inline_src;  // style attribute text the cached inline declarations came from
   std::vector<Declaration> inline_decls;
   // what decides behaviors only (cheaper; used to attach behaviors)
-  unsigned light_gen = 0;
+  unsigned light_gen = 0, light_master_gen = 0;
   std::vector<std::wstring> light_behaviors;
   std::wstring light_set;
   const dom::Node* light_owner = nullptr;
@@ -77,8 +79,9 @@ void Release(Node* n);
 Node* NewNode(DocumentImpl* doc, bool text, std::wstring_view tag_or_text);
 void AppendChild(Node* parent, Node* child);  // child must be free
 void RemoveChild(Node* child);                // keeps the node alive only through refs
-void Touch(DocumentImpl* doc);       // a change of the tree or of attributes
-void TouchStyle(DocumentImpl* doc);  // a change of states or styles only
+void Touch(DocumentImpl* doc);                // a change of the tree or of attributes
+void TouchStyle(DocumentImpl* doc);           // a change of states or styles only
+void Dirty(Node* n);                          // its subtree may need other behaviors
 std::wstring SerializeChildren(const Node* n);
 bool IsPreformatted(const Node* n);
 std::wstring_view AttrOf(const Node* n, std::wstring_view name, bool* found);
@@ -103,17 +106,20 @@ struct DocumentImpl {
   LoadCallback loader;
   std::wstring base_url;
   std::wstring media = L"screen";
-  unsigned gen = 1;       // any change that may affect styles
-  unsigned tree_gen = 1;  // changes of the tree or of attributes
-  unsigned ids_gen = 0;   // tree_gen the id index was built for
+  unsigned gen = 1;           // any change that may affect styles
+  unsigned tree_gen = 1;      // changes of the tree or of attributes
+  unsigned ids_want_gen = 0;  // tree_gen of the last id lookup (index built on the second)
+  unsigned ids_gen = 0;       // tree_gen the id index was built for
   std::unordered_map<std::wstring, std::vector<dom::Node*>> ids;  // in document order
   unsigned next_uid = 1;
-  std::unordered_map<unsigned, dom::Node*> nodes;  // every live node of this document
+  std::unordered_map<unsigned, dom::Node*> nodes;        // every live node of this document
   std::vector<std::shared_ptr<css::StyleSheet>> sheets;  // page sheets then appended ones
-  std::vector<PendingSheet> pending;                    // collected by the parser
+  std::vector<PendingSheet> pending;                     // collected by the parser
 
-  unsigned sheet_gen = 1;       // style sources changed (sheets, media, code styles)
-  unsigned long long behaviors_key = 0;  // tree_gen/sheet_gen the behaviors were synced for
+  // behaviors to bring up to date: everything, or the subtrees of changed elements
+  bool sync_all = true;
+  std::vector<dom::element> dirty;
+  unsigned synced_master_gen = 0;
   bool syncing = false;
   dom::element focus, capture, hover;
   std::vector<dom::HandlerSlot> window_handlers;

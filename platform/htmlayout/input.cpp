@@ -76,7 +76,8 @@ void DefaultClick(const element& target) {
     if (option.get_state(STATE_DISABLED)) return;
     int t = owner.get_ctl_type();
     if (t == CTL_TREE) {
-      for (auto& o : ctl::Options(owner)) o.set_state(o == option ? unsigned(STATE_CURRENT) : 0u, o == option ? 0u : unsigned(STATE_CURRENT));
+      for (auto& o : ctl::Options(owner))
+        o.set_state(o == option ? unsigned(STATE_CURRENT) : 0u, o == option ? 0u : unsigned(STATE_CURRENT));
       if (option.find_first(L":root > option")) {
         bool open = option.get_state(STATE_EXPANDED);
         option.set_state(open ? STATE_COLLAPSED : STATE_EXPANDED, open ? STATE_EXPANDED : STATE_COLLAPSED);
@@ -107,21 +108,28 @@ void DefaultClick(const element& target) {
       }
       Changed(c, BUTTON_CLICK);
       return;
-    case CTL_BUTTON: Changed(c, BUTTON_CLICK); return;
-    case CTL_HYPERLINK: Changed(c, HYPERLINK_CLICK); return;
-    case CTL_CAPTION: return;  // typing place of an editable drop-down
+    case CTL_BUTTON:
+      Changed(c, BUTTON_CLICK);
+      return;
+    case CTL_HYPERLINK:
+      Changed(c, HYPERLINK_CLICK);
+      return;
+    case CTL_CAPTION:
+      return;  // typing place of an editable drop-down
     case CTL_DD_SELECT:
       if (ctl::PopupShown(c))
         ctl::HidePopup(c);
       else
         ctl::ShowPopup(c, ctl::PopupOf(c));
       return;
-    default: return;
+    default:
+      return;
   }
 }
 
 bool Editable(const element& c) {
-  return c && ctl::IsTextControl(c.get_ctl_type()) && !c.get_state(STATE_READONLY) && !c.get_state(STATE_DISABLED);
+  return c && ctl::IsTextControl(c.get_ctl_type()) && !c.get_state(STATE_READONLY) &&
+         !c.get_state(STATE_DISABLED);
 }
 
 // The control that receives typed text: the focus itself, or the caption of an
@@ -147,8 +155,7 @@ void DefaultKey(Document& doc, const element& focus, unsigned code, unsigned alt
     for (auto& popup : doc.root().select_all(L":popup")) ctl::HidePopupElement(popup);
   } else if (code == VK_SPACE && (t == CTL_CHECKBOX || t == CTL_RADIO || t == CTL_BUTTON)) {
     DefaultClick(focus);
-  } else if ((code == VK_UP || code == VK_DOWN) &&
-             (t == CTL_SELECT_SINGLE || t == CTL_DD_SELECT)) {
+  } else if ((code == VK_UP || code == VK_DOWN) && (t == CTL_SELECT_SINGLE || t == CTL_DD_SELECT)) {
     auto opts = ctl::Options(focus);
     int cur = -1;
     for (size_t i = 0; i < opts.size(); ++i)
@@ -279,9 +286,12 @@ bool TypeText(const element& e, std::wstring_view text) {
   doc->SetFocus(e);
   for (wchar_t ch : text) {
     unsigned code = 0;
-    if (ch >= L'a' && ch <= L'z') code = ch - 32;
-    else if ((ch >= L'A' && ch <= L'Z') || (ch >= L'0' && ch <= L'9') || ch == L' ') code = ch;
-    else if (ch == L'\n') code = VK_RETURN;
+    if (ch >= L'a' && ch <= L'z')
+      code = ch - 32;
+    else if ((ch >= L'A' && ch <= L'Z') || (ch >= L'0' && ch <= L'9') || ch == L' ')
+      code = ch;
+    else if (ch == L'\n')
+      code = VK_RETURN;
     Key(*doc, code, (ch >= L'A' && ch <= L'Z') ? unsigned(SHIFT_KEY_PRESSED) : 0u, ch);
   }
   return true;
@@ -315,18 +325,20 @@ bool Drag(const element& e, int dx, int dy, int steps) {
   Point start = e.get_location().center();
   CloseForeignPopups(e);
   Mouse(e, MOUSE_DOWN, MAIN_MOUSE_BUTTON, 0, start);
-  doc->SetCapture(e);
+  // moves go to the element that captured the mouse, else to the one under the pointer
+  auto receiver = [&](Point at) {
+    element c = doc->capture();
+    if (c && c.is_connected()) return c;
+    return doc->ElementAt(at.x, at.y);
+  };
   if (steps < 1) steps = 1;
   Point at = start;
   for (int i = 1; i <= steps; ++i) {
     at = {start.x + dx * i / steps, start.y + dy * i / steps};
-    element to = doc->capture() ? doc->capture() : e;
-    if (!to.is_connected()) break;
-    Mouse(to, MOUSE_MOVE, MAIN_MOUSE_BUTTON, 0, at);
+    Mouse(receiver(at), MOUSE_MOVE, MAIN_MOUSE_BUTTON, 0, at);
   }
-  element to = doc->capture() ? doc->capture() : e;
+  Mouse(receiver(at), MOUSE_UP, 0, 0, at);
   doc->SetCapture(element());
-  if (to.is_connected()) Mouse(to, MOUSE_UP, MAIN_MOUSE_BUTTON, 0, at);
   return true;
 }
 

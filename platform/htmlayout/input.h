@@ -27,6 +27,8 @@ bool ChooseOption(const dom::element& control, const json::value& value);
 // Clicks a check box or radio button when its state differs.
 bool Check(const dom::element& e, bool on);
 // Presses the main button on the element, moves by (dx, dy) in `steps` moves, releases.
+// Moves and the release go to the element holding the mouse capture (Document::SetCapture),
+// else to the element under the pointer.
 bool Drag(const dom::element& e, int dx, int dy, int steps = 4);
 // Pastes text into the element (focused first): an exchange event X_PASTE with the
 // text; unhandled, a text control appends it and raises EDIT_VALUE_CHANGED.

@@ -13,7 +13,9 @@ using dom::Node;
 constexpr size_t kMaxDepth = 512;
 constexpr int kMaxIncludeDepth = 8;
 
-bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f'; }
+bool IsSpace(wchar_t c) {
+  return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f';
+}
 bool IsNameChar(wchar_t c) {
   return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-' ||
          c == L'_' || c == L':' || c == L'.';
@@ -26,25 +28,27 @@ bool In(const std::wstring& t, std::initializer_list<const wchar_t*> set) {
 }
 
 bool IsVoidTag(const std::wstring& t) {
-  return In(t, {L"area", L"base", L"br", L"col", L"embed", L"hr", L"img", L"input", L"link", L"meta", L"param",
-                L"source", L"track", L"wbr", L"include"});
+  return In(t, {L"area", L"base", L"br", L"col", L"embed", L"hr", L"img", L"input", L"link", L"meta",
+                L"param", L"source", L"track", L"wbr", L"include"});
 }
 
-bool IsRawTag(const std::wstring& t) { return In(t, {L"script", L"style", L"textarea", L"title", L"xmp"}); }
+bool IsRawTag(const std::wstring& t) {
+  return In(t, {L"script", L"style", L"textarea", L"title", L"xmp"});
+}
 
 struct NamedEntity {
   const wchar_t* name;
   wchar_t ch;
 };
 const NamedEntity kEntities[] = {
-    {L"amp", L'&'},       {L"lt", L'<'},        {L"gt", L'>'},        {L"quot", L'"'},      {L"apos", L'\''},
-    {L"nbsp", 0xA0},      {L"copy", 0xA9},      {L"reg", 0xAE},       {L"times", 0xD7},     {L"divide", 0xF7},
-    {L"hellip", 0x2026},  {L"mdash", 0x2014},   {L"ndash", 0x2013},   {L"laquo", 0xAB},     {L"raquo", 0xBB},
-    {L"middot", 0xB7},    {L"yen", 0xA5},       {L"deg", 0xB0},       {L"plusmn", 0xB1},    {L"trade", 0x2122},
-    {L"larr", 0x2190},    {L"rarr", 0x2192},    {L"uarr", 0x2191},    {L"darr", 0x2193},    {L"bull", 0x2022},
-    {L"lsquo", 0x2018},   {L"rsquo", 0x2019},   {L"ldquo", 0x201C},   {L"rdquo", 0x201D},   {L"ensp", 0x2002},
-    {L"emsp", 0x2003},    {L"thinsp", 0x2009},  {L"sect", 0xA7},      {L"para", 0xB6},      {L"cent", 0xA2},
-    {L"pound", 0xA3},     {L"euro", 0x20AC},    {L"frac12", 0xBD},    {L"shy", 0xAD},
+    {L"amp", L'&'},      {L"lt", L'<'},       {L"gt", L'>'},      {L"quot", L'"'},    {L"apos", L'\''},
+    {L"nbsp", 0xA0},     {L"copy", 0xA9},     {L"reg", 0xAE},     {L"times", 0xD7},   {L"divide", 0xF7},
+    {L"hellip", 0x2026}, {L"mdash", 0x2014},  {L"ndash", 0x2013}, {L"laquo", 0xAB},   {L"raquo", 0xBB},
+    {L"middot", 0xB7},   {L"yen", 0xA5},      {L"deg", 0xB0},     {L"plusmn", 0xB1},  {L"trade", 0x2122},
+    {L"larr", 0x2190},   {L"rarr", 0x2192},   {L"uarr", 0x2191},  {L"darr", 0x2193},  {L"bull", 0x2022},
+    {L"lsquo", 0x2018},  {L"rsquo", 0x2019},  {L"ldquo", 0x201C}, {L"rdquo", 0x201D}, {L"ensp", 0x2002},
+    {L"emsp", 0x2003},   {L"thinsp", 0x2009}, {L"sect", 0xA7},    {L"para", 0xB6},    {L"cent", 0xA2},
+    {L"pound", 0xA3},    {L"euro", 0x20AC},   {L"frac12", 0xBD},  {L"shy", 0xAD},
 };
 
 std::wstring DecodeEntities(std::wstring_view s) {
@@ -69,7 +73,7 @@ std::wstring DecodeEntities(std::wstring_view s) {
       bool hex = name.size() > 1 && (name[1] == L'x' || name[1] == L'X');
       for (size_t k = hex ? 2 : 1; k < name.size() && ok; ++k) {
         wchar_t c = name[k];
-        int d = (c >= L'0' && c <= L'9') ? c - L'0'
+        int d = (c >= L'0' && c <= L'9')        ? c - L'0'
                 : hex && c >= L'a' && c <= L'f' ? c - L'a' + 10
                 : hex && c >= L'A' && c <= L'F' ? c - L'A' + 10
                                                 : -1;
@@ -100,9 +104,8 @@ std::wstring DecodeEntities(std::wstring_view s) {
 }
 
 class Parser {
-public:
-  Parser(Node* base, std::wstring_view s, const Document* doc, int depth)
-      : s_(s), doc_(doc), depth_(depth) {
+ public:
+  Parser(Node* base, std::wstring_view s, const Document* doc, int depth) : s_(s), doc_(doc), depth_(depth) {
     stack_.push_back(base);
   }
 
@@ -137,7 +140,7 @@ public:
     Normalize(stack_.front(), dom::IsPreformatted(stack_.front()));
   }
 
-private:
+ private:
   Node* Cur() const { return stack_.back(); }
 
   static bool IsPreTag(const std::wstring& t) {
@@ -224,7 +227,8 @@ private:
       k = FindOpen({L"li"}, {L"ul", L"ol", L"menu", L"table", L"td", L"th", L"body", L"popup", L"widget"});
     else if (t == L"option" || t == L"optgroup") {
       if (!InTree())
-        k = FindOpen({L"option"}, {L"select", L"widget", L"optgroup", L"popup", L"menu", L"table", L"div", L"body"});
+        k = FindOpen({L"option"},
+                     {L"select", L"widget", L"optgroup", L"popup", L"menu", L"table", L"div", L"body"});
     } else if (t == L"td" || t == L"th")
       k = FindOpen({L"td", L"th"}, {L"tr", L"table"});
     else if (t == L"tr")
@@ -234,8 +238,8 @@ private:
     if (k) CloseTo(k);
     if (In(t, {L"p", L"div", L"table", L"ul", L"ol", L"dl", L"h1", L"h2", L"h3", L"h4", L"h5", L"h6", L"pre",
                L"form", L"blockquote", L"hr", L"fieldset", L"menu", L"widget"})) {
-      size_t p = FindOpen({L"p"}, {L"div", L"td", L"th", L"li", L"table", L"body", L"widget", L"popup", L"form",
-                                   L"ul", L"ol", L"button", L"caption"});
+      size_t p = FindOpen({L"p"}, {L"div", L"td", L"th", L"li", L"table", L"body", L"widget", L"popup",
+                                   L"form", L"ul", L"ol", L"button", L"caption"});
       if (p) CloseTo(p);
     }
   }
@@ -336,7 +340,8 @@ private:
     }
     if (e == std::wstring_view::npos) e = s_.size();
     std::wstring_view body = s_.substr(i_, e - i_);
-    std::wstring t = (n->tag == L"textarea" || n->tag == L"title") ? DecodeEntities(body) : std::wstring(body);
+    std::wstring t =
+        (n->tag == L"textarea" || n->tag == L"title") ? DecodeEntities(body) : std::wstring(body);
     if (n->tag == L"textarea" && !t.empty() && t[0] == L'\n') t.erase(0, 1);
     if (!t.empty()) dom::AppendChild(n, dom::NewNode(n->doc, true, t));
     i_ = e;

@@ -42,8 +42,8 @@ int RecordingPrintDocument::Measure(int page_width, int page_height, int device_
     if (!e.is_visible()) continue;
     Rect r = e.get_location();
     int page = (r.top + offset) / page_height;
-    if (e.get_style_attribute(L"page-break-before") == L"always" && r.top + offset > last_page * page_height &&
-        (r.top + offset) % page_height != 0) {
+    if (e.get_style_attribute(L"page-break-before") == L"always" &&
+        r.top + offset > last_page * page_height && (r.top + offset) % page_height != 0) {
       int next = (r.top + offset) / page_height + 1;
       offset = next * page_height - r.top;
       page = next;

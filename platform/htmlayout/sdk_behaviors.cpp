@@ -10,10 +10,12 @@ namespace {
 
 using dom::element;
 
-bool IsMain(const MOUSE_PARAMS& p) { return (p.cmd & SINKING) == 0 && (p.button_state & MAIN_MOUSE_BUTTON); }
+bool IsMain(const MOUSE_PARAMS& p) {
+  return (p.cmd & SINKING) == 0 && (p.button_state & MAIN_MOUSE_BUTTON);
+}
 
 class accesskeys : public behavior {
-public:
+ public:
   accesskeys() : behavior(HANDLE_KEY, "accesskeys") {}
   bool handle_key(element he, KEY_PARAMS& p) override {
     if (p.cmd != KEY_DOWN || !(p.alt_state & ALT_KEY_PRESSED)) return false;
@@ -49,7 +51,7 @@ bool CloseOnItem(const element& he, const BEHAVIOR_EVENT_PARAMS& p) {
 }
 
 class popup_behavior : public behavior {
-public:
+ public:
   popup_behavior() : behavior(HANDLE_MOUSE | HANDLE_FOCUS | HANDLE_BEHAVIOR_EVENT, "popup") {}
   bool handle_mouse(element he, MOUSE_PARAMS& p) override {
     if (p.cmd != MOUSE_DOWN || !IsMain(p)) return false;
@@ -65,7 +67,7 @@ public:
 } g_popup;
 
 class dropdown_behavior : public behavior {
-public:
+ public:
   dropdown_behavior() : behavior(HANDLE_MOUSE | HANDLE_BEHAVIOR_EVENT, "dropdown") {}
   bool handle_mouse(element he, MOUSE_PARAMS& p) override {
     element menu = ctl::PopupOf(he);
@@ -95,8 +97,10 @@ public:
 } g_dropdown;
 
 class tabs_behavior : public behavior {
-public:
-  tabs_behavior() : behavior(HANDLE_MOUSE | HANDLE_KEY | HANDLE_FOCUS | HANDLE_BEHAVIOR_EVENT | HANDLE_METHOD_CALL, "tabs") {}
+ public:
+  tabs_behavior()
+      : behavior(HANDLE_MOUSE | HANDLE_KEY | HANDLE_FOCUS | HANDLE_BEHAVIOR_EVENT | HANDLE_METHOD_CALL,
+                 "tabs") {}
 
   void attached(element he) override {
     auto all = Tabs(he);
@@ -152,7 +156,7 @@ public:
     return false;
   }
 
-private:
+ private:
   static element Owner(const element& tab) {
     for (element p = tab.parent(); p; p = p.parent())
       for (auto& b : p.behaviors())
@@ -195,7 +199,7 @@ class splitter_behavior : public behavior {
     bool vertical = false;
   };
 
-public:
+ public:
   splitter_behavior() : behavior(HANDLE_MOUSE, "splitter") {}
 
   bool handle_mouse(element he, MOUSE_PARAMS& p) override {
@@ -230,12 +234,14 @@ public:
     if (p.cmd == MOUSE_UP) {
       he.set_expando(this, nullptr);
       he.set_state(0, STATE_PRESSED);
+      if (Document* doc = he.document())
+        if (doc->capture() == he) doc->SetCapture(element());
       return true;
     }
     return false;
   }
 
-private:
+ private:
   static int Size(const element& e, bool vertical) {
     std::wstring v = e.get_style_attribute(vertical ? L"height" : L"width");
     if (!v.empty() && std::iswdigit(v[0])) return int(std::wcstol(v.c_str(), nullptr, 10));

@@ -8,7 +8,9 @@ namespace {
 
 using dom::Node;
 
-bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f'; }
+bool IsSpace(wchar_t c) {
+  return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f';
+}
 bool IsIdent(wchar_t c) {
   return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-' ||
          c == L'_' || c >= 0x80;
@@ -21,7 +23,7 @@ int HexVal(wchar_t c) {
 }
 
 class SelParser {
-public:
+ public:
   explicit SelParser(std::wstring_view s) : s_(s) {}
 
   std::shared_ptr<SelectorList> List(bool nested) {
@@ -47,7 +49,7 @@ public:
     return l;
   }
 
-private:
+ private:
   void Skip() {
     while (i_ < s_.size() && IsSpace(s_[i_])) ++i_;
   }
@@ -259,12 +261,23 @@ private:
       ++i_;
     } else if (i_ + 1 < s_.size() && s_[i_ + 1] == L'=') {
       switch (o) {
-        case L'^': c.op = AttrCond::kPrefix; break;
-        case L'*': c.op = AttrCond::kContains; break;
-        case L'$': c.op = AttrCond::kSuffix; break;
-        case L'~': c.op = AttrCond::kWord; break;
-        case L'|': c.op = AttrCond::kDash; break;
-        default: return false;
+        case L'^':
+          c.op = AttrCond::kPrefix;
+          break;
+        case L'*':
+          c.op = AttrCond::kContains;
+          break;
+        case L'$':
+          c.op = AttrCond::kSuffix;
+          break;
+        case L'~':
+          c.op = AttrCond::kWord;
+          break;
+        case L'|':
+          c.op = AttrCond::kDash;
+          break;
+        default:
+          return false;
       }
       i_ += 2;
     } else {
@@ -360,13 +373,20 @@ bool AttrMatches(const AttrCond& c, const Node* n) {
     v = lv, w = lw;
   }
   switch (c.op) {
-    case AttrCond::kExists: return true;
-    case AttrCond::kEquals: return v == w;
-    case AttrCond::kPrefix: return !w.empty() && v.substr(0, w.size()) == w;
-    case AttrCond::kContains: return !w.empty() && v.find(w) != std::wstring_view::npos;
-    case AttrCond::kSuffix: return !w.empty() && v.size() >= w.size() && v.substr(v.size() - w.size()) == w;
-    case AttrCond::kWord: return HasWord(v, w);
-    case AttrCond::kDash: return v == w || (v.size() > w.size() && v.substr(0, w.size()) == w && v[w.size()] == L'-');
+    case AttrCond::kExists:
+      return true;
+    case AttrCond::kEquals:
+      return v == w;
+    case AttrCond::kPrefix:
+      return !w.empty() && v.substr(0, w.size()) == w;
+    case AttrCond::kContains:
+      return !w.empty() && v.find(w) != std::wstring_view::npos;
+    case AttrCond::kSuffix:
+      return !w.empty() && v.size() >= w.size() && v.substr(v.size() - w.size()) == w;
+    case AttrCond::kWord:
+      return HasWord(v, w);
+    case AttrCond::kDash:
+      return v == w || (v.size() > w.size() && v.substr(0, w.size()) == w && v[w.size()] == L'-');
   }
   return false;
 }
@@ -430,7 +450,8 @@ bool MatchFrom(const Complex& c, size_t idx, const Node* n, const Node* root) {
   if (!CompoundMatches(c.parts[idx], n, root)) return false;
   if (idx == 0) return true;
   switch (c.combs[idx - 1]) {
-    case L'>': return n->parent && MatchFrom(c, idx - 1, n->parent, root);
+    case L'>':
+      return n->parent && MatchFrom(c, idx - 1, n->parent, root);
     case L'+': {
       const Node* p = PrevElement(n);
       return p && MatchFrom(c, idx - 1, p, root);
@@ -522,8 +543,13 @@ element element::find_first(std::wstring_view selector) const {
   if (!n_) return {};
   auto l = css::CachedSelector(selector);
   if (!l) return {};
-  // a single selector ending in #id: look at the elements with that id only
-  if (l->items.size() == 1 && !l->items[0].parts.back().ids.empty() && n_->doc && is_connected()) {
+  // a single selector ending in #id: look at the elements with that id only. The index
+  // is built once the page stays unchanged between two such lookups, so code that
+  // changes the page between lookups never pays more than the walk.
+  DocumentImpl* d = n_->doc;
+  bool indexed = d && (d->ids_gen == d->tree_gen || d->ids_want_gen == d->tree_gen);
+  if (d && d->ids_gen != d->tree_gen) d->ids_want_gen = d->tree_gen;
+  if (indexed && l->items.size() == 1 && !l->items[0].parts.back().ids.empty() && is_connected()) {
     auto* cand = css::IdCandidates(n_->doc, l->items[0].parts.back().ids[0]);
     if (!cand) return {};
     for (Node* c : *cand) {

@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<std::string> g_opened;
+std::vector<std::wstring> g_barcodeBehaviors;
 int g_updateResult = 2;
-const ClientUpdateTarget* g_updateTarget = nullptr;
 ClientUpdateTarget g_seenTarget;
 
 // Stand-ins for the login, main and update windows: they note that they opened and
@@ -38,6 +38,10 @@ class CStandIn : public CBaseWindow {
   }
   void OnCreate(void* param) override {
     g_opened.push_back(Registration().name);
+    // The master style sheet is in place for every page.
+    htmlayout::Document d;
+    d.LoadHtml("<html><barcode id=b></barcode></html>");
+    g_barcodeBehaviors = d.root().find_first(L"#b").behaviors();
     if (N == 2) {
       if (param) g_seenTarget = *static_cast<ClientUpdateTarget*>(param);
       CloseWithResult(this, g_updateResult);
@@ -159,6 +163,8 @@ TEST(EntryOptions, Edges) {
 TEST_F(EntryTest, WithoutAutoLoginTheLoginWindowOpens) {
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(g_opened, (std::vector<std::string>{"LoginWindow"}));
+  EXPECT_EQ(g_barcodeBehaviors, (std::vector<std::wstring>{L"barcode"}));
+  EXPECT_EQ(std::string(kMasterCss).size(), 391u);
   EXPECT_EQ(login.logins, 0);
   EXPECT_TRUE(fs::is_regular_file(ConfigFile()));
   EXPECT_EQ(fs::status(ConfigFile()).permissions() & fs::perms::group_all, fs::perms::none);
@@ -232,7 +238,9 @@ TEST_F(EntryTest, AutomaticLoginBranches) {
     EXPECT_EQ(login.account, L"admin");
     EXPECT_EQ(login.user, L"bob");
     EXPECT_EQ(login.password, L"pw:secret");
-    if (c.answer == win::IDYES) EXPECT_EQ(login.prepareAsked, (std::vector<std::uint32_t>{201120003}));
+    if (c.answer == win::IDYES) {
+      EXPECT_EQ(login.prepareAsked, (std::vector<std::uint32_t>{201120003}));
+    }
     if (!c.opened.empty() && c.opened[0] == "ClientUpdateWindow") {
       EXPECT_EQ(g_seenTarget.url, L"https://update.example/q.zip");
       EXPECT_EQ(g_seenTarget.version, 201120003u);

@@ -531,3 +531,27 @@ TEST_F(FrameTest, PostedEventsAreDeliveredByTheModalLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+// A behavior registered by name at load, as the program's behaviors are.
+struct ProbeBehavior : htmlayout::behavior {
+  ProbeBehavior() : behavior(htmlayout::HANDLE_BEHAVIOR_EVENT, "qv-probe") {}
+  void attached(element he) override { attachedTo.push_back(he.get_attribute(L"id", L"")); }
+  std::vector<std::wstring> attachedTo;
+};
+ProbeBehavior g_probe;
+
+TEST_F(FrameTest, PagesGetRegisteredBehaviorsByName) {
+  qvtest::WriteFileBytes(root / "behaviors.html",
+                         "<html><style>.p { behavior: qv-probe nosuch-behavior; }</style>"
+                         "<div id=one class=p></div><div id=two class=p></div></html>");
+  g_probe.attachedTo.clear();
+  auto* w = new CBaseWindow();
+  ASSERT_TRUE(CCoolWindow::Create(w, nullptr, L"", L"behaviors.html", win::RECT{0, 0, 200, 100}, 0x928C0000,
+                                  0, nullptr));
+  EXPECT_EQ(g_probe.attachedTo, (std::vector<std::wstring>{L"one", L"two"}));
+  win::DestroyWindow(w->hwnd());
+}
+
+}  // namespace

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "htmlayout_fixture.h"
-#include "platform/htmlayout/events.h"
-#include "platform/htmlayout/input.h"
+#include "platform/htmlayout/htmlayout.h"
 
 using htmlayout::Document;
 using htmlayout::dom::element;
@@ -23,7 +22,7 @@ struct EventLog : event_handler {
 };
 
 class HtmlBehaviors : public ::testing::Test {
-public:
+ public:
   void SetUp() override {
     qvtest::LoadFixturePage(doc, loader, "controls.html");
     doc.root().attach_event_handler(&log);
@@ -118,6 +117,35 @@ TEST_F(HtmlBehaviors, SplitterResizesItsNeighbours) {
   EXPECT_EQ(Id(L"right").get_style_attribute(L"width"), L"500px");
   input::Drag(bar, 9000, 0);
   EXPECT_EQ(Id(L"left").get_style_attribute(L"width"), L"500px");
+}
+
+TEST(HtmlDrag, MovesGoToTheElementUnderThePointerUnlessCaptured) {
+  Document doc;
+  doc.LoadHtmlW(
+      L"<body><table id=t><tr id=a><td>1</td></tr><tr id=b><td>2</td></tr><tr id=c><td>3</td></tr>"
+      L"<tr id=d><td>4</td></tr></table></body>");
+  struct Rows : event_handler {
+    Rows() : event_handler(HANDLE_MOUSE) {}
+    bool handle_mouse(element, MOUSE_PARAMS& p) override {
+      if (p.cmd & SINKING) return false;
+      element row = p.target.find_nearest_parent(L"tr");
+      seen += std::to_string(p.cmd) + ":" + (row ? qv::WideToUtf8(row.get_attribute(L"id", L"")) : "-") + " ";
+      if (capture && p.cmd == MOUSE_DOWN) p.target.document()->SetCapture(p.target);
+      return false;
+    }
+    std::string seen;
+    bool capture = false;
+  } rows;
+  doc.root().attach_event_handler(&rows);
+  EXPECT_EQ(doc.ElementAt(10, 45).find_nearest_parent(L"tr").get_attribute(L"id", L""), L"c");
+  input::Drag(doc.root().find_first(L"#a td"), 0, 60, 3);
+  EXPECT_EQ(rows.seen, "4:a 2:b 2:c 2:d 3:d ");
+  rows.seen.clear();
+  rows.capture = true;  // a handler that captures the mouse gets every move
+  input::Drag(doc.root().find_first(L"#a td"), 0, 60, 3);
+  EXPECT_EQ(rows.seen, "4:a 2:a 2:a 2:a 3:a ");
+  EXPECT_FALSE(doc.capture());
+  doc.root().detach_event_handler(&rows);
 }
 
 TEST_F(HtmlBehaviors, BehaviorsFollowClassAndStyleChanges) {

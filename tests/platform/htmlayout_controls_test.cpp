@@ -25,7 +25,7 @@ struct EventLog : event_handler {
 };
 
 class HtmlControls : public ::testing::Test {
-public:
+ public:
   void SetUp() override {
     qvtest::LoadFixturePage(doc, loader, "controls.html");
     doc.root().attach_event_handler(&log);
@@ -52,31 +52,35 @@ TEST_F(HtmlControls, ValuesAfterSimulatedInput) {
        "name:4 name:4"},
       {"backspace", [](auto& t) { input::Key(t.doc, VK_BACK); }, L"name", L"\"张三\"", "name:4"},
       {"password", [](auto& t) { input::TypeText(t.Id(L"pwd"), L"p1"); }, L"pwd", L"\"p1\"", "pwd:4 pwd:4"},
-      {"textarea keeps lines", [](auto& t) { input::TypeText(t.Id(L"memo"), L"b\nc"); }, L"memo", L"\"ab\\nc\"",
-       "memo:4 memo:4 memo:4"},
+      {"textarea keeps lines", [](auto& t) { input::TypeText(t.Id(L"memo"), L"b\nc"); }, L"memo",
+       L"\"ab\\nc\"", "memo:4 memo:4 memo:4"},
       {"plaintext lines", [](auto& t) { input::TypeText(t.Id(L"pt"), L"\n二"); }, L"pt", L"\"一\\n二\"",
        "pt:4 pt:4"},
       {"button", [](auto& t) { Click(t.Id(L"btn")); }, L"btn", L"\"go\"", "btn:0"},
       {"checkbox on", [](auto& t) { Click(t.Id(L"chk")); }, L"chk", L"true", "chk:2 chk:0"},
-      {"checkbox space", [](auto& t) { input::Key(t.doc, VK_SPACE, 0, L' '); }, L"chk", L"false", "chk:2 chk:0"},
+      {"checkbox space", [](auto& t) { input::Key(t.doc, VK_SPACE, 0, L' '); }, L"chk", L"false",
+       "chk:2 chk:0"},
       {"radio initial", [](auto&) {}, L"r1", L"true", ""},
       {"radio other", [](auto& t) { Click(t.Id(L"r2")); }, L"r1", L"false", "r2:2 r2:0"},
       {"radio again", [](auto& t) { Click(t.Id(L"r2")); }, L"r2", L"true", "r2:0"},
       {"select none", [](auto&) {}, L"sel", L"undefined", ""},
-      {"select option", [](auto& t) { input::ChooseOption(t.Id(L"sel"), json::value(2)); }, L"sel", L"2", "sel:5"},
-      {"select by text", [](auto& t) { input::ChooseOption(t.Id(L"sel"), json::value(L"三")); }, L"sel", L"\"三\"",
+      {"select option", [](auto& t) { input::ChooseOption(t.Id(L"sel"), json::value(2)); }, L"sel", L"2",
        "sel:5"},
+      {"select by text", [](auto& t) { input::ChooseOption(t.Id(L"sel"), json::value(L"三")); }, L"sel",
+       L"\"三\"", "sel:5"},
       {"select key up", [](auto& t) { input::Key(t.doc, VK_UP); }, L"sel", L"2", "sel:5"},
-      {"checks", [](auto& t) {
+      {"checks",
+       [](auto& t) {
          input::ChooseOption(t.Id(L"multi"), json::value(30));
          input::ChooseOption(t.Id(L"multi"), json::value(10));
-       }, L"multi", L"[10,30]", "multi:5 multi:5"},
+       },
+       L"multi", L"[10,30]", "multi:5 multi:5"},
       {"checks off", [](auto& t) { input::ChooseOption(t.Id(L"multi"), json::value(30)); }, L"multi", L"[10]",
        "multi:5"},
       {"dropdown from markup", [](auto&) {}, L"dd", L"2", ""},
       {"dropdown opens", [](auto& t) { Click(t.Id(L"dd")); }, L"dd", L"2", "dd:7<? dd:8<?"},
-      {"dropdown chooses", [](auto& t) { Click(t.Id(L"dd").find_first(L"option[value=\"3\"]")); }, L"dd", L"3",
-       "dd:9<? dd:5"},
+      {"dropdown chooses", [](auto& t) { Click(t.Id(L"dd").find_first(L"option[value=\"3\"]")); }, L"dd",
+       L"3", "dd:9<? dd:5"},
       {"editable dropdown typed", [](auto& t) { input::TypeText(t.Id(L"edd"), L"九"); }, L"edd", L"\"九\"",
        "?:4"},
       {"editable dropdown chosen", [](auto& t) { input::ChooseOption(t.Id(L"edd"), json::value(8)); }, L"edd",
@@ -84,12 +88,12 @@ TEST_F(HtmlControls, ValuesAfterSimulatedInput) {
       {"date", [](auto&) {}, L"date", L"\"2024-03-03\"", ""},
       {"tree node", [](auto& t) { Click(t.Id(L"tree").find_first(L"option[value=\"1\"]")); }, L"tree", L"1",
        "?:145 tree:5"},
-      {"tree child", [](auto& t) { Click(t.Id(L"tree").find_first(L"option[value=\"12\"]")); }, L"tree", L"12",
-       "tree:5"},
+      {"tree child", [](auto& t) { Click(t.Id(L"tree").find_first(L"option[value=\"12\"]")); }, L"tree",
+       L"12", "tree:5"},
       {"progress", [](auto&) {}, L"prog", L"40", ""},
       {"number", [](auto& t) { input::TypeText(t.Id(L"num"), L"42"); }, L"num", L"42", "num:4 num:4"},
-      {"disabled edit ignores input", [](auto& t) { EXPECT_FALSE(input::TypeText(t.Id(L"dis"), L"y")); }, L"dis",
-       L"\"x\"", ""},
+      {"disabled edit ignores input", [](auto& t) { EXPECT_FALSE(input::TypeText(t.Id(L"dis"), L"y")); },
+       L"dis", L"\"x\"", ""},
       {"hyperlink", [](auto& t) { Click(t.Id(L"link")); }, L"link", L"\"链接\"", "link:128"},
       {"paste", [](auto& t) { input::Paste(t.Id(L"name"), L"粘贴"); }, L"name", L"\"张三粘贴\"", "name:4"},
   };
@@ -135,6 +139,9 @@ TEST_F(HtmlControls, ValuesSetByCode) {
     EXPECT_EQ(Value(c.id), c.value) << c.id;
   }
   EXPECT_EQ(Id(L"dd").find_first(L"caption").text(), L"北京");
+  EXPECT_TRUE(Id(L"date").get_value().is_date());
+  Id(L"sel").set_value(json::value(L"2"));
+  EXPECT_TRUE(Id(L"sel").get_value().is_int());  // option values read as typed values
   EXPECT_TRUE(Id(L"tree").find_first(L"option[value=\"1\"]").test(L":expanded"));
   EXPECT_FALSE(Id(L"r1").get_state(STATE_CHECKED));
   json::value arr = json::value::make_array();

@@ -14,7 +14,7 @@ std::wstring Join(const std::vector<std::wstring>& v) {
 }
 
 class HtmlCascade : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     htmlayout::ClearMasterCSS();
     htmlayout::AppendMasterCSS(qvtest::ReadFileBytes(qvtest::DataDir() / "htmlayout" / "master.css"));
@@ -31,7 +31,8 @@ TEST_F(HtmlCascade, BehaviorListsAppendWithTilde) {
   EXPECT_EQ(Join(Id(L"f1").behaviors()), L"db-info");
   // the master sheet gives barcode elements their behavior; a page rule appends or replaces
   doc.AppendStyleSheet(
-      "barcode.more { behavior: ~ extra; } barcode.other { behavior: plain; } barcode.none { behavior: none; }"
+      "barcode.more { behavior: ~ extra; } barcode.other { behavior: plain; } barcode.none { behavior: none; "
+      "}"
       "table.listview.sortable { behavior:~sorter db-list; }");
   element bc = element::create(doc, L"barcode");
   doc.root().find_first(L"body").append(bc);

@@ -8,7 +8,7 @@ using htmlayout::dom::element;
 namespace {
 
 class HtmlPage : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { qvtest::LoadFixturePage(doc, loader, "page.html"); }
   element Id(const wchar_t* id) { return doc.root().find_first(std::wstring(L"#") + id); }
   qvtest::HtmlFixtureLoader loader;
@@ -186,7 +186,7 @@ TEST(HtmlDom, TextHtmlCreateCloneAndTreeChanges) {
   unsigned uid = li.uid();
   li.detach();
   EXPECT_EQ(doc.GetElementByUID(uid), element());  // no longer in the page
-  EXPECT_EQ(li.text(), L"new");                      // the handle keeps it alive
+  EXPECT_EQ(li.text(), L"new");                    // the handle keeps it alive
   EXPECT_EQ(li.prev_sibling(), element());
 }
 
@@ -276,7 +276,8 @@ TEST(HtmlDom, ControlTypesMatchBindingKinds) {
 TEST(HtmlDom, WindowHooksSizesAndUrlEscapes) {
   Document doc;
   std::vector<std::wstring> created;
-  doc.SetCreateControlCallback([&](const element& e) { created.push_back(e.get_attribute(L"wnd_class", L"?")); });
+  doc.SetCreateControlCallback(
+      [&](const element& e) { created.push_back(e.get_attribute(L"wnd_class", L"?")); });
   doc.LoadHtmlW(
       L"<style>#a { min-width: 300px } #b { height: 50px; width: 120px }</style>"
       L"<body><div id=a></div><div id=b></div><widget type=wnd wnd_class=OrderList></widget>"

@@ -32,7 +32,7 @@ std::string Join(const std::vector<std::string>& v) {
 }
 
 class HtmlEvents : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     doc.LoadHtmlW(L"<body id=b><div id=outer><p id=inner><span id=target>x</span></p></div></body>");
   }
@@ -60,7 +60,9 @@ TEST_F(HtmlEvents, SinkingThenBubblingThenWindow) {
   Recorder stopper2(&log, "stop2", 0x107);
   Id(L"outer").attach_event_handler(&stopper2);
   EXPECT_TRUE(Id(L"target").send_event(0x107));
-  EXPECT_EQ(Join(log), "root:S263 outer:S263 stop2:S263 stop:S263 target:S263 target:B263 stop:B263 outer:B263 stop2:B263");
+  EXPECT_EQ(
+      Join(log),
+      "root:S263 outer:S263 stop2:S263 stop:S263 target:S263 target:B263 stop:B263 outer:B263 stop2:B263");
   Id(L"outer").detach_event_handler(&stopper2);
   Id(L"inner").detach_event_handler(&stopper);
   doc.DetachWindowEventHandler(&win);
@@ -97,7 +99,8 @@ TEST_F(HtmlEvents, PostedEventsRunAfterTheSentOne) {
 
 TEST_F(HtmlEvents, HandlersMayDetachThemselvesAndOthers) {
   struct Once : event_handler {
-    Once(std::vector<std::string>* log, std::string n) : event_handler(HANDLE_BEHAVIOR_EVENT), log(log), n(n) {}
+    Once(std::vector<std::string>* log, std::string n)
+        : event_handler(HANDLE_BEHAVIOR_EVENT), log(log), n(n) {}
     bool handle_event(element he, BEHAVIOR_EVENT_PARAMS& p) override {
       if (p.cmd & SINKING) return false;
       log->push_back(n);
@@ -249,7 +252,8 @@ TEST_F(HtmlEvents, FocusMovesWithStatesAndEvents) {
     Focus(std::vector<std::string>* log) : event_handler(HANDLE_FOCUS), log(log) {}
     bool handle_focus(element, FOCUS_PARAMS& p) override {
       if (!(p.cmd & SINKING))
-        log->push_back((p.cmd == FOCUS_GOT ? "got:" : "lost:") + qv::WideToUtf8(p.target.get_attribute(L"id", L"")));
+        log->push_back((p.cmd == FOCUS_GOT ? "got:" : "lost:") +
+                       qv::WideToUtf8(p.target.get_attribute(L"id", L"")));
       return false;
     }
     std::vector<std::string>* log;

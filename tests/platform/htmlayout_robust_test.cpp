@@ -12,8 +12,12 @@ namespace {
 
 // Touches everything a page load and a window would: selectors, styles, text, markup.
 void Exercise(Document& doc) {
-  static const wchar_t* sels[] = {L"#list > tr", L":root > tr:checked", L"[field]:not([not_bind])",
-                                  L"td:nth-child(2)", L"widget[type=select-dropdown] caption", L"*"};
+  static const wchar_t* sels[] = {L"#list > tr",
+                                  L":root > tr:checked",
+                                  L"[field]:not([not_bind])",
+                                  L"td:nth-child(2)",
+                                  L"widget[type=select-dropdown] caption",
+                                  L"*"};
   for (auto* s : sels) doc.root().find_first(s);
   unsigned n = 0;
   doc.root().select(L"*", [&](const element& e) {
@@ -42,10 +46,18 @@ TEST(HtmlRobustness, MutatedPagesAndSheetsNeverCrashOrHang) {
       if (t.empty()) continue;
       size_t at = rng() % t.size();
       switch (rng() % 4) {
-        case 0: t.erase(at, 1 + rng() % 20); break;
-        case 1: t.insert(at, 1, noise[rng() % (sizeof noise - 1)]); break;
-        case 2: t[at] = noise[rng() % (sizeof noise - 1)]; break;
-        case 3: t.resize(at); break;
+        case 0:
+          t.erase(at, 1 + rng() % 20);
+          break;
+        case 1:
+          t.insert(at, 1, noise[rng() % (sizeof noise - 1)]);
+          break;
+        case 2:
+          t[at] = noise[rng() % (sizeof noise - 1)];
+          break;
+        case 3:
+          t.resize(at);
+          break;
       }
     }
     Document doc([&](const std::wstring& url, std::string& bytes) {
@@ -78,17 +90,30 @@ TEST(HtmlRobustness, PathologicalInputs) {
   EXPECT_TRUE(doc.root().find_first(L"div span div"));
   Exercise(doc);
 
-  const wchar_t* odd[] = {L"<", L"<a", L"<a href='x", L"<!--", L"<!-- x", L"</", L"</>", L"<<<>>>", L"&#xFFFFFFFF;&#0;&#;&",
-                          L"<script>", L"<style>a{", L"<table><tr><td><table><tr><td>x</table>y</table>",
-                          L"<p><p><p></p></p></p>", L"<a b=c d='e\"f' g=\"h'i\" j k/>", L"<include>",
+  const wchar_t* odd[] = {L"<",
+                          L"<a",
+                          L"<a href='x",
+                          L"<!--",
+                          L"<!-- x",
+                          L"</",
+                          L"</>",
+                          L"<<<>>>",
+                          L"&#xFFFFFFFF;&#0;&#;&",
+                          L"<script>",
+                          L"<style>a{",
+                          L"<table><tr><td><table><tr><td>x</table>y</table>",
+                          L"<p><p><p></p></p></p>",
+                          L"<a b=c d='e\"f' g=\"h'i\" j k/>",
+                          L"<include>",
                           L"<style>@media print {{{{</style><style>}}}}a{b:c</style><style>@set x{</style>"};
   for (auto* s : odd) {
     Document d;
     d.LoadHtmlW(s);
     Exercise(d);
   }
-  const wchar_t* bad_selectors[] = {L"[", L"[a=", L"[a=\"b", L":not(", L":not(a", L":nth-child(", L":nth-child(x)",
-                                    L"a >", L"> a", L",", L"a,,b", L"#", L".", L"a::before", L"\\", L"[a~]"};
+  const wchar_t* bad_selectors[] = {
+      L"[", L"[a=",  L"[a=\"b", L":not(", L":not(a",    L":nth-child(", L":nth-child(x)", L"a >", L"> a",
+      L",", L"a,,b", L"#",      L".",     L"a::before", L"\\",          L"[a~]"};
   for (auto* s : bad_selectors) EXPECT_FALSE(doc.root().find_first(s)) << s;
 }
 
@@ -98,11 +123,20 @@ TEST(HtmlRobustness, RandomInputOnAControlsPage) {
     explicit Vandal(std::mt19937* rng) : event_handler(htmlayout::HANDLE_ALL), rng(rng) {}
     bool handle_event(element he, htmlayout::BEHAVIOR_EVENT_PARAMS& p) override {
       switch ((*rng)() % 16) {
-        case 0: p.heTarget.destroy(); break;
-        case 1: he.post_event(0x150); break;
-        case 2: if (p.heTarget.parent()) p.heTarget.parent().set_html(L"<b>gone</b>"); break;
-        case 3: p.heTarget.start_timer(5, 1); break;
-        default: break;
+        case 0:
+          p.heTarget.destroy();
+          break;
+        case 1:
+          he.post_event(0x150);
+          break;
+        case 2:
+          if (p.heTarget.parent()) p.heTarget.parent().set_html(L"<b>gone</b>");
+          break;
+        case 3:
+          p.heTarget.start_timer(5, 1);
+          break;
+        default:
+          break;
       }
       return (*rng)() % 5 == 0;
     }
@@ -124,16 +158,37 @@ TEST(HtmlRobustness, RandomInputOnAControlsPage) {
       element e = all[rng() % all.size()];
       if (step % 7 == 0) e.attach_event_handler(&vandal);
       switch (rng() % 10) {
-        case 0: htmlayout::input::Click(e); break;
-        case 1: htmlayout::input::DoubleClick(e); break;
-        case 2: htmlayout::input::RightClick(e); break;
-        case 3: htmlayout::input::TypeText(e, L"ab\n"); break;
-        case 4: htmlayout::input::Key(doc, rng() % 120, rng() % 8, wchar_t(rng() % 2 ? L'x' : 0)); break;
-        case 5: htmlayout::input::Drag(e, int(rng() % 200) - 100, int(rng() % 200) - 100); break;
-        case 6: htmlayout::input::ChooseOption(e, json::value(int(rng() % 4))); break;
-        case 7: htmlayout::input::Hover(e); break;
-        case 8: e.set_value(json::value(int(rng() % 3))); e.get_value(); break;
-        case 9: e.set_attribute(L"class", L"counting tabs plain"); break;
+        case 0:
+          htmlayout::input::Click(e);
+          break;
+        case 1:
+          htmlayout::input::DoubleClick(e);
+          break;
+        case 2:
+          htmlayout::input::RightClick(e);
+          break;
+        case 3:
+          htmlayout::input::TypeText(e, L"ab\n");
+          break;
+        case 4:
+          htmlayout::input::Key(doc, rng() % 120, rng() % 8, wchar_t(rng() % 2 ? L'x' : 0));
+          break;
+        case 5:
+          htmlayout::input::Drag(e, int(rng() % 200) - 100, int(rng() % 200) - 100);
+          break;
+        case 6:
+          htmlayout::input::ChooseOption(e, json::value(int(rng() % 4)));
+          break;
+        case 7:
+          htmlayout::input::Hover(e);
+          break;
+        case 8:
+          e.set_value(json::value(int(rng() % 3)));
+          e.get_value();
+          break;
+        case 9:
+          e.set_attribute(L"class", L"counting tabs plain");
+          break;
       }
       now += rng() % 20;
       doc.DoTimers();

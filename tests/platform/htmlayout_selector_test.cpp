@@ -8,7 +8,7 @@ using htmlayout::dom::element;
 namespace {
 
 class HtmlSelectors : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { qvtest::LoadFixturePage(doc, loader, "page.html"); }
   element Id(const std::wstring& id) { return doc.root().find_first(L"#" + id); }
   // ids of all matches under root, joined with ","
@@ -28,7 +28,7 @@ TEST_F(HtmlSelectors, EveryFormAgainstTheFixturePage) {
   struct Case {
     const wchar_t* root;  // id of the search root, or null for the document root
     const wchar_t* selector;
-    const wchar_t* ids;   // all matches in document order
+    const wchar_t* ids;  // all matches in document order
   } cases[] = {
       {nullptr, L"#r2", L"r2"},
       {nullptr, L"tr#r2", L"r2"},
@@ -100,10 +100,10 @@ TEST_F(HtmlSelectors, StatePseudoClassesFollowStateChanges) {
   struct Case {
     unsigned bit;
     const wchar_t* pseudo;
-  } states[] = {{htmlayout::STATE_DISABLED, L":disabled"}, {htmlayout::STATE_FOCUS, L":focus"},
-                {htmlayout::STATE_HOVER, L":hover"},       {htmlayout::STATE_EXPANDED, L":expanded"},
+  } states[] = {{htmlayout::STATE_DISABLED, L":disabled"},   {htmlayout::STATE_FOCUS, L":focus"},
+                {htmlayout::STATE_HOVER, L":hover"},         {htmlayout::STATE_EXPANDED, L":expanded"},
                 {htmlayout::STATE_COLLAPSED, L":collapsed"}, {htmlayout::STATE_READONLY, L":read-only"},
-                {htmlayout::STATE_VISITED, L":visited"},   {htmlayout::STATE_ANCHOR, L":anchor"}};
+                {htmlayout::STATE_VISITED, L":visited"},     {htmlayout::STATE_ANCHOR, L":anchor"}};
   element e = Id(L"e2");
   for (auto& s : states) {
     std::wstring sel = std::wstring(L"edit") + s.pseudo;
@@ -129,7 +129,8 @@ TEST_F(HtmlSelectors, ClosestAncestorAndSelfTest) {
 
 TEST_F(HtmlSelectors, QuotedValuesCannotChangeTheSelector) {
   element r1 = Id(L"r1");
-  const std::wstring nasty[] = {L"a\"],#r2,[x=\"", L"it's [x] \\ \"q\"", L"line\nbreak", L"]", L"", L"中文 值"};
+  const std::wstring nasty[] = {L"a\"],#r2,[x=\"", L"it's [x] \\ \"q\"", L"line\nbreak", L"]", L"",
+                                L"中文 值"};
   for (auto& v : nasty) {
     r1.set_attribute(L"name", v);
     std::wstring sel = L"tr[name=" + htmlayout::dom::QuoteSelectorValue(v) + L"]";

@@ -413,13 +413,28 @@ void DtiPeer::Serve(size_t index, int fd) {
       DtiBytes req = read_frame();
       cipher.Crypt(req);
       const int command = req.empty() ? -1 : req[0];
+      DtiRequest decoded;
+      try {
+        decoded = DecodeDtiRequest(req);
+      } catch (const std::exception&) {
+        decoded.command = -1;
+      }
       Record(index, [&](DtiPeerConnection& c) {
         c.commands.push_back(command);
         c.requests.push_back(req);
+        c.decoded.push_back(decoded);
       });
       DtiBytes b;
       if (options_.on_request) {
-        b = options_.on_request(req);
+        try {
+          b = options_.on_request(req);
+        } catch (const DtiDropConnection&) {
+          throw Abort();
+        } catch (const DtiStallReply&) {
+          wait_for_close();
+        }
+      } else if (command == 4 || command == 6) {
+        b = EncodeDtiReply(DtiResultSet::Error(41, "request not served by the test peer"));
       } else {
         DtiReply r = options_.command_reply;
         if (command < 1 || command > 3) r = {41, "request not served by the test peer"};

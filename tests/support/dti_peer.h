@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/dti_messages.h"
 #include "support/dti_test_keys.h"
 
 namespace qvtest {
@@ -54,6 +55,7 @@ struct DtiPeerConnection {
   std::vector<DtiLoginRequest> logins;
   std::vector<int> commands;       // command bytes of requests after the login
   std::vector<DtiBytes> requests;  // their deciphered bodies
+  std::vector<DtiRequest> decoded; // the same requests decoded (command -1: undecodable)
   std::string raw_in;              // every byte the client sent, as sent
   bool ended = false;              // the connection is over (closed by either side)
   bool client_closed = false;      // the client closed it (end of stream or reset)
@@ -76,7 +78,8 @@ class DtiPeer {
     // Reply to begin (1), commit (2) and rollback (3).
     DtiReply command_reply;
     // Serves every request after the login when set: gets the deciphered
-    // body, returns the reply body before enciphering.
+    // body, returns the reply body before enciphering. May throw
+    // DtiDropConnection or DtiStallReply.
     std::function<DtiBytes(const DtiBytes& request)> on_request;
   };
 

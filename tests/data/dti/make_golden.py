@@ -11,6 +11,7 @@ import hashlib
 import os
 import random
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SALT = b"KLAMT"
@@ -157,12 +158,38 @@ def main():
     enc2, _ = rc4(key2, body2, state)
     signed_login = frame(enc2)
 
+    # An execute request body (after the command byte) with values of several
+    # types and a vector, long enough to be sent compressed, and a reply to it
+    # raw-deflated by zlib.
+    def tm_bytes(y, mo, d, h, mi, sec):
+        return struct.pack("<i", y - 1900) + bytes([mo - 1, d, h, mi, sec])
+    execute_sql = ("insert into g_trade_order(TradeNo, Amount, Created, Qty, Remark) "
+                   "values(:no, ?, ?, ?, ?) on duplicate key update Qty=Qty+1").encode()
+    execute_body = (struct.pack("<i", 5) +
+                    string_field(b"no") + b"\x01\x00" + string_field("T\u5355-1".encode("utf-8")) +
+                    string_field(b"") + b"\x08\x00" + string_field(b"12.50") +
+                    string_field(b"") + b"\x09\x00" + tm_bytes(2024, 3, 5, 6, 7, 8) +
+                    string_field(b"") + b"\x02\x00" + struct.pack("<i", -2) +
+                    string_field(b"") + b"\x01\x01" +
+                    struct.pack("<i", 1) + string_field(b"ids") + b"\x03" + struct.pack("<i", 3) +
+                    b"\x00" + struct.pack("<i", 1) + b"\x01" + b"\x00" + struct.pack("<i", 3) +
+                    string_field(execute_sql) + b"\x00\x00")
+    reply_content = (struct.pack("<i", 0) + string_field(b"") + struct.pack("<q", 2) + struct.pack("<i", 4) +
+                     b"\x00" + string_field(b"TradeNo") + b"\x03" + string_field(b"Amount") +
+                     b"\x01" + string_field(b"Created") + b"\x07" + string_field(b"Id") +
+                     b"\x00" + string_field("T\u5355-1".encode("utf-8")) + b"\x00" + string_field(b"12.50") +
+                     b"\x00" + tm_bytes(2024, 3, 5, 6, 7, 8) + b"\x00" + struct.pack("<Q", 2**64 - 2) +
+                     b"\x01\x01\x01\x01")
+    z = zlib.compressobj(9, zlib.DEFLATED, -15)
+    execute_reply = b"\x01" + z.compress(reply_content) + z.flush()
+
     out = [
         ("x", x), ("y", y), ("server_nonce", server_nonce), ("client_nonce", client_nonce),
         ("tick", struct.pack(">I", tick)), ("version", version_text.encode()),
         ("account", account), ("user", user), ("password", password),
         ("group_frame", group_frame), ("group_login", group_login),
         ("hello", hello), ("key_message", key_message), ("signed_login", signed_login),
+        ("execute_sql", execute_sql), ("execute_body", execute_body), ("execute_reply", execute_reply),
     ]
     with open(os.path.join(HERE, "golden.txt"), "w") as f:
         f.write("# dti golden transcripts (hex), written by make_golden.py\n")

@@ -1,0 +1,175 @@
+// Execute requests and replies of a dti session: compression of requests,
+// deciphering and inflation of replies, and the result set.
+#include <zlib.h>
+
+#include <cstring>
+
+#include "db/decimal.h"
+#include "db/dti/dti_backend.h"
+#include "db/soci/type_codes.h"
+#include "db/support/deflate.h"
+
+namespace soci {
+
+namespace dti {
+
+bool RequestMayHaveRun(const std::exception& e) noexcept {
+  auto* t = dynamic_cast<const TransportError*>(&e);
+  return t && t->request_may_have_run();
+}
+
+}  // namespace dti
+
+void dti_session_backend::DtiCompressRequest() {
+  const int n = send_length_ - 5;
+  if (n < dti::kCompressFrom) return;
+  if (!deflate_) deflate_ = std::make_unique<DeflateState>();
+  unsigned char* out = spare_buffer_.get();
+  tinydeflate::buffer_output_stream sink(out + 5, dti::kBufferSize - 5);
+  bool ok = DeflateInit(deflate_.get(), &sink) && DeflateCompress(deflate_.get(), send_buffer_.get() + 5, n) &&
+            DeflateCompress(deflate_.get(), nullptr, 0);
+  if (!ok || sink.size() >= static_cast<size_t>(n)) return;
+  out[4] = 6;
+  SwapSendAndSpare(static_cast<int>(sink.size()) + 5);
+}
+
+void dti_session_backend::DtiInflateReply() {
+  z_stream zs{};
+  if (inflateInit2(&zs, -15) != Z_OK) FailTransport(24, "init gzip");
+  zs.next_in = receive_buffer_.get() + 1;
+  zs.avail_in = static_cast<uInt>(received_length_ - 1);
+  zs.next_out = spare_buffer_.get();
+  zs.avail_out = static_cast<uInt>(dti::kBufferSize);
+  const char* failure = nullptr;
+  int code = 24;
+  for (;;) {
+    const int r = inflate(&zs, Z_NO_FLUSH);
+    if (r == Z_STREAM_END) break;
+    if (r != Z_OK && r != Z_BUF_ERROR) {
+      failure = "unzip packet failed";
+      break;
+    }
+    if (zs.avail_out == 0) {
+      failure = "out of memory";
+      code = 25;
+      break;
+    }
+    if (zs.avail_in == 0) {
+      // A stream cut short would hand back a truncated reply as if it were whole.
+      failure = "unzip packet failed";
+      break;
+    }
+  }
+  const int produced = static_cast<int>(dti::kBufferSize - zs.avail_out);
+  inflateEnd(&zs);
+  if (failure) FailTransport(code, failure);
+  SwapReceiveAndSpare(produced);
+}
+
+namespace {
+
+template <typename T>
+T FromLE(const unsigned char* p) {
+  using U = std::make_unsigned_t<T>;
+  U v = 0;
+  for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<U>(p[i]) << (8 * i);
+  return static_cast<T>(v);
+}
+
+}  // namespace
+
+void dti_session_backend::ReadCell(dti::DtiCell& cell, int type) {
+  unsigned char null_byte;
+  DtiReadBytes(&null_byte, 1, false);
+  if (null_byte) {
+    cell.null = 1;
+    return;
+  }
+  unsigned char b[8];
+  switch (type) {
+    case db::dt_string:
+      cell.holder = std::make_unique<any_type_holder<std::string>>(DtiReadString(false));
+      break;
+    case db::dt_date: {
+      std::tm t{};
+      t.tm_year = DtiReadInt32(false);
+      DtiReadBytes(b, 5, false);
+      t.tm_mon = b[0];
+      t.tm_mday = b[1];
+      t.tm_hour = b[2];
+      t.tm_min = b[3];
+      t.tm_sec = b[4];
+      t.tm_isdst = -1;
+      dti::NormaliseTm(t);
+      cell.holder = std::make_unique<any_type_holder<std::tm>>(t);
+      break;
+    }
+    case db::dt_double: {
+      DtiReadBytes(b, 8, false);
+      double d;
+      const uint64_t bits = FromLE<uint64_t>(b);
+      std::memcpy(&d, &bits, 8);
+      cell.holder = std::make_unique<any_type_holder<double>>(d);
+      break;
+    }
+    case db::dt_decimal:
+      cell.holder = std::make_unique<any_type_holder<decimal>>(decimal(DtiReadString(false)));
+      break;
+    case db::dt_integer:
+      cell.holder = std::make_unique<any_type_holder<int32_t>>(DtiReadInt32(false));
+      break;
+    case db::dt_unsigned_long:
+      cell.holder = std::make_unique<any_type_holder<uint32_t>>(static_cast<uint32_t>(DtiReadInt32(false)));
+      break;
+    case db::dt_long_long:
+      DtiReadBytes(b, 8, false);
+      cell.holder = std::make_unique<any_type_holder<int64_t>>(FromLE<int64_t>(b));
+      break;
+    case db::dt_unsigned_long_long:
+      DtiReadBytes(b, 8, false);
+      cell.holder = std::make_unique<any_type_holder<uint64_t>>(FromLE<uint64_t>(b));
+      break;
+  }
+}
+
+void dti_session_backend::DtiReadExecuteReply(dti::ExecuteResult& out) {
+  DtiReceiveFrame();
+  if (received_length_ < 1) FailTransport(24, "left data not enough");
+  cipher_.Crypt(receive_buffer_.get(), static_cast<size_t>(received_length_));
+  const bool compressed = receive_buffer_[0] != 0;
+  if (compressed)
+    DtiInflateReply();
+  else
+    read_position_ = 1;
+
+  const int32_t status = DtiReadInt32(false);
+  std::string message = DtiReadString(false);
+  if (status != 0) db::ThrowDbError(status, message);
+
+  unsigned char b[8];
+  DtiReadBytes(b, 8, false);
+  out.row_count = FromLE<int64_t>(b);
+  const int32_t column_count = DtiReadInt32(false);
+  if (column_count <= 0) return;
+  // Every column needs at least its type byte and name count.
+  if (column_count > (received_length_ - read_position_) / 5) FailTransport(24, "left data not enough");
+  out.columns.resize(static_cast<size_t>(column_count));
+  for (auto& c : out.columns) {
+    unsigned char type;
+    DtiReadBytes(&type, 1, false);
+    if (type > db::dt_unsigned_long_long) FailTransport(41, "invalid type");
+    c.type = type;
+    c.name = DtiReadString(false);
+  }
+  if (out.row_count <= 0) return;
+  // Every cell needs at least its null byte.
+  if (out.row_count > (received_length_ - read_position_) / column_count) FailTransport(24, "left data not enough");
+  out.rows.reserve(static_cast<size_t>(out.row_count));
+  for (int64_t r = 0; r < out.row_count; ++r) {
+    auto row = std::make_unique<dti::DtiCell[]>(static_cast<size_t>(column_count));
+    for (int32_t c = 0; c < column_count; ++c) ReadCell(row[c], out.columns[static_cast<size_t>(c)].type);
+    out.rows.push_back(std::move(row));
+  }
+}
+
+}  // namespace soci

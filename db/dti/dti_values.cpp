@@ -1,0 +1,280 @@
+#include "db/dti/dti_values.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <type_traits>
+
+#include "db/decimal.h"
+#include "db/soci/db_error.h"
+#include "db/soci/type_codes.h"
+
+namespace soci::dti {
+
+namespace {
+
+[[noreturn]] void Refuse() { db::ThrowDbError(41, "Into element used with non-supported type."); }
+[[noreturn]] void CannotConvert() { db::ThrowDbError(41, "Cannot convert data."); }
+
+// Formatted stream extraction that must consume the whole text.
+template <typename T>
+T ParseTextNumber(const std::string& text) {
+  std::istringstream in(text);
+  T v{};
+  in >> v;
+  if (in.fail() || in.peek() != std::char_traits<char>::eof()) CannotConvert();
+  return v;
+}
+
+// Truncation toward zero through a 64-bit integer; values the integer cannot
+// hold saturate instead of being undefined.
+int64_t Truncate(double d) {
+  if (std::isnan(d)) return 0;
+  if (d >= 9223372036854775807.0) return INT64_MAX;
+  if (d <= -9223372036854775808.0) return INT64_MIN;
+  return static_cast<int64_t>(d);
+}
+
+std::string Printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string Printf(const char* fmt, ...) {
+  char buf[512];
+  va_list ap;
+  va_start(ap, fmt);
+  int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
+  va_end(ap);
+  if (n < 0) return std::string();
+  if (static_cast<size_t>(n) < sizeof buf) return std::string(buf, static_cast<size_t>(n));
+  std::string big(static_cast<size_t>(n) + 1, '\0');
+  va_start(ap, fmt);
+  std::vsnprintf(big.data(), big.size(), fmt, ap);
+  va_end(ap);
+  big.resize(static_cast<size_t>(n));
+  return big;
+}
+
+std::string DoubleText(double d) { return Printf("%f", d); }
+
+int64_t LocalSeconds(const std::tm& t) {
+  std::tm copy = t;
+  copy.tm_isdst = -1;
+  return static_cast<int64_t>(std::mktime(&copy));
+}
+
+std::tm UtcTime(int64_t seconds) {
+  std::tm out{};
+  const time_t s = static_cast<time_t>(seconds);
+  if (!gmtime_r(&s, &out)) db::ThrowDbError(41, "Cannot convert data to std::tm.");
+  out.tm_isdst = 0;
+  return out;
+}
+
+// A decimal that holds an integer, as a 64-bit integer.
+int64_t DecimalToInt64(const decimal& d) {
+  std::string text = d.ToString(0);
+  if (auto dot = text.find('.'); dot != std::string::npos) {
+    for (size_t i = dot + 1; i < text.size(); ++i)
+      if (text[i] != '0') CannotConvert();
+    text.resize(dot);
+  }
+  errno = 0;
+  char* end = nullptr;
+  long long v = std::strtoll(text.c_str(), &end, 10);
+  if (text.empty() || *end || errno == ERANGE) CannotConvert();
+  return v;
+}
+
+template <typename F>
+auto DecimalCall(F&& f) {
+  try {
+    return f();
+  } catch (const decimal_exception&) {
+    CannotConvert();
+  }
+}
+
+// Integer cells (int32, uint32, int64, uint64) share one rule set.
+template <typename T>
+void ConvertInteger(T v, int target_type, void* target) {
+  switch (target_type) {
+    case db::x_char: *static_cast<char*>(target) = static_cast<char>(v); return;
+    case db::x_stdstring:
+      if constexpr (std::is_same_v<T, int32_t>)
+        *static_cast<std::string*>(target) = Printf("%d", v);
+      else if constexpr (std::is_same_v<T, uint32_t>)
+        *static_cast<std::string*>(target) = Printf("%u", v);
+      else if constexpr (std::is_same_v<T, int64_t>)
+        *static_cast<std::string*>(target) = Printf("%lld", static_cast<long long>(v));
+      else
+        *static_cast<std::string*>(target) = Printf("%llu", static_cast<unsigned long long>(v));
+      return;
+    case db::x_short: *static_cast<int16_t*>(target) = static_cast<int16_t>(v); return;
+    case db::x_integer: *static_cast<int32_t*>(target) = static_cast<int32_t>(v); return;
+    case db::x_unsigned_long: *static_cast<uint32_t*>(target) = static_cast<uint32_t>(v); return;
+    case db::x_long_long: *static_cast<int64_t*>(target) = static_cast<int64_t>(v); return;
+    case db::x_unsigned_long_long:
+      // SOCI's dynamic rows hold unsigned 64-bit columns in this type.
+      *static_cast<uint64_t*>(target) = static_cast<uint64_t>(v);
+      return;
+    case db::x_double: *static_cast<double*>(target) = static_cast<double>(v); return;
+    case db::x_decimal:
+      if constexpr (std::is_same_v<T, int32_t>) Refuse();
+      if constexpr (std::is_signed_v<T>)
+        *static_cast<decimal*>(target) = decimal(static_cast<long long>(v));
+      else
+        *static_cast<decimal*>(target) = decimal(static_cast<unsigned long long>(v));
+      return;
+    case db::x_stdtm:
+      if constexpr (std::is_same_v<T, uint64_t>) {
+        if (v > static_cast<uint64_t>(INT64_MAX)) db::ThrowDbError(41, "Cannot convert data to std::tm.");
+      }
+      *static_cast<std::tm*>(target) = UtcTime(static_cast<int64_t>(v));
+      return;
+    default: Refuse();
+  }
+}
+
+}  // namespace
+
+void NormaliseTm(std::tm& t) {
+  // timegm works on the calendar alone: no zone offset, no daylight saving.
+  std::tm copy = t;
+  copy.tm_isdst = 0;
+  const time_t s = timegm(&copy);
+  std::tm out{};
+  if (!gmtime_r(&s, &out)) return;
+  out.tm_isdst = -1;
+  t = out;
+}
+
+std::tm ParseTmText(const std::string& text) {
+  const char* p = text.c_str();
+  long year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+  auto read = [](const char*& at, long& out) {
+    char* end = nullptr;
+    out = std::strtol(at, &end, 10);
+    if (end == at) db::ThrowDbError(41, "Cannot convert data to std::tm.");
+    at = end;
+  };
+  const char* time_part = p;
+  if (text.find('-') != std::string::npos) {
+    const char* at = p;
+    read(at, year);
+    if (*at) ++at;
+    read(at, month);
+    if (*at) ++at;
+    read(at, day);
+    time_part = *at ? at + 1 : at;
+  }
+  if (text.find(':') != std::string::npos) {
+    const char* at = time_part;
+    read(at, hour);
+    if (*at) ++at;
+    read(at, minute);
+    if (*at) ++at;
+    read(at, second);
+  }
+  std::tm t{};
+  t.tm_year = static_cast<int>(year - 1900);
+  t.tm_mon = static_cast<int>(month - 1);
+  t.tm_mday = static_cast<int>(day);
+  t.tm_hour = static_cast<int>(hour);
+  t.tm_min = static_cast<int>(minute);
+  t.tm_sec = static_cast<int>(second);
+  t.tm_isdst = -1;
+  NormaliseTm(t);
+  return t;
+}
+
+void ConvertCell(const DtiCell& cell, int cell_type, int target_type, void* target) {
+  switch (cell_type) {
+    case db::dt_string: {
+      const std::string& s = CellValue<std::string>(cell);
+      switch (target_type) {
+        case db::x_char:
+          // One character is the only text a character can take whole.
+          if (s.size() != 1) CannotConvert();
+          *static_cast<char*>(target) = s[0];
+          return;
+        case db::x_stdstring: *static_cast<std::string*>(target) = s; return;
+        case db::x_short: *static_cast<int16_t*>(target) = ParseTextNumber<int16_t>(s); return;
+        case db::x_integer: *static_cast<int32_t*>(target) = ParseTextNumber<int32_t>(s); return;
+        case db::x_unsigned_long: *static_cast<uint32_t*>(target) = ParseTextNumber<uint32_t>(s); return;
+        case db::x_long_long: *static_cast<int64_t*>(target) = ParseTextNumber<int64_t>(s); return;
+        case db::x_double: *static_cast<double*>(target) = ParseTextNumber<double>(s); return;
+        case db::x_decimal: *static_cast<decimal*>(target) = decimal(s); return;
+        case db::x_stdtm: *static_cast<std::tm*>(target) = ParseTmText(s); return;
+        default: Refuse();
+      }
+    }
+    case db::dt_date: {
+      const std::tm& t = CellValue<std::tm>(cell);
+      switch (target_type) {
+        case db::x_stdstring:
+          *static_cast<std::string*>(target) = Printf("%4d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900,
+                                                      t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+          return;
+        case db::x_integer: *static_cast<int32_t*>(target) = static_cast<int32_t>(LocalSeconds(t)); return;
+        case db::x_unsigned_long:
+          *static_cast<uint32_t*>(target) = static_cast<uint32_t>(LocalSeconds(t));
+          return;
+        case db::x_long_long: *static_cast<int64_t*>(target) = LocalSeconds(t); return;
+        case db::x_decimal:
+          *static_cast<decimal*>(target) = decimal(static_cast<long long>(LocalSeconds(t)));
+          return;
+        case db::x_stdtm: *static_cast<std::tm*>(target) = t; return;
+        default: Refuse();
+      }
+    }
+    case db::dt_double: {
+      const double d = CellValue<double>(cell);
+      switch (target_type) {
+        case db::x_char: *static_cast<char*>(target) = static_cast<char>(Truncate(d)); return;
+        case db::x_stdstring: *static_cast<std::string*>(target) = DoubleText(d); return;
+        case db::x_short: *static_cast<int16_t*>(target) = static_cast<int16_t>(Truncate(d)); return;
+        case db::x_integer: *static_cast<int32_t*>(target) = static_cast<int32_t>(Truncate(d)); return;
+        case db::x_unsigned_long: *static_cast<uint32_t*>(target) = static_cast<uint32_t>(Truncate(d)); return;
+        case db::x_long_long: *static_cast<int64_t*>(target) = Truncate(d); return;
+        case db::x_double: *static_cast<double*>(target) = d; return;
+        case db::x_decimal: *static_cast<decimal*>(target) = decimal(DoubleText(d)); return;
+        default: Refuse();
+      }
+    }
+    case db::dt_decimal: {
+      const decimal& v = CellValue<decimal>(cell);
+      switch (target_type) {
+        case db::x_char: {
+          const std::string s = v.ToString(0);
+          *static_cast<char*>(target) = s.empty() ? '\0' : s[0];
+          return;
+        }
+        case db::x_stdstring: *static_cast<std::string*>(target) = v.ToString(0); return;
+        case db::x_short:
+          *static_cast<int16_t*>(target) = static_cast<int16_t>(DecimalCall([&] { return v.ToInt(); }));
+          return;
+        case db::x_integer: *static_cast<int32_t*>(target) = DecimalCall([&] { return v.ToInt(); }); return;
+        case db::x_unsigned_long:
+          *static_cast<uint32_t*>(target) = DecimalCall([&] { return v.ToUInt(); });
+          return;
+        case db::x_long_long:
+          // Unsigned 32-bit variables are exchanged through this type.
+          *static_cast<int64_t*>(target) = DecimalToInt64(v);
+          return;
+        case db::x_double: *static_cast<double*>(target) = DecimalCall([&] { return v.ToDouble(); }); return;
+        case db::x_decimal: *static_cast<decimal*>(target) = v; return;
+        default: Refuse();
+      }
+    }
+    case db::dt_integer: return ConvertInteger<int32_t>(CellValue<int32_t>(cell), target_type, target);
+    case db::dt_unsigned_long: return ConvertInteger<uint32_t>(CellValue<uint32_t>(cell), target_type, target);
+    case db::dt_long_long: return ConvertInteger<int64_t>(CellValue<int64_t>(cell), target_type, target);
+    case db::dt_unsigned_long_long:
+      return ConvertInteger<uint64_t>(CellValue<uint64_t>(cell), target_type, target);
+    default: Refuse();
+  }
+}
+
+}  // namespace soci::dti

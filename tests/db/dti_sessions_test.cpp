@@ -1,0 +1,192 @@
+// Server sessions per thread over the dti test peer.
+#include <gtest/gtest.h>
+
+#include <future>
+#include <memory>
+#include <thread>
+
+#include "db/dti/dti_backend.h"
+#include "db/soci/soci_adapter.h"
+#include "db/sql/thread_session.h"
+#include "support/dti_peer.h"
+#include "support/dti_sqlite_executor.h"
+#include "support/dti_test_util.h"
+#include "support/win_responder.h"
+
+using qvtest::DtiErrorOf;
+using qvtest::DtiPeer;
+using Err = std::pair<int, std::string>;
+
+namespace {
+
+class ServerSessions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    soci::dti::SetSettings(qvtest::DtiTestSettings());
+    DtiPeer::Options o;
+    o.on_request = db_.Handler();
+    peer_ = std::make_unique<DtiPeer>(o);
+  }
+  void TearDown() override {
+    CloseDbConnection();
+    soci::dti::SetSettings(soci::dti::Settings());
+  }
+  std::string Text(const std::string& user = "tester") const { return "dti://" + peer_->Parameters("", user); }
+  static int SelectOne(soci::session& s) {
+    int v = 0;
+    s << "select 1", soci::into(v);
+    return v;
+  }
+
+  qvtest::DtiSqliteExecutor db_;
+  std::unique_ptr<DtiPeer> peer_;
+};
+
+TEST_F(ServerSessions, LoginBindsTheUiThreadToTheMainSession) {
+  ConnectServerDb(Text());
+  EXPECT_EQ(ServerConnectString(), Text());
+  EXPECT_EQ(CreateDbConnection(), &MainServerSession());
+  soci::row r;
+  *CreateDbConnection() << "select 1 as TradeNo", soci::into(r);
+  EXPECT_EQ(r.get_properties(0).get_name(), "TRADENO");
+  EXPECT_EQ(db::RowGet<long long>(r, "tradeno"), 1);
+
+  EXPECT_EQ(DtiErrorOf([&] { ConnectServerDb(Text()); }), Err(6, "Cannot open already connected session."));
+  EXPECT_NE(CloseDbConnection(), 0);
+  EXPECT_EQ(CloseDbConnection(), 0);
+  EXPECT_EQ(MainServerSession().get_backend(), nullptr);
+  ConnectServerDb(Text());  // the closed main session opens again
+  EXPECT_EQ(SelectOne(*CreateDbConnection()), 1);
+  EXPECT_EQ(peer_->ConnectionCount(), 2u);
+}
+
+TEST_F(ServerSessions, EachThreadOpensItsOwnSessionAndClosesItAtItsEnd) {
+  ConnectServerDb(Text());
+  auto worker = [] {
+    soci::session* a = CreateDbConnection();
+    soci::session* b = CreateDbConnection();
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, &MainServerSession());
+    EXPECT_EQ(SelectOne(*a), 1);
+    return a;
+  };
+  auto f1 = std::async(std::launch::async, worker);
+  auto f2 = std::async(std::launch::async, worker);
+  f1.get();
+  f2.get();
+  // Both threads have ended: their sessions were closed with them.
+  ASSERT_EQ(peer_->ConnectionCount(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    auto c = peer_->Connections()[i];
+    ASSERT_EQ(c.logins.size(), 1u);
+    EXPECT_EQ(c.logins[0].user, "tester");
+    EXPECT_FALSE(c.logins[0].reconnect);
+  }
+  for (size_t i = 1; i < 3; ++i) {
+    ASSERT_TRUE(peer_->WaitEnded(i));
+    EXPECT_TRUE(peer_->Connections()[i].client_closed);
+  }
+  EXPECT_FALSE(peer_->Connections()[0].ended);
+}
+
+TEST_F(ServerSessions, WorkerReopensAfterTheLoginChanged) {
+  ConnectServerDb(Text("first"));
+  std::promise<void> opened, relogged;
+  std::thread worker([&] {
+    soci::session* before = CreateDbConnection();
+    EXPECT_EQ(SelectOne(*before), 1);
+    opened.set_value();
+    relogged.get_future().wait();
+    EXPECT_EQ(SelectOne(*CreateDbConnection()), 1);
+  });
+  opened.get_future().wait();
+  CloseDbConnection();
+  ConnectServerDb(Text("second"));
+  relogged.set_value();
+  worker.join();
+
+  std::vector<std::string> users;
+  for (const auto& c : peer_->Connections()) users.push_back(c.logins.at(0).user);
+  EXPECT_EQ(users, (std::vector<std::string>{"first", "first", "second", "second"}));
+  ASSERT_TRUE(peer_->WaitEnded(1));  // the worker's first session was closed
+}
+
+TEST_F(ServerSessions, SessionThatCannotOpenGivesCode21) {
+  qvtest::DtiClosedPort closed;
+  EXPECT_NE(DtiErrorOf([&] { ConnectServerDb("dti://host=127.0.0.1 port=" + std::to_string(closed.port()) + " user=u"); }).first, 0);
+  CloseDbConnection();
+  std::async(std::launch::async, [] {
+    EXPECT_FALSE(OpenThreadDbConnection());
+    EXPECT_EQ(DtiErrorOf([] { CreateDbConnection(); }), Err(21, "can't create db connection"));
+    EXPECT_EQ(CloseDbConnection(), 0);
+  }).get();
+}
+
+TEST_F(ServerSessions, ReconnectLogsInAgainWithTheReconnectFlag) {
+  ConnectServerDb(Text());
+  EXPECT_TRUE(ReconnectDb());
+  EXPECT_EQ(SelectOne(MainServerSession()), 1);
+  soci::row r;
+  MainServerSession() << "select 2 as Two", soci::into(r);
+  EXPECT_EQ(r.get_properties(0).get_name(), "TWO");
+  ASSERT_EQ(peer_->ConnectionCount(), 2u);
+  EXPECT_FALSE(peer_->Connections()[0].logins[0].reconnect);
+  EXPECT_TRUE(peer_->Connections()[1].logins[0].reconnect);
+  ASSERT_TRUE(peer_->WaitEnded(0));
+}
+
+TEST_F(ServerSessions, FailedReconnectShowsItsMessageAndCanBeTriedAgain) {
+  ConnectServerDb(Text());
+  peer_.reset();  // the server goes away
+  qvtest::ScriptedResponder responder;
+  for (int i = 0; i < 2; ++i)
+    responder.ExpectMessageBox(win::IDOK).Text(L"连接数据库失败").Caption(L"错误").Icon(win::MB_ICONERROR);
+  EXPECT_FALSE(ReconnectDb());
+  EXPECT_EQ(MainServerSession().get_backend(), nullptr);
+  EXPECT_FALSE(ReconnectDb());
+}
+
+TEST_F(ServerSessions, LostReplyIsNotRepeatedButAClosedSessionIs) {
+  qvtest::DtiScript script;
+  script.Expect("update t set n=n+1").action = [](const qvtest::DtiRequest&) { throw qvtest::DtiDropConnection(); };
+  script.Expect("update t set n=n+1", qvtest::DtiResultSet::Affected(1));
+  DtiPeer::Options o;
+  o.on_request = script.Handler();
+  peer_ = std::make_unique<DtiPeer>(o);
+  ConnectServerDb(Text());
+  auto update = [] { *CreateDbConnection() << "update t set n=n+1"; };
+  try {
+    update();
+    FAIL() << "no error";
+  } catch (const soci::soci_error& e) {
+    EXPECT_EQ(db::ErrorCode(e), 23);
+    EXPECT_FALSE(MayRepeatAfterReconnect(e, true));  // the server may have run it
+    EXPECT_TRUE(MayRepeatAfterReconnect(e, false));
+  }
+  try {
+    update();
+    FAIL() << "no error";
+  } catch (const soci::soci_error& e) {
+    EXPECT_EQ(db::ErrorCode(e), 21);
+    EXPECT_TRUE(MayRepeatAfterReconnect(e, true));
+  }
+  ASSERT_TRUE(ReconnectDb());
+  update();
+  EXPECT_EQ(script.Requests().size(), 2u);
+  EXPECT_TRUE(script.Failures().empty());
+}
+
+TEST(ServerSessionRetry, ChangesRepeatOnlyWhenNothingLeft) {
+  using soci::dti::TransportError;
+  const TransportError reply_lost("disconnected when read", 23, true);
+  const TransportError send_refused("disconnect when send", 23, false);
+  const db::DbError closed("Session is not connected.", 21);
+  const db::DbError server("Duplicate entry", 1062);
+  EXPECT_TRUE(MayRepeatAfterReconnect(reply_lost, false));
+  EXPECT_FALSE(MayRepeatAfterReconnect(reply_lost, true));
+  EXPECT_TRUE(MayRepeatAfterReconnect(send_refused, true));
+  EXPECT_TRUE(MayRepeatAfterReconnect(closed, true));
+  EXPECT_FALSE(MayRepeatAfterReconnect(server, false));
+}
+
+}  // namespace

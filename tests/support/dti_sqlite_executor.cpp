@@ -1,0 +1,205 @@
+#include "support/dti_sqlite_executor.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <stdexcept>
+
+namespace qvtest {
+
+namespace {
+
+std::string Upper(const char* s) {
+  std::string u = s ? s : "";
+  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return u;
+}
+
+int DeclaredType(const char* decl) {
+  const std::string d = Upper(decl);
+  auto has = [&](const char* w) { return d.find(w) != std::string::npos; };
+  if (has("UNSIGNED") && has("BIGINT")) return 7;
+  if (has("UNSIGNED")) return 5;
+  if (has("BIGINT")) return 6;
+  if (has("INT")) return 4;
+  if (has("DEC") || has("NUMERIC")) return 3;
+  if (has("REAL") || has("DOUB") || has("FLOA")) return 2;
+  if (has("DATE") || has("TIME")) return 1;
+  return 0;
+}
+
+std::string TmText(const std::tm& t) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                t.tm_hour, t.tm_min, t.tm_sec);
+  return buf;
+}
+
+void Bind(sqlite3_stmt* st, int index, const DtiValue& v) {
+  if (v.null) {
+    sqlite3_bind_null(st, index);
+    return;
+  }
+  switch (v.type) {
+    case 0: {
+      const std::string s(1, static_cast<char>(v.i));
+      sqlite3_bind_text(st, index, s.c_str(), 1, SQLITE_TRANSIENT);
+      break;
+    }
+    case 1:
+    case 8: sqlite3_bind_text(st, index, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT); break;
+    case 7: sqlite3_bind_double(st, index, v.d); break;
+    case 9: {
+      const std::string s = TmText(v.tm);
+      sqlite3_bind_text(st, index, s.c_str(), -1, SQLITE_TRANSIENT);
+      break;
+    }
+    default: sqlite3_bind_int64(st, index, v.i); break;
+  }
+}
+
+DtiValue Cell(sqlite3_stmt* st, int c, int type) {
+  if (sqlite3_column_type(st, c) == SQLITE_NULL) return DtiValue::Null(type);
+  switch (type) {
+    case 1: {
+      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+      int y = 0, mo = 1, d = 1, h = 0, mi = 0, s = 0;
+      std::sscanf(text ? text : "", "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s);
+      return DtiValue::Date(y, mo, d, h, mi, s, 1);
+    }
+    case 2: return DtiValue::Dbl(sqlite3_column_double(st, c), 2);
+    case 4:
+    case 5:
+    case 6:
+    case 7: return DtiValue::Int(sqlite3_column_int64(st, c), type);
+    default: {
+      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+      return DtiValue::Str(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, c))), type);
+    }
+  }
+}
+
+}  // namespace
+
+DtiSqliteExecutor::DtiSqliteExecutor(const std::string& path) {
+  if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("cannot open " + path);
+}
+
+DtiSqliteExecutor::~DtiSqliteExecutor() { sqlite3_close(db_); }
+
+void DtiSqliteExecutor::Exec(const std::string& sql) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  char* err = nullptr;
+  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string m = err ? err : "sqlite error";
+    sqlite3_free(err);
+    throw std::runtime_error(m);
+  }
+}
+
+DtiResultSet DtiSqliteExecutor::Run(const DtiRequest& q) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, q.sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+    return DtiResultSet::Error(1064, sqlite3_errmsg(db_));
+  struct Finalize {
+    sqlite3_stmt* st;
+    ~Finalize() { sqlite3_finalize(st); }
+  } finalize{st};
+
+  // Positional values fill the placeholders that no name claims, in order.
+  auto bind_all = [&](const std::vector<std::pair<std::string, const DtiValue*>>& values) {
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    int next = 1;
+    for (const auto& [name, v] : values) {
+      int index = next;
+      if (!name.empty()) {
+        index = sqlite3_bind_parameter_index(st, (":" + name).c_str());
+        if (index == 0) throw std::runtime_error("no parameter :" + name);
+      } else {
+        ++next;
+      }
+      Bind(st, index, *v);
+    }
+  };
+
+  DtiResultSet r;
+  std::vector<std::pair<std::string, const DtiValue*>> values;
+  for (const auto& u : q.uses) values.emplace_back(u.name, &u.value);
+  size_t runs = 1;
+  for (const auto& v : q.vector_uses) runs = std::max(runs, v.elements.size());
+  if (!q.vector_uses.empty() && runs == 0) return DtiResultSet::Affected(0);
+
+  int64_t changed = 0;
+  try {
+    for (size_t k = 0; k < runs; ++k) {
+      auto all = values;
+      for (const auto& v : q.vector_uses) all.emplace_back(v.name, &v.elements.at(k));
+      bind_all(all);
+      const int n = sqlite3_column_count(st);
+      if (n > 0 && r.columns.empty()) {
+        for (int c = 0; c < n; ++c) r.columns.push_back({sqlite3_column_name(st, c), DeclaredType(sqlite3_column_decltype(st, c))});
+      }
+      int rc;
+      bool first = true;
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (first && r.rows.empty()) {
+          for (int c = 0; c < n; ++c) {
+            if (sqlite3_column_decltype(st, c)) continue;
+            switch (sqlite3_column_type(st, c)) {
+              case SQLITE_INTEGER: r.columns[static_cast<size_t>(c)].type = 6; break;
+              case SQLITE_FLOAT: r.columns[static_cast<size_t>(c)].type = 2; break;
+              default: break;
+            }
+          }
+        }
+        first = false;
+        std::vector<DtiValue> row;
+        for (int c = 0; c < n; ++c) row.push_back(Cell(st, c, r.columns[static_cast<size_t>(c)].type));
+        r.rows.push_back(std::move(row));
+      }
+      if (rc != SQLITE_DONE) return DtiResultSet::Error(1064, sqlite3_errmsg(db_));
+      if (n == 0) changed += sqlite3_changes(db_);
+    }
+  } catch (const std::exception& e) {
+    return DtiResultSet::Error(1064, e.what());
+  }
+  r.row_count = r.columns.empty() ? changed : static_cast<int64_t>(r.rows.size());
+  return r;
+}
+
+DtiBytes DtiSqliteExecutor::Serve(const DtiBytes& body) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  DtiRequest q;
+  try {
+    q = DecodeDtiRequest(body);
+  } catch (const std::exception& e) {
+    return EncodeDtiReply(DtiResultSet::Error(99, e.what()));
+  }
+  if (q.command >= 1 && q.command <= 3) {
+    static const char* kSql[] = {"", "BEGIN", "COMMIT", "ROLLBACK"};
+    char* err = nullptr;
+    DtiBytes b(4, 0);
+    std::string message;
+    if (sqlite3_exec(db_, kSql[q.command], nullptr, nullptr, &err) != SQLITE_OK) {
+      b = {0x28, 0x04, 0, 0};  // status 1064
+      message = err ? err : "sqlite error";
+      sqlite3_free(err);
+    }
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(message.size() >> (8 * i)));
+    b.insert(b.end(), message.begin(), message.end());
+    return b;
+  }
+  DtiResultSet r = Run(q);
+  DtiBytes content = EncodeDtiReplyContent(r);
+  if (compress_from_ && content.size() >= compress_from_) return CompressDtiReply(content);
+  DtiBytes b{0};
+  b.insert(b.end(), content.begin(), content.end());
+  return b;
+}
+
+std::function<DtiBytes(const DtiBytes&)> DtiSqliteExecutor::Handler() {
+  return [this](const DtiBytes& body) { return Serve(body); };
+}
+
+}  // namespace qvtest
