@@ -5,15 +5,16 @@
 #include "app/core/gui_task.h"
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
+#include "app/host/ax_host.h"
 #include "app/loaders/res_loader.h"
 #include "app/registry/window_registry.h"
 
 namespace {
-AxAcceleratorHook g_axHook = nullptr;
+AxAcceleratorHook g_axHook = &TranslateAxAccelerator;
 }
 
 void SetAxAcceleratorHook(AxAcceleratorHook hook) {
-  g_axHook = hook;
+  g_axHook = hook ? hook : &TranslateAxAccelerator;
 }
 
 bool RouteAxHostAccelerator(const win::MSG* m) {
@@ -26,7 +27,7 @@ bool RouteAxHostAccelerator(const win::MSG* m) {
   for (win::HWND h = parent; h; h = win::GetParent(h)) {
     wchar_t cls[32] = {0};
     win::GetClassNameW(h, cls, 32);
-    if (std::wcscmp(cls, L"AxHost") == 0) return g_axHook ? g_axHook(h, m) : false;
+    if (std::wcscmp(cls, L"AxHost") == 0) return g_axHook(h, m);
   }
   return false;
 }
@@ -54,10 +55,11 @@ bool ShutdownWindows() {
     else
       RemoveOpenWindow(w);  // an entry whose window is already gone
   }
+  qvview::Pump();  // frees the pages of the destroyed windows
   FreeResourceLoaders();
   win::UnregisterClassW(L"CoolWindow", GetLibraryModule());
   // The host class goes too, or a library loaded again could not register it.
-  win::UnregisterClassW(L"AxHost", GetLibraryModule());
+  UnregisterAxHostClass();
   htmlayout::CCoolApp* app = GetCoolApp();
   return app ? app->OnExit() : true;
 }

@@ -6,7 +6,7 @@
 int RunMessageLoop();
 // True when a control hosted in an ancestor "AxHost" window translated the message.
 bool RouteAxHostAccelerator(const win::MSG* msg);
-// The hosted control's translation; embedded controls install it. Default: none.
+// The hosted control's translation (tests replace it); null restores TranslateAxAccelerator.
 using AxAcceleratorHook = bool (*)(win::HWND axHost, const win::MSG* msg);
 void SetAxAcceleratorHook(AxAcceleratorHook hook);
 // Destroys every open window, frees the loaders, unregisters "CoolWindow" and

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/core/gui_task.h"
+#include "app/host/ax_host.h"
 #include "app/loaders/res_loader.h"
 #include "app/registry/window_registry.h"
 #include "platform/base/textconv.h"
@@ -421,12 +422,7 @@ bool RegisterCoolWindowClasses(win::HICON icon) {
   wc.hIcon = icon;
   wc.lpszClassName = L"CoolWindow";
   if (!win::RegisterClassExW(&wc)) return false;
-  // Hosts of embedded controls; their own procedure comes with the control host.
-  win::WNDCLASSEXW ax;
-  ax.lpfnWndProc = &win::DefWindowProcW;
-  ax.hInstance = g_libraryModule;
-  ax.lpszClassName = L"AxHost";
-  if (!win::RegisterClassExW(&ax)) {
+  if (!RegisterAxHostClass()) {
     win::UnregisterClassW(L"CoolWindow", g_libraryModule);
     return false;
   }

@@ -125,7 +125,7 @@ class CCoolApp {
 }  // namespace htmlayout
 
 win::LRESULT CoolWindowProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam);
-// Registers "CoolWindow" and "AxHost"; false when either fails.
+// Registers "CoolWindow" and the control host class "AxHost"; false when either fails.
 bool RegisterCoolWindowClasses(win::HICON icon);
 // Registers the classes, then starts the application (its OnStart result).
 bool RegisterCoolWindowClass(win::HICON icon);

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/host/ax_host.h"
 #include "app/registry/window_registry.h"
 #include "platform/htmlayout/input.h"
 #include "platform/win/headless.h"
@@ -356,6 +357,10 @@ TEST_F(WindowTest, AxHostRouting) {
   wc.lpfnWndProc = &win::DefWindowProcW;
   wc.lpszClassName = L"PlainChild";
   win::RegisterClassExW(&wc);
+  // Only the class name counts: a plain window stands in for a control host.
+  UnregisterAxHostClass();
+  wc.lpszClassName = L"AxHost";
+  win::RegisterClassExW(&wc);
   win::HWND top = win::CreateWindowExW(0, L"PlainChild", L"", win::WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
                                        nullptr, nullptr);
   win::HWND host =
@@ -370,7 +375,7 @@ TEST_F(WindowTest, AxHostRouting) {
   m.message = win::WM_KEYDOWN;
   m.hwnd = top;  // no parent
   EXPECT_FALSE(RouteAxHostAccelerator(&m));
-  SetAxAcceleratorHook(nullptr);
+  SetAxAcceleratorHook(nullptr);  // the control host's own translation: no control takes keys here
   m.hwnd = inner;
   EXPECT_FALSE(RouteAxHostAccelerator(&m));
   win::DestroyWindow(top);
@@ -552,6 +557,34 @@ TEST_F(FrameTest, PagesGetRegisteredBehaviorsByName) {
                                   0, nullptr));
   EXPECT_EQ(g_probe.attachedTo, (std::vector<std::wstring>{L"one", L"two"}));
   win::DestroyWindow(w->hwnd());
+}
+
+}  // namespace
+
+namespace {
+
+struct FakeApp : htmlayout::CCoolApp {
+  bool OnStart() override { return true; }
+  bool OnExit() override {
+    ++exits;
+    return false;
+  }
+  int exits = 0;
+};
+
+TEST_F(FrameTest, ShutdownDestroysEveryWindowAndFreesTheLoaders) {
+  FakeApp app;
+  SetCoolApp(&app);
+  ASSERT_NE(OpenWindowByName(nullptr, "a", "SampleWindow", nullptr, false, nullptr), nullptr);
+  ASSERT_NE(OpenWindowByName(nullptr, "b", "SampleWindow", nullptr, false, nullptr), nullptr);
+  EXPECT_FALSE(ShutdownWindows());  // the application's OnExit result
+  SetCoolApp(nullptr);
+  EXPECT_EQ(app.exits, 1);
+  EXPECT_EQ(OpenWindowCount(), 0u);
+  EXPECT_TRUE(win::GetThreadTopLevelWindows().empty());
+  EXPECT_FALSE(HasResourceLoaders());
+  // Both classes are gone, so a library loaded again can register them.
+  EXPECT_TRUE(RegisterCoolWindowClasses(nullptr));
 }
 
 }  // namespace
