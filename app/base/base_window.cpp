@@ -27,16 +27,17 @@ namespace {
 constexpr win::LONG kEnd = 0xFFFFFF;
 // top-left, top-right (x mirrored), bottom-right (both mirrored), bottom-left (y mirrored)
 const win::POINT kCorners[] = {
-    {0, 4}, {1, 2}, {3, 0}, {kEnd, kEnd},  //
-    {3, 0}, {1, 2}, {0, 4}, {kEnd, kEnd},  //
-    {0, 1}, {1, 0}, {kEnd, kEnd},          //
+    {0, 4}, {1, 2}, {3, 0},       {kEnd, kEnd},  //
+    {3, 0}, {1, 2}, {0, 4},       {kEnd, kEnd},  //
+    {0, 1}, {1, 0}, {kEnd, kEnd},                //
     {1, 0}, {0, 1}, {kEnd, kEnd},
 };
 
 ImagePreviewFn g_imagePreview = nullptr;
 
 constexpr unsigned kMenuItemClick = htmlayout::MENU_ITEM_CLICK;
-constexpr int kContextMenuSinking = static_cast<int>(unsigned(htmlayout::CONTEXT_MENU_REQUEST) | unsigned(htmlayout::SINKING));
+constexpr int kContextMenuSinking =
+    static_cast<int>(unsigned(htmlayout::CONTEXT_MENU_REQUEST) | unsigned(htmlayout::SINKING));
 
 // The catalog key a list is bound to (its db-list method "sql").
 std::string ListKey(const element& table) {
@@ -49,12 +50,18 @@ std::string ListKey(const element& table) {
 long long CellInt64(const soci::row& r) {
   if (r.size() == 0 || r.get_indicator(0) == soci::i_null) return 0;
   switch (r.get_properties(0).get_data_type()) {
-    case soci::dt_integer: return r.get<int>(0);
-    case soci::dt_long_long: return r.get<long long>(0);
-    case soci::dt_unsigned_long_long: return static_cast<long long>(r.get<unsigned long long>(0));
-    case soci::dt_double: return static_cast<long long>(r.get<double>(0));
-    case soci::dt_string: return std::atoll(r.get<std::string>(0).c_str());
-    default: return 0;
+    case soci::dt_integer:
+      return r.get<int>(0);
+    case soci::dt_long_long:
+      return r.get<long long>(0);
+    case soci::dt_unsigned_long_long:
+      return static_cast<long long>(r.get<unsigned long long>(0));
+    case soci::dt_double:
+      return static_cast<long long>(r.get<double>(0));
+    case soci::dt_string:
+      return std::atoll(r.get<std::string>(0).c_str());
+    default:
+      return 0;
   }
 }
 
@@ -83,7 +90,9 @@ void Message(win::HWND owner, const wchar_t* text, bool warning) {
 
 }  // namespace
 
-void SetImagePreviewFunction(ImagePreviewFn fn) { g_imagePreview = fn; }
+void SetImagePreviewFunction(ImagePreviewFn fn) {
+  g_imagePreview = fn;
+}
 
 element MenuOwnerOf(const element& item) {
   element menu = item.find_nearest_parent(L"menu, popup");
@@ -123,7 +132,8 @@ CBaseWindow::~CBaseWindow() = default;
 
 bool CBaseWindow::HandleEvent(const element& he, unsigned group, void* params) {
   static const EventMapEntry kBaseMap[] = {
-      QV_EVENT(htmlayout::HANDLE_BEHAVIOR_EVENT, ".tab_head_config", kMenuItemClick, &CBaseWindow::OnTabHeadConfig),
+      QV_EVENT(htmlayout::HANDLE_BEHAVIOR_EVENT, ".tab_head_config", kMenuItemClick,
+               &CBaseWindow::OnTabHeadConfig),
       QV_EVENT(htmlayout::HANDLE_BEHAVIOR_EVENT, ".tab_head_save_lo", kMenuItemClick,
                &CBaseWindow::OnTabHeadSaveLayout),
       QV_EVENT(htmlayout::HANDLE_BEHAVIOR_EVENT, ".tab_head_reset_lo", kMenuItemClick,
@@ -134,7 +144,8 @@ bool CBaseWindow::HandleEvent(const element& he, unsigned group, void* params) {
                &CBaseWindow::OnExpandEditButton),
       QV_EVENT(htmlayout::HANDLE_MOUSE, "#popup_picture_preview", htmlayout::MOUSE_DOWN,
                &CBaseWindow::OnPicturePreviewMouse),
-      QV_EVENT(htmlayout::HANDLE_BEHAVIOR_EVENT, ".tab_head_copy", kMenuItemClick, &CBaseWindow::OnTabHeadCopy),
+      QV_EVENT(htmlayout::HANDLE_BEHAVIOR_EVENT, ".tab_head_copy", kMenuItemClick,
+               &CBaseWindow::OnTabHeadCopy),
       {},
   };
   return DispatchEventMap(this, kBaseMap, he, group, params) || CCoolWindow::HandleEvent(he, group, params);
@@ -151,7 +162,9 @@ bool CBaseWindow::PreCreate(htmlayout::WindowCreateParams& params, void* param) 
   return CCoolWindow::PreCreate(params, param);
 }
 
-const win::POINT* CBaseWindow::GetRegionPoints() { return kCorners; }
+const win::POINT* CBaseWindow::GetRegionPoints() {
+  return kCorners;
+}
 
 win::LRESULT CBaseWindow::OnCreateControl(qvview::NMHL_CREATE_CONTROL* p) {
   std::wstring type;

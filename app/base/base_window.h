@@ -9,7 +9,7 @@
 #include "app/framework/cool_window.h"
 
 class CBaseWindow : public htmlayout::CCoolWindow {
-public:
+ public:
   CBaseWindow();
   ~CBaseWindow() override;
 
@@ -36,7 +36,7 @@ public:
   // Range checks of the inputs under the container (the whole page for null).
   bool ValidateInputs(const wchar_t* containerSelector = nullptr);
 
-protected:
+ protected:
   // Handlers of the base event map.
   void OnTabHeadConfig(const htmlayout::dom::element& item);
   void OnTabHeadSaveLayout(const htmlayout::dom::element& item);
@@ -46,7 +46,7 @@ protected:
   bool OnPicturePreviewMouse(const htmlayout::dom::element& box, void* params);
   void OnTabHeadCopy(const htmlayout::dom::element& item);
 
-private:
+ private:
   std::map<unsigned, win::HWND> controls_;  // widget uid -> its child window
 };
 

@@ -43,8 +43,11 @@ win::LRESULT CoolPanelWindowProc(win::HWND hwnd, win::UINT msg, win::WPARAM wPar
       if (win::HWND h = HostedWindow(hwnd))
         win::SetWindowPos(h, nullptr, 0, 0, win::LOWORD(lParam), win::HIWORD(lParam), win::SWP_NOZORDER);
       break;
-    case win::WM_DESTROY: win::RemovePropW(hwnd, kUidProp); break;
-    default: break;
+    case win::WM_DESTROY:
+      win::RemovePropW(hwnd, kUidProp);
+      break;
+    default:
+      break;
   }
   return win::DefWindowProcW(hwnd, msg, wParam, lParam);
 }
@@ -59,14 +62,17 @@ bool RegisterCoolPanelClass() {
   return win::RegisterClassExW(&wc) != 0;
 }
 
-void UnregisterCoolPanelClass() { win::UnregisterClassW(kCoolPanelClassName, nullptr); }
+void UnregisterCoolPanelClass() {
+  win::UnregisterClassW(kCoolPanelClassName, nullptr);
+}
 
-win::HWND CreateCoolPanel(win::HWND parent, const std::wstring& registryName, const std::wstring& key, unsigned uid) {
+win::HWND CreateCoolPanel(win::HWND parent, const std::wstring& registryName, const std::wstring& key,
+                          unsigned uid) {
   if (!parent || registryName.empty()) return nullptr;
   PanelCreateParams p{registryName, key.empty() ? registryName : key, uid};
   return win::CreateWindowExW(0, kCoolPanelClassName, L"",
-                              win::WS_CHILD | win::WS_CLIPCHILDREN | win::WS_MAXIMIZE, 0, 0, 0, 0, parent, nullptr,
-                              nullptr, &p);
+                              win::WS_CHILD | win::WS_CLIPCHILDREN | win::WS_MAXIMIZE, 0, 0, 0, 0, parent,
+                              nullptr, nullptr, &p);
 }
 
 CBaseWindow* GetPanelWindow(win::HWND panel) {

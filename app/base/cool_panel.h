@@ -16,6 +16,7 @@ void UnregisterCoolPanelClass();
 win::LRESULT CoolPanelWindowProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam);
 
 // Null when the name is not registered or its window cannot be made.
-win::HWND CreateCoolPanel(win::HWND parent, const std::wstring& registryName, const std::wstring& key, unsigned uid);
+win::HWND CreateCoolPanel(win::HWND parent, const std::wstring& registryName, const std::wstring& key,
+                          unsigned uid);
 // The window a panel hosts; null when it is gone.
 CBaseWindow* GetPanelWindow(win::HWND panel);

@@ -64,14 +64,17 @@ bool CEmbeddedWindow::OnMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM l
   if (msg == win::WM_SIZE) {
     if (busy_) return false;
     switch (wParam) {
-      case win::SIZE_MAXIMIZED: Maximize(); break;
+      case win::SIZE_MAXIMIZED:
+        Maximize();
+        break;
       case win::SIZE_MINIMIZED:
         if (!Restore()) SetMaxedMark(false);
         break;
       case win::SIZE_RESTORED:
         if (!framed_) SetMaxedMark(true);
         break;
-      default: break;
+      default:
+        break;
     }
     return false;
   }

@@ -4,7 +4,7 @@
 #include "app/base/base_window.h"
 
 class CEmbeddedWindow : public CBaseWindow {
-public:
+ public:
   bool OnMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
   // True when it switched to framed.
   bool Restore();
@@ -14,7 +14,7 @@ public:
   // selector of the widget that hosts this window's panel.
   htmlayout::dom::element TabSysMenuElement() const;
 
-private:
+ private:
   void SetMaxedMark(bool on) const;
 
   win::DWORD savedStyle_ = 0;

@@ -37,11 +37,13 @@ bool EventTargetAndCode(unsigned group, void* params, element* target, unsigned*
       *code = p->cmd;
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
-bool DispatchEventMapRows(void* self, const EventMapEntry* map, const element& he, unsigned group, void* params) {
+bool DispatchEventMapRows(void* self, const EventMapEntry* map, const element& he, unsigned group,
+                          void* params) {
   if (!map || !self) return false;
   element target;
   unsigned code = 0;

@@ -28,7 +28,7 @@ struct EventMapEntry {
   int code = 0;                    // exact event code (phase flags included); -1 any
   int form = 0;
   EventHandlerThunk handler = nullptr;
-  std::ptrdiff_t adjustment = 0;   // bytes added to the object before the call
+  std::ptrdiff_t adjustment = 0;  // bytes added to the object before the call
 };
 
 namespace event_map_detail {
@@ -81,16 +81,16 @@ bool Thunk(void* self, const element& he, void* params) {
 }
 }  // namespace event_map_detail
 
-#define QV_EVENT(group, selector, code, method)                                                   \
-  EventMapEntry {                                                                                  \
-    (group), (selector), (code), event_map_detail::Traits<decltype(method)>::form,                \
-        &event_map_detail::Thunk<method>, 0                                                        \
+#define QV_EVENT(group, selector, code, method)                                    \
+  EventMapEntry {                                                                  \
+    (group), (selector), (code), event_map_detail::Traits<decltype(method)>::form, \
+        &event_map_detail::Thunk<method>, 0                                        \
   }
 
 // Walks the map for one event; true when a row handled it. `he` is the element the
 // window's handler is attached to (the page root).
-bool DispatchEventMapRows(void* self, const EventMapEntry* map, const htmlayout::dom::element& he, unsigned group,
-                          void* params);
+bool DispatchEventMapRows(void* self, const EventMapEntry* map, const htmlayout::dom::element& he,
+                          unsigned group, void* params);
 
 template <class C>
 bool DispatchEventMap(C* self, const EventMapEntry* map, const htmlayout::dom::element& he, unsigned group,

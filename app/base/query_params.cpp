@@ -10,14 +10,17 @@ using htmlayout::dom::element;
 std::wstring QueryParamValueText(const json::value& v) {
   switch (v.type()) {
     case json::T_UNDEFINED:
-    case json::T_NULL: return {};
-    case json::T_BOOL: return v.get(false) ? L"1" : L"0";
+    case json::T_NULL:
+      return {};
+    case json::T_BOOL:
+      return v.get(false) ? L"1" : L"0";
     case json::T_ARRAY: {
       std::wstring lit = v.to_string(json::CVT_JSON_LITERAL);
       if (lit.size() <= 2) return {};
       return lit.substr(1, lit.size() - 2);
     }
-    default: return v.to_string(json::CVT_SIMPLE);
+    default:
+      return v.to_string(json::CVT_SIMPLE);
   }
 }
 

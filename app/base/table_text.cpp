@@ -9,7 +9,8 @@ using htmlayout::dom::element;
 
 void FormatCellForCopy(std::wstring& text, const wchar_t* dataType) {
   if (text.empty()) return;
-  if (dataType && (std::wstring_view(dataType) == L"integer" || std::wstring_view(dataType) == L"float")) return;
+  if (dataType && (std::wstring_view(dataType) == L"integer" || std::wstring_view(dataType) == L"float"))
+    return;
   std::wstring out;
   out.reserve(text.size());
   for (wchar_t c : text) {

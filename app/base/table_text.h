@@ -14,7 +14,7 @@ using CellFormatFn = void (*)(std::wstring& text, const wchar_t* dataType);
 void FormatCellForCopy(std::wstring& text, const wchar_t* dataType);
 
 class CTableTextCollector {
-public:
+ public:
   explicit CTableTextCollector(CellFormatFn format = FormatCellForCopy) : format_(format) {}
   // False for a row that is skipped (not visible).
   bool VisitRow(const htmlayout::dom::element& row) const { return row.is_visible(); }
@@ -22,7 +22,7 @@ public:
   void VisitCell(const htmlayout::dom::element& cell);
   std::wstring& text() { return text_; }
 
-private:
+ private:
   CellFormatFn format_;
   std::wstring text_;
 };

@@ -29,10 +29,14 @@ DateLimit g_limit;
 std::wstring CellText(const soci::row& r) {
   if (r.size() == 0 || r.get_indicator(0) == soci::i_null) return {};
   switch (r.get_properties(0).get_data_type()) {
-    case soci::dt_string: return qv::Utf8ToWide(r.get<std::string>(0));
-    case soci::dt_integer: return std::to_wstring(r.get<int>(0));
-    case soci::dt_long_long: return std::to_wstring(r.get<long long>(0));
-    case soci::dt_unsigned_long_long: return std::to_wstring(r.get<unsigned long long>(0));
+    case soci::dt_string:
+      return qv::Utf8ToWide(r.get<std::string>(0));
+    case soci::dt_integer:
+      return std::to_wstring(r.get<int>(0));
+    case soci::dt_long_long:
+      return std::to_wstring(r.get<long long>(0));
+    case soci::dt_unsigned_long_long:
+      return std::to_wstring(r.get<unsigned long long>(0));
     case soci::dt_double: {
       double d = r.get<double>(0);
       if (d == std::floor(d) && std::fabs(d) < 1e15) return std::to_wstring(static_cast<long long>(d));
@@ -44,7 +48,8 @@ std::wstring CellText(const soci::row& r) {
       std::swprintf(buf, 32, L"%4d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
       return buf;
     }
-    default: return {};
+    default:
+      return {};
   }
 }
 
@@ -60,7 +65,8 @@ std::wstring FirstCell(const char* sql) {
 void ReadDateLimit(DateLimit& d) {
   d = DateLimit{0, {}, {}};
   try {
-    std::wstring flag = FirstCell("select ifnull(cfgvalue,0) from g_cfg_sys where cfgkey='global_bcheck_min_date'");
+    std::wstring flag =
+        FirstCell("select ifnull(cfgvalue,0) from g_cfg_sys where cfgkey='global_bcheck_min_date'");
     int f = static_cast<int>(std::wcstol(flag.c_str(), nullptr, 10));
     if (f == 0) return;
     std::wstring earliest = FirstCell(
@@ -116,11 +122,14 @@ json::value GetElementValue(const element& e) {
 std::wstring ValueToText(const json::value& v, const wchar_t* def, bool arrays) {
   const std::wstring d = def ? def : L"";
   switch (v.type()) {
-    case json::T_STRING: return v.get_chars().empty() ? d : v.get_chars();
-    case json::T_BOOL: return v.get(false) ? L"1" : L"0";
+    case json::T_STRING:
+      return v.get_chars().empty() ? d : v.get_chars();
+    case json::T_BOOL:
+      return v.get(false) ? L"1" : L"0";
     case json::T_INT:
     case json::T_FLOAT:
-    case json::T_DATE: return v.to_string(json::CVT_SIMPLE);
+    case json::T_DATE:
+      return v.to_string(json::CVT_SIMPLE);
     case json::T_ARRAY: {
       if (!arrays || v.length() < 1) return d;
       std::wstring out;
@@ -131,7 +140,8 @@ std::wstring ValueToText(const json::value& v, const wchar_t* def, bool arrays) 
       }
       return out;
     }
-    default: return d;
+    default:
+      return d;
   }
 }
 
@@ -143,7 +153,8 @@ static int ClampToInt(long long n) {
 
 int ValueToInt(const json::value& v, int def) {
   switch (v.type()) {
-    case json::T_INT: return v.get(def);
+    case json::T_INT:
+      return v.get(def);
     case json::T_STRING: {
       const std::wstring& s = v.get_chars();
       wchar_t* end = nullptr;
@@ -158,16 +169,21 @@ int ValueToInt(const json::value& v, int def) {
       if (d <= -2147483648.0) return INT_MIN;
       return static_cast<int>(d);
     }
-    case json::T_BOOL: return v.get(false) ? 1 : 0;
-    default: return def;
+    case json::T_BOOL:
+      return v.get(false) ? 1 : 0;
+    default:
+      return def;
   }
 }
 
 double ValueToDouble(const json::value& v, double def) {
   switch (v.type()) {
-    case json::T_FLOAT: return v.get(def);
-    case json::T_INT: return static_cast<double>(v.get(0LL));
-    case json::T_BOOL: return v.get(false) ? 1.0 : 0.0;
+    case json::T_FLOAT:
+      return v.get(def);
+    case json::T_INT:
+      return static_cast<double>(v.get(0LL));
+    case json::T_BOOL:
+      return v.get(false) ? 1.0 : 0.0;
     case json::T_STRING: {
       const std::wstring& s = v.get_chars();
       wchar_t* end = nullptr;
@@ -175,15 +191,19 @@ double ValueToDouble(const json::value& v, double def) {
       if (end == s.c_str()) return def;
       return d;
     }
-    default: return def;
+    default:
+      return def;
   }
 }
 
 bool ValueToBool(const json::value& v, bool def) {
   switch (v.type()) {
-    case json::T_BOOL: return v.get(def);
-    case json::T_INT: return v.get(0LL) != 0;
-    default: return def;
+    case json::T_BOOL:
+      return v.get(def);
+    case json::T_INT:
+      return v.get(0LL) != 0;
+    default:
+      return def;
   }
 }
 
@@ -197,9 +217,13 @@ std::wstring ElementValueText(const element& e, const wchar_t* def) {
   return ValueToText(e.get_value(), def, true);
 }
 
-int ElementValueInt(const element& e, int def) { return e ? ValueToInt(e.get_value(), def) : def; }
+int ElementValueInt(const element& e, int def) {
+  return e ? ValueToInt(e.get_value(), def) : def;
+}
 
-double ElementValueDouble(const element& e, double def) { return e ? ValueToDouble(e.get_value(), def) : def; }
+double ElementValueDouble(const element& e, double def) {
+  return e ? ValueToDouble(e.get_value(), def) : def;
+}
 
 static void DeleteChildrenFrom(const element& container, int keep) {
   if (keep < 0) keep = 0;
@@ -214,7 +238,8 @@ void ClearListElement(const element& e, bool /*update: the engine redraws by its
       DeleteChildrenFrom(e, fixed);
       return;
     }
-  } else if (element popup = e.find_first(L"popup")) {
+  }
+  if (element popup = e.find_first(L"popup")) {
     element container = popup.find_first(L"optgroup");
     if (!container) container = popup;
     int fixed = e.get_attribute_int(L"fixedrows", 0);
@@ -223,7 +248,8 @@ void ClearListElement(const element& e, bool /*update: the engine redraws by its
     else
       e.set_text(L"");
     return;
-  } else if (const wchar_t* bindRoot = e.get_attribute(L"bind_root")) {
+  }
+  if (const wchar_t* bindRoot = e.get_attribute(L"bind_root")) {
     element target = e.root().find_first(bindRoot);
     if (target)
       target.clear_children();
@@ -249,7 +275,9 @@ element FindCtrl(const CtrlWindow& w, const Selector& sel) {
   return w.root().find_first(sel.text());
 }
 
-json::value GetCtrlValue(const CtrlWindow& w, const Selector& sel) { return GetElementValue(FindCtrl(w, sel)); }
+json::value GetCtrlValue(const CtrlWindow& w, const Selector& sel) {
+  return GetElementValue(FindCtrl(w, sel));
+}
 
 std::wstring GetCtrlText(const CtrlWindow& w, const Selector& sel, const wchar_t* def) {
   element e = FindCtrl(w, sel);
@@ -284,7 +312,9 @@ void SetCtrlTextUtf8(const CtrlWindow& w, const Selector& sel, std::string_view 
   SetValueOf(FindCtrl(w, sel), json::value(qv::Utf8ToWide(text)));
 }
 
-void SetCtrlInt(const CtrlWindow& w, const Selector& sel, int value) { SetValueOf(FindCtrl(w, sel), json::value(value)); }
+void SetCtrlInt(const CtrlWindow& w, const Selector& sel, int value) {
+  SetValueOf(FindCtrl(w, sel), json::value(value));
+}
 
 void SetCtrlBool(const CtrlWindow& w, const Selector& sel, bool value) {
   SetValueOf(FindCtrl(w, sel), json::value(value));
@@ -315,7 +345,8 @@ void SetCtrlAttr(const CtrlWindow& w, const Selector& sel, std::wstring_view nam
   if (element e = FindCtrl(w, sel)) e.set_attribute(name, text);
 }
 
-void SetCtrlAttrUtf8(const CtrlWindow& w, const Selector& sel, std::wstring_view name, std::string_view text) {
+void SetCtrlAttrUtf8(const CtrlWindow& w, const Selector& sel, std::wstring_view name,
+                     std::string_view text) {
   if (element e = FindCtrl(w, sel)) e.set_attribute(name, std::wstring_view(qv::Utf8ToWide(text)));
 }
 
@@ -338,7 +369,9 @@ std::wstring GetElemText(const element& root, const Selector& sel, const wchar_t
   return ElementValueText(FindElem(root, sel), def);
 }
 
-int GetElemInt(const element& root, const Selector& sel, int def) { return ElementValueInt(FindElem(root, sel), def); }
+int GetElemInt(const element& root, const Selector& sel, int def) {
+  return ElementValueInt(FindElem(root, sel), def);
+}
 
 void SetElemText(const element& root, const Selector& sel, const wchar_t* text) {
   SetValueOf(FindElem(root, sel), json::value(std::wstring(text ? text : L"")));
@@ -356,7 +389,9 @@ void SetElemAmount(const element& root, const Selector& sel, double amount) {
   SetValueOf(FindElem(root, sel), json::value(AmountText(amount)));
 }
 
-void CheckElem(const element& root, const Selector& sel) { SetValueOf(FindElem(root, sel), json::value(true)); }
+void CheckElem(const element& root, const Selector& sel) {
+  SetValueOf(FindElem(root, sel), json::value(true));
+}
 
 void SetElemInnerText(const element& root, const Selector& sel, const wchar_t* text) {
   if (!text) return;

@@ -19,7 +19,7 @@ struct BEHAVIOR_EVENT_PARAMS;
 
 // A CSS selector given as narrow (UTF-8) or wide text.
 class Selector {
-public:
+ public:
   Selector(const char* s);
   Selector(const std::string& s);
   Selector(const wchar_t* s) : text_(s ? s : L"") {}
@@ -27,20 +27,20 @@ public:
   const std::wstring& text() const { return text_; }
   bool empty() const { return text_.empty(); }
 
-private:
+ private:
   std::wstring text_;
 };
 
 // The window whose page a Ctrl function works on: anything with root(), or the root
 // element itself.
 class CtrlWindow {
-public:
+ public:
   CtrlWindow(const htmlayout::dom::element& root) : root_(root) {}
   template <class W, class = decltype(std::declval<const W&>().root())>
   CtrlWindow(const W* w) : root_(w ? htmlayout::dom::element(w->root()) : htmlayout::dom::element()) {}
   const htmlayout::dom::element& root() const { return root_; }
 
-private:
+ private:
   htmlayout::dom::element root_;
 };
 

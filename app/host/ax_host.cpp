@@ -51,7 +51,8 @@ win::LRESULT AxHostWindowProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam,
       delete wnd;
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return win::DefWindowProcW(hwnd, msg, wParam, lParam);
 }
@@ -66,7 +67,9 @@ bool RegisterAxHostClass() {
   return win::RegisterClassExW(&wc) != 0;
 }
 
-void UnregisterAxHostClass() { win::UnregisterClassW(kAxHostClassName, nullptr); }
+void UnregisterAxHostClass() {
+  win::UnregisterClassW(kAxHostClassName, nullptr);
+}
 
 win::HWND CreateAxHostWindow(win::HWND parent, const element& widget) {
   if (!parent || !widget) return nullptr;

@@ -28,7 +28,7 @@ using AxMessageFilter =
     std::function<win::LRESULT(std::intptr_t, win::UINT, win::WPARAM, win::LPARAM, bool*)>;
 
 struct AxCreateParams {
-  std::wstring controlId;                     // the widget's "classid"
+  std::wstring controlId;                       // the widget's "classid"
   std::map<std::wstring, std::wstring> params;  // lower-cased param name -> value
   AxMessageFilter filter;
   unsigned hostInfoFlags = 0x40004;
@@ -37,7 +37,7 @@ struct AxCreateParams {
 
 // The window's record while it hosts a control (never, here).
 class CActiveXWnd {
-public:
+ public:
   CActiveXWnd(win::HWND hwnd, std::intptr_t userValue, AxMessageFilter filter)
       : hwnd_(hwnd), userValue_(userValue), filter_(std::move(filter)) {}
   win::HWND hwnd() const { return hwnd_; }
@@ -46,7 +46,7 @@ public:
   // E_PENDING while there is no control.
   HRESULT QueryAxControl(const char* interfaceId, void** out) const;
 
-private:
+ private:
   win::HWND hwnd_;
   std::intptr_t userValue_;
   AxMessageFilter filter_;
@@ -75,7 +75,7 @@ bool TranslateAxAccelerator(win::HWND hwnd, const win::MSG* msg);
 // The embedded browser: addresses go to the desktop's browser. Only web addresses
 // (http, https) are opened, so a page cannot make the program start local files.
 class CWebBrowserHost {
-public:
+ public:
   static bool IsWebAddress(const std::wstring& url);
   // True when the desktop's handler was started.
   static bool Navigate(const std::wstring& url);

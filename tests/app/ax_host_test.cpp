@@ -11,7 +11,7 @@ using htmlayout::dom::element;
 namespace {
 
 class AxHost : public qvtest::WinTest {
-protected:
+ protected:
   void SetUp() override {
     WinTest::SetUp();
     ASSERT_TRUE(RegisterAxHostClass());
@@ -41,12 +41,12 @@ TEST_F(AxHost, WidgetGetsAnEmptyHostWindow) {
   win::HWND host = CreateAxHostWindow(frame, doc.root().find_first(L"#web"));
   ASSERT_TRUE(host);
   EXPECT_TRUE(win::IsChild(frame, host));
-  EXPECT_EQ(FindAxHostWindow(host), nullptr);  // no control
+  EXPECT_EQ(FindAxHostWindow(host), nullptr);   // no control
   EXPECT_EQ(FindAxHostWindow(frame), nullptr);  // not a host
   EXPECT_FALSE(TranslateAxAccelerator(host, nullptr));
   // without creation data the window is refused
-  EXPECT_FALSE(win::CreateWindowExW(0, kAxHostClassName, L"", win::WS_CHILD, 0, 0, 0, 0, frame, nullptr, nullptr,
-                                    nullptr));
+  EXPECT_FALSE(win::CreateWindowExW(0, kAxHostClassName, L"", win::WS_CHILD, 0, 0, 0, 0, frame, nullptr,
+                                    nullptr, nullptr));
   EXPECT_TRUE(win::DestroyWindow(host));
 }
 

@@ -60,11 +60,11 @@ TEST(InputRanges, RangeForms) {
     const wchar_t* range;
     bool ok;
   } cases[] = {
-      {L"0", L"0~", true},        {L"1e9", L"0~", true},      {L"-0.01", L"0~", false},
-      {L"100", L"~100", true},    {L"100.5", L"~100", false}, {L"-7", L"~100", true},
-      {L"5", L"abc", false},      {L"5", L"~", true},         {L"5", L"x~y", true},
-      {L"5", L"1~5", true},       {L"5.000", L"1~4.99", false}, {L"", L"0~", false},
-      {L"abc", L"~", false},      {L"NaN", L"~", false},      {L"3", L"1~2~9", true},
+      {L"0", L"0~", true},     {L"1e9", L"0~", true},        {L"-0.01", L"0~", false},
+      {L"100", L"~100", true}, {L"100.5", L"~100", false},   {L"-7", L"~100", true},
+      {L"5", L"abc", false},   {L"5", L"~", true},           {L"5", L"x~y", true},
+      {L"5", L"1~5", true},    {L"5.000", L"1~4.99", false}, {L"", L"0~", false},
+      {L"abc", L"~", false},   {L"NaN", L"~", false},        {L"3", L"1~2~9", true},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(qv::WideToUtf8(std::wstring(c.value) + L" in " + c.range));
@@ -73,7 +73,7 @@ TEST(InputRanges, RangeForms) {
 }
 
 class Validation : public qvtest::WinTest {
-protected:
+ protected:
   void SetUp() override {
     WinTest::SetUp();
     cls = std::make_unique<qvtest::ScriptedWindowClass>();
@@ -101,7 +101,11 @@ protected:
 
 TEST_F(Validation, FirstFailureShowsItsTipAndTakesTheFocus) {
   qvtest::ScriptedResponder r;
-  r.ExpectMessageBox(win::IDOK).Text(L"单价不能为负").Caption(L"雀洛管理系统").Buttons(win::MB_OK).Owner(owner);
+  r.ExpectMessageBox(win::IDOK)
+      .Text(L"单价不能为负")
+      .Caption(L"雀洛管理系统")
+      .Buttons(win::MB_OK)
+      .Owner(owner);
   EXPECT_FALSE(ValidateInputsUnder(owner, doc.root(), nullptr));
   element price = doc.root().find_first(L"#price");
   EXPECT_TRUE(price.get_state(htmlayout::STATE_FOCUS));
@@ -162,7 +166,8 @@ TEST(TableText, ClipboardGetsBothForms) {
 
 TEST(FormMode, ViewingAndEditing) {
   Document doc;
-  doc.LoadHtml(R"(<html><body show_mode="x"><fieldset id="f1"><input></fieldset><fieldset id="f2" disabled></fieldset>
+  doc.LoadHtml(
+      R"(<html><body show_mode="x"><fieldset id="f1"><input></fieldset><fieldset id="f2" disabled></fieldset>
 <button id="btn_reset" readonly>重置</button></body></html>)");
   element r = doc.root();
   element reset = r.find_first(L"#btn_reset");

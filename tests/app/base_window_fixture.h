@@ -21,7 +21,7 @@ namespace qvtest {
 
 // Pages by path, as the page archive would give them.
 class StringPageLoader : public htmlayout::CResLoader {
-public:
+ public:
   explicit StringPageLoader(std::map<std::wstring, std::string> pages) : pages_(std::move(pages)) {}
   std::wstring Name() const override { return L"test-pages"; }
   bool Load(const std::wstring& url, const unsigned char** bytes, std::size_t* size) override {
@@ -33,12 +33,12 @@ public:
   }
   bool Release(const std::wstring&) override { return true; }
 
-private:
+ private:
   std::map<std::wstring, std::string> pages_;
 };
 
 class BaseWindowTest : public WinTest {
-protected:
+ protected:
   void SetUp() override {
     WinTest::SetUp();
     SetUiThreadId(win::GetCurrentThreadId());

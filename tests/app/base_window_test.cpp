@@ -45,10 +45,10 @@ const char* kTextViewPage = "<html><body><plaintext id=txt></plaintext></body></
 std::vector<std::string> g_log;
 
 class CSampleWindow : public CBaseWindow {
-public:
+ public:
   static const WindowClassRegistration& Registration() {
-    static const WindowClassRegistration r{"QvSampleWindow", "CSampleWindow", L"test/sample.html", L"样例", 400, 300,
-                                           0x92C80000, 0x92C80000, 0};
+    static const WindowClassRegistration r{
+        "QvSampleWindow", "CSampleWindow", L"test/sample.html", L"样例", 400, 300, 0x92C80000, 0x92C80000, 0};
     return r;
   }
   static inline CSampleWindow* last = nullptr;
@@ -93,7 +93,9 @@ public:
     g_log.push_back("row_any:" + std::to_string(static_cast<BEHAVIOR_EVENT_PARAMS*>(prm)->cmd));
     return false;
   }
-  void OnRowClick(const element& row) { g_log.push_back("row_click:" + qv::WideToUtf8(row.get_attribute(L"id", L""))); }
+  void OnRowClick(const element& row) {
+    g_log.push_back("row_click:" + qv::WideToUtf8(row.get_attribute(L"id", L"")));
+  }
   void OnNeverReached() { g_log.push_back("never"); }
   bool OnRowMouse(const element& row, void* prm) {
     auto* m = static_cast<MOUSE_PARAMS*>(prm);
@@ -117,10 +119,17 @@ QV_REGISTER_WINDOW(CSampleWindow);
 
 // Stands in for the text view: takes the parameter map, changes its text and confirms.
 class CFakeTextView : public CBaseWindow {
-public:
+ public:
   static const WindowClassRegistration& Registration() {
-    static const WindowClassRegistration r{"ExpandEditDisplayWindow", "CFakeTextView", L"test/text_view.html",
-                                           L"文本浏览", 620, 450, 0x92CC0000, 0x92CC0000, 0};
+    static const WindowClassRegistration r{"ExpandEditDisplayWindow",
+                                           "CFakeTextView",
+                                           L"test/text_view.html",
+                                           L"文本浏览",
+                                           620,
+                                           450,
+                                           0x92CC0000,
+                                           0x92CC0000,
+                                           0};
     return r;
   }
   static inline std::vector<std::wstring> seen;
@@ -136,7 +145,7 @@ public:
 QV_REGISTER_WINDOW(CFakeTextView);
 
 class BaseWindow : public qvtest::BaseWindowTest {
-protected:
+ protected:
   void SetUp() override {
     BaseWindowTest::SetUp();
     ServePages({{L"test/sample.html", kSamplePage}, {L"test/text_view.html", kTextViewPage}});
@@ -282,9 +291,8 @@ TEST_F(BaseWindow, TitleAndWindowShape) {
   std::vector<win::POINT> pts;
   ASSERT_TRUE(win::GetRegionPoints(rgn, &pts));
   win::DeleteObject(rgn);
-  const std::vector<win::POINT> want = {{0, 4},       {1, 2},           {3, 0},           {cx - 3, 0},
-                                        {cx - 1, 2},  {cx, 4},          {cx, cy - 1},     {cx - 1, cy},
-                                        {1, cy},      {0, cy - 1}};
+  const std::vector<win::POINT> want = {{0, 4},  {1, 2},       {3, 0},       {cx - 3, 0}, {cx - 1, 2},
+                                        {cx, 4}, {cx, cy - 1}, {cx - 1, cy}, {1, cy},     {0, cy - 1}};
   EXPECT_EQ(pts, want);
   win::DestroyWindow(w->hwnd());
 }

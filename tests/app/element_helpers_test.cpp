@@ -35,7 +35,7 @@ const char* kPage = R"(<html><body>
 </body></html>)";
 
 class ElementHelpers : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     doc.LoadHtml(kPage);
     root = doc.root();
@@ -50,9 +50,9 @@ TEST_F(ElementHelpers, IntegerRuleOnEachValueType) {
     int def;
     int want;
   } cases[] = {
-      {"#digits", -1, 12},  {"#letters", -1, -1}, {"#neg", -1, -5},     {"#spaced", -1, 8},
-      {"#num", -1, 42},     {"#dec", -1, 3},      {"#chk_on", -1, 1},   {"#chk_off", -1, 0},
-      {"#empty", 9, 9},     {"#multi", 9, 9},     {"#single", -1, 7},   {"#nothing", 77, 77},
+      {"#digits", -1, 12}, {"#letters", -1, -1}, {"#neg", -1, -5},   {"#spaced", -1, 8},
+      {"#num", -1, 42},    {"#dec", -1, 3},      {"#chk_on", -1, 1}, {"#chk_off", -1, 0},
+      {"#empty", 9, 9},    {"#multi", 9, 9},     {"#single", -1, 7}, {"#nothing", 77, 77},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.sel);
@@ -67,9 +67,10 @@ TEST_F(ElementHelpers, TextRuleOnEachValueType) {
     const wchar_t* ctrl;  // GetCtrlText
     const wchar_t* elem;  // GetElemText
   } cases[] = {
-      {"#letters", L"abc", L"abc"},   {"#empty", L"def", L"def"},       {"#chk_on", L"1", L"1"},
-      {"#chk_off", L"0", L"0"},       {"#num", L"42", L"42"},           {"#dec", L"3.9", L"3.9"},
-      {"#multi", L"def", L"3,5"},     {"#day", L"2024-03-05", L"2024-03-05"},
+      {"#letters", L"abc", L"abc"}, {"#empty", L"def", L"def"},
+      {"#chk_on", L"1", L"1"},      {"#chk_off", L"0", L"0"},
+      {"#num", L"42", L"42"},       {"#dec", L"3.9", L"3.9"},
+      {"#multi", L"def", L"3,5"},   {"#day", L"2024-03-05", L"2024-03-05"},
       {"#nothing", L"def", L"def"},
   };
   for (auto& c : cases) {
@@ -99,7 +100,7 @@ TEST_F(ElementHelpers, FloatingAndBooleanRules) {
   EXPECT_FALSE(GetCtrlBool(root, "#chk_off", true));
   EXPECT_TRUE(GetCtrlBool(root, "#num", false));
   EXPECT_FALSE(GetCtrlBool(root, "#zero", true));
-  EXPECT_TRUE(GetCtrlBool(root, "#letters", true));   // strings keep the default
+  EXPECT_TRUE(GetCtrlBool(root, "#letters", true));  // strings keep the default
   EXPECT_FALSE(GetCtrlBool(root, "#nothing", false));
 
   // out-of-range floating values do not wrap
@@ -166,7 +167,8 @@ TEST_F(ElementHelpers, AttributesAndStates) {
   EXPECT_TRUE(btn.get_state(htmlayout::STATE_CHECKED));
   SwitchElemState(root, "#btn", false, htmlayout::STATE_CHECKED);
   SetElemState(root, "#btn", htmlayout::STATE_CURRENT, 0);
-  EXPECT_EQ(btn.get_state() & (htmlayout::STATE_CHECKED | htmlayout::STATE_CURRENT), htmlayout::STATE_CURRENT);
+  EXPECT_EQ(btn.get_state() & (htmlayout::STATE_CHECKED | htmlayout::STATE_CURRENT),
+            htmlayout::STATE_CURRENT);
 }
 
 TEST(ClearListElement, KeepsFixedRowsAndEmptiesTheRest) {
@@ -180,6 +182,7 @@ TEST(ClearListElement, KeepsFixedRowsAndEmptiesTheRest) {
 <div id="bound" bind_root="#rows"></div><ul id="rows"><li>a</li><li>b</li></ul>
 <div id="lost" bind_root="#nowhere"><p>x</p></div>
 <div id="plain"><p>x</p></div>
+<table id="tb" bind_root="#tbody_rows"><tr><td>h</td></tr></table><div id="tbody_rows"><p>1</p></div>
 </body>)");
   element r = doc.root();
   ClearListElement(FindElem(r, "#t"), true);
@@ -201,6 +204,9 @@ TEST(ClearListElement, KeepsFixedRowsAndEmptiesTheRest) {
   EXPECT_EQ(FindElem(r, "#lost").children_count(), 0u);
   ClearListElement(FindElem(r, "#plain"), true);
   EXPECT_EQ(FindElem(r, "#plain").children_count(), 0u);
+  ClearListElement(FindElem(r, "#tb"), true);  // a table without fixed rows follows bind_root
+  EXPECT_EQ(FindElem(r, "#tbody_rows").children_count(), 0u);
+  EXPECT_EQ(FindElem(r, "#tb").children_count(), 1u);
   ClearListElement(element(), true);
 }
 
@@ -227,7 +233,7 @@ TEST(AttachBehaviorEventFunction, CallsForItsCodeAndIsFreedWithTheElement) {
 }
 
 class DateLimitTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { SetDateLimitForTest(DateLimit{}); }
   void TearDown() override {
     SetDateLimitForTest(DateLimit{});
@@ -250,8 +256,8 @@ TEST_F(DateLimitTest, DatesBeforeTheWindowAskForTheReplacement) {
     SetCtrlText(r, "#d", date);
     SetCtrlText(r, "#free", date);
     EXPECT_EQ(GetCtrlText(r, "#d"), c.replaced ? GetDateText(180) : date);
-    EXPECT_EQ(GetCtrlText(r, "#free"), date);          // not marked
-    EXPECT_EQ(GetElemText(r, "#d"), date);             // root functions have no limit
+    EXPECT_EQ(GetCtrlText(r, "#free"), date);  // not marked
+    EXPECT_EQ(GetElemText(r, "#d"), date);     // root functions have no limit
   }
   SetDateLimitForTest(DateLimit{0, GetDateText(-90), GetDateText(180)});
   SetCtrlText(r, "#d", GetDateText(-400));

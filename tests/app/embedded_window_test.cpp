@@ -24,31 +24,32 @@ const char* kHostPage = R"(<html><body>
 </body></html>)";
 
 class CHostWindow : public CBaseWindow {
-public:
+ public:
   static const WindowClassRegistration& Registration() {
-    static const WindowClassRegistration r{"QvHostWindow", "CHostWindow", L"test/host.html", L"主窗口", 800, 600,
-                                           0x13CF0000, 0x13CF0000, 0};
+    static const WindowClassRegistration r{
+        "QvHostWindow", "CHostWindow", L"test/host.html", L"主窗口", 800, 600, 0x13CF0000, 0x13CF0000, 0};
     return r;
   }
 };
 QV_REGISTER_WINDOW(CHostWindow);
 
 class CTabWindow : public CEmbeddedWindow {
-public:
+ public:
   static const WindowClassRegistration& Registration() {
-    static const WindowClassRegistration r{"QvTabWindow", "CTabWindow", L"test/tab.html", L"订单", 800, 600,
-                                           0x12000000, 0x52000000, 0};
+    static const WindowClassRegistration r{"QvTabWindow", "CTabWindow", L"test/tab.html", L"订单", 800,
+                                           600,           0x12000000,   0x52000000,       0};
     return r;
   }
 };
 QV_REGISTER_WINDOW(CTabWindow);
 
 class EmbeddedWindow : public qvtest::BaseWindowTest {
-protected:
+ protected:
   void SetUp() override {
     BaseWindowTest::SetUp();
     ServePages({{L"test/host.html", kHostPage}, {L"test/tab.html", "<html><body><p>tab</p></body></html>"}});
-    host = dynamic_cast<CHostWindow*>(OpenWindowByName(nullptr, "main", "QvHostWindow", nullptr, true, nullptr));
+    host =
+        dynamic_cast<CHostWindow*>(OpenWindowByName(nullptr, "main", "QvHostWindow", nullptr, true, nullptr));
     ASSERT_TRUE(host);
   }
   // What the engine asks when it meets a widget.
@@ -58,7 +59,9 @@ protected:
     host->on_notification(qvview::HLN_CREATE_CONTROL, &p);
     return p.outControlHwnd;
   }
-  static win::DWORD Style(win::HWND h) { return static_cast<win::DWORD>(win::GetWindowLongPtrW(h, win::GWL_STYLE)); }
+  static win::DWORD Style(win::HWND h) {
+    return static_cast<win::DWORD>(win::GetWindowLongPtrW(h, win::GWL_STYLE));
+  }
   element SysMenu() { return host->root().find_first(L"#tab_sys"); }
 
   CHostWindow* host = nullptr;
@@ -127,7 +130,8 @@ TEST_F(EmbeddedWindow, MinimizeFramesAndMaximizeFillsThePanel) {
   win::PumpUntilIdle();
   EXPECT_FALSE(tab->IsFramed());
   EXPECT_EQ(SysMenu().get_attribute(L"maxed", L""), L"true");
-  EXPECT_EQ(Style(tab->hwnd()) & (win::WS_CAPTION | win::WS_THICKFRAME), maximizedStyle & (win::WS_CAPTION | win::WS_THICKFRAME));
+  EXPECT_EQ(Style(tab->hwnd()) & (win::WS_CAPTION | win::WS_THICKFRAME),
+            maximizedStyle & (win::WS_CAPTION | win::WS_THICKFRAME));
   win::RECT rc;
   win::GetWindowRect(tab->hwnd(), &rc);
   EXPECT_EQ(rc.right - rc.left, 700);

@@ -37,10 +37,10 @@ tr.header { context-menu: selector(#hdr_menu) }
 </body></html>)";
 
 class CListWindow : public CBaseWindow {
-public:
+ public:
   static const WindowClassRegistration& Registration() {
-    static const WindowClassRegistration r{"QvListWindow", "CListWindow", L"test/list.html", L"列表", 800, 600,
-                                           0x13CF0000, 0x13CF0000, 0};
+    static const WindowClassRegistration r{
+        "QvListWindow", "CListWindow", L"test/list.html", L"列表", 800, 600, 0x13CF0000, 0x13CF0000, 0};
     return r;
   }
 };
@@ -48,10 +48,17 @@ QV_REGISTER_WINDOW(CListWindow);
 
 // Stands in for the column chooser.
 class CFakeColumnChooser : public CBaseWindow {
-public:
+ public:
   static const WindowClassRegistration& Registration() {
-    static const WindowClassRegistration r{"TabHeaderConfig", "CFakeColumnChooser", L"test/chooser.html", L"选择列",
-                                           260, 320, 0x92C80000, 0x92C80000, 0};
+    static const WindowClassRegistration r{"TabHeaderConfig",
+                                           "CFakeColumnChooser",
+                                           L"test/chooser.html",
+                                           L"选择列",
+                                           260,
+                                           320,
+                                           0x92C80000,
+                                           0x92C80000,
+                                           0};
     return r;
   }
   static inline std::wstring tableId;
@@ -84,7 +91,7 @@ struct FakeDbList : event_handler {
 struct Marker : CCacheItem {};
 
 class ListHeaderCommands : public qvtest::BaseWindowTest {
-protected:
+ protected:
   void SetUp() override {
     BaseWindowTest::SetUp();
     ServePages({{L"test/list.html", kListPage}, {L"test/chooser.html", "<html><body></body></html>"}});
@@ -95,7 +102,8 @@ protected:
     db.key = "goods_mgr__all_goodslist";
     db::RegisterSqliteBackend();
     session.open("sqlite3://db=:memory:");
-    session << "create table g_cfg_ui_layout(RecID integer primary key, Type, UserID, LayoutName, LayoutData)";
+    session
+        << "create table g_cfg_ui_layout(RecID integer primary key, Type, UserID, LayoutName, LayoutData)";
     SetThreadDbSession(&session);
   }
   void TearDown() override {
@@ -148,8 +156,10 @@ TEST_F(ListHeaderCommands, SaveWritesTheWidthsUnderTheLayoutName) {
   qvtest::ScriptedResponder r;
   r.ExpectMessageBox(win::IDOK).Text(L"保存成功").Caption(L"雀洛管理系统").Icon(0).Owner(w->hwnd());
   ASSERT_TRUE(MenuClick(L".tab_head_save_lo"));
-  EXPECT_EQ(Layouts(), (std::vector<std::string>{
-                           "1|lo_goods_mgr__all_goodslist_c0623bfe41933d9a85b9bb5660bdf668|(GoodsNO,80)(GoodsName,120)"}));
+  EXPECT_EQ(
+      Layouts(),
+      (std::vector<std::string>{
+          "1|lo_goods_mgr__all_goodslist_c0623bfe41933d9a85b9bb5660bdf668|(GoodsNO,80)(GoodsName,120)"}));
   EXPECT_EQ(GetTimedObject("lo_goods_mgr__all_goodslist_c0623bfe41933d9a85b9bb5660bdf668"), nullptr);
   EXPECT_EQ(win::GetFocus(), w->hwnd());
 
@@ -158,8 +168,10 @@ TEST_F(ListHeaderCommands, SaveWritesTheWidthsUnderTheLayoutName) {
   db.key = "goods_mgr__all_goodslist_byclass";
   r.ExpectMessageBox(win::IDOK).Text(L"保存成功");
   ASSERT_TRUE(MenuClick(L".tab_head_save_lo"));
-  EXPECT_EQ(Layouts(), (std::vector<std::string>{
-                           "1|lo_goods_mgr__all_goodslist_c0623bfe41933d9a85b9bb5660bdf668|(GoodsNO,80)(GoodsName,120)"}));
+  EXPECT_EQ(
+      Layouts(),
+      (std::vector<std::string>{
+          "1|lo_goods_mgr__all_goodslist_c0623bfe41933d9a85b9bb5660bdf668|(GoodsNO,80)(GoodsName,120)"}));
   EXPECT_EQ(r.PendingSteps(), 0u);
 }
 
