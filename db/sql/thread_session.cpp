@@ -49,9 +49,30 @@ void OpenWith(soci::session& s, const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+bool IsBackendRegistered(const std::string& name) {
+  for (const std::string& n : soci::dynamic_backends::list_all())
+    if (n == name) return true;
+  return false;
+}
+
+// SOCI refuses to replace a backend that sessions still use; a name that is
+// already there serves as it is.
+template <typename F>
+void Register(const char* name, F&& f) {
+  try {
+    f();
+  } catch (const soci::soci_error&) {
+    if (!IsBackendRegistered(name)) throw;
+  }
+}
+
+}  // namespace
+
 void RegisterDbBackends() {
-  soci::RegisterDtiBackend();
-  db::RegisterSqliteBackend();
+  Register("dti", [] { soci::RegisterDtiBackend(); });
+  Register("sqlite3", [] { db::RegisterSqliteBackend(); });
 }
 
 soci::session& MainServerSession() {
