@@ -71,6 +71,7 @@ class CSampleWindow : public CBaseWindow {
         QV_EVENT(HANDLE_MOUSE, ".row", MOUSE_DOWN, &CSampleWindow::OnRowMouse),
         QV_EVENT(HANDLE_MOUSE, "#area", -1, &CSampleWindow::OnAreaMouse),
         QV_EVENT(HANDLE_KEY, "#qty", KEY_DOWN, &CSampleWindow::OnQtyKey),
+        QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#memo2", EDIT_VALUE_CHANGED, &CSampleWindow::OnMemoChanged),
         {},
     };
     return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
@@ -108,6 +109,7 @@ class CSampleWindow : public CBaseWindow {
     if ((m->cmd & ~unsigned(SINKING)) == MOUSE_DOWN) g_log.push_back("area:" + std::to_string(m->cmd));
     return false;
   }
+  void OnMemoChanged() { g_log.push_back("memo_changed"); }
   bool OnQtyKey(const element&, void* prm) {
     auto* k = static_cast<KEY_PARAMS*>(prm);
     if (k->key_code != VK_RETURN) return false;
@@ -197,6 +199,10 @@ TEST_F(BaseWindow, DerivedMapComesBeforeTheBaseMap) {
   ASSERT_EQ(CFakeTextView::seen, (std::vector<std::wstring>{L"旧内容|0"}));
   EXPECT_EQ(GetCtrlText(w, "#memo2"), L"新内容");
   EXPECT_EQ(El(w, L"#memo2").get_attribute(L"changed", L""), L"true");
+  // the change is announced by a posted event
+  g_log.clear();
+  w->root().document()->DoPostedEvents();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"memo_changed"}));
 
   // read-only inputs are shown but not changed; inputs outside expand_edit and
   // buttons without an input take no part
