@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <filesystem>
@@ -123,9 +124,16 @@ struct BackendRelease {
   }
 } g_backendRelease;
 
-void OpenLoginWindow() {
-  OpenWindowByName(nullptr, nullptr, "LoginWindow", nullptr, true, nullptr);
+// The first window is the only thing that can ever end the loop; when it cannot be
+// opened nothing would ever post the quit request, so the program ends at once
+// instead of running without a window.
+void OpenFirstWindow(const char* name) {
+  if (OpenWindowByName(nullptr, nullptr, name, nullptr, true, nullptr)) return;
+  std::fprintf(stderr, "quorvane: window \"%s\" could not be opened\n", name);
+  win::PostQuitMessage(0);
 }
+
+void OpenLoginWindow() { OpenFirstWindow("LoginWindow"); }
 
 // The version prompt of login results 6 and 7. The quit code goes to the launcher:
 // 1 to load the library again, or the version to switch to.
@@ -164,7 +172,7 @@ void RunAutomaticLogin() {
   int result = GetStartupServices().LoginServer(qv::Utf8ToWide(host), portNo, qv::Utf8ToWide(sn),
                                                 qv::Utf8ToWide(user), password, &reply);
   if (result == 0) {
-    OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr);
+    OpenFirstWindow("main");
     return;
   }
   bool handled = false;

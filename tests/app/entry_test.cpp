@@ -171,6 +171,14 @@ TEST_F(EntryTest, WithoutAutoLoginTheLoginWindowOpens) {
   EXPECT_TRUE(win::GetThreadTopLevelWindows().empty());
 }
 
+TEST_F(EntryTest, AFirstWindowThatCannotOpenEndsTheProgram) {
+  // Without a login window nothing could ever post the quit request.
+  UnregisterWindowCreatorForTest("LoginWindow");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(g_opened.empty());
+  EXPECT_TRUE(win::GetThreadTopLevelWindows().empty());
+}
+
 TEST_F(EntryTest, OptionsGoToTheLocalConfiguration) {
   Config({{"LoginUser", "amy,bob,carl"}, {"bAutoLogin", "0"}});
   EXPECT_EQ(Run({L"-u", L"bob", L"-S", L"8001"}), 0);
