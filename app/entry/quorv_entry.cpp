@@ -19,6 +19,7 @@
 #include "db/dti/dti_backend.h"
 #include "db/localconfig/local_config.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/dom.h"
 #include "platform/win/dialogs.h"
@@ -99,7 +100,7 @@ bool IsBackendRegistered(const std::string& name) {
 // life. A name another module registered and still uses stays as it is.
 bool g_registeredDti = false;
 
-void RegisterDbBackends() {
+void RegisterEntryBackends() {
   try {
     soci::RegisterDtiBackend();
     g_registeredDti = true;
@@ -260,7 +261,7 @@ extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc,
   htmlayout::ClearMasterCSS();
 
   try {
-    RegisterDbBackends();
+    RegisterEntryBackends();
     fs::path folder = fs::path(LocalAppDataFolder()) / "Quorvane";
     if (!EnsureFolder(folder)) return -1;
     g_dataFolder = folder.string();
@@ -301,6 +302,7 @@ extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc,
 
   ReleaseThreadTimers();
   ClearTimedObjects();
+  CloseDbConnection();
   CloseLocalConfigDb();
   RunExitCallbacks();
   SetCoolApp(nullptr);

@@ -1,5 +1,7 @@
 #include "db/sql/thread_session.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <mutex>
 
@@ -34,7 +36,30 @@ struct DbSessionSlot {
   ~DbSessionSlot() { Drop(); }
 };
 
-thread_local DbSessionSlot tSlot;
+// The slot is reached through a trivial thread_local pointer and freed by a
+// pthread key: a thread_local with a destructor would make the C runtime pin this
+// library in memory, and the launcher could never really reload it.
+thread_local DbSessionSlot* tSlotPtr = nullptr;
+pthread_key_t gSlotKey;
+struct SlotKeyOwner {
+  SlotKeyOwner() {
+    pthread_key_create(&gSlotKey, [](void* p) {
+      tSlotPtr = nullptr;
+      delete static_cast<DbSessionSlot*>(p);
+    });
+  }
+  // After unloading nothing may call into this library at a thread's end; slots
+  // of threads still running then are left behind.
+  ~SlotKeyOwner() { pthread_key_delete(gSlotKey); }
+} gSlotKeyOwner;
+
+DbSessionSlot& Slot() {
+  if (!tSlotPtr) {
+    tSlotPtr = new DbSessionSlot;
+    pthread_setspecific(gSlotKey, tSlotPtr);
+  }
+  return *tSlotPtr;
+}
 
 // Opens `s` with a full connection text. dti sessions whose login is refused
 // with status 17 stay connected, as the login expects.
@@ -87,13 +112,13 @@ std::string ServerConnectString() {
 
 void ConnectServerDb(const std::string& connectString) {
   soci::session& main = MainServerSession();
-  if (tSlot.session != &main) tSlot.Drop();
-  tSlot.session = &main;
-  tSlot.owned = false;
+  if (Slot().session != &main) Slot().Drop();
+  Slot().session = &main;
+  Slot().owned = false;
   {
     std::lock_guard<std::mutex> lock(gConnectMutex);
     gConnectString = connectString;
-    tSlot.generation = ++gLoginGeneration;
+    Slot().generation = ++gLoginGeneration;
   }
   RegisterDbBackends();
   main.uppercase_column_names(true);
@@ -109,19 +134,19 @@ bool OpenThreadDbConnection() {
     generation = gLoginGeneration;
   }
   // A worker's session from before the last login talks as the old user.
-  if (tSlot.session && tSlot.owned && tSlot.generation != generation) tSlot.Drop();
-  if (tSlot.session) return true;
+  if (Slot().session && Slot().owned && Slot().generation != generation) Slot().Drop();
+  if (Slot().session) return true;
 
   auto* s = new soci::session();
-  tSlot.session = s;
-  tSlot.owned = true;
-  tSlot.generation = generation;
+  Slot().session = s;
+  Slot().owned = true;
+  Slot().generation = generation;
   try {
     RegisterDbBackends();
     s->uppercase_column_names(true);
     OpenWith(*s, text);
   } catch (const soci::soci_error&) {
-    tSlot.Drop();
+    Slot().Drop();
     return false;
   }
   return true;
@@ -129,18 +154,18 @@ bool OpenThreadDbConnection() {
 
 soci::session* CreateDbConnection() {
   if (!OpenThreadDbConnection()) db::ThrowDbError(db::kErrNotConnected, "can't create db connection");
-  return tSlot.session;
+  return Slot().session;
 }
 
 int CloseDbConnection() {
-  if (!tSlot.session) return 0;
+  if (!Slot().session) return 0;
   try {
-    tSlot.session->close();
+    Slot().session->close();
   } catch (...) {
   }
-  if (tSlot.owned) delete tSlot.session;
-  tSlot.session = nullptr;
-  tSlot.owned = false;
+  if (Slot().owned) delete Slot().session;
+  Slot().session = nullptr;
+  Slot().owned = false;
   return 1;
 }
 
@@ -163,8 +188,8 @@ bool MayRepeatAfterReconnect(const std::exception& e, bool write) {
 }
 
 void SetThreadDbSession(soci::session* session) {
-  if (tSlot.session != session) tSlot.Drop();
-  tSlot.session = session;
-  tSlot.owned = false;
-  tSlot.generation = 0;
+  if (Slot().session != session) Slot().Drop();
+  Slot().session = session;
+  Slot().owned = false;
+  Slot().generation = 0;
 }

@@ -1,3 +1,4 @@
+#include <mutex>
 #include <unordered_map>
 
 #include "platform/htmlayout/sel.h"
@@ -515,7 +516,11 @@ std::shared_ptr<SelectorList> ParseSelector(std::wstring_view text) {
 }
 
 std::shared_ptr<SelectorList> CachedSelector(std::wstring_view text) {
-  thread_local std::unordered_map<std::wstring, std::shared_ptr<SelectorList>> cache;
+  // Process-wide rather than thread_local: a thread_local with a destructor would
+  // pin the library in memory and defeat the launcher's reload.
+  static std::mutex mutex;
+  static std::unordered_map<std::wstring, std::shared_ptr<SelectorList>> cache;
+  std::lock_guard<std::mutex> lock(mutex);
   std::wstring key(text);
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;

@@ -10,8 +10,12 @@
 #include "app/framework/view.h"
 #include "app/registry/window_classes.h"
 #include "db/localconfig/local_config.h"
+#include "db/dti/dti_backend.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
+#include "support/dti_peer.h"
+#include "support/dti_test_util.h"
 #include "support/test_paths.h"
 #include "support/win_fixture.h"
 #include "support/win_responder.h"
@@ -254,6 +258,30 @@ TEST_F(EntryTest, AutomaticLoginBranches) {
       EXPECT_EQ(g_seenTarget.version, 201120003u);
     }
   }
+}
+
+// A login service that really connects the UI thread's server session.
+struct PeerLogin : FakeLogin {
+  std::string text;
+  int LoginServer(const std::wstring& h, int p, const std::wstring& a, const std::wstring& u,
+                  const std::wstring& pw, json::value* r) override {
+    ConnectServerDb(text);
+    return FakeLogin::LoginServer(h, p, a, u, pw, r);
+  }
+};
+
+TEST_F(EntryTest, ShutDownClosesTheServerSession) {
+  soci::dti::SetSettings(qvtest::DtiTestSettings());
+  qvtest::DtiPeer peer{qvtest::DtiPeer::Options()};
+  PeerLogin peerLogin;
+  peerLogin.text = "dti://" + peer.Parameters("", "tester");
+  SetStartupServices(&peerLogin);
+  Config({{"bAutoLogin", "1"}, {"LoginUser", "bob"}, {"LoginPwd", "secret"}, {"svr_host", "h"}});
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(g_opened, (std::vector<std::string>{"main"}));
+  EXPECT_EQ(peer.ConnectionCount(), 1u);
+  EXPECT_EQ(MainServerSession().get_backend(), nullptr);
+  soci::dti::SetSettings(soci::dti::Settings());
 }
 
 TEST_F(EntryTest, AutomaticLoginNeedsEverySetting) {

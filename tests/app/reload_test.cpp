@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "support/test_paths.h"
@@ -63,6 +64,22 @@ TEST(LibraryReload, CallUnloadReloadStartsFresh) {
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The C runtime keeps a library loaded for as long as a thread that touched one of
+// its thread_local objects with a destructor lives, and the UI thread lives for the
+// whole process: such an object would silently turn every reload into a no-op.
+TEST(LibraryReload, NoThreadLocalDestructorsPinTheLibrary) {
+  std::string cmd = std::string("nm -D --undefined-only '") + QV_LIBRARY_PATH + "'";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  ASSERT_EQ(pclose(p), 0) << "nm failed";
+  EXPECT_NE(out.find("_Unwind_Resume"), std::string::npos) << "no symbol table read";
+  EXPECT_EQ(out.find("__cxa_thread_atexit"), std::string::npos)
+      << "a thread_local with a destructor in the library";
 }
 
 void LoadCallUnloadTwice() {
