@@ -526,8 +526,9 @@ uint32_t ExtractToFileOrHandle(ZipArchive* a, int index, const void* target, int
       std::string raw;
       if (!ReadCurrentName(a, &raw)) return kZipBadHeader;
       std::string name = qv::AnsiToUtf8(raw);
-      if (!IsSafeRelativeName(raw) || !IsSafeRelativeName(name)) return kZipUnsafeName;
-      CreateFolders(a->root, Slashes(name));
+      // A folder that would lie outside the root is simply not made; the
+      // entry holds no data, so there is nothing to refuse.
+      if (IsSafeRelativeName(raw) && IsSafeRelativeName(name)) CreateFolders(a->root, Slashes(name));
     }
     return kZipOk;
   }

@@ -25,14 +25,17 @@ bool SameFile(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, ec) && !ec;
 }
 
-// Parts of a version text are read like atoi; no sign is expected.
+// Parts of a version text are read like atoi: leading blanks and a sign are
+// taken, so a text cut out of a list (" 2.1.1200.3") reads the same.
 long long LeadingNumber(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
+  bool neg = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
   long long v = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') break;
-    if (v < 1000000000000LL) v = v * 10 + (c - '0');
-  }
-  return v;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+    if (v < 1000000000000LL) v = v * 10 + (s[i] - '0');
+  return neg ? -v : v;
 }
 
 }  // namespace
@@ -61,12 +64,16 @@ uint32_t VersionToNumber(std::string_view text) {
   const long long d = LeadingNumber(text.substr(dots[2] + 1));
   char buf[128];
   std::snprintf(buf, sizeof buf, "%02lld%02lld%04lld%02lld", a, b, c, d);
+  // Read back as strtoul does: a leading minus wraps, digits stop at the first other character.
+  const char* p = buf;
+  const bool neg = *p == '-';
+  if (neg) ++p;
   uint64_t v = 0;
-  for (const char* p = buf; *p; ++p) {
+  for (; *p >= '0' && *p <= '9'; ++p) {
     v = v * 10 + (*p - '0');
     if (v > UINT32_MAX) return UINT32_MAX;
   }
-  return static_cast<uint32_t>(v);
+  return neg ? static_cast<uint32_t>(0u - static_cast<uint32_t>(v)) : static_cast<uint32_t>(v);
 }
 
 std::wstring UrlEscape(std::wstring_view text) {

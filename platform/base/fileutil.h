@@ -14,7 +14,8 @@ std::string GetFileVersionText(const std::string& modulePath);
 
 // "a.b.c.d" -> the number whose decimal digits are "%02d%02d%04d%02d" of the four
 // parts (2.1.1200.3 -> 201120003). Fewer than three dots give 0; a value beyond
-// 32 bits gives 0xFFFFFFFF. Each part is read as its leading decimal digits.
+// 32 bits gives 0xFFFFFFFF. Each part is read as atoi reads it (leading blanks
+// and a sign are taken).
 uint32_t VersionToNumber(std::string_view text);
 
 // Escapes text for use as one URL path segment or query value. Characters kept as

@@ -528,6 +528,28 @@ TEST(ZipReader, ExtractsToFilesUnderTheOpeningFolder) {
   EXPECT_EQ(CloseZipArchive(h), kZipOk);
 }
 
+// A folder entry whose name leaves the root makes nothing and is no error:
+// it carries no data, so extracting an archive entry by entry goes on.
+TEST(ZipReader, EscapingFolderEntryMakesNothing) {
+  std::string zip = Fixture("py_mixed.zip");
+  const size_t at = zip.find("PK\x01\x02");  // the first central header: "common/"
+  ASSERT_EQ(zip.compare(at + 46, 7, "common/"), 0);
+  for (const std::string name : {"../qz1/", "..\\qz2/", "/qz3/x/"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(name.size(), 7u);
+    std::string mutated = zip;
+    mutated.replace(at + 46, 7, name);
+    InTempFolder cwd;
+    MemZip z(mutated);
+    ASSERT_NE(z.h, nullptr);
+    EXPECT_EQ(ExtractZipEntryToFile(z.h, 0, L"ignored"), kZipOk);
+    EXPECT_TRUE(fs::is_empty(cwd.path()));
+    EXPECT_FALSE(fs::exists(cwd.path().parent_path() / "qz1"));
+    EXPECT_FALSE(fs::exists(cwd.path().parent_path() / "qz2"));
+    EXPECT_FALSE(fs::exists("/qz3"));
+  }
+}
+
 TEST(ZipReader, ExtractsWholeArchiveAndRefusesEscapingNames) {
   TempDir tmp;
   {

@@ -38,6 +38,8 @@ TEST(FileUtil, VersionTexts) {
       {"1...", 100000000u},
       {"42.0.0.0", 4200000000u},
       {"1.2.12345.6", 1021234506u},
+      {" 2.1.1200.3", 201120003u},  // parts read like atoi: blanks and a sign are taken
+      {"2. 1.\t1200.+3", 201120003u},
   };
   for (const auto& c : cases) EXPECT_EQ(VersionToNumber(c.text), c.number) << c.text;
   EXPECT_GT(VersionToNumber(QV_VERSION_TEXT), 0u);
