@@ -16,6 +16,7 @@
 #include "db/support/signature.h"
 #include "launcher/entry_abi.h"
 #include "platform/base/textconv.h"
+#include "platform/win/dialogs.h"
 
 namespace fs = std::filesystem;
 
@@ -107,6 +108,13 @@ void StderrMessage(const std::wstring& text, const std::wstring& caption) {
   std::string line = qv::WideToUtf8(caption) + ": " + qv::WideToUtf8(text) + "\n";
   fputs(line.c_str(), stderr);
   fflush(stderr);
+}
+
+// The window system's message box (which a display back-end answers), with the
+// same text on stderr: headless, the box shows nothing.
+void DesktopMessage(const std::wstring& text, const std::wstring& caption) {
+  win::MessageBoxW(nullptr, text.c_str(), caption.c_str(), win::MB_OK | win::MB_ICONERROR);
+  StderrMessage(text, caption);
 }
 
 fs::path XdgLocalDataFolder() {
@@ -253,7 +261,7 @@ LauncherHost DefaultHost() {
   std::error_code ec;
   host.programPath = fs::read_symlink("/proc/self/exe", ec);
   host.verifyFile = [](const fs::path& file) { return VerifyFileSignature(file); };
-  host.showError = StderrMessage;
+  host.showError = DesktopMessage;
   host.localAppDataFolder = XdgLocalDataFolder;
   // The window layer and its queue live in the library and go away with it.
   host.drainMessages = [] {};

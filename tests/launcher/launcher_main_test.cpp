@@ -17,6 +17,7 @@
 #include "launcher/test_signing.h"
 #include "platform/base/textconv.h"
 #include "support/test_paths.h"
+#include "support/win_responder.h"
 
 namespace fs = std::filesystem;
 using launchertest::LauncherTree;
@@ -311,3 +312,17 @@ TEST(LauncherBuild, LibraryBesideTheLauncherIsSignedWithTheTestKey) {
 }
 
 }  // namespace
+
+// The launcher's own messages go through the window system's message box, as the
+// library's do: no owner, caption "出错", error icon, one OK button.
+TEST(LauncherMessages, ShownThroughTheWindowSystemMessageBox) {
+  qvtest::ScriptedResponder responder;
+  responder.ExpectMessageBox(win::IDOK)
+      .Caption(L"出错")
+      .Text(L"文件被破坏，请重新雀洛ERP")
+      .Icon(win::MB_ICONERROR)
+      .Buttons(win::MB_OK)
+      .Owner(nullptr);
+  launcher::DefaultHost().showError(L"文件被破坏，请重新雀洛ERP", L"出错");
+  EXPECT_EQ(responder.PendingSteps(), 0u);
+}
