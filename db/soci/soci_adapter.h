@@ -87,6 +87,30 @@ inline into_type_ptr do_into(decimal& t, indicator& ind, user_type_tag) {
   return into_type_ptr(new decimal_into_type(t, ind));
 }
 
+// Decimal and wide-text parameters are input only, as the built-in types are: SOCI
+// would convert a used value back after the statement, which raises for a decimal
+// bound with a null indicator (after the statement ran) and clears such a text.
+template <typename T>
+class input_use_type : public conversion_use_type<T> {
+ public:
+  using conversion_use_type<T>::conversion_use_type;
+
+ private:
+  void convert_from_base() override {}
+};
+inline use_type_ptr do_use(decimal& t, const std::string& name, user_type_tag) {
+  return use_type_ptr(new input_use_type<decimal>(t, name));
+}
+inline use_type_ptr do_use(decimal& t, indicator& ind, const std::string& name, user_type_tag) {
+  return use_type_ptr(new input_use_type<decimal>(t, ind, name));
+}
+inline use_type_ptr do_use(std::wstring& t, const std::string& name, user_type_tag) {
+  return use_type_ptr(new input_use_type<std::wstring>(t, name));
+}
+inline use_type_ptr do_use(std::wstring& t, indicator& ind, const std::string& name, user_type_tag) {
+  return use_type_ptr(new input_use_type<std::wstring>(t, ind, name));
+}
+
 // Receiving into a wide C text has no storage to write to.
 [[noreturn]] void RefuseWideCTextInto();
 inline into_type_ptr do_into(const wchar_t*&, user_type_tag) { RefuseWideCTextInto(); }

@@ -189,6 +189,18 @@ TEST(SociAdapterValues, DecimalsTravelExactly) {
     EXPECT_EQ(db::ErrorCode(e), db::kErrUsage);
   }
 
+  // A decimal or wide text used with a null indicator stores null, raises nothing
+  // and keeps the caller's value.
+  decimal unset("9.99");
+  std::wstring unsetText = L"备注";
+  soci::indicator nullInd = soci::i_null;
+  s << "insert into t values(4, :a, :b)", soci::use(unset, nullInd), soci::use(unsetText, nullInd);
+  std::string kinds;
+  s << "select typeof(txt) || typeof(num) from t where id=4", soci::into(kinds);
+  EXPECT_EQ(kinds, "nullnull");
+  EXPECT_EQ(unset.ToString(0), "9.99");
+  EXPECT_EQ(unsetText, L"备注");
+
   soci::row r;
   s << "select txt, num, id from t where id=1", soci::into(r);
   EXPECT_EQ(r.get<decimal>(0).ToString(0), "12.50");
