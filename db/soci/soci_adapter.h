@@ -42,19 +42,31 @@ struct type_conversion<const wchar_t*> {
 
 namespace details {
 
+// Parameters of the types converted here are input only, as the built-in types are:
+// SOCI would convert a used value back after the statement, which raises for a
+// value bound with a null indicator (after the statement ran) or clears it.
+template <typename T>
+class input_use_type : public conversion_use_type<T> {
+ public:
+  using conversion_use_type<T>::conversion_use_type;
+
+ private:
+  void convert_from_base() override {}
+};
+
 // SOCI exchanges unsigned int as a signed 32-bit integer, which turns values from
 // 2^31 up into negative numbers in the database. These overloads are found by
 // argument-dependent lookup ahead of SOCI's templates and route unsigned 32-bit
 // variables through its checked conversion over long long instead.
 inline use_type_ptr do_use(unsigned int& t, const std::string& name, basic_type_tag) {
-  return do_use(t, name, user_type_tag());
+  return use_type_ptr(new input_use_type<unsigned int>(t, name));
 }
 inline use_type_ptr do_use(const unsigned int& t, const std::string& name, basic_type_tag) {
   return do_use(t, name, user_type_tag());
 }
 inline use_type_ptr do_use(unsigned int& t, indicator& ind, const std::string& name,
                            basic_type_tag) {
-  return do_use(t, ind, name, user_type_tag());
+  return use_type_ptr(new input_use_type<unsigned int>(t, ind, name));
 }
 inline use_type_ptr do_use(const unsigned int& t, indicator& ind, const std::string& name,
                            basic_type_tag) {
@@ -87,17 +99,7 @@ inline into_type_ptr do_into(decimal& t, indicator& ind, user_type_tag) {
   return into_type_ptr(new decimal_into_type(t, ind));
 }
 
-// Decimal and wide-text parameters are input only, as the built-in types are: SOCI
-// would convert a used value back after the statement, which raises for a decimal
-// bound with a null indicator (after the statement ran) and clears such a text.
-template <typename T>
-class input_use_type : public conversion_use_type<T> {
- public:
-  using conversion_use_type<T>::conversion_use_type;
-
- private:
-  void convert_from_base() override {}
-};
+// Decimal and wide-text parameters are input only too (see input_use_type).
 inline use_type_ptr do_use(decimal& t, const std::string& name, user_type_tag) {
   return use_type_ptr(new input_use_type<decimal>(t, name));
 }

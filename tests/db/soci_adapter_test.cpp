@@ -117,6 +117,14 @@ TEST(SociAdapterValues, UnsignedThirtyTwoBitRoundTrips) {
   long long raw = 0;
   s << "select v from t", soci::into(raw);
   EXPECT_EQ(raw, 4000000000LL);
+
+  // A null indicator stores null and leaves the variable alone.
+  soci::indicator ind = soci::i_null;
+  s << "insert into t values(:v)", soci::use(big, ind);
+  int nulls = 0;
+  s << "select count(*) from t where v is null", soci::into(nulls);
+  EXPECT_EQ(nulls, 1);
+  EXPECT_EQ(big, 4000000000u);
 }
 
 TEST(SociAdapterRows, FoldedNamesAndFoldingLookups) {
