@@ -44,6 +44,16 @@ void details::decimal_into_type::convert_from_base() {
   value_ = decimal(text);
 }
 
+void details::u32_into_type::convert_from_base() {
+  const indicator ind = userInd_ ? *userInd_ : ownInd;
+  if (ind == i_null) {
+    if (!userInd_) db::ThrowDbError(db::kErrUsage, "Null value fetched and no indicator defined.");
+    return;
+  }
+  if (wide < 0 || wide > 4294967295LL) db::ThrowDbError(db::kErrUsage, "Value outside of allowed range.");
+  value_ = static_cast<unsigned int>(wide);
+}
+
 void details::RefuseWideCTextInto() { db::ThrowDbError(db::kErrUsage, "cant select into wchar_t *"); }
 
 void type_conversion<const wchar_t*>::to_base(const wchar_t* const& in, std::string& out,

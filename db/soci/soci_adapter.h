@@ -56,8 +56,8 @@ class input_use_type : public conversion_use_type<T> {
 
 // SOCI exchanges unsigned int as a signed 32-bit integer, which turns values from
 // 2^31 up into negative numbers in the database. These overloads are found by
-// argument-dependent lookup ahead of SOCI's templates and route unsigned 32-bit
-// variables through its checked conversion over long long instead.
+// argument-dependent lookup ahead of SOCI's templates and exchange unsigned 32-bit
+// variables as long long instead.
 inline use_type_ptr do_use(unsigned int& t, const std::string& name, basic_type_tag) {
   return use_type_ptr(new input_use_type<unsigned int>(t, name));
 }
@@ -72,9 +72,25 @@ inline use_type_ptr do_use(const unsigned int& t, indicator& ind, const std::str
                            basic_type_tag) {
   return do_use(t, ind, name, user_type_tag());
 }
-inline into_type_ptr do_into(unsigned int& t, basic_type_tag) { return do_into(t, user_type_tag()); }
+// Receiving: a null cell sets the caller's indicator, or raises 41 without one; a
+// value outside 0..2^32-1 raises 41.
+struct u32_into_holder {
+  long long wide = 0;
+  indicator ownInd = i_ok;
+};
+class u32_into_type : private u32_into_holder, public into_type<long long> {
+ public:
+  explicit u32_into_type(unsigned int& v) : into_type<long long>(wide, ownInd), value_(v) {}
+  u32_into_type(unsigned int& v, indicator& ind) : into_type<long long>(wide, ind), value_(v), userInd_(&ind) {}
+
+ private:
+  void convert_from_base() override;
+  unsigned int& value_;
+  indicator* userInd_ = nullptr;
+};
+inline into_type_ptr do_into(unsigned int& t, basic_type_tag) { return into_type_ptr(new u32_into_type(t)); }
 inline into_type_ptr do_into(unsigned int& t, indicator& ind, basic_type_tag) {
-  return do_into(t, ind, user_type_tag());
+  return into_type_ptr(new u32_into_type(t, ind));
 }
 
 // Receiving a decimal: a null cell sets the caller's indicator, or raises 41 when

@@ -125,6 +125,27 @@ TEST(SociAdapterValues, UnsignedThirtyTwoBitRoundTrips) {
   s << "select count(*) from t where v is null", soci::into(nulls);
   EXPECT_EQ(nulls, 1);
   EXPECT_EQ(big, 4000000000u);
+
+  // Receiving a null: the indicator says so and the variable stays; without one, 41.
+  back = 7;
+  ind = soci::i_ok;
+  s << "select v from t where v is null", soci::into(back, ind);
+  EXPECT_EQ(ind, soci::i_null);
+  EXPECT_EQ(back, 7u);
+  try {
+    s << "select v from t where v is null", soci::into(back);
+    FAIL() << "no error";
+  } catch (const soci::soci_error& e) {
+    EXPECT_EQ(db::ErrorCode(e), db::kErrUsage);
+  }
+  s << "insert into t values(-1)";
+  try {
+    s << "select v from t where v < 0", soci::into(back);
+    FAIL() << "no error";
+  } catch (const soci::soci_error& e) {
+    EXPECT_EQ(db::ErrorCode(e), db::kErrUsage);
+    EXPECT_EQ(back, 7u);
+  }
 }
 
 TEST(SociAdapterRows, FoldedNamesAndFoldingLookups) {
