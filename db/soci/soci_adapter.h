@@ -54,23 +54,28 @@ class input_use_type : public conversion_use_type<T> {
   void convert_from_base() override {}
 };
 
+// Decimal and unsigned 32-bit parameters go to the client's server backend with
+// their own exchange types (decimal, unsigned long), which SOCI does not have; other
+// backends get them as text and long long (see UseWithOwnType in the .cpp).
+use_type_ptr MakeU32Use(const unsigned int& t, indicator* ind, const std::string& name);
+use_type_ptr MakeDecimalUse(const decimal& t, indicator* ind, const std::string& name);
+
 // SOCI exchanges unsigned int as a signed 32-bit integer, which turns values from
 // 2^31 up into negative numbers in the database. These overloads are found by
-// argument-dependent lookup ahead of SOCI's templates and exchange unsigned 32-bit
-// variables as long long instead.
+// argument-dependent lookup ahead of SOCI's templates.
 inline use_type_ptr do_use(unsigned int& t, const std::string& name, basic_type_tag) {
-  return use_type_ptr(new input_use_type<unsigned int>(t, name));
+  return MakeU32Use(t, nullptr, name);
 }
 inline use_type_ptr do_use(const unsigned int& t, const std::string& name, basic_type_tag) {
-  return do_use(t, name, user_type_tag());
+  return MakeU32Use(t, nullptr, name);
 }
 inline use_type_ptr do_use(unsigned int& t, indicator& ind, const std::string& name,
                            basic_type_tag) {
-  return use_type_ptr(new input_use_type<unsigned int>(t, ind, name));
+  return MakeU32Use(t, &ind, name);
 }
 inline use_type_ptr do_use(const unsigned int& t, indicator& ind, const std::string& name,
                            basic_type_tag) {
-  return do_use(t, ind, name, user_type_tag());
+  return MakeU32Use(t, &ind, name);
 }
 // Receiving: a null cell sets the caller's indicator, or raises 41 without one; a
 // value outside 0..2^32-1 raises 41.
@@ -115,13 +120,20 @@ inline into_type_ptr do_into(decimal& t, indicator& ind, user_type_tag) {
   return into_type_ptr(new decimal_into_type(t, ind));
 }
 
-// Decimal and wide-text parameters are input only too (see input_use_type).
 inline use_type_ptr do_use(decimal& t, const std::string& name, user_type_tag) {
-  return use_type_ptr(new input_use_type<decimal>(t, name));
+  return MakeDecimalUse(t, nullptr, name);
+}
+inline use_type_ptr do_use(const decimal& t, const std::string& name, user_type_tag) {
+  return MakeDecimalUse(t, nullptr, name);
 }
 inline use_type_ptr do_use(decimal& t, indicator& ind, const std::string& name, user_type_tag) {
-  return use_type_ptr(new input_use_type<decimal>(t, ind, name));
+  return MakeDecimalUse(t, &ind, name);
 }
+inline use_type_ptr do_use(const decimal& t, indicator& ind, const std::string& name, user_type_tag) {
+  return MakeDecimalUse(t, &ind, name);
+}
+
+// Wide-text parameters are input only too (see input_use_type).
 inline use_type_ptr do_use(std::wstring& t, const std::string& name, user_type_tag) {
   return use_type_ptr(new input_use_type<std::wstring>(t, name));
 }
