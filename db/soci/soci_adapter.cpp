@@ -3,6 +3,8 @@
 #include <soci/sqlite3/soci-sqlite3.h>
 
 #include <cstdio>
+#include <memory>
+#include <ostream>
 #include <mutex>
 #include <typeinfo>
 
@@ -42,6 +44,91 @@ void details::decimal_into_type::convert_from_base() {
     return;
   }
   value_ = decimal(text);
+}
+
+void details::u32_into_type::convert_from_base() {
+  const indicator ind = userInd_ ? *userInd_ : ownInd;
+  if (ind == i_null) {
+    if (!userInd_) db::ThrowDbError(db::kErrUsage, "Null value fetched and no indicator defined.");
+    return;
+  }
+  if (wide < 0 || wide > 4294967295LL) db::ThrowDbError(db::kErrUsage, "Value outside of allowed range.");
+  value_ = static_cast<unsigned int>(wide);
+}
+
+namespace {
+
+// Exchange types of the client's server backend beyond SOCI's own (SOCI passes
+// them through to the backend unchanged).
+constexpr auto kServerBackendName = "dti";
+constexpr auto x_unsigned_long_ext = static_cast<details::exchange_type>(details::x_longstring + 1);
+constexpr auto x_decimal_ext = static_cast<details::exchange_type>(details::x_longstring + 2);
+
+// A parameter whose binding is chosen when the statement binds it: on the server
+// backend the variable itself with the client's exchange type, elsewhere SOCI's
+// conversion (text or long long).
+class UseWithOwnType : public details::use_type_base {
+ public:
+  using MakeConverted = details::use_type_base* (*)(void* value, indicator* ind, const std::string& name);
+  UseWithOwnType(void* value, details::exchange_type ownType, indicator* ind, const std::string& name,
+                 MakeConverted makeConverted)
+      : value_(value), ownType_(ownType), ind_(ind), name_(name), makeConverted_(makeConverted) {}
+
+  void bind(details::statement_impl& st, int& position) override {
+    if (!inner_) {
+      if (st.session_.get_backend_name() == kServerBackendName) {
+        inner_.reset(ind_ ? new details::standard_use_type(value_, ownType_, *ind_, true, name_)
+                          : new details::standard_use_type(value_, ownType_, true, name_));
+      } else {
+        inner_.reset(makeConverted_(value_, ind_, name_));
+      }
+    }
+    inner_->bind(st, position);
+  }
+  std::string get_name() const override { return name_; }
+  void dump_value(std::ostream& os) const override {
+    if (inner_) inner_->dump_value(os);
+  }
+  void pre_exec(int num) override {
+    if (inner_) inner_->pre_exec(num);
+  }
+  void pre_use() override {
+    if (inner_) inner_->pre_use();
+  }
+  void post_use(bool gotData) override {
+    if (inner_) inner_->post_use(gotData);
+  }
+  void clean_up() override {
+    if (inner_) inner_->clean_up();
+  }
+  std::size_t size() const override { return 1; }
+
+ private:
+  void* value_;
+  details::exchange_type ownType_;
+  indicator* ind_;
+  std::string name_;
+  MakeConverted makeConverted_;
+  std::unique_ptr<details::use_type_base> inner_;
+};
+
+template <typename T>
+details::use_type_base* MakeConvertedUse(void* value, indicator* ind, const std::string& name) {
+  T& v = *static_cast<T*>(value);
+  if (ind) return new details::input_use_type<T>(v, *ind, name);
+  return new details::input_use_type<T>(v, name);
+}
+
+}  // namespace
+
+details::use_type_ptr details::MakeU32Use(const unsigned int& t, indicator* ind, const std::string& name) {
+  return use_type_ptr(new UseWithOwnType(const_cast<unsigned int*>(&t), x_unsigned_long_ext, ind, name,
+                                         &MakeConvertedUse<unsigned int>));
+}
+
+details::use_type_ptr details::MakeDecimalUse(const decimal& t, indicator* ind, const std::string& name) {
+  return use_type_ptr(
+      new UseWithOwnType(const_cast<decimal*>(&t), x_decimal_ext, ind, name, &MakeConvertedUse<decimal>));
 }
 
 void details::RefuseWideCTextInto() { db::ThrowDbError(db::kErrUsage, "cant select into wchar_t *"); }

@@ -42,27 +42,60 @@ struct type_conversion<const wchar_t*> {
 
 namespace details {
 
+// Parameters of the types converted here are input only, as the built-in types are:
+// SOCI would convert a used value back after the statement, which raises for a
+// value bound with a null indicator (after the statement ran) or clears it.
+template <typename T>
+class input_use_type : public conversion_use_type<T> {
+ public:
+  using conversion_use_type<T>::conversion_use_type;
+
+ private:
+  void convert_from_base() override {}
+};
+
+// Decimal and unsigned 32-bit parameters go to the client's server backend with
+// their own exchange types (decimal, unsigned long), which SOCI does not have; other
+// backends get them as text and long long (see UseWithOwnType in the .cpp).
+use_type_ptr MakeU32Use(const unsigned int& t, indicator* ind, const std::string& name);
+use_type_ptr MakeDecimalUse(const decimal& t, indicator* ind, const std::string& name);
+
 // SOCI exchanges unsigned int as a signed 32-bit integer, which turns values from
 // 2^31 up into negative numbers in the database. These overloads are found by
-// argument-dependent lookup ahead of SOCI's templates and route unsigned 32-bit
-// variables through its checked conversion over long long instead.
+// argument-dependent lookup ahead of SOCI's templates.
 inline use_type_ptr do_use(unsigned int& t, const std::string& name, basic_type_tag) {
-  return do_use(t, name, user_type_tag());
+  return MakeU32Use(t, nullptr, name);
 }
 inline use_type_ptr do_use(const unsigned int& t, const std::string& name, basic_type_tag) {
-  return do_use(t, name, user_type_tag());
+  return MakeU32Use(t, nullptr, name);
 }
 inline use_type_ptr do_use(unsigned int& t, indicator& ind, const std::string& name,
                            basic_type_tag) {
-  return do_use(t, ind, name, user_type_tag());
+  return MakeU32Use(t, &ind, name);
 }
 inline use_type_ptr do_use(const unsigned int& t, indicator& ind, const std::string& name,
                            basic_type_tag) {
-  return do_use(t, ind, name, user_type_tag());
+  return MakeU32Use(t, &ind, name);
 }
-inline into_type_ptr do_into(unsigned int& t, basic_type_tag) { return do_into(t, user_type_tag()); }
+// Receiving: a null cell sets the caller's indicator, or raises 41 without one; a
+// value outside 0..2^32-1 raises 41.
+struct u32_into_holder {
+  long long wide = 0;
+  indicator ownInd = i_ok;
+};
+class u32_into_type : private u32_into_holder, public into_type<long long> {
+ public:
+  explicit u32_into_type(unsigned int& v) : into_type<long long>(wide, ownInd), value_(v) {}
+  u32_into_type(unsigned int& v, indicator& ind) : into_type<long long>(wide, ind), value_(v), userInd_(&ind) {}
+
+ private:
+  void convert_from_base() override;
+  unsigned int& value_;
+  indicator* userInd_ = nullptr;
+};
+inline into_type_ptr do_into(unsigned int& t, basic_type_tag) { return into_type_ptr(new u32_into_type(t)); }
 inline into_type_ptr do_into(unsigned int& t, indicator& ind, basic_type_tag) {
-  return do_into(t, ind, user_type_tag());
+  return into_type_ptr(new u32_into_type(t, ind));
 }
 
 // Receiving a decimal: a null cell sets the caller's indicator, or raises 41 when
@@ -85,6 +118,27 @@ class decimal_into_type : private decimal_into_holder, public into_type<std::str
 inline into_type_ptr do_into(decimal& t, user_type_tag) { return into_type_ptr(new decimal_into_type(t)); }
 inline into_type_ptr do_into(decimal& t, indicator& ind, user_type_tag) {
   return into_type_ptr(new decimal_into_type(t, ind));
+}
+
+inline use_type_ptr do_use(decimal& t, const std::string& name, user_type_tag) {
+  return MakeDecimalUse(t, nullptr, name);
+}
+inline use_type_ptr do_use(const decimal& t, const std::string& name, user_type_tag) {
+  return MakeDecimalUse(t, nullptr, name);
+}
+inline use_type_ptr do_use(decimal& t, indicator& ind, const std::string& name, user_type_tag) {
+  return MakeDecimalUse(t, &ind, name);
+}
+inline use_type_ptr do_use(const decimal& t, indicator& ind, const std::string& name, user_type_tag) {
+  return MakeDecimalUse(t, &ind, name);
+}
+
+// Wide-text parameters are input only too (see input_use_type).
+inline use_type_ptr do_use(std::wstring& t, const std::string& name, user_type_tag) {
+  return use_type_ptr(new input_use_type<std::wstring>(t, name));
+}
+inline use_type_ptr do_use(std::wstring& t, indicator& ind, const std::string& name, user_type_tag) {
+  return use_type_ptr(new input_use_type<std::wstring>(t, ind, name));
 }
 
 // Receiving into a wide C text has no storage to write to.

@@ -47,7 +47,8 @@ void BindOne(const std::string& name, soci::statement& st, CAnyTypeHolderList& h
              const db::SqlValue& v, bool allowMap) {
   switch (v.kind()) {
     case db::SqlValue::Null:
-      Use(st, NewHolder(holders, std::string(), soci::i_null), name);
+      // The server expects a null parameter as a character value.
+      Use(st, NewHolder(holders, '\0', soci::i_null), name);
       return;
     case db::SqlValue::Bool:
     case db::SqlValue::Int:

@@ -117,6 +117,35 @@ TEST(SociAdapterValues, UnsignedThirtyTwoBitRoundTrips) {
   long long raw = 0;
   s << "select v from t", soci::into(raw);
   EXPECT_EQ(raw, 4000000000LL);
+
+  // A null indicator stores null and leaves the variable alone.
+  soci::indicator ind = soci::i_null;
+  s << "insert into t values(:v)", soci::use(big, ind);
+  int nulls = 0;
+  s << "select count(*) from t where v is null", soci::into(nulls);
+  EXPECT_EQ(nulls, 1);
+  EXPECT_EQ(big, 4000000000u);
+
+  // Receiving a null: the indicator says so and the variable stays; without one, 41.
+  back = 7;
+  ind = soci::i_ok;
+  s << "select v from t where v is null", soci::into(back, ind);
+  EXPECT_EQ(ind, soci::i_null);
+  EXPECT_EQ(back, 7u);
+  try {
+    s << "select v from t where v is null", soci::into(back);
+    FAIL() << "no error";
+  } catch (const soci::soci_error& e) {
+    EXPECT_EQ(db::ErrorCode(e), db::kErrUsage);
+  }
+  s << "insert into t values(-1)";
+  try {
+    s << "select v from t where v < 0", soci::into(back);
+    FAIL() << "no error";
+  } catch (const soci::soci_error& e) {
+    EXPECT_EQ(db::ErrorCode(e), db::kErrUsage);
+    EXPECT_EQ(back, 7u);
+  }
 }
 
 TEST(SociAdapterRows, FoldedNamesAndFoldingLookups) {
@@ -188,6 +217,18 @@ TEST(SociAdapterValues, DecimalsTravelExactly) {
   } catch (const soci::soci_error& e) {
     EXPECT_EQ(db::ErrorCode(e), db::kErrUsage);
   }
+
+  // A decimal or wide text used with a null indicator stores null, raises nothing
+  // and keeps the caller's value.
+  decimal unset("9.99");
+  std::wstring unsetText = L"备注";
+  soci::indicator nullInd = soci::i_null;
+  s << "insert into t values(4, :a, :b)", soci::use(unset, nullInd), soci::use(unsetText, nullInd);
+  std::string kinds;
+  s << "select typeof(txt) || typeof(num) from t where id=4", soci::into(kinds);
+  EXPECT_EQ(kinds, "nullnull");
+  EXPECT_EQ(unset.ToString(0), "9.99");
+  EXPECT_EQ(unsetText, L"备注");
 
   soci::row r;
   s << "select txt, num, id from t where id=1", soci::into(r);

@@ -195,6 +195,16 @@ TEST_F(StatementHelpersTest, CatalogKeysResolveAndListedKeysWithoutRecordFail) {
   std::string all;
   while (st.fetch()) all += b;
   EXPECT_EQ(all, "yz");
+
+  const std::string byKey = "trade_query__sort_trades2";
+  std::string query = "x";
+  try {
+    soci::statement call = (PrepareSqlStr(s_, byKey), soci::use(query));
+    ADD_FAILURE() << "SQLite prepared a CALL";
+  } catch (const soci::soci_error& e) {
+    // The key's text, not the key, reached the database.
+    EXPECT_NE(std::string(e.what()).find("CALL SP_TRADE_QUERY(:query)"), std::string::npos) << e.what();
+  }
 }
 
 TEST_F(StatementHelpersTest, RowLoopsStopOnFalseAndUseFoldedNames) {
