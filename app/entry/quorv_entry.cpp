@@ -267,7 +267,9 @@ extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc,
     g_dataFolder = folder.string();
     fs::path config = folder / "config.qvx";
     MoveLegacyConfig(config);
-    OpenLocalConfigDb("sqlite3://synchronous=full timeout=10 db=" + config.string());
+    // The value is quoted: a blank in the folder would otherwise end it and the
+    // connection would open (or create) a different file.
+    OpenLocalConfigDb("sqlite3://synchronous=full timeout=10 db=\"" + config.string() + "\"");
   } catch (const std::exception& e) {
     win::MessageBoxW(nullptr, qv::Utf8ToWide(e.what()).c_str(), L"ERROR", win::MB_ICONERROR);
     return -1;

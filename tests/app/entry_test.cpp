@@ -308,6 +308,13 @@ TEST_F(EntryTest, AutomaticLoginNeedsEverySetting) {
   }
 }
 
+TEST_F(EntryTest, DataFolderWithABlankHoldsTheConfiguration) {
+  setenv("XDG_DATA_HOME", (home / "my data").c_str(), 1);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(fs::is_regular_file(home / "my data" / "Quorvane" / "config.qvx"));
+  EXPECT_FALSE(fs::exists(home / "my"));
+}
+
 TEST_F(EntryTest, DataFolderThatCannotBeMadeFails) {
   qvtest::WriteFileBytes(home / "file", "x");
   setenv("XDG_DATA_HOME", (home / "file").c_str(), 1);
