@@ -61,10 +61,12 @@ struct Traits<void (C::*)()> {
   static constexpr int form = 2;
 };
 
-template <auto M>
+// `self` is the object of the map's class; ->* turns it into the part that declares
+// the handler, which need not lie at its start.
+template <class Self, auto M>
 bool Thunk(void* self, const element& he, void* params) {
   using T = Traits<decltype(M)>;
-  auto* obj = static_cast<typename T::Class*>(self);
+  auto* obj = static_cast<Self*>(self);
   if constexpr (T::form == 0) {
     return (obj->*M)(he, params);
   } else if constexpr (T::form == 1) {
@@ -81,10 +83,11 @@ bool Thunk(void* self, const element& he, void* params) {
 }
 }  // namespace event_map_detail
 
-#define QV_EVENT(group, selector, code, method)                                    \
-  EventMapEntry {                                                                  \
-    (group), (selector), (code), event_map_detail::Traits<decltype(method)>::form, \
-        &event_map_detail::Thunk<method>, 0                                        \
+// Used inside a member function of the map's class (its HandleEvent).
+#define QV_EVENT(group, selector, code, method)                                                          \
+  EventMapEntry {                                                                                        \
+    (group), (selector), (code), event_map_detail::Traits<decltype(method)>::form,                       \
+        &event_map_detail::Thunk<std::remove_cv_t<std::remove_pointer_t<decltype(this)>>, method>, 0 \
   }
 
 // Walks the map for one event; true when a row handled it. `he` is the element the

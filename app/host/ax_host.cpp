@@ -1,5 +1,6 @@
 #include "app/host/ax_host.h"
 
+#include <cstdint>
 #include <cwctype>
 
 #include "platform/win/shell.h"
@@ -63,6 +64,8 @@ bool RegisterAxHostClass() {
   wc = win::WNDCLASSEXW{};
   wc.style = win::CS_DBLCLKS;
   wc.lpfnWndProc = AxHostWindowProc;
+  wc.hCursor = win::LoadCursorW(nullptr, win::IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<win::HBRUSH>(static_cast<std::uintptr_t>(win::COLOR_WINDOW + 1));
   wc.lpszClassName = kAxHostClassName;
   return win::RegisterClassExW(&wc) != 0;
 }

@@ -31,6 +31,16 @@ class AxHost : public qvtest::WinTest {
   Document doc;
 };
 
+TEST_F(AxHost, ClassHasArrowCursorAndWindowBackground) {
+  // an empty host shows the window colour where the control would be
+  win::WNDCLASSEXW wc;
+  ASSERT_TRUE(win::GetClassInfoExW(nullptr, kAxHostClassName, &wc));
+  EXPECT_EQ(wc.style, win::CS_DBLCLKS);
+  EXPECT_EQ(wc.hCursor, win::LoadCursorW(nullptr, win::IDC_ARROW));
+  EXPECT_EQ(wc.hbrBackground, reinterpret_cast<win::HBRUSH>(static_cast<std::uintptr_t>(win::COLOR_WINDOW + 1)));
+  EXPECT_EQ(wc.hIcon, nullptr);
+}
+
 TEST_F(AxHost, ParamsAreLowerCasedAndNeedBothAttributes) {
   auto params = ReadAxParams(doc.root().find_first(L"#web"));
   ASSERT_EQ(params.size(), 1u);

@@ -146,6 +146,43 @@ class CFakeTextView : public CBaseWindow {
 };
 QV_REGISTER_WINDOW(CFakeTextView);
 
+// A handler that lives in a second base class: the map's object has to be turned
+// into that part before the call.
+struct ClickCounter {
+  int clicks = 0;
+  static inline const ClickCounter* lastSelf = nullptr;
+  void OnCount() {
+    lastSelf = this;
+    if (lastSelf == expected) ++clicks;
+  }
+  static inline const ClickCounter* expected = nullptr;
+};
+
+struct CMixedHandler : htmlayout::event_handler, ClickCounter {
+  CMixedHandler() : event_handler(HANDLE_BEHAVIOR_EVENT) {}
+  bool Dispatch(const element& root, BEHAVIOR_EVENT_PARAMS& p) {
+    static const EventMapEntry map[] = {
+        QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#count", BUTTON_CLICK, &CMixedHandler::OnCount),
+        {},
+    };
+    return DispatchEventMap(this, map, root, HANDLE_BEHAVIOR_EVENT, &p);
+  }
+};
+
+TEST(EventMap, HandlerOfASecondBaseGetsItsOwnPart) {
+  Document doc;
+  doc.LoadHtml("<body><button id=count>+</button></body>");
+  CMixedHandler h;
+  BEHAVIOR_EVENT_PARAMS p;
+  p.cmd = BUTTON_CLICK;
+  p.heTarget = doc.root().find_first(L"#count");
+  ClickCounter::expected = &h;
+  ASSERT_NE(static_cast<void*>(static_cast<ClickCounter*>(&h)), static_cast<void*>(&h));
+  EXPECT_TRUE(h.Dispatch(doc.root(), p));
+  EXPECT_EQ(ClickCounter::lastSelf, static_cast<ClickCounter*>(&h));
+  EXPECT_EQ(h.clicks, 1);
+}
+
 class BaseWindow : public qvtest::BaseWindowTest {
  protected:
   void SetUp() override {
