@@ -583,7 +583,14 @@ TEST_F(FrameTest, WidgetsTheEngineCannotDrawAreOfferedToTheWindowAtLoad) {
   auto* w = new CControlWindow();
   ASSERT_TRUE(CCoolWindow::Create(w, nullptr, L"", L"controls.html", win::RECT{0, 0, 200, 100}, 0x928C0000, 0,
                                   nullptr));
-  EXPECT_EQ(w->seen, (std::vector<std::wstring>{L"ax", L"panel"}));
+  ASSERT_EQ(w->seen, (std::vector<std::wstring>{L"ax", L"panel"}));
+  // A control host for the activex widget (type compared without case), nothing for the other.
+  ASSERT_NE(w->made[0], nullptr);
+  wchar_t cls[32] = {};
+  win::GetClassNameW(w->made[0], cls, 32);
+  EXPECT_STREQ(cls, L"AxHost");
+  EXPECT_EQ(win::GetParent(w->made[0]), w->hwnd());
+  EXPECT_EQ(w->made[1], nullptr);
   win::DestroyWindow(w->hwnd());
 }
 
