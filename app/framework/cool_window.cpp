@@ -1,6 +1,7 @@
 #include "app/framework/cool_window.h"
 
 #include <cstring>
+#include <cwctype>
 #include <vector>
 
 #include "app/core/gui_task.h"
@@ -173,7 +174,11 @@ win::HRGN CCoolWindow::CreateRegion(int width, int height) {
   return win::CreatePolygonRgn(poly.data(), static_cast<int>(poly.size()), win::WINDING);
 }
 
-win::LRESULT CCoolWindow::OnCreateControl(qvview::NMHL_CREATE_CONTROL*) {
+win::LRESULT CCoolWindow::OnCreateControl(qvview::NMHL_CREATE_CONTROL* p) {
+  if (!p || !p->he || p->outControlHwnd || p->he.tag() != L"widget") return 0;
+  std::wstring type = p->he.get_attribute(L"type", L"");
+  for (wchar_t& c : type) c = static_cast<wchar_t>(std::towlower(c));
+  if (type == L"activex") p->outControlHwnd = CreateAxHostWindow(hwnd_, p->he);
   return 0;
 }
 

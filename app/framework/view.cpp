@@ -94,6 +94,14 @@ bool CreateView(win::HWND hwnd) {
     htmlayout::behavior* b = htmlayout::behavior::find(name);
     return b ? b->attach_to(he) : nullptr;
   });
+  // Widgets the engine cannot draw itself (embedded windows, hosted controls) are
+  // the window's to create as they enter the page.
+  v->doc->SetCreateControlCallback([raw](const element& he) {
+    if (!raw->notify) return;
+    NMHL_CREATE_CONTROL rq;
+    rq.he = he;
+    raw->notify->on_notification(HLN_CREATE_CONTROL, &rq);
+  });
   All().live[hwnd] = std::move(v);
   return true;
 }

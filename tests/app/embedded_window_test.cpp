@@ -52,13 +52,8 @@ class EmbeddedWindow : public qvtest::BaseWindowTest {
         dynamic_cast<CHostWindow*>(OpenWindowByName(nullptr, "main", "QvHostWindow", nullptr, true, nullptr));
     ASSERT_TRUE(host);
   }
-  // What the engine asks when it meets a widget.
-  win::HWND CreateControl(const wchar_t* sel) {
-    qvview::NMHL_CREATE_CONTROL p;
-    p.he = host->root().find_first(sel);
-    host->on_notification(qvview::HLN_CREATE_CONTROL, &p);
-    return p.outControlHwnd;
-  }
+  // The control the window made for a widget when the page was loaded.
+  win::HWND CreateControl(const wchar_t* sel) { return host->GetControlWindow(host->root().find_first(sel)); }
   static win::DWORD Style(win::HWND h) {
     return static_cast<win::DWORD>(win::GetWindowLongPtrW(h, win::GWL_STYLE));
   }

@@ -563,6 +563,41 @@ TEST_F(FrameTest, PagesGetRegisteredBehaviorsByName) {
 
 namespace {
 
+// A bare framework window that records the widgets the page hands it.
+class CControlWindow : public CCoolWindow {
+ public:
+  win::LRESULT OnCreateControl(qvview::NMHL_CREATE_CONTROL* p) override {
+    win::LRESULT r = CCoolWindow::OnCreateControl(p);
+    seen.push_back(p->he.get_attribute(L"id", L""));
+    made.push_back(p->outControlHwnd);
+    return r;
+  }
+  std::vector<std::wstring> seen;
+  std::vector<win::HWND> made;
+};
+
+TEST_F(FrameTest, WidgetsTheEngineCannotDrawAreOfferedToTheWindowAtLoad) {
+  qvtest::WriteFileBytes(root / "controls.html",
+                         "<html><widget id=ax type=ActiveX classid='x.y'><param name=a value=1></widget>"
+                         "<widget id=panel type=wnd></widget><widget id=sel type=select></widget></html>");
+  auto* w = new CControlWindow();
+  ASSERT_TRUE(CCoolWindow::Create(w, nullptr, L"", L"controls.html", win::RECT{0, 0, 200, 100}, 0x928C0000, 0,
+                                  nullptr));
+  ASSERT_EQ(w->seen, (std::vector<std::wstring>{L"ax", L"panel"}));
+  // A control host for the activex widget (type compared without case), nothing for the other.
+  ASSERT_NE(w->made[0], nullptr);
+  wchar_t cls[32] = {};
+  win::GetClassNameW(w->made[0], cls, 32);
+  EXPECT_STREQ(cls, L"AxHost");
+  EXPECT_EQ(win::GetParent(w->made[0]), w->hwnd());
+  EXPECT_EQ(w->made[1], nullptr);
+  win::DestroyWindow(w->hwnd());
+}
+
+}  // namespace
+
+namespace {
+
 struct FakeApp : htmlayout::CCoolApp {
   bool OnStart() override { return true; }
   bool OnExit() override {
