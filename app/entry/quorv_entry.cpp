@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -214,6 +215,8 @@ bool CQuorvaneApp::OnStart() {
   panel.style = win::CS_DBLCLKS | win::CS_HREDRAW | win::CS_VREDRAW;
   panel.lpfnWndProc = g_coolPanelProc;
   panel.hInstance = GetLibraryModule();
+  panel.hCursor = win::LoadCursorW(nullptr, win::IDC_ARROW);
+  panel.hbrBackground = reinterpret_cast<win::HBRUSH>(static_cast<std::uintptr_t>(win::COLOR_WINDOW + 1));
   panel.lpszClassName = L"CoolPanel";
   win::RegisterClassExW(&panel);
 

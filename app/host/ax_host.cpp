@@ -79,7 +79,7 @@ win::HWND CreateAxHostWindow(win::HWND parent, const element& widget) {
   AxCreateParams params;
   params.controlId = widget.get_attribute(L"classid", L"");
   params.params = ReadAxParams(widget);
-  return win::CreateWindowExW(0, kAxHostClassName, L"", win::WS_CHILD | win::WS_VISIBLE, 0, 0, 0, 0, parent,
+  return win::CreateWindowExW(0, kAxHostClassName, L"", win::WS_CHILD | win::WS_CLIPCHILDREN, 0, 0, 0, 0, parent,
                               nullptr, nullptr, &params);
 }
 

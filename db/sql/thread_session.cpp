@@ -158,15 +158,24 @@ soci::session* CreateDbConnection() {
 }
 
 int CloseDbConnection() {
-  if (!Slot().session) return 0;
-  try {
-    Slot().session->close();
-  } catch (...) {
+  // Frees the thread's slot too: the UI thread's slot would otherwise outlive an
+  // unload of the library.
+  DbSessionSlot* slot = tSlotPtr;
+  if (!slot) return 0;
+  tSlotPtr = nullptr;
+  pthread_setspecific(gSlotKey, nullptr);
+  int closed = slot->session ? 1 : 0;
+  if (slot->session) {
+    try {
+      slot->session->close();
+    } catch (...) {
+    }
+    if (slot->owned) delete slot->session;
+    slot->session = nullptr;
+    slot->owned = false;
   }
-  if (Slot().owned) delete Slot().session;
-  Slot().session = nullptr;
-  Slot().owned = false;
-  return 1;
+  delete slot;
+  return closed;
 }
 
 bool ReconnectDb() {

@@ -28,6 +28,8 @@ std::vector<std::string> g_opened;
 std::vector<std::wstring> g_barcodeBehaviors;
 int g_updateResult = 2;
 ClientUpdateTarget g_seenTarget;
+win::WNDCLASSEXW g_panelClass;
+bool g_panelClassFound = false;
 
 // Stand-ins for the login, main and update windows: they note that they opened and
 // end the run the way the real ones would.
@@ -42,6 +44,7 @@ class CStandIn : public CBaseWindow {
   }
   void OnCreate(void* param) override {
     g_opened.push_back(Registration().name);
+    g_panelClassFound = win::GetClassInfoExW(GetLibraryModule(), L"CoolPanel", &g_panelClass);
     // The master style sheet is in place for every page.
     htmlayout::Document d;
     d.LoadHtml("<html><barcode id=b></barcode></html>");
@@ -170,6 +173,12 @@ TEST_F(EntryTest, WithoutAutoLoginTheLoginWindowOpens) {
   EXPECT_EQ(g_barcodeBehaviors, (std::vector<std::wstring>{L"barcode"}));
   EXPECT_EQ(std::string(kMasterCss).size(), 391u);
   EXPECT_EQ(login.logins, 0);
+  // The panels of embedded windows: arrow cursor, window-colour background.
+  ASSERT_TRUE(g_panelClassFound);
+  EXPECT_EQ(g_panelClass.style, win::CS_DBLCLKS | win::CS_HREDRAW | win::CS_VREDRAW);
+  EXPECT_EQ(g_panelClass.hCursor, win::LoadCursorW(nullptr, win::IDC_ARROW));
+  EXPECT_EQ(g_panelClass.hbrBackground,
+            reinterpret_cast<win::HBRUSH>(static_cast<std::uintptr_t>(win::COLOR_WINDOW + 1)));
   EXPECT_TRUE(fs::is_regular_file(ConfigFile()));
   EXPECT_EQ(fs::status(ConfigFile()).permissions() & fs::perms::group_all, fs::perms::none);
   EXPECT_TRUE(win::GetThreadTopLevelWindows().empty());
