@@ -105,9 +105,9 @@ class decimal {
   // As ToString; with trim, a fraction of only zeros is dropped with its point
   // ("12.00" -> "12", "12.50" stays).
   std::wstring ToWString(int digits, bool trim = false) const;
-  // Format specification: [[fill]align][sign][0][width][,][.precision][type]
+  // Format text: [[fill]align][sign][0][width][,][.precision][type]
   // with type one of f F e E g G % (or none). Empty text when the
-  // specification is invalid.
+  // format text is invalid.
   std::wstring Format(const char* spec) const;
   std::string FormatNarrow(std::string_view spec) const;
 

@@ -91,41 +91,6 @@ bool ReadConfig(const char* sql, std::string* out) {
   return true;
 }
 
-bool IsBackendRegistered(const std::string& name) {
-  for (const std::string& n : soci::dynamic_backends::list_all())
-    if (n == name) return true;
-  return false;
-}
-
-// SOCI keeps the backend registry for the whole process, beyond this library's
-// life. A name another module registered and still uses stays as it is.
-bool g_registeredDti = false;
-
-void RegisterEntryBackends() {
-  try {
-    soci::RegisterDtiBackend();
-    g_registeredDti = true;
-  } catch (const soci::soci_error&) {
-    if (!IsBackendRegistered("dti")) throw;
-  }
-  try {
-    db::RegisterSqliteBackend();
-  } catch (const soci::soci_error&) {
-    if (!IsBackendRegistered("sqlite3")) throw;
-  }
-}
-
-// The dti factory lives in this library: SOCI must not keep it once we are unloaded.
-struct BackendRelease {
-  ~BackendRelease() {
-    if (!g_registeredDti) return;
-    try {
-      soci::dynamic_backends::unload("dti");
-    } catch (...) {
-    }
-  }
-} g_backendRelease;
-
 // The first window is the only thing that can ever end the loop; when it cannot be
 // opened nothing would ever post the quit request, so the program ends at once
 // instead of running without a window.
@@ -264,7 +229,7 @@ extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc,
   htmlayout::ClearMasterCSS();
 
   try {
-    RegisterEntryBackends();
+    RegisterDbBackends();
     fs::path folder = fs::path(LocalAppDataFolder()) / "Quorvane";
     if (!EnsureFolder(folder)) return -1;
     g_dataFolder = folder.string();

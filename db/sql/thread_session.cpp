@@ -83,20 +83,36 @@ bool IsBackendRegistered(const std::string& name) {
 }
 
 // SOCI refuses to replace a backend that sessions still use; a name that is
-// already there serves as it is.
+// already there serves as it is. True when this call registered it.
 template <typename F>
-void Register(const char* name, F&& f) {
+bool Register(const char* name, F&& f) {
   try {
     f();
+    return true;
   } catch (const soci::soci_error&) {
     if (!IsBackendRegistered(name)) throw;
+    return false;
   }
 }
+
+// SOCI keeps its backend registry for the whole process, beyond this library's
+// life; the dti factory lives in this library, so SOCI must not keep it once we
+// are unloaded. A name another module registered and still uses stays as it is.
+std::atomic<bool> gRegisteredDti{false};
+struct BackendRelease {
+  ~BackendRelease() {
+    if (!gRegisteredDti) return;
+    try {
+      soci::dynamic_backends::unload("dti");
+    } catch (...) {
+    }
+  }
+} gBackendRelease;
 
 }  // namespace
 
 void RegisterDbBackends() {
-  Register("dti", [] { soci::RegisterDtiBackend(); });
+  if (Register("dti", [] { soci::RegisterDtiBackend(); })) gRegisteredDti = true;
   Register("sqlite3", [] { db::RegisterSqliteBackend(); });
 }
 

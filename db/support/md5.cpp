@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "db/support/block_hash.h"
+
 namespace {
 
 inline uint32_t Rotl(uint32_t x, int n) {
@@ -73,25 +75,7 @@ void Md5Init(Md5Context& ctx) {
 }
 
 void Md5Update(Md5Context& ctx, const void* data, size_t length) {
-  if (length == 0) return;
-  const uint8_t* in = static_cast<const uint8_t*>(data);
-  size_t index = (ctx.count[0] >> 3) & 63;
-  const uint64_t bits = (uint64_t{ctx.count[1]} << 32 | ctx.count[0]) + (uint64_t{length} << 3);
-  ctx.count[0] = static_cast<uint32_t>(bits);
-  ctx.count[1] = static_cast<uint32_t>(bits >> 32);
-  if (index) {
-    const size_t take = 64 - index;
-    if (length < take) {
-      std::memcpy(ctx.buffer + index, in, length);
-      return;
-    }
-    std::memcpy(ctx.buffer + index, in, take);
-    Transform(ctx.state, ctx.buffer);
-    in += take;
-    length -= take;
-  }
-  for (; length >= 64; in += 64, length -= 64) Transform(ctx.state, in);
-  if (length) std::memcpy(ctx.buffer, in, length);
+  blockhash::Update(ctx, data, length, Transform);
 }
 
 void Md5Final(uint8_t digest[16], Md5Context& ctx) {

@@ -8,7 +8,7 @@ zero, overflow and underflow.
 
 Each line: op <TAB> arg1 <TAB> arg2 <TAB> expected. Numbers are written in
 scientific text (str() of the result, which keeps the exponent); "!" means
-the operation traps (or, for formats, that the specification is rejected).
+the operation traps (or, for formats, that the format text is rejected).
 
     python3 tests/data/decimal/gen_vectors.py > tests/data/decimal/vectors.tsv
 
