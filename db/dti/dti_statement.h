@@ -130,6 +130,11 @@ class dti_statement_backend : public details::statement_backend {
   details::vector_into_type_backend* make_vector_into_type_backend() override;
   details::vector_use_type_backend* make_vector_use_type_backend() override;
 
+  // The caller reads no rows: the requests ask the server for none, so a large
+  // result can never overrun the frame limit.
+  void AskForNoRows() { no_rows_ = true; }
+  const std::string& query() const { return query_; }
+
   // The result set, for the bindings and for tests.
   const std::vector<dti::DtiColumn>& columns() const { return columns_; }
   const dti::DtiCell& cell(int row, int column) const { return rows_[static_cast<size_t>(row)][column]; }
@@ -155,6 +160,7 @@ class dti_statement_backend : public details::statement_backend {
   bool has_into_ = false;
   std::vector<std::unique_ptr<dti::DtiCell[]>> rows_;
   bool procedure_ = false;
+  bool no_rows_ = false;
 };
 
 }  // namespace soci

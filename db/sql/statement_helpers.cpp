@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "db/catalog/sql_catalog.h"
+#include "db/dti/dti_statement.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/thread_session.h"
 
@@ -137,6 +138,8 @@ void ExecuteFrom(soci::session& session, const std::string& sql, const db::SqlVa
   st.alloc();
   st.prepare(sql);
   st.define_and_bind();
+  // Rows are not read: the server is asked for none.
+  if (auto* dti = dynamic_cast<soci::dti_statement_backend*>(st.get_backend())) dti->AskForNoRows();
   // With data exchange: some backends only step a statement that has no bindings
   // when asked for a row.
   st.execute(true);

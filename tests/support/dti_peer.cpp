@@ -182,6 +182,39 @@ void DtiPeer::AcceptLoop() {
   }
 }
 
+namespace {
+
+// The reply body `body` changed as a reply fault asks; unchanged for other faults.
+DtiBytes FaultyReply(DtiFault fault, const DtiBytes& body) {
+  auto content = [&] {
+    if (body.empty()) return DtiBytes{};
+    if (body[0] == 0) return DtiBytes(body.begin() + 1, body.end());
+    return RawInflate(body.data() + 1, body.size() - 1);
+  };
+  switch (fault) {
+    case DtiFault::kReplyFlushedFinalBlock:
+      return CompressDtiReply(content(), false);
+    case DtiFault::kReplyCutMidBlock: {
+      DtiBytes z = RawDeflate(content());
+      DtiBytes out{1};
+      out.insert(out.end(), z.begin(), z.begin() + z.size() / 2);
+      return out;
+    }
+    case DtiFault::kReplyUnknownTypeNulls:
+    case DtiFault::kReplyUnknownTypeValue: {
+      DtiResultSet r;
+      r.columns = {{"ID", 4}, {"X", 8}};
+      r.rows = {{DtiValue::Int(1, 4), DtiValue::Null(8)}, {DtiValue::Int(2, 4), DtiValue::Null(8)}};
+      if (fault == DtiFault::kReplyUnknownTypeValue) r.rows[1][1] = DtiValue::Str("?", 8);
+      return EncodeDtiReply(r);
+    }
+    default:
+      return body;
+  }
+}
+
+}  // namespace
+
 void DtiPeer::Serve(size_t index, int fd) {
   const int stop = stop_pipe_[0];
   const int timeout = options_.io_timeout_ms;
@@ -409,6 +442,7 @@ void DtiPeer::Serve(size_t index, int fd) {
     }
 
     // Requests of the open session.
+    bool first_reply = true;
     for (;;) {
       DtiBytes req = read_frame();
       cipher.Crypt(req);
@@ -439,6 +473,29 @@ void DtiPeer::Serve(size_t index, int fd) {
         DtiReply r = options_.command_reply;
         if (command < 1 || command > 3) r = {41, "request not served by the test peer"};
         b = status_body(r);
+      }
+      if (first_reply) {
+        first_reply = false;
+        switch (fault) {
+          case DtiFault::kReplyCutMidFrame: {
+            DtiBytes part;
+            PutBE32(part, static_cast<uint32_t>(b.size()));
+            cipher.Crypt(b);
+            part.insert(part.end(), b.begin(), b.begin() + b.size() / 2);
+            write_all(part);
+            throw Abort();
+          }
+          case DtiFault::kReplyOversizedFrame:
+          case DtiFault::kReplyNegativeFrameLength: {
+            DtiBytes h;
+            PutBE32(h, fault == DtiFault::kReplyOversizedFrame ? 0x300001u : 0xFFFFFFFFu);
+            write_all(h);
+            wait_for_close();
+            break;
+          }
+          default:
+            b = FaultyReply(fault, b);
+        }
       }
       cipher.Crypt(b);
       send_frame(b);

@@ -45,6 +45,14 @@ enum class DtiFault {
   kNegativeFrameLength,   // frame length 0xFFFFFFFF
   kOversizedString,       // message count 0x200001
   kNegativeStringLength,  // message count -1 (reads as an empty text)
+  // The first reply after the login (the handler's reply, changed on the way out)
+  kReplyFlushedFinalBlock,   // compressed, the deflate stream ends with a flush, no final block
+  kReplyCutMidBlock,         // compressed, the deflate stream cut inside its block
+  kReplyUnknownTypeNulls,    // columns ID (integer) and X (type 8) with two rows, X null in both
+  kReplyUnknownTypeValue,    // the same with a non-null X in the second row
+  kReplyCutMidFrame,         // half a frame, then the connection closes
+  kReplyOversizedFrame,      // frame length 0x300001
+  kReplyNegativeFrameLength, // frame length 0xFFFFFFFF
 };
 
 struct DtiPeerConnection {
