@@ -78,6 +78,33 @@ TEST(StatementHelpersWire, ExecutorsAskForNoRowsRowLoopsDo) {
   soci::dti::SetSettings(soci::dti::Settings());
 }
 
+TEST(StatementHelpersWire, MapMembersGoOnlyWhereTheStatementNamesThem) {
+  soci::dti::SetSettings(qvtest::DtiTestSettings());
+  const std::string sql = "select * from t where a = :ShopId and b = ':Skip' and c = :KEYWORD";
+  qvtest::DtiScript script;
+  script.Expect(sql);
+  qvtest::DtiPeer::Options o;
+  o.on_request = script.Handler();
+  qvtest::DtiPeer peer(o);
+  {
+    soci::session s;
+    soci::dti::OpenSession(s, peer.Parameters());
+    CAnyTypeHolderList holders;
+    soci::statement st(s);
+    BindJsonValue("", st, holders,
+                  db::SqlValue::MakeMap({{"ShopId", 7}, {"Skip", 1}, {"Keyword", "x"},
+                                         {"When", db::SqlValue::MakeUnsupported("date")}}));
+    st.alloc();
+    st.prepare(sql);
+    st.define_and_bind();
+    st.execute(true);
+  }
+  ASSERT_TRUE(script.Failures().empty()) << script.Failures()[0];
+  ASSERT_EQ(script.Requests().size(), 1u);
+  EXPECT_EQ(script.Requests()[0].UseTexts(), (std::vector<std::string>{"ShopId=3:7", "Keyword=1:x"}));
+  soci::dti::SetSettings(soci::dti::Settings());
+}
+
 TEST(StatementHelpersWire, VectorsOfUnsignedAndDecimalKeepTheirTypes) {
   soci::dti::SetSettings(qvtest::DtiTestSettings());
   qvtest::DtiScript script;
