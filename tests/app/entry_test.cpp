@@ -1,5 +1,12 @@
 // The entry function headless: options, the remembered users, the first window and
 // the automatic login's branches with a stand-in login service.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 
@@ -369,6 +376,45 @@ TEST(CrashReport, NameAndContents) {
   EXPECT_TRUE(IsCrashHandlerInstalled());
   RemoveCrashHandler();
   EXPECT_FALSE(IsCrashHandlerInstalled());
+}
+
+// A real fault in a child process: the handler writes its report and the signal
+// then ends the child as it would have without the handler.
+TEST(CrashReport, FaultInAChildWritesTheReport) {
+  qvtest::TempDir dir;
+  const std::time_t before = std::time(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    InstallCrashHandler(dir.path().string());
+    *reinterpret_cast<volatile int*>(static_cast<std::uintptr_t>(0x10)) = 1;
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  const std::time_t after = std::time(nullptr);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+
+  std::vector<fs::path> reports;
+  for (const auto& e : fs::directory_iterator(dir.path())) reports.push_back(e.path());
+  ASSERT_EQ(reports.size(), 1u);
+  // Named after the local time of the crash.
+  std::vector<std::string> names;
+  for (std::time_t t = before; t <= after; ++t) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    names.push_back(CrashReportName(local));
+  }
+  EXPECT_NE(std::find(names.begin(), names.end(), reports[0].filename().string()), names.end())
+      << reports[0].filename();
+  EXPECT_EQ(fs::status(reports[0]).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  const std::string text = qvtest::ReadFileBytes(reports[0]);
+  EXPECT_EQ(text.rfind("Quorvane crash report\nsignal 11 (SIGSEGV)\naddress 0x10\nthread ", 0), 0u) << text;
+  EXPECT_NE(text.find("\n\n"), std::string::npos);
+  EXPECT_GT(text.size(), text.find("\n\n") + 2) << "no backtrace";
 }
 
 }  // namespace
