@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "app/core/gui_task.h"
 #include "app/entry/crash_report.h"
@@ -35,8 +36,8 @@ std::vector<std::string> g_opened;
 std::vector<std::wstring> g_barcodeBehaviors;
 int g_updateResult = 2;
 ClientUpdateTarget g_seenTarget;
-win::WNDCLASSEXW g_panelClass;
-bool g_panelClassFound = false;
+// The framework's window classes as registered while the first window opens.
+std::map<std::wstring, win::WNDCLASSEXW> g_classes;
 
 // Stand-ins for the login, main and update windows: they note that they opened and
 // end the run the way the real ones would.
@@ -51,7 +52,11 @@ class CStandIn : public CBaseWindow {
   }
   void OnCreate(void* param) override {
     g_opened.push_back(Registration().name);
-    g_panelClassFound = win::GetClassInfoExW(GetLibraryModule(), L"CoolPanel", &g_panelClass);
+    for (const wchar_t* name : {L"CoolWindow", L"CoolPanel", L"AxHost"}) {
+      win::WNDCLASSEXW wc{};
+      if (win::GetClassInfoExW(GetLibraryModule(), name, &wc) || win::GetClassInfoExW(nullptr, name, &wc))
+        g_classes[name] = wc;
+    }
     // The master style sheet is in place for every page.
     htmlayout::Document d;
     d.LoadHtml("<html><barcode id=b></barcode></html>");
@@ -180,12 +185,22 @@ TEST_F(EntryTest, WithoutAutoLoginTheLoginWindowOpens) {
   EXPECT_EQ(g_barcodeBehaviors, (std::vector<std::wstring>{L"barcode"}));
   EXPECT_EQ(std::string(kMasterCss).size(), 391u);
   EXPECT_EQ(login.logins, 0);
-  // The panels of embedded windows: arrow cursor, window-colour background.
-  ASSERT_TRUE(g_panelClassFound);
-  EXPECT_EQ(g_panelClass.style, win::CS_DBLCLKS | win::CS_HREDRAW | win::CS_VREDRAW);
-  EXPECT_EQ(g_panelClass.hCursor, win::LoadCursorW(nullptr, win::IDC_ARROW));
-  EXPECT_EQ(g_panelClass.hbrBackground,
-            reinterpret_cast<win::HBRUSH>(static_cast<std::uintptr_t>(win::COLOR_WINDOW + 1)));
+  // Windows, the panels of embedded windows and control hosts: arrow cursor,
+  // window-colour background.
+  const struct {
+    const wchar_t* name;
+    win::UINT style;
+  } classes[] = {{L"CoolWindow", win::CS_DBLCLKS | win::CS_HREDRAW | win::CS_VREDRAW},
+                 {L"CoolPanel", win::CS_DBLCLKS | win::CS_HREDRAW | win::CS_VREDRAW},
+                 {L"AxHost", win::CS_DBLCLKS}};
+  for (const auto& c : classes) {
+    SCOPED_TRACE(qv::WideToUtf8(c.name));
+    ASSERT_EQ(g_classes.count(c.name), 1u);
+    const win::WNDCLASSEXW& wc = g_classes[c.name];
+    EXPECT_EQ(wc.style, c.style);
+    EXPECT_EQ(wc.hCursor, win::LoadCursorW(nullptr, win::IDC_ARROW));
+    EXPECT_EQ(wc.hbrBackground, reinterpret_cast<win::HBRUSH>(static_cast<std::uintptr_t>(win::COLOR_WINDOW + 1)));
+  }
   EXPECT_TRUE(fs::is_regular_file(ConfigFile()));
   EXPECT_EQ(fs::status(ConfigFile()).permissions() & fs::perms::group_all, fs::perms::none);
   EXPECT_TRUE(win::GetThreadTopLevelWindows().empty());
