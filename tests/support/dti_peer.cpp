@@ -96,7 +96,9 @@ DtiPeer::DtiPeer(Options options) : options_(std::move(options)) {
   sockaddr_in sa{};
   sa.sin_family = AF_INET;
   sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  sa.sin_port = 0;
+  sa.sin_port = htons(static_cast<uint16_t>(options_.port));
+  int one = 1;
+  if (listen_fd_ >= 0 && options_.port) setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
   if (listen_fd_ < 0 || bind(listen_fd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 ||
       listen(listen_fd_, 16) != 0)
     throw std::runtime_error("dti peer cannot listen");

@@ -65,6 +65,8 @@ class DtiPeer {
  public:
   struct Options {
     int io_timeout_ms = 5000;
+    // Loopback port to listen on; 0: any free port.
+    int port = 0;
     DtiFault fault = DtiFault::kNone;
     // Keys the peer serves with; empty: the test keys.
     std::optional<DtiTestKeys> keys;
