@@ -96,7 +96,9 @@ DtiPeer::DtiPeer(Options options) : options_(std::move(options)) {
   sockaddr_in sa{};
   sa.sin_family = AF_INET;
   sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  sa.sin_port = 0;
+  sa.sin_port = htons(static_cast<uint16_t>(options_.port));
+  int one = 1;
+  if (listen_fd_ >= 0 && options_.port) setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
   if (listen_fd_ < 0 || bind(listen_fd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 ||
       listen(listen_fd_, 16) != 0)
     throw std::runtime_error("dti peer cannot listen");
@@ -241,8 +243,9 @@ void DtiPeer::Serve(size_t index, int fd) {
         client_closed = (r == 0 || errno == ECONNRESET);
         throw Abort();
       }
-      Record(index,
-             [&](DtiPeerConnection& c) { c.raw_in.append(reinterpret_cast<char*>(out.data() + got), r); });
+      if (options_.record_traffic)
+        Record(index,
+               [&](DtiPeerConnection& c) { c.raw_in.append(reinterpret_cast<char*>(out.data() + got), r); });
       got += static_cast<size_t>(r);
     }
     return out;
@@ -267,7 +270,7 @@ void DtiPeer::Serve(size_t index, int fd) {
         client_closed = (r == 0 || errno == ECONNRESET);
         throw Abort();
       }
-      Record(index, [&](DtiPeerConnection& conn) { conn.raw_in.push_back(c); });
+      if (options_.record_traffic) Record(index, [&](DtiPeerConnection& conn) { conn.raw_in.push_back(c); });
     }
   };
   auto read_frame = [&] {
@@ -287,6 +290,7 @@ void DtiPeer::Serve(size_t index, int fd) {
   const DtiTestKeys& keys = options_.keys ? *options_.keys : DtiTestKeys::Get();
   const DtiFault fault = options_.fault;
   Cipher cipher;
+  std::function<DtiBytes(const DtiBytes&)> session_handler;
   try {
     DtiBytes head = read_exact(4);
     const uint32_t len = BE32(head.data());
@@ -399,6 +403,11 @@ void DtiPeer::Serve(size_t index, int fd) {
       if (!options_.login_replies.empty())
         r = options_.login_replies[std::min(login_no, options_.login_replies.size() - 1)];
       ++login_no;
+      if (options_.on_login && r.status == 0 && fault == DtiFault::kNone) {
+        Options::LoginOutcome outcome = options_.on_login(login);
+        r = outcome.reply;
+        if (r.status == 0 || r.status == 17) session_handler = std::move(outcome.handler);
+      }
       switch (fault) {
         case DtiFault::kStallLogin:
           wait_for_close();
@@ -453,15 +462,17 @@ void DtiPeer::Serve(size_t index, int fd) {
       } catch (const std::exception&) {
         decoded.command = -1;
       }
-      Record(index, [&](DtiPeerConnection& c) {
-        c.commands.push_back(command);
-        c.requests.push_back(req);
-        c.decoded.push_back(decoded);
-      });
+      if (options_.record_traffic)
+        Record(index, [&](DtiPeerConnection& c) {
+          c.commands.push_back(command);
+          c.requests.push_back(req);
+          c.decoded.push_back(decoded);
+        });
       DtiBytes b;
-      if (options_.on_request) {
+      const auto& handler = session_handler ? session_handler : options_.on_request;
+      if (handler) {
         try {
-          b = options_.on_request(req);
+          b = handler(req);
         } catch (const DtiDropConnection&) {
           throw Abort();
         } catch (const DtiStallReply&) {
