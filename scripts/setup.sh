@@ -10,6 +10,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev
   mariadb-server-core mariadb-client-core libmariadb-dev
+  libre2-dev
 )
 
 missing=()
