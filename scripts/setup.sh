@@ -10,6 +10,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev
   libre2-dev
+  libsecret-1-dev dbus-daemon gnome-keyring
 )
 
 missing=()
