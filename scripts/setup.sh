@@ -11,6 +11,7 @@ PACKAGES=(
   libssl-dev
   mariadb-server-core mariadb-client-core libmariadb-dev
   libre2-dev
+  libsecret-1-dev dbus-daemon gnome-keyring
 )
 
 missing=()

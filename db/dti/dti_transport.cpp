@@ -175,7 +175,7 @@ void dti_session_backend::open(const std::string& connection_text, bool reconnec
 
   SetTimeouts(settings_.session_timeout_ms);
   if (status == 0) return;
-  if (status == 17) db::ThrowDbError(17, message);
+  if (dti::KeepsConnection(status)) db::ThrowDbError(status, message);
   DtiCloseSession();
   db::ThrowDbError(status, message);
 }

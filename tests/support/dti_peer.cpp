@@ -446,7 +446,8 @@ void DtiPeer::Serve(size_t index, int fd) {
       }
       if (fault == DtiFault::kNegativeStringLength) break;
       if (r.status == 20) throw Abort();  // the client moves on to the target
-      if (r.status == 0 || r.status == 17) break;
+      // 17 and 8 (phone verification pending) keep serving the connection.
+      if (r.status == 0 || r.status == 17 || r.status == 8) break;
       wait_for_close();
     }
 
