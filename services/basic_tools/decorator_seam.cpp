@@ -28,7 +28,9 @@ const LoginStateReset kClearLayouts(&ClearUserCaches);
 
 }  // namespace
 
-void InstallDecoratorServices() { SetDecoratorServices(&g_decoratorServices); }
+void InstallDecoratorServices() {
+  SetDecoratorServices(&g_decoratorServices);
+}
 
 QV_STARTUP_STEP(qv::kStartupAfterBindHandlers, "decorator services", &InstallDecoratorServices);
 

@@ -21,7 +21,8 @@ TEST_F(DecoratorSeam, DecoratorsColourByTheCachedFlagsAndMarkTheLoggedInUser) {
   json::value row = json::value::parse_json(R"({"FLAGID":5,"CHECKOUTOPERATORID":7})");
   TransformRowRecord rec{nullptr, &row};
   auto run = [&](AfterBindHandlerFn fn, const wchar_t* attrs) {
-    doc.LoadHtmlW(std::wstring(L"<html><body><table><tr><td id=c ") + attrs + L">x</td></tr></table></body></html>");
+    doc.LoadHtmlW(std::wstring(L"<html><body><table><tr><td id=c ") + attrs +
+                  L">x</td></tr></table></body></html>");
     htmlayout::dom::element c = doc.root().find_first(L"#c");
     fn(c, "Field", &rec);
     return c;
