@@ -1,6 +1,7 @@
 // The list decorators get their record flags and user from the services.
 #include "services/basic_tools/decorator_seam.h"
 
+#include "app/entry/startup_steps.h"
 #include "platform/htmlayout/dom.h"
 #include "platform/htmlayout/value.h"
 #include "services/basic_tools/record_flag.h"
@@ -15,7 +16,7 @@ using DecoratorSeam = qvtest::ServicesTest;
 TEST_F(DecoratorSeam, DecoratorsColourByTheCachedFlagsAndMarkTheLoggedInUser) {
   db_.Exec("insert into g_cfg_recordflag values (3, '#ff0000', '加急', 1), (5, '#00ff00', '缺货', 1)");
   BasicTools::ClearRecordFlagCache();
-  BasicTools::InstallDecoratorServices();
+  qv::RunStartupSteps();  // the start-up installs the services
 
   htmlayout::Document doc;
   json::value row = json::value::parse_json(R"({"FLAGID":5,"CHECKOUTOPERATORID":7})");
