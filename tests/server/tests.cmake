@@ -7,3 +7,5 @@ add_test(NAME server_db_stop COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/devdb.sh s
 set_tests_properties(server_db_start PROPERTIES FIXTURES_SETUP server_db TIMEOUT 300)
 set_tests_properties(server_db_stop PROPERTIES FIXTURES_CLEANUP server_db TIMEOUT 120)
 cmake_language(DEFER CALL set_tests_properties server PROPERTIES FIXTURES_REQUIRED server_db)
+# The program's own test starts the built qv-devserver.
+add_dependencies(test_server qv-devserver)
