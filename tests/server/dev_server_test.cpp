@@ -80,6 +80,24 @@ TEST_F(DevServer, LoginChecksAccountUserAndPasswordAgainstTheData) {
   EXPECT_NE(r.rows[0][0].s, r.rows[1][0].s);  // same password, different salt
 }
 
+TEST_F(DevServer, ScriptedRedirectsAndRefusalsGoFirst) {
+  // A front server redirects; the target checks the login against the data.
+  DtiPeer::Options front = qvtest::DevServerOptions({qvtest::TestDb(), "demo", 0});
+  front.login_replies = {{20, peer_->Address()}};
+  DtiPeer redirecting(front);
+  soci::session s;
+  soci::dti::OpenSession(s, redirecting.Parameters("account=demo pass='demo-clerk'", "liqiang"));
+  EXPECT_EQ(CurrentUser(s), 3);
+  EXPECT_EQ(peer_->ConnectionCount(), 1u);
+
+  DtiPeer::Options closed = qvtest::DevServerOptions({qvtest::TestDb(), "demo", 0});
+  closed.login_replies = {{5001, "系统维护中"}};
+  DtiPeer maintenance(closed);
+  soci::session refused;
+  EXPECT_EQ(DtiErrorOf([&] { soci::dti::OpenSession(refused, maintenance.Parameters("account=demo pass='demo-admin'", "admin")); }),
+            Err(5001, "系统维护中"));
+}
+
 TEST(DevPasswords, OnlyTheRightPasswordMatchesAWellFormedHash) {
   const std::string stored = qvtest::HashDevPassword("秘密 pass", "00ff10", 50);
   EXPECT_TRUE(qvtest::CheckDevPassword("秘密 pass", stored));
