@@ -162,6 +162,8 @@ TEST_F(MariadbExecutor, FailuresAnswerTheServersErrorNumber) {
       {Sql("select :a", {{"b", DtiValue::Int(1, 3)}}), 1210, ":b"},
       {Sql("select :a, :b", {{"a", DtiValue::Int(1, 3)}}), 1210, ":b"},
       {Sql("select 1", {{"", DtiValue::Int(1, 3)}}), 1210, "more values"},
+      {Sql("select :a, :b", {}, {{"a", 3, {DtiValue::Int(1, 3)}}, {"b", 3, {DtiValue::Int(1, 3), DtiValue::Int(2, 3)}}}),
+       1210, "different lengths"},
       {Sql("SIGNAL SQLSTATE '45000' SET MYSQL_ERRNO=30, MESSAGE_TEXT='low'"), 1105, "low"},
   };
   for (const auto& c : cases) {

@@ -392,10 +392,12 @@ struct DtiMariadbExecutor::Impl {
     }
 
     size_t runs = 1;
-    for (const auto& v : q.vector_uses) runs = std::max(runs, v.elements.size());
-    if (!q.vector_uses.empty())
-      for (const auto& v : q.vector_uses) runs = std::min(runs, v.elements.size());
-    if (!q.vector_uses.empty() && runs == 0) return DtiResultSet::Affected(0);
+    if (!q.vector_uses.empty()) {
+      runs = q.vector_uses.front().elements.size();
+      for (const auto& v : q.vector_uses)
+        if (v.elements.size() != runs) throw Failure{1210, "vectors of different lengths"};
+      if (runs == 0) return DtiResultSet::Affected(0);
+    }
 
     DtiResultSet r;
     int64_t changed = 0;
@@ -458,6 +460,10 @@ struct DtiMariadbExecutor::Impl {
 };
 
 DtiMariadbExecutor::DtiMariadbExecutor(const MariadbTarget& t) : impl_(std::make_unique<Impl>()) {
+  // mysql_init would initialise the library on first use, which is not safe
+  // when two connections of the peer open at once.
+  static std::once_flag library;
+  std::call_once(library, [] { mysql_library_init(0, nullptr, nullptr); });
   impl_->db = mysql_init(nullptr);
   if (!impl_->db) throw std::runtime_error("mysql_init failed");
   mysql_options(impl_->db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
