@@ -28,6 +28,7 @@ class DevServer : public ::testing::Test {
     qvtest::DevLoginSettings settings;
     settings.target = qvtest::TestDb();
     settings.account = "demo";
+    settings.compress_from = 512;  // larger replies (the order pages) arrive compressed
     peer_ = std::make_unique<DtiPeer>(qvtest::DevServerOptions(settings));
   }
   void TearDown() override {
