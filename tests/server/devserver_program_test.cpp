@@ -78,7 +78,8 @@ TEST(DevServerProgram, ServesLoginsFromAnExistingDatabaseUntilStopped) {
   soci::dti::SetSettings(qvtest::DtiTestSettings());
   {
     soci::session s;
-    soci::dti::OpenSession(s, "host=127.0.0.1 port=" + std::to_string(port) + " user=zhangmin account=shop7 pass='demo-clerk'");
+    soci::dti::OpenSession(
+        s, "host=127.0.0.1 port=" + std::to_string(port) + " user=zhangmin account=shop7 pass='demo-clerk'");
     long long uid = 0;
     int shops = 0;
     s << "select @cur_user_id", soci::into(uid);
