@@ -85,21 +85,34 @@ int main(int argc, char** argv) {
       }
       if (i + 1 >= argc) throw std::runtime_error("missing value of " + a);
       const std::string v = argv[++i];
-      if (a == "--port") port = std::stoi(v);
-      else if (a == "--port-file") port_file = v;
-      else if (a == "--account") settings.account = v;
-      else if (a == "--devdb") devdb = v;
-      else if (a == "--db-host") settings.target.host = v;
-      else if (a == "--db-port") settings.target.port = std::stoi(v);
-      else if (a == "--db-socket") settings.target.socket = v;
-      else if (a == "--db-user") settings.target.user = v;
-      else if (a == "--db-name") settings.target.database = v;
-      else if (a == "--db-password-file") password_file = v;
-      else if (a == "--keys") keys_file = v;
-      else if (a == "--compress-from") settings.compress_from = static_cast<size_t>(std::stoul(v));
+      if (a == "--port")
+        port = std::stoi(v);
+      else if (a == "--port-file")
+        port_file = v;
+      else if (a == "--account")
+        settings.account = v;
+      else if (a == "--devdb")
+        devdb = v;
+      else if (a == "--db-host")
+        settings.target.host = v;
+      else if (a == "--db-port")
+        settings.target.port = std::stoi(v);
+      else if (a == "--db-socket")
+        settings.target.socket = v;
+      else if (a == "--db-user")
+        settings.target.user = v;
+      else if (a == "--db-name")
+        settings.target.database = v;
+      else if (a == "--db-password-file")
+        password_file = v;
+      else if (a == "--keys")
+        keys_file = v;
+      else if (a == "--compress-from")
+        settings.compress_from = static_cast<size_t>(std::stoul(v));
       else if (a == "--login-status") {
         const size_t colon = v.find(':');
-        scripted.push_back({std::stoi(v.substr(0, colon)), colon == std::string::npos ? "" : v.substr(colon + 1)});
+        scripted.push_back(
+            {std::stoi(v.substr(0, colon)), colon == std::string::npos ? "" : v.substr(colon + 1)});
       } else {
         throw std::runtime_error("unknown option " + a);
       }
@@ -133,8 +146,10 @@ int main(int argc, char** argv) {
   o.record_traffic = false;
   o.login_replies = scripted;
   try {
-    if (!keys_file.empty()) o.keys = ReadKeys(keys_file);
-    else o.keys = qvtest::DtiTestKeys::Get();
+    if (!keys_file.empty())
+      o.keys = ReadKeys(keys_file);
+    else
+      o.keys = qvtest::DtiTestKeys::Get();
     qvtest::DtiPeer peer(o);
     std::cout << "qv-devserver: a developer's server for trying and testing, not a production server.\n"
               << "qv-devserver: listening on " << peer.Address() << ", account \"" << settings.account

@@ -17,13 +17,14 @@ namespace {
 // Markers the client replaces before a text runs, and the neutral values they
 // get here. "0" fits both an id list and a quoted text.
 const std::pair<const char*, const char*> kMarkers[] = {
-    {"$WHERE$", ""},  {"$where$", "0"},   {"$TRADEIDS$", "0"},
-    {"$PRINTNAME$", "0"}, {"$MPID$", "0"}, {"$ProviderID$", "0"},
+    {"$WHERE$", ""},      {"$where$", "0"}, {"$TRADEIDS$", "0"},
+    {"$PRINTNAME$", "0"}, {"$MPID$", "0"},  {"$ProviderID$", "0"},
 };
 
 std::string Neutral(std::string sql) {
   for (const auto& [marker, value] : kMarkers) {
-    for (size_t at; (at = sql.find(marker)) != std::string::npos;) sql.replace(at, std::strlen(marker), value);
+    for (size_t at; (at = sql.find(marker)) != std::string::npos;)
+      sql.replace(at, std::strlen(marker), value);
   }
   return sql;
 }
@@ -51,7 +52,8 @@ struct Statement {
 };
 
 // Prepares each statement; returns what must fail the check.
-std::vector<std::string> CheckStatements(qvtest::DtiMariadbExecutor& db, const std::vector<Statement>& statements,
+std::vector<std::string> CheckStatements(qvtest::DtiMariadbExecutor& db,
+                                         const std::vector<Statement>& statements,
                                          std::istream& exception_list) {
   std::vector<std::string> problems;
   auto exceptions = ParseExceptions(exception_list, &problems);
@@ -66,14 +68,16 @@ std::vector<std::string> CheckStatements(qvtest::DtiMariadbExecutor& db, const s
       result = db.Prepare(text);
     auto listed = exceptions.find(entry);
     if (listed != exceptions.end()) {
-      if (result.first == 0) problems.push_back(entry + ": prepares now; remove it from server/catalog-exceptions.txt");
+      if (result.first == 0)
+        problems.push_back(entry + ": prepares now; remove it from server/catalog-exceptions.txt");
       exceptions.erase(listed);
     } else if (result.first != 0) {
       problems.push_back(entry + ": " + std::to_string(result.first) + " " + result.second);
     }
   }
   for (const auto& [entry, reason] : exceptions)
-    problems.push_back(entry + ": listed in server/catalog-exceptions.txt but the catalog has no such statement");
+    problems.push_back(entry +
+                       ": listed in server/catalog-exceptions.txt but the catalog has no such statement");
   return problems;
 }
 

@@ -28,13 +28,15 @@ class DevServer : public ::testing::Test {
     qvtest::DevLoginSettings settings;
     settings.target = qvtest::TestDb();
     settings.account = "demo";
+    settings.compress_from = 512;  // larger replies (the order pages) arrive compressed
     peer_ = std::make_unique<DtiPeer>(qvtest::DevServerOptions(settings));
   }
   void TearDown() override {
     CloseDbConnection();
     soci::dti::SetSettings(soci::dti::Settings());
   }
-  std::string Params(const std::string& user, const std::string& password, const std::string& account = "demo") {
+  std::string Params(const std::string& user, const std::string& password,
+                     const std::string& account = "demo") {
     return peer_->Parameters("account=" + account + " pass='" + password + "'", user);
   }
   void Open(soci::session& s, const std::string& user, const std::string& password) {
@@ -66,7 +68,8 @@ TEST_F(DevServer, LoginChecksAccountUserAndPasswordAgainstTheData) {
   };
   for (const auto& c : cases) {
     soci::session s;
-    EXPECT_EQ(DtiErrorOf([&] { soci::dti::OpenSession(s, Params(c.user, c.password, c.account)); }), c.want) << c.what;
+    EXPECT_EQ(DtiErrorOf([&] { soci::dti::OpenSession(s, Params(c.user, c.password, c.account)); }), c.want)
+        << c.what;
   }
   // The stored passwords are salted hashes, never the passwords themselves.
   qvtest::DtiMariadbExecutor db(qvtest::TestDb());
@@ -80,12 +83,36 @@ TEST_F(DevServer, LoginChecksAccountUserAndPasswordAgainstTheData) {
   EXPECT_NE(r.rows[0][0].s, r.rows[1][0].s);  // same password, different salt
 }
 
+TEST_F(DevServer, ScriptedRedirectsAndRefusalsGoFirst) {
+  // A front server redirects; the target checks the login against the data.
+  DtiPeer::Options front = qvtest::DevServerOptions({qvtest::TestDb(), "demo", 0});
+  front.login_replies = {{20, peer_->Address()}};
+  DtiPeer redirecting(front);
+  soci::session s;
+  soci::dti::OpenSession(s, redirecting.Parameters("account=demo pass='demo-clerk'", "liqiang"));
+  EXPECT_EQ(CurrentUser(s), 3);
+  EXPECT_EQ(peer_->ConnectionCount(), 1u);
+
+  DtiPeer::Options closed = qvtest::DevServerOptions({qvtest::TestDb(), "demo", 0});
+  closed.login_replies = {{5001, "系统维护中"}};
+  DtiPeer maintenance(closed);
+  soci::session refused;
+  EXPECT_EQ(DtiErrorOf([&] {
+              soci::dti::OpenSession(refused,
+                                     maintenance.Parameters("account=demo pass='demo-admin'", "admin"));
+            }),
+            Err(5001, "系统维护中"));
+}
+
 TEST(DevPasswords, OnlyTheRightPasswordMatchesAWellFormedHash) {
   const std::string stored = qvtest::HashDevPassword("秘密 pass", "00ff10", 50);
   EXPECT_TRUE(qvtest::CheckDevPassword("秘密 pass", stored));
   const std::string wrong[] = {"秘密 pas", "秘密 pass ", ""};
   for (const auto& w : wrong) EXPECT_FALSE(qvtest::CheckDevPassword(w, stored)) << w;
-  const std::string malformed[] = {"", "秘密 pass", "pbkdf2_sha256$50$00ff10", "md5$50$00ff10$" + stored.substr(stored.size() - 64),
+  const std::string malformed[] = {"",
+                                   "秘密 pass",
+                                   "pbkdf2_sha256$50$00ff10",
+                                   "md5$50$00ff10$" + stored.substr(stored.size() - 64),
                                    "pbkdf2_sha256$0$00ff10$" + stored.substr(stored.size() - 64),
                                    "pbkdf2_sha256$50$0g$" + stored.substr(stored.size() - 64)};
   for (const auto& m : malformed) EXPECT_FALSE(qvtest::CheckDevPassword("秘密 pass", m)) << m;
@@ -169,7 +196,8 @@ TEST_F(DevServer, LayoutSavedUnderTheCurrentUserReadsBackOnlyForThatUser) {
   Open(admin, "admin", "demo-admin");
   Open(clerk, "zhangmin", "demo-clerk");
   const std::string name = "lo_trade_list_test", data = "TradeNO:120,ShopID:80";
-  admin << "replace into g_cfg_ui_layout(Type, UserID, LayoutName, LayoutData) values(1, @cur_user_id, :LayoutName, :LayoutData)",
+  admin << "replace into g_cfg_ui_layout(Type, UserID, LayoutName, LayoutData) values(1, @cur_user_id, "
+           ":LayoutName, :LayoutData)",
       soci::use(name, "LayoutName"), soci::use(data, "LayoutData");
   auto read = [&](soci::session& s) {
     std::string out;
@@ -180,7 +208,8 @@ TEST_F(DevServer, LayoutSavedUnderTheCurrentUserReadsBackOnlyForThatUser) {
   };
   EXPECT_EQ(read(admin), data);
   EXPECT_EQ(read(clerk), "<none>");
-  admin << "delete from g_cfg_ui_layout where UserID=@cur_user_id and LayoutName=:LayoutName", soci::use(name, "LayoutName");
+  admin << "delete from g_cfg_ui_layout where UserID=@cur_user_id and LayoutName=:LayoutName",
+      soci::use(name, "LayoutName");
   EXPECT_EQ(read(admin), "<none>");
 }
 

@@ -54,8 +54,10 @@ TEST(DevDbScript, StartsOnceStopsCleanlyAndKeepsItsData) {
   EXPECT_NE(out.find("already running pid=" + std::to_string(pid)), std::string::npos) << out;
   EXPECT_EQ(Shell(DevDb("status", folder)).first, 0);
 
-  std::tie(rc, out) = Shell(DevDb("sql -e \"CREATE DATABASE keep; CREATE TABLE keep.t(v VARCHAR(10)); "
-                                "INSERT INTO keep.t VALUES('留下')\"", folder));
+  std::tie(rc, out) =
+      Shell(DevDb("sql -e \"CREATE DATABASE keep; CREATE TABLE keep.t(v VARCHAR(10)); "
+                  "INSERT INTO keep.t VALUES('留下')\"",
+                  folder));
   ASSERT_EQ(rc, 0) << out;
 
   std::tie(rc, out) = Shell(DevDb("stop", folder));

@@ -23,12 +23,17 @@ std::string CellText(const DtiValue& v) {
       std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", v.tm.tm_year + 1900, v.tm.tm_mon + 1,
                     v.tm.tm_mday, v.tm.tm_hour, v.tm.tm_min, v.tm.tm_sec);
       return t + buf;
-    case 2: std::snprintf(buf, sizeof buf, "%.17g", v.d); return t + buf;
+    case 2:
+      std::snprintf(buf, sizeof buf, "%.17g", v.d);
+      return t + buf;
     case 4:
-    case 6: return t + std::to_string(v.i);
+    case 6:
+      return t + std::to_string(v.i);
     case 5:
-    case 7: return t + std::to_string(static_cast<uint64_t>(v.i));
-    default: return t + v.s;
+    case 7:
+      return t + std::to_string(static_cast<uint64_t>(v.i));
+    default:
+      return t + v.s;
   }
 }
 
@@ -87,10 +92,24 @@ TEST_F(MariadbExecutor, ColumnTypesBecomeDtiTypes) {
   DtiResultSet r = db_->Run(Sql("select * from types"));
   ASSERT_EQ(r.status, 0) << r.message;
   ASSERT_EQ(r.rows.size(), 1u);
-  const std::vector<std::string> want = {
-      "3:-123456789012345.6789", "7:18446744073709551615", "6:-9223372036854775808", "4:-7", "5:4294967295",
-      "4:-128", "1:2024-03-05 06:07:08", "1:2024-02-29 00:00:00", "1:null", "2:2.5", "0:店铺一",
-      "0:" + [] { std::string s; for (int i = 0; i < 3000; ++i) s += "长"; return s; }(), "4:null"};
+  const std::vector<std::string> want = {"3:-123456789012345.6789",
+                                         "7:18446744073709551615",
+                                         "6:-9223372036854775808",
+                                         "4:-7",
+                                         "5:4294967295",
+                                         "4:-128",
+                                         "1:2024-03-05 06:07:08",
+                                         "1:2024-02-29 00:00:00",
+                                         "1:null",
+                                         "2:2.5",
+                                         "0:店铺一",
+                                         "0:" +
+                                             [] {
+                                               std::string s;
+                                               for (int i = 0; i < 3000; ++i) s += "长";
+                                               return s;
+                                             }(),
+                                         "4:null"};
   std::vector<std::string> got;
   for (const auto& v : r.rows[0]) got.push_back(CellText(v));
   EXPECT_EQ(got, want);
@@ -99,34 +118,41 @@ TEST_F(MariadbExecutor, ColumnTypesBecomeDtiTypes) {
 
   // Expressions carry their own types.
   r = db_->Run(Sql("select 1 + 1 as two, 1.50 * 2 as dec3, NOW() is not null as b, 'x' as s"));
-  EXPECT_EQ((std::vector<std::string>{CellText(r.rows[0][0]), CellText(r.rows[0][1]), CellText(r.rows[0][3])}),
-            (std::vector<std::string>{"4:2", "3:3.00", "0:x"}));
+  EXPECT_EQ(
+      (std::vector<std::string>{CellText(r.rows[0][0]), CellText(r.rows[0][1]), CellText(r.rows[0][3])}),
+      (std::vector<std::string>{"4:2", "3:3.00", "0:x"}));
 }
 
 TEST_F(MariadbExecutor, ValuesBindByNameByPositionAndAsVectors) {
-  db_->Exec("CREATE TEMPORARY TABLE bind(k INT, v VARCHAR(20), d DECIMAL(19,4), t DATETIME, u BIGINT UNSIGNED)");
+  db_->Exec(
+      "CREATE TEMPORARY TABLE bind(k INT, v VARCHAR(20), d DECIMAL(19,4), t DATETIME, u BIGINT UNSIGNED)");
   struct Case {
     const char* name;
     DtiRequest q;
     std::vector<std::string> want;
   } cases[] = {
-      {"named", Sql("select :b, :a", {{"a", DtiValue::Int(1, 3)}, {"b", DtiValue::Str("two", 1)}}), {"0:two", "6:1"}},
-      {"positional fills in order", Sql("select :x, :y", {{"", DtiValue::Int(5, 3)}, {"", DtiValue::Str("z", 1)}}),
+      {"named",
+       Sql("select :b, :a", {{"a", DtiValue::Int(1, 3)}, {"b", DtiValue::Str("two", 1)}}),
+       {"0:two", "6:1"}},
+      {"positional fills in order",
+       Sql("select :x, :y", {{"", DtiValue::Int(5, 3)}, {"", DtiValue::Str("z", 1)}}),
        {"6:5", "0:z"}},
-      {"question marks", Sql("select ?, ?", {{"", DtiValue::Dbl(0.25, 7)}, {"", DtiValue::Null(1)}}),
+      {"question marks",
+       Sql("select ?, ?", {{"", DtiValue::Dbl(0.25, 7)}, {"", DtiValue::Null(1)}}),
        {"2:0.25", "0:null"}},
       {"repeated name gets one value", Sql("select :a + :a", {{"a", DtiValue::Int(21, 3)}}), {"6:42"}},
       {"name claims, position fills the rest",
-       Sql("select :a, :b, :c", {{"", DtiValue::Int(1, 3)}, {"b", DtiValue::Int(2, 3)}, {"", DtiValue::Int(3, 3)}}),
+       Sql("select :a, :b, :c",
+           {{"", DtiValue::Int(1, 3)}, {"b", DtiValue::Int(2, 3)}, {"", DtiValue::Int(3, 3)}}),
        {"6:1", "6:2", "6:3"}},
       {"assignment and quoted colon untouched",
-       Sql("select @q := :v, ':v'", {{"v", DtiValue::Str("in", 1)}}), {"0:in", "0::v"}},
+       Sql("select @q := :v, ':v'", {{"v", DtiValue::Str("in", 1)}}),
+       {"0:in", "0::v"}},
       {"decimal, date, unsigned and char",
-       Sql("select :d, :t, :u, :c",
-           {{"d", DtiValue::Str("-0.0100", 8)},
-            {"t", DtiValue::Date(2024, 3, 5, 6, 7, 8, 9)},
-            {"u", DtiValue::Int(static_cast<int64_t>(18446744073709551615ull), 6)},
-            {"c", DtiValue::Int('Q', 0)}}),
+       Sql("select :d, :t, :u, :c", {{"d", DtiValue::Str("-0.0100", 8)},
+                                     {"t", DtiValue::Date(2024, 3, 5, 6, 7, 8, 9)},
+                                     {"u", DtiValue::Int(static_cast<int64_t>(18446744073709551615ull), 6)},
+                                     {"c", DtiValue::Int('Q', 0)}}),
        {"3:-0.0100", "1:2024-03-05 06:07:08", "7:18446744073709551615", "0:Q"}},
   };
   for (auto& c : cases) {
@@ -162,6 +188,9 @@ TEST_F(MariadbExecutor, FailuresAnswerTheServersErrorNumber) {
       {Sql("select :a", {{"b", DtiValue::Int(1, 3)}}), 1210, ":b"},
       {Sql("select :a, :b", {{"a", DtiValue::Int(1, 3)}}), 1210, ":b"},
       {Sql("select 1", {{"", DtiValue::Int(1, 3)}}), 1210, "more values"},
+      {Sql("select :a, :b", {},
+           {{"a", 3, {DtiValue::Int(1, 3)}}, {"b", 3, {DtiValue::Int(1, 3), DtiValue::Int(2, 3)}}}),
+       1210, "different lengths"},
       {Sql("SIGNAL SQLSTATE '45000' SET MYSQL_ERRNO=30, MESSAGE_TEXT='low'"), 1105, "low"},
   };
   for (const auto& c : cases) {
@@ -176,7 +205,8 @@ TEST_F(MariadbExecutor, FailuresAnswerTheServersErrorNumber) {
 TEST_F(MariadbExecutor, CallAnswersItsFirstResultSet) {
   db_->Exec("DROP PROCEDURE IF EXISTS qv_two_sets");
   db_->Exec(
-      "CREATE PROCEDURE qv_two_sets(IN n INT) BEGIN SELECT n AS first UNION ALL SELECT n + 1; SELECT 'second'; "
+      "CREATE PROCEDURE qv_two_sets(IN n INT) BEGIN SELECT n AS first UNION ALL SELECT n + 1; SELECT "
+      "'second'; "
       "END");
   DtiResultSet r = db_->Run(Sql("CALL qv_two_sets(:n)", {{"n", DtiValue::Int(4, 3)}}));
   ASSERT_EQ(r.status, 0) << r.message;
@@ -189,7 +219,8 @@ TEST_F(MariadbExecutor, CallAnswersItsFirstResultSet) {
   EXPECT_EQ(Column(db_->Run(Sql("select 3"))), (std::vector<std::string>{"4:3"}));
   // A stub of the server's schema answers without rows.
   DtiMariadbExecutor main(qvtest::TestDb());
-  DtiResultSet stub = main.Run(Sql("CALL SP_REFRESH_STOCK_SYNCRULE(:a, :b)", {{"a", DtiValue::Int(1, 3)}, {"b", DtiValue::Int(2, 3)}}));
+  DtiResultSet stub = main.Run(Sql("CALL SP_REFRESH_STOCK_SYNCRULE(:a, :b)",
+                                   {{"a", DtiValue::Int(1, 3)}, {"b", DtiValue::Int(2, 3)}}));
   EXPECT_EQ(stub.status, 0) << stub.message;
 }
 

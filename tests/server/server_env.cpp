@@ -16,19 +16,23 @@ class TestDbEnvironment : public ::testing::Environment {
   void SetUp() override {
     const std::string status = "bash " QV_SOURCE_DIR "/scripts/devdb.sh status " QV_TEST_DEVDB " >/dev/null";
     if (std::system(status.c_str()) == 0) return;
-    const std::string start = "bash " QV_SOURCE_DIR "/tests/server/devdb_fixture.sh " QV_TEST_DEVDB " >/dev/null";
+    const std::string start =
+        "bash " QV_SOURCE_DIR "/tests/server/devdb_fixture.sh start " QV_TEST_DEVDB " >/dev/null";
     if (std::system(start.c_str()) != 0) throw std::runtime_error("the test database does not start");
     started_ = true;
   }
   void TearDown() override {
-    if (started_) (void)!std::system("bash " QV_SOURCE_DIR "/scripts/devdb.sh stop " QV_TEST_DEVDB " >/dev/null");
+    if (started_)
+      (void)!std::system("bash " QV_SOURCE_DIR "/tests/server/devdb_fixture.sh stop " QV_TEST_DEVDB
+                         " >/dev/null");
   }
 
  private:
   bool started_ = false;
 };
 
-[[maybe_unused]] ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new TestDbEnvironment);
+[[maybe_unused]] ::testing::Environment* const g_env =
+    ::testing::AddGlobalTestEnvironment(new TestDbEnvironment);
 
 }  // namespace
 
@@ -37,6 +41,8 @@ const std::string& TestDbFolder() {
   return folder;
 }
 
-MariadbTarget TestDb(const std::string& database) { return MariadbTarget::FromDevDb(TestDbFolder(), database); }
+MariadbTarget TestDb(const std::string& database) {
+  return MariadbTarget::FromDevDb(TestDbFolder(), database);
+}
 
 }  // namespace qvtest

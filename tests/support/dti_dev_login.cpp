@@ -30,10 +30,14 @@ bool FromHex(const std::string& hex, std::vector<unsigned char>* out) {
     for (size_t k = i; k < i + 2; ++k) {
       const char c = hex[k];
       v <<= 4;
-      if (c >= '0' && c <= '9') v |= static_cast<unsigned>(c - '0');
-      else if (c >= 'a' && c <= 'f') v |= static_cast<unsigned>(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F') v |= static_cast<unsigned>(c - 'A' + 10);
-      else return false;
+      if (c >= '0' && c <= '9')
+        v |= static_cast<unsigned>(c - '0');
+      else if (c >= 'a' && c <= 'f')
+        v |= static_cast<unsigned>(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F')
+        v |= static_cast<unsigned>(c - 'A' + 10);
+      else
+        return false;
     }
     out->push_back(static_cast<unsigned char>(v));
   }
@@ -52,8 +56,8 @@ std::string HashDevPassword(const std::string& password, const std::string& salt
   std::vector<unsigned char> salt;
   if (!FromHex(salt_hex, &salt) || iterations < 1) throw std::invalid_argument("bad salt or iteration count");
   unsigned char out[32];
-  PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(), static_cast<int>(salt.size()),
-                    iterations, EVP_sha256(), sizeof out, out);
+  PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
+                    static_cast<int>(salt.size()), iterations, EVP_sha256(), sizeof out, out);
   return "pbkdf2_sha256$" + std::to_string(iterations) + "$" + salt_hex + "$" + Hex(out, sizeof out);
 }
 
@@ -76,7 +80,8 @@ bool CheckDevPassword(const std::string& password, const std::string& stored) {
   } catch (const std::exception&) {
     return false;
   }
-  return computed.size() == stored.size() && CRYPTO_memcmp(computed.data(), stored.data(), stored.size()) == 0;
+  return computed.size() == stored.size() &&
+         CRYPTO_memcmp(computed.data(), stored.data(), stored.size()) == 0;
 }
 
 DtiPeer::Options::LoginOutcome DevLogin(const DevLoginSettings& settings, const DtiLoginRequest& login) {

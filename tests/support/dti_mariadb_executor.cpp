@@ -14,8 +14,12 @@ namespace qvtest {
 
 namespace {
 
-bool IdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool IdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool IdentStart(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+bool IdentChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
 std::string FirstLine(const std::string& path) {
   std::ifstream in(path);
@@ -36,20 +40,26 @@ int DataType(const MYSQL_FIELD& f) {
   const bool unsigned_ = (f.flags & UNSIGNED_FLAG) != 0;
   switch (f.type) {
     case MYSQL_TYPE_DECIMAL:
-    case MYSQL_TYPE_NEWDECIMAL: return 3;
+    case MYSQL_TYPE_NEWDECIMAL:
+      return 3;
     case MYSQL_TYPE_DATE:
     case MYSQL_TYPE_DATETIME:
     case MYSQL_TYPE_TIMESTAMP:
-    case MYSQL_TYPE_NEWDATE: return 1;
+    case MYSQL_TYPE_NEWDATE:
+      return 1;
     case MYSQL_TYPE_TINY:
     case MYSQL_TYPE_SHORT:
     case MYSQL_TYPE_INT24:
     case MYSQL_TYPE_LONG:
-    case MYSQL_TYPE_YEAR: return unsigned_ ? 5 : 4;
-    case MYSQL_TYPE_LONGLONG: return unsigned_ ? 7 : 6;
+    case MYSQL_TYPE_YEAR:
+      return unsigned_ ? 5 : 4;
+    case MYSQL_TYPE_LONGLONG:
+      return unsigned_ ? 7 : 6;
     case MYSQL_TYPE_FLOAT:
-    case MYSQL_TYPE_DOUBLE: return 2;
-    default: return 0;
+    case MYSQL_TYPE_DOUBLE:
+      return 2;
+    default:
+      return 0;
   }
 }
 
@@ -71,12 +81,16 @@ DtiValue TextCell(const char* text, unsigned long length, int type) {
       t.year = y, t.month = mo, t.day = d, t.hour = h, t.minute = mi, t.second = sec;
       return DateCell(t);
     }
-    case 2: return DtiValue::Dbl(std::strtod(s.c_str(), nullptr), 2);
+    case 2:
+      return DtiValue::Dbl(std::strtod(s.c_str(), nullptr), 2);
     case 5:
-    case 7: return DtiValue::Int(static_cast<int64_t>(std::strtoull(s.c_str(), nullptr, 10)), type);
+    case 7:
+      return DtiValue::Int(static_cast<int64_t>(std::strtoull(s.c_str(), nullptr, 10)), type);
     case 4:
-    case 6: return DtiValue::Int(std::strtoll(s.c_str(), nullptr, 10), type);
-    default: return DtiValue::Str(s, type);
+    case 6:
+      return DtiValue::Int(std::strtoll(s.c_str(), nullptr, 10), type);
+    default:
+      return DtiValue::Str(s, type);
   }
 }
 
@@ -106,9 +120,15 @@ void BindValue(MYSQL_BIND& b, Slot& s, const DtiValue& v) {
     b.length = &s.length;
   };
   switch (v.type) {
-    case 0: text(std::string(1, static_cast<char>(v.i)), MYSQL_TYPE_STRING); break;
-    case 1: text(v.s, MYSQL_TYPE_STRING); break;
-    case 8: text(v.s, MYSQL_TYPE_NEWDECIMAL); break;
+    case 0:
+      text(std::string(1, static_cast<char>(v.i)), MYSQL_TYPE_STRING);
+      break;
+    case 1:
+      text(v.s, MYSQL_TYPE_STRING);
+      break;
+    case 8:
+      text(v.s, MYSQL_TYPE_NEWDECIMAL);
+      break;
     case 7:
       s.d = v.d;
       b.buffer_type = MYSQL_TYPE_DOUBLE;
@@ -217,7 +237,8 @@ MariadbPlaceholders ConvertPlaceholders(const std::string& sql) {
       r.names.emplace_back();
       r.sql += '?';
       ++i;
-    } else if (c == ':' && i + 1 < n && IdentStart(sql[i + 1]) && (i == 0 || (sql[i - 1] != ':' && !IdentChar(sql[i - 1])))) {
+    } else if (c == ':' && i + 1 < n && IdentStart(sql[i + 1]) &&
+               (i == 0 || (sql[i - 1] != ':' && !IdentChar(sql[i - 1])))) {
       size_t j = i + 1;
       while (j < n && IdentChar(sql[j])) ++j;
       r.names.push_back(sql.substr(i + 1, j - i - 1));
@@ -310,12 +331,18 @@ struct DtiMariadbExecutor::Impl {
           continue;
         }
         switch (type) {
-          case 1: row.push_back(DateCell(s.t)); break;
-          case 2: row.push_back(DtiValue::Dbl(s.d, 2)); break;
+          case 1:
+            row.push_back(DateCell(s.t));
+            break;
+          case 2:
+            row.push_back(DtiValue::Dbl(s.d, 2));
+            break;
           case 4:
           case 5:
           case 6:
-          case 7: row.push_back(DtiValue::Int(s.ll, type)); break;
+          case 7:
+            row.push_back(DtiValue::Int(s.ll, type));
+            break;
           default: {
             std::string text(s.text.data(), std::min<size_t>(s.length, s.text.size()));
             if (s.length > s.text.size()) {  // longer than announced: fetch the rest
@@ -392,10 +419,12 @@ struct DtiMariadbExecutor::Impl {
     }
 
     size_t runs = 1;
-    for (const auto& v : q.vector_uses) runs = std::max(runs, v.elements.size());
-    if (!q.vector_uses.empty())
-      for (const auto& v : q.vector_uses) runs = std::min(runs, v.elements.size());
-    if (!q.vector_uses.empty() && runs == 0) return DtiResultSet::Affected(0);
+    if (!q.vector_uses.empty()) {
+      runs = q.vector_uses.front().elements.size();
+      for (const auto& v : q.vector_uses)
+        if (v.elements.size() != runs) throw Failure{1210, "vectors of different lengths"};
+      if (runs == 0) return DtiResultSet::Affected(0);
+    }
 
     DtiResultSet r;
     int64_t changed = 0;
@@ -420,7 +449,8 @@ struct DtiMariadbExecutor::Impl {
         value[next++] = v;
       }
       for (size_t p = 0; p < params.size(); ++p)
-        if (!value[p]) throw Failure{1210, "no value for parameter " + (params[p].empty() ? "?" : ":" + params[p])};
+        if (!value[p])
+          throw Failure{1210, "no value for parameter " + (params[p].empty() ? "?" : ":" + params[p])};
 
       std::vector<MYSQL_BIND> binds(ph.names.size());
       std::vector<Slot> slots(ph.names.size());
@@ -458,6 +488,10 @@ struct DtiMariadbExecutor::Impl {
 };
 
 DtiMariadbExecutor::DtiMariadbExecutor(const MariadbTarget& t) : impl_(std::make_unique<Impl>()) {
+  // mysql_init would initialise the library on first use, which is not safe
+  // when two connections of the peer open at once.
+  static std::once_flag library;
+  std::call_once(library, [] { mysql_library_init(0, nullptr, nullptr); });
   impl_->db = mysql_init(nullptr);
   if (!impl_->db) throw std::runtime_error("mysql_init failed");
   mysql_options(impl_->db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
@@ -467,7 +501,8 @@ DtiMariadbExecutor::DtiMariadbExecutor(const MariadbTarget& t) : impl_(std::make
   mysql_options(impl_->db, MYSQL_OPT_LOCAL_INFILE, &no_infile);
   const bool by_socket = !t.socket.empty();
   if (!mysql_real_connect(impl_->db, by_socket ? nullptr : t.host.c_str(), t.user.c_str(), t.password.c_str(),
-                          t.database.empty() ? nullptr : t.database.c_str(), by_socket ? 0 : static_cast<unsigned>(t.port),
+                          t.database.empty() ? nullptr : t.database.c_str(),
+                          by_socket ? 0 : static_cast<unsigned>(t.port),
                           by_socket ? t.socket.c_str() : nullptr, CLIENT_MULTI_RESULTS)) {
     std::string m = mysql_error(impl_->db);
     mysql_close(impl_->db);
@@ -547,7 +582,8 @@ DtiBytes DtiMariadbExecutor::Serve(const DtiBytes& body) {
       message = f.message;
     }
     DtiBytes b;
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(static_cast<uint32_t>(status) >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+      b.push_back(static_cast<unsigned char>(static_cast<uint32_t>(status) >> (8 * i)));
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(message.size() >> (8 * i)));
     b.insert(b.end(), message.begin(), message.end());
     return b;

@@ -113,7 +113,8 @@ DtiPeer::~DtiPeer() {
   char c = 1;
   (void)!write(stop_pipe_[1], &c, 1);
   acceptor_.join();
-  for (auto& w : workers_) w.join();
+  for (auto& w : workers_)
+    if (w.joinable()) w.join();
   close(listen_fd_);
   close(stop_pipe_[0]);
   close(stop_pipe_[1]);
@@ -178,6 +179,11 @@ void DtiPeer::AcceptLoop() {
     timeval tv{options_.io_timeout_ms / 1000, (options_.io_timeout_ms % 1000) * 1000};
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
     std::lock_guard<std::mutex> lock(mutex_);
+    // Threads of ended connections are joined as new ones come, so a peer that
+    // runs for days does not keep every finished thread. An ended connection's
+    // thread no longer takes the lock.
+    for (size_t i = 0; i < workers_.size(); ++i)
+      if (connections_[i].ended && workers_[i].joinable()) workers_[i].join();
     size_t index = connections_.size();
     connections_.emplace_back();
     workers_.emplace_back([this, index, fd] { Serve(index, fd); });
