@@ -59,6 +59,8 @@ TEST_F(LoginServerTest, HostileValuesReachTheServerUnchanged) {
                                   L"pw", &reply);
   EXPECT_EQ(r, 23);
   EXPECT_EQ(server.peer->ConnectionCount(), 0u);
+  // The client's own transport text is no server message to show.
+  EXPECT_EQ(reply.get_item("message").to_string(), L"");
   EXPECT_EQ(BasicTools::GetCurrentUserId(), -1);
 }
 
@@ -77,6 +79,9 @@ TEST_F(LoginServerTest, ResultsSessionAndUserPerStatus) {
       {{8, R"({"data":"13800000000,13900000000"})"}, 8, true, -1, "data", L"13800000000,13900000000"},
       {{9, "用户名或密码错误"}, 9, false, -1, "message", L"用户名或密码错误"},
       {{17, "账号已停用"}, 17, false, -1, "message", L"账号已停用"},
+      // A 7 without a version reply (the client's own code for a forged server) must
+      // never lead to an update.
+      {{7, "server block not signed"}, BasicTools::kLoginSessionFailed, false, -1, "url", L""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply.status);
