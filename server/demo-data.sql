@@ -389,12 +389,12 @@ INSERT INTO `g_sys_userlist` (`Uid`, `GroupID`, `UserName`, `UserNO`, `UserRemar
   (4, 1, 'wangfang', '0004', '已离职员工（停用）', 'pbkdf2_sha256$10000$0a1b2c3d4e5f60718293a4b5c6d7e8f9$6f7cc316a3ee6fb60cc77df99b8ca8028cf3592aa7beeeb40b947e117404117f', 1, 0, '13800000004');
 
 INSERT INTO `g_sys_right` (`RightID`, `GroupID`, `KeyValue`) VALUES
-  (1, 1, 'trade'),
-  (2, 1, 'customer'),
-  (3, 1, 'aftersales'),
-  (4, 2, 'stock'),
-  (5, 2, 'goods'),
-  (6, 2, 'trade_print');
+  (1, 1, '1'),
+  (2, 1, '1'),
+  (3, 1, '1'),
+  (4, 2, '1'),
+  (5, 2, '1'),
+  (6, 2, '1');
 
 INSERT INTO `g_sys_rightdetail` (`RightID`, `WindowName`, `ElementName`, `RightName`, `RightType`, `RightClass`, `OrderPos`) VALUES
   (1, 'TradeManageWindow', 'btn_check', '订单审核', 1, 1, 1),

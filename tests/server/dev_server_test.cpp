@@ -10,6 +10,9 @@
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "server/server_env.h"
+#include "services/basic_tools/current_user.h"
+#include "shell/login/login_server.h"
+#include "shell/login/user_rights.h"
 #include "support/dti_dev_login.h"
 #include "support/dti_peer.h"
 #include "support/dti_test_keys.h"
@@ -214,3 +217,24 @@ TEST_F(DevServer, LayoutSavedUnderTheCurrentUserReadsBackOnlyForThatUser) {
 }
 
 }  // namespace
+
+// The program's own login runs its session set-up statements on the server schema:
+// the user's record, the login log row and the rights tables.
+TEST_F(DevServer, ProgramLoginSetsUpTheSessionOnTheServerSchema) {
+  json::value reply;
+  ASSERT_EQ(BasicTools::LoginServer(L"127.0.0.1", peer_->port(), L"demo", L"zhangmin", L"demo-clerk", &reply),
+            BasicTools::kLoginOk);
+  CurrentUserRecord user = BasicTools::GetCurrentUser();
+  EXPECT_GT(user.UID, 0);
+  EXPECT_EQ(user.UserName, L"zhangmin");
+  EXPECT_EQ(user.GroupIds, L"1");
+  std::vector<BasicTools::RightRecord> granted;
+  BasicTools::GetGrantedRights(granted, "TradeManageWindow", user.GroupIds);
+  EXPECT_EQ(granted.size(), 2u);
+  BasicTools::ResetLoginState();
+  EXPECT_EQ(BasicTools::GetCurrentUserId(), -1);
+
+  EXPECT_NE(BasicTools::LoginServer(L"127.0.0.1", peer_->port(), L"demo", L"zhangmin", L"wrong", &reply),
+            BasicTools::kLoginOk);
+  EXPECT_EQ(BasicTools::GetCurrentUserId(), -1);
+}
