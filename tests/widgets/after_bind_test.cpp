@@ -45,11 +45,12 @@ class Decorators : public ::testing::Test {
     ClearDecoratorCaches();
     SetDecoratorServices(&flags);
     peer.db().Exec(
-        "create table g_cfg_recordflag(FlagID integer primary key, FlagType int, FlagName varchar(40),"
-        " BgColor varchar(20));"
-        "insert into g_cfg_recordflag values(3, 1, '加急', '#ff0000'), (4, 13, '订单已退款', ''),"
-        " (5, 13, '手工新建订单', '#123456');"
-        "create table g_cfg_sys(CfgKey varchar(60), CfgValue varchar(60));");
+        "create table g_cfg_recordflag(FlagID int default 0, BgColor varchar(255) default '',"
+        " FlagName varchar(255) default '', FlagType int default 0);"
+        "insert into g_cfg_recordflag(FlagID, FlagType, FlagName, BgColor) values(3, 1, '加急', '#ff0000'),"
+        " (4, 13, '订单已退款', ''), (5, 13, '手工新建订单', '#123456');"
+        "create table g_cfg_sys(RecID integer primary key, CfgKey varchar(255) default '',"
+        " CfgValue varchar(255) default '', Description varchar(255) default '');");
   }
   void TearDown() override {
     SetDecoratorServices(nullptr);
@@ -177,7 +178,7 @@ TEST_F(Decorators, AColourTableThatFailsToLoadIsLoadedAgain) {
   EXPECT_THROW(RunMap(&trade_bcodtrade, R"({"CHARGETYPE":4})"), soci::soci_error);
   EXPECT_TRUE(MarkerColourTable().empty());
   peer.db().Exec("alter table moved rename to g_cfg_recordflag;"
-                 "insert into g_cfg_recordflag values(9, 13, '货到付款单', '#00ff00')");
+                 "insert into g_cfg_recordflag(FlagID, FlagType, FlagName, BgColor) values(9, 13, '货到付款单', '#00ff00')");
   EXPECT_EQ(RunMap(&trade_bcodtrade, R"({"CHARGETYPE":4})").get_style_attribute(L"color"), L"#00ff00");
   EXPECT_EQ(ColourLoads(), 2u);
 }
@@ -186,7 +187,7 @@ TEST_F(Decorators, WeightAlarmSettingsAreReadOnceAndAgainAfterAFailure) {
   peer.db().Exec("alter table g_cfg_sys rename to moved");
   EXPECT_EQ(RunMap(&color_weight, R"({"ESTIMATEWEIGHT":"3"})").get_style_attribute(L"color"), L"");
   peer.db().Exec("alter table moved rename to g_cfg_sys;"
-                 "insert into g_cfg_sys values('trade_bAlarmWeightColor', '1'), ('trade_AlarmWeight', '2.5')");
+                 "insert into g_cfg_sys(CfgKey, CfgValue) values('trade_bAlarmWeightColor', '1'), ('trade_AlarmWeight', '2.5')");
   EXPECT_EQ(RunMap(&color_weight, R"({"ESTIMATEWEIGHT":"2.5"})").get_attribute(L"title", L""), L"重量超出指定范围");
   EXPECT_EQ(RunMap(&color_weight, R"({"ESTIMATEWEIGHT":"2.4"})").get_style_attribute(L"color"), L"");
   EXPECT_EQ(RunMap(&color_weight, R"({"ESTIMATEWEIGHT":"9"})").get_style_attribute(L"color"), L"green");

@@ -51,8 +51,8 @@ class LayoutCache : public ::testing::Test {
  protected:
   void SetUp() override {
     peer.db().Exec(
-        "create table g_cfg_ui_layout(RecID integer primary key, Type int default 0, UserID int,"
-        " LayoutName varchar(120), LayoutData varchar(2000));"
+        "create table g_cfg_ui_layout(RecID integer primary key, UserID int default 0, LayoutData text,"
+        " LayoutName varchar(255) default '', Type int default 0);"
         "insert into g_cfg_ui_layout(UserID, LayoutName, LayoutData) values"
         " (5, 'sql_k_1', '(GoodsNO,货品编号),(Remark,备注)'), (6, 'sql_k_1', '(Remark,备注)');");
     peer.db().SetSessionVariable("cur_user_id", 5);
