@@ -332,7 +332,7 @@ json::value GetJsonRowField(const char* name, const json::value& map) {
 }
 
 bool AddTableSumRow(const element& table, bool force) {
-  if (!table || table.tag() != L"table") return false;
+  if (!table || !table.document() || table.tag() != L"table") return false;
   if (!force && !table.has_attribute(L"add_collect")) return false;
   const element header = table.find_first(L".header");
   if (!header) return false;

@@ -114,7 +114,7 @@ void ClearDecoratorCaches() {
 }
 
 void color_flag(const element& he, const std::string&, void* row) {
-  if (!row) return;
+  if (!row || !he.document()) return;
   const int id = he.get_attribute_int(L"value", 0);
   const RecordFlagColour flag = g_services->GetRecordFlag(id);
   element div = element::create(*he.document(), L"div");
