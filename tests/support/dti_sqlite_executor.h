@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -29,8 +30,9 @@ class DtiSqliteExecutor {
   // Runs SQL directly (setting up tables); throws on failure.
   void Exec(const std::string& sql);
 
-  // The user id that @cur_user_id stands for.
-  void set_current_user_id(long long id) { current_user_id_ = id; }
+  // Server session variables ("@name" in statements, as the server keeps them
+  // for the logged-in user, such as @cur_user_id).
+  void SetSessionVariable(const std::string& name, long long value);
 
   // Replies whose content reaches this many bytes are sent compressed; 0: never.
   void set_compress_from(size_t bytes) { compress_from_ = bytes; }
@@ -44,7 +46,7 @@ class DtiSqliteExecutor {
   std::mutex mutex_;
   sqlite3* db_ = nullptr;
   size_t compress_from_ = 0;
-  long long current_user_id_ = 0;
+  std::map<std::string, long long> session_variables_;
   long long found_rows_ = 0;  // of the last statement run with @sys_calc_rows=1
 };
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/named_objects.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/dti/dti_backend.h"
 #include "db/sql/list_sql.h"
@@ -72,8 +73,10 @@ class DbListTest : public ::testing::Test {
     peer_ = std::make_unique<DtiPeer>(o);
     ConnectServerDb("dti://" + peer_->Parameters());
     htmlayout::db_list_behavior::ResetExportPageSizeForTest();
+    ClearTimedObjects();
   }
   void TearDown() override {
+    ClearTimedObjects();
     CloseDbConnection();
     soci::dti::SetSettings(soci::dti::Settings());
   }
@@ -108,7 +111,10 @@ class DbListTest : public ::testing::Test {
   std::vector<std::string> Sql() {
     std::lock_guard<std::mutex> lock(mu_);
     std::vector<std::string> out;
-    for (const auto& q : requests_) out.push_back(q.sql);
+    // Layout reads are the layout cache's business, not the list's statements.
+    for (const auto& q : requests_) {
+      if (q.sql.find("g_cfg_ui_layout") == std::string::npos) out.push_back(q.sql);
+    }
     return out;
   }
   std::vector<DtiRequest> Requests() {
