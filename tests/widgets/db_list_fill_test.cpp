@@ -26,7 +26,14 @@ TEST_F(DbListFill, CellTextsMarksAndRowData) {
       "('CK1', 1, 2, '2026-03-04 05:06:07', 'first'),"
       "('CK2', 0, 3, '0000-00-00 00:00:00', null)");
   Load(R"(<html><body><table class="listview" id="out" fixedrows="1"></table></body></html>)");
+  const win::HCURSOR before = win::GetCursor();
+  const std::size_t shapes = win::GetCursorHistory().size();
   EXPECT_EQ(Call("#out", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true));
+  // The wait cursor shows while the list fills, then the one before comes back.
+  const auto history = win::GetCursorHistory();
+  ASSERT_EQ(history.size(), shapes + 2);
+  EXPECT_EQ(history[shapes], win::LoadCursorW(nullptr, win::IDC_WAIT));
+  EXPECT_EQ(win::GetCursor(), before);
   element list = E("#out");
   ASSERT_EQ(list.children_count(), 3u);
   element header = list.child(0);
