@@ -1,5 +1,6 @@
 // Filling rows: cell texts and marks, typed filters, and the repeat after a lost
 // connection.
+#include "app/core/named_objects.h"
 #include "db/soci/db_error.h"
 #include "db/sql/sql_filter.h"
 #include "db_list_fixture.h"
@@ -83,6 +84,32 @@ TEST_F(DbListFill, FlagTransformDecimalAndReverseOrder) {
   EXPECT_EQ(newest.find_first(L"[field=bMultiSpec] > text").text(), L"否");
   // Hidden columns are bound too, and hidden.
   EXPECT_TRUE(newest.find_first(L"[field=GoodsName2]").has_attribute(L"hidden"));
+}
+
+TEST_F(DbListFill, ExplicitTransformsAndAfterBindHandlers) {
+  AddGoods(2);
+  db_.Exec("update g_goods_goodslist set GoodsName2 = case GoodsID when 1 then '0' else '1' end");
+  static int calls = 0;
+  calls = 0;
+  RegisterNamedFunction("qv_test_mark", [](const element& he, const std::string& field, void* row) {
+    ++calls;
+    he.set_attribute(L"marked", std::wstring(field.begin(), field.end()));
+  });
+  Load(R"(<html><head><style>#tpl td.mark { -after-bind: qv_test_mark } #tpl { -after-bind: "qv_test_mark, no_such_fn" }</style>
+</head><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
+<tr class="header"><td>编号</td><td>简称</td></tr></table>
+<table><tr id="tpl"><td field="GoodsNO" class="mark"></td><td field="GoodsName2"></td></tr></table></body></html>)");
+  // Statements without transforms of their own take the list's.
+  EXPECT_EQ(Call("#l", "xbind", {json::value("select GoodsID, GoodsNO, GoodsName2 from g_goods_goodslist order by GoodsID"),
+                                 json::value("(GoodsName2,yesno)")}),
+            json::value(true));
+  element list = E("#l");
+  ASSERT_EQ(list.children_count(), 3u);
+  EXPECT_EQ(CellText(list.child(1), "GoodsName2"), L"否");
+  EXPECT_EQ(CellText(list.child(2), "GoodsName2"), L"是");
+  EXPECT_EQ(list.child(1).child(0).get_attribute(L"marked", L""), L"GoodsNO");
+  EXPECT_TRUE(list.child(1).has_attribute(L"marked")) << "the row's own handlers run too";
+  EXPECT_EQ(calls, 4);
 }
 
 TEST_F(DbListFill, MissingColumnReportsTheErrorAndKeepsWhatWasFilled) {

@@ -114,5 +114,23 @@ TEST_F(DbListWindow, TypedPageSizeIsHeldToItsRangeAndRemembered) {
   EXPECT_EQ(Sql(), (std::vector<std::string>{goods + " LIMIT 1000"}));
 }
 
+TEST_F(DbListWindow, ConfigListsReadTheLocalFile) {
+  LocalConfigSession() << "insert or replace into config(key, value) values('a_key', '7')";
+  AddGoods(1);
+  ASSERT_TRUE(Open());
+  element cfg = element::create(*root_.document(), L"div");
+  cfg.set_html(LR"(<table class="listview" id="cfg" db_src="CONFIG" fixedrows="1" row_template="#cfgtpl">
+<tr class="header"><td>键</td><td>值</td></tr></table>
+<table><tr id="cfgtpl"><td field="key"></td><td field="value"></td></tr></table>)");
+  root_.append(cfg);
+  ClearRequests();
+  json::value r;
+  ASSERT_TRUE(R(L"#cfg").xcall("bind", {json::value("select key, value from config where key='a_key'")}, &r));
+  EXPECT_EQ(r, json::value(true));
+  EXPECT_TRUE(Sql().empty()) << "nothing goes to the server";
+  ASSERT_EQ(R(L"#cfg").children_count(), 2u);
+  EXPECT_EQ(R(L"#cfg").child(1).child(1).text(), L"7");
+}
+
 }  // namespace
 }  // namespace qvtest
