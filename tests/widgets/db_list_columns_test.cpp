@@ -99,7 +99,12 @@ TEST_F(DbListColumns, TemplateCellsFollowTheLayout) {
   element row = E("#out").child(1);
   EXPECT_EQ(row.child(0).text(), L"CK1");
   EXPECT_EQ(row.child(3).text(), L"编辑");
-  EXPECT_EQ(Strings(Call("#out", "fields").get_item("fields")), "StockoutNO Status");
+  json::value f = Call("#out", "fields");
+  EXPECT_EQ(Strings(f.get_item("fields")), "StockoutNO Status");
+  EXPECT_EQ(f.get_item("descs").get_item(0).to_string(), L"出库单号");
+  // A page's own header texts win with udf_header.
+  E("#out").set_attribute(L"udf_header", L"");
+  EXPECT_EQ(Call("#out", "fields").get_item("descs").get_item(0).to_string(), L"单号");
 }
 
 TEST_F(DbListColumns, TemplateWithoutHeaderRowGetsOne) {
