@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "db/support/signature.h"
 #include "launcher/entry_abi.h"
 #include "platform/base/textconv.h"
+#include "platform/base/user_folders.h"
 #include "platform/win/dialogs.h"
 
 namespace fs = std::filesystem;
@@ -118,15 +118,7 @@ void DesktopMessage(const std::wstring& text, const std::wstring& caption) {
 }
 
 fs::path XdgLocalDataFolder() {
-  const char* xdg = getenv("XDG_DATA_HOME");
-  if (xdg && xdg[0] == '/') return fs::path(xdg);
-  const char* home = getenv("HOME");
-  std::string homeText = home ? home : "";
-  if (homeText.empty()) {
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) homeText = pw->pw_dir;
-  }
-  if (homeText.empty() || homeText[0] != '/') return {};
-  return fs::path(homeText) / ".local" / "share";
+  return fs::path(qv::LocalDataFolder());
 }
 
 std::optional<uint32_t> ParseVersionFolderName(const std::string& name) {

@@ -24,6 +24,7 @@
 #include "db/soci/soci_adapter.h"
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
+#include "platform/base/user_folders.h"
 #include "platform/htmlayout/dom.h"
 #include "platform/win/dialogs.h"
 
@@ -47,13 +48,6 @@ win::WNDPROC g_coolPanelProc = &win::DefWindowProcW;
 
 bool IsOption(const wchar_t* arg, wchar_t letter) {
   return arg && arg[0] == L'-' && (arg[1] == letter || arg[1] == (letter - L'a' + L'A')) && arg[2] == 0;
-}
-
-std::string EnvFolder(const char* var, const char* fallback) {
-  const char* v = std::getenv(var);
-  if (v && *v) return v;
-  const char* home = std::getenv("HOME");
-  return std::string(home ? home : "") + fallback;
 }
 
 // The folder exists afterwards, or false.
@@ -170,10 +164,10 @@ std::string PutUserFirst(const std::string& user, const std::string& list) {
 }
 
 std::string LocalAppDataFolder() {
-  return EnvFolder("XDG_DATA_HOME", "/.local/share");
+  return qv::LocalDataFolder();
 }
 std::string RoamingAppDataFolder() {
-  return EnvFolder("XDG_CONFIG_HOME", "/.config");
+  return qv::ConfigFolder();
 }
 const std::string& UserDataFolder() {
   return g_dataFolder;

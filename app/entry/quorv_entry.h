@@ -4,8 +4,9 @@
 
 #include "app/framework/cool_window.h"
 
-extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc, wchar_t** argv,
-                          int showFlag);
+// Everything else in the library is built with hidden visibility.
+extern "C" __attribute__((visibility("default"))) int QuorvEntry(void* launcherInstance, void* libraryModule,
+                                                                 int argc, wchar_t** argv, int showFlag);
 
 class CQuorvaneApp : public htmlayout::CCoolApp {
  public:

@@ -37,8 +37,16 @@ class TransportError : public db::DbError {
   bool request_may_have_run_;
 };
 
+// A reply that arrived whole but cannot be read (short, undecodable, a cell of an
+// unknown type). The session stays open; the server has carried out the request.
+class ReplyError : public db::DbError {
+ public:
+  using db::DbError::DbError;
+};
+
 // True when `e` is a transport failure raised after the request had begun to
-// leave the client: repeating a change after reconnecting could apply it twice.
+// leave the client, or a reply failure: repeating a change after reconnecting
+// could apply it twice.
 bool RequestMayHaveRun(const std::exception& e) noexcept;
 
 // What an execute reply carries.

@@ -14,6 +14,7 @@ namespace soci {
 namespace dti {
 
 bool RequestMayHaveRun(const std::exception& e) noexcept {
+  if (dynamic_cast<const ReplyError*>(&e)) return true;
   auto* t = dynamic_cast<const TransportError*>(&e);
   return t && t->request_may_have_run();
 }

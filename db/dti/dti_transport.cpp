@@ -91,7 +91,7 @@ void dti_session_backend::FailTransport(int code, const char* message) {
 
 void dti_session_backend::FailReply(int code, const char* message) {
   if (!reply_in_step_) FailTransport(code, message);
-  db::ThrowDbError(code, message);
+  throw dti::ReplyError(message, code);
 }
 
 void dti_session_backend::SetTimeouts(int ms) {

@@ -74,8 +74,8 @@ std::wstring AddToNumberText(std::wstring_view text, int32_t amount);
 std::wstring PadWithZeros(std::wstring_view text, int width);
 // The next document code: prefix, digit run, letter suffix; the last (at most
 // seven) digits of the run advance by `step` modulo 10,000,000 and keep their
-// width. "PO000123A" + 1 = "PO000124A", "X99" + 1 = "X00". A code without digits
-// is returned unchanged.
+// width. "PO000123A" + 1 = "PO000124A", "X99" + 1 = "X00". Counting down stops at
+// zero: "X05" - 10 = "X00". A code without digits is returned unchanged.
 std::wstring IncrementCodeText(std::wstring_view code, int32_t step);
 
 // ---- Dates (local time zone) ----
@@ -89,7 +89,7 @@ std::wstring GetTodayTextAt(std::time_t now);
 // Year, month and day joined by `sep`.
 std::wstring GetTodayTextSep(std::wstring_view sep);
 std::wstring GetTodayTextSepAt(std::wstring_view sep, std::time_t now);
-// Today plus `days` (negative for the past), "YYYY-MM-DD".
+// Today plus `days` (negative for the past), "YYYY-MM-DD"; any int is a valid count.
 std::wstring GetDateText(int days);
 std::wstring GetDateTextAt(int days, std::time_t now);
 // First day of the current month, "YYYY-MM-01".
@@ -100,7 +100,8 @@ std::wstring GetMonthStartTextAt(std::time_t now);
 std::wstring FormatLocalTime(int64_t time);
 // Reads "YYYY-MM-DD hh:mm:ss" at fixed positions (the time part only with
 // `withTime`, else midnight) as local time. A text too short for the fields it
-// must hold, or a date the clock cannot represent, gives -1.
+// must hold, a field that does not start with a digit ("2024- 7-19"), or a date
+// the clock cannot represent, gives -1.
 int64_t ParseDateTimeText(std::wstring_view text, bool withTime);
 // Whole calendar days from `first` to `second` (texts "%d-%d-%d"); negative when
 // `second` is earlier. Counted on the calendar, so a daylight-saving change in

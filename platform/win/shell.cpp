@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/base/textconv.h"
+#include "platform/base/user_folders.h"
 
 namespace win {
 namespace {
@@ -36,14 +37,6 @@ CommandUrlOpener& Xdg() {
   return x;
 }
 std::atomic<UrlOpener*> g_opener{nullptr};  // null: xdg-open
-
-std::wstring XdgFolder(const char* var, const char* fallback) {
-  const char* v = std::getenv(var);
-  if (v && *v == '/') return qv::Utf8ToWide(v);  // relative values are invalid and ignored
-  const char* home = std::getenv("HOME");
-  if (!home || !*home) return {};
-  return qv::Utf8ToWide(std::string(home) + "/" + fallback);
-}
 
 }  // namespace
 
@@ -90,9 +83,9 @@ bool ShellOpen(const std::wstring& target) {
 std::wstring GetKnownFolder(int csidl) {
   switch (csidl) {
     case CSIDL_APPDATA:
-      return XdgFolder("XDG_CONFIG_HOME", ".config");
+      return qv::Utf8ToWide(qv::ConfigFolder());
     case CSIDL_LOCAL_APPDATA:
-      return XdgFolder("XDG_DATA_HOME", ".local/share");
+      return qv::Utf8ToWide(qv::LocalDataFolder());
   }
   return {};
 }

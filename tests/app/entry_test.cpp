@@ -418,6 +418,7 @@ TEST(CrashReport, FaultInAChildWritesTheReport) {
   if (child == 0) {
     rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
+    signal(SIGSEGV, SIG_DFL);  // what comes after the report: a sanitizer's handler would exit instead
     InstallCrashHandler(dir.path().string());
     *reinterpret_cast<volatile int*>(static_cast<std::uintptr_t>(0x10)) = 1;
     _exit(0);

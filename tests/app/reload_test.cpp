@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "support/elf_symbols.h"
 #include "support/test_paths.h"
 
 #include <string>
@@ -32,11 +33,20 @@ struct QuitTask {
   int code = 0;
 };
 
+// The library exports its entry only; the test reaches its hidden functions
+// through the file's full symbol table and the load address.
 struct Library {
   void* handle = nullptr;
   template <class F>
   F Sym(const char* name) {
-    return reinterpret_cast<F>(dlsym(handle, name));
+    void* entry = dlsym(handle, "QuorvEntry");
+    Dl_info info{};
+    if (!entry || !dladdr(entry, &info)) return nullptr;
+    static const std::vector<qvtest::ElfSymbol> symbols = qvtest::ReadElfSymbols(QV_LIBRARY_PATH, false);
+    for (const auto& s : symbols) {
+      if (s.name == name) return reinterpret_cast<F>(static_cast<char*>(info.dli_fbase) + s.value);
+    }
+    return nullptr;
   }
 };
 
@@ -82,6 +92,16 @@ TEST(LibraryReload, NoThreadLocalDestructorsPinTheLibrary) {
       << "a thread_local with a destructor in the library";
 }
 
+TEST(LibraryReload, ExportsTheEntryAndNothingElse) {
+  std::vector<std::string> exported;
+  for (const auto& s : qvtest::ReadElfSymbols(QV_LIBRARY_PATH, true)) exported.push_back(s.name);
+  EXPECT_EQ(exported, std::vector<std::string>{"QuorvEntry"});
+  // The full table still names the rest, which the reload test relies on.
+  bool found = false;
+  for (const auto& s : qvtest::ReadElfSymbols(QV_LIBRARY_PATH, false)) found |= s.name == "_ZN3win15PostQuitMessageEi";
+  EXPECT_TRUE(found);
+}
+
 void LoadCallUnloadTwice() {
   qvtest::TempDir home;
   setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
@@ -90,7 +110,7 @@ void LoadCallUnloadTwice() {
     SCOPED_TRACE(round);
     Library lib{dlopen(QV_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL)};
     ASSERT_NE(lib.handle, nullptr) << dlerror();
-    auto entry = lib.Sym<EntryFn>("QuorvEntry");
+    auto entry = reinterpret_cast<EntryFn>(dlsym(lib.handle, "QuorvEntry"));
     auto reg = lib.Sym<RegisterFn>(
         "_Z21RegisterNamedFunctionRKNSt7__cxx1112basic_stringIcSt11char_"
         "traitsIcESaIcEEEPFvRKN9htmlayout3dom7elementES6_PvE");

@@ -393,7 +393,18 @@ TEST_F(DtiRequests, ReplyFaultsAndTheNextRequest) {
     s.open(peer.Parameters(), false);
     soci::dti_statement_backend st(s);
     st.prepare("q", sd::st_one_time_query);
-    EXPECT_EQ(DtiErrorOf([&] { st.execute(1); }), c.error);
+    Err got = none;
+    bool mayHaveRun = false;
+    try {
+      st.execute(1);
+    } catch (const soci::soci_error& e) {
+      got = Err(db::ErrorCode(e), db::ErrorMessage(e));
+      mayHaveRun = soci::dti::RequestMayHaveRun(e);
+    }
+    EXPECT_EQ(got, c.error);
+    // Any failure after the request went out leaves it possibly carried out: a
+    // change must not be repeated on the strength of the error code alone.
+    if (c.error != none && c.error.first != 1062) EXPECT_TRUE(mayHaveRun);
     if (c.error == none && c.fault == DtiFault::kReplyFlushedFinalBlock) ExpectAllTypes(st);
     if (c.error == none && c.fault == DtiFault::kReplyUnknownTypeNulls) {
       ASSERT_EQ(st.columns().size(), 2u);

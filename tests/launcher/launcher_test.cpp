@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/entry/quorv_entry.h"
 #include "launcher/launcher_core.h"
 #include "launcher/launcher_tree.h"
 #include "launcher/test_signing.h"
@@ -271,24 +273,39 @@ TEST(LauncherFolders, PerUserFolderWhenTheLauncherFolderIsBlocked) {
   EXPECT_FALSE(launcher::PrepareCacheFolders(v.host, data));
 }
 
-TEST(LauncherFolders, XdgLocalDataFolder) {
+// The launcher and the library choose the per-user data folder by one rule.
+TEST(LauncherFolders, LauncherAndLibraryAgreeOnTheDataFolder) {
   const char* savedXdg = getenv("XDG_DATA_HOME");
   const char* savedHome = getenv("HOME");
-  std::string xdg = savedXdg ? savedXdg : "", home = savedHome ? savedHome : "";
-
-  setenv("XDG_DATA_HOME", "/somewhere/data", 1);
-  EXPECT_EQ(launcher::XdgLocalDataFolder(), fs::path("/somewhere/data"));
-  setenv("XDG_DATA_HOME", "relative/data", 1);  // not absolute: ignored
-  setenv("HOME", "/home/someone", 1);
-  EXPECT_EQ(launcher::XdgLocalDataFolder(), fs::path("/home/someone/.local/share"));
-  unsetenv("XDG_DATA_HOME");
-  EXPECT_EQ(launcher::XdgLocalDataFolder(), fs::path("/home/someone/.local/share"));
-
-  if (savedXdg) setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-  if (savedHome)
-    setenv("HOME", home.c_str(), 1);
-  else
-    unsetenv("HOME");
+  const std::string xdg = savedXdg ? savedXdg : "", home = savedHome ? savedHome : "";
+  const passwd* pw = getpwuid(getuid());
+  ASSERT_NE(pw, nullptr);
+  std::string accountHome = pw->pw_dir;
+  if (!accountHome.empty() && accountHome.back() == '/') accountHome.pop_back();
+  const char* kUnset = nullptr;
+  const struct {
+    const char* xdg;
+    const char* home;
+    std::string expected;
+  } cases[] = {
+      {"/somewhere/data", "/home/someone", "/somewhere/data"},
+      {"relative/data", "/home/someone", "/home/someone/.local/share"},  // relative: ignored
+      {"", "/home/someone", "/home/someone/.local/share"},
+      {kUnset, "/home/someone/", "/home/someone/.local/share"},
+      {kUnset, kUnset, accountHome + "/.local/share"},  // no HOME: the account's home
+      {kUnset, "", accountHome + "/.local/share"},
+      {kUnset, "relative-home", accountHome + "/.local/share"},
+      {"/x", kUnset, "/x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.xdg ? c.xdg : "<unset>") + " / " + (c.home ? c.home : "<unset>"));
+    c.xdg ? setenv("XDG_DATA_HOME", c.xdg, 1) : unsetenv("XDG_DATA_HOME");
+    c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+    EXPECT_EQ(launcher::XdgLocalDataFolder(), fs::path(c.expected));
+    EXPECT_EQ(LocalAppDataFolder(), c.expected);
+  }
+  savedXdg ? setenv("XDG_DATA_HOME", xdg.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+  savedHome ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
 }
 
 // ---- Moving newer versions aside ------------------------------------------------------
