@@ -1,4 +1,5 @@
 #include "app/entry/quorv_entry.h"
+#include "app/entry/startup_steps.h"
 
 #include <sys/stat.h>
 
@@ -258,6 +259,8 @@ extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc,
   AddResourceLoader(new CBarcodeResLoader());
 
   InitThreadTimers();
+  // Cell transforms and after-bind decorators, before any page binds.
+  qv::RunStartupSteps();
 
   int result = -1;
   SetCoolApp(&g_app);

@@ -100,7 +100,13 @@ void dti_session_backend::ReadCell(dti::DtiCell& cell, int type) {
       t.tm_min = b[3];
       t.tm_sec = b[4];
       t.tm_isdst = -1;
-      dti::NormaliseTm(t);
+      // The zero date (0000-00-00) is no calendar day: normalising would make it one,
+      // and the pages could no longer show it as "无".
+      if (t.tm_year == -1900 && t.tm_mday == 0) {
+        t.tm_mon = -1;
+      } else {
+        dti::NormaliseTm(t);
+      }
       cell.holder = std::make_unique<any_type_holder<std::tm>>(t);
       break;
     }

@@ -3,6 +3,7 @@
 #include <soci/sqlite3/soci-sqlite3.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <mutex>
@@ -131,6 +132,49 @@ details::use_type_ptr details::MakeDecimalUse(const decimal& t, indicator* ind, 
       new UseWithOwnType(const_cast<decimal*>(&t), x_decimal_ext, ind, name, &MakeConvertedUse<decimal>));
 }
 
+namespace {
+
+// The row's name index is the one place a row offers for data of its own: the
+// reply's types are kept there under names no column can have, so they live and
+// die with the row and are gone when it is described anew. (Explicit
+// instantiation may name a private member.)
+using RowIndex = std::map<std::string, std::size_t>;
+struct RowIndexTag {};
+RowIndex row::* RowIndexOf(RowIndexTag);
+template <RowIndex row::* Member>
+struct RowIndexAccess {
+  friend RowIndex row::* RowIndexOf(RowIndexTag) { return Member; }
+};
+template struct RowIndexAccess<&row::index_>;
+
+constexpr char kTypeMark = '\x01';
+
+std::string TypeKey(std::size_t pos) { return kTypeMark + std::to_string(pos); }
+
+}  // namespace
+
+void details::typed_row_into_type::define(statement_impl& st, int&) {
+  statement_ = &st;
+  st.set_row(&row_);
+}
+
+void details::typed_row_into_type::post_fetch(bool gotData, bool) {
+  row_.reset_get_counter();
+  if (recorded_ || !statement_) return;
+  recorded_ = true;
+  RowIndex& index = row_.*RowIndexOf(RowIndexTag{});
+  for (auto it = index.begin(); it != index.end();) {
+    it = (!it->first.empty() && it->first[0] == kTypeMark) ? index.erase(it) : std::next(it);
+  }
+  const auto* typed = dynamic_cast<const db::ReplyColumnTypes*>(statement_->get_backend());
+  if (!typed) return;
+  for (std::size_t i = 0; i < row_.size(); ++i) {
+    const int own = typed->ReplyColumnType(static_cast<int>(i));
+    if (own >= 0 && own != db::FromSociDataType(row_.get_properties(i).get_data_type())) index[TypeKey(i)] = own;
+  }
+  (void)gotData;
+}
+
 void details::RefuseWideCTextInto() { db::ThrowDbError(db::kErrUsage, "cant select into wchar_t *"); }
 
 void type_conversion<const wchar_t*>::to_base(const wchar_t* const& in, std::string& out,
@@ -193,7 +237,12 @@ std::size_t ColumnIndex(const soci::row& r, std::string_view name) {
 }
 
 data_type ColumnType(const soci::row& r, std::size_t pos) {
-  return FromSociDataType(r.get_properties(pos).get_data_type());
+  const soci::data_type described = r.get_properties(pos).get_data_type();
+  if (described == soci::dt_string || described == soci::dt_long_long) {
+    const auto& index = r.*soci::RowIndexOf(soci::RowIndexTag{});
+    if (auto it = index.find(soci::TypeKey(pos)); it != index.end()) return static_cast<data_type>(it->second);
+  }
+  return FromSociDataType(described);
 }
 
 decimal CellDecimal(const soci::row& r, std::size_t pos) {

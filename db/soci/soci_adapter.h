@@ -141,6 +141,25 @@ inline use_type_ptr do_use(std::wstring& t, indicator& ind, const std::string& n
   return use_type_ptr(new input_use_type<std::wstring>(t, ind, name));
 }
 
+// Dynamic rows: SOCI's row knows no decimal or unsigned 32-bit columns (they arrive
+// as text and as long long). Rows filled through this binding also keep the
+// reply's own column types, which db::ColumnType reports.
+class typed_row_into_type : public into_type<row> {
+ public:
+  explicit typed_row_into_type(row& r) : into_type<row>(r), row_(r) {}
+
+ private:
+  void define(statement_impl& st, int& position) override;
+  void post_fetch(bool gotData, bool calledFromFetch) override;
+  row& row_;
+  statement_impl* statement_ = nullptr;
+  bool recorded_ = false;
+};
+inline into_type_ptr do_into(row& r, basic_type_tag) { return into_type_ptr(new typed_row_into_type(r)); }
+inline into_type_ptr do_into(row& r, indicator&, basic_type_tag) {
+  return into_type_ptr(new typed_row_into_type(r));
+}
+
 // Receiving into a wide C text has no storage to write to.
 [[noreturn]] void RefuseWideCTextInto();
 inline into_type_ptr do_into(const wchar_t*&, user_type_tag) { RefuseWideCTextInto(); }
@@ -156,7 +175,8 @@ namespace db {
 bool FindColumn(const soci::row& r, std::string_view name, std::size_t& pos);
 // As FindColumn, raising soci_error "Column '<name>' not found" when absent.
 std::size_t ColumnIndex(const soci::row& r, std::string_view name);
-// The client's data type code of a row's column.
+// The client's data type code of a row's column: the reply's own type where the
+// backend has one (decimal, unsigned 32-bit), else the one SOCI describes.
 data_type ColumnType(const soci::row& r, std::size_t pos);
 // A row cell as a decimal, whatever numeric or text type the backend gave it:
 // text is read exactly (unreadable text gives 0), doubles through their "%f"

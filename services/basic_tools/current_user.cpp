@@ -42,7 +42,9 @@ CurrentUserRecord GetCurrentUser() {
   return s.user;
 }
 
-int GetCurrentUserId() { return State().uid.load(); }
+int GetCurrentUserId() {
+  return State().uid.load();
+}
 
 void SetCurrentUser(const CurrentUserRecord& user) {
   LoginState& s = State();

@@ -26,8 +26,9 @@ void SetCurrentUser(const CurrentUserRecord& user);
 std::wstring GetAccount();
 void SetLoginAccount(const std::wstring& account);
 
-// Clears the user, the account and every registered cache. Called by the logout
-// (and by tests); safe to call when nobody is logged in.
+// Clears the user, the account and every registered cache. Called by the logout on
+// the UI thread (some caches of the page layer belong to it); safe to call when
+// nobody is logged in.
 void ResetLoginState();
 
 using LoginStateResetFn = void (*)();

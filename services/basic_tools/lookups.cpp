@@ -28,7 +28,8 @@ std::wstring TextById(const char* sql, const char* param, int id) {
 int LoadWarehouseType(int warehouseId) {
   int type = 0;
   soci::indicator ind = soci::i_null;
-  RunSql(*CreateDbConnection(), "select WarehouseType from g_cfg_warehouselist where WarehouseID = :WarehouseID "),
+  RunSql(*CreateDbConnection(),
+         "select WarehouseType from g_cfg_warehouselist where WarehouseID = :WarehouseID "),
       soci::into(type, ind), soci::use(warehouseId, "WarehouseID");
   return ind == soci::i_ok ? type : 0;
 }
@@ -55,7 +56,9 @@ const LoginStateReset kClearTypes(&ClearWarehouseTypes);
 const LoginStateReset kClearTypesByKey(&ClearWarehouseTypeCache);
 const LoginStateReset kClearSpecOptions(&ClearSpecOptionsCache);
 
-void RefuseNumber() { ShowMessage(false, L"生成编号失败!", nullptr); }
+void RefuseNumber() {
+  ShowMessage(false, L"生成编号失败!", nullptr);
+}
 
 }  // namespace
 
@@ -65,8 +68,8 @@ std::wstring GenerateDocumentNo(const std::wstring& tableName, const std::wstrin
     std::wstring table = tableName, field = fieldName;
     soci::indicator ind = soci::i_null;
     soci::session& s = *CreateDbConnection();
-    RunSql(s, "SELECT FN_GENERATE_SYS_NO(:TradeNO, :FieldName)"), soci::into(number, ind), soci::use(table, "TradeNO"),
-        soci::use(field, "FieldName");
+    RunSql(s, "SELECT FN_GENERATE_SYS_NO(:TradeNO, :FieldName)"), soci::into(number, ind),
+        soci::use(table, "TradeNO"), soci::use(field, "FieldName");
     if (!s.got_data() || ind != soci::i_ok) number.clear();
   } catch (...) {
     number.clear();
@@ -98,7 +101,8 @@ void GetGoodsSpecName(int specId, std::wstring* goodsName, std::wstring* specNam
   soci::indicator goodsInd = soci::i_null, specInd = soci::i_null;
   soci::session& s = *CreateDbConnection();
   RunSql(s,
-         "select GoodsName, SpecName from g_goods_goodslist g  left join g_goods_goodsspec gs on g.GoodsID=gs.GoodsID  "
+         "select GoodsName, SpecName from g_goods_goodslist g  left join g_goods_goodsspec gs on "
+         "g.GoodsID=gs.GoodsID  "
          "where gs.SpecID=:SpecID"),
       soci::into(goods, goodsInd), soci::into(spec, specInd), soci::use(specId, "SpecID");
   if (!s.got_data()) return;
@@ -107,8 +111,8 @@ void GetGoodsSpecName(int specId, std::wstring* goodsName, std::wstring* specNam
 }
 
 std::wstring GetWarehouseName(int warehouseId) {
-  return TextById("select WarehouseName from g_cfg_warehouselist where WarehouseID=:WarehouseID", "WarehouseID",
-                  warehouseId);
+  return TextById("select WarehouseName from g_cfg_warehouselist where WarehouseID=:WarehouseID",
+                  "WarehouseID", warehouseId);
 }
 
 int GetWarehouseType(int warehouseId) {
@@ -155,8 +159,9 @@ std::vector<json::value> GetSpecOptions(int classId) {
     std::wstring no, name;
     soci::indicator idInd, noInd, nameInd;
     int cls = classId;
-    soci::statement st = (PrepareSql(*CreateDbConnection(), "select_specname_by_classID"), soci::into(id, idInd),
-                          soci::into(no, noInd), soci::into(name, nameInd), soci::use(cls, "OptionClassID"));
+    soci::statement st =
+        (PrepareSql(*CreateDbConnection(), "select_specname_by_classID"), soci::into(id, idInd),
+         soci::into(no, noInd), soci::into(name, nameInd), soci::use(cls, "OptionClassID"));
     st.execute();
     while (st.fetch()) {
       json::value m = json::value::make_map();
@@ -178,7 +183,8 @@ void ClearSpecOptionsCache() {
 
 std::wstring GetErpLogisticCode(int logisticId) {
   try {
-    return FieldTransform::GetMapValue("transform_common__get_erplogisticcode", "common__get_logistic_erplogisticcode")
+    return FieldTransform::GetMapValue("transform_common__get_erplogisticcode",
+                                       "common__get_logistic_erplogisticcode")
         ->GetValue(logisticId);
   } catch (...) {
     return std::wstring();
@@ -189,8 +195,10 @@ bool IsValidLogisticNo(const std::wstring& waybillNo, int logisticId) {
   std::string pattern;
   int unchecked = 0;
   soci::indicator patternInd = soci::i_null, uncheckedInd = soci::i_null;
-  RunSql(*CreateDbConnection(), "SELECT RegMailNo, bUnChkRegExp FROM g_cfg_logisticlist WHERE LogisticID=:LogisticID"),
-      soci::into(pattern, patternInd), soci::into(unchecked, uncheckedInd), soci::use(logisticId, "LogisticID");
+  RunSql(*CreateDbConnection(),
+         "SELECT RegMailNo, bUnChkRegExp FROM g_cfg_logisticlist WHERE LogisticID=:LogisticID"),
+      soci::into(pattern, patternInd), soci::into(unchecked, uncheckedInd),
+      soci::use(logisticId, "LogisticID");
   if (patternInd != soci::i_ok || pattern.empty()) return true;
   if (uncheckedInd == soci::i_ok && unchecked != 0) return true;
   // The pattern is data anyone with settings rights can edit: RE2 cannot take

@@ -48,9 +48,10 @@ RecordFlag GetRecordFlag(int flagId) {
     soci::indicator idInd, colorInd, nameInd;
     int id = flagId;
     soci::statement st =
-        (PrepareSql(*CreateDbConnection(),
-                    "SELECT FlagID,BgColor,FlagName  FROM  g_cfg_recordflag where FlagType IN (SELECT FlagType FROM "
-                    "g_cfg_recordflag WHERE FlagID=:FlagID)"),
+        (PrepareSql(
+             *CreateDbConnection(),
+             "SELECT FlagID,BgColor,FlagName  FROM  g_cfg_recordflag where FlagType IN (SELECT FlagType FROM "
+             "g_cfg_recordflag WHERE FlagID=:FlagID)"),
          soci::into(f.FlagID, idInd), soci::into(f.BgColor, colorInd), soci::into(f.FlagName, nameInd),
          soci::use(id, "FlagID"));
     st.execute();

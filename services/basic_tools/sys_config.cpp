@@ -27,12 +27,14 @@ std::string GetSysConfig(const std::string& key) {
   std::string value;
   soci::indicator ind = soci::i_null;
   std::string k = key;
-  RunSql(*CreateDbConnection(), "SELECT CfgValue FROM g_cfg_sys WHERE CfgKey=:CfgKey"), soci::into(value, ind),
-      soci::use(k, "CfgKey");
+  RunSql(*CreateDbConnection(), "SELECT CfgValue FROM g_cfg_sys WHERE CfgKey=:CfgKey"),
+      soci::into(value, ind), soci::use(k, "CfgKey");
   return ind == soci::i_ok ? value : std::string();
 }
 
-int GetSysConfigInt(const std::string& key) { return LeadingInt(GetSysConfig(key)); }
+int GetSysConfigInt(const std::string& key) {
+  return LeadingInt(GetSysConfig(key));
+}
 
 std::map<std::string, std::string> GetSysConfigs(const std::vector<std::string>& keys) {
   std::map<std::string, std::string> result;
@@ -66,6 +68,8 @@ void SetSysConfig(const std::string& key, const std::string& value) {
       soci::use(k, "CfgKey"), soci::use(v, "CfgValue");
 }
 
-void SetSysConfigInt(const std::string& key, int value) { SetSysConfig(key, std::to_string(value)); }
+void SetSysConfigInt(const std::string& key, int value) {
+  SetSysConfig(key, std::to_string(value));
+}
 
 }  // namespace BasicTools

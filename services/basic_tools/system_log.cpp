@@ -12,8 +12,9 @@ void WriteSystemLog(const std::wstring& module, const std::wstring& events) {
   if (uid == -1) return;
   try {
     std::wstring m = module, e = events;
-    RunSql(*CreateDbConnection(),
-           "INSERT INTO g_sys_systemlog(CreateTime, Modual, Events, Uid)VALUES(NOW(), :Module, :Events, :uid)"),
+    RunSql(
+        *CreateDbConnection(),
+        "INSERT INTO g_sys_systemlog(CreateTime, Modual, Events, Uid)VALUES(NOW(), :Module, :Events, :uid)"),
         soci::use(m, "Module"), soci::use(e, "Events"), soci::use(uid, "uid");
   } catch (...) {
     // The log never stops the operation it records.

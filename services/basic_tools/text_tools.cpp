@@ -10,7 +10,9 @@ namespace BasicTools {
 
 namespace {
 
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
+bool IsBlank(wchar_t c) {
+  return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
+}
 
 std::wstring TrimBlanks(const std::wstring& s) {
   size_t b = 0, e = s.size();
@@ -88,8 +90,9 @@ std::wstring ToChineseMoney(const decimal& amount) {
   std::wstring out = amount.IsNegative() ? L"负" : L"";
   if (yuan > 0) {
     // Groups of four digits: units, 万, 亿, 万亿.
-    const int groups[4] = {static_cast<int>(yuan / 1000000000000ULL), static_cast<int>(yuan / 100000000 % 10000),
-                           static_cast<int>(yuan / 10000 % 10000), static_cast<int>(yuan % 10000)};
+    const int groups[4] = {static_cast<int>(yuan / 1000000000000ULL),
+                           static_cast<int>(yuan / 100000000 % 10000), static_cast<int>(yuan / 10000 % 10000),
+                           static_cast<int>(yuan % 10000)};
     static const wchar_t* const kGroupUnits[] = {L"万", L"亿", L"万", L""};
     bool started = false, zero = false;
     for (int i = 0; i < 4; ++i) {
@@ -161,7 +164,8 @@ bool IsDecimalText(const std::wstring& text, bool allowMinus) {
   return true;
 }
 
-std::wstring ExtractTextBetween(const std::wstring& text, const std::wstring& start, const std::wstring& end) {
+std::wstring ExtractTextBetween(const std::wstring& text, const std::wstring& start,
+                                const std::wstring& end) {
   if (text.empty()) return std::wstring();
   const size_t s = text.find(start);
   if (s == std::wstring::npos) return std::wstring();

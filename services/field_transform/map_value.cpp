@@ -28,11 +28,20 @@ const BasicTools::LoginStateReset kClearAtLogout(&ClearMapValues);
 bool ReadCode(const soci::row& r, int* code) {
   if (r.get_indicator(0) != soci::i_ok) return false;
   switch (db::ColumnType(r, 0)) {
-    case db::dt_integer: *code = r.get<int>(0); return true;
-    case db::dt_long_long: *code = static_cast<int>(r.get<long long>(0)); return true;
-    case db::dt_unsigned_long_long: *code = static_cast<int>(r.get<unsigned long long>(0)); return true;
-    case db::dt_double: *code = static_cast<int>(r.get<double>(0)); return true;
-    default: break;
+    case db::dt_integer:
+      *code = r.get<int>(0);
+      return true;
+    case db::dt_long_long:
+      *code = static_cast<int>(r.get<long long>(0));
+      return true;
+    case db::dt_unsigned_long_long:
+      *code = static_cast<int>(r.get<unsigned long long>(0));
+      return true;
+    case db::dt_double:
+      *code = static_cast<int>(r.get<double>(0));
+      return true;
+    default:
+      break;
   }
   try {
     *code = db::CellDecimal(r, 0).Floor().ToInt();
@@ -50,7 +59,9 @@ const std::wstring& CMapValue::GetValue(int code) const {
   return it == values_.end() ? kEmpty : it->second;
 }
 
-void CMapValue::SetValue(int code, std::wstring text) { values_[code] = std::move(text); }
+void CMapValue::SetValue(int code, std::wstring text) {
+  values_[code] = std::move(text);
+}
 
 std::shared_ptr<const CMapValue> GetMapValue(const std::string& mapName, const std::string& catalogKey) {
   MapCache& c = Cache();

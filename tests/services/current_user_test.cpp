@@ -6,7 +6,9 @@
 namespace {
 
 int g_cleared = 0;
-void CountClear() { ++g_cleared; }
+void CountClear() {
+  ++g_cleared;
+}
 
 TEST(CurrentUser, LogoutResetClearsUserAccountAndRegisteredCachesOnce) {
   BasicTools::ResetLoginState();

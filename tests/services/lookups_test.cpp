@@ -94,7 +94,8 @@ TEST_F(Lookups, WarehouseTypeCachesAndTheirClears) {
 }
 
 TEST_F(Lookups, SpecOptionsInServerOrderCachedPerClass) {
-  db_.Exec(R"(insert into g_cfg_goodsspec values (1, 11, '红', 'R'), (1, 10, '蓝', 'B'), (2, 20, 'L', '03'))");
+  db_.Exec(
+      R"(insert into g_cfg_goodsspec values (1, 11, '红', 'R'), (1, 10, '蓝', 'B'), (2, 20, 'L', '03'))");
   BasicTools::ClearSpecOptionsCache();
   const size_t before = RequestCount();
   auto options = BasicTools::GetSpecOptions(1);
@@ -155,8 +156,8 @@ TEST_F(Lookups, WaybillNumberAgainstTheCompanyPattern) {
     if (c.pattern) {
       std::string p = c.pattern;
       for (size_t i = 0; (i = p.find('\'', i)) != std::string::npos; i += 2) p.insert(i, 1, '\'');
-      db_.Exec("insert into g_cfg_logisticlist(LogisticID, RegMailNO, bUnChkRegExp) values (" + std::to_string(id) +
-               ", '" + p + "', " + std::to_string(c.unchecked) + ")");
+      db_.Exec("insert into g_cfg_logisticlist(LogisticID, RegMailNO, bUnChkRegExp) values (" +
+               std::to_string(id) + ", '" + p + "', " + std::to_string(c.unchecked) + ")");
     }
     EXPECT_EQ(BasicTools::IsValidLogisticNo(c.number, id), c.valid);
   }

@@ -65,8 +65,8 @@ TEST_F(SessionServices, HeavyQueryGuard) {
     const char* now;
     bool refused, message;
   } cases[] = {
-      {"2026-01-05 10:00:00", true, true}, {"2026-01-05 09:00:00", true, true},
-      {"2026-01-05 18:59:59", true, true}, {"2026-01-05 08:59:59", false, false},
+      {"2026-01-05 10:00:00", true, true},   {"2026-01-05 09:00:00", true, true},
+      {"2026-01-05 18:59:59", true, true},   {"2026-01-05 08:59:59", false, false},
       {"2026-01-05 19:00:00", false, false}, {"2026-01-05 20:00:00", false, false},
   };
   for (auto& c : cases) {
@@ -99,10 +99,12 @@ TEST_F(SessionServices, SystemLogWritesTheOperatorAndSwallowsFailures) {
   {
     // Read through the peer's own database.
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db_.handle(), "select CreateTime, Modual, Events, Uid from g_sys_systemlog", -1, &st, nullptr);
+    sqlite3_prepare_v2(db_.handle(), "select CreateTime, Modual, Events, Uid from g_sys_systemlog", -1, &st,
+                       nullptr);
     while (sqlite3_step(st) == SQLITE_ROW) {
       std::string r;
-      for (int i = 0; i < 4; ++i) r += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i))) + "|";
+      for (int i = 0; i < 4; ++i)
+        r += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i))) + "|";
       rows.push_back(r);
     }
     sqlite3_finalize(st);

@@ -26,12 +26,22 @@ TEST(SqliteMySqlFunctions, AnswerAsMySqlDoes) {
   struct Case {
     const char *expr, *want;
   } cases[] = {
-      {"FIND_IN_SET('2', '1,2,3')", "2"},   {"find_in_set(3, '1,2,3')", "3"},  {"FIND_IN_SET('4', '1,2,3')", "0"},
-      {"FIND_IN_SET('1', '11,1')", "2"},    {"FIND_IN_SET('', 'a,,b')", "2"},  {"FIND_IN_SET('a,b', 'a,b')", "0"},
-      {"FIND_IN_SET('a', '')", "0"},        {"FIND_IN_SET(NULL, '1')", "NULL"}, {"HOUR('2026-01-05 13:04:05')", "13"},
-      {"HOUR('07:00:00')", "7"},            {"HOUR(NULL)", "NULL"},            {"HOUR(NOW())", "10"},
-      {"NOW()", "2026-01-05 10:00:00"},     {"FN_GENERATE_SYS_NO('t', 'f')", "NO1"},
-      {"FN_GENERATE_SYS_NO('t', 'f')", "NO2"}, {"FN_GENERATE_SYS_NO('u', 'f')", "NO1"},
+      {"FIND_IN_SET('2', '1,2,3')", "2"},
+      {"find_in_set(3, '1,2,3')", "3"},
+      {"FIND_IN_SET('4', '1,2,3')", "0"},
+      {"FIND_IN_SET('1', '11,1')", "2"},
+      {"FIND_IN_SET('', 'a,,b')", "2"},
+      {"FIND_IN_SET('a,b', 'a,b')", "0"},
+      {"FIND_IN_SET('a', '')", "0"},
+      {"FIND_IN_SET(NULL, '1')", "NULL"},
+      {"HOUR('2026-01-05 13:04:05')", "13"},
+      {"HOUR('07:00:00')", "7"},
+      {"HOUR(NULL)", "NULL"},
+      {"HOUR(NOW())", "10"},
+      {"NOW()", "2026-01-05 10:00:00"},
+      {"FN_GENERATE_SYS_NO('t', 'f')", "NO1"},
+      {"FN_GENERATE_SYS_NO('t', 'f')", "NO2"},
+      {"FN_GENERATE_SYS_NO('u', 'f')", "NO1"},
   };
   for (auto& c : cases) EXPECT_EQ(Eval(db, c.expr), c.want) << c.expr;
 

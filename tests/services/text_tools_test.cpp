@@ -15,13 +15,14 @@ TEST(TextTools, IsDecimalText) {
     const wchar_t* text;
     bool allowMinus, want;
   } cases[] = {
-      {L"", false, true},        {L" \t\r\n", false, true}, {L" 1.5 ", false, true}, {L"12", false, true},
-      {L"1.2.3", false, false},  {L"-", true, false},       {L"-3", true, true},     {L"-3", false, false},
-      {L".", false, true},       {L"3.", false, true},      {L"1e5", false, false},  {L"3-", true, false},
-      {L"--3", true, false},     {L"+3", true, false},      {L"1 2", false, false},  {L"１２", false, false},
+      {L"", false, true},       {L" \t\r\n", false, true}, {L" 1.5 ", false, true}, {L"12", false, true},
+      {L"1.2.3", false, false}, {L"-", true, false},       {L"-3", true, true},     {L"-3", false, false},
+      {L".", false, true},      {L"3.", false, true},      {L"1e5", false, false},  {L"3-", true, false},
+      {L"--3", true, false},    {L"+3", true, false},      {L"1 2", false, false},  {L"１２", false, false},
       {L" -0.5\n", true, true},
   };
-  for (auto& c : cases) EXPECT_EQ(IsDecimalText(c.text, c.allowMinus), c.want) << "'" << c.text << "' " << c.allowMinus;
+  for (auto& c : cases)
+    EXPECT_EQ(IsDecimalText(c.text, c.allowMinus), c.want) << "'" << c.text << "' " << c.allowMinus;
 }
 
 TEST(TextTools, MaskPhoneByLength) {
@@ -143,7 +144,7 @@ TEST(TextTools, NextWaybillNumbers) {
     const wchar_t *previous, *rule, *next;
   } cases[] = {
       {L"EA123456785CN", L"EMS", L"EA123456799CN"},
-      {L"RR100000136CN", L"POST", L"RR100000140CN"},  // check digit 10 becomes 0
+      {L"RR100000136CN", L"POST", L"RR100000140CN"},   // check digit 10 becomes 0
       {L"KA100000017GB", L"BJEMS", L"KA100000025GB"},  // check digit 11 becomes 5
       {L"EB999999990CN", L"EYB", L"0"},                // the serial has no successor
       {L"E1123456785CN", L"EMS", L"0"},
@@ -161,7 +162,8 @@ TEST(TextTools, NextWaybillNumbers) {
       {L"123456789012", L"SF", L"0"},
       {L"123456789012", L"XYZ", L"0"},
   };
-  for (auto& c : cases) EXPECT_EQ(GetNextLogisticNo(c.previous, c.rule), c.next) << c.previous << " " << c.rule;
+  for (auto& c : cases)
+    EXPECT_EQ(GetNextLogisticNo(c.previous, c.rule), c.next) << c.previous << " " << c.rule;
 }
 
 TEST(TextTools, StockSyncModeNames) {

@@ -110,6 +110,9 @@ DtiResultSet DtiSqliteExecutor::Run(const DtiRequest& q) {
   auto bind_all = [&](const std::vector<std::pair<std::string, const DtiValue*>>& values) {
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
+    for (const auto& [name, value] : session_variables_) {
+      if (int at = sqlite3_bind_parameter_index(st, ("@" + name).c_str())) sqlite3_bind_int64(st, at, value);
+    }
     int next = 1;
     for (const auto& [name, v] : values) {
       int index = next;
@@ -196,6 +199,11 @@ DtiBytes DtiSqliteExecutor::Serve(const DtiBytes& body) {
   DtiBytes b{0};
   b.insert(b.end(), content.begin(), content.end());
   return b;
+}
+
+void DtiSqliteExecutor::SetSessionVariable(const std::string& name, long long value) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  session_variables_[name] = value;
 }
 
 std::function<DtiBytes(const DtiBytes&)> DtiSqliteExecutor::Handler() {

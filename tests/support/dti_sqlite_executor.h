@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -28,6 +29,10 @@ class DtiSqliteExecutor {
   // Runs SQL directly (setting up tables); throws on failure.
   void Exec(const std::string& sql);
 
+  // Server session variables ("@name" in statements, as the server keeps them
+  // for the logged-in user, such as @cur_user_id).
+  void SetSessionVariable(const std::string& name, long long value);
+
   // Replies whose content reaches this many bytes are sent compressed; 0: never.
   void set_compress_from(size_t bytes) { compress_from_ = bytes; }
 
@@ -43,6 +48,7 @@ class DtiSqliteExecutor {
   std::mutex mutex_;
   sqlite3* db_ = nullptr;
   size_t compress_from_ = 0;
+  std::map<std::string, long long> session_variables_;
 };
 
 }  // namespace qvtest

@@ -94,7 +94,9 @@ void GenerateSysNo(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   sqlite3_result_text(ctx, no->c_str(), static_cast<int>(no->size()), SQLITE_TRANSIENT);
 }
 
-void Release(void* p) { delete static_cast<std::shared_ptr<State>*>(p); }
+void Release(void* p) {
+  delete static_cast<std::shared_ptr<State>*>(p);
+}
 
 void Register(sqlite3* db, const char* name, int args, void (*fn)(sqlite3_context*, int, sqlite3_value**),
               const std::shared_ptr<State>& state) {

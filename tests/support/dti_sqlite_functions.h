@@ -20,7 +20,8 @@ class DtiSqliteExecutor;
 class SqliteMySqlFunctions {
  public:
   // What FN_GENERATE_SYS_NO answers; nullopt gives NULL.
-  using SysNoFn = std::function<std::optional<std::string>(const std::string& table, const std::string& field)>;
+  using SysNoFn =
+      std::function<std::optional<std::string>(const std::string& table, const std::string& field)>;
 
   // Registers the functions on the executor's database. The functions stay usable
   // for the database's whole life, also after this object is gone.
