@@ -6,7 +6,8 @@
 // (INT -> integer, BIGINT -> long long, UNSIGNED BIGINT -> unsigned long long,
 // UNSIGNED INT -> unsigned long, DECIMAL/NUMERIC -> decimal, REAL/DOUBLE/FLOAT
 // -> double, DATE/DATETIME/TIMESTAMP -> date, anything else -> string);
-// expressions get the type of their first value.
+// expressions get the type of their first value. The server's own dialect is
+// understood as dti_server_dialect.h describes.
 #include <sqlite3.h>
 
 #include <functional>
@@ -49,6 +50,7 @@ class DtiSqliteExecutor {
   sqlite3* db_ = nullptr;
   size_t compress_from_ = 0;
   std::map<std::string, long long> session_variables_;
+  long long found_rows_ = 0;  // of the last statement run with @sys_calc_rows=1
 };
 
 }  // namespace qvtest

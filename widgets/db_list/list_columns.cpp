@@ -1,0 +1,201 @@
+// The columns of a list: which fields show in which order, the header row, the
+// template row each result row is cloned from, hidden columns and widths.
+#include <algorithm>
+
+#include "app/base/base_window.h"
+#include "app/base/layout_text.h"
+#include "db/catalog/sql_catalog.h"
+#include "platform/base/textconv.h"
+#include "widgets/db_list/list_internal.h"
+#include "widgets/layouts/column_layout.h"
+
+using htmlayout::db_list_behavior;
+using htmlayout::dom::element;
+using namespace dblist;
+
+
+namespace {
+
+// The layout key and its captions (following a captions text that names another key).
+std::string CaptionsOf(const std::string& key, std::wstring& captions) {
+  const wchar_t* caps = nullptr;
+  const std::string layoutKey = LayoutKeyOf(key, &caps);
+  captions = caps ? caps : L"";
+  return layoutKey;
+}
+
+std::wstring CellField(const element& e) { return e.get_attribute(L"field", L""); }
+
+bool IsBoundCell(const element& e) { return e.has_attribute(L"field") && !e.has_attribute(L"not_bind"); }
+
+void MarkFirst(const element& e, bool first) {
+  if (first)
+    e.set_attribute(L"first", L"");
+  else
+    e.remove_attribute(L"first");
+}
+
+void ApplyWidths(const element& list, const std::string& key, const std::wstring& captions) {
+  element header = list.find_first(L":root > tr:first-child.header");
+  if (!header || captions.empty()) return;
+  for (const LayoutGroup& g : ParseLayoutText(LoadColumnLayout(ColumnWidthLayoutName(key)))) {
+    element cell = header.find_first(L"[hf=" + htmlayout::dom::QuoteSelectorValue(g.field) + L"]");
+    if (cell) cell.set_style_attribute(L"width", (g.value == L"*" ? g.value : g.value + L"px").c_str());
+  }
+}
+
+element NewHeaderCell(htmlayout::Document& doc, const std::string& column, const std::wstring& caption) {
+  element td = element::create(doc, L"td", caption);
+  td.set_attribute(L"hf", qv::Utf8ToWide(column));
+  return td;
+}
+
+}  // namespace
+
+namespace htmlayout {
+
+bool db_list_behavior::ParseColumnLayout(const std::string& key, std::vector<std::string>& visible,
+                                         std::vector<std::string>& hidden,
+                                         std::map<std::string, std::wstring>& captions) {
+  std::wstring caps;
+  CaptionsOf(key, caps);
+  if (caps.empty()) return false;
+  const std::size_t visibleBefore = visible.size();
+  for (const LayoutGroup& g : ParseLayoutText(LoadColumnLayout(ColumnOrderLayoutName(key)))) {
+    if (g.hidden) break;  // the hidden part of a layout is not read
+    visible.push_back(qv::WideToUtf8(g.field));
+  }
+  const bool fromLayout = visible.size() > visibleBefore;
+  for (const LayoutGroup& g : ParseLayoutText(caps)) {
+    const std::string column = qv::WideToUtf8(g.field);
+    captions.emplace(column, g.value);
+    if (!fromLayout) {
+      (g.hidden ? hidden : visible).push_back(column);
+    } else if (std::find(visible.begin(), visible.end(), column) == visible.end()) {
+      hidden.push_back(column);
+    }
+  }
+  return true;
+}
+
+bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element& templ, const element& list,
+                                      query_params& q, json::value& result) {
+  Document& doc = *list.document();
+  std::vector<std::string> visible, hidden;
+  std::map<std::string, std::wstring> captions;
+  std::wstring caps;
+  CaptionsOf(q.statement, caps);
+  const int fixedRows = list.get_attribute_int(L"fixedrows", 0);
+
+  if (const wchar_t* sel = list.get_attribute(L"row_template")) {
+    templ = list.root().find_first(sel);
+    if (!templ) {
+      result = json::value(false);
+      return false;
+    }
+    element header = list.find_first(L":root > tr:first-child.header");
+    ParseColumnLayout(q.statement, visible, hidden, captions);
+    if (visible.empty()) {
+      for (const element& c : templ.select_all(L":root > [field]:not([not_bind])"))
+        visible.push_back(qv::WideToUtf8(CellField(c)));
+    }
+    if (!header && !visible.empty()) {
+      header = element::create(doc, L"tr");
+      header.set_attribute(L"class", L"header");
+      list.clear_children();
+      list.append(header);
+      for (const auto* part : {&visible, &hidden}) {
+        for (const std::string& column : *part) {
+          auto it = captions.find(column);
+          if (it == captions.end()) {
+            result = json::value(false);
+            return false;
+          }
+          element td = NewHeaderCell(doc, column, it->second);
+          if (part == &hidden) td.set_attribute(L"hidden", L"");
+          header.append(td);
+        }
+      }
+    }
+    std::vector<element> headerRows;
+    for (int i = 0; i < fixedRows && i < static_cast<int>(list.children_count()); ++i)
+      headerRows.push_back(list.child(static_cast<unsigned>(i)));
+
+    unsigned target = 0;
+    for (const std::string& column : visible) {
+      element cell = templ.find_first(L":root > [field=" + Quote(column) + L"]:not([not_bind])");
+      if (!cell) return false;
+      fields.push_back(column);
+      cell.remove_attribute(L"hidden");
+      MarkFirst(cell, target == 0);
+      const unsigned at = cell.index();
+      if (at > target) {
+        cell.swap(templ.child(target));
+        for (const element& row : headerRows) {
+          element a = row.child(at), b = row.child(target);
+          if (a && b) a.swap(b);
+        }
+      }
+      for (const element& row : headerRows) {
+        if (element h = row.child(target)) {
+          h.remove_attribute(L"hidden");
+          MarkFirst(h, target == 0);
+        }
+      }
+      ++target;
+    }
+    for (unsigned i = target; i < templ.children_count(); ++i) {
+      element cell = templ.child(i);
+      if (!IsBoundCell(cell)) continue;
+      fields.push_back(qv::WideToUtf8(CellField(cell)));
+      cell.set_attribute(L"hidden", L"");
+      cell.remove_attribute(L"first");
+      for (const element& row : headerRows) {
+        if (element h = row.child(i)) {
+          h.set_attribute(L"hidden", L"");
+          h.remove_attribute(L"first");
+        }
+      }
+    }
+    if (!CellField(templ).empty() && !templ.has_attribute(L"not_bind")) fields.push_back(qv::WideToUtf8(CellField(templ)));
+    ApplyWidths(list, q.statement, caps);
+    return true;
+  }
+
+  if (!ParseColumnLayout(q.statement, visible, hidden, captions) || visible.empty()) {
+    result = json::value(false);
+    return false;
+  }
+  element header = element::create(doc, L"tr");
+  header.set_attribute(L"class", L"header");
+  list.clear_children();
+  list.append(header);
+  templ = element::create(doc, L"tr");
+  bool firstColumn = true;
+  for (const auto* part : {&visible, &hidden}) {
+    for (const std::string& column : *part) {
+      auto it = captions.find(column);
+      if (it == captions.end()) {
+        result = json::value(false);
+        return false;
+      }
+      fields.push_back(column);
+      element h = NewHeaderCell(doc, column, it->second);
+      element t = element::create(doc, L"td", L" ");
+      t.set_attribute(L"field", qv::Utf8ToWide(column));
+      if (part == &hidden) {
+        h.set_attribute(L"hidden", L"");
+        t.set_attribute(L"hidden", L"");
+      } else if (firstColumn) {
+        t.set_attribute(L"first", L"");
+        firstColumn = false;
+      }
+      header.append(h);
+      templ.append(t);
+    }
+  }
+  ApplyWidths(list, q.statement, caps);
+  return true;
+}
+
+}  // namespace htmlayout
