@@ -6,6 +6,7 @@
 #include "app/registry/window_registry.h"
 #include "db/sql/thread_session.h"
 #include "platform/win/dialogs.h"
+#include "services/basic_tools/current_user.h"
 #include "shell/login/login_server.h"
 
 namespace {
@@ -54,6 +55,8 @@ bool CLoginFlowWindow::RunLogin(const LoginInput& in) {
                                           nullptr);
       if (verified != 1) {
         CloseDbConnection();
+        // A verification that could not even be shown must not fail silently.
+        if (verified == kUnknownWindowResult) Warn(L"登录失败");
         return false;
       }
       if (!BasicTools::InitLoginSession()) {
@@ -81,6 +84,8 @@ bool CLoginFlowWindow::RunLogin(const LoginInput& in) {
     return false;
   } catch (const std::exception&) {
     CloseDbConnection();
+    // Whatever of the session was set up belongs to no login now.
+    BasicTools::ResetLoginState();
     Warn(L"登录失败");
     return false;
   }
