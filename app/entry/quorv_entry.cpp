@@ -15,6 +15,7 @@
 #include "app/core/named_objects.h"
 #include "app/core/thread_timers.h"
 #include "app/entry/crash_report.h"
+#include "app/entry/server_settings.h"
 #include "app/entry/startup_services.h"
 #include "app/loaders/res_loader.h"
 #include "app/registry/window_registry.h"
@@ -204,6 +205,7 @@ bool CQuorvaneApp::OnStart() {
   InstallCrashHandler(g_dataFolder);
 
   soci::session& s = LocalConfigSession();
+  ApplyServerSettings(s);
   if (g_options.account) {
     std::string sn = qv::WideToUtf8(g_options.account);
     s << "insert or replace into config(key, value) values('sn', ?)", soci::use(sn);

@@ -122,6 +122,10 @@ class dti_session_backend : public details::session_backend {
   void SendRaw(const void* bytes, size_t n, const char* error);
   void RandomBytes(unsigned char* buf, size_t n);
   [[noreturn]] void FailTransport(int code, const char* message);
+  // A fault in the content of a reply. When the whole frame was received and
+  // deciphered the stream is still in step and the session stays open;
+  // otherwise it is a transport failure.
+  [[noreturn]] void FailReply(int code, const char* message);
   void DtiInflateReply();
   void ReadCell(dti::DtiCell& cell, int type);
 
@@ -139,6 +143,7 @@ class dti_session_backend : public details::session_backend {
   int pending_code_ = 0;
   std::string pending_message_;
   bool request_sent_any_ = false;  // a byte of the current request has left the client
+  bool reply_in_step_ = false;     // the current reply frame was received whole and deciphered
   std::unique_ptr<DeflateState> deflate_;
 };
 

@@ -131,6 +131,10 @@ class dti_statement_backend : public details::statement_backend, public db::Repl
   details::vector_into_type_backend* make_vector_into_type_backend() override;
   details::vector_use_type_backend* make_vector_use_type_backend() override;
 
+  // The caller reads no rows: the requests ask the server for none, so a large
+  // result can never overrun the frame limit.
+  void AskForNoRows() { no_rows_ = true; }
+  const std::string& query() const { return query_; }
   int ReplyColumnType(int column) const override {
     return column >= 0 && column < static_cast<int>(columns_.size()) ? columns_[static_cast<size_t>(column)].type : -1;
   }
@@ -160,6 +164,7 @@ class dti_statement_backend : public details::statement_backend, public db::Repl
   bool has_into_ = false;
   std::vector<std::unique_ptr<dti::DtiCell[]>> rows_;
   bool procedure_ = false;
+  bool no_rows_ = false;
 };
 
 }  // namespace soci

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/decimal.h"
 #include "db/soci/db_error.h"
@@ -60,6 +61,12 @@ class input_use_type : public conversion_use_type<T> {
 use_type_ptr MakeU32Use(const unsigned int& t, indicator* ind, const std::string& name);
 use_type_ptr MakeDecimalUse(const decimal& t, indicator* ind, const std::string& name);
 
+// The same for vectors (exchange types unsigned long and decimal, with or without indicators).
+use_type_ptr MakeU32VectorUse(const std::vector<unsigned int>& t, std::vector<indicator>* ind,
+                              const std::string& name);
+use_type_ptr MakeDecimalVectorUse(const std::vector<decimal>& t, std::vector<indicator>* ind,
+                                  const std::string& name);
+
 // SOCI exchanges unsigned int as a signed 32-bit integer, which turns values from
 // 2^31 up into negative numbers in the database. These overloads are found by
 // argument-dependent lookup ahead of SOCI's templates.
@@ -76,6 +83,20 @@ inline use_type_ptr do_use(unsigned int& t, indicator& ind, const std::string& n
 inline use_type_ptr do_use(const unsigned int& t, indicator& ind, const std::string& name,
                            basic_type_tag) {
   return MakeU32Use(t, &ind, name);
+}
+inline use_type_ptr do_use(std::vector<unsigned int>& t, const std::string& name, basic_type_tag) {
+  return MakeU32VectorUse(t, nullptr, name);
+}
+inline use_type_ptr do_use(std::vector<unsigned int>& t, std::vector<indicator>& ind, const std::string& name,
+                           basic_type_tag) {
+  return MakeU32VectorUse(t, &ind, name);
+}
+inline use_type_ptr do_use(const std::vector<unsigned int>& t, const std::string& name, basic_type_tag) {
+  return MakeU32VectorUse(t, nullptr, name);
+}
+inline use_type_ptr do_use(const std::vector<unsigned int>& t, std::vector<indicator>& ind,
+                           const std::string& name, basic_type_tag) {
+  return MakeU32VectorUse(t, &ind, name);
 }
 // Receiving: a null cell sets the caller's indicator, or raises 41 without one; a
 // value outside 0..2^32-1 raises 41.
@@ -131,6 +152,21 @@ inline use_type_ptr do_use(decimal& t, indicator& ind, const std::string& name, 
 }
 inline use_type_ptr do_use(const decimal& t, indicator& ind, const std::string& name, user_type_tag) {
   return MakeDecimalUse(t, &ind, name);
+}
+
+inline use_type_ptr do_use(std::vector<decimal>& t, const std::string& name, user_type_tag) {
+  return MakeDecimalVectorUse(t, nullptr, name);
+}
+inline use_type_ptr do_use(std::vector<decimal>& t, std::vector<indicator>& ind, const std::string& name,
+                           user_type_tag) {
+  return MakeDecimalVectorUse(t, &ind, name);
+}
+inline use_type_ptr do_use(const std::vector<decimal>& t, const std::string& name, user_type_tag) {
+  return MakeDecimalVectorUse(t, nullptr, name);
+}
+inline use_type_ptr do_use(const std::vector<decimal>& t, std::vector<indicator>& ind, const std::string& name,
+                           user_type_tag) {
+  return MakeDecimalVectorUse(t, &ind, name);
 }
 
 // Wide-text parameters are input only too (see input_use_type).

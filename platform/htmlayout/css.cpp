@@ -22,6 +22,7 @@ struct RuleEntry {
 struct StyleSheet {
   std::vector<RuleEntry> rules;
   std::map<std::wstring, std::vector<RuleEntry>> sets;
+  SheetTraits traits;
 };
 
 namespace {
@@ -121,6 +122,18 @@ std::wstring Unquote(std::wstring_view v) {
   return std::wstring(v);
 }
 
+void NoteTraits(const SelectorList& l, SheetTraits& t) {
+  for (auto& c : l.items) {
+    for (wchar_t k : c.combs) t.siblings = t.siblings || k == L'+' || k == L'~';
+    for (auto& p : c.parts) {
+      t.siblings = t.siblings || p.first || p.last || !p.nth.empty() || !p.nth_last.empty();
+      t.empty = t.empty || p.empty;
+      for (auto& n : p.nots)
+        if (n) NoteTraits(*n, t);
+    }
+  }
+}
+
 struct SheetParser {
   const Document* doc;
   std::wstring base;
@@ -169,6 +182,7 @@ struct SheetParser {
       auto list = ParseSelector(sel);
       if (!list || media == 0) continue;
       auto decls = std::make_shared<std::vector<Declaration>>(ParseDeclarations(body));
+      NoteTraits(*list, sheet.traits);
       for (auto& c : list->items) {
         RuleEntry r;
         r.list = list;
@@ -202,6 +216,8 @@ struct SheetParser {
     std::string bytes;
     if (!doc->LoadResource(full, bytes)) return;
     auto sub = ParseStyleSheet(qv::Utf8ToWide(bytes), doc, full, depth + 1);
+    sheet.traits.siblings = sheet.traits.siblings || sub->traits.siblings;
+    sheet.traits.empty = sheet.traits.empty || sub->traits.empty;
     for (auto& r : sub->rules) {
       r.order = order++;
       r.media &= media;
@@ -334,7 +350,8 @@ std::shared_ptr<StyleSheet> ParseStyleSheet(std::wstring_view text, const Docume
 static SetScope ScopeOf(const Node* n, bool light);
 
 // Full cascade, or (light) only what decides behaviors: `behavior` and `style-set`.
-static void Compute(Node* n, ComputedStyle& cs, bool light) {
+static void Compute(Node* n, ComputedStyle* full, LightStyle* ls) {
+  const bool light = ls != nullptr;
   DocumentImpl* doc = n->doc;
   unsigned media = (doc && doc->media == L"print") ? 2 : 1;
   const Node* root = n;
@@ -356,13 +373,20 @@ static void Compute(Node* n, ComputedStyle& cs, bool light) {
       Collect(doc->sheets[k]->rules, 2, k, media, n, root, ap, light);
   bool found = false;
   std::wstring_view inl = dom::AttrOf(n, L"style", &found);
+  std::vector<Declaration> light_inline;
   if (found) {
-    if (cs.inline_src != inl) {
-      cs.inline_src = std::wstring(inl);
-      cs.inline_decls = ParseDeclarations(inl);
+    std::vector<Declaration>* decls = &light_inline;
+    if (full) {
+      if (full->inline_src != inl) {
+        full->inline_src = std::wstring(inl);
+        full->inline_decls = ParseDeclarations(inl);
+      }
+      decls = &full->inline_decls;
+    } else {
+      light_inline = ParseDeclarations(inl);
     }
-    for (unsigned k = 0; k < cs.inline_decls.size(); ++k) {
-      auto& d = cs.inline_decls[k];
+    for (unsigned k = 0; k < decls->size(); ++k) {
+      auto& d = (*decls)[k];
       ap.push_back({(static_cast<unsigned long long>(d.important) << 62) | (4ull << 56) | k, &d});
     }
   }
@@ -399,7 +423,7 @@ static void Compute(Node* n, ComputedStyle& cs, bool light) {
   }
 
   std::stable_sort(ap.begin(), ap.end(), [](const Applied& a, const Applied& b) { return a.key < b.key; });
-  std::vector<std::wstring>& behaviors = light ? cs.light_behaviors : cs.behaviors;
+  std::vector<std::wstring>& behaviors = light ? ls->behaviors : full->behaviors;
   behaviors.clear();
   for (auto& a : ap) {
     if (a.d->name != L"behavior") continue;
@@ -410,10 +434,11 @@ static void Compute(Node* n, ComputedStyle& cs, bool light) {
       if (std::find(behaviors.begin(), behaviors.end(), x) == behaviors.end()) behaviors.push_back(x);
   }
   if (light) {
-    cs.light_set = scope.name;
-    cs.light_owner = scope.owner;
+    ls->set = scope.name;
+    ls->owner = scope.owner;
     return;
   }
+  ComputedStyle& cs = *full;
   cs.props.clear();
   for (auto& a : ap)
     if (a.d->name != L"behavior") cs.props[a.d->name] = a.d->value;
@@ -432,9 +457,9 @@ static void Compute(Node* n, ComputedStyle& cs, bool light) {
 static SetScope ScopeOf(const Node* n, bool light) {
   SetScope s;
   if (light) {
-    const ComputedStyle& ls = ComputedLight(const_cast<Node*>(n));
-    s.name = ls.light_set;
-    s.owner = ls.light_owner;
+    const LightStyle& ls = ComputedLight(const_cast<Node*>(n));
+    s.name = ls.set;
+    s.owner = ls.owner;
     return s;
   }
   const ComputedStyle& cs = Computed(const_cast<Node*>(n));
@@ -443,37 +468,170 @@ static SetScope ScopeOf(const Node* n, bool light) {
   return s;
 }
 
-// Cached results stay valid while neither the document nor the master sheet changed;
-// elements outside a document are computed afresh each time.
+SheetTraits TraitsOf(DocumentImpl* doc) {
+  unsigned master = G().gen;
+  if (doc->traits_at == doc->global_at && doc->traits_master == master && doc->traits_at != 0) return doc->traits;
+  SheetTraits t;
+  {
+    std::lock_guard<std::mutex> lk(G().mu);
+    for (auto& m : G().master) t.siblings |= m->traits.siblings, t.empty |= m->traits.empty;
+  }
+  for (auto& sh : doc->sheets) t.siblings |= sh->traits.siblings, t.empty |= sh->traits.empty;
+  if (doc->global_at == 0) doc->global_at = ++doc->epoch;
+  doc->traits = t;
+  doc->traits_at = doc->global_at;
+  doc->traits_master = master;
+  return t;
+}
+
+namespace {
+
+// A change of the master sheet makes every style of the document stale.
+void NoteMaster(DocumentImpl* doc) {
+  unsigned master = G().gen;
+  if (doc->seen_master != master) {
+    doc->seen_master = master;
+    doc->global_at = ++doc->epoch;
+  }
+}
+
+// A cached style is good when it was computed after every change that reaches it:
+// the document's sheets, its own restyles, its parent's child list, and after its
+// parent's own (good) style, which in turn checks its ancestors.
+bool Fresh(const Node* n, bool light) {
+  const DocumentImpl* d = n->doc;
+  for (const Node* c = n; c; c = c->parent) {
+    unsigned st = light ? c->light_stamp : c->style_stamp;
+    if (st == 0 || st <= d->global_at || st <= c->dirty_at) return false;
+    if (const Node* p = c->parent) {
+      if (st <= p->kids_at) return false;
+      unsigned ps = light ? p->light_stamp : p->style_stamp;
+      if (ps >= st) return false;
+    }
+  }
+  return true;
+}
+
+int PxOf(const std::map<std::wstring, std::wstring>& props, const wchar_t* name, int def) {
+  auto it = props.find(name);
+  if (it == props.end()) return def;
+  const std::wstring& v = it->second;
+  wchar_t* end = nullptr;
+  long n = std::wcstol(v.c_str(), &end, 10);
+  if (end == v.c_str()) return def;
+  return int(std::max(0L, std::min(n, 100000L)));
+}
+
+// "1px 2px" style shorthands: top right bottom left, as in CSS.
+void EdgesOf(const std::map<std::wstring, std::wstring>& props, const std::wstring& base, const wchar_t* suffix,
+             Edges& e) {
+  std::vector<int> v;
+  auto all = props.find(base);
+  if (base == L"border") all = props.find(L"border-width");
+  if (all != props.end()) {
+    const std::wstring& t = all->second;
+    size_t i = 0;
+    while (i < t.size() && v.size() < 4) {
+      while (i < t.size() && IsSpace(t[i])) ++i;
+      size_t j = i;
+      while (j < t.size() && !IsSpace(t[j])) ++j;
+      std::wstring tok = t.substr(i, j - i);
+      wchar_t* end = nullptr;
+      long n = std::wcstol(tok.c_str(), &end, 10);
+      if (end != tok.c_str() && (*end == 0 || std::wstring_view(end) == L"px")) v.push_back(int(std::max(0L, std::min(n, 10000L))));
+      i = j;
+    }
+  }
+  if (v.size() == 1) e = {v[0], v[0], v[0], v[0]};
+  if (v.size() == 2) e = {v[1], v[0], v[1], v[0]};
+  if (v.size() == 3) e = {v[1], v[0], v[1], v[2]};
+  if (v.size() == 4) e = {v[3], v[0], v[1], v[2]};
+  const wchar_t* sides[] = {L"-left", L"-top", L"-right", L"-bottom"};
+  int* dst[] = {&e.left, &e.top, &e.right, &e.bottom};
+  for (int k = 0; k < 4; ++k) {
+    std::wstring name = base + sides[k] + suffix;
+    *dst[k] = PxOf(props, name.c_str(), *dst[k]);
+  }
+}
+
+void FillBox(const std::map<std::wstring, std::wstring>& props, BoxStyle& b) {
+  b = BoxStyle();
+  auto d = props.find(L"display");
+  b.none = d != props.end() && dom::EqualsNoCase(Trim(d->second), L"none");
+  b.width = PxOf(props, L"width", -1);
+  b.height = PxOf(props, L"height", -1);
+  EdgesOf(props, L"margin", L"", b.margin);
+  EdgesOf(props, L"padding", L"", b.padding);
+  EdgesOf(props, L"border", L"-width", b.border);
+  auto visible = [&](const wchar_t* name) {
+    auto it = props.find(name);
+    return it != props.end() && dom::EqualsNoCase(Trim(it->second), L"visible");
+  };
+  b.no_scroll_x = visible(L"overflow-x") || (visible(L"overflow") && !props.count(L"overflow-x"));
+  b.no_scroll_y = visible(L"overflow-y") || (visible(L"overflow") && !props.count(L"overflow-y"));
+  auto fi = props.find(L"foreground-image");
+  b.icon = fi != props.end() && !dom::EqualsNoCase(Trim(fi->second), L"none") && !Trim(fi->second).empty();
+  if (auto fs = props.find(L"foreground-size"); fs != props.end()) {
+    std::wstring t = fs->second;
+    wchar_t* end = nullptr;
+    long w = std::wcstol(t.c_str(), &end, 10);
+    if (end != t.c_str()) {
+      b.icon_w = int(std::max(0L, std::min(w, 10000L)));
+      while (*end && !IsSpace(*end)) ++end;
+      wchar_t* end2 = nullptr;
+      long h = std::wcstol(end, &end2, 10);
+      b.icon_h = end2 != end ? int(std::max(0L, std::min(h, 10000L))) : b.icon_w;
+    }
+  }
+  if (auto fp = props.find(L"foreground-position"); fp != props.end()) b.icon_pos = dom::LowerAscii(Trim(fp->second));
+  auto dr = props.find(L"-draggable");
+  b.draggable = dr != props.end() && dom::EqualsNoCase(Unquote(dr->second), L"true");
+}
+
+}  // namespace
+
+// Elements outside a document are computed afresh each time.
 const ComputedStyle& Computed(Node* n) {
-  unsigned gen = n->doc ? n->doc->gen : 0, master = G().gen;
   if (!n->style) n->style = std::make_unique<ComputedStyle>();
   ComputedStyle& cs = *n->style;
-  if (cs.gen != gen || cs.master_gen != master || gen == 0) {
-    cs.gen = gen;
-    cs.master_gen = master;
-    Compute(n, cs, false);
+  DocumentImpl* d = n->doc;
+  if (!d) {
+    Compute(n, &cs, nullptr);
+    FillBox(cs.props, cs.box);
+    return cs;
   }
+  NoteMaster(d);
+  if (Fresh(n, false)) return cs;
+  if (n->parent) Computed(n->parent);
+  Compute(n, &cs, nullptr);
+  FillBox(cs.props, cs.box);
+  n->style_stamp = ++d->epoch;
+  ++d->work.styled;
   return cs;
 }
 
-const ComputedStyle& ComputedLight(Node* n) {
-  unsigned gen = n->doc ? n->doc->gen : 0, master = G().gen;
-  if (!n->style) n->style = std::make_unique<ComputedStyle>();
-  ComputedStyle& cs = *n->style;
-  bool fresh = cs.light_gen == gen && cs.light_master_gen == master && gen != 0;
-  if (!fresh && cs.gen == gen && cs.master_gen == master && gen != 0) {
-    // a fresh full cascade has the same answer
-    cs.light_behaviors = cs.behaviors;
-    cs.light_set = cs.set_name;
-    cs.light_owner = cs.set_owner;
-    fresh = true;
-  } else if (!fresh) {
-    Compute(n, cs, true);
+const LightStyle& ComputedLight(Node* n) {
+  LightStyle& ls = n->light;
+  DocumentImpl* d = n->doc;
+  if (!d) {
+    Compute(n, nullptr, &ls);
+    return ls;
   }
-  cs.light_gen = gen;
-  cs.light_master_gen = master;
-  return cs;
+  NoteMaster(d);
+  if (Fresh(n, true)) return ls;
+  if (n->parent) ComputedLight(n->parent);
+  if (n->style && Fresh(n, false)) {
+    // a good full cascade has the same answer
+    const ComputedStyle& cs = *n->style;
+    ls.behaviors = cs.behaviors;
+    ls.set = cs.set_name;
+    ls.owner = cs.set_owner;
+  } else {
+    Compute(n, nullptr, &ls);
+    ++d->work.behaviors;
+  }
+  n->light_stamp = ++d->epoch;
+  return ls;
 }
 
 static std::wstring DefaultDisplay(const std::wstring& tag) {
@@ -519,12 +677,13 @@ void element::set_style_attribute(std::wstring_view name, const wchar_t* value) 
     }
   if (value) v.emplace_back(key, value);
   TouchStyle(n_->doc);
+  Restyle(n_);
   Dirty(n_);
 }
 
 std::vector<std::wstring> element::behaviors() const {
   if (!n_ || n_->text_node) return {};
-  return css::ComputedLight(n_).light_behaviors;
+  return css::ComputedLight(n_).behaviors;
 }
 
 bool element::is_visible() const {
@@ -588,7 +747,7 @@ int element::get_ctl_type() const {
   }
   // elements made into controls by their style: a standard style set or behavior
   const auto& ls = css::ComputedLight(n_);
-  std::wstring set = ls.light_owner == n_ ? ls.light_set : std::wstring();
+  std::wstring set = ls.owner == n_ ? ls.set : std::wstring();
   if (set == L"std-edit") return CTL_EDIT;
   if (set == L"std-checkbox") return CTL_CHECKBOX;
   if (set == L"std-button") return CTL_BUTTON;

@@ -34,6 +34,50 @@ void TouchStyle(DocumentImpl* doc) {
   if (doc) ++doc->gen;
 }
 
+void Restyle(Node* n) {
+  DocumentImpl* doc = n ? n->doc : nullptr;
+  if (!doc) return;
+  n->dirty_at = ++doc->epoch;
+  if (n->parent && css::TraitsOf(doc).siblings) n->parent->kids_at = doc->epoch;
+}
+
+void RestyleKids(Node* p) {
+  DocumentImpl* doc = p ? p->doc : nullptr;
+  if (!doc) return;
+  css::SheetTraits t = css::TraitsOf(doc);
+  if (t.siblings) p->kids_at = ++doc->epoch;
+  if (t.empty) Restyle(p);
+}
+
+void RestyleAll(DocumentImpl* doc) {
+  if (doc) doc->global_at = ++doc->epoch;
+}
+
+void KidsChanged(Node* p) {
+  if (p) ++p->kids_stamp;
+}
+
+void IndexKids(Node* p) {
+  if (p->indexed_stamp == p->kids_stamp) return;
+  unsigned count = 0;
+  for (size_t k = 0; k < p->kids.size(); ++k) {
+    Node* c = p->kids[k];
+    c->pos = unsigned(k);
+    c->eidx = count;
+    c->pos_stamp = p->kids_stamp;
+    if (!c->text_node) ++count;
+  }
+  p->elem_count = count;
+  p->indexed_stamp = p->kids_stamp;
+  if (p->doc) p->doc->work.scanned += p->kids.size();
+}
+
+// Position of n in its parent's kids (n must have a parent).
+static size_t PosOf(Node* n) {
+  IndexKids(n->parent);
+  return n->pos;
+}
+
 void Dirty(Node* n) {
   DocumentImpl* doc = n ? n->doc : nullptr;
   if (!doc || doc->sync_all) return;
@@ -84,6 +128,7 @@ void Release(Node* n) {
     Release(k);
   }
   n->kids.clear();
+  KidsChanged(n);
   RunFinalizers(n);
   if (n->doc) n->doc->nodes.erase(n->uid);
   delete n;
@@ -100,18 +145,31 @@ static void SetDoc(Node* n, DocumentImpl* doc) {
   for (Node* k : n->kids) SetDoc(k, doc);
 }
 
-void AppendChild(Node* parent, Node* child) {
-  SetDoc(child, parent->doc);
+// Puts a free node at the end of the kids, keeping the positions of the others good.
+static void PushKid(Node* parent, Node* child) {
   child->parent = parent;
   parent->kids.push_back(child);
+  if (parent->indexed_stamp == parent->kids_stamp) {
+    child->pos = unsigned(parent->kids.size() - 1);
+    child->eidx = parent->elem_count;
+    child->pos_stamp = parent->kids_stamp;
+    if (!child->text_node) ++parent->elem_count;
+  }
+}
+
+void AppendChild(Node* parent, Node* child) {
+  SetDoc(child, parent->doc);
+  PushKid(parent, child);
   AddRef(child);
 }
 
 void RemoveChild(Node* child) {
   Node* p = child->parent;
   if (!p) return;
-  auto it = std::find(p->kids.begin(), p->kids.end(), child);
-  if (it != p->kids.end()) p->kids.erase(it);
+  size_t at = PosOf(child);
+  if (at < p->kids.size() && p->kids[at] == child) p->kids.erase(p->kids.begin() + at);
+  KidsChanged(p);
+  RestyleKids(p);
   child->parent = nullptr;
   Touch(p->doc);
   Release(child);
@@ -251,46 +309,42 @@ element element::root() const {
 
 unsigned element::children_count() const {
   if (!n_) return 0;
-  unsigned c = 0;
-  for (Node* k : n_->kids)
-    if (!k->text_node) ++c;
-  return c;
+  IndexKids(n_);
+  return n_->elem_count;
 }
 
 element element::child(unsigned i) const {
   if (!n_) return {};
-  for (Node* k : n_->kids)
-    if (!k->text_node && i-- == 0) return element(k);
-  return {};
+  IndexKids(n_);
+  if (i >= n_->elem_count) return {};
+  auto& v = n_->kids;
+  if (v.size() == n_->elem_count) return element(v[i]);  // no text among the kids
+  // element indexes grow with positions: the first kid whose index reaches i
+  auto it = std::lower_bound(v.begin(), v.end(), i, [](const Node* k, unsigned want) {
+    return k->eidx + (k->text_node ? 0u : 1u) <= want;
+  });
+  return it != v.end() ? element(*it) : element();
 }
 
 unsigned element::index() const {
   if (!n_ || !n_->parent) return 0;
-  unsigned i = 0;
-  for (Node* k : n_->parent->kids) {
-    if (k == n_) return i;
-    if (!k->text_node) ++i;
-  }
-  return 0;
+  IndexKids(n_->parent);
+  return n_->eidx;
 }
 
 element element::next_sibling() const {
   if (!n_ || !n_->parent) return {};
   auto& v = n_->parent->kids;
-  auto it = std::find(v.begin(), v.end(), n_);
-  for (++it; it < v.end(); ++it)
-    if (!(*it)->text_node) return element(*it);
+  for (size_t k = PosOf(n_) + 1; k < v.size(); ++k)
+    if (!v[k]->text_node) return element(v[k]);
   return {};
 }
 
 element element::prev_sibling() const {
   if (!n_ || !n_->parent) return {};
   auto& v = n_->parent->kids;
-  auto it = std::find(v.begin(), v.end(), n_);
-  while (it != v.begin()) {
-    --it;
-    if (!(*it)->text_node) return element(*it);
-  }
+  for (size_t k = PosOf(n_); k-- > 0;)
+    if (!v[k]->text_node) return element(v[k]);
   return {};
 }
 
@@ -361,12 +415,14 @@ void element::set_attribute(std::wstring_view name, std::wstring_view value) con
       if (a.second != value) {
         a.second.assign(value);
         Touch(n_->doc);
+        Restyle(n_);
         Dirty(n_);
       }
       return;
     }
   n_->attrs.emplace_back(LowerAscii(name), std::wstring(value));
   Touch(n_->doc);
+  Restyle(n_);
   Dirty(n_);
 }
 
@@ -377,6 +433,7 @@ void element::remove_attribute(std::wstring_view name) const {
     if (EqualsNoCase(it->first, name)) {
       v.erase(it);
       Touch(n_->doc);
+      Restyle(n_);
       Dirty(n_);
       return;
     }
@@ -386,6 +443,7 @@ void element::clear_attributes() const {
   if (!n_ || n_->attrs.empty()) return;
   n_->attrs.clear();
   Touch(n_->doc);
+  Restyle(n_);
   Dirty(n_);
 }
 
@@ -399,6 +457,7 @@ void element::set_state(unsigned on, unsigned off) const {
   if (s != n_->state) {
     n_->state = s;
     TouchStyle(n_->doc);
+    Restyle(n_);
   }
 }
 
@@ -426,6 +485,8 @@ void element::clear_children() const {
   if (!n_ || n_->kids.empty()) return;
   auto kids = std::move(n_->kids);
   n_->kids.clear();
+  KidsChanged(n_);
+  RestyleKids(n_);
   for (Node* k : kids) {
     k->parent = nullptr;
     Release(k);
@@ -437,6 +498,7 @@ void element::set_text(std::wstring_view text) const {
   if (!n_ || n_->text_node) return;
   clear_children();
   if (!text.empty()) AppendChild(n_, NewNode(n_->doc, true, text));
+  RestyleKids(n_);
   Touch(n_->doc);
 }
 
@@ -454,6 +516,7 @@ void element::set_html(std::wstring_view html) const {
   ParseInto(n_, html, document());
   if (n_->doc) n_->doc->pending.clear();
   ev::InitControls(n_);
+  RestyleKids(n_);
   Touch(n_->doc);
   Dirty(n_);
 }
@@ -483,18 +546,20 @@ void element::insert(const element& e, unsigned index) const {
   if (!n_ || !e.n_ || n_->text_node || is_inside(e)) return;
   element keep(e);
   if (e.n_->parent) RemoveChild(e.n_);
-  // index counts element children; place before the index-th element child
-  size_t pos = n_->kids.size();
-  unsigned i = 0;
-  for (size_t k = 0; k < n_->kids.size(); ++k)
-    if (!n_->kids[k]->text_node && i++ == index) {
-      pos = k;
-      break;
-    }
   SetDoc(e.n_, n_->doc);
-  e.n_->parent = n_;
-  n_->kids.insert(n_->kids.begin() + pos, e.n_);
+  // index counts element children; place before the index-th element child
+  IndexKids(n_);
+  if (index >= n_->elem_count) {
+    PushKid(n_, e.n_);
+  } else {
+    size_t pos = child(index).n_->pos;
+    e.n_->parent = n_;
+    n_->kids.insert(n_->kids.begin() + pos, e.n_);
+    KidsChanged(n_);
+  }
   AddRef(e.n_);
+  RestyleKids(n_);
+  Restyle(e.n_);
   Touch(n_->doc);
   Dirty(e.n_);
 }
@@ -520,12 +585,16 @@ void element::destroy() const {
 void element::swap(const element& o) const {
   if (!n_ || !o.n_ || n_ == o.n_ || !n_->parent || !o.n_->parent) return;
   if (is_inside(o) || o.is_inside(*this)) return;
-  auto& a = n_->parent->kids;
-  auto& b = o.n_->parent->kids;
-  auto ia = std::find(a.begin(), a.end(), n_);
-  auto ib = std::find(b.begin(), b.end(), o.n_);
-  std::swap(*ia, *ib);
+  Node *pa = n_->parent, *pb = o.n_->parent;
+  size_t ia = PosOf(n_), ib = PosOf(o.n_);
+  std::swap(pa->kids[ia], pb->kids[ib]);
   std::swap(n_->parent, o.n_->parent);
+  KidsChanged(pa);
+  KidsChanged(pb);
+  RestyleKids(pa);
+  RestyleKids(pb);
+  Restyle(n_);
+  Restyle(o.n_);
   Touch(n_->doc);
   Dirty(n_->parent);
   Dirty(o.n_->parent);
@@ -548,6 +617,9 @@ void element::sort(unsigned start, unsigned end,
   std::stable_sort(items.begin(), items.end(),
                    [&](const element& x, const element& y) { return cmp(x, y) < 0; });
   for (size_t k = 0; k < slots.size(); ++k) n_->kids[slots[k]] = items[k].n_;
+  KidsChanged(n_);
+  RestyleKids(n_);
+  for (auto& it : items) Restyle(it.n_);
   Touch(n_->doc);
   Dirty(n_);
 }
@@ -626,6 +698,9 @@ void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
   for (auto& p : pending) impl_->sheets.push_back(css::ParseStyleSheet(p.text, this, p.base));
   impl_->sync_all = true;
   dom::Touch(impl_.get());
+  dom::RestyleAll(impl_.get());
+  impl_->layout_dirty = true;
+  for (auto& s : impl_->lists) s.reported = false;
   ev::InitControls(impl_->root);
   UpdateBehaviors();
 }
@@ -693,12 +768,14 @@ void Document::AppendStyleSheet(std::string_view css_utf8, const std::wstring& b
   impl_->sheets.push_back(css::ParseStyleSheet(qv::Utf8ToWide(css_utf8), this, base_url));
   impl_->sync_all = true;
   dom::TouchStyle(impl_.get());
+  dom::RestyleAll(impl_.get());
 }
 
 void Document::SetMediaType(std::wstring_view media) {
   impl_->media = dom::LowerAscii(media);
   impl_->sync_all = true;
   dom::TouchStyle(impl_.get());
+  dom::RestyleAll(impl_.get());
 }
 
 const std::wstring& Document::media_type() const {

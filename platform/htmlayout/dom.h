@@ -19,6 +19,42 @@ class event_handler;
 struct BEHAVIOR_EVENT_PARAMS;
 struct METHOD_PARAMS;
 struct Rect;
+struct Point;
+
+// Boxes of an element (get_box) and the coordinates they are given in.
+enum BoxKind : unsigned {
+  CONTENT_BOX = 0,
+  PADDING_BOX = 1,
+  BORDER_BOX = 2,
+  MARGIN_BOX = 3,
+  ICON_BOX = 4,     // its foreground image; empty without one
+  SCROLL_AREA = 5,  // the part of it where scrolled content shows (its content box)
+};
+enum CoordBase : unsigned {
+  DOCUMENT_COORDS = 0,   // the laid-out document, nothing scrolled
+  SELF_COORDS = 1,       // from its own border box's top left
+  CONTAINER_COORDS = 2,  // from its parent's content origin, the parent's scrolling left out
+  ROOT_COORDS = 3,       // from the root, after the scrolling of every ancestor below the root
+  VIEW_COORDS = 4,       // as shown in the view: root coordinates less the root's own scroll
+};
+
+// The rows of a list table that lie in view: element children [first, end) of the table,
+// with the heights a display back-end puts above and below them instead of the others.
+struct RowWindow {
+  unsigned first = 0, end = 0;
+  int space_before = 0, space_after = 0;
+  bool operator==(const RowWindow&) const = default;
+};
+
+// What the engine did, for checking that work grows with the size of a page, not faster.
+struct EngineWork {
+  unsigned long long styled = 0;    // full cascades computed
+  unsigned long long behaviors = 0; // behavior-only cascades computed
+  unsigned long long synced = 0;    // elements looked at by behavior updates
+  unsigned long long laid_out = 0;  // elements laid out
+  unsigned long long scanned = 0;   // sibling positions walked to find a place in a child list
+  unsigned long long total() const { return styled + behaviors + synced + laid_out + scanned; }
+};
 
 // Element state bits. Values used by page code are fixed; see PAGES.md for the list.
 enum ElementState : unsigned {
@@ -206,10 +242,23 @@ class element {
   Rect get_location() const;
   void set_location(const Rect& r) const;  // fixes the rectangle (tests, display back-end)
   void clear_location() const;
-  // The view is drawn by a display back-end when there is one; headless these only
-  // keep the calls of page code valid.
+  // A box in one coordinate base (see PAGES.md, Geometry); empty for an element that
+  // is not in a document.
+  Rect get_box(BoxKind kind, CoordBase base) const;
+  // Scrolling: position, the view rectangle (in the element's content coordinates) and
+  // the size of its content. false when the element does not scroll at all.
+  bool get_scroll_info(Point& pos, Rect& view, Point& content_size) const;
+  // Clamped to the content; raises SCROLL_POS for each axis that moved. Smooth
+  // scrolling is accepted and, headless, done at once.
+  void set_scroll_pos(Point pos, bool smooth = false) const;
+  // Scrolls every scrollable ancestor so the element shows: at the top of each, or by
+  // the least amount (nearest). Nothing for a hidden element.
+  void scroll_to_view(bool to_top = false, bool smooth = false) const;
+  // Rows in view of a list table (table.listview), from the current layout.
+  RowWindow row_window() const;
+  // The view is drawn by a display back-end when there is one; headless this only
+  // keeps the calls of page code valid.
   void update(bool render_now = false) const {}
-  void scroll_to_view() const {}
 
  private:
   Node* n_ = nullptr;
@@ -284,6 +333,14 @@ class Document {
   void SetCapture(const dom::element& e);  // mouse events go to it until released (null)
   // The innermost visible element at a point of the block model (the root when none).
   dom::element ElementAt(int x, int y) const;
+  // The element being dragged (null when no drag is under way).
+  dom::element dragging() const;
+  // Compares each list table's row window with what was last reported and raises
+  // ROW_WINDOW_CHANGED where it moved. Runs by itself after scrolling and in
+  // DoPostedEvents; a display back-end may call it after its own changes.
+  void UpdateRowWindows();
+  const EngineWork& work() const;
+  void ResetWork();
 
   DocumentImpl* impl() const { return impl_.get(); }
 

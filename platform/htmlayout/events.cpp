@@ -349,6 +349,7 @@ int Document::DoPostedEvents() {
     if (!item.target.is_connected()) continue;  // its element left the page
     ev::Route(item.target.node(), HANDLE_BEHAVIOR_EVENT, &item.p.cmd, &item.p);
   }
+  UpdateRowWindows();
   return ran;
 }
 
@@ -428,6 +429,7 @@ void Document::SetViewSize(int width, int height) {
   if (impl_->view_w == width && impl_->view_h == height) return;
   impl_->view_w = width;
   impl_->view_h = height;
+  impl_->layout_dirty = true;
   ev::Direct(impl_->root, HANDLE_SIZE, nullptr, true);
 }
 
@@ -465,6 +467,7 @@ void Document::UpdateBehaviors() {
   for (auto& e : all) {
     Node* n = e.node();
     if (n->doc != d || (d->tree_gen != tree_at_start && !e.is_connected())) continue;
+    ++d->work.synced;
     std::vector<std::wstring> want = e.behaviors();
     // detach what the style no longer names
     for (size_t k = n->handlers.size(); k-- > 0;) {

@@ -90,6 +90,7 @@ enum BEHAVIOR_EVENTS : unsigned {
   ELEMENT_COLLAPSED = 0x90,
   ELEMENT_EXPANDED = 0x91,
   ACTIVATE_CHILD = 0x92,
+  ROW_WINDOW_CHANGED = 0xA0,  // a list table's rows in view changed (element::row_window)
   FIRST_APPLICATION_EVENT_CODE = 0x100,
 };
 
@@ -108,6 +109,7 @@ enum EXCHANGE_EVENTS : unsigned { X_DRAG_ENTER = 0, X_DRAG_LEAVE = 1, X_DRAG = 2
 
 struct Point {
   int x = 0, y = 0;
+  bool operator==(const Point&) const = default;
 };
 
 struct Rect {
@@ -130,6 +132,9 @@ struct MOUSE_PARAMS {
   unsigned button_state = 0;
   unsigned alt_state = 0;
   int wheel_delta = 0;
+  bool is_on_icon = false;   // the pointer is on the target's icon (ICON_BOX)
+  dom::element dragging;     // the element being dragged, during a drag
+  dom::element drop_target;  // during a drag: the element under the pointer, the dragged one aside
 };
 
 struct KEY_PARAMS {

@@ -22,6 +22,20 @@ struct Declaration {
 std::vector<Declaration> ParseDeclarations(std::wstring_view text);
 std::shared_ptr<StyleSheet> ParseStyleSheet(std::wstring_view text, const Document* doc,
                                             const std::wstring& base, int depth = 0);
+// Sizes in px of the four sides of a box.
+struct Edges {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+struct BoxStyle {
+  bool none = false;           // display: none
+  int width = -1, height = -1;  // content size in px; -1: from the parent / the children
+  Edges margin, border, padding;
+  bool no_scroll_x = false, no_scroll_y = false;  // overflow: visible
+  bool icon = false;                               // has a foreground image
+  int icon_w = 16, icon_h = 16;
+  std::wstring icon_pos;  // foreground-position as written
+  bool draggable = false;  // -draggable: true
+};
 struct ComputedStyle {
   unsigned gen = 0, master_gen = 0;
   std::wstring set_name;                 // style set in force
@@ -30,14 +44,23 @@ struct ComputedStyle {
   std::vector<std::wstring> behaviors;
   std::wstring inline_src;  // style attribute text the cached inline declarations came from
   std::vector<Declaration> inline_decls;
-  // what decides behaviors only (cheaper; used to attach behaviors)
-  unsigned light_gen = 0, light_master_gen = 0;
-  std::vector<std::wstring> light_behaviors;
-  std::wstring light_set;
-  const dom::Node* light_owner = nullptr;
+  BoxStyle box;  // what layout reads, parsed once per cascade
 };
 const ComputedStyle& Computed(dom::Node* n);
-const ComputedStyle& ComputedLight(dom::Node* n);
+// What decides behaviors only (cheaper; used to attach behaviors).
+struct LightStyle {
+  std::vector<std::wstring> behaviors;
+  std::wstring set;
+  const dom::Node* owner = nullptr;
+};
+const LightStyle& ComputedLight(dom::Node* n);
+// Whether any sheet in force matches by sibling position or emptiness (cheap after the
+// first call for a given set of sheets).
+struct SheetTraits {
+  bool siblings = false;  // + ~ :first/:last/:nth-child/:only-child
+  bool empty = false;     // :empty
+};
+SheetTraits TraitsOf(DocumentImpl* doc);
 }  // namespace css
 
 namespace dom {
@@ -72,6 +95,22 @@ struct Node {
   std::vector<Expando> expandos;
   std::vector<std::pair<std::wstring, std::wstring>> runtime_style;
   std::unique_ptr<css::ComputedStyle> style;
+  css::LightStyle light;
+  // Restyling: a cached style is good while its stamp is newer than every change that
+  // can reach it (its own, its parent's child list, its ancestors' restyles).
+  unsigned style_stamp = 0, light_stamp = 0;
+  unsigned dirty_at = 0;  // this element and its subtree changed
+  unsigned kids_at = 0;   // the child list changed (for sibling-position selectors)
+  // Position among the parent's kids, good while kids_stamp equals the parent's.
+  unsigned pos = 0, eidx = 0, pos_stamp = 0;
+  unsigned kids_stamp = 1;     // bumped by any change of the child list but an append
+  unsigned elem_count = 0;     // element children; valid with indexed_stamp == kids_stamp
+  unsigned indexed_stamp = 0;  // kids_stamp the positions were last computed for
+  // Layout in document coordinates (the unscrolled block model).
+  Rect box;  // border box
+  css::Edges margin, border, padding;
+  int content_w = 0, content_h = 0;  // extent of the children
+  Point scroll;
 };
 
 void AddRef(Node* n);
@@ -82,6 +121,11 @@ void RemoveChild(Node* child);                // keeps the node alive only throu
 void Touch(DocumentImpl* doc);                // a change of the tree or of attributes
 void TouchStyle(DocumentImpl* doc);           // a change of states or styles only
 void Dirty(Node* n);                          // its subtree may need other behaviors
+void Restyle(Node* n);                        // its attributes or states changed
+void RestyleKids(Node* parent);               // its child list changed
+void RestyleAll(DocumentImpl* doc);           // sheets or media changed
+void KidsChanged(Node* parent);               // positions of the kids are stale
+void IndexKids(Node* parent);                 // brings pos/eidx/elem_count up to date
 std::wstring SerializeChildren(const Node* n);
 bool IsPreformatted(const Node* n);
 std::wstring_view AttrOf(const Node* n, std::wstring_view name, bool* found);
@@ -104,6 +148,32 @@ struct PendingSheet {
 
 struct DocumentImpl {
   Document* owner = nullptr;
+  unsigned epoch = 1;           // clock of restyling stamps
+  unsigned global_at = 0;       // every style is stale before this
+  unsigned traits_at = 0;       // global_at the sheet traits were taken at
+  unsigned traits_master = 0;   // master sheet generation of the traits
+  css::SheetTraits traits;
+  unsigned seen_master = 0;     // master sheet generation the styles were computed with
+  unsigned layout_gen = 0;      // gen the layout was computed for
+  bool layout_dirty = true;     // fixed rectangles or the view changed
+  EngineWork work;
+  // Mouse: the press that may become a drag, and the drag under way.
+  struct DragState {
+    bool pressed = false;
+    Point press_at;
+    dom::element candidate;  // draggable element pressed on
+    dom::element dragging;
+    dom::element over;  // drop target
+  } drag;
+  // Row windows of list tables: the lists seen at tree_gen, and what was last reported.
+  unsigned lists_tree_gen = 0;
+  struct ListWindow {
+    dom::element table;
+    RowWindow last;
+    bool reported = false;
+  };
+  std::vector<ListWindow> lists;
+  bool checking_windows = false;
   dom::Node* root = nullptr;
   LoadCallback loader;
   std::wstring base_url;

@@ -1,8 +1,10 @@
 #include "platform/htmlayout/input.h"
 
+#include <cstdlib>
 #include <cwctype>
 
 #include "platform/htmlayout/controls.h"
+#include "platform/htmlayout/impl.h"
 
 namespace htmlayout::input {
 
@@ -18,6 +20,7 @@ bool Usable(const element& e) {
 }
 
 bool Mouse(const element& target, unsigned cmd, unsigned buttons, unsigned alt, Point doc_pos) {
+  if (!target) return false;
   MOUSE_PARAMS p;
   p.cmd = cmd;
   p.target = target;
@@ -26,7 +29,96 @@ bool Mouse(const element& target, unsigned cmd, unsigned buttons, unsigned alt, 
   p.pos_document = doc_pos;
   Rect r = target.get_location();
   p.pos = {doc_pos.x - r.left, doc_pos.y - r.top};
+  p.is_on_icon = target.get_box(ICON_BOX, DOCUMENT_COORDS).contains(doc_pos);
+  if (Document* doc = target.document()) {
+    p.dragging = doc->impl()->drag.dragging;
+    if (p.dragging) p.drop_target = doc->impl()->drag.over;
+  }
   return ev::Route(target.node(), HANDLE_MOUSE, &p.cmd, &p);
+}
+
+// A press on it may start a drag: the nearest element with `draggable` (not "false")
+// or the style `-draggable: true`.
+element DraggableOf(const element& e) {
+  for (element p = e; p; p = p.parent()) {
+    if (const wchar_t* a = p.get_attribute(L"draggable")) {
+      if (std::wstring_view(a) == L"false") return {};
+      return p;
+    }
+    if (css::Computed(p.node()).box.draggable) return p;
+  }
+  return {};
+}
+
+// The innermost visible element under the pointer other than the dragged one and its content.
+element DropTargetAt(Document& doc, Point at, const element& dragged) {
+  element cur = doc.root();
+  for (int depth = 0; depth < 512; ++depth) {
+    element next;
+    for (unsigned i = 0, n = cur.children_count(); i < n; ++i) {
+      element c = cur.child(i);
+      if (c == dragged || !c.get_location().contains(at) || !c.is_visible()) continue;
+      next = c;
+    }
+    if (!next) break;
+    cur = next;
+  }
+  return cur;
+}
+
+void Exchange(const element& target, unsigned cmd, const element& source, Point at) {
+  EXCHANGE_PARAMS x;
+  x.cmd = cmd;
+  x.target = target;
+  x.source = source;
+  x.pos = at;
+  ev::Route(target.node(), HANDLE_EXCHANGE, &x.cmd, &x);
+}
+
+constexpr int kDragThreshold = 4;  // px the pointer moves before a press becomes a drag
+
+element Receiver(Document& doc, Point at) {
+  element c = doc.capture();
+  if (c && c.is_connected()) return c;
+  return doc.ElementAt(at.x, at.y);
+}
+
+bool Press(Document& doc, const element& target, Point at, unsigned buttons, unsigned alt) {
+  auto& dr = doc.impl()->drag;
+  dr = DocumentImpl::DragState();
+  dr.pressed = (buttons & MAIN_MOUSE_BUTTON) != 0;
+  dr.press_at = at;
+  if (dr.pressed) dr.candidate = DraggableOf(target);
+  return Mouse(target, MOUSE_DOWN, buttons, alt, at);
+}
+
+bool MoveTo(Document& doc, Point at, unsigned buttons, unsigned alt) {
+  auto& dr = doc.impl()->drag;
+  if (dr.pressed && dr.candidate && !dr.dragging && dr.candidate.is_connected() &&
+      (std::abs(at.x - dr.press_at.x) >= kDragThreshold || std::abs(at.y - dr.press_at.y) >= kDragThreshold))
+    dr.dragging = dr.candidate;
+  element over;
+  if (dr.dragging) {
+    over = DropTargetAt(doc, at, dr.dragging);
+    if (over != dr.over) {
+      element old = dr.over;
+      dr.over = over;
+      if (old && old.is_connected()) Exchange(old, X_DRAG_LEAVE, dr.dragging, at);
+      if (over) Exchange(over, X_DRAG_ENTER, dr.dragging, at);
+    }
+  }
+  bool handled = Mouse(Receiver(doc, at), MOUSE_MOVE, buttons, alt, at);
+  if (dr.dragging && dr.over) Exchange(dr.over, X_DRAG, dr.dragging, at);
+  return handled;
+}
+
+bool Release(Document& doc, Point at, unsigned buttons, unsigned alt) {
+  auto& dr = doc.impl()->drag;
+  bool handled = Mouse(Receiver(doc, at), MOUSE_UP, buttons, alt, at);
+  DocumentImpl::DragState done = dr;
+  dr = DocumentImpl::DragState();
+  if (done.dragging && done.over && done.over.is_connected()) Exchange(done.over, X_DROP, done.dragging, at);
+  return handled;
 }
 
 bool Focusable(const element& e) {
@@ -324,22 +416,33 @@ bool Drag(const element& e, int dx, int dy, int steps) {
   element keep(e);
   Point start = e.get_location().center();
   CloseForeignPopups(e);
-  Mouse(e, MOUSE_DOWN, MAIN_MOUSE_BUTTON, 0, start);
-  // moves go to the element that captured the mouse, else to the one under the pointer
-  auto receiver = [&](Point at) {
-    element c = doc->capture();
-    if (c && c.is_connected()) return c;
-    return doc->ElementAt(at.x, at.y);
-  };
+  Press(*doc, e, start, MAIN_MOUSE_BUTTON, 0);
   if (steps < 1) steps = 1;
   Point at = start;
   for (int i = 1; i <= steps; ++i) {
     at = {start.x + dx * i / steps, start.y + dy * i / steps};
-    Mouse(receiver(at), MOUSE_MOVE, MAIN_MOUSE_BUTTON, 0, at);
+    MoveTo(*doc, at, MAIN_MOUSE_BUTTON, 0);
   }
-  Mouse(receiver(at), MOUSE_UP, 0, 0, at);
+  Release(*doc, at, 0, 0);
   doc->SetCapture(element());
   return true;
+}
+
+bool MouseDown(Document& doc, Point at, unsigned buttons, unsigned alt) {
+  element target = Receiver(doc, at);
+  CloseForeignPopups(target);
+  bool handled = Press(doc, target, at, buttons, alt);
+  if (target.is_connected())
+    if (element f = FocusTarget(target)) doc.SetFocus(f, true);
+  return handled;
+}
+
+bool MouseMove(Document& doc, Point at, unsigned buttons, unsigned alt) {
+  return MoveTo(doc, at, buttons, alt);
+}
+
+bool MouseUp(Document& doc, Point at, unsigned alt) {
+  return Release(doc, at, 0, alt);
 }
 
 bool Paste(const element& e, std::wstring_view text) {
@@ -372,7 +475,16 @@ bool Scroll(const element& e, int lines) {
     SCROLL_PARAMS s;
     s.cmd = lines < 0 ? SCROLL_STEP_MINUS : SCROLL_STEP_PLUS;
     s.target = e;
-    if (ev::Route(e.node(), HANDLE_SCROLL, &s.cmd, &s)) break;
+    if (ev::Route(e.node(), HANDLE_SCROLL, &s.cmd, &s)) return true;
+  }
+  // unhandled steps scroll the nearest element that can scroll, a line at a time
+  constexpr int kLine = 20;
+  for (element a = e; a; a = a.parent()) {
+    Point pos, size;
+    Rect view;
+    if (!a.get_scroll_info(pos, view, size) || size.y <= view.height()) continue;
+    a.set_scroll_pos({pos.x, pos.y + kLine * lines});
+    break;
   }
   return true;
 }

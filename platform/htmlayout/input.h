@@ -30,10 +30,20 @@ bool Check(const dom::element& e, bool on);
 // Moves and the release go to the element holding the mouse capture (Document::SetCapture),
 // else to the element under the pointer.
 bool Drag(const dom::element& e, int dx, int dy, int steps = 4);
+// The pointer at a point of the document: each goes to the element holding the mouse
+// capture, else to the element under the pointer. A press on a draggable element that
+// moves 4 px or more starts a drag: mouse events then carry the dragged element and the
+// drop target, and the drop target gets X_DRAG_ENTER / X_DRAG / X_DRAG_LEAVE and, on
+// release, X_DROP (source = the dragged element). A press gives the focus as a click does;
+// no click is made of a press and a release.
+bool MouseDown(Document& doc, Point at, unsigned buttons = MAIN_MOUSE_BUTTON, unsigned alt_state = 0);
+bool MouseMove(Document& doc, Point at, unsigned buttons = MAIN_MOUSE_BUTTON, unsigned alt_state = 0);
+bool MouseUp(Document& doc, Point at, unsigned alt_state = 0);
 // Pastes text into the element (focused first): an exchange event X_PASTE with the
 // text; unhandled, a text control appends it and raises EDIT_VALUE_CHANGED.
 bool Paste(const dom::element& e, std::wstring_view text);
-// Wheel on the element, then one scroll step per line (negative: up).
+// Wheel on the element, then one scroll step per line (negative: up); steps nobody
+// handles scroll the nearest scrollable ancestor-or-self by 20 px a line.
 bool Scroll(const dom::element& e, int lines);
 
 }  // namespace htmlayout::input

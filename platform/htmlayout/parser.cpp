@@ -447,6 +447,7 @@ class Parser {
         if (n->kids[k]->text_node && n->kids[k]->text.empty()) {
           Node* x = n->kids[k];
           n->kids.erase(n->kids.begin() + k);
+          dom::KidsChanged(n);
           x->parent = nullptr;
           dom::Release(x);
         }

@@ -1,5 +1,6 @@
 // Filling rows: cell texts and marks, typed filters, and the repeat after a lost
 // connection.
+#include "app/core/named_objects.h"
 #include "db/soci/db_error.h"
 #include "db/sql/sql_filter.h"
 #include "db_list_fixture.h"
@@ -26,7 +27,14 @@ TEST_F(DbListFill, CellTextsMarksAndRowData) {
       "('CK1', 1, 2, '2026-03-04 05:06:07', 'first'),"
       "('CK2', 0, 3, '0000-00-00 00:00:00', null)");
   Load(R"(<html><body><table class="listview" id="out" fixedrows="1"></table></body></html>)");
+  const win::HCURSOR before = win::GetCursor();
+  const std::size_t shapes = win::GetCursorHistory().size();
   EXPECT_EQ(Call("#out", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true));
+  // The wait cursor shows while the list fills, then the one before comes back.
+  const auto history = win::GetCursorHistory();
+  ASSERT_EQ(history.size(), shapes + 2);
+  EXPECT_EQ(history[shapes], win::LoadCursorW(nullptr, win::IDC_WAIT));
+  EXPECT_EQ(win::GetCursor(), before);
   element list = E("#out");
   ASSERT_EQ(list.children_count(), 3u);
   element header = list.child(0);
@@ -78,14 +86,44 @@ TEST_F(DbListFill, FlagTransformDecimalAndReverseOrder) {
   EXPECT_TRUE(newest.find_first(L"[field=GoodsName2]").has_attribute(L"hidden"));
 }
 
+TEST_F(DbListFill, ExplicitTransformsAndAfterBindHandlers) {
+  AddGoods(2);
+  db_.Exec("update g_goods_goodslist set GoodsName2 = case GoodsID when 1 then '0' else '1' end");
+  static int calls = 0;
+  calls = 0;
+  RegisterNamedFunction("qv_test_mark", [](const element& he, const std::string& field, void* row) {
+    ++calls;
+    he.set_attribute(L"marked", std::wstring(field.begin(), field.end()));
+  });
+  Load(
+      R"(<html><head><style>#tpl td.mark { -after-bind: qv_test_mark } #tpl { -after-bind: "qv_test_mark, no_such_fn" }</style>
+</head><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
+<tr class="header"><td>编号</td><td>简称</td></tr></table>
+<table><tr id="tpl"><td field="GoodsNO" class="mark"></td><td field="GoodsName2"></td></tr></table></body></html>)");
+  // Statements without transforms of their own take the list's.
+  EXPECT_EQ(Call("#l", "xbind",
+                 {json::value("select GoodsID, GoodsNO, GoodsName2 from g_goods_goodslist order by GoodsID"),
+                  json::value("(GoodsName2,yesno)")}),
+            json::value(true));
+  element list = E("#l");
+  ASSERT_EQ(list.children_count(), 3u);
+  EXPECT_EQ(CellText(list.child(1), "GoodsName2"), L"否");
+  EXPECT_EQ(CellText(list.child(2), "GoodsName2"), L"是");
+  EXPECT_EQ(list.child(1).child(0).get_attribute(L"marked", L""), L"GoodsNO");
+  EXPECT_TRUE(list.child(1).has_attribute(L"marked")) << "the row's own handlers run too";
+  EXPECT_EQ(calls, 4);
+}
+
 TEST_F(DbListFill, MissingColumnReportsTheErrorAndKeepsWhatWasFilled) {
   AddGoods(2);
   Load(R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
 <tr class="header"><td>编号</td><td>无此列</td></tr></table>
 <table><tr id="tpl"><td field="GoodsNO"></td><td field="NoSuchColumn"></td></tr></table></body></html>)");
-  json::value r = Call("#l", "bind", {json::value("select GoodsID, GoodsNO from g_goods_goodslist order by GoodsID")});
+  json::value r =
+      Call("#l", "bind", {json::value("select GoodsID, GoodsNO from g_goods_goodslist order by GoodsID")});
   ASSERT_TRUE(r.is_map());
-  EXPECT_EQ(r.get_item("code"), json::value(db::ErrorCode(soci::soci_error("Column 'NoSuchColumn' not found"))));
+  EXPECT_EQ(r.get_item("code"),
+            json::value(db::ErrorCode(soci::soci_error("Column 'NoSuchColumn' not found"))));
   EXPECT_NE(r.get_item("error").to_string().find(L"NoSuchColumn"), std::wstring::npos);
   element list = E("#l");
   ASSERT_EQ(list.children_count(), 2u);
@@ -121,8 +159,9 @@ TEST_F(DbListFill, TypedKeywordTravelsOnlyAsABoundValue) {
 
   // Code text with a quote is refused before anything is sent; the list stays.
   ClearRequests();
-  json::value r = Call("#goods", "page_bind",
-                       {json::value("goods_mgr__all_goodslist_byclass"), json::value(" and GoodsName like '%a%'")});
+  json::value r =
+      Call("#goods", "page_bind",
+           {json::value("goods_mgr__all_goodslist_byclass"), json::value(" and GoodsName like '%a%'")});
   ASSERT_TRUE(r.is_map());
   EXPECT_EQ(r.get_item("code"), json::value(41));
   EXPECT_FALSE(r.get_item("error").to_string().empty());
@@ -135,7 +174,8 @@ TEST_F(DbListFill, TypedKeywordTravelsOnlyAsABoundValue) {
 
 TEST_F(DbListFill, LostConnectionRepeatsCountAndFillOnce) {
   AddGoods(30);
-  Load(R"(<html><body><table class="listview" id="goods" fixedrows="1" page_size="20"></table></body></html>)");
+  Load(
+      R"(<html><body><table class="listview" id="goods" fixedrows="1" page_size="20"></table></body></html>)");
   int countDrops = 1, fillDrops = 1;
   DropWhen([&](const std::string& sql) {
     if (sql.rfind("SELECT COUNT(*)", 0) == 0 && countDrops > 0) return countDrops-- > 0;
@@ -160,7 +200,8 @@ TEST_F(DbListFill, LostConnectionRepeatsCountAndFillOnce) {
 
 TEST_F(DbListFill, FailedReconnectionShowsItsMessage) {
   AddGoods(3);
-  Load(R"(<html><body><table class="listview" id="goods" fixedrows="1" page_size="20"></table></body></html>)");
+  Load(
+      R"(<html><body><table class="listview" id="goods" fixedrows="1" page_size="20"></table></body></html>)");
   DropWhen([](const std::string&) { return true; });
   peer_.reset();  // the server is gone: the reconnection cannot log in
   ScriptedResponder responder;

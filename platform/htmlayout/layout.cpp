@@ -1,0 +1,457 @@
+// Geometry of the block model: boxes, scrolling, icons and the row windows of lists.
+// The layout of a whole document is computed at once and kept until something that
+// may move a box changes; scrolling never invalidates it (boxes are kept unscrolled).
+#include <algorithm>
+
+#include "platform/htmlayout/impl.h"
+
+namespace htmlayout {
+
+using dom::element;
+using dom::Node;
+
+namespace {
+
+constexpr int kLeafHeight = 20;
+constexpr int kMaxDepth = 256;
+
+int Inner(const css::Edges& b, const css::Edges& p, bool horizontal) {
+  return horizontal ? b.left + b.right + p.left + p.right : b.top + b.bottom + p.top + p.bottom;
+}
+
+void Collapse(Node* n, int x, int y, DocumentImpl* d) {
+  for (Node* k : n->kids) {
+    if (k->text_node) continue;
+    ++d->work.laid_out;
+    k->box = {x, y, x, y};
+    k->margin = k->border = k->padding = css::Edges();
+    k->content_w = k->content_h = 0;
+    Collapse(k, x, y, d);
+  }
+}
+
+void ClampScroll(Node* n);
+
+// Lays n out with its margin box's top left at (x, y) in a container `avail` wide;
+// returns the height it takes from its container.
+int Place(Node* n, int x, int y, int avail, DocumentImpl* d, int depth) {
+  ++d->work.laid_out;
+  const css::BoxStyle& bs = css::Computed(n).box;
+  if (bs.none && !n->has_rect) {
+    n->box = {x, y, x, y};
+    n->margin = n->border = n->padding = css::Edges();
+    n->content_w = n->content_h = 0;
+    Collapse(n, x, y, d);
+    return 0;
+  }
+  n->margin = bs.margin;
+  n->border = bs.border;
+  n->padding = bs.padding;
+  Rect b;
+  int inner_w;
+  if (n->has_rect) {
+    b = n->rect;
+    inner_w = std::max(0, b.width() - Inner(n->border, n->padding, true));
+  } else {
+    b.left = x + n->margin.left;
+    b.top = y + n->margin.top;
+    inner_w = bs.width >= 0 ? bs.width
+                            : std::max(0, avail - n->margin.left - n->margin.right - Inner(n->border, n->padding, true));
+    b.right = b.left + inner_w + Inner(n->border, n->padding, true);
+  }
+  const int cx = b.left + n->border.left + n->padding.left, cy0 = b.top + n->border.top + n->padding.top;
+  int cy = cy0, extent_w = 0;
+  if (depth < kMaxDepth) {
+    for (Node* k : n->kids) {
+      if (k->text_node) continue;
+      cy += Place(k, cx, cy, inner_w, d, depth + 1);
+      extent_w = std::max(extent_w, k->box.right + k->margin.right - cx);
+    }
+  } else {
+    Collapse(n, cx, cy0, d);
+  }
+  n->content_w = extent_w;
+  n->content_h = cy - cy0;
+  if (!n->has_rect) {
+    int h = bs.height >= 0 ? bs.height : (n->content_h > 0 ? n->content_h : kLeafHeight);
+    b.bottom = b.top + h + Inner(n->border, n->padding, false);
+  }
+  n->box = b;
+  ClampScroll(n);
+  return n->has_rect ? b.height() : b.height() + n->margin.top + n->margin.bottom;
+}
+
+void LayoutRoot(Node* root, DocumentImpl* d) {
+  if (!root->has_rect) root->rect = {0, 0, d->view_w, d->view_h};
+  bool fixed = root->has_rect;
+  root->has_rect = true;  // the root covers the view
+  Place(root, 0, 0, d->view_w, d, 0);
+  root->has_rect = fixed;
+}
+
+Node* TopOf(Node* n) {
+  while (n->parent) n = n->parent;
+  return n;
+}
+
+// Brings the boxes of n's tree up to date.
+void EnsureLayout(Node* n) {
+  DocumentImpl* d = n->doc;
+  if (!d) return;
+  Node* top = TopOf(n);
+  if (top != d->root) {  // outside the page: laid out on its own, each time
+    LayoutRoot(top, d);
+    return;
+  }
+  if (!d->layout_dirty && d->layout_gen == d->gen) return;
+  LayoutRoot(d->root, d);
+  d->layout_gen = d->gen;
+  d->layout_dirty = false;
+}
+
+Rect Deflate(Rect r, const css::Edges& e) {
+  r.left += e.left, r.top += e.top, r.right -= e.right, r.bottom -= e.bottom;
+  if (r.right < r.left) r.right = r.left;
+  if (r.bottom < r.top) r.bottom = r.top;
+  return r;
+}
+
+Rect Inflate(Rect r, const css::Edges& e) {
+  r.left -= e.left, r.top -= e.top, r.right += e.right, r.bottom += e.bottom;
+  return r;
+}
+
+Rect Offset(Rect r, int dx, int dy) {
+  r.left += dx, r.right += dx, r.top += dy, r.bottom += dy;
+  return r;
+}
+
+Rect ContentBox(const Node* n) {
+  return Deflate(Deflate(n->box, n->border), n->padding);
+}
+
+int MaxScroll(const Node* n, bool vertical) {
+  const css::BoxStyle& bs = n->style ? n->style->box : css::BoxStyle();
+  if (vertical ? bs.no_scroll_y : bs.no_scroll_x) return 0;
+  Rect c = ContentBox(n);
+  return std::max(0, vertical ? n->content_h - c.height() : n->content_w - c.width());
+}
+
+void ClampScroll(Node* n) {
+  n->scroll.x = std::clamp(n->scroll.x, 0, MaxScroll(n, false));
+  n->scroll.y = std::clamp(n->scroll.y, 0, MaxScroll(n, true));
+}
+
+// Sum of the scroll positions of n's ancestors from `stop` (exclusive) down; the root's
+// own scroll only when asked.
+Point ScrolledBy(const Node* n, const Node* stop, bool with_root) {
+  Point s;
+  const Node* root = n->doc ? n->doc->root : nullptr;
+  for (const Node* a = n->parent; a && a != stop; a = a->parent) {
+    if (a == root && !with_root) break;
+    s.x += a->scroll.x;
+    s.y += a->scroll.y;
+  }
+  return s;
+}
+
+int Token(std::wstring_view t, int room, bool* ok) {
+  *ok = true;
+  if (t == L"left" || t == L"top") return 0;
+  if (t == L"right" || t == L"bottom") return room;
+  if (t == L"center") return room / 2;
+  std::wstring s(t);
+  wchar_t* end = nullptr;
+  long v = std::wcstol(s.c_str(), &end, 10);
+  if (end == s.c_str()) {
+    *ok = false;
+    return 0;
+  }
+  v = std::clamp(v, -100000L, 100000L);
+  if (*end == L'%') return int(room * v / 100);
+  return int(v);
+}
+
+// The foreground image: foreground-size (16 x 16 without it) placed in the padding box
+// by foreground-position (keywords, percentages or px; left top without it).
+Rect IconBox(const Node* n) {
+  if (!n->style || !n->style->box.icon) return {};
+  const css::BoxStyle& bs = n->style->box;
+  Rect p = Deflate(n->box, n->border);
+  int room_x = p.width() - bs.icon_w, room_y = p.height() - bs.icon_h;
+  std::vector<std::wstring> tok;
+  std::wstring_view v = bs.icon_pos;
+  size_t i = 0;
+  while (i < v.size() && tok.size() < 2) {
+    while (i < v.size() && (v[i] == L' ' || v[i] == L'\t')) ++i;
+    size_t j = i;
+    while (j < v.size() && v[j] != L' ' && v[j] != L'\t') ++j;
+    if (j > i) tok.emplace_back(v.substr(i, j - i));
+    i = j;
+  }
+  auto vertical_word = [](const std::wstring& t) { return t == L"top" || t == L"bottom"; };
+  auto horizontal_word = [](const std::wstring& t) { return t == L"left" || t == L"right"; };
+  std::wstring hx = L"left", vy = L"top";
+  if (tok.size() == 1) {
+    if (vertical_word(tok[0]))
+      hx = L"center", vy = tok[0];
+    else if (horizontal_word(tok[0]))
+      hx = tok[0], vy = L"center";
+    else
+      hx = tok[0], vy = L"center";
+  } else if (tok.size() == 2) {
+    hx = tok[0], vy = tok[1];
+    if (vertical_word(hx) || horizontal_word(vy)) std::swap(hx, vy);
+  }
+  bool ok = false;
+  int dx = Token(hx, room_x, &ok), dy = Token(vy, room_y, &ok);
+  return {p.left + dx, p.top + dy, p.left + dx + bs.icon_w, p.top + dy + bs.icon_h};
+}
+
+Rect BoxOf(const Node* n, BoxKind kind) {
+  switch (kind) {
+    case CONTENT_BOX:
+    case SCROLL_AREA:
+      return ContentBox(n);
+    case PADDING_BOX:
+      return Deflate(n->box, n->border);
+    case BORDER_BOX:
+      return n->box;
+    case MARGIN_BOX:
+      return Inflate(n->box, n->margin);
+    case ICON_BOX:
+      return IconBox(n);
+  }
+  return n->box;
+}
+
+// Document coordinates to another base.
+Rect ToBase(const Node* n, Rect r, CoordBase base) {
+  switch (base) {
+    case DOCUMENT_COORDS:
+      return r;
+    case SELF_COORDS:
+      return Offset(r, -n->box.left, -n->box.top);
+    case CONTAINER_COORDS: {
+      if (!n->parent) return r;
+      Rect c = ContentBox(n->parent);
+      return Offset(r, -c.left, -c.top);
+    }
+    case ROOT_COORDS:
+    case VIEW_COORDS: {
+      Point s = ScrolledBy(n, nullptr, base == VIEW_COORDS);
+      const Node* root = TopOf(const_cast<Node*>(n));
+      r = Offset(r, -s.x, -s.y);
+      return Offset(r, -root->box.left, -root->box.top);
+    }
+  }
+  return r;
+}
+
+// Rows of a table: its element children in order.
+std::vector<Node*> ElementKids(Node* n) {
+  std::vector<Node*> v;
+  v.reserve(n->kids.size());
+  for (Node* k : n->kids)
+    if (!k->text_node) v.push_back(k);
+  return v;
+}
+
+}  // namespace
+
+namespace dom {
+
+Rect element::get_location() const {
+  if (!n_) return {};
+  EnsureLayout(n_);
+  return n_->box;
+}
+
+void element::set_location(const Rect& r) const {
+  if (!n_) return;
+  n_->has_rect = true;
+  n_->rect = r;
+  if (n_->doc) n_->doc->layout_dirty = true;
+}
+
+void element::clear_location() const {
+  if (!n_) return;
+  n_->has_rect = false;
+  if (n_->doc) n_->doc->layout_dirty = true;
+}
+
+Rect element::get_box(BoxKind kind, CoordBase base) const {
+  if (!n_ || n_->text_node || !n_->doc) return {};
+  EnsureLayout(n_);
+  Rect r = BoxOf(n_, kind);
+  if (kind == ICON_BOX && r.width() == 0 && r.height() == 0) return {};
+  return ToBase(n_, r, base);
+}
+
+bool element::get_scroll_info(Point& pos, Rect& view, Point& content) const {
+  if (!n_ || n_->text_node || !n_->doc) return false;
+  EnsureLayout(n_);
+  Rect c = ContentBox(n_);
+  pos = n_->scroll;
+  view = {0, 0, c.width(), c.height()};
+  content = {n_->content_w, n_->content_h};
+  return MaxScroll(n_, true) > 0 || MaxScroll(n_, false) > 0;
+}
+
+void element::set_scroll_pos(Point pos, bool smooth) const {
+  if (!n_ || n_->text_node || !n_->doc) return;
+  EnsureLayout(n_);
+  Point old = n_->scroll;
+  n_->scroll = pos;
+  ClampScroll(n_);
+  Point now = n_->scroll;
+  if (now == old) return;
+  element keep(*this);
+  for (bool vertical : {true, false}) {
+    if ((vertical ? now.y == old.y : now.x == old.x)) continue;
+    SCROLL_PARAMS p;
+    p.cmd = SCROLL_POS;
+    p.target = *this;
+    p.pos = vertical ? now.y : now.x;
+    p.vertical = vertical;
+    ev::Route(n_, HANDLE_SCROLL, &p.cmd, &p);
+  }
+  if (n_->doc && n_->doc->owner) n_->doc->owner->UpdateRowWindows();
+}
+
+void element::scroll_to_view(bool to_top, bool smooth) const {
+  if (!n_ || n_->text_node || !n_->doc || !is_visible()) return;
+  element keep(*this);
+  for (Node* a = n_->parent; a; a = a->parent) {
+    EnsureLayout(n_);
+    if (MaxScroll(a, true) == 0 && MaxScroll(a, false) == 0) continue;
+    // the element in a's content coordinates, as the ancestors between show it now
+    Point s = ScrolledBy(n_, a, true);
+    Rect c = ContentBox(a);
+    Rect r = Offset(n_->box, -s.x - c.left, -s.y - c.top);
+    Point want = a->scroll;
+    if (to_top) {
+      want.y = r.top;
+    } else {
+      if (r.bottom > want.y + c.height()) want.y = r.bottom - c.height();
+      if (r.top < want.y) want.y = r.top;
+    }
+    if (r.right > want.x + c.width()) want.x = r.right - c.width();
+    if (r.left < want.x) want.x = r.left;
+    element(a).set_scroll_pos(want, smooth);
+  }
+}
+
+RowWindow element::row_window() const {
+  RowWindow w;
+  if (!n_ || n_->text_node || !is_connected()) return w;
+  EnsureLayout(n_);
+  // what of the table shows: its content box, cut by every scrolled ancestor and the view
+  Point own = ScrolledBy(n_, nullptr, false);
+  Rect region = Offset(ContentBox(n_), -own.x, -own.y);
+  for (Node* a = n_->parent; a; a = a->parent) {
+    Point s = ScrolledBy(a, nullptr, false);
+    Rect c = Offset(ContentBox(a), -s.x, -s.y);
+    if (a == n_->doc->root) c = Offset(c, a->scroll.x, a->scroll.y);
+    region.top = std::max(region.top, c.top);
+    region.bottom = std::min(region.bottom, c.bottom);
+  }
+  // rows in the same coordinates; their tops grow down the table
+  const int shift = -own.y - n_->scroll.y;
+  std::vector<Node*> rows = ElementKids(n_);
+  auto first = std::lower_bound(rows.begin(), rows.end(), region.top,
+                                [&](const Node* r, int top) { return r->box.bottom + shift <= top; });
+  auto end = std::lower_bound(first, rows.end(), region.bottom,
+                              [&](const Node* r, int bottom) { return r->box.top + shift < bottom; });
+  if (region.bottom <= region.top) end = first;
+  Rect c = ContentBox(n_);
+  const int top = c.top, bottom = c.top + n_->content_h;
+  w.first = unsigned(first - rows.begin());
+  w.end = unsigned(end - rows.begin());
+  w.space_before = std::max(0, (first != rows.end() ? (*first)->box.top : bottom) - top);
+  w.space_after = std::max(0, bottom - (end != rows.begin() ? std::max((*(end - 1))->box.bottom, top + w.space_before)
+                                                            : top + w.space_before));
+  return w;
+}
+
+}  // namespace dom
+
+dom::element Document::ElementAt(int x, int y) const {
+  EnsureLayout(impl_->root);
+  Node* at = impl_->root;
+  Point pt{x, y};
+  for (int depth = 0; depth < 512; ++depth) {
+    Node* next = nullptr;
+    for (Node* c : at->kids)  // the last one drawn wins
+      if (!c->text_node && c->box.contains(pt) && element(c).is_visible()) next = c;
+    if (!next) break;
+    at = next;
+  }
+  return element(at);
+}
+
+int Document::GetMinWidth() const {
+  int best = 0;
+  std::vector<element> all = root().select_all(L"*");
+  all.push_back(root());
+  for (auto& e : all) {
+    if (!e.is_visible()) continue;
+    const auto& cs = css::Computed(e.node());
+    for (const wchar_t* p : {L"min-width", L"width"}) {
+      auto it = cs.props.find(p);
+      if (it == cs.props.end() || it->second.find(L"px") == std::wstring::npos) continue;
+      long n = std::wcstol(it->second.c_str(), nullptr, 10);
+      best = std::max(best, int(std::clamp(n, 0L, 100000L)));
+    }
+  }
+  return best;
+}
+
+int Document::GetMinHeight(int width) const {
+  // the block model does not wrap, so the width does not change the height
+  EnsureLayout(impl_->root);
+  return impl_->root->content_h;
+}
+
+void Document::UpdateRowWindows() {
+  DocumentImpl* d = impl_.get();
+  if (d->checking_windows) return;
+  d->checking_windows = true;
+  if (d->lists_tree_gen != d->tree_gen) {
+    std::vector<DocumentImpl::ListWindow> now;
+    root().select(L"table.listview", [&](const element& t) {
+      DocumentImpl::ListWindow w;
+      w.table = t;
+      for (auto& old : d->lists)
+        if (old.table == t) w = old;
+      now.push_back(w);
+      return false;
+    });
+    d->lists = std::move(now);
+    d->lists_tree_gen = d->tree_gen;
+  }
+  auto lists = d->lists;  // handlers may change the page
+  for (auto& l : lists) {
+    if (!l.table.is_connected()) continue;
+    RowWindow w = l.table.row_window();
+    bool changed = true;
+    for (auto& s : d->lists)
+      if (s.table == l.table) {
+        changed = !s.reported || !(s.last == w);
+        s.last = w;
+        s.reported = true;
+      }
+    if (changed) l.table.send_event(ROW_WINDOW_CHANGED, 0, l.table);
+  }
+  d->checking_windows = false;
+}
+
+const EngineWork& Document::work() const {
+  return impl_->work;
+}
+
+void Document::ResetWork() {
+  impl_->work = EngineWork();
+}
+
+}  // namespace htmlayout
