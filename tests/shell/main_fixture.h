@@ -23,6 +23,9 @@ class MainWindowFixture : public AppTest {
   void SetUp() override {
     AppTest::SetUp();
     ASSERT_TRUE(RegisterCoolPanelClass());
+    // Other tests of this executable put a stand-in under "main" and remove it.
+    RegisterWindowCreator("main", CMainWindow::Registration(), &StandardWindowCreator<CMainWindow>,
+                          typeid(CMainWindow));
     server = std::make_unique<LoginPeer>();
     OpenLocalConfigDb("sqlite3://db=" + (root.path() / "config.qvx").string());
     win::DefaultTrayService().Clear();

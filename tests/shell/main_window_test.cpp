@@ -215,3 +215,28 @@ TEST_F(MainWindowTest, TrayIconIsAddedRemovedAndAddedAgainWhenThePanelRestarts) 
 }
 
 }  // namespace
+
+namespace {
+
+// Without the rights table no menu decision can be made: the user is told and the
+// program ends, instead of a menu that shows everything.
+TEST_F(MainWindowTest, RightsThatCannotBeLoadedEndTheRun) {
+  server->db.Exec("drop table g_sys_rightdetail");
+  boxes.ExpectMessageBox(win::IDOK);
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  auto shown = boxes.Boxes();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text.rfind(L"网络异常,获得权限数据失败,请重新登录!", 0), 0u);
+  EXPECT_EQ(shown[0].owner, main->hwnd());
+  int code = -1;
+  EXPECT_TRUE(win::IsQuitPending(&code));
+  EXPECT_EQ(code, 0);
+  // A click posted meanwhile opens nothing either.
+  element item = qvtest::Find(main, L"#li_m_cargosetting");
+  item.post_event(htmlayout::MENU_ITEM_CLICK, 0, item);
+  qvview::Pump();
+  EXPECT_TRUE(standIns.Runs().empty());
+}
+
+}  // namespace
