@@ -195,9 +195,16 @@ bool CMainWindow::OpenTab(const char* name, CMainWindow* main, const std::wstrin
   element panels = FindCtrl(main, "#tab_panels");
   if (!tabs || !strip || !panels) return false;
   const std::wstring quoted = htmlayout::dom::QuoteSelectorValue(tabId);
-  if (strip.find_first(L":root > [panel=" + quoted + L"]")) {
-    tabs.set_value(json::value(tabId));
-    return true;
+  if (element open = strip.find_first(L":root > [panel=" + quoted + L"]")) {
+    element panel = panels.find_first(L":root > [name=" + quoted + L"]");
+    element widget = panel ? panel.find_first(L"widget") : element();
+    if (GetPanelWindow(main->GetControlWindow(widget))) {
+      tabs.set_value(json::value(tabId));
+      return true;
+    }
+    // Its window closed itself: the tab is made anew rather than shown empty.
+    open.destroy();
+    if (panel) panel.destroy();
   }
   htmlayout::Document& doc = *strip.document();
   element tab = element::create(doc, L"li");

@@ -82,6 +82,16 @@ TEST_F(MainWindowTest, MenuItemsOpenTabsDialogsAndFreeWindows) {
   EXPECT_TRUE(strip.find_first(L"[panel=\"TradeQueryWindow\"]").has_attribute(L"selected"));
   EXPECT_FALSE(strip.find_first(L"[panel=\"CargoSettingWindow\"]").has_attribute(L"selected"));
 
+  // A tab whose window closed itself is opened anew, not shown empty.
+  win::DestroyWindow(FindOpenWindow("CargoSettingWindow", false)->hwnd());
+  standIns.ClearRuns();
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_cargosetting"));
+  ASSERT_EQ(standIns.Runs().size(), 1u);
+  EXPECT_EQ(strip.children_count(), 2u);
+  EXPECT_EQ(qvtest::Find(main, L"#tab_panels").children_count(), 2u);
+  EXPECT_TRUE(strip.find_first(L"[panel=\"CargoSettingWindow\"]").has_attribute(L"selected"));
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_tradesearch"));
+
   // "modeless": a free window owned by the main window, not a tab.
   element item = qvtest::Find(main, L"#li_m_tradesearch");
   item.set_attribute(L"dlg", L"modeless");
