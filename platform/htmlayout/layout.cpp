@@ -446,6 +446,10 @@ void Document::UpdateRowWindows() {
   d->checking_windows = false;
 }
 
+dom::element Document::dragging() const {
+  return impl_->drag.dragging;
+}
+
 const EngineWork& Document::work() const {
   return impl_->work;
 }

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/htmlayout.h"
+
+using htmlayout::Document;
+using htmlayout::dom::element;
+using namespace htmlayout;
+
+namespace {
+
+// A list page as the list behaviors fill it: a template row cloned once per record,
+// each cell set, and an event raised per row.
+const wchar_t kListPage[] =
+    L"<style>table.listview { height: 400px } table.listview tr { height: 20px }"
+    L" table.listview tr:current { color: red }</style>"
+    L"<table id=list class=listview><tr class=header><th>a<th>b<th>c<th>d</tr>"
+    L"<tr id=tpl hidden><td field=a><td field=b><td field=c><td field=d></tr></table>";
+
+void Fill(Document& doc, int rows) {
+  element list = doc.root().find_first(L"#list");
+  element tpl = doc.root().find_first(L"#tpl");
+  for (int i = 0; i < rows; ++i) {
+    element row = tpl.clone();
+    row.remove_attribute(L"id");
+    row.remove_attribute(L"hidden");
+    list.append(row);
+    for (unsigned c = 0; c < row.children_count(); ++c) row.child(c).set_value(json::value(i * 10 + int(c)));
+    row.send_event(FIRST_APPLICATION_EVENT_CODE + 5);
+  }
+  tpl.detach();
+}
+
+struct WindowLog : event_handler {
+  WindowLog() : event_handler(HANDLE_BEHAVIOR_EVENT) {}
+  bool handle_event(element he, BEHAVIOR_EVENT_PARAMS& p) override {
+    if (p.cmd != ROW_WINDOW_CHANGED) return false;
+    RowWindow w = p.heTarget.row_window();
+    seen += std::to_string(w.first) + "-" + std::to_string(w.end) + " ";
+    return false;
+  }
+  std::string seen;
+};
+
+// End makes the last row current and brings it into view, as a grid does.
+struct EndKey : event_handler {
+  EndKey() : event_handler(HANDLE_KEY) {}
+  bool handle_key(element he, KEY_PARAMS& p) override {
+    if (p.cmd != KEY_DOWN || p.key_code != 35) return false;
+    element last = he.child(he.children_count() - 1);
+    last.set_state(STATE_CURRENT);
+    last.scroll_to_view();
+    return true;
+  }
+};
+
+TEST(HtmlRowWindow, FollowsScrollingKeysAndRemovals) {
+  Document doc;
+  doc.LoadHtmlW(kListPage);
+  element list = doc.root().find_first(L"#list");
+  WindowLog log;
+  EndKey keys;
+  list.attach_event_handler(&log);
+  list.attach_event_handler(&keys);
+  Fill(doc, 5000);
+  EXPECT_EQ(list.children_count(), 5001u);  // the DOM keeps every row
+  doc.DoPostedEvents();
+  // 400 px of view, 20 px rows: the header and 19 rows
+  EXPECT_EQ(log.seen, "0-20 ");
+  RowWindow w = list.row_window();
+  EXPECT_EQ(w.space_before, 0);
+  EXPECT_EQ(w.space_after, (5001 - 20) * 20);
+  doc.DoPostedEvents();
+  EXPECT_EQ(log.seen, "0-20 ");  // reported once while nothing moves
+
+  log.seen.clear();
+  list.set_scroll_pos({0, 2010});  // half a row cut at the top
+  EXPECT_EQ(log.seen, "100-121 ");
+  w = list.row_window();
+  EXPECT_EQ(w.space_before, 100 * 20);
+  EXPECT_EQ(w.space_after, (5001 - 121) * 20);
+  input::Scroll(list, 3);
+  EXPECT_EQ(log.seen, "100-121 103-124 ");
+
+  log.seen.clear();
+  list.set_focus();
+  input::Key(doc, 35);
+  EXPECT_EQ(log.seen, "4981-5001 ");
+  EXPECT_EQ(list.row_window().space_after, 0);
+
+  // fewer rows than fit: the window shrinks with them, and the scroll position too
+  log.seen.clear();
+  while (list.children_count() > 11) list.child(1).destroy();
+  doc.DoPostedEvents();
+  EXPECT_EQ(log.seen, "0-11 ");
+  Point pos, size;
+  Rect view;
+  list.get_scroll_info(pos, view, size);
+  EXPECT_EQ(pos.y, 0);
+  EXPECT_EQ(size.y, 11 * 20);
+
+  // a list in a page that scrolls: the view cuts it too
+  list.clear_children();
+  doc.DoPostedEvents();
+  EXPECT_EQ(list.row_window(), RowWindow());
+  list.detach_event_handler(&keys);
+  list.detach_event_handler(&log);
+}
+
+TEST(HtmlRowWindow, ListWithoutHeightIsCutByTheView) {
+  Document doc;
+  doc.LoadHtmlW(
+      L"<style>tr { height: 30px }</style><div id=top style='height:100px'></div>"
+      L"<table id=list class=listview></table>");
+  Fill(doc, 0);
+  element list = doc.root().find_first(L"#list");
+  for (int i = 0; i < 100; ++i) list.append(element::create(doc, L"tr", std::to_wstring(i)));
+  // 600 px of view less the 100 px above: 500 px, rows 0 to 16 (the last one cut)
+  EXPECT_EQ(list.row_window().first, 0u);
+  EXPECT_EQ(list.row_window().end, 17u);
+  doc.root().set_scroll_pos({0, 400});
+  EXPECT_EQ(list.row_window().first, 10u);
+  EXPECT_EQ(list.row_window().end, 30u);
+}
+
+// Work grows with the rows bound: binding 4,000 rows costs about 4 times 1,000, not 16.
+TEST(HtmlLinearWork, FillingAListGrowsLinearly) {
+  auto work = [](int rows) {
+    Document doc;
+    doc.LoadHtmlW(kListPage);
+    doc.ResetWork();
+    Fill(doc, rows);
+    element list = doc.root().find_first(L"#list");
+    doc.DoPostedEvents();  // row window: one layout
+    list.child(rows / 2).set_state(STATE_CURRENT);
+    list.child(rows / 2).scroll_to_view();
+    EXPECT_TRUE(list.child(rows).is_visible());
+    return doc.work();
+  };
+  EngineWork small = work(1000), big = work(4000);
+  auto ratio = [](unsigned long long a, unsigned long long b) { return double(b) / double(a ? a : 1); };
+  SCOPED_TRACE("styled " + std::to_string(small.styled) + " -> " + std::to_string(big.styled) + ", laid out " +
+               std::to_string(small.laid_out) + " -> " + std::to_string(big.laid_out) + ", synced " +
+               std::to_string(small.synced) + " -> " + std::to_string(big.synced) + ", scanned " +
+               std::to_string(small.scanned) + " -> " + std::to_string(big.scanned));
+  EXPECT_GT(small.total(), 1000u);
+  EXPECT_LT(ratio(small.total(), big.total()), 5.0);
+  EXPECT_GT(ratio(small.total(), big.total()), 3.0);
+  EXPECT_LT(ratio(small.styled + 1, big.styled + 1), 5.0);
+  EXPECT_LT(ratio(small.laid_out + 1, big.laid_out + 1), 5.0);
+  EXPECT_LT(ratio(small.scanned + 1, big.scanned + 1), 5.0);
+}
+
+}  // namespace
