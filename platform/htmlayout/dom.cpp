@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <cwctype>
+#include <mutex>
 
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/impl.h"
@@ -33,6 +34,60 @@ void Touch(DocumentImpl* doc) {
 void TouchStyle(DocumentImpl* doc) {
   if (doc) ++doc->gen;
 }
+
+// A free list per thread over chunks that live as long as the process; the chunks stay
+// reachable from one list so leak checkers see them. Sanitizer builds use the heap, so
+// a node used after its death is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+void* Node::operator new(size_t size) {
+  return ::operator new(size);
+}
+void Node::operator delete(void* p, size_t) {
+  ::operator delete(p);
+}
+#else
+namespace {
+thread_local void* t_free_nodes = nullptr;
+struct Chunks {
+  std::mutex mu;
+  std::vector<void*> all;
+};
+Chunks& AllChunks() {
+  static Chunks* c = new Chunks;  // never destroyed: nodes may be released during exit
+  return *c;
+}
+}  // namespace
+
+void* Node::operator new(size_t size) {
+  if (size != sizeof(Node)) return ::operator new(size);
+  if (!t_free_nodes) {
+    constexpr size_t kPerChunk = 256;
+    char* chunk = static_cast<char*>(::operator new(kPerChunk * sizeof(Node)));
+    {
+      std::lock_guard<std::mutex> lk(AllChunks().mu);
+      AllChunks().all.push_back(chunk);
+    }
+    for (size_t i = 0; i < kPerChunk; ++i) {
+      void* slot = chunk + i * sizeof(Node);
+      *static_cast<void**>(slot) = t_free_nodes;
+      t_free_nodes = slot;
+    }
+  }
+  void* r = t_free_nodes;
+  t_free_nodes = *static_cast<void**>(r);
+  return r;
+}
+
+void Node::operator delete(void* p, size_t size) {
+  if (!p) return;
+  if (size != sizeof(Node)) {
+    ::operator delete(p);
+    return;
+  }
+  *static_cast<void**>(p) = t_free_nodes;
+  t_free_nodes = p;
+}
+#endif
 
 void Restyle(Node* n) {
   DocumentImpl* doc = n ? n->doc : nullptr;

@@ -54,6 +54,7 @@ struct LightStyle {
   const dom::Node* owner = nullptr;
 };
 const LightStyle& ComputedLight(dom::Node* n);
+const BoxStyle& ComputedBox(dom::Node* n);
 // Whether any sheet in force matches by sibling position or emptiness (cheap after the
 // first call for a given set of sheets).
 struct SheetTraits {
@@ -79,6 +80,9 @@ struct HandlerSlot {
 };
 
 struct Node {
+  // Nodes come from a pool: pages make and drop them by the ten thousand.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
   int refs = 0;
   std::vector<HandlerSlot> handlers;
   bool has_rect = false;
@@ -98,7 +102,8 @@ struct Node {
   css::LightStyle light;
   // Restyling: a cached style is good while its stamp is newer than every change that
   // can reach it (its own, its parent's child list, its ancestors' restyles).
-  unsigned style_stamp = 0, light_stamp = 0;
+  unsigned style_stamp = 0, light_stamp = 0, box_stamp = 0;
+  css::BoxStyle box_style;
   unsigned dirty_at = 0;  // this element and its subtree changed
   unsigned kids_at = 0;   // the child list changed (for sibling-position selectors)
   // Position among the parent's kids, good while kids_stamp equals the parent's.

@@ -36,7 +36,7 @@ void ClampScroll(Node* n);
 // returns the height it takes from its container.
 int Place(Node* n, int x, int y, int avail, DocumentImpl* d, int depth) {
   ++d->work.laid_out;
-  const css::BoxStyle& bs = css::Computed(n).box;
+  const css::BoxStyle& bs = css::ComputedBox(n);
   if (bs.none && !n->has_rect) {
     n->box = {x, y, x, y};
     n->margin = n->border = n->padding = css::Edges();
@@ -131,7 +131,7 @@ Rect ContentBox(const Node* n) {
 }
 
 int MaxScroll(const Node* n, bool vertical) {
-  const css::BoxStyle& bs = n->style ? n->style->box : css::BoxStyle();
+  const css::BoxStyle& bs = n->box_style;
   if (vertical ? bs.no_scroll_y : bs.no_scroll_x) return 0;
   Rect c = ContentBox(n);
   return std::max(0, vertical ? n->content_h - c.height() : n->content_w - c.width());
@@ -175,8 +175,8 @@ int Token(std::wstring_view t, int room, bool* ok) {
 // The foreground image: foreground-size (16 x 16 without it) placed in the padding box
 // by foreground-position (keywords, percentages or px; left top without it).
 Rect IconBox(const Node* n) {
-  if (!n->style || !n->style->box.icon) return {};
-  const css::BoxStyle& bs = n->style->box;
+  if (!n->box_style.icon) return {};
+  const css::BoxStyle& bs = n->box_style;
   Rect p = Deflate(n->box, n->border);
   int room_x = p.width() - bs.icon_w, room_y = p.height() - bs.icon_h;
   std::vector<std::wstring> tok;
