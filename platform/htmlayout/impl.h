@@ -185,9 +185,13 @@ struct DocumentImpl {
   std::wstring media = L"screen";
   unsigned gen = 1;           // any change that may affect styles
   unsigned tree_gen = 1;      // changes of the tree or of attributes
-  unsigned ids_want_gen = 0;  // tree_gen of the last id lookup (index built on the second)
-  unsigned ids_gen = 0;       // tree_gen the id index was built for
-  std::unordered_map<std::wstring, std::vector<dom::Node*>> ids;  // in document order
+  // indexes of attribute values for lookups by #id or [name=value], per attribute name
+  struct AttrIndex {
+    unsigned gen = 0;  // tree_gen it was built for
+    std::unordered_map<std::wstring, std::vector<dom::Node*>> by_value;  // in document order
+  };
+  std::unordered_map<std::wstring, AttrIndex> attr_index;
+  unsigned index_want_gen = 0;  // tree_gen of the last indexable lookup
   unsigned next_uid = 1;
   std::unordered_map<unsigned, dom::Node*> nodes;        // every live node of this document
   std::vector<std::shared_ptr<css::StyleSheet>> sheets;  // page sheets then appended ones

@@ -154,3 +154,41 @@ TEST(HtmlLinearWork, FillingAListGrowsLinearly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lookups by #id and [name=value] go through an index once the page holds still; it
+// must never answer from a page that has changed since.
+TEST(HtmlLookups, IndexedLookupsFollowChanges) {
+  Document doc;
+  doc.LoadHtmlW(
+      L"<table id=t><tr id=a rec_id=1><td>1</td></tr><tr id=b rec_id=2><td>2</td></tr></table>"
+      L"<div><p id=b rec_id=2>twin</p></div>");
+  element root = doc.root(), t = root.find_first(L"#t");
+  auto find = [&](const element& from, const wchar_t* sel) {
+    element e = from.find_first(sel);
+    return e ? qv::WideToUtf8(e.tag() + L"." + e.get_attribute(L"id", L"")) : std::string("-");
+  };
+  for (int round = 0; round < 2; ++round) {  // the walk, then the index
+    SCOPED_TRACE(round);
+    EXPECT_EQ(find(root, L"#b"), "tr.b");  // first in document order
+    EXPECT_EQ(find(root, L"p#b"), "p.b");
+    EXPECT_EQ(find(root, L"[rec_id=\"2\"]"), "tr.b");
+    EXPECT_EQ(find(root, L"div [rec_id='2']"), "p.b");
+    EXPECT_EQ(find(t, L"[rec_id=\"2\"]"), "tr.b");
+    EXPECT_EQ(find(root.find_first(L"div"), L"#b"), "p.b");  // under the search root only
+    EXPECT_EQ(find(root, L"[rec_id=\"3\"]"), "-");
+  }
+  root.find_first(L"tr#b").set_attribute(L"rec_id", L"3");
+  EXPECT_EQ(find(root, L"[rec_id=\"3\"]"), "tr.b");
+  EXPECT_EQ(find(root, L"[rec_id=\"2\"]"), "p.b");
+  EXPECT_EQ(find(root, L"[rec_id=\"3\"]"), "tr.b");
+  root.find_first(L"tr#b").swap(root.find_first(L"tr#a"));
+  root.find_first(L"p").detach();
+  EXPECT_EQ(find(root, L"#b"), "tr.b");
+  EXPECT_EQ(find(root, L"[rec_id=\"2\"]"), "-");
+  EXPECT_EQ(find(root, L"#b"), "tr.b");
+  EXPECT_EQ(t.child(0).get_attribute(L"id", L""), L"b");
+}
+
+}  // namespace
