@@ -32,7 +32,8 @@ double CpuMs() {
   return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
-const char kColumns[] = "<th>编号<th>订单号<th>下单时间<th>金额<th>重量<th>标记<th>规格<th>备注<th>数量<th>货品";
+const char kColumns[] =
+    "<th>编号<th>订单号<th>下单时间<th>金额<th>重量<th>标记<th>规格<th>备注<th>数量<th>货品";
 
 std::string ListPage(int rows) {
   std::string s =
@@ -43,12 +44,12 @@ std::string ListPage(int rows) {
   s += "</tr>";
   for (int i = 0; i < rows; ++i) {
     std::string n = std::to_string(i);
-    s += "<tr id=r" + n + " rec_id=" + n + "><td class=num>" + n + "<td>T2026121" + std::to_string(1000000 + i) +
-         "<td>2026-12-" + std::to_string(10 + i % 18) + " 10:" + std::to_string(10 + i % 50) +
-         ":00<td class=num>" + std::to_string(i % 997) + ".50<td class=num>" + std::to_string(i % 400) +
-         ".125<td>" + std::to_string(i % 7) + "<td>" + std::to_string(5000000000LL + i) + "<td>" +
-         (i % 3 ? "" : "加急") + "<td class=num>" + std::to_string(1 + i % 5) + "<td>商品" +
-         std::to_string(i % 5000) + "</tr>";
+    s += "<tr id=r" + n + " rec_id=" + n + "><td class=num>" + n + "<td>T2026121" +
+         std::to_string(1000000 + i) + "<td>2026-12-" + std::to_string(10 + i % 18) +
+         " 10:" + std::to_string(10 + i % 50) + ":00<td class=num>" + std::to_string(i % 997) +
+         ".50<td class=num>" + std::to_string(i % 400) + ".125<td>" + std::to_string(i % 7) + "<td>" +
+         std::to_string(5000000000LL + i) + "<td>" + (i % 3 ? "" : "加急") + "<td class=num>" +
+         std::to_string(1 + i % 5) + "<td>商品" + std::to_string(i % 5000) + "</tr>";
   }
   return s + "</table></body></html>";
 }
@@ -97,7 +98,7 @@ constexpr int kBindRows = 1000;
 DtiResultSet Reply() {
   DtiResultSet r;
   r.columns = {{"TradeID", 4}, {"TradeNo", 0}, {"Created", 1}, {"Amount", 3}, {"Weight", 2},
-               {"Flags", 5},   {"SpecID", 6}, {"Remark", 0},  {"Qty", 4},    {"GoodsName", 0}};
+               {"Flags", 5},   {"SpecID", 6},  {"Remark", 0},  {"Qty", 4},    {"GoodsName", 0}};
   for (int i = 0; i < kBindRows; ++i)
     r.rows.push_back({DtiValue::Int(i, 4), DtiValue::Str("T2026121" + std::to_string(1000000 + i)),
                       DtiValue::Date(2026, 12, 1 + i % 28, i % 24, i % 60, i % 60, 1),
@@ -142,8 +143,8 @@ std::wstring CellText(const soci::row& r, std::size_t c, const std::wstring& for
     case soci::dt_date: {
       std::tm t = r.get<std::tm>(c);
       wchar_t buf[32];
-      std::swprintf(buf, 32, L"%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
-                    t.tm_min, t.tm_sec);
+      std::swprintf(buf, 32, L"%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                    t.tm_hour, t.tm_min, t.tm_sec);
       return format == L"date" ? std::wstring(buf, 10) : buf;
     }
     case soci::dt_double: {
@@ -190,7 +191,8 @@ void BM_FetchAndFillList1000Rows(benchmark::State& st) {
       element list = doc.root().find_first(L"#list");
       element tpl = doc.root().find_first(L"#tpl");
       std::vector<std::wstring> formats;
-      for (unsigned c = 0; c < tpl.children_count(); ++c) formats.push_back(tpl.child(c).get_attribute(L"format", L""));
+      for (unsigned c = 0; c < tpl.children_count(); ++c)
+        formats.push_back(tpl.child(c).get_attribute(L"format", L""));
       soci::rowset<soci::row> rs = (sql.prepare << "select * from trade limit 1000");
       for (const soci::row& r : rs) {
         element row = tpl.clone();
@@ -202,7 +204,7 @@ void BM_FetchAndFillList1000Rows(benchmark::State& st) {
           row.child(unsigned(c)).set_text(CellText(r, c, formats[c]));
       }
       list.send_event(htmlayout::FIRST_APPLICATION_EVENT_CODE + 5);  // the list's "bound" notice
-      doc.DoPostedEvents();                                           // row window: one layout
+      doc.DoPostedEvents();                                          // row window: one layout
       benchmark::DoNotOptimize(list.children_count());
     }
     full += CpuMs() - t0;

@@ -124,16 +124,16 @@ std::wstring Unquote(std::wstring_view v) {
 }
 
 bool IsBoxProp(std::wstring_view n) {
-  return n == L"display" || n == L"width" || n == L"height" || n.starts_with(L"margin") || n.starts_with(L"padding") ||
-         n.starts_with(L"border") || n.starts_with(L"overflow") || n.starts_with(L"foreground-") ||
-         n == L"-draggable";
+  return n == L"display" || n == L"width" || n == L"height" || n.starts_with(L"margin") ||
+         n.starts_with(L"padding") || n.starts_with(L"border") || n.starts_with(L"overflow") ||
+         n.starts_with(L"foreground-") || n == L"-draggable";
 }
 
 void NoteTraits(const SelectorList& l, SheetTraits& t) {
   for (auto& c : l.items) {
-    for (wchar_t k : c.combs) t.siblings = t.siblings || k == L'+' || k == L'~';
+    for (wchar_t k : c.combs) t.combinators = t.combinators || k == L'+' || k == L'~';
     for (auto& p : c.parts) {
-      t.siblings = t.siblings || p.first || p.last || !p.nth.empty() || !p.nth_last.empty();
+      t.positions = t.positions || p.first || p.last || !p.nth.empty() || !p.nth_last.empty();
       t.empty = t.empty || p.empty;
       for (auto& n : p.nots)
         if (n) NoteTraits(*n, t);
@@ -226,7 +226,8 @@ struct SheetParser {
     std::string bytes;
     if (!doc->LoadResource(full, bytes)) return;
     auto sub = ParseStyleSheet(qv::Utf8ToWide(bytes), doc, full, depth + 1);
-    sheet.traits.siblings = sheet.traits.siblings || sub->traits.siblings;
+    sheet.traits.combinators = sheet.traits.combinators || sub->traits.combinators;
+    sheet.traits.positions = sheet.traits.positions || sub->traits.positions;
     sheet.traits.empty = sheet.traits.empty || sub->traits.empty;
     for (auto& r : sub->rules) {
       r.order = order++;
@@ -483,14 +484,17 @@ static SetScope ScopeOf(const Node* n, bool light) {
 
 SheetTraits TraitsOf(DocumentImpl* doc) {
   unsigned master = G().gen;
-  if (doc->traits_at == doc->global_at && doc->traits_master == master && doc->traits_at != 0) return doc->traits;
+  if (doc->traits_at == doc->global_at && doc->traits_master == master && doc->traits_at != 0)
+    return doc->traits;
   SheetTraits t;
   {
     std::lock_guard<std::mutex> lk(G().mu);
-    for (auto& m : G().master) t.siblings |= m->traits.siblings, t.empty |= m->traits.empty;
+    for (auto& m : G().master)
+      t.combinators |= m->traits.combinators, t.positions |= m->traits.positions, t.empty |= m->traits.empty;
   }
-  for (auto& sh : doc->sheets) t.siblings |= sh->traits.siblings, t.empty |= sh->traits.empty;
-  if (doc->global_at == 0) doc->global_at = ++doc->epoch;
+  for (auto& sh : doc->sheets)
+    t.combinators |= sh->traits.combinators, t.positions |= sh->traits.positions, t.empty |= sh->traits.empty;
+  if (doc->global_at == 0) doc->global_at = ++doc->epoch, ++doc->marks;
   doc->traits = t;
   doc->traits_at = doc->global_at;
   doc->traits_master = master;
@@ -505,15 +509,19 @@ void NoteMaster(DocumentImpl* doc) {
   if (doc->seen_master != master) {
     doc->seen_master = master;
     doc->global_at = ++doc->epoch;
+    ++doc->marks;
   }
 }
 
 // A cached style is good when it was computed after every change that reaches it:
 // the document's sheets, its own restyles, its parent's child list, and after its
 // parent's own (good) style, which in turn checks its ancestors.
-bool Fresh(const Node* n, unsigned Node::*stamp) {
+bool Fresh(const Node* n, unsigned Node::*stamp, unsigned Node::*ok) {
   const DocumentImpl* d = n->doc;
-  for (const Node* c = n; c; c = c->parent) {
+  const unsigned now = d->marks + 1;
+  const Node* c = n;
+  for (; c; c = c->parent) {
+    if (c->*ok == now) break;  // found good since the last change, with all above it
     unsigned st = c->*stamp;
     if (st == 0 || st <= d->global_at || st <= c->dirty_at) return false;
     if (const Node* p = c->parent) {
@@ -521,6 +529,7 @@ bool Fresh(const Node* n, unsigned Node::*stamp) {
       if (p->*stamp >= st) return false;
     }
   }
+  for (const Node* x = n; x != c; x = x->parent) const_cast<Node*>(x)->*ok = now;
   return true;
 }
 
@@ -647,7 +656,8 @@ static void ComputeBox(Node* n, BoxStyle& out) {
   Collect(UserAgent().rules, 0, 0, media, n, root, ap, kBox);
   for (unsigned k = 0; k < master.size(); ++k) Collect(master[k]->rules, 1, k, media, n, root, ap, kBox);
   if (doc)
-    for (unsigned k = 0; k < doc->sheets.size(); ++k) Collect(doc->sheets[k]->rules, 2, k, media, n, root, ap, kBox);
+    for (unsigned k = 0; k < doc->sheets.size(); ++k)
+      Collect(doc->sheets[k]->rules, 2, k, media, n, root, ap, kBox);
   bool found = false;
   std::wstring_view inl = dom::AttrOf(n, L"style", &found);
   std::vector<Declaration> inline_decls;
@@ -664,7 +674,8 @@ static void ComputeBox(Node* n, BoxStyle& out) {
     auto add_sets = [&](const std::vector<std::shared_ptr<StyleSheet>>& sheets, unsigned origin) {
       for (unsigned k = 0; k < sheets.size(); ++k) {
         auto it = sheets[k]->sets.find(scope.set);
-        if (it != sheets[k]->sets.end()) Collect(it->second, origin, 0x800 + k, media, n, scope.owner, ap, kBox);
+        if (it != sheets[k]->sets.end())
+          Collect(it->second, origin, 0x800 + k, media, n, scope.owner, ap, kBox);
       }
     };
     add_sets(master, 1);
@@ -679,21 +690,22 @@ static void ComputeBox(Node* n, BoxStyle& out) {
 
 const BoxStyle& ComputedBox(Node* n) {
   DocumentImpl* d = n->doc;
+  BoxStyle& box = dom::Geo(n).style;
   if (!d) {
-    ComputeBox(n, n->box_style);
-    return n->box_style;
+    ComputeBox(n, box);
+    return box;
   }
   NoteMaster(d);
-  if (Fresh(n, &Node::box_stamp)) return n->box_style;
+  if (Fresh(n, &Node::box_stamp, &Node::box_ok)) return box;
   if (n->parent) ComputedBox(n->parent);
-  if (n->style && Fresh(n, &Node::style_stamp)) {
-    n->box_style = n->style->box;  // a good full cascade has the same answer
+  if (n->style && Fresh(n, &Node::style_stamp, &Node::style_ok)) {
+    box = n->style->box;  // a good full cascade has the same answer
   } else {
-    ComputeBox(n, n->box_style);
+    ComputeBox(n, box);
     ++d->work.styled;
   }
   n->box_stamp = ++d->epoch;
-  return n->box_style;
+  return box;
 }
 
 // Elements outside a document are computed afresh each time.
@@ -707,7 +719,7 @@ const ComputedStyle& Computed(Node* n) {
     return cs;
   }
   NoteMaster(d);
-  if (Fresh(n, &Node::style_stamp)) return cs;
+  if (Fresh(n, &Node::style_stamp, &Node::style_ok)) return cs;
   if (n->parent) Computed(n->parent);
   Compute(n, &cs, nullptr);
   FillBox(cs.props, cs.box);
@@ -724,9 +736,9 @@ const LightStyle& ComputedLight(Node* n) {
     return ls;
   }
   NoteMaster(d);
-  if (Fresh(n, &Node::light_stamp)) return ls;
+  if (Fresh(n, &Node::light_stamp, &Node::light_ok)) return ls;
   if (n->parent) ComputedLight(n->parent);
-  if (n->style && Fresh(n, &Node::style_stamp)) {
+  if (n->style && Fresh(n, &Node::style_stamp, &Node::style_ok)) {
     // a good full cascade has the same answer
     const ComputedStyle& cs = *n->style;
     ls.behaviors = cs.behaviors;

@@ -89,23 +89,30 @@ void Node::operator delete(void* p, size_t size) {
 }
 #endif
 
+Geometry& Geo(const Node* n) {
+  Node* m = const_cast<Node*>(n);
+  if (!m->geo) m->geo = std::make_unique<Geometry>();
+  return *m->geo;
+}
+
 void Restyle(Node* n) {
   DocumentImpl* doc = n ? n->doc : nullptr;
   if (!doc) return;
   n->dirty_at = ++doc->epoch;
-  if (n->parent && css::TraitsOf(doc).siblings) n->parent->kids_at = doc->epoch;
+  ++doc->marks;
+  if (n->parent && css::TraitsOf(doc).combinators) n->parent->kids_at = doc->epoch;
 }
 
 void RestyleKids(Node* p) {
   DocumentImpl* doc = p ? p->doc : nullptr;
   if (!doc) return;
   css::SheetTraits t = css::TraitsOf(doc);
-  if (t.siblings) p->kids_at = ++doc->epoch;
+  if (t.combinators || t.positions) p->kids_at = ++doc->epoch, ++doc->marks;
   if (t.empty) Restyle(p);
 }
 
 void RestyleAll(DocumentImpl* doc) {
-  if (doc) doc->global_at = ++doc->epoch;
+  if (doc) doc->global_at = ++doc->epoch, ++doc->marks;
 }
 
 void KidsChanged(Node* p) {
@@ -222,8 +229,13 @@ void RemoveChild(Node* child) {
   Node* p = child->parent;
   if (!p) return;
   size_t at = PosOf(child);
-  if (at < p->kids.size() && p->kids[at] == child) p->kids.erase(p->kids.begin() + at);
-  KidsChanged(p);
+  if (at + 1 == p->kids.size() && p->kids[at] == child) {
+    p->kids.pop_back();  // the others keep their places
+    if (!child->text_node) --p->elem_count;
+  } else {
+    if (at < p->kids.size() && p->kids[at] == child) p->kids.erase(p->kids.begin() + at);
+    KidsChanged(p);
+  }
   RestyleKids(p);
   child->parent = nullptr;
   Touch(p->doc);

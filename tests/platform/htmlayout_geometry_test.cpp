@@ -107,12 +107,9 @@ TEST_F(HtmlGeometry, ScrollPositionsStayWithinTheContent) {
     const char* id;
     Point want, got;
   } cases[] = {
-      {"inner", {0, 1000}, {0, 200}},  // past the end: the last view
-      {"inner", {0, -5}, {0, 0}},
-      {"inner", {50, 80}, {0, 80}},  // nothing to scroll across
-      {"outer", {0, 9999}, {0, 370}},
-      {"head", {0, 10}, {0, 0}},
-      {"html", {0, 5000}, {0, 622}},
+      {"inner", {0, 1000}, {0, 200}},                                // past the end: the last view
+      {"inner", {0, -5}, {0, 0}},     {"inner", {50, 80}, {0, 80}},  // nothing to scroll across
+      {"outer", {0, 9999}, {0, 370}}, {"head", {0, 10}, {0, 0}},    {"html", {0, 5000}, {0, 622}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
@@ -136,7 +133,8 @@ TEST_F(HtmlGeometry, ScrollToViewTopOrNearest) {
   struct Log : event_handler {
     Log() : event_handler(HANDLE_SCROLL) {}
     bool handle_scroll(element, SCROLL_PARAMS& p) override {
-      if (p.cmd == SCROLL_POS) seen += Id(p.target) + "=" + std::to_string(p.pos) + (p.vertical ? "" : "x") + " ";
+      if (p.cmd == SCROLL_POS)
+        seen += Id(p.target) + "=" + std::to_string(p.pos) + (p.vertical ? "" : "x") + " ";
       return false;
     }
     std::string seen;
@@ -179,8 +177,8 @@ struct MouseLog : event_handler {
   bool handle_mouse(element, MOUSE_PARAMS& p) override {
     if (p.cmd & SINKING) return false;
     if (p.cmd == MOUSE_MOVE || p.cmd == MOUSE_UP)
-      seen += std::string(p.cmd == MOUSE_MOVE ? "move" : "up") + ":" + Id(p.target) + "/" + Id(p.dragging) + "/" +
-              Id(p.drop_target) + " ";
+      seen += std::string(p.cmd == MOUSE_MOVE ? "move" : "up") + ":" + Id(p.target) + "/" + Id(p.dragging) +
+              "/" + Id(p.drop_target) + " ";
     if (p.cmd == MOUSE_DOWN) {
       seen += std::string("down:") + Id(p.target) + (p.is_on_icon ? "@icon " : " ");
       if (capture) p.target.document()->SetCapture(p.target);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/base/textconv.h"
@@ -141,10 +142,10 @@ TEST(HtmlLinearWork, FillingAListGrowsLinearly) {
   };
   EngineWork small = work(1000), big = work(4000);
   auto ratio = [](unsigned long long a, unsigned long long b) { return double(b) / double(a ? a : 1); };
-  SCOPED_TRACE("styled " + std::to_string(small.styled) + " -> " + std::to_string(big.styled) + ", laid out " +
-               std::to_string(small.laid_out) + " -> " + std::to_string(big.laid_out) + ", synced " +
-               std::to_string(small.synced) + " -> " + std::to_string(big.synced) + ", scanned " +
-               std::to_string(small.scanned) + " -> " + std::to_string(big.scanned));
+  SCOPED_TRACE("styled " + std::to_string(small.styled) + " -> " + std::to_string(big.styled) +
+               ", laid out " + std::to_string(small.laid_out) + " -> " + std::to_string(big.laid_out) +
+               ", synced " + std::to_string(small.synced) + " -> " + std::to_string(big.synced) +
+               ", scanned " + std::to_string(small.scanned) + " -> " + std::to_string(big.scanned));
   EXPECT_GT(small.total(), 1000u);
   EXPECT_LT(ratio(small.total(), big.total()), 5.0);
   EXPECT_GT(ratio(small.total(), big.total()), 3.0);
@@ -189,6 +190,83 @@ TEST(HtmlLookups, IndexedLookupsFollowChanges) {
   EXPECT_EQ(find(root, L"[rec_id=\"2\"]"), "-");
   EXPECT_EQ(find(root, L"#b"), "tr.b");
   EXPECT_EQ(t.child(0).get_attribute(L"id", L""), L"b");
+}
+
+}  // namespace
+
+namespace {
+
+// Styles are kept per element and computed again only for what a change can reach;
+// each case changes the page in one way and reads a style the change must reach.
+TEST(HtmlRestyle, ChangesReachEveryStyleTheyAffect) {
+  const wchar_t kPage[] =
+      L"<style>.on td { color: red } tr:first-child { color: blue } tr.x + tr { color: green }"
+      L" div:empty { height: 5px } tr:current td { color: maroon } tr:last-child { width: 10px }"
+      L" .big { height: 50px } @set s { td { color: teal } }</style>"
+      L"<table id=t><tr id=r1><td id=c1>1</td></tr><tr id=r2><td id=c2>2</td></tr></table>"
+      L"<div id=d></div><p id=after>after</p>";
+  struct Case {
+    const char* name;
+    std::function<void(Document&)> change;
+    const wchar_t* id;
+    const wchar_t* prop;
+    const wchar_t* before;
+    const wchar_t* after;
+  } cases[] = {
+      {"ancestor's class", [](Document& d) { d.root().find_first(L"#t").set_attribute(L"class", L"on"); },
+       L"c2", L"color", L"", L"red"},
+      {"new first row", [](Document& d) { d.root().find_first(L"#t").insert(element::create(d, L"tr"), 0); },
+       L"r1", L"color", L"blue", L""},
+      {"sibling's class", [](Document& d) { d.root().find_first(L"#r1").set_attribute(L"class", L"x"); },
+       L"r2", L"color", L"", L"green"},
+      {"no longer empty", [](Document& d) { d.root().find_first(L"#d").set_text(L"x"); }, L"d", L"height",
+       L"5px", L""},
+      {"inherited from a runtime style",
+       [](Document& d) { d.root().find_first(L"#t").set_style_attribute(L"color", L"navy"); }, L"c2",
+       L"color", L"", L"navy"},
+      {"state of the row", [](Document& d) { d.root().find_first(L"#r2").set_state(STATE_CURRENT); }, L"c2",
+       L"color", L"", L"maroon"},
+      {"appended row", [](Document& d) { d.root().find_first(L"#t").append(element::create(d, L"tr")); },
+       L"r2", L"width", L"10px", L""},
+      {"style set", [](Document& d) { d.root().find_first(L"#t").set_style_attribute(L"style-set", L"s"); },
+       L"c2", L"color", L"", L"teal"},
+      {"sheet appended", [](Document& d) { d.AppendStyleSheet("td { color: olive }"); }, L"c2", L"color", L"",
+       L"olive"},
+      {"master sheet", [](Document& d) { AppendMasterCSS("p { color: gray }"); }, L"after", L"color", L"",
+       L"gray"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Document doc;
+    doc.LoadHtmlW(kPage);
+    element e = doc.root().find_first(std::wstring(L"#") + c.id);
+    EXPECT_EQ(e.get_style_attribute(c.prop), c.before);
+    e.behaviors();
+    e.get_location();
+    c.change(doc);
+    EXPECT_EQ(e.get_style_attribute(c.prop), c.after);
+  }
+  ClearMasterCSS();
+}
+
+TEST(HtmlRestyle, LayoutFollowsStyleChanges) {
+  Document doc;
+  doc.LoadHtmlW(L"<style>.big { height: 50px }</style><div id=a>a</div><p id=b>b</p>");
+  element a = doc.root().find_first(L"#a"), b = doc.root().find_first(L"#b");
+  EXPECT_EQ(b.get_location().top, 20);
+  a.set_attribute(L"class", L"big");
+  EXPECT_EQ(b.get_location().top, 50);
+  a.set_style_attribute(L"margin-top", L"7px");
+  EXPECT_EQ(b.get_location().top, 57);
+  a.set_attribute(L"hidden", L"");
+  EXPECT_EQ(b.get_location().top, 0);
+  a.remove_attribute(L"hidden");
+  doc.SetViewSize(300, 200);
+  EXPECT_EQ(b.get_location().right, 300);
+  a.set_location({0, 0, 10, 5});
+  EXPECT_EQ(b.get_location().top, 5);
+  a.clear_location();
+  EXPECT_EQ(b.get_location().top, 57);
 }
 
 }  // namespace
