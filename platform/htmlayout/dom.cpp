@@ -733,6 +733,9 @@ Document::~Document() {
   impl_->hover = dom::element();
   impl_->popups.clear();
   impl_->dirty.clear();
+  impl_->drag = DocumentImpl::DragState();
+  impl_->lists.clear();
+  impl_->attr_index.clear();
   while (!impl_->window_handlers.empty()) DetachWindowEventHandler(impl_->window_handlers.back().h);
   for (auto& [uid, n] : impl_->nodes) n->doc = nullptr;
   impl_->nodes.clear();
@@ -753,6 +756,7 @@ void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
   impl_->capture = dom::element();
   impl_->hover = dom::element();
   impl_->popups.clear();
+  impl_->drag = DocumentImpl::DragState();
   ev::DetachAll(impl_->root);
   dom::element(impl_->root).clear_children();
   dom::element(impl_->root).clear_attributes();
