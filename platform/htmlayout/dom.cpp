@@ -763,6 +763,7 @@ void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
   impl_->base_url = base_url;
   impl_->sheets.clear();
   impl_->pending.clear();
+  impl_->nodes.reserve(impl_->nodes.size() + html.size() / 16);  // about one node per tag
   ParseInto(impl_->root, html, this);
   auto pending = std::move(impl_->pending);
   impl_->pending.clear();
