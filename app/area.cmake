@@ -35,3 +35,4 @@ set_source_files_properties(${QV_PAGE_ARCHIVE_SRC} PROPERTIES OBJECT_DEPENDS ${Q
 add_custom_target(qv_page_archive DEPENDS ${QV_PAGE_ARCHIVE})
 target_sources(${tgt} PRIVATE ${QV_PAGE_ARCHIVE_SRC})
 add_dependencies(${tgt} qv_page_archive)
+include(${CMAKE_SOURCE_DIR}/app/entry/server_settings.cmake)

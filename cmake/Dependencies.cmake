@@ -30,3 +30,8 @@ target_include_directories(qv_deps INTERFACE ${CMAKE_SOURCE_DIR})
 target_link_libraries(qv_deps INTERFACE
   qv_soci qv_zint ZLIB::ZLIB PNG::PNG nlohmann_json::nlohmann_json Iconv::Iconv
   Threads::Threads ${CMAKE_DL_LIBS})
+
+# The desktop keyring (Secret Service) for remembered passwords.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
+target_link_libraries(qv_deps INTERFACE PkgConfig::LIBSECRET)

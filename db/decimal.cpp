@@ -534,7 +534,8 @@ decimal FromWideQuiet(const wchar_t* w) {
 decimal::decimal(const char* text) : decimal(text ? FromTextQuiet(text) : decimal()) {}
 decimal::decimal(const std::string& text) : decimal(FromTextQuiet(text)) {}
 decimal::decimal(const wchar_t* text) : decimal(FromWideQuiet(text)) {}
-decimal::decimal(const std::wstring& text) : decimal(FromWideQuiet(text.c_str())) {}
+decimal::decimal(const std::wstring& text)
+    : decimal(text.find(L'\0') == std::wstring::npos ? FromWideQuiet(text.c_str()) : decimal()) {}
 
 decimal::decimal(int v) : decimal(static_cast<long long>(v)) {}
 decimal::decimal(unsigned int v) : coef_(v) {}
@@ -798,7 +799,14 @@ bool ParseSpec(std::string_view s, FormatSpec& spec) {
     if (i >= s.size() || !IsDigitC(s[i])) return false;
     if (!ReadCount(s, i, spec.prec)) return false;
   }
-  if (i < s.size() && std::strchr("EeFfGg%", s[i]) != nullptr) spec.type = s[i++];
+  if (i < s.size() && std::strchr("EeFfGg%", s[i]) != nullptr) {
+    spec.type = s[i++];
+  } else if (i < s.size() && (s[i] == 'n' || s[i] == 'N')) {
+    // The locale's number form; the client runs in the C locale, where it is g
+    // (G) without grouping. The grouping flag has no meaning with it.
+    if (spec.thousands) return false;
+    spec.type = s[i++] == 'n' ? 'g' : 'G';
+  }
   return i == s.size();
 }
 

@@ -115,8 +115,13 @@ class decimal {
   // and "1e5" count).
   static bool IsDecimal(const char* text);
   static bool IsDecimal(const wchar_t* text);
-  static bool IsDecimal(const std::string& text) { return IsDecimal(text.c_str()); }
-  static bool IsDecimal(const std::wstring& text) { return IsDecimal(text.c_str()); }
+  // A text holding a NUL is no number, as the constructors from the same text agree.
+  static bool IsDecimal(const std::string& text) {
+    return text.find('\0') == std::string::npos && IsDecimal(text.c_str());
+  }
+  static bool IsDecimal(const std::wstring& text) {
+    return text.find(L'\0') == std::wstring::npos && IsDecimal(text.c_str());
+  }
 
   bool IsNaN() const { return kind_ == kQNaN || kind_ == kSNaN; }
   bool IsInfinite() const { return kind_ == kInf; }

@@ -9,6 +9,9 @@ PACKAGES=(
   zlib1g-dev libzint-dev libpng-dev nlohmann-json3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev
+  mariadb-server-core mariadb-client-core libmariadb-dev
+  libre2-dev
+  libsecret-1-dev dbus-daemon gnome-keyring
 )
 
 missing=()

@@ -1,4 +1,5 @@
 #include "app/entry/quorv_entry.h"
+#include "app/entry/startup_steps.h"
 
 #include <sys/stat.h>
 
@@ -14,6 +15,7 @@
 #include "app/core/named_objects.h"
 #include "app/core/thread_timers.h"
 #include "app/entry/crash_report.h"
+#include "app/entry/server_settings.h"
 #include "app/entry/startup_services.h"
 #include "app/loaders/res_loader.h"
 #include "app/registry/window_registry.h"
@@ -102,24 +104,6 @@ void OpenFirstWindow(const char* name) {
 
 void OpenLoginWindow() { OpenFirstWindow("LoginWindow"); }
 
-// The version prompt of login results 6 and 7. The quit code goes to the launcher:
-// 1 to load the library again, or the version to switch to.
-bool AskClientUpdate(const json::value& reply, const wchar_t* text, bool switchVersion) {
-  if (win::MessageBoxW(nullptr, text, L"雀洛管理系统", win::MB_YESNO | win::MB_ICONINFORMATION) != win::IDYES)
-    return false;
-  std::wstring versionText = reply.get_item("version").to_string();
-  auto version = static_cast<std::uint32_t>(std::wcstoul(versionText.c_str(), nullptr, 10));
-  int ready = switchVersion ? static_cast<int>(version) : 1;
-  if (GetStartupServices().PrepareClientVersion(version, true)) {
-    win::PostQuitMessage(ready);
-    return true;
-  }
-  ClientUpdateTarget target{reply.get_item("url").to_string(), version};
-  int r = RunWindowModalByName("ClientUpdateWindow", nullptr, &target, nullptr);
-  win::PostQuitMessage(r == 1 ? ready : 0);
-  return true;
-}
-
 void RunAutomaticLogin() {
   std::string sn = "admin", host, port = "30000", users, pwd;
   ReadConfig("select value from config where key='sn'", &sn);
@@ -142,15 +126,48 @@ void RunAutomaticLogin() {
     OpenFirstWindow("main");
     return;
   }
-  bool handled = false;
-  if (result == 6)
-    handled = AskClientUpdate(reply, L"雀洛客户端版本太低，需要立即升级", false);
-  else if (result == 7)
-    handled = AskClientUpdate(reply, L"雀洛客户端版本与服务器端版本不一致，立即下载", true);
-  if (!handled) OpenLoginWindow();
+  if (!AskClientUpdate(result, reply)) OpenLoginWindow();
 }
 
 }  // namespace
+
+// The version prompt of login results 6 and 7. The quit code goes to the launcher:
+// 1 to load the library again, or the version to switch to.
+bool AskClientUpdate(int loginResult, const json::value& reply) {
+  const wchar_t* text = nullptr;
+  if (loginResult == 6)
+    text = L"雀洛客户端版本太低，需要立即升级";
+  else if (loginResult == 7)
+    text = L"雀洛客户端版本与服务器端版本不一致，立即下载";
+  else
+    return false;
+  if (win::MessageBoxW(nullptr, text, L"雀洛管理系统", win::MB_YESNO | win::MB_ICONINFORMATION) != win::IDYES)
+    return false;
+  std::wstring versionText = reply.get_item("version").to_string();
+  auto version = static_cast<std::uint32_t>(std::wcstoul(versionText.c_str(), nullptr, 10));
+  int ready = loginResult == 7 ? static_cast<int>(version) : 1;
+  if (GetStartupServices().PrepareClientVersion(version, true)) {
+    win::PostQuitMessage(ready);
+    return true;
+  }
+  ClientUpdateTarget target{reply.get_item("url").to_string(), version};
+  int r = RunWindowModalByName("ClientUpdateWindow", nullptr, &target, nullptr);
+  win::PostQuitMessage(r == 1 ? ready : 0);
+  return true;
+}
+
+std::string PutUserFirst(const std::string& user, const std::string& list) {
+  std::string out = user;
+  std::size_t pos = 0;
+  while (pos <= list.size()) {
+    std::size_t end = list.find(',', pos);
+    if (end == std::string::npos) end = list.size();
+    std::string entry = list.substr(pos, end - pos);
+    if (!entry.empty() && entry != user) out += "," + entry;
+    pos = end + 1;
+  }
+  return out;
+}
 
 std::string LocalAppDataFolder() {
   return EnvFolder("XDG_DATA_HOME", "/.local/share");
@@ -188,22 +205,15 @@ bool CQuorvaneApp::OnStart() {
   InstallCrashHandler(g_dataFolder);
 
   soci::session& s = LocalConfigSession();
+  ApplyServerSettings(s);
   if (g_options.account) {
     std::string sn = qv::WideToUtf8(g_options.account);
     s << "insert or replace into config(key, value) values('sn', ?)", soci::use(sn);
   }
   if (g_options.user) {
-    std::string user = qv::WideToUtf8(g_options.user), old, list = "," + user;
+    std::string user = qv::WideToUtf8(g_options.user), old;
     ReadConfig("select value from config where key='LoginUser'", &old);
-    std::size_t pos = 0;
-    while (pos <= old.size()) {
-      std::size_t end = old.find(',', pos);
-      if (end == std::string::npos) end = old.size();
-      std::string entry = old.substr(pos, end - pos);
-      if (!entry.empty() && entry != user) list += "," + entry;
-      pos = end + 1;
-    }
-    list.erase(0, 1);
+    std::string list = PutUserFirst(user, old);
     s << "replace into config(key,value) values('LoginUser',?)", soci::use(list);
   }
   std::string autoLogin;
@@ -251,6 +261,8 @@ extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc,
   AddResourceLoader(new CBarcodeResLoader());
 
   InitThreadTimers();
+  // Cell transforms and after-bind decorators, before any page binds.
+  qv::RunStartupSteps();
 
   int result = -1;
   SetCoolApp(&g_app);

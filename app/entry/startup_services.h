@@ -32,3 +32,12 @@ struct ClientUpdateTarget {
   std::wstring url;
   std::uint32_t version = 0;
 };
+
+// The prompt of login results 6 (client too old) and 7 (versions differ) and what
+// follows a yes: the library of the server's version is prepared or downloaded and
+// the quit request tells the launcher to load it. False for other results and for
+// "no" (the caller goes on as after a failed login).
+bool AskClientUpdate(int loginResult, const json::value& reply);
+
+// The remembered-users list (comma-separated) with `user` first and only once.
+std::string PutUserFirst(const std::string& user, const std::string& list);

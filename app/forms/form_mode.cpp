@@ -1,7 +1,6 @@
 #include "app/forms/form_mode.h"
 
-#include <cwctype>
-
+#include "platform/base/textfuncs.h"
 #include "platform/htmlayout/value.h"
 
 using htmlayout::dom::element;
@@ -24,13 +23,6 @@ void SetFormEditable(const CtrlWindow& w, bool editable) {
   }
 }
 
-static bool SameTextNoCase(const std::wstring& a, const std::wstring& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::towlower(a[i]) != std::towlower(b[i])) return false;
-  return true;
-}
-
 bool AddSelectOptionIfMissing(const CtrlWindow& w, const Selector& dropdown, int value, const wchar_t* text,
                               bool selectFirst) {
   element select = FindCtrl(w, dropdown);
@@ -39,7 +31,7 @@ bool AddSelectOptionIfMissing(const CtrlWindow& w, const Selector& dropdown, int
   if (!popup) return false;
   const std::wstring wanted = text ? text : L"";
   for (unsigned i = 0; i < popup.children_count(); ++i)
-    if (SameTextNoCase(popup.child(i).text(), wanted)) return false;
+    if (SameTextIgnoringCase(popup.child(i).text(), wanted)) return false;
   element option = element::create(*select.document(), L"option", wanted);
   option.set_attribute(L"value", std::wstring_view(std::to_wstring(value)));
   popup.append(option);

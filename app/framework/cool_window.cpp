@@ -1,5 +1,6 @@
 #include "app/framework/cool_window.h"
 
+#include <cstdint>
 #include <cstring>
 #include <cwctype>
 #include <vector>
@@ -420,11 +421,13 @@ win::LRESULT CoolWindowProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, w
 }
 
 bool RegisterCoolWindowClasses(win::HICON icon) {
-  win::WNDCLASSEXW wc;
+  win::WNDCLASSEXW wc{};
   wc.style = win::CS_DBLCLKS | win::CS_HREDRAW | win::CS_VREDRAW;
   wc.lpfnWndProc = &CoolWindowProc;
   wc.hInstance = g_libraryModule;
   wc.hIcon = icon;
+  wc.hCursor = win::LoadCursorW(nullptr, win::IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<win::HBRUSH>(static_cast<std::uintptr_t>(win::COLOR_WINDOW + 1));
   wc.lpszClassName = L"CoolWindow";
   if (!win::RegisterClassExW(&wc)) return false;
   if (!RegisterAxHostClass()) {

@@ -21,7 +21,20 @@ struct SqlCatalogRecord {
   const char* CountSql;      // row count of Sql for paging
 };
 
-struct TransformRowRecord;
+namespace soci {
+class row;
+}
+namespace json {
+class value;
+}
+
+// The row a cell comes from, for transforms and after-bind handlers that read other
+// columns: a SOCI row (lists and forms bound from SQL) or, when that is null, a
+// value map keyed by upper-case column names (rows given as data). Not owned.
+struct TransformRowRecord {
+  const soci::row* row = nullptr;
+  const json::value* map = nullptr;
+};
 
 // Display transform of one cell. value: the cell's text, null for a null cell and in
 // the closing call; column: null in the closing call; type: the column's data type

@@ -18,9 +18,9 @@ dti_session_backend* dti_backend_factory::make_session(connection_parameters con
     // SOCI drops a backend whose creation throws; a caller that wants the
     // refused-but-connected session gets it with the refusal parked on it.
     std::string keep;
-    if (e.code() == 17 && s->is_connected() && parameters.get_option(dti::kOptionKeepRefused, keep) &&
+    if (dti::KeepsConnection(e.code()) && s->is_connected() && parameters.get_option(dti::kOptionKeepRefused, keep) &&
         keep == "1") {
-      s->SetPendingRefusal(e.get_error_message());
+      s->SetPendingRefusal(e.code(), e.get_error_message());
       return s;
     }
     delete s;
@@ -110,14 +110,19 @@ std::string dti_session_backend::TakePendingRefusal() {
   return std::move(pending_message_);
 }
 
-void dti_session_backend::SetPendingRefusal(const std::string& message) {
+void dti_session_backend::SetPendingRefusal(int code, const std::string& message) {
   pending_refusal_ = true;
+  pending_code_ = code;
   pending_message_ = message;
 }
 
 namespace dti {
 
 const char kOptionKeepRefused[] = "dti_keep_refused";
+
+bool KeepsConnection(int status) {
+  return status == 17 || status == 8;
+}
 
 void OpenSession(session& sql, const std::string& parameters, bool reconnect) {
   connection_parameters cp(DtiBackendFactory(), parameters);
@@ -129,7 +134,10 @@ void OpenSession(session& sql, const std::string& parameters, bool reconnect) {
 
 void RaisePendingRefusal(session& sql) {
   auto* b = dynamic_cast<dti_session_backend*>(sql.get_backend());
-  if (b && b->has_pending_refusal()) db::ThrowDbError(17, b->TakePendingRefusal());
+  if (b && b->has_pending_refusal()) {
+    int code = b->pending_refusal_code();
+    db::ThrowDbError(code, b->TakePendingRefusal());
+  }
 }
 
 }  // namespace dti

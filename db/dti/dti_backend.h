@@ -105,11 +105,13 @@ class dti_session_backend : public details::session_backend {
   void SwapSendAndSpare(int new_send_length);
   dti::Rc4& cipher() { return cipher_; }
 
-  // A login refused with status 17 on a factory call that asked to keep the
-  // connection: the message waits here until the session layer raises it.
+  // A login refused with a status that keeps the connection (KeepsConnection), on
+  // a factory call that asked to keep it: status and message wait here until the
+  // session layer raises them.
   bool has_pending_refusal() const { return pending_refusal_; }
+  int pending_refusal_code() const { return pending_code_; }
   std::string TakePendingRefusal();
-  void SetPendingRefusal(const std::string& message);
+  void SetPendingRefusal(int code, const std::string& message);
 
  private:
   std::string DtiConnectSocket(const std::string& host, int port);
@@ -120,6 +122,10 @@ class dti_session_backend : public details::session_backend {
   void SendRaw(const void* bytes, size_t n, const char* error);
   void RandomBytes(unsigned char* buf, size_t n);
   [[noreturn]] void FailTransport(int code, const char* message);
+  // A fault in the content of a reply. When the whole frame was received and
+  // deciphered the stream is still in step and the session stays open;
+  // otherwise it is a transport failure.
+  [[noreturn]] void FailReply(int code, const char* message);
   void DtiInflateReply();
   void ReadCell(dti::DtiCell& cell, int type);
 
@@ -134,8 +140,10 @@ class dti_session_backend : public details::session_backend {
   int socket_ = -1;
   dti::Settings settings_;
   bool pending_refusal_ = false;
+  int pending_code_ = 0;
   std::string pending_message_;
   bool request_sent_any_ = false;  // a byte of the current request has left the client
+  bool reply_in_step_ = false;     // the current reply frame was received whole and deciphered
   std::unique_ptr<DeflateState> deflate_;
 };
 
@@ -172,10 +180,16 @@ void RegisterDtiBackend();
 class session;
 namespace dti {
 extern const char kOptionKeepRefused[];
-// Opens `sql` with a parameters text (no "dti://" prefix). A login refused with
-// status 17 raises code 17 and leaves `sql` open and connected.
+// Login statuses after which the server goes on talking on the same connection:
+// 17, and 8 (the server asks for a phone verification, whose statements must run
+// on the session that logged in).
+bool KeepsConnection(int status);
+// Opens `sql` with a parameters text (no "dti://" prefix). A login refused with a
+// status that keeps the connection raises that status and leaves `sql` open and
+// connected.
 void OpenSession(session& sql, const std::string& parameters, bool reconnect = false);
-// Raises (code 17) and clears a refusal left on the session's backend by a keep-refused open.
+// Raises (with its status) and clears a refusal left on the session's backend by a
+// keep-refused open.
 void RaisePendingRefusal(session& sql);
 }  // namespace dti
 

@@ -35,7 +35,7 @@ void dti_session_backend::DtiCompressRequest() {
 
 void dti_session_backend::DtiInflateReply() {
   z_stream zs{};
-  if (inflateInit2(&zs, -15) != Z_OK) FailTransport(24, "init gzip");
+  if (inflateInit2(&zs, -15) != Z_OK) FailReply(24, "init gzip");
   zs.next_in = receive_buffer_.get() + 1;
   zs.avail_in = static_cast<uInt>(received_length_ - 1);
   zs.next_out = spare_buffer_.get();
@@ -49,20 +49,18 @@ void dti_session_backend::DtiInflateReply() {
       failure = "unzip packet failed";
       break;
     }
+    // A server may end a reply with a flush instead of a final block. A stream
+    // cut inside a block leaves the reply short, which reading it then finds.
+    if (zs.avail_in == 0) break;
     if (zs.avail_out == 0) {
       failure = "out of memory";
       code = 25;
       break;
     }
-    if (zs.avail_in == 0) {
-      // A stream cut short would hand back a truncated reply as if it were whole.
-      failure = "unzip packet failed";
-      break;
-    }
   }
   const int produced = static_cast<int>(dti::kBufferSize - zs.avail_out);
   inflateEnd(&zs);
-  if (failure) FailTransport(code, failure);
+  if (failure) FailReply(code, failure);
   SwapReceiveAndSpare(produced);
 }
 
@@ -87,6 +85,9 @@ void dti_session_backend::ReadCell(dti::DtiCell& cell, int type) {
   }
   unsigned char b[8];
   switch (type) {
+    default:
+      // Without its encoding the cell's length is unknown: the rest of the reply cannot be read.
+      FailReply(41, "invalid type");
     case db::dt_string:
       cell.holder = std::make_unique<any_type_holder<std::string>>(DtiReadString(false));
       break;
@@ -100,7 +101,13 @@ void dti_session_backend::ReadCell(dti::DtiCell& cell, int type) {
       t.tm_min = b[3];
       t.tm_sec = b[4];
       t.tm_isdst = -1;
-      dti::NormaliseTm(t);
+      // The zero date (0000-00-00) is no calendar day: normalising would make it one,
+      // and the pages could no longer show it as "无".
+      if (t.tm_year == -1900 && t.tm_mday == 0) {
+        t.tm_mon = -1;
+      } else {
+        dti::NormaliseTm(t);
+      }
       cell.holder = std::make_unique<any_type_holder<std::tm>>(t);
       break;
     }
@@ -134,8 +141,11 @@ void dti_session_backend::ReadCell(dti::DtiCell& cell, int type) {
 
 void dti_session_backend::DtiReadExecuteReply(dti::ExecuteResult& out) {
   DtiReceiveFrame();
-  if (received_length_ < 1) FailTransport(24, "left data not enough");
   cipher_.Crypt(receive_buffer_.get(), static_cast<size_t>(received_length_));
+  // From here on the frame is whole and the cipher in step: a faulty reply
+  // leaves the session open for the next request.
+  reply_in_step_ = true;
+  if (received_length_ < 1) FailReply(24, "left data not enough");
   const bool compressed = receive_buffer_[0] != 0;
   if (compressed)
     DtiInflateReply();
@@ -152,18 +162,19 @@ void dti_session_backend::DtiReadExecuteReply(dti::ExecuteResult& out) {
   const int32_t column_count = DtiReadInt32(false);
   if (column_count <= 0) return;
   // Every column needs at least its type byte and name count.
-  if (column_count > (received_length_ - read_position_) / 5) FailTransport(24, "left data not enough");
+  if (column_count > (received_length_ - read_position_) / 5) FailReply(24, "left data not enough");
   out.columns.resize(static_cast<size_t>(column_count));
   for (auto& c : out.columns) {
     unsigned char type;
     DtiReadBytes(&type, 1, false);
-    if (type > db::dt_unsigned_long_long) FailTransport(41, "invalid type");
+    // A column of a type this client does not know is described all the
+    // same; only a non-null cell of it fails the reply (ReadCell).
     c.type = type;
     c.name = DtiReadString(false);
   }
   if (out.row_count <= 0) return;
   // Every cell needs at least its null byte.
-  if (out.row_count > (received_length_ - read_position_) / column_count) FailTransport(24, "left data not enough");
+  if (out.row_count > (received_length_ - read_position_) / column_count) FailReply(24, "left data not enough");
   out.rows.reserve(static_cast<size_t>(out.row_count));
   for (int64_t r = 0; r < out.row_count; ++r) {
     auto row = std::make_unique<dti::DtiCell[]>(static_cast<size_t>(column_count));

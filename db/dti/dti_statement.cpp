@@ -196,7 +196,7 @@ details::statement_backend::exec_fetch_result dti_statement_backend::execute(int
   } else {
     if (!session_.is_connected()) db::ThrowDbError(21, "Session is not connected.");
     clean_up();
-    WriteRequest(number > 0 || has_into_);
+    WriteRequest(!no_rows_ && (number > 0 || has_into_));
     session_.DtiCompressRequest();
     session_.DtiSendFrame(true);
     dti::ExecuteResult result;

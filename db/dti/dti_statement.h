@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/dti/dti_values.h"
+#include "db/soci/type_codes.h"
 
 namespace soci {
 
@@ -109,7 +110,7 @@ class dti_vector_use_type_backend : public details::vector_use_type_backend {
   const indicator* indicators_ = nullptr;
 };
 
-class dti_statement_backend : public details::statement_backend {
+class dti_statement_backend : public details::statement_backend, public db::ReplyColumnTypes {
  public:
   explicit dti_statement_backend(dti_session_backend& session) : session_(session) {}
   ~dti_statement_backend() override;
@@ -129,6 +130,14 @@ class dti_statement_backend : public details::statement_backend {
   details::standard_use_type_backend* make_use_type_backend() override;
   details::vector_into_type_backend* make_vector_into_type_backend() override;
   details::vector_use_type_backend* make_vector_use_type_backend() override;
+
+  // The caller reads no rows: the requests ask the server for none, so a large
+  // result can never overrun the frame limit.
+  void AskForNoRows() { no_rows_ = true; }
+  const std::string& query() const { return query_; }
+  int ReplyColumnType(int column) const override {
+    return column >= 0 && column < static_cast<int>(columns_.size()) ? columns_[static_cast<size_t>(column)].type : -1;
+  }
 
   // The result set, for the bindings and for tests.
   const std::vector<dti::DtiColumn>& columns() const { return columns_; }
@@ -155,6 +164,7 @@ class dti_statement_backend : public details::statement_backend {
   bool has_into_ = false;
   std::vector<std::unique_ptr<dti::DtiCell[]>> rows_;
   bool procedure_ = false;
+  bool no_rows_ = false;
 };
 
 }  // namespace soci

@@ -89,6 +89,11 @@ void dti_session_backend::FailTransport(int code, const char* message) {
   throw dti::TransportError(message, code, request_sent_any_);
 }
 
+void dti_session_backend::FailReply(int code, const char* message) {
+  if (!reply_in_step_) FailTransport(code, message);
+  db::ThrowDbError(code, message);
+}
+
 void dti_session_backend::SetTimeouts(int ms) {
   if (socket_ == -1) return;
   timeval tv{ms / 1000, (ms % 1000) * 1000};
@@ -170,7 +175,7 @@ void dti_session_backend::open(const std::string& connection_text, bool reconnec
 
   SetTimeouts(settings_.session_timeout_ms);
   if (status == 0) return;
-  if (status == 17) db::ThrowDbError(17, message);
+  if (dti::KeepsConnection(status)) db::ThrowDbError(status, message);
   DtiCloseSession();
   db::ThrowDbError(status, message);
 }
@@ -400,6 +405,7 @@ void dti_session_backend::DtiSendAll(const void* bytes, int n) {
 void dti_session_backend::DtiReceiveFrame() {
   read_position_ = 0;
   received_length_ = 0;
+  reply_in_step_ = false;
   if (!receive_buffer_) db::ThrowDbError(21, "Session is not connected.");
   unsigned char head[4];
   RecvExact(head, 4);
@@ -411,7 +417,7 @@ void dti_session_backend::DtiReceiveFrame() {
 }
 
 void dti_session_backend::DtiReadBytes(void* target, int n, bool decipher) {
-  if (n < 0 || n > received_length_ - read_position_) FailTransport(24, "left data not enough");
+  if (n < 0 || n > received_length_ - read_position_) FailReply(24, "left data not enough");
   unsigned char* out = static_cast<unsigned char*>(target);
   std::memcpy(out, receive_buffer_.get() + read_position_, static_cast<size_t>(n));
   if (decipher) cipher_.Crypt(out, static_cast<size_t>(n));
@@ -428,7 +434,7 @@ int32_t dti_session_backend::DtiReadInt32(bool decipher) {
 std::string dti_session_backend::DtiReadString(bool decipher) {
   const int32_t count = DtiReadInt32(decipher);
   if (count <= 0) return std::string();
-  if (count > dti::kMaxStringSize) FailTransport(25, "too big string");
+  if (count > dti::kMaxStringSize) FailReply(25, "too big string");
   std::string s(static_cast<size_t>(count), '\0');
   DtiReadBytes(s.data(), count, decipher);
   return s;
@@ -436,8 +442,12 @@ std::string dti_session_backend::DtiReadString(bool decipher) {
 
 void dti_session_backend::DtiReadStatusReply() {
   DtiReceiveFrame();
-  const int32_t status = DtiReadInt32(true);
-  std::string message = DtiReadString(true);
+  // Deciphering the whole body at once keeps the cipher in step with the
+  // server even when the body holds more or less than a status and a message.
+  cipher_.Crypt(receive_buffer_.get(), static_cast<size_t>(received_length_));
+  reply_in_step_ = true;
+  const int32_t status = DtiReadInt32(false);
+  std::string message = DtiReadString(false);
   if (status != 0) db::ThrowDbError(status, message);
 }
 

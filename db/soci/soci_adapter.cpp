@@ -3,6 +3,7 @@
 #include <soci/sqlite3/soci-sqlite3.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <mutex>
@@ -69,19 +70,16 @@ constexpr auto x_decimal_ext = static_cast<details::exchange_type>(details::x_lo
 // conversion (text or long long).
 class UseWithOwnType : public details::use_type_base {
  public:
-  using MakeConverted = details::use_type_base* (*)(void* value, indicator* ind, const std::string& name);
-  UseWithOwnType(void* value, details::exchange_type ownType, indicator* ind, const std::string& name,
-                 MakeConverted makeConverted)
-      : value_(value), ownType_(ownType), ind_(ind), name_(name), makeConverted_(makeConverted) {}
+  // `ind` is an indicator* for single values, a std::vector<indicator>* for vectors.
+  using Make = details::use_type_base* (*)(void* value, void* ind, const std::string& name);
+  UseWithOwnType(void* value, void* ind, const std::string& name, Make makeOwn, Make makeConverted,
+                 std::size_t count)
+      : value_(value), ind_(ind), name_(name), makeOwn_(makeOwn), makeConverted_(makeConverted), count_(count) {}
 
   void bind(details::statement_impl& st, int& position) override {
     if (!inner_) {
-      if (st.session_.get_backend_name() == kServerBackendName) {
-        inner_.reset(ind_ ? new details::standard_use_type(value_, ownType_, *ind_, true, name_)
-                          : new details::standard_use_type(value_, ownType_, true, name_));
-      } else {
-        inner_.reset(makeConverted_(value_, ind_, name_));
-      }
+      const bool own = st.session_.get_backend_name() == kServerBackendName;
+      inner_.reset((own ? makeOwn_ : makeConverted_)(value_, ind_, name_));
     }
     inner_->bind(st, position);
   }
@@ -101,34 +99,149 @@ class UseWithOwnType : public details::use_type_base {
   void clean_up() override {
     if (inner_) inner_->clean_up();
   }
-  std::size_t size() const override { return 1; }
+  std::size_t size() const override { return inner_ ? inner_->size() : count_; }
 
  private:
   void* value_;
-  details::exchange_type ownType_;
-  indicator* ind_;
+  void* ind_;
   std::string name_;
-  MakeConverted makeConverted_;
+  Make makeOwn_;
+  Make makeConverted_;
+  std::size_t count_;
   std::unique_ptr<details::use_type_base> inner_;
 };
 
+template <details::exchange_type Type>
+details::use_type_base* MakeOwnUse(void* value, void* ind, const std::string& name) {
+  if (ind) return new details::standard_use_type(value, Type, *static_cast<indicator*>(ind), true, name);
+  return new details::standard_use_type(value, Type, true, name);
+}
+
 template <typename T>
-details::use_type_base* MakeConvertedUse(void* value, indicator* ind, const std::string& name) {
+details::use_type_base* MakeConvertedUse(void* value, void* ind, const std::string& name) {
   T& v = *static_cast<T*>(value);
-  if (ind) return new details::input_use_type<T>(v, *ind, name);
+  if (ind) return new details::input_use_type<T>(v, *static_cast<indicator*>(ind), name);
   return new details::input_use_type<T>(v, name);
+}
+
+template <details::exchange_type Type>
+details::use_type_base* MakeOwnVectorUse(void* value, void* ind, const std::string& name) {
+  if (ind) return new details::vector_use_type(value, Type, *static_cast<std::vector<indicator>*>(ind), name);
+  return new details::vector_use_type(value, Type, name);
+}
+
+// Other backends get the elements converted (unsigned 32-bit as long long, decimals
+// as text). SOCI's own vector conversion would overwrite the caller's null indicators.
+template <typename T>
+struct ConvertedVectorHolder {
+  std::vector<typename type_conversion<T>::base_type> base;
+  std::vector<indicator> inds;
+};
+
+template <typename T>
+class ConvertedVectorUse : private ConvertedVectorHolder<T>, public details::vector_use_type {
+  using Base = typename type_conversion<T>::base_type;
+
+ public:
+  ConvertedVectorUse(const std::vector<T>& value, const std::vector<indicator>* userInd, const std::string& name)
+      : details::vector_use_type(&this->base, static_cast<details::exchange_type>(details::exchange_traits<Base>::x_type),
+                                 this->inds, name),
+        value_(value),
+        userInd_(userInd) {
+    Fill();
+  }
+
+ private:
+  void convert_to_base() override { Fill(); }
+  void Fill() {
+    this->base.resize(value_.size());
+    this->inds.resize(value_.size());
+    for (std::size_t i = 0; i < value_.size(); ++i) {
+      if (userInd_ && i < userInd_->size() && (*userInd_)[i] == i_null) {
+        this->inds[i] = i_null;
+      } else {
+        type_conversion<T>::to_base(value_[i], this->base[i], this->inds[i]);
+      }
+    }
+  }
+
+  const std::vector<T>& value_;
+  const std::vector<indicator>* userInd_;
+};
+
+template <typename T>
+details::use_type_base* MakeConvertedVectorUse(void* value, void* ind, const std::string& name) {
+  return new ConvertedVectorUse<T>(*static_cast<const std::vector<T>*>(value),
+                                   static_cast<const std::vector<indicator>*>(ind), name);
 }
 
 }  // namespace
 
 details::use_type_ptr details::MakeU32Use(const unsigned int& t, indicator* ind, const std::string& name) {
-  return use_type_ptr(new UseWithOwnType(const_cast<unsigned int*>(&t), x_unsigned_long_ext, ind, name,
-                                         &MakeConvertedUse<unsigned int>));
+  return use_type_ptr(new UseWithOwnType(const_cast<unsigned int*>(&t), ind, name, &MakeOwnUse<x_unsigned_long_ext>,
+                                         &MakeConvertedUse<unsigned int>, 1));
 }
 
 details::use_type_ptr details::MakeDecimalUse(const decimal& t, indicator* ind, const std::string& name) {
-  return use_type_ptr(
-      new UseWithOwnType(const_cast<decimal*>(&t), x_decimal_ext, ind, name, &MakeConvertedUse<decimal>));
+  return use_type_ptr(new UseWithOwnType(const_cast<decimal*>(&t), ind, name, &MakeOwnUse<x_decimal_ext>,
+                                         &MakeConvertedUse<decimal>, 1));
+}
+
+details::use_type_ptr details::MakeU32VectorUse(const std::vector<unsigned int>& t, std::vector<indicator>* ind,
+                                                const std::string& name) {
+  return use_type_ptr(new UseWithOwnType(const_cast<std::vector<unsigned int>*>(&t), ind, name,
+                                         &MakeOwnVectorUse<x_unsigned_long_ext>,
+                                         &MakeConvertedVectorUse<unsigned int>, t.size()));
+}
+
+details::use_type_ptr details::MakeDecimalVectorUse(const std::vector<decimal>& t, std::vector<indicator>* ind,
+                                                    const std::string& name) {
+  return use_type_ptr(new UseWithOwnType(const_cast<std::vector<decimal>*>(&t), ind, name,
+                                         &MakeOwnVectorUse<x_decimal_ext>, &MakeConvertedVectorUse<decimal>,
+                                         t.size()));
+}
+
+namespace {
+
+// The row's name index is the one place a row offers for data of its own: the
+// reply's types are kept there under names no column can have, so they live and
+// die with the row and are gone when it is described anew. (Explicit
+// instantiation may name a private member.)
+using RowIndex = std::map<std::string, std::size_t>;
+struct RowIndexTag {};
+RowIndex row::* RowIndexOf(RowIndexTag);
+template <RowIndex row::* Member>
+struct RowIndexAccess {
+  friend RowIndex row::* RowIndexOf(RowIndexTag) { return Member; }
+};
+template struct RowIndexAccess<&row::index_>;
+
+constexpr char kTypeMark = '\x01';
+
+std::string TypeKey(std::size_t pos) { return kTypeMark + std::to_string(pos); }
+
+}  // namespace
+
+void details::typed_row_into_type::define(statement_impl& st, int&) {
+  statement_ = &st;
+  st.set_row(&row_);
+}
+
+void details::typed_row_into_type::post_fetch(bool gotData, bool) {
+  row_.reset_get_counter();
+  if (recorded_ || !statement_) return;
+  recorded_ = true;
+  RowIndex& index = row_.*RowIndexOf(RowIndexTag{});
+  for (auto it = index.begin(); it != index.end();) {
+    it = (!it->first.empty() && it->first[0] == kTypeMark) ? index.erase(it) : std::next(it);
+  }
+  const auto* typed = dynamic_cast<const db::ReplyColumnTypes*>(statement_->get_backend());
+  if (!typed) return;
+  for (std::size_t i = 0; i < row_.size(); ++i) {
+    const int own = typed->ReplyColumnType(static_cast<int>(i));
+    if (own >= 0 && own != db::FromSociDataType(row_.get_properties(i).get_data_type())) index[TypeKey(i)] = own;
+  }
+  (void)gotData;
 }
 
 void details::RefuseWideCTextInto() { db::ThrowDbError(db::kErrUsage, "cant select into wchar_t *"); }
@@ -193,7 +306,12 @@ std::size_t ColumnIndex(const soci::row& r, std::string_view name) {
 }
 
 data_type ColumnType(const soci::row& r, std::size_t pos) {
-  return FromSociDataType(r.get_properties(pos).get_data_type());
+  const soci::data_type described = r.get_properties(pos).get_data_type();
+  if (described == soci::dt_string || described == soci::dt_long_long) {
+    const auto& index = r.*soci::RowIndexOf(soci::RowIndexTag{});
+    if (auto it = index.find(soci::TypeKey(pos)); it != index.end()) return static_cast<data_type>(it->second);
+  }
+  return FromSociDataType(described);
 }
 
 decimal CellDecimal(const soci::row& r, std::size_t pos) {

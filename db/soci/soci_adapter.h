@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/decimal.h"
 #include "db/soci/db_error.h"
@@ -60,6 +61,12 @@ class input_use_type : public conversion_use_type<T> {
 use_type_ptr MakeU32Use(const unsigned int& t, indicator* ind, const std::string& name);
 use_type_ptr MakeDecimalUse(const decimal& t, indicator* ind, const std::string& name);
 
+// The same for vectors (exchange types unsigned long and decimal, with or without indicators).
+use_type_ptr MakeU32VectorUse(const std::vector<unsigned int>& t, std::vector<indicator>* ind,
+                              const std::string& name);
+use_type_ptr MakeDecimalVectorUse(const std::vector<decimal>& t, std::vector<indicator>* ind,
+                                  const std::string& name);
+
 // SOCI exchanges unsigned int as a signed 32-bit integer, which turns values from
 // 2^31 up into negative numbers in the database. These overloads are found by
 // argument-dependent lookup ahead of SOCI's templates.
@@ -76,6 +83,20 @@ inline use_type_ptr do_use(unsigned int& t, indicator& ind, const std::string& n
 inline use_type_ptr do_use(const unsigned int& t, indicator& ind, const std::string& name,
                            basic_type_tag) {
   return MakeU32Use(t, &ind, name);
+}
+inline use_type_ptr do_use(std::vector<unsigned int>& t, const std::string& name, basic_type_tag) {
+  return MakeU32VectorUse(t, nullptr, name);
+}
+inline use_type_ptr do_use(std::vector<unsigned int>& t, std::vector<indicator>& ind, const std::string& name,
+                           basic_type_tag) {
+  return MakeU32VectorUse(t, &ind, name);
+}
+inline use_type_ptr do_use(const std::vector<unsigned int>& t, const std::string& name, basic_type_tag) {
+  return MakeU32VectorUse(t, nullptr, name);
+}
+inline use_type_ptr do_use(const std::vector<unsigned int>& t, std::vector<indicator>& ind,
+                           const std::string& name, basic_type_tag) {
+  return MakeU32VectorUse(t, &ind, name);
 }
 // Receiving: a null cell sets the caller's indicator, or raises 41 without one; a
 // value outside 0..2^32-1 raises 41.
@@ -133,12 +154,46 @@ inline use_type_ptr do_use(const decimal& t, indicator& ind, const std::string& 
   return MakeDecimalUse(t, &ind, name);
 }
 
+inline use_type_ptr do_use(std::vector<decimal>& t, const std::string& name, user_type_tag) {
+  return MakeDecimalVectorUse(t, nullptr, name);
+}
+inline use_type_ptr do_use(std::vector<decimal>& t, std::vector<indicator>& ind, const std::string& name,
+                           user_type_tag) {
+  return MakeDecimalVectorUse(t, &ind, name);
+}
+inline use_type_ptr do_use(const std::vector<decimal>& t, const std::string& name, user_type_tag) {
+  return MakeDecimalVectorUse(t, nullptr, name);
+}
+inline use_type_ptr do_use(const std::vector<decimal>& t, std::vector<indicator>& ind, const std::string& name,
+                           user_type_tag) {
+  return MakeDecimalVectorUse(t, &ind, name);
+}
+
 // Wide-text parameters are input only too (see input_use_type).
 inline use_type_ptr do_use(std::wstring& t, const std::string& name, user_type_tag) {
   return use_type_ptr(new input_use_type<std::wstring>(t, name));
 }
 inline use_type_ptr do_use(std::wstring& t, indicator& ind, const std::string& name, user_type_tag) {
   return use_type_ptr(new input_use_type<std::wstring>(t, ind, name));
+}
+
+// Dynamic rows: SOCI's row knows no decimal or unsigned 32-bit columns (they arrive
+// as text and as long long). Rows filled through this binding also keep the
+// reply's own column types, which db::ColumnType reports.
+class typed_row_into_type : public into_type<row> {
+ public:
+  explicit typed_row_into_type(row& r) : into_type<row>(r), row_(r) {}
+
+ private:
+  void define(statement_impl& st, int& position) override;
+  void post_fetch(bool gotData, bool calledFromFetch) override;
+  row& row_;
+  statement_impl* statement_ = nullptr;
+  bool recorded_ = false;
+};
+inline into_type_ptr do_into(row& r, basic_type_tag) { return into_type_ptr(new typed_row_into_type(r)); }
+inline into_type_ptr do_into(row& r, indicator&, basic_type_tag) {
+  return into_type_ptr(new typed_row_into_type(r));
 }
 
 // Receiving into a wide C text has no storage to write to.
@@ -156,7 +211,8 @@ namespace db {
 bool FindColumn(const soci::row& r, std::string_view name, std::size_t& pos);
 // As FindColumn, raising soci_error "Column '<name>' not found" when absent.
 std::size_t ColumnIndex(const soci::row& r, std::string_view name);
-// The client's data type code of a row's column.
+// The client's data type code of a row's column: the reply's own type where the
+// backend has one (decimal, unsigned 32-bit), else the one SOCI describes.
 data_type ColumnType(const soci::row& r, std::size_t pos);
 // A row cell as a decimal, whatever numeric or text type the backend gave it:
 // text is read exactly (unreadable text gives 0), doubles through their "%f"

@@ -28,6 +28,16 @@ enum data_type : int {
   dt_unsigned_long_long = 7,
 };
 
+// A statement backend whose replies carry column types of their own (db::data_type
+// codes, column 0-based; -1 when unknown).
+class ReplyColumnTypes {
+ public:
+  virtual int ReplyColumnType(int column) const = 0;
+
+ protected:
+  ~ReplyColumnTypes() = default;
+};
+
 // The client's code for a column type SOCI describes (a soci::data_type value).
 // Blob and XML columns count as text.
 data_type FromSociDataType(int sociDataType);

@@ -1,8 +1,12 @@
 #include "db/sql/statement_helpers.h"
 
+#include <soci/sqlite3/soci-sqlite3.h>
+
 #include <cstdio>
+#include <ostream>
 
 #include "db/catalog/sql_catalog.h"
+#include "db/dti/dti_statement.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/thread_session.h"
 
@@ -33,8 +37,8 @@ BoundValue<T>& NewHolder(CAnyTypeHolderList& holders, T value, soci::indicator i
 }
 
 template <typename T>
-void Use(soci::statement& st, BoundValue<T>& h, const std::string& name) {
-  st.exchange(soci::use(h.value, h.ind, name));
+soci::details::use_type_ptr MakeUse(BoundValue<T>& h, const std::string& name) {
+  return soci::details::do_use(h.value, h.ind, name, typename soci::details::exchange_traits<T>::type_family());
 }
 
 [[noreturn]] void Unsupported(const db::SqlValue& v) {
@@ -43,39 +47,137 @@ void Use(soci::statement& st, BoundValue<T>& h, const std::string& name) {
   db::ThrowDbError(db::kErrUsage, what);
 }
 
-void BindOne(const std::string& name, soci::statement& st, CAnyTypeHolderList& holders,
-             const db::SqlValue& v, bool allowMap) {
+// The binding of one value that is no map, with its owned copy.
+soci::details::use_type_ptr MakeValueUse(const std::string& name, CAnyTypeHolderList& holders,
+                                         const db::SqlValue& v) {
   switch (v.kind()) {
     case db::SqlValue::Null:
       // The server expects a null parameter as a character value.
-      Use(st, NewHolder(holders, '\0', soci::i_null), name);
-      return;
+      return MakeUse(NewHolder(holders, '\0', soci::i_null), name);
     case db::SqlValue::Bool:
     case db::SqlValue::Int:
-      Use(st, NewHolder(holders, v.AsInt(), soci::i_ok), name);
-      return;
+      return MakeUse(NewHolder(holders, v.AsInt(), soci::i_ok), name);
     case db::SqlValue::Int64:
-      Use(st, NewHolder(holders, v.AsInt64(), soci::i_ok), name);
-      return;
+      return MakeUse(NewHolder(holders, v.AsInt64(), soci::i_ok), name);
     case db::SqlValue::Decimal:
-      Use(st, NewHolder(holders, v.AsDecimal(), soci::i_ok), name);
-      return;
+      return MakeUse(NewHolder(holders, v.AsDecimal(), soci::i_ok), name);
     case db::SqlValue::Float:
-      Use(st, NewHolder(holders, v.AsFloat(), soci::i_ok), name);
-      return;
+      return MakeUse(NewHolder(holders, v.AsFloat(), soci::i_ok), name);
     case db::SqlValue::String:
-      Use(st, NewHolder(holders, v.AsText(), soci::i_ok), name);
-      return;
-    case db::SqlValue::Map:
-      if (allowMap) {
-        for (const auto& [key, member] : v.members()) BindOne(key, st, holders, member, true);
-        return;
-      }
-      break;
+      return MakeUse(NewHolder(holders, v.AsText(), soci::i_ok), name);
     default:
-      break;
+      Unsupported(v);
   }
-  Unsupported(v);
+}
+
+bool IsNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool SameAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// True when the SQL text has the placeholder :name outside quoted text.
+bool SqlHasPlaceholder(std::string_view sql, std::string_view name) {
+  char quote = 0;
+  for (std::size_t i = 0; i < sql.size(); ++i) {
+    const char c = sql[i];
+    if (quote) {
+      if (c == '\\' && i + 1 < sql.size()) {
+        ++i;
+      } else if (c == quote) {
+        quote = 0;
+      }
+      continue;
+    }
+    if (c == '\'' || c == '"' || c == '`') {
+      quote = c;
+      continue;
+    }
+    if (c != ':' || i + 1 >= sql.size() || !IsNameChar(sql[i + 1])) continue;
+    if (i > 0 && sql[i - 1] == ':') continue;  // a "::" cast
+    std::size_t end = i + 1;
+    while (end < sql.size() && IsNameChar(sql[end])) ++end;
+    if (SameAsciiCase(sql.substr(i + 1, end - i - 1), name)) return true;
+    i = end - 1;
+  }
+  return false;
+}
+
+// Whether the prepared statement names the parameter; true when the backend
+// cannot tell, so that the value is bound as before.
+bool StatementNames(soci::details::statement_impl& st, const std::string& name) {
+  soci::details::statement_backend* backend = st.get_backend();
+  if (auto* dti = dynamic_cast<soci::dti_statement_backend*>(backend)) return SqlHasPlaceholder(dti->query(), name);
+  if (st.session_.get_backend_name() == "sqlite3") {
+    auto* lite = static_cast<soci::sqlite3_statement_backend*>(backend);
+    return lite->stmt_ && sqlite_api::sqlite3_bind_parameter_index(lite->stmt_, (":" + name).c_str()) > 0;
+  }
+  return true;
+}
+
+// A value bound by name only when the statement names it: a map of filter
+// values may carry more members than one statement uses. The statement's text
+// is known only when the statement binds, so the choice waits until then.
+class UseIfNamed : public soci::details::use_type_base {
+ public:
+  UseIfNamed(std::string name, CAnyTypeHolderList& holders, db::SqlValue value)
+      : name_(std::move(name)), holders_(holders), value_(std::move(value)) {}
+
+  void bind(soci::details::statement_impl& st, int& position) override {
+    if (!inner_) {
+      if (!StatementNames(st, name_)) return;
+      soci::details::use_type_ptr made = MakeValueUse(name_, holders_, value_);
+      inner_.reset(made.get());
+      made.release();
+    }
+    inner_->bind(st, position);
+  }
+  std::string get_name() const override { return name_; }
+  void dump_value(std::ostream& os) const override {
+    if (inner_) inner_->dump_value(os);
+  }
+  void pre_exec(int num) override {
+    if (inner_) inner_->pre_exec(num);
+  }
+  void pre_use() override {
+    if (inner_) inner_->pre_use();
+  }
+  void post_use(bool gotData) override {
+    if (inner_) inner_->post_use(gotData);
+  }
+  void clean_up() override {
+    if (inner_) inner_->clean_up();
+  }
+  std::size_t size() const override { return 1; }
+
+ private:
+  std::string name_;
+  CAnyTypeHolderList& holders_;
+  db::SqlValue value_;
+  std::unique_ptr<soci::details::use_type_base> inner_;
+};
+
+void BindOne(const std::string& name, soci::statement& st, CAnyTypeHolderList& holders,
+             const db::SqlValue& v, bool allowMap) {
+  if (v.kind() == db::SqlValue::Map) {
+    if (!allowMap) Unsupported(v);
+    for (const auto& [key, member] : v.members()) BindOne(key, st, holders, member, true);
+    return;
+  }
+  if (allowMap && !name.empty()) {
+    st.exchange(soci::details::use_type_ptr(new UseIfNamed(name, holders, v)));
+    return;
+  }
+  st.exchange(MakeValueUse(name, holders, v));
 }
 
 // Binds the values up to the first undefined one by position.
@@ -137,6 +239,8 @@ void ExecuteFrom(soci::session& session, const std::string& sql, const db::SqlVa
   st.alloc();
   st.prepare(sql);
   st.define_and_bind();
+  // Rows are not read: the server is asked for none.
+  if (auto* dti = dynamic_cast<soci::dti_statement_backend*>(st.get_backend())) dti->AskForNoRows();
   // With data exchange: some backends only step a statement that has no bindings
   // when asked for a row.
   st.execute(true);

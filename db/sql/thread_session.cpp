@@ -62,7 +62,8 @@ DbSessionSlot& Slot() {
 }
 
 // Opens `s` with a full connection text. dti sessions whose login is refused
-// with status 17 stay connected, as the login expects.
+// with a status that keeps the connection (17, 8) stay connected, as the login
+// expects.
 void OpenWith(soci::session& s, const std::string& text) {
   if (text.rfind(kDtiPrefix, 0) == 0) {
     if (s.get_backend()) db::ThrowDbError(db::kErrAlreadyConnected, "Cannot open already connected session.");

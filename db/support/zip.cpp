@@ -538,12 +538,21 @@ uint32_t ExtractToFileOrHandle(ZipArchive* a, int index, const void* target, int
   const wchar_t* wpath = static_cast<const wchar_t*>(target);
   if (!wpath || !*wpath) return kZipCannotCreate;
   std::string path = qv::WideToUtf8(wpath);
-  if (IsAbsoluteName(path) && path[0] != '/' && path[0] != '\\') return kZipUnsafeName;  // a drive letter
+  // The target comes from the calling code, not from the archive: it may lead
+  // anywhere. Only a plain relative folder part is made; any other path is used
+  // as it stands and works when its folder exists.
+  const bool plain = IsSafeRelativeName(path);
+  if (!plain) {
+    // Extracting an entry under its own stored name is the usual loop over an
+    // archive: that name comes from the archive and must stay inside the folder.
+    std::string raw;
+    if (!ReadCurrentName(a, &raw)) return kZipBadHeader;
+    if (Slashes(path) == Slashes(qv::AnsiToUtf8(raw))) return kZipUnsafeName;
+  }
   path = Slashes(path);
   if (path[0] != '/') {
-    if (!IsSafeRelativeName(path)) return kZipUnsafeName;
     size_t slash = path.rfind('/');
-    if (slash != std::string::npos) CreateFolders(a->root, path.substr(0, slash));
+    if (plain && slash != std::string::npos) CreateFolders(a->root, path.substr(0, slash));
     path = a->root + path;
   }
   if (!GoTo(a, index)) return kZipBadHeader;

@@ -2,7 +2,11 @@
 
 #include <climits>
 #include <cstdio>
+#include <clocale>
 #include <cwchar>
+#include <cwctype>
+#include <locale.h>
+#include <wctype.h>
 
 namespace {
 
@@ -52,6 +56,19 @@ std::wstring FormatTm(const char* fmt, const std::tm& tm) {
   std::snprintf(buf, sizeof buf, fmt, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
                 tm.tm_sec);
   return Widen(buf);
+}
+
+// The proleptic Gregorian date of a day count since 1970-01-01.
+void CivilFromDays(int64_t z, int64_t& y, int64_t& m, int64_t& d) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  d = doy - (153 * mp + 2) / 5 + 1;
+  m = mp < 10 ? mp + 3 : mp - 9;
+  y = yoe + era * 400 + (m <= 2);
 }
 
 // Leading decimal number of a field, as atoi would read it (no sign).
@@ -123,6 +140,40 @@ std::wstring QuoteSql(std::wstring_view text, bool quote, bool like) {
   }
   if (quote) out.push_back(L'\'');
   return out;
+}
+
+namespace {
+
+// Unicode case mappings come with a UTF-8 character type; the program's own
+// locale may be "C", whose mappings cover ASCII only.
+locale_t UnicodeCtype() {
+  static const locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  return loc;
+}
+
+wchar_t FoldChar(wchar_t c, locale_t loc) {
+  if (!loc) return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  // Through the upper case first, so that letters with two lower forms (final
+  // sigma, long s) fold together.
+  return static_cast<wchar_t>(towlower_l(towupper_l(static_cast<wint_t>(c), loc), loc));
+}
+
+}  // namespace
+
+std::wstring FoldCase(std::wstring_view text) {
+  const locale_t loc = UnicodeCtype();
+  std::wstring out(text);
+  for (wchar_t& c : out) c = FoldChar(c, loc);
+  return out;
+}
+
+bool SameTextIgnoringCase(std::wstring_view a, std::wstring_view b) {
+  if (a.size() != b.size()) return false;
+  const locale_t loc = UnicodeCtype();
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i] && FoldChar(a[i], loc) != FoldChar(b[i], loc)) return false;
+  }
+  return true;
 }
 
 std::string QuoteSqlA(std::string_view text) {
@@ -329,8 +380,9 @@ std::wstring IncrementCodeText(std::wstring_view code, int32_t step) {
   constexpr int64_t kModulus = 10000000;
   int64_t s = step;
   if (s > kModulus) s %= kModulus;
-  // Kept non-negative so a negative step still yields digits.
-  int64_t value = ((n + s) % kModulus + kModulus) % kModulus;
+  // Counting down stops at zero: wrapping round would hand out a code above the
+  // one counted down from, which may already be taken.
+  const int64_t value = n + s < 0 ? 0 : (n + s) % kModulus;
 
   std::wstring digits = std::to_wstring(value);
   if (digits.size() < width) {
@@ -392,13 +444,14 @@ std::wstring GetDateText(int days) {
 std::wstring GetDateTextAt(int days, std::time_t now) {
   std::tm tm{};
   if (!LocalTm(now, tm)) return {};
-  // Noon keeps a daylight-saving shift from moving the date.
-  tm.tm_mday += days;
-  tm.tm_hour = 12;
-  tm.tm_min = tm.tm_sec = 0;
-  tm.tm_isdst = -1;
-  if (mktime(&tm) == static_cast<std::time_t>(-1)) return {};
-  return FormatTm("%4d-%02d-%02d", tm);
+  // Counted on the calendar in 64 bits: no day count can overflow, and a
+  // daylight-saving shift cannot move the date.
+  int64_t y, m, d;
+  CivilFromDays(DaysFromCivil(tm.tm_year + 1900LL, tm.tm_mon + 1LL, tm.tm_mday) + days, y, m, d);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%4lld-%02lld-%02lld", static_cast<long long>(y), static_cast<long long>(m),
+                static_cast<long long>(d));
+  return Widen(buf);
 }
 
 std::wstring GetMonthStartText() {
@@ -419,6 +472,12 @@ std::wstring FormatLocalTime(int64_t time) {
 
 int64_t ParseDateTimeText(std::wstring_view text, bool withTime) {
   if (text.size() < (withTime ? 19u : 10u)) return -1;
+  // A field that does not start with a digit (" 7") would read as 0 and move
+  // the date back a month or a year without a word.
+  for (size_t pos : {0, 5, 8, 11, 14, 17}) {
+    if (pos > 8 && !withTime) break;
+    if (!IsDigit(text[pos])) return -1;
+  }
   std::tm tm{};
   tm.tm_year = FieldValue(text, 0, 4) - 1900;
   tm.tm_mon = FieldValue(text, 5, 2) - 1;

@@ -16,7 +16,9 @@
 // a single quote doubled. With `like`, "%" and "_" get a backslash in front.
 // With `quote` the result is enclosed in single quotes.
 std::wstring QuoteSql(std::wstring_view text, bool quote = true, bool like = false);
-// The same over bytes, always quoted, never escaping "%" or "_".
+// The same over bytes, always quoted, never escaping "%" or "_". For UTF-8 (what
+// SQL text is here) and single-byte text only: in GBK a trail byte can be 0x5C or
+// 0x27 and would be escaped as if it stood alone. Convert GBK text to UTF-8 first.
 std::string QuoteSqlA(std::string_view text);
 // A LIKE pattern matching texts that contain all words in order: every blank and
 // ideographic space becomes "%" and "%" goes at both ends. The user's own "%" and
@@ -25,6 +27,11 @@ std::wstring MakeLikePattern(std::wstring_view text);
 
 // ---- Text ----
 
+// The text with every character case-folded over all of Unicode ("Été" and "éTÉ",
+// full-width "Ｔａ" and "ｔａ" fold alike), whatever locale the program runs in.
+std::wstring FoldCase(std::wstring_view text);
+// True when the texts are equal once case-folded.
+bool SameTextIgnoringCase(std::wstring_view a, std::wstring_view b);
 // Without blanks, tabs, CR and LF at both ends.
 std::wstring Trim(std::wstring_view text);
 // Without characters of `set` at both ends.

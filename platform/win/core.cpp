@@ -111,6 +111,8 @@ struct State {
   std::set<Region*> regions;
   DisplayConfig display;
   POINT cursor{};
+  HCURSOR cursorShape = nullptr;
+  std::vector<HCURSOR> cursorHistory;
   int clockListener = 0;
 
   State() {
@@ -1626,6 +1628,24 @@ BOOL SetCursorPos(int x, int y) {
   return 1;
 }
 
+HCURSOR SetCursor(HCURSOR cursor) {
+  std::lock_guard<std::mutex> lk(S().mu);
+  HCURSOR was = S().cursorShape;
+  S().cursorShape = cursor;
+  S().cursorHistory.push_back(cursor);
+  return was;
+}
+
+HCURSOR GetCursor() {
+  std::lock_guard<std::mutex> lk(S().mu);
+  return S().cursorShape;
+}
+
+std::vector<HCURSOR> GetCursorHistory() {
+  std::lock_guard<std::mutex> lk(S().mu);
+  return S().cursorHistory;
+}
+
 BOOL FlashWindow(HWND hwnd, BOOL invert) {
   std::lock_guard<std::mutex> lk(S().mu);
   Window* w = FindOrFail(hwnd);
@@ -1894,6 +1914,8 @@ void ResetWindowSystemForTest() {
   me->focus = nullptr;
   me->capture = nullptr;
   S().cursor = POINT{};
+  S().cursorShape = nullptr;
+  S().cursorHistory.clear();
   auto& cls = S().classes;
   cls.erase(std::remove_if(cls.begin(), cls.end(), [](auto& c) { return c->windows == 0; }), cls.end());
   S().display = DisplayConfig{};

@@ -121,6 +121,10 @@ Responder& GetResponder() {
   return r ? *r : Headless();
 }
 
+bool IsHeadlessResponder() {
+  return g_responder.load() == nullptr;
+}
+
 int DeclineAnswer(UINT type) {
   switch (type & MB_TYPEMASK) {
     case MB_OK:

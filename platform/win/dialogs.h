@@ -80,6 +80,8 @@ public:
 // (null when it was the default).
 Responder* SetResponder(Responder* responder);
 Responder& GetResponder();
+// True while the headless default answers: no one sees or uses the windows.
+bool IsHeadlessResponder();
 
 // The answer of a box that the user closes without choosing: IDCANCEL where there is
 // a cancel button, IDNO for yes/no, IDABORT for abort/retry/ignore, IDOK for OK.

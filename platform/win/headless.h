@@ -41,6 +41,9 @@ bool GetRegionPoints(HRGN region, std::vector<POINT>* points, int* fillMode = nu
 // Regions that exist, including those owned by windows.
 std::size_t LiveRegionCount();
 
+// Every cursor set with SetCursor since the last reset, in order.
+std::vector<HCURSOR> GetCursorHistory();
+
 // Top-level windows of the calling thread, top of the z-order first.
 std::vector<HWND> GetThreadTopLevelWindows();
 

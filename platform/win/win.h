@@ -413,6 +413,10 @@ BOOL ReleaseCapture();
 HWND GetCapture();
 BOOL GetCursorPos(POINT* pt);
 BOOL SetCursorPos(int x, int y);
+// The mouse cursor shape; returns the one shown before (null at first). Headless
+// the calls are recorded (headless.h).
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
 // Flashes the caption (headless: counted, see headless.h); returns the previous state.
 BOOL FlashWindow(HWND hwnd, BOOL invert);
 // Visual themes and input-method contexts have no meaning here; accepted and ignored.
@@ -420,7 +424,7 @@ LONG SetWindowTheme(HWND hwnd, const wchar_t* subAppName, const wchar_t* subIdLi
 HANDLE ImmAssociateContext(HWND hwnd, HANDLE context);
 
 // Stock resources for class registration: non-null tokens, nothing is loaded.
-inline constexpr int IDC_ARROW = 32512, IDI_APPLICATION = 32512;
+inline constexpr int IDC_ARROW = 32512, IDI_APPLICATION = 32512, IDC_WAIT = 32514;
 inline constexpr int COLOR_WINDOW = 5, COLOR_BTNFACE = 15;
 HCURSOR LoadCursorW(HINSTANCE instance, int id);
 HICON LoadIconW(HINSTANCE instance, int id);

@@ -187,13 +187,17 @@ TEST(FormMode, ViewingAndEditing) {
 TEST(FormMode, AddSelectOptionIfMissing) {
   Document doc;
   doc.LoadHtml(R"(<body><widget id="shop" type="select-dropdown"><caption/><popup>
-<option value="1">Taobao</option><option value="2">京东</option></popup></widget>
+<option value="1">Taobao</option><option value="2">京东</option><option value="3">Été</option>
+<option value="4">Ｔａ</option></popup></widget>
 <div id="nopopup"></div></body>)");
   element r = doc.root();
-  EXPECT_FALSE(AddSelectOptionIfMissing(r, "#shop", 9, L"TAOBAO", true));
-  EXPECT_EQ(r.find_first(L"#shop popup").children_count(), 2u);
+  // Case is ignored over all of Unicode, not only ASCII.
+  for (const wchar_t* same : {L"TAOBAO", L"éTÉ", L"ｔＡ"}) {
+    EXPECT_FALSE(AddSelectOptionIfMissing(r, "#shop", 9, same, true));
+  }
+  EXPECT_EQ(r.find_first(L"#shop popup").children_count(), 4u);
   EXPECT_TRUE(AddSelectOptionIfMissing(r, "#shop", 9, L"拼多多", false));
-  element added = r.find_first(L"#shop popup").child(2);
+  element added = r.find_first(L"#shop popup").child(4);
   EXPECT_EQ(added.text(), L"拼多多");
   EXPECT_EQ(added.get_attribute(L"value", L""), L"9");
   EXPECT_TRUE(r.find_first(L"#shop").get_value().is_undefined());

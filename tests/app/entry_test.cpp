@@ -1,7 +1,15 @@
 // The entry function headless: options, the remembered users, the first window and
 // the automatic login's branches with a stand-in login service.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "app/core/gui_task.h"
 #include "app/entry/crash_report.h"
@@ -28,8 +36,8 @@ std::vector<std::string> g_opened;
 std::vector<std::wstring> g_barcodeBehaviors;
 int g_updateResult = 2;
 ClientUpdateTarget g_seenTarget;
-win::WNDCLASSEXW g_panelClass;
-bool g_panelClassFound = false;
+// The framework's window classes as registered while the first window opens.
+std::map<std::wstring, win::WNDCLASSEXW> g_classes;
 
 // Stand-ins for the login, main and update windows: they note that they opened and
 // end the run the way the real ones would.
@@ -44,7 +52,11 @@ class CStandIn : public CBaseWindow {
   }
   void OnCreate(void* param) override {
     g_opened.push_back(Registration().name);
-    g_panelClassFound = win::GetClassInfoExW(GetLibraryModule(), L"CoolPanel", &g_panelClass);
+    for (const wchar_t* name : {L"CoolWindow", L"CoolPanel", L"AxHost"}) {
+      win::WNDCLASSEXW wc{};
+      if (win::GetClassInfoExW(GetLibraryModule(), name, &wc) || win::GetClassInfoExW(nullptr, name, &wc))
+        g_classes[name] = wc;
+    }
     // The master style sheet is in place for every page.
     htmlayout::Document d;
     d.LoadHtml("<html><barcode id=b></barcode></html>");
@@ -173,12 +185,22 @@ TEST_F(EntryTest, WithoutAutoLoginTheLoginWindowOpens) {
   EXPECT_EQ(g_barcodeBehaviors, (std::vector<std::wstring>{L"barcode"}));
   EXPECT_EQ(std::string(kMasterCss).size(), 391u);
   EXPECT_EQ(login.logins, 0);
-  // The panels of embedded windows: arrow cursor, window-colour background.
-  ASSERT_TRUE(g_panelClassFound);
-  EXPECT_EQ(g_panelClass.style, win::CS_DBLCLKS | win::CS_HREDRAW | win::CS_VREDRAW);
-  EXPECT_EQ(g_panelClass.hCursor, win::LoadCursorW(nullptr, win::IDC_ARROW));
-  EXPECT_EQ(g_panelClass.hbrBackground,
-            reinterpret_cast<win::HBRUSH>(static_cast<std::uintptr_t>(win::COLOR_WINDOW + 1)));
+  // Windows, the panels of embedded windows and control hosts: arrow cursor,
+  // window-colour background.
+  const struct {
+    const wchar_t* name;
+    win::UINT style;
+  } classes[] = {{L"CoolWindow", win::CS_DBLCLKS | win::CS_HREDRAW | win::CS_VREDRAW},
+                 {L"CoolPanel", win::CS_DBLCLKS | win::CS_HREDRAW | win::CS_VREDRAW},
+                 {L"AxHost", win::CS_DBLCLKS}};
+  for (const auto& c : classes) {
+    SCOPED_TRACE(qv::WideToUtf8(c.name));
+    ASSERT_EQ(g_classes.count(c.name), 1u);
+    const win::WNDCLASSEXW& wc = g_classes[c.name];
+    EXPECT_EQ(wc.style, c.style);
+    EXPECT_EQ(wc.hCursor, win::LoadCursorW(nullptr, win::IDC_ARROW));
+    EXPECT_EQ(wc.hbrBackground, reinterpret_cast<win::HBRUSH>(static_cast<std::uintptr_t>(win::COLOR_WINDOW + 1)));
+  }
   EXPECT_TRUE(fs::is_regular_file(ConfigFile()));
   EXPECT_EQ(fs::status(ConfigFile()).permissions() & fs::perms::group_all, fs::perms::none);
   EXPECT_TRUE(win::GetThreadTopLevelWindows().empty());
@@ -369,6 +391,45 @@ TEST(CrashReport, NameAndContents) {
   EXPECT_TRUE(IsCrashHandlerInstalled());
   RemoveCrashHandler();
   EXPECT_FALSE(IsCrashHandlerInstalled());
+}
+
+// A real fault in a child process: the handler writes its report and the signal
+// then ends the child as it would have without the handler.
+TEST(CrashReport, FaultInAChildWritesTheReport) {
+  qvtest::TempDir dir;
+  const std::time_t before = std::time(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    InstallCrashHandler(dir.path().string());
+    *reinterpret_cast<volatile int*>(static_cast<std::uintptr_t>(0x10)) = 1;
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  const std::time_t after = std::time(nullptr);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+
+  std::vector<fs::path> reports;
+  for (const auto& e : fs::directory_iterator(dir.path())) reports.push_back(e.path());
+  ASSERT_EQ(reports.size(), 1u);
+  // Named after the local time of the crash.
+  std::vector<std::string> names;
+  for (std::time_t t = before; t <= after; ++t) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    names.push_back(CrashReportName(local));
+  }
+  EXPECT_NE(std::find(names.begin(), names.end(), reports[0].filename().string()), names.end())
+      << reports[0].filename();
+  EXPECT_EQ(fs::status(reports[0]).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  const std::string text = qvtest::ReadFileBytes(reports[0]);
+  EXPECT_EQ(text.rfind("Quorvane crash report\nsignal 11 (SIGSEGV)\naddress 0x10\nthread ", 0), 0u) << text;
+  EXPECT_NE(text.find("\n\n"), std::string::npos);
+  EXPECT_GT(text.size(), text.find("\n\n") + 2) << "no backtrace";
 }
 
 }  // namespace

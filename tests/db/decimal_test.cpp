@@ -300,12 +300,29 @@ TEST(Decimal, ToDouble) {
   EXPECT_EQ(decimal("1.5E-2000").ToDouble(), 0.0);
 }
 
+TEST(Decimal, TextWithANulIsNoNumber) {
+  const std::string narrow("12\0" "5", 4);
+  const std::wstring wide(L"12\0" L"5", 4);
+  EXPECT_FALSE(decimal::IsDecimal(narrow));
+  EXPECT_FALSE(decimal::IsDecimal(wide));
+  EXPECT_TRUE(decimal(narrow).IsZero());
+  EXPECT_TRUE(decimal(wide).IsZero());
+  EXPECT_TRUE(decimal::IsDecimal(std::string("12")));
+}
+
 TEST(Decimal, FormatForms) {
   decimal d("1234.5678");
   EXPECT_EQ(d.Format("0.2f"), L"1234.57");
   EXPECT_EQ(d.Format("0.4f"), L"1234.5678");
   EXPECT_EQ(d.Format(",.2f"), L"1,234.57");
   EXPECT_EQ(d.Format(""), L"1234.5678");
+  // The locale's number form is g (G) in the C locale the client runs in.
+  EXPECT_EQ(d.Format("n"), L"1234.5678");
+  EXPECT_EQ(d.Format(".3n"), L"1.23e+3");
+  EXPECT_EQ(decimal("0.00001234").Format("N"), L"0.00001234");
+  EXPECT_EQ(decimal("1.5E+30").Format("N"), L"1.5E+30");
+  EXPECT_EQ(decimal("-7").Format(">6n"), L"    -7");
+  EXPECT_EQ(d.Format(",n"), L"");
   EXPECT_EQ(d.Format("bad"), L"");
   EXPECT_EQ(d.Format(nullptr), L"");
   EXPECT_EQ(d.ToString(3), "1234.568");

@@ -325,3 +325,26 @@ TEST_F(DtiLogin, SociSessionsOpenByBackendName) {
 }
 
 }  // namespace
+
+namespace {
+
+// A login answered with the phone-verification status keeps its connection for the
+// verification statements, on the backend and through OpenSession alike.
+TEST_F(DtiLogin, PhoneVerificationStatusKeepsTheConnection) {
+  DtiPeer peer(Replies({{8, "{\"data\":\"13800000000\"}"}}));
+  soci::dti_session_backend b;
+  EXPECT_EQ(DtiErrorOf([&] { b.open(peer.Parameters(), false); }), Err(8, "{\"data\":\"13800000000\"}"));
+  EXPECT_TRUE(b.is_connected());
+  b.begin();
+  EXPECT_EQ(peer.Connections().at(0).commands, (std::vector<int>{1}));
+
+  soci::session sql;
+  EXPECT_EQ(DtiErrorOf([&] { soci::dti::OpenSession(sql, peer.Parameters()); }),
+            Err(8, "{\"data\":\"13800000000\"}"));
+  ASSERT_TRUE(sql.is_connected());
+  sql.commit();
+  EXPECT_EQ(peer.ConnectionCount(), 2u);
+  EXPECT_EQ(peer.Connections().at(1).commands, (std::vector<int>{2}));
+}
+
+}  // namespace

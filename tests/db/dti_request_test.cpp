@@ -330,51 +330,114 @@ TEST_F(DtiRequests, CompressedReplyUpToTheBufferSize) {
   st->execute(2);
   EXPECT_EQ(soci::dti::CellValue<std::string>(st->cell(1, 0)).size(), 0x300000u - 36 - 0x180000);
   EXPECT_EQ(DtiErrorOf([&] { Statement("over")->execute(2); }), Err(25, "out of memory"));
-  EXPECT_FALSE(session_.is_connected());
+  // The frame was read whole: the session stays usable.
+  EXPECT_TRUE(session_.is_connected());
 }
 
-TEST_F(DtiRequests, BrokenRepliesCloseTheSession) {
+// Each fault in the first reply of a session, and what the next request meets:
+// a reply read whole with the cipher in step leaves the session open, a byte
+// stream out of step closes it so no late reply is taken for the next answer.
+TEST_F(DtiRequests, ReplyFaultsAndTheNextRequest) {
+  using qvtest::DtiFault;
   struct Case {
     const char* what;
-    std::function<DtiBytes()> body;
-    Err error;
+    DtiFault fault;
+    std::function<DtiBytes()> body;  // the first reply; empty: the normal one
+    Err error;                       // of the first request; {0, ""}: it reads fine
+    bool next_works;
   };
-  DtiResultSet small = AllTypes();
+  const DtiResultSet small = AllTypes();
   const DtiBytes content = qvtest::EncodeDtiReplyContent(small);
-  DtiResultSet bad_type;
-  bad_type.columns = {{"X", 8}};
+  auto status_body = [](std::vector<unsigned char> tail) {
+    DtiBytes b = {0, 0, 0, 0, 0, 0, 0, 0, 0};  // flag, status 0, empty message
+    b.insert(b.end(), tail.begin(), tail.end());
+    return b;
+  };
+  const Err none(0, "");
   const Case cases[] = {
-      {"compressed without end marker", [&] { return qvtest::CompressDtiReply(content, false); },
-       Err(24, "unzip packet failed")},
-      {"not deflate data", [] { return DtiBytes{1, 0xFF, 0xFF, 0xFF, 0xFF}; }, Err(24, "unzip packet failed")},
-      {"unknown column type", [&] { return qvtest::EncodeDtiReply(bad_type); }, Err(41, "invalid type")},
-      {"rows cut short",
+      {"compressed, ended by a flush", DtiFault::kReplyFlushedFinalBlock, {}, none, true},
+      {"compressed, cut inside a block", DtiFault::kReplyCutMidBlock, {}, Err(24, "left data not enough"), true},
+      {"unknown column type, null cells", DtiFault::kReplyUnknownTypeNulls, {}, none, true},
+      {"unknown column type, a value", DtiFault::kReplyUnknownTypeValue, {}, Err(41, "invalid type"), true},
+      {"not deflate data", DtiFault::kNone, [] { return DtiBytes{1, 0xFF, 0xFF, 0xFF, 0xFF}; },
+       Err(24, "unzip packet failed"), true},
+      {"rows cut short", DtiFault::kNone,
        [&] {
          DtiBytes b = qvtest::EncodeDtiReply(small);
          b.resize(b.size() - 3);
          return b;
        },
-       Err(24, "left data not enough")},
-      {"empty body", [] { return DtiBytes{}; }, Err(24, "left data not enough")},
+       Err(24, "left data not enough"), true},
+      {"empty body", DtiFault::kNone, [] { return DtiBytes{}; }, Err(24, "left data not enough"), true},
+      {"string over the limit", DtiFault::kNone, [&] { return status_body({0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0x01, 0, 0x20, 0}); },
+       Err(25, "too big string"), true},
+      {"server status", DtiFault::kNone, [] { return qvtest::EncodeDtiReply(DtiResultSet::Error(1062, "dup")); },
+       Err(1062, "dup"), true},
+      {"frame cut", DtiFault::kReplyCutMidFrame, {}, Err(23, "disconnected when read"), false},
+      {"frame over the limit", DtiFault::kReplyOversizedFrame, {}, Err(25, "too big packet"), false},
+      {"frame length with the top bit set", DtiFault::kReplyNegativeFrameLength, {}, Err(25, "too big packet"),
+       false},
+      {"connection dropped", DtiFault::kNone, [] () -> DtiBytes { throw qvtest::DtiDropConnection(); },
+       Err(23, "disconnected when read"), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     DtiPeer::Options o;
-    DtiBytes body = c.body();
-    o.on_request = [body](const DtiBytes&) { return body; };
+    o.fault = c.fault;
+    const DtiBytes normal = qvtest::EncodeDtiReply(small);
+    auto served = std::make_shared<int>(0);
+    auto first = c.body;
+    o.on_request = [=](const DtiBytes&) { return (*served)++ == 0 && first ? first() : normal; };
     DtiPeer peer(o);
     soci::dti_session_backend s;
     s.open(peer.Parameters(), false);
     soci::dti_statement_backend st(s);
     st.prepare("q", sd::st_one_time_query);
     EXPECT_EQ(DtiErrorOf([&] { st.execute(1); }), c.error);
-    EXPECT_FALSE(s.is_connected());
-    // The next request never reaches the wire, so no late reply can be taken for its answer.
-    EXPECT_EQ(DtiErrorOf([&] { st.execute(1); }), Err(21, "Session is not connected."));
-    EXPECT_EQ(DtiErrorOf([&] { s.begin(); }), Err(21, "Session is not connected."));
-    ASSERT_TRUE(peer.WaitEnded(0));
-    EXPECT_EQ(peer.Connections()[0].requests.size(), 1u);
+    if (c.error == none && c.fault == DtiFault::kReplyFlushedFinalBlock) ExpectAllTypes(st);
+    if (c.error == none && c.fault == DtiFault::kReplyUnknownTypeNulls) {
+      ASSERT_EQ(st.columns().size(), 2u);
+      EXPECT_EQ(st.columns()[1].name, "X");
+      ASSERT_EQ(st.row_total(), 2u);
+      EXPECT_EQ(soci::dti::CellValue<int32_t>(st.cell(1, 0)), 2);
+      EXPECT_EQ(st.cell(0, 1).null, 1);
+      EXPECT_EQ(st.cell(1, 1).null, 1);
+    }
+    EXPECT_EQ(s.is_connected(), c.next_works);
+    if (c.next_works) {
+      EXPECT_EQ(DtiErrorOf([&] { st.execute(1); }), none);
+      ExpectAllTypes(st);
+    } else {
+      // The next request never reaches the wire.
+      EXPECT_EQ(DtiErrorOf([&] { st.execute(1); }), Err(21, "Session is not connected."));
+      EXPECT_EQ(DtiErrorOf([&] { s.begin(); }), Err(21, "Session is not connected."));
+      ASSERT_TRUE(peer.WaitEnded(0));
+      EXPECT_EQ(peer.Connections()[0].requests.size(), 1u);
+    }
   }
+}
+
+TEST_F(DtiRequests, StatusRepliesOfAnyLengthKeepTheCipherInStep) {
+  DtiPeer::Options o;
+  auto served = std::make_shared<int>(0);
+  const DtiBytes normal = qvtest::EncodeDtiReply(AllTypes());
+  o.on_request = [=](const DtiBytes& req) -> DtiBytes {
+    switch ((*served)++) {
+      case 0: return {0, 0, 0, 0, 0, 0, 0, 0, 'e', 'x', 't', 'r', 'a'};  // begin: ok, then more bytes
+      case 1: return {0, 0};                                              // commit: too short
+      default: return req[0] == 3 ? DtiPeer::StatusBody({}) : normal;
+    }
+  };
+  DtiPeer peer(o);
+  soci::dti_session_backend s;
+  s.open(peer.Parameters(), false);
+  s.begin();
+  EXPECT_EQ(DtiErrorOf([&] { s.commit(); }), Err(24, "left data not enough"));
+  s.rollback();
+  soci::dti_statement_backend st(s);
+  st.prepare("q", sd::st_one_time_query);
+  st.execute(1);
+  ExpectAllTypes(st);
 }
 
 TEST_F(DtiRequests, LostConnectionTellsWhetherTheRequestLeft) {

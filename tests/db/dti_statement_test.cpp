@@ -216,6 +216,29 @@ TEST_F(DtiStatements, RowsCarryFoldedNamesAndExactValues) {
   EXPECT_EQ(id2, 18000000000000000000ULL);
 }
 
+TEST_F(DtiStatements, RowsKeepTheReplysColumnTypes) {
+  // A text-affinity decimal column keeps all 19 digits in the peer's table.
+  db_.Exec("create table money(Amount dectext, Flags unsigned int, Big bigint, Name varchar(8));"
+           "insert into money values('123456789012345.6789', 4000000000, 5, 'x');");
+  const int expected[] = {db::dt_decimal, db::dt_unsigned_long, db::dt_long_long, db::dt_string};
+  soci::row r;
+  sql_ << "select Amount, Flags, Big, Name from money", soci::into(r);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(db::ColumnType(r, static_cast<size_t>(i)), expected[i]) << i;
+  EXPECT_EQ(db::CellDecimal(r, 0).ToString(0), "123456789012345.6789");
+  EXPECT_EQ(r.get<long long>(1), 4000000000LL);  // still readable as before
+  EXPECT_EQ(r.get<std::string>(0), "123456789012345.6789");
+
+  // Rows of a rowset, and a row described again by another statement.
+  soci::rowset<soci::row> rs = (sql_.prepare << "select Name, Amount from money");
+  for (const soci::row& x : rs) {
+    EXPECT_EQ(db::ColumnType(x, 0), db::dt_string);
+    EXPECT_EQ(db::ColumnType(x, 1), db::dt_decimal);
+  }
+  sql_ << "select Name, Big from money", soci::into(r);
+  EXPECT_EQ(db::ColumnType(r, 0), db::dt_string);
+  EXPECT_EQ(db::ColumnType(r, 1), db::dt_long_long);
+}
+
 TEST_F(DtiStatements, DescribingARowSendsOneRequest) {
   soci::row r;
   sql_ << "select n from nums where n = 7", soci::into(r);

@@ -45,12 +45,13 @@ TEST_F(DtiTransport, LargestFrameAndStringAreAccepted) {
   EXPECT_TRUE(session_.is_connected());
 }
 
-TEST_F(DtiTransport, ShortReplyClosesTheSession) {
+TEST_F(DtiTransport, ShortReplyReadWholeKeepsTheSession) {
   Open([](const DtiBytes&) { return DtiBytes{0, 0}; });
   EXPECT_EQ(DtiErrorOf([&] { session_.begin(); }), Err(24, "left data not enough"));
-  EXPECT_FALSE(session_.is_connected());
-  EXPECT_FALSE(session_.has_buffers());
-  EXPECT_EQ(DtiErrorOf([&] { session_.begin(); }), Err(21, "Session is not connected."));
+  // The frame was read whole and deciphered: the next request goes out and meets the same reply.
+  EXPECT_TRUE(session_.is_connected());
+  EXPECT_EQ(DtiErrorOf([&] { session_.begin(); }), Err(24, "left data not enough"));
+  EXPECT_EQ(peer_->Connections().at(0).commands, (std::vector<int>{1, 1}));
 }
 
 TEST_F(DtiTransport, OverlongRequestIsRefusedBeforeSending) {

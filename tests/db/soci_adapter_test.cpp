@@ -242,3 +242,20 @@ TEST(SociAdapterValues, DecimalsTravelExactly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SociAdapterValues, UnsignedAndDecimalVectorsOnOtherBackends) {
+  auto s = OpenMemory();
+  s << "create table t(u integer, d text)";
+  std::vector<unsigned int> us{1, 4000000000u, 7};
+  const std::vector<decimal> ds{decimal("1.10"), decimal("9"), decimal("-0.005")};
+  std::vector<soci::indicator> inds{soci::i_ok, soci::i_ok, soci::i_null};
+  s << "insert into t values(:u, :d)", soci::use(us), soci::use(ds, inds);
+  std::string stored;
+  s << "select group_concat(u || '/' || ifnull(d, 'null'), ' ') from t order by rowid", soci::into(stored);
+  EXPECT_EQ(stored, "1/1.10 4000000000/9 7/null");
+  EXPECT_EQ(inds[2], soci::i_null);
+}
+
+}  // namespace

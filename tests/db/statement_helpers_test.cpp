@@ -246,6 +246,12 @@ TEST_F(StatementHelpersTest, BindJsonValueByNameAndPosition) {
       {"nested map binds inner members under their keys", "insert into t(a, b) values(:A, :B)", "",
        SqlValue::MakeMap({{"A", nullptr}, {"inner", SqlValue::MakeMap({{"B", 2.5}})}}), "null:|real:2.5"},
       {"named null", "insert into t(a, b) values(:A, 'n')", "A", nullptr, "null:|text:n"},
+      {"members the statement does not name are skipped, whatever their type",
+       "insert into t(a, b) values(:A, ':B')", "",
+       SqlValue::MakeMap({{"A", 3}, {"B", 4}, {"When", SqlValue::MakeUnsupported("date")}, {"C", "c"}}),
+       "integer:3|text::B"},
+      {"a named value the statement does not name is skipped", "insert into t(a, b) values(1, 2)", "Z",
+       SqlValue::MakeUnsupported("date"), "integer:1|integer:2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -259,10 +265,26 @@ TEST_F(StatementHelpersTest, BindJsonValueByNameAndPosition) {
     st.execute(true);
     EXPECT_EQ(Stored(), std::vector<std::string>{c.stored});
   }
+  // A value the statement names but that cannot be bound raises 41, and nothing runs.
+  for (const SqlValue& bad : {SqlValue::MakeMap({{"A", SqlValue::MakeUnsupported("date")}}), SqlValue()}) {
+    s_ << "delete from t";
+    CAnyTypeHolderList holders;
+    soci::statement st(s_);
+    BindJsonValue("A", st, holders, bad);
+    st.alloc();
+    st.prepare("insert into t(a, b) values(:A, 1)");
+    try {
+      st.define_and_bind();
+      st.execute(true);
+      ADD_FAILURE() << "no error";
+    } catch (const db::DbError& e) {
+      EXPECT_EQ(e.code(), db::kErrUsage);
+    }
+    EXPECT_EQ(Rows(), 0);
+  }
   CAnyTypeHolderList holders;
   soci::statement st(s_);
-  EXPECT_THROW(BindJsonValue("A", st, holders, SqlValue::MakeUnsupported("date")), db::DbError);
-  EXPECT_THROW(BindJsonValue("A", st, holders, SqlValue()), db::DbError);
+  EXPECT_THROW(BindJsonValue("", st, holders, SqlValue::MakeUnsupported("date")), db::DbError);
 }
 
 int CountPagedRequests(unsigned, void* ctx, void* p, void*) {

@@ -492,14 +492,30 @@ TEST(ZipReader, ExtractsToFilesUnderTheOpeningFolder) {
   EXPECT_EQ(ExtractZipEntryToFile(h, index, L"back\\slash.html"), kZipOk);
   EXPECT_TRUE(fs::exists(cwd.path() / "back/slash.html"));
 
-  // Targets that would leave the folder are refused and write nothing.
-  for (const wchar_t* bad : {L"../up.html", L"a/../../up.html", L"..\\up.html", L"C:/up.html", L"..", L""}) {
-    SCOPED_TRACE(fs::path(bad).string());
-    uint32_t rc = ExtractZipEntryToFile(h, index, bad);
-    EXPECT_TRUE(rc == kZipUnsafeName || rc == kZipCannotCreate) << std::hex << rc;
+  // A target from the calling code may hold ".." or a drive letter: no folders are
+  // made for it, and the file is written where the path leads when that folder exists.
+  struct Target {
+    const wchar_t* path;
+    uint32_t rc;
+    const char* written;  // relative to the opening folder; null: nothing
+  };
+  fs::create_directories(cwd.path() / "one/three");
+  const Target targets[] = {
+      {L"one/../up.html", kZipOk, "up.html"},
+      {L"one\\..\\one\\three\\side.html", kZipOk, "one/three/side.html"},
+      {L"one/three/../../one/back.html", kZipOk, "one/back.html"},
+      {L"none/../x.html", kZipCannotCreate, nullptr},
+      {L"C:/up.html", kZipCannotCreate, nullptr},
+      {L"..", kZipCannotCreate, nullptr},
+      {L"", kZipCannotCreate, nullptr},
+  };
+  for (const Target& t : targets) {
+    SCOPED_TRACE(fs::path(t.path).string());
+    EXPECT_EQ(ExtractZipEntryToFile(h, index, t.path), t.rc);
+    if (t.written) ExpectPage(ReadFileBytes(cwd.path() / t.written));
   }
-  EXPECT_FALSE(fs::exists(cwd.path().parent_path() / "up.html"));
-  EXPECT_FALSE(fs::exists(cwd.path() / "up.html"));
+  EXPECT_FALSE(fs::exists(cwd.path() / "none"));
+  EXPECT_FALSE(fs::exists(cwd.path() / "C:"));
 
   // An absolute target is the caller's choice; its folder is not made.
   const fs::path abs = cwd.path() / "abs.html";
@@ -575,10 +591,7 @@ TEST(ZipReader, ExtractsWholeArchiveAndRefusesEscapingNames) {
     InTempFolder cwd;
     ZipHandle* h = OpenZipArchive(z.bytes.data(), z.bytes.size(), kZipSourceMemory);
     ASSERT_NE(h, nullptr);
-    const std::string raw_name = fs::path(info.name).string();
-    if (raw_name[0] != '/') {
-      EXPECT_EQ(ExtractZipEntry(h, 1, info.name, 0, kZipTargetFile), kZipUnsafeName);
-    }
+    EXPECT_EQ(ExtractZipEntry(h, 1, info.name, 0, kZipTargetFile), kZipUnsafeName);
     EXPECT_EQ(ExtractZipEntryToFile(h, 0, L"good.txt"), kZipOk);
     EXPECT_EQ(ReadFileBytes(cwd.path() / "good.txt"), "fine\n");
     CloseZipArchive(h);

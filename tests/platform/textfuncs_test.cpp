@@ -1,7 +1,10 @@
 #include "platform/base/textfuncs.h"
 
+#include "platform/base/textconv.h"
+
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -186,6 +189,22 @@ TEST(Numbers, AddToNumberTextAndPad) {
   EXPECT_EQ(PadWithZeros(L"x", -1), L"x");
 }
 
+TEST(Text, CaseFoldsOverAllOfUnicode) {
+  const struct {
+    const wchar_t* a;
+    const wchar_t* b;
+    bool same;
+  } cases[] = {
+      {L"Taobao", L"TAOBAO", true}, {L"Été", L"éTÉ", true},   {L"Ｔａ", L"ｔＡ", true},
+      {L"ΣΊΣΥΦΟΣ", L"σίσυφος", true}, {L"Straße", L"STRASSE", false},  // one letter, not two
+      {L"京东", L"京东", true},     {L"京东", L"京", false},    {L"Ta", L"Ｔａ", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SameTextIgnoringCase(c.a, c.b), c.same) << qv::WideToUtf8(c.a) << " / " << qv::WideToUtf8(c.b);
+  }
+  EXPECT_EQ(FoldCase(L"ÉtÉ Ｔ"), L"été ｔ");
+}
+
 TEST(Numbers, IncrementCodeText) {
   const struct {
     std::wstring code;
@@ -202,7 +221,10 @@ TEST(Numbers, IncrementCodeText) {
       {L"123", 1, L"124"},
       {L"A5", 100, L"A0"},                   // longer value: first character dropped, width kept
       {L"A0000001", 10000001, L"A0000002"},  // step reduced modulo 10,000,000
-      {L"A0000005", -7, L"A9999998"},        // negative step wraps to digits
+      {L"A0000005", -7, L"A0000000"},        // counting down stops at zero
+      {L"X05", -10, L"X00"},
+      {L"X15", -10, L"X05"},
+      {L"X15", INT32_MIN, L"X00"},
       {L"单号0099", 1, L"单号0100"},
       {L"单号0099单", 1, L"单号0099单"},  // only ASCII letters form the suffix
   };
@@ -240,6 +262,19 @@ TEST(Dates, ParseRejectsShortText) {
   EXPECT_EQ(ParseDateTimeText(L"2024-07", false), -1);
   EXPECT_EQ(ParseDateTimeText(L"", false), -1);
   EXPECT_EQ(ParseDateTimeText(L"2024-07-19 01:02:03", true), 1721350923);
+  // A field that does not begin with a digit is refused, not read as 0.
+  for (const wchar_t* text : {L"2024- 7-19", L" 2024-07-19", L"2024-07- 9", L"2024-07-19  1:02:03",
+                              L"2024-07-19 01:-2:03", L"2024-07-19 01:02:x3", L"year-07-19"}) {
+    EXPECT_EQ(ParseDateTimeText(text, true), -1) << qv::WideToUtf8(text);
+  }
+  EXPECT_EQ(ParseDateTimeText(L"2024-07-19 xx", false), 1721347200);  // the time is not read
+}
+
+TEST(Dates, DayCountsAtTheIntLimits) {
+  ScopedTz tz("UTC0");
+  EXPECT_EQ(GetDateTextAt(INT_MAX, 0), L"5881580-07-11");
+  EXPECT_EQ(GetDateTextAt(INT_MIN, 0), L"-5877641-06-23");
+  EXPECT_EQ(GetDateTextAt(-719162, 0), L"   1-01-01");
 }
 
 TEST(Dates, DaysBetween) {

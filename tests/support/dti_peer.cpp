@@ -96,7 +96,9 @@ DtiPeer::DtiPeer(Options options) : options_(std::move(options)) {
   sockaddr_in sa{};
   sa.sin_family = AF_INET;
   sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  sa.sin_port = 0;
+  sa.sin_port = htons(static_cast<uint16_t>(options_.port));
+  int one = 1;
+  if (listen_fd_ >= 0 && options_.port) setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
   if (listen_fd_ < 0 || bind(listen_fd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 ||
       listen(listen_fd_, 16) != 0)
     throw std::runtime_error("dti peer cannot listen");
@@ -111,7 +113,8 @@ DtiPeer::~DtiPeer() {
   char c = 1;
   (void)!write(stop_pipe_[1], &c, 1);
   acceptor_.join();
-  for (auto& w : workers_) w.join();
+  for (auto& w : workers_)
+    if (w.joinable()) w.join();
   close(listen_fd_);
   close(stop_pipe_[0]);
   close(stop_pipe_[1]);
@@ -176,11 +179,49 @@ void DtiPeer::AcceptLoop() {
     timeval tv{options_.io_timeout_ms / 1000, (options_.io_timeout_ms % 1000) * 1000};
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
     std::lock_guard<std::mutex> lock(mutex_);
+    // Threads of ended connections are joined as new ones come, so a peer that
+    // runs for days does not keep every finished thread. An ended connection's
+    // thread no longer takes the lock.
+    for (size_t i = 0; i < workers_.size(); ++i)
+      if (connections_[i].ended && workers_[i].joinable()) workers_[i].join();
     size_t index = connections_.size();
     connections_.emplace_back();
     workers_.emplace_back([this, index, fd] { Serve(index, fd); });
   }
 }
+
+namespace {
+
+// The reply body `body` changed as a reply fault asks; unchanged for other faults.
+DtiBytes FaultyReply(DtiFault fault, const DtiBytes& body) {
+  auto content = [&] {
+    if (body.empty()) return DtiBytes{};
+    if (body[0] == 0) return DtiBytes(body.begin() + 1, body.end());
+    return RawInflate(body.data() + 1, body.size() - 1);
+  };
+  switch (fault) {
+    case DtiFault::kReplyFlushedFinalBlock:
+      return CompressDtiReply(content(), false);
+    case DtiFault::kReplyCutMidBlock: {
+      DtiBytes z = RawDeflate(content());
+      DtiBytes out{1};
+      out.insert(out.end(), z.begin(), z.begin() + z.size() / 2);
+      return out;
+    }
+    case DtiFault::kReplyUnknownTypeNulls:
+    case DtiFault::kReplyUnknownTypeValue: {
+      DtiResultSet r;
+      r.columns = {{"ID", 4}, {"X", 8}};
+      r.rows = {{DtiValue::Int(1, 4), DtiValue::Null(8)}, {DtiValue::Int(2, 4), DtiValue::Null(8)}};
+      if (fault == DtiFault::kReplyUnknownTypeValue) r.rows[1][1] = DtiValue::Str("?", 8);
+      return EncodeDtiReply(r);
+    }
+    default:
+      return body;
+  }
+}
+
+}  // namespace
 
 void DtiPeer::Serve(size_t index, int fd) {
   const int stop = stop_pipe_[0];
@@ -208,8 +249,9 @@ void DtiPeer::Serve(size_t index, int fd) {
         client_closed = (r == 0 || errno == ECONNRESET);
         throw Abort();
       }
-      Record(index,
-             [&](DtiPeerConnection& c) { c.raw_in.append(reinterpret_cast<char*>(out.data() + got), r); });
+      if (options_.record_traffic)
+        Record(index,
+               [&](DtiPeerConnection& c) { c.raw_in.append(reinterpret_cast<char*>(out.data() + got), r); });
       got += static_cast<size_t>(r);
     }
     return out;
@@ -234,7 +276,7 @@ void DtiPeer::Serve(size_t index, int fd) {
         client_closed = (r == 0 || errno == ECONNRESET);
         throw Abort();
       }
-      Record(index, [&](DtiPeerConnection& conn) { conn.raw_in.push_back(c); });
+      if (options_.record_traffic) Record(index, [&](DtiPeerConnection& conn) { conn.raw_in.push_back(c); });
     }
   };
   auto read_frame = [&] {
@@ -254,6 +296,7 @@ void DtiPeer::Serve(size_t index, int fd) {
   const DtiTestKeys& keys = options_.keys ? *options_.keys : DtiTestKeys::Get();
   const DtiFault fault = options_.fault;
   Cipher cipher;
+  std::function<DtiBytes(const DtiBytes&)> session_handler;
   try {
     DtiBytes head = read_exact(4);
     const uint32_t len = BE32(head.data());
@@ -366,6 +409,11 @@ void DtiPeer::Serve(size_t index, int fd) {
       if (!options_.login_replies.empty())
         r = options_.login_replies[std::min(login_no, options_.login_replies.size() - 1)];
       ++login_no;
+      if (options_.on_login && r.status == 0 && fault == DtiFault::kNone) {
+        Options::LoginOutcome outcome = options_.on_login(login);
+        r = outcome.reply;
+        if (r.status == 0 || r.status == 17) session_handler = std::move(outcome.handler);
+      }
       switch (fault) {
         case DtiFault::kStallLogin:
           wait_for_close();
@@ -404,11 +452,13 @@ void DtiPeer::Serve(size_t index, int fd) {
       }
       if (fault == DtiFault::kNegativeStringLength) break;
       if (r.status == 20) throw Abort();  // the client moves on to the target
-      if (r.status == 0 || r.status == 17) break;
+      // 17 and 8 (phone verification pending) keep serving the connection.
+      if (r.status == 0 || r.status == 17 || r.status == 8) break;
       wait_for_close();
     }
 
     // Requests of the open session.
+    bool first_reply = true;
     for (;;) {
       DtiBytes req = read_frame();
       cipher.Crypt(req);
@@ -419,15 +469,17 @@ void DtiPeer::Serve(size_t index, int fd) {
       } catch (const std::exception&) {
         decoded.command = -1;
       }
-      Record(index, [&](DtiPeerConnection& c) {
-        c.commands.push_back(command);
-        c.requests.push_back(req);
-        c.decoded.push_back(decoded);
-      });
+      if (options_.record_traffic)
+        Record(index, [&](DtiPeerConnection& c) {
+          c.commands.push_back(command);
+          c.requests.push_back(req);
+          c.decoded.push_back(decoded);
+        });
       DtiBytes b;
-      if (options_.on_request) {
+      const auto& handler = session_handler ? session_handler : options_.on_request;
+      if (handler) {
         try {
-          b = options_.on_request(req);
+          b = handler(req);
         } catch (const DtiDropConnection&) {
           throw Abort();
         } catch (const DtiStallReply&) {
@@ -439,6 +491,29 @@ void DtiPeer::Serve(size_t index, int fd) {
         DtiReply r = options_.command_reply;
         if (command < 1 || command > 3) r = {41, "request not served by the test peer"};
         b = status_body(r);
+      }
+      if (first_reply) {
+        first_reply = false;
+        switch (fault) {
+          case DtiFault::kReplyCutMidFrame: {
+            DtiBytes part;
+            PutBE32(part, static_cast<uint32_t>(b.size()));
+            cipher.Crypt(b);
+            part.insert(part.end(), b.begin(), b.begin() + b.size() / 2);
+            write_all(part);
+            throw Abort();
+          }
+          case DtiFault::kReplyOversizedFrame:
+          case DtiFault::kReplyNegativeFrameLength: {
+            DtiBytes h;
+            PutBE32(h, fault == DtiFault::kReplyOversizedFrame ? 0x300001u : 0xFFFFFFFFu);
+            write_all(h);
+            wait_for_close();
+            break;
+          }
+          default:
+            b = FaultyReply(fault, b);
+        }
       }
       cipher.Crypt(b);
       send_frame(b);

@@ -45,6 +45,14 @@ enum class DtiFault {
   kNegativeFrameLength,   // frame length 0xFFFFFFFF
   kOversizedString,       // message count 0x200001
   kNegativeStringLength,  // message count -1 (reads as an empty text)
+  // The first reply after the login (the handler's reply, changed on the way out)
+  kReplyFlushedFinalBlock,   // compressed, the deflate stream ends with a flush, no final block
+  kReplyCutMidBlock,         // compressed, the deflate stream cut inside its block
+  kReplyUnknownTypeNulls,    // columns ID (integer) and X (type 8) with two rows, X null in both
+  kReplyUnknownTypeValue,    // the same with a non-null X in the second row
+  kReplyCutMidFrame,         // half a frame, then the connection closes
+  kReplyOversizedFrame,      // frame length 0x300001
+  kReplyNegativeFrameLength, // frame length 0xFFFFFFFF
 };
 
 struct DtiPeerConnection {
@@ -65,6 +73,8 @@ class DtiPeer {
  public:
   struct Options {
     int io_timeout_ms = 5000;
+    // Loopback port to listen on; 0: any free port.
+    int port = 0;
     DtiFault fault = DtiFault::kNone;
     // Keys the peer serves with; empty: the test keys.
     std::optional<DtiTestKeys> keys;
@@ -81,6 +91,17 @@ class DtiPeer {
     // body, returns the reply body before enciphering. May throw
     // DtiDropConnection or DtiStallReply.
     std::function<DtiBytes(const DtiBytes& request)> on_request;
+    // Decides each login that the scripted replies leave at status 0 when set:
+    // the reply and, for a session that opens, the handler of its requests (in
+    // place of on_request; it lives as long as the connection).
+    struct LoginOutcome {
+      DtiReply reply;
+      std::function<DtiBytes(const DtiBytes& request)> handler;
+    };
+    std::function<LoginOutcome(const DtiLoginRequest&)> on_login;
+    // Keep every byte and request of each connection for assertions; a
+    // long-running server turns this off.
+    bool record_traffic = true;
   };
 
   // A status reply body: 32-bit status and the message as a string field.

@@ -1,5 +1,9 @@
 #include "support/dti_sqlite_executor.h"
 
+#include <set>
+
+#include "support/dti_server_dialect.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -83,6 +87,7 @@ DtiValue Cell(sqlite3_stmt* st, int c, int type) {
 
 DtiSqliteExecutor::DtiSqliteExecutor(const std::string& path) {
   if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("cannot open " + path);
+  RegisterServerLike(db_);
 }
 
 DtiSqliteExecutor::~DtiSqliteExecutor() { sqlite3_close(db_); }
@@ -98,28 +103,52 @@ void DtiSqliteExecutor::Exec(const std::string& sql) {
 }
 
 DtiResultSet DtiSqliteExecutor::Run(const DtiRequest& q) {
+  std::string sql = q.sql;
+  const ServerPaging paging = TakeServerPaging(sql);
+  if (IsFoundRowsQuery(sql)) {
+    DtiResultSet found;
+    found.columns.push_back({"@sys_found_rows", 6});
+    found.rows.push_back({DtiValue::Int(found_rows_, 6)});
+    found.row_count = 1;
+    return found;
+  }
+  std::vector<std::string> occurrences;
+  sql = RewriteForServer(sql, current_user_id_, &occurrences);
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_, q.sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
     return DtiResultSet::Error(1064, sqlite3_errmsg(db_));
   struct Finalize {
     sqlite3_stmt* st;
     ~Finalize() { sqlite3_finalize(st); }
   } finalize{st};
 
-  // Positional values fill the placeholders that no name claims, in order.
+  // As the server does: a named value fills every occurrence of its name, positional
+  // values fill the remaining occurrences in order (a name written twice takes two).
   auto bind_all = [&](const std::vector<std::pair<std::string, const DtiValue*>>& values) {
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
-    int next = 1;
+    for (const auto& [name, value] : session_variables_) {
+      if (int at = sqlite3_bind_parameter_index(st, ("@" + name).c_str())) sqlite3_bind_int64(st, at, value);
+    }
+    std::set<std::string> named;
     for (const auto& [name, v] : values) {
-      int index = next;
+      if (!name.empty()) named.insert(name);
+    }
+    size_t next = 0;
+    for (const auto& [name, v] : values) {
       if (!name.empty()) {
-        index = sqlite3_bind_parameter_index(st, (":" + name).c_str());
-        if (index == 0) throw std::runtime_error("no parameter :" + name);
-      } else {
-        ++next;
+        bool found = false;
+        for (size_t k = 0; k < occurrences.size(); ++k) {
+          if (occurrences[k] != name) continue;
+          found = true;
+          Bind(st, static_cast<int>(k + 1), *v);
+        }
+        if (!found) throw std::runtime_error("no parameter :" + name);
+        continue;
       }
-      Bind(st, index, *v);
+      while (next < occurrences.size() && named.count(occurrences[next])) ++next;
+      if (next >= occurrences.size()) throw std::runtime_error("more values than placeholders");
+      Bind(st, static_cast<int>(++next), *v);
     }
   };
 
@@ -164,6 +193,16 @@ DtiResultSet DtiSqliteExecutor::Run(const DtiRequest& q) {
   } catch (const std::exception& e) {
     return DtiResultSet::Error(1064, e.what());
   }
+  if (paging.present && !r.columns.empty()) {
+    if (paging.calc_rows) found_rows_ = static_cast<long long>(r.rows.size());
+    if (paging.size > 0) {
+      const long long first = std::max(0LL, paging.page) * paging.size;
+      const long long total = static_cast<long long>(r.rows.size());
+      const long long from = std::min(first, total);
+      const long long to = std::min(first + paging.size, total);
+      r.rows = std::vector<std::vector<DtiValue>>(r.rows.begin() + from, r.rows.begin() + to);
+    }
+  }
   r.row_count = r.columns.empty() ? changed : static_cast<int64_t>(r.rows.size());
   return r;
 }
@@ -196,6 +235,13 @@ DtiBytes DtiSqliteExecutor::Serve(const DtiBytes& body) {
   DtiBytes b{0};
   b.insert(b.end(), content.begin(), content.end());
   return b;
+}
+
+void DtiSqliteExecutor::SetSessionVariable(const std::string& name, long long value) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  // The server-dialect rewrite turns @cur_user_id into the id itself.
+  if (name == "cur_user_id") current_user_id_ = value;
+  session_variables_[name] = value;
 }
 
 std::function<DtiBytes(const DtiBytes&)> DtiSqliteExecutor::Handler() {

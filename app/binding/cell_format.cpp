@@ -1,0 +1,131 @@
+#include "app/binding/cell_format.h"
+
+#include <cwchar>
+#include <cwctype>
+#include <ctime>
+
+#include "db/decimal.h"
+#include "db/soci/soci_adapter.h"
+#include "platform/base/textconv.h"
+
+const CellFormat kRecordDataFormat{false, L"%0.4f", "0.4f"};
+const CellFormat kListCellFormat{true, L"%0.4f", "0.4f"};
+const CellFormat kListDataFormat{true, L"%0.1f", nullptr};
+const CellFormat kFormFieldFormat{true, L"%0.4f", "0.4f"};
+const CellFormat kFormDataFormat{true, L"%0.1f", nullptr};
+
+namespace {
+
+bool IsZeroDate(const std::tm& t) {
+  return t.tm_year == -1900 && t.tm_mon == -1 && t.tm_mday == 0 && t.tm_hour == 0 && t.tm_min == 0 &&
+         t.tm_sec == 0;
+}
+
+std::wstring DateText(const std::tm& t, DateParts parts) {
+  wchar_t buf[64];
+  switch (parts) {
+    case DateParts::Date:
+      std::swprintf(buf, 64, L"%04d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+      break;
+    case DateParts::Time:
+      std::swprintf(buf, 64, L"%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
+      break;
+    default:
+      std::swprintf(buf, 64, L"%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                    t.tm_hour, t.tm_min, t.tm_sec);
+  }
+  return buf;
+}
+
+bool EqualsNoCase(const wchar_t* a, const wchar_t* b) {
+  for (; *a && *b; ++a, ++b) {
+    if (std::towlower(*a) != std::towlower(*b)) return false;
+  }
+  return *a == *b;
+}
+
+}  // namespace
+
+DateParts DatePartsOf(const wchar_t* convert) {
+  if (!convert) return DateParts::DateTime;
+  if (EqualsNoCase(convert, L"date")) return DateParts::Date;
+  if (EqualsNoCase(convert, L"time")) return DateParts::Time;
+  return DateParts::DateTime;
+}
+
+std::wstring SafeDoubleFormat(std::wstring_view style, const wchar_t* def) {
+  // Pages may quote the value in their style sheets.
+  if (style.size() >= 2 && (style.front() == L'"' || style.front() == L'\'') && style.back() == style.front()) {
+    style = style.substr(1, style.size() - 2);
+  }
+  int conversions = 0;
+  for (std::size_t i = 0; i < style.size(); ++i) {
+    if (style[i] != L'%') continue;
+    if (i + 1 < style.size() && style[i + 1] == L'%') {
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    while (j < style.size() && std::wcschr(L"-+ #0", style[j])) ++j;
+    std::size_t digits = 0;
+    while (j < style.size() && style[j] >= L'0' && style[j] <= L'9') ++j, ++digits;
+    if (digits > 2) return def;  // the text must fit the formatter's buffer
+    if (j < style.size() && style[j] == L'.') {
+      ++j;
+      digits = 0;
+      while (j < style.size() && style[j] >= L'0' && style[j] <= L'9') ++j, ++digits;
+      if (digits > 2) return def;
+    }
+    if (j < style.size() && style[j] == L'l') ++j;
+    if (j >= style.size() || !std::wcschr(L"feg", style[j]) || style[j] == 0) return def;
+    ++conversions;
+    i = j;
+  }
+  if (conversions != 1) return def;
+  return std::wstring(style);
+}
+
+std::wstring FormatDouble(double v, const wchar_t* format) {
+  wchar_t buf[512];
+  const int n = std::swprintf(buf, 512, format, v);
+  if (n < 0) {
+    std::swprintf(buf, 512, L"%0.4f", v);
+  }
+  return buf;
+}
+
+bool FormatCellText(const soci::row& r, std::size_t pos, int type, const CellFormat& f, std::wstring& out,
+                    DateParts parts) {
+  switch (type) {
+    case db::dt_string:
+      out = r.get<std::wstring>(pos);
+      return true;
+    case db::dt_date: {
+      const std::tm t = r.get<std::tm>(pos);
+      out = (f.zeroDateAsNone && IsZeroDate(t)) ? std::wstring(L"无") : DateText(t, parts);
+      return true;
+    }
+    case db::dt_double:
+      out = FormatDouble(r.get<double>(pos), f.doubleFormat);
+      return true;
+    case db::dt_decimal: {
+      const decimal d = db::CellDecimal(r, pos);
+      out.clear();
+      if (f.decimalFormat && *f.decimalFormat) out = d.Format(f.decimalFormat);
+      if (out.empty()) out = d.ToWString(0);
+      return true;
+    }
+    case db::dt_integer:
+      out = std::to_wstring(r.get<int>(pos));
+      return true;
+    case db::dt_unsigned_long:
+    case db::dt_long_long:
+      out = std::to_wstring(r.get<long long>(pos));
+      return true;
+    case db::dt_unsigned_long_long:
+      out = std::to_wstring(r.get<unsigned long long>(pos));
+      return true;
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Cell values as text, shared by record binding, lists and forms. They format alike
+// but each writes its fields and its "data-" attributes its own way: one table of
+// rules per caller, one formatter.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace soci {
+class row;
+}
+
+struct CellFormat {
+  bool zeroDateAsNone;          // the all-zero date shows as "无"
+  const wchar_t* doubleFormat;  // printf format with one floating conversion
+  const char* decimalFormat;    // decimal::Format spec; null or empty: every digit the value has
+};
+
+// Record binding (fields take their formats from the element, see RecordFieldFormat).
+extern const CellFormat kRecordDataFormat;
+// List cells and their rows' "data-" attributes.
+extern const CellFormat kListCellFormat;
+extern const CellFormat kListDataFormat;
+// Form fields and the form's "data-" attributes.
+extern const CellFormat kFormFieldFormat;
+extern const CellFormat kFormDataFormat;
+
+// Which parts of a date a field shows (the element's `convert`).
+enum class DateParts { DateTime, Date, Time };
+DateParts DatePartsOf(const wchar_t* convert);
+
+// The text of a cell that is not null, by its client type code (db::data_type).
+// False, with nothing written, for a type without a text form.
+bool FormatCellText(const soci::row& r, std::size_t pos, int type, const CellFormat& f, std::wstring& out,
+                    DateParts parts = DateParts::DateTime);
+
+// A page style's printf format for a double when it holds exactly one floating
+// conversion (%[flags][width][.precision] with f, e or g, text around it, "%%"
+// allowed); otherwise def. A style can never make the formatter read an argument
+// it was not given.
+std::wstring SafeDoubleFormat(std::wstring_view style, const wchar_t* def);
+std::wstring FormatDouble(double v, const wchar_t* format);

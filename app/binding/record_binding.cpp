@@ -1,0 +1,364 @@
+#include "app/binding/record_binding.h"
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <cwctype>
+
+#include "app/binding/cell_format.h"
+#include "app/core/named_objects.h"
+#include "db/decimal.h"
+#include "db/soci/soci_adapter.h"
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/dom.h"
+#include "platform/htmlayout/value.h"
+
+using htmlayout::dom::element;
+
+namespace {
+
+constexpr unsigned kStateDisabled = 0x80;
+
+std::vector<std::string> SplitNames(const std::string& text, const char* separators) {
+  std::vector<std::string> out;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t start = text.find_first_not_of(separators, pos);
+    if (start == std::string::npos) break;
+    std::size_t end = text.find_first_of(separators, start);
+    if (end == std::string::npos) end = text.size();
+    out.push_back(text.substr(start, end - start));
+    pos = end;
+  }
+  return out;
+}
+
+// The field elements in document order; with `collect`, the container last when it
+// is a field itself.
+std::vector<element> FieldElements(const element& container, bool collect) {
+  std::vector<element> elems = container.select_all(L"[field]:not([not_bind])");
+  if (collect) {
+    const wchar_t* own = container.get_attribute(L"field");
+    if (own && *own && !container.has_attribute(L"not_bind")) elems.push_back(container);
+  }
+  return elems;
+}
+
+// Fills an empty field list from the elements' `field` attributes; false when one of
+// them is empty.
+bool CollectFieldNames(const std::vector<element>& elems, std::vector<std::string>& fields) {
+  if (!fields.empty()) return true;
+  std::vector<std::string> names;
+  for (const element& e : elems) {
+    const wchar_t* f = e.get_attribute(L"field");
+    if (!f || !*f) return false;
+    names.push_back(qv::WideToUtf8(f));
+  }
+  fields = std::move(names);
+  return true;
+}
+
+// Transforms of the fields with their state slots; every transform gets its closing
+// call however the binding ends, so none keeps what it allocated.
+class FieldTransforms {
+ public:
+  FieldTransforms(const char* key, const std::vector<std::string>& fields) {
+    if (key && *key) GetColumnTransforms(nullptr, fns_, key, fields);
+    states_.assign(fns_.size(), nullptr);
+  }
+  ~FieldTransforms() {
+    for (std::size_t i = 0; i < fns_.size(); ++i) {
+      if (fns_[i]) fns_[i](nullptr, nullptr, 0, nullptr, 0, &states_[i]);
+    }
+  }
+  FieldTransforms(const FieldTransforms&) = delete;
+  FieldTransforms& operator=(const FieldTransforms&) = delete;
+
+  std::wstring Apply(std::size_t i, const std::wstring& text, const std::string& column, int type,
+                     TransformRowRecord* row, int kind) {
+    if (i >= fns_.size() || !fns_[i]) return text;
+    return fns_[i](text.c_str(), column.c_str(), type, row, kind, &states_[i]);
+  }
+
+ private:
+  std::vector<FieldTransformFn> fns_;
+  std::vector<wchar_t*> states_;
+};
+
+std::wstring StyleText(const element& e, const wchar_t* name) {
+  std::wstring s = e.get_style_attribute(name);
+  if (s.size() >= 2 && (s.front() == L'"' || s.front() == L'\'') && s.back() == s.front()) s = s.substr(1, s.size() - 2);
+  return s;
+}
+
+// An element's "-format" for doubles (a checked printf format) and decimals (the
+// same text without its leading "%").
+struct FieldFormat {
+  std::wstring doubleFormat;
+  std::string decimalFormat;
+  CellFormat rules() const { return CellFormat{true, doubleFormat.c_str(), decimalFormat.c_str()}; }
+};
+
+FieldFormat FieldFormatOf(const element& e) {
+  const std::wstring style = StyleText(e, L"-format");
+  FieldFormat f;
+  f.doubleFormat = SafeDoubleFormat(style, L"%0.4f");
+  if (style.empty()) {
+    f.decimalFormat = "0.4f";
+  } else {
+    f.decimalFormat = qv::WideToUtf8(style[0] == L'%' ? style.substr(1) : style);
+  }
+  return f;
+}
+
+std::wstring JsonText(const json::value& v) {
+  if (v.is_undefined() || v.is_null()) return {};
+  if (v.is_string()) return v.get_chars();
+  return v.to_string();
+}
+
+int JsonTypeCode(const json::value& v) {
+  if (v.is_int()) return db::dt_integer;
+  if (v.is_float()) return db::dt_double;
+  if (v.is_date()) return db::dt_date;
+  return db::dt_string;
+}
+
+void SetText(const element& e, const std::wstring& text) { e.set_value(json::value(text)); }
+
+// The row's id from its first column: text and the integer types other than
+// unsigned 32-bit; false for other types and null.
+bool RecIdText(const soci::row& row, std::wstring& out) {
+  if (row.size() == 0 || row.get_indicator(0) == soci::i_null) return false;
+  switch (db::ColumnType(row, 0)) {
+    case db::dt_string: out = row.get<std::wstring>(0); return true;
+    case db::dt_integer: out = std::to_wstring(row.get<int>(0)); return true;
+    case db::dt_long_long: out = std::to_wstring(row.get<long long>(0)); return true;
+    case db::dt_unsigned_long_long: out = std::to_wstring(row.get<unsigned long long>(0)); return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+int GetBindControlKind(int ctlType) {
+  switch (ctlType) {
+    case 5:
+    case 6: return 1;
+    case 3:
+    case 17: return 2;
+    case 13:
+    case 15: return 3;
+    case 22:
+    case 23:
+    case 24: return 4;
+    default: return 0;
+  }
+}
+
+void CollectDataColumns(const char* key, std::set<std::string>& dataColumns) {
+  if (!key || !*key) return;
+  const char* list = GetCatalogDataColumns(key);
+  if (!list) return;
+  for (std::string& name : SplitNames(list, " \t\r\n\f\v,")) dataColumns.insert(std::move(name));
+}
+
+void RunAfterBindHooks(const element& he, const std::string& field, TransformRowRecord* row) {
+  const std::string names = qv::WideToUtf8(StyleText(he, L"-after-bind"));
+  for (const std::string& name : SplitNames(names, " \t,")) FindNamedFunction(name.c_str())(he, field, row);
+}
+
+int BindRowFields(std::vector<std::string>& fields, const char* key, const soci::row& row,
+                  const element& container, std::set<std::string>& dataColumns) {
+  const bool collect = fields.empty();
+  std::vector<element> elems = FieldElements(container, collect);
+  if (!CollectFieldNames(elems, fields) || fields.empty()) return 0;
+
+  std::wstring recId;
+  if (RecIdText(row, recId)) container.set_attribute(L"rec_id", recId);
+
+  TransformRowRecord record{&row, nullptr};
+  {
+    FieldTransforms transforms(key, fields);
+    const std::size_t n = std::min(fields.size(), elems.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      const element& e = elems[i];
+      const std::size_t pos = db::ColumnIndex(row, fields[i]);
+      if (row.get_indicator(pos) == soci::i_null) {
+        SetText(e, L"");
+        continue;
+      }
+      const int type = db::ColumnType(row, pos);
+      const FieldFormat format = FieldFormatOf(e);
+      std::wstring text;
+      if (FormatCellText(row, pos, type, format.rules(), text, DatePartsOf(e.get_attribute(L"convert")))) {
+        text = transforms.Apply(i, text, fields[i], type, &record, GetBindControlKind(e.get_ctl_type()));
+        SetText(e, text);
+      }
+      RunAfterBindHooks(e, fields[i], &record);
+    }
+  }
+
+  CollectDataColumns(key, dataColumns);
+  const std::wstring doubleFormat = SafeDoubleFormat(StyleText(container, L"-format"), L"%0.4f");
+  const CellFormat dataFormat{kRecordDataFormat.zeroDateAsNone, doubleFormat.c_str(), kRecordDataFormat.decimalFormat};
+  for (const std::string& name : dataColumns) {
+    std::size_t pos = 0;
+    // A data column the statement does not return is left alone, like a null one.
+    if (!db::FindColumn(row, name, pos) || row.get_indicator(pos) == soci::i_null) continue;
+    std::wstring text;
+    if (FormatCellText(row, pos, db::ColumnType(row, pos), dataFormat, text))
+      container.set_attribute(L"data-" + qv::Utf8ToWide(name), text);
+  }
+  return 1;
+}
+
+int BindJsonFields(std::set<std::string>& dataColumns, const char* key, const json::value& row,
+                   const element& container, std::vector<std::string>& fields) {
+  const bool collect = fields.empty();
+  std::vector<element> elems = FieldElements(container, collect);
+  if (!CollectFieldNames(elems, fields) || fields.empty()) return 0;
+
+  container.set_attribute(L"rec_id", row.length() > 0 ? JsonText(row.get_item(row.key(0))) : std::wstring());
+
+  TransformRowRecord record{nullptr, &row};
+  {
+    FieldTransforms transforms(key, fields);
+    const std::size_t n = std::min(fields.size(), elems.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      const element& e = elems[i];
+      const json::value v = GetJsonRowField(fields[i].c_str(), row);
+      const std::wstring text =
+          transforms.Apply(i, JsonText(v), fields[i], JsonTypeCode(v), &record, GetBindControlKind(e.get_ctl_type()));
+      SetText(e, text);
+      RunAfterBindHooks(e, fields[i], &record);
+    }
+  }
+
+  CollectDataColumns(key, dataColumns);
+  for (const std::string& name : dataColumns) {
+    container.set_attribute(L"data-" + qv::Utf8ToWide(name), JsonText(GetJsonRowField(name.c_str(), row)));
+  }
+  return 1;
+}
+
+void RowToJson(const soci::row& row, json::value& map) {
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    const std::string name = row.get_properties(i).get_name();
+    if (row.get_indicator(i) == soci::i_null) {
+      map.set_item(name, json::value());
+      continue;
+    }
+    switch (db::ColumnType(row, i)) {
+      case db::dt_string: map.set_item(name, json::value(row.get<std::wstring>(i))); break;
+      case db::dt_date: {
+        // The fields as they are: no time-zone shift.
+        const std::tm t = row.get<std::tm>(i);
+        if (t.tm_mon + 1 == 0 || t.tm_mday == 0) {
+          map.set_item(name, json::value(L"无"));
+        } else {
+          json::date_time dt;
+          dt.year = t.tm_year + 1900;
+          dt.month = t.tm_mon + 1;
+          dt.day = t.tm_mday;
+          dt.hour = t.tm_hour;
+          dt.minute = t.tm_min;
+          dt.second = t.tm_sec;
+          map.set_item(name, json::value::date(dt));
+        }
+        break;
+      }
+      case db::dt_double: map.set_item(name, json::value(row.get<double>(i))); break;
+      case db::dt_decimal: map.set_item(name, json::value(db::CellDecimal(row, i).ToString(4))); break;
+      case db::dt_integer: map.set_item(name, json::value(row.get<int>(i))); break;
+      case db::dt_unsigned_long: map.set_item(name, json::value(row.get<long long>(i))); break;
+      case db::dt_long_long: map.set_item(name, json::value(std::to_string(row.get<long long>(i)))); break;
+      case db::dt_unsigned_long_long:
+        map.set_item(name, json::value(std::to_string(row.get<unsigned long long>(i))));
+        break;
+      default: map.set_item(name, json::value()); break;
+    }
+  }
+}
+
+namespace {
+std::string UpperName(const char* name) {
+  std::string s = name ? name : "";
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+}  // namespace
+
+void SetJsonRowField(const char* name, json::value& map, const json::value& value) {
+  map.set_item(UpperName(name), value);
+}
+
+json::value GetJsonRowField(const char* name, const json::value& map) {
+  if (!map.is_map()) return json::value();
+  const json::value* v = map.find_item(json::value(UpperName(name)));
+  return v ? *v : json::value();
+}
+
+bool AddTableSumRow(const element& table, bool force) {
+  if (!table || table.tag() != L"table") return false;
+  if (!force && !table.has_attribute(L"add_collect")) return false;
+  const element header = table.find_first(L".header");
+  if (!header) return false;
+
+  const unsigned n = header.children_count();
+  // Rows before the new one; earlier sum rows are "fixed" and stay out.
+  const std::vector<element> rows = table.select_all(L"tr:not(.header):not(.fixed)");
+  element sumRow = element::create(*table.document(), L"tr");
+  table.append(sumRow);
+  sumRow.set_state(kStateDisabled);
+  sumRow.set_attribute(L"class", L"fixed");
+
+  const unsigned columns = n > 0 ? n - 1 : 0;
+  std::vector<decimal> sums(columns);
+  std::vector<bool> unsummable(columns, false);
+  for (const element& r : rows) {
+    for (unsigned j = 0; j < columns; ++j) {
+      if (unsummable[j]) continue;
+      const element cell = r.find_first(L"td:nth-child(" + std::to_wstring(j + 2) + L")");
+      std::wstring text = L"0.00";
+      if (cell) {
+        const json::value v = cell.get_value();
+        if (v.is_string()) text = v.get_chars();
+      }
+      const std::wstring dataType = cell ? cell.get_attribute(L"data_type", L"") : std::wstring();
+      std::wstring lower = dataType;
+      for (wchar_t& c : lower) c = static_cast<wchar_t>(std::towlower(c));
+      bool ok = text.find_first_not_of(L"0123456789.-+") == std::wstring::npos && decimal::IsDecimal(text) &&
+                lower != L"string";
+      if (ok) {
+        try {
+          sums[j] += decimal(text);
+          if (!sums[j].IsFinite()) ok = false;
+        } catch (const std::exception&) {
+          ok = false;  // a sum beyond the decimal's range empties its cell
+        }
+      }
+      if (!ok) unsummable[j] = true;
+    }
+  }
+
+  auto addCell = [&](const std::wstring& text) {
+    element td = element::create(*table.document(), L"td", text);
+    sumRow.append(td);
+    td.set_style_attribute(L"color", L"blue");
+  };
+  addCell(L"合计:");
+  static const decimal kLimit(100000000);
+  for (unsigned j = 0; j < columns; ++j) {
+    std::wstring text;
+    if (!unsummable[j]) {
+      try {
+        if (!(sums[j] > kLimit)) text = sums[j].ToWString(4);
+      } catch (const std::exception&) {
+        text.clear();
+      }
+    }
+    addCell(text);
+  }
+  return true;
+}

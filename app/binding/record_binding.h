@@ -1,0 +1,49 @@
+#pragma once
+// Binding one record to the fields of a page: every element under a container with
+// a `field` attribute (and no `not_bind`) shows the column of that name, through the
+// catalog's cell transforms and the element's after-bind hooks; extra "data
+// columns" of the record go into `data-` attributes of the container.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "db/catalog/sql_catalog.h"
+
+namespace htmlayout::dom {
+class element;
+}
+
+// The handlers a binding runs after it has set an element (the named-function
+// signature; `row` is the TransformRowRecord of the record).
+using AfterBindHandlerFn = void (*)(const htmlayout::dom::element& he, const std::string& field, void* row);
+
+// A row of a statement -> 1 when bound, 0 when there was nothing to bind (or an
+// element's `field` is empty; the page is then untouched). An empty field list is
+// filled from the elements (the container last when it has a `field` itself); a
+// filled one is matched to the elements by position. A field that is not a column
+// of the row raises the database error; fields bound before it keep their values.
+int BindRowFields(std::vector<std::string>& fields, const char* key, const soci::row& row,
+                  const htmlayout::dom::element& container, std::set<std::string>& dataColumns);
+// The same for a value map keyed by upper-case column names.
+int BindJsonFields(std::set<std::string>& dataColumns, const char* key, const json::value& row,
+                   const htmlayout::dom::element& container, std::vector<std::string>& fields);
+
+// Every column of the row into map[column name] (print pages).
+void RowToJson(const soci::row& row, json::value& map);
+void SetJsonRowField(const char* name, json::value& map, const json::value& value);
+// map[name upper-cased]; undefined when absent.
+json::value GetJsonRowField(const char* name, const json::value& map);
+
+// Runs the handlers named by the element's style "-after-bind" (blanks, tabs or
+// commas between names), in the order written; unknown names do nothing.
+void RunAfterBindHooks(const htmlayout::dom::element& he, const std::string& field, TransformRowRecord* row);
+
+// Appends a disabled "fixed" row of column sums to a table with a ".header" row
+// (forced, or when the table has `add_collect`). False, changing nothing, otherwise.
+bool AddTableSumRow(const htmlayout::dom::element& table, bool force);
+
+// The kind of control a transform is told about, from the engine's control type.
+int GetBindControlKind(int ctlType);
+
+// Adds the catalog key's data columns to the set (nothing for an empty or unknown key).
+void CollectDataColumns(const char* key, std::set<std::string>& dataColumns);

@@ -1,0 +1,188 @@
+#include "db/sql/list_sql.h"
+
+#include <cctype>
+#include <stdexcept>
+
+#include "db/catalog/sql_catalog.h"
+#include "db/sql/sql_filter.h"
+
+namespace db {
+
+namespace {
+
+bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+bool WordAt(std::string_view text, std::size_t at, std::string_view word) {
+  if (at + word.size() > text.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(text[at + i])) != word[i]) return false;
+  }
+  return true;
+}
+
+// Walks the text and reports every character that is SQL code (not inside a
+// literal, a quoted name or a comment) with its parenthesis depth. The visitor
+// returns true to stop; the position where it stopped is returned (npos: never).
+template <class Visit>
+std::size_t ScanCode(std::string_view text, Visit visit) {
+  int depth = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '\'' || c == '"' || c == '`') {
+      std::size_t j = i + 1;
+      while (j < text.size()) {
+        if (text[j] == '\\' && c != '`') {
+          j += 2;
+          continue;
+        }
+        if (text[j] == c) {
+          if (j + 1 < text.size() && text[j + 1] == c) {
+            j += 2;
+            continue;
+          }
+          break;
+        }
+        ++j;
+      }
+      i = j + 1;
+      continue;
+    }
+    if (c == '#' || (c == '-' && i + 1 < text.size() && text[i + 1] == '-')) {
+      while (i < text.size() && text[i] != '\n') ++i;
+      continue;
+    }
+    if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      const std::size_t end = text.find("*/", i + 2);
+      i = end == std::string_view::npos ? text.size() : end + 2;
+      continue;
+    }
+    if (c == ')') --depth;
+    if (visit(i, depth)) return i;
+    if (c == '(') ++depth;
+    ++i;
+  }
+  return std::string_view::npos;
+}
+
+// Position of a top-level keyword that has whitespace before and after it, at or
+// after `from`.
+std::size_t FindTopLevelWord(std::string_view text, std::string_view word, std::size_t from) {
+  return ScanCode(text, [&](std::size_t i, int depth) {
+    return i >= from && depth == 0 && i > 0 && IsSpace(text[i - 1]) && WordAt(text, i, word) &&
+           i + word.size() < text.size() && IsSpace(text[i + word.size()]);
+  });
+}
+
+// Whether the text holds "\s+W1\s+W2\s+" (or "\s+W1\s+" without W2) anywhere.
+bool HasSpacedWords(std::string_view text, std::string_view w1, std::string_view w2) {
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (!IsSpace(text[i - 1]) || !WordAt(text, i, w1)) continue;
+    std::size_t j = i + w1.size();
+    std::size_t k = j;
+    while (k < text.size() && IsSpace(text[k])) ++k;
+    if (k == j || k == text.size()) continue;
+    if (w2.empty()) return true;
+    if (!WordAt(text, k, w2)) continue;
+    k += w2.size();
+    if (k < text.size() && IsSpace(text[k])) return true;
+  }
+  return false;
+}
+
+const char kRefusedText[] = "筛选条件含有引号、反斜杠、分号或注释，不能作为语句的一部分，未执行查询";
+
+}  // namespace
+
+std::string StripOrderBy(std::string_view sql) {
+  const std::size_t n = sql.size();
+  const std::size_t at = ScanCode(sql, [&](std::size_t i, int depth) {
+    if (depth != 0 || i == 0 || !IsSpace(sql[i - 1]) || !WordAt(sql, i, "ORDER")) return false;
+    std::size_t k = i + 5;
+    const std::size_t gap = k;
+    while (k < n && IsSpace(sql[k])) ++k;
+    if (k == gap || !WordAt(sql, k, "BY")) return false;
+    k += 2;
+    return k < n && IsSpace(sql[k]);
+  });
+  if (at == std::string_view::npos) return std::string(sql);
+  // The clause starts with the blank in front of ORDER and runs to the end.
+  return std::string(sql.substr(0, at - 1));
+}
+
+std::string BuildCountSql(std::string_view sql) {
+  bool wrap = false;
+  std::size_t p = 0;
+  while (p < sql.size() && IsSpace(sql[p])) ++p;
+  std::size_t from = std::string_view::npos;
+  if (!WordAt(sql, p, "SELECT") || p + 6 >= sql.size() || !IsSpace(sql[p + 6])) {
+    wrap = true;
+  } else {
+    std::size_t q = p + 6;
+    while (q < sql.size() && IsSpace(sql[q])) ++q;
+    // A FROM inside parentheses (a subquery, EXTRACT(x FROM y)) does not end the
+    // select list; without a top-level FROM the statement is wrapped.
+    from = FindTopLevelWord(sql, "FROM", p + 7);
+    wrap = WordAt(sql, q, "DISTINCT") || from == std::string_view::npos;
+  }
+  if (wrap || HasSpacedWords(sql, "GROUP", "BY") || HasSpacedWords(sql, "UNION", "")) {
+    return "SELECT COUNT(*) FROM (" + StripOrderBy(sql) + ") _TABLE_ALIAS_";
+  }
+  return StripOrderBy("SELECT COUNT(*) FROM " + std::string(sql.substr(from + 5)));
+}
+
+ListStatement BuildStatementText(std::string_view statement, const SqlValues& values) {
+  ListStatement ls;
+  const char* catalogSql = GetCatalogSql(statement);
+  const bool isKey = catalogSql != nullptr;
+  ls.sql = isKey ? std::string(catalogSql) : std::string(statement);
+  const char* catalogCount = isKey ? GetCatalogCountSql(statement) : nullptr;
+  std::string count = catalogCount ? catalogCount : "";
+
+  std::size_t n = 0;
+  while (n < values.size() && values[n].kind() != SqlValue::Undefined) ++n;
+
+  if (n >= 1 && SqlFilter::IsFilter(values[0])) {
+    if (n > 1) {
+      ls.error = "筛选条件必须是唯一的参数";
+      return ls;
+    }
+    SqlFilter filter;
+    try {
+      filter = SqlFilter::FromValue(values[0]);
+    } catch (const std::invalid_argument&) {
+      ls.error = kRefusedText;
+      return ls;
+    }
+    if (!HasWhereMarker(ls.sql) && !filter.empty()) {
+      ls.error = "语句没有筛选条件的位置($WHERE$)，未执行查询";
+      return ls;
+    }
+    ls.sql = ReplaceWhereMarker(ls.sql, filter.text());
+    count = ReplaceWhereMarker(count, filter.text());
+    ls.named = filter.values();
+    ls.substituted = true;
+  } else if (isKey && n == 1 && values[0].kind() == SqlValue::String && HasWhereMarker(ls.sql)) {
+    // A filter written as text: only code may stand there, never typed input.
+    if (!IsPlainSqlCode(values[0].AsText())) {
+      ls.error = kRefusedText;
+      return ls;
+    }
+    ls.sql = ReplaceWhereMarker(ls.sql, values[0].AsText());
+    count = ReplaceWhereMarker(count, values[0].AsText());
+    ls.substituted = true;
+  } else {
+    ls.positional.assign(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n));
+  }
+  bool countBlank = true;
+  for (char c : count) countBlank = countBlank && IsSpace(c);
+  ls.count_sql = countBlank ? BuildCountSql(ls.sql) : count;
+  return ls;
+}
+
+void BindListValues(soci::statement& st, CAnyTypeHolderList& holders, const ListStatement& ls) {
+  for (const auto& v : ls.positional) BindJsonValue(std::string(), st, holders, v);
+  for (const auto& [name, v] : ls.named) BindJsonValue(name, st, holders, v);
+}
+
+}  // namespace db

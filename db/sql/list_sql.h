@@ -1,0 +1,47 @@
+#pragma once
+// Statement texts of data-bound lists: the text a list runs for its catalog key or
+// SQL text and its stored values, the count text for paging, and binding the values.
+#include <string>
+#include <string_view>
+
+#include "db/sql/sql_value.h"
+#include "db/sql/statement_helpers.h"
+
+namespace soci {
+class statement;
+}
+
+namespace db {
+
+// What a list runs: the statement text with the filter in place, the values to
+// bind, and the count text. A non-empty error means the values were refused and
+// nothing may run.
+struct ListStatement {
+  std::string sql;
+  std::string count_sql;
+  // The filter marker was filled (with a catalog key's single text or a filter).
+  bool substituted = false;
+  SqlValues positional;   // bound in order under an empty name
+  SqlValue::Members named;  // bound by name (a filter's values)
+  std::string error;
+};
+
+// Builds the statement of a list. A catalog key runs its SQL, anything else runs as
+// written. One text value of a key whose SQL has the filter marker fills every
+// marker, and must be plain code (IsPlainSqlCode). One filter value (SqlFilter's
+// form) fills the markers of keys and of SQL texts and binds its values by name.
+// Otherwise the values are bound by position (a map binds its members by name).
+// The count text is the key's count statement, filled the same way, or else the
+// statement's own text turned into a count (BuildCountSql).
+ListStatement BuildStatementText(std::string_view statement, const SqlValues& values);
+
+// Binds what BuildStatementText chose to a statement under construction.
+void BindListValues(soci::statement& st, CAnyTypeHolderList& holders, const ListStatement& ls);
+
+// The row count of a SELECT: the select list becomes COUNT(*) when that is sound,
+// else the statement is wrapped as a derived table; the trailing ORDER BY goes.
+std::string BuildCountSql(std::string_view sql);
+// The statement without its trailing ORDER BY clause at the outermost level.
+std::string StripOrderBy(std::string_view sql);
+
+}  // namespace db

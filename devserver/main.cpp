@@ -1,0 +1,170 @@
+// qv-devserver: a developer's server for trying and testing the client. It
+// speaks dti on 127.0.0.1 with the test keys (or keys from a file), checks
+// logins against g_sys_userlist and runs every session's requests on a
+// MySQL-dialect database of its own connection.
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "support/dti_dev_login.h"
+#include "support/dti_peer.h"
+#include "support/dti_test_keys.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: qv-devserver [options]\n"
+    "  --port N              dti port on 127.0.0.1 (default 30000; 0: any free port)\n"
+    "  --port-file FILE      write the port there once listening\n"
+    "  --account NAME        the account clients log in to (default demo)\n"
+    "  --devdb FOLDER        the private MariaDB of scripts/devdb.sh in FOLDER\n"
+    "  --db-host H --db-port P --db-socket S --db-user U --db-name D\n"
+    "                        an existing MySQL-dialect database (default 127.0.0.1:3306, root, quorv);\n"
+    "                        its password comes from --db-password-file FILE or the environment\n"
+    "                        variable QV_DB_PASSWORD, never from the command line\n"
+    "  --keys FILE           dti keys (the test keys' format); default: the test keys\n"
+    "  --login-status C:TEXT answer logins with status C and TEXT first (17: refused, 20: redirect\n"
+    "                        to TEXT = host:port); repeatable, the last one repeats; 0 checks the data\n"
+    "  --compress-from N     compress replies from N bytes on (default 16384; 0: never)\n";
+
+std::string ReadFirstLine(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+qvtest::DtiTestKeys ReadKeys(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::map<std::string, qvtest::DtiBytes> m;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream ls(line);
+    std::string key, hex;
+    ls >> key >> hex;
+    qvtest::DtiBytes b;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+      b.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    m[key] = b;
+  }
+  qvtest::DtiTestKeys k;
+  k.group_prime = m.at("group_prime");
+  k.group_generator = m.at("group_generator");
+  k.signing_modulus = m.at("signing_modulus");
+  k.signing_exponent = m.at("signing_exponent");
+  k.signing_private = m.at("signing_private");
+  k.server_modulus = m.at("server_modulus");
+  k.server_private = m.at("server_private");
+  return k;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qvtest::DevLoginSettings settings;
+  settings.compress_from = 16384;
+  settings.target.port = 3306;
+  int port = 30000;
+  std::string port_file, devdb, password_file, keys_file;
+  std::vector<qvtest::DtiReply> scripted;
+  try {
+    for (int i = 1; i < argc; ++i) {
+      const std::string a = argv[i];
+      if (a == "-h" || a == "--help") {
+        std::cout << kUsage;
+        return 0;
+      }
+      if (i + 1 >= argc) throw std::runtime_error("missing value of " + a);
+      const std::string v = argv[++i];
+      if (a == "--port")
+        port = std::stoi(v);
+      else if (a == "--port-file")
+        port_file = v;
+      else if (a == "--account")
+        settings.account = v;
+      else if (a == "--devdb")
+        devdb = v;
+      else if (a == "--db-host")
+        settings.target.host = v;
+      else if (a == "--db-port")
+        settings.target.port = std::stoi(v);
+      else if (a == "--db-socket")
+        settings.target.socket = v;
+      else if (a == "--db-user")
+        settings.target.user = v;
+      else if (a == "--db-name")
+        settings.target.database = v;
+      else if (a == "--db-password-file")
+        password_file = v;
+      else if (a == "--keys")
+        keys_file = v;
+      else if (a == "--compress-from")
+        settings.compress_from = static_cast<size_t>(std::stoul(v));
+      else if (a == "--login-status") {
+        const size_t colon = v.find(':');
+        scripted.push_back(
+            {std::stoi(v.substr(0, colon)), colon == std::string::npos ? "" : v.substr(colon + 1)});
+      } else {
+        throw std::runtime_error("unknown option " + a);
+      }
+    }
+    if (!devdb.empty()) {
+      const std::string db = settings.target.database;
+      settings.target = qvtest::MariadbTarget::FromDevDb(devdb, db);
+    } else if (!password_file.empty()) {
+      settings.target.password = ReadFirstLine(password_file);
+    } else if (const char* env = std::getenv("QV_DB_PASSWORD")) {
+      settings.target.password = env;
+    }
+    // Fail now, not at the first login, when the database cannot be reached.
+    qvtest::DtiMariadbExecutor probe(settings.target);
+  } catch (const std::exception& e) {
+    std::cerr << "qv-devserver: " << e.what() << "\n" << kUsage;
+    return 2;
+  }
+
+  // SIGINT and SIGTERM end the server; they are waited for, never handled asynchronously.
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGINT);
+  sigaddset(&stop, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  qvtest::DtiPeer::Options o = qvtest::DevServerOptions(settings);
+  o.port = port;
+  o.io_timeout_ms = 12 * 3600 * 1000;  // a person may leave the program idle for hours
+  o.record_traffic = false;
+  o.login_replies = scripted;
+  try {
+    if (!keys_file.empty())
+      o.keys = ReadKeys(keys_file);
+    else
+      o.keys = qvtest::DtiTestKeys::Get();
+    qvtest::DtiPeer peer(o);
+    std::cout << "qv-devserver: a developer's server for trying and testing, not a production server.\n"
+              << "qv-devserver: listening on " << peer.Address() << ", account \"" << settings.account
+              << "\", database " << settings.target.database << ", "
+              << (keys_file.empty() ? "the test keys" : "keys from " + keys_file) << "." << std::endl;
+    if (!port_file.empty()) {
+      std::ofstream out(port_file);
+      out << peer.port() << "\n";
+    }
+    int sig = 0;
+    sigwait(&stop, &sig);
+    std::cout << "qv-devserver: stopping." << std::endl;
+  } catch (const std::exception& e) {
+    std::cerr << "qv-devserver: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# A private MariaDB server for trying and testing, in a folder of its own:
+#
+#   devdb.sh start  <folder>            create the data on first use, start the server
+#   devdb.sh stop   <folder>            stop it (by its pid) and remove its socket
+#   devdb.sh status <folder>            "running pid=.. port=.. socket=.." (exit 0) or "stopped" (exit 3)
+#   devdb.sh reset  <folder>            stop, delete the data, start empty
+#   devdb.sh load   <folder> <file>...  run SQL files (DELIMITER allowed) as the server's root
+#   devdb.sh sql    <folder> [args]     the mariadb client connected as root
+#
+# Never a system service: the server runs as the calling user (root: --user=root),
+# listens on 127.0.0.1 only, on a free port, and on a socket under /tmp (socket
+# paths are limited to 107 bytes, the folder's path may be longer). The root
+# password is random, kept in <folder>/root.pw (mode 0600).
+set -euo pipefail
+
+usage() {
+  echo "usage: $0 start|stop|status|reset <folder> | load <folder> <file>... | sql <folder> [args]" >&2
+  exit 2
+}
+
+[ $# -ge 2 ] || usage
+cmd=$1
+mkdir -p "$2"
+dir=$(cd "$2" && pwd)
+shift 2
+
+data="$dir/data"
+pidfile="$dir/mariadbd.pid"
+pwfile="$dir/root.pw"
+log="$dir/mariadbd.log"
+sockdir="/tmp/qvdb-$(printf %s "$dir" | md5sum | cut -c1-12)"
+sock="$sockdir/s"
+
+pid_alive() {
+  local pid
+  [ -f "$pidfile" ] || return 1
+  pid=$(cat "$pidfile" 2>/dev/null) || return 1
+  [[ "$pid" =~ ^[0-9]+$ ]] || return 1
+  # A reused pid of another program must not count (nor be stopped).
+  [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = mariadbd ] || return 1
+  echo "$pid"
+}
+
+client() {
+  MYSQL_PWD=$(cat "$pwfile" 2>/dev/null || true) mariadb --no-defaults -S "$sock" -uroot "$@"
+}
+
+free_port() {
+  python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+as_user=()
+[ "$(id -u)" = 0 ] && as_user=(--user=root)
+
+status() {
+  local pid
+  if pid=$(pid_alive); then
+    echo "running pid=$pid port=$(cat "$dir/port") socket=$sock"
+    return 0
+  fi
+  echo "stopped"
+  return 3
+}
+
+start() {
+  local pid fresh=0
+  if pid=$(pid_alive); then
+    echo "already running pid=$pid port=$(cat "$dir/port") socket=$sock"
+    return 0
+  fi
+  rm -f "$pidfile"
+  if [ ! -d "$data/mysql" ]; then
+    fresh=1
+    rm -rf "$data"
+    mkdir -p "$data"
+    mariadb-install-db --no-defaults --datadir="$data" "${as_user[@]}" --auth-root-authentication-method=normal \
+      --skip-test-db --skip-name-resolve >"$dir/install.log" 2>&1 || {
+      cat "$dir/install.log" >&2
+      exit 1
+    }
+    (umask 077 && head -c 24 /dev/urandom | base64 | tr -d '/+=' >"$pwfile")
+  fi
+  mkdir -p "$sockdir"
+  chmod 700 "$sockdir"
+  rm -f "$sock" "$sock.lock"
+  local port
+  port=$(free_port)
+  echo "$port" >"$dir/port"
+  echo "$sock" >"$dir/socket"
+  setsid mariadbd --no-defaults --datadir="$data" "${as_user[@]}" --socket="$sock" --port="$port" \
+    --bind-address=127.0.0.1 --skip-name-resolve --pid-file="$pidfile" --log-error="$log" \
+    --lower-case-table-names=0 --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
+    --skip-log-bin --innodb-flush-log-at-trx-commit=2 --innodb-doublewrite=0 --innodb-buffer-pool-size=64M --innodb-log-file-size=16M --max-connections=200 \
+    </dev/null >/dev/null 2>&1 &
+  local launched=$!
+  for _ in $(seq 1 300); do
+    if [ -S "$sock" ] && (if [ $fresh = 1 ]; then mariadb --no-defaults -S "$sock" -uroot -e 'select 1'; else client -e 'select 1'; fi) >/dev/null 2>&1; then
+      break
+    fi
+    if ! kill -0 "$launched" 2>/dev/null; then
+      echo "mariadbd did not start; see $log" >&2
+      tail -20 "$log" >&2 || true
+      exit 1
+    fi
+    sleep 0.2
+  done
+  pid=$(pid_alive) || {
+    echo "mariadbd did not start in time; see $log" >&2
+    exit 1
+  }
+  if [ $fresh = 1 ]; then
+    local pw
+    pw=$(cat "$pwfile")
+    mariadb --no-defaults -S "$sock" -uroot <<SQL
+ALTER USER 'root'@'localhost' IDENTIFIED BY '$pw';
+CREATE USER IF NOT EXISTS 'root'@'127.0.0.1' IDENTIFIED BY '$pw';
+GRANT ALL PRIVILEGES ON *.* TO 'root'@'127.0.0.1' WITH GRANT OPTION;
+FLUSH PRIVILEGES;
+SQL
+  fi
+  echo "started pid=$pid port=$port socket=$sock"
+}
+
+stop() {
+  local pid
+  if ! pid=$(pid_alive); then
+    rm -f "$pidfile"
+    rm -rf "$sockdir"
+    echo "stopped"
+    return 0
+  fi
+  kill -TERM "$pid"
+  for _ in $(seq 1 600); do
+    [ -d "/proc/$pid" ] || break
+    sleep 0.1
+  done
+  if [ -d "/proc/$pid" ]; then
+    kill -KILL "$pid" 2>/dev/null || true
+  fi
+  rm -f "$pidfile"
+  rm -rf "$sockdir"
+  echo "stopped"
+}
+
+case "$cmd" in
+  start) start ;;
+  stop) stop ;;
+  status) status ;;
+  reset)
+    stop >/dev/null
+    rm -rf "$data" "$pwfile" "$dir/port" "$dir/socket"
+    start
+    ;;
+  load)
+    [ $# -ge 1 ] || usage
+    pid_alive >/dev/null || { echo "not running" >&2; exit 3; }
+    for f in "$@"; do
+      client --default-character-set=utf8mb4 <"$f"
+    done
+    ;;
+  sql)
+    pid_alive >/dev/null || { echo "not running" >&2; exit 3; }
+    client --default-character-set=utf8mb4 "$@"
+    ;;
+  *) usage ;;
+esac

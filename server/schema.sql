@@ -1,0 +1,4236 @@
+-- Database of the developer's server (main database `quorv`), from the project's
+-- reference schema; server/README.md records where this copy departs from it.
+CREATE DATABASE IF NOT EXISTS `quorv` DEFAULT CHARACTER SET utf8mb4;
+USE `quorv`;
+-- Reference schema of the application server (MariaDB 10.11 dialect).
+-- Every table, column, procedure and function that the client's statements name.
+-- Columns are nullable with neutral defaults so that each statement can be prepared;
+-- procedure and function bodies are stubs that report success.
+SET NAMES utf8mb4;
+SET FOREIGN_KEY_CHECKS = 0;
+
+-- ===== Server tables: 221
+
+CREATE TABLE `city` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `AreaID` VARCHAR(255) NULL DEFAULT '',
+  `CityID` INT NULL DEFAULT 0,
+  `ProvinceID` INT NULL DEFAULT 0,
+  `CityName` VARCHAR(255) NULL DEFAULT '',
+  `CityType` VARCHAR(255) NULL DEFAULT '',
+  `CityTypeNum` INT NULL DEFAULT 0,
+  `Level` INT NULL DEFAULT 0,
+  `PostCode` VARCHAR(255) NULL DEFAULT '',
+  `ShortName` VARCHAR(255) NULL DEFAULT '',
+  `Spell` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `district` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `AreaID` VARCHAR(255) NULL DEFAULT '',
+  `CityID` INT NULL DEFAULT 0,
+  `DistrictID` INT NULL DEFAULT 0,
+  `DistrictName` VARCHAR(255) NULL DEFAULT '',
+  `DistrictType` VARCHAR(255) NULL DEFAULT '',
+  `DistrictTypeNum` INT NULL DEFAULT 0,
+  `Level` INT NULL DEFAULT 0,
+  `PostCode` VARCHAR(255) NULL DEFAULT '',
+  `ShortName` VARCHAR(255) NULL DEFAULT '',
+  `Spell` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_api_goodslist` (
+  `ShopID` INT NULL DEFAULT 0,
+  `DownloadStatus` INT NULL DEFAULT 0,
+  `MatchStatus` INT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_api_goodsspec` (
+  `MatchStatus` INT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_api_his_tradegoods` (
+  `BillID` VARCHAR(64) NULL DEFAULT '',
+  `DiscountMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  `GoodsCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `GoodsName` VARCHAR(255) NULL DEFAULT '',
+  `GoodsNO` VARCHAR(255) NULL DEFAULT '',
+  `GoodsTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `Price` DECIMAL(19,4) NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `SpecCode` VARCHAR(255) NULL DEFAULT '',
+  `SpecName` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_api_his_tradelist` (
+  `BillID` VARCHAR(64) NULL DEFAULT '',
+  `ShopID` INT NULL DEFAULT 0,
+  `Adr` VARCHAR(255) NULL DEFAULT '',
+  `City` VARCHAR(255) NULL DEFAULT '',
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `CurStatus` INT NULL DEFAULT 0,
+  `CustomerName` VARCHAR(255) NULL DEFAULT '',
+  `CustomerRemark` VARCHAR(255) NULL DEFAULT '',
+  `FavourableMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  `GoodsFee` DECIMAL(19,4) NULL DEFAULT 0,
+  `NickName` VARCHAR(255) NULL DEFAULT '',
+  `PostFee` DECIMAL(19,4) NULL DEFAULT 0,
+  `Province` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `SynStatus` INT NULL DEFAULT 0,
+  `TotalMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  `Town` VARCHAR(255) NULL DEFAULT '',
+  `TradeNO` VARCHAR(255) NULL DEFAULT '',
+  `TradeTime` DATETIME NULL DEFAULT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_api_logisticdetail` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `OrderID` INT NULL DEFAULT 0,
+  `AcceptStation` VARCHAR(255) NULL DEFAULT '',
+  `AcceptTime` DATETIME NULL DEFAULT NULL,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_api_logisticlist` (
+  `LogisticID` INT NULL DEFAULT 0,
+  `OrderID` INT NULL DEFAULT 0,
+  `PostID` VARCHAR(64) NULL DEFAULT '',
+  `LastDetailTime` DATETIME NULL DEFAULT NULL,
+  `LogisticCode` VARCHAR(255) NULL DEFAULT '',
+  `PostStatus` INT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_api_refundlist` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `bChecked` INT NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_api_specmatch` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `GoodsID` INT NULL DEFAULT 0,
+  `NumIID` VARCHAR(64) NULL DEFAULT '',
+  `OuterID` VARCHAR(64) NULL DEFAULT '',
+  `ShopID` INT NULL DEFAULT 0,
+  `SkuID` VARCHAR(64) NULL DEFAULT '',
+  `SkuOuterID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `SynModeID` INT NULL DEFAULT 0,
+  `SynRuleID` INT NULL DEFAULT 0,
+  `bAutoListing` TINYINT NULL DEFAULT 0,
+  `bAutoSyn` TINYINT NULL DEFAULT 0,
+  `bFit` TINYINT NULL DEFAULT 0,
+  `bForceUpdate` TINYINT NULL DEFAULT 0,
+  `bSynEmpty` TINYINT NULL DEFAULT 0,
+  `bSynSucc` TINYINT NULL DEFAULT 0,
+  `bUseCustomerBind` TINYINT NULL DEFAULT 0,
+  `bUseCustomerRule` TINYINT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `LastModifyTime` DATETIME NULL DEFAULT NULL,
+  `LastSynStock` DECIMAL(19,4) NULL DEFAULT 0,
+  `LastSynTime` DATETIME NULL DEFAULT NULL,
+  `MinSynStock` DECIMAL(19,4) NULL DEFAULT 0,
+  `PlatBarcode` VARCHAR(255) NULL DEFAULT '',
+  `Price` DECIMAL(19,4) NULL DEFAULT 0,
+  `SaveStock` DECIMAL(19,4) NULL DEFAULT 0,
+  `SkuName` VARCHAR(255) NULL DEFAULT '',
+  `SynPercent` DECIMAL(19,4) NULL DEFAULT 0,
+  `SynRuleName` VARCHAR(255) NULL DEFAULT '',
+  `Title` VARCHAR(255) NULL DEFAULT '',
+  `WarehouseIDList` VARCHAR(1024) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_api_synrecord` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `NumIID` VARCHAR(64) NULL DEFAULT '',
+  `ShopID` INT NULL DEFAULT 0,
+  `SkuID` VARCHAR(64) NULL DEFAULT '',
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_api_tradedown_log` (
+  `OperatorID` INT NULL DEFAULT 0,
+  `ShopID` INT NULL DEFAULT 0,
+  `NickName` VARCHAR(255) NULL DEFAULT '',
+  `TradedownWay` VARCHAR(255) NULL DEFAULT '',
+  `TradeNO` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_api_tradeextend` (
+  `BillID` VARCHAR(64) NOT NULL,
+  `DefaultInstallID` INT NULL DEFAULT 0,
+  `bInRight` TINYINT NULL DEFAULT 0,
+  `bMarked` TINYINT NULL DEFAULT 0,
+  `ConfirmStatus` INT NULL DEFAULT 0,
+  `ConfirmTime` DATETIME NULL DEFAULT NULL,
+  `ConfirmTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `OtherFee` DECIMAL(19,4) NULL DEFAULT 0,
+  `RightCost` DECIMAL(19,4) NULL DEFAULT 0,
+  `RightCostTime` DATETIME NULL DEFAULT NULL,
+  PRIMARY KEY (`BillID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_api_tradegoods` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `BillID` VARCHAR(64) NULL DEFAULT '',
+  `SkuID` VARCHAR(64) NULL DEFAULT '',
+  `DiscountMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  `GoodsCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `GoodsName` VARCHAR(255) NULL DEFAULT '',
+  `GoodsNO` VARCHAR(255) NULL DEFAULT '',
+  `GoodsTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `Price` DECIMAL(19,4) NULL DEFAULT 0,
+  `RefundStatus` INT NULL DEFAULT 0,
+  `SpecCode` VARCHAR(255) NULL DEFAULT '',
+  `SpecName` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_api_tradeinstall` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `ShopID` INT NULL DEFAULT 0,
+  `bDefaultUse` TINYINT NULL DEFAULT 0,
+  `TpType` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_api_tradelist` (
+  `BillID` VARCHAR(64) NOT NULL,
+  `ShopID` INT NULL DEFAULT 0,
+  `TradeID` INT NULL DEFAULT 0,
+  `Adr` VARCHAR(255) NULL DEFAULT '',
+  `bDelayForUnpay` TINYINT NULL DEFAULT 0,
+  `ChargeType` INT NULL DEFAULT 0,
+  `City` VARCHAR(255) NULL DEFAULT '',
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `CurStatus` INT NULL DEFAULT 0,
+  `CustomerName` VARCHAR(255) NULL DEFAULT '',
+  `CustomerRemark` VARCHAR(255) NULL DEFAULT '',
+  `DrawBack` VARCHAR(255) NULL DEFAULT '',
+  `Email` VARCHAR(255) NULL DEFAULT '',
+  `FavourableMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  `GoodsFee` DECIMAL(19,4) NULL DEFAULT 0,
+  `Mobile` VARCHAR(255) NULL DEFAULT '',
+  `NickName` VARCHAR(255) NULL DEFAULT '',
+  `PayAccount` VARCHAR(255) NULL DEFAULT '',
+  `PayTime` DATETIME NULL DEFAULT NULL,
+  `Phone` VARCHAR(255) NULL DEFAULT '',
+  `PostFee` DECIMAL(19,4) NULL DEFAULT 0,
+  `Province` VARCHAR(255) NULL DEFAULT '',
+  `RefundStatus` INT NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `SndTime` DATETIME NULL DEFAULT NULL,
+  `SynCause` VARCHAR(255) NULL DEFAULT '',
+  `SynStatus` INT NULL DEFAULT 0,
+  `TotalMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  `Town` VARCHAR(255) NULL DEFAULT '',
+  `TradeNO` VARCHAR(255) NULL DEFAULT '',
+  `TradeTime` DATETIME NULL DEFAULT NULL,
+  PRIMARY KEY (`BillID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_callcenter_list` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `CustomerID` INT NULL DEFAULT 0,
+  `OperatorID` INT NULL DEFAULT 0,
+  `TelTypeID` INT NULL DEFAULT 0,
+  `TradeID` INT NULL DEFAULT 0,
+  `BusTime` DATE NULL DEFAULT NULL,
+  `CallRecord` VARCHAR(255) NULL DEFAULT '',
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `CurStatus` INT NULL DEFAULT 0,
+  `HandleInfo` VARCHAR(255) NULL DEFAULT '',
+  `LastHandleTime` DATETIME NULL DEFAULT NULL,
+  `Reserve1` VARCHAR(255) NULL DEFAULT '',
+  `Reserve20` VARCHAR(255) NULL DEFAULT '',
+  `Tel` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_barcode_template` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `Data` TEXT NULL,
+  `TemplateName` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_customerclass` (
+  `ClassID` INT NOT NULL AUTO_INCREMENT,
+  `ClassName` VARCHAR(255) NULL DEFAULT '',
+  `CustomerClassRecord` VARCHAR(255) NULL DEFAULT '',
+  `data` TEXT NULL,
+  `statement` VARCHAR(255) NULL DEFAULT '',
+  `TreeFlag` INT NULL DEFAULT 0,
+  PRIMARY KEY (`ClassID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_distri_ranklist` (
+  `RankID` INT NULL DEFAULT 0,
+  `RankName` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_distributorlist` (
+  `DistributorID` INT NOT NULL AUTO_INCREMENT,
+  `RankID` INT NULL DEFAULT 0,
+  `AccountIDList` VARCHAR(1024) NULL DEFAULT '',
+  `Adr` VARCHAR(255) NULL DEFAULT '',
+  `Balance` DECIMAL(19,4) NULL DEFAULT 0,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `bDisablelackfee` TINYINT NULL DEFAULT 0,
+  `City` VARCHAR(255) NULL DEFAULT '',
+  `DistributorName` VARCHAR(255) NULL DEFAULT '',
+  `DistributorNO` VARCHAR(255) NULL DEFAULT '',
+  `Email` VARCHAR(255) NULL DEFAULT '',
+  `Fax` VARCHAR(255) NULL DEFAULT '',
+  `LinkMan` VARCHAR(255) NULL DEFAULT '',
+  `Province` VARCHAR(255) NULL DEFAULT '',
+  `QQ` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `ShopIDList` VARCHAR(1024) NULL DEFAULT '',
+  `Tel` VARCHAR(255) NULL DEFAULT '',
+  `Town` VARCHAR(255) NULL DEFAULT '',
+  `UIDList` VARCHAR(1024) NULL DEFAULT '',
+  `ValidBalance` DECIMAL(19,4) NULL DEFAULT 0,
+  `Zip` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`DistributorID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_districtalias` (
+  `LogisticID` INT NULL DEFAULT 0,
+  `City` VARCHAR(255) NULL DEFAULT '',
+  `District` VARCHAR(255) NULL DEFAULT '',
+  `DistrictAlias` VARCHAR(255) NULL DEFAULT '',
+  `ModifiedTime` DATETIME NULL DEFAULT NULL,
+  `Province` VARCHAR(255) NULL DEFAULT '',
+  UNIQUE KEY `UK_LogisticID_Province_City_District` (`LogisticID`, `Province`, `City`, `District`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_filter` (
+  `btnValue` VARCHAR(255) NULL DEFAULT '',
+  `Name` VARCHAR(255) NULL DEFAULT '',
+  `Type` INT NULL DEFAULT 0,
+  `Uid` INT NULL DEFAULT 0,
+  `Value` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_giftsetting` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `bBlockup` TINYINT NULL DEFAULT 0,
+  `bCount` TINYINT NULL DEFAULT 0,
+  `EndTime` DATETIME NULL DEFAULT NULL,
+  `GroupName` VARCHAR(255) NULL DEFAULT '',
+  `Priority` INT NULL DEFAULT 0,
+  `SettingName` VARCHAR(255) NULL DEFAULT '',
+  `ShopIDList` VARCHAR(255) NULL DEFAULT '',
+  `StartTime` DATETIME NULL DEFAULT NULL,
+  `TimeClass` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_goodsspec` (
+  `OptionClassID` INT NULL DEFAULT 0,
+  `OptionID` INT NULL DEFAULT 0,
+  `OptionName` VARCHAR(255) NULL DEFAULT '',
+  `OptionNO` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_inoutaccountlist` (
+  `AccountID` INT NOT NULL AUTO_INCREMENT,
+  `AccountName` VARCHAR(255) NULL DEFAULT '',
+  `AccountType` INT NULL DEFAULT 0,
+  `Balance` DECIMAL(19,4) NULL DEFAULT 0,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `bCHK` TINYINT NULL DEFAULT 0,
+  `InOutAccountRecord` VARCHAR(255) NULL DEFAULT '',
+  `OrderPos` INT NULL DEFAULT 0,
+  PRIMARY KEY (`AccountID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_inoutitemlist` (
+  `ItemID` INT NOT NULL AUTO_INCREMENT,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `bCost` TINYINT NULL DEFAULT 0,
+  `bOtherIn` TINYINT NULL DEFAULT 0,
+  `InOutItemRecord` VARCHAR(255) NULL DEFAULT '',
+  `ItemName` VARCHAR(255) NULL DEFAULT '',
+  `ItemType` INT NULL DEFAULT 0,
+  PRIMARY KEY (`ItemID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_interfacelist` (
+  `Recid` INT NOT NULL AUTO_INCREMENT,
+  `InterfaceID` INT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `InterfaceInfo` TEXT NULL,
+  `InterfaceName` VARCHAR(255) NULL DEFAULT '',
+  `InterfaceType` INT NULL DEFAULT 0,
+  `ModifyTime` DATETIME NULL DEFAULT NULL,
+  PRIMARY KEY (`Recid`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_interfacewarehouse` (
+  `InterfaceID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `WarehouseNO` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_logisticlist` (
+  `LogisticID` INT NOT NULL AUTO_INCREMENT,
+  `CustomerID` VARCHAR(255) NULL DEFAULT '',
+  `JosLogisticID` INT NULL DEFAULT 0,
+  `ShopID` INT NULL DEFAULT 0,
+  `AliLogisticsCode` VARCHAR(255) NULL DEFAULT '',
+  `ALogisticsCode` VARCHAR(255) NULL DEFAULT '',
+  `Balance` DECIMAL(19,4) NULL DEFAULT 0,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `BillData` TEXT NULL,
+  `billStyle` VARCHAR(255) NULL DEFAULT '',
+  `bSendStyle` TINYINT NULL DEFAULT 0,
+  `bUnChkRegExp` INT NULL DEFAULT 0,
+  `Coo8LogisticsCode` VARCHAR(255) NULL DEFAULT '',
+  `CustomerCode` VARCHAR(255) NULL DEFAULT '',
+  `CustomerPwd` VARCHAR(255) NULL DEFAULT '',
+  `DDLogisticsCode` VARCHAR(255) NULL DEFAULT '',
+  `EcshopLogisticsCode` VARCHAR(255) NULL DEFAULT '',
+  `ErpLogisticCode` VARCHAR(255) NULL DEFAULT '',
+  `InsureAmount` DECIMAL(19,4) NULL DEFAULT 0,
+  `JdLogisticsCode` VARCHAR(255) NULL DEFAULT '',
+  `JumeiLogisticsCode` VARCHAR(255) NULL DEFAULT '',
+  `LogisticCode` VARCHAR(255) NULL DEFAULT '',
+  `LogisticName` VARCHAR(255) NULL DEFAULT '',
+  `LogisticType` INT NULL DEFAULT 0,
+  `LogisticWeight` DECIMAL(19,4) NULL DEFAULT 0,
+  `MklLogisticsCode` VARCHAR(255) NULL DEFAULT '',
+  `MonthCard` VARCHAR(255) NULL DEFAULT '',
+  `OrderPos` INT NULL DEFAULT 0,
+  `PayType` INT NULL DEFAULT 0,
+  `PPLogisticsCode` VARCHAR(255) NULL DEFAULT '',
+  `RegMailNO` VARCHAR(255) NULL DEFAULT '',
+  `SosLogisticsCode` VARCHAR(255) NULL DEFAULT '',
+  `TransmitGoods` VARCHAR(255) NULL DEFAULT '',
+  `VipshopLogisticsCode` VARCHAR(255) NULL DEFAULT '',
+  `VjiaLogisticsCode` VARCHAR(255) NULL DEFAULT '',
+  `YhdLogisticsCode` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`LogisticID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Only emptied by the client; no column is known: the key below is a placeholder.
+CREATE TABLE `g_cfg_logisticmatch` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Only emptied by the client; no column is known: the key below is a placeholder.
+CREATE TABLE `g_cfg_logistics_fee` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_logistictemplate` (
+  `TemplateID` INT NOT NULL AUTO_INCREMENT,
+  `LogisticID` INT NULL DEFAULT 0,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `BillData` TEXT NULL,
+  `BillStyle` VARCHAR(255) NULL DEFAULT '',
+  `TemplateName` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`TemplateID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_mailaccount` (
+  `AccountID` INT NOT NULL AUTO_INCREMENT,
+  `AccountName` VARCHAR(255) NULL DEFAULT '',
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `LoginName` VARCHAR(255) NULL DEFAULT '',
+  `LoginPwd` VARCHAR(255) NULL DEFAULT '',
+  `Smtp` VARCHAR(255) NULL DEFAULT '',
+  `SmtpPort` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`AccountID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_mailtemplate` (
+  `TemplateID` INT NOT NULL AUTO_INCREMENT,
+  `bHtml` TINYINT NULL DEFAULT 0,
+  `MailBody` VARCHAR(255) NULL DEFAULT '',
+  `MailTitle` VARCHAR(255) NULL DEFAULT '',
+  `TemplateName` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`TemplateID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_maplist` (
+  `MapKey` VARCHAR(255) NULL DEFAULT '',
+  `MapType` INT NULL DEFAULT 0,
+  `MapValue` VARCHAR(255) NULL DEFAULT '',
+  `MapValue2` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_otherlist` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `ExtraID` INT NULL DEFAULT 0,
+  `Extra` VARCHAR(255) NULL DEFAULT '',
+  `ListNO` VARCHAR(255) NULL DEFAULT '',
+  `ListType` INT NULL DEFAULT 0,
+  `ListValue` VARCHAR(255) NULL DEFAULT '',
+  `OrderPos` INT NULL DEFAULT 0,
+  `OtherListType` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_otherunits` (
+  `UnitID` INT NULL DEFAULT 0,
+  `Balance` DECIMAL(19,4) NULL DEFAULT 0,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `UnitName` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_positionsgroup` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `GroupID` INT NULL DEFAULT 0,
+  `PositionsID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`),
+  UNIQUE KEY `UK_GroupID_PositionsID` (`GroupID`, `PositionsID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_positionslist` (
+  `PositionsID` INT NOT NULL AUTO_INCREMENT,
+  `ShelfID` INT NULL DEFAULT 0,
+  `Height` DECIMAL(19,4) NULL DEFAULT 0,
+  `PositionsName` VARCHAR(255) NULL DEFAULT '',
+  `Priority` INT NULL DEFAULT 0,
+  `Width` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`PositionsID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_providerlist` (
+  `ProviderID` INT NOT NULL AUTO_INCREMENT,
+  `Adr` VARCHAR(255) NULL DEFAULT '',
+  `Balance` DECIMAL(19,4) NULL DEFAULT 0,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `bSyncOuter` TINYINT NULL DEFAULT 0,
+  `City` VARCHAR(255) NULL DEFAULT '',
+  `Country` VARCHAR(255) NULL DEFAULT '',
+  `Email` VARCHAR(255) NULL DEFAULT '',
+  `Fax` VARCHAR(255) NULL DEFAULT '',
+  `IM` VARCHAR(255) NULL DEFAULT '',
+  `LinkMan` VARCHAR(255) NULL DEFAULT '',
+  `OrderPos` INT NULL DEFAULT 0,
+  `Products` VARCHAR(255) NULL DEFAULT '',
+  `ProviderName` VARCHAR(255) NULL DEFAULT '',
+  `ProviderNO` VARCHAR(255) NULL DEFAULT '',
+  `Province` VARCHAR(255) NULL DEFAULT '',
+  `QQ` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `Tel` VARCHAR(255) NULL DEFAULT '',
+  `Town` VARCHAR(255) NULL DEFAULT '',
+  `WebSite` VARCHAR(255) NULL DEFAULT '',
+  `Zip` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`ProviderID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_recordflag` (
+  `FlagID` INT NULL DEFAULT 0,
+  `BgColor` VARCHAR(255) NULL DEFAULT '',
+  `FlagName` VARCHAR(255) NULL DEFAULT '',
+  `FlagType` INT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_sendbilltemplate` (
+  `TemplateID` INT NOT NULL AUTO_INCREMENT,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `BillData` TEXT NULL,
+  `TemplateName` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`TemplateID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_shelflist` (
+  `ShelfID` INT NOT NULL AUTO_INCREMENT,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `ShelfName` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`ShelfID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_shop_warehouse` (
+  `ShopID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `Priority` INT NULL DEFAULT 0,
+  UNIQUE KEY `UK_ShopID_WarehouseID` (`ShopID`, `WarehouseID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_shoplist` (
+  `ShopID` INT NOT NULL AUTO_INCREMENT,
+  `AccountID` INT NULL DEFAULT 0,
+  `DistributorID` INT NULL DEFAULT 0,
+  `Adr` VARCHAR(255) NULL DEFAULT '',
+  `AppKey` VARCHAR(255) NULL DEFAULT '',
+  `AppSecret` VARCHAR(255) NULL DEFAULT '',
+  `bAuthorize` TINYINT NULL DEFAULT 0,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `bDistribute` TINYINT NULL DEFAULT 0,
+  `ChargeType` INT NULL DEFAULT 0,
+  `OrderPos` INT NULL DEFAULT 0,
+  `PlatformAccount` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `SessionDate` DATETIME NULL DEFAULT NULL,
+  `SessionKey` VARCHAR(255) NULL DEFAULT '',
+  `SessionKey2` VARCHAR(255) NULL DEFAULT '',
+  `ShopName` VARCHAR(255) NULL DEFAULT '',
+  `ShopType` INT NULL DEFAULT 0,
+  `Sign` VARCHAR(255) NULL DEFAULT '',
+  `SubType` INT NULL DEFAULT 0,
+  `Tel` VARCHAR(255) NULL DEFAULT '',
+  `TopPackageCode` VARCHAR(255) NULL DEFAULT '',
+  `Website` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`ShopID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_simplegoodsclass` (
+  `ClassID` INT NULL DEFAULT 0,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `ClassCondition` VARCHAR(255) NULL DEFAULT '',
+  `ClassName` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_simplegoodstype` (
+  `ClassID` INT NULL DEFAULT 0,
+  `TypeID` INT NULL DEFAULT 0,
+  `Data` TEXT NULL,
+  `Statement` VARCHAR(255) NULL DEFAULT '',
+  `TypeName` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_sncode` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `SpecID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `CurStatus` INT NULL DEFAULT 0,
+  `ModifyTime` DATETIME NULL DEFAULT NULL,
+  `SnCode` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_sncode_io` (
+  `BillID` INT NULL DEFAULT 0,
+  `BillNO` VARCHAR(255) NULL DEFAULT '',
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `SnCode` VARCHAR(255) NULL DEFAULT '',
+  `Type` INT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_sys` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `CfgKey` VARCHAR(255) NULL DEFAULT '',
+  `CfgValue` VARCHAR(255) NULL DEFAULT '',
+  `Description` VARCHAR(255) NULL DEFAULT '',
+  `PurchaseAlarmSetting` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`),
+  UNIQUE KEY `UK_CfgKey` (`CfgKey`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_tradegoodssplit` (
+  `OperatorID` INT NULL DEFAULT 0,
+  `SplitID` INT NULL DEFAULT 0,
+  `SplitCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `SplitName` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_tradegoodssplitdetail` (
+  `SpecID` INT NULL DEFAULT 0,
+  `SplitID` INT NULL DEFAULT 0,
+  `Num` DECIMAL(19,4) NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_treelist` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `FatherID` INT NULL DEFAULT 0,
+  `CaseTypeRecord` VARCHAR(255) NULL DEFAULT '',
+  `NodeName` VARCHAR(255) NULL DEFAULT '',
+  `TreeIndex` INT NULL DEFAULT 0,
+  `TreeType` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_udf_option_value` (
+  `OptionValueID` INT NULL DEFAULT 0,
+  `UdfID` INT NULL DEFAULT 0,
+  `OptionValue` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_ui_layout` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `UserID` INT NULL DEFAULT 0,
+  `LayoutData` TEXT NULL,
+  `LayoutName` VARCHAR(255) NULL DEFAULT '',
+  `Type` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`),
+  UNIQUE KEY `UK_UserID_LayoutName_Type` (`UserID`, `LayoutName`, `Type`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_user_defined_field` (
+  `UdfID` INT NOT NULL AUTO_INCREMENT,
+  `bUsed` TINYINT NULL DEFAULT 0,
+  `UdfClass` INT NULL DEFAULT 0,
+  `UdfName` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`UdfID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_warehouse_area` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `CityID` INT NULL DEFAULT 0,
+  `ProvinceID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `bEditFlag` TINYINT NULL DEFAULT 0,
+  `City` VARCHAR(255) NULL DEFAULT '',
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `Province` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`),
+  UNIQUE KEY `UK_WarehouseID_CityID` (`WarehouseID`, `CityID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_warehouseadr` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `Adr` VARCHAR(255) NULL DEFAULT '',
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_warehouselist` (
+  `WarehouseID` INT NOT NULL AUTO_INCREMENT,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `bNODealStock` TINYINT NULL DEFAULT 0,
+  `OrderPos` INT NULL DEFAULT 0,
+  `OuterInfo` TEXT NULL,
+  `w` VARCHAR(255) NULL DEFAULT '',
+  `WarehouseName` VARCHAR(255) NULL DEFAULT '',
+  `WarehouseType` INT NULL DEFAULT 0,
+  PRIMARY KEY (`WarehouseID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_customer_blacklist` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `Adr` VARCHAR(255) NULL DEFAULT '',
+  `NickName` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `SendToName` VARCHAR(255) NULL DEFAULT '',
+  `Tel` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_customer_customerlist` (
+  `CustomerID` INT NOT NULL AUTO_INCREMENT,
+  `ClassID` INT NULL DEFAULT 0,
+  `Adr` VARCHAR(255) NULL DEFAULT '',
+  `age` VARCHAR(255) NULL DEFAULT '',
+  `BackCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `Balance` DECIMAL(19,4) NULL DEFAULT 0,
+  `bBlack` TINYINT NULL DEFAULT 0,
+  `BirthDay` INT NULL DEFAULT 0,
+  `city` VARCHAR(255) NULL DEFAULT '',
+  `cl` VARCHAR(255) NULL DEFAULT '',
+  `CustomerBlackStatus` INT NULL DEFAULT 0,
+  `CustomerName` VARCHAR(255) NULL DEFAULT '',
+  `EMail` VARCHAR(255) NULL DEFAULT '',
+  `GoodsTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `LastTradeDate` DATETIME NULL DEFAULT NULL,
+  `MarketingDate` DATETIME NULL DEFAULT NULL,
+  `NickName` VARCHAR(255) NULL DEFAULT '',
+  `Province` VARCHAR(255) NULL DEFAULT '',
+  `QQ` VARCHAR(255) NULL DEFAULT '',
+  `RegTime` DATETIME NULL DEFAULT NULL,
+  `sex` VARCHAR(255) NULL DEFAULT '',
+  `Tel` VARCHAR(255) NULL DEFAULT '',
+  `Town` VARCHAR(255) NULL DEFAULT '',
+  `TradeCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `TradeTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `UserDefineField1` VARCHAR(255) NULL DEFAULT '',
+  `UserDefineField2` VARCHAR(255) NULL DEFAULT '',
+  `UserDefineField3` VARCHAR(255) NULL DEFAULT '',
+  `UserDefineField4` VARCHAR(255) NULL DEFAULT '',
+  `UserDefineField5` VARCHAR(255) NULL DEFAULT '',
+  `UserDefineField6` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`CustomerID`),
+  KEY `IDX_NickName` (`NickName`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_customer_marketing` (
+  `MarketingID` INT NOT NULL AUTO_INCREMENT,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `CurStatus` INT NULL DEFAULT 0,
+  `DeadLine` VARCHAR(255) NULL DEFAULT '',
+  `HistoryDate` DATETIME NULL DEFAULT NULL,
+  `MarketingName` VARCHAR(255) NULL DEFAULT '',
+  `Summary` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`MarketingID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_customer_marketingaction` (
+  `CustomerID` INT NULL DEFAULT 0,
+  `MarketingID` INT NULL DEFAULT 0,
+  `ActionOperator` VARCHAR(255) NULL DEFAULT '',
+  `ActionTime` DATETIME NULL DEFAULT NULL,
+  `ActionType` INT NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_customer_marketingdetail` (
+  `CustomerID` INT NULL DEFAULT 0,
+  `MarketingID` INT NULL DEFAULT 0,
+  UNIQUE KEY `UK_MarketingID_CustomerID` (`MarketingID`, `CustomerID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_customer_memberlevel` (
+  `LevelID` INT NULL DEFAULT 0,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `LevelName` VARCHAR(255) NULL DEFAULT '',
+  `PoitsMin` INT NULL DEFAULT 0,
+  `PriceDis` DECIMAL(19,4) NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_customer_memberlist` (
+  `MemberID` INT NOT NULL AUTO_INCREMENT,
+  `CustomerID` INT NULL DEFAULT 0,
+  `LevelID` INT NULL DEFAULT 0,
+  `MemberClassID` INT NULL DEFAULT 0,
+  `PointsCanUsed` VARCHAR(255) NULL DEFAULT '',
+  `Poits` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`MemberID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_customer_memberlog` (
+  `MemberID` INT NULL DEFAULT 0,
+  `OperatorID` INT NULL DEFAULT 0,
+  `LogDetail` TEXT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_distri_rankspec_price` (
+  `RankID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `RankPrice` DECIMAL(19,4) NULL DEFAULT 0,
+  UNIQUE KEY `UK_RankID_SpecID` (`RankID`, `SpecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_distri_rankspec_price_editlog` (
+  `OperatorID` INT NULL DEFAULT 0,
+  `RankID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `LogDetail` TEXT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_distri_validbalance_chglog` (
+  `DistributorID` INT NULL DEFAULT 0,
+  `OperatorID` INT NULL DEFAULT 0,
+  `TargetID` INT NULL DEFAULT 0,
+  `Balance` DECIMAL(19,4) NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `Eachfee` VARCHAR(255) NULL DEFAULT '',
+  `IOType` INT NULL DEFAULT 0,
+  `OperationType` INT NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `UnPayTradeFee` DECIMAL(19,4) NULL DEFAULT 0,
+  `ValidBalance` DECIMAL(19,4) NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_goods_barcode` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `SpecID` INT NULL DEFAULT 0,
+  `Barcode` VARCHAR(255) NULL DEFAULT '',
+  `GoodsCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `modified_time` DATETIME NULL DEFAULT NULL,
+  `type` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`),
+  UNIQUE KEY `UK_SpecID_Barcode` (`SpecID`, `Barcode`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_goods_cycle_extend` (
+  `CycleID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `CycleNumber` INT NULL DEFAULT 0,
+  `GoodsCount` INT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_goods_cycle_log` (
+  `CycleID` INT NULL DEFAULT 0,
+  `OperatorID` INT NULL DEFAULT 0,
+  `LogTime` DATETIME NULL DEFAULT NULL,
+  `Summary` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_goods_cyclelist` (
+  `CycleID` INT NOT NULL AUTO_INCREMENT,
+  `SpecID` INT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `CycleName` VARCHAR(255) NULL DEFAULT '',
+  `CycleNO` VARCHAR(255) NULL DEFAULT '',
+  `Frequency` INT NULL DEFAULT 0,
+  `FrequencyType` INT NULL DEFAULT 0,
+  `GoodsCount` INT NULL DEFAULT 0,
+  `GoodsType` INT NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `SendDate` INT NULL DEFAULT 0,
+  PRIMARY KEY (`CycleID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_goods_editlog` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `GoodsID` INT NULL DEFAULT 0,
+  `OperatorID` INT NULL DEFAULT 0,
+  `OperatorTime` DATETIME NULL DEFAULT NULL,
+  `Summary` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_goods_fitdetail` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `FitID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `bFixFlag` TINYINT NULL DEFAULT 0,
+  `GoodsCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `Price` DECIMAL(19,4) NULL DEFAULT 0,
+  `WeightRate` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_goods_goodsbrand` (
+  `BrandID` INT NOT NULL AUTO_INCREMENT,
+  `FatherID` INT NULL DEFAULT 0,
+  `Brand` VARCHAR(255) NULL DEFAULT '',
+  `OrderPos` INT NULL DEFAULT 0,
+  `TreeIndex` INT NULL DEFAULT 0,
+  PRIMARY KEY (`BrandID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_goods_goodsclass` (
+  `ClassID` INT NOT NULL AUTO_INCREMENT,
+  `FatherID` INT NULL DEFAULT 0,
+  `ClassName` VARCHAR(255) NULL DEFAULT '',
+  `OrderPos` INT NULL DEFAULT 0,
+  `TreeIndex` INT NULL DEFAULT 0,
+  PRIMARY KEY (`ClassID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_goods_goodslist` (
+  `GoodsID` INT NOT NULL AUTO_INCREMENT,
+  `BrandID` INT NULL DEFAULT 0,
+  `ClassID` INT NULL DEFAULT 0,
+  `FlagID` INT NULL DEFAULT 0,
+  `UseLogisticID` INT NULL DEFAULT 0,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `bFit` TINYINT NULL DEFAULT 0,
+  `bLarge` TINYINT NULL DEFAULT 0,
+  `bMultiSpec` TINYINT NULL DEFAULT 0,
+  `bMultiUnit` TINYINT NULL DEFAULT 0,
+  `bNeedSNcode` TINYINT NULL DEFAULT 0,
+  `bNegativeStock` TINYINT NULL DEFAULT 0,
+  `bNOByAir` TINYINT NULL DEFAULT 0,
+  `bNOCheckStockout` TINYINT NULL DEFAULT 0,
+  `bNOScan` TINYINT NULL DEFAULT 0,
+  `bPackage` TINYINT NULL DEFAULT 0,
+  `g` VARCHAR(255) NULL DEFAULT '',
+  `GaugeCase` VARCHAR(255) NULL DEFAULT '',
+  `GoodsHeight` DECIMAL(19,4) NULL DEFAULT 0,
+  `GoodsLength` DECIMAL(19,4) NULL DEFAULT 0,
+  `GoodsName` VARCHAR(255) NULL DEFAULT '',
+  `GoodsName2` VARCHAR(255) NULL DEFAULT '',
+  `GoodsNO` VARCHAR(255) NULL DEFAULT '',
+  `GoodsWidth` DECIMAL(19,4) NULL DEFAULT 0,
+  `GWIDList` VARCHAR(255) NULL DEFAULT '',
+  `LastPurchasePrice` DECIMAL(19,4) NULL DEFAULT 0,
+  `NewTime` DATETIME NULL DEFAULT NULL,
+  `Origin` VARCHAR(255) NULL DEFAULT '',
+  `PackGrades` INT NULL DEFAULT 0,
+  `PicName` VARCHAR(255) NULL DEFAULT '',
+  `PicUrl` VARCHAR(255) NULL DEFAULT '',
+  `Price1` DECIMAL(19,4) NULL DEFAULT 0,
+  `Price2` DECIMAL(19,4) NULL DEFAULT 0,
+  `Price3` DECIMAL(19,4) NULL DEFAULT 0,
+  `PriceBottom` DECIMAL(19,4) NULL DEFAULT 0,
+  `PriceDetail` DECIMAL(19,4) NULL DEFAULT 0,
+  `PriceMember` DECIMAL(19,4) NULL DEFAULT 0,
+  `PricePurchase` DECIMAL(19,4) NULL DEFAULT 0,
+  `PriceWholesale` DECIMAL(19,4) NULL DEFAULT 0,
+  `RecordFlag` INT NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `TradeName1` VARCHAR(255) NULL DEFAULT '',
+  `TradeName2` VARCHAR(255) NULL DEFAULT '',
+  `TradeName3` VARCHAR(255) NULL DEFAULT '',
+  `Weight` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`GoodsID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_goods_goodsspec` (
+  `SpecID` INT NOT NULL AUTO_INCREMENT,
+  `GoodsID` INT NULL DEFAULT 0,
+  `SpecOptionID` INT NULL DEFAULT 0,
+  `BackCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `Barcode` VARCHAR(255) NULL DEFAULT '',
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `gs` VARCHAR(255) NULL DEFAULT '',
+  `OuterCode` VARCHAR(255) NULL DEFAULT '',
+  `PackGrades` INT NULL DEFAULT 0,
+  `PurchaseCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `SalesGrades` INT NULL DEFAULT 0,
+  `SpecBarcode` VARCHAR(255) NULL DEFAULT '',
+  `SpecCode` VARCHAR(255) NULL DEFAULT '',
+  `SpecHeight` DECIMAL(19,4) NULL DEFAULT 0,
+  `SpecLastPurchasePrice` DECIMAL(19,4) NULL DEFAULT 0,
+  `SpecLength` DECIMAL(19,4) NULL DEFAULT 0,
+  `SpecName` VARCHAR(255) NULL DEFAULT '',
+  `SpecPicName` VARCHAR(255) NULL DEFAULT '',
+  `SpecPicUrl` VARCHAR(255) NULL DEFAULT '',
+  `SpecPrice1` DECIMAL(19,4) NULL DEFAULT 0,
+  `SpecPrice2` DECIMAL(19,4) NULL DEFAULT 0,
+  `SpecPrice3` DECIMAL(19,4) NULL DEFAULT 0,
+  `SpecPriceBottom` DECIMAL(19,4) NULL DEFAULT 0,
+  `SpecPriceDetail` DECIMAL(19,4) NULL DEFAULT 0,
+  `SpecPriceMember` DECIMAL(19,4) NULL DEFAULT 0,
+  `SpecPricePurchase` DECIMAL(19,4) NULL DEFAULT 0,
+  `SpecPriceWholesale` DECIMAL(19,4) NULL DEFAULT 0,
+  `SpecRemark` VARCHAR(255) NULL DEFAULT '',
+  `SpecWeight` DECIMAL(19,4) NULL DEFAULT 0,
+  `SpecWidth` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`SpecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_goods_package` (
+  `PackageID` INT NOT NULL AUTO_INCREMENT,
+  `Barcode` VARCHAR(255) NULL DEFAULT '',
+  `bAutomaticUse` TINYINT NULL DEFAULT 0,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `Height` DECIMAL(19,4) NULL DEFAULT 0,
+  `PackageCost` DECIMAL(19,4) NULL DEFAULT 0,
+  `PackageName` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `Weight` DECIMAL(19,4) NULL DEFAULT 0,
+  `Width` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`PackageID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_goods_process` (
+  `ProcessID` INT NOT NULL AUTO_INCREMENT,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `OtherFee` DECIMAL(19,4) NULL DEFAULT 0,
+  `ProcessName` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`ProcessID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_goods_processdetail` (
+  `ProcessDetailID` INT NOT NULL AUTO_INCREMENT,
+  `ProcessID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `bProduct` INT NULL DEFAULT 0,
+  `Number` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`ProcessDetailID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_goods_processlog` (
+  `ProcessLogID` INT NOT NULL AUTO_INCREMENT,
+  `CancelOperatorID` INT NULL DEFAULT 0,
+  `OperatorID` INT NULL DEFAULT 0,
+  `CancelTime` DATETIME NULL DEFAULT NULL,
+  `OtherFee` DECIMAL(19,4) NULL DEFAULT 0,
+  `ProcessName` VARCHAR(255) NULL DEFAULT '',
+  `ProcessNum` DECIMAL(19,4) NULL DEFAULT 0,
+  `ProcessTime` DATETIME NULL DEFAULT NULL,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `Status` INT NULL DEFAULT 0,
+  PRIMARY KEY (`ProcessLogID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_goods_processlogdetail` (
+  `ProcessLogID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `bProduct` TINYINT NULL DEFAULT 0,
+  `Number` DECIMAL(19,4) NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_goods_provider` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `ProviderID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `LastPurchasePrice` DECIMAL(19,4) NULL DEFAULT 0,
+  `Price` DECIMAL(19,4) NULL DEFAULT 0,
+  `ProviderGoodsNO` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`),
+  UNIQUE KEY `UK_SpecID_ProviderID` (`SpecID`, `ProviderID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_goods_sncode` (
+  `SNID` INT NOT NULL AUTO_INCREMENT,
+  `SpecID` INT NULL DEFAULT 0,
+  `StockoutID` INT NULL DEFAULT 0,
+  `TradeID` INT NULL DEFAULT 0,
+  `bPrint` TINYINT NULL DEFAULT 0,
+  `SNcode` VARCHAR(255) NULL DEFAULT '',
+  `SNRemark` VARCHAR(255) NULL DEFAULT '',
+  `SNStatus` INT NULL DEFAULT 0,
+  `StockinBatchNO` VARCHAR(255) NULL DEFAULT '',
+  `StockinNO` VARCHAR(255) NULL DEFAULT '',
+  `StockinTime` DATETIME NULL DEFAULT NULL,
+  `StockoutTime` DATETIME NULL DEFAULT NULL,
+  PRIMARY KEY (`SNID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_goods_snlog` (
+  `OperatorID` INT NULL DEFAULT 0,
+  `SNID` INT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `LogDetail` VARCHAR(255) NULL DEFAULT '',
+  `SNcode` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_goods_ucode` (
+  `SpecID` INT NULL DEFAULT 0,
+  `TradeID` INT NULL DEFAULT 0,
+  `bArrive` TINYINT NULL DEFAULT 0,
+  `Status` INT NULL DEFAULT 0,
+  `Ucode` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_goods_ucode_log` (
+  `OperatorID` INT NULL DEFAULT 0,
+  `LogDetail` TEXT NULL,
+  `Ucode` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_goods_warehouse` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `GoodsID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `bForce` TINYINT NULL DEFAULT 0,
+  `Province` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`),
+  UNIQUE KEY `UK_SpecID_Province` (`SpecID`, `Province`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_hg_customer` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `CustomerID` INT NULL DEFAULT 0,
+  `Account` VARCHAR(255) NULL DEFAULT '',
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `Email` VARCHAR(255) NULL DEFAULT '',
+  `IDNum` VARCHAR(255) NULL DEFAULT '',
+  `Name` VARCHAR(255) NULL DEFAULT '',
+  `OrderFrom` INT NULL DEFAULT 0,
+  `Phone` VARCHAR(255) NULL DEFAULT '',
+  `RegStatus` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_hg_specmatch` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `OrgID` INT NULL DEFAULT 0,
+  `ProductID` VARCHAR(255) NULL DEFAULT '',
+  `SpecID` INT NULL DEFAULT 0,
+  `bGjLock` TINYINT NULL DEFAULT 0,
+  `BindTime` DATETIME NULL DEFAULT NULL,
+  `ConsumptionTax` DECIMAL(19,4) NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `HgBrand` VARCHAR(255) NULL DEFAULT '',
+  `HgGoodsEnName` VARCHAR(255) NULL DEFAULT '',
+  `HgGoodsName` VARCHAR(255) NULL DEFAULT '',
+  `HgStatus` INT NULL DEFAULT 0,
+  `HgUnit` VARCHAR(255) NULL DEFAULT '',
+  `HsCode` VARCHAR(255) NULL DEFAULT '',
+  `NetWeight` DECIMAL(19,4) NULL DEFAULT 0,
+  `OriginPlace` VARCHAR(255) NULL DEFAULT '',
+  `Property` VARCHAR(255) NULL DEFAULT '',
+  `TariffNO` VARCHAR(255) NULL DEFAULT '',
+  `Tax` DECIMAL(19,4) NULL DEFAULT 0,
+  `ValueAddedTax` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_if_orderdetail` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `OrderID` INT NULL DEFAULT 0,
+  `Discount` DECIMAL(19,4) NULL DEFAULT 0,
+  `SkuCode` VARCHAR(255) NULL DEFAULT '',
+  `SkuName` VARCHAR(255) NULL DEFAULT '',
+  `SkuPrice` DECIMAL(19,4) NULL DEFAULT 0,
+  `Total` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_if_orderlist` (
+  `OrderID` INT NOT NULL AUTO_INCREMENT,
+  `ErpOrderID` INT NULL DEFAULT 0,
+  `bSync` TINYINT NULL DEFAULT 0,
+  `OrderCode` VARCHAR(255) NULL DEFAULT '',
+  `OutInFlag` INT NULL DEFAULT 0,
+  PRIMARY KEY (`OrderID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_login_admin_log` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `UserID` INT NULL DEFAULT 0,
+  `Content` TEXT NULL,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `Type` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_login_ip_log` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `UserID` INT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `IpValue` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_login_ip_whitelist` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `IpMaxValue` VARCHAR(255) NULL DEFAULT '',
+  `IpMinValue` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_login_user_whitelist` (
+  `UID` INT NULL DEFAULT 0,
+  `UserID` INT NULL DEFAULT 0,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `bSMSAuth` TINYINT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `PhoneList` TEXT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_logistic_address` (
+  `LogisticID` INT NULL DEFAULT 0,
+  `LAdr` VARCHAR(255) NULL DEFAULT '',
+  `LCity` VARCHAR(255) NULL DEFAULT '',
+  `LLinkMan` VARCHAR(255) NULL DEFAULT '',
+  `LPhone` VARCHAR(255) NULL DEFAULT '',
+  `LProvince` VARCHAR(255) NULL DEFAULT '',
+  `LTown` VARCHAR(255) NULL DEFAULT '',
+  `LZip` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_logistic_postlist` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `LogisticID` INT NULL DEFAULT 0,
+  `PostID` VARCHAR(64) NULL DEFAULT '',
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `ModifiedTime` DATETIME NULL DEFAULT NULL,
+  `Status` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`),
+  UNIQUE KEY `UK_LogisticID_PostID` (`LogisticID`, `PostID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_logistic_print` (
+  `LogisticID` INT NULL DEFAULT 0,
+  `MasterPostID` INT NULL DEFAULT 0,
+  `TradeID` INT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_logistic_printinfo` (
+  `logisticid` VARCHAR(255) NULL DEFAULT '',
+  `printdata` TEXT NULL,
+  `tradeid` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_logistic_printinfo_template` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `TemplateID` INT NULL DEFAULT 0,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `CustomFields` VARCHAR(255) NULL DEFAULT '',
+  `FieldInterval` VARCHAR(255) NULL DEFAULT '',
+  `GoodsInterval` VARCHAR(255) NULL DEFAULT '',
+  `LogisticsIDs` VARCHAR(255) NULL DEFAULT '',
+  `ModifyTime` DATETIME NULL DEFAULT NULL,
+  `SimpleGoodsDetail` VARCHAR(255) NULL DEFAULT '',
+  `TemplateName` VARCHAR(255) NULL DEFAULT '',
+  `Type` INT NULL DEFAULT 0,
+  `UserStdTemplateCustomUrl` VARCHAR(255) NULL DEFAULT '',
+  `UserStdTemplateUrl` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_marketing_analysis` (
+  `MarketingID` INT NULL DEFAULT 0,
+  `AvgTradeMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  `Date` DATETIME NULL DEFAULT NULL,
+  `RepeatCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `RepeatPercent` DECIMAL(19,4) NULL DEFAULT 0,
+  `TotalCount` DECIMAL(19,4) NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_money_acc_detail` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `PlatformID` VARCHAR(64) NULL DEFAULT '',
+  `ShopID` INT NULL DEFAULT 0,
+  `AccountTime` DATETIME NULL DEFAULT NULL,
+  `Balance` DECIMAL(19,4) NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `InAmount` DECIMAL(19,4) NULL DEFAULT 0,
+  `Memo` TEXT NULL,
+  `OrderNO` VARCHAR(255) NULL DEFAULT '',
+  `OutAmount` DECIMAL(19,4) NULL DEFAULT 0,
+  `PayOrderNO` VARCHAR(255) NULL DEFAULT '',
+  `Status` INT NULL DEFAULT 0,
+  `SubType` INT NULL DEFAULT 0,
+  `Summary` VARCHAR(255) NULL DEFAULT '',
+  `Type` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`),
+  KEY `IDX_ACCOUNTTIME` (`AccountTime`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_money_agent` (
+  `AgentID` INT NOT NULL AUTO_INCREMENT,
+  `AccountID` INT NULL DEFAULT 0,
+  `CustomerID` INT NULL DEFAULT 0,
+  `ShopID` INT NULL DEFAULT 0,
+  `TradeID` INT NULL DEFAULT 0,
+  `BackValue` DECIMAL(19,4) NULL DEFAULT 0,
+  `ChargeOperator` VARCHAR(255) NULL DEFAULT '',
+  `ChargeTime` DATETIME NULL DEFAULT NULL,
+  `ChkedTradeNO` VARCHAR(255) NULL DEFAULT '',
+  `ChkStatus` INT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `CurStatus` INT NULL DEFAULT 0,
+  `RcvTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `Summary` VARCHAR(255) NULL DEFAULT '',
+  `TradeNo2` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`AgentID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_money_codlist` (
+  `ChargeID` INT NULL DEFAULT 0,
+  `LogisticID` INT NULL DEFAULT 0,
+  `PostID` VARCHAR(64) NULL DEFAULT '',
+  `TradeID` INT NULL DEFAULT 0,
+  `Area` VARCHAR(255) NULL DEFAULT '',
+  `ChargeTime` DATETIME NULL DEFAULT NULL,
+  `CurStatus` INT NULL DEFAULT 0,
+  `SndTime` DATETIME NULL DEFAULT NULL,
+  `Summary` VARCHAR(255) NULL DEFAULT '',
+  `TradeMoney` DECIMAL(19,4) NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_money_due` (
+  `DueID` INT NOT NULL AUTO_INCREMENT,
+  `CustomerID` INT NULL DEFAULT 0,
+  `OperationID` INT NULL DEFAULT 0,
+  `WriteOffID` INT NULL DEFAULT 0,
+  `CheckOperator` VARCHAR(255) NULL DEFAULT '',
+  `CheckTime` DATETIME NULL DEFAULT NULL,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `CurStatus` INT NULL DEFAULT 0,
+  `CustomerType` INT NULL DEFAULT 0,
+  `DeadLine` VARCHAR(255) NULL DEFAULT '',
+  `MoneyDueRecord` DECIMAL(19,4) NULL DEFAULT 0,
+  `MoneyPay` DECIMAL(19,4) NULL DEFAULT 0,
+  `MoneySettleStatus` DECIMAL(19,4) NULL DEFAULT 0,
+  `MoneyTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `OperationType` INT NULL DEFAULT 0,
+  `Operator` VARCHAR(255) NULL DEFAULT '',
+  `Summary` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`DueID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_money_duecharge` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `DueID` INT NULL DEFAULT 0,
+  `OperationID` INT NULL DEFAULT 0,
+  `ChargeTime` DATETIME NULL DEFAULT NULL,
+  `MoneyTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `OperationType` INT NULL DEFAULT 0,
+  `Operator` VARCHAR(255) NULL DEFAULT '',
+  `Summary` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_money_inout` (
+  `InOutID` INT NOT NULL AUTO_INCREMENT,
+  `DueID` INT NULL DEFAULT 0,
+  `ItemID` INT NULL DEFAULT 0,
+  `OperationID` INT NULL DEFAULT 0,
+  `AmountIn` DECIMAL(19,4) NULL DEFAULT 0,
+  `AmountOut` DECIMAL(19,4) NULL DEFAULT 0,
+  `ChkTime` DATETIME NULL DEFAULT NULL,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `CurStatus` INT NULL DEFAULT 0,
+  `InOutType` INT NULL DEFAULT 0,
+  `OperationType` INT NULL DEFAULT 0,
+  `Summary` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`InOutID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_money_log` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `BillID` VARCHAR(64) NULL DEFAULT '',
+  `BillType` INT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `LogDetail` TEXT NULL,
+  `LogType` INT NULL DEFAULT 0,
+  `MoneyBillType` DECIMAL(19,4) NULL DEFAULT 0,
+  `Operator` VARCHAR(255) NULL DEFAULT '',
+  `OptResult` VARCHAR(255) NULL DEFAULT '',
+  `Uid` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_money_postagecharge` (
+  `ChargeID` INT NULL DEFAULT 0,
+  `DueID` INT NULL DEFAULT 0,
+  `LogisticID` INT NULL DEFAULT 0,
+  `OperationID` INT NULL DEFAULT 0,
+  `PostID` VARCHAR(64) NULL DEFAULT '',
+  `Area` VARCHAR(255) NULL DEFAULT '',
+  `ChargeTime` DATETIME NULL DEFAULT NULL,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `CurStatus` INT NULL DEFAULT 0,
+  `ImportPostage` DECIMAL(19,4) NULL DEFAULT 0,
+  `ImportSummary` VARCHAR(255) NULL DEFAULT '',
+  `ImportWeight` DECIMAL(19,4) NULL DEFAULT 0,
+  `OperationType` INT NULL DEFAULT 0,
+  `Operator` VARCHAR(255) NULL DEFAULT '',
+  `Postage` DECIMAL(19,4) NULL DEFAULT 0,
+  `Summary` VARCHAR(255) NULL DEFAULT '',
+  `Weight` DECIMAL(19,4) NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_money_pre` (
+  `OperationID` INT NULL DEFAULT 0,
+  `CurStatus` INT NULL DEFAULT 0,
+  `OperationType` INT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_money_prelog` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `DueID` INT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `CurStatus` INT NULL DEFAULT 0,
+  `CustomerType` INT NULL DEFAULT 0,
+  `PreMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  `RegOperator` VARCHAR(255) NULL DEFAULT '',
+  `Summary` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_note_list` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `NoteID` INT NULL DEFAULT 0,
+  `TargetID` INT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `NoteInfo` TEXT NULL,
+  `NoteType` INT NULL DEFAULT 0,
+  `RegOperator` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_outerstock_order` (
+  `OrderID` INT NOT NULL AUTO_INCREMENT,
+  `CHKOperatorID` INT NULL DEFAULT 0,
+  `LogisticID` INT NULL DEFAULT 0,
+  `OperatorID` INT NULL DEFAULT 0,
+  `RegOperatorID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `bInferior` INT NULL DEFAULT 0,
+  `Cause` VARCHAR(255) NULL DEFAULT '',
+  `CheckMsg` VARCHAR(255) NULL DEFAULT '',
+  `CHKTime` DATETIME NULL DEFAULT NULL,
+  `OrderNO` VARCHAR(255) NULL DEFAULT '',
+  `OuterOrderNO` VARCHAR(255) NULL DEFAULT '',
+  `OuterSendTime` DATETIME NULL DEFAULT NULL,
+  `OuterStatus` INT NULL DEFAULT 0,
+  `OuterSubType` INT NULL DEFAULT 0,
+  `OuterType` INT NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `StockStatus` INT NULL DEFAULT 0,
+  `WarehouseID2` INT NULL DEFAULT 0,
+  `WarehouseType` INT NULL DEFAULT 0,
+  PRIMARY KEY (`OrderID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_outerstock_orderdetail` (
+  `OrderID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `GoodsCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `GoodsPrice` DECIMAL(19,4) NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_outerstock_orderlog` (
+  `OperatorID` INT NULL DEFAULT 0,
+  `OrderID` INT NULL DEFAULT 0,
+  `LogDetail` TEXT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_purchase_arrivallog` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `AOrderID` INT NULL DEFAULT 0,
+  `OperatorID` INT NULL DEFAULT 0,
+  `LogDetail` TEXT NULL,
+  `LogTime` DATETIME NULL DEFAULT NULL,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_purchase_arrivalorder` (
+  `AOrderID` INT NOT NULL AUTO_INCREMENT,
+  `CHKOperatorID` INT NULL DEFAULT 0,
+  `FlagID` INT NULL DEFAULT 0,
+  `OrderID` INT NULL DEFAULT 0,
+  `PriceID` INT NULL DEFAULT 0,
+  `ProviderID` INT NULL DEFAULT 0,
+  `RegOperatorID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `AOrderNO` VARCHAR(255) NULL DEFAULT '',
+  `bOtherStockIn` TINYINT NULL DEFAULT 0,
+  `bUseSN` TINYINT NULL DEFAULT 0,
+  `ChkDate` DATETIME NULL DEFAULT NULL,
+  `CurStatus` INT NULL DEFAULT 0,
+  `FavourableTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `GoodsTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `LastModifyTime` DATETIME NULL DEFAULT NULL,
+  `OtherFee` DECIMAL(19,4) NULL DEFAULT 0,
+  `RegDate` DATETIME NULL DEFAULT NULL,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `StockInStatus` INT NULL DEFAULT 0,
+  `TotalFee` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`AOrderID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_purchase_arrivalorder_goodsbarcode` (
+  `AOrderID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `Barcode` VARCHAR(255) NULL DEFAULT '',
+  `BarcodeCount` DECIMAL(19,4) NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_purchase_arrivalorderdetail` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `AOrderID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `Amount` DECIMAL(19,4) NULL DEFAULT 0,
+  `GoodsCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `Price` DECIMAL(19,4) NULL DEFAULT 0,
+  `PriceDis` DECIMAL(19,4) NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `StockinCount` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`),
+  UNIQUE KEY `UK_AOrderID_SpecID` (`AOrderID`, `SpecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_purchase_log` (
+  `OperatorID` INT NULL DEFAULT 0,
+  `OrderID` INT NULL DEFAULT 0,
+  `LogDetail` TEXT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_purchase_order` (
+  `OrderID` INT NOT NULL AUTO_INCREMENT,
+  `CHKOperatorID` INT NULL DEFAULT 0,
+  `FlagID` INT NULL DEFAULT 0,
+  `LogisticID` INT NULL DEFAULT 0,
+  `PostID` VARCHAR(255) NULL DEFAULT '',
+  `PriceID` INT NULL DEFAULT 0,
+  `ProviderID` INT NULL DEFAULT 0,
+  `RegOperatorID` INT NULL DEFAULT 0,
+  `CHKDate` DATETIME NULL DEFAULT NULL,
+  `CurStatus` INT NULL DEFAULT 0,
+  `GoodsTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `OrderNO` VARCHAR(255) NULL DEFAULT '',
+  `OtherFee` DECIMAL(19,4) NULL DEFAULT 0,
+  `OuterOrderNO` VARCHAR(255) NULL DEFAULT '',
+  `OuterOrderNO2` VARCHAR(255) NULL DEFAULT '',
+  `PurchaseOrderStatus` INT NULL DEFAULT 0,
+  `RcvDate` DATE NULL DEFAULT NULL,
+  `RegDate` DATETIME NULL DEFAULT NULL,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `StockinStatus` INT NULL DEFAULT 0,
+  `TotalFee` DECIMAL(19,4) NULL DEFAULT 0,
+  `WarehouseIDList` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`OrderID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_purchase_orderdetail` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `OrderID` INT NULL DEFAULT 0,
+  `ProviderID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `Amount` DECIMAL(19,4) NULL DEFAULT 0,
+  `CurStatus` INT NULL DEFAULT 0,
+  `GoodsCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `OnwayCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `OrderNO` VARCHAR(255) NULL DEFAULT '',
+  `Price` DECIMAL(19,4) NULL DEFAULT 0,
+  `PriceDis` DECIMAL(19,4) NULL DEFAULT 0,
+  `PurchaseCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `PurchaseOrderLineRecord` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `StockinCount` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`),
+  UNIQUE KEY `UK_OrderID_SpecID` (`OrderID`, `SpecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_purchase_return` (
+  `OrderID` INT NOT NULL AUTO_INCREMENT,
+  `AOrderID` INT NULL DEFAULT 0,
+  `ChargeOperatorID` INT NULL DEFAULT 0,
+  `FlagID` INT NULL DEFAULT 0,
+  `LogisticID` INT NULL DEFAULT 0,
+  `PostID` VARCHAR(255) NULL DEFAULT '',
+  `ProviderID` INT NULL DEFAULT 0,
+  `RegOperatorID` INT NULL DEFAULT 0,
+  `SndOperatorID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `bCharge` TINYINT NULL DEFAULT 0,
+  `bChk` TINYINT NULL DEFAULT 0,
+  `bSnd` TINYINT NULL DEFAULT 0,
+  `ChargeDate` DATETIME NULL DEFAULT NULL,
+  `ChargeMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  `CurStatus` INT NULL DEFAULT 0,
+  `MoneyTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `OrderNO` VARCHAR(255) NULL DEFAULT '',
+  `PostageFee` DECIMAL(19,4) NULL DEFAULT 0,
+  `RegDate` DATETIME NULL DEFAULT NULL,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `SndDate` DATETIME NULL DEFAULT NULL,
+  PRIMARY KEY (`OrderID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_purchase_returnbarcode` (
+  `OrderID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `Barcode` VARCHAR(255) NULL DEFAULT '',
+  `BarcodeCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `bFit` TINYINT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_purchase_returndetail` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `OrderID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `GoodsCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `Price` DECIMAL(19,4) NULL DEFAULT 0,
+  `PriceDis` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_purchasereturn_log` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `OperatorID` INT NULL DEFAULT 0,
+  `OrderID` INT NULL DEFAULT 0,
+  `LogDetail` TEXT NULL,
+  `LogTime` DATETIME NULL DEFAULT NULL,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_repair_handlelist` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `OperatorID` INT NULL DEFAULT 0,
+  `RepairID` INT NULL DEFAULT 0,
+  `StockoutID` INT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `HandleType` INT NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_repair_list` (
+  `RepairID` INT NOT NULL AUTO_INCREMENT,
+  `FromLogisticID` INT NULL DEFAULT 0,
+  `FromPostID` INT NULL DEFAULT 0,
+  `FromSpecID` INT NULL DEFAULT 0,
+  `RcvWarehouseID` INT NULL DEFAULT 0,
+  `RepairManID` INT NULL DEFAULT 0,
+  `StockinID` INT NULL DEFAULT 0,
+  `StockinOperatorID` INT NULL DEFAULT 0,
+  `ToLogisticID` INT NULL DEFAULT 0,
+  `ToPostID` INT NULL DEFAULT 0,
+  `bChangeNew` TINYINT NULL DEFAULT 0,
+  `bFreeze` TINYINT NULL DEFAULT 0,
+  `bInWarranty` TINYINT NULL DEFAULT 0,
+  `bSFManual` TINYINT NULL DEFAULT 0,
+  `ErrorDescription` VARCHAR(255) NULL DEFAULT '',
+  `FreezeMsg` TEXT NULL,
+  `FromGoodsCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `FromSN` VARCHAR(255) NULL DEFAULT '',
+  `NewSN` VARCHAR(255) NULL DEFAULT '',
+  `RepairStatus` INT NULL DEFAULT 0,
+  `StockinTime` DATETIME NULL DEFAULT NULL,
+  `ToAdr` VARCHAR(255) NULL DEFAULT '',
+  `ToCity` VARCHAR(255) NULL DEFAULT '',
+  `ToName` VARCHAR(255) NULL DEFAULT '',
+  `ToProvince` VARCHAR(255) NULL DEFAULT '',
+  `ToRemark` VARCHAR(255) NULL DEFAULT '',
+  `ToTel` VARCHAR(255) NULL DEFAULT '',
+  `ToTown` VARCHAR(255) NULL DEFAULT '',
+  `ToZip` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RepairID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_repair_log` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `OperatorID` INT NULL DEFAULT 0,
+  `RepairID` INT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `LogDetail` TEXT NULL,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_sellback_goodslist` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `GoodsID` INT NULL DEFAULT 0,
+  `SellbackID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `GoodsCost` DECIMAL(19,4) NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `SellCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `SellDis` DECIMAL(19,4) NULL DEFAULT 0,
+  `SellPrice` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`),
+  UNIQUE KEY `UK_SellbackID_SpecID` (`SellbackID`, `SpecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_sellback_goodslist_out` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `GoodsID` INT NULL DEFAULT 0,
+  `SellbackID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `SellCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `SellDis` DECIMAL(19,4) NULL DEFAULT 0,
+  `SellPrice` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_sellback_list` (
+  `SellbackID` INT NOT NULL AUTO_INCREMENT,
+  `AccountID` INT NULL DEFAULT 0,
+  `CustomerID` INT NULL DEFAULT 0,
+  `FlagID` INT NULL DEFAULT 0,
+  `LogisticID` INT NULL DEFAULT 0,
+  `NewTradeID` INT NULL DEFAULT 0,
+  `OrigTradeID` INT NULL DEFAULT 0,
+  `OuterWarehouseID` INT NULL DEFAULT 0,
+  `RcvPostID` VARCHAR(255) NULL DEFAULT '',
+  `ShopID` INT NULL DEFAULT 0,
+  `StockinID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `Adr` VARCHAR(255) NULL DEFAULT '',
+  `AllTotalPay` DECIMAL(19,4) NULL DEFAULT 0,
+  `BatchNo` VARCHAR(255) NULL DEFAULT '',
+  `bSFManual` INT NULL DEFAULT 0,
+  `bStockin` TINYINT NULL DEFAULT 0,
+  `ChargeOperator` INT NULL DEFAULT 0,
+  `ChargeTime` DATETIME NULL DEFAULT NULL,
+  `City` VARCHAR(255) NULL DEFAULT '',
+  `GoodsCost` DECIMAL(19,4) NULL DEFAULT 0,
+  `GoodsList` VARCHAR(255) NULL DEFAULT '',
+  `GoodsTotalPay` DECIMAL(19,4) NULL DEFAULT 0,
+  `GoodsTotalRcv` DECIMAL(19,4) NULL DEFAULT 0,
+  `OuterOrderNO` VARCHAR(255) NULL DEFAULT '',
+  `PayTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `postage` DECIMAL(19,4) NULL DEFAULT 0,
+  `PostageTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `Province` VARCHAR(255) NULL DEFAULT '',
+  `PushNO` VARCHAR(255) NULL DEFAULT '',
+  `RcvOperator` INT NULL DEFAULT 0,
+  `RcvTime` DATETIME NULL DEFAULT NULL,
+  `RegOperator` INT NULL DEFAULT 0,
+  `RegTime` DATETIME NULL DEFAULT NULL,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `SellBackNO` VARCHAR(255) NULL DEFAULT '',
+  `SellbackRecord` VARCHAR(255) NULL DEFAULT '',
+  `SellbackType` INT NULL DEFAULT 0,
+  `SndTo` VARCHAR(255) NULL DEFAULT '',
+  `Tel` VARCHAR(255) NULL DEFAULT '',
+  `TheCause` VARCHAR(255) NULL DEFAULT '',
+  `Town` VARCHAR(255) NULL DEFAULT '',
+  `TradeStatus` INT NULL DEFAULT 0,
+  `Zip` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`SellbackID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_sellback_log` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `SellbackID` INT NULL DEFAULT 0,
+  `LogDetail` TEXT NULL,
+  `LogTime` DATETIME NULL DEFAULT NULL,
+  `operator` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_sellback_preback` (
+  `FlagID` INT NULL DEFAULT 0,
+  `LogisticID` INT NULL DEFAULT 0,
+  `PostID` VARCHAR(64) NULL DEFAULT '',
+  `RegisteID` INT NULL DEFAULT 0,
+  `StockInID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `Postage` DECIMAL(19,4) NULL DEFAULT 0,
+  `RegOperator` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `StockInTime` DATETIME NULL DEFAULT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_sellback_prebackgoodslist` (
+  `RegisteID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `bFit` TINYINT NULL DEFAULT 0,
+  `bMultiSpec` TINYINT NULL DEFAULT 0,
+  `GoodsName` VARCHAR(255) NULL DEFAULT '',
+  `GoodsNo` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `SellCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `SpecBarCode` VARCHAR(255) NULL DEFAULT '',
+  `SpecCode` VARCHAR(255) NULL DEFAULT '',
+  `SpecName` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_sellback_stockin_goodsbarcode` (
+  `SpecID` INT NULL DEFAULT 0,
+  `StockinID` INT NULL DEFAULT 0,
+  `Barcode` VARCHAR(255) NULL DEFAULT '',
+  `BarcodeCount` DECIMAL(19,4) NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_services_caselist` (
+  `CaseID` INT NOT NULL AUTO_INCREMENT,
+  `CustomerID` INT NULL DEFAULT 0,
+  `FlagID` INT NULL DEFAULT 0,
+  `ShopID` INT NULL DEFAULT 0,
+  `TradeID` INT NULL DEFAULT 0,
+  `Adr` VARCHAR(255) NULL DEFAULT '',
+  `AssignedStaff` VARCHAR(255) NULL DEFAULT '',
+  `CaseInfo` TEXT NULL,
+  `CaseMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  `CaseNO` VARCHAR(255) NULL DEFAULT '',
+  `CaseType` INT NULL DEFAULT 0,
+  `ConfirmTime` DATETIME NULL DEFAULT NULL,
+  `CurStatus` INT NULL DEFAULT 0,
+  `CustomerName` VARCHAR(255) NULL DEFAULT '',
+  `Email` VARCHAR(255) NULL DEFAULT '',
+  `HandleInfo` TEXT NULL,
+  `LastModifyTime` DATETIME NULL DEFAULT NULL,
+  `QQ` VARCHAR(255) NULL DEFAULT '',
+  `ServiceCaseRecord` VARCHAR(255) NULL DEFAULT '',
+  `Summary` VARCHAR(255) NULL DEFAULT '',
+  `Tel` VARCHAR(255) NULL DEFAULT '',
+  `ToConfirmTime` DATETIME NULL DEFAULT NULL,
+  PRIMARY KEY (`CaseID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_services_caselog` (
+  `CaseID` INT NULL DEFAULT 0,
+  `LogDetail` TEXT NULL,
+  `LogTime` DATETIME NULL DEFAULT NULL,
+  `Operator` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_services_faultlist` (
+  `FaultID` INT NOT NULL AUTO_INCREMENT,
+  `bCanceled` TINYINT NULL DEFAULT 0,
+  PRIMARY KEY (`FaultID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_services_rule` (
+  `RuleID` INT NOT NULL AUTO_INCREMENT,
+  `RuleInfo` TEXT NULL,
+  `RuleName` VARCHAR(255) NULL DEFAULT '',
+  `RuleType` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RuleID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_sms_rule` (
+  `RuleID` INT NOT NULL AUTO_INCREMENT,
+  `ShopID` INT NULL DEFAULT 0,
+  `TemplateID` INT NULL DEFAULT 0,
+  `ActiveStep` INT NULL DEFAULT 0,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `MaxSndDelay` INT NULL DEFAULT 0,
+  `MinSndDelay` INT NULL DEFAULT 0,
+  `SndDelay` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RuleID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_sms_send` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `OperatorID` INT NULL DEFAULT 0,
+  `TargetID` INT NULL DEFAULT 0,
+  `BatchNO` VARCHAR(255) NULL DEFAULT '',
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `CurStatus` INT NULL DEFAULT 0,
+  `Msg` VARCHAR(255) NULL DEFAULT '',
+  `Phones` VARCHAR(255) NULL DEFAULT '',
+  `SendCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `SmsCount` INT NULL DEFAULT 0,
+  `SmsSendRecord` VARCHAR(255) NULL DEFAULT '',
+  `SmsType` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_sms_template` (
+  `TemplateID` INT NOT NULL AUTO_INCREMENT,
+  `bAfterSales` TINYINT NULL DEFAULT 0,
+  `bGroupByTradeNO2` TINYINT NULL DEFAULT 0,
+  `Msg` VARCHAR(255) NULL DEFAULT '',
+  `TemplateName` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`TemplateID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_sta_comment` (
+  `CustomerName` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_sta_daysell` (
+  `ShopID` INT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_sta_specallsell` (
+  `SpecID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `SellCount14` DECIMAL(19,4) NULL DEFAULT 0,
+  `SellCount30` DECIMAL(19,4) NULL DEFAULT 0,
+  `SellCount7` DECIMAL(19,4) NULL DEFAULT 0,
+  `SellCountAll` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_sta_specdaysell` (
+  `SpecID` INT NULL DEFAULT 0,
+  `MoneyTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `SellCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `Stadate` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_stock_checkspec` (
+  `MergeID` INT NULL DEFAULT 0,
+  `OperatorID` INT NULL DEFAULT 0,
+  `StockCheckID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `bDel` TINYINT NULL DEFAULT 0,
+  `bHavePositions` TINYINT NULL DEFAULT 0,
+  `bUsed` TINYINT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `ListType` INT NULL DEFAULT 0,
+  `ListValue` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `StockCheckNO` VARCHAR(255) NULL DEFAULT '',
+  `StockCheckType` INT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_stock_checkspec_detail` (
+  `GoodsID` INT NULL DEFAULT 0,
+  `PositionsID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `StockCheckID` INT NULL DEFAULT 0,
+  `bFit` TINYINT NULL DEFAULT 0,
+  `GoodsCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_stock_checkspec_log` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `OperatorID` INT NULL DEFAULT 0,
+  `StockCheckID` INT NULL DEFAULT 0,
+  `LogDetail` TEXT NULL,
+  `LogTime` DATETIME NULL DEFAULT NULL,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_stock_chglog` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `OperatorID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `TargetID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `CurCost` DECIMAL(19,4) NULL DEFAULT 0,
+  `CurStock` DECIMAL(19,4) NULL DEFAULT 0,
+  `InCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `InPrice` DECIMAL(19,4) NULL DEFAULT 0,
+  `InType` INT NULL DEFAULT 0,
+  `OutCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `OutPrice` DECIMAL(19,4) NULL DEFAULT 0,
+  `OutType` INT NULL DEFAULT 0,
+  `Summary` VARCHAR(255) NULL DEFAULT '',
+  `th` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_stock_lock` (
+  `LockID` INT NOT NULL AUTO_INCREMENT,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `bLock` TINYINT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `EndTime` DATETIME NULL DEFAULT NULL,
+  `LockName` VARCHAR(255) NULL DEFAULT '',
+  `LockNO` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `StartTime` DATETIME NULL DEFAULT NULL,
+  PRIMARY KEY (`LockID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_stock_lockdetail` (
+  `LockID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `Stock` DECIMAL(19,4) NULL DEFAULT 0,
+  UNIQUE KEY `UK_LockID_SpecID` (`LockID`, `SpecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_stock_operpositionslog` (
+  `OperatorID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `OperateDetail` TEXT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_stock_pd` (
+  `PdID` INT NOT NULL AUTO_INCREMENT,
+  `FlagID` INT NULL DEFAULT 0,
+  `OperatorID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `PdNO` VARCHAR(255) NULL DEFAULT '',
+  `PdTime` DATETIME NULL DEFAULT NULL,
+  `PdUid` INT NULL DEFAULT 0,
+  `Status` INT NULL DEFAULT 0,
+  `Summary` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`PdID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_stock_pddetail` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `PdID` INT NULL DEFAULT 0,
+  `PositionsID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `ExceedCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `ExceedMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  `PriceCost` DECIMAL(19,4) NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `StockOld` DECIMAL(19,4) NULL DEFAULT 0,
+  `StockPd` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_stock_positions` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `PositionsID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `LastPdCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `LastPdTime` DECIMAL(19,4) NULL DEFAULT 0,
+  `LastStockdownTime` DECIMAL(19,4) NULL DEFAULT 0,
+  `LastStockupTime` DECIMAL(19,4) NULL DEFAULT 0,
+  `Priority` INT NULL DEFAULT 0,
+  `ProductionDate` DATE NULL DEFAULT NULL,
+  `Shelflife` DATE NULL DEFAULT NULL,
+  `Stock` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`),
+  UNIQUE KEY `UK_SpecID_PositionsID` (`SpecID`, `PositionsID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_stock_spec` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `FlagID` INT NULL DEFAULT 0,
+  `PositionsID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `AlarmCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `AlarmDays` INT NULL DEFAULT 0,
+  `AlarmType` INT NULL DEFAULT 0,
+  `bSyncOuter` TINYINT NULL DEFAULT 0,
+  `LastPurchaseTime` DATETIME NULL DEFAULT NULL,
+  `LastPushTime` DATETIME NULL DEFAULT NULL,
+  `LastStockINTime` DATETIME NULL DEFAULT NULL,
+  `OldSnd` VARCHAR(255) NULL DEFAULT '',
+  `OldStock` DECIMAL(19,4) NULL DEFAULT 0,
+  `OnwayCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `OrderCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `OuterSnd` VARCHAR(255) NULL DEFAULT '',
+  `OuterSpecNO` VARCHAR(255) NULL DEFAULT '',
+  `OuterStock` DECIMAL(19,4) NULL DEFAULT 0,
+  `PriceCost` DECIMAL(19,4) NULL DEFAULT 0,
+  `SndCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `Stock` DECIMAL(19,4) NULL DEFAULT 0,
+  `TransferCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `UnpayCount` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`),
+  UNIQUE KEY `UK_WarehouseID_SpecID` (`WarehouseID`, `SpecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_stock_stockin` (
+  `StockinID` INT NOT NULL AUTO_INCREMENT,
+  `ChkOperatorID` INT NULL DEFAULT 0,
+  `FlagID` INT NULL DEFAULT 0,
+  `LogisticID` INT NULL DEFAULT 0,
+  `OperatorID` INT NULL DEFAULT 0,
+  `ProcessLogID` INT NULL DEFAULT 0,
+  `ProviderID` INT NULL DEFAULT 0,
+  `TargetID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `WriteOffID` INT NULL DEFAULT 0,
+  `bUseSN` TINYINT NULL DEFAULT 0,
+  `bWriteOff` TINYINT NULL DEFAULT 0,
+  `ChkTime` DATETIME NULL DEFAULT NULL,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `GoodsTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `LogisticNO` VARCHAR(255) NULL DEFAULT '',
+  `OperationLog` VARCHAR(255) NULL DEFAULT '',
+  `OperationType` INT NULL DEFAULT 0,
+  `OtherCost` DECIMAL(19,4) NULL DEFAULT 0,
+  `OuterOrderNO` VARCHAR(255) NULL DEFAULT '',
+  `OuterOrderStatus` INT NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `Status` INT NULL DEFAULT 0,
+  `StockinNO` VARCHAR(255) NULL DEFAULT '',
+  `TheCause` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`StockinID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_stock_stockindetail` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `PositionsID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `StockinID` INT NULL DEFAULT 0,
+  `GoodsCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `Price` DECIMAL(19,4) NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`),
+  UNIQUE KEY `UK_StockinID_SpecID` (`StockinID`, `SpecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_stock_stockout` (
+  `StockoutID` INT NOT NULL AUTO_INCREMENT,
+  `BillID` INT NULL DEFAULT 0,
+  `CHKOperatorID` INT NULL DEFAULT 0,
+  `FlagID` INT NULL DEFAULT 0,
+  `OperatorID` INT NULL DEFAULT 0,
+  `ProcessLogID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `bUseSN` TINYINT NULL DEFAULT 0,
+  `bWriteOff` TINYINT NULL DEFAULT 0,
+  `CHKTime` DATETIME NULL DEFAULT NULL,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `OperationType` INT NULL DEFAULT 0,
+  `OuterOrderNO` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `Status` INT NULL DEFAULT 0,
+  `StockoutNO` VARCHAR(255) NULL DEFAULT '',
+  `TheCause` VARCHAR(255) NULL DEFAULT '',
+  `WriteOffType` INT NULL DEFAULT 0,
+  PRIMARY KEY (`StockoutID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_stock_stockoutdetail` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `PositionsID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `StockoutID` INT NULL DEFAULT 0,
+  `GoodsCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `Price` DECIMAL(19,4) NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`),
+  UNIQUE KEY `UK_StockoutID_SpecID` (`StockoutID`, `SpecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_stock_synrule` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `BrandID` INT NULL DEFAULT 0,
+  `ClassID` INT NULL DEFAULT 0,
+  `ShopID` VARCHAR(1024) NULL DEFAULT '',
+  `SynModeID` INT NULL DEFAULT 0,
+  `bAutoListing` TINYINT NULL DEFAULT 0,
+  `bAutoSyn` TINYINT NULL DEFAULT 0,
+  `bSynEmpty` TINYINT NULL DEFAULT 0,
+  `MinSynStock` INT NULL DEFAULT 0,
+  `Priority` INT NULL DEFAULT 0,
+  `SaveStock` INT NULL DEFAULT 0,
+  `SynPercent` INT NULL DEFAULT 0,
+  `SynRuleName` VARCHAR(255) NULL DEFAULT '',
+  `WarehouseIDList` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_stock_transfer` (
+  `TransferID` INT NOT NULL AUTO_INCREMENT,
+  `InWarehouseID` INT NULL DEFAULT 0,
+  `OperatorID` INT NULL DEFAULT 0,
+  `OutWarehouseID` INT NULL DEFAULT 0,
+  `bOuterOrder` TINYINT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `OuterOrderNO` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `Status` INT NULL DEFAULT 0,
+  `TheCause` VARCHAR(255) NULL DEFAULT '',
+  `TransferNO` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`TransferID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_stock_transferdetail` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `GoodsID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `TransferID` INT NULL DEFAULT 0,
+  `bFit` TINYINT NULL DEFAULT 0,
+  `GoodsCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `TransferinCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `TransferoutCount` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_stock_transferlog` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `OperatorID` INT NULL DEFAULT 0,
+  `TransferID` INT NULL DEFAULT 0,
+  `Content` TEXT NULL,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_stockin_log` (
+  `OperatorID` INT NULL DEFAULT 0,
+  `StockID` INT NULL DEFAULT 0,
+  `StockinID` INT NULL DEFAULT 0,
+  `Content` TEXT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_stockout_log` (
+  `OperatorID` INT NULL DEFAULT 0,
+  `StockID` INT NULL DEFAULT 0,
+  `StockoutID` INT NULL DEFAULT 0,
+  `Content` TEXT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_sys_mailsend` (
+  `TemplateID` INT NULL DEFAULT 0,
+  `TradeID` INT NULL DEFAULT 0,
+  `bHtml` INT NULL DEFAULT 0,
+  `CreateTime` VARCHAR(255) NULL DEFAULT '',
+  `CurStatus` INT NULL DEFAULT 0,
+  `MailBody` VARCHAR(255) NULL DEFAULT '',
+  `MailTitle` VARCHAR(255) NULL DEFAULT '',
+  `Operator` INT NULL DEFAULT 0,
+  `Sender` VARCHAR(255) NULL DEFAULT '',
+  `SndTime` VARCHAR(255) NULL DEFAULT '',
+  `SndTo` VARCHAR(255) NULL DEFAULT '',
+  `TryTimes` INT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_sys_noplan` (
+  `_FieldName` VARCHAR(255) NULL DEFAULT '',
+  `_TableName` VARCHAR(255) NULL DEFAULT '',
+  `PrefixStr` TEXT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_sys_right` (
+  `RightID` INT NOT NULL AUTO_INCREMENT,
+  `GroupID` INT NULL DEFAULT 0,
+  `KeyValue` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RightID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_sys_rightdetail` (
+  `RightID` INT NULL DEFAULT 0,
+  `ElementName` VARCHAR(255) NULL DEFAULT '',
+  `OrderPos` INT NULL DEFAULT 0,
+  `RightClass` INT NULL DEFAULT 0,
+  `RightName` VARCHAR(255) NULL DEFAULT '',
+  `RightType` INT NULL DEFAULT 0,
+  `Summary` VARCHAR(255) NULL DEFAULT '',
+  `WindowName` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_sys_rightgroup` (
+  `GroupID` INT NULL DEFAULT 0,
+  `GroupName` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_sys_seetellog` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `modual` VARCHAR(255) NULL DEFAULT '',
+  `Tel` VARCHAR(255) NULL DEFAULT '',
+  `Uid` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_sys_systemlog` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `Events` VARCHAR(255) NULL DEFAULT '',
+  `Modual` VARCHAR(255) NULL DEFAULT '',
+  `Uid` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_sys_userlist` (
+  `DistributorID` INT NULL DEFAULT 0,
+  `GroupID` INT NULL DEFAULT 0,
+  `WangID` INT NULL DEFAULT 0,
+  `Balance` DECIMAL(19,4) NULL DEFAULT 0,
+  `bBindPlugin` TINYINT NULL DEFAULT 0,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `bCharger` TINYINT NULL DEFAULT 0,
+  `bChecker` TINYINT NULL DEFAULT 0,
+  `bDCAuth` TINYINT NULL DEFAULT 0,
+  `bDispayTel` TINYINT NULL DEFAULT 0,
+  `bDistribute` TINYINT NULL DEFAULT 0,
+  `bPackager` TINYINT NULL DEFAULT 0,
+  `bPicker` TINYINT NULL DEFAULT 0,
+  `bPrinter` TINYINT NULL DEFAULT 0,
+  `bSalesman` TINYINT NULL DEFAULT 0,
+  `bScaner` TINYINT NULL DEFAULT 0,
+  `bSender` TINYINT NULL DEFAULT 0,
+  `bWatcher` TINYINT NULL DEFAULT 0,
+  `DyncCode` VARCHAR(255) NULL DEFAULT '',
+  `LoginFailCnt` VARCHAR(255) NULL DEFAULT '',
+  `PassWord` VARCHAR(255) NULL DEFAULT '',
+  `Phone` VARCHAR(255) NULL DEFAULT '',
+  `PlatformName` VARCHAR(255) NULL DEFAULT '',
+  `Uid` INT NULL DEFAULT 0,
+  `UserName` VARCHAR(255) NULL DEFAULT '',
+  `UserNO` VARCHAR(255) NULL DEFAULT '',
+  `UserRemark` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Only emptied by the client; no column is known: the key below is a placeholder.
+CREATE TABLE `g_temp_api_goods_match` (
+  `RecID` INT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_temp_hg_customer` (
+  `Account` VARCHAR(255) NULL DEFAULT '',
+  `Email` VARCHAR(255) NULL DEFAULT '',
+  `IDNum` DECIMAL(19,4) NULL DEFAULT 0,
+  `Name` VARCHAR(255) NULL DEFAULT '',
+  `OrderFrom` VARCHAR(255) NULL DEFAULT '',
+  `OrderFromEx` VARCHAR(255) NULL DEFAULT '',
+  `Phone` VARCHAR(255) NULL DEFAULT '',
+  `RegStatus` INT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_temp_hg_specmatch` (
+  `ProductID` VARCHAR(64) NULL DEFAULT '',
+  `bGjLock` TINYINT NULL DEFAULT 0,
+  `ConsumptionTax` DECIMAL(19,4) NULL DEFAULT 0,
+  `HgBrand` VARCHAR(255) NULL DEFAULT '',
+  `HgGoodsEnName` VARCHAR(255) NULL DEFAULT '',
+  `HgGoodsName` VARCHAR(255) NULL DEFAULT '',
+  `HgStatus` INT NULL DEFAULT 0,
+  `HgUnit` VARCHAR(255) NULL DEFAULT '',
+  `HsCode` VARCHAR(255) NULL DEFAULT '',
+  `NetWeight` DECIMAL(19,4) NULL DEFAULT 0,
+  `OrgName` VARCHAR(255) NULL DEFAULT '',
+  `OriginPlace` VARCHAR(255) NULL DEFAULT '',
+  `Property` VARCHAR(255) NULL DEFAULT '',
+  `SpecBarCode` VARCHAR(255) NULL DEFAULT '',
+  `TariffNO` VARCHAR(255) NULL DEFAULT '',
+  `Tax` DECIMAL(19,4) NULL DEFAULT 0,
+  `ValueAddedTax` DECIMAL(19,4) NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_temp_import_arrivalorder` (
+  `Amount` DECIMAL(19,4) NULL DEFAULT 0,
+  `ChargeDate` DATETIME NULL DEFAULT NULL,
+  `CHKDate` DATETIME NULL DEFAULT NULL,
+  `CHKOperatorName` VARCHAR(255) NULL DEFAULT '',
+  `CreateDate` DATETIME NULL DEFAULT NULL,
+  `GoodsCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `OrderNO` VARCHAR(255) NULL DEFAULT '',
+  `Price` DECIMAL(19,4) NULL DEFAULT 0,
+  `ProviderName` VARCHAR(255) NULL DEFAULT '',
+  `PurchaseCost` DECIMAL(19,4) NULL DEFAULT 0,
+  `RcvDate` DATETIME NULL DEFAULT NULL,
+  `RegDate` DATETIME NULL DEFAULT NULL,
+  `RegOperatorName` VARCHAR(255) NULL DEFAULT '',
+  `SpecBarcode` VARCHAR(255) NULL DEFAULT '',
+  `WarehouseName` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_temp_import_barcode` (
+  `Barcode` VARCHAR(255) NULL DEFAULT '',
+  `SpecBarCode` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_temp_import_customer` (
+  `Adr` VARCHAR(255) NULL DEFAULT '',
+  `Age` VARCHAR(255) NULL DEFAULT '',
+  `bBlack` TINYINT NULL DEFAULT 0,
+  `BirthDay` INT NULL DEFAULT 0,
+  `City` VARCHAR(255) NULL DEFAULT '',
+  `ClassName` VARCHAR(255) NULL DEFAULT '',
+  `Country` VARCHAR(255) NULL DEFAULT '',
+  `CustomerName` VARCHAR(255) NULL DEFAULT '',
+  `Email` VARCHAR(255) NULL DEFAULT '',
+  `NickName` VARCHAR(255) NULL DEFAULT '',
+  `Province` VARCHAR(255) NULL DEFAULT '',
+  `QQ` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `Sex` INT NULL DEFAULT 0,
+  `Tel` VARCHAR(255) NULL DEFAULT '',
+  `Town` VARCHAR(255) NULL DEFAULT '',
+  `TradeCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `TradeTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `Zip` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_temp_import_districtalias` (
+  `CityName` VARCHAR(255) NULL DEFAULT '',
+  `DistrictAlias` VARCHAR(255) NULL DEFAULT '',
+  `DistrictName` VARCHAR(255) NULL DEFAULT '',
+  `LogisticName` VARCHAR(255) NULL DEFAULT '',
+  `ProvinceName` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_temp_import_goodsprovider` (
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `bDefault` TINYINT NULL DEFAULT 0,
+  `Price` DECIMAL(19,4) NULL DEFAULT 0,
+  `ProviderGoodsNO` VARCHAR(255) NULL DEFAULT '',
+  `ProviderName` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `SpecBarcode` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_temp_import_goodsspec` (
+  `Barcode` VARCHAR(255) NULL DEFAULT '',
+  `bFixFlag` TINYINT NULL DEFAULT 0,
+  `bLarge` TINYINT NULL DEFAULT 0,
+  `bNegativeStock` TINYINT NULL DEFAULT 0,
+  `bNOCheckStockout` TINYINT NULL DEFAULT 0,
+  `bNOScan` TINYINT NULL DEFAULT 0,
+  `bPackage` TINYINT NULL DEFAULT 0,
+  `Brand` VARCHAR(255) NULL DEFAULT '',
+  `ClassName` VARCHAR(255) NULL DEFAULT '',
+  `FlagName` VARCHAR(255) NULL DEFAULT '',
+  `GaugeCase` VARCHAR(255) NULL DEFAULT '',
+  `GoodsName` VARCHAR(255) NULL DEFAULT '',
+  `GoodsName2` VARCHAR(255) NULL DEFAULT '',
+  `GoodsNO` VARCHAR(255) NULL DEFAULT '',
+  `LastPurchasePrice` DECIMAL(19,4) NULL DEFAULT 0,
+  `Origin` VARCHAR(255) NULL DEFAULT '',
+  `OuterCode` VARCHAR(255) NULL DEFAULT '',
+  `PackGrades` INT NULL DEFAULT 0,
+  `Price1` DECIMAL(19,4) NULL DEFAULT 0,
+  `Price2` DECIMAL(19,4) NULL DEFAULT 0,
+  `Price3` DECIMAL(19,4) NULL DEFAULT 0,
+  `PriceBottom` DECIMAL(19,4) NULL DEFAULT 0,
+  `PriceDetail` DECIMAL(19,4) NULL DEFAULT 0,
+  `PriceMember` DECIMAL(19,4) NULL DEFAULT 0,
+  `PricePurchase` DECIMAL(19,4) NULL DEFAULT 0,
+  `PriceWholesale` DECIMAL(19,4) NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `SpecBarcode` VARCHAR(255) NULL DEFAULT '',
+  `SpecCode` VARCHAR(255) NULL DEFAULT '',
+  `SpecHeight` DECIMAL(19,4) NULL DEFAULT 0,
+  `SpecLength` DECIMAL(19,4) NULL DEFAULT 0,
+  `SpecName` VARCHAR(255) NULL DEFAULT '',
+  `SpecRemark` VARCHAR(255) NULL DEFAULT '',
+  `SpecWidth` DECIMAL(19,4) NULL DEFAULT 0,
+  `Stock` DECIMAL(19,4) NULL DEFAULT 0,
+  `Weight` DECIMAL(19,4) NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_temp_import_matchper` (
+  `TradeUseID` INT NULL DEFAULT 0,
+  `UserNO` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_temp_import_picture` (
+  `GoodsNO` VARCHAR(255) NULL DEFAULT '',
+  `PicName` VARCHAR(255) NULL DEFAULT '',
+  `PicUrl` TEXT NULL,
+  `SpecBarcode` VARCHAR(255) NULL DEFAULT '',
+  `SpecPicName` VARCHAR(255) NULL DEFAULT '',
+  `SpecPicUrl` TEXT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_temp_import_positions` (
+  `Barcode` VARCHAR(255) NULL DEFAULT '',
+  `bDefPos` TINYINT NULL DEFAULT 0,
+  `GoodsName` VARCHAR(255) NULL DEFAULT '',
+  `GoodsNO` VARCHAR(255) NULL DEFAULT '',
+  `PositionsName` VARCHAR(255) NULL DEFAULT '',
+  `ProductionDate` DATETIME NULL DEFAULT NULL,
+  `Shelflife` VARCHAR(255) NULL DEFAULT '',
+  `ShelfName` VARCHAR(255) NULL DEFAULT '',
+  `SpecBarcode` VARCHAR(255) NULL DEFAULT '',
+  `SpecCode` VARCHAR(255) NULL DEFAULT '',
+  `SpecName` VARCHAR(255) NULL DEFAULT '',
+  `WarehouseName` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_temp_import_purchase_goods_by_barcode` (
+  `Barcode` VARCHAR(255) NULL DEFAULT '',
+  `ErrorMsg` TEXT NULL,
+  `GoodsName` VARCHAR(255) NULL DEFAULT '',
+  `num` VARCHAR(255) NULL DEFAULT '',
+  `Price` DECIMAL(19,4) NULL DEFAULT 0,
+  `PriceDis` DECIMAL(19,4) NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_temp_import_returnorder` (
+  `Amount` DECIMAL(19,4) NULL DEFAULT 0,
+  `ChargeDate` DATETIME NULL DEFAULT NULL,
+  `ChargeOperatorName` VARCHAR(255) NULL DEFAULT '',
+  `CreateDate` DATETIME NULL DEFAULT NULL,
+  `GoodsCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `OrderNO` VARCHAR(255) NULL DEFAULT '',
+  `Price` DECIMAL(19,4) NULL DEFAULT 0,
+  `ProviderName` VARCHAR(255) NULL DEFAULT '',
+  `RegOperatorName` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `SndDate` DATETIME NULL DEFAULT NULL,
+  `SndOperatorName` VARCHAR(255) NULL DEFAULT '',
+  `SpecBarcode` VARCHAR(255) NULL DEFAULT '',
+  `WarehouseName` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_temp_import_sellback` (
+  `RcvPostID` VARCHAR(64) NULL DEFAULT '',
+  `AccountName` VARCHAR(255) NULL DEFAULT '',
+  `Adr` VARCHAR(255) NULL DEFAULT '',
+  `AllTotalPay` DECIMAL(19,4) NULL DEFAULT 0,
+  `ChargeOperatorName` VARCHAR(255) NULL DEFAULT '',
+  `ChargeTime` DATETIME NULL DEFAULT NULL,
+  `City` VARCHAR(255) NULL DEFAULT '',
+  `GoodsCost` DECIMAL(19,4) NULL DEFAULT 0,
+  `GoodsRemark` VARCHAR(255) NULL DEFAULT '',
+  `GoodsTotalPay` DECIMAL(19,4) NULL DEFAULT 0,
+  `LogisticName` VARCHAR(255) NULL DEFAULT '',
+  `NickName` VARCHAR(255) NULL DEFAULT '',
+  `OrigTradeNO` VARCHAR(255) NULL DEFAULT '',
+  `Province` VARCHAR(255) NULL DEFAULT '',
+  `RcvOperatorName` VARCHAR(255) NULL DEFAULT '',
+  `RcvTime` DATETIME NULL DEFAULT NULL,
+  `RegOperatorName` VARCHAR(255) NULL DEFAULT '',
+  `RegTime` DATETIME NULL DEFAULT NULL,
+  `SellbackNO` VARCHAR(255) NULL DEFAULT '',
+  `SellbackRemark` VARCHAR(255) NULL DEFAULT '',
+  `SellCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `SellDis` DECIMAL(19,4) NULL DEFAULT 0,
+  `SellPrice` DECIMAL(19,4) NULL DEFAULT 0,
+  `ShopName` VARCHAR(255) NULL DEFAULT '',
+  `SndTo` VARCHAR(255) NULL DEFAULT '',
+  `SpecBarCode` VARCHAR(255) NULL DEFAULT '',
+  `Tel` VARCHAR(255) NULL DEFAULT '',
+  `TheCause` VARCHAR(255) NULL DEFAULT '',
+  `Town` VARCHAR(255) NULL DEFAULT '',
+  `WarehouseName` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_temp_import_sncode` (
+  `SNcode` VARCHAR(255) NULL DEFAULT '',
+  `SNRemark` VARCHAR(255) NULL DEFAULT '',
+  `SpecBarCode` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_temp_import_stock` (
+  `Barcode` VARCHAR(255) NULL DEFAULT '',
+  `bDefPos` TINYINT NULL DEFAULT 0,
+  `GoodsName` VARCHAR(255) NULL DEFAULT '',
+  `GoodsNO` VARCHAR(255) NULL DEFAULT '',
+  `PositionsName` VARCHAR(255) NULL DEFAULT '',
+  `PriceCost` DECIMAL(19,4) NULL DEFAULT 0,
+  `ShelfName` VARCHAR(255) NULL DEFAULT '',
+  `SpecBarcode` VARCHAR(255) NULL DEFAULT '',
+  `SpecCode` VARCHAR(255) NULL DEFAULT '',
+  `SpecName` VARCHAR(255) NULL DEFAULT '',
+  `Stock` DECIMAL(19,4) NULL DEFAULT 0,
+  `WarehouseName` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_temp_import_stockpd_goods_by_barcode` (
+  `Barcode` VARCHAR(255) NULL DEFAULT '',
+  `ErrorMsg` TEXT NULL,
+  `PositionsName` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `Stock` DECIMAL(19,4) NULL DEFAULT 0,
+  `StockPd` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_temp_import_trade` (
+  `ChargeID` INT NULL DEFAULT 0,
+  `PostID` VARCHAR(64) NULL DEFAULT '',
+  `AccountName` VARCHAR(255) NULL DEFAULT '',
+  `Adr` VARCHAR(255) NULL DEFAULT '',
+  `AllTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `AppendRemark` VARCHAR(255) NULL DEFAULT '',
+  `ChargeTypeName` VARCHAR(255) NULL DEFAULT '',
+  `ChkOperatorName` VARCHAR(255) NULL DEFAULT '',
+  `ChkTime` DATETIME NULL DEFAULT NULL,
+  `City` VARCHAR(255) NULL DEFAULT '',
+  `CustomerRemark` VARCHAR(255) NULL DEFAULT '',
+  `FavourableTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `GoodsName` VARCHAR(255) NULL DEFAULT '',
+  `GoodsNO` VARCHAR(255) NULL DEFAULT '',
+  `GoodsTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `InvoiceContent` TEXT NULL,
+  `InvoiceTitle` VARCHAR(255) NULL DEFAULT '',
+  `Logistic` VARCHAR(255) NULL DEFAULT '',
+  `NickName` VARCHAR(255) NULL DEFAULT '',
+  `PackagerName` VARCHAR(255) NULL DEFAULT '',
+  `PayTime` DATETIME NULL DEFAULT NULL,
+  `PickerName` VARCHAR(255) NULL DEFAULT '',
+  `PostageTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `PostCost` DECIMAL(19,4) NULL DEFAULT 0,
+  `PrinterTime` DATETIME NULL DEFAULT NULL,
+  `Province` VARCHAR(255) NULL DEFAULT '',
+  `RcvTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `RegTime` DATETIME NULL DEFAULT NULL,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `SalesmanName` VARCHAR(255) NULL DEFAULT '',
+  `SellCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `SellDis` DECIMAL(19,4) NULL DEFAULT 0,
+  `SellPrice` DECIMAL(19,4) NULL DEFAULT 0,
+  `ShopName` VARCHAR(255) NULL DEFAULT '',
+  `SndOperatorName` VARCHAR(255) NULL DEFAULT '',
+  `SndTime` DATETIME NULL DEFAULT NULL,
+  `SndTo` VARCHAR(255) NULL DEFAULT '',
+  `SpecBarcode` VARCHAR(255) NULL DEFAULT '',
+  `SpecCode` VARCHAR(255) NULL DEFAULT '',
+  `SpecName` VARCHAR(255) NULL DEFAULT '',
+  `StockOutTime` DATETIME NULL DEFAULT NULL,
+  `Tel` VARCHAR(255) NULL DEFAULT '',
+  `TotalProfit` DECIMAL(19,4) NULL DEFAULT 0,
+  `Town` VARCHAR(255) NULL DEFAULT '',
+  `TradeFromName` VARCHAR(255) NULL DEFAULT '',
+  `TradeNO` VARCHAR(255) NULL DEFAULT '',
+  `TradeNO2` VARCHAR(255) NULL DEFAULT '',
+  `TradeStatusName` VARCHAR(255) NULL DEFAULT '',
+  `TradeTime` DATETIME NULL DEFAULT NULL,
+  `TradeTypeName` VARCHAR(255) NULL DEFAULT '',
+  `WareHouseName` VARCHAR(255) NULL DEFAULT '',
+  `Weight` DECIMAL(19,4) NULL DEFAULT 0,
+  `Zip` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_temp_import_tradedrawback` (
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `DrawBackValue` DECIMAL(19,4) NULL DEFAULT 0,
+  `OperatorName` VARCHAR(255) NULL DEFAULT '',
+  `Reason` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `TradeNO` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_temp_import_tradelogistic` (
+  `PostID` VARCHAR(64) NULL DEFAULT '',
+  `AppendRemark` VARCHAR(255) NULL DEFAULT '',
+  `LogisticName` VARCHAR(255) NULL DEFAULT '',
+  `TradeNO` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_temp_update_pricecost` (
+  `AlarmStock` DECIMAL(19,4) NULL DEFAULT 0,
+  `CapacityStock` DECIMAL(19,4) NULL DEFAULT 0,
+  `PriceCost` DECIMAL(19,4) NULL DEFAULT 0,
+  `SpecBarcode` VARCHAR(255) NULL DEFAULT '',
+  `WarehouseName` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_tmp_hiscalllist` (
+  `BusTime` DATETIME NULL DEFAULT NULL,
+  `HandleInfo` TEXT NULL,
+  `LastHandleTime` DATETIME NULL DEFAULT NULL,
+  `NickName` VARCHAR(255) NULL DEFAULT '',
+  `Operator` VARCHAR(255) NULL DEFAULT '',
+  `Reserve1` VARCHAR(255) NULL DEFAULT '',
+  `Reserve20` VARCHAR(255) NULL DEFAULT '',
+  `Tel` VARCHAR(255) NULL DEFAULT '',
+  `TelType` INT NULL DEFAULT 0,
+  `TradeNO` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_trade_drawback` (
+  `InOutID` INT NULL DEFAULT 0,
+  `OperatorID` INT NULL DEFAULT 0,
+  `TradeID` INT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `DrawBackMonth` INT NULL DEFAULT 0,
+  `DrawBackValue` DECIMAL(19,4) NULL DEFAULT 0,
+  `Reason` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_trade_extend` (
+  `TradeID` INT NOT NULL AUTO_INCREMENT,
+  `activatetime` VARCHAR(255) NULL DEFAULT '',
+  `bBalance` TINYINT NULL DEFAULT 0,
+  `bPreLogisticSyn` TINYINT NULL DEFAULT 0,
+  `exc2` VARCHAR(255) NULL DEFAULT '',
+  `LbpCky2Name` VARCHAR(255) NULL DEFAULT '',
+  `LbpDataLoaded` VARCHAR(255) NULL DEFAULT '',
+  `LbpPartner` VARCHAR(255) NULL DEFAULT '',
+  `LbpSendAlarmFlag` INT NULL DEFAULT 0,
+  `LbpSndTime` DATETIME NULL DEFAULT NULL,
+  `LogisticError` VARCHAR(255) NULL DEFAULT '',
+  `LogisticStatus` INT NULL DEFAULT 0,
+  `PayAccount` VARCHAR(255) NULL DEFAULT '',
+  `SimpleGoods` VARCHAR(255) NULL DEFAULT '',
+  `te` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`TradeID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_trade_goodsaddinfo` (
+  `OperatorID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `TradeID` INT NULL DEFAULT 0,
+  `AddInfo` TEXT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_trade_goodsbarcode` (
+  `SpecID` INT NULL DEFAULT 0,
+  `TradeID` INT NULL DEFAULT 0,
+  `Barcode` VARCHAR(255) NULL DEFAULT '',
+  `BarcodeCount` DECIMAL(19,4) NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_trade_goodslack` (
+  `BillID` VARCHAR(64) NULL DEFAULT '',
+  `ShopID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `OrderCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `SellCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `SndCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `Stock` DECIMAL(19,4) NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_trade_goodslist` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `GoodsID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `SplitFitID` INT NULL DEFAULT 0,
+  `TradeID` INT NULL DEFAULT 0,
+  `BackCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `bGift` TINYINT NULL DEFAULT 0,
+  `bscan` VARCHAR(255) NULL DEFAULT '',
+  `CheckMsg` TEXT NULL,
+  `DiscountMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  `PlatGoodsName` VARCHAR(255) NULL DEFAULT '',
+  `PlatSpecName` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `SellCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `SellPrice` DECIMAL(19,4) NULL DEFAULT 0,
+  `TradeGoodsName` VARCHAR(255) NULL DEFAULT '',
+  `TradeGoodsNO` VARCHAR(255) NULL DEFAULT '',
+  `TradeSpecCode` VARCHAR(255) NULL DEFAULT '',
+  `TradeSpecName` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_trade_his_tradelist` (
+  `TradeID` INT NULL DEFAULT 0,
+  `Reserved3` VARCHAR(255) NULL DEFAULT '',
+  `TradeNO` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_trade_log` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `OperatorID` INT NULL DEFAULT 0,
+  `TradeID` INT NULL DEFAULT 0,
+  `LogDetail` VARCHAR(255) NULL DEFAULT '',
+  `LogTime` DATETIME NULL DEFAULT NULL,
+  `TradeLogRecord` VARCHAR(255) NULL DEFAULT '',
+  `Type` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_trade_moreorder` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `LogisticID` INT NULL DEFAULT 0,
+  `PostID` VARCHAR(64) NULL DEFAULT '',
+  `TradeID` INT NULL DEFAULT 0,
+  `bPrint` TINYINT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_trade_tradelist` (
+  `TradeID` INT NOT NULL AUTO_INCREMENT,
+  `AccountID` INT NULL DEFAULT 0,
+  `ChargeID` INT NULL DEFAULT 0,
+  `CheckoutOperatorID` INT NULL DEFAULT 0,
+  `CustomerID` INT NULL DEFAULT 0,
+  `LogisticID` INT NULL DEFAULT 0,
+  `PackageID` INT NULL DEFAULT 0,
+  `PackagerID` INT NULL DEFAULT 0,
+  `PickerID` INT NULL DEFAULT 0,
+  `PostID` VARCHAR(64) NULL DEFAULT '',
+  `PrinterID` INT NULL DEFAULT 0,
+  `RegOperatorID` INT NULL DEFAULT 0,
+  `SalesManID` INT NULL DEFAULT 0,
+  `ShopID` INT NULL DEFAULT 0,
+  `TopLogisticID` INT NULL DEFAULT 0,
+  `TradeFlagID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `WatcherID` INT NULL DEFAULT 0,
+  `Adr` VARCHAR(255) NULL DEFAULT '',
+  `alltotal` VARCHAR(255) NULL DEFAULT '',
+  `AppendRemark` VARCHAR(255) NULL DEFAULT '',
+  `bFreezed` TINYINT NULL DEFAULT 0,
+  `bInvoice` TINYINT NULL DEFAULT 0,
+  `bOperating` INT NULL DEFAULT 0,
+  `bPrintExpress` TINYINT NULL DEFAULT 0,
+  `bPrintSndBill` TINYINT NULL DEFAULT 0,
+  `bSellback` TINYINT NULL DEFAULT 0,
+  `bSnd` TINYINT NULL DEFAULT 0,
+  `bSplit` TINYINT NULL DEFAULT 0,
+  `bStockout` TINYINT NULL DEFAULT 0,
+  `bWeight` TINYINT NULL DEFAULT 0,
+  `ChargeOperatorName` VARCHAR(255) NULL DEFAULT '',
+  `ChargeType` INT NULL DEFAULT 0,
+  `CheckMsg` VARCHAR(255) NULL DEFAULT '',
+  `CheckoutOperatorName` VARCHAR(255) NULL DEFAULT '',
+  `CheckoutTime` DATETIME NULL DEFAULT NULL,
+  `ChkOperatorName` VARCHAR(255) NULL DEFAULT '',
+  `ChkTime` DATETIME NULL DEFAULT NULL,
+  `City` VARCHAR(255) NULL DEFAULT '',
+  `CommissionFee` DECIMAL(19,4) NULL DEFAULT 0,
+  `Country` VARCHAR(255) NULL DEFAULT '',
+  `CustomerRemark` VARCHAR(255) NULL DEFAULT '',
+  `DistrictAlias` VARCHAR(255) NULL DEFAULT '',
+  `DrawbackValue` DECIMAL(19,4) NULL DEFAULT 0,
+  `EstimateWeight` DECIMAL(19,4) NULL DEFAULT 0,
+  `FavourableTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `FreezeReason` VARCHAR(255) NULL DEFAULT '',
+  `GoodsChanged` VARCHAR(255) NULL DEFAULT '',
+  `GoodsCost` DECIMAL(19,4) NULL DEFAULT 0,
+  `GoodsTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `GoodsTypeCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `InvoiceContent` TEXT NULL,
+  `InvoiceTitle` VARCHAR(255) NULL DEFAULT '',
+  `LastModifyTime` DATETIME NULL DEFAULT NULL,
+  `OuterTradeNO` VARCHAR(255) NULL DEFAULT '',
+  `OuterTradeNO2` VARCHAR(255) NULL DEFAULT '',
+  `OuterTradeStatus` INT NULL DEFAULT 0,
+  `PackageCost` DECIMAL(19,4) NULL DEFAULT 0,
+  `PackagerName` VARCHAR(255) NULL DEFAULT '',
+  `PayTime` DATETIME NULL DEFAULT NULL,
+  `PickerName` VARCHAR(255) NULL DEFAULT '',
+  `PickErrorCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `PickTime` DATETIME NULL DEFAULT NULL,
+  `PostageTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `PostCost` DECIMAL(19,4) NULL DEFAULT 0,
+  `PrintBatchNO` VARCHAR(255) NULL DEFAULT '',
+  `PrintCollectNO` VARCHAR(255) NULL DEFAULT '',
+  `PrinterName` VARCHAR(255) NULL DEFAULT '',
+  `PrinterTime` DATETIME NULL DEFAULT NULL,
+  `PrintOrder` VARCHAR(255) NULL DEFAULT '',
+  `Province` VARCHAR(255) NULL DEFAULT '',
+  `RcvTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `RefundStatus` INT NULL DEFAULT 0,
+  `RegTime` DATETIME NULL DEFAULT NULL,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `Reserved1` VARCHAR(255) NULL DEFAULT '',
+  `Reserved2` VARCHAR(255) NULL DEFAULT '',
+  `Reserved3` VARCHAR(255) NULL DEFAULT '',
+  `SalesManName` VARCHAR(255) NULL DEFAULT '',
+  `SellSkuCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `SndTime` DATETIME NULL DEFAULT NULL,
+  `SndTo` VARCHAR(255) NULL DEFAULT '',
+  `Tel` VARCHAR(255) NULL DEFAULT '',
+  `TopLogisticMsg` TEXT NULL,
+  `TotalProfit` DECIMAL(19,4) NULL DEFAULT 0,
+  `Town` VARCHAR(255) NULL DEFAULT '',
+  `TradeFrom` VARCHAR(255) NULL DEFAULT '',
+  `TradeNO` VARCHAR(255) NULL DEFAULT '',
+  `TradeNO2` VARCHAR(255) NULL DEFAULT '',
+  `TradeStatus` INT NULL DEFAULT 0,
+  `TradeTime` DATETIME NULL DEFAULT NULL,
+  `TradeType` INT NULL DEFAULT 0,
+  `WatcherName` VARCHAR(255) NULL DEFAULT '',
+  `WatchTime` DATETIME NULL DEFAULT NULL,
+  `Weight` DECIMAL(19,4) NULL DEFAULT 0,
+  `WeightTime` DATETIME NULL DEFAULT NULL,
+  `Zip` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`TradeID`),
+  KEY `IDX_PAY_TIME` (`PayTime`),
+  KEY `IDX_SND_TIME` (`SndTime`),
+  KEY `IDX_TRADE_TIME` (`TradeTime`),
+  KEY `itradestatus` (`TradeStatus`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `province` (
+  `AreaID` VARCHAR(255) NULL DEFAULT '',
+  `CountryID` INT NULL DEFAULT 0,
+  `ProvinceID` INT NULL DEFAULT 0,
+  `SerialID` INT NULL DEFAULT 0,
+  `LEVEL` INT NULL DEFAULT 0,
+  `PostCode` VARCHAR(255) NULL DEFAULT '',
+  `ProvinceName` VARCHAR(255) NULL DEFAULT '',
+  `ProvinceType` VARCHAR(255) NULL DEFAULT '',
+  `ProvinceTypeNum` INT NULL DEFAULT 0,
+  `ShortName` VARCHAR(255) NULL DEFAULT '',
+  `Spell` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Tables of the server's second database `quorv_dict`, named with the database in the statements.
+CREATE DATABASE IF NOT EXISTS `quorv_dict` DEFAULT CHARACTER SET utf8mb4;
+CREATE TABLE `quorv_dict`.`dict_syscfg` (
+  `CfgKey` VARCHAR(255) NULL DEFAULT '',
+  `CfgValue` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `quorv_dict`.`districtcover` (
+  `DistrictID` INT NULL DEFAULT 0,
+  `LogisticID` INT NULL DEFAULT 0,
+  `CoverRemark` VARCHAR(255) NULL DEFAULT '',
+  `UnCoverRemark` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `quorv_dict`.`g_cfg_logisticlist` (
+  `LogisticID` INT NOT NULL AUTO_INCREMENT,
+  `BillData` TEXT NULL,
+  PRIMARY KEY (`LogisticID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `quorv_dict`.`g_cfg_shopauthorize` (
+  `ManualInfo` TEXT NULL,
+  `MasterAuthURL` TEXT NULL,
+  `ShopType` INT NULL DEFAULT 0,
+  `ShopURL` TEXT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `quorv_dict`.`g_cfg_sys` (
+  `CfgKey` VARCHAR(255) NULL DEFAULT '',
+  `CfgValue` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `quorv_dict`.`g_cfg_toplogistic` (
+  `BillData` TEXT NULL,
+  `CustomerPwd` VARCHAR(255) NULL DEFAULT '',
+  `ErpLogisticCode` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- ===== Server views (kept as tables holding only the columns the client reads): 9
+
+CREATE TABLE `V_MoneyDueList` (
+  `CustomerID` INT NULL DEFAULT 0,
+  `DueID` INT NULL DEFAULT 0,
+  `OperationID` INT NULL DEFAULT 0,
+  `WriteOffID` INT NULL DEFAULT 0,
+  `CheckOperatorName` VARCHAR(255) NULL DEFAULT '',
+  `CheckTime` DATETIME NULL DEFAULT NULL,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `CurStatus` INT NULL DEFAULT 0,
+  `CustomerName` VARCHAR(255) NULL DEFAULT '',
+  `CustomerType` INT NULL DEFAULT 0,
+  `DeadLine` VARCHAR(255) NULL DEFAULT '',
+  `DueType` INT NULL DEFAULT 0,
+  `MoneyPay` DECIMAL(19,4) NULL DEFAULT 0,
+  `MoneyPayEx` DECIMAL(19,4) NULL DEFAULT 0,
+  `MoneyTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `MoneyTotalEx` DECIMAL(19,4) NULL DEFAULT 0,
+  `OperationType` INT NULL DEFAULT 0,
+  `Operator` VARCHAR(255) NULL DEFAULT '',
+  `Summary` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `V_MoneyInOutList` (
+  `DueID` INT NULL DEFAULT 0,
+  `InOutID` INT NULL DEFAULT 0,
+  `OperationID` INT NULL DEFAULT 0,
+  `AccountName` VARCHAR(255) NULL DEFAULT '',
+  `AmountIn` DECIMAL(19,4) NULL DEFAULT 0,
+  `AmountOut` DECIMAL(19,4) NULL DEFAULT 0,
+  `Balance` DECIMAL(19,4) NULL DEFAULT 0,
+  `ChkOperator` VARCHAR(255) NULL DEFAULT '',
+  `ChkTime` DATETIME NULL DEFAULT NULL,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `CurStatus` INT NULL DEFAULT 0,
+  `CustomerName` VARCHAR(255) NULL DEFAULT '',
+  `CustomerType` INT NULL DEFAULT 0,
+  `DueIDEx` VARCHAR(255) NULL DEFAULT '',
+  `InOrOut` VARCHAR(255) NULL DEFAULT '',
+  `InOutType` INT NULL DEFAULT 0,
+  `ItemName` VARCHAR(255) NULL DEFAULT '',
+  `OperationType` INT NULL DEFAULT 0,
+  `RegOperator` VARCHAR(255) NULL DEFAULT '',
+  `ShopName` VARCHAR(255) NULL DEFAULT '',
+  `Summary` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `V_PurchaseAlarmList` (
+  `SpecID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `AlarmCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `AlarmDays` INT NULL DEFAULT 0,
+  `bPurchaseOrder` TINYINT NULL DEFAULT 0,
+  `OnwayCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `OrderCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `SndCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `Stock` DECIMAL(19,4) NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `V_PurchaseAutoList` (
+  `ProviderID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `AlarmCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `AlarmDays` INT NULL DEFAULT 0,
+  `OnwayCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `OrderCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `ProviderGoodsNO` VARCHAR(255) NULL DEFAULT '',
+  `SndCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `Stock` DECIMAL(19,4) NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `V_Sellback` (
+  `FlagID` INT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `V_ShopList` (
+  `ShopID` INT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `V_TradeGoodsList` (
+  `GoodsID` INT NULL DEFAULT 0,
+  `PositionsID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `TradeID` INT NULL DEFAULT 0,
+  `WareHouseID` INT NULL DEFAULT 0,
+  `Barcode` VARCHAR(255) NULL DEFAULT '',
+  `bNOByAir` TINYINT NULL DEFAULT 0,
+  `Brand` VARCHAR(255) NULL DEFAULT '',
+  `DiscountMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  `GaugeCase` VARCHAR(255) NULL DEFAULT '',
+  `GoodsName` VARCHAR(255) NULL DEFAULT '',
+  `GoodsName2` VARCHAR(255) NULL DEFAULT '',
+  `GoodsNO` VARCHAR(255) NULL DEFAULT '',
+  `PicName` VARCHAR(255) NULL DEFAULT '',
+  `PlatGoodsName` VARCHAR(255) NULL DEFAULT '',
+  `PlatSpecName` VARCHAR(255) NULL DEFAULT '',
+  `PositionsName` VARCHAR(255) NULL DEFAULT '',
+  `PrintOrder` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `SellCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `SellPrice` DECIMAL(19,4) NULL DEFAULT 0,
+  `SellTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `SndCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `SpecBarcode` VARCHAR(255) NULL DEFAULT '',
+  `SpecCode` VARCHAR(255) NULL DEFAULT '',
+  `SpecName` VARCHAR(255) NULL DEFAULT '',
+  `SpecRemark` VARCHAR(255) NULL DEFAULT '',
+  `Stock` DECIMAL(19,4) NULL DEFAULT 0,
+  `TradeGoodsName` VARCHAR(255) NULL DEFAULT '',
+  `TradeGoodsNO` VARCHAR(255) NULL DEFAULT '',
+  `TradeSpecCode` VARCHAR(255) NULL DEFAULT '',
+  `TradeSpecName` VARCHAR(255) NULL DEFAULT '',
+  `TradeStatus` INT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `V_TradeList3` (
+  `LogisticID` INT NULL DEFAULT 0,
+  `PostID` VARCHAR(64) NULL DEFAULT '',
+  `ShopID` INT NULL DEFAULT 0,
+  `TopLogisticID` INT NULL DEFAULT 0,
+  `TradeFlagID` INT NULL DEFAULT 0,
+  `TradeID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `Adr` VARCHAR(255) NULL DEFAULT '',
+  `AppendRemark` VARCHAR(255) NULL DEFAULT '',
+  `bInvoice` TINYINT NULL DEFAULT 0,
+  `ChargeType` INT NULL DEFAULT 0,
+  `ErpLogisticCode` VARCHAR(255) NULL DEFAULT '',
+  `EstimateWeight` DECIMAL(19,4) NULL DEFAULT 0,
+  `GoodsTypeCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `LogisticName` VARCHAR(255) NULL DEFAULT '',
+  `NickName` VARCHAR(255) NULL DEFAULT '',
+  `PayTime` DATETIME NULL DEFAULT NULL,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `SellSkuCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `ShopName` VARCHAR(255) NULL DEFAULT '',
+  `SndTo` VARCHAR(255) NULL DEFAULT '',
+  `TopLogisticMsg` TEXT NULL,
+  `TradeFrom` VARCHAR(255) NULL DEFAULT '',
+  `TradeNO` VARCHAR(255) NULL DEFAULT '',
+  `TradeStatus` INT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `V_WarehouseList` (
+  `WarehouseID` INT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- ===== Session tables filled by server procedures and read by the client (temporary on the server; kept as tables here): 21
+
+CREATE TABLE `temp_api_tradegoods_filter` (
+  `RecID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `GoodsType` INT NULL DEFAULT 0,
+  `SpecCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `SpecDiscount` DECIMAL(19,4) NULL DEFAULT 0,
+  `SpecPrice` DECIMAL(19,4) NULL DEFAULT 0,
+  `SpecTotal` DECIMAL(19,4) NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `temp_import_money_postage` (
+  `PostID` VARCHAR(64) NULL DEFAULT '',
+  `PostFee` DECIMAL(19,4) NULL DEFAULT 0,
+  `Summary` VARCHAR(255) NULL DEFAULT '',
+  `Weight` DECIMAL(19,4) NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `temp_import_stockpd_target` (
+  `PositionsID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `Barcode` VARCHAR(255) NULL DEFAULT '',
+  `GoodsName` VARCHAR(255) NULL DEFAULT '',
+  `GoodsNO` VARCHAR(255) NULL DEFAULT '',
+  `PositionsName` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `SpecBarcode` VARCHAR(255) NULL DEFAULT '',
+  `SpecCode` VARCHAR(255) NULL DEFAULT '',
+  `SpecName` VARCHAR(255) NULL DEFAULT '',
+  `StockOld` VARCHAR(255) NULL DEFAULT '',
+  `StockPd` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `temp_query_distri_shoplist` (
+  `ShopID` INT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `temp_trade_collapse_goods` (
+  `GoodsID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `Barcode` VARCHAR(255) NULL DEFAULT '',
+  `DiscountMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  `GoodsName2` VARCHAR(255) NULL DEFAULT '',
+  `PlatGoodsName` VARCHAR(255) NULL DEFAULT '',
+  `PlatSpecName` VARCHAR(255) NULL DEFAULT '',
+  `PositionsName` VARCHAR(255) NULL DEFAULT '',
+  `PrintOrder` VARCHAR(255) NULL DEFAULT '',
+  `Priority` INT NULL DEFAULT 0,
+  `SellCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `SellPrice` DECIMAL(19,4) NULL DEFAULT 0,
+  `SpecBarCode` VARCHAR(255) NULL DEFAULT '',
+  `TradeGoodsName` VARCHAR(255) NULL DEFAULT '',
+  `TradeGoodsNO` VARCHAR(255) NULL DEFAULT '',
+  `TradeSpecCode` VARCHAR(255) NULL DEFAULT '',
+  `TradeSpecName` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `temp_trade_goods_sort` (
+  `GoodsID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `TradeID` INT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `temp_trade_log` (
+  `bGood` TINYINT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `temp_trades_common_goods` (
+  `SpecID` INT NULL DEFAULT 0,
+  `GoodsCount` DECIMAL(19,4) NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `temp_trades_goodsinfo` (
+  `GoodsID` INT NULL DEFAULT 0,
+  `PositionsID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `TradeID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `Barcode` VARCHAR(255) NULL DEFAULT '',
+  `DiscountMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  `GoodsName2` VARCHAR(255) NULL DEFAULT '',
+  `PicName` VARCHAR(255) NULL DEFAULT '',
+  `PlatGoodsName` VARCHAR(255) NULL DEFAULT '',
+  `PlatSpecName` VARCHAR(255) NULL DEFAULT '',
+  `PositionsName` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `SellCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `SellPrice` DECIMAL(19,4) NULL DEFAULT 0,
+  `SellSkuCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `SellTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `SpecBarcode` VARCHAR(255) NULL DEFAULT '',
+  `TradeGoodsName` VARCHAR(255) NULL DEFAULT '',
+  `TradeGoodsNO` VARCHAR(255) NULL DEFAULT '',
+  `TradeSpecCode` VARCHAR(255) NULL DEFAULT '',
+  `TradeSpecName` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_distribute_balance_info` (
+  `GoodsTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `PostCost` DECIMAL(19,4) NULL DEFAULT 0,
+  `SpecTradeTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `tradeid` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_distribute_shoplist` (
+  `ShopID` INT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_goods_select_specbarcode` (
+  `SpecBarcode` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_goodscycle_detail` (
+  `CycleID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `CycleNumber` DECIMAL(19,4) NULL DEFAULT 0,
+  `GoodsCount` DECIMAL(19,4) NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_import_purchase_by_barcode_target` (
+  `SpecID` INT NULL DEFAULT 0,
+  `AlarmCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `Amount` DECIMAL(19,4) NULL DEFAULT 0,
+  `Brand` VARCHAR(255) NULL DEFAULT '',
+  `GaugeCase` VARCHAR(255) NULL DEFAULT '',
+  `GoodsName` VARCHAR(255) NULL DEFAULT '',
+  `GoodsNO` VARCHAR(255) NULL DEFAULT '',
+  `num` VARCHAR(255) NULL DEFAULT '',
+  `PicName` VARCHAR(255) NULL DEFAULT '',
+  `Price` DECIMAL(19,4) NULL DEFAULT 0,
+  `PriceDis` DECIMAL(19,4) NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `SellCount14` DECIMAL(19,4) NULL DEFAULT 0,
+  `SellCount30` DECIMAL(19,4) NULL DEFAULT 0,
+  `SellCount7` DECIMAL(19,4) NULL DEFAULT 0,
+  `SellCountAll` VARCHAR(255) NULL DEFAULT '',
+  `SndCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `SpecBarcode` VARCHAR(255) NULL DEFAULT '',
+  `SpecCode` VARCHAR(255) NULL DEFAULT '',
+  `SpecName` VARCHAR(255) NULL DEFAULT '',
+  `Stock` DECIMAL(19,4) NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_outersncode_import` (
+  `SnCode` VARCHAR(50) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_pretrade_nicknames` (
+  `NickName` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_pretrade_tradeno2` (
+  `Count` DECIMAL(19,4) NULL DEFAULT 0,
+  `TradeNO2` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_pretrade_tradeno2s` (
+  `TradeNO2` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_stock_hislist` (
+  `SpecID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `BeginStock` DECIMAL(19,4) NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `EndStock` DECIMAL(19,4) NULL DEFAULT 0,
+  `InCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `OutCount` DECIMAL(19,4) NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_trade_fitgoods_filter` (
+  `TradeID` INT NULL DEFAULT 0,
+  `TradeStatus` INT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_trade_splite_goodsinfo` (
+  `RecID` INT NULL DEFAULT 0,
+  `GoodsRecid` INT NULL DEFAULT 0,
+  `Ucode` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- ===== Session tables the client creates itself with CREATE TEMPORARY TABLE (kept as tables so that statements using them can be prepared): 28
+
+CREATE TABLE `g_tmp_jd_over_money_import` (
+  `RecID` INT NULL DEFAULT 0,
+  `ChkableMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  `Commission` DECIMAL(19,4) NULL DEFAULT 0,
+  `CxMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  `DqMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  `GoodsTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `JqMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  `MjMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  `OverTime` TIMESTAMP NULL DEFAULT NULL,
+  `TradeNO2` VARCHAR(50) NULL DEFAULT '',
+  `TradeTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `temp_import_distri_goods` (
+  `DistributorName` VARCHAR(50) NULL DEFAULT '',
+  `Remark` VARCHAR(200) NULL DEFAULT '',
+  `SpecBarcode` VARCHAR(50) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `temp_import_distri_updateprice` (
+  `RankName` VARCHAR(50) NULL DEFAULT '',
+  `RankPrice` DECIMAL(19,4) NULL DEFAULT 0,
+  `Remark` VARCHAR(200) NULL DEFAULT '',
+  `SpecBarcode` VARCHAR(50) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `temp_trade_query_postinfo` (
+  `ImportPostID` VARCHAR(100) NULL DEFAULT '',
+  `TradeID` INT NULL DEFAULT 0,
+  `ImportPostage` DECIMAL(19,4) NULL DEFAULT 0,
+  `ImportWeight` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`ImportPostID`),
+  KEY `IDX_TradeID` (`TradeID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `temp_trade_split_goodslist` (
+  `SpecID` INT NULL DEFAULT 0,
+  `SellCount` INT NULL DEFAULT 0,
+  PRIMARY KEY (`SpecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `temp_warehouseidlist` (
+  `WarehouseID` INT NULL DEFAULT 0,
+  PRIMARY KEY (`WarehouseID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_apply_pricecost` (
+  `SpecID` INT NULL DEFAULT 0,
+  `PriceCost` DECIMAL(19,4) NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_fast_pd_entry_new` (
+  `PositionsID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `Remark` VARCHAR(150) NULL DEFAULT '',
+  `Stock` DECIMAL(19,4) NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_goods_select_goodsno` (
+  `GoodsNO` VARCHAR(100) NULL DEFAULT '',
+  UNIQUE KEY `IDX_UNIQUE` (`GoodsNO`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_outerstock_order_detail` (
+  `SpecID` INT NULL DEFAULT 0,
+  `GoodsCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `GoodsPrice` DECIMAL(19,4) NULL DEFAULT 0,
+  `Remark` VARCHAR(2048) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_pre_trade_query_tradeids` (
+  `TradeID` INT NULL DEFAULT 0,
+  `TradeIDType` INT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_process_detail` (
+  `ProcessID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `bBlockUp` INT NULL DEFAULT 0,
+  `bError` INT NULL DEFAULT 0,
+  `InOutType` INT NULL DEFAULT 0,
+  `Number` DECIMAL(19,4) NULL DEFAULT 0,
+  `OtherFee` DECIMAL(19,4) NULL DEFAULT 0,
+  `ProcessName` VARCHAR(50) NULL DEFAULT '',
+  `Remark` VARCHAR(128) NULL DEFAULT '',
+  `SpecBarcode` VARCHAR(50) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_sell_tradeid` (
+  `TradeID` INT NULL DEFAULT 0,
+  `TradeTime` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`TradeID`),
+  KEY `IDX_TradeTime` (`TradeTime`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_sncode_check` (
+  `SpecID` INT NULL DEFAULT 0,
+  `SNcode` VARCHAR(50) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_stock_checkspec_detail` (
+  `GoodsID` INT NULL DEFAULT 0,
+  `PositionsID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `bFit` TINYINT(1) NULL DEFAULT 0,
+  `GoodsCount` INT NULL DEFAULT 0,
+  `Remark` VARCHAR(2048) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_stock_lock_spec` (
+  `SpecID` INT NULL DEFAULT 0,
+  `ALLStock` DECIMAL(19,4) NULL DEFAULT 0,
+  `Num` DECIMAL(19,4) NULL DEFAULT 0,
+  `SpecBarcode` VARCHAR(50) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_stock_transferdetail` (
+  `GoodsID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `bFit` TINYINT(1) NULL DEFAULT 0,
+  `GoodsCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `Remark` VARCHAR(200) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_table_cycletrade_goodsinfo` (
+  `CycleID` INT NULL DEFAULT 0,
+  `SellCount` DECIMAL(19,4) NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_table_purchaseheck_update` (
+  `OrderID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `CountType` INT NULL DEFAULT 0,
+  `GoodsCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `OnwayCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `PurchaseCount` DECIMAL(19,4) NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_trade_in` (
+  `TradeID` INT NULL DEFAULT 0,
+  `nCount` INT NULL DEFAULT 0,
+  PRIMARY KEY (`TradeID`),
+  KEY `index_name` (`nCount`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_trade_not_in` (
+  `TradeID` INT NULL DEFAULT 0,
+  `nCount` INT NULL DEFAULT 0,
+  PRIMARY KEY (`TradeID`),
+  KEY `index_name` (`nCount`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_trade_print_in` (
+  `TradeID` INT NULL DEFAULT 0,
+  `nCount` INT NULL DEFAULT 0,
+  PRIMARY KEY (`TradeID`),
+  KEY `index_name` (`nCount`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_trade_print_not_in` (
+  `TradeID` INT NULL DEFAULT 0,
+  `nCount` INT NULL DEFAULT 0,
+  PRIMARY KEY (`TradeID`),
+  KEY `index_name` (`nCount`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_trade_query_nickname` (
+  `Count` VARCHAR(4) NULL DEFAULT '',
+  `NickName` VARCHAR(50) NULL DEFAULT '',
+  PRIMARY KEY (`NickName`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_trade_query_nicknames` (
+  `NickName` VARCHAR(50) NULL DEFAULT '',
+  UNIQUE KEY `IDX_UNIQUE` (`NickName`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_trade_query_tradeno2` (
+  `Count` VARCHAR(4) NULL DEFAULT '',
+  `TradeNO2` VARCHAR(100) NULL DEFAULT '',
+  PRIMARY KEY (`TradeNO2`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_trade_query_tradeno2s` (
+  `NickName` VARCHAR(255) NULL DEFAULT '',
+  `TradeNO2` VARCHAR(100) NULL DEFAULT '',
+  UNIQUE KEY `IDX_UNIQUE` (`TradeNO2`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `tmp_trade_select_postid` (
+  `PostID` VARCHAR(50) NULL DEFAULT '',
+  UNIQUE KEY `IDX_UNIQUE` (`PostID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- ===== Stored procedures: stubs with the argument lists the calls imply.
+-- Bodies only report success through their output arguments (codes 0, messages empty).
+DELIMITER $$
+CREATE PROCEDURE `GOODS_SNCODE_NEW_BATCH`(IN `SNCodeNum` INT, IN `SpecID` INT, IN `SNStatus` INT, IN `SNRemark` VARCHAR(1024))
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `I_MONEY_DUE_WRITEOFF`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `DueID` INT, IN `OperatorID` INT, IN `Summary` VARCHAR(1024))
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `I_SELLBACK_CHARGE`(OUT `SELLBACK_CHARGE_ResultCode` INT, OUT `SELLBACK_CHARGE_ErrorMsg` VARCHAR(1024), IN `SellbackID` INT, IN `p4` INT, IN `PayTotal` DECIMAL(19,4), IN `CurPayTotal` DECIMAL(19,4), IN `AccountID` INT, IN `OperatorID` INT)
+BEGIN
+  SET `SELLBACK_CHARGE_ResultCode` = 0;
+  SET `SELLBACK_CHARGE_ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `I_SELLBACK_STOCKINCHK`(OUT `Sellback_ResultCode` INT, OUT `Sellback_ErrorMsg` VARCHAR(1024), IN `SellbackID` INT, IN `OperatorID` INT)
+BEGIN
+  SET `Sellback_ResultCode` = 0;
+  SET `Sellback_ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `I_SELLBACK_STOCKINCHKS`(IN `CurrentUserID` INT, IN `TradeIDs` TEXT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `I_SMS_SEND_REGULAR_AFTERSALES`(IN `SellbackID` INT, IN `p2` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `I_TRADE_SIMPLEGOODS`(IN `TradeID` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_AORDER_CANCEL`(OUT `aorder_cancel_code` INT, OUT `aorder_cancel_msg` VARCHAR(1024), IN `OperatorID` INT, IN `AOrderID` INT)
+BEGIN
+  SET `aorder_cancel_code` = 0;
+  SET `aorder_cancel_msg` = '';
+END$$
+CREATE PROCEDURE `SP_API_GOODS_MATCH`(IN `OperatorID` INT, IN `ShopID` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_API_GOODS_REFRESH_MATCH`(IN `ShopID` INT, OUT `AllMatchTotal` DECIMAL(19,4), OUT `NoMatchTotal` DECIMAL(19,4), OUT `PartMatchTotal` DECIMAL(19,4))
+BEGIN
+  SET `AllMatchTotal` = 0;
+  SET `NoMatchTotal` = 0;
+  SET `PartMatchTotal` = 0;
+END$$
+CREATE PROCEDURE `SP_API_TRADE_GOODS_FILTER`(IN `SqlWhere` TEXT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_CALC_STOCKSYN_RULE_ALL`()
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_CANCEL_CHECKOUT_TRADE_BATCH_QH`(IN `TradeID` INT, IN `OperatorID` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_CANCEL_CHECKOUT_TRADE_QH`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `TradeID` INT)
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_CANCEL_POSTID_SF`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeID` INT, IN `OperatorID` INT)
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_CANCEL_SEND_TRADE`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `TradeID` INT)
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_CANCEL_STOCKOUT_OUTERTRADE`(IN `TradeIDs` TEXT, IN `OperatorID` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_CANCEL_STOCKOUT_TRADE`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `TradeID` INT)
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_CANCEL_TRADES`(IN `CurrentUserID` INT, IN `NeedCheckLock` VARCHAR(1024), IN `Reason` VARCHAR(1024), IN `TradeIDs` TEXT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_CASHSALES`(OUT `cash_sales_code` INT, OUT `cash_sales_msg` VARCHAR(1024), IN `OperatorID` INT, IN `QueryParams` TEXT, IN `TradeNO` VARCHAR(1024), IN `TradeNO_2` VARCHAR(1024), IN `p7` INT, IN `p8` INT)
+BEGIN
+  SET `cash_sales_code` = 0;
+  SET `cash_sales_msg` = '';
+END$$
+CREATE PROCEDURE `SP_CHECKIN_TRADES`(IN `CurrentUserID` INT, IN `TradeIDs` TEXT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_CHECKOUT_TRADES`(IN `CurrentUserID` INT, IN `TradeIDs` TEXT, IN `bForce` INT, IN `CheckoutType` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_CHECKOUT_TRADE_BATCH_QH`(IN `TradeIDs` TEXT, IN `ScannerID` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_CHECKOUT_TRADE_QH`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeID` INT, IN `ScannerID` INT, IN `p5` INT)
+BEGIN
+  SET `Code` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_CHECK_OUTERTRADETYPE`(OUT `ResultCode` INT, IN `TradeIDs` TEXT)
+BEGIN
+  SET `ResultCode` = 0;
+END$$
+CREATE PROCEDURE `SP_CHECK_PURCHASE_ORDERS`(IN `CurrentUserID` INT, IN `OrderIDs` TEXT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_CHECK_TRADES`(IN `CurrentUserID` INT, IN `bForceCheck` INT, IN `bFinanceCheck` INT, IN `bAutoCheck` INT, IN `NeedCheckLock` VARCHAR(1024), IN `TradeIDs` TEXT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_CHECK_TRADE_EDITABLE`(IN `CurrentUserID` INT, IN `TradeIDs` TEXT, IN `NeedLock` VARCHAR(1024), IN `CheckRefund` VARCHAR(1024), IN `CheckStatus` INT, IN `TradeStatus` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_CHK_TO_PRETRADES`(OUT `S_CHK_PRE_TradeCount` INT, IN `nUserID` INT, IN `TradeIDs` TEXT)
+BEGIN
+  SET `S_CHK_PRE_TradeCount` = 0;
+END$$
+CREATE PROCEDURE `SP_CREATE_POSTID`(OUT `TradeIDS` TEXT, OUT `PostIDs` TEXT, OUT `ErrorCode` INT, IN `LogisticID` INT, IN `TradeIDs_2` TEXT, IN `Operatorid` INT)
+BEGIN
+  SET `TradeIDS` = '';
+  SET `PostIDs` = '';
+  SET `ErrorCode` = 0;
+END$$
+CREATE PROCEDURE `SP_DELETE_TRADEGOODS_MULTI`(IN `TradeIDs` TEXT, IN `SpecID` INT, IN `Count` INT, IN `OperatorID` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_DELIVER_SOME_TRADES`(IN `OperatorID` INT, IN `BillIDs` TEXT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_DELIVER_TRADE`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `TradeNO` VARCHAR(1024), OUT `CustomerName` VARCHAR(1024), IN `BillID` INT, IN `OperatorID` INT, IN `bDeliverAutoMerge` INT, IN `bNoDelay` INT, IN `bConcatGoodsSkuID` INT)
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+  SET `TradeNO` = '';
+  SET `CustomerName` = '';
+END$$
+CREATE PROCEDURE `SP_DIRECT_SEND_TRADES`(IN `CurrentUserID` INT, IN `bForceSend` INT, IN `TradeIDs` TEXT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_DISTRIBUT_BALANCE`(OUT `resultcode` INT, OUT `resultmsg` VARCHAR(1024), IN `p1` VARCHAR(1024), IN `p2` VARCHAR(1024), IN `p3` VARCHAR(1024), IN `p4` VARCHAR(1024), IN `p5` VARCHAR(1024), IN `p6` VARCHAR(1024), IN `p7` VARCHAR(1024), IN `p8` VARCHAR(1024), IN `p9` VARCHAR(1024), IN `p10` VARCHAR(1024))
+BEGIN
+  SET `resultcode` = 0;
+  SET `resultmsg` = '';
+END$$
+CREATE PROCEDURE `SP_DISTRIBUT_BALANCE_WRITEOFF`(OUT `resultcode` INT, OUT `resultmsg` VARCHAR(1024), IN `OrderID` INT, IN `OperatorID` INT)
+BEGIN
+  SET `resultcode` = 0;
+  SET `resultmsg` = '';
+END$$
+CREATE PROCEDURE `SP_DISTRIBUT_GET_DATA`(OUT `code` INT, OUT `msg` VARCHAR(1024), IN `p1` VARCHAR(1024), IN `p2` VARCHAR(1024), IN `p3` VARCHAR(1024))
+BEGIN
+  SET `code` = 0;
+  SET `msg` = '';
+END$$
+CREATE PROCEDURE `SP_DISTRI_SALES_DETAIL_QUERY`(IN `query` TEXT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_DISTRI_SYNC_SPEC`(OUT `resultcode` INT, OUT `errormsg` VARCHAR(1024), IN `P1` VARCHAR(1024))
+BEGIN
+  SET `resultcode` = 0;
+  SET `errormsg` = '';
+END$$
+CREATE PROCEDURE `SP_EXAMINE_POSTID`(IN `tradeids` TEXT, IN `postids` TEXT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_EXEC`(IN `sql` TEXT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_FAST_PD_ENTRY_NEW`(OUT `errcode` INT, OUT `errmsg` VARCHAR(1024), IN `OperatorID` INT, IN `WarehouseID` INT, IN `AccountID` INT, IN `Remark` VARCHAR(1024))
+BEGIN
+  SET `errcode` = 0;
+  SET `errmsg` = '';
+END$$
+CREATE PROCEDURE `SP_FINANCECHECK_REASON`(IN `TradeID` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_FITGOODS_UPDAATE_PRICE`(IN `FitIDS` TEXT, IN `SpecPriceType` INT, IN `FitPriceType` INT, IN `bChengeFitPrice` INT, IN `bChengeFitDetailPrice` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_FITGOODS_UPDAATE_WEIGHT`(IN `IDS` TEXT, IN `bUpdatePrice` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_GENERATE_LIST_TABLE`(IN `Type` INT, IN `ValueBegin` VARCHAR(1024), IN `ValueEnd` VARCHAR(1024))
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_GOODSSPEC_MULTIPLE_SELECT_FILTER`(IN `query` TEXT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_GOODS_PROCESS`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `Remark` VARCHAR(1024), IN `AccountID` INT, IN `OperatorID` INT, IN `ProcessID` INT, IN `ProcessNumber` VARCHAR(1024), IN `ProductsWarehouseID` INT, IN `MaterialWarehouseID` INT, IN `OtherFee` DECIMAL(19,4))
+BEGIN
+  SET `Code` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_HG_ORDER_REHANDLE`(IN `TradeIDs` TEXT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_HISTORY_DATA`(OUT `his_trade_P_ResultCode` INT, OUT `his_trade_P_Summary` VARCHAR(1024), IN `Type` INT, IN `Month` INT, IN `p5` TEXT)
+BEGIN
+  SET `his_trade_P_ResultCode` = 0;
+  SET `his_trade_P_Summary` = '';
+END$$
+CREATE PROCEDURE `SP_HISTORY_RESTORY_DATA`(OUT `his_trade_restore_P_ResultCode` INT, OUT `his_trade_restore_P_Summary` VARCHAR(1024), IN `Type` INT, IN `ids` TEXT, IN `p5` TEXT)
+BEGIN
+  SET `his_trade_restore_P_ResultCode` = 0;
+  SET `his_trade_restore_P_Summary` = '';
+END$$
+CREATE PROCEDURE `SP_IMPORT_ARRIVALORDER`()
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_BARCODE`()
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_BATCH_PERFORMANCE`(IN `ImportTypeNO` VARCHAR(1024), IN `ImportType` INT, IN `Cover` VARCHAR(1024))
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_CUSTOMER`(OUT `ErrorMsg` VARCHAR(1024))
+BEGIN
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_IMPORT_DISTRIBUTOR_GOODS`(IN `OperatorID` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_DISTRICTALIAS`(IN `OperatorID` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_GOODSFIT`(IN `OperatorID` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_GOODSSPEC`(OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT)
+BEGIN
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_IMPORT_GOODSWAREHOUSE`()
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_GOODSWAREHOUSEPROVINCE`()
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_HG_CUSTOMER`()
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_HG_SPECMATCH`()
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_HISCALL`(OUT `HISCALL_ResultCode` INT, OUT `HISCALL_ErrorMsg` VARCHAR(1024))
+BEGIN
+  SET `HISCALL_ResultCode` = 0;
+  SET `HISCALL_ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_IMPORT_MEMBER`(IN `OperatorID` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_MONEY_POSTAGE`()
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_NEWGOODSSPEC`(IN `OperatorID` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_OUTERCODE`()
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_PICTURE`()
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_POSITIONS`(IN `OperatorID` INT, IN `bSetZero` INT, IN `bClearPosition` INT, IN `bDefPositon` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_PRICECOST`()
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_PROCESS`(IN `bUpdate` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_PROVIDERGOODS`()
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_RETURNORDER`()
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_SALESGRADE`()
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_SELLBACK`(OUT `ErrorMsg` VARCHAR(1024))
+BEGIN
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_IMPORT_SHELFPOSITIONS`(IN `OperatorID` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_SNCODE`()
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_STOCK`(IN `OperatorID` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_TRADE`(IN `OperatorID` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_TRADEDRAWBACK`(OUT `ErrorMsg` VARCHAR(1024))
+BEGIN
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_IMPORT_TRADELOGISTIC`(IN `OperatorID` INT, IN `ImportType` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_TRADEPOSTINFO`()
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_UPDATEGOODSSPEC`(IN `OperatorID` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_IMPORT_UPDATE_DISTRI_PRICE`(IN `OperatorID` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_INSERT_SELLBACK_GOODS`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `SellbackID` INT, IN `GoodsID` INT, IN `SpecID` INT, IN `SellCount` INT, IN `SellPrice` DECIMAL(19,4), IN `SellDis` DECIMAL(19,4), IN `Remark` VARCHAR(1024))
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_INSERT_TRADE_GOODS`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeID` INT, IN `GoodsID` INT, IN `SpecID` INT, IN `SellCount` INT, IN `SellPrice` DECIMAL(19,4), IN `DiscountMoney` DECIMAL(19,4), IN `Remark` VARCHAR(1024), IN `p10` INT, IN `p11` INT, IN `bUpdateOrderCount` INT)
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_INSERT_TRADE_GOODS_MUITI`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeIDs` TEXT, IN `GoodsID` INT, IN `SpecID` INT, IN `SellCount` INT, IN `SellPrice` DECIMAL(19,4), IN `DiscountMoney` DECIMAL(19,4), IN `Remark` VARCHAR(1024), IN `bGift` INT, IN `OperatorID` INT)
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_MODIFY_TRADE`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeStr` TEXT, IN `SndTo` TEXT, IN `Province` TEXT, IN `City` TEXT, IN `Town` TEXT, IN `Tel` TEXT, IN `Zip` TEXT, IN `Adr` TEXT, IN `Remark` TEXT, IN `AppendRemark` TEXT, IN `InvoiceTitle` TEXT, IN `InvoiceContent` TEXT, IN `SpecIDStr` TEXT, IN `RecIDStr` TEXT, IN `Log` TEXT, IN `DistrictAlias` TEXT)
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_MODIFY_TRADEGOODS`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `TradeID` INT, IN `RecID` INT, IN `SpecID` INT, IN `SellCount` INT, IN `Remark` VARCHAR(1024))
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_MONEY_DUE_WRITEOFF`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `DueID` INT, IN `OperatorID` INT, IN `Summary` VARCHAR(1024))
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_MONEY_INOUT_CHK`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `InOutID` INT, IN `Operator` VARCHAR(1024))
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_MONEY_INOUT_WRITEOFF`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `InOutID` INT, IN `OperatorID` INT, IN `Summary` VARCHAR(1024))
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_MONEY_JD_OVER_IMPORT`(OUT `SuccessCount` INT, IN `ShopID` INT, IN `bForceChk` INT, IN `OperatorID` INT)
+BEGIN
+  SET `SuccessCount` = 0;
+END$$
+CREATE PROCEDURE `SP_MONEY_TRANSFER`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `AccountFrom` VARCHAR(1024), IN `AccountTo` VARCHAR(1024), IN `TransferMoney` DECIMAL(19,4), IN `ItemName` VARCHAR(1024), IN `ShopID` INT, IN `CustomerType` INT, IN `CustomerID` INT, IN `OperatorID` INT, IN `Summary` VARCHAR(1024))
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_MONEY_WRITE_DUE`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `DueID` INT, IN `CustomerType` INT, IN `CustomerID` INT, IN `OperationType` INT, IN `OperationID` INT, IN `Operator` VARCHAR(1024), IN `MoneyTotal` DECIMAL(19,4), IN `Summary` VARCHAR(1024))
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+  SET `DueID` = 0;
+END$$
+CREATE PROCEDURE `SP_MONEY_WRITE_INOUT`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `InOutID` INT, IN `AccountID` INT, IN `ShopID` INT, IN `ItemID` INT, IN `CustomerType` INT, IN `CustomerID` INT, IN `Operator` VARCHAR(1024), IN `OperationType` INT, IN `OperationID` INT, IN `InOutType` INT, IN `AmountIn` VARCHAR(1024), IN `AmountOut` VARCHAR(1024), IN `DueID` INT, IN `Summary` VARCHAR(1024), IN `PayTime` DATETIME)
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+  SET `InOutID` = 0;
+END$$
+CREATE PROCEDURE `SP_MONEY_WRITE_OTHER_PRECHARGE`(OUT `PRE_ResultCode` INT, OUT `Pre_ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `CustomerType` INT, IN `CustomerID` INT, IN `OperationType` INT, IN `OperationID` INT, IN `PreTotal` DECIMAL(19,4), IN `Summary` VARCHAR(1024))
+BEGIN
+  SET `PRE_ResultCode` = 0;
+  SET `Pre_ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_MONEY_WRITE_PRECHARGE`(OUT `PRE_ResultCode` INT, OUT `Pre_ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `DueID` INT, IN `PreTotal` DECIMAL(19,4), IN `Summary` VARCHAR(1024))
+BEGIN
+  SET `PRE_ResultCode` = 0;
+  SET `Pre_ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_OUTERSNCODE_BLSAVE`(OUT `ErrorCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `StockoutID` INT, IN `WarehouseID` INT, IN `Type` INT, IN `OperatorID` INT)
+BEGIN
+  SET `ErrorCode` = 0;
+  SET `ErrorMsg` = '';
+  SET `StockoutID` = 0;
+END$$
+CREATE PROCEDURE `SP_OUTERSNCODE_IMPORT`(IN `SnCodes` TEXT, IN `bOver` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_PD_ENTRY`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `PdID` INT, IN `InfoStr` TEXT, IN `bLast` INT, IN `AccountID` INT, IN `CallNum` INT)
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_POSITIONS_TRANSFER_BAT`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `WarehouseID` INT, IN `OperatorID` INT)
+BEGIN
+  SET `Code` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_POSITIONS_TRANSFER_CHECKED`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `SpecIDS` TEXT, IN `WarehouseID` INT, IN `OperatorID` INT)
+BEGIN
+  SET `Code` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_PRETRADES_TO_CHK`(OUT `PreTrade_PassCount` INT, IN `TradeID` INT, IN `OperatorID` INT, IN `p4` INT)
+BEGIN
+  SET `PreTrade_PassCount` = 0;
+END$$
+CREATE PROCEDURE `SP_PRETRADE_STOCK_REFRESH`(OUT `ResultCode` INT, OUT `Msg` VARCHAR(1024), IN `OperatorID` INT)
+BEGIN
+  SET `ResultCode` = 0;
+  SET `Msg` = '';
+END$$
+CREATE PROCEDURE `SP_PURCHASE_ABORT`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `OrderID` INT, IN `Reason` VARCHAR(1024))
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_PURCHASE_AORDER_BALANCE`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `OrderID` INT, IN `WarehouseID` INT, IN `LogisticID` INT, IN `AccountID` INT, IN `ProviderID` INT, IN `OtherFee` DECIMAL(19,4), IN `TotalFee` DECIMAL(19,4), IN `CashFee` DECIMAL(19,4), IN `PostageFee` DECIMAL(19,4), IN `PostID` INT, IN `FavourableTotal` DECIMAL(19,4))
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_PURCHASE_AORDER_CHECK`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `StockInID` INT, IN `OperatorID` INT, IN `OrderID` INT, IN `AOrderID` INT, IN `WarehouseID` INT, IN `OtherFee` DECIMAL(19,4), IN `TotalFee` DECIMAL(19,4))
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+  SET `StockInID` = 0;
+END$$
+CREATE PROCEDURE `SP_PURCHASE_AORDER_RETURNCHECK`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `StockInID` INT, IN `OperatorID` INT, IN `OrderID` INT, IN `AOrderID` INT, IN `WarehouseID` INT, IN `OtherFee` DECIMAL(19,4), IN `TotalFee` DECIMAL(19,4), IN `ProviderID` INT)
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+  SET `StockInID` = 0;
+END$$
+CREATE PROCEDURE `SP_PURCHASE_AUTO`(IN `bSndCount` INT, IN `bOrderCount` INT, IN `bAlarmCount` INT, IN `ProviderID` INT, IN `WarehouseIDList` TEXT, IN `nbWaitToSendCount` INT, IN `bAlarmPrepareCount` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_PURCHASE_BALANCE`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `StockInID` INT, IN `OperatorID` INT, IN `WarehouseID` INT, IN `ProviderID` INT, IN `FlagID` INT, IN `LogisticID` INT, IN `AccountID` INT, IN `OtherFee` DECIMAL(19,4), IN `GoodsTotal` DECIMAL(19,4), IN `AllTotal` DECIMAL(19,4), IN `PostageFee` DECIMAL(19,4), IN `CashFee` DECIMAL(19,4), IN `PostID` INT, IN `Remark` VARCHAR(1024), IN `InfoStr` TEXT, IN `Last` VARCHAR(1024), IN `FavourableTotal` DECIMAL(19,4))
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+  SET `StockInID` = 0;
+END$$
+CREATE PROCEDURE `SP_PURCHASE_CANCEL`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `OrderID` INT)
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_PURCHASE_CHECK`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `OrderNO` VARCHAR(1024), IN `OperatorID` INT, IN `OrderID` INT)
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+  SET `OrderNO` = '';
+END$$
+CREATE PROCEDURE `SP_PURCHASE_DELETE`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OrderID` INT)
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_PURCHASE_IMPORT_BY_BARCODE`(IN `OperatorID` INT, IN `p2` VARCHAR(1024), IN `p3` VARCHAR(1024), IN `p4` VARCHAR(1024), IN `p5` VARCHAR(1024), IN `p6` VARCHAR(1024))
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_PURCHASE_RESUME`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `OrderID` INT)
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_PURCHASE_STOPWAIT`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `OrderID` INT)
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_RECORD_SORTER`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `PickerID` INT, IN `PickerName` VARCHAR(1024), IN `TradeIDs` TEXT)
+BEGIN
+  SET `Code` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_REDELIVER_TRADES`(IN `TradeIDs` TEXT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_REFRESH_ADDRESS`(IN `TradeIDs` TEXT, IN `OperatorID` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_REFRESH_CLASSBRAND_INDEX`()
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_REFRESH_DISTRICTALIAS`(IN `TradeIDs` TEXT, IN `OperatorID` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_REFRESH_INVALID_GOODS`(IN `OperatorID` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_REFRESH_LOGISTICS`(IN `OperatorID` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_REFRESH_STOCK_SYNCRULE`(IN `p1` INT, IN `GoodsID` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_REPLACE_TRADE_GOODS_MULTI`(OUT `ErrorCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeIDs` TEXT, IN `SpecIDout` VARCHAR(1024), IN `SpecIDin` VARCHAR(1024), IN `OperatorID` INT)
+BEGIN
+  SET `ErrorCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_RESTORE_TRADES`(IN `CurrentUserID` INT, IN `NeedCheckLock` VARCHAR(1024), IN `TradeIDs` TEXT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_REVERT_CHECK_TRADES`(IN `CurrentUserID` INT, IN `Reason` VARCHAR(1024), IN `TradeIDs` TEXT, IN `NeedCheckLock` VARCHAR(1024))
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_SALES_COLLECT_QUERY`(IN `QUERYPARAMS` TEXT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_SALES_DETAIL_QUERY`(IN `query` TEXT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_SELLBACK_ORIGINAL_GOODSLIST`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `SellbackID` INT)
+BEGIN
+  SET `Code` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_SELLBACK_SNCODE_ASSIGN`(OUT `ErrorCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `SellBackID` INT, IN `OperatorID` INT)
+BEGIN
+  SET `ErrorCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_SEND_TRADE`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeID` INT, IN `OperatorID` INT)
+BEGIN
+  SET `Code` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_SEND_TRADE_BATCH_QH`(IN `TradeID` INT, IN `OperatorID` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_SET_PRINT_STATUS`(IN `CurrentUserID` INT, IN `bPrintExpress` INT, IN `bPrintSndBill` INT, IN `bPrintInvoice` INT, IN `TradeIDs` TEXT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_SPECIAL_HISTORY_DATA`(OUT `his_trade_P_Summary` VARCHAR(1024), IN `TradeID` INT)
+BEGIN
+  SET `his_trade_P_Summary` = '';
+END$$
+CREATE PROCEDURE `SP_SPLITE_TRADE_LEFT_QH`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeID` INT, IN `OperatorID` INT)
+BEGIN
+  SET `Code` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_STOCKIN_CHECK`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `StockinNO` VARCHAR(1024), IN `OperatorID` INT, IN `StockinID` INT)
+BEGIN
+  SET `Code` = 0;
+  SET `ErrorMsg` = '';
+  SET `StockinNO` = '';
+END$$
+CREATE PROCEDURE `SP_STOCKIN_WRITEOFF`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `StockinID` INT, IN `Remark` VARCHAR(1024))
+BEGIN
+  SET `Code` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_STOCKOUT_CHECK`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `StockinNO` VARCHAR(1024), IN `OperatorID` INT, IN `StockoutID` INT, IN `p6` INT)
+BEGIN
+  SET `Code` = 0;
+  SET `ErrorMsg` = '';
+  SET `StockinNO` = '';
+END$$
+CREATE PROCEDURE `SP_STOCKOUT_TRADE`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeID` INT, IN `PickerID` INT, IN `ScannerID` INT)
+BEGIN
+  SET `Code` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_STOCKOUT_WRITEOFF`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `StockoutID` INT, IN `Remark` VARCHAR(1024))
+BEGIN
+  SET `Code` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_STOCKPD_IMPORT_BY_BARCODE`(IN `OperatorID` INT, IN `p2` VARCHAR(1024))
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_STOCK_HISTORY`(OUT `STOCK_HISTORY_ResultCode` INT, OUT `STOCK_HISTORY_ErrorMsg` VARCHAR(1024), IN `StartTime` DATETIME, IN `EndTime` DATETIME, IN `bShowAll` INT, IN `tmp_query` TEXT)
+BEGIN
+  SET `STOCK_HISTORY_ResultCode` = 0;
+  SET `STOCK_HISTORY_ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_STOCK_LOCK_CHECKLOCK`()
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_TRADES_MODIFY_BATCH`(OUT `PassCount` INT, IN `TEMP_VALUE` TEXT, IN `TradeIDStr` TEXT, IN `ModifyBatchID` INT, IN `OperatorID` INT)
+BEGIN
+  SET `PassCount` = 0;
+END$$
+CREATE PROCEDURE `SP_TRADES_MODIFY_WA_BATCH`(OUT `PassCount` INT, IN `TradeIDStr` TEXT, IN `OperatorID` INT)
+BEGIN
+  SET `PassCount` = 0;
+END$$
+CREATE PROCEDURE `SP_TRADE_ADD_APPEND_REMARK_BATCH`(IN `TradeIDs` TEXT, IN `OperatorID` INT, IN `NewAppendRemark` VARCHAR(1024))
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_TRADE_CHANGEGOODS`(OUT `error_code` INT, OUT `error_msg` VARCHAR(1024), IN `TradeID` INT, IN `OldSpecID` INT, IN `NewSpecID` INT, IN `OperatorID` INT)
+BEGIN
+  SET `error_code` = 0;
+  SET `error_msg` = '';
+END$$
+CREATE PROCEDURE `SP_TRADE_COLLAPSE_GOODS`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeID` INT)
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_TRADE_COMMON_GOODS`(OUT `common_goods_code` INT, OUT `common_goods_msg` VARCHAR(1024), IN `TradeIDStr` TEXT, IN `TradeCount` INT)
+BEGIN
+  SET `common_goods_code` = 0;
+  SET `common_goods_msg` = '';
+END$$
+CREATE PROCEDURE `SP_TRADE_CYCLE`(OUT `trade_cycle_code` INT, OUT `trade_cycle_msg` VARCHAR(1024), IN `OperatorID` INT, IN `CustomerID` INT, IN `QueryParams` TEXT, IN `Province` VARCHAR(1024), IN `City` VARCHAR(1024), IN `Town` VARCHAR(1024), IN `SalesManName` VARCHAR(1024))
+BEGIN
+  SET `trade_cycle_code` = 0;
+  SET `trade_cycle_msg` = '';
+END$$
+CREATE PROCEDURE `SP_TRADE_DEEPSPLITS`(IN `TradeIDs` TEXT, IN `OperatorID` INT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_TRADE_DIRECT_OUTSEND`(OUT `PassCount` INT, IN `TradeIDS` TEXT, IN `OperatorID` INT)
+BEGIN
+  SET `PassCount` = 0;
+END$$
+CREATE PROCEDURE `SP_TRADE_EXPRESS_GOODSSORT`(OUT `goodssort_code` INT, OUT `goodssort_msg` VARCHAR(1024), IN `SortType` INT, IN `bFit` INT, IN `TradeIDStr` TEXT)
+BEGIN
+  SET `goodssort_code` = 0;
+  SET `goodssort_msg` = '';
+END$$
+CREATE PROCEDURE `SP_TRADE_FITGOODS_FILTER`(OUT `fitgoodsfilter_2_code` INT, OUT `fitgodsfilter_2_msg` VARCHAR(1024), IN `params` TEXT)
+BEGIN
+  SET `fitgoodsfilter_2_code` = 0;
+  SET `fitgodsfilter_2_msg` = '';
+END$$
+CREATE PROCEDURE `SP_TRADE_GET_GOODSINFO`(OUT `TRADE_GET_INFO_CODE` INT, OUT `TRADE_GET_INFO_MSG` VARCHAR(1024), IN `TradeIDs` TEXT)
+BEGIN
+  SET `TRADE_GET_INFO_CODE` = 0;
+  SET `TRADE_GET_INFO_MSG` = '';
+END$$
+CREATE PROCEDURE `SP_TRADE_GOODS_ASSOCIATED`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `SpecCode` INT, IN `SpecBarcode` INT, IN `OperatorID` INT, IN `SkuID` INT, IN `NumIID` INT)
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_TRADE_LOG_QUERY`(OUT `TRADE_LOG_QUERY_ResultCode` INT, OUT `TRADE_LOG_QUERY_ErrorMsg` VARCHAR(1024), IN `StartTime` DATETIME, IN `EndTime` DATETIME, IN `OperationID` INT, IN `ShopIDs` TEXT, IN `LogDetail` VARCHAR(1024))
+BEGIN
+  SET `TRADE_LOG_QUERY_ResultCode` = 0;
+  SET `TRADE_LOG_QUERY_ErrorMsg` = '';
+END$$
+CREATE PROCEDURE `SP_TRADE_PRE_QUERY`(IN `query` TEXT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_TRADE_QUERY`(IN `query` TEXT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_TRADE_SEND_TO_PRINT`(IN `TradeID` INT, IN `OperatorID` INT, IN `FromOrder` VARCHAR(1024))
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `SP_TRADE_SPLIT`(OUT `trade_split_passcount` INT, IN `TradeIDStr` TEXT, IN `TradeCount` INT, IN `RepeatCount` INT)
+BEGIN
+  SET `trade_split_passcount` = 0;
+END$$
+CREATE PROCEDURE `SP_TRADE_SPLIT_OUTOFSTOCK`(OUT `split_passcount` INT, IN `TradeIDs` TEXT, IN `OperatorID` INT)
+BEGIN
+  SET `split_passcount` = 0;
+END$$
+CREATE PROCEDURE `SP_TRADE_SPLIT_SPEC_BATCH`(OUT `trade_split_passcount` INT, IN `TradeIDStr` TEXT, IN `SplitType` INT, IN `SpecBarCode` INT, IN `SplitCount` INT, IN `bSplitAll` INT, IN `bCheckSplitTimes` INT)
+BEGIN
+  SET `trade_split_passcount` = 0;
+END$$
+CREATE PROCEDURE `SP_TRADE_TOPSTATUS`(OUT `Confirm_TradeGoods_ResultCode` INT, IN `TadeID` INT, IN `p3` INT, IN `p4` VARCHAR(1024))
+BEGIN
+  SET `Confirm_TradeGoods_ResultCode` = 0;
+END$$
+CREATE PROCEDURE `SP_TRANSFER_CHECK`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `TransferNO` VARCHAR(1024), IN `OperatorID` INT, IN `TransferID` INT)
+BEGIN
+  SET `Code` = 0;
+  SET `ErrorMsg` = '';
+  SET `TransferNO` = '';
+END$$
+CREATE PROCEDURE `SP_TRANSFER_WRITEOFF_STOCKINORDERS`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `TransferID` INT)
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+
+-- ===== Server functions: stubs returning a neutral value of the type the calls imply.
+CREATE FUNCTION `FN_CALC_POST_COST`(`TradeID` INT, `MatchKeyID` INT, `Weight` DECIMAL(19,4)) RETURNS DECIMAL(19,4) DETERMINISTIC
+  RETURN 0$$
+CREATE FUNCTION `FN_CALC_POST_COST_I`(`MatchID` INT, `LogisticID` INT, `Province` VARCHAR(1024), `City` VARCHAR(1024), `Town` VARCHAR(1024), `Weight` DECIMAL(19,4)) RETURNS DECIMAL(19,4) DETERMINISTIC
+  RETURN 0$$
+CREATE FUNCTION `FN_CUR_USER_ID`() RETURNS INT DETERMINISTIC
+  RETURN 0$$
+CREATE FUNCTION `FN_GENERATE_SYS_NO`(`TableName` VARCHAR(64), `FieldName` VARCHAR(64)) RETURNS VARCHAR(64) DETERMINISTIC
+  RETURN ''$$
+CREATE FUNCTION `FN_GET_FITGOODS_STOCK`(`FitID` INT, `WarehouseIDList` TEXT, `p3` INT) RETURNS DECIMAL(19,4) DETERMINISTIC
+  RETURN 0$$
+CREATE FUNCTION `FN_GET_MONEY_ITEMID`(`ItemName` VARCHAR(1024), `InOrOut` VARCHAR(1024)) RETURNS INT DETERMINISTIC
+  RETURN 0$$
+CREATE FUNCTION `FN_RAND_BASE32_STRING`(`p1` INT) RETURNS VARCHAR(255) DETERMINISTIC
+  RETURN ''$$
+CREATE FUNCTION `FN_RULE_READ`(`TradeID` INT, `RuleID` INT) RETURNS INT DETERMINISTIC
+  RETURN 0$$
+CREATE FUNCTION `FN_SET_APPEND`(`SetList` TEXT, `NewValue` TEXT) RETURNS TEXT DETERMINISTIC
+  RETURN ''$$
+DELIMITER ;
+SET FOREIGN_KEY_CHECKS = 1;

@@ -1,0 +1,87 @@
+#include "shell/login/login_flow.h"
+
+#include <cwctype>
+
+#include "app/entry/startup_services.h"
+#include "app/registry/window_registry.h"
+#include "db/sql/thread_session.h"
+#include "platform/win/dialogs.h"
+#include "shell/login/login_server.h"
+
+namespace {
+const wchar_t kCaption[] = L"雀洛管理系统";
+}
+
+std::wstring CheckLoginInput(const std::wstring& host, const std::wstring& portText, const std::wstring& user,
+                             const std::wstring& password, LoginInput* input) {
+  if (user.empty()) return L"请输入用户名";
+  if (password.empty()) return L"请输入密码";
+  if (host.empty()) return L"请输入服务器地址";
+  // Digits only: "80abc" or "+80" would be read as some other port than typed.
+  long port = 0;
+  bool digits = !portText.empty() && portText.size() <= 5;
+  for (wchar_t c : portText) {
+    if (c < L'0' || c > L'9') {
+      digits = false;
+      break;
+    }
+    port = port * 10 + (c - L'0');
+  }
+  if (!digits || port < 1 || port > 65535) return L"端口必须是1到65535之间的整数";
+  input->host = host;
+  input->user = user;
+  input->password = password;
+  input->port = static_cast<int>(port);
+  return {};
+}
+
+void CLoginFlowWindow::Warn(const wchar_t* text) {
+  win::MessageBoxW(hwnd(), text, kCaption, win::MB_OK | win::MB_ICONWARNING);
+}
+
+void CLoginFlowWindow::OnDestroy() {
+  if (!done_) win::PostQuitMessage(0);
+  CBaseWindow::OnDestroy();
+}
+
+bool CLoginFlowWindow::RunLogin(const LoginInput& in) {
+  try {
+    json::value reply = json::value::make_map();
+    int result = BasicTools::LoginServer(in.host, in.port, in.account, in.user, in.password, &reply);
+    if (result == BasicTools::kLoginPhoneVerification) {
+      std::wstring phones = reply.get_item("data").to_string();
+      int verified = RunWindowModalByName(kPhoneVerificationWindow, hwnd(), const_cast<wchar_t*>(phones.c_str()),
+                                          nullptr);
+      if (verified != 1) {
+        CloseDbConnection();
+        return false;
+      }
+      if (!BasicTools::InitLoginSession()) {
+        CloseDbConnection();
+        Warn(L"登录失败");
+        return false;
+      }
+      result = BasicTools::kLoginOk;
+    }
+    if (result == BasicTools::kLoginOk) {
+      OnLoggedIn(in);
+      done_ = true;
+      // Without a main window nothing could ever end the program.
+      if (!OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr)) win::PostQuitMessage(0);
+      return true;
+    }
+    if (AskClientUpdate(result, reply)) {
+      done_ = true;
+      return true;
+    }
+    if (result == BasicTools::kLoginClientTooOld || result == BasicTools::kLoginVersionDiffers) return false;
+    // The server's own reason when it gave one.
+    std::wstring message = reply.get_item("message").to_string();
+    Warn(message.empty() ? L"登录失败" : message.c_str());
+    return false;
+  } catch (const std::exception&) {
+    CloseDbConnection();
+    Warn(L"登录失败");
+    return false;
+  }
+}

@@ -1,0 +1,37 @@
+#pragma once
+// What every login window shares: checking the typed values, the login itself and
+// what follows each result (the main window, the version prompt, the phone
+// verification, the failure message).
+#include <string>
+
+#include "app/base/base_window.h"
+
+// The phone verification window; its parameter is a `const wchar_t*` to the phone
+// numbers the server offers, joined by ",". Result 1: the server confirmed the code.
+inline constexpr char kPhoneVerificationWindow[] = "LoginPhoneVerfityWindow";
+
+// What the user typed; empty message when it can be sent to the server.
+struct LoginInput {
+  std::wstring host, account, user, password;
+  int port = 0;
+};
+std::wstring CheckLoginInput(const std::wstring& host, const std::wstring& portText, const std::wstring& user,
+                             const std::wstring& password, LoginInput* input);
+
+class CLoginFlowWindow : public CBaseWindow {
+ public:
+  // Destroyed without a login: the program ends.
+  void OnDestroy() override;
+
+ protected:
+  // Runs one login attempt with its messages. True when the window's work is done
+  // (the main window is open, or the launcher is told to load another version);
+  // the window then closes itself.
+  bool RunLogin(const LoginInput& input);
+  // After a successful login, before the main window opens.
+  virtual void OnLoggedIn(const LoginInput& input) {}
+  // A message box of this window with the product caption.
+  void Warn(const wchar_t* text);
+
+  bool done_ = false;  // logged in or handed over to the launcher
+};

@@ -1,0 +1,35 @@
+#include "shell/login/row_cells.h"
+
+#include <cstdlib>
+
+#include "db/soci/soci_adapter.h"
+#include "db/soci/type_codes.h"
+
+namespace shell {
+
+std::string CellText(const soci::row& r, std::size_t pos) {
+  if (r.get_indicator(pos) == soci::i_null) return {};
+  switch (db::ColumnType(r, pos)) {
+    case db::dt_string:
+      return r.get<std::string>(pos);
+    case db::dt_date:
+      return {};
+    default: {
+      // Every numeric kind goes through the exact decimal; "3.000000" of a double
+      // is 3 to the callers.
+      std::string t = db::CellDecimal(r, pos).ToString(0);
+      if (t.find('.') != std::string::npos) {
+        while (!t.empty() && t.back() == '0') t.pop_back();
+        if (!t.empty() && t.back() == '.') t.pop_back();
+      }
+      return t;
+    }
+  }
+}
+
+long long CellInt(const soci::row& r, std::size_t pos, long long nullValue) {
+  if (r.get_indicator(pos) == soci::i_null) return nullValue;
+  return std::atoll(CellText(r, pos).c_str());
+}
+
+}  // namespace shell

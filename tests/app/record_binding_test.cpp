@@ -1,0 +1,285 @@
+// Binding one record of the server to the fields of a page, the value-map forms of
+// a record, and the sum row of tables.
+#include <gtest/gtest.h>
+
+#include "app/binding/cell_format.h"
+#include "app/binding/record_binding.h"
+#include "app/core/named_objects.h"
+#include "db/soci/soci_adapter.h"
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/dom.h"
+#include "platform/htmlayout/value.h"
+#include "support/peer_db.h"
+
+using htmlayout::dom::element;
+
+namespace {
+
+// Marks the element with the field it was bound for, so tests see which hooks ran.
+void MarkHook(const element& he, const std::string& field, void* row) {
+  he.set_attribute(L"hooked", qv::Utf8ToWide(field));
+  auto* rec = static_cast<TransformRowRecord*>(row);
+  he.set_attribute(L"hook_row", rec && (rec->row || rec->map) ? L"1" : L"0");
+}
+void SecondHook(const element& he, const std::string&, void*) {
+  he.set_attribute(L"order", he.get_attribute(L"hooked") ? L"after" : L"before");
+}
+
+class RecordBinding : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterNamedFunction("mark_hook", &MarkHook);
+    RegisterNamedFunction("second_hook", &SecondHook);
+    peer.db().Exec(
+        "create table g_goods_goodslist(GoodsID int, GoodsNO varchar(40), NewTime datetime, ZeroTime datetime,"
+        " Weight double, Price dectext, Qty int, Flags unsigned int, Big bigint, Remark varchar(20),"
+        " bMultiSpec int, FlagID int);"
+        "insert into g_goods_goodslist values(7, 'G-001 货品', '2024-03-05 06:07:08', '0000-00-00 00:00:00',"
+        " 12.5, '1234567.125', -3, 4000000000, 9007199254740993, null, 1, 42);");
+  }
+  void TearDown() override { ClearNamedFunctions(); }
+
+  void Load(const char* html) { doc.LoadHtml(html); }
+  element Find(const wchar_t* sel) { return doc.root().find_first(sel); }
+  std::wstring Text(const wchar_t* sel) { return Find(sel).text(); }
+
+  soci::row& Fetch(const char* columns = "*") {
+    peer.session() << std::string("select ") + columns + " from g_goods_goodslist", soci::into(row);
+    return row;
+  }
+
+  qvtest::PeerDb peer;
+  htmlayout::Document doc;
+  soci::row row;
+};
+
+const char* kDetailPage = R"(<html><body><div id="c">
+<input id="no" type="text" field="GoodsNO">
+<span id="t1" field="NewTime" style="-after-bind: mark_hook, second_hook"></span>
+<span id="t2" field="NewTime" convert="Date"></span>
+<span id="t3" field="NewTime" convert="TIME"></span>
+<span id="t4" field="NewTime" convert="other"></span>
+<span id="z" field="ZeroTime"></span>
+<span id="w1" field="Weight"></span>
+<span id="w2" field="Weight" style="-format: %0.2f"></span>
+<span id="w3" field="Weight" style="-format: 重%08.1f公斤"></span>
+<span id="p1" field="Price"></span>
+<span id="p2" field="Price" style="-format: %0.2f"></span>
+<span id="p3" field="Price" style="-format: 0.2f"></span>
+<span id="q" field="Qty"></span>
+<span id="f" field="Flags"></span>
+<span id="b" field="Big"></span>
+<span id="r" field="Remark" style="-after-bind: mark_hook">old</span>
+<span id="m" field="bMultiSpec" style="-after-bind: mark_hook"></span>
+<span id="keep" field="GoodsID" not_bind>keep</span>
+</div></body></html>)";
+
+TEST_F(RecordBinding, EachColumnTypeShowsInItsFieldByTheElementsFormat) {
+  Load(kDetailPage);
+  std::vector<std::string> fields;
+  std::set<std::string> data;
+  ASSERT_EQ(BindRowFields(fields, "goods_mgr__all_goodslist", Fetch(), Find(L"#c"), data), 1);
+
+  EXPECT_EQ(Find(L"#no").get_value().to_string(), L"G-001 货品");
+  const std::pair<const wchar_t*, const wchar_t*> expected[] = {
+      {L"#t1", L"2024-03-05 06:07:08"}, {L"#t2", L"2024-03-05"}, {L"#t3", L"06:07:08"},
+      {L"#t4", L"2024-03-05 06:07:08"}, {L"#z", L"无"},           {L"#w1", L"12.5000"},
+      {L"#w2", L"12.50"},              {L"#w3", L"重000012.5公斤"}, {L"#p1", L"1234567.1250"},
+      {L"#p2", L"1234567.13"},         {L"#p3", L"1234567.13"},   {L"#q", L"-3"},
+      {L"#f", L"4000000000"},          {L"#b", L"9007199254740993"},
+      {L"#r", L""},  // null empties the field
+      {L"#m", L"是"},  // the key's default transform shows flags as 是/否
+      {L"#keep", L"keep"},
+  };
+  for (const auto& [sel, text] : expected) EXPECT_EQ(Text(sel), text) << sel;
+
+  // Hooks run in the order written, with the row, and not for a null column.
+  EXPECT_EQ(Find(L"#t1").get_attribute(L"hooked", L""), L"NewTime");
+  EXPECT_EQ(Find(L"#t1").get_attribute(L"hook_row", L""), L"1");
+  EXPECT_EQ(Find(L"#t1").get_attribute(L"order", L""), L"after");
+  EXPECT_FALSE(Find(L"#r").has_attribute(L"hooked"));
+  EXPECT_EQ(Find(L"#m").get_attribute(L"hooked", L""), L"bMultiSpec");
+
+  // rec_id from the first column, the key's data columns on the container.
+  EXPECT_EQ(Find(L"#c").get_attribute(L"rec_id", L""), L"7");
+  EXPECT_EQ(Find(L"#c").get_attribute(L"data-FlagID", L""), L"42");
+  EXPECT_EQ(data.count("FlagID"), 1u);
+  EXPECT_EQ(fields.size(), 17u);  // the collected list goes back to the caller
+}
+
+TEST_F(RecordBinding, HostileDoubleFormatsFallBackToTheDefault) {
+  const char* formats[] = {"%s", "%n", "%f%f", "%d", "%*f", "%.*f", "%ls", "%0.2", "%999f", "%%", "abc", "%Lf"};
+  for (const char* f : formats) {
+    Load((std::string(R"(<html><body><div id="c"><span id="w" field="Weight" style="-format: )") + f +
+          R"("></span><span id="p" field="Price" style="-format: )" + f + R"("></span></div></body></html>)")
+             .c_str());
+    std::vector<std::string> fields;
+    std::set<std::string> data;
+    ASSERT_EQ(BindRowFields(fields, nullptr, Fetch(), Find(L"#c"), data), 1) << f;
+    EXPECT_EQ(Text(L"#w"), L"12.5000") << f;
+  }
+  // A decimal's format is its own (no printf): one it cannot read shows every digit.
+  for (const char* f : {"%s", "%n", "%f%f", "%*f", "%ls", "abc"}) {
+    Load((std::string(R"(<html><body><div id="c"><span id="p" field="Price" style="-format: )") + f +
+          R"("></span></div></body></html>)").c_str());
+    std::vector<std::string> fields;
+    std::set<std::string> data;
+    ASSERT_EQ(BindRowFields(fields, nullptr, Fetch(), Find(L"#c"), data), 1) << f;
+    EXPECT_EQ(Text(L"#p"), L"1234567.125") << f;
+  }
+  EXPECT_EQ(SafeDoubleFormat(L"%%%-+ #08.3lf%%", L"x"), L"%%%-+ #08.3lf%%");
+  EXPECT_EQ(SafeDoubleFormat(L"\"%0.1e\"", L"x"), L"%0.1e");
+}
+
+TEST_F(RecordBinding, TheContainerIsTheLastFieldAndGivenListsMatchByPosition) {
+  Load(R"(<html><body><p id="c" field="GoodsNO"><b id="x" field="Qty"></b></p></body></html>)");
+  std::vector<std::string> fields;
+  std::set<std::string> data;
+  ASSERT_EQ(BindRowFields(fields, nullptr, Fetch(), Find(L"#c"), data), 1);
+  EXPECT_EQ(fields, (std::vector<std::string>{"Qty", "GoodsNO"}));
+  EXPECT_EQ(Find(L"#c").text(), L"G-001 货品");  // bound last, over its child
+
+  // A filled list is used as given, by position; the container is not added.
+  Load(R"(<html><body><div id="c" field="GoodsNO"><b id="x" field="Qty"></b><b id="y" field="Qty"></b></div></body></html>)");
+  std::vector<std::string> given{"Weight", "Big", "GoodsNO"};
+  ASSERT_EQ(BindRowFields(given, nullptr, Fetch(), Find(L"#c"), data), 1);
+  EXPECT_EQ(Text(L"#x"), L"12.5000");
+  EXPECT_EQ(Text(L"#y"), L"9007199254740993");
+  EXPECT_EQ(Find(L"#c").find_first(L"#x").is_valid(), true);
+}
+
+TEST_F(RecordBinding, AnEmptyFieldLeavesThePageUntouchedAndAMissingColumnRaises) {
+  Load(R"(<html><body><div id="c"><b id="x" field="Qty">1</b><b id="y" field="">2</b></div></body></html>)");
+  std::vector<std::string> fields;
+  std::set<std::string> data;
+  EXPECT_EQ(BindRowFields(fields, nullptr, Fetch(), Find(L"#c"), data), 0);
+  EXPECT_EQ(Text(L"#x"), L"1");
+  EXPECT_FALSE(Find(L"#c").has_attribute(L"rec_id"));
+  EXPECT_TRUE(fields.empty());
+
+  Load(R"(<html><body><div id="c"><b id="x" field="Qty"></b><b id="y" field="NoSuchColumn">2</b><b id="z" field="Big">3</b></div></body></html>)");
+  EXPECT_THROW(BindRowFields(fields, nullptr, Fetch(), Find(L"#c"), data), soci::soci_error);
+  EXPECT_EQ(Text(L"#x"), L"-3");  // fields before it keep their new values
+  EXPECT_EQ(Text(L"#y"), L"2");
+  EXPECT_EQ(Text(L"#z"), L"3");
+
+  Load(R"(<html><body><div id="c"></div></body></html>)");
+  fields.clear();
+  EXPECT_EQ(BindRowFields(fields, nullptr, Fetch(), Find(L"#c"), data), 0);
+}
+
+TEST_F(RecordBinding, DataAttributesFollowTheContainersFormat) {
+  Load(R"(<html><body><div id="c" style="-format: %0.1f"><b field="GoodsNO"></b></div></body></html>)");
+  std::vector<std::string> fields;
+  std::set<std::string> data{"Weight", "Price", "NewTime", "ZeroTime", "Remark", "Flags", "NotReturned"};
+  ASSERT_EQ(BindRowFields(fields, nullptr, Fetch(), Find(L"#c"), data), 1);
+  const element c = Find(L"#c");
+  EXPECT_EQ(c.get_attribute(L"data-Weight", L""), L"12.5");
+  EXPECT_EQ(c.get_attribute(L"data-Price", L""), L"1234567.1250");
+  EXPECT_EQ(c.get_attribute(L"data-NewTime", L""), L"2024-03-05 06:07:08");
+  EXPECT_EQ(c.get_attribute(L"data-ZeroTime", L""), L"0000-00-00 00:00:00");
+  EXPECT_EQ(c.get_attribute(L"data-Flags", L""), L"4000000000");
+  EXPECT_FALSE(c.has_attribute(L"data-Remark"));  // null leaves it untouched
+  EXPECT_FALSE(c.has_attribute(L"data-NotReturned"));
+}
+
+TEST_F(RecordBinding, RowsBecomeValueMapsAndBindAsSuch) {
+  json::value map;
+  RowToJson(Fetch(), map);
+  EXPECT_EQ(map.get_item("GOODSNO").get_chars(), L"G-001 货品");
+  EXPECT_TRUE(map.get_item("REMARK").is_undefined());
+  EXPECT_EQ(map.get_item("PRICE").get_chars(), L"1234567.1250");
+  EXPECT_EQ(map.get_item("WEIGHT").get(0.0), 12.5);
+  EXPECT_EQ(map.get_item("QTY").get(0), -3);
+  EXPECT_EQ(map.get_item("FLAGS").get(0LL), 4000000000LL);
+  EXPECT_EQ(map.get_item("BIG").get_chars(), L"9007199254740993");
+  EXPECT_EQ(map.get_item("ZEROTIME").get_chars(), L"无");
+  json::date_time dt;
+  ASSERT_TRUE(map.get_item("NEWTIME").get_date(dt));
+  EXPECT_EQ(std::make_tuple(dt.year, dt.month, dt.day, dt.hour, dt.minute, dt.second),
+            std::make_tuple(2024, 3, 5, 6, 7, 8));  // the fields as they are, no zone shift
+
+  SetJsonRowField("remark", map, json::value(L"备注"));
+  EXPECT_EQ(GetJsonRowField("Remark", map).get_chars(), L"备注");
+  EXPECT_TRUE(GetJsonRowField("absent", map).is_undefined());
+
+  Load(R"(<html><body><div id="c"><b id="no" field="GoodsNO"></b><b id="m" field="bMultiSpec" style="-after-bind: mark_hook"></b><b id="r" field="Remark"></b><b id="n" field="Nothing" style="-after-bind: mark_hook">x</b></div></body></html>)");
+  std::vector<std::string> fields;
+  std::set<std::string> data{"FlagID", "Absent"};
+  ASSERT_EQ(BindJsonFields(data, "goods_mgr__all_goodslist", map, Find(L"#c"), fields), 1);
+  EXPECT_EQ(Text(L"#no"), L"G-001 货品");
+  EXPECT_EQ(Text(L"#m"), L"是");
+  EXPECT_EQ(Text(L"#r"), L"备注");
+  EXPECT_EQ(Text(L"#n"), L"");
+  EXPECT_EQ(Find(L"#n").get_attribute(L"hooked", L""), L"Nothing");  // hooks run for every field
+  EXPECT_EQ(Find(L"#c").get_attribute(L"rec_id", L""), L"7");
+  EXPECT_EQ(Find(L"#c").get_attribute(L"data-FlagID", L""), L"42");
+  EXPECT_EQ(Find(L"#c").get_attribute(L"data-Absent", L"x"), L"");
+}
+
+TEST(BindControlKind, EngineControlTypesMapToKinds) {
+  const std::pair<int, int> cases[] = {{5, 1}, {6, 1}, {3, 2}, {17, 2}, {13, 3}, {15, 3}, {22, 4},
+                                       {23, 4}, {24, 4}, {0, 0}, {2, 0}, {18, 0}, {25, 0}, {-1, 0}};
+  for (auto [ctl, kind] : cases) EXPECT_EQ(GetBindControlKind(ctl), kind) << ctl;
+}
+
+class SumRow : public ::testing::Test {
+ protected:
+  element Table(const std::wstring& rows, const wchar_t* attrs = L"add_collect") {
+    doc.LoadHtmlW(L"<html><body><table id=t " + std::wstring(attrs) +
+                  L"><tr class=header><th>名</th><th>a</th><th>b</th><th>c</th></tr>" + rows +
+                  L"</table></body></html>");
+    return doc.root().find_first(L"#t");
+  }
+  std::vector<std::wstring> SumCells(const element& t, int which = 0) {
+    std::vector<element> fixed = t.select_all(L"tr.fixed");
+    std::vector<std::wstring> out;
+    for (unsigned i = 0; i < fixed.at(which).children_count(); ++i) out.push_back(fixed[which].child(i).text());
+    return out;
+  }
+  htmlayout::Document doc;
+};
+
+TEST_F(SumRow, SumsEachSummableColumn) {
+  element t = Table(
+      L"<tr><td>x</td><td>1.5</td><td>2</td><td>99999999.9999</td></tr>"
+      L"<tr><td>y</td><td>+2</td><td>abc</td><td>0.0001</td></tr>");
+  ASSERT_TRUE(AddTableSumRow(t, false));
+  EXPECT_EQ(SumCells(t), (std::vector<std::wstring>{L"合计:", L"3.5000", L"", L"100000000.0000"}));
+  element row = t.find_first(L"tr.fixed");
+  EXPECT_TRUE(row.get_state(0x80));
+  EXPECT_EQ(row.child(1).get_style_attribute(L"color"), L"blue");
+
+  // A second sum row leaves the first out of its sums.
+  ASSERT_TRUE(AddTableSumRow(t, false));
+  EXPECT_EQ(SumCells(t, 1), SumCells(t, 0));
+}
+
+TEST_F(SumRow, ColumnsThatCannotBeSummedStayEmpty) {
+  element t = Table(
+      L"<tr><td>x</td><td data_type=STRING>1</td><td>100000000</td><td>60000000</td></tr>"
+      L"<tr><td>y</td><td>2</td><td>0.00001</td><td>60000000</td></tr>"
+      L"<tr><td>z</td><td>3</td><td></td><td>1e3</td></tr>");
+  ASSERT_TRUE(AddTableSumRow(t, false));
+  // "string" in any case, an empty or exponent cell, and sums above 100000000.
+  EXPECT_EQ(SumCells(t), (std::vector<std::wstring>{L"合计:", L"", L"", L""}));
+
+  element big = Table(L"<tr><td>x</td><td>99999999999999999999999999999999999</td><td>-99999999999999999999</td>"
+                      L"<td>1</td></tr><tr><td>y</td><td>99999999999999999999999999999999999</td><td>1</td><td>1</td></tr>");
+  ASSERT_TRUE(AddTableSumRow(big, false));
+  // 19 significant digits: the first column rounds beyond the limit, the second rounds.
+  EXPECT_EQ(SumCells(big), (std::vector<std::wstring>{L"合计:", L"", L"-100000000000000000000.0000", L"2.0000"}));
+}
+
+TEST_F(SumRow, OnlyTablesWithAHeaderThatAskForIt) {
+  element t = Table(L"<tr><td>x</td><td>1</td><td>1</td><td>1</td></tr>", L"");
+  EXPECT_FALSE(AddTableSumRow(t, false));
+  EXPECT_FALSE(t.find_first(L"tr.fixed"));
+  EXPECT_TRUE(AddTableSumRow(t, true));
+  doc.LoadHtmlW(L"<html><body><table id=t add_collect><tr><td>1</td></tr></table><div id=d add_collect></div></body></html>");
+  EXPECT_FALSE(AddTableSumRow(doc.root().find_first(L"#t"), true));
+  EXPECT_FALSE(AddTableSumRow(doc.root().find_first(L"#d"), true));
+  EXPECT_FALSE(AddTableSumRow(element(), true));
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// List statement texts: filters, the filled statement and its count text.
+#include "db/sql/list_sql.h"
+
+#include <gtest/gtest.h>
+
+#include "db/sql/sql_filter.h"
+#include "platform/htmlayout/value.h"
+
+namespace {
+
+using db::BuildCountSql;
+using db::BuildStatementText;
+using db::SqlFilter;
+using db::SqlValue;
+
+struct CountCase {
+  const char* sql;
+  const char* count;
+};
+
+TEST(ListSql, CountText) {
+  const CountCase cases[] = {
+      // The two texts every list relied on before.
+      {"SELECT DISTINCT a FROM t ORDER BY a", "SELECT COUNT(*) FROM (SELECT DISTINCT a FROM t) _TABLE_ALIAS_"},
+      {"select a, b from t where x=1 order by a", "SELECT COUNT(*) FROM t where x=1"},
+      // A FROM inside the select list must not end it.
+      {"select (select max(v) from u where u.id=t.id) m, a from t order by a",
+       "SELECT COUNT(*) FROM t"},
+      {"SELECT EXTRACT(YEAR FROM d) y, a FROM t WHERE a>1", "SELECT COUNT(*) FROM t WHERE a>1"},
+      {"SELECT EXTRACT(YEAR FROM d) FROM(SELECT d FROM t) x",
+       "SELECT COUNT(*) FROM (SELECT EXTRACT(YEAR FROM d) FROM(SELECT d FROM t) x) _TABLE_ALIAS_"},
+      // Only the outer ORDER BY goes; one inside a subquery stays.
+      {"select a from t where id in (select id from u order by id limit 3) order by a",
+       "SELECT COUNT(*) FROM t where id in (select id from u order by id limit 3)"},
+      {"select a from (select a from t order by a) x",
+       "SELECT COUNT(*) FROM (select a from t order by a) x"},
+      {"select a from t order by field(a, 3, 1), b",
+       "SELECT COUNT(*) FROM t"},
+      // A literal is no clause.
+      {"select a from t where n=' order by x' order by a", "SELECT COUNT(*) FROM t where n=' order by x'"},
+      {"select 'x from y' s, a from t", "SELECT COUNT(*) FROM t"},
+      // Wrapped forms.
+      {"SELECT DISTINCT(g.GoodsID), GoodsNO FROM g ORDER BY g.GoodsID ASC ",
+       "SELECT COUNT(*) FROM (SELECT DISTINCT(g.GoodsID), GoodsNO FROM g) _TABLE_ALIAS_"},
+      {"select a, count(*) from t group by a order by a",
+       "SELECT COUNT(*) FROM (select a, count(*) from t group by a) _TABLE_ALIAS_"},
+      {"select a from t union select b from u",
+       "SELECT COUNT(*) FROM (select a from t union select b from u) _TABLE_ALIAS_"},
+      {"CALL SP_X(:q)", "SELECT COUNT(*) FROM (CALL SP_X(:q)) _TABLE_ALIAS_"},
+      {"  SELECT\ta\nFROM t\nORDER BY a", "SELECT COUNT(*) FROM t"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BuildCountSql(c.sql), c.count) << c.sql;
+}
+
+TEST(ListSql, StripOrderByKeepsInnerAndLiteralClauses) {
+  EXPECT_EQ(db::StripOrderBy("select a from t"), "select a from t");
+  EXPECT_EQ(db::StripOrderBy("select a from t ORDER  BY a desc limit 5"), "select a from t");
+  EXPECT_EQ(db::StripOrderBy("select a from t where b = (select c from u order by c limit 1)"),
+            "select a from t where b = (select c from u order by c limit 1)");
+  EXPECT_EQ(db::StripOrderBy("select a from t -- order by a\n"), "select a from t -- order by a\n");
+}
+
+TEST(ListSql, FilterEscapesTypedTextAndRefusesCode) {
+  SqlFilter f;
+  f.AddContains("g.GoodsName", "kw", "50%_a\\b'--;").AddIdList("g.ClassID", {3, 7}).AddEquals("g.FlagID", "flag", 2);
+  EXPECT_EQ(f.text(), " and g.GoodsName like :kw and g.ClassID in (3,7) and g.FlagID = :flag");
+  ASSERT_EQ(f.values().size(), 2u);
+  EXPECT_EQ(f.values()[0].second.AsText(), "%50\\%\\_a\\\\b'--;%");
+  EXPECT_EQ(SqlFilter().AddIdList("x", {}).text(), " and 1=0");
+
+  for (const char* bad : {" and a='1'", " and a=1; drop table t", " and a=1 -- x", " and a=1 /* x",
+                          " and a=\"x\"", " and a=`b`", " and a=1 # x", " and a like '\\%'"}) {
+    EXPECT_FALSE(db::IsPlainSqlCode(bad)) << bad;
+    EXPECT_THROW(SqlFilter().Add(bad), std::invalid_argument) << bad;
+  }
+  EXPECT_TRUE(db::IsPlainSqlCode(" and a - 1 > :n and b in (1,2) and c/2 = d*3"));
+  EXPECT_THROW(SqlFilter().Add(" and a = :x", {{"x y", 1}}), std::invalid_argument);
+  EXPECT_THROW(SqlFilter().AddEquals("a", "x", 1).AddEquals("b", "x", 2), std::invalid_argument);
+}
+
+TEST(ListSql, FilterSurvivesTheEngineValueAndForgedValuesAreRefused) {
+  SqlFilter f;
+  f.AddContains("GoodsName", "kw", "a'b").AddEquals("FlagID", "flag", 5);
+  const SqlFilter back = SqlFilter::FromValue(SqlValue(f.ToValue()));
+  EXPECT_EQ(back.text(), f.text());
+  ASSERT_EQ(back.values().size(), 2u);
+  EXPECT_EQ(back.values()[0].second.AsText(), "%a'b%");
+  EXPECT_EQ(back.values()[1].second.AsInt(), 5);
+
+  json::value forged = json::value::make_map();
+  forged.set_item(SqlFilter::kTextKey, json::value(" and 1=1; delete from g_goods_goodslist"));
+  EXPECT_TRUE(SqlFilter::IsFilter(SqlValue(forged)));
+  EXPECT_THROW(SqlFilter::FromValue(SqlValue(forged)), std::invalid_argument);
+}
+
+TEST(ListSql, StatementTextChoosesSubstitutionOrBinding) {
+  const std::string byClass = "goods_mgr__all_goodslist_byclass";
+  // A key with the marker and one code text: filled, nothing bound, count derived.
+  auto ls = BuildStatementText(byClass, {SqlValue(" and g.ClassID in (1,2)")});
+  EXPECT_TRUE(ls.error.empty());
+  EXPECT_TRUE(ls.substituted);
+  EXPECT_NE(ls.sql.find("bFit=0  and g.ClassID in (1,2)  ORDER BY"), std::string::npos) << ls.sql;
+  EXPECT_TRUE(ls.positional.empty());
+  EXPECT_EQ(ls.count_sql.rfind("SELECT COUNT(*) FROM (SELECT DISTINCT(g.GoodsID)", 0), 0u) << ls.count_sql;
+  EXPECT_EQ(ls.count_sql.find("ORDER BY"), std::string::npos);
+
+  // A number instead: no replacement, the number is bound by position.
+  ls = BuildStatementText(byClass, {SqlValue(3)});
+  EXPECT_FALSE(ls.substituted);
+  EXPECT_NE(ls.sql.find("$WHERE$"), std::string::npos);
+  ASSERT_EQ(ls.positional.size(), 1u);
+
+  // Literal SQL with one text: the text is a value.
+  ls = BuildStatementText("select a from t where b = :b", {SqlValue("x'y")});
+  EXPECT_TRUE(ls.error.empty());
+  EXPECT_FALSE(ls.substituted);
+  ASSERT_EQ(ls.positional.size(), 1u);
+  EXPECT_EQ(ls.sql, "select a from t where b = :b");
+
+  // Text that is not code is refused before anything runs.
+  ls = BuildStatementText(byClass, {SqlValue(" and GoodsName like '%a%'")});
+  EXPECT_FALSE(ls.error.empty());
+
+  // The key's own count statement is filled like the statement.
+  SqlFilter f;
+  f.AddEquals("gl.OperatorID", "op", 4);
+  ls = BuildStatementText("trade_log_list_time", {SqlValue(f.ToValue())});
+  EXPECT_TRUE(ls.error.empty());
+  EXPECT_EQ(ls.count_sql, "SELECT COUNT(1) FROM g_trade_log WHERE TRUE  and gl.OperatorID = :op ");
+  ASSERT_EQ(ls.named.size(), 1u);
+  EXPECT_EQ(ls.named[0].first, "op");
+  EXPECT_TRUE(ls.positional.empty());
+
+  // A filter must stand alone, and needs a place in the statement.
+  EXPECT_FALSE(BuildStatementText(byClass, {SqlValue(f.ToValue()), SqlValue(1)}).error.empty());
+  EXPECT_FALSE(BuildStatementText("select a from t", {SqlValue(f.ToValue())}).error.empty());
+  // Values end at the first undefined one.
+  ls = BuildStatementText("select a from t where b=? and c=?", {SqlValue(1), SqlValue(2), SqlValue(), SqlValue(4)});
+  EXPECT_EQ(ls.positional.size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+// The developer's server end to end: the client's own dti layer logs in to the
+// test peer, whose sessions run on the private MariaDB with the demo data.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "db/dti/dti_backend.h"
+#include "db/dti/dti_settings.h"
+#include "db/soci/soci_adapter.h"
+#include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "server/server_env.h"
+#include "support/dti_dev_login.h"
+#include "support/dti_peer.h"
+#include "support/dti_test_keys.h"
+#include "support/dti_test_util.h"
+
+using qvtest::DtiErrorOf;
+using qvtest::DtiPeer;
+using Err = std::pair<int, std::string>;
+
+namespace {
+
+class DevServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    soci::dti::SetSettings(qvtest::DtiTestSettings());
+    qvtest::DevLoginSettings settings;
+    settings.target = qvtest::TestDb();
+    settings.account = "demo";
+    settings.compress_from = 512;  // larger replies (the order pages) arrive compressed
+    peer_ = std::make_unique<DtiPeer>(qvtest::DevServerOptions(settings));
+  }
+  void TearDown() override {
+    CloseDbConnection();
+    soci::dti::SetSettings(soci::dti::Settings());
+  }
+  std::string Params(const std::string& user, const std::string& password,
+                     const std::string& account = "demo") {
+    return peer_->Parameters("account=" + account + " pass='" + password + "'", user);
+  }
+  void Open(soci::session& s, const std::string& user, const std::string& password) {
+    soci::dti::OpenSession(s, Params(user, password));
+  }
+  static long long CurrentUser(soci::session& s) {
+    long long id = -1;
+    soci::indicator ind = soci::i_ok;
+    s << "select @cur_user_id", soci::into(id, ind);
+    return ind == soci::i_null ? -1 : id;
+  }
+
+  std::unique_ptr<DtiPeer> peer_;
+};
+
+TEST_F(DevServer, LoginChecksAccountUserAndPasswordAgainstTheData) {
+  struct Case {
+    const char* what;
+    std::string account, user, password;
+    Err want;
+  } cases[] = {
+      {"right password", "demo", "admin", "demo-admin", {0, ""}},
+      {"clerk", "demo", "zhangmin", "demo-clerk", {0, ""}},
+      {"wrong password", "demo", "admin", "demo-clerk", {qvtest::kLoginRefused, "用户名或密码错误"}},
+      {"empty password", "demo", "admin", "", {qvtest::kLoginRefused, "用户名或密码错误"}},
+      {"unknown user", "demo", "nobody", "demo-admin", {qvtest::kLoginRefused, "用户名或密码错误"}},
+      {"blocked user", "demo", "wangfang", "demo-clerk", {qvtest::kLoginRefused, "该用户已停用"}},
+      {"wrong account", "other", "admin", "demo-admin", {qvtest::kLoginBadAccount, "账号不存在"}},
+  };
+  for (const auto& c : cases) {
+    soci::session s;
+    EXPECT_EQ(DtiErrorOf([&] { soci::dti::OpenSession(s, Params(c.user, c.password, c.account)); }), c.want)
+        << c.what;
+  }
+  // The stored passwords are salted hashes, never the passwords themselves.
+  qvtest::DtiMariadbExecutor db(qvtest::TestDb());
+  qvtest::DtiRequest q;
+  q.command = 4;
+  q.sql = "select PassWord from g_sys_userlist where UserName in ('zhangmin', 'liqiang') order by Uid";
+  auto r = db.Run(q);
+  ASSERT_EQ(r.rows.size(), 2u);
+  EXPECT_EQ(r.rows[0][0].s.rfind("pbkdf2_sha256$", 0), 0u);
+  EXPECT_EQ(r.rows[0][0].s.find("demo-clerk"), std::string::npos);
+  EXPECT_NE(r.rows[0][0].s, r.rows[1][0].s);  // same password, different salt
+}
+
+TEST_F(DevServer, ScriptedRedirectsAndRefusalsGoFirst) {
+  // A front server redirects; the target checks the login against the data.
+  DtiPeer::Options front = qvtest::DevServerOptions({qvtest::TestDb(), "demo", 0});
+  front.login_replies = {{20, peer_->Address()}};
+  DtiPeer redirecting(front);
+  soci::session s;
+  soci::dti::OpenSession(s, redirecting.Parameters("account=demo pass='demo-clerk'", "liqiang"));
+  EXPECT_EQ(CurrentUser(s), 3);
+  EXPECT_EQ(peer_->ConnectionCount(), 1u);
+
+  DtiPeer::Options closed = qvtest::DevServerOptions({qvtest::TestDb(), "demo", 0});
+  closed.login_replies = {{5001, "系统维护中"}};
+  DtiPeer maintenance(closed);
+  soci::session refused;
+  EXPECT_EQ(DtiErrorOf([&] {
+              soci::dti::OpenSession(refused,
+                                     maintenance.Parameters("account=demo pass='demo-admin'", "admin"));
+            }),
+            Err(5001, "系统维护中"));
+}
+
+TEST(DevPasswords, OnlyTheRightPasswordMatchesAWellFormedHash) {
+  const std::string stored = qvtest::HashDevPassword("秘密 pass", "00ff10", 50);
+  EXPECT_TRUE(qvtest::CheckDevPassword("秘密 pass", stored));
+  const std::string wrong[] = {"秘密 pas", "秘密 pass ", ""};
+  for (const auto& w : wrong) EXPECT_FALSE(qvtest::CheckDevPassword(w, stored)) << w;
+  const std::string malformed[] = {"",
+                                   "秘密 pass",
+                                   "pbkdf2_sha256$50$00ff10",
+                                   "md5$50$00ff10$" + stored.substr(stored.size() - 64),
+                                   "pbkdf2_sha256$0$00ff10$" + stored.substr(stored.size() - 64),
+                                   "pbkdf2_sha256$50$0g$" + stored.substr(stored.size() - 64)};
+  for (const auto& m : malformed) EXPECT_FALSE(qvtest::CheckDevPassword("秘密 pass", m)) << m;
+}
+
+TEST_F(DevServer, EachLoginHasItsOwnSessionVariablesAndTemporaryTables) {
+  soci::session admin, clerk;
+  Open(admin, "admin", "demo-admin");
+  Open(clerk, "liqiang", "demo-clerk");
+  EXPECT_EQ(CurrentUser(admin), 1);
+  EXPECT_EQ(CurrentUser(clerk), 3);
+
+  admin << "create temporary table tmp_mine(k int)";
+  admin << "insert into tmp_mine values(1)";
+  int n = 0;
+  admin << "select count(*) from tmp_mine", soci::into(n);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(DtiErrorOf([&] { clerk << "select count(*) from tmp_mine", soci::into(n); }).first, 1146);
+  // A failed statement leaves the session and its login in place.
+  EXPECT_EQ(CurrentUser(clerk), 3);
+}
+
+TEST_F(DevServer, RollbackLeavesNoRowAndCommitKeepsIt) {
+  qvtest::DtiMariadbExecutor scratch(qvtest::TestDb("qvtest"));
+  scratch.Exec("CREATE TABLE IF NOT EXISTS tx_rows(k INT) ENGINE=InnoDB");
+  scratch.Exec("DELETE FROM tx_rows");
+  soci::session s;
+  Open(s, "admin", "demo-admin");
+  auto count = [&] {
+    qvtest::DtiRequest q;
+    q.command = 4;
+    q.sql = "select count(*) from tx_rows";
+    return scratch.Run(q).rows.at(0).at(0).i;
+  };
+  s.begin();
+  s << "insert into qvtest.tx_rows values(1)";
+  s << "insert into qvtest.tx_rows values(2)";
+  EXPECT_EQ(count(), 0);  // not visible outside the transaction
+  s.rollback();
+  EXPECT_EQ(count(), 0);
+  s.begin();
+  s << "insert into qvtest.tx_rows values(3)";
+  s.commit();
+  EXPECT_EQ(count(), 1);
+}
+
+TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
+  ConnectServerDb("dti://" + Params("admin", "demo-admin"));
+  std::vector<std::string> shops;
+  ForEachServerRow("select ShopName from g_cfg_shoplist where bBlockUp=0 order by OrderPos",
+                   [&](const soci::row& r) {
+                     shops.push_back(db::RowGet<std::string>(r, "ShopName"));
+                     return true;
+                   });
+  EXPECT_EQ(shops, (std::vector<std::string>{"雀洛旗舰店", "雀洛家居专营店", "雀洛折扣店"}));
+
+  // Orders with their amounts as decimals, read in the helpers' pages.
+  int orders = 0, shipped = 0;
+  decimal total;
+  ForEachServerRowPaged(
+      [&](const soci::row& r) {
+        ++orders;
+        if (db::RowGet<int>(r, "TradeStatus") == 5) ++shipped;
+        total = total + db::RowGet<decimal>(r, "RcvTotal");
+        return true;
+      },
+      "select TradeID, TradeStatus, RcvTotal from g_trade_tradelist where ShopID > ? order by TradeID", {0});
+  EXPECT_EQ(orders, 50);
+  EXPECT_EQ(shipped, 14);
+  decimal expected;
+  ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
+    expected = db::RowGet<decimal>(r, "s");
+    return true;
+  });
+  EXPECT_EQ(total.ToString(4), expected.ToString(4));
+  EXPECT_GT(expected.ToDouble(), 0.0);
+}
+
+TEST_F(DevServer, LayoutSavedUnderTheCurrentUserReadsBackOnlyForThatUser) {
+  soci::session admin, clerk;
+  Open(admin, "admin", "demo-admin");
+  Open(clerk, "zhangmin", "demo-clerk");
+  const std::string name = "lo_trade_list_test", data = "TradeNO:120,ShopID:80";
+  admin << "replace into g_cfg_ui_layout(Type, UserID, LayoutName, LayoutData) values(1, @cur_user_id, "
+           ":LayoutName, :LayoutData)",
+      soci::use(name, "LayoutName"), soci::use(data, "LayoutData");
+  auto read = [&](soci::session& s) {
+    std::string out;
+    soci::indicator ind = soci::i_null;
+    s << "select LayoutData from g_cfg_ui_layout where UserID=@cur_user_id and LayoutName=:LayoutName",
+        soci::use(name, "LayoutName"), soci::into(out, ind);
+    return s.got_data() ? out : std::string("<none>");
+  };
+  EXPECT_EQ(read(admin), data);
+  EXPECT_EQ(read(clerk), "<none>");
+  admin << "delete from g_cfg_ui_layout where UserID=@cur_user_id and LayoutName=:LayoutName",
+      soci::use(name, "LayoutName");
+  EXPECT_EQ(read(admin), "<none>");
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+// The MariaDB executor of the dti test peer against the area's private server.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "server/server_env.h"
+#include "support/dti_mariadb_executor.h"
+
+using qvtest::DtiMariadbExecutor;
+using qvtest::DtiRequest;
+using qvtest::DtiResultSet;
+using qvtest::DtiValue;
+
+namespace {
+
+// A cell as "<data type>:<value>", dates as text.
+std::string CellText(const DtiValue& v) {
+  std::string t = std::to_string(v.type) + ":";
+  if (v.null) return t + "null";
+  char buf[64];
+  switch (v.type) {
+    case 1:
+      std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", v.tm.tm_year + 1900, v.tm.tm_mon + 1,
+                    v.tm.tm_mday, v.tm.tm_hour, v.tm.tm_min, v.tm.tm_sec);
+      return t + buf;
+    case 2:
+      std::snprintf(buf, sizeof buf, "%.17g", v.d);
+      return t + buf;
+    case 4:
+    case 6:
+      return t + std::to_string(v.i);
+    case 5:
+    case 7:
+      return t + std::to_string(static_cast<uint64_t>(v.i));
+    default:
+      return t + v.s;
+  }
+}
+
+DtiRequest Sql(std::string sql, std::vector<qvtest::DtiUseValue> uses = {},
+               std::vector<qvtest::DtiUseVector> vectors = {}) {
+  DtiRequest q;
+  q.command = 4;
+  q.sql = std::move(sql);
+  q.uses = std::move(uses);
+  q.vector_uses = std::move(vectors);
+  return q;
+}
+
+std::vector<std::string> Column(const DtiResultSet& r, size_t c = 0) {
+  std::vector<std::string> out;
+  for (const auto& row : r.rows) out.push_back(CellText(row.at(c)));
+  return out;
+}
+
+TEST(MariadbPlaceholders, NamesBecomeQuestionMarksOutsideQuotesAndComments) {
+  struct Case {
+    const char* sql;
+    const char* converted;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"select :a, :b_2 from t where x=:a", "select ?, ? from t where x=?", {"a", "b_2", "a"}},
+      {"insert into t values(?, ?)", "insert into t values(?, ?)", {"", ""}},
+      {"select @n:=@n+1, @m := :v", "select @n:=@n+1, @m := ?", {"v"}},
+      {"select ':a', \"b:c\", `d:e` where x=:x", "select ':a', \"b:c\", `d:e` where x=?", {"x"}},
+      {"select 'it''s :no', 'a\\' :no' ,:yes", "select 'it''s :no', 'a\\' :no' ,?", {"yes"}},
+      {"select 1 -- :c\n, :d # :e\n/* :f */ + :g", "select 1 -- :c\n, ? # :e\n/* :f */ + ?", {"d", "g"}},
+      {"select '10:20:30', a::b, t.x:y", "select '10:20:30', a::b, t.x:y", {}},
+  };
+  for (const auto& c : cases) {
+    const auto r = qvtest::ConvertPlaceholders(c.sql);
+    EXPECT_EQ(r.sql, c.converted) << c.sql;
+    EXPECT_EQ(r.names, c.names) << c.sql;
+  }
+}
+
+class MariadbExecutor : public ::testing::Test {
+ protected:
+  void SetUp() override { db_ = std::make_unique<DtiMariadbExecutor>(qvtest::TestDb("qvtest")); }
+  std::unique_ptr<DtiMariadbExecutor> db_;
+};
+
+TEST_F(MariadbExecutor, ColumnTypesBecomeDtiTypes) {
+  db_->Exec("SET SESSION sql_mode=''");
+  db_->Exec(
+      "CREATE TEMPORARY TABLE types(d DECIMAL(19,4), ub BIGINT UNSIGNED, b BIGINT, i INT, ui INT UNSIGNED, "
+      "ti TINYINT, dt DATETIME, dd DATE, zd DATETIME, f DOUBLE, s VARCHAR(40), tx TEXT, n INT)");
+  db_->Exec(
+      "INSERT INTO types VALUES(-123456789012345.6789, 18446744073709551615, -9223372036854775808, -7, "
+      "4294967295, -128, '2024-03-05 06:07:08', '2024-02-29', '0000-00-00 00:00:00', 2.5, '店铺一', "
+      "REPEAT('长', 3000), NULL)");
+  DtiResultSet r = db_->Run(Sql("select * from types"));
+  ASSERT_EQ(r.status, 0) << r.message;
+  ASSERT_EQ(r.rows.size(), 1u);
+  const std::vector<std::string> want = {"3:-123456789012345.6789",
+                                         "7:18446744073709551615",
+                                         "6:-9223372036854775808",
+                                         "4:-7",
+                                         "5:4294967295",
+                                         "4:-128",
+                                         "1:2024-03-05 06:07:08",
+                                         "1:2024-02-29 00:00:00",
+                                         "1:null",
+                                         "2:2.5",
+                                         "0:店铺一",
+                                         "0:" +
+                                             [] {
+                                               std::string s;
+                                               for (int i = 0; i < 3000; ++i) s += "长";
+                                               return s;
+                                             }(),
+                                         "4:null"};
+  std::vector<std::string> got;
+  for (const auto& v : r.rows[0]) got.push_back(CellText(v));
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(r.columns[0].name, "d");
+  EXPECT_EQ(r.row_count, 1);
+
+  // Expressions carry their own types.
+  r = db_->Run(Sql("select 1 + 1 as two, 1.50 * 2 as dec3, NOW() is not null as b, 'x' as s"));
+  EXPECT_EQ(
+      (std::vector<std::string>{CellText(r.rows[0][0]), CellText(r.rows[0][1]), CellText(r.rows[0][3])}),
+      (std::vector<std::string>{"4:2", "3:3.00", "0:x"}));
+}
+
+TEST_F(MariadbExecutor, ValuesBindByNameByPositionAndAsVectors) {
+  db_->Exec(
+      "CREATE TEMPORARY TABLE bind(k INT, v VARCHAR(20), d DECIMAL(19,4), t DATETIME, u BIGINT UNSIGNED)");
+  struct Case {
+    const char* name;
+    DtiRequest q;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"named",
+       Sql("select :b, :a", {{"a", DtiValue::Int(1, 3)}, {"b", DtiValue::Str("two", 1)}}),
+       {"0:two", "6:1"}},
+      {"positional fills in order",
+       Sql("select :x, :y", {{"", DtiValue::Int(5, 3)}, {"", DtiValue::Str("z", 1)}}),
+       {"6:5", "0:z"}},
+      {"question marks",
+       Sql("select ?, ?", {{"", DtiValue::Dbl(0.25, 7)}, {"", DtiValue::Null(1)}}),
+       {"2:0.25", "0:null"}},
+      {"repeated name gets one value", Sql("select :a + :a", {{"a", DtiValue::Int(21, 3)}}), {"6:42"}},
+      {"name claims, position fills the rest",
+       Sql("select :a, :b, :c",
+           {{"", DtiValue::Int(1, 3)}, {"b", DtiValue::Int(2, 3)}, {"", DtiValue::Int(3, 3)}}),
+       {"6:1", "6:2", "6:3"}},
+      {"assignment and quoted colon untouched",
+       Sql("select @q := :v, ':v'", {{"v", DtiValue::Str("in", 1)}}),
+       {"0:in", "0::v"}},
+      {"decimal, date, unsigned and char",
+       Sql("select :d, :t, :u, :c", {{"d", DtiValue::Str("-0.0100", 8)},
+                                     {"t", DtiValue::Date(2024, 3, 5, 6, 7, 8, 9)},
+                                     {"u", DtiValue::Int(static_cast<int64_t>(18446744073709551615ull), 6)},
+                                     {"c", DtiValue::Int('Q', 0)}}),
+       {"3:-0.0100", "1:2024-03-05 06:07:08", "7:18446744073709551615", "0:Q"}},
+  };
+  for (auto& c : cases) {
+    DtiResultSet r = db_->Run(c.q);
+    ASSERT_EQ(r.status, 0) << c.name << ": " << r.message;
+    ASSERT_EQ(r.rows.size(), 1u) << c.name;
+    std::vector<std::string> got;
+    for (const auto& v : r.rows[0]) got.push_back(CellText(v));
+    EXPECT_EQ(got, c.want) << c.name;
+  }
+
+  // A vector runs once per element; single values repeat with each.
+  DtiResultSet ins = db_->Run(Sql("insert into bind(k, v) values(:k, :v)", {{"v", DtiValue::Str("同", 1)}},
+                                  {{"k", 3, {DtiValue::Int(1, 3), DtiValue::Null(3), DtiValue::Int(3, 3)}}}));
+  ASSERT_EQ(ins.status, 0) << ins.message;
+  EXPECT_EQ(ins.row_count, 3);
+  DtiResultSet rows = db_->Run(Sql("select k, v from bind order by k is null, k"));
+  EXPECT_EQ(Column(rows), (std::vector<std::string>{"4:1", "4:3", "4:null"}));
+  EXPECT_EQ(Column(rows, 1), (std::vector<std::string>{"0:同", "0:同", "0:同"}));
+  // An empty vector runs nothing.
+  EXPECT_EQ(db_->Run(Sql("delete from bind where k=:k", {}, {{"k", 3, {}}})).row_count, 0);
+  EXPECT_EQ(db_->Run(Sql("delete from bind where k > :k", {{"k", DtiValue::Int(0, 3)}})).row_count, 2);
+}
+
+TEST_F(MariadbExecutor, FailuresAnswerTheServersErrorNumber) {
+  struct Case {
+    DtiRequest q;
+    int status;
+    const char* text;
+  } cases[] = {
+      {Sql("selec 1"), 1064, "SQL syntax"},
+      {Sql("select * from no_such_table"), 1146, "no_such_table"},
+      {Sql("select :a", {{"b", DtiValue::Int(1, 3)}}), 1210, ":b"},
+      {Sql("select :a, :b", {{"a", DtiValue::Int(1, 3)}}), 1210, ":b"},
+      {Sql("select 1", {{"", DtiValue::Int(1, 3)}}), 1210, "more values"},
+      {Sql("select :a, :b", {},
+           {{"a", 3, {DtiValue::Int(1, 3)}}, {"b", 3, {DtiValue::Int(1, 3), DtiValue::Int(2, 3)}}}),
+       1210, "different lengths"},
+      {Sql("SIGNAL SQLSTATE '45000' SET MYSQL_ERRNO=30, MESSAGE_TEXT='low'"), 1105, "low"},
+  };
+  for (const auto& c : cases) {
+    DtiResultSet r = db_->Run(c.q);
+    EXPECT_EQ(r.status, c.status) << c.q.sql << ": " << r.message;
+    EXPECT_NE(r.message.find(c.text), std::string::npos) << r.message;
+  }
+  // The session goes on after a failure.
+  EXPECT_EQ(Column(db_->Run(Sql("select 7"))), (std::vector<std::string>{"4:7"}));
+}
+
+TEST_F(MariadbExecutor, CallAnswersItsFirstResultSet) {
+  db_->Exec("DROP PROCEDURE IF EXISTS qv_two_sets");
+  db_->Exec(
+      "CREATE PROCEDURE qv_two_sets(IN n INT) BEGIN SELECT n AS first UNION ALL SELECT n + 1; SELECT "
+      "'second'; "
+      "END");
+  DtiResultSet r = db_->Run(Sql("CALL qv_two_sets(:n)", {{"n", DtiValue::Int(4, 3)}}));
+  ASSERT_EQ(r.status, 0) << r.message;
+  EXPECT_EQ(r.columns.at(0).name, "first");
+  EXPECT_EQ(Column(r), (std::vector<std::string>{"6:4", "6:5"}));
+  // The procedure flag turns a bare name into a call; the session stays usable.
+  DtiRequest q = Sql("qv_two_sets(:n)", {{"n", DtiValue::Int(1, 3)}});
+  q.procedure = true;
+  EXPECT_EQ(Column(db_->Run(q)), (std::vector<std::string>{"6:1", "6:2"}));
+  EXPECT_EQ(Column(db_->Run(Sql("select 3"))), (std::vector<std::string>{"4:3"}));
+  // A stub of the server's schema answers without rows.
+  DtiMariadbExecutor main(qvtest::TestDb());
+  DtiResultSet stub = main.Run(Sql("CALL SP_REFRESH_STOCK_SYNCRULE(:a, :b)",
+                                   {{"a", DtiValue::Int(1, 3)}, {"b", DtiValue::Int(2, 3)}}));
+  EXPECT_EQ(stub.status, 0) << stub.message;
+}
+
+TEST_F(MariadbExecutor, ServerPagingLimitsThePageAndKeepsTheFullCount) {
+  db_->Exec("CREATE TEMPORARY TABLE paged(n INT)");
+  db_->Exec("INSERT INTO paged SELECT seq FROM seq_1_to_45");
+  const std::string stmt = "select n from paged where n > :min order by n;";
+  std::vector<size_t> sizes;
+  for (int page = 0; page < 3; ++page) {
+    DtiResultSet r = db_->Run(Sql("SET @sys_page_no=" + std::to_string(page) +
+                                      ",@sys_page_size=20,@sys_calc_rows=" + (page == 0 ? "1;" : "0;") + stmt,
+                                  {{"min", DtiValue::Int(0, 3)}}));
+    ASSERT_EQ(r.status, 0) << r.message;
+    sizes.push_back(r.rows.size());
+    if (page == 0) {
+      EXPECT_EQ(CellText(r.rows.front()[0]), "4:1");
+      EXPECT_EQ(Column(db_->Run(Sql("select @sys_found_rows"))), (std::vector<std::string>{"6:45"}));
+    }
+    if (page == 2) EXPECT_EQ(CellText(r.rows.front()[0]), "4:41");
+  }
+  EXPECT_EQ(sizes, (std::vector<size_t>{20, 20, 5}));
+  // Later pages leave the count of page 0; the paging variables stay with the session.
+  DtiResultSet vars = db_->Run(Sql("select @sys_found_rows, @sys_page_no, @sys_page_size"));
+  EXPECT_EQ(CellText(vars.rows.at(0)[0]), "6:45");
+  EXPECT_EQ(CellText(vars.rows.at(0)[1]), "6:2");
+  EXPECT_EQ(CellText(vars.rows.at(0)[2]), "6:20");
+}
+
+}  // namespace

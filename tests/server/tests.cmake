@@ -1,0 +1,12 @@
+# One private MariaDB for the whole area, in a folder of the tests' own: started
+# before its tests with the schema and the demo data loaded once, stopped by its
+# pid and removed afterwards.
+set(QV_TEST_DEVDB ${CMAKE_BINARY_DIR}/test-devdb)
+target_compile_definitions(test_server PRIVATE QV_TEST_DEVDB="${QV_TEST_DEVDB}")
+add_test(NAME server_db_start COMMAND bash ${CMAKE_SOURCE_DIR}/tests/server/devdb_fixture.sh start ${QV_TEST_DEVDB})
+add_test(NAME server_db_stop COMMAND bash ${CMAKE_SOURCE_DIR}/tests/server/devdb_fixture.sh stop ${QV_TEST_DEVDB})
+set_tests_properties(server_db_start PROPERTIES FIXTURES_SETUP server_db TIMEOUT 300)
+set_tests_properties(server_db_stop PROPERTIES FIXTURES_CLEANUP server_db TIMEOUT 120)
+cmake_language(DEFER CALL set_tests_properties server PROPERTIES FIXTURES_REQUIRED server_db)
+# The program's own test starts the built qv-devserver.
+add_dependencies(test_server qv-devserver)

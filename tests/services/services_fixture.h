@@ -1,0 +1,109 @@
+#pragma once
+// The services against the dti test peer on loopback, served by a SQLite database
+// that speaks the MySQL functions the statements use. Requests can be made to
+// fail or to come back empty by a piece of their SQL text; every message box must
+// be scripted.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "db/dti/dti_backend.h"
+#include "db/sql/thread_session.h"
+#include "services/basic_tools/current_user.h"
+#include "support/dti_messages.h"
+#include "support/dti_peer.h"
+#include "support/dti_sqlite_executor.h"
+#include "support/dti_sqlite_functions.h"
+#include "support/dti_test_keys.h"
+#include "support/win_responder.h"
+
+namespace qvtest {
+
+class ServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    soci::dti::SetSettings(DtiTestSettings());
+    db_.Exec(R"(
+      create table g_cfg_sys(RecID INTEGER PRIMARY KEY, CfgKey VARCHAR(255) UNIQUE, CfgValue VARCHAR(255));
+      create table g_cfg_recordflag(FlagID INT, BgColor VARCHAR(255), FlagName VARCHAR(255), FlagType INT);
+      create table g_sys_systemlog(RecID INTEGER PRIMARY KEY, CreateTime DATETIME, Events VARCHAR(255),
+                                   Modual VARCHAR(255), Uid INT);
+      create table g_cfg_logisticlist(LogisticID INTEGER PRIMARY KEY, LogisticName VARCHAR(255),
+                                      ErpLogisticCode VARCHAR(255), bBlockUp TINYINT, RegMailNO VARCHAR(255),
+                                      bUnChkRegExp INT);
+      create table g_cfg_warehouselist(WarehouseID INTEGER PRIMARY KEY, WarehouseName VARCHAR(255), WarehouseType INT);
+      create table g_cfg_goodsspec(OptionClassID INT, OptionID INT, OptionName VARCHAR(255), OptionNO VARCHAR(255));
+      create table g_trade_tradelist(TradeID INTEGER PRIMARY KEY, TradeNO VARCHAR(255));
+      create table g_goods_goodslist(GoodsID INT, GoodsName VARCHAR(255));
+      create table g_goods_goodsspec(SpecID INT, GoodsID INT, SpecName VARCHAR(255));
+    )");
+    DtiPeer::Options o;
+    o.on_request = [this](const DtiBytes& body) { return Serve(body); };
+    peer_ = std::make_unique<DtiPeer>(o);
+    ConnectServerDb("dti://" + peer_->Parameters());
+    BasicTools::ResetLoginState();
+  }
+
+  void TearDown() override {
+    BasicTools::ResetLoginState();
+    CloseDbConnection();
+    soci::dti::SetSettings(soci::dti::Settings());
+    EXPECT_EQ(boxes_.PendingSteps(), 0u);
+  }
+
+  void LogIn(int uid) {
+    CurrentUserRecord u;
+    u.UID = uid;
+    u.UserName = L"tester";
+    BasicTools::SetCurrentUser(u);
+  }
+
+  // Requests whose SQL holds `part` fail with a server error / come back without rows.
+  void FailWhen(const std::string& part) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    fail_ = part;
+  }
+  void EmptyWhen(const std::string& part) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    empty_ = part;
+  }
+
+  // Execute requests the client sent after its login.
+  std::vector<DtiRequest> Requests() const { return peer_->Connections().at(0).decoded; }
+  size_t RequestCount() const { return Requests().size(); }
+
+  DtiSqliteExecutor db_;
+  SqliteMySqlFunctions functions_{db_};
+  ScriptedResponder boxes_;
+  std::unique_ptr<DtiPeer> peer_;
+
+ private:
+  DtiBytes Serve(const DtiBytes& body) {
+    std::string fail, empty;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      fail = fail_;
+      empty = empty_;
+    }
+    if (!fail.empty() || !empty.empty()) {
+      DtiRequest q = DecodeDtiRequest(body);
+      if (!fail.empty() && q.sql.find(fail) != std::string::npos)
+        return EncodeDtiReply(DtiResultSet::Error(1146, "Table doesn't exist"));
+      if (!empty.empty() && q.sql.find(empty) != std::string::npos) {
+        DtiResultSet r = db_.Run(q);
+        r.rows.clear();
+        r.row_count = 0;
+        return EncodeDtiReply(r);
+      }
+    }
+    return db_.Serve(body);
+  }
+
+  std::mutex mutex_;
+  std::string fail_, empty_;
+};
+
+}  // namespace qvtest

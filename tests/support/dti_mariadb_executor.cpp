@@ -1,0 +1,603 @@
+#include "support/dti_mariadb_executor.h"
+
+#include <mysql.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <regex>
+#include <stdexcept>
+
+namespace qvtest {
+
+namespace {
+
+bool IdentStart(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+bool IdentChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+std::string FirstLine(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+// The client takes statuses 21-40 for its own transport errors and would run
+// the statement again; a server error must never look like one.
+int32_t ServerStatus(unsigned int err) {
+  if (err == 0 || (err >= 21 && err <= 40)) return 1105;
+  return static_cast<int32_t>(err);
+}
+
+// dti data type of a result column.
+int DataType(const MYSQL_FIELD& f) {
+  const bool unsigned_ = (f.flags & UNSIGNED_FLAG) != 0;
+  switch (f.type) {
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL:
+      return 3;
+    case MYSQL_TYPE_DATE:
+    case MYSQL_TYPE_DATETIME:
+    case MYSQL_TYPE_TIMESTAMP:
+    case MYSQL_TYPE_NEWDATE:
+      return 1;
+    case MYSQL_TYPE_TINY:
+    case MYSQL_TYPE_SHORT:
+    case MYSQL_TYPE_INT24:
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_YEAR:
+      return unsigned_ ? 5 : 4;
+    case MYSQL_TYPE_LONGLONG:
+      return unsigned_ ? 7 : 6;
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+DtiValue DateCell(const MYSQL_TIME& t) {
+  if (t.year == 0 && t.month == 0 && t.day == 0) return DtiValue::Null(1);
+  return DtiValue::Date(static_cast<int>(t.year), static_cast<int>(t.month), static_cast<int>(t.day),
+                        static_cast<int>(t.hour), static_cast<int>(t.minute), static_cast<int>(t.second), 1);
+}
+
+// A cell of the text protocol.
+DtiValue TextCell(const char* text, unsigned long length, int type) {
+  if (!text) return DtiValue::Null(type);
+  const std::string s(text, length);
+  switch (type) {
+    case 1: {
+      unsigned y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+      std::sscanf(s.c_str(), "%u-%u-%u %u:%u:%u", &y, &mo, &d, &h, &mi, &sec);
+      MYSQL_TIME t{};
+      t.year = y, t.month = mo, t.day = d, t.hour = h, t.minute = mi, t.second = sec;
+      return DateCell(t);
+    }
+    case 2:
+      return DtiValue::Dbl(std::strtod(s.c_str(), nullptr), 2);
+    case 5:
+    case 7:
+      return DtiValue::Int(static_cast<int64_t>(std::strtoull(s.c_str(), nullptr, 10)), type);
+    case 4:
+    case 6:
+      return DtiValue::Int(std::strtoll(s.c_str(), nullptr, 10), type);
+    default:
+      return DtiValue::Str(s, type);
+  }
+}
+
+// Storage of one bound value or one result column.
+struct Slot {
+  long long ll = 0;
+  double d = 0;
+  MYSQL_TIME t{};
+  std::vector<char> text;
+  my_bool is_null = 0;
+  my_bool error = 0;
+  unsigned long length = 0;
+};
+
+void BindValue(MYSQL_BIND& b, Slot& s, const DtiValue& v) {
+  std::memset(&b, 0, sizeof b);
+  if (v.null) {
+    b.buffer_type = MYSQL_TYPE_NULL;
+    return;
+  }
+  auto text = [&](const std::string& str, enum_field_types type) {
+    s.text.assign(str.begin(), str.end());
+    s.length = static_cast<unsigned long>(str.size());
+    b.buffer_type = type;
+    b.buffer = s.text.data();
+    b.buffer_length = s.length;
+    b.length = &s.length;
+  };
+  switch (v.type) {
+    case 0:
+      text(std::string(1, static_cast<char>(v.i)), MYSQL_TYPE_STRING);
+      break;
+    case 1:
+      text(v.s, MYSQL_TYPE_STRING);
+      break;
+    case 8:
+      text(v.s, MYSQL_TYPE_NEWDECIMAL);
+      break;
+    case 7:
+      s.d = v.d;
+      b.buffer_type = MYSQL_TYPE_DOUBLE;
+      b.buffer = &s.d;
+      break;
+    case 9:
+      s.t = MYSQL_TIME{};
+      s.t.year = static_cast<unsigned>(v.tm.tm_year + 1900);
+      s.t.month = static_cast<unsigned>(v.tm.tm_mon + 1);
+      s.t.day = static_cast<unsigned>(v.tm.tm_mday);
+      s.t.hour = static_cast<unsigned>(v.tm.tm_hour);
+      s.t.minute = static_cast<unsigned>(v.tm.tm_min);
+      s.t.second = static_cast<unsigned>(v.tm.tm_sec);
+      s.t.time_type = MYSQL_TIMESTAMP_DATETIME;
+      b.buffer_type = MYSQL_TYPE_DATETIME;
+      b.buffer = &s.t;
+      break;
+    case 4:  // unsigned long
+    case 6:  // unsigned long long
+      s.ll = v.i;
+      b.buffer_type = MYSQL_TYPE_LONGLONG;
+      b.buffer = &s.ll;
+      b.is_unsigned = 1;
+      break;
+    default:  // short, int, long long
+      s.ll = v.i;
+      b.buffer_type = MYSQL_TYPE_LONGLONG;
+      b.buffer = &s.ll;
+      break;
+  }
+}
+
+struct StmtCloser {
+  void operator()(MYSQL_STMT* s) const { mysql_stmt_close(s); }
+};
+using Stmt = std::unique_ptr<MYSQL_STMT, StmtCloser>;
+
+struct Failure {
+  int32_t status;
+  std::string message;
+};
+
+std::string TrimEnd(std::string s) {
+  while (!s.empty() && (std::isspace(static_cast<unsigned char>(s.back())) || s.back() == ';')) s.pop_back();
+  return s;
+}
+
+bool StartsWithWord(const std::string& s, const char* word) {
+  size_t i = 0;
+  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  const size_t n = std::strlen(word);
+  if (s.size() < i + n) return false;
+  for (size_t k = 0; k < n; ++k)
+    if (std::tolower(static_cast<unsigned char>(s[i + k])) != word[k]) return false;
+  return s.size() == i + n || !IdentChar(s[i + n]);
+}
+
+}  // namespace
+
+MariadbTarget MariadbTarget::FromDevDb(const std::string& folder, const std::string& database) {
+  MariadbTarget t;
+  t.socket = FirstLine(folder + "/socket");
+  t.password = FirstLine(folder + "/root.pw");
+  t.port = std::atoi(FirstLine(folder + "/port").c_str());
+  t.database = database;
+  if (t.socket.empty()) throw std::runtime_error("no private MariaDB in " + folder);
+  return t;
+}
+
+MariadbPlaceholders ConvertPlaceholders(const std::string& sql) {
+  MariadbPlaceholders r;
+  const size_t n = sql.size();
+  size_t i = 0;
+  auto copy_to = [&](size_t end) {
+    r.sql.append(sql, i, end - i);
+    i = end;
+  };
+  while (i < n) {
+    const char c = sql[i];
+    if (c == '\'' || c == '"' || c == '`') {
+      size_t j = i + 1;
+      while (j < n) {
+        if (sql[j] == '\\' && c != '`') {
+          j += 2;
+          continue;
+        }
+        if (sql[j] == c) {
+          if (j + 1 < n && sql[j + 1] == c) {  // doubled quote
+            j += 2;
+            continue;
+          }
+          break;
+        }
+        ++j;
+      }
+      copy_to(std::min(n, j + 1));
+    } else if ((c == '-' && i + 1 < n && sql[i + 1] == '-' &&
+                (i + 2 >= n || std::isspace(static_cast<unsigned char>(sql[i + 2])))) ||
+               c == '#') {
+      const size_t e = sql.find('\n', i);
+      copy_to(e == std::string::npos ? n : e);
+    } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+      const size_t e = sql.find("*/", i + 2);
+      copy_to(e == std::string::npos ? n : e + 2);
+    } else if (c == '?') {
+      r.names.emplace_back();
+      r.sql += '?';
+      ++i;
+    } else if (c == ':' && i + 1 < n && IdentStart(sql[i + 1]) &&
+               (i == 0 || (sql[i - 1] != ':' && !IdentChar(sql[i - 1])))) {
+      size_t j = i + 1;
+      while (j < n && IdentChar(sql[j])) ++j;
+      r.names.push_back(sql.substr(i + 1, j - i - 1));
+      r.sql += '?';
+      i = j;
+    } else {
+      r.sql += c;
+      ++i;
+    }
+  }
+  return r;
+}
+
+struct DtiMariadbExecutor::Impl {
+  MYSQL* db = nullptr;
+
+  Failure Error() const { return {ServerStatus(mysql_errno(db)), mysql_error(db)}; }
+  static Failure Error(MYSQL_STMT* st) { return {ServerStatus(mysql_stmt_errno(st)), mysql_stmt_error(st)}; }
+
+  void Query(const std::string& sql) {
+    if (mysql_real_query(db, sql.data(), sql.size()) != 0) throw Error();
+    // Drain every result so the connection is ready for the next statement.
+    do {
+      if (MYSQL_RES* res = mysql_store_result(db)) mysql_free_result(res);
+    } while (mysql_next_result(db) == 0);
+    if (mysql_errno(db)) throw Error();
+  }
+
+  // Reads the current result set of a prepared statement.
+  static void ReadRows(MYSQL_STMT* st, DtiResultSet& r) {
+    MYSQL_RES* meta = mysql_stmt_result_metadata(st);
+    if (!meta) throw Error(st);
+    struct Free {
+      MYSQL_RES* m;
+      ~Free() { mysql_free_result(m); }
+    } free_meta{meta};
+    my_bool update_max = 1;
+    mysql_stmt_attr_set(st, STMT_ATTR_UPDATE_MAX_LENGTH, &update_max);
+    if (mysql_stmt_store_result(st) != 0) throw Error(st);
+    const unsigned n = mysql_num_fields(meta);
+    MYSQL_FIELD* fields = mysql_fetch_fields(meta);
+    std::vector<MYSQL_BIND> binds(n);
+    std::vector<Slot> slots(n);
+    r.columns.clear();
+    for (unsigned c = 0; c < n; ++c) {
+      const int type = DataType(fields[c]);
+      r.columns.push_back({fields[c].name, type});
+      MYSQL_BIND& b = binds[c];
+      Slot& s = slots[c];
+      std::memset(&b, 0, sizeof b);
+      b.is_null = &s.is_null;
+      b.error = &s.error;
+      b.length = &s.length;
+      switch (type) {
+        case 1:
+          b.buffer_type = MYSQL_TYPE_DATETIME;
+          b.buffer = &s.t;
+          break;
+        case 2:
+          b.buffer_type = MYSQL_TYPE_DOUBLE;
+          b.buffer = &s.d;
+          break;
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+          b.buffer_type = MYSQL_TYPE_LONGLONG;
+          b.buffer = &s.ll;
+          b.is_unsigned = (type == 5 || type == 7);
+          break;
+        default:
+          s.text.resize(fields[c].max_length + 1);
+          b.buffer_type = MYSQL_TYPE_STRING;
+          b.buffer = s.text.data();
+          b.buffer_length = static_cast<unsigned long>(s.text.size());
+          break;
+      }
+    }
+    if (n && mysql_stmt_bind_result(st, binds.data()) != 0) throw Error(st);
+    for (;;) {
+      const int rc = mysql_stmt_fetch(st);
+      if (rc == MYSQL_NO_DATA) break;
+      if (rc == 1) throw Error(st);
+      std::vector<DtiValue> row;
+      for (unsigned c = 0; c < n; ++c) {
+        Slot& s = slots[c];
+        const int type = r.columns[c].type;
+        if (s.is_null) {
+          row.push_back(DtiValue::Null(type));
+          continue;
+        }
+        switch (type) {
+          case 1:
+            row.push_back(DateCell(s.t));
+            break;
+          case 2:
+            row.push_back(DtiValue::Dbl(s.d, 2));
+            break;
+          case 4:
+          case 5:
+          case 6:
+          case 7:
+            row.push_back(DtiValue::Int(s.ll, type));
+            break;
+          default: {
+            std::string text(s.text.data(), std::min<size_t>(s.length, s.text.size()));
+            if (s.length > s.text.size()) {  // longer than announced: fetch the rest
+              std::vector<char> full(s.length);
+              MYSQL_BIND whole{};
+              whole.buffer_type = MYSQL_TYPE_STRING;
+              whole.buffer = full.data();
+              whole.buffer_length = s.length;
+              mysql_stmt_fetch_column(st, &whole, c, 0);
+              text.assign(full.data(), full.size());
+            }
+            row.push_back(DtiValue::Str(std::move(text), type));
+          }
+        }
+      }
+      r.rows.push_back(std::move(row));
+    }
+    mysql_stmt_free_result(st);
+  }
+
+  // A statement that the server cannot prepare, run as text (it has no values).
+  DtiResultSet RunText(const std::string& sql) {
+    DtiResultSet r;
+    if (mysql_real_query(db, sql.data(), sql.size()) != 0) throw Error();
+    bool first = true;
+    int64_t changed = 0;
+    do {
+      MYSQL_RES* res = mysql_store_result(db);
+      if (res) {
+        if (first) {
+          const unsigned n = mysql_num_fields(res);
+          MYSQL_FIELD* fields = mysql_fetch_fields(res);
+          for (unsigned c = 0; c < n; ++c) r.columns.push_back({fields[c].name, DataType(fields[c])});
+          while (MYSQL_ROW row = mysql_fetch_row(res)) {
+            unsigned long* lengths = mysql_fetch_lengths(res);
+            std::vector<DtiValue> cells;
+            for (unsigned c = 0; c < n; ++c) cells.push_back(TextCell(row[c], lengths[c], r.columns[c].type));
+            r.rows.push_back(std::move(cells));
+          }
+          first = false;
+        }
+        mysql_free_result(res);
+      } else if (mysql_field_count(db) == 0) {
+        changed += static_cast<int64_t>(mysql_affected_rows(db));
+      }
+    } while (mysql_next_result(db) == 0);
+    if (mysql_errno(db)) throw Error();
+    r.row_count = r.columns.empty() ? changed : static_cast<int64_t>(r.rows.size());
+    return r;
+  }
+
+  // Runs one statement with its values; vectors give one execution per element.
+  DtiResultSet RunStatement(const std::string& text, const DtiRequest& q) {
+    const MariadbPlaceholders ph = ConvertPlaceholders(text);
+    Stmt st(mysql_stmt_init(db));
+    if (!st) throw Error();
+    if (mysql_stmt_prepare(st.get(), ph.sql.data(), ph.sql.size()) != 0) {
+      if (mysql_stmt_errno(st.get()) == 1295 && ph.names.empty() && q.uses.empty() && q.vector_uses.empty())
+        return RunText(text);
+      throw Error(st.get());
+    }
+
+    // Parameters are the distinct names; a "?" of the text is a parameter of its own.
+    std::vector<std::string> params;
+    std::vector<size_t> param_of;
+    for (const auto& name : ph.names) {
+      auto it = name.empty() ? params.end() : std::find(params.begin(), params.end(), name);
+      if (it == params.end()) {
+        params.push_back(name);
+        param_of.push_back(params.size() - 1);
+      } else {
+        param_of.push_back(static_cast<size_t>(it - params.begin()));
+      }
+    }
+
+    size_t runs = 1;
+    if (!q.vector_uses.empty()) {
+      runs = q.vector_uses.front().elements.size();
+      for (const auto& v : q.vector_uses)
+        if (v.elements.size() != runs) throw Failure{1210, "vectors of different lengths"};
+      if (runs == 0) return DtiResultSet::Affected(0);
+    }
+
+    DtiResultSet r;
+    int64_t changed = 0;
+    bool have_columns = false;
+    for (size_t k = 0; k < runs; ++k) {
+      // Named values claim their parameter; positional ones fill the rest in order.
+      std::vector<const DtiValue*> value(params.size(), nullptr);
+      std::vector<std::pair<std::string, const DtiValue*>> all;
+      for (const auto& u : q.uses) all.emplace_back(u.name, &u.value);
+      for (const auto& v : q.vector_uses) all.emplace_back(v.name, &v.elements.at(k));
+      for (const auto& [name, v] : all) {
+        if (name.empty()) continue;
+        auto it = std::find(params.begin(), params.end(), name);
+        if (it == params.end()) throw Failure{1210, "no parameter :" + name};
+        value[static_cast<size_t>(it - params.begin())] = v;
+      }
+      size_t next = 0;
+      for (const auto& [name, v] : all) {
+        if (!name.empty()) continue;
+        while (next < params.size() && value[next]) ++next;
+        if (next == params.size()) throw Failure{1210, "more values than parameters"};
+        value[next++] = v;
+      }
+      for (size_t p = 0; p < params.size(); ++p)
+        if (!value[p])
+          throw Failure{1210, "no value for parameter " + (params[p].empty() ? "?" : ":" + params[p])};
+
+      std::vector<MYSQL_BIND> binds(ph.names.size());
+      std::vector<Slot> slots(ph.names.size());
+      for (size_t i = 0; i < ph.names.size(); ++i) BindValue(binds[i], slots[i], *value[param_of[i]]);
+      if (!binds.empty() && mysql_stmt_bind_param(st.get(), binds.data()) != 0) throw Error(st.get());
+      if (mysql_stmt_execute(st.get()) != 0) throw Error(st.get());
+
+      // The first result set with columns answers (a CALL may send several).
+      bool taken = false;
+      for (;;) {
+        if (mysql_stmt_field_count(st.get()) > 0) {
+          if (taken) {
+            mysql_stmt_free_result(st.get());
+          } else if (!have_columns) {
+            ReadRows(st.get(), r);
+            have_columns = taken = true;
+          } else {
+            DtiResultSet more;
+            ReadRows(st.get(), more);
+            for (auto& row : more.rows) r.rows.push_back(std::move(row));
+            taken = true;
+          }
+        } else {
+          const my_ulonglong a = mysql_stmt_affected_rows(st.get());
+          if (a != static_cast<my_ulonglong>(-1)) changed += static_cast<int64_t>(a);
+        }
+        const int next_rc = mysql_stmt_next_result(st.get());
+        if (next_rc > 0) throw Error(st.get());
+        if (next_rc != 0) break;
+      }
+    }
+    r.row_count = have_columns ? static_cast<int64_t>(r.rows.size()) : changed;
+    return r;
+  }
+};
+
+DtiMariadbExecutor::DtiMariadbExecutor(const MariadbTarget& t) : impl_(std::make_unique<Impl>()) {
+  // mysql_init would initialise the library on first use, which is not safe
+  // when two connections of the peer open at once.
+  static std::once_flag library;
+  std::call_once(library, [] { mysql_library_init(0, nullptr, nullptr); });
+  impl_->db = mysql_init(nullptr);
+  if (!impl_->db) throw std::runtime_error("mysql_init failed");
+  mysql_options(impl_->db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+  unsigned int timeout = 10;
+  mysql_options(impl_->db, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+  my_bool no_infile = 0;
+  mysql_options(impl_->db, MYSQL_OPT_LOCAL_INFILE, &no_infile);
+  const bool by_socket = !t.socket.empty();
+  if (!mysql_real_connect(impl_->db, by_socket ? nullptr : t.host.c_str(), t.user.c_str(), t.password.c_str(),
+                          t.database.empty() ? nullptr : t.database.c_str(),
+                          by_socket ? 0 : static_cast<unsigned>(t.port),
+                          by_socket ? t.socket.c_str() : nullptr, CLIENT_MULTI_RESULTS)) {
+    std::string m = mysql_error(impl_->db);
+    mysql_close(impl_->db);
+    impl_->db = nullptr;
+    throw std::runtime_error("cannot connect to the database: " + m);
+  }
+}
+
+DtiMariadbExecutor::~DtiMariadbExecutor() {
+  if (impl_ && impl_->db) mysql_close(impl_->db);
+}
+
+void DtiMariadbExecutor::Exec(const std::string& sql) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  try {
+    impl_->Query(sql);
+  } catch (const Failure& f) {
+    throw std::runtime_error(f.message);
+  }
+}
+
+std::pair<int, std::string> DtiMariadbExecutor::Prepare(const std::string& sql) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const MariadbPlaceholders ph = ConvertPlaceholders(sql);
+  Stmt st(mysql_stmt_init(impl_->db));
+  if (mysql_stmt_prepare(st.get(), ph.sql.data(), ph.sql.size()) != 0)
+    return {static_cast<int>(mysql_stmt_errno(st.get())), mysql_stmt_error(st.get())};
+  return {0, ""};
+}
+
+DtiResultSet DtiMariadbExecutor::Run(const DtiRequest& q) {
+  static const std::regex kPaging(
+      R"(^\s*SET\s+@sys_page_no\s*=\s*(-?\d+)\s*,\s*@sys_page_size\s*=\s*(\d+)\s*,\s*@sys_calc_rows\s*=\s*([01])\s*;)",
+      std::regex::icase);
+  try {
+    std::string text = q.sql;
+    if (q.procedure && !StartsWithWord(text, "call")) text = "CALL " + text;
+    std::smatch m;
+    if (!std::regex_search(text, m, kPaging)) return impl_->RunStatement(text, q);
+
+    const long long page = std::max(0LL, std::atoll(m[1].str().c_str()));
+    const long long size = std::atoll(m[2].str().c_str());
+    const bool calc = m[3].str() == "1";
+    impl_->Query("SET @sys_page_no=" + std::to_string(page) + ",@sys_page_size=" + std::to_string(size) +
+                 ",@sys_calc_rows=" + (calc ? "1" : "0"));
+    std::string body = TrimEnd(m.suffix().str());
+    if (!StartsWithWord(body, "select")) return impl_->RunStatement(body, q);  // a procedure pages itself
+    size_t at = body.find_first_not_of(" \t\r\n") + 6;
+    if (calc) body.insert(at, " SQL_CALC_FOUND_ROWS");
+    body += " LIMIT " + std::to_string(page * size) + "," + std::to_string(size);
+    DtiResultSet r = impl_->RunStatement(body, q);
+    if (calc) impl_->Query("SET @sys_found_rows=FOUND_ROWS()");
+    return r;
+  } catch (const Failure& f) {
+    return DtiResultSet::Error(f.status, f.message);
+  } catch (const std::exception& e) {
+    return DtiResultSet::Error(1105, e.what());
+  }
+}
+
+DtiBytes DtiMariadbExecutor::Serve(const DtiBytes& body) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  DtiRequest q;
+  try {
+    q = DecodeDtiRequest(body);
+  } catch (const std::exception& e) {
+    return EncodeDtiReply(DtiResultSet::Error(1105, e.what()));
+  }
+  if (q.command >= 1 && q.command <= 3) {
+    static const char* kSql[] = {"", "START TRANSACTION", "COMMIT", "ROLLBACK"};
+    int32_t status = 0;
+    std::string message;
+    try {
+      impl_->Query(kSql[q.command]);
+    } catch (const Failure& f) {
+      status = f.status;
+      message = f.message;
+    }
+    DtiBytes b;
+    for (int i = 0; i < 4; ++i)
+      b.push_back(static_cast<unsigned char>(static_cast<uint32_t>(status) >> (8 * i)));
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(message.size() >> (8 * i)));
+    b.insert(b.end(), message.begin(), message.end());
+    return b;
+  }
+  DtiResultSet r = Run(q);
+  DtiBytes content = EncodeDtiReplyContent(r);
+  if (compress_from_ && content.size() >= compress_from_) return CompressDtiReply(content);
+  DtiBytes b{0};
+  b.insert(b.end(), content.begin(), content.end());
+  return b;
+}
+
+std::function<DtiBytes(const DtiBytes&)> DtiMariadbExecutor::Handler() {
+  return [this](const DtiBytes& body) { return Serve(body); };
+}
+
+}  // namespace qvtest

@@ -1,0 +1,78 @@
+#pragma once
+// A request handler for the dti test peer that runs the requests on a MariaDB
+// (or another MySQL-dialect) server, one database connection per dti
+// connection, so session variables, temporary tables and transactions stay
+// with the client's session.
+//
+// Values bound by name (":name") or by position, vectors as one execution per
+// element; "CALL" answers its first result set; column types map to dti data
+// types (DECIMAL -> decimal, DATE/DATETIME/TIMESTAMP -> date, integers by size
+// and sign, FLOAT/DOUBLE -> double, anything else -> string). A zero date has
+// no broken-down time and answers null. Server paging: a text that starts with
+// "SET @sys_page_no=P,@sys_page_size=S,@sys_calc_rows=C;" runs its statement
+// limited to that page and, with C = 1, keeps the full count in @sys_found_rows.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "support/dti_messages.h"
+
+namespace qvtest {
+
+// Where the executor connects. The password never comes from a command line.
+struct MariadbTarget {
+  std::string host = "127.0.0.1";
+  int port = 0;
+  std::string socket;  // used when set (host and port are then ignored)
+  std::string user = "root";
+  std::string password;
+  std::string database = "quorv";
+
+  // The private server of scripts/devdb.sh in `folder` (socket, root password).
+  static MariadbTarget FromDevDb(const std::string& folder, const std::string& database = "quorv");
+};
+
+// A statement's ":name" placeholders turned into "?": names in the order of the
+// placeholders ("" for a "?" already in the text). Quotes, backquotes, comments
+// and ":=" are left alone.
+struct MariadbPlaceholders {
+  std::string sql;
+  std::vector<std::string> names;
+};
+MariadbPlaceholders ConvertPlaceholders(const std::string& sql);
+
+class DtiMariadbExecutor {
+ public:
+  // Opens the connection; throws std::runtime_error when it cannot.
+  explicit DtiMariadbExecutor(const MariadbTarget& target);
+  ~DtiMariadbExecutor();
+  DtiMariadbExecutor(const DtiMariadbExecutor&) = delete;
+  DtiMariadbExecutor& operator=(const DtiMariadbExecutor&) = delete;
+
+  // Runs SQL text directly (no values); throws on failure.
+  void Exec(const std::string& sql);
+
+  // Replies whose content reaches this many bytes are sent compressed; 0: never.
+  void set_compress_from(size_t bytes) { compress_from_ = bytes; }
+
+  // The result an execute request gets, before encoding.
+  DtiResultSet Run(const DtiRequest& request);
+  DtiBytes Serve(const DtiBytes& body);
+  std::function<DtiBytes(const DtiBytes&)> Handler();
+
+  // Prepares the statement only: 0 and "" when it prepares, else the server's
+  // error number and message.
+  std::pair<int, std::string> Prepare(const std::string& sql);
+
+  struct Impl;
+
+ private:
+  std::mutex mutex_;
+  std::unique_ptr<Impl> impl_;
+  size_t compress_from_ = 0;
+};
+
+}  // namespace qvtest

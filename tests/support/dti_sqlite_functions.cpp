@@ -1,0 +1,136 @@
+#include "support/dti_sqlite_functions.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
+#include "support/dti_sqlite_executor.h"
+
+namespace qvtest {
+
+struct SqliteMySqlFunctions::State {
+  mutable std::mutex mutex;
+  std::string now = "2026-01-05 10:00:00";
+  SysNoFn sysNo;
+  std::map<std::string, int> counters;
+  std::vector<std::string> calls;
+};
+
+namespace {
+
+using State = SqliteMySqlFunctions::State;
+
+State& StateOf(sqlite3_context* ctx) {
+  return **static_cast<std::shared_ptr<State>*>(sqlite3_user_data(ctx));
+}
+
+bool AnyNull(int argc, sqlite3_value** argv) {
+  for (int i = 0; i < argc; ++i)
+    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return true;
+  return false;
+}
+
+std::string Text(sqlite3_value* v) {
+  const unsigned char* t = sqlite3_value_text(v);
+  return std::string(t ? reinterpret_cast<const char*>(t) : "", static_cast<size_t>(sqlite3_value_bytes(v)));
+}
+
+void FindInSet(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
+  const std::string needle = Text(argv[0]), list = Text(argv[1]);
+  // MySQL never finds a needle that holds a comma, nor anything in an empty list.
+  if (list.empty() || needle.find(',') != std::string::npos) return sqlite3_result_int(ctx, 0);
+  int index = 1;
+  size_t pos = 0;
+  while (true) {
+    size_t end = list.find(',', pos);
+    if (list.compare(pos, (end == std::string::npos ? list.size() : end) - pos, needle) == 0)
+      return sqlite3_result_int(ctx, index);
+    if (end == std::string::npos) break;
+    pos = end + 1;
+    ++index;
+  }
+  sqlite3_result_int(ctx, 0);
+}
+
+void Now(sqlite3_context* ctx, int, sqlite3_value**) {
+  State& s = StateOf(ctx);
+  std::lock_guard<std::mutex> lock(s.mutex);
+  sqlite3_result_text(ctx, s.now.c_str(), -1, SQLITE_TRANSIENT);
+}
+
+void Hour(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
+  const std::string t = Text(argv[0]);
+  int y, mo, d, h, mi, sec;
+  if (std::sscanf(t.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &sec) == 6 ||
+      std::sscanf(t.c_str(), "%d:%d:%d", &h, &mi, &sec) == 3)
+    return sqlite3_result_int(ctx, h);
+  sqlite3_result_null(ctx);
+}
+
+void LastInsertId(sqlite3_context* ctx, int, sqlite3_value**) {
+  sqlite3_result_int64(ctx, sqlite3_last_insert_rowid(sqlite3_context_db_handle(ctx)));
+}
+
+void GenerateSysNo(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
+  State& s = StateOf(ctx);
+  const std::string table = Text(argv[0]), field = Text(argv[1]);
+  SqliteMySqlFunctions::SysNoFn fn;
+  std::optional<std::string> no;
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.calls.push_back(table + "," + field);
+    fn = s.sysNo;
+    if (!fn) no = "NO" + std::to_string(++s.counters[table + "," + field]);
+  }
+  if (fn) no = fn(table, field);
+  if (!no) return sqlite3_result_null(ctx);
+  sqlite3_result_text(ctx, no->c_str(), static_cast<int>(no->size()), SQLITE_TRANSIENT);
+}
+
+void Release(void* p) {
+  delete static_cast<std::shared_ptr<State>*>(p);
+}
+
+void Register(sqlite3* db, const char* name, int args, void (*fn)(sqlite3_context*, int, sqlite3_value**),
+              const std::shared_ptr<State>& state) {
+  auto* data = new std::shared_ptr<State>(state);
+  // NOW and the generator must be asked at every call.
+  const int flags = SQLITE_UTF8;
+  if (sqlite3_create_function_v2(db, name, args, flags, data, fn, nullptr, nullptr, &Release) != SQLITE_OK)
+    throw std::runtime_error(std::string("cannot register ") + name);
+}
+
+}  // namespace
+
+SqliteMySqlFunctions::SqliteMySqlFunctions(DtiSqliteExecutor& db) : state_(std::make_shared<State>()) {
+  sqlite3* h = db.handle();
+  Register(h, "FIND_IN_SET", 2, &FindInSet, state_);
+  Register(h, "NOW", 0, &Now, state_);
+  Register(h, "HOUR", 1, &Hour, state_);
+  Register(h, "LAST_INSERT_ID", 0, &LastInsertId, state_);
+  Register(h, "FN_GENERATE_SYS_NO", 2, &GenerateSysNo, state_);
+}
+
+void SqliteMySqlFunctions::SetNow(const std::string& dateTime) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->now = dateTime;
+}
+
+void SqliteMySqlFunctions::SetSysNo(SysNoFn fn) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->sysNo = std::move(fn);
+}
+
+std::vector<std::string> SqliteMySqlFunctions::SysNoCalls() const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->calls;
+}
+
+}  // namespace qvtest

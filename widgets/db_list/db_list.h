@@ -1,0 +1,95 @@
+#pragma once
+// The "db-list" behavior: a page element that shows the rows of a catalog statement.
+// Windows and scripts drive it by method calls by name (bind, page_bind, next_page,
+// refresh, ...); it counts, pages and fills one row element per result row in the
+// user's column layout. One behavior object serves every list; a list's state lives
+// in its query_params, stored on the element.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/htmlayout/events.h"
+
+namespace soci {
+class row;
+class session;
+}  // namespace soci
+
+namespace htmlayout {
+
+enum ListBindMode : int { AllRows = 0, Paged = 1, Tree = 2, Dropdown = 3, Options = 4 };
+
+class db_list_behavior : public behavior {
+ public:
+  struct query_params {
+    std::string statement;  // catalog key or SQL text, UTF-8
+    int page_index = -1;
+    int page_count = 0;  // -1: no page size
+    int row_count = 0;   // -1: no count yet (server paging before its first page)
+    int page_size = 0;
+    int value_count = -1;  // -1: never bound
+    std::vector<json::value> values;
+    ListBindMode mode = AllRows;
+    std::string transform_list;
+    bool server_paging = false;
+  };
+
+  db_list_behavior();
+
+  void attached(dom::element he) override;
+  bool handle_mouse(dom::element he, MOUSE_PARAMS& p) override;
+  bool handle_key(dom::element he, KEY_PARAMS& p) override;
+  bool handle_method_call(dom::element he, METHOD_PARAMS& p) override;
+
+  // ---- binding, counting and paging ----
+  static query_params* GetQueryParams(const dom::element& list);
+  // The steps below report through result: true, false, or {code, error}. mayRepeat
+  // (when given) says whether a failure may be repeated after a reconnection.
+  static bool SetQuery(const dom::element& list, query_params& q, const json::value& statement, ListBindMode mode,
+                       int firstValue, const std::vector<json::value>& argv, json::value& result,
+                       bool* mayRepeat = nullptr);
+  static bool SetQueryWithRetry(const dom::element& list, query_params& q, const json::value& statement,
+                                ListBindMode mode, int firstValue, const std::vector<json::value>& argv,
+                                json::value& result);
+  static bool CountRows(const dom::element& list, query_params& q, json::value& result, bool* mayRepeat = nullptr);
+  static void SetServerPagedQuery(const json::value& statement, query_params& q, const dom::element& list,
+                                  const std::vector<json::value>& argv);
+  static void UpdateServerPagingStatus(const dom::element& list, query_params& q, bool before);
+  static bool FillRows(const dom::element& list, query_params& q, json::value& result, bool* mayRepeat = nullptr);
+  static bool FillRowsWithRetry(const dom::element& list, query_params& q, json::value& result);
+  static void UpdatePagerButtons(query_params& q, const dom::element& list);
+  static void SetListStatus(const dom::element& list, const char* name, int value);
+  static void ClearCascadeViews(const dom::element& list);
+
+  // ---- bind sequences (the methods that start a query) ----
+  static void Bind(const dom::element& list, const std::vector<json::value>& argv, json::value& result);
+  static void PageBind(const dom::element& list, const std::vector<json::value>& argv, json::value& result);
+  static void XBind(const dom::element& list, const std::vector<json::value>& argv, json::value& result);
+  static void NewPageBind(const dom::element& list, const std::vector<json::value>& argv, json::value& result);
+
+  // ---- columns ----
+  static bool ParseColumnLayout(const std::string& key, std::vector<std::string>& visible,
+                                std::vector<std::string>& hidden, std::map<std::string, std::wstring>& captions);
+  static bool PrepareColumns(std::vector<std::string>& fields, dom::element& templateRow, const dom::element& list,
+                             query_params& q, json::value& result);
+
+  // ---- export ----
+  // Every row of the list's statement, page by page (the export page size), to the
+  // callback until it returns false. Result as the bind steps.
+  using RowVisitor = std::function<bool(const soci::row&)>;
+  static void ForEachRow(const dom::element& list, const RowVisitor& onRow, json::value& result);
+  // The handle the by-name method "foreach" accepts for the visitor; valid until
+  // ReleaseRowVisitor. Outside code can only name visitors it was given.
+  static json::value IssueRowVisitor(RowVisitor onRow);
+  static void ReleaseRowVisitor(const json::value& handle);
+  // The export page size, read once from the server settings.
+  static int ExportPageSize();
+  static void ResetExportPageSizeForTest();
+};
+
+}  // namespace htmlayout
+
+// Element-selection callback: counts elements whose index in their parent is at
+// least minIndex. Never stops the selection.
+bool CountRowsFromIndex(const htmlayout::dom::element& he, int& counter, int minIndex);

@@ -1,0 +1,577 @@
+// Binding a list: its query state, the count step, server paging, filling the rows,
+// status values and pager buttons.
+#include <algorithm>
+#include <cstring>
+#include <cwctype>
+
+#include "app/binding/cell_format.h"
+#include "app/binding/record_binding.h"
+#include "app/elements/element_helpers.h"
+#include "db/catalog/sql_catalog.h"
+#include "db/localconfig/local_config.h"
+#include "db/soci/db_error.h"
+#include "db/soci/soci_adapter.h"
+#include "db/sql/list_sql.h"
+#include "db/sql/thread_session.h"
+#include "platform/base/textconv.h"
+#include "platform/win/win.h"
+#include "widgets/db_list/list_internal.h"
+
+using htmlayout::db_list_behavior;
+using htmlayout::dom::element;
+using query_params = db_list_behavior::query_params;
+
+namespace dblist {
+
+namespace {
+win::HCURSOR g_savedCursor = nullptr;
+}
+
+void ShowWaitCursor() { g_savedCursor = win::SetCursor(win::LoadCursorW(nullptr, win::IDC_WAIT)); }
+void RestoreCursor() { win::SetCursor(g_savedCursor); }
+
+bool IsConfigList(const element& list) {
+  std::wstring src = list.get_attribute(L"db_src", L"");
+  if (src.empty()) src = list.get_style_attribute(L"-db_src");
+  for (auto& c : src) c = static_cast<wchar_t>(std::towlower(c));
+  return src == L"config";
+}
+
+soci::session& ListSession(const element& list) {
+  if (IsConfigList(list)) return LocalConfigSession();
+  return *CreateDbConnection();
+}
+
+int ListPageSize(const element& list, int def) {
+  const wchar_t* attr = list.get_attribute(L"page_size");
+  if (!attr) return def;
+  if (*attr >= L'0' && *attr <= L'9') return static_cast<int>(std::wcstol(attr, nullptr, 10));
+  return GetElemInt(list.root(), Selector(std::wstring(attr)), 0);
+}
+
+json::value ErrorResult(int code, const std::string& message) {
+  json::value m = json::value::make_map();
+  m.set_item("code", json::value(code));
+  m.set_item("error", json::value(message));
+  return m;
+}
+
+json::value ErrorResult(const std::exception& e) { return ErrorResult(db::ErrorCode(e), db::ErrorMessage(e)); }
+
+bool IsErrorResult(const json::value& v) { return v.is_map() && !v.get_item("code").is_undefined(); }
+
+db::SqlValues ToSqlValues(const std::vector<json::value>& values) {
+  db::SqlValues out;
+  out.reserve(values.size());
+  for (const auto& v : values) out.emplace_back(v);
+  return out;
+}
+
+std::wstring Quote(const std::string& utf8) { return htmlayout::dom::QuoteSelectorValue(qv::Utf8ToWide(utf8)); }
+
+}  // namespace dblist
+
+using namespace dblist;
+
+namespace htmlayout {
+
+namespace {
+
+const int kQueryParamsKey = 0;
+
+void DeleteQueryParams(void* p) { delete static_cast<query_params*>(p); }
+
+// Page size, page count and the current page after a count (count step, server
+// paging status): the page index is held inside the pages that exist.
+void ApplyPageCount(const element& list, query_params& q) {
+  if (q.page_size < 1) {
+    q.page_count = -1;
+    db_list_behavior::SetListStatus(list, "total_page", 0);
+    q.page_index = 0;
+    return;
+  }
+  q.page_count = PagesFor(q.row_count, q.page_size);
+  db_list_behavior::SetListStatus(list, "total_page", q.page_count);
+  if (q.page_index >= q.page_count) q.page_index = q.page_count - 1;
+}
+
+void SetButtonEnabled(const element& root, const element& list, const wchar_t* attr, bool enabled) {
+  const wchar_t* sel = list.get_attribute(attr);
+  if (!sel) return;
+  element b = root.find_first(sel);
+  if (!b) return;
+  if (enabled)
+    b.set_state(0, STATE_DISABLED);
+  else
+    b.set_state(STATE_DISABLED);
+  b.update();
+}
+
+std::vector<std::string> SplitDataColumns(const char* text) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (const char* p = text ? text : ""; *p; ++p) {
+    if (std::strchr(" \t\r\n\v\f,", *p)) {
+      if (!cur.empty()) out.push_back(std::move(cur));
+      cur.clear();
+    } else {
+      cur += *p;
+    }
+  }
+  if (!cur.empty()) out.push_back(std::move(cur));
+  return out;
+}
+
+// The column's transform gets its closing call once the fill ends, also after a failure.
+struct TransformSet {
+  std::vector<FieldTransformFn> fns;
+  std::vector<wchar_t*> states;
+  ~TransformSet() {
+    for (std::size_t i = 0; i < fns.size(); ++i) {
+      if (fns[i]) fns[i](nullptr, nullptr, 0, nullptr, 0, &states[i]);
+    }
+  }
+};
+
+long long IntegralCell(const soci::row& r, std::size_t pos) {
+  switch (r.get_properties(pos).get_data_type()) {
+    case soci::dt_integer: return r.get<int>(pos);
+    case soci::dt_unsigned_long_long: return static_cast<long long>(r.get<unsigned long long>(pos));
+    default: return r.get<long long>(pos);
+  }
+}
+
+bool IsIntegerType(int t) {
+  return t == db::dt_integer || t == db::dt_long_long || t == db::dt_unsigned_long_long;
+}
+
+void AddPagingText(std::string& sql, const element& list, query_params& q) {
+  if (q.mode != Paged || q.page_size <= 0) return;
+  char buf[128];
+  if (q.server_paging) {
+    if (q.page_index < 0) q.page_index = 0;
+    std::snprintf(buf, sizeof buf, "SET @sys_page_no=%d,@sys_page_size=%d,@sys_calc_rows=", q.page_index,
+                  q.page_size);
+    sql = std::string(buf) + (q.page_index == 0 ? "1;" : "0;") + sql;
+    return;
+  }
+  if (q.page_index < 0) q.page_index = std::max(0, list.get_attribute_int(L"page_no", 0));
+  if (q.page_index == 0)
+    std::snprintf(buf, sizeof buf, " LIMIT %d", q.page_size);
+  else
+    std::snprintf(buf, sizeof buf, " LIMIT %lld,%d", static_cast<long long>(q.page_index) * q.page_size, q.page_size);
+  sql += buf;
+}
+
+}  // namespace
+
+db_list_behavior::query_params* db_list_behavior::GetQueryParams(const element& list) {
+  if (!list) return nullptr;
+  auto* q = static_cast<query_params*>(list.get_expando(&kQueryParamsKey));
+  if (q) return q;
+  q = new query_params();
+  list.set_expando(&kQueryParamsKey, q, &DeleteQueryParams);
+  return q;
+}
+
+void db_list_behavior::SetListStatus(const element& list, const char* name, int value) {
+  const std::wstring wname = qv::Utf8ToWide(name);
+  list.set_attribute(wname + L"_value", std::to_wstring(value));
+  if (const wchar_t* sel = list.get_attribute(wname)) {
+    element target = list.root().find_first(L":not(.listview) " + std::wstring(sel));
+    if (target) target.set_value(json::value(value));
+  }
+}
+
+void db_list_behavior::ClearCascadeViews(const element& list) {
+  const wchar_t* sel = list.get_attribute(L"cascade_view");
+  if (!sel) return;
+  for (const element& view : list.root().select_all(sel)) {
+    if (view.children_count() > 0)
+      view.xcall("clear_all", {});
+    else
+      view.set_value(json::value(L""));
+  }
+}
+
+bool db_list_behavior::SetQuery(const element& list, query_params& q, const json::value& statement,
+                                ListBindMode mode, int firstValue, const std::vector<json::value>& argv,
+                                json::value& result, bool* mayRepeat) {
+  q.statement = statement.to_utf8();
+  q.mode = mode;
+  q.page_index = 0;
+  // A bind that does not page on the server must not inherit an earlier server paging.
+  q.server_paging = false;
+  const int argc = static_cast<int>(argv.size());
+  q.value_count = std::max(0, argc - firstValue);
+  q.values.clear();
+  for (int i = firstValue; i < argc; ++i) q.values.push_back(argv[static_cast<std::size_t>(i)]);
+  return CountRows(list, q, result, mayRepeat);
+}
+
+bool db_list_behavior::SetQueryWithRetry(const element& list, query_params& q, const json::value& statement,
+                                         ListBindMode mode, int firstValue, const std::vector<json::value>& argv,
+                                         json::value& result) {
+  bool mayRepeat = false;
+  if (SetQuery(list, q, statement, mode, firstValue, argv, result, &mayRepeat)) return true;
+  if (!mayRepeat || IsConfigList(list) || !ReconnectDb()) return false;
+  return SetQuery(list, q, statement, mode, firstValue, argv, result, nullptr);
+}
+
+bool db_list_behavior::CountRows(const element& list, query_params& q, json::value& result, bool* mayRepeat) {
+  if (mayRepeat) *mayRepeat = false;
+  if (q.mode != Paged) {
+    SetListStatus(list, "selected_count", 0);
+    result = json::value(true);
+    return true;
+  }
+  if (q.server_paging) {
+    UpdateServerPagingStatus(list, q, true);
+    result = json::value(true);
+    return true;
+  }
+  long long rows = 0;
+  try {
+    const db::ListStatement ls = db::BuildStatementText(q.statement, ToSqlValues(q.values));
+    if (!ls.error.empty()) {
+      result = ErrorResult(db::kErrUsage, ls.error);
+      return false;
+    }
+    if (ls.sql.empty()) {
+      result = json::value(false);
+      return false;
+    }
+    soci::session& session = ListSession(list);
+    CAnyTypeHolderList holders;
+    soci::statement st(session);
+    db::BindListValues(st, holders, ls);
+    st.exchange(soci::into(rows));
+    st.alloc();
+    st.prepare(ls.count_sql);
+    st.define_and_bind();
+    st.execute(true);
+  } catch (const soci::soci_error& e) {
+    result = ErrorResult(e);
+    if (mayRepeat) *mayRepeat = MayRepeatAfterReconnect(e, false);
+    return false;
+  }
+  q.row_count = static_cast<int>(std::clamp(rows, 0LL, 0x7FFFFFFFLL));
+  SetListStatus(list, "total_count", q.row_count);
+  q.page_size = ListPageSize(list, 0);
+  ApplyPageCount(list, q);
+  SetListStatus(list, "current_page", 0);
+  result = json::value(true);
+  return true;
+}
+
+void db_list_behavior::SetServerPagedQuery(const json::value& statement, query_params& q, const element& list,
+                                           const std::vector<json::value>& argv) {
+  q.statement = statement.to_utf8();
+  q.value_count = std::max(0, static_cast<int>(argv.size()) - 1);
+  q.mode = Paged;
+  q.page_count = 0;
+  q.page_index = 0;
+  q.row_count = -1;
+  q.server_paging = true;
+  q.values.assign(argv.size() > 1 ? argv.begin() + 1 : argv.end(), argv.end());
+  UpdateServerPagingStatus(list, q, true);
+}
+
+void db_list_behavior::UpdateServerPagingStatus(const element& list, query_params& q, bool before) {
+  if (q.mode != Paged) {
+    if (before) SetListStatus(list, "selected_count", 0);
+    return;
+  }
+  if (before) {
+    q.row_count = -1;
+    SetListStatus(list, "total_count", 0);
+    q.page_size = ListPageSize(list, 50);
+    SetListStatus(list, "current_page", 0);
+    SetListStatus(list, "selected_count", 0);
+  } else {
+    SetListStatus(list, "total_count", std::max(q.row_count, 0));
+  }
+  ApplyPageCount(list, q);
+}
+
+bool db_list_behavior::FillRows(const element& list, query_params& q, json::value& result, bool* mayRepeat) {
+  if (mayRepeat) *mayRepeat = false;
+  db::ListStatement ls;
+  try {
+    ls = db::BuildStatementText(q.statement, ToSqlValues(q.values));
+  } catch (const soci::soci_error& e) {
+    result = ErrorResult(e);
+    list.update();
+    return false;
+  }
+  if (!ls.error.empty()) {
+    result = ErrorResult(db::kErrUsage, ls.error);
+    list.update();
+    return false;
+  }
+  if (ls.sql.empty()) {
+    list.update();
+    result = json::value(false);
+    return false;
+  }
+  std::vector<std::string> fields;
+  element templ;
+  if (!PrepareColumns(fields, templ, list, q, result)) {
+    list.update();
+    return false;
+  }
+  const std::vector<std::string> dataColumns = SplitDataColumns(GetCatalogDataColumns(q.statement));
+  if (fields.empty() && dataColumns.empty()) {
+    list.update();
+    result = json::value(false);
+    return false;
+  }
+
+  const bool reverse = list.has_attribute(L"reverse_order");
+  const bool speedText = list.has_attribute(L"force_speed_up");
+  const bool redrawEach = list.has_attribute(L"no_speed_up");
+  const int fixedRows = list.get_attribute_int(L"fixedrows", 0);
+  try {
+    soci::session& session = ListSession(list);
+    std::string sql = ls.sql;
+    AddPagingText(sql, list, q);
+    CAnyTypeHolderList holders;
+    soci::statement st(session);
+    db::BindListValues(st, holders, ls);
+    soci::row row;
+    st.exchange(soci::into(row));
+    st.alloc();
+    st.prepare(sql);
+    st.define_and_bind();
+    if (!st.execute(true)) {
+      list.update();
+      result = json::value(true);
+      return true;
+    }
+
+    TransformSet tf;
+    GetColumnTransforms(q.transform_list.empty() ? nullptr : q.transform_list.c_str(), tf.fns, q.statement, fields);
+    tf.states.assign(tf.fns.size(), nullptr);
+    TransformRowRecord rec;
+    rec.row = &row;
+
+    std::vector<int> types(fields.size(), -1);
+    std::vector<long> columnOf(fields.size(), -1);
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      std::size_t pos = 0;
+      if (db::FindColumn(row, fields[f], pos)) types[f] = db::ColumnType(row, pos);
+    }
+
+    // Header marks: the data type of each column on its header and template cells.
+    element firstRow = list.find_first(L":root > tr:first-child");
+    if (fixedRows != 0 && firstRow) {
+      for (std::size_t f = 0; f < fields.size(); ++f) {
+        element tcell = templ.find_first(L"td[field=" + Quote(fields[f]) + L"]");
+        if (!tcell) continue;
+        element hcell = firstRow.child(tcell.index());
+        if (!hcell) continue;
+        hcell.set_attribute(L"hf", qv::Utf8ToWide(fields[f]));
+        const int t = types[f];
+        const wchar_t* mark = nullptr;
+        if (t == db::dt_string || t == db::dt_date) mark = L"string";
+        if (t == db::dt_double || t == db::dt_decimal) mark = L"float";
+        if (IsIntegerType(t)) mark = L"integer";
+        if (!mark) continue;
+        hcell.set_attribute(L"data_type", mark);
+        tcell.set_attribute(L"data_type", mark);
+        if (IsIntegerType(t) && f < tf.fns.size() && tf.fns[f]) {
+          wchar_t* probeState = nullptr;
+          const std::wstring shown = tf.fns[f](L"0", fields[f].c_str(), 4, &rec, 0, &probeState);
+          tf.fns[f](nullptr, nullptr, 0, nullptr, 0, &probeState);
+          if (shown != L"0") {
+            hcell.set_attribute(L"transform", L"");
+            tcell.set_attribute(L"transform", L"");
+          }
+        }
+      }
+    }
+
+    std::vector<long> cellIndex(fields.size(), -2);  // -2: not looked up, -1: by selector
+    std::vector<long> dataPos(dataColumns.size(), -1);
+    bool first = true;
+    for (bool got = true; got; got = st.fetch()) {
+      element tr = templ.clone();
+      if (reverse)
+        // Header rows stay on top; new rows go in front of the rows bound before.
+        list.insert(tr, static_cast<unsigned>(std::max(0, std::min<int>(fixedRows, list.children_count()))));
+      else
+        list.append(tr);
+      if (redrawEach) tr.update();
+
+      if (row.size() > 0) {
+        const int t0 = db::ColumnType(row, 0);
+        if (row.get_indicator(0) != soci::i_null) {
+          if (t0 == db::dt_string)
+            tr.set_attribute(L"rec_id", qv::Utf8ToWide(row.get<std::string>(0)));
+          else if (IsIntegerType(t0))
+            tr.set_attribute(L"rec_id", std::to_wstring(IntegralCell(row, 0)));
+        }
+      }
+
+      for (std::size_t f = 0; f < fields.size(); ++f) {
+        element cell;
+        if (first) {
+          for (unsigned i = 0; i < tr.children_count(); ++i) {
+            element c = tr.child(i);
+            const wchar_t* name = c.get_attribute(L"field");
+            if (name && qv::WideToUtf8(name) == fields[f]) {
+              cell = c;
+              cellIndex[f] = static_cast<long>(i);
+              break;
+            }
+          }
+          if (!cell) cellIndex[f] = -1;
+        } else if (cellIndex[f] >= 0) {
+          cell = tr.child(static_cast<unsigned>(cellIndex[f]));
+        }
+        if (!cell && cellIndex[f] == -1) cell = tr.find_first(L"[field=" + Quote(fields[f]) + L"]");
+        if (!cell) continue;
+        if (columnOf[f] < 0) columnOf[f] = static_cast<long>(db::ColumnIndex(row, fields[f]));
+        const std::size_t pos = static_cast<std::size_t>(columnOf[f]);
+        const int type = db::ColumnType(row, pos);
+        FieldTransformFn fn = f < tf.fns.size() ? tf.fns[f] : nullptr;
+        if (row.get_indicator(pos) == soci::i_null) {
+          const std::wstring shown = fn ? fn(nullptr, fields[f].c_str(), type, &rec, 0, &tf.states[f]) : L"";
+          cell.set_value(json::value(shown));
+          continue;
+        }
+        std::wstring text;
+        if (FormatCellText(row, pos, type, kListCellFormat, text)) {
+          const std::wstring shown = fn ? fn(text.c_str(), fields[f].c_str(), type, &rec, 0, &tf.states[f]) : text;
+          if (speedText) {
+            element t = element::create(*list.document(), L"text", shown);
+            cell.append(t);
+          } else {
+            cell.set_value(json::value(shown));
+          }
+        }
+        RunAfterBindHooks(cell, fields[f], &rec);
+      }
+
+      for (std::size_t d = 0; d < dataColumns.size(); ++d) {
+        if (dataPos[d] < 0) dataPos[d] = static_cast<long>(db::ColumnIndex(row, dataColumns[d]));
+        const std::size_t pos = static_cast<std::size_t>(dataPos[d]);
+        std::wstring text;
+        if (row.get_indicator(pos) != soci::i_null)
+          FormatCellText(row, pos, db::ColumnType(row, pos), kListDataFormat, text);
+        tr.set_attribute(L"data-" + qv::Utf8ToWide(dataColumns[d]), text);
+      }
+      RunAfterBindHooks(tr, std::string(), &rec);
+      first = false;
+    }
+
+    if (q.server_paging) {
+      if (q.page_index == 0) {
+        long long found = 0;
+        session << "select @sys_found_rows", soci::into(found);
+        q.row_count = static_cast<int>(std::clamp(found, 0LL, 0x7FFFFFFFLL));
+      }
+      UpdateServerPagingStatus(list, q, false);
+    }
+  } catch (const soci::soci_error& e) {
+    result = ErrorResult(e);
+    if (mayRepeat) *mayRepeat = MayRepeatAfterReconnect(e, false);
+    list.update();
+    return false;
+  } catch (const std::exception&) {
+    result = json::value(false);
+    list.update();
+    return false;
+  }
+  list.update();
+  result = json::value(true);
+  return true;
+}
+
+bool db_list_behavior::FillRowsWithRetry(const element& list, query_params& q, json::value& result) {
+  bool mayRepeat = false;
+  if (FillRows(list, q, result, &mayRepeat)) return true;
+  if (!mayRepeat || IsConfigList(list) || !ReconnectDb()) return false;
+  // The rows of the failed attempt go; the repeat fills the page anew.
+  ClearListElement(list, false);
+  return FillRows(list, q, result, nullptr);
+}
+
+void db_list_behavior::UpdatePagerButtons(query_params& q, const element& list) {
+  const element root = list.root();
+  if (q.mode == Paged) {
+    SetButtonEnabled(root, list, L"show_all_btn", q.page_size >= 1);
+    SetButtonEnabled(root, list, L"unshow_all_btn", false);
+    SetButtonEnabled(root, list, L"first_page_btn", q.page_index != 0);
+    SetButtonEnabled(root, list, L"prev_page_btn", q.page_index != 0);
+    const bool atEnd = q.page_count == 0 || q.page_index + 1 == q.page_count;
+    SetButtonEnabled(root, list, L"last_page_btn", !atEnd);
+    SetButtonEnabled(root, list, L"next_page_btn", !atEnd);
+    SetListStatus(list, "current_page", q.page_index + 1);
+    return;
+  }
+  SetButtonEnabled(root, list, L"first_page_btn", false);
+  SetButtonEnabled(root, list, L"prev_page_btn", false);
+  SetButtonEnabled(root, list, L"show_all_btn", false);
+  SetButtonEnabled(root, list, L"unshow_all_btn", q.mode == AllRows && q.page_size > 0);
+  // Outside paging these do nothing, so they look it.
+  SetButtonEnabled(root, list, L"last_page_btn", false);
+  SetButtonEnabled(root, list, L"next_page_btn", false);
+}
+
+// ---- bind sequences ----
+
+namespace {
+
+void BindAll(const element& list, const std::vector<json::value>& argv, json::value& result, ListBindMode mode,
+             int firstValue, bool redrawClear, bool sumRow, const json::value* transforms) {
+  query_params* q = db_list_behavior::GetQueryParams(list);
+  if (!q) {
+    result = json::value(false);
+    return;
+  }
+  ShowWaitCursor();
+  if (!db_list_behavior::SetQueryWithRetry(list, *q, argv[0], mode, firstValue, argv, result)) {
+    RestoreCursor();
+    return;
+  }
+  if (transforms) q->transform_list = transforms->to_utf8();
+  ClearListElement(list, redrawClear);
+  db_list_behavior::FillRowsWithRetry(list, *q, result);
+  RestoreCursor();
+  db_list_behavior::UpdatePagerButtons(*q, list);
+  db_list_behavior::SetListStatus(list, "selected_count", 0);
+  db_list_behavior::ClearCascadeViews(list);
+  if (sumRow) AddTableSumRow(list, false);
+}
+
+}  // namespace
+
+void db_list_behavior::Bind(const element& list, const std::vector<json::value>& argv, json::value& result) {
+  BindAll(list, argv, result, AllRows, 1, true, true, nullptr);
+}
+
+void db_list_behavior::PageBind(const element& list, const std::vector<json::value>& argv, json::value& result) {
+  BindAll(list, argv, result, Paged, 1, false, false, nullptr);
+}
+
+void db_list_behavior::XBind(const element& list, const std::vector<json::value>& argv, json::value& result) {
+  BindAll(list, argv, result, AllRows, 2, true, false, &argv[1]);
+}
+
+void db_list_behavior::NewPageBind(const element& list, const std::vector<json::value>& argv, json::value& result) {
+  query_params* q = GetQueryParams(list);
+  if (!q) {
+    result = json::value(false);
+    return;
+  }
+  ShowWaitCursor();
+  SetServerPagedQuery(argv[0], *q, list, argv);
+  ClearListElement(list, false);
+  FillRowsWithRetry(list, *q, result);
+  RestoreCursor();
+  UpdatePagerButtons(*q, list);
+  ClearCascadeViews(list);
+}
+
+}  // namespace htmlayout

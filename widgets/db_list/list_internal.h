@@ -1,0 +1,48 @@
+#pragma once
+// Shared by the db-list sources only.
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "db/sql/sql_value.h"
+#include "widgets/db_list/db_list.h"
+
+namespace dblist {
+
+using htmlayout::dom::element;
+
+// The wait cursor from the start of a bind to the end of its fill; the cursor shown
+// before is remembered process-wide and restored.
+void ShowWaitCursor();
+void RestoreCursor();
+
+// Lists with db_src "config" read the local configuration file.
+bool IsConfigList(const element& list);
+soci::session& ListSession(const element& list);
+
+// The list's rows per page: its page_size attribute (a number, or the selector of
+// the element holding it); def when the attribute is absent.
+int ListPageSize(const element& list, int def);
+
+// {code, error} of a database failure.
+json::value ErrorResult(const std::exception& e);
+json::value ErrorResult(int code, const std::string& message);
+bool IsErrorResult(const json::value& v);
+
+inline int PagesFor(int rows, int pageSize) { return (std::max(rows, 0) + pageSize - 1) / pageSize; }
+
+db::SqlValues ToSqlValues(const std::vector<json::value>& values);
+std::wstring Quote(const std::string& utf8);  // a field name inside a selector
+
+// The layout texts of the user (empty: no layout). type 0: column order, 1: widths.
+std::wstring LoadUserLayout(const std::string& name);
+// Groups "(first,second)" read from the start of the text, one after the other,
+// until no group starts (the comma before hidden groups, or the end). *rest gets
+// the position where reading stopped.
+struct LayoutGroup {
+  std::wstring first, second;
+};
+std::vector<LayoutGroup> LeadingGroups(const std::wstring& text, std::size_t* rest = nullptr);
+
+}  // namespace dblist

@@ -1,0 +1,32 @@
+#include "widgets/layouts/cache_items.h"
+
+#include "db/soci/soci_adapter.h"
+
+namespace htmlayout {
+
+CachedRow CopyCachedRow(const soci::row& r) {
+  CachedRow out;
+  out.reserve(r.size());
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    CachedCell c;
+    c.column = r.get_properties(i).get_name();
+    c.type = db::ColumnType(r, i);
+    c.null = r.get_indicator(i) == soci::i_null;
+    if (!c.null) {
+      switch (c.type) {
+        case db::dt_date: c.value = r.get<std::tm>(i); break;
+        case db::dt_double: c.value = r.get<double>(i); break;
+        case db::dt_decimal: c.value = db::CellDecimal(r, i); break;
+        case db::dt_integer: c.value = static_cast<long long>(r.get<int>(i)); break;
+        case db::dt_unsigned_long:
+        case db::dt_long_long: c.value = r.get<long long>(i); break;
+        case db::dt_unsigned_long_long: c.value = r.get<unsigned long long>(i); break;
+        default: c.value = r.get<std::wstring>(i); break;
+      }
+    }
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+}  // namespace htmlayout
