@@ -2,9 +2,12 @@
 // run (CPU time of the process, outside the timed part) and reports the ratio:
 // - loading a 2,000-row list page of 10 columns (parse, styles, behaviors) against the
 //   bare parse of the same page into a tree;
-// - fetching 1,000 rows of 10 mixed columns from the in-process dti peer and filling a
-//   list page with them through its template row, against the same fetch through SOCI
-//   alone.
+// - binding 1,000 rows of a 10-column catalog list (integers, codes shown through
+//   transforms, a date, texts, nulls) served by the in-process dti peer into a list
+//   page through the db-list's `bind` (header and template row from the columns, cell
+//   transforms), against fetching the same rows through SOCI alone;
+// - fetching the same kind of rows and filling a list page with them by hand through its
+//   template row: the engine's share of a bind, against the same fetch alone.
 // Goal: each under 16 ms CPU.
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -13,13 +16,18 @@
 #include <memory>
 #include <string>
 
+#include "db/catalog/sql_catalog.h"
 #include "db/dti/dti_backend.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/htmlayout.h"
 #include "platform/htmlayout/impl.h"
 #include "support/dti_messages.h"
 #include "support/dti_peer.h"
+#include "support/dti_sqlite_executor.h"
+#include "support/test_paths.h"
+#include "widgets/db_list/db_list.h"
 
 using htmlayout::Document;
 using htmlayout::dom::element;
@@ -217,5 +225,92 @@ void BM_FetchAndFillList1000Rows(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * kBindRows);
 }
 BENCHMARK(BM_FetchAndFillList1000Rows)->Unit(benchmark::kMillisecond);
+
+// ---- db-list bind ----
+
+struct BindServer {
+  qvtest::DtiSqliteExecutor db;
+  std::unique_ptr<qvtest::DtiPeer> peer;
+  std::string css;
+  BindServer() {
+    LoadSqlCatalog();
+    soci::dti::SetSettings(qvtest::DtiTestSettings());
+    db.Exec(
+        "create table g_cfg_sys(CfgKey VARCHAR(64) PRIMARY KEY, CfgValue VARCHAR(255));"
+        "create table g_cfg_ui_layout(RecID INTEGER PRIMARY KEY AUTOINCREMENT, Type INT DEFAULT 0,"
+        " UserID INT DEFAULT 0, LayoutName VARCHAR(255), LayoutData VARCHAR(4000));"
+        "create table g_stock_stockout(StockoutID INTEGER PRIMARY KEY AUTOINCREMENT, CHKOperatorID INT "
+        "DEFAULT 0,"
+        " OperatorID INT DEFAULT 0, WarehouseID INT DEFAULT 0, CreateTime DATETIME DEFAULT NULL,"
+        " OperationType INT DEFAULT 0, Remark VARCHAR(255) DEFAULT '', Status INT DEFAULT 0,"
+        " StockoutNO VARCHAR(255) DEFAULT '', TheCause VARCHAR(255) DEFAULT '');");
+    std::string sql =
+        "insert into g_stock_stockout(CHKOperatorID, OperatorID, WarehouseID, CreateTime, OperationType, "
+        "Remark,"
+        " Status, StockoutNO, TheCause) values";
+    for (int i = 1; i <= kBindRows; ++i)
+      sql += std::string(i > 1 ? "," : "") + "(" + std::to_string(i % 4) + "," + std::to_string(1 + i % 9) +
+             "," + std::to_string(1 + i % 3) + ",'2026-12-" + std::to_string(10 + i % 18) + " 10:11:12'," +
+             std::to_string(i % 5) + "," + (i % 3 ? "null" : "'加急'") + "," + std::to_string(i % 4) +
+             ",'CK2026" + std::to_string(100000 + i) + "','盘点出库')";
+    db.Exec(sql);
+    qvtest::DtiPeer::Options o;
+    o.on_request = [this](const DtiBytes& body) { return db.Serve(body); };
+    peer = std::make_unique<qvtest::DtiPeer>(o);
+    ConnectServerDb("dti://" + peer->Parameters());
+    css = qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/common/listview.css");
+  }
+};
+
+BindServer& SharedBindServer() {
+  static BindServer s;
+  return s;
+}
+
+// The stock-out list: ten columns of integers, codes shown through transforms, a date,
+// texts and nulls.
+const char kBindKey[] = "stock_io__stockoutlist_all";
+const char kBindSql[] =
+    "select sout.stockoutID, sout.StockoutNO, sout.OperatorID,sout.CHKOperatorID,sout.WarehouseID,"
+    "sout.OperationType, sout.Status, sout.CreateTime, sout.TheCause, sout.Remark from g_stock_stockout sout"
+    "  order by CreateTime desc ";
+
+void BM_BindList1000Rows(benchmark::State& st) {
+  BindServer& server = SharedBindServer();
+  double full = 0, fetch_only = 0;
+  long long check = 0;
+  bool ok = true;
+  for (auto _ : st) {
+    st.PauseTiming();
+    {
+      double t0 = CpuMs();
+      soci::rowset<soci::row> rs = (MainServerSession().prepare << kBindSql);
+      for (const soci::row& r : rs)
+        for (std::size_t c = 0; c < r.size(); ++c) check += CellText(r, c, L"").size();
+      fetch_only += CpuMs() - t0;
+    }
+    st.ResumeTiming();
+    double t0 = CpuMs();
+    {
+      Document doc;
+      doc.LoadHtml("<html><body><table class=listview id=list fixedrows=1></table></body></html>");
+      doc.AppendStyleSheet(server.css);
+      doc.UpdateBehaviors();
+      json::value r;
+      doc.root().find_first(L"#list").xcall("bind", {json::value(kBindKey)}, &r);
+      ok = ok && r == json::value(true) && doc.root().find_first(L"#list").children_count() == kBindRows + 1;
+      doc.DoPostedEvents();
+    }
+    full += CpuMs() - t0;
+  }
+  if (!ok) st.SkipWithError("the bind did not fill the list");
+  benchmark::DoNotOptimize(check);
+  double n = double(st.iterations());
+  st.counters["cpu_ms"] = full / n;
+  st.counters["fetch_only_ms"] = fetch_only / n;
+  st.counters["x_fetch_only"] = fetch_only > 0 ? full / fetch_only : 0;
+  st.SetItemsProcessed(st.iterations() * kBindRows);
+}
+BENCHMARK(BM_BindList1000Rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
