@@ -200,6 +200,10 @@ static void SetDoc(Node* n, DocumentImpl* doc) {
   if (n->doc == doc) return;
   if (n->doc) n->doc->nodes.erase(n->uid);
   n->doc = doc;
+  // stamps count on the old document's clock
+  n->style_stamp = n->light_stamp = n->box_stamp = 0;
+  n->style_ok = n->light_ok = n->box_ok = 0;
+  n->dirty_at = n->kids_at = 0;
   if (doc) {
     n->uid = doc->next_uid++;
     doc->nodes[n->uid] = n;

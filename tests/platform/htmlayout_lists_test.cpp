@@ -249,6 +249,19 @@ TEST(HtmlRestyle, ChangesReachEveryStyleTheyAffect) {
   ClearMasterCSS();
 }
 
+TEST(HtmlRestyle, ElementMovedToAnotherDocumentTakesItsStyles) {
+  Document a, b;
+  a.LoadHtmlW(L"<style>p { color: red; height: 7px }</style><p id=p>x</p>");
+  b.LoadHtmlW(L"<style>p { color: blue }</style><div id=host></div>");
+  element p = a.root().find_first(L"#p");
+  for (int i = 0; i < 50; ++i) p.set_attribute(L"n", std::to_wstring(i));  // a's clock runs ahead
+  EXPECT_EQ(p.get_style_attribute(L"color"), L"red");
+  EXPECT_EQ(p.get_location().height(), 7);
+  b.root().find_first(L"#host").append(p);
+  EXPECT_EQ(p.get_style_attribute(L"color"), L"blue");
+  EXPECT_EQ(p.get_location().height(), 20);
+}
+
 TEST(HtmlRestyle, LayoutFollowsStyleChanges) {
   Document doc;
   doc.LoadHtmlW(L"<style>.big { height: 50px }</style><div id=a>a</div><p id=b>b</p>");
