@@ -45,9 +45,16 @@ void* Node::operator new(size_t size) {
 void Node::operator delete(void* p, size_t) {
   ::operator delete(p);
 }
+void* Geometry::operator new(size_t size) {
+  return ::operator new(size);
+}
+void Geometry::operator delete(void* p, size_t) {
+  ::operator delete(p);
+}
 #else
 namespace {
 thread_local void* t_free_nodes = nullptr;
+thread_local void* t_free_geometry = nullptr;
 struct Chunks {
   std::mutex mu;
   std::vector<void*> all;
@@ -56,36 +63,54 @@ Chunks& AllChunks() {
   static Chunks* c = new Chunks;  // never destroyed: nodes may be released during exit
   return *c;
 }
-}  // namespace
 
-void* Node::operator new(size_t size) {
-  if (size != sizeof(Node)) return ::operator new(size);
-  if (!t_free_nodes) {
+void* Take(void*& head, size_t size) {
+  if (!head) {
     constexpr size_t kPerChunk = 256;
-    char* chunk = static_cast<char*>(::operator new(kPerChunk * sizeof(Node)));
+    char* chunk = static_cast<char*>(::operator new(kPerChunk * size));
     {
       std::lock_guard<std::mutex> lk(AllChunks().mu);
       AllChunks().all.push_back(chunk);
     }
     for (size_t i = 0; i < kPerChunk; ++i) {
-      void* slot = chunk + i * sizeof(Node);
-      *static_cast<void**>(slot) = t_free_nodes;
-      t_free_nodes = slot;
+      void* slot = chunk + i * size;
+      *static_cast<void**>(slot) = head;
+      head = slot;
     }
   }
-  void* r = t_free_nodes;
-  t_free_nodes = *static_cast<void**>(r);
+  void* r = head;
+  head = *static_cast<void**>(r);
   return r;
+}
+
+void Give(void*& head, void* p) {
+  *static_cast<void**>(p) = head;
+  head = p;
+}
+}  // namespace
+
+void* Node::operator new(size_t size) {
+  return size == sizeof(Node) ? Take(t_free_nodes, size) : ::operator new(size);
 }
 
 void Node::operator delete(void* p, size_t size) {
   if (!p) return;
-  if (size != sizeof(Node)) {
+  if (size == sizeof(Node))
+    Give(t_free_nodes, p);
+  else
     ::operator delete(p);
-    return;
-  }
-  *static_cast<void**>(p) = t_free_nodes;
-  t_free_nodes = p;
+}
+
+void* Geometry::operator new(size_t size) {
+  return size == sizeof(Geometry) ? Take(t_free_geometry, size) : ::operator new(size);
+}
+
+void Geometry::operator delete(void* p, size_t size) {
+  if (!p) return;
+  if (size == sizeof(Geometry))
+    Give(t_free_geometry, p);
+  else
+    ::operator delete(p);
 }
 #endif
 

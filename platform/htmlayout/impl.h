@@ -82,6 +82,8 @@ struct HandlerSlot {
 
 // Layout in document coordinates (the unscrolled block model).
 struct Geometry {
+  static void* operator new(size_t size);  // pooled like nodes
+  static void operator delete(void* p, size_t size);
   css::BoxStyle style;  // what layout reads of the style (good with the node's box_stamp)
   Rect box;             // border box
   css::Edges margin, border, padding;
