@@ -57,7 +57,7 @@ TEST_F(ServerDialect, PagingPrefixKeepsFoundRows) {
 }
 
 TEST_F(ServerDialect, UserIdLastInsertIdAndPlaceholderOccurrences) {
-  db_.set_current_user_id(17);
+  db_.SetSessionVariable("cur_user_id", 17);
   ExecuteWithValues(s_, "insert into t(name, owner) values(:name, @cur_user_id)", {"a"});
   ExecuteWithValues(s_, "insert into t(name, owner) values(:name, @cur_user_id)", {"b"});
   long long last = 0;

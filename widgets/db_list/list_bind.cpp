@@ -523,6 +523,20 @@ void db_list_behavior::UpdatePagerButtons(query_params& q, const element& list) 
 
 namespace {
 
+// Values that may not stand in the statement are refused before anything changes:
+// the list keeps its rows and its query.
+bool RefusedValues(const std::vector<json::value>& argv, int firstValue, json::value& result) {
+  std::vector<json::value> values(argv.begin() + std::min<std::ptrdiff_t>(firstValue, argv.size()), argv.end());
+  try {
+    const db::ListStatement ls = db::BuildStatementText(argv[0].to_utf8(), ToSqlValues(values));
+    if (ls.error.empty()) return false;
+    result = ErrorResult(db::kErrUsage, ls.error);
+  } catch (const soci::soci_error& e) {
+    result = ErrorResult(e);
+  }
+  return true;
+}
+
 void BindAll(const element& list, const std::vector<json::value>& argv, json::value& result, ListBindMode mode,
              int firstValue, bool redrawClear, bool sumRow, const json::value* transforms) {
   query_params* q = db_list_behavior::GetQueryParams(list);
@@ -530,6 +544,7 @@ void BindAll(const element& list, const std::vector<json::value>& argv, json::va
     result = json::value(false);
     return;
   }
+  if (RefusedValues(argv, firstValue, result)) return;
   ShowWaitCursor();
   if (!db_list_behavior::SetQueryWithRetry(list, *q, argv[0], mode, firstValue, argv, result)) {
     RestoreCursor();
@@ -565,6 +580,7 @@ void db_list_behavior::NewPageBind(const element& list, const std::vector<json::
     result = json::value(false);
     return;
   }
+  if (RefusedValues(argv, 1, result)) return;
   ShowWaitCursor();
   SetServerPagedQuery(argv[0], *q, list, argv);
   ClearListElement(list, false);

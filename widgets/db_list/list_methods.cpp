@@ -158,8 +158,14 @@ bool RefreshColumns(const element& list, const query_params& q) {
   if (visible.empty() || !firstRow) return false;
   unsigned target = 0;
   bool firstFound = true;
-  for (const std::string& column : visible) {
+  // A generated header row names its columns by hf, a page's own header or a data
+  // row by field.
+  auto cellOf = [&](const std::string& column) {
     element cell = firstRow.find_first(L"td[field=" + Quote(column) + L"]");
+    return cell ? cell : firstRow.find_first(L"td[hf=" + Quote(column) + L"]");
+  };
+  for (const std::string& column : visible) {
+    element cell = cellOf(column);
     if (cell) {
       ShowColumnAt(list, cell.index(), target, firstFound);
       firstFound = false;
@@ -167,7 +173,7 @@ bool RefreshColumns(const element& list, const query_params& q) {
     ++target;
   }
   for (const std::string& column : hidden) {
-    if (element cell = firstRow.find_first(L"td[field=" + Quote(column) + L"]")) HideColumnAt(list, cell.index());
+    if (element cell = cellOf(column)) HideColumnAt(list, cell.index());
   }
   list.update();
   return true;
