@@ -6,6 +6,7 @@
 #include "app/registry/window_registry.h"
 #include "db/sql/thread_session.h"
 #include "platform/win/dialogs.h"
+#include "services/basic_tools/current_user.h"
 #include "shell/login/login_server.h"
 
 namespace {
@@ -81,6 +82,8 @@ bool CLoginFlowWindow::RunLogin(const LoginInput& in) {
     return false;
   } catch (const std::exception&) {
     CloseDbConnection();
+    // Whatever of the session was set up belongs to no login now.
+    BasicTools::ResetLoginState();
     Warn(L"登录失败");
     return false;
   }

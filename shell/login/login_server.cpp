@@ -32,10 +32,17 @@ std::atomic<RegionSyncFn> g_regionSync{&NoRegionSync};
 std::wstring g_loginUser;
 std::wstring g_loginAccount;
 
-json::value ReplyOf(const std::string& message) {
+// The client raises some codes itself (parsing, transport, redirect limits, a server
+// that fails the signature check); their texts are no server reply.
+bool IsClientCode(int code) {
+  return code == 3 || code == 5 || code == 20 || (code >= 21 && code <= 41);
+}
+
+json::value ReplyOf(const std::string& message, bool* isMap) {
   bool ok = false;
   json::value v = json::value::parse_json(message, &ok);
-  if (ok && v.is_map()) return v;
+  *isMap = ok && v.is_map();
+  if (*isMap) return v;
   json::value m = json::value::make_map();
   m.set_item("message", json::value(qv::Utf8ToWide(message)));
   return m;
@@ -55,13 +62,21 @@ LoginResult LoginServer(const std::wstring& host, int port, const std::wstring& 
     ConnectServerDb(text);
   } catch (const soci::soci_error& e) {
     int code = db::ErrorCode(e);
-    if (reply) *reply = ReplyOf(db::ErrorMessage(e));
+    bool isMap = false;
+    json::value r = ReplyOf(db::ErrorMessage(e), &isMap);
     // The verification runs on this very connection.
-    if (code == kLoginPhoneVerification) return code;
+    if (code == kLoginPhoneVerification) {
+      if (reply) *reply = r;
+      return code;
+    }
     CloseDbConnection();
-    // A failure the client raised itself has no server status; it must never read
-    // as success.
-    return code == kLoginOk ? kLoginSessionFailed : code;
+    // 6 and 7 are also the client's own codes (a session already open, a server
+    // that fails the signature check): only a real version reply may lead to the
+    // update. A failure without a code must never read as success either.
+    bool versionReply = code == kLoginClientTooOld || code == kLoginVersionDiffers;
+    if ((versionReply && !isMap) || code == kLoginOk) return kLoginSessionFailed;
+    if (reply && !IsClientCode(code)) *reply = r;
+    return code;
   }
   if (!InitLoginSession()) {
     CloseDbConnection();

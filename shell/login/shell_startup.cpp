@@ -1,6 +1,8 @@
 // The start-up's automatic login goes through the same login as the windows.
 #include "app/entry/startup_services.h"
+#include "db/sql/thread_session.h"
 #include "platform/keyring/secret_store.h"
+#include "services/basic_tools/current_user.h"
 #include "shell/login/login_server.h"
 
 namespace {
@@ -9,7 +11,15 @@ class ShellStartupServices : public StartupServices {
  public:
   int LoginServer(const std::wstring& host, int port, const std::wstring& account, const std::wstring& user,
                   const std::wstring& password, json::value* reply) override {
-    return BasicTools::LoginServer(host, port, account, user, password, reply);
+    // The start-up shows no error of its own: any failure sends the user to the
+    // login window.
+    try {
+      return BasicTools::LoginServer(host, port, account, user, password, reply);
+    } catch (const std::exception&) {
+      CloseDbConnection();
+      BasicTools::ResetLoginState();
+      return BasicTools::kLoginSessionFailed;
+    }
   }
   std::wstring UnprotectPassword(const std::string& stored) override { return keyring::LookupPassword(stored); }
 };

@@ -1,0 +1,78 @@
+#pragma once
+// The login against the dti test peer on loopback: scripted login statuses, and a
+// SQLite database behind the peer that holds the user and rights tables.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/dti/dti_backend.h"
+#include "db/soci/soci_adapter.h"
+#include "db/sql/thread_session.h"
+#include "services/basic_tools/current_user.h"
+#include "shell/login/login_server.h"
+#include "support/dti_messages.h"
+#include "support/dti_peer.h"
+#include "support/dti_sqlite_executor.h"
+#include "support/dti_sqlite_functions.h"
+#include "support/dti_test_keys.h"
+
+namespace qvtest {
+
+class LoginPeer {
+ public:
+  LoginPeer() {
+    soci::dti::SetSettings(DtiTestSettings());
+    db.Exec(R"(
+      create table g_sys_userlist(Uid INT, UserName VARCHAR(255), RoleID INT, GroupID INT, bDispayTel TINYINT,
+                                  bBlockUp TINYINT);
+      create table g_sys_right(RightID INTEGER PRIMARY KEY, GroupID INT, KeyValue VARCHAR(255));
+      create table g_sys_rightdetail(RightID INT, ElementName VARCHAR(255), OrderPos INT, RightClass INT,
+                                     RightName VARCHAR(255), RightType INT, Summary VARCHAR(255),
+                                     WindowName VARCHAR(255));
+      create table g_sys_systemlog(RecID INTEGER PRIMARY KEY, CreateTime DATETIME, Events VARCHAR(255),
+                                   Modual VARCHAR(255), Uid INT);
+      create table g_cfg_sys(RecID INTEGER PRIMARY KEY, CfgKey VARCHAR(255) UNIQUE, CfgValue VARCHAR(255));
+      insert into g_sys_userlist values(7, 'zhang', 2, 5, 1, 0);
+      insert into g_sys_userlist values(8, 'li', 3, 3, 0, 0);
+      insert into g_sys_userlist values(1, 'admin', 1, 0, 1, 0);
+      insert into g_cfg_sys(CfgKey, CfgValue) values('trade_query_bshow_slow_alert', '1');
+    )");
+    Start({});
+  }
+  ~LoginPeer() {
+    BasicTools::ResetLoginState();
+    CloseDbConnection();
+    peer.reset();
+    soci::dti::SetSettings(soci::dti::Settings());
+  }
+
+  // A fresh peer answering logins with these statuses in turn (the last repeats).
+  void Start(std::vector<DtiReply> replies) {
+    DtiPeer::Options o;
+    o.login_replies = std::move(replies);
+    o.on_request = db.Handler();
+    peer = std::make_unique<DtiPeer>(o);
+  }
+
+  int Login(const std::wstring& user, const std::wstring& password = L"pw", const std::wstring& account = L"",
+            json::value* reply = nullptr) {
+    json::value r;
+    return BasicTools::LoginServer(L"127.0.0.1", peer->port(), account, user, password, reply ? reply : &r);
+  }
+
+  // The statements a connection sent after its login.
+  std::vector<std::string> Statements(size_t connection = 0) const {
+    std::vector<std::string> out;
+    const auto connections = peer->Connections();
+    for (const DtiRequest& q : connections.at(connection).decoded) out.push_back(q.sql);
+    return out;
+  }
+
+  DtiSqliteExecutor db;
+  SqliteMySqlFunctions functions{db};
+  std::unique_ptr<DtiPeer> peer;
+};
+
+}  // namespace qvtest
