@@ -42,6 +42,9 @@ class DtiSqliteExecutor {
   DtiBytes Serve(const DtiBytes& body);
   std::function<DtiBytes(const DtiBytes&)> Handler();
 
+  // The database itself, for registering functions (see dti_sqlite_functions.h).
+  sqlite3* handle() const { return db_; }
+
  private:
   std::mutex mutex_;
   sqlite3* db_ = nullptr;
