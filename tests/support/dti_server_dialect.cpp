@@ -8,7 +8,9 @@ namespace qvtest {
 
 namespace {
 
-bool IsIdent(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsIdent(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
 bool StartsWithNoCase(const std::string& s, std::size_t at, const char* word) {
   for (std::size_t i = 0; word[i]; ++i) {
@@ -111,13 +113,15 @@ std::string RewriteForServer(const std::string& sql, std::vector<std::string>* o
         continue;
       }
     }
-    if (c == '@' && i + 1 < sql.size() && (std::isalpha(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_') &&
+    if (c == '@' && i + 1 < sql.size() &&
+        (std::isalpha(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_') &&
         (i == 0 || sql[i - 1] != '@')) {
       // Server variables ignore case; each occurrence gets a number of its own so it
       // never shares one with a placeholder.
       std::size_t j = i + 1;
       std::string name = "@";
-      while (j < sql.size() && IsIdent(sql[j])) name += static_cast<char>(std::tolower(static_cast<unsigned char>(sql[j++])));
+      while (j < sql.size() && IsIdent(sql[j]))
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(sql[j++])));
       occurrences->push_back(name);
       out += "?" + std::to_string(occurrences->size());
       i = j;
@@ -129,7 +133,8 @@ std::string RewriteForServer(const std::string& sql, std::vector<std::string>* o
       ++i;
       continue;
     }
-    if (c == ':' && i + 1 < sql.size() && (std::isalpha(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_') &&
+    if (c == ':' && i + 1 < sql.size() &&
+        (std::isalpha(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_') &&
         (i == 0 || sql[i - 1] != ':')) {
       std::size_t j = i + 1;
       while (j < sql.size() && IsIdent(sql[j])) ++j;
@@ -146,8 +151,8 @@ std::string RewriteForServer(const std::string& sql, std::vector<std::string>* o
 
 void RegisterServerLike(sqlite3* db) {
   for (int argc : {2, 3}) {
-    sqlite3_create_function(db, "like", argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, LikeFunction, nullptr,
-                            nullptr);
+    sqlite3_create_function(db, "like", argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, LikeFunction,
+                            nullptr, nullptr);
   }
 }
 

@@ -25,9 +25,9 @@ ServerPaging TakeServerPaging(std::string& sql);
 // Whether the statement only reads the found-rows variable.
 bool IsFoundRowsQuery(const std::string& sql);
 
-// Rewrites the statement for SQLite: LAST_INSERT_ID() becomes SQLite's own function, and every placeholder occurrence (":name"
-// or "?") a numbered parameter of its own. occurrences gets each occurrence's
-// name ("" for "?") in order, so parameter k + 1 is occurrences[k].
+// Rewrites the statement for SQLite: LAST_INSERT_ID() becomes SQLite's own function, and every placeholder
+// occurrence (":name" or "?") a numbered parameter of its own. occurrences gets each occurrence's name (""
+// for "?") in order, so parameter k + 1 is occurrences[k].
 std::string RewriteForServer(const std::string& sql, std::vector<std::string>* occurrences);
 
 // Replaces LIKE on the connection with the server's rules.

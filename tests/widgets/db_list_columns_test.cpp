@@ -34,8 +34,8 @@ class DbListColumns : public DbListTest {
     db_.SetSessionVariable("cur_user_id", 5);
   }
   void SaveLayout(const std::string& name, const std::string& data, int user = 5) {
-    db_.Exec("insert into g_cfg_ui_layout(Type, UserID, LayoutName, LayoutData) values(0, " + std::to_string(user) +
-             ", '" + name + "', '" + data + "')");
+    db_.Exec("insert into g_cfg_ui_layout(Type, UserID, LayoutName, LayoutData) values(0, " +
+             std::to_string(user) + ", '" + name + "', '" + data + "')");
     RemoveTimedObject(name);
   }
 };
@@ -45,7 +45,8 @@ TEST_F(DbListColumns, CaptionsWithoutLayoutOrTemplate) {
   Load(R"(<html><body><table class="listview" id="goods" fixedrows="1"></table></body></html>)");
   Call("#goods", "bind", {json::value("goods_mgr__all_goodslist")});
   element header = E("#goods").child(0);
-  EXPECT_EQ(Fields(header, L"hf", false), "GoodsNO GoodsName ClassName Brand bMultiSpec PriceDetail PricePurchase");
+  EXPECT_EQ(Fields(header, L"hf", false),
+            "GoodsNO GoodsName ClassName Brand bMultiSpec PriceDetail PricePurchase");
   EXPECT_EQ(header.child(1).text(), L"货品名称");
   EXPECT_TRUE(header.find_first(L"[hf=GWIDList]").has_attribute(L"hidden"));
   element row = E("#goods").child(1);
@@ -54,14 +55,16 @@ TEST_F(DbListColumns, CaptionsWithoutLayoutOrTemplate) {
   EXPECT_TRUE(row.find_first(L"[field=Remark]").has_attribute(L"hidden"));
 
   json::value f = Call("#goods", "fields");
-  EXPECT_EQ(Strings(f.get_item("fields")), "GoodsNO GoodsName ClassName Brand bMultiSpec PriceDetail PricePurchase");
+  EXPECT_EQ(Strings(f.get_item("fields")),
+            "GoodsNO GoodsName ClassName Brand bMultiSpec PriceDetail PricePurchase");
   EXPECT_EQ(f.get_item("descs").get_item(0).to_string(), L"货品编号");
 }
 
 TEST_F(DbListColumns, UserLayoutOfTheKeyTheCaptionsName) {
   AddGoods(2);
   // The by-class list shows the captions, and so the layouts, of the plain list.
-  SaveLayout(ColumnOrderLayoutName("goods_mgr__all_goodslist"), "(PriceDetail,价格)(GoodsNO,货品编号),(GoodsName,货品名称)");
+  SaveLayout(ColumnOrderLayoutName("goods_mgr__all_goodslist"),
+             "(PriceDetail,价格)(GoodsNO,货品编号),(GoodsName,货品名称)");
   SaveLayout(ColumnWidthLayoutName("goods_mgr__all_goodslist"), "(GoodsNO,120)(PriceDetail,*)");
   SaveLayout(ColumnOrderLayoutName("goods_mgr__all_goodslist"), "(GoodsName,货品名称)", 6);  // another user's
   Load(R"(<html><body><table class="listview" id="goods" fixedrows="1"></table></body></html>)");
@@ -88,12 +91,20 @@ TEST_F(DbListColumns, TemplateCellsFollowTheLayout) {
 <td not_bind>编辑</td></tr></table></body></html>)");
   EXPECT_EQ(Call("#out", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true));
   EXPECT_EQ(Fields(E("#tpl"), L"field"), "StockoutNO Status Remark -");
-  EXPECT_EQ(Fields(E("#out").child(0), L"hidden"), "- - "  " -") << "Remark's header is hidden";
+  EXPECT_EQ(Fields(E("#out").child(0), L"hidden"),
+            "- - "
+            " -")
+      << "Remark's header is hidden";
   EXPECT_EQ(E("#out").child(0).child(0).text(), L"单号");
   element row = E("#out").child(1);
   EXPECT_EQ(row.child(0).text(), L"CK1");
   EXPECT_EQ(row.child(3).text(), L"编辑");
-  EXPECT_EQ(Strings(Call("#out", "fields").get_item("fields")), "StockoutNO Status");
+  json::value f = Call("#out", "fields");
+  EXPECT_EQ(Strings(f.get_item("fields")), "StockoutNO Status");
+  EXPECT_EQ(f.get_item("descs").get_item(0).to_string(), L"出库单号");
+  // A page's own header texts win with udf_header.
+  E("#out").set_attribute(L"udf_header", L"");
+  EXPECT_EQ(Call("#out", "fields").get_item("descs").get_item(0).to_string(), L"单号");
 }
 
 TEST_F(DbListColumns, TemplateWithoutHeaderRowGetsOne) {
@@ -111,7 +122,8 @@ TEST_F(DbListColumns, RefreshColumnsRearrangesShownRowsWithoutReading) {
   AddGoods(2);
   Load(R"(<html><body><table class="listview" id="goods" fixedrows="1"></table></body></html>)");
   Call("#goods", "bind", {json::value("goods_mgr__all_goodslist")});
-  SaveLayout(ColumnOrderLayoutName("goods_mgr__all_goodslist"), "(GoodsName,货品名称)(Origin,产地),(GoodsNO,货品编号)");
+  SaveLayout(ColumnOrderLayoutName("goods_mgr__all_goodslist"),
+             "(GoodsName,货品名称)(Origin,产地),(GoodsNO,货品编号)");
   ClearRequests();
   EXPECT_EQ(Call("#goods", "refresh_columns"), json::value(true));
   EXPECT_TRUE(Sql().empty());

@@ -95,13 +95,15 @@ TEST_F(DbListFill, ExplicitTransformsAndAfterBindHandlers) {
     ++calls;
     he.set_attribute(L"marked", std::wstring(field.begin(), field.end()));
   });
-  Load(R"(<html><head><style>#tpl td.mark { -after-bind: qv_test_mark } #tpl { -after-bind: "qv_test_mark, no_such_fn" }</style>
+  Load(
+      R"(<html><head><style>#tpl td.mark { -after-bind: qv_test_mark } #tpl { -after-bind: "qv_test_mark, no_such_fn" }</style>
 </head><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
 <tr class="header"><td>编号</td><td>简称</td></tr></table>
 <table><tr id="tpl"><td field="GoodsNO" class="mark"></td><td field="GoodsName2"></td></tr></table></body></html>)");
   // Statements without transforms of their own take the list's.
-  EXPECT_EQ(Call("#l", "xbind", {json::value("select GoodsID, GoodsNO, GoodsName2 from g_goods_goodslist order by GoodsID"),
-                                 json::value("(GoodsName2,yesno)")}),
+  EXPECT_EQ(Call("#l", "xbind",
+                 {json::value("select GoodsID, GoodsNO, GoodsName2 from g_goods_goodslist order by GoodsID"),
+                  json::value("(GoodsName2,yesno)")}),
             json::value(true));
   element list = E("#l");
   ASSERT_EQ(list.children_count(), 3u);
@@ -117,9 +119,11 @@ TEST_F(DbListFill, MissingColumnReportsTheErrorAndKeepsWhatWasFilled) {
   Load(R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
 <tr class="header"><td>编号</td><td>无此列</td></tr></table>
 <table><tr id="tpl"><td field="GoodsNO"></td><td field="NoSuchColumn"></td></tr></table></body></html>)");
-  json::value r = Call("#l", "bind", {json::value("select GoodsID, GoodsNO from g_goods_goodslist order by GoodsID")});
+  json::value r =
+      Call("#l", "bind", {json::value("select GoodsID, GoodsNO from g_goods_goodslist order by GoodsID")});
   ASSERT_TRUE(r.is_map());
-  EXPECT_EQ(r.get_item("code"), json::value(db::ErrorCode(soci::soci_error("Column 'NoSuchColumn' not found"))));
+  EXPECT_EQ(r.get_item("code"),
+            json::value(db::ErrorCode(soci::soci_error("Column 'NoSuchColumn' not found"))));
   EXPECT_NE(r.get_item("error").to_string().find(L"NoSuchColumn"), std::wstring::npos);
   element list = E("#l");
   ASSERT_EQ(list.children_count(), 2u);
@@ -155,8 +159,9 @@ TEST_F(DbListFill, TypedKeywordTravelsOnlyAsABoundValue) {
 
   // Code text with a quote is refused before anything is sent; the list stays.
   ClearRequests();
-  json::value r = Call("#goods", "page_bind",
-                       {json::value("goods_mgr__all_goodslist_byclass"), json::value(" and GoodsName like '%a%'")});
+  json::value r =
+      Call("#goods", "page_bind",
+           {json::value("goods_mgr__all_goodslist_byclass"), json::value(" and GoodsName like '%a%'")});
   ASSERT_TRUE(r.is_map());
   EXPECT_EQ(r.get_item("code"), json::value(41));
   EXPECT_FALSE(r.get_item("error").to_string().empty());
@@ -169,7 +174,8 @@ TEST_F(DbListFill, TypedKeywordTravelsOnlyAsABoundValue) {
 
 TEST_F(DbListFill, LostConnectionRepeatsCountAndFillOnce) {
   AddGoods(30);
-  Load(R"(<html><body><table class="listview" id="goods" fixedrows="1" page_size="20"></table></body></html>)");
+  Load(
+      R"(<html><body><table class="listview" id="goods" fixedrows="1" page_size="20"></table></body></html>)");
   int countDrops = 1, fillDrops = 1;
   DropWhen([&](const std::string& sql) {
     if (sql.rfind("SELECT COUNT(*)", 0) == 0 && countDrops > 0) return countDrops-- > 0;
@@ -194,7 +200,8 @@ TEST_F(DbListFill, LostConnectionRepeatsCountAndFillOnce) {
 
 TEST_F(DbListFill, FailedReconnectionShowsItsMessage) {
   AddGoods(3);
-  Load(R"(<html><body><table class="listview" id="goods" fixedrows="1" page_size="20"></table></body></html>)");
+  Load(
+      R"(<html><body><table class="listview" id="goods" fixedrows="1" page_size="20"></table></body></html>)");
   DropWhen([](const std::string&) { return true; });
   peer_.reset();  // the server is gone: the reconnection cannot log in
   ScriptedResponder responder;

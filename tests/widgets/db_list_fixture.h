@@ -100,7 +100,8 @@ class DbListTest : public ::testing::Test {
 
   // Goods rows: name "货品<i>", number "G<i>", class 1.
   void AddGoods(int count, int from = 1) {
-    std::string sql = "insert into g_goods_goodslist(GoodsNO, GoodsName, ClassID, BrandID, PriceDetail, NewTime) values";
+    std::string sql =
+        "insert into g_goods_goodslist(GoodsNO, GoodsName, ClassID, BrandID, PriceDetail, NewTime) values";
     for (int i = from; i < from + count; ++i) {
       sql += (i > from ? "," : "") + std::string("('G") + std::to_string(i) + "', '货品" + std::to_string(i) +
              "', 1, 1, " + std::to_string(i) + ".5, '2026-01-02 03:04:05')";

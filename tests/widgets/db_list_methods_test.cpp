@@ -96,13 +96,15 @@ TEST_F(DbListMethods, F5RefreshesUnlessTheListRefuses) {
 TEST_F(DbListMethods, ForEachReadsEveryRowInExportPages) {
   AddGoods(1200);
   db_.Exec("insert into g_cfg_sys values('sys_common_export_pagesize', '100')");
-  Load(R"(<html><body><table class="listview" id="goods" fixedrows="1" page_size="20"></table></body></html>)");
+  Load(
+      R"(<html><body><table class="listview" id="goods" fixedrows="1" page_size="20"></table></body></html>)");
   Call("#goods", "page_bind", {json::value(kGoodsKey)});
   ClearRequests();
 
   int rows = 0;
   json::value result;
-  db_list_behavior::ForEachRow(E("#goods"), [&](const soci::row&) { return ++rows, true; }, result);
+  db_list_behavior::ForEachRow(
+      E("#goods"), [&](const soci::row&) { return ++rows, true; }, result);
   EXPECT_EQ(result, json::value(true));
   EXPECT_EQ(rows, 1200);
   const std::string goods = GetCatalogSql(kGoodsKey);

@@ -123,8 +123,9 @@ TEST_F(DbListPaging, ServerPagingByFiftyWithoutPageSize) {
   AddGoods(120);
   Load(PagedPage(""));
   Call("#goods", "new_page_bind", {json::value(kGoodsKey)});
-  EXPECT_EQ(Sql(), (std::vector<std::string>{"SET @sys_page_no=0,@sys_page_size=50,@sys_calc_rows=1;" + Goods(),
-                                             "select @sys_found_rows"}));
+  EXPECT_EQ(Sql(),
+            (std::vector<std::string>{"SET @sys_page_no=0,@sys_page_size=50,@sys_calc_rows=1;" + Goods(),
+                                      "select @sys_found_rows"}));
   EXPECT_EQ(Status(), "120 3 1");
   EXPECT_EQ(DataRows(), 50u);
   EXPECT_EQ(ClickAndRecord("#next"),
@@ -161,8 +162,12 @@ TEST_F(DbListPaging, PageSizeMethodAndListsNeverBound) {
 
   // Calls without the arguments they need are not handled.
   for (auto [method, args] : std::vector<std::pair<const char*, std::vector<json::value>>>{
-           {"bind", {}}, {"xbind", {json::value(kGoodsKey)}}, {"page_size", {json::value(1), json::value(2)}},
-           {"page_size", {json::value(0)}}, {"page_size", {json::value(L"abc")}}, {"no_such_method", {}}}) {
+           {"bind", {}},
+           {"xbind", {json::value(kGoodsKey)}},
+           {"page_size", {json::value(1), json::value(2)}},
+           {"page_size", {json::value(0)}},
+           {"page_size", {json::value(L"abc")}},
+           {"no_such_method", {}}}) {
     Call("#goods", method, args);
     EXPECT_FALSE(handled_) << method;
   }

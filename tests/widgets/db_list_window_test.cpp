@@ -4,12 +4,12 @@
 
 #include "app/base/base_window.h"
 #include "app/base/cool_panel.h"
+#include "app/base_window_fixture.h"
 #include "app/core/gui_task.h"
 #include "app/framework/view.h"
 #include "app/loaders/res_loader.h"
 #include "app/registry/window_classes.h"
 #include "app/registry/window_registry.h"
-#include "app/base_window_fixture.h"
 #include "db/localconfig/local_config.h"
 #include "db_list_fixture.h"
 
@@ -31,12 +31,21 @@ const char* kPage = R"(<html><head><link rel="stylesheet" href="listview.css"></
 class CGoodsListWindow : public CBaseWindow {
  public:
   static const WindowClassRegistration& Registration() {
-    static const WindowClassRegistration r{
-        "QvGoodsListTest", "CGoodsListWindow", L"test/goods.html", L"货品", 800, 600, 0x13CF0000, 0x13CF0000, 0};
+    static const WindowClassRegistration r{"QvGoodsListTest",
+                                           "CGoodsListWindow",
+                                           L"test/goods.html",
+                                           L"货品",
+                                           800,
+                                           600,
+                                           0x13CF0000,
+                                           0x13CF0000,
+                                           0};
     return r;
   }
   static inline int rowsAtCreate = -1;
-  void OnCreate(void*) override { rowsAtCreate = static_cast<int>(root().find_first(L"#goods").children_count()); }
+  void OnCreate(void*) override {
+    rowsAtCreate = static_cast<int>(root().find_first(L"#goods").children_count());
+  }
 };
 QV_REGISTER_WINDOW(CGoodsListWindow);
 
@@ -50,7 +59,8 @@ class DbListWindow : public DbListTest {
     ASSERT_TRUE(RegisterCoolPanelClass());
     AddResourceLoader(new StringPageLoader(
         {{L"test/goods.html", kPage},
-         {L"test/listview.css", ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/common/listview.css")}}));
+         {L"test/listview.css",
+          ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/common/listview.css")}}));
     OpenLocalConfigDb("sqlite3://db=" + (dir_ / "config.qvx").string());
   }
   void TearDown() override {
@@ -119,7 +129,8 @@ TEST_F(DbListWindow, ConfigListsReadTheLocalFile) {
   AddGoods(1);
   ASSERT_TRUE(Open());
   element cfg = element::create(*root_.document(), L"div");
-  cfg.set_html(LR"(<table class="listview" id="cfg" db_src="CONFIG" fixedrows="1" row_template="#cfgtpl">
+  cfg.set_html(
+      LR"(<table class="listview" id="cfg" db_src="CONFIG" fixedrows="1" row_template="#cfgtpl">
 <tr class="header"><td>键</td><td>值</td></tr></table>
 <table><tr id="cfgtpl"><td field="key"></td><td field="value"></td></tr></table>)");
   root_.append(cfg);

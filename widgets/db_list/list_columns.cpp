@@ -13,7 +13,6 @@ using htmlayout::db_list_behavior;
 using htmlayout::dom::element;
 using namespace dblist;
 
-
 namespace {
 
 // The layout key and its captions (following a captions text that names another key).
@@ -24,9 +23,13 @@ std::string CaptionsOf(const std::string& key, std::wstring& captions) {
   return layoutKey;
 }
 
-std::wstring CellField(const element& e) { return e.get_attribute(L"field", L""); }
+std::wstring CellField(const element& e) {
+  return e.get_attribute(L"field", L"");
+}
 
-bool IsBoundCell(const element& e) { return e.has_attribute(L"field") && !e.has_attribute(L"not_bind"); }
+bool IsBoundCell(const element& e) {
+  return e.has_attribute(L"field") && !e.has_attribute(L"not_bind");
+}
 
 void MarkFirst(const element& e, bool first) {
   if (first)
@@ -157,7 +160,8 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
         }
       }
     }
-    if (!CellField(templ).empty() && !templ.has_attribute(L"not_bind")) fields.push_back(qv::WideToUtf8(CellField(templ)));
+    if (!CellField(templ).empty() && !templ.has_attribute(L"not_bind"))
+      fields.push_back(qv::WideToUtf8(CellField(templ)));
     ApplyWidths(list, q.statement, caps);
     return true;
   }

@@ -30,7 +30,9 @@ json::value ErrorResult(const std::exception& e);
 json::value ErrorResult(int code, const std::string& message);
 bool IsErrorResult(const json::value& v);
 
-inline int PagesFor(int rows, int pageSize) { return (std::max(rows, 0) + pageSize - 1) / pageSize; }
+inline int PagesFor(int rows, int pageSize) {
+  return (std::max(rows, 0) + pageSize - 1) / pageSize;
+}
 
 db::SqlValues ToSqlValues(const std::vector<json::value>& values);
 std::wstring Quote(const std::string& utf8);  // a field name inside a selector
