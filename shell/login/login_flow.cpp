@@ -55,6 +55,8 @@ bool CLoginFlowWindow::RunLogin(const LoginInput& in) {
                                           nullptr);
       if (verified != 1) {
         CloseDbConnection();
+        // A verification that could not even be shown must not fail silently.
+        if (verified == kUnknownWindowResult) Warn(L"登录失败");
         return false;
       }
       if (!BasicTools::InitLoginSession()) {

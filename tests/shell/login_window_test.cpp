@@ -266,6 +266,17 @@ TEST_F(LoginWindowTest, PhoneVerificationDecidesTheLogin) {
   }
 }
 
+TEST_F(LoginWindowTest, MissingVerificationWindowFailsVisibly) {
+  UnregisterWindowCreatorForTest(kPhoneVerificationWindow);
+  Restart({{8, R"({"data":"13800000000"})"}});
+  CBaseWindow* w = OpenLogin();
+  boxes.ExpectMessageBox(win::IDOK).Text(L"登录失败");
+  TypeAndLogin(w, L"zhang", L"pw");
+  EXPECT_FALSE(MainServerSession().is_connected());
+  EXPECT_EQ(BasicTools::GetCurrentUserId(), -1);
+  EXPECT_TRUE(IsOpen("LoginWindow"));
+}
+
 TEST_F(LoginWindowTest, VersionReplyHandsOverToTheLauncher) {
   FakeUpdate update;
   StartupServices* previous = SetStartupServices(&update);
