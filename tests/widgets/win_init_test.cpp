@@ -232,22 +232,30 @@ TEST_F(WinInitTest, FailedFirstRightsLoadOfMainEndsTheRunWithNothingApplied) {
 TEST_F(WinInitTest, FailedRightsReadClosesAnyOtherWindowUnshown) {
   rights_.groups = L"3";
   rights_.fail = true;
-  responder_.ExpectMessageBox(win::IDOK).Text(L"网络异常,获得权限数据失败,请重新登录!Lost connection to server");
-  CBaseWindow* w = Open();
-  ASSERT_TRUE(w);
-  win::HWND hwnd = w->hwnd();
-  EXPECT_EQ(w->root().find_first(L"body").get_style_attribute(L"display"), L"none");
-  // The close request is queued: running the queue destroys the window.
-  win::MSG m{};
-  bool closeSeen = false;
-  while (win::PeekMessageW(&m, nullptr, 0, 0, win::PM_REMOVE)) {
-    if (m.hwnd == hwnd && m.message == win::WM_CLOSE) closeSeen = true;
-    win::DispatchMessageW(&m);
+  // A failing read, and no rights source installed at all.
+  for (bool installed : {true, false}) {
+    SCOPED_TRACE(installed ? "failing source" : "no source");
+    SetPageRightsSource(installed ? &rights_ : nullptr);
+    responder_.ExpectMessageBox(win::IDOK).Text(installed ? L"网络异常,获得权限数据失败,请重新登录!Lost connection to server"
+                                                          : L"网络异常,获得权限数据失败,请重新登录!rights are not available");
+    g_seen = Seen{};
+    CBaseWindow* w = Open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(responder_.PendingSteps(), 0u);
+    win::HWND hwnd = w->hwnd();
+    EXPECT_EQ(w->root().find_first(L"body").get_style_attribute(L"display"), L"none");
+    // The close request is queued: running the queue destroys the window.
+    win::MSG m{};
+    bool closeSeen = false, quit = false;
+    while (win::PeekMessageW(&m, nullptr, 0, 0, win::PM_REMOVE)) {
+      if (m.hwnd == hwnd && m.message == win::WM_CLOSE) closeSeen = true;
+      if (m.message == win::WM_QUIT) quit = true;
+      win::DispatchMessageW(&m);
+    }
+    EXPECT_TRUE(closeSeen);
+    EXPECT_FALSE(win::IsWindow(hwnd));
+    EXPECT_FALSE(quit) << "only the main window ends the run";
   }
-  EXPECT_TRUE(closeSeen);
-  EXPECT_FALSE(win::IsWindow(hwnd));
-  int code = -1;
-  EXPECT_FALSE(QuitPosted(&code));
 }
 
 TEST_F(WinInitTest, PageSizeSelectorShowsTheStoredSizeWithinRange) {
