@@ -20,7 +20,8 @@ class LoginRightsSource : public PageRightsSource {
     BasicTools::GetRestrictedRights(records, windowName.c_str());
     return ToPageRights(records);
   }
-  std::vector<PageRight> GetGrantedRights(const std::string& windowName, const std::wstring& groups) override {
+  std::vector<PageRight> GetGrantedRights(const std::string& windowName,
+                                          const std::wstring& groups) override {
     std::vector<BasicTools::RightRecord> records;
     BasicTools::GetGrantedRights(records, windowName.c_str(), groups);
     return ToPageRights(records);
@@ -29,7 +30,9 @@ class LoginRightsSource : public PageRightsSource {
 
 LoginRightsSource g_loginRights;
 
-void InstallPageRights() { SetPageRightsSource(&g_loginRights); }
+void InstallPageRights() {
+  SetPageRightsSource(&g_loginRights);
+}
 
 QV_STARTUP_STEP(qv::kStartupAfterBindHandlers, "page rights", &InstallPageRights);
 

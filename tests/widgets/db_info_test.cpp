@@ -4,6 +4,7 @@
 #include <soci/soci.h>
 #include <sqlite3.h>
 
+#include "db/localconfig/local_config.h"
 #include "db/sql/sql_filter.h"
 #include "db_list_fixture.h"
 #include "platform/base/textconv.h"
@@ -38,6 +39,7 @@ const char* kPage = R"(<html><head><style>.form { behavior: ~db-info; }</style><
   <input id="e_note" type="text" field="note" not_update>
   <input id="e_skip" type="text" field="qty" not_insert not_update>
 </div>
+<div class="form" id="cfg" db_src="Config"><input id="cfgval" type="text" field="value"></div>
 <div class="form" id="emptyfield"><input type="text" field="name"><input type="text" field=""></div>
 </body></html>)";
 
@@ -102,7 +104,8 @@ TEST_F(DbInfoTest, BindShowsTheFirstRowInTheFormsFormats) {
   EXPECT_EQ(Attr("#f", L"rec_id"), "2");
 
   // A double as the first column leaves the id alone.
-  EXPECT_EQ(Call("#f", "bind", {json::value("select ratio, name, made, price, qty from t_form where id=3000000001")}),
+  EXPECT_EQ(Call("#f", "bind",
+                 {json::value("select ratio, name, made, price, qty from t_form where id=3000000001")}),
             json::value(true));
   EXPECT_EQ(Attr("#f", L"rec_id"), "2");
 }
@@ -115,7 +118,8 @@ TEST_F(DbInfoTest, BindFailuresAndCallsThatAreNotHandled) {
   EXPECT_TRUE(r.is_undefined());
   EXPECT_TRUE(Sql().empty());
   EXPECT_EQ(Call("#f", "bind", {json::value("")}), json::value(false));
-  EXPECT_EQ(Call("#f", "bind", {json::value(5)}), json::value(false)) << "a statement that is no text is empty";
+  EXPECT_EQ(Call("#f", "bind", {json::value(5)}), json::value(false))
+      << "a statement that is no text is empty";
   EXPECT_TRUE(Sql().empty());
   Call("#f", "bind");
   EXPECT_FALSE(handled_);
@@ -146,8 +150,9 @@ TEST_F(DbInfoTest, CatalogKeyTakesAFilterAtItsMarkerAndWritesItsDataColumns) {
 
   // Typed text at the marker is refused before anything is sent.
   ClearRequests();
-  json::value r = Call("#goods", "bind", {json::value("goods_mgr__all_goodslist_byclass"),
-                                         json::value(" and g.GoodsNO='x' or 1=1")});
+  json::value r =
+      Call("#goods", "bind",
+           {json::value("goods_mgr__all_goodslist_byclass"), json::value(" and g.GoodsNO='x' or 1=1")});
   ASSERT_TRUE(r.is_map());
   EXPECT_EQ(r.get_item("code"), json::value(41));
   EXPECT_TRUE(Sql().empty());
@@ -168,7 +173,8 @@ TEST_F(DbInfoTest, UpdateAndInsertBindTheirOwnFieldSetsByName) {
   EXPECT_EQ(uses[1].rfind("=", 0), 0u) << uses[1];
 
   db_.Exec("insert into t_new(id, name) values(3000000000, 'seed')");
-  const json::value r = Call("#edit", "INSERT", {json::value("insert into t_new(name, note) values(:name, :note)")});
+  const json::value r =
+      Call("#edit", "INSERT", {json::value("insert into t_new(name, note) values(:name, :note)")});
   ASSERT_TRUE(r.is_map());
   EXPECT_EQ(r.get_item("code"), json::value(0));
   EXPECT_EQ(r.get_item("insert_id"), json::value(3000000001LL));
@@ -234,6 +240,24 @@ TEST_F(DbInfoTest, LostConnectionRepeatsReadsButNeverAChangeThatMayHaveRun) {
   EXPECT_EQ(Call("#edit", "update", {update}), Code(0));
   EXPECT_EQ(count("update"), 1);
   EXPECT_EQ(Scalar("select name from t_form where id=2"), "changed");
+}
+
+TEST_F(DbInfoTest, ConfigFormsUseTheLocalFile) {
+  TempDir dir;
+  OpenLocalConfigDb("sqlite3://db=" + (dir / "config.qvx").string());
+  LocalConfigSession() << "insert or replace into config(key, value) values('k1', 'v1')";
+  ClearRequests();
+  EXPECT_EQ(
+      Call("#cfg", "bind", {json::value("select key, value from config where key=?"), json::value("k1")}),
+      json::value(true));
+  EXPECT_EQ(Text("#cfgval"), "v1");
+  E("#cfgval").set_value(json::value(L"v2"));
+  EXPECT_EQ(Call("#cfg", "update", {json::value("update config set value=:value where key='k1'")}), Code(0));
+  std::string value;
+  LocalConfigSession() << "select value from config where key='k1'", soci::into(value);
+  EXPECT_EQ(value, "v2");
+  EXPECT_TRUE(Sql().empty()) << "nothing goes to the server";
+  CloseLocalConfigDb();
 }
 
 }  // namespace

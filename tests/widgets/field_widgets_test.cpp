@@ -39,9 +39,12 @@ class TestValueBehavior : public htmlayout::behavior {
   TestValueBehavior() : behavior(htmlayout::HANDLE_METHOD_CALL, "qvtest-value") {}
   bool handle_method_call(element he, htmlayout::METHOD_PARAMS& p) override {
     auto& v = static_cast<htmlayout::VALUE_PARAMS&>(p);
-    if (p.methodID == htmlayout::GET_VALUE) v.val = json::value(he.get_attribute(L"v", L""));
-    else if (p.methodID == htmlayout::SET_VALUE) he.set_attribute(L"v", v.val.to_string());
-    else return false;
+    if (p.methodID == htmlayout::GET_VALUE)
+      v.val = json::value(he.get_attribute(L"v", L""));
+    else if (p.methodID == htmlayout::SET_VALUE)
+      he.set_attribute(L"v", v.val.to_string());
+    else
+      return false;
     return true;
   }
 };

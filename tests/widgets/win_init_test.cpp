@@ -133,8 +133,8 @@ class WinInitTest : public ::testing::Test {
     g_seen = Seen{};
     CRightsPageWindow::page = L"test/rights.html";
     // The window's rights: hide the delete button, flag the cost, disable the price.
-    rights_.restricted["QvRightsPage"] = {{0, L"btn_del"}, {1, L"show_cost"}, {2, L"price"}, {9, L"btn_edit"},
-                                          {0, L"no_such_element"}};
+    rights_.restricted["QvRightsPage"] = {
+        {0, L"btn_del"}, {1, L"show_cost"}, {2, L"price"}, {9, L"btn_edit"}, {0, L"no_such_element"}};
   }
   void TearDown() override {
     SetPageRightsSource(nullptr);
@@ -236,8 +236,9 @@ TEST_F(WinInitTest, FailedRightsReadClosesAnyOtherWindowUnshown) {
   for (bool installed : {true, false}) {
     SCOPED_TRACE(installed ? "failing source" : "no source");
     SetPageRightsSource(installed ? &rights_ : nullptr);
-    responder_.ExpectMessageBox(win::IDOK).Text(installed ? L"网络异常,获得权限数据失败,请重新登录!Lost connection to server"
-                                                          : L"网络异常,获得权限数据失败,请重新登录!rights are not available");
+    responder_.ExpectMessageBox(win::IDOK).Text(
+        installed ? L"网络异常,获得权限数据失败,请重新登录!Lost connection to server"
+                  : L"网络异常,获得权限数据失败,请重新登录!rights are not available");
     g_seen = Seen{};
     CBaseWindow* w = Open();
     ASSERT_TRUE(w);

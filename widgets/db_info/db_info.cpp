@@ -55,7 +55,8 @@ constexpr int kErrColumnNotFound = 43;
 
 std::size_t ColumnOf(const soci::row& row, const std::string& name) {
   std::size_t pos = 0;
-  if (!db::FindColumn(row, name, pos)) throw db::DbError("Column '" + name + "' not found", kErrColumnNotFound);
+  if (!db::FindColumn(row, name, pos))
+    throw db::DbError("Column '" + name + "' not found", kErrColumnNotFound);
   return pos;
 }
 
@@ -139,22 +140,28 @@ void WriteRecId(const element& form, const soci::row& row) {
   if (row.size() == 0) return;
   switch (db::ColumnType(row, 0)) {
     case db::dt_string:
-      form.set_attribute(L"rec_id", row.get_indicator(0) == soci::i_null ? std::wstring()
-                                                                          : row.get<std::wstring>(0));
+      form.set_attribute(L"rec_id",
+                         row.get_indicator(0) == soci::i_null ? std::wstring() : row.get<std::wstring>(0));
       break;
     // A null id in an integer column fails the bind (the row's null-value error).
-    case db::dt_integer: form.set_attribute(L"rec_id", std::to_wstring(row.get<int>(0))); break;
-    case db::dt_long_long: form.set_attribute(L"rec_id", std::to_wstring(row.get<long long>(0))); break;
+    case db::dt_integer:
+      form.set_attribute(L"rec_id", std::to_wstring(row.get<int>(0)));
+      break;
+    case db::dt_long_long:
+      form.set_attribute(L"rec_id", std::to_wstring(row.get<long long>(0)));
+      break;
     case db::dt_unsigned_long_long:
       form.set_attribute(L"rec_id", std::to_wstring(row.get<unsigned long long>(0)));
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
 // One run of "bind"; mayRepeat tells whether its failure may run once more after a
 // reconnection.
-void BindOnce(const element& form, const std::vector<json::value>& argv, json::value& result, bool& mayRepeat) {
+void BindOnce(const element& form, const std::vector<json::value>& argv, json::value& result,
+              bool& mayRepeat) {
   mayRepeat = false;
   const std::string key = StatementText(argv);
   try {
@@ -240,7 +247,7 @@ void UpdateOnce(const element& form, const std::vector<json::value>& argv, bool 
     for (const element& e : elems) {
       // Values travel as bound text by the field's name, never inside the statement.
       ::BindJsonValue(qv::WideToUtf8(e.get_attribute(L"field", L"")), st, holders,
-                        db::SqlValue(qv::WideToUtf8(ElementValueText(e, L""))));
+                      db::SqlValue(qv::WideToUtf8(ElementValueText(e, L""))));
     }
     db::BindListValues(st, holders, ls);
     st.alloc();
@@ -287,7 +294,8 @@ void db_info_behavior::Update(const element& form, const std::vector<json::value
 }
 
 void db_info_behavior::ClearAll(const element& form) {
-  for (const element& e : FieldSet(form, L"[field]:not([not_bind])", L"not_bind")) e.set_value(json::value(L""));
+  for (const element& e : FieldSet(form, L"[field]:not([not_bind])", L"not_bind"))
+    e.set_value(json::value(L""));
 }
 
 bool db_info_behavior::handle_method_call(dom::element he, METHOD_PARAMS& p) {

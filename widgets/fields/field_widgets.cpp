@@ -10,8 +10,12 @@ bool g_valueHookEnabled = true;
 
 }  // namespace
 
-void SetValueHookEnabled(bool enabled) { g_valueHookEnabled = enabled; }
-bool IsValueHookEnabled() { return g_valueHookEnabled; }
+void SetValueHookEnabled(bool enabled) {
+  g_valueHookEnabled = enabled;
+}
+bool IsValueHookEnabled() {
+  return g_valueHookEnabled;
+}
 
 namespace htmlayout {
 
@@ -66,9 +70,13 @@ void edit_with_btn_behavior::attached(dom::element he) {
   }
 }
 
-void edit_with_btn_behavior::detached(dom::element he) { RestoreText(he, L"ewb"); }
+void edit_with_btn_behavior::detached(dom::element he) {
+  RestoreText(he, L"ewb");
+}
 
-bool edit_with_btn_behavior::handle_method_call(dom::element he, METHOD_PARAMS& p) { return InnerValueCall(he, p); }
+bool edit_with_btn_behavior::handle_method_call(dom::element he, METHOD_PARAMS& p) {
+  return InnerValueCall(he, p);
+}
 
 select_field_behavior::select_field_behavior() : behavior(HANDLE_METHOD_CALL, "select-field") {}
 
@@ -80,9 +88,13 @@ void select_field_behavior::attached(dom::element he) {
   he.set_attribute(L"sf", L"");
 }
 
-void select_field_behavior::detached(dom::element he) { RestoreText(he, L"sf"); }
+void select_field_behavior::detached(dom::element he) {
+  RestoreText(he, L"sf");
+}
 
-bool select_field_behavior::handle_method_call(dom::element he, METHOD_PARAMS& p) { return InnerValueCall(he, p); }
+bool select_field_behavior::handle_method_call(dom::element he, METHOD_PARAMS& p) {
+  return InnerValueCall(he, p);
+}
 
 edit_field_behavior::edit_field_behavior() : behavior(HANDLE_METHOD_CALL, "edit-field") {}
 
@@ -96,9 +108,13 @@ void edit_field_behavior::attached(dom::element he) {
   edit.set_style_attribute(L"behavior", L"edit");
 }
 
-void edit_field_behavior::detached(dom::element he) { RestoreText(he, nullptr); }
+void edit_field_behavior::detached(dom::element he) {
+  RestoreText(he, nullptr);
+}
 
-bool edit_field_behavior::handle_method_call(dom::element he, METHOD_PARAMS& p) { return InnerValueCall(he, p); }
+bool edit_field_behavior::handle_method_call(dom::element he, METHOD_PARAMS& p) {
+  return InnerValueCall(he, p);
+}
 
 set_value_hook_behavior::set_value_hook_behavior() : behavior(HANDLE_METHOD_CALL, "svhook") {}
 

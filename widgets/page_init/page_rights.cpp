@@ -20,6 +20,10 @@ PageRightsSource* g_source = &g_none;
 
 }  // namespace
 
-void SetPageRightsSource(PageRightsSource* source) { g_source = source ? source : &g_none; }
+void SetPageRightsSource(PageRightsSource* source) {
+  g_source = source ? source : &g_none;
+}
 
-PageRightsSource& GetPageRightsSource() { return *g_source; }
+PageRightsSource& GetPageRightsSource() {
+  return *g_source;
+}

@@ -18,7 +18,8 @@ class PageRightsSource {
   virtual std::wstring GetUserGroupIds() = 0;
   // Both raise when the rights cannot be read.
   virtual std::vector<PageRight> GetRestrictedRights(const std::string& windowName) = 0;
-  virtual std::vector<PageRight> GetGrantedRights(const std::string& windowName, const std::wstring& groups) = 0;
+  virtual std::vector<PageRight> GetGrantedRights(const std::string& windowName,
+                                                  const std::wstring& groups) = 0;
 };
 
 // Not owned; null restores the default, which raises on every read so that no page

@@ -43,7 +43,8 @@ int StoredPageSize(const std::string& registryName) {
     std::string value;
     soci::indicator ind = soci::i_null;
     // The column keeps whatever type the writer gave; read it as text.
-    LocalConfigSession() << "select value from config where key=:k", soci::use(key, "k"), soci::into(value, ind);
+    LocalConfigSession() << "select value from config where key=:k", soci::use(key, "k"),
+        soci::into(value, ind);
     if (ind == soci::i_ok) size = static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
   } catch (const std::exception&) {
     // An unreadable local file must not keep the page from opening.
@@ -93,7 +94,8 @@ dom::element ById(const dom::element& root, const std::wstring& id) {
 void ApplyRight(const dom::element& root, const PageRight& r, bool restrict) {
   switch (r.RightType) {
     case 0:
-      if (dom::element e = ById(root, r.ElementName)) e.set_style_attribute(L"display", restrict ? L"none" : nullptr);
+      if (dom::element e = ById(root, r.ElementName))
+        e.set_style_attribute(L"display", restrict ? L"none" : nullptr);
       break;
     case 1:
       if (dom::element body = root.find_first(L"body")) {
@@ -111,7 +113,8 @@ void ApplyRight(const dom::element& root, const PageRight& r, bool restrict) {
           e.set_state(0, STATE_DISABLED);
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
