@@ -1,4 +1,6 @@
 // The login's rights reach page initialisation through the widgets' seam.
+#include "shell/rights/page_rights_source.h"
+
 #include "app/entry/startup_steps.h"
 #include "shell/login/user_rights.h"
 #include "widgets/page_init/page_rights.h"
@@ -30,10 +32,10 @@ class LoginRightsSource : public PageRightsSource {
 
 LoginRightsSource g_loginRights;
 
-void InstallPageRights() {
+}  // namespace
+
+void BasicTools::InstallPageRights() {
   SetPageRightsSource(&g_loginRights);
 }
 
-QV_STARTUP_STEP(qv::kStartupAfterBindHandlers, "page rights", &InstallPageRights);
-
-}  // namespace
+QV_STARTUP_STEP(qv::kStartupAfterBindHandlers, "page rights", &BasicTools::InstallPageRights);
