@@ -82,6 +82,8 @@ TEST_F(FieldWidgets, EditWithButtonHoldsTheValueInItsEditBox) {
   EXPECT_EQ(inner.text(), L"abc");
   EXPECT_EQ(button.text(), L"...");
   EXPECT_FALSE(button.is_visible()) << "the button shows only while the cell has the focus";
+  inner.set_focus();
+  EXPECT_TRUE(button.is_visible()) << "editing the cell shows its button";
   EXPECT_EQ(cell.children_count(), 1u);
 
   // Attaching once more changes nothing.
