@@ -4,6 +4,7 @@
 #include <soci/soci.h>
 #include <sqlite3.h>
 
+#include "app/core/named_objects.h"
 #include "db/localconfig/local_config.h"
 #include "db/sql/sql_filter.h"
 #include "db_list_fixture.h"
@@ -38,6 +39,10 @@ const char* kPage = R"(<html><head><style>.form { behavior: ~db-info; }</style><
   <input id="e_name" type="text" field="name">
   <input id="e_note" type="text" field="note" not_update>
   <input id="e_skip" type="text" field="qty" not_insert not_update>
+</div>
+<div class="form" id="hooks" style="-after-bind: qvtest_mark">
+  <input id="h_name" type="text" field="name" style="-after-bind: qvtest_mark, no_such_hook">
+  <input id="h_note" type="text" field="note" style="-after-bind: qvtest_mark">
 </div>
 <div class="form" id="cfg" db_src="Config"><input id="cfgval" type="text" field="value"></div>
 <div class="form" id="emptyfield"><input type="text" field="name"><input type="text" field=""></div>
@@ -240,6 +245,25 @@ TEST_F(DbInfoTest, LostConnectionRepeatsReadsButNeverAChangeThatMayHaveRun) {
   EXPECT_EQ(Call("#edit", "update", {update}), Code(0));
   EXPECT_EQ(count("update"), 1);
   EXPECT_EQ(Scalar("select name from t_form where id=2"), "changed");
+}
+
+std::vector<std::string> g_marks;
+
+TEST_F(DbInfoTest, AfterBindRunsForFieldsWithAValueAndThenForTheForm) {
+  g_marks.clear();
+  ASSERT_TRUE(RegisterNamedFunction("qvtest_mark", [](const element& he, const std::string& field,
+                                                      void* row) {
+    g_marks.push_back(qv::WideToUtf8(he.get_attribute(L"id", L"")) + ":" + field + (row ? "" : " (no row)"));
+  }));
+  // Row 2 has neither name nor note: null fields get no decorator call.
+  EXPECT_EQ(
+      Call("#hooks", "bind", {json::value("select id, name, note from t_form where id=?"), json::value(2)}),
+      json::value(true));
+  EXPECT_EQ(g_marks, (std::vector<std::string>{"hooks:"}));
+  g_marks.clear();
+  EXPECT_EQ(Call("#hooks", "bind", {json::value("select id, name, note from t_form where id=3000000001")}),
+            json::value(true));
+  EXPECT_EQ(g_marks, (std::vector<std::string>{"h_name:name", "h_note:note", "hooks:"}));
 }
 
 TEST_F(DbInfoTest, ConfigFormsUseTheLocalFile) {
