@@ -9,6 +9,7 @@ PACKAGES=(
   zlib1g-dev libzint-dev libpng-dev nlohmann-json3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev
+  libwebkit2gtk-4.1-dev fonts-noto-cjk xvfb xdotool xauth
 )
 
 missing=()

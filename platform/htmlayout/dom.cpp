@@ -105,6 +105,7 @@ void AppendChild(Node* parent, Node* child) {
   child->parent = parent;
   parent->kids.push_back(child);
   AddRef(child);
+  Note(parent, 1);
 }
 
 void RemoveChild(Node* child) {
@@ -114,6 +115,7 @@ void RemoveChild(Node* child) {
   if (it != p->kids.end()) p->kids.erase(it);
   child->parent = nullptr;
   Touch(p->doc);
+  Note(p, 1);
   Release(child);
 }
 
@@ -362,12 +364,14 @@ void element::set_attribute(std::wstring_view name, std::wstring_view value) con
         a.second.assign(value);
         Touch(n_->doc);
         Dirty(n_);
+        Note(n_, 2);
       }
       return;
     }
   n_->attrs.emplace_back(LowerAscii(name), std::wstring(value));
   Touch(n_->doc);
   Dirty(n_);
+  Note(n_, 2);
 }
 
 void element::remove_attribute(std::wstring_view name) const {
@@ -378,6 +382,7 @@ void element::remove_attribute(std::wstring_view name) const {
       v.erase(it);
       Touch(n_->doc);
       Dirty(n_);
+      Note(n_, 2);
       return;
     }
 }
@@ -387,6 +392,7 @@ void element::clear_attributes() const {
   n_->attrs.clear();
   Touch(n_->doc);
   Dirty(n_);
+  Note(n_, 2);
 }
 
 unsigned element::get_state() const {
@@ -399,6 +405,7 @@ void element::set_state(unsigned on, unsigned off) const {
   if (s != n_->state) {
     n_->state = s;
     TouchStyle(n_->doc);
+    Note(n_, 4);
   }
 }
 
@@ -431,6 +438,7 @@ void element::clear_children() const {
     Release(k);
   }
   Touch(n_->doc);
+  Note(n_, 1);
 }
 
 void element::set_text(std::wstring_view text) const {
@@ -497,6 +505,7 @@ void element::insert(const element& e, unsigned index) const {
   AddRef(e.n_);
   Touch(n_->doc);
   Dirty(e.n_);
+  Note(n_, 1);
 }
 
 void element::append(const element& e) const {
@@ -529,6 +538,8 @@ void element::swap(const element& o) const {
   Touch(n_->doc);
   Dirty(n_->parent);
   Dirty(o.n_->parent);
+  Note(n_->parent, 1);
+  Note(o.n_->parent, 1);
 }
 
 void element::sort(unsigned start, unsigned end,
@@ -550,6 +561,7 @@ void element::sort(unsigned start, unsigned end,
   for (size_t k = 0; k < slots.size(); ++k) n_->kids[slots[k]] = items[k].n_;
   Touch(n_->doc);
   Dirty(n_);
+  Note(n_, 1);
 }
 
 void element::set_expando(const void* key, void* data, void (*fin)(void*)) const {
@@ -624,6 +636,8 @@ void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
   auto pending = std::move(impl_->pending);
   impl_->pending.clear();
   for (auto& p : pending) impl_->sheets.push_back(css::ParseStyleSheet(p.text, this, p.base));
+  impl_->sheet_texts = std::move(pending);
+  if (impl_->journal) *impl_->journal = DocumentImpl::Journal{};
   impl_->sync_all = true;
   dom::Touch(impl_.get());
   ev::InitControls(impl_->root);
@@ -691,6 +705,7 @@ bool Document::LoadResource(const std::wstring& url, std::string& bytes) const {
 
 void Document::AppendStyleSheet(std::string_view css_utf8, const std::wstring& base_url) {
   impl_->sheets.push_back(css::ParseStyleSheet(qv::Utf8ToWide(css_utf8), this, base_url));
+  impl_->sheet_texts.push_back(PendingSheet{qv::Utf8ToWide(css_utf8), base_url});
   impl_->sync_all = true;
   dom::TouchStyle(impl_.get());
 }
