@@ -513,11 +513,18 @@ json PageOp(Document& doc, MirrorState& st, bool withCss) {
 }
 
 // The view's fields start out with what the engine had when they were built.
+std::size_t FieldAttrsHash(const json& attrs) {
+  json a = attrs;
+  a.erase("$value");
+  return std::hash<std::string>{}(a.dump());
+}
+
 void NoteRenderedFields(const element& e, MirrorState& st) {
   auto note = [&st](const element& f) {
     if (!IsNativeTextControl(f)) return;
     auto& ed = st.edits[f.uid()];
     ed.viewValue = ctl::EditText(f);
+    ed.attrs = FieldAttrsHash(Attributes(f, f.get_ctl_type()));
   };
   note(e);
   e.select(L"*", [&](const element& f) {
@@ -627,6 +634,14 @@ json BuildOps(Document& doc, MirrorState& st) {
         element e(const_cast<dom::Node*>(n));
         json attrs = Attributes(e, e.get_ctl_type());
         attrs.erase("$value");
+        // a field's value lives in an attribute the view does not show: typing alone
+        // changes nothing there
+        if (IsNativeTextControl(e)) {
+          auto& ed = st.edits[e.uid()];
+          std::size_t h = FieldAttrsHash(attrs);
+          if (h == ed.attrs) continue;
+          ed.attrs = h;
+        }
         ops.push_back({{"op", "attrs"}, {"uid", e.uid()}, {"attrs", std::move(attrs)}});
       }
     }
@@ -682,6 +697,20 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
     std::wstring w = qv::Utf8ToWide(ch);
     return input::Key(doc, vk, AltState(msg), w.size() == 1 ? w[0] : 0);
   }
+  if (t == "boxes") {
+    auto it = msg.find("list");
+    if (it == msg.end() || !it->is_array()) return false;
+    const json& l = *it;
+    for (size_t i = 0; i + 4 < l.size(); i += 5) {
+      if (!l[i].is_number_unsigned()) continue;
+      element b = doc.GetElementByUID(l[i].get<unsigned>());
+      if (!b) continue;
+      int x = l[i + 1].is_number() ? l[i + 1].get<int>() : 0, y = l[i + 2].is_number() ? l[i + 2].get<int>() : 0;
+      int w = l[i + 3].is_number() ? l[i + 3].get<int>() : 0, h = l[i + 4].is_number() ? l[i + 4].get<int>() : 0;
+      b.set_location(Rect{x, y, x + w, y + h});
+    }
+    return true;
+  }
   element e = ByUid(doc, msg);
   if (!e) return false;
   if (t == "click") return input::Click(e, AltState(msg));
@@ -719,20 +748,6 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
     if (owner != e) return false;
     if (option.get_state(STATE_CHECKED) && !ctl::IsMultiple(e)) return true;
     return input::Click(option);
-  }
-  if (t == "boxes") {
-    auto it = msg.find("list");
-    if (it == msg.end() || !it->is_array()) return false;
-    const json& l = *it;
-    for (size_t i = 0; i + 4 < l.size(); i += 5) {
-      if (!l[i].is_number_unsigned()) continue;
-      element b = doc.GetElementByUID(l[i].get<unsigned>());
-      if (!b) continue;
-      int x = l[i + 1].is_number() ? l[i + 1].get<int>() : 0, y = l[i + 2].is_number() ? l[i + 2].get<int>() : 0;
-      int w = l[i + 3].is_number() ? l[i + 3].get<int>() : 0, h = l[i + 4].is_number() ? l[i + 4].get<int>() : 0;
-      b.set_location(Rect{x, y, x + w, y + h});
-    }
-    return true;
   }
   return false;
 }

@@ -41,6 +41,7 @@ struct MirrorState {
   struct Edit {
     std::wstring viewValue;  // text the view's field holds, as far as we know
     long long serial = 0;    // last edit of the view that reached the engine
+    std::size_t attrs = 0;   // hash of the attributes the view holds (typing changes none)
   };
   std::map<unsigned, Edit> edits;  // native text fields by uid
 };
