@@ -69,6 +69,9 @@ function apply(ops) {
       if (op.op === 'page') {
         if (op.css !== undefined) document.getElementById('qv-css').textContent = op.css;
         byUid.clear();
+        serial.clear();
+        sent.clear();
+        chosen.clear();
         setAttrs(document.documentElement, op.root);
         setAttrs(document.body, op.body);
         document.body.replaceChildren(...op.kids.map(build));

@@ -58,8 +58,13 @@ class Backend : public win::ThreadWaiter {
   std::unique_ptr<win::Responder> responder;
   unsigned long painted = 0;
   int processing = 0;
+  // Views of closed windows, hidden and ready for the next window: a new view takes
+  // far longer to come up than a page takes to build.
+  std::vector<std::unique_ptr<Shown>> pool;
+  bool pooling = std::getenv("QV_DISPLAY_NO_POOL") == nullptr;
 
   void Wait(int timeoutMs) override;
+  void BeginMoveSize(win::HWND hwnd, win::UINT command) override;
   void Wake() override { g_main_context_wakeup(ctx); }
   void Sync();
   void Process();
@@ -202,6 +207,16 @@ void OnSchemeRequest(WebKitURISchemeRequest* rq, gpointer) {
 // ---- windows ----
 
 void Backend::Create(Shown* s) {
+  if (!pool.empty()) {
+    std::unique_ptr<Shown> p = std::move(pool.back());
+    pool.pop_back();
+    s->window = p->window;
+    s->view = p->view;
+    s->content = p->content;
+    s->decorated = p->decorated;
+    s->mirror.ready = true;  // the bridge is listening already
+    return;
+  }
   s->content = webkit_user_content_manager_new();
   g_signal_connect(s->content, "script-message-received::qv", G_CALLBACK(OnScriptMessage), nullptr);
   webkit_user_content_manager_register_script_message_handler(s->content, "qv");
@@ -232,6 +247,24 @@ void Backend::Create(Shown* s) {
 }
 
 void Backend::DestroyShown(Shown* s) {
+  if (pooling && s->window && s->mirror.ready && pool.size() < 2) {
+    gtk_widget_hide(s->window);
+    gtk_window_set_modal(GTK_WINDOW(s->window), FALSE);
+    gtk_window_set_transient_for(GTK_WINDOW(s->window), nullptr);
+    gtk_widget_set_sensitive(GTK_WIDGET(s->view), TRUE);
+    static const char kClear[] = "window.__qv&&__qv.apply([{op:'page',css:'',root:{},body:{},kids:[]}])";
+    webkit_web_view_evaluate_javascript(s->view, kClear, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+    auto p = std::make_unique<Shown>();
+    p->window = s->window;
+    p->view = s->view;
+    p->content = s->content;
+    p->decorated = s->decorated;
+    pool.push_back(std::move(p));
+    s->window = nullptr;
+    s->view = nullptr;
+    s->content = nullptr;
+    return;
+  }
   if (s->window) gtk_widget_destroy(s->window);  // destroys the view with it
   if (s->content) {
     g_signal_handlers_disconnect_by_func(s->content, reinterpret_cast<gpointer>(&OnScriptMessage), nullptr);
@@ -374,6 +407,32 @@ void Backend::Process() {
   if (any) win::PostThreadMessageW(win::GetCurrentThreadId(), win::WM_NULL, 0, 0);
 }
 
+// The page's own caption and frame pieces ask for the system's drags.
+void Backend::BeginMoveSize(win::HWND hwnd, win::UINT command) {
+  auto it = shown.find(win::GetAncestor(hwnd, win::GA_ROOT));
+  if (it == shown.end() || !it->second->window) return;
+  GtkWindow* gw = GTK_WINDOW(it->second->window);
+  GdkDisplay* display = gtk_widget_get_display(it->second->window);
+  GdkSeat* seat = gdk_display_get_default_seat(display);
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  if (!pointer) return;
+  int x = 0, y = 0;
+  gdk_device_get_position(pointer, nullptr, &x, &y);
+  if ((command & 0xFFF0) == win::SC_MOVE) {
+    gtk_window_begin_move_drag(gw, 1, x, y, GDK_CURRENT_TIME);
+    return;
+  }
+  // the low bits name the edge as WM_SIZING does: 1 left ... 8 bottom right
+  static const GdkWindowEdge kEdges[] = {GDK_WINDOW_EDGE_SOUTH_EAST, GDK_WINDOW_EDGE_WEST,
+                                         GDK_WINDOW_EDGE_EAST,       GDK_WINDOW_EDGE_NORTH,
+                                         GDK_WINDOW_EDGE_NORTH_WEST, GDK_WINDOW_EDGE_NORTH_EAST,
+                                         GDK_WINDOW_EDGE_SOUTH,      GDK_WINDOW_EDGE_SOUTH_WEST,
+                                         GDK_WINDOW_EDGE_SOUTH_EAST};
+  unsigned edge = command & 0xF;
+  gtk_window_begin_resize_drag(gw, edge <= 8 ? kEdges[edge] : GDK_WINDOW_EDGE_SOUTH_EAST, 1, x, y,
+                               GDK_CURRENT_TIME);
+}
+
 gboolean OnTimeout(gpointer flag) {
   *static_cast<bool*>(flag) = true;
   return G_SOURCE_REMOVE;
@@ -468,6 +527,9 @@ void Stop() {
     b->DestroyShown(s.get());
   }
   b->shown.clear();
+  b->pooling = false;
+  for (auto& p : b->pool) b->DestroyShown(p.get());
+  b->pool.clear();
   b->inbox.clear();
   // let the views' processes wind down before the context goes
   for (int i = 0; i < 100 && g_main_context_pending(b->ctx); ++i) g_main_context_iteration(b->ctx, FALSE);

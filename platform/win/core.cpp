@@ -1784,8 +1784,14 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
           break;
         case SC_MOVE:
         case SC_SIZE: {
-          std::lock_guard<std::mutex> lk(S().mu);
-          if (Window* w = Find(hwnd)) w->recordedSysCommand = static_cast<UINT>(wParam);
+          ThreadWaiter* waiter = nullptr;
+          {
+            std::lock_guard<std::mutex> lk(S().mu);
+            if (Window* w = Find(hwnd)) w->recordedSysCommand = static_cast<UINT>(wParam);
+            waiter = Current()->waiter;
+          }
+          // a display runs the interactive move or size itself
+          if (waiter) waiter->BeginMoveSize(hwnd, static_cast<UINT>(wParam));
           break;
         }
       }

@@ -14,6 +14,9 @@ class ThreadWaiter {
   virtual void Wait(int timeoutMs) = 0;
   // From any thread, possibly under the window system's lock: must not block.
   virtual void Wake() = 0;
+  // SC_MOVE or SC_SIZE (full wParam) reached default processing for a window of this
+  // thread: the display starts the user's drag of the window.
+  virtual void BeginMoveSize(HWND hwnd, UINT command) {}
 };
 
 // Installs the waiter of the calling thread; null goes back to the plain wait.
