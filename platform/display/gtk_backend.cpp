@@ -513,6 +513,7 @@ bool Start(Choice choice) {
   g_backend->previousResponder = win::SetResponder(g_backend->responder.get());
   gtk::StartClipboard();
   win::SetThreadWaiter(g_backend);
+  htmlayout::journal::SetRenderNowHook([](htmlayout::Document&) { Flush(true); });
   return true;
 }
 
@@ -520,6 +521,7 @@ void Stop() {
   if (!g_backend) return;
   Backend* b = g_backend;
   win::SetThreadWaiter(nullptr);
+  htmlayout::journal::SetRenderNowHook(nullptr);
   gtk::StopClipboard();
   win::SetResponder(b->previousResponder);
   for (auto& [h, s] : b->shown) {
@@ -568,9 +570,27 @@ void Flush(bool paint) {
   if (!g_backend) return;
   g_backend->Sync();
   if (!paint) return;
-  unsigned long before = g_backend->painted;
-  // wait for a frame, but never long: a hidden view paints nothing
-  RunUntil([before] { return g_backend->painted != before; }, 500);
+  // Only the toolkit runs meanwhile: the caller may be deep in a loop of its own, and
+  // input reported now waits for the program's next wait. A hidden view paints
+  // nothing, so the wait is short.
+  bool fired = false;
+  GSource* limit = g_timeout_source_new(500);
+  g_source_set_callback(limit, &OnTimeout, &fired, nullptr);
+  g_source_attach(limit, g_backend->ctx);
+  bool painted = false;
+  while (!painted && !fired) {
+    g_main_context_iteration(g_backend->ctx, TRUE);
+    auto& in = g_backend->inbox;
+    for (auto it = in.begin(); it != in.end(); ++it)
+      if (it->kind == "msg" && it->body == "{\"t\":\"painted\"}") {
+        ++g_backend->painted;
+        in.erase(it);
+        painted = true;
+        break;
+      }
+  }
+  g_source_destroy(limit);
+  g_source_unref(limit);
 }
 
 unsigned long PaintedFrames() {

@@ -208,7 +208,9 @@ class element {
   void clear_location() const;
   // The view is drawn by a display back-end when there is one; headless these only
   // keep the calls of page code valid.
-  void update(bool render_now = false) const {}
+  // With render_now a display paints the change before the call returns (a long
+  // loop on the UI thread showing progress).
+  void update(bool render_now = false) const;
   void scroll_to_view() const {}
 
  private:

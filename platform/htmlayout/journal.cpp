@@ -18,7 +18,19 @@ void NoteChange(Node* n, unsigned kind) {
 }
 }  // namespace dom
 
+namespace {
+journal::RenderNowHook g_renderNow = nullptr;
+}
+
+void dom::element::update(bool render_now) const {
+  if (render_now && n_ && n_->doc && n_->doc->journal && g_renderNow) g_renderNow(*n_->doc->owner);
+}
+
 namespace journal {
+
+void SetRenderNowHook(RenderNowHook hook) {
+  g_renderNow = hook;
+}
 
 void Enable(Document& doc) {
   if (!doc.impl()->journal) doc.impl()->journal = std::make_unique<DocumentImpl::Journal>();

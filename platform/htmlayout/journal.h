@@ -36,4 +36,8 @@ std::vector<SheetText> StyleSheetTexts(const Document& doc);
 // The master style sheets, as written.
 std::vector<std::wstring> MasterStyleSheetTexts();
 
+// Called by element::update(true) for documents a display mirrors.
+using RenderNowHook = void (*)(Document& doc);
+void SetRenderNowHook(RenderNowHook hook);
+
 }  // namespace htmlayout::journal

@@ -480,3 +480,21 @@ TEST_F(DisplayXvfb, StopReleasesEverythingAndAStartShowsWindowsAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DisplayXvfb, RedrawNowPaintsInsideALongLoopOfTheUiThread) {
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  element name = w->root().find_first(L"#name");
+  ASSERT_GT(ScreenRect(w->hwnd(), name).right, 0);
+  // no message loop runs between the steps, as in a long job showing its progress
+  for (int step = 1; step <= 3; ++step) {
+    unsigned long before = qvdisplay::PaintedFrames();
+    name.set_value(json::value(std::to_wstring(step)));
+    name.update(true);
+    EXPECT_GT(qvdisplay::PaintedFrames(), before) << step;
+  }
+}
+
+}  // namespace
