@@ -61,7 +61,8 @@ class Backend : public win::ThreadWaiter {
   // Views of closed windows, hidden and ready for the next window: a new view takes
   // far longer to come up than a page takes to build.
   std::vector<std::unique_ptr<Shown>> pool;
-  bool pooling = std::getenv("QV_DISPLAY_NO_POOL") == nullptr;
+  bool pooling = true;
+  std::size_t poolSize = 2;
 
   void Wait(int timeoutMs) override;
   void BeginMoveSize(win::HWND hwnd, win::UINT command) override;
@@ -247,7 +248,7 @@ void Backend::Create(Shown* s) {
 }
 
 void Backend::DestroyShown(Shown* s) {
-  if (pooling && s->window && s->mirror.ready && pool.size() < 2) {
+  if (pooling && s->window && s->mirror.ready && pool.size() < poolSize) {
     gtk_widget_hide(s->window);
     gtk_window_set_modal(GTK_WINDOW(s->window), FALSE);
     gtk_window_set_transient_for(GTK_WINDOW(s->window), nullptr);
@@ -687,6 +688,29 @@ bool SaveWindowSnapshot(win::HWND hwnd, const std::wstring& pngPath) {
                                nullptr, &OnSnapshot, &job);
   AwaitJob(job);
   return job.ok;
+}
+
+bool RunViewScript(win::HWND hwnd, const std::string& script, std::string* result) {
+  if (!g_backend) return false;
+  auto it = g_backend->shown.find(hwnd);
+  if (it == g_backend->shown.end() || !it->second->view) return false;
+  ScriptJob job;
+  webkit_web_view_evaluate_javascript(it->second->view, script.data(), static_cast<gssize>(script.size()), nullptr,
+                                      nullptr, nullptr, &OnScriptDone, &job);
+  AwaitJob(job);
+  if (result) *result = job.text;
+  return true;
+}
+
+void SetViewPoolSize(int size) {
+  if (!g_backend) return;
+  g_backend->poolSize = size < 0 ? 0 : static_cast<std::size_t>(size);
+  while (g_backend->pool.size() > g_backend->poolSize) {
+    g_backend->pooling = false;
+    g_backend->DestroyShown(g_backend->pool.back().get());
+    g_backend->pool.pop_back();
+    g_backend->pooling = true;
+  }
 }
 
 bool ElementScreenRect(win::HWND hwnd, const htmlayout::dom::element& e, win::RECT* rect) {
