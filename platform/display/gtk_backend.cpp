@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -61,6 +62,10 @@ class Backend : public win::ThreadWaiter {
   // Views of closed windows, hidden and ready for the next window: a new view takes
   // far longer to come up than a page takes to build.
   std::vector<std::unique_ptr<Shown>> pool;
+  // Blocks every load that is not one of the program's own schemes.
+  WebKitUserContentFilterStore* filterStore = nullptr;
+  WebKitUserContentFilter* lockdown = nullptr;
+  std::string filterDir;
   bool pooling = true;
   std::size_t poolSize = 2;
 
@@ -226,6 +231,7 @@ void Backend::Create(Shown* s) {
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(s->content, script);
   webkit_user_script_unref(script);
+  if (lockdown) webkit_user_content_manager_add_filter(s->content, lockdown);
 
   WebKitSettings* settings = webkit_settings_new();
   g_object_set(settings, "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
@@ -469,6 +475,52 @@ void PinToolkit() {
     dlopen(lib, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
 }
 
+struct FilterJob {
+  bool done = false;
+  WebKitUserContentFilter* filter = nullptr;
+};
+
+void OnFilterSaved(GObject* src, GAsyncResult* res, gpointer data) {
+  auto* job = static_cast<FilterJob*>(data);
+  GError* err = nullptr;
+  job->filter = webkit_user_content_filter_store_save_finish(WEBKIT_USER_CONTENT_FILTER_STORE(src), res, &err);
+  if (err) g_error_free(err);
+  job->done = true;
+}
+
+// Pages never reach the network or the file system, whatever a page or a style
+// sheet names: only app:, barcode: and inline data load.
+void MakeLockdown(Backend* b) {
+  gchar* dir = g_dir_make_tmp("qv-view-XXXXXX", nullptr);
+  if (!dir) return;
+  b->filterDir = dir;
+  g_free(dir);
+  b->filterStore = webkit_user_content_filter_store_new(b->filterDir.c_str());
+  static const char kRules[] =
+      R"R([{"trigger":{"url-filter":".*"},"action":{"type":"block"}},
+{"trigger":{"url-filter":"^app:"},"action":{"type":"ignore-previous-rules"}},
+{"trigger":{"url-filter":"^barcode:"},"action":{"type":"ignore-previous-rules"}},
+{"trigger":{"url-filter":"^data:"},"action":{"type":"ignore-previous-rules"}},
+{"trigger":{"url-filter":"^about:"},"action":{"type":"ignore-previous-rules"}}])R";
+  GBytes* rules = g_bytes_new_static(kRules, sizeof kRules - 1);
+  FilterJob job;
+  webkit_user_content_filter_store_save(b->filterStore, "lockdown", rules, nullptr, &OnFilterSaved, &job);
+  while (!job.done) g_main_context_iteration(b->ctx, TRUE);
+  g_bytes_unref(rules);
+  b->lockdown = job.filter;
+}
+
+void DropLockdown(Backend* b) {
+  if (b->lockdown) webkit_user_content_filter_unref(b->lockdown);
+  if (b->filterStore) g_object_unref(b->filterStore);
+  b->lockdown = nullptr;
+  b->filterStore = nullptr;
+  if (!b->filterDir.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(b->filterDir, ec);
+  }
+}
+
 }  // namespace
 
 namespace gtk {
@@ -510,6 +562,7 @@ bool Start(Choice choice) {
   webkit_security_manager_register_uri_scheme_as_secure(sec, "app");
   webkit_security_manager_register_uri_scheme_as_secure(sec, "barcode");
   webkit_security_manager_register_uri_scheme_as_cors_enabled(sec, "barcode");
+  MakeLockdown(g_backend);
   g_backend->responder = gtk::MakeResponder();
   g_backend->previousResponder = win::SetResponder(g_backend->responder.get());
   gtk::StartClipboard();
@@ -537,6 +590,7 @@ void Stop() {
   // let the views' processes wind down before the context goes
   for (int i = 0; i < 100 && g_main_context_pending(b->ctx); ++i) g_main_context_iteration(b->ctx, FALSE);
   g_object_unref(b->web);
+  DropLockdown(b);
   g_backend = nullptr;
   delete b;
 }

@@ -4,7 +4,10 @@
 // (QV_XVFB_TEST=1, its own ctest entry), since the toolkit starts once per process.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -495,6 +498,109 @@ TEST_F(DisplayXvfb, RedrawNowPaintsInsideALongLoopOfTheUiThread) {
     name.update(true);
     EXPECT_GT(qvdisplay::PaintedFrames(), before) << step;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Output of an xdotool run (the run's own wait is bounded like every other).
+std::string XdoOutput(std::vector<std::string> args) {
+  args.insert(args.begin(), "xdotool");
+  std::string cmd;
+  for (auto& a : args) cmd += "'" + a + "' ";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return {};
+  std::string out;
+  char buf[512];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+TEST_F(DisplayXvfb, TitlePositionAndSizeFollowBothWays) {
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  ASSERT_GT(ScreenRect(h, w->root().find_first(L"#name")).right, 0);
+
+  // the program moves, sizes and names its window: the screen follows
+  win::SetWindowTextW(h, L"订单列表");
+  win::SetWindowPos(h, nullptr, 100, 80, 500, 360, win::SWP_NOZORDER);
+  std::string geometry;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        qvdisplay::Flush();
+        geometry = XdoOutput({"search", "--name", "^订单列表$", "getwindowgeometry"});
+        return geometry.find("Position: 100,80") != std::string::npos &&
+               geometry.find("Geometry: 500x360") != std::string::npos;
+      },
+      kWait))
+      << geometry;
+
+  // the user moves it (here xdotool, as a window manager would): the program hears it
+  ASSERT_TRUE(Xdo({"search", "--name", "^订单列表$", "windowmove", "--sync", "%1", "220", "140"}));
+  win::RECT rc{};
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        win::GetWindowRect(h, &rc);
+        return rc.left == 220 && rc.top == 140;
+      },
+      kWait))
+      << rc.left << "," << rc.top;
+  EXPECT_EQ(rc.right - rc.left, 500) << "a move keeps the size";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DisplayXvfb, ViewsLoadOnlyTheProgramsOwnUrlsAndStayOnTheirPage) {
+  // a picture the page may load, and a port on loopback that must never be asked
+  cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2, 2);
+  ASSERT_EQ(cairo_surface_write_to_png(pic, (root_ / "display" / "pic.png").c_str()), CAIRO_STATUS_SUCCESS);
+  cairo_surface_destroy(pic);
+  int server = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  ASSERT_GE(server, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(server, 4), 0);
+  socklen_t len = sizeof addr;
+  getsockname(server, reinterpret_cast<sockaddr*>(&addr), &len);
+  std::string port = std::to_string(ntohs(addr.sin_port));
+
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  ASSERT_GT(ScreenRect(h, w->root().find_first(L"#name")).right, 0);
+  ASSERT_TRUE(qvdisplay::RunViewScript(
+      h,
+      "window.__far = new Image(); __far.src = 'http://127.0.0.1:" + port +
+          "/x.png'; window.__own = new Image(); __own.src = 'app:/display/pic.png'; ''",
+      nullptr));
+  std::string state;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        qvdisplay::RunViewScript(h, "String(__own.complete && __own.naturalWidth) + ',' + String(__far.complete)",
+                                 &state);
+        return state == "2,true";
+      },
+      kWait))
+      << state;
+  EXPECT_LT(accept(server, nullptr, nullptr), 0) << "the view reached the network";
+  close(server);
+
+  // navigation is refused: the view keeps its page and its bridge
+  qvdisplay::RunViewScript(h, "location.href = 'app:/display/child.html'; ''", nullptr);
+  qvdisplay::RunViewScript(h, "window.open('app:/display/child.html'); ''", nullptr);
+  Settle();
+  std::string still;
+  qvdisplay::RunViewScript(h, "typeof __qv + ',' + document.querySelectorAll('[data-uid]').length", &still);
+  EXPECT_EQ(still.rfind("object,", 0), 0u) << still;
+  EXPECT_NE(still, "object,0");
+  EXPECT_EQ(win::GetThreadTopLevelWindows().size(), 1u);
 }
 
 }  // namespace
