@@ -32,8 +32,10 @@ struct Shown {
   win::HWND hwnd = nullptr;
   htmlayout::Document* doc = nullptr;
   MirrorState mirror;
-  GtkWidget* window = nullptr;
+  GtkWidget* window = nullptr;   // top-level windows only
+  GtkWidget* overlay = nullptr;  // holds the view and the views of embedded windows
   WebKitWebView* view = nullptr;
+  win::RECT placed{-1, -1, -1, -1};  // an embedded view's box in its top-level window
   WebKitUserContentManager* content = nullptr;
   // what GTK was last told or last reported, so neither side echoes the other
   win::RECT rect{};
@@ -86,6 +88,9 @@ class Backend : public win::ThreadWaiter {
   }
   void DestroyShown(Shown* s);
   void Create(Shown* s);
+  void MakeView(Shown* s);
+  void SyncEmbedded(Shown* s);
+  void SendOps(Shown* s);
 };
 
 Backend* g_backend = nullptr;
@@ -212,17 +217,33 @@ void OnSchemeRequest(WebKitURISchemeRequest* rq, gpointer) {
 
 // ---- windows ----
 
+std::string JsCall(const nlohmann::json& ops) {
+  return "window.__qv&&__qv.apply(" + ops.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ")";
+}
+
 void Backend::Create(Shown* s) {
   if (!pool.empty()) {
     std::unique_ptr<Shown> p = std::move(pool.back());
     pool.pop_back();
     s->window = p->window;
+    s->overlay = p->overlay;
     s->view = p->view;
     s->content = p->content;
     s->decorated = p->decorated;
     s->mirror.ready = true;  // the bridge is listening already
     return;
   }
+  MakeView(s);
+  s->overlay = gtk_overlay_new();
+  gtk_container_add(GTK_CONTAINER(s->overlay), GTK_WIDGET(s->view));
+  s->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_container_add(GTK_CONTAINER(s->window), s->overlay);
+  g_signal_connect(s->window, "delete-event", G_CALLBACK(OnDelete), nullptr);
+  g_signal_connect(s->window, "configure-event", G_CALLBACK(OnConfigure), nullptr);
+  g_signal_connect(s->window, "focus-in-event", G_CALLBACK(OnFocusIn), nullptr);
+}
+
+void Backend::MakeView(Shown* s) {
   s->content = webkit_user_content_manager_new();
   g_signal_connect(s->content, "script-message-received::qv", G_CALLBACK(OnScriptMessage), nullptr);
   webkit_user_content_manager_register_script_message_handler(s->content, "qv");
@@ -244,13 +265,53 @@ void Backend::Create(Shown* s) {
   g_object_unref(settings);
   g_signal_connect(s->view, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
   g_signal_connect(s->view, "context-menu", G_CALLBACK(OnContextMenu), nullptr);
-
-  s->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_container_add(GTK_CONTAINER(s->window), GTK_WIDGET(s->view));
-  g_signal_connect(s->window, "delete-event", G_CALLBACK(OnDelete), nullptr);
-  g_signal_connect(s->window, "configure-event", G_CALLBACK(OnConfigure), nullptr);
-  g_signal_connect(s->window, "focus-in-event", G_CALLBACK(OnFocusIn), nullptr);
   webkit_web_view_load_html(s->view, ShellPage(), kShellUrl);
+}
+
+// An embedded window (a panel, a tab) is a view of its own placed over its top-level
+// window's view at the window's place.
+void Backend::SyncEmbedded(Shown* s) {
+  win::HWND top = win::GetAncestor(s->hwnd, win::GA_ROOT);
+  auto t = shown.find(top);
+  if (t == shown.end() || !t->second->overlay) return;
+  if (!s->view) {
+    MakeView(s);
+    gtk_widget_set_halign(GTK_WIDGET(s->view), GTK_ALIGN_START);
+    gtk_widget_set_valign(GTK_WIDGET(s->view), GTK_ALIGN_START);
+    gtk_overlay_add_overlay(GTK_OVERLAY(t->second->overlay), GTK_WIDGET(s->view));
+  }
+  win::POINT at{0, 0};
+  win::MapWindowPoints(s->hwnd, top, &at, 1);
+  win::RECT client{};
+  win::GetClientRect(s->hwnd, &client);
+  win::RECT place{at.x, at.y, at.x + client.right, at.y + client.bottom};
+  if (!(place == s->placed)) {
+    s->placed = place;
+    GtkWidget* v = GTK_WIDGET(s->view);
+    gtk_widget_set_margin_start(v, std::max<int>(0, place.left));
+    gtk_widget_set_margin_top(v, std::max<int>(0, place.top));
+    gtk_widget_set_size_request(v, std::max<int>(1, client.right), std::max<int>(1, client.bottom));
+  }
+  bool visible = win::IsWindowVisible(s->hwnd) != 0;
+  if (visible != s->visible) {
+    s->visible = visible;
+    gtk_widget_set_visible(GTK_WIDGET(s->view), visible);
+  }
+  bool sensitive = win::IsWindowEnabled(s->hwnd) && win::IsWindowEnabled(top);
+  if (sensitive != s->sensitive) {
+    s->sensitive = sensitive;
+    gtk_widget_set_sensitive(GTK_WIDGET(s->view), sensitive);
+  }
+  SendOps(s);
+}
+
+void Backend::SendOps(Shown* s) {
+  if (!s->mirror.ready || !s->view) return;
+  nlohmann::json ops = BuildOps(*s->doc, s->mirror);
+  if (ops.empty()) return;
+  std::string js = JsCall(ops);
+  webkit_web_view_evaluate_javascript(s->view, js.data(), static_cast<gssize>(js.size()), nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
 }
 
 void Backend::DestroyShown(Shown* s) {
@@ -263,29 +324,32 @@ void Backend::DestroyShown(Shown* s) {
     webkit_web_view_evaluate_javascript(s->view, kClear, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
     auto p = std::make_unique<Shown>();
     p->window = s->window;
+    p->overlay = s->overlay;
     p->view = s->view;
     p->content = s->content;
     p->decorated = s->decorated;
     pool.push_back(std::move(p));
     s->window = nullptr;
+    s->overlay = nullptr;
     s->view = nullptr;
     s->content = nullptr;
     return;
   }
-  if (s->window) gtk_widget_destroy(s->window);  // destroys the view with it
+  if (s->window)
+    gtk_widget_destroy(s->window);  // destroys the views with it
+  else if (s->view && gtk_widget_get_parent(GTK_WIDGET(s->view)))
+    gtk_widget_destroy(GTK_WIDGET(s->view));
   if (s->content) {
     g_signal_handlers_disconnect_by_func(s->content, reinterpret_cast<gpointer>(&OnScriptMessage), nullptr);
     webkit_user_content_manager_unregister_script_message_handler(s->content, "qv");
     g_object_unref(s->content);
   }
   s->window = nullptr;
+  s->overlay = nullptr;
   s->view = nullptr;
   s->content = nullptr;
 }
 
-std::string JsCall(const nlohmann::json& ops) {
-  return "window.__qv&&__qv.apply(" + ops.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ")";
-}
 
 // Brings GTK in line with the window system and the documents.
 void Backend::Sync() {
@@ -298,7 +362,7 @@ void Backend::Sync() {
       continue;
     }
     ++it;
-    if (!TopLevel(h)) continue;  // embedded windows are not shown yet
+    if (!TopLevel(h)) continue;  // embedded windows come once their top-level ones exist
     if (!s->window) Create(s);
     GtkWindow* gw = GTK_WINDOW(s->window);
     auto style = static_cast<win::DWORD>(win::GetWindowLongPtrW(h, win::GWL_STYLE));
@@ -350,20 +414,19 @@ void Backend::Sync() {
     bool visible = win::IsWindowVisible(h) != 0;
     if (visible != s->visible) {
       s->visible = visible;
-      if (visible)
-        gtk_widget_show_all(s->window);
-      else
+      if (visible) {
+        // embedded views keep their own visibility
+        gtk_widget_show(GTK_WIDGET(s->view));
+        gtk_widget_show(s->overlay);
+        gtk_widget_show(s->window);
+      } else {
         gtk_widget_hide(s->window);
-    }
-    if (s->mirror.ready) {
-      nlohmann::json ops = BuildOps(*s->doc, s->mirror);
-      if (!ops.empty()) {
-        std::string js = JsCall(ops);
-        webkit_web_view_evaluate_javascript(s->view, js.data(), static_cast<gssize>(js.size()), nullptr, nullptr,
-                                            nullptr, nullptr, nullptr);
       }
     }
+    SendOps(s);
   }
+  for (auto& [h, s] : shown)
+    if (!TopLevel(h)) SyncEmbedded(s.get());
 }
 
 // Runs what the views reported, outside any GLib dispatch: handlers may open modal

@@ -604,3 +604,38 @@ TEST_F(DisplayXvfb, ViewsLoadOnlyTheProgramsOwnUrlsAndStayOnTheirPage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The child page as an embedded window (a panel inside the main window).
+class CDisplayPanelWindow : public CDisplayChildWindow {
+ public:
+  static const WindowClassRegistration& Registration() {
+    static const WindowClassRegistration r{
+        "DisplayPanel", "CDisplayPanelWindow", L"display/child.html", L"", 300, 150, 0x52000000, 0x52000000, 0};
+    return r;
+  }
+};
+QV_REGISTER_WINDOW(CDisplayPanelWindow);
+
+TEST_F(DisplayXvfb, EmbeddedWindowsAreShownAtTheirPlaceAndTakeClicks) {
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  CBaseWindow* panel = OpenWindowByName(h, "panel", "DisplayPanel", nullptr, false, nullptr);
+  ASSERT_NE(panel, nullptr);
+  win::HWND p = panel->hwnd();
+  ASSERT_TRUE(win::GetWindowLongPtrW(p, win::GWL_STYLE) & win::WS_CHILD);
+  win::MoveWindow(p, 40, 220, 300, 150, 1);
+  win::RECT page = ScreenRect(h, w->root());
+  win::RECT one = ScreenRect(p, panel->root().find_first(L"#one"));
+  ASSERT_GT(one.right, one.left);
+  // the button sits 40 px into the panel's page, the panel at (40, 220) in the window
+  EXPECT_NEAR(one.left - page.left, 40 + 40, 2);
+  EXPECT_NEAR(one.top - page.top, 220 + 40, 2);
+  ASSERT_TRUE(ClickAt(one));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return !win::IsWindow(p); }, kWait)) << "the panel's page took no click";
+  EXPECT_TRUE(win::IsWindow(h));
+}
+
+}  // namespace
