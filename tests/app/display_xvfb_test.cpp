@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -636,6 +637,58 @@ TEST_F(DisplayXvfb, EmbeddedWindowsAreShownAtTheirPlaceAndTakeClicks) {
   ASSERT_TRUE(ClickAt(one));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return !win::IsWindow(p); }, kWait)) << "the panel's page took no click";
   EXPECT_TRUE(win::IsWindow(h));
+}
+
+}  // namespace
+
+namespace {
+
+// A task of the loaded library's queue, built here: it calls the library's own quit.
+bool g_libraryShowedDisplay = false;
+struct LibraryQuitTask {
+  virtual ~LibraryQuitTask() = default;
+  virtual void run() {
+    g_libraryShowedDisplay = active();
+    quit(code);
+  }
+  void* next = nullptr;
+  void (*quit)(int) = nullptr;
+  bool (*active)() = nullptr;
+  int code = 0;
+};
+
+// The launcher's cycle with a display: the library starts the toolkit's side of the
+// display, its loop waits there, returns 1, and everything it made goes with the
+// unload, so the second load starts again.
+TEST_F(DisplayXvfb, LibraryEntryRunsOnTheDisplayAndUnloadsForAReload) {
+  qvtest::TempDir home;
+  setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    void* lib = dlopen(QV_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << dlerror();
+    auto entry = reinterpret_cast<int (*)(void*, void*, int, wchar_t**, int)>(dlsym(lib, "QuorvEntry"));
+    auto post = reinterpret_cast<void (*)(void*)>(dlsym(lib, "_Z11PostGuiTaskPN9htmlayout8gui_taskE"));
+    auto quit = reinterpret_cast<void (*)(int)>(dlsym(lib, "_ZN3win15PostQuitMessageEi"));
+    auto active = reinterpret_cast<bool (*)()>(dlsym(lib, "_ZN9qvdisplay6ActiveEv"));
+    ASSERT_TRUE(entry && post && quit && active);
+    auto* task = new LibraryQuitTask;
+    task->quit = quit;
+    task->active = active;
+    task->code = 1;
+    g_libraryShowedDisplay = false;
+    post(task);
+    std::wstring arg0 = L"quorvane";
+    wchar_t* argv[] = {arg0.data(), nullptr};
+    EXPECT_EQ(entry(nullptr, lib, 1, argv, 1), 1);
+    EXPECT_TRUE(g_libraryShowedDisplay) << "the library's loop ran without the display";
+    EXPECT_FALSE(active()) << "the display's side stayed up after the entry";
+    ASSERT_EQ(dlclose(lib), 0);
+    EXPECT_EQ(dlopen(QV_LIBRARY_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the library stayed loaded";
+  }
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace
