@@ -60,7 +60,6 @@ class Backend : public win::ThreadWaiter {
   win::Responder* previousResponder = nullptr;
   std::unique_ptr<win::Responder> responder;
   unsigned long painted = 0;
-  int processing = 0;
   // Views of closed windows, hidden and ready for the next window: a new view takes
   // far longer to come up than a page takes to build.
   std::vector<std::unique_ptr<Shown>> pool;
@@ -434,7 +433,6 @@ void Backend::Sync() {
 void Backend::Process() {
   static const bool trace = std::getenv("QV_DISPLAY_TRACE") != nullptr;
   bool any = false;
-  ++processing;
   while (!inbox.empty()) {
     Inbound in = std::move(inbox.front());
     inbox.pop_front();
@@ -472,7 +470,6 @@ void Backend::Process() {
       // a handler's failure must not take the display down with it
     }
   }
-  --processing;
   // the loop delivers the engine's posted events and runs tasks after a message
   if (any) win::PostThreadMessageW(win::GetCurrentThreadId(), win::WM_NULL, 0, 0);
 }

@@ -110,7 +110,10 @@ json Attributes(const element& e, int ctl) {
       continue;
     if (text && (name == L"type" || name == L"value")) continue;
     if (ctl == CTL_SELECT_SINGLE && name == L"size") continue;
-    if (name == L"src" || name == L"href" || name == L"background") {
+    // loads the view would start by itself: never outside the program
+    if (name == L"srcset" || name == L"ping" || name == L"action" || name == L"formaction") continue;
+    if (name == L"src" || name == L"href" || name == L"background" || name == L"poster" || name == L"data" ||
+        name == L"codebase" || name == L"xlink:href") {
       std::wstring url = ResolveFor(value, base);
       if (!AllowedUrl(url)) continue;
       a[U8(name)] = U8(url);

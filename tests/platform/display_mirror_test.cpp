@@ -53,7 +53,8 @@ TEST(DisplayElementTree, WhatTheViewIsToldAboutElements) {
 <widget id="dd" type="select-dropdown"><caption>c</caption><popup><option value="9">九</option></popup></widget>
 <table id="t"><tr><td>cell</td></tr></table>
 <img id="ok" src="img/a.png"><img id="far" src="http://example.com/x.png">
-<a id="link" href="https://example.com/">x</a>
+<a id="link" href="https://example.com/">x</a><img id="set" srcset="http://example.com/a.png 2x">
+<object id="obj" data="file:///etc/passwd"></object><form id="f" action="http://example.com/"></form>
 <div id="tree" class="c"><script>y()</script>text<b>bold</b></div>
 <input type="checkbox" id="chk" checked>
 </body></html>)HTML");
@@ -91,6 +92,9 @@ TEST(DisplayElementTree, WhatTheViewIsToldAboutElements) {
   EXPECT_EQ(qvdisplay::ElementTree(p.Q(L"#ok"))[1]["src"], "app:/orders/img/a.png");
   EXPECT_FALSE(qvdisplay::ElementTree(p.Q(L"#far"))[1].contains("src"));
   EXPECT_FALSE(qvdisplay::ElementTree(p.Q(L"#link"))[1].contains("href"));
+  EXPECT_FALSE(qvdisplay::ElementTree(p.Q(L"#set"))[1].contains("srcset"));
+  EXPECT_FALSE(qvdisplay::ElementTree(p.Q(L"#obj"))[1].contains("data"));
+  EXPECT_FALSE(qvdisplay::ElementTree(p.Q(L"#f"))[1].contains("action"));
 
   Json tree = qvdisplay::ElementTree(p.Q(L"#tree"));
   EXPECT_EQ(Dump(tree).find("y()"), std::string::npos) << "page scripts never reach the view";
