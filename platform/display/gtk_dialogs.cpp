@@ -14,6 +14,7 @@ namespace {
 
 struct Answer {
   bool done = false;
+  bool destroyed = false;
   int response = GTK_RESPONSE_NONE;
 };
 
@@ -26,9 +27,18 @@ void OnResponse(GtkDialog*, int response, gpointer data) {
 
 // Waits for the dialog's answer while messages of the window system are still
 // dispatched (timers, posted work, other windows' updates).
-int RunDialog(GtkWidget* dialog) {
-  Answer answer;
+void OnDialogDestroyed(GtkWidget*, gpointer data) {
+  auto* a = static_cast<Answer*>(data);
+  a->destroyed = true;
+  if (!a->done) OnResponse(nullptr, GTK_RESPONSE_DELETE_EVENT, data);
+}
+
+// The caller destroys the dialog afterwards unless it went meanwhile (Answer::destroyed).
+int RunDialog(GtkWidget* dialog, Answer& answer) {
+  g_object_ref(dialog);  // stays a valid instance even if destroyed while it runs
   gulong id = g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &answer);
+  gulong gone = g_signal_connect(dialog, "destroy", G_CALLBACK(OnDialogDestroyed), &answer);
+  answer.done = false;
   gtk_window_present(GTK_WINDOW(dialog));
   bool quit = false;
   int quitCode = 0;
@@ -48,6 +58,8 @@ int RunDialog(GtkWidget* dialog) {
     win::WaitMessage();
   }
   g_signal_handler_disconnect(dialog, id);
+  g_signal_handler_disconnect(dialog, gone);
+  g_object_unref(dialog);
   if (quit) win::PostQuitMessage(quitCode);
   return quit ? GTK_RESPONSE_DELETE_EVENT : answer.response;
 }
@@ -114,8 +126,9 @@ class GtkResponder : public win::Responder {
     auto buttons = ButtonsOf(r.type);
     for (auto& b : buttons) gtk_dialog_add_button(GTK_DIALOG(d), b.text, b.id);
     gtk_dialog_set_default_response(GTK_DIALOG(d), buttons.front().id);
-    int resp = RunDialog(d);
-    gtk_widget_destroy(d);
+    Answer answer;
+    int resp = RunDialog(d, answer);
+    if (!answer.destroyed) gtk_widget_destroy(d);
     if (resp <= 0 || !win::IsAllowedAnswer(r.type, resp)) return win::DeclineAnswer(r.type);
     return resp;
   }
@@ -152,8 +165,9 @@ class GtkResponder : public win::Responder {
     int index = r.filterIndex >= 1 ? r.filterIndex - 1 : 0;
     if (index < static_cast<int>(filters.size())) gtk_file_chooser_set_filter(fc, filters[index]);
     bool chosen = false;
+    Answer answer;
     for (;;) {
-      if (RunDialog(d) != GTK_RESPONSE_ACCEPT) break;
+      if (RunDialog(d, answer) != GTK_RESPONSE_ACCEPT || answer.destroyed) break;
       char* file = gtk_file_chooser_get_filename(fc);
       if (!file) break;
       std::string f = file;
@@ -170,7 +184,7 @@ class GtkResponder : public win::Responder {
       chosen = true;
       break;
     }
-    gtk_widget_destroy(d);
+    if (!answer.destroyed) gtk_widget_destroy(d);
     return chosen;
   }
 };

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <cstdlib>
 #include <filesystem>
@@ -291,6 +292,7 @@ class DisplayXvfb : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (!std::getenv("QV_XVFB_TEST")) return;
+    setenv("GSETTINGS_BACKEND", "memory", 1);  // no session bus on the private server
     started_ = g_x.Start() && qvdisplay::Start(qvdisplay::Choice::Display);
   }
   static void TearDownTestSuite() {
@@ -692,3 +694,4 @@ TEST_F(DisplayXvfb, LibraryEntryRunsOnTheDisplayAndUnloadsForAReload) {
 }
 
 }  // namespace
+
