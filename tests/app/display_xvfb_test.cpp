@@ -32,6 +32,7 @@
 #include "app/registry/window_registry.h"
 #include "platform/base/textconv.h"
 #include "platform/display/display.h"
+#include "platform/display/gtk_internal.h"
 #include "platform/htmlayout/controls.h"
 #include "platform/htmlayout/input.h"
 #include "platform/win/clipboard.h"
@@ -695,3 +696,41 @@ TEST_F(DisplayXvfb, LibraryEntryRunsOnTheDisplayAndUnloadsForAReload) {
 
 }  // namespace
 
+
+namespace {
+
+// What a window manager's close button does: a delete event on the toolkit's window.
+void CloseButton(win::HWND h) {
+  GtkWindow* gw = qvdisplay::gtk::WindowOf(h);
+  ASSERT_NE(gw, nullptr);
+  GdkEvent* ev = gdk_event_new(GDK_DELETE);
+  ev->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(gw))));
+  ev->any.send_event = TRUE;
+  gtk_main_do_event(ev);
+  gdk_event_free(ev);
+}
+
+TEST_F(DisplayXvfb, CloseButtonIsTheSystemCloseCommand) {
+  // a modal dialog closed by its close button returns 2
+  int result = -1;
+  OnLoop([] {
+    for (win::HWND t : win::GetThreadTopLevelWindows())
+      if (qvdisplay::gtk::WindowOf(t) && gtk_widget_get_visible(GTK_WIDGET(qvdisplay::gtk::WindowOf(t)))) {
+        CloseButton(t);
+        return true;
+      }
+    return false;
+  });
+  result = RunWindowModalByName("DisplayChild", nullptr, nullptr, nullptr);
+  EXPECT_EQ(result, 2);
+
+  // a modeless window goes
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  Settle();
+  CloseButton(h);
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return !win::IsWindow(h); }, kWait));
+}
+
+}  // namespace
