@@ -783,11 +783,22 @@ void OnScriptDone(GObject* src, GAsyncResult* res, gpointer data) {
   job->done = true;
 }
 
-// The job objects live on the stack: the wait for them is not bounded by time alone,
-// or a late callback would write into a finished frame.
+gboolean OnJobTimeout(gpointer cancellable) {
+  g_cancellable_cancel(G_CANCELLABLE(cancellable));
+  return G_SOURCE_REMOVE;
+}
+
+// The job objects live on the stack, so the wait ends only with their callback; a view
+// that does not answer (its process gone) is cancelled, which brings the callback.
 template <class Job>
-void AwaitJob(Job& job) {
+void AwaitJob(Job& job, GCancellable* cancel) {
+  GSource* limit = g_timeout_source_new(10000);
+  g_source_set_callback(limit, &OnJobTimeout, cancel, nullptr);
+  g_source_attach(limit, g_backend->ctx);
   while (!job.done) g_main_context_iteration(g_backend->ctx, TRUE);
+  g_source_destroy(limit);
+  g_source_unref(limit);
+  g_object_unref(cancel);
 }
 }  // namespace
 
@@ -798,9 +809,10 @@ bool SaveWindowSnapshot(win::HWND hwnd, const std::wstring& pngPath) {
   if (it == g_backend->shown.end() || !it->second->view) return false;
   SnapshotJob job;
   job.path = qv::WideToUtf8(pngPath);
+  GCancellable* cancel = g_cancellable_new();
   webkit_web_view_get_snapshot(it->second->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE,
-                               nullptr, &OnSnapshot, &job);
-  AwaitJob(job);
+                               cancel, &OnSnapshot, &job);
+  AwaitJob(job, cancel);
   return job.ok;
 }
 
@@ -809,9 +821,10 @@ bool RunViewScript(win::HWND hwnd, const std::string& script, std::string* resul
   auto it = g_backend->shown.find(hwnd);
   if (it == g_backend->shown.end() || !it->second->view) return false;
   ScriptJob job;
+  GCancellable* cancel = g_cancellable_new();
   webkit_web_view_evaluate_javascript(it->second->view, script.data(), static_cast<gssize>(script.size()), nullptr,
-                                      nullptr, nullptr, &OnScriptDone, &job);
-  AwaitJob(job);
+                                      nullptr, cancel, &OnScriptDone, &job);
+  AwaitJob(job, cancel);
   if (result) *result = job.text;
   return true;
 }
@@ -833,10 +846,11 @@ bool ElementScreenRect(win::HWND hwnd, const htmlayout::dom::element& e, win::RE
   auto it = g_backend->shown.find(hwnd);
   if (it == g_backend->shown.end() || !it->second->view) return false;
   ScriptJob job;
+  GCancellable* cancel = g_cancellable_new();
   std::string js = "window.__qv?__qv.box(" + std::to_string(e.uid()) + "):''";
   webkit_web_view_evaluate_javascript(it->second->view, js.data(), static_cast<gssize>(js.size()), nullptr,
-                                      nullptr, nullptr, &OnScriptDone, &job);
-  AwaitJob(job);
+                                      nullptr, cancel, &OnScriptDone, &job);
+  AwaitJob(job, cancel);
   auto box = nlohmann::json::parse(job.text, nullptr, false);
   if (!box.is_array() || box.size() != 4) return false;
   GdkWindow* gw = gtk_widget_get_window(GTK_WIDGET(it->second->view));
