@@ -12,6 +12,7 @@ PACKAGES=(
   mariadb-server-core mariadb-client-core libmariadb-dev
   libre2-dev
   libsecret-1-dev dbus-daemon gnome-keyring
+  libwebkit2gtk-4.1-dev fonts-noto-cjk xvfb xdotool xauth
 )
 
 missing=()

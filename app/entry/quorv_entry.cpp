@@ -27,6 +27,8 @@
 #include "platform/base/user_folders.h"
 #include "platform/htmlayout/dom.h"
 #include "platform/win/dialogs.h"
+#include "platform/display/display.h"
+#include "platform/win/waiter.h"
 
 namespace fs = std::filesystem;
 
@@ -228,6 +230,18 @@ extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc,
   g_options = ParseEntryOptions(argc, argv);
   SetUiThreadId(win::GetCurrentThreadId());
   SetLibraryModule(static_cast<win::HINSTANCE>(libraryModule));
+  // With a display the windows are shown from here on; everything it made goes
+  // before the entry returns, so the library can be unloaded and loaded again.
+  struct DisplayScope {
+    DisplayScope() {
+      win::SetTaskDrain(&DrainGuiTasks);
+      qvdisplay::Start();
+    }
+    ~DisplayScope() {
+      qvdisplay::Stop();
+      win::SetTaskDrain(nullptr);
+    }
+  } display;
 
   // The HTML engine is part of the library: its start is a clean master sheet.
   htmlayout::ClearMasterCSS();

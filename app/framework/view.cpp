@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/display/display.h"
 #include "platform/win/clock.h"
 
 namespace qvview {
@@ -102,6 +103,7 @@ bool CreateView(win::HWND hwnd) {
     rq.he = he;
     raw->notify->on_notification(HLN_CREATE_CONTROL, &rq);
   });
+  qvdisplay::AttachDocument(hwnd, v->doc.get());
   All().live[hwnd] = std::move(v);
   return true;
 }
@@ -109,6 +111,7 @@ bool CreateView(win::HWND hwnd) {
 void DestroyView(win::HWND hwnd) {
   auto it = All().live.find(hwnd);
   if (it == All().live.end()) return;
+  qvdisplay::DetachDocument(hwnd);
   it->second->notify = nullptr;
   All().dead.push_back(std::move(it->second));
   All().live.erase(it);
@@ -218,6 +221,7 @@ bool CallScriptMethod(const element& he, const std::string& name, const std::vec
 }
 
 void ResetViewsForTest() {
+  for (auto& [h, v] : All().live) qvdisplay::DetachDocument(h);
   All().live.clear();
   All().dead.clear();
 }

@@ -5,6 +5,7 @@
 
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/css_gen.h"
+#include "platform/htmlayout/journal.h"
 #include "platform/htmlayout/sel.h"
 
 namespace htmlayout {
@@ -797,6 +798,7 @@ void element::set_style_attribute(std::wstring_view name, const wchar_t* value) 
   TouchStyle(n_->doc);
   Restyle(n_);
   Dirty(n_);
+  Note(n_, 2);
 }
 
 std::vector<std::wstring> element::behaviors() const {
@@ -884,17 +886,32 @@ unsigned css::MasterGeneration() {
   return css::G().gen;
 }
 
+namespace {
+// The master sheets as written, for a display that shows the pages itself.
+std::vector<std::wstring>& MasterTexts() {
+  static std::vector<std::wstring> texts;
+  return texts;
+}
+}  // namespace
+
 void AppendMasterCSS(std::string_view css_utf8) {
   auto sheet = css::ParseStyleSheet(qv::Utf8ToWide(css_utf8), nullptr, L"");
   std::lock_guard<std::mutex> lk(css::G().mu);
   css::G().master.push_back(std::move(sheet));
+  MasterTexts().push_back(qv::Utf8ToWide(css_utf8));
   ++css::G().gen;
 }
 
 void ClearMasterCSS() {
   std::lock_guard<std::mutex> lk(css::G().mu);
   css::G().master.clear();
+  MasterTexts().clear();
   ++css::G().gen;
+}
+
+std::vector<std::wstring> journal::MasterStyleSheetTexts() {
+  std::lock_guard<std::mutex> lk(css::G().mu);
+  return MasterTexts();
 }
 
 }  // namespace htmlayout

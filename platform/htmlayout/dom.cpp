@@ -252,6 +252,7 @@ void AppendChild(Node* parent, Node* child) {
   SetDoc(child, parent->doc);
   PushKid(parent, child);
   AddRef(child);
+  Note(parent, 1);
 }
 
 void RemoveChild(Node* child) {
@@ -268,6 +269,7 @@ void RemoveChild(Node* child) {
   RestyleKids(p);
   child->parent = nullptr;
   Touch(p->doc);
+  Note(p, 1);
   Release(child);
 }
 
@@ -513,6 +515,7 @@ void element::set_attribute(std::wstring_view name, std::wstring_view value) con
         Touch(n_->doc);
         Restyle(n_);
         Dirty(n_);
+        Note(n_, 2);
       }
       return;
     }
@@ -520,6 +523,7 @@ void element::set_attribute(std::wstring_view name, std::wstring_view value) con
   Touch(n_->doc);
   Restyle(n_);
   Dirty(n_);
+  Note(n_, 2);
 }
 
 void element::remove_attribute(std::wstring_view name) const {
@@ -531,6 +535,7 @@ void element::remove_attribute(std::wstring_view name) const {
       Touch(n_->doc);
       Restyle(n_);
       Dirty(n_);
+      Note(n_, 2);
       return;
     }
 }
@@ -541,6 +546,7 @@ void element::clear_attributes() const {
   Touch(n_->doc);
   Restyle(n_);
   Dirty(n_);
+  Note(n_, 2);
 }
 
 unsigned element::get_state() const {
@@ -554,6 +560,7 @@ void element::set_state(unsigned on, unsigned off) const {
     n_->state = s;
     TouchStyle(n_->doc);
     Restyle(n_);
+    Note(n_, 4);
   }
 }
 
@@ -588,6 +595,7 @@ void element::clear_children() const {
     Release(k);
   }
   Touch(n_->doc);
+  Note(n_, 1);
 }
 
 void element::set_text(std::wstring_view text) const {
@@ -658,6 +666,7 @@ void element::insert(const element& e, unsigned index) const {
   Restyle(e.n_);
   Touch(n_->doc);
   Dirty(e.n_);
+  Note(n_, 1);
 }
 
 void element::append(const element& e) const {
@@ -694,6 +703,8 @@ void element::swap(const element& o) const {
   Touch(n_->doc);
   Dirty(n_->parent);
   Dirty(o.n_->parent);
+  Note(n_->parent, 1);
+  Note(o.n_->parent, 1);
 }
 
 void element::sort(unsigned start, unsigned end,
@@ -718,6 +729,7 @@ void element::sort(unsigned start, unsigned end,
   for (auto& it : items) Restyle(it.n_);
   Touch(n_->doc);
   Dirty(n_);
+  Note(n_, 1);
 }
 
 void element::set_expando(const void* key, void* data, void (*fin)(void*)) const {
@@ -797,6 +809,8 @@ void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
   auto pending = std::move(impl_->pending);
   impl_->pending.clear();
   for (auto& p : pending) impl_->sheets.push_back(css::ParseStyleSheet(p.text, this, p.base));
+  impl_->sheet_texts = std::move(pending);
+  if (impl_->journal) *impl_->journal = DocumentImpl::Journal{};
   impl_->sync_all = true;
   dom::Touch(impl_.get());
   dom::RestyleAll(impl_.get());
@@ -867,6 +881,7 @@ bool Document::LoadResource(const std::wstring& url, std::string& bytes) const {
 
 void Document::AppendStyleSheet(std::string_view css_utf8, const std::wstring& base_url) {
   impl_->sheets.push_back(css::ParseStyleSheet(qv::Utf8ToWide(css_utf8), this, base_url));
+  impl_->sheet_texts.push_back(PendingSheet{qv::Utf8ToWide(css_utf8), base_url});
   impl_->sync_all = true;
   dom::TouchStyle(impl_.get());
   dom::RestyleAll(impl_.get());

@@ -257,8 +257,9 @@ class element {
   // Rows in view of a list table (table.listview), from the current layout.
   RowWindow row_window() const;
   // The view is drawn by a display back-end when there is one; headless this only
-  // keeps the calls of page code valid.
-  void update(bool render_now = false) const {}
+  // keeps the calls of page code valid. With render_now a display paints the change
+  // before the call returns (a long loop on the UI thread showing progress).
+  void update(bool render_now = false) const;
 
  private:
   Node* n_ = nullptr;

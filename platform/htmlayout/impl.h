@@ -235,7 +235,22 @@ struct DocumentImpl {
   std::function<void(const dom::element&)> create_control;
   // popups shown for an owner that is not their parent: (popup, owner)
   std::vector<std::pair<dom::element, dom::element>> popups;
+  // Kept only while a display mirrors this document (journal.h).
+  struct Journal {
+    bool whole = true;                               // everything is new (page loaded)
+    std::unordered_map<unsigned, unsigned> changed;  // uid -> journal::Kind bits
+  };
+  std::unique_ptr<Journal> journal;
+  std::vector<PendingSheet> sheet_texts;  // page and appended sheets as written, in order
 };
+
+namespace dom {
+void NoteChange(Node* n, unsigned kind);
+// Records a change for the display mirror; nothing unless one is attached.
+inline void Note(Node* n, unsigned kind) {
+  if (n && n->doc && n->doc->journal) NoteChange(n, kind);
+}
+}  // namespace dom
 
 namespace ev {
 unsigned NextSerial();

@@ -462,6 +462,18 @@ bool Paste(const element& e, std::wstring_view text) {
   return true;
 }
 
+bool SetEditValue(const element& e, std::wstring_view text) {
+  if (!Usable(e)) return false;
+  Document* doc = e.document();
+  if (doc->focus() != e) doc->SetFocus(e);
+  element tt = TextTarget(e);
+  if (!Editable(tt)) return false;
+  if (ctl::EditText(tt) == text) return true;
+  ctl::SetEditText(tt, std::wstring(text));
+  Changed(tt, EDIT_VALUE_CHANGED);
+  return true;
+}
+
 bool Scroll(const element& e, int lines) {
   if (!Usable(e)) return false;
   Point at = e.get_location().center();

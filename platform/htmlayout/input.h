@@ -45,5 +45,10 @@ bool Paste(const dom::element& e, std::wstring_view text);
 // Wheel on the element, then one scroll step per line (negative: up); steps nobody
 // handles scroll the nearest scrollable ancestor-or-self by 20 px a line.
 bool Scroll(const dom::element& e, int lines);
+// A native edit box (a display's input method, a paste there) reports the whole new
+// text of a text control: focused first, the text replaced, EDIT_VALUE_CHANGED raised
+// as typing raises it. false when the control cannot be edited; true without events
+// when the text is already that.
+bool SetEditValue(const dom::element& e, std::wstring_view text);
 
 }  // namespace htmlayout::input

@@ -15,6 +15,8 @@ struct Board {
   bool emptiedByOpener = false;
   std::optional<std::wstring> unicode;
   std::optional<std::string> ansi;
+  bool changed = false;  // set since opened: published to the desktop on close
+  ClipboardSync* sync = nullptr;
 };
 
 Board& B() {
@@ -41,12 +43,44 @@ BOOL OpenClipboard(HWND) {
 
 BOOL CloseClipboard() {
   Board& b = B();
-  std::lock_guard<std::mutex> lk(b.mu);
-  if (!HeldByMe(b)) return 0;
-  b.openBy = 0;
-  b.emptiedByOpener = false;
+  ClipboardSync* sync = nullptr;
+  std::wstring text;
+  {
+    std::lock_guard<std::mutex> lk(b.mu);
+    if (!HeldByMe(b)) return 0;
+    b.openBy = 0;
+    b.emptiedByOpener = false;
+    if (b.changed && b.sync) {
+      sync = b.sync;
+      text = b.unicode ? *b.unicode : b.ansi ? qv::AnsiToWide(*b.ansi) : std::wstring();
+    }
+    b.changed = false;
+  }
+  if (sync) sync->Publish(text);
   return 1;
 }
+
+void SetClipboardSync(ClipboardSync* sync) {
+  Board& b = B();
+  std::lock_guard<std::mutex> lk(b.mu);
+  b.sync = sync;
+}
+
+namespace {
+// Takes newer text from the desktop; without the board's lock (the desktop may answer slowly).
+void Refresh(Board& b) {
+  ClipboardSync* sync;
+  {
+    std::lock_guard<std::mutex> lk(b.mu);
+    sync = b.sync;
+  }
+  std::wstring t;
+  if (!sync || !sync->Fetch(&t)) return;
+  std::lock_guard<std::mutex> lk(b.mu);
+  b.unicode = t;
+  b.ansi.reset();
+}
+}  // namespace
 
 BOOL EmptyClipboard() {
   Board& b = B();
@@ -69,6 +103,7 @@ BOOL SetClipboardUnicodeText(std::wstring_view text) {
     return 0;
   }
   b.unicode = std::wstring(text);
+  b.changed = true;
   return 1;
 }
 
@@ -80,11 +115,13 @@ BOOL SetClipboardAnsiText(std::string_view text) {
     return 0;
   }
   b.ansi = std::string(text);
+  b.changed = true;
   return 1;
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
   Board& b = B();
+  Refresh(b);
   std::lock_guard<std::mutex> lk(b.mu);
   if (format == CF_TEXT || format == CF_UNICODETEXT) return (b.unicode || b.ansi) ? 1 : 0;
   return 0;
@@ -92,6 +129,7 @@ BOOL IsClipboardFormatAvailable(UINT format) {
 
 bool GetClipboardUnicodeText(std::wstring* text) {
   Board& b = B();
+  Refresh(b);
   std::lock_guard<std::mutex> lk(b.mu);
   if (b.unicode) {
     *text = *b.unicode;
@@ -105,6 +143,7 @@ bool GetClipboardUnicodeText(std::wstring* text) {
 
 bool GetClipboardAnsiText(std::string* text) {
   Board& b = B();
+  Refresh(b);
   std::lock_guard<std::mutex> lk(b.mu);
   if (b.ansi) {
     *text = *b.ansi;
@@ -128,6 +167,7 @@ void ResetClipboard() {
   b.openBy = 0;
   b.heldElsewhere = false;
   b.emptiedByOpener = false;
+  b.changed = false;
   b.unicode.reset();
   b.ansi.reset();
 }

@@ -25,6 +25,19 @@ BOOL IsClipboardFormatAvailable(UINT format);
 bool GetClipboardUnicodeText(std::wstring* text);
 bool GetClipboardAnsiText(std::string* text);
 
+// The desktop's clipboard behind this one, when a display back-end has one: text put
+// here is published when the clipboard is closed; reading prefers text another
+// program put on the desktop's clipboard since.
+class ClipboardSync {
+ public:
+  virtual ~ClipboardSync() = default;
+  virtual void Publish(const std::wstring& text) = 0;
+  // True with text that another program put there.
+  virtual bool Fetch(std::wstring* text) = 0;
+};
+// Null: the clipboard stays inside the process.
+void SetClipboardSync(ClipboardSync* sync);
+
 // For tests: another program holds the clipboard open (OpenClipboard fails) while true.
 void SetClipboardHeldElsewhere(bool held);
 // For tests: drops the contents and any hold.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -16,6 +17,7 @@
 
 #include "platform/win/clock.h"
 #include "platform/win/headless.h"
+#include "platform/win/waiter.h"
 #include "platform/win/win.h"
 
 namespace win {
@@ -60,6 +62,12 @@ struct ThreadState {
   HWND capture = nullptr;
   // Cross-thread sent messages being handled on this thread, innermost last.
   std::vector<std::shared_ptr<SentMessage>> replying;
+  ThreadWaiter* waiter = nullptr;  // a display back-end's loop, when it waits for us
+
+  void Notify() {
+    cv.notify_all();
+    if (waiter) waiter->Wake();
+  }
 };
 
 struct WindowClass {
@@ -118,7 +126,7 @@ struct State {
   State() {
     clockListener = AddClockListener([this] {
       std::lock_guard<std::mutex> lk(mu);
-      for (auto& [id, t] : threads) t->cv.notify_all();
+      for (auto& [id, t] : threads) t->Notify();
     });
   }
   ~State() {
@@ -145,7 +153,7 @@ void OnThreadExit(void* p) {
   for (auto& m : st->sent) {
     m->done = true;
     m->result = 0;
-    if (m->sender) m->sender->cv.notify_all();
+    if (m->sender) m->sender->Notify();
   }
   st->sent.clear();
   st->posted.clear();
@@ -250,7 +258,7 @@ void Complete(const std::shared_ptr<SentMessage>& sm, LRESULT r) {
   if (sm->done) return;
   sm->result = r;
   sm->done = true;
-  if (sm->sender) sm->sender->cv.notify_all();
+  if (sm->sender) sm->sender->Notify();
 }
 
 // Handles a message another thread sent; called without the lock.
@@ -331,6 +339,24 @@ void WaitLocked(ThreadState* me, Lock& lk, HWND filter, UINT mn, UINT mx) {
     if (Matches(filter, mn, mx, t.hwnd, WM_TIMER) && (deadline < 0 || t.due < deadline)) deadline = t.due;
   }
   Clock& clock = GetClock();
+  if (me->waiter) {
+    int timeout = -1;
+    if (deadline >= 0 && clock.Runs()) {
+      std::int64_t d = deadline - clock.NowMs();
+      if (d <= 0) return;
+      timeout = static_cast<int>(std::min<std::int64_t>(d, 0x7FFFFFFF));
+    }
+    ThreadWaiter* w = me->waiter;
+    lk.unlock();
+    try {
+      w->Wait(timeout);
+    } catch (...) {
+      lk.lock();
+      throw;
+    }
+    lk.lock();
+    return;
+  }
   if (deadline >= 0 && clock.Runs()) {
     std::int64_t d = deadline - clock.NowMs();
     if (d > 0) me->cv.wait_for(lk, std::chrono::milliseconds(d));
@@ -349,7 +375,7 @@ bool PostTo(ThreadState* t, HWND h, UINT m, WPARAM w, LPARAM l) {
     return false;
   }
   t->posted.push_back(MSG{h, m, w, l, static_cast<DWORD>(GetClock().NowMs()), {}});
-  t->cv.notify_all();
+  t->Notify();
   return true;
 }
 
@@ -698,6 +724,24 @@ DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId) {
   return w->thread->id;
 }
 
+namespace {
+std::atomic<void (*)()> g_taskDrain{nullptr};
+}
+
+void SetTaskDrain(void (*drain)()) { g_taskDrain = drain; }
+
+void DrainTasks() {
+  if (auto d = g_taskDrain.load()) d();
+}
+
+ThreadWaiter* SetThreadWaiter(ThreadWaiter* waiter) {
+  ThreadState* me = Current();
+  std::lock_guard<std::mutex> lk(S().mu);
+  ThreadWaiter* old = me->waiter;
+  me->waiter = waiter;
+  return old;
+}
+
 DWORD GetTickCount() { return static_cast<DWORD>(GetClock().NowMs()); }
 
 BOOL GetMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
@@ -750,7 +794,7 @@ void PostQuitMessage(int exitCode) {
   std::lock_guard<std::mutex> lk(S().mu);
   me->quit = true;
   me->quitCode = exitCode;
-  me->cv.notify_all();
+  me->Notify();
 }
 
 LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -772,7 +816,7 @@ LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   sm->lParam = lParam;
   sm->sender = me;
   target->sent.push_back(sm);
-  target->cv.notify_all();
+  target->Notify();
   // While waiting, messages sent to this thread are handled, so two threads that
   // send to each other do not lock up.
   while (!sm->done) {
@@ -1760,8 +1804,14 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
           break;
         case SC_MOVE:
         case SC_SIZE: {
-          std::lock_guard<std::mutex> lk(S().mu);
-          if (Window* w = Find(hwnd)) w->recordedSysCommand = static_cast<UINT>(wParam);
+          ThreadWaiter* waiter = nullptr;
+          {
+            std::lock_guard<std::mutex> lk(S().mu);
+            if (Window* w = Find(hwnd)) w->recordedSysCommand = static_cast<UINT>(wParam);
+            waiter = Current()->waiter;
+          }
+          // a display runs the interactive move or size itself
+          if (waiter) waiter->BeginMoveSize(hwnd, static_cast<UINT>(wParam));
           break;
         }
       }
@@ -1904,7 +1954,7 @@ void ResetWindowSystemForTest() {
   me->posted.clear();
   for (auto& m : me->sent) {
     m->done = true;
-    if (m->sender) m->sender->cv.notify_all();
+    if (m->sender) m->sender->Notify();
   }
   me->sent.clear();
   me->quit = false;

@@ -1,3 +1,8 @@
 # The reload test loads the built library by its full path.
 add_dependencies(test_app Quorvane)
 target_compile_definitions(test_app PRIVATE QV_LIBRARY_PATH="$<TARGET_FILE:Quorvane>")
+# Real windows under Xvfb: their own process, since the toolkit starts once per process.
+add_test(NAME app_display COMMAND test_app --gtest_filter=DisplayXvfb.* --gtest_brief=1)
+set_tests_properties(app_display PROPERTIES TIMEOUT 600 ENVIRONMENT
+  "QV_XVFB_TEST=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/display_lsan.supp")
+target_link_libraries(test_app PRIVATE X11)

@@ -1,0 +1,228 @@
+#include "platform/display/mirror.h"
+
+namespace qvdisplay {
+
+// Runs in the view before anything else. It builds what the mirror sends and reports
+// what the user does, by element UID; it decides nothing itself. Tab, Enter and keys
+// outside fields go to the engine, which owns focus chains and default buttons; text
+// fields and selects stay native so input methods and popups work.
+const char* BridgeScript() {
+  return R"JS((function () {
+'use strict';
+if (window.__qv) return;
+const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.qv;
+const post = (m) => { if (handler) handler.postMessage(JSON.stringify(m)); };
+const byUid = new Map();
+const serial = new Map();   // uid -> number of edits the view reported
+const sent = new Map();     // uid -> text the engine last heard from this field
+let applying = false;
+const chosen = new Map();  // select -> uid of the option last reported or shown
+let pointerFocus = false;
+
+function uidOf(el) { return el && el.getAttribute ? +el.getAttribute('data-uid') || 0 : 0; }
+function owner(t) { return t && t.closest ? t.closest('[data-uid]') : null; }
+function isField(el) {
+  if (!el) return false;
+  if (el.tagName === 'TEXTAREA') return true;
+  return el.tagName === 'INPUT' && (el.type === 'text' || el.type === 'password');
+}
+function forget(el) {
+  const u = uidOf(el);
+  if (u) byUid.delete(u);
+  if (el.querySelectorAll) for (const k of el.querySelectorAll('[data-uid]')) byUid.delete(uidOf(k));
+}
+function setAttrs(el, a) {
+  for (const at of Array.from(el.attributes)) if (!(at.name in a)) el.removeAttribute(at.name);
+  for (const k in a) {
+    if (k[0] === '$') continue;
+    try { if (el.getAttribute(k) !== a[k]) el.setAttribute(k, a[k]); } catch (e) {}
+  }
+  if ('$checked' in a) el.checked = !!a['$checked'];
+  const tag = el.tagName;
+  if (tag === 'OPTION') {
+    el.selected = el.hasAttribute('data-s-checked');
+    const sel = el.closest('select');
+    if (sel && el.selected) chosen.set(sel, uidOf(el));
+  }
+  if (tag === 'INPUT' || tag === 'SELECT' || tag === 'TEXTAREA' || tag === 'BUTTON')
+    el.disabled = el.hasAttribute('data-s-disabled');
+  if (tag === 'INPUT' || tag === 'TEXTAREA') el.readOnly = el.hasAttribute('data-s-readonly');
+  const u = uidOf(el);
+  if (u) byUid.set(u, el);
+}
+function build(n) {
+  if (typeof n === 'string') return document.createTextNode(n);
+  let el;
+  try { el = document.createElement(n[0]); } catch (e) { el = document.createElement('span'); }
+  for (let i = 2; i < n.length; i++) el.appendChild(build(n[i]));
+  setAttrs(el, n[1]);
+  if ('$value' in n[1]) {
+    el.value = n[1]['$value'];
+    sent.set(uidOf(el), el.value);
+  }
+  return el;
+}
+function apply(ops) {
+  applying = true;
+  try {
+    for (const op of ops) {
+      if (op.op === 'page') {
+        if (op.css !== undefined) document.getElementById('qv-css').textContent = op.css;
+        byUid.clear();
+        serial.clear();
+        sent.clear();
+        chosen.clear();
+        setAttrs(document.documentElement, op.root);
+        setAttrs(document.body, op.body);
+        document.body.replaceChildren(...op.kids.map(build));
+      } else if (op.op === 'replace') {
+        const old = byUid.get(op.uid);
+        if (!old) continue;
+        forget(old);
+        const nu = build(op.node);
+        old.replaceWith(nu);
+        if (old === document.activeElement) nu.focus();
+      } else if (op.op === 'attrs') {
+        const el = byUid.get(op.uid);
+        if (el) setAttrs(el, op.attrs);
+      } else if (op.op === 'value') {
+        const el = byUid.get(op.uid);
+        // typing that the engine has not seen yet wins; the engine answers it again
+        if (el && (serial.get(op.uid) || 0) === op.base) {
+          el.value = op.value;
+          sent.set(op.uid, op.value);
+        }
+      } else if (op.op === 'focus') {
+        const el = op.uid ? byUid.get(op.uid) : null;
+        if (el && document.activeElement !== el) el.focus();
+        else if (!el && document.activeElement && document.activeElement !== document.body) document.activeElement.blur();
+      }
+    }
+  } finally {
+    applying = false;
+  }
+  scheduleBoxes();
+}
+let boxesPending = false;
+function scheduleBoxes() {
+  if (boxesPending) return;
+  boxesPending = true;
+  requestAnimationFrame(() => {
+    boxesPending = false;
+    const list = [];
+    const sx = window.scrollX, sy = window.scrollY;
+    let n = 0;
+    for (const el of document.querySelectorAll('[data-uid]')) {
+      if (++n > 4000) break;
+      const r = el.getBoundingClientRect();
+      list.push(uidOf(el), Math.round(r.left + sx), Math.round(r.top + sy), Math.round(r.width), Math.round(r.height));
+    }
+    post({t: 'boxes', list: list});
+    post({t: 'painted'});
+  });
+}
+function box(uid) {
+  const el = byUid.get(uid);
+  if (!el) return '';
+  const r = el.getBoundingClientRect();
+  return JSON.stringify([r.left, r.top, r.width, r.height]);
+}
+function mods(e) { return {ctrl: e.ctrlKey, shift: e.shiftKey, alt: e.altKey}; }
+const VK = {Enter: 13, Tab: 9, Escape: 27, Backspace: 8, Delete: 46, ArrowLeft: 37, ArrowUp: 38,
+  ArrowRight: 39, ArrowDown: 40, PageUp: 33, PageDown: 34, End: 35, Home: 36, Insert: 45, ' ': 32};
+function vkOf(e) {
+  if (VK[e.key]) return VK[e.key];
+  const m = /^F([0-9]{1,2})$/.exec(e.key);
+  if (m) return 111 + +m[1];
+  if (/^Key[A-Z]$/.test(e.code)) return e.code.charCodeAt(3);
+  if (/^Digit[0-9]$/.test(e.code)) return e.code.charCodeAt(5);
+  if (/^Numpad[0-9]$/.test(e.code)) return 96 + +e.code[6];
+  return 0;
+}
+function reportEdit(el) {
+  const u = uidOf(el);
+  if (!u) return;
+  const prev = sent.has(u) ? sent.get(u) : '';
+  if (prev === el.value) return;
+  const s = (serial.get(u) || 0) + 1;
+  serial.set(u, s);
+  sent.set(u, el.value);
+  post({t: 'edit', uid: u, serial: s, prev: prev, value: el.value});
+}
+document.addEventListener('keydown', (e) => {
+  if (e.isComposing || e.keyCode === 229) return;
+  const vk = vkOf(e);
+  if (!vk) return;
+  const t = e.target;
+  const inField = isField(t);
+  const inSelect = t && t.tagName === 'SELECT';
+  const plain = !e.ctrlKey && !e.altKey && !e.metaKey;
+  if (vk === 9 || vk === 13 || vk === 27 || vk >= 112 && vk <= 123 || !plain) {
+    if (inField) reportEdit(t);
+    if (vk !== 27 || !inSelect) e.preventDefault();
+    const ch = vk === 13 && t && t.tagName === 'TEXTAREA' ? '\n' : '';
+    post(Object.assign({t: 'key', vk: vk, ch: ch}, mods(e)));
+    return;
+  }
+  if (inField || inSelect) return;  // typing and picking stay native
+  e.preventDefault();
+  post(Object.assign({t: 'key', vk: vk, ch: e.key.length === 1 ? e.key : ''}, mods(e)));
+}, true);
+document.addEventListener('input', (e) => {
+  if (e.isComposing || !isField(e.target)) return;
+  reportEdit(e.target);
+}, true);
+document.addEventListener('compositionend', (e) => { if (isField(e.target)) reportEdit(e.target); }, true);
+// A list box may change its selection without a change event (a click on a row of a
+// list that had none): every way in is checked against what was last reported.
+function reportChoice(t) {
+  const sel = t && t.closest ? t.closest('select') : null;
+  if (!sel || sel.multiple) return;
+  setTimeout(() => {
+    const o = sel.selectedOptions[0];
+    const u = uidOf(o);
+    if (!u || chosen.get(sel) === u) return;
+    chosen.set(sel, u);
+    post({t: 'choose', uid: uidOf(sel), option: u});
+  }, 0);
+}
+for (const type of ['change', 'input', 'mouseup', 'keyup'])
+  document.addEventListener(type, (e) => reportChoice(e.target), true);
+document.addEventListener('mousedown', () => { pointerFocus = true; setTimeout(() => { pointerFocus = false; }, 0); }, true);
+document.addEventListener('click', (e) => {
+  const el = owner(e.target);
+  if (e.target.closest && e.target.closest('a')) e.preventDefault();
+  if (!el || el.tagName === 'SELECT' || el.tagName === 'OPTION') return;
+  if (el.tagName === 'INPUT' && (el.type === 'checkbox' || el.type === 'radio')) e.preventDefault();
+  post(Object.assign({t: e.detail === 2 ? 'dblclick' : 'click', uid: uidOf(el)}, mods(e)));
+}, true);
+document.addEventListener('contextmenu', (e) => {
+  e.preventDefault();
+  const el = owner(e.target);
+  if (el) post(Object.assign({t: 'rclick', uid: uidOf(el)}, mods(e)));
+}, true);
+document.addEventListener('focusin', (e) => {
+  if (applying) return;
+  const el = owner(e.target);
+  if (el) post({t: 'focus', uid: uidOf(el), mouse: pointerFocus});
+}, true);
+document.addEventListener('wheel', (e) => {
+  const el = owner(e.target);
+  if (el && e.deltaY) post({t: 'wheel', uid: uidOf(el), lines: e.deltaY > 0 ? 3 : -3});
+}, {capture: true, passive: true});
+document.addEventListener('submit', (e) => e.preventDefault(), true);
+document.addEventListener('dragstart', (e) => e.preventDefault(), true);
+window.__qv = {apply: apply, box: box};
+if (document.readyState === 'loading')
+  document.addEventListener('DOMContentLoaded', () => post({t: 'ready'}));
+else
+  post({t: 'ready'});
+})();)JS";
+}
+
+const char* ShellPage() {
+  return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style id=\"qv-css\"></style></head>"
+         "<body></body></html>";
+}
+
+}  // namespace qvdisplay

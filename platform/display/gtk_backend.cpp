@@ -1,0 +1,867 @@
+// The display back-end on GTK 3 and WebKitGTK. Only this folder includes them.
+#include <dlfcn.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "platform/base/textconv.h"
+#include "platform/display/display.h"
+#include "platform/display/gtk_internal.h"
+#include "platform/display/mirror.h"
+#include "platform/htmlayout/impl.h"
+#include "platform/htmlayout/journal.h"
+#include "platform/win/dialogs.h"
+#include "platform/win/waiter.h"
+
+namespace qvdisplay {
+namespace {
+
+constexpr const char* kShellUrl = "app:/__qv_shell__.html";
+constexpr win::DWORD kExNoActivate = 0x08000000;  // WS_EX_NOACTIVATE
+
+struct Shown {
+  win::HWND hwnd = nullptr;
+  htmlayout::Document* doc = nullptr;
+  MirrorState mirror;
+  GtkWidget* window = nullptr;   // top-level windows only
+  GtkWidget* overlay = nullptr;  // holds the view and the views of embedded windows
+  WebKitWebView* view = nullptr;
+  win::RECT placed{-1, -1, -1, -1};  // an embedded view's box in its top-level window
+  WebKitUserContentManager* content = nullptr;
+  // what GTK was last told or last reported, so neither side echoes the other
+  win::RECT rect{};
+  std::wstring title;
+  bool visible = false, modal = false, sensitive = true, decorated = true;
+  win::HWND transientFor = nullptr;
+};
+
+struct Inbound {
+  win::HWND hwnd;
+  std::string kind;  // "msg" (from the bridge), "geom", "close", "activate"
+  std::string body;
+  win::RECT rect{};
+};
+
+class Backend : public win::ThreadWaiter {
+ public:
+  GMainContext* ctx = nullptr;
+  WebKitWebContext* web = nullptr;
+  std::map<win::HWND, std::unique_ptr<Shown>> shown;
+  std::deque<Inbound> inbox;
+  win::Responder* previousResponder = nullptr;
+  std::unique_ptr<win::Responder> responder;
+  unsigned long painted = 0;
+  // Views of closed windows, hidden and ready for the next window: a new view takes
+  // far longer to come up than a page takes to build.
+  std::vector<std::unique_ptr<Shown>> pool;
+  // Blocks every load that is not one of the program's own schemes.
+  WebKitUserContentFilterStore* filterStore = nullptr;
+  WebKitUserContentFilter* lockdown = nullptr;
+  std::string filterDir;
+  bool pooling = true;
+  std::size_t poolSize = 2;
+
+  void Wait(int timeoutMs) override;
+  void BeginMoveSize(win::HWND hwnd, win::UINT command) override;
+  void Wake() override { g_main_context_wakeup(ctx); }
+  void Sync();
+  void Process();
+  Shown* ByView(WebKitWebView* v) {
+    for (auto& [h, s] : shown)
+      if (s->view == v) return s.get();
+    return nullptr;
+  }
+  Shown* ByWindow(GtkWidget* w) {
+    for (auto& [h, s] : shown)
+      if (s->window == w) return s.get();
+    return nullptr;
+  }
+  void DestroyShown(Shown* s);
+  void Create(Shown* s);
+  void MakeView(Shown* s);
+  void SyncEmbedded(Shown* s);
+  void SendOps(Shown* s);
+};
+
+Backend* g_backend = nullptr;
+bool g_toolkitStarted = false;
+
+std::string Utf8(const std::wstring& s) {
+  return qv::WideToUtf8(s);
+}
+
+bool TopLevel(win::HWND h) {
+  return (static_cast<win::DWORD>(win::GetWindowLongPtrW(h, win::GWL_STYLE)) & win::WS_CHILD) == 0;
+}
+
+// ---- signals (inside GLib dispatch: they only queue; the engine runs outside) ----
+
+void Queue(win::HWND h, std::string kind, std::string body = {}, win::RECT rc = {}) {
+  g_backend->inbox.push_back(Inbound{h, std::move(kind), std::move(body), rc});
+}
+
+void OnScriptMessage(WebKitUserContentManager* mgr, WebKitJavascriptResult* result, gpointer) {
+  if (!g_backend) return;
+  Shown* s = nullptr;
+  for (auto& [h, v] : g_backend->shown)
+    if (v->content == mgr) s = v.get();
+  if (!s) return;
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (!jsc_value_is_string(value)) return;
+  char* text = jsc_value_to_string(value);
+  Queue(s->hwnd, "msg", text ? text : "");
+  g_free(text);
+}
+
+gboolean OnDelete(GtkWidget* w, GdkEvent*, gpointer) {
+  if (g_backend)
+    if (Shown* s = g_backend->ByWindow(w)) Queue(s->hwnd, "close");
+  return TRUE;  // the window goes when the program destroys its own
+}
+
+gboolean OnConfigure(GtkWidget* w, GdkEventConfigure* ev, gpointer) {
+  if (!g_backend) return FALSE;
+  Shown* s = g_backend->ByWindow(w);
+  if (!s) return FALSE;
+  int x = 0, y = 0, cw = 0, ch = 0;
+  gtk_window_get_position(GTK_WINDOW(w), &x, &y);
+  gtk_window_get_size(GTK_WINDOW(w), &cw, &ch);
+  win::RECT rc{x, y, x + cw, y + ch};
+  if (!(rc == s->rect)) {
+    s->rect = rc;
+    Queue(s->hwnd, "geom", {}, rc);
+  }
+  return FALSE;
+}
+
+gboolean OnFocusIn(GtkWidget* w, GdkEventFocus*, gpointer) {
+  if (g_backend)
+    if (Shown* s = g_backend->ByWindow(w)) Queue(s->hwnd, "activate");
+  return FALSE;
+}
+
+gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
+    WebKitURIRequest* rq = webkit_navigation_action_get_request(action);
+    const char* uri = rq ? webkit_uri_request_get_uri(rq) : nullptr;
+    if (uri && std::strcmp(uri, kShellUrl) == 0)
+      webkit_policy_decision_use(decision);
+    else
+      webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer) {
+  return TRUE;
+}
+
+const char* MimeOf(const std::string& url) {
+  auto ends = [&](const char* s) {
+    size_t n = std::strlen(s);
+    return url.size() >= n && strcasecmp(url.c_str() + url.size() - n, s) == 0;
+  };
+  if (ends(".png") || url.rfind("barcode:", 0) == 0) return "image/png";
+  if (ends(".jpg") || ends(".jpeg")) return "image/jpeg";
+  if (ends(".gif")) return "image/gif";
+  if (ends(".bmp")) return "image/bmp";
+  if (ends(".ico")) return "image/x-icon";
+  if (ends(".svg")) return "image/svg+xml";
+  if (ends(".css")) return "text/css";
+  if (ends(".html") || ends(".htm")) return "text/html";
+  return "application/octet-stream";
+}
+
+// app: and barcode: urls are served by the document's own loaders.
+void OnSchemeRequest(WebKitURISchemeRequest* rq, gpointer) {
+  const char* uri = webkit_uri_scheme_request_get_uri(rq);
+  WebKitWebView* view = webkit_uri_scheme_request_get_web_view(rq);
+  Shown* s = g_backend && view ? g_backend->ByView(view) : nullptr;
+  std::string bytes;
+  bool ok = false;
+  if (s && s->doc && uri) {
+    std::string u = uri;
+    // the engine's urls are unescaped; the view escapes non-ASCII on the way
+    std::wstring url = qv::Utf8ToWide(htmlayout::UrlUnescape(u));
+    ok = s->doc->LoadResource(url, bytes);
+  }
+  if (!ok) {
+    GError* err = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
+    webkit_uri_scheme_request_finish_error(rq, err);
+    g_error_free(err);
+    return;
+  }
+  GBytes* gb = g_bytes_new(bytes.data(), bytes.size());
+  GInputStream* in = g_memory_input_stream_new_from_bytes(gb);
+  webkit_uri_scheme_request_finish(rq, in, static_cast<gint64>(bytes.size()), MimeOf(uri));
+  g_object_unref(in);
+  g_bytes_unref(gb);
+}
+
+// ---- windows ----
+
+std::string JsCall(const nlohmann::json& ops) {
+  return "window.__qv&&__qv.apply(" + ops.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ")";
+}
+
+void Backend::Create(Shown* s) {
+  if (!pool.empty()) {
+    std::unique_ptr<Shown> p = std::move(pool.back());
+    pool.pop_back();
+    s->window = p->window;
+    s->overlay = p->overlay;
+    s->view = p->view;
+    s->content = p->content;
+    s->decorated = p->decorated;
+    s->mirror.ready = true;  // the bridge is listening already
+    return;
+  }
+  MakeView(s);
+  s->overlay = gtk_overlay_new();
+  gtk_container_add(GTK_CONTAINER(s->overlay), GTK_WIDGET(s->view));
+  s->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_container_add(GTK_CONTAINER(s->window), s->overlay);
+  g_signal_connect(s->window, "delete-event", G_CALLBACK(OnDelete), nullptr);
+  g_signal_connect(s->window, "configure-event", G_CALLBACK(OnConfigure), nullptr);
+  g_signal_connect(s->window, "focus-in-event", G_CALLBACK(OnFocusIn), nullptr);
+}
+
+void Backend::MakeView(Shown* s) {
+  s->content = webkit_user_content_manager_new();
+  g_signal_connect(s->content, "script-message-received::qv", G_CALLBACK(OnScriptMessage), nullptr);
+  webkit_user_content_manager_register_script_message_handler(s->content, "qv");
+  WebKitUserScript* script =
+      webkit_user_script_new(BridgeScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(s->content, script);
+  webkit_user_script_unref(script);
+  if (lockdown) webkit_user_content_manager_add_filter(s->content, lockdown);
+
+  WebKitSettings* settings = webkit_settings_new();
+  g_object_set(settings, "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
+               "enable-html5-local-storage", FALSE, "enable-html5-database", FALSE, "enable-page-cache", FALSE,
+               "allow-file-access-from-file-urls", FALSE, "allow-universal-access-from-file-urls", FALSE,
+               "enable-webgl", FALSE, "enable-media", FALSE, "hardware-acceleration-policy",
+               WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, "default-charset", "utf-8", nullptr);
+  s->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web, "user-content-manager",
+                                         s->content, "settings", settings, nullptr));
+  g_object_unref(settings);
+  g_signal_connect(s->view, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
+  g_signal_connect(s->view, "context-menu", G_CALLBACK(OnContextMenu), nullptr);
+  webkit_web_view_load_html(s->view, ShellPage(), kShellUrl);
+}
+
+// An embedded window (a panel, a tab) is a view of its own placed over its top-level
+// window's view at the window's place.
+void Backend::SyncEmbedded(Shown* s) {
+  win::HWND top = win::GetAncestor(s->hwnd, win::GA_ROOT);
+  auto t = shown.find(top);
+  if (t == shown.end() || !t->second->overlay) return;
+  if (!s->view) {
+    MakeView(s);
+    gtk_widget_set_halign(GTK_WIDGET(s->view), GTK_ALIGN_START);
+    gtk_widget_set_valign(GTK_WIDGET(s->view), GTK_ALIGN_START);
+    gtk_overlay_add_overlay(GTK_OVERLAY(t->second->overlay), GTK_WIDGET(s->view));
+  }
+  win::POINT at{0, 0};
+  win::MapWindowPoints(s->hwnd, top, &at, 1);
+  win::RECT client{};
+  win::GetClientRect(s->hwnd, &client);
+  win::RECT place{at.x, at.y, at.x + client.right, at.y + client.bottom};
+  if (!(place == s->placed)) {
+    s->placed = place;
+    GtkWidget* v = GTK_WIDGET(s->view);
+    gtk_widget_set_margin_start(v, std::max<int>(0, place.left));
+    gtk_widget_set_margin_top(v, std::max<int>(0, place.top));
+    gtk_widget_set_size_request(v, std::max<int>(1, client.right), std::max<int>(1, client.bottom));
+  }
+  bool visible = win::IsWindowVisible(s->hwnd) != 0;
+  if (visible != s->visible) {
+    s->visible = visible;
+    gtk_widget_set_visible(GTK_WIDGET(s->view), visible);
+  }
+  bool sensitive = win::IsWindowEnabled(s->hwnd) && win::IsWindowEnabled(top);
+  if (sensitive != s->sensitive) {
+    s->sensitive = sensitive;
+    gtk_widget_set_sensitive(GTK_WIDGET(s->view), sensitive);
+  }
+  SendOps(s);
+}
+
+void Backend::SendOps(Shown* s) {
+  if (!s->mirror.ready || !s->view) return;
+  nlohmann::json ops = BuildOps(*s->doc, s->mirror);
+  if (ops.empty()) return;
+  std::string js = JsCall(ops);
+  webkit_web_view_evaluate_javascript(s->view, js.data(), static_cast<gssize>(js.size()), nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
+}
+
+void Backend::DestroyShown(Shown* s) {
+  if (pooling && s->window && s->mirror.ready && pool.size() < poolSize) {
+    gtk_widget_hide(s->window);
+    gtk_window_set_modal(GTK_WINDOW(s->window), FALSE);
+    gtk_window_set_transient_for(GTK_WINDOW(s->window), nullptr);
+    gtk_widget_set_sensitive(GTK_WIDGET(s->view), TRUE);
+    static const char kClear[] = "window.__qv&&__qv.apply([{op:'page',css:'',root:{},body:{},kids:[]}])";
+    webkit_web_view_evaluate_javascript(s->view, kClear, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+    auto p = std::make_unique<Shown>();
+    p->window = s->window;
+    p->overlay = s->overlay;
+    p->view = s->view;
+    p->content = s->content;
+    p->decorated = s->decorated;
+    pool.push_back(std::move(p));
+    s->window = nullptr;
+    s->overlay = nullptr;
+    s->view = nullptr;
+    s->content = nullptr;
+    return;
+  }
+  if (s->window)
+    gtk_widget_destroy(s->window);  // destroys the views with it
+  else if (s->view && gtk_widget_get_parent(GTK_WIDGET(s->view)))
+    gtk_widget_destroy(GTK_WIDGET(s->view));
+  if (s->content) {
+    g_signal_handlers_disconnect_by_func(s->content, reinterpret_cast<gpointer>(&OnScriptMessage), nullptr);
+    webkit_user_content_manager_unregister_script_message_handler(s->content, "qv");
+    g_object_unref(s->content);
+  }
+  s->window = nullptr;
+  s->overlay = nullptr;
+  s->view = nullptr;
+  s->content = nullptr;
+}
+
+
+// Brings GTK in line with the window system and the documents.
+void Backend::Sync() {
+  for (auto it = shown.begin(); it != shown.end();) {
+    Shown* s = it->second.get();
+    win::HWND h = s->hwnd;
+    if (!win::IsWindow(h) || !s->doc) {
+      DestroyShown(s);
+      it = shown.erase(it);
+      continue;
+    }
+    ++it;
+    if (!TopLevel(h)) continue;  // embedded windows come once their top-level ones exist
+    if (!s->window) Create(s);
+    GtkWindow* gw = GTK_WINDOW(s->window);
+    auto style = static_cast<win::DWORD>(win::GetWindowLongPtrW(h, win::GWL_STYLE));
+    auto ex = static_cast<win::DWORD>(win::GetWindowLongPtrW(h, win::GWL_EXSTYLE));
+    std::wstring title = win::GetWindowTextW(h);
+    if (title != s->title) {
+      s->title = title;
+      gtk_window_set_title(gw, Utf8(title).c_str());
+    }
+    bool decorated = (style & win::WS_CAPTION) == win::WS_CAPTION;
+    if (decorated != s->decorated) {
+      s->decorated = decorated;
+      gtk_window_set_decorated(gw, decorated);
+    }
+    win::RECT rc;
+    win::GetWindowRect(h, &rc);
+    if (!(rc == s->rect)) {
+      s->rect = rc;
+      int w = std::max<int>(1, rc.right - rc.left), hh = std::max<int>(1, rc.bottom - rc.top);
+      gtk_window_set_default_size(gw, w, hh);
+      gtk_window_resize(gw, w, hh);
+      gtk_window_move(gw, rc.left, rc.top);
+    }
+    // A window whose owner is disabled while it runs is the owner's modal dialog.
+    win::HWND owner = win::GetWindow(h, win::GW_OWNER);
+    win::HWND ownerTop = owner ? win::GetAncestor(owner, win::GA_ROOT) : nullptr;
+    if (ownerTop != s->transientFor) {
+      s->transientFor = ownerTop;
+      auto o = shown.find(ownerTop);
+      gtk_window_set_transient_for(gw, o != shown.end() && o->second->window ? GTK_WINDOW(o->second->window)
+                                                                               : nullptr);
+    }
+    bool modal = ownerTop && !win::IsWindowEnabled(ownerTop);
+    if (modal != s->modal) {
+      s->modal = modal;
+      gtk_window_set_modal(gw, modal);
+    }
+    bool sensitive = win::IsWindowEnabled(h) != 0;
+    if (sensitive != s->sensitive) {
+      s->sensitive = sensitive;
+      gtk_widget_set_sensitive(GTK_WIDGET(s->view), sensitive);
+    }
+    gtk_window_set_skip_taskbar_hint(gw, (ex & win::WS_EX_TOOLWINDOW) != 0);
+    gtk_window_set_type_hint(gw, (ex & win::WS_EX_TOOLWINDOW) ? GDK_WINDOW_TYPE_HINT_UTILITY
+                             : modal ? GDK_WINDOW_TYPE_HINT_DIALOG
+                                     : GDK_WINDOW_TYPE_HINT_NORMAL);
+    gtk_window_set_keep_above(gw, (ex & win::WS_EX_TOPMOST) != 0);
+    gtk_window_set_accept_focus(gw, (ex & kExNoActivate) == 0);
+    bool visible = win::IsWindowVisible(h) != 0;
+    if (visible != s->visible) {
+      s->visible = visible;
+      if (visible) {
+        // embedded views keep their own visibility
+        gtk_widget_show(GTK_WIDGET(s->view));
+        gtk_widget_show(s->overlay);
+        gtk_widget_show(s->window);
+      } else {
+        gtk_widget_hide(s->window);
+      }
+    }
+    SendOps(s);
+  }
+  for (auto& [h, s] : shown)
+    if (!TopLevel(h)) SyncEmbedded(s.get());
+}
+
+// Runs what the views reported, outside any GLib dispatch: handlers may open modal
+// windows and boxes, whose loops come back here.
+void Backend::Process() {
+  static const bool trace = std::getenv("QV_DISPLAY_TRACE") != nullptr;
+  bool any = false;
+  while (!inbox.empty()) {
+    Inbound in = std::move(inbox.front());
+    inbox.pop_front();
+    auto it = shown.find(in.hwnd);
+    if (it == shown.end() || !win::IsWindow(in.hwnd)) continue;
+    Shown* s = it->second.get();
+    any = true;
+    if (in.kind == "geom") {
+      win::SetWindowPos(in.hwnd, nullptr, in.rect.left, in.rect.top, in.rect.right - in.rect.left,
+                        in.rect.bottom - in.rect.top, win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+      continue;
+    }
+    bool enabled = win::IsWindowEnabled(in.hwnd) != 0;
+    if (in.kind == "close") {
+      if (enabled) win::PostMessageW(in.hwnd, win::WM_SYSCOMMAND, win::SC_CLOSE, 0);
+      continue;
+    }
+    if (in.kind == "activate") {
+      if (enabled && win::GetActiveWindow() != in.hwnd) win::SetActiveWindow(in.hwnd);
+      continue;
+    }
+    if (trace) std::fprintf(stderr, "qvdisplay: %p %s\n", static_cast<void*>(in.hwnd), in.body.c_str());
+    nlohmann::json msg = nlohmann::json::parse(in.body, nullptr, false);
+    if (msg.is_discarded() || !s->doc) continue;
+    std::string t = msg.is_object() ? msg.value("t", "") : "";
+    if (t == "painted") {
+      ++painted;
+      continue;
+    }
+    // a disabled window (the owner of a running dialog) takes no input
+    if (!enabled && t != "ready" && t != "boxes") continue;
+    try {
+      ApplyViewMessage(*s->doc, s->mirror, msg);
+    } catch (...) {
+      // a handler's failure must not take the display down with it
+    }
+  }
+  // the loop delivers the engine's posted events and runs tasks after a message
+  if (any) win::PostThreadMessageW(win::GetCurrentThreadId(), win::WM_NULL, 0, 0);
+}
+
+// The page's own caption and frame pieces ask for the system's drags.
+void Backend::BeginMoveSize(win::HWND hwnd, win::UINT command) {
+  auto it = shown.find(win::GetAncestor(hwnd, win::GA_ROOT));
+  if (it == shown.end() || !it->second->window) return;
+  GtkWindow* gw = GTK_WINDOW(it->second->window);
+  GdkDisplay* display = gtk_widget_get_display(it->second->window);
+  GdkSeat* seat = gdk_display_get_default_seat(display);
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  if (!pointer) return;
+  int x = 0, y = 0;
+  gdk_device_get_position(pointer, nullptr, &x, &y);
+  if ((command & 0xFFF0) == win::SC_MOVE) {
+    gtk_window_begin_move_drag(gw, 1, x, y, GDK_CURRENT_TIME);
+    return;
+  }
+  // the low bits name the edge as WM_SIZING does: 1 left ... 8 bottom right
+  static const GdkWindowEdge kEdges[] = {GDK_WINDOW_EDGE_SOUTH_EAST, GDK_WINDOW_EDGE_WEST,
+                                         GDK_WINDOW_EDGE_EAST,       GDK_WINDOW_EDGE_NORTH,
+                                         GDK_WINDOW_EDGE_NORTH_WEST, GDK_WINDOW_EDGE_NORTH_EAST,
+                                         GDK_WINDOW_EDGE_SOUTH,      GDK_WINDOW_EDGE_SOUTH_WEST,
+                                         GDK_WINDOW_EDGE_SOUTH_EAST};
+  unsigned edge = command & 0xF;
+  gtk_window_begin_resize_drag(gw, edge <= 8 ? kEdges[edge] : GDK_WINDOW_EDGE_SOUTH_EAST, 1, x, y,
+                               GDK_CURRENT_TIME);
+}
+
+gboolean OnTimeout(gpointer flag) {
+  *static_cast<bool*>(flag) = true;
+  return G_SOURCE_REMOVE;
+}
+
+void Backend::Wait(int timeoutMs) {
+  Sync();
+  if (!inbox.empty()) {
+    Process();
+    return;
+  }
+  bool fired = false;
+  GSource* timer = nullptr;
+  if (timeoutMs >= 0) {
+    timer = g_timeout_source_new(static_cast<guint>(timeoutMs));
+    g_source_set_callback(timer, &OnTimeout, &fired, nullptr);
+    g_source_attach(timer, ctx);
+  }
+  g_main_context_iteration(ctx, TRUE);
+  for (int i = 0; i < 64 && g_main_context_pending(ctx); ++i) g_main_context_iteration(ctx, FALSE);
+  if (timer) {
+    g_source_destroy(timer);
+    g_source_unref(timer);
+  }
+  Process();
+}
+
+// The toolkit libraries stay loaded for the life of the process: they cannot be
+// initialised twice, and the launcher may unload and load this library again.
+void PinToolkit() {
+  for (const char* lib : {"libgtk-3.so.0", "libgdk-3.so.0", "libwebkit2gtk-4.1.so.0", "libjavascriptcoregtk-4.1.so.0",
+                          "libgobject-2.0.so.0", "libglib-2.0.so.0", "libgio-2.0.so.0"})
+    dlopen(lib, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
+}
+
+struct FilterJob {
+  bool done = false;
+  WebKitUserContentFilter* filter = nullptr;
+};
+
+void OnFilterSaved(GObject* src, GAsyncResult* res, gpointer data) {
+  auto* job = static_cast<FilterJob*>(data);
+  GError* err = nullptr;
+  job->filter = webkit_user_content_filter_store_save_finish(WEBKIT_USER_CONTENT_FILTER_STORE(src), res, &err);
+  if (err) g_error_free(err);
+  job->done = true;
+}
+
+// Pages never reach the network or the file system, whatever a page or a style
+// sheet names: only app:, barcode: and inline data load.
+void MakeLockdown(Backend* b) {
+  gchar* dir = g_dir_make_tmp("qv-view-XXXXXX", nullptr);
+  if (!dir) return;
+  b->filterDir = dir;
+  g_free(dir);
+  b->filterStore = webkit_user_content_filter_store_new(b->filterDir.c_str());
+  static const char kRules[] =
+      R"R([{"trigger":{"url-filter":".*"},"action":{"type":"block"}},
+{"trigger":{"url-filter":"^app:"},"action":{"type":"ignore-previous-rules"}},
+{"trigger":{"url-filter":"^barcode:"},"action":{"type":"ignore-previous-rules"}},
+{"trigger":{"url-filter":"^data:"},"action":{"type":"ignore-previous-rules"}},
+{"trigger":{"url-filter":"^about:"},"action":{"type":"ignore-previous-rules"}}])R";
+  GBytes* rules = g_bytes_new_static(kRules, sizeof kRules - 1);
+  FilterJob job;
+  webkit_user_content_filter_store_save(b->filterStore, "lockdown", rules, nullptr, &OnFilterSaved, &job);
+  while (!job.done) g_main_context_iteration(b->ctx, TRUE);
+  g_bytes_unref(rules);
+  b->lockdown = job.filter;
+}
+
+void DropLockdown(Backend* b) {
+  if (b->lockdown) webkit_user_content_filter_unref(b->lockdown);
+  if (b->filterStore) g_object_unref(b->filterStore);
+  b->lockdown = nullptr;
+  b->filterStore = nullptr;
+  if (!b->filterDir.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(b->filterDir, ec);
+  }
+}
+
+}  // namespace
+
+namespace gtk {
+bool Running() {
+  return g_backend != nullptr;
+}
+GtkWindow* WindowOf(win::HWND hwnd) {
+  if (!g_backend || !hwnd) return nullptr;
+  win::HWND top = win::GetAncestor(hwnd, win::GA_ROOT);
+  auto it = g_backend->shown.find(top ? top : hwnd);
+  return it != g_backend->shown.end() && it->second->window ? GTK_WINDOW(it->second->window) : nullptr;
+}
+GMainContext* Context() {
+  return g_backend ? g_backend->ctx : nullptr;
+}
+}  // namespace gtk
+
+bool Start(Choice choice) {
+  if (g_backend) return true;
+  const char* mode = std::getenv("QV_DISPLAY");
+  if (choice == Choice::Auto && mode && std::strcmp(mode, "headless") == 0) return false;
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  if ((!x || !*x) && (!wl || !*wl)) return false;
+  PinToolkit();
+  if (!g_toolkitStarted) {
+    if (!gtk_init_check(nullptr, nullptr)) return false;
+    g_toolkitStarted = true;
+  }
+  g_backend = new Backend;
+  g_backend->ctx = g_main_context_default();
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
+  g_backend->web = webkit_web_context_new_with_website_data_manager(data);
+  g_object_unref(data);
+  webkit_web_context_set_cache_model(g_backend->web, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  webkit_web_context_register_uri_scheme(g_backend->web, "app", &OnSchemeRequest, nullptr, nullptr);
+  webkit_web_context_register_uri_scheme(g_backend->web, "barcode", &OnSchemeRequest, nullptr, nullptr);
+  WebKitSecurityManager* sec = webkit_web_context_get_security_manager(g_backend->web);
+  webkit_security_manager_register_uri_scheme_as_secure(sec, "app");
+  webkit_security_manager_register_uri_scheme_as_secure(sec, "barcode");
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(sec, "barcode");
+  MakeLockdown(g_backend);
+  g_backend->responder = gtk::MakeResponder();
+  g_backend->previousResponder = win::SetResponder(g_backend->responder.get());
+  gtk::StartClipboard();
+  win::SetThreadWaiter(g_backend);
+  htmlayout::journal::SetRenderNowHook([](htmlayout::Document&) { Flush(true); });
+  return true;
+}
+
+void Stop() {
+  if (!g_backend) return;
+  Backend* b = g_backend;
+  win::SetThreadWaiter(nullptr);
+  htmlayout::journal::SetRenderNowHook(nullptr);
+  gtk::StopClipboard();
+  win::SetResponder(b->previousResponder);
+  for (auto& [h, s] : b->shown) {
+    if (s->doc) htmlayout::journal::Disable(*s->doc);
+    b->DestroyShown(s.get());
+  }
+  b->shown.clear();
+  b->pooling = false;
+  for (auto& p : b->pool) b->DestroyShown(p.get());
+  b->pool.clear();
+  b->inbox.clear();
+  // let the views' processes wind down before the context goes
+  for (int i = 0; i < 100 && g_main_context_pending(b->ctx); ++i) g_main_context_iteration(b->ctx, FALSE);
+  g_object_unref(b->web);
+  DropLockdown(b);
+  g_backend = nullptr;
+  delete b;
+}
+
+bool Active() {
+  return g_backend != nullptr;
+}
+
+void AttachDocument(win::HWND hwnd, htmlayout::Document* doc) {
+  if (!g_backend || !hwnd) return;
+  if (!doc) {
+    DetachDocument(hwnd);
+    return;
+  }
+  auto& s = g_backend->shown[hwnd];
+  if (!s) s = std::make_unique<Shown>();
+  s->hwnd = hwnd;
+  s->doc = doc;
+  htmlayout::journal::Enable(*doc);
+}
+
+void DetachDocument(win::HWND hwnd) {
+  if (!g_backend) return;
+  auto it = g_backend->shown.find(hwnd);
+  if (it == g_backend->shown.end()) return;
+  if (it->second->doc) htmlayout::journal::Disable(*it->second->doc);
+  g_backend->DestroyShown(it->second.get());
+  g_backend->shown.erase(it);
+}
+
+void Flush(bool paint) {
+  if (!g_backend) return;
+  g_backend->Sync();
+  if (!paint) return;
+  // Only the toolkit runs meanwhile: the caller may be deep in a loop of its own, and
+  // input reported now waits for the program's next wait. A hidden view paints
+  // nothing, so the wait is short.
+  bool fired = false;
+  GSource* limit = g_timeout_source_new(500);
+  g_source_set_callback(limit, &OnTimeout, &fired, nullptr);
+  g_source_attach(limit, g_backend->ctx);
+  bool painted = false;
+  while (!painted && !fired) {
+    g_main_context_iteration(g_backend->ctx, TRUE);
+    auto& in = g_backend->inbox;
+    for (auto it = in.begin(); it != in.end(); ++it)
+      if (it->kind == "msg" && it->body == "{\"t\":\"painted\"}") {
+        ++g_backend->painted;
+        in.erase(it);
+        painted = true;
+        break;
+      }
+  }
+  g_source_destroy(limit);
+  g_source_unref(limit);
+}
+
+unsigned long PaintedFrames() {
+  return g_backend ? g_backend->painted : 0;
+}
+
+bool RunUntil(const std::function<bool()>& cond, int timeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (cond()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    win::MSG m;
+    if (win::PeekMessageW(&m, nullptr, 0, 0, win::PM_REMOVE)) {
+      if (m.message == win::WM_QUIT) {
+        win::PostQuitMessage(static_cast<int>(m.wParam));
+        return cond();
+      }
+      win::DispatchMessageW(&m);
+      continue;
+    }
+    if (!g_backend) return cond();
+    g_backend->Sync();
+    if (!g_backend->inbox.empty()) {
+      g_backend->Process();
+      continue;
+    }
+    GSource* t = g_timeout_source_new(20);
+    bool fired = false;
+    g_source_set_callback(t, &OnTimeout, &fired, nullptr);
+    g_source_attach(t, g_backend->ctx);
+    g_main_context_iteration(g_backend->ctx, TRUE);
+    g_source_destroy(t);
+    g_source_unref(t);
+    g_backend->Process();
+  }
+}
+
+namespace {
+struct SnapshotJob {
+  bool done = false;
+  bool ok = false;
+  std::string path;
+};
+
+void OnSnapshot(GObject* src, GAsyncResult* res, gpointer data) {
+  auto* job = static_cast<SnapshotJob*>(data);
+  GError* err = nullptr;
+  cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(src), res, &err);
+  if (surface) {
+    job->ok = cairo_surface_write_to_png(surface, job->path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+  }
+  if (err) g_error_free(err);
+  job->done = true;
+}
+
+struct ScriptJob {
+  bool done = false;
+  std::string text;
+};
+
+void OnScriptDone(GObject* src, GAsyncResult* res, gpointer data) {
+  auto* job = static_cast<ScriptJob*>(data);
+  GError* err = nullptr;
+  JSCValue* v = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(src), res, &err);
+  if (v) {
+    if (jsc_value_is_string(v)) {
+      char* t = jsc_value_to_string(v);
+      job->text = t ? t : "";
+      g_free(t);
+    }
+    g_object_unref(v);
+  }
+  if (err) g_error_free(err);
+  job->done = true;
+}
+
+gboolean OnJobTimeout(gpointer cancellable) {
+  g_cancellable_cancel(G_CANCELLABLE(cancellable));
+  return G_SOURCE_REMOVE;
+}
+
+// The job objects live on the stack, so the wait ends only with their callback; a view
+// that does not answer (its process gone) is cancelled, which brings the callback.
+template <class Job>
+void AwaitJob(Job& job, GCancellable* cancel) {
+  GSource* limit = g_timeout_source_new(10000);
+  g_source_set_callback(limit, &OnJobTimeout, cancel, nullptr);
+  g_source_attach(limit, g_backend->ctx);
+  while (!job.done) g_main_context_iteration(g_backend->ctx, TRUE);
+  g_source_destroy(limit);
+  g_source_unref(limit);
+  g_object_unref(cancel);
+}
+}  // namespace
+
+bool SaveWindowSnapshot(win::HWND hwnd, const std::wstring& pngPath) {
+  if (!g_backend) return false;
+  g_backend->Sync();
+  auto it = g_backend->shown.find(hwnd);
+  if (it == g_backend->shown.end() || !it->second->view) return false;
+  SnapshotJob job;
+  job.path = qv::WideToUtf8(pngPath);
+  GCancellable* cancel = g_cancellable_new();
+  webkit_web_view_get_snapshot(it->second->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE,
+                               cancel, &OnSnapshot, &job);
+  AwaitJob(job, cancel);
+  return job.ok;
+}
+
+bool RunViewScript(win::HWND hwnd, const std::string& script, std::string* result) {
+  if (!g_backend) return false;
+  auto it = g_backend->shown.find(hwnd);
+  if (it == g_backend->shown.end() || !it->second->view) return false;
+  ScriptJob job;
+  GCancellable* cancel = g_cancellable_new();
+  webkit_web_view_evaluate_javascript(it->second->view, script.data(), static_cast<gssize>(script.size()), nullptr,
+                                      nullptr, cancel, &OnScriptDone, &job);
+  AwaitJob(job, cancel);
+  if (result) *result = job.text;
+  return true;
+}
+
+void SetViewPoolSize(int size) {
+  if (!g_backend) return;
+  g_backend->poolSize = size < 0 ? 0 : static_cast<std::size_t>(size);
+  while (g_backend->pool.size() > g_backend->poolSize) {
+    g_backend->pooling = false;
+    g_backend->DestroyShown(g_backend->pool.back().get());
+    g_backend->pool.pop_back();
+    g_backend->pooling = true;
+  }
+}
+
+bool ElementScreenRect(win::HWND hwnd, const htmlayout::dom::element& e, win::RECT* rect) {
+  if (!g_backend || !e || !rect) return false;
+  g_backend->Sync();
+  auto it = g_backend->shown.find(hwnd);
+  if (it == g_backend->shown.end() || !it->second->view) return false;
+  ScriptJob job;
+  GCancellable* cancel = g_cancellable_new();
+  std::string js = "window.__qv?__qv.box(" + std::to_string(e.uid()) + "):''";
+  webkit_web_view_evaluate_javascript(it->second->view, js.data(), static_cast<gssize>(js.size()), nullptr,
+                                      nullptr, cancel, &OnScriptDone, &job);
+  AwaitJob(job, cancel);
+  auto box = nlohmann::json::parse(job.text, nullptr, false);
+  if (!box.is_array() || box.size() != 4) return false;
+  GdkWindow* gw = gtk_widget_get_window(GTK_WIDGET(it->second->view));
+  if (!gw) return false;
+  int ox = 0, oy = 0;
+  gdk_window_get_origin(gw, &ox, &oy);
+  rect->left = ox + static_cast<int>(box[0].get<double>());
+  rect->top = oy + static_cast<int>(box[1].get<double>());
+  rect->right = rect->left + static_cast<int>(box[2].get<double>());
+  rect->bottom = rect->top + static_cast<int>(box[3].get<double>());
+  return true;
+}
+
+}  // namespace qvdisplay

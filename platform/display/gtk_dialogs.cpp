@@ -1,0 +1,236 @@
+// Message boxes and file choosers as GTK dialogs. They run modal to their owner in
+// a loop that keeps the window system's messages flowing.
+#include <string>
+#include <vector>
+
+#include "platform/base/textconv.h"
+#include "platform/display/gtk_internal.h"
+#include "platform/win/clipboard.h"
+#include "platform/win/waiter.h"
+#include "platform/win/win.h"
+
+namespace qvdisplay::gtk {
+namespace {
+
+struct Answer {
+  bool done = false;
+  bool destroyed = false;
+  int response = GTK_RESPONSE_NONE;
+};
+
+void OnResponse(GtkDialog*, int response, gpointer data) {
+  auto* a = static_cast<Answer*>(data);
+  a->response = response;
+  a->done = true;
+  win::PostThreadMessageW(win::GetCurrentThreadId(), win::WM_NULL, 0, 0);  // ends the wait below
+}
+
+// Waits for the dialog's answer while messages of the window system are still
+// dispatched (timers, posted work, other windows' updates).
+void OnDialogDestroyed(GtkWidget*, gpointer data) {
+  auto* a = static_cast<Answer*>(data);
+  a->destroyed = true;
+  if (!a->done) OnResponse(nullptr, GTK_RESPONSE_DELETE_EVENT, data);
+}
+
+// The caller destroys the dialog afterwards unless it went meanwhile (Answer::destroyed).
+int RunDialog(GtkWidget* dialog, Answer& answer) {
+  g_object_ref(dialog);  // stays a valid instance even if destroyed while it runs
+  gulong id = g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &answer);
+  gulong gone = g_signal_connect(dialog, "destroy", G_CALLBACK(OnDialogDestroyed), &answer);
+  answer.done = false;
+  gtk_window_present(GTK_WINDOW(dialog));
+  bool quit = false;
+  int quitCode = 0;
+  while (!answer.done) {
+    win::MSG m;
+    while (!answer.done && win::PeekMessageW(&m, nullptr, 0, 0, win::PM_REMOVE)) {
+      if (m.message == win::WM_QUIT) {
+        quit = true;
+        quitCode = static_cast<int>(m.wParam);
+        answer.done = true;
+        break;
+      }
+      win::DrainTasks();
+      win::DispatchMessageW(&m);
+    }
+    if (answer.done) break;
+    win::WaitMessage();
+  }
+  g_signal_handler_disconnect(dialog, id);
+  g_signal_handler_disconnect(dialog, gone);
+  g_object_unref(dialog);
+  if (quit) win::PostQuitMessage(quitCode);
+  return quit ? GTK_RESPONSE_DELETE_EVENT : answer.response;
+}
+
+struct Button {
+  const char* text;
+  int id;
+};
+
+std::vector<Button> ButtonsOf(win::UINT type) {
+  switch (type & win::MB_TYPEMASK) {
+    case win::MB_OKCANCEL:
+      return {{"确定", win::IDOK}, {"取消", win::IDCANCEL}};
+    case win::MB_ABORTRETRYIGNORE:
+      return {{"中止", win::IDABORT}, {"重试", win::IDRETRY}, {"忽略", win::IDIGNORE}};
+    case win::MB_YESNOCANCEL:
+      return {{"是", win::IDYES}, {"否", win::IDNO}, {"取消", win::IDCANCEL}};
+    case win::MB_YESNO:
+      return {{"是", win::IDYES}, {"否", win::IDNO}};
+    case win::MB_RETRYCANCEL:
+      return {{"重试", win::IDRETRY}, {"取消", win::IDCANCEL}};
+    case win::MB_CANCELTRYCONTINUE:
+      return {{"取消", win::IDCANCEL}, {"重试", win::IDTRYAGAIN}, {"继续", win::IDCONTINUE}};
+    default:
+      return {{"确定", win::IDOK}};
+  }
+}
+
+GtkMessageType IconOf(win::UINT type) {
+  switch (type & win::MB_ICONMASK) {
+    case win::MB_ICONERROR:
+      return GTK_MESSAGE_ERROR;
+    case win::MB_ICONQUESTION:
+      return GTK_MESSAGE_QUESTION;
+    case win::MB_ICONWARNING:
+      return GTK_MESSAGE_WARNING;
+    case win::MB_ICONINFORMATION:
+      return GTK_MESSAGE_INFO;
+    default:
+      return GTK_MESSAGE_OTHER;
+  }
+}
+
+std::vector<std::string> Patterns(const std::wstring& p) {
+  std::vector<std::string> out;
+  std::string s = qv::WideToUtf8(p);
+  size_t start = 0;
+  while (start <= s.size()) {
+    size_t semi = s.find(';', start);
+    std::string one = s.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+    if (!one.empty()) out.push_back(one);
+    if (semi == std::string::npos) break;
+    start = semi + 1;
+  }
+  return out;
+}
+
+class GtkResponder : public win::Responder {
+ public:
+  int OnMessageBox(const win::MessageBoxRequest& r) override {
+    GtkWidget* d = gtk_message_dialog_new(WindowOf(r.owner), GTK_DIALOG_MODAL, IconOf(r.type), GTK_BUTTONS_NONE,
+                                          "%s", qv::WideToUtf8(r.text).c_str());
+    gtk_window_set_title(GTK_WINDOW(d), qv::WideToUtf8(r.caption).c_str());
+    auto buttons = ButtonsOf(r.type);
+    for (auto& b : buttons) gtk_dialog_add_button(GTK_DIALOG(d), b.text, b.id);
+    gtk_dialog_set_default_response(GTK_DIALOG(d), buttons.front().id);
+    Answer answer;
+    int resp = RunDialog(d, answer);
+    if (!answer.destroyed) gtk_widget_destroy(d);
+    if (resp <= 0 || !win::IsAllowedAnswer(r.type, resp)) return win::DeclineAnswer(r.type);
+    return resp;
+  }
+
+  bool OnFileDialog(const win::FileDialogRequest& r, std::wstring* path) override {
+    GtkFileChooserAction action = r.kind == win::FileDialogKind::Save     ? GTK_FILE_CHOOSER_ACTION_SAVE
+                                  : r.kind == win::FileDialogKind::Folder ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
+                                                                          : GTK_FILE_CHOOSER_ACTION_OPEN;
+    const char* ok = r.kind == win::FileDialogKind::Save ? "保存" : r.kind == win::FileDialogKind::Folder ? "选择" : "打开";
+    std::string title = qv::WideToUtf8(r.title);
+    GtkWidget* d = gtk_file_chooser_dialog_new(title.empty() ? nullptr : title.c_str(), WindowOf(r.owner), action,
+                                               "取消", GTK_RESPONSE_CANCEL, ok, GTK_RESPONSE_ACCEPT, nullptr);
+    GtkFileChooser* fc = GTK_FILE_CHOOSER(d);
+    gtk_dialog_set_default_response(GTK_DIALOG(d), GTK_RESPONSE_ACCEPT);
+    gtk_file_chooser_set_local_only(fc, TRUE);
+    if (r.kind == win::FileDialogKind::Save)
+      gtk_file_chooser_set_do_overwrite_confirmation(fc, (r.flags & win::OFN_OVERWRITEPROMPT) != 0);
+    if (!r.initialDir.empty()) gtk_file_chooser_set_current_folder(fc, qv::WideToUtf8(r.initialDir).c_str());
+    if (!r.fileName.empty()) {
+      std::string name = qv::WideToUtf8(r.fileName);
+      if (r.kind == win::FileDialogKind::Save)
+        gtk_file_chooser_set_current_name(fc, name.substr(name.find_last_of('/') + 1).c_str());
+      else if (name.find('/') != std::string::npos)
+        gtk_file_chooser_set_filename(fc, name.c_str());
+    }
+    std::vector<GtkFileFilter*> filters;
+    for (auto& [shown, pattern] : r.filters) {
+      GtkFileFilter* f = gtk_file_filter_new();
+      gtk_file_filter_set_name(f, qv::WideToUtf8(shown).c_str());
+      for (auto& p : Patterns(pattern)) gtk_file_filter_add_pattern(f, p.c_str());
+      gtk_file_chooser_add_filter(fc, f);
+      filters.push_back(f);
+    }
+    int index = r.filterIndex >= 1 ? r.filterIndex - 1 : 0;
+    if (index < static_cast<int>(filters.size())) gtk_file_chooser_set_filter(fc, filters[index]);
+    bool chosen = false;
+    Answer answer;
+    for (;;) {
+      if (RunDialog(d, answer) != GTK_RESPONSE_ACCEPT || answer.destroyed) break;
+      char* file = gtk_file_chooser_get_filename(fc);
+      if (!file) break;
+      std::string f = file;
+      g_free(file);
+      // "must exist" answers are the chooser's own for open; a typed name may not exist
+      bool mustExist = r.kind == win::FileDialogKind::Open && (r.flags & win::OFN_FILEMUSTEXIST);
+      if (mustExist && !g_file_test(f.c_str(), G_FILE_TEST_EXISTS)) continue;
+      if (r.kind == win::FileDialogKind::Save && !r.defExt.empty()) {
+        size_t slash = f.find_last_of('/');
+        if (f.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos)
+          f += "." + qv::WideToUtf8(r.defExt);
+      }
+      *path = qv::Utf8ToWide(f);
+      chosen = true;
+      break;
+    }
+    if (!answer.destroyed) gtk_widget_destroy(d);
+    return chosen;
+  }
+};
+
+// Only the UI thread talks to the toolkit; other threads keep to the process's board.
+class GtkClipboardSync : public win::ClipboardSync {
+ public:
+  win::DWORD thread = win::GetCurrentThreadId();
+  std::string published;
+  void Publish(const std::wstring& text) override {
+    if (win::GetCurrentThreadId() != thread) return;
+    published = qv::WideToUtf8(text);
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), published.data(),
+                           static_cast<gint>(published.size()));
+  }
+  bool Fetch(std::wstring* text) override {
+    if (win::GetCurrentThreadId() != thread) return false;
+    GtkClipboard* cb = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+    if (!gtk_clipboard_wait_is_text_available(cb)) return false;
+    gchar* t = gtk_clipboard_wait_for_text(cb);
+    if (!t) return false;
+    std::string s = t;
+    g_free(t);
+    if (s == published) return false;
+    *text = qv::Utf8ToWide(s);
+    published = s;
+    return true;
+  }
+};
+
+std::unique_ptr<GtkClipboardSync> g_clipboard;
+
+}  // namespace
+
+void StartClipboard() {
+  g_clipboard = std::make_unique<GtkClipboardSync>();
+  win::SetClipboardSync(g_clipboard.get());
+}
+
+void StopClipboard() {
+  win::SetClipboardSync(nullptr);
+  g_clipboard.reset();
+}
+
+std::unique_ptr<win::Responder> MakeResponder() {
+  return std::make_unique<GtkResponder>();
+}
+
+}  // namespace qvdisplay::gtk

@@ -1,0 +1,758 @@
+#include "platform/display/mirror.h"
+
+#include <algorithm>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/controls.h"
+#include "platform/htmlayout/impl.h"
+#include "platform/htmlayout/input.h"
+#include "platform/htmlayout/journal.h"
+
+namespace qvdisplay {
+
+using nlohmann::json;
+namespace dom = htmlayout::dom;
+using namespace htmlayout;
+
+namespace {
+
+std::string U8(std::wstring_view s) {
+  return qv::WideToUtf8(s);
+}
+
+bool StartsWithNoCase(std::wstring_view s, std::wstring_view prefix) {
+  return s.size() >= prefix.size() && dom::EqualsNoCase(s.substr(0, prefix.size()), prefix);
+}
+
+// Only the program's own schemes load in the view; anything else would reach out of it.
+bool AllowedUrl(std::wstring_view url) {
+  return StartsWithNoCase(url, L"app:") || StartsWithNoCase(url, L"barcode:") ||
+         StartsWithNoCase(url, L"data:image/") || (!url.empty() && url[0] == L'#');
+}
+
+std::wstring ResolveFor(std::wstring_view url, const std::wstring& base) {
+  std::wstring u(url);
+  while (!u.empty() && (u.back() == L' ' || u.back() == L'\t')) u.pop_back();
+  while (!u.empty() && (u.front() == L' ' || u.front() == L'\t')) u.erase(0, 1);
+  if (u.empty() || u[0] == L'#' || StartsWithNoCase(u, L"data:")) return u;
+  return Document::ResolveUrl(u, base);
+}
+
+// Engine state bits the view keeps as attributes, since its own pseudo-classes
+// cannot be set from outside.
+struct StateName {
+  unsigned bit;
+  const char* pseudo;  // engine pseudo-class
+  const char* attr;    // attribute in the view
+};
+constexpr StateName kStates[] = {
+    {STATE_CURRENT, "current", "data-s-current"},    {STATE_CHECKED, "checked", "data-s-checked"},
+    {STATE_DISABLED, "disabled", "data-s-disabled"}, {STATE_READONLY, "read-only", "data-s-readonly"},
+    {STATE_EXPANDED, "expanded", "data-s-expanded"}, {STATE_COLLAPSED, "collapsed", "data-s-collapsed"},
+    {STATE_INCOMPLETE, "incomplete", "data-s-incomplete"}, {STATE_ANCHOR, "anchor", "data-s-anchor"},
+    {STATE_OWNS_POPUP, "owns-popup", "data-s-owns-popup"}, {STATE_BUSY, "busy", "data-s-busy"},
+    {STATE_POPUP, "popup", "data-s-popup"},          {STATE_FOCUSABLE, "focusable", "data-s-focusable"},
+};
+
+bool Skipped(const dom::Node* n) {
+  const std::wstring& t = n->tag;
+  return t == L"script" || t == L"style" || t == L"link" || t == L"meta" || t == L"title" || t == L"head" ||
+         t == L"base";
+}
+
+std::string ViewTag(const element& e, int ctl) {
+  switch (ctl) {
+    case CTL_EDIT:
+    case CTL_PASSWORD:
+    case CTL_NUMERIC:
+    case CTL_DECIMAL:
+    case CTL_CURRENCY:
+      return "input";
+    case CTL_TEXTAREA:
+    case CTL_PLAINTEXT:
+      return "textarea";
+    case CTL_SELECT_SINGLE:
+    case CTL_SELECT_MULTIPLE:
+    case CTL_DD_SELECT:
+      return "select";
+    default:
+      return U8(e.tag());
+  }
+}
+
+std::wstring RuntimeStyle(const dom::Node* n) {
+  std::wstring r;
+  for (auto& [k, v] : n->runtime_style) r += k + L":" + v + L";";
+  return r;
+}
+
+// The style set an element owns: the nearest owner is the one whose rules apply.
+std::wstring OwnedStyleSet(const element& e) {
+  std::wstring set = e.get_style_attribute(L"style-set");
+  if (set.empty()) return {};
+  element p = e.parent();
+  if (p && p.get_style_attribute(L"style-set") == set) return {};
+  return set;
+}
+
+json Attributes(const element& e, int ctl) {
+  json a = json::object();
+  const dom::Node* n = e.node();
+  const std::wstring& base = e.document() ? e.document()->base_url() : std::wstring();
+  bool text = ctl == CTL_EDIT || ctl == CTL_PASSWORD || ctl == CTL_NUMERIC || ctl == CTL_DECIMAL ||
+              ctl == CTL_CURRENCY;
+  for (auto& [name, value] : n->attrs) {
+    if (StartsWithNoCase(name, L"on") || StartsWithNoCase(name, L"data-s-") || name == L"data-uid" ||
+        name == L"data-set" || name == L"style")
+      continue;
+    if (text && (name == L"type" || name == L"value")) continue;
+    if (ctl == CTL_SELECT_SINGLE && name == L"size") continue;
+    // loads the view would start by itself: never outside the program
+    if (name == L"srcset" || name == L"ping" || name == L"action" || name == L"formaction") continue;
+    if (name == L"src" || name == L"href" || name == L"background" || name == L"poster" || name == L"data" ||
+        name == L"codebase" || name == L"xlink:href") {
+      std::wstring url = ResolveFor(value, base);
+      if (!AllowedUrl(url)) continue;
+      a[U8(name)] = U8(url);
+      continue;
+    }
+    a[U8(name)] = U8(value);
+  }
+  std::wstring style;
+  if (const wchar_t* s = e.get_attribute(L"style")) style = s;
+  std::wstring rt = RuntimeStyle(n);
+  if (!rt.empty()) style += (style.empty() ? L"" : L";") + rt;
+  if (!style.empty()) {
+    std::string css = TranslateDeclarations(style, base);
+    if (!css.empty()) a["style"] = css;
+  }
+  unsigned st = n->state;
+  for (auto& s : kStates)
+    if (st & s.bit) a[s.attr] = "";
+  std::wstring set = OwnedStyleSet(e);
+  if (!set.empty()) a["data-set"] = U8(set);
+  a["data-uid"] = std::to_string(e.uid());
+  if (text) {
+    a["type"] = ctl == CTL_PASSWORD ? "password" : "text";
+    a["$value"] = U8(ctl::EditText(e));
+  } else if (ctl == CTL_TEXTAREA || ctl == CTL_PLAINTEXT) {
+    a["$value"] = U8(ctl::EditText(e));
+  } else if (ctl == CTL_CHECKBOX || ctl == CTL_RADIO) {
+    a["$checked"] = (st & STATE_CHECKED) != 0;
+  }
+  if (ctl == CTL_SELECT_SINGLE) {
+    // the engine's plain select is a list box
+    int size = e.get_attribute_int(L"size", 0);
+    if (size < 2) size = std::clamp<int>(static_cast<int>(ctl::Options(e).size()), 2, 10);
+    a["size"] = std::to_string(size);
+  }
+  if (ctl == CTL_SELECT_MULTIPLE) a["multiple"] = "";
+  return a;
+}
+
+json Tree(const element& e);
+
+json OptionTree(const element& o) {
+  json node = json::array({"option", Attributes(o, CTL_NO)});
+  node.push_back(U8(o.text()));
+  return node;
+}
+
+json Tree(const element& e) {
+  int ctl = e.get_ctl_type();
+  json node = json::array({ViewTag(e, ctl), Attributes(e, ctl)});
+  switch (ctl) {
+    case CTL_EDIT:
+    case CTL_PASSWORD:
+    case CTL_NUMERIC:
+    case CTL_DECIMAL:
+    case CTL_CURRENCY:
+    case CTL_TEXTAREA:
+    case CTL_PLAINTEXT:
+      return node;  // the value goes as a property
+    case CTL_SELECT_SINGLE:
+    case CTL_SELECT_MULTIPLE:
+    case CTL_DD_SELECT:
+      for (auto& o : ctl::Options(e)) node.push_back(OptionTree(o));
+      return node;
+    default:
+      break;
+  }
+  for (const dom::Node* k : e.node()->kids) {
+    if (k->text_node) {
+      if (!k->text.empty()) node.push_back(U8(k->text));
+    } else if (!Skipped(k)) {
+      node.push_back(Tree(element(const_cast<dom::Node*>(k))));
+    }
+  }
+  return node;
+}
+
+// ---------------- style sheets ----------------
+
+std::wstring StripComments(const std::wstring& s) {
+  std::wstring r;
+  r.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == L'"' || s[i] == L'\'') {
+      wchar_t q = s[i];
+      size_t j = i + 1;
+      while (j < s.size() && s[j] != q) j += s[j] == L'\\' ? 2 : 1;
+      r.append(s, i, std::min(j + 1, s.size()) - i);
+      i = j;
+      continue;
+    }
+    if (s[i] == L'/' && i + 1 < s.size() && s[i + 1] == L'*') {
+      size_t end = s.find(L"*/", i + 2);
+      if (end == std::wstring::npos) break;
+      i = end + 1;
+      continue;
+    }
+    r += s[i];
+  }
+  return r;
+}
+
+std::wstring Trim(std::wstring_view s) {
+  size_t a = 0, b = s.size();
+  while (a < b && std::iswspace(s[a])) ++a;
+  while (b > a && std::iswspace(s[b - 1])) --b;
+  return std::wstring(s.substr(a, b - a));
+}
+
+// Position of the '}' matching the '{' at `open`; npos when unbalanced.
+size_t MatchBrace(const std::wstring& s, size_t open) {
+  int depth = 0;
+  for (size_t i = open; i < s.size(); ++i) {
+    wchar_t c = s[i];
+    if (c == L'"' || c == L'\'') {
+      size_t j = i + 1;
+      while (j < s.size() && s[j] != c) j += s[j] == L'\\' ? 2 : 1;
+      i = j;
+    } else if (c == L'{') {
+      ++depth;
+    } else if (c == L'}') {
+      if (--depth == 0) return i;
+    }
+  }
+  return std::wstring::npos;
+}
+
+// Splits at a separator outside quotes and brackets.
+std::vector<std::wstring> SplitTop(std::wstring_view s, wchar_t sep) {
+  std::vector<std::wstring> out;
+  int depth = 0;
+  size_t start = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    wchar_t c = s[i];
+    if (c == L'"' || c == L'\'') {
+      size_t j = i + 1;
+      while (j < s.size() && s[j] != c) j += s[j] == L'\\' ? 2 : 1;
+      i = std::min(j, s.size());
+    } else if (c == L'(' || c == L'[') {
+      ++depth;
+    } else if ((c == L')' || c == L']') && depth > 0) {
+      --depth;
+    } else if (c == sep && depth == 0) {
+      out.emplace_back(s.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  out.emplace_back(s.substr(std::min(start, s.size())));
+  return out;
+}
+
+bool IdentChar(wchar_t c) {
+  return std::iswalnum(c) || c == L'-' || c == L'_';
+}
+
+std::wstring TranslateSelector(std::wstring_view sel, const std::wstring& set) {
+  std::wstring out;
+  bool hasRoot = false;
+  for (size_t i = 0; i < sel.size(); ++i) {
+    wchar_t c = sel[i];
+    if (c == L'"' || c == L'\'') {
+      size_t j = i + 1;
+      while (j < sel.size() && sel[j] != c) j += sel[j] == L'\\' ? 2 : 1;
+      out.append(sel.substr(i, std::min(j + 1, sel.size()) - i));
+      i = j;
+      continue;
+    }
+    if (c != L':' || (i + 1 < sel.size() && sel[i + 1] == L':')) {
+      if (c == L':') {  // a pseudo-element: copy both colons
+        out += L"::";
+        ++i;
+        continue;
+      }
+      out += c;
+      continue;
+    }
+    size_t j = i + 1;
+    while (j < sel.size() && IdentChar(sel[j])) ++j;
+    std::wstring name = dom::LowerAscii(sel.substr(i + 1, j - i - 1));
+    std::wstring repl;
+    bool mapped = false;
+    for (auto& s : kStates)
+      if (name == qv::Utf8ToWide(s.pseudo)) {
+        repl = L"[" + qv::Utf8ToWide(s.attr) + L"]";
+        mapped = true;
+      }
+    if (name == L"enabled") repl = L":not([data-s-disabled])", mapped = true;
+    if (name == L"pressed") repl = L":active", mapped = true;
+    if (name == L"first") repl = L":first-child", mapped = true;
+    if (name == L"last") repl = L":last-child", mapped = true;
+    if (name == L"root" && !set.empty()) {
+      repl = L"[data-set=\"" + set + L"\"]";
+      mapped = hasRoot = true;
+    }
+    if (mapped) {
+      out += repl;
+      i = j - 1;
+    } else {
+      out += c;
+    }
+  }
+  std::wstring t = Trim(out);
+  if (!set.empty() && !hasRoot) t = L"[data-set=\"" + set + L"\"] " + t;
+  return t;
+}
+
+// `N*` lengths share the free room of a flow: in the view that is flex growth.
+bool StarLength(std::wstring_view v, std::wstring* weight) {
+  std::wstring t = Trim(v);
+  if (t.empty() || t.back() != L'*') return false;
+  t.pop_back();
+  if (t.empty()) t = L"1";
+  for (wchar_t c : t)
+    if (!std::iswdigit(c) && c != L'.') return false;
+  *weight = t;
+  return true;
+}
+
+std::wstring FixUrls(const std::wstring& v, const std::wstring& base, bool* blocked) {
+  std::wstring out;
+  size_t i = 0;
+  for (;;) {
+    size_t at = v.find(L"url(", i);
+    if (at == std::wstring::npos) break;
+    size_t end = v.find(L')', at);
+    if (end == std::wstring::npos) break;
+    std::wstring u = Trim(std::wstring_view(v).substr(at + 4, end - at - 4));
+    if (u.size() >= 2 && (u[0] == L'"' || u[0] == L'\'')) u = u.substr(1, u.size() - 2);
+    std::wstring abs = ResolveFor(u, base);
+    if (!AllowedUrl(abs)) *blocked = true;
+    out.append(v, i, at - i);
+    out += L"url(\"" + abs + L"\")";
+    i = end + 1;
+  }
+  out.append(v, i, std::wstring::npos);
+  return out;
+}
+
+std::wstring TranslateDecl(const std::wstring& name, std::wstring value, const std::wstring& base) {
+  if (name.empty() || value.empty()) return {};
+  if (name[0] == L'-' && name.rfind(L"-webkit-", 0) != 0) return {};  // the program's own properties
+  static const std::set<std::wstring> kDropped = {L"behavior",      L"style-set",        L"foreground-image",
+                                                  L"foreground-repeat", L"foreground-position",
+                                                  L"context-menu",  L"prototype",        L"aspect",
+                                                  L"hit-margin",    L"foreground-size",  L"popup-position"};
+  if (kDropped.count(name)) return {};
+  std::wstring important;
+  size_t imp = value.find(L"!important");
+  if (imp != std::wstring::npos) {
+    important = L" !important";
+    value = Trim(std::wstring_view(value).substr(0, imp));
+  }
+  if (name == L"flow") {
+    std::wstring v = dom::LowerAscii(Trim(value));
+    if (v == L"vertical") return L"display:flex;flex-direction:column" + important;
+    if (v == L"horizontal") return L"display:flex;flex-direction:row" + important;
+    if (v == L"horizontal-flow" || v == L"h-flow") return L"display:flex;flex-wrap:wrap" + important;
+    if (v == L"vertical-flow" || v == L"v-flow")
+      return L"display:flex;flex-direction:column;flex-wrap:wrap" + important;
+    if (v == L"stack") return L"display:grid" + important;
+    return {};
+  }
+  std::wstring weight;
+  if (StarLength(value, &weight)) {
+    if (name == L"width" || name == L"height")
+      return L"flex:" + weight + L" 1 0px;min-" + name + L":0" + important;
+    if (name.rfind(L"margin", 0) == 0) return name + L":auto" + important;
+    return {};
+  }
+  // the engine's %% (share of what is left) is closest to a plain percentage
+  for (size_t p; (p = value.find(L"%%")) != std::wstring::npos;) value.erase(p, 1);
+  bool blocked = false;
+  if (value.find(L"url(") != std::wstring::npos) value = FixUrls(value, base, &blocked);
+  if (blocked) return {};
+  return name + L":" + value + important;
+}
+
+std::wstring TranslateBlock(const std::wstring& body, const std::wstring& base) {
+  std::wstring out;
+  for (auto& d : SplitTop(body, L';')) {
+    size_t colon = d.find(L':');
+    if (colon == std::wstring::npos) continue;
+    std::wstring t = TranslateDecl(dom::LowerAscii(Trim(std::wstring_view(d).substr(0, colon))),
+                                   Trim(std::wstring_view(d).substr(colon + 1)), base);
+    if (!t.empty()) out += t + L";";
+  }
+  return out;
+}
+
+void TranslateRules(const std::wstring& css, const std::wstring& base, const Document* doc,
+                    const std::wstring& set, int depth, std::wstring& out) {
+  size_t i = 0;
+  while (i < css.size()) {
+    while (i < css.size() && (std::iswspace(css[i]) || css[i] == L';')) ++i;
+    if (i >= css.size()) break;
+    if (css[i] == L'@') {
+      size_t j = i + 1;
+      while (j < css.size() && IdentChar(css[j])) ++j;
+      std::wstring kw = dom::LowerAscii(std::wstring_view(css).substr(i + 1, j - i - 1));
+      size_t brace = css.find_first_of(L"{;", j);
+      if (brace == std::wstring::npos) break;
+      std::wstring prelude = Trim(std::wstring_view(css).substr(j, brace - j));
+      if (css[brace] == L';') {
+        if (kw == L"import" && doc && depth < 8) {
+          std::wstring u = prelude, media;
+          if (u.rfind(L"url(", 0) == 0) {
+            size_t close = u.find(L')');
+            media = close == std::wstring::npos ? L"" : Trim(std::wstring_view(u).substr(close + 1));
+            u = close == std::wstring::npos ? u.substr(4) : u.substr(4, close - 4);
+          } else if (!u.empty() && (u[0] == L'"' || u[0] == L'\'')) {
+            size_t close = u.find(u[0], 1);
+            media = close == std::wstring::npos ? L"" : Trim(std::wstring_view(u).substr(close + 1));
+            u = close == std::wstring::npos ? u.substr(1) : u.substr(1, close - 1);
+          }
+          u = Trim(u);
+          if (u.size() >= 2 && (u[0] == L'"' || u[0] == L'\'')) u = u.substr(1, u.size() - 2);
+          std::wstring url = ResolveFor(u, base);
+          std::string bytes;
+          if (AllowedUrl(url) && doc->LoadResource(url, bytes)) {
+            std::wstring inner;
+            TranslateRules(StripComments(qv::Utf8ToWide(bytes)), url, doc, set, depth + 1, inner);
+            out += media.empty() ? inner : L"@media " + media + L"{" + inner + L"}";
+          }
+        }
+        i = brace + 1;
+        continue;
+      }
+      size_t close = MatchBrace(css, brace);
+      if (close == std::wstring::npos) break;
+      std::wstring inner = css.substr(brace + 1, close - brace - 1);
+      if (kw == L"media") {
+        std::wstring t;
+        TranslateRules(inner, base, doc, set, depth, t);
+        out += L"@media " + prelude + L"{" + t + L"}";
+      } else if (kw == L"set") {
+        std::wstring name = prelude;
+        if (name.size() >= 2 && (name[0] == L'"' || name[0] == L'\'')) name = name.substr(1, name.size() - 2);
+        TranslateRules(inner, base, doc, name, depth, out);
+      }
+      i = close + 1;
+      continue;
+    }
+    size_t brace = css.find(L'{', i);
+    if (brace == std::wstring::npos) break;
+    size_t close = MatchBrace(css, brace);
+    if (close == std::wstring::npos) break;
+    std::wstring sel;
+    for (auto& part : SplitTop(std::wstring_view(css).substr(i, brace - i), L',')) {
+      std::wstring t = TranslateSelector(Trim(part), set);
+      if (!t.empty()) sel += (sel.empty() ? L"" : L",") + t;
+    }
+    std::wstring body = TranslateBlock(css.substr(brace + 1, close - brace - 1), base);
+    if (!sel.empty() && !body.empty()) out += sel + L"{" + body + L"}\n";
+    i = close + 1;
+  }
+}
+
+// What the engine's own sheet does, for the view.
+constexpr const char* kEngineSheet =
+    "head,script,style,popup,menu.popup,li>menu{display:none}"
+    "popup[data-s-popup],menu[data-s-popup]{display:block;position:absolute;z-index:1000}"
+    "[hidden]{display:none}"
+    "html,body{margin:0;padding:0}\n";
+
+// ---------------- operations ----------------
+
+bool HasAncestorIn(const dom::Node* n, const std::set<const dom::Node*>& set) {
+  for (const dom::Node* p = n->parent; p; p = p->parent)
+    if (set.count(p)) return true;
+  return false;
+}
+
+element BodyOf(const Document& doc) {
+  element root = doc.root();
+  return root ? root.find_first(L":root > body") : element();
+}
+
+json PageOp(Document& doc, MirrorState& st, bool withCss) {
+  json op = {{"op", "page"}};
+  element root = doc.root();
+  op["root"] = Attributes(root, CTL_NO);
+  element body = BodyOf(doc);
+  json kids = json::array();
+  const dom::Node* holder = body ? body.node() : root.node();
+  for (const dom::Node* k : holder->kids) {
+    if (k->text_node) {
+      if (!k->text.empty()) kids.push_back(U8(k->text));
+    } else if (!Skipped(k) && k->tag != L"body") {
+      kids.push_back(Tree(element(const_cast<dom::Node*>(k))));
+    }
+  }
+  op["body"] = body ? Attributes(body, CTL_NO) : json::object();
+  op["kids"] = std::move(kids);
+  if (withCss) {
+    std::string css = PageStyleSheet(doc);
+    st.cssHash = std::hash<std::string>{}(css);
+    op["css"] = std::move(css);
+  }
+  return op;
+}
+
+// The view's fields start out with what the engine had when they were built.
+std::size_t FieldAttrsHash(const json& attrs) {
+  json a = attrs;
+  a.erase("$value");
+  return std::hash<std::string>{}(a.dump());
+}
+
+void NoteRenderedFields(const element& e, MirrorState& st) {
+  auto note = [&st](const element& f) {
+    if (!IsNativeTextControl(f)) return;
+    auto& ed = st.edits[f.uid()];
+    ed.viewValue = ctl::EditText(f);
+    ed.attrs = FieldAttrsHash(Attributes(f, f.get_ctl_type()));
+  };
+  note(e);
+  e.select(L"*", [&](const element& f) {
+    note(f);
+    return false;
+  });
+}
+
+}  // namespace
+
+json ElementTree(const element& e) {
+  if (!e) return json();
+  return Tree(e);
+}
+
+json ElementAttributes(const element& e) {
+  if (!e) return json::object();
+  return Attributes(e, e.get_ctl_type());
+}
+
+bool IsNativeTextControl(const element& e) {
+  switch (e.get_ctl_type()) {
+    case CTL_EDIT:
+    case CTL_PASSWORD:
+    case CTL_NUMERIC:
+    case CTL_DECIMAL:
+    case CTL_CURRENCY:
+    case CTL_TEXTAREA:
+    case CTL_PLAINTEXT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string TranslateStyleSheet(const std::wstring& css, const std::wstring& base, const Document* doc) {
+  std::wstring out;
+  TranslateRules(StripComments(css), base, doc, L"", 0, out);
+  return U8(out);
+}
+
+std::string TranslateDeclarations(const std::wstring& decls, const std::wstring& base) {
+  return U8(TranslateBlock(StripComments(decls), base));
+}
+
+std::string PageStyleSheet(const Document& doc) {
+  std::string css = kEngineSheet;
+  for (auto& m : journal::MasterStyleSheetTexts()) css += TranslateStyleSheet(m, L"app:/", &doc);
+  for (auto& s : journal::StyleSheetTexts(doc)) css += TranslateStyleSheet(s.text, s.base, &doc);
+  return css;
+}
+
+json BuildOps(Document& doc, MirrorState& st) {
+  json ops = json::array();
+  if (!st.ready || !doc.root()) return ops;
+  journal::Changes ch;
+  bool any = journal::Take(doc, &ch);
+  if (ch.whole || !st.pageSent) {
+    st.edits.clear();
+    ops.push_back(PageOp(doc, st, true));
+    st.pageSent = true;
+    NoteRenderedFields(doc.root(), st);
+    st.focusUid = 0;
+  } else if (any) {
+    auto* impl = doc.impl();
+    std::set<const dom::Node*> trees;
+    std::vector<std::pair<const dom::Node*, unsigned>> others;
+    element root = doc.root(), body = BodyOf(doc);
+    bool page = false;
+    for (auto& [uid, kinds] : ch.changed) {
+      auto it = impl->nodes.find(uid);
+      if (it == impl->nodes.end()) continue;
+      const dom::Node* n = it->second;
+      if (n->text_node) {
+        n = n->parent;
+        kinds = journal::TREE;
+        if (!n) continue;
+      }
+      element e(const_cast<dom::Node*>(n));
+      if (!e.is_connected()) continue;
+      if (kinds & journal::TREE) {
+        // a field's own text goes as a value, so what the user types there is kept
+        if (IsNativeTextControl(e)) {
+          others.push_back({n, kinds & ~journal::TREE});
+          continue;
+        }
+        if (e == root || e == body || n->tag == L"head") page = true;
+        trees.insert(n);
+      } else {
+        others.push_back({n, kinds});
+      }
+    }
+    if (page) {
+      st.edits.clear();
+      ops.push_back(PageOp(doc, st, std::hash<std::string>{}(PageStyleSheet(doc)) != st.cssHash));
+      NoteRenderedFields(root, st);
+    } else {
+      for (const dom::Node* n : trees) {
+        if (HasAncestorIn(n, trees)) continue;
+        element e(const_cast<dom::Node*>(n));
+        if (e.node()->parent && Skipped(e.node())) continue;
+        ops.push_back({{"op", "replace"}, {"uid", e.uid()}, {"node", Tree(e)}});
+        NoteRenderedFields(e, st);
+      }
+      for (auto& [n, kinds] : others) {
+        if (HasAncestorIn(n, trees) || trees.count(n) || kinds == 0) continue;
+        element e(const_cast<dom::Node*>(n));
+        json attrs = Attributes(e, e.get_ctl_type());
+        attrs.erase("$value");
+        // a field's value lives in an attribute the view does not show: typing alone
+        // changes nothing there
+        if (IsNativeTextControl(e)) {
+          auto& ed = st.edits[e.uid()];
+          std::size_t h = FieldAttrsHash(attrs);
+          if (h == ed.attrs) continue;
+          ed.attrs = h;
+        }
+        ops.push_back({{"op", "attrs"}, {"uid", e.uid()}, {"attrs", std::move(attrs)}});
+      }
+    }
+    // fields whose text the engine changed to something the view does not hold
+    for (auto& [uid, ed] : st.edits) {
+      element f = doc.GetElementByUID(uid);
+      if (!f || !IsNativeTextControl(f)) continue;
+      std::wstring v = ctl::EditText(f);
+      if (v == ed.viewValue) continue;
+      ed.viewValue = v;
+      ops.push_back({{"op", "value"}, {"uid", uid}, {"value", U8(v)}, {"base", ed.serial}});
+    }
+  }
+  element f = doc.focus();
+  unsigned fu = f && f.is_connected() ? f.uid() : 0;
+  if (fu != st.focusUid) {
+    st.focusUid = fu;
+    ops.push_back({{"op", "focus"}, {"uid", fu}});
+  }
+  return ops;
+}
+
+namespace {
+
+element ByUid(Document& doc, const json& msg, const char* key = "uid") {
+  auto it = msg.find(key);
+  if (it == msg.end() || !it->is_number_unsigned()) return {};
+  return doc.GetElementByUID(it->get<unsigned>());
+}
+
+unsigned AltState(const json& msg) {
+  unsigned alt = 0;
+  if (msg.value("ctrl", false)) alt |= CONTROL_KEY_PRESSED;
+  if (msg.value("shift", false)) alt |= SHIFT_KEY_PRESSED;
+  if (msg.value("alt", false)) alt |= ALT_KEY_PRESSED;
+  return alt;
+}
+
+}  // namespace
+
+bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
+  if (!msg.is_object()) return false;
+  std::string t = msg.value("t", "");
+  if (t == "ready") {
+    st.ready = true;
+    st.pageSent = false;
+    return true;
+  }
+  if (t == "key") {
+    unsigned vk = msg.value("vk", 0u);
+    if (vk == 0 || vk > 0xFF) return false;
+    std::string ch = msg.value("ch", "");
+    std::wstring w = qv::Utf8ToWide(ch);
+    return input::Key(doc, vk, AltState(msg), w.size() == 1 ? w[0] : 0);
+  }
+  if (t == "boxes") {
+    auto it = msg.find("list");
+    if (it == msg.end() || !it->is_array()) return false;
+    const json& l = *it;
+    for (size_t i = 0; i + 4 < l.size(); i += 5) {
+      if (!l[i].is_number_unsigned()) continue;
+      element b = doc.GetElementByUID(l[i].get<unsigned>());
+      if (!b) continue;
+      int x = l[i + 1].is_number() ? l[i + 1].get<int>() : 0, y = l[i + 2].is_number() ? l[i + 2].get<int>() : 0;
+      int w = l[i + 3].is_number() ? l[i + 3].get<int>() : 0, h = l[i + 4].is_number() ? l[i + 4].get<int>() : 0;
+      b.set_location(Rect{x, y, x + w, y + h});
+    }
+    return true;
+  }
+  element e = ByUid(doc, msg);
+  if (!e) return false;
+  if (t == "click") return input::Click(e, AltState(msg));
+  if (t == "dblclick") return input::DoubleClick(e, AltState(msg));
+  if (t == "rclick") return input::RightClick(e, AltState(msg));
+  if (t == "focus") {
+    if (doc.focus() == e) return true;
+    doc.SetFocus(e, msg.value("mouse", false));
+    st.focusUid = doc.focus() ? doc.focus().uid() : 0;
+    return true;
+  }
+  if (t == "wheel") return input::Scroll(e, msg.value("lines", 0));
+  if (t == "edit") {
+    if (!IsNativeTextControl(e)) return false;
+    std::wstring value = qv::Utf8ToWide(msg.value("value", ""));
+    std::wstring prev = qv::Utf8ToWide(msg.value("prev", ""));
+    std::wstring cur = ctl::EditText(e);
+    auto& ed = st.edits[e.uid()];
+    ed.serial = msg.value("serial", ed.serial);
+    ed.viewValue = value;
+    // The engine changed the text while the view was still typing on the old one
+    // (a scanner's next code after Enter cleared the field): what was added on top of
+    // the old text is added to the engine's.
+    std::wstring next = value;
+    if (cur != prev && value.size() >= prev.size() && value.compare(0, prev.size(), prev) == 0)
+      next = cur + value.substr(prev.size());
+    bool ok = input::SetEditValue(e, next);
+    if (doc.focus() == e) st.focusUid = e.uid();
+    return ok;
+  }
+  if (t == "choose") {
+    element option = ByUid(doc, msg, "option");
+    if (!option) return false;
+    element owner = ctl::OptionOwner(option);
+    if (owner != e) return false;
+    if (option.get_state(STATE_CHECKED) && !ctl::IsMultiple(e)) return true;
+    return input::Click(option);
+  }
+  return false;
+}
+
+}  // namespace qvdisplay

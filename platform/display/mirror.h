@@ -1,0 +1,62 @@
+#pragma once
+// The half of the display that knows no toolkit: how an engine document is shown in
+// a web view (element trees, style sheets, the operations that keep the view in step)
+// and how the view's page messages become simulated input. The engine's document
+// stays the one source of truth; the view only ever shows it.
+#include <map>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/htmlayout/dom.h"
+
+namespace qvdisplay {
+
+using htmlayout::Document;
+using htmlayout::dom::element;
+
+// An element as the view's bridge builds it: [tag, {attributes}, child...] where a
+// child is such an array or a text. "$value" and "$checked" are properties of native
+// controls rather than attributes. Page scripts, `on*` attributes and style elements
+// never reach the view; urls other than app: and barcode: are dropped.
+nlohmann::json ElementTree(const element& e);
+nlohmann::json ElementAttributes(const element& e);
+// Whether the view shows the element as a native text field whose value the user edits.
+bool IsNativeTextControl(const element& e);
+
+// Style sheets in the engine's dialect -> standard CSS for the view. @import is
+// inlined through the document's loaders, urls are made absolute.
+std::string TranslateStyleSheet(const std::wstring& css, const std::wstring& base, const Document* doc);
+// One declaration block (a style attribute), translated the same way.
+std::string TranslateDeclarations(const std::wstring& decls, const std::wstring& base);
+// The whole page's sheets: master sheets, the engine's own rules, page sheets.
+std::string PageStyleSheet(const Document& doc);
+
+// What the view has, per document.
+struct MirrorState {
+  bool ready = false;      // the view's page is loaded and its bridge listens
+  bool pageSent = false;   // the view holds this page
+  unsigned focusUid = 0;   // focus as the view last heard it
+  std::size_t cssHash = 0;
+  struct Edit {
+    std::wstring viewValue;  // text the view's field holds, as far as we know
+    long long serial = 0;    // last edit of the view that reached the engine
+    std::size_t attrs = 0;   // hash of the attributes the view holds (typing changes none)
+  };
+  std::map<unsigned, Edit> edits;  // native text fields by uid
+};
+
+// Operations that bring the view up to date with the document's journal; an empty
+// array when nothing is to be sent. The journal must be enabled.
+nlohmann::json BuildOps(Document& doc, MirrorState& state);
+
+// One message from the view's bridge, handed to the engine through the simulated
+// input. Returns false for a message that is not understood or whose element is gone.
+bool ApplyViewMessage(Document& doc, MirrorState& state, const nlohmann::json& msg);
+
+// The bridge: a user script run in the view's page before anything else.
+const char* BridgeScript();
+// The view's empty page into which the mirror is built.
+const char* ShellPage();
+
+}  // namespace qvdisplay

@@ -1,0 +1,736 @@
+// Real windows on a private X server: the test starts Xvfb, shows framework windows
+// through the display back-end and drives them with xdotool as a user would (pointer,
+// keyboard, Chinese text), then checks what reached the engine. Runs only when asked
+// (QV_XVFB_TEST=1, its own ctest entry), since the toolkit starts once per process.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/core/gui_task.h"
+#include "app/core/message_loop.h"
+#include "app/framework/base_window.h"
+#include "app/framework/view.h"
+#include "app/loaders/res_loader.h"
+#include "app/registry/window_classes.h"
+#include "app/registry/window_registry.h"
+#include "platform/base/textconv.h"
+#include "platform/display/display.h"
+#include "platform/display/gtk_internal.h"
+#include "platform/htmlayout/controls.h"
+#include "platform/htmlayout/input.h"
+#include "platform/win/clipboard.h"
+#include "platform/win/dialogs.h"
+#include "platform/win/headless.h"
+#include "platform/win/waiter.h"
+#include "support/test_paths.h"
+
+// Last: the X headers define short macro names.
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+
+extern char** environ;
+
+using htmlayout::dom::element;
+
+namespace {
+
+// Generous: a loaded CI machine with two cores starts web processes slowly. These
+// bound the waits; nothing asserts on how long anything took.
+constexpr int kWait = 30000;
+
+pid_t Spawn(const std::vector<std::string>& argv, int stdoutFd = -1) {
+  std::vector<char*> args;
+  for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&fa, stdoutFd, 3);
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, argv[0].c_str(), &fa, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  return rc == 0 ? pid : -1;
+}
+
+// Xvfb picks a free display itself and writes its number to fd 3.
+struct XServer {
+  pid_t pid = -1;
+  std::string display;
+  bool Start() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x900x24", "-nolisten", "tcp", "-noreset"},
+                fds[1]);
+    close(fds[1]);
+    if (pid < 0) {
+      close(fds[0]);
+      return false;
+    }
+    std::string num;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') num += c;
+    close(fds[0]);
+    if (num.empty()) return false;
+    display = ":" + num;
+    setenv("DISPLAY", display.c_str(), 1);
+    return true;
+  }
+  void Stop() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+    pid = -1;
+  }
+};
+XServer g_x;
+
+// Events of the test windows, as the engine saw them.
+struct Log {
+  std::vector<std::wstring> scans;
+  int okClicks = 0;
+  int ownerClicks = 0;
+  int childResult = -1;
+  int boxAnswer = -1;
+};
+Log g_log;
+
+class CDisplayMainWindow : public CBaseWindow {
+ public:
+  static const WindowClassRegistration& Registration() {
+    static const WindowClassRegistration r{
+        "DisplayMain", "CDisplayMainWindow", L"display/main.html", L"显示测试", 640, 420, 0x90C80000, 0x90C80000, 0};
+    return r;
+  }
+  bool HandleEvent(const element& he, unsigned group, void* params) override {
+    if (group == htmlayout::HANDLE_KEY) {
+      auto* k = static_cast<htmlayout::KEY_PARAMS*>(params);
+      if (k->cmd != htmlayout::KEY_DOWN || k->key_code != htmlayout::VK_RETURN) return false;
+      element focus = root().document()->focus();
+      if (focus && focus.get_attribute(L"id", L"") == L"scan") {
+        g_log.scans.push_back(htmlayout::ctl::EditText(focus));
+        focus.set_value(json::value(L""));
+        return true;
+      }
+      // Enter anywhere else presses the default button
+      return htmlayout::input::Click(root().find_first(L"button[default]"));
+    }
+    if (group != htmlayout::HANDLE_BEHAVIOR_EVENT) return false;
+    auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(params);
+    if (p->cmd != htmlayout::BUTTON_CLICK) return false;
+    std::wstring id = p->heTarget.get_attribute(L"id", L"");
+    if (id == L"ok") ++g_log.okClicks;
+    if (id == L"mark") ++g_log.ownerClicks;
+    if (id == L"child") g_log.childResult = RunWindowModalByName("DisplayChild", hwnd(), nullptr, nullptr);
+    if (id == L"box") g_log.boxAnswer = win::MessageBoxW(hwnd(), L"继续吗?", L"提示", win::MB_OKCANCEL);
+    return !id.empty();
+  }
+};
+QV_REGISTER_WINDOW(CDisplayMainWindow);
+
+class CDisplayChildWindow : public CBaseWindow {
+ public:
+  static const WindowClassRegistration& Registration() {
+    static const WindowClassRegistration r{
+        "DisplayChild", "CDisplayChildWindow", L"display/child.html", L"子窗口", 300, 200, 0x90C80000, 0x90C80000, 0};
+    return r;
+  }
+  bool HandleEvent(const element& he, unsigned group, void* params) override {
+    if (group != htmlayout::HANDLE_BEHAVIOR_EVENT) return false;
+    auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(params);
+    if (p->cmd == htmlayout::BUTTON_CLICK && p->heTarget.get_attribute(L"id", L"") == L"one") {
+      CloseWithResult(this, 1);
+      return true;
+    }
+    return false;
+  }
+};
+QV_REGISTER_WINDOW(CDisplayChildWindow);
+
+const char* kMainPage = R"(<html><head><style>
+body { font-family: "Noto Sans CJK SC", sans-serif; font-size: 16px; background: #fff; }
+input { width: 320px; height: 30px; font-size: 18px; display: block; margin: 6px; }
+select { width: 120px; margin: 6px; display: block; }
+button { margin: 6px; width: 120px; height: 30px; }
+#row { flow: horizontal; }
+option:current { color: red; }
+</style></head><body>
+<input type="text" id="name">
+<select id="kind" size="3"><option value="1">一</option><option value="2">二</option><option value="3">三</option></select>
+<input type="text" id="scan">
+<div id="row"><button id="ok" default>确定</button><button id="child">子窗口</button>
+<button id="box">提示</button><button id="mark">标记</button></div>
+<script>alert(1)</script>
+</body></html>)";
+
+const char* kChildPage = R"(<html><body style="background:#eef">
+<button id="one" style="width:200px;height:60px;margin:40px">完成</button></body></html>)";
+
+// The sequence of xdotool runs happens while the UI thread keeps its loop going.
+bool Reap(pid_t pid);
+
+bool Xdo(std::vector<std::string> args) {
+  args.insert(args.begin(), "xdotool");
+  return Reap(Spawn(args));
+}
+
+pid_t XdoAsync(std::vector<std::string> args) {
+  args.insert(args.begin(), "xdotool");
+  return Spawn(args);
+}
+
+// Waits for a run started with XdoAsync; the loop keeps going meanwhile.
+bool Reap(pid_t pid) {
+  if (pid < 0) return false;
+  int status = -1;
+  if (!qvdisplay::RunUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, kWait)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string Mid(int a, int b) {
+  return std::to_string((a + b) / 2);
+}
+
+// xdotool types a character missing from the keyboard map by binding it to a spare
+// key for a moment; a busy client may read that key after it was unbound. Binding the
+// test's characters once, before typing, leaves nothing to race.
+void BindCharacters(const std::wstring& text) {
+  Display* dpy = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+  int lo = 0, hi = 0, per = 0;
+  XDisplayKeycodes(dpy, &lo, &hi);
+  KeySym* map = XGetKeyboardMapping(dpy, lo, hi - lo + 1, &per);
+  int spare = hi;
+  for (wchar_t ch : text) {
+    if (ch < 0x100) continue;
+    KeySym sym = 0x1000000 + static_cast<KeySym>(ch);
+    if (XKeysymToKeycode(dpy, sym)) continue;
+    while (spare >= lo) {
+      bool empty = true;
+      for (int i = 0; i < per; ++i) empty = empty && map[(spare - lo) * per + i] == NoSymbol;
+      if (empty) break;
+      --spare;
+    }
+    if (spare < lo) break;
+    KeySym syms[2] = {sym, sym};
+    XChangeKeyboardMapping(dpy, spare, 2, syms, 1);
+    map[(spare - lo) * per] = sym;
+    --spare;
+  }
+  XFree(map);
+  XSync(dpy, False);
+  GdkKeymap* km = gdk_keymap_get_for_display(gdk_display_get_default());
+  qvdisplay::RunUntil(
+      [&] {
+        for (wchar_t ch : text) {
+          GdkKeymapKey* keys = nullptr;
+          gint n = 0;
+          if (!gdk_keymap_get_entries_for_keyval(km, gdk_unicode_to_keyval(ch), &keys, &n)) return false;
+          g_free(keys);
+        }
+        return true;
+      },
+      kWait);
+}
+
+bool ClickAt(const win::RECT& r) {
+  return Xdo({"mousemove", "--sync", std::to_string((r.left + r.right) / 2), std::to_string((r.top + r.bottom) / 2),
+              "click", "1"});
+}
+
+// Area of the snapshot at the element's place, as 32-bit pixels.
+std::vector<uint32_t> Region(const std::string& png, const win::RECT& r, const win::RECT& view) {
+  std::vector<uint32_t> out;
+  cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return out;
+  }
+  cairo_surface_flush(s);
+  int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  int stride = cairo_image_surface_get_stride(s);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  for (int y = r.top - view.top; y < r.bottom - view.top; ++y)
+    for (int x = r.left - view.left; x < r.right - view.left; ++x)
+      if (x >= 0 && y >= 0 && x < w && y < h) out.push_back(*reinterpret_cast<uint32_t*>(data + y * stride + x * 4));
+  cairo_surface_destroy(s);
+  return out;
+}
+
+// Runs step from whatever loop is running (a modal one included) until it returns true.
+std::function<bool()> g_step;
+void StepTimer(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+  if (g_step && g_step()) {
+    g_step = nullptr;
+    win::KillTimer(nullptr, id);
+  }
+}
+void OnLoop(std::function<bool()> step) {
+  g_step = std::move(step);
+  win::SetTimer(nullptr, 0, 50, &StepTimer);
+}
+
+class DisplayXvfb : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!std::getenv("QV_XVFB_TEST")) return;
+    setenv("GSETTINGS_BACKEND", "memory", 1);  // no session bus on the private server
+    started_ = g_x.Start() && qvdisplay::Start(qvdisplay::Choice::Display);
+  }
+  static void TearDownTestSuite() {
+    // the toolkit keeps its connection until the process ends; the server goes last
+    qvdisplay::Stop();
+    g_x.Stop();
+  }
+  void SetUp() override {
+    if (!std::getenv("QV_XVFB_TEST")) GTEST_SKIP() << "real windows run in their own test entry";
+    ASSERT_TRUE(started_) << "Xvfb or the display back-end did not start";
+    g_log = Log();
+    SetUiThreadId(win::GetCurrentThreadId());
+    win::SetTaskDrain(&DrainGuiTasks);
+    std::filesystem::create_directories(root_ / "display");
+    qvtest::WriteFileBytes(root_ / "display" / "main.html", kMainPage);
+    qvtest::WriteFileBytes(root_ / "display" / "child.html", kChildPage);
+    AddResourceLoader(new htmlayout::CFileResLoader(root_.path().wstring()));
+    ASSERT_TRUE(RegisterCoolWindowClasses(nullptr));
+  }
+  void TearDown() override {
+    if (!started_ || !std::getenv("QV_XVFB_TEST")) return;
+    ShutdownWindows();
+    DrainGuiTasks();
+    qvview::Pump();
+    qvdisplay::Flush();
+  }
+  // Waits until the element is on screen and returns where.
+  static win::RECT ScreenRect(win::HWND h, const element& e) {
+    win::RECT r{};
+    qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(h, e, &r) && r.right > r.left; }, kWait);
+    return r;
+  }
+  static void Settle() {
+    qvview::Pump();
+    qvdisplay::Flush(true);
+  }
+
+  static inline bool started_ = false;
+  qvtest::TempDir root_;
+};
+
+TEST_F(DisplayXvfb, TypingKeysModalChildBoxAndScansReachTheEngine) {
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  element name = w->root().find_first(L"#name"), kind = w->root().find_first(L"#kind"),
+          scan = w->root().find_first(L"#scan"), mark = w->root().find_first(L"#mark"),
+          child = w->root().find_first(L"#child"), box = w->root().find_first(L"#box");
+  win::RECT nameRc = ScreenRect(h, name);
+  ASSERT_GT(nameRc.right, nameRc.left);
+
+  // Chinese and full-width text typed at 20 ms a key arrives whole.
+  ASSERT_TRUE(ClickAt(nameRc));
+  BindCharacters(L"张三丰客户Ａ１订单");
+  ASSERT_TRUE(Xdo({"type", "--delay", "20", "张三丰 客户Ａ１"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return htmlayout::ctl::EditText(name) == L"张三丰 客户Ａ１"; }, kWait))
+      << qv::WideToUtf8(htmlayout::ctl::EditText(name));
+  EXPECT_EQ(w->root().document()->focus(), name);
+
+  // Enter stays with the engine: the window presses its default button.
+  ASSERT_TRUE(Xdo({"key", "Return"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([] { return g_log.okClicks == 1; }, kWait));
+
+  // A keyboard choice in the list box.
+  win::RECT kindRc = ScreenRect(h, kind);
+  kindRc.bottom = kindRc.top + 16;  // the first row of the list
+  ASSERT_TRUE(ClickAt(kindRc));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return kind.get_value().to_string() == L"1"; }, kWait));
+  ASSERT_TRUE(Xdo({"key", "Down"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return kind.get_value().to_string() == L"2"; }, kWait))
+      << qv::WideToUtf8(kind.get_value().to_string());
+
+  // Three scans back to back (13 digits and Enter each, 1 ms a key): three codes.
+  ASSERT_TRUE(ClickAt(ScreenRect(h, scan)));
+  std::string scanner;
+  for (const char* code : {"6901234567890", "6901234567891", "6901234567892"})
+    scanner += std::string("xdotool type --delay 1 ") + code + " && xdotool key --delay 1 Return && ";
+  ASSERT_TRUE(Reap(Spawn({"sh", "-c", scanner + "true"})));
+  EXPECT_TRUE(qvdisplay::RunUntil([] { return g_log.scans.size() >= 3; }, kWait));
+  EXPECT_EQ(g_log.scans,
+            (std::vector<std::wstring>{L"6901234567890", L"6901234567891", L"6901234567892"}));
+  Settle();
+  EXPECT_EQ(htmlayout::ctl::EditText(scan), L"");
+
+  // The modal child runs inside the click, so the user's next steps are taken from
+  // the child's own loop: once its button is on screen, a click on the owner and
+  // then one on the button.
+  win::RECT markRc = ScreenRect(h, mark);
+  pid_t user = -1;
+  OnLoop([&] {
+    CBaseWindow* dlg = nullptr;
+    for (win::HWND t : win::GetThreadTopLevelWindows())
+      if (t != h && qvview::GetViewDocument(t))
+        dlg = reinterpret_cast<CBaseWindow*>(win::GetWindowLongPtrW(t, win::GWLP_USERDATA));
+    win::RECT one{};
+    if (!dlg || !qvdisplay::ElementScreenRect(dlg->hwnd(), dlg->root().find_first(L"#one"), &one) ||
+        one.right <= one.left)
+      return false;
+    user = XdoAsync({"mousemove", "--sync", Mid(markRc.left, markRc.right), Mid(markRc.top, markRc.bottom),
+                     "click", "1", "mousemove", "--sync", Mid(one.left, one.right), Mid(one.top, one.bottom),
+                     "click", "1"});
+    return true;
+  });
+  ASSERT_TRUE(ClickAt(ScreenRect(h, child)));
+  EXPECT_TRUE(qvdisplay::RunUntil([] { return g_log.childResult != -1; }, kWait));
+  EXPECT_TRUE(Reap(user));
+  EXPECT_EQ(g_log.childResult, 1);
+  EXPECT_EQ(g_log.ownerClicks, 0);
+  Settle();
+  ASSERT_TRUE(ClickAt(markRc));  // the owner works again
+  EXPECT_TRUE(qvdisplay::RunUntil([] { return g_log.ownerClicks == 1; }, kWait));
+
+  // A message box answered by a key: Enter takes its first button.
+  pid_t keys = XdoAsync({"search", "--sync", "--name", "^提示$", "windowfocus", "--sync", "%1", "key", "Return"});
+  ASSERT_TRUE(ClickAt(ScreenRect(h, box)));
+  EXPECT_TRUE(qvdisplay::RunUntil([] { return g_log.boxAnswer != -1; }, kWait));
+  EXPECT_TRUE(Reap(keys));
+  EXPECT_EQ(g_log.boxAnswer, win::IDOK);
+}
+
+TEST_F(DisplayXvfb, SnapshotOfTypedTextMatchesTextSetByCode) {
+  CBaseWindow* a = OpenWindowByName(nullptr, "a", "DisplayMain", nullptr, true, nullptr);
+  ASSERT_NE(a, nullptr);
+  element nameA = a->root().find_first(L"#name");
+  win::RECT rcA = ScreenRect(a->hwnd(), nameA);
+  ASSERT_TRUE(ClickAt(rcA));
+  BindCharacters(L"订单");
+  ASSERT_TRUE(Xdo({"type", "--delay", "20", "订单123"}));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return htmlayout::ctl::EditText(nameA) == L"订单123"; }, kWait));
+  a->root().document()->SetFocus(a->root().find_first(L"#ok"));  // no caret in the shot
+
+  CBaseWindow* b = OpenWindowByName(nullptr, "b", "DisplayMain", nullptr, true, nullptr);
+  ASSERT_NE(b, nullptr);
+  element nameB = b->root().find_first(L"#name");
+  nameB.set_value(json::value(L"订单123"));
+  b->root().document()->SetFocus(b->root().find_first(L"#ok"));
+  win::RECT rcB = ScreenRect(b->hwnd(), nameB);
+  Settle();
+
+  qvtest::TempDir dir;
+  std::string pa = (dir / "a.png").string(), pb = (dir / "b.png").string();
+  ASSERT_TRUE(qvdisplay::SaveWindowSnapshot(a->hwnd(), qv::Utf8ToWide(pa)));
+  ASSERT_TRUE(qvdisplay::SaveWindowSnapshot(b->hwnd(), qv::Utf8ToWide(pb)));
+  win::RECT va{}, vb{};
+  ASSERT_TRUE(qvdisplay::ElementScreenRect(a->hwnd(), a->root(), &va));
+  ASSERT_TRUE(qvdisplay::ElementScreenRect(b->hwnd(), b->root(), &vb));
+  auto ra = Region(pa, rcA, va), rb = Region(pb, rcB, vb);
+  ASSERT_FALSE(ra.empty());
+  ASSERT_EQ(ra.size(), rb.size());
+  std::size_t distinct = 0, differ = 0;
+  for (std::size_t i = 0; i < ra.size(); ++i) {
+    if (ra[i] != ra[0]) ++distinct;
+    if (ra[i] != rb[i]) ++differ;
+  }
+  EXPECT_GT(distinct, ra.size() / 100) << "the field shows nothing";
+  EXPECT_LT(differ, ra.size() / 100) << "typed and coded text look different";
+}
+
+TEST_F(DisplayXvfb, WorkerTaskWakesTheLoopWaitingInTheToolkit) {
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  Settle();
+  std::atomic<bool> ran{false};
+  std::thread worker([&] {
+    PostGuiTask([&] {
+      ran = true;
+      win::PostQuitMessage(7);
+    });
+  });
+  // The loop blocks in the toolkit's wait; only the task's wake-up can end it.
+  EXPECT_EQ(RunMessageLoop(), 7);
+  worker.join();
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(DisplayXvfb, StopReleasesEverythingAndAStartShowsWindowsAgain) {
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  ASSERT_GT(ScreenRect(w->hwnd(), w->root().find_first(L"#name")).right, 0);
+  ShutdownWindows();
+  qvview::Pump();
+  qvdisplay::Stop();
+  EXPECT_FALSE(qvdisplay::Active());
+  ASSERT_TRUE(qvdisplay::Start(qvdisplay::Choice::Display));
+  AddResourceLoader(new htmlayout::CFileResLoader(root_.path().wstring()));
+  ASSERT_TRUE(RegisterCoolWindowClasses(nullptr));
+  w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::RECT r = ScreenRect(w->hwnd(), w->root().find_first(L"#name"));
+  EXPECT_GT(r.right, r.left);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DisplayXvfb, RedrawNowPaintsInsideALongLoopOfTheUiThread) {
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  element name = w->root().find_first(L"#name");
+  ASSERT_GT(ScreenRect(w->hwnd(), name).right, 0);
+  // no message loop runs between the steps, as in a long job showing its progress
+  for (int step = 1; step <= 3; ++step) {
+    unsigned long before = qvdisplay::PaintedFrames();
+    name.set_value(json::value(std::to_wstring(step)));
+    name.update(true);
+    EXPECT_GT(qvdisplay::PaintedFrames(), before) << step;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Output of an xdotool run (the run's own wait is bounded like every other).
+std::string XdoOutput(std::vector<std::string> args) {
+  args.insert(args.begin(), "xdotool");
+  std::string cmd;
+  for (auto& a : args) cmd += "'" + a + "' ";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return {};
+  std::string out;
+  char buf[512];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+TEST_F(DisplayXvfb, TitlePositionAndSizeFollowBothWays) {
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  ASSERT_GT(ScreenRect(h, w->root().find_first(L"#name")).right, 0);
+
+  // the program moves, sizes and names its window: the screen follows
+  win::SetWindowTextW(h, L"订单列表");
+  win::SetWindowPos(h, nullptr, 100, 80, 500, 360, win::SWP_NOZORDER);
+  std::string geometry;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        qvdisplay::Flush();
+        geometry = XdoOutput({"search", "--name", "^订单列表$", "getwindowgeometry"});
+        return geometry.find("Position: 100,80") != std::string::npos &&
+               geometry.find("Geometry: 500x360") != std::string::npos;
+      },
+      kWait))
+      << geometry;
+
+  // the user moves it (here xdotool, as a window manager would): the program hears it
+  ASSERT_TRUE(Xdo({"search", "--name", "^订单列表$", "windowmove", "--sync", "%1", "220", "140"}));
+  win::RECT rc{};
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        win::GetWindowRect(h, &rc);
+        return rc.left == 220 && rc.top == 140;
+      },
+      kWait))
+      << rc.left << "," << rc.top;
+  EXPECT_EQ(rc.right - rc.left, 500) << "a move keeps the size";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DisplayXvfb, ViewsLoadOnlyTheProgramsOwnUrlsAndStayOnTheirPage) {
+  // a picture the page may load, and a port on loopback that must never be asked
+  cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2, 2);
+  ASSERT_EQ(cairo_surface_write_to_png(pic, (root_ / "display" / "pic.png").c_str()), CAIRO_STATUS_SUCCESS);
+  cairo_surface_destroy(pic);
+  int server = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  ASSERT_GE(server, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(server, 4), 0);
+  socklen_t len = sizeof addr;
+  getsockname(server, reinterpret_cast<sockaddr*>(&addr), &len);
+  std::string port = std::to_string(ntohs(addr.sin_port));
+
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  ASSERT_GT(ScreenRect(h, w->root().find_first(L"#name")).right, 0);
+  ASSERT_TRUE(qvdisplay::RunViewScript(
+      h,
+      "window.__far = new Image(); __far.src = 'http://127.0.0.1:" + port +
+          "/x.png'; window.__own = new Image(); __own.src = 'app:/display/pic.png'; ''",
+      nullptr));
+  std::string state;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        qvdisplay::RunViewScript(h, "String(__own.complete && __own.naturalWidth) + ',' + String(__far.complete)",
+                                 &state);
+        return state == "2,true";
+      },
+      kWait))
+      << state;
+  EXPECT_LT(accept(server, nullptr, nullptr), 0) << "the view reached the network";
+  close(server);
+
+  // navigation is refused: the view keeps its page and its bridge
+  qvdisplay::RunViewScript(h, "location.href = 'app:/display/child.html'; ''", nullptr);
+  qvdisplay::RunViewScript(h, "window.open('app:/display/child.html'); ''", nullptr);
+  Settle();
+  std::string still;
+  qvdisplay::RunViewScript(h, "typeof __qv + ',' + document.querySelectorAll('[data-uid]').length", &still);
+  EXPECT_EQ(still.rfind("object,", 0), 0u) << still;
+  EXPECT_NE(still, "object,0");
+  EXPECT_EQ(win::GetThreadTopLevelWindows().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The child page as an embedded window (a panel inside the main window).
+class CDisplayPanelWindow : public CDisplayChildWindow {
+ public:
+  static const WindowClassRegistration& Registration() {
+    static const WindowClassRegistration r{
+        "DisplayPanel", "CDisplayPanelWindow", L"display/child.html", L"", 300, 150, 0x52000000, 0x52000000, 0};
+    return r;
+  }
+};
+QV_REGISTER_WINDOW(CDisplayPanelWindow);
+
+TEST_F(DisplayXvfb, EmbeddedWindowsAreShownAtTheirPlaceAndTakeClicks) {
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  CBaseWindow* panel = OpenWindowByName(h, "panel", "DisplayPanel", nullptr, false, nullptr);
+  ASSERT_NE(panel, nullptr);
+  win::HWND p = panel->hwnd();
+  ASSERT_TRUE(win::GetWindowLongPtrW(p, win::GWL_STYLE) & win::WS_CHILD);
+  win::MoveWindow(p, 40, 220, 300, 150, 1);
+  win::RECT page = ScreenRect(h, w->root());
+  win::RECT one = ScreenRect(p, panel->root().find_first(L"#one"));
+  ASSERT_GT(one.right, one.left);
+  // the button sits 40 px into the panel's page, the panel at (40, 220) in the window
+  EXPECT_NEAR(one.left - page.left, 40 + 40, 2);
+  EXPECT_NEAR(one.top - page.top, 220 + 40, 2);
+  ASSERT_TRUE(ClickAt(one));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return !win::IsWindow(p); }, kWait)) << "the panel's page took no click";
+  EXPECT_TRUE(win::IsWindow(h));
+}
+
+}  // namespace
+
+namespace {
+
+// A task of the loaded library's queue, built here: it calls the library's own quit.
+bool g_libraryShowedDisplay = false;
+struct LibraryQuitTask {
+  virtual ~LibraryQuitTask() = default;
+  virtual void run() {
+    g_libraryShowedDisplay = active();
+    quit(code);
+  }
+  void* next = nullptr;
+  void (*quit)(int) = nullptr;
+  bool (*active)() = nullptr;
+  int code = 0;
+};
+
+// The launcher's cycle with a display: the library starts the toolkit's side of the
+// display, its loop waits there, returns 1, and everything it made goes with the
+// unload, so the second load starts again.
+TEST_F(DisplayXvfb, LibraryEntryRunsOnTheDisplayAndUnloadsForAReload) {
+  qvtest::TempDir home;
+  setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    void* lib = dlopen(QV_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << dlerror();
+    auto entry = reinterpret_cast<int (*)(void*, void*, int, wchar_t**, int)>(dlsym(lib, "QuorvEntry"));
+    auto post = reinterpret_cast<void (*)(void*)>(dlsym(lib, "_Z11PostGuiTaskPN9htmlayout8gui_taskE"));
+    auto quit = reinterpret_cast<void (*)(int)>(dlsym(lib, "_ZN3win15PostQuitMessageEi"));
+    auto active = reinterpret_cast<bool (*)()>(dlsym(lib, "_ZN9qvdisplay6ActiveEv"));
+    ASSERT_TRUE(entry && post && quit && active);
+    auto* task = new LibraryQuitTask;
+    task->quit = quit;
+    task->active = active;
+    task->code = 1;
+    g_libraryShowedDisplay = false;
+    post(task);
+    std::wstring arg0 = L"quorvane";
+    wchar_t* argv[] = {arg0.data(), nullptr};
+    EXPECT_EQ(entry(nullptr, lib, 1, argv, 1), 1);
+    EXPECT_TRUE(g_libraryShowedDisplay) << "the library's loop ran without the display";
+    EXPECT_FALSE(active()) << "the display's side stayed up after the entry";
+    ASSERT_EQ(dlclose(lib), 0);
+    EXPECT_EQ(dlopen(QV_LIBRARY_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the library stayed loaded";
+  }
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
+
+
+namespace {
+
+// What a window manager's close button does: a delete event on the toolkit's window.
+void CloseButton(win::HWND h) {
+  GtkWindow* gw = qvdisplay::gtk::WindowOf(h);
+  ASSERT_NE(gw, nullptr);
+  GdkEvent* ev = gdk_event_new(GDK_DELETE);
+  ev->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(gw))));
+  ev->any.send_event = TRUE;
+  gtk_main_do_event(ev);
+  gdk_event_free(ev);
+}
+
+TEST_F(DisplayXvfb, CloseButtonIsTheSystemCloseCommand) {
+  // a modal dialog closed by its close button returns 2
+  int result = -1;
+  OnLoop([] {
+    for (win::HWND t : win::GetThreadTopLevelWindows())
+      if (qvdisplay::gtk::WindowOf(t) && gtk_widget_get_visible(GTK_WIDGET(qvdisplay::gtk::WindowOf(t)))) {
+        CloseButton(t);
+        return true;
+      }
+    return false;
+  });
+  result = RunWindowModalByName("DisplayChild", nullptr, nullptr, nullptr);
+  EXPECT_EQ(result, 2);
+
+  // a modeless window goes
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  Settle();
+  CloseButton(h);
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return !win::IsWindow(h); }, kWait));
+}
+
+}  // namespace

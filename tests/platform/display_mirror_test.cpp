@@ -1,0 +1,411 @@
+// The toolkit-free half of the display: what a view is told about a document (element
+// trees, translated style sheets, operations from the change journal) and what the
+// view's messages do to the engine. No display is needed.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/base/textconv.h"
+#include "platform/display/mirror.h"
+#include "platform/htmlayout/controls.h"
+#include "platform/htmlayout/events.h"
+#include "platform/htmlayout/journal.h"
+#include "platform/htmlayout/value.h"
+
+using htmlayout::Document;
+using htmlayout::dom::element;
+using Json = nlohmann::json;
+
+namespace {
+
+std::string Dump(const Json& j) {
+  return j.dump();
+}
+
+// A document whose loader serves a few files by url.
+struct Page {
+  std::map<std::wstring, std::string> files;
+  Document doc;
+  Page() {
+    doc.SetLoader([this](const std::wstring& url, std::string& bytes) {
+      auto it = files.find(url);
+      if (it == files.end()) return false;
+      bytes = it->second;
+      return true;
+    });
+  }
+  void Load(const std::string& html) { doc.LoadHtml(html, L"app:/orders/page.html"); }
+  element Q(const wchar_t* sel) { return doc.root().find_first(sel); }
+};
+
+// ---------------- element trees ----------------
+
+TEST(DisplayElementTree, WhatTheViewIsToldAboutElements) {
+  Page p;
+  p.Load(R"HTML(<html><head><style>a{}</style><script>x()</script></head><body onload="evil()">
+<input id="name" value="张三" onclick="steal()">
+<input id="pw" type="password" value="x">
+<textarea id="memo">a&lt;b</textarea>
+<select id="list"><option value="1">一</option><option value="2" selected>二</option></select>
+<widget id="dd" type="select-dropdown"><caption>c</caption><popup><option value="9">九</option></popup></widget>
+<table id="t"><tr><td>cell</td></tr></table>
+<img id="ok" src="img/a.png"><img id="far" src="http://example.com/x.png">
+<a id="link" href="https://example.com/">x</a><img id="set" srcset="http://example.com/a.png 2x">
+<object id="obj" data="file:///etc/passwd"></object><form id="f" action="http://example.com/"></form>
+<div id="tree" class="c"><script>y()</script>text<b>bold</b></div>
+<input type="checkbox" id="chk" checked>
+</body></html>)HTML");
+  element name = p.Q(L"#name");
+  Json t = qvdisplay::ElementTree(name);
+  EXPECT_EQ(t[0], "input");
+  EXPECT_EQ(t[1]["type"], "text");
+  EXPECT_EQ(t[1]["$value"], "张三");
+  EXPECT_EQ(t[1]["data-uid"], std::to_string(name.uid()));
+  EXPECT_FALSE(t[1].contains("value")) << "the value is a property, never an attribute the user cannot change";
+  EXPECT_FALSE(t[1].contains("onclick"));
+
+  EXPECT_EQ(qvdisplay::ElementTree(p.Q(L"#pw"))[1]["type"], "password");
+  Json memo = qvdisplay::ElementTree(p.Q(L"#memo"));
+  EXPECT_EQ(memo[0], "textarea");
+  EXPECT_EQ(memo[1]["$value"], "a<b");
+  EXPECT_EQ(memo.size(), 2u) << "a field's text is its value, not child nodes";
+
+  Json list = qvdisplay::ElementTree(p.Q(L"#list"));
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[1]["size"], "2") << "the engine's select is a list box";
+  EXPECT_EQ(list[2][0], "option");
+  EXPECT_FALSE(list[2][1].contains("data-s-checked"));
+  EXPECT_TRUE(list[3][1].contains("data-s-checked"));
+  EXPECT_EQ(list[3][2], "二");
+
+  Json dd = qvdisplay::ElementTree(p.Q(L"#dd"));
+  EXPECT_EQ(dd[0], "select");
+  ASSERT_EQ(dd.size(), 3u) << "a drop-down shows its options natively, not its caption and popup";
+  EXPECT_EQ(dd[2][0], "option");
+
+  Json table = qvdisplay::ElementTree(p.Q(L"#t"));
+  EXPECT_EQ(table[2][0], "tr") << "rows stay where the engine has them; no tbody is made up";
+
+  EXPECT_EQ(qvdisplay::ElementTree(p.Q(L"#ok"))[1]["src"], "app:/orders/img/a.png");
+  EXPECT_FALSE(qvdisplay::ElementTree(p.Q(L"#far"))[1].contains("src"));
+  EXPECT_FALSE(qvdisplay::ElementTree(p.Q(L"#link"))[1].contains("href"));
+  EXPECT_FALSE(qvdisplay::ElementTree(p.Q(L"#set"))[1].contains("srcset"));
+  EXPECT_FALSE(qvdisplay::ElementTree(p.Q(L"#obj"))[1].contains("data"));
+  EXPECT_FALSE(qvdisplay::ElementTree(p.Q(L"#f"))[1].contains("action"));
+
+  Json tree = qvdisplay::ElementTree(p.Q(L"#tree"));
+  EXPECT_EQ(Dump(tree).find("y()"), std::string::npos) << "page scripts never reach the view";
+  EXPECT_EQ(tree[2], "text");
+  EXPECT_EQ(tree[3][0], "b");
+
+  Json chk = qvdisplay::ElementTree(p.Q(L"#chk"));
+  EXPECT_EQ(chk[1]["$checked"], true);
+  EXPECT_TRUE(chk[1].contains("data-s-checked"));
+}
+
+TEST(DisplayElementTree, StatesAndStylesSetByCode) {
+  Page p;
+  p.Load(R"(<html><body><div id="d" style="flow:vertical; color:red">x</div></body></html>)");
+  element d = p.Q(L"#d");
+  d.set_state(htmlayout::STATE_CURRENT | htmlayout::STATE_EXPANDED | htmlayout::STATE_DISABLED);
+  d.set_style_attribute(L"width", L"2*");
+  Json a = qvdisplay::ElementAttributes(d);
+  EXPECT_TRUE(a.contains("data-s-current"));
+  EXPECT_TRUE(a.contains("data-s-expanded"));
+  EXPECT_TRUE(a.contains("data-s-disabled"));
+  std::string style = a["style"];
+  EXPECT_NE(style.find("display:flex;flex-direction:column"), std::string::npos) << style;
+  EXPECT_NE(style.find("color:red"), std::string::npos) << style;
+  EXPECT_NE(style.find("flex:2 1 0px"), std::string::npos) << style;
+}
+
+// ---------------- style sheets ----------------
+
+TEST(DisplayStyleSheets, EngineDialectBecomesStandardCss) {
+  struct Case {
+    const char* what;
+    const wchar_t* css;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+  };
+  const Case cases[] = {
+      {"state pseudo-classes", L"option:current{color:red} tr:checked, li:expanded > a{color:blue}",
+       {"option[data-s-current]{color:red;}", "tr[data-s-checked],li[data-s-expanded] > a{color:blue;}"},
+       {":current", ":checked"}},
+      {"enabled, pressed, first", L"button:enabled:pressed{x:y} li:first{a:b}",
+       {"button:not([data-s-disabled]):active{x:y;}", "li:first-child{a:b;}"}, {}},
+      {"flows", L"div{flow:vertical} p{flow:horizontal} ul{flow:h-flow}",
+       {"div{display:flex;flex-direction:column;}", "p{display:flex;flex-direction:row;}",
+        "ul{display:flex;flex-wrap:wrap;}"},
+       {"flow"}},
+      {"star lengths", L"td{width:1*; height:*; margin-left:*}",
+       {"flex:1 1 0px;min-width:0", "flex:1 1 0px;min-height:0", "margin-left:auto"}, {"*"}},
+      {"percent of the rest", L"div{height:100%%}", {"height:100%;"}, {"%%"}},
+      {"the program's own properties go", L"div{behavior:edit; -db_src:x; style-set:\"s\"; color:red}",
+       {"div{color:red;}"}, {"behavior", "db_src", "style-set"}},
+      {"not shown: foreground images", L"div{foreground-image:url(a.png); color:red}", {"div{color:red;}"},
+       {"foreground"}},
+      {"vendor properties stay", L"div{-webkit-user-select:none}", {"-webkit-user-select:none"}, {}},
+      {"urls resolve against the sheet", L"div{background:url(img/a.png)}",
+       {"url(\"app:/orders/img/a.png\")"}, {}},
+      {"urls out of the program are dropped", L"div{background:url(http://example.com/x.png); color:red}",
+       {"div{color:red;}"}, {"example.com"}},
+      {"media blocks", L"@media screen { a{color:red} }", {"@media screen{a{color:red;}"}, {}},
+      {"style sets are scoped to their owner", L"@set edit-set { :root{color:red} input{border:0} }",
+       {"[data-set=\"edit-set\"]{color:red;}", "[data-set=\"edit-set\"] input{border:0;}"}, {"@set"}},
+      {"comments and strings", L"/* a{} */ a::after{content:\"}{\"}", {"a::after{content:\"}{\";}"},
+       {"/*"}},
+      {"important", L"a{color:red !important}", {"a{color:red !important;}"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string out = qvdisplay::TranslateStyleSheet(c.css, L"app:/orders/page.html", nullptr);
+    for (auto& s : c.present) EXPECT_NE(out.find(s), std::string::npos) << out << "\nwants " << s;
+    for (auto& s : c.absent) EXPECT_EQ(out.find(s), std::string::npos) << out << "\nhas " << s;
+  }
+}
+
+TEST(DisplayStyleSheets, ImportsAreInlinedThroughTheLoadersAndBounded) {
+  Page p;
+  p.files[L"app:/common/base.css"] = "@import url(deep.css); li:current{color:red}";
+  p.files[L"app:/common/deep.css"] = "b:checked{color:blue}";
+  p.files[L"app:/common/self.css"] = "@import url(self.css); i{color:green}";
+  std::string out = qvdisplay::TranslateStyleSheet(L"@import url(../common/base.css); a{x:y}",
+                                                   L"app:/orders/page.html", &p.doc);
+  EXPECT_NE(out.find("li[data-s-current]{color:red;}"), std::string::npos) << out;
+  EXPECT_NE(out.find("b[data-s-checked]{color:blue;}"), std::string::npos) << out;
+  EXPECT_EQ(out.find("@import"), std::string::npos);
+  // a sheet importing itself ends at the depth limit instead of looping
+  std::string loop = qvdisplay::TranslateStyleSheet(L"@import url(/common/self.css);", L"app:/x.html", &p.doc);
+  EXPECT_NE(loop.find("i{color:green;}"), std::string::npos);
+}
+
+TEST(DisplayStyleSheets, PageSheetHoldsMasterAndPageSheets) {
+  htmlayout::AppendMasterCSS("p:current{color:red}");
+  Page p;
+  p.Load("<html><head><style>li:expanded{color:blue}</style></head><body></body></html>");
+  std::string css = qvdisplay::PageStyleSheet(p.doc);
+  htmlayout::ClearMasterCSS();
+  EXPECT_NE(css.find("p[data-s-current]"), std::string::npos);
+  EXPECT_NE(css.find("li[data-s-expanded]"), std::string::npos);
+  EXPECT_LT(css.find("p[data-s-current]"), css.find("li[data-s-expanded]")) << "master sheets come first";
+}
+
+// ---------------- journal to operations ----------------
+
+class DisplayOps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    p.Load(R"(<html><body><div id="box"><span id="s">a</span></div><input id="in" value="x">
+<button id="b">ok</button><select id="sel"><option value="1">1</option><option value="2">2</option></select>
+</body></html>)");
+    htmlayout::journal::Enable(p.doc);
+    qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "ready"}});
+    Json first = qvdisplay::BuildOps(p.doc, st);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(first[0]["op"], "page");
+  }
+  Json Ops() { return qvdisplay::BuildOps(p.doc, st); }
+  static std::vector<std::string> Kinds(const Json& ops) {
+    std::vector<std::string> k;
+    for (auto& o : ops) k.push_back(o["op"]);
+    return k;
+  }
+  Page p;
+  qvdisplay::MirrorState st;
+};
+
+TEST_F(DisplayOps, PageOnceThenOnlyWhatChanged) {
+  EXPECT_TRUE(Ops().empty()) << "nothing changed";
+  element s = p.Q(L"#s");
+  s.set_attribute(L"class", L"hot");
+  Json ops = Ops();
+  ASSERT_EQ(Kinds(ops), std::vector<std::string>{"attrs"});
+  EXPECT_EQ(ops[0]["uid"], s.uid());
+  EXPECT_EQ(ops[0]["attrs"]["class"], "hot");
+
+  s.set_state(htmlayout::STATE_CHECKED);
+  ops = Ops();
+  ASSERT_EQ(Kinds(ops), std::vector<std::string>{"attrs"});
+  EXPECT_TRUE(ops[0]["attrs"].contains("data-s-checked"));
+  EXPECT_TRUE(Ops().empty());
+}
+
+TEST_F(DisplayOps, SubtreeReplacedOnceWithChangesInsideFolded) {
+  element box = p.Q(L"#box");
+  p.Q(L"#s").set_attribute(L"title", L"t");
+  box.set_html(L"<b id=n>new</b><i>2</i>");
+  box.find_first(L"#n").set_attribute(L"class", L"x");
+  Json ops = Ops();
+  ASSERT_EQ(Kinds(ops), std::vector<std::string>{"replace"});
+  EXPECT_EQ(ops[0]["uid"], box.uid());
+  EXPECT_EQ(ops[0]["node"][2][0], "b");
+  EXPECT_EQ(ops[0]["node"][2][1]["class"], "x");
+  EXPECT_EQ(ops[0]["node"][3][0], "i");
+}
+
+TEST_F(DisplayOps, ChangesOnTheBodyOrANewPageSendTheWholePage) {
+  element body = p.Q(L"body");
+  body.append(element::create(p.doc, L"p", L"added"));
+  EXPECT_EQ(Kinds(Ops()), std::vector<std::string>{"page"});
+  p.Load("<html><body><p>other</p></body></html>");
+  Json ops = Ops();
+  ASSERT_EQ(Kinds(ops), std::vector<std::string>{"page"});
+  EXPECT_TRUE(ops[0].contains("css"));
+}
+
+TEST_F(DisplayOps, ElementsThatLeftThePageSendNothing) {
+  element s = p.Q(L"#s");
+  p.Q(L"#box").clear_children();
+  Ops();
+  s.set_attribute(L"class", L"gone");
+  s.set_state(htmlayout::STATE_CURRENT);
+  EXPECT_TRUE(Ops().empty());
+}
+
+TEST_F(DisplayOps, FieldValuesGoOnlyWhenTheEngineHasSomethingElse) {
+  element in = p.Q(L"#in");
+  // the view's own typing is not echoed back
+  EXPECT_TRUE(qvdisplay::ApplyViewMessage(p.doc, st,
+                                          Json{{"t", "edit"}, {"uid", in.uid()}, {"serial", 1}, {"prev", "x"},
+                                               {"value", "xy"}}));
+  EXPECT_EQ(htmlayout::ctl::EditText(in), L"xy");
+  Json ops = Ops();
+  for (auto& o : ops) EXPECT_NE(o["op"], "value") << ops.dump();
+
+  // the engine clearing it does go, with the edit it was based on
+  in.set_value(json::value(L""));
+  ops = Ops();
+  ASSERT_EQ(Kinds(ops), std::vector<std::string>{"value"});
+  EXPECT_EQ(ops[0]["value"], "");
+  EXPECT_EQ(ops[0]["base"], 1);
+  EXPECT_TRUE(Ops().empty());
+}
+
+TEST_F(DisplayOps, FocusFollowsTheEngineButNotItsOwnReport) {
+  element b = p.Q(L"#b");
+  p.doc.SetFocus(b);
+  Json ops = Ops();
+  ASSERT_FALSE(ops.empty());
+  EXPECT_EQ(ops.back()["op"], "focus");
+  EXPECT_EQ(ops.back()["uid"], b.uid());
+  element in = p.Q(L"#in");
+  qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "focus"}, {"uid", in.uid()}});
+  EXPECT_EQ(p.doc.focus(), in);
+  for (auto& o : Ops()) EXPECT_NE(o["op"], "focus");
+}
+
+TEST_F(DisplayOps, NothingGoesBeforeTheViewIsReady) {
+  qvdisplay::MirrorState fresh;
+  p.Q(L"#s").set_attribute(L"class", L"x");
+  EXPECT_TRUE(qvdisplay::BuildOps(p.doc, fresh).empty());
+  qvdisplay::ApplyViewMessage(p.doc, fresh, Json{{"t", "ready"}});
+  EXPECT_EQ(Kinds(qvdisplay::BuildOps(p.doc, fresh)), std::vector<std::string>{"page"});
+}
+
+// ---------------- view messages to input ----------------
+
+struct Recorder : htmlayout::event_handler {
+  std::vector<std::string> seen;
+  bool handle_event(element he, htmlayout::BEHAVIOR_EVENT_PARAMS& p) override {
+    if (p.cmd == htmlayout::BUTTON_CLICK) seen.push_back("click:" + qv::WideToUtf8(p.heTarget.get_attribute(L"id", L"")));
+    if (p.cmd == htmlayout::EDIT_VALUE_CHANGED) seen.push_back("changed:" + qv::WideToUtf8(p.heTarget.get_attribute(L"id", L"")));
+    if (p.cmd == htmlayout::SELECT_SELECTION_CHANGED) seen.push_back("selected");
+    return false;
+  }
+  bool handle_key(element he, htmlayout::KEY_PARAMS& p) override {
+    if (p.cmd == htmlayout::KEY_DOWN) seen.push_back("key:" + std::to_string(p.key_code) + "/" + std::to_string(p.alt_state));
+    return false;
+  }
+};
+
+TEST_F(DisplayOps, ViewMessagesEnterThroughSimulatedInput) {
+  Recorder rec;
+  p.doc.root().attach_event_handler(&rec);
+  element b = p.Q(L"#b"), in = p.Q(L"#in"), sel = p.Q(L"#sel");
+
+  EXPECT_TRUE(qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "click"}, {"uid", b.uid()}}));
+  EXPECT_EQ(p.doc.focus(), b);
+  EXPECT_TRUE(qvdisplay::ApplyViewMessage(
+      p.doc, st, Json{{"t", "edit"}, {"uid", in.uid()}, {"serial", 1}, {"prev", "x"}, {"value", "x客户"}}));
+  EXPECT_EQ(htmlayout::ctl::EditText(in), L"x客户");
+  EXPECT_EQ(p.doc.focus(), in);
+  EXPECT_TRUE(qvdisplay::ApplyViewMessage(p.doc, st,
+                                          Json{{"t", "key"}, {"vk", 13}, {"ctrl", true}, {"shift", false}}));
+  EXPECT_TRUE(qvdisplay::ApplyViewMessage(
+      p.doc, st, Json{{"t", "choose"}, {"uid", sel.uid()}, {"option", sel.child(1).uid()}}));
+  EXPECT_EQ(sel.get_value(), json::value(2));
+  EXPECT_EQ(rec.seen, (std::vector<std::string>{"click:b", "changed:in", "key:13/1", "selected"}));
+  p.doc.root().detach_event_handler(&rec);
+}
+
+TEST_F(DisplayOps, TypingOnTopOfATextTheEngineReplacedIsKept) {
+  element in = p.Q(L"#in");
+  // a scanner: code, Enter (the engine clears the field), the next code's first digit
+  // typed before the view heard of the clearing
+  qvdisplay::ApplyViewMessage(p.doc, st,
+                              Json{{"t", "edit"}, {"uid", in.uid()}, {"serial", 1}, {"prev", "x"}, {"value", "123"}});
+  in.set_value(json::value(L""));
+  Json ops = Ops();
+  qvdisplay::ApplyViewMessage(p.doc, st,
+                              Json{{"t", "edit"}, {"uid", in.uid()}, {"serial", 2}, {"prev", "123"}, {"value", "1234"}});
+  EXPECT_EQ(htmlayout::ctl::EditText(in), L"4");
+  ops = Ops();
+  ASSERT_EQ(Kinds(ops), std::vector<std::string>{"value"});
+  EXPECT_EQ(ops[0]["value"], "4");
+  EXPECT_EQ(ops[0]["base"], 2) << "the view takes it only if it typed nothing since";
+}
+
+TEST_F(DisplayOps, BadMessagesAreRefused) {
+  element b = p.Q(L"#b");
+  unsigned stale = p.Q(L"#s").uid();
+  p.Q(L"#box").clear_children();
+  const Json bad[] = {
+      Json::array({1, 2}),
+      Json{{"t", "click"}},
+      Json{{"t", "click"}, {"uid", "7"}},
+      Json{{"t", "click"}, {"uid", stale}},
+      Json{{"t", "nonsense"}, {"uid", b.uid()}},
+      Json{{"t", "key"}, {"vk", 0}},
+      Json{{"t", "key"}, {"vk", 100000}},
+      Json{{"t", "edit"}, {"uid", b.uid()}, {"value", "x"}},
+      Json{{"t", "choose"}, {"uid", b.uid()}, {"option", p.Q(L"#sel").child(0).uid()}},
+  };
+  for (const Json& m : bad) EXPECT_FALSE(qvdisplay::ApplyViewMessage(p.doc, st, m)) << m.dump();
+}
+
+TEST_F(DisplayOps, BoxesFromTheViewBecomeTheEnginesRectangles) {
+  element b = p.Q(L"#b");
+  EXPECT_TRUE(qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "boxes"}, {"list", {b.uid(), 10, 20, 30, 40}}}));
+  htmlayout::Rect r = b.get_location();
+  EXPECT_EQ(r.left, 10);
+  EXPECT_EQ(r.top, 20);
+  EXPECT_EQ(r.right, 40);
+  EXPECT_EQ(r.bottom, 60);
+}
+
+TEST(DisplayJournal, KeptOnlyWhileEnabled) {
+  Page p;
+  p.Load("<html><body><p id=a>x</p></body></html>");
+  htmlayout::journal::Changes ch;
+  p.Q(L"#a").set_attribute(L"class", L"c");
+  EXPECT_FALSE(htmlayout::journal::Take(p.doc, &ch));
+  htmlayout::journal::Enable(p.doc);
+  ASSERT_TRUE(htmlayout::journal::Take(p.doc, &ch));
+  EXPECT_TRUE(ch.whole);
+  p.Q(L"#a").set_state(htmlayout::STATE_CURRENT);
+  p.Q(L"#a").set_text(L"y");
+  ASSERT_TRUE(htmlayout::journal::Take(p.doc, &ch));
+  EXPECT_FALSE(ch.whole);
+  ASSERT_EQ(ch.changed.size(), 1u);
+  EXPECT_EQ(ch.changed[0].first, p.Q(L"#a").uid());
+  EXPECT_EQ(ch.changed[0].second, unsigned(htmlayout::journal::STATE | htmlayout::journal::TREE));
+  htmlayout::journal::Disable(p.doc);
+  p.Q(L"#a").set_attribute(L"class", L"d");
+  EXPECT_FALSE(htmlayout::journal::Take(p.doc, &ch));
+}
+
+}  // namespace
