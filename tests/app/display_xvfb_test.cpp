@@ -39,6 +39,7 @@
 #include "platform/win/dialogs.h"
 #include "platform/win/headless.h"
 #include "platform/win/waiter.h"
+#include "support/elf_symbols.h"
 #include "support/test_paths.h"
 
 // Last: the X headers define short macro names.
@@ -672,9 +673,9 @@ TEST_F(DisplayXvfb, LibraryEntryRunsOnTheDisplayAndUnloadsForAReload) {
     void* lib = dlopen(QV_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << dlerror();
     auto entry = reinterpret_cast<int (*)(void*, void*, int, wchar_t**, int)>(dlsym(lib, "QuorvEntry"));
-    auto post = reinterpret_cast<void (*)(void*)>(dlsym(lib, "_Z11PostGuiTaskPN9htmlayout8gui_taskE"));
-    auto quit = reinterpret_cast<void (*)(int)>(dlsym(lib, "_ZN3win15PostQuitMessageEi"));
-    auto active = reinterpret_cast<bool (*)()>(dlsym(lib, "_ZN9qvdisplay6ActiveEv"));
+    auto post = reinterpret_cast<void (*)(void*)>(qvtest::FindLibrarySymbol(lib, QV_LIBRARY_PATH, "_Z11PostGuiTaskPN9htmlayout8gui_taskE"));
+    auto quit = reinterpret_cast<void (*)(int)>(qvtest::FindLibrarySymbol(lib, QV_LIBRARY_PATH, "_ZN3win15PostQuitMessageEi"));
+    auto active = reinterpret_cast<bool (*)()>(qvtest::FindLibrarySymbol(lib, QV_LIBRARY_PATH, "_ZN9qvdisplay6ActiveEv"));
     ASSERT_TRUE(entry && post && quit && active);
     auto* task = new LibraryQuitTask;
     task->quit = quit;

@@ -39,14 +39,7 @@ struct Library {
   void* handle = nullptr;
   template <class F>
   F Sym(const char* name) {
-    void* entry = dlsym(handle, "QuorvEntry");
-    Dl_info info{};
-    if (!entry || !dladdr(entry, &info)) return nullptr;
-    static const std::vector<qvtest::ElfSymbol> symbols = qvtest::ReadElfSymbols(QV_LIBRARY_PATH, false);
-    for (const auto& s : symbols) {
-      if (s.name == name) return reinterpret_cast<F>(static_cast<char*>(info.dli_fbase) + s.value);
-    }
-    return nullptr;
+    return reinterpret_cast<F>(qvtest::FindLibrarySymbol(handle, QV_LIBRARY_PATH, name));
   }
 };
 

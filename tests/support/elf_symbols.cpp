@@ -1,5 +1,7 @@
 #include "support/elf_symbols.h"
 
+#include <dlfcn.h>
+
 #include <elf.h>
 
 #include <cstring>
@@ -46,6 +48,16 @@ std::vector<ElfSymbol> ReadElfSymbols(const std::string& path, bool dynamic) {
     return out;
   }
   throw fail(dynamic ? "no dynamic symbol table" : "no symbol table");
+}
+
+void* FindLibrarySymbol(void* handle, const std::string& path, const char* name) {
+  void* entry = dlsym(handle, "QuorvEntry");
+  Dl_info info{};
+  if (!entry || !dladdr(entry, &info)) return nullptr;
+  for (const auto& s : ReadElfSymbols(path, false)) {
+    if (s.name == name) return static_cast<char*>(info.dli_fbase) + s.value;
+  }
+  return nullptr;
 }
 
 }  // namespace qvtest

@@ -17,4 +17,9 @@ struct ElfSymbol {
 // std::runtime_error when the file is no 64-bit ELF file or lacks the table.
 std::vector<ElfSymbol> ReadElfSymbols(const std::string& path, bool dynamic);
 
+// The address of any function of a loaded library, hidden ones included: the
+// library exports only its entry, so the address comes from the file's full table
+// and the load address. nullptr when the library or the name is not found.
+void* FindLibrarySymbol(void* handle, const std::string& path, const char* name);
+
 }  // namespace qvtest
