@@ -1,0 +1,156 @@
+// Named cell transforms, seen where users see them: in the cells of a list bound
+// over the test peer.
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "db/catalog/catalog_table.h"
+#include "services/basic_tools/current_user.h"
+#include "services/field_transform/map_value.h"
+#include "services/field_transform/transforms.h"
+#include "widgets/db_list_fixture.h"
+
+using htmlayout::dom::element;
+
+namespace qvtest {
+namespace {
+
+class FieldTransforms : public DbListTest {
+ protected:
+  void SetUp() override {
+    DbListTest::SetUp();
+    FieldTransform::RegisterTransforms();
+    BasicTools::ResetLoginState();
+    db_.Exec("create table cells(Seq INTEGER PRIMARY KEY, V VARCHAR(255))");
+    Load(R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
+<tr class="header"><td>值</td></tr></table>
+<table><tr id="tpl"><td field="V"></td></tr></table></body></html>)");
+  }
+  void TearDown() override {
+    BasicTools::ResetLoginState();
+    DbListTest::TearDown();
+  }
+
+  // Binds the values (null: a null cell) as one column shown through `transform`
+  // and gives the cell texts in order.
+  std::vector<std::wstring> Show(const char* transform, const std::vector<const char*>& values,
+                                 const char* extraColumns = "") {
+    db_.Exec("delete from cells");
+    for (size_t i = 0; i < values.size(); ++i) {
+      const std::string v = values[i] ? "'" + std::string(values[i]) + "'" : "NULL";
+      db_.Exec("insert into cells(Seq, V) values (" + std::to_string(i + 1) + ", " + v + ")");
+    }
+    const std::string sql = std::string("select Seq, V") + extraColumns + " from cells order by Seq";
+    const std::string list = std::string("(V,") + transform + ")";
+    EXPECT_EQ(Call("#l", "xbind", {json::value(sql), json::value(list)}), json::value(true)) << transform;
+    std::vector<std::wstring> out;
+    element l = E("#l");
+    for (unsigned i = 1; i < l.children_count(); ++i) out.push_back(l.child(i).find_first(L"[field=V]").text());
+    return out;
+  }
+};
+
+struct CodeCase {
+  const char* transform;
+  std::vector<std::pair<const char*, const wchar_t*>> cells;  // value (null: null cell), shown text
+};
+
+// In range, out of range, a text without digits and a null cell for every table;
+// the texts are the ones users know from the windows.
+const CodeCase kCodeCases[] = {
+    {"trade_status", {{"0", L"已取消"}, {"1", L"预订单"}, {"2", L"待审核"}, {"4", L"待结算"}, {"5", L"待发货"},
+                      {"8", L"8"}, {"10", L"委外发货"}, {"11", L"已完成"}, {"3", L""}, {"x", L"已取消"}, {nullptr, L""}}},
+    {"tradetype", {{"1", L"零售业务"}, {"4", L"售后换货"}, {"0", L""}, {"5", L""}, {nullptr, L""}}},
+    {"tradefrom", {{"1", L"API抓单"}, {"5", L"售后建单"}, {"6", L""}, {"", L""}}},
+    {"trade_charge_type", {{"1", L"担保交易"}, {"6", L"客户预存款"}, {"7", L""}}},
+    {"money_customertype", {{"1", L"供货商"}, {"6", L"分销商"}, {"0", L""}, {"abc", L""}}},
+    {"money_operationtype", {{"1", L"销售发货"}, {"16", L""}, {"18", L"分销商结算"}, {"19", L""}}},
+    {"money_inouttype", {{"3", L"其它收入"}, {"6", L"其它支出"}, {"7", L""}}},
+    {"money_curstatus_chk", {{"0", L"待审核"}, {"3", L"已核销"}, {"4", L""}, {"-", L"待审核"}}},
+    {"money_curstatus_settle", {{"0", L"待结算"}, {"1", L"已结算"}, {"9", L""}}},
+    {"money_curstatus_alipay", {{"1", L"已对账"}, {"3", L"已核销"}, {"4", L""}}},
+    {"money_log_billtype", {{"1", L"担保交易单"}, {"7", L"邮资结算单"}, {"8", L""}}},
+    {"money_log_result", {{"-1", L"未知"}, {"0", L"成功"}, {"1", L"失败"}, {"2", L""}, {"none", L"成功"}}},
+    {"money_status_alipay", {{"0", L"待对账"}, {"2", L"对账失败"}, {"3", L""}}},
+    {"money_platform_type", {{"1", L"支付宝"}, {"0", L""}}},
+    {"outersystrade_status", {{"0", L"待推送"}, {"3", L"手动设置推送成功"}, {"4", L""}}},
+    {"logistic_status", {{"1", L"推送失败"}, {"-1", L""}}},
+    {"stockin_push", {{"2", L"推送成功"}, {"x", L"待推送"}}},
+    {"classcondition", {{"1", L"并且"}, {"2", L"或者"}, {"0", L""}}},
+    {"goodstype", {{"1", L"相同"}, {"2", L"不同"}, {"3", L""}}},
+    {"frequencytype", {{"0", L"按指定日期发货"}, {"1", L"按指定周期发货"}, {"2", L""}, {"每", L"按指定日期发货"}}},
+    {"trade_curstatus", {{"0", L"待付款"}, {"7", L"已完成"}, {"10", L"已关闭(10)"}, {"3", L""}}},
+    {"trade_synstatus", {{"0", L"未同步"}, {"2", L"同步成功"}, {"3", L""}}},
+    {"interface_trade_synstatus", {{"1", L"同步成功"}, {"3", L"取消同步"}, {"4", L""}}},
+    {"trade_paystatus", {{"0", L"未付款"}, {"1", L"已付款"}, {"2", L""}}},
+    {"history_type", {{"0", L"订单数据"}, {"1", L""}}},
+    {"traderefund_status", {{"0", L"买家申请退款,等待卖家同意"}, {"5", L"退款成功"}, {"6", L""}}},
+    {"traderefund_tradestatus", {{"0", L"未创建支付宝交易"}, {"7", L"未付款"}, {"8", L""}}},
+    {"traderefund_goodsstatus", {{"2", L"买家已退货"}, {"3", L""}}},
+    {"logisticsno_status", {{"0", L"待使用"}, {"2", L"已使用"}, {"8", L"手工作废"}, {"9", L""}}},
+    {"logistic_post_status", {{"7", L"已处理"}, {"99", L"推送失败"}, {"8", L""}}},
+    {"shoptype", {{"1", L"淘宝网"}, {"39", L"拼多多"}, {"71", L"贝壳优品"}, {"12", L"12"}, {nullptr, L""}}},
+    {"goods_valid_status", {{"1", L"部分有效"}, {"3", L""}}},
+    {"spec_valid_status", {{"0", L"无效"}, {"1", L"有效"}, {"2", L""}}},
+    {"ucode_status", {{"0", L"已作废"}, {"4", L"已发货"}, {"5", L""}}},
+    {"ucode_arrive_status", {{"1", L"已登记"}, {"2", L""}}},
+    {"outertrade_type", {{"0", L"物流宝"}, {"3", L"顺丰"}, {"6", L""}, {"9", L"奇门仓储"}, {"10", L""}, {"?", L"物流宝"}}},
+    {"trade_hg_orderstatus", {{"0", L"待认证确认"}, {"10", L"已关闭"}, {"11", L""}}},
+    {"trade_hg_specmatch_status", {{"3", L"审批不通过"}, {"5", L""}, {"9", L"已锁定"}, {"", L"未申报"}}},
+    {"trade_hg_orderfrom", {{"5", L"1号店"}, {"11", L""}, {"18", L"京东国际"}, {"1134", L"拼多多"}, {"20", L""}}},
+    {"trade_hg_customer_regstatus", {{"2", L"认证未通过"}, {"3", L""}}},
+    {"sn_status", {{"0", L"未使用"}, {"1", L"已使用"}, {"2", L""}}},
+    {"outersn_status", {{"0", L"采购待入库"}, {"9", L"待处理"}, {"10", L""}}},
+    {"outersn_type", {{"0", L""}, {"4", L"返厂丢失单"}}},
+    {"barcode_type", {{"1", L"否"}, {"2", L"是"}, {"0", L""}}},
+    {"wh_alarm", {{"2", L"按去年同期销售增长率刷新"}, {"3", L""}}},
+    {"stockin_status", {{"-1", L"已取消"}, {"1", L"已审核"}, {"5", L"接单失败"}, {"6", L""}}},
+    {"stockout_status", {{"-1", L"已取消"}, {"6", L"待推送"}, {"7", L"已中止"}, {"8", L""}}},
+    {"stockin_opertype", {{"0", L"其它入库"}, {"7", L"保修入库"}, {"8", L""}}},
+    {"stockout_opertype", {{"3", L""}, {"4", L"采购退货出库"}, {"9", L"丢失"}, {"10", L""}}},
+    {"pd_status", {{"-1", L"已取消"}, {"1", L"已盘点"}, {"2", L""}}},
+    {"transfer_status", {{"-1", L"已取消"}, {"8", L"部分入库"}, {"9", L""}}},
+    {"pur_curstatus", {{"1", L"执行中"}, {"4", L"已到货"}, {"10", L"递交中"}, {"11", L""}, {"n/a", L"待审核"}}},
+    {"pur_stockinstatus", {{"0", L"未入库"}, {"2", L"已入库"}, {"3", L""}}},
+    {"warehouse_type", {{"-1", L"残次品库"}, {"6", L""}, {"8", L"跨境购仓库(宁波)"}, {"10", L"期货仓库"},
+                        {"11", L""}, {"abc", L"普通仓库"}}},
+    {"fault_source", {{"4", L"盘点单"}, {"5", L""}}},
+    {"servicescase_curstatus", {{"3", L"被取消"}, {"4", L""}}},
+    {"distri_balance_status", {{"0", L"未结算"}, {"1", L"已结算"}, {"2", L""}}},
+    {"distri_balance_order_status", {{"-1", L"已取消"}, {"0", L""}, {"1", L"已结算"}}},
+    {"distribalanceiotype", {{"1", L"增加"}, {"2", L""}, {"x", L"减少"}}},
+    {"bBlack_Status", {{"2", L"黑名单客户"}, {"3", L""}}},
+    {"stock_lock", {{"0", L"未锁定"}, {"1", L"已锁定"}, {"2", L""}}},
+    {"interface_type", {{"0", L"U8"}, {"2", L"2"}, {"5", L"PDA"}, {"6", L"其他"}, {"7", L""}}},
+    // Texts never settled: the stored value, so no code is hidden.
+    {"sms_status", {{"1", L"1"}, {"abc", L"abc"}, {nullptr, L""}}},
+    {"crm_marketingtype", {{"2", L"2"}}},
+};
+
+TEST_F(FieldTransforms, CodeTablesShowTheirTextsInListCells) {
+  for (const CodeCase& c : kCodeCases) {
+    std::vector<const char*> values;
+    std::vector<std::wstring> expected;
+    for (const auto& [v, text] : c.cells) {
+      values.push_back(v);
+      expected.push_back(text);
+    }
+    EXPECT_EQ(Show(c.transform, values), expected) << c.transform;
+  }
+}
+
+TEST_F(FieldTransforms, HostileCellsGiveATextNeverACrash) {
+  const std::string longText(5000, '9');
+  const std::vector<const char*> cells = {"99999999999999999999", "-99999999999999999999", longText.c_str(),
+                                          " 1", "1,,x,", "2.9", nullptr};
+  for (const char* name : {"trade_status", "warehouse_type", "shoptype", "interface_type", "flag"}) {
+    EXPECT_EQ(Show(name, cells).size(), cells.size()) << name;
+  }
+  // Leading blanks and a fraction still read the integer; huge numbers fall outside every table.
+  EXPECT_EQ(Show("trade_status", {" 1", "2.9", "99999999999999999999"}),
+            (std::vector<std::wstring>{L"预订单", L"待审核", L""}));
+}
+
+}  // namespace
+}  // namespace qvtest
