@@ -246,6 +246,105 @@ constexpr const char* kRawTransforms[] = {
     "crm_marketingtype",
 };
 
+
+// ---- Id-to-name transforms -----------------------------------------------------
+
+struct MapSource {
+  const char* mapName;
+  const char* key;
+};
+
+// Blocked entries stay in every map: old documents still name them.
+constexpr MapSource kShops{"transform_common__get_shopname", "common__get_shopname_noblockup"};
+constexpr MapSource kUsers{"transform_common__get_username", "common__get_userlist_alluser"};
+constexpr MapSource kWarehouses{"transform_common__get_warehousename", "common__get_warehousename_noblockup"};
+constexpr MapSource kLogistics{"transform_common__get_logisticname", "common__get_logisticname_noblockup"};
+constexpr MapSource kGoodsClasses{"transform_common__get_classlist", "common__get_classlist"};
+constexpr MapSource kGoodsBrands{"transform_common__get_brandlist", "common__get_brandlist"};
+constexpr MapSource kMemberLevels{"transform_cfg_member_level_name", "cfg_member_level_name"};
+
+void FreeSlot(wchar_t** state) {
+  if (state && *state) {
+    delete[] *state;
+    *state = nullptr;
+  }
+}
+
+// The kept map, or null when it cannot be loaded. A failed load marks the
+// column's slot so the rest of the bind does not ask the server for every cell;
+// the closing call frees the mark and the next bind asks again.
+std::shared_ptr<const CMapValue> LoadMap(const MapSource& source, wchar_t** state) {
+  if (state && *state) return nullptr;
+  try {
+    return GetMapValue(source.mapName, source.key);
+  } catch (const std::exception&) {
+    if (state) *state = new wchar_t[1]{};
+    return nullptr;
+  }
+}
+
+bool HasDigit(std::wstring_view text) {
+  for (wchar_t c : text)
+    if (c >= L'0' && c <= L'9') return true;
+  return false;
+}
+
+// "3,1,9" -> the names of 3 and 1 when 9 is unknown, joined by ","; pieces
+// without digits and unknown ids are left out, so no comma leads or trails.
+std::wstring NameList(const CMapValue& map, const wchar_t* value) {
+  std::wstring out;
+  std::wstring_view rest(value);
+  while (true) {
+    const std::size_t comma = rest.find(L',');
+    const std::wstring piece(rest.substr(0, comma));
+    if (HasDigit(piece)) {
+      const std::wstring& name = map.GetValue(ReadCellCode(piece.c_str()));
+      if (!name.empty()) {
+        if (!out.empty()) out += L',';
+        out += name;
+      }
+    }
+    if (comma == std::wstring_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  return out;
+}
+
+// An id to its name; an unknown id shows empty, an unreadable map the id itself.
+template <const MapSource& S>
+std::wstring IdTransform(const wchar_t* value, const char* column, int, TransformRowRecord*, int,
+                         wchar_t** state) {
+  if (!column) {
+    FreeSlot(state);
+    return {};
+  }
+  if (!value) return {};
+  auto map = LoadMap(S, state);
+  return map ? map->GetValue(ReadCellCode(value)) : Raw(value);
+}
+
+template <const MapSource& S>
+std::wstring IdListTransform(const wchar_t* value, const char* column, int, TransformRowRecord*, int,
+                             wchar_t** state) {
+  if (!column) {
+    FreeSlot(state);
+    return {};
+  }
+  if (!value) return {};
+  auto map = LoadMap(S, state);
+  return map ? NameList(*map, value) : Raw(value);
+}
+
+constexpr Registration kMapTransforms[] = {
+    {"shop", &IdTransform<kShops>},
+    {"users", &IdTransform<kUsers>},
+    {"warehouse", &IdListTransform<kWarehouses>},
+    {"logistics", &IdTransform<kLogistics>},
+    {"goods_class", &IdTransform<kGoodsClasses>},
+    {"goods_brand", &IdTransform<kGoodsBrands>},
+    {"member_level", &IdTransform<kMemberLevels>},
+};
+
 }  // namespace
 
 int ReadCellCode(const wchar_t* text) {
@@ -269,12 +368,14 @@ std::vector<std::string> RegisteredTransformNames() {
   std::vector<std::string> names;
   for (const Registration& r : kCodeTransforms) names.push_back(r.name);
   for (const char* n : kRawTransforms) names.push_back(n);
+  for (const Registration& r : kMapTransforms) names.push_back(r.name);
   return names;
 }
 
 void RegisterTransforms() {
   for (const Registration& r : kCodeTransforms) RegisterFieldTransform(r.name, r.fn);
   for (const char* n : kRawTransforms) RegisterFieldTransform(n, &RawTransform);
+  for (const Registration& r : kMapTransforms) RegisterFieldTransform(r.name, r.fn);
 }
 
 QV_STARTUP_STEP(qv::kStartupCellTransforms, "field transforms", &RegisterTransforms);

@@ -22,7 +22,22 @@ class FieldTransforms : public DbListTest {
     DbListTest::SetUp();
     FieldTransform::RegisterTransforms();
     BasicTools::ResetLoginState();
-    db_.Exec("create table cells(Seq INTEGER PRIMARY KEY, V VARCHAR(255))");
+    db_.Exec(R"(
+      create table cells(Seq INTEGER PRIMARY KEY, V VARCHAR(255), FrequencyType INT, Frequency INT,
+                         SendDate INT, OuterTradeType INT);
+      create table g_cfg_shoplist(ShopID INTEGER PRIMARY KEY, ShopName VARCHAR(255), bBlockUp TINYINT DEFAULT 0);
+      create table g_cfg_warehouselist(WarehouseID INTEGER PRIMARY KEY, WarehouseName VARCHAR(255),
+                                       bBlockUp TINYINT DEFAULT 0);
+      create table g_cfg_logisticlist(LogisticID INTEGER PRIMARY KEY, LogisticName VARCHAR(255),
+                                      bBlockUp TINYINT DEFAULT 0);
+      create table g_sys_userlist(Uid INTEGER PRIMARY KEY, UserName VARCHAR(255), bDispayTel TINYINT DEFAULT 0);
+      create table g_customer_memberlevel(LevelID INT, LevelName VARCHAR(255), bBlockUp TINYINT DEFAULT 0);
+      insert into g_cfg_shoplist values (1, '天猫店', 0), (2, '旧店', 1), (5, '京东店', 0);
+      insert into g_cfg_warehouselist values (1, '总仓', 0), (2, '外仓', 1), (3, '退货仓', 0);
+      insert into g_cfg_logisticlist values (7, '顺丰', 0), (8, '停用快递', 1);
+      insert into g_sys_userlist values (1, 'admin', 1), (42, '张三', 0);
+      insert into g_customer_memberlevel values (3, '金牌会员', 0);
+    )");
     Load(R"(<html><body><table class="listview" id="l" fixedrows="1" row_template="#tpl">
 <tr class="header"><td>值</td></tr></table>
 <table><tr id="tpl"><td field="V"></td></tr></table></body></html>)");
@@ -30,6 +45,13 @@ class FieldTransforms : public DbListTest {
   void TearDown() override {
     BasicTools::ResetLoginState();
     DbListTest::TearDown();
+  }
+
+  // Statements the peer ran that read `table`.
+  size_t Asked(const char* table) {
+    size_t n = 0;
+    for (const DtiRequest& q : Requests()) n += q.sql.find(table) != std::string::npos;
+    return n;
   }
 
   // Binds the values (null: a null cell) as one column shown through `transform`
@@ -150,6 +172,110 @@ TEST_F(FieldTransforms, HostileCellsGiveATextNeverACrash) {
   // Leading blanks and a fraction still read the integer; huge numbers fall outside every table.
   EXPECT_EQ(Show("trade_status", {" 1", "2.9", "99999999999999999999"}),
             (std::vector<std::wstring>{L"预订单", L"待审核", L""}));
+}
+
+TEST_F(FieldTransforms, EveryNamedTransformResolvesAndTheCatalogUsesOnlyKnownNames) {
+  std::ifstream in(std::string(QV_SOURCE_DIR) + "/db/catalog/transform_names.json");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto registered = FieldTransform::RegisteredTransformNames();
+  for (const std::string& name : registered) {
+    EXPECT_NE(FindFieldTransform(name), nullptr) << name;
+    EXPECT_NE(text.find("\"" + name + "\""), std::string::npos) << name << " missing from transform_names.json";
+  }
+  // Every list of the compiled catalog names registered transforms, or names that
+  // are known to show the default display.
+  const std::vector<std::string> unregistered = {"logitics", "float_foramt", "float_format", "format_postage",
+                                                 "message_type", "message_dealtype", "message_status",
+                                                 " download_status"};
+  for (std::size_t i = 0; i < catalog_table::kRecordCount; ++i) {
+    const SqlCatalogRecord& r = catalog_table::kRecords[i];
+    if (!r.Transforms || r.Transforms[0] != '(') continue;
+    std::string list = r.Transforms;
+    for (std::size_t at = 0; (at = list.find('(', at)) != std::string::npos; ++at) {
+      const std::size_t comma = list.find(',', at), close = list.find(')', at);
+      if (comma == std::string::npos || close == std::string::npos || close < comma) break;
+      const std::string name = list.substr(comma + 1, close - comma - 1);
+      const bool known = FindFieldTransform(name) ||
+                         std::find(unregistered.begin(), unregistered.end(), name) != unregistered.end();
+      EXPECT_TRUE(known) << r.Key << ": " << name;
+    }
+  }
+  // Names that stay on the default display must not be taken over by a registration.
+  for (const char* name : {"float_foramt", "format_postage", "color_flag", "logitics"})
+    EXPECT_EQ(FindFieldTransform(name), nullptr) << name;
+}
+
+
+TEST_F(FieldTransforms, IdsShowNamesWithOneRequestPerMapUntilLogout) {
+  const std::vector<const char*> cells = {"1", "2,3", "1,,x,", "9", "3,9,1", ",", "", nullptr};
+  const std::vector<std::wstring> names = {L"总仓", L"外仓,退货仓", L"总仓", L"", L"退货仓,总仓", L"", L"", L""};
+  EXPECT_EQ(Show("warehouse", cells), names);
+  EXPECT_EQ(Asked("g_cfg_warehouselist"), 1u);
+  EXPECT_EQ(Show("warehouse", cells), names);
+  EXPECT_EQ(Asked("g_cfg_warehouselist"), 1u) << "kept for the login";
+
+  struct MapCase {
+    const char* transform;
+    const char* table;
+    std::vector<std::pair<const char*, const wchar_t*>> cells;
+  } cases[] = {
+      {"shop", "g_cfg_shoplist", {{"1", L"天猫店"}, {"2", L"旧店"}, {"5", L"京东店"}, {"4", L""}, {"x", L""}}},
+      {"users", "g_sys_userlist", {{"42", L"张三"}, {"1", L"admin"}, {"0", L""}, {"-1", L""}}},
+      {"logistics", "g_cfg_logisticlist", {{"7", L"顺丰"}, {"8", L"停用快递"}, {"1", L""}}},
+      {"goods_class", "g_goods_goodsclass", {{"1", L"服装"}, {"2", L"鞋"}, {"3", L""}}},
+      {"goods_brand", "g_goods_goodsbrand", {{"1", L"品牌A"}, {"2", L""}}},
+      {"member_level", "g_customer_memberlevel", {{"3", L"金牌会员"}, {"1", L""}}},
+  };
+  for (const MapCase& c : cases) {
+    std::vector<const char*> values;
+    std::vector<std::wstring> expected;
+    for (const auto& [v, text] : c.cells) {
+      values.push_back(v);
+      expected.push_back(text);
+    }
+    EXPECT_EQ(Show(c.transform, values), expected) << c.transform;
+    EXPECT_EQ(Asked(c.table), 1u) << c.transform;
+  }
+
+  // The next login may belong to another account: names are read again.
+  db_.Exec("update g_cfg_warehouselist set WarehouseName='新总仓' where WarehouseID=1");
+  BasicTools::ResetLoginState();
+  EXPECT_EQ(Show("warehouse", {"1"}), std::vector<std::wstring>{L"新总仓"});
+  EXPECT_EQ(Asked("g_cfg_warehouselist"), 2u);
+}
+
+TEST_F(FieldTransforms, UnreadableMapShowsTheIdsAndAsksOncePerBind) {
+  db_.Exec("drop table g_cfg_shoplist");
+  EXPECT_EQ(Show("shop", {"1", "2", "3"}), (std::vector<std::wstring>{L"1", L"2", L"3"}));
+  EXPECT_EQ(Asked("g_cfg_shoplist"), 1u);
+  // Nothing failed is kept: once the table is back the next bind shows names.
+  db_.Exec("create table g_cfg_shoplist(ShopID INTEGER PRIMARY KEY, ShopName VARCHAR(255), bBlockUp TINYINT);"
+           "insert into g_cfg_shoplist values (1, '天猫店', 0)");
+  EXPECT_EQ(Show("shop", {"1", "2"}), (std::vector<std::wstring>{L"天猫店", L""}));
+}
+
+TEST_F(FieldTransforms, CatalogListShowsStatusWarehouseAndUserTexts) {
+  db_.Exec(
+      "insert into g_stock_stockout(StockoutNO, Status, OperationType, WarehouseID, OperatorID, CHKOperatorID, "
+      "CreateTime) values ('CK1', 1, 4, 3, 42, 1, '2026-03-04 05:06:07'), ('CK2', 7, 3, 9, 0, 0, "
+      "'2026-03-03 05:06:07')");
+  Load(R"(<html><body><table class="listview" id="out" fixedrows="1"></table></body></html>)");
+  EXPECT_EQ(Call("#out", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true));
+  element list = E("#out");
+  ASSERT_EQ(list.children_count(), 3u);
+  auto cell = [&](unsigned row, const wchar_t* field) {
+    return list.child(row).find_first(std::wstring(L"[field=") + field + L"]").text();
+  };
+  EXPECT_EQ(cell(1, L"Status"), L"已审核");
+  EXPECT_EQ(cell(1, L"OperationType"), L"采购退货出库");
+  EXPECT_EQ(cell(1, L"WarehouseID"), L"退货仓");
+  EXPECT_EQ(cell(1, L"OperatorID"), L"张三");
+  EXPECT_EQ(cell(1, L"CHKOperatorID"), L"admin");
+  EXPECT_EQ(cell(2, L"Status"), L"已中止");
+  EXPECT_EQ(cell(2, L"OperationType"), L"");
+  EXPECT_EQ(cell(2, L"WarehouseID"), L"");
+  // The row data keeps the codes for the window's handlers.
+  EXPECT_EQ(list.child(1).get_attribute(L"data-Status", L""), L"1");
 }
 
 }  // namespace
