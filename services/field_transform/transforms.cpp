@@ -2,7 +2,7 @@
 
 #include <atomic>
 #include <climits>
-#include <cwctype>
+#include <cctype>
 #include <span>
 
 #include "app/entry/startup_steps.h"
@@ -345,6 +345,202 @@ constexpr Registration kMapTransforms[] = {
     {"member_level", &IdTransform<kMemberLevels>},
 };
 
+// ---- Transforms that read the row, the settings or the user ---------------------
+
+// Another column of the row as a number, whatever type the statement gave it;
+// 0 when it is missing, null or no number.
+long long RowNumber(const char* name, const TransformRowRecord* row) {
+  if (!row) return 0;
+  try {
+    return GetTransformRowInt(name, row);
+  } catch (...) {
+  }
+  try {
+    return GetTransformRowInt64(name, row);
+  } catch (...) {
+  }
+  try {
+    return ReadCellCode(GetTransformRowText(name, row).c_str());
+  } catch (...) {
+  }
+  try {
+    return GetTransformRowDecimal(name, row).Floor().ToInt();
+  } catch (...) {
+  }
+  return 0;
+}
+
+std::wstring RowText(const char* name, const TransformRowRecord* row) {
+  if (!row) return {};
+  try {
+    return GetTransformRowText(name, row);
+  } catch (...) {
+  }
+  try {
+    return std::to_wstring(GetTransformRowInt(name, row));
+  } catch (...) {
+  }
+  try {
+    return std::to_wstring(GetTransformRowInt64(name, row));
+  } catch (...) {
+  }
+  try {
+    return GetTransformRowDecimal(name, row).ToWString(0);
+  } catch (...) {
+  }
+  return {};
+}
+
+std::wstring TrimCount(const wchar_t* value, const char* column, int, TransformRowRecord*, int, wchar_t**) {
+  if (!value || !column || !*value) return {};
+  return BasicTools::FormatGoodsCount(value);
+}
+
+// "12.500" -> "12.5", "3.000" -> "3"; texts without a point stay as they are.
+std::wstring FormatFloat(const wchar_t* value, const char* column, int, TransformRowRecord*, int, wchar_t**) {
+  if (!value || !column) return {};
+  std::wstring text(value);
+  if (text.find(L'.') == std::wstring::npos) return text;
+  while (!text.empty() && text.back() == L'0') text.pop_back();
+  if (!text.empty() && text.back() == L'.') text.pop_back();
+  return text;
+}
+
+std::wstring ToBigMoney(const wchar_t* value, const char* column, int, TransformRowRecord*, int, wchar_t**) {
+  if (!value || !column) return {};
+  std::string narrow;
+  for (const wchar_t* p = value; *p; ++p) {
+    if (*p > 0x7f) return {};
+    narrow += static_cast<char>(*p);
+  }
+  const std::size_t first = narrow.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  narrow = narrow.substr(first, narrow.find_last_not_of(" \t\r\n") - first + 1);
+  try {
+    return BasicTools::ToChineseMoney(decimal::Parse(narrow));
+  } catch (...) {
+    return {};
+  }
+}
+
+std::wstring SendFrequency(const wchar_t* value, const char* column, int, TransformRowRecord* row, int,
+                           wchar_t**) {
+  if (!column || !row) return value ? value : L"";
+  if (RowNumber("FrequencyType", row) != 0) return L"每" + RowText("Frequency", row) + L"天";
+  return L"每月" + RowText("SendDate", row) + L"日";
+}
+
+std::wstring SynMode(const wchar_t* value, const char* column, int, TransformRowRecord*, int, wchar_t**) {
+  if (!value || !column) return {};
+  const int mode = ReadCellCode(value);
+  return mode >= 1 && mode <= 5 ? ApiUtils::GetStockSyncModeName(mode) : std::wstring();
+}
+
+// The outer state's names depend on the kind of outer system in the row.
+constexpr CodeText kOuterWlb[] = {{0, L"待递交"}, {1, L"递交失败"}, {2, L"撤销成功"}, {3, L"撤销失败"},
+                                  {4, L"待发货"}, {5, L"发货失败"}, {6, L"已发货"}, {7, L"获取物流单号成功"},
+                                  {8, L"获取物流单号失败"}, {9, L""}, {10, L"等待发货"}};
+constexpr CodeText kOuterSf[] = {{0, L"待递交"},   {1, L"生效"},     {2, L"待确认"},   {3, L"已确认"},
+                                 {4, L"已下发"},   {5, L"拣货完成"}, {6, L"包装完成"}, {7, L"装车完成"},
+                                 {8, L"封车完成"}, {9, L"发货确认"}, {10, L"待发货"},  {11, L"取消中"},
+                                 {12, L"递交失败"}, {13, L"取消失败"}, {14, L"已取消"}};
+constexpr CodeText kOuterFbp[] = {{10, L"等待发货"}};
+constexpr CodeText kOuterJd[] = {{0, L"待递交"},   {1, L"递交失败"}, {2, L"订单初始化"}, {3, L"任务已分配"},
+                                 {4, L"拣货下架"}, {5, L"扫描确认"}, {6, L"货品已打包"}, {7, L"交接发货"}};
+constexpr CodeText kOuterGsm[] = {{0, L"待递交"}, {1, L"待发货"}};
+constexpr CodeText kOuterQimen[] = {{0, L"待递交"}, {1, L"已接单"}, {2, L"拒绝接单"}, {3, L"取消成功"},
+                                    {4, L"取消失败"}, {5, L"异常"},   {6, L"完成"},     {7, L"打印"},
+                                    {8, L"拣货"},     {9, L"复核"},   {10, L"打包"},    {11, L"称重"},
+                                    {12, L"其他状态"}};
+constexpr CodeText kOuterFutures[] = {{0, L"待验货"}, {1, L""}, {2, L"待发货"}, {3, L""}};
+
+std::wstring OuterTradeStatus(const wchar_t* value, const char* column, int, TransformRowRecord* row, int,
+                              wchar_t**) {
+  if (!value || !column) return {};
+  std::span<const CodeText> table;
+  switch (RowNumber("OuterTradeType", row)) {
+    case 2: table = kOuterWlb; break;
+    case 3: table = kOuterSf; break;
+    case 4: table = kOuterFbp; break;
+    case 5: table = kOuterJd; break;
+    case 7: table = kOuterGsm; break;
+    case 9: table = kOuterQimen; break;
+    case 10: table = kOuterFutures; break;
+    default: return Raw(value);  // a kind whose states were never named
+  }
+  return Lookup(table, Unknown::kEmpty, value);
+}
+
+constexpr CodeText kGiftTimeClass[] = {{0, L"付款时间"}, {1, L"拍单时间"}, {2, L"登记时间"}};
+constexpr CodeText kGiftMoneyType[] = {{1, L"货款总额"},       {2, L"实收合计（包含邮费）"}, {3, L"实收合计（去除邮费）"},
+                                       {4, L"按分类"},         {5, L"按品牌"},               {6, L"按分类(拆分前)"},
+                                       {7, L"按品牌(拆分前)"}};
+constexpr CodeText kGiftCountType[] = {{1, L"订单货品总数"},        {2, L"指定货品数量"},        {3, L"指定分类数量"},
+                                       {4, L"指定品牌数量"},        {5, L"指定分类数量(拆分前)"}, {6, L"指定品牌数量(拆分前)"},
+                                       {7, L"指定平台货品编号"},    {8, L"指定平台货品ID"}};
+constexpr CodeText kGiftPriority[] = {{0, L"零级"}, {1, L"一级"}, {2, L"二级"}, {3, L"三级"}, {4, L"四级"}};
+
+bool SameName(const char* a, const char* b) {
+  for (; *a && *b; ++a, ++b)
+    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
+  return *a == *b;
+}
+
+// One transform for every column of a gift rule: it tells them apart by name.
+std::wstring GiftSetting(const wchar_t* value, const char* column, int, TransformRowRecord*, int,
+                         wchar_t** state) {
+  if (!column) {
+    FreeSlot(state);
+    return {};
+  }
+  if (!value) return {};
+  if (SameName(column, "TimeClass")) return Lookup(kGiftTimeClass, Unknown::kEmpty, value);
+  if (SameName(column, "MoneyType")) return Lookup(kGiftMoneyType, Unknown::kEmpty, value);
+  if (SameName(column, "CountType")) return Lookup(kGiftCountType, Unknown::kEmpty, value);
+  if (SameName(column, "Priority")) return Lookup(kGiftPriority, Unknown::kEmpty, value);
+  if (SameName(column, "ShopIDList")) {
+    auto map = LoadMap(kShops, state);
+    return map ? NameList(*map, value) : Raw(value);
+  }
+  const std::wstring text(value);
+  if (text == L"0") return L"不限";
+  if (text == L"-1") return L"全部";
+  return text;
+}
+
+// Whether the operator may see whole phone numbers: read once per login, since
+// the right belongs to the user logged in (-1: not read yet).
+std::atomic<int> g_showTel{-1};
+void ForgetTelRight() { g_showTel = -1; }
+const BasicTools::LoginStateReset kForgetTelRight(&ForgetTelRight);
+
+bool ShowWholeTel() {
+  int v = g_showTel.load();
+  if (v < 0) {
+    const CurrentUserRecord user = BasicTools::GetCurrentUser();
+    v = user.bDispayTel ? 1 : 0;
+    // Before the login nothing is kept: the user's right is not known yet.
+    if (user.UID != -1) g_showTel = v;
+  }
+  return v == 1;
+}
+
+std::wstring TelTransform(const wchar_t* value, const char* column, int, TransformRowRecord*, int, wchar_t**) {
+  if (!value || !column) return {};
+  return ShowWholeTel() ? std::wstring(value) : BasicTools::MaskPhone(value);
+}
+
+constexpr Registration kOtherTransforms[] = {
+    {"trim_count", &TrimCount},
+    {"format_float", &FormatFloat},
+    {"to_bigmoney", &ToBigMoney},
+    {"send_frequency", &SendFrequency},
+    {"syn_mode", &SynMode},
+    {"outertrade_status", &OuterTradeStatus},
+    {"gift_setting", &GiftSetting},
+    {"tel_transform", &TelTransform},
+};
+
 }  // namespace
 
 int ReadCellCode(const wchar_t* text) {
@@ -369,6 +565,7 @@ std::vector<std::string> RegisteredTransformNames() {
   for (const Registration& r : kCodeTransforms) names.push_back(r.name);
   for (const char* n : kRawTransforms) names.push_back(n);
   for (const Registration& r : kMapTransforms) names.push_back(r.name);
+  for (const Registration& r : kOtherTransforms) names.push_back(r.name);
   return names;
 }
 
@@ -376,6 +573,7 @@ void RegisterTransforms() {
   for (const Registration& r : kCodeTransforms) RegisterFieldTransform(r.name, r.fn);
   for (const char* n : kRawTransforms) RegisterFieldTransform(n, &RawTransform);
   for (const Registration& r : kMapTransforms) RegisterFieldTransform(r.name, r.fn);
+  for (const Registration& r : kOtherTransforms) RegisterFieldTransform(r.name, r.fn);
 }
 
 QV_STARTUP_STEP(qv::kStartupCellTransforms, "field transforms", &RegisterTransforms);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "db/catalog/catalog_table.h"
+#include "services/api_utils/stock_sync_mode.h"
 #include "services/basic_tools/current_user.h"
 #include "services/field_transform/map_value.h"
 #include "services/field_transform/transforms.h"
@@ -57,11 +58,12 @@ class FieldTransforms : public DbListTest {
   // Binds the values (null: a null cell) as one column shown through `transform`
   // and gives the cell texts in order.
   std::vector<std::wstring> Show(const char* transform, const std::vector<const char*>& values,
-                                 const char* extraColumns = "") {
+                                 const char* extraColumns = "", const std::vector<std::string>& rowSets = {}) {
     db_.Exec("delete from cells");
     for (size_t i = 0; i < values.size(); ++i) {
       const std::string v = values[i] ? "'" + std::string(values[i]) + "'" : "NULL";
       db_.Exec("insert into cells(Seq, V) values (" + std::to_string(i + 1) + ", " + v + ")");
+      if (i < rowSets.size()) db_.Exec("update cells set " + rowSets[i] + " where Seq=" + std::to_string(i + 1));
     }
     const std::string sql = std::string("select Seq, V") + extraColumns + " from cells order by Seq";
     const std::string list = std::string("(V,") + transform + ")";
@@ -182,6 +184,17 @@ TEST_F(FieldTransforms, EveryNamedTransformResolvesAndTheCatalogUsesOnlyKnownNam
     EXPECT_NE(FindFieldTransform(name), nullptr) << name;
     EXPECT_NE(text.find("\"" + name + "\""), std::string::npos) << name << " missing from transform_names.json";
   }
+  // And the other way round: every name the catalog check accepts as registered is.
+  const std::size_t from = text.find('[', text.find("\"registered\"")), to = text.find(']', from);
+  ASSERT_NE(to, std::string::npos);
+  const std::string block = text.substr(from, to - from);
+  for (std::size_t at = 0; (at = block.find('"', at)) != std::string::npos;) {
+    const std::size_t end = block.find('"', at + 1);
+    const std::string name = block.substr(at + 1, end - at - 1);
+    EXPECT_NE(FindFieldTransform(name), nullptr) << name << " is listed as registered";
+    at = end + 1;
+  }
+
   // Every list of the compiled catalog names registered transforms, or names that
   // are known to show the default display.
   const std::vector<std::string> unregistered = {"logitics", "float_foramt", "float_format", "format_postage",
@@ -276,6 +289,91 @@ TEST_F(FieldTransforms, CatalogListShowsStatusWarehouseAndUserTexts) {
   EXPECT_EQ(cell(2, L"WarehouseID"), L"");
   // The row data keeps the codes for the window's handlers.
   EXPECT_EQ(list.child(1).get_attribute(L"data-Status", L""), L"1");
+}
+
+TEST_F(FieldTransforms, QuantitiesFollowTheAccountsWholeCountSetting) {
+  const std::vector<const char*> cells = {"12.50", "3", "-0.5", "", nullptr};
+  struct {
+    const char* setting;  // null: no row
+    std::vector<std::wstring> shown;
+  } cases[] = {
+      {nullptr, {L"12", L"3", L"0", L"", L""}},
+      {"1", {L"12", L"3", L"0", L"", L""}},
+      {"0", {L"12.50", L"3", L"-0.5", L"", L""}},
+  };
+  for (const auto& c : cases) {
+    db_.Exec("delete from g_cfg_sys");
+    if (c.setting) db_.Exec(std::string("insert into g_cfg_sys values ('sys_IntGoodsCount', '") + c.setting + "')");
+    BasicTools::ResetLoginState();  // the setting is read once per login
+    EXPECT_EQ(Show("trim_count", cells), c.shown) << (c.setting ? c.setting : "missing");
+  }
+}
+
+TEST_F(FieldTransforms, AmountsFloatsAndSyncModes) {
+  EXPECT_EQ(Show("format_float", {"12.500", "3.000", "100", "1.05", "abc", nullptr}),
+            (std::vector<std::wstring>{L"12.5", L"3", L"100", L"1.05", L"abc", L""}));
+  EXPECT_EQ(Show("to_bigmoney", {"1234.5", "0", " 2 ", "-0.05", "abc", "1e400", nullptr}),
+            (std::vector<std::wstring>{L"壹仟贰佰叁拾肆元伍角整", L"零元整", L"贰元整", L"负伍分", L"", L"", L""}));
+  EXPECT_EQ(Show("syn_mode", {"1", "5", "0", "6", "x"}),
+            (std::vector<std::wstring>{ApiUtils::GetStockSyncModeName(1), ApiUtils::GetStockSyncModeName(5), L"",
+                                       L"", L""}));
+}
+
+TEST_F(FieldTransforms, PhoneNumbersWholeOnlyForUsersWithTheRight) {
+  CurrentUserRecord u;
+  u.UID = 1;
+  u.bDispayTel = true;
+  BasicTools::SetCurrentUser(u);
+  EXPECT_EQ(Show("tel_transform", {"13812345678", nullptr}), (std::vector<std::wstring>{L"13812345678", L""}));
+  // The next user of the same program lacks the right.
+  BasicTools::ResetLoginState();
+  u.UID = 42;
+  u.bDispayTel = false;
+  BasicTools::SetCurrentUser(u);
+  const auto shown = Show("tel_transform", {"13812345678", "0571-88886666"});
+  EXPECT_EQ(shown[0], L"138****5678");
+  EXPECT_NE(shown[1].find(L'*'), std::wstring::npos);
+  EXPECT_EQ(shown[1].find(L"8888"), std::wstring::npos);
+}
+
+TEST_F(FieldTransforms, TransformsThatReadOtherColumnsOfTheRow) {
+  EXPECT_EQ(Show("send_frequency", {"", "", "x"}, ", FrequencyType, Frequency, SendDate",
+                 {"FrequencyType=1, Frequency=7, SendDate=15", "FrequencyType=0, Frequency=7, SendDate=15",
+                  "FrequencyType=NULL, Frequency=NULL, SendDate=3"}),
+            (std::vector<std::wstring>{L"每7天", L"每月15日", L"每月3日"}));
+  // The outer state's names depend on the row's kind of outer system.
+  EXPECT_EQ(Show("outertrade_status", {"10", "10", "2", "1", "3", "5"}, ", OuterTradeType",
+                 {"OuterTradeType=2", "OuterTradeType=4", "OuterTradeType=10", "OuterTradeType=10",
+                  "OuterTradeType=3", "OuterTradeType=1"}),
+            (std::vector<std::wstring>{L"等待发货", L"等待发货", L"待发货", L"", L"已确认", L"5"}));
+}
+
+TEST_F(FieldTransforms, GiftRuleColumnsEachShowTheirOwnTexts) {
+  db_.Exec(R"(create table gift(RuleID INTEGER PRIMARY KEY, TimeClass INT, MoneyType INT, CountType INT,
+                                Priority INT, ShopIDList VARCHAR(255), GoodsCount VARCHAR(20));
+              insert into gift values (1, 1, 2, 8, 4, '5,2,9,', '0'), (2, 0, 9, 0, 0, ',1', '-1'),
+                                      (3, 3, 7, 1, 5, 'x', '3'))");
+  Load(R"(<html><body><table class="listview" id="g" fixedrows="1" row_template="#tpl">
+<tr class="header"><td>a</td><td>b</td><td>c</td><td>d</td><td>e</td><td>f</td></tr></table>
+<table><tr id="tpl"><td field="TimeClass"></td><td field="MoneyType"></td><td field="CountType"></td>
+<td field="Priority"></td><td field="ShopIDList"></td><td field="GoodsCount"></td></tr></table></body></html>)");
+  EXPECT_EQ(Call("#g", "xbind",
+                 {json::value("select RuleID, TimeClass, MoneyType, CountType, Priority, ShopIDList, GoodsCount "
+                              "from gift order by RuleID"),
+                  json::value("(TimeClass,gift_setting)(MoneyType,gift_setting)(CountType,gift_setting)"
+                              "(Priority,gift_setting)(ShopIDList,gift_setting)(GoodsCount,gift_setting)")}),
+            json::value(true));
+  element g = E("#g");
+  ASSERT_EQ(g.children_count(), 4u);
+  auto row = [&](unsigned i) {
+    std::vector<std::wstring> out;
+    for (unsigned c = 0; c < g.child(i).children_count(); ++c) out.push_back(g.child(i).child(c).text());
+    return out;
+  };
+  EXPECT_EQ(row(1), (std::vector<std::wstring>{L"拍单时间", L"实收合计（包含邮费）", L"指定平台货品ID", L"四级",
+                                               L"京东店,旧店", L"不限"}));
+  EXPECT_EQ(row(2), (std::vector<std::wstring>{L"付款时间", L"", L"", L"零级", L"天猫店", L"全部"}));
+  EXPECT_EQ(row(3), (std::vector<std::wstring>{L"", L"按品牌(拆分前)", L"订单货品总数", L"", L"", L"3"}));
 }
 
 }  // namespace
