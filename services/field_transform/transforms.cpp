@@ -54,6 +54,7 @@ std::wstring RawTransform(const wchar_t* value, const char*, int, TransformRowRe
 
 // ---- Code tables ---------------------------------------------------------------
 
+// Shipped (8) and consignment-shipped (9) orders have no settled names yet.
 constexpr CodeText kTradeStatus[] = {{0, L"已取消"}, {1, L"预订单"},  {2, L"待审核"},   {4, L"待结算"},
                                      {5, L"待发货"}, {8, nullptr},    {9, nullptr},     {10, L"委外发货"},
                                      {11, L"已完成"}};

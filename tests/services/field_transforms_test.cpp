@@ -1,14 +1,11 @@
 // Named cell transforms, seen where users see them: in the cells of a list bound
 // over the test peer.
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <fstream>
 
 #include "db/catalog/catalog_table.h"
 #include "services/api_utils/stock_sync_mode.h"
 #include "services/basic_tools/current_user.h"
-#include "services/field_transform/map_value.h"
 #include "services/field_transform/transforms.h"
 #include "widgets/db_list_fixture.h"
 
