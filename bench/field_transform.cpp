@@ -28,8 +28,9 @@ struct Fixture {
     LoadSqlCatalog();
     FieldTransform::RegisterTransforms();
     soci::dti::SetSettings(qvtest::DtiTestSettings());
-    db.Exec("create table g_cfg_warehouselist(WarehouseID INTEGER PRIMARY KEY, WarehouseName VARCHAR(255), "
-            "bBlockUp TINYINT DEFAULT 0)");
+    db.Exec(
+        "create table g_cfg_warehouselist(WarehouseID INTEGER PRIMARY KEY, WarehouseName VARCHAR(255), "
+        "bBlockUp TINYINT DEFAULT 0)");
     for (int i = 1; i <= 50; ++i)
       db.Exec("insert into g_cfg_warehouselist values (" + std::to_string(i) + ", '仓库" + std::to_string(i) +
               "', 0)");
@@ -79,7 +80,8 @@ void Compare(benchmark::State& state, const char* name, const std::vector<std::w
 void BM_WarehouseIdList(benchmark::State& state) {
   std::vector<std::wstring> cells;
   for (int i = 0; i < kCells; ++i)
-    cells.push_back(std::to_wstring(1 + i % 50) + L"," + std::to_wstring(1 + i % 7) + L"," + std::to_wstring(60 + i % 3));
+    cells.push_back(std::to_wstring(1 + i % 50) + L"," + std::to_wstring(1 + i % 7) + L"," +
+                    std::to_wstring(60 + i % 3));
   Compare(state, "warehouse", cells);
 }
 BENCHMARK(BM_WarehouseIdList)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -55,19 +55,22 @@ class FieldTransforms : public DbListTest {
   // Binds the values (null: a null cell) as one column shown through `transform`
   // and gives the cell texts in order.
   std::vector<std::wstring> Show(const char* transform, const std::vector<const char*>& values,
-                                 const char* extraColumns = "", const std::vector<std::string>& rowSets = {}) {
+                                 const char* extraColumns = "",
+                                 const std::vector<std::string>& rowSets = {}) {
     db_.Exec("delete from cells");
     for (size_t i = 0; i < values.size(); ++i) {
       const std::string v = values[i] ? "'" + std::string(values[i]) + "'" : "NULL";
       db_.Exec("insert into cells(Seq, V) values (" + std::to_string(i + 1) + ", " + v + ")");
-      if (i < rowSets.size()) db_.Exec("update cells set " + rowSets[i] + " where Seq=" + std::to_string(i + 1));
+      if (i < rowSets.size())
+        db_.Exec("update cells set " + rowSets[i] + " where Seq=" + std::to_string(i + 1));
     }
     const std::string sql = std::string("select Seq, V") + extraColumns + " from cells order by Seq";
     const std::string list = std::string("(V,") + transform + ")";
     EXPECT_EQ(Call("#l", "xbind", {json::value(sql), json::value(list)}), json::value(true)) << transform;
     std::vector<std::wstring> out;
     element l = E("#l");
-    for (unsigned i = 1; i < l.children_count(); ++i) out.push_back(l.child(i).find_first(L"[field=V]").text());
+    for (unsigned i = 1; i < l.children_count(); ++i)
+      out.push_back(l.child(i).find_first(L"[field=V]").text());
     return out;
   }
 };
@@ -80,8 +83,18 @@ struct CodeCase {
 // In range, out of range, a text without digits and a null cell for every table;
 // the texts are the ones users know from the windows.
 const CodeCase kCodeCases[] = {
-    {"trade_status", {{"0", L"已取消"}, {"1", L"预订单"}, {"2", L"待审核"}, {"4", L"待结算"}, {"5", L"待发货"},
-                      {"8", L"8"}, {"10", L"委外发货"}, {"11", L"已完成"}, {"3", L""}, {"x", L"已取消"}, {nullptr, L""}}},
+    {"trade_status",
+     {{"0", L"已取消"},
+      {"1", L"预订单"},
+      {"2", L"待审核"},
+      {"4", L"待结算"},
+      {"5", L"待发货"},
+      {"8", L"8"},
+      {"10", L"委外发货"},
+      {"11", L"已完成"},
+      {"3", L""},
+      {"x", L"已取消"},
+      {nullptr, L""}}},
     {"tradetype", {{"1", L"零售业务"}, {"4", L"售后换货"}, {"0", L""}, {"5", L""}, {nullptr, L""}}},
     {"tradefrom", {{"1", L"API抓单"}, {"5", L"售后建单"}, {"6", L""}, {"", L""}}},
     {"trade_charge_type", {{"1", L"担保交易"}, {"6", L"客户预存款"}, {"7", L""}}},
@@ -100,7 +113,8 @@ const CodeCase kCodeCases[] = {
     {"stockin_push", {{"2", L"推送成功"}, {"x", L"待推送"}}},
     {"classcondition", {{"1", L"并且"}, {"2", L"或者"}, {"0", L""}}},
     {"goodstype", {{"1", L"相同"}, {"2", L"不同"}, {"3", L""}}},
-    {"frequencytype", {{"0", L"按指定日期发货"}, {"1", L"按指定周期发货"}, {"2", L""}, {"每", L"按指定日期发货"}}},
+    {"frequencytype",
+     {{"0", L"按指定日期发货"}, {"1", L"按指定周期发货"}, {"2", L""}, {"每", L"按指定日期发货"}}},
     {"trade_curstatus", {{"0", L"待付款"}, {"7", L"已完成"}, {"10", L"已关闭(10)"}, {"3", L""}}},
     {"trade_synstatus", {{"0", L"未同步"}, {"2", L"同步成功"}, {"3", L""}}},
     {"interface_trade_synstatus", {{"1", L"同步成功"}, {"3", L"取消同步"}, {"4", L""}}},
@@ -116,10 +130,12 @@ const CodeCase kCodeCases[] = {
     {"spec_valid_status", {{"0", L"无效"}, {"1", L"有效"}, {"2", L""}}},
     {"ucode_status", {{"0", L"已作废"}, {"4", L"已发货"}, {"5", L""}}},
     {"ucode_arrive_status", {{"1", L"已登记"}, {"2", L""}}},
-    {"outertrade_type", {{"0", L"物流宝"}, {"3", L"顺丰"}, {"6", L""}, {"9", L"奇门仓储"}, {"10", L""}, {"?", L"物流宝"}}},
+    {"outertrade_type",
+     {{"0", L"物流宝"}, {"3", L"顺丰"}, {"6", L""}, {"9", L"奇门仓储"}, {"10", L""}, {"?", L"物流宝"}}},
     {"trade_hg_orderstatus", {{"0", L"待认证确认"}, {"10", L"已关闭"}, {"11", L""}}},
     {"trade_hg_specmatch_status", {{"3", L"审批不通过"}, {"5", L""}, {"9", L"已锁定"}, {"", L"未申报"}}},
-    {"trade_hg_orderfrom", {{"5", L"1号店"}, {"11", L""}, {"18", L"京东国际"}, {"1134", L"拼多多"}, {"20", L""}}},
+    {"trade_hg_orderfrom",
+     {{"5", L"1号店"}, {"11", L""}, {"18", L"京东国际"}, {"1134", L"拼多多"}, {"20", L""}}},
     {"trade_hg_customer_regstatus", {{"2", L"认证未通过"}, {"3", L""}}},
     {"sn_status", {{"0", L"未使用"}, {"1", L"已使用"}, {"2", L""}}},
     {"outersn_status", {{"0", L"采购待入库"}, {"9", L"待处理"}, {"10", L""}}},
@@ -132,10 +148,16 @@ const CodeCase kCodeCases[] = {
     {"stockout_opertype", {{"3", L""}, {"4", L"采购退货出库"}, {"9", L"丢失"}, {"10", L""}}},
     {"pd_status", {{"-1", L"已取消"}, {"1", L"已盘点"}, {"2", L""}}},
     {"transfer_status", {{"-1", L"已取消"}, {"8", L"部分入库"}, {"9", L""}}},
-    {"pur_curstatus", {{"1", L"执行中"}, {"4", L"已到货"}, {"10", L"递交中"}, {"11", L""}, {"n/a", L"待审核"}}},
+    {"pur_curstatus",
+     {{"1", L"执行中"}, {"4", L"已到货"}, {"10", L"递交中"}, {"11", L""}, {"n/a", L"待审核"}}},
     {"pur_stockinstatus", {{"0", L"未入库"}, {"2", L"已入库"}, {"3", L""}}},
-    {"warehouse_type", {{"-1", L"残次品库"}, {"6", L""}, {"8", L"跨境购仓库(宁波)"}, {"10", L"期货仓库"},
-                        {"11", L""}, {"abc", L"普通仓库"}}},
+    {"warehouse_type",
+     {{"-1", L"残次品库"},
+      {"6", L""},
+      {"8", L"跨境购仓库(宁波)"},
+      {"10", L"期货仓库"},
+      {"11", L""},
+      {"abc", L"普通仓库"}}},
     {"fault_source", {{"4", L"盘点单"}, {"5", L""}}},
     {"servicescase_curstatus", {{"3", L"被取消"}, {"4", L""}}},
     {"distri_balance_status", {{"0", L"未结算"}, {"1", L"已结算"}, {"2", L""}}},
@@ -163,8 +185,8 @@ TEST_F(FieldTransforms, CodeTablesShowTheirTextsInListCells) {
 
 TEST_F(FieldTransforms, HostileCellsGiveATextNeverACrash) {
   const std::string longText(5000, '9');
-  const std::vector<const char*> cells = {"99999999999999999999", "-99999999999999999999", longText.c_str(),
-                                          " 1", "1,,x,", "2.9", nullptr};
+  const std::vector<const char*> cells = {
+      "99999999999999999999", "-99999999999999999999", longText.c_str(), " 1", "1,,x,", "2.9", nullptr};
   for (const char* name : {"trade_status", "warehouse_type", "shoptype", "interface_type", "flag"}) {
     EXPECT_EQ(Show(name, cells).size(), cells.size()) << name;
   }
@@ -179,7 +201,8 @@ TEST_F(FieldTransforms, EveryNamedTransformResolvesAndTheCatalogUsesOnlyKnownNam
   const auto registered = FieldTransform::RegisteredTransformNames();
   for (const std::string& name : registered) {
     EXPECT_NE(FindFieldTransform(name), nullptr) << name;
-    EXPECT_NE(text.find("\"" + name + "\""), std::string::npos) << name << " missing from transform_names.json";
+    EXPECT_NE(text.find("\"" + name + "\""), std::string::npos)
+        << name << " missing from transform_names.json";
   }
   // And the other way round: every name the catalog check accepts as registered is.
   const std::size_t from = text.find('[', text.find("\"registered\"")), to = text.find(']', from);
@@ -194,9 +217,9 @@ TEST_F(FieldTransforms, EveryNamedTransformResolvesAndTheCatalogUsesOnlyKnownNam
 
   // Every list of the compiled catalog names registered transforms, or names that
   // are known to show the default display.
-  const std::vector<std::string> unregistered = {"logitics", "float_foramt", "float_format", "format_postage",
-                                                 "message_type", "message_dealtype", "message_status",
-                                                 " download_status"};
+  const std::vector<std::string> unregistered = {"logitics",       "float_foramt",    "float_format",
+                                                 "format_postage", "message_type",    "message_dealtype",
+                                                 "message_status", " download_status"};
   for (std::size_t i = 0; i < catalog_table::kRecordCount; ++i) {
     const SqlCatalogRecord& r = catalog_table::kRecords[i];
     if (!r.Transforms || r.Transforms[0] != '(') continue;
@@ -215,10 +238,10 @@ TEST_F(FieldTransforms, EveryNamedTransformResolvesAndTheCatalogUsesOnlyKnownNam
     EXPECT_EQ(FindFieldTransform(name), nullptr) << name;
 }
 
-
 TEST_F(FieldTransforms, IdsShowNamesWithOneRequestPerMapUntilLogout) {
   const std::vector<const char*> cells = {"1", "2,3", "1,,x,", "9", "3,9,1", ",", "", nullptr};
-  const std::vector<std::wstring> names = {L"总仓", L"外仓,退货仓", L"总仓", L"", L"退货仓,总仓", L"", L"", L""};
+  const std::vector<std::wstring> names = {L"总仓", L"外仓,退货仓", L"总仓", L"", L"退货仓,总仓", L"", L"",
+                                           L""};
   EXPECT_EQ(Show("warehouse", cells), names);
   EXPECT_EQ(Asked("g_cfg_warehouselist"), 1u);
   EXPECT_EQ(Show("warehouse", cells), names);
@@ -229,7 +252,9 @@ TEST_F(FieldTransforms, IdsShowNamesWithOneRequestPerMapUntilLogout) {
     const char* table;
     std::vector<std::pair<const char*, const wchar_t*>> cells;
   } cases[] = {
-      {"shop", "g_cfg_shoplist", {{"1", L"天猫店"}, {"2", L"旧店"}, {"5", L"京东店"}, {"4", L""}, {"x", L""}}},
+      {"shop",
+       "g_cfg_shoplist",
+       {{"1", L"天猫店"}, {"2", L"旧店"}, {"5", L"京东店"}, {"4", L""}, {"x", L""}}},
       {"users", "g_sys_userlist", {{"42", L"张三"}, {"1", L"admin"}, {"0", L""}, {"-1", L""}}},
       {"logistics", "g_cfg_logisticlist", {{"7", L"顺丰"}, {"8", L"停用快递"}, {"1", L""}}},
       {"goods_class", "g_goods_goodsclass", {{"1", L"服装"}, {"2", L"鞋"}, {"3", L""}}},
@@ -259,14 +284,16 @@ TEST_F(FieldTransforms, UnreadableMapShowsTheIdsAndAsksOncePerBind) {
   EXPECT_EQ(Show("shop", {"1", "2", "3"}), (std::vector<std::wstring>{L"1", L"2", L"3"}));
   EXPECT_EQ(Asked("g_cfg_shoplist"), 1u);
   // Nothing failed is kept: once the table is back the next bind shows names.
-  db_.Exec("create table g_cfg_shoplist(ShopID INTEGER PRIMARY KEY, ShopName VARCHAR(255), bBlockUp TINYINT);"
-           "insert into g_cfg_shoplist values (1, '天猫店', 0)");
+  db_.Exec(
+      "create table g_cfg_shoplist(ShopID INTEGER PRIMARY KEY, ShopName VARCHAR(255), bBlockUp TINYINT);"
+      "insert into g_cfg_shoplist values (1, '天猫店', 0)");
   EXPECT_EQ(Show("shop", {"1", "2"}), (std::vector<std::wstring>{L"天猫店", L""}));
 }
 
 TEST_F(FieldTransforms, CatalogListShowsStatusWarehouseAndUserTexts) {
   db_.Exec(
-      "insert into g_stock_stockout(StockoutNO, Status, OperationType, WarehouseID, OperatorID, CHKOperatorID, "
+      "insert into g_stock_stockout(StockoutNO, Status, OperationType, WarehouseID, OperatorID, "
+      "CHKOperatorID, "
       "CreateTime) values ('CK1', 1, 4, 3, 42, 1, '2026-03-04 05:06:07'), ('CK2', 7, 3, 9, 0, 0, "
       "'2026-03-03 05:06:07')");
   Load(R"(<html><body><table class="listview" id="out" fixedrows="1"></table></body></html>)");
@@ -300,7 +327,8 @@ TEST_F(FieldTransforms, QuantitiesFollowTheAccountsWholeCountSetting) {
   };
   for (const auto& c : cases) {
     db_.Exec("delete from g_cfg_sys");
-    if (c.setting) db_.Exec(std::string("insert into g_cfg_sys values ('sys_IntGoodsCount', '") + c.setting + "')");
+    if (c.setting)
+      db_.Exec(std::string("insert into g_cfg_sys values ('sys_IntGoodsCount', '") + c.setting + "')");
     BasicTools::ResetLoginState();  // the setting is read once per login
     EXPECT_EQ(Show("trim_count", cells), c.shown) << (c.setting ? c.setting : "missing");
   }
@@ -309,11 +337,12 @@ TEST_F(FieldTransforms, QuantitiesFollowTheAccountsWholeCountSetting) {
 TEST_F(FieldTransforms, AmountsFloatsAndSyncModes) {
   EXPECT_EQ(Show("format_float", {"12.500", "3.000", "100", "1.05", "abc", nullptr}),
             (std::vector<std::wstring>{L"12.5", L"3", L"100", L"1.05", L"abc", L""}));
-  EXPECT_EQ(Show("to_bigmoney", {"1234.5", "0", " 2 ", "-0.05", "abc", "1e400", nullptr}),
-            (std::vector<std::wstring>{L"壹仟贰佰叁拾肆元伍角整", L"零元整", L"贰元整", L"负伍分", L"", L"", L""}));
+  EXPECT_EQ(
+      Show("to_bigmoney", {"1234.5", "0", " 2 ", "-0.05", "abc", "1e400", nullptr}),
+      (std::vector<std::wstring>{L"壹仟贰佰叁拾肆元伍角整", L"零元整", L"贰元整", L"负伍分", L"", L"", L""}));
   EXPECT_EQ(Show("syn_mode", {"1", "5", "0", "6", "x"}),
-            (std::vector<std::wstring>{ApiUtils::GetStockSyncModeName(1), ApiUtils::GetStockSyncModeName(5), L"",
-                                       L"", L""}));
+            (std::vector<std::wstring>{ApiUtils::GetStockSyncModeName(1), ApiUtils::GetStockSyncModeName(5),
+                                       L"", L"", L""}));
 }
 
 TEST_F(FieldTransforms, PhoneNumbersWholeOnlyForUsersWithTheRight) {
@@ -321,7 +350,8 @@ TEST_F(FieldTransforms, PhoneNumbersWholeOnlyForUsersWithTheRight) {
   u.UID = 1;
   u.bDispayTel = true;
   BasicTools::SetCurrentUser(u);
-  EXPECT_EQ(Show("tel_transform", {"13812345678", nullptr}), (std::vector<std::wstring>{L"13812345678", L""}));
+  EXPECT_EQ(Show("tel_transform", {"13812345678", nullptr}),
+            (std::vector<std::wstring>{L"13812345678", L""}));
   // The next user of the same program lacks the right.
   BasicTools::ResetLoginState();
   u.UID = 42;
@@ -354,12 +384,13 @@ TEST_F(FieldTransforms, GiftRuleColumnsEachShowTheirOwnTexts) {
 <tr class="header"><td>a</td><td>b</td><td>c</td><td>d</td><td>e</td><td>f</td></tr></table>
 <table><tr id="tpl"><td field="TimeClass"></td><td field="MoneyType"></td><td field="CountType"></td>
 <td field="Priority"></td><td field="ShopIDList"></td><td field="GoodsCount"></td></tr></table></body></html>)");
-  EXPECT_EQ(Call("#g", "xbind",
-                 {json::value("select RuleID, TimeClass, MoneyType, CountType, Priority, ShopIDList, GoodsCount "
-                              "from gift order by RuleID"),
-                  json::value("(TimeClass,gift_setting)(MoneyType,gift_setting)(CountType,gift_setting)"
-                              "(Priority,gift_setting)(ShopIDList,gift_setting)(GoodsCount,gift_setting)")}),
-            json::value(true));
+  EXPECT_EQ(
+      Call("#g", "xbind",
+           {json::value("select RuleID, TimeClass, MoneyType, CountType, Priority, ShopIDList, GoodsCount "
+                        "from gift order by RuleID"),
+            json::value("(TimeClass,gift_setting)(MoneyType,gift_setting)(CountType,gift_setting)"
+                        "(Priority,gift_setting)(ShopIDList,gift_setting)(GoodsCount,gift_setting)")}),
+      json::value(true));
   element g = E("#g");
   ASSERT_EQ(g.children_count(), 4u);
   auto row = [&](unsigned i) {
@@ -367,8 +398,8 @@ TEST_F(FieldTransforms, GiftRuleColumnsEachShowTheirOwnTexts) {
     for (unsigned c = 0; c < g.child(i).children_count(); ++c) out.push_back(g.child(i).child(c).text());
     return out;
   };
-  EXPECT_EQ(row(1), (std::vector<std::wstring>{L"拍单时间", L"实收合计（包含邮费）", L"指定平台货品ID", L"四级",
-                                               L"京东店,旧店", L"不限"}));
+  EXPECT_EQ(row(1), (std::vector<std::wstring>{L"拍单时间", L"实收合计（包含邮费）", L"指定平台货品ID",
+                                               L"四级", L"京东店,旧店", L"不限"}));
   EXPECT_EQ(row(2), (std::vector<std::wstring>{L"付款时间", L"", L"", L"零级", L"天猫店", L"全部"}));
   EXPECT_EQ(row(3), (std::vector<std::wstring>{L"", L"按品牌(拆分前)", L"订单货品总数", L"", L"", L"3"}));
 }
