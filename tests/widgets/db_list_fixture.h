@@ -112,9 +112,10 @@ class DbListTest : public ::testing::Test {
   std::vector<std::string> Sql() {
     std::lock_guard<std::mutex> lock(mu_);
     std::vector<std::string> out;
-    // Layout reads are the layout cache's business, not the list's statements.
+    // Layout reads are the layout cache's business, and name lookups the cell
+    // transforms' (once registered), not the list's statements.
     for (const auto& q : requests_) {
-      if (q.sql.find("g_cfg_ui_layout") == std::string::npos) out.push_back(q.sql);
+      if (q.sql.find("g_cfg_ui_layout") == std::string::npos && !IsNameMapLoad(q.sql)) out.push_back(q.sql);
     }
     return out;
   }
@@ -130,6 +131,16 @@ class DbListTest : public ::testing::Test {
   void DropWhen(std::function<bool(const std::string&)> pred) {
     std::lock_guard<std::mutex> lock(mu_);
     drop_ = std::move(pred);
+  }
+
+  static bool IsNameMapLoad(const std::string& sql) {
+    for (const char* key : {"common__get_warehousename_noblockup", "common__get_userlist_alluser",
+                            "common__get_shopname_noblockup", "common__get_logisticname_noblockup",
+                            "common__get_classlist", "common__get_brandlist", "cfg_member_level_name"}) {
+      const SqlCatalogRecord* r = FindCatalogRecord(key);
+      if (r && sql == r->Sql) return true;
+    }
+    return false;
   }
 
   DtiSqliteExecutor db_;

@@ -1,0 +1,626 @@
+#include "services/field_transform/transforms.h"
+
+#include <atomic>
+#include <cctype>
+#include <climits>
+#include <span>
+
+#include "app/entry/startup_steps.h"
+#include "db/catalog/sql_catalog.h"
+#include "db/decimal.h"
+#include "services/api_utils/stock_sync_mode.h"
+#include "services/basic_tools/current_user.h"
+#include "services/basic_tools/goods_count.h"
+#include "services/basic_tools/text_tools.h"
+#include "services/field_transform/map_value.h"
+#include "widgets/rows/transform_row.h"
+
+namespace FieldTransform {
+
+namespace {
+
+// A code's text. A null text marks a code whose meaning is known but whose
+// display text was never settled: such cells show their raw value.
+struct CodeText {
+  int code;
+  const wchar_t* text;
+};
+
+// What a code missing from a table shows.
+enum class Unknown { kEmpty, kRaw };
+
+std::wstring Raw(const wchar_t* value) {
+  return value ? value : L"";
+}
+
+std::wstring Lookup(std::span<const CodeText> table, Unknown unknown, const wchar_t* value) {
+  const int code = ReadCellCode(value);
+  for (const CodeText& e : table) {
+    if (e.code == code) return e.text ? e.text : Raw(value);
+  }
+  return unknown == Unknown::kRaw ? Raw(value) : std::wstring();
+}
+
+// One registered function per table: the registry holds plain function pointers.
+template <const auto& Table, Unknown U = Unknown::kEmpty>
+std::wstring TableTransform(const wchar_t* value, const char* column, int, TransformRowRecord*, int,
+                            wchar_t**) {
+  if (!value || !column) return {};
+  return Lookup(Table, U, value);
+}
+
+// Codes whose texts were never settled: the stored value, so no code is hidden.
+std::wstring RawTransform(const wchar_t* value, const char*, int, TransformRowRecord*, int, wchar_t**) {
+  return Raw(value);
+}
+
+// ---- Code tables ---------------------------------------------------------------
+
+// Shipped (8) and consignment-shipped (9) orders have no settled names yet.
+constexpr CodeText kTradeStatus[] = {{0, L"已取消"}, {1, L"预订单"},    {2, L"待审核"},
+                                     {4, L"待结算"}, {5, L"待发货"},    {8, nullptr},
+                                     {9, nullptr},   {10, L"委外发货"}, {11, L"已完成"}};
+constexpr CodeText kTradeType[] = {{1, L"零售业务"}, {2, L"批发业务"}, {3, L"现款销售"}, {4, L"售后换货"}};
+constexpr CodeText kTradeFrom[] = {
+    {1, L"API抓单"}, {2, L"手工新建"}, {3, L"现款销售"}, {4, L"Excel导入"}, {5, L"售后建单"}};
+constexpr CodeText kChargeType[] = {{1, L"担保交易"}, {2, L"银行收款"},   {3, L"现金收款"},
+                                    {4, L"货到付款"}, {5, L"欠款记应收"}, {6, L"客户预存款"}};
+constexpr CodeText kMoneyCustomerType[] = {{1, L"供货商"},   {2, L"客户"},     {3, L"物流公司"},
+                                           {4, L"内部员工"}, {5, L"其它单位"}, {6, L"分销商"}};
+constexpr CodeText kMoneyOperationType[] = {
+    {1, L"销售发货"},      {2, L"采购收货"},          {3, L"销售退货"},      {4, L"采购退货"},
+    {5, L"冲销"},          {6, L"内部转账-转出"},     {7, L"期初建帐"},      {8, L"其它收支"},
+    {9, L"内部转账-转入"}, {10, L"货运公司邮资结算"}, {11, L"货到付款结算"}, {12, L"原始单对账"},
+    {13, L"材料加工"},     {14, L"原始单其它费用"},   {15, L"盘点盈余"},     {16, L""},
+    {17, L"分销商充值"},   {18, L"分销商结算"}};
+constexpr CodeText kMoneyInOutType[] = {{1, L"收应收款"}, {2, L"收预收款"}, {3, L"其它收入"},
+                                        {4, L"付应付款"}, {5, L"付预付款"}, {6, L"其它支出"}};
+constexpr CodeText kMoneyCheckStatus[] = {{0, L"待审核"}, {1, L"已审核"}, {2, L"已取消"}, {3, L"已核销"}};
+constexpr CodeText kMoneySettleStatus[] = {{0, L"待结算"}, {1, L"已结算"}, {2, L"已取消"}, {3, L"已核销"}};
+constexpr CodeText kMoneyAgentStatus[] = {{0, L"待对账"}, {1, L"已对账"}, {2, L"已取消"}, {3, L"已核销"}};
+constexpr CodeText kMoneyBillType[] = {{1, L"担保交易单"}, {2, L"货到付款单"}, {3, L"应收应付单"},
+                                       {4, L"往来对冲单"}, {5, L"收支单"},     {6, L"日志"},
+                                       {7, L"邮资结算单"}};
+constexpr CodeText kMoneyLogResult[] = {{-1, L"未知"}, {0, L"成功"}, {1, L"失败"}};
+constexpr CodeText kMoneyStatusAlipay[] = {{0, L"待对账"}, {1, L"对账成功"}, {2, L"对账失败"}};
+constexpr CodeText kMoneyPlatformType[] = {{1, L"支付宝"}};
+constexpr CodeText kPushStatus[] = {
+    {0, L"待推送"}, {1, L"推送失败"}, {2, L"推送成功"}, {3, L"手动设置推送成功"}};
+constexpr CodeText kClassCondition[] = {{1, L"并且"}, {2, L"或者"}};
+constexpr CodeText kGoodsType[] = {{1, L"相同"}, {2, L"不同"}};
+constexpr CodeText kFrequencyType[] = {{0, L"按指定日期发货"}, {1, L"按指定周期发货"}};
+constexpr CodeText kPlatformTradeStatus[] = {{0, L"待付款"}, {1, L"已关闭"},     {2, L"待递交"},
+                                             {4, L"已递交"}, {5, L"已发货"},     {6, L"已签收"},
+                                             {7, L"已完成"}, {10, L"已关闭(10)"}};
+constexpr CodeText kTradeSynStatus[] = {{0, L"未同步"}, {1, L"同步失败"}, {2, L"同步成功"}};
+constexpr CodeText kInterfaceTradeSynStatus[] = {
+    {0, L"未同步"}, {1, L"同步成功"}, {2, L"同步失败"}, {3, L"取消同步"}};
+constexpr CodeText kTradePayStatus[] = {{0, L"未付款"}, {1, L"已付款"}};
+constexpr CodeText kHistoryType[] = {{0, L"订单数据"}};
+constexpr CodeText kRefundStatus[] = {{0, L"买家申请退款,等待卖家同意"},
+                                      {1, L"卖家同意退款,等待买家退货"},
+                                      {2, L"买家退货,等待卖家确认收货"},
+                                      {3, L"卖家拒绝退款"},
+                                      {4, L"退款关闭"},
+                                      {5, L"退款成功"}};
+constexpr CodeText kRefundTradeStatus[] = {
+    {0, L"未创建支付宝交易"}, {1, L"等待买家付款"}, {2, L"等待卖家发货"}, {3, L"等待买家确认收货"},
+    {4, L"买家已签收"},       {5, L"交易成功"},     {6, L"交易关闭"},     {7, L"未付款"}};
+constexpr CodeText kRefundGoodsStatus[] = {{0, L"买家未收到货"}, {1, L"买家已收到货"}, {2, L"买家已退货"}};
+constexpr CodeText kLogisticsNoStatus[] = {{0, L"待使用"},   {1, L"已使用"},     {2, L"已使用"},
+                                           {3, L"使用异常"}, {4, L"回收失败"},   {5, L"待回收"},
+                                           {6, L"已回收"},   {7, L"发货后取消"}, {8, L"手工作废"}};
+constexpr CodeText kLogisticPostStatus[] = {{0, L"待查询"}, {1, L"已取件"}, {2, L"在途中"},
+                                            {3, L"已签收"}, {4, L"问题件"}, {5, L"待取件"},
+                                            {6, L"待派件"}, {7, L"已处理"}, {99, L"推送失败"}};
+// Only these platforms' names are settled; the other ShopType codes show as stored.
+constexpr CodeText kShopType[] = {{1, L"淘宝网"}, {2, L"淘宝分销"}, {3, L"京东商城"}, {4, L"拍拍网"},
+                                  {5, L"亚马逊"}, {39, L"拼多多"},  {71, L"贝壳优品"}};
+constexpr CodeText kGoodsValidStatus[] = {{0, L"无效"}, {1, L"部分有效"}, {2, L"有效"}};
+constexpr CodeText kSpecValidStatus[] = {{0, L"无效"}, {1, L"有效"}};
+constexpr CodeText kUcodeStatus[] = {
+    {0, L"已作废"}, {1, L"待打印"}, {2, L"待验货"}, {3, L"待发货"}, {4, L"已发货"}};
+constexpr CodeText kUcodeArriveStatus[] = {{0, L"未登记"}, {1, L"已登记"}};
+constexpr CodeText kOuterTradeType[] = {{0, L"物流宝"}, {1, L"科捷"},     {2, L"物流宝"}, {3, L"顺丰"},
+                                        {4, L"FBP"},    {5, L"京东仓储"}, {6, L""},       {7, L"GSM仓储"},
+                                        {8, L""},       {9, L"奇门仓储"}};
+constexpr CodeText kHgOrderStatus[] = {{0, L"待认证确认"},   {1, L"认证失败"},     {2, L"订单待推送"},
+                                       {3, L"订单推送失败"}, {4, L"支付单待推送"}, {5, L"支付单推送失败"},
+                                       {6, L"运单待推送"},   {7, L"运单推送失败"}, {8, L"推送成功"},
+                                       {9, L"海关验证失败"}, {10, L"已关闭"}};
+constexpr CodeText kHgSpecMatchStatus[] = {
+    {0, L"未申报"}, {1, L"待审批"}, {2, L"审批通过"}, {3, L"审批不通过"}, {9, L"已锁定"}};
+constexpr CodeText kHgOrderFrom[] = {
+    {0, L"自建网站"},    {1, L"淘宝"},      {2, L"天猫"},      {3, L"天猫国际"},    {4, L"善融商务"},
+    {5, L"1号店"},       {6, L"苏宁易购"},  {7, L"宁波保税"},  {8, L"洋码头"},      {9, L"顺丰嘿客"},
+    {12, L"唯品会平台"}, {18, L"京东国际"}, {1003, L"贝贝网"}, {1050, L"蜜芽宝贝"}, {1134, L"拼多多"}};
+constexpr CodeText kHgRegStatus[] = {{0, L"未认证"}, {1, L"认证通过"}, {2, L"认证未通过"}};
+constexpr CodeText kSnStatus[] = {{0, L"未使用"}, {1, L"已使用"}};
+constexpr CodeText kOuterSnStatus[] = {
+    {0, L"采购待入库"}, {1, L"待使用"}, {2, L"销售待出库"}, {3, L"退货待入库"}, {4, L"已发货"},
+    {5, L"已破损"},     {6, L"已返厂"}, {7, L"已丢失"},     {8, L"已取消"},     {9, L"待处理"}};
+constexpr CodeText kOuterSnType[] = {{1, L"采购单"}, {2, L"订单"}, {3, L"退货单"}, {4, L"返厂丢失单"}};
+constexpr CodeText kBarcodeType[] = {{1, L"否"}, {2, L"是"}};
+constexpr CodeText kWhAlarm[] = {
+    {0, L"不刷新警戒库存"}, {1, L"按最近销售增长率刷新"}, {2, L"按去年同期销售增长率刷新"}};
+constexpr CodeText kStockinStatus[] = {{-1, L"已取消"}, {0, L"未审核"},   {1, L"已审核"},  {2, L"已推送"},
+                                       {3, L"已接单"},  {4, L"推送失败"}, {5, L"接单失败"}};
+constexpr CodeText kStockoutStatus[] = {{-1, L"已取消"},  {0, L"未审核"}, {1, L"已审核"},
+                                        {2, L"已推送"},   {3, L"已接单"}, {4, L"推送失败"},
+                                        {5, L"接单失败"}, {6, L"待推送"}, {7, L"已中止"}};
+constexpr CodeText kStockinOperType[] = {{0, L"其它入库"},     {1, L"采购入库"}, {2, L"调拨入库"},
+                                         {3, L"退换入库"},     {4, L"加工入库"}, {5, L"盘点入库"},
+                                         {6, L"外部接口推送"}, {7, L"保修入库"}};
+constexpr CodeText kStockoutOperType[] = {{0, L"其它出库"},     {1, L"销售出库"}, {2, L"调拨出库"},
+                                          {4, L"采购退货出库"}, {5, L"加工出库"}, {6, L"外部接口推送"},
+                                          {7, L"保修出库"},     {8, L"返厂"},     {9, L"丢失"}};
+constexpr CodeText kPdStatus[] = {{-1, L"已取消"}, {0, L"未盘点"}, {1, L"已盘点"}};
+constexpr CodeText kTransferStatus[] = {{-1, L"已取消"},  {0, L"待审核"},   {1, L"待出库"},   {2, L"待入库"},
+                                        {3, L"已完成"},   {4, L"正在递交"}, {5, L"接单失败"}, {6, L"已接单"},
+                                        {7, L"过账完成"}, {8, L"部分入库"}};
+constexpr CodeText kPurchaseOrderStatus[] = {
+    {0, L"待审核"}, {1, L"执行中"},   {2, L"被取消"},   {3, L"部分到货"}, {4, L"已到货"}, {5, L"已完成"},
+    {6, L"被中止"}, {7, L"递交失败"}, {8, L"接单失败"}, {9, L"已接单"},   {10, L"递交中"}};
+constexpr CodeText kPurchaseStockinStatus[] = {{0, L"未入库"}, {1, L"部分入库"}, {2, L"已入库"}};
+constexpr CodeText kWarehouseType[] = {{-1, L"残次品库"},        {0, L"普通仓库"}, {1, L"科捷仓库"},
+                                       {2, L"物流宝仓库"},       {3, L"顺丰仓库"}, {4, L"FBP仓库"},
+                                       {5, L"京东仓储"},         {6, L""},         {7, L"GSM仓储"},
+                                       {8, L"跨境购仓库(宁波)"}, {9, L"奇门仓储"}, {10, L"期货仓库"}};
+constexpr CodeText kFaultSource[] = {
+    {0, L"销售订单"}, {1, L"采购订单"}, {2, L"售后事务"}, {3, L"售后退换"}, {4, L"盘点单"}};
+constexpr CodeText kServicesCaseStatus[] = {{0, L"处理中"}, {1, L"待关闭"}, {2, L"已完成"}, {3, L"被取消"}};
+constexpr CodeText kDistriBalanceStatus[] = {{0, L"未结算"}, {1, L"已结算"}};
+constexpr CodeText kDistriBalanceOrderStatus[] = {{-1, L"已取消"}, {1, L"已结算"}};
+constexpr CodeText kDistriBalanceIoType[] = {{0, L"减少"}, {1, L"增加"}};
+constexpr CodeText kBlackStatus[] = {{0, L"正常客户"}, {1, L"可疑客户"}, {2, L"黑名单客户"}};
+constexpr CodeText kStockLock[] = {{0, L"未锁定"}, {1, L"已锁定"}};
+// Codes 1 to 4 name outer systems whose names were never settled.
+constexpr CodeText kInterfaceType[] = {{0, L"U8"},   {1, nullptr}, {2, nullptr}, {3, nullptr},
+                                       {4, nullptr}, {5, L"PDA"},  {6, L"其他"}};
+
+struct Registration {
+  const char* name;
+  FieldTransformFn fn;
+};
+
+// Every code-to-text transform. Names the stored records use are spelt as stored.
+constexpr Registration kCodeTransforms[] = {
+    {"trade_status", &TableTransform<kTradeStatus>},
+    {"tradetype", &TableTransform<kTradeType>},
+    {"tradefrom", &TableTransform<kTradeFrom>},
+    {"trade_charge_type", &TableTransform<kChargeType>},
+    {"money_customertype", &TableTransform<kMoneyCustomerType>},
+    {"money_operationtype", &TableTransform<kMoneyOperationType>},
+    {"money_inouttype", &TableTransform<kMoneyInOutType>},
+    {"money_curstatus_chk", &TableTransform<kMoneyCheckStatus>},
+    {"money_curstatus_settle", &TableTransform<kMoneySettleStatus>},
+    {"money_curstatus_alipay", &TableTransform<kMoneyAgentStatus>},
+    {"money_log_billtype", &TableTransform<kMoneyBillType>},
+    {"money_log_result", &TableTransform<kMoneyLogResult>},
+    {"money_status_alipay", &TableTransform<kMoneyStatusAlipay>},
+    {"money_platform_type", &TableTransform<kMoneyPlatformType>},
+    {"outersystrade_status", &TableTransform<kPushStatus>},
+    {"logistic_status", &TableTransform<kPushStatus>},
+    {"stockin_push", &TableTransform<kPushStatus>},
+    {"classcondition", &TableTransform<kClassCondition>},
+    {"goodstype", &TableTransform<kGoodsType>},
+    {"frequencytype", &TableTransform<kFrequencyType>},
+    {"trade_curstatus", &TableTransform<kPlatformTradeStatus>},
+    {"trade_synstatus", &TableTransform<kTradeSynStatus>},
+    {"interface_trade_synstatus", &TableTransform<kInterfaceTradeSynStatus>},
+    {"trade_paystatus", &TableTransform<kTradePayStatus>},
+    {"history_type", &TableTransform<kHistoryType>},
+    {"traderefund_status", &TableTransform<kRefundStatus>},
+    {"traderefund_tradestatus", &TableTransform<kRefundTradeStatus>},
+    {"traderefund_goodsstatus", &TableTransform<kRefundGoodsStatus>},
+    {"logisticsno_status", &TableTransform<kLogisticsNoStatus>},
+    {"logistic_post_status", &TableTransform<kLogisticPostStatus>},
+    {"shoptype", &TableTransform<kShopType, Unknown::kRaw>},
+    {"goods_valid_status", &TableTransform<kGoodsValidStatus>},
+    {"spec_valid_status", &TableTransform<kSpecValidStatus>},
+    {"ucode_status", &TableTransform<kUcodeStatus>},
+    {"ucode_arrive_status", &TableTransform<kUcodeArriveStatus>},
+    {"outertrade_type", &TableTransform<kOuterTradeType>},
+    {"trade_hg_orderstatus", &TableTransform<kHgOrderStatus>},
+    {"trade_hg_specmatch_status", &TableTransform<kHgSpecMatchStatus>},
+    {"trade_hg_orderfrom", &TableTransform<kHgOrderFrom>},
+    {"trade_hg_customer_regstatus", &TableTransform<kHgRegStatus>},
+    {"sn_status", &TableTransform<kSnStatus>},
+    {"outersn_status", &TableTransform<kOuterSnStatus>},
+    {"outersn_type", &TableTransform<kOuterSnType>},
+    {"barcode_type", &TableTransform<kBarcodeType>},
+    {"wh_alarm", &TableTransform<kWhAlarm>},
+    {"stockin_status", &TableTransform<kStockinStatus>},
+    {"stockout_status", &TableTransform<kStockoutStatus>},
+    {"stockin_opertype", &TableTransform<kStockinOperType>},
+    {"stockout_opertype", &TableTransform<kStockoutOperType>},
+    {"pd_status", &TableTransform<kPdStatus>},
+    {"transfer_status", &TableTransform<kTransferStatus>},
+    {"pur_curstatus", &TableTransform<kPurchaseOrderStatus>},
+    {"pur_stockinstatus", &TableTransform<kPurchaseStockinStatus>},
+    {"warehouse_type", &TableTransform<kWarehouseType>},
+    {"fault_source", &TableTransform<kFaultSource>},
+    {"servicescase_curstatus", &TableTransform<kServicesCaseStatus>},
+    {"distri_balance_status", &TableTransform<kDistriBalanceStatus>},
+    {"distri_balance_order_status", &TableTransform<kDistriBalanceOrderStatus>},
+    {"distribalanceiotype", &TableTransform<kDistriBalanceIoType>},
+    {"bBlack_Status", &TableTransform<kBlackStatus>},
+    {"stock_lock", &TableTransform<kStockLock>},
+    {"interface_type", &TableTransform<kInterfaceType>},
+};
+
+// Names whose display texts were never settled: they show the stored value.
+constexpr const char* kRawTransforms[] = {
+    "format_float2",
+    "concat_day",
+    "flag",
+    "logistic_check",
+    "customer_class",
+    "trade_remarkflag",
+    "gift_unuse_type",
+    "trade_confirm_status",
+    "trade_status2",
+    "processlog_status",
+    "repair_status",
+    "repair_fromtype",
+    "repair_handlestatus",
+    "sellback_status",
+    "sms_type",
+    "sms_status",
+    "money_writeoff_type",
+    "orig_trade_goodstype",
+    "orig_trade_refundstatus",
+    "orig_trade_goods_refundstatus",
+    "pur_aorder_curstatus",
+    "crm_marketingtype",
+};
+
+// ---- Id-to-name transforms -----------------------------------------------------
+
+struct MapSource {
+  const char* mapName;
+  const char* key;
+};
+
+// Blocked entries stay in every map: old documents still name them.
+constexpr MapSource kShops{"transform_common__get_shopname", "common__get_shopname_noblockup"};
+constexpr MapSource kUsers{"transform_common__get_username", "common__get_userlist_alluser"};
+constexpr MapSource kWarehouses{"transform_common__get_warehousename", "common__get_warehousename_noblockup"};
+constexpr MapSource kLogistics{"transform_common__get_logisticname", "common__get_logisticname_noblockup"};
+constexpr MapSource kGoodsClasses{"transform_common__get_classlist", "common__get_classlist"};
+constexpr MapSource kGoodsBrands{"transform_common__get_brandlist", "common__get_brandlist"};
+constexpr MapSource kMemberLevels{"transform_cfg_member_level_name", "cfg_member_level_name"};
+
+void FreeSlot(wchar_t** state) {
+  if (state && *state) {
+    delete[] * state;
+    *state = nullptr;
+  }
+}
+
+// The kept map, or null when it cannot be loaded. A failed load marks the
+// column's slot so the rest of the bind does not ask the server for every cell;
+// the closing call frees the mark and the next bind asks again.
+std::shared_ptr<const CMapValue> LoadMap(const MapSource& source, wchar_t** state) {
+  if (state && *state) return nullptr;
+  try {
+    return GetMapValue(source.mapName, source.key);
+  } catch (const std::exception&) {
+    if (state) *state = new wchar_t[1]{};
+    return nullptr;
+  }
+}
+
+bool HasDigit(std::wstring_view text) {
+  for (wchar_t c : text)
+    if (c >= L'0' && c <= L'9') return true;
+  return false;
+}
+
+// "3,1,9" -> the names of 3 and 1 when 9 is unknown, joined by ","; pieces
+// without digits and unknown ids are left out, so no comma leads or trails.
+std::wstring NameList(const CMapValue& map, const wchar_t* value) {
+  std::wstring out;
+  std::wstring_view rest(value);
+  while (true) {
+    const std::size_t comma = rest.find(L',');
+    const std::wstring piece(rest.substr(0, comma));
+    if (HasDigit(piece)) {
+      const std::wstring& name = map.GetValue(ReadCellCode(piece.c_str()));
+      if (!name.empty()) {
+        if (!out.empty()) out += L',';
+        out += name;
+      }
+    }
+    if (comma == std::wstring_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  return out;
+}
+
+// An id to its name; an unknown id shows empty, an unreadable map the id itself.
+template <const MapSource& S>
+std::wstring IdTransform(const wchar_t* value, const char* column, int, TransformRowRecord*, int,
+                         wchar_t** state) {
+  if (!column) {
+    FreeSlot(state);
+    return {};
+  }
+  if (!value) return {};
+  auto map = LoadMap(S, state);
+  return map ? map->GetValue(ReadCellCode(value)) : Raw(value);
+}
+
+template <const MapSource& S>
+std::wstring IdListTransform(const wchar_t* value, const char* column, int, TransformRowRecord*, int,
+                             wchar_t** state) {
+  if (!column) {
+    FreeSlot(state);
+    return {};
+  }
+  if (!value) return {};
+  auto map = LoadMap(S, state);
+  return map ? NameList(*map, value) : Raw(value);
+}
+
+constexpr Registration kMapTransforms[] = {
+    {"shop", &IdTransform<kShops>},
+    {"users", &IdTransform<kUsers>},
+    {"warehouse", &IdListTransform<kWarehouses>},
+    {"logistics", &IdTransform<kLogistics>},
+    {"goods_class", &IdTransform<kGoodsClasses>},
+    {"goods_brand", &IdTransform<kGoodsBrands>},
+    {"member_level", &IdTransform<kMemberLevels>},
+};
+
+// ---- Transforms that read the row, the settings or the user ---------------------
+
+// Another column of the row as a number, whatever type the statement gave it;
+// 0 when it is missing, null or no number.
+long long RowNumber(const char* name, const TransformRowRecord* row) {
+  if (!row) return 0;
+  try {
+    return GetTransformRowInt(name, row);
+  } catch (...) {
+  }
+  try {
+    return GetTransformRowInt64(name, row);
+  } catch (...) {
+  }
+  try {
+    return ReadCellCode(GetTransformRowText(name, row).c_str());
+  } catch (...) {
+  }
+  try {
+    return GetTransformRowDecimal(name, row).Floor().ToInt();
+  } catch (...) {
+  }
+  return 0;
+}
+
+std::wstring RowText(const char* name, const TransformRowRecord* row) {
+  if (!row) return {};
+  try {
+    return GetTransformRowText(name, row);
+  } catch (...) {
+  }
+  try {
+    return std::to_wstring(GetTransformRowInt(name, row));
+  } catch (...) {
+  }
+  try {
+    return std::to_wstring(GetTransformRowInt64(name, row));
+  } catch (...) {
+  }
+  try {
+    return GetTransformRowDecimal(name, row).ToWString(0);
+  } catch (...) {
+  }
+  return {};
+}
+
+std::wstring TrimCount(const wchar_t* value, const char* column, int, TransformRowRecord*, int, wchar_t**) {
+  if (!value || !column || !*value) return {};
+  return BasicTools::FormatGoodsCount(value);
+}
+
+// "12.500" -> "12.5", "3.000" -> "3"; texts without a point stay as they are.
+std::wstring FormatFloat(const wchar_t* value, const char* column, int, TransformRowRecord*, int, wchar_t**) {
+  if (!value || !column) return {};
+  std::wstring text(value);
+  if (text.find(L'.') == std::wstring::npos) return text;
+  while (!text.empty() && text.back() == L'0') text.pop_back();
+  if (!text.empty() && text.back() == L'.') text.pop_back();
+  return text;
+}
+
+std::wstring ToBigMoney(const wchar_t* value, const char* column, int, TransformRowRecord*, int, wchar_t**) {
+  if (!value || !column) return {};
+  std::string narrow;
+  for (const wchar_t* p = value; *p; ++p) {
+    if (*p > 0x7f) return {};
+    narrow += static_cast<char>(*p);
+  }
+  const std::size_t first = narrow.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  narrow = narrow.substr(first, narrow.find_last_not_of(" \t\r\n") - first + 1);
+  try {
+    return BasicTools::ToChineseMoney(decimal::Parse(narrow));
+  } catch (...) {
+    return {};
+  }
+}
+
+std::wstring SendFrequency(const wchar_t* value, const char* column, int, TransformRowRecord* row, int,
+                           wchar_t**) {
+  if (!column || !row) return value ? value : L"";
+  if (RowNumber("FrequencyType", row) != 0) return L"每" + RowText("Frequency", row) + L"天";
+  return L"每月" + RowText("SendDate", row) + L"日";
+}
+
+std::wstring SynMode(const wchar_t* value, const char* column, int, TransformRowRecord*, int, wchar_t**) {
+  if (!value || !column) return {};
+  const int mode = ReadCellCode(value);
+  return mode >= 1 && mode <= 5 ? ApiUtils::GetStockSyncModeName(mode) : std::wstring();
+}
+
+// The outer state's names depend on the kind of outer system in the row.
+constexpr CodeText kOuterWlb[] = {{0, L"待递交"},   {1, L"递交失败"},         {2, L"撤销成功"},
+                                  {3, L"撤销失败"}, {4, L"待发货"},           {5, L"发货失败"},
+                                  {6, L"已发货"},   {7, L"获取物流单号成功"}, {8, L"获取物流单号失败"},
+                                  {9, L""},         {10, L"等待发货"}};
+constexpr CodeText kOuterSf[] = {{0, L"待递交"},    {1, L"生效"},      {2, L"待确认"},   {3, L"已确认"},
+                                 {4, L"已下发"},    {5, L"拣货完成"},  {6, L"包装完成"}, {7, L"装车完成"},
+                                 {8, L"封车完成"},  {9, L"发货确认"},  {10, L"待发货"},  {11, L"取消中"},
+                                 {12, L"递交失败"}, {13, L"取消失败"}, {14, L"已取消"}};
+constexpr CodeText kOuterFbp[] = {{10, L"等待发货"}};
+constexpr CodeText kOuterJd[] = {{0, L"待递交"},   {1, L"递交失败"}, {2, L"订单初始化"}, {3, L"任务已分配"},
+                                 {4, L"拣货下架"}, {5, L"扫描确认"}, {6, L"货品已打包"}, {7, L"交接发货"}};
+constexpr CodeText kOuterGsm[] = {{0, L"待递交"}, {1, L"待发货"}};
+constexpr CodeText kOuterQimen[] = {{0, L"待递交"},   {1, L"已接单"}, {2, L"拒绝接单"}, {3, L"取消成功"},
+                                    {4, L"取消失败"}, {5, L"异常"},   {6, L"完成"},     {7, L"打印"},
+                                    {8, L"拣货"},     {9, L"复核"},   {10, L"打包"},    {11, L"称重"},
+                                    {12, L"其他状态"}};
+constexpr CodeText kOuterFutures[] = {{0, L"待验货"}, {1, L""}, {2, L"待发货"}, {3, L""}};
+
+std::wstring OuterTradeStatus(const wchar_t* value, const char* column, int, TransformRowRecord* row, int,
+                              wchar_t**) {
+  if (!value || !column) return {};
+  std::span<const CodeText> table;
+  switch (RowNumber("OuterTradeType", row)) {
+    case 2:
+      table = kOuterWlb;
+      break;
+    case 3:
+      table = kOuterSf;
+      break;
+    case 4:
+      table = kOuterFbp;
+      break;
+    case 5:
+      table = kOuterJd;
+      break;
+    case 7:
+      table = kOuterGsm;
+      break;
+    case 9:
+      table = kOuterQimen;
+      break;
+    case 10:
+      table = kOuterFutures;
+      break;
+    default:
+      return Raw(value);  // a kind whose states were never named
+  }
+  return Lookup(table, Unknown::kEmpty, value);
+}
+
+constexpr CodeText kGiftTimeClass[] = {{0, L"付款时间"}, {1, L"拍单时间"}, {2, L"登记时间"}};
+constexpr CodeText kGiftMoneyType[] = {
+    {1, L"货款总额"}, {2, L"实收合计（包含邮费）"}, {3, L"实收合计（去除邮费）"}, {4, L"按分类"},
+    {5, L"按品牌"},   {6, L"按分类(拆分前)"},       {7, L"按品牌(拆分前)"}};
+constexpr CodeText kGiftCountType[] = {{1, L"订单货品总数"},         {2, L"指定货品数量"},
+                                       {3, L"指定分类数量"},         {4, L"指定品牌数量"},
+                                       {5, L"指定分类数量(拆分前)"}, {6, L"指定品牌数量(拆分前)"},
+                                       {7, L"指定平台货品编号"},     {8, L"指定平台货品ID"}};
+constexpr CodeText kGiftPriority[] = {{0, L"零级"}, {1, L"一级"}, {2, L"二级"}, {3, L"三级"}, {4, L"四级"}};
+
+bool SameName(const char* a, const char* b) {
+  for (; *a && *b; ++a, ++b)
+    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+      return false;
+  return *a == *b;
+}
+
+// One transform for every column of a gift rule: it tells them apart by name.
+std::wstring GiftSetting(const wchar_t* value, const char* column, int, TransformRowRecord*, int,
+                         wchar_t** state) {
+  if (!column) {
+    FreeSlot(state);
+    return {};
+  }
+  if (!value) return {};
+  if (SameName(column, "TimeClass")) return Lookup(kGiftTimeClass, Unknown::kEmpty, value);
+  if (SameName(column, "MoneyType")) return Lookup(kGiftMoneyType, Unknown::kEmpty, value);
+  if (SameName(column, "CountType")) return Lookup(kGiftCountType, Unknown::kEmpty, value);
+  if (SameName(column, "Priority")) return Lookup(kGiftPriority, Unknown::kEmpty, value);
+  if (SameName(column, "ShopIDList")) {
+    auto map = LoadMap(kShops, state);
+    return map ? NameList(*map, value) : Raw(value);
+  }
+  const std::wstring text(value);
+  if (text == L"0") return L"不限";
+  if (text == L"-1") return L"全部";
+  return text;
+}
+
+// Whether the operator may see whole phone numbers: read once per login, since
+// the right belongs to the user logged in (-1: not read yet).
+std::atomic<int> g_showTel{-1};
+void ForgetTelRight() {
+  g_showTel = -1;
+}
+const BasicTools::LoginStateReset kForgetTelRight(&ForgetTelRight);
+
+bool ShowWholeTel() {
+  int v = g_showTel.load();
+  if (v < 0) {
+    const CurrentUserRecord user = BasicTools::GetCurrentUser();
+    v = user.bDispayTel ? 1 : 0;
+    // Before the login nothing is kept: the user's right is not known yet.
+    if (user.UID != -1) g_showTel = v;
+  }
+  return v == 1;
+}
+
+std::wstring TelTransform(const wchar_t* value, const char* column, int, TransformRowRecord*, int,
+                          wchar_t**) {
+  if (!value || !column) return {};
+  return ShowWholeTel() ? std::wstring(value) : BasicTools::MaskPhone(value);
+}
+
+constexpr Registration kOtherTransforms[] = {
+    {"trim_count", &TrimCount},     {"format_float", &FormatFloat},
+    {"to_bigmoney", &ToBigMoney},   {"send_frequency", &SendFrequency},
+    {"syn_mode", &SynMode},         {"outertrade_status", &OuterTradeStatus},
+    {"gift_setting", &GiftSetting}, {"tel_transform", &TelTransform},
+};
+
+}  // namespace
+
+int ReadCellCode(const wchar_t* text) {
+  if (!text) return 0;
+  const wchar_t* p = text;
+  while (*p == L' ' || *p == L'\t' || *p == L'\r' || *p == L'\n') ++p;
+  bool negative = false;
+  if (*p == L'-' || *p == L'+') negative = *p++ == L'-';
+  long long v = 0;
+  for (; *p >= L'0' && *p <= L'9'; ++p) {
+    v = v * 10 + (*p - L'0');
+    if (v > INT_MAX) v = static_cast<long long>(INT_MAX) + 1;  // clamps below
+  }
+  if (negative) v = -v;
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+std::vector<std::string> RegisteredTransformNames() {
+  std::vector<std::string> names;
+  for (const Registration& r : kCodeTransforms) names.push_back(r.name);
+  for (const char* n : kRawTransforms) names.push_back(n);
+  for (const Registration& r : kMapTransforms) names.push_back(r.name);
+  for (const Registration& r : kOtherTransforms) names.push_back(r.name);
+  return names;
+}
+
+void RegisterTransforms() {
+  for (const Registration& r : kCodeTransforms) RegisterFieldTransform(r.name, r.fn);
+  for (const char* n : kRawTransforms) RegisterFieldTransform(n, &RawTransform);
+  for (const Registration& r : kMapTransforms) RegisterFieldTransform(r.name, r.fn);
+  for (const Registration& r : kOtherTransforms) RegisterFieldTransform(r.name, r.fn);
+}
+
+QV_STARTUP_STEP(qv::kStartupCellTransforms, "field transforms", &RegisterTransforms);
+
+}  // namespace FieldTransform
