@@ -8,7 +8,8 @@ std::vector<LayoutGroup> ParseLayoutText(std::wstring_view text) {
   bool hidden = false;
   auto it = text.begin();
   std::match_results<std::wstring_view::const_iterator> m;
-  while (it != text.end() && std::regex_search(it, text.end(), m, kGroup, std::regex_constants::match_continuous)) {
+  while (it != text.end() &&
+         std::regex_search(it, text.end(), m, kGroup, std::regex_constants::match_continuous)) {
     groups.push_back({m[1].str(), m[2].str(), hidden});
     it = m[0].second;
     if (it != text.end() && *it == L',' && !hidden) {

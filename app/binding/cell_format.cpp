@@ -1,8 +1,8 @@
 #include "app/binding/cell_format.h"
 
+#include <ctime>
 #include <cwchar>
 #include <cwctype>
-#include <ctime>
 
 #include "db/decimal.h"
 #include "db/soci/soci_adapter.h"
@@ -55,7 +55,8 @@ DateParts DatePartsOf(const wchar_t* convert) {
 
 std::wstring SafeDoubleFormat(std::wstring_view style, const wchar_t* def) {
   // Pages may quote the value in their style sheets.
-  if (style.size() >= 2 && (style.front() == L'"' || style.front() == L'\'') && style.back() == style.front()) {
+  if (style.size() >= 2 && (style.front() == L'"' || style.front() == L'\'') &&
+      style.back() == style.front()) {
     style = style.substr(1, style.size() - 2);
   }
   int conversions = 0;

@@ -87,7 +87,8 @@ class FieldTransforms {
 
 std::wstring StyleText(const element& e, const wchar_t* name) {
   std::wstring s = e.get_style_attribute(name);
-  if (s.size() >= 2 && (s.front() == L'"' || s.front() == L'\'') && s.back() == s.front()) s = s.substr(1, s.size() - 2);
+  if (s.size() >= 2 && (s.front() == L'"' || s.front() == L'\'') && s.back() == s.front())
+    s = s.substr(1, s.size() - 2);
   return s;
 }
 
@@ -124,18 +125,29 @@ int JsonTypeCode(const json::value& v) {
   return db::dt_string;
 }
 
-void SetText(const element& e, const std::wstring& text) { e.set_value(json::value(text)); }
+void SetText(const element& e, const std::wstring& text) {
+  e.set_value(json::value(text));
+}
 
 // The row's id from its first column: text and the integer types other than
 // unsigned 32-bit; false for other types and null.
 bool RecIdText(const soci::row& row, std::wstring& out) {
   if (row.size() == 0 || row.get_indicator(0) == soci::i_null) return false;
   switch (db::ColumnType(row, 0)) {
-    case db::dt_string: out = row.get<std::wstring>(0); return true;
-    case db::dt_integer: out = std::to_wstring(row.get<int>(0)); return true;
-    case db::dt_long_long: out = std::to_wstring(row.get<long long>(0)); return true;
-    case db::dt_unsigned_long_long: out = std::to_wstring(row.get<unsigned long long>(0)); return true;
-    default: return false;
+    case db::dt_string:
+      out = row.get<std::wstring>(0);
+      return true;
+    case db::dt_integer:
+      out = std::to_wstring(row.get<int>(0));
+      return true;
+    case db::dt_long_long:
+      out = std::to_wstring(row.get<long long>(0));
+      return true;
+    case db::dt_unsigned_long_long:
+      out = std::to_wstring(row.get<unsigned long long>(0));
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -144,15 +156,20 @@ bool RecIdText(const soci::row& row, std::wstring& out) {
 int GetBindControlKind(int ctlType) {
   switch (ctlType) {
     case 5:
-    case 6: return 1;
+    case 6:
+      return 1;
     case 3:
-    case 17: return 2;
+    case 17:
+      return 2;
     case 13:
-    case 15: return 3;
+    case 15:
+      return 3;
     case 22:
     case 23:
-    case 24: return 4;
-    default: return 0;
+    case 24:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -201,7 +218,8 @@ int BindRowFields(std::vector<std::string>& fields, const char* key, const soci:
 
   CollectDataColumns(key, dataColumns);
   const std::wstring doubleFormat = SafeDoubleFormat(StyleText(container, L"-format"), L"%0.4f");
-  const CellFormat dataFormat{kRecordDataFormat.zeroDateAsNone, doubleFormat.c_str(), kRecordDataFormat.decimalFormat};
+  const CellFormat dataFormat{kRecordDataFormat.zeroDateAsNone, doubleFormat.c_str(),
+                              kRecordDataFormat.decimalFormat};
   for (const std::string& name : dataColumns) {
     std::size_t pos = 0;
     // A data column the statement does not return is left alone, like a null one.
@@ -228,8 +246,8 @@ int BindJsonFields(std::set<std::string>& dataColumns, const char* key, const js
     for (std::size_t i = 0; i < n; ++i) {
       const element& e = elems[i];
       const json::value v = GetJsonRowField(fields[i].c_str(), row);
-      const std::wstring text =
-          transforms.Apply(i, JsonText(v), fields[i], JsonTypeCode(v), &record, GetBindControlKind(e.get_ctl_type()));
+      const std::wstring text = transforms.Apply(i, JsonText(v), fields[i], JsonTypeCode(v), &record,
+                                                 GetBindControlKind(e.get_ctl_type()));
       SetText(e, text);
       RunAfterBindHooks(e, fields[i], &record);
     }
@@ -250,7 +268,9 @@ void RowToJson(const soci::row& row, json::value& map) {
       continue;
     }
     switch (db::ColumnType(row, i)) {
-      case db::dt_string: map.set_item(name, json::value(row.get<std::wstring>(i))); break;
+      case db::dt_string:
+        map.set_item(name, json::value(row.get<std::wstring>(i)));
+        break;
       case db::dt_date: {
         // The fields as they are: no time-zone shift.
         const std::tm t = row.get<std::tm>(i);
@@ -268,15 +288,27 @@ void RowToJson(const soci::row& row, json::value& map) {
         }
         break;
       }
-      case db::dt_double: map.set_item(name, json::value(row.get<double>(i))); break;
-      case db::dt_decimal: map.set_item(name, json::value(db::CellDecimal(row, i).ToString(4))); break;
-      case db::dt_integer: map.set_item(name, json::value(row.get<int>(i))); break;
-      case db::dt_unsigned_long: map.set_item(name, json::value(row.get<long long>(i))); break;
-      case db::dt_long_long: map.set_item(name, json::value(std::to_string(row.get<long long>(i)))); break;
+      case db::dt_double:
+        map.set_item(name, json::value(row.get<double>(i)));
+        break;
+      case db::dt_decimal:
+        map.set_item(name, json::value(db::CellDecimal(row, i).ToString(4)));
+        break;
+      case db::dt_integer:
+        map.set_item(name, json::value(row.get<int>(i)));
+        break;
+      case db::dt_unsigned_long:
+        map.set_item(name, json::value(row.get<long long>(i)));
+        break;
+      case db::dt_long_long:
+        map.set_item(name, json::value(std::to_string(row.get<long long>(i))));
+        break;
       case db::dt_unsigned_long_long:
         map.set_item(name, json::value(std::to_string(row.get<unsigned long long>(i))));
         break;
-      default: map.set_item(name, json::value()); break;
+      default:
+        map.set_item(name, json::value());
+        break;
     }
   }
 }

@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "app/core/named_objects.h"
 #include "db/catalog/sql_catalog.h"
 
 namespace htmlayout::dom {
 class element;
 }
 
-// The handlers a binding runs after it has set an element (the named-function
-// signature; `row` is the TransformRowRecord of the record).
-using AfterBindHandlerFn = void (*)(const htmlayout::dom::element& he, const std::string& field, void* row);
+// The handlers a binding runs after it has set an element: the named functions,
+// called with the TransformRowRecord of the record as `row`.
+using AfterBindHandlerFn = NamedFunction;
 
 // A row of a statement -> 1 when bound, 0 when there was nothing to bind (or an
 // element's `field` is empty; the page is then untouched). An empty field list is

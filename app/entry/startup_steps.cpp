@@ -31,7 +31,8 @@ bool RegisterStartupStep(int order, const char* name, StartupStepFn fn) {
 
 void RunStartupSteps() {
   std::vector<Step> steps = Steps();
-  std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.order < b.order; });
+  std::stable_sort(steps.begin(), steps.end(),
+                   [](const Step& a, const Step& b) { return a.order < b.order; });
   for (const Step& s : steps) s.fn();
 }
 

@@ -19,5 +19,6 @@ void RunStartupSteps();
 #define QV_STARTUP_STEP_CAT2(a, b) a##b
 #define QV_STARTUP_STEP_CAT(a, b) QV_STARTUP_STEP_CAT2(a, b)
 // Registers fn as a start-up step from a source file of any area.
-#define QV_STARTUP_STEP(order, name, fn) \
-  static const bool QV_STARTUP_STEP_CAT(qv_startup_step_, __LINE__) = ::qv::RegisterStartupStep(order, name, fn)
+#define QV_STARTUP_STEP(order, name, fn)                              \
+  static const bool QV_STARTUP_STEP_CAT(qv_startup_step_, __LINE__) = \
+      ::qv::RegisterStartupStep(order, name, fn)

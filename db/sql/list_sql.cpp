@@ -10,7 +10,9 @@ namespace db {
 
 namespace {
 
-bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsSpace(char c) {
+  return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 bool WordAt(std::string_view text, std::size_t at, std::string_view word) {
   if (at + word.size() > text.size()) return false;

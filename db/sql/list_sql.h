@@ -21,7 +21,7 @@ struct ListStatement {
   std::string count_sql;
   // The filter marker was filled (with a catalog key's single text or a filter).
   bool substituted = false;
-  SqlValues positional;   // bound in order under an empty name
+  SqlValues positional;     // bound in order under an empty name
   SqlValue::Members named;  // bound by name (a filter's values)
   std::string error;
 };

@@ -47,20 +47,28 @@ bool IsIdentifier(std::string_view name) {
 
 json::value ToJson(const SqlValue& v) {
   switch (v.kind()) {
-    case SqlValue::Null: return json::value::null();
-    case SqlValue::Bool: return json::value(v.AsInt() != 0);
-    case SqlValue::Int: return json::value(v.AsInt());
-    case SqlValue::Int64: return json::value(v.AsInt64());
-    case SqlValue::Float: return json::value(v.AsFloat());
-    case SqlValue::String: return json::value(v.AsText());
+    case SqlValue::Null:
+      return json::value::null();
+    case SqlValue::Bool:
+      return json::value(v.AsInt() != 0);
+    case SqlValue::Int:
+      return json::value(v.AsInt());
+    case SqlValue::Int64:
+      return json::value(v.AsInt64());
+    case SqlValue::Float:
+      return json::value(v.AsFloat());
+    case SqlValue::String:
+      return json::value(v.AsText());
     // The engine value has no decimal; its exact text keeps every digit.
-    case SqlValue::Decimal: return json::value(v.AsDecimal().ToString(0));
+    case SqlValue::Decimal:
+      return json::value(v.AsDecimal().ToString(0));
     case SqlValue::Map: {
       json::value m = json::value::make_map();
       for (const auto& [k, member] : v.members()) m.set_item(k, ToJson(member));
       return m;
     }
-    default: return json::value();
+    default:
+      return json::value();
   }
 }
 

@@ -15,6 +15,8 @@
 #include "app/entry/crash_report.h"
 #include "app/entry/quorv_entry.h"
 #include "app/entry/startup_services.h"
+#include "app/entry/startup_steps.h"
+#include "app/core/named_objects.h"
 #include "app/framework/view.h"
 #include "app/registry/window_classes.h"
 #include "db/localconfig/local_config.h"
@@ -33,6 +35,10 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<std::string> g_opened;
+// Windows open when the last start-up step runs; -1 until it has run.
+int g_openedAtStartupStep = -1;
+void LastStartupStep() { g_openedAtStartupStep = static_cast<int>(g_opened.size()); }
+QV_STARTUP_STEP(1000000, "entry test", &LastStartupStep);
 std::vector<std::wstring> g_barcodeBehaviors;
 int g_updateResult = 2;
 ClientUpdateTarget g_seenTarget;
@@ -204,6 +210,15 @@ TEST_F(EntryTest, WithoutAutoLoginTheLoginWindowOpens) {
   EXPECT_TRUE(fs::is_regular_file(ConfigFile()));
   EXPECT_EQ(fs::status(ConfigFile()).permissions() & fs::perms::group_all, fs::perms::none);
   EXPECT_TRUE(win::GetThreadTopLevelWindows().empty());
+}
+
+TEST_F(EntryTest, StartUpStepsRunBeforeTheFirstWindow) {
+  g_openedAtStartupStep = -1;
+  ClearNamedFunctions();
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(g_openedAtStartupStep, 0);
+  // The decorators registered themselves as a step.
+  EXPECT_NE(FindNamedFunction("trade_bfreezed"), FindNamedFunction("no such function"));
 }
 
 TEST_F(EntryTest, AFirstWindowThatCannotOpenEndsTheProgram) {

@@ -31,7 +31,8 @@ class RecordBinding : public ::testing::Test {
     RegisterNamedFunction("mark_hook", &MarkHook);
     RegisterNamedFunction("second_hook", &SecondHook);
     peer.db().Exec(
-        "create table g_goods_goodslist(GoodsID int, GoodsNO varchar(40), NewTime datetime, ZeroTime datetime,"
+        "create table g_goods_goodslist(GoodsID int, GoodsNO varchar(40), NewTime datetime, ZeroTime "
+        "datetime,"
         " Weight double, Price dectext, Qty int, Flags unsigned int, Big bigint, Remark varchar(20),"
         " bMultiSpec int, FlagID int);"
         "insert into g_goods_goodslist values(7, 'G-001 货品', '2024-03-05 06:07:08', '0000-00-00 00:00:00',"
@@ -82,12 +83,21 @@ TEST_F(RecordBinding, EachColumnTypeShowsInItsFieldByTheElementsFormat) {
 
   EXPECT_EQ(Find(L"#no").get_value().to_string(), L"G-001 货品");
   const std::pair<const wchar_t*, const wchar_t*> expected[] = {
-      {L"#t1", L"2024-03-05 06:07:08"}, {L"#t2", L"2024-03-05"}, {L"#t3", L"06:07:08"},
-      {L"#t4", L"2024-03-05 06:07:08"}, {L"#z", L"无"},           {L"#w1", L"12.5000"},
-      {L"#w2", L"12.50"},              {L"#w3", L"重000012.5公斤"}, {L"#p1", L"1234567.1250"},
-      {L"#p2", L"1234567.13"},         {L"#p3", L"1234567.13"},   {L"#q", L"-3"},
-      {L"#f", L"4000000000"},          {L"#b", L"9007199254740993"},
-      {L"#r", L""},  // null empties the field
+      {L"#t1", L"2024-03-05 06:07:08"},
+      {L"#t2", L"2024-03-05"},
+      {L"#t3", L"06:07:08"},
+      {L"#t4", L"2024-03-05 06:07:08"},
+      {L"#z", L"无"},
+      {L"#w1", L"12.5000"},
+      {L"#w2", L"12.50"},
+      {L"#w3", L"重000012.5公斤"},
+      {L"#p1", L"1234567.1250"},
+      {L"#p2", L"1234567.13"},
+      {L"#p3", L"1234567.13"},
+      {L"#q", L"-3"},
+      {L"#f", L"4000000000"},
+      {L"#b", L"9007199254740993"},
+      {L"#r", L""},    // null empties the field
       {L"#m", L"是"},  // the key's default transform shows flags as 是/否
       {L"#keep", L"keep"},
   };
@@ -108,7 +118,8 @@ TEST_F(RecordBinding, EachColumnTypeShowsInItsFieldByTheElementsFormat) {
 }
 
 TEST_F(RecordBinding, HostileDoubleFormatsFallBackToTheDefault) {
-  const char* formats[] = {"%s", "%n", "%f%f", "%d", "%*f", "%.*f", "%ls", "%0.2", "%999f", "%%", "abc", "%Lf"};
+  const char* formats[] = {"%s",  "%n",   "%f%f",  "%d", "%*f", "%.*f",
+                           "%ls", "%0.2", "%999f", "%%", "abc", "%Lf"};
   for (const char* f : formats) {
     Load((std::string(R"(<html><body><div id="c"><span id="w" field="Weight" style="-format: )") + f +
           R"("></span><span id="p" field="Price" style="-format: )" + f + R"("></span></div></body></html>)")
@@ -121,7 +132,8 @@ TEST_F(RecordBinding, HostileDoubleFormatsFallBackToTheDefault) {
   // A decimal's format is its own (no printf): one it cannot read shows every digit.
   for (const char* f : {"%s", "%n", "%f%f", "%*f", "%ls", "abc"}) {
     Load((std::string(R"(<html><body><div id="c"><span id="p" field="Price" style="-format: )") + f +
-          R"("></span></div></body></html>)").c_str());
+          R"("></span></div></body></html>)")
+             .c_str());
     std::vector<std::string> fields;
     std::set<std::string> data;
     ASSERT_EQ(BindRowFields(fields, nullptr, Fetch(), Find(L"#c"), data), 1) << f;
@@ -140,7 +152,8 @@ TEST_F(RecordBinding, TheContainerIsTheLastFieldAndGivenListsMatchByPosition) {
   EXPECT_EQ(Find(L"#c").text(), L"G-001 货品");  // bound last, over its child
 
   // A filled list is used as given, by position; the container is not added.
-  Load(R"(<html><body><div id="c" field="GoodsNO"><b id="x" field="Qty"></b><b id="y" field="Qty"></b></div></body></html>)");
+  Load(
+      R"(<html><body><div id="c" field="GoodsNO"><b id="x" field="Qty"></b><b id="y" field="Qty"></b></div></body></html>)");
   std::vector<std::string> given{"Weight", "Big", "GoodsNO"};
   ASSERT_EQ(BindRowFields(given, nullptr, Fetch(), Find(L"#c"), data), 1);
   EXPECT_EQ(Text(L"#x"), L"12.5000");
@@ -157,7 +170,8 @@ TEST_F(RecordBinding, AnEmptyFieldLeavesThePageUntouchedAndAMissingColumnRaises)
   EXPECT_FALSE(Find(L"#c").has_attribute(L"rec_id"));
   EXPECT_TRUE(fields.empty());
 
-  Load(R"(<html><body><div id="c"><b id="x" field="Qty"></b><b id="y" field="NoSuchColumn">2</b><b id="z" field="Big">3</b></div></body></html>)");
+  Load(
+      R"(<html><body><div id="c"><b id="x" field="Qty"></b><b id="y" field="NoSuchColumn">2</b><b id="z" field="Big">3</b></div></body></html>)");
   EXPECT_THROW(BindRowFields(fields, nullptr, Fetch(), Find(L"#c"), data), soci::soci_error);
   EXPECT_EQ(Text(L"#x"), L"-3");  // fields before it keep their new values
   EXPECT_EQ(Text(L"#y"), L"2");
@@ -203,7 +217,8 @@ TEST_F(RecordBinding, RowsBecomeValueMapsAndBindAsSuch) {
   EXPECT_EQ(GetJsonRowField("Remark", map).get_chars(), L"备注");
   EXPECT_TRUE(GetJsonRowField("absent", map).is_undefined());
 
-  Load(R"(<html><body><div id="c"><b id="no" field="GoodsNO"></b><b id="m" field="bMultiSpec" style="-after-bind: mark_hook"></b><b id="r" field="Remark"></b><b id="n" field="Nothing" style="-after-bind: mark_hook">x</b></div></body></html>)");
+  Load(
+      R"(<html><body><div id="c"><b id="no" field="GoodsNO"></b><b id="m" field="bMultiSpec" style="-after-bind: mark_hook"></b><b id="r" field="Remark"></b><b id="n" field="Nothing" style="-after-bind: mark_hook">x</b></div></body></html>)");
   std::vector<std::string> fields;
   std::set<std::string> data{"FlagID", "Absent"};
   ASSERT_EQ(BindJsonFields(data, "goods_mgr__all_goodslist", map, Find(L"#c"), fields), 1);
@@ -218,8 +233,8 @@ TEST_F(RecordBinding, RowsBecomeValueMapsAndBindAsSuch) {
 }
 
 TEST(BindControlKind, EngineControlTypesMapToKinds) {
-  const std::pair<int, int> cases[] = {{5, 1}, {6, 1}, {3, 2}, {17, 2}, {13, 3}, {15, 3}, {22, 4},
-                                       {23, 4}, {24, 4}, {0, 0}, {2, 0}, {18, 0}, {25, 0}, {-1, 0}};
+  const std::pair<int, int> cases[] = {{5, 1},  {6, 1},  {3, 2}, {17, 2}, {13, 3}, {15, 3}, {22, 4},
+                                       {23, 4}, {24, 4}, {0, 0}, {2, 0},  {18, 0}, {25, 0}, {-1, 0}};
   for (auto [ctl, kind] : cases) EXPECT_EQ(GetBindControlKind(ctl), kind) << ctl;
 }
 
@@ -234,7 +249,8 @@ class SumRow : public ::testing::Test {
   std::vector<std::wstring> SumCells(const element& t, int which = 0) {
     std::vector<element> fixed = t.select_all(L"tr.fixed");
     std::vector<std::wstring> out;
-    for (unsigned i = 0; i < fixed.at(which).children_count(); ++i) out.push_back(fixed[which].child(i).text());
+    for (unsigned i = 0; i < fixed.at(which).children_count(); ++i)
+      out.push_back(fixed[which].child(i).text());
     return out;
   }
   htmlayout::Document doc;
@@ -264,11 +280,13 @@ TEST_F(SumRow, ColumnsThatCannotBeSummedStayEmpty) {
   // "string" in any case, an empty or exponent cell, and sums above 100000000.
   EXPECT_EQ(SumCells(t), (std::vector<std::wstring>{L"合计:", L"", L"", L""}));
 
-  element big = Table(L"<tr><td>x</td><td>99999999999999999999999999999999999</td><td>-99999999999999999999</td>"
-                      L"<td>1</td></tr><tr><td>y</td><td>99999999999999999999999999999999999</td><td>1</td><td>1</td></tr>");
+  element big = Table(
+      L"<tr><td>x</td><td>99999999999999999999999999999999999</td><td>-99999999999999999999</td>"
+      L"<td>1</td></tr><tr><td>y</td><td>99999999999999999999999999999999999</td><td>1</td><td>1</td></tr>");
   ASSERT_TRUE(AddTableSumRow(big, false));
   // 19 significant digits: the first column rounds beyond the limit, the second rounds.
-  EXPECT_EQ(SumCells(big), (std::vector<std::wstring>{L"合计:", L"", L"-100000000000000000000.0000", L"2.0000"}));
+  EXPECT_EQ(SumCells(big),
+            (std::vector<std::wstring>{L"合计:", L"", L"-100000000000000000000.0000", L"2.0000"}));
 }
 
 TEST_F(SumRow, OnlyTablesWithAHeaderThatAskForIt) {
@@ -276,7 +294,9 @@ TEST_F(SumRow, OnlyTablesWithAHeaderThatAskForIt) {
   EXPECT_FALSE(AddTableSumRow(t, false));
   EXPECT_FALSE(t.find_first(L"tr.fixed"));
   EXPECT_TRUE(AddTableSumRow(t, true));
-  doc.LoadHtmlW(L"<html><body><table id=t add_collect><tr><td>1</td></tr></table><div id=d add_collect></div></body></html>");
+  doc.LoadHtmlW(
+      L"<html><body><table id=t add_collect><tr><td>1</td></tr></table><div id=d "
+      L"add_collect></div></body></html>");
   EXPECT_FALSE(AddTableSumRow(doc.root().find_first(L"#t"), true));
   EXPECT_FALSE(AddTableSumRow(doc.root().find_first(L"#d"), true));
   EXPECT_FALSE(AddTableSumRow(element(), true));

@@ -237,6 +237,17 @@ TEST_F(DtiStatements, RowsKeepTheReplysColumnTypes) {
   sql_ << "select Name, Big from money", soci::into(r);
   EXPECT_EQ(db::ColumnType(r, 0), db::dt_string);
   EXPECT_EQ(db::ColumnType(r, 1), db::dt_long_long);
+
+  // The same row filled by another backend keeps nothing of the reply's types.
+  sql_ << "select Amount, Flags from money", soci::into(r);
+  ASSERT_EQ(db::ColumnType(r, 0), db::dt_decimal);
+  db::RegisterSqliteBackend();
+  soci::session local("sqlite3://db=:memory:");
+  local << "create table t(a varchar(9), b bigint)";
+  local << "insert into t values('1.5', 2)";
+  local << "select a, b from t", soci::into(r);
+  EXPECT_EQ(db::ColumnType(r, 0), db::dt_string);
+  EXPECT_EQ(db::ColumnType(r, 1), db::dt_long_long);
 }
 
 TEST_F(DtiStatements, DescribingARowSendsOneRequest) {

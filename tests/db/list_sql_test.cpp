@@ -21,21 +21,19 @@ struct CountCase {
 TEST(ListSql, CountText) {
   const CountCase cases[] = {
       // The two texts every list relied on before.
-      {"SELECT DISTINCT a FROM t ORDER BY a", "SELECT COUNT(*) FROM (SELECT DISTINCT a FROM t) _TABLE_ALIAS_"},
+      {"SELECT DISTINCT a FROM t ORDER BY a",
+       "SELECT COUNT(*) FROM (SELECT DISTINCT a FROM t) _TABLE_ALIAS_"},
       {"select a, b from t where x=1 order by a", "SELECT COUNT(*) FROM t where x=1"},
       // A FROM inside the select list must not end it.
-      {"select (select max(v) from u where u.id=t.id) m, a from t order by a",
-       "SELECT COUNT(*) FROM t"},
+      {"select (select max(v) from u where u.id=t.id) m, a from t order by a", "SELECT COUNT(*) FROM t"},
       {"SELECT EXTRACT(YEAR FROM d) y, a FROM t WHERE a>1", "SELECT COUNT(*) FROM t WHERE a>1"},
       {"SELECT EXTRACT(YEAR FROM d) FROM(SELECT d FROM t) x",
        "SELECT COUNT(*) FROM (SELECT EXTRACT(YEAR FROM d) FROM(SELECT d FROM t) x) _TABLE_ALIAS_"},
       // Only the outer ORDER BY goes; one inside a subquery stays.
       {"select a from t where id in (select id from u order by id limit 3) order by a",
        "SELECT COUNT(*) FROM t where id in (select id from u order by id limit 3)"},
-      {"select a from (select a from t order by a) x",
-       "SELECT COUNT(*) FROM (select a from t order by a) x"},
-      {"select a from t order by field(a, 3, 1), b",
-       "SELECT COUNT(*) FROM t"},
+      {"select a from (select a from t order by a) x", "SELECT COUNT(*) FROM (select a from t order by a) x"},
+      {"select a from t order by field(a, 3, 1), b", "SELECT COUNT(*) FROM t"},
       // A literal is no clause.
       {"select a from t where n=' order by x' order by a", "SELECT COUNT(*) FROM t where n=' order by x'"},
       {"select 'x from y' s, a from t", "SELECT COUNT(*) FROM t"},
@@ -62,7 +60,9 @@ TEST(ListSql, StripOrderByKeepsInnerAndLiteralClauses) {
 
 TEST(ListSql, FilterEscapesTypedTextAndRefusesCode) {
   SqlFilter f;
-  f.AddContains("g.GoodsName", "kw", "50%_a\\b'--;").AddIdList("g.ClassID", {3, 7}).AddEquals("g.FlagID", "flag", 2);
+  f.AddContains("g.GoodsName", "kw", "50%_a\\b'--;")
+      .AddIdList("g.ClassID", {3, 7})
+      .AddEquals("g.FlagID", "flag", 2);
   EXPECT_EQ(f.text(), " and g.GoodsName like :kw and g.ClassID in (3,7) and g.FlagID = :flag");
   ASSERT_EQ(f.values().size(), 2u);
   EXPECT_EQ(f.values()[0].second.AsText(), "%50\\%\\_a\\\\b'--;%");
@@ -135,7 +135,8 @@ TEST(ListSql, StatementTextChoosesSubstitutionOrBinding) {
   EXPECT_FALSE(BuildStatementText(byClass, {SqlValue(f.ToValue()), SqlValue(1)}).error.empty());
   EXPECT_FALSE(BuildStatementText("select a from t", {SqlValue(f.ToValue())}).error.empty());
   // Values end at the first undefined one.
-  ls = BuildStatementText("select a from t where b=? and c=?", {SqlValue(1), SqlValue(2), SqlValue(), SqlValue(4)});
+  ls = BuildStatementText("select a from t where b=? and c=?",
+                          {SqlValue(1), SqlValue(2), SqlValue(), SqlValue(4)});
   EXPECT_EQ(ls.positional.size(), 2u);
 }
 

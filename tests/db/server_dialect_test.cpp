@@ -28,10 +28,13 @@ class ServerDialect : public ::testing::Test {
   }
   std::vector<std::string> Names(const std::string& sql, const db::SqlValues& values = {}) {
     std::vector<std::string> out;
-    ForEachRow(sql, s_, [&](const soci::row& r) {
-      out.push_back(r.get<std::string>(0));
-      return true;
-    }, values);
+    ForEachRow(
+        sql, s_,
+        [&](const soci::row& r) {
+          out.push_back(r.get<std::string>(0));
+          return true;
+        },
+        values);
     return out;
   }
 
@@ -57,18 +60,20 @@ TEST_F(ServerDialect, PagingPrefixKeepsFoundRows) {
 }
 
 TEST_F(ServerDialect, UserIdLastInsertIdAndPlaceholderOccurrences) {
-  db_.set_current_user_id(17);
+  db_.SetSessionVariable("cur_user_id", 17);
   ExecuteWithValues(s_, "insert into t(name, owner) values(:name, @cur_user_id)", {"a"});
   ExecuteWithValues(s_, "insert into t(name, owner) values(:name, @cur_user_id)", {"b"});
   long long last = 0;
   s_ << "select LAST_INSERT_ID()", soci::into(last);
   EXPECT_EQ(last, 2);
-  EXPECT_EQ(Names("select name from t where owner = @CUR_USER_ID order by id"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(Names("select name from t where owner = @CUR_USER_ID order by id"),
+            (std::vector<std::string>{"a", "b"}));
   // A name written twice takes one positional value per occurrence.
   EXPECT_EQ(Names("select name from t where name = :n or (name = :n and id = ?)", {"a", "b", 2}),
             (std::vector<std::string>{"a", "b"}));
   // A literal that looks like a placeholder stays text.
-  EXPECT_EQ(Names("select name from t where name <> ':n' and name = :n", {"b"}), (std::vector<std::string>{"b"}));
+  EXPECT_EQ(Names("select name from t where name <> ':n' and name = :n", {"b"}),
+            (std::vector<std::string>{"b"}));
 }
 
 TEST_F(ServerDialect, LikeUsesBackslashEscapesAndIgnoresAsciiCase) {

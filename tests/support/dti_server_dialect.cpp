@@ -8,7 +8,9 @@ namespace qvtest {
 
 namespace {
 
-bool IsIdent(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsIdent(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
 bool StartsWithNoCase(const std::string& s, std::size_t at, const char* word) {
   for (std::size_t i = 0; word[i]; ++i) {
@@ -88,7 +90,7 @@ bool IsFoundRowsQuery(const std::string& sql) {
   return std::regex_match(sql, found);
 }
 
-std::string RewriteForServer(const std::string& sql, long long user_id, std::vector<std::string>* occurrences) {
+std::string RewriteForServer(const std::string& sql, std::vector<std::string>* occurrences) {
   std::string out;
   out.reserve(sql.size() + 16);
   std::size_t i = 0;
@@ -102,12 +104,6 @@ std::string RewriteForServer(const std::string& sql, long long user_id, std::vec
       i = j;
       continue;
     }
-    if (c == '@' && StartsWithNoCase(sql, i + 1, "cur_user_id") &&
-        (i + 12 >= sql.size() || !IsIdent(sql[i + 12]))) {
-      out += std::to_string(user_id);
-      i += 12;
-      continue;
-    }
     if ((i == 0 || !IsIdent(sql[i - 1])) && StartsWithNoCase(sql, i, "last_insert_id")) {
       std::size_t j = i + 14;
       while (j < sql.size() && std::isspace(static_cast<unsigned char>(sql[j]))) ++j;
@@ -117,13 +113,28 @@ std::string RewriteForServer(const std::string& sql, long long user_id, std::vec
         continue;
       }
     }
+    if (c == '@' && i + 1 < sql.size() &&
+        (std::isalpha(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_') &&
+        (i == 0 || sql[i - 1] != '@')) {
+      // Server variables ignore case; each occurrence gets a number of its own so it
+      // never shares one with a placeholder.
+      std::size_t j = i + 1;
+      std::string name = "@";
+      while (j < sql.size() && IsIdent(sql[j]))
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(sql[j++])));
+      occurrences->push_back(name);
+      out += "?" + std::to_string(occurrences->size());
+      i = j;
+      continue;
+    }
     if (c == '?') {
       occurrences->push_back("");
       out += "?" + std::to_string(occurrences->size());
       ++i;
       continue;
     }
-    if (c == ':' && i + 1 < sql.size() && (std::isalpha(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_') &&
+    if (c == ':' && i + 1 < sql.size() &&
+        (std::isalpha(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_') &&
         (i == 0 || sql[i - 1] != ':')) {
       std::size_t j = i + 1;
       while (j < sql.size() && IsIdent(sql[j])) ++j;
@@ -140,8 +151,8 @@ std::string RewriteForServer(const std::string& sql, long long user_id, std::vec
 
 void RegisterServerLike(sqlite3* db) {
   for (int argc : {2, 3}) {
-    sqlite3_create_function(db, "like", argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, LikeFunction, nullptr,
-                            nullptr);
+    sqlite3_create_function(db, "like", argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, LikeFunction,
+                            nullptr, nullptr);
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the application server's SQL does that SQLite does not, for the SQLite
-// executor of the test peer: the paging prefix with its found-rows variable, the
-// session's user id, LAST_INSERT_ID(), placeholders filled per occurrence, and
+// executor of the test peer: the paging prefix with its found-rows variable,
+// LAST_INSERT_ID(), placeholders filled per occurrence, and
 // LIKE with backslash escapes and without regard to ASCII case.
 #include <sqlite3.h>
 
@@ -25,11 +25,10 @@ ServerPaging TakeServerPaging(std::string& sql);
 // Whether the statement only reads the found-rows variable.
 bool IsFoundRowsQuery(const std::string& sql);
 
-// Rewrites the statement for SQLite: @cur_user_id becomes the user id,
-// LAST_INSERT_ID() SQLite's own function, and every placeholder occurrence (":name"
-// or "?") a numbered parameter of its own. occurrences gets each occurrence's
-// name ("" for "?") in order, so parameter k + 1 is occurrences[k].
-std::string RewriteForServer(const std::string& sql, long long user_id, std::vector<std::string>* occurrences);
+// Rewrites the statement for SQLite: LAST_INSERT_ID() becomes SQLite's own function, and every placeholder
+// occurrence (":name" or "?") a numbered parameter of its own. occurrences gets each occurrence's name (""
+// for "?") in order, so parameter k + 1 is occurrences[k].
+std::string RewriteForServer(const std::string& sql, std::vector<std::string>* occurrences);
 
 // Replaces LIKE on the connection with the server's rules.
 void RegisterServerLike(sqlite3* db);

@@ -113,7 +113,7 @@ DtiResultSet DtiSqliteExecutor::Run(const DtiRequest& q) {
     return found;
   }
   std::vector<std::string> occurrences;
-  sql = RewriteForServer(sql, current_user_id_, &occurrences);
+  sql = RewriteForServer(sql, &occurrences);
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
     return DtiResultSet::Error(1064, sqlite3_errmsg(db_));
@@ -127,8 +127,10 @@ DtiResultSet DtiSqliteExecutor::Run(const DtiRequest& q) {
   auto bind_all = [&](const std::vector<std::pair<std::string, const DtiValue*>>& values) {
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
-    for (const auto& [name, value] : session_variables_) {
-      if (int at = sqlite3_bind_parameter_index(st, ("@" + name).c_str())) sqlite3_bind_int64(st, at, value);
+    for (size_t k = 0; k < occurrences.size(); ++k) {
+      if (occurrences[k].empty() || occurrences[k][0] != '@') continue;
+      auto var = session_variables_.find(occurrences[k].substr(1));
+      if (var != session_variables_.end()) sqlite3_bind_int64(st, static_cast<int>(k + 1), var->second);
     }
     std::set<std::string> named;
     for (const auto& [name, v] : values) {
@@ -146,7 +148,7 @@ DtiResultSet DtiSqliteExecutor::Run(const DtiRequest& q) {
         if (!found) throw std::runtime_error("no parameter :" + name);
         continue;
       }
-      while (next < occurrences.size() && named.count(occurrences[next])) ++next;
+      while (next < occurrences.size() && (named.count(occurrences[next]) || occurrences[next][0] == '@')) ++next;
       if (next >= occurrences.size()) throw std::runtime_error("more values than placeholders");
       Bind(st, static_cast<int>(++next), *v);
     }
@@ -239,9 +241,9 @@ DtiBytes DtiSqliteExecutor::Serve(const DtiBytes& body) {
 
 void DtiSqliteExecutor::SetSessionVariable(const std::string& name, long long value) {
   std::lock_guard<std::mutex> lock(mutex_);
-  // The server-dialect rewrite turns @cur_user_id into the id itself.
-  if (name == "cur_user_id") current_user_id_ = value;
-  session_variables_[name] = value;
+  std::string key;
+  for (char c : name) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  session_variables_[key] = value;
 }
 
 std::function<DtiBytes(const DtiBytes&)> DtiSqliteExecutor::Handler() {

@@ -33,8 +33,6 @@ class DtiSqliteExecutor {
   // Server session variables ("@name" in statements, as the server keeps them
   // for the logged-in user, such as @cur_user_id).
   void SetSessionVariable(const std::string& name, long long value);
-  // The user id that @cur_user_id stands for.
-  void set_current_user_id(long long id) { current_user_id_ = id; }
 
   // Replies whose content reaches this many bytes are sent compressed; 0: never.
   void set_compress_from(size_t bytes) { compress_from_ = bytes; }
@@ -52,7 +50,6 @@ class DtiSqliteExecutor {
   sqlite3* db_ = nullptr;
   size_t compress_from_ = 0;
   std::map<std::string, long long> session_variables_;
-  long long current_user_id_ = 0;
   long long found_rows_ = 0;  // of the last statement run with @sys_calc_rows=1
 };
 

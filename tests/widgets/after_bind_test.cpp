@@ -45,11 +45,12 @@ class Decorators : public ::testing::Test {
     ClearDecoratorCaches();
     SetDecoratorServices(&flags);
     peer.db().Exec(
-        "create table g_cfg_recordflag(FlagID integer primary key, FlagType int, FlagName varchar(40),"
-        " BgColor varchar(20));"
-        "insert into g_cfg_recordflag values(3, 1, '加急', '#ff0000'), (4, 13, '订单已退款', ''),"
-        " (5, 13, '手工新建订单', '#123456');"
-        "create table g_cfg_sys(CfgKey varchar(60), CfgValue varchar(60));");
+        "create table g_cfg_recordflag(FlagID int default 0, BgColor varchar(255) default '',"
+        " FlagName varchar(255) default '', FlagType int default 0);"
+        "insert into g_cfg_recordflag(FlagID, FlagType, FlagName, BgColor) values(3, 1, '加急', '#ff0000'),"
+        " (4, 13, '订单已退款', ''), (5, 13, '手工新建订单', '#123456');"
+        "create table g_cfg_sys(RecID integer primary key, CfgKey varchar(255) default '',"
+        " CfgValue varchar(255) default '', Description varchar(255) default '');");
   }
   void TearDown() override {
     SetDecoratorServices(nullptr);
@@ -83,12 +84,13 @@ struct Case {
   const wchar_t* attrs;
   const wchar_t* property;  // style property checked
   const wchar_t* value;
-  const wchar_t* title;     // null: no title attribute
+  const wchar_t* title;  // null: no title attribute
 };
 
 TEST_F(Decorators, EachDecoratorSetsItsStyleAndTitleByTheRow) {
   const Case cases[] = {
-      {&trade_bfreezed, R"({"BFREEZED":1})", L"title=已审核", L"background-color", L"pink", L"已审核、冻结订单"},
+      {&trade_bfreezed, R"({"BFREEZED":1})", L"title=已审核", L"background-color", L"pink",
+       L"已审核、冻结订单"},
       {&trade_bfreezed, R"({"BFREEZED":1})", L"", L"background-color", L"pink", L"冻结订单"},
       {&trade_bfreezed, R"({"BFREEZED":0})", L"", L"background-color", L"", nullptr},
       {&goods_bgift, R"({"BGIFT":"2"})", L"", L"background-color", L"#98F898", L"赠品"},
@@ -109,17 +111,18 @@ TEST_F(Decorators, EachDecoratorSetsItsStyleAndTitleByTheRow) {
       {&logistic_post_error, R"({"POSTSTATUS":"4"})", L"", L"color", L"#990000", L"物流包裹问题件"},
       {&color_enough, R"({"ENOUGHSTOCK":"0"})", L"title=old", L"color", L"red", L"库存不足"},
       {&color_enough, R"({"ENOUGHSTOCK":"0.5"})", L"", L"color", L"", nullptr},
-      {&color_alarm, R"({"FLAGNAME":"缺货","BGCOLOR":"#eee","MINSTOCK":"0"})", L"", L"background", L"#eee", L"缺货"},
-      {&color_alarm, R"({"FLAGNAME":"","MINSTOCK":"5","MINALARMCOUNT":"-2","MAXCAPACITYCOUNT":"0"})", L"title=t",
-       L"color", L"#2d13ac", L"低于警戒库存"},
-      {&color_alarm, R"({"FLAGNAME":"","MINSTOCK":"0","MINALARMCOUNT":"-2","MAXCAPACITYCOUNT":"3"})", L"", L"color",
-       L"red", L"库存不足"},
-      {&color_alarm, R"({"FLAGNAME":"","MINSTOCK":"5","MINALARMCOUNT":"1","MAXCAPACITYCOUNT":"2"})", L"", L"color",
-       L"yellow", L"高于容量库存"},
-      {&color_alarm, R"({"FLAGNAME":"","MINSTOCK":"5","MINALARMCOUNT":"1","MAXCAPACITYCOUNT":"5"})", L"", L"color",
-       L"", nullptr},
-      {&bgcolor, R"({"FLAGID":3})", L"title=单 style=\"-bgcolor-field: FlagID\"", L"background-color", L"#ff0000",
-       L"单、加急"},
+      {&color_alarm, R"({"FLAGNAME":"缺货","BGCOLOR":"#eee","MINSTOCK":"0"})", L"", L"background", L"#eee",
+       L"缺货"},
+      {&color_alarm, R"({"FLAGNAME":"","MINSTOCK":"5","MINALARMCOUNT":"-2","MAXCAPACITYCOUNT":"0"})",
+       L"title=t", L"color", L"#2d13ac", L"低于警戒库存"},
+      {&color_alarm, R"({"FLAGNAME":"","MINSTOCK":"0","MINALARMCOUNT":"-2","MAXCAPACITYCOUNT":"3"})", L"",
+       L"color", L"red", L"库存不足"},
+      {&color_alarm, R"({"FLAGNAME":"","MINSTOCK":"5","MINALARMCOUNT":"1","MAXCAPACITYCOUNT":"2"})", L"",
+       L"color", L"yellow", L"高于容量库存"},
+      {&color_alarm, R"({"FLAGNAME":"","MINSTOCK":"5","MINALARMCOUNT":"1","MAXCAPACITYCOUNT":"5"})", L"",
+       L"color", L"", nullptr},
+      {&bgcolor, R"({"FLAGID":3})", L"title=单 style=\"-bgcolor-field: FlagID\"", L"background-color",
+       L"#ff0000", L"单、加急"},
       {&bgcolor, R"({"FLAGID":0})", L"style=\"-bgcolor-field: FlagID\"", L"background-color", L"", nullptr},
       {&bgcolor, R"({"FLAGID":3})", L"", L"background-color", L"", nullptr},
   };
@@ -141,7 +144,8 @@ TEST_F(Decorators, EachDecoratorSetsItsStyleAndTitleByTheRow) {
 TEST_F(Decorators, CheckoutMarksWhoHoldsTheOrder) {
   EXPECT_EQ(RunMap(&checkio_status, R"({"CHECKOUTOPERATORID":7})").get_attribute(L"checkio", L""), L"1");
   EXPECT_EQ(RunMap(&checkio_status, R"({"CHECKOUTOPERATORID":8})").get_attribute(L"checkio", L""), L"2");
-  EXPECT_FALSE(RunMap(&checkio_status, R"({"CHECKOUTOPERATORID":0})", L"checkio=1").has_attribute(L"checkio"));
+  EXPECT_FALSE(
+      RunMap(&checkio_status, R"({"CHECKOUTOPERATORID":0})", L"checkio=1").has_attribute(L"checkio"));
   SetDecoratorServices(nullptr);  // before login nobody holds it as the user
   EXPECT_EQ(RunMap(&checkio_status, R"({"CHECKOUTOPERATORID":7})").get_attribute(L"checkio", L""), L"2");
 }
@@ -158,14 +162,16 @@ TEST_F(Decorators, ColourFlagPutsAColouredBlockFirst) {
 
 TEST_F(Decorators, ANullRowChangesNothing) {
   RegisterAfterBindHandlers();
-  const char* names[] = {"color_flag",      "bgcolor",         "checkio_status", "invoice_bgcolor", "refund_status",
-                         "trade_tradefrom", "trade_bcodtrade", "trade_bfreezed", "goods_bgift",     "goods_binvalid",
-                         "logistic_post_error", "color_enough", "color_alarm",  "color_weight"};
+  const char* names[] = {"color_flag",    "bgcolor",         "checkio_status",      "invoice_bgcolor",
+                         "refund_status", "trade_tradefrom", "trade_bcodtrade",     "trade_bfreezed",
+                         "goods_bgift",   "goods_binvalid",  "logistic_post_error", "color_enough",
+                         "color_alarm",   "color_weight"};
   for (const char* name : names) {
     AfterBindHandlerFn fn = FindNamedFunction(name);
     ASSERT_NE(fn, FindNamedFunction("no such decorator")) << name;
     element e = Run(fn, nullptr, L"value=3 title=t checkio=1 style=\"-bgcolor-field: FlagID\"");
-    EXPECT_EQ(e.html(), L"<td id=\"c\" value=\"3\" title=\"t\" checkio=\"1\" style=\"-bgcolor-field: FlagID\">x</td>")
+    EXPECT_EQ(e.html(),
+              L"<td id=\"c\" value=\"3\" title=\"t\" checkio=\"1\" style=\"-bgcolor-field: FlagID\">x</td>")
         << name;
   }
   EXPECT_EQ(ColourLoads(), 0u);
@@ -176,8 +182,10 @@ TEST_F(Decorators, AColourTableThatFailsToLoadIsLoadedAgain) {
   peer.db().Exec("alter table g_cfg_recordflag rename to moved");
   EXPECT_THROW(RunMap(&trade_bcodtrade, R"({"CHARGETYPE":4})"), soci::soci_error);
   EXPECT_TRUE(MarkerColourTable().empty());
-  peer.db().Exec("alter table moved rename to g_cfg_recordflag;"
-                 "insert into g_cfg_recordflag values(9, 13, '货到付款单', '#00ff00')");
+  peer.db().Exec(
+      "alter table moved rename to g_cfg_recordflag;"
+      "insert into g_cfg_recordflag(FlagID, FlagType, FlagName, BgColor) values(9, 13, '货到付款单', "
+      "'#00ff00')");
   EXPECT_EQ(RunMap(&trade_bcodtrade, R"({"CHARGETYPE":4})").get_style_attribute(L"color"), L"#00ff00");
   EXPECT_EQ(ColourLoads(), 2u);
 }
@@ -185,9 +193,12 @@ TEST_F(Decorators, AColourTableThatFailsToLoadIsLoadedAgain) {
 TEST_F(Decorators, WeightAlarmSettingsAreReadOnceAndAgainAfterAFailure) {
   peer.db().Exec("alter table g_cfg_sys rename to moved");
   EXPECT_EQ(RunMap(&color_weight, R"({"ESTIMATEWEIGHT":"3"})").get_style_attribute(L"color"), L"");
-  peer.db().Exec("alter table moved rename to g_cfg_sys;"
-                 "insert into g_cfg_sys values('trade_bAlarmWeightColor', '1'), ('trade_AlarmWeight', '2.5')");
-  EXPECT_EQ(RunMap(&color_weight, R"({"ESTIMATEWEIGHT":"2.5"})").get_attribute(L"title", L""), L"重量超出指定范围");
+  peer.db().Exec(
+      "alter table moved rename to g_cfg_sys;"
+      "insert into g_cfg_sys(CfgKey, CfgValue) values('trade_bAlarmWeightColor', '1'), ('trade_AlarmWeight', "
+      "'2.5')");
+  EXPECT_EQ(RunMap(&color_weight, R"({"ESTIMATEWEIGHT":"2.5"})").get_attribute(L"title", L""),
+            L"重量超出指定范围");
   EXPECT_EQ(RunMap(&color_weight, R"({"ESTIMATEWEIGHT":"2.4"})").get_style_attribute(L"color"), L"");
   EXPECT_EQ(RunMap(&color_weight, R"({"ESTIMATEWEIGHT":"9"})").get_style_attribute(L"color"), L"green");
   EXPECT_EQ(peer.CountStatements("trade_bAlarmWeightColor"), 2u);  // the failed read and one more
@@ -256,7 +267,8 @@ TEST_F(SociRows, AccessorsAreStrictAboutServerTypes) {
 TEST(ValueMapRows, AccessorsReadTextsLeniently) {
   const json::value m = Map(R"({"A":"12abc","B":"abc","C":7,"D":"-3.75","E":2.5,"F":" 8"})");
   TransformRowRecord rec{nullptr, &m};
-  const std::pair<const char*, int> ints[] = {{"a", 12}, {"B", 0}, {"c", 7}, {"D", -3}, {"E", 2}, {"F", 8}, {"G", 0}};
+  const std::pair<const char*, int> ints[] = {{"a", 12}, {"B", 0}, {"c", 7}, {"D", -3},
+                                              {"E", 2},  {"F", 8}, {"G", 0}};
   for (auto [name, v] : ints) EXPECT_EQ(GetTransformRowInt(name, &rec), v) << name;
   EXPECT_EQ(GetTransformRowInt64("C", &rec), 0);  // no 64-bit reads from value maps
   EXPECT_EQ(GetTransformRowDecimal("d", &rec).ToString(0), "-3.75");

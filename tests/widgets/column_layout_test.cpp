@@ -21,14 +21,15 @@ std::wstring Show(const std::vector<LayoutGroup>& groups) {
 
 TEST(LayoutText, GroupsBeforeTheFirstCommaAreShownTheRestHidden) {
   const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-      {L"(GoodsNO,货品编号)(GoodsName,名称),(Remark,备注)", L"+GoodsNO=货品编号;+GoodsName=名称;-Remark=备注;"},
+      {L"(GoodsNO,货品编号)(GoodsName,名称),(Remark,备注)",
+       L"+GoodsNO=货品编号;+GoodsName=名称;-Remark=备注;"},
       {L"(a,1)(b,2)(c,3)", L"+a=1;+b=2;+c=3;"},  // no comma: every column shown
       {L"(a,120)(b,*)", L"+a=120;+b=*;"},        // a width layout
       {L"(a,1),(b,2),(c,3)", L"+a=1;-b=2;"},     // a second comma is no group: reading stops
       {L"(a,x)y)(b,2)", L"+a=x;"},               // a caption cannot hold ")"
       {L"(a,b,c)(d,e)", L"+a=b,c;+d=e;"},        // a field runs to the first ","
       {L"(a,1)trailing(b,2)", L"+a=1;"},
-      {L"(,1)(a,)(b,2)", L"+,1)(a=)(b,2;"},      // groups take one character at least, then stretch
+      {L"(,1)(a,)(b,2)", L"+,1)(a=)(b,2;"},  // groups take one character at least, then stretch
       {L"x(a,1)", L""},
       {L"goods_mgr__all_goodslist", L""},
       {L"", L""},
@@ -51,8 +52,8 @@ class LayoutCache : public ::testing::Test {
  protected:
   void SetUp() override {
     peer.db().Exec(
-        "create table g_cfg_ui_layout(RecID integer primary key, Type int default 0, UserID int,"
-        " LayoutName varchar(120), LayoutData varchar(2000));"
+        "create table g_cfg_ui_layout(RecID integer primary key, UserID int default 0, LayoutData text,"
+        " LayoutName varchar(255) default '', Type int default 0);"
         "insert into g_cfg_ui_layout(UserID, LayoutName, LayoutData) values"
         " (5, 'sql_k_1', '(GoodsNO,货品编号),(Remark,备注)'), (6, 'sql_k_1', '(Remark,备注)');");
     peer.db().SetSessionVariable("cur_user_id", 5);
@@ -113,8 +114,9 @@ TEST_F(LayoutCache, ANewUserGetsTheirOwnLayouts) {
 
 TEST(CacheRecords, RowCopiesKeepTypesAndValuesAfterTheRowIsGone) {
   qvtest::PeerDb peer;
-  peer.db().Exec("create table t(a varchar(9), b dectext, c unsigned int, d datetime, e double);"
-                 "insert into t values('x', '12345678901234.56789', 7, '2024-01-02 03:04:05', null);");
+  peer.db().Exec(
+      "create table t(a varchar(9), b dectext, c unsigned int, d datetime, e double);"
+      "insert into t values('x', '12345678901234.56789', 7, '2024-01-02 03:04:05', null);");
   auto data = std::make_unique<htmlayout::CACHE_DATA>();
   data->digest = "d";
   {

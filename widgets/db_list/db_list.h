@@ -46,17 +46,19 @@ class db_list_behavior : public behavior {
   static query_params* GetQueryParams(const dom::element& list);
   // The steps below report through result: true, false, or {code, error}. mayRepeat
   // (when given) says whether a failure may be repeated after a reconnection.
-  static bool SetQuery(const dom::element& list, query_params& q, const json::value& statement, ListBindMode mode,
-                       int firstValue, const std::vector<json::value>& argv, json::value& result,
-                       bool* mayRepeat = nullptr);
+  static bool SetQuery(const dom::element& list, query_params& q, const json::value& statement,
+                       ListBindMode mode, int firstValue, const std::vector<json::value>& argv,
+                       json::value& result, bool* mayRepeat = nullptr);
   static bool SetQueryWithRetry(const dom::element& list, query_params& q, const json::value& statement,
                                 ListBindMode mode, int firstValue, const std::vector<json::value>& argv,
                                 json::value& result);
-  static bool CountRows(const dom::element& list, query_params& q, json::value& result, bool* mayRepeat = nullptr);
+  static bool CountRows(const dom::element& list, query_params& q, json::value& result,
+                        bool* mayRepeat = nullptr);
   static void SetServerPagedQuery(const json::value& statement, query_params& q, const dom::element& list,
                                   const std::vector<json::value>& argv);
   static void UpdateServerPagingStatus(const dom::element& list, query_params& q, bool before);
-  static bool FillRows(const dom::element& list, query_params& q, json::value& result, bool* mayRepeat = nullptr);
+  static bool FillRows(const dom::element& list, query_params& q, json::value& result,
+                       bool* mayRepeat = nullptr);
   static bool FillRowsWithRetry(const dom::element& list, query_params& q, json::value& result);
   static void UpdatePagerButtons(query_params& q, const dom::element& list);
   static void SetListStatus(const dom::element& list, const char* name, int value);
@@ -66,13 +68,15 @@ class db_list_behavior : public behavior {
   static void Bind(const dom::element& list, const std::vector<json::value>& argv, json::value& result);
   static void PageBind(const dom::element& list, const std::vector<json::value>& argv, json::value& result);
   static void XBind(const dom::element& list, const std::vector<json::value>& argv, json::value& result);
-  static void NewPageBind(const dom::element& list, const std::vector<json::value>& argv, json::value& result);
+  static void NewPageBind(const dom::element& list, const std::vector<json::value>& argv,
+                          json::value& result);
 
   // ---- columns ----
   static bool ParseColumnLayout(const std::string& key, std::vector<std::string>& visible,
-                                std::vector<std::string>& hidden, std::map<std::string, std::wstring>& captions);
-  static bool PrepareColumns(std::vector<std::string>& fields, dom::element& templateRow, const dom::element& list,
-                             query_params& q, json::value& result);
+                                std::vector<std::string>& hidden,
+                                std::map<std::string, std::wstring>& captions);
+  static bool PrepareColumns(std::vector<std::string>& fields, dom::element& templateRow,
+                             const dom::element& list, query_params& q, json::value& result);
 
   // ---- export ----
   // Every row of the list's statement, page by page (the export page size), to the

@@ -27,8 +27,12 @@ namespace {
 win::HCURSOR g_savedCursor = nullptr;
 }
 
-void ShowWaitCursor() { g_savedCursor = win::SetCursor(win::LoadCursorW(nullptr, win::IDC_WAIT)); }
-void RestoreCursor() { win::SetCursor(g_savedCursor); }
+void ShowWaitCursor() {
+  g_savedCursor = win::SetCursor(win::LoadCursorW(nullptr, win::IDC_WAIT));
+}
+void RestoreCursor() {
+  win::SetCursor(g_savedCursor);
+}
 
 bool IsConfigList(const element& list) {
   std::wstring src = list.get_attribute(L"db_src", L"");
@@ -56,9 +60,13 @@ json::value ErrorResult(int code, const std::string& message) {
   return m;
 }
 
-json::value ErrorResult(const std::exception& e) { return ErrorResult(db::ErrorCode(e), db::ErrorMessage(e)); }
+json::value ErrorResult(const std::exception& e) {
+  return ErrorResult(db::ErrorCode(e), db::ErrorMessage(e));
+}
 
-bool IsErrorResult(const json::value& v) { return v.is_map() && !v.get_item("code").is_undefined(); }
+bool IsErrorResult(const json::value& v) {
+  return v.is_map() && !v.get_item("code").is_undefined();
+}
 
 db::SqlValues ToSqlValues(const std::vector<json::value>& values) {
   db::SqlValues out;
@@ -67,7 +75,9 @@ db::SqlValues ToSqlValues(const std::vector<json::value>& values) {
   return out;
 }
 
-std::wstring Quote(const std::string& utf8) { return htmlayout::dom::QuoteSelectorValue(qv::Utf8ToWide(utf8)); }
+std::wstring Quote(const std::string& utf8) {
+  return htmlayout::dom::QuoteSelectorValue(qv::Utf8ToWide(utf8));
+}
 
 }  // namespace dblist
 
@@ -79,7 +89,9 @@ namespace {
 
 const int kQueryParamsKey = 0;
 
-void DeleteQueryParams(void* p) { delete static_cast<query_params*>(p); }
+void DeleteQueryParams(void* p) {
+  delete static_cast<query_params*>(p);
+}
 
 // Page size, page count and the current page after a count (count step, server
 // paging status): the page index is held inside the pages that exist.
@@ -135,9 +147,12 @@ struct TransformSet {
 
 long long IntegralCell(const soci::row& r, std::size_t pos) {
   switch (r.get_properties(pos).get_data_type()) {
-    case soci::dt_integer: return r.get<int>(pos);
-    case soci::dt_unsigned_long_long: return static_cast<long long>(r.get<unsigned long long>(pos));
-    default: return r.get<long long>(pos);
+    case soci::dt_integer:
+      return r.get<int>(pos);
+    case soci::dt_unsigned_long_long:
+      return static_cast<long long>(r.get<unsigned long long>(pos));
+    default:
+      return r.get<long long>(pos);
   }
 }
 
@@ -159,7 +174,8 @@ void AddPagingText(std::string& sql, const element& list, query_params& q) {
   if (q.page_index == 0)
     std::snprintf(buf, sizeof buf, " LIMIT %d", q.page_size);
   else
-    std::snprintf(buf, sizeof buf, " LIMIT %lld,%d", static_cast<long long>(q.page_index) * q.page_size, q.page_size);
+    std::snprintf(buf, sizeof buf, " LIMIT %lld,%d", static_cast<long long>(q.page_index) * q.page_size,
+                  q.page_size);
   sql += buf;
 }
 
@@ -210,8 +226,8 @@ bool db_list_behavior::SetQuery(const element& list, query_params& q, const json
 }
 
 bool db_list_behavior::SetQueryWithRetry(const element& list, query_params& q, const json::value& statement,
-                                         ListBindMode mode, int firstValue, const std::vector<json::value>& argv,
-                                         json::value& result) {
+                                         ListBindMode mode, int firstValue,
+                                         const std::vector<json::value>& argv, json::value& result) {
   bool mayRepeat = false;
   if (SetQuery(list, q, statement, mode, firstValue, argv, result, &mayRepeat)) return true;
   if (!mayRepeat || IsConfigList(list) || !ReconnectDb()) return false;
@@ -350,7 +366,8 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     }
 
     TransformSet tf;
-    GetColumnTransforms(q.transform_list.empty() ? nullptr : q.transform_list.c_str(), tf.fns, q.statement, fields);
+    GetColumnTransforms(q.transform_list.empty() ? nullptr : q.transform_list.c_str(), tf.fns, q.statement,
+                        fields);
     tf.states.assign(tf.fns.size(), nullptr);
     TransformRowRecord rec;
     rec.row = &row;
@@ -442,7 +459,8 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         }
         std::wstring text;
         if (FormatCellText(row, pos, type, kListCellFormat, text)) {
-          const std::wstring shown = fn ? fn(text.c_str(), fields[f].c_str(), type, &rec, 0, &tf.states[f]) : text;
+          const std::wstring shown =
+              fn ? fn(text.c_str(), fields[f].c_str(), type, &rec, 0, &tf.states[f]) : text;
           if (speedText) {
             element t = element::create(*list.document(), L"text", shown);
             cell.append(t);
@@ -523,13 +541,30 @@ void db_list_behavior::UpdatePagerButtons(query_params& q, const element& list) 
 
 namespace {
 
-void BindAll(const element& list, const std::vector<json::value>& argv, json::value& result, ListBindMode mode,
-             int firstValue, bool redrawClear, bool sumRow, const json::value* transforms) {
+// Values that may not stand in the statement are refused before anything changes:
+// the list keeps its rows and its query.
+bool RefusedValues(const std::vector<json::value>& argv, int firstValue, json::value& result) {
+  std::vector<json::value> values(argv.begin() + std::min<std::ptrdiff_t>(firstValue, argv.size()),
+                                  argv.end());
+  try {
+    const db::ListStatement ls = db::BuildStatementText(argv[0].to_utf8(), ToSqlValues(values));
+    if (ls.error.empty()) return false;
+    result = ErrorResult(db::kErrUsage, ls.error);
+  } catch (const soci::soci_error& e) {
+    result = ErrorResult(e);
+  }
+  return true;
+}
+
+void BindAll(const element& list, const std::vector<json::value>& argv, json::value& result,
+             ListBindMode mode, int firstValue, bool redrawClear, bool sumRow,
+             const json::value* transforms) {
   query_params* q = db_list_behavior::GetQueryParams(list);
   if (!q) {
     result = json::value(false);
     return;
   }
+  if (RefusedValues(argv, firstValue, result)) return;
   ShowWaitCursor();
   if (!db_list_behavior::SetQueryWithRetry(list, *q, argv[0], mode, firstValue, argv, result)) {
     RestoreCursor();
@@ -551,7 +586,8 @@ void db_list_behavior::Bind(const element& list, const std::vector<json::value>&
   BindAll(list, argv, result, AllRows, 1, true, true, nullptr);
 }
 
-void db_list_behavior::PageBind(const element& list, const std::vector<json::value>& argv, json::value& result) {
+void db_list_behavior::PageBind(const element& list, const std::vector<json::value>& argv,
+                                json::value& result) {
   BindAll(list, argv, result, Paged, 1, false, false, nullptr);
 }
 
@@ -559,12 +595,14 @@ void db_list_behavior::XBind(const element& list, const std::vector<json::value>
   BindAll(list, argv, result, AllRows, 2, true, false, &argv[1]);
 }
 
-void db_list_behavior::NewPageBind(const element& list, const std::vector<json::value>& argv, json::value& result) {
+void db_list_behavior::NewPageBind(const element& list, const std::vector<json::value>& argv,
+                                   json::value& result) {
   query_params* q = GetQueryParams(list);
   if (!q) {
     result = json::value(false);
     return;
   }
+  if (RefusedValues(argv, 1, result)) return;
   ShowWaitCursor();
   SetServerPagedQuery(argv[0], *q, list, argv);
   ClearListElement(list, false);

@@ -3,34 +3,15 @@
 #include <algorithm>
 
 #include "app/base/base_window.h"
+#include "app/base/layout_text.h"
 #include "db/catalog/sql_catalog.h"
 #include "platform/base/textconv.h"
 #include "widgets/db_list/list_internal.h"
+#include "widgets/layouts/column_layout.h"
 
 using htmlayout::db_list_behavior;
 using htmlayout::dom::element;
 using namespace dblist;
-
-namespace dblist {
-
-std::vector<LayoutGroup> LeadingGroups(const std::wstring& text, std::size_t* rest) {
-  std::vector<LayoutGroup> out;
-  std::size_t at = 0;
-  while (at < text.size() && text[at] == L'(') {
-    // "(first,second)": both parts at least one character; the first ends at the
-    // first comma, the second at the next closing parenthesis.
-    const std::size_t comma = text.find(L',', at + 2);
-    if (comma == std::wstring::npos) break;
-    const std::size_t close = text.find(L')', comma + 2);
-    if (close == std::wstring::npos) break;
-    out.push_back({text.substr(at + 1, comma - at - 1), text.substr(comma + 1, close - comma - 1)});
-    at = close + 1;
-  }
-  if (rest) *rest = at;
-  return out;
-}
-
-}  // namespace dblist
 
 namespace {
 
@@ -42,9 +23,13 @@ std::string CaptionsOf(const std::string& key, std::wstring& captions) {
   return layoutKey;
 }
 
-std::wstring CellField(const element& e) { return e.get_attribute(L"field", L""); }
+std::wstring CellField(const element& e) {
+  return e.get_attribute(L"field", L"");
+}
 
-bool IsBoundCell(const element& e) { return e.has_attribute(L"field") && !e.has_attribute(L"not_bind"); }
+bool IsBoundCell(const element& e) {
+  return e.has_attribute(L"field") && !e.has_attribute(L"not_bind");
+}
 
 void MarkFirst(const element& e, bool first) {
   if (first)
@@ -53,18 +38,12 @@ void MarkFirst(const element& e, bool first) {
     e.remove_attribute(L"first");
 }
 
-void ApplyWidths(const element& list, const std::string& layoutKey, const std::wstring& captions) {
+void ApplyWidths(const element& list, const std::string& key, const std::wstring& captions) {
   element header = list.find_first(L":root > tr:first-child.header");
   if (!header || captions.empty()) return;
-  const std::wstring text = LoadUserLayout("lo_" + layoutKey + "_" + LayoutDigest(captions.c_str()));
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t rest = 0;
-    for (const auto& g : LeadingGroups(text.substr(at), &rest)) {
-      element cell = header.find_first(L"[hf=" + htmlayout::dom::QuoteSelectorValue(g.first) + L"]");
-      if (cell) cell.set_style_attribute(L"width", (g.second == L"*" ? g.second : g.second + L"px").c_str());
-    }
-    at += rest + 1;  // past a separating comma
+  for (const LayoutGroup& g : ParseLayoutText(LoadColumnLayout(ColumnWidthLayoutName(key)))) {
+    element cell = header.find_first(L"[hf=" + htmlayout::dom::QuoteSelectorValue(g.field) + L"]");
+    if (cell) cell.set_style_attribute(L"width", (g.value == L"*" ? g.value : g.value + L"px").c_str());
   }
 }
 
@@ -82,27 +61,21 @@ bool db_list_behavior::ParseColumnLayout(const std::string& key, std::vector<std
                                          std::vector<std::string>& hidden,
                                          std::map<std::string, std::wstring>& captions) {
   std::wstring caps;
-  const std::string layoutKey = CaptionsOf(key, caps);
+  CaptionsOf(key, caps);
   if (caps.empty()) return false;
-  const std::wstring layout = LoadUserLayout("sql_" + layoutKey + "_" + LayoutDigest(caps.c_str()));
   const std::size_t visibleBefore = visible.size();
-  for (const auto& g : LeadingGroups(layout)) visible.push_back(qv::WideToUtf8(g.first));
+  for (const LayoutGroup& g : ParseLayoutText(LoadColumnLayout(ColumnOrderLayoutName(key)))) {
+    if (g.hidden) break;  // the hidden part of a layout is not read
+    visible.push_back(qv::WideToUtf8(g.field));
+  }
   const bool fromLayout = visible.size() > visibleBefore;
-
-  std::size_t rest = 0;
-  const std::vector<LayoutGroup> shown = LeadingGroups(caps, &rest);
-  std::vector<LayoutGroup> later;
-  if (rest < caps.size() && caps[rest] == L',') later = LeadingGroups(caps.substr(rest + 1));
-  const std::vector<LayoutGroup>* parts[] = {&shown, &later};
-  for (const std::vector<LayoutGroup>* part : parts) {
-    for (const auto& g : *part) {
-      const std::string column = qv::WideToUtf8(g.first);
-      captions.emplace(column, g.second);
-      if (!fromLayout) {
-        (part == &shown ? visible : hidden).push_back(column);
-      } else if (std::find(visible.begin(), visible.end(), column) == visible.end()) {
-        hidden.push_back(column);
-      }
+  for (const LayoutGroup& g : ParseLayoutText(caps)) {
+    const std::string column = qv::WideToUtf8(g.field);
+    captions.emplace(column, g.value);
+    if (!fromLayout) {
+      (g.hidden ? hidden : visible).push_back(column);
+    } else if (std::find(visible.begin(), visible.end(), column) == visible.end()) {
+      hidden.push_back(column);
     }
   }
   return true;
@@ -114,7 +87,7 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
   std::vector<std::string> visible, hidden;
   std::map<std::string, std::wstring> captions;
   std::wstring caps;
-  const std::string layoutKey = CaptionsOf(q.statement, caps);
+  CaptionsOf(q.statement, caps);
   const int fixedRows = list.get_attribute_int(L"fixedrows", 0);
 
   if (const wchar_t* sel = list.get_attribute(L"row_template")) {
@@ -187,8 +160,9 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
         }
       }
     }
-    if (!CellField(templ).empty() && !templ.has_attribute(L"not_bind")) fields.push_back(qv::WideToUtf8(CellField(templ)));
-    ApplyWidths(list, layoutKey, caps);
+    if (!CellField(templ).empty() && !templ.has_attribute(L"not_bind"))
+      fields.push_back(qv::WideToUtf8(CellField(templ)));
+    ApplyWidths(list, q.statement, caps);
     return true;
   }
 
@@ -224,7 +198,7 @@ bool db_list_behavior::PrepareColumns(std::vector<std::string>& fields, element&
       templ.append(t);
     }
   }
-  ApplyWidths(list, layoutKey, caps);
+  ApplyWidths(list, q.statement, caps);
   return true;
 }
 

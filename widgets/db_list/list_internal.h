@@ -30,19 +30,11 @@ json::value ErrorResult(const std::exception& e);
 json::value ErrorResult(int code, const std::string& message);
 bool IsErrorResult(const json::value& v);
 
-inline int PagesFor(int rows, int pageSize) { return (std::max(rows, 0) + pageSize - 1) / pageSize; }
+inline int PagesFor(int rows, int pageSize) {
+  return (std::max(rows, 0) + pageSize - 1) / pageSize;
+}
 
 db::SqlValues ToSqlValues(const std::vector<json::value>& values);
 std::wstring Quote(const std::string& utf8);  // a field name inside a selector
-
-// The layout texts of the user (empty: no layout). type 0: column order, 1: widths.
-std::wstring LoadUserLayout(const std::string& name);
-// Groups "(first,second)" read from the start of the text, one after the other,
-// until no group starts (the comma before hidden groups, or the end). *rest gets
-// the position where reading stopped.
-struct LayoutGroup {
-  std::wstring first, second;
-};
-std::vector<LayoutGroup> LeadingGroups(const std::wstring& text, std::size_t* rest = nullptr);
 
 }  // namespace dblist

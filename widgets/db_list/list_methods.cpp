@@ -45,7 +45,9 @@ struct ListRef {
   }
 };
 
-bool Bound(const query_params* q) { return q && q->value_count != -1; }
+bool Bound(const query_params* q) {
+  return q && q->value_count != -1;
+}
 
 // Fill the current page again; a database error reaches the caller's result.
 void Refill(const element& list, query_params& q, json::value& result) {
@@ -118,9 +120,8 @@ void UnselectAll(const element& list) {
 void CountCheckedRows(const element& list) {
   int count = 0;
   const int fixed = list.get_attribute_int(L"fixedrows", 0);
-  list.select(L":root > tr:checked,:root > tr[check=1]", [&](const element& row) {
-    return CountRowsFromIndex(row, count, fixed);
-  });
+  list.select(L":root > tr:checked,:root > tr[check=1]",
+              [&](const element& row) { return CountRowsFromIndex(row, count, fixed); });
   db_list_behavior::SetListStatus(list, "selected_count", count);
 }
 
@@ -158,8 +159,14 @@ bool RefreshColumns(const element& list, const query_params& q) {
   if (visible.empty() || !firstRow) return false;
   unsigned target = 0;
   bool firstFound = true;
-  for (const std::string& column : visible) {
+  // A generated header row names its columns by hf, a page's own header or a data
+  // row by field.
+  auto cellOf = [&](const std::string& column) {
     element cell = firstRow.find_first(L"td[field=" + Quote(column) + L"]");
+    return cell ? cell : firstRow.find_first(L"td[hf=" + Quote(column) + L"]");
+  };
+  for (const std::string& column : visible) {
+    element cell = cellOf(column);
     if (cell) {
       ShowColumnAt(list, cell.index(), target, firstFound);
       firstFound = false;
@@ -167,7 +174,7 @@ bool RefreshColumns(const element& list, const query_params& q) {
     ++target;
   }
   for (const std::string& column : hidden) {
-    if (element cell = firstRow.find_first(L"td[field=" + Quote(column) + L"]")) HideColumnAt(list, cell.index());
+    if (element cell = cellOf(column)) HideColumnAt(list, cell.index());
   }
   list.update();
   return true;
@@ -250,8 +257,8 @@ bool ForEachPage(const element& list, const query_params& q, int page, int size,
     char buf[128];
     std::string sql = ls.sql;
     if (q.server_paging) {
-      std::snprintf(buf, sizeof buf, "SET @sys_page_no=%d,@sys_page_size=%d,@sys_calc_rows=0;", std::max(page, 0),
-                    size);
+      std::snprintf(buf, sizeof buf, "SET @sys_page_no=%d,@sys_page_size=%d,@sys_calc_rows=0;",
+                    std::max(page, 0), size);
       sql = buf + sql;
     } else if (page == 0) {
       std::snprintf(buf, sizeof buf, " LIMIT %d", size);
@@ -472,7 +479,9 @@ json::value db_list_behavior::IssueRowVisitor(RowVisitor onRow) {
   return json::value(id);
 }
 
-void db_list_behavior::ReleaseRowVisitor(const json::value& handle) { Visitors().erase(handle.get(0LL)); }
+void db_list_behavior::ReleaseRowVisitor(const json::value& handle) {
+  Visitors().erase(handle.get(0LL));
+}
 
 int db_list_behavior::ExportPageSize() {
   if (g_exportPageSize > 0) return g_exportPageSize;
@@ -490,7 +499,9 @@ int db_list_behavior::ExportPageSize() {
   return g_exportPageSize;
 }
 
-void db_list_behavior::ResetExportPageSizeForTest() { g_exportPageSize = 0; }
+void db_list_behavior::ResetExportPageSizeForTest() {
+  g_exportPageSize = 0;
+}
 
 bool db_list_behavior::handle_method_call(dom::element list, METHOD_PARAMS& prm) {
   if (prm.methodID != XCALL) return false;

@@ -30,7 +30,9 @@ std::map<std::wstring, std::wstring> g_markerColours;
 int g_weightAlarmFlag = -1;
 decimal g_alarmWeight;
 
-TransformRowRecord* Record(void* row) { return static_cast<TransformRowRecord*>(row); }
+TransformRowRecord* Record(void* row) {
+  return static_cast<TransformRowRecord*>(row);
+}
 
 // Appends to the title with "、", or starts it.
 void AddTitle(const element& he, const std::wstring& text) {
@@ -46,7 +48,8 @@ void Marker(const element& he, const std::wstring& marker, const wchar_t* builtI
   AddTitle(he, marker);
 }
 
-void Mark(const element& he, const wchar_t* property, const wchar_t* colour, const wchar_t* title, bool replace) {
+void Mark(const element& he, const wchar_t* property, const wchar_t* colour, const wchar_t* title,
+          bool replace) {
   he.set_style_attribute(property, colour);
   if (replace) {
     he.set_attribute(L"title", title);
@@ -63,8 +66,9 @@ void LoadWeightAlarm() {
     soci::indicator ind = soci::i_ok;
     bool found = false;
     {
-      soci::statement st = (PrepareSql(*s, "select CfgValue from g_cfg_sys where CfgKey='trade_bAlarmWeightColor'"),
-                            soci::into(flag, ind));
+      soci::statement st =
+          (PrepareSql(*s, "select CfgValue from g_cfg_sys where CfgKey='trade_bAlarmWeightColor'"),
+           soci::into(flag, ind));
       found = st.execute(true) && ind != soci::i_null;
     }
     soci::indicator wind = soci::i_ok;
@@ -79,10 +83,16 @@ void LoadWeightAlarm() {
 
 }  // namespace
 
-void SetDecoratorServices(DecoratorServices* services) { g_services = services ? services : &g_noServices; }
-DecoratorServices& GetDecoratorServices() { return *g_services; }
+void SetDecoratorServices(DecoratorServices* services) {
+  g_services = services ? services : &g_noServices;
+}
+DecoratorServices& GetDecoratorServices() {
+  return *g_services;
+}
 
-std::map<std::wstring, std::wstring>& MarkerColourTable() { return g_markerColours; }
+std::map<std::wstring, std::wstring>& MarkerColourTable() {
+  return g_markerColours;
+}
 
 void LoadMarkerColours() {
   if (!g_markerColours.empty()) return;
@@ -142,10 +152,17 @@ void refund_status(const element& he, const std::string&, void* row) {
   if (!row) return;
   LoadMarkerColours();
   switch (GetTransformRowInt("RefundStatus", Record(row))) {
-    case 1: Marker(he, L"买家申请退款，客服还未同意", L"yellow"); break;
-    case 2: Marker(he, L"订单部分商品已退款，请与客服确认", L"pink"); break;
-    case 3: Marker(he, L"订单已退款", L"red"); break;
-    default: break;
+    case 1:
+      Marker(he, L"买家申请退款，客服还未同意", L"yellow");
+      break;
+    case 2:
+      Marker(he, L"订单部分商品已退款，请与客服确认", L"pink");
+      break;
+    case 3:
+      Marker(he, L"订单已退款", L"red");
+      break;
+    default:
+      break;
   }
 }
 
@@ -163,7 +180,8 @@ void trade_bcodtrade(const element& he, const std::string&, void* row) {
 
 void trade_bfreezed(const element& he, const std::string&, void* row) {
   if (!row) return;
-  if (GetTransformRowInt("bFreezed", Record(row)) > 0) Mark(he, L"background-color", L"pink", L"冻结订单", false);
+  if (GetTransformRowInt("bFreezed", Record(row)) > 0)
+    Mark(he, L"background-color", L"pink", L"冻结订单", false);
 }
 
 void goods_bgift(const element& he, const std::string&, void* row) {
@@ -173,7 +191,8 @@ void goods_bgift(const element& he, const std::string&, void* row) {
 
 void goods_binvalid(const element& he, const std::string&, void* row) {
   if (!row) return;
-  if (GetTransformRowInt("GoodsID", Record(row)) < 1) Mark(he, L"background-color", L"#D3D3D3", L"无效货品", false);
+  if (GetTransformRowInt("GoodsID", Record(row)) < 1)
+    Mark(he, L"background-color", L"#D3D3D3", L"无效货品", false);
 }
 
 void logistic_post_error(const element& he, const std::string&, void* row) {
@@ -190,7 +209,8 @@ void logistic_post_error(const element& he, const std::string&, void* row) {
 
 void color_enough(const element& he, const std::string&, void* row) {
   if (!row) return;
-  if (GetTransformRowDecimal("EnoughStock", Record(row)) <= decimal(0)) Mark(he, L"color", L"red", L"库存不足", true);
+  if (GetTransformRowDecimal("EnoughStock", Record(row)) <= decimal(0))
+    Mark(he, L"color", L"red", L"库存不足", true);
 }
 
 void color_alarm(const element& he, const std::string&, void* row) {

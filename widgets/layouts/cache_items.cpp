@@ -14,14 +14,28 @@ CachedRow CopyCachedRow(const soci::row& r) {
     c.null = r.get_indicator(i) == soci::i_null;
     if (!c.null) {
       switch (c.type) {
-        case db::dt_date: c.value = r.get<std::tm>(i); break;
-        case db::dt_double: c.value = r.get<double>(i); break;
-        case db::dt_decimal: c.value = db::CellDecimal(r, i); break;
-        case db::dt_integer: c.value = static_cast<long long>(r.get<int>(i)); break;
+        case db::dt_date:
+          c.value = r.get<std::tm>(i);
+          break;
+        case db::dt_double:
+          c.value = r.get<double>(i);
+          break;
+        case db::dt_decimal:
+          c.value = db::CellDecimal(r, i);
+          break;
+        case db::dt_integer:
+          c.value = static_cast<long long>(r.get<int>(i));
+          break;
         case db::dt_unsigned_long:
-        case db::dt_long_long: c.value = r.get<long long>(i); break;
-        case db::dt_unsigned_long_long: c.value = r.get<unsigned long long>(i); break;
-        default: c.value = r.get<std::wstring>(i); break;
+        case db::dt_long_long:
+          c.value = r.get<long long>(i);
+          break;
+        case db::dt_unsigned_long_long:
+          c.value = r.get<unsigned long long>(i);
+          break;
+        default:
+          c.value = r.get<std::wstring>(i);
+          break;
       }
     }
     out.push_back(std::move(c));

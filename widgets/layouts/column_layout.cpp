@@ -23,8 +23,12 @@ std::string LayoutName(const char* prefix, const std::string& listKey) {
 
 }  // namespace
 
-std::string ColumnOrderLayoutName(const std::string& listKey) { return LayoutName("sql_", listKey); }
-std::string ColumnWidthLayoutName(const std::string& listKey) { return LayoutName("lo_", listKey); }
+std::string ColumnOrderLayoutName(const std::string& listKey) {
+  return LayoutName("sql_", listKey);
+}
+std::string ColumnWidthLayoutName(const std::string& listKey) {
+  return LayoutName("lo_", listKey);
+}
 
 std::wstring LoadColumnLayout(const std::string& name) {
   if (auto* item = dynamic_cast<htmlayout::CLayoutItem*>(GetTimedObject(name))) return item->data();

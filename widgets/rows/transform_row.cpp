@@ -14,7 +14,8 @@ namespace {
 std::size_t CheckedColumn(const soci::row& r, const char* name, int type) {
   const std::size_t pos = db::ColumnIndex(r, name ? name : "");
   if (db::ColumnType(r, pos) != type) throw std::bad_cast();
-  if (r.get_indicator(pos) == soci::i_null) db::ThrowDbError(db::kErrUsage, "Null value not allowed for this type");
+  if (r.get_indicator(pos) == soci::i_null)
+    db::ThrowDbError(db::kErrUsage, "Null value not allowed for this type");
   return pos;
 }
 
@@ -66,7 +67,9 @@ int GetJsonRowInt(const char* name, const json::value& map) {
   return static_cast<int>(n);
 }
 
-std::wstring GetJsonRowText(const char* name, const json::value& map) { return TextForm(GetJsonRowField(name, map)); }
+std::wstring GetJsonRowText(const char* name, const json::value& map) {
+  return TextForm(GetJsonRowField(name, map));
+}
 
 decimal GetJsonRowDecimal(const char* name, const json::value& map) {
   return decimal(TextForm(GetJsonRowField(name, map)));

@@ -1,0 +1,154 @@
+// Columns of lists: captions, the user's saved layouts, page templates and widths.
+#include "app/core/named_objects.h"
+#include "db/sql/sql_filter.h"
+#include "db_list_fixture.h"
+#include "widgets/layouts/column_layout.h"
+
+using htmlayout::dom::element;
+
+namespace qvtest {
+namespace {
+
+std::string Fields(const element& row, const wchar_t* attr, bool withHidden = true) {
+  std::string out;
+  for (unsigned i = 0; i < row.children_count(); ++i) {
+    element c = row.child(i);
+    if (!withHidden && c.has_attribute(L"hidden")) continue;
+    std::wstring v = c.get_attribute(attr, L"-");
+    if (!out.empty()) out += ' ';
+    out += std::string(v.begin(), v.end());
+  }
+  return out;
+}
+
+std::string Strings(const json::value& array) {
+  std::string out;
+  for (int i = 0; i < array.length(); ++i) out += (i ? " " : "") + array.get_item(i).to_utf8();
+  return out;
+}
+
+class DbListColumns : public DbListTest {
+ protected:
+  void SetUp() override {
+    DbListTest::SetUp();
+    db_.SetSessionVariable("cur_user_id", 5);
+  }
+  void SaveLayout(const std::string& name, const std::string& data, int user = 5) {
+    db_.Exec("insert into g_cfg_ui_layout(Type, UserID, LayoutName, LayoutData) values(0, " +
+             std::to_string(user) + ", '" + name + "', '" + data + "')");
+    RemoveTimedObject(name);
+  }
+};
+
+TEST_F(DbListColumns, CaptionsWithoutLayoutOrTemplate) {
+  AddGoods(1);
+  Load(R"(<html><body><table class="listview" id="goods" fixedrows="1"></table></body></html>)");
+  Call("#goods", "bind", {json::value("goods_mgr__all_goodslist")});
+  element header = E("#goods").child(0);
+  EXPECT_EQ(Fields(header, L"hf", false),
+            "GoodsNO GoodsName ClassName Brand bMultiSpec PriceDetail PricePurchase");
+  EXPECT_EQ(header.child(1).text(), L"货品名称");
+  EXPECT_TRUE(header.find_first(L"[hf=GWIDList]").has_attribute(L"hidden"));
+  element row = E("#goods").child(1);
+  EXPECT_EQ(Fields(row, L"field").substr(0, 16), "GoodsNO GoodsNam");
+  EXPECT_TRUE(row.child(0).has_attribute(L"first"));
+  EXPECT_TRUE(row.find_first(L"[field=Remark]").has_attribute(L"hidden"));
+
+  json::value f = Call("#goods", "fields");
+  EXPECT_EQ(Strings(f.get_item("fields")),
+            "GoodsNO GoodsName ClassName Brand bMultiSpec PriceDetail PricePurchase");
+  EXPECT_EQ(f.get_item("descs").get_item(0).to_string(), L"货品编号");
+}
+
+TEST_F(DbListColumns, UserLayoutOfTheKeyTheCaptionsName) {
+  AddGoods(2);
+  // The by-class list shows the captions, and so the layouts, of the plain list.
+  SaveLayout(ColumnOrderLayoutName("goods_mgr__all_goodslist"),
+             "(PriceDetail,价格)(GoodsNO,货品编号),(GoodsName,货品名称)");
+  SaveLayout(ColumnWidthLayoutName("goods_mgr__all_goodslist"), "(GoodsNO,120)(PriceDetail,*)");
+  SaveLayout(ColumnOrderLayoutName("goods_mgr__all_goodslist"), "(GoodsName,货品名称)", 6);  // another user's
+  Load(R"(<html><body><table class="listview" id="goods" fixedrows="1"></table></body></html>)");
+  db::SqlFilter filter;
+  filter.AddIdList("g.ClassID", {1});
+  Call("#goods", "page_bind", {json::value("goods_mgr__all_goodslist_byclass"), filter.ToValue()});
+  element header = E("#goods").child(0);
+  EXPECT_EQ(Fields(header, L"hf", false), "PriceDetail GoodsNO");
+  EXPECT_TRUE(header.find_first(L"[hf=GoodsName]").has_attribute(L"hidden"));
+  EXPECT_EQ(header.find_first(L"[hf=GoodsNO]").get_style_attribute(L"width"), L"120px");
+  EXPECT_EQ(header.find_first(L"[hf=PriceDetail]").get_style_attribute(L"width"), L"*");
+  element row = E("#goods").child(1);
+  EXPECT_EQ(row.child(0).get_attribute(L"field", L""), L"PriceDetail");
+  EXPECT_TRUE(row.child(0).has_attribute(L"first"));
+  EXPECT_EQ(Strings(Call("#goods", "fields").get_item("fields")), "PriceDetail GoodsNO");
+}
+
+TEST_F(DbListColumns, TemplateCellsFollowTheLayout) {
+  db_.Exec("insert into g_stock_stockout(StockoutNO, Status) values('CK1', 2)");
+  SaveLayout(ColumnOrderLayoutName("stock_io__stockoutlist_all"), "(StockoutNO,出库单号)(Status,当前状态)");
+  Load(R"(<html><body><table class="listview" id="out" fixedrows="1" row_template="#tpl">
+<tr class="header"><td>状态</td><td>单号</td><td>备注</td><td>操作</td></tr></table>
+<table id="tpls"><tr id="tpl"><td field="Status"></td><td field="StockoutNO"></td><td field="Remark"></td>
+<td not_bind>编辑</td></tr></table></body></html>)");
+  EXPECT_EQ(Call("#out", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true));
+  EXPECT_EQ(Fields(E("#tpl"), L"field"), "StockoutNO Status Remark -");
+  EXPECT_EQ(Fields(E("#out").child(0), L"hidden"),
+            "- - "
+            " -")
+      << "Remark's header is hidden";
+  EXPECT_EQ(E("#out").child(0).child(0).text(), L"单号");
+  element row = E("#out").child(1);
+  EXPECT_EQ(row.child(0).text(), L"CK1");
+  EXPECT_EQ(row.child(3).text(), L"编辑");
+  json::value f = Call("#out", "fields");
+  EXPECT_EQ(Strings(f.get_item("fields")), "StockoutNO Status");
+  EXPECT_EQ(f.get_item("descs").get_item(0).to_string(), L"出库单号");
+  // A page's own header texts win with udf_header.
+  E("#out").set_attribute(L"udf_header", L"");
+  EXPECT_EQ(Call("#out", "fields").get_item("descs").get_item(0).to_string(), L"单号");
+}
+
+TEST_F(DbListColumns, TemplateWithoutHeaderRowGetsOne) {
+  db_.Exec("insert into g_stock_stockout(StockoutNO, Status) values('CK1', 2)");
+  Load(R"(<html><body><table class="listview" id="out" row_template="#tpl"><tr><td>旧内容</td></tr></table>
+<table><tr id="tpl"><td field="StockoutNO"></td><td field="Remark"></td></tr></table></body></html>)");
+  Call("#out", "bind", {json::value("stock_io__stockoutlist_all")});
+  element header = E("#out").child(0);
+  EXPECT_TRUE(header.test(L"tr.header"));
+  EXPECT_EQ(header.child(0).text(), L"出库单号");
+  EXPECT_EQ(E("#out").text().find(L"旧内容"), std::wstring::npos);
+}
+
+TEST_F(DbListColumns, RefreshColumnsRearrangesShownRowsWithoutReading) {
+  AddGoods(2);
+  Load(R"(<html><body><table class="listview" id="goods" fixedrows="1"></table></body></html>)");
+  Call("#goods", "bind", {json::value("goods_mgr__all_goodslist")});
+  SaveLayout(ColumnOrderLayoutName("goods_mgr__all_goodslist"),
+             "(GoodsName,货品名称)(Origin,产地),(GoodsNO,货品编号)");
+  ClearRequests();
+  EXPECT_EQ(Call("#goods", "refresh_columns"), json::value(true));
+  EXPECT_TRUE(Sql().empty());
+  for (unsigned r = 1; r < 3; ++r) {
+    element row = E("#goods").child(r);
+    EXPECT_EQ(row.child(0).get_attribute(L"field", L""), L"GoodsName");
+    EXPECT_TRUE(row.child(0).has_attribute(L"first"));
+    EXPECT_EQ(row.child(1).get_attribute(L"field", L""), L"Origin");
+    EXPECT_FALSE(row.child(1).has_attribute(L"hidden"));
+    EXPECT_TRUE(row.find_first(L"[field=GoodsNO]").has_attribute(L"hidden"));
+  }
+  // A list of a statement without captions has nothing to rearrange.
+  Call("#goods", "bind", {json::value("select GoodsNO from g_goods_goodslist")});
+  EXPECT_EQ(Call("#goods", "refresh_columns"), json::value(false));
+}
+
+TEST_F(DbListColumns, AttachPreparesColumnsWithoutRunning) {
+  Load(R"(<html><body><table class="listview" id="goods" fixedrows="1"></table></body></html>)");
+  Call("#goods", "attach", {json::value("stock_io__stockoutlist_all"), json::value(30)});
+  EXPECT_TRUE(Sql().empty());
+  EXPECT_EQ(E("#goods").child(0).child(0).text(), L"出库单号");
+  EXPECT_EQ(htmlayout::db_list_behavior::GetQueryParams(E("#goods"))->page_size, 30);
+  // Without captions the columns cannot be prepared.
+  EXPECT_EQ(Call("#goods", "attach", {json::value("select 1")}), json::value(false));
+}
+
+}  // namespace
+}  // namespace qvtest

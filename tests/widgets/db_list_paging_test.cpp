@@ -1,0 +1,177 @@
+// Counting and paging of lists, driven by the pager buttons as a user clicks them.
+#include <cstring>
+
+#include "db_list_fixture.h"
+
+using htmlayout::dom::element;
+namespace in = htmlayout::input;
+
+namespace qvtest {
+namespace {
+
+const char* kGoodsKey = "goods_mgr__all_goodslist";
+
+std::string PagedPage(const std::string& pageSize) {
+  return R"(<html><body>
+<table class="listview" id="goods" fixedrows="1" )" +
+         pageSize + R"(
+ total_count="#total" total_page="#pages" current_page="#cur" selected_count="#sel"
+ first_page_btn="#first" prev_page_btn="#prev" next_page_btn="#next" last_page_btn="#last"
+ show_all_btn="#all" unshow_all_btn="#unall" goto_page_btn="#goto" refresh_btn="#refresh"></table>
+<span id="total"></span><span id="pages"></span><span id="cur"></span><span id="sel"></span>
+<button id="first">首页</button><button id="prev">上页</button><button id="next">下页</button>
+<button id="last">末页</button><button id="all">全部</button><button id="unall">分页</button>
+<button id="refresh">刷新</button>
+<input id="goto_no" type="text"><button id="goto" page="#goto_no">跳转</button>
+<input id="sel_page_size" type="text" value="abc">
+</body></html>)";
+}
+
+class DbListPaging : public DbListTest {
+ protected:
+  std::string Goods() const { return GetCatalogSql(kGoodsKey); }
+  std::string Count() const { return db::BuildCountSql(Goods()); }
+  std::string Status() { return Texts(doc_->root(), {L"total", L"pages", L"cur"}); }
+  std::size_t DataRows() { return E("#goods").children_count() - 1; }
+  // Clicks and returns the statements the click sent.
+  std::vector<std::string> ClickAndRecord(const char* selector) {
+    ClearRequests();
+    in::Click(E(selector));
+    return Sql();
+  }
+};
+
+TEST_F(DbListPaging, FortyFiveRowsByTwenty) {
+  AddGoods(45);
+  Load(PagedPage(R"(page_size="20")"));
+  json::value r = Call("#goods", "page_bind", {json::value(kGoodsKey)});
+  EXPECT_EQ(r, json::value(true));
+  EXPECT_EQ(Sql(), (std::vector<std::string>{Count(), Goods() + " LIMIT 20"}));
+  EXPECT_EQ(Status(), "45 3 1");
+  EXPECT_EQ(Disabled(doc_->root()), "first,prev,unall");
+  EXPECT_EQ(DataRows(), 20u);
+  EXPECT_EQ(E("#goods").child(1).get_attribute(L"rec_id", L""), L"1");
+
+  // Page changes run no count.
+  EXPECT_EQ(ClickAndRecord("#next"), (std::vector<std::string>{Goods() + " LIMIT 20,20"}));
+  EXPECT_EQ(Status(), "45 3 2");
+  EXPECT_EQ(Disabled(doc_->root()), "unall");
+  EXPECT_EQ(ClickAndRecord("#last"), (std::vector<std::string>{Goods() + " LIMIT 40,20"}));
+  EXPECT_EQ(Status(), "45 3 3");
+  EXPECT_EQ(Disabled(doc_->root()), "next,last,unall");
+  EXPECT_EQ(DataRows(), 5u);
+  EXPECT_EQ(E("#goods").child(1).get_attribute(L"rec_id", L""), L"41");
+  EXPECT_TRUE(ClickAndRecord("#next").empty());  // disabled
+
+  // The goto button: not a number or below 1 does nothing; "2" is the second page.
+  for (const wchar_t* typed : {L"abc", L"0", L"-1", L"2x"}) {
+    E("#goto_no").set_value(json::value(typed));
+    EXPECT_TRUE(ClickAndRecord("#goto").empty()) << std::wstring(typed).size();
+  }
+  E("#goto_no").set_value(json::value(L""));
+  in::TypeText(E("#goto_no"), L"2");
+  EXPECT_EQ(ClickAndRecord("#goto"), (std::vector<std::string>{Goods() + " LIMIT 20,20"}));
+  EXPECT_EQ(Status(), "45 3 2");
+
+  // goto_page 7 of 3 pages goes to the last; the same page again does nothing.
+  ClearRequests();
+  Call("#goods", "goto_page", {json::value(7)});
+  EXPECT_EQ(Sql(), (std::vector<std::string>{Goods() + " LIMIT 40,20"}));
+  Call("#goods", "goto_page", {json::value(2)});
+  EXPECT_EQ(Sql().size(), 1u);
+
+  // Show all, then page again at the same page.
+  EXPECT_EQ(ClickAndRecord("#all"), (std::vector<std::string>{Goods()}));
+  EXPECT_EQ(DataRows(), 45u);
+  EXPECT_EQ(Texts(doc_->root(), {L"pages", L"cur"}), "0 0");
+  EXPECT_EQ(Disabled(doc_->root()), "first,prev,next,last,all");
+  EXPECT_EQ(ClickAndRecord("#unall"), (std::vector<std::string>{Goods() + " LIMIT 40,20"}));
+  EXPECT_EQ(Disabled(doc_->root()), "next,last,unall");
+
+  // Refresh recounts and stays on the page while it exists.
+  db_.Exec("delete from g_goods_goodslist where GoodsID > 30");
+  EXPECT_EQ(ClickAndRecord("#refresh"), (std::vector<std::string>{Count(), Goods() + " LIMIT 20,20"}));
+  EXPECT_EQ(Status(), "30 2 2");
+}
+
+TEST_F(DbListPaging, NoRowsStillRunsTheFirstPage) {
+  Load(PagedPage(R"(page_size="20")"));
+  const auto* q = htmlayout::db_list_behavior::GetQueryParams(E("#goods"));
+  Call("#goods", "page_bind", {json::value(kGoodsKey)});
+  EXPECT_EQ(Sql(), (std::vector<std::string>{Count(), Goods() + " LIMIT 20"}));
+  EXPECT_EQ(q->page_count, 0);
+  EXPECT_EQ(Status(), "0 0 1");
+  EXPECT_EQ(Disabled(doc_->root()), "first,prev,next,last,unall");
+  EXPECT_TRUE(ClickAndRecord("#next").empty());
+}
+
+TEST_F(DbListPaging, PageSizeElementThatHoldsNoNumberShowsAllRows) {
+  AddGoods(25);
+  Load(PagedPage(R"(page_size="#sel_page_size")"));
+  Call("#goods", "page_bind", {json::value(kGoodsKey)});
+  EXPECT_EQ(Sql(), (std::vector<std::string>{Count(), Goods()}));
+  EXPECT_EQ(htmlayout::db_list_behavior::GetQueryParams(E("#goods"))->page_count, -1);
+  EXPECT_EQ(Texts(doc_->root(), {L"total", L"pages"}), "25 0");
+  EXPECT_EQ(Disabled(doc_->root()), "first,prev,all,unall");
+  EXPECT_EQ(DataRows(), 25u);
+  // Enabled, but there is no page to go to.
+  EXPECT_TRUE(ClickAndRecord("#next").empty());
+  EXPECT_TRUE(ClickAndRecord("#last").empty());
+}
+
+TEST_F(DbListPaging, ServerPagingByFiftyWithoutPageSize) {
+  AddGoods(120);
+  Load(PagedPage(""));
+  Call("#goods", "new_page_bind", {json::value(kGoodsKey)});
+  EXPECT_EQ(Sql(),
+            (std::vector<std::string>{"SET @sys_page_no=0,@sys_page_size=50,@sys_calc_rows=1;" + Goods(),
+                                      "select @sys_found_rows"}));
+  EXPECT_EQ(Status(), "120 3 1");
+  EXPECT_EQ(DataRows(), 50u);
+  EXPECT_EQ(ClickAndRecord("#next"),
+            (std::vector<std::string>{"SET @sys_page_no=1,@sys_page_size=50,@sys_calc_rows=0;" + Goods()}));
+  EXPECT_EQ(Status(), "120 3 2");
+  EXPECT_EQ(E("#goods").child(1).get_attribute(L"rec_id", L""), L"51");
+  // Refresh starts over: its count step resets the server paging.
+  EXPECT_EQ(ClickAndRecord("#refresh"),
+            (std::vector<std::string>{"SET @sys_page_no=0,@sys_page_size=50,@sys_calc_rows=1;" + Goods(),
+                                      "select @sys_found_rows"}));
+  EXPECT_EQ(Status(), "120 3 1");
+}
+
+TEST_F(DbListPaging, PageSizeMethodAndListsNeverBound) {
+  AddGoods(45);
+  Load(PagedPage(""));
+  // Never bound: pager buttons and paging methods do nothing.
+  EXPECT_TRUE(ClickAndRecord("#next").empty());
+  EXPECT_TRUE(ClickAndRecord("#refresh").empty());
+  Call("#goods", "page_size", {json::value(10)});
+  EXPECT_TRUE(handled_);
+  EXPECT_TRUE(Sql().empty());
+  const auto* q = htmlayout::db_list_behavior::GetQueryParams(E("#goods"));
+  EXPECT_EQ(q->mode, htmlayout::Paged);
+  EXPECT_EQ(q->page_size, 10);
+
+  // bind, then page by 40: no count runs, the page count is the last count's (none yet).
+  Call("#goods", "bind", {json::value(kGoodsKey)});
+  EXPECT_EQ(DataRows(), 45u);
+  ClearRequests();
+  Call("#goods", "page_size", {json::value(40)});
+  EXPECT_EQ(Sql(), (std::vector<std::string>{Goods() + " LIMIT 40"}));
+  EXPECT_EQ(DataRows(), 40u);
+
+  // Calls without the arguments they need are not handled.
+  for (auto [method, args] : std::vector<std::pair<const char*, std::vector<json::value>>>{
+           {"bind", {}},
+           {"xbind", {json::value(kGoodsKey)}},
+           {"page_size", {json::value(1), json::value(2)}},
+           {"page_size", {json::value(0)}},
+           {"page_size", {json::value(L"abc")}},
+           {"no_such_method", {}}}) {
+    Call("#goods", method, args);
+    EXPECT_FALSE(handled_) << method;
+  }
+}
+
+}  // namespace
+}  // namespace qvtest
