@@ -97,11 +97,14 @@ void CErrorListWindow::BuildPage(const CErrorList& report) {
   }
 }
 
-void CErrorListWindow::OnExport() { ExportFixedRowsByExcelApp(list_, hwnd(), std::wstring(), nullptr); }
+void CErrorListWindow::OnExport() {
+  ExportFixedRowsByExcelApp(list_, hwnd(), std::wstring(), nullptr);
+}
 
 bool CErrorListWindow::HandleEvent(const element& he, unsigned group, void* params) {
   static const EventMapEntry map[] = {
-      QV_EVENT(htmlayout::HANDLE_BEHAVIOR_EVENT, ".export", htmlayout::BUTTON_CLICK, &CErrorListWindow::OnExport),
+      QV_EVENT(htmlayout::HANDLE_BEHAVIOR_EVENT, ".export", htmlayout::BUTTON_CLICK,
+               &CErrorListWindow::OnExport),
       {},
   };
   return DispatchEventMap(this, map, he, group, params) || CBaseWindow::HandleEvent(he, group, params);

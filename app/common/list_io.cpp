@@ -7,8 +7,8 @@ std::atomic<ExportFixedRowsFn> g_export{nullptr};
 std::atomic<ImportExcelFileFn> g_import{nullptr};
 }  // namespace
 
-bool ExportFixedRowsByExcelApp(const htmlayout::dom::element& table, win::HWND owner, const std::wstring& name,
-                               const ExportRowCallback& rowCallback) {
+bool ExportFixedRowsByExcelApp(const htmlayout::dom::element& table, win::HWND owner,
+                               const std::wstring& name, const ExportRowCallback& rowCallback) {
   ExportFixedRowsFn fn = g_export.load();
   return fn ? fn(table, owner, name, rowCallback) : false;
 }
@@ -20,5 +20,9 @@ bool ImportExcelFile(win::HWND owner, const std::wstring& columns, const std::ws
   return fn ? fn(owner, columns, keyColumn, header, templatePath, rowCallback) : false;
 }
 
-void SetExportFixedRowsFunction(ExportFixedRowsFn fn) { g_export = fn; }
-void SetImportExcelFileFunction(ImportExcelFileFn fn) { g_import = fn; }
+void SetExportFixedRowsFunction(ExportFixedRowsFn fn) {
+  g_export = fn;
+}
+void SetImportExcelFileFunction(ImportExcelFileFn fn) {
+  g_import = fn;
+}

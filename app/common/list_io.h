@@ -15,15 +15,15 @@ using ExportRowCallback = std::function<bool(std::map<std::wstring, std::wstring
 // row is accepted.
 using ImportRowCallback = std::function<std::wstring(const std::map<std::wstring, std::wstring>& row)>;
 
-using ExportFixedRowsFn = bool (*)(const htmlayout::dom::element& table, win::HWND owner, const std::wstring& name,
-                                   const ExportRowCallback& rowCallback);
-using ImportExcelFileFn = bool (*)(win::HWND owner, const std::wstring& columns, const std::wstring& keyColumn,
-                                   const std::wstring& header, const std::wstring& templatePath,
-                                   const ImportRowCallback& rowCallback);
+using ExportFixedRowsFn = bool (*)(const htmlayout::dom::element& table, win::HWND owner,
+                                   const std::wstring& name, const ExportRowCallback& rowCallback);
+using ImportExcelFileFn = bool (*)(win::HWND owner, const std::wstring& columns,
+                                   const std::wstring& keyColumn, const std::wstring& header,
+                                   const std::wstring& templatePath, const ImportRowCallback& rowCallback);
 
 // Exports the rows of a table with `fixedrows` (the header rows first).
-bool ExportFixedRowsByExcelApp(const htmlayout::dom::element& table, win::HWND owner, const std::wstring& name,
-                               const ExportRowCallback& rowCallback);
+bool ExportFixedRowsByExcelApp(const htmlayout::dom::element& table, win::HWND owner,
+                               const std::wstring& name, const ExportRowCallback& rowCallback);
 // Lets the user pick a workbook and map its columns to `columns` ("(Name,caption)"
 // pairs), then hands every row to the callback. True when the rows were handed over.
 bool ImportExcelFile(win::HWND owner, const std::wstring& columns, const std::wstring& keyColumn,

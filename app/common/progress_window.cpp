@@ -20,7 +20,9 @@ namespace {
 
 constexpr char kName[] = "progress_window";
 
-CProgressWindow* OpenProgress() { return dynamic_cast<CProgressWindow*>(FindOpenWindow(kName, false)); }
+CProgressWindow* OpenProgress() {
+  return dynamic_cast<CProgressWindow*>(FindOpenWindow(kName, false));
+}
 
 win::HWND OwnerOf(win::HWND h) {
   win::HWND owner = win::GetWindow(h, win::GW_OWNER);

@@ -6,7 +6,9 @@ using htmlayout::dom::element;
 
 namespace {
 
-std::wstring Text(const wchar_t* s) { return s ? s : L""; }
+std::wstring Text(const wchar_t* s) {
+  return s ? s : L"";
+}
 
 std::wstring TextItem(const json::value& map, const char* key) {
   json::value v = map.get_item(key);
@@ -58,7 +60,8 @@ void CFeedBackWindow::OnCreate(void* param) {
     body.set_attribute(L"show_mode", L"showwidget");
     element list = root().find_first(L"#sel_text");
     list.remove_attribute(L"editable");
-    if (!listKey_.empty()) list.xcall("bind_select", {json::value(listKey_), useId ? json::value(useId) : json::value()});
+    if (!listKey_.empty())
+      list.xcall("bind_select", {json::value(listKey_), useId ? json::value(useId) : json::value()});
     if (mode_ == kPromptListWithDefault) PutDefaultOptionFirst(list);
     json::value def = p.get_item("default");
     list.set_value(json::value(def.is_int() ? def.get(0) : 0));
@@ -90,8 +93,10 @@ bool CFeedBackWindow::CanClose() {
 
 bool CFeedBackWindow::HandleEvent(const element& he, unsigned group, void* params) {
   static const EventMapEntry map[] = {
-      QV_EVENT(htmlayout::HANDLE_BEHAVIOR_EVENT, "#btn_save", htmlayout::BUTTON_CLICK, &CFeedBackWindow::OnSave),
-      QV_EVENT(htmlayout::HANDLE_BEHAVIOR_EVENT, "#btn_cancel", htmlayout::BUTTON_CLICK, &CFeedBackWindow::OnCancel),
+      QV_EVENT(htmlayout::HANDLE_BEHAVIOR_EVENT, "#btn_save", htmlayout::BUTTON_CLICK,
+               &CFeedBackWindow::OnSave),
+      QV_EVENT(htmlayout::HANDLE_BEHAVIOR_EVENT, "#btn_cancel", htmlayout::BUTTON_CLICK,
+               &CFeedBackWindow::OnCancel),
       {},
   };
   return DispatchEventMap(this, map, he, group, params) || CBaseWindow::HandleEvent(he, group, params);

@@ -9,7 +9,13 @@
 #include "platform/htmlayout/value.h"
 
 // The value of "nTextArea".
-enum PromptMode { kPromptLine = 0, kPromptArea = 1, kPromptLine2 = 2, kPromptListWithDefault = 3, kPromptList = 4 };
+enum PromptMode {
+  kPromptLine = 0,
+  kPromptArea = 1,
+  kPromptLine2 = 2,
+  kPromptListWithDefault = 3,
+  kPromptList = 4
+};
 
 class CFeedBackWindow : public CBaseWindow {
  public:

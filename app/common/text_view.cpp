@@ -28,7 +28,9 @@ void CExpandEditDisplayWindow::OnSave() {
   CloseWithResult(this, 1);
 }
 
-void CExpandEditDisplayWindow::OnCancel() { CloseWithResult(this, 2); }
+void CExpandEditDisplayWindow::OnCancel() {
+  CloseWithResult(this, 2);
+}
 
 void CExpandEditDisplayWindow::OnImport() {
   std::wstring text;

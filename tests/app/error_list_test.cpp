@@ -21,18 +21,28 @@ TEST(ErrorListReport, JoiningRules) {
     std::vector<std::wstring> rows;
   };
   const Case cases[] = {
-      {"two captions and six empty ones", [](CErrorList& r) { r.SetHeader(L"单号", L"原因"); }, L"单号***原因",
+      {"two captions and six empty ones",
+       [](CErrorList& r) { r.SetHeader(L"单号", L"原因"); },
+       L"单号***原因",
        {}},
       {"an empty caption in the middle leaves no column",
-       [](CErrorList& r) { r.SetHeader(L"a", L"b", L"", L"d", L"", L"", L"", L"h"); }, L"a***b***d***h", {}},
+       [](CErrorList& r) { r.SetHeader(L"a", L"b", L"", L"d", L"", L"", L"", L"h"); },
+       L"a***b***d***h",
+       {}},
       {"the first two stay even when empty", [](CErrorList& r) { r.SetHeader(L"", L""); }, L"***", {}},
       {"line feeds in a row become blanks",
-       [](CErrorList& r) { r.AddRow(L"T1", L"库存\n不足", L"x\ny"); }, L"", {L"T1***库存 不足***x y"}},
-      {"AddLine keeps any text on one line", [](CErrorList& r) { r.AddLine(L"a***b\nc"); }, L"",
+       [](CErrorList& r) { r.AddRow(L"T1", L"库存\n不足", L"x\ny"); },
+       L"",
+       {L"T1***库存 不足***x y"}},
+      {"AddLine keeps any text on one line",
+       [](CErrorList& r) { r.AddLine(L"a***b\nc"); },
+       L"",
        {L"a***b c"}},
       {"an empty line adds nothing", [](CErrorList& r) { r.AddLine(L""); }, L"", {}},
-      {"SetHeaderText takes the text as it is", [](CErrorList& r) { r.SetHeaderText(L"x**y***z"); },
-       L"x**y***z", {}},
+      {"SetHeaderText takes the text as it is",
+       [](CErrorList& r) { r.SetHeaderText(L"x**y***z"); },
+       L"x**y***z",
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

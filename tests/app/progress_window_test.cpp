@@ -91,10 +91,10 @@ TEST_F(ProgressTest, WorkOnAWorkerThreadGivesItsVerdict) {
       // a modal run is not kept under the registry name
       auto* w = dynamic_cast<CProgressWindow*>(FirstOpenWindow());
       if (!w) return;
-      indeterminate = qvtest::Find(w, L"#progress").get_style_attribute(L"foreground-image") ==
-                          L"url(progress5.gif)" &&
-                      qvtest::Find(w, L"#progress_val").text().empty() &&
-                      qvtest::Find(w, L"#title").text() == L"加载订单";
+      indeterminate =
+          qvtest::Find(w, L"#progress").get_style_attribute(L"foreground-image") == L"url(progress5.gif)" &&
+          qvtest::Find(w, L"#progress_val").text().empty() &&
+          qvtest::Find(w, L"#title").text() == L"加载订单";
     });
     EXPECT_EQ(RunWithProgress(c.work, L"加载订单", owner), c.expected);
     EXPECT_EQ(Progress(), nullptr);

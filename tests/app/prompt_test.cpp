@@ -42,11 +42,13 @@ class PromptTest : public qvtest::AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    RegisterWindowCreatorImpl("FeedBackWindow", &StandardWindowCreator<CRecordingPrompt>, typeid(CRecordingPrompt));
+    RegisterWindowCreatorImpl("FeedBackWindow", &StandardWindowCreator<CRecordingPrompt>,
+                              typeid(CRecordingPrompt));
     CRecordingPrompt::binds.clear();
   }
   void TearDown() override {
-    RegisterWindowCreatorImpl("FeedBackWindow", &StandardWindowCreator<CFeedBackWindow>, typeid(CFeedBackWindow));
+    RegisterWindowCreatorImpl("FeedBackWindow", &StandardWindowCreator<CFeedBackWindow>,
+                              typeid(CFeedBackWindow));
     AppTest::TearDown();
   }
   static element El(const wchar_t* sel) { return qvtest::Find(CRecordingPrompt::last, sel); }
@@ -131,13 +133,15 @@ TEST_F(PromptTest, PromptSelectListsAndDefaults) {
   };
   const std::vector<std::wstring> withDefault{L"默认", L"顺丰", L"圆通"}, plain{L"顺丰", L"圆通"};
   const Case cases[] = {
-      {"mode 4 picks a row", 4, 1, 0, [](const element& s) { in::ChooseOption(s, json::value(2)); }, Act::Save,
-       true, 2, plain, json::value(1)},
-      {"mode 3 default -1 preselects 默认", 3, -1, 0, nullptr, Act::Save, true, -1, withDefault, json::value(-1)},
-      {"mode 3 picking 默认 answers -1", 3, 2, 7, [](const element& s) { in::ChooseOption(s, json::value(-1)); },
-       Act::Save, true, -1, withDefault, json::value(2)},
-      {"mode 4 cancelled", 4, 1, 0, [](const element& s) { in::ChooseOption(s, json::value(2)); }, Act::Cancel,
-       false, 99, plain, json::value(1)},
+      {"mode 4 picks a row", 4, 1, 0, [](const element& s) { in::ChooseOption(s, json::value(2)); },
+       Act::Save, true, 2, plain, json::value(1)},
+      {"mode 3 default -1 preselects 默认", 3, -1, 0, nullptr, Act::Save, true, -1, withDefault,
+       json::value(-1)},
+      {"mode 3 picking 默认 answers -1", 3, 2, 7,
+       [](const element& s) { in::ChooseOption(s, json::value(-1)); }, Act::Save, true, -1, withDefault,
+       json::value(2)},
+      {"mode 4 cancelled", 4, 1, 0, [](const element& s) { in::ChooseOption(s, json::value(2)); },
+       Act::Cancel, false, 99, plain, json::value(1)},
       {"mode 3 closed from the caption", 3, 1, 0, nullptr, Act::CaptionClose, false, 99, withDefault,
        json::value(1)},
   };
@@ -162,8 +166,9 @@ TEST_F(PromptTest, PromptSelectListsAndDefaults) {
       if (c.pick) c.pick(sel);
       Finish(c.act);
     });
-    EXPECT_EQ(PromptSelect(out, L"物流", nullptr, L"选择物流", c.def, c.mode, L"dict_logistics_list", c.useId),
-              c.ok);
+    EXPECT_EQ(
+        PromptSelect(out, L"物流", nullptr, L"选择物流", c.def, c.mode, L"dict_logistics_list", c.useId),
+        c.ok);
     EXPECT_EQ(out, c.out);
     EXPECT_EQ(shown, L"#sel_text");
     EXPECT_FALSE(editable);
@@ -201,8 +206,10 @@ TEST_F(PromptTest, TextViewAndPicturePreview) {
     auto* w = dynamic_cast<CExpandEditDisplayWindow*>(FirstOpenWindow());
     ASSERT_NE(w, nullptr);
     element ed = qvtest::Find(w, L"#expand_edit");
-    if (!ed.has_attribute(L"readonly")) in::TypeText(ed, L"+");
-    else ed.set_value(json::value(L"改过"));  // even a changed read-only text is not taken back
+    if (!ed.has_attribute(L"readonly"))
+      in::TypeText(ed, L"+");
+    else
+      ed.set_value(json::value(L"改过"));  // even a changed read-only text is not taken back
     in::Click(qvtest::Find(w, L"#btn_save"));
   };
   std::wstring text = L"长文本";

@@ -38,7 +38,9 @@ class TextViewTest : public qvtest::AppTest {
     SetImportExcelFileFunction(nullptr);
     AppTest::TearDown();
   }
-  static CExpandEditDisplayWindow* Open() { return dynamic_cast<CExpandEditDisplayWindow*>(FirstOpenWindow()); }
+  static CExpandEditDisplayWindow* Open() {
+    return dynamic_cast<CExpandEditDisplayWindow*>(FirstOpenWindow());
+  }
   static element Editor() { return qvtest::Find(Open(), L"#expand_edit"); }
   // Runs the window on `map` while `act` drives it.
   static int Run(json::value* map, std::function<void()> act) {
@@ -65,9 +67,8 @@ TEST_F(TextViewTest, ReadOnlyFlagWithSaveAndCancel) {
     std::wstring txt;
   };
   const Case cases[] = {
-      {"1", true, false, 1, L"原文"},     {"1", false, false, 2, L"原文"},
-      {"0", true, true, 1, L"原文，改"},  {"0", false, true, 2, L"原文"},
-      {nullptr, true, false, 1, L"原文"}, {nullptr, false, false, 2, L"原文"},
+      {"1", true, false, 1, L"原文"}, {"1", false, false, 2, L"原文"},    {"0", true, true, 1, L"原文，改"},
+      {"0", false, true, 2, L"原文"}, {nullptr, true, false, 1, L"原文"}, {nullptr, false, false, 2, L"原文"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.readonly ? c.readonly : "absent") + (c.save ? " save" : " cancel"));
