@@ -4,9 +4,16 @@
 #include <optional>
 #include <stdexcept>
 
+#include <soci/soci.h>
+
 #include "app/common/progress_window.h"
+#include "db/dti/dti_backend.h"
+#include "db/sql/thread_session.h"
 #include "app/elements/element_helpers.h"
 #include "platform/win/headless.h"
+#include "support/dti_peer.h"
+#include "support/dti_sqlite_executor.h"
+#include "support/dti_test_keys.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -102,6 +109,30 @@ TEST_F(ProgressTest, WorkOnAWorkerThreadGivesItsVerdict) {
     EXPECT_TRUE(win::IsWindowEnabled(owner));
     if (c.work) EXPECT_TRUE(indeterminate);
   }
+}
+
+TEST_F(ProgressTest, AWorkerLeavesNoServerSessionOpen) {
+  soci::dti::SetSettings(qvtest::DtiTestSettings());
+  qvtest::DtiSqliteExecutor db;
+  qvtest::DtiPeer::Options o;
+  o.on_request = [&db](const qvtest::DtiBytes& body) { return db.Serve(body); };
+  qvtest::DtiPeer peer(o);
+  ConnectServerDb("dti://" + peer.Parameters());
+  bool ran = false;
+  EXPECT_TRUE(RunWithProgress(
+      [&ran](win::HWND) {
+        int one = 0;
+        *CreateDbConnection() << "select 1", soci::into(one);
+        ran = one == 1;
+        return ran;
+      },
+      L"同步", owner));
+  EXPECT_TRUE(ran);
+  // the main session and the worker's own; the worker's has ended
+  ASSERT_EQ(peer.ConnectionCount(), 2u);
+  EXPECT_TRUE(peer.WaitEnded(1));
+  CloseDbConnection();
+  soci::dti::SetSettings(soci::dti::Settings());
 }
 
 }  // namespace
