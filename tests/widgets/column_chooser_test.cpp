@@ -207,6 +207,7 @@ TEST_F(ColumnChooser, NotDraggableListKeepsTheCatalogOrder) {
 
 TEST_F(ColumnChooser, ResetDeletesBothLayoutsOnlyAfterYes) {
   MakeList(L"listview");
+  stand.key = kRefKey;  // deletes under the name of the key its captions name
   const std::string widths = ColumnWidthLayoutName(kKey);
   Store(G(1) + L"," + G(0), name);
   Store(L"(" + captions[0].field + L",80)", widths);
