@@ -19,6 +19,8 @@ constexpr WindowClassRegistration kRows[] = {
      0x92C80000, 0x92C80000, 0},
     {"ErrorListWindow", "CErrorListWindow", L"common/error_list.html", L"", 800, 600, 0x92CC0000, 0x92CC0000,
      0},
+    {"ExpandEditDisplayWindow", "CExpandEditDisplayWindow", L"common/expand_edit.html", L"文本浏览", 620, 450,
+     0x92CC0000, 0x92CC0000, 0},
     {"FeedBackWindow", "CFeedBackWindow", L"common/feedback.html", L"", 400, 300, kDialog, kDialog, 0},
     {"SelectExcelWindow", "CSelectExcelWindow", L"common/select_excel.html", L"选择Excel", 520, 400, kDialog,
      kDialog, 0},

@@ -66,13 +66,47 @@ element DropTargetAt(Document& doc, Point at, const element& dragged) {
   return cur;
 }
 
-void Exchange(const element& target, unsigned cmd, const element& source, Point at) {
+bool Exchange(const element& target, unsigned cmd, const element& source, Point at) {
   EXCHANGE_PARAMS x;
   x.cmd = cmd;
   x.target = target;
   x.source = source;
   x.pos = at;
-  ev::Route(target.node(), HANDLE_EXCHANGE, &x.cmd, &x);
+  return ev::Route(target.node(), HANDLE_EXCHANGE, &x.cmd, &x);
+}
+
+// The multiple select an option belongs to, or nothing.
+element MultipleSelectOf(const element& option) {
+  if (!option || option.tag() != L"option") return {};
+  for (element p = option.parent(); p; p = p.parent())
+    if (p.get_ctl_type() == CTL_SELECT_MULTIPLE) return p;
+  return {};
+}
+
+// A check list lets its options be put in another order: an option dropped on another
+// option of the same list takes that option's place (the others move up or down);
+// dropped on the list itself it goes to the end.
+void ReorderDroppedOption(const element& dragged, const element& over) {
+  element list = MultipleSelectOf(dragged);
+  if (!list) return;
+  element target;
+  for (element p = over; p && p != list; p = p.parent())
+    if (p.tag() == L"option") target = p;
+  if (target && MultipleSelectOf(target) != list) return;
+  if (!target) {
+    bool inside = false;
+    for (element p = over; p; p = p.parent()) inside = inside || p == list;
+    if (!inside) return;
+    dragged.parent().append(dragged);
+    return;
+  }
+  if (target == dragged || target.parent() != dragged.parent()) return;
+  element parent = target.parent();
+  // Taking the option out moves a later target up by one, so the target's old position
+  // puts it after a target below and before a target above.
+  unsigned to = target.index();
+  dragged.detach();
+  parent.insert(dragged, to);
 }
 
 constexpr int kDragThreshold = 4;  // px the pointer moves before a press becomes a drag
@@ -117,7 +151,9 @@ bool Release(Document& doc, Point at, unsigned buttons, unsigned alt) {
   bool handled = Mouse(Receiver(doc, at), MOUSE_UP, buttons, alt, at);
   DocumentImpl::DragState done = dr;
   dr = DocumentImpl::DragState();
-  if (done.dragging && done.over && done.over.is_connected()) Exchange(done.over, X_DROP, done.dragging, at);
+  if (done.dragging && done.over && done.over.is_connected() &&
+      !Exchange(done.over, X_DROP, done.dragging, at) && done.dragging.is_connected())
+    ReorderDroppedOption(done.dragging, done.over);
   return handled;
 }
 

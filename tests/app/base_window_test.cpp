@@ -190,6 +190,9 @@ class BaseWindow : public qvtest::BaseWindowTest {
     ServePages({{L"test/sample.html", kSamplePage}, {L"test/text_view.html", kTextViewPage}});
     g_log.clear();
     CFakeTextView::seen.clear();
+    // The library registers the real text view too; whichever ran last must not decide.
+    RegisterWindowCreatorImpl("ExpandEditDisplayWindow", &StandardWindowCreator<CFakeTextView>,
+                              typeid(CFakeTextView));
   }
   CSampleWindow* OpenModeless(win::HWND parent = nullptr, const char* key = "sample") {
     CBaseWindow* w = OpenWindowByName(parent, key, "QvSampleWindow", nullptr, true, nullptr);

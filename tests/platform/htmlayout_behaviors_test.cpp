@@ -227,3 +227,61 @@ TEST(HtmlPrint, RecordingDocumentLaysOutPrintMedia) {
 }
 
 }  // namespace
+
+namespace {
+
+std::wstring OptionOrder(const element& list) {
+  std::wstring s;
+  list.select(L"option", [&](const element& o) {
+    s += o.get_attribute(L"value", L"?");
+    if (o.get_state(STATE_CHECKED)) s += L"*";
+    return false;
+  });
+  return s;
+}
+
+TEST(HtmlDrag, OptionsOfACheckListCanBePutInAnotherOrder) {
+  Document doc;
+  doc.LoadHtmlW(
+      L"<html><style>option { display: block; height: 20px; } #l option { -draggable: true; }"
+      L" #l.nodraggable option { -draggable: false; }</style>"
+      L"<body><widget id=l type=select multiple=checks>"
+      L"<option value=a>A</option><option value=b selected>B</option><option value=c>C</option>"
+      L"<option value=d>D</option></widget>"
+      L"<widget id=m type=select multiple=checks><option value=x>X</option></widget></body></html>");
+  element l = doc.root().find_first(L"#l");
+  auto opt = [&](const wchar_t* v) { return l.find_first(std::wstring(L"option[value=") + v + L"]"); };
+  ASSERT_EQ(OptionOrder(l), L"ab*cd");
+  int y = opt(L"a").get_location().top;
+  int rowH = opt(L"b").get_location().top - y;
+  ASSERT_GT(rowH, 0);
+
+  struct Case {
+    const wchar_t* what;
+    const wchar_t* option;
+    int rows;  // rows to move, down when positive
+    std::wstring order;
+  };
+  const Case cases[] = {
+      {L"down onto a later option: after it", L"a", 2, L"b*cad"},
+      {L"up onto an earlier option: before it", L"d", -3, L"db*ca"},
+      {L"a short move of one row", L"c", -1, L"dcb*a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(qv::WideToUtf8(c.what));
+    input::Drag(opt(c.option), 0, c.rows * rowH, 4);
+    EXPECT_EQ(OptionOrder(l), c.order);
+  }
+  // not into another list
+  element x = doc.root().find_first(L"#m option");
+  int dy = x.get_location().top - opt(L"a").get_location().top;
+  input::Drag(opt(L"a"), 0, dy, 4);
+  EXPECT_EQ(OptionOrder(l), L"dcb*a");
+  EXPECT_EQ(OptionOrder(doc.root().find_first(L"#m")), L"x");
+  // a list marked nodraggable keeps its order
+  l.set_attribute(L"class", L"nodraggable");
+  input::Drag(opt(L"d"), 0, 3 * rowH, 4);
+  EXPECT_EQ(OptionOrder(l), L"dcb*a");
+}
+
+}  // namespace
