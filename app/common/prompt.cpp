@@ -143,15 +143,3 @@ bool ShowExpandEdit(std::wstring& text, win::HWND parent, bool readonly) {
   return true;
 }
 
-bool ShowImagePreview(const wchar_t* title, const std::wstring& url, win::HWND parent) {
-  json::value map = json::value::make_map();
-  map.set_item("type", json::value(0));
-  map.set_item("url", json::value(url));
-  map.set_item("title", json::value(Text(title)));
-  return RunWindowModalByName("ImagePreviewWindow", parent, &map, nullptr) == 1;
-}
-
-namespace {
-// Windows that preview a picture reach it through the base class.
-const bool g_previewInstalled = (SetImagePreviewFunction(&ShowImagePreview), true);
-}  // namespace

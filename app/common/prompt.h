@@ -43,4 +43,3 @@ bool PromptSelect(int& result, const wchar_t* hint, win::HWND parent, const wcha
                   int mode, const wchar_t* listKey, int useId);
 // The text view; an editable text takes the edited text back.
 bool ShowExpandEdit(std::wstring& text, win::HWND parent, bool readonly);
-bool ShowImagePreview(const wchar_t* title, const std::wstring& url, win::HWND parent);

@@ -199,7 +199,7 @@ TEST_F(PromptTest, EmptyListKeyLeavesOnlyTheDefaultEntry) {
   EXPECT_TRUE(CRecordingPrompt::binds.empty());
 }
 
-TEST_F(PromptTest, TextViewAndPicturePreview) {
+TEST_F(PromptTest, TextViewSavesOnlyEditableText) {
   RegisterWindowCreatorImpl("ExpandEditDisplayWindow", &StandardWindowCreator<CExpandEditDisplayWindow>,
                             typeid(CExpandEditDisplayWindow));
   auto editAndSave = [] {
@@ -222,10 +222,6 @@ TEST_F(PromptTest, TextViewAndPicturePreview) {
   PostGuiTask([] { in::Click(qvtest::Find(FirstOpenWindow(), L"#btn_cancel")); });
   EXPECT_FALSE(ShowExpandEdit(text, nullptr, false));
   EXPECT_EQ(text, L"长文本+");
-
-  // The picture preview window is not registered yet.
-  ASSERT_FALSE(IsWindowRegistered("ImagePreviewWindow"));
-  EXPECT_FALSE(ShowImagePreview(L"图片", L"http://127.0.0.1/a.png", nullptr));
 }
 
 }  // namespace
