@@ -9,6 +9,7 @@
 #include "platform/htmlayout/input.h"
 #include "platform/htmlayout/value.h"
 #include "platform/win/clock.h"
+#include "platform/win/headless.h"
 #include "support/test_paths.h"
 #include "widgets/behaviors/behaviors.h"
 
@@ -134,6 +135,10 @@ TEST_F(SysCtlTest, CaptionShowsTheWindowTitleAndHideHidesAtOnce) {
   auto* w = Open(kResizable);
   ASSERT_TRUE(w);
   EXPECT_EQ(Find(w, L".sys_title").text(), L"订单管理");
+  // the posted command reaches the window's own sizing loop
+  in::Click(Find(w, L".sys_right_bottom"));
+  win::PumpUntilIdle();
+  EXPECT_EQ(win::GetRecordedSysCommand(w->hwnd()), 0xF008u);
   ASSERT_TRUE(win::IsWindowVisible(w->hwnd()));
   in::Click(Find(w, L"#hider"));
   EXPECT_FALSE(win::IsWindowVisible(w->hwnd()));

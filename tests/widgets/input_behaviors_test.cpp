@@ -57,6 +57,18 @@ class PageTest : public ::testing::Test {
   WindowSink sink_;
 };
 
+TEST_F(PageTest, SharedSheetBindsTheBehaviorsByAttribute) {
+  Load(R"(<input id="a" def_btn="#b"><input id="b" lp_key="k1">
+<div id="c" class="dd_checks" lp_key="k2"></div><div id="d" class="dd_checks" lp_key="k3" auto_bind="x"></div>
+<div id="e" class="dd_checks"></div>)");
+  using V = std::vector<std::wstring>;
+  EXPECT_EQ(E(L"#a").behaviors(), V{L"def-button"});
+  EXPECT_EQ(E(L"#b").behaviors(), V{L"local-persist"});
+  EXPECT_EQ(E(L"#c").behaviors(), (V{L"dropdown", L"dd-checks", L"local-persist"}));
+  EXPECT_EQ(E(L"#d").behaviors(), (V{L"dropdown", L"dd-checks", L"local-persist", L"db-list"}));
+  EXPECT_TRUE(E(L"#e").behaviors().empty());
+}
+
 // ---- def-button ----
 
 TEST_F(PageTest, EnterPressesTheDefaultButtonOnceOrGoesOnWhenNoneMatches) {
