@@ -14,6 +14,9 @@ namespace htmlayout {
 
 // Sent to the root element once a page is bound, before OnCreate.
 inline constexpr unsigned ComponentAttachedEvent = FIRST_APPLICATION_EVENT_CODE + 10;
+// Sent by "svhook" to an element before a different value is set on it; the new
+// value's text is the event's data.
+inline constexpr unsigned SetValueChangedEvent = FIRST_APPLICATION_EVENT_CODE + 11;
 
 class CCoolWindow;
 

@@ -27,6 +27,12 @@ void RegisterWindowCreatorImpl(const char* name, WindowCreator creator, const st
   R().names[type.name()] = name;
 }
 
+WindowCreator FindWindowCreator(const char* name) {
+  if (!name) return nullptr;
+  auto it = R().creators.find(name);
+  return it == R().creators.end() ? nullptr : it->second;
+}
+
 void UnregisterWindowCreatorForTest(const char* name) {
   R().creators.erase(name);
   for (auto it = R().names.begin(); it != R().names.end();) {

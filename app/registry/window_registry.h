@@ -44,5 +44,8 @@ void RemoveOpenWindow(const htmlayout::CCoolWindow* window);
 htmlayout::CCoolWindow* FirstOpenWindow();
 std::size_t OpenWindowCount();
 
+// The creator registered under the name, null when none.
+WindowCreator FindWindowCreator(const char* name);
+
 // Removes a registration (tests replace stand-in windows between cases).
 void UnregisterWindowCreatorForTest(const char* name);

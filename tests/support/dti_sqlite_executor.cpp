@@ -1,5 +1,7 @@
 #include "support/dti_sqlite_executor.h"
 
+#include <strings.h>
+
 #include <set>
 
 #include "support/dti_server_dialect.h"
@@ -112,6 +114,8 @@ DtiResultSet DtiSqliteExecutor::Run(const DtiRequest& q) {
     found.row_count = 1;
     return found;
   }
+  // SQLite has no TRUNCATE; emptying the table is what the server does with it.
+  if (sql.size() > 15 && strncasecmp(sql.c_str(), "TRUNCATE TABLE ", 15) == 0) sql = "DELETE FROM " + sql.substr(15);
   std::vector<std::string> occurrences;
   sql = RewriteForServer(sql, &occurrences);
   sqlite3_stmt* st = nullptr;

@@ -57,6 +57,14 @@ void FindInSet(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   sqlite3_result_int(ctx, 0);
 }
 
+// MySQL: NULL when any argument is NULL, else the texts one after the other.
+void Concat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
+  std::string out;
+  for (int i = 0; i < argc; ++i) out += Text(argv[i]);
+  sqlite3_result_text(ctx, out.c_str(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+}
+
 void Now(sqlite3_context* ctx, int, sqlite3_value**) {
   State& s = StateOf(ctx);
   std::lock_guard<std::mutex> lock(s.mutex);
@@ -116,6 +124,7 @@ SqliteMySqlFunctions::SqliteMySqlFunctions(DtiSqliteExecutor& db) : state_(std::
   Register(h, "HOUR", 1, &Hour, state_);
   Register(h, "LAST_INSERT_ID", 0, &LastInsertId, state_);
   Register(h, "FN_GENERATE_SYS_NO", 2, &GenerateSysNo, state_);
+  Register(h, "CONCAT", -1, &Concat, state_);
 }
 
 void SqliteMySqlFunctions::SetNow(const std::string& dateTime) {

@@ -1,0 +1,108 @@
+#include "services/basic_tools/tree_selector_window.h"
+
+#include <soci/soci.h>
+
+#include <exception>
+#include <string>
+
+#include "app/elements/element_helpers.h"
+#include "db/catalog/sql_catalog.h"
+#include "db/soci/soci_adapter.h"
+#include "db/soci/type_codes.h"
+#include "db/sql/statement_helpers.h"
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/events.h"
+#include "platform/win/dialogs.h"
+
+using htmlayout::dom::element;
+
+namespace {
+
+const wchar_t kCaption[] = L"雀洛管理系统";
+
+std::wstring CellText(const soci::row& r, std::size_t pos) {
+  if (r.get_indicator(pos) == soci::i_null) return {};
+  if (db::ColumnType(r, pos) == db::dt_string) return qv::Utf8ToWide(r.get<std::string>(pos));
+  if (db::ColumnType(r, pos) == db::dt_date) return {};
+  std::string t = db::CellDecimal(r, pos).ToString(0);
+  return qv::Utf8ToWide(t);
+}
+
+}  // namespace
+
+const WindowClassRegistration& CCommonTreeSelectorWindow::Registration() {
+  static const WindowClassRegistration r{"CommonTreeSelectorWindow", "CCommonTreeSelectorWindow",
+                                         L"setting/right_setting/common_tree_selector.html", L"选择", 800, 600,
+                                         0x90CF0000, 0x90CF0000, 0};
+  return r;
+}
+
+void CCommonTreeSelectorWindow::OnCreate(void* param) {
+  map_ = static_cast<json::value*>(param);
+  if (!map_) {
+    win::MessageBoxW(hwnd(), L"无效的传入参数！", kCaption, win::MB_OK | win::MB_ICONWARNING);
+    win::PostMessageW(hwnd(), win::WM_CLOSE, 2, 0);
+    return;
+  }
+  const std::string key = qv::WideToUtf8(map_->get_item("SQL_Name").to_string());
+  if (key.empty()) {
+    win::MessageBoxW(hwnd(), L"无效的数据绑定!", kCaption, win::MB_OK | win::MB_ICONWARNING);
+    return;
+  }
+  LoadTree(key);
+}
+
+// The tree is filled here, in the least form the list behavior's tree binding
+// takes: nodes in result order under their parent's node.
+bool CCommonTreeSelectorWindow::LoadTree(const std::string& key) {
+  element tree = FindCtrl(this, "#common_tree");
+  if (!tree) return false;
+  // Only statements of the catalogue: the map's text is never run as SQL.
+  if (!IsCatalogKey(key)) {
+    win::MessageBoxW(hwnd(), L"无效的数据绑定!", kCaption, win::MB_OK | win::MB_ICONWARNING);
+    return false;
+  }
+  try {
+    ForEachServerRow(key, [&](const soci::row& r) {
+      if (r.size() < 3) return false;
+      const std::wstring value = CellText(r, 0), parent = CellText(r, 1), text = CellText(r, 2);
+      // A parent comes before its children; a child whose parent is not there yet
+      // lands at the top.
+      element host = tree.find_first(L"option[value=" + htmlayout::dom::QuoteSelectorValue(parent) + L"]");
+      if (!host) host = tree;
+      element option = element::create(*tree.document(), L"option", text);
+      option.set_attribute(L"value", value);
+      host.append(option);
+      if (host != tree) host.set_state(htmlayout::STATE_EXPANDED, htmlayout::STATE_COLLAPSED);
+      return true;
+    });
+  } catch (const std::exception&) {
+    win::MessageBoxW(hwnd(), L"网络错误，请重试", kCaption, win::MB_OK | win::MB_ICONWARNING);
+    return false;
+  }
+  return true;
+}
+
+bool CCommonTreeSelectorWindow::HandleEvent(const element& he, unsigned group, void* prm) {
+  using namespace htmlayout;
+  static const EventMapEntry map[] = {
+      QV_EVENT(HANDLE_MOUSE, "#common_tree option", MOUSE_DCLICK | SINKING,
+               &CCommonTreeSelectorWindow::OnNodeDoubleClick),
+      {},
+  };
+  return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
+}
+
+void CCommonTreeSelectorWindow::OnNodeDoubleClick() {
+  element tree = FindCtrl(this, "#common_tree");
+  element current = tree ? tree.find_first(L"option:current") : element();
+  if (!current) {
+    win::MessageBoxW(hwnd(), L"请选中要选择的节点!", kCaption, win::MB_OK | win::MB_ICONWARNING);
+    return;
+  }
+  if (!map_) return;
+  map_->set_item("Value", json::value(current.get_attribute_int(L"value", 0)));
+  CloseWithResult(this, 1);
+}
+
+QV_REGISTER_WINDOW(CCommonTreeSelectorWindow);

@@ -1,0 +1,252 @@
+// The main window: menu items by their kind and the user's rights, tabs, restore,
+// logout back to the login window, exit, and the tray icon.
+#include "app/base/embedded_window.h"
+#include "app/framework/view.h"
+#include "db/sql/thread_session.h"
+#include "platform/win/headless.h"
+#include "services/basic_tools/current_user.h"
+#include "shell/login/user_rights.h"
+#include "tests/shell/main_fixture.h"
+
+using htmlayout::dom::element;
+
+namespace {
+
+class MainWindowTest : public qvtest::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    // Two restricted menu items; group 5 (zhang) is granted the first only.
+    server->db.Exec(R"(
+      insert into g_sys_rightdetail(RightID, ElementName, RightType, WindowName) values
+        (1, 'li_m_cargosetting', 0, 'main'), (2, 'li_m_shop_authorize', 0, 'main'),
+        (3, 'li_m_stock_sync_setting', 0, 'main');
+      insert into g_sys_right(RightID, GroupID, KeyValue) values(1, 5, '1'), (2, 3, '1'), (3, 3, '1');
+    )");
+    for (const char* name : {"CargoSettingWindow", "ShopAuthorizeWindow", "StockSynSettingWindow",
+                             "PurchaseAutoWindow", "TradeQueryWindow", "TransferCheckWindow"})
+      standIns.Register(name, 1);
+  }
+};
+
+int LogoutHookCalls = 0;
+bool ConnectedAtHook = false;
+void CountLogout() {
+  ++LogoutHookCalls;
+  ConnectedAtHook = MainServerSession().is_connected();
+}
+
+TEST_F(MainWindowTest, MenuItemsOpenTabsDialogsAndFreeWindows) {
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  element strip = qvtest::Find(main, L"#tab_strip");
+
+  struct Case {
+    const wchar_t* item;
+    const char* target;
+    bool modal;
+    bool tab;
+  } cases[] = {
+      {L"li_m_tradesearch", "TradeQueryWindow", false, true},
+      {L"li_m_cargosetting", "CargoSettingWindow", false, true},
+      {L"li_m_purchaseauto", "PurchaseAutoWindow", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    standIns.ClearRuns();
+    ASSERT_TRUE(ClickMenuItem(main, c.item));
+    auto runs = standIns.Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].name, c.target);
+    EXPECT_EQ(runs[0].modal, c.modal);
+    EXPECT_EQ(runs[0].param, nullptr);
+    if (c.modal) {
+      EXPECT_EQ(runs[0].parent, main->hwnd());
+    } else {
+      // A tab's window lives in a panel inside the main window.
+      EXPECT_EQ(win::GetParent(runs[0].parent), main->hwnd());
+    }
+    if (c.tab) {
+      element tab = strip.find_first(L"[panel=\"" + std::wstring(c.target, c.target + strlen(c.target)) + L"\"]");
+      ASSERT_TRUE(tab);
+      EXPECT_TRUE(tab.has_attribute(L"selected"));
+    }
+  }
+  EXPECT_EQ(qvtest::Find(main, L"#tab_strip [panel=\"TradeQueryWindow\"] .tab_caption").text(), L"订单查询 F6");
+
+  // Clicking an open tab's item again selects its tab and makes nothing new.
+  standIns.ClearRuns();
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_tradesearch"));
+  EXPECT_TRUE(standIns.Runs().empty());
+  EXPECT_EQ(strip.children_count(), 2u);
+  EXPECT_TRUE(strip.find_first(L"[panel=\"TradeQueryWindow\"]").has_attribute(L"selected"));
+  EXPECT_FALSE(strip.find_first(L"[panel=\"CargoSettingWindow\"]").has_attribute(L"selected"));
+
+  // A tab whose window closed itself is opened anew, not shown empty.
+  win::DestroyWindow(FindOpenWindow("CargoSettingWindow", false)->hwnd());
+  standIns.ClearRuns();
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_cargosetting"));
+  ASSERT_EQ(standIns.Runs().size(), 1u);
+  EXPECT_EQ(strip.children_count(), 2u);
+  EXPECT_EQ(qvtest::Find(main, L"#tab_panels").children_count(), 2u);
+  EXPECT_TRUE(strip.find_first(L"[panel=\"CargoSettingWindow\"]").has_attribute(L"selected"));
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_tradesearch"));
+
+  // "modeless": a free window owned by the main window, not a tab.
+  element item = qvtest::Find(main, L"#li_m_tradesearch");
+  item.set_attribute(L"dlg", L"modeless");
+  item.set_attribute(L"target", L"TransferCheckWindow");
+  standIns.ClearRuns();
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_tradesearch"));
+  ASSERT_EQ(standIns.Runs().size(), 1u);
+  EXPECT_FALSE(standIns.Runs()[0].modal);
+  EXPECT_EQ(standIns.Runs()[0].parent, main->hwnd());
+  EXPECT_NE(FindOpenWindow("TransferCheckWindow", false), nullptr);
+  EXPECT_EQ(strip.children_count(), 2u);
+
+  // A name nobody registered opens nothing and leaves no empty tab behind.
+  EXPECT_FALSE(CMainWindow::OpenTab("NoSuchWindow", main, L"x", L"x"));
+  EXPECT_EQ(strip.children_count(), 2u);
+}
+
+TEST_F(MainWindowTest, ForbiddenItemsAreHiddenAndRefusedEvenWhenPosted) {
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(qvtest::Find(main, L"#li_m_cargosetting").get_style_attribute(L"display") != L"none");
+  EXPECT_EQ(qvtest::Find(main, L"#li_m_shop_authorize").get_style_attribute(L"display"), L"none");
+  EXPECT_EQ(qvtest::Find(main, L"#li_m_stock_sync_setting").get_style_attribute(L"display"), L"none");
+  EXPECT_FALSE(ClickMenuItem(main, L"li_m_shop_authorize"));
+
+  // Another window (the to-do board) posts clicks with the item as source.
+  for (const wchar_t* id : {L"li_m_shop_authorize", L"li_m_stock_sync_setting"}) {
+    element item = qvtest::Find(main, (std::wstring(L"#") + id).c_str());
+    item.post_event(htmlayout::MENU_ITEM_CLICK, 0, item);
+  }
+  qvview::Pump();
+  EXPECT_TRUE(standIns.Runs().empty());
+
+  element granted = qvtest::Find(main, L"#li_m_cargosetting");
+  granted.post_event(htmlayout::MENU_ITEM_CLICK, 0, granted);
+  qvview::Pump();
+  ASSERT_EQ(standIns.Runs().size(), 1u);
+  EXPECT_EQ(standIns.Runs()[0].name, "CargoSettingWindow");
+}
+
+TEST_F(MainWindowTest, AdministratorSeesEveryItem) {
+  CMainWindow* main = LoginAndOpenMain(L"admin");
+  ASSERT_NE(main, nullptr);
+  for (const element& item : main->root().select_all(L"li[target]"))
+    EXPECT_NE(item.get_style_attribute(L"display"), L"none") << qv::WideToUtf8(item.get_attribute(L"id", L""));
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_stock_sync_setting"));
+  EXPECT_EQ(standIns.Runs().size(), 1u);
+}
+
+TEST_F(MainWindowTest, RestoreFramesTheActiveTabsWindow) {
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(CMainWindow::OpenTab("TradeQueryWindow", main, L"t1", L"订单查询"));
+  ASSERT_TRUE(CMainWindow::OpenTab("CargoSettingWindow", main, L"t2", L"货位设置"));
+  ASSERT_TRUE(CMainWindow::OpenTab("TradeQueryWindow", main, L"t1", L"订单查询"));
+  auto* first = dynamic_cast<CEmbeddedWindow*>(main->ActiveTabWindow());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(FindOpenWindow("t1", false), first);
+  EXPECT_FALSE(first->IsFramed());
+  ASSERT_TRUE(htmlayout::input::Click(qvtest::Find(main, L"#btn_restore")));
+  EXPECT_TRUE(first->IsFramed());
+  auto* second = dynamic_cast<CEmbeddedWindow*>(FindOpenWindow("t2", false));
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(second->IsFramed());
+}
+
+TEST_F(MainWindowTest, LogoutLeavesACleanSlateAndTheLoginWindow) {
+  LogoutHookCalls = 0;
+  RegisterLogoutHook(&CountLogout);
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(CMainWindow::OpenTab("TradeQueryWindow", main, L"t1", L"订单查询"));
+  ASSERT_EQ(BasicTools::GetCurrentUserId(), 7);
+  ASSERT_EQ(win::DefaultTrayService().Shown().size(), 1u);
+
+  ASSERT_TRUE(htmlayout::input::Click(qvtest::Find(main, L"#btn_logout")));
+  win::PumpUntilIdle();
+  UnregisterLogoutHook(&CountLogout);
+
+  EXPECT_EQ(LogoutHookCalls, 1);
+  EXPECT_TRUE(ConnectedAtHook);  // hooks still reach the server
+  EXPECT_FALSE(MainServerSession().is_connected());
+  EXPECT_EQ(BasicTools::GetCurrentUserId(), -1);
+  EXPECT_EQ(BasicTools::GetUserGroupIds(), L"");
+  EXPECT_EQ(CMainWindow::Instance(), nullptr);
+  EXPECT_EQ(FindOpenWindow("main", false), nullptr);
+  EXPECT_EQ(FindOpenWindow("t1", false), nullptr);
+  EXPECT_NE(FindOpenWindow("LoginWindow", false), nullptr);
+  EXPECT_TRUE(win::DefaultTrayService().Shown().empty());
+  // Logging off is no exit.
+  EXPECT_FALSE(win::IsQuitPending());
+  // The peer saw the connection end.
+  EXPECT_TRUE(server->peer->WaitEnded(0));
+}
+
+TEST_F(MainWindowTest, ExitEndsTheProgramWithZero) {
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(htmlayout::input::Click(qvtest::Find(main, L"#btn_exit")));
+  int code = -1;
+  EXPECT_TRUE(win::IsQuitPending(&code));
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(CMainWindow::Instance(), nullptr);
+  EXPECT_EQ(FindOpenWindow("LoginWindow", false), nullptr);
+}
+
+TEST_F(MainWindowTest, TrayIconIsAddedRemovedAndAddedAgainWhenThePanelRestarts) {
+  win::RecordingTrayService& tray = win::DefaultTrayService();
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  ASSERT_EQ(tray.Shown().size(), 1u);
+  EXPECT_EQ(tray.Shown()[0].hwnd, main->hwnd());
+
+  // The panel restarted: its icons are gone until the program adds them again.
+  tray.PanelRestarted();
+  win::SendMessageW(main->hwnd(), win::RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+  ASSERT_EQ(tray.Shown().size(), 1u);
+
+  win::HWND h = main->hwnd();
+  win::DestroyWindow(h);
+  EXPECT_TRUE(tray.Shown().empty());
+  auto calls = tray.Calls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].action, win::NIM_ADD);
+  EXPECT_EQ(calls[1].action, win::NIM_ADD);
+  EXPECT_EQ(calls[2].action, win::NIM_DELETE);
+  for (const auto& c : calls) {
+    EXPECT_TRUE(c.ok);
+    EXPECT_EQ(c.data.hwnd, h);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Without the rights table no menu decision can be made: the user is told and the
+// program ends, instead of a menu that shows everything.
+TEST_F(MainWindowTest, RightsThatCannotBeLoadedEndTheRun) {
+  server->db.Exec("drop table g_sys_rightdetail");
+  boxes.ExpectMessageBox(win::IDOK);
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  auto shown = boxes.Boxes();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text.rfind(L"网络异常,获得权限数据失败,请重新登录!", 0), 0u);
+  EXPECT_EQ(shown[0].owner, main->hwnd());
+  int code = -1;
+  EXPECT_TRUE(win::IsQuitPending(&code));
+  EXPECT_EQ(code, 0);
+  // A click posted meanwhile opens nothing either.
+  element item = qvtest::Find(main, L"#li_m_cargosetting");
+  item.post_event(htmlayout::MENU_ITEM_CLICK, 0, item);
+  qvview::Pump();
+  EXPECT_TRUE(standIns.Runs().empty());
+}
+
+}  // namespace
