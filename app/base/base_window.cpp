@@ -332,11 +332,8 @@ bool CBaseWindow::OnExpandEditButton(const element& button, void*) {
 bool CBaseWindow::OnPicturePreviewMouse(const element& box, void* params) {
   auto* mp = static_cast<htmlayout::MOUSE_PARAMS*>(params);
   if (!mp) return false;
-  // the zoom icon is the foreground image in the box's top right corner
-  constexpr int kIcon = 16;
-  htmlayout::Rect r = box.get_location();
-  const htmlayout::Point at = mp->pos_document;
-  if (at.x < r.right - kIcon || at.x >= r.right || at.y < r.top || at.y >= r.top + kIcon) return false;
+  // the zoom icon is the box's foreground image; pages place it with foreground-position
+  if (!box.get_box(htmlayout::ICON_BOX, htmlayout::DOCUMENT_COORDS).contains(mp->pos_document)) return false;
   element img = box.find_first(L"img");
   if (!img) return false;
   const wchar_t* url = img.get_attribute(L"pic_thumbnail");

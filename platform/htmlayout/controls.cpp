@@ -205,7 +205,7 @@ void InitControls(dom::Node* root) {
     unsigned on = 0;
     if (e.has_attribute(L"disabled")) on |= STATE_DISABLED;
     if (e.has_attribute(L"readonly")) on |= STATE_READONLY;
-    const std::wstring tag = e.tag();
+    const std::wstring& tag = e.node()->tag;
     if (tag == L"option" && e.has_attribute(L"selected")) on |= STATE_CHECKED | STATE_CURRENT;
     if (tag == L"option" && e.find_first(L":root > option"))
       on |= e.has_attribute(L"expanded") ? STATE_EXPANDED : STATE_COLLAPSED;

@@ -17,6 +17,7 @@ struct RuleEntry {
   unsigned order = 0;
   unsigned media = 3;       // 1 screen, 2 print
   bool structural = false;  // declares behavior or style-set
+  bool box = false;         // declares something layout reads
 };
 
 struct StyleSheet {
@@ -122,11 +123,17 @@ std::wstring Unquote(std::wstring_view v) {
   return std::wstring(v);
 }
 
+bool IsBoxProp(std::wstring_view n) {
+  return n == L"display" || n == L"width" || n == L"height" || n.starts_with(L"margin") ||
+         n.starts_with(L"padding") || n.starts_with(L"border") || n.starts_with(L"overflow") ||
+         n.starts_with(L"foreground-") || n == L"-draggable";
+}
+
 void NoteTraits(const SelectorList& l, SheetTraits& t) {
   for (auto& c : l.items) {
-    for (wchar_t k : c.combs) t.siblings = t.siblings || k == L'+' || k == L'~';
+    for (wchar_t k : c.combs) t.combinators = t.combinators || k == L'+' || k == L'~';
     for (auto& p : c.parts) {
-      t.siblings = t.siblings || p.first || p.last || !p.nth.empty() || !p.nth_last.empty();
+      t.positions = t.positions || p.first || p.last || !p.nth.empty() || !p.nth_last.empty();
       t.empty = t.empty || p.empty;
       for (auto& n : p.nots)
         if (n) NoteTraits(*n, t);
@@ -190,7 +197,10 @@ struct SheetParser {
         r.decls = decls;
         r.order = order++;
         r.media = media;
-        for (auto& d : *decls) r.structural = r.structural || d.name == L"behavior" || d.name == L"style-set";
+        for (auto& d : *decls) {
+          r.structural = r.structural || d.name == L"behavior" || d.name == L"style-set";
+          r.box = r.box || IsBoxProp(d.name);
+        }
         (into ? *into : sheet.rules).push_back(std::move(r));
       }
     }
@@ -216,7 +226,8 @@ struct SheetParser {
     std::string bytes;
     if (!doc->LoadResource(full, bytes)) return;
     auto sub = ParseStyleSheet(qv::Utf8ToWide(bytes), doc, full, depth + 1);
-    sheet.traits.siblings = sheet.traits.siblings || sub->traits.siblings;
+    sheet.traits.combinators = sheet.traits.combinators || sub->traits.combinators;
+    sheet.traits.positions = sheet.traits.positions || sub->traits.positions;
     sheet.traits.empty = sheet.traits.empty || sub->traits.empty;
     for (auto& r : sub->rules) {
       r.order = order++;
@@ -289,10 +300,12 @@ struct Applied {
   const Declaration* d;
 };
 
+enum Mode : unsigned { kFull = 0, kLight = 1, kBox = 2 };
+
 void Collect(const std::vector<RuleEntry>& rules, unsigned origin, unsigned sheet_no, unsigned media,
-             const Node* n, const Node* root, std::vector<Applied>& out, bool light) {
+             const Node* n, const Node* root, std::vector<Applied>& out, unsigned mode) {
   for (auto& r : rules) {
-    if (!(r.media & media) || (light && !r.structural)) continue;
+    if (!(r.media & media) || (mode == kLight && !r.structural) || (mode == kBox && !r.box)) continue;
     if (!Matches(*r.sel, n, root)) continue;
     for (auto& d : *r.decls) {
       unsigned long long k = (static_cast<unsigned long long>(d.important) << 62) |
@@ -366,11 +379,12 @@ static void Compute(Node* n, ComputedStyle* full, LightStyle* ls) {
     master = G().master;
   }
   std::vector<Applied> ap;
-  Collect(UserAgent().rules, 0, 0, media, n, root, ap, light);
-  for (unsigned k = 0; k < master.size(); ++k) Collect(master[k]->rules, 1, k, media, n, root, ap, light);
+  Collect(UserAgent().rules, 0, 0, media, n, root, ap, light ? kLight : kFull);
+  for (unsigned k = 0; k < master.size(); ++k)
+    Collect(master[k]->rules, 1, k, media, n, root, ap, light ? kLight : kFull);
   if (doc)
     for (unsigned k = 0; k < doc->sheets.size(); ++k)
-      Collect(doc->sheets[k]->rules, 2, k, media, n, root, ap, light);
+      Collect(doc->sheets[k]->rules, 2, k, media, n, root, ap, light ? kLight : kFull);
   bool found = false;
   std::wstring_view inl = dom::AttrOf(n, L"style", &found);
   std::vector<Declaration> light_inline;
@@ -415,7 +429,7 @@ static void Compute(Node* n, ComputedStyle* full, LightStyle* ls) {
       for (unsigned k = 0; k < sheets.size(); ++k) {
         auto it = sheets[k]->sets.find(scope.name);
         if (it != sheets[k]->sets.end())
-          Collect(it->second, origin, 0x800 + k, media, n, scope.owner, ap, light);
+          Collect(it->second, origin, 0x800 + k, media, n, scope.owner, ap, light ? kLight : kFull);
       }
     };
     add_sets(master, 1);
@@ -470,14 +484,17 @@ static SetScope ScopeOf(const Node* n, bool light) {
 
 SheetTraits TraitsOf(DocumentImpl* doc) {
   unsigned master = G().gen;
-  if (doc->traits_at == doc->global_at && doc->traits_master == master && doc->traits_at != 0) return doc->traits;
+  if (doc->traits_at == doc->global_at && doc->traits_master == master && doc->traits_at != 0)
+    return doc->traits;
   SheetTraits t;
   {
     std::lock_guard<std::mutex> lk(G().mu);
-    for (auto& m : G().master) t.siblings |= m->traits.siblings, t.empty |= m->traits.empty;
+    for (auto& m : G().master)
+      t.combinators |= m->traits.combinators, t.positions |= m->traits.positions, t.empty |= m->traits.empty;
   }
-  for (auto& sh : doc->sheets) t.siblings |= sh->traits.siblings, t.empty |= sh->traits.empty;
-  if (doc->global_at == 0) doc->global_at = ++doc->epoch;
+  for (auto& sh : doc->sheets)
+    t.combinators |= sh->traits.combinators, t.positions |= sh->traits.positions, t.empty |= sh->traits.empty;
+  if (doc->global_at == 0) doc->global_at = ++doc->epoch, ++doc->marks;
   doc->traits = t;
   doc->traits_at = doc->global_at;
   doc->traits_master = master;
@@ -492,30 +509,31 @@ void NoteMaster(DocumentImpl* doc) {
   if (doc->seen_master != master) {
     doc->seen_master = master;
     doc->global_at = ++doc->epoch;
+    ++doc->marks;
   }
 }
 
 // A cached style is good when it was computed after every change that reaches it:
 // the document's sheets, its own restyles, its parent's child list, and after its
 // parent's own (good) style, which in turn checks its ancestors.
-bool Fresh(const Node* n, bool light) {
+bool Fresh(const Node* n, unsigned Node::*stamp, unsigned Node::*ok) {
   const DocumentImpl* d = n->doc;
-  for (const Node* c = n; c; c = c->parent) {
-    unsigned st = light ? c->light_stamp : c->style_stamp;
+  const unsigned now = d->marks + 1;
+  const Node* c = n;
+  for (; c; c = c->parent) {
+    if (c->*ok == now) break;  // found good since the last change, with all above it
+    unsigned st = c->*stamp;
     if (st == 0 || st <= d->global_at || st <= c->dirty_at) return false;
     if (const Node* p = c->parent) {
       if (st <= p->kids_at) return false;
-      unsigned ps = light ? p->light_stamp : p->style_stamp;
-      if (ps >= st) return false;
+      if (p->*stamp >= st) return false;
     }
   }
+  for (const Node* x = n; x != c; x = x->parent) const_cast<Node*>(x)->*ok = now;
   return true;
 }
 
-int PxOf(const std::map<std::wstring, std::wstring>& props, const wchar_t* name, int def) {
-  auto it = props.find(name);
-  if (it == props.end()) return def;
-  const std::wstring& v = it->second;
+int PxValue(const std::wstring& v, int def) {
   wchar_t* end = nullptr;
   long n = std::wcstol(v.c_str(), &end, 10);
   if (end == v.c_str()) return def;
@@ -523,72 +541,172 @@ int PxOf(const std::map<std::wstring, std::wstring>& props, const wchar_t* name,
 }
 
 // "1px 2px" style shorthands: top right bottom left, as in CSS.
-void EdgesOf(const std::map<std::wstring, std::wstring>& props, const std::wstring& base, const wchar_t* suffix,
-             Edges& e) {
-  std::vector<int> v;
-  auto all = props.find(base);
-  if (base == L"border") all = props.find(L"border-width");
-  if (all != props.end()) {
-    const std::wstring& t = all->second;
-    size_t i = 0;
-    while (i < t.size() && v.size() < 4) {
-      while (i < t.size() && IsSpace(t[i])) ++i;
-      size_t j = i;
-      while (j < t.size() && !IsSpace(t[j])) ++j;
-      std::wstring tok = t.substr(i, j - i);
-      wchar_t* end = nullptr;
-      long n = std::wcstol(tok.c_str(), &end, 10);
-      if (end != tok.c_str() && (*end == 0 || std::wstring_view(end) == L"px")) v.push_back(int(std::max(0L, std::min(n, 10000L))));
-      i = j;
-    }
+void EdgesFrom(const std::wstring& t, Edges& e) {
+  int v[4];
+  size_t count = 0, i = 0;
+  while (i < t.size() && count < 4) {
+    while (i < t.size() && IsSpace(t[i])) ++i;
+    size_t j = i;
+    while (j < t.size() && !IsSpace(t[j])) ++j;
+    std::wstring tok = t.substr(i, j - i);
+    wchar_t* end = nullptr;
+    long n = std::wcstol(tok.c_str(), &end, 10);
+    if (end != tok.c_str() && (*end == 0 || std::wstring_view(end) == L"px"))
+      v[count++] = int(std::max(0L, std::min(n, 10000L)));
+    i = j;
   }
-  if (v.size() == 1) e = {v[0], v[0], v[0], v[0]};
-  if (v.size() == 2) e = {v[1], v[0], v[1], v[0]};
-  if (v.size() == 3) e = {v[1], v[0], v[1], v[2]};
-  if (v.size() == 4) e = {v[3], v[0], v[1], v[2]};
-  const wchar_t* sides[] = {L"-left", L"-top", L"-right", L"-bottom"};
-  int* dst[] = {&e.left, &e.top, &e.right, &e.bottom};
-  for (int k = 0; k < 4; ++k) {
-    std::wstring name = base + sides[k] + suffix;
-    *dst[k] = PxOf(props, name.c_str(), *dst[k]);
+  if (count == 1) e = {v[0], v[0], v[0], v[0]};
+  if (count == 2) e = {v[1], v[0], v[1], v[0]};
+  if (count == 3) e = {v[1], v[0], v[1], v[2]};
+  if (count == 4) e = {v[3], v[0], v[1], v[2]};
+}
+
+// The side that margin-*, padding-* or border-*-width sets; null for any other name.
+int* SideOf(std::wstring_view name, BoxStyle& b) {
+  Edges* e = nullptr;
+  std::wstring_view rest;
+  if (name.starts_with(L"margin-")) {
+    e = &b.margin, rest = name.substr(7);
+  } else if (name.starts_with(L"padding-")) {
+    e = &b.padding, rest = name.substr(8);
+  } else if (name.starts_with(L"border-") && name.ends_with(L"-width") && name.size() > 13) {
+    e = &b.border, rest = name.substr(7, name.size() - 13);
+  } else {
+    return nullptr;
   }
+  if (rest == L"left") return &e->left;
+  if (rest == L"top") return &e->top;
+  if (rest == L"right") return &e->right;
+  if (rest == L"bottom") return &e->bottom;
+  return nullptr;
 }
 
 void FillBox(const std::map<std::wstring, std::wstring>& props, BoxStyle& b) {
   b = BoxStyle();
-  auto d = props.find(L"display");
-  b.none = d != props.end() && dom::EqualsNoCase(Trim(d->second), L"none");
-  b.width = PxOf(props, L"width", -1);
-  b.height = PxOf(props, L"height", -1);
-  EdgesOf(props, L"margin", L"", b.margin);
-  EdgesOf(props, L"padding", L"", b.padding);
-  EdgesOf(props, L"border", L"-width", b.border);
-  auto visible = [&](const wchar_t* name) {
-    auto it = props.find(name);
-    return it != props.end() && dom::EqualsNoCase(Trim(it->second), L"visible");
-  };
-  b.no_scroll_x = visible(L"overflow-x") || (visible(L"overflow") && !props.count(L"overflow-x"));
-  b.no_scroll_y = visible(L"overflow-y") || (visible(L"overflow") && !props.count(L"overflow-y"));
-  auto fi = props.find(L"foreground-image");
-  b.icon = fi != props.end() && !dom::EqualsNoCase(Trim(fi->second), L"none") && !Trim(fi->second).empty();
-  if (auto fs = props.find(L"foreground-size"); fs != props.end()) {
-    std::wstring t = fs->second;
-    wchar_t* end = nullptr;
-    long w = std::wcstol(t.c_str(), &end, 10);
-    if (end != t.c_str()) {
-      b.icon_w = int(std::max(0L, std::min(w, 10000L)));
-      while (*end && !IsSpace(*end)) ++end;
-      wchar_t* end2 = nullptr;
-      long h = std::wcstol(end, &end2, 10);
-      b.icon_h = end2 != end ? int(std::max(0L, std::min(h, 10000L))) : b.icon_w;
+  if (props.empty()) return;
+  // shorthands first, so the longhands of the same box win whatever their order
+  for (auto& [name, value] : props) {
+    if (name == L"margin")
+      EdgesFrom(value, b.margin);
+    else if (name == L"padding")
+      EdgesFrom(value, b.padding);
+    else if (name == L"border-width" || (name == L"border" && !props.count(L"border-width")))
+      EdgesFrom(value, b.border);
+  }
+  bool scroll_x_set = false, scroll_y_set = false;
+  for (auto& [name, value] : props) {
+    if (name == L"display") {
+      b.none = dom::EqualsNoCase(Trim(value), L"none");
+    } else if (name == L"width") {
+      b.width = PxValue(value, -1);
+    } else if (name == L"height") {
+      b.height = PxValue(value, -1);
+    } else if (int* side = SideOf(name, b)) {
+      *side = PxValue(value, *side);
+    } else if (name == L"overflow-x") {
+      b.no_scroll_x = dom::EqualsNoCase(Trim(value), L"visible");
+      scroll_x_set = true;
+    } else if (name == L"overflow-y") {
+      b.no_scroll_y = dom::EqualsNoCase(Trim(value), L"visible");
+      scroll_y_set = true;
+    } else if (name == L"foreground-image") {
+      b.icon = !dom::EqualsNoCase(Trim(value), L"none") && !Trim(value).empty();
+    } else if (name == L"foreground-size") {
+      const std::wstring& t = value;
+      wchar_t* end = nullptr;
+      long w = std::wcstol(t.c_str(), &end, 10);
+      if (end != t.c_str()) {
+        b.icon_w = int(std::max(0L, std::min(w, 10000L)));
+        while (*end && !IsSpace(*end)) ++end;
+        wchar_t* end2 = nullptr;
+        long h = std::wcstol(end, &end2, 10);
+        b.icon_h = end2 != end ? int(std::max(0L, std::min(h, 10000L))) : b.icon_w;
+      }
+    } else if (name == L"foreground-position") {
+      b.icon_pos = dom::LowerAscii(Trim(value));
+    } else if (name == L"-draggable") {
+      b.draggable = dom::EqualsNoCase(Unquote(value), L"true");
     }
   }
-  if (auto fp = props.find(L"foreground-position"); fp != props.end()) b.icon_pos = dom::LowerAscii(Trim(fp->second));
-  auto dr = props.find(L"-draggable");
-  b.draggable = dr != props.end() && dom::EqualsNoCase(Unquote(dr->second), L"true");
+  if (auto o = props.find(L"overflow"); o != props.end()) {
+    bool visible = dom::EqualsNoCase(Trim(o->second), L"visible");
+    if (!scroll_x_set) b.no_scroll_x = visible;
+    if (!scroll_y_set) b.no_scroll_y = visible;
+  }
 }
 
 }  // namespace
+
+// Only what layout reads, from the rules that declare it (no inheritance: none of it
+// inherits).
+static void ComputeBox(Node* n, BoxStyle& out) {
+  DocumentImpl* doc = n->doc;
+  unsigned media = (doc && doc->media == L"print") ? 2 : 1;
+  const Node* root = n;
+  if (doc && doc->root)
+    root = doc->root;
+  else
+    while (root->parent) root = root->parent;
+  std::vector<std::shared_ptr<StyleSheet>> master;
+  {
+    std::lock_guard<std::mutex> lk(G().mu);
+    master = G().master;
+  }
+  std::vector<Applied> ap;
+  Collect(UserAgent().rules, 0, 0, media, n, root, ap, kBox);
+  for (unsigned k = 0; k < master.size(); ++k) Collect(master[k]->rules, 1, k, media, n, root, ap, kBox);
+  if (doc)
+    for (unsigned k = 0; k < doc->sheets.size(); ++k)
+      Collect(doc->sheets[k]->rules, 2, k, media, n, root, ap, kBox);
+  bool found = false;
+  std::wstring_view inl = dom::AttrOf(n, L"style", &found);
+  std::vector<Declaration> inline_decls;
+  if (found) inline_decls = ParseDeclarations(inl);
+  for (unsigned k = 0; k < inline_decls.size(); ++k) {
+    auto& d = inline_decls[k];
+    ap.push_back({(static_cast<unsigned long long>(d.important) << 62) | (4ull << 56) | k, &d});
+  }
+  std::vector<Declaration> runtime;
+  for (auto& [name, value] : n->runtime_style) runtime.push_back({name, value, false});
+  for (unsigned k = 0; k < runtime.size(); ++k) ap.push_back({(5ull << 56) | k, &runtime[k]});
+  const LightStyle& scope = ComputedLight(n);
+  if (!scope.set.empty()) {
+    auto add_sets = [&](const std::vector<std::shared_ptr<StyleSheet>>& sheets, unsigned origin) {
+      for (unsigned k = 0; k < sheets.size(); ++k) {
+        auto it = sheets[k]->sets.find(scope.set);
+        if (it != sheets[k]->sets.end())
+          Collect(it->second, origin, 0x800 + k, media, n, scope.owner, ap, kBox);
+      }
+    };
+    add_sets(master, 1);
+    if (doc) add_sets(doc->sheets, 2);
+  }
+  std::stable_sort(ap.begin(), ap.end(), [](const Applied& a, const Applied& b) { return a.key < b.key; });
+  std::map<std::wstring, std::wstring> props;
+  for (auto& a : ap)
+    if (IsBoxProp(a.d->name)) props[a.d->name] = a.d->value;
+  FillBox(props, out);  // nothing to allocate for the many elements no rule sizes
+}
+
+const BoxStyle& ComputedBox(Node* n) {
+  DocumentImpl* d = n->doc;
+  BoxStyle& box = dom::Geo(n).style;
+  if (!d) {
+    ComputeBox(n, box);
+    return box;
+  }
+  NoteMaster(d);
+  if (Fresh(n, &Node::box_stamp, &Node::box_ok)) return box;
+  if (n->parent) ComputedBox(n->parent);
+  if (n->style && Fresh(n, &Node::style_stamp, &Node::style_ok)) {
+    box = n->style->box;  // a good full cascade has the same answer
+  } else {
+    ComputeBox(n, box);
+    ++d->work.styled;
+  }
+  n->box_stamp = ++d->epoch;
+  return box;
+}
 
 // Elements outside a document are computed afresh each time.
 const ComputedStyle& Computed(Node* n) {
@@ -601,7 +719,7 @@ const ComputedStyle& Computed(Node* n) {
     return cs;
   }
   NoteMaster(d);
-  if (Fresh(n, false)) return cs;
+  if (Fresh(n, &Node::style_stamp, &Node::style_ok)) return cs;
   if (n->parent) Computed(n->parent);
   Compute(n, &cs, nullptr);
   FillBox(cs.props, cs.box);
@@ -618,9 +736,9 @@ const LightStyle& ComputedLight(Node* n) {
     return ls;
   }
   NoteMaster(d);
-  if (Fresh(n, true)) return ls;
+  if (Fresh(n, &Node::light_stamp, &Node::light_ok)) return ls;
   if (n->parent) ComputedLight(n->parent);
-  if (n->style && Fresh(n, false)) {
+  if (n->style && Fresh(n, &Node::style_stamp, &Node::style_ok)) {
     // a good full cascade has the same answer
     const ComputedStyle& cs = *n->style;
     ls.behaviors = cs.behaviors;

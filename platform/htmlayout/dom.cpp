@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <cwctype>
+#include <mutex>
 
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/impl.h"
@@ -34,23 +35,109 @@ void TouchStyle(DocumentImpl* doc) {
   if (doc) ++doc->gen;
 }
 
+// A free list per thread over chunks that live as long as the process; the chunks stay
+// reachable from one list so leak checkers see them. Sanitizer builds use the heap, so
+// a node used after its death is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+void* Node::operator new(size_t size) {
+  return ::operator new(size);
+}
+void Node::operator delete(void* p, size_t) {
+  ::operator delete(p);
+}
+void* Geometry::operator new(size_t size) {
+  return ::operator new(size);
+}
+void Geometry::operator delete(void* p, size_t) {
+  ::operator delete(p);
+}
+#else
+namespace {
+thread_local void* t_free_nodes = nullptr;
+thread_local void* t_free_geometry = nullptr;
+struct Chunks {
+  std::mutex mu;
+  std::vector<void*> all;
+};
+Chunks& AllChunks() {
+  static Chunks* c = new Chunks;  // never destroyed: nodes may be released during exit
+  return *c;
+}
+
+void* Take(void*& head, size_t size) {
+  if (!head) {
+    constexpr size_t kPerChunk = 256;
+    char* chunk = static_cast<char*>(::operator new(kPerChunk * size));
+    {
+      std::lock_guard<std::mutex> lk(AllChunks().mu);
+      AllChunks().all.push_back(chunk);
+    }
+    for (size_t i = 0; i < kPerChunk; ++i) {
+      void* slot = chunk + i * size;
+      *static_cast<void**>(slot) = head;
+      head = slot;
+    }
+  }
+  void* r = head;
+  head = *static_cast<void**>(r);
+  return r;
+}
+
+void Give(void*& head, void* p) {
+  *static_cast<void**>(p) = head;
+  head = p;
+}
+}  // namespace
+
+void* Node::operator new(size_t size) {
+  return size == sizeof(Node) ? Take(t_free_nodes, size) : ::operator new(size);
+}
+
+void Node::operator delete(void* p, size_t size) {
+  if (!p) return;
+  if (size == sizeof(Node))
+    Give(t_free_nodes, p);
+  else
+    ::operator delete(p);
+}
+
+void* Geometry::operator new(size_t size) {
+  return size == sizeof(Geometry) ? Take(t_free_geometry, size) : ::operator new(size);
+}
+
+void Geometry::operator delete(void* p, size_t size) {
+  if (!p) return;
+  if (size == sizeof(Geometry))
+    Give(t_free_geometry, p);
+  else
+    ::operator delete(p);
+}
+#endif
+
+Geometry& Geo(const Node* n) {
+  Node* m = const_cast<Node*>(n);
+  if (!m->geo) m->geo = std::make_unique<Geometry>();
+  return *m->geo;
+}
+
 void Restyle(Node* n) {
   DocumentImpl* doc = n ? n->doc : nullptr;
   if (!doc) return;
   n->dirty_at = ++doc->epoch;
-  if (n->parent && css::TraitsOf(doc).siblings) n->parent->kids_at = doc->epoch;
+  ++doc->marks;
+  if (n->parent && css::TraitsOf(doc).combinators) n->parent->kids_at = doc->epoch;
 }
 
 void RestyleKids(Node* p) {
   DocumentImpl* doc = p ? p->doc : nullptr;
   if (!doc) return;
   css::SheetTraits t = css::TraitsOf(doc);
-  if (t.siblings) p->kids_at = ++doc->epoch;
+  if (t.combinators || t.positions) p->kids_at = ++doc->epoch, ++doc->marks;
   if (t.empty) Restyle(p);
 }
 
 void RestyleAll(DocumentImpl* doc) {
-  if (doc) doc->global_at = ++doc->epoch;
+  if (doc) doc->global_at = ++doc->epoch, ++doc->marks;
 }
 
 void KidsChanged(Node* p) {
@@ -138,6 +225,10 @@ static void SetDoc(Node* n, DocumentImpl* doc) {
   if (n->doc == doc) return;
   if (n->doc) n->doc->nodes.erase(n->uid);
   n->doc = doc;
+  // stamps count on the old document's clock
+  n->style_stamp = n->light_stamp = n->box_stamp = 0;
+  n->style_ok = n->light_ok = n->box_ok = 0;
+  n->dirty_at = n->kids_at = 0;
   if (doc) {
     n->uid = doc->next_uid++;
     doc->nodes[n->uid] = n;
@@ -167,8 +258,13 @@ void RemoveChild(Node* child) {
   Node* p = child->parent;
   if (!p) return;
   size_t at = PosOf(child);
-  if (at < p->kids.size() && p->kids[at] == child) p->kids.erase(p->kids.begin() + at);
-  KidsChanged(p);
+  if (at + 1 == p->kids.size() && p->kids[at] == child) {
+    p->kids.pop_back();  // the others keep their places
+    if (!child->text_node) --p->elem_count;
+  } else {
+    if (at < p->kids.size() && p->kids[at] == child) p->kids.erase(p->kids.begin() + at);
+    KidsChanged(p);
+  }
   RestyleKids(p);
   child->parent = nullptr;
   Touch(p->doc);
@@ -666,6 +762,9 @@ Document::~Document() {
   impl_->hover = dom::element();
   impl_->popups.clear();
   impl_->dirty.clear();
+  impl_->drag = DocumentImpl::DragState();
+  impl_->lists.clear();
+  impl_->attr_index.clear();
   while (!impl_->window_handlers.empty()) DetachWindowEventHandler(impl_->window_handlers.back().h);
   for (auto& [uid, n] : impl_->nodes) n->doc = nullptr;
   impl_->nodes.clear();
@@ -686,12 +785,14 @@ void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
   impl_->capture = dom::element();
   impl_->hover = dom::element();
   impl_->popups.clear();
+  impl_->drag = DocumentImpl::DragState();
   ev::DetachAll(impl_->root);
   dom::element(impl_->root).clear_children();
   dom::element(impl_->root).clear_attributes();
   impl_->base_url = base_url;
   impl_->sheets.clear();
   impl_->pending.clear();
+  impl_->nodes.reserve(impl_->nodes.size() + html.size() / 16);  // about one node per tag
   ParseInto(impl_->root, html, this);
   auto pending = std::move(impl_->pending);
   impl_->pending.clear();

@@ -48,11 +48,11 @@ struct RowWindow {
 
 // What the engine did, for checking that work grows with the size of a page, not faster.
 struct EngineWork {
-  unsigned long long styled = 0;    // full cascades computed
-  unsigned long long behaviors = 0; // behavior-only cascades computed
-  unsigned long long synced = 0;    // elements looked at by behavior updates
-  unsigned long long laid_out = 0;  // elements laid out
-  unsigned long long scanned = 0;   // sibling positions walked to find a place in a child list
+  unsigned long long styled = 0;     // cascades computed (full, or what layout reads)
+  unsigned long long behaviors = 0;  // behavior-only cascades computed
+  unsigned long long synced = 0;     // elements looked at by behavior updates
+  unsigned long long laid_out = 0;   // elements laid out
+  unsigned long long scanned = 0;    // sibling positions walked to find a place in a child list
   unsigned long long total() const { return styled + behaviors + synced + laid_out + scanned; }
 };
 

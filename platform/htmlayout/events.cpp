@@ -452,12 +452,13 @@ void Document::UpdateBehaviors() {
   // the elements of those subtrees, parents first, each once
   std::vector<element> all;
   std::unordered_set<Node*> seen;
+  const bool overlap = starts.size() > 1;  // one subtree needs no bookkeeping
   for (Node* s0 : starts) {
     std::vector<Node*> st{s0};
     while (!st.empty()) {
       Node* n = st.back();
       st.pop_back();
-      if (!seen.insert(n).second) continue;
+      if (overlap && !seen.insert(n).second) continue;
       all.emplace_back(n);
       for (size_t k = n->kids.size(); k-- > 0;)
         if (!n->kids[k]->text_node) st.push_back(n->kids[k]);

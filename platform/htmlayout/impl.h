@@ -27,13 +27,13 @@ struct Edges {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 struct BoxStyle {
-  bool none = false;           // display: none
+  bool none = false;            // display: none
   int width = -1, height = -1;  // content size in px; -1: from the parent / the children
   Edges margin, border, padding;
   bool no_scroll_x = false, no_scroll_y = false;  // overflow: visible
-  bool icon = false;                               // has a foreground image
+  bool icon = false;                              // has a foreground image
   int icon_w = 16, icon_h = 16;
-  std::wstring icon_pos;  // foreground-position as written
+  std::wstring icon_pos;   // foreground-position as written
   bool draggable = false;  // -draggable: true
 };
 struct ComputedStyle {
@@ -54,11 +54,13 @@ struct LightStyle {
   const dom::Node* owner = nullptr;
 };
 const LightStyle& ComputedLight(dom::Node* n);
+const BoxStyle& ComputedBox(dom::Node* n);
 // Whether any sheet in force matches by sibling position or emptiness (cheap after the
 // first call for a given set of sheets).
 struct SheetTraits {
-  bool siblings = false;  // + ~ :first/:last/:nth-child/:only-child
-  bool empty = false;     // :empty
+  bool combinators = false;  // + ~: an element's style may follow its siblings' attributes
+  bool positions = false;    // :first/:last/:nth-child/:only-child: it may follow its place
+  bool empty = false;        // :empty
 };
 SheetTraits TraitsOf(DocumentImpl* doc);
 }  // namespace css
@@ -78,7 +80,21 @@ struct HandlerSlot {
   bool owned = false;    // made for this element by a factory; deleted on detach
 };
 
+// Layout in document coordinates (the unscrolled block model).
+struct Geometry {
+  static void* operator new(size_t size);  // pooled like nodes
+  static void operator delete(void* p, size_t size);
+  css::BoxStyle style;  // what layout reads of the style (good with the node's box_stamp)
+  Rect box;             // border box
+  css::Edges margin, border, padding;
+  int content_w = 0, content_h = 0;  // extent of the children
+  Point scroll;
+};
+
 struct Node {
+  // Nodes come from a pool: pages make and drop them by the ten thousand.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
   int refs = 0;
   std::vector<HandlerSlot> handlers;
   bool has_rect = false;
@@ -98,7 +114,9 @@ struct Node {
   css::LightStyle light;
   // Restyling: a cached style is good while its stamp is newer than every change that
   // can reach it (its own, its parent's child list, its ancestors' restyles).
-  unsigned style_stamp = 0, light_stamp = 0;
+  unsigned style_stamp = 0, light_stamp = 0, box_stamp = 0;
+  // marks + 1 of the document when each was last found good: good until the next mark
+  unsigned style_ok = 0, light_ok = 0, box_ok = 0;
   unsigned dirty_at = 0;  // this element and its subtree changed
   unsigned kids_at = 0;   // the child list changed (for sibling-position selectors)
   // Position among the parent's kids, good while kids_stamp equals the parent's.
@@ -106,11 +124,9 @@ struct Node {
   unsigned kids_stamp = 1;     // bumped by any change of the child list but an append
   unsigned elem_count = 0;     // element children; valid with indexed_stamp == kids_stamp
   unsigned indexed_stamp = 0;  // kids_stamp the positions were last computed for
-  // Layout in document coordinates (the unscrolled block model).
-  Rect box;  // border box
-  css::Edges margin, border, padding;
-  int content_w = 0, content_h = 0;  // extent of the children
-  Point scroll;
+  // Layout, made when the element is first laid out (pages are parsed and dropped
+  // far more often than laid out).
+  std::unique_ptr<Geometry> geo;
 };
 
 void AddRef(Node* n);
@@ -126,6 +142,7 @@ void RestyleKids(Node* parent);               // its child list changed
 void RestyleAll(DocumentImpl* doc);           // sheets or media changed
 void KidsChanged(Node* parent);               // positions of the kids are stale
 void IndexKids(Node* parent);                 // brings pos/eidx/elem_count up to date
+Geometry& Geo(const Node* n);                 // made on first use
 std::wstring SerializeChildren(const Node* n);
 bool IsPreformatted(const Node* n);
 std::wstring_view AttrOf(const Node* n, std::wstring_view name, bool* found);
@@ -148,14 +165,15 @@ struct PendingSheet {
 
 struct DocumentImpl {
   Document* owner = nullptr;
-  unsigned epoch = 1;           // clock of restyling stamps
-  unsigned global_at = 0;       // every style is stale before this
-  unsigned traits_at = 0;       // global_at the sheet traits were taken at
-  unsigned traits_master = 0;   // master sheet generation of the traits
+  unsigned epoch = 1;          // clock of restyling stamps
+  unsigned global_at = 0;      // every style is stale before this
+  unsigned marks = 0;          // changes marked so far (restyles of any kind)
+  unsigned traits_at = 0;      // global_at the sheet traits were taken at
+  unsigned traits_master = 0;  // master sheet generation of the traits
   css::SheetTraits traits;
-  unsigned seen_master = 0;     // master sheet generation the styles were computed with
-  unsigned layout_gen = 0;      // gen the layout was computed for
-  bool layout_dirty = true;     // fixed rectangles or the view changed
+  unsigned seen_master = 0;  // master sheet generation the styles were computed with
+  unsigned layout_gen = 0;   // gen the layout was computed for
+  bool layout_dirty = true;  // fixed rectangles or the view changed
   EngineWork work;
   // Mouse: the press that may become a drag, and the drag under way.
   struct DragState {
@@ -178,11 +196,15 @@ struct DocumentImpl {
   LoadCallback loader;
   std::wstring base_url;
   std::wstring media = L"screen";
-  unsigned gen = 1;           // any change that may affect styles
-  unsigned tree_gen = 1;      // changes of the tree or of attributes
-  unsigned ids_want_gen = 0;  // tree_gen of the last id lookup (index built on the second)
-  unsigned ids_gen = 0;       // tree_gen the id index was built for
-  std::unordered_map<std::wstring, std::vector<dom::Node*>> ids;  // in document order
+  unsigned gen = 1;       // any change that may affect styles
+  unsigned tree_gen = 1;  // changes of the tree or of attributes
+  // indexes of attribute values for lookups by #id or [name=value], per attribute name
+  struct AttrIndex {
+    unsigned gen = 0;                                                    // tree_gen it was built for
+    std::unordered_map<std::wstring, std::vector<dom::Node*>> by_value;  // in document order
+  };
+  std::unordered_map<std::wstring, AttrIndex> attr_index;
+  unsigned index_want_gen = 0;  // tree_gen of the last indexable lookup
   unsigned next_uid = 1;
   std::unordered_map<unsigned, dom::Node*> nodes;        // every live node of this document
   std::vector<std::shared_ptr<css::StyleSheet>> sheets;  // page sheets then appended ones

@@ -45,7 +45,7 @@ element DraggableOf(const element& e) {
       if (std::wstring_view(a) == L"false") return {};
       return p;
     }
-    if (css::Computed(p.node()).box.draggable) return p;
+    if (css::ComputedBox(p.node()).draggable) return p;
   }
   return {};
 }

@@ -23,9 +23,10 @@ void Collapse(Node* n, int x, int y, DocumentImpl* d) {
   for (Node* k : n->kids) {
     if (k->text_node) continue;
     ++d->work.laid_out;
-    k->box = {x, y, x, y};
-    k->margin = k->border = k->padding = css::Edges();
-    k->content_w = k->content_h = 0;
+    dom::Geometry& g = dom::Geo(k);
+    g.box = {x, y, x, y};
+    g.margin = g.border = g.padding = css::Edges();
+    g.content_w = g.content_h = 0;
     Collapse(k, x, y, d);
   }
 }
@@ -36,49 +37,51 @@ void ClampScroll(Node* n);
 // returns the height it takes from its container.
 int Place(Node* n, int x, int y, int avail, DocumentImpl* d, int depth) {
   ++d->work.laid_out;
-  const css::BoxStyle& bs = css::Computed(n).box;
+  const css::BoxStyle& bs = css::ComputedBox(n);
+  dom::Geometry& g = dom::Geo(n);
   if (bs.none && !n->has_rect) {
-    n->box = {x, y, x, y};
-    n->margin = n->border = n->padding = css::Edges();
-    n->content_w = n->content_h = 0;
+    g.box = {x, y, x, y};
+    g.margin = g.border = g.padding = css::Edges();
+    g.content_w = g.content_h = 0;
     Collapse(n, x, y, d);
     return 0;
   }
-  n->margin = bs.margin;
-  n->border = bs.border;
-  n->padding = bs.padding;
+  g.margin = bs.margin;
+  g.border = bs.border;
+  g.padding = bs.padding;
   Rect b;
   int inner_w;
   if (n->has_rect) {
     b = n->rect;
-    inner_w = std::max(0, b.width() - Inner(n->border, n->padding, true));
+    inner_w = std::max(0, b.width() - Inner(g.border, g.padding, true));
   } else {
-    b.left = x + n->margin.left;
-    b.top = y + n->margin.top;
-    inner_w = bs.width >= 0 ? bs.width
-                            : std::max(0, avail - n->margin.left - n->margin.right - Inner(n->border, n->padding, true));
-    b.right = b.left + inner_w + Inner(n->border, n->padding, true);
+    b.left = x + g.margin.left;
+    b.top = y + g.margin.top;
+    inner_w = bs.width >= 0
+                  ? bs.width
+                  : std::max(0, avail - g.margin.left - g.margin.right - Inner(g.border, g.padding, true));
+    b.right = b.left + inner_w + Inner(g.border, g.padding, true);
   }
-  const int cx = b.left + n->border.left + n->padding.left, cy0 = b.top + n->border.top + n->padding.top;
+  const int cx = b.left + g.border.left + g.padding.left, cy0 = b.top + g.border.top + g.padding.top;
   int cy = cy0, extent_w = 0;
   if (depth < kMaxDepth) {
     for (Node* k : n->kids) {
       if (k->text_node) continue;
       cy += Place(k, cx, cy, inner_w, d, depth + 1);
-      extent_w = std::max(extent_w, k->box.right + k->margin.right - cx);
+      extent_w = std::max(extent_w, dom::Geo(k).box.right + dom::Geo(k).margin.right - cx);
     }
   } else {
     Collapse(n, cx, cy0, d);
   }
-  n->content_w = extent_w;
-  n->content_h = cy - cy0;
+  g.content_w = extent_w;
+  g.content_h = cy - cy0;
   if (!n->has_rect) {
-    int h = bs.height >= 0 ? bs.height : (n->content_h > 0 ? n->content_h : kLeafHeight);
-    b.bottom = b.top + h + Inner(n->border, n->padding, false);
+    int h = bs.height >= 0 ? bs.height : (g.content_h > 0 ? g.content_h : kLeafHeight);
+    b.bottom = b.top + h + Inner(g.border, g.padding, false);
   }
-  n->box = b;
+  g.box = b;
   ClampScroll(n);
-  return n->has_rect ? b.height() : b.height() + n->margin.top + n->margin.bottom;
+  return n->has_rect ? b.height() : b.height() + g.margin.top + g.margin.bottom;
 }
 
 void LayoutRoot(Node* root, DocumentImpl* d) {
@@ -127,19 +130,19 @@ Rect Offset(Rect r, int dx, int dy) {
 }
 
 Rect ContentBox(const Node* n) {
-  return Deflate(Deflate(n->box, n->border), n->padding);
+  return Deflate(Deflate(dom::Geo(n).box, dom::Geo(n).border), dom::Geo(n).padding);
 }
 
 int MaxScroll(const Node* n, bool vertical) {
-  const css::BoxStyle& bs = n->style ? n->style->box : css::BoxStyle();
+  const css::BoxStyle& bs = dom::Geo(n).style;
   if (vertical ? bs.no_scroll_y : bs.no_scroll_x) return 0;
   Rect c = ContentBox(n);
-  return std::max(0, vertical ? n->content_h - c.height() : n->content_w - c.width());
+  return std::max(0, vertical ? dom::Geo(n).content_h - c.height() : dom::Geo(n).content_w - c.width());
 }
 
 void ClampScroll(Node* n) {
-  n->scroll.x = std::clamp(n->scroll.x, 0, MaxScroll(n, false));
-  n->scroll.y = std::clamp(n->scroll.y, 0, MaxScroll(n, true));
+  dom::Geo(n).scroll.x = std::clamp(dom::Geo(n).scroll.x, 0, MaxScroll(n, false));
+  dom::Geo(n).scroll.y = std::clamp(dom::Geo(n).scroll.y, 0, MaxScroll(n, true));
 }
 
 // Sum of the scroll positions of n's ancestors from `stop` (exclusive) down; the root's
@@ -149,8 +152,8 @@ Point ScrolledBy(const Node* n, const Node* stop, bool with_root) {
   const Node* root = n->doc ? n->doc->root : nullptr;
   for (const Node* a = n->parent; a && a != stop; a = a->parent) {
     if (a == root && !with_root) break;
-    s.x += a->scroll.x;
-    s.y += a->scroll.y;
+    s.x += dom::Geo(a).scroll.x;
+    s.y += dom::Geo(a).scroll.y;
   }
   return s;
 }
@@ -175,9 +178,9 @@ int Token(std::wstring_view t, int room, bool* ok) {
 // The foreground image: foreground-size (16 x 16 without it) placed in the padding box
 // by foreground-position (keywords, percentages or px; left top without it).
 Rect IconBox(const Node* n) {
-  if (!n->style || !n->style->box.icon) return {};
-  const css::BoxStyle& bs = n->style->box;
-  Rect p = Deflate(n->box, n->border);
+  if (!dom::Geo(n).style.icon) return {};
+  const css::BoxStyle& bs = dom::Geo(n).style;
+  Rect p = Deflate(dom::Geo(n).box, dom::Geo(n).border);
   int room_x = p.width() - bs.icon_w, room_y = p.height() - bs.icon_h;
   std::vector<std::wstring> tok;
   std::wstring_view v = bs.icon_pos;
@@ -214,15 +217,15 @@ Rect BoxOf(const Node* n, BoxKind kind) {
     case SCROLL_AREA:
       return ContentBox(n);
     case PADDING_BOX:
-      return Deflate(n->box, n->border);
+      return Deflate(dom::Geo(n).box, dom::Geo(n).border);
     case BORDER_BOX:
-      return n->box;
+      return dom::Geo(n).box;
     case MARGIN_BOX:
-      return Inflate(n->box, n->margin);
+      return Inflate(dom::Geo(n).box, dom::Geo(n).margin);
     case ICON_BOX:
       return IconBox(n);
   }
-  return n->box;
+  return dom::Geo(n).box;
 }
 
 // Document coordinates to another base.
@@ -231,7 +234,7 @@ Rect ToBase(const Node* n, Rect r, CoordBase base) {
     case DOCUMENT_COORDS:
       return r;
     case SELF_COORDS:
-      return Offset(r, -n->box.left, -n->box.top);
+      return Offset(r, -dom::Geo(n).box.left, -dom::Geo(n).box.top);
     case CONTAINER_COORDS: {
       if (!n->parent) return r;
       Rect c = ContentBox(n->parent);
@@ -242,7 +245,7 @@ Rect ToBase(const Node* n, Rect r, CoordBase base) {
       Point s = ScrolledBy(n, nullptr, base == VIEW_COORDS);
       const Node* root = TopOf(const_cast<Node*>(n));
       r = Offset(r, -s.x, -s.y);
-      return Offset(r, -root->box.left, -root->box.top);
+      return Offset(r, -dom::Geo(root).box.left, -dom::Geo(root).box.top);
     }
   }
   return r;
@@ -264,7 +267,7 @@ namespace dom {
 Rect element::get_location() const {
   if (!n_) return {};
   EnsureLayout(n_);
-  return n_->box;
+  return dom::Geo(n_).box;
 }
 
 void element::set_location(const Rect& r) const {
@@ -292,19 +295,19 @@ bool element::get_scroll_info(Point& pos, Rect& view, Point& content) const {
   if (!n_ || n_->text_node || !n_->doc) return false;
   EnsureLayout(n_);
   Rect c = ContentBox(n_);
-  pos = n_->scroll;
+  pos = dom::Geo(n_).scroll;
   view = {0, 0, c.width(), c.height()};
-  content = {n_->content_w, n_->content_h};
+  content = {dom::Geo(n_).content_w, dom::Geo(n_).content_h};
   return MaxScroll(n_, true) > 0 || MaxScroll(n_, false) > 0;
 }
 
 void element::set_scroll_pos(Point pos, bool smooth) const {
   if (!n_ || n_->text_node || !n_->doc) return;
   EnsureLayout(n_);
-  Point old = n_->scroll;
-  n_->scroll = pos;
+  Point old = dom::Geo(n_).scroll;
+  dom::Geo(n_).scroll = pos;
   ClampScroll(n_);
-  Point now = n_->scroll;
+  Point now = dom::Geo(n_).scroll;
   if (now == old) return;
   element keep(*this);
   for (bool vertical : {true, false}) {
@@ -328,8 +331,8 @@ void element::scroll_to_view(bool to_top, bool smooth) const {
     // the element in a's content coordinates, as the ancestors between show it now
     Point s = ScrolledBy(n_, a, true);
     Rect c = ContentBox(a);
-    Rect r = Offset(n_->box, -s.x - c.left, -s.y - c.top);
-    Point want = a->scroll;
+    Rect r = Offset(dom::Geo(n_).box, -s.x - c.left, -s.y - c.top);
+    Point want = dom::Geo(a).scroll;
     if (to_top) {
       want.y = r.top;
     } else {
@@ -352,25 +355,28 @@ RowWindow element::row_window() const {
   for (Node* a = n_->parent; a; a = a->parent) {
     Point s = ScrolledBy(a, nullptr, false);
     Rect c = Offset(ContentBox(a), -s.x, -s.y);
-    if (a == n_->doc->root) c = Offset(c, a->scroll.x, a->scroll.y);
+    if (a == n_->doc->root) c = Offset(c, dom::Geo(a).scroll.x, dom::Geo(a).scroll.y);
     region.top = std::max(region.top, c.top);
     region.bottom = std::min(region.bottom, c.bottom);
   }
   // rows in the same coordinates; their tops grow down the table
-  const int shift = -own.y - n_->scroll.y;
+  const int shift = -own.y - dom::Geo(n_).scroll.y;
   std::vector<Node*> rows = ElementKids(n_);
-  auto first = std::lower_bound(rows.begin(), rows.end(), region.top,
-                                [&](const Node* r, int top) { return r->box.bottom + shift <= top; });
-  auto end = std::lower_bound(first, rows.end(), region.bottom,
-                              [&](const Node* r, int bottom) { return r->box.top + shift < bottom; });
+  auto first = std::lower_bound(rows.begin(), rows.end(), region.top, [&](const Node* r, int top) {
+    return dom::Geo(r).box.bottom + shift <= top;
+  });
+  auto end = std::lower_bound(first, rows.end(), region.bottom, [&](const Node* r, int bottom) {
+    return dom::Geo(r).box.top + shift < bottom;
+  });
   if (region.bottom <= region.top) end = first;
   Rect c = ContentBox(n_);
-  const int top = c.top, bottom = c.top + n_->content_h;
+  const int top = c.top, bottom = c.top + dom::Geo(n_).content_h;
   w.first = unsigned(first - rows.begin());
   w.end = unsigned(end - rows.begin());
-  w.space_before = std::max(0, (first != rows.end() ? (*first)->box.top : bottom) - top);
-  w.space_after = std::max(0, bottom - (end != rows.begin() ? std::max((*(end - 1))->box.bottom, top + w.space_before)
-                                                            : top + w.space_before));
+  w.space_before = std::max(0, (first != rows.end() ? dom::Geo(*first).box.top : bottom) - top);
+  w.space_after = std::max(
+      0, bottom - (end != rows.begin() ? std::max(dom::Geo(*(end - 1)).box.bottom, top + w.space_before)
+                                       : top + w.space_before));
   return w;
 }
 
@@ -383,7 +389,7 @@ dom::element Document::ElementAt(int x, int y) const {
   for (int depth = 0; depth < 512; ++depth) {
     Node* next = nullptr;
     for (Node* c : at->kids)  // the last one drawn wins
-      if (!c->text_node && c->box.contains(pt) && element(c).is_visible()) next = c;
+      if (!c->text_node && dom::Geo(c).box.contains(pt) && element(c).is_visible()) next = c;
     if (!next) break;
     at = next;
   }
@@ -410,7 +416,7 @@ int Document::GetMinWidth() const {
 int Document::GetMinHeight(int width) const {
   // the block model does not wrap, so the width does not change the height
   EnsureLayout(impl_->root);
-  return impl_->root->content_h;
+  return dom::Geo(impl_->root).content_h;
 }
 
 void Document::UpdateRowWindows() {
@@ -444,6 +450,10 @@ void Document::UpdateRowWindows() {
     if (changed) l.table.send_event(ROW_WINDOW_CHANGED, 0, l.table);
   }
   d->checking_windows = false;
+}
+
+dom::element Document::dragging() const {
+  return impl_->drag.dragging;
 }
 
 const EngineWork& Document::work() const {

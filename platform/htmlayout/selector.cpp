@@ -492,20 +492,22 @@ void Walk(const Node* root, F&& cb) {
   }
 }
 
-// Elements with the id in document order, from the document's index.
-const std::vector<Node*>* IdCandidates(DocumentImpl* doc, const std::wstring& id) {
-  if (doc->ids_gen != doc->tree_gen) {
-    doc->ids.clear();
+// Elements whose attribute `name` (lower case) is exactly `value`, in document order,
+// from the document's index of that attribute.
+const std::vector<Node*>* Candidates(DocumentImpl* doc, const std::wstring& name, const std::wstring& value) {
+  auto& idx = doc->attr_index[name];
+  if (idx.gen != doc->tree_gen) {
+    idx.by_value.clear();
     Walk(doc->root, [&](const Node* c) {
       bool f = false;
-      std::wstring_view v = dom::AttrOf(c, L"id", &f);
-      if (f) doc->ids[std::wstring(v)].push_back(const_cast<Node*>(c));
+      std::wstring_view v = dom::AttrOf(c, name, &f);
+      if (f) idx.by_value[std::wstring(v)].push_back(const_cast<Node*>(c));
       return false;
     });
-    doc->ids_gen = doc->tree_gen;
+    idx.gen = doc->tree_gen;
   }
-  auto it = doc->ids.find(id);
-  return it == doc->ids.end() ? nullptr : &it->second;
+  auto it = idx.by_value.find(value);
+  return it == idx.by_value.end() ? nullptr : &it->second;
 }
 
 }  // namespace
@@ -548,21 +550,39 @@ element element::find_first(std::wstring_view selector) const {
   if (!n_) return {};
   auto l = css::CachedSelector(selector);
   if (!l) return {};
-  // a single selector ending in #id: look at the elements with that id only. The index
-  // is built once the page stays unchanged between two such lookups, so code that
-  // changes the page between lookups never pays more than the walk.
+  // a single selector ending in #id or [name=value]: look at the elements with that
+  // value only. The index of an attribute is built once the page stays unchanged
+  // between two such lookups, so code that changes the page between lookups never pays
+  // more than the walk.
   DocumentImpl* d = n_->doc;
-  bool indexed = d && (d->ids_gen == d->tree_gen || d->ids_want_gen == d->tree_gen);
-  if (d && d->ids_gen != d->tree_gen) d->ids_want_gen = d->tree_gen;
-  if (indexed && l->items.size() == 1 && !l->items[0].parts.back().ids.empty() && is_connected()) {
-    auto* cand = css::IdCandidates(n_->doc, l->items[0].parts.back().ids[0]);
-    if (!cand) return {};
-    for (Node* c : *cand) {
-      if (c == n_ || !css::Matches(l->items[0], c, n_)) continue;
-      for (const Node* p = c->parent; p; p = p->parent)
-        if (p == n_) return element(c);
+  const std::wstring* key = nullptr;
+  std::wstring name;
+  if (d && l->items.size() == 1) {
+    const css::Compound& last = l->items[0].parts.back();
+    if (!last.ids.empty()) {
+      name = L"id", key = &last.ids[0];
+    } else {
+      for (auto& a : last.attrs)
+        if (a.op == css::AttrCond::kEquals && !a.nocase) {
+          name = LowerAscii(a.name), key = &a.value;
+          break;
+        }
     }
-    return {};
+  }
+  if (key) {
+    bool indexed = d->attr_index.count(name) && d->attr_index[name].gen == d->tree_gen;
+    indexed = indexed || d->index_want_gen == d->tree_gen;
+    d->index_want_gen = d->tree_gen;
+    if (indexed && is_connected()) {
+      auto* cand = css::Candidates(d, name, *key);
+      if (!cand) return {};
+      for (Node* c : *cand) {
+        if (c == n_ || !css::Matches(l->items[0], c, n_)) continue;
+        for (const Node* p = c->parent; p; p = p->parent)
+          if (p == n_) return element(c);
+      }
+      return {};
+    }
   }
   const Node* found = nullptr;
   css::Walk(n_, [&](const Node* c) {

@@ -23,7 +23,7 @@ namespace {
 
 const char* kListPage = R"(<html><head><style>
 tr.header { context-menu: selector(#hdr_menu) }
-#popup_picture_preview { width: 100px; height: 60px }
+#popup_picture_preview { width: 100px; height: 60px; foreground-image: url(zoom.png); foreground-position: right top }
 </style></head><body>
 <table class="listview" id="list">
 <tr class="header"><th hf="GoodsNO" style="width:80px">编号</th><th hf="GoodsName" style="width:120px">名称</th><th>x</th>
@@ -248,6 +248,14 @@ TEST_F(ListHeaderCommands, PicturePreviewOnlyOnTheIcon) {
   img.remove_attribute(L"pic_thumbnail");
   EXPECT_TRUE(press({r.right - 3, r.top + 3}));
   EXPECT_EQ(g_previewUrl, L"pic/a.png");
+  // the icon is wherever the page puts the foreground image, and nowhere without one
+  box.set_style_attribute(L"foreground-position", L"left bottom");
+  EXPECT_FALSE(press({r.right - 3, r.top + 3}));
+  EXPECT_TRUE(press({r.left + 3, r.bottom - 3}));
+  box.set_style_attribute(L"foreground-image", L"none");
+  EXPECT_FALSE(press({r.left + 3, r.bottom - 3}));
+  box.set_style_attribute(L"foreground-image", nullptr);
+  box.set_style_attribute(L"foreground-position", nullptr);
   img.remove_attribute(L"src");
   EXPECT_FALSE(press({r.right - 3, r.top + 3}));
   SetImagePreviewFunction(nullptr);

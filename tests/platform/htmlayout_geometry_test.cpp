@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/htmlayout.h"
+
+using htmlayout::Document;
+using htmlayout::dom::element;
+using namespace htmlayout;
+
+namespace {
+
+std::string Str(const Rect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+
+std::string Id(const element& e) {
+  return e ? qv::WideToUtf8(e.get_attribute(L"id", e.tag())) : "-";
+}
+
+// Two nested scrolled containers in a page taller than the view:
+//   outer: margin 4, border 2, padding 5, 200 high, holding head (50), inner and tail (400)
+//   inner: margin 10, 100 high, ten rows of 30
+const wchar_t kNested[] =
+    L"<html><body>"
+    L"<div id=outer style='height:200px; padding:5px; border-width:2px; margin:4px'>"
+    L"<div id=head style='height:50px'>head</div>"
+    L"<div id=inner style='height:100px; margin:10px'>"
+    L"<div id=r0 class=row>0</div><div id=r1 class=row>1</div><div id=r2 class=row>2</div>"
+    L"<div id=r3 class=row>3</div><div id=r4 class=row>4</div><div id=r5 class=row>5</div>"
+    L"<div id=r6 class=row>6</div><div id=r7 class=row>7</div><div id=r8 class=row>8</div>"
+    L"<div id=r9 class=row>9</div></div>"
+    L"<div id=tail style='height:400px'>tail</div><div id=gone hidden>x</div></div>"
+    L"<div id=filler style='height:1000px'></div>"
+    L"</body></html>";
+
+class HtmlGeometry : public ::testing::Test {
+ public:
+  void SetUp() override {
+    doc.LoadHtmlW(kNested);
+    doc.AppendStyleSheet(".row { height: 30px }");
+  }
+  element E(const char* id) { return doc.root().find_first(L"#" + qv::Utf8ToWide(id)); }
+  Point Scroll(const char* id) {
+    Point pos, size;
+    Rect view;
+    E(id).get_scroll_info(pos, view, size);
+    return pos;
+  }
+  Document doc;
+};
+
+TEST_F(HtmlGeometry, BoxesInEachCoordinateBase) {
+  E("inner").set_scroll_pos({0, 120});
+  E("outer").set_scroll_pos({0, 40});
+  doc.root().set_scroll_pos({0, 100});
+  struct Case {
+    const char* id;
+    BoxKind kind;
+    CoordBase base;
+    const char* rect;
+  } cases[] = {
+      {"outer", MARGIN_BOX, DOCUMENT_COORDS, "0,0,800,222"},
+      {"outer", BORDER_BOX, DOCUMENT_COORDS, "4,4,796,218"},
+      {"outer", PADDING_BOX, DOCUMENT_COORDS, "6,6,794,216"},
+      {"outer", CONTENT_BOX, DOCUMENT_COORDS, "11,11,789,211"},
+      {"outer", CONTENT_BOX, SELF_COORDS, "7,7,785,207"},
+      {"head", BORDER_BOX, CONTAINER_COORDS, "0,0,778,50"},
+      {"inner", MARGIN_BOX, CONTAINER_COORDS, "0,50,778,170"},
+      {"inner", BORDER_BOX, DOCUMENT_COORDS, "21,71,779,171"},
+      {"r5", BORDER_BOX, DOCUMENT_COORDS, "21,221,779,251"},
+      {"r5", BORDER_BOX, SELF_COORDS, "0,0,758,30"},
+      // the parent's scrolling is left out of container coordinates...
+      {"r5", BORDER_BOX, CONTAINER_COORDS, "0,150,758,180"},
+      // ...and counted, for every ancestor below the root, in root coordinates
+      {"r5", BORDER_BOX, ROOT_COORDS, "21,61,779,91"},
+      {"inner", BORDER_BOX, ROOT_COORDS, "21,31,779,131"},
+      {"r5", BORDER_BOX, VIEW_COORDS, "21,-39,779,-9"},
+      {"tail", BORDER_BOX, DOCUMENT_COORDS, "11,181,789,581"},
+      // a hidden element takes no room
+      {"gone", BORDER_BOX, DOCUMENT_COORDS, "11,581,11,581"},
+      {"filler", BORDER_BOX, DOCUMENT_COORDS, "0,222,800,1222"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.id) + " kind " + std::to_string(c.kind) + " base " + std::to_string(c.base));
+    EXPECT_EQ(Str(E(c.id).get_box(c.kind, c.base)), c.rect);
+  }
+  EXPECT_EQ(Str(E("r5").get_location()), "21,221,779,251");  // document coordinates, as before
+  EXPECT_EQ(Str(E("outer").get_box(ICON_BOX, DOCUMENT_COORDS)), "0,0,0,0");  // no foreground image
+  EXPECT_EQ(Str(element().get_box(BORDER_BOX, ROOT_COORDS)), "0,0,0,0");
+}
+
+TEST_F(HtmlGeometry, ScrollPositionsStayWithinTheContent) {
+  Point pos, size;
+  Rect view;
+  ASSERT_TRUE(E("inner").get_scroll_info(pos, view, size));
+  EXPECT_EQ(Str(view), "0,0,758,100");
+  EXPECT_EQ(size.y, 300);
+  ASSERT_TRUE(E("outer").get_scroll_info(pos, view, size));
+  EXPECT_EQ(size.y, 570);
+  EXPECT_FALSE(E("head").get_scroll_info(pos, view, size));  // content fits
+
+  struct Case {
+    const char* id;
+    Point want, got;
+  } cases[] = {
+      {"inner", {0, 1000}, {0, 200}},                                // past the end: the last view
+      {"inner", {0, -5}, {0, 0}},     {"inner", {50, 80}, {0, 80}},  // nothing to scroll across
+      {"outer", {0, 9999}, {0, 370}}, {"head", {0, 10}, {0, 0}},    {"html", {0, 5000}, {0, 622}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    element e = std::string(c.id) == "html" ? doc.root() : E(c.id);
+    e.set_scroll_pos(c.want, true);
+    e.get_scroll_info(pos, view, size);
+    EXPECT_EQ(pos.x, c.got.x);
+    EXPECT_EQ(pos.y, c.got.y);
+  }
+  // content that shrinks takes the position with it
+  E("inner").set_scroll_pos({0, 200});
+  for (int i = 9; i >= 5; --i) E(("r" + std::to_string(i)).c_str()).destroy();
+  EXPECT_EQ(Scroll("inner").y, 50);
+  // overflow: visible never scrolls
+  E("outer").set_style_attribute(L"overflow", L"visible");
+  E("outer").set_scroll_pos({0, 100});
+  EXPECT_EQ(Scroll("outer").y, 0);
+}
+
+TEST_F(HtmlGeometry, ScrollToViewTopOrNearest) {
+  struct Log : event_handler {
+    Log() : event_handler(HANDLE_SCROLL) {}
+    bool handle_scroll(element, SCROLL_PARAMS& p) override {
+      if (p.cmd == SCROLL_POS)
+        seen += Id(p.target) + "=" + std::to_string(p.pos) + (p.vertical ? "" : "x") + " ";
+      return false;
+    }
+    std::string seen;
+  } log;
+  doc.root().attach_event_handler(&log);
+  // nearest: the least scrolling of each container that shows the whole row
+  E("r9").scroll_to_view();
+  EXPECT_EQ(log.seen, "inner=200 ");
+  // already in view: nothing moves
+  log.seen.clear();
+  E("r8").scroll_to_view();
+  EXPECT_EQ(log.seen, "");
+  // top: each container, inner first, brings it to its top as far as it can
+  E("r9").scroll_to_view(true);
+  EXPECT_EQ(log.seen, "outer=130 html=11 ");
+  EXPECT_EQ(Str(E("r9").get_box(BORDER_BOX, VIEW_COORDS)), "21,0,779,30");
+  // nearest for something taller than the view shows its top
+  log.seen.clear();
+  E("tail").scroll_to_view();
+  EXPECT_EQ(log.seen, "outer=170 ");
+  // going back up
+  log.seen.clear();
+  E("r0").scroll_to_view();
+  EXPECT_EQ(log.seen, "inner=0 outer=60 ");
+  // a hidden element moves nothing
+  log.seen.clear();
+  E("gone").scroll_to_view(true);
+  E("gone").scroll_to_view();
+  EXPECT_EQ(log.seen, "");
+  // the wheel scrolls the nearest scrollable container when nobody takes the steps
+  input::Scroll(E("r1"), 2);
+  EXPECT_EQ(log.seen, "inner=40 ");
+  doc.root().detach_event_handler(&log);
+}
+
+// ---- icons and drags ----
+
+struct MouseLog : event_handler {
+  MouseLog() : event_handler(HANDLE_MOUSE | HANDLE_EXCHANGE) {}
+  bool handle_mouse(element, MOUSE_PARAMS& p) override {
+    if (p.cmd & SINKING) return false;
+    if (p.cmd == MOUSE_MOVE || p.cmd == MOUSE_UP)
+      seen += std::string(p.cmd == MOUSE_MOVE ? "move" : "up") + ":" + Id(p.target) + "/" + Id(p.dragging) +
+              "/" + Id(p.drop_target) + " ";
+    if (p.cmd == MOUSE_DOWN) {
+      seen += std::string("down:") + Id(p.target) + (p.is_on_icon ? "@icon " : " ");
+      if (capture) p.target.document()->SetCapture(p.target);
+    }
+    return false;
+  }
+  bool handle_exchange(element, EXCHANGE_PARAMS& p) override {
+    if (p.cmd & SINKING) return false;
+    static const char* names[] = {"enter", "leave", "drag", "drop"};
+    seen += std::string(p.cmd <= X_DROP ? names[p.cmd] : "?") + ":" + Id(p.target) + "<" + Id(p.source) + " ";
+    return false;
+  }
+  std::string seen;
+  bool capture = false;
+};
+
+TEST(HtmlIcons, ForegroundImageRectangle) {
+  Document doc;
+  doc.LoadHtmlW(L"<div id=box style='width:100px; height:40px; padding:2px; border-width:1px'>x</div>");
+  element box = doc.root().find_first(L"#box");
+  // border box 0,0 - 106,46; padding box 1,1 - 105,45
+  box.set_style_attribute(L"foreground-image", L"url(grip.png)");
+  struct Case {
+    const wchar_t* position;
+    const wchar_t* size;
+    const char* rect;
+  } cases[] = {
+      {nullptr, nullptr, "1,1,17,17"},  // left top, 16 x 16
+      {L"right bottom", L"10px 10px", "95,35,105,45"},
+      {L"bottom right", L"10px 10px", "95,35,105,45"},
+      {L"top right", nullptr, "89,1,105,17"},
+      {L"center", L"8px", "49,19,57,27"},
+      {L"100% 50%", L"10px 10px", "95,18,105,28"},
+      {L"5px 7px", L"4px 4px", "6,8,10,12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rect);
+    box.set_style_attribute(L"foreground-position", c.position);
+    box.set_style_attribute(L"foreground-size", c.size);
+    EXPECT_EQ(Str(box.get_box(ICON_BOX, DOCUMENT_COORDS)), c.rect);
+  }
+  box.set_style_attribute(L"foreground-image", L"none");
+  EXPECT_EQ(Str(box.get_box(ICON_BOX, DOCUMENT_COORDS)), "0,0,0,0");
+}
+
+TEST(HtmlIcons, PressOnAndBesideTheGrip) {
+  Document doc;
+  doc.LoadHtmlW(
+      L"<style>#grip { height: 40px; width: 100px; foreground-image: url(grip.png);"
+      L" foreground-position: right bottom; foreground-size: 10px 10px }</style>"
+      L"<div id=grip></div>");
+  MouseLog log;
+  doc.root().attach_event_handler(&log);
+  // a sizer-like handler sees the press in the sinking phase, before anything else
+  struct Sizer : event_handler {
+    Sizer() : event_handler(HANDLE_MOUSE) {}
+    bool handle_mouse(element he, MOUSE_PARAMS& p) override {
+      if (p.cmd == (MOUSE_DOWN | SINKING) && p.is_on_icon && p.target == he) {
+        he.document()->SetCapture(he);
+        return true;
+      }
+      return false;
+    }
+  } sizer;
+  element grip = doc.root().find_first(L"#grip");
+  grip.attach_event_handler(&sizer);
+  input::MouseDown(doc, {50, 20});
+  input::MouseUp(doc, {50, 20});
+  EXPECT_EQ(log.seen, "down:grip up:grip/-/- ");
+  EXPECT_FALSE(doc.capture());
+  input::MouseDown(doc, {95, 35});  // on the icon: taken in the sinking phase
+  EXPECT_EQ(doc.capture(), grip);
+  input::MouseMove(doc, {300, 300});  // captured: still the grip's
+  input::MouseUp(doc, {300, 300});
+  EXPECT_EQ(log.seen, "down:grip up:grip/-/- move:grip/-/- up:grip/-/- ");
+  grip.detach_event_handler(&sizer);
+  doc.root().detach_event_handler(&log);
+}
+
+TEST(HtmlDrag, DraggedElementAndDropTargetInOrder) {
+  Document doc;
+  doc.LoadHtmlW(
+      L"<ul id=list><li id=a draggable>A</li><li id=b draggable>B</li><li id=c draggable>C</li>"
+      L"<li id=d draggable=false>D</li></ul><div id=bin>bin</div>");
+  MouseLog log;
+  doc.root().attach_event_handler(&log);
+  auto center = [&](const char* id) {
+    return doc.root().find_first(L"#" + qv::Utf8ToWide(id)).get_location().center();
+  };
+  Point a = center("a");
+  input::MouseDown(doc, a);
+  input::MouseMove(doc, {a.x + 2, a.y + 1});  // under the threshold: no drag yet
+  input::MouseMove(doc, center("b"));
+  input::MouseMove(doc, center("c"));
+  input::MouseUp(doc, center("c"));
+  EXPECT_EQ(log.seen,
+            "down:a move:a/-/- "
+            "enter:b<a move:b/a/b drag:b<a "
+            "leave:b<a enter:c<a move:c/a/c drag:c<a "
+            "up:c/a/c drop:c<a ");
+  EXPECT_FALSE(doc.dragging());
+
+  // the dragged element is never its own drop target; capture still routes the moves
+  log.seen.clear();
+  log.capture = true;
+  input::MouseDown(doc, a);
+  input::MouseMove(doc, {a.x, a.y + 6});
+  EXPECT_EQ(doc.dragging(), doc.root().find_first(L"#a"));
+  input::MouseMove(doc, center("bin"));
+  input::MouseUp(doc, center("bin"));
+  doc.SetCapture(element());
+  EXPECT_EQ(log.seen,
+            "down:a enter:list<a move:a/a/list drag:list<a "
+            "leave:list<a enter:bin<a move:a/a/bin drag:bin<a "
+            "up:a/a/bin drop:bin<a ");
+
+  // not draggable: moves only
+  log.seen.clear();
+  log.capture = false;
+  input::MouseDown(doc, center("d"));
+  input::MouseMove(doc, center("bin"));
+  input::MouseUp(doc, center("bin"));
+  EXPECT_EQ(log.seen, "down:d move:bin/-/- up:bin/-/- ");
+  doc.root().detach_event_handler(&log);
+}
+
+TEST(HtmlDrag, MouseHandlersComeBeforeTheControls) {
+  Document doc;
+  doc.LoadHtmlW(L"<div id=wrap><input type=checkbox id=chk></div>");
+  struct Veto : event_handler {
+    Veto() : event_handler(HANDLE_MOUSE) {}
+    bool handle_mouse(element, MOUSE_PARAMS& p) override {
+      if (p.cmd == (MOUSE_DOWN | SINKING)) {
+        pos = p.pos_document;
+        target = p.target;
+      }
+      return veto && (p.cmd & SINKING);
+    }
+    bool veto = true;
+    Point pos;
+    element target;
+  } veto;
+  element wrap = doc.root().find_first(L"#wrap"), chk = doc.root().find_first(L"#chk");
+  wrap.attach_event_handler(&veto);
+  input::Click(chk);
+  EXPECT_EQ(veto.target, chk);
+  EXPECT_EQ(veto.pos.y, chk.get_location().center().y);
+  EXPECT_FALSE(chk.get_state(STATE_CHECKED));  // the control never saw the click
+  veto.veto = false;
+  input::Click(chk);
+  EXPECT_TRUE(chk.get_state(STATE_CHECKED));
+  wrap.detach_event_handler(&veto);
+}
+
+}  // namespace

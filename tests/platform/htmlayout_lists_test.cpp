@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/htmlayout.h"
+
+using htmlayout::Document;
+using htmlayout::dom::element;
+using namespace htmlayout;
+
+namespace {
+
+// A list page as the list behaviors fill it: a template row cloned once per record,
+// each cell set, and an event raised per row.
+const wchar_t kListPage[] =
+    L"<style>table.listview { height: 400px } table.listview tr { height: 20px }"
+    L" table.listview tr:current { color: red }</style>"
+    L"<table id=list class=listview><tr class=header><th>a<th>b<th>c<th>d</tr>"
+    L"<tr id=tpl hidden><td field=a><td field=b><td field=c><td field=d></tr></table>";
+
+void Fill(Document& doc, int rows) {
+  element list = doc.root().find_first(L"#list");
+  element tpl = doc.root().find_first(L"#tpl");
+  for (int i = 0; i < rows; ++i) {
+    element row = tpl.clone();
+    row.remove_attribute(L"id");
+    row.remove_attribute(L"hidden");
+    list.append(row);
+    for (unsigned c = 0; c < row.children_count(); ++c) row.child(c).set_value(json::value(i * 10 + int(c)));
+    row.send_event(FIRST_APPLICATION_EVENT_CODE + 5);
+  }
+  tpl.detach();
+}
+
+struct WindowLog : event_handler {
+  WindowLog() : event_handler(HANDLE_BEHAVIOR_EVENT) {}
+  bool handle_event(element he, BEHAVIOR_EVENT_PARAMS& p) override {
+    if (p.cmd != ROW_WINDOW_CHANGED) return false;
+    RowWindow w = p.heTarget.row_window();
+    seen += std::to_string(w.first) + "-" + std::to_string(w.end) + " ";
+    return false;
+  }
+  std::string seen;
+};
+
+// End makes the last row current and brings it into view, as a grid does.
+struct EndKey : event_handler {
+  EndKey() : event_handler(HANDLE_KEY) {}
+  bool handle_key(element he, KEY_PARAMS& p) override {
+    if (p.cmd != KEY_DOWN || p.key_code != 35) return false;
+    element last = he.child(he.children_count() - 1);
+    last.set_state(STATE_CURRENT);
+    last.scroll_to_view();
+    return true;
+  }
+};
+
+TEST(HtmlRowWindow, FollowsScrollingKeysAndRemovals) {
+  Document doc;
+  doc.LoadHtmlW(kListPage);
+  element list = doc.root().find_first(L"#list");
+  WindowLog log;
+  EndKey keys;
+  list.attach_event_handler(&log);
+  list.attach_event_handler(&keys);
+  Fill(doc, 5000);
+  EXPECT_EQ(list.children_count(), 5001u);  // the DOM keeps every row
+  doc.DoPostedEvents();
+  // 400 px of view, 20 px rows: the header and 19 rows
+  EXPECT_EQ(log.seen, "0-20 ");
+  RowWindow w = list.row_window();
+  EXPECT_EQ(w.space_before, 0);
+  EXPECT_EQ(w.space_after, (5001 - 20) * 20);
+  doc.DoPostedEvents();
+  EXPECT_EQ(log.seen, "0-20 ");  // reported once while nothing moves
+
+  log.seen.clear();
+  list.set_scroll_pos({0, 2010});  // half a row cut at the top
+  EXPECT_EQ(log.seen, "100-121 ");
+  w = list.row_window();
+  EXPECT_EQ(w.space_before, 100 * 20);
+  EXPECT_EQ(w.space_after, (5001 - 121) * 20);
+  input::Scroll(list, 3);
+  EXPECT_EQ(log.seen, "100-121 103-124 ");
+
+  log.seen.clear();
+  list.set_focus();
+  input::Key(doc, 35);
+  EXPECT_EQ(log.seen, "4981-5001 ");
+  EXPECT_EQ(list.row_window().space_after, 0);
+
+  // fewer rows than fit: the window shrinks with them, and the scroll position too
+  log.seen.clear();
+  while (list.children_count() > 11) list.child(1).destroy();
+  doc.DoPostedEvents();
+  EXPECT_EQ(log.seen, "0-11 ");
+  Point pos, size;
+  Rect view;
+  list.get_scroll_info(pos, view, size);
+  EXPECT_EQ(pos.y, 0);
+  EXPECT_EQ(size.y, 11 * 20);
+
+  // a list in a page that scrolls: the view cuts it too
+  list.clear_children();
+  doc.DoPostedEvents();
+  EXPECT_EQ(list.row_window(), RowWindow());
+  list.detach_event_handler(&keys);
+  list.detach_event_handler(&log);
+}
+
+TEST(HtmlRowWindow, ListWithoutHeightIsCutByTheView) {
+  Document doc;
+  doc.LoadHtmlW(
+      L"<style>tr { height: 30px }</style><div id=top style='height:100px'></div>"
+      L"<table id=list class=listview></table>");
+  Fill(doc, 0);
+  element list = doc.root().find_first(L"#list");
+  for (int i = 0; i < 100; ++i) list.append(element::create(doc, L"tr", std::to_wstring(i)));
+  // 600 px of view less the 100 px above: 500 px, rows 0 to 16 (the last one cut)
+  EXPECT_EQ(list.row_window().first, 0u);
+  EXPECT_EQ(list.row_window().end, 17u);
+  doc.root().set_scroll_pos({0, 400});
+  EXPECT_EQ(list.row_window().first, 10u);
+  EXPECT_EQ(list.row_window().end, 30u);
+}
+
+// Work grows with the rows bound: binding 4,000 rows costs about 4 times 1,000, not 16.
+TEST(HtmlLinearWork, FillingAListGrowsLinearly) {
+  auto work = [](int rows) {
+    Document doc;
+    doc.LoadHtmlW(kListPage);
+    doc.ResetWork();
+    Fill(doc, rows);
+    element list = doc.root().find_first(L"#list");
+    doc.DoPostedEvents();  // row window: one layout
+    list.child(rows / 2).set_state(STATE_CURRENT);
+    list.child(rows / 2).scroll_to_view();
+    EXPECT_TRUE(list.child(rows).is_visible());
+    return doc.work();
+  };
+  EngineWork small = work(1000), big = work(4000);
+  auto ratio = [](unsigned long long a, unsigned long long b) { return double(b) / double(a ? a : 1); };
+  SCOPED_TRACE("styled " + std::to_string(small.styled) + " -> " + std::to_string(big.styled) +
+               ", laid out " + std::to_string(small.laid_out) + " -> " + std::to_string(big.laid_out) +
+               ", synced " + std::to_string(small.synced) + " -> " + std::to_string(big.synced) +
+               ", scanned " + std::to_string(small.scanned) + " -> " + std::to_string(big.scanned));
+  EXPECT_GT(small.total(), 1000u);
+  EXPECT_LT(ratio(small.total(), big.total()), 5.0);
+  EXPECT_GT(ratio(small.total(), big.total()), 3.0);
+  EXPECT_LT(ratio(small.styled + 1, big.styled + 1), 5.0);
+  EXPECT_LT(ratio(small.laid_out + 1, big.laid_out + 1), 5.0);
+  EXPECT_LT(ratio(small.scanned + 1, big.scanned + 1), 5.0);
+}
+
+}  // namespace
+
+namespace {
+
+// Lookups by #id and [name=value] go through an index once the page holds still; it
+// must never answer from a page that has changed since.
+TEST(HtmlLookups, IndexedLookupsFollowChanges) {
+  Document doc;
+  doc.LoadHtmlW(
+      L"<table id=t><tr id=a rec_id=1><td>1</td></tr><tr id=b rec_id=2><td>2</td></tr></table>"
+      L"<div><p id=b rec_id=2>twin</p></div>");
+  element root = doc.root(), t = root.find_first(L"#t");
+  auto find = [&](const element& from, const wchar_t* sel) {
+    element e = from.find_first(sel);
+    return e ? qv::WideToUtf8(e.tag() + L"." + e.get_attribute(L"id", L"")) : std::string("-");
+  };
+  for (int round = 0; round < 2; ++round) {  // the walk, then the index
+    SCOPED_TRACE(round);
+    EXPECT_EQ(find(root, L"#b"), "tr.b");  // first in document order
+    EXPECT_EQ(find(root, L"p#b"), "p.b");
+    EXPECT_EQ(find(root, L"[rec_id=\"2\"]"), "tr.b");
+    EXPECT_EQ(find(root, L"div [rec_id='2']"), "p.b");
+    EXPECT_EQ(find(t, L"[rec_id=\"2\"]"), "tr.b");
+    EXPECT_EQ(find(root.find_first(L"div"), L"#b"), "p.b");  // under the search root only
+    EXPECT_EQ(find(root, L"[rec_id=\"3\"]"), "-");
+  }
+  root.find_first(L"tr#b").set_attribute(L"rec_id", L"3");
+  EXPECT_EQ(find(root, L"[rec_id=\"3\"]"), "tr.b");
+  EXPECT_EQ(find(root, L"[rec_id=\"2\"]"), "p.b");
+  EXPECT_EQ(find(root, L"[rec_id=\"3\"]"), "tr.b");
+  root.find_first(L"tr#b").swap(root.find_first(L"tr#a"));
+  root.find_first(L"p").detach();
+  EXPECT_EQ(find(root, L"#b"), "tr.b");
+  EXPECT_EQ(find(root, L"[rec_id=\"2\"]"), "-");
+  EXPECT_EQ(find(root, L"#b"), "tr.b");
+  EXPECT_EQ(t.child(0).get_attribute(L"id", L""), L"b");
+}
+
+}  // namespace
+
+namespace {
+
+// Styles are kept per element and computed again only for what a change can reach;
+// each case changes the page in one way and reads a style the change must reach.
+TEST(HtmlRestyle, ChangesReachEveryStyleTheyAffect) {
+  const wchar_t kPage[] =
+      L"<style>.on td { color: red } tr:first-child { color: blue } tr.x + tr { color: green }"
+      L" div:empty { height: 5px } tr:current td { color: maroon } tr:last-child { width: 10px }"
+      L" .big { height: 50px } @set s { td { color: teal } }</style>"
+      L"<table id=t><tr id=r1><td id=c1>1</td></tr><tr id=r2><td id=c2>2</td></tr></table>"
+      L"<div id=d></div><p id=after>after</p>";
+  struct Case {
+    const char* name;
+    std::function<void(Document&)> change;
+    const wchar_t* id;
+    const wchar_t* prop;
+    const wchar_t* before;
+    const wchar_t* after;
+  } cases[] = {
+      {"ancestor's class", [](Document& d) { d.root().find_first(L"#t").set_attribute(L"class", L"on"); },
+       L"c2", L"color", L"", L"red"},
+      {"new first row", [](Document& d) { d.root().find_first(L"#t").insert(element::create(d, L"tr"), 0); },
+       L"r1", L"color", L"blue", L""},
+      {"sibling's class", [](Document& d) { d.root().find_first(L"#r1").set_attribute(L"class", L"x"); },
+       L"r2", L"color", L"", L"green"},
+      {"no longer empty", [](Document& d) { d.root().find_first(L"#d").set_text(L"x"); }, L"d", L"height",
+       L"5px", L""},
+      {"inherited from a runtime style",
+       [](Document& d) { d.root().find_first(L"#t").set_style_attribute(L"color", L"navy"); }, L"c2",
+       L"color", L"", L"navy"},
+      {"state of the row", [](Document& d) { d.root().find_first(L"#r2").set_state(STATE_CURRENT); }, L"c2",
+       L"color", L"", L"maroon"},
+      {"appended row", [](Document& d) { d.root().find_first(L"#t").append(element::create(d, L"tr")); },
+       L"r2", L"width", L"10px", L""},
+      {"style set", [](Document& d) { d.root().find_first(L"#t").set_style_attribute(L"style-set", L"s"); },
+       L"c2", L"color", L"", L"teal"},
+      {"sheet appended", [](Document& d) { d.AppendStyleSheet("td { color: olive }"); }, L"c2", L"color", L"",
+       L"olive"},
+      {"master sheet", [](Document& d) { AppendMasterCSS("p { color: gray }"); }, L"after", L"color", L"",
+       L"gray"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Document doc;
+    doc.LoadHtmlW(kPage);
+    element e = doc.root().find_first(std::wstring(L"#") + c.id);
+    EXPECT_EQ(e.get_style_attribute(c.prop), c.before);
+    e.behaviors();
+    e.get_location();
+    c.change(doc);
+    EXPECT_EQ(e.get_style_attribute(c.prop), c.after);
+  }
+  ClearMasterCSS();
+}
+
+TEST(HtmlRestyle, ElementMovedToAnotherDocumentTakesItsStyles) {
+  Document a, b;
+  a.LoadHtmlW(L"<style>p { color: red; height: 7px }</style><p id=p>x</p>");
+  b.LoadHtmlW(L"<style>p { color: blue }</style><div id=host></div>");
+  element p = a.root().find_first(L"#p");
+  for (int i = 0; i < 50; ++i) p.set_attribute(L"n", std::to_wstring(i));  // a's clock runs ahead
+  EXPECT_EQ(p.get_style_attribute(L"color"), L"red");
+  EXPECT_EQ(p.get_location().height(), 7);
+  b.root().find_first(L"#host").append(p);
+  EXPECT_EQ(p.get_style_attribute(L"color"), L"blue");
+  EXPECT_EQ(p.get_location().height(), 20);
+}
+
+TEST(HtmlRestyle, LayoutFollowsStyleChanges) {
+  Document doc;
+  doc.LoadHtmlW(L"<style>.big { height: 50px }</style><div id=a>a</div><p id=b>b</p>");
+  element a = doc.root().find_first(L"#a"), b = doc.root().find_first(L"#b");
+  EXPECT_EQ(b.get_location().top, 20);
+  a.set_attribute(L"class", L"big");
+  EXPECT_EQ(b.get_location().top, 50);
+  a.set_style_attribute(L"margin-top", L"7px");
+  EXPECT_EQ(b.get_location().top, 57);
+  a.set_attribute(L"hidden", L"");
+  EXPECT_EQ(b.get_location().top, 0);
+  a.remove_attribute(L"hidden");
+  doc.SetViewSize(300, 200);
+  EXPECT_EQ(b.get_location().right, 300);
+  a.set_location({0, 0, 10, 5});
+  EXPECT_EQ(b.get_location().top, 5);
+  a.clear_location();
+  EXPECT_EQ(b.get_location().top, 57);
+}
+
+}  // namespace
