@@ -14,7 +14,7 @@ namespace {
 grid g_grid;
 sortable_grid g_sortableGrid;
 
-enum : unsigned { VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24, VK_A = 0x41, VK_C = 0x43 };
+enum : unsigned { VK_A = 0x41, VK_C = 0x43 };
 
 int FixedRows(const element& table) {
   return std::max(0, table.get_attribute_int(L"fixedrows", 0));
