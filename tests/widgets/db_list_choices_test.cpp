@@ -1,5 +1,10 @@
 // Trees, dropdowns, selects and menus filled by the db-list, and the row cache they
 // share over the peer.
+#include <soci/soci.h>
+
+#include <filesystem>
+
+#include "db/localconfig/local_config.h"
 #include "db/soci/db_error.h"
 #include "db/sql/sql_filter.h"
 #include "db_list_fixture.h"
@@ -252,6 +257,36 @@ TEST_F(DbListChoices, ErrorsKeepWhatIsThereAndALostConnectionIsRetriedOnce) {
   EXPECT_EQ(Call("#s", "bind_list", {key}), json::value(true));
   EXPECT_EQ(Sql().size(), 1u);
   EXPECT_EQ(Tree(E("#s")), "7:京东店 3:淘宝店 12:拼多多店");
+}
+
+TEST_F(DbListChoices, ConfigListsReadTheLocalFileAndNeverReconnect) {
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("qv_choices_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                     std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".qvx");
+  std::filesystem::remove(path);
+  OpenLocalConfigDb("sqlite3://db=" + path.string());
+  LocalConfigSession() << "insert or replace into config(key, value) values('k1', '本地')";
+  Load(R"(<html><body>
+<select id="c" style="behavior: ~db-list" db_src="config" cache></select>
+<select id="s" style="behavior: ~db-list" cache></select>
+</body></html>)");
+  const json::value sql("select key, value from config where key like 'k%' order by key");
+  ClearRequests();
+  EXPECT_EQ(Call("#c", "bind_list", {sql}), json::value(true));
+  EXPECT_EQ(Tree(E("#c")), "k1:本地");
+  EXPECT_TRUE(Sql().empty()) << "nothing goes to the server";
+  // The same text on the server is another entry: it runs there (and fails).
+  json::value r = Call("#s", "bind_list", {sql});
+  EXPECT_TRUE(r.is_map());
+  EXPECT_EQ(Sql().size(), 1u);
+
+  // A failure on the local file is final: the server is not reconnected for it.
+  const std::size_t connections = peer_->ConnectionCount();
+  r = Call("#c", "bind_list", {json::value("select nope from config")});
+  EXPECT_TRUE(r.is_map());
+  EXPECT_EQ(peer_->ConnectionCount(), connections);
+  CloseLocalConfigDb();
+  std::filesystem::remove(path);
 }
 
 TEST(DbListRowText, CellsAsText) {
