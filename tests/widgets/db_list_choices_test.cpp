@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/framework/cool_window.h"
 #include "db/localconfig/local_config.h"
 #include "db/soci/db_error.h"
 #include "db/sql/sql_filter.h"
@@ -287,6 +288,32 @@ TEST_F(DbListChoices, ConfigListsReadTheLocalFileAndNeverReconnect) {
   EXPECT_EQ(peer_->ConnectionCount(), connections);
   CloseLocalConfigDb();
   std::filesystem::remove(path);
+}
+
+TEST_F(DbListChoices, PagesBindTheirChoicesThemselvesAndShareTheCachedRows) {
+  db_.Exec("insert into g_goods_goodsclass(ClassID, FatherID, ClassName) values(3, 1, '上衣')");
+  const char* page = R"(<html><body>
+<widget type="select-dropdown" id="shop" auto_bind="common__get_shopname" cache><caption/><popup></popup></widget>
+<widget type="tree" id="cls" auto_bind="goods_mgr__all_goodsclass" bind_root="option[value='0']">
+  <option value="0">全部</option></widget>
+<widget type="select" id="nokey" auto_bind="select ShopID, ShopName from g_cfg_shoplist"></widget>
+</body></html>)";
+  ClearRequests();
+  std::string firstShops;
+  for (int pass = 0; pass < 2; ++pass) {
+    Load(page);
+    doc_->root().send_event(htmlayout::ComponentAttachedEvent);
+    EXPECT_EQ(Tree(E("#cls")), "0:全部[1:服装[3:上衣] 2:鞋]");
+    if (pass == 0) firstShops = Tree(E("#shop popup"));
+    EXPECT_EQ(Tree(E("#shop popup")), firstShops);
+    EXPECT_EQ(E("#shop").get_value().to_string(), L"7");
+    EXPECT_EQ(E("#nokey").children_count(), 0u) << "only catalogue keys bind themselves";
+  }
+  EXPECT_EQ(firstShops, "7:京东店 3:淘宝店 12:拼多多店");
+  // Two class trees (no cache), one shop read.
+  const auto sql = Sql();
+  ASSERT_EQ(sql.size(), 3u);
+  EXPECT_EQ(std::count(sql.begin(), sql.end(), GetCatalogSql("common__get_shopname")), 1);
 }
 
 TEST(DbListRowText, CellsAsText) {
