@@ -7,10 +7,10 @@
 #include "app/framework/cool_window.h"
 #include "db/localconfig/local_config.h"
 #include "db/soci/db_error.h"
-#include "db/sql/sql_filter.h"
-#include "db_list_fixture.h"
 #include "db/soci/type_codes.h"
+#include "db/sql/sql_filter.h"
 #include "db/support/md5.h"
+#include "db_list_fixture.h"
 #include "platform/base/textconv.h"
 #include "widgets/layouts/cache_items.h"
 #include "widgets/layouts/column_layout.h"
@@ -64,8 +64,9 @@ insert into g_cfg_shoplist values(3, '淘宝店', 1, 0, 0), (5, '停用店', 1, 
 
 TEST_F(DbListChoices, TreeNestsChildrenAndKeepsOrphansAtTheTop) {
   // By FatherID, 6 comes before its parent 5: 6 lands at the top level.
-  db_.Exec("insert into g_goods_goodsclass(ClassID, FatherID, ClassName, OrderPos) values"
-           "(3, 1, '上衣', 1), (5, 8, '配件', 0), (6, 5, '帽子', 0), (9, 2, '童鞋', 0), (10, 9, '凉鞋', 0)");
+  db_.Exec(
+      "insert into g_goods_goodsclass(ClassID, FatherID, ClassName, OrderPos) values"
+      "(3, 1, '上衣', 1), (5, 8, '配件', 0), (6, 5, '帽子', 0), (9, 2, '童鞋', 0), (10, 9, '凉鞋', 0)");
   Load(R"(<html><body>
 <widget type="tree" id="t" style="behavior: ~db-list"></widget>
 <widget type="tree" id="r" style="behavior: ~db-list" bind_root="option[value='0']">
@@ -204,9 +205,11 @@ TEST_F(DbListChoices, RowCacheAnswersRepeatedBindsOfTheSameValues) {
 }
 
 TEST_F(DbListChoices, RowCacheTellsValuesAndFilterValuesApart) {
-  db_.Exec("insert into g_goods_goodsclass(ClassID, FatherID, ClassName) values(3, 1, '上衣'), (4, 2, '凉鞋')");
+  db_.Exec(
+      "insert into g_goods_goodsclass(ClassID, FatherID, ClassName) values(3, 1, '上衣'), (4, 2, '凉鞋')");
   Load(R"(<html><body><select id="a" style="behavior: ~db-list" cache></select></body></html>)");
-  const json::value byFather("select ClassID, ClassName from g_goods_goodsclass where FatherID = ? order by ClassID");
+  const json::value byFather(
+      "select ClassID, ClassName from g_goods_goodsclass where FatherID = ? order by ClassID");
   ClearRequests();
   Call("#a", "bind_list", {byFather, json::value(1)});
   EXPECT_EQ(Tree(E("#a")), "3:上衣");
@@ -217,7 +220,8 @@ TEST_F(DbListChoices, RowCacheTellsValuesAndFilterValuesApart) {
 
   // Two filters with the same text and different values: the statement text is the
   // same, the rows are not.
-  const json::value filtered("select ClassID, ClassName from g_goods_goodsclass where 1=1 $WHERE$ order by ClassID");
+  const json::value filtered(
+      "select ClassID, ClassName from g_goods_goodsclass where 1=1 $WHERE$ order by ClassID");
   auto filter = [](const char* name) {
     db::SqlFilter f;
     f.AddContains("ClassName", "kw", name);
@@ -235,14 +239,16 @@ TEST_F(DbListChoices, ErrorsKeepWhatIsThereAndALostConnectionIsRetriedOnce) {
 <widget type="tree" id="t" style="behavior: ~db-list"><option value="0">全部</option></widget>
 <select id="s" style="behavior: ~db-list" cache></select>
 </body></html>)");
-  json::value r = Call("#t", "bind_tree", {json::value("select ClassID, FatherID, Nope from g_goods_goodsclass")});
+  json::value r =
+      Call("#t", "bind_tree", {json::value("select ClassID, FatherID, Nope from g_goods_goodsclass")});
   ASSERT_TRUE(r.is_map());
   EXPECT_FALSE(r.get_item("error").to_string().empty());
   EXPECT_EQ(Tree(E("#t")), "0:全部");
 
   const json::value key("common__get_shopname");
   int drops = 1;
-  DropWhen([&](const std::string& sql) { return sql.find("g_cfg_shoplist") != std::string::npos && drops-- > 0; });
+  DropWhen(
+      [&](const std::string& sql) { return sql.find("g_cfg_shoplist") != std::string::npos && drops-- > 0; });
   EXPECT_EQ(Call("#s", "bind_list", {key}), json::value(true));
   EXPECT_EQ(Tree(E("#s")), "7:京东店 3:淘宝店 12:拼多多店") << "no rows twice";
   EXPECT_EQ(peer_->ConnectionCount(), 2u);

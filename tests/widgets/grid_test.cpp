@@ -9,6 +9,7 @@
 #include "platform/htmlayout/htmlayout.h"
 #include "platform/htmlayout/input.h"
 #include "platform/win/clipboard.h"
+#include "support/test_paths.h"
 #include "widgets/grid/grid.h"
 
 using htmlayout::dom::element;
@@ -88,7 +89,8 @@ class Grid : public ::testing::Test {
   std::string CurrentCell() {
     std::vector<element> all = T().select_all(L"[current]");
     std::string out;
-    for (const element& c : all) out += (out.empty() ? "" : ",") + qv::WideToUtf8(c.get_attribute(L"id", L""));
+    for (const element& c : all)
+      out += (out.empty() ? "" : ",") + qv::WideToUtf8(c.get_attribute(L"id", L""));
     return out;
   }
   // Whether the grid handled the key.
@@ -215,7 +217,8 @@ TEST_F(Grid, KeysMoveOverVisibleRowsAndKeepTheRowInView) {
 
   // Enter sends the double click at once.
   Key(VK_RETURN);
-  EXPECT_EQ(log_.Take(), "3:" + std::to_string(cur.index()) + ":" + qv::WideToUtf8(cur.get_attribute(L"id", L"")));
+  EXPECT_EQ(log_.Take(),
+            "3:" + std::to_string(cur.index()) + ":" + qv::WideToUtf8(cur.get_attribute(L"id", L"")));
   T().remove_attribute(L"enter_dbclick");
   EXPECT_FALSE(Key(VK_RETURN));
   EXPECT_EQ(Events(), "");
@@ -261,6 +264,23 @@ TEST_F(Grid, CtrlCCopiesMarkedCellsOfVisibleRows) {
   ASSERT_TRUE(win::GetClipboardAnsiText(&a));
   EXPECT_FALSE(a.empty());
   EXPECT_FALSE(Key('C'));
+}
+
+TEST(GridOnListview, RowClicksRecountTheCheckedRows) {
+  // The shared listview rule puts the grid and the db-list on one table: the grid's
+  // posted row clicks make the db-list recount.
+  Document doc;
+  doc.LoadHtml(R"(<html><body><span id=n>?</span>
+<table class="listview" id=t fixedrows=1 multiple selected_count="#n">
+<tr><th>号</th></tr><tr id=a><td>1</td></tr><tr id=b><td>2</td></tr><tr id=c><td>3</td></tr></table></body></html>)");
+  doc.AppendStyleSheet(ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/common/listview.css"));
+  doc.UpdateBehaviors();
+  element t = doc.root().find_first(L"#t");
+  in::Click(t.find_first(L"#a > td"));
+  in::Click(t.find_first(L"#c > td"), CONTROL_KEY_PRESSED);
+  doc.DoPostedEvents();
+  EXPECT_EQ(doc.root().find_first(L"#n").text(), L"2");
+  EXPECT_EQ(t.get_attribute(L"selected_count_value", L""), L"2");
 }
 
 TEST(GridRowSorter, ComparesUtf16CodeUnits) {
@@ -310,7 +330,8 @@ TEST_F(Grid, SortableGridSortsOnceByAThHeader) {
   EXPECT_EQ(Events(), "2:2:s1 1:1:h1");
   auto order = [&] {
     std::string out;
-    for (unsigned i = 1; i < T().children_count(); ++i) out += qv::WideToUtf8(T().child(i).get_attribute(L"id", L""));
+    for (unsigned i = 1; i < T().children_count(); ++i)
+      out += qv::WideToUtf8(T().child(i).get_attribute(L"id", L""));
     return out;
   };
   EXPECT_EQ(order(), "s1s2s0s3s4");

@@ -135,8 +135,8 @@ std::wstring db_list_behavior::RowValueText(const CachedRow& row, std::size_t co
 }
 
 bool db_list_behavior::RunRowStatement(const std::vector<json::value>& values, const std::string& statement,
-                                       bool local, bool useCache, json::value& result, const RowCallback& onRow,
-                                       bool* mayRepeat) {
+                                       bool local, bool useCache, json::value& result,
+                                       const RowCallback& onRow, bool* mayRepeat) {
   if (mayRepeat) *mayRepeat = false;
   db::ListStatement ls;
   try {
@@ -332,7 +332,8 @@ std::wstring db_list_behavior::ValueAttrName(const element& list) {
 void db_list_behavior::AdjustDropdownValue(const element& list, const element& target,
                                            const json::value& current) {
   if (!target || target.children_count() == 0 || list.test(L"widget[type=select]")) return;
-  const std::wstring text = current.is_undefined() || current.is_null() ? std::wstring() : current.to_string();
+  const std::wstring text =
+      current.is_undefined() || current.is_null() ? std::wstring() : current.to_string();
   if (!text.empty()) {
     list.set_value(current);
     return;
