@@ -1,15 +1,9 @@
 #include "services/basic_tools/tree_selector_window.h"
 
-#include <soci/soci.h>
-
-#include <exception>
 #include <string>
 
 #include "app/elements/element_helpers.h"
 #include "db/catalog/sql_catalog.h"
-#include "db/soci/soci_adapter.h"
-#include "db/soci/type_codes.h"
-#include "db/sql/statement_helpers.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
 #include "platform/win/dialogs.h"
@@ -19,14 +13,6 @@ using htmlayout::dom::element;
 namespace {
 
 const wchar_t kCaption[] = L"雀洛管理系统";
-
-std::wstring CellText(const soci::row& r, std::size_t pos) {
-  if (r.get_indicator(pos) == soci::i_null) return {};
-  if (db::ColumnType(r, pos) == db::dt_string) return qv::Utf8ToWide(r.get<std::string>(pos));
-  if (db::ColumnType(r, pos) == db::dt_date) return {};
-  std::string t = db::CellDecimal(r, pos).ToString(0);
-  return qv::Utf8ToWide(t);
-}
 
 }  // namespace
 
@@ -52,8 +38,6 @@ void CCommonTreeSelectorWindow::OnCreate(void* param) {
   LoadTree(key);
 }
 
-// The tree is filled here, in the least form the list behavior's tree binding
-// takes: nodes in result order under their parent's node.
 bool CCommonTreeSelectorWindow::LoadTree(const std::string& key) {
   element tree = FindCtrl(this, "#common_tree");
   if (!tree) return false;
@@ -62,21 +46,9 @@ bool CCommonTreeSelectorWindow::LoadTree(const std::string& key) {
     win::MessageBoxW(hwnd(), L"无效的数据绑定!", kCaption, win::MB_OK | win::MB_ICONWARNING);
     return false;
   }
-  try {
-    ForEachServerRow(key, [&](const soci::row& r) {
-      if (r.size() < 3) return false;
-      const std::wstring value = CellText(r, 0), parent = CellText(r, 1), text = CellText(r, 2);
-      // A parent comes before its children; a child whose parent is not there yet
-      // lands at the top.
-      element host = tree.find_first(L"option[value=" + htmlayout::dom::QuoteSelectorValue(parent) + L"]");
-      if (!host) host = tree;
-      element option = element::create(*tree.document(), L"option", text);
-      option.set_attribute(L"value", value);
-      host.append(option);
-      if (host != tree) host.set_state(htmlayout::STATE_EXPANDED, htmlayout::STATE_COLLAPSED);
-      return true;
-    });
-  } catch (const std::exception&) {
+  json::value result;
+  // The tree's db-list binding reads the rows (retrying once after a lost connection).
+  if (!tree.xcall("bind_tree", {json::value(key)}, &result) || result != json::value(true)) {
     win::MessageBoxW(hwnd(), L"网络错误，请重试", kCaption, win::MB_OK | win::MB_ICONWARNING);
     return false;
   }

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "platform/htmlayout/events.h"
+#include "widgets/layouts/cache_items.h"
+
+struct TransformRowRecord;
 
 namespace soci {
 class row;
@@ -77,6 +80,38 @@ class db_list_behavior : public behavior {
                                 std::map<std::string, std::wstring>& captions);
   static bool PrepareColumns(std::vector<std::string>& fields, dom::element& templateRow,
                              const dom::element& list, query_params& q, json::value& result);
+
+  // ---- trees, dropdowns and option lists ----
+  // The rows of these binds are read whole (no paging). With useCache they are kept
+  // process-wide per statement text and parameter values, so catalogues shown on many
+  // pages are read once.
+  using RowCallback = std::function<void(const CachedRow& row, TransformRowRecord& rec)>;
+  static bool RunRowStatement(const std::vector<json::value>& values, const std::string& statement,
+                              bool local, bool useCache, json::value& result, const RowCallback& onRow,
+                              bool* mayRepeat = nullptr);
+  // beforeRepeat (when given) undoes what the failed attempt added before it runs again.
+  static bool RunRowStatementWithRetry(const std::vector<json::value>& values, const std::string& statement,
+                                       bool local, bool useCache, json::value& result,
+                                       const RowCallback& onRow,
+                                       const std::function<void()>& beforeRepeat = nullptr);
+  struct RowBindState;  // one bind's transform, insertion point and added items
+  static void AddTreeRow(RowBindState& s, const CachedRow& row, TransformRowRecord& rec);
+  static void AddOptionRow(RowBindState& s, const CachedRow& row, TransformRowRecord& rec);
+  // A cell as text: dates with the zero date as "无", doubles with one decimal,
+  // integers (also 64-bit) in decimal; null and unknown types give an empty text.
+  static std::wstring RowValueText(const CachedRow& row, std::size_t column);
+
+  static void BindTree(const dom::element& list, query_params& q, json::value& result, bool useCache);
+  static void BindOptions(query_params& q, const dom::element& target, bool local, const std::wstring& valAttr,
+                          int fixedRows, json::value& result, bool useCache);
+  // The element of a dropdown list that receives its options; null without a popup.
+  static dom::element DropdownTarget(const dom::element& list);
+  // The value attribute name of a list's options ("value" unless val_attr says otherwise).
+  static std::wstring ValueAttrName(const dom::element& list);
+  // bind_select's value adjustment: the value the list had before the fill is shown
+  // again, or else the first option's.
+  static void AdjustDropdownValue(const dom::element& list, const dom::element& target,
+                                  const json::value& before);
 
   // ---- export ----
   // Every row of the list's statement, page by page (the export page size), to the

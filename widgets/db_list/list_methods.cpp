@@ -520,6 +520,24 @@ bool db_list_behavior::handle_method_call(dom::element list, METHOD_PARAMS& prm)
   if (name == "page_bind" && argc >= 1) return PageBind(list, argv, result), true;
   if (name == "new_page_bind" && argc >= 1) return NewPageBind(list, argv, result), true;
   if (name == "xbind" && argc >= 2) return XBind(list, argv, result), true;
+  if ((name == "bind_tree" || name == "bind_select" || name == "bind_list") && argc >= 1) {
+    query_params* bq = GetQueryParams(list);
+    if (!bq) return result = json::value(false), true;
+    const ListBindMode mode = name == "bind_tree" ? Tree : name == "bind_select" ? Dropdown : Options;
+    if (!SetQueryWithRetry(list, *bq, argv[0], mode, 1, argv, result)) return true;
+    const bool useCache = list.has_attribute(L"cache");
+    if (mode == Tree) {
+      BindTree(list, *bq, result, useCache);
+    } else {
+      const element target = mode == Dropdown ? DropdownTarget(list) : list;
+      // The engine forgets a dropdown's value with the option that carried it.
+      const json::value before = mode == Dropdown ? list.get_value() : json::value();
+      BindOptions(*bq, target, IsConfigList(list), ValueAttrName(list), list.get_attribute_int(L"fixedrows", 0),
+                  result, useCache);
+      if (mode == Dropdown) AdjustDropdownValue(list, target, before);
+    }
+    return true;
+  }
 
   query_params* q = GetQueryParams(list);
   if (name == "attach" && argc >= 1) {
@@ -567,6 +585,15 @@ bool db_list_behavior::handle_method_call(dom::element list, METHOD_PARAMS& prm)
       SetListStatus(list, "selected_count", 0);
       ClearCascadeViews(list);
       list.update();
+    } else if (q->mode == Tree) {
+      ClearListElement(list, true);
+      BindTree(list, *q, result, false);
+      ClearCascadeViews(list);
+    } else {
+      const element target = q->mode == Dropdown ? DropdownTarget(list) : list;
+      BindOptions(*q, target, IsConfigList(list), ValueAttrName(list), list.get_attribute_int(L"fixedrows", 0),
+                  result, false);
+      ClearCascadeViews(list);
     }
     return true;
   }

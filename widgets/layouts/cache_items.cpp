@@ -1,5 +1,8 @@
 #include "widgets/layouts/cache_items.h"
 
+#include <mutex>
+#include <set>
+
 #include "db/soci/soci_adapter.h"
 
 namespace htmlayout {
@@ -41,6 +44,27 @@ CachedRow CopyCachedRow(const soci::row& r) {
     out.push_back(std::move(c));
   }
   return out;
+}
+
+namespace {
+std::mutex g_rowNamesMutex;
+std::set<std::string> g_rowNames;
+}  // namespace
+
+void NoteRowCacheName(const std::string& name) {
+  std::lock_guard<std::mutex> lock(g_rowNamesMutex);
+  g_rowNames.insert(name);
+}
+
+void RemoveRowCaches() {
+  std::set<std::string> names;
+  {
+    std::lock_guard<std::mutex> lock(g_rowNamesMutex);
+    names.swap(g_rowNames);
+  }
+  for (const std::string& name : names) {
+    if (dynamic_cast<CACHE_DATA*>(GetTimedObject(name))) RemoveTimedObject(name);
+  }
 }
 
 }  // namespace htmlayout

@@ -43,4 +43,9 @@ struct CACHE_DATA : CCacheItem {
   std::vector<std::unique_ptr<CachedRow>> rows;
 };
 
+// Names of the row records stored so far, so that a user change can drop them:
+// the rows may depend on the user's rights.
+void NoteRowCacheName(const std::string& name);
+void RemoveRowCaches();
+
 }  // namespace htmlayout

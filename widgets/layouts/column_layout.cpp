@@ -60,4 +60,5 @@ void ClearUserCaches() {
     // Another kind of item stored under the name since is not ours to drop.
     if (dynamic_cast<htmlayout::CLayoutItem*>(GetTimedObject(name))) RemoveTimedObject(name);
   }
+  htmlayout::RemoveRowCaches();
 }

@@ -14,6 +14,6 @@ std::string ColumnWidthLayoutName(const std::string& listKey);
 // text and is not cached, so the next load asks the server again.
 std::wstring LoadColumnLayout(const std::string& name);
 
-// Drops what the cache holds for the logged-in user (the layouts; names carry no
-// user id). The login calls it when a different user logs in.
+// Drops what the cache holds for the logged-in user (the layouts and the cached
+// rows of choice lists; names carry no user id). The login calls it when a different user logs in.
 void ClearUserCaches();
