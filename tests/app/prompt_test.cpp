@@ -13,13 +13,15 @@ namespace in = htmlayout::input;
 namespace {
 
 // The real prompt window, which also records the list binds it asks for and answers
-// them with two rows as the list would.
+// them with two rows as the list would: its list leaves its data-bound behavior, so
+// the window sees the bind.
 class CRecordingPrompt : public CFeedBackWindow {
  public:
   static inline std::vector<std::vector<json::value>> binds;
   static inline CRecordingPrompt* last = nullptr;
   void OnCreate(void* param) override {
     last = this;
+    qvtest::Find(this, L"#sel_text").set_style_attribute(L"behavior", L"none");
     CFeedBackWindow::OnCreate(param);
   }
   ~CRecordingPrompt() override {
