@@ -255,3 +255,227 @@ bool SimpleHttpClient::Download(const std::string& target,
   if (progress) progress(true, 0, sink.total);
   return true;
 }
+
+// ---------------------------------------------------------------------------
+// Background downloads
+
+namespace {
+
+struct AsyncRequest {
+  int id = 0;
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  HttpRedirectGuard guard;
+  int fd = -1;
+  std::string temp, target;
+  int writeErrno = 0;
+  std::function<void(int)> done;
+};
+
+struct AsyncState {
+  std::mutex mutex;
+  HttpTaskPoster poster;
+  CURLM* multi = nullptr;
+  std::thread worker;
+  bool stopping = false;
+  int nextId = 0;
+  // Bumped by every stop: completions posted earlier no longer run.
+  unsigned generation = 0;
+  std::vector<AsyncRequest*> pending;
+  ~AsyncState();
+};
+
+AsyncState& Async() {
+  static AsyncState s;
+  return s;
+}
+
+size_t AsyncWrite(char* p, size_t size, size_t n, void* user) {
+  auto* r = static_cast<AsyncRequest*>(user);
+  long code = 0;
+  curl_easy_getinfo(r->easy, CURLINFO_RESPONSE_CODE, &code);
+  if (code != 200) return 0;
+  size_t left = size * n;
+  while (left) {
+    ssize_t w = ::write(r->fd, p, left);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      r->writeErrno = errno ? errno : EIO;
+      return 0;
+    }
+    p += w;
+    left -= static_cast<size_t>(w);
+  }
+  return size * n;
+}
+
+void Discard(AsyncRequest* r) {
+  if (r->fd >= 0) ::close(r->fd);
+  if (!r->temp.empty()) ::unlink(r->temp.c_str());
+  if (r->easy) curl_easy_cleanup(r->easy);
+  curl_slist_free_all(r->headers);
+  delete r;
+}
+
+// Result of a finished transfer; the temporary replaces the target only after a
+// complete 200 answer.
+int Finish(AsyncRequest* r, CURLcode result) {
+  long code = 0;
+  curl_easy_getinfo(r->easy, CURLINFO_RESPONSE_CODE, &code);
+  int rc = (result == CURLE_OK && code == 200) ? 0 : -1;
+  if (r->writeErrno) rc = r->writeErrno;
+  if (::close(r->fd) != 0 && rc == 0) rc = errno ? errno : EIO;
+  r->fd = -1;
+  if (rc == 0 && std::rename(r->temp.c_str(), r->target.c_str()) != 0) rc = errno ? errno : EIO;
+  if (rc == 0) r->temp.clear();
+  return rc;
+}
+
+void Deliver(AsyncState& s, std::function<void(int)> done, int rc) {
+  if (!done) return;
+  HttpTaskPoster poster;
+  unsigned gen;
+  {
+    std::lock_guard<std::mutex> l(s.mutex);
+    poster = s.poster;
+    gen = s.generation;
+  }
+  if (!poster) {
+    done(rc);
+    return;
+  }
+  poster([&s, gen, done = std::move(done), rc] {
+    {
+      std::lock_guard<std::mutex> l(s.mutex);
+      if (s.generation != gen) return;
+    }
+    done(rc);
+  });
+}
+
+void WorkerLoop(AsyncState& s) {
+  std::map<CURL*, AsyncRequest*> active;
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> l(s.mutex);
+      if (s.stopping) break;
+      for (AsyncRequest* r : s.pending) {
+        curl_multi_add_handle(s.multi, r->easy);
+        active[r->easy] = r;
+      }
+      s.pending.clear();
+    }
+    int running = 0;
+    curl_multi_perform(s.multi, &running);
+    int left = 0;
+    while (CURLMsg* m = curl_multi_info_read(s.multi, &left)) {
+      if (m->msg != CURLMSG_DONE) continue;
+      auto it = active.find(m->easy_handle);
+      if (it == active.end()) continue;
+      AsyncRequest* r = it->second;
+      active.erase(it);
+      CURLcode result = m->data.result;
+      curl_multi_remove_handle(s.multi, r->easy);
+      int rc = Finish(r, result);
+      auto done = std::move(r->done);
+      Discard(r);
+      Deliver(s, std::move(done), rc);
+    }
+    curl_multi_poll(s.multi, nullptr, 0, 1000, nullptr);
+  }
+  for (auto& [easy, r] : active) {
+    curl_multi_remove_handle(s.multi, easy);
+    Discard(r);
+  }
+}
+
+}  // namespace
+
+void SetHttpTaskPoster(HttpTaskPoster poster) {
+  AsyncState& s = Async();
+  std::lock_guard<std::mutex> l(s.mutex);
+  s.poster = std::move(poster);
+}
+
+void InitAsyncHttp() {
+  AsyncState& s = Async();
+  std::lock_guard<std::mutex> l(s.mutex);
+  s.pending.clear();
+  s.nextId = 0;
+}
+
+int StartAsyncHttp() {
+  AsyncState& s = Async();
+  std::lock_guard<std::mutex> l(s.mutex);
+  if (s.multi) return 0;
+  s.multi = curl_multi_init();
+  if (!s.multi) return 0;
+  s.stopping = false;
+  try {
+    s.worker = std::thread([&s] { WorkerLoop(s); });
+  } catch (const std::system_error&) {
+    curl_multi_cleanup(s.multi);
+    s.multi = nullptr;
+    return 0;
+  }
+  return 1;
+}
+
+int DownloadFileAsync(const std::string& target, const std::string& url, std::function<void(int)> done) {
+  AsyncState& s = Async();
+  auto* r = new AsyncRequest;
+  r->target = target;
+  r->done = std::move(done);
+  r->temp = target + ".XXXXXX";
+  r->fd = mkstemp(r->temp.data());
+  if (r->fd < 0) {
+    r->temp.clear();
+    Discard(r);
+    return -1;
+  }
+  r->easy = curl_easy_init();
+  if (!r->easy) {
+    Discard(r);
+    return -1;
+  }
+  r->headers = static_cast<curl_slist*>(HttpCacheBypassHeaders(nullptr));
+  ApplyHttpOptions(r->easy, kAsyncAgent, url, r->headers, &r->guard);
+  curl_easy_setopt(r->easy, CURLOPT_WRITEFUNCTION, &AsyncWrite);
+  curl_easy_setopt(r->easy, CURLOPT_WRITEDATA, r);
+  std::lock_guard<std::mutex> l(s.mutex);
+  if (!s.multi || s.stopping) {
+    Discard(r);
+    return -1;
+  }
+  r->id = s.nextId;
+  s.nextId = s.nextId == 0x7fffffff ? 0 : s.nextId + 1;
+  s.pending.push_back(r);
+  curl_multi_wakeup(s.multi);
+  return r->id;
+}
+
+void StopAsyncHttp() {
+  AsyncState& s = Async();
+  std::thread worker;
+  {
+    std::lock_guard<std::mutex> l(s.mutex);
+    if (!s.multi) return;
+    s.stopping = true;
+    ++s.generation;
+    curl_multi_wakeup(s.multi);
+    worker = std::move(s.worker);
+  }
+  if (worker.joinable()) worker.join();
+  std::lock_guard<std::mutex> l(s.mutex);
+  for (AsyncRequest* r : s.pending) Discard(r);
+  s.pending.clear();
+  curl_multi_cleanup(s.multi);
+  s.multi = nullptr;
+  s.stopping = false;
+}
+
+// A library unloaded without the shut-down still ends its worker rather than
+// leaving a thread in code that is about to go.
+AsyncState::~AsyncState() {
+  if (multi) StopAsyncHttp();
+}

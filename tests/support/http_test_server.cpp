@@ -71,6 +71,10 @@ HttpTestServer::HttpTestServer(bool tls, const std::string& dir) : impl_(new Imp
     m.server.reset(new httplib::Server);
   }
   httplib::Server& s = *m.server;
+  // A client that gives up mid-handshake would otherwise hold the stop for the
+  // default five seconds.
+  s.set_read_timeout(0, 200000);
+  s.set_keep_alive_timeout(1);
   s.Get(R"(/size/(\d+))", [](const httplib::Request& r, httplib::Response& res) {
     res.set_content(PatternBytes(std::stoul(r.matches[1])), "application/octet-stream");
   });
