@@ -98,15 +98,17 @@ HttpTestServer::HttpTestServer(bool tls, const std::string& dir) : impl_(new Imp
       return true;
     });
   });
-  s.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+  auto cut = [](const httplib::Request&, httplib::Response& res) {
     res.set_content_provider(1000, "application/octet-stream", [](size_t offset, size_t, httplib::DataSink& sink) {
       if (offset > 0) return false;  // drops the connection short of the announced length
       std::string p = PatternBytes(400);
       sink.write(p.data(), p.size());
       return true;
     });
-  });
-  s.Get("/stall", [&m](const httplib::Request&, httplib::Response& res) {
+  };
+  s.Get("/cut", cut);
+  s.Post("/cut", cut);
+  auto stall = [&m](const httplib::Request&, httplib::Response& res) {
     res.set_content_provider(20, "application/octet-stream", [&m](size_t offset, size_t, httplib::DataSink& sink) {
       std::string p = PatternBytes(20);
       if (offset == 0) {
@@ -123,7 +125,9 @@ HttpTestServer::HttpTestServer(bool tls, const std::string& dir) : impl_(new Imp
       sink.write(p.data() + 10, 10);
       return true;
     });
-  });
+  };
+  s.Get("/stall", stall);
+  s.Post("/stall", stall);
   s.Get("/zero", [](const httplib::Request&, httplib::Response& res) {
     res.set_content(std::string("ab\0cd", 5), "text/plain");
   });
