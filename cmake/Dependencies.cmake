@@ -35,3 +35,8 @@ target_link_libraries(qv_deps INTERFACE
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 target_link_libraries(qv_deps INTERFACE PkgConfig::LIBSECRET)
+
+# HTTP clients (libcurl, OpenSSL flavour; the extra CA goes into OpenSSL's store).
+pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
+find_package(OpenSSL REQUIRED)
+target_link_libraries(qv_deps INTERFACE PkgConfig::LIBCURL OpenSSL::SSL)

@@ -9,6 +9,7 @@ PACKAGES=(
   zlib1g-dev libzint-dev libpng-dev nlohmann-json3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev
+  openssl ca-certificates libcurl4-openssl-dev libcpp-httplib-dev
   mariadb-server-core mariadb-client-core libmariadb-dev
   libre2-dev
   libsecret-1-dev dbus-daemon gnome-keyring

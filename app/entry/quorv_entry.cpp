@@ -23,6 +23,7 @@
 #include "db/localconfig/local_config.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/thread_session.h"
+#include "db/support/http.h"
 #include "platform/base/textconv.h"
 #include "platform/base/user_folders.h"
 #include "platform/htmlayout/dom.h"
@@ -269,6 +270,8 @@ extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc,
   AddResourceLoader(new CBarcodeResLoader());
 
   InitThreadTimers();
+  // Background downloads report on the UI thread; set before anything starts them.
+  SetHttpTaskPoster([](std::function<void()> f) { PostGuiTask(std::move(f)); });
   // Cell transforms and after-bind decorators, before any page binds.
   qv::RunStartupSteps();
 
@@ -294,6 +297,8 @@ extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc,
   ClearTimedObjects();
   CloseDbConnection();
   CloseLocalConfigDb();
+  StopAsyncHttp();
+  SetHttpTaskPoster(nullptr);
   RunExitCallbacks();
   SetCoolApp(nullptr);
   htmlayout::ClearMasterCSS();

@@ -1,0 +1,194 @@
+#include "support/http_test_server.h"
+
+#include <httplib.h>
+#include <strings.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace qvtest {
+
+std::string PatternBytes(std::size_t n) {
+  std::string s(n, '\0');
+  for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
+  return s;
+}
+
+std::string RecordedRequest::Header(const std::string& name) const {
+  for (auto& [k, v] : headers)
+    if (strcasecmp(k.c_str(), name.c_str()) == 0) return v;
+  return {};
+}
+int RecordedRequest::HeaderCount(const std::string& name) const {
+  int n = 0;
+  for (auto& [k, v] : headers)
+    if (strcasecmp(k.c_str(), name.c_str()) == 0) ++n;
+  return n;
+}
+
+namespace {
+
+void Run(const std::string& cmd) {
+  if (std::system((cmd + " >/dev/null 2>&1").c_str()) != 0) throw std::runtime_error("failed: " + cmd);
+}
+
+// A CA and a server certificate for 127.0.0.1 issued by it, both valid for a day.
+void MakeCertificates(const std::string& d) {
+  const std::string ec = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
+  Run("openssl req -x509" + ec + " -keyout " + d + "/ca.key -out " + d + "/ca.pem -days 1 -subj /CN=qv-test-ca");
+  Run("openssl req" + ec + " -keyout " + d + "/srv.key -out " + d + "/srv.csr -subj /CN=127.0.0.1");
+  std::ofstream(d + "/ext.cnf") << "subjectAltName=IP:127.0.0.1,DNS:localhost\n";
+  Run("openssl x509 -req -in " + d + "/srv.csr -CA " + d + "/ca.pem -CAkey " + d + "/ca.key -CAcreateserial -out " +
+      d + "/srv.pem -days 1 -extfile " + d + "/ext.cnf");
+}
+
+}  // namespace
+
+struct HttpTestServer::Impl {
+  std::unique_ptr<httplib::Server> server;
+  std::thread thread;
+  int port = 0;
+  bool tls = false;
+  std::string dir;
+  mutable std::mutex mutex;
+  std::condition_variable cv;
+  bool released = false, stopping = false, stalled = false;
+  std::vector<RecordedRequest> requests;
+};
+
+HttpTestServer::HttpTestServer(bool tls, const std::string& dir) : impl_(new Impl) {
+  Impl& m = *impl_;
+  m.tls = tls;
+  m.dir = dir;
+  if (tls) {
+    MakeCertificates(dir);
+    m.server.reset(new httplib::SSLServer((dir + "/srv.pem").c_str(), (dir + "/srv.key").c_str()));
+  } else {
+    m.server.reset(new httplib::Server);
+  }
+  httplib::Server& s = *m.server;
+  // A client that gives up mid-handshake would otherwise hold the stop for the
+  // default five seconds.
+  s.set_read_timeout(0, 200000);
+  s.set_keep_alive_timeout(1);
+  s.Get(R"(/size/(\d+))", [](const httplib::Request& r, httplib::Response& res) {
+    res.set_content(PatternBytes(std::stoul(r.matches[1])), "application/octet-stream");
+  });
+  s.Get(R"(/status/(\d+))", [](const httplib::Request& r, httplib::Response& res) {
+    res.status = std::stoi(r.matches[1]);
+    res.set_content("status page", "text/plain");
+  });
+  s.Get(R"(/redirect/(\d+))", [](const httplib::Request& r, httplib::Response& res) {
+    int k = std::stoi(r.matches[1]);
+    res.set_redirect(k > 1 ? "/redirect/" + std::to_string(k - 1) : "/size/100");
+  });
+  s.Get("/to", [](const httplib::Request& r, httplib::Response& res) { res.set_redirect(r.get_param_value("u")); });
+  s.Get("/chunked", [](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+      if (offset >= 3000) {
+        sink.done();
+        return true;
+      }
+      std::string p = PatternBytes(3000).substr(offset, 1000);
+      sink.write(p.data(), p.size());
+      return true;
+    });
+  });
+  auto cut = [](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(1000, "application/octet-stream", [](size_t offset, size_t, httplib::DataSink& sink) {
+      if (offset > 0) return false;  // drops the connection short of the announced length
+      std::string p = PatternBytes(400);
+      sink.write(p.data(), p.size());
+      return true;
+    });
+  };
+  s.Get("/cut", cut);
+  s.Post("/cut", cut);
+  auto stall = [&m](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(20, "application/octet-stream", [&m](size_t offset, size_t, httplib::DataSink& sink) {
+      std::string p = PatternBytes(20);
+      if (offset == 0) {
+        sink.write(p.data(), 10);
+        std::lock_guard<std::mutex> l(m.mutex);
+        m.stalled = true;
+        m.cv.notify_all();
+        return true;
+      }
+      std::unique_lock<std::mutex> l(m.mutex);
+      m.cv.wait(l, [&] { return m.released || m.stopping; });
+      if (m.stopping) return false;
+      l.unlock();
+      sink.write(p.data() + 10, 10);
+      return true;
+    });
+  };
+  s.Get("/stall", stall);
+  s.Post("/stall", stall);
+  s.Get("/zero", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string("ab\0cd", 5), "text/plain");
+  });
+  auto json = [](const httplib::Request& r, httplib::Response& res) {
+    res.set_content(r.get_param_value("b"), "application/json");
+  };
+  s.Get("/json", json);
+  s.Post("/json", json);
+  s.Post(R"(/status/(\d+))", [](const httplib::Request& r, httplib::Response& res) {
+    res.status = std::stoi(r.matches[1]);
+    res.set_content("{\"error\":1}", "application/json");
+  });
+  s.Post("/echo", [&m](const httplib::Request& r, httplib::Response& res) {
+    RecordedRequest rec{r.method, r.path, r.body, {}};
+    for (auto& [k, v] : r.headers) rec.headers.emplace_back(k, v);
+    {
+      std::lock_guard<std::mutex> l(m.mutex);
+      m.requests.push_back(std::move(rec));
+    }
+    res.set_content("{\"ok\":1}", "application/json");
+  });
+  m.port = s.bind_to_any_port("127.0.0.1");
+  if (m.port <= 0) throw std::runtime_error("test server cannot bind");
+  m.thread = std::thread([&s] { s.listen_after_bind(); });
+  // The socket listens from bind on: connections queue until the loop accepts them.
+}
+
+HttpTestServer::~HttpTestServer() { Stop(); }
+
+void HttpTestServer::Stop() {
+  if (!impl_ || !impl_->server) return;
+  {
+    std::lock_guard<std::mutex> l(impl_->mutex);
+    impl_->stopping = true;
+    impl_->cv.notify_all();
+  }
+  impl_->server->stop();
+  if (impl_->thread.joinable()) impl_->thread.join();
+  impl_->server.reset();
+}
+
+std::string HttpTestServer::Url(const std::string& path) const {
+  return std::string(impl_->tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(impl_->port) + path;
+}
+int HttpTestServer::port() const { return impl_->port; }
+std::string HttpTestServer::CaFile() const { return impl_->dir + "/ca.pem"; }
+
+void HttpTestServer::Release() {
+  std::lock_guard<std::mutex> l(impl_->mutex);
+  impl_->released = true;
+  impl_->cv.notify_all();
+}
+
+void HttpTestServer::WaitStalled() {
+  std::unique_lock<std::mutex> l(impl_->mutex);
+  impl_->cv.wait(l, [&] { return impl_->stalled; });
+}
+
+std::vector<RecordedRequest> HttpTestServer::Requests() const {
+  std::lock_guard<std::mutex> l(impl_->mutex);
+  return impl_->requests;
+}
+
+}  // namespace qvtest

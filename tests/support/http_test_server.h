@@ -1,0 +1,53 @@
+#pragma once
+// A loopback HTTP or HTTPS server for the HTTP client tests: 127.0.0.1 on an
+// ephemeral port. The HTTPS instance serves a certificate issued at run time by
+// a throw-away test CA.
+//
+// Routes:
+//   /size/N          N bytes of a repeating pattern (PatternBytes)
+//   /status/N        status N, a short body
+//   /redirect/K      K redirects, then /size/100
+//   /to?u=URL        one redirect to URL
+//   /chunked         chunked, no length, 3000 bytes
+//   /cut             announces 1000 bytes, sends 400 and closes
+//   /stall           sends 10 bytes, then nothing until Release() or Stop()
+//   /zero            "ab\0cd"
+//   /json?b=TEXT     200 with the body TEXT (application/json)
+//   /echo            records the request; answers {"ok":1}
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qvtest {
+
+std::string PatternBytes(std::size_t n);
+
+struct RecordedRequest {
+  std::string method, path, body;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string Header(const std::string& name) const;  // empty when absent
+  int HeaderCount(const std::string& name) const;
+};
+
+class HttpTestServer {
+ public:
+  // tls: serve HTTPS with a certificate of a fresh test CA made in `dir`.
+  explicit HttpTestServer(bool tls = false, const std::string& dir = "");
+  ~HttpTestServer();
+  std::string Url(const std::string& path) const;
+  int port() const;
+  // PEM file of the CA that issued the server's certificate (HTTPS only).
+  std::string CaFile() const;
+  void Release();  // lets /stall go on
+  // Blocks until a request of /stall has sent its first bytes.
+  void WaitStalled();
+  std::vector<RecordedRequest> Requests() const;
+  void Stop();
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace qvtest
