@@ -176,6 +176,9 @@ TEST_F(HtmlSearchTest, EscOrTheClearIconInAPreservedBoxOnlyClearsHighlights) {
   in::MouseUp(*doc_, icon);
   EXPECT_TRUE(Highlighted().empty());
   EXPECT_TRUE(E(L"#box"));
+  // the menu closing empties its box for the next time
+  E(L"#i1").send_event(htmlayout::POPUP_DISMISSED, 0, E(L"#i1"));
+  EXPECT_EQ(box.get_value().to_string(), L"");
 }
 
 TEST_F(HtmlSearchTest, TheClearIconClosesACreatedBoxLikeEsc) {
