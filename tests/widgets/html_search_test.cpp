@@ -92,6 +92,14 @@ TEST_F(HtmlSearchTest, CtrlFMakesOneBoxAndTypingHighlightsEveryMenuEntry) {
   EXPECT_EQ(Highlighted(), (Ids{L"i4", L"i5", L"i6"}));
 }
 
+TEST_F(HtmlSearchTest, MenuItemsHoldingAMatchAreHighlightedButNotNestedSearchMenus) {
+  Load(R"(<ul id="menu" class="html_search"><li id="file">文件<ul id="sub"><li id="c1">Abc 导出</li><li id="c2">打印</li></ul></li>
+<li id="nested" class="html_search"><span id="ns">abc</span></li><li id="plain">abc</li>
+<edit id="box" class="search_box" preserve></edit></ul>)");
+  in::TypeText(E(L"#box"), L"ABC");
+  EXPECT_EQ(Highlighted(), (Ids{L"file", L"c1", L"plain"}));
+}
+
 TEST_F(HtmlSearchTest, TableKeysWalkTheMatchingCellsOnly) {
   Load(R"(<div id="c" class="html_search" search_target="table"><table>
 <tr><td><span id="m1">Apple 红</span></td><td hf><span id="h1">apple</span></td></tr>
