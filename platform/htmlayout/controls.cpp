@@ -193,6 +193,27 @@ void element::show_popup(const element& anchor) const {
 void element::hide_popup() const {
   ctl::HidePopupElement(*this);
 }
+
+namespace {
+int g_popupPositionKey;  // address only: the expando slot of popup positions
+}
+
+void element::show_popup_at(Point screen_pos) const {
+  auto* at = static_cast<Point*>(get_expando(&g_popupPositionKey));
+  if (!at) {
+    at = new Point();
+    set_expando(&g_popupPositionKey, at, [](void* d) { delete static_cast<Point*>(d); });
+  }
+  *at = screen_pos;
+  ctl::ShowPopup(parent(), *this);
+}
+
+bool element::popup_position(Point& screen_pos) const {
+  auto* at = static_cast<Point*>(get_expando(&g_popupPositionKey));
+  if (!at) return false;
+  screen_pos = *at;
+  return true;
+}
 }  // namespace dom
 
 namespace ev {

@@ -233,6 +233,11 @@ class element {
   // POPUP_DISMISSED from the anchor.
   void show_popup(const element& anchor) const;
   void hide_popup() const;
+  // Shows it as a popup of its parent at a point of the screen, as a picture preview
+  // does; a shown popup only moves. The display back-end places it from popup_position.
+  void show_popup_at(Point screen_pos) const;
+  // Where show_popup_at last put it; false when it never did.
+  bool popup_position(Point& screen_pos) const;
 
   // Values of controls (see PAGES.md); plain elements hold their text.
   json::value get_value() const;
