@@ -9,6 +9,7 @@ using StartupStepFn = void (*)();
 // Orders of the known steps; steps of equal order run in registration order.
 constexpr int kStartupCellTransforms = 100;
 constexpr int kStartupAfterBindHandlers = 200;
+constexpr int kStartupLoginHooks = 300;
 
 bool RegisterStartupStep(int order, const char* name, StartupStepFn fn);
 // Runs every registered step, lowest order first.

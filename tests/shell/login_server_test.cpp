@@ -1,11 +1,14 @@
 // The server login and the session set-up against the dti test peer.
 #include <soci/session.h>
 
+#include "app/entry/startup_steps.h"
+#include "db/localconfig/local_config.h"
 #include "platform/base/fileutil.h"
 #include "platform/base/textconv.h"
 #include "services/basic_tools/goods_count.h"
 #include "shell/login/user_rights.h"
 #include "support/dti_test_util.h"
+#include "support/test_paths.h"
 #include "tests/shell/shell_fixture.h"
 
 using qvtest::DtiReply;
@@ -158,6 +161,45 @@ TEST_F(LoginServerTest, PhoneVerificationGoesOnOnTheLoginsConnection) {
   EXPECT_EQ(BasicTools::GetCurrentUserId(), 7);
   EXPECT_EQ(server.peer->ConnectionCount(), 1u);
   EXPECT_EQ(server.Statements().front(), "select count(*) from g_sys_userlist");
+}
+
+// The program's start-up installs the region copy: a login fills the workstation's
+// region tables, and a server row the copy cannot take fails the login.
+TEST_F(LoginServerTest, LoginCopiesTheRegionTablesOnceTheStartUpRan) {
+  qvtest::TempDir dir;
+  OpenLocalConfigDb("sqlite3://db=" + (dir / "config.qvx").string());
+  server.db.Exec(R"(
+    insert into g_cfg_sys(CfgKey, CfgValue) values('version_location', '3');
+    create table province(SerialID INT, ProvinceID INT, ProvinceName VARCHAR(255), CountryID INT,
+                          ProvinceType VARCHAR(255), ProvinceTypeNum INT, ShortName VARCHAR(255),
+                          Spell VARCHAR(255), AreaID VARCHAR(255), PostCode VARCHAR(255), LEVEL INT);
+    create table city(RecID INT, CityID INT, CityName VARCHAR(255), ProvinceID INT, CityType VARCHAR(255),
+                      CityTypeNum INT, ShortName VARCHAR(255), Spell VARCHAR(255), AreaID VARCHAR(255),
+                      PostCode VARCHAR(255), Level INT);
+    create table district(RecID INT, DistrictID INT, DistrictName VARCHAR(255), CityID INT,
+                          DistrictType VARCHAR(255), DistrictTypeNum INT, ShortName VARCHAR(255),
+                          Spell VARCHAR(255), AreaID VARCHAR(255), PostCode VARCHAR(255), Level INT);
+    insert into province values(1, 11, '北京', 86, '直辖市', 1, '京', 'beijing', '110000', '100000', 1);
+    insert into city values(1, 1101, '北京市', 11, '市', 2, '北京', 'beijing', '110100', '100000', 2);
+    insert into district values(1, 110101, '东城区', 1101, '区', 3, '东城', 'dongcheng', '110101', null, 3);
+  )");
+  qv::RunStartupSteps();
+
+  EXPECT_EQ(server.Login(L"zhang"), BasicTools::kLoginSessionFailed);
+  int rows = -1;
+  LocalConfigSession() << "select count(*) from province", soci::into(rows);
+  EXPECT_EQ(rows, 0);
+
+  server.Start({});
+  server.db.Exec("update district set PostCode = '100010'");
+  ASSERT_EQ(server.Login(L"zhang"), 0);
+  std::string name;
+  LocalConfigSession() << "select DistrictName from district where CityID=1101", soci::into(name);
+  EXPECT_EQ(name, "东城区");
+  int version = 0;
+  LocalConfigSession() << "select value from config where key='version_location'", soci::into(version);
+  EXPECT_EQ(version, 3);
+  CloseLocalConfigDb();
 }
 
 // ---- rights ----
