@@ -1,5 +1,6 @@
 // The province, city and district cascade on a real configuration file.
 #include "widgets/pcd/pcd.h"
+#include "widgets/fields/field_widgets.h"
 
 #include <gtest/gtest.h>
 

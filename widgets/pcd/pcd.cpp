@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "app/elements/element_helpers.h"
+#include "app/framework/cool_window.h"
 #include "db/localconfig/local_config.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/statement_helpers.h"
+#include "widgets/fields/field_widgets.h"
 #include "platform/base/textconv.h"
 
 namespace htmlayout {
@@ -20,7 +22,6 @@ namespace {
 
 // The application event "svhook" sends before a list's value changes; its reason
 // points to the new text.
-constexpr unsigned kSetValueChangedEvent = FIRST_APPLICATION_EVENT_CODE + 11;
 
 const wchar_t kProvinceSel[] = L"[role=province],[field=province]";
 const wchar_t kCitySel[] = L"[role=city],[field=city]";
@@ -214,7 +215,7 @@ void pcd_behavior::CitySetByText(const element& he, const std::wstring& text) {
 
 bool pcd_behavior::handle_event(element he, BEHAVIOR_EVENT_PARAMS& p) {
   const bool selection = p.cmd == SELECT_SELECTION_CHANGED;
-  const bool hook = p.cmd == (kSetValueChangedEvent | SINKING);
+  const bool hook = p.cmd == (SetValueChangedEvent | SINKING);
   if (!selection && !hook) return false;
   element target = p.heTarget;
   if (!target) return false;

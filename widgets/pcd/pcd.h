@@ -20,7 +20,3 @@ class pcd_behavior : public behavior {
 };
 
 }  // namespace htmlayout
-
-// The value hook's switch (owned by the field widgets' "svhook").
-void SetValueHookEnabled(bool enabled);
-bool IsValueHookEnabled();
