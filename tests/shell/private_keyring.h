@@ -29,7 +29,7 @@ inline int RunInPrivateKeyring(const std::string& filter, std::string* output) {
                       self + "' --gtest_filter='" + filter + "' --gtest_brief=1";
   std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS HOME='" + h +
                     "' XDG_RUNTIME_DIR='" + h + "/run' XDG_DATA_HOME='" + h + "/data' XDG_CONFIG_HOME='" + h +
-                    "/config' XDG_CACHE_HOME='" + h + "/cache' QV_PRIVATE_KEYRING=1 dbus-run-session -- sh -c \"" +
+                    "/config' XDG_CACHE_HOME='" + h + "/cache' QV_PRIVATE_KEYRING=1 timeout 300 dbus-run-session -- sh -c \"" +
                     inner + "\" 2>&1";
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return -1;
