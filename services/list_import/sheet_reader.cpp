@@ -9,6 +9,11 @@
 #include <map>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "db/support/zip.h"
 #include "platform/base/textconv.h"
@@ -381,50 +386,142 @@ LoadError ParseXlsx(const std::string& bytes, int sheetIndex, Sheet* out) {
 
 namespace {
 
-LoadError LoadXls(const std::wstring& path, int sheetIndex, Sheet* out) {
+// Serialised cells: row u32, column u16, kind u8, then an int64, a double or a
+// u32 length and UTF-8 bytes.
+void PutBytes(std::string* out, const void* p, std::size_t n) {
+  out->append(static_cast<const char*>(p), n);
+}
+
+// Runs in the child process: FreeXL is not safe on damaged files, so it never runs in
+// the program itself. Returns the LoadError code, cells appended to `out`.
+int ReadXlsCells(const std::string& path, int sheetIndex, std::string* out) {
   const void* h = nullptr;
-  if (freexl_open(qv::WideToUtf8(path).c_str(), &h) != FREEXL_OK) {
-    if (h) freexl_close(h);
-    return LoadError::File;
-  }
-  std::unique_ptr<const void, int (*)(const void*)> guard(h, &freexl_close);
+  if (freexl_open(path.c_str(), &h) != FREEXL_OK) return static_cast<int>(LoadError::File);
   unsigned int count = 0;
-  if (freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) return LoadError::File;
-  if (sheetIndex < 0 || static_cast<unsigned>(sheetIndex) >= count) return LoadError::NoSheet;
-  if (freexl_select_active_worksheet(h, static_cast<unsigned short>(sheetIndex)) != FREEXL_OK)
-    return LoadError::NoSheet;
+  int rc = static_cast<int>(LoadError::None);
   unsigned int rows = 0;
   unsigned short cols = 0;
-  if (freexl_worksheet_dimensions(h, &rows, &cols) != FREEXL_OK) return LoadError::File;
-  out->rows.assign(rows, std::vector<SheetCell>(cols));
-  for (unsigned int r = 0; r < rows; ++r)
+  if (freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) {
+    rc = static_cast<int>(LoadError::File);
+  } else if (sheetIndex < 0 || static_cast<unsigned>(sheetIndex) >= count ||
+             freexl_select_active_worksheet(h, static_cast<unsigned short>(sheetIndex)) != FREEXL_OK) {
+    rc = static_cast<int>(LoadError::NoSheet);
+  } else if (freexl_worksheet_dimensions(h, &rows, &cols) != FREEXL_OK) {
+    rc = static_cast<int>(LoadError::File);
+  }
+  // BIFF8 sheets hold at most 65536 x 256 cells; larger claims are damage.
+  if (rows > 65536) rows = 65536;
+  if (cols > 256) cols = 256;
+  for (unsigned int r = 0; rc == 0 && r < rows; ++r)
     for (unsigned short c = 0; c < cols; ++c) {
       FreeXL_CellValue v;
       if (freexl_get_cell_value(h, r, c, &v) != FREEXL_OK) continue;
-      SheetCell& cell = out->rows[r][c];
+      std::uint8_t kind;
       switch (v.type) {
-        case FREEXL_CELL_INT:
-          cell.kind = SheetCell::Int;
-          cell.i = v.value.int_value;
-          break;
-        case FREEXL_CELL_DOUBLE:
-          cell.kind = SheetCell::Double;
-          cell.d = v.value.double_value;
-          break;
+        case FREEXL_CELL_INT: kind = SheetCell::Int; break;
+        case FREEXL_CELL_DOUBLE: kind = SheetCell::Double; break;
         case FREEXL_CELL_TEXT:
         case FREEXL_CELL_SST_TEXT:
         case FREEXL_CELL_DATE:
         case FREEXL_CELL_DATETIME:
         case FREEXL_CELL_TIME:
-          if (v.value.text_value) {
-            cell.kind = SheetCell::Text;
-            cell.text = qv::Utf8ToWide(v.value.text_value);
-          }
+          kind = v.value.text_value ? SheetCell::Text : SheetCell::Empty;
           break;
-        default:
-          break;
+        default: kind = SheetCell::Empty;
+      }
+      if (kind == SheetCell::Empty) continue;
+      const std::uint32_t row32 = r;
+      const std::uint16_t col16 = c;
+      PutBytes(out, &row32, 4);
+      PutBytes(out, &col16, 2);
+      PutBytes(out, &kind, 1);
+      if (kind == SheetCell::Int) {
+        const std::int64_t i = v.value.int_value;
+        PutBytes(out, &i, 8);
+      } else if (kind == SheetCell::Double) {
+        PutBytes(out, &v.value.double_value, 8);
+      } else {
+        const std::uint32_t n = static_cast<std::uint32_t>(std::strlen(v.value.text_value));
+        PutBytes(out, &n, 4);
+        PutBytes(out, v.value.text_value, n);
       }
     }
+  freexl_close(h);
+  return rc;
+}
+
+LoadError LoadXls(const std::wstring& path, int sheetIndex, Sheet* out) {
+  int fds[2];
+  if (::pipe(fds) != 0) return LoadError::File;
+  const std::string p = qv::WideToUtf8(path);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return LoadError::File;
+  }
+  if (pid == 0) {
+    ::close(fds[0]);
+    std::string cells;
+    const std::uint8_t rc = static_cast<std::uint8_t>(ReadXlsCells(p, sheetIndex, &cells));
+    std::string msg(1, static_cast<char>(rc));
+    msg += cells;
+    std::size_t done = 0;
+    while (done < msg.size()) {
+      ssize_t n = ::write(fds[1], msg.data() + done, msg.size() - done);
+      if (n <= 0) ::_exit(2);
+      done += static_cast<std::size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string msg;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fds[0], buf, sizeof buf);
+    if (n > 0) {
+      msg.append(buf, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  ::close(fds[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || msg.empty()) return LoadError::File;
+  const auto rc = static_cast<LoadError>(static_cast<std::uint8_t>(msg[0]));
+  if (rc != LoadError::None) return rc == LoadError::NoSheet ? LoadError::NoSheet : LoadError::File;
+  std::size_t at = 1;
+  auto take = [&](void* dst, std::size_t n) {
+    if (msg.size() - at < n) return false;
+    std::memcpy(dst, msg.data() + at, n);
+    at += n;
+    return true;
+  };
+  while (at < msg.size()) {
+    std::uint32_t r;
+    std::uint16_t c;
+    std::uint8_t kind;
+    if (!take(&r, 4) || !take(&c, 2) || !take(&kind, 1)) return LoadError::File;
+    SheetCell cell;
+    cell.kind = static_cast<SheetCell::Kind>(kind);
+    if (kind == SheetCell::Int) {
+      std::int64_t i;
+      if (!take(&i, 8)) return LoadError::File;
+      cell.i = i;
+    } else if (kind == SheetCell::Double) {
+      if (!take(&cell.d, 8)) return LoadError::File;
+    } else if (kind == SheetCell::Text) {
+      std::uint32_t n;
+      if (!take(&n, 4) || msg.size() - at < n) return LoadError::File;
+      cell.text = qv::Utf8ToWide(std::string_view(msg.data() + at, n));
+      at += n;
+    } else {
+      return LoadError::File;
+    }
+    PutCell(out, r, c, std::move(cell));
+  }
   return LoadError::None;
 }
 
