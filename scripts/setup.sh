@@ -14,6 +14,7 @@ PACKAGES=(
   libre2-dev
   libsecret-1-dev dbus-daemon gnome-keyring
   libwebkit2gtk-4.1-dev fonts-noto-cjk xvfb xdotool xauth
+  libxlsxwriter-dev libfreexl-dev libexpat1-dev python3-xlwt
 )
 
 missing=()

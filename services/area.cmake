@@ -4,3 +4,13 @@ find_path(RE2_INCLUDE_DIR re2/re2.h REQUIRED)
 find_library(RE2_LIBRARY re2 REQUIRED)
 target_include_directories(${tgt} SYSTEM PRIVATE ${RE2_INCLUDE_DIR})
 target_link_libraries(${tgt} PUBLIC ${RE2_LIBRARY})
+# Exported lists are written as .xlsx workbooks; .xls workbooks are read with FreeXL,
+# .xlsx sheets with expat.
+find_path(XLSXWRITER_INCLUDE_DIR xlsxwriter.h REQUIRED)
+find_library(XLSXWRITER_LIBRARY xlsxwriter REQUIRED)
+target_include_directories(${tgt} SYSTEM PRIVATE ${XLSXWRITER_INCLUDE_DIR})
+target_link_libraries(${tgt} PUBLIC ${XLSXWRITER_LIBRARY})
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FREEXL REQUIRED IMPORTED_TARGET freexl)
+find_package(EXPAT REQUIRED)
+target_link_libraries(${tgt} PUBLIC PkgConfig::FREEXL EXPAT::EXPAT)

@@ -32,6 +32,10 @@ bool SameNoCase(const wchar_t* a, std::wstring_view b) {
 std::wstring SaveFilter(const wchar_t* pattern) {
   if (pattern) {
     if (SameNoCase(pattern, L"*.xls")) return Filter({L"Excel Files(*.xls)", L"*.xls"});
+    // Exports are written as .xlsx; the workbook also opens as CSV or HTML by extension.
+    if (SameNoCase(pattern, L"*.xlsx"))
+      return Filter({L"Excel Files(*.xlsx)", L"*.xlsx", L"CSV Files(*.csv)", L"*.csv", L"HTML Files(*.html)",
+                     L"*.html"});
     if (SameNoCase(pattern, L"*.csv")) return Filter({L"CSV Files(*.csv)", L"*.csv"});
     if (SameNoCase(pattern, L"*.html")) return Filter({L"HTML Files(*.html)", L"*.html"});
     if (SameNoCase(pattern, L"*.wlt")) return Filter({L"*.wlt", L"*.wlt"});

@@ -8,7 +8,7 @@
 // shown text and pattern, each zero-terminated, ended by an empty text.
 std::wstring ChooseFileToOpen(const wchar_t* initialDir, const wchar_t* filter, win::HWND owner,
                               const wchar_t* defExt);
-// The filter list follows the pattern ("*.xls", "*.csv", "*.html", "*.wlt", any case);
+// The filter list follows the pattern ("*.xls", "*.xlsx", "*.csv", "*.html", "*.wlt", any case);
 // any other pattern offers all files and the three export kinds.
 std::wstring ChooseFileToSave(const wchar_t* pattern, win::HWND owner, const wchar_t* defExt);
 

@@ -71,6 +71,8 @@ TEST_F(Dialogs, SaveDialogFilterFollowsThePattern) {
     Filters filters;
   } cases[] = {{L"*.xls", {{L"Excel Files(*.xls)", L"*.xls"}}},
                {L"*.CSV", {{L"CSV Files(*.csv)", L"*.csv"}}},
+               {L"*.XLSX",
+                {{L"Excel Files(*.xlsx)", L"*.xlsx"}, {L"CSV Files(*.csv)", L"*.csv"}, {L"HTML Files(*.html)", L"*.html"}}},
                {L"*.html", {{L"HTML Files(*.html)", L"*.html"}}},
                {L"*.wlt", {{L"*.wlt", L"*.wlt"}}},
                {L"*.txt", all},

@@ -71,6 +71,13 @@ class ServicesTest : public ::testing::Test {
     empty_ = part;
   }
 
+  // Requests whose SQL holds `part` run `sql` instead, with the same bound values
+  // (stands in for server procedures).
+  void RewriteWhen(const std::string& part, const std::string& sql) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    rewrite_ = {part, sql};
+  }
+
   // Execute requests the client sent after its login.
   std::vector<DtiRequest> Requests() const { return peer_->Connections().at(0).decoded; }
   size_t RequestCount() const { return Requests().size(); }
@@ -83,10 +90,19 @@ class ServicesTest : public ::testing::Test {
  private:
   DtiBytes Serve(const DtiBytes& body) {
     std::string fail, empty;
+    std::pair<std::string, std::string> rewrite;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       fail = fail_;
       empty = empty_;
+      rewrite = rewrite_;
+    }
+    if (!rewrite.first.empty()) {
+      DtiRequest q = DecodeDtiRequest(body);
+      if (q.sql.find(rewrite.first) != std::string::npos) {
+        q.sql = rewrite.second;
+        return EncodeDtiReply(db_.Run(q));
+      }
     }
     if (!fail.empty() || !empty.empty()) {
       DtiRequest q = DecodeDtiRequest(body);
@@ -104,6 +120,7 @@ class ServicesTest : public ::testing::Test {
 
   std::mutex mutex_;
   std::string fail_, empty_;
+  std::pair<std::string, std::string> rewrite_;
 };
 
 }  // namespace qvtest

@@ -116,6 +116,8 @@ DtiResultSet DtiSqliteExecutor::Run(const DtiRequest& q) {
   }
   // SQLite has no TRUNCATE; emptying the table is what the server does with it.
   if (sql.size() > 15 && strncasecmp(sql.c_str(), "TRUNCATE TABLE ", 15) == 0) sql = "DELETE FROM " + sql.substr(15);
+  // The server's way of opening a transaction.
+  if (strcasecmp(sql.c_str(), "START TRANSACTION") == 0) sql = "BEGIN";
   std::vector<std::string> occurrences;
   sql = RewriteForServer(sql, &occurrences);
   sqlite3_stmt* st = nullptr;

@@ -1,0 +1,22 @@
+#pragma once
+// Inserting rows that come from outside (imported sheets): every value is bound, the
+// SQL text holds only the table and column names given by the code.
+#include <string>
+#include <vector>
+
+#include "db/sql/sql_value.h"
+
+namespace soci {
+class session;
+}
+
+namespace BasicTools {
+
+// One multi-row INSERT with numbered placeholders per `batchSize` rows, all inside one
+// transaction. Table and column names must be plain identifiers (letters, digits,
+// "_"), else std::invalid_argument and nothing runs; rows whose width differs from
+// the columns raise the same. Server errors raise and roll the batches back.
+void InsertRowsBound(soci::session& session, const std::string& table, const std::vector<std::string>& columns,
+                     const std::vector<db::SqlValues>& rows, std::size_t batchSize = 100);
+
+}  // namespace BasicTools

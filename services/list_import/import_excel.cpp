@@ -1,0 +1,191 @@
+#include "services/list_import/import_excel.h"
+
+#include <cwctype>
+#include <exception>
+#include <map>
+
+#include "app/common/dialogs.h"
+#include "app/common/error_list.h"
+#include "app/common/progress_window.h"
+#include "app/entry/startup_steps.h"
+#include "services/list_import/sheet_reader.h"
+
+namespace ListImport {
+
+namespace {
+
+std::wstring Trim(const std::wstring& s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && std::iswspace(s[b])) ++b;
+  while (e > b && std::iswspace(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+bool DefaultSelectFile(win::HWND owner, const std::wstring&, std::wstring* path, int* sheet) {
+  static const wchar_t kFilter[] =
+      L"Excel Files(*.xls;*.xlsx;*.csv)\0*.xls;*.xlsx;*.csv\0All Files(*.*)\0*.*\0";
+  *path = ChooseFileToOpen(nullptr, kFilter, owner, nullptr);
+  *sheet = 0;
+  return !path->empty();
+}
+
+bool DefaultMapColumns(win::HWND owner, const std::vector<ImportColumn>& columns,
+                       const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
+  std::wstring missing;
+  *chosen = PresetMapping(columns, headings, &missing);
+  if (!missing.empty()) {
+    ShowMessage(true, missing + L"不能为空", owner);
+    return false;
+  }
+  return true;
+}
+
+ImportChoices g_choices;
+
+bool Fail(const wchar_t* text, win::HWND owner) {
+  ShowMessage(true, text, owner);
+  return false;
+}
+
+}  // namespace
+
+std::vector<ImportColumn> ParseHeadingMap(const std::wstring& columns, const std::wstring& required) {
+  std::vector<std::wstring> req;
+  std::size_t start = 0;
+  while (start <= required.size()) {
+    std::size_t comma = required.find(L',', start);
+    if (comma == std::wstring::npos) comma = required.size();
+    std::wstring name = Trim(required.substr(start, comma - start));
+    if (!name.empty()) req.push_back(name);
+    start = comma + 1;
+  }
+  std::vector<ImportColumn> out;
+  std::size_t pos = 0;
+  while (pos < columns.size() && columns[pos] == L'(') {
+    // Both parts hold at least one character; the first "," and the first ")" after
+    // them end the parts, as a lazy match would.
+    const std::size_t comma = columns.find(L',', pos + 2);
+    if (comma == std::wstring::npos) break;
+    const std::size_t close = columns.find(L')', comma + 2);
+    if (close == std::wstring::npos) break;
+    ImportColumn c;
+    c.name = columns.substr(pos + 1, comma - pos - 1);
+    c.caption = columns.substr(comma + 1, close - comma - 1);
+    for (const auto& r : req)
+      if (r == c.name) c.required = true;
+    out.push_back(std::move(c));
+    pos = close + 1;
+  }
+  return out;
+}
+
+std::vector<std::vector<std::wstring>> PresetMapping(const std::vector<ImportColumn>& columns,
+                                                     const std::vector<std::wstring>& headings,
+                                                     std::wstring* missing) {
+  std::vector<std::vector<std::wstring>> chosen(headings.size());
+  missing->clear();
+  for (const auto& c : columns) {
+    bool found = false;
+    for (std::size_t h = 0; h < headings.size(); ++h)
+      if (Trim(headings[h]) == Trim(c.caption)) {
+        chosen[h].push_back(c.name);
+        found = true;
+        break;
+      }
+    if (!found && c.required && missing->empty()) *missing = c.caption;
+  }
+  return chosen;
+}
+
+void SetImportChoices(ImportChoices choices) {
+  g_choices = std::move(choices);
+}
+
+bool ImportExcelFile(win::HWND owner, const std::wstring& columnsText, const std::wstring& requiredFields,
+                     const std::wstring& header, const std::wstring& templatePath,
+                     const ImportRowCallback& rowCallback) {
+  const auto select = g_choices.selectFile ? g_choices.selectFile : DefaultSelectFile;
+  const auto map = g_choices.mapColumns ? g_choices.mapColumns : DefaultMapColumns;
+
+  std::wstring path;
+  int sheetIndex = 0;
+  if (!select(owner, templatePath, &path, &sheetIndex) || path.empty()) return false;
+  const SheetFileKind kind = KindOfSheetFile(path);
+  const bool csv = kind == SheetFileKind::Csv;
+
+  Sheet sheet;
+  switch (LoadSheet(path, kind, sheetIndex, &sheet)) {
+    case LoadError::None:
+      break;
+    case LoadError::TooLarge:
+      ShowMessage(true, L"文件过大，无法导入（不能超过" + std::to_wstring(kMaxImportFileSize >> 20) + L"MB）", owner);
+      return false;
+    case LoadError::NoSheet:
+      ShowMessage(true, L"打开第" + std::to_wstring(sheetIndex + 1) + L"个sheet失败！", owner);
+      return false;
+    case LoadError::File:
+      return Fail(L"载入excel文件出错,请检查文件是否已经打开", owner);
+  }
+  if (sheet.RowCount() < 2) return Fail(L"文件无数据!", owner);
+  // The data ends at the first row whose first cell is blank.
+  int last = 0;
+  while (last + 1 < sheet.RowCount() && !Trim(BasicTools::GetExcelCellText(sheet, last + 1, 0)).empty()) ++last;
+  if (last == 0) return Fail(L"Excel列设置有错误，请调整Excel文件!", owner);
+
+  std::vector<std::wstring> headings;
+  for (int c = 0;; ++c) {
+    std::wstring h = Trim(BasicTools::GetExcelCellText(sheet, 0, c));
+    if (h.empty()) break;
+    headings.push_back(h);
+  }
+
+  const std::vector<ImportColumn> columns = ParseHeadingMap(columnsText, requiredFields);
+  std::vector<std::vector<std::wstring>> chosen;
+  if (!map(owner, columns, headings, &chosen)) return false;
+  chosen.resize(headings.size());
+
+  CErrorList errors(L"导入错误列表");
+  errors.SetHeaderText(header);
+  ShowProgress(L"正在导入...", owner);
+  try {
+    for (int r = 1; r <= last; ++r) {
+      std::map<std::wstring, std::wstring> row;
+      for (const auto& c : columns) row[c.name];
+      for (std::size_t h = 0; h < headings.size(); ++h) {
+        if (chosen[h].empty()) continue;
+        std::wstring text = Trim(BasicTools::GetExcelCellText(sheet, r, static_cast<int>(h)));
+        // The export guard against formulas is taken off again.
+        if (csv && !text.empty() && text[0] == L'\'') text.erase(0, 1);
+        for (const auto& name : chosen[h]) row[name] = text;
+      }
+      std::wstring error = rowCallback ? rowCallback(row) : std::wstring();
+      if (!error.empty()) errors.AddLine(error);
+      // (sheet row x 100 - 100) / (last sheet row - 1), sheet rows counted from 1.
+      UpdateProgress(r * 100 / last);
+    }
+  } catch (const std::exception&) {
+    CloseProgress();
+    return Fail(L"网络错误，请重试", owner);
+  }
+  CloseProgress();
+  if (!errors.Rows.empty()) {
+    ShowErrorList(errors, owner);
+    return false;
+  }
+  return true;
+}
+
+namespace {
+bool ImportForSeam(win::HWND owner, const std::wstring& columns, const std::wstring& keyColumn,
+                   const std::wstring& header, const std::wstring& templatePath, const ImportRowCallback& cb) {
+  return ImportExcelFile(owner, columns, keyColumn, header, templatePath, cb);
+}
+}  // namespace
+
+void InstallListImport() {
+  SetImportExcelFileFunction(&ImportForSeam);
+}
+
+QV_STARTUP_STEP(qv::kStartupAfterBindHandlers, "list import", &InstallListImport);
+
+}  // namespace ListImport

@@ -1,0 +1,576 @@
+#include "services/list_import/sheet_reader.h"
+
+#include <expat.h>
+#include <freexl.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cwctype>
+#include <map>
+#include <memory>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "db/support/zip.h"
+#include "platform/base/textconv.h"
+
+namespace ListImport {
+
+namespace {
+
+bool ValidUtf8(std::string_view s) {
+  const std::size_t n = s.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    std::size_t len;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if (c >= 0xC2 && c <= 0xDF)
+      len = 1;
+    else if ((c & 0xF0) == 0xE0)
+      len = 2;
+    else if (c >= 0xF0 && c <= 0xF4)
+      len = 3;
+    else
+      return false;
+    if (i + len >= n) return false;
+    for (std::size_t k = 1; k <= len; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += len + 1;
+  }
+  return true;
+}
+
+void PutCell(Sheet* out, std::size_t row, std::size_t col, SheetCell cell) {
+  // Cell references of damaged files can be huge; keep the sheet within Excel's bounds.
+  if (row >= (1u << 20) || col >= (1u << 14)) return;
+  if (out->rows.size() <= row) out->rows.resize(row + 1);
+  auto& r = out->rows[row];
+  if (r.size() <= col) r.resize(col + 1);
+  r[col] = std::move(cell);
+}
+
+bool ReadFile(const std::wstring& path, std::string* bytes, LoadError* err) {
+  const std::string p = qv::WideToUtf8(path);
+  struct stat st;
+  if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    *err = LoadError::File;
+    return false;
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > kMaxImportFileSize) {
+    *err = LoadError::TooLarge;
+    return false;
+  }
+  std::FILE* f = std::fopen(p.c_str(), "rb");
+  if (!f) {
+    *err = LoadError::File;
+    return false;
+  }
+  bytes->resize(static_cast<std::size_t>(st.st_size));
+  std::size_t got = std::fread(bytes->data(), 1, bytes->size(), f);
+  std::fclose(f);
+  bytes->resize(got);
+  return true;
+}
+
+// ---- .xlsx ----------------------------------------------------------------------
+
+struct XmlState {
+  // shared strings
+  std::vector<std::wstring>* strings = nullptr;
+  std::string current;
+  bool inSi = false, inT = false, inPhonetic = false;
+  // sheet
+  Sheet* sheet = nullptr;
+  long long row = -1;
+  long long col = -1;
+  std::string type, value;
+  bool inCell = false, inV = false, inIs = false;
+  // workbook / relations
+  std::vector<std::string>* sheetIds = nullptr;
+  std::map<std::string, std::string>* targets = nullptr;
+};
+
+const char* Attr(const char** atts, const char* name) {
+  for (int i = 0; atts[i]; i += 2)
+    if (std::string_view(atts[i]) == name) return atts[i + 1];
+  return nullptr;
+}
+
+// Local name without a namespace prefix.
+std::string_view Local(const char* name) {
+  std::string_view n(name);
+  auto colon = n.rfind(':');
+  return colon == std::string_view::npos ? n : n.substr(colon + 1);
+}
+
+bool ParseXml(const std::string& xml, XmlState* st, XML_StartElementHandler start, XML_EndElementHandler end,
+              XML_CharacterDataHandler text) {
+  XML_Parser p = XML_ParserCreate("UTF-8");
+  if (!p) return false;
+  XML_SetUserData(p, st);
+  XML_SetElementHandler(p, start, end);
+  XML_SetCharacterDataHandler(p, text);
+  bool ok = XML_Parse(p, xml.data(), static_cast<int>(xml.size()), 1) == XML_STATUS_OK;
+  XML_ParserFree(p);
+  return ok;
+}
+
+void SsStart(void* u, const char* name, const char**) {
+  auto* st = static_cast<XmlState*>(u);
+  auto n = Local(name);
+  if (n == "si") {
+    st->inSi = true;
+    st->current.clear();
+  } else if (n == "t" && st->inSi && !st->inPhonetic) {
+    st->inT = true;
+  } else if (n == "rPh") {
+    st->inPhonetic = true;
+  }
+}
+void SsEnd(void* u, const char* name) {
+  auto* st = static_cast<XmlState*>(u);
+  auto n = Local(name);
+  if (n == "si") {
+    st->inSi = false;
+    st->strings->push_back(qv::Utf8ToWide(st->current));
+  } else if (n == "t") {
+    st->inT = false;
+  } else if (n == "rPh") {
+    st->inPhonetic = false;
+  }
+}
+void SsText(void* u, const char* s, int len) {
+  auto* st = static_cast<XmlState*>(u);
+  if (st->inT) st->current.append(s, static_cast<std::size_t>(len));
+}
+
+// "B12" -> column 1; false when no letters lead.
+bool ColumnOf(const char* ref, long long* col) {
+  long long c = 0;
+  int letters = 0;
+  for (; *ref && std::isalpha(static_cast<unsigned char>(*ref)); ++ref, ++letters) {
+    c = c * 26 + (std::toupper(static_cast<unsigned char>(*ref)) - 'A' + 1);
+    if (c > (1 << 20)) return false;
+  }
+  if (!letters) return false;
+  *col = c - 1;
+  return true;
+}
+
+void SheetStart(void* u, const char* name, const char** atts) {
+  auto* st = static_cast<XmlState*>(u);
+  auto n = Local(name);
+  if (n == "row") {
+    const char* r = Attr(atts, "r");
+    st->row = r ? std::atoll(r) - 1 : st->row + 1;
+    st->col = -1;
+  } else if (n == "c") {
+    st->inCell = true;
+    const char* r = Attr(atts, "r");
+    long long c;
+    st->col = (r && ColumnOf(r, &c)) ? c : st->col + 1;
+    const char* t = Attr(atts, "t");
+    st->type = t ? t : "n";
+    st->value.clear();
+  } else if (st->inCell && n == "v") {
+    st->inV = true;
+  } else if (st->inCell && n == "is") {
+    st->inIs = true;
+  } else if (st->inIs && n == "t") {
+    st->inT = true;
+  } else if (st->inIs && n == "rPh") {
+    st->inPhonetic = true;
+  }
+}
+void SheetEnd(void* u, const char* name) {
+  auto* st = static_cast<XmlState*>(u);
+  auto n = Local(name);
+  if (n == "v") {
+    st->inV = false;
+  } else if (n == "t") {
+    st->inT = false;
+  } else if (n == "rPh") {
+    st->inPhonetic = false;
+  } else if (n == "is") {
+    st->inIs = false;
+  } else if (n == "c" && st->inCell) {
+    st->inCell = false;
+    if (st->row < 0 || st->col < 0) return;
+    SheetCell cell;
+    if (st->type == "s") {
+      long long idx = -1;
+      std::from_chars(st->value.data(), st->value.data() + st->value.size(), idx);
+      if (idx >= 0 && idx < static_cast<long long>(st->strings->size())) {
+        cell.kind = SheetCell::Text;
+        cell.text = (*st->strings)[static_cast<std::size_t>(idx)];
+      }
+    } else if (st->type == "inlineStr" || st->type == "str") {
+      cell.kind = SheetCell::Text;
+      cell.text = qv::Utf8ToWide(st->value);
+    } else if (st->type == "n" && !st->value.empty()) {
+      const char* b = st->value.data();
+      const char* e = b + st->value.size();
+      long long iv;
+      auto r = std::from_chars(b, e, iv);
+      if (r.ec == std::errc() && r.ptr == e) {
+        cell.kind = SheetCell::Int;
+        cell.i = iv;
+      } else {
+        double dv;
+        auto rd = std::from_chars(b, e, dv);
+        if (rd.ec == std::errc() && rd.ptr == e) {
+          cell.kind = SheetCell::Double;
+          cell.d = dv;
+        }
+      }
+    }
+    if (cell.kind != SheetCell::Empty)
+      PutCell(st->sheet, static_cast<std::size_t>(st->row), static_cast<std::size_t>(st->col), std::move(cell));
+  }
+}
+void SheetText(void* u, const char* s, int len) {
+  auto* st = static_cast<XmlState*>(u);
+  if (st->inV || (st->inT && !st->inPhonetic)) st->value.append(s, static_cast<std::size_t>(len));
+}
+
+void BookStart(void* u, const char* name, const char** atts) {
+  auto* st = static_cast<XmlState*>(u);
+  auto n = Local(name);
+  if (n == "sheet") {
+    const char* id = nullptr;
+    for (int i = 0; atts[i]; i += 2)
+      if (Local(atts[i]) == "id") id = atts[i + 1];
+    st->sheetIds->push_back(id ? id : "");
+  } else if (n == "Relationship") {
+    const char* id = Attr(atts, "Id");
+    const char* target = Attr(atts, "Target");
+    if (id && target) (*st->targets)[id] = target;
+  }
+}
+void NoEnd(void*, const char*) {}
+void NoText(void*, const char*, int) {}
+
+class Zip {
+ public:
+  explicit Zip(const std::string& bytes) : h_(OpenZipArchiveMemory(bytes.data(), bytes.size())) {}
+  ~Zip() {
+    if (h_) CloseZipArchive(h_);
+  }
+  bool ok() const { return h_ != nullptr; }
+  bool Read(const std::string& name, std::string* out) {
+    int index;
+    ZipEntryInfo info;
+    if (FindZipEntry(h_, qv::Utf8ToWide(name).c_str(), &index, &info) != kZipOk) return false;
+    return ExtractZipEntryToString(h_, index, out) == kZipOk;
+  }
+
+ private:
+  ZipHandle* h_;
+};
+
+}  // namespace
+
+SheetFileKind KindOfSheetFile(const std::wstring& path) {
+  auto dot = path.rfind(L'.');
+  std::wstring ext;
+  if (dot != std::wstring::npos)
+    for (wchar_t c : path.substr(dot + 1)) ext.push_back(static_cast<wchar_t>(std::towupper(c)));
+  if (ext == L"CSV") return SheetFileKind::Csv;
+  if (ext == L"XLSX") return SheetFileKind::Xlsx;
+  return SheetFileKind::Xls;
+}
+
+void ParseCsv(std::string_view bytes, Sheet* out) {
+  out->rows.clear();
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  const bool utf8 = ValidUtf8(bytes);
+  auto decode = [&](const std::string& s) { return utf8 ? qv::Utf8ToWide(s) : qv::AnsiToWide(s); };
+  std::vector<SheetCell> row;
+  std::string field;
+  bool quoted = false, fieldStarted = false;
+  auto endField = [&] {
+    SheetCell c;
+    if (!field.empty()) {
+      c.kind = SheetCell::Text;
+      c.text = decode(field);
+    }
+    row.push_back(std::move(c));
+    field.clear();
+    fieldStarted = false;
+  };
+  auto endRow = [&] {
+    endField();
+    out->rows.push_back(std::move(row));
+    row.clear();
+  };
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    char c = bytes[i];
+    if (quoted) {
+      if (c == '"') {
+        if (i + 1 < bytes.size() && bytes[i + 1] == '"') {
+          field.push_back('"');
+          i += 2;
+          continue;
+        }
+        quoted = false;
+      } else {
+        field.push_back(c);
+      }
+      ++i;
+      continue;
+    }
+    if (c == '"' && !fieldStarted) {
+      quoted = true;
+      fieldStarted = true;
+    } else if (c == ',') {
+      endField();
+    } else if (c == '\r' || c == '\n') {
+      endRow();
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      field.push_back(c);
+      fieldStarted = true;
+    }
+    ++i;
+  }
+  if (fieldStarted || !field.empty() || !row.empty()) endRow();
+}
+
+LoadError ParseXlsx(const std::string& bytes, int sheetIndex, Sheet* out) {
+  out->rows.clear();
+  Zip zip(bytes);
+  if (!zip.ok()) return LoadError::File;
+  std::string book, rels;
+  if (!zip.Read("xl/workbook.xml", &book) || !zip.Read("xl/_rels/workbook.xml.rels", &rels)) return LoadError::File;
+  std::vector<std::string> ids;
+  std::map<std::string, std::string> targets;
+  XmlState st;
+  st.sheetIds = &ids;
+  st.targets = &targets;
+  if (!ParseXml(book, &st, BookStart, NoEnd, NoText) || !ParseXml(rels, &st, BookStart, NoEnd, NoText))
+    return LoadError::File;
+  if (sheetIndex < 0 || sheetIndex >= static_cast<int>(ids.size())) return LoadError::NoSheet;
+  auto t = targets.find(ids[static_cast<std::size_t>(sheetIndex)]);
+  if (t == targets.end()) return LoadError::NoSheet;
+  std::string target = t->second;
+  if (!target.empty() && target[0] == '/')
+    target.erase(0, 1);
+  else
+    target = "xl/" + target;
+  std::vector<std::wstring> strings;
+  std::string ss, sheetXml;
+  if (zip.Read("xl/sharedStrings.xml", &ss)) {
+    XmlState s;
+    s.strings = &strings;
+    if (!ParseXml(ss, &s, SsStart, SsEnd, SsText)) return LoadError::File;
+  }
+  if (!zip.Read(target, &sheetXml)) return LoadError::NoSheet;
+  XmlState s;
+  s.strings = &strings;
+  s.sheet = out;
+  if (!ParseXml(sheetXml, &s, SheetStart, SheetEnd, SheetText)) {
+    out->rows.clear();
+    return LoadError::File;
+  }
+  return LoadError::None;
+}
+
+namespace {
+
+// Serialised cells: row u32, column u16, kind u8, then an int64, a double or a
+// u32 length and UTF-8 bytes.
+void PutBytes(std::string* out, const void* p, std::size_t n) {
+  out->append(static_cast<const char*>(p), n);
+}
+
+// Runs in the child process: FreeXL is not safe on damaged files, so it never runs in
+// the program itself. Returns the LoadError code, cells appended to `out`.
+int ReadXlsCells(const std::string& path, int sheetIndex, std::string* out) {
+  const void* h = nullptr;
+  if (freexl_open(path.c_str(), &h) != FREEXL_OK) return static_cast<int>(LoadError::File);
+  unsigned int count = 0;
+  int rc = static_cast<int>(LoadError::None);
+  unsigned int rows = 0;
+  unsigned short cols = 0;
+  if (freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) {
+    rc = static_cast<int>(LoadError::File);
+  } else if (sheetIndex < 0 || static_cast<unsigned>(sheetIndex) >= count ||
+             freexl_select_active_worksheet(h, static_cast<unsigned short>(sheetIndex)) != FREEXL_OK) {
+    rc = static_cast<int>(LoadError::NoSheet);
+  } else if (freexl_worksheet_dimensions(h, &rows, &cols) != FREEXL_OK) {
+    rc = static_cast<int>(LoadError::File);
+  }
+  // BIFF8 sheets hold at most 65536 x 256 cells; larger claims are damage.
+  if (rows > 65536) rows = 65536;
+  if (cols > 256) cols = 256;
+  for (unsigned int r = 0; rc == 0 && r < rows; ++r)
+    for (unsigned short c = 0; c < cols; ++c) {
+      FreeXL_CellValue v;
+      if (freexl_get_cell_value(h, r, c, &v) != FREEXL_OK) continue;
+      std::uint8_t kind;
+      switch (v.type) {
+        case FREEXL_CELL_INT: kind = SheetCell::Int; break;
+        case FREEXL_CELL_DOUBLE: kind = SheetCell::Double; break;
+        case FREEXL_CELL_TEXT:
+        case FREEXL_CELL_SST_TEXT:
+        case FREEXL_CELL_DATE:
+        case FREEXL_CELL_DATETIME:
+        case FREEXL_CELL_TIME:
+          kind = v.value.text_value ? SheetCell::Text : SheetCell::Empty;
+          break;
+        default: kind = SheetCell::Empty;
+      }
+      if (kind == SheetCell::Empty) continue;
+      const std::uint32_t row32 = r;
+      const std::uint16_t col16 = c;
+      PutBytes(out, &row32, 4);
+      PutBytes(out, &col16, 2);
+      PutBytes(out, &kind, 1);
+      if (kind == SheetCell::Int) {
+        const std::int64_t i = v.value.int_value;
+        PutBytes(out, &i, 8);
+      } else if (kind == SheetCell::Double) {
+        PutBytes(out, &v.value.double_value, 8);
+      } else {
+        const std::uint32_t n = static_cast<std::uint32_t>(std::strlen(v.value.text_value));
+        PutBytes(out, &n, 4);
+        PutBytes(out, v.value.text_value, n);
+      }
+    }
+  freexl_close(h);
+  return rc;
+}
+
+LoadError LoadXls(const std::wstring& path, int sheetIndex, Sheet* out) {
+  int fds[2];
+  if (::pipe(fds) != 0) return LoadError::File;
+  const std::string p = qv::WideToUtf8(path);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return LoadError::File;
+  }
+  if (pid == 0) {
+    ::close(fds[0]);
+    std::string cells;
+    const std::uint8_t rc = static_cast<std::uint8_t>(ReadXlsCells(p, sheetIndex, &cells));
+    std::string msg(1, static_cast<char>(rc));
+    msg += cells;
+    std::size_t done = 0;
+    while (done < msg.size()) {
+      ssize_t n = ::write(fds[1], msg.data() + done, msg.size() - done);
+      if (n <= 0) ::_exit(2);
+      done += static_cast<std::size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string msg;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fds[0], buf, sizeof buf);
+    if (n > 0) {
+      msg.append(buf, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  ::close(fds[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || msg.empty()) return LoadError::File;
+  const auto rc = static_cast<LoadError>(static_cast<std::uint8_t>(msg[0]));
+  if (rc != LoadError::None) return rc == LoadError::NoSheet ? LoadError::NoSheet : LoadError::File;
+  std::size_t at = 1;
+  auto take = [&](void* dst, std::size_t n) {
+    if (msg.size() - at < n) return false;
+    std::memcpy(dst, msg.data() + at, n);
+    at += n;
+    return true;
+  };
+  while (at < msg.size()) {
+    std::uint32_t r;
+    std::uint16_t c;
+    std::uint8_t kind;
+    if (!take(&r, 4) || !take(&c, 2) || !take(&kind, 1)) return LoadError::File;
+    SheetCell cell;
+    cell.kind = static_cast<SheetCell::Kind>(kind);
+    if (kind == SheetCell::Int) {
+      std::int64_t i;
+      if (!take(&i, 8)) return LoadError::File;
+      cell.i = i;
+    } else if (kind == SheetCell::Double) {
+      if (!take(&cell.d, 8)) return LoadError::File;
+    } else if (kind == SheetCell::Text) {
+      std::uint32_t n;
+      if (!take(&n, 4) || msg.size() - at < n) return LoadError::File;
+      cell.text = qv::Utf8ToWide(std::string_view(msg.data() + at, n));
+      at += n;
+    } else {
+      return LoadError::File;
+    }
+    PutCell(out, r, c, std::move(cell));
+  }
+  return LoadError::None;
+}
+
+}  // namespace
+
+LoadError LoadSheet(const std::wstring& path, int sheetIndex, Sheet* out) {
+  return LoadSheet(path, KindOfSheetFile(path), sheetIndex, out);
+}
+
+LoadError LoadSheet(const std::wstring& path, SheetFileKind kind, int sheetIndex, Sheet* out) {
+  out->rows.clear();
+  std::string bytes;
+  LoadError err = LoadError::None;
+  if (kind == SheetFileKind::Xls) {
+    // FreeXL reads the file itself; the size cap still applies.
+    if (!ReadFile(path, &bytes, &err)) return err;
+    bytes.clear();
+    return LoadXls(path, sheetIndex, out);
+  }
+  if (!ReadFile(path, &bytes, &err)) return err;
+  if (kind == SheetFileKind::Xlsx) return ParseXlsx(bytes, sheetIndex, out);
+  if (sheetIndex != 0) return LoadError::NoSheet;
+  ParseCsv(bytes, out);
+  return LoadError::None;
+}
+
+}  // namespace ListImport
+
+namespace BasicTools {
+
+std::wstring GetExcelCellText(const ListImport::Sheet& sheet, int row, int column) {
+  if (row < 0 || column < 0 || row >= sheet.RowCount()) return L"";
+  const auto& r = sheet.rows[static_cast<std::size_t>(row)];
+  if (column >= static_cast<int>(r.size())) return L"";
+  const ListImport::SheetCell& c = r[static_cast<std::size_t>(column)];
+  switch (c.kind) {
+    case ListImport::SheetCell::Int:
+      return std::to_wstring(c.i);
+    case ListImport::SheetCell::Double: {
+      // Shortest text that reads back as the same double: 12.35 stays "12.35".
+      char buf[64];
+      auto res = std::to_chars(buf, buf + sizeof buf, c.d);
+      return qv::Utf8ToWide(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)));
+    }
+    case ListImport::SheetCell::Text:
+      return c.text;
+    default:
+      return L"";
+  }
+}
+
+}  // namespace BasicTools

@@ -1,0 +1,218 @@
+// Export of shown tables to .xlsx, CSV and HTML files, read back from disk.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/common/list_io.h"
+#include "db/support/zip.h"
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/dom.h"
+#include "platform/win/shell.h"
+#include "services/list_export/file_writers.h"
+#include "services/list_export/list_export.h"
+#include "services/list_import/sheet_reader.h"
+#include "support/test_paths.h"
+#include "support/win_responder.h"
+
+namespace {
+
+using htmlayout::dom::element;
+using ListImport::Sheet;
+using qvtest::ScriptedResponder;
+namespace fs = std::filesystem;
+
+std::wstring W(const fs::path& p) {
+  return qv::Utf8ToWide(p.string());
+}
+
+std::wstring Text(const Sheet& s, int r, int c) {
+  return BasicTools::GetExcelCellText(s, r, c);
+}
+
+std::string ZipEntry(const fs::path& file, const wchar_t* name) {
+  std::string bytes = qvtest::ReadFileBytes(file), out;
+  ZipHandle* h = OpenZipArchiveMemory(bytes.data(), bytes.size());
+  int index;
+  ZipEntryInfo info;
+  if (h && FindZipEntry(h, name, &index, &info) == kZipOk) ExtractZipEntryToString(h, index, &out);
+  if (h) CloseZipArchive(h);
+  return out;
+}
+
+class FixedRowsExport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    doc.LoadHtml(R"(<html><body>
+      <table id="list" fixedrows="1">
+        <tr><th hf="GoodsNO">编号</th><th hf="Price">价格</th><th hf="Remark">备注</th><th hf="Pic">图片</th></tr>
+        <tr><td>G1</td><td data_type="float">-3.5</td><td>=SUM(A1:A9)</td><td><img src="http://x/a.jpg"></td></tr>
+        <tr><td>G2</td><td data_type="float">12.35</td><td>a "b", c</td><td></td></tr>
+        <tr><td>G3</td><td data_type="float">0</td><td>&lt;b&gt;&amp;</td><td></td></tr>
+        <tr><td>G4</td><td data_type="float">7</td><td>-1+1</td><td></td></tr>
+        <tr><td>G5</td><td>13800138000</td><td>@x</td><td></td></tr>
+      </table>
+      <table id="empty" fixedrows="1"><tr><th>编号</th></tr></table>
+    </body></html>)");
+    previousOpener = win::SetUrlOpener(&opener);
+    ListExport::InstallListExport();
+  }
+  void TearDown() override {
+    win::SetUrlOpener(previousOpener);
+    SetExportFixedRowsFunction(nullptr);
+    EXPECT_EQ(boxes.PendingSteps(), 0u);
+  }
+  element E(const wchar_t* sel) { return doc.root().find_first(sel); }
+
+  // Saves to `file` and declines to open it.
+  void ExpectSave(const fs::path& file) {
+    boxes.ExpectFileDialog(win::FileDialogKind::Save, W(file));
+    boxes.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+  }
+
+  htmlayout::Document doc;
+  ScriptedResponder boxes;
+  win::RecordingUrlOpener opener;
+  win::UrlOpener* previousOpener = nullptr;
+  qvtest::TempDir dir;
+};
+
+TEST_F(FixedRowsExport, WorkbookHasBoldHeaderStringAndNumberCellsInOrder) {
+  const fs::path file = dir / "out.xlsx";
+  ExpectSave(file);
+  ASSERT_TRUE(ExportFixedRowsByExcelApp(E(L"#list"), nullptr, L"货品", nullptr));
+
+  Sheet s;
+  ASSERT_EQ(ListImport::LoadSheet(W(file), 0, &s), ListImport::LoadError::None);
+  ASSERT_EQ(s.RowCount(), 6);
+  EXPECT_EQ(Text(s, 0, 0), L"编号");
+  EXPECT_EQ(Text(s, 0, 3), L"图片");
+  for (int r = 1; r <= 5; ++r) EXPECT_EQ(Text(s, r, 0), L"G" + std::to_wstring(r));
+  // Number cells stay numbers (no formula guard needed), texts stay exactly as shown.
+  EXPECT_EQ(s.rows[1][1].kind, ListImport::SheetCell::Double);
+  EXPECT_EQ(Text(s, 1, 1), L"-3.5");
+  EXPECT_EQ(Text(s, 2, 1), L"12.35");
+  EXPECT_EQ(s.rows[5][1].kind, ListImport::SheetCell::Text) << "a phone number is not a number cell";
+  EXPECT_EQ(s.rows[1][2].kind, ListImport::SheetCell::Text);
+  EXPECT_EQ(Text(s, 1, 2), L"=SUM(A1:A9)");
+  EXPECT_EQ(Text(s, 3, 2), L"<b>&");
+
+  // The header cells carry a bold style, the data cells none.
+  const std::string styles = ZipEntry(file, L"xl/styles.xml");
+  const std::string sheet = ZipEntry(file, L"xl/worksheets/sheet1.xml");
+  EXPECT_NE(styles.find("<b/>"), std::string::npos);
+  EXPECT_NE(sheet.find("<c r=\"A1\" s=\"1\""), std::string::npos) << sheet.substr(0, 600);
+  EXPECT_NE(sheet.find("<c r=\"A2\" t="), std::string::npos);
+  // No temporary file stays behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(FixedRowsExport, CsvGuardsFormulaTextsAndQuotes) {
+  const fs::path file = dir / "out.CSV";
+  ExpectSave(file);
+  ASSERT_TRUE(ExportFixedRowsByExcelApp(E(L"#list"), nullptr, L"货品", nullptr));
+
+  const std::string bytes = qvtest::ReadFileBytes(file);
+  ASSERT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_NE(bytes.find("G1,-3.5,'=SUM(A1:A9),\r\n"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("G2,12.35,\"a \"\"b\"\", c\",\r\n"), std::string::npos) << bytes;
+  Sheet s;
+  ListImport::ParseCsv(bytes, &s);
+  ASSERT_EQ(s.RowCount(), 6);
+  struct {
+    int row, col;
+    const wchar_t* text;
+  } cases[] = {{0, 1, L"价格"}, {1, 2, L"'=SUM(A1:A9)"}, {2, 2, L"a \"b\", c"}, {3, 2, L"<b>&"},
+               {4, 2, L"'-1+1"}, {5, 2, L"'@x"},         {1, 1, L"-3.5"}};
+  for (const auto& c : cases) EXPECT_EQ(Text(s, c.row, c.col), c.text) << c.row << "," << c.col;
+}
+
+TEST_F(FixedRowsExport, HtmlEscapesTextsAndKeepsPictures) {
+  const fs::path file = dir / "out.html";
+  ExpectSave(file);
+  ASSERT_TRUE(ListExport::ExportFixedRowsToHtml(E(L"#list"), L"货品<列表>", nullptr));
+  const std::string html = qvtest::ReadFileBytes(file);
+  EXPECT_NE(html.find("<title>货品&lt;列表&gt;</title>"), std::string::npos);
+  EXPECT_NE(html.find("<td>&lt;b&gt;&amp;</td>"), std::string::npos);
+  EXPECT_NE(html.find("<td>a &quot;b&quot;, c</td>"), std::string::npos);
+  EXPECT_NE(html.find("<img src=\"http://x/a.jpg\" style=\"height:20mm\">"), std::string::npos);
+  EXPECT_EQ(html.find("<b>"), std::string::npos);
+  EXPECT_LT(html.find("G1"), html.find("G5"));
+}
+
+TEST_F(FixedRowsExport, CallbackSeesFieldsAndCanDropOrChangeRows) {
+  const fs::path file = dir / "out.csv";
+  ExpectSave(file);
+  std::vector<std::wstring> seen;
+  ASSERT_TRUE(ExportFixedRowsByExcelApp(E(L"#list"), nullptr, L"货品", [&](std::map<std::wstring, std::wstring>& row) {
+    seen.push_back(row[L"GoodsNO"]);
+    row[L"Remark"] = L"r" + row[L"GoodsNO"];
+    return row[L"GoodsNO"] != L"G2";
+  }));
+  EXPECT_EQ(seen, (std::vector<std::wstring>{L"G1", L"G2", L"G3", L"G4", L"G5"}));
+  Sheet s;
+  ListImport::ParseCsv(qvtest::ReadFileBytes(file), &s);
+  ASSERT_EQ(s.RowCount(), 5);
+  EXPECT_EQ(Text(s, 2, 0), L"G3");
+  EXPECT_EQ(Text(s, 2, 2), L"rG3");
+}
+
+TEST_F(FixedRowsExport, YesOpensTheFile) {
+  const fs::path file = dir / "out.xlsx";
+  boxes.ExpectFileDialog(win::FileDialogKind::Save, W(file));
+  boxes.ExpectMessageBox(win::IDYES).Text(L"导出成功,是否立即打开相应文件?");
+  ASSERT_TRUE(ExportFixedRowsByExcelApp(E(L"#list"), nullptr, L"货品", nullptr));
+  EXPECT_EQ(opener.opened, std::vector<std::wstring>{W(file)});
+}
+
+TEST_F(FixedRowsExport, RefusalsLeaveNoFile) {
+  // A table without data rows: the message, no file dialog.
+  boxes.ExpectMessageBox(win::IDOK).Text(L"导出的列表不存在数据");
+  EXPECT_FALSE(ExportFixedRowsByExcelApp(E(L"#empty"), nullptr, L"x", nullptr));
+
+  // Cancelled dialog.
+  boxes.ExpectFileDialog(win::FileDialogKind::Save, L"");
+  EXPECT_FALSE(ExportFixedRowsByExcelApp(E(L"#list"), nullptr, L"x", nullptr));
+
+  // The HTML kind where only workbooks are written.
+  boxes.ExpectFileDialog(win::FileDialogKind::Save, W(dir / "x.html"));
+  boxes.ExpectMessageBox(win::IDOK).Text(L"暂不支持导出HTML格式！");
+  EXPECT_FALSE(ListExport::ExportFixedRowsToFile(nullptr, E(L"#list"), L"x"));
+
+  // A folder that does not exist, for each kind.
+  for (const char* name : {"no/out.xlsx", "no/out.csv", "no/out.html"}) {
+    boxes.ExpectFileDialog(win::FileDialogKind::Save, W(dir / name));
+    boxes.ExpectMessageBox(win::IDOK).Text(L"新建Excel文件失败");
+    EXPECT_FALSE(ExportFixedRowsByExcelApp(E(L"#list"), nullptr, L"x", nullptr)) << name;
+  }
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST(ExportWriters, AbandonedWriterLeavesNoFile) {
+  qvtest::TempDir dir;
+  for (auto kind : {ListExport::FileKind::Xlsx, ListExport::FileKind::Csv, ListExport::FileKind::Html}) {
+    ListExport::WriteError err;
+    auto w = ListExport::OpenFileWriter(kind, W(dir / "out"), L"t", &err);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->Header({L"a"}), ListExport::WriteError::None);
+    EXPECT_EQ(w->Row({ListExport::Cell{L"1", true}}), ListExport::WriteError::None);
+    w.reset();  // a server error midway drops the writer
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+  }
+}
+
+TEST(ExportWriters, CsvFieldTable) {
+  using ListExport::Cell;
+  struct {
+    Cell cell;
+    const char* out;
+  } cases[] = {
+      {{L"-5", true}, "-5"},          {{L"-5", false}, "'-5"},        {{L"=1+1"}, "'=1+1"},
+      {{L"+86"}, "'+86"},             {{L"@a"}, "'@a"},                {{L"\tx"}, "'\tx"},
+      {{L"\rx"}, "\"'\rx\""},         {{L"a,b"}, "\"a,b\""},           {{L"a\nb"}, "\"a\nb\""},
+      {{L"say \"hi\""}, "\"say \"\"hi\"\"\""}, {{L"中文"}, "中文"},   {{L"=x", true}, "'=x"},
+      {{L""}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ListExport::CsvField(c.cell), c.out) << qv::WideToUtf8(c.cell.text);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// Query results re-read page by page into files, over the dti peer.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include <soci/soci.h>
+
+#include "platform/base/textconv.h"
+#include "services/list_export/query_export.h"
+#include "services/list_import/sheet_reader.h"
+#include "support/test_paths.h"
+#include "tests/services/services_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class QueryExport : public qvtest::ServicesTest {
+ protected:
+  void SetUp() override {
+    ServicesTest::SetUp();
+    db_.Exec(R"(
+      insert into g_cfg_sys(CfgKey, CfgValue) values('sys_common_export_pagesize', '2');
+      insert into g_trade_tradelist(TradeID, TradeNO) values(1,'T1'),(2,'=T2'),(3,'T3'),(4,'T4'),(5,'T5');
+    )");
+    LogIn(9);
+  }
+  // Saves to `file`; `box` is the message expected after it (none when empty).
+  bool Export(const fs::path& file, const std::wstring& box = {}, int answer = win::IDOK) {
+    boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
+    if (!box.empty()) boxes_.ExpectMessageBox(answer).Text(box);
+    return ListExport::ExportQueryToExcel(nullptr, kSql, L"(TradeNO,订单号)(TradeID,编号)",
+                                          [](const std::wstring& field, const std::wstring& v) {
+                                            return field == L"TradeNO" ? v + L"#" : v;
+                                          });
+  }
+  int LimitRequests() {
+    int n = 0;
+    for (const auto& r : Requests()) n += r.sql.find(" LIMIT ") != std::string::npos;
+    return n;
+  }
+  static constexpr const char* kSql = "SELECT TradeID, TradeNO FROM g_trade_tradelist ORDER BY TradeID";
+  qvtest::TempDir dir;
+};
+
+TEST_F(QueryExport, EveryRowOnceAndInOrderAcrossPagesInEachKind) {
+  for (const char* name : {"q.xlsx", "q.csv", "q.html"}) {
+    SCOPED_TRACE(name);
+    const int before = LimitRequests();
+    ASSERT_TRUE(Export(dir / name, L"导出成功,是否立即打开相应文件?", win::IDNO));
+    EXPECT_EQ(LimitRequests() - before, 3) << "pages of 2, 2 and 1 rows";
+    if (std::string(name) == "q.html") {
+      const std::string html = qvtest::ReadFileBytes(dir / name);
+      std::size_t at = 0;
+      for (const char* no : {"T1#", "=T2#", "T3#", "T4#", "T5#"}) {
+        std::size_t next = html.find(std::string("<td>") + no + "</td>", at);
+        ASSERT_NE(next, std::string::npos) << no;
+        at = next;
+      }
+      EXPECT_EQ(html.find("T1#", html.find("T1#") + 1), std::string::npos);
+      continue;
+    }
+    ListImport::Sheet s;
+    ASSERT_EQ(ListImport::LoadSheet(qv::Utf8ToWide((dir / name).string()), 0, &s), ListImport::LoadError::None);
+    ASSERT_EQ(s.RowCount(), 6);
+    EXPECT_EQ(BasicTools::GetExcelCellText(s, 0, 0), L"订单号");
+    const bool csv = std::string(name) == "q.csv";
+    for (int r = 1; r <= 5; ++r) {
+      std::wstring no = L"T" + std::to_wstring(r) + L"#";
+      if (r == 2) no = (csv ? L"'=" : L"=") + no;
+      EXPECT_EQ(BasicTools::GetExcelCellText(s, r, 0), no);
+      EXPECT_EQ(BasicTools::GetExcelCellText(s, r, 1), std::to_wstring(r));
+    }
+  }
+  // The log names the export, never a row.
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db_.handle(), "select Events, Uid from g_sys_systemlog", -1, &st, nullptr), SQLITE_OK);
+  int logs = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    ++logs;
+    const std::string events = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    EXPECT_EQ(events.find("T1"), std::string::npos);
+    EXPECT_EQ(sqlite3_column_int(st, 1), 9);
+  }
+  sqlite3_finalize(st);
+  EXPECT_EQ(logs, 3);
+}
+
+TEST_F(QueryExport, ServerErrorMidwayRaisesAndLeavesNoFile) {
+  FailWhen("LIMIT 2,2");
+  EXPECT_THROW(Export(dir / "q.xlsx"), soci::soci_error);
+  EXPECT_THROW(Export(dir / "q.csv"), soci::soci_error);
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST_F(QueryExport, UnwritableFolderIsShownAndNothingIsRead) {
+  EXPECT_FALSE(Export(dir / "no" / "q.xlsx", L"新建Excel文件失败"));
+  EXPECT_EQ(LimitRequests(), 0);
+}
+
+}  // namespace
