@@ -23,8 +23,8 @@ MARKER_RE = re.compile(r"\$[A-Za-z_]+\$")
 # Same grammar the client uses to read a transform list.
 PAIR_RE = re.compile(r"\((.+?),(.+?)\)")
 # Records whose caption list starts with a blank and is therefore read as a reference
-# to a key that does not exist; kept as stored.
-CAPTION_LIST_WITH_BLANK = {"setting_get__pos_group_list"}
+# to a key that does not exist (none now: such a list is written without the blank).
+CAPTION_LIST_WITH_BLANK = set()
 
 
 def area_of(key):

@@ -162,6 +162,8 @@ TEST_F(PickersTest, PickersReturnWhatTheirWindowsLeaveInTheMap) {
 TEST_F(PickersTest, TargetsThatDoNotExistYetOpenNothing) {
   std::wstring begin = L"b", end = L"e";
   int value = 9;
+  // The catalogue window exists now; it stands in as an unknown name would answer.
+  standIns.Register("OtherConfigWindow", kUnknownWindowResult);
   EXPECT_EQ(BasicTools::SelectOtherConfigValue(11, owner), 0);
   EXPECT_FALSE(BasicTools::SelectDateTime(L"t", owner, begin, end));
   EXPECT_EQ(begin, L"b");

@@ -1,0 +1,108 @@
+#include "settings/base_setting/base_setting_window.h"
+
+#include "app/elements/element_helpers.h"
+#include "app/registry/window_registry.h"
+#include "platform/htmlayout/events.h"
+#include "services/basic_tools/pickers.h"
+#include "settings/common/catalog_helpers.h"
+
+using htmlayout::dom::element;
+
+namespace {
+
+struct Catalogue {
+  const char* listKey;
+  const char* editor;  // registry name of the row editor; it gets a pointer to the id
+};
+
+// Index: Type - 1.
+const Catalogue kCatalogues[] = {
+    {"setting_warehouse_list", "SetWareHouseWindow"},
+    {"setting_shop_list", "SetShopDetailWindow"},
+    {"setting_provider__list", "GoodsProviderDetailWindow"},
+    {"setting_logistic_list", "LogisticDetailWindow"},
+};
+constexpr int kProviders = 3;
+constexpr int kLogistics = 4;
+
+}  // namespace
+
+const WindowClassRegistration& CBaseSeting::Registration() {
+  static const WindowClassRegistration r{"BaseSettingWindow", "CBaseSeting", L"setting/base_setting.html",
+                                         L"基础目录设置", 800, 600, 0x90CF0000, 0x90CF0000, 0};
+  return r;
+}
+
+void CBaseSeting::OnCreate(void* param) {
+  map_ = static_cast<json::value*>(param);
+  int getData = 0;
+  const bool valid = map_ && settings::IntMember(*map_, "Type", type_) && type_ >= 1 && type_ <= 4 &&
+                     (map_->get_item("bGetData").is_undefined() || settings::IntMember(*map_, "bGetData", getData));
+  if (!valid) {
+    type_ = 0;
+    if (element bar = FindCtrl(this, "#add_bar")) bar.destroy();
+    settings::Warn(hwnd(), L"无效的传入参数！");
+    win::PostMessageW(hwnd(), win::WM_CLOSE, 2, 0);
+    return;
+  }
+  pick_ = getData == 1;
+  if (type_ == kLogistics && !pick_) {
+    win::SetWindowTextW(hwnd(), L"合作物流公司");
+    SetCtrlText(this, "#title", L"合作物流公司");
+  }
+  // Only a provider needs no more than its name to exist; the other catalogues are
+  // added through their own editors.
+  if (type_ != kProviders) {
+    if (element bar = FindCtrl(this, "#add_bar")) bar.destroy();
+  }
+  Reload();
+}
+
+void CBaseSeting::Reload() {
+  if (type_ < 1) return;
+  settings::BindList(FindCtrl(this, "#displaylist"), kCatalogues[type_ - 1].listKey);
+}
+
+bool CBaseSeting::HandleEvent(const element& he, unsigned group, void* prm) {
+  using namespace htmlayout;
+  static const EventMapEntry map[] = {
+      QV_EVENT(HANDLE_MOUSE, "#displaylist tr[rec_id]", MOUSE_DCLICK | SINKING, &CBaseSeting::OnRowDoubleClick),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add", BUTTON_CLICK, &CBaseSeting::OnAdd),
+      {},
+  };
+  return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
+}
+
+void CBaseSeting::OnRowDoubleClick(const element& row) {
+  int id = settings::RowId(row);
+  if (id == 0 || type_ < 1) return;
+  if (pick_) {
+    BasicTools::UnselectAllRows(row);
+    if (map_) map_->set_item("OperationID", json::value(id));
+    CloseWithResult(this, 1);
+    return;
+  }
+  // Editors of other areas may not be registered yet: the run then just ends.
+  RunWindowModalByName(kCatalogues[type_ - 1].editor, hwnd(), &id, nullptr);
+  Reload();
+}
+
+void CBaseSeting::OnAdd() {
+  if (type_ != kProviders) return;
+  const std::wstring name = settings::Trimmed(GetCtrlText(this, "#new_name"));
+  if (name.empty()) {
+    settings::Warn(hwnd(), L"名称不能为空!");
+    return;
+  }
+  const int same = settings::CountRows(hwnd(), "setting_provider_byname", {name});
+  if (same < 0) return;
+  if (same > 0) {
+    settings::Warn(hwnd(), L"该供应商已存在!");
+    return;
+  }
+  if (!settings::RunChange(hwnd(), "setting_provider_insert", {name})) return;
+  SetCtrlText(this, "#new_name", L"");
+  Reload();
+}
+
+QV_REGISTER_WINDOW(CBaseSeting);

@@ -1,0 +1,30 @@
+#pragma once
+// "CargoSettingWindow": the shelves of a warehouse, the positions of a shelf and the
+// warehouse's position groups. Run modally without a parameter; group dialogs are
+// "GroupSettingWindow", run with {GroupID, WarehouseID}.
+#include "app/registry/window_classes.h"
+
+class CCargoSettingWindow : public CBaseWindow {
+ public:
+  static const WindowClassRegistration& Registration();
+  void OnCreate(void* param) override;
+  bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
+
+ private:
+  int WarehouseId();
+  int ShelfId();
+  void LoadWarehouses();
+  void OnWarehouseChanged();
+  bool OnShelfClick(const htmlayout::dom::element& row);
+  bool OnRowClick(const htmlayout::dom::element& row);
+  void LoadPositions();
+  void OnAddShelf();
+  void OnDelShelf();
+  void OnAddPosition();
+  void OnDelPosition();
+  void OnAddGroup();
+  void OnEditGroup();
+  void RunGroupDialog(int groupId);
+
+  int shelf_ = 0;
+};

@@ -1,0 +1,94 @@
+#include "settings/common/catalog_helpers.h"
+
+#include <soci/soci.h>
+
+#include <cwchar>
+#include <exception>
+
+#include "db/sql/statement_helpers.h"
+#include "platform/htmlayout/value.h"
+#include "platform/win/dialogs.h"
+#include "services/basic_tools/pickers.h"
+#include "widgets/db_list/db_list.h"
+
+using htmlayout::dom::element;
+
+namespace settings {
+
+void Warn(win::HWND owner, const wchar_t* text) {
+  win::MessageBoxW(owner, text, kBoxCaption, win::MB_OK | win::MB_ICONWARNING);
+}
+
+bool BindList(const element& list, const char* key, const std::vector<json::value>& values) {
+  if (!list) return false;
+  std::vector<json::value> argv;
+  argv.push_back(json::value(key));
+  argv.insert(argv.end(), values.begin(), values.end());
+  json::value result;
+  htmlayout::db_list_behavior::Bind(list, argv, result);
+  return result.is_bool() && result.get(false);
+}
+
+int RowId(const element& row) {
+  if (!row || !row.has_attribute(L"rec_id")) return 0;
+  return row.get_attribute_int(L"rec_id", 0);
+}
+
+bool SelectRow(const element& row) {
+  if (RowId(row) != 0) BasicTools::UnselectAllRows(row);
+  return false;  // the list may still act on the click
+}
+
+element CurrentRow(const element& list) {
+  if (!list) return {};
+  element row = list.find_first(L"tr[rec_id]:current");
+  if (!row) row = list.find_first(L"tr[rec_id]:checked");
+  return row;
+}
+
+bool IntMember(const json::value& map, const char* name, int& out) {
+  if (!map.is_map()) return false;
+  json::value v = map.get_item(name);
+  if (v.is_int()) {
+    out = v.get(0);
+    return true;
+  }
+  if (!v.is_string()) return false;
+  const std::wstring t = Trimmed(v.to_string());
+  if (t.empty()) return false;
+  wchar_t* end = nullptr;
+  const long n = std::wcstol(t.c_str(), &end, 10);
+  if (!end || *end != L'\0' || n < INT32_MIN || n > INT32_MAX) return false;
+  out = static_cast<int>(n);
+  return true;
+}
+
+std::wstring Trimmed(const std::wstring& text) {
+  const wchar_t* blanks = L" \t\r\n\x3000";
+  const std::size_t b = text.find_first_not_of(blanks);
+  if (b == std::wstring::npos) return {};
+  return text.substr(b, text.find_last_not_of(blanks) - b + 1);
+}
+
+bool RunChange(win::HWND owner, const char* key, const db::SqlValues& values) {
+  try {
+    ExecuteSql(key, values);
+    return true;
+  } catch (const std::exception&) {
+    Warn(owner, L"网络错误，请重试");
+    return false;
+  }
+}
+
+int CountRows(win::HWND owner, const char* key, const db::SqlValues& values) {
+  int n = 0;
+  try {
+    ForEachServerRow(key, [&](const soci::row&) { return ++n, true; }, values);
+  } catch (const std::exception&) {
+    Warn(owner, L"网络错误，请重试");
+    return -1;
+  }
+  return n;
+}
+
+}  // namespace settings

@@ -1,0 +1,47 @@
+#pragma once
+// Pieces the catalogue windows share: binding a list to a catalog statement,
+// reading the id a list row carries, strict members of a parameter map and
+// bound changes that report a refusal instead of throwing.
+#include <string>
+#include <vector>
+
+#include "db/sql/sql_value.h"
+#include "platform/htmlayout/dom.h"
+#include "platform/win/win.h"
+
+namespace settings {
+
+inline constexpr wchar_t kBoxCaption[] = L"雀洛管理系统";
+
+void Warn(win::HWND owner, const wchar_t* text);
+
+// Fills `list` (a db-list) from the catalog statement with the values bound in
+// order; false when the list could not be filled (it then shows its own message).
+bool BindList(const htmlayout::dom::element& list, const char* key, const std::vector<json::value>& values = {});
+
+// The row's id (`rec_id`, the statement's first column); 0 for a header or a
+// row without one.
+int RowId(const htmlayout::dom::element& row);
+
+// Makes the clicked row the list's only current and checked row. The list's own
+// selection follows only the context button, and the editors act on this row.
+bool SelectRow(const htmlayout::dom::element& row);
+
+// The list's current row, or its first checked row.
+htmlayout::dom::element CurrentRow(const htmlayout::dom::element& list);
+
+// A member that is an integer, or a text holding exactly one: windows are opened
+// both by code and by pages, and pages pass numbers as text.
+bool IntMember(const json::value& map, const char* name, int& out);
+
+// Blanks at both ends removed.
+std::wstring Trimmed(const std::wstring& text);
+
+// Runs a catalog statement with values bound in order; on a server refusal the
+// owner sees "网络错误，请重试" and the result is false.
+bool RunChange(win::HWND owner, const char* key, const db::SqlValues& values);
+
+// Number of rows the catalog statement returns; -1 after a failure (reported).
+int CountRows(win::HWND owner, const char* key, const db::SqlValues& values);
+
+}  // namespace settings

@@ -1,0 +1,139 @@
+#include "settings/other_config/other_config_window.h"
+
+#include "app/elements/element_helpers.h"
+#include "platform/htmlayout/events.h"
+#include "services/basic_tools/pickers.h"
+#include "settings/common/catalog_helpers.h"
+
+using htmlayout::dom::element;
+
+namespace settings {
+namespace {
+
+const char kInsertOther[] = "INSERT INTO g_cfg_otherlist (ListType, ListValue) VALUES (:ListType, :ListValue)";
+const char kUpdateOther[] = "UPDATE g_cfg_otherlist SET ListValue=:ListValue WHERE RecID=:RecID AND ListType=:ListType";
+
+const OtherConfigPage kPages[] = {
+    {1, L"退换原因", "cfg_sellback_reason", 1, kInsertOther, kUpdateOther},
+    {4, L"收支项目", "cfg_all_inoutitem", 0,
+     "INSERT INTO g_cfg_inoutitemlist (ItemName, ItemType, bBlockUp, bCost, bOtherIn) VALUES(:ItemName, 0, 0, 0, 0)",
+     "UPDATE g_cfg_inoutitemlist SET ItemName=:ItemName WHERE ItemID=:ItemID"},
+    {5, L"其它单位", "cfg_other_unit_info_all", 0, "cfg_insert_other_unit",
+     "UPDATE g_cfg_otherunits SET UnitName=:UnitName WHERE UnitID=:UnitID"},
+    {10, L"入库原因", "cfg_stockin_cause_tree", 8, kInsertOther, kUpdateOther},
+    {11, L"出库原因", "cfg_stockout_cause_tree", 9, kInsertOther, kUpdateOther},
+    {12, L"来电类别", "cfg_callcenter_teltype_all", 10, kInsertOther, kUpdateOther},
+    {14, L"追责类型", "cfg_fault_type_all", 14, kInsertOther, kUpdateOther},
+    {15, L"保修类型", "cfg_repair_type_all", 15, kInsertOther, kUpdateOther},
+};
+
+}  // namespace
+
+const OtherConfigPage* FindOtherConfigPage(int page) {
+  for (const OtherConfigPage& p : kPages)
+    if (p.page == page) return &p;
+  return nullptr;
+}
+
+}  // namespace settings
+
+const WindowClassRegistration& COtherConfig::Registration() {
+  static const WindowClassRegistration r{"OtherConfigWindow", "COtherConfig", L"setting/other_config.html",
+                                         L"其它设置", 600, 560, 0x90CF0000, 0x90CF0000, 0};
+  return r;
+}
+
+void COtherConfig::OnCreate(void* param) {
+  map_ = static_cast<json::value*>(param);
+  if (!map_ || !map_->is_map()) {
+    map_ = nullptr;
+    settings::Warn(hwnd(), L"无效的传入参数！");
+    win::PostMessageW(hwnd(), win::WM_CLOSE, 2, 0);
+    return;
+  }
+  // A caller reads the choice after the window is gone, whatever ended it.
+  map_->set_item("select_value", json::value(0));
+  int page = 0, dbl = 0;
+  if (!settings::IntMember(*map_, "value", page)) {
+    settings::Warn(hwnd(), L"无效的传入参数！");
+    return;
+  }
+  choose_ = settings::IntMember(*map_, "dbl_type", dbl) && dbl == 1;
+  page_ = settings::FindOtherConfigPage(page);
+  if (!page_) return;  // an unknown page stays an empty catalogue
+  win::SetWindowTextW(hwnd(), page_->title);
+  SetCtrlText(this, "#title", page_->title);
+  Reload();
+}
+
+void COtherConfig::Reload() {
+  if (page_) settings::BindList(FindCtrl(this, "#config_list"), page_->listKey);
+}
+
+bool COtherConfig::HandleEvent(const element& he, unsigned group, void* prm) {
+  using namespace htmlayout;
+  static const EventMapEntry map[] = {
+      QV_EVENT(HANDLE_MOUSE, "#config_list tr[rec_id]", MOUSE_DCLICK | SINKING, &COtherConfig::OnRowDoubleClick),
+      QV_EVENT(HANDLE_MOUSE, "#config_list tr[rec_id]", MOUSE_UP, &COtherConfig::OnRowClick),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add", BUTTON_CLICK, &COtherConfig::OnAdd),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_edit", BUTTON_CLICK, &COtherConfig::OnEdit),
+      {},
+  };
+  return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
+}
+
+void COtherConfig::OnRowDoubleClick(const element& row) {
+  const int id = settings::RowId(row);
+  if (!choose_ || !map_ || id == 0) return;
+  BasicTools::UnselectAllRows(row);
+  map_->set_item("select_value", json::value(id));
+  CloseWithResult(this, 1);
+}
+
+// The clicked entry's name goes to the edit, ready to be renamed.
+bool COtherConfig::OnRowClick(const element& row) {
+  if (!page_ || settings::RowId(row) == 0) return false;
+  settings::SelectRow(row);
+  // The name is the first shown column after the id.
+  element cell = row.find_first(L"td[field=ListValue],td[field=ItemName],td[field=UnitName]");
+  if (cell) SetCtrlText(this, "#item_name", cell.text());
+  return false;
+}
+
+bool COtherConfig::ValidName(std::wstring& name) {
+  name = settings::Trimmed(GetCtrlText(this, "#item_name"));
+  if (name.empty()) {
+    settings::Warn(hwnd(), L"名称不能为空!");
+    return false;
+  }
+  return true;
+}
+
+void COtherConfig::OnAdd() {
+  if (!page_) return;
+  std::wstring name;
+  if (!ValidName(name)) return;
+  db::SqlValues values;
+  if (page_->listType != 0) values.push_back(page_->listType);
+  values.push_back(name);
+  if (!settings::RunChange(hwnd(), page_->insertSql, values)) return;
+  SetCtrlText(this, "#item_name", L"");
+  Reload();
+}
+
+void COtherConfig::OnEdit() {
+  if (!page_) return;
+  const int id = settings::RowId(settings::CurrentRow(FindCtrl(this, "#config_list")));
+  if (id == 0) {
+    settings::Warn(hwnd(), L"请先选择要修改的项目!");
+    return;
+  }
+  std::wstring name;
+  if (!ValidName(name)) return;
+  db::SqlValues values{name, id};
+  if (page_->listType != 0) values.push_back(page_->listType);
+  if (!settings::RunChange(hwnd(), page_->updateSql, values)) return;
+  Reload();
+}
+
+QV_REGISTER_WINDOW(COtherConfig);

@@ -1,0 +1,44 @@
+#pragma once
+// "OtherConfigWindow": the small "other" catalogues (reasons, causes, types, income
+// and expense items, other units). Parameter: the map {value: page, dbl_type}. With
+// dbl_type 1 a double click chooses the row: its id is left under "select_value"
+// (0 when nothing was chosen) and the window ends with 1. Entries can be added and
+// renamed in either mode.
+#include "app/registry/window_classes.h"
+
+namespace settings {
+
+// One page of the window. Pages are numbers callers pass; they are not the list
+// types of g_cfg_otherlist (page 10 holds list type 8).
+struct OtherConfigPage {
+  int page;
+  const wchar_t* title;
+  const char* listKey;
+  int listType;  // g_cfg_otherlist.ListType; 0 for a page with its own table
+  const char* insertSql;
+  const char* updateSql;
+};
+
+// The page, null for an unknown one.
+const OtherConfigPage* FindOtherConfigPage(int page);
+
+}  // namespace settings
+
+class COtherConfig : public CBaseWindow {
+ public:
+  static const WindowClassRegistration& Registration();
+  void OnCreate(void* param) override;
+  bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
+
+ private:
+  void Reload();
+  void OnRowDoubleClick(const htmlayout::dom::element& row);
+  bool OnRowClick(const htmlayout::dom::element& row);
+  void OnAdd();
+  void OnEdit();
+  bool ValidName(std::wstring& name);
+
+  json::value* map_ = nullptr;
+  const settings::OtherConfigPage* page_ = nullptr;
+  bool choose_ = false;
+};
