@@ -774,17 +774,14 @@ class CDisplayMenuWindow : public CBaseWindow {
 };
 QV_REGISTER_WINDOW(CDisplayMenuWindow);
 
-class DisplayXvfbMenu : public DisplayXvfb {
- protected:
-  void SetUp() override {
-    DisplayXvfb::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    qvtest::WriteFileBytes(root_ / "display" / "menu.html", kMenuPage);
-    g_menuClicks.clear();
-  }
-};
+// Part of the one suite: the toolkit keeps its first server for the whole process.
+void WriteMenuPage(const std::filesystem::path& root) {
+  qvtest::WriteFileBytes(root / "display" / "menu.html", kMenuPage);
+  g_menuClicks.clear();
+}
 
-TEST_F(DisplayXvfbMenu, MaximizedWindowFitsTheRealScreensWorkArea) {
+TEST_F(DisplayXvfb, MaximizedWindowFitsTheRealScreensWorkArea) {
+  WriteMenuPage(root_.path());
   // the server's screen is 1280x900, smaller than the window system's headless screen
   win::RECT work{};
   ASSERT_TRUE(win::SystemParametersInfoW(win::SPI_GETWORKAREA, 0, &work, 0));
@@ -820,7 +817,8 @@ TEST_F(DisplayXvfbMenu, MaximizedWindowFitsTheRealScreensWorkArea) {
   EXPECT_LE(quit.bottom, 900);
 }
 
-TEST_F(DisplayXvfbMenu, MenuTitlesShowAsABarAndItemsReachTheEngine) {
+TEST_F(DisplayXvfb, MenuTitlesShowAsABarAndItemsReachTheEngine) {
+  WriteMenuPage(root_.path());
   CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMenu", nullptr, true, nullptr);
   ASSERT_NE(w, nullptr);
   win::HWND h = w->hwnd();
