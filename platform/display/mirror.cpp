@@ -763,6 +763,7 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
     st.focusUid = doc.focus() ? doc.focus().uid() : 0;
     return true;
   }
+  if (t == "hover") return input::Hover(e);
   if (t == "wheel") return input::Scroll(e, msg.value("lines", 0));
   if (t == "edit") {
     if (!IsNativeTextControl(e)) return false;

@@ -854,6 +854,14 @@ TEST_F(DisplayXvfb, MenuTitlesShowAsABarAndItemsReachTheEngine) {
   ASSERT_TRUE(Xdo({"mousemove", "--sync", Mid(subItem.left, subItem.right), Mid(sub.top, sub.bottom), "click", "1"}));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return g_menuClicks.size() == 2; }, kWait));
   EXPECT_EQ(g_menuClicks.back(), L"m_sub");
+
+  // with a menu open, the pointer moving onto the next title switches to its menu
+  element buyMenu = buy.find_first(L":root > menu");
+  ASSERT_TRUE(ClickAt(t1));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return tradeMenu.get_state(htmlayout::STATE_POPUP) != 0; }, kWait));
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", Mid(t2.left, t2.right), Mid(t2.top, t2.bottom)}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return buyMenu.get_state(htmlayout::STATE_POPUP) != 0; }, kWait));
+  EXPECT_FALSE(tradeMenu.get_state(htmlayout::STATE_POPUP));
 }
 
 }  // namespace

@@ -451,6 +451,16 @@ TEST(DisplayMenus, BarShowsTitlesAndMenusFollowTheEngine) {
   EXPECT_EQ(popupOp(menu1), 1);
   EXPECT_TRUE(items.clicked.empty()) << "a title is no item";
 
+  // moving onto the other title while the menu is open switches menus, and back
+  element t2 = p.Q(L"#t2"), menu2 = p.Q(L"#t2 > menu");
+  ASSERT_TRUE(qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "hover"}, {"uid", t2.uid()}}));
+  EXPECT_FALSE(menu1.get_state(htmlayout::STATE_POPUP));
+  EXPECT_TRUE(menu2.get_state(htmlayout::STATE_POPUP));
+  ASSERT_TRUE(qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "hover"}, {"uid", t1.uid()}}));
+  EXPECT_TRUE(menu1.get_state(htmlayout::STATE_POPUP));
+  EXPECT_FALSE(menu2.get_state(htmlayout::STATE_POPUP));
+  qvdisplay::BuildOps(p.doc, st);
+
   // a click on an item reaches the window and closes the menu; a submenu's item too
   const struct {
     const wchar_t* item;
