@@ -196,6 +196,17 @@ document.addEventListener('click', (e) => {
   if (el.tagName === 'INPUT' && (el.type === 'checkbox' || el.type === 'radio')) e.preventDefault();
   post(Object.assign({t: e.detail === 2 ? 'dblclick' : 'click', uid: uidOf(el)}, mods(e)));
 }, true);
+// While a menu is open, moving onto another title switches menus in the engine; the
+// pointer is not reported otherwise.
+let hovered = 0;
+document.addEventListener('mouseover', (e) => {
+  const el = owner(e.target);
+  const u = uidOf(el);
+  if (!u || u === hovered) return;
+  hovered = u;
+  if (!document.querySelector('[data-s-owns-popup]') || el.closest('[data-s-popup]')) return;
+  post({t: 'hover', uid: u});
+}, true);
 document.addEventListener('contextmenu', (e) => {
   e.preventDefault();
   const el = owner(e.target);

@@ -20,6 +20,7 @@
 #include "platform/htmlayout/impl.h"
 #include "platform/htmlayout/journal.h"
 #include "platform/win/dialogs.h"
+#include "platform/win/headless.h"
 #include "platform/win/waiter.h"
 
 namespace qvdisplay {
@@ -69,6 +70,9 @@ class Backend : public win::ThreadWaiter {
   std::string filterDir;
   bool pooling = true;
   std::size_t poolSize = 2;
+  // the window system's screen before Start, given back by Stop
+  win::DisplayConfig previousScreen;
+  gulong monitorsChanged = 0;
 
   void Wait(int timeoutMs) override;
   void BeginMoveSize(win::HWND hwnd, win::UINT command) override;
@@ -598,6 +602,30 @@ GMainContext* Context() {
 }
 }  // namespace gtk
 
+// The window system places, centres and maximizes on its own idea of the screen:
+// it takes the primary monitor's (its work area without panels), so what it lays out
+// lands on the real screen.
+void TakeScreenFromMonitor() {
+  GdkDisplay* d = gdk_display_get_default();
+  if (!d) return;
+  GdkMonitor* m = gdk_display_get_primary_monitor(d);
+  if (!m && gdk_display_get_n_monitors(d) > 0) m = gdk_display_get_monitor(d, 0);
+  if (!m) return;
+  GdkRectangle geo{}, work{};
+  gdk_monitor_get_geometry(m, &geo);
+  gdk_monitor_get_workarea(m, &work);
+  if (geo.width <= 0 || geo.height <= 0) return;
+  if (work.width <= 0 || work.height <= 0) work = geo;
+  win::DisplayConfig c = win::GetDisplayConfig();
+  c.desktop = win::RECT{geo.x, geo.y, geo.x + geo.width, geo.y + geo.height};
+  c.workArea = win::RECT{work.x, work.y, work.x + work.width, work.y + work.height};
+  win::SetDisplayConfig(c);
+}
+
+void OnMonitorsChanged(GdkScreen*, gpointer) {
+  TakeScreenFromMonitor();
+}
+
 bool Start(Choice choice) {
   if (g_backend) return true;
   const char* mode = std::getenv("QV_DISPLAY");
@@ -628,12 +656,19 @@ bool Start(Choice choice) {
   gtk::StartClipboard();
   win::SetThreadWaiter(g_backend);
   htmlayout::journal::SetRenderNowHook([](htmlayout::Document&) { Flush(true); });
+  g_backend->previousScreen = win::GetDisplayConfig();
+  TakeScreenFromMonitor();
+  if (GdkScreen* screen = gdk_screen_get_default())
+    g_backend->monitorsChanged = g_signal_connect(screen, "monitors-changed", G_CALLBACK(OnMonitorsChanged), nullptr);
   return true;
 }
 
 void Stop() {
   if (!g_backend) return;
   Backend* b = g_backend;
+  if (b->monitorsChanged)
+    if (GdkScreen* screen = gdk_screen_get_default()) g_signal_handler_disconnect(screen, b->monitorsChanged);
+  win::SetDisplayConfig(b->previousScreen);
   win::SetThreadWaiter(nullptr);
   htmlayout::journal::SetRenderNowHook(nullptr);
   gtk::StopClipboard();

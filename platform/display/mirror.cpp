@@ -4,6 +4,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <vector>
 
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/controls.h"
@@ -61,6 +62,16 @@ bool Skipped(const dom::Node* n) {
   const std::wstring& t = n->tag;
   return t == L"script" || t == L"style" || t == L"link" || t == L"meta" || t == L"title" || t == L"head" ||
          t == L"base";
+}
+
+// The control the view builds for the element. The engine also takes menu bars and
+// menu buttons (its `dropdown` behavior on plain elements) for drop-down selects; they
+// have no options to pick, so the view shows them as they stand: their titles, and
+// their menus as popups whenever the engine opens them.
+int ViewCtl(const element& e) {
+  int ctl = e.get_ctl_type();
+  if (ctl == CTL_DD_SELECT && e.tag() != L"select" && e.tag() != L"widget") return CTL_NO;
+  return ctl;
 }
 
 std::string ViewTag(const element& e, int ctl) {
@@ -162,7 +173,7 @@ json OptionTree(const element& o) {
 }
 
 json Tree(const element& e) {
-  int ctl = e.get_ctl_type();
+  int ctl = ViewCtl(e);
   json node = json::array({ViewTag(e, ctl), Attributes(e, ctl)});
   switch (ctl) {
     case CTL_EDIT:
@@ -475,6 +486,13 @@ void TranslateRules(const std::wstring& css, const std::wstring& base, const Doc
 constexpr const char* kEngineSheet =
     "head,script,style,popup,menu.popup,li>menu{display:none}"
     "popup[data-s-popup],menu[data-s-popup]{display:block;position:absolute;z-index:1000}"
+    // an open menu looks like one; the engine opens only the top level, so the items'
+    // own submenus open on hover and their items still click through to the engine
+    "menu[data-s-popup],menu[data-s-popup] menu{list-style:none;margin:0;padding:2px 0;"
+    "background:#fff;color:#222;border:1px solid #999;box-shadow:2px 2px 4px rgba(0,0,0,.25);"
+    "white-space:nowrap;text-align:left;min-width:120px;font-weight:normal}"
+    "menu[data-s-popup] li{display:block;position:relative;cursor:default}"
+    "menu[data-s-popup] li:hover>menu{display:block;position:absolute;left:100%;top:-3px;z-index:1001}"
     "[hidden]{display:none}"
     "html,body{margin:0;padding:0}\n";
 
@@ -527,7 +545,7 @@ void NoteRenderedFields(const element& e, MirrorState& st) {
     if (!IsNativeTextControl(f)) return;
     auto& ed = st.edits[f.uid()];
     ed.viewValue = ctl::EditText(f);
-    ed.attrs = FieldAttrsHash(Attributes(f, f.get_ctl_type()));
+    ed.attrs = FieldAttrsHash(Attributes(f, ViewCtl(f)));
   };
   note(e);
   e.select(L"*", [&](const element& f) {
@@ -545,11 +563,11 @@ json ElementTree(const element& e) {
 
 json ElementAttributes(const element& e) {
   if (!e) return json::object();
-  return Attributes(e, e.get_ctl_type());
+  return Attributes(e, ViewCtl(e));
 }
 
 bool IsNativeTextControl(const element& e) {
-  switch (e.get_ctl_type()) {
+  switch (ViewCtl(e)) {
     case CTL_EDIT:
     case CTL_PASSWORD:
     case CTL_NUMERIC:
@@ -635,7 +653,7 @@ json BuildOps(Document& doc, MirrorState& st) {
       for (auto& [n, kinds] : others) {
         if (HasAncestorIn(n, trees) || trees.count(n) || kinds == 0) continue;
         element e(const_cast<dom::Node*>(n));
-        json attrs = Attributes(e, e.get_ctl_type());
+        json attrs = Attributes(e, ViewCtl(e));
         attrs.erase("$value");
         // a field's value lives in an attribute the view does not show: typing alone
         // changes nothing there
@@ -685,6 +703,23 @@ unsigned AltState(const json& msg) {
 
 }  // namespace
 
+// The view opens a submenu under the pointer by itself; the engine opens only the
+// top-level menus. Before an item inside a submenu is clicked, the submenus around it
+// are opened in the engine as well, each inside a menu that is already open, so the
+// item is shown there and its click closes them as usual.
+void OpenSubmenusAround(const element& e) {
+  std::vector<element> menus;
+  for (element p = e; p; p = p.parent())
+    if (p.tag() == L"menu") menus.push_back(p);
+  for (auto it = menus.rbegin(); it != menus.rend(); ++it) {
+    element owner = it->parent();
+    element outer = owner ? owner.parent() : element();
+    if (it->get_state(STATE_POPUP) || !owner || owner.tag() != L"li") continue;
+    if (!outer || outer.tag() != L"menu" || !outer.get_state(STATE_POPUP)) continue;
+    ctl::ShowPopup(owner, *it);
+  }
+}
+
 bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
   if (!msg.is_object()) return false;
   std::string t = msg.value("t", "");
@@ -716,7 +751,10 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
   }
   element e = ByUid(doc, msg);
   if (!e) return false;
-  if (t == "click") return input::Click(e, AltState(msg));
+  if (t == "click") {
+    OpenSubmenusAround(e);
+    return input::Click(e, AltState(msg));
+  }
   if (t == "dblclick") return input::DoubleClick(e, AltState(msg));
   if (t == "rclick") return input::RightClick(e, AltState(msg));
   if (t == "focus") {
@@ -725,6 +763,7 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
     st.focusUid = doc.focus() ? doc.focus().uid() : 0;
     return true;
   }
+  if (t == "hover") return input::Hover(e);
   if (t == "wheel") return input::Scroll(e, msg.value("lines", 0));
   if (t == "edit") {
     if (!IsNativeTextControl(e)) return false;

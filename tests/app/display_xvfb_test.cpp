@@ -735,3 +735,133 @@ TEST_F(DisplayXvfb, CloseButtonIsTheSystemCloseCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+// A main window as the program has it: a caption with buttons floated right and a menu
+// bar whose titles open menus, a submenu inside one.
+const char* kMenuPage = R"(<html><head><style>
+body { font-family: "Noto Sans CJK SC", sans-serif; font-size: 14px; margin: 0; }
+#menu_bar { behavior: ~ dropdown; background: #2d6aa8; color: #fff; margin: 0; padding: 0; }
+#menu_bar > li { display: inline-block; padding: 4px 14px; behavior: dropdown; }
+#menu_bar menu li { padding: 3px 12px; }
+#right { float: right; }
+</style></head><body>
+<div><span id="right"><button id="quit">退出</button></span>标题</div>
+<ul id="menu_bar">
+  <li id="t_trade">订  单<menu><li id="m_query">订单查询</li>
+    <li id="t_sub">期货订单<menu><li id="m_sub">期货订单管理</li></menu></li></menu></li>
+  <li id="t_buy">采  购<menu><li id="m_buy">采购开单</li></menu></li>
+</ul>
+</body></html>)";
+
+std::vector<std::wstring> g_menuClicks;
+
+class CDisplayMenuWindow : public CBaseWindow {
+ public:
+  static const WindowClassRegistration& Registration() {
+    static const WindowClassRegistration r{
+        "DisplayMenu", "CDisplayMenuWindow", L"display/menu.html", L"菜单测试", 900, 600, 0x90C80000, 0x90C80000, 0};
+    return r;
+  }
+  bool HandleEvent(const element& he, unsigned group, void* params) override {
+    if (group != htmlayout::HANDLE_BEHAVIOR_EVENT) return false;
+    auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(params);
+    if (p->cmd != htmlayout::MENU_ITEM_CLICK) return false;
+    g_menuClicks.push_back(p->heTarget.get_attribute(L"id", L""));
+    return true;
+  }
+};
+QV_REGISTER_WINDOW(CDisplayMenuWindow);
+
+// Part of the one suite: the toolkit keeps its first server for the whole process.
+void WriteMenuPage(const std::filesystem::path& root) {
+  qvtest::WriteFileBytes(root / "display" / "menu.html", kMenuPage);
+  g_menuClicks.clear();
+}
+
+TEST_F(DisplayXvfb, MaximizedWindowFitsTheRealScreensWorkArea) {
+  WriteMenuPage(root_.path());
+  // the server's screen is 1280x900, smaller than the window system's headless screen
+  win::RECT work{};
+  ASSERT_TRUE(win::SystemParametersInfoW(win::SPI_GETWORKAREA, 0, &work, 0));
+  EXPECT_EQ(win::GetSystemMetrics(win::SM_CXSCREEN), 1280);
+  EXPECT_EQ(win::GetSystemMetrics(win::SM_CYSCREEN), 900);
+  EXPECT_LE(work.right, 1280);
+  EXPECT_LE(work.bottom, 900);
+
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMenu", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  win::RECT rc{};
+  win::GetWindowRect(h, &rc);
+  EXPECT_GE(rc.left, work.left);
+  EXPECT_GE(rc.top, work.top);
+  EXPECT_LE(rc.right, work.right);
+  EXPECT_LE(rc.bottom, work.bottom);
+
+  win::ShowWindow(h, win::SW_MAXIMIZE);
+  win::GetWindowRect(h, &rc);
+  EXPECT_EQ(rc.right - rc.left, work.right - work.left);
+  EXPECT_EQ(rc.bottom - rc.top, work.bottom - work.top);
+  // what is floated to the right edge is on the screen
+  win::RECT quit{};
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        qvdisplay::Flush();
+        return qvdisplay::ElementScreenRect(h, w->root().find_first(L"#quit"), &quit) && quit.right > 1000;
+      },
+      kWait))
+      << quit.left << ".." << quit.right;
+  EXPECT_LE(quit.right, 1280);
+  EXPECT_LE(quit.bottom, 900);
+}
+
+TEST_F(DisplayXvfb, MenuTitlesShowAsABarAndItemsReachTheEngine) {
+  WriteMenuPage(root_.path());
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMenu", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  element trade = w->root().find_first(L"#t_trade"), buy = w->root().find_first(L"#t_buy");
+  element tradeMenu = trade.find_first(L":root > menu");
+
+  // the titles stand side by side, each with a box of its own
+  win::RECT t1 = ScreenRect(h, trade), t2 = ScreenRect(h, buy);
+  ASSERT_GT(t1.right, t1.left);
+  EXPECT_GT(t2.left, t1.left);
+  EXPECT_EQ(t1.top, t2.top);
+  EXPECT_LT(t1.bottom - t1.top, 60) << "a title is one line, its menu stays closed";
+
+  // a click on a title opens its menu in the engine, and the view shows it
+  ASSERT_TRUE(ClickAt(t1));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return tradeMenu.get_state(htmlayout::STATE_POPUP) != 0; }, kWait));
+  win::RECT item = ScreenRect(h, w->root().find_first(L"#m_query"));
+  EXPECT_GE(item.top, t1.bottom - 2) << "the menu opens below its title";
+
+  // a click on an item reaches the window's handler and closes the menu
+  ASSERT_TRUE(ClickAt(item));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return !g_menuClicks.empty(); }, kWait));
+  EXPECT_EQ(g_menuClicks, std::vector<std::wstring>{L"m_query"});
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return tradeMenu.get_state(htmlayout::STATE_POPUP) == 0; }, kWait));
+
+  // a submenu opens under the pointer and its item reaches the engine too
+  ASSERT_TRUE(ClickAt(t1));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return tradeMenu.get_state(htmlayout::STATE_POPUP) != 0; }, kWait));
+  win::RECT sub = ScreenRect(h, w->root().find_first(L"#t_sub"));
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", Mid(sub.left, sub.right), Mid(sub.top, sub.bottom)}));
+  win::RECT subItem = ScreenRect(h, w->root().find_first(L"#m_sub"));
+  EXPECT_GE(subItem.left, sub.right - 2) << "the submenu opens beside its item";
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", Mid(subItem.left, subItem.right), Mid(sub.top, sub.bottom), "click", "1"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return g_menuClicks.size() == 2; }, kWait));
+  EXPECT_EQ(g_menuClicks.back(), L"m_sub");
+
+  // with a menu open, the pointer moving onto the next title switches to its menu
+  element buyMenu = buy.find_first(L":root > menu");
+  ASSERT_TRUE(ClickAt(t1));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return tradeMenu.get_state(htmlayout::STATE_POPUP) != 0; }, kWait));
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", Mid(t2.left, t2.right), Mid(t2.top, t2.bottom)}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return buyMenu.get_state(htmlayout::STATE_POPUP) != 0; }, kWait));
+  EXPECT_FALSE(tradeMenu.get_state(htmlayout::STATE_POPUP));
+}
+
+}  // namespace

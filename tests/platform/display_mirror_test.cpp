@@ -387,6 +387,103 @@ TEST_F(DisplayOps, BoxesFromTheViewBecomeTheEnginesRectangles) {
   EXPECT_EQ(r.bottom, 60);
 }
 
+// Menu bars are shown as they stand (the engine's `dropdown` behavior also makes it
+// take them for drop-down selects, which the view must not build): titles in a bar,
+// menus opened and closed by the engine, items clicked through to the window.
+TEST(DisplayMenus, BarShowsTitlesAndMenusFollowTheEngine) {
+  Page p;
+  p.Load(R"(<html><head><style>
+#bar { behavior: ~ dropdown; } #bar > li { display: inline-block; behavior: dropdown; }
+</style></head><body><ul id="bar">
+<li id="t1">订单<menu><li id="i1" target="TradeQueryWindow">订单查询</li>
+  <li id="sub">期货订单<menu><li id="i2">期货订单管理</li></menu></li></menu></li>
+<li id="t2">采购<menu><li id="i3">采购开单</li></menu></li></ul>
+<widget id="dd" type="select-dropdown"><caption></caption><popup><option value="1">一</option></popup></widget>
+</body></html>)");
+  element bar = p.Q(L"#bar"), t1 = p.Q(L"#t1"), menu1 = p.Q(L"#t1 > menu");
+
+  auto kids = [](const Json& node) {  // element children, blanks left out
+    std::vector<Json> r;
+    for (size_t i = 2; i < node.size(); ++i)
+      if (node[i].is_array()) r.push_back(node[i]);
+    return r;
+  };
+  Json tree = qvdisplay::ElementTree(bar);
+  ASSERT_EQ(tree[0], "ul") << Dump(tree);
+  std::vector<Json> titles = kids(tree);
+  ASSERT_EQ(titles.size(), 2u) << Dump(tree);
+  EXPECT_EQ(titles[0][0], "li");
+  EXPECT_EQ(titles[0][2], "订单") << Dump(titles[0]);
+  ASSERT_EQ(kids(titles[0]).size(), 1u);
+  const Json menu = kids(titles[0])[0];
+  EXPECT_EQ(menu[0], "menu");
+  ASSERT_EQ(kids(menu).size(), 2u);
+  EXPECT_EQ(kids(menu)[0][1]["target"], "TradeQueryWindow");
+  EXPECT_EQ(qvdisplay::ElementTree(p.Q(L"#dd"))[0], "select") << "a real drop-down stays a native select";
+
+  // the view's sheet keeps closed menus hidden and shows an open one as a popup
+  std::string css = qvdisplay::PageStyleSheet(p.doc);
+  EXPECT_NE(css.find("li>menu{display:none}"), std::string::npos);
+  EXPECT_NE(css.find("menu[data-s-popup]{display:block"), std::string::npos);
+
+  htmlayout::journal::Enable(p.doc);
+  qvdisplay::MirrorState st;
+  ASSERT_TRUE(qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "ready"}}));
+  ASSERT_EQ(qvdisplay::BuildOps(p.doc, st).size(), 1u);
+
+  struct Items : htmlayout::event_handler {
+    std::vector<std::string> clicked;
+    bool handle_event(element, htmlayout::BEHAVIOR_EVENT_PARAMS& e) override {
+      if (e.cmd == htmlayout::MENU_ITEM_CLICK) clicked.push_back(qv::WideToUtf8(e.heTarget.get_attribute(L"id", L"")));
+      return false;
+    }
+  } items;
+  p.doc.root().attach_event_handler(&items);
+  auto popupOp = [&](const element& m) {
+    for (const Json& op : qvdisplay::BuildOps(p.doc, st))
+      if (op["op"] == "attrs" && op["uid"] == m.uid()) return op["attrs"].contains("data-s-popup") ? 1 : 0;
+    return -1;  // not told
+  };
+
+  // a click on a title opens its menu in the engine, and the view is told
+  ASSERT_TRUE(qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "click"}, {"uid", t1.uid()}}));
+  EXPECT_TRUE(menu1.get_state(htmlayout::STATE_POPUP));
+  EXPECT_EQ(popupOp(menu1), 1);
+  EXPECT_TRUE(items.clicked.empty()) << "a title is no item";
+
+  // moving onto the other title while the menu is open switches menus, and back
+  element t2 = p.Q(L"#t2"), menu2 = p.Q(L"#t2 > menu");
+  ASSERT_TRUE(qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "hover"}, {"uid", t2.uid()}}));
+  EXPECT_FALSE(menu1.get_state(htmlayout::STATE_POPUP));
+  EXPECT_TRUE(menu2.get_state(htmlayout::STATE_POPUP));
+  ASSERT_TRUE(qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "hover"}, {"uid", t1.uid()}}));
+  EXPECT_TRUE(menu1.get_state(htmlayout::STATE_POPUP));
+  EXPECT_FALSE(menu2.get_state(htmlayout::STATE_POPUP));
+  qvdisplay::BuildOps(p.doc, st);
+
+  // a click on an item reaches the window and closes the menu; a submenu's item too
+  const struct {
+    const wchar_t* item;
+    const wchar_t* title;
+    const char* id;
+  } cases[] = {{L"#i1", L"#t1", "i1"}, {L"#i2", L"#t1", "i2"}, {L"#i3", L"#t2", "i3"}};
+  for (auto& c : cases) {
+    element item = p.Q(c.item), title = p.Q(c.title);
+    element menu = title.find_first(L":root > menu");
+    if (!menu.get_state(htmlayout::STATE_POPUP)) {
+      ASSERT_TRUE(qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "click"}, {"uid", title.uid()}}));
+      qvdisplay::BuildOps(p.doc, st);
+    }
+    items.clicked.clear();
+    ASSERT_TRUE(qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "click"}, {"uid", item.uid()}})) << c.id;
+    EXPECT_EQ(items.clicked, std::vector<std::string>{c.id});
+    EXPECT_FALSE(menu.get_state(htmlayout::STATE_POPUP)) << c.id;
+    EXPECT_EQ(popupOp(menu), 0) << c.id;
+    EXPECT_FALSE(item.parent().get_state(htmlayout::STATE_POPUP)) << c.id << ": its own menu closes too";
+  }
+  p.doc.root().detach_event_handler(&items);
+}
+
 TEST(DisplayJournal, KeptOnlyWhileEnabled) {
   Page p;
   p.Load("<html><body><p id=a>x</p></body></html>");
