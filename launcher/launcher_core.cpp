@@ -14,6 +14,7 @@
 
 #include "db/support/signature.h"
 #include "launcher/entry_abi.h"
+#include "platform/base/client_data_folder.h"
 #include "platform/base/textconv.h"
 #include "platform/base/user_folders.h"
 #include "platform/win/dialogs.h"
@@ -24,32 +25,6 @@ namespace launcher {
 namespace {
 
 constexpr uint32_t kNoUpperBound = 4294967295u;
-
-// Makes `path` a directory unless it already is one. Exactly one level: a missing
-// parent is a failure, as is a file in the way.
-bool EnsureDirectory(const fs::path& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  if (mkdir(path.c_str(), 0755) == 0) return true;
-  // Someone else may have made it meanwhile.
-  return errno == EEXIST && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool EnsureCacheTree(const fs::path& data) {
-  const fs::path cache = data / "cache";
-  return EnsureDirectory(cache) && EnsureDirectory(cache / "preload") && EnsureDirectory(cache / "temp");
-}
-
-// The launcher's folder only counts as writable when a file really lands there.
-bool WriteTestFile(const fs::path& data) {
-  const fs::path file = data / "cache" / "temp" / ".data";
-  int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  static const char kTest[4] = {'t', 'e', 's', 't'};
-  ssize_t written = write(fd, kTest, sizeof kTest);
-  bool closed = close(fd) == 0;
-  return written == static_cast<ssize_t>(sizeof kTest) && closed;
-}
 
 bool IsRegularFile(const fs::path& path) {
   struct stat st;
@@ -122,29 +97,13 @@ fs::path XdgLocalDataFolder() {
 }
 
 std::optional<uint32_t> ParseVersionFolderName(const std::string& name) {
-  if (name.size() != 10) return std::nullopt;
-  uint64_t n = 0;
-  for (char c : name) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + static_cast<uint64_t>(c - '0');
-  }
-  return n > kNoUpperBound ? kNoUpperBound : static_cast<uint32_t>(n);
+  return qv::ParseVersionFolderName(name);
 }
 
 bool PrepareCacheFolders(const LauncherHost& host, fs::path& dataFolder) {
-  const fs::path own = host.ProgramFolder();
-  if (own.is_absolute() && EnsureCacheTree(own) && WriteTestFile(own)) {
-    dataFolder = own;
-    return true;
-  }
-  // The per-user product folder is the library's to create; without it there is no
-  // client data folder.
-  fs::path local = host.localAppDataFolder ? host.localAppDataFolder() : fs::path();
-  if (!local.is_absolute()) return false;
-  local /= "Quorvane";
-  if (!EnsureCacheTree(local)) return false;
-  dataFolder = local;
-  return true;
+  // The library asks the same rule where to put the versions it prepares.
+  return qv::PrepareClientDataFolder(host.ProgramFolder(),
+                                     host.localAppDataFolder ? host.localAppDataFolder() : fs::path(), dataFolder);
 }
 
 bool FindNewestLibrary(const LauncherHost& host, fs::path& libraryPath) {

@@ -15,6 +15,7 @@
 #include "app/core/named_objects.h"
 #include "app/core/thread_timers.h"
 #include "app/entry/crash_report.h"
+#include "app/entry/launcher_info.h"
 #include "app/entry/server_settings.h"
 #include "app/entry/startup_services.h"
 #include "app/loaders/res_loader.h"
@@ -229,6 +230,7 @@ bool CQuorvaneApp::OnExit() {
 
 extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc, wchar_t** argv, int showFlag) {
   g_options = ParseEntryOptions(argc, argv);
+  SetLauncherInstance(launcherInstance);
   SetUiThreadId(win::GetCurrentThreadId());
   SetLibraryModule(static_cast<win::HINSTANCE>(libraryModule));
   // With a display the windows are shown from here on; everything it made goes
@@ -294,6 +296,7 @@ extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc,
   }
 
   ReleaseThreadTimers();
+  GetStartupServices().StopClientUpdate();
   ClearTimedObjects();
   CloseDbConnection();
   CloseLocalConfigDb();

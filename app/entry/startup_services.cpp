@@ -27,6 +27,8 @@ std::wstring StartupServices::DefaultServerHost() {
   return std::wstring(host, host + std::char_traits<char>::length(host));
 }
 
+void StartupServices::StopClientUpdate() {}
+
 StartupServices& GetStartupServices() {
   return g_services ? *g_services : g_defaults;
 }

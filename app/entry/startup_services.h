@@ -21,6 +21,8 @@ class StartupServices {
   virtual bool PrepareClientVersion(std::uint32_t version, bool move);
   // The deployment's server host for the automatic login.
   virtual std::wstring DefaultServerHost();
+  // Shut-down: stops a running client-update download and waits for it. Default: none runs.
+  virtual void StopClientUpdate();
 };
 
 // The installed services (never null); null restores the defaults.

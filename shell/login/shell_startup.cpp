@@ -4,6 +4,7 @@
 #include "platform/keyring/secret_store.h"
 #include "services/basic_tools/current_user.h"
 #include "shell/login/login_server.h"
+#include "shell/update/client_update.h"
 
 namespace {
 
@@ -22,6 +23,10 @@ class ShellStartupServices : public StartupServices {
     }
   }
   std::wstring UnprotectPassword(const std::string& stored) override { return keyring::LookupPassword(stored); }
+  bool PrepareClientVersion(std::uint32_t version, bool move) override {
+    return ::PrepareClientVersion(version, move);
+  }
+  void StopClientUpdate() override { GetClientUpdateState().StopWorker(); }
 };
 
 ShellStartupServices g_services;

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -58,6 +59,7 @@ struct HttpTestServer::Impl {
   std::condition_variable cv;
   bool released = false, stopping = false, stalled = false;
   std::vector<RecordedRequest> requests;
+  std::map<std::string, std::string> files;
 };
 
 HttpTestServer::HttpTestServer(bool tls, const std::string& dir) : impl_(new Impl) {
@@ -149,6 +151,16 @@ HttpTestServer::HttpTestServer(bool tls, const std::string& dir) : impl_(new Imp
     }
     res.set_content("{\"ok\":1}", "application/json");
   });
+  s.Get(R"(/file/([^/]+))", [&m](const httplib::Request& r, httplib::Response& res) {
+    std::lock_guard<std::mutex> l(m.mutex);
+    auto it = m.files.find(r.matches[1]);
+    if (it == m.files.end()) {
+      res.status = 404;
+      res.set_content("not found", "text/plain");
+      return;
+    }
+    res.set_content(it->second, "application/octet-stream");
+  });
   m.port = s.bind_to_any_port("127.0.0.1");
   if (m.port <= 0) throw std::runtime_error("test server cannot bind");
   m.thread = std::thread([&s] { s.listen_after_bind(); });
@@ -174,6 +186,11 @@ std::string HttpTestServer::Url(const std::string& path) const {
 }
 int HttpTestServer::port() const { return impl_->port; }
 std::string HttpTestServer::CaFile() const { return impl_->dir + "/ca.pem"; }
+
+void HttpTestServer::Serve(const std::string& name, std::string body) {
+  std::lock_guard<std::mutex> l(impl_->mutex);
+  impl_->files[name] = std::move(body);
+}
 
 void HttpTestServer::Release() {
   std::lock_guard<std::mutex> l(impl_->mutex);

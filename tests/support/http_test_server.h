@@ -14,6 +14,7 @@
 //   /zero            "ab\0cd"
 //   /json?b=TEXT     200 with the body TEXT (application/json)
 //   /echo            records the request; answers {"ok":1}
+//   /file/NAME       the body given by Serve(NAME, ...); 404 when none
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ class HttpTestServer {
   int port() const;
   // PEM file of the CA that issued the server's certificate (HTTPS only).
   std::string CaFile() const;
+  void Serve(const std::string& name, std::string body);  // /file/NAME
   void Release();  // lets /stall go on
   // Blocks until a request of /stall has sent its first bytes.
   void WaitStalled();

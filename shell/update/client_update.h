@@ -1,0 +1,93 @@
+#pragma once
+// The client update: a new library version is downloaded (whole, or as a patch
+// against the running one), checked against the file-signing key and put into its
+// version folder, where the launcher finds it after the entry returns.
+//
+// Package form: the address names either a signed library (data, signature, 4-byte
+// little-endian signature length) or a "BSDIFF40" patch with uncompressed blocks
+// whose result is such a signed library; the patch magic tells them apart. Nothing
+// reaches a version folder without passing VerifyFileSignature.
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/entry/startup_services.h"
+#include "db/support/http.h"
+#include "platform/win/win.h"
+
+// The client data folder, by the launcher's own rule: the launcher's folder when its
+// cache folders can be written there, else "Quorvane" under the local application
+// data. Empty when neither can be prepared.
+std::filesystem::path GetClientDataFolder();
+
+// True when <data>/<%010u>/libQuorvane.so of that version passes the signature check.
+// With `move`, a copy in cache/preload/<%010u> is moved into place first, and only
+// when it passes the same check. Versions the launcher never loads (0, 4294967295)
+// give false.
+bool PrepareClientVersion(std::uint32_t version, bool move);
+
+// What a download may cost and what a patch applies to.
+struct ClientUpdateLimits {
+  // Bytes of a download and of a patched library; beyond it the update fails.
+  std::int64_t maxBytes = 256ll * 1024 * 1024;
+  // The library a patch is made against; empty: the running library.
+  std::filesystem::path oldLibrary;
+};
+void SetClientUpdateLimits(const ClientUpdateLimits& limits);
+ClientUpdateLimits GetClientUpdateLimits();
+
+// The updater's process-wide state: empty at load, a worker while a download runs.
+struct ClientUpdateState {
+  std::unique_ptr<SimpleHttpClient> http;
+  std::thread worker;
+  std::atomic<bool> stopEvent{false};
+
+  ClientUpdateState() = default;
+  // A worker still running at unload is stopped rather than left to end the process.
+  ~ClientUpdateState() { StopWorker(); }
+  ClientUpdateState(const ClientUpdateState&) = delete;
+  ClientUpdateState& operator=(const ClientUpdateState&) = delete;
+
+  // Asks a running download to end; it cleans up after itself.
+  void Signal();
+  // Signals, waits for the worker without limit and forgets it and its client.
+  void StopWorker();
+};
+ClientUpdateState& GetClientUpdateState();
+
+struct ClientUpdateOutcome {
+  bool prepared = false;
+  bool cancelled = false;
+  std::wstring message;  // why not, for the user
+};
+
+// Texts the update shows.
+inline constexpr wchar_t kUpdateBadTarget[] = L"升级地址或版本无效";
+inline constexpr wchar_t kUpdateNoFolder[] = L"无法准备客户端数据目录";
+inline constexpr wchar_t kUpdateDownloadFailed[] = L"下载升级文件失败，请检查网络后重试";
+inline constexpr wchar_t kUpdateTooLarge[] = L"升级文件过大";
+inline constexpr wchar_t kUpdateEmpty[] = L"升级文件为空";
+inline constexpr wchar_t kUpdatePatchFailed[] = L"升级补丁无法应用到当前版本";
+inline constexpr wchar_t kUpdateBadSignature[] = L"升级文件签名无效，已删除";
+inline constexpr wchar_t kUpdateWriteFailed[] = L"无法写入升级文件，请检查磁盘空间和写入权限";
+
+// (bytes received, bytes announced or 0)
+using ClientUpdateProgress = std::function<void(std::int64_t, std::int64_t)>;
+
+// The worker's whole job, on the calling thread: download into cache/temp, apply a
+// patch, check the signature, move the library into its version folder. Whatever
+// fails leaves no file behind. Ends early when `state.stopEvent` is set.
+ClientUpdateOutcome DownloadClientVersion(const ClientUpdateTarget& target, ClientUpdateState& state,
+                                          const ClientUpdateProgress& progress);
+
+// Makes `version` from `url` ready for the launcher: the version already present
+// and valid, or else downloaded through "ClientUpdateWindow" run modally over
+// `parent`. True when it is prepared; the caller then ends the run with the quit
+// code the launcher needs (1 to load the newest, or the version to switch to).
+// The login's version prompt takes this path through StartupServices; a pushed
+// update notice calls it directly, so no other way installs a library.
+bool StartClientUpdate(std::uint32_t version, const std::wstring& url, win::HWND parent);

@@ -1,0 +1,367 @@
+// The client update: downloads served on loopback, patched, checked against the
+// test signing key and moved into the version folder the launcher reads; every
+// failure leaves neither a temporary file nor a version folder.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "app/entry/quorv_entry.h"
+#include "app/entry/startup_services.h"
+#include "app/registry/window_registry.h"
+#include "db/localconfig/local_config.h"
+#include "launcher/test_signing.h"
+#include "platform/base/client_data_folder.h"
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/input.h"
+#include "shell/login/login_server.h"
+#include "shell/update/client_update.h"
+#include "shell/update/client_update_window.h"
+#include "support/http_test_server.h"
+#include "support/test_paths.h"
+#include "tests/app/app_fixture.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint32_t kVersion = 201120003;
+
+// The library a patch is made against, and the new one (larger, partly equal).
+const std::string kOldLibrary = qvtest::PatternBytes(3000);
+std::string NewLibrary() {
+  std::string s = kOldLibrary;
+  s.replace(100, 50, std::string(50, 'N'));
+  return s + "appended part of the new version";
+}
+
+std::string Number(std::int64_t v) {
+  std::string b(8, '\0');
+  std::uint64_t mag = static_cast<std::uint64_t>(v < 0 ? -v : v);
+  for (int i = 0; i < 8; ++i) b[i] = static_cast<char>((mag >> (8 * i)) & 0xFF);
+  if (v < 0) b[7] = static_cast<char>(b[7] | 0x80);
+  return b;
+}
+
+// A "BSDIFF40" patch with one control entry: every byte from the diff block added
+// to the old file's byte at the same place. Only the right old file gives `target`.
+std::string MakePatch(const std::string& old, const std::string& target) {
+  std::string diff(target.size(), '\0');
+  for (std::size_t i = 0; i < target.size(); ++i)
+    diff[i] = static_cast<char>(target[i] - (i < old.size() ? old[i] : 0));
+  std::string control = Number(static_cast<std::int64_t>(target.size())) + Number(0) + Number(0);
+  return "BSDIFF40" + Number(static_cast<std::int64_t>(control.size())) +
+         Number(static_cast<std::int64_t>(diff.size())) + Number(static_cast<std::int64_t>(target.size())) +
+         control + diff;
+}
+
+std::string BadSignature(std::string signedBytes) {
+  signedBytes[signedBytes.size() - 5] ^= 0x01;
+  return signedBytes;
+}
+
+// Names in a folder (empty when it does not exist).
+std::vector<std::string> Entries(const fs::path& folder) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    out.push_back(it->path().filename().string());
+  return out;
+}
+
+// A window of the thread by registry name; modal windows are in no list of open ones.
+htmlayout::CCoolWindow* ModalWindow(const char* name) {
+  for (win::HWND h : win::GetThreadTopLevelWindows()) {
+    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(win::GetWindowLongPtrW(h, win::GWLP_USERDATA));
+    if (w && GetWindowRegistryName(w) == name) return w;
+  }
+  return nullptr;
+}
+
+class ClientUpdateTest : public qvtest::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    launchertest::UseTestKey();
+    setenv("XDG_DATA_HOME", (root / "local").c_str(), 1);
+    fs::create_directories(Data());
+    qvtest::WriteFileBytes(root / "old.so", kOldLibrary);
+    ClientUpdateLimits limits;
+    limits.maxBytes = 64 * 1024;
+    limits.oldLibrary = root / "old.so";
+    SetClientUpdateLimits(limits);
+  }
+  void TearDown() override {
+    GetClientUpdateState().StopWorker();
+    SetClientUpdateLimits(ClientUpdateLimits());
+    AppTest::TearDown();
+    unsetenv("XDG_DATA_HOME");
+  }
+
+  fs::path Data() const { return root / "local" / "Quorvane"; }
+  fs::path VersionFolder(std::uint32_t v = kVersion) const { return Data() / qv::VersionFolderName(v); }
+  fs::path Library(std::uint32_t v = kVersion) const { return VersionFolder(v) / "libQuorvane.so"; }
+  fs::path Preload(std::uint32_t v = kVersion) const { return Data() / "cache" / "preload" / qv::VersionFolderName(v); }
+  std::vector<std::string> Temp() const { return Entries(Data() / "cache" / "temp"); }
+
+  int RunWindow(const std::string& url, std::uint32_t version = kVersion) {
+    ClientUpdateTarget target{qv::Utf8ToWide(url), version};
+    return RunWindowModalByName("ClientUpdateWindow", nullptr, &target, nullptr);
+  }
+
+  qvtest::HttpTestServer server;
+};
+
+TEST_F(ClientUpdateTest, ServedFiles) {
+  const std::string signedNew = launchertest::SignBytes(NewLibrary());
+  const std::string bigPatch = [&] {
+    std::string p = MakePatch(kOldLibrary, signedNew);
+    p.replace(24, 8, Number(1 << 30));  // announces a library far beyond the limit
+    return p;
+  }();
+  struct Case {
+    const char* what;
+    std::string body;  // served as /file/<what>; empty with `path` set: that route
+    const char* path;
+    const wchar_t* message;  // nullptr: prepared
+  } cases[] = {
+      {"signed library", signedNew, nullptr, nullptr},
+      {"patch giving a signed library", MakePatch(kOldLibrary, signedNew), nullptr, nullptr},
+      {"bad signature", BadSignature(signedNew), nullptr, kUpdateBadSignature},
+      {"unsigned library", NewLibrary(), nullptr, kUpdateBadSignature},
+      {"patch giving an unsigned library", MakePatch(kOldLibrary, NewLibrary()), nullptr, kUpdateBadSignature},
+      {"patch with a bad signature", MakePatch(kOldLibrary, BadSignature(signedNew)), nullptr, kUpdateBadSignature},
+      {"damaged patch", MakePatch(kOldLibrary, signedNew).substr(0, 200), nullptr, kUpdatePatchFailed},
+      {"patch header only", std::string("BSDIFF40") + "\x10", nullptr, kUpdatePatchFailed},
+      {"patch of a library beyond the limit", bigPatch, nullptr, kUpdateTooLarge},
+      {"empty file", "", nullptr, kUpdateEmpty},
+      {"404", "", "/status/404", kUpdateDownloadFailed},
+      {"not served", "", "/file/missing", kUpdateDownloadFailed},
+      {"cut transfer", "", "/cut", kUpdateDownloadFailed},
+      {"oversized body", "", "/size/100000", kUpdateTooLarge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(VersionFolder());
+    std::string path = c.path ? c.path : std::string("/file/") + std::to_string(&c - cases);
+    if (!c.path) server.Serve(std::to_string(&c - cases), c.body);
+    qvtest::ScriptedResponder boxes;
+    if (c.message) boxes.ExpectMessageBox(win::IDOK).Text(c.message).Caption(L"雀洛管理系统");
+    int result = RunWindow(server.Url(path));
+    EXPECT_EQ(boxes.PendingSteps(), 0u);
+    if (c.message) {
+      EXPECT_NE(result, 1);
+      EXPECT_FALSE(fs::exists(VersionFolder()));
+    } else {
+      EXPECT_EQ(result, 1);
+      EXPECT_EQ(qvtest::ReadFileBytes(Library()), signedNew);
+      EXPECT_TRUE(PrepareClientVersion(kVersion, false));
+    }
+    EXPECT_TRUE(Temp().empty()) << testing::PrintToString(Temp());
+    EXPECT_FALSE(GetClientUpdateState().worker.joinable());
+  }
+}
+
+TEST_F(ClientUpdateTest, RefusedTargetsAndAVersionFolderInTheWay) {
+  server.Serve("lib", launchertest::SignBytes(NewLibrary()));
+  struct Case {
+    const char* what;
+    std::string url;
+    std::uint32_t version;
+    const wchar_t* message;
+  } cases[] = {
+      // Only http and https: a local file would install whatever lies there.
+      {"file address", "file://" + (root / "old.so").string(), kVersion, kUpdateBadTarget},
+      {"version 0", server.Url("/file/lib"), 0, kUpdateBadTarget},
+      {"version the launcher never loads", server.Url("/file/lib"), 4294967295u, kUpdateBadTarget},
+      {"a file where the version folder goes", server.Url("/file/lib"), kVersion, kUpdateWriteFailed},
+  };
+  qvtest::WriteFileBytes(VersionFolder(), "not a folder");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qvtest::ScriptedResponder boxes;
+    boxes.ExpectMessageBox(win::IDOK).Text(c.message);
+    EXPECT_EQ(RunWindow(c.url, c.version), 2);
+    EXPECT_EQ(boxes.PendingSteps(), 0u);
+    EXPECT_TRUE(Temp().empty()) << testing::PrintToString(Temp());
+  }
+  EXPECT_EQ(qvtest::ReadFileBytes(VersionFolder()), "not a folder");
+  EXPECT_FALSE(fs::exists(Data() / "0000000000"));
+}
+
+TEST_F(ClientUpdateTest, HttpsWithTheServersCertificateOnly) {
+  qvtest::TempDir certs;
+  qvtest::HttpTestServer tls(true, certs.path().string());
+  tls.Serve("lib", launchertest::SignBytes(NewLibrary()));
+  // Not trusted: the download fails before anything is written.
+  {
+    qvtest::ScriptedResponder boxes;
+    boxes.ExpectMessageBox(win::IDOK).Text(kUpdateDownloadFailed);
+    EXPECT_EQ(RunWindow(tls.Url("/file/lib")), 2);
+    EXPECT_FALSE(fs::exists(VersionFolder()));
+  }
+  HttpSettings s = GetHttpSettings();
+  HttpSettings trusted = s;
+  trusted.extraCaFile = tls.CaFile();
+  SetHttpSettings(trusted);
+  EXPECT_EQ(RunWindow(tls.Url("/file/lib")), 1);
+  SetHttpSettings(s);
+  EXPECT_TRUE(PrepareClientVersion(kVersion, false));
+}
+
+TEST_F(ClientUpdateTest, CancelWhileTheServerStalls) {
+  // Once the server has sent its first bytes the window and its worker exist: the
+  // user cancels, through the UI thread's queue.
+  std::thread user([&] {
+    server.WaitStalled();
+    PostGuiTask([] {
+      htmlayout::CCoolWindow* w = ModalWindow("ClientUpdateWindow");
+      ASSERT_NE(w, nullptr);
+      EXPECT_TRUE(htmlayout::input::Click(qvtest::Find(w, L"#btn_cancel")));
+      EXPECT_EQ(qvtest::Find(w, L"#status").text(), L"正在取消...");
+    });
+  });
+  // No box: the user asked for it.
+  EXPECT_EQ(RunWindow(server.Url("/stall")), 2);
+  user.join();
+  EXPECT_FALSE(GetClientUpdateState().worker.joinable());
+  EXPECT_TRUE(Temp().empty()) << testing::PrintToString(Temp());
+  EXPECT_FALSE(fs::exists(VersionFolder()));
+}
+
+// Progress as the window gets it: bytes so far against the announced length.
+TEST_F(ClientUpdateTest, ProgressCountsTheBytes) {
+  const std::string signedNew = launchertest::SignBytes(qvtest::PatternBytes(40000));
+  server.Serve("lib", signedNew);
+  ClientUpdateState& state = GetClientUpdateState();
+  state.stopEvent = false;
+  ClientUpdateTarget target{qv::Utf8ToWide(server.Url("/file/lib")), kVersion};
+  std::vector<std::pair<std::int64_t, std::int64_t>> seen;
+  ClientUpdateOutcome o =
+      DownloadClientVersion(target, state, [&](std::int64_t r, std::int64_t t) { seen.emplace_back(r, t); });
+  state.http.reset();
+  EXPECT_TRUE(o.prepared);
+  ASSERT_FALSE(seen.empty());
+  const auto size = static_cast<std::int64_t>(signedNew.size());
+  EXPECT_EQ(seen.back().first, size);
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].second, size);
+    if (i) EXPECT_GT(seen[i].first, seen[i - 1].first);
+  }
+}
+
+TEST_F(ClientUpdateTest, PrepareClientVersion) {
+  const std::string good = launchertest::SignBytes("good library"), other = launchertest::SignBytes("other");
+  enum Where { kNone, kValid, kInvalid };
+  struct Case {
+    const char* what;
+    Where folder, preload;
+    bool move;
+    bool expected;
+    const std::string* installed;  // the library in the version folder afterwards
+    bool preloadStays;
+  } cases[] = {
+      {"folder valid", kValid, kNone, false, true, &other, false},
+      {"folder valid, preload left alone", kValid, kValid, true, true, &other, true},
+      {"nothing", kNone, kNone, true, false, nullptr, false},
+      {"valid preload, no move", kNone, kValid, false, false, nullptr, true},
+      {"valid preload moved", kNone, kValid, true, true, &good, false},
+      {"invalid preload never moved", kNone, kInvalid, true, false, nullptr, true},
+      {"invalid folder, no move", kInvalid, kValid, false, false, nullptr, true},
+      {"invalid folder replaced by the preload", kInvalid, kValid, true, true, &good, false},
+      {"invalid folder, invalid preload", kInvalid, kInvalid, true, false, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(VersionFolder());
+    fs::remove_all(Preload());
+    if (c.folder != kNone) {
+      fs::create_directories(VersionFolder());
+      qvtest::WriteFileBytes(Library(), c.folder == kValid ? other : BadSignature(other));
+    }
+    if (c.preload != kNone) {
+      fs::create_directories(Preload());
+      qvtest::WriteFileBytes(Preload() / "libQuorvane.so", c.preload == kValid ? good : BadSignature(good));
+    }
+    EXPECT_EQ(PrepareClientVersion(kVersion, c.move), c.expected);
+    if (c.installed) EXPECT_EQ(qvtest::ReadFileBytes(Library()), *c.installed);
+    EXPECT_EQ(fs::exists(Preload() / "libQuorvane.so"), c.preloadStays);
+    if (c.folder == kNone && !c.expected) EXPECT_FALSE(fs::exists(VersionFolder()));
+  }
+  // Folders the launcher never loads.
+  for (std::uint32_t v : {0u, 4294967295u}) {
+    fs::create_directories(VersionFolder(v));
+    qvtest::WriteFileBytes(Library(v), good);
+    EXPECT_FALSE(PrepareClientVersion(v, true)) << v;
+  }
+  // No client data folder at all.
+  setenv("XDG_DATA_HOME", (root / "nowhere").c_str(), 1);
+  EXPECT_FALSE(PrepareClientVersion(kVersion, true));
+}
+
+// The version prompt of the automatic login, through the entry, against the test
+// peer: the server answers 7, the user says yes, the library is served and the
+// entry returns the version for the launcher.
+struct PeerLoginServices : StartupServices {
+  int LoginServer(const std::wstring& host, int port, const std::wstring& account, const std::wstring& user,
+                  const std::wstring& password, json::value* reply) override {
+    return BasicTools::LoginServer(host, port, account, user, password, reply);
+  }
+  std::wstring UnprotectPassword(const std::string& stored) override { return qv::Utf8ToWide(stored); }
+  bool PrepareClientVersion(std::uint32_t version, bool move) override {
+    return ::PrepareClientVersion(version, move);
+  }
+  void StopClientUpdate() override { GetClientUpdateState().StopWorker(); }
+};
+
+class ClientUpdateEntryTest : public qvtest::WinTest {
+ protected:
+  void SetUp() override {
+    WinTest::SetUp();
+    launchertest::UseTestKey();
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    previous = SetStartupServices(&services);
+  }
+  void TearDown() override {
+    SetStartupServices(previous);
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    WinTest::TearDown();
+  }
+  qvtest::TempDir home;
+  PeerLoginServices services;
+  StartupServices* previous = nullptr;
+  qvtest::LoginPeer peer;
+  qvtest::HttpTestServer http;
+};
+
+TEST_F(ClientUpdateEntryTest, VersionReplyUpdatesAndReturnsTheVersion) {
+  const std::string signedNew = launchertest::SignBytes(NewLibrary());
+  http.Serve("q.so", signedNew);
+  peer.Start({{7, R"({"version":"301000001","url":")" + http.Url("/file/q.so") + R"("})"}});
+  fs::path data = home / "data" / "Quorvane";
+  fs::create_directories(data);
+  OpenLocalConfigDb("sqlite3://db=" + (data / "config.qvx").string());
+  for (auto [k, v] : std::vector<std::pair<std::string, std::string>>{
+           {"bAutoLogin", "1"}, {"LoginUser", "zhang"}, {"LoginPwd", "pw"}, {"svr_host", "127.0.0.1"},
+           {"svr_port", std::to_string(peer.peer->port())}})
+    LocalConfigSession() << "replace into config(key,value) values(?,?)", soci::use(k), soci::use(v);
+  CloseLocalConfigDb();
+
+  qvtest::ScriptedResponder boxes;
+  boxes.ExpectMessageBox(win::IDYES).Text(L"雀洛客户端版本与服务器端版本不一致，立即下载");
+  std::wstring arg0 = L"/opt/quorvane/quorvane";
+  wchar_t* argv[] = {arg0.data(), nullptr};
+  EXPECT_EQ(QuorvEntry(nullptr, nullptr, 1, argv, 1), 301000001);
+  EXPECT_EQ(boxes.PendingSteps(), 0u);
+  EXPECT_EQ(qvtest::ReadFileBytes(data / "0301000001" / "libQuorvane.so"), signedNew);
+  EXPECT_TRUE(Entries(data / "cache" / "temp").empty());
+  EXPECT_FALSE(GetClientUpdateState().worker.joinable());
+}
+
+}  // namespace
