@@ -233,6 +233,22 @@ TEST_F(ClientUpdateTest, CancelWhileTheServerStalls) {
   EXPECT_FALSE(fs::exists(VersionFolder()));
 }
 
+// The worker's progress and its verdict reach the page in order: while the
+// message is shown, the bar stands at the whole download.
+TEST_F(ClientUpdateTest, ProgressAndTheMessageReachThePage) {
+  server.Serve("lib", BadSignature(launchertest::SignBytes(qvtest::PatternBytes(40000))));
+  qvtest::ScriptedResponder boxes;
+  boxes.ExpectMessageBox(win::IDOK).Text(kUpdateBadSignature).Before([] {
+    htmlayout::CCoolWindow* w = ModalWindow("ClientUpdateWindow");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(qvtest::Find(w, L"#progress").get_value().get(-1), 100);
+    EXPECT_EQ(qvtest::Find(w, L"#status").text(), kUpdateBadSignature);
+    EXPECT_EQ(qvtest::Find(w, L"#version").text(), L"正在下载新版本 201120003");
+  });
+  EXPECT_EQ(RunWindow(server.Url("/file/lib")), 2);
+  EXPECT_EQ(boxes.PendingSteps(), 0u);
+}
+
 // Progress as the window gets it: bytes so far against the announced length.
 TEST_F(ClientUpdateTest, ProgressCountsTheBytes) {
   const std::string signedNew = launchertest::SignBytes(qvtest::PatternBytes(40000));
