@@ -1,7 +1,6 @@
 // The client update: downloads served on loopback, patched, checked against the
 // test signing key and moved into the version folder the launcher reads; every
 // failure leaves neither a temporary file nor a version folder.
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "app/entry/crash_report.h"
 #include "app/entry/quorv_entry.h"
 #include "app/entry/startup_services.h"
 #include "app/registry/window_registry.h"
@@ -344,6 +344,8 @@ class ClientUpdateEntryTest : public qvtest::WinTest {
     previous = SetStartupServices(&services);
   }
   void TearDown() override {
+    RemoveCrashHandler();
+    qvview::ResetViewsForTest();
     SetStartupServices(previous);
     unsetenv("XDG_DATA_HOME");
     unsetenv("XDG_CONFIG_HOME");
