@@ -319,6 +319,22 @@ TEST_F(ClientUpdateTest, PrepareClientVersion) {
   EXPECT_FALSE(PrepareClientVersion(kVersion, true));
 }
 
+// The way in for other paths (a pushed update notice): a version already present
+// needs no download; otherwise the window's result decides.
+TEST_F(ClientUpdateTest, StartClientUpdate) {
+  const std::string signedNew = launchertest::SignBytes(NewLibrary());
+  server.Serve("lib", signedNew);
+  EXPECT_TRUE(StartClientUpdate(kVersion, qv::Utf8ToWide(server.Url("/file/lib")), nullptr));
+  EXPECT_EQ(qvtest::ReadFileBytes(Library()), signedNew);
+  // Present and valid: no window, so the dead address is never asked.
+  EXPECT_TRUE(StartClientUpdate(kVersion, qv::Utf8ToWide(server.Url("/status/404")), nullptr));
+  // Not present and not to be had: the window's message, and false.
+  qvtest::ScriptedResponder boxes;
+  boxes.ExpectMessageBox(win::IDOK).Text(kUpdateDownloadFailed);
+  EXPECT_FALSE(StartClientUpdate(kVersion + 1, qv::Utf8ToWide(server.Url("/status/404")), nullptr));
+  EXPECT_EQ(boxes.PendingSteps(), 0u);
+}
+
 // The version prompt of the automatic login, through the entry, against the test
 // peer: the server answers 7, the user says yes, the library is served and the
 // entry returns the version for the launcher.
