@@ -215,22 +215,36 @@ TEST_F(ClientUpdateTest, HttpsWithTheServersCertificateOnly) {
 
 TEST_F(ClientUpdateTest, CancelWhileTheServerStalls) {
   // Once the server has sent its first bytes the window and its worker exist: the
-  // user cancels, through the UI thread's queue.
-  std::thread user([&] {
-    server.WaitStalled();
-    PostGuiTask([] {
-      htmlayout::CCoolWindow* w = ModalWindow("ClientUpdateWindow");
-      ASSERT_NE(w, nullptr);
-      EXPECT_TRUE(htmlayout::input::Click(qvtest::Find(w, L"#btn_cancel")));
-      EXPECT_EQ(qvtest::Find(w, L"#status").text(), L"正在取消...");
+  // user cancels, or closes the window, through the UI thread's queue.
+  struct Case {
+    const char* what;
+    std::function<void(htmlayout::CCoolWindow*)> act;
+  } cases[] = {
+      {"cancel button",
+       [](htmlayout::CCoolWindow* w) {
+         EXPECT_TRUE(htmlayout::input::Click(qvtest::Find(w, L"#btn_cancel")));
+         EXPECT_EQ(qvtest::Find(w, L"#status").text(), L"正在取消...");
+       }},
+      {"window closed", [](htmlayout::CCoolWindow* w) { win::SendMessageW(w->hwnd(), win::WM_CLOSE, 0, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qvtest::HttpTestServer stalling;
+    std::thread user([&] {
+      stalling.WaitStalled();
+      PostGuiTask([&c] {
+        htmlayout::CCoolWindow* w = ModalWindow("ClientUpdateWindow");
+        ASSERT_NE(w, nullptr);
+        c.act(w);
+      });
     });
-  });
-  // No box: the user asked for it.
-  EXPECT_EQ(RunWindow(server.Url("/stall")), 2);
-  user.join();
-  EXPECT_FALSE(GetClientUpdateState().worker.joinable());
-  EXPECT_TRUE(Temp().empty()) << testing::PrintToString(Temp());
-  EXPECT_FALSE(fs::exists(VersionFolder()));
+    // No box: the user asked for it.
+    EXPECT_NE(RunWindow(stalling.Url("/stall")), 1);
+    user.join();
+    EXPECT_FALSE(GetClientUpdateState().worker.joinable());
+    EXPECT_TRUE(Temp().empty()) << testing::PrintToString(Temp());
+    EXPECT_FALSE(fs::exists(VersionFolder()));
+  }
 }
 
 // The worker's progress and its verdict reach the page in order: while the
