@@ -15,6 +15,7 @@
 #include "app/core/named_objects.h"
 #include "app/core/thread_timers.h"
 #include "app/entry/crash_report.h"
+#include "app/entry/push_client_hook.h"
 #include "app/entry/server_settings.h"
 #include "app/entry/startup_services.h"
 #include "app/loaders/res_loader.h"
@@ -294,6 +295,7 @@ extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc,
   }
 
   ReleaseThreadTimers();
+  StopPushClient();
   ClearTimedObjects();
   CloseDbConnection();
   CloseLocalConfigDb();
