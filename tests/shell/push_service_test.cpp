@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
+#include <cstdlib>
+
+#include "app/entry/crash_report.h"
 #include "app/entry/push_client_hook.h"
+#include "app/entry/quorv_entry.h"
+#include "shell/login/login_window.h"
+#include "support/test_paths.h"
 #include "platform/htmlayout/input.h"
 #include "shell/push/push_service.h"
 #include "support/push_test_server.h"
@@ -370,6 +376,56 @@ TEST_F(PushAtLoginTest, TheMainWindowStartsTheClientFromTheSettingAndLogoutStops
 TEST_F(PushAtLoginTest, NoSettingNoConnection) {
   ASSERT_NE(LoginAndOpenMain(L"zhang"), nullptr);
   EXPECT_FALSE(GetPushService().IsConnected());
+}
+
+// The first window of a run starts the client, as the main window does after a
+// login, and ends the run; the entry's shut-down must stop it.
+PushTestServer* g_entryServer = nullptr;
+class CPushingFirstWindow : public CBaseWindow {
+ public:
+  static const WindowClassRegistration& Registration() {
+    static const WindowClassRegistration r{
+        "LoginWindow", "CPushingFirstWindow", L"main/ass_implement.html", L"", 300, 200, 0x928C0000, 0x928C0000, 0};
+    return r;
+  }
+  void OnCreate(void*) override {
+    if (GetPushService().Connect("127.0.0.1", g_entryServer->port())) g_entryServer->WaitForConnections(1);
+    win::PostQuitMessage(0);
+  }
+};
+
+class PushAtShutDownTest : public qvtest::WinTest {
+ protected:
+  void SetUp() override {
+    WinTest::SetUp();
+    setenv("XDG_DATA_HOME", (home.path() / "data").c_str(), 1);
+    RegisterWindowCreator("LoginWindow", CPushingFirstWindow::Registration(),
+                          &StandardWindowCreator<CPushingFirstWindow>, typeid(CPushingFirstWindow));
+  }
+  void TearDown() override {
+    RemoveCrashHandler();
+    // The real login window again for the other tests of this program.
+    RegisterWindowCreator("LoginWindow", CLoginWindow::Registration(), &StandardWindowCreator<CLoginWindow>,
+                          typeid(CLoginWindow));
+    qvview::ResetViewsForTest();
+    unsetenv("XDG_DATA_HOME");
+    WinTest::TearDown();
+  }
+  qvtest::TempDir home;
+};
+
+TEST_F(PushAtShutDownTest, TheEntryDisconnectsAndTheHiddenWindowGoesWithIt) {
+  PushTestServer server;
+  g_entryServer = &server;
+  std::wstring program = L"/opt/quorvane/quorvane";
+  wchar_t* argv[] = {program.data(), nullptr};
+  EXPECT_EQ(QuorvEntry(nullptr, nullptr, 1, argv, 1), 0);
+  g_entryServer = nullptr;
+  ASSERT_EQ(server.ConnectionCount(), 1u);
+  EXPECT_TRUE(server.WaitForClientClose(0));
+  EXPECT_TRUE(GetPushService().IsDisconnected());
+  EXPECT_FALSE(GetPushService().HasReceiverThread());
+  EXPECT_EQ(GetPushService().HiddenWindow(), nullptr);
 }
 
 }  // namespace
