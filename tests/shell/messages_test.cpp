@@ -347,4 +347,69 @@ TEST_F(AnnouncementWindowTest, TheEditorSendsThroughWriteAnnouncementAndShowsIts
   EXPECT_EQ(boxes.PendingSteps(), 0u);
 }
 
+// The editor on a scripted server: the receivers' list, then the message.
+class AnnouncementEditorTest : public qvtest::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    soci::dti::SetSettings(qvtest::DtiTestSettings());
+    CurrentUserRecord u;
+    u.UID = 7;
+    BasicTools::SetCurrentUser(u);
+  }
+  void TearDown() override {
+    AppTest::TearDown();
+    SetThreadDbSession(nullptr);
+    session.reset();
+    peer.reset();
+    BasicTools::ResetLoginState();
+    soci::dti::SetSettings(soci::dti::Settings());
+  }
+  void Start() {
+    qvtest::DtiPeer::Options o;
+    o.on_request = script.Handler();
+    peer = std::make_unique<qvtest::DtiPeer>(o);
+    session = std::make_unique<soci::session>();
+    soci::dti::OpenSession(*session, peer->Parameters());
+    SetThreadDbSession(session.get());
+  }
+
+  qvtest::DtiScript script;
+  std::unique_ptr<qvtest::DtiPeer> peer;
+  std::unique_ptr<soci::session> session;
+  qvtest::ScriptedResponder boxes;
+};
+
+TEST_F(AnnouncementEditorTest, SendsToTheChosenUserAndPushes) {
+  DtiResultSet users;
+  users.columns = {{"Uid", 4}, {"UserName", 0}};
+  users.rows = {{DtiValue::Int(7, 4), DtiValue::Str("zhang")}, {DtiValue::Int(8, 4), DtiValue::Str("li")}};
+  script.Expect("SELECT Uid, UserName FROM g_sys_userlist WHERE bBlockUp=0 ORDER BY Uid", users);
+  script.Expect("", DtiResultSet::Affected(1));
+  DtiResultSet outcome;
+  outcome.columns = {{"code", 6}, {"msg", 0}, {"id", 6}};
+  outcome.rows = {{DtiValue::Int(0, 6), DtiValue::Str(""), DtiValue::Int(5, 6)}};
+  script.Expect("", outcome);
+  script.Expect("sys_ext_msg", DtiResultSet::Affected(0));
+  script.Expect("", DtiResultSet::Affected(1));
+  Start();
+
+  boxes.ExpectMessageBox(win::IDOK).Text(L"发布成功");
+  PostGuiTask([] {
+    auto* w = FirstOpenWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(htmlayout::input::ChooseOption(qvtest::Find(w, L"#sel_receiver"), json::value(8)));
+    htmlayout::input::TypeText(qvtest::Find(w, L"#txt_title"), L"盘点");
+    htmlayout::input::TypeText(qvtest::Find(w, L"#txt_body"), L"周五盘点");
+    htmlayout::input::Click(qvtest::Find(w, L"#btn_send"));
+  });
+  EXPECT_EQ(RunWindowModalByName(kAnnouncementEditName, nullptr, nullptr, nullptr), 1);
+  EXPECT_EQ(boxes.PendingSteps(), 0u);
+  ASSERT_TRUE(script.Failures().empty()) << script.Failures()[0];
+  const auto requests = script.Requests();
+  ASSERT_EQ(requests.size(), 5u);
+  EXPECT_EQ(requests[1].UseTexts(), (std::vector<std::string>{"SenderID=3:7", "MsgType=3:300", "MsgTitle=1:盘点",
+                                                              "MsgBody=1:周五盘点", "ReceiverList=1:8"}));
+}
+
 }  // namespace

@@ -158,6 +158,7 @@ TEST_F(PushServiceTest, HookedWindowsGetEveryMessageLastHookedFirstOnTheUiThread
       {"keep-alive of the server", R"({"type":0})", {}},
       {"not JSON", "服务器维护", {"B:text:服务器维护", "A:text:服务器维护"}},
       {"JSON but no object", "[8,1]", {"B:text:[8,1]", "A:text:[8,1]"}},
+      {"bytes that are no UTF-8", "\xff{", {"B:text:\uFFFD{", "A:text:\uFFFD{"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
