@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/core/thread_timers.h"
+#include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/dti/dti_backend.h"
 #include "db/soci/soci_adapter.h"
@@ -320,6 +321,10 @@ TEST_F(AnnouncementWindowTest, TheMessageWindowListsTheUsersMessagesAndRefreshes
   // Newest first; titles as text.
   EXPECT_EQ(ListedTitles(), (std::vector<std::wstring>{L"给张", L"<b>全员</b>"}));
   EXPECT_FALSE(qvtest::Find(Messages(), L"#msg_list b"));
+  // A row shows its message's text, as text.
+  ASSERT_TRUE(htmlayout::input::Click(qvtest::Find(Messages(), L"#msg_list tr[msgid]:nth-child(3) td")));
+  EXPECT_EQ(GetCtrlText(Messages(), "#msg_body"), L"<script>x()</script>正文");
+  EXPECT_FALSE(qvtest::Find(Messages(), L"#msg_body script"));
 
   db.Exec("insert into g_msg_list(MsgType, MsgTitle, MsgBody, SenderID, ReceiverList) "
           "values(300, '新公告', '内容', 8, '')");
