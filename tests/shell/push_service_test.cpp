@@ -11,6 +11,7 @@
 #include "app/entry/crash_report.h"
 #include "app/entry/push_client_hook.h"
 #include "app/entry/quorv_entry.h"
+#include "shell/login/login_server.h"
 #include "shell/login/login_window.h"
 #include "support/test_paths.h"
 #include "platform/htmlayout/input.h"
@@ -405,6 +406,9 @@ class PushAtShutDownTest : public qvtest::WinTest {
   }
   void TearDown() override {
     RemoveCrashHandler();
+    // The entry's start-up steps install the real region copy for the login; the
+    // other tests log in without a local configuration.
+    BasicTools::SetRegionSyncHook(nullptr);
     // The real login window again for the other tests of this program.
     RegisterWindowCreator("LoginWindow", CLoginWindow::Registration(), &StandardWindowCreator<CLoginWindow>,
                           typeid(CLoginWindow));
