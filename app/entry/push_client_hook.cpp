@@ -4,7 +4,9 @@ namespace {
 PushClientStopFn g_stop = nullptr;
 }  // namespace
 
-void SetPushClientStop(PushClientStopFn fn) { g_stop = fn; }
+void SetPushClientStop(PushClientStopFn fn) {
+  g_stop = fn;
+}
 
 void StopPushClient() {
   if (g_stop) g_stop();

@@ -34,8 +34,8 @@ constexpr char kMarkSentSql[] = "UPDATE g_msg_list SET bSent=1 WHERE MsgID=:MsgI
 
 }  // namespace
 
-json::value WriteAnnouncement(const std::wstring& title, const std::wstring& body, int msgType, int receiverUid,
-                              bool push) {
+json::value WriteAnnouncement(const std::wstring& title, const std::wstring& body, int msgType,
+                              int receiverUid, bool push) {
   if (msgType < 300 || msgType > 399) return Result(-1, L"消息类型错误");
   if (title.empty()) return Result(-2, L"消息标题为空");
   if (body.empty()) return Result(-3, L"消息内容为空");
@@ -45,8 +45,8 @@ json::value WriteAnnouncement(const std::wstring& title, const std::wstring& bod
   int type = msgType;
   std::string titleText = qv::WideToUtf8(title), bodyText = qv::WideToUtf8(body);
   std::string receivers = receiverUid == 0 ? std::string() : std::to_string(receiverUid);
-  RunSql(s, kWriteSql), soci::use(sender, "SenderID"), soci::use(type, "MsgType"), soci::use(titleText, "MsgTitle"),
-      soci::use(bodyText, "MsgBody"), soci::use(receivers, "ReceiverList");
+  RunSql(s, kWriteSql), soci::use(sender, "SenderID"), soci::use(type, "MsgType"),
+      soci::use(titleText, "MsgTitle"), soci::use(bodyText, "MsgBody"), soci::use(receivers, "ReceiverList");
 
   // No answer row reads as a failure, never as success.
   long long code = -1, msgId = 0;

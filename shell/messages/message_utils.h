@@ -13,8 +13,8 @@ namespace MessageUtils {
 // and the message marked sent. Returns {code, msg}: 0 on success; -1 "消息类型错误",
 // -2 "消息标题为空", -3 "消息内容为空" before anything is sent; otherwise the
 // procedure's code and message. A database failure raises.
-json::value WriteAnnouncement(const std::wstring& title, const std::wstring& body, int msgType, int receiverUid,
-                              bool push);
+json::value WriteAnnouncement(const std::wstring& title, const std::wstring& body, int msgType,
+                              int receiverUid, bool push);
 
 // Closes an open announcement pop-up and opens one for the map {MsgTitle, MsgBody,
 // MsgUrl, WindowTitle} 200 ms later (UI thread; its timers must exist).

@@ -42,8 +42,15 @@ element TextCell(htmlayout::Document& doc, const std::wstring& text) {
 // ---- announcement pop-up ----
 
 const WindowClassRegistration& CSystemAnnouncementWindow::Registration() {
-  static const WindowClassRegistration r{kSystemAnnouncementName, "CSystemAnnouncementWindow",
-                                         L"help/system_announcement.html", L"", 260, 220, 0x92880000, 0x92880000, 0};
+  static const WindowClassRegistration r{kSystemAnnouncementName,
+                                         "CSystemAnnouncementWindow",
+                                         L"help/system_announcement.html",
+                                         L"",
+                                         260,
+                                         220,
+                                         0x92880000,
+                                         0x92880000,
+                                         0};
   return r;
 }
 
@@ -117,12 +124,21 @@ void CSystemAnnouncementWindow::OnMore() {
 // ---- message window ----
 
 const WindowClassRegistration& CMessageSortWindow::Registration() {
-  static const WindowClassRegistration r{kMessageSortName, "CMessageSortWindow", L"msg/message_sort.html", L"消息",
-                                         640, 420, 0x92880000, 0x92880000, 0};
+  static const WindowClassRegistration r{kMessageSortName,
+                                         "CMessageSortWindow",
+                                         L"msg/message_sort.html",
+                                         L"消息",
+                                         640,
+                                         420,
+                                         0x92880000,
+                                         0x92880000,
+                                         0};
   return r;
 }
 
-void CMessageSortWindow::OnCreate(void*) { Refresh(); }
+void CMessageSortWindow::OnCreate(void*) {
+  Refresh();
+}
 
 bool CMessageSortWindow::HandleEvent(const element& he, unsigned group, void* prm) {
   using namespace htmlayout;
@@ -141,19 +157,18 @@ void CMessageSortWindow::Refresh() {
   SetCtrlText(this, "#msg_body", L"");
   htmlayout::Document* doc = list.document();
   try {
-    ForEachServerRow(
-        "msg_common_user_system_msg_all",
-        [&](const soci::row& r) {
-          element tr = element::create(*doc, L"tr");
-          tr.set_attribute(L"msgid", std::to_wstring(shell::CellInt(r, 0)));
-          tr.set_attribute(L"body", qv::Utf8ToWide(shell::CellText(r, 3)));
-          tr.append(TextCell(*doc, qv::Utf8ToWide(shell::CellText(r, 2))));
-          tr.append(TextCell(*doc, qv::Utf8ToWide(shell::CellText(r, 4))));
-          tr.append(TextCell(*doc, qv::Utf8ToWide(shell::CellText(r, 5))));
-          list.append(tr);
-          return true;
-        },
-        {db::SqlValue(BasicTools::GetCurrentUserId())});
+    ForEachServerRow("msg_common_user_system_msg_all",
+                     [&](const soci::row& r) {
+                       element tr = element::create(*doc, L"tr");
+                       tr.set_attribute(L"msgid", std::to_wstring(shell::CellInt(r, 0)));
+                       tr.set_attribute(L"body", qv::Utf8ToWide(shell::CellText(r, 3)));
+                       tr.append(TextCell(*doc, qv::Utf8ToWide(shell::CellText(r, 2))));
+                       tr.append(TextCell(*doc, qv::Utf8ToWide(shell::CellText(r, 4))));
+                       tr.append(TextCell(*doc, qv::Utf8ToWide(shell::CellText(r, 5))));
+                       list.append(tr);
+                       return true;
+                     },
+                     {db::SqlValue(BasicTools::GetCurrentUserId())});
   } catch (const std::exception&) {
     ShowMessage(true, L"网络错误，请重试", hwnd());
   }
@@ -170,9 +185,15 @@ bool CMessageSortWindow::OnRowClick(const element& he, void*) {
 // ---- announcement editor ----
 
 const WindowClassRegistration& CAnnouncementEditWindow::Registration() {
-  static const WindowClassRegistration r{kAnnouncementEditName, "CAnnouncementEditWindow",
-                                         L"msg/announcement_edit.html", L"发布公告", 520, 420, 0x92880000,
-                                         0x92880000, 0};
+  static const WindowClassRegistration r{kAnnouncementEditName,
+                                         "CAnnouncementEditWindow",
+                                         L"msg/announcement_edit.html",
+                                         L"发布公告",
+                                         520,
+                                         420,
+                                         0x92880000,
+                                         0x92880000,
+                                         0};
   return r;
 }
 
@@ -211,7 +232,8 @@ void CAnnouncementEditWindow::OnSend() {
   const bool push = GetCtrlBool(this, "#chk_push", true);
   json::value result;
   try {
-    result = MessageUtils::WriteAnnouncement(title, Trim(body).empty() ? std::wstring() : body, type, receiver, push);
+    result = MessageUtils::WriteAnnouncement(title, Trim(body).empty() ? std::wstring() : body, type,
+                                             receiver, push);
   } catch (const std::exception&) {
     ShowMessage(true, L"网络错误，请重试", hwnd());
     return;
@@ -224,7 +246,9 @@ void CAnnouncementEditWindow::OnSend() {
   CloseWithResult(this, 1);
 }
 
-void CAnnouncementEditWindow::OnCancel() { CloseWithResult(this, 0); }
+void CAnnouncementEditWindow::OnCancel() {
+  CloseWithResult(this, 0);
+}
 
 QV_REGISTER_WINDOW(CSystemAnnouncementWindow);
 QV_REGISTER_WINDOW(CMessageSortWindow);

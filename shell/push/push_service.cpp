@@ -167,7 +167,9 @@ CPushService::CPushService() {
 
 // Only the thread and the descriptors here: the window system may be gone by now;
 // the hidden window went with the entry's exit callbacks.
-CPushService::~CPushService() { StopReceiver(); }
+CPushService::~CPushService() {
+  StopReceiver();
+}
 
 void CPushService::SetFramingFactory(std::function<std::unique_ptr<PushFraming>()> factory) {
   framingFactory_ = factory ? std::move(factory) : [] { return std::make_unique<LineFraming>(); };
@@ -237,10 +239,12 @@ void CPushService::StartAttempt() {
     return;
   }
   running_ = true;
-  receiver_ = std::thread(&CPushService::ReceiverLoop, this, socket_, wakeFd_, generation_, framingFactory_());
+  receiver_ =
+      std::thread(&CPushService::ReceiverLoop, this, socket_, wakeFd_, generation_, framingFactory_());
 }
 
-void CPushService::ReceiverLoop(int sock, int wakeFd, unsigned generation, std::unique_ptr<PushFraming> framing) {
+void CPushService::ReceiverLoop(int sock, int wakeFd, unsigned generation,
+                                std::unique_ptr<PushFraming> framing) {
   if (ConnectSocket(sock, host_, port_, wakeFd)) {
     linked_ = true;
     PostGuiTask([generation] { GetPushService().OnLinked(generation); });

@@ -42,13 +42,12 @@ TEST(MessagesOnServer, AWrittenAnnouncementReachesItsReceiversOnly) {
 
   auto bodiesFor = [&](int uid) {
     std::vector<std::string> bodies;
-    ForEachRow(
-        "msg_common_user_system_msg_all", s,
-        [&](const soci::row& r) {
-          if (shell::CellText(r, 2) == "服务器测试公告") bodies.push_back(shell::CellText(r, 3));
-          return true;
-        },
-        {uid});
+    ForEachRow("msg_common_user_system_msg_all", s,
+               [&](const soci::row& r) {
+                 if (shell::CellText(r, 2) == "服务器测试公告") bodies.push_back(shell::CellText(r, 3));
+                 return true;
+               },
+               {uid});
     return bodies;
   };
   EXPECT_EQ(bodiesFor(2), (std::vector<std::string>{"只给用户 2", "全员可见"}));

@@ -108,8 +108,14 @@ TEST_F(WriteAnnouncementTest, WrittenByTheCurrentUserAndPushedOnlyWhenAskedAndWr
     const wchar_t* msg;
   };
   const Case cases[] = {
-      {"pushed to one user", 300, 12, true, 0,
-       {"sys_ext_msg", "UPDATE g_msg_list SET bSent=1 WHERE MsgID=:MsgID"}, 0, L""},
+      {"pushed to one user",
+       300,
+       12,
+       true,
+       0,
+       {"sys_ext_msg", "UPDATE g_msg_list SET bSent=1 WHERE MsgID=:MsgID"},
+       0,
+       L""},
       {"stored only", 399, 0, false, 0, {}, 0, L""},
       {"procedure refuses", 300, 12, true, 3, {}, 3, L"接收人不存在"},
   };
@@ -120,7 +126,8 @@ TEST_F(WriteAnnouncementTest, WrittenByTheCurrentUserAndPushedOnlyWhenAskedAndWr
     for (std::size_t i = 0; i < c.sent.size(); ++i) script->Expect("", DtiResultSet::Affected(i ? 1 : 0));
     Start();
 
-    json::value r = MessageUtils::WriteAnnouncement(L"盘点通知", L"<b>周五</b>盘点", c.type, c.receiver, c.push);
+    json::value r =
+        MessageUtils::WriteAnnouncement(L"盘点通知", L"<b>周五</b>盘点", c.type, c.receiver, c.push);
     EXPECT_EQ(r.get_item("code").get(-99), c.code);
     EXPECT_EQ(r.get_item("msg").to_string(), c.msg);
 
@@ -130,8 +137,9 @@ TEST_F(WriteAnnouncementTest, WrittenByTheCurrentUserAndPushedOnlyWhenAskedAndWr
     EXPECT_EQ(requests[0].sql.rfind("CALL I_MSG_WRITE_MSG(", 0), 0u) << requests[0].sql;
     const std::string receiver = c.receiver ? std::to_string(c.receiver) : "";
     EXPECT_EQ(requests[0].UseTexts(),
-              (std::vector<std::string>{"SenderID=3:7", "MsgType=3:" + std::to_string(c.type), "MsgTitle=1:盘点通知",
-                                        "MsgBody=1:<b>周五</b>盘点", "ReceiverList=1:" + receiver}));
+              (std::vector<std::string>{"SenderID=3:7", "MsgType=3:" + std::to_string(c.type),
+                                        "MsgTitle=1:盘点通知", "MsgBody=1:<b>周五</b>盘点",
+                                        "ReceiverList=1:" + receiver}));
     for (std::size_t i = 0; i < c.sent.size(); ++i) EXPECT_EQ(requests[2 + i].sql, c.sent[i]);
     if (c.push && c.procCode == 0) {
       // The message server hears of the new message as an internal notice.
@@ -180,8 +188,8 @@ class AnnouncementWindowTest : public qvtest::AppTest {
     soci::dti::SetSettings(soci::dti::Settings());
   }
 
-  static json::value Announcement(const std::wstring& title, const std::wstring& body, const std::wstring& url,
-                                  const std::wstring& windowTitle = L"") {
+  static json::value Announcement(const std::wstring& title, const std::wstring& body,
+                                  const std::wstring& url, const std::wstring& windowTitle = L"") {
     json::value m = json::value::make_map();
     m.set_item("MsgTitle", json::value(title));
     m.set_item("MsgBody", json::value(body));
@@ -297,8 +305,9 @@ TEST_F(AnnouncementWindowTest, LinksOpenOnlyWebAddressesAndNoLinkLeadsToTheMessa
   }
 
   // Without a link a click hands over to the message window and the pop-up goes.
-  db.Exec("insert into g_msg_list(MsgType, MsgTitle, MsgBody, SenderID, ReceiverList) "
-          "values(300, '盘点通知', '周五盘点', 8, '')");
+  db.Exec(
+      "insert into g_msg_list(MsgType, MsgTitle, MsgBody, SenderID, ReceiverList) "
+      "values(300, '盘点通知', '周五盘点', 8, '')");
   MessageUtils::ShowAnnouncement(Announcement(L"通知", L"内容", L" "));
   Advance(200);
   ASSERT_TRUE(htmlayout::input::Click(qvtest::Find(Popup(), L".text")));
@@ -326,8 +335,9 @@ TEST_F(AnnouncementWindowTest, TheMessageWindowListsTheUsersMessagesAndRefreshes
   EXPECT_EQ(GetCtrlText(Messages(), "#msg_body"), L"<script>x()</script>正文");
   EXPECT_FALSE(qvtest::Find(Messages(), L"#msg_body script"));
 
-  db.Exec("insert into g_msg_list(MsgType, MsgTitle, MsgBody, SenderID, ReceiverList) "
-          "values(300, '新公告', '内容', 8, '')");
+  db.Exec(
+      "insert into g_msg_list(MsgType, MsgTitle, MsgBody, SenderID, ReceiverList) "
+      "values(300, '新公告', '内容', 8, '')");
   CMessageSortWindow* first = Messages();
   MessageUtils::OpenMessageSortWindow(nullptr);
   EXPECT_EQ(Messages(), first);
@@ -413,8 +423,9 @@ TEST_F(AnnouncementEditorTest, SendsToTheChosenUserAndPushes) {
   ASSERT_TRUE(script.Failures().empty()) << script.Failures()[0];
   const auto requests = script.Requests();
   ASSERT_EQ(requests.size(), 5u);
-  EXPECT_EQ(requests[1].UseTexts(), (std::vector<std::string>{"SenderID=3:7", "MsgType=3:300", "MsgTitle=1:盘点",
-                                                              "MsgBody=1:周五盘点", "ReceiverList=1:8"}));
+  EXPECT_EQ(requests[1].UseTexts(),
+            (std::vector<std::string>{"SenderID=3:7", "MsgType=3:300", "MsgTitle=1:盘点",
+                                      "MsgBody=1:周五盘点", "ReceiverList=1:8"}));
 }
 
 }  // namespace

@@ -11,12 +11,12 @@
 #include "app/entry/crash_report.h"
 #include "app/entry/push_client_hook.h"
 #include "app/entry/quorv_entry.h"
+#include "platform/htmlayout/input.h"
 #include "shell/login/login_server.h"
 #include "shell/login/login_window.h"
-#include "support/test_paths.h"
-#include "platform/htmlayout/input.h"
 #include "shell/push/push_service.h"
 #include "support/push_test_server.h"
+#include "support/test_paths.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/base_window_fixture.h"
 #include "tests/shell/main_fixture.h"
@@ -33,8 +33,15 @@ std::vector<std::string> g_log;
 class CPushProbeWindow : public CBaseWindow {
  public:
   static const WindowClassRegistration& Registration() {
-    static const WindowClassRegistration r{
-        "QvPushProbe", "CPushProbeWindow", L"test/push_probe.html", L"probe", 300, 200, 0x92C80000, 0x92C80000, 0};
+    static const WindowClassRegistration r{"QvPushProbe",
+                                           "CPushProbeWindow",
+                                           L"test/push_probe.html",
+                                           L"probe",
+                                           300,
+                                           200,
+                                           0x92C80000,
+                                           0x92C80000,
+                                           0};
     return r;
   }
   std::string label;
@@ -61,7 +68,8 @@ class PushServiceTest : public qvtest::AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    AddResourceLoader(new qvtest::StringPageLoader({{L"test/push_probe.html", "<html><body></body></html>"}}));
+    AddResourceLoader(
+        new qvtest::StringPageLoader({{L"test/push_probe.html", "<html><body></body></html>"}}));
     RegisterWindowCreator("QvPushProbe", CPushProbeWindow::Registration(),
                           &StandardWindowCreator<CPushProbeWindow>, typeid(CPushProbeWindow));
     g_log.clear();
@@ -206,7 +214,9 @@ TEST_F(PushServiceTest, HandlersThatUnhookOrDestroyWindowsDuringDeliveryDoNotBre
 }
 
 std::vector<ClientUpdateNotice> g_notices;
-void RecordNotice(const ClientUpdateNotice& n) { g_notices.push_back(n); }
+void RecordNotice(const ClientUpdateNotice& n) {
+  g_notices.push_back(n);
+}
 
 TEST_F(PushServiceTest, AnUpdateNoticeOnlyReachesTheUpdateEntryWithCheckedMembers) {
   Open("A");
@@ -257,7 +267,9 @@ TEST_F(PushServiceTest, AnOverlongLineClosesTheConnectionAndReconnectsAfterAGrow
   ConnectTo(server);
 
   // A line cut by the cap is never delivered, not even in part.
-  ASSERT_TRUE(server.Send(0, R"({"type":8,"id":1})" "\n" + std::string(65, 'x')));
+  ASSERT_TRUE(server.Send(0, R"({"type":8,"id":1})"
+                             "\n" +
+                                 std::string(65, 'x')));
   ASSERT_TRUE(server.WaitForClientClose(0));
   ASSERT_TRUE(PumpUntil([] { return !GetPushService().HasReceiverThread(); }));
   EXPECT_EQ(g_log, (std::vector<std::string>{"A:1"}));
@@ -386,8 +398,15 @@ PushTestServer* g_entryServer = nullptr;
 class CPushingFirstWindow : public CBaseWindow {
  public:
   static const WindowClassRegistration& Registration() {
-    static const WindowClassRegistration r{
-        "LoginWindow", "CPushingFirstWindow", L"main/ass_implement.html", L"", 300, 200, 0x928C0000, 0x928C0000, 0};
+    static const WindowClassRegistration r{"LoginWindow",
+                                           "CPushingFirstWindow",
+                                           L"main/ass_implement.html",
+                                           L"",
+                                           300,
+                                           200,
+                                           0x928C0000,
+                                           0x928C0000,
+                                           0};
     return r;
   }
   void OnCreate(void*) override {
