@@ -4235,3 +4235,28 @@ CREATE FUNCTION `FN_SET_APPEND`(`SetList` TEXT, `NewValue` TEXT) RETURNS TEXT DE
   RETURN ''$$
 DELIMITER ;
 SET FOREIGN_KEY_CHECKS = 1;
+
+-- Internal messages and announcements: one row per message; `ReceiverList` holds the
+-- receivers' Uids, comma-separated, empty for every user; `bSent` once the message
+-- server was told.
+CREATE TABLE `g_msg_list` (
+  `MsgID` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  `MsgType` INT NULL DEFAULT 0,
+  `MsgTitle` VARCHAR(255) NULL DEFAULT '',
+  `MsgBody` TEXT NULL,
+  `MsgUrl` VARCHAR(1024) NULL DEFAULT '',
+  `SenderID` INT NULL DEFAULT 0,
+  `ReceiverList` VARCHAR(1024) NULL DEFAULT '',
+  `bSent` TINYINT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+DELIMITER $$
+CREATE PROCEDURE `I_MSG_WRITE_MSG`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `NewMsgID` INT, IN `pSenderID` INT, IN `pMsgType` INT, IN `pMsgTitle` VARCHAR(255), IN `pMsgBody` TEXT, IN `pReceiverList` VARCHAR(1024))
+BEGIN
+  INSERT INTO `g_msg_list` (`MsgType`, `MsgTitle`, `MsgBody`, `SenderID`, `ReceiverList`, `bSent`, `CreateTime`)
+    VALUES (pMsgType, pMsgTitle, pMsgBody, pSenderID, IFNULL(pReceiverList, ''), 0, NOW());
+  SET NewMsgID = LAST_INSERT_ID();
+  SET ResultCode = 0;
+  SET ErrorMsg = '';
+END$$
+DELIMITER ;

@@ -2,7 +2,9 @@
 
 #include <soci/soci.h>
 
+#include <algorithm>
 #include <cwctype>
+#include <vector>
 #include <exception>
 
 #include "app/base/cool_panel.h"
@@ -154,6 +156,23 @@ bool CBaseWindow::HandleEvent(const element& he, unsigned group, void* params) {
 bool CBaseWindow::OnMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
   if (msg == win::WM_SYSCOMMAND && (wParam & 0xFFF0) == win::SC_CLOSE && !CanClose()) return true;
   return CCoolWindow::OnMessage(msg, wParam, lParam);
+}
+
+namespace {
+std::vector<WindowDestroyObserver>& DestroyObservers() {
+  static std::vector<WindowDestroyObserver> observers;
+  return observers;
+}
+}  // namespace
+
+void AddWindowDestroyObserver(WindowDestroyObserver observer) {
+  auto& list = DestroyObservers();
+  if (observer && std::find(list.begin(), list.end(), observer) == list.end()) list.push_back(observer);
+}
+
+void CBaseWindow::OnDestroy() {
+  for (WindowDestroyObserver observer : DestroyObservers()) observer(this);
+  CCoolWindow::OnDestroy();
 }
 
 bool CBaseWindow::PreCreate(htmlayout::WindowCreateParams& params, void* param) {

@@ -20,6 +20,8 @@ class CBaseWindow : public htmlayout::CCoolWindow {
   // Swallows the system close command while CanClose says no.
   bool OnMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
   bool PreCreate(htmlayout::WindowCreateParams& params, void* param) override;
+  // Tells the destroy observers; windows that override it call it too.
+  void OnDestroy() override;
   const win::POINT* GetRegionPoints() override;
   // False keeps the window open on the system close command.
   virtual bool CanClose() { return true; }
@@ -49,6 +51,12 @@ class CBaseWindow : public htmlayout::CCoolWindow {
  private:
   std::map<unsigned, win::HWND> controls_;  // widget uid -> its child window
 };
+
+// Services above the framework that keep pointers to windows (the pushed-message
+// client's hooks) forget a window here, before its object can be deleted.
+using WindowDestroyObserver = void (*)(CBaseWindow* window);
+// Adding the same observer twice keeps one.
+void AddWindowDestroyObserver(WindowDestroyObserver observer);
 
 // The element that owns the menu an item belongs to (the item itself outside menus).
 htmlayout::dom::element MenuOwnerOf(const htmlayout::dom::element& item);

@@ -77,6 +77,7 @@ bool CProgressWindow::PreCreate(htmlayout::WindowCreateParams& params, void* par
 }
 
 void CProgressWindow::OnDestroy() {
+  CBaseWindow::OnDestroy();
   // The window that was disabled, kept from the start: while this window is torn
   // down its owner link may already be gone.
   win::HWND top = disabledOwner_;

@@ -16,6 +16,7 @@
 #include "app/core/thread_timers.h"
 #include "app/entry/crash_report.h"
 #include "app/entry/launcher_info.h"
+#include "app/entry/push_client_hook.h"
 #include "app/entry/server_settings.h"
 #include "app/entry/startup_services.h"
 #include "app/loaders/res_loader.h"
@@ -297,6 +298,7 @@ extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc,
 
   ReleaseThreadTimers();
   GetStartupServices().StopClientUpdate();
+  StopPushClient();
   ClearTimedObjects();
   CloseDbConnection();
   CloseLocalConfigDb();

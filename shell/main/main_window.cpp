@@ -14,6 +14,7 @@
 #include "platform/win/dialogs.h"
 #include "services/basic_tools/current_user.h"
 #include "shell/login/user_rights.h"
+#include "shell/push/push_service.h"
 
 using htmlayout::dom::element;
 
@@ -102,6 +103,7 @@ void CMainWindow::OnCreate(void* param) {
   taskbarCreated_ = win::RegisterWindowMessageW(L"TaskbarCreated");
   GetSystemTray().Show(hwnd(), kProductCaption);
   HideForbiddenItems();
+  StartPushService();
 }
 
 void CMainWindow::HideForbiddenItems() {
