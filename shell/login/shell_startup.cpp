@@ -4,7 +4,9 @@
 #include "platform/keyring/secret_store.h"
 #include "services/basic_tools/current_user.h"
 #include "shell/login/login_server.h"
+#include "shell/push/push_service.h"
 #include "shell/update/client_update.h"
+#include "platform/win/dialogs.h"
 
 namespace {
 
@@ -32,5 +34,19 @@ class ShellStartupServices : public StartupServices {
 ShellStartupServices g_services;
 // Installed at load, before the entry can run.
 const bool g_installed = (SetStartupServices(&g_services), true);
+
+// A pushed update notice asks like a login that found another server version and then
+// takes the same update path; the run ends with the version for the launcher.
+bool g_askingUpdate = false;
+void OnClientUpdateNotice(const ClientUpdateNotice& notice) {
+  if (g_askingUpdate) return;  // notices repeat while the question is open
+  g_askingUpdate = true;
+  const bool yes = win::MessageBoxW(nullptr, L"雀洛客户端版本与服务器端版本不一致，立即下载", L"雀洛管理系统",
+                                    win::MB_YESNO | win::MB_ICONINFORMATION) == win::IDYES;
+  if (yes && StartClientUpdate(notice.version, notice.url, nullptr))
+    win::PostQuitMessage(static_cast<int>(notice.version));
+  g_askingUpdate = false;
+}
+const bool g_noticeInstalled = (SetClientUpdateNoticeHandler(&OnClientUpdateNotice), true);
 
 }  // namespace

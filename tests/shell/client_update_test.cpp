@@ -18,6 +18,7 @@
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
 #include "shell/login/login_server.h"
+#include "shell/push/push_service.h"
 #include "shell/update/client_update.h"
 #include "shell/update/client_update_window.h"
 #include "support/http_test_server.h"
@@ -349,6 +350,40 @@ TEST_F(ClientUpdateTest, StartClientUpdate) {
   EXPECT_EQ(boxes.PendingSteps(), 0u);
 }
 
+// A pushed notice asks first; only a yes leads into the update, and a prepared
+// version ends the run with that version for the launcher.
+TEST_F(ClientUpdateTest, PushedNoticeAsksThenUpdates) {
+  const ClientUpdateNoticeHandler installed = SetClientUpdateNoticeHandler(nullptr);
+  SetClientUpdateNoticeHandler(installed);
+  ASSERT_NE(installed, nullptr);
+  auto quitCode = [] {
+    int code = -1;
+    win::MSG m;
+    while (win::PeekMessageW(&m, nullptr, 0, 0, win::PM_REMOVE))
+      if (m.message == win::WM_QUIT) code = static_cast<int>(m.wParam);
+    return code;
+  };
+  const std::string signedNew = launchertest::SignBytes(NewLibrary());
+  server.Serve("lib", signedNew);
+  const ClientUpdateNotice notice{kVersion, qv::Utf8ToWide(server.Url("/file/lib"))};
+  {
+    qvtest::ScriptedResponder boxes;
+    boxes.ExpectMessageBox(win::IDNO).Text(L"雀洛客户端版本与服务器端版本不一致，立即下载");
+    installed(notice);
+    EXPECT_EQ(boxes.PendingSteps(), 0u);
+  }
+  EXPECT_FALSE(fs::exists(Library()));
+  EXPECT_EQ(quitCode(), -1);
+  {
+    qvtest::ScriptedResponder boxes;
+    boxes.ExpectMessageBox(win::IDYES).Text(L"雀洛客户端版本与服务器端版本不一致，立即下载");
+    installed(notice);
+    EXPECT_EQ(boxes.PendingSteps(), 0u);
+  }
+  EXPECT_EQ(qvtest::ReadFileBytes(Library()), signedNew);
+  EXPECT_EQ(quitCode(), static_cast<int>(kVersion));
+}
+
 // The version prompt of the automatic login, through the entry, against the test
 // peer: the server answers 7, the user says yes, the library is served and the
 // entry returns the version for the launcher.
@@ -375,6 +410,9 @@ class ClientUpdateEntryTest : public qvtest::WinTest {
   }
   void TearDown() override {
     RemoveCrashHandler();
+    // The entry's start-up steps install the real region copy for the login; the
+    // other tests log in without a local configuration.
+    BasicTools::SetRegionSyncHook(nullptr);
     qvview::ResetViewsForTest();
     SetStartupServices(previous);
     unsetenv("XDG_DATA_HOME");
