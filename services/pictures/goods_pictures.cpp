@@ -3,13 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <soci/soci.h>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
 #include <filesystem>
 #include <map>
-#include <soci/soci.h>
 #include <vector>
 
 #include "app/core/gui_task.h"
@@ -82,7 +82,7 @@ bool StartsNoCase(const std::wstring& s, const wchar_t* prefix) {
   std::size_t n = std::wcslen(prefix);
   if (s.size() < n) return false;
   for (std::size_t i = 0; i < n; ++i)
-    if (std::towlower(s[i]) != prefix[i]) return false;
+    if (static_cast<wchar_t>(std::towlower(s[i])) != prefix[i]) return false;
   return true;
 }
 
@@ -156,8 +156,8 @@ void Fetch(const std::string& url, const std::string& target, const element& el,
   if (running) return;
   std::error_code ec;
   fs::create_directories(g_folder + kPictureCacheFolder, ec);
-  int id = DownloadFileAsync(target, url, [target](int result) { Arrived(target, result); },
-                             GetPictureLimits().maxBytes);
+  int id = DownloadFileAsync(
+      target, url, [target](int result) { Arrived(target, result); }, GetPictureLimits().maxBytes);
   if (id < 0) pending.erase(target);
 }
 
@@ -182,6 +182,12 @@ void InitPictureSupport() {
   g_started = true;
   InitGoodsPictureFolder();
   StartAsyncHttp();
+  // The downloader has stopped by then: elements still waiting are let go while
+  // their pages' engine is there, and the next run starts afresh.
+  RegisterExitCallback([] {
+    Pending().clear();
+    g_started = false;
+  });
 }
 
 void InitGoodsPictureFolder() {
@@ -201,7 +207,9 @@ void InitGoodsPictureFolder() {
   g_folder = WithSlash(images.string());
 }
 
-std::wstring GetGoodsPictureFolder() { return qv::Utf8ToWide(g_folder); }
+std::wstring GetGoodsPictureFolder() {
+  return qv::Utf8ToWide(g_folder);
+}
 
 std::string PictureCachePath(const std::string& url) {
   if (g_folder.empty()) return {};
@@ -235,7 +243,9 @@ std::wstring GetLocalPicturePath(const std::wstring& ref, element el, bool check
   return qv::Utf8ToWide(path);
 }
 
-std::size_t PendingPictureDownloads() { return Pending().size(); }
+std::size_t PendingPictureDownloads() {
+  return Pending().size();
+}
 
 void ResetPictureSupportForTest() {
   g_started = false;

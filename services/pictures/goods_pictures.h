@@ -31,8 +31,8 @@ constexpr int kThumbnailSide = 160;
 // on, when one can be made) or the picture's. `check` shows only files that decode
 // as pictures; downloads are always checked. Without `cache` an address is
 // fetched again even when the cache has it.
-std::wstring GetLocalPicturePath(const std::wstring& ref, htmlayout::dom::element element, bool check, bool thumbnail,
-                                 bool cache, bool fromLocalUser = false);
+std::wstring GetLocalPicturePath(const std::wstring& ref, htmlayout::dom::element element, bool check,
+                                 bool thumbnail, bool cache, bool fromLocalUser = false);
 
 // The cache file of an address: the MD5 of the address, in the cache folder.
 std::string PictureCachePath(const std::string& url);

@@ -16,10 +16,14 @@ PictureLimits g_limits;
 
 const char* LoaderType(PictureKind k) {
   switch (k) {
-    case PictureKind::Jpeg: return "jpeg";
-    case PictureKind::Png: return "png";
-    case PictureKind::Bmp: return "bmp";
-    default: return nullptr;
+    case PictureKind::Jpeg:
+      return "jpeg";
+    case PictureKind::Png:
+      return "png";
+    case PictureKind::Bmp:
+      return "bmp";
+    default:
+      return nullptr;
   }
 }
 
@@ -104,7 +108,9 @@ void SetPictureLimits(const PictureLimits& limits) {
 }
 
 PictureKind SniffPicture(const std::string& h) {
-  auto starts = [&](const char* magic, std::size_t n) { return h.size() >= n && h.compare(0, n, magic, n) == 0; };
+  auto starts = [&](const char* magic, std::size_t n) {
+    return h.size() >= n && h.compare(0, n, magic, n) == 0;
+  };
   if (starts("\xFF\xD8\xFF", 3)) return PictureKind::Jpeg;
   if (starts("\x89PNG\r\n\x1A\n", 8)) return PictureKind::Png;
   if (starts("BM", 2) && h.size() >= 14) return PictureKind::Bmp;
@@ -147,8 +153,8 @@ bool WriteThumbnail(const std::string& source, const std::string& target, int ma
   bool ok = false;
   if (out) {
     gdk_pixbuf_fill(out, 0xFFFFFFFF);
-    gdk_pixbuf_composite(pix, out, 0, 0, tw, th, 0, 0, static_cast<double>(tw) / w, static_cast<double>(th) / h,
-                         GDK_INTERP_BILINEAR, 255);
+    gdk_pixbuf_composite(pix, out, 0, 0, tw, th, 0, 0, static_cast<double>(tw) / w,
+                         static_cast<double>(th) / h, GDK_INTERP_BILINEAR, 255);
     ok = SaveJpeg(out, target);
     g_object_unref(out);
   }
@@ -156,14 +162,16 @@ bool WriteThumbnail(const std::string& source, const std::string& target, int ma
   return ok;
 }
 
-bool WriteArgbAsJpeg(const unsigned char* pixels, int width, int height, int stride, const std::string& target) {
+bool WriteArgbAsJpeg(const unsigned char* pixels, int width, int height, int stride,
+                     const std::string& target) {
   if (width <= 0 || height <= 0) return false;
   GdkPixbuf* out = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
   if (!out) return false;
   unsigned char* dst = gdk_pixbuf_get_pixels(out);
   int dstStride = gdk_pixbuf_get_rowstride(out);
   for (int y = 0; y < height; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
     unsigned char* d = dst + static_cast<std::ptrdiff_t>(y) * dstStride;
     for (int x = 0; x < width; ++x) {
       std::uint32_t p = row[x];

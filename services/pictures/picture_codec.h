@@ -30,4 +30,5 @@ bool WriteThumbnail(const std::string& source, const std::string& target, int ma
 
 // Writes 32-bit pixels (cairo's premultiplied ARGB, rows of `stride` bytes) as
 // an opaque JPEG.
-bool WriteArgbAsJpeg(const unsigned char* pixels, int width, int height, int stride, const std::string& target);
+bool WriteArgbAsJpeg(const unsigned char* pixels, int width, int height, int stride,
+                     const std::string& target);

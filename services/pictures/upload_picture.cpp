@@ -27,9 +27,12 @@ std::wstring LowerExtension(const std::wstring& path) {
 
 const char* MimeType(PictureKind k) {
   switch (k) {
-    case PictureKind::Jpeg: return "image/jpeg";
-    case PictureKind::Png: return "image/png";
-    default: return "image/bmp";
+    case PictureKind::Jpeg:
+      return "image/jpeg";
+    case PictureKind::Png:
+      return "image/png";
+    default:
+      return "image/bmp";
   }
 }
 
@@ -56,7 +59,8 @@ std::string AddressFromAnswer(const std::string& answer) {
 }
 
 // The file as one multipart field "file"; the answer's address, empty on failure.
-std::string Post(const std::string& server, const std::string& path, const std::string& fileName, PictureKind kind) {
+std::string Post(const std::string& server, const std::string& path, const std::string& fileName,
+                 PictureKind kind) {
   CURL* easy = curl_easy_init();
   if (!easy) return {};
   HttpRedirectGuard guard;

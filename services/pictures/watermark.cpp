@@ -19,7 +19,8 @@ void AddFontAlias() {
         "<prefer><family>Noto Sans CJK SC</family><family>WenQuanYi Zen Hei</family></prefer></alias>"
         "</fontconfig>";
     FcConfig* config = FcConfigGetCurrent();
-    return config && FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kAlias), FcFalse);
+    return config &&
+           FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kAlias), FcFalse);
   }();
   (void)added;
 }

@@ -4,11 +4,11 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <soci/soci.h>
 #include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <mutex>
-#include <soci/soci.h>
 #include <string>
 #include <thread>
 #include <vector>

@@ -1,10 +1,11 @@
 // Goods pictures: the picture folder, references from the database, the picture
 // cache fed from a loopback HTTP(S) server, and the watermark pictures.
+#include <fontconfig/fontconfig.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <stdlib.h>
 
-#include <filesystem>
 #include <soci/soci.h>
+#include <filesystem>
 
 #include "app/core/gui_task.h"
 #include "db/localconfig/local_config.h"
@@ -93,7 +94,8 @@ class PicturesTest : public WinTest {
   }
 
   void SetFolderSetting(const std::string& dir) {
-    LocalConfigSession() << "insert or replace into config(key, value) values('setting_goodspic_directory', ?)",
+    LocalConfigSession()
+        << "insert or replace into config(key, value) values('setting_goodspic_directory', ?)",
         soci::use(dir);
   }
 
@@ -143,6 +145,13 @@ TEST_F(PicturesTest, FolderFromTheSettingWhenWritableElseImagesUnderTheDataFolde
   // The start-up takes the folder and starts the downloader, once.
   ResetPictureSupportForTest();
   EXPECT_EQ(Folder(), "");
+  InitPictureSupport();
+  EXPECT_EQ(Folder(), (dir_ / "pics").string() + "/");
+  EXPECT_EQ(StartAsyncHttp(), 0);
+  InitPictureSupport();
+  // The shut-down lets the next run start it again.
+  StopAsyncHttp();
+  RunExitCallbacks();
   InitPictureSupport();
   EXPECT_EQ(Folder(), (dir_ / "pics").string() + "/");
   EXPECT_EQ(StartAsyncHttp(), 0);
@@ -324,6 +333,20 @@ TEST_F(PicturesTest, WatermarkIsGrayTextOnWhiteAtTheMeasuredSize) {
   Decoded s = DecodeFile(qv::WideToUtf8(second));
   EXPECT_NEAR(s.h * 2, DecodeFile(qv::WideToUtf8(path)).h, 12);
   EXPECT_EQ(DrawPictureWatermark(L"", nullptr), L"");
+
+  // "黑体" is drawn with a CJK face, not with whatever the fallback finds first.
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("黑体:bold"));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  ASSERT_NE(match, nullptr);
+  FcChar8* family = nullptr;
+  FcPatternGetString(match, FC_FAMILY, 0, &family);
+  std::string face = family ? reinterpret_cast<const char*>(family) : "";
+  EXPECT_TRUE(face.find("CJK") != std::string::npos || face.find("Zen Hei") != std::string::npos) << face;
+  FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
 }
 
 }  // namespace qvtest

@@ -5,10 +5,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <soci/soci.h>
 #include <cstring>
 #include <optional>
 #include <random>
-#include <soci/soci.h>
 #include <string>
 
 #include "app/entry/after_loop_steps.h"
@@ -31,7 +31,9 @@ class Pty {
     if (master_ >= 0) ::close(master_);
   }
   const std::string& slave() const { return slave_; }
-  void Write(const std::string& bytes) const { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), (ssize_t)bytes.size()); }
+  void Write(const std::string& bytes) const {
+    ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), (ssize_t)bytes.size());
+  }
   // True when no one holds the slave side open any more.
   bool SlaveClosed() const {
     pollfd p{master_, POLLIN, 0};
@@ -52,7 +54,6 @@ class ScaleTest : public qvtest::WinTest {
     qvserial::SetSerialDevicePath(3, pty_.slave());
     Configure(1, 3, 9600);
     cls_.emplace();
-
   }
   void TearDown() override {
     ShutdownScaleReader();
@@ -104,17 +105,17 @@ TEST(ScaleParserTest, WeightLinesToGrams) {
       {"wn0000.000kg", 0},
       {"1250 g", 1250},
       {"12.5g", 13},
-      {"1 lb", 454},           // 453.59237
-      {"2.5 LB", 1134},        // 1133.98
-      {"+ 10.000 lbs", 4536},  // 4535.9237
-      {"0.001lb", 0},          // 0.4536 rounds down
-      {"0.002lb", 1},          // 0.907
+      {"1 lb", 454},                    // 453.59237
+      {"2.5 LB", 1134},                 // 1133.98
+      {"+ 10.000 lbs", 4536},           // 4535.9237
+      {"0.001lb", 0},                   // 0.4536 rounds down
+      {"0.002lb", 1},                   // 0.907
       {"ST,GS,  1.250", std::nullopt},  // no unit
       {"kg", std::nullopt},
       {"", std::nullopt},
-      {"1.2.3kg", std::nullopt},        // "3kg" after a second point is not a number of its own
+      {"1.2.3kg", std::nullopt},  // "3kg" after a second point is not a number of its own
       {"99999999999999999999kg", std::nullopt},
-      {"3000000 kg", std::nullopt},      // beyond a 32-bit gram count
+      {"3000000 kg", std::nullopt},  // beyond a 32-bit gram count
       {"2147483 kg", 2147483000},
       {"5 kgs", std::nullopt},
   };
@@ -149,10 +150,18 @@ TEST(ScaleParserTest, SurvivesMutatedInput) {
     for (int e = 0; e < edits; ++e) {
       std::size_t at = s.empty() ? 0 : rng() % s.size();
       switch (rng() % 4) {
-        case 0: if (!s.empty()) s[at] = static_cast<char>(rng()); break;
-        case 1: s.insert(at, std::string(1 + rng() % 40, "0123456789.-+kglb \r\n"[rng() % 20])); break;
-        case 2: if (!s.empty()) s.erase(at, 1 + rng() % 3); break;
-        default: s.append(std::string(rng() % 100, static_cast<char>(rng()))); break;
+        case 0:
+          if (!s.empty()) s[at] = static_cast<char>(rng());
+          break;
+        case 1:
+          s.insert(at, std::string(1 + rng() % 40, "0123456789.-+kglb \r\n"[rng() % 20]));
+          break;
+        case 2:
+          if (!s.empty()) s.erase(at, 1 + rng() % 3);
+          break;
+        default:
+          s.append(std::string(rng() % 100, static_cast<char>(rng())));
+          break;
       }
     }
     (void)ParseWeightLine(s);
@@ -251,8 +260,13 @@ TEST_F(ScaleTest, MissingSettingsOrDeviceGiveFalse) {
     int model, port, rate;  // -1: no row
     const char* device;     // null: the pty
   } cases[] = {
-      {-1, 3, 9600, nullptr}, {1, -1, 9600, nullptr}, {1, 3, -1, nullptr}, {0, 3, 9600, nullptr},
-      {1, 0, 9600, nullptr},  {1, 3, 0, nullptr},     {1, 3, 9600, "/nonexistent/ttyS2"},
+      {-1, 3, 9600, nullptr},
+      {1, -1, 9600, nullptr},
+      {1, 3, -1, nullptr},
+      {0, 3, 9600, nullptr},
+      {1, 0, 9600, nullptr},
+      {1, 3, 0, nullptr},
+      {1, 3, 9600, "/nonexistent/ttyS2"},
   };
   win::HWND h = cls_->Create();
   for (const Case& c : cases) {

@@ -108,5 +108,26 @@ TEST_F(UploadPictureTest, CancelNoServerAndBadAnswers) {
   EXPECT_EQ(UploadPicture(nullptr), L"");
 }
 
+TEST_F(UploadPictureTest, HttpsServersMustShowATrustedCertificate) {
+  TempDir certs;
+  HttpTestServer tls(true, certs.path().string());
+  tls.SetUploadAnswer(R"({"url":"https://img.example.com/g/t.png"})");
+  SetServer(tls.Url("/upload"));
+  std::string png = MakePicture(5, 5, "png");
+  Choose("a.png", png);
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"上传图片失败");
+  EXPECT_EQ(UploadPicture(nullptr), L"");
+  EXPECT_TRUE(tls.Requests().empty());
+
+  HttpSettings trust;
+  trust.extraCaFile = tls.CaFile();
+  SetHttpSettings(trust);
+  Choose("a.png", png);
+  EXPECT_EQ(UploadPicture(nullptr), L"https://img.example.com/g/t.png");
+  SetHttpSettings(HttpSettings());
+  ASSERT_EQ(tls.Requests().size(), 1u);
+  EXPECT_EQ(tls.Requests()[0].files.at(0).content, png);
+}
+
 }  // namespace
 }  // namespace qvtest
