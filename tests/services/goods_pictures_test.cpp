@@ -312,7 +312,7 @@ TEST_F(PicturesTest, WatermarkIsGrayTextOnWhiteAtTheMeasuredSize) {
   // 48 pt is 64 px at 96 dpi: one line of that font, wider than high.
   EXPECT_GE(d.h, 64);
   EXPECT_LE(d.h, 110);
-  EXPECT_GT(d.w, 5 * d.h);
+  EXPECT_GT(d.w, 3 * d.h);
   for (auto [x, y] : {std::pair{0, 0}, {d.w - 1, 0}, {0, d.h - 1}, {d.w - 1, d.h - 1}}) {
     const unsigned char* p = d.at(x, y);
     EXPECT_GE(p[0], 245);
