@@ -41,38 +41,28 @@ void OnSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer dat
   }
 }
 
-// The decoded picture, or null. The caller unrefs it.
-GdkPixbuf* Decode(const std::string& path) {
+// The picture in the bytes, or null. The caller unrefs it.
+GdkPixbuf* DecodeBytes(const std::string& bytes) {
   PictureLimits lim = GetPictureLimits();
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > lim.maxBytes)
-    return nullptr;
-  const char* type = LoaderType(SniffPictureFile(path));
+  if (bytes.empty() || static_cast<std::int64_t>(bytes.size()) > lim.maxBytes) return nullptr;
+  const char* type = LoaderType(SniffPicture(bytes));
   if (!type) return nullptr;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return nullptr;
   GError* err = nullptr;
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(type, &err);
   if (!loader) {
     g_clear_error(&err);
-    std::fclose(f);
     return nullptr;
   }
   SizeCheck check{lim.maxPixels, false};
   g_signal_connect(loader, "size-prepared", G_CALLBACK(OnSizePrepared), &check);
-  std::vector<unsigned char> buf(64 * 1024);
+  // In pieces, so that a refused size stops the decoding early.
   bool ok = true;
-  std::int64_t total = 0;
-  for (;;) {
-    size_t n = std::fread(buf.data(), 1, buf.size(), f);
-    if (n == 0) break;
-    total += static_cast<std::int64_t>(n);
-    if (total > lim.maxBytes || !gdk_pixbuf_loader_write(loader, buf.data(), n, &err) || check.refused) {
-      ok = false;
-      break;
-    }
+  constexpr std::size_t kPiece = 64 * 1024;
+  for (std::size_t at = 0; at < bytes.size() && ok; at += kPiece) {
+    std::size_t n = std::min(kPiece, bytes.size() - at);
+    ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data() + at), n, &err) &&
+         !check.refused;
   }
-  std::fclose(f);
   g_clear_error(&err);
   bool closed = gdk_pixbuf_loader_close(loader, &err);
   g_clear_error(&err);
@@ -83,6 +73,11 @@ GdkPixbuf* Decode(const std::string& path) {
   }
   g_object_unref(loader);
   return pix;
+}
+
+GdkPixbuf* Decode(const std::string& path) {
+  std::string bytes;
+  return ReadPictureFile(path, &bytes) ? DecodeBytes(bytes) : nullptr;
 }
 
 bool SaveJpeg(GdkPixbuf* pix, const std::string& target) {
@@ -124,6 +119,29 @@ PictureKind SniffPictureFile(const std::string& path) {
   size_t n = std::fread(head, 1, sizeof head, f);
   std::fclose(f);
   return SniffPicture(std::string(head, n));
+}
+
+bool ReadPictureFile(const std::string& path, std::string* bytes) {
+  bytes->clear();
+  std::int64_t limit = GetPictureLimits().maxBytes;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > limit)
+    return false;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  // The file may grow after the size was read: never more than the limit.
+  bytes->resize(static_cast<std::size_t>(limit) + 1);
+  std::size_t n = std::fread(bytes->data(), 1, bytes->size(), f);
+  std::fclose(f);
+  bytes->resize(n);
+  return n > 0 && static_cast<std::int64_t>(n) <= limit;
+}
+
+bool CheckPictureBytes(const std::string& bytes) {
+  GdkPixbuf* pix = DecodeBytes(bytes);
+  if (!pix) return false;
+  g_object_unref(pix);
+  return true;
 }
 
 bool CheckPictureFile(const std::string& path, int* width, int* height) {

@@ -19,6 +19,11 @@ void SetPictureLimits(const PictureLimits& limits);
 PictureKind SniffPicture(const std::string& head);
 PictureKind SniffPictureFile(const std::string& path);
 
+// The whole file when it is not empty and within the byte limit.
+bool ReadPictureFile(const std::string& path, std::string* bytes);
+// True when the bytes are a JPEG, PNG or BMP within the limits that decodes.
+bool CheckPictureBytes(const std::string& bytes);
+
 // True when the file is a JPEG, PNG or BMP within the limits that decodes
 // completely; its size in width/height.
 bool CheckPictureFile(const std::string& path, int* width = nullptr, int* height = nullptr);

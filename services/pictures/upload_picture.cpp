@@ -59,7 +59,7 @@ std::string AddressFromAnswer(const std::string& answer) {
 }
 
 // The file as one multipart field "file"; the answer's address, empty on failure.
-std::string Post(const std::string& server, const std::string& path, const std::string& fileName,
+std::string Post(const std::string& server, const std::string& bytes, const std::string& fileName,
                  PictureKind kind) {
   CURL* easy = curl_easy_init();
   if (!easy) return {};
@@ -70,7 +70,7 @@ std::string Post(const std::string& server, const std::string& path, const std::
   curl_mime* mime = curl_mime_init(easy);
   curl_mimepart* part = curl_mime_addpart(mime);
   curl_mime_name(part, "file");
-  curl_mime_filedata(part, path.c_str());
+  curl_mime_data(part, bytes.data(), bytes.size());
   curl_mime_filename(part, fileName.c_str());
   curl_mime_type(part, MimeType(kind));
   curl_easy_setopt(easy, CURLOPT_MIMEPOST, mime);
@@ -112,8 +112,18 @@ std::wstring UploadPicture(win::HWND owner) {
     return {};
   }
   // The name says nothing of the content: the bytes must decode as a picture.
-  PictureKind kind = SniffPictureFile(path);
-  if (kind == PictureKind::None || !CheckPictureFile(path)) {
+  // Those bytes, read once, are what is sent.
+  std::string bytes;
+  if (!ReadPictureFile(path, &bytes)) {
+    ShowMessage(true, L"读取图片文件失败", owner);
+    return {};
+  }
+  if (static_cast<long long>(bytes.size()) > kUploadPictureMaxBytes) {
+    ShowMessage(true, L"图片大小不能超过1M", owner);
+    return {};
+  }
+  PictureKind kind = SniffPicture(bytes);
+  if (kind == PictureKind::None || !CheckPictureBytes(bytes)) {
     ShowMessage(true, L"所选文件不是有效的图片", owner);
     return {};
   }
@@ -129,7 +139,7 @@ std::wstring UploadPicture(win::HWND owner) {
     return {};
   }
   std::size_t slash = path.find_last_of('/');
-  std::string address = Post(server, path, slash == std::string::npos ? path : path.substr(slash + 1), kind);
+  std::string address = Post(server, bytes, slash == std::string::npos ? path : path.substr(slash + 1), kind);
   if (address.empty()) {
     ShowMessage(true, L"上传图片失败", owner);
     return {};
