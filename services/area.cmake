@@ -14,3 +14,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(FREEXL REQUIRED IMPORTED_TARGET freexl)
 find_package(EXPAT REQUIRED)
 target_link_libraries(${tgt} PUBLIC PkgConfig::FREEXL EXPAT::EXPAT)
+# Goods pictures: decoding and JPEG through gdk-pixbuf, watermark text through
+# pango on cairo, the "黑体" alias through fontconfig; uploads with libcurl.
+pkg_check_modules(QV_PICTURES REQUIRED IMPORTED_TARGET gdk-pixbuf-2.0 pangocairo fontconfig libcurl)
+target_link_libraries(${tgt} PUBLIC PkgConfig::QV_PICTURES)

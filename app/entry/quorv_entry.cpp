@@ -1,4 +1,5 @@
 #include "app/entry/quorv_entry.h"
+#include "app/entry/after_loop_steps.h"
 #include "app/entry/startup_steps.h"
 
 #include <sys/stat.h>
@@ -290,6 +291,7 @@ extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc,
   }
   if (started) {
     result = RunMessageLoop();
+    qv::RunAfterLoopSteps();
     ShutdownWindows();
   } else {
     // Whatever OnStart opened before it failed goes as well.

@@ -269,6 +269,7 @@ struct AsyncRequest {
   int fd = -1;
   std::string temp, target;
   int writeErrno = 0;
+  std::int64_t maxBytes = 0, written = 0;
   std::function<void(int)> done;
 };
 
@@ -296,6 +297,8 @@ size_t AsyncWrite(char* p, size_t size, size_t n, void* user) {
   curl_easy_getinfo(r->easy, CURLINFO_RESPONSE_CODE, &code);
   if (code != 200) return 0;
   size_t left = size * n;
+  r->written += static_cast<std::int64_t>(left);
+  if (r->maxBytes > 0 && r->written > r->maxBytes) return 0;
   while (left) {
     ssize_t w = ::write(r->fd, p, left);
     if (w < 0) {
@@ -421,10 +424,12 @@ int StartAsyncHttp() {
   return 1;
 }
 
-int DownloadFileAsync(const std::string& target, const std::string& url, std::function<void(int)> done) {
+int DownloadFileAsync(const std::string& target, const std::string& url, std::function<void(int)> done,
+                      std::int64_t maxBytes) {
   AsyncState& s = Async();
   auto* r = new AsyncRequest;
   r->target = target;
+  r->maxBytes = maxBytes;
   r->done = std::move(done);
   r->temp = target + ".XXXXXX";
   r->fd = mkstemp(r->temp.data());

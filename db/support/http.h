@@ -29,8 +29,10 @@ void InitAsyncHttp();
 // 1 when the worker was started now, 0 when it already runs or cannot start.
 int StartAsyncHttp();
 // Id (0 or more), or -1 when the target or the request cannot be prepared. The
-// callback gets 0 on success, -1 for a failed transfer or an errno value.
-int DownloadFileAsync(const std::string& target, const std::string& url, std::function<void(int)> done);
+// callback gets 0 on success, -1 for a failed transfer or an errno value. A body
+// longer than maxBytes (when above 0) fails the transfer.
+int DownloadFileAsync(const std::string& target, const std::string& url, std::function<void(int)> done,
+                      std::int64_t maxBytes = 0);
 // Ends every transfer and joins the worker; no completion runs afterwards.
 void StopAsyncHttp();
 

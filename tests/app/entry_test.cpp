@@ -19,6 +19,7 @@
 #include "app/core/named_objects.h"
 #include "app/framework/view.h"
 #include "app/registry/window_classes.h"
+#include "db/support/http.h"
 #include "db/localconfig/local_config.h"
 #include "db/dti/dti_backend.h"
 #include "db/soci/soci_adapter.h"
@@ -219,6 +220,15 @@ TEST_F(EntryTest, StartUpStepsRunBeforeTheFirstWindow) {
   EXPECT_EQ(g_openedAtStartupStep, 0);
   // The decorators registered themselves as a step.
   EXPECT_NE(FindNamedFunction("trade_bfreezed"), FindNamedFunction("no such function"));
+}
+
+TEST_F(EntryTest, PictureSupportComesWithTheRunAndGoesWithIt) {
+  EXPECT_EQ(Run(), 0);
+  // No picture folder is set: the per-user one is made.
+  EXPECT_TRUE(fs::is_directory(home / "data" / "Quorvane" / "images"));
+  // The downloader the start-up began was stopped at the shut-down.
+  EXPECT_EQ(StartAsyncHttp(), 1);
+  StopAsyncHttp();
 }
 
 TEST_F(EntryTest, AFirstWindowThatCannotOpenEndsTheProgram) {

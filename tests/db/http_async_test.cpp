@@ -134,6 +134,22 @@ TEST_F(HttpAsync, DownloadsReplaceTheTargetOnlyAfterACompleteAnswer) {
   EXPECT_EQ(qvtest::ReadFileBytes(dir / "pic.jpg"), PatternBytes(5));
 }
 
+TEST_F(HttpAsync, ABodyBeyondTheByteLimitFailsAndLeavesNothing) {
+  for (auto [size, result] : {std::pair{1000, 0}, {1001, -1}, {200000, -1}}) {
+    SCOPED_TRACE(size);
+    int calls = 0, got = 1234;
+    ASSERT_GE(DownloadFileAsync((dir / "pic").string(), http->Url("/size/" + std::to_string(size)),
+                                [&](int rc) { ++calls, got = rc; }, 1000),
+              0);
+    ui.RunTasks(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(got, result);
+    EXPECT_EQ(fs::exists(dir / "pic"), result == 0);
+    EXPECT_LE(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << "temporary left";
+    fs::remove(dir / "pic");
+  }
+}
+
 TEST_F(HttpAsync, ATargetThatCannotBeCreatedFailsAtOnce) {
   bool called = false;
   EXPECT_EQ(DownloadFileAsync((dir / "missing" / "pic.jpg").string(), http->Url("/size/5"),

@@ -59,7 +59,8 @@ struct HttpTestServer::Impl {
   std::condition_variable cv;
   bool released = false, stopping = false, stalled = false;
   std::vector<RecordedRequest> requests;
-  std::map<std::string, std::string> files;
+  std::map<std::string, std::pair<std::string, std::string>> files;  // name -> (bytes, type)
+  std::string uploadAnswer = "{}";
 };
 
 HttpTestServer::HttpTestServer(bool tls, const std::string& dir) : impl_(new Impl) {
@@ -143,7 +144,7 @@ HttpTestServer::HttpTestServer(bool tls, const std::string& dir) : impl_(new Imp
     res.set_content("{\"error\":1}", "application/json");
   });
   s.Post("/echo", [&m](const httplib::Request& r, httplib::Response& res) {
-    RecordedRequest rec{r.method, r.path, r.body, {}};
+    RecordedRequest rec{r.method, r.path, r.body, {}, {}};
     for (auto& [k, v] : r.headers) rec.headers.emplace_back(k, v);
     {
       std::lock_guard<std::mutex> l(m.mutex);
@@ -151,7 +152,7 @@ HttpTestServer::HttpTestServer(bool tls, const std::string& dir) : impl_(new Imp
     }
     res.set_content("{\"ok\":1}", "application/json");
   });
-  s.Get(R"(/file/([^/]+))", [&m](const httplib::Request& r, httplib::Response& res) {
+  s.Get(R"(/file/(.+))", [&m](const httplib::Request& r, httplib::Response& res) {
     std::lock_guard<std::mutex> l(m.mutex);
     auto it = m.files.find(r.matches[1]);
     if (it == m.files.end()) {
@@ -159,7 +160,15 @@ HttpTestServer::HttpTestServer(bool tls, const std::string& dir) : impl_(new Imp
       res.set_content("not found", "text/plain");
       return;
     }
-    res.set_content(it->second, "application/octet-stream");
+    res.set_content(it->second.first, it->second.second);
+  });
+  s.Post("/upload", [&m](const httplib::Request& r, httplib::Response& res) {
+    RecordedRequest rec{r.method, r.path, r.body, {}, {}};
+    for (auto& [k, v] : r.headers) rec.headers.emplace_back(k, v);
+    for (auto& [k, f] : r.files) rec.files.push_back({f.name, f.filename, f.content_type, f.content});
+    std::lock_guard<std::mutex> l(m.mutex);
+    m.requests.push_back(std::move(rec));
+    res.set_content(m.uploadAnswer, "application/json");
   });
   m.port = s.bind_to_any_port("127.0.0.1");
   if (m.port <= 0) throw std::runtime_error("test server cannot bind");
@@ -189,7 +198,7 @@ std::string HttpTestServer::CaFile() const { return impl_->dir + "/ca.pem"; }
 
 void HttpTestServer::Serve(const std::string& name, std::string body) {
   std::lock_guard<std::mutex> l(impl_->mutex);
-  impl_->files[name] = std::move(body);
+  impl_->files[name] = {std::move(body), "application/octet-stream"};
 }
 
 void HttpTestServer::Release() {
@@ -201,6 +210,16 @@ void HttpTestServer::Release() {
 void HttpTestServer::WaitStalled() {
   std::unique_lock<std::mutex> l(impl_->mutex);
   impl_->cv.wait(l, [&] { return impl_->stalled; });
+}
+
+void HttpTestServer::ServeFile(const std::string& name, std::string bytes, std::string contentType) {
+  std::lock_guard<std::mutex> l(impl_->mutex);
+  impl_->files[name] = {std::move(bytes), std::move(contentType)};
+}
+
+void HttpTestServer::SetUploadAnswer(std::string answer) {
+  std::lock_guard<std::mutex> l(impl_->mutex);
+  impl_->uploadAnswer = std::move(answer);
 }
 
 std::vector<RecordedRequest> HttpTestServer::Requests() const {

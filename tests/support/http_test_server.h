@@ -14,7 +14,9 @@
 //   /zero            "ab\0cd"
 //   /json?b=TEXT     200 with the body TEXT (application/json)
 //   /echo            records the request; answers {"ok":1}
-//   /file/NAME       the body given by Serve(NAME, ...); 404 when none
+//   /file/NAME       GET: the bytes given to Serve or ServeFile, 404 for other names
+//   /upload          POST: records the request with its multipart files; answers
+//                    with the text given to SetUploadAnswer
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,9 +25,14 @@ namespace qvtest {
 
 std::string PatternBytes(std::size_t n);
 
+struct RecordedFile {
+  std::string name, filename, contentType, content;
+};
+
 struct RecordedRequest {
   std::string method, path, body;
   std::vector<std::pair<std::string, std::string>> headers;
+  std::vector<RecordedFile> files;
   std::string Header(const std::string& name) const;  // empty when absent
   int HeaderCount(const std::string& name) const;
 };
@@ -44,6 +51,8 @@ class HttpTestServer {
   // Blocks until a request of /stall has sent its first bytes.
   void WaitStalled();
   std::vector<RecordedRequest> Requests() const;
+  void ServeFile(const std::string& name, std::string bytes, std::string contentType);
+  void SetUploadAnswer(std::string answer);
   void Stop();
 
   struct Impl;
