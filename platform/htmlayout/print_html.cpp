@@ -516,9 +516,16 @@ void Collect(const litehtml::element::ptr& el, std::vector<Box>& atoms, std::vec
   if (!el || el->get_display() == litehtml::display_none) return;
   litehtml::position p = el->get_placement();
   if (Always(el, "page-break-before")) breaks.push_back(p.y);
-  bool atomic = el->get_display() == litehtml::display_table_row || el->get_children_count() == 0 ||
-                el->is_replaced();
-  if (atomic) {
+  if (el->get_display() == litehtml::display_table_row) {
+    // litehtml keeps the row's box in its cells
+    int top = INT32_MAX, bottom = INT32_MIN;
+    for (size_t i = 0; i < el->get_children_count(); ++i) {
+      litehtml::position c = el->get_child(static_cast<int>(i))->get_placement();
+      top = std::min(top, c.y);
+      bottom = std::max(bottom, c.y + c.height);
+    }
+    if (bottom > top) atoms.push_back({top, bottom});
+  } else if (el->get_children_count() == 0 || el->is_replaced()) {
     if (p.height > 0) atoms.push_back({p.y, p.y + p.height});
   } else {
     for (size_t i = 0; i < el->get_children_count(); ++i) Collect(el->get_child(static_cast<int>(i)), atoms, breaks);
