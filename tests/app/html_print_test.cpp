@@ -5,6 +5,9 @@
 #include <cmath>
 #include <regex>
 
+#include <sys/stat.h>
+
+#include "platform/win/cups_printers.h"
 #include "tests/app/print_fixture.h"
 
 namespace {
@@ -369,6 +372,54 @@ TEST_F(PrintFailures, EnumPrinterNamesAppendsAndLeavesOutFaxQueues) {
   std::vector<std::wstring> names{L"已有"};
   ASSERT_TRUE(EnumPrinterNames(&names));
   EXPECT_EQ(names, (std::vector<std::wstring>{L"已有", L"PDF", L"网络打印机"}));
+}
+
+// ---- through the CUPS service ----
+
+class PdfCatcher : public win::CupsApi {
+ public:
+  explicit PdfCatcher(std::string dir) : dir_(std::move(dir)) {}
+  bool GetDests(std::vector<Dest>* out) override {
+    Dest d;
+    d.name = "Office";
+    d.isDefault = true;
+    d.options["media"] = "iso_a5_148x210mm";
+    out->push_back(d);
+    return true;
+  }
+  bool GetMedia(const std::string&, const std::string& media, Media* out) override {
+    if (media != "iso_a5_148x210mm") return false;
+    *out = Media{14800, 21000, 300, 300, 300, 300};
+    return true;
+  }
+  int Resolution(const std::string&) override { return 0; }
+  int CreateJob(const std::string&, const std::string&, const Options&) override { return 7; }
+  bool SendDocument(const std::string&, int, const std::string&, const std::string& pdf) override {
+    struct stat st {};
+    mode = ::stat(pdf.c_str(), &st) == 0 ? (st.st_mode & 0777) : -1;
+    copy = dir_ + "/sent.pdf";
+    std::filesystem::copy_file(pdf, copy, std::filesystem::copy_options::overwrite_existing);
+    return true;
+  }
+  bool CancelJob(const std::string&, int) override { return true; }
+  std::string dir_, copy;
+  int mode = 0;
+};
+
+TEST_F(PrintPages, TheDefaultCupsQueuePrintsOnItsOwnPaperFromAPrivateFile) {
+  auto api = std::make_unique<PdfCatcher>(dir_);
+  PdfCatcher* catcher = api.get();
+  win::CupsPrinterService cups(std::move(api));
+  win::SetPrinterService(&cups);
+  auto doc = Load("<html><body>" + Rows(12) + "</body></html>");
+  int job = PrintHtmlOnPrinter(*doc, L"");
+  win::SetPrinterService(service_.get());
+  ASSERT_EQ(job, 7);
+  EXPECT_EQ(catcher->mode, 0600);
+  EXPECT_EQ(PdfPages(catcher->copy), 2);
+  auto size = PdfPageSize(catcher->copy, 1);
+  EXPECT_NEAR(size.first, 419.5, 1.0);
+  EXPECT_NEAR(size.second, 595.3, 1.0);
 }
 
 // ---- resources of the library ----
