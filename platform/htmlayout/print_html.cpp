@@ -199,6 +199,7 @@ class Container : public litehtml::document_container {
     layout_ = pango_layout_new(measure_);
   }
   ~Container() {
+    SetTarget(nullptr);
     g_object_unref(layout_);
     g_object_unref(measure_);
   }
@@ -207,7 +208,20 @@ class Container : public litehtml::document_container {
     page_w_ = w;
     page_h_ = h;
   }
-  void SetTarget(cairo_t* cr) { cr_ = cr; }
+  // The page being drawn; one layout serves every text drawn on it.
+  void SetTarget(cairo_t* cr) {
+    if (draw_layout_) g_object_unref(draw_layout_);
+    draw_layout_ = nullptr;
+    cr_ = cr;
+    if (!cr) return;
+    draw_layout_ = pango_cairo_create_layout(cr);
+    cairo_font_options_t* fo = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(pango_layout_get_context(draw_layout_), fo);
+    cairo_font_options_destroy(fo);
+    pango_layout_context_changed(draw_layout_);
+  }
 
   litehtml::uint_ptr create_font(const char* faceName, int size, int weight, litehtml::font_style italic,
                                  unsigned int decoration, litehtml::font_metrics* fm) override {
@@ -250,14 +264,9 @@ class Container : public litehtml::document_container {
     auto* f = reinterpret_cast<Font*>(hFont);
     cairo_t* cr = reinterpret_cast<cairo_t*>(hdc);
     if (!f || !cr || !text) return;
+    if (cr != cr_ || !draw_layout_) SetTarget(cr);
     Clipped clip(this, cr);
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    cairo_font_options_t* fo = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(pango_layout_get_context(layout), fo);
-    cairo_font_options_destroy(fo);
-    pango_layout_context_changed(layout);
+    PangoLayout* layout = draw_layout_;
     pango_layout_set_font_description(layout, f->desc);
     pango_layout_set_text(layout, text, -1);
     SetColor(cr, color);
@@ -265,7 +274,6 @@ class Container : public litehtml::document_container {
     int baseline = pango_layout_get_baseline(layout) / PANGO_SCALE;
     cairo_move_to(cr, pos.x, pos.y + f->ascent - baseline);
     pango_cairo_show_layout(cr, layout);
-    g_object_unref(layout);
     double y = 0;
     if (f->decoration & litehtml::font_decoration_underline) y = pos.y + f->ascent + 1.5;
     else if (f->decoration & litehtml::font_decoration_linethrough) y = pos.y + f->ascent * 0.65;
@@ -419,6 +427,7 @@ class Container : public litehtml::document_container {
   PangoContext* measure_ = nullptr;
   PangoLayout* layout_ = nullptr;
   cairo_t* cr_ = nullptr;
+  PangoLayout* draw_layout_ = nullptr;
   int page_w_ = 800, page_h_ = 600;
   std::vector<litehtml::position> clips_;
   std::map<std::string, std::unique_ptr<Image>> images_;
