@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <regex>
 
 #include <sys/stat.h>
@@ -420,6 +421,24 @@ TEST_F(PrintPages, TheDefaultCupsQueuePrintsOnItsOwnPaperFromAPrivateFile) {
   auto size = PdfPageSize(catcher->copy, 1);
   EXPECT_NEAR(size.first, 419.5, 1.0);
   EXPECT_NEAR(size.second, 595.3, 1.0);
+}
+
+// A real CUPS queue, tried by hand: QV_CUPS_TEST_QUEUE names the queue (CUPS_SERVER
+// the server). Skipped otherwise.
+TEST_F(PrintPages, ARealCupsQueueTakesTheJob) {
+  const char* queue = std::getenv("QV_CUPS_TEST_QUEUE");
+  if (!queue || !*queue) GTEST_SKIP() << "no CUPS queue to print on";
+  win::CupsPrinterService cups(win::MakeLibCupsApi());
+  win::SetPrinterService(&cups);
+  std::vector<std::wstring> names;
+  EXPECT_TRUE(EnumPrinterNames(&names));
+  std::wstring name = std::wstring(queue, queue + std::strlen(queue));
+  EXPECT_NE(std::find(names.begin(), names.end(), name), names.end());
+  auto doc = Load("<html><body><h1>发货单</h1>" + Rows(15) + "</body></html>");
+  int job = PrintHtmlOnPrinter(*doc, name);
+  win::SetPrinterService(service_.get());
+  EXPECT_GT(job, 0);
+  std::printf("CUPS job %d on %s\n", job, queue);
 }
 
 // ---- resources of the library ----
