@@ -237,6 +237,37 @@ TEST_F(PrintPages, ALargerLeftMarginMovesThePrintByThatAmount) {
   EXPECT_NEAR(r1.FirstDarkColumn() - r0.FirstDarkColumn(), 100, 1);
 }
 
+TEST_F(PrintPages, OddPagesPrintWithoutHangingOrLosingContent) {
+  std::string nested;
+  for (int i = 0; i < 500; ++i) nested += "<div>";
+  nested += "DEEP";
+  for (int i = 0; i < 500; ++i) nested += "</div>";
+  struct Case {
+    const char* name;
+    std::string html;
+    int minPages;
+    const char* lastText;
+  } cases[] = {
+      {"empty", "", 1, nullptr},
+      {"unclosed table", "<table><tr><td>CELL", 1, "CELL"},
+      {"row taller than a page", "<table><tr><td style='height:2500px'>TALL</td></tr><tr><td>AFTER</td></tr></table>",
+       3, "AFTER"},
+      {"word wider than the page", "<p>" + std::string(400, 'W') + "</p><p>END</p>", 1, "END"},
+      {"deep nesting", nested, 1, "DEEP"},
+      {"bad picture", "<img src='barcode:encoding=99999;value='><p>TEXT</p>", 1, "TEXT"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto doc = Load(c.html);
+    int job = Print(*doc);
+    ASSERT_GT(job, 0);
+    int pages = PdfPages(Pdf(job));
+    EXPECT_GE(pages, c.minPages);
+    EXPECT_LT(pages, 10);
+    if (c.lastText) EXPECT_NE(PdfText(Pdf(job), pages).find(c.lastText), std::string::npos);
+  }
+}
+
 TEST_F(PrintPages, PrintingAgainStartsAtTheLastPage) {
   auto doc = Load("<html><body style='margin:0'>" + Rows(30) + "</body></html>");
   int first = Print(*doc);
