@@ -6,7 +6,10 @@
 #include <cstring>
 #include <regex>
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <sys/stat.h>
+
+#include <map>
 
 #include "platform/win/cups_printers.h"
 #include "tests/app/print_fixture.h"
@@ -314,18 +317,55 @@ TEST_F(PrintContent, ChinesePagesEmbedACjkFontAndGiveTheirTextBack) {
   EXPECT_EQ(fonts.find(" no "), std::string::npos) << "every font embedded:\n" << fonts;
 }
 
-TEST_F(PrintContent, BarcodePicturesPrintAndOutsideUrlsAreNotFetched) {
+// Pictures by exact url.
+class PictureLoader : public htmlayout::CResLoader {
+ public:
+  std::map<std::wstring, std::string> pictures;
+  std::wstring Name() const override { return L"pictures"; }
+  bool Load(const std::wstring& url, const unsigned char** bytes, std::size_t* size) override {
+    auto it = pictures.find(url);
+    return it != pictures.end() && Deliver(it->second, bytes, size);
+  }
+  bool Release(const std::wstring&) override { return false; }
+};
+
+std::string BlackJpeg() {
+  GdkPixbuf* pb = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 16, 16);
+  gdk_pixbuf_fill(pb, 0x000000ff);
+  gchar* data = nullptr;
+  gsize size = 0;
+  gdk_pixbuf_save_to_buffer(pb, &data, &size, "jpeg", nullptr, nullptr);
+  std::string out(data, size);
+  g_free(data);
+  g_object_unref(pb);
+  return out;
+}
+
+TEST_F(PrintContent, PicturesFromTheLoadersPrintAndOutsideUrlsAreNotFetched) {
+  auto* loader = new PictureLoader;
+  loader->pictures[L"app:/img/black.jpg"] = BlackJpeg();
+  // one black pixel
+  loader->pictures[L"app:/img/black.gif"] = std::string(
+      "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x01\x00\x01\x00\x00"
+      "\x02\x02\x44\x01\x00;",
+      35);
+  loader->pictures[L"app:/img/broken.png"] = "\x89PNG not really";
+  AddResourceLoader(loader);
   struct Case {
     const char* src;
     bool dark;
   } cases[] = {
       {"barcode:encoding=20;height=40;value=12345678", true},
+      {"/img/black.jpg", true},
+      {"../img/black.gif", true},
+      {"/img/broken.png", false},
       {"http://127.0.0.1:9/x.png", false},
       {"file:///usr/share/pixmaps/debian-logo.png", false},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.src);
-    auto doc = Load(std::string("<html><body style='margin:0'><img src=\"") + c.src + "\"></body></html>");
+    auto doc = Load(std::string("<html><body style='margin:0'><img style='width:80px;height:40px' src=\"") + c.src +
+                    "\"></body></html>");
     int job = Print(*doc);
     ASSERT_GT(job, 0);
     Raster r = FirstPage(Pdf(job), 100, dir_);
