@@ -480,6 +480,11 @@ void Serialize(dom::Node* n, const Document& doc, std::string& out) {
   out += tag;
   for (auto& [name, value] : n->attrs) {
     if (name == L"style" || name.empty() || name.rfind(L"on", 0) == 0) continue;
+    // a name that could end the tag or start another attribute is dropped
+    if (!std::all_of(name.begin(), name.end(), [](wchar_t c) {
+          return (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') || c == L'-' || c == L'_' || c == L':';
+        }))
+      continue;
     out += ' ';
     out += qv::WideToUtf8(name);
     out += "=\"";
