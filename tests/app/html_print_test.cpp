@@ -164,6 +164,7 @@ TEST_F(PrintPages, EachPanelGetsAPageUnderThePanelFlag) {
   ASSERT_GT(job2, 0);
   EXPECT_EQ(PdfPages(Pdf(job2)), 2);
   EXPECT_NE(PdfText(Pdf(job2), 1).find("PANEL-THREE"), std::string::npos);
+  EXPECT_TRUE(SpoolFiles().empty()) << "temporary PDFs are removed once spooled";
 }
 
 TEST_F(PrintPages, ForcedBreaksFromThePrintRulesStartAPage) {
@@ -432,10 +433,7 @@ TEST_F(PrintFailures, AFailedLayoutLeavesNoJobAndNoFile) {
   EXPECT_TRUE(service_->Jobs().empty());
   EXPECT_TRUE(service_->Events().empty());
   EXPECT_TRUE(FilesInDir().empty());
-  std::vector<std::string> left;
-  for (auto& e : std::filesystem::directory_iterator("/tmp"))
-    if (e.path().filename().string().rfind("qv-print-", 0) == 0 && !e.is_directory()) left.push_back(e.path());
-  EXPECT_TRUE(left.empty()) << "temporary PDFs left behind";
+  EXPECT_TRUE(SpoolFiles().empty()) << "temporary PDFs left behind";
 }
 
 TEST_F(PrintFailures, EnumPrinterNamesAppendsAndLeavesOutFaxQueues) {

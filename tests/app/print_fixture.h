@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -99,6 +100,13 @@ class PrintFixture : public ::testing::Test {
     char templ[] = "/tmp/qv-print-test-XXXXXX";
     ASSERT_NE(::mkdtemp(templ), nullptr);
     dir_ = templ;
+    // the DCs' temporary PDFs go here, where the tests can see what is left
+    spool_ = dir_ + "/spool";
+    std::filesystem::create_directory(spool_);
+    const char* tmp = std::getenv("TMPDIR");
+    oldTmp_ = tmp ? tmp : "";
+    hadTmp_ = tmp != nullptr;
+    ::setenv("TMPDIR", spool_.c_str(), 1);
     service_ = std::make_unique<win::PdfFolderPrinterService>(dir_);
     AddPrinter(L"PDF", 300, 42);
     service_->SetDefault(L"PDF");
@@ -106,6 +114,8 @@ class PrintFixture : public ::testing::Test {
     AddResourceLoader(new CBarcodeResLoader());
   }
   void TearDown() override {
+    if (hadTmp_) ::setenv("TMPDIR", oldTmp_.c_str(), 1);
+    else ::unsetenv("TMPDIR");
     win::SetPrinterService(previous_);
     FreeResourceLoaders();
     std::error_code ec;
@@ -140,11 +150,19 @@ class PrintFixture : public ::testing::Test {
   std::string Pdf(int job) const { return service_->PathOf(job); }
   std::vector<std::string> FilesInDir() const {
     std::vector<std::string> out;
-    for (auto& e : std::filesystem::directory_iterator(dir_)) out.push_back(e.path().filename().string());
+    for (auto& e : std::filesystem::directory_iterator(dir_))
+      if (!e.is_directory()) out.push_back(e.path().filename().string());
     return out;
   }
 
-  std::string dir_;
+  std::vector<std::string> SpoolFiles() const {
+    std::vector<std::string> out;
+    for (auto& e : std::filesystem::directory_iterator(spool_)) out.push_back(e.path().filename().string());
+    return out;
+  }
+
+  std::string dir_, spool_, oldTmp_;
+  bool hadTmp_ = false;
   std::unique_ptr<win::PdfFolderPrinterService> service_;
   win::PrinterService* previous_ = nullptr;
 };
