@@ -303,6 +303,20 @@ TEST_F(PrintContent, TitleIsDarkAndTheMarginBlank) {
   EXPECT_FALSE(r.AnyDark(0, r.height / 2, r.width, r.height)) << "nothing below";
 }
 
+TEST_F(PrintContent, LongChineseTextWrapsInsideThePrintableWidth) {
+  std::string para;
+  for (int i = 0; i < 60; ++i) para += "商品名称规格，";
+  auto doc = Load("<html><body style='margin:0'><p style='font-size:20px'>" + para + "</p></body></html>");
+  int job = Print(*doc);
+  ASSERT_GT(job, 0);
+  Raster r = FirstPage(Pdf(job), 100, dir_);
+  ASSERT_GT(r.width, 0);
+  int margin = static_cast<int>(4.2 / 25.4 * 100) - 1;
+  EXPECT_FALSE(r.AnyDark(r.width - margin, 0, r.width, r.height)) << "nothing in the right margin";
+  std::string text = PdfText(Pdf(job), 1);
+  EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 5) << text;
+}
+
 TEST_F(PrintContent, ChinesePagesEmbedACjkFontAndGiveTheirTextBack) {
   auto doc = Load(
       "<html><head><style>body { font-family: 宋体 } .b { font-family: \"微软雅黑\"; }</style></head><body>"
