@@ -1,6 +1,7 @@
 #include "app/print/html_print.h"
 
 #include <atomic>
+#include <vector>
 
 #include "app/loaders/res_loader.h"
 #include "app/print/printers.h"
@@ -21,6 +22,12 @@ int DisplayDpi(int index) {
 // A size in device units as screen pixels of the page layout.
 int LayoutPixels(int himetric, int dpi) { return static_cast<int>(static_cast<long long>(himetric) * dpi / 2540); }
 
+}  // namespace
+
+namespace {
+int PrintLaidOut(win::HANDLE printer, const win::DEVMODEW* settings, htmlayout::CCoolPrint& doc,
+                 const std::wstring& docName, int marginLeft, int marginTop, int extraLeft, int extraTop,
+                 int extraRight, int extraBottom, int panels);
 }  // namespace
 
 PrintEngineFactory SetPrintEngineFactory(PrintEngineFactory factory) {
@@ -108,15 +115,30 @@ bool CCoolPrint::RenderPage(win::HDC dc, int left, int top, int right, int botto
 int PrintHtmlDocument(win::HANDLE printer, const win::DEVMODEW* settings, htmlayout::CCoolPrint& doc,
                       const std::wstring& docName, int marginLeft, int marginTop, int extraLeft, int extraTop,
                       int extraRight, int extraBottom, bool onePagePerPanel) {
-  constexpr int kFailed = -1;  // what a spooler gives for a document it cannot start
   int panels = 0;
+  std::vector<htmlayout::dom::element> breaks;
   if (onePagePerPanel) {
     // every panel starts a page of its own, and no more pages than panels print
     for (auto& panel : doc.root().select_all(L"[class=panel]")) {
-      panel.set_style_attribute(L"page-break-before", L"always");
+      if (panel.get_style_attribute(L"page-break-before") != L"always") {
+        panel.set_style_attribute(L"page-break-before", L"always");
+        breaks.push_back(panel);
+      }
       ++panels;
     }
   }
+  int result = PrintLaidOut(printer, settings, doc, docName, marginLeft, marginTop, extraLeft, extraTop, extraRight,
+                            extraBottom, panels);
+  for (auto& e : breaks) e.set_style_attribute(L"page-break-before", nullptr);
+  return result;
+}
+
+namespace {
+
+int PrintLaidOut(win::HANDLE printer, const win::DEVMODEW* settings, htmlayout::CCoolPrint& doc,
+                 const std::wstring& docName, int marginLeft, int marginTop, int extraLeft, int extraTop,
+                 int extraRight, int extraBottom, int panels) {
+  constexpr int kFailed = -1;  // what a spooler gives for a document it cannot start
 
   win::HANDLE holder = printer;
   win::HDC dc = CreatePrinterDc(&holder, settings);
@@ -202,6 +224,8 @@ int PrintHtmlDocument(win::HANDLE printer, const win::DEVMODEW* settings, htmlay
   win::DeleteDC(dc);
   return spooled ? job : 0;
 }
+
+}  // namespace
 
 int PrintHtmlOnPrinter(htmlayout::CCoolPrint& doc, const std::wstring& printerName) {
   win::HANDLE printer = nullptr;

@@ -158,6 +158,8 @@ TEST_F(PrintPages, EachPanelGetsAPageUnderThePanelFlag) {
     for (int w = 0; w < 3; ++w)
       EXPECT_EQ(text.find(words[w]) != std::string::npos, w == p - 1) << words[w] << " on page " << p;
   }
+  EXPECT_EQ(doc->root().find_first(L"[class=panel]").get_style_attribute(L"page-break-before"), L"")
+      << "the page is left as it was";
   // without the flag the panels share a page
   auto plain = Load(page);
   int job2 = Print(*plain);
