@@ -117,7 +117,7 @@ int PrintHtmlDocument(win::HANDLE printer, const win::DEVMODEW* settings, htmlay
                       int extraRight, int extraBottom, bool onePagePerPanel) {
   int panels = 0;
   std::vector<htmlayout::dom::element> breaks;
-  if (onePagePerPanel) {
+  if (onePagePerPanel && doc.root()) {
     // every panel starts a page of its own, and no more pages than panels print
     for (auto& panel : doc.root().select_all(L"[class=panel]")) {
       if (panel.get_style_attribute(L"page-break-before") != L"always") {

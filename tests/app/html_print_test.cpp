@@ -444,6 +444,10 @@ TEST_F(PrintFailures, AFailedLayoutLeavesNoJobAndNoFile) {
     htmlayout::CCoolPrint doc;
     EXPECT_FALSE(doc.LoadHtml(L"app:/print/t.html", "<html><body><p>x</p></body></html>"));
     EXPECT_EQ(PrintHtmlOnPrinter(doc, L"PDF"), 0);
+    win::HANDLE h = nullptr;
+    ASSERT_TRUE(OpenPrinterByName(&h, L"PDF"));
+    EXPECT_EQ(PrintHtmlDocument(h, nullptr, doc, L"", 0, 0, 0, 0, 0, 0, true), 0) << "panel pages";
+    ClosePrinterHandle(&h);
   }
   SetPrintEngineFactory(failing);
   EXPECT_TRUE(service_->Jobs().empty());
