@@ -6,3 +6,13 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(QV_WEBKIT REQUIRED webkit2gtk-4.1 gtk+-3.0)
 target_include_directories(qv_platform SYSTEM PUBLIC ${QV_WEBKIT_INCLUDE_DIRS})
 target_link_libraries(qv_platform PUBLIC ${QV_WEBKIT_LINK_LIBRARIES})
+# Printing: litehtml lays pages out, pango and cairo draw them into PDF, CUPS spools.
+# litehtml's headers are reached as <litehtml/...>: its own include folder holds
+# names such as url.h and document.h that must not shadow anything else.
+find_library(LITEHTML_LIBRARY litehtml REQUIRED)
+find_library(GUMBO_LIBRARY gumbo REQUIRED)
+pkg_check_modules(QV_PRINT REQUIRED cairo-pdf pangocairo gdk-pixbuf-2.0)
+find_path(CUPS_INCLUDE_DIR cups/cups.h REQUIRED)
+find_library(CUPS_LIBRARY cups REQUIRED)
+target_include_directories(qv_platform SYSTEM PUBLIC ${QV_PRINT_INCLUDE_DIRS} ${CUPS_INCLUDE_DIR})
+target_link_libraries(qv_platform PUBLIC ${LITEHTML_LIBRARY} ${GUMBO_LIBRARY} ${QV_PRINT_LINK_LIBRARIES} ${CUPS_LIBRARY})

@@ -6,12 +6,18 @@
 // element's own handlers only.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/htmlayout/dom.h"
 #include "platform/htmlayout/value.h"
+
+namespace win {
+struct HDC__;
+using HDC = HDC__*;
+}  // namespace win
 
 namespace htmlayout {
 
@@ -252,7 +258,8 @@ using ClockFn = std::function<uint64_t()>;
 using BehaviorResolver = std::function<event_handler*(const std::string& name, dom::element he)>;
 
 // The printed form of pages: a document laid out for print media and rendered page by
-// page. RecordingPrintDocument keeps every call for tests.
+// page onto a printer DC. RecordingPrintDocument keeps every call for tests;
+// CreatePrintDocument gives the one that draws.
 class PrintDocument {
  public:
   virtual ~PrintDocument() = default;
@@ -261,11 +268,15 @@ class PrintDocument {
   virtual bool LoadHtml(std::string_view utf8, const std::wstring& base_url) = 0;
   // Lays the document out for pages of the layout size (px at 96 dpi) printed on a
   // device area of the given size; the number of pages (0 on failure).
-  virtual int Measure(int layout_width, int layout_height, int device_width, int device_height) = 0;
+  virtual int Measure(win::HDC dc, int layout_width, int layout_height, int device_width, int device_height) = 0;
   // Renders one page at the device position; false for a page that does not exist.
-  virtual bool RenderPage(int left, int top, int page_no) = 0;
+  virtual bool RenderPage(win::HDC dc, int left, int top, int page_no) = 0;
   virtual Document& document() = 0;
 };
+
+// Pages laid out with litehtml, text drawn with pango and everything with cairo into
+// the DC's page. Only resources the loader gives are used (no network, no files).
+std::unique_ptr<PrintDocument> CreatePrintDocument();
 
 class RecordingPrintDocument : public PrintDocument {
  public:
@@ -274,8 +285,8 @@ class RecordingPrintDocument : public PrintDocument {
   void SetLoader(LoadCallback loader) override;
   void SetMediaType(std::wstring_view media) override;
   bool LoadHtml(std::string_view utf8, const std::wstring& base_url) override;
-  int Measure(int layout_width, int layout_height, int device_width, int device_height) override;
-  bool RenderPage(int left, int top, int page_no) override;
+  int Measure(win::HDC dc, int layout_width, int layout_height, int device_width, int device_height) override;
+  bool RenderPage(win::HDC dc, int left, int top, int page_no) override;
   Document& document() override { return *doc_; }
   const std::vector<std::string>& calls() const { return calls_; }
   // Text of the visible content of a page as rendered (for assertions).

@@ -30,7 +30,7 @@ bool RecordingPrintDocument::LoadHtml(std::string_view utf8, const std::wstring&
   return true;
 }
 
-int RecordingPrintDocument::Measure(int page_width, int page_height, int device_width, int device_height) {
+int RecordingPrintDocument::Measure(win::HDC, int page_width, int page_height, int device_width, int device_height) {
   calls_.push_back("Measure " + std::to_string(page_width) + "x" + std::to_string(page_height) + " on " +
                    std::to_string(device_width) + "x" + std::to_string(device_height));
   pages_.clear();
@@ -57,7 +57,7 @@ int RecordingPrintDocument::Measure(int page_width, int page_height, int device_
   return int(pages_.size());
 }
 
-bool RecordingPrintDocument::RenderPage(int left, int top, int page_no) {
+bool RecordingPrintDocument::RenderPage(win::HDC, int left, int top, int page_no) {
   calls_.push_back("RenderPage " + std::to_string(page_no) + " at " + std::to_string(left) + "," +
                    std::to_string(top));
   if (page_no < 0 || page_no >= int(pages_.size())) return false;

@@ -1,12 +1,21 @@
 #include "platform/win/printer.h"
 
+#include <cairo-pdf.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <memory>
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <mutex>
 #include <set>
 
+#include "platform/base/textconv.h"
 #include "platform/win/headless.h"
+#include "platform/win/print_surface.h"
 
 namespace win {
 namespace {
@@ -21,7 +30,7 @@ public:
   int StartDoc(const std::wstring&, const DEVMODEW*, const std::wstring&) override { return -1; }
   bool StartPage(int) override { return false; }
   bool EndPage(int) override { return false; }
-  bool EndDoc(int) override { return false; }
+  bool EndDoc(int, const std::string&) override { return false; }
   bool AbortDoc(int) override { return false; }
 };
 
@@ -43,7 +52,26 @@ struct Dc {
   DEVMODEW settings;
   int mapMode = MM_TEXT;
   int job = 0;
+  // the job's PDF
+  cairo_surface_t* surface = nullptr;
+  cairo_t* page = nullptr;
+  std::string path;
+  bool temporary = false;
+  double scaleX = 1, scaleY = 1;  // points per device unit
 };
+
+// Drops the job's PDF without handing it on.
+void DiscardDocument(Dc* d) {
+  if (d->page) cairo_destroy(d->page);
+  d->page = nullptr;
+  if (d->surface) {
+    cairo_surface_finish(d->surface);
+    cairo_surface_destroy(d->surface);
+  }
+  d->surface = nullptr;
+  if (!d->path.empty()) ::unlink(d->path.c_str());
+  d->path.clear();
+}
 
 struct Handles {
   std::mutex mu;
@@ -81,6 +109,17 @@ PrinterService& GetPrinterService() {
 }
 
 void SetDisplayDpi(int dpi) { g_displayDpi = dpi; }
+
+int MulDiv(int number, int numerator, int denominator) {
+  if (denominator == 0) return -1;
+  long long p = static_cast<long long>(number) * numerator;
+  bool negative = (p < 0) != (denominator < 0);
+  unsigned long long a = p < 0 ? -static_cast<unsigned long long>(p) : p;
+  unsigned long long b = denominator < 0 ? -static_cast<long long>(denominator) : denominator;
+  unsigned long long q = (a + b / 2) / b;
+  if (q > 0x7fffffffULL) return -1;
+  return negative ? -static_cast<int>(q) : static_cast<int>(q);
+}
 
 BOOL EnumPrintersW(DWORD flags, std::vector<PrinterInfo>* printers) {
   if (!printers) return 0;
@@ -148,9 +187,16 @@ HDC CreateDCW(const wchar_t*, const wchar_t* device, const wchar_t*, const DEVMO
 }
 
 BOOL DeleteDC(HDC dc) {
-  std::lock_guard<std::mutex> lk(H().mu);
   auto* d = reinterpret_cast<Dc*>(dc);
-  if (!H().dcs.erase(d)) return 0;
+  {
+    std::lock_guard<std::mutex> lk(H().mu);
+    if (!H().dcs.erase(d)) return 0;
+  }
+  // a document left open never reaches the printer
+  if (d->job > 0) {
+    DiscardDocument(d);
+    GetPrinterService().AbortDoc(d->job);
+  }
   delete d;
   return 1;
 }
@@ -192,39 +238,134 @@ int SetMapMode(HDC dc, int mode) {
   return old;
 }
 
+BOOL GetWindowExtEx(HDC dc, SIZE* size) {
+  Dc* d = FindDc(dc);
+  if (!d || !size) return 0;
+  int perInch = 0;
+  switch (d->mapMode) {
+    case MM_LOMETRIC: perInch = 254; break;
+    case MM_HIMETRIC: perInch = 2540; break;
+    case MM_LOENGLISH: perInch = 100; break;
+    case MM_HIENGLISH: perInch = 1000; break;
+    case MM_TWIPS: perInch = 1440; break;
+  }
+  if (perInch == 0) {
+    *size = SIZE{1, 1};
+  } else {
+    *size = SIZE{perInch, perInch};
+  }
+  return 1;
+}
+
+BOOL GetViewportExtEx(HDC dc, SIZE* size) {
+  Dc* d = FindDc(dc);
+  if (!d || !size) return 0;
+  if (d->mapMode == MM_TEXT || d->mapMode == MM_ISOTROPIC || d->mapMode == MM_ANISOTROPIC) {
+    *size = SIZE{1, 1};
+  } else {
+    // y grows upwards in the fixed modes
+    *size = SIZE{GetDeviceCaps(dc, LOGPIXELSX), -GetDeviceCaps(dc, LOGPIXELSY)};
+  }
+  return 1;
+}
+
 int StartDocW(HDC dc, const DOCINFOW* info) {
   Dc* d = FindDc(dc);
   if (!d || d->display || d->job > 0) return SP_ERROR;
+  const DEVMODEW* settings = d->hasSettings ? &d->settings : nullptr;
+  PrinterService& service = GetPrinterService();
+  int dpiX = service.DeviceCaps(d->printer, settings, LOGPIXELSX);
+  int dpiY = service.DeviceCaps(d->printer, settings, LOGPIXELSY);
+  int width = service.DeviceCaps(d->printer, settings, PHYSICALWIDTH);
+  int height = service.DeviceCaps(d->printer, settings, PHYSICALHEIGHT);
+  if (dpiX <= 0 || dpiY <= 0 || width <= 0 || height <= 0) return SP_ERROR;
   std::wstring name = info && info->lpszDocName ? info->lpszDocName : L"";
-  int job = GetPrinterService().StartDoc(d->printer, d->hasSettings ? &d->settings : nullptr, name);
-  if (job > 0) d->job = job;
+  int job = service.StartDoc(d->printer, settings, name);
+  if (job <= 0) return job;
+
+  if (info && info->lpszOutput && *info->lpszOutput) {
+    d->path = qv::WideToUtf8(info->lpszOutput);
+    d->temporary = false;
+  } else {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/qv-print-XXXXXX";
+    int fd = ::mkstemp(templ.data());  // created 0600
+    if (fd < 0) {
+      service.AbortDoc(job);
+      return SP_ERROR;
+    }
+    ::close(fd);
+    d->path = templ;
+    d->temporary = true;
+  }
+  d->scaleX = 72.0 / dpiX;
+  d->scaleY = 72.0 / dpiY;
+  d->surface = cairo_pdf_surface_create(d->path.c_str(), width * d->scaleX, height * d->scaleY);
+  if (cairo_surface_status(d->surface) != CAIRO_STATUS_SUCCESS) {
+    DiscardDocument(d);
+    service.AbortDoc(job);
+    return SP_ERROR;
+  }
+  cairo_pdf_surface_restrict_to_version(d->surface, CAIRO_PDF_VERSION_1_5);
+  d->job = job;
   return job;
 }
 
 int StartPage(HDC dc) {
   Dc* d = FindDc(dc);
-  return d && d->job > 0 && GetPrinterService().StartPage(d->job) ? 1 : SP_ERROR;
+  if (!d || d->job <= 0 || !d->surface || d->page) return SP_ERROR;
+  if (!GetPrinterService().StartPage(d->job)) return SP_ERROR;
+  d->page = cairo_create(d->surface);
+  cairo_scale(d->page, d->scaleX, d->scaleY);
+  return 1;
 }
 
 int EndPage(HDC dc) {
   Dc* d = FindDc(dc);
-  return d && d->job > 0 && GetPrinterService().EndPage(d->job) ? 1 : SP_ERROR;
+  if (!d || d->job <= 0 || !d->page) return SP_ERROR;
+  cairo_show_page(d->page);
+  cairo_destroy(d->page);
+  d->page = nullptr;
+  return GetPrinterService().EndPage(d->job) ? 1 : SP_ERROR;
 }
 
 int EndDoc(HDC dc) {
   Dc* d = FindDc(dc);
   if (!d || d->job <= 0) return SP_ERROR;
-  bool ok = GetPrinterService().EndDoc(d->job);
+  if (d->page) {
+    cairo_show_page(d->page);
+    cairo_destroy(d->page);
+    d->page = nullptr;
+  }
+  cairo_surface_finish(d->surface);
+  bool written = cairo_surface_status(d->surface) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(d->surface);
+  d->surface = nullptr;
+  int job = d->job;
   d->job = 0;
+  if (!written) {
+    DiscardDocument(d);
+    GetPrinterService().AbortDoc(job);
+    return SP_ERROR;
+  }
+  bool ok = GetPrinterService().EndDoc(job, d->path);
+  if (d->temporary) ::unlink(d->path.c_str());
+  d->path.clear();
   return ok ? 1 : SP_ERROR;
 }
 
 int AbortDoc(HDC dc) {
   Dc* d = FindDc(dc);
   if (!d || d->job <= 0) return SP_ERROR;
+  DiscardDocument(d);
   bool ok = GetPrinterService().AbortDoc(d->job);
   d->job = 0;
   return ok ? 1 : SP_ERROR;
+}
+
+cairo_t* PrinterPage(HDC dc) {
+  Dc* d = FindDc(dc);
+  return d ? d->page : nullptr;
 }
 
 // ---- FakePrinterService ----
@@ -337,10 +478,11 @@ bool FakePrinterService::EndPage(int job) {
   return true;
 }
 
-bool FakePrinterService::EndDoc(int job) {
+bool FakePrinterService::EndDoc(int job, const std::string& document) {
   Job* j = FindJob(job);
   if (!j) return false;
   j->ended = true;
+  j->document = document;
   events_.push_back(L"EndDoc");
   return true;
 }
@@ -351,6 +493,20 @@ bool FakePrinterService::AbortDoc(int job) {
   j->aborted = true;
   events_.push_back(L"AbortDoc");
   return true;
+}
+
+// ---- PdfFolderPrinterService ----
+
+std::string PdfFolderPrinterService::PathOf(int job) const {
+  return folder_ + "/job-" + std::to_string(job) + ".pdf";
+}
+
+bool PdfFolderPrinterService::EndDoc(int job, const std::string& document) {
+  if (!FindJob(job)) return false;
+  std::error_code ec;
+  std::filesystem::copy_file(document, PathOf(job), std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) return false;
+  return FakePrinterService::EndDoc(job, PathOf(job));
 }
 
 }  // namespace win

@@ -3,6 +3,8 @@
 // device contexts, documents and pages); the work is done by the installed
 // PrinterService. The default service knows no printers; tests install the
 // recording FakePrinterService; the print back-end installs the real spooler.
+// A printer DC draws its pages into a PDF file (print_surface.h), which EndDoc hands
+// to the service.
 #include <string>
 #include <vector>
 
@@ -40,6 +42,14 @@ struct DEVMODEW {
   short copies = 1;
 };
 
+struct SIZE {
+  LONG cx = 0, cy = 0;
+};
+
+// number * numerator / denominator, rounded half away from zero; -1 when the
+// denominator is 0 or the result does not fit.
+int MulDiv(int number, int numerator, int denominator);
+
 struct PrinterInfo {
   std::wstring name;
   DWORD attributes = 0;
@@ -67,7 +77,9 @@ public:
   virtual int StartDoc(const std::wstring& name, const DEVMODEW* settings, const std::wstring& docName) = 0;
   virtual bool StartPage(int job) = 0;
   virtual bool EndPage(int job) = 0;
-  virtual bool EndDoc(int job) = 0;
+  // The job's pages are complete in the PDF file at `document` (the file belongs to
+  // the caller and may be removed once this returns).
+  virtual bool EndDoc(int job, const std::string& document) = 0;
   virtual bool AbortDoc(int job) = 0;
 };
 
@@ -90,6 +102,11 @@ BOOL DeleteDC(HDC dc);
 int GetDeviceCaps(HDC dc, int index);
 int GetMapMode(HDC dc);
 int SetMapMode(HDC dc, int mode);
+// Extents of the map mode: logical units (window) per device units (viewport). The
+// fixed modes follow the device's resolution; MM_TEXT and the scalable modes start at 1:1.
+BOOL GetWindowExtEx(HDC dc, SIZE* size);
+BOOL GetViewportExtEx(HDC dc, SIZE* size);
+// Opens the job and its PDF: DOCINFOW::lpszOutput, or a private temporary file.
 int StartDocW(HDC dc, const DOCINFOW* info);
 int StartPage(HDC dc);
 int EndPage(HDC dc);
@@ -117,11 +134,13 @@ public:
     int pages = 0;
     bool ended = false;
     bool aborted = false;
+    std::string document;  // what EndDoc was given
   };
 
   void AddPrinter(Printer p);
   void SetDefault(std::wstring name) { default_ = std::move(name); }
   void SetFailStartDoc(bool fail) { failStartDoc_ = fail; }
+  const Printer* Find(const std::wstring& name) const;
   const std::vector<Job>& Jobs() const { return jobs_; }
   // "StartDoc <printer> <doc>", "StartPage 1", "EndPage 1", "EndDoc", "AbortDoc" in order.
   const std::vector<std::wstring>& Events() const { return events_; }
@@ -134,11 +153,10 @@ public:
   int StartDoc(const std::wstring& name, const DEVMODEW* settings, const std::wstring& docName) override;
   bool StartPage(int job) override;
   bool EndPage(int job) override;
-  bool EndDoc(int job) override;
+  bool EndDoc(int job, const std::string& document) override;
   bool AbortDoc(int job) override;
 
-private:
-  const Printer* Find(const std::wstring& name) const;
+protected:
   Job* FindJob(int id);
 
   std::vector<Printer> printers_;
@@ -146,6 +164,17 @@ private:
   bool failStartDoc_ = false;
   std::vector<Job> jobs_;
   std::vector<std::wstring> events_;
+};
+
+// The fake's printers, each job's PDF kept as <folder>/job-<id>.pdf.
+class PdfFolderPrinterService : public FakePrinterService {
+public:
+  explicit PdfFolderPrinterService(std::string folder) : folder_(std::move(folder)) {}
+  std::string PathOf(int job) const;
+  bool EndDoc(int job, const std::string& document) override;
+
+private:
+  std::string folder_;
 };
 
 }  // namespace win

@@ -212,11 +212,11 @@ TEST(HtmlPrint, RecordingDocumentLaysOutPrintMedia) {
       "</body></html>";
   EXPECT_TRUE(pd.LoadHtml(page, L"app:/print/order.html"));
   EXPECT_EQ(pd.document().media_type(), L"print");
-  EXPECT_EQ(pd.Measure(800, 250, 4800, 1500), 2);
-  EXPECT_TRUE(pd.RenderPage(30, 40, 0));
-  EXPECT_TRUE(pd.RenderPage(30, 40, 1));
-  EXPECT_FALSE(pd.RenderPage(30, 40, 2));
-  EXPECT_FALSE(pd.RenderPage(30, 40, -1));
+  EXPECT_EQ(pd.Measure(nullptr, 800, 250, 4800, 1500), 2);
+  EXPECT_TRUE(pd.RenderPage(nullptr, 30, 40, 0));
+  EXPECT_TRUE(pd.RenderPage(nullptr, 30, 40, 1));
+  EXPECT_FALSE(pd.RenderPage(nullptr, 30, 40, 2));
+  EXPECT_FALSE(pd.RenderPage(nullptr, 30, 40, -1));
   ASSERT_EQ(pd.rendered().size(), 2u);
   EXPECT_EQ(pd.rendered()[0], L"第一页\n仍在第一页");
   EXPECT_EQ(pd.rendered()[1], L"第二页");

@@ -7,9 +7,12 @@
 #include <fstream>
 #include <memory>
 
+#include <unistd.h>
+
 #include "app/base_window_fixture.h"
 #include "app/loaders/res_loader.h"
 #include "db/localconfig/local_config.h"
+#include "platform/win/printer.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
 #include "platform/htmlayout/value.h"
@@ -405,12 +408,34 @@ TEST_F(PrintTest, AttachLoadsTheSourceAndScriptsLoadAndPrint) {
   EXPECT_FALSE(q.xcall("preview", {}));
 }
 
-TEST_F(PrintTest, WithoutHtmlPrintingEveryPrintReportsFailure) {
+TEST_F(PrintTest, WithoutAPrinterEveryPrintReportsFailure) {
   htmlayout::SetPrintJobFactory(nullptr);
   Load(R"(<div id="p" style="behavior: print" src="print/bill.html"></div>)");
   json::value r;
   ASSERT_TRUE(E(L"#p").xcall("print", {}, &r));
   EXPECT_EQ(r.get(-1), 0);
+}
+
+TEST_F(PrintTest, TheDefaultPrintObjectPutsThePageOnTheDefaultPrinter) {
+  htmlayout::SetPrintJobFactory(nullptr);
+  auto dir = std::filesystem::temp_directory_path() / ("qv-print-canvas-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  win::PdfFolderPrinterService printers(dir.string());
+  win::FakePrinterService::Printer pdf;
+  pdf.name = L"PDF";
+  printers.AddPrinter(pdf);
+  printers.SetDefault(L"PDF");
+  win::PrinterService* previous = win::SetPrinterService(&printers);
+  Load(R"(<div id="p" style="behavior: print" src="print/bill.html"></div>)");
+  json::value r;
+  ASSERT_TRUE(E(L"#p").xcall("print", {}, &r));
+  win::SetPrinterService(previous);
+  int job = r.get(-1);
+  EXPECT_GT(job, 0);
+  ASSERT_EQ(printers.Jobs().size(), 1u);
+  EXPECT_EQ(printers.Jobs()[0].pages, 1);
+  EXPECT_TRUE(std::filesystem::exists(printers.PathOf(job)));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -72,8 +72,7 @@ class local_persist_behavior : public behavior {
 // ---- printing ----
 
 // What a print element needs of HTML printing: a document that loads a page and prints
-// it. The default one keeps the page and reports every print as failed (0), since
-// pages cannot be printed on this platform yet.
+// it. The default one is a print object printed on the installed printer service.
 class PrintJob {
  public:
   virtual ~PrintJob() = default;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/loaders/res_loader.h"
+#include "app/print/html_print.h"
 #include "platform/htmlayout/value.h"
 #include "widgets/behaviors/behaviors.h"
 
@@ -12,22 +13,19 @@ using dom::element;
 
 namespace {
 
-// Keeps the page; printing pages is not available on this platform yet, so every
-// print reports failure rather than pretending the page went out.
-class UnavailablePrintJob : public PrintJob {
+// The page in a print object, printed through the installed printer service.
+class PagePrintJob : public PrintJob {
  public:
-  UnavailablePrintJob() { doc_.SetMediaType(L"print"); }
   bool LoadHtml(const std::string& bytes, const std::wstring& baseUrl) override {
-    doc_.LoadHtml(bytes, baseUrl);
-    return true;
+    return doc_.LoadHtml(baseUrl, bytes);
   }
-  int Print(const std::wstring&) override { return 0; }
+  int Print(const std::wstring& printerName) override { return PrintHtmlOnPrinter(doc_, printerName); }
 
  private:
-  Document doc_;
+  CCoolPrint doc_;
 };
 
-std::unique_ptr<PrintJob> MakeDefaultJob() { return std::make_unique<UnavailablePrintJob>(); }
+std::unique_ptr<PrintJob> MakeDefaultJob() { return std::make_unique<PagePrintJob>(); }
 
 PrintJobFactory g_factory = &MakeDefaultJob;
 

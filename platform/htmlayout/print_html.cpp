@@ -1,0 +1,675 @@
+// Print documents that reach paper: the page is kept in the engine's own Document (so
+// callers fill it through the usual element API); for measuring, the filled tree is
+// handed to litehtml with every element's cascaded declarations written inline and no
+// style sheets, so litehtml's parser and selector dialect cannot change what applies.
+// Pagination is ours: litehtml lays out one endless page.
+#include <cairo.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <litehtml/litehtml.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/impl.h"
+#include "platform/win/print_surface.h"
+
+namespace htmlayout {
+
+namespace {
+
+// The user-agent sheet: Debian's litehtml ships none, and the pages' own rules arrive
+// inline, so this only gives the elements their kind of box and plain defaults.
+constexpr const char* kMasterCss = R"(
+html, address, blockquote, body, dd, div, dl, dt, fieldset, form, frame, frameset, h1, h2, h3, h4, h5, h6,
+noframes, ol, p, ul, center, dir, hr, menu, pre, header, footer, section, article, nav, aside, main,
+widget, panel, frameset { display: block }
+head, script, style, title, link, meta, popup, template { display: none }
+li { display: list-item }
+table { display: table; border-spacing: 0 }
+tr { display: table-row }
+thead { display: table-header-group }
+tbody { display: table-row-group }
+tfoot { display: table-footer-group }
+col { display: table-column }
+colgroup { display: table-column-group }
+td, th { display: table-cell; vertical-align: inherit; padding: 1px }
+caption { display: table-caption; text-align: center }
+th { font-weight: bold; text-align: center }
+td, th { text-align: inherit }
+tr, thead, tbody, tfoot { vertical-align: middle }
+img { display: inline-block }
+input, select, textarea, button { display: inline-block }
+h1 { font-size: 2em; margin: .67em 0; font-weight: bold }
+h2 { font-size: 1.5em; margin: .75em 0; font-weight: bold }
+h3 { font-size: 1.17em; margin: .83em 0; font-weight: bold }
+h4, p, blockquote, ul, ol, dl { margin: 1em 0 }
+h4, h5, h6 { font-weight: bold }
+b, strong { font-weight: bold }
+i, em, cite, var, address { font-style: italic }
+u, ins { text-decoration: underline }
+s, strike, del { text-decoration: line-through }
+pre, code, tt, kbd, samp { font-family: monospace }
+pre { white-space: pre }
+ol, ul { padding-left: 40px }
+ul { list-style-type: disc }
+ol { list-style-type: decimal }
+br { display: block }
+hr { border: 1px inset; margin: .5em 0 }
+center { text-align: center }
+sub { vertical-align: sub; font-size: smaller }
+sup { vertical-align: super; font-size: smaller }
+)";
+
+constexpr const char* kDefaultFont = "Noto Sans CJK SC";
+
+// The pages name the Windows fonts of Chinese systems; these are their Noto CJK twins.
+std::string MapFamily(std::string name) {
+  std::string n;
+  for (char c : name)
+    if (c != '"' && c != '\'') n += c;
+  while (!n.empty() && n.front() == ' ') n.erase(0, 1);
+  while (!n.empty() && n.back() == ' ') n.pop_back();
+  std::string lower = n;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  static const std::map<std::string, std::string> kMap = {
+      {"宋体", "Noto Serif CJK SC"},       {"simsun", "Noto Serif CJK SC"},
+      {"新宋体", "Noto Serif CJK SC"},     {"nsimsun", "Noto Serif CJK SC"},
+      {"仿宋", "Noto Serif CJK SC"},       {"fangsong", "Noto Serif CJK SC"},
+      {"仿宋_gb2312", "Noto Serif CJK SC"}, {"楷体", "Noto Serif CJK SC"},
+      {"kaiti", "Noto Serif CJK SC"},      {"楷体_gb2312", "Noto Serif CJK SC"},
+      {"serif", "Noto Serif CJK SC"},      {"黑体", "Noto Sans CJK SC"},
+      {"simhei", "Noto Sans CJK SC"},      {"微软雅黑", "Noto Sans CJK SC"},
+      {"microsoft yahei", "Noto Sans CJK SC"}, {"sans-serif", "Noto Sans CJK SC"},
+      {"arial", "Noto Sans CJK SC"},       {"tahoma", "Noto Sans CJK SC"},
+      {"verdana", "Noto Sans CJK SC"},     {"monospace", "Noto Sans Mono CJK SC"},
+      {"courier new", "Noto Sans Mono CJK SC"}, {"courier", "Noto Sans Mono CJK SC"},
+  };
+  auto it = kMap.find(lower);
+  return it != kMap.end() ? it->second : n;
+}
+
+std::string FamilyList(const char* faceName) {
+  std::string out, part;
+  std::string src = faceName ? faceName : "";
+  auto flush = [&] {
+    std::string f = MapFamily(part);
+    part.clear();
+    if (f.empty()) return;
+    if (!out.empty()) out += ',';
+    out += f;
+  };
+  for (char c : src) {
+    if (c == ',') flush();
+    else part += c;
+  }
+  flush();
+  if (!out.empty()) out += ',';
+  out += kDefaultFont;  // CJK fallback wherever the named font lacks a glyph
+  return out;
+}
+
+struct Font {
+  PangoFontDescription* desc = nullptr;
+  unsigned decoration = 0;
+  int ascent = 0, descent = 0;
+  ~Font() {
+    if (desc) pango_font_description_free(desc);
+  }
+};
+
+struct Image {
+  cairo_surface_t* surface = nullptr;
+  int width = 0, height = 0;
+  ~Image() {
+    if (surface) cairo_surface_destroy(surface);
+  }
+};
+
+// Only what the loaders hold is printed: pages never reach the network or local files.
+bool AllowedImageUrl(const std::wstring& url) {
+  auto starts = [&](const wchar_t* p) {
+    size_t n = wcslen(p);
+    if (url.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+      if (std::towlower(url[i]) != p[i]) return false;
+    return true;
+  };
+  return !(starts(L"http:") || starts(L"https:") || starts(L"ftp:") || starts(L"file:") || starts(L"//") ||
+           starts(L"\\\\"));
+}
+
+cairo_surface_t* DecodeImage(const std::string& bytes, int* w, int* h) {
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  GError* err = nullptr;
+  bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), &err);
+  ok = gdk_pixbuf_loader_close(loader, ok ? &err : nullptr) && ok;
+  if (err) g_error_free(err);
+  GdkPixbuf* pb = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+  cairo_surface_t* surface = nullptr;
+  if (pb) {
+    int width = gdk_pixbuf_get_width(pb), height = gdk_pixbuf_get_height(pb);
+    int channels = gdk_pixbuf_get_n_channels(pb), stride = gdk_pixbuf_get_rowstride(pb);
+    bool alpha = gdk_pixbuf_get_has_alpha(pb);
+    const guchar* px = gdk_pixbuf_read_pixels(pb);
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+      cairo_surface_flush(surface);
+      unsigned char* dst = cairo_image_surface_get_data(surface);
+      int dstride = cairo_image_surface_get_stride(surface);
+      for (int y = 0; y < height; ++y) {
+        const guchar* s = px + y * stride;
+        auto* d = reinterpret_cast<uint32_t*>(dst + y * dstride);
+        for (int x = 0; x < width; ++x, s += channels) {
+          unsigned a = alpha ? s[3] : 255;
+          unsigned r = s[0] * a / 255, g = s[1] * a / 255, b = s[2] * a / 255;
+          d[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+      }
+      cairo_surface_mark_dirty(surface);
+      *w = width;
+      *h = height;
+    } else {
+      cairo_surface_destroy(surface);
+      surface = nullptr;
+    }
+  }
+  g_object_unref(loader);
+  return surface;
+}
+
+void SetColor(cairo_t* cr, const litehtml::web_color& c) {
+  cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0);
+}
+
+class Container : public litehtml::document_container {
+ public:
+  explicit Container(const Document* doc) : doc_(doc) {
+    measure_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    cairo_font_options_t* fo = cairo_font_options_create();
+    // Layout and drawing must agree to the fraction at any scale: no hinting.
+    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(measure_, fo);
+    cairo_font_options_destroy(fo);
+    layout_ = pango_layout_new(measure_);
+  }
+  ~Container() {
+    SetTarget(nullptr);
+    g_object_unref(layout_);
+    g_object_unref(measure_);
+  }
+
+  void SetPage(int w, int h) {
+    page_w_ = w;
+    page_h_ = h;
+  }
+  // The page being drawn; one layout serves every text drawn on it.
+  void SetTarget(cairo_t* cr) {
+    if (draw_layout_) g_object_unref(draw_layout_);
+    draw_layout_ = nullptr;
+    cr_ = cr;
+    if (!cr) return;
+    draw_layout_ = pango_cairo_create_layout(cr);
+    cairo_font_options_t* fo = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(pango_layout_get_context(draw_layout_), fo);
+    cairo_font_options_destroy(fo);
+    pango_layout_context_changed(draw_layout_);
+  }
+
+  litehtml::uint_ptr create_font(const char* faceName, int size, int weight, litehtml::font_style italic,
+                                 unsigned int decoration, litehtml::font_metrics* fm) override {
+    auto f = std::make_unique<Font>();
+    f->desc = pango_font_description_new();
+    std::string families = FamilyList(faceName);
+    pango_font_description_set_family(f->desc, families.c_str());
+    pango_font_description_set_absolute_size(f->desc, std::max(size, 1) * PANGO_SCALE);
+    pango_font_description_set_weight(f->desc, static_cast<PangoWeight>(std::clamp(weight, 100, 1000)));
+    pango_font_description_set_style(f->desc, italic == litehtml::fontStyleItalic ? PANGO_STYLE_ITALIC
+                                                                                    : PANGO_STYLE_NORMAL);
+    f->decoration = decoration;
+    PangoFontMetrics* m = pango_context_get_metrics(measure_, f->desc, nullptr);
+    f->ascent = static_cast<int>(std::ceil(double(pango_font_metrics_get_ascent(m)) / PANGO_SCALE));
+    f->descent = static_cast<int>(std::ceil(double(pango_font_metrics_get_descent(m)) / PANGO_SCALE));
+    pango_font_metrics_unref(m);
+    if (fm) {
+      fm->ascent = f->ascent;
+      fm->descent = f->descent;
+      fm->height = f->ascent + f->descent;
+      fm->x_height = std::max(1, size / 2);
+      fm->draw_spaces = decoration != 0;
+    }
+    return reinterpret_cast<litehtml::uint_ptr>(f.release());
+  }
+  void delete_font(litehtml::uint_ptr hFont) override { delete reinterpret_cast<Font*>(hFont); }
+
+  int text_width(const char* text, litehtml::uint_ptr hFont) override {
+    auto* f = reinterpret_cast<Font*>(hFont);
+    if (!f || !text || !*text) return 0;
+    pango_layout_set_font_description(layout_, f->desc);
+    pango_layout_set_text(layout_, text, -1);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout_, nullptr, &logical);
+    return static_cast<int>(std::ceil(double(logical.width) / PANGO_SCALE));
+  }
+
+  void draw_text(litehtml::uint_ptr hdc, const char* text, litehtml::uint_ptr hFont, litehtml::web_color color,
+                 const litehtml::position& pos) override {
+    auto* f = reinterpret_cast<Font*>(hFont);
+    cairo_t* cr = reinterpret_cast<cairo_t*>(hdc);
+    if (!f || !cr || !text) return;
+    if (cr != cr_ || !draw_layout_) SetTarget(cr);
+    Clipped clip(this, cr);
+    PangoLayout* layout = draw_layout_;
+    pango_layout_set_font_description(layout, f->desc);
+    pango_layout_set_text(layout, text, -1);
+    SetColor(cr, color);
+    // litehtml places the text box by the font's ascent; pango by its own baseline
+    int baseline = pango_layout_get_baseline(layout) / PANGO_SCALE;
+    cairo_move_to(cr, pos.x, pos.y + f->ascent - baseline);
+    pango_cairo_show_layout(cr, layout);
+    double y = 0;
+    if (f->decoration & litehtml::font_decoration_underline) y = pos.y + f->ascent + 1.5;
+    else if (f->decoration & litehtml::font_decoration_linethrough) y = pos.y + f->ascent * 0.65;
+    else if (f->decoration & litehtml::font_decoration_overline) y = pos.y + 0.5;
+    if (y != 0) {
+      cairo_set_line_width(cr, 1);
+      cairo_move_to(cr, pos.x, y);
+      cairo_line_to(cr, pos.x + pos.width, y);
+      cairo_stroke(cr);
+    }
+  }
+
+  int pt_to_px(int pt) const override { return pt * 96 / 72; }
+  int get_default_font_size() const override { return 16; }
+  const char* get_default_font_name() const override { return kDefaultFont; }
+
+  void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override {
+    cairo_t* cr = reinterpret_cast<cairo_t*>(hdc);
+    if (!cr || marker.pos.width <= 0) return;
+    Clipped clip(this, cr);
+    SetColor(cr, marker.color);
+    const auto& p = marker.pos;
+    if (marker.marker_type == litehtml::list_style_type_square) {
+      cairo_rectangle(cr, p.x, p.y, p.width, p.height);
+      cairo_fill(cr);
+    } else if (marker.marker_type == litehtml::list_style_type_circle ||
+               marker.marker_type == litehtml::list_style_type_disc) {
+      cairo_arc(cr, p.x + p.width / 2.0, p.y + p.height / 2.0, p.width / 2.0, 0, 2 * M_PI);
+      if (marker.marker_type == litehtml::list_style_type_disc) cairo_fill(cr);
+      else cairo_stroke(cr);
+    }
+  }
+
+  void load_image(const char* src, const char* baseurl, bool) override { Find(src); }
+  void get_image_size(const char* src, const char* baseurl, litehtml::size& sz) override {
+    const Image* img = Find(src);
+    sz.width = img ? img->width : 0;
+    sz.height = img ? img->height : 0;
+  }
+
+  void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override {
+    cairo_t* cr = reinterpret_cast<cairo_t*>(hdc);
+    if (!cr) return;
+    Clipped clip(this, cr);
+    cairo_rectangle(cr, bg.clip_box.x, bg.clip_box.y, bg.clip_box.width, bg.clip_box.height);
+    cairo_clip(cr);
+    if (bg.color.alpha) {
+      SetColor(cr, bg.color);
+      cairo_paint(cr);
+    }
+    const Image* img = bg.image.empty() ? nullptr : Find(bg.image.c_str());
+    if (!img || img->width <= 0 || img->height <= 0 || bg.image_size.width <= 0 || bg.image_size.height <= 0)
+      return;
+    cairo_save(cr);
+    cairo_translate(cr, bg.position_x, bg.position_y);
+    cairo_scale(cr, double(bg.image_size.width) / img->width, double(bg.image_size.height) / img->height);
+    cairo_set_source_surface(cr, img->surface, 0, 0);
+    if (bg.repeat == litehtml::background_repeat_repeat)
+      cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_REPEAT);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
+
+  void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& b, const litehtml::position& pos,
+                    bool) override {
+    cairo_t* cr = reinterpret_cast<cairo_t*>(hdc);
+    if (!cr) return;
+    Clipped clip(this, cr);
+    auto side = [&](const litehtml::border& s, double x, double y, double w, double h) {
+      if (s.width <= 0 || s.style == litehtml::border_style_none || s.style == litehtml::border_style_hidden ||
+          s.color.alpha == 0)
+        return;
+      SetColor(cr, s.color);
+      cairo_rectangle(cr, x, y, w, h);
+      cairo_fill(cr);
+    };
+    side(b.top, pos.x, pos.y, pos.width, b.top.width);
+    side(b.bottom, pos.x, pos.bottom() - b.bottom.width, pos.width, b.bottom.width);
+    side(b.left, pos.x, pos.y, b.left.width, pos.height);
+    side(b.right, pos.right() - b.right.width, pos.y, b.right.width, pos.height);
+  }
+
+  void set_caption(const char*) override {}
+  void set_base_url(const char*) override {}
+  void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
+  void on_anchor_click(const char*, const litehtml::element::ptr&) override {}
+  void set_cursor(const char*) override {}
+  void transform_text(litehtml::tstring& text, litehtml::text_transform tt) override {
+    if (tt == litehtml::text_transform_uppercase)
+      for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    else if (tt == litehtml::text_transform_lowercase)
+      for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  // Sheets never reach litehtml: the cascade is the engine's.
+  void import_css(litehtml::tstring& text, const litehtml::tstring&, litehtml::tstring&) override { text.clear(); }
+  void set_clip(const litehtml::position& pos, const litehtml::border_radiuses&, bool, bool) override {
+    clips_.push_back(pos);
+  }
+  void del_clip() override {
+    if (!clips_.empty()) clips_.pop_back();
+  }
+  void get_client_rect(litehtml::position& client) const override { client = {0, 0, page_w_, page_h_}; }
+  std::shared_ptr<litehtml::element> create_element(const char*, const litehtml::string_map&,
+                                                    const std::shared_ptr<litehtml::document>&) override {
+    return nullptr;
+  }
+  void get_media_features(litehtml::media_features& media) const override {
+    media.type = litehtml::media_type_print;
+    media.width = media.device_width = page_w_;
+    media.height = media.device_height = page_h_;
+    media.color = 8;
+    media.monochrome = 0;
+    media.color_index = 256;
+    media.resolution = 96;
+  }
+  void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override {
+    language = "zh";
+    culture = "zh-CN";
+  }
+
+ private:
+  // Applies the clip rectangles litehtml asked for while one drawing call lasts.
+  struct Clipped {
+    Clipped(Container* c, cairo_t* cr) : cr_(cr) {
+      cairo_save(cr);
+      for (auto& p : c->clips_) {
+        cairo_rectangle(cr, p.x, p.y, p.width, p.height);
+        cairo_clip(cr);
+      }
+    }
+    ~Clipped() { cairo_restore(cr_); }
+    cairo_t* cr_;
+  };
+
+  const Image* Find(const char* src) {
+    if (!src || !*src) return nullptr;
+    std::string key = src;
+    auto it = images_.find(key);
+    if (it != images_.end()) return it->second.get();
+    auto img = std::make_unique<Image>();
+    std::wstring url = qv::Utf8ToWide(key);
+    std::string bytes;
+    if (AllowedImageUrl(url) && doc_->LoadResource(url, bytes) && !bytes.empty())
+      img->surface = DecodeImage(bytes, &img->width, &img->height);
+    const Image* result = img->surface ? img.get() : nullptr;
+    images_[key] = img->surface ? std::move(img) : nullptr;
+    return result;
+  }
+
+  const Document* doc_;
+  PangoContext* measure_ = nullptr;
+  PangoLayout* layout_ = nullptr;
+  cairo_t* cr_ = nullptr;
+  PangoLayout* draw_layout_ = nullptr;
+  int page_w_ = 800, page_h_ = 600;
+  std::vector<litehtml::position> clips_;
+  std::map<std::string, std::unique_ptr<Image>> images_;
+};
+
+// ---- the engine's tree as markup for litehtml ----
+
+void EscapeText(const std::wstring& text, std::string& out) {
+  std::string u = qv::WideToUtf8(text);
+  for (char c : u) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+}
+
+// Properties that mean nothing to litehtml or that it would read differently.
+bool KeepProperty(const std::wstring& name, const std::wstring& value) {
+  if (name.empty() || name[0] == L'-') return false;
+  static const std::set<std::wstring> kDrop = {L"behavior",         L"style-set",      L"flow",
+                                               L"foreground-image", L"foreground-size", L"foreground-position",
+                                               L"foreground-repeat", L"context-menu",   L"popup-position",
+                                               L"cursor",           L"prototype",      L"aspect"};
+  if (kDrop.count(name)) return false;
+  // flex units (1*) and the engine's %% have no CSS2 meaning
+  if (value.find(L'*') != std::wstring::npos || value.find(L"%%") != std::wstring::npos) return false;
+  return value.find(L';') == std::wstring::npos && value.find(L'{') == std::wstring::npos;
+}
+
+bool Skipped(const dom::Node* n) {
+  static const std::set<std::wstring> kSkip = {L"head", L"script", L"style", L"title", L"link", L"meta"};
+  return kSkip.count(n->tag) > 0;
+}
+
+void Serialize(dom::Node* n, const Document& doc, std::string& out) {
+  if (n->text_node) {
+    EscapeText(n->text, out);
+    return;
+  }
+  if (Skipped(n)) return;
+  const css::ComputedStyle& cs = css::Computed(n);
+  auto display = cs.props.find(L"display");
+  if (display != cs.props.end() && display->second == L"none") return;
+  std::string tag = qv::WideToUtf8(n->tag);
+  out += '<';
+  out += tag;
+  for (auto& [name, value] : n->attrs) {
+    if (name == L"style" || name.empty() || name.rfind(L"on", 0) == 0) continue;
+    // a name that could end the tag or start another attribute is dropped
+    if (!std::all_of(name.begin(), name.end(), [](wchar_t c) {
+          return (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') || c == L'-' || c == L'_' || c == L':';
+        }))
+      continue;
+    out += ' ';
+    out += qv::WideToUtf8(name);
+    out += "=\"";
+    if (name == L"src" || name == L"href") EscapeText(doc.ResolveUrl(value), out);
+    else EscapeText(value, out);
+    out += '"';
+  }
+  std::wstring style;
+  for (auto& [name, value] : cs.props) {
+    if (!KeepProperty(name, value)) continue;
+    style += name;
+    style += L':';
+    style += value;
+    style += L';';
+  }
+  if (!style.empty()) {
+    out += " style=\"";
+    EscapeText(style, out);
+    out += '"';
+  }
+  out += '>';
+  static const std::set<std::wstring> kVoid = {L"area", L"base", L"br",    L"col",   L"embed", L"hr",
+                                               L"img",  L"input", L"param", L"source", L"track", L"wbr"};
+  if (kVoid.count(n->tag)) return;
+  for (dom::Node* k : n->kids) Serialize(k, doc, out);
+  out += "</";
+  out += tag;
+  out += '>';
+}
+
+// ---- pagination ----
+
+struct Box {
+  int top, bottom;
+};
+
+bool Always(const litehtml::element::ptr& el, const char* prop) {
+  const char* v = el->get_style_property(prop, false, nullptr);
+  return v && (std::string(v) == "always" || std::string(v) == "page");
+}
+
+void Collect(const litehtml::element::ptr& el, std::vector<Box>& atoms, std::vector<int>& breaks) {
+  if (!el || el->get_display() == litehtml::display_none) return;
+  litehtml::position p = el->get_placement();
+  if (Always(el, "page-break-before")) breaks.push_back(p.y);
+  if (el->get_display() == litehtml::display_table_row) {
+    // litehtml keeps the row's box in its cells
+    int top = INT32_MAX, bottom = INT32_MIN;
+    for (size_t i = 0; i < el->get_children_count(); ++i) {
+      litehtml::position c = el->get_child(static_cast<int>(i))->get_placement();
+      top = std::min(top, c.y);
+      bottom = std::max(bottom, c.y + c.height);
+    }
+    if (bottom > top) atoms.push_back({top, bottom});
+  } else if (el->get_children_count() == 0 || el->is_replaced()) {
+    if (p.height > 0) atoms.push_back({p.y, p.y + p.height});
+  } else {
+    for (size_t i = 0; i < el->get_children_count(); ++i) Collect(el->get_child(static_cast<int>(i)), atoms, breaks);
+  }
+  if (Always(el, "page-break-after")) breaks.push_back(p.y + p.height);
+}
+
+// Page tops: pages are cut at element boundaries, a forced break starts a page, and a
+// row or a line is split only when it is taller than a page.
+std::vector<int> Paginate(std::vector<Box> atoms, std::vector<int> breaks, int doc_height, int page_height) {
+  std::sort(atoms.begin(), atoms.end(), [](const Box& a, const Box& b) { return a.top < b.top; });
+  std::sort(breaks.begin(), breaks.end());
+  int content_end = doc_height;
+  for (auto& a : atoms) content_end = std::max(content_end, a.bottom);
+  std::vector<int> tops{0};
+  int top = 0;
+  while (true) {
+    int end = top + page_height;
+    // a forced break counts once something is on the page above it
+    for (int b : breaks) {
+      if (b <= top || b >= end) continue;
+      bool content = std::any_of(atoms.begin(), atoms.end(), [&](const Box& a) {
+        return a.top >= top && a.top < b && a.bottom > a.top;
+      });
+      if (content) {
+        end = b;
+        break;
+      }
+    }
+    bool forced = end < top + page_height;
+    if (!forced) {
+      if (end >= content_end) break;
+      bool moved = true;
+      while (moved) {
+        moved = false;
+        for (auto& a : atoms) {
+          if (a.top > top && a.top < end && a.bottom > end && a.bottom - a.top <= page_height) {
+            end = a.top;
+            moved = true;
+          }
+        }
+      }
+    }
+    if (end <= top) end = top + page_height;
+    // nothing left below: no empty trailing page
+    bool more = std::any_of(atoms.begin(), atoms.end(), [&](const Box& a) { return a.bottom > end; });
+    if (!more && !forced) break;
+    if (!more && forced) {
+      bool below = std::any_of(atoms.begin(), atoms.end(), [&](const Box& a) { return a.top >= end; });
+      if (!below) break;
+    }
+    tops.push_back(end);
+    top = end;
+  }
+  return tops;
+}
+
+class HtmlPrintDocument : public PrintDocument {
+ public:
+  HtmlPrintDocument() : doc_(std::make_unique<Document>()), container_(doc_.get()) {
+    ctx_.load_master_stylesheet(kMasterCss);
+    doc_->SetMediaType(L"print");
+  }
+
+  void SetLoader(LoadCallback loader) override { doc_->SetLoader(std::move(loader)); }
+  void SetMediaType(std::wstring_view media) override { doc_->SetMediaType(media); }
+  bool LoadHtml(std::string_view utf8, const std::wstring& base_url) override {
+    lh_.reset();
+    tops_.clear();
+    doc_->LoadHtml(utf8, base_url);
+    return doc_->root().is_valid();
+  }
+
+  int Measure(win::HDC, int layout_width, int layout_height, int device_width, int device_height) override {
+    lh_.reset();
+    tops_.clear();
+    if (layout_width <= 0 || layout_height <= 0 || device_width <= 0 || device_height <= 0) return 0;
+    dom::Node* root = doc_->root().node();
+    if (!root) return 0;
+    std::string html;
+    Serialize(root, *doc_, html);
+    container_.SetPage(layout_width, layout_height);
+    lh_ = litehtml::document::createFromUTF8(html.c_str(), &container_, &ctx_);
+    if (!lh_) return 0;
+    lh_->render(layout_width);
+    std::vector<Box> atoms;
+    std::vector<int> breaks;
+    Collect(lh_->root(), atoms, breaks);
+    tops_ = Paginate(std::move(atoms), std::move(breaks), lh_->height(), layout_height);
+    height_ = std::max(lh_->height(), tops_.back() + 1);
+    layout_w_ = layout_width;
+    layout_h_ = layout_height;
+    device_w_ = device_width;
+    device_h_ = device_height;
+    return static_cast<int>(tops_.size());
+  }
+
+  bool RenderPage(win::HDC dc, int left, int top, int page_no) override {
+    if (!lh_ || page_no < 0 || page_no >= static_cast<int>(tops_.size())) return false;
+    cairo_t* cr = win::PrinterPage(dc);
+    if (!cr) return false;
+    int from = tops_[page_no];
+    int to = page_no + 1 < static_cast<int>(tops_.size()) ? tops_[page_no + 1] : std::max(height_, from + 1);
+    cairo_save(cr);
+    cairo_translate(cr, left, top);
+    cairo_scale(cr, double(device_w_) / layout_w_, double(device_h_) / layout_h_);
+    cairo_rectangle(cr, 0, 0, layout_w_, std::min(to - from, layout_h_));
+    cairo_clip(cr);
+    cairo_translate(cr, 0, -from);
+    litehtml::position clip(0, from, layout_w_, to - from);
+    container_.SetTarget(cr);
+    lh_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
+    container_.SetTarget(nullptr);
+    cairo_restore(cr);
+    return cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  }
+
+  Document& document() override { return *doc_; }
+
+ private:
+  std::unique_ptr<Document> doc_;
+  Container container_;
+  litehtml::context ctx_;
+  litehtml::document::ptr lh_;
+  std::vector<int> tops_;
+  int height_ = 0, layout_w_ = 0, layout_h_ = 0, device_w_ = 0, device_h_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<PrintDocument> CreatePrintDocument() { return std::make_unique<HtmlPrintDocument>(); }
+
+}  // namespace htmlayout
