@@ -16,7 +16,7 @@ PACKAGES=(
   libwebkit2gtk-4.1-dev fonts-noto-cjk xvfb xdotool xauth
   libxlsxwriter-dev libfreexl-dev libexpat1-dev python3-xlwt
   libgdk-pixbuf-2.0-dev libcairo2-dev libpango1.0-dev libfontconfig-dev
-  liblitehtml-dev libcairo2-dev libpango1.0-dev libgdk-pixbuf-2.0-dev libcups2-dev poppler-utils
+  liblitehtml-dev libcups2-dev poppler-utils
 )
 
 missing=()
