@@ -83,9 +83,19 @@ TEST_F(ListDataExport, EveryRowOnceInOrderAcrossPagesInEachKind) {
   for (const char* name : {"l.xlsx", "l.csv", "l.html"}) {
     SCOPED_TRACE(name);
     const int before = LimitRequests();
-    ASSERT_TRUE(Export(dir / name, [](const std::wstring& field, const std::wstring& v) {
+    std::vector<int> bars;
+    ASSERT_TRUE(Export(dir / name, [&](const std::wstring& field, const std::wstring& v) {
+      if (field == L"ItemNO") {
+        htmlayout::CCoolWindow* p = FindOpenWindow("progress_window", false);
+        bars.push_back(p ? qvtest::Find(p, L"#progress").get_value().get(-1) : -1);
+      }
       return field == L"ItemNO" ? v + L"#" : v;
     }));
+    // Under the progress window, counted against the list's rows.
+    ASSERT_EQ(bars.size(), static_cast<size_t>(kRows));
+    EXPECT_EQ(bars.front(), 0);
+    EXPECT_EQ(bars[500], 49);
+    EXPECT_EQ(bars.back(), 99);
     EXPECT_EQ(LimitRequests() - before, 3);
     if (std::string(name) == "l.html") {
       const std::string html = qvtest::ReadFileBytes(dir / name);
