@@ -45,7 +45,10 @@ bool ExportQueryToExcel(win::HWND owner, const std::string& sql, const std::wstr
   }
   std::vector<std::string> fields;
   for (const auto& c : columns) fields.push_back(qv::WideToUtf8(c.field));
-  // A server error raises out of here; the writer's destructor drops the partial file.
+  // A server error raises out of here; the writer's destructor drops the partial file
+  // and the progress window closes.
+  ExportProgress progress;
+  progress.Show(owner);
   for (long long offset = 0;; offset += pageSize) {
     int got = 0;
     const std::string page = sql + " LIMIT " + std::to_string(offset) + "," + std::to_string(pageSize);
@@ -64,6 +67,7 @@ bool ExportQueryToExcel(win::HWND owner, const std::string& sql, const std::wstr
     if (got < pageSize || err != WriteError::None) break;
   }
   if (err == WriteError::None) err = w->Commit();
+  progress.Close();
   if (err != WriteError::None) {
     ShowMessage(true, WriteErrorText(err), owner);
     return false;

@@ -7,6 +7,7 @@
 #include <soci/soci.h>
 
 #include "platform/base/textconv.h"
+#include "platform/win/headless.h"
 #include "services/list_export/query_export.h"
 #include "services/list_import/sheet_reader.h"
 #include "support/test_paths.h"
@@ -94,6 +95,8 @@ TEST_F(QueryExport, ServerErrorMidwayRaisesAndLeavesNoFile) {
   EXPECT_THROW(Export(dir / "q.xlsx"), soci::soci_error);
   EXPECT_THROW(Export(dir / "q.csv"), soci::soci_error);
   EXPECT_TRUE(fs::is_empty(dir.path()));
+  win::PumpUntilIdle();
+  EXPECT_EQ(FindOpenWindow("progress_window", false), nullptr);
 }
 
 TEST_F(QueryExport, OnlyTheChosenColumnsAreWritten) {
