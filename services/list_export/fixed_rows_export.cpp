@@ -4,8 +4,10 @@
 #include "app/common/dialogs.h"
 #include "app/entry/startup_steps.h"
 #include "platform/win/shell.h"
+#include "services/list_export/export_field_window.h"
 #include "services/list_export/file_writers.h"
 #include "services/list_export/list_export.h"
+#include "services/list_export/row_cell.h"
 
 namespace ListExport {
 
@@ -44,6 +46,8 @@ bool IsNumberCell(const element& cell) {
 
 enum class Offer { Any, Html, NoHtml };
 
+constexpr wchar_t kNoHtml[] = L"暂不支持导出HTML格式！";
+
 bool Export(const element& table, win::HWND owner, const std::wstring& title, const ExportRowCallback& callback,
             Offer offer) {
   if (!table) return false;
@@ -53,18 +57,43 @@ bool Export(const element& table, win::HWND owner, const std::wstring& title, co
     ShowMessage(true, kNoData, owner);
     return false;
   }
-  std::vector<Column> columns;
-  for (const element& h : Cells(rows[fixed - 1])) {
+  const element header = rows[fixed - 1];
+  ExportFieldChoice choice;
+  choice.kind = offer == Offer::Html ? FileKind::Html : FileKind::Xlsx;
+  for (const element& h : Cells(header)) {
     std::wstring caption = h.text();
-    columns.push_back(Column{h.get_attribute(L"hf", caption), caption});
+    choice.columns.push_back(ExportColumn{h.get_attribute(L"hf", caption), caption, !h.has_attribute(L"hidden")});
+  }
+  if (!ChooseExportFields(owner, &choice)) return false;
+  if (choice.kind == FileKind::Html && offer == Offer::NoHtml) {
+    ShowMessage(true, kNoHtml, owner);
+    return false;
+  }
+  // The chosen columns, each found again among the header cells by its field name
+  // (any character may occur in it, so the selector value is quoted).
+  std::vector<Column> columns;
+  std::vector<int> cellOf;
+  {
+    const std::vector<element> cells = Cells(header);
+    for (std::size_t i = 0; i < choice.columns.size(); ++i) {
+      const ExportColumn& c = choice.columns[i];
+      if (!c.checked) continue;
+      int at = static_cast<int>(i);
+      if (cells[i].has_attribute(L"hf")) {
+        element h = header.find_first(L":root > [hf=" + htmlayout::dom::QuoteSelectorValue(c.field) + L"]");
+        for (std::size_t k = 0; h && k < cells.size(); ++k)
+          if (cells[k] == h) at = static_cast<int>(k);
+      }
+      columns.push_back(Column{c.field, c.caption});
+      cellOf.push_back(at);
+    }
   }
 
-  const wchar_t* pattern = offer == Offer::Html ? L"*.html" : L"*.xlsx";
-  std::wstring path = ChooseFileToSave(pattern, owner, offer == Offer::Html ? L"html" : L"xlsx");
+  std::wstring path = ChooseExportFile(owner, choice.kind);
   if (path.empty()) return false;
   const FileKind kind = KindOfPath(path);
   if (kind == FileKind::Html && offer == Offer::NoHtml) {
-    ShowMessage(true, L"暂不支持导出HTML格式！", owner);
+    ShowMessage(true, kNoHtml, owner);
     return false;
   }
 
@@ -75,25 +104,32 @@ bool Export(const element& table, win::HWND owner, const std::wstring& title, co
     for (const auto& c : columns) captions.push_back(c.caption);
     err = w->Header(captions);
   }
+  ExportProgress progress;
+  if (w && err == WriteError::None) progress.Show(owner);
+  const std::size_t dataRows = rows.size() - static_cast<std::size_t>(fixed);
   for (std::size_t r = fixed; w && err == WriteError::None && r < rows.size(); ++r) {
+    progress.Step(static_cast<long long>(r) - fixed, static_cast<long long>(dataRows));
     const std::vector<element> cells = Cells(rows[r]);
+    // The callback sees every column of the row, chosen or not.
     std::map<std::wstring, std::wstring> values;
-    for (std::size_t c = 0; c < columns.size(); ++c)
-      values[columns[c].field] = c < cells.size() ? cells[c].text() : std::wstring();
+    for (std::size_t c = 0; c < choice.columns.size(); ++c)
+      values[choice.columns[c].field] = c < cells.size() ? cells[c].text() : std::wstring();
     if (callback && !callback(values)) continue;
     std::vector<Cell> out;
     for (std::size_t c = 0; c < columns.size(); ++c) {
       Cell cell{values[columns[c].field]};
-      if (c < cells.size()) {
-        cell.number = IsNumberCell(cells[c]);
+      const std::size_t at = static_cast<std::size_t>(cellOf[c]);
+      if (at < cells.size()) {
+        cell.number = IsNumberCell(cells[at]);
         if (kind == FileKind::Html)
-          if (element img = cells[c].find_first(L"img")) cell.picture = img.get_attribute(L"src", L"");
+          if (element img = cells[at].find_first(L"img")) cell.picture = img.get_attribute(L"src", L"");
       }
       out.push_back(std::move(cell));
     }
     err = w->Row(out);
   }
   if (w && err == WriteError::None) err = w->Commit();
+  progress.Close();
   if (err != WriteError::None) {
     ShowMessage(true, WriteErrorText(err), owner);
     return false;

@@ -5,6 +5,7 @@
 #include "app/common/list_io.h"
 #include "platform/htmlayout/dom.h"
 #include "platform/win/win.h"
+#include "services/list_export/query_export.h"
 
 namespace ListExport {
 
@@ -17,6 +18,21 @@ bool ExportFixedRows(const htmlayout::dom::element& table, win::HWND owner, cons
 bool ExportFixedRowsToHtml(const htmlayout::dom::element& table, const std::wstring& title, win::HWND owner);
 // Workbook or CSV only; the HTML kind is refused.
 bool ExportFixedRowsToFile(win::HWND owner, const htmlayout::dom::element& table, const std::wstring& title);
+
+struct ExportListOptions {
+  // "(Field,caption)" pairs: columns of the list's statement offered besides the visible ones.
+  std::wstring extraColumns;
+  // Title of an HTML page and the list's name in the system log; empty for the default.
+  std::wstring title;
+  unsigned flags = 0;  // reserved; callers pass 0
+};
+
+// A bound db-list's whole result, read again page by page with the statement and values
+// it was last bound with. Each cell goes through the converter (field, stored value);
+// without one, through the column transforms the list shows it with. Server errors
+// raise soci_error and leave no file; file errors are shown. Logged by the list's name.
+bool ExportListData(const htmlayout::dom::element& list, win::HWND owner, const ExportListOptions& options,
+                    const CellConverter& converter);
 
 // Installs ExportFixedRows behind ExportFixedRowsByExcelApp (a start-up step).
 void InstallListExport();

@@ -2,10 +2,6 @@
 
 #include <soci/soci.h>
 
-#include <charconv>
-#include <cstdio>
-#include <ctime>
-
 #include "app/common/dialogs.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/statement_helpers.h"
@@ -13,51 +9,25 @@
 #include "platform/win/shell.h"
 #include "services/basic_tools/sys_config.h"
 #include "services/basic_tools/system_log.h"
+#include "services/list_export/export_field_window.h"
 #include "services/list_export/file_writers.h"
+#include "services/list_export/row_cell.h"
 #include "services/list_import/import_excel.h"
 
 namespace ListExport {
 
-namespace {
-
-Cell CellOf(const soci::row& r, std::size_t i) {
-  if (r.get_indicator(i) == soci::i_null) return Cell();
-  try {
-    switch (r.get_properties(i).get_data_type()) {
-      case soci::dt_string:
-        return Cell(qv::Utf8ToWide(r.get<std::string>(i)));
-      case soci::dt_double: {
-        char buf[64];
-        auto res = std::to_chars(buf, buf + sizeof buf, r.get<double>(i));
-        return Cell(qv::Utf8ToWide(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf))), true);
-      }
-      case soci::dt_integer:
-        return Cell(std::to_wstring(r.get<int>(i)), true);
-      case soci::dt_long_long:
-        return Cell(std::to_wstring(r.get<long long>(i)), true);
-      case soci::dt_unsigned_long_long:
-        return Cell(std::to_wstring(r.get<unsigned long long>(i)), true);
-      case soci::dt_date: {
-        std::tm t = r.get<std::tm>(i);
-        char buf[32];
-        std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &t);
-        return Cell(qv::Utf8ToWide(buf));
-      }
-      default:
-        break;
-    }
-  } catch (const std::bad_cast&) {
-  }
-  return Cell();
-}
-
-}  // namespace
 
 bool ExportQueryToExcel(win::HWND owner, const std::string& sql, const std::wstring& captionText,
                         const CellConverter& converter) {
-  const auto columns = ListImport::ParseHeadingMap(captionText, L"");
-  if (columns.empty()) return false;
-  std::wstring path = ChooseFileToSave(L"*.xlsx", owner, L"xlsx");
+  ExportFieldChoice choice;
+  for (const auto& c : ListImport::ParseHeadingMap(captionText, L""))
+    choice.columns.push_back(ExportColumn{c.name, c.caption, true});
+  if (choice.columns.empty()) return false;
+  if (!ChooseExportFields(owner, &choice)) return false;
+  std::vector<ExportColumn> columns;
+  for (const auto& c : choice.columns)
+    if (c.checked) columns.push_back(c);
+  std::wstring path = ChooseExportFile(owner, choice.kind);
   if (path.empty()) return false;
   const FileKind kind = KindOfPath(path);
   const int pageSize = std::max(1, BasicTools::GetSysConfigInt("sys_common_export_pagesize"));
@@ -74,8 +44,11 @@ bool ExportQueryToExcel(win::HWND owner, const std::string& sql, const std::wstr
     return false;
   }
   std::vector<std::string> fields;
-  for (const auto& c : columns) fields.push_back(qv::WideToUtf8(c.name));
-  // A server error raises out of here; the writer's destructor drops the partial file.
+  for (const auto& c : columns) fields.push_back(qv::WideToUtf8(c.field));
+  // A server error raises out of here; the writer's destructor drops the partial file
+  // and the progress window closes.
+  ExportProgress progress;
+  progress.Show(owner);
   for (long long offset = 0;; offset += pageSize) {
     int got = 0;
     const std::string page = sql + " LIMIT " + std::to_string(offset) + "," + std::to_string(pageSize);
@@ -84,8 +57,8 @@ bool ExportQueryToExcel(win::HWND owner, const std::string& sql, const std::wstr
       std::vector<Cell> cells;
       for (std::size_t c = 0; c < fields.size(); ++c) {
         std::size_t pos;
-        Cell cell = db::FindColumn(r, fields[c], pos) ? CellOf(r, pos) : Cell();
-        if (converter) cell = Cell(converter(columns[c].name, cell.text), cell.number);
+        Cell cell = db::FindColumn(r, fields[c], pos) ? RawCell(r, pos) : Cell();
+        if (converter) cell = Cell(converter(columns[c].field, cell.text), cell.number);
         cells.push_back(std::move(cell));
       }
       if (err == WriteError::None) err = w->Row(cells);
@@ -94,6 +67,7 @@ bool ExportQueryToExcel(win::HWND owner, const std::string& sql, const std::wstr
     if (got < pageSize || err != WriteError::None) break;
   }
   if (err == WriteError::None) err = w->Commit();
+  progress.Close();
   if (err != WriteError::None) {
     ShowMessage(true, WriteErrorText(err), owner);
     return false;

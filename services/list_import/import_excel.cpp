@@ -1,5 +1,6 @@
 #include "services/list_import/import_excel.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <exception>
 #include <map>
@@ -8,6 +9,7 @@
 #include "app/common/error_list.h"
 #include "app/common/progress_window.h"
 #include "app/entry/startup_steps.h"
+#include "services/list_import/import_windows.h"
 #include "services/list_import/sheet_reader.h"
 
 namespace ListImport {
@@ -21,22 +23,22 @@ std::wstring Trim(const std::wstring& s) {
   return s.substr(b, e - b);
 }
 
-bool DefaultSelectFile(win::HWND owner, const std::wstring&, std::wstring* path, int* sheet) {
-  static const wchar_t kFilter[] =
-      L"Excel Files(*.xls;*.xlsx;*.csv)\0*.xls;*.xlsx;*.csv\0All Files(*.*)\0*.*\0";
-  *path = ChooseFileToOpen(nullptr, kFilter, owner, nullptr);
-  *sheet = 0;
+bool DefaultSelectFile(win::HWND owner, const std::wstring& templatePath, std::wstring* path, int* sheet) {
+  json::value m = json::value::make_map();
+  m.set_item("template_path", json::value(templatePath));
+  if (RunWindowModalByName("SelectExcelWindow", owner, &m, nullptr) != 1) return false;
+  *path = m.get_item("excel_path").to_string();
+  *sheet = std::max(0, m.get_item("sheet").get(0));
   return !path->empty();
 }
 
 bool DefaultMapColumns(win::HWND owner, const std::vector<ImportColumn>& columns,
                        const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
-  std::wstring missing;
-  *chosen = PresetMapping(columns, headings, &missing);
-  if (!missing.empty()) {
-    ShowMessage(true, missing + L"不能为空", owner);
-    return false;
-  }
+  ImportFieldParam p;
+  p.columns = columns;
+  p.headings = headings;
+  if (RunWindowModalByName("ImportFieldWindow", owner, &p, nullptr) != 1) return false;
+  *chosen = std::move(p.chosen);
   return true;
 }
 

@@ -19,8 +19,8 @@ struct ImportColumn {
 // that does not begin a pair.
 std::vector<ImportColumn> ParseHeadingMap(const std::wstring& columns, const std::wstring& required);
 
-// The two choices the user makes. The defaults ask for the file with the open-file
-// dialog (first sheet) and map every field to the sheet column of the same caption.
+// The two choices the user makes; the defaults run "SelectExcelWindow" and
+// "ImportFieldWindow".
 struct ImportChoices {
   // -> false when cancelled.
   std::function<bool(win::HWND owner, const std::wstring& templatePath, std::wstring* path, int* sheet)> selectFile;

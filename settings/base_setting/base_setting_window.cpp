@@ -24,6 +24,8 @@ const Catalogue kCatalogues[] = {
 };
 constexpr int kProviders = 3;
 constexpr int kLogistics = 4;
+// The waybill designer, opened with the company whose templates it shows.
+constexpr char kWaybillTemplates[] = "listdesign";
 
 }  // namespace
 
@@ -54,7 +56,11 @@ void CBaseSeting::OnCreate(void* param) {
   // added through their own editors.
   if (type_ != kProviders) {
     if (element bar = FindCtrl(this, "#add_bar")) bar.destroy();
+  } else if (element b = FindCtrl(this, "#btn_new")) {
+    b.destroy();
   }
+  if (type_ != kLogistics)
+    if (element b = FindCtrl(this, "#btn_templates")) b.destroy();
   Reload();
 }
 
@@ -67,7 +73,10 @@ bool CBaseSeting::HandleEvent(const element& he, unsigned group, void* prm) {
   using namespace htmlayout;
   static const EventMapEntry map[] = {
       QV_EVENT(HANDLE_MOUSE, "#displaylist tr[rec_id]", MOUSE_DCLICK | SINKING, &CBaseSeting::OnRowDoubleClick),
+      QV_EVENT(HANDLE_MOUSE, "#displaylist tr[rec_id]", MOUSE_UP, &CBaseSeting::OnRowClick),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add", BUTTON_CLICK, &CBaseSeting::OnAdd),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_new", BUTTON_CLICK, &CBaseSeting::OnNew),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_templates", BUTTON_CLICK, &CBaseSeting::OnTemplates),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
@@ -103,6 +112,31 @@ void CBaseSeting::OnAdd() {
   if (!settings::RunChange(hwnd(), "setting_provider_insert", {name})) return;
   SetCtrlText(this, "#new_name", L"");
   Reload();
+}
+
+bool CBaseSeting::OnRowClick(const element& row) {
+  return settings::SelectRow(row);
+}
+
+// A new warehouse, shop or logistics company needs more than a name: its editor
+// makes it (id 0 = new), then the catalogue is read again.
+void CBaseSeting::OnNew() {
+  if (type_ < 1 || type_ == kProviders) return;
+  int id = 0;
+  RunWindowModalByName(kCatalogues[type_ - 1].editor, hwnd(), &id, nullptr);
+  Reload();
+}
+
+void CBaseSeting::OnTemplates() {
+  if (type_ != kLogistics) return;
+  const int id = settings::RowId(settings::CurrentRow(FindCtrl(this, "#displaylist")));
+  if (id == 0) {
+    settings::Warn(hwnd(), L"请先选择物流公司!");
+    return;
+  }
+  json::value m = json::value::make_map();
+  m.set_item("LogisticID", json::value(id));
+  RunWindowModalByName(kWaybillTemplates, hwnd(), &m, nullptr);
 }
 
 QV_REGISTER_WINDOW(CBaseSeting);

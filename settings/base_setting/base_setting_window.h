@@ -3,7 +3,9 @@
 // (3) and logistics companies (4). Parameter: a value map {Type, bGetData}. With
 // bGetData 1 a double click on a row picks it: its id goes to the map's
 // "OperationID" and the window ends with 1. Otherwise a double click opens the
-// row's editor. Providers can be added here first, so a picker can offer a new one.
+// row's editor. Providers can be added here first, so a picker can offer a new one;
+// warehouses, shops and logistics companies are added through their editors (given
+// the id 0). Logistics companies lead on to their waybill templates.
 #include "app/registry/window_classes.h"
 
 class CBaseSeting : public CBaseWindow {
@@ -15,6 +17,9 @@ class CBaseSeting : public CBaseWindow {
  private:
   void OnRowDoubleClick(const htmlayout::dom::element& row);
   void OnAdd();
+  void OnNew();
+  void OnTemplates();
+  bool OnRowClick(const htmlayout::dom::element& row);
   void Reload();
 
   json::value* map_ = nullptr;

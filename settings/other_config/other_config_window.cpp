@@ -20,8 +20,8 @@ const OtherConfigPage kPages[] = {
      "UPDATE g_cfg_inoutitemlist SET ItemName=:ItemName WHERE ItemID=:ItemID"},
     {5, L"其它单位", "cfg_other_unit_info_all", 0, "cfg_insert_other_unit",
      "UPDATE g_cfg_otherunits SET UnitName=:UnitName WHERE UnitID=:UnitID"},
-    {10, L"入库原因", "cfg_stockin_cause_tree", 8, kInsertOther, kUpdateOther},
-    {11, L"出库原因", "cfg_stockout_cause_tree", 9, kInsertOther, kUpdateOther},
+    {10, L"入库原因", "cfg_stockin_cause_tree", 8, kInsertOther, kUpdateOther, true},
+    {11, L"出库原因", "cfg_stockout_cause_tree", 9, kInsertOther, kUpdateOther, true},
     {12, L"来电类别", "cfg_callcenter_teltype_all", 10, kInsertOther, kUpdateOther},
     {14, L"追责类型", "cfg_fault_type_all", 14, kInsertOther, kUpdateOther},
     {15, L"保修类型", "cfg_repair_type_all", 15, kInsertOther, kUpdateOther},
@@ -67,7 +67,18 @@ void COtherConfig::OnCreate(void* param) {
 }
 
 void COtherConfig::Reload() {
-  if (page_) settings::BindList(FindCtrl(this, "#config_list"), page_->listKey);
+  if (!page_) return;
+  element list = FindCtrl(this, "#config_list");
+  element tree = FindCtrl(this, "#cause_tree");
+  if (!page_->tree) {
+    settings::BindList(list, page_->listKey);
+    return;
+  }
+  list.set_style_attribute(L"display", L"none");
+  tree.set_style_attribute(L"display", L"block");
+  // bind_tree adds to the nodes there: a reload starts from an empty tree.
+  tree.clear_children();
+  tree.xcall("bind_tree", {json::value(page_->listKey)});
 }
 
 bool COtherConfig::HandleEvent(const element& he, unsigned group, void* prm) {
@@ -75,6 +86,8 @@ bool COtherConfig::HandleEvent(const element& he, unsigned group, void* prm) {
   static const EventMapEntry map[] = {
       QV_EVENT(HANDLE_MOUSE, "#config_list tr[rec_id]", MOUSE_DCLICK | SINKING, &COtherConfig::OnRowDoubleClick),
       QV_EVENT(HANDLE_MOUSE, "#config_list tr[rec_id]", MOUSE_UP, &COtherConfig::OnRowClick),
+      QV_EVENT(HANDLE_MOUSE, "#cause_tree option", MOUSE_DCLICK | SINKING, &COtherConfig::OnNodeDoubleClick),
+      QV_EVENT(HANDLE_MOUSE, "#cause_tree option", MOUSE_UP, &COtherConfig::OnNodeClick),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add", BUTTON_CLICK, &COtherConfig::OnAdd),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_edit", BUTTON_CLICK, &COtherConfig::OnEdit),
       {},
@@ -82,12 +95,46 @@ bool COtherConfig::HandleEvent(const element& he, unsigned group, void* prm) {
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
 }
 
-void COtherConfig::OnRowDoubleClick(const element& row) {
-  const int id = settings::RowId(row);
+void COtherConfig::Choose(int id) {
   if (!choose_ || !map_ || id == 0) return;
-  BasicTools::UnselectAllRows(row);
   map_->set_item("select_value", json::value(id));
   CloseWithResult(this, 1);
+}
+
+void COtherConfig::OnRowDoubleClick(const element& row) {
+  if (choose_ && settings::RowId(row) != 0) BasicTools::UnselectAllRows(row);
+  Choose(settings::RowId(row));
+}
+
+void COtherConfig::OnNodeDoubleClick(const element& node) {
+  Choose(node.get_attribute_int(L"value", 0));
+}
+
+// The clicked cause becomes the current node and its name goes to the edit.
+bool COtherConfig::OnNodeClick(const element& node) {
+  if (!page_ || node.get_attribute_int(L"value", 0) == 0) return false;
+  FindCtrl(this, "#cause_tree").select(L"option:current", [](const element& o) {
+    o.set_state(0, htmlayout::STATE_CURRENT);
+    return false;
+  });
+  node.set_state(htmlayout::STATE_CURRENT);
+  // The node's own text, without its children's.
+  std::wstring text = node.text();
+  for (const element& child : node.select_all(L":root > option")) {
+    const std::wstring t = child.text();
+    const std::size_t at = text.rfind(t);
+    if (!t.empty() && at != std::wstring::npos) text.erase(at, t.size());
+  }
+  SetCtrlText(this, "#item_name", text);
+  return false;
+}
+
+int COtherConfig::CurrentId() {
+  if (page_ && page_->tree) {
+    element node = FindCtrl(this, "#cause_tree").find_first(L"option:current");
+    return node ? node.get_attribute_int(L"value", 0) : 0;
+  }
+  return settings::RowId(settings::CurrentRow(FindCtrl(this, "#config_list")));
 }
 
 // The clicked entry's name goes to the edit, ready to be renamed.
@@ -123,7 +170,7 @@ void COtherConfig::OnAdd() {
 
 void COtherConfig::OnEdit() {
   if (!page_) return;
-  const int id = settings::RowId(settings::CurrentRow(FindCtrl(this, "#config_list")));
+  const int id = CurrentId();
   if (id == 0) {
     settings::Warn(hwnd(), L"请先选择要修改的项目!");
     return;

@@ -17,6 +17,7 @@ struct OtherConfigPage {
   int listType;  // g_cfg_otherlist.ListType; 0 for a page with its own table
   const char* insertSql;
   const char* updateSql;
+  bool tree = false;  // causes: shown as a tree (one node per cause under its parent)
 };
 
 // The page, null for an unknown one.
@@ -32,8 +33,12 @@ class COtherConfig : public CBaseWindow {
 
  private:
   void Reload();
+  void Choose(int id);
   void OnRowDoubleClick(const htmlayout::dom::element& row);
   bool OnRowClick(const htmlayout::dom::element& row);
+  void OnNodeDoubleClick(const htmlayout::dom::element& node);
+  bool OnNodeClick(const htmlayout::dom::element& node);
+  int CurrentId();
   void OnAdd();
   void OnEdit();
   bool ValidName(std::wstring& name);

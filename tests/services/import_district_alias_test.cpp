@@ -14,6 +14,7 @@
 #include "support/test_paths.h"
 #include "tests/app/app_fixture.h"
 #include "tests/services/services_fixture.h"
+#include "tests/services/window_steps.h"
 
 namespace {
 
@@ -84,6 +85,8 @@ TEST_F(DistrictAliasImport, RowsGoInBoundBatchesAndTheServerRefusalsAreListed) {
               "FROM g_temp_import_districtalias WHERE DistrictAlias LIKE '%DROP%' AND :OperatorID = 7");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
 
+  qvtest::InWindow("ImportFieldWindow",
+                   [](htmlayout::CCoolWindow* w) { htmlayout::input::Click(qvtest::Find(w, L"#btn_ok")); });
   ApiUtils::ImportDistrictAlias(nullptr);
   win::PumpUntilIdle();
 

@@ -13,12 +13,14 @@
 #include "services/list_import/sheet_reader.h"
 #include "support/test_paths.h"
 #include "support/win_responder.h"
+#include "tests/services/window_steps.h"
 
 namespace {
 
 using htmlayout::dom::element;
 using ListImport::Sheet;
 using qvtest::ScriptedResponder;
+namespace in = htmlayout::input;
 namespace fs = std::filesystem;
 
 std::wstring W(const fs::path& p) {
@@ -39,9 +41,10 @@ std::string ZipEntry(const fs::path& file, const wchar_t* name) {
   return out;
 }
 
-class FixedRowsExport : public ::testing::Test {
+class FixedRowsExport : public qvtest::AppTest {
  protected:
   void SetUp() override {
+    AppTest::SetUp();
     doc.LoadHtml(R"(<html><body>
       <table id="list" fixedrows="1">
         <tr><th hf="GoodsNO">编号</th><th hf="Price">价格</th><th hf="Remark">备注</th><th hf="Pic">图片</th></tr>
@@ -52,6 +55,11 @@ class FixedRowsExport : public ::testing::Test {
         <tr><td>G5</td><td>13800138000</td><td>@x</td><td></td></tr>
       </table>
       <table id="empty" fixedrows="1"><tr><th>编号</th></tr></table>
+      <table id="quoted" fixedrows="1">
+        <tr><th hf="a']b">甲</th><th hf='c"d'>乙</th><th hf="Hidden" hidden>丙</th></tr>
+        <tr><td>a1</td><td>c1</td><td>h1</td></tr>
+        <tr><td>a2</td><td>c2</td><td>h2</td></tr>
+      </table>
     </body></html>)");
     previousOpener = win::SetUrlOpener(&opener);
     ListExport::InstallListExport();
@@ -60,11 +68,13 @@ class FixedRowsExport : public ::testing::Test {
     win::SetUrlOpener(previousOpener);
     SetExportFixedRowsFunction(nullptr);
     EXPECT_EQ(boxes.PendingSteps(), 0u);
+    AppTest::TearDown();
   }
   element E(const wchar_t* sel) { return doc.root().find_first(sel); }
 
   // Saves to `file` and declines to open it.
   void ExpectSave(const fs::path& file) {
+    qvtest::AnswerExportFields();
     boxes.ExpectFileDialog(win::FileDialogKind::Save, W(file));
     boxes.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
   }
@@ -158,6 +168,7 @@ TEST_F(FixedRowsExport, CallbackSeesFieldsAndCanDropOrChangeRows) {
 
 TEST_F(FixedRowsExport, YesOpensTheFile) {
   const fs::path file = dir / "out.xlsx";
+  qvtest::AnswerExportFields();
   boxes.ExpectFileDialog(win::FileDialogKind::Save, W(file));
   boxes.ExpectMessageBox(win::IDYES).Text(L"导出成功,是否立即打开相应文件?");
   ASSERT_TRUE(ExportFixedRowsByExcelApp(E(L"#list"), nullptr, L"货品", nullptr));
@@ -169,22 +180,68 @@ TEST_F(FixedRowsExport, RefusalsLeaveNoFile) {
   boxes.ExpectMessageBox(win::IDOK).Text(L"导出的列表不存在数据");
   EXPECT_FALSE(ExportFixedRowsByExcelApp(E(L"#empty"), nullptr, L"x", nullptr));
 
-  // Cancelled dialog.
+  // Cancelled column choice: no file dialog.
+  qvtest::InWindow("ExportFieldWindow", [](htmlayout::CCoolWindow* w) { in::Click(qvtest::Find(w, L"#btn_cancel")); });
+  EXPECT_FALSE(ExportFixedRowsByExcelApp(E(L"#list"), nullptr, L"x", nullptr));
+
+  // Every column unticked: the window asks for one and stays.
+  qvtest::InWindow("ExportFieldWindow", [this](htmlayout::CCoolWindow* w) {
+    boxes.ExpectMessageBox(win::IDOK).Text(L"请选择要导出的列！");
+    in::Click(qvtest::Find(w, L"#btn_none"));
+    in::Click(qvtest::Find(w, L"#btn_ok"));
+    EXPECT_EQ(FirstOpenWindow(), w);
+  });
+  EXPECT_FALSE(ExportFixedRowsByExcelApp(E(L"#list"), nullptr, L"x", nullptr));
+
+  // Cancelled file dialog.
+  qvtest::AnswerExportFields();
   boxes.ExpectFileDialog(win::FileDialogKind::Save, L"");
   EXPECT_FALSE(ExportFixedRowsByExcelApp(E(L"#list"), nullptr, L"x", nullptr));
 
-  // The HTML kind where only workbooks are written.
+  // The HTML kind where only workbooks are written: chosen in the window, or typed as
+  // the file's extension.
+  qvtest::AnswerExportFields([](htmlayout::CCoolWindow* w) {
+    in::ChooseOption(qvtest::Find(w, L"#file_kind"), json::value(L"html"));
+  });
+  boxes.ExpectMessageBox(win::IDOK).Text(L"暂不支持导出HTML格式！");
+  EXPECT_FALSE(ListExport::ExportFixedRowsToFile(nullptr, E(L"#list"), L"x"));
+  qvtest::AnswerExportFields();
   boxes.ExpectFileDialog(win::FileDialogKind::Save, W(dir / "x.html"));
   boxes.ExpectMessageBox(win::IDOK).Text(L"暂不支持导出HTML格式！");
   EXPECT_FALSE(ListExport::ExportFixedRowsToFile(nullptr, E(L"#list"), L"x"));
 
   // A folder that does not exist, for each kind.
   for (const char* name : {"no/out.xlsx", "no/out.csv", "no/out.html"}) {
+    qvtest::AnswerExportFields();
     boxes.ExpectFileDialog(win::FileDialogKind::Save, W(dir / name));
     boxes.ExpectMessageBox(win::IDOK).Text(L"新建Excel文件失败");
     EXPECT_FALSE(ExportFixedRowsByExcelApp(E(L"#list"), nullptr, L"x", nullptr)) << name;
   }
   EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST_F(FixedRowsExport, ChosenColumnsFoundByQuotedFieldNamesAndKindSetsTheDialog) {
+  const fs::path file = dir / "q.csv";
+  std::vector<std::wstring> offered;
+  qvtest::AnswerExportFields([&](htmlayout::CCoolWindow* w) {
+    for (const element& o : qvtest::Find(w, L"#fields").select_all(L"option"))
+      offered.push_back(o.text() + (o.get_state(htmlayout::STATE_CHECKED) ? L"+" : L"-"));
+    qvtest::Untick(w, L"甲");
+    in::ChooseOption(qvtest::Find(w, L"#file_kind"), json::value(L"csv"));
+  });
+  boxes.ExpectFileDialog(win::FileDialogKind::Save, W(file)).Check([](const win::FileDialogRequest& r) {
+    EXPECT_EQ(r.defExt, L"csv");
+  });
+  boxes.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+  std::vector<std::wstring> seen;
+  ASSERT_TRUE(ExportFixedRowsByExcelApp(E(L"#quoted"), nullptr, L"q", [&](std::map<std::wstring, std::wstring>& row) {
+    seen.push_back(row[L"a']b"] + row[L"c\"d"] + row[L"Hidden"]);
+    return true;
+  }));
+  // A hidden column is offered unticked; the callback still sees every column.
+  EXPECT_EQ(offered, (std::vector<std::wstring>{L"甲+", L"乙+", L"丙-"}));
+  EXPECT_EQ(seen, (std::vector<std::wstring>{L"a1c1h1", L"a2c2h2"}));
+  EXPECT_EQ(qvtest::ReadFileBytes(file), "\xEF\xBB\xBF乙\r\nc1\r\nc2\r\n");
 }
 
 TEST(ExportWriters, AbandonedWriterLeavesNoFile) {

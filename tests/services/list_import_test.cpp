@@ -5,17 +5,20 @@
 #include <random>
 #include <stdexcept>
 
+#include "app/common/dialogs.h"
 #include "app/common/error_list.h"
 #include "app/common/list_io.h"
 #include "app/registry/window_registry.h"
 #include "platform/base/textconv.h"
 #include "platform/win/headless.h"
+#include "platform/win/shell.h"
 #include "services/list_export/file_writers.h"
 #include "services/list_import/import_excel.h"
 #include "services/list_import/sheet_reader.h"
 #include "support/test_paths.h"
 #include "support/win_responder.h"
 #include "tests/app/app_fixture.h"
+#include "tests/services/window_steps.h"
 
 namespace {
 
@@ -148,6 +151,16 @@ class ImportRun : public qvtest::AppTest {
       *sheet = sheetIndex;
       return !file.empty();
     };
+    // The mapping by caption that the window presets; the window itself is driven
+    // in ImportWindows.
+    c.mapColumns = [](win::HWND owner, const std::vector<ListImport::ImportColumn>& columns,
+                      const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
+      std::wstring missing;
+      *chosen = ListImport::PresetMapping(columns, headings, &missing);
+      if (missing.empty()) return true;
+      ShowMessage(true, missing + L"不能为空", owner);
+      return false;
+    };
     ListImport::SetImportChoices(c);
   }
   void TearDown() override {
@@ -266,6 +279,161 @@ TEST_F(ImportRun, OversizedFileIsRefusedUnread) {
   EXPECT_FALSE(Run([](const Row&) { return L""; }));
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_NE(boxes.Boxes()[0].text.find(L"文件过大"), std::wstring::npos);
+}
+
+// The two windows of an import, driven as a user would; each test stands in for the
+// other window's choice, since one posted step serves one modal window.
+class ImportWindows : public qvtest::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ListImport::InstallListImport();
+    previousOpener = win::SetUrlOpener(&opener);
+  }
+  void TearDown() override {
+    ListImport::SetImportChoices({});
+    win::SetUrlOpener(previousOpener);
+    SetImportExcelFileFunction(nullptr);
+    EXPECT_EQ(boxes.PendingSteps(), 0u);
+    AppTest::TearDown();
+  }
+  // The file is the .xls fixture and the mapping window is the real one.
+  void StandInForTheFileChoice() {
+    ListImport::ImportChoices c;
+    c.selectFile = [](win::HWND, const std::wstring&, std::wstring* path, int* sheet) {
+      *path = W(XlsFixture());
+      *sheet = 0;
+      return true;
+    };
+    ListImport::SetImportChoices(c);
+  }
+  // The file window is the real one; the mapping is the preset, recorded.
+  void StandInForTheMapping() {
+    ListImport::ImportChoices c;
+    c.mapColumns = [this](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
+                          const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
+      std::wstring missing;
+      *chosen = ListImport::PresetMapping(columns, headings, &missing);
+      mapped = true;
+      return true;
+    };
+    ListImport::SetImportChoices(c);
+  }
+  // The heading chosen for each field line, as "caption[*]=heading".
+  static std::vector<std::wstring> Lines(htmlayout::CCoolWindow* w) {
+    std::vector<std::wstring> out;
+    for (const auto& tr : qvtest::Find(w, L"#field_list").select_all(L"tr")) {
+      const auto select = tr.find_first(L"select");
+      std::wstring shown;
+      for (const auto& o : select.select_all(L"option"))
+        if (o.get_attribute(L"value", L"") == select.get_value().to_string()) shown = o.text();
+      out.push_back(tr.find_first(L"td.caption").text() + L"=" + shown);
+    }
+    return out;
+  }
+  bool Run(const std::wstring& templ = L"") {
+    rows.clear();
+    return ImportExcelFile(nullptr, L"(LogisticName,物流公司)(ProvinceName,省份)(Alias,别名)(Count, 数量 )",
+                           L"LogisticName,Alias", L"物流公司***原因", templ, [this](const Row& r) {
+                             rows.push_back(r);
+                             return L"";
+                           });
+  }
+
+  qvtest::ScriptedResponder boxes;
+  win::RecordingUrlOpener opener;
+  win::UrlOpener* previousOpener = nullptr;
+  std::vector<Row> rows;
+  bool mapped = false;
+};
+
+TEST_F(ImportWindows, FileAndSheetChosenInTheFileWindow) {
+  StandInForTheMapping();
+  // Picked with the open dialog; the workbook's second sheet is empty.
+  boxes.ExpectFileDialog(win::FileDialogKind::Open, W(XlsFixture()));
+  boxes.ExpectMessageBox(win::IDOK).Text(L"文件无数据!");
+  qvtest::InWindow("SelectExcelWindow", [&](htmlayout::CCoolWindow* w) {
+    EXPECT_EQ(win::GetWindowTextW(w->hwnd()), L"选择Excel");
+    htmlayout::input::Click(qvtest::Find(w, L"#btn_browse"));
+    EXPECT_EQ(qvtest::Find(w, L"#excel_path").get_value().to_string(), W(XlsFixture()));
+    htmlayout::input::SetEditValue(qvtest::Find(w, L"#sheet"), L"2");
+    htmlayout::input::Click(qvtest::Find(w, L"#btn_ok"));
+  });
+  EXPECT_FALSE(Run());
+  EXPECT_FALSE(mapped);
+
+  // Typed path, first sheet.
+  qvtest::InWindow("SelectExcelWindow", [&](htmlayout::CCoolWindow* w) {
+    htmlayout::input::SetEditValue(qvtest::Find(w, L"#excel_path"), W(XlsFixture()));
+    htmlayout::input::Click(qvtest::Find(w, L"#btn_ok"));
+  });
+  EXPECT_TRUE(Run());
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1].at(L"LogisticName"), L"韵达");
+}
+
+TEST_F(ImportWindows, MappingPresetByCaptionAndChangedByHand) {
+  StandInForTheFileChoice();
+  // Captions preset by trimmed heading, required ones starred; the user maps the alias
+  // onto the district alias column and the province onto the city column.
+  std::vector<std::wstring> preset;
+  qvtest::InWindow("ImportFieldWindow", [&](htmlayout::CCoolWindow* w) {
+    preset = Lines(w);
+    auto lines = qvtest::Find(w, L"#field_list").select_all(L"tr");
+    htmlayout::input::ChooseOption(lines[2].find_first(L"select"), json::value(L"区县别名"));
+    htmlayout::input::ChooseOption(lines[1].find_first(L"select"), json::value(L"城市"));
+    htmlayout::input::Click(qvtest::Find(w, L"#btn_ok"));
+  });
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(preset, (std::vector<std::wstring>{L"物流公司*=物流公司", L"省份=省份", L"别名*=", L" 数量 =数量"}));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].at(L"Alias"), L"南山");
+  EXPECT_EQ(rows[1].at(L"ProvinceName"), L"杭州");
+  EXPECT_EQ(rows[1].at(L"Count"), L"12.35");
+  EXPECT_EQ(rows[2].at(L"LogisticName"), L"中通");
+
+  // Two fields on one column both get its cell.
+  qvtest::InWindow("ImportFieldWindow", [&](htmlayout::CCoolWindow* w) {
+    auto lines = qvtest::Find(w, L"#field_list").select_all(L"tr");
+    htmlayout::input::ChooseOption(lines[2].find_first(L"select"), json::value(L"物流公司"));
+    htmlayout::input::Click(qvtest::Find(w, L"#btn_ok"));
+  });
+  EXPECT_TRUE(Run());
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[2].at(L"Alias"), L"中通");
+  EXPECT_EQ(rows[2].at(L"LogisticName"), L"中通");
+}
+
+TEST_F(ImportWindows, RefusedAndCancelledChoices) {
+  // No file typed, then a sheet number that is none: the window says so and stays.
+  StandInForTheMapping();
+  boxes.ExpectMessageBox(win::IDOK).Text(L"请选择要导入的文件!");
+  boxes.ExpectMessageBox(win::IDOK).Text(L"请输入正确的sheet序号!");
+  qvtest::InWindow("SelectExcelWindow", [&](htmlayout::CCoolWindow* w) {
+    htmlayout::input::Click(qvtest::Find(w, L"#btn_ok"));
+    htmlayout::input::SetEditValue(qvtest::Find(w, L"#excel_path"), L"/x.csv");
+    htmlayout::input::SetEditValue(qvtest::Find(w, L"#sheet"), L"1x");
+    htmlayout::input::Click(qvtest::Find(w, L"#btn_ok"));
+    EXPECT_EQ(FirstOpenWindow(), w);
+    // The template the caller names opens from here.
+    htmlayout::input::Click(qvtest::Find(w, L"#btn_template"));
+    htmlayout::input::Click(qvtest::Find(w, L"#btn_cancel"));
+  });
+  EXPECT_FALSE(Run(L"/tmpl/import.xls"));
+  EXPECT_EQ(opener.opened, std::vector<std::wstring>{L"/tmpl/import.xls"});
+  EXPECT_FALSE(mapped);
+
+  // A required field left without a column: its caption and "不能为空"; cancelling
+  // then imports nothing.
+  StandInForTheFileChoice();
+  boxes.ExpectMessageBox(win::IDOK).Text(L"别名不能为空");
+  qvtest::InWindow("ImportFieldWindow", [&](htmlayout::CCoolWindow* w) {
+    htmlayout::input::Click(qvtest::Find(w, L"#btn_ok"));
+    EXPECT_EQ(FirstOpenWindow(), w);
+    htmlayout::input::Click(qvtest::Find(w, L"#btn_cancel"));
+  });
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(rows.empty());
 }
 
 }  // namespace

@@ -7,19 +7,20 @@
 #include <soci/soci.h>
 
 #include "platform/base/textconv.h"
+#include "platform/win/headless.h"
 #include "services/list_export/query_export.h"
 #include "services/list_import/sheet_reader.h"
 #include "support/test_paths.h"
-#include "tests/services/services_fixture.h"
+#include "tests/services/export_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class QueryExport : public qvtest::ServicesTest {
+class QueryExport : public qvtest::ServicesWindowTest {
  protected:
   void SetUp() override {
-    ServicesTest::SetUp();
+    ServicesWindowTest::SetUp();
     db_.Exec(R"(
       insert into g_cfg_sys(CfgKey, CfgValue) values('sys_common_export_pagesize', '2');
       insert into g_trade_tradelist(TradeID, TradeNO) values(1,'T1'),(2,'=T2'),(3,'T3'),(4,'T4'),(5,'T5');
@@ -27,7 +28,9 @@ class QueryExport : public qvtest::ServicesTest {
     LogIn(9);
   }
   // Saves to `file`; `box` is the message expected after it (none when empty).
-  bool Export(const fs::path& file, const std::wstring& box = {}, int answer = win::IDOK) {
+  bool Export(const fs::path& file, const std::wstring& box = {}, int answer = win::IDOK,
+              qvtest::WindowStep fields = {}) {
+    qvtest::AnswerExportFields(fields);
     boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
     if (!box.empty()) boxes_.ExpectMessageBox(answer).Text(box);
     return ListExport::ExportQueryToExcel(nullptr, kSql, L"(TradeNO,订单号)(TradeID,编号)",
@@ -92,6 +95,15 @@ TEST_F(QueryExport, ServerErrorMidwayRaisesAndLeavesNoFile) {
   EXPECT_THROW(Export(dir / "q.xlsx"), soci::soci_error);
   EXPECT_THROW(Export(dir / "q.csv"), soci::soci_error);
   EXPECT_TRUE(fs::is_empty(dir.path()));
+  win::PumpUntilIdle();
+  EXPECT_EQ(FindOpenWindow("progress_window", false), nullptr);
+}
+
+TEST_F(QueryExport, OnlyTheChosenColumnsAreWritten) {
+  const fs::path file = dir / "c.csv";
+  ASSERT_TRUE(Export(file, L"导出成功,是否立即打开相应文件?", win::IDNO,
+                     [](htmlayout::CCoolWindow* w) { qvtest::Untick(w, L"订单号"); }));
+  EXPECT_EQ(qvtest::ReadFileBytes(file), "\xEF\xBB\xBF编号\r\n1\r\n2\r\n3\r\n4\r\n5\r\n");
 }
 
 TEST_F(QueryExport, UnwritableFolderIsShownAndNothingIsRead) {

@@ -95,6 +95,57 @@ TEST_F(BaseSettingTest, BrowseModeOpensTheRowEditorAndStaysOpen) {
   }
 }
 
+TEST_F(BaseSettingTest, NewEntriesComeFromTheirEditorsAndAreShownAfterwards) {
+  struct Case {
+    int type;
+    const char* editor;
+    const char* insert;
+    const wchar_t* added;
+  } cases[] = {
+      {1, "SetWareHouseWindow", "insert into g_cfg_warehouselist(WarehouseName) values('上海仓')", L"上海仓"},
+      {2, "SetShopDetailWindow", "insert into g_cfg_shoplist(ShopName) values('拼多多店')", L"拼多多店"},
+      {4, "LogisticDetailWindow", "insert into g_cfg_logisticlist(LogisticName) values('韵达快递')", L"韵达快递"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.editor);
+    int seenId = -1;
+    // The editor stands in: it sees "new" and stores a row, as the real one would.
+    standIns.Register(c.editor, 1, [&](const StandInRun&, void* p) {
+      seenId = *static_cast<int*>(p);
+      db_.Exec(c.insert);
+    });
+    json::value m = Param(c.type, 0);
+    bool shown = false, providerBar = true;
+    Run("BaseSettingWindow", &m, [&](htmlayout::CCoolWindow* w) {
+      providerBar = static_cast<bool>(Find(w, L"#add_bar"));
+      EXPECT_TRUE(in::Click(Find(w, L"#btn_new")));
+      shown = static_cast<bool>(RowWith(Find(w, L"#displaylist"), c.added));
+    });
+    EXPECT_EQ(seenId, 0);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(providerBar);
+  }
+}
+
+TEST_F(BaseSettingTest, LogisticsCompaniesLeadOnToTheirWaybillTemplates) {
+  int seenCompany = 0;
+  standIns.Register("listdesign", 1, [&](const StandInRun&, void* p) {
+    seenCompany = static_cast<json::value*>(p)->get_item("LogisticID").get(0);
+  });
+  json::value m = Param(4, 0);
+  bool otherTypesHaveIt = true;
+  Run("BaseSettingWindow", &m, [&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请先选择物流公司!");
+    in::Click(Find(w, L"#btn_templates"));
+    in::Click(RowWith(Find(w, L"#displaylist"), L"中通快递"));
+    in::Click(Find(w, L"#btn_templates"));
+  });
+  EXPECT_EQ(seenCompany, 11);
+  json::value w1 = Param(1, 0);
+  Run("BaseSettingWindow", &w1, [&](htmlayout::CCoolWindow* w) { otherTypesHaveIt = static_cast<bool>(Find(w, L"#btn_templates")); });
+  EXPECT_FALSE(otherTypesHaveIt);
+}
+
 TEST_F(BaseSettingTest, EditorOfAnotherAreaNotThereYetLeavesTheWindowUsable) {
   json::value m = Param(2, 0);
   size_t rows = 0;

@@ -35,6 +35,25 @@ class OtherConfigTest : public SettingsTest {
     });
     return BasicTools::SelectOtherConfigValue(page, owner);
   }
+  // The entries the page shows, "id:text" joined by "|": the list's rows, or the
+  // nodes of the cause tree.
+  static std::wstring Entries(htmlayout::CCoolWindow* w) {
+    element tree = Find(w, L"#cause_tree");
+    if (tree.get_style_attribute(L"display") != L"block") return Rows(Find(w, L"#config_list"));
+    std::wstring out;
+    for (const element& o : tree.select_all(L"option")) {
+      if (!out.empty()) out += L'|';
+      out += o.get_attribute(L"value", L"") + L":" + o.text();
+    }
+    return out;
+  }
+  // The row or tree node showing `text`.
+  static element EntryWith(htmlayout::CCoolWindow* w, const std::wstring& text) {
+    if (element row = RowWith(Find(w, L"#config_list"), text)) return row;
+    for (const element& o : Find(w, L"#cause_tree").select_all(L"option"))
+      if (o.text().find(text) != std::wstring::npos) return o;
+    return {};
+  }
 };
 
 TEST_F(OtherConfigTest, EachPageReadsItsOwnCatalogue) {
@@ -54,9 +73,8 @@ TEST_F(OtherConfigTest, EachPageReadsItsOwnCatalogue) {
     std::wstring rows, caption;
     const int chosen = Pick(c.page, [&](htmlayout::CCoolWindow* w) {
       caption = win::GetWindowTextW(w->hwnd());
-      element list = Find(w, L"#config_list");
-      rows = Rows(list);
-      in::DoubleClick(RowWith(list, c.entry));
+      rows = Entries(w);
+      in::DoubleClick(EntryWith(w, c.entry));
     });
     EXPECT_EQ(chosen, c.id) << qv::WideToUtf8(rows);
     EXPECT_EQ(caption, c.caption);
@@ -106,7 +124,7 @@ TEST_F(OtherConfigTest, AddedEntryKeepsItsTextAndCanBePicked) {
     const int chosen = Pick(c.page, [&](htmlayout::CCoolWindow* w) {
       in::TypeText(Find(w, L"#item_name"), name);
       in::Click(Find(w, L"#btn_add"));
-      element row = RowWith(Find(w, L"#config_list"), L"退货'");
+      element row = EntryWith(w, L"退货'");
       shown = row.text();
       in::DoubleClick(row);
     });
@@ -133,6 +151,26 @@ TEST_F(OtherConfigTest, RenamingChangesOnlyTheChosenEntryOfThePage) {
   EXPECT_EQ(Query("select ListValue from g_cfg_otherlist where RecID=114"), "运输损坏");
   EXPECT_EQ(Query("select group_concat(ListValue) from g_cfg_otherlist where RecID<>114"),
             "类型1,类型8,类型9,类型10,类型11,类型12,类型15");
+}
+
+TEST_F(OtherConfigTest, CausesAreShownAsATreeAndRenamedThere) {
+  db_.Exec("insert into g_cfg_otherlist(RecID, ListType, ListValue, OrderPos) values (120, 9, '报废', 0)");
+  std::wstring before, after;
+  size_t listRows = 99;
+  Pick(11, [&](htmlayout::CCoolWindow* w) {
+    listRows = Find(w, L"#config_list").select_all(L"tr[rec_id]").size();
+    before = Entries(w);
+    in::Click(EntryWith(w, L"报废"));
+    EXPECT_EQ(GetCtrlText(w, "#item_name"), L"报废");
+    SetCtrlText(w, "#item_name", L"");
+    in::TypeText(Find(w, L"#item_name"), L"报损");
+    in::Click(Find(w, L"#btn_edit"));
+    after = Entries(w);
+  });
+  EXPECT_EQ(listRows, 0u) << "causes are not shown as a table";
+  EXPECT_EQ(before, L"109:类型9|120:报废");
+  EXPECT_EQ(after, L"109:类型9|120:报损") << "read again, each cause once";
+  EXPECT_EQ(Query("select ListValue from g_cfg_otherlist where RecID=120"), "报损");
 }
 
 TEST_F(OtherConfigTest, RefusedChangesKeepTheTypedTextAndTheTable) {

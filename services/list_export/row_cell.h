@@ -1,0 +1,35 @@
+#pragma once
+// Pieces shared by the exports that read rows from the server.
+#include <cstddef>
+
+#include "platform/win/win.h"
+#include "services/list_export/file_writers.h"
+
+namespace soci {
+class row;
+}
+
+namespace ListExport {
+
+// A result cell as stored: numbers in the shortest text that reads back the same
+// (and marked as numbers), dates as "YYYY-MM-DD hh:mm:ss", null as an empty text.
+Cell RawCell(const soci::row& r, std::size_t column);
+
+// The progress window of an export; closed when the export ends, also by an exception.
+class ExportProgress {
+ public:
+  ExportProgress() = default;
+  ExportProgress(const ExportProgress&) = delete;
+  ExportProgress& operator=(const ExportProgress&) = delete;
+  ~ExportProgress() { Close(); }
+  void Show(win::HWND owner);
+  // `done` of `total` rows; an unknown total (0 or less) leaves the bar where it is.
+  void Step(long long done, long long total);
+  void Close();
+
+ private:
+  bool shown_ = false;
+  int percent_ = -1;
+};
+
+}  // namespace ListExport

@@ -1,0 +1,183 @@
+// A bound list's whole result re-read from the server into files, over the dti peer.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include <soci/soci.h>
+
+#include "platform/base/textconv.h"
+#include "platform/win/headless.h"
+#include "services/list_export/list_export.h"
+#include "services/list_import/sheet_reader.h"
+#include "support/test_paths.h"
+#include "tests/services/export_fixture.h"
+#include "widgets/db_list/db_list.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using htmlayout::dom::element;
+
+class ListDataExport : public qvtest::ServicesWindowTest {
+ protected:
+  void SetUp() override {
+    ServicesWindowTest::SetUp();
+    htmlayout::db_list_behavior::ResetExportPageSizeForTest();
+    std::string rows;
+    for (int i = 1; i <= kRows; ++i) {
+      rows += (i > 1 ? "," : "") + std::string("(") + std::to_string(i) + ",'" + (i == 2 ? "=HYPERLINK(1)" : "N" + std::to_string(i)) +
+              "'," + std::to_string(i) + ".25," + std::to_string(i % 2) + ")";
+    }
+    db_.Exec("create table g_test_items(ItemID INTEGER PRIMARY KEY, ItemNO VARCHAR(255), Price DECIMAL, bBlockUp TINYINT);"
+             "insert into g_test_items values" + rows + ";");
+    LogIn(9);
+    doc.LoadHtml(R"(<html><body>
+      <table class="listview" id="items" fixedrows="1" row_template="#tpl > tr">
+        <tr class="header"><td>编号</td><td>价格</td><td>停用</td></tr>
+      </table>
+      <table id="tpl"><tr><td field="ItemNO"></td><td field="Price"></td><td field="bBlockUp"></td></tr></table>
+      <table class="listview" id="unbound" fixedrows="1"></table>
+    </body></html>)");
+    doc.AppendStyleSheet(qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/common/listview.css"));
+    doc.UpdateBehaviors();
+  }
+  element E(const wchar_t* sel) { return doc.root().find_first(sel); }
+  void Bind(const char* where = "") {
+    json::value r;
+    E(L"#items").xcall("bind", {json::value(std::string(kSql) + where + " ORDER BY ItemID")}, &r);
+  }
+  int LimitRequests() {
+    int n = 0;
+    for (const auto& r : Requests()) n += r.sql.find(" LIMIT ") != std::string::npos;
+    return n;
+  }
+  // Exports #items to `file` with the column choice `fields`, declining to open the file.
+  bool Export(const fs::path& file, const ListExport::CellConverter& conv, qvtest::WindowStep fields = {},
+              const std::wstring& extra = L"") {
+    qvtest::AnswerExportFields(fields);
+    boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+    ListExport::ExportListOptions o;
+    o.extraColumns = extra;
+    return ListExport::ExportListData(E(L"#items"), nullptr, o, conv);
+  }
+  std::vector<std::string> Logs() {
+    std::vector<std::string> out;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db_.handle(), "select Modual || ':' || Events from g_sys_systemlog", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) out.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return out;
+  }
+
+  static constexpr int kRows = 1001;  // three pages of the least export page size (500)
+  static constexpr const char* kSql = "SELECT ItemID, ItemNO, Price, bBlockUp FROM g_test_items";
+  htmlayout::Document doc;
+  qvtest::TempDir dir;
+};
+
+TEST_F(ListDataExport, EveryRowOnceInOrderAcrossPagesInEachKind) {
+  Bind();
+  ASSERT_EQ(E(L"#items").children_count(), kRows + 1u);
+  for (const char* name : {"l.xlsx", "l.csv", "l.html"}) {
+    SCOPED_TRACE(name);
+    const int before = LimitRequests();
+    std::vector<int> bars;
+    ASSERT_TRUE(Export(dir / name, [&](const std::wstring& field, const std::wstring& v) {
+      if (field == L"ItemNO") {
+        htmlayout::CCoolWindow* p = FindOpenWindow("progress_window", false);
+        bars.push_back(p ? qvtest::Find(p, L"#progress").get_value().get(-1) : -1);
+      }
+      return field == L"ItemNO" ? v + L"#" : v;
+    }));
+    // Under the progress window, counted against the list's rows.
+    ASSERT_EQ(bars.size(), static_cast<size_t>(kRows));
+    EXPECT_EQ(bars.front(), 0);
+    EXPECT_EQ(bars[500], 49);
+    EXPECT_EQ(bars.back(), 99);
+    EXPECT_EQ(LimitRequests() - before, 3);
+    if (std::string(name) == "l.html") {
+      const std::string html = qvtest::ReadFileBytes(dir / name);
+      std::size_t at = 0;
+      for (int i = 1; i <= kRows; ++i) {
+        const std::string no = i == 2 ? "=HYPERLINK(1)#" : "N" + std::to_string(i) + "#";
+        const std::size_t next = html.find("<td>" + no + "</td>", at);
+        ASSERT_NE(next, std::string::npos) << no;
+        at = next + 1;
+      }
+      EXPECT_EQ(html.find("<td>N1#</td>", html.find("<td>N1#</td>") + 1), std::string::npos);
+      continue;
+    }
+    ListImport::Sheet s;
+    ASSERT_EQ(ListImport::LoadSheet(qv::Utf8ToWide((dir / name).string()), 0, &s), ListImport::LoadError::None);
+    ASSERT_EQ(s.RowCount(), kRows + 1);
+    // The list's columns in its order.
+    EXPECT_EQ(BasicTools::GetExcelCellText(s, 0, 0), L"编号");
+    EXPECT_EQ(BasicTools::GetExcelCellText(s, 0, 2), L"停用");
+    EXPECT_EQ(BasicTools::GetExcelCellText(s, 0, 3), L"");
+    const bool csv = std::string(name) == "l.csv";
+    for (int r = 1; r <= kRows; ++r) {
+      const std::wstring no = r == 2 ? (csv ? L"'=HYPERLINK(1)#" : L"=HYPERLINK(1)#") : L"N" + std::to_wstring(r) + L"#";
+      ASSERT_EQ(BasicTools::GetExcelCellText(s, r, 0), no) << r;
+      // The converter gets the stored value: the number in full, the flag as 0/1.
+      ASSERT_EQ(BasicTools::GetExcelCellText(s, r, 1), std::to_wstring(r) + L".25") << r;
+      ASSERT_EQ(BasicTools::GetExcelCellText(s, r, 2), std::to_wstring(r % 2)) << r;
+    }
+    if (!csv) EXPECT_EQ(s.rows[1][1].kind, ListImport::SheetCell::Double);
+  }
+  // The log names the list, never its rows or its statement.
+  const auto logs = Logs();
+  ASSERT_EQ(logs.size(), 3u);
+  for (const auto& l : logs) {
+    EXPECT_EQ(l, "导出:导出列表：items");
+  }
+}
+
+TEST_F(ListDataExport, WithoutConverterTheColumnTransformsApplyAndExtraColumnsAreOffered) {
+  Bind(" WHERE ItemID <= 3");
+  const fs::path file = dir / "t.csv";
+  std::vector<std::wstring> offered;
+  ASSERT_TRUE(Export(
+      file, nullptr,
+      [&](htmlayout::CCoolWindow* w) {
+        for (const element& o : qvtest::Find(w, L"#fields").select_all(L"option")) offered.push_back(o.text());
+        qvtest::Untick(w, L"价格");
+      },
+      L"(ItemID,系统ID)(ItemNO,重复)"));
+  EXPECT_EQ(offered, (std::vector<std::wstring>{L"编号", L"价格", L"停用", L"系统ID"}));
+  EXPECT_EQ(qvtest::ReadFileBytes(file),
+            "\xEF\xBB\xBF编号,停用,系统ID\r\nN1,是,1\r\n'=HYPERLINK(1),否,2\r\nN3,是,3\r\n");
+}
+
+TEST_F(ListDataExport, RefusalsAndFailures) {
+  // A list that was never bound, and one without rows.
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"导出的列表不存在数据");
+  EXPECT_FALSE(ListExport::ExportListData(E(L"#unbound"), nullptr, {}, nullptr));
+  Bind(" WHERE ItemID < 0");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"导出的列表不存在数据");
+  EXPECT_FALSE(ListExport::ExportListData(E(L"#items"), nullptr, {}, nullptr));
+
+  Bind();
+  // A folder that does not exist: shown, nothing read.
+  const int before = LimitRequests();
+  qvtest::AnswerExportFields();
+  boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide((dir / "no" / "x.xlsx").string()));
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"新建Excel文件失败");
+  EXPECT_FALSE(ListExport::ExportListData(E(L"#items"), nullptr, {}, nullptr));
+  EXPECT_EQ(LimitRequests(), before);
+
+  // A server error on the second page raises and leaves no file and no log row.
+  FailWhen("LIMIT 500,500");
+  for (const char* name : {"e.xlsx", "e.csv"}) {
+    qvtest::AnswerExportFields();
+    boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide((dir / name).string()));
+    EXPECT_THROW(ListExport::ExportListData(E(L"#items"), nullptr, {}, nullptr), soci::soci_error) << name;
+  }
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+  EXPECT_TRUE(Logs().empty());
+  win::PumpUntilIdle();
+  EXPECT_EQ(FindOpenWindow("progress_window", false), nullptr) << "the progress window is closed";
+}
+
+}  // namespace
