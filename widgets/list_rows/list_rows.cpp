@@ -72,8 +72,9 @@ bool listview_select_behavior::handle_mouse(element table, MOUSE_PARAMS& p) {
 }
 
 bool listview_select_behavior::handle_key(element table, KEY_PARAMS& p) {
-  // Ctrl+A and Shift+arrows choose rows from the keyboard.
-  if (p.cmd == KEY_DOWN) SyncCheckMarks(table);
+  // Ctrl+A and Shift+arrows choose rows from the keyboard; the grid takes the key
+  // down, so the marks follow when the key comes up.
+  if (p.cmd == KEY_UP) SyncCheckMarks(table);
   return false;
 }
 
