@@ -75,8 +75,11 @@ TEST_F(ListRowsTest, CheckableRowsTickByTheirCheckBoxAndTheCountLeavesFixedRowsO
   // The list's own selection methods untick as well, so "tr[check=1]" finds nothing.
   EXPECT_TRUE(W(L"#list").xcall("unselect_all", {}));
   EXPECT_EQ(Ticks(), L"r1=0 r2=0 r3=0 ");
+  // A right click chooses the row under it alone, so a context menu acts on it.
+  ASSERT_TRUE(in::RightClick(W(L"#r2 td:last-child")));
+  EXPECT_EQ(Ticks(), L"r1=0 r2=1c r3=0 ");
   EXPECT_TRUE(W(L"#list").xcall("rselect_all", {}));
-  EXPECT_EQ(Ticks(), L"r1=1c r2=1c r3=1c ");
+  EXPECT_EQ(Ticks(), L"r1=1c r2=0 r3=1c ");
 }
 
 TEST_F(ListRowsTest, ChosenRowsOfAPlainListCarryCheckOnlyWhileChosen) {

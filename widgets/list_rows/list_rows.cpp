@@ -55,7 +55,12 @@ void listview_select_behavior::SyncCheckMarks(const element& table) {
 }
 
 bool listview_select_behavior::handle_mouse(element table, MOUSE_PARAMS& p) {
-  if (p.cmd != MOUSE_DOWN) return false;  // bubbling: the grid has made its choice already
+  // Bubbling only: the grid (and on a right click the list) has made its choice already.
+  if (p.cmd == MOUSE_UP) {
+    SyncCheckMarks(table);
+    return false;
+  }
+  if (p.cmd != MOUSE_DOWN) return false;
   if ((p.button_state & MAIN_MOUSE_BUTTON) && p.is_on_icon && table.has_attribute(L"checkable")) {
     element row = ChildOf(p.target, table);
     element cell = row ? ChildOf(p.target, row) : element();
