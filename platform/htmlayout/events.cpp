@@ -414,6 +414,14 @@ long long Document::NextTimerDelay() const {
 }
 
 void Document::SetBehaviorResolver(BehaviorResolver resolver) {
+  if (!resolver) return SetOwningBehaviorResolver(nullptr);
+  SetOwningBehaviorResolver([r = std::move(resolver)](const std::string& name, element he, bool* owned) {
+    *owned = false;
+    return r(name, he);
+  });
+}
+
+void Document::SetOwningBehaviorResolver(OwningBehaviorResolver resolver) {
   // behaviors resolved the old way go; the next update asks the new resolver
   std::vector<element> all;
   for (auto& [uid, n] : impl_->nodes)
@@ -496,7 +504,8 @@ void Document::UpdateBehaviors() {
       event_handler* h = nullptr;
       bool owned = false;
       if (d->resolver) {
-        h = d->resolver(name, e);
+        h = d->resolver(name, e, &owned);
+        owned = owned && h;
       } else if (behavior* b = behavior::find(name)) {
         h = b->attach_to(e);
         owned = h && h != b;

@@ -91,3 +91,33 @@ TEST(ValueChangedScript, StyleMarksElementsWhenAUserChangesAValue) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Counted : htmlayout::event_handler {
+  static inline int live = 0;
+  Counted() { ++live; }
+  ~Counted() override { --live; }
+};
+
+TEST(BehaviorResolver, HandlersMadeForAnElementGoWithItUnlessTheResolverKeepsThem) {
+  Document doc;
+  Counted kept;  // the window's own handler
+  doc.SetOwningBehaviorResolver([&](const std::string& name, element, bool* owned) -> htmlayout::event_handler* {
+    if (name == "kept") return &kept;
+    if (name != "made") return nullptr;
+    *owned = true;
+    return new Counted;
+  });
+  const int before = Counted::live;
+  doc.LoadHtmlW(L"<html><body><p id=a style=\"behavior: made kept\"></p><p id=b style=\"behavior: made\"></p></body></html>");
+  doc.UpdateBehaviors();
+  EXPECT_EQ(Counted::live, before + 2);
+  doc.root().find_first(L"#a").set_style_attribute(L"behavior", L"none");
+  doc.UpdateBehaviors();
+  EXPECT_EQ(Counted::live, before + 1);
+  doc.LoadHtmlW(L"<html><body></body></html>");  // the page goes with its handlers
+  EXPECT_EQ(Counted::live, before);
+}
+
+}  // namespace
