@@ -84,17 +84,21 @@ bool CreateView(win::HWND hwnd) {
   v->doc->SetClock([] { return static_cast<std::uint64_t>(win::GetClock().NowMs()); });
   win::RECT rc;
   if (win::GetClientRect(hwnd, &rc)) v->doc->SetViewSize(rc.right - rc.left, rc.bottom - rc.top);
-  v->doc->SetBehaviorResolver([raw](const std::string& name, element he) -> htmlayout::event_handler* {
-    if (raw->notify) {
-      NMHL_ATTACH_BEHAVIOR rq;
-      rq.he = he;
-      rq.behaviorName = name;
-      raw->notify->on_notification(HLN_ATTACH_BEHAVIOR, &rq);
-      if (rq.elementProc) return rq.elementProc;
-    }
-    htmlayout::behavior* b = htmlayout::behavior::find(name);
-    return b ? b->attach_to(he) : nullptr;
-  });
+  v->doc->SetOwningBehaviorResolver(
+      [raw](const std::string& name, element he, bool* owned) -> htmlayout::event_handler* {
+        if (raw->notify) {
+          NMHL_ATTACH_BEHAVIOR rq;
+          rq.he = he;
+          rq.behaviorName = name;
+          raw->notify->on_notification(HLN_ATTACH_BEHAVIOR, &rq);
+          if (rq.elementProc) return rq.elementProc;  // the window's own
+        }
+        htmlayout::behavior* b = htmlayout::behavior::find(name);
+        htmlayout::event_handler* h = b ? b->attach_to(he) : nullptr;
+        // a factory's handler made for this element goes with it
+        *owned = h && h != b;
+        return h;
+      });
   // Widgets the engine cannot draw itself (embedded windows, hosted controls) are
   // the window's to create as they enter the page.
   v->doc->SetCreateControlCallback([raw](const element& he) {

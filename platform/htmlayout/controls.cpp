@@ -184,6 +184,48 @@ void CheckRadio(const element& radio) {
   });
 }
 
+namespace {
+int g_wholeTextKey;  // address only: the expando slot of the selection mark
+}
+
+bool WholeTextSelected(const element& e) {
+  return e && e.get_expando(&g_wholeTextKey) != nullptr;
+}
+
+void SetWholeTextSelected(const element& e, bool on) {
+  if (!e || WholeTextSelected(e) == on) return;
+  e.set_expando(&g_wholeTextKey, on ? &g_wholeTextKey : nullptr);
+}
+
+std::wstring TextAfterInput(const element& e, std::wstring_view added) {
+  if (WholeTextSelected(e)) {
+    SetWholeTextSelected(e, false);
+    return std::wstring(added);
+  }
+  return EditText(e) + std::wstring(added);
+}
+
+bool BuiltinMethod(const element& e, METHOD_PARAMS& p) {
+  if (p.methodID != XCALL) return false;
+  auto& x = static_cast<XCALL_PARAMS&>(p);
+  element text = e;
+  if (e.get_ctl_type() == CTL_DD_SELECT && e.has_attribute(L"editable")) text = e.find_first(L":root > caption");
+  if (!text || !IsTextControl(text.get_ctl_type())) return false;
+  if (x.method_name == "selectAll") {
+    SetWholeTextSelected(text, x.argv.empty() || Truthy(x.argv[0]));
+    x.retval = json::value(true);
+    return true;
+  }
+  if (x.method_name == "setSelection" && x.argc() >= 2) {
+    const long long len = static_cast<long long>(EditText(text).size());
+    const long long start = x.argv[0].get(0LL), end = x.argv[1].get(0LL);
+    SetWholeTextSelected(text, len > 0 && start <= 0 && end >= len);
+    x.retval = json::value(true);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace ctl
 
 namespace dom {

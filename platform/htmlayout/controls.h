@@ -28,4 +28,17 @@ void SetEditText(const element& e, const std::wstring& text);
 bool Truthy(const json::value& v);
 void CheckRadio(const element& radio);  // checks it and clears the rest of its group
 
+// Text selection of text controls, as far as pages use it: the whole text selected
+// (method "selectAll", or "setSelection" over all of it) is replaced by what is typed
+// or pasted next and removed by Backspace.
+bool WholeTextSelected(const element& e);
+void SetWholeTextSelected(const element& e, bool on);
+// The control's text after typing or pasting `added`; drops the selection.
+std::wstring TextAfterInput(const element& e, std::wstring_view added);
+// Methods the engine's own controls answer by name when no behavior took the call.
+bool BuiltinMethod(const element& e, METHOD_PARAMS& p);
+// Runs the element's `value-changed!` style script (see PAGES.md) after a change of
+// its value was reported (button state, edit value or selection changed).
+void RunValueChangedScript(const element& e, unsigned event_code);
+
 }  // namespace htmlayout::ctl

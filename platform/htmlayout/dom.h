@@ -278,6 +278,10 @@ std::wstring QuoteSelectorValue(std::wstring_view value);
 
 using ClockFn = std::function<uint64_t()>;
 using BehaviorResolver = std::function<event_handler*(const std::string& name, dom::element he)>;
+// A resolver that also tells whether the handler it gives is the engine's to delete
+// after its detach notice (one made for the element by a factory behavior).
+using OwningBehaviorResolver =
+    std::function<event_handler*(const std::string& name, dom::element he, bool* owned)>;
 
 // Resource loader callback: url (already resolved against the base url) -> bytes.
 using LoadCallback = std::function<bool(const std::wstring& url, std::string& bytes)>;
@@ -327,6 +331,7 @@ class Document {
   // Runs by itself after loading and before each dispatch.
   void UpdateBehaviors();
   void SetBehaviorResolver(BehaviorResolver resolver);  // default: the behavior registry
+  void SetOwningBehaviorResolver(OwningBehaviorResolver resolver);
   void SetViewSize(int width, int height);
   // Smallest width the page needs (widest `min-width`/`width` in px), and the height
   // of its content at a width.

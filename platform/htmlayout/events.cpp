@@ -4,6 +4,7 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "platform/htmlayout/controls.h"
 #include "platform/htmlayout/css_gen.h"
 #include "platform/htmlayout/impl.h"
 
@@ -215,7 +216,10 @@ bool element::send_event(BEHAVIOR_EVENT_PARAMS& p) const {
   if (!n_) return false;
   if (!p.heTarget) p.heTarget = *this;
   if (!p.he) p.he = *this;
-  return ev::Route(n_, HANDLE_BEHAVIOR_EVENT, &p.cmd, &p);
+  const unsigned cmd = p.cmd;
+  const bool handled = ev::Route(n_, HANDLE_BEHAVIOR_EVENT, &p.cmd, &p);
+  ctl::RunValueChangedScript(*this, cmd);
+  return handled;
 }
 
 void element::post_event(unsigned cmd, uintptr_t reason) const {
@@ -237,7 +241,8 @@ void element::post_event(const BEHAVIOR_EVENT_PARAMS& p) const {
 }
 
 bool element::call_behavior_method(METHOD_PARAMS& p) const {
-  return ev::Direct(n_, HANDLE_METHOD_CALL, &p, true);
+  if (ev::Direct(n_, HANDLE_METHOD_CALL, &p, true)) return true;
+  return n_ && ctl::BuiltinMethod(*this, p);
 }
 
 bool element::xcall(const char* name, const std::vector<json::value>& argv, json::value* retval) const {
@@ -347,7 +352,9 @@ int Document::DoPostedEvents() {
     impl_->posted.erase(impl_->posted.begin());
     ++ran;
     if (!item.target.is_connected()) continue;  // its element left the page
+    const unsigned cmd = item.p.cmd;
     ev::Route(item.target.node(), HANDLE_BEHAVIOR_EVENT, &item.p.cmd, &item.p);
+    ctl::RunValueChangedScript(item.target, cmd);
   }
   UpdateRowWindows();
   return ran;
@@ -407,6 +414,14 @@ long long Document::NextTimerDelay() const {
 }
 
 void Document::SetBehaviorResolver(BehaviorResolver resolver) {
+  if (!resolver) return SetOwningBehaviorResolver(nullptr);
+  SetOwningBehaviorResolver([r = std::move(resolver)](const std::string& name, element he, bool* owned) {
+    *owned = false;
+    return r(name, he);
+  });
+}
+
+void Document::SetOwningBehaviorResolver(OwningBehaviorResolver resolver) {
   // behaviors resolved the old way go; the next update asks the new resolver
   std::vector<element> all;
   for (auto& [uid, n] : impl_->nodes)
@@ -489,7 +504,8 @@ void Document::UpdateBehaviors() {
       event_handler* h = nullptr;
       bool owned = false;
       if (d->resolver) {
-        h = d->resolver(name, e);
+        h = d->resolver(name, e, &owned);
+        owned = owned && h;
       } else if (behavior* b = behavior::find(name)) {
         h = b->attach_to(e);
         owned = h && h != b;

@@ -230,7 +230,7 @@ struct DocumentImpl {
   };
   std::vector<Timer> timers;
   ClockFn clock;
-  BehaviorResolver resolver;
+  OwningBehaviorResolver resolver;
   int view_w = 800, view_h = 600;
   std::function<void(const dom::element&)> create_control;
   // popups shown for an owner that is not their parent: (popup, owner)

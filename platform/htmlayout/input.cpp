@@ -274,6 +274,10 @@ void DefaultKey(Document& doc, const element& focus, unsigned code, unsigned alt
   int t = focus ? focus.get_ctl_type() : CTL_NO;
   if (code == VK_BACK && Editable(c)) {
     std::wstring s = ctl::EditText(c);
+    if (ctl::WholeTextSelected(c)) {
+      ctl::SetWholeTextSelected(c, false);
+      if (!s.empty()) s = L" ";  // the selected text goes as a whole
+    }
     if (!s.empty()) {
       s.pop_back();
       ctl::SetEditText(c, s);
@@ -393,7 +397,7 @@ bool Key(Document& doc, unsigned code, unsigned alt, wchar_t ch) {
       element tt = TextTarget(doc.focus());
       bool multi = tt && (tt.get_ctl_type() == CTL_TEXTAREA || tt.get_ctl_type() == CTL_PLAINTEXT);
       if (Editable(tt) && (ch >= 0x20 || (ch == L'\n' && multi))) {
-        ctl::SetEditText(tt, ctl::EditText(tt) + ch);
+        ctl::SetEditText(tt, ctl::TextAfterInput(tt, std::wstring(1, ch)));
         Changed(tt, EDIT_VALUE_CHANGED);
       }
     }
@@ -492,7 +496,7 @@ bool Paste(const element& e, std::wstring_view text) {
   if (ev::Route(e.node(), HANDLE_EXCHANGE, &x.cmd, &x)) return true;
   element tt = TextTarget(doc->focus());
   if (Editable(tt) && !text.empty()) {
-    ctl::SetEditText(tt, ctl::EditText(tt) + std::wstring(text));
+    ctl::SetEditText(tt, ctl::TextAfterInput(tt, text));
     Changed(tt, EDIT_VALUE_CHANGED);
   }
   return true;
@@ -504,6 +508,7 @@ bool SetEditValue(const element& e, std::wstring_view text) {
   if (doc->focus() != e) doc->SetFocus(e);
   element tt = TextTarget(e);
   if (!Editable(tt)) return false;
+  ctl::SetWholeTextSelected(tt, false);
   if (ctl::EditText(tt) == text) return true;
   ctl::SetEditText(tt, std::wstring(text));
   Changed(tt, EDIT_VALUE_CHANGED);

@@ -146,6 +146,7 @@ std::wstring NextSelector(const std::wstring& styleValue) {
 }
 
 move_focus_behavior::move_focus_behavior() : behavior(HANDLE_KEY, "move-focus") {}
+move_focus_behavior::move_focus_behavior(const char* name) : behavior(HANDLE_KEY, name) {}
 
 bool move_focus_behavior::handle_key(element he, KEY_PARAMS& p) {
   if (p.cmd != KEY_DOWN) return false;

@@ -43,6 +43,9 @@ class move_focus_behavior : public behavior {
  public:
   move_focus_behavior();
   bool handle_key(dom::element he, KEY_PARAMS& p) override;
+
+ protected:
+  explicit move_focus_behavior(const char* name);  // the same rule under another name
 };
 
 class datetime_behavior : public behavior {

@@ -17,6 +17,7 @@
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "widgets/db_list/list_internal.h"
+#include "widgets/list_rows/list_rows.h"
 
 using htmlayout::db_list_behavior;
 using htmlayout::dom::element;
@@ -77,6 +78,13 @@ std::vector<element> DataRows(const element& list) {
   return rows;
 }
 
+// Rows ticked with listview-select carry `check` as well: it follows the new states.
+void FollowCheckMarks(const element& list) {
+  const auto names = list.behaviors();
+  if (std::find(names.begin(), names.end(), L"listview-select") != names.end())
+    listview_select_behavior::SyncCheckMarks(list);
+}
+
 void SelectAll(const element& list) {
   int count = 0;
   for (const element& row : DataRows(list)) {
@@ -88,6 +96,7 @@ void SelectAll(const element& list) {
       row.set_state(0, STATE_CHECKED);
     }
   }
+  FollowCheckMarks(list);
   db_list_behavior::SetListStatus(list, "selected_count", count);
   list.update();
 }
@@ -104,6 +113,7 @@ void ReverseSelection(const element& list) {
       row.set_state(0, STATE_CHECKED);
     }
   }
+  FollowCheckMarks(list);
   db_list_behavior::SetListStatus(list, "selected_count", count);
   list.update();
   RestoreCursor();
@@ -112,6 +122,7 @@ void ReverseSelection(const element& list) {
 void UnselectAll(const element& list) {
   ShowWaitCursor();
   for (const element& row : DataRows(list)) row.set_state(0, STATE_CURRENT | STATE_CHECKED);
+  FollowCheckMarks(list);
   db_list_behavior::SetListStatus(list, "selected_count", 0);
   list.update();
   RestoreCursor();
