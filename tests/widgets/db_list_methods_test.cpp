@@ -1,5 +1,6 @@
 // The list's methods and input handling: selection, right button, F5, export.
 #include "db_list_fixture.h"
+#include "db/soci/db_error.h"
 
 using htmlayout::db_list_behavior;
 using htmlayout::dom::element;
@@ -124,6 +125,40 @@ TEST_F(DbListMethods, ForEachReadsEveryRowInExportPages) {
   EXPECT_EQ(Call("#goods", "foreach", {handle}), json::value(false));
   EXPECT_EQ(Call("#goods", "foreach", {json::value(12345)}), json::value(false));
   EXPECT_TRUE(Sql().empty());
+}
+
+// A connection lost in the middle of a page must not hand the page's first rows on
+// again (an export would write them twice); lost before any row, the page is read again.
+TEST_F(DbListMethods, ForEachRepeatsAPageOnlyWhenNoRowOfItWasHandedOn) {
+  AddGoods(30);
+  Load(R"(<html><body><table class="listview" id="goods" fixedrows="1"></table></body></html>)");
+  Call("#goods", "bind", {json::value(kGoodsKey)});
+
+  std::size_t seen = 0;
+  bool lose = true;
+  json::value result;
+  db_list_behavior::ForEachRow(
+      E("#goods"),
+      [&](const soci::row&) {
+        if (lose && seen == 10) {
+          lose = false;
+          db::ThrowDbError(db::kErrNotConnected, "lost");
+        }
+        ++seen;
+        return true;
+      },
+      result);
+  EXPECT_EQ(seen, 10u) << "no row handed on twice";
+  EXPECT_NE(result, json::value(true)) << "the failure is reported";
+
+  // Lost before the first row: read again after the reconnection, every row once.
+  seen = 0;
+  int drops = 1;
+  DropWhen([&](const std::string& sql) { return sql.find(" LIMIT 500") != std::string::npos && drops-- > 0; });
+  db_list_behavior::ForEachRow(E("#goods"), [&](const soci::row&) { return ++seen, true; }, result);
+  DropWhen(nullptr);
+  EXPECT_EQ(result, json::value(true));
+  EXPECT_EQ(seen, 30u);
 }
 
 TEST_F(DbListMethods, StatusQueriesAndDependentViews) {

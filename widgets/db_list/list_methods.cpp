@@ -255,6 +255,7 @@ int g_exportPageSize = 0;
 bool ForEachPage(const element& list, const query_params& q, int page, int size,
                  const db_list_behavior::RowVisitor& onRow, json::value& result, bool* mayRepeat) {
   if (mayRepeat) *mayRepeat = false;
+  int rows = 0;
   try {
     const db::ListStatement ls = db::BuildStatementText(q.statement, ToSqlValues(q.values));
     if (!ls.error.empty()) {
@@ -286,7 +287,6 @@ bool ForEachPage(const element& list, const query_params& q, int page, int size,
     st.alloc();
     st.prepare(sql);
     st.define_and_bind();
-    int rows = 0;
     bool goOn = true;
     for (bool got = st.execute(true); got; got = st.fetch()) {
       ++rows;
@@ -299,7 +299,8 @@ bool ForEachPage(const element& list, const query_params& q, int page, int size,
     return goOn && rows >= size;
   } catch (const soci::soci_error& e) {
     result = ErrorResult(e);
-    if (mayRepeat) *mayRepeat = MayRepeatAfterReconnect(e, false);
+    // Rows already handed on would come twice from a repeated page.
+    if (mayRepeat) *mayRepeat = rows == 0 && MayRepeatAfterReconnect(e, false);
     return false;
   }
 }
