@@ -208,6 +208,14 @@ void MinimumRedundancy(SymFreq* a, int n) {
   }
 }
 
+// The 16 low bits of v in reverse order.
+inline uint32_t Reverse16(uint32_t v) {
+  v = ((v >> 1) & 0x5555) | ((v & 0x5555) << 1);
+  v = ((v >> 2) & 0x3333) | ((v & 0x3333) << 2);
+  v = ((v >> 4) & 0x0F0F) | ((v & 0x0F0F) << 4);
+  return ((v >> 8) & 0x00FF) | ((v & 0x00FF) << 8);
+}
+
 void BuildCode(const uint32_t* freq, uint32_t n, uint32_t limit, uint8_t* lens, uint16_t* codes) {
   SymFreq syms[288], tmp[288];
   uint32_t used = 0;
@@ -216,8 +224,12 @@ void BuildCode(const uint32_t* freq, uint32_t n, uint32_t limit, uint8_t* lens, 
   for (uint32_t i = 0; i < n; ++i)
     if (freq[i]) syms[used++] = {std::min<uint32_t>(freq[i], 0xFFFF), static_cast<uint16_t>(i)};
   if (used == 0) return;
+  // Codes per length, taken from the length assignment below rather than by
+  // counting over all n symbols again.
+  uint32_t bl_count[17] = {};
   if (used == 1) {
     lens[syms[0].sym] = 1;
+    bl_count[1] = 1;
   } else {
     SymFreq* sorted = RadixSort(used, syms, tmp);
     MinimumRedundancy(sorted, static_cast<int>(used));
@@ -240,10 +252,8 @@ void BuildCode(const uint32_t* freq, uint32_t n, uint32_t limit, uint8_t* lens, 
     uint32_t j = 0;
     for (uint32_t len = limit; len > 0; --len)
       for (uint32_t k = count[len]; k > 0; --k) lens[sorted[j++].sym] = static_cast<uint8_t>(len);
+    for (uint32_t len = 1; len <= limit; ++len) bl_count[len] = count[len];
   }
-  uint32_t bl_count[17] = {};
-  for (uint32_t i = 0; i < n; ++i) bl_count[lens[i]]++;
-  bl_count[0] = 0;
   uint32_t next_code[17] = {};
   uint32_t code = 0;
   for (uint32_t len = 1; len <= 16; ++len) {
@@ -253,10 +263,8 @@ void BuildCode(const uint32_t* freq, uint32_t n, uint32_t limit, uint8_t* lens, 
   for (uint32_t i = 0; i < n; ++i) {
     uint32_t len = lens[i];
     if (!len) continue;
-    uint32_t c = next_code[len]++;
-    uint32_t rev = 0;
-    for (uint32_t b = 0; b < len; ++b) rev |= ((c >> b) & 1) << (len - 1 - b);
-    codes[i] = static_cast<uint16_t>(rev);
+    const uint32_t c = next_code[len]++;
+    codes[i] = static_cast<uint16_t>(Reverse16(c) >> (16 - len));
   }
 }
 
