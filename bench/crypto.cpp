@@ -1,5 +1,6 @@
 // Throughput of the own MD5, SHA-1 and RC4 over 1 MiB, beside OpenSSL's
-// implementations of the same algorithms as a reference.
+// implementations of the same algorithms as a reference; the *VsOpenSSL runs
+// alternate the two and give the speed ratio (own speed / OpenSSL's).
 #include <benchmark/benchmark.h>
 #include <openssl/md5.h>
 #include <openssl/rc4.h>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/bench_ratio.h"
 #include "db/support/md5.h"
 #include "db/support/rc4.h"
 #include "db/support/sha1.h"
@@ -95,6 +97,58 @@ void BM_Rc4_OpenSSL(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * kSize);
 }
 
+void OwnSha1(const std::vector<uint8_t>& in, uint8_t digest[20]) {
+  Sha1Context ctx;
+  Sha1Init(ctx);
+  Sha1Update(ctx, in.data(), in.size());
+  Sha1Final(ctx, digest);
+}
+
+void BM_Sha1VsOpenSSL(benchmark::State& state) {
+  const auto& in = Input();
+  uint8_t digest[20];
+  qvbench::CompareWithReference(
+      state, 4, [&] { OwnSha1(in, digest), benchmark::DoNotOptimize(digest); },
+      [&] { SHA1(in.data(), in.size(), digest), benchmark::DoNotOptimize(digest); });
+}
+
+// The portable block function alone, as on a processor without SHA extensions.
+void BM_Sha1PortableVsOpenSSL(benchmark::State& state) {
+  const auto& in = Input();
+  uint8_t digest[20];
+  uint32_t st[5] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476, 0xc3d2e1f0};
+  qvbench::CompareWithReference(
+      state, 4,
+      [&] { sha1_internal::BlocksWithoutExtensions(st, in.data(), in.size() / 64), benchmark::DoNotOptimize(st); },
+      [&] { SHA1(in.data(), in.size(), digest), benchmark::DoNotOptimize(digest); });
+}
+
+void BM_Md5VsOpenSSL(benchmark::State& state) {
+  const auto& in = Input();
+  uint8_t digest[16];
+  qvbench::CompareWithReference(
+      state, 4,
+      [&] {
+        Md5Context ctx;
+        Md5Init(ctx);
+        Md5Update(ctx, in.data(), in.size());
+        Md5Final(digest, ctx);
+        benchmark::DoNotOptimize(digest);
+      },
+      [&] { MD5(in.data(), in.size(), digest), benchmark::DoNotOptimize(digest); });
+}
+
+void BM_Rc4VsOpenSSL(benchmark::State& state) {
+  std::vector<uint8_t> own = Input(), ref = Input();
+  Rc4State st;
+  Rc4Init(st, kKey, sizeof kKey);
+  RC4_KEY key;
+  RC4_set_key(&key, sizeof kKey, kKey);
+  qvbench::CompareWithReference(
+      state, 4, [&] { Rc4Crypt(st, own.data(), own.size()), benchmark::ClobberMemory(); },
+      [&] { RC4(&key, ref.size(), ref.data(), ref.data()), benchmark::ClobberMemory(); });
+}
+
 }  // namespace
 
 BENCHMARK(BM_Md5);
@@ -103,3 +157,7 @@ BENCHMARK(BM_Sha1);
 BENCHMARK(BM_Sha1_OpenSSL);
 BENCHMARK(BM_Rc4);
 BENCHMARK(BM_Rc4_OpenSSL);
+BENCHMARK(BM_Sha1VsOpenSSL);
+BENCHMARK(BM_Sha1PortableVsOpenSSL);
+BENCHMARK(BM_Md5VsOpenSSL);
+BENCHMARK(BM_Rc4VsOpenSSL);

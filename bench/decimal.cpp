@@ -1,12 +1,15 @@
 // Cost of the decimal type's common operations beside the same operations on
-// double, in one run.
+// double, in one run; add and multiply also beside a 128-bit fixed-point integer
+// (four decimals, the product rounded back half away from zero), with the ratio.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/bench_ratio.h"
 #include "db/decimal.h"
 
 namespace {
@@ -135,5 +138,58 @@ void BM_DoubleToString2(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DoubleToString2);
+
+using Fixed = __int128;
+constexpr Fixed kScale = 10000;
+
+std::vector<Fixed> Fixeds() {
+  std::vector<Fixed> v;
+  for (const char* t : kTexts) v.push_back(static_cast<Fixed>(std::llround(std::atof(t) * 10000.0)));
+  return v;
+}
+
+Fixed FixedMultiply(Fixed a, Fixed b) {
+  const Fixed p = a * b;
+  return (p + (p < 0 ? -kScale / 2 : kScale / 2)) / kScale;
+}
+
+// i and j walk the inputs in the same order for both sides.
+void BM_DecimalAddVsInt128(benchmark::State& state) {
+  const auto d = Decimals();
+  const auto f = Fixeds();
+  size_t i = 0, j = 0;
+  qvbench::CompareWithReference(
+      state, 1000,
+      [&] {
+        decimal r = d[i % kCount] + d[(i + 3) % kCount];
+        benchmark::DoNotOptimize(r);
+        ++i;
+      },
+      [&] {
+        Fixed r = f[j % kCount] + f[(j + 3) % kCount];
+        benchmark::DoNotOptimize(r);
+        ++j;
+      });
+}
+BENCHMARK(BM_DecimalAddVsInt128);
+
+void BM_DecimalMultiplyVsInt128(benchmark::State& state) {
+  const auto d = Decimals();
+  const auto f = Fixeds();
+  size_t i = 0, j = 0;
+  qvbench::CompareWithReference(
+      state, 1000,
+      [&] {
+        decimal r = d[i % kCount] * d[(i + 3) % kCount];
+        benchmark::DoNotOptimize(r);
+        ++i;
+      },
+      [&] {
+        Fixed r = FixedMultiply(f[j % kCount], f[(j + 3) % kCount]);
+        benchmark::DoNotOptimize(r);
+        ++j;
+      });
+}
+BENCHMARK(BM_DecimalMultiplyVsInt128);
 
 }  // namespace

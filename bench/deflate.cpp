@@ -1,5 +1,7 @@
 // tinydeflate against zlib on request-like text, and the zip reader's
-// extraction against inflating with zlib directly.
+// extraction against inflating with zlib directly. BM_TinyDeflateVsZlib1 gives
+// the speed ratio against zlib level 1 per request size, set-up included on
+// both sides (a state on the stack for tinydeflate, deflateInit2/End for zlib).
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_ratio.h"
 #include "db/support/deflate.h"
 #include "db/support/zip.h"
 
@@ -83,6 +86,31 @@ void BM_ZlibDeflate(benchmark::State& state) {
   state.counters["ratio"] = static_cast<double>(out_size) / static_cast<double>(in.size());
 }
 BENCHMARK(BM_ZlibDeflate)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
+
+void BM_TinyDeflateVsZlib1(benchmark::State& state) {
+  const std::string in = SqlText().substr(4096, static_cast<size_t>(state.range(0)));
+  std::vector<uint8_t> block(in.size() + 1024);
+  size_t ownBytes = 0, refBytes = 0;
+  qvbench::CompareWithReference(
+      state, in.size() < 10000 ? 50 : 2,
+      [&] {
+        DeflateState st;
+        tinydeflate::buffer_output_stream out(block.data(), block.size());
+        DeflateInit(&st, &out);
+        DeflateCompress(&st, in.data(), in.size());
+        DeflateCompress(&st, nullptr, 0);
+        ownBytes = out.size();
+        benchmark::DoNotOptimize(block.data());
+      },
+      [&] {
+        std::string out = ZlibRaw(in, 1);
+        refBytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+      });
+  state.counters["own_bytes"] = static_cast<double>(ownBytes);
+  state.counters["zlib1_bytes"] = static_cast<double>(refBytes);
+}
+BENCHMARK(BM_TinyDeflateVsZlib1)->Arg(100)->Arg(1024)->Arg(10 * 1024)->Arg(100 * 1024)->Unit(benchmark::kMicrosecond);
 
 void Put16(std::string& s, uint32_t v) {
   s.append({static_cast<char>(v), static_cast<char>(v >> 8)});

@@ -2,12 +2,14 @@
 // (compressed replies of 25,000 rows each, the largest that fit a reply), and
 // zlib inflating the same reply bytes alone: the ratio of the two shows what
 // deciphering, parsing, holders and SOCI's rows cost beyond the inflation.
+// BM_DtiFetchVsInflate alternates the two and gives the ratio as a counter.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <memory>
 #include <string>
 
+#include "bench/bench_ratio.h"
 #include "db/dti/dti_backend.h"
 #include "db/soci/soci_adapter.h"
 #include "support/dti_messages.h"
@@ -111,5 +113,43 @@ void BM_InflateSameReplyBytes(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.CompressedBytes()));
 }
 BENCHMARK(BM_InflateSameReplyBytes)->Unit(benchmark::kMillisecond);
+
+void BM_DtiFetchVsInflate(benchmark::State& state) {
+  Fixture& f = Shared();
+  soci::session sql;
+  soci::dti::OpenSession(sql, f.peer->Parameters());
+  sql.uppercase_column_names(true);
+  std::vector<unsigned char> out(0x300000);
+  long long checksum = 0;
+  qvbench::CompareWithReference(
+      state, 1,
+      [&] {
+        for (int p = 0; p < kRows / kPage; ++p) {
+          soci::rowset<soci::row> rs = (sql.prepare << "select * from trade limit " + std::to_string(kPage));
+          for (const soci::row& r : rs) {
+            checksum += r.get<int>(0) + static_cast<long long>(r.get<std::string>(1).size());
+            checksum += r.get<std::tm>(2).tm_mday + static_cast<long long>(r.get<std::string>(3).size());
+            checksum += static_cast<long long>(r.get<double>(4)) + r.get<long long>(5) + r.get<long long>(6);
+            checksum += (r.get_indicator(7) == soci::i_null ? 0 : 1) + r.get<int>(8);
+            checksum += static_cast<long long>(r.get<std::string>(9).size());
+          }
+        }
+      },
+      [&] {
+        for (const auto& r : f.replies) {
+          z_stream zs{};
+          inflateInit2(&zs, -15);
+          zs.next_in = const_cast<unsigned char*>(r.data() + 1);
+          zs.avail_in = static_cast<uInt>(r.size() - 1);
+          zs.next_out = out.data();
+          zs.avail_out = static_cast<uInt>(out.size());
+          inflate(&zs, Z_FINISH);
+          inflateEnd(&zs);
+          benchmark::DoNotOptimize(out.data());
+        }
+      });
+  benchmark::DoNotOptimize(checksum);
+}
+BENCHMARK(BM_DtiFetchVsInflate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

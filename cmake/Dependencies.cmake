@@ -40,3 +40,9 @@ target_link_libraries(qv_deps INTERFACE PkgConfig::LIBSECRET)
 pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
 find_package(OpenSSL REQUIRED)
 target_link_libraries(qv_deps INTERFACE PkgConfig::LIBCURL OpenSSL::SSL)
+
+# Build steps and tests start Python often: take the system interpreter, since a
+# version manager's shim found first on PATH costs about half a second per start.
+if(NOT Python3_EXECUTABLE AND EXISTS /usr/bin/python3)
+  set(Python3_EXECUTABLE /usr/bin/python3 CACHE FILEPATH "Python 3 of the build steps and tests")
+endif()

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 // Arithmetic of General Decimal Arithmetic over a 64-bit coefficient: every
 // operation forms its exact result (or an exact stand-in with a sticky digit)
@@ -214,6 +215,63 @@ struct DecimalOps {
     }
     if (c == 0 && !sticky && big->neg_ != small->neg_) neg = false;
     return Finalize(neg, c, exp, st, sticky);
+  }
+
+  // Fast paths for the everyday case: both finite with exponents well inside the
+  // limits, so no overflow, underflow or clamping can happen. They give exactly
+  // what the general paths give, or decline.
+  static constexpr int64_t kFastExpMin = kEmin + 2 * kPrec;
+  static constexpr int64_t kFastExpMax = kEmax - 2 * kPrec;
+  static bool FastExp(int64_t e) { return e >= kFastExpMin && e <= kFastExpMax; }
+
+  // The sum when aligning and adding stay within 64 bits and 19 digits.
+  static bool FastAddSub(const decimal& a, const decimal& b, bool subtract, decimal& r) {
+    if ((a.kind_ | b.kind_) != decimal::kFinite || !FastExp(a.exp_) || !FastExp(b.exp_)) return false;
+    // big has the larger exponent; on a tie it is a, as in AddSub.
+    uint64_t cb = a.coef_, cs = b.coef_;
+    bool nb = a.neg_, ns = b.neg_ != subtract;
+    int64_t eb = a.exp_, es = b.exp_;
+    if (eb < es) {
+      std::swap(cb, cs);
+      std::swap(nb, ns);
+      std::swap(eb, es);
+    }
+    const int64_t d = eb - es;
+    if (d >= kPrec) return false;
+    uint64_t aligned;
+    if (__builtin_mul_overflow(cb, static_cast<uint64_t>(kPow10.v[d]), &aligned)) return false;
+    uint64_t c;
+    bool neg;
+    if (nb == ns) {
+      if (__builtin_add_overflow(aligned, cs, &c)) return false;
+      neg = nb;
+    } else if (aligned >= cs) {
+      c = aligned - cs;
+      neg = c == 0 ? false : nb;
+    } else {
+      c = cs - aligned;
+      neg = ns;
+    }
+    if (c >= static_cast<uint64_t>(kPow10.v[kPrec])) return false;  // needs rounding
+    r = Make(neg, decimal::kFinite, c, es);
+    return true;
+  }
+
+  // The product when its exponent is in the everyday range; rounded once when it
+  // has more than 19 digits.
+  static bool FastMul(const decimal& a, const decimal& b, decimal& r) {
+    if ((a.kind_ | b.kind_) != decimal::kFinite) return false;
+    const int64_t e = static_cast<int64_t>(a.exp_) + b.exp_;
+    if (!FastExp(e)) return false;
+    const u128 c = static_cast<u128>(a.coef_) * b.coef_;
+    const bool neg = a.neg_ != b.neg_;
+    if (c < kPow10.v[kPrec]) {
+      r = Make(neg, decimal::kFinite, static_cast<uint64_t>(c), e);
+      return true;
+    }
+    uint32_t st = 0;
+    r = Finalize(neg, c, e, st);
+    return true;
   }
 
   static decimal Mul(const decimal& a, const decimal& b, uint32_t& st) {
@@ -581,22 +639,28 @@ bool decimal::IsDecimal(const wchar_t* text) {
 // --- arithmetic -------------------------------------------------------------
 
 decimal decimal::operator+(const decimal& b) const {
+  decimal r;
+  if (DecimalOps::FastAddSub(*this, b, false, r)) return r;
   uint32_t st = 0;
-  decimal r = DecimalOps::AddSub(*this, b, false, st);
+  r = DecimalOps::AddSub(*this, b, false, st);
   Raise(st);
   return r;
 }
 
 decimal decimal::operator-(const decimal& b) const {
+  decimal r;
+  if (DecimalOps::FastAddSub(*this, b, true, r)) return r;
   uint32_t st = 0;
-  decimal r = DecimalOps::AddSub(*this, b, true, st);
+  r = DecimalOps::AddSub(*this, b, true, st);
   Raise(st);
   return r;
 }
 
 decimal decimal::operator*(const decimal& b) const {
+  decimal r;
+  if (DecimalOps::FastMul(*this, b, r)) return r;
   uint32_t st = 0;
-  decimal r = DecimalOps::Mul(*this, b, st);
+  r = DecimalOps::Mul(*this, b, st);
   Raise(st);
   return r;
 }

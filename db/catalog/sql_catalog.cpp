@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <regex>
 
 #include "db/catalog/catalog_table.h"
 #include "db/soci/db_error.h"
@@ -83,13 +82,21 @@ namespace {
 // Pairs "(Column,transform)" from the start of the text up to the first place that
 // does not match; a later pair for the same column wins.
 std::map<std::string, std::string> ParseTransformList(const std::string& text) {
-  static const std::regex pair(R"(^\((.+?),(.+?)\))");
+  // Hand-written rather than <regex>: that header alone costs seconds of build
+  // time. Same rule as the pattern ^\((.+?),(.+?)\): each part is non-empty and
+  // may hold any character but a line break; the column ends at the first comma after its first
+  // character, the transform at the first ')' after its first character.
   std::map<std::string, std::string> result;
-  auto it = text.cbegin();
-  std::smatch m;
-  while (std::regex_search(it, text.cend(), m, pair, std::regex_constants::match_continuous)) {
-    result[m[1].str()] = m[2].str();
-    it = m[0].second;
+  std::size_t pos = 0;
+  while (pos < text.size() && text[pos] == '(') {
+    const std::size_t comma = pos + 2 <= text.size() ? text.find(',', pos + 2) : std::string::npos;
+    if (comma == std::string::npos) break;
+    const std::size_t close = comma + 2 <= text.size() ? text.find(')', comma + 2) : std::string::npos;
+    if (close == std::string::npos) break;
+    // '.' never matched a line break.
+    if (text.find_first_of("\r\n", pos + 1) < close) break;
+    result[text.substr(pos + 1, comma - pos - 1)] = text.substr(comma + 1, close - comma - 1);
+    pos = close + 1;
   }
   return result;
 }

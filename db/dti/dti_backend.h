@@ -53,7 +53,7 @@ bool RequestMayHaveRun(const std::exception& e) noexcept;
 struct ExecuteResult {
   int64_t row_count = 0;
   std::vector<DtiColumn> columns;
-  std::vector<std::unique_ptr<DtiCell[]>> rows;
+  CellRows rows;
 };
 }  // namespace dti
 
@@ -135,7 +135,7 @@ class dti_session_backend : public details::session_backend {
   // otherwise it is a transport failure.
   [[noreturn]] void FailReply(int code, const char* message);
   void DtiInflateReply();
-  void ReadCell(dti::DtiCell& cell, int type);
+  void ReadCell(dti::DtiCell& cell, int type, dti::CellRows& rows);
 
   std::unique_ptr<unsigned char[]> receive_buffer_;
   int32_t read_position_ = 0;

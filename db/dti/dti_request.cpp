@@ -77,7 +77,7 @@ T FromLE(const unsigned char* p) {
 
 }  // namespace
 
-void dti_session_backend::ReadCell(dti::DtiCell& cell, int type) {
+void dti_session_backend::ReadCell(dti::DtiCell& cell, int type, dti::CellRows& rows) {
   unsigned char null_byte;
   DtiReadBytes(&null_byte, 1, false);
   if (null_byte) {
@@ -89,9 +89,22 @@ void dti_session_backend::ReadCell(dti::DtiCell& cell, int type) {
     default:
       // Without its encoding the cell's length is unknown: the rest of the reply cannot be read.
       FailReply(41, "invalid type");
-    case db::dt_string:
-      cell.holder = std::make_unique<any_type_holder<std::string>>(DtiReadString(false));
+    case db::dt_string: {
+      // The same limits as DtiReadString; the bytes go straight into the text block,
+      // which was reserved for every byte the reply has left.
+      const int32_t count = DtiReadInt32(false);
+      const size_t at = rows.text.size();
+      if (count > 0) {
+        if (count > dti::kMaxStringSize) FailReply(25, "too big string");
+        if (count > received_length_ - read_position_) FailReply(24, "left data not enough");
+        const unsigned char* from = receive_buffer_.get() + read_position_;
+        rows.text.insert(rows.text.end(), from, from + count);
+        read_position_ += count;
+        cell.size = static_cast<uint32_t>(count);
+      }
+      cell.value.text = rows.text.data() + at;
       break;
+    }
     case db::dt_date: {
       std::tm t{};
       t.tm_year = DtiReadInt32(false);
@@ -109,35 +122,36 @@ void dti_session_backend::ReadCell(dti::DtiCell& cell, int type) {
       } else {
         dti::NormaliseTm(t);
       }
-      cell.holder = std::make_unique<any_type_holder<std::tm>>(t);
+      cell.value.index = rows.dates.size();
+      rows.dates.push_back(t);
       break;
     }
     case db::dt_double: {
       DtiReadBytes(b, 8, false);
-      double d;
       const uint64_t bits = FromLE<uint64_t>(b);
-      std::memcpy(&d, &bits, 8);
-      cell.holder = std::make_unique<any_type_holder<double>>(d);
+      std::memcpy(&cell.value.f64, &bits, 8);
       break;
     }
     case db::dt_decimal:
-      cell.holder = std::make_unique<any_type_holder<decimal>>(decimal(DtiReadString(false)));
+      cell.value.index = rows.decimals.size();
+      rows.decimals.emplace_back(DtiReadString(false));
       break;
     case db::dt_integer:
-      cell.holder = std::make_unique<any_type_holder<int32_t>>(DtiReadInt32(false));
+      cell.value.i32 = DtiReadInt32(false);
       break;
     case db::dt_unsigned_long:
-      cell.holder = std::make_unique<any_type_holder<uint32_t>>(static_cast<uint32_t>(DtiReadInt32(false)));
+      cell.value.u32 = static_cast<uint32_t>(DtiReadInt32(false));
       break;
     case db::dt_long_long:
       DtiReadBytes(b, 8, false);
-      cell.holder = std::make_unique<any_type_holder<int64_t>>(FromLE<int64_t>(b));
+      cell.value.i64 = FromLE<int64_t>(b);
       break;
     case db::dt_unsigned_long_long:
       DtiReadBytes(b, 8, false);
-      cell.holder = std::make_unique<any_type_holder<uint64_t>>(FromLE<uint64_t>(b));
+      cell.value.u64 = FromLE<uint64_t>(b);
       break;
   }
+  cell.type = type;
 }
 
 void dti_session_backend::DtiReadExecuteReply(dti::ExecuteResult& out) {
@@ -176,11 +190,18 @@ void dti_session_backend::DtiReadExecuteReply(dti::ExecuteResult& out) {
   if (out.row_count <= 0) return;
   // Every cell needs at least its null byte.
   if (out.row_count > (received_length_ - read_position_) / column_count) FailReply(24, "left data not enough");
-  out.rows.reserve(static_cast<size_t>(out.row_count));
-  for (int64_t r = 0; r < out.row_count; ++r) {
-    auto row = std::make_unique<dti::DtiCell[]>(static_cast<size_t>(column_count));
-    for (int32_t c = 0; c < column_count; ++c) ReadCell(row[c], out.columns[static_cast<size_t>(c)].type);
-    out.rows.push_back(std::move(row));
+  dti::CellRows& rows = out.rows;
+  rows.columns = static_cast<size_t>(column_count);
+  rows.cells.resize(static_cast<size_t>(out.row_count) * rows.columns);
+  rows.text.reserve(static_cast<size_t>(received_length_ - read_position_));
+  dti::DtiCell* cell = rows.cells.data();
+  for (int64_t r = 0; r < out.row_count; ++r)
+    for (int32_t c = 0; c < column_count; ++c) ReadCell(*cell++, out.columns[static_cast<size_t>(c)].type, rows);
+  // Dates and decimals are in their final blocks only now.
+  for (dti::DtiCell& x : rows.cells) {
+    if (x.null) continue;
+    if (x.type == db::dt_date) x.value.tm = &rows.dates[x.value.index];
+    if (x.type == db::dt_decimal) x.value.dec = &rows.decimals[x.value.index];
   }
 }
 

@@ -141,7 +141,9 @@ class dti_statement_backend : public details::statement_backend, public db::Repl
 
   // The result set, for the bindings and for tests.
   const std::vector<dti::DtiColumn>& columns() const { return columns_; }
-  const dti::DtiCell& cell(int row, int column) const { return rows_[static_cast<size_t>(row)][column]; }
+  const dti::DtiCell& cell(int row, int column) const {
+    return rows_.at(static_cast<size_t>(row), static_cast<size_t>(column));
+  }
   size_t row_total() const { return rows_.size(); }
   int current_row() const { return current_row_; }
   int batch_size() const { return batch_size_; }
@@ -162,7 +164,7 @@ class dti_statement_backend : public details::statement_backend, public db::Repl
   int64_t row_count_ = 0;
   std::vector<dti::DtiColumn> columns_;
   bool has_into_ = false;
-  std::vector<std::unique_ptr<dti::DtiCell[]>> rows_;
+  dti::CellRows rows_;
   bool procedure_ = false;
   bool no_rows_ = false;
 };

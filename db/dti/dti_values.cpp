@@ -192,14 +192,18 @@ std::tm ParseTmText(const std::string& text) {
 void ConvertCell(const DtiCell& cell, int cell_type, int target_type, void* target) {
   switch (cell_type) {
     case db::dt_string: {
-      const std::string& s = CellValue<std::string>(cell);
+      const std::string_view text = CellText(cell);
       switch (target_type) {
         case db::x_char:
           // One character is the only text a character can take whole.
-          if (s.size() != 1) CannotConvert();
-          *static_cast<char*>(target) = s[0];
+          if (text.size() != 1) CannotConvert();
+          *static_cast<char*>(target) = text[0];
           return;
-        case db::x_stdstring: *static_cast<std::string*>(target) = s; return;
+        case db::x_stdstring: static_cast<std::string*>(target)->assign(text); return;
+        default: break;
+      }
+      const std::string s(text);
+      switch (target_type) {
         case db::x_short: *static_cast<int16_t*>(target) = ParseTextNumber<int16_t>(s); return;
         case db::x_integer: *static_cast<int32_t*>(target) = ParseTextNumber<int32_t>(s); return;
         case db::x_unsigned_long: *static_cast<uint32_t*>(target) = ParseTextNumber<uint32_t>(s); return;

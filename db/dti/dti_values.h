@@ -4,23 +4,15 @@
 // db::exchange_type for targets).
 #include <cstdint>
 #include <ctime>
-#include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <typeinfo>
+#include <vector>
+
+#include "db/decimal.h"
 
 namespace soci {
-
-class any_type {
- public:
-  virtual ~any_type() = default;
-};
-
-template <typename T>
-class any_type_holder : public any_type {
- public:
-  explicit any_type_holder(T v) : value(std::move(v)) {}
-  T value;
-};
 
 namespace dti {
 
@@ -29,17 +21,79 @@ struct DtiColumn {
   int type = 0;  // db::data_type
 };
 
+// One result cell, without a heap object of its own: numbers are held in place;
+// a text, date or decimal points into the CellRows it belongs to.
 struct DtiCell {
-  std::unique_ptr<any_type> holder;  // none for a null cell
   int32_t null = 0;
+  int32_t type = -1;  // db::data_type of the value; -1 for a null cell
+  uint32_t size = 0;  // bytes of a text
+  union Value {
+    int32_t i32;
+    uint32_t u32;
+    int64_t i64;
+    uint64_t u64;
+    double f64;
+    const char* text;
+    const std::tm* tm;
+    const decimal* dec;
+    size_t index;  // while a reply is read: position in the dates or decimals
+  } value{};
 };
 
-// The value of a cell through a checked downcast; a mismatch raises std::bad_cast.
+// The cells of a reply, row after row, with the storage of their texts, dates and
+// decimals: a few flat blocks instead of an object per cell. Move-only, since the
+// cells point into the blocks (moving keeps the blocks where they are).
+struct CellRows {
+  size_t columns = 0;
+  std::vector<DtiCell> cells;
+  std::vector<char> text;  // reserved whole before the first text goes in: never moves
+  std::vector<std::tm> dates;
+  std::vector<decimal> decimals;
+
+  CellRows() = default;
+  CellRows(CellRows&&) noexcept = default;
+  CellRows& operator=(CellRows&&) noexcept = default;
+  CellRows(const CellRows&) = delete;
+  CellRows& operator=(const CellRows&) = delete;
+
+  size_t size() const { return columns ? cells.size() / columns : 0; }
+  bool empty() const { return cells.empty(); }
+  const DtiCell& at(size_t row, size_t column) const { return cells[row * columns + column]; }
+  void clear() { *this = CellRows(); }
+};
+
+namespace cell_detail {
 template <typename T>
-const T& CellValue(const DtiCell& cell) {
-  auto* h = dynamic_cast<const any_type_holder<T>*>(cell.holder.get());
-  if (!h) throw std::bad_cast();
-  return h->value;
+struct TypeOf;
+template <> struct TypeOf<std::string> { static constexpr int value = 0; };
+template <> struct TypeOf<std::tm> { static constexpr int value = 1; };
+template <> struct TypeOf<double> { static constexpr int value = 2; };
+template <> struct TypeOf<decimal> { static constexpr int value = 3; };
+template <> struct TypeOf<int32_t> { static constexpr int value = 4; };
+template <> struct TypeOf<uint32_t> { static constexpr int value = 5; };
+template <> struct TypeOf<int64_t> { static constexpr int value = 6; };
+template <> struct TypeOf<uint64_t> { static constexpr int value = 7; };
+}  // namespace cell_detail
+
+// The value of a cell of data type T; a null cell or one of another type raises
+// std::bad_cast.
+template <typename T>
+T CellValue(const DtiCell& cell) {
+  if (cell.null || cell.type != cell_detail::TypeOf<T>::value) throw std::bad_cast();
+  if constexpr (std::is_same_v<T, std::string>) return std::string(cell.value.text, cell.size);
+  else if constexpr (std::is_same_v<T, std::tm>) return *cell.value.tm;
+  else if constexpr (std::is_same_v<T, decimal>) return *cell.value.dec;
+  else if constexpr (std::is_same_v<T, double>) return cell.value.f64;
+  else if constexpr (std::is_same_v<T, int32_t>) return cell.value.i32;
+  else if constexpr (std::is_same_v<T, uint32_t>) return cell.value.u32;
+  else if constexpr (std::is_same_v<T, int64_t>) return cell.value.i64;
+  else return cell.value.u64;
+}
+
+// A text cell's bytes without a copy; std::bad_cast as CellValue.
+inline std::string_view CellText(const DtiCell& cell) {
+  if (cell.null || cell.type != 0) throw std::bad_cast();
+  return std::string_view(cell.value.text, cell.size);
 }
 
 // Converts a non-null cell of data type `cellType` into `*target`, a variable of

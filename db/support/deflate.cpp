@@ -78,9 +78,57 @@ void FlushOut(DeflateState* s) {
   s->out_used = 0;
 }
 
+// Bits leave the bit buffer four bytes at a time (n <= 16, so the buffer never
+// holds more than 48); out_used stays a multiple of four until the final drain,
+// so the buffer fills and goes to the stream at the same points as byte by byte.
+static_assert(DeflateState::kOutSize % 4 == 0);
 inline void PutBits(DeflateState* s, uint32_t value, uint32_t n) {
   s->bit_buf |= static_cast<uint64_t>(value) << s->bit_count;
   s->bit_count += n;
+  if (s->bit_count >= 32) {
+    const uint32_t word = static_cast<uint32_t>(s->bit_buf);
+    std::memcpy(s->out_buf + s->out_used, &word, 4);
+    s->out_used += 4;
+    s->bit_buf >>= 32;
+    s->bit_count -= 32;
+    if (s->out_used == DeflateState::kOutSize) FlushOut(s);
+  }
+}
+
+// PutBits with the bit buffer in registers, for coding a whole block; Sync hands
+// the buffer back to the state.
+struct BitWriter {
+  explicit BitWriter(DeflateState* st) : s(st), buf(st->bit_buf), count(st->bit_count), used(st->out_used) {}
+  void Put(uint32_t value, uint32_t n) {
+    buf |= static_cast<uint64_t>(value) << count;
+    count += n;
+    if (count >= 32) {
+      const uint32_t word = static_cast<uint32_t>(buf);
+      std::memcpy(s->out_buf + used, &word, 4);
+      used += 4;
+      buf >>= 32;
+      count -= 32;
+      if (used == DeflateState::kOutSize) {
+        s->out_used = used;
+        FlushOut(s);
+        used = 0;
+      }
+    }
+  }
+  void Sync() {
+    s->bit_buf = buf;
+    s->bit_count = count;
+    s->out_used = used;
+  }
+  DeflateState* const s;
+  uint64_t buf;
+  uint32_t count;
+  uint32_t used;
+};
+
+// Pads to a byte edge with zero bits and moves every whole byte out.
+void DrainBits(DeflateState* s) {
+  if (s->bit_count & 7) s->bit_count += 8 - (s->bit_count & 7);
   while (s->bit_count >= 8) {
     s->out_buf[s->out_used++] = static_cast<uint8_t>(s->bit_buf);
     s->bit_buf >>= 8;
@@ -160,6 +208,14 @@ void MinimumRedundancy(SymFreq* a, int n) {
   }
 }
 
+// The 16 low bits of v in reverse order.
+inline uint32_t Reverse16(uint32_t v) {
+  v = ((v >> 1) & 0x5555) | ((v & 0x5555) << 1);
+  v = ((v >> 2) & 0x3333) | ((v & 0x3333) << 2);
+  v = ((v >> 4) & 0x0F0F) | ((v & 0x0F0F) << 4);
+  return ((v >> 8) & 0x00FF) | ((v & 0x00FF) << 8);
+}
+
 void BuildCode(const uint32_t* freq, uint32_t n, uint32_t limit, uint8_t* lens, uint16_t* codes) {
   SymFreq syms[288], tmp[288];
   uint32_t used = 0;
@@ -168,8 +224,12 @@ void BuildCode(const uint32_t* freq, uint32_t n, uint32_t limit, uint8_t* lens, 
   for (uint32_t i = 0; i < n; ++i)
     if (freq[i]) syms[used++] = {std::min<uint32_t>(freq[i], 0xFFFF), static_cast<uint16_t>(i)};
   if (used == 0) return;
+  // Codes per length, taken from the length assignment below rather than by
+  // counting over all n symbols again.
+  uint32_t bl_count[17] = {};
   if (used == 1) {
     lens[syms[0].sym] = 1;
+    bl_count[1] = 1;
   } else {
     SymFreq* sorted = RadixSort(used, syms, tmp);
     MinimumRedundancy(sorted, static_cast<int>(used));
@@ -192,10 +252,8 @@ void BuildCode(const uint32_t* freq, uint32_t n, uint32_t limit, uint8_t* lens, 
     uint32_t j = 0;
     for (uint32_t len = limit; len > 0; --len)
       for (uint32_t k = count[len]; k > 0; --k) lens[sorted[j++].sym] = static_cast<uint8_t>(len);
+    for (uint32_t len = 1; len <= limit; ++len) bl_count[len] = count[len];
   }
-  uint32_t bl_count[17] = {};
-  for (uint32_t i = 0; i < n; ++i) bl_count[lens[i]]++;
-  bl_count[0] = 0;
   uint32_t next_code[17] = {};
   uint32_t code = 0;
   for (uint32_t len = 1; len <= 16; ++len) {
@@ -205,10 +263,8 @@ void BuildCode(const uint32_t* freq, uint32_t n, uint32_t limit, uint8_t* lens, 
   for (uint32_t i = 0; i < n; ++i) {
     uint32_t len = lens[i];
     if (!len) continue;
-    uint32_t c = next_code[len]++;
-    uint32_t rev = 0;
-    for (uint32_t b = 0; b < len; ++b) rev |= ((c >> b) & 1) << (len - 1 - b);
-    codes[i] = static_cast<uint16_t>(rev);
+    const uint32_t c = next_code[len]++;
+    codes[i] = static_cast<uint16_t>(Reverse16(c) >> (16 - len));
   }
 }
 
@@ -326,20 +382,22 @@ void FlushBlock(DeflateState* s, bool final) {
       PutBits(s, rle[k + 1], 7);
   }
 
-  ForEachItem(s, [s](bool match, uint32_t a, uint32_t dist) {
+  BitWriter bits(s);
+  ForEachItem(s, [s, &bits](bool match, uint32_t a, uint32_t dist) {
     if (!match) {
-      PutBits(s, s->code_lit[a], s->len_lit[a]);
+      bits.Put(s->code_lit[a], s->len_lit[a]);
       return;
     }
     const LengthCode& lc = kLengths.e[a - 3];
-    PutBits(s, s->code_lit[lc.symbol], s->len_lit[lc.symbol]);
-    if (lc.extra_bits) PutBits(s, lc.extra, lc.extra_bits);
+    bits.Put(s->code_lit[lc.symbol], s->len_lit[lc.symbol]);
+    if (lc.extra_bits) bits.Put(lc.extra, lc.extra_bits);
     uint32_t sym, eb, ev;
     DistanceCode(dist, &sym, &eb, &ev);
-    PutBits(s, s->code_dist[sym], s->len_dist[sym]);
-    if (eb) PutBits(s, ev, eb);
+    bits.Put(s->code_dist[sym], s->len_dist[sym]);
+    if (eb) bits.Put(ev, eb);
   });
-  PutBits(s, s->code_lit[256], s->len_lit[256]);
+  bits.Put(s->code_lit[256], s->len_lit[256]);
+  bits.Sync();
 
   s->lz_used = 0;
   s->lz_flag_pos = 0;
@@ -383,7 +441,41 @@ inline uint32_t Hash(const uint8_t* p) {
   return ((((p[0] << 4) ^ p[1]) << 4) ^ p[2]) & (DeflateState::kHashSize - 1);
 }
 
-void InsertByte(DeflateState* s, uint8_t b) {
+// InsertByte for n bytes (n <= kMaxMatch): the bytes go into the window and its
+// mirrored tail first, then every position whose three bytes are now known is
+// put at the head of its hash chain, in position order.
+void InsertBytes(DeflateState* s, const uint8_t* in, uint32_t n) {
+  uint8_t* const window = s->window;
+  uint16_t* const head = s->head;
+  uint16_t* const link = s->link;
+  const uint32_t ins = (s->pos + s->lookahead) & kMask;
+  const uint32_t first = std::min(n, DeflateState::kWindow - ins);
+  std::memcpy(window + ins, in, first);
+  if (first < n) std::memcpy(window, in + first, n - first);
+  // Mirror what landed in the first 257 bytes (at most two pieces of the ring).
+  if (ins < 257) std::memcpy(window + DeflateState::kWindow + ins, in, std::min(first, 257 - ins));
+  if (first < n) std::memcpy(window + DeflateState::kWindow, in + first, std::min(n - first, 257u));
+
+  const uint64_t before = s->total_in;
+  s->total_in = before + n;
+  s->lookahead += n;
+  // New byte k (0-based overall) completes position k - 2.
+  const uint64_t skip = before >= 2 ? 0 : 2 - before;
+  if (skip >= n) return;
+  uint32_t p = (ins + static_cast<uint32_t>(skip) - 2) & kMask;
+  uint32_t h = Hash(window + p);
+  for (uint32_t i = static_cast<uint32_t>(skip);;) {
+    link[p] = head[h];
+    head[h] = static_cast<uint16_t>(p);
+    if (++i == n) break;
+    // Hash of the next position from this one: the oldest byte shifts out
+    // above the 12 bits kept.
+    h = ((h << 4) ^ window[p + 3]) & (DeflateState::kHashSize - 1);
+    p = (p + 1) & kMask;
+  }
+}
+
+[[maybe_unused]] void InsertByte(DeflateState* s, uint8_t b) {
   uint32_t ins = (s->pos + s->lookahead) & kMask;
   s->window[ins] = b;
   if (ins < 257) s->window[DeflateState::kWindow + ins] = b;
@@ -503,9 +595,10 @@ bool DeflateInit(DeflateState* state, tinydeflate::output_stream* out) {
   if (!out) return false;
   state->out = out;
   state->ok = true;
-  std::memset(state->window, 0, sizeof(state->window));
+  // Only the hash heads need a start value: a window byte is read only after it
+  // was written, and a chain link only after its position was inserted (a
+  // search needs three bytes ahead, whose insertion sets the link).
   std::memset(state->head, 0xFF, sizeof(state->head));
-  std::memset(state->link, 0xFF, sizeof(state->link));
   state->lookahead = 0;
   state->pos = 0;
   state->history = 0;
@@ -533,7 +626,7 @@ bool DeflateCompress(DeflateState* s, const void* bytes, size_t count) {
         EmitMatch(s, s->pending_len, s->pending_dist);
       }
       FlushBlock(s, true);
-      if (s->bit_count) PutBits(s, 0, 8 - s->bit_count);
+      DrainBits(s);
       FlushOut(s);
     }
     s->out = nullptr;
@@ -541,8 +634,13 @@ bool DeflateCompress(DeflateState* s, const void* bytes, size_t count) {
   }
   if (!s->ok) return false;  // output is already lost; nothing more can be written
   const uint8_t* p = static_cast<const uint8_t*>(bytes);
-  for (size_t i = 0; i < count; ++i) {
-    InsertByte(s, p[i]);
+  // As many bytes as bring the look-ahead to a full match length, then one step:
+  // the same order as inserting byte by byte and stepping whenever it is full.
+  while (count) {
+    const uint32_t n = static_cast<uint32_t>(std::min<size_t>(count, kMaxMatch - s->lookahead));
+    InsertBytes(s, p, n);
+    p += n;
+    count -= n;
     if (s->lookahead == kMaxMatch) Step(s);
   }
   return s->ok;

@@ -15,3 +15,11 @@ void Sha1Init(Sha1Context& ctx);
 void Sha1Update(Sha1Context& ctx, const void* data, size_t length);
 // Writes the digest (big-endian) and wipes the context.
 void Sha1Final(Sha1Context& ctx, uint8_t digest[20]);
+
+// The two block functions, for tests that hold them against each other: both add
+// `blocks` whole 64-byte blocks to `state`. The one with the processor's SHA
+// extensions returns false, doing nothing, where the processor lacks them.
+namespace sha1_internal {
+void BlocksWithoutExtensions(uint32_t state[5], const uint8_t* data, size_t blocks);
+bool BlocksWithExtensions(uint32_t state[5], const uint8_t* data, size_t blocks);
+}  // namespace sha1_internal

@@ -6,3 +6,5 @@ add_test(NAME app_display COMMAND test_app --gtest_filter=DisplayXvfb.* --gtest_
 set_tests_properties(app_display PROPERTIES TIMEOUT 600 ENVIRONMENT
   "QV_XVFB_TEST=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/display_lsan.supp")
 target_link_libraries(test_app PRIVATE X11)
+# Those cases only skip in the headless entries.
+set(QV_TEST_FILTER "-DisplayXvfb.*")

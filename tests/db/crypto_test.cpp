@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <openssl/sha.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,32 @@ TEST(Sha1, PiecewiseUpdateMatchesOneShotAndFinalWipesContext) {
     EXPECT_EQ(Hex(d, 20), whole) << cut;
     const auto* raw = reinterpret_cast<const uint8_t*>(&ctx);
     EXPECT_TRUE(std::all_of(raw, raw + sizeof ctx, [](uint8_t b) { return b == 0; }));
+  }
+}
+
+// The block function with the processor's SHA extensions and the portable one
+// keep the same state over many blocks, and both digest like OpenSSL does at
+// lengths around the block and padding edges.
+TEST(Sha1, BlockFunctionsAgreeWithEachOtherAndWithOpenSsl) {
+  std::vector<uint8_t> data(64 * 37);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+  for (size_t blocks : {1, 2, 7, 37}) {
+    uint32_t portable[5] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476, 0xc3d2e1f0};
+    uint32_t extended[5];
+    std::memcpy(extended, portable, sizeof portable);
+    sha1_internal::BlocksWithoutExtensions(portable, data.data(), blocks);
+    if (!sha1_internal::BlocksWithExtensions(extended, data.data(), blocks)) {
+      std::cout << "[ note     ] this processor has no SHA extensions\n";
+      break;
+    }
+    EXPECT_TRUE(std::equal(portable, portable + 5, extended)) << blocks;
+  }
+  for (size_t n : {0, 1, 55, 56, 63, 64, 65, 119, 120, 128, 1000, 64 * 37}) {
+    uint8_t expected[SHA_DIGEST_LENGTH];
+    SHA1(data.data(), n, expected);
+    EXPECT_EQ(Sha1Hex(std::string(data.begin(), data.begin() + static_cast<long>(n))),
+              Hex(expected, sizeof expected))
+        << n;
   }
 }
 

@@ -63,6 +63,61 @@ std::string RunVector(const std::string& op, const std::string& a, const std::st
   }
 }
 
+// Where the everyday add and multiply give up to the general arithmetic: the
+// 64-bit limits of aligning and adding, the 19th digit, the exponent limits and
+// the sign of zero. Expected values from the same reference arithmetic; sums and
+// products are also checked with the operands swapped.
+TEST(DecimalVectors, EverydayPathBoundaries) {
+  struct Case {
+    const char* op;
+    const char* a;
+    const char* b;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"add", "9999999999999999999", "0", "9999999999999999999"},
+      {"add", "9999999999999999999", "1", "1.000000000000000000E+19"},
+      {"add", "9999999999999999999", "0.1", "9999999999999999999"},
+      {"add", "1844674407370955161", "0.5", "1844674407370955162"},
+      {"add", "1844674407370955161", "0.6", "1844674407370955162"},
+      {"sub", "1844674407370955161", "-0.6", "1844674407370955162"},
+      {"sub", "1", "0.000000000000000001", "0.999999999999999999"},
+      {"add", "1", "1E-19", "1.000000000000000000"},
+      {"add", "123", "1E-18", "123.0000000000000000"},
+      {"sub", "0.01", "12.5", "-12.49"},
+      {"sub", "-5.00", "-5", "0.00"},
+      {"add", "-0", "0", "0"},
+      {"add", "-0", "-0", "-0"},
+      {"sub", "1.0", "1", "0.0"},
+      {"add", "-1", "1", "0"},
+      {"add", "1E+424999962", "1E+424999962", "2E+424999962"},
+      {"add", "1E+424999963", "1E+424999963", "2E+424999963"},
+      {"add", "9E+425000000", "1E+425000000", "!"},
+      {"add", "1E-424999962", "1E-424999962", "2E-424999962"},
+      {"add", "1E-425000018", "1E-425000018", "2E-425000018"},
+      {"mul", "1E+212499981", "1E+212499981", "1E+424999962"},
+      {"mul", "1E+212499981", "1E+212499982", "1E+424999963"},
+      {"mul", "5E+212500000", "2E+212500000", "!"},
+      {"mul", "1E-212500000", "1E-212500000", "1E-425000000"},
+      {"mul", "1E-212500000", "1E-212500019", "!"},
+      {"mul", "9999999999", "9999999999", "9.999999998000000000E+19"},
+      {"mul", "1000000000000000001", "15", "1.500000000000000002E+19"},
+      {"mul", "9999999999999999999", "9999999999999999999", "9.999999999999999998E+37"},
+      {"mul", "9999999999999999999", "1.5", "1.500000000000000000E+19"},
+      {"mul", "4294967296", "4294967296", "1.844674407370955162E+19"},
+      {"mul", "-0", "5", "-0"},
+      {"mul", "-2.50", "4", "-10.00"},
+      {"mul", "0.001", "0.001", "0.000001"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " " + c.op + " " + c.b);
+    EXPECT_EQ(RunVector(c.op, c.a, c.b), c.expected);
+    if (std::string(c.op) != "sub") {
+      EXPECT_EQ(RunVector(c.op, c.b, c.a), c.expected);
+    }
+  }
+}
+
 std::filesystem::path VectorFile() {
   // A wider set made with gen_vectors.py can be checked without committing it.
   if (const char* alt = std::getenv("QV_DECIMAL_VECTORS")) return alt;

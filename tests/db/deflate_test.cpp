@@ -3,10 +3,18 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "db/support/sha1.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -306,6 +314,99 @@ TEST(Deflate, ShortMatchesFarBackAreDropped) {
     }
     EXPECT_FALSE(any_short);
     EXPECT_EQ(far_match, gap < 0x3000);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+std::string Sha1Hex(const std::string& bytes) {
+  Sha1Context ctx;
+  Sha1Init(ctx);
+  Sha1Update(ctx, bytes.data(), bytes.size());
+  uint8_t d[20];
+  Sha1Final(ctx, d);
+  static const char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (uint8_t b : d) hex += {kHex[b >> 4], kHex[b & 15]};
+  return hex;
+}
+
+// Inputs whose compressed bytes are pinned: request texts of every size class,
+// window and block edges, incompressible and degenerate data, and the same text
+// fed in awkward pieces.
+struct FixtureInput {
+  std::string name;
+  std::string bytes;
+  size_t chunk;
+};
+
+std::vector<FixtureInput> FixtureInputs() {
+  std::vector<FixtureInput> v;
+  for (size_t n : {0, 1, 2, 3, 4, 100, 257, 258, 259, 1000, 4096, 10240, 32767, 32768, 32769, 65536 + 300,
+                   102400, 300000})
+    v.push_back({"sql" + std::to_string(n), SqlText(n, 11), 0});
+  v.push_back({"random50000", RandomBytes(50000, 3), 0});
+  v.push_back({"zeros70000", std::string(70000, '\0'), 0});
+  std::string pattern;
+  for (int i = 0; pattern.size() < 90000; ++i) pattern += std::string(1 + i % 300, static_cast<char>('a' + i % 26));
+  v.push_back({"runs90000", pattern, 0});
+  std::string mixed = SqlText(40000, 5);
+  mixed.insert(20000, RandomBytes(3000, 9));
+  mixed += SqlText(40000, 5);  // a repeat far back
+  v.push_back({"mixed", mixed, 0});
+  for (size_t chunk : {1, 7, 258, 1000})
+    v.push_back({"sql20000_by" + std::to_string(chunk), SqlText(20000, 13), chunk});
+  return v;
+}
+
+std::map<std::string, std::string> PinnedDigests() {
+  std::map<std::string, std::string> m;
+  std::ifstream in(qvtest::DataDir() / "deflate" / "output_digests.txt");
+  std::string name, digest;
+  while (in >> name >> digest) m[name] = digest;
+  return m;
+}
+
+// The compressed bytes are part of what peers and stored files see: any change
+// to the compressor must leave them exactly as pinned here. The state is used
+// fresh, full of garbage and after another compression, since nothing of an
+// earlier use may leak into the output.
+TEST(Deflate, OutputBytesStayAsPinned) {
+  const auto pinned = PinnedDigests();
+  const bool print = std::getenv("QV_DEFLATE_PRINT_DIGESTS") != nullptr;
+  ASSERT_TRUE(print || !pinned.empty());
+  auto dirty = std::make_unique<DeflateState>();
+  std::memset(static_cast<void*>(dirty.get()), 0xA5, sizeof(DeflateState));
+  const std::string other = RandomBytes(40000, 21) + SqlText(40000, 22);
+  for (const auto& f : FixtureInputs()) {
+    SCOPED_TRACE(f.name);
+    const Compressed fresh = Compress(f.bytes, f.bytes.size() + 1024, f.chunk);
+    ASSERT_TRUE(fresh.ok_data && fresh.ok_finish);
+    if (print) std::cout << f.name << " " << Sha1Hex(fresh.bytes) << "\n";
+    const auto it = pinned.find(f.name);
+    if (!print) {
+      ASSERT_NE(it, pinned.end());
+      EXPECT_EQ(Sha1Hex(fresh.bytes), it->second);
+    }
+    for (int reuse = 0; reuse < 2; ++reuse) {
+      std::vector<uint8_t> block(f.bytes.size() + 1024);
+      if (reuse) {
+        std::vector<uint8_t> scratch(other.size() + 1024);
+        tinydeflate::buffer_output_stream sink(scratch.data(), scratch.size());
+        ASSERT_TRUE(DeflateInit(dirty.get(), &sink));
+        DeflateCompress(dirty.get(), other.data(), other.size());
+        ASSERT_TRUE(DeflateCompress(dirty.get(), nullptr, 0));
+      }
+      tinydeflate::buffer_output_stream out(block.data(), block.size());
+      ASSERT_TRUE(DeflateInit(dirty.get(), &out));
+      if (!f.bytes.empty()) DeflateCompress(dirty.get(), f.bytes.data(), f.bytes.size());
+      ASSERT_TRUE(DeflateCompress(dirty.get(), nullptr, 0));
+      EXPECT_EQ(std::string(reinterpret_cast<char*>(block.data()), out.size()), fresh.bytes) << reuse;
+    }
+    const Inflated back = Inflate(fresh.bytes, f.bytes.size());
+    EXPECT_TRUE(back.ok && back.bytes == f.bytes);
   }
 }
 

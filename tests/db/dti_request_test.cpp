@@ -9,6 +9,7 @@
 #include "db/decimal.h"
 #include "db/dti/dti_backend.h"
 #include "db/dti/dti_statement.h"
+#include "db/soci/soci_adapter.h"
 #include "support/dti_messages.h"
 #include "support/dti_peer.h"
 #include "support/dti_test_util.h"
@@ -249,7 +250,7 @@ void ExpectAllTypes(const soci::dti_statement_backend& st) {
   EXPECT_THROW(CellValue<int32_t>(st.cell(0, 0)), std::bad_cast);
   for (int c = 0; c < 8; ++c) {
     EXPECT_EQ(st.cell(1, c).null, 1);
-    EXPECT_EQ(st.cell(1, c).holder, nullptr);
+    EXPECT_THROW(soci::dti::CellValue<int32_t>(st.cell(1, c)), std::bad_cast);
   }
 }
 
@@ -266,6 +267,62 @@ TEST_F(DtiRequests, RepliesOfEveryDataTypePlainAndCompressed) {
   st2->execute(1);
   ExpectAllTypes(*st2);
   EXPECT_EQ(st2->get_affected_rows(), 2);
+}
+
+// A reply's cells live in flat blocks read once; null cells, empty texts and the
+// values around them come out right whichever batch of the fetch holds them,
+// from plain and compressed replies alike.
+TEST_F(DtiRequests, NullAndEmptyCellsOfAReplyReadInBatches) {
+  constexpr int kRows = 11;
+  auto reply = [&](bool compress) {
+    DtiResultSet r;
+    r.columns = {{"Name", 0}, {"Qty", 4}, {"At", 1}, {"Amount", 3}};
+    for (int i = 0; i < kRows; ++i) {
+      r.rows.push_back({i % 3 == 0   ? DtiValue::Str("")
+                        : i % 3 == 1 ? DtiValue::Null(0)
+                                     : DtiValue::Str("货品" + std::to_string(i)),
+                        i % 4 == 0 ? DtiValue::Null(4) : DtiValue::Int(i, 4),
+                        i % 5 == 0 ? DtiValue::Null(1) : DtiValue::Date(2026, 12, 1 + i, 8, i, 0, 1),
+                        i % 2 ? DtiValue::Null(3) : DtiValue::Str(std::to_string(i) + ".50", 3)});
+    }
+    r.compress = compress;
+    return r;
+  };
+  soci::session sql;
+  DtiPeer::Options o;
+  o.on_request = script_.Handler();
+  peer_ = std::make_unique<DtiPeer>(o);
+  soci::dti::OpenSession(sql, peer_->Parameters());
+  for (bool compress : {false, true}) {
+    SCOPED_TRACE(compress ? "compressed" : "plain");
+    script_.Expect("rows", reply(compress));
+    std::vector<std::string> names(4);
+    std::vector<int> qty(4);
+    std::vector<std::tm> at(4);
+    std::vector<std::string> amount(4);
+    std::vector<soci::indicator> nameInd(4), qtyInd(4), atInd(4), amountInd(4);
+    soci::statement st = (sql.prepare << "rows", soci::into(names, nameInd), soci::into(qty, qtyInd),
+                          soci::into(at, atInd), soci::into(amount, amountInd));
+    st.execute();
+    int row = 0, batches = 0;
+    while (st.fetch()) {
+      ++batches;
+      for (size_t k = 0; k < names.size(); ++k, ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(nameInd[k], row % 3 == 1 ? soci::i_null : soci::i_ok);
+        if (row % 3 == 0) EXPECT_EQ(names[k], "");
+        if (row % 3 == 2) EXPECT_EQ(names[k], "货品" + std::to_string(row));
+        EXPECT_EQ(qtyInd[k], row % 4 == 0 ? soci::i_null : soci::i_ok);
+        if (row % 4) EXPECT_EQ(qty[k], row);
+        EXPECT_EQ(atInd[k], row % 5 == 0 ? soci::i_null : soci::i_ok);
+        if (row % 5) EXPECT_EQ((std::vector<int>{at[k].tm_mday, at[k].tm_min}), (std::vector<int>{1 + row, row}));
+        EXPECT_EQ(amountInd[k], row % 2 ? soci::i_null : soci::i_ok);
+        if (row % 2 == 0) EXPECT_EQ(amount[k], std::to_string(row) + ".50");
+      }
+    }
+    EXPECT_EQ(row, kRows);
+    EXPECT_EQ(batches, 3);
+  }
 }
 
 TEST_F(DtiRequests, DateCellsKeepTheirWallTimeInAnyZone) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <list>
 #include <memory>
+#include <string>
+#include <type_traits>
 
 #include "db/dti/dti_backend.h"
 #include "db/dti/dti_statement.h"
@@ -20,10 +23,34 @@ using soci::dti::DtiCell;
 
 namespace {
 
+// A cell as a reply holds it; texts, dates and decimals stay alive in `kept` for
+// the whole program, as a reply's blocks do for its cells.
 template <typename T>
 DtiCell MakeCell(T v) {
+  static std::list<T> kept;
   DtiCell c;
-  c.holder = std::make_unique<soci::any_type_holder<T>>(std::move(v));
+  c.type = soci::dti::cell_detail::TypeOf<T>::value;
+  if constexpr (std::is_same_v<T, std::string>) {
+    kept.push_back(std::move(v));
+    c.value.text = kept.back().data();
+    c.size = static_cast<uint32_t>(kept.back().size());
+  } else if constexpr (std::is_same_v<T, std::tm>) {
+    kept.push_back(v);
+    c.value.tm = &kept.back();
+  } else if constexpr (std::is_same_v<T, decimal>) {
+    kept.push_back(v);
+    c.value.dec = &kept.back();
+  } else if constexpr (std::is_same_v<T, double>) {
+    c.value.f64 = v;
+  } else if constexpr (std::is_same_v<T, int32_t>) {
+    c.value.i32 = v;
+  } else if constexpr (std::is_same_v<T, uint32_t>) {
+    c.value.u32 = v;
+  } else if constexpr (std::is_same_v<T, int64_t>) {
+    c.value.i64 = v;
+  } else {
+    c.value.u64 = v;
+  }
   return c;
 }
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "db/soci/db_error.h"
 #include "support/test_paths.h"
@@ -129,6 +131,14 @@ TEST(SqlCatalogTransforms, ColumnTransformsFollowRecordsAndRules) {
       {"", {"A"}, {&DefaultFieldTransform}},
       {nullptr, {"A"}, {&DefaultFieldTransform}},
       {"(A,trade_status)", {}, {}},
+      // Each part is non-empty and ends at its first possible delimiter.
+      {"(,A,trade_status)", {",A", "A"}, {&Status, &DefaultFieldTransform}},
+      {"(A,B,trade_status)", {"A", "B"}, {&DefaultFieldTransform, &DefaultFieldTransform}},
+      {"(A,)trade_status)(B,trade_status)", {"A", "B"}, {&DefaultFieldTransform, &Status}},
+      {"(A,trade_status))(B,trade_status)", {"A", "B"}, {&Status, &DefaultFieldTransform}},
+      {"(A,trade_status)(B,trade_status", {"A", "B"}, {&Status, &DefaultFieldTransform}},
+      {"(A\n,trade_status)", {"A", "A\n"}, {&DefaultFieldTransform, &DefaultFieldTransform}},
+      {"(A,trade_status)(B,trade\r_status)", {"A", "B"}, {&Status, &DefaultFieldTransform}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.explicitList ? c.explicitList : "(null)");
@@ -162,24 +172,58 @@ TEST(SqlCatalogTransforms, YesNoAndDefault) {
 }
 
 // The build step over small catalogs: good ones compile, bad ones are refused with
-// a line naming the problem.
+// a line naming the problem. All catalogs of a test go through one interpreter,
+// since every interpreter start costs far more than the checks themselves.
 class CatalogBuildCheck : public ::testing::Test {
  protected:
-  void Write(const std::string& keys, const std::map<std::string, std::string>& records) {
-    qvtest::WriteFileBytes(dir_ / "keys.txt", keys);
-    qvtest::WriteFileBytes(dir_ / "transform_names.json",
+  struct Result {
+    int rc = -1;
+    std::string errors;
+    std::string out;
+  };
+  std::filesystem::path Write(const std::string& name, const std::string& keys,
+                              const std::map<std::string, std::string>& records) {
+    const auto dir = dir_ / name;
+    std::filesystem::create_directories(dir / "records");
+    qvtest::WriteFileBytes(dir / "keys.txt", keys);
+    qvtest::WriteFileBytes(dir / "transform_names.json",
                            R"J({"registered": ["shop", "users"], "unregistered": [" download_status"]})J");
-    std::filesystem::create_directories(dir_ / "records");
-    for (const auto& [name, text] : records) qvtest::WriteFileBytes(dir_ / "records" / name, text);
+    for (const auto& [file, text] : records) qvtest::WriteFileBytes(dir / "records" / file, text);
+    return dir;
   }
-  int Run(std::string& errors) {
-    const auto out = dir_ / "out.cpp";
-    const auto err = dir_ / "err.txt";
-    const std::string cmd = std::string(QV_PYTHON) + " -S " + QV_SOURCE_DIR + "/db/catalog/build_catalog.py --dir " +
-                            dir_.path().string() + " --out " + out.string() + " 2>" + err.string();
-    const int rc = std::system(cmd.c_str());
-    errors = qvtest::ReadFileBytes(err);
-    return rc;
+  // Runs the build step's main() once per folder, each with its own arguments and stderr.
+  std::vector<Result> Run(const std::vector<std::filesystem::path>& dirs) {
+    const auto driver = dir_ / "driver.py";
+    qvtest::WriteFileBytes(driver, R"PY(import sys
+sys.path.insert(0, sys.argv[1])
+import build_catalog
+for d in sys.argv[2:]:
+    sys.argv = ["build_catalog.py", "--dir", d, "--out", d + "/out.cpp"]
+    with open(d + "/err.txt", "w", encoding="utf-8") as err:
+        sys.stderr = err
+        try:
+            rc = build_catalog.main()
+        except SystemExit as e:
+            rc = e.code if isinstance(e.code, int) else 1
+        except Exception as e:
+            print("exception: %r" % e, file=err)
+            rc = 2
+        sys.stderr = sys.__stderr__
+    with open(d + "/rc.txt", "w") as f:
+        f.write(str(rc))
+)PY");
+    std::string cmd = std::string(QV_PYTHON) + " -S -B " + driver.string() + " " + QV_SOURCE_DIR + "/db/catalog";
+    for (const auto& d : dirs) cmd += " " + d.string();
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::vector<Result> results;
+    for (const auto& d : dirs) {
+      Result r;
+      if (std::filesystem::exists(d / "rc.txt")) r.rc = std::stoi(qvtest::ReadFileBytes(d / "rc.txt"));
+      if (std::filesystem::exists(d / "err.txt")) r.errors = qvtest::ReadFileBytes(d / "err.txt");
+      if (std::filesystem::exists(d / "out.cpp")) r.out = qvtest::ReadFileBytes(d / "out.cpp");
+      results.push_back(std::move(r));
+    }
+    return results;
   }
   qvtest::TempDir dir_;
 };
@@ -187,15 +231,15 @@ class CatalogBuildCheck : public ::testing::Test {
 const char* kKeys = "# a (3)\na_one\na_two\na_three\n# b (1)\nb_x\n";
 
 TEST_F(CatalogBuildCheck, GoodCatalogCompiles) {
-  Write(kKeys, {{"a.json", R"J([{"key": "a_one", "sql": "select 1 $WHERE$", "captions": "(A,甲)",
+  const auto dir = Write("good", kKeys, {{"a.json", R"J([{"key": "a_one", "sql": "select 1 $WHERE$", "captions": "(A,甲)",
                                "transforms": "(A,shop)(B, download_status)"},
                               {"key": "a_two", "sql": "select 2", "captions": "a_one",
                                "data_columns": "-a_one", "transforms": "a_one"}])J"}});
-  std::string errors;
-  EXPECT_EQ(Run(errors), 0) << errors;
-  const std::string out = qvtest::ReadFileBytes(dir_ / "out.cpp");
-  EXPECT_NE(out.find("\"a_three\""), std::string::npos);
-  EXPECT_NE(out.find("L\"(A,\\U00007532)\""), std::string::npos);
+  const auto results = Run({dir});
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].rc, 0) << results[0].errors;
+  EXPECT_NE(results[0].out.find("\"a_three\""), std::string::npos);
+  EXPECT_NE(results[0].out.find("L\"(A,\\U00007532)\""), std::string::npos);
 }
 
 TEST_F(CatalogBuildCheck, BadCatalogsAreRefused) {
@@ -234,13 +278,15 @@ TEST_F(CatalogBuildCheck, BadCatalogsAreRefused) {
                        {"key": "a_two", "sql": "y", "data_columns": "-a_one"}])J"}},
        "cycle"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::filesystem::remove_all(dir_.path() / "records");
-    Write(c.keys, c.records);
-    std::string errors;
-    EXPECT_NE(Run(errors), 0);
-    EXPECT_NE(errors.find(c.problem), std::string::npos) << errors;
+  std::vector<std::filesystem::path> dirs;
+  for (const auto& c : cases) dirs.push_back(Write("case" + std::to_string(dirs.size()), c.keys, c.records));
+  const auto results = Run(dirs);
+  ASSERT_EQ(results.size(), std::size(cases));
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(results[i].rc, 1);
+    EXPECT_NE(results[i].errors.find(cases[i].problem), std::string::npos) << results[i].errors;
+    EXPECT_TRUE(results[i].out.empty());
   }
 }
 

@@ -1,12 +1,16 @@
 // The launcher's cycle with real libraries: signed copies of a small test library are
 // loaded with dlopen, called, and act on their scripted results.
+#include <elf.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -309,6 +313,60 @@ TEST(LauncherBuild, LibraryBesideTheLauncherIsSignedWithTheTestKey) {
   const std::string signedBytes = qvtest::ReadFileBytes(copy);
   const std::string library = qvtest::ReadFileBytes(fs::path(QV_BINARY_DIR) / launcher::kLibraryFileName);
   EXPECT_EQ(signedBytes.substr(0, library.size()), library);
+}
+
+// Section names and contents of an ELF file (64-bit, little-endian); empty when
+// the bytes are no such file.
+std::map<std::string, std::string> ElfSections(const std::string& bytes) {
+  std::map<std::string, std::string> sections;
+  if (bytes.size() < sizeof(Elf64_Ehdr) || bytes.compare(0, 4, ELFMAG) != 0 || bytes[EI_CLASS] != ELFCLASS64)
+    return sections;
+  Elf64_Ehdr eh;
+  std::memcpy(&eh, bytes.data(), sizeof eh);
+  auto header = [&](size_t i) {
+    Elf64_Shdr sh{};
+    const size_t at = eh.e_shoff + i * sizeof(Elf64_Shdr);
+    if (at + sizeof sh <= bytes.size()) std::memcpy(&sh, bytes.data() + at, sizeof sh);
+    return sh;
+  };
+  const Elf64_Shdr names = header(eh.e_shstrndx);
+  for (size_t i = 1; i < eh.e_shnum; ++i) {
+    const Elf64_Shdr sh = header(i);
+    if (names.sh_offset + sh.sh_name >= bytes.size()) continue;
+    const std::string name = bytes.c_str() + names.sh_offset + sh.sh_name;
+    const bool inFile = sh.sh_type != SHT_NOBITS && sh.sh_offset + sh.sh_size <= bytes.size();
+    sections[name] = inFile ? bytes.substr(sh.sh_offset, sh.sh_size) : std::string();
+  }
+  return sections;
+}
+
+// The library is loaded and signed without its debug data; the debug link names
+// the file beside it that holds that data, with the checksum debuggers compare.
+TEST(LauncherBuild, LibraryIsStrippedAndLinksItsDebugDataBesideIt) {
+  if (!launchertest::BuildKeyIsTestKey())
+    GTEST_SKIP() << "built with a file-signing key other than the test key";
+  const fs::path folder = fs::path(QV_LAUNCHER_EXE).parent_path();
+  const std::string library = qvtest::ReadFileBytes(fs::path(QV_BINARY_DIR) / launcher::kLibraryFileName);
+  const auto sections = ElfSections(library);
+  ASSERT_TRUE(sections.count(".text")) << "no ELF file";
+  for (const auto& [name, data] : sections) EXPECT_NE(name.rfind(".debug", 0), 0u) << name;
+  ASSERT_TRUE(sections.count(".gnu_debuglink"));
+  const std::string link = sections.at(".gnu_debuglink");
+  const std::string debugName = link.c_str();
+  EXPECT_EQ(debugName, std::string(launcher::kLibraryFileName) + ".debug");
+  ASSERT_GE(link.size(), 4u);
+  uint32_t crc = 0;
+  std::memcpy(&crc, link.data() + link.size() - 4, 4);
+
+  for (const fs::path& dir : {fs::path(QV_BINARY_DIR), folder}) {
+    SCOPED_TRACE(dir.string());
+    const std::string debug = qvtest::ReadFileBytes(dir / debugName);
+    EXPECT_EQ(crc, static_cast<uint32_t>(
+                       crc32(0, reinterpret_cast<const Bytef*>(debug.data()), static_cast<uInt>(debug.size()))));
+    EXPECT_TRUE(ElfSections(debug).count(".debug_info"));
+  }
+  // What the launcher loads is that same stripped file, signed.
+  EXPECT_EQ(qvtest::ReadFileBytes(folder / launcher::kLibraryFileName).substr(0, library.size()), library);
 }
 
 }  // namespace

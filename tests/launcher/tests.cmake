@@ -1,7 +1,7 @@
 # Included from tests/CMakeLists.txt for test_launcher. The launcher is no area, so
-# its core is compiled into the test executable here; the signature check and text
+# its core's objects are linked into the test executable here; the signature check and text
 # conversion come with the areas.
-target_sources(test_launcher PRIVATE ${CMAKE_SOURCE_DIR}/launcher/launcher_core.cpp)
+target_sources(test_launcher PRIVATE $<TARGET_OBJECTS:qv_launcher_core>)
 
 # Stand-ins for the library: one with the entry, one without.
 foreach(variant entry noentry)

@@ -7,6 +7,7 @@ add_test(NAME server_db_start COMMAND bash ${CMAKE_SOURCE_DIR}/tests/server/devd
 add_test(NAME server_db_stop COMMAND bash ${CMAKE_SOURCE_DIR}/tests/server/devdb_fixture.sh stop ${QV_TEST_DEVDB})
 set_tests_properties(server_db_start PROPERTIES FIXTURES_SETUP server_db TIMEOUT 300)
 set_tests_properties(server_db_stop PROPERTIES FIXTURES_CLEANUP server_db TIMEOUT 120)
-cmake_language(DEFER CALL set_tests_properties server PROPERTIES FIXTURES_REQUIRED server_db)
+# The cases share the one database, so they take turns.
+set(QV_TEST_PROPERTIES FIXTURES_REQUIRED server_db RESOURCE_LOCK server_db)
 # The program's own test starts the built qv-devserver.
 add_dependencies(test_server qv-devserver)

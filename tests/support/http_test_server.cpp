@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <strings.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
@@ -61,6 +62,7 @@ struct HttpTestServer::Impl {
   std::vector<RecordedRequest> requests;
   std::map<std::string, std::pair<std::string, std::string>> files;  // name -> (bytes, type)
   std::string uploadAnswer = "{}";
+  std::atomic<bool> loop_ended{false};
 };
 
 HttpTestServer::HttpTestServer(bool tls, const std::string& dir) : impl_(new Impl) {
@@ -172,8 +174,14 @@ HttpTestServer::HttpTestServer(bool tls, const std::string& dir) : impl_(new Imp
   });
   m.port = s.bind_to_any_port("127.0.0.1");
   if (m.port <= 0) throw std::runtime_error("test server cannot bind");
-  m.thread = std::thread([&s] { s.listen_after_bind(); });
+  m.thread = std::thread([&s, &m] {
+    s.listen_after_bind();
+    m.loop_ended = true;
+  });
   // The socket listens from bind on: connections queue until the loop accepts them.
+  // Stop only reaches a loop that is running: a server stopped before its loop
+  // began would leave that loop waiting in accept for ever.
+  while (!s.is_running() && !m.loop_ended) std::this_thread::yield();
 }
 
 HttpTestServer::~HttpTestServer() { Stop(); }

@@ -1,0 +1,39 @@
+#pragma once
+// Times an own implementation and its reference in alternating batches within one
+// benchmark, so that both see the same machine load, and reports the ratio.
+//
+// Counters: own_ns and ref_ns per call of each, and
+//   time_ratio  = own time / reference time   (goals of the form "at most N x")
+//   speed_ratio = reference time / own time   (goals of the form "at least N x")
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+
+namespace qvbench {
+
+template <typename Own, typename Ref>
+void CompareWithReference(benchmark::State& state, int batch, Own&& own, Ref&& ref) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration ownTime{}, refTime{};
+  int64_t calls = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    for (int i = 0; i < batch; ++i) own();
+    auto t1 = Clock::now();
+    for (int i = 0; i < batch; ++i) ref();
+    auto t2 = Clock::now();
+    ownTime += t1 - t0;
+    refTime += t2 - t1;
+    calls += batch;
+  }
+  const double o = std::chrono::duration<double, std::nano>(ownTime).count();
+  const double r = std::chrono::duration<double, std::nano>(refTime).count();
+  if (calls == 0 || o <= 0 || r <= 0) return;
+  state.counters["own_ns"] = o / static_cast<double>(calls);
+  state.counters["ref_ns"] = r / static_cast<double>(calls);
+  state.counters["time_ratio"] = o / r;
+  state.counters["speed_ratio"] = r / o;
+}
+
+}  // namespace qvbench
