@@ -616,9 +616,8 @@ json BuildOps(Document& doc, MirrorState& st) {
     element root = doc.root(), body = BodyOf(doc);
     bool page = false;
     for (auto& [uid, kinds] : ch.changed) {
-      auto it = impl->nodes.find(uid);
-      if (it == impl->nodes.end()) continue;
-      const dom::Node* n = it->second;
+      const dom::Node* n = impl->nodes.find(uid);
+      if (!n) continue;
       if (n->text_node) {
         n = n->parent;
         kinds = journal::TREE;

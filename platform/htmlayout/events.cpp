@@ -409,8 +409,9 @@ long long Document::NextTimerDelay() const {
 void Document::SetBehaviorResolver(BehaviorResolver resolver) {
   // behaviors resolved the old way go; the next update asks the new resolver
   std::vector<element> all;
-  for (auto& [uid, n] : impl_->nodes)
+  impl_->nodes.for_each([&all](dom::Node* n) {
     if (!n->handlers.empty()) all.emplace_back(n);
+  });
   for (auto& e : all) {
     Node* n = e.node();
     for (size_t k = n->handlers.size(); k-- > 0;) {

@@ -95,20 +95,22 @@ struct Node {
   // Nodes come from a pool: pages make and drop them by the ten thousand.
   static void* operator new(size_t size);
   static void operator delete(void* p, size_t size);
+  // What a walk of the tree and a release read comes first, so that it shares few cache
+  // lines: a page's nodes run to megabytes and are mostly cold.
   int refs = 0;
-  std::vector<HandlerSlot> handlers;
-  bool has_rect = false;
-  Rect rect;
+  unsigned uid = 0;
   bool text_node = false;
-  std::wstring tag;  // lower-case; empty for text nodes
-  std::wstring text;
-  std::vector<std::pair<std::wstring, std::wstring>> attrs;
-  std::vector<Node*> kids;  // elements and text nodes
+  bool has_rect = false;
+  unsigned state = 0;
   Node* parent = nullptr;
   DocumentImpl* doc = nullptr;
-  unsigned state = 0;
-  unsigned uid = 0;
+  std::vector<Node*> kids;  // elements and text nodes
+  std::vector<HandlerSlot> handlers;
   std::vector<Expando> expandos;
+  std::wstring tag;  // lower-case; empty for text nodes
+  std::vector<std::pair<std::wstring, std::wstring>> attrs;
+  std::wstring text;
+  Rect rect;
   std::vector<std::pair<std::wstring, std::wstring>> runtime_style;
   std::unique_ptr<css::ComputedStyle> style;
   css::LightStyle light;
@@ -163,6 +165,52 @@ struct PendingSheet {
   std::wstring base;
 };
 
+// Live nodes by uid. Uids are handed out in order, so pages of slots do what a hash map
+// did without an allocation per node; a page goes once all its nodes have.
+class NodeTable {
+ public:
+  dom::Node* find(unsigned uid) const {
+    size_t p = uid / kPage;
+    return p < pages_.size() && pages_[p] ? pages_[p]->slot[uid % kPage] : nullptr;
+  }
+  void put(unsigned uid, dom::Node* n) {
+    size_t p = uid / kPage;
+    if (p >= pages_.size()) pages_.resize(p + 1);
+    if (!pages_[p]) pages_[p] = NewPage();
+    dom::Node*& s = pages_[p]->slot[uid % kPage];
+    if (!s) ++pages_[p]->live;
+    s = n;
+  }
+  void erase(unsigned uid) {
+    size_t p = uid / kPage;
+    if (p >= pages_.size() || !pages_[p]) return;
+    dom::Node*& s = pages_[p]->slot[uid % kPage];
+    if (!s) return;
+    s = nullptr;
+    if (--pages_[p]->live == 0) FreePage(std::move(pages_[p]));
+  }
+  template <class F>
+  void for_each(F f) const {
+    for (auto& p : pages_)
+      if (p)
+        for (dom::Node* n : p->slot)
+          if (n) f(n);
+  }
+  void clear() { pages_.clear(); }
+
+  static constexpr unsigned kPage = 1024;
+  struct Page {
+    unsigned live = 0;
+    dom::Node* slot[kPage] = {};
+  };
+
+ private:
+  // Emptied pages are kept for the next page loaded (a few, per thread).
+  static std::unique_ptr<Page> NewPage();
+  static void FreePage(std::unique_ptr<Page> p);
+  std::vector<std::unique_ptr<Page>> pages_;
+};
+
 struct DocumentImpl {
   Document* owner = nullptr;
   unsigned epoch = 1;          // clock of restyling stamps
@@ -206,7 +254,7 @@ struct DocumentImpl {
   std::unordered_map<std::wstring, AttrIndex> attr_index;
   unsigned index_want_gen = 0;  // tree_gen of the last indexable lookup
   unsigned next_uid = 1;
-  std::unordered_map<unsigned, dom::Node*> nodes;        // every live node of this document
+  NodeTable nodes;                                       // every live node of this document
   std::vector<std::shared_ptr<css::StyleSheet>> sheets;  // page sheets then appended ones
   std::vector<PendingSheet> pending;                     // collected by the parser
 
