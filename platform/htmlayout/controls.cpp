@@ -401,7 +401,7 @@ static void BuiltinSet(const element& e, const json::value& v) {
         e.set_attribute(L"value", text);
       return;
     default:
-      if (e.tag() == L"input")
+      if (e.node()->tag == L"input")
         e.set_attribute(L"value", text);
       else
         e.set_text(text);

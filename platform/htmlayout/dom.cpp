@@ -269,6 +269,7 @@ static void SetDoc(Node* n, DocumentImpl* doc) {
   n->style_stamp = n->light_stamp = n->box_stamp = 0;
   n->style_ok = n->light_ok = n->box_ok = 0;
   n->dirty_at = n->kids_at = 0;
+  n->sync_pass = 0;
   if (doc) {
     n->uid = doc->next_uid++;
     doc->nodes.put(n->uid, n);

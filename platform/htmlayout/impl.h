@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/htmlayout/dom.h"
@@ -63,6 +64,10 @@ struct SheetTraits {
   bool empty = false;        // :empty
 };
 SheetTraits TraitsOf(DocumentImpl* doc);
+// Whether a property can have a value on the element: some rule in force, its style
+// attribute or its runtime style names it, or it inherits. No means the cascade would
+// leave it unset, so asking for it need not compute the element's style.
+bool MayHaveProperty(dom::Node* n, const std::wstring& name);
 }  // namespace css
 
 namespace dom {
@@ -126,6 +131,7 @@ struct Node {
   unsigned kids_stamp = 1;     // bumped by any change of the child list but an append
   unsigned elem_count = 0;     // element children; valid with indexed_stamp == kids_stamp
   unsigned indexed_stamp = 0;  // kids_stamp the positions were last computed for
+  unsigned sync_pass = 0;      // the document's behavior pass that last took it
   // Layout, made when the element is first laid out (pages are parsed and dropped
   // far more often than laid out).
   std::unique_ptr<Geometry> geo;
@@ -219,6 +225,9 @@ struct DocumentImpl {
   unsigned traits_at = 0;      // global_at the sheet traits were taken at
   unsigned traits_master = 0;  // master sheet generation of the traits
   css::SheetTraits traits;
+  // property names any rule in force declares, taken like the traits
+  unsigned declared_at = 0, declared_master = 0;
+  std::unordered_set<std::wstring> declared;
   unsigned seen_master = 0;  // master sheet generation the styles were computed with
   unsigned layout_gen = 0;   // gen the layout was computed for
   bool layout_dirty = true;  // fixed rectangles or the view changed
@@ -262,6 +271,7 @@ struct DocumentImpl {
   bool sync_all = true;
   std::vector<dom::element> dirty;
   unsigned synced_master_gen = 0;
+  unsigned sync_pass = 0;
   bool syncing = false;
   dom::element focus, capture, hover;
   std::vector<dom::HandlerSlot> window_handlers;
