@@ -93,6 +93,11 @@ function apply(ops) {
         setAttrs(el, op.attrs);
         el.scrollTop = top;
         el.scrollLeft = left;
+        if (op.scroll) {
+          el.scrollLeft = op.scroll[0];
+          el.scrollTop = op.scroll[1];
+          setByEngine.set(el, [el.scrollLeft, el.scrollTop]);
+        }
         if (had && byUid.get(had)) byUid.get(had).focus();
       } else if (op.op === 'attrs') {
         const el = byUid.get(op.uid);
@@ -240,9 +245,12 @@ document.addEventListener('wheel', (e) => {
 // Scroll positions of windowed lists and of a page holding one go to the engine, once a
 // frame; the engine answers with the rows now in view.
 const scrolled = new Set();
+const setByEngine = new WeakMap();  // element -> position the engine's answer put it at
 document.addEventListener('scroll', (e) => {
   if (applying) return;
   const t = e.target === document ? document.documentElement : e.target;
+  const own = setByEngine.get(t);
+  if (own && own[0] === t.scrollLeft && own[1] === t.scrollTop) return;  // the engine has it
   if (t === document.documentElement ? !document.querySelector('[data-rw]') : !(t.hasAttribute && t.hasAttribute('data-rw'))) return;
   if (scrolled.size === 0) requestAnimationFrame(() => {
     for (const el of scrolled) post({t: 'scroll', uid: uidOf(el), x: Math.round(el.scrollLeft), y: Math.round(el.scrollTop)});

@@ -524,8 +524,9 @@ constexpr const char* kEngineSheet =
     "menu[data-s-popup] li{display:block;position:relative;cursor:default}"
     "menu[data-s-popup] li:hover>menu{display:block;position:absolute;left:100%;top:-3px;z-index:1001}"
     "[hidden]{display:none}"
-    // a windowed list scrolls itself when the page gives it a height, as in the engine
-    "table[data-rw]{display:block;overflow:auto}"
+    // a windowed list scrolls itself when the page gives it a height, as in the engine;
+    // its rows lie edge to edge there, so the spacers stand for exactly the rows left out
+    "table[data-rw]{display:block;overflow:auto;border-spacing:0}"
     "html,body{margin:0;padding:0}\n";
 
 // ---------------- operations ----------------
@@ -682,6 +683,11 @@ void SendWindows(Document& doc, MirrorState& st, const std::set<const dom::Node*
     if (rows.count(n) || t.row_window() != it->second) {
       json op = {{"op", "rows"}, {"uid", t.uid()}, {"attrs", Attributes(t, ViewCtl(t))}};
       op["kids"] = WindowKids(t, &st);
+      // where the engine has scrolled it (keyboard navigation does); the view follows
+      // unless the user is scrolling it right now
+      Point pos, size;
+      Rect view;
+      if (t.get_scroll_info(pos, view, size)) op["scroll"] = {pos.x, pos.y};
       ops.push_back(std::move(op));
       for (unsigned i = it->second.first; i < it->second.end; ++i) NoteRenderedFields(t.child(i), st);
     }
