@@ -863,6 +863,15 @@ TEST_F(DisplayXvfb, MenuTitlesShowAsABarAndItemsReachTheEngine) {
   ASSERT_TRUE(Xdo({"mousemove", "--sync", Mid(t2.left, t2.right), Mid(t2.top, t2.bottom)}));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return buyMenu.get_state(htmlayout::STATE_POPUP) != 0; }, kWait));
   EXPECT_FALSE(tradeMenu.get_state(htmlayout::STATE_POPUP));
+
+  // a click on an empty part of the window closes the open menu
+  win::RECT page = ScreenRect(h, w->root());
+  win::RECT client{};
+  win::GetClientRect(h, &client);
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string(page.left + client.right - 20),
+                   std::to_string(page.top + client.bottom - 20), "click", "1"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return buyMenu.get_state(htmlayout::STATE_POPUP) == 0; }, kWait));
+  EXPECT_EQ(g_menuClicks.size(), 2u) << "closing the menu chose nothing";
 }
 
 }  // namespace
