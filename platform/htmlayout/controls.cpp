@@ -220,7 +220,7 @@ namespace ev {
 
 // States from markup. A page's cells rarely carry attributes, so the walk reads nodes
 // directly and keeps handles only for the widgets it comes back to.
-static void InitStates(dom::Node* n, std::vector<dom::element>& widgets) {
+static void InitStatesOf(dom::Node* n, std::vector<dom::element>& widgets) {
   const std::wstring& tag = n->tag;
   bool widget = tag == L"widget";
   if (widget) widgets.emplace_back(n);
@@ -241,14 +241,32 @@ static void InitStates(dom::Node* n, std::vector<dom::element>& widgets) {
     if (tag == L"a" && has(L"href")) on |= STATE_LINK;
     if (on) e.set_state(on);
   }
+}
+
+static void InitStates(dom::Node* n, std::vector<dom::element>& widgets) {
+  InitStatesOf(n, widgets);
   for (dom::Node* k : n->kids)
     if (!k->text_node) InitStates(k, widgets);
 }
 
-void InitControls(dom::Node* root) {
+bool MayHaveMarkupState(std::wstring_view tag, const std::vector<std::pair<std::wstring, std::wstring>>& attrs) {
+  if (tag == L"option" || tag == L"widget") return true;
+  for (auto& [name, value] : attrs)
+    if (name == L"disabled" || name == L"readonly" || name == L"checked" || name == L"href") return true;
+  return false;
+}
+
+void InitControls(dom::Node* root, const std::vector<dom::element>* marked) {
   if (root->text_node) return;
   std::vector<dom::element> widgets;
-  InitStates(root, widgets);
+  if (!marked) {
+    InitStates(root, widgets);
+  } else {
+    // the parser named the few elements whose markup can set a state
+    InitStatesOf(root, widgets);
+    for (const dom::element& e : *marked)
+      if (e.node() != root && e.is_connected() && e.is_inside(dom::element(root))) InitStatesOf(e.node(), widgets);
+  }
   DocumentImpl* doc = root->doc;
   if (doc && doc->create_control)
     for (auto& e : widgets)

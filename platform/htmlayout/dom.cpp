@@ -659,9 +659,10 @@ std::wstring element::html(bool outer) const {
 void element::set_html(std::wstring_view html) const {
   if (!n_ || n_->text_node) return;
   clear_children();
-  ParseInto(n_, html, document());
+  std::vector<element> marked;
+  ParseInto(n_, html, document(), 0, L"", &marked);
   if (n_->doc) n_->doc->pending.clear();
-  ev::InitControls(n_);
+  ev::InitControls(n_, &marked);
   RestyleKids(n_);
   Touch(n_->doc);
   Dirty(n_);
@@ -846,7 +847,8 @@ void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
   impl_->base_url = base_url;
   impl_->sheets.clear();
   impl_->pending.clear();
-  ParseInto(impl_->root, html, this);
+  std::vector<dom::element> marked;
+  ParseInto(impl_->root, html, this, 0, L"", &marked);
   auto pending = std::move(impl_->pending);
   impl_->pending.clear();
   for (auto& p : pending) impl_->sheets.push_back(css::ParseStyleSheet(p.text, this, p.base));
@@ -857,7 +859,7 @@ void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
   dom::RestyleAll(impl_.get());
   impl_->layout_dirty = true;
   for (auto& s : impl_->lists) s.reported = false;
-  ev::InitControls(impl_->root);
+  ev::InitControls(impl_->root, &marked);
   UpdateBehaviors();
 }
 

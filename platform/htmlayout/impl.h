@@ -163,8 +163,9 @@ std::wstring LowerAscii(std::wstring_view s);
 // Parses markup into children of `parent`. include elements are resolved through the
 // document's loader; the loaded page's style sheets are collected like the page's own.
 // Relative urls resolve against base_url (the document's when empty).
+// `marked`, when given, receives the elements whose markup can set a state, in order.
 void ParseInto(dom::Node* parent, std::wstring_view html, const Document* doc, int include_depth = 0,
-               const std::wstring& base_url = L"");
+               const std::wstring& base_url = L"", std::vector<dom::element>* marked = nullptr);
 // Style sheet texts found while parsing (style elements, linked sheets), in page order.
 struct PendingSheet {
   std::wstring text;
@@ -317,7 +318,11 @@ void DetachAll(dom::Node* n);  // detach notices to every handler of the node
 bool Route(dom::Node* target, unsigned group, unsigned* cmd, void* prm);
 // Own handlers only (method calls, timers, size), then window handlers when asked.
 bool Direct(dom::Node* n, unsigned group, void* prm, bool window_too);
-void InitControls(dom::Node* root);  // states from markup: selected, checked, disabled...
+// States from markup: selected, checked, disabled... Over the whole subtree, or over
+// the root and the elements a parse marked (see ParseInto).
+void InitControls(dom::Node* root, const std::vector<dom::element>* marked = nullptr);
+// Whether an element's markup can give it a state (what ParseInto marks).
+bool MayHaveMarkupState(std::wstring_view tag, const std::vector<std::pair<std::wstring, std::wstring>>& attrs);
 }  // namespace ev
 
 }  // namespace htmlayout

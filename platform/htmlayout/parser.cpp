@@ -133,8 +133,9 @@ std::wstring DecodeEntities(std::wstring_view s) {
 
 class Parser {
  public:
-  Parser(Node* base, std::wstring_view s, const Document* doc, int depth, std::wstring base_url)
-      : s_(s), doc_(doc), depth_(depth), base_(std::move(base_url)) {
+  Parser(Node* base, std::wstring_view s, const Document* doc, int depth, std::wstring base_url,
+         std::vector<dom::element>* marked)
+      : s_(s), doc_(doc), depth_(depth), base_(std::move(base_url)), marked_(marked) {
     stack_.push_back(base);
     tags_.push_back(TagOf(base->tag));
   }
@@ -373,6 +374,7 @@ class Parser {
       for (auto& a : attrs) n->attrs.emplace_back(std::move(a.first), std::move(a.second));
     }
     dom::AppendChild(p, n);
+    if (marked_ && ev::MayHaveMarkupState(n->tag, n->attrs)) marked_->emplace_back(n);
     if (kRawTags & Bit(id)) {
       if (!self_close) RawContent(n, id);
       Closed(n);
@@ -473,7 +475,7 @@ class Parser {
       bytes.erase(0, 3);
     Node* tmp = dom::NewNode(p->doc, false, L"include");
     dom::element keep(tmp);
-    ParseInto(tmp, qv::Utf8ToWide(bytes), doc_, depth_ + 1, url);
+    ParseInto(tmp, qv::Utf8ToWide(bytes), doc_, depth_ + 1, url, marked_);
     // a whole page contributes its body
     Node* from = tmp;
     for (Node* k : tmp->kids)
@@ -521,13 +523,14 @@ class Parser {
   std::vector<Node*> stack_;
   std::vector<Tag> tags_;  // what stack_ holds, by name
   std::vector<std::pair<std::wstring, std::wstring>> attrs_;  // of the tag being read
+  std::vector<dom::element>* marked_;
 };
 
 }  // namespace
 
 void ParseInto(dom::Node* parent, std::wstring_view html, const Document* doc, int include_depth,
-               const std::wstring& base_url) {
-  Parser(parent, html, doc, include_depth, base_url.empty() && doc ? doc->base_url() : base_url).Run();
+               const std::wstring& base_url, std::vector<dom::element>* marked) {
+  Parser(parent, html, doc, include_depth, base_url.empty() && doc ? doc->base_url() : base_url, marked).Run();
 }
 
 }  // namespace htmlayout
