@@ -128,9 +128,10 @@ void BM_PooledAgainstNewDialogView(benchmark::State& st) {
 BENCHMARK(BM_PooledAgainstNewDialogView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // A 1,000-row table pushed to the view whole, until painted, against the same page
-// with 10 rows. (Tables are not yet mirrored through a row window.)
-std::string Table(int rows) {
-  std::string s = "<html><body><table>";
+// with 10 rows.
+std::string Table(int rows, const char* table = "<table>") {
+  std::string s = std::string("<html><head><style>table.listview{height:360px} table.listview tr{height:20px}") +
+                  "</style></head><body>" + table;
   for (int i = 0; i < rows; ++i)
     s += "<tr><td>" + std::to_string(i) + "</td><td>商品" + std::to_string(i) + "</td><td>" + std::to_string(i * 3) +
          ".50</td></tr>";
@@ -158,5 +159,44 @@ void BM_ThousandRowsFullPush(benchmark::State& st) {
   st.counters["ratio"] = smallMs > 0 ? bigMs / smallMs : 0;
 }
 BENCHMARK(BM_ThousandRowsFullPush)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same 1,000 rows in a list, shown through its row window, against the full push;
+// then scrolling the list in the view until the rows now in view are painted.
+void BM_ThousandRowsWindowed(benchmark::State& st) {
+  if (!Ready()) return st.SkipWithError("no display");
+  std::string windowed = Table(1000, "<table id=list class=listview>"), full = Table(1000), small = Table(10);
+  double windowedMs = 0, fullMs = 0, scrollMs = 0;
+  Shown w(small);
+  w.Painted();
+  int n = 0;
+  for (auto _ : st) {
+    auto t0 = Clock::now();
+    w.doc->LoadHtml(windowed, L"app:/bench.html");
+    w.Painted();
+    auto t1 = Clock::now();
+    htmlayout::dom::element list = w.doc->root().find_first(L"#list");
+    std::string scroll = "document.querySelector('[data-uid=\"" + std::to_string(list.uid()) +
+                         "\"]').scrollTop = " + std::to_string(4000 + 2000 * (n++ % 4)) + ";''";
+    htmlayout::RowWindow before = list.row_window();
+    qvdisplay::RunViewScript(w.hwnd, scroll, nullptr);
+    qvdisplay::RunUntil([&] { return list.row_window() != before; }, kWait);
+    w.Painted();
+    auto t2 = Clock::now();
+    w.doc->LoadHtml(full, L"app:/bench.html");
+    w.Painted();
+    auto t3 = Clock::now();
+    w.doc->LoadHtml(small, L"app:/bench.html");
+    w.Painted();
+    windowedMs += Ms(t1 - t0);
+    scrollMs += Ms(t2 - t1);
+    fullMs += Ms(t3 - t2);
+    st.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+  double k = double(st.iterations());
+  st.counters["full_ms"] = fullMs / k;
+  st.counters["scroll_ms"] = scrollMs / k;
+  st.counters["ratio"] = fullMs > 0 ? windowedMs / fullMs : 0;
+}
+BENCHMARK(BM_ThousandRowsWindowed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

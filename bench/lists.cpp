@@ -1,5 +1,7 @@
 // Long lists at interactive speed. Each benchmark measures its reference in the same
-// run (CPU time of the process, outside the timed part) and reports the ratio:
+// run (CPU time of the calling thread, outside the timed part) and reports the ratio.
+// The in-process peer serves on threads of its own: it stands in for the server, so its
+// work is not the client's; the process's CPU time, peer included, is given beside it.
 // - loading a 2,000-row list page of 10 columns (parse, styles, behaviors) against the
 //   bare parse of the same page into a tree;
 // - binding 1,000 rows of a 10-column catalog list (integers, codes shown through
@@ -34,10 +36,16 @@ using htmlayout::dom::element;
 
 namespace {
 
-double CpuMs() {
+double ClockMs(clockid_t id) {
   timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  clock_gettime(id, &ts);
   return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+double CpuMs() {
+  return ClockMs(CLOCK_THREAD_CPUTIME_ID);
+}
+double ProcessMs() {
+  return ClockMs(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 const char kColumns[] =
@@ -179,7 +187,7 @@ void BM_FetchAndFillList1000Rows(benchmark::State& st) {
   soci::session sql;
   soci::dti::OpenSession(sql, p.peer->Parameters());
   sql.uppercase_column_names(true);
-  double full = 0, fetch_only = 0;
+  double full = 0, fetch_only = 0, with_peer = 0;
   long long check = 0;
   for (auto _ : st) {
     st.PauseTiming();
@@ -192,7 +200,7 @@ void BM_FetchAndFillList1000Rows(benchmark::State& st) {
       fetch_only += CpuMs() - t0;
     }
     st.ResumeTiming();
-    double t0 = CpuMs();
+    double t0 = CpuMs(), p0 = ProcessMs();
     {
       Document doc;
       doc.LoadHtml(kBindPage);
@@ -216,12 +224,14 @@ void BM_FetchAndFillList1000Rows(benchmark::State& st) {
       benchmark::DoNotOptimize(list.children_count());
     }
     full += CpuMs() - t0;
+    with_peer += ProcessMs() - p0;
   }
   benchmark::DoNotOptimize(check);
   double n = double(st.iterations());
   st.counters["cpu_ms"] = full / n;
   st.counters["fetch_only_ms"] = fetch_only / n;
   st.counters["x_fetch_only"] = fetch_only > 0 ? full / fetch_only : 0;
+  st.counters["with_peer_ms"] = with_peer / n;
   st.SetItemsProcessed(st.iterations() * kBindRows);
 }
 BENCHMARK(BM_FetchAndFillList1000Rows)->Unit(benchmark::kMillisecond);
@@ -277,7 +287,7 @@ const char kBindSql[] =
 
 void BM_BindList1000Rows(benchmark::State& st) {
   BindServer& server = SharedBindServer();
-  double full = 0, fetch_only = 0;
+  double full = 0, fetch_only = 0, with_peer = 0;
   long long check = 0;
   bool ok = true;
   for (auto _ : st) {
@@ -290,7 +300,7 @@ void BM_BindList1000Rows(benchmark::State& st) {
       fetch_only += CpuMs() - t0;
     }
     st.ResumeTiming();
-    double t0 = CpuMs();
+    double t0 = CpuMs(), p0 = ProcessMs();
     {
       Document doc;
       doc.LoadHtml("<html><body><table class=listview id=list fixedrows=1></table></body></html>");
@@ -302,6 +312,7 @@ void BM_BindList1000Rows(benchmark::State& st) {
       doc.DoPostedEvents();
     }
     full += CpuMs() - t0;
+    with_peer += ProcessMs() - p0;
   }
   if (!ok) st.SkipWithError("the bind did not fill the list");
   benchmark::DoNotOptimize(check);
@@ -309,6 +320,7 @@ void BM_BindList1000Rows(benchmark::State& st) {
   st.counters["cpu_ms"] = full / n;
   st.counters["fetch_only_ms"] = fetch_only / n;
   st.counters["x_fetch_only"] = fetch_only > 0 ? full / fetch_only : 0;
+  st.counters["with_peer_ms"] = with_peer / n;
   st.SetItemsProcessed(st.iterations() * kBindRows);
 }
 BENCHMARK(BM_BindList1000Rows)->Unit(benchmark::kMillisecond);

@@ -106,9 +106,19 @@ std::string Iconv(const char* to, const char* from, std::string_view in, char fa
 }  // namespace
 
 std::wstring Utf8ToWide(std::string_view s) {
-  std::wstring out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size();) out.push_back(static_cast<wchar_t>(DecodeUtf8(s, i)));
+  // never more characters than bytes: write in place, then cut (pages run to megabytes)
+  std::wstring out(s.size(), L'\0');
+  wchar_t* w = out.data();
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
+  size_t i = 0, n = s.size();
+  while (i < n) {
+    if (p[i] < 0x80) {
+      *w++ = wchar_t(p[i++]);
+      continue;
+    }
+    *w++ = static_cast<wchar_t>(DecodeUtf8(s, i));
+  }
+  out.resize(size_t(w - out.data()));
   return out;
 }
 

@@ -82,6 +82,23 @@ function apply(ops) {
         const nu = build(op.node);
         old.replaceWith(nu);
         if (old === document.activeElement) nu.focus();
+      } else if (op.op === 'rows') {
+        // a windowed list's rows in view: the table stays, and so does its scroll position
+        const el = byUid.get(op.uid);
+        if (!el) continue;
+        const top = el.scrollTop, left = el.scrollLeft;
+        for (const k of Array.from(el.children)) forget(k);
+        const had = el.contains(document.activeElement) ? uidOf(document.activeElement) : 0;
+        el.replaceChildren(...op.kids.map(build));
+        setAttrs(el, op.attrs);
+        el.scrollTop = top;
+        el.scrollLeft = left;
+        if (op.scroll) {
+          el.scrollLeft = op.scroll[0];
+          el.scrollTop = op.scroll[1];
+          setByEngine.set(el, [el.scrollLeft, el.scrollTop]);
+        }
+        if (had && byUid.get(had)) byUid.get(had).focus();
       } else if (op.op === 'attrs') {
         const el = byUid.get(op.uid);
         if (el) setAttrs(el, op.attrs);
@@ -114,6 +131,8 @@ function scheduleBoxes() {
     let n = 0;
     for (const el of document.querySelectorAll('[data-uid]')) {
       if (++n > 4000) break;
+      // rows of a windowed list keep the engine's own boxes: the view's move as it scrolls
+      if (el.closest('[data-rw] > *')) continue;
       const r = el.getBoundingClientRect();
       list.push(uidOf(el), Math.round(r.left + sx), Math.round(r.top + sy), Math.round(r.width), Math.round(r.height));
     }
@@ -219,7 +238,25 @@ document.addEventListener('focusin', (e) => {
 }, true);
 document.addEventListener('wheel', (e) => {
   const el = owner(e.target);
+  // a windowed list scrolls in the view, which reports where it went
+  if (el && el.closest('[data-rw]')) return;
   if (el && e.deltaY) post({t: 'wheel', uid: uidOf(el), lines: e.deltaY > 0 ? 3 : -3});
+}, {capture: true, passive: true});
+// Scroll positions of windowed lists and of a page holding one go to the engine, once a
+// frame; the engine answers with the rows now in view.
+const scrolled = new Set();
+const setByEngine = new WeakMap();  // element -> position the engine's answer put it at
+document.addEventListener('scroll', (e) => {
+  if (applying) return;
+  const t = e.target === document ? document.documentElement : e.target;
+  const own = setByEngine.get(t);
+  if (own && own[0] === t.scrollLeft && own[1] === t.scrollTop) return;  // the engine has it
+  if (t === document.documentElement ? !document.querySelector('[data-rw]') : !(t.hasAttribute && t.hasAttribute('data-rw'))) return;
+  if (scrolled.size === 0) requestAnimationFrame(() => {
+    for (const el of scrolled) post({t: 'scroll', uid: uidOf(el), x: Math.round(el.scrollLeft), y: Math.round(el.scrollTop)});
+    scrolled.clear();
+  });
+  scrolled.add(t);
 }, {capture: true, passive: true});
 document.addEventListener('submit', (e) => e.preventDefault(), true);
 document.addEventListener('dragstart', (e) => e.preventDefault(), true);

@@ -109,6 +109,12 @@ std::wstring OwnedStyleSet(const element& e) {
   return set;
 }
 
+bool WindowedList(const dom::Node* n) {
+  if (n->tag != L"table") return false;
+  element e(const_cast<dom::Node*>(n));
+  return e.children_count() > kWindowedRowsFrom && e.test(L"table.listview");
+}
+
 json Attributes(const element& e, int ctl) {
   json a = json::object();
   const dom::Node* n = e.node();
@@ -146,6 +152,7 @@ json Attributes(const element& e, int ctl) {
   std::wstring set = OwnedStyleSet(e);
   if (!set.empty()) a["data-set"] = U8(set);
   a["data-uid"] = std::to_string(e.uid());
+  if (WindowedList(n)) a["data-rw"] = "";
   if (text) {
     a["type"] = ctl == CTL_PASSWORD ? "password" : "text";
     a["$value"] = U8(ctl::EditText(e));
@@ -164,7 +171,26 @@ json Attributes(const element& e, int ctl) {
   return a;
 }
 
-json Tree(const element& e);
+json Tree(const element& e, MirrorState* st);
+
+// A spacer standing for rows the view does not hold; it carries no uid, so nothing the
+// view reports ever names it.
+json Spacer(int height) {
+  return json::array({"tr", {{"data-rw-space", ""}, {"style", "height:" + std::to_string(height) + "px"}},
+                      json::array({"td", {{"style", "padding:0;border:0"}}})});
+}
+
+// The rows of a windowed list that are in view, between their spacers; the window is
+// noted as what the view holds.
+json WindowKids(const element& table, MirrorState* st) {
+  RowWindow w = table.row_window();
+  json kids = json::array();
+  if (w.space_before > 0) kids.push_back(Spacer(w.space_before));
+  for (unsigned i = w.first; i < w.end; ++i) kids.push_back(Tree(table.child(i), st));
+  if (w.space_after > 0) kids.push_back(Spacer(w.space_after));
+  if (st) st->windows[table.uid()] = w;
+  return kids;
+}
 
 json OptionTree(const element& o) {
   json node = json::array({"option", Attributes(o, CTL_NO)});
@@ -172,9 +198,13 @@ json OptionTree(const element& o) {
   return node;
 }
 
-json Tree(const element& e) {
+json Tree(const element& e, MirrorState* st) {
   int ctl = ViewCtl(e);
   json node = json::array({ViewTag(e, ctl), Attributes(e, ctl)});
+  if (WindowedList(e.node())) {
+    for (auto& k : WindowKids(e, st)) node.push_back(std::move(k));
+    return node;
+  }
   switch (ctl) {
     case CTL_EDIT:
     case CTL_PASSWORD:
@@ -196,7 +226,7 @@ json Tree(const element& e) {
     if (k->text_node) {
       if (!k->text.empty()) node.push_back(U8(k->text));
     } else if (!Skipped(k)) {
-      node.push_back(Tree(element(const_cast<dom::Node*>(k))));
+      node.push_back(Tree(element(const_cast<dom::Node*>(k)), st));
     }
   }
   return node;
@@ -494,6 +524,9 @@ constexpr const char* kEngineSheet =
     "menu[data-s-popup] li{display:block;position:relative;cursor:default}"
     "menu[data-s-popup] li:hover>menu{display:block;position:absolute;left:100%;top:-3px;z-index:1001}"
     "[hidden]{display:none}"
+    // a windowed list scrolls itself when the page gives it a height, as in the engine;
+    // its rows lie edge to edge there, so the spacers stand for exactly the rows left out
+    "table[data-rw]{display:block;overflow:auto;border-spacing:0}"
     "html,body{margin:0;padding:0}\n";
 
 // ---------------- operations ----------------
@@ -520,7 +553,7 @@ json PageOp(Document& doc, MirrorState& st, bool withCss) {
     if (k->text_node) {
       if (!k->text.empty()) kids.push_back(U8(k->text));
     } else if (!Skipped(k) && k->tag != L"body") {
-      kids.push_back(Tree(element(const_cast<dom::Node*>(k))));
+      kids.push_back(Tree(element(const_cast<dom::Node*>(k)), &st));
     }
   }
   op["body"] = body ? Attributes(body, CTL_NO) : json::object();
@@ -558,7 +591,11 @@ void NoteRenderedFields(const element& e, MirrorState& st) {
 
 json ElementTree(const element& e) {
   if (!e) return json();
-  return Tree(e);
+  return Tree(e, nullptr);
+}
+
+bool IsWindowedList(const element& e) {
+  return e && !e.node()->text_node && WindowedList(e.node());
 }
 
 json ElementAttributes(const element& e) {
@@ -598,6 +635,68 @@ std::string PageStyleSheet(const Document& doc) {
   return css;
 }
 
+namespace {
+
+// Whether a change lies where the view holds it. A change of a windowed list's own
+// rows is noted in `rows` (its window is sent again); one inside a row outside the
+// window concerns nothing the view has.
+bool InWindow(const dom::Node* n, unsigned kinds, MirrorState& st, std::set<const dom::Node*>* rows) {
+  if (st.windows.empty()) return true;
+  for (const dom::Node* c = n; c; c = c->parent) {
+    auto it = st.windows.find(c->uid);
+    if (it == st.windows.end() || c->text_node || !WindowedList(c)) continue;
+    if (c == n) {
+      if (!(kinds & journal::TREE)) return true;
+      rows->insert(c);
+      return false;  // its attributes go with its rows
+    }
+    // n is in the row that is c's child on the way up
+    const dom::Node* row = n;
+    while (row->parent != c) row = row->parent;
+    unsigned i = element(const_cast<dom::Node*>(row)).index();
+    return i >= it->second.first && i < it->second.end;
+  }
+  return true;
+}
+
+// Windowed lists whose rows changed or whose window moved get their rows again (the
+// table itself stays, so the view keeps its scroll position); lists that left the page
+// or are no longer windowed are forgotten, the latter replaced whole.
+void SendWindows(Document& doc, MirrorState& st, const std::set<const dom::Node*>& trees,
+                 const std::set<const dom::Node*>& rows, json& ops) {
+  for (auto it = st.windows.begin(); it != st.windows.end();) {
+    element t = doc.GetElementByUID(it->first);
+    const dom::Node* n = t ? t.node() : nullptr;
+    if (!n || !t.is_connected() || trees.count(n) || HasAncestorIn(n, trees)) {
+      if (!n || !t.is_connected() || !WindowedList(n))
+        it = st.windows.erase(it);
+      else
+        ++it;  // sent whole this time
+      continue;
+    }
+    if (!WindowedList(n)) {
+      it = st.windows.erase(it);
+      ops.push_back({{"op", "replace"}, {"uid", t.uid()}, {"node", Tree(t, &st)}});
+      NoteRenderedFields(t, st);
+      continue;
+    }
+    if (rows.count(n) || t.row_window() != it->second) {
+      json op = {{"op", "rows"}, {"uid", t.uid()}, {"attrs", Attributes(t, ViewCtl(t))}};
+      op["kids"] = WindowKids(t, &st);
+      // where the engine has scrolled it (keyboard navigation does); the view follows
+      // unless the user is scrolling it right now
+      Point pos, size;
+      Rect view;
+      if (t.get_scroll_info(pos, view, size)) op["scroll"] = {pos.x, pos.y};
+      ops.push_back(std::move(op));
+      for (unsigned i = it->second.first; i < it->second.end; ++i) NoteRenderedFields(t.child(i), st);
+    }
+    ++it;
+  }
+}
+
+}  // namespace
+
 json BuildOps(Document& doc, MirrorState& st) {
   json ops = json::array();
   if (!st.ready || !doc.root()) return ops;
@@ -605,6 +704,7 @@ json BuildOps(Document& doc, MirrorState& st) {
   bool any = journal::Take(doc, &ch);
   if (ch.whole || !st.pageSent) {
     st.edits.clear();
+    st.windows.clear();
     ops.push_back(PageOp(doc, st, true));
     st.pageSent = true;
     NoteRenderedFields(doc.root(), st);
@@ -612,13 +712,13 @@ json BuildOps(Document& doc, MirrorState& st) {
   } else if (any) {
     auto* impl = doc.impl();
     std::set<const dom::Node*> trees;
+    std::set<const dom::Node*> rowsOf;  // windowed lists whose own rows changed
     std::vector<std::pair<const dom::Node*, unsigned>> others;
     element root = doc.root(), body = BodyOf(doc);
     bool page = false;
     for (auto& [uid, kinds] : ch.changed) {
-      auto it = impl->nodes.find(uid);
-      if (it == impl->nodes.end()) continue;
-      const dom::Node* n = it->second;
+      const dom::Node* n = impl->nodes.find(uid);
+      if (!n) continue;
       if (n->text_node) {
         n = n->parent;
         kinds = journal::TREE;
@@ -626,6 +726,7 @@ json BuildOps(Document& doc, MirrorState& st) {
       }
       element e(const_cast<dom::Node*>(n));
       if (!e.is_connected()) continue;
+      if (!InWindow(n, kinds, st, &rowsOf)) continue;
       if (kinds & journal::TREE) {
         // a field's own text goes as a value, so what the user types there is kept
         if (IsNativeTextControl(e)) {
@@ -640,6 +741,7 @@ json BuildOps(Document& doc, MirrorState& st) {
     }
     if (page) {
       st.edits.clear();
+      st.windows.clear();
       ops.push_back(PageOp(doc, st, std::hash<std::string>{}(PageStyleSheet(doc)) != st.cssHash));
       NoteRenderedFields(root, st);
     } else {
@@ -647,7 +749,7 @@ json BuildOps(Document& doc, MirrorState& st) {
         if (HasAncestorIn(n, trees)) continue;
         element e(const_cast<dom::Node*>(n));
         if (e.node()->parent && Skipped(e.node())) continue;
-        ops.push_back({{"op", "replace"}, {"uid", e.uid()}, {"node", Tree(e)}});
+        ops.push_back({{"op", "replace"}, {"uid", e.uid()}, {"node", Tree(e, &st)}});
         NoteRenderedFields(e, st);
       }
       for (auto& [n, kinds] : others) {
@@ -665,6 +767,7 @@ json BuildOps(Document& doc, MirrorState& st) {
         }
         ops.push_back({{"op", "attrs"}, {"uid", e.uid()}, {"attrs", std::move(attrs)}});
       }
+      SendWindows(doc, st, trees, rowsOf, ops);
     }
     // fields whose text the engine changed to something the view does not hold
     for (auto& [uid, ed] : st.edits) {
@@ -676,6 +779,7 @@ json BuildOps(Document& doc, MirrorState& st) {
       ops.push_back({{"op", "value"}, {"uid", uid}, {"value", U8(v)}, {"base", ed.serial}});
     }
   }
+  if (!any && !st.windows.empty() && st.pageSent) SendWindows(doc, st, {}, {}, ops);
   element f = doc.focus();
   unsigned fu = f && f.is_connected() ? f.uid() : 0;
   if (fu != st.focusUid) {
@@ -765,6 +869,16 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
   }
   if (t == "hover") return input::Hover(e);
   if (t == "wheel") return input::Scroll(e, msg.value("lines", 0));
+  if (t == "scroll") {
+    // the view scrolled a windowed list or the page holding one: the engine owns the
+    // position (it clamps it) and moves the row window with it
+    auto num = [&msg](const char* k) {
+      auto it = msg.find(k);
+      return it != msg.end() && it->is_number() ? static_cast<int>(std::clamp(it->get<double>(), 0.0, 1e8)) : 0;
+    };
+    e.set_scroll_pos(Point{num("x"), num("y")});
+    return true;
+  }
   if (t == "edit") {
     if (!IsNativeTextControl(e)) return false;
     std::wstring value = qv::Utf8ToWide(msg.value("value", ""));

@@ -32,6 +32,12 @@ std::string TranslateDeclarations(const std::wstring& decls, const std::wstring&
 // The whole page's sheets: master sheets, the engine's own rules, page sheets.
 std::string PageStyleSheet(const Document& doc);
 
+// List tables (`table.listview`) with more rows than this are shown through the
+// engine's row window: the rows in view between two spacers that stand for the others.
+constexpr unsigned kWindowedRowsFrom = 200;
+// Whether the view shows the element through its row window.
+bool IsWindowedList(const element& e);
+
 // What the view has, per document.
 struct MirrorState {
   bool ready = false;      // the view's page is loaded and its bridge listens
@@ -44,6 +50,7 @@ struct MirrorState {
     std::size_t attrs = 0;   // hash of the attributes the view holds (typing changes none)
   };
   std::map<unsigned, Edit> edits;  // native text fields by uid
+  std::map<unsigned, htmlayout::RowWindow> windows;  // windowed lists by uid: rows the view holds
 };
 
 // Operations that bring the view up to date with the document's journal; an empty

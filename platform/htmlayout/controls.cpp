@@ -260,29 +260,62 @@ bool element::popup_position(Point& screen_pos) const {
 
 namespace ev {
 
-void InitControls(dom::Node* root) {
-  dom::element r(root);
-  std::vector<dom::element> all = r.select_all(L"*");
-  all.insert(all.begin(), r);
-  for (auto& e : all) {
+// States from markup. A page's cells rarely carry attributes, so the walk reads nodes
+// directly and keeps handles only for the widgets it comes back to.
+static void InitStatesOf(dom::Node* n, std::vector<dom::element>& widgets) {
+  const std::wstring& tag = n->tag;
+  bool widget = tag == L"widget";
+  if (widget) widgets.emplace_back(n);
+  if (!n->attrs.empty() || tag == L"option") {
+    dom::element e(n);
     unsigned on = 0;
-    if (e.has_attribute(L"disabled")) on |= STATE_DISABLED;
-    if (e.has_attribute(L"readonly")) on |= STATE_READONLY;
-    const std::wstring& tag = e.node()->tag;
-    if (tag == L"option" && e.has_attribute(L"selected")) on |= STATE_CHECKED | STATE_CURRENT;
+    bool f = false;
+    auto has = [n, &f](const wchar_t* name) {
+      dom::AttrOf(n, name, &f);
+      return f;
+    };
+    if (has(L"disabled")) on |= STATE_DISABLED;
+    if (has(L"readonly")) on |= STATE_READONLY;
+    if (tag == L"option" && has(L"selected")) on |= STATE_CHECKED | STATE_CURRENT;
     if (tag == L"option" && e.find_first(L":root > option"))
-      on |= e.has_attribute(L"expanded") ? STATE_EXPANDED : STATE_COLLAPSED;
-    if ((tag == L"input" || tag == L"widget") && e.has_attribute(L"checked")) on |= STATE_CHECKED;
-    if (tag == L"a" && e.has_attribute(L"href")) on |= STATE_LINK;
+      on |= has(L"expanded") ? STATE_EXPANDED : STATE_COLLAPSED;
+    if ((tag == L"input" || widget) && has(L"checked")) on |= STATE_CHECKED;
+    if (tag == L"a" && has(L"href")) on |= STATE_LINK;
     if (on) e.set_state(on);
+  }
+}
+
+static void InitStates(dom::Node* n, std::vector<dom::element>& widgets) {
+  InitStatesOf(n, widgets);
+  for (dom::Node* k : n->kids)
+    if (!k->text_node) InitStates(k, widgets);
+}
+
+bool MayHaveMarkupState(std::wstring_view tag, const std::vector<std::pair<std::wstring, std::wstring>>& attrs) {
+  if (tag == L"option" || tag == L"widget") return true;
+  for (auto& [name, value] : attrs)
+    if (name == L"disabled" || name == L"readonly" || name == L"checked" || name == L"href") return true;
+  return false;
+}
+
+void InitControls(dom::Node* root, const std::vector<dom::element>* marked) {
+  if (root->text_node) return;
+  std::vector<dom::element> widgets;
+  if (!marked) {
+    InitStates(root, widgets);
+  } else {
+    // the parser named the few elements whose markup can set a state
+    InitStatesOf(root, widgets);
+    for (const dom::element& e : *marked)
+      if (e.node() != root && e.is_connected() && e.is_inside(dom::element(root))) InitStatesOf(e.node(), widgets);
   }
   DocumentImpl* doc = root->doc;
   if (doc && doc->create_control)
-    for (auto& e : all)
-      if (e.tag() == L"widget" && e.get_ctl_type() == CTL_UNKNOWN) doc->create_control(e);
+    for (auto& e : widgets)
+      if (e.get_ctl_type() == CTL_UNKNOWN) doc->create_control(e);
   // drop-down captions show the chosen option
-  for (auto& e : all)
-    if (e.tag() == L"widget" && e.get_ctl_type() == CTL_DD_SELECT) {
+  for (auto& e : widgets)
+    if (e.get_ctl_type() == CTL_DD_SELECT) {
       dom::element chosen;
       for (auto& o : ctl::Options(e))
         if (o.get_state(STATE_CHECKED)) chosen = o;
@@ -428,7 +461,7 @@ static void BuiltinSet(const element& e, const json::value& v) {
         e.set_attribute(L"value", text);
       return;
     default:
-      if (e.tag() == L"input")
+      if (e.node()->tag == L"input")
         e.set_attribute(L"value", text);
       else
         e.set_text(text);

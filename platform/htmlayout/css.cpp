@@ -502,6 +502,43 @@ SheetTraits TraitsOf(DocumentImpl* doc) {
   return t;
 }
 
+bool MayHaveProperty(Node* n, const std::wstring& name) {
+  DocumentImpl* doc = n->doc;
+  if (!doc || ((name.empty() || name[0] != L'-') && IsInherited(name))) return true;
+  unsigned master = G().gen;
+  TraitsOf(doc);  // makes sure global_at is set
+  if (doc->declared_at != doc->global_at || doc->declared_master != master) {
+    auto& names = doc->declared;
+    names.clear();
+    auto add = [&names](const StyleSheet& sh) {
+      for (auto& r : sh.rules)
+        for (auto& d : *r.decls) names.insert(d.name);
+      for (auto& [set, rules] : sh.sets)
+        for (auto& r : rules)
+          for (auto& d : *r.decls) names.insert(d.name);
+    };
+    add(UserAgent());
+    {
+      std::lock_guard<std::mutex> lk(G().mu);
+      for (auto& m : G().master) add(*m);
+    }
+    for (auto& sh : doc->sheets) add(*sh);
+    doc->declared_at = doc->global_at;
+    doc->declared_master = master;
+  }
+  if (doc->declared.count(name)) return true;
+  for (auto& [k, v] : n->runtime_style)
+    if (k == name) return true;
+  bool found = false;
+  std::wstring_view inl = dom::AttrOf(n, L"style", &found);
+  if (found) {
+    // a plain search: a hit may be a value, which only costs the full cascade
+    std::wstring low = dom::LowerAscii(inl);
+    if (low.find(name) != std::wstring::npos) return true;
+  }
+  return false;
+}
+
 namespace {
 
 // A change of the master sheet makes every style of the document stale.
@@ -771,8 +808,11 @@ namespace dom {
 
 std::wstring element::get_style_attribute(std::wstring_view name) const {
   if (!n_ || n_->text_node) return {};
-  const auto& cs = css::Computed(n_);
   std::wstring key = LowerAscii(name);
+  // hooks ask every cell of a list for properties that pages rarely set
+  if (key != L"display" && key != L"visibility" && key != L"behavior" && !css::MayHaveProperty(n_, key))
+    return {};
+  const auto& cs = css::Computed(n_);
   auto it = cs.props.find(key);
   if (it != cs.props.end()) return css::Unquote(it->second);
   if (key == L"display") return css::DefaultDisplay(n_->tag);
@@ -821,8 +861,10 @@ bool element::is_visible() const {
 }
 
 int element::get_ctl_type() const {
+  using namespace std::string_view_literals;
   if (!n_ || n_->text_node) return CTL_NO;
-  const std::wstring& t = n_->tag;
+  // compared as views: a length that differs settles most tests at once
+  const std::wstring_view t = n_->tag;
   std::wstring type = LowerAscii(get_attribute(L"type", L""));
   bool multiple = has_attribute(L"multiple");
   auto by_type = [&](const std::wstring& ty, int def) -> int {
@@ -848,20 +890,20 @@ int element::get_ctl_type() const {
     if (ty == L"hidden") return CTL_NO;
     return CTL_UNKNOWN;
   };
-  if (t == L"input") return by_type(type, CTL_EDIT);
-  if (t == L"widget") return by_type(type, CTL_UNKNOWN);
-  if (t == L"select")
+  if (t == L"input"sv) return by_type(type, CTL_EDIT);
+  if (t == L"widget"sv) return by_type(type, CTL_UNKNOWN);
+  if (t == L"select"sv)
     return type.empty() ? (multiple ? CTL_SELECT_MULTIPLE : CTL_SELECT_SINGLE)
                         : by_type(type, CTL_SELECT_SINGLE);
-  if (t == L"textarea") return CTL_TEXTAREA;
-  if (t == L"plaintext") return CTL_PLAINTEXT;
-  if (t == L"button") return CTL_BUTTON;
-  if (t == L"progress") return CTL_PROGRESS;
-  if (t == L"richtext" || t == L"htmlarea") return CTL_RICHTEXT;
-  if (t == L"menu") return CTL_MENU;
-  if (t == L"frame" || t == L"iframe") return CTL_FRAME;
-  if (t == L"img") return CTL_IMAGE;
-  if (t == L"caption" && n_->parent) {
+  if (t == L"textarea"sv) return CTL_TEXTAREA;
+  if (t == L"plaintext"sv) return CTL_PLAINTEXT;
+  if (t == L"button"sv) return CTL_BUTTON;
+  if (t == L"progress"sv) return CTL_PROGRESS;
+  if (t == L"richtext"sv || t == L"htmlarea"sv) return CTL_RICHTEXT;
+  if (t == L"menu"sv) return CTL_MENU;
+  if (t == L"frame"sv || t == L"iframe"sv) return CTL_FRAME;
+  if (t == L"img"sv) return CTL_IMAGE;
+  if (t == L"caption"sv && n_->parent) {
     element p(n_->parent);
     if (p.get_ctl_type() == CTL_DD_SELECT && p.has_attribute(L"editable")) return CTL_CAPTION;
   }

@@ -80,6 +80,7 @@ void* Take(void*& head, size_t size) {
   }
   void* r = head;
   head = *static_cast<void**>(r);
+  if (head) __builtin_prefetch(head, 1);  // the next node made will be written there
   return r;
 }
 
@@ -113,6 +114,42 @@ void Geometry::operator delete(void* p, size_t size) {
     ::operator delete(p);
 }
 #endif
+
+}  // namespace dom
+
+namespace {
+// Shared by every thread and never destroyed: a thread-local with a destructor would
+// keep the library from unloading.
+struct FreePages {
+  std::mutex mu;
+  std::vector<NodeTable::Page*> pages;  // all empty
+};
+FreePages& TheFreePages() {
+  static FreePages* f = new FreePages;
+  return *f;
+}
+}  // namespace
+
+std::unique_ptr<NodeTable::Page> NodeTable::NewPage() {
+  FreePages& f = TheFreePages();
+  {
+    std::lock_guard<std::mutex> lk(f.mu);
+    if (!f.pages.empty()) {
+      Page* p = f.pages.back();
+      f.pages.pop_back();
+      return std::unique_ptr<Page>(p);
+    }
+  }
+  return std::make_unique<Page>();
+}
+
+void NodeTable::FreePage(std::unique_ptr<Page> p) {
+  FreePages& f = TheFreePages();
+  std::lock_guard<std::mutex> lk(f.mu);
+  if (f.pages.size() < 128) f.pages.push_back(p.release());
+}
+
+namespace dom {
 
 Geometry& Geo(const Node* n) {
   Node* m = const_cast<Node*>(n);
@@ -186,7 +223,7 @@ Node* NewNode(DocumentImpl* doc, bool text, std::wstring_view tag_or_text) {
   n->doc = doc;
   if (doc) {
     n->uid = doc->next_uid++;
-    doc->nodes[n->uid] = n;
+    doc->nodes.put(n->uid, n);
   }
   return n;
 }
@@ -210,9 +247,12 @@ void Release(Node* n) {
     ev::DetachAll(n);
     if (--n->refs > 0) return;
   }
-  for (Node* k : n->kids) {
-    k->parent = nullptr;
-    Release(k);
+  // the kids are mostly cold: ask for a few ahead so their misses overlap
+  auto& kids = n->kids;
+  for (size_t i = 0; i < kids.size(); ++i) {
+    if (i + 4 < kids.size()) __builtin_prefetch(kids[i + 4]);
+    kids[i]->parent = nullptr;
+    Release(kids[i]);
   }
   n->kids.clear();
   KidsChanged(n);
@@ -229,9 +269,10 @@ static void SetDoc(Node* n, DocumentImpl* doc) {
   n->style_stamp = n->light_stamp = n->box_stamp = 0;
   n->style_ok = n->light_ok = n->box_ok = 0;
   n->dirty_at = n->kids_at = 0;
+  n->sync_pass = 0;
   if (doc) {
     n->uid = doc->next_uid++;
-    doc->nodes[n->uid] = n;
+    doc->nodes.put(n->uid, n);
   }
   for (Node* k : n->kids) SetDoc(k, doc);
 }
@@ -239,6 +280,7 @@ static void SetDoc(Node* n, DocumentImpl* doc) {
 // Puts a free node at the end of the kids, keeping the positions of the others good.
 static void PushKid(Node* parent, Node* child) {
   child->parent = parent;
+  if (parent->kids.capacity() == 0) parent->kids.reserve(4);  // rows of cells grow by few steps
   parent->kids.push_back(child);
   if (parent->indexed_stamp == parent->kids_stamp) {
     child->pos = unsigned(parent->kids.size() - 1);
@@ -617,9 +659,10 @@ std::wstring element::html(bool outer) const {
 void element::set_html(std::wstring_view html) const {
   if (!n_ || n_->text_node) return;
   clear_children();
-  ParseInto(n_, html, document());
+  std::vector<element> marked;
+  ParseInto(n_, html, document(), 0, L"", &marked);
   if (n_->doc) n_->doc->pending.clear();
-  ev::InitControls(n_);
+  ev::InitControls(n_, &marked);
   RestyleKids(n_);
   Touch(n_->doc);
   Dirty(n_);
@@ -778,7 +821,7 @@ Document::~Document() {
   impl_->lists.clear();
   impl_->attr_index.clear();
   while (!impl_->window_handlers.empty()) DetachWindowEventHandler(impl_->window_handlers.back().h);
-  for (auto& [uid, n] : impl_->nodes) n->doc = nullptr;
+  impl_->nodes.for_each([](dom::Node* n) { n->doc = nullptr; });
   impl_->nodes.clear();
   dom::Release(impl_->root);
 }
@@ -804,8 +847,8 @@ void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
   impl_->base_url = base_url;
   impl_->sheets.clear();
   impl_->pending.clear();
-  impl_->nodes.reserve(impl_->nodes.size() + html.size() / 16);  // about one node per tag
-  ParseInto(impl_->root, html, this);
+  std::vector<dom::element> marked;
+  ParseInto(impl_->root, html, this, 0, L"", &marked);
   auto pending = std::move(impl_->pending);
   impl_->pending.clear();
   for (auto& p : pending) impl_->sheets.push_back(css::ParseStyleSheet(p.text, this, p.base));
@@ -816,7 +859,7 @@ void Document::LoadHtmlW(std::wstring_view html, const std::wstring& base_url) {
   dom::RestyleAll(impl_.get());
   impl_->layout_dirty = true;
   for (auto& s : impl_->lists) s.reported = false;
-  ev::InitControls(impl_->root);
+  ev::InitControls(impl_->root, &marked);
   UpdateBehaviors();
 }
 
@@ -825,9 +868,9 @@ dom::element Document::root() const {
 }
 
 dom::element Document::GetElementByUID(unsigned uid) const {
-  auto it = impl_->nodes.find(uid);
-  if (it == impl_->nodes.end() || it->second->text_node) return {};
-  dom::element e(it->second);
+  dom::Node* n = impl_->nodes.find(uid);
+  if (!n || n->text_node) return {};
+  dom::element e(n);
   return e.is_connected() ? e : dom::element();
 }
 

@@ -424,8 +424,9 @@ void Document::SetBehaviorResolver(BehaviorResolver resolver) {
 void Document::SetOwningBehaviorResolver(OwningBehaviorResolver resolver) {
   // behaviors resolved the old way go; the next update asks the new resolver
   std::vector<element> all;
-  for (auto& [uid, n] : impl_->nodes)
+  impl_->nodes.for_each([&all](dom::Node* n) {
     if (!n->handlers.empty()) all.emplace_back(n);
+  });
   for (auto& e : all) {
     Node* n = e.node();
     for (size_t k = n->handlers.size(); k-- > 0;) {
@@ -466,14 +467,17 @@ void Document::UpdateBehaviors() {
   d->dirty.clear();
   // the elements of those subtrees, parents first, each once
   std::vector<element> all;
-  std::unordered_set<Node*> seen;
+  const unsigned pass = ++d->sync_pass;  // marks the nodes taken, when subtrees may overlap
   const bool overlap = starts.size() > 1;  // one subtree needs no bookkeeping
   for (Node* s0 : starts) {
     std::vector<Node*> st{s0};
     while (!st.empty()) {
       Node* n = st.back();
       st.pop_back();
-      if (overlap && !seen.insert(n).second) continue;
+      if (overlap) {
+        if (n->sync_pass == pass) continue;
+        n->sync_pass = pass;
+      }
       all.emplace_back(n);
       for (size_t k = n->kids.size(); k-- > 0;)
         if (!n->kids[k]->text_node) st.push_back(n->kids[k]);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/htmlayout/dom.h"
@@ -63,6 +64,10 @@ struct SheetTraits {
   bool empty = false;        // :empty
 };
 SheetTraits TraitsOf(DocumentImpl* doc);
+// Whether a property can have a value on the element: some rule in force, its style
+// attribute or its runtime style names it, or it inherits. No means the cascade would
+// leave it unset, so asking for it need not compute the element's style.
+bool MayHaveProperty(dom::Node* n, const std::wstring& name);
 }  // namespace css
 
 namespace dom {
@@ -95,20 +100,22 @@ struct Node {
   // Nodes come from a pool: pages make and drop them by the ten thousand.
   static void* operator new(size_t size);
   static void operator delete(void* p, size_t size);
+  // What a walk of the tree and a release read comes first, so that it shares few cache
+  // lines: a page's nodes run to megabytes and are mostly cold.
   int refs = 0;
-  std::vector<HandlerSlot> handlers;
-  bool has_rect = false;
-  Rect rect;
+  unsigned uid = 0;
   bool text_node = false;
-  std::wstring tag;  // lower-case; empty for text nodes
-  std::wstring text;
-  std::vector<std::pair<std::wstring, std::wstring>> attrs;
-  std::vector<Node*> kids;  // elements and text nodes
+  bool has_rect = false;
+  unsigned state = 0;
   Node* parent = nullptr;
   DocumentImpl* doc = nullptr;
-  unsigned state = 0;
-  unsigned uid = 0;
+  std::vector<Node*> kids;  // elements and text nodes
+  std::vector<HandlerSlot> handlers;
   std::vector<Expando> expandos;
+  std::wstring tag;  // lower-case; empty for text nodes
+  std::vector<std::pair<std::wstring, std::wstring>> attrs;
+  std::wstring text;
+  Rect rect;
   std::vector<std::pair<std::wstring, std::wstring>> runtime_style;
   std::unique_ptr<css::ComputedStyle> style;
   css::LightStyle light;
@@ -124,6 +131,7 @@ struct Node {
   unsigned kids_stamp = 1;     // bumped by any change of the child list but an append
   unsigned elem_count = 0;     // element children; valid with indexed_stamp == kids_stamp
   unsigned indexed_stamp = 0;  // kids_stamp the positions were last computed for
+  unsigned sync_pass = 0;      // the document's behavior pass that last took it
   // Layout, made when the element is first laid out (pages are parsed and dropped
   // far more often than laid out).
   std::unique_ptr<Geometry> geo;
@@ -155,12 +163,59 @@ std::wstring LowerAscii(std::wstring_view s);
 // Parses markup into children of `parent`. include elements are resolved through the
 // document's loader; the loaded page's style sheets are collected like the page's own.
 // Relative urls resolve against base_url (the document's when empty).
+// `marked`, when given, receives the elements whose markup can set a state, in order.
 void ParseInto(dom::Node* parent, std::wstring_view html, const Document* doc, int include_depth = 0,
-               const std::wstring& base_url = L"");
+               const std::wstring& base_url = L"", std::vector<dom::element>* marked = nullptr);
 // Style sheet texts found while parsing (style elements, linked sheets), in page order.
 struct PendingSheet {
   std::wstring text;
   std::wstring base;
+};
+
+// Live nodes by uid. Uids are handed out in order, so pages of slots do what a hash map
+// did without an allocation per node; a page goes once all its nodes have.
+class NodeTable {
+ public:
+  dom::Node* find(unsigned uid) const {
+    size_t p = uid / kPage;
+    return p < pages_.size() && pages_[p] ? pages_[p]->slot[uid % kPage] : nullptr;
+  }
+  void put(unsigned uid, dom::Node* n) {
+    size_t p = uid / kPage;
+    if (p >= pages_.size()) pages_.resize(p + 1);
+    if (!pages_[p]) pages_[p] = NewPage();
+    dom::Node*& s = pages_[p]->slot[uid % kPage];
+    if (!s) ++pages_[p]->live;
+    s = n;
+  }
+  void erase(unsigned uid) {
+    size_t p = uid / kPage;
+    if (p >= pages_.size() || !pages_[p]) return;
+    dom::Node*& s = pages_[p]->slot[uid % kPage];
+    if (!s) return;
+    s = nullptr;
+    if (--pages_[p]->live == 0) FreePage(std::move(pages_[p]));
+  }
+  template <class F>
+  void for_each(F f) const {
+    for (auto& p : pages_)
+      if (p)
+        for (dom::Node* n : p->slot)
+          if (n) f(n);
+  }
+  void clear() { pages_.clear(); }
+
+  static constexpr unsigned kPage = 1024;
+  struct Page {
+    unsigned live = 0;
+    dom::Node* slot[kPage] = {};
+  };
+
+ private:
+  // Emptied pages are kept for the next page loaded (a few, per thread).
+  static std::unique_ptr<Page> NewPage();
+  static void FreePage(std::unique_ptr<Page> p);
+  std::vector<std::unique_ptr<Page>> pages_;
 };
 
 struct DocumentImpl {
@@ -171,6 +226,9 @@ struct DocumentImpl {
   unsigned traits_at = 0;      // global_at the sheet traits were taken at
   unsigned traits_master = 0;  // master sheet generation of the traits
   css::SheetTraits traits;
+  // property names any rule in force declares, taken like the traits
+  unsigned declared_at = 0, declared_master = 0;
+  std::unordered_set<std::wstring> declared;
   unsigned seen_master = 0;  // master sheet generation the styles were computed with
   unsigned layout_gen = 0;   // gen the layout was computed for
   bool layout_dirty = true;  // fixed rectangles or the view changed
@@ -206,7 +264,7 @@ struct DocumentImpl {
   std::unordered_map<std::wstring, AttrIndex> attr_index;
   unsigned index_want_gen = 0;  // tree_gen of the last indexable lookup
   unsigned next_uid = 1;
-  std::unordered_map<unsigned, dom::Node*> nodes;        // every live node of this document
+  NodeTable nodes;                                       // every live node of this document
   std::vector<std::shared_ptr<css::StyleSheet>> sheets;  // page sheets then appended ones
   std::vector<PendingSheet> pending;                     // collected by the parser
 
@@ -214,6 +272,7 @@ struct DocumentImpl {
   bool sync_all = true;
   std::vector<dom::element> dirty;
   unsigned synced_master_gen = 0;
+  unsigned sync_pass = 0;
   bool syncing = false;
   dom::element focus, capture, hover;
   std::vector<dom::HandlerSlot> window_handlers;
@@ -259,7 +318,11 @@ void DetachAll(dom::Node* n);  // detach notices to every handler of the node
 bool Route(dom::Node* target, unsigned group, unsigned* cmd, void* prm);
 // Own handlers only (method calls, timers, size), then window handlers when asked.
 bool Direct(dom::Node* n, unsigned group, void* prm, bool window_too);
-void InitControls(dom::Node* root);  // states from markup: selected, checked, disabled...
+// States from markup: selected, checked, disabled... Over the whole subtree, or over
+// the root and the elements a parse marked (see ParseInto).
+void InitControls(dom::Node* root, const std::vector<dom::element>* marked = nullptr);
+// Whether an element's markup can give it a state (what ParseInto marks).
+bool MayHaveMarkupState(std::wstring_view tag, const std::vector<std::pair<std::wstring, std::wstring>>& attrs);
 }  // namespace ev
 
 }  // namespace htmlayout

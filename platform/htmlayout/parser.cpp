@@ -1,6 +1,7 @@
 // Tolerant page parser. It keeps the tree as written: no implied tbody, captions kept
 // wherever they stand, plaintext as an ordinary element, nothing moved out of tables.
 #include <cwctype>
+#include <unordered_map>
 
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/impl.h"
@@ -21,20 +22,47 @@ bool IsNameChar(wchar_t c) {
          c == L'_' || c == L':' || c == L'.';
 }
 
-bool In(const std::wstring& t, std::initializer_list<const wchar_t*> set) {
-  for (auto* s : set)
-    if (t == s) return true;
-  return false;
+// Tags the parser treats specially, as bits of a mask so a set test is one AND.
+enum Tag : unsigned {
+  kOther = 0,
+  kLi, kUl, kOl, kMenu, kTable, kTd, kTh, kBody, kPopup, kWidget, kOption, kOptgroup, kSelect, kDiv,
+  kTr, kThead, kTbody, kTfoot, kP, kDl, kH1, kH2, kH3, kH4, kH5, kH6, kPre, kForm, kBlockquote, kHr,
+  kFieldset, kButton, kCaption, kTextarea, kPlaintext, kScript, kStyle, kTitle, kXmp, kArea, kBase, kBr,
+  kCol, kEmbed, kImg, kInput, kLink, kMeta, kParam, kSource, kTrack, kWbr, kInclude, kHtml,
+  kTagCount
+};
+static_assert(kTagCount <= 64);
+using TagSet = unsigned long long;
+constexpr TagSet Bit(Tag t) { return TagSet(1) << t; }
+template <class... T>
+constexpr TagSet Set(T... t) { return (Bit(t) | ...); }
+
+Tag TagOf(std::wstring_view name) {
+  static const auto* table = [] {
+    static const std::pair<const wchar_t*, Tag> names[] = {
+        {L"li", kLi}, {L"ul", kUl}, {L"ol", kOl}, {L"menu", kMenu}, {L"table", kTable}, {L"td", kTd},
+        {L"th", kTh}, {L"body", kBody}, {L"popup", kPopup}, {L"widget", kWidget}, {L"option", kOption},
+        {L"optgroup", kOptgroup}, {L"select", kSelect}, {L"div", kDiv}, {L"tr", kTr}, {L"thead", kThead},
+        {L"tbody", kTbody}, {L"tfoot", kTfoot}, {L"p", kP}, {L"dl", kDl}, {L"h1", kH1}, {L"h2", kH2},
+        {L"h3", kH3}, {L"h4", kH4}, {L"h5", kH5}, {L"h6", kH6}, {L"pre", kPre}, {L"form", kForm},
+        {L"blockquote", kBlockquote}, {L"hr", kHr}, {L"fieldset", kFieldset}, {L"button", kButton},
+        {L"caption", kCaption}, {L"textarea", kTextarea}, {L"plaintext", kPlaintext}, {L"script", kScript},
+        {L"style", kStyle}, {L"title", kTitle}, {L"xmp", kXmp}, {L"area", kArea}, {L"base", kBase},
+        {L"br", kBr}, {L"col", kCol}, {L"embed", kEmbed}, {L"img", kImg}, {L"input", kInput},
+        {L"link", kLink}, {L"meta", kMeta}, {L"param", kParam}, {L"source", kSource}, {L"track", kTrack},
+        {L"wbr", kWbr}, {L"include", kInclude}, {L"html", kHtml}};
+    auto* m = new std::unordered_map<std::wstring_view, Tag>;
+    for (auto& [n, t] : names) m->emplace(n, t);
+    return m;
+  }();
+  auto it = table->find(name);
+  return it == table->end() ? kOther : it->second;
 }
 
-bool IsVoidTag(const std::wstring& t) {
-  return In(t, {L"area", L"base", L"br", L"col", L"embed", L"hr", L"img", L"input", L"link", L"meta",
-                L"param", L"source", L"track", L"wbr", L"include"});
-}
-
-bool IsRawTag(const std::wstring& t) {
-  return In(t, {L"script", L"style", L"textarea", L"title", L"xmp"});
-}
+constexpr TagSet kVoidTags =
+    Set(kArea, kBase, kBr, kCol, kEmbed, kHr, kImg, kInput, kLink, kMeta, kParam, kSource, kTrack, kWbr, kInclude);
+constexpr TagSet kRawTags = Set(kScript, kStyle, kTextarea, kTitle, kXmp);
+constexpr TagSet kPreTags = Set(kPre, kTextarea, kPlaintext, kScript, kStyle);
 
 struct NamedEntity {
   const wchar_t* name;
@@ -105,9 +133,11 @@ std::wstring DecodeEntities(std::wstring_view s) {
 
 class Parser {
  public:
-  Parser(Node* base, std::wstring_view s, const Document* doc, int depth, std::wstring base_url)
-      : s_(s), doc_(doc), depth_(depth), base_(std::move(base_url)) {
+  Parser(Node* base, std::wstring_view s, const Document* doc, int depth, std::wstring base_url,
+         std::vector<dom::element>* marked)
+      : s_(s), doc_(doc), depth_(depth), base_(std::move(base_url)), marked_(marked) {
     stack_.push_back(base);
+    tags_.push_back(TagOf(base->tag));
   }
 
   void Run() {
@@ -138,47 +168,53 @@ class Parser {
       Text(s_.substr(i_, e - i_));
       i_ = e;
     }
-    Normalize(stack_.front(), dom::IsPreformatted(stack_.front()));
+    while (stack_.size() > 1) Pop();
+    Trim(stack_.front(), BasePre());
   }
 
  private:
   Node* Cur() const { return stack_.back(); }
 
-  static bool IsPreTag(const std::wstring& t) {
-    return t == L"pre" || t == L"textarea" || t == L"plaintext" || t == L"script" || t == L"style";
-  }
-  bool PreNow() {
+  bool BasePre() {
     if (base_pre_ < 0) base_pre_ = dom::IsPreformatted(stack_.front());
-    if (base_pre_) return true;
-    for (size_t k = 1; k < stack_.size(); ++k)
-      if (IsPreTag(stack_[k]->tag)) return true;
-    return false;
+    return base_pre_ > 0;
+  }
+  bool PreNow() { return pre_open_ > 0 || BasePre(); }
+
+  // Collapses white space as the text is copied, so a cell's text costs one string.
+  static void Collapse(std::wstring& out, std::wstring_view t, bool sp) {
+    for (wchar_t ch : t) {
+      if (IsSpace(ch)) {
+        if (!sp) out += L' ';
+        sp = true;
+      } else {
+        out += ch;
+        sp = false;
+      }
+    }
   }
 
   void Text(std::wstring_view raw) {
-    std::wstring t = DecodeEntities(raw);
-    if (!PreNow()) {
-      std::wstring c;
-      c.reserve(t.size());
-      bool sp = false;
-      for (wchar_t ch : t) {
-        if (IsSpace(ch)) {
-          if (!sp) c += L' ';
-          sp = true;
-        } else {
-          c += ch;
-          sp = false;
-        }
-      }
-      if (c.empty() || c == L" ") return;
-      t = std::move(c);
+    std::wstring t;
+    if (PreNow()) {
+      t = DecodeEntities(raw);
+      if (t.empty()) return;
+    } else {
+      t.reserve(raw.size());
+      if (raw.find(L'&') == std::wstring_view::npos)
+        Collapse(t, raw, false);
+      else
+        Collapse(t, DecodeEntities(raw), false);
+      if (t.empty() || (t.size() == 1 && t[0] == L' ')) return;
     }
-    if (t.empty()) return;
     Node* p = Cur();
-    if (!p->kids.empty() && p->kids.back()->text_node)
+    if (!p->kids.empty() && p->kids.back()->text_node) {
       p->kids.back()->text += t;
-    else
-      dom::AppendChild(p, dom::NewNode(p->doc, true, t));
+    } else {
+      Node* n = dom::NewNode(p->doc, true, {});
+      n->text = std::move(t);
+      dom::AppendChild(p, n);
+    }
   }
 
   std::wstring ReadName() {
@@ -194,27 +230,46 @@ class Parser {
   // Pops open elements down to (and including) stack_[k]; the base never closes.
   void CloseTo(size_t k) {
     if (k == 0) k = 1;
-    while (stack_.size() > k) {
-      Node* n = stack_.back();
-      stack_.pop_back();
-      Closed(n);
-    }
+    while (stack_.size() > k) Pop();
+  }
+
+  void Push(Node* n, Tag t) {
+    stack_.push_back(n);
+    tags_.push_back(t);
+    if (kPreTags & Bit(t)) ++pre_open_;
+  }
+
+  // An element's text is final once it closes: trim it then rather than in a second walk.
+  void Pop() {
+    Node* n = stack_.back();
+    Tag t = tags_.back();
+    Trim(n, PreNow());
+    if (kPreTags & Bit(t)) --pre_open_;
+    stack_.pop_back();
+    tags_.pop_back();
+    Closed(n);
   }
 
   // Looks for an open `tag` above the nearest boundary element; index or 0.
-  size_t FindOpen(std::initializer_list<const wchar_t*> tags, std::initializer_list<const wchar_t*> bounds) {
+  size_t FindOpen(TagSet tags, TagSet bounds) const {
     for (size_t k = stack_.size(); k-- > 1;) {
-      const std::wstring& t = stack_[k]->tag;
-      if (In(t, tags)) return k;
-      if (In(t, bounds)) return 0;
+      TagSet t = Bit(tags_[k]);
+      if (t & tags) return k;
+      if (t & bounds) return 0;
     }
+    return 0;
+  }
+  // The same for a tag the parser has no name for.
+  size_t FindOpenOther(const std::wstring& tag) const {
+    for (size_t k = stack_.size(); k-- > 1;)
+      if (tags_[k] == kOther && stack_[k]->tag == tag) return k;
     return 0;
   }
 
   bool InTree() const {
     for (size_t k = stack_.size(); k-- > 0;) {
       Node* n = stack_[k];
-      if (n->tag == L"widget" || n->tag == L"select") {
+      if (Bit(tags_[k]) & Set(kWidget, kSelect)) {
         bool f;
         return dom::EqualsNoCase(dom::AttrOf(n, L"type", &f), L"tree");
       }
@@ -222,25 +277,25 @@ class Parser {
     return false;
   }
 
-  void ImpliedClose(const std::wstring& t) {
+  void ImpliedClose(Tag t) {
     size_t k = 0;
-    if (t == L"li")
-      k = FindOpen({L"li"}, {L"ul", L"ol", L"menu", L"table", L"td", L"th", L"body", L"popup", L"widget"});
-    else if (t == L"option" || t == L"optgroup") {
+    if (t == kLi)
+      k = FindOpen(Bit(kLi), Set(kUl, kOl, kMenu, kTable, kTd, kTh, kBody, kPopup, kWidget));
+    else if (t == kOption || t == kOptgroup) {
       if (!InTree())
-        k = FindOpen({L"option"},
-                     {L"select", L"widget", L"optgroup", L"popup", L"menu", L"table", L"div", L"body"});
-    } else if (t == L"td" || t == L"th")
-      k = FindOpen({L"td", L"th"}, {L"tr", L"table"});
-    else if (t == L"tr")
-      k = FindOpen({L"tr"}, {L"table", L"thead", L"tbody", L"tfoot"});
-    else if (t == L"thead" || t == L"tbody" || t == L"tfoot")
-      k = FindOpen({L"thead", L"tbody", L"tfoot"}, {L"table"});
+        k = FindOpen(Bit(kOption), Set(kSelect, kWidget, kOptgroup, kPopup, kMenu, kTable, kDiv, kBody));
+    } else if (t == kTd || t == kTh)
+      k = FindOpen(Set(kTd, kTh), Set(kTr, kTable));
+    else if (t == kTr)
+      k = FindOpen(Bit(kTr), Set(kTable, kThead, kTbody, kTfoot));
+    else if (t == kThead || t == kTbody || t == kTfoot)
+      k = FindOpen(Set(kThead, kTbody, kTfoot), Bit(kTable));
     if (k) CloseTo(k);
-    if (In(t, {L"p", L"div", L"table", L"ul", L"ol", L"dl", L"h1", L"h2", L"h3", L"h4", L"h5", L"h6", L"pre",
-               L"form", L"blockquote", L"hr", L"fieldset", L"menu", L"widget"})) {
-      size_t p = FindOpen({L"p"}, {L"div", L"td", L"th", L"li", L"table", L"body", L"widget", L"popup",
-                                   L"form", L"ul", L"ol", L"button", L"caption"});
+    constexpr TagSet kClosesP = Set(kP, kDiv, kTable, kUl, kOl, kDl, kH1, kH2, kH3, kH4, kH5, kH6, kPre, kForm,
+                                    kBlockquote, kHr, kFieldset, kMenu, kWidget);
+    if (Bit(t) & kClosesP) {
+      size_t p = FindOpen(Bit(kP), Set(kDiv, kTd, kTh, kLi, kTable, kBody, kWidget, kPopup, kForm, kUl, kOl,
+                                       kButton, kCaption));
       if (p) CloseTo(p);
     }
   }
@@ -248,7 +303,9 @@ class Parser {
   void StartTag() {
     ++i_;  // '<'
     std::wstring tag = ReadName();
-    std::vector<std::pair<std::wstring, std::wstring>> attrs;
+    Tag id = TagOf(tag);
+    auto& attrs = attrs_;
+    attrs.clear();
     bool self_close = false;
     while (i_ < s_.size()) {
       SkipSpace();
@@ -298,37 +355,42 @@ class Parser {
       if (!dup) attrs.emplace_back(std::move(name), std::move(value));
     }
 
-    if (tag == L"html") {  // the document's root already exists: take its attributes
+    if (id == kHtml) {  // the document's root already exists: take its attributes
       Node* base = stack_.front();
       if (base->doc && base == base->doc->root)
         for (auto& a : attrs) dom::element(base).set_attribute(a.first, a.second);
       return;
     }
-    if (tag == L"include") {
+    if (id == kInclude) {
       Include(attrs);
       return;
     }
-    ImpliedClose(tag);
+    ImpliedClose(id);
     Node* p = Cur();
-    Node* n = dom::NewNode(p->doc, false, tag);
-    n->attrs = std::move(attrs);
+    Node* n = dom::NewNode(p->doc, false, {});
+    n->tag = std::move(tag);
+    if (!attrs.empty()) {
+      n->attrs.reserve(attrs.size());
+      for (auto& a : attrs) n->attrs.emplace_back(std::move(a.first), std::move(a.second));
+    }
     dom::AppendChild(p, n);
-    if (IsRawTag(tag)) {
-      if (!self_close) RawContent(n);
+    if (marked_ && ev::MayHaveMarkupState(n->tag, n->attrs)) marked_->emplace_back(n);
+    if (kRawTags & Bit(id)) {
+      if (!self_close) RawContent(n, id);
       Closed(n);
       return;
     }
-    if (self_close || IsVoidTag(tag)) {
+    if (self_close || (kVoidTags & Bit(id))) {
       Closed(n);
       return;
     }
     if (stack_.size() < kMaxDepth)
-      stack_.push_back(n);
+      Push(n, id);
     else
       Closed(n);
   }
 
-  void RawContent(Node* n) {
+  void RawContent(Node* n, Tag id) {
     std::wstring close = L"</" + n->tag;
     size_t e = i_;
     for (;;) {
@@ -341,9 +403,8 @@ class Parser {
     }
     if (e == std::wstring_view::npos) e = s_.size();
     std::wstring_view body = s_.substr(i_, e - i_);
-    std::wstring t =
-        (n->tag == L"textarea" || n->tag == L"title") ? DecodeEntities(body) : std::wstring(body);
-    if (n->tag == L"textarea" && !t.empty() && t[0] == L'\n') t.erase(0, 1);
+    std::wstring t = (id == kTextarea || id == kTitle) ? DecodeEntities(body) : std::wstring(body);
+    if (id == kTextarea && !t.empty() && t[0] == L'\n') t.erase(0, 1);
     if (!t.empty()) dom::AppendChild(n, dom::NewNode(n->doc, true, t));
     i_ = e;
     if (i_ < s_.size()) {
@@ -358,11 +419,12 @@ class Parser {
     size_t gt = s_.find(L'>', i_);
     i_ = gt == std::wstring_view::npos ? s_.size() : gt + 1;
     if (tag.empty()) return;
+    Tag id = TagOf(tag);
     size_t k = 0;
-    if (In(tag, {L"td", L"th", L"tr", L"thead", L"tbody", L"tfoot"}))
-      k = FindOpen({tag.c_str()}, {L"table"});
+    if (id == kOther)
+      k = FindOpenOther(tag);
     else
-      k = FindOpen({tag.c_str()}, {});
+      k = FindOpen(Bit(id), (Set(kTd, kTh, kTr, kThead, kTbody, kTfoot) & Bit(id)) ? Bit(kTable) : 0);
     if (k) CloseTo(k);
   }
 
@@ -413,7 +475,7 @@ class Parser {
       bytes.erase(0, 3);
     Node* tmp = dom::NewNode(p->doc, false, L"include");
     dom::element keep(tmp);
-    ParseInto(tmp, qv::Utf8ToWide(bytes), doc_, depth_ + 1, url);
+    ParseInto(tmp, qv::Utf8ToWide(bytes), doc_, depth_ + 1, url, marked_);
     // a whole page contributes its body
     Node* from = tmp;
     for (Node* k : tmp->kids)
@@ -429,30 +491,26 @@ class Parser {
     }
   }
 
-  static void Normalize(Node* n, bool pre) {
-    if (n->text_node) return;
-    pre = pre || IsPreTag(n->tag);
-    if (!pre && !n->kids.empty()) {
-      if (n->kids.front()->text_node) {
-        auto& t = n->kids.front()->text;
-        size_t b = 0;
-        while (b < t.size() && IsSpace(t[b])) ++b;
-        t.erase(0, b);
-      }
-      if (n->kids.back()->text_node) {
-        auto& t = n->kids.back()->text;
-        while (!t.empty() && IsSpace(t.back())) t.pop_back();
-      }
-      for (size_t k = n->kids.size(); k-- > 0;)
-        if (n->kids[k]->text_node && n->kids[k]->text.empty()) {
-          Node* x = n->kids[k];
-          n->kids.erase(n->kids.begin() + k);
-          dom::KidsChanged(n);
-          x->parent = nullptr;
-          dom::Release(x);
-        }
+  static void Trim(Node* n, bool pre) {
+    if (pre || n->kids.empty()) return;
+    if (n->kids.front()->text_node) {
+      auto& t = n->kids.front()->text;
+      size_t b = 0;
+      while (b < t.size() && IsSpace(t[b])) ++b;
+      t.erase(0, b);
     }
-    for (Node* k : n->kids) Normalize(k, pre);
+    if (n->kids.back()->text_node) {
+      auto& t = n->kids.back()->text;
+      while (!t.empty() && IsSpace(t.back())) t.pop_back();
+    }
+    for (size_t k = n->kids.size(); k-- > 0;)
+      if (n->kids[k]->text_node && n->kids[k]->text.empty()) {
+        Node* x = n->kids[k];
+        n->kids.erase(n->kids.begin() + k);
+        dom::KidsChanged(n);
+        x->parent = nullptr;
+        dom::Release(x);
+      }
   }
 
   std::wstring_view s_;
@@ -461,14 +519,18 @@ class Parser {
   std::wstring base_;  // url relative references are resolved against
   size_t i_ = 0;
   int base_pre_ = -1;
+  int pre_open_ = 0;  // open elements (the base aside) whose text is kept as written
   std::vector<Node*> stack_;
+  std::vector<Tag> tags_;  // what stack_ holds, by name
+  std::vector<std::pair<std::wstring, std::wstring>> attrs_;  // of the tag being read
+  std::vector<dom::element>* marked_;
 };
 
 }  // namespace
 
 void ParseInto(dom::Node* parent, std::wstring_view html, const Document* doc, int include_depth,
-               const std::wstring& base_url) {
-  Parser(parent, html, doc, include_depth, base_url.empty() && doc ? doc->base_url() : base_url).Run();
+               const std::wstring& base_url, std::vector<dom::element>* marked) {
+  Parser(parent, html, doc, include_depth, base_url.empty() && doc ? doc->base_url() : base_url, marked).Run();
 }
 
 }  // namespace htmlayout

@@ -2,6 +2,7 @@
 // through the display back-end and drives them with xdotool as a user would (pointer,
 // keyboard, Chinese text), then checks what reached the engine. Runs only when asked
 // (QV_XVFB_TEST=1, its own ctest entry), since the toolkit starts once per process.
+#include <algorithm>
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
@@ -862,6 +863,94 @@ TEST_F(DisplayXvfb, MenuTitlesShowAsABarAndItemsReachTheEngine) {
   ASSERT_TRUE(Xdo({"mousemove", "--sync", Mid(t2.left, t2.right), Mid(t2.top, t2.bottom)}));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return buyMenu.get_state(htmlayout::STATE_POPUP) != 0; }, kWait));
   EXPECT_FALSE(tradeMenu.get_state(htmlayout::STATE_POPUP));
+
+  // a click on an empty part of the window closes the open menu
+  win::RECT page = ScreenRect(h, w->root());
+  win::RECT client{};
+  win::GetClientRect(h, &client);
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string(page.left + client.right - 20),
+                   std::to_string(page.top + client.bottom - 20), "click", "1"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return buyMenu.get_state(htmlayout::STATE_POPUP) == 0; }, kWait));
+  EXPECT_EQ(g_menuClicks.size(), 2u) << "closing the menu chose nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// A long list: the view holds only the rows in the engine's row window.
+class CDisplayListWindow : public CBaseWindow {
+ public:
+  static const WindowClassRegistration& Registration() {
+    static const WindowClassRegistration r{
+        "DisplayList", "CDisplayListWindow", L"display/list.html", L"列表", 640, 420, 0x90C80000, 0x90C80000, 0};
+    return r;
+  }
+  bool HandleEvent(const element&, unsigned, void*) override { return false; }
+};
+QV_REGISTER_WINDOW(CDisplayListWindow);
+
+TEST_F(DisplayXvfb, LongListShowsItsRowWindowAndScrollsBothWays) {
+  std::string page =
+      "<html><head><style>body { font-family: \"Noto Sans CJK SC\", sans-serif; font-size: 14px; }"
+      "table.listview { height: 300px; width: 400px; } table.listview tr { height: 20px; }"
+      "td { padding: 0; height: 20px; }</style></head><body><table id=list class=listview>";
+  for (int i = 0; i < 5000; ++i)
+    page += "<tr><td>行" + std::to_string(i) + "<td>货品" + std::to_string(i) + "</tr>";
+  qvtest::WriteFileBytes(root_ / "display" / "list.html", page + "</table></body></html>");
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayList", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  element list = w->root().find_first(L"#list");
+  win::RECT box = ScreenRect(h, list);
+  ASSERT_GT(box.bottom - box.top, 100);
+
+  const std::string rowsInView =
+      "Array.from(document.querySelector('[data-rw]').children).filter(e => e.hasAttribute('data-uid'))"
+      ".map(e => e.getAttribute('data-uid')).join(',')";
+  std::string shown;
+  auto engineRows = [&] {
+    htmlayout::RowWindow rw = list.row_window();
+    std::string s;
+    for (unsigned i = rw.first; i < rw.end; ++i) s += (s.empty() ? "" : ",") + std::to_string(list.child(i).uid());
+    return s;
+  };
+  auto same = [&] {
+    qvdisplay::RunViewScript(h, rowsInView, &shown);
+    return !shown.empty() && shown == engineRows();
+  };
+  auto scrollY = [&] {
+    htmlayout::Point pos, size;
+    htmlayout::Rect view;
+    list.get_scroll_info(pos, view, size);
+    return pos.y;
+  };
+  ASSERT_TRUE(qvdisplay::RunUntil(same, kWait)) << shown << " / " << engineRows();
+  EXPECT_LT(std::count(shown.begin(), shown.end(), ','), 40) << "only the rows in view are built";
+
+  // the user turns the wheel over the list: the view scrolls it, the engine follows
+  // and the view then holds the rows now in view
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", Mid(box.left, box.right), Mid(box.top, box.bottom)}));
+  ASSERT_TRUE(Xdo({"click", "--repeat", "8", "--delay", "30", "5"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return scrollY() > 0 && same(); }, kWait)) << shown;
+  EXPECT_GT(list.row_window().first, 0u);
+
+  // the engine scrolls it to the end (as End in the list does): the view goes along and
+  // shows the last row
+  list.set_scroll_pos(htmlayout::Point{0, 10000000});
+  std::string lastShows;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        qvdisplay::RunViewScript(h,
+                                 "(t => { const r = t.lastElementChild.getBoundingClientRect(), "
+                                 "b = t.getBoundingClientRect(); return String(r.bottom > b.top && r.top < b.bottom); })"
+                                 "(document.querySelector('[data-rw]'))",
+                                 &lastShows);
+        return same() && lastShows == "true";
+      },
+      kWait))
+      << lastShows << " " << shown;
+  EXPECT_NE(shown.find(std::to_string(list.child(list.children_count() - 1).uid())), std::string::npos);
 }
 
 }  // namespace

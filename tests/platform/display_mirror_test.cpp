@@ -387,6 +387,145 @@ TEST_F(DisplayOps, BoxesFromTheViewBecomeTheEnginesRectangles) {
   EXPECT_EQ(r.bottom, 60);
 }
 
+// ---------------- windowed lists ----------------
+
+// A long list is shown through the engine's row window: the rows in view between two
+// spacers for the others. The view scrolls it and the engine answers with the rows now
+// in view; changes reach the view only where it holds them.
+class DisplayWindowedList : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string html =
+        "<html><head><style>table.listview{height:400px} table.listview tr{height:20px}</style></head>"
+        "<body><table id=list class=listview><tr id=h><th>编号<th>名称</tr>";
+    for (int i = 0; i < 5000; ++i)
+      html += "<tr><td>" + std::to_string(i) + "<td>货品" + std::to_string(i) + "</tr>";
+    html += "</table><table id=small class=listview><tr><td>1</tr></table></body></html>";
+    p.Load(html);
+    p.doc.SetViewSize(800, 600);
+    htmlayout::journal::Enable(p.doc);
+    qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "ready"}});
+    Json first = qvdisplay::BuildOps(p.doc, st);
+    ASSERT_EQ(first.size(), 1u);
+    list = p.Q(L"#list");
+    for (auto& k : first[0]["kids"])
+      if (k.is_array() && k[1].value("id", "") == "list") shown = k;
+    ASSERT_TRUE(shown.is_array());
+  }
+  // What a shown list holds: uids of its rows, spacer heights around them.
+  struct Shown {
+    std::vector<unsigned> rows;
+    int before = 0, after = 0;
+  };
+  static Shown Read(const Json& kids, size_t from) {
+    Shown r;
+    for (size_t i = from; i < kids.size(); ++i) {
+      const Json& a = kids[i][1];
+      if (a.contains("data-rw-space")) {
+        int h = std::stoi(a["style"].get<std::string>().substr(7));
+        (r.rows.empty() ? r.before : r.after) = h;
+      } else {
+        r.rows.push_back(std::stoul(a["data-uid"].get<std::string>()));
+      }
+    }
+    return r;
+  }
+  // The rows the engine's window holds, as the view should show them.
+  void ExpectMatchesEngine(const Shown& v) {
+    htmlayout::RowWindow w = list.row_window();
+    ASSERT_EQ(v.rows.size(), w.end - w.first);
+    for (unsigned i = w.first; i < w.end; ++i) EXPECT_EQ(v.rows[i - w.first], list.child(i).uid()) << i;
+    EXPECT_EQ(v.before, w.space_before);
+    EXPECT_EQ(v.after, w.space_after);
+  }
+  Json RowsOp(const Json& ops) {
+    for (auto& o : ops)
+      if (o["op"] == "rows" && o["uid"] == list.uid()) return o;
+    return Json();
+  }
+  Page p;
+  qvdisplay::MirrorState st;
+  element list;
+  Json shown;
+};
+
+TEST_F(DisplayWindowedList, OnlyTheRowsInViewAreBuilt) {
+  EXPECT_TRUE(shown[1].contains("data-rw"));
+  Shown v = Read(shown, 2);
+  EXPECT_GE(v.rows.size(), 20u);  // 400 px of 20 px rows
+  EXPECT_LE(v.rows.size(), 22u);
+  EXPECT_EQ(v.rows.front(), p.Q(L"#h").uid());
+  EXPECT_EQ(v.before, 0);
+  EXPECT_GT(v.after, 4900 * 20);
+  ExpectMatchesEngine(v);
+  EXPECT_TRUE(qvdisplay::IsWindowedList(list));
+  EXPECT_FALSE(qvdisplay::IsWindowedList(p.Q(L"#small")));  // short lists are shown whole
+}
+
+TEST_F(DisplayWindowedList, ScrollingMovesTheWindowBothWays) {
+  // the view scrolled the list far down: the engine takes the position and answers
+  ASSERT_TRUE(qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "scroll"}, {"uid", list.uid()}, {"x", 0}, {"y", 50000}}));
+  htmlayout::Point pos, content;
+  htmlayout::Rect view;
+  list.get_scroll_info(pos, view, content);
+  EXPECT_EQ(pos.y, 50000);
+  Json ops = qvdisplay::BuildOps(p.doc, st);
+  ASSERT_EQ(ops.size(), 1u) << ops.dump();
+  Json op = RowsOp(ops);
+  ASSERT_TRUE(op.is_object());
+  EXPECT_TRUE(op["attrs"].contains("data-rw"));
+  Shown v = Read(op["kids"], 0);
+  ExpectMatchesEngine(v);
+  EXPECT_GT(v.before, 49000);
+  EXPECT_TRUE(qvdisplay::BuildOps(p.doc, st).empty()) << "the window did not move again";
+
+  // the engine scrolls (as keyboard navigation does): the view follows; beyond the end
+  // is clamped by the engine
+  list.set_scroll_pos(htmlayout::Point{0, 10000000});
+  v = Read(RowsOp(qvdisplay::BuildOps(p.doc, st))["kids"], 0);
+  ExpectMatchesEngine(v);
+  EXPECT_EQ(v.rows.back(), list.child(list.children_count() - 1).uid());
+  EXPECT_EQ(v.after, 0);
+
+  // a position that is no number counts as the top
+  ASSERT_TRUE(qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "scroll"}, {"uid", list.uid()}, {"y", "far"}}));
+  v = Read(RowsOp(qvdisplay::BuildOps(p.doc, st))["kids"], 0);
+  EXPECT_EQ(v.rows.front(), p.Q(L"#h").uid());
+}
+
+TEST_F(DisplayWindowedList, ChangesGoOnlyWhereTheViewHoldsThem) {
+  element near = list.child(3), far = list.child(3000);
+  far.set_attribute(L"class", L"hot");
+  far.child(0).set_text(L"x");
+  EXPECT_TRUE(qvdisplay::BuildOps(p.doc, st).empty());
+  near.set_attribute(L"class", L"hot");
+  Json ops = qvdisplay::BuildOps(p.doc, st);
+  ASSERT_EQ(ops.size(), 1u) << ops.dump();
+  EXPECT_EQ(ops[0]["op"], "attrs");
+  EXPECT_EQ(ops[0]["uid"], near.uid());
+  // the table's own attributes keep its window mark
+  list.set_attribute(L"title", L"t");
+  ops = qvdisplay::BuildOps(p.doc, st);
+  ASSERT_EQ(ops.size(), 1u) << ops.dump();
+  EXPECT_EQ(ops[0]["op"], "attrs");
+  EXPECT_TRUE(ops[0]["attrs"].contains("data-rw"));
+  // rows removed: the rows go again, the table stays (and with it the view's scrolling)
+  for (int i = 0; i < 10; ++i) list.child(1).destroy();
+  ops = qvdisplay::BuildOps(p.doc, st);
+  ASSERT_EQ(ops.size(), 1u) << ops.dump();
+  Json op = RowsOp(ops);
+  ASSERT_TRUE(op.is_object()) << ops.dump();
+  ExpectMatchesEngine(Read(op["kids"], 0));
+  // down to a short list: shown whole again
+  while (list.children_count() > 50) list.child(list.children_count() - 1).destroy();
+  ops = qvdisplay::BuildOps(p.doc, st);
+  ASSERT_EQ(ops.size(), 1u) << ops.dump();
+  EXPECT_EQ(ops[0]["op"], "replace");
+  EXPECT_FALSE(ops[0]["node"][1].contains("data-rw"));
+  EXPECT_EQ(ops[0]["node"].size(), 2u + 50u);
+  EXPECT_TRUE(st.windows.empty());
+}
+
 // Menu bars are shown as they stand (the engine's `dropdown` behavior also makes it
 // take them for drop-down selects, which the view must not build): titles in a bar,
 // menus opened and closed by the engine, items clicked through to the window.

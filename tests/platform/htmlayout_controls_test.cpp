@@ -186,6 +186,49 @@ TEST_F(HtmlControls, ScrollSizeAndExchangeReachHandlers) {
   EXPECT_EQ(Id(L"h").get_attribute(L"value", L""), L"8");
 }
 
+// States written in markup hold however the markup arrives: a loaded page, a page it
+// includes, markup set into an element, the root's own attributes.
+TEST(HtmlControlStates, FromMarkupOnEveryWayIn) {
+  Document doc([](const std::wstring& url, std::string& bytes) {
+    if (url != L"app:/part.html") return false;
+    bytes = "<html><head><a id=inhead href=x></a></head><body><input id=inc disabled>"
+            "<select><option id=inc_opt selected>1</select></body></html>";
+    return true;
+  });
+  doc.LoadHtmlW(
+      L"<html readonly><body><input id=a disabled><input id=b readonly><input id=c type=checkbox checked>"
+      L"<a id=d href=x>链接</a><select><option id=e>1<option id=f selected>2</select>"
+      L"<widget id=t type=tree><option id=g expanded>父<option id=h>子</option></option></widget>"
+      L"<include src=\"part.html\"><div id=box></div><p id=plain>文字</p></body></html>",
+      L"app:/page.html");
+  doc.root().find_first(L"#box").set_html(L"<input id=set disabled><span><input id=deep checked></span>");
+  const struct {
+    const wchar_t* sel;
+    unsigned on, off;
+  } cases[] = {
+      {L"#a", STATE_DISABLED, STATE_READONLY},
+      {L"#b", STATE_READONLY, STATE_DISABLED},
+      {L"#c", STATE_CHECKED, 0},
+      {L"#d", STATE_LINK, 0},
+      {L"#e", 0, STATE_CHECKED | STATE_CURRENT},
+      {L"#f", STATE_CHECKED | STATE_CURRENT, 0},
+      {L"#g", STATE_EXPANDED, STATE_COLLAPSED},
+      {L"#inc", STATE_DISABLED, 0},
+      {L"#inc_opt", STATE_CHECKED, 0},
+      {L"#set", STATE_DISABLED, 0},
+      {L"#deep", STATE_CHECKED, 0},
+      {L"#plain", 0, STATE_DISABLED | STATE_READONLY | STATE_CHECKED | STATE_LINK},
+  };
+  for (auto& c : cases) {
+    element e = doc.root().find_first(c.sel);
+    ASSERT_TRUE(e) << c.sel;
+    EXPECT_EQ(e.get_state() & c.on, c.on) << c.sel;
+    EXPECT_EQ(e.get_state() & c.off, 0u) << c.sel;
+  }
+  EXPECT_TRUE(doc.root().get_state(STATE_READONLY));
+  EXPECT_FALSE(doc.root().find_first(L"#inhead")) << "only an included page's body comes in";
+}
+
 TEST_F(HtmlControls, ClicksOutsideAndEscapeClosePopups) {
   input::Click(Id(L"dd"));
   EXPECT_TRUE(Id(L"dd").find_first(L"popup").is_visible());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "htmlayout_fixture.h"
 
 using htmlayout::Document;
@@ -146,6 +148,37 @@ TEST(HtmlCascadeRules, SpecificityOrderOriginsAndImports) {
   EXPECT_EQ(a.get_style_attribute(L"-i"), L"runtime");
   htmlayout::ClearMasterCSS();
   EXPECT_EQ(a.get_style_attribute(L"-m"), L"");
+}
+
+// Reading a property nothing declares is answered without a cascade; whatever later
+// starts to declare it must be seen on the next read.
+TEST(HtmlCascadeRules, PropertiesDeclaredAfterAReadAreSeen) {
+  htmlayout::ClearMasterCSS();
+  Document doc;
+  doc.LoadHtmlW(
+      L"<head><style>@set inner { span { -in-set: yes } } #s { style-set: inner }</style></head>"
+      L"<body><div id=a></div><div id=s><span id=in></span></div></body>");
+  element a = doc.root().find_first(L"#a");
+  element in = doc.root().find_first(L"#in");
+  EXPECT_EQ(in.get_style_attribute(L"-in-set"), L"yes");
+  struct Step {
+    const wchar_t* name;
+    std::function<void()> declare;
+    const wchar_t* value;
+  } steps[] = {
+      {L"-late", [&] { doc.AppendStyleSheet("div { -late: sheet }"); }, L"sheet"},
+      {L"-m2", [&] { htmlayout::AppendMasterCSS("div { -m2: master }"); }, L"master"},
+      {L"-inl", [&] { a.set_attribute(L"style", L"-INL: inline"); }, L"inline"},
+      {L"-rt", [&] { a.set_style_attribute(L"-rt", L"runtime"); }, L"runtime"},
+      {L"color", [&] { doc.root().find_first(L"body").set_attribute(L"style", L"color: red"); }, L"red"},
+  };
+  for (auto& s : steps) {
+    EXPECT_EQ(a.get_style_attribute(s.name), L"") << s.name;
+    s.declare();
+    EXPECT_EQ(a.get_style_attribute(s.name), s.value) << s.name;
+  }
+  htmlayout::ClearMasterCSS();
+  EXPECT_EQ(a.get_style_attribute(L"-m2"), L"");
 }
 
 }  // namespace

@@ -313,3 +313,30 @@ TEST(HtmlDom, WindowHooksSizesAndUrlEscapes) {
 }
 
 }  // namespace
+
+// White space is collapsed as text is read and trimmed at the ends of each element once
+// it closes, however it closes; preformatted elements keep theirs, also inside others.
+TEST(HtmlDom, WhiteSpaceAndClosingAcrossNesting) {
+  struct Case {
+    const wchar_t* markup;
+    const wchar_t* body;  // inner markup of the body afterwards
+  } cases[] = {
+      {L"<div>  a  <b> x </b>  c  </div>", L"<div>a <b>x</b> c</div>"},
+      {L"<div><pre>  a\n  b </pre>  y  </div>", L"<div><pre>  a\n  b </pre> y</div>"},
+      {L"<pre> <i> in </i> </pre>", L"<pre> <i> in </i> </pre>"},
+      {L"<p>a&#32;&#32; &#9;b</p>", L"<p>a b</p>"},
+      {L"<div> open <span> to the end ", L"<div>open <span>to the end</span></div>"},
+      {L"<x-a><x-b> in </x-b> after </x-a><x-b>next</x-b>",
+       L"<x-a><x-b>in</x-b> after</x-a><x-b>next</x-b>"},
+      {L"<div><span>a</div> b", L"<div><span>a</span></div> b"},
+      {L"<table><tr><td> 1 <td>2 </table><textarea>\n t </textarea>",
+       L"<table><tr><td>1</td><td>2</td></tr></table><textarea> t </textarea>"},
+      {L"<ul><li> one <li>two</ul> <p> para <div>blk</div>",
+       L"<ul><li>one</li><li>two</li></ul><p>para</p><div>blk</div>"},
+  };
+  for (const auto& c : cases) {
+    Document doc;
+    doc.LoadHtmlW(std::wstring(L"<html><body>") + c.markup);
+    EXPECT_EQ(doc.root().find_first(L"body").html(false), c.body) << c.markup;
+  }
+}

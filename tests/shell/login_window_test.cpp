@@ -339,6 +339,43 @@ TEST_F(LoginWindowTest, SubAccountLoginUsesTheSameLoginStep) {
   EXPECT_EQ(login.user, "zhang");
 }
 
+// Enter in any field of either login window presses its 登录, as the pages name it
+// their default button.
+TEST_F(LoginWindowTest, EnterInAFieldPressesLogin) {
+  CBaseWindow* w = OpenLogin();
+  input::TypeText(Find(w, L"#txt_account"), L"8001");
+  input::TypeText(Find(w, L"#txt_password"), L"pw");
+  input::TypeText(Find(w, L"#cmb_user caption"), L"zhang");  // finishing the form in the user name
+  ASSERT_TRUE(input::Key(*w->root().document(), htmlayout::VK_RETURN));
+  win::PumpUntilIdle();
+  EXPECT_EQ(g_opened, (std::vector<std::wstring>{L"main"}));
+  EXPECT_FALSE(IsOpen("LoginWindow"));
+  EXPECT_EQ(server.peer->Connections().at(0).logins.at(0).user, "zhang");
+}
+
+TEST_F(LoginWindowTest, EnterInTheSubAccountPasswordPressesLogin) {
+  CBaseWindow* w = OpenLogin();
+  PostGuiTask([this] {
+    CBaseWindow* sub = FindTopWindow("SubAccountLoginWindow");
+    ASSERT_TRUE(sub);
+    SetCtrlText(sub, "#txt_account", L"8001");
+    input::TypeText(Find(sub, L"#txt_user"), L"zhang");
+    input::TypeText(Find(sub, L"#txt_password"), L"pw");
+    // 登录 logs in before the key returns; a window that did not take the Enter is
+    // closed, so the test ends either way
+    input::Key(*sub->root().document(), htmlayout::VK_RETURN);
+    if (server.peer->Connections().empty()) {
+      ADD_FAILURE() << "Enter did not press 登录";
+      input::Click(Find(sub, L"#btn_cancel"));
+    }
+  });
+  input::Click(Find(w, L"#btn_sub_account"));
+  win::PumpUntilIdle();
+  EXPECT_EQ(g_opened, (std::vector<std::wstring>{L"main"}));
+  EXPECT_FALSE(FindTopWindow("SubAccountLoginWindow"));
+  EXPECT_EQ(server.peer->Connections().at(0).logins.at(0).user, "zhang");
+}
+
 // ---- with a keyring (run inside the private one) ----
 
 class LoginWindowKeyringChild : public LoginWindowTest {

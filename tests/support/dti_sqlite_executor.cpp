@@ -192,6 +192,7 @@ DtiResultSet DtiSqliteExecutor::Run(const DtiRequest& q) {
         }
         first = false;
         std::vector<DtiValue> row;
+        row.reserve(static_cast<size_t>(n));
         for (int c = 0; c < n; ++c) row.push_back(Cell(st, c, r.columns[static_cast<size_t>(c)].type));
         r.rows.push_back(std::move(row));
       }
