@@ -107,7 +107,9 @@ TEST_F(ProgressTest, WorkOnAWorkerThreadGivesItsVerdict) {
     EXPECT_EQ(Progress(), nullptr);
     EXPECT_EQ(OpenWindowCount(), 0u);
     EXPECT_TRUE(win::IsWindowEnabled(owner));
-    if (c.work) EXPECT_TRUE(indeterminate);
+    if (c.work) {
+      EXPECT_TRUE(indeterminate);
+    }
   }
 }
 

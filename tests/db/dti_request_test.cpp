@@ -461,7 +461,9 @@ TEST_F(DtiRequests, ReplyFaultsAndTheNextRequest) {
     EXPECT_EQ(got, c.error);
     // Any failure after the request went out leaves it possibly carried out: a
     // change must not be repeated on the strength of the error code alone.
-    if (c.error != none && c.error.first != 1062) EXPECT_TRUE(mayHaveRun);
+    if (c.error != none && c.error.first != 1062) {
+      EXPECT_TRUE(mayHaveRun);
+    }
     if (c.error == none && c.fault == DtiFault::kReplyFlushedFinalBlock) ExpectAllTypes(st);
     if (c.error == none && c.fault == DtiFault::kReplyUnknownTypeNulls) {
       ASSERT_EQ(st.columns().size(), 2u);
