@@ -131,6 +131,9 @@ FreePages& TheFreePages() {
 }  // namespace
 
 std::unique_ptr<NodeTable::Page> NodeTable::NewPage() {
+#if defined(__SANITIZE_ADDRESS__)
+  return std::make_unique<Page>();  // sanitizer builds keep no pool (as for nodes)
+#endif
   FreePages& f = TheFreePages();
   {
     std::lock_guard<std::mutex> lk(f.mu);
@@ -144,6 +147,9 @@ std::unique_ptr<NodeTable::Page> NodeTable::NewPage() {
 }
 
 void NodeTable::FreePage(std::unique_ptr<Page> p) {
+#if defined(__SANITIZE_ADDRESS__)
+  return;
+#endif
   FreePages& f = TheFreePages();
   std::lock_guard<std::mutex> lk(f.mu);
   if (f.pages.size() < 128) f.pages.push_back(p.release());

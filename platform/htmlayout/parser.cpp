@@ -1,7 +1,8 @@
 // Tolerant page parser. It keeps the tree as written: no implied tbody, captions kept
 // wherever they stand, plaintext as an ordinary element, nothing moved out of tables.
+#include <algorithm>
+#include <array>
 #include <cwctype>
-#include <unordered_map>
 
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/impl.h"
@@ -38,8 +39,10 @@ template <class... T>
 constexpr TagSet Set(T... t) { return (Bit(t) | ...); }
 
 Tag TagOf(std::wstring_view name) {
-  static const auto* table = [] {
-    static const std::pair<const wchar_t*, Tag> names[] = {
+  // sorted once, and no heap: the library may be unloaded and loaded again
+  using Entry = std::pair<std::wstring_view, Tag>;
+  static const auto table = [] {
+    std::array<Entry, kTagCount - 1> t{{
         {L"li", kLi}, {L"ul", kUl}, {L"ol", kOl}, {L"menu", kMenu}, {L"table", kTable}, {L"td", kTd},
         {L"th", kTh}, {L"body", kBody}, {L"popup", kPopup}, {L"widget", kWidget}, {L"option", kOption},
         {L"optgroup", kOptgroup}, {L"select", kSelect}, {L"div", kDiv}, {L"tr", kTr}, {L"thead", kThead},
@@ -50,13 +53,13 @@ Tag TagOf(std::wstring_view name) {
         {L"style", kStyle}, {L"title", kTitle}, {L"xmp", kXmp}, {L"area", kArea}, {L"base", kBase},
         {L"br", kBr}, {L"col", kCol}, {L"embed", kEmbed}, {L"img", kImg}, {L"input", kInput},
         {L"link", kLink}, {L"meta", kMeta}, {L"param", kParam}, {L"source", kSource}, {L"track", kTrack},
-        {L"wbr", kWbr}, {L"include", kInclude}, {L"html", kHtml}};
-    auto* m = new std::unordered_map<std::wstring_view, Tag>;
-    for (auto& [n, t] : names) m->emplace(n, t);
-    return m;
+        {L"wbr", kWbr}, {L"include", kInclude}, {L"html", kHtml}}};
+    std::sort(t.begin(), t.end());
+    return t;
   }();
-  auto it = table->find(name);
-  return it == table->end() ? kOther : it->second;
+  auto it = std::lower_bound(table.begin(), table.end(), name,
+                             [](const Entry& e, std::wstring_view n) { return e.first < n; });
+  return it != table.end() && it->first == name ? it->second : kOther;
 }
 
 constexpr TagSet kVoidTags =
