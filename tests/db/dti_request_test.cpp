@@ -310,14 +310,14 @@ TEST_F(DtiRequests, NullAndEmptyCellsOfAReplyReadInBatches) {
       for (size_t k = 0; k < names.size(); ++k, ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(nameInd[k], row % 3 == 1 ? soci::i_null : soci::i_ok);
-        if (row % 3 == 0) EXPECT_EQ(names[k], "");
-        if (row % 3 == 2) EXPECT_EQ(names[k], "货品" + std::to_string(row));
+        if (row % 3 == 0) { EXPECT_EQ(names[k], ""); }
+        if (row % 3 == 2) { EXPECT_EQ(names[k], "货品" + std::to_string(row)); }
         EXPECT_EQ(qtyInd[k], row % 4 == 0 ? soci::i_null : soci::i_ok);
-        if (row % 4) EXPECT_EQ(qty[k], row);
+        if (row % 4) { EXPECT_EQ(qty[k], row); }
         EXPECT_EQ(atInd[k], row % 5 == 0 ? soci::i_null : soci::i_ok);
-        if (row % 5) EXPECT_EQ((std::vector<int>{at[k].tm_mday, at[k].tm_min}), (std::vector<int>{1 + row, row}));
+        if (row % 5) { EXPECT_EQ((std::vector<int>{at[k].tm_mday, at[k].tm_min}), (std::vector<int>{1 + row, row})); }
         EXPECT_EQ(amountInd[k], row % 2 ? soci::i_null : soci::i_ok);
-        if (row % 2 == 0) EXPECT_EQ(amount[k], std::to_string(row) + ".50");
+        if (row % 2 == 0) { EXPECT_EQ(amount[k], std::to_string(row) + ".50"); }
       }
     }
     EXPECT_EQ(row, kRows);
