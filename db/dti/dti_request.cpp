@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <new>
 
 #include "db/decimal.h"
 #include "db/dti/dti_backend.h"
@@ -160,6 +161,27 @@ void dti_session_backend::DtiReadExecuteReply(dti::ExecuteResult& out) {
   // From here on the frame is whole and the cipher in step: a faulty reply
   // leaves the session open for the next request.
   reply_in_step_ = true;
+  DtiDecodeExecuteReply(out);
+}
+
+void dti_session_backend::DtiLoadReply(const unsigned char* body, int n) {
+  if (n < 0 || n > dti::kBufferSize) throw dti::ReplyError("too big packet", 25);
+  if (!receive_buffer_ || !spare_buffer_) {
+    try {
+      if (!receive_buffer_) receive_buffer_.reset(new unsigned char[dti::kBufferSize]);
+      if (!spare_buffer_) spare_buffer_.reset(new unsigned char[dti::kBufferSize]);
+    } catch (const std::bad_alloc&) {
+      throw dti::ReplyError("out of memory", 25);
+    }
+  }
+  if (n > 0) std::memcpy(receive_buffer_.get(), body, static_cast<size_t>(n));
+  read_position_ = 0;
+  received_length_ = n;
+  // Bytes handed in whole are as good as a frame received and deciphered.
+  reply_in_step_ = true;
+}
+
+void dti_session_backend::DtiDecodeExecuteReply(dti::ExecuteResult& out) {
   if (received_length_ < 1) FailReply(24, "left data not enough");
   const bool compressed = receive_buffer_[0] != 0;
   if (compressed)
