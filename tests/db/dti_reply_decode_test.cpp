@@ -2,6 +2,9 @@
 // as the reply read off the loopback peer, and the same faults.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <ctime>
 #include <memory>
 
 #include "db/decimal.h"
@@ -134,6 +137,64 @@ TEST_F(DtiReplyDecode, FaultsRaiseTheirCodesAndLeaveTheDecoderUsable) {
     memory.DtiLoadReply(good.data(), static_cast<int>(good.size()));
     memory.DtiDecodeExecuteReply(after);
     EXPECT_EQ(after.rows.size(), 302u);
+  }
+}
+
+// What a date's fields must become: the C library's calendar round trip.
+std::tm ReferenceTm(std::tm t) {
+  t.tm_isdst = 0;
+  const time_t s = timegm(&t);
+  std::tm out{};
+  gmtime_r(&s, &out);
+  out.tm_isdst = -1;
+  return out;
+}
+
+std::string TmFields(const std::tm& t) {
+  char b[160];
+  std::snprintf(b, sizeof b, "%d-%d-%d %d:%d:%d wday %d yday %d dst %d off %ld zone %s", t.tm_year, t.tm_mon,
+                t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_wday, t.tm_yday, t.tm_isdst, t.tm_gmtoff,
+                t.tm_zone ? t.tm_zone : "(none)");
+  return b;
+}
+
+TEST(DtiDates, NormalisedLikeTheCalendarRoundTripInAndOutOfRange) {
+  // Every day (and the day after each month's last) of years around the
+  // century and epoch boundaries, the ends of the range and beyond them.
+  for (int year : {1, 1600, 1899, 1900, 1969, 1970, 1999, 2000, 2024, 2026, 2100, 9999, 10000}) {
+    for (int mon = 0; mon < 12; ++mon) {
+      for (int day = 1; day <= 32; ++day) {
+        for (auto hms : {std::array<int, 3>{0, 0, 0}, std::array<int, 3>{23, 59, 59}}) {
+          std::tm t{};
+          t.tm_year = year - 1900;
+          t.tm_mon = mon;
+          t.tm_mday = day;
+          t.tm_hour = hms[0];
+          t.tm_min = hms[1];
+          t.tm_sec = hms[2];
+          t.tm_isdst = -1;
+          const std::tm want = ReferenceTm(t);
+          soci::dti::NormaliseTm(t);
+          ASSERT_EQ(TmFields(t), TmFields(want)) << year << "/" << mon << "/" << day;
+        }
+      }
+    }
+  }
+  struct Odd {
+    int mon, day, hour, min, sec;
+  } odd[] = {{12, 1, 0, 0, 0},  {-1, 1, 0, 0, 0}, {0, 0, 0, 0, 0},  {1, 29, 24, 0, 0},
+             {5, 30, 23, 60, 0}, {5, 30, 23, 59, 60}, {5, 30, -1, 0, 0}, {0, 1, 0, -1, -1}};
+  for (const Odd& o : odd) {
+    std::tm t{};
+    t.tm_year = 2023 - 1900;
+    t.tm_mon = o.mon;
+    t.tm_mday = o.day;
+    t.tm_hour = o.hour;
+    t.tm_min = o.min;
+    t.tm_sec = o.sec;
+    const std::tm want = ReferenceTm(t);
+    soci::dti::NormaliseTm(t);
+    EXPECT_EQ(TmFields(t), TmFields(want));
   }
 }
 
