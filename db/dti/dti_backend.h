@@ -143,6 +143,8 @@ class dti_session_backend : public details::session_backend {
   [[noreturn]] void FailReply(int code, const char* message);
   void DtiInflateReply();
   void ReadCell(dti::DtiCell& cell, int type, dti::CellRows& rows);
+  // The next `n` (>= 0) reply bytes, or ReplyError 24 when fewer are left.
+  const unsigned char* TakeReplyBytes(int n);
 
   std::unique_ptr<unsigned char[]> receive_buffer_;
   int32_t read_position_ = 0;
