@@ -3,14 +3,19 @@
 // zlib inflating the same reply bytes alone: the ratio of the two shows what
 // deciphering, parsing, holders and SOCI's rows cost beyond the inflation.
 // BM_DtiFetchVsInflate alternates the two and gives the ratio as a counter.
+// BM_DtiDecodeVsInflate takes the loopback transfer and the peer's enciphering
+// out: it decodes replies captured once off the socket (deciphered) from memory
+// into fetched values, against inflating the same compressed bytes.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <memory>
+#include <ctime>
 #include <string>
 
 #include "bench/bench_ratio.h"
 #include "db/dti/dti_backend.h"
+#include "db/soci/type_codes.h"
 #include "db/soci/soci_adapter.h"
 #include "support/dti_messages.h"
 #include "support/dti_peer.h"
@@ -151,5 +156,101 @@ void BM_DtiFetchVsInflate(benchmark::State& state) {
   benchmark::DoNotOptimize(checksum);
 }
 BENCHMARK(BM_DtiFetchVsInflate)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The deciphered reply bodies as the client received them, one per page.
+const std::vector<DtiBytes>& CapturedReplies() {
+  static const std::vector<DtiBytes> captured = [] {
+    Fixture& f = Shared();
+    f.next = 0;  // the pages in order, whatever the benchmarks before asked for
+    soci::dti_session_backend session;
+    session.open(f.peer->Parameters(), false);
+    std::vector<DtiBytes> out;
+    for (int p = 0; p < kRows / kPage; ++p) {
+      session.DtiBeginRequest(4);
+      session.DtiWriteString("select * from trade", 0);
+      session.DtiSendFrame(true);
+      session.DtiReceiveFrame();
+      session.cipher().Crypt(session.receive_buffer(), static_cast<size_t>(session.received_length()));
+      out.emplace_back(session.receive_buffer(), session.receive_buffer() + session.received_length());
+    }
+    return out;
+  }();
+  return captured;
+}
+
+// Decodes every captured page and converts each cell into the variable the
+// fetch loop above reads it as.
+long long DecodeAll(soci::dti_session_backend& decoder, const std::vector<DtiBytes>& replies) {
+  long long checksum = 0;
+  int i32 = 0;
+  long long i64 = 0;
+  double f64 = 0;
+  std::tm tm{};
+  std::string text;
+  for (const DtiBytes& body : replies) {
+    soci::dti::ExecuteResult res;
+    decoder.DtiLoadReply(body.data(), static_cast<int>(body.size()));
+    decoder.DtiDecodeExecuteReply(res);
+    const soci::dti::CellRows& rows = res.rows;
+    for (size_t r = 0; r < rows.size(); ++r) {
+      auto get = [&](size_t c, int target, void* into) {
+        const soci::dti::DtiCell& cell = rows.at(r, c);
+        if (cell.null) return false;
+        soci::dti::ConvertCell(cell, cell.type, target, into);
+        return true;
+      };
+      get(0, db::x_integer, &i32), checksum += i32;
+      get(1, db::x_stdstring, &text), checksum += static_cast<long long>(text.size());
+      get(2, db::x_stdtm, &tm), checksum += tm.tm_mday;
+      get(3, db::x_stdstring, &text), checksum += static_cast<long long>(text.size());
+      get(4, db::x_double, &f64), checksum += static_cast<long long>(f64);
+      get(5, db::x_long_long, &i64), checksum += i64;
+      get(6, db::x_long_long, &i64), checksum += i64;
+      checksum += get(7, db::x_stdstring, &text) ? 1 : 0;
+      get(8, db::x_integer, &i32), checksum += i32;
+      get(9, db::x_stdstring, &text), checksum += static_cast<long long>(text.size());
+    }
+  }
+  return checksum;
+}
+
+void InflateAll(const std::vector<DtiBytes>& replies, std::vector<unsigned char>& out) {
+  for (const auto& r : replies) {
+    z_stream zs{};
+    inflateInit2(&zs, -15);
+    zs.next_in = const_cast<unsigned char*>(r.data() + 1);
+    zs.avail_in = static_cast<uInt>(r.size() - 1);
+    zs.next_out = out.data();
+    zs.avail_out = static_cast<uInt>(out.size());
+    inflate(&zs, Z_FINISH);
+    inflateEnd(&zs);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
+void BM_DtiDecodeFromMemory(benchmark::State& state) {
+  const std::vector<DtiBytes>& replies = CapturedReplies();
+  soci::dti_session_backend decoder;
+  long long checksum = 0;
+  for (auto _ : state) checksum += DecodeAll(decoder, replies);
+  benchmark::DoNotOptimize(checksum);
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_DtiDecodeFromMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DtiDecodeVsInflate(benchmark::State& state) {
+  const std::vector<DtiBytes>& replies = CapturedReplies();
+  if (replies != Shared().replies) {
+    state.SkipWithError("captured replies differ from what the peer sent");
+    return;
+  }
+  soci::dti_session_backend decoder;
+  std::vector<unsigned char> out(0x300000);
+  long long checksum = 0;
+  qvbench::CompareWithReference(
+      state, 1, [&] { checksum += DecodeAll(decoder, replies); }, [&] { InflateAll(replies, out); });
+  benchmark::DoNotOptimize(checksum);
+}
+BENCHMARK(BM_DtiDecodeVsInflate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -94,6 +94,13 @@ class dti_session_backend : public details::session_backend {
   // Receives an execute reply: deciphers, inflates a compressed body, raises a
   // non-zero status, and reads the row count, columns and rows into `out`.
   void DtiReadExecuteReply(dti::ExecuteResult& out);
+  // The reading half of DtiReadExecuteReply, on the deciphered body in the
+  // receive buffer: lets a reply be decoded apart from the socket.
+  void DtiDecodeExecuteReply(dti::ExecuteResult& out);
+  // Puts a deciphered reply body of `n` bytes where a received frame goes
+  // (allocating the buffers of a closed session), ready for DtiDecodeExecuteReply.
+  // Raises ReplyError 25 when it does not fit a frame.
+  void DtiLoadReply(const unsigned char* body, int n);
   // Receives a status reply; a non-zero status raises the message with it as the code.
   void DtiReadStatusReply();
   void DtiCloseSession();
@@ -136,6 +143,8 @@ class dti_session_backend : public details::session_backend {
   [[noreturn]] void FailReply(int code, const char* message);
   void DtiInflateReply();
   void ReadCell(dti::DtiCell& cell, int type, dti::CellRows& rows);
+  // The next `n` (>= 0) reply bytes, or ReplyError 24 when fewer are left.
+  const unsigned char* TakeReplyBytes(int n);
 
   std::unique_ptr<unsigned char[]> receive_buffer_;
   int32_t read_position_ = 0;

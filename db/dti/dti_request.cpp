@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <new>
 
 #include "db/decimal.h"
 #include "db/dti/dti_backend.h"
@@ -77,14 +78,20 @@ T FromLE(const unsigned char* p) {
 
 }  // namespace
 
+// Fixed-size fields read in place: a call and a copy for each field cost more
+// than decoding it.
+inline const unsigned char* dti_session_backend::TakeReplyBytes(int n) {
+  if (n > received_length_ - read_position_) FailReply(24, "left data not enough");
+  const unsigned char* p = receive_buffer_.get() + read_position_;
+  read_position_ += n;
+  return p;
+}
+
 void dti_session_backend::ReadCell(dti::DtiCell& cell, int type, dti::CellRows& rows) {
-  unsigned char null_byte;
-  DtiReadBytes(&null_byte, 1, false);
-  if (null_byte) {
+  if (*TakeReplyBytes(1)) {
     cell.null = 1;
     return;
   }
-  unsigned char b[8];
   switch (type) {
     default:
       // Without its encoding the cell's length is unknown: the rest of the reply cannot be read.
@@ -92,14 +99,12 @@ void dti_session_backend::ReadCell(dti::DtiCell& cell, int type, dti::CellRows& 
     case db::dt_string: {
       // The same limits as DtiReadString; the bytes go straight into the text block,
       // which was reserved for every byte the reply has left.
-      const int32_t count = DtiReadInt32(false);
+      const int32_t count = FromLE<int32_t>(TakeReplyBytes(4));
       const size_t at = rows.text.size();
       if (count > 0) {
         if (count > dti::kMaxStringSize) FailReply(25, "too big string");
-        if (count > received_length_ - read_position_) FailReply(24, "left data not enough");
-        const unsigned char* from = receive_buffer_.get() + read_position_;
+        const unsigned char* from = TakeReplyBytes(count);
         rows.text.insert(rows.text.end(), from, from + count);
-        read_position_ += count;
         cell.size = static_cast<uint32_t>(count);
       }
       cell.value.text = rows.text.data() + at;
@@ -107,8 +112,8 @@ void dti_session_backend::ReadCell(dti::DtiCell& cell, int type, dti::CellRows& 
     }
     case db::dt_date: {
       std::tm t{};
-      t.tm_year = DtiReadInt32(false);
-      DtiReadBytes(b, 5, false);
+      t.tm_year = FromLE<int32_t>(TakeReplyBytes(4));
+      const unsigned char* b = TakeReplyBytes(5);
       t.tm_mon = b[0];
       t.tm_mday = b[1];
       t.tm_hour = b[2];
@@ -127,8 +132,7 @@ void dti_session_backend::ReadCell(dti::DtiCell& cell, int type, dti::CellRows& 
       break;
     }
     case db::dt_double: {
-      DtiReadBytes(b, 8, false);
-      const uint64_t bits = FromLE<uint64_t>(b);
+      const uint64_t bits = FromLE<uint64_t>(TakeReplyBytes(8));
       std::memcpy(&cell.value.f64, &bits, 8);
       break;
     }
@@ -137,18 +141,16 @@ void dti_session_backend::ReadCell(dti::DtiCell& cell, int type, dti::CellRows& 
       rows.decimals.emplace_back(DtiReadString(false));
       break;
     case db::dt_integer:
-      cell.value.i32 = DtiReadInt32(false);
+      cell.value.i32 = FromLE<int32_t>(TakeReplyBytes(4));
       break;
     case db::dt_unsigned_long:
-      cell.value.u32 = static_cast<uint32_t>(DtiReadInt32(false));
+      cell.value.u32 = FromLE<uint32_t>(TakeReplyBytes(4));
       break;
     case db::dt_long_long:
-      DtiReadBytes(b, 8, false);
-      cell.value.i64 = FromLE<int64_t>(b);
+      cell.value.i64 = FromLE<int64_t>(TakeReplyBytes(8));
       break;
     case db::dt_unsigned_long_long:
-      DtiReadBytes(b, 8, false);
-      cell.value.u64 = FromLE<uint64_t>(b);
+      cell.value.u64 = FromLE<uint64_t>(TakeReplyBytes(8));
       break;
   }
   cell.type = type;
@@ -160,6 +162,27 @@ void dti_session_backend::DtiReadExecuteReply(dti::ExecuteResult& out) {
   // From here on the frame is whole and the cipher in step: a faulty reply
   // leaves the session open for the next request.
   reply_in_step_ = true;
+  DtiDecodeExecuteReply(out);
+}
+
+void dti_session_backend::DtiLoadReply(const unsigned char* body, int n) {
+  if (n < 0 || n > dti::kBufferSize) throw dti::ReplyError("too big packet", 25);
+  if (!receive_buffer_ || !spare_buffer_) {
+    try {
+      if (!receive_buffer_) receive_buffer_.reset(new unsigned char[dti::kBufferSize]);
+      if (!spare_buffer_) spare_buffer_.reset(new unsigned char[dti::kBufferSize]);
+    } catch (const std::bad_alloc&) {
+      throw dti::ReplyError("out of memory", 25);
+    }
+  }
+  if (n > 0) std::memcpy(receive_buffer_.get(), body, static_cast<size_t>(n));
+  read_position_ = 0;
+  received_length_ = n;
+  // Bytes handed in whole are as good as a frame received and deciphered.
+  reply_in_step_ = true;
+}
+
+void dti_session_backend::DtiDecodeExecuteReply(dti::ExecuteResult& out) {
   if (received_length_ < 1) FailReply(24, "left data not enough");
   const bool compressed = receive_buffer_[0] != 0;
   if (compressed)

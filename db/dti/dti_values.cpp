@@ -139,7 +139,50 @@ void ConvertInteger(T v, int target_type, void* target) {
 
 }  // namespace
 
+namespace {
+
+bool IsLeapYear(long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+// Days from 1970-01-01 to a day of the proleptic Gregorian calendar (month 1-12).
+long DaysFromCivil(long y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<long>(doe) - 719468;
+}
+
+// Fills weekday, day of year and zone fields of a date whose fields are all in
+// range, as gmtime_r would; false when a field needs carrying.
+bool CompleteInRangeTm(std::tm& t) {
+  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (t.tm_mon < 0 || t.tm_mon > 11 || t.tm_mday < 1 || t.tm_hour < 0 || t.tm_hour > 23 || t.tm_min < 0 ||
+      t.tm_min > 59 || t.tm_sec < 0 || t.tm_sec > 59 || t.tm_year < -1899 || t.tm_year > 8099)
+    return false;
+  const long y = t.tm_year + 1900L;
+  if (t.tm_mday > kDays[t.tm_mon] + (t.tm_mon == 1 && IsLeapYear(y) ? 1 : 0)) return false;
+  static const std::tm utc = [] {
+    std::tm z{};
+    const time_t zero = 0;
+    gmtime_r(&zero, &z);
+    return z;
+  }();
+  const long days = DaysFromCivil(y, static_cast<unsigned>(t.tm_mon) + 1, static_cast<unsigned>(t.tm_mday));
+  t.tm_wday = static_cast<int>((days % 7 + 11) % 7);  // 1970-01-01 was a Thursday
+  t.tm_yday = static_cast<int>(days - DaysFromCivil(y, 1, 1));
+  t.tm_isdst = -1;
+  t.tm_gmtoff = utc.tm_gmtoff;
+  t.tm_zone = utc.tm_zone;
+  return true;
+}
+
+}  // namespace
+
 void NormaliseTm(std::tm& t) {
+  // Nearly every date arrives in range: the calendar arithmetic spares the C
+  // library's round trip, which costs more than reading the rest of a row.
+  if (CompleteInRangeTm(t)) return;
   // timegm works on the calendar alone: no zone offset, no daylight saving.
   std::tm copy = t;
   copy.tm_isdst = 0;
