@@ -18,6 +18,8 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <cwchar>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -954,3 +956,109 @@ TEST_F(DisplayXvfb, LongListShowsItsRowWindowAndScrollsBothWays) {
 }
 
 }  // namespace
+
+namespace {
+
+// The toolkit's file chooser of the running dialog, if one is up.
+GtkFileChooser* OpenChooser() {
+  GtkFileChooser* found = nullptr;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next)
+    if (GTK_IS_FILE_CHOOSER_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data)))
+      found = GTK_FILE_CHOOSER(l->data);
+  g_list_free(all);
+  return found;
+}
+
+std::string FilterName(GtkFileFilter* f) {
+  const char* n = f ? gtk_file_filter_get_name(f) : nullptr;
+  return n ? n : "";
+}
+
+// Answers the chooser as a person would: after it has had time to show its folder,
+// and again while it stays up (it refuses an answer it is not ready for).
+void AnswerChooser(std::function<void(GtkFileChooser*)> answer) {
+  auto ticks = std::make_shared<int>(0), answered = std::make_shared<int>(0);
+  OnLoop([=] {
+    GtkFileChooser* fc = OpenChooser();
+    if (!fc) return *answered > 0;
+    if (++*ticks % 10) return false;
+    ++*answered;
+    answer(fc);
+    return false;
+  });
+}
+
+}  // namespace
+
+// The choosers behind the open and save calls: title, filters, the chosen filter,
+// the folder and name given; the default extension, "must exist" and cancel.
+TEST_F(DisplayXvfb, FileChoosersTakeTheRequestAndGiveBackThePath) {
+  const std::filesystem::path dir = root_ / "files";
+  std::filesystem::create_directories(dir);
+  qvtest::WriteFileBytes(dir / "订单.xlsx", "x");
+  const std::wstring dirW = qv::Utf8ToWide(dir.string());
+
+  // Save: the second filter chosen, the initial name without its folder, ".csv" added.
+  std::string title, current, folder, name;
+  std::vector<std::string> filters;
+  AnswerChooser([&](GtkFileChooser* fc) {
+    if (title.empty()) {
+      const char* t = gtk_window_get_title(GTK_WINDOW(fc));
+      title = t ? t : "";
+      GSList* list = gtk_file_chooser_list_filters(fc);
+      for (GSList* l = list; l; l = l->next) filters.push_back(FilterName(GTK_FILE_FILTER(l->data)));
+      g_slist_free(list);
+      current = FilterName(gtk_file_chooser_get_filter(fc));
+      gchar* f = gtk_file_chooser_get_current_folder(fc);
+      folder = f ? f : "";
+      g_free(f);
+      gchar* n = gtk_file_chooser_get_current_name(fc);
+      name = n ? n : "";
+      g_free(n);
+    }
+    gtk_file_chooser_set_current_name(fc, "发货单");
+    gtk_dialog_response(GTK_DIALOG(fc), GTK_RESPONSE_ACCEPT);
+  });
+  wchar_t buf[1024] = L"/elsewhere/导出.csv";
+  win::OPENFILENAMEW save;
+  save.lpstrFilter = L"Excel 文件\0*.xlsx\0CSV 文件\0*.csv\0\0";
+  save.nFilterIndex = 2;
+  save.lpstrFile = buf;
+  save.nMaxFile = 1024;
+  save.lpstrInitialDir = dirW.c_str();
+  save.lpstrTitle = L"导出到文件";
+  save.lpstrDefExt = L"csv";
+  ASSERT_TRUE(win::GetSaveFileNameW(&save));
+  EXPECT_EQ(title, "导出到文件");
+  EXPECT_EQ(filters, (std::vector<std::string>{"Excel 文件", "CSV 文件"}));
+  EXPECT_EQ(current, "CSV 文件");
+  EXPECT_EQ(folder, dir.string());
+  EXPECT_EQ(name, "导出.csv");
+  EXPECT_EQ(std::wstring(buf), dirW + L"/发货单.csv");
+
+  // Open with "must exist": a name that is not there keeps the chooser up; an
+  // existing file is taken.
+  int answers = 0;
+  AnswerChooser([&](GtkFileChooser* fc) {
+    ++answers;
+    gtk_file_chooser_set_filename(fc, (dir.string() + (answers == 1 ? "/没有.xlsx" : "/订单.xlsx")).c_str());
+    gtk_dialog_response(GTK_DIALOG(fc), GTK_RESPONSE_ACCEPT);
+  });
+  wchar_t openBuf[1024] = L"";
+  win::OPENFILENAMEW open;
+  open.lpstrFilter = L"Excel 文件\0*.xlsx;*.xls\0\0";
+  open.lpstrFile = openBuf;
+  open.nMaxFile = 1024;
+  open.lpstrInitialDir = dirW.c_str();
+  open.Flags = win::OFN_FILEMUSTEXIST;
+  ASSERT_TRUE(win::GetOpenFileNameW(&open));
+  EXPECT_GE(answers, 2);
+  EXPECT_EQ(std::wstring(openBuf), dirW + L"/订单.xlsx");
+
+  // Cancel gives false and leaves the buffer as it was.
+  AnswerChooser([](GtkFileChooser* fc) { gtk_dialog_response(GTK_DIALOG(fc), GTK_RESPONSE_CANCEL); });
+  wcscpy(openBuf, L"原来的");
+  EXPECT_FALSE(win::GetOpenFileNameW(&open));
+  EXPECT_EQ(std::wstring(openBuf), L"原来的");
+}
