@@ -1,6 +1,7 @@
 #pragma once
 // The buffering shared by the 64-byte-block hashes (MD5, SHA-1): counts the bits,
-// fills the partial block and hands every full block to the hash's transform.
+// fills the partial block and hands full blocks to the hash's transform, the
+// caller's whole blocks in one call straight from its memory.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -22,11 +23,15 @@ void Update(Context& ctx, const void* data, size_t length, Transform transform) 
       return;
     }
     std::memcpy(ctx.buffer + index, in, take);
-    transform(ctx.state, ctx.buffer);
+    transform(ctx.state, ctx.buffer, size_t{1});
     in += take;
     length -= take;
   }
-  for (; length >= 64; in += 64, length -= 64) transform(ctx.state, in);
+  if (length >= 64) {
+    transform(ctx.state, in, length / 64);
+    in += length & ~size_t{63};
+    length &= 63;
+  }
   if (length) std::memcpy(ctx.buffer, in, length);
 }
 

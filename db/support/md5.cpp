@@ -75,7 +75,9 @@ void Md5Init(Md5Context& ctx) {
 }
 
 void Md5Update(Md5Context& ctx, const void* data, size_t length) {
-  blockhash::Update(ctx, data, length, Transform);
+  blockhash::Update(ctx, data, length, [](uint32_t* state, const uint8_t* block, size_t blocks) {
+    for (; blocks; --blocks, block += 64) Transform(state, block);
+  });
 }
 
 void Md5Final(uint8_t digest[16], Md5Context& ctx) {

@@ -1,5 +1,6 @@
 #include "db/support/sha1.h"
 
+#include "db/support/block_hash.h"
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -201,30 +202,7 @@ void Sha1Init(Sha1Context& ctx) {
 }
 
 void Sha1Update(Sha1Context& ctx, const void* data, size_t length) {
-  if (length == 0) return;
-  const uint8_t* in = static_cast<const uint8_t*>(data);
-  size_t index = (ctx.count[0] >> 3) & 63;
-  const uint64_t bits = (uint64_t{ctx.count[1]} << 32 | ctx.count[0]) + (uint64_t{length} << 3);
-  ctx.count[0] = static_cast<uint32_t>(bits);
-  ctx.count[1] = static_cast<uint32_t>(bits >> 32);
-  if (index) {
-    const size_t take = 64 - index;
-    if (length < take) {
-      std::memcpy(ctx.buffer + index, in, length);
-      return;
-    }
-    std::memcpy(ctx.buffer + index, in, take);
-    Blocks(ctx.state, ctx.buffer, 1);
-    in += take;
-    length -= take;
-  }
-  // Whole blocks straight from the caller's memory, all in one call.
-  if (length >= 64) {
-    Blocks(ctx.state, in, length / 64);
-    in += length & ~size_t{63};
-    length &= 63;
-  }
-  if (length) std::memcpy(ctx.buffer, in, length);
+  blockhash::Update(ctx, data, length, Blocks);
 }
 
 void Sha1Final(Sha1Context& ctx, uint8_t digest[20]) {
