@@ -98,21 +98,29 @@ void BM_DtiFetch100kRows(benchmark::State& state) {
 }
 BENCHMARK(BM_DtiFetch100kRows)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The reference: bare inflation of the same compressed reply bodies (the first
+// byte is the reply's own flag). False when a body does not inflate whole.
+bool InflateAll(const std::vector<DtiBytes>& replies, std::vector<unsigned char>& out) {
+  bool ok = true;
+  for (const auto& r : replies) {
+    z_stream zs{};
+    inflateInit2(&zs, -15);
+    zs.next_in = const_cast<unsigned char*>(r.data() + 1);
+    zs.avail_in = static_cast<uInt>(r.size() - 1);
+    zs.next_out = out.data();
+    zs.avail_out = static_cast<uInt>(out.size());
+    ok = inflate(&zs, Z_FINISH) == Z_STREAM_END && ok;
+    inflateEnd(&zs);
+    benchmark::DoNotOptimize(out.data());
+  }
+  return ok;
+}
+
 void BM_InflateSameReplyBytes(benchmark::State& state) {
   Fixture& f = Shared();
   std::vector<unsigned char> out(0x300000);
   for (auto _ : state) {
-    for (const auto& r : f.replies) {
-      z_stream zs{};
-      inflateInit2(&zs, -15);
-      zs.next_in = const_cast<unsigned char*>(r.data() + 1);
-      zs.avail_in = static_cast<uInt>(r.size() - 1);
-      zs.next_out = out.data();
-      zs.avail_out = static_cast<uInt>(out.size());
-      if (inflate(&zs, Z_FINISH) != Z_STREAM_END) state.SkipWithError("inflate failed");
-      inflateEnd(&zs);
-      benchmark::DoNotOptimize(out.data());
-    }
+    if (!InflateAll(f.replies, out)) state.SkipWithError("inflate failed");
   }
   state.SetItemsProcessed(state.iterations() * kRows);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.CompressedBytes()));
@@ -140,19 +148,7 @@ void BM_DtiFetchVsInflate(benchmark::State& state) {
           }
         }
       },
-      [&] {
-        for (const auto& r : f.replies) {
-          z_stream zs{};
-          inflateInit2(&zs, -15);
-          zs.next_in = const_cast<unsigned char*>(r.data() + 1);
-          zs.avail_in = static_cast<uInt>(r.size() - 1);
-          zs.next_out = out.data();
-          zs.avail_out = static_cast<uInt>(out.size());
-          inflate(&zs, Z_FINISH);
-          inflateEnd(&zs);
-          benchmark::DoNotOptimize(out.data());
-        }
-      });
+      [&] { InflateAll(f.replies, out); });
   benchmark::DoNotOptimize(checksum);
 }
 BENCHMARK(BM_DtiFetchVsInflate)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -212,20 +208,6 @@ long long DecodeAll(soci::dti_session_backend& decoder, const std::vector<DtiByt
     }
   }
   return checksum;
-}
-
-void InflateAll(const std::vector<DtiBytes>& replies, std::vector<unsigned char>& out) {
-  for (const auto& r : replies) {
-    z_stream zs{};
-    inflateInit2(&zs, -15);
-    zs.next_in = const_cast<unsigned char*>(r.data() + 1);
-    zs.avail_in = static_cast<uInt>(r.size() - 1);
-    zs.next_out = out.data();
-    zs.avail_out = static_cast<uInt>(out.size());
-    inflate(&zs, Z_FINISH);
-    inflateEnd(&zs);
-    benchmark::DoNotOptimize(out.data());
-  }
 }
 
 void BM_DtiDecodeFromMemory(benchmark::State& state) {

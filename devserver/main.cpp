@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <map>
-#include <sstream>
 #include <string>
 
 #include "support/dti_dev_login.h"
@@ -39,32 +37,6 @@ std::string ReadFirstLine(const std::string& path) {
   std::string line;
   std::getline(in, line);
   return line;
-}
-
-qvtest::DtiTestKeys ReadKeys(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  std::map<std::string, qvtest::DtiBytes> m;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream ls(line);
-    std::string key, hex;
-    ls >> key >> hex;
-    qvtest::DtiBytes b;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-      b.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    m[key] = b;
-  }
-  qvtest::DtiTestKeys k;
-  k.group_prime = m.at("group_prime");
-  k.group_generator = m.at("group_generator");
-  k.signing_modulus = m.at("signing_modulus");
-  k.signing_exponent = m.at("signing_exponent");
-  k.signing_private = m.at("signing_private");
-  k.server_modulus = m.at("server_modulus");
-  k.server_private = m.at("server_private");
-  return k;
 }
 
 }  // namespace
@@ -147,7 +119,7 @@ int main(int argc, char** argv) {
   o.login_replies = scripted;
   try {
     if (!keys_file.empty())
-      o.keys = ReadKeys(keys_file);
+      o.keys = qvtest::DtiTestKeys::FromFile(keys_file);
     else
       o.keys = qvtest::DtiTestKeys::Get();
     qvtest::DtiPeer peer(o);

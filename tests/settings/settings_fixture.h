@@ -15,7 +15,7 @@
 #include "platform/htmlayout/input.h"
 #include "support/stand_in_windows.h"
 #include "tests/app/app_fixture.h"
-#include "tests/services/services_fixture.h"
+#include "tests/services/export_fixture.h"
 
 namespace qvtest {
 
@@ -48,25 +48,11 @@ create table g_cfg_positionslist(PositionsID INTEGER PRIMARY KEY AUTOINCREMENT, 
   PositionsName VARCHAR(255) DEFAULT '');
 )";
 
-class SettingsTest : public ServicesTest {
+class SettingsTest : public ServicesWindowTest {
  protected:
   void SetUp() override {
-    LoadSqlCatalog();
-    ServicesTest::SetUp();
+    ServicesWindowTest::SetUp();
     db_.Exec(kCatalogueTables);
-    ClearTimedObjects();
-    win::ResetWindowSystemForTest();
-    SetUiThreadId(win::GetCurrentThreadId());
-    AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
-    ASSERT_TRUE(RegisterCoolWindowClasses(nullptr));
-  }
-  void TearDown() override {
-    ShutdownWindows();
-    DrainGuiTasks();
-    qvview::ResetViewsForTest();
-    win::ResetWindowSystemForTest();
-    ClearTimedObjects();
-    ServicesTest::TearDown();
   }
 
   // Runs the window modally; `act` runs inside it once it is open.

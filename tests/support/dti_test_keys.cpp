@@ -8,9 +8,9 @@
 
 namespace qvtest {
 
-std::map<std::string, DtiBytes> ReadDtiHexFile(const std::string& name) {
-  std::ifstream in(DataDir() / "dti" / name);
-  if (!in) throw std::runtime_error("missing test data dti/" + name);
+std::map<std::string, DtiBytes> ReadHexFile(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path);
   std::map<std::string, DtiBytes> out;
   std::string line;
   while (std::getline(in, line)) {
@@ -26,19 +26,27 @@ std::map<std::string, DtiBytes> ReadDtiHexFile(const std::string& name) {
   return out;
 }
 
+std::map<std::string, DtiBytes> ReadDtiHexFile(const std::string& name) {
+  const std::string path = (DataDir() / "dti" / name).string();
+  if (!std::ifstream(path)) throw std::runtime_error("missing test data dti/" + name);
+  return ReadHexFile(path);
+}
+
+DtiTestKeys DtiTestKeys::FromFile(const std::string& path) {
+  auto m = ReadHexFile(path);
+  DtiTestKeys k;
+  k.group_prime = m.at("group_prime");
+  k.group_generator = m.at("group_generator");
+  k.signing_modulus = m.at("signing_modulus");
+  k.signing_exponent = m.at("signing_exponent");
+  k.signing_private = m.at("signing_private");
+  k.server_modulus = m.at("server_modulus");
+  k.server_private = m.at("server_private");
+  return k;
+}
+
 const DtiTestKeys& DtiTestKeys::Get() {
-  static const DtiTestKeys keys = [] {
-    auto m = ReadDtiHexFile("test_keys.txt");
-    DtiTestKeys k;
-    k.group_prime = m.at("group_prime");
-    k.group_generator = m.at("group_generator");
-    k.signing_modulus = m.at("signing_modulus");
-    k.signing_exponent = m.at("signing_exponent");
-    k.signing_private = m.at("signing_private");
-    k.server_modulus = m.at("server_modulus");
-    k.server_private = m.at("server_private");
-    return k;
-  }();
+  static const DtiTestKeys keys = FromFile((DataDir() / "dti" / "test_keys.txt").string());
   return keys;
 }
 

@@ -17,12 +17,16 @@ struct DtiTestKeys {
   DtiBytes server_modulus, server_private;  // the server's own key; public exponent = signing_exponent
 
   static const DtiTestKeys& Get();
+  // The keys of a file in the form of test_keys.txt.
+  static DtiTestKeys FromFile(const std::string& path);
 };
 
 // Client settings over the test keys with the given socket time-out.
 soci::dti::Settings DtiTestSettings(int timeout_ms = 5000);
 
-// name -> bytes of a "name hex" file under tests/data/dti.
+// name -> bytes of a "name hex" file.
+std::map<std::string, DtiBytes> ReadHexFile(const std::string& path);
+// The same for a file under tests/data/dti.
 std::map<std::string, DtiBytes> ReadDtiHexFile(const std::string& name);
 
 }  // namespace qvtest
