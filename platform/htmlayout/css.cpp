@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/css_gen.h"
@@ -675,6 +677,188 @@ void FillBox(const std::map<std::wstring, std::wstring>& props, BoxStyle& b) {
 
 }  // namespace
 
+// Elements the cascade cannot tell apart share one answer: rows cloned from a template,
+// the cells of a column. Two elements are alike when they have the same tag, states and
+// values of the attributes selectors read (`style` always), the same place among their
+// siblings when position selectors are in force, and parents that are alike in turn, up
+// to the document's root. Matching reads nothing else, so the behaviors, style set and
+// box the rules give one of them they give all. Sibling combinators (`+`, `~`) make an
+// element follow its siblings' attributes: no sharing then. The table holds for one set
+// of sheets (global_at) and is rebuilt after any change of them.
+struct StyleShare {
+  unsigned at = 0;  // global_at it was built for
+  bool off = false;
+  bool ends = false, nth = false, empty = false;  // :first/:last, :nth-*, :empty in force
+  std::vector<std::wstring> names;          // attributes selectors read, lower case (a few)
+  std::unordered_set<std::wstring> ids;    // values #id selectors ask for
+  struct Class {
+    unsigned parent = 0;
+    bool root = false;
+    std::wstring tag;
+    unsigned state = 0;
+    std::vector<std::pair<std::wstring, std::wstring>> attrs;  // those that count, in order
+    // place among the siblings, as far as the position selectors in force tell it
+    unsigned eidx = 0, count = 0;
+    bool filled = false;           // has content (:empty only)
+    // answers, kept on first use
+    bool light = false, box = false;
+    std::vector<std::wstring> behaviors;
+    std::wstring set;
+    int owner_up = -1;  // the style set's owner: so many parents up; -1 none
+    BoxStyle box_style;
+  };
+  std::vector<Class> classes;  // by class number - 1
+  std::unordered_multimap<size_t, unsigned> by_hash;
+};
+
+namespace {
+
+constexpr size_t kMaxClasses = 1 << 16;  // pages where nothing is alike stop adding classes
+
+void NoteName(StyleShare& sh, const std::wstring& name) {
+  if (std::find(sh.names.begin(), sh.names.end(), name) == sh.names.end()) sh.names.push_back(name);
+}
+
+void NoteNames(const SelectorList& l, StyleShare& sh) {
+  for (auto& c : l.items)
+    for (auto& p : c.parts) {
+      for (auto& id : p.ids) sh.ids.insert(id);
+      sh.ends = sh.ends || p.first || p.last;
+      sh.nth = sh.nth || !p.nth.empty() || !p.nth_last.empty();
+      sh.empty = sh.empty || p.empty;
+      if (!p.classes.empty()) NoteName(sh, L"class");
+      for (auto& a : p.attrs) NoteName(sh, dom::LowerAscii(a.name));
+      for (auto& n : p.nots)
+        if (n) NoteNames(*n, sh);
+    }
+}
+
+void NoteSheet(const StyleSheet& s, StyleShare& sh) {
+  for (auto& r : s.rules) NoteNames(*r.list, sh);
+  for (auto& [name, rules] : s.sets)
+    for (auto& r : rules) NoteNames(*r.list, sh);
+}
+
+StyleShare& ShareOf(DocumentImpl* d) {
+  if (!d->share) d->share = std::make_shared<StyleShare>();
+  StyleShare& sh = *d->share;
+  SheetTraits t = TraitsOf(d);  // sets global_at on first use
+  if (sh.at == d->global_at) return sh;
+  sh = StyleShare();
+  sh.at = d->global_at;
+  sh.off = t.combinators;
+  NoteName(sh, L"style");
+  NoteSheet(UserAgent(), sh);
+  {
+    std::lock_guard<std::mutex> lk(G().mu);
+    for (auto& m : G().master) NoteSheet(*m, sh);
+  }
+  for (auto& s : d->sheets) NoteSheet(*s, sh);
+  return sh;
+}
+
+// Calls f(name, value) for each attribute of n that matching can read.
+template <class F>
+void CountedAttrs(const Node* n, const StyleShare& sh, F&& f) {
+  for (auto& [name, value] : n->attrs) {
+    bool read = false;
+    for (auto& x : sh.names) read = read || x == name;
+    if (read)
+      f(name, value);
+    else if (name == L"id" && sh.ids.count(value))  // any other id matches no #id
+      f(name, value);
+  }
+}
+
+bool FilledForEmpty(const Node* n) {
+  for (const Node* k : n->kids)
+    if (!k->text_node || !k->text.empty()) return true;
+  return false;
+}
+
+size_t HashText(const std::wstring& t, size_t h) {
+  for (wchar_t c : t) h = (h ^ size_t(c)) * 0x100000001b3ull;
+  return h;
+}
+
+// What decides n's class besides its tag and attributes.
+struct ClassKey {
+  unsigned parent = 0;
+  bool root = false;
+  unsigned eidx = 0, count = 0;
+  bool filled = false;
+};
+
+bool IsClass(const StyleShare::Class& c, const Node* n, const ClassKey& k, const StyleShare& sh) {
+  if (c.parent != k.parent || c.root != k.root || c.state != n->state || c.eidx != k.eidx ||
+      c.count != k.count || c.filled != k.filled || c.tag != n->tag)
+    return false;
+  size_t i = 0;
+  bool same = true;
+  CountedAttrs(n, sh, [&](const std::wstring& a, const std::wstring& v) {
+    same = same && i < c.attrs.size() && c.attrs[i].first == a && c.attrs[i].second == v;
+    ++i;
+  });
+  return same && i == c.attrs.size();
+}
+
+unsigned ClassOf(Node* n, StyleShare& sh) {
+  DocumentImpl* d = n->doc;
+  if (sh.off || n->text_node) return 0;
+  if (n->cls_stamp && Fresh(n, &Node::cls_stamp, &Node::cls_ok)) return n->cls;
+  ClassKey k;
+  k.root = n == d->root;
+  if (n->parent) k.parent = ClassOf(n->parent, sh);
+  unsigned id = 0;
+  // a tree outside the page, or below an element that shares nothing, shares nothing
+  if ((k.root ? !n->parent : k.parent != 0) && n->runtime_style.empty()) {
+    if ((sh.ends || sh.nth) && n->parent) {
+      dom::IndexKids(n->parent);
+      k.eidx = n->eidx, k.count = n->parent->elem_count;
+      if (!sh.nth) {  // first, last
+        const bool first = k.eidx == 0, last = k.eidx + 1 == k.count;
+        k.eidx = first, k.count = last;
+      }
+    }
+    k.filled = sh.empty && FilledForEmpty(n);
+    // most often the class it had: the siblings changed, not the element
+    if (n->cls && n->cls <= sh.classes.size() && IsClass(sh.classes[n->cls - 1], n, k, sh)) {
+      id = n->cls;
+    } else {
+      size_t h = HashText(n->tag, 0xcbf29ce484222325ull);
+      auto mix = [&h](size_t v) { h = (h ^ v) * 0x100000001b3ull; };
+      mix(k.parent), mix(n->state), mix(k.eidx), mix(k.count), mix(k.root), mix(k.filled);
+      CountedAttrs(n, sh, [&](const std::wstring& a, const std::wstring& v) {
+        h = HashText(v, HashText(a, h) ^ 0x3d);
+      });
+      auto range = sh.by_hash.equal_range(h);
+      for (auto it = range.first; it != range.second && !id; ++it)
+        if (IsClass(sh.classes[it->second - 1], n, k, sh)) id = it->second;
+      if (!id && sh.classes.size() < kMaxClasses) {
+        StyleShare::Class c;
+        c.parent = k.parent, c.root = k.root, c.tag = n->tag, c.state = n->state;
+        c.eidx = k.eidx, c.count = k.count, c.filled = k.filled;
+        CountedAttrs(n, sh, [&](const std::wstring& a, const std::wstring& v) { c.attrs.emplace_back(a, v); });
+        sh.classes.push_back(std::move(c));
+        id = unsigned(sh.classes.size());
+        sh.by_hash.emplace(h, id);
+      }
+    }
+  }
+  n->cls = id;
+  n->cls_stamp = ++d->epoch;
+  return id;
+}
+
+// The class of n, or null when n shares nothing.
+StyleShare::Class* SharedClass(Node* n) {
+  StyleShare& sh = ShareOf(n->doc);
+  unsigned c = ClassOf(n, sh);
+  return c ? &sh.classes[c - 1] : nullptr;
+}
+
+}  // namespace
+
 // Only what layout reads, from the rules that declare it (no inheritance: none of it
 // inherits).
 static void ComputeBox(Node* n, BoxStyle& out) {
@@ -738,9 +922,12 @@ const BoxStyle& ComputedBox(Node* n) {
   if (n->parent) ComputedBox(n->parent);
   if (n->style && Fresh(n, &Node::style_stamp, &Node::style_ok)) {
     box = n->style->box;  // a good full cascade has the same answer
+  } else if (StyleShare::Class* c = SharedClass(n); c && c->box) {
+    box = c->box_style;
   } else {
     ComputeBox(n, box);
     ++d->work.styled;
+    if ((c = SharedClass(n))) c->box_style = box, c->box = true;  // the table may have moved
   }
   n->box_stamp = ++d->epoch;
   return box;
@@ -782,9 +969,29 @@ const LightStyle& ComputedLight(Node* n) {
     ls.behaviors = cs.behaviors;
     ls.set = cs.set_name;
     ls.owner = cs.set_owner;
+  } else if (StyleShare::Class* c = SharedClass(n); c && c->light) {
+    ls.behaviors = c->behaviors;
+    ls.set = c->set;
+    ls.owner = nullptr;
+    if (c->owner_up >= 0) {
+      const Node* o = n;
+      for (int k = 0; k < c->owner_up && o; ++k) o = o->parent;
+      ls.owner = o;
+    }
   } else {
     Compute(n, nullptr, &ls);
     ++d->work.behaviors;
+    if ((c = SharedClass(n))) {
+      int up = 0;
+      const Node* o = n;
+      while (o && o != ls.owner) o = o->parent, ++up;
+      if (!ls.owner || o) {  // an owner that is no ancestor is not kept
+        c->behaviors = ls.behaviors;
+        c->set = ls.set;
+        c->owner_up = ls.owner ? up : -1;
+        c->light = true;
+      }
+    }
   }
   n->light_stamp = ++d->epoch;
   return ls;

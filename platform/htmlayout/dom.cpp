@@ -274,6 +274,7 @@ static void SetDoc(Node* n, DocumentImpl* doc) {
   // stamps count on the old document's clock
   n->style_stamp = n->light_stamp = n->box_stamp = 0;
   n->style_ok = n->light_ok = n->box_ok = 0;
+  n->cls_stamp = n->cls_ok = 0;
   n->dirty_at = n->kids_at = 0;
   n->sync_pass = 0;
   if (doc) {

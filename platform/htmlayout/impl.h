@@ -64,6 +64,8 @@ struct SheetTraits {
   bool empty = false;        // :empty
 };
 SheetTraits TraitsOf(DocumentImpl* doc);
+// Classes of elements the cascade cannot tell apart (css.cpp).
+struct StyleShare;
 // Whether a property can have a value on the element: some rule in force, its style
 // attribute or its runtime style names it, or it inherits. No means the cascade would
 // leave it unset, so asking for it need not compute the element's style.
@@ -132,6 +134,8 @@ struct Node {
   unsigned elem_count = 0;     // element children; valid with indexed_stamp == kids_stamp
   unsigned indexed_stamp = 0;  // kids_stamp the positions were last computed for
   unsigned sync_pass = 0;      // the document's behavior pass that last took it
+  // Style class (css::StyleShare), good with cls_stamp like the styles; 0: shares nothing.
+  unsigned cls = 0, cls_stamp = 0, cls_ok = 0;
   // Layout, made when the element is first laid out (pages are parsed and dropped
   // far more often than laid out).
   std::unique_ptr<Geometry> geo;
@@ -203,7 +207,15 @@ class NodeTable {
         for (dom::Node* n : p->slot)
           if (n) f(n);
   }
-  void clear() { pages_.clear(); }
+  // Forgets every node; the pages go back for the next page loaded.
+  void clear() {
+    for (auto& p : pages_)
+      if (p) {
+        *p = Page();
+        FreePage(std::move(p));
+      }
+    pages_.clear();
+  }
 
   static constexpr unsigned kPage = 1024;
   struct Page {
@@ -229,6 +241,7 @@ struct DocumentImpl {
   // property names any rule in force declares, taken like the traits
   unsigned declared_at = 0, declared_master = 0;
   std::unordered_set<std::wstring> declared;
+  std::shared_ptr<css::StyleShare> share;  // made on first use, rebuilt with the sheets
   unsigned seen_master = 0;  // master sheet generation the styles were computed with
   unsigned layout_gen = 0;   // gen the layout was computed for
   bool layout_dirty = true;  // fixed rectangles or the view changed

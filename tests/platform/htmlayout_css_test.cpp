@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "htmlayout_fixture.h"
+#include "platform/htmlayout/events.h"
 
 using htmlayout::Document;
 using htmlayout::dom::element;
@@ -179,6 +180,105 @@ TEST(HtmlCascadeRules, PropertiesDeclaredAfterAReadAreSeen) {
   }
   htmlayout::ClearMasterCSS();
   EXPECT_EQ(a.get_style_attribute(L"-m2"), L"");
+}
+
+// Elements alike to the cascade share one computed answer; a change to one of them, or
+// to what sets them apart, must reach that element only.
+TEST(HtmlStyleSharing, ClonedRowsKeepTheirOwnStyles) {
+  htmlayout::ClearMasterCSS();
+  Document doc;
+  doc.LoadHtmlW(
+      L"<style>tr { height: 20px } tr.big { height: 40px } tr:current { height: 30px }"
+      L" td:first-child { padding: 5px 0 } tr[check='1'] > td:first-child { foreground-image: url(x.png) }"
+      L" tr[check='1'] { behavior: checked-row } #special { behavior: special }</style>"
+      L"<table id=list><tr id=tpl><td>a<td>b</tr></table>");
+  element list = doc.root().find_first(L"#list");
+  element tpl = doc.root().find_first(L"#tpl");
+  std::vector<element> rows;
+  for (int i = 0; i < 6; ++i) {
+    element r = tpl.clone();
+    r.remove_attribute(L"id");
+    list.append(r);
+    rows.push_back(r);
+  }
+  auto height = [](const element& e) { return e.get_box(htmlayout::BORDER_BOX, htmlayout::DOCUMENT_COORDS).height(); };
+  auto icon = [](const element& e) { return e.get_box(htmlayout::ICON_BOX, htmlayout::DOCUMENT_COORDS).width() > 0; };
+  // first cells are padded, second ones are not: a class keeps the place among siblings
+  const int padded = height(rows[0].child(0)), plain = height(rows[0].child(1));
+  EXPECT_EQ(padded, plain + 10);
+
+  rows[1].set_attribute(L"check", L"1");
+  rows[2].set_attribute(L"class", L"big");
+  rows[3].set_state(htmlayout::STATE_CURRENT);
+  rows[4].set_style_attribute(L"height", L"50px");
+  rows[5].set_attribute(L"id", L"special");
+  doc.UpdateBehaviors();
+  const struct {
+    int row;
+    int height;
+    bool icon;
+    const wchar_t* behaviors;
+  } want[] = {{0, 20, false, L""},      {1, 20, true, L"checked-row"}, {2, 40, false, L""},
+              {3, 30, false, L""},      {4, 50, false, L""},           {5, 20, false, L"special"}};
+  for (auto& w : want) {
+    SCOPED_TRACE(w.row);
+    EXPECT_EQ(height(rows[size_t(w.row)]), w.height);
+    EXPECT_EQ(icon(rows[size_t(w.row)].child(0)), w.icon);
+    EXPECT_FALSE(icon(rows[size_t(w.row)].child(1)));
+    EXPECT_EQ(Join(rows[size_t(w.row)].behaviors()), w.behaviors);
+    EXPECT_EQ(height(rows[size_t(w.row)].child(0)), padded);
+  }
+  EXPECT_EQ(height(tpl), 20);
+  EXPECT_FALSE(icon(tpl.child(0)));
+  EXPECT_EQ(Join(tpl.behaviors()), L"");
+
+  // undoing the changes brings the rows back to the others' answer
+  rows[1].remove_attribute(L"check");
+  rows[2].remove_attribute(L"class");
+  rows[3].set_state(0, htmlayout::STATE_CURRENT);
+  rows[4].set_style_attribute(L"height", nullptr);
+  for (int i = 1; i < 5; ++i) {
+    EXPECT_EQ(height(rows[size_t(i)]), 20) << i;
+    EXPECT_FALSE(icon(rows[size_t(i)].child(0))) << i;
+    EXPECT_EQ(Join(rows[size_t(i)].behaviors()), L"") << i;
+  }
+}
+
+TEST(HtmlStyleSharing, AlikeElementsStillDifferWhereSelectorsLook) {
+  htmlayout::ClearMasterCSS();
+  {
+    // sibling combinators: an element follows its siblings
+    Document doc;
+    doc.LoadHtmlW(L"<style>i + b { behavior: after-i }</style><p><i></i><b id=b1></b></p><p><u></u><b id=b2></b></p>");
+    EXPECT_EQ(Join(doc.root().find_first(L"#b1").behaviors()), L"after-i");
+    EXPECT_EQ(Join(doc.root().find_first(L"#b2").behaviors()), L"");
+  }
+  Document doc;
+  doc.LoadHtmlW(
+      L"<style>td:empty { behavior: blank } td:nth-child(3) { behavior: third }"
+      L" .ed { style-set: std-edit } @set boxed { :root > span { behavior: in-set } }"
+      L" div.box { style-set: boxed } :root { behavior: page-root }</style>"
+      L"<table><tr><td id=c1>x<td id=c2><td id=c5>w</tr><tr><td id=c3><td id=c4>y<td id=c6></tr></table>"
+      L"<div class=ed id=e1></div><div class=ed id=e2></div>"
+      L"<div class=box id=d1><span id=s1></span></div><div class=box id=d2><span id=s2></span></div>"
+      L"<div id=d3><span id=s3></span></div>");
+  auto E = [&](const wchar_t* id) { return doc.root().find_first(std::wstring(L"#") + id); };
+  const struct {
+    const wchar_t* id;
+    const wchar_t* behaviors;
+  } want[] = {{L"c1", L""},       {L"c2", L"blank"},  {L"c5", L"third"}, {L"c3", L"blank"}, {L"c4", L""},
+              {L"c6", L"third"},  {L"s1", L"in-set"}, {L"s2", L"in-set"}, {L"s3", L""}};
+  for (auto& w : want) EXPECT_EQ(Join(E(w.id).behaviors()), w.behaviors) << w.id;
+  // each of two alike siblings owns its own style set
+  EXPECT_EQ(E(L"e1").get_ctl_type(), htmlayout::CTL_EDIT);
+  EXPECT_EQ(E(L"e2").get_ctl_type(), htmlayout::CTL_EDIT);
+  // the page's root is not any element named html
+  EXPECT_EQ(Join(doc.root().behaviors()), L"page-root");
+  EXPECT_EQ(Join(element::create(doc, L"html").behaviors()), L"");
+  // a cell that gets content is no longer empty
+  E(L"c2").set_text(L"z");
+  EXPECT_EQ(Join(E(L"c2").behaviors()), L"");
+  EXPECT_EQ(Join(E(L"c3").behaviors()), L"blank");
 }
 
 }  // namespace
