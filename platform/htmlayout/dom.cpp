@@ -287,7 +287,6 @@ static void SetDoc(Node* n, DocumentImpl* doc) {
 // Puts a free node at the end of the kids, keeping the positions of the others good.
 static void PushKid(Node* parent, Node* child) {
   child->parent = parent;
-  if (parent->kids.capacity() == 0) parent->kids.reserve(4);  // rows of cells grow by few steps
   parent->kids.push_back(child);
   if (parent->indexed_stamp == parent->kids_stamp) {
     child->pos = unsigned(parent->kids.size() - 1);

@@ -1,5 +1,6 @@
 #pragma once
 // Engine internals shared by the DOM, parser, selector and cascade sources.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -98,6 +99,99 @@ struct Geometry {
   Point scroll;
 };
 
+// Child list of a node. Most elements of a list page hold one text node, so one child
+// lives in the list itself and only longer lists take the heap.
+class KidList {
+ public:
+  using value_type = Node*;
+  using iterator = Node**;
+  using const_iterator = Node* const*;
+  KidList() = default;
+  KidList(const KidList& o) { assign(o); }
+  KidList(KidList&& o) noexcept { take(o); }
+  KidList& operator=(const KidList& o) {
+    if (this != &o) {
+      clear();
+      assign(o);
+    }
+    return *this;
+  }
+  KidList& operator=(KidList&& o) noexcept {
+    if (this != &o) {
+      release();
+      take(o);
+    }
+    return *this;
+  }
+  ~KidList() { release(); }
+
+  Node** data() { return cap_ > 1 ? heap_ : &one_; }
+  Node* const* data() const { return cap_ > 1 ? heap_ : &one_; }
+  iterator begin() { return data(); }
+  iterator end() { return data() + size_; }
+  const_iterator begin() const { return data(); }
+  const_iterator end() const { return data() + size_; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  size_t capacity() const { return cap_; }
+  Node*& operator[](size_t i) { return data()[i]; }
+  Node* operator[](size_t i) const { return data()[i]; }
+  Node*& front() { return data()[0]; }
+  Node* front() const { return data()[0]; }
+  Node*& back() { return data()[size_ - 1]; }
+  Node* back() const { return data()[size_ - 1]; }
+  void clear() { size_ = 0; }
+  void pop_back() { --size_; }
+  void reserve(size_t n) {
+    if (n <= cap_) return;
+    Node** h = new Node*[n];
+    std::copy(begin(), end(), h);
+    if (cap_ > 1) delete[] heap_;
+    heap_ = h;
+    cap_ = unsigned(n);
+  }
+  void push_back(Node* n) {
+    if (size_ == cap_) reserve(cap_ < 4 ? 4 : size_t(cap_) * 2);
+    data()[size_++] = n;
+  }
+  iterator insert(const_iterator at, Node* n) {
+    size_t i = size_t(at - static_cast<const_iterator>(data()));
+    push_back(n);
+    std::rotate(begin() + i, end() - 1, end());
+    return begin() + i;
+  }
+  iterator erase(const_iterator at) {
+    size_t i = size_t(at - static_cast<const_iterator>(data()));
+    std::copy(begin() + i + 1, end(), begin() + i);
+    --size_;
+    return begin() + i;
+  }
+
+ private:
+  void release() {
+    if (cap_ > 1) delete[] heap_;
+    cap_ = 1, size_ = 0, one_ = nullptr;
+  }
+  void assign(const KidList& o) {
+    reserve(o.size_);
+    std::copy(o.begin(), o.end(), data());
+    size_ = o.size_;
+  }
+  void take(KidList& o) {
+    cap_ = o.cap_, size_ = o.size_;
+    if (cap_ > 1)
+      heap_ = o.heap_;
+    else
+      one_ = o.one_;
+    o.cap_ = 1, o.size_ = 0, o.one_ = nullptr;
+  }
+  union {
+    Node** heap_;
+    Node* one_ = nullptr;
+  };
+  unsigned size_ = 0, cap_ = 1;
+};
+
 struct Node {
   // Nodes come from a pool: pages make and drop them by the ten thousand.
   static void* operator new(size_t size);
@@ -111,7 +205,7 @@ struct Node {
   unsigned state = 0;
   Node* parent = nullptr;
   DocumentImpl* doc = nullptr;
-  std::vector<Node*> kids;  // elements and text nodes
+  KidList kids;  // elements and text nodes
   std::vector<HandlerSlot> handlers;
   std::vector<Expando> expandos;
   std::wstring tag;  // lower-case; empty for text nodes
