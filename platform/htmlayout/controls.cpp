@@ -292,9 +292,10 @@ static void InitStates(dom::Node* n, std::vector<dom::element>& widgets) {
 }
 
 bool MayHaveMarkupState(std::wstring_view tag, const std::vector<std::pair<std::wstring, std::wstring>>& attrs) {
-  if (tag == L"option" || tag == L"widget") return true;
+  using namespace std::string_view_literals;  // lengths settle most tests at once
+  if (tag == L"option"sv || tag == L"widget"sv) return true;
   for (auto& [name, value] : attrs)
-    if (name == L"disabled" || name == L"readonly" || name == L"checked" || name == L"href") return true;
+    if (name == L"disabled"sv || name == L"readonly"sv || name == L"checked"sv || name == L"href"sv) return true;
   return false;
 }
 

@@ -211,10 +211,14 @@ struct Node {
   std::wstring tag;  // lower-case; empty for text nodes
   std::vector<std::pair<std::wstring, std::wstring>> attrs;
   std::wstring text;
-  Rect rect;
   std::vector<std::pair<std::wstring, std::wstring>> runtime_style;
   std::unique_ptr<css::ComputedStyle> style;
+  // Layout, made when the element is first laid out (pages are parsed and dropped
+  // far more often than laid out).
+  std::unique_ptr<Geometry> geo;
   css::LightStyle light;
+  // What follows only a style or a layout reads: a release never touches it.
+  Rect rect;
   // Restyling: a cached style is good while its stamp is newer than every change that
   // can reach it (its own, its parent's child list, its ancestors' restyles).
   unsigned style_stamp = 0, light_stamp = 0, box_stamp = 0;
@@ -230,9 +234,6 @@ struct Node {
   unsigned sync_pass = 0;      // the document's behavior pass that last took it
   // Style class (css::StyleShare), good with cls_stamp like the styles; 0: shares nothing.
   unsigned cls = 0, cls_stamp = 0, cls_ok = 0;
-  // Layout, made when the element is first laid out (pages are parsed and dropped
-  // far more often than laid out).
-  std::unique_ptr<Geometry> geo;
 };
 
 void AddRef(Node* n);

@@ -38,11 +38,29 @@ constexpr TagSet Bit(Tag t) { return TagSet(1) << t; }
 template <class... T>
 constexpr TagSet Set(T... t) { return (Bit(t) | ...); }
 
+// A tag name of letters and digits, up to 10 of them, as one number (6 bits a character);
+// 0 for any other name. Numbers compare in one step where names would need a call.
+unsigned long long TagKey(std::wstring_view name) {
+  if (name.empty() || name.size() > 10) return 0;
+  unsigned long long k = 0;
+  for (wchar_t c : name) {
+    unsigned v;
+    if (c >= L'a' && c <= L'z')
+      v = unsigned(c - L'a') + 1;
+    else if (c >= L'0' && c <= L'9')
+      v = unsigned(c - L'0') + 27;
+    else
+      return 0;
+    k = (k << 6) | v;
+  }
+  return k;
+}
+
 Tag TagOf(std::wstring_view name) {
   // sorted once, and no heap: the library may be unloaded and loaded again
-  using Entry = std::pair<std::wstring_view, Tag>;
+  using Entry = std::pair<unsigned long long, Tag>;
   static const auto table = [] {
-    std::array<Entry, kTagCount - 1> t{{
+    const std::pair<std::wstring_view, Tag> names[] = {
         {L"li", kLi}, {L"ul", kUl}, {L"ol", kOl}, {L"menu", kMenu}, {L"table", kTable}, {L"td", kTd},
         {L"th", kTh}, {L"body", kBody}, {L"popup", kPopup}, {L"widget", kWidget}, {L"option", kOption},
         {L"optgroup", kOptgroup}, {L"select", kSelect}, {L"div", kDiv}, {L"tr", kTr}, {L"thead", kThead},
@@ -53,13 +71,18 @@ Tag TagOf(std::wstring_view name) {
         {L"style", kStyle}, {L"title", kTitle}, {L"xmp", kXmp}, {L"area", kArea}, {L"base", kBase},
         {L"br", kBr}, {L"col", kCol}, {L"embed", kEmbed}, {L"img", kImg}, {L"input", kInput},
         {L"link", kLink}, {L"meta", kMeta}, {L"param", kParam}, {L"source", kSource}, {L"track", kTrack},
-        {L"wbr", kWbr}, {L"include", kInclude}, {L"html", kHtml}}};
+        {L"wbr", kWbr}, {L"include", kInclude}, {L"html", kHtml}};
+    static_assert(std::size(names) == kTagCount - 1);
+    std::array<Entry, kTagCount - 1> t{};
+    for (size_t i = 0; i < t.size(); ++i) t[i] = {TagKey(names[i].first), names[i].second};
     std::sort(t.begin(), t.end());
     return t;
   }();
-  auto it = std::lower_bound(table.begin(), table.end(), name,
-                             [](const Entry& e, std::wstring_view n) { return e.first < n; });
-  return it != table.end() && it->first == name ? it->second : kOther;
+  const unsigned long long key = TagKey(name);
+  if (!key) return kOther;
+  auto it = std::lower_bound(table.begin(), table.end(), key,
+                             [](const Entry& e, unsigned long long k) { return e.first < k; });
+  return it != table.end() && it->first == key ? it->second : kOther;
 }
 
 constexpr TagSet kVoidTags =
@@ -250,7 +273,7 @@ class Parser {
     if (kPreTags & Bit(t)) --pre_open_;
     stack_.pop_back();
     tags_.pop_back();
-    Closed(n);
+    Closed(n, t);
   }
 
   // Looks for an open `tag` above the nearest boundary element; index or 0.
@@ -380,17 +403,17 @@ class Parser {
     if (marked_ && ev::MayHaveMarkupState(n->tag, n->attrs)) marked_->emplace_back(n);
     if (kRawTags & Bit(id)) {
       if (!self_close) RawContent(n, id);
-      Closed(n);
+      Closed(n, id);
       return;
     }
     if (self_close || (kVoidTags & Bit(id))) {
-      Closed(n);
+      Closed(n, id);
       return;
     }
     if (stack_.size() < kMaxDepth)
       Push(n, id);
     else
-      Closed(n);
+      Closed(n, id);
   }
 
   void RawContent(Node* n, Tag id) {
@@ -431,8 +454,8 @@ class Parser {
     if (k) CloseTo(k);
   }
 
-  void Closed(Node* n) {
-    if (!doc_) return;
+  void Closed(Node* n, Tag id) {
+    if (!doc_ || (id != kStyle && id != kLink)) return;
     DocumentImpl* d = doc_->impl();
     if (n->tag == L"style" || n->tag == L"link") {
       bool f = false;
