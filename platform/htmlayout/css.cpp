@@ -138,6 +138,7 @@ void NoteTraits(const SelectorList& l, SheetTraits& t) {
     for (auto& p : c.parts) {
       t.positions = t.positions || p.first || p.last || !p.nth.empty() || !p.nth_last.empty();
       t.empty = t.empty || p.empty;
+      t.tail = t.tail || p.last || !p.nth_last.empty();
       for (auto& n : p.nots)
         if (n) NoteTraits(*n, t);
     }
@@ -232,6 +233,7 @@ struct SheetParser {
     sheet.traits.combinators = sheet.traits.combinators || sub->traits.combinators;
     sheet.traits.positions = sheet.traits.positions || sub->traits.positions;
     sheet.traits.empty = sheet.traits.empty || sub->traits.empty;
+    sheet.traits.tail = sheet.traits.tail || sub->traits.tail;
     for (auto& r : sub->rules) {
       r.order = order++;
       r.media &= media;
@@ -493,10 +495,12 @@ SheetTraits TraitsOf(DocumentImpl* doc) {
   {
     std::lock_guard<std::mutex> lk(G().mu);
     for (auto& m : G().master)
-      t.combinators |= m->traits.combinators, t.positions |= m->traits.positions, t.empty |= m->traits.empty;
+      t.combinators |= m->traits.combinators, t.positions |= m->traits.positions, t.empty |= m->traits.empty,
+          t.tail |= m->traits.tail;
   }
   for (auto& sh : doc->sheets)
-    t.combinators |= sh->traits.combinators, t.positions |= sh->traits.positions, t.empty |= sh->traits.empty;
+    t.combinators |= sh->traits.combinators, t.positions |= sh->traits.positions, t.empty |= sh->traits.empty,
+        t.tail |= sh->traits.tail;
   if (doc->global_at == 0) doc->global_at = ++doc->epoch, ++doc->marks;
   doc->traits = t;
   doc->traits_at = doc->global_at;
@@ -688,7 +692,9 @@ void FillBox(const std::map<std::wstring, std::wstring>& props, BoxStyle& b) {
 struct StyleShare {
   unsigned at = 0;  // global_at it was built for
   bool off = false;
-  bool ends = false, nth = false, empty = false;  // :first/:last, :nth-*, :empty in force
+  // what of an element's place selectors in force read: :first, :last, :nth-child, :nth-last-child
+  bool first = false, last = false, nth = false, nth_last = false;
+  bool empty = false;  // :empty
   std::vector<std::wstring> names;          // attributes selectors read, lower case (a few)
   std::unordered_set<std::wstring> ids;    // values #id selectors ask for
   struct Class {
@@ -723,8 +729,10 @@ void NoteNames(const SelectorList& l, StyleShare& sh) {
   for (auto& c : l.items)
     for (auto& p : c.parts) {
       for (auto& id : p.ids) sh.ids.insert(id);
-      sh.ends = sh.ends || p.first || p.last;
-      sh.nth = sh.nth || !p.nth.empty() || !p.nth_last.empty();
+      sh.first = sh.first || p.first;
+      sh.last = sh.last || p.last;
+      sh.nth = sh.nth || !p.nth.empty();
+      sh.nth_last = sh.nth_last || !p.nth_last.empty();
       sh.empty = sh.empty || p.empty;
       if (!p.classes.empty()) NoteName(sh, L"class");
       for (auto& a : p.attrs) NoteName(sh, dom::LowerAscii(a.name));
@@ -812,13 +820,12 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
   unsigned id = 0;
   // a tree outside the page, or below an element that shares nothing, shares nothing
   if ((k.root ? !n->parent : k.parent != 0) && n->runtime_style.empty()) {
-    if ((sh.ends || sh.nth) && n->parent) {
+    if ((sh.first || sh.last || sh.nth || sh.nth_last) && n->parent) {
       dom::IndexKids(n->parent);
-      k.eidx = n->eidx, k.count = n->parent->elem_count;
-      if (!sh.nth) {  // first, last
-        const bool first = k.eidx == 0, last = k.eidx + 1 == k.count;
-        k.eidx = first, k.count = last;
-      }
+      const unsigned at = n->eidx, count = n->parent->elem_count;
+      // only as much of the place as the selectors tell apart
+      k.eidx = sh.nth || sh.nth_last ? at : sh.first ? at == 0 : 0;
+      k.count = sh.nth_last ? count : sh.last ? at + 1 == count : 0;
     }
     k.filled = sh.empty && FilledForEmpty(n);
     // most often the class it had: the siblings changed, not the element

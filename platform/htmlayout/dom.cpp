@@ -179,6 +179,19 @@ void RestyleKids(Node* p) {
   if (t.empty) Restyle(p);
 }
 
+// Only selectors that look at the siblings after an element (or sibling combinators,
+// which mark the parent on any restyle) see an element go to the end of the list; the
+// appended element is restyled by the caller.
+void RestyleAppended(Node* p) {
+  DocumentImpl* doc = p ? p->doc : nullptr;
+  if (!doc) return;
+  css::SheetTraits t = css::TraitsOf(doc);
+  if (t.combinators || t.tail)
+    RestyleKids(p);
+  else if (t.empty)
+    Restyle(p);
+}
+
 void RestyleAll(DocumentImpl* doc) {
   if (doc) doc->global_at = ++doc->epoch, ++doc->marks;
 }
@@ -702,7 +715,8 @@ void element::insert(const element& e, unsigned index) const {
   SetDoc(e.n_, n_->doc);
   // index counts element children; place before the index-th element child
   IndexKids(n_);
-  if (index >= n_->elem_count) {
+  const bool at_end = index >= n_->elem_count;
+  if (at_end) {
     PushKid(n_, e.n_);
   } else {
     size_t pos = child(index).n_->pos;
@@ -711,7 +725,10 @@ void element::insert(const element& e, unsigned index) const {
     KidsChanged(n_);
   }
   AddRef(e.n_);
-  RestyleKids(n_);
+  if (at_end)
+    RestyleAppended(n_);
+  else
+    RestyleKids(n_);
   Restyle(e.n_);
   Touch(n_->doc);
   Dirty(e.n_);

@@ -63,6 +63,7 @@ struct SheetTraits {
   bool combinators = false;  // + ~: an element's style may follow its siblings' attributes
   bool positions = false;    // :first/:last/:nth-child/:only-child: it may follow its place
   bool empty = false;        // :empty
+  bool tail = false;         // :last/:only-child/:nth-last-child: it may follow the siblings after it
 };
 SheetTraits TraitsOf(DocumentImpl* doc);
 // Classes of elements the cascade cannot tell apart (css.cpp).
@@ -246,6 +247,7 @@ void TouchStyle(DocumentImpl* doc);           // a change of states or styles on
 void Dirty(Node* n);                          // its subtree may need other behaviors
 void Restyle(Node* n);                        // its attributes or states changed
 void RestyleKids(Node* parent);               // its child list changed
+void RestyleAppended(Node* parent);           // an element went to the end of its child list
 void RestyleAll(DocumentImpl* doc);           // sheets or media changed
 void KidsChanged(Node* parent);               // positions of the kids are stale
 void IndexKids(Node* parent);                 // brings pos/eidx/elem_count up to date

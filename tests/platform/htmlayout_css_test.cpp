@@ -281,4 +281,25 @@ TEST(HtmlStyleSharing, AlikeElementsStillDifferWhereSelectorsLook) {
   EXPECT_EQ(Join(E(L"c3").behaviors()), L"blank");
 }
 
+// Appending at the end of a list restyles only what can see it: the rules on the last
+// rows follow, the others keep their cached answers.
+TEST(HtmlStyleSharing, AppendedRowsMoveTheLastRowRules) {
+  htmlayout::ClearMasterCSS();
+  for (const wchar_t* last : {L"tr:last-child", L"tr:nth-last-child(1)"}) {
+    SCOPED_TRACE(last);
+    Document doc;
+    doc.LoadHtmlW(L"<style>tr:first-child { behavior: ~first } tr:nth-child(2) { behavior: ~second } " +
+                  std::wstring(last) + L" { behavior: ~last }</style>" +
+                  L"<table id=t></table>");
+    element t = doc.root().find_first(L"#t");
+    std::vector<element> rows;
+    for (int i = 0; i < 4; ++i) {
+      rows.push_back(element::create(doc, L"tr", std::to_wstring(i)));
+      t.append(rows.back());
+      EXPECT_EQ(Join(rows.back().behaviors()), i == 0 ? L"first last" : i == 1 ? L"second last" : L"last");
+      if (i > 0) EXPECT_EQ(Join(rows[size_t(i - 1)].behaviors()), i == 1 ? L"first" : i == 2 ? L"second" : L"");
+    }
+  }
+}
+
 }  // namespace
