@@ -190,7 +190,7 @@ long long DecodeAll(soci::dti_session_backend& decoder, const std::vector<DtiByt
     const soci::dti::CellRows& rows = res.rows;
     for (size_t r = 0; r < rows.size(); ++r) {
       auto get = [&](size_t c, int target, void* into) {
-        const soci::dti::DtiCell& cell = rows.at(r, c);
+        const soci::dti::DtiCell cell = rows.at(r, c);
         if (cell.null) return false;
         soci::dti::ConvertCell(cell, cell.type, target, into);
         return true;

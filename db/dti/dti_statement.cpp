@@ -272,7 +272,7 @@ void dti_standard_into_type_backend::post_fetch(bool got_data, bool, indicator* 
   const int col = position_ - 1;
   if (row < 0 || static_cast<size_t>(row) >= statement_.row_total()) return;
   if (col < 0 || col >= static_cast<int>(statement_.columns().size())) db::ThrowDbError(41, "Unknown data type.");
-  const dti::DtiCell& cell = statement_.cell(row, col);
+  const dti::DtiCell cell = statement_.cell(row, col);
   if (cell.null) {
     if (!ind) NullWithoutIndicator();
     *ind = i_null;
@@ -317,7 +317,7 @@ void dti_vector_into_type_backend::post_fetch(bool got_data, indicator* ind) {
     using T = std::remove_pointer_t<decltype(tag)>;
     auto& v = Vec<T>(data_);
     for (int i = 0; i < count; ++i) {
-      const dti::DtiCell& cell = statement_.cell(first + i, col);
+      const dti::DtiCell cell = statement_.cell(first + i, col);
       if (cell.null) {
         if (!ind) NullWithoutIndicator();
         ind[i] = i_null;

@@ -141,6 +141,34 @@ void ConvertInteger(T v, int target_type, void* target) {
 
 namespace {
 
+// True when a decimal's text is exactly what parsing it and printing it back
+// gives: an optional minus, an integer part without leading zeros, an optional
+// fraction, at most 19 significant digits (so nothing rounds) and not a negative
+// zero. Money columns are mostly fetched as text: such a text is handed back as
+// the server wrote it, with no round trip through the decimal.
+bool PrintsAsItself(std::string_view s) {
+  if (s.empty() || s.size() > 48) return false;
+  size_t i = s[0] == '-' ? 1 : 0;
+  const bool negative = i == 1;
+  const size_t int_start = i;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  const size_t int_digits = i - int_start;
+  if (int_digits == 0 || (int_digits > 1 && s[int_start] == '0')) return false;
+  if (i < s.size()) {
+    if (s[i] != '.') return false;
+    const size_t frac_start = ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    if (i == frac_start || i != s.size()) return false;
+  }
+  size_t significant = 0;
+  for (size_t k = int_start; k < s.size(); ++k) {
+    if (s[k] == '.' || (significant == 0 && s[k] == '0')) continue;
+    ++significant;
+  }
+  if (significant > 19) return false;
+  return !(negative && significant == 0);
+}
+
 bool IsLeapYear(long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 // Days from 1970-01-01 to a day of the proleptic Gregorian calendar (month 1-12).
@@ -191,6 +219,25 @@ void NormaliseTm(std::tm& t) {
   if (!gmtime_r(&s, &out)) return;
   out.tm_isdst = -1;
   t = out;
+}
+
+std::tm WireDate(const unsigned char* p) {
+  std::tm t{};
+  t.tm_year = cell_detail::FromLE<int32_t>(p);
+  t.tm_mon = p[4];
+  t.tm_mday = p[5];
+  t.tm_hour = p[6];
+  t.tm_min = p[7];
+  t.tm_sec = p[8];
+  t.tm_isdst = -1;
+  // The zero date (0000-00-00) is no calendar day: normalising would make it one,
+  // and the pages could no longer show it as "无".
+  if (t.tm_year == -1900 && t.tm_mday == 0) {
+    t.tm_mon = -1;
+  } else {
+    NormaliseTm(t);
+  }
+  return t;
 }
 
 std::tm ParseTmText(const std::string& text) {
@@ -258,7 +305,7 @@ void ConvertCell(const DtiCell& cell, int cell_type, int target_type, void* targ
       }
     }
     case db::dt_date: {
-      const std::tm& t = CellValue<std::tm>(cell);
+      const std::tm t = CellValue<std::tm>(cell);
       switch (target_type) {
         case db::x_stdstring:
           *static_cast<std::string*>(target) = Printf("%4d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900,
@@ -291,7 +338,16 @@ void ConvertCell(const DtiCell& cell, int cell_type, int target_type, void* targ
       }
     }
     case db::dt_decimal: {
-      const decimal& v = CellValue<decimal>(cell);
+      if (cell.null || cell.type != db::dt_decimal) throw std::bad_cast();
+      const std::string_view text(cell.value.text, cell.size);
+      if ((target_type == db::x_stdstring || target_type == db::x_char) && PrintsAsItself(text)) {
+        if (target_type == db::x_char)
+          *static_cast<char*>(target) = text[0];
+        else
+          static_cast<std::string*>(target)->assign(text);
+        return;
+      }
+      const decimal v(std::string{text});
       switch (target_type) {
         case db::x_char: {
           const std::string s = v.ToString(0);
