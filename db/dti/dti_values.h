@@ -148,6 +148,8 @@ inline std::string_view CellText(const DtiCell& cell) {
 // int64_t, uint64_t, double, decimal, std::tm). Raises 41 when the pair is not
 // supported or the value cannot be read; the target is then left as it was.
 void ConvertCell(const DtiCell& cell, int cellType, int targetType, void* target);
+// The same for a cell of a reply's rows; a null cell raises std::bad_cast.
+void ConvertCell(const CellRows& rows, size_t row, size_t column, int targetType, void* target);
 
 // Date and time text ("2024-03-05 06:07:08", "2024-03-05", "10:20:30") as a
 // normalised broken-down time. Raises 41 "Cannot convert data to std::tm.".
