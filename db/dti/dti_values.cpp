@@ -150,38 +150,30 @@ namespace {
 // zero. Money columns are mostly fetched as text: such a text is handed back as
 // the server wrote it, with no round trip through the decimal.
 bool PrintsAsItself(std::string_view s) {
-  if (s.empty() || s.size() > 48) return false;
-  size_t i = s[0] == '-' ? 1 : 0;
-  const bool negative = i == 1;
-  const size_t int_start = i;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  const size_t n = s.size();
+  if (n == 0 || n > 48) return false;
+  auto digit = [&](size_t k) { return s[k] >= '0' && s[k] <= '9'; };
+  const bool negative = s[0] == '-';
+  const size_t int_start = negative ? 1 : 0;
+  size_t i = int_start;
+  while (i < n && digit(i)) ++i;
   const size_t int_digits = i - int_start;
   if (int_digits == 0 || (int_digits > 1 && s[int_start] == '0')) return false;
-  if (i < s.size()) {
+  size_t frac_digits = 0;
+  if (i < n) {
     if (s[i] != '.') return false;
     const size_t frac_start = ++i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-    if (i == frac_start || i != s.size()) return false;
+    while (i < n && digit(i)) ++i;
+    if (i == frac_start || i != n) return false;
+    frac_digits = n - frac_start;
   }
-  size_t significant = 0;
-  for (size_t k = int_start; k < s.size(); ++k) {
-    if (s[k] == '.' || (significant == 0 && s[k] == '0')) continue;
-    ++significant;
+  size_t significant = int_digits + frac_digits;
+  if (s[int_start] == '0') {  // "0" or "0.", then the fraction's leading zeros
+    size_t k = int_start + (n > int_start + 1 ? 2 : 1);
+    while (k < n && s[k] == '0') ++k;
+    significant = n - k;
   }
-  if (significant > 19) return false;
-  return !(negative && significant == 0);
-}
-
-bool IsLeapYear(long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-// Days from 1970-01-01 to a day of the proleptic Gregorian calendar (month 1-12).
-long DaysFromCivil(long y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<long>(doe) - 719468;
+  return significant <= 19 && !(negative && significant == 0);
 }
 
 // Fills weekday, day of year and zone fields of a date whose fields are all in
@@ -191,18 +183,23 @@ bool CompleteInRangeTm(std::tm& t) {
   if (t.tm_mon < 0 || t.tm_mon > 11 || t.tm_mday < 1 || t.tm_hour < 0 || t.tm_hour > 23 || t.tm_min < 0 ||
       t.tm_min > 59 || t.tm_sec < 0 || t.tm_sec > 59 || t.tm_year < -1899 || t.tm_year > 8099)
     return false;
-  const long y = t.tm_year + 1900L;
-  if (t.tm_mday > kDays[t.tm_mon] + (t.tm_mon == 1 && IsLeapYear(y) ? 1 : 0)) return false;
+  // Unsigned arithmetic on years 1-9999: the divisions become multiplications.
+  const unsigned y = static_cast<unsigned>(t.tm_year + 1900);
+  const unsigned mon = static_cast<unsigned>(t.tm_mon), mday = static_cast<unsigned>(t.tm_mday);
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (mday > kDays[mon] + (mon == 1 && leap ? 1u : 0u)) return false;
   static const std::tm utc = [] {
     std::tm z{};
     const time_t zero = 0;
     gmtime_r(&zero, &z);
     return z;
   }();
-  static const int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-  const long days = DaysFromCivil(y, static_cast<unsigned>(t.tm_mon) + 1, static_cast<unsigned>(t.tm_mday));
-  t.tm_wday = static_cast<int>((days % 7 + 11) % 7);  // 1970-01-01 was a Thursday
-  t.tm_yday = kDaysBefore[t.tm_mon] + t.tm_mday - 1 + (t.tm_mon > 1 && IsLeapYear(y) ? 1 : 0);
+  static const unsigned kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  const unsigned yday = kDaysBefore[mon] + mday - 1 + (mon > 1 && leap ? 1u : 0u);
+  const unsigned before = y - 1;
+  const unsigned days = before * 365 + before / 4 - before / 100 + before / 400 + yday;
+  t.tm_wday = static_cast<int>((days + 1) % 7);  // 0001-01-01 was a Monday
+  t.tm_yday = static_cast<int>(yday);
   t.tm_isdst = -1;
   t.tm_gmtoff = utc.tm_gmtoff;
   t.tm_zone = utc.tm_zone;
@@ -225,8 +222,14 @@ void NormaliseTm(std::tm& t) {
   t = out;
 }
 
-std::tm WireDate(const unsigned char* p) {
-  std::tm t{};
+std::tm WireDate(const unsigned char* fields) {
+  std::tm t;
+  WireDate(fields, t);
+  return t;
+}
+
+void WireDate(const unsigned char* p, std::tm& t) {
+  t = std::tm{};
   t.tm_year = cell_detail::FromLE<int32_t>(p);
   t.tm_mon = p[4];
   t.tm_mday = p[5];
@@ -241,7 +244,6 @@ std::tm WireDate(const unsigned char* p) {
   } else {
     NormaliseTm(t);
   }
-  return t;
 }
 
 std::tm ParseTmText(const std::string& text) {
@@ -378,7 +380,8 @@ namespace {
     }
     case db::dt_date:
       if (target_type == db::x_stdtm) {
-        *static_cast<std::tm*>(target) = WireDate(cell.value.date);
+        // Filled in place: a date returned and copied costs more than making it.
+        WireDate(cell.value.date, *static_cast<std::tm*>(target));
         return;
       }
       return ConvertDate(WireDate(cell.value.date), target_type, target);

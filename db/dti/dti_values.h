@@ -65,6 +65,7 @@ constexpr size_t kWireDateSize = 9;
 // A date cell's wire fields as a broken-down time: normalised, except the zero
 // date (0000-00-00), which keeps month -1 so that pages can tell it from a day.
 std::tm WireDate(const unsigned char* fields);
+void WireDate(const unsigned char* fields, std::tm& out);
 
 // The cells of a reply, row after row: the reply's row bytes, copied once, and the
 // position of each cell in them. Nothing is converted until a cell is asked for.
