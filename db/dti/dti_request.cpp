@@ -126,13 +126,25 @@ void dti_session_backend::ReadRows(const std::vector<dti::DtiColumn>& columns, i
     }
   }
   read_position_ = static_cast<int32_t>(pos);
-  // The receive buffer serves the next request: the rows keep their own copy.
-  std::unique_ptr<unsigned char[]> bytes(new unsigned char[pos - first]);
-  std::memcpy(bytes.get(), buf + first, pos - first);
+  // The receive buffer serves the next request, so the rows keep their bytes:
+  // rows that fill most of it take the buffer itself and a new one takes its
+  // place (copying megabytes would cost a good part of reading them); fewer
+  // rows take a copy, so that a small result holds no more than it needs.
+  const size_t used = pos - first;
+  if (used >= static_cast<size_t>(dti::kBufferSize) / 2) {
+    std::unique_ptr<unsigned char[]> fresh(new unsigned char[dti::kBufferSize]);
+    rows.storage = std::move(receive_buffer_);
+    receive_buffer_ = std::move(fresh);
+    rows.bytes = rows.storage.get() + first;
+    read_position_ = received_length_ = 0;
+  } else {
+    rows.storage.reset(new unsigned char[used]);
+    std::memcpy(rows.storage.get(), buf + first, used);
+    rows.bytes = rows.storage.get();
+  }
   rows.columns = column_count;
   rows.rows = static_cast<size_t>(row_count);
   rows.starts = std::move(starts);
-  rows.bytes = std::move(bytes);
 }
 
 void dti_session_backend::DtiReadExecuteReply(dti::ExecuteResult& out) {

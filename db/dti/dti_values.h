@@ -11,6 +11,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "db/decimal.h"
@@ -67,21 +68,35 @@ constexpr size_t kWireDateSize = 9;
 std::tm WireDate(const unsigned char* fields);
 void WireDate(const unsigned char* fields, std::tm& out);
 
-// The cells of a reply, row after row: the reply's row bytes, copied once, and the
-// position of each cell in them. Nothing is converted until a cell is asked for.
+// The cells of a reply, row after row: the reply's row bytes and the position of
+// each cell in them. Nothing is converted until a cell is asked for.
 struct CellRows {
   size_t columns = 0;
   size_t rows = 0;
   std::vector<int> types;              // db::data_type of each column
   std::unique_ptr<uint32_t[]> starts;  // rows * columns: each cell's null byte in `bytes`
-  std::unique_ptr<unsigned char[]> bytes;
+  const unsigned char* bytes = nullptr;  // the first row's first byte, in `storage`
+  std::unique_ptr<unsigned char[]> storage;
+
+  CellRows() = default;
+  // A moved-from value is empty, as the blocks it held.
+  CellRows(CellRows&& other) noexcept { *this = std::move(other); }
+  CellRows& operator=(CellRows&& other) noexcept {
+    columns = std::exchange(other.columns, 0);
+    rows = std::exchange(other.rows, 0);
+    types = std::move(other.types);
+    starts = std::move(other.starts);
+    bytes = std::exchange(other.bytes, nullptr);
+    storage = std::move(other.storage);
+    return *this;
+  }
 
   size_t size() const { return rows; }
   bool empty() const { return rows == 0; }
   bool null(size_t row, size_t column) const { return bytes[starts[row * columns + column]] != 0; }
   DtiCell at(size_t row, size_t column) const {
     DtiCell cell;
-    const unsigned char* p = bytes.get() + starts[row * columns + column];
+    const unsigned char* p = bytes + starts[row * columns + column];
     if (*p++) {
       cell.null = 1;
       return cell;
