@@ -195,30 +195,39 @@ TEST_F(DtiReplyDecode, CellsConvertOnEveryFetchIntoAnyTarget) {
   }
 }
 
-// A reply's rows keep their own bytes: the decoder's buffers serve the next
-// reply while a statement still holds the rows of the last one.
+// A reply's rows keep their own bytes, whether copied (a few rows) or in the
+// buffer they were inflated into (rows filling most of it): the decoder's
+// buffers serve the next reply while a statement still holds the last rows.
 TEST_F(DtiReplyDecode, RowsOutliveTheNextReply) {
-  const DtiBytes first = qvtest::EncodeDtiReply(Mixed(true));
-  DtiResultSet other;
-  other.columns = {{"S", 0}, {"D", 1}, {"F", 2}, {"DEC", 3}, {"I", 4}, {"U", 5}, {"L", 6}, {"UL", 7}};
-  for (int i = 0; i < 400; ++i)
-    other.rows.push_back({DtiValue::Str("另" + std::to_string(i * 7)), DtiValue::Date(2020, 6, 1, 1, 2, 3, 1),
-                          DtiValue::Dbl(-i, 2), DtiValue::Str("-" + std::to_string(i) + ".25", 3),
-                          DtiValue::Int(-i, 4), DtiValue::Int(i * 3, 5), DtiValue::Int(i * 5, 6),
-                          DtiValue::Int(i * 11, 7)});
-  other.compress = true;
-  const DtiBytes second = qvtest::EncodeDtiReply(other);
-  soci::dti_session_backend memory;
-  soci::dti::ExecuteResult kept, next, fresh;
-  memory.DtiLoadReply(first.data(), static_cast<int>(first.size()));
-  memory.DtiDecodeExecuteReply(kept);
-  memory.DtiLoadReply(second.data(), static_cast<int>(second.size()));
-  memory.DtiDecodeExecuteReply(next);
-  soci::dti_session_backend other_decoder;
-  other_decoder.DtiLoadReply(first.data(), static_cast<int>(first.size()));
-  other_decoder.DtiDecodeExecuteReply(fresh);
-  EXPECT_EQ(Cells(kept), Cells(fresh));
-  EXPECT_EQ(Cells(next)[9], "另0");
+  auto rows = [](int count, const std::string& tag) {
+    DtiResultSet r;
+    r.columns = {{"S", 0}, {"D", 1}, {"F", 2}, {"DEC", 3}, {"I", 4}, {"U", 5}, {"L", 6}, {"UL", 7}};
+    for (int i = 0; i < count; ++i)
+      r.rows.push_back({DtiValue::Str(tag + std::to_string(i * 7)), DtiValue::Date(2020, 6, 1 + i % 30, 1, 2, 3, 1),
+                        DtiValue::Dbl(-i, 2), DtiValue::Str("-" + std::to_string(i) + ".25", 3),
+                        DtiValue::Int(-i, 4), DtiValue::Int(i * 3, 5), DtiValue::Int(i * 5, 6),
+                        DtiValue::Int(i * 11, 7)});
+    r.compress = true;
+    return qvtest::EncodeDtiReply(r);
+  };
+  // About 70 bytes a row: 30,000 rows fill two thirds of a buffer.
+  for (int count : {300, 30000}) {
+    SCOPED_TRACE(count);
+    const DtiBytes first = rows(count, "甲"), second = rows(count, "乙");
+    soci::dti_session_backend memory;
+    soci::dti::ExecuteResult kept, next, fresh;
+    memory.DtiLoadReply(first.data(), static_cast<int>(first.size()));
+    memory.DtiDecodeExecuteReply(kept);
+    memory.DtiLoadReply(second.data(), static_cast<int>(second.size()));
+    memory.DtiDecodeExecuteReply(next);
+    soci::dti_session_backend other_decoder;
+    other_decoder.DtiLoadReply(first.data(), static_cast<int>(first.size()));
+    other_decoder.DtiDecodeExecuteReply(fresh);
+    ASSERT_EQ(kept.rows.size(), static_cast<size_t>(count));
+    EXPECT_EQ(Cells(kept), Cells(fresh));
+    EXPECT_EQ(Cells(kept)[9], "甲0");
+    EXPECT_EQ(Cells(next)[9], "乙0");
+  }
 }
 
 // What a date's fields must become: the C library's calendar round trip.
