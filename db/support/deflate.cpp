@@ -289,19 +289,7 @@ void ForEachItem(const DeflateState* s, F&& f) {
 }
 
 void FlushBlock(DeflateState* s, bool final) {
-  std::memset(s->freq_lit, 0, sizeof(s->freq_lit));
-  std::memset(s->freq_dist, 0, sizeof(s->freq_dist));
   std::memset(s->freq_cl, 0, sizeof(s->freq_cl));
-  ForEachItem(s, [s](bool match, uint32_t a, uint32_t dist) {
-    if (!match) {
-      s->freq_lit[a]++;
-      return;
-    }
-    s->freq_lit[kLengths.e[a - 3].symbol]++;
-    uint32_t sym, eb, ev;
-    DistanceCode(dist, &sym, &eb, &ev);
-    s->freq_dist[sym]++;
-  });
   s->freq_lit[256] = 1;
 
   BuildCode(s->freq_lit, 288, 15, s->len_lit, s->code_lit);
@@ -402,95 +390,143 @@ void FlushBlock(DeflateState* s, bool final) {
   s->lz_used = 0;
   s->lz_flag_pos = 0;
   s->lz_items_in_group = 0;
+  std::memset(s->freq_lit, 0, sizeof(s->freq_lit));
+  std::memset(s->freq_dist, 0, sizeof(s->freq_dist));
 }
 
 // ---- LZ items ----
 
-inline uint8_t* NextItemSlot(DeflateState* s, bool match) {
-  if (s->lz_items_in_group == 0) {
-    s->lz_flag_pos = s->lz_used;
-    s->lz[s->lz_used++] = 0;
+// The items of the current block as the block coder reads them: a flag byte
+// per eight items (bit set: match), a literal as its byte, a match as length - 3
+// and distance - 1 (two bytes). Symbol frequencies are counted as items come,
+// so the block coder needs only one pass over them.
+struct LzWriter {
+  explicit LzWriter(DeflateState* st)
+      : s(st), lz(st->lz), used(st->lz_used), flag_pos(st->lz_flag_pos), group(st->lz_items_in_group) {}
+  [[gnu::always_inline]] void Literal(uint8_t b) {
+    if (group == 0) {
+      flag_pos = used;
+      lz[used++] = 0;
+    }
+    lz[used++] = b;
+    group = (group + 1) & 7;
+    s->freq_lit[b]++;
+    if (used > kLzFlushAt) Flush();
   }
-  if (match) s->lz[s->lz_flag_pos] |= static_cast<uint8_t>(1u << s->lz_items_in_group);
-  s->lz_items_in_group = (s->lz_items_in_group + 1) & 7;
-  return s->lz + s->lz_used;
-}
-
-inline void AfterItem(DeflateState* s) {
-  if (s->lz_used > kLzFlushAt) FlushBlock(s, false);
-}
-
-void EmitLiteral(DeflateState* s, uint8_t b) {
-  NextItemSlot(s, false)[0] = b;
-  s->lz_used += 1;
-  AfterItem(s);
-}
-
-void EmitMatch(DeflateState* s, uint32_t len, uint32_t dist) {
-  uint8_t* p = NextItemSlot(s, true);
-  p[0] = static_cast<uint8_t>(len - 3);
-  p[1] = static_cast<uint8_t>(dist - 1);
-  p[2] = static_cast<uint8_t>((dist - 1) >> 8);
-  s->lz_used += 3;
-  AfterItem(s);
-}
+  [[gnu::always_inline]] void Match(uint32_t len, uint32_t dist) {
+    if (group == 0) {
+      flag_pos = used;
+      lz[used++] = 1;
+    } else {
+      lz[flag_pos] |= static_cast<uint8_t>(1u << group);
+    }
+    lz[used] = static_cast<uint8_t>(len - 3);
+    lz[used + 1] = static_cast<uint8_t>(dist - 1);
+    lz[used + 2] = static_cast<uint8_t>((dist - 1) >> 8);
+    used += 3;
+    group = (group + 1) & 7;
+    s->freq_lit[kLengths.e[len - 3].symbol]++;
+    uint32_t sym, eb, ev;
+    DistanceCode(dist, &sym, &eb, &ev);
+    s->freq_dist[sym]++;
+    if (used > kLzFlushAt) Flush();
+  }
+  void Sync() {
+    s->lz_used = used;
+    s->lz_flag_pos = flag_pos;
+    s->lz_items_in_group = group;
+  }
+  [[gnu::noinline]] void Flush() {
+    Sync();
+    FlushBlock(s, false);
+    used = 0;
+    flag_pos = 0;
+    group = 0;
+  }
+  DeflateState* const s;
+  uint8_t* const lz;
+  uint32_t used, flag_pos, group;
+};
 
 // ---- matching ----
 
-inline uint32_t Hash(const uint8_t* p) {
-  return ((((p[0] << 4) ^ p[1]) << 4) ^ p[2]) & (DeflateState::kHashSize - 1);
+// Positions count all input (modulo 2^32). A byte sits in the ring at its
+// position modulo kRing; the hash chains hold positions modulo kWindow, and a
+// chain entry is read as the nearest position behind the current one with those
+// low bits. Entries that reach too far, or do not move further back, end the
+// chain (they are left over from bytes since overwritten).
+constexpr uint32_t kRingMask = DeflateState::kRing - 1;
+constexpr uint32_t kHashBlock = 32;
+static_assert(DeflateState::kRing >= 2 * DeflateState::kWindow, "the ring holds a window behind and ahead");
+
+inline uint32_t Load32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
 }
 
-// InsertByte for n bytes (n <= kMaxMatch): the bytes go into the window and its
-// mirrored tail first, then every position whose three bytes are now known is
-// put at the head of its hash chain, in position order.
-void InsertBytes(DeflateState* s, const uint8_t* in, uint32_t n) {
-  uint8_t* const window = s->window;
-  uint16_t* const head = s->head;
-  uint16_t* const link = s->link;
-  const uint32_t ins = (s->pos + s->lookahead) & kMask;
-  const uint32_t first = std::min(n, DeflateState::kWindow - ins);
-  std::memcpy(window + ins, in, first);
-  if (first < n) std::memcpy(window, in + first, n - first);
+// Hash of the three bytes at p: ((p[0] << 8) ^ (p[1] << 4) ^ p[2]) in 12 bits.
+inline uint32_t Hash(const uint8_t* p) {
+  const uint32_t v = Load32(p);  // the fourth byte is masked out
+  return ((v & 0x0F) << 8) ^ ((v >> 4) & 0xFF0) ^ ((v >> 16) & 0xFF);
+}
+
+// Takes in n bytes (n <= kRing - kWindow - (end - cur)): into the ring and its
+// mirrored tail first, then every position whose three bytes are now known goes
+// to the head of its hash chain, in position order.
+void TakeIn(DeflateState* s, const uint8_t* in, uint32_t n) {
+  uint8_t* const w = s->window;
+  const uint32_t ins = s->end & kRingMask;
+  const uint32_t first = std::min(n, DeflateState::kRing - ins);
+  std::memcpy(w + ins, in, first);
+  if (first < n) std::memcpy(w, in + first, n - first);
   // Mirror what landed in the first 257 bytes (at most two pieces of the ring).
-  if (ins < 257) std::memcpy(window + DeflateState::kWindow + ins, in, std::min(first, 257 - ins));
-  if (first < n) std::memcpy(window + DeflateState::kWindow, in + first, std::min(n - first, 257u));
+  if (ins < 257) std::memcpy(w + DeflateState::kRing + ins, in, std::min(first, 257 - ins));
+  if (first < n) std::memcpy(w + DeflateState::kRing, in + first, std::min(n - first, 257u));
 
   const uint64_t before = s->total_in;
   s->total_in = before + n;
-  s->lookahead += n;
+  const uint32_t end = s->end;
+  s->end = end + n;
   // New byte k (0-based overall) completes position k - 2.
-  const uint64_t skip = before >= 2 ? 0 : 2 - before;
+  const uint32_t skip = before >= 2 ? 0 : static_cast<uint32_t>(2 - before);
   if (skip >= n) return;
-  uint32_t p = (ins + static_cast<uint32_t>(skip) - 2) & kMask;
-  uint32_t h = Hash(window + p);
-  for (uint32_t i = static_cast<uint32_t>(skip);;) {
-    link[p] = head[h];
-    head[h] = static_cast<uint16_t>(p);
-    if (++i == n) break;
-    // Hash of the next position from this one: the oldest byte shifts out
-    // above the 12 bits kept.
-    h = ((h << 4) ^ window[p + 3]) & (DeflateState::kHashSize - 1);
-    p = (p + 1) & kMask;
-  }
-}
-
-[[maybe_unused]] void InsertByte(DeflateState* s, uint8_t b) {
-  uint32_t ins = (s->pos + s->lookahead) & kMask;
-  s->window[ins] = b;
-  if (ins < 257) s->window[DeflateState::kWindow + ins] = b;
-  s->lookahead++;
-  s->total_in++;
-  if (s->total_in >= 3) {
-    uint32_t p = (ins - 2) & kMask;
-    uint32_t h = Hash(s->window + p);
-    s->link[p] = s->head[h];
-    s->head[h] = static_cast<uint16_t>(p);
+  uint32_t left = n - skip;
+  uint32_t q = end + skip - 2;
+  uint16_t* const head = s->head;
+  uint16_t* const link = s->link;
+  while (left) {
+    const uint32_t idx = q & kRingMask;
+    const uint32_t run = std::min(left, DeflateState::kRing - idx);
+    uint16_t* const lk = link + idx;
+    const uint8_t* const p = w + idx;
+    const uint32_t q0 = q;
+    uint32_t i = 0;
+    // Hashes a block at a time (the compiler vectorises this loop), then
+    // chains them; the chaining stays in position order.
+    for (; i + kHashBlock <= run; i += kHashBlock) {
+      uint16_t hb[kHashBlock];
+      const uint8_t* const b = p + i;
+      for (uint32_t k = 0; k < kHashBlock; ++k)
+        hb[k] = static_cast<uint16_t>(((b[k] & 0x0F) << 8) ^ (b[k + 1] << 4) ^ b[k + 2]);
+#pragma GCC unroll 4
+      for (uint32_t k = 0; k < kHashBlock; ++k) {
+        lk[i + k] = head[hb[k]];
+        head[hb[k]] = static_cast<uint16_t>((q0 + i + k) & kMask);
+      }
+    }
+    for (; i < run; ++i) {
+      const uint32_t h = Hash(p + i);
+      lk[i] = head[h];
+      head[h] = static_cast<uint16_t>((q0 + i) & kMask);
+    }
+    q += run;
+    left -= run;
   }
 }
 
 // Number of equal bytes, at most max_len. Eight at a time; max_len <= 258
-// keeps every read inside the mirrored tail of the window.
+// keeps every read inside the mirrored tail of the ring.
 inline uint32_t MatchLength(const uint8_t* p, const uint8_t* q, uint32_t max_len) {
   uint32_t len = 0;
   while (len + 8 <= max_len) {
@@ -504,86 +540,120 @@ inline uint32_t MatchLength(const uint8_t* p, const uint8_t* q, uint32_t max_len
   return len;
 }
 
-// Looks for a match longer than *best_len at the current position; on
-// success updates *best_len and *best_dist.
-void FindMatch(DeflateState* s, uint32_t max_len, uint32_t* best_len, uint32_t* best_dist) {
-  const uint32_t cur = s->pos;
-  uint32_t best = *best_len;
-  if (max_len <= best) return;
-  const uint32_t max_dist = std::min(s->history, DeflateState::kWindow - s->lookahead);
-  const uint8_t* w = s->window;
-  uint16_t* link_from = &s->link[cur];
-  uint32_t prev_dist = 0;
-  for (uint32_t probe = 0; probe < kMaxProbes; ++probe) {
-    uint16_t cand = *link_from;
-    if (cand == kNil) return;
-    uint32_t dist = (cur - cand) & kMask;
-    if (dist > max_dist || dist <= prev_dist) {
-      *link_from = kNil;
-      return;
-    }
-    if (w[cand + best] == w[cur + best] && w[cand + best - 1] == w[cur + best - 1]) {
-      const uint32_t len = MatchLength(w + cur, w + cand, max_len);
-      if (len > best) {
-        *best_len = len;
-        *best_dist = dist;
+inline uint32_t Load16(const uint8_t* p) {
+  uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+
+// Codes positions while enough input is ahead: a full match length while more
+// input may come (the look-ahead counted as exactly kMaxMatch then), everything
+// when finishing.
+template <bool kFinish>
+void Code(DeflateState* s) {
+  const uint8_t* const w = s->window;
+  uint16_t* const link = s->link;
+  const uint32_t end = s->end;
+  uint32_t cur = s->cur;
+  uint32_t history = s->history;
+  bool has_pending = s->has_pending;
+  uint32_t pending_len = s->pending_len;
+  uint32_t pending_dist = s->pending_dist;
+  uint8_t pending_lit = s->pending_lit;
+  LzWriter lz(s);
+  auto advance = [&](uint32_t n) {
+    cur += n;
+    history = std::min(history + n, DeflateState::kWindow);
+  };
+
+  for (;;) {
+    const uint32_t ahead = end - cur;
+    if (kFinish ? ahead == 0 : ahead < kMaxMatch) break;
+    const uint32_t lookahead = kFinish ? ahead : kMaxMatch;
+    const uint32_t max_len = std::min(lookahead, kMaxMatch);
+    const uint32_t ci = cur & kRingMask;
+    const uint8_t* const here_p = w + ci;
+
+    // Looks for a match longer than the pending one: up to kMaxProbes chain
+    // entries; the first whose bytes agree at the current best length is
+    // measured, and the search ends there whether it is longer or not.
+    uint32_t len = has_pending ? pending_len : kMinMatch - 1;
+    uint32_t dist = 0;
+    if (max_len > len) {
+      const uint32_t best = len;
+      const uint32_t max_dist = std::min(history, DeflateState::kWindow - lookahead);
+      const uint32_t cur_low = cur & kMask;
+      const uint32_t tail = Load16(here_p + best - 1);
+      uint16_t* link_from = &link[ci];
+      uint32_t prev_dist = 0;
+      for (uint32_t probe = 0; probe < kMaxProbes; ++probe) {
+        const uint16_t cand = *link_from;
+        if (cand == kNil) break;
+        const uint32_t d = (cur_low - cand) & kMask;
+        if (d > max_dist || d <= prev_dist) {
+          *link_from = kNil;
+          break;
+        }
+        const uint32_t cj = (cur - d) & kRingMask;
+        if (Load16(w + cj + best - 1) == tail) {
+          const uint32_t l = MatchLength(here_p, w + cj, max_len);
+          if (l > best) {
+            len = l;
+            dist = d;
+          }
+          break;
+        }
+        prev_dist = d;
+        link_from = &link[cj];
       }
-      return;
     }
-    prev_dist = dist;
-    link_from = &s->link[cand];
-  }
-}
+    bool found = dist != 0;
+    if (found && len == kMinMatch && dist >= kFarShortDist) found = false;
+    const uint8_t here = *here_p;
 
-inline void Advance(DeflateState* s, uint32_t n) {
-  s->pos = (s->pos + n) & kMask;
-  s->lookahead -= n;
-  s->history = std::min(s->history + n, DeflateState::kWindow);
-}
-
-// Codes the byte at the current position (or a match starting there).
-void Step(DeflateState* s) {
-  const uint32_t max_len = std::min(s->lookahead, kMaxMatch);
-  uint32_t len = s->has_pending ? s->pending_len : kMinMatch - 1;
-  uint32_t dist = 0;
-  FindMatch(s, max_len, &len, &dist);
-  bool found = dist != 0;
-  if (found && len == kMinMatch && dist >= kFarShortDist) found = false;
-  const uint8_t here = s->window[s->pos];
-
-  if (!s->has_pending) {
-    if (!found) {
-      EmitLiteral(s, here);
-      Advance(s, 1);
-    } else if (len >= kCodeNowLen) {
-      EmitMatch(s, len, dist);
-      Advance(s, len);
+    if (!has_pending) {
+      if (!found) {
+        lz.Literal(here);
+        advance(1);
+      } else if (len >= kCodeNowLen) {
+        lz.Match(len, dist);
+        advance(len);
+      } else {
+        has_pending = true;
+        pending_len = len;
+        pending_dist = dist;
+        pending_lit = here;
+        advance(1);
+      }
+    } else if (found) {
+      lz.Literal(pending_lit);
+      if (len >= kCodeNowLen) {
+        has_pending = false;
+        lz.Match(len, dist);
+        advance(len);
+      } else {
+        pending_len = len;
+        pending_dist = dist;
+        pending_lit = here;
+        advance(1);
+      }
     } else {
-      s->has_pending = true;
-      s->pending_len = len;
-      s->pending_dist = dist;
-      s->pending_lit = here;
-      Advance(s, 1);
+      has_pending = false;
+      lz.Match(pending_len, pending_dist);
+      advance(pending_len - 1);
     }
-    return;
   }
-  if (found) {
-    EmitLiteral(s, s->pending_lit);
-    if (len >= kCodeNowLen) {
-      s->has_pending = false;
-      EmitMatch(s, len, dist);
-      Advance(s, len);
-    } else {
-      s->pending_len = len;
-      s->pending_dist = dist;
-      s->pending_lit = here;
-      Advance(s, 1);
-    }
-  } else {
-    s->has_pending = false;
-    EmitMatch(s, s->pending_len, s->pending_dist);
-    Advance(s, s->pending_len - 1);
+  if (kFinish && has_pending) {  // cannot remain after the loop; kept for safety
+    has_pending = false;
+    lz.Match(pending_len, pending_dist);
   }
+  lz.Sync();
+  s->cur = cur;
+  s->history = history;
+  s->has_pending = has_pending;
+  s->pending_len = pending_len;
+  s->pending_dist = pending_dist;
+  s->pending_lit = pending_lit;
 }
 
 }  // namespace
@@ -595,12 +665,14 @@ bool DeflateInit(DeflateState* state, tinydeflate::output_stream* out) {
   if (!out) return false;
   state->out = out;
   state->ok = true;
-  // Only the hash heads need a start value: a window byte is read only after it
-  // was written, and a chain link only after its position was inserted (a
-  // search needs three bytes ahead, whose insertion sets the link).
+  // Only the hash heads and counts need a start value: a ring byte is read
+  // only after it was written, and a chain link only after its position was
+  // taken in (a search needs three bytes ahead, whose arrival sets the link).
   std::memset(state->head, 0xFF, sizeof(state->head));
-  state->lookahead = 0;
-  state->pos = 0;
+  std::memset(state->freq_lit, 0, sizeof(state->freq_lit));
+  std::memset(state->freq_dist, 0, sizeof(state->freq_dist));
+  state->cur = 0;
+  state->end = 0;
   state->history = 0;
   state->total_in = 0;
   state->has_pending = false;
@@ -620,11 +692,7 @@ bool DeflateCompress(DeflateState* s, const void* bytes, size_t count) {
   if (!s || !s->out) return false;
   if (count == 0) {
     if (s->ok) {
-      while (s->lookahead > 0) Step(s);
-      if (s->has_pending) {  // cannot remain after the loop; kept for safety
-        s->has_pending = false;
-        EmitMatch(s, s->pending_len, s->pending_dist);
-      }
+      Code<true>(s);
       FlushBlock(s, true);
       DrainBits(s);
       FlushOut(s);
@@ -634,14 +702,16 @@ bool DeflateCompress(DeflateState* s, const void* bytes, size_t count) {
   }
   if (!s->ok) return false;  // output is already lost; nothing more can be written
   const uint8_t* p = static_cast<const uint8_t*>(bytes);
-  // As many bytes as bring the look-ahead to a full match length, then one step:
-  // the same order as inserting byte by byte and stepping whenever it is full.
+  // Steps are taken at the same positions as when bytes come one at a time and
+  // a step follows whenever a full match length is ahead; taking in up to a
+  // window ahead first changes nothing a step sees.
   while (count) {
-    const uint32_t n = static_cast<uint32_t>(std::min<size_t>(count, kMaxMatch - s->lookahead));
-    InsertBytes(s, p, n);
+    const uint32_t ahead = s->end - s->cur;
+    const uint32_t n = static_cast<uint32_t>(std::min<size_t>(count, DeflateState::kWindow - ahead));
+    TakeIn(s, p, n);
     p += n;
     count -= n;
-    if (s->lookahead == kMaxMatch) Step(s);
+    Code<false>(s);
   }
   return s->ok;
 }
