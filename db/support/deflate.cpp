@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tinydeflate {
 
@@ -78,42 +81,31 @@ void FlushOut(DeflateState* s) {
   s->out_used = 0;
 }
 
-// Bits leave the bit buffer four bytes at a time (n <= 16, so the buffer never
-// holds more than 48); out_used stays a multiple of four until the final drain,
-// so the buffer fills and goes to the stream at the same points as byte by byte.
-static_assert(DeflateState::kOutSize % 4 == 0);
-inline void PutBits(DeflateState* s, uint32_t value, uint32_t n) {
-  s->bit_buf |= static_cast<uint64_t>(value) << s->bit_count;
-  s->bit_count += n;
-  if (s->bit_count >= 32) {
-    const uint32_t word = static_cast<uint32_t>(s->bit_buf);
-    std::memcpy(s->out_buf + s->out_used, &word, 4);
-    s->out_used += 4;
-    s->bit_buf >>= 32;
-    s->bit_count -= 32;
-    if (s->out_used == DeflateState::kOutSize) FlushOut(s);
-  }
-}
-
-// PutBits with the bit buffer in registers, for coding a whole block; Sync hands
-// the buffer back to the state.
+// Whole bytes leave the bit buffer after every Put (fewer than 8 bits stay),
+// by an 8-byte store past the bytes already out, so Put has no branch on the
+// bit count. The buffer goes to the stream in pieces of kOutSize, as it fills.
 struct BitWriter {
   explicit BitWriter(DeflateState* st) : s(st), buf(st->bit_buf), count(st->bit_count), used(st->out_used) {}
-  void Put(uint32_t value, uint32_t n) {
-    buf |= static_cast<uint64_t>(value) << count;
+  // n <= 56 bits.
+  [[gnu::always_inline]] void Put(uint64_t value, uint32_t n) {
+    buf |= value << count;
     count += n;
-    if (count >= 32) {
-      const uint32_t word = static_cast<uint32_t>(buf);
-      std::memcpy(s->out_buf + used, &word, 4);
-      used += 4;
-      buf >>= 32;
-      count -= 32;
-      if (used == DeflateState::kOutSize) {
-        s->out_used = used;
-        FlushOut(s);
-        used = 0;
-      }
-    }
+    std::memcpy(s->out_buf + used, &buf, 8);
+    const uint32_t bytes = count >> 3;
+    used += bytes;
+    buf >>= bytes * 8;
+    count &= 7;
+    if (used >= DeflateState::kOutSize) Spill();
+  }
+  [[gnu::noinline]] void Spill() {
+    s->out_used = DeflateState::kOutSize;
+    FlushOut(s);
+    used -= DeflateState::kOutSize;
+    std::memcpy(s->out_buf, s->out_buf + DeflateState::kOutSize, used);
+  }
+  // Pads to a byte edge with zero bits and moves the last byte out.
+  void Drain() {
+    if (count) Put(0, 8 - count);
   }
   void Sync() {
     s->bit_buf = buf;
@@ -125,17 +117,6 @@ struct BitWriter {
   uint32_t count;
   uint32_t used;
 };
-
-// Pads to a byte edge with zero bits and moves every whole byte out.
-void DrainBits(DeflateState* s) {
-  if (s->bit_count & 7) s->bit_count += 8 - (s->bit_count & 7);
-  while (s->bit_count >= 8) {
-    s->out_buf[s->out_used++] = static_cast<uint8_t>(s->bit_buf);
-    s->bit_buf >>= 8;
-    s->bit_count -= 8;
-    if (s->out_used == DeflateState::kOutSize) FlushOut(s);
-  }
-}
 
 // ---- Huffman codes ----
 
@@ -162,6 +143,25 @@ SymFreq* RadixSort(uint32_t n, SymFreq* a, SymFreq* tmp) {
     std::swap(cur, next);
   }
   return cur;
+}
+
+// Ascending by key, keeping the order of equal keys. Small keys (short blocks)
+// take one counting pass over only as many buckets as the largest key needs.
+SymFreq* SortByKey(uint32_t n, SymFreq* a, SymFreq* tmp, uint32_t max_key) {
+  constexpr uint32_t kDirect = 1024;
+  if (max_key >= kDirect) return RadixSort(n, a, tmp);
+  uint32_t offs[kDirect];
+  const uint32_t buckets = max_key + 1;
+  std::memset(offs, 0, buckets * sizeof(uint32_t));
+  for (uint32_t i = 0; i < n; ++i) offs[a[i].key]++;
+  uint32_t total = 0;
+  for (uint32_t i = 0; i < buckets; ++i) {
+    const uint32_t c = offs[i];
+    offs[i] = total;
+    total += c;
+  }
+  for (uint32_t i = 0; i < n; ++i) tmp[offs[a[i].key]++] = a[i];
+  return tmp;
 }
 
 // Minimum-redundancy code lengths in place (Moffat and Katajainen): on input
@@ -221,8 +221,13 @@ void BuildCode(const uint32_t* freq, uint32_t n, uint32_t limit, uint8_t* lens, 
   uint32_t used = 0;
   std::memset(lens, 0, n);
   std::memset(codes, 0, n * sizeof(uint16_t));
-  for (uint32_t i = 0; i < n; ++i)
-    if (freq[i]) syms[used++] = {std::min<uint32_t>(freq[i], 0xFFFF), static_cast<uint16_t>(i)};
+  uint32_t max_key = 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    if (!freq[i]) continue;
+    const uint32_t key = std::min<uint32_t>(freq[i], 0xFFFF);
+    max_key = std::max(max_key, key);
+    syms[used++] = {key, static_cast<uint16_t>(i)};
+  }
   if (used == 0) return;
   // Codes per length, taken from the length assignment below rather than by
   // counting over all n symbols again.
@@ -231,10 +236,17 @@ void BuildCode(const uint32_t* freq, uint32_t n, uint32_t limit, uint8_t* lens, 
     lens[syms[0].sym] = 1;
     bl_count[1] = 1;
   } else {
-    SymFreq* sorted = RadixSort(used, syms, tmp);
+    SymFreq* sorted = SortByKey(used, syms, tmp, max_key);
     MinimumRedundancy(sorted, static_cast<int>(used));
+    // The lengths come out longest first: counted a run at a time.
     uint32_t count[33] = {};
-    for (uint32_t i = 0; i < used; ++i) count[std::min(sorted[i].key, limit)]++;
+    for (uint32_t i = 0; i < used;) {
+      const uint32_t len = sorted[i].key;
+      uint32_t j = i + 1;
+      while (j < used && sorted[j].key == len) ++j;
+      count[std::min(len, limit)] += j - i;
+      i = j;
+    }
     uint32_t total = 0;
     for (uint32_t i = 1; i <= limit; ++i) total += count[i] << (limit - i);
     while (total != (1u << limit)) {
@@ -353,38 +365,43 @@ void FlushBlock(DeflateState* s, bool final) {
   uint32_t hclen = 19;
   while (hclen > 4 && s->len_cl[kClOrder[hclen - 1]] == 0) --hclen;
 
-  PutBits(s, final ? 1 : 0, 1);
-  PutBits(s, 2, 2);
-  PutBits(s, hlit - 257, 5);
-  PutBits(s, hdist - 1, 5);
-  PutBits(s, hclen - 4, 4);
-  for (uint32_t k = 0; k < hclen; ++k) PutBits(s, s->len_cl[kClOrder[k]], 3);
+  BitWriter bits(s);
+  bits.Put(final ? 1 : 0, 1);
+  bits.Put(2, 2);
+  bits.Put(hlit - 257, 5);
+  bits.Put(hdist - 1, 5);
+  bits.Put(hclen - 4, 4);
+  for (uint32_t k = 0; k < hclen; ++k) bits.Put(s->len_cl[kClOrder[k]], 3);
+  static constexpr uint8_t kClExtra[19] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 3, 7};
   for (uint32_t k = 0; k < nrle; k += 2) {
-    uint8_t sym = rle[k];
-    PutBits(s, s->code_cl[sym], s->len_cl[sym]);
-    if (sym == 16)
-      PutBits(s, rle[k + 1], 2);
-    else if (sym == 17)
-      PutBits(s, rle[k + 1], 3);
-    else if (sym == 18)
-      PutBits(s, rle[k + 1], 7);
+    const uint8_t sym = rle[k];
+    const uint32_t n = s->len_cl[sym];
+    bits.Put(s->code_cl[sym] | (static_cast<uint32_t>(rle[k + 1]) << n), n + kClExtra[sym]);
   }
 
-  BitWriter bits(s);
-  ForEachItem(s, [s, &bits](bool match, uint32_t a, uint32_t dist) {
+  // A match goes out in one Put: length code and extra bits, distance code and
+  // extra bits (at most 48 bits).
+  const uint16_t* const code_lit = s->code_lit;
+  const uint8_t* const len_lit = s->len_lit;
+  ForEachItem(s, [&](bool match, uint32_t a, uint32_t dist) {
     if (!match) {
-      bits.Put(s->code_lit[a], s->len_lit[a]);
+      bits.Put(code_lit[a], len_lit[a]);
       return;
     }
     const LengthCode& lc = kLengths.e[a - 3];
-    bits.Put(s->code_lit[lc.symbol], s->len_lit[lc.symbol]);
-    if (lc.extra_bits) bits.Put(lc.extra, lc.extra_bits);
+    uint64_t v = code_lit[lc.symbol];
+    uint32_t n = len_lit[lc.symbol];
+    v |= static_cast<uint64_t>(lc.extra) << n;
+    n += lc.extra_bits;
     uint32_t sym, eb, ev;
     DistanceCode(dist, &sym, &eb, &ev);
-    bits.Put(s->code_dist[sym], s->len_dist[sym]);
-    if (eb) bits.Put(ev, eb);
+    v |= static_cast<uint64_t>(s->code_dist[sym]) << n;
+    n += s->len_dist[sym];
+    v |= static_cast<uint64_t>(ev) << n;
+    bits.Put(v, n + eb);
   });
-  bits.Put(s->code_lit[256], s->len_lit[256]);
+  bits.Put(code_lit[256], len_lit[256]);
+  if (final) bits.Drain();
   bits.Sync();
 
   s->lz_used = 0;
@@ -471,6 +488,28 @@ inline uint32_t Hash(const uint8_t* p) {
   return ((v & 0x0F) << 8) ^ ((v >> 4) & 0xFF0) ^ ((v >> 16) & 0xFF);
 }
 
+// Hashes of the kHashBlock positions from b; reads b[0] to b[kHashBlock + 2].
+inline void HashBlock(const uint8_t* b, uint16_t* hb) {
+#if defined(__SSE2__)
+  // Sixteen-bit lanes loaded from b hold the first two bytes of every other
+  // position; the lanes loaded two bytes on hold their third.
+  const __m128i lo4 = _mm_set1_epi16(0x0F), mid8 = _mm_set1_epi16(0xFF0), lo8 = _mm_set1_epi16(0xFF);
+  auto every_other = [&](const uint8_t* p) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2));
+    return _mm_xor_si128(_mm_xor_si128(_mm_slli_epi16(_mm_and_si128(x, lo4), 8), _mm_and_si128(_mm_srli_epi16(x, 4), mid8)),
+                         _mm_and_si128(y, lo8));
+  };
+  for (uint32_t k = 0; k < kHashBlock; k += 16) {
+    const __m128i even = every_other(b + k), odd = every_other(b + k + 1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(hb + k), _mm_unpacklo_epi16(even, odd));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(hb + k + 8), _mm_unpackhi_epi16(even, odd));
+  }
+#else
+  for (uint32_t k = 0; k < kHashBlock; ++k) hb[k] = static_cast<uint16_t>(Hash(b + k));
+#endif
+}
+
 // Takes in n bytes (n <= kRing - kWindow - (end - cur)): into the ring and its
 // mirrored tail first, then every position whose three bytes are now known goes
 // to the head of its hash chain, in position order.
@@ -502,17 +541,23 @@ void TakeIn(DeflateState* s, const uint8_t* in, uint32_t n) {
     const uint8_t* const p = w + idx;
     const uint32_t q0 = q;
     uint32_t i = 0;
-    // Hashes a block at a time (the compiler vectorises this loop), then
-    // chains them; the chaining stays in position order.
+    // Hashes a block at a time, then chains them in position order.
     for (; i + kHashBlock <= run; i += kHashBlock) {
       uint16_t hb[kHashBlock];
-      const uint8_t* const b = p + i;
-      for (uint32_t k = 0; k < kHashBlock; ++k)
-        hb[k] = static_cast<uint16_t>(((b[k] & 0x0F) << 8) ^ (b[k + 1] << 4) ^ b[k + 2]);
-#pragma GCC unroll 4
-      for (uint32_t k = 0; k < kHashBlock; ++k) {
-        lk[i + k] = head[hb[k]];
-        head[hb[k]] = static_cast<uint16_t>((q0 + i + k) & kMask);
+      HashBlock(p + i, hb);
+      // Four links leave in one store: stores, not loads, bound this loop.
+      uint32_t qk = q0 + i;
+      for (uint32_t k = 0; k < kHashBlock; k += 4, qk += 4) {
+        const uint64_t l0 = head[hb[k]];
+        head[hb[k]] = static_cast<uint16_t>(qk & kMask);
+        const uint64_t l1 = head[hb[k + 1]];
+        head[hb[k + 1]] = static_cast<uint16_t>((qk + 1) & kMask);
+        const uint64_t l2 = head[hb[k + 2]];
+        head[hb[k + 2]] = static_cast<uint16_t>((qk + 2) & kMask);
+        const uint64_t l3 = head[hb[k + 3]];
+        head[hb[k + 3]] = static_cast<uint16_t>((qk + 3) & kMask);
+        const uint64_t four = l0 | (l1 << 16) | (l2 << 32) | (l3 << 48);
+        std::memcpy(lk + i + k, &four, 8);
       }
     }
     for (; i < run; ++i) {
@@ -694,7 +739,6 @@ bool DeflateCompress(DeflateState* s, const void* bytes, size_t count) {
     if (s->ok) {
       Code<true>(s);
       FlushBlock(s, true);
-      DrainBits(s);
       FlushOut(s);
     }
     s->out = nullptr;

@@ -70,7 +70,7 @@ struct DeflateState {
 
   uint64_t bit_buf;
   uint32_t bit_count;
-  uint8_t out_buf[kOutSize];
+  uint8_t out_buf[kOutSize + 8];  // bits are stored eight bytes at a time
   uint32_t out_used;
 };
 
