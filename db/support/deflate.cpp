@@ -218,15 +218,16 @@ inline uint32_t Reverse16(uint32_t v) {
 
 void BuildCode(const uint32_t* freq, uint32_t n, uint32_t limit, uint8_t* lens, uint16_t* codes) {
   SymFreq syms[288], tmp[288];
+  uint16_t order[288];  // the symbols in use, ascending
   uint32_t used = 0;
   std::memset(lens, 0, n);
-  std::memset(codes, 0, n * sizeof(uint16_t));
   uint32_t max_key = 0;
   for (uint32_t i = 0; i < n; ++i) {
-    if (!freq[i]) continue;
     const uint32_t key = std::min<uint32_t>(freq[i], 0xFFFF);
     max_key = std::max(max_key, key);
-    syms[used++] = {key, static_cast<uint16_t>(i)};
+    syms[used] = {key, static_cast<uint16_t>(i)};
+    order[used] = static_cast<uint16_t>(i);
+    used += key != 0;
   }
   if (used == 0) return;
   // Codes per length, taken from the length assignment below rather than by
@@ -272,9 +273,10 @@ void BuildCode(const uint32_t* freq, uint32_t n, uint32_t limit, uint8_t* lens, 
     code = (code + bl_count[len - 1]) << 1;
     next_code[len] = code;
   }
-  for (uint32_t i = 0; i < n; ++i) {
-    uint32_t len = lens[i];
-    if (!len) continue;
+  // Codes of unused symbols are never read.
+  for (uint32_t k = 0; k < used; ++k) {
+    const uint32_t i = order[k];
+    const uint32_t len = lens[i];
     const uint32_t c = next_code[len]++;
     codes[i] = static_cast<uint16_t>(Reverse16(c) >> (16 - len));
   }
