@@ -222,13 +222,26 @@ void BuildCode(const uint32_t* freq, uint32_t n, uint32_t limit, uint8_t* lens, 
   uint32_t used = 0;
   std::memset(lens, 0, n);
   uint32_t max_key = 0;
-  for (uint32_t i = 0; i < n; ++i) {
+  auto take = [&](uint32_t i) {
     const uint32_t key = std::min<uint32_t>(freq[i], 0xFFFF);
     max_key = std::max(max_key, key);
     syms[used] = {key, static_cast<uint16_t>(i)};
-    order[used] = static_cast<uint16_t>(i);
-    used += key != 0;
+    order[used++] = static_cast<uint16_t>(i);
+  };
+  uint32_t i0 = 0;
+#if defined(__SSE2__)
+  // Most of the alphabet is unused in a short block: four counts at a time.
+  for (; i0 + 4 <= n; i0 += 4) {
+    const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(freq + i0));
+    uint32_t nonzero = ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(f, _mm_setzero_si128()))) & 0xF;
+    while (nonzero) {
+      take(i0 + std::countr_zero(nonzero));
+      nonzero &= nonzero - 1;
+    }
   }
+#endif
+  for (; i0 < n; ++i0)
+    if (freq[i0]) take(i0);
   if (used == 0) return;
   // Codes per length, taken from the length assignment below rather than by
   // counting over all n symbols again.
@@ -314,10 +327,11 @@ void FlushBlock(DeflateState* s, bool final) {
   uint32_t hdist = 30;
   while (hdist > 1 && s->len_dist[hdist - 1] == 0) --hdist;
 
-  uint8_t lengths[286 + 30];
+  uint8_t lengths[286 + 30 + 8];  // room for the 8-byte run compare
   std::memcpy(lengths, s->len_lit, hlit);
   std::memcpy(lengths + hlit, s->len_dist, hdist);
   const uint32_t total = hlit + hdist;
+  std::memset(lengths + total, 0xFF, 8);  // no code length matches this
 
   // Run-length coded lengths: symbol, then its extra value.
   uint8_t rle[(286 + 30) * 2];
@@ -331,8 +345,19 @@ void FlushBlock(DeflateState* s, bool final) {
   int prev = -1;
   while (i < total) {
     uint8_t len = lengths[i];
+    // Run length eight bytes at a time; the end marker stops it.
     uint32_t run = 1;
-    while (i + run < total && lengths[i + run] == len) ++run;
+    const uint64_t all = len * 0x0101010101010101ull;
+    for (;;) {
+      uint64_t v;
+      std::memcpy(&v, lengths + i + run, 8);
+      const uint64_t diff = v ^ all;
+      if (diff) {
+        run += static_cast<uint32_t>(std::countr_zero(diff)) / 8;
+        break;
+      }
+      run += 8;
+    }
     if (len == 0) {
       uint32_t left = run;
       while (left >= 11) {
