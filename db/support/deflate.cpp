@@ -446,13 +446,13 @@ void FlushBlock(DeflateState* s, bool final) {
 // so the block coder needs only one pass over them.
 struct LzWriter {
   explicit LzWriter(DeflateState* st)
-      : s(st), lz(st->lz), used(st->lz_used), flag_pos(st->lz_flag_pos), group(st->lz_items_in_group) {}
+      : s(st), used(st->lz_used), flag_pos(st->lz_flag_pos), group(st->lz_items_in_group) {}
   [[gnu::always_inline]] void Literal(uint8_t b) {
     if (group == 0) {
       flag_pos = used;
-      lz[used++] = 0;
+      s->lz[used++] = 0;
     }
-    lz[used++] = b;
+    s->lz[used++] = b;
     group = (group + 1) & 7;
     s->freq_lit[b]++;
     if (used > kLzFlushAt) Flush();
@@ -460,13 +460,13 @@ struct LzWriter {
   [[gnu::always_inline]] void Match(uint32_t len, uint32_t dist) {
     if (group == 0) {
       flag_pos = used;
-      lz[used++] = 1;
+      s->lz[used++] = 1;
     } else {
-      lz[flag_pos] |= static_cast<uint8_t>(1u << group);
+      s->lz[flag_pos] |= static_cast<uint8_t>(1u << group);
     }
-    lz[used] = static_cast<uint8_t>(len - 3);
-    lz[used + 1] = static_cast<uint8_t>(dist - 1);
-    lz[used + 2] = static_cast<uint8_t>((dist - 1) >> 8);
+    s->lz[used] = static_cast<uint8_t>(len - 3);
+    s->lz[used + 1] = static_cast<uint8_t>(dist - 1);
+    s->lz[used + 2] = static_cast<uint8_t>((dist - 1) >> 8);
     used += 3;
     group = (group + 1) & 7;
     s->freq_lit[kLengths.e[len - 3].symbol]++;
@@ -488,7 +488,6 @@ struct LzWriter {
     group = 0;
   }
   DeflateState* const s;
-  uint8_t* const lz;
   uint32_t used, flag_pos, group;
 };
 
@@ -540,7 +539,7 @@ inline void HashBlock(const uint8_t* b, uint16_t* hb) {
 // Takes in n bytes (n <= kRing - kWindow - (end - cur)): into the ring and its
 // mirrored tail first, then every position whose three bytes are now known goes
 // to the head of its hash chain, in position order.
-void TakeIn(DeflateState* s, const uint8_t* in, uint32_t n) {
+[[gnu::noinline]] void TakeIn(DeflateState* s, const uint8_t* in, uint32_t n) {
   uint8_t* const w = s->window;
   const uint32_t ins = s->end & kRingMask;
   const uint32_t first = std::min(n, DeflateState::kRing - ins);
@@ -622,9 +621,9 @@ inline uint32_t Load16(const uint8_t* p) {
 // input may come (the look-ahead counted as exactly kMaxMatch then), everything
 // when finishing.
 template <bool kFinish>
-void Code(DeflateState* s) {
-  const uint8_t* const w = s->window;
-  uint16_t* const link = s->link;
+[[gnu::noinline]] void Code(DeflateState* s) {
+  // The ring and links are addressed through s (fixed offsets), which leaves
+  // registers for the coding state.
   const uint32_t end = s->end;
   uint32_t cur = s->cur;
   uint32_t history = s->history;
@@ -644,7 +643,7 @@ void Code(DeflateState* s) {
     const uint32_t lookahead = kFinish ? ahead : kMaxMatch;
     const uint32_t max_len = std::min(lookahead, kMaxMatch);
     const uint32_t ci = cur & kRingMask;
-    const uint8_t* const here_p = w + ci;
+    const uint8_t* const here_p = s->window + ci;
 
     // Looks for a match longer than the pending one: up to kMaxProbes chain
     // entries; the first whose bytes agree at the current best length is
@@ -656,7 +655,7 @@ void Code(DeflateState* s) {
       const uint32_t max_dist = std::min(history, DeflateState::kWindow - lookahead);
       const uint32_t cur_low = cur & kMask;
       const uint32_t tail = Load16(here_p + best - 1);
-      uint16_t* link_from = &link[ci];
+      uint16_t* link_from = &s->link[ci];
       uint32_t prev_dist = 0;
       for (uint32_t probe = 0; probe < kMaxProbes; ++probe) {
         const uint16_t cand = *link_from;
@@ -667,8 +666,8 @@ void Code(DeflateState* s) {
           break;
         }
         const uint32_t cj = (cur - d) & kRingMask;
-        if (Load16(w + cj + best - 1) == tail) {
-          const uint32_t l = MatchLength(here_p, w + cj, max_len);
+        if (Load16(s->window + cj + best - 1) == tail) {
+          const uint32_t l = MatchLength(here_p, s->window + cj, max_len);
           if (l > best) {
             len = l;
             dist = d;
@@ -676,7 +675,7 @@ void Code(DeflateState* s) {
           break;
         }
         prev_dist = d;
-        link_from = &link[cj];
+        link_from = &s->link[cj];
       }
     }
     bool found = dist != 0;
