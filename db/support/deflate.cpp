@@ -208,13 +208,22 @@ void MinimumRedundancy(SymFreq* a, int n) {
   }
 }
 
+// Bytes bit-reversed, for turning codes around (deflate sends them from the
+// top bit down, the bit writer from the bottom up).
+struct ReverseTable {
+  uint8_t r[256];
+  constexpr ReverseTable() : r() {
+    for (uint32_t v = 0; v < 256; ++v) {
+      uint32_t x = 0;
+      for (uint32_t b = 0; b < 8; ++b) x |= ((v >> b) & 1) << (7 - b);
+      r[v] = static_cast<uint8_t>(x);
+    }
+  }
+};
+constexpr ReverseTable kReverse;
+
 // The 16 low bits of v in reverse order.
-inline uint32_t Reverse16(uint32_t v) {
-  v = ((v >> 1) & 0x5555) | ((v & 0x5555) << 1);
-  v = ((v >> 2) & 0x3333) | ((v & 0x3333) << 2);
-  v = ((v >> 4) & 0x0F0F) | ((v & 0x0F0F) << 4);
-  return ((v >> 8) & 0x00FF) | ((v & 0x00FF) << 8);
-}
+inline uint32_t Reverse16(uint32_t v) { return (kReverse.r[v & 0xFF] << 8) | kReverse.r[(v >> 8) & 0xFF]; }
 
 void BuildCode(const uint32_t* freq, uint32_t n, uint32_t limit, uint8_t* lens, uint16_t* codes) {
   SymFreq syms[288], tmp[288];
