@@ -646,83 +646,102 @@ template <bool kFinish>
     history = std::min(history + n, DeflateState::kWindow);
   };
 
-  for (;;) {
-    const uint32_t ahead = end - cur;
-    if (kFinish ? ahead == 0 : ahead < kMaxMatch) break;
-    const uint32_t lookahead = kFinish ? ahead : kMaxMatch;
+  // Longest match at cur longer than `best`, searched as described above; dist
+  // stays 0 when there is none.
+  auto search = [&](uint32_t lookahead, uint32_t best, uint32_t* len, uint32_t* dist) {
     const uint32_t max_len = std::min(lookahead, kMaxMatch);
+    *len = best;
+    *dist = 0;
+    if (max_len <= best) return;
     const uint32_t ci = cur & kRingMask;
     const uint8_t* const here_p = s->window + ci;
+    const uint32_t max_dist = std::min(history, DeflateState::kWindow - lookahead);
+    const uint32_t cur_low = cur & kMask;
+    const uint32_t tail = Load16(here_p + best - 1);
+    uint16_t* link_from = &s->link[ci];
+    uint32_t prev_dist = 0;
+    for (uint32_t probe = 0; probe < kMaxProbes; ++probe) {
+      const uint16_t cand = *link_from;
+      if (cand == kNil) return;
+      const uint32_t d = (cur_low - cand) & kMask;
+      if (d > max_dist || d <= prev_dist) {
+        *link_from = kNil;
+        return;
+      }
+      const uint32_t cj = (cur - d) & kRingMask;
+      if (Load16(s->window + cj + best - 1) == tail) {
+        const uint32_t l = MatchLength(here_p, s->window + cj, max_len);
+        if (l > best) {
+          *len = l;
+          *dist = d;
+        }
+        return;
+      }
+      prev_dist = d;
+      link_from = &s->link[cj];
+    }
+  };
+  // Positions to code while enough is ahead (0 when not).
+  auto lookahead_at = [&]() -> uint32_t {
+    const uint32_t ahead = end - cur;
+    if (kFinish) return ahead;
+    return ahead < kMaxMatch ? 0 : kMaxMatch;
+  };
 
-    // Looks for a match longer than the pending one: up to kMaxProbes chain
-    // entries; the first whose bytes agree at the current best length is
-    // measured, and the search ends there whether it is longer or not.
-    uint32_t len = has_pending ? pending_len : kMinMatch - 1;
-    uint32_t dist = 0;
-    if (max_len > len) {
-      const uint32_t best = len;
-      const uint32_t max_dist = std::min(history, DeflateState::kWindow - lookahead);
-      const uint32_t cur_low = cur & kMask;
-      const uint32_t tail = Load16(here_p + best - 1);
-      uint16_t* link_from = &s->link[ci];
-      uint32_t prev_dist = 0;
-      for (uint32_t probe = 0; probe < kMaxProbes; ++probe) {
-        const uint16_t cand = *link_from;
-        if (cand == kNil) break;
-        const uint32_t d = (cur_low - cand) & kMask;
-        if (d > max_dist || d <= prev_dist) {
-          *link_from = kNil;
+  // Two loops, one per state (no match pending, a match pending), so each
+  // keeps its own branch history.
+  for (;;) {
+    if (!has_pending) {
+      for (;;) {
+        const uint32_t lookahead = lookahead_at();
+        if (!lookahead) goto done;
+        uint32_t len, dist;
+        search(lookahead, kMinMatch - 1, &len, &dist);
+        const bool found = dist != 0 && !(len == kMinMatch && dist >= kFarShortDist);
+        const uint8_t here = s->window[cur & kRingMask];
+        if (!found) {
+          lz.Literal(here);
+          advance(1);
+        } else if (len >= kCodeNowLen) {
+          lz.Match(len, dist);
+          advance(len);
+        } else {
+          has_pending = true;
+          pending_len = len;
+          pending_dist = dist;
+          pending_lit = here;
+          advance(1);
           break;
         }
-        const uint32_t cj = (cur - d) & kRingMask;
-        if (Load16(s->window + cj + best - 1) == tail) {
-          const uint32_t l = MatchLength(here_p, s->window + cj, max_len);
-          if (l > best) {
-            len = l;
-            dist = d;
-          }
-          break;
-        }
-        prev_dist = d;
-        link_from = &s->link[cj];
       }
     }
-    bool found = dist != 0;
-    if (found && len == kMinMatch && dist >= kFarShortDist) found = false;
-    const uint8_t here = *here_p;
-
-    if (!has_pending) {
-      if (!found) {
-        lz.Literal(here);
-        advance(1);
-      } else if (len >= kCodeNowLen) {
-        lz.Match(len, dist);
-        advance(len);
-      } else {
-        has_pending = true;
+    for (;;) {
+      const uint32_t lookahead = lookahead_at();
+      if (!lookahead) goto done;
+      uint32_t len, dist;
+      search(lookahead, pending_len, &len, &dist);
+      const bool found = dist != 0 && !(len == kMinMatch && dist >= kFarShortDist);
+      if (found) {
+        lz.Literal(pending_lit);
+        if (len >= kCodeNowLen) {
+          has_pending = false;
+          lz.Match(len, dist);
+          advance(len);
+          break;
+        }
         pending_len = len;
         pending_dist = dist;
-        pending_lit = here;
+        pending_lit = s->window[cur & kRingMask];
         advance(1);
-      }
-    } else if (found) {
-      lz.Literal(pending_lit);
-      if (len >= kCodeNowLen) {
+      } else {
         has_pending = false;
-        lz.Match(len, dist);
-        advance(len);
-      } else {
-        pending_len = len;
-        pending_dist = dist;
-        pending_lit = here;
-        advance(1);
+        lz.Match(pending_len, pending_dist);
+        advance(pending_len - 1);
+        break;
       }
-    } else {
-      has_pending = false;
-      lz.Match(pending_len, pending_dist);
-      advance(pending_len - 1);
     }
   }
+done:
   if (kFinish && has_pending) {  // cannot remain after the loop; kept for safety
     has_pending = false;
     lz.Match(pending_len, pending_dist);
