@@ -306,24 +306,6 @@ void BuildCode(const uint32_t* freq, uint32_t n, uint32_t limit, uint8_t* lens, 
 
 // ---- blocks ----
 
-template <typename F>
-void ForEachItem(const DeflateState* s, F&& f) {
-  uint32_t i = 0;
-  while (i < s->lz_used) {
-    uint8_t flags = s->lz[i++];
-    for (int k = 0; k < 8 && i < s->lz_used; ++k, flags >>= 1) {
-      if (flags & 1) {
-        uint32_t len = s->lz[i] + 3u;
-        uint32_t dist = (s->lz[i + 1] | (s->lz[i + 2] << 8)) + 1u;
-        i += 3;
-        f(true, len, dist);
-      } else {
-        f(false, s->lz[i++], 0);
-      }
-    }
-  }
-}
-
 void FlushBlock(DeflateState* s, bool final) {
   std::memset(s->freq_cl, 0, sizeof(s->freq_cl));
   s->freq_lit[256] = 1;
@@ -419,23 +401,42 @@ void FlushBlock(DeflateState* s, bool final) {
   // extra bits (at most 48 bits).
   const uint16_t* const code_lit = s->code_lit;
   const uint8_t* const len_lit = s->len_lit;
-  ForEachItem(s, [&](bool match, uint32_t a, uint32_t dist) {
-    if (!match) {
-      bits.Put(code_lit[a], len_lit[a]);
-      return;
+  const uint16_t* const code_dist = s->code_dist;
+  const uint8_t* const len_dist = s->len_dist;
+  const uint8_t* const lz = s->lz;
+  const uint32_t lz_end = s->lz_used;
+  uint32_t at = 0;
+  while (at < lz_end) {
+    uint32_t flags = lz[at++];
+    for (int k = 0; k < 8 && at < lz_end; ++k, flags >>= 1) {
+      if (!(flags & 1)) {
+        const uint32_t a = lz[at++];
+        // Two literals in a row go out together.
+        if (!(flags & 2) && k < 7 && at < lz_end) {
+          const uint32_t b = lz[at++];
+          bits.Put(code_lit[a] | (static_cast<uint64_t>(code_lit[b]) << len_lit[a]), len_lit[a] + len_lit[b]);
+          ++k;
+          flags >>= 1;
+        } else {
+          bits.Put(code_lit[a], len_lit[a]);
+        }
+        continue;
+      }
+      const LengthCode& lc = kLengths.e[lz[at]];
+      const uint32_t dist = (lz[at + 1] | (lz[at + 2] << 8)) + 1u;
+      at += 3;
+      uint64_t v = code_lit[lc.symbol];
+      uint32_t n = len_lit[lc.symbol];
+      v |= static_cast<uint64_t>(lc.extra) << n;
+      n += lc.extra_bits;
+      uint32_t sym, eb, ev;
+      DistanceCode(dist, &sym, &eb, &ev);
+      v |= static_cast<uint64_t>(code_dist[sym]) << n;
+      n += len_dist[sym];
+      v |= static_cast<uint64_t>(ev) << n;
+      bits.Put(v, n + eb);
     }
-    const LengthCode& lc = kLengths.e[a - 3];
-    uint64_t v = code_lit[lc.symbol];
-    uint32_t n = len_lit[lc.symbol];
-    v |= static_cast<uint64_t>(lc.extra) << n;
-    n += lc.extra_bits;
-    uint32_t sym, eb, ev;
-    DistanceCode(dist, &sym, &eb, &ev);
-    v |= static_cast<uint64_t>(s->code_dist[sym]) << n;
-    n += s->len_dist[sym];
-    v |= static_cast<uint64_t>(ev) << n;
-    bits.Put(v, n + eb);
-  });
+  }
   bits.Put(code_lit[256], len_lit[256]);
   if (final) bits.Drain();
   bits.Sync();
