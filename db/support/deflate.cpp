@@ -509,7 +509,7 @@ struct LzWriter {
 // low bits. Entries that reach too far, or do not move further back, end the
 // chain (they are left over from bytes since overwritten).
 constexpr uint32_t kRingMask = DeflateState::kRing - 1;
-constexpr uint32_t kHashBlock = 32;
+constexpr uint32_t kHashBlock = 64;
 static_assert(DeflateState::kRing >= 2 * DeflateState::kWindow, "the ring holds a window behind and ahead");
 
 inline uint32_t Load32(const uint8_t* p) {
