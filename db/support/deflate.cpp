@@ -582,19 +582,28 @@ inline void HashBlock(const uint8_t* b, uint16_t* hb) {
       uint16_t hb[kHashBlock];
       HashBlock(p + i, hb);
       // Four links leave in one store: stores, not loads, bound this loop.
-      uint32_t qk = q0 + i;
-      for (uint32_t k = 0; k < kHashBlock; k += 4, qk += 4) {
-        const uint64_t l0 = head[hb[k]];
-        head[hb[k]] = static_cast<uint16_t>(qk & kMask);
-        const uint64_t l1 = head[hb[k + 1]];
-        head[hb[k + 1]] = static_cast<uint16_t>((qk + 1) & kMask);
-        const uint64_t l2 = head[hb[k + 2]];
-        head[hb[k + 2]] = static_cast<uint16_t>((qk + 2) & kMask);
-        const uint64_t l3 = head[hb[k + 3]];
-        head[hb[k + 3]] = static_cast<uint16_t>((qk + 3) & kMask);
-        const uint64_t four = l0 | (l1 << 16) | (l2 << 32) | (l3 << 48);
-        std::memcpy(lk + i + k, &four, 8);
-      }
+      // Positions go in modulo kWindow; only a block that passes a multiple
+      // of kWindow needs the reduction for each.
+      auto chain = [&]<bool kWraps>(uint32_t qk) {
+        auto low = [](uint32_t q) { return static_cast<uint16_t>(kWraps ? q & kMask : q); };
+        for (uint32_t k = 0; k < kHashBlock; k += 4, qk += 4) {
+          const uint64_t l0 = head[hb[k]];
+          head[hb[k]] = low(qk);
+          const uint64_t l1 = head[hb[k + 1]];
+          head[hb[k + 1]] = low(qk + 1);
+          const uint64_t l2 = head[hb[k + 2]];
+          head[hb[k + 2]] = low(qk + 2);
+          const uint64_t l3 = head[hb[k + 3]];
+          head[hb[k + 3]] = low(qk + 3);
+          const uint64_t four = l0 | (l1 << 16) | (l2 << 32) | (l3 << 48);
+          std::memcpy(lk + i + k, &four, 8);
+        }
+      };
+      const uint32_t qm = (q0 + i) & kMask;
+      if (qm <= DeflateState::kWindow - kHashBlock)
+        chain.template operator()<false>(qm);
+      else
+        chain.template operator()<true>(qm);
     }
     for (; i < run; ++i) {
       const uint32_t h = Hash(p + i);
