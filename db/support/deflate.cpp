@@ -411,15 +411,24 @@ void FlushBlock(DeflateState* s, bool final) {
     for (int k = 0; k < 8 && at < lz_end; ++k, flags >>= 1) {
       if (!(flags & 1)) {
         const uint32_t a = lz[at++];
-        // Two literals in a row go out together.
+        // Up to three literals in a row go out together (at most 45 bits).
+        uint64_t v = code_lit[a];
+        uint32_t n = len_lit[a];
         if (!(flags & 2) && k < 7 && at < lz_end) {
           const uint32_t b = lz[at++];
-          bits.Put(code_lit[a] | (static_cast<uint64_t>(code_lit[b]) << len_lit[a]), len_lit[a] + len_lit[b]);
+          v |= static_cast<uint64_t>(code_lit[b]) << n;
+          n += len_lit[b];
           ++k;
           flags >>= 1;
-        } else {
-          bits.Put(code_lit[a], len_lit[a]);
+          if (!(flags & 2) && k < 7 && at < lz_end) {
+            const uint32_t c = lz[at++];
+            v |= static_cast<uint64_t>(code_lit[c]) << n;
+            n += len_lit[c];
+            ++k;
+            flags >>= 1;
+          }
         }
+        bits.Put(v, n);
         continue;
       }
       const LengthCode& lc = kLengths.e[lz[at]];
