@@ -58,18 +58,34 @@ struct LengthTable {
 };
 constexpr LengthTable kLengths;
 
-inline void DistanceCode(uint32_t dist, uint32_t* symbol, uint32_t* extra_bits, uint32_t* extra) {
-  uint32_t d = dist - 1;
-  if (d < 4) {
-    *symbol = d;
-    *extra_bits = 0;
-    *extra = 0;
-    return;
+// Distance symbols by distance - 1: below 256 directly, above by the bits from
+// the eighth up (256 + (d >> 7)); and per symbol its first distance - 1 and
+// number of extra bits.
+struct DistanceTable {
+  uint8_t sym[512];
+  uint16_t base[30];
+  uint8_t extra_bits[30];
+  constexpr DistanceTable() : sym(), base(), extra_bits() {
+    for (uint32_t s = 0; s < 30; ++s) {
+      extra_bits[s] = static_cast<uint8_t>(s < 4 ? 0 : s / 2 - 1);
+      base[s] = static_cast<uint16_t>(s < 4 ? s : (2 + (s & 1)) << (s / 2 - 1));
+    }
+    for (uint32_t i = 0; i < 512; ++i) {
+      const uint32_t d = i < 256 ? i : (i - 256) << 7;
+      uint32_t s = 0;
+      while (s + 1 < 30 && base[s + 1] <= d) ++s;
+      sym[i] = static_cast<uint8_t>(s);
+    }
   }
-  uint32_t nbits = 31 - __builtin_clz(d);
-  *symbol = 2 * nbits + ((d >> (nbits - 1)) & 1);
-  *extra_bits = nbits - 1;
-  *extra = d & ((1u << (nbits - 1)) - 1);
+};
+constexpr DistanceTable kDistances;
+
+inline void DistanceCode(uint32_t dist, uint32_t* symbol, uint32_t* extra_bits, uint32_t* extra) {
+  const uint32_t d = dist - 1;
+  const uint32_t s = kDistances.sym[d < 256 ? d : 256 + (d >> 7)];
+  *symbol = s;
+  *extra_bits = kDistances.extra_bits[s];
+  *extra = d - kDistances.base[s];
 }
 
 const uint8_t kClOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
