@@ -681,8 +681,10 @@ template <bool kFinish>
     history = std::min(history + n, DeflateState::kWindow);
   };
 
-  // Longest match at cur longer than `best`, searched as described above; dist
-  // stays 0 when there is none.
+  // Looks for a match at cur longer than `best`: up to kMaxProbes chain
+  // entries; the first whose bytes agree at the current best length is
+  // measured, and the search ends there whether it is longer or not. dist
+  // stays 0 when nothing longer is found.
   auto search = [&](uint32_t lookahead, uint32_t best, uint32_t* len, uint32_t* dist) {
     const uint32_t max_len = std::min(lookahead, kMaxMatch);
     *len = best;
