@@ -174,8 +174,8 @@ const std::vector<DtiBytes>& CapturedReplies() {
   return captured;
 }
 
-// Decodes every captured page and converts each cell into the variable the
-// fetch loop above reads it as.
+// Decodes every captured page and converts each cell, as the statement's
+// bindings do, into the variable the fetch loop above reads it as.
 long long DecodeAll(soci::dti_session_backend& decoder, const std::vector<DtiBytes>& replies) {
   long long checksum = 0;
   int i32 = 0;
@@ -190,9 +190,8 @@ long long DecodeAll(soci::dti_session_backend& decoder, const std::vector<DtiByt
     const soci::dti::CellRows& rows = res.rows;
     for (size_t r = 0; r < rows.size(); ++r) {
       auto get = [&](size_t c, int target, void* into) {
-        const soci::dti::DtiCell& cell = rows.at(r, c);
-        if (cell.null) return false;
-        soci::dti::ConvertCell(cell, cell.type, target, into);
+        if (rows.null(r, c)) return false;
+        soci::dti::ConvertCell(rows, r, c, target, into);
         return true;
       };
       get(0, db::x_integer, &i32), checksum += i32;

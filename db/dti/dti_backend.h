@@ -142,9 +142,7 @@ class dti_session_backend : public details::session_backend {
   // otherwise it is a transport failure.
   [[noreturn]] void FailReply(int code, const char* message);
   void DtiInflateReply();
-  void ReadCell(dti::DtiCell& cell, int type, dti::CellRows& rows);
-  // The next `n` (>= 0) reply bytes, or ReplyError 24 when fewer are left.
-  const unsigned char* TakeReplyBytes(int n);
+  void ReadRows(const std::vector<dti::DtiColumn>& columns, int64_t row_count, dti::CellRows& rows);
 
   std::unique_ptr<unsigned char[]> receive_buffer_;
   int32_t read_position_ = 0;

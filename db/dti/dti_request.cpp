@@ -66,94 +66,85 @@ void dti_session_backend::DtiInflateReply() {
   SwapReceiveAndSpare(produced);
 }
 
-namespace {
 
-template <typename T>
-T FromLE(const unsigned char* p) {
-  using U = std::make_unsigned_t<T>;
-  U v = 0;
-  for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<U>(p[i]) << (8 * i);
-  return static_cast<T>(v);
-}
-
-}  // namespace
-
-// Fixed-size fields read in place: a call and a copy for each field cost more
-// than decoding it.
-inline const unsigned char* dti_session_backend::TakeReplyBytes(int n) {
-  if (n > received_length_ - read_position_) FailReply(24, "left data not enough");
-  const unsigned char* p = receive_buffer_.get() + read_position_;
-  read_position_ += n;
-  return p;
-}
-
-void dti_session_backend::ReadCell(dti::DtiCell& cell, int type, dti::CellRows& rows) {
-  if (*TakeReplyBytes(1)) {
-    cell.null = 1;
-    return;
-  }
-  switch (type) {
-    default:
-      // Without its encoding the cell's length is unknown: the rest of the reply cannot be read.
-      FailReply(41, "invalid type");
-    case db::dt_string: {
-      // The same limits as DtiReadString; the bytes go straight into the text block,
-      // which was reserved for every byte the reply has left.
-      const int32_t count = FromLE<int32_t>(TakeReplyBytes(4));
-      const size_t at = rows.text.size();
-      if (count > 0) {
-        if (count > dti::kMaxStringSize) FailReply(25, "too big string");
-        const unsigned char* from = TakeReplyBytes(count);
-        rows.text.insert(rows.text.end(), from, from + count);
-        cell.size = static_cast<uint32_t>(count);
-      }
-      cell.value.text = rows.text.data() + at;
-      break;
+// Reading a reply only finds where each cell starts and checks that it is whole;
+// the cells are converted when fetched. One pass over the bytes with the width
+// of each column looked up once keeps this close to the cost of inflating them.
+void dti_session_backend::ReadRows(const std::vector<dti::DtiColumn>& columns, int64_t row_count,
+                                   dti::CellRows& rows) {
+  const size_t column_count = columns.size();
+  // Bytes after the null byte of a non-null cell: fixed, kCounted (a 32-bit
+  // count, then that many bytes) or kUnknown (the reply cannot be read on).
+  constexpr int kCounted = 0, kUnknown = -1;
+  std::vector<int> widths(column_count);
+  rows.types.resize(column_count);
+  for (size_t c = 0; c < column_count; ++c) {
+    const int type = columns[c].type;
+    rows.types[c] = type;
+    switch (type) {
+      case db::dt_string:
+      case db::dt_decimal: widths[c] = kCounted; break;
+      case db::dt_date: widths[c] = static_cast<int>(dti::kWireDateSize); break;
+      case db::dt_integer:
+      case db::dt_unsigned_long: widths[c] = 4; break;
+      case db::dt_double:
+      case db::dt_long_long:
+      case db::dt_unsigned_long_long: widths[c] = 8; break;
+      default: widths[c] = kUnknown; break;
     }
-    case db::dt_date: {
-      std::tm t{};
-      t.tm_year = FromLE<int32_t>(TakeReplyBytes(4));
-      const unsigned char* b = TakeReplyBytes(5);
-      t.tm_mon = b[0];
-      t.tm_mday = b[1];
-      t.tm_hour = b[2];
-      t.tm_min = b[3];
-      t.tm_sec = b[4];
-      t.tm_isdst = -1;
-      // The zero date (0000-00-00) is no calendar day: normalising would make it one,
-      // and the pages could no longer show it as "无".
-      if (t.tm_year == -1900 && t.tm_mday == 0) {
-        t.tm_mon = -1;
+  }
+  const size_t cell_count = static_cast<size_t>(row_count) * column_count;
+  std::unique_ptr<uint32_t[]> starts(new uint32_t[cell_count]);
+  const unsigned char* const buf = receive_buffer_.get();
+  const size_t first = static_cast<size_t>(read_position_);
+  const size_t end = static_cast<size_t>(received_length_);
+  size_t pos = first;
+  uint32_t* start = starts.get();
+  for (int64_t r = 0; r < row_count; ++r) {
+    for (size_t c = 0; c < column_count; ++c) {
+      if (pos >= end) FailReply(24, "left data not enough");
+      *start++ = static_cast<uint32_t>(pos - first);
+      if (buf[pos++]) continue;
+      const int width = widths[c];
+      if (width > 0) {
+        if (static_cast<size_t>(width) > end - pos) FailReply(24, "left data not enough");
+        pos += static_cast<size_t>(width);
+      } else if (width == kCounted) {
+        // The same limits as DtiReadString.
+        if (end - pos < 4) FailReply(24, "left data not enough");
+        const int32_t count = dti::cell_detail::FromLE<int32_t>(buf + pos);
+        pos += 4;
+        if (count > 0) {
+          if (count > dti::kMaxStringSize) FailReply(25, "too big string");
+          if (static_cast<size_t>(count) > end - pos) FailReply(24, "left data not enough");
+          pos += static_cast<size_t>(count);
+        }
       } else {
-        dti::NormaliseTm(t);
+        // Without its encoding the cell's length is unknown: the rest of the reply cannot be read.
+        FailReply(41, "invalid type");
       }
-      cell.value.index = rows.dates.size();
-      rows.dates.push_back(t);
-      break;
     }
-    case db::dt_double: {
-      const uint64_t bits = FromLE<uint64_t>(TakeReplyBytes(8));
-      std::memcpy(&cell.value.f64, &bits, 8);
-      break;
-    }
-    case db::dt_decimal:
-      cell.value.index = rows.decimals.size();
-      rows.decimals.emplace_back(DtiReadString(false));
-      break;
-    case db::dt_integer:
-      cell.value.i32 = FromLE<int32_t>(TakeReplyBytes(4));
-      break;
-    case db::dt_unsigned_long:
-      cell.value.u32 = FromLE<uint32_t>(TakeReplyBytes(4));
-      break;
-    case db::dt_long_long:
-      cell.value.i64 = FromLE<int64_t>(TakeReplyBytes(8));
-      break;
-    case db::dt_unsigned_long_long:
-      cell.value.u64 = FromLE<uint64_t>(TakeReplyBytes(8));
-      break;
   }
-  cell.type = type;
+  read_position_ = static_cast<int32_t>(pos);
+  // The receive buffer serves the next request, so the rows keep their bytes:
+  // rows that fill most of it take the buffer itself and a new one takes its
+  // place (copying megabytes would cost a good part of reading them); fewer
+  // rows take a copy, so that a small result holds no more than it needs.
+  const size_t used = pos - first;
+  if (used >= static_cast<size_t>(dti::kBufferSize) / 2) {
+    std::unique_ptr<unsigned char[]> fresh(new unsigned char[dti::kBufferSize]);
+    rows.storage = std::move(receive_buffer_);
+    receive_buffer_ = std::move(fresh);
+    rows.bytes = rows.storage.get() + first;
+    read_position_ = received_length_ = 0;
+  } else {
+    rows.storage.reset(new unsigned char[used]);
+    std::memcpy(rows.storage.get(), buf + first, used);
+    rows.bytes = rows.storage.get();
+  }
+  rows.columns = column_count;
+  rows.rows = static_cast<size_t>(row_count);
+  rows.starts = std::move(starts);
 }
 
 void dti_session_backend::DtiReadExecuteReply(dti::ExecuteResult& out) {
@@ -196,7 +187,7 @@ void dti_session_backend::DtiDecodeExecuteReply(dti::ExecuteResult& out) {
 
   unsigned char b[8];
   DtiReadBytes(b, 8, false);
-  out.row_count = FromLE<int64_t>(b);
+  out.row_count = dti::cell_detail::FromLE<int64_t>(b);
   const int32_t column_count = DtiReadInt32(false);
   if (column_count <= 0) return;
   // Every column needs at least its type byte and name count.
@@ -213,19 +204,7 @@ void dti_session_backend::DtiDecodeExecuteReply(dti::ExecuteResult& out) {
   if (out.row_count <= 0) return;
   // Every cell needs at least its null byte.
   if (out.row_count > (received_length_ - read_position_) / column_count) FailReply(24, "left data not enough");
-  dti::CellRows& rows = out.rows;
-  rows.columns = static_cast<size_t>(column_count);
-  rows.cells.resize(static_cast<size_t>(out.row_count) * rows.columns);
-  rows.text.reserve(static_cast<size_t>(received_length_ - read_position_));
-  dti::DtiCell* cell = rows.cells.data();
-  for (int64_t r = 0; r < out.row_count; ++r)
-    for (int32_t c = 0; c < column_count; ++c) ReadCell(*cell++, out.columns[static_cast<size_t>(c)].type, rows);
-  // Dates and decimals are in their final blocks only now.
-  for (dti::DtiCell& x : rows.cells) {
-    if (x.null) continue;
-    if (x.type == db::dt_date) x.value.tm = &rows.dates[x.value.index];
-    if (x.type == db::dt_decimal) x.value.dec = &rows.decimals[x.value.index];
-  }
+  ReadRows(out.columns, out.row_count, out.rows);
 }
 
 }  // namespace soci

@@ -272,13 +272,13 @@ void dti_standard_into_type_backend::post_fetch(bool got_data, bool, indicator* 
   const int col = position_ - 1;
   if (row < 0 || static_cast<size_t>(row) >= statement_.row_total()) return;
   if (col < 0 || col >= static_cast<int>(statement_.columns().size())) db::ThrowDbError(41, "Unknown data type.");
-  const dti::DtiCell& cell = statement_.cell(row, col);
-  if (cell.null) {
+  const dti::CellRows& rows = statement_.rows();
+  if (rows.null(static_cast<size_t>(row), static_cast<size_t>(col))) {
     if (!ind) NullWithoutIndicator();
     *ind = i_null;
     return;
   }
-  dti::ConvertCell(cell, statement_.columns()[static_cast<size_t>(col)].type, type_, data_);
+  dti::ConvertCell(rows, static_cast<size_t>(row), static_cast<size_t>(col), type_, data_);
   if (ind) *ind = i_ok;
 }
 
@@ -310,20 +310,20 @@ void dti_vector_into_type_backend::post_fetch(bool got_data, indicator* ind) {
   if (!got_data) return;
   const int col = position_ - 1;
   if (col < 0 || col >= static_cast<int>(statement_.columns().size())) db::ThrowDbError(41, "Unknown data type.");
-  const int cell_type = statement_.columns()[static_cast<size_t>(col)].type;
+  const dti::CellRows& rows = statement_.rows();
   const int first = statement_.current_row();
   const int count = std::min<int>(statement_.batch_size(), static_cast<int>(size()));
   bool ok = WithVectorType(type_, [&](auto* tag) {
     using T = std::remove_pointer_t<decltype(tag)>;
     auto& v = Vec<T>(data_);
     for (int i = 0; i < count; ++i) {
-      const dti::DtiCell& cell = statement_.cell(first + i, col);
-      if (cell.null) {
+      const size_t row = static_cast<size_t>(first + i);
+      if (rows.null(row, static_cast<size_t>(col))) {
         if (!ind) NullWithoutIndicator();
         ind[i] = i_null;
         continue;
       }
-      dti::ConvertCell(cell, cell_type, type_, &v[static_cast<size_t>(i)]);
+      dti::ConvertCell(rows, row, static_cast<size_t>(col), type_, &v[static_cast<size_t>(i)]);
       if (ind) ind[i] = i_ok;
     }
   });

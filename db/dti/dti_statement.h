@@ -141,7 +141,8 @@ class dti_statement_backend : public details::statement_backend, public db::Repl
 
   // The result set, for the bindings and for tests.
   const std::vector<dti::DtiColumn>& columns() const { return columns_; }
-  const dti::DtiCell& cell(int row, int column) const {
+  const dti::CellRows& rows() const { return rows_; }
+  dti::DtiCell cell(int row, int column) const {
     return rows_.at(static_cast<size_t>(row), static_cast<size_t>(column));
   }
   size_t row_total() const { return rows_.size(); }

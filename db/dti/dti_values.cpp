@@ -96,21 +96,24 @@ auto DecimalCall(F&& f) {
   }
 }
 
+template <typename T>
+[[gnu::noinline]] std::string IntegerText(T v) {
+  if constexpr (std::is_same_v<T, int32_t>)
+    return Printf("%d", v);
+  else if constexpr (std::is_same_v<T, uint32_t>)
+    return Printf("%u", v);
+  else if constexpr (std::is_same_v<T, int64_t>)
+    return Printf("%lld", static_cast<long long>(v));
+  else
+    return Printf("%llu", static_cast<unsigned long long>(v));
+}
+
 // Integer cells (int32, uint32, int64, uint64) share one rule set.
 template <typename T>
 void ConvertInteger(T v, int target_type, void* target) {
   switch (target_type) {
     case db::x_char: *static_cast<char*>(target) = static_cast<char>(v); return;
-    case db::x_stdstring:
-      if constexpr (std::is_same_v<T, int32_t>)
-        *static_cast<std::string*>(target) = Printf("%d", v);
-      else if constexpr (std::is_same_v<T, uint32_t>)
-        *static_cast<std::string*>(target) = Printf("%u", v);
-      else if constexpr (std::is_same_v<T, int64_t>)
-        *static_cast<std::string*>(target) = Printf("%lld", static_cast<long long>(v));
-      else
-        *static_cast<std::string*>(target) = Printf("%llu", static_cast<unsigned long long>(v));
-      return;
+    case db::x_stdstring: *static_cast<std::string*>(target) = IntegerText(v); return;
     case db::x_short: *static_cast<int16_t*>(target) = static_cast<int16_t>(v); return;
     case db::x_integer: *static_cast<int32_t*>(target) = static_cast<int32_t>(v); return;
     case db::x_unsigned_long: *static_cast<uint32_t*>(target) = static_cast<uint32_t>(v); return;
@@ -141,16 +144,36 @@ void ConvertInteger(T v, int target_type, void* target) {
 
 namespace {
 
-bool IsLeapYear(long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-// Days from 1970-01-01 to a day of the proleptic Gregorian calendar (month 1-12).
-long DaysFromCivil(long y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<long>(doe) - 719468;
+// True when a decimal's text is exactly what parsing it and printing it back
+// gives: an optional minus, an integer part without leading zeros, an optional
+// fraction, at most 19 significant digits (so nothing rounds) and not a negative
+// zero. Money columns are mostly fetched as text: such a text is handed back as
+// the server wrote it, with no round trip through the decimal.
+bool PrintsAsItself(std::string_view s) {
+  const size_t n = s.size();
+  if (n == 0 || n > 48) return false;
+  auto digit = [&](size_t k) { return s[k] >= '0' && s[k] <= '9'; };
+  const bool negative = s[0] == '-';
+  const size_t int_start = negative ? 1 : 0;
+  size_t i = int_start;
+  while (i < n && digit(i)) ++i;
+  const size_t int_digits = i - int_start;
+  if (int_digits == 0 || (int_digits > 1 && s[int_start] == '0')) return false;
+  size_t frac_digits = 0;
+  if (i < n) {
+    if (s[i] != '.') return false;
+    const size_t frac_start = ++i;
+    while (i < n && digit(i)) ++i;
+    if (i == frac_start || i != n) return false;
+    frac_digits = n - frac_start;
+  }
+  size_t significant = int_digits + frac_digits;
+  if (s[int_start] == '0') {  // "0" or "0.", then the fraction's leading zeros
+    size_t k = int_start + (n > int_start + 1 ? 2 : 1);
+    while (k < n && s[k] == '0') ++k;
+    significant = n - k;
+  }
+  return significant <= 19 && !(negative && significant == 0);
 }
 
 // Fills weekday, day of year and zone fields of a date whose fields are all in
@@ -160,17 +183,23 @@ bool CompleteInRangeTm(std::tm& t) {
   if (t.tm_mon < 0 || t.tm_mon > 11 || t.tm_mday < 1 || t.tm_hour < 0 || t.tm_hour > 23 || t.tm_min < 0 ||
       t.tm_min > 59 || t.tm_sec < 0 || t.tm_sec > 59 || t.tm_year < -1899 || t.tm_year > 8099)
     return false;
-  const long y = t.tm_year + 1900L;
-  if (t.tm_mday > kDays[t.tm_mon] + (t.tm_mon == 1 && IsLeapYear(y) ? 1 : 0)) return false;
+  // Unsigned arithmetic on years 1-9999: the divisions become multiplications.
+  const unsigned y = static_cast<unsigned>(t.tm_year + 1900);
+  const unsigned mon = static_cast<unsigned>(t.tm_mon), mday = static_cast<unsigned>(t.tm_mday);
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (mday > kDays[mon] + (mon == 1 && leap ? 1u : 0u)) return false;
   static const std::tm utc = [] {
     std::tm z{};
     const time_t zero = 0;
     gmtime_r(&zero, &z);
     return z;
   }();
-  const long days = DaysFromCivil(y, static_cast<unsigned>(t.tm_mon) + 1, static_cast<unsigned>(t.tm_mday));
-  t.tm_wday = static_cast<int>((days % 7 + 11) % 7);  // 1970-01-01 was a Thursday
-  t.tm_yday = static_cast<int>(days - DaysFromCivil(y, 1, 1));
+  static const unsigned kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  const unsigned yday = kDaysBefore[mon] + mday - 1 + (mon > 1 && leap ? 1u : 0u);
+  const unsigned before = y - 1;
+  const unsigned days = before * 365 + before / 4 - before / 100 + before / 400 + yday;
+  t.tm_wday = static_cast<int>((days + 1) % 7);  // 0001-01-01 was a Monday
+  t.tm_yday = static_cast<int>(yday);
   t.tm_isdst = -1;
   t.tm_gmtoff = utc.tm_gmtoff;
   t.tm_zone = utc.tm_zone;
@@ -191,6 +220,30 @@ void NormaliseTm(std::tm& t) {
   if (!gmtime_r(&s, &out)) return;
   out.tm_isdst = -1;
   t = out;
+}
+
+std::tm WireDate(const unsigned char* fields) {
+  std::tm t;
+  WireDate(fields, t);
+  return t;
+}
+
+void WireDate(const unsigned char* p, std::tm& t) {
+  t = std::tm{};
+  t.tm_year = cell_detail::FromLE<int32_t>(p);
+  t.tm_mon = p[4];
+  t.tm_mday = p[5];
+  t.tm_hour = p[6];
+  t.tm_min = p[7];
+  t.tm_sec = p[8];
+  t.tm_isdst = -1;
+  // The zero date (0000-00-00) is no calendar day: normalising would make it one,
+  // and the pages could no longer show it as "无".
+  if (t.tm_year == -1900 && t.tm_mday == 0) {
+    t.tm_mon = -1;
+  } else {
+    NormaliseTm(t);
+  }
 }
 
 std::tm ParseTmText(const std::string& text) {
@@ -232,96 +285,143 @@ std::tm ParseTmText(const std::string& text) {
   return t;
 }
 
-void ConvertCell(const DtiCell& cell, int cell_type, int target_type, void* target) {
-  switch (cell_type) {
-    case db::dt_string: {
-      const std::string_view text = CellText(cell);
-      switch (target_type) {
-        case db::x_char:
-          // One character is the only text a character can take whole.
-          if (text.size() != 1) CannotConvert();
-          *static_cast<char*>(target) = text[0];
-          return;
-        case db::x_stdstring: static_cast<std::string*>(target)->assign(text); return;
-        default: break;
-      }
-      const std::string s(text);
-      switch (target_type) {
-        case db::x_short: *static_cast<int16_t*>(target) = ParseTextNumber<int16_t>(s); return;
-        case db::x_integer: *static_cast<int32_t*>(target) = ParseTextNumber<int32_t>(s); return;
-        case db::x_unsigned_long: *static_cast<uint32_t*>(target) = ParseTextNumber<uint32_t>(s); return;
-        case db::x_long_long: *static_cast<int64_t*>(target) = ParseTextNumber<int64_t>(s); return;
-        case db::x_double: *static_cast<double*>(target) = ParseTextNumber<double>(s); return;
-        case db::x_decimal: *static_cast<decimal*>(target) = decimal(s); return;
-        case db::x_stdtm: *static_cast<std::tm*>(target) = ParseTmText(s); return;
-        default: Refuse();
-      }
-    }
-    case db::dt_date: {
-      const std::tm& t = CellValue<std::tm>(cell);
-      switch (target_type) {
-        case db::x_stdstring:
-          *static_cast<std::string*>(target) = Printf("%4d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900,
-                                                      t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-          return;
-        case db::x_integer: *static_cast<int32_t*>(target) = static_cast<int32_t>(LocalSeconds(t)); return;
-        case db::x_unsigned_long:
-          *static_cast<uint32_t*>(target) = static_cast<uint32_t>(LocalSeconds(t));
-          return;
-        case db::x_long_long: *static_cast<int64_t*>(target) = LocalSeconds(t); return;
-        case db::x_decimal:
-          *static_cast<decimal*>(target) = decimal(static_cast<long long>(LocalSeconds(t)));
-          return;
-        case db::x_stdtm: *static_cast<std::tm*>(target) = t; return;
-        default: Refuse();
-      }
-    }
-    case db::dt_double: {
-      const double d = CellValue<double>(cell);
-      switch (target_type) {
-        case db::x_char: *static_cast<char*>(target) = static_cast<char>(Truncate(d)); return;
-        case db::x_stdstring: *static_cast<std::string*>(target) = DoubleText(d); return;
-        case db::x_short: *static_cast<int16_t*>(target) = static_cast<int16_t>(Truncate(d)); return;
-        case db::x_integer: *static_cast<int32_t*>(target) = static_cast<int32_t>(Truncate(d)); return;
-        case db::x_unsigned_long: *static_cast<uint32_t*>(target) = static_cast<uint32_t>(Truncate(d)); return;
-        case db::x_long_long: *static_cast<int64_t*>(target) = Truncate(d); return;
-        case db::x_double: *static_cast<double*>(target) = d; return;
-        case db::x_decimal: *static_cast<decimal*>(target) = decimal(DoubleText(d)); return;
-        default: Refuse();
-      }
-    }
-    case db::dt_decimal: {
-      const decimal& v = CellValue<decimal>(cell);
-      switch (target_type) {
-        case db::x_char: {
-          const std::string s = v.ToString(0);
-          *static_cast<char*>(target) = s.empty() ? '\0' : s[0];
-          return;
-        }
-        case db::x_stdstring: *static_cast<std::string*>(target) = v.ToString(0); return;
-        case db::x_short:
-          *static_cast<int16_t*>(target) = static_cast<int16_t>(DecimalCall([&] { return v.ToInt(); }));
-          return;
-        case db::x_integer: *static_cast<int32_t*>(target) = DecimalCall([&] { return v.ToInt(); }); return;
-        case db::x_unsigned_long:
-          *static_cast<uint32_t*>(target) = DecimalCall([&] { return v.ToUInt(); });
-          return;
-        case db::x_long_long:
-          // Unsigned 32-bit variables are exchanged through this type.
-          *static_cast<int64_t*>(target) = DecimalToInt64(v);
-          return;
-        case db::x_double: *static_cast<double*>(target) = DecimalCall([&] { return v.ToDouble(); }); return;
-        case db::x_decimal: *static_cast<decimal*>(target) = v; return;
-        default: Refuse();
-      }
-    }
-    case db::dt_integer: return ConvertInteger<int32_t>(CellValue<int32_t>(cell), target_type, target);
-    case db::dt_unsigned_long: return ConvertInteger<uint32_t>(CellValue<uint32_t>(cell), target_type, target);
-    case db::dt_long_long: return ConvertInteger<int64_t>(CellValue<int64_t>(cell), target_type, target);
-    case db::dt_unsigned_long_long:
-      return ConvertInteger<uint64_t>(CellValue<uint64_t>(cell), target_type, target);
+namespace {
+
+// The conversions of each cell type, apart from the few a fetch makes nearly
+// always (text, date, number and decimal into their own kind), which stay in
+// ConvertCell with its small frame.
+[[gnu::noinline]] void ConvertText(std::string_view text, int target_type, void* target) {
+  switch (target_type) {
+    case db::x_char:
+      // One character is the only text a character can take whole.
+      if (text.size() != 1) CannotConvert();
+      *static_cast<char*>(target) = text[0];
+      return;
+    case db::x_stdstring: static_cast<std::string*>(target)->assign(text); return;
+    default: break;
+  }
+  const std::string s(text);
+  switch (target_type) {
+    case db::x_short: *static_cast<int16_t*>(target) = ParseTextNumber<int16_t>(s); return;
+    case db::x_integer: *static_cast<int32_t*>(target) = ParseTextNumber<int32_t>(s); return;
+    case db::x_unsigned_long: *static_cast<uint32_t*>(target) = ParseTextNumber<uint32_t>(s); return;
+    case db::x_long_long: *static_cast<int64_t*>(target) = ParseTextNumber<int64_t>(s); return;
+    case db::x_double: *static_cast<double*>(target) = ParseTextNumber<double>(s); return;
+    case db::x_decimal: *static_cast<decimal*>(target) = decimal(s); return;
+    case db::x_stdtm: *static_cast<std::tm*>(target) = ParseTmText(s); return;
     default: Refuse();
   }
+}
+
+[[gnu::noinline]] void ConvertDate(const std::tm& t, int target_type, void* target) {
+  switch (target_type) {
+    case db::x_stdstring:
+      *static_cast<std::string*>(target) = Printf("%4d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1,
+                                                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+      return;
+    case db::x_integer: *static_cast<int32_t*>(target) = static_cast<int32_t>(LocalSeconds(t)); return;
+    case db::x_unsigned_long: *static_cast<uint32_t*>(target) = static_cast<uint32_t>(LocalSeconds(t)); return;
+    case db::x_long_long: *static_cast<int64_t*>(target) = LocalSeconds(t); return;
+    case db::x_decimal: *static_cast<decimal*>(target) = decimal(static_cast<long long>(LocalSeconds(t))); return;
+    case db::x_stdtm: *static_cast<std::tm*>(target) = t; return;
+    default: Refuse();
+  }
+}
+
+[[gnu::noinline]] void ConvertDouble(double d, int target_type, void* target) {
+  switch (target_type) {
+    case db::x_char: *static_cast<char*>(target) = static_cast<char>(Truncate(d)); return;
+    case db::x_stdstring: *static_cast<std::string*>(target) = DoubleText(d); return;
+    case db::x_short: *static_cast<int16_t*>(target) = static_cast<int16_t>(Truncate(d)); return;
+    case db::x_integer: *static_cast<int32_t*>(target) = static_cast<int32_t>(Truncate(d)); return;
+    case db::x_unsigned_long: *static_cast<uint32_t*>(target) = static_cast<uint32_t>(Truncate(d)); return;
+    case db::x_long_long: *static_cast<int64_t*>(target) = Truncate(d); return;
+    case db::x_double: *static_cast<double*>(target) = d; return;
+    case db::x_decimal: *static_cast<decimal*>(target) = decimal(DoubleText(d)); return;
+    default: Refuse();
+  }
+}
+
+[[gnu::noinline]] void ConvertDecimal(std::string_view text, int target_type, void* target) {
+  const decimal v(std::string{text});
+  switch (target_type) {
+    case db::x_char: {
+      const std::string s = v.ToString(0);
+      *static_cast<char*>(target) = s.empty() ? '\0' : s[0];
+      return;
+    }
+    case db::x_stdstring: *static_cast<std::string*>(target) = v.ToString(0); return;
+    case db::x_short:
+      *static_cast<int16_t*>(target) = static_cast<int16_t>(DecimalCall([&] { return v.ToInt(); }));
+      return;
+    case db::x_integer: *static_cast<int32_t*>(target) = DecimalCall([&] { return v.ToInt(); }); return;
+    case db::x_unsigned_long: *static_cast<uint32_t*>(target) = DecimalCall([&] { return v.ToUInt(); }); return;
+    case db::x_long_long:
+      // Unsigned 32-bit variables are exchanged through this type.
+      *static_cast<int64_t*>(target) = DecimalToInt64(v);
+      return;
+    case db::x_double: *static_cast<double*>(target) = DecimalCall([&] { return v.ToDouble(); }); return;
+    case db::x_decimal: *static_cast<decimal*>(target) = v; return;
+    default: Refuse();
+  }
+}
+
+// A non-null cell whose value is of `cell_type`. Inlined into both entry points:
+// a cell made from a reply's bytes then stays out of memory as far as it can.
+[[gnu::always_inline]] inline void Convert(const DtiCell& cell, int cell_type, int target_type, void* target) {
+  switch (cell_type) {
+    case db::dt_string: {
+      const std::string_view text(cell.value.text, cell.size);
+      if (target_type == db::x_stdstring) {
+        static_cast<std::string*>(target)->assign(text);
+        return;
+      }
+      return ConvertText(text, target_type, target);
+    }
+    case db::dt_date:
+      if (target_type == db::x_stdtm) {
+        // Filled in place: a date returned and copied costs more than making it.
+        WireDate(cell.value.date, *static_cast<std::tm*>(target));
+        return;
+      }
+      return ConvertDate(WireDate(cell.value.date), target_type, target);
+    case db::dt_double:
+      if (target_type == db::x_double) {
+        *static_cast<double*>(target) = cell.value.f64;
+        return;
+      }
+      return ConvertDouble(cell.value.f64, target_type, target);
+    case db::dt_decimal: {
+      const std::string_view text(cell.value.text, cell.size);
+      if ((target_type == db::x_stdstring || target_type == db::x_char) && PrintsAsItself(text)) {
+        if (target_type == db::x_char)
+          *static_cast<char*>(target) = text[0];
+        else
+          static_cast<std::string*>(target)->assign(text);
+        return;
+      }
+      return ConvertDecimal(text, target_type, target);
+    }
+    case db::dt_integer: return ConvertInteger<int32_t>(cell.value.i32, target_type, target);
+    case db::dt_unsigned_long: return ConvertInteger<uint32_t>(cell.value.u32, target_type, target);
+    case db::dt_long_long: return ConvertInteger<int64_t>(cell.value.i64, target_type, target);
+    case db::dt_unsigned_long_long: return ConvertInteger<uint64_t>(cell.value.u64, target_type, target);
+    default: Refuse();
+  }
+}
+
+}  // namespace
+
+void ConvertCell(const DtiCell& cell, int cell_type, int target_type, void* target) {
+  // As CellValue: a null cell, or one whose value is not of the type asked for.
+  if (cell_type >= db::dt_string && cell_type <= db::dt_unsigned_long_long && (cell.null || cell.type != cell_type))
+    throw std::bad_cast();
+  Convert(cell, cell_type, target_type, target);
+}
+
+void ConvertCell(const CellRows& rows, size_t row, size_t column, int target_type, void* target) {
+  if (rows.null(row, column)) throw std::bad_cast();
+  Convert(rows.at(row, column), rows.types[column], target_type, target);
 }
 
 }  // namespace soci::dti

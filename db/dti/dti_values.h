@@ -2,15 +2,20 @@
 // Result cells of dti statements and their conversion into the variables a
 // caller binds. Type codes are the wire codes (db::data_type for cells,
 // db::exchange_type for targets).
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "db/decimal.h"
+#include "db/soci/type_codes.h"
 
 namespace soci {
 
@@ -21,44 +26,102 @@ struct DtiColumn {
   int type = 0;  // db::data_type
 };
 
-// One result cell, without a heap object of its own: numbers are held in place;
-// a text, date or decimal points into the CellRows it belongs to.
+namespace cell_detail {
+// A little-endian integer from the wire: one load where the machine agrees
+// (the byte loop is not merged into one at every optimisation level).
+template <typename T>
+T FromLE(const unsigned char* p) {
+  using U = std::make_unsigned_t<T>;
+  U v = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, p, sizeof v);
+  } else {
+    for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<U>(p[i]) << (8 * i);
+  }
+  return static_cast<T>(v);
+}
+}  // namespace cell_detail
+
+// One result cell as a view into the reply bytes it was read from: numbers are
+// held in place, a text or a decimal points at the bytes the server wrote, a
+// date at its wire fields. Dates and decimals are converted only when fetched,
+// so a reply costs no more to read than the cells a caller asks for.
 struct DtiCell {
   int32_t null = 0;
   int32_t type = -1;  // db::data_type of the value; -1 for a null cell
-  uint32_t size = 0;  // bytes of a text
+  uint32_t size = 0;  // bytes of a text or of a decimal's text
   union Value {
     int32_t i32;
     uint32_t u32;
     int64_t i64;
     uint64_t u64;
     double f64;
-    const char* text;
-    const std::tm* tm;
-    const decimal* dec;
-    size_t index;  // while a reply is read: position in the dates or decimals
+    const char* text;           // a text, or a decimal as the server wrote it
+    const unsigned char* date;  // kWireDateSize bytes: year - 1900 (32-bit LE), month 0-11, day, hour, minute, second
   } value{};
 };
 
-// The cells of a reply, row after row, with the storage of their texts, dates and
-// decimals: a few flat blocks instead of an object per cell. Move-only, since the
-// cells point into the blocks (moving keeps the blocks where they are).
+constexpr size_t kWireDateSize = 9;
+
+// A date cell's wire fields as a broken-down time: normalised, except the zero
+// date (0000-00-00), which keeps month -1 so that pages can tell it from a day.
+std::tm WireDate(const unsigned char* fields);
+void WireDate(const unsigned char* fields, std::tm& out);
+
+// The cells of a reply, row after row: the reply's row bytes and the position of
+// each cell in them. Nothing is converted until a cell is asked for.
 struct CellRows {
   size_t columns = 0;
-  std::vector<DtiCell> cells;
-  std::vector<char> text;  // reserved whole before the first text goes in: never moves
-  std::vector<std::tm> dates;
-  std::vector<decimal> decimals;
+  size_t rows = 0;
+  std::vector<int> types;              // db::data_type of each column
+  std::unique_ptr<uint32_t[]> starts;  // rows * columns: each cell's null byte in `bytes`
+  const unsigned char* bytes = nullptr;  // the first row's first byte, in `storage`
+  std::unique_ptr<unsigned char[]> storage;
 
   CellRows() = default;
-  CellRows(CellRows&&) noexcept = default;
-  CellRows& operator=(CellRows&&) noexcept = default;
-  CellRows(const CellRows&) = delete;
-  CellRows& operator=(const CellRows&) = delete;
+  // A moved-from value is empty, as the blocks it held.
+  CellRows(CellRows&& other) noexcept { *this = std::move(other); }
+  CellRows& operator=(CellRows&& other) noexcept {
+    columns = std::exchange(other.columns, 0);
+    rows = std::exchange(other.rows, 0);
+    types = std::move(other.types);
+    starts = std::move(other.starts);
+    bytes = std::exchange(other.bytes, nullptr);
+    storage = std::move(other.storage);
+    return *this;
+  }
 
-  size_t size() const { return columns ? cells.size() / columns : 0; }
-  bool empty() const { return cells.empty(); }
-  const DtiCell& at(size_t row, size_t column) const { return cells[row * columns + column]; }
+  size_t size() const { return rows; }
+  bool empty() const { return rows == 0; }
+  bool null(size_t row, size_t column) const { return bytes[starts[row * columns + column]] != 0; }
+  DtiCell at(size_t row, size_t column) const {
+    DtiCell cell;
+    const unsigned char* p = bytes + starts[row * columns + column];
+    if (*p++) {
+      cell.null = 1;
+      return cell;
+    }
+    cell.type = types[column];
+    switch (cell.type) {
+      case db::dt_string:
+      case db::dt_decimal: {
+        const int32_t n = cell_detail::FromLE<int32_t>(p);
+        cell.size = n > 0 ? static_cast<uint32_t>(n) : 0;
+        cell.value.text = reinterpret_cast<const char*>(p + 4);
+        break;
+      }
+      case db::dt_date: cell.value.date = p; break;
+      case db::dt_integer:
+      case db::dt_unsigned_long: cell.value.u32 = cell_detail::FromLE<uint32_t>(p); break;
+      case db::dt_double: {
+        const uint64_t bits = cell_detail::FromLE<uint64_t>(p);
+        std::memcpy(&cell.value.f64, &bits, 8);
+        break;
+      }
+      default: cell.value.u64 = cell_detail::FromLE<uint64_t>(p); break;
+    }
+    return cell;
+  }
   void clear() { *this = CellRows(); }
 };
 
@@ -81,8 +144,8 @@ template <typename T>
 T CellValue(const DtiCell& cell) {
   if (cell.null || cell.type != cell_detail::TypeOf<T>::value) throw std::bad_cast();
   if constexpr (std::is_same_v<T, std::string>) return std::string(cell.value.text, cell.size);
-  else if constexpr (std::is_same_v<T, std::tm>) return *cell.value.tm;
-  else if constexpr (std::is_same_v<T, decimal>) return *cell.value.dec;
+  else if constexpr (std::is_same_v<T, std::tm>) return WireDate(cell.value.date);
+  else if constexpr (std::is_same_v<T, decimal>) return decimal(std::string(cell.value.text, cell.size));
   else if constexpr (std::is_same_v<T, double>) return cell.value.f64;
   else if constexpr (std::is_same_v<T, int32_t>) return cell.value.i32;
   else if constexpr (std::is_same_v<T, uint32_t>) return cell.value.u32;
@@ -101,6 +164,8 @@ inline std::string_view CellText(const DtiCell& cell) {
 // int64_t, uint64_t, double, decimal, std::tm). Raises 41 when the pair is not
 // supported or the value cannot be read; the target is then left as it was.
 void ConvertCell(const DtiCell& cell, int cellType, int targetType, void* target);
+// The same for a cell of a reply's rows; a null cell raises std::bad_cast.
+void ConvertCell(const CellRows& rows, size_t row, size_t column, int targetType, void* target);
 
 // Date and time text ("2024-03-05 06:07:08", "2024-03-05", "10:20:30") as a
 // normalised broken-down time. Raises 41 "Cannot convert data to std::tm.".

@@ -31,10 +31,14 @@ class buffer_output_stream : public output_stream {
 
 }  // namespace tinydeflate
 
-// One compression. Fixed size (about 138 KiB), meant to live on the stack of
-// the sending call; fields are private to the compressor.
+// One compression. Fixed size (about 230 KiB), meant to be kept and reused by
+// the sending side (or to live on a large enough stack); fields are private to
+// the compressor.
 struct DeflateState {
-  static constexpr uint32_t kWindow = 32768;
+  static constexpr uint32_t kWindow = 32768;  // farthest match distance
+  // Bytes kept: the window behind the coding position and up to a window of
+  // input ahead of it, so a whole piece of input is hashed in one pass.
+  static constexpr uint32_t kRing = 2 * kWindow;
   static constexpr uint32_t kHashSize = 4096;
   static constexpr uint32_t kLzSize = 24576;
   static constexpr uint32_t kOutSize = 4096;
@@ -42,12 +46,12 @@ struct DeflateState {
   tinydeflate::output_stream* out;
   bool ok;
 
-  uint8_t window[kWindow + 257];  // first 257 bytes mirrored behind the end
-  uint16_t head[kHashSize];
-  uint16_t link[kWindow];
-  uint32_t lookahead;
-  uint32_t pos;
-  uint32_t history;
+  uint8_t window[kRing + 257];  // first 257 bytes mirrored behind the end
+  uint16_t head[kHashSize];     // hash chains hold positions modulo kWindow
+  uint16_t link[kRing];
+  uint32_t cur;      // position of the next byte to code (counts all input, wraps)
+  uint32_t end;      // position after the last byte taken in
+  uint32_t history;  // bytes behind cur a match may reach, at most kWindow
   uint64_t total_in;
 
   bool has_pending;
@@ -60,13 +64,13 @@ struct DeflateState {
   uint32_t lz_flag_pos;
   uint32_t lz_items_in_group;
 
-  uint32_t freq_lit[288], freq_dist[32], freq_cl[19];
+  uint32_t freq_lit[288], freq_dist[32], freq_cl[19];  // of the items in lz
   uint8_t len_lit[288], len_dist[32], len_cl[19];
   uint16_t code_lit[288], code_dist[32], code_cl[19];
 
   uint64_t bit_buf;
   uint32_t bit_count;
-  uint8_t out_buf[kOutSize];
+  uint8_t out_buf[kOutSize + 8];  // bits are stored eight bytes at a time
   uint32_t out_used;
 };
 

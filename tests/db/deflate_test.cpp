@@ -358,6 +358,10 @@ std::vector<FixtureInput> FixtureInputs() {
   v.push_back({"mixed", mixed, 0});
   for (size_t chunk : {1, 7, 258, 1000})
     v.push_back({"sql20000_by" + std::to_string(chunk), SqlText(20000, 13), chunk});
+  // A long text in pieces shorter and longer than the window: piece edges fall
+  // all over the buffered input, on both sides of its wrap-around.
+  for (size_t chunk : {4093, 40000})
+    v.push_back({"sql300000_by" + std::to_string(chunk), SqlText(300000, 11), chunk});
   return v;
 }
 

@@ -10,6 +10,7 @@
 #include "db/decimal.h"
 #include "db/dti/dti_backend.h"
 #include "db/soci/db_error.h"
+#include "db/soci/type_codes.h"
 #include "support/dti_messages.h"
 #include "support/dti_peer.h"
 #include "support/dti_test_util.h"
@@ -41,7 +42,9 @@ std::vector<std::string> Cells(const soci::dti::ExecuteResult& res) {
   std::vector<std::string> out;
   out.push_back(std::to_string(res.row_count));
   for (const auto& c : res.columns) out.push_back(c.name + ":" + std::to_string(c.type));
-  for (const auto& c : res.rows.cells) {
+  const size_t n = res.columns.size();
+  for (size_t i = 0; i < res.rows.size() * n; ++i) {
+    const soci::dti::DtiCell c = res.rows.at(i / n, i % n);
     if (c.null) {
       out.push_back("null");
       continue;
@@ -49,14 +52,14 @@ std::vector<std::string> Cells(const soci::dti::ExecuteResult& res) {
     switch (c.type) {
       case 0: out.push_back(std::string(soci::dti::CellText(c))); break;
       case 1: {
-        const std::tm& t = *c.value.tm;
+        const std::tm t = soci::dti::CellValue<std::tm>(c);
         out.push_back(std::to_string(t.tm_year) + "-" + std::to_string(t.tm_mon) + "-" + std::to_string(t.tm_mday) +
                       " " + std::to_string(t.tm_hour) + ":" + std::to_string(t.tm_min) + ":" +
                       std::to_string(t.tm_sec));
         break;
       }
       case 2: out.push_back(std::to_string(c.value.f64)); break;
-      case 3: out.push_back(c.value.dec->ToString(0)); break;
+      case 3: out.push_back(soci::dti::CellValue<decimal>(c).ToString(0)); break;
       case 4: out.push_back(std::to_string(c.value.i32)); break;
       case 5: out.push_back(std::to_string(c.value.u32)); break;
       case 6: out.push_back(std::to_string(c.value.i64)); break;
@@ -137,6 +140,93 @@ TEST_F(DtiReplyDecode, FaultsRaiseTheirCodesAndLeaveTheDecoderUsable) {
     memory.DtiLoadReply(good.data(), static_cast<int>(good.size()));
     memory.DtiDecodeExecuteReply(after);
     EXPECT_EQ(after.rows.size(), 302u);
+  }
+}
+
+// Cells are converted when fetched, from the reply's own bytes: the same cell
+// read again, or as another type, gives what converting it once gave.
+TEST_F(DtiReplyDecode, CellsConvertOnEveryFetchIntoAnyTarget) {
+  DtiResultSet r;
+  r.columns = {{"Amount", 3}, {"At", 1}, {"Name", 0}};
+  r.rows.push_back({DtiValue::Str("12.3400", 3), DtiValue::Date(2024, 2, 30, 10, 0, 0, 1), DtiValue::Str("")});
+  r.rows.push_back({DtiValue::Str("007.50", 3), DtiValue::Date(0, 1, 0, 0, 0, 0, 1), DtiValue::Null(0)});
+  r.rows.push_back({DtiValue::Str("", 3), DtiValue::Null(1), DtiValue::Str("货品")});
+  const DtiBytes body = qvtest::EncodeDtiReply(r);
+  soci::dti_session_backend memory;
+  soci::dti::ExecuteResult res;
+  memory.DtiLoadReply(body.data(), static_cast<int>(body.size()));
+  memory.DtiDecodeExecuteReply(res);
+  ASSERT_EQ(res.rows.size(), 3u);
+  auto as = [&](size_t row, size_t col, int target) {
+    const soci::dti::DtiCell cell = res.rows.at(row, col);
+    if (cell.null) return std::string("null");
+    std::string text;
+    decimal dec;
+    double d = 0;
+    long long ll = 0;
+    std::tm tm{};
+    switch (target) {
+      case db::x_stdstring: soci::dti::ConvertCell(cell, cell.type, target, &text); return text;
+      case db::x_decimal: soci::dti::ConvertCell(cell, cell.type, target, &dec); return "d" + dec.ToString(2);
+      case db::x_double: soci::dti::ConvertCell(cell, cell.type, target, &d); return std::to_string(d);
+      case db::x_long_long: soci::dti::ConvertCell(cell, cell.type, target, &ll); return std::to_string(ll);
+      default:
+        soci::dti::ConvertCell(cell, cell.type, target, &tm);
+        return std::to_string(tm.tm_year) + "/" + std::to_string(tm.tm_mon) + "/" + std::to_string(tm.tm_mday) +
+               " wday " + std::to_string(tm.tm_wday);
+    }
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    EXPECT_EQ(as(0, 0, db::x_stdstring), "12.3400");
+    EXPECT_EQ(as(0, 0, db::x_decimal), "d12.34");
+    EXPECT_EQ(as(0, 0, db::x_double), "12.340000");
+    EXPECT_EQ(as(1, 0, db::x_stdstring), "7.50");
+    EXPECT_EQ(as(1, 0, db::x_decimal), "d7.50");
+    EXPECT_EQ(as(2, 0, db::x_stdstring), "0");
+    EXPECT_EQ(as(2, 0, db::x_double), "0.000000");
+    EXPECT_EQ(as(0, 1, db::x_stdtm), "124/2/1 wday 5");  // 2024-02-30 is Friday 2024-03-01
+    EXPECT_EQ(as(0, 1, db::x_stdstring), "2024-03-01 10:00:00");
+    EXPECT_EQ(as(1, 1, db::x_stdtm), "-1900/-1/0 wday 0");  // the zero date stays no day
+    EXPECT_EQ(as(2, 1, db::x_stdtm), "null");
+    EXPECT_EQ(as(0, 2, db::x_stdstring), "");
+    EXPECT_EQ(as(1, 2, db::x_stdstring), "null");
+    EXPECT_EQ(as(2, 2, db::x_stdstring), "货品");
+  }
+}
+
+// A reply's rows keep their own bytes, whether copied (a few rows) or in the
+// buffer they were inflated into (rows filling most of it): the decoder's
+// buffers serve the next reply while a statement still holds the last rows.
+TEST_F(DtiReplyDecode, RowsOutliveTheNextReply) {
+  auto rows = [](int count, const std::string& tag) {
+    DtiResultSet r;
+    r.columns = {{"S", 0}, {"D", 1}, {"F", 2}, {"DEC", 3}, {"I", 4}, {"U", 5}, {"L", 6}, {"UL", 7}};
+    for (int i = 0; i < count; ++i)
+      r.rows.push_back({DtiValue::Str(tag + std::to_string(i * 7)), DtiValue::Date(2020, 6, 1 + i % 30, 1, 2, 3, 1),
+                        DtiValue::Dbl(-i, 2), DtiValue::Str("-" + std::to_string(i) + ".25", 3),
+                        DtiValue::Int(-i, 4), DtiValue::Int(i * 3, 5), DtiValue::Int(i * 5, 6),
+                        DtiValue::Int(i * 11, 7)});
+    r.compress = true;
+    return qvtest::EncodeDtiReply(r);
+  };
+  // About 70 bytes a row: 30,000 rows fill two thirds of a buffer.
+  for (int count : {300, 30000}) {
+    SCOPED_TRACE(count);
+    const DtiBytes first = rows(count, "甲"), second = rows(count, "乙");
+    soci::dti_session_backend memory;
+    soci::dti::ExecuteResult kept, next, fresh;
+    memory.DtiLoadReply(first.data(), static_cast<int>(first.size()));
+    memory.DtiDecodeExecuteReply(kept);
+    memory.DtiLoadReply(second.data(), static_cast<int>(second.size()));
+    memory.DtiDecodeExecuteReply(next);
+    soci::dti_session_backend other_decoder;
+    other_decoder.DtiLoadReply(first.data(), static_cast<int>(first.size()));
+    other_decoder.DtiDecodeExecuteReply(fresh);
+    ASSERT_EQ(kept.rows.size(), static_cast<size_t>(count));
+    EXPECT_EQ(Cells(kept), Cells(fresh));
+    EXPECT_EQ(Cells(kept)[9], "甲0");
+    EXPECT_EQ(Cells(next)[9], "乙0");
   }
 }
 

@@ -23,23 +23,26 @@ using soci::dti::DtiCell;
 
 namespace {
 
-// A cell as a reply holds it; texts, dates and decimals stay alive in `kept` for
-// the whole program, as a reply's blocks do for its cells.
+// A cell as a reply holds it; texts, decimal texts and date fields stay alive in
+// `kept` for the whole program, as a reply's bytes do for its cells.
 template <typename T>
 DtiCell MakeCell(T v) {
-  static std::list<T> kept;
+  static std::list<std::string> kept;
   DtiCell c;
   c.type = soci::dti::cell_detail::TypeOf<T>::value;
-  if constexpr (std::is_same_v<T, std::string>) {
-    kept.push_back(std::move(v));
+  if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, decimal>) {
+    if constexpr (std::is_same_v<T, decimal>)
+      kept.push_back(v.ToString(0));
+    else
+      kept.push_back(std::move(v));
     c.value.text = kept.back().data();
     c.size = static_cast<uint32_t>(kept.back().size());
   } else if constexpr (std::is_same_v<T, std::tm>) {
-    kept.push_back(v);
-    c.value.tm = &kept.back();
-  } else if constexpr (std::is_same_v<T, decimal>) {
-    kept.push_back(v);
-    c.value.dec = &kept.back();
+    const uint32_t year = static_cast<uint32_t>(v.tm_year);
+    kept.push_back({static_cast<char>(year), static_cast<char>(year >> 8), static_cast<char>(year >> 16),
+                    static_cast<char>(year >> 24), static_cast<char>(v.tm_mon), static_cast<char>(v.tm_mday),
+                    static_cast<char>(v.tm_hour), static_cast<char>(v.tm_min), static_cast<char>(v.tm_sec)});
+    c.value.date = reinterpret_cast<const unsigned char*>(kept.back().data());
   } else if constexpr (std::is_same_v<T, double>) {
     c.value.f64 = v;
   } else if constexpr (std::is_same_v<T, int32_t>) {
@@ -182,6 +185,48 @@ TEST(DtiConversions, FailedConversionLeavesTheTarget) {
             Err(41, "Cannot convert data."));
   EXPECT_EQ(target, 77);
   EXPECT_THROW(soci::dti::ConvertCell(MakeCell(std::string("1")), 4, 3, &target), std::bad_cast);
+}
+
+// Decimal texts fetched as text or as a character come back exactly as a trip
+// through the decimal prints them, whether or not the text is handed back as
+// the server wrote it.
+TEST(DtiConversions, DecimalTextsAsTheDecimalPrintsThem) {
+  auto decimal_cell = [](const std::string& text) {
+    DtiCell c = MakeCell(text);
+    c.type = 3;
+    return c;
+  };
+  auto check = [&](const std::string& text) {
+    const std::string want = decimal(text).ToString(0);
+    ASSERT_EQ(Convert(decimal_cell(text), 3, 1), want) << "[" << text << "]";
+    ASSERT_EQ(Convert(decimal_cell(text), 3, 0), std::to_string(static_cast<int>(want.empty() ? '\0' : want[0])))
+        << "[" << text << "]";
+  };
+  const std::string nul("1\0" "2", 3);
+  for (const std::string& text :
+       {std::string("12.3400"), std::string("0"), std::string("0.00"), std::string("-0"), std::string("-0.00"),
+        std::string("-12.5"), std::string("0.05"), std::string("007.50"), std::string("00"), std::string(".5"),
+        std::string("5."), std::string("+5"), std::string("1e3"), std::string("1E-2"), std::string(""),
+        std::string(" 1"), std::string("1 "), std::string("abc"), std::string("-"), std::string("."),
+        std::string("NaN"), std::string("-Infinity"), std::string("1234567890123456789"),
+        std::string("12345678901234567890"), std::string("1234567890.123456789"), std::string("1234567890.1234567895"),
+        std::string("0.0000000000000000000001234567890123456789"), std::string("99999999999999999999.5"), nul,
+        std::string(60, '1'), "0." + std::string(60, '0') + "1"})
+    check(text);
+  // Short texts over the characters that matter, every one of them.
+  const char alphabet[] = {'-', '0', '1', '9', '.', 'e', '+'};
+  std::string text;
+  for (size_t length = 1; length <= 5; ++length) {
+    std::vector<size_t> digit(length, 0);
+    for (;;) {
+      text.clear();
+      for (size_t d : digit) text.push_back(alphabet[d]);
+      check(text);
+      size_t k = 0;
+      while (k < length && ++digit[k] == sizeof alphabet) digit[k++] = 0;
+      if (k == length) break;
+    }
+  }
 }
 
 class DtiStatements : public ::testing::Test {
