@@ -287,9 +287,9 @@ std::tm ParseTmText(const std::string& text) {
 
 namespace {
 
-// The conversions of each cell type, apart from the few a fetch makes nearly
-// always (text, date, number and decimal into their own kind), which stay in
-// ConvertCell with its small frame.
+// The conversions of each cell type, out of line: the few a fetch makes nearly
+// always (a cell into a variable of its own kind, a decimal into text) stay in
+// Convert, whose frame then stays small.
 [[gnu::noinline]] void ConvertText(std::string_view text, int target_type, void* target) {
   switch (target_type) {
     case db::x_char:
