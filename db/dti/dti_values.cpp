@@ -108,9 +108,10 @@ template <typename T>
     return Printf("%llu", static_cast<unsigned long long>(v));
 }
 
-// Integer cells (int32, uint32, int64, uint64) share one rule set.
+// Integer cells (int32, uint32, int64, uint64) share one rule set. Inlined:
+// the cases beyond a plain store call out.
 template <typename T>
-void ConvertInteger(T v, int target_type, void* target) {
+[[gnu::always_inline]] inline void ConvertInteger(T v, int target_type, void* target) {
   switch (target_type) {
     case db::x_char: *static_cast<char*>(target) = static_cast<char>(v); return;
     case db::x_stdstring: *static_cast<std::string*>(target) = IntegerText(v); return;
