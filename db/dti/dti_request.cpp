@@ -66,7 +66,6 @@ void dti_session_backend::DtiInflateReply() {
   SwapReceiveAndSpare(produced);
 }
 
-
 // Reading a reply only finds where each cell starts and checks that it is whole;
 // the cells are converted when fetched. One pass over the bytes with the width
 // of each column looked up once keeps this close to the cost of inflating them.

@@ -108,9 +108,10 @@ template <typename T>
     return Printf("%llu", static_cast<unsigned long long>(v));
 }
 
-// Integer cells (int32, uint32, int64, uint64) share one rule set.
+// Integer cells (int32, uint32, int64, uint64) share one rule set. Inlined:
+// the cases beyond a plain store call out.
 template <typename T>
-void ConvertInteger(T v, int target_type, void* target) {
+[[gnu::always_inline]] inline void ConvertInteger(T v, int target_type, void* target) {
   switch (target_type) {
     case db::x_char: *static_cast<char*>(target) = static_cast<char>(v); return;
     case db::x_stdstring: *static_cast<std::string*>(target) = IntegerText(v); return;
@@ -287,9 +288,9 @@ std::tm ParseTmText(const std::string& text) {
 
 namespace {
 
-// The conversions of each cell type, apart from the few a fetch makes nearly
-// always (text, date, number and decimal into their own kind), which stay in
-// ConvertCell with its small frame.
+// The conversions of each cell type, out of line: the few a fetch makes nearly
+// always (a cell into a variable of its own kind, a decimal into text) stay in
+// Convert, whose frame then stays small.
 [[gnu::noinline]] void ConvertText(std::string_view text, int target_type, void* target) {
   switch (target_type) {
     case db::x_char:
@@ -366,12 +367,44 @@ namespace {
   }
 }
 
-// A non-null cell whose value is of `cell_type`. Inlined into both entry points:
-// a cell made from a reply's bytes then stays out of memory as far as it can.
-[[gnu::always_inline]] inline void Convert(const DtiCell& cell, int cell_type, int target_type, void* target) {
+// Where Convert takes a cell's value from: a DtiCell, or the bytes of a cell
+// in a reply's rows (read only in the branch of the cell's type).
+struct FromCell {
+  const DtiCell& cell;
+  std::string_view Text() const { return std::string_view(cell.value.text, cell.size); }
+  const unsigned char* Date() const { return cell.value.date; }
+  double F64() const { return cell.value.f64; }
+  int32_t I32() const { return cell.value.i32; }
+  uint32_t U32() const { return cell.value.u32; }
+  int64_t I64() const { return cell.value.i64; }
+  uint64_t U64() const { return cell.value.u64; }
+};
+
+struct FromBytes {
+  const unsigned char* p;  // after the null byte
+  std::string_view Text() const {
+    const int32_t n = cell_detail::FromLE<int32_t>(p);
+    return std::string_view(reinterpret_cast<const char*>(p + 4), n > 0 ? static_cast<size_t>(n) : 0);
+  }
+  const unsigned char* Date() const { return p; }
+  double F64() const {
+    const uint64_t bits = cell_detail::FromLE<uint64_t>(p);
+    double d;
+    std::memcpy(&d, &bits, 8);
+    return d;
+  }
+  int32_t I32() const { return cell_detail::FromLE<int32_t>(p); }
+  uint32_t U32() const { return cell_detail::FromLE<uint32_t>(p); }
+  int64_t I64() const { return cell_detail::FromLE<int64_t>(p); }
+  uint64_t U64() const { return cell_detail::FromLE<uint64_t>(p); }
+};
+
+// A non-null cell whose value is of `cell_type`, inlined into both entry points.
+template <typename Source>
+[[gnu::always_inline]] inline void Convert(const Source& cell, int cell_type, int target_type, void* target) {
   switch (cell_type) {
     case db::dt_string: {
-      const std::string_view text(cell.value.text, cell.size);
+      const std::string_view text = cell.Text();
       if (target_type == db::x_stdstring) {
         static_cast<std::string*>(target)->assign(text);
         return;
@@ -381,18 +414,18 @@ namespace {
     case db::dt_date:
       if (target_type == db::x_stdtm) {
         // Filled in place: a date returned and copied costs more than making it.
-        WireDate(cell.value.date, *static_cast<std::tm*>(target));
+        WireDate(cell.Date(), *static_cast<std::tm*>(target));
         return;
       }
-      return ConvertDate(WireDate(cell.value.date), target_type, target);
+      return ConvertDate(WireDate(cell.Date()), target_type, target);
     case db::dt_double:
       if (target_type == db::x_double) {
-        *static_cast<double*>(target) = cell.value.f64;
+        *static_cast<double*>(target) = cell.F64();
         return;
       }
-      return ConvertDouble(cell.value.f64, target_type, target);
+      return ConvertDouble(cell.F64(), target_type, target);
     case db::dt_decimal: {
-      const std::string_view text(cell.value.text, cell.size);
+      const std::string_view text = cell.Text();
       if ((target_type == db::x_stdstring || target_type == db::x_char) && PrintsAsItself(text)) {
         if (target_type == db::x_char)
           *static_cast<char*>(target) = text[0];
@@ -402,10 +435,10 @@ namespace {
       }
       return ConvertDecimal(text, target_type, target);
     }
-    case db::dt_integer: return ConvertInteger<int32_t>(cell.value.i32, target_type, target);
-    case db::dt_unsigned_long: return ConvertInteger<uint32_t>(cell.value.u32, target_type, target);
-    case db::dt_long_long: return ConvertInteger<int64_t>(cell.value.i64, target_type, target);
-    case db::dt_unsigned_long_long: return ConvertInteger<uint64_t>(cell.value.u64, target_type, target);
+    case db::dt_integer: return ConvertInteger<int32_t>(cell.I32(), target_type, target);
+    case db::dt_unsigned_long: return ConvertInteger<uint32_t>(cell.U32(), target_type, target);
+    case db::dt_long_long: return ConvertInteger<int64_t>(cell.I64(), target_type, target);
+    case db::dt_unsigned_long_long: return ConvertInteger<uint64_t>(cell.U64(), target_type, target);
     default: Refuse();
   }
 }
@@ -416,12 +449,13 @@ void ConvertCell(const DtiCell& cell, int cell_type, int target_type, void* targ
   // As CellValue: a null cell, or one whose value is not of the type asked for.
   if (cell_type >= db::dt_string && cell_type <= db::dt_unsigned_long_long && (cell.null || cell.type != cell_type))
     throw std::bad_cast();
-  Convert(cell, cell_type, target_type, target);
+  Convert(FromCell{cell}, cell_type, target_type, target);
 }
 
 void ConvertCell(const CellRows& rows, size_t row, size_t column, int target_type, void* target) {
-  if (rows.null(row, column)) throw std::bad_cast();
-  Convert(rows.at(row, column), rows.types[column], target_type, target);
+  const unsigned char* p = rows.bytes + rows.starts[row * rows.columns + column];
+  if (*p) throw std::bad_cast();
+  Convert(FromBytes{p + 1}, rows.types[column], target_type, target);
 }
 
 }  // namespace soci::dti

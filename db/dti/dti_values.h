@@ -79,7 +79,7 @@ struct CellRows {
   std::unique_ptr<unsigned char[]> storage;
 
   CellRows() = default;
-  // A moved-from value is empty, as the blocks it held.
+  // A moved-from value is left empty, not pointing into bytes it gave away.
   CellRows(CellRows&& other) noexcept { *this = std::move(other); }
   CellRows& operator=(CellRows&& other) noexcept {
     columns = std::exchange(other.columns, 0);
@@ -94,6 +94,7 @@ struct CellRows {
   size_t size() const { return rows; }
   bool empty() const { return rows == 0; }
   bool null(size_t row, size_t column) const { return bytes[starts[row * columns + column]] != 0; }
+  // A cell as a view into `bytes`, valid as long as these rows.
   DtiCell at(size_t row, size_t column) const {
     DtiCell cell;
     const unsigned char* p = bytes + starts[row * columns + column];
