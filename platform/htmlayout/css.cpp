@@ -1127,7 +1127,7 @@ int element::get_ctl_type() const {
   if (set == L"std-edit") return CTL_EDIT;
   if (set == L"std-checkbox") return CTL_CHECKBOX;
   if (set == L"std-button") return CTL_BUTTON;
-  for (auto& b : behaviors()) {
+  for (auto& b : ls.behaviors) {
     int c = by_type(LowerAscii(b), -1);
     if (b == L"edit") c = CTL_EDIT;
     if (c > CTL_UNKNOWN) return c;

@@ -417,6 +417,74 @@ std::wstring SerializeChildren(const Node* n) {
   return out;
 }
 
+// ---- attribute lists ----
+
+AttrList::Block* AttrList::Make(size_t cap) {
+  void* mem = ::operator new(sizeof(Block) + cap * sizeof(Attr));
+  Block* b = new (mem) Block;
+  b->cap = unsigned(cap);
+  return b;
+}
+
+void AttrList::Drop(Block* b) {
+  if (!b || b->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  for (unsigned i = 0; i < b->size; ++i) b->items()[i].~Attr();
+  b->~Block();
+  ::operator delete(b);
+}
+
+void AttrList::Own(size_t cap) {
+  if (b_ && b_->refs.load(std::memory_order_acquire) == 1 && b_->cap >= cap) return;
+  Block* nb = Make(std::max<size_t>(cap, b_ ? b_->cap : 0));
+  if (b_) {
+    const bool alone = b_->refs.load(std::memory_order_acquire) == 1;
+    for (unsigned i = 0; i < b_->size; ++i) {
+      Attr& from = b_->items()[i];
+      if (alone)
+        new (nb->items() + i) Attr(std::move(from));
+      else
+        new (nb->items() + i) Attr(from);
+    }
+    nb->size = b_->size;
+  }
+  Drop(b_);
+  b_ = nb;
+}
+
+void AttrList::assign(const std::vector<Attr>& v) {
+  clear();
+  reserve(v.size());
+  for (auto& a : v) push_back(a.first, a.second);
+}
+
+void AttrList::reserve(size_t n) {
+  if (n > 0) Own(n);
+}
+
+void AttrList::push_back(std::wstring name, std::wstring value) {
+  const size_t n = size();
+  Own(b_ && n + 1 <= b_->cap ? n + 1 : std::max<size_t>(2, n * 2));
+  new (b_->items() + n) Attr(std::move(name), std::move(value));
+  ++b_->size;
+}
+
+void AttrList::set_value(size_t i, std::wstring_view value) {
+  Own(size());
+  b_->items()[i].second.assign(value);
+}
+
+void AttrList::erase(size_t i) {
+  Own(size());
+  Attr* a = b_->items();
+  std::move(a + i + 1, a + b_->size, a + i);
+  a[--b_->size].~Attr();
+}
+
+void AttrList::clear() {
+  Drop(b_);
+  b_ = nullptr;
+}
+
 // ---- element handle ----
 
 element::element(Node* n) : n_(n) {
@@ -569,10 +637,10 @@ void element::set_attribute(std::wstring_view name, const wchar_t* value) const 
 
 void element::set_attribute(std::wstring_view name, std::wstring_view value) const {
   if (!n_ || n_->text_node || name.empty()) return;
-  for (auto& a : n_->attrs)
-    if (EqualsNoCase(a.first, name)) {
+  for (size_t i = 0; i < n_->attrs.size(); ++i)
+    if (const Attr& a = n_->attrs[i]; EqualsNoCase(a.first, name)) {
       if (a.second != value) {
-        a.second.assign(value);
+        n_->attrs.set_value(i, value);
         Touch(n_->doc);
         Restyle(n_);
         Dirty(n_);
@@ -580,7 +648,7 @@ void element::set_attribute(std::wstring_view name, std::wstring_view value) con
       }
       return;
     }
-  n_->attrs.emplace_back(LowerAscii(name), std::wstring(value));
+  n_->attrs.push_back(LowerAscii(name), std::wstring(value));
   Touch(n_->doc);
   Restyle(n_);
   Dirty(n_);
@@ -590,9 +658,9 @@ void element::set_attribute(std::wstring_view name, std::wstring_view value) con
 void element::remove_attribute(std::wstring_view name) const {
   if (!n_) return;
   auto& v = n_->attrs;
-  for (auto it = v.begin(); it != v.end(); ++it)
-    if (EqualsNoCase(it->first, name)) {
-      v.erase(it);
+  for (size_t i = 0; i < v.size(); ++i)
+    if (EqualsNoCase(v[i].first, name)) {
+      v.erase(i);
       Touch(n_->doc);
       Restyle(n_);
       Dirty(n_);
