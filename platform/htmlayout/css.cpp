@@ -828,9 +828,17 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
       k.count = sh.nth_last ? count : sh.last ? at + 1 == count : 0;
     }
     k.filled = sh.empty && FilledForEmpty(n);
-    // most often the class it had: the siblings changed, not the element
-    if (n->cls && n->cls <= sh.classes.size() && IsClass(sh.classes[n->cls - 1], n, k, sh)) {
+    // most often the class it had (the siblings changed, not the element), or that of
+    // the element before it (rows of a list, cells of a row)
+    const Node* prev = nullptr;
+    if (n->parent && n->pos_stamp == n->parent->kids_stamp)
+      for (size_t p = n->pos; p-- > 0 && !prev;)
+        if (!n->parent->kids[p]->text_node) prev = n->parent->kids[p];
+    auto fits = [&](unsigned c) { return c && c <= sh.classes.size() && IsClass(sh.classes[c - 1], n, k, sh); };
+    if (fits(n->cls)) {
       id = n->cls;
+    } else if (prev && prev->cls != n->cls && fits(prev->cls)) {
+      id = prev->cls;
     } else {
       size_t h = HashText(n->tag, 0xcbf29ce484222325ull);
       auto mix = [&h](size_t v) { h = (h ^ v) * 0x100000001b3ull; };

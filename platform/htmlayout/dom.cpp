@@ -270,6 +270,8 @@ void Release(Node* n) {
   auto& kids = n->kids;
   for (size_t i = 0; i < kids.size(); ++i) {
     if (i + 4 < kids.size()) __builtin_prefetch(kids[i + 4]);
+    // and the first child of a kid asked for before: a cell's text
+    if (i + 2 < kids.size() && !kids[i + 2]->kids.empty()) __builtin_prefetch(kids[i + 2]->kids.front());
     kids[i]->parent = nullptr;
     Release(kids[i]);
   }
