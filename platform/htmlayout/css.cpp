@@ -769,8 +769,8 @@ StyleShare& ShareOf(DocumentImpl* d) {
 template <class F>
 void CountedAttrs(const Node* n, const StyleShare& sh, F&& f) {
   for (auto& [name, value] : n->attrs) {
-    bool read = false;
-    for (auto& x : sh.names) read = read || x == name;
+    bool read = false;  // a length and a first letter settle most names without a call
+    for (auto& x : sh.names) read = read || (x.size() == name.size() && x[0] == name[0] && x == name);
     if (read)
       f(name, value);
     else if (name == L"id" && sh.ids.count(value))  // any other id matches no #id
@@ -799,7 +799,7 @@ struct ClassKey {
 
 bool IsClass(const StyleShare::Class& c, const Node* n, const ClassKey& k, const StyleShare& sh) {
   if (c.parent != k.parent || c.root != k.root || c.state != n->state || c.eidx != k.eidx ||
-      c.count != k.count || c.filled != k.filled || c.tag != n->tag)
+      c.count != k.count || c.filled != k.filled || c.tag.size() != n->tag.size() || c.tag != n->tag)
     return false;
   size_t i = 0;
   bool same = true;

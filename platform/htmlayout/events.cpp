@@ -488,6 +488,8 @@ void Document::UpdateBehaviors() {
     Node* n = e.node();
     if (n->doc != d || (d->tree_gen != tree_at_start && !e.is_connected())) continue;
     ++d->work.synced;
+    // most elements name no behavior and have none: nothing to copy or compare
+    if (n->handlers.empty() && (n->text_node || css::ComputedLight(n).behaviors.empty())) continue;
     std::vector<std::wstring> want = e.behaviors();
     // detach what the style no longer names
     for (size_t k = n->handlers.size(); k-- > 0;) {
