@@ -232,6 +232,11 @@ void Dirty(Node* n) {
   doc->dirty.emplace_back(n);
 }
 
+void NoteTag(Node* n) {
+  using namespace std::string_view_literals;
+  if (n->doc && !n->text_node && n->tag == L"table"sv) n->doc->tables.push_back(n->uid);
+}
+
 Node* NewNode(DocumentImpl* doc, bool text, std::wstring_view tag_or_text) {
   Node* n = new Node;
   n->text_node = text;
@@ -243,6 +248,7 @@ Node* NewNode(DocumentImpl* doc, bool text, std::wstring_view tag_or_text) {
   if (doc) {
     n->uid = doc->next_uid++;
     doc->nodes.put(n->uid, n);
+    NoteTag(n);
   }
   return n;
 }
@@ -295,6 +301,7 @@ static void SetDoc(Node* n, DocumentImpl* doc) {
   if (doc) {
     n->uid = doc->next_uid++;
     doc->nodes.put(n->uid, n);
+    NoteTag(n);
   }
   for (Node* k : n->kids) SetDoc(k, doc);
 }

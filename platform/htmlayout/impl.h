@@ -301,6 +301,7 @@ void RestyleKids(Node* parent);               // its child list changed
 void RestyleAppended(Node* parent);           // an element went to the end of its child list
 void RestyleAll(DocumentImpl* doc);           // sheets or media changed
 void KidsChanged(Node* parent);               // positions of the kids are stale
+void NoteTag(Node* n);                        // its tag is set (tables are kept track of)
 void IndexKids(Node* parent);                 // brings pos/eidx/elem_count up to date
 Geometry& Geo(const Node* n);                 // made on first use
 std::wstring SerializeChildren(const Node* n);
@@ -404,6 +405,7 @@ struct DocumentImpl {
   } drag;
   // Row windows of list tables: the lists seen at tree_gen, and what was last reported.
   unsigned lists_tree_gen = 0;
+  std::vector<unsigned> tables;  // uids of the table elements made here: where lists are looked for
   struct ListWindow {
     dom::element table;
     RowWindow last;

@@ -395,6 +395,7 @@ class Parser {
     Node* p = Cur();
     Node* n = dom::NewNode(p->doc, false, {});
     n->tag = std::move(tag);
+    if (id == kTable) dom::NoteTag(n);
     if (!attrs.empty()) {
       n->attrs.reserve(attrs.size());
       for (auto& a : attrs) n->attrs.push_back(std::move(a.first), std::move(a.second));
