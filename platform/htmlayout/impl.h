@@ -203,7 +203,8 @@ class KidList {
     cap_ = unsigned(n);
   }
   void push_back(Node* n) {
-    if (size_ == cap_) reserve(cap_ < 4 ? 4 : size_t(cap_) * 2);
+    // 1, 4, then 16: a row of cells moves once
+    if (size_ == cap_) reserve(cap_ < 4 ? 4 : cap_ == 4 ? 16 : size_t(cap_) * 2);
     data()[size_++] = n;
   }
   iterator insert(const_iterator at, Node* n) {
