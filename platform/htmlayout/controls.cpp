@@ -291,7 +291,7 @@ static void InitStates(dom::Node* n, std::vector<dom::element>& widgets) {
     if (!k->text_node) InitStates(k, widgets);
 }
 
-bool MayHaveMarkupState(std::wstring_view tag, const std::vector<std::pair<std::wstring, std::wstring>>& attrs) {
+bool MayHaveMarkupState(std::wstring_view tag, const dom::AttrList& attrs) {
   using namespace std::string_view_literals;  // lengths settle most tests at once
   if (tag == L"option"sv || tag == L"widget"sv) return true;
   for (auto& [name, value] : attrs)

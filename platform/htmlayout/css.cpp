@@ -769,8 +769,8 @@ StyleShare& ShareOf(DocumentImpl* d) {
 template <class F>
 void CountedAttrs(const Node* n, const StyleShare& sh, F&& f) {
   for (auto& [name, value] : n->attrs) {
-    bool read = false;
-    for (auto& x : sh.names) read = read || x == name;
+    bool read = false;  // a length and a first letter settle most names without a call
+    for (auto& x : sh.names) read = read || (x.size() == name.size() && x[0] == name[0] && x == name);
     if (read)
       f(name, value);
     else if (name == L"id" && sh.ids.count(value))  // any other id matches no #id
@@ -799,7 +799,7 @@ struct ClassKey {
 
 bool IsClass(const StyleShare::Class& c, const Node* n, const ClassKey& k, const StyleShare& sh) {
   if (c.parent != k.parent || c.root != k.root || c.state != n->state || c.eidx != k.eidx ||
-      c.count != k.count || c.filled != k.filled || c.tag != n->tag)
+      c.count != k.count || c.filled != k.filled || c.tag.size() != n->tag.size() || c.tag != n->tag)
     return false;
   size_t i = 0;
   bool same = true;
@@ -828,9 +828,17 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
       k.count = sh.nth_last ? count : sh.last ? at + 1 == count : 0;
     }
     k.filled = sh.empty && FilledForEmpty(n);
-    // most often the class it had: the siblings changed, not the element
-    if (n->cls && n->cls <= sh.classes.size() && IsClass(sh.classes[n->cls - 1], n, k, sh)) {
+    // most often the class it had (the siblings changed, not the element), or that of
+    // the element before it (rows of a list, cells of a row)
+    const Node* prev = nullptr;
+    if (n->parent && n->pos_stamp == n->parent->kids_stamp)
+      for (size_t p = n->pos; p-- > 0 && !prev;)
+        if (!n->parent->kids[p]->text_node) prev = n->parent->kids[p];
+    auto fits = [&](unsigned c) { return c && c <= sh.classes.size() && IsClass(sh.classes[c - 1], n, k, sh); };
+    if (fits(n->cls)) {
       id = n->cls;
+    } else if (prev && prev->cls != n->cls && fits(prev->cls)) {
+      id = prev->cls;
     } else {
       size_t h = HashText(n->tag, 0xcbf29ce484222325ull);
       auto mix = [&h](size_t v) { h = (h ^ v) * 0x100000001b3ull; };
@@ -1127,7 +1135,7 @@ int element::get_ctl_type() const {
   if (set == L"std-edit") return CTL_EDIT;
   if (set == L"std-checkbox") return CTL_CHECKBOX;
   if (set == L"std-button") return CTL_BUTTON;
-  for (auto& b : behaviors()) {
+  for (auto& b : ls.behaviors) {
     int c = by_type(LowerAscii(b), -1);
     if (b == L"edit") c = CTL_EDIT;
     if (c > CTL_UNKNOWN) return c;

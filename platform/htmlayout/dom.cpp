@@ -232,6 +232,11 @@ void Dirty(Node* n) {
   doc->dirty.emplace_back(n);
 }
 
+void NoteTag(Node* n) {
+  using namespace std::string_view_literals;
+  if (n->doc && !n->text_node && n->tag == L"table"sv) n->doc->tables.push_back(n->uid);
+}
+
 Node* NewNode(DocumentImpl* doc, bool text, std::wstring_view tag_or_text) {
   Node* n = new Node;
   n->text_node = text;
@@ -243,6 +248,7 @@ Node* NewNode(DocumentImpl* doc, bool text, std::wstring_view tag_or_text) {
   if (doc) {
     n->uid = doc->next_uid++;
     doc->nodes.put(n->uid, n);
+    NoteTag(n);
   }
   return n;
 }
@@ -270,6 +276,8 @@ void Release(Node* n) {
   auto& kids = n->kids;
   for (size_t i = 0; i < kids.size(); ++i) {
     if (i + 4 < kids.size()) __builtin_prefetch(kids[i + 4]);
+    // and the first child of a kid asked for before: a cell's text
+    if (i + 2 < kids.size() && !kids[i + 2]->kids.empty()) __builtin_prefetch(kids[i + 2]->kids.front());
     kids[i]->parent = nullptr;
     Release(kids[i]);
   }
@@ -293,6 +301,7 @@ static void SetDoc(Node* n, DocumentImpl* doc) {
   if (doc) {
     n->uid = doc->next_uid++;
     doc->nodes.put(n->uid, n);
+    NoteTag(n);
   }
   for (Node* k : n->kids) SetDoc(k, doc);
 }
@@ -415,6 +424,74 @@ std::wstring SerializeChildren(const Node* n) {
   bool raw = n->tag == L"script" || n->tag == L"style";
   for (const Node* k : n->kids) Serialize(out, k, raw);
   return out;
+}
+
+// ---- attribute lists ----
+
+AttrList::Block* AttrList::Make(size_t cap) {
+  void* mem = ::operator new(sizeof(Block) + cap * sizeof(Attr));
+  Block* b = new (mem) Block;
+  b->cap = unsigned(cap);
+  return b;
+}
+
+void AttrList::Drop(Block* b) {
+  if (!b || b->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  for (unsigned i = 0; i < b->size; ++i) b->items()[i].~Attr();
+  b->~Block();
+  ::operator delete(b);
+}
+
+void AttrList::Own(size_t cap) {
+  if (b_ && b_->refs.load(std::memory_order_acquire) == 1 && b_->cap >= cap) return;
+  Block* nb = Make(std::max<size_t>(cap, b_ ? b_->cap : 0));
+  if (b_) {
+    const bool alone = b_->refs.load(std::memory_order_acquire) == 1;
+    for (unsigned i = 0; i < b_->size; ++i) {
+      Attr& from = b_->items()[i];
+      if (alone)
+        new (nb->items() + i) Attr(std::move(from));
+      else
+        new (nb->items() + i) Attr(from);
+    }
+    nb->size = b_->size;
+  }
+  Drop(b_);
+  b_ = nb;
+}
+
+void AttrList::assign(const std::vector<Attr>& v) {
+  clear();
+  reserve(v.size());
+  for (auto& a : v) push_back(a.first, a.second);
+}
+
+void AttrList::reserve(size_t n) {
+  if (n > 0) Own(n);
+}
+
+void AttrList::push_back(std::wstring name, std::wstring value) {
+  const size_t n = size();
+  Own(b_ && n + 1 <= b_->cap ? n + 1 : std::max<size_t>(2, n * 2));
+  new (b_->items() + n) Attr(std::move(name), std::move(value));
+  ++b_->size;
+}
+
+void AttrList::set_value(size_t i, std::wstring_view value) {
+  Own(size());
+  b_->items()[i].second.assign(value);
+}
+
+void AttrList::erase(size_t i) {
+  Own(size());
+  Attr* a = b_->items();
+  std::move(a + i + 1, a + b_->size, a + i);
+  a[--b_->size].~Attr();
+}
+
+void AttrList::clear() {
+  Drop(b_);
+  b_ = nullptr;
 }
 
 // ---- element handle ----
@@ -569,10 +646,10 @@ void element::set_attribute(std::wstring_view name, const wchar_t* value) const 
 
 void element::set_attribute(std::wstring_view name, std::wstring_view value) const {
   if (!n_ || n_->text_node || name.empty()) return;
-  for (auto& a : n_->attrs)
-    if (EqualsNoCase(a.first, name)) {
+  for (size_t i = 0; i < n_->attrs.size(); ++i)
+    if (const Attr& a = n_->attrs[i]; EqualsNoCase(a.first, name)) {
       if (a.second != value) {
-        a.second.assign(value);
+        n_->attrs.set_value(i, value);
         Touch(n_->doc);
         Restyle(n_);
         Dirty(n_);
@@ -580,7 +657,7 @@ void element::set_attribute(std::wstring_view name, std::wstring_view value) con
       }
       return;
     }
-  n_->attrs.emplace_back(LowerAscii(name), std::wstring(value));
+  n_->attrs.push_back(LowerAscii(name), std::wstring(value));
   Touch(n_->doc);
   Restyle(n_);
   Dirty(n_);
@@ -590,9 +667,9 @@ void element::set_attribute(std::wstring_view name, std::wstring_view value) con
 void element::remove_attribute(std::wstring_view name) const {
   if (!n_) return;
   auto& v = n_->attrs;
-  for (auto it = v.begin(); it != v.end(); ++it)
-    if (EqualsNoCase(it->first, name)) {
-      v.erase(it);
+  for (size_t i = 0; i < v.size(); ++i)
+    if (EqualsNoCase(v[i].first, name)) {
+      v.erase(i);
       Touch(n_->doc);
       Restyle(n_);
       Dirty(n_);

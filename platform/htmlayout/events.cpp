@@ -449,11 +449,22 @@ void Document::SetViewSize(int width, int height) {
   ev::Direct(impl_->root, HANDLE_SIZE, nullptr, true);
 }
 
+static bool SyncBehaviors(DocumentImpl* d);
+
 void Document::UpdateBehaviors() {
   DocumentImpl* d = impl_.get();
   if (d->syncing) return;
+  // Elements that name no behavior and have none are passed over in the walk. Should an
+  // attach notice change the page so that one of them now names one, it is marked dirty
+  // and taken in another round here.
+  for (int round = 0; round < 4 && !d->syncing; ++round) {
+    if (!SyncBehaviors(d)) break;
+  }
+}
+
+static bool SyncBehaviors(DocumentImpl* d) {
   if (d->synced_master_gen != css::MasterGeneration()) d->sync_all = true;
-  if (!d->sync_all && d->dirty.empty()) return;
+  if (!d->sync_all && d->dirty.empty()) return false;
   d->syncing = true;
   d->synced_master_gen = css::MasterGeneration();
   std::vector<Node*> starts;
@@ -478,16 +489,17 @@ void Document::UpdateBehaviors() {
         if (n->sync_pass == pass) continue;
         n->sync_pass = pass;
       }
-      all.emplace_back(n);
       for (size_t k = n->kids.size(); k-- > 0;)
         if (!n->kids[k]->text_node) st.push_back(n->kids[k]);
+      ++d->work.synced;
+      if (n->handlers.empty() && css::ComputedLight(n).behaviors.empty()) continue;
+      all.emplace_back(n);
     }
   }
   unsigned tree_at_start = d->tree_gen;
   for (auto& e : all) {
     Node* n = e.node();
     if (n->doc != d || (d->tree_gen != tree_at_start && !e.is_connected())) continue;
-    ++d->work.synced;
     std::vector<std::wstring> want = e.behaviors();
     // detach what the style no longer names
     for (size_t k = n->handlers.size(); k-- > 0;) {
@@ -525,6 +537,7 @@ void Document::UpdateBehaviors() {
     }
   }
   d->syncing = false;
+  return true;
 }
 
 }  // namespace htmlayout

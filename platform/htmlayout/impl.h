@@ -1,6 +1,7 @@
 #pragma once
 // Engine internals shared by the DOM, parser, selector and cascade sources.
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -100,6 +101,56 @@ struct Geometry {
   Point scroll;
 };
 
+using Attr = std::pair<std::wstring, std::wstring>;
+
+// Attributes of a node, in order. Copies share one block until either side changes it:
+// rows cloned from a template carry its attributes for the price of a count.
+class AttrList {
+ public:
+  using const_iterator = const Attr*;
+  AttrList() = default;
+  AttrList(const AttrList& o) : b_(o.b_) {
+    if (b_) b_->refs.fetch_add(1, std::memory_order_relaxed);
+  }
+  AttrList(AttrList&& o) noexcept : b_(o.b_) { o.b_ = nullptr; }
+  AttrList& operator=(const AttrList& o) {
+    AttrList t(o);
+    std::swap(b_, t.b_);
+    return *this;
+  }
+  AttrList& operator=(AttrList&& o) noexcept {
+    std::swap(b_, o.b_);
+    return *this;
+  }
+  ~AttrList() { Drop(b_); }
+
+  const Attr* begin() const { return b_ ? b_->items() : nullptr; }
+  const Attr* end() const { return b_ ? b_->items() + b_->size : nullptr; }
+  size_t size() const { return b_ ? b_->size : 0; }
+  bool empty() const { return size() == 0; }
+  const Attr& operator[](size_t i) const { return b_->items()[i]; }
+  bool shares_with(const AttrList& o) const { return b_ && b_ == o.b_; }
+
+  // Changes make the list this node's own first.
+  void assign(const std::vector<Attr>& v);
+  void reserve(size_t n);
+  void push_back(std::wstring name, std::wstring value);
+  void set_value(size_t i, std::wstring_view value);
+  void erase(size_t i);
+  void clear();
+
+ private:
+  struct alignas(Attr) Block {
+    std::atomic<int> refs{1};
+    unsigned size = 0, cap = 0;
+    Attr* items() { return reinterpret_cast<Attr*>(this + 1); }
+  };
+  static Block* Make(size_t cap);
+  static void Drop(Block* b);
+  void Own(size_t cap);  // an unshared block with room for cap
+  Block* b_ = nullptr;
+};
+
 // Child list of a node. Most elements of a list page hold one text node, so one child
 // lives in the list itself and only longer lists take the heap.
 class KidList {
@@ -152,7 +203,8 @@ class KidList {
     cap_ = unsigned(n);
   }
   void push_back(Node* n) {
-    if (size_ == cap_) reserve(cap_ < 4 ? 4 : size_t(cap_) * 2);
+    // 1, 4, then 16: a row of cells moves once
+    if (size_ == cap_) reserve(cap_ < 4 ? 4 : cap_ == 4 ? 16 : size_t(cap_) * 2);
     data()[size_++] = n;
   }
   iterator insert(const_iterator at, Node* n) {
@@ -210,7 +262,7 @@ struct Node {
   std::vector<HandlerSlot> handlers;
   std::vector<Expando> expandos;
   std::wstring tag;  // lower-case; empty for text nodes
-  std::vector<std::pair<std::wstring, std::wstring>> attrs;
+  AttrList attrs;
   std::wstring text;
   std::vector<std::pair<std::wstring, std::wstring>> runtime_style;
   std::unique_ptr<css::ComputedStyle> style;
@@ -250,6 +302,7 @@ void RestyleKids(Node* parent);               // its child list changed
 void RestyleAppended(Node* parent);           // an element went to the end of its child list
 void RestyleAll(DocumentImpl* doc);           // sheets or media changed
 void KidsChanged(Node* parent);               // positions of the kids are stale
+void NoteTag(Node* n);                        // its tag is set (tables are kept track of)
 void IndexKids(Node* parent);                 // brings pos/eidx/elem_count up to date
 Geometry& Geo(const Node* n);                 // made on first use
 std::wstring SerializeChildren(const Node* n);
@@ -353,6 +406,7 @@ struct DocumentImpl {
   } drag;
   // Row windows of list tables: the lists seen at tree_gen, and what was last reported.
   unsigned lists_tree_gen = 0;
+  std::vector<unsigned> tables;  // uids of the table elements made here: where lists are looked for
   struct ListWindow {
     dom::element table;
     RowWindow last;
@@ -432,7 +486,7 @@ bool Direct(dom::Node* n, unsigned group, void* prm, bool window_too);
 // the root and the elements a parse marked (see ParseInto).
 void InitControls(dom::Node* root, const std::vector<dom::element>* marked = nullptr);
 // Whether an element's markup can give it a state (what ParseInto marks).
-bool MayHaveMarkupState(std::wstring_view tag, const std::vector<std::pair<std::wstring, std::wstring>>& attrs);
+bool MayHaveMarkupState(std::wstring_view tag, const dom::AttrList& attrs);
 }  // namespace ev
 
 }  // namespace htmlayout

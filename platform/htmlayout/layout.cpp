@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/htmlayout/impl.h"
+#include "platform/htmlayout/sel.h"
 
 namespace htmlayout {
 
@@ -424,15 +425,35 @@ void Document::UpdateRowWindows() {
   if (d->checking_windows) return;
   d->checking_windows = true;
   if (d->lists_tree_gen != d->tree_gen) {
+    // the page's `table.listview` elements in document order, from the tables made here
+    // rather than a walk over every row of every list
+    std::vector<std::pair<std::vector<unsigned>, element>> found;
+    const auto listview = css::CachedSelector(L"table.listview");
+    size_t keep = 0;
+    for (unsigned uid : d->tables) {
+      Node* n = d->nodes.find(uid);
+      if (!n || n->text_node || n->tag != L"table") continue;  // gone
+      d->tables[keep++] = uid;
+      element t(n);
+      if (n == d->root || !t.is_connected() || !listview || !css::Matches(*listview, n, d->root)) continue;
+      std::vector<unsigned> path;  // positions from the root down, for the order
+      for (Node* a = n; a->parent; a = a->parent) {
+        dom::IndexKids(a->parent);
+        path.push_back(a->pos);
+      }
+      std::reverse(path.begin(), path.end());
+      found.emplace_back(std::move(path), t);
+    }
+    d->tables.resize(keep);
+    std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     std::vector<DocumentImpl::ListWindow> now;
-    root().select(L"table.listview", [&](const element& t) {
+    for (auto& [path, t] : found) {
       DocumentImpl::ListWindow w;
       w.table = t;
       for (auto& old : d->lists)
         if (old.table == t) w = old;
       now.push_back(w);
-      return false;
-    });
+    }
     d->lists = std::move(now);
     d->lists_tree_gen = d->tree_gen;
   }

@@ -395,9 +395,10 @@ class Parser {
     Node* p = Cur();
     Node* n = dom::NewNode(p->doc, false, {});
     n->tag = std::move(tag);
+    if (id == kTable) dom::NoteTag(n);
     if (!attrs.empty()) {
       n->attrs.reserve(attrs.size());
-      for (auto& a : attrs) n->attrs.emplace_back(std::move(a.first), std::move(a.second));
+      for (auto& a : attrs) n->attrs.push_back(std::move(a.first), std::move(a.second));
     }
     dom::AppendChild(p, n);
     if (marked_ && ev::MayHaveMarkupState(n->tag, n->attrs)) marked_->emplace_back(n);
@@ -492,7 +493,7 @@ class Parser {
     std::wstring url = Document::ResolveUrl(src, base_);
     if (src.empty() || !doc_ || depth_ >= kMaxIncludeDepth || !doc_->LoadResource(url, bytes)) {
       Node* n = dom::NewNode(p->doc, false, L"include");
-      n->attrs = attrs;
+      n->attrs.assign(attrs);
       dom::AppendChild(p, n);
       return;
     }

@@ -190,6 +190,51 @@ TEST(HtmlDom, TextHtmlCreateCloneAndTreeChanges) {
   EXPECT_EQ(li.prev_sibling(), element());
 }
 
+// Clones share their template's attribute list until one of them changes it.
+TEST(HtmlDom, ClonedAttributesChangeOnlyWhereWritten) {
+  Document doc;
+  doc.LoadHtmlW(L"<table id=t><tr id=tpl class=row hidden><td field=a format=money>1</td></tr></table>");
+  element t = doc.root().find_first(L"#t");
+  element tpl = doc.root().find_first(L"#tpl");
+  auto attrs = [](const element& e) {
+    std::wstring r;
+    for (unsigned i = 0; i < e.attribute_count(); ++i)
+      r += (r.empty() ? L"" : L" ") + e.attribute_name(i) + L"=" + e.attribute_value(i);
+    return r;
+  };
+  std::vector<element> rows;
+  for (int i = 0; i < 4; ++i) {
+    rows.push_back(tpl.clone());
+    t.append(rows.back());
+  }
+  element grandchild = rows[3].clone();  // a clone of a clone
+  rows[0].set_attribute(L"rec_id", L"7");
+  rows[1].remove_attribute(L"hidden");
+  rows[2].set_attribute(L"CLASS", L"row current");
+  rows[3].clear_attributes();
+  rows[0].child(0).set_attribute(L"format", L"date");
+  tpl.set_attribute(L"id", L"template");
+  const struct {
+    element e;
+    const wchar_t* attrs;
+  } want[] = {
+      {tpl, L"id=template class=row hidden="},
+      {rows[0], L"id=tpl class=row hidden= rec_id=7"},
+      {rows[1], L"id=tpl class=row"},
+      {rows[2], L"id=tpl class=row current hidden="},
+      {rows[3], L""},
+      {grandchild, L"id=tpl class=row hidden="},
+      {rows[0].child(0), L"field=a format=date"},
+      {rows[1].child(0), L"field=a format=money"},
+      {tpl.child(0), L"field=a format=money"},
+  };
+  for (auto& w : want) EXPECT_EQ(attrs(w.e), w.attrs) << w.e.uid();
+  // the selectors see each element's own list
+  EXPECT_EQ(t.select_all(L"tr[hidden]").size(), 3u);  // template, row 0, row 2
+  EXPECT_EQ(t.select_all(L"td[format=money]").size(), 4u);
+  EXPECT_EQ(t.find_first(L"tr[rec_id='7']"), rows[0]);
+}
+
 TEST(HtmlDom, ExpandosFinalizeOnDeathAndReplacement) {
   static int finalized = 0;
   finalized = 0;

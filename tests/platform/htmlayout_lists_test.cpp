@@ -57,6 +57,48 @@ struct EndKey : event_handler {
   }
 };
 
+// Lists are found wherever their tables come from (markup, code, clones, another page,
+// a class given later) and reported in document order.
+TEST(HtmlRowWindow, ListsAreFoundWhereverTheyComeFrom) {
+  struct Order : event_handler {
+    Order() : event_handler(HANDLE_BEHAVIOR_EVENT) {}
+    bool handle_event(element, BEHAVIOR_EVENT_PARAMS& p) override {
+      if (p.cmd == ROW_WINDOW_CHANGED) seen += p.heTarget.get_attribute(L"id", L"?") + L" ";
+      return false;
+    }
+    std::wstring seen;
+  } order;
+  Document doc;
+  doc.LoadHtmlW(
+      L"<div id=a></div><table id=l1 class=listview><tr><td>x</tr></table><table id=plain></table>"
+      L"<div id=b><table id=gone class=listview></table></div>");
+  doc.root().attach_event_handler(&order);
+  doc.UpdateRowWindows();
+  EXPECT_EQ(order.seen, L"l1 gone ");
+
+  element made = element::create(doc, L"TABLE");
+  made.set_attribute(L"id", L"made");
+  made.set_attribute(L"class", L"listview");
+  doc.root().find_first(L"#a").append(made);
+  doc.root().find_first(L"#plain").set_attribute(L"class", L"listview");
+  element copy = doc.root().find_first(L"#l1").clone();
+  copy.set_attribute(L"id", L"copy");
+  doc.root().append(copy);
+  Document other;
+  other.LoadHtmlW(L"<table id=moved class=listview></table>");
+  doc.root().append(other.root().find_first(L"#moved"));
+  doc.root().find_first(L"#b").destroy();
+  element nested = element::create(doc, L"table");
+  nested.set_attribute(L"id", L"nested");
+  nested.set_attribute(L"class", L"listview");
+  doc.root().find_first(L"#l1 td").append(nested);
+
+  order.seen.clear();
+  doc.UpdateRowWindows();
+  EXPECT_EQ(order.seen, L"made nested plain copy moved ");  // l1's window did not change
+  doc.root().detach_event_handler(&order);
+}
+
 TEST(HtmlRowWindow, FollowsScrollingKeysAndRemovals) {
   Document doc;
   doc.LoadHtmlW(kListPage);
