@@ -397,8 +397,19 @@ class Parser {
     n->tag = std::move(tag);
     if (id == kTable) dom::NoteTag(n);
     if (!attrs.empty()) {
-      n->attrs.reserve(attrs.size());
-      for (auto& a : attrs) n->attrs.push_back(std::move(a.first), std::move(a.second));
+      const dom::AttrList* same = nullptr;
+      for (const auto& r : recent_attrs_)
+        if (r.size() == attrs.size() && std::equal(attrs.begin(), attrs.end(), r.begin())) {
+          same = &r;
+          break;
+        }
+      if (same) {
+        n->attrs = *same;
+      } else {
+        n->attrs.reserve(attrs.size());
+        for (auto& a : attrs) n->attrs.push_back(std::move(a.first), std::move(a.second));
+        recent_attrs_[next_recent_++ % kRecentAttrs] = n->attrs;
+      }
     }
     dom::AppendChild(p, n);
     if (marked_ && ev::MayHaveMarkupState(n->tag, n->attrs)) marked_->emplace_back(n);
@@ -550,6 +561,11 @@ class Parser {
   std::vector<Node*> stack_;
   std::vector<Tag> tags_;  // what stack_ holds, by name
   std::vector<std::pair<std::wstring, std::wstring>> attrs_;  // of the tag being read
+  // Lists lately made: the cells of a column are mostly written with the same attributes
+  // and share one list (written-to lists are copied first), not a heap block each.
+  static constexpr size_t kRecentAttrs = 8;
+  dom::AttrList recent_attrs_[kRecentAttrs];
+  size_t next_recent_ = 0;
   std::vector<dom::element>* marked_;
 };
 
