@@ -21,7 +21,45 @@ bool IsZeroDate(const std::tm& t) {
          t.tm_sec == 0;
 }
 
+// Writes v zero-padded to `width` digits; false when it needs more (or a sign), so the
+// caller falls back to swprintf for such dates.
+bool PutDigits(wchar_t*& p, int v, int width) {
+  int limit = 1;
+  for (int i = 0; i < width; ++i) limit *= 10;
+  if (v < 0 || v >= limit) return false;
+  for (int i = width; i-- > 0; v /= 10) p[i] = wchar_t(L'0' + v % 10);
+  p += width;
+  return true;
+}
+
+// A list shows a date per row: digits by hand cost a fraction of a swprintf.
+bool FastDateText(const std::tm& t, DateParts parts, std::wstring& out) {
+  wchar_t buf[20];
+  wchar_t* p = buf;
+  if (parts != DateParts::Time) {
+    if (!PutDigits(p, t.tm_year + 1900, 4)) return false;
+    *p++ = L'-';
+    if (!PutDigits(p, t.tm_mon + 1, 2)) return false;
+    *p++ = L'-';
+    if (!PutDigits(p, t.tm_mday, 2)) return false;
+    if (parts == DateParts::Date) {
+      out.assign(buf, p);
+      return true;
+    }
+    *p++ = L' ';
+  }
+  if (!PutDigits(p, t.tm_hour, 2)) return false;
+  *p++ = L':';
+  if (!PutDigits(p, t.tm_min, 2)) return false;
+  *p++ = L':';
+  if (!PutDigits(p, t.tm_sec, 2)) return false;
+  out.assign(buf, p);
+  return true;
+}
+
 std::wstring DateText(const std::tm& t, DateParts parts) {
+  std::wstring fast;
+  if (FastDateText(t, parts, fast)) return fast;
   wchar_t buf[64];
   switch (parts) {
     case DateParts::Date:
