@@ -283,7 +283,7 @@ void Release(Node* n) {
   }
   n->kids.clear();
   KidsChanged(n);
-  RunFinalizers(n);
+  if (!n->expandos.empty()) RunFinalizers(n);  // most nodes carry none
   if (n->doc) n->doc->nodes.erase(n->uid);
   delete n;
 }
