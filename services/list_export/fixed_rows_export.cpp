@@ -17,10 +17,6 @@ using htmlayout::dom::element;
 
 constexpr wchar_t kNoData[] = L"导出的列表不存在数据";
 
-struct Column {
-  std::wstring field, caption;
-};
-
 std::vector<element> Rows(const element& table) {
   std::vector<element> rows;
   for (unsigned i = 0; i < table.children_count(); ++i) {
@@ -71,7 +67,7 @@ bool Export(const element& table, win::HWND owner, const std::wstring& title, co
   }
   // The chosen columns, each found again among the header cells by its field name
   // (any character may occur in it, so the selector value is quoted).
-  std::vector<Column> columns;
+  std::vector<ExportColumn> columns;
   std::vector<int> cellOf;
   {
     const std::vector<element> cells = Cells(header);
@@ -84,7 +80,7 @@ bool Export(const element& table, win::HWND owner, const std::wstring& title, co
         for (std::size_t k = 0; h && k < cells.size(); ++k)
           if (cells[k] == h) at = static_cast<int>(k);
       }
-      columns.push_back(Column{c.field, c.caption});
+      columns.push_back(c);
       cellOf.push_back(at);
     }
   }
@@ -97,17 +93,13 @@ bool Export(const element& table, win::HWND owner, const std::wstring& title, co
     return false;
   }
 
-  WriteError err;
-  std::unique_ptr<FileWriter> w = OpenFileWriter(kind, path, title, &err);
-  if (w) {
-    std::vector<std::wstring> captions;
-    for (const auto& c : columns) captions.push_back(c.caption);
-    err = w->Header(captions);
-  }
+  std::unique_ptr<FileWriter> w = StartExportFile(kind, path, title, columns, owner);
+  if (!w) return false;
+  WriteError err = WriteError::None;
   ExportProgress progress;
-  if (w && err == WriteError::None) progress.Show(owner);
+  progress.Show(owner);
   const std::size_t dataRows = rows.size() - static_cast<std::size_t>(fixed);
-  for (std::size_t r = fixed; w && err == WriteError::None && r < rows.size(); ++r) {
+  for (std::size_t r = fixed; err == WriteError::None && r < rows.size(); ++r) {
     progress.Step(static_cast<long long>(r) - fixed, static_cast<long long>(dataRows));
     const std::vector<element> cells = Cells(rows[r]);
     // The callback sees every column of the row, chosen or not.
@@ -128,7 +120,7 @@ bool Export(const element& table, win::HWND owner, const std::wstring& title, co
     }
     err = w->Row(out);
   }
-  if (w && err == WriteError::None) err = w->Commit();
+  if (err == WriteError::None) err = w->Commit();
   progress.Close();
   if (err != WriteError::None) {
     ShowMessage(true, WriteErrorText(err), owner);

@@ -80,17 +80,9 @@ bool ExportListData(const element& list, win::HWND owner, const ExportListOption
   const std::wstring path = ChooseExportFile(owner, choice.kind);
   if (path.empty()) return false;
 
-  WriteError err;
-  std::unique_ptr<FileWriter> w = OpenFileWriter(KindOfPath(path), path, options.title, &err);
-  if (w) {
-    std::vector<std::wstring> captions;
-    for (const auto& c : columns) captions.push_back(c.caption);
-    err = w->Header(captions);
-  }
-  if (err != WriteError::None) {
-    ShowMessage(true, WriteErrorText(err), owner);
-    return false;
-  }
+  std::unique_ptr<FileWriter> w = StartExportFile(KindOfPath(path), path, options.title, columns, owner);
+  if (!w) return false;
+  WriteError err = WriteError::None;
 
   std::vector<std::string> fields;
   for (const auto& c : columns) fields.push_back(qv::WideToUtf8(c.field));

@@ -32,17 +32,9 @@ bool ExportQueryToExcel(win::HWND owner, const std::string& sql, const std::wstr
   const FileKind kind = KindOfPath(path);
   const int pageSize = std::max(1, BasicTools::GetSysConfigInt("sys_common_export_pagesize"));
 
-  WriteError err;
-  std::unique_ptr<FileWriter> w = OpenFileWriter(kind, path, L"", &err);
-  if (w) {
-    std::vector<std::wstring> captions;
-    for (const auto& c : columns) captions.push_back(c.caption);
-    err = w->Header(captions);
-  }
-  if (err != WriteError::None) {
-    ShowMessage(true, WriteErrorText(err), owner);
-    return false;
-  }
+  std::unique_ptr<FileWriter> w = StartExportFile(kind, path, L"", columns, owner);
+  if (!w) return false;
+  WriteError err = WriteError::None;
   std::vector<std::string> fields;
   for (const auto& c : columns) fields.push_back(qv::WideToUtf8(c.field));
   // A server error raises out of here; the writer's destructor drops the partial file

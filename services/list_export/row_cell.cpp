@@ -7,11 +7,27 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/common/dialogs.h"
 #include "app/common/progress_window.h"
 #include "db/soci/soci_adapter.h"
 #include "platform/base/textconv.h"
+#include "services/list_export/export_field_window.h"
 
 namespace ListExport {
+
+std::unique_ptr<FileWriter> StartExportFile(FileKind kind, const std::wstring& path, const std::wstring& title,
+                                            const std::vector<ExportColumn>& columns, win::HWND owner) {
+  WriteError err;
+  std::unique_ptr<FileWriter> w = OpenFileWriter(kind, path, title, &err);
+  if (w) {
+    std::vector<std::wstring> captions;
+    for (const auto& c : columns) captions.push_back(c.caption);
+    err = w->Header(captions);
+  }
+  if (err == WriteError::None) return w;
+  ShowMessage(true, WriteErrorText(err), owner);
+  return nullptr;
+}
 
 Cell RawCell(const soci::row& r, std::size_t i) {
   if (r.get_indicator(i) == soci::i_null) return Cell();

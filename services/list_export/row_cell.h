@@ -1,6 +1,9 @@
 #pragma once
 // Pieces shared by the exports that read rows from the server.
 #include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/win/win.h"
 #include "services/list_export/file_writers.h"
@@ -10,6 +13,13 @@ class row;
 }
 
 namespace ListExport {
+
+struct ExportColumn;
+
+// Opens the target and writes the columns' captions as its header row; on failure shows
+// the write error and returns null (nothing is left under the target name).
+std::unique_ptr<FileWriter> StartExportFile(FileKind kind, const std::wstring& path, const std::wstring& title,
+                                            const std::vector<ExportColumn>& columns, win::HWND owner);
 
 // A result cell as stored: numbers in the shortest text that reads back the same
 // (and marked as numbers), dates as "YYYY-MM-DD hh:mm:ss", null as an empty text.
