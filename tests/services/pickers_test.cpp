@@ -13,28 +13,14 @@
 #include "support/stand_in_windows.h"
 #include "support/test_paths.h"
 #include "tests/app/app_fixture.h"
-#include "tests/services/services_fixture.h"
+#include "tests/services/export_fixture.h"
 
 using htmlayout::dom::element;
 
 namespace {
 
-class PickersTest : public qvtest::ServicesTest {
+class PickersTest : public qvtest::ServicesWindowTest {
  protected:
-  void SetUp() override {
-    ServicesTest::SetUp();
-    win::ResetWindowSystemForTest();
-    SetUiThreadId(win::GetCurrentThreadId());
-    AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
-    ASSERT_TRUE(RegisterCoolWindowClasses(nullptr));
-  }
-  void TearDown() override {
-    ShutdownWindows();
-    DrainGuiTasks();
-    qvview::ResetViewsForTest();
-    win::ResetWindowSystemForTest();
-    ServicesTest::TearDown();
-  }
 
   // What a stand-in saw: its window text and its parameter as text.
   struct Seen {
