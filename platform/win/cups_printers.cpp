@@ -252,15 +252,18 @@ bool CupsPrinterService::EndPage(int job) {
   return jobs_.count(job) > 0;
 }
 
+bool CupsPrinterService::TakeJob(int job, Job* out) {
+  std::lock_guard<std::mutex> lk(mu_);
+  auto it = jobs_.find(job);
+  if (it == jobs_.end()) return false;
+  *out = std::move(it->second);
+  jobs_.erase(it);
+  return true;
+}
+
 bool CupsPrinterService::EndDoc(int job, const std::string& document) {
   Job j;
-  {
-    std::lock_guard<std::mutex> lk(mu_);
-    auto it = jobs_.find(job);
-    if (it == jobs_.end()) return false;
-    j = it->second;
-    jobs_.erase(it);
-  }
+  if (!TakeJob(job, &j)) return false;
   if (api_->SendDocument(j.dest, job, j.docName, document)) return true;
   api_->CancelJob(j.dest, job);  // a job without its document would wait for ever
   return false;
@@ -268,13 +271,7 @@ bool CupsPrinterService::EndDoc(int job, const std::string& document) {
 
 bool CupsPrinterService::AbortDoc(int job) {
   Job j;
-  {
-    std::lock_guard<std::mutex> lk(mu_);
-    auto it = jobs_.find(job);
-    if (it == jobs_.end()) return false;
-    j = it->second;
-    jobs_.erase(it);
-  }
+  if (!TakeJob(job, &j)) return false;
   return api_->CancelJob(j.dest, job);
 }
 

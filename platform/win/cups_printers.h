@@ -74,6 +74,8 @@ class CupsPrinterService : public PrinterService {
   std::unique_ptr<CupsApi> api_;
   std::mutex mu_;
   std::map<int, Job> jobs_;
+  // Removes a running job from the table; false when there is none of that number.
+  bool TakeJob(int job, Job* out);
 };
 
 }  // namespace win

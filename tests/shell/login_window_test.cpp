@@ -1,4 +1,6 @@
 // The login windows headless, driven as a user would, against the dti test peer.
+#include <functional>
+
 #include <soci/session.h>
 
 #include "app/app_fixture.h"
@@ -122,6 +124,20 @@ class LoginWindowTest : public qvtest::AppTest {
     win::PumpUntilIdle();
   }
   bool IsOpen(const char* name) { return FindOpenWindow(name, false) != nullptr; }
+  // Opens the sub-account window from the login window; it runs modally, so a posted
+  // task fills it in as account 8001, user zhang and hands it to `press`.
+  void SubAccountLogin(CBaseWindow* login, std::function<void(CBaseWindow* sub)> press) {
+    PostGuiTask([this, press] {
+      CBaseWindow* sub = FindTopWindow("SubAccountLoginWindow");
+      ASSERT_TRUE(sub);
+      SetCtrlText(sub, "#txt_account", L"8001");
+      input::TypeText(Find(sub, L"#txt_user"), L"zhang");
+      input::TypeText(Find(sub, L"#txt_password"), L"pw");
+      press(sub);
+    });
+    input::Click(Find(login, L"#btn_sub_account"));
+    win::PumpUntilIdle();
+  }
 
   qvtest::LoginPeer server;
   qvtest::ScriptedResponder boxes;
@@ -318,18 +334,7 @@ TEST_F(LoginWindowTest, HeadlessRunSaysSoAndEnds) {
 }
 
 TEST_F(LoginWindowTest, SubAccountLoginUsesTheSameLoginStep) {
-  CBaseWindow* w = OpenLogin();
-  // The sub-account window runs modally from the login window; a user drives it.
-  PostGuiTask([this] {
-    CBaseWindow* sub = FindTopWindow("SubAccountLoginWindow");
-    ASSERT_TRUE(sub);
-    SetCtrlText(sub, "#txt_account", L"8001");
-    input::TypeText(Find(sub, L"#txt_user"), L"zhang");
-    input::TypeText(Find(sub, L"#txt_password"), L"pw");
-    input::Click(Find(sub, L"#btn_login"));
-  });
-  input::Click(Find(w, L"#btn_sub_account"));
-  win::PumpUntilIdle();
+  SubAccountLogin(OpenLogin(), [](CBaseWindow* sub) { input::Click(Find(sub, L"#btn_login")); });
   EXPECT_EQ(g_opened, (std::vector<std::wstring>{L"main"}));
   EXPECT_FALSE(IsOpen("LoginWindow"));
   EXPECT_FALSE(FindTopWindow("SubAccountLoginWindow"));
@@ -354,13 +359,7 @@ TEST_F(LoginWindowTest, EnterInAFieldPressesLogin) {
 }
 
 TEST_F(LoginWindowTest, EnterInTheSubAccountPasswordPressesLogin) {
-  CBaseWindow* w = OpenLogin();
-  PostGuiTask([this] {
-    CBaseWindow* sub = FindTopWindow("SubAccountLoginWindow");
-    ASSERT_TRUE(sub);
-    SetCtrlText(sub, "#txt_account", L"8001");
-    input::TypeText(Find(sub, L"#txt_user"), L"zhang");
-    input::TypeText(Find(sub, L"#txt_password"), L"pw");
+  SubAccountLogin(OpenLogin(), [this](CBaseWindow* sub) {
     // 登录 logs in before the key returns; a window that did not take the Enter is
     // closed, so the test ends either way
     input::Key(*sub->root().document(), htmlayout::VK_RETURN);
@@ -369,8 +368,6 @@ TEST_F(LoginWindowTest, EnterInTheSubAccountPasswordPressesLogin) {
       input::Click(Find(sub, L"#btn_cancel"));
     }
   });
-  input::Click(Find(w, L"#btn_sub_account"));
-  win::PumpUntilIdle();
   EXPECT_EQ(g_opened, (std::vector<std::wstring>{L"main"}));
   EXPECT_FALSE(FindTopWindow("SubAccountLoginWindow"));
   EXPECT_EQ(server.peer->Connections().at(0).logins.at(0).user, "zhang");

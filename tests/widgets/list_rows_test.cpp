@@ -11,16 +11,8 @@ namespace in = htmlayout::input;
 namespace qvtest {
 namespace {
 
-class ListRowsTest : public ArchivePageTest {
+class ListRowsTest : public ClipboardPageTest {
  protected:
-  void SetUp() override {
-    ArchivePageTest::SetUp();
-    win::ResetClipboard();
-  }
-  void TearDown() override {
-    win::ResetClipboard();
-    ArchivePageTest::TearDown();
-  }
   // Presses the check box drawn as the icon of the row's first cell.
   void PressIcon(const element& row) {
     const htmlayout::Rect icon = row.child(0).get_box(htmlayout::ICON_BOX, htmlayout::DOCUMENT_COORDS);

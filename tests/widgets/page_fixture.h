@@ -11,6 +11,7 @@
 #include "db/localconfig/local_config.h"
 #include "db_list_fixture.h"
 #include "platform/htmlayout/input.h"
+#include "platform/win/clipboard.h"
 
 namespace qvtest {
 
@@ -74,6 +75,23 @@ class ArchivePageTest : public DbListTest {
   htmlayout::CZipResLoader zip_{L"SKIN"};
   TempDir dir_;
   EventSink sink_;
+};
+
+// A page whose test copies: the clipboard starts and ends empty.
+class ClipboardPageTest : public ArchivePageTest {
+ protected:
+  void SetUp() override {
+    ArchivePageTest::SetUp();
+    win::ResetClipboard();
+  }
+  void TearDown() override {
+    win::ResetClipboard();
+    ArchivePageTest::TearDown();
+  }
+  std::wstring Clipboard() {
+    std::wstring w;
+    return win::GetClipboardUnicodeText(&w) ? w : L"<none>";
+  }
 };
 
 }  // namespace qvtest

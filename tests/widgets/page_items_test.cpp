@@ -8,21 +8,7 @@ namespace in = htmlayout::input;
 namespace qvtest {
 namespace {
 
-class PageItemsTest : public ArchivePageTest {
- protected:
-  void SetUp() override {
-    ArchivePageTest::SetUp();
-    win::ResetClipboard();
-  }
-  void TearDown() override {
-    win::ResetClipboard();
-    ArchivePageTest::TearDown();
-  }
-  std::wstring Clipboard() {
-    std::wstring w;
-    return win::GetClipboardUnicodeText(&w) ? w : L"<none>";
-  }
-};
+using PageItemsTest = ClipboardPageTest;
 
 TEST_F(PageItemsTest, CopyButtonsCopyTheTextOfTheEditTheyName) {
   LoadPage(R"(<input id="edt_tradeno" readonly value="T2026-001"><button id="b1" edit_copy="#edt_tradeno">复制</button>
