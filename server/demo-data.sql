@@ -1,6 +1,6 @@
 -- Demo data of the developer's server (database `quorv`): shops, warehouses, goods,
--- customers, orders, record flags, settings, users and rights. For trying and
--- testing only; the demo users' passwords are test settings listed in server/README.md
+-- customers, orders, record flags, settings, users and rights, then the catalogues
+-- the windows read (one section each, below). For trying and testing only; the demo users' passwords are test settings listed in server/README.md
 -- and are stored here only as salted PBKDF2-SHA256 hashes.
 SET NAMES utf8mb4;
 USE `quorv`;
@@ -409,3 +409,126 @@ INSERT INTO `g_sys_rightdetail` (`RightID`, `WindowName`, `ElementName`, `RightN
 INSERT INTO `g_cfg_ui_layout` (`UserID`, `LayoutName`, `LayoutData`, `Type`) VALUES
   (1, 'demo_layout_admin', 'TradeNO,ShopID,TradeStatus', 0);
 
+-- ---------------------------------------------------------------------------
+-- Rights of the landed windows. Admin (group 0) sees everything; 货位设置 is the
+-- warehouse's (group 2), 店铺授权 the customer service's (group 1), so each group
+-- misses one visible menu item. Deleting a shelf is granted to no group.
+INSERT INTO `g_sys_rightgroup` (`GroupID`, `GroupName`) VALUES
+  (0, '管理员'),
+  (1, '客服'),
+  (2, '仓库');
+
+INSERT INTO `g_sys_right` (`RightID`, `GroupID`, `KeyValue`) VALUES
+  (7, 2, '1'),
+  (8, 1, '1');
+
+INSERT INTO `g_sys_rightdetail` (`RightID`, `WindowName`, `ElementName`, `RightName`, `RightType`, `RightClass`, `OrderPos`) VALUES
+  (7, 'main', 'li_m_cargosetting', '货位设置', 0, 2, 1),
+  (8, 'main', 'li_m_shop_authorize', '店铺授权', 0, 2, 2),
+  (9, 'CargoSettingWindow', 'btn_del_shelf', '删除货架', 2, 2, 3);
+
+-- ---------------------------------------------------------------------------
+-- Regions: the login copies them into the local configuration when
+-- `version_location` is newer than the copy there.
+INSERT INTO `g_cfg_sys` (`CfgKey`, `CfgValue`, `Description`) VALUES
+  ('version_location', '1', '地区数据版本');
+
+INSERT INTO `province` (`SerialID`, `ProvinceID`, `ProvinceName`, `CountryID`, `ProvinceType`, `ProvinceTypeNum`, `ShortName`, `Spell`, `AreaID`, `PostCode`, `LEVEL`) VALUES
+  (1, 110000, '北京市', 1, '直辖市', 1, '北京', 'beijing', '110000', '100000', 1),
+  (2, 330000, '浙江省', 1, '省', 2, '浙江', 'zhejiang', '330000', '310000', 1),
+  (3, 440000, '广东省', 1, '省', 2, '广东', 'guangdong', '440000', '510000', 1);
+
+INSERT INTO `city` (`RecID`, `CityID`, `CityName`, `ProvinceID`, `CityType`, `CityTypeNum`, `ShortName`, `Spell`, `AreaID`, `PostCode`, `Level`) VALUES
+  (1, 110100, '北京市', 110000, '市', 1, '北京', 'beijing', '110100', '100000', 2),
+  (2, 330100, '杭州市', 330000, '市', 1, '杭州', 'hangzhou', '330100', '310000', 2),
+  (3, 330200, '宁波市', 330000, '市', 1, '宁波', 'ningbo', '330200', '315000', 2),
+  (4, 440100, '广州市', 440000, '市', 1, '广州', 'guangzhou', '440100', '510000', 2),
+  (5, 440300, '深圳市', 440000, '市', 1, '深圳', 'shenzhen', '440300', '518000', 2);
+
+INSERT INTO `district` (`RecID`, `DistrictID`, `DistrictName`, `CityID`, `DistrictType`, `DistrictTypeNum`, `ShortName`, `Spell`, `AreaID`, `PostCode`, `Level`) VALUES
+  (1, 110101, '东城区', 110100, '区', 1, '东城', 'dongcheng', '110101', '100010', 3),
+  (2, 110105, '朝阳区', 110100, '区', 1, '朝阳', 'chaoyang', '110105', '100020', 3),
+  (3, 330106, '西湖区', 330100, '区', 1, '西湖', 'xihu', '330106', '310013', 3),
+  (4, 330108, '滨江区', 330100, '区', 1, '滨江', 'binjiang', '330108', '310051', 3),
+  (5, 330110, '余杭区', 330100, '区', 1, '余杭', 'yuhang', '330110', '311100', 3),
+  (6, 330203, '海曙区', 330200, '区', 1, '海曙', 'haishu', '330203', '315000', 3),
+  (7, 440106, '天河区', 440100, '区', 1, '天河', 'tianhe', '440106', '510630', 3),
+  (8, 440305, '南山区', 440300, '区', 1, '南山', 'nanshan', '440305', '518052', 3);
+
+-- ---------------------------------------------------------------------------
+-- Goods classes (the goods above use 1 to 4) and brands.
+INSERT INTO `g_goods_goodsclass` (`ClassID`, `FatherID`, `ClassName`, `OrderPos`, `TreeIndex`) VALUES
+  (1, 0, '服装', 1, 1),
+  (2, 0, '家居', 2, 2),
+  (3, 0, '数码配件', 3, 3),
+  (4, 0, '食品', 4, 4),
+  (5, 1, '上衣', 1, 5),
+  (6, 1, '裤装', 2, 6);
+
+INSERT INTO `g_goods_goodsbrand` (`BrandID`, `FatherID`, `Brand`, `OrderPos`, `TreeIndex`) VALUES
+  (1, 0, '雀洛', 1, 1),
+  (2, 0, '山禾', 2, 2),
+  (3, 0, '极电', 3, 3),
+  (4, 0, '田园记', 4, 4);
+
+UPDATE `g_goods_goodslist` SET `BrandID` = `ClassID` WHERE `GoodsID` BETWEEN 1 AND 30;
+
+-- ---------------------------------------------------------------------------
+-- Providers (names are unique).
+INSERT INTO `g_cfg_providerlist` (`ProviderID`, `ProviderNO`, `ProviderName`, `LinkMan`, `Tel`, `Adr`, `OrderPos`, `bBlockUp`) VALUES
+  (1, 'P001', '杭州织造有限公司', '陈明', '0571-86660001', '浙江省杭州市余杭区临平大道10号', 1, 0),
+  (2, 'P002', '宁波家居用品厂', '周丽', '0574-87770002', '浙江省宁波市海曙区中山路20号', 2, 0),
+  (3, 'P003', '深圳极电科技', '吴刚', '0755-26660003', '广东省深圳市南山区科技园30号', 3, 0),
+  (4, 'P004', '旧供应商（停用）', '', '', '', 4, 1);
+
+-- ---------------------------------------------------------------------------
+-- Shelves and positions of both warehouses (names unique per warehouse and per
+-- shelf), and the position groups (other list 13, `ExtraID` = warehouse).
+INSERT INTO `g_cfg_shelflist` (`ShelfID`, `WarehouseID`, `ShelfName`) VALUES
+  (1, 1, 'A区货架'),
+  (2, 1, 'B区货架'),
+  (3, 2, '广州1号货架');
+
+INSERT INTO `g_cfg_positionslist` (`PositionsID`, `ShelfID`, `PositionsName`, `Priority`) VALUES
+  (1, 1, 'A-01-01', 1),
+  (2, 1, 'A-01-02', 2),
+  (3, 1, 'A-02-01', 3),
+  (4, 2, 'B-01-01', 1),
+  (5, 2, 'B-01-02', 2),
+  (6, 3, 'GZ-01-01', 1);
+
+-- ---------------------------------------------------------------------------
+-- Other lists (`g_cfg_otherlist` by `ListType`): 1 sellback reasons, 8 stock-in
+-- causes, 9 stock-out causes, 10 call types, 13 position groups, 14 fault types,
+-- 15 repair types, 20 counting kinds.
+INSERT INTO `g_cfg_otherlist` (`ListType`, `ListNO`, `ListValue`, `OrderPos`, `ExtraID`) VALUES
+  (1, '1', '尺码不合适', 1, 0),
+  (1, '2', '质量问题', 2, 0),
+  (1, '3', '七天无理由', 3, 0),
+  (8, '1', '采购入库', 1, 0),
+  (8, '2', '盘盈入库', 2, 0),
+  (8, '3', '退货入库', 3, 0),
+  (9, '1', '销售出库', 1, 0),
+  (9, '2', '盘亏出库', 2, 0),
+  (9, '3', '报损出库', 3, 0),
+  (10, '1', '咨询', 1, 0),
+  (10, '2', '投诉', 2, 0),
+  (13, '1', '杭州拣货区', 1, 1),
+  (13, '2', '杭州备货区', 2, 1),
+  (13, '3', '广州拣货区', 1, 2),
+  (14, '1', '发错货', 1, 0),
+  (14, '2', '漏发', 2, 0),
+  (15, '1', '整机保修', 1, 0),
+  (15, '2', '配件更换', 2, 0),
+  (20, '1', '按件计数', 1, 0),
+  (20, '2', '按箱计数', 2, 0);
+
+-- Income and expense items, other units.
+INSERT INTO `g_cfg_inoutitemlist` (`ItemID`, `ItemName`, `ItemType`, `bBlockUp`, `bCost`, `bOtherIn`) VALUES
+  (1, '运费收入', 0, 0, 0, 1),
+  (2, '办公费用', 1, 0, 1, 0),
+  (3, '包装耗材', 1, 0, 1, 0);
+
+INSERT INTO `g_cfg_otherunits` (`UnitID`, `UnitName`, `Balance`, `bBlockUp`) VALUES
+  (1, '杭州物流园', 0, 0),
+  (2, '广州仓储服务', 0, 0);

@@ -504,7 +504,8 @@ CREATE TABLE `g_cfg_positionslist` (
   `PositionsName` VARCHAR(255) NULL DEFAULT '',
   `Priority` INT NULL DEFAULT 0,
   `Width` DECIMAL(19,4) NULL DEFAULT 0,
-  PRIMARY KEY (`PositionsID`)
+  PRIMARY KEY (`PositionsID`),
+  UNIQUE KEY `uk_position_name` (`ShelfID`, `PositionsName`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_cfg_providerlist` (
@@ -530,7 +531,8 @@ CREATE TABLE `g_cfg_providerlist` (
   `Town` VARCHAR(255) NULL DEFAULT '',
   `WebSite` VARCHAR(255) NULL DEFAULT '',
   `Zip` VARCHAR(255) NULL DEFAULT '',
-  PRIMARY KEY (`ProviderID`)
+  PRIMARY KEY (`ProviderID`),
+  UNIQUE KEY `uk_provider_name` (`ProviderName`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_cfg_recordflag` (
@@ -552,7 +554,8 @@ CREATE TABLE `g_cfg_shelflist` (
   `ShelfID` INT NOT NULL AUTO_INCREMENT,
   `WarehouseID` INT NULL DEFAULT 0,
   `ShelfName` VARCHAR(255) NULL DEFAULT '',
-  PRIMARY KEY (`ShelfID`)
+  PRIMARY KEY (`ShelfID`),
+  UNIQUE KEY `uk_shelf_name` (`WarehouseID`, `ShelfName`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_cfg_shop_warehouse` (

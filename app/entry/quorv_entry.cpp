@@ -24,6 +24,7 @@
 #include "app/registry/window_registry.h"
 #include "db/dti/dti_backend.h"
 #include "db/localconfig/local_config.h"
+#include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/thread_session.h"
 #include "db/support/http.h"
@@ -262,7 +263,7 @@ extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc,
     // connection would open (or create) a different file.
     OpenLocalConfigDb("sqlite3://synchronous=full timeout=10 db=\"" + config.string() + "\"");
   } catch (const std::exception& e) {
-    win::MessageBoxW(nullptr, qv::Utf8ToWide(e.what()).c_str(), L"ERROR", win::MB_ICONERROR);
+    win::MessageBoxW(nullptr, qv::Utf8ToWide(db::ErrorMessage(e)).c_str(), L"ERROR", win::MB_ICONERROR);
     return -1;
   }
 
@@ -286,7 +287,7 @@ extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc,
     started = RegisterCoolWindowClass(nullptr);
   } catch (const std::exception& e) {
     // A local configuration that cannot be read or written ends the start-up.
-    win::MessageBoxW(nullptr, qv::Utf8ToWide(e.what()).c_str(), L"ERROR", win::MB_ICONERROR);
+    win::MessageBoxW(nullptr, qv::Utf8ToWide(db::ErrorMessage(e)).c_str(), L"ERROR", win::MB_ICONERROR);
     started = false;
   }
   if (started) {

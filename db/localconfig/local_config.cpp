@@ -8,7 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include <soci/sqlite3/soci-sqlite3.h>
+
 #include "db/soci/soci_adapter.h"
+#include "platform/base/textconv.h"
 
 namespace {
 
@@ -155,3 +158,10 @@ bool LocalTableExists(const std::string& tableName) {
 }
 
 void CloseLocalConfigDb() { LocalConfigSession().close(); }
+
+std::wstring LocalWriteFailureText(const std::exception& e) {
+  if (auto* lite = dynamic_cast<const soci::sqlite3_soci_error*>(&e)) {
+    if ((lite->result() & 0xFF) == SQLITE_FULL) return L"磁盘空间已满";
+  }
+  return qv::Utf8ToWide(db::ErrorMessage(e));
+}

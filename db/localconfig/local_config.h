@@ -3,6 +3,7 @@
 // `config` and the region tables the address pickers read offline. One SQLite
 // session for the whole process, used from the UI thread. Result column names are
 // not folded on it.
+#include <exception>
 #include <string>
 
 namespace soci {
@@ -20,6 +21,10 @@ void OpenLocalConfigDb(const std::string& connectString);
 bool LocalTableExists(const std::string& tableName);
 
 void CloseLocalConfigDb();
+
+// Why a write to the file failed, for the user: a full disk by name, anything
+// else by the database's message (which never carries bound values).
+std::wstring LocalWriteFailureText(const std::exception& e);
 
 // The database file a "sqlite3://" connection text names ("db=" or "dbname=",
 // optionally quoted); empty when there is none.

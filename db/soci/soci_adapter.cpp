@@ -272,8 +272,6 @@ data_type FromSociDataType(int t) {
   }
 }
 
-namespace {
-
 std::string FoldName(std::string_view name) {
   std::string s(name);
   for (char& c : s) {
@@ -281,6 +279,8 @@ std::string FoldName(std::string_view name) {
   }
   return s;
 }
+
+namespace {
 
 bool FindExact(const soci::row& r, std::string_view name, std::size_t& pos) {
   for (std::size_t i = 0; i < r.size(); ++i) {

@@ -206,6 +206,9 @@ inline into_type_ptr do_into(const wchar_t*&, indicator&, user_type_tag) { Refus
 
 namespace db {
 
+// ASCII letters in upper case, other bytes as they are: how sessions fold result
+// column names, and how the client compares names and markers without case.
+std::string FoldName(std::string_view name);
 // Column lookup that folds the asked name the way sessions fold result names, so
 // TradeID, TRADEID and tradeid find the same column. Returns false when absent.
 bool FindColumn(const soci::row& r, std::string_view name, std::size_t& pos);

@@ -92,7 +92,7 @@ bool HasSpacedWords(std::string_view text, std::string_view w1, std::string_view
   return false;
 }
 
-const char kRefusedText[] = "筛选条件含有引号、反斜杠、分号或注释，不能作为语句的一部分，未执行查询";
+constexpr const char* kRefusedText = kNotPlainCodeText;
 
 }  // namespace
 

@@ -24,6 +24,8 @@ namespace db {
 // backslash, no statement separator and no comment marker. Text that fails this
 // could end a literal or hide the rest of the statement.
 bool IsPlainSqlCode(std::string_view text);
+// What a refused filter text is told with.
+inline constexpr char kNotPlainCodeText[] = "筛选条件含有引号、反斜杠、分号或注释，不能作为语句的一部分，未执行查询";
 
 class SqlFilter {
  public:

@@ -8,6 +8,7 @@
 #include "db/catalog/sql_catalog.h"
 #include "db/dti/dti_statement.h"
 #include "db/sql/run_sql.h"
+#include "db/sql/sql_filter.h"
 #include "db/sql/thread_session.h"
 
 soci::details::once_temp_type RunSql(soci::session& session, std::string_view keyOrSql) {
@@ -75,14 +76,7 @@ bool IsNameChar(char c) {
 }
 
 bool SameAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
+  return a.size() == b.size() && db::FoldName(a) == db::FoldName(b);
 }
 
 // True when the SQL text has the placeholder :name outside quoted text.
@@ -260,6 +254,8 @@ void ExecuteSql(std::string_view keyOrSql, const db::SqlValues& values) {
   }
   std::string filter;
   if (!values.empty() && values[0].kind() == db::SqlValue::String) filter = values[0].AsText();
+  // Only code may stand at the marker, never typed input (as for the lists).
+  if (!db::IsPlainSqlCode(filter)) db::ThrowDbError(db::kErrUsage, db::kNotPlainCodeText);
   const bool firstIsEnd = values.empty() || values[0].kind() == db::SqlValue::Undefined;
   ExecuteFrom(*CreateDbConnection(), ReplaceWhereMarker(sql, filter), values, firstIsEnd ? values.size() : 1);
 }
@@ -299,13 +295,7 @@ constexpr std::string_view kWhereMarker = "$WHERE$";
 
 std::size_t FindMarker(std::string_view sql, std::size_t from) {
   for (std::size_t i = from; i + kWhereMarker.size() <= sql.size(); ++i) {
-    bool match = true;
-    for (std::size_t j = 0; j < kWhereMarker.size() && match; ++j) {
-      char c = sql[i + j];
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      match = c == kWhereMarker[j];
-    }
-    if (match) return i;
+    if (sql[i] == '$' && db::FoldName(sql.substr(i, kWhereMarker.size())) == kWhereMarker) return i;
   }
   return std::string_view::npos;
 }

@@ -4,11 +4,15 @@
 
 #include <cstdlib>
 #include <exception>
+#include <utility>
+#include <vector>
 
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/soci_adapter.h"
 #include "db/soci/type_codes.h"
+#include "db/sql/guarded_run.h"
+#include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
@@ -32,21 +36,23 @@ void CCargoSettingWindow::OnCreate(void*) {
 void CCargoSettingWindow::LoadWarehouses() {
   element sel = FindCtrl(this, "#sel_warehouse");
   if (!sel) return;
-  try {
+  std::vector<std::pair<int, std::wstring>> rows;
+  const db::GuardedResult read = db::GuardedRead("setting_warehouse_list", [&] {
+    rows.clear();
     ForEachServerRow("setting_warehouse_list", [&](const soci::row& r) {
       if (r.size() < 2 || r.get_indicator(0) == soci::i_null) return true;
-      const int id = std::atoi(db::CellDecimal(r, 0).ToString(0).c_str());
-      const std::wstring name = r.get_indicator(1) == soci::i_null || db::ColumnType(r, 1) != db::dt_string
-                                    ? std::wstring()
-                                    : qv::Utf8ToWide(r.get<std::string>(1));
-      element option = element::create(*sel.document(), L"option", name);
-      option.set_attribute(L"value", std::to_wstring(id));
-      sel.append(option);
+      rows.emplace_back(static_cast<int>(db::CellInt(r, 0)), qv::Utf8ToWide(db::CellText(r, 1)));
       return true;
     });
-  } catch (const std::exception&) {
-    settings::Warn(hwnd(), L"网络错误，请重试");
+  });
+  if (read.outcome != db::GuardedOutcome::kDone) {
+    if (!read.reconnectFailed) settings::Warn(hwnd(), L"网络错误，请重试");
     return;
+  }
+  for (const auto& [id, name] : rows) {
+    element option = element::create(*sel.document(), L"option", name);
+    option.set_attribute(L"value", std::to_wstring(id));
+    sel.append(option);
   }
   if (element first = sel.find_first(L"option")) sel.set_value(json::value(first.get_attribute_int(L"value", 0)));
 }

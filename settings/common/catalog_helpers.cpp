@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <exception>
 
+#include "db/sql/guarded_run.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/htmlayout/value.h"
 #include "platform/win/dialogs.h"
@@ -71,24 +72,33 @@ std::wstring Trimmed(const std::wstring& text) {
 }
 
 bool RunChange(win::HWND owner, const char* key, const db::SqlValues& values) {
-  try {
-    ExecuteSql(key, values);
-    return true;
-  } catch (const std::exception&) {
-    Warn(owner, L"网络错误，请重试");
-    return false;
+  const db::GuardedResult r = db::GuardedChange(key, [&] { ExecuteSql(key, values); });
+  switch (r.outcome) {
+    case db::GuardedOutcome::kDone:
+      return true;
+    case db::GuardedOutcome::kUnknown:
+      // Repeating it could save it twice: the caller reads the list again instead.
+      Warn(owner, kOutcomeUnknown);
+      return true;
+    case db::GuardedOutcome::kUnknownDown:
+      Warn(owner, L"操作结果未知，请在连接恢复后核对");
+      return false;
+    case db::GuardedOutcome::kFailed:
+      if (!r.reconnectFailed) Warn(owner, L"网络错误，请重试");
+      return false;
   }
+  return false;
 }
 
 int CountRows(win::HWND owner, const char* key, const db::SqlValues& values) {
   int n = 0;
-  try {
+  const db::GuardedResult r = db::GuardedRead(key, [&] {
+    n = 0;
     ForEachServerRow(key, [&](const soci::row&) { return ++n, true; }, values);
-  } catch (const std::exception&) {
-    Warn(owner, L"网络错误，请重试");
-    return -1;
-  }
-  return n;
+  });
+  if (r.outcome == db::GuardedOutcome::kDone) return n;
+  if (!r.reconnectFailed) Warn(owner, L"网络错误，请重试");
+  return -1;
 }
 
 }  // namespace settings

@@ -37,11 +37,16 @@ bool IntMember(const json::value& map, const char* name, int& out);
 // Blanks at both ends removed.
 std::wstring Trimmed(const std::wstring& text);
 
-// Runs a catalog statement with values bound in order; on a server refusal the
-// owner sees "网络错误，请重试" and the result is false.
+inline constexpr wchar_t kOutcomeUnknown[] = L"操作结果未知，已重新读取，请核对";
+
+// Runs a catalog statement with values bound in order (db::GuardedChange). True
+// when it was saved, and also when its reply was lost and it may have been saved:
+// the owner then sees kOutcomeUnknown and the caller reads its list again. On a
+// refusal the owner sees "网络错误，请重试" and the result is false.
 bool RunChange(win::HWND owner, const char* key, const db::SqlValues& values);
 
-// Number of rows the catalog statement returns; -1 after a failure (reported).
+// Number of rows the catalog statement returns (db::GuardedRead: read once more
+// after a reconnection); -1 after a failure (reported).
 int CountRows(win::HWND owner, const char* key, const db::SqlValues& values);
 
 }  // namespace settings

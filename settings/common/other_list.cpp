@@ -7,6 +7,8 @@
 #include <map>
 
 #include "db/soci/soci_adapter.h"
+#include "db/sql/guarded_run.h"
+#include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textconv.h"
 #include "settings/common/catalog_helpers.h"
@@ -15,54 +17,33 @@ namespace settings {
 
 namespace {
 
-int IntCell(const soci::row& r, std::size_t i) {
-  if (r.get_indicator(i) == soci::i_null) return 0;
-  switch (r.get_properties(i).get_data_type()) {
-    case soci::dt_integer:
-      return r.get<int>(i);
-    case soci::dt_long_long:
-      return static_cast<int>(r.get<long long>(i));
-    case soci::dt_unsigned_long_long:
-      return static_cast<int>(r.get<unsigned long long>(i));
-    case soci::dt_double:
-      return static_cast<int>(r.get<double>(i));
-    case soci::dt_string: {
-      const std::string s = r.get<std::string>(i);
-      char* end = nullptr;
-      const long v = std::strtol(s.c_str(), &end, 10);
-      return !s.empty() && end && *end == 0 ? static_cast<int>(v) : 0;
-    }
-    default:
-      return 0;
-  }
-}
+int IntCell(const soci::row& r, std::size_t i) { return static_cast<int>(db::CellInt(r, i)); }
 
 }  // namespace
 
 bool ReadOtherList(win::HWND owner, int listType, std::vector<OtherListRecord>* out) {
-  out->clear();
-  try {
+  const db::GuardedResult r = db::GuardedRead("g_cfg_otherlist by ListType", [&] {
+    out->clear();
     ForEachServerRow(
         "SELECT RecID, ListType, ListNO, ListValue, OrderPos, ExtraID FROM g_cfg_otherlist "
         "WHERE ListType=:ListType ORDER BY OrderPos, RecID",
-        [&](const soci::row& r) {
+        [&](const soci::row& row) {
           OtherListRecord rec;
-          rec.RecID = IntCell(r, 0);
-          rec.ListType = IntCell(r, 1);
-          rec.ListNO = IntCell(r, 2);
-          if (r.get_indicator(3) != soci::i_null) rec.ListValue = qv::Utf8ToWide(r.get<std::string>(3));
-          rec.OrderPos = IntCell(r, 4);
-          rec.ExtraID = IntCell(r, 5);
+          rec.RecID = IntCell(row, 0);
+          rec.ListType = IntCell(row, 1);
+          rec.ListNO = IntCell(row, 2);
+          rec.ListValue = qv::Utf8ToWide(db::CellText(row, 3));
+          rec.OrderPos = IntCell(row, 4);
+          rec.ExtraID = IntCell(row, 5);
           out->push_back(std::move(rec));
           return true;
         },
         db::SqlValues{listType});
-  } catch (const std::exception&) {
-    out->clear();
-    Warn(owner, L"网络错误，请重试");
-    return false;
-  }
-  return true;
+  });
+  if (r.outcome == db::GuardedOutcome::kDone) return true;
+  out->clear();
+  if (!r.reconnectFailed) Warn(owner, L"网络错误，请重试");
+  return false;
 }
 
 std::vector<AccountDetailCategory> GroupAccountDetailCategories(const std::vector<OtherListRecord>& rows) {

@@ -4,6 +4,7 @@
 
 #include "app/entry/startup_services.h"
 #include "app/registry/window_registry.h"
+#include "db/localconfig/local_config.h"
 #include "db/sql/thread_session.h"
 #include "platform/win/dialogs.h"
 #include "services/basic_tools/current_user.h"
@@ -46,6 +47,7 @@ void CLoginFlowWindow::OnDestroy() {
 }
 
 bool CLoginFlowWindow::RunLogin(const LoginInput& in) {
+  TakeLocalSaveFailure();  // a reason left by an earlier attempt is not this login's
   try {
     json::value reply = json::value::make_map();
     int result = BasicTools::LoginServer(in.host, in.port, in.account, in.user, in.password, &reply);
@@ -67,7 +69,14 @@ bool CLoginFlowWindow::RunLogin(const LoginInput& in) {
       result = BasicTools::kLoginOk;
     }
     if (result == BasicTools::kLoginOk) {
-      OnLoggedIn(in);
+      std::wstring notSaved = TakeLocalSaveFailure();
+      try {
+        OnLoggedIn(in);
+      } catch (const std::exception& e) {
+        // Remembering the settings is a convenience: the login stands.
+        notSaved = LocalWriteFailureText(e);
+      }
+      if (!notSaved.empty()) Warn((L"登录成功，但本机设置未能保存：" + notSaved).c_str());
       done_ = true;
       // Without a main window nothing could ever end the program.
       if (!OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr)) win::PostQuitMessage(0);

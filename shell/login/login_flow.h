@@ -18,6 +18,14 @@ struct LoginInput {
 std::wstring CheckLoginInput(const std::wstring& host, const std::wstring& portText, const std::wstring& user,
                              const std::wstring& password, LoginInput* input);
 
+// The region copy of the session set-up. The copy is a cache of the server's
+// tables: when it cannot be written locally (a full disk) the login stands, the
+// copy is repeated at the next login and the reason waits for TakeLocalSaveFailure.
+void SyncRegionsKeepingLogin();
+// The reason the last login could not write its local copy; empty when it could.
+// Taking it clears it.
+std::wstring TakeLocalSaveFailure();
+
 class CLoginFlowWindow : public CBaseWindow {
  public:
   // Destroyed without a login: the program ends.

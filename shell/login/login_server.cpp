@@ -14,7 +14,7 @@
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/goods_count.h"
 #include "services/basic_tools/system_log.h"
-#include "shell/login/row_cells.h"
+#include "db/sql/row_cells.h"
 #include "shell/login/user_rights.h"
 
 namespace BasicTools {
@@ -92,11 +92,11 @@ bool InitLoginSession() {
         kLoadUserSql,
         [&](const soci::row& r) {
           CurrentUserRecord u;
-          u.UID = static_cast<int>(shell::CellInt(r, db::ColumnIndex(r, "UID"), -1));
-          u.UserName = qv::Utf8ToWide(shell::CellText(r, db::ColumnIndex(r, "UserName")));
-          u.RoleID = static_cast<int>(shell::CellInt(r, db::ColumnIndex(r, "RoleID")));
-          u.GroupIds = qv::Utf8ToWide(shell::CellText(r, db::ColumnIndex(r, "GroupID")));
-          u.bDispayTel = shell::CellInt(r, db::ColumnIndex(r, "bDispayTel")) != 0;
+          u.UID = static_cast<int>(db::CellInt(r, db::ColumnIndex(r, "UID"), -1));
+          u.UserName = qv::Utf8ToWide(db::CellText(r, db::ColumnIndex(r, "UserName")));
+          u.RoleID = static_cast<int>(db::CellInt(r, db::ColumnIndex(r, "RoleID")));
+          u.GroupIds = qv::Utf8ToWide(db::CellText(r, db::ColumnIndex(r, "GroupID")));
+          u.bDispayTel = db::CellInt(r, db::ColumnIndex(r, "bDispayTel")) != 0;
           found = u.UID != -1;
           if (found) SetCurrentUser(u);
           return false;

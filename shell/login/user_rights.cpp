@@ -7,7 +7,7 @@
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textconv.h"
 #include "services/basic_tools/current_user.h"
-#include "shell/login/row_cells.h"
+#include "db/sql/row_cells.h"
 
 namespace BasicTools {
 
@@ -41,9 +41,9 @@ RightsTable LoadTable(const char* sql, const db::SqlValues& values) {
       sql,
       [&](const soci::row& r) {
         RightRecord rec;
-        rec.RightType = static_cast<int>(shell::CellInt(r, 1, -1));
-        rec.ElementName = qv::Utf8ToWide(shell::CellText(r, 2));
-        table[shell::CellText(r, 0)].push_back(std::move(rec));
+        rec.RightType = static_cast<int>(db::CellInt(r, 1, -1));
+        rec.ElementName = qv::Utf8ToWide(db::CellText(r, 2));
+        table[db::CellText(r, 0)].push_back(std::move(rec));
         return true;
       },
       values);

@@ -5,6 +5,7 @@
 
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
+#include "db/soci/db_error.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textconv.h"
 #include "services/basic_tools/system_log.h"
@@ -64,7 +65,7 @@ void CAssImplementWindow::OnClearTestData() {
   try {
     for (const char* sql : kClearStatements) ExecuteSql(sql);
   } catch (const std::exception& e) {
-    ShowMessage(true, L"清空测试数据失败:" + qv::Utf8ToWide(e.what()), hwnd());
+    ShowMessage(true, L"清空测试数据失败:" + qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
     return;
   }
   BasicTools::WriteSystemLog(L"实施助手", L"清空测试数据");

@@ -8,6 +8,7 @@
 #include "app/base/embedded_window.h"
 #include "app/base/validation.h"
 #include "app/elements/element_helpers.h"
+#include "db/soci/db_error.h"
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
@@ -115,7 +116,7 @@ void CMainWindow::HideForbiddenItems() {
     }
   } catch (const std::exception& e) {
     // Without the rights table no menu decision can be made: the user logs in again.
-    win::MessageBoxW(hwnd(), (failure + qv::Utf8ToWide(e.what())).c_str(), kProductCaption,
+    win::MessageBoxW(hwnd(), (failure + qv::Utf8ToWide(db::ErrorMessage(e))).c_str(), kProductCaption,
                      win::MB_OK | win::MB_ICONWARNING);
     win::SetFocus(hwnd());
     win::PostQuitMessage(0);

@@ -11,7 +11,7 @@
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "services/basic_tools/current_user.h"
-#include "shell/login/row_cells.h"
+#include "db/sql/row_cells.h"
 #include "shell/messages/message_windows.h"
 #include "shell/push/push_service.h"
 
@@ -52,9 +52,9 @@ json::value WriteAnnouncement(const std::wstring& title, const std::wstring& bod
   long long code = -1, msgId = 0;
   std::string msg;
   ForEachRow(kWriteResultSql, s, [&](const soci::row& r) {
-    code = shell::CellInt(r, 0, -1);
-    msg = shell::CellText(r, 1);
-    msgId = shell::CellInt(r, 2, 0);
+    code = db::CellInt(r, 0, -1);
+    msg = db::CellText(r, 1);
+    msgId = db::CellInt(r, 2, 0);
     return false;
   });
   if (code != 0) return Result(static_cast<int>(code), qv::Utf8ToWide(msg));

@@ -10,7 +10,7 @@
 #include "platform/win/headless.h"
 #include "platform/win/shell.h"
 #include "services/basic_tools/current_user.h"
-#include "shell/login/row_cells.h"
+#include "db/sql/row_cells.h"
 #include "shell/main/main_window.h"
 #include "shell/messages/message_utils.h"
 
@@ -160,11 +160,11 @@ void CMessageSortWindow::Refresh() {
     ForEachServerRow("msg_common_user_system_msg_all",
                      [&](const soci::row& r) {
                        element tr = element::create(*doc, L"tr");
-                       tr.set_attribute(L"msgid", std::to_wstring(shell::CellInt(r, 0)));
-                       tr.set_attribute(L"body", qv::Utf8ToWide(shell::CellText(r, 3)));
-                       tr.append(TextCell(*doc, qv::Utf8ToWide(shell::CellText(r, 2))));
-                       tr.append(TextCell(*doc, qv::Utf8ToWide(shell::CellText(r, 4))));
-                       tr.append(TextCell(*doc, qv::Utf8ToWide(shell::CellText(r, 5))));
+                       tr.set_attribute(L"msgid", std::to_wstring(db::CellInt(r, 0)));
+                       tr.set_attribute(L"body", qv::Utf8ToWide(db::CellText(r, 3)));
+                       tr.append(TextCell(*doc, qv::Utf8ToWide(db::CellText(r, 2))));
+                       tr.append(TextCell(*doc, qv::Utf8ToWide(db::CellText(r, 4))));
+                       tr.append(TextCell(*doc, qv::Utf8ToWide(db::CellText(r, 5))));
                        list.append(tr);
                        return true;
                      },
@@ -204,8 +204,8 @@ void CAnnouncementEditWindow::OnCreate(void*) {
   try {
     ForEachServerRow("msg_common_msgto_userlist", [&](const soci::row& r) {
       element option = element::create(*doc, L"option");
-      option.set_attribute(L"value", std::to_wstring(shell::CellInt(r, 0)));
-      option.set_text(qv::Utf8ToWide(shell::CellText(r, 1)));
+      option.set_attribute(L"value", std::to_wstring(db::CellInt(r, 0)));
+      option.set_text(qv::Utf8ToWide(db::CellText(r, 1)));
       receiver.append(option);
       return true;
     });

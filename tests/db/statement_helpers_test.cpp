@@ -5,6 +5,7 @@
 #include <soci/sqlite3/soci-sqlite3.h>
 
 #include "db/sql/run_sql.h"
+#include "db/sql/sql_filter.h"
 #include "platform/htmlayout/value.h"
 #include "db/sql/thread_session.h"
 
@@ -138,8 +139,8 @@ TEST_F(StatementHelpersTest, UnsupportedValueRaisesAndRunsNothing) {
 }
 
 TEST_F(StatementHelpersTest, ExecuteSqlReplacesTheFilterMarker) {
-  s_ << "create table src(ShopID integer, note)";
-  s_ << "insert into src values(3, 'a$b'), (4, 'c')";
+  s_ << "create table src(ShopID integer, note, n$d integer)";
+  s_ << "insert into src values(3, 'a$b', 1), (4, 'c', 0)";
   struct Case {
     const char* name;
     std::string sql;
@@ -157,7 +158,7 @@ TEST_F(StatementHelpersTest, ExecuteSqlReplacesTheFilterMarker) {
        {"integer:3|text:all", "integer:4|text:all"}},
       {"dollar signs in the filter are inserted as written",
        "insert into t(a, b) select ShopID, note from src where 1=1 $WHERE$",
-       {" AND note='a$b'"},
+       {" AND n$d=1"},
        {"integer:3|text:a$b"}},
       {"no marker binds every value", "insert into t(a, b) values(?, ?)", {5, "abc"}, {"integer:5|text:abc"}},
       {"marker with no values", "insert into t(a, b) select ShopID, 'n' from src where 1=1 $WHERE$ and ShopID=4", {},
@@ -168,6 +169,41 @@ TEST_F(StatementHelpersTest, ExecuteSqlReplacesTheFilterMarker) {
     s_ << "delete from t";
     ExecuteSql(c.sql, c.values);
     EXPECT_EQ(Stored(), c.stored);
+  }
+}
+
+// Only code may stand at the filter marker: a first value that could end a literal
+// or hide the rest of the statement is refused and nothing runs.
+TEST_F(StatementHelpersTest, ExecuteSqlRefusesAFilterThatIsNotPlainCode) {
+  s_ << "create table src(ShopID integer, note)";
+  s_ << "insert into src values(3, 'a'), (4, 'b')";
+  for (const char* filter : {" AND note='a'", " AND 1=1; delete from t", " -- ", " /* x */", " AND note=\"a\"",
+                             " AND `note`=note", " # x"}) {
+    SCOPED_TRACE(filter);
+    try {
+      ExecuteSql("insert into t(a, b) select ShopID, note from src where 1=1 $WHERE$", {filter});
+      ADD_FAILURE() << "no error";
+    } catch (const db::DbError& e) {
+      EXPECT_EQ(e.code(), db::kErrUsage);
+      EXPECT_EQ(db::ErrorMessage(e), db::kNotPlainCodeText);
+    }
+  }
+  EXPECT_EQ(Rows(), 0);
+}
+
+// The text a user is shown for a failed statement never carries its bound values;
+// the full text (for the log of a developer) does.
+TEST_F(StatementHelpersTest, ErrorMessageDropsTheBoundValues) {
+  const std::string secret = "13800138000-secret";
+  try {
+    ExecuteWithValues(s_, "insert into no_such_table(a, b) values(?, ?)", {7, secret});
+    FAIL() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find(secret), std::string::npos) << e.what();
+    const std::string shown = db::ErrorMessage(e);
+    EXPECT_EQ(shown.find(secret), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("with :"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("no_such_table"), std::string::npos) << shown;
   }
 }
 

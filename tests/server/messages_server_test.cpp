@@ -13,7 +13,7 @@
 #include "db/sql/thread_session.h"
 #include "server/server_env.h"
 #include "services/basic_tools/current_user.h"
-#include "shell/login/row_cells.h"
+#include "db/sql/row_cells.h"
 #include "shell/messages/message_utils.h"
 #include "support/dti_dev_login.h"
 #include "support/dti_peer.h"
@@ -44,7 +44,7 @@ TEST(MessagesOnServer, AWrittenAnnouncementReachesItsReceiversOnly) {
     std::vector<std::string> bodies;
     ForEachRow("msg_common_user_system_msg_all", s,
                [&](const soci::row& r) {
-                 if (shell::CellText(r, 2) == "服务器测试公告") bodies.push_back(shell::CellText(r, 3));
+                 if (db::CellText(r, 2) == "服务器测试公告") bodies.push_back(db::CellText(r, 3));
                  return true;
                },
                {uid});

@@ -78,6 +78,15 @@ class ServicesTest : public ::testing::Test {
     rewrite_ = {part, sql};
   }
 
+  // The next `times` requests whose SQL holds `part` lose their reply: the peer
+  // closes the connection, after running the statement when `runFirst`.
+  void DropWhen(const std::string& part, bool runFirst, int times = 1) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    drop_ = part;
+    dropRunsFirst_ = runFirst;
+    dropTimes_ = times;
+  }
+
   // Execute requests the client sent after its login.
   std::vector<DtiRequest> Requests() const { return peer_->Connections().at(0).decoded; }
   size_t RequestCount() const { return Requests().size(); }
@@ -91,11 +100,21 @@ class ServicesTest : public ::testing::Test {
   DtiBytes Serve(const DtiBytes& body) {
     std::string fail, empty;
     std::pair<std::string, std::string> rewrite;
+    bool drop = false, runFirst = false;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       fail = fail_;
       empty = empty_;
       rewrite = rewrite_;
+      if (dropTimes_ > 0 && DecodeDtiRequest(body).sql.find(drop_) != std::string::npos) {
+        drop = true;
+        runFirst = dropRunsFirst_;
+        --dropTimes_;
+      }
+    }
+    if (drop) {
+      if (runFirst) db_.Serve(body);
+      throw DtiDropConnection();
     }
     if (!rewrite.first.empty()) {
       DtiRequest q = DecodeDtiRequest(body);
@@ -121,6 +140,9 @@ class ServicesTest : public ::testing::Test {
   std::mutex mutex_;
   std::string fail_, empty_;
   std::pair<std::string, std::string> rewrite_;
+  std::string drop_;
+  bool dropRunsFirst_ = false;
+  int dropTimes_ = 0;
 };
 
 }  // namespace qvtest

@@ -1,8 +1,14 @@
 // Shelves, positions and position groups of a warehouse.
 #include "settings/cargo_setting/cargo_setting_window.h"
 
+#include <soci/session.h>
+
+#include <functional>
+
 #include "app/elements/element_helpers.h"
+#include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
+#include "settings/common/catalog_helpers.h"
 #include "settings_fixture.h"
 
 using htmlayout::dom::element;
@@ -20,6 +26,13 @@ class CargoSettingTest : public SettingsTest {
       insert into g_cfg_shelflist(ShelfID, WarehouseID, ShelfName) values (1, 3, '主仓货架');
       insert into g_cfg_otherlist(ListType, ListNO, ListValue, ExtraID) values (13, '1', '主仓分组', 3);
     )");
+  }
+  // Shelf inserts the peer received, on every connection.
+  int Inserts() const {
+    int n = 0;
+    for (const auto& c : peer_->Connections())
+      for (const auto& q : c.decoded) n += q.sql.find("INSERT INTO g_cfg_shelflist") != std::string::npos;
+    return n;
   }
   static void Type(htmlayout::CCoolWindow* w, const wchar_t* sel, const std::wstring& text) {
     SetCtrlText(w, qv::WideToUtf8(sel).c_str(), L"");
@@ -122,6 +135,65 @@ TEST_F(CargoSettingTest, GroupDialogsGetTheGroupAndWarehouseAndTheListFollows) {
   EXPECT_EQ(params[0], LR"({"GroupID":1,"WarehouseID":3})");
   EXPECT_EQ(params[1], LR"({"GroupID":0,"WarehouseID":8})");
   EXPECT_EQ(groups, L"2:北京分组");
+}
+
+// A change whose reply is lost is never sent again: it may have been saved, so the
+// user is told so and the list is read again. A read is repeated once after
+// reconnecting, and the window goes on working on the reopened session.
+TEST_F(CargoSettingTest, LostRepliesNeverSaveTwiceAndTheSessionGoesOn) {
+  struct Case {
+    const char* name;
+    std::function<void()> arm;
+    const wchar_t* box;  // null: no message
+    const char* stored;  // shelves of warehouse 3 afterwards
+    int inserts;         // insert requests the peer received
+  };
+  const Case cases[] = {
+      {"saved, reply lost", [&] { DropWhen("INSERT INTO g_cfg_shelflist", true); }, settings::kOutcomeUnknown,
+       "B区,主仓货架", 1},
+      {"lost before it ran", [&] { DropWhen("INSERT INTO g_cfg_shelflist", false); }, settings::kOutcomeUnknown,
+       "主仓货架", 1},
+      // A session already closed never sent the request: it is reopened and the change runs.
+      {"session closed before", [] { MainServerSession().close(); }, nullptr, "B区,主仓货架", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db_.Exec("delete from g_cfg_shelflist where ShelfName <> '主仓货架'");
+    const int before = Inserts();
+    std::wstring shown, after;
+    Run("CargoSettingWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      c.arm();
+      if (c.box) boxes_.ExpectMessageBox(win::IDOK).Text(c.box);
+      Type(w, L"#shelf_name", L"B区");
+      in::Click(Find(w, L"#btn_add_shelf"));
+      shown = Rows(Find(w, L"#shelf_list"));
+      // The window goes on: the next change is saved once.
+      Type(w, L"#shelf_name", L"C区");
+      in::Click(Find(w, L"#btn_add_shelf"));
+      after = Rows(Find(w, L"#shelf_list"));
+    });
+    EXPECT_EQ(Query("select group_concat(ShelfName, ',') from (select ShelfName from g_cfg_shelflist where "
+                    "WarehouseID=3 and ShelfName <> 'C区' order by ShelfName)"),
+              c.stored);
+    EXPECT_EQ(Inserts() - before, c.inserts + 1);
+    EXPECT_EQ(shown.find(L"B区") != std::wstring::npos, std::string(c.stored).find("B区") != std::string::npos)
+        << qv::WideToUtf8(shown);
+    EXPECT_NE(after.find(L"C区"), std::wstring::npos);
+    EXPECT_EQ(Query("select count(*) from g_cfg_shelflist where ShelfName='C区'"), "1");
+  }
+}
+
+TEST_F(CargoSettingTest, LostCountIsReadOnceMore) {
+  DropWhen("FROM g_cfg_positionslist WHERE ShelfID", false);
+  Run("CargoSettingWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    // The list's own read is repeated after reconnecting, as is the count below.
+    in::Click(RowWith(Find(w, L"#shelf_list"), L"主仓货架"));
+    DropWhen("FROM g_cfg_positionslist WHERE ShelfID", false);
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"确定要删除该货架吗?");
+    in::Click(Find(w, L"#btn_del_shelf"));
+  });
+  EXPECT_EQ(peer_->ConnectionCount(), 3u);
+  EXPECT_EQ(Query("select group_concat(ShelfName) from g_cfg_shelflist"), "主仓货架");
 }
 
 }  // namespace

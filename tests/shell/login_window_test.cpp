@@ -1,4 +1,10 @@
 // The login windows headless, driven as a user would, against the dti test peer.
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include <soci/session.h>
@@ -176,6 +182,61 @@ TEST_F(LoginWindowTest, TypedLoginOpensMainAndRemembersTheUserFirst) {
   EXPECT_EQ(ConfigValue("bAutoLogin"), "0");
 }
 
+// A full disk: the login stands, the main window opens and the user learns that
+// the settings (and the region copy) could not be saved, and why.
+TEST_F(LoginWindowTest, FullDiskKeepsTheLoginAndSaysWhy) {
+  const std::filesystem::path disk = root.path() / "small";
+  std::filesystem::create_directories(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=512k") != 0)
+    GTEST_SKIP() << "mounting a small tmpfs is not permitted here: " << std::strerror(errno);
+  struct Unmount {
+    std::filesystem::path at;
+    ~Unmount() {
+      CloseLocalConfigDb();
+      ::umount2(at.c_str(), MNT_DETACH);
+    }
+  } unmount{disk};
+  CloseLocalConfigDb();
+  OpenLocalConfigDb("sqlite3://db=" + (disk / "config.qvx").string());
+  Config({{"svr_host", "127.0.0.1"}, {"svr_port", std::to_string(server.peer->port())}, {"sn", ""}});
+  // The server has regions newer than the local copy: the login copies them.
+  server.db.Exec(R"(
+    insert into g_cfg_sys(CfgKey, CfgValue) values('version_location', '2');
+    create table province(SerialID INT, ProvinceID INT, ProvinceName VARCHAR(255), CountryID INT,
+                          ProvinceType VARCHAR(255), ProvinceTypeNum INT, ShortName VARCHAR(255),
+                          Spell VARCHAR(255), AreaID VARCHAR(255), PostCode VARCHAR(255), LEVEL INT);
+    create table city(RecID INT, CityID INT, CityName VARCHAR(255), ProvinceID INT, CityType VARCHAR(255),
+                      CityTypeNum INT, ShortName VARCHAR(255), Spell VARCHAR(255), AreaID VARCHAR(255),
+                      PostCode VARCHAR(255), Level INT);
+    create table district(RecID INT, DistrictID INT, DistrictName VARCHAR(255), CityID INT,
+                          DistrictType VARCHAR(255), DistrictTypeNum INT, ShortName VARCHAR(255),
+                          Spell VARCHAR(255), AreaID VARCHAR(255), PostCode VARCHAR(255), Level INT);
+    insert into province values(1, 11, '北京', 86, '直辖市', 1, '京', 'beijing', '110000', '100000', 1);
+  )");
+  BasicTools::SetRegionSyncHook(&SyncRegionsKeepingLogin);
+  {
+    // Fill the disk to its last block.
+    std::FILE* f = std::fopen((disk / "filler").c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::vector<char> block(4096, 'x');
+    while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+    }
+    std::fclose(f);
+  }
+  CBaseWindow* w = OpenLogin();
+  ASSERT_TRUE(w);
+  // Both the region copy and the remembered settings fail; one message says why.
+  boxes.ExpectMessageBox(win::IDOK).Text(L"登录成功，但本机设置未能保存：磁盘空间已满");
+  TypeAndLogin(w, L"zhang", L"pw");
+  EXPECT_EQ(g_opened, (std::vector<std::wstring>{L"main"}));
+  EXPECT_FALSE(IsOpen("LoginWindow"));
+  EXPECT_FALSE(win::IsQuitPending());
+  EXPECT_EQ(BasicTools::GetCurrentUserId(), 7);
+  EXPECT_EQ(ConfigValue("LoginUser"), "<none>");
+  EXPECT_EQ(ConfigValue("version_location"), "<none>") << "the region copy is repeated at the next login";
+  BasicTools::SetRegionSyncHook(nullptr);
+}
+
 TEST_F(LoginWindowTest, WithoutKeyringRememberingIsNotOffered) {
   Config({{"LoginPwd", "secret-service:00000000000000000000000000000000"}, {"bAutoLogin", "1"}});
   CBaseWindow* w = OpenLogin();
@@ -237,18 +298,20 @@ TEST_F(LoginWindowTest, FailuresStayInTheWindowWithTheirMessage) {
   TypeAndLogin(w, L"nobody", L"pw");
   EXPECT_FALSE(MainServerSession().is_connected());
 
-  // The local configuration cannot take the login: the attempt fails as a whole.
-  CloseLocalConfigDb();
-  boxes.ExpectMessageBox(win::IDOK).Text(L"登录失败");
-  SetCtrlText(w, "#cmb_user caption", L"");
-  SetCtrlText(w, "#txt_password", L"");
-  TypeAndLogin(w, L"zhang", L"pw");
-  EXPECT_FALSE(MainServerSession().is_connected());
-  EXPECT_EQ(BasicTools::GetCurrentUserId(), -1);
-
   EXPECT_TRUE(IsOpen("LoginWindow"));
   EXPECT_TRUE(g_opened.empty());
   EXPECT_FALSE(win::IsQuitPending());
+
+  // The local configuration cannot take the remembered settings: the login stands
+  // and the user learns why they were not kept.
+  CloseLocalConfigDb();
+  boxes.ExpectMessageBox(win::IDOK).Text(L"登录成功，但本机设置未能保存：Session is not connected.");
+  SetCtrlText(w, "#cmb_user caption", L"");
+  SetCtrlText(w, "#txt_password", L"");
+  TypeAndLogin(w, L"zhang", L"pw");
+  EXPECT_TRUE(MainServerSession().is_connected());
+  EXPECT_EQ(BasicTools::GetCurrentUserId(), 7);
+  EXPECT_EQ(g_opened, (std::vector<std::wstring>{L"main"}));
   OpenLocalConfigDb("sqlite3://db=" + (root / "config.qvx").string());
 }
 

@@ -3,6 +3,7 @@
 #include "app/base/embedded_window.h"
 #include "app/framework/view.h"
 #include "db/sql/thread_session.h"
+#include "platform/base/textconv.h"
 #include "platform/win/headless.h"
 #include "services/basic_tools/current_user.h"
 #include "shell/login/user_rights.h"
@@ -14,6 +15,8 @@ namespace {
 
 class MainWindowTest : public qvtest::MainWindowFixture {
  protected:
+  // Logs in as zhang (group 5) on a server whose rights cannot be read.
+  void RunWithoutRights();
   void SetUp() override {
     MainWindowFixture::SetUp();
     // Two restricted menu items; group 5 (zhang) is granted the first only.
@@ -232,6 +235,22 @@ namespace {
 // program ends, instead of a menu that shows everything.
 TEST_F(MainWindowTest, RightsThatCannotBeLoadedEndTheRun) {
   server->db.Exec("drop table g_sys_rightdetail");
+  RunWithoutRights();
+}
+
+// The granted rights are read with the user's groups bound: the message names the
+// failure, never the statement or its values.
+TEST_F(MainWindowTest, RightsMessageCarriesNoBoundValue) {
+  server->db.Exec("drop table g_sys_right");
+  RunWithoutRights();
+  for (const auto& box : boxes.Boxes()) {
+    EXPECT_EQ(box.text.find(L"with :"), std::wstring::npos) << qv::WideToUtf8(box.text);
+    EXPECT_EQ(box.text.find(L"FIND_IN_SET"), std::wstring::npos) << qv::WideToUtf8(box.text);
+    EXPECT_EQ(box.text.find(L"\"5\""), std::wstring::npos) << qv::WideToUtf8(box.text);
+  }
+}
+
+void MainWindowTest::RunWithoutRights() {
   boxes.ExpectMessageBox(win::IDOK);
   CMainWindow* main = LoginAndOpenMain(L"zhang");
   ASSERT_NE(main, nullptr);

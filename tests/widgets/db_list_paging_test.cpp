@@ -173,5 +173,39 @@ TEST_F(DbListPaging, PageSizeMethodAndListsNeverBound) {
   }
 }
 
+// A page that cannot be read (lost twice: the first repeat after reconnecting fails
+// too) keeps the rows and the page number shown, so the next press asks for the
+// same page again instead of skipping it.
+TEST_F(DbListPaging, FailedPageKeepsTheRowsAndThePageShown) {
+  AddGoods(45);
+  Load(PagedPage(R"(page_size="20")"));
+  ASSERT_EQ(Call("#goods", "page_bind", {json::value(kGoodsKey)}), json::value(true));
+  struct Step {
+    const char* button;
+    const char* lostPage;  // the LIMIT clause whose requests are dropped, or null
+    std::string status;
+    const wchar_t* firstId;
+  };
+  const Step steps[] = {
+      {"#next", " LIMIT 20,20", "45 3 1", L"1"},
+      {"#next", nullptr, "45 3 2", L"21"},
+      {"#last", " LIMIT 40,20", "45 3 2", L"21"},
+      {"#prev", " LIMIT 20", "45 3 2", L"21"},
+      {"#next", nullptr, "45 3 3", L"41"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(s.button) + (s.lostPage ? s.lostPage : " (served)"));
+    const std::string lost = s.lostPage ? s.lostPage : "";
+    DropWhen([lost](const std::string& sql) {
+      return !lost.empty() && sql.size() >= lost.size() && sql.compare(sql.size() - lost.size(), lost.size(), lost) == 0;
+    });
+    in::Click(E(s.button));
+    EXPECT_EQ(Status(), s.status);
+    EXPECT_EQ(E("#goods").child(1).get_attribute(L"rec_id", L""), s.firstId);
+    EXPECT_EQ(DataRows(), s.status == "45 3 3" ? 5u : 20u);
+  }
+  DropWhen(nullptr);
+}
+
 }  // namespace
 }  // namespace qvtest

@@ -50,16 +50,30 @@ bool Bound(const query_params* q) {
   return q && q->value_count != -1;
 }
 
-// Fill the current page again; a database error reaches the caller's result.
-void Refill(const element& list, query_params& q, json::value& result) {
+std::vector<element> DataRows(const element& list);
+
+// Shows page `to`. A page that cannot be read changes nothing: the rows and the
+// page number shown stay, so the next press asks for the same page again.
+void ShowPage(const element& list, query_params& q, int to, json::value& result) {
+  const int from = q.page_index;
+  std::vector<element> shown = DataRows(list);
+  for (const element& row : shown) row.detach();
   json::value step;
   ShowWaitCursor();
-  ClearListElement(list, false);
-  db_list_behavior::FillRowsWithRetry(list, q, step);
+  q.page_index = to;
+  const bool filled = db_list_behavior::FillRowsWithRetry(list, q, step);
   RestoreCursor();
+  if (filled) {
+    for (const element& row : shown) row.destroy();
+    db_list_behavior::SetListStatus(list, "selected_count", 0);
+    db_list_behavior::ClearCascadeViews(list);
+  } else {
+    ClearListElement(list, false);
+    for (const element& row : shown) list.append(row);
+    q.page_index = from;
+    list.update();
+  }
   db_list_behavior::UpdatePagerButtons(q, list);
-  db_list_behavior::SetListStatus(list, "selected_count", 0);
-  db_list_behavior::ClearCascadeViews(list);
   if (IsErrorResult(step)) result = step;
 }
 
@@ -573,8 +587,7 @@ bool db_list_behavior::handle_method_call(dom::element list, METHOD_PARAMS& prm)
     if (name == "first_page") to = 0;
     if (name == "last_page") to = q->page_count - 1;
     if (to == q->page_index && name != "last_page") return true;
-    q->page_index = to;
-    Refill(list, *q, result);
+    ShowPage(list, *q, to, result);
     return true;
   }
   if (name == "goto_page" && argc >= 1) {
@@ -582,8 +595,7 @@ bool db_list_behavior::handle_method_call(dom::element list, METHOD_PARAMS& prm)
     int page = std::max(argv[0].get(0), 0);
     if (page >= q->page_count) page = q->page_count - 1;
     if (page == q->page_index) return true;
-    q->page_index = page;
-    Refill(list, *q, result);
+    ShowPage(list, *q, page, result);
     return true;
   }
   if (name == "refresh") {

@@ -1,11 +1,11 @@
-#include "shell/login/row_cells.h"
+#include "db/sql/row_cells.h"
 
 #include <cstdlib>
 
 #include "db/soci/soci_adapter.h"
 #include "db/soci/type_codes.h"
 
-namespace shell {
+namespace db {
 
 std::string CellText(const soci::row& r, std::size_t pos) {
   if (r.get_indicator(pos) == soci::i_null) return {};
@@ -32,4 +32,4 @@ long long CellInt(const soci::row& r, std::size_t pos, long long nullValue) {
   return std::atoll(CellText(r, pos).c_str());
 }
 
-}  // namespace shell
+}  // namespace db

@@ -1,0 +1,31 @@
+#pragma once
+// The one way a window reads or changes data on the server when the connection may
+// be lost on the way: the session is reconnected as the lists do (ReconnectDb), a
+// read runs once more, and a change runs once more only when its request never
+// left the client. A change whose request may have reached the server is never
+// repeated: its outcome is unknown, and the caller says so and reads the data again.
+#include <functional>
+#include <string>
+
+namespace db {
+
+enum class GuardedOutcome {
+  kDone,
+  kFailed,       // refused by the server, or not run (the session could not be reopened)
+  kUnknown,      // a change that may have been saved; the session is open again
+  kUnknownDown,  // the same, and the session could not be reopened
+};
+
+struct GuardedResult {
+  GuardedOutcome outcome = GuardedOutcome::kDone;
+  // The failure's message without the statement and its bound values (ErrorMessage).
+  std::string message;
+  // ReconnectDb failed and has shown its own message.
+  bool reconnectFailed = false;
+};
+
+// `read` must start afresh on each call: it may run twice.
+GuardedResult GuardedRead(const std::string& what, const std::function<void()>& read);
+GuardedResult GuardedChange(const std::string& what, const std::function<void()>& change);
+
+}  // namespace db

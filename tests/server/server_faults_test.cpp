@@ -1,0 +1,184 @@
+// Faults under a user's work on the private MariaDB behind the developer's server:
+// the database paused during a save, a count and a page, and the server killed
+// between pages. What the user is told, what the database holds afterwards, and
+// that the session works again once the server is back.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "db/catalog/sql_catalog.h"
+#include "db/dti/dti_backend.h"
+#include "db/dti/dti_settings.h"
+#include "db/soci/soci_adapter.h"
+#include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/dom.h"
+#include "server/server_env.h"
+#include "settings/common/catalog_helpers.h"
+#include "support/dti_dev_login.h"
+#include "support/dti_peer.h"
+#include "support/dti_test_keys.h"
+#include "support/test_paths.h"
+#include "support/win_fixture.h"
+#include "support/win_responder.h"
+#include "widgets/db_list/db_list.h"
+
+namespace {
+
+constexpr char kShelf[] = "故障货架";
+// Longer than the client's reply time-out below, so each paused request is lost.
+constexpr int kPauseMs = 3000;
+
+class ServerFaults : public qvtest::WinTest {
+ protected:
+  void SetUp() override {
+    WinTest::SetUp();
+    auto settings = qvtest::DtiTestSettings();
+    settings.session_timeout_ms = 1500;
+    soci::dti::SetSettings(settings);
+    LoadSqlCatalog();
+    StartServer(0);
+    ConnectServerDb("dti://" + peer_->Parameters("account=demo pass='demo-admin'", "admin"));
+    ExecuteSql("DELETE FROM g_cfg_shelflist WHERE ShelfName=?", {kShelf});
+  }
+  void TearDown() override {
+    ResumeDb();
+    try {
+      if (!peer_) StartServer(port_);
+      ExecuteSql("DELETE FROM g_cfg_shelflist WHERE ShelfName=?", {kShelf});
+    } catch (const std::exception&) {
+    }
+    CloseDbConnection();
+    peer_.reset();
+    soci::dti::SetSettings(soci::dti::Settings());
+    WinTest::TearDown();
+  }
+
+  void StartServer(int port) {
+    qvtest::DevLoginSettings s;
+    s.target = qvtest::TestDb();
+    auto o = qvtest::DevServerOptions(s);
+    o.port = port;
+    peer_ = std::make_unique<qvtest::DtiPeer>(o);
+    port_ = peer_->port();
+  }
+
+  // Pauses the database; it goes on by itself after kPauseMs (never longer).
+  void PauseDb() {
+    std::ifstream in(qvtest::TestDbFolder() + "/mariadbd.pid");
+    in >> dbPid_;
+    ASSERT_GT(dbPid_, 0);
+    ASSERT_EQ(::kill(dbPid_, SIGSTOP), 0);
+    resumer_ = std::thread([pid = dbPid_] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMs));
+      ::kill(pid, SIGCONT);
+    });
+  }
+  void ResumeDb() {
+    if (resumer_.joinable()) resumer_.join();
+    if (dbPid_ > 0) ::kill(dbPid_, SIGCONT);
+  }
+
+  static int Count(const std::string& sql) {
+    int n = -1;
+    ForEachServerRow(sql, [&](const soci::row& r) { return n = db::CellDecimal(r, 0).ToInt(), false; });
+    return n;
+  }
+
+  qvtest::ScriptedResponder boxes_;
+  std::unique_ptr<qvtest::DtiPeer> peer_;
+  int port_ = 0;
+  pid_t dbPid_ = 0;
+  std::thread resumer_;
+};
+
+TEST_F(ServerFaults, SaveWhoseReplyIsLostIsNotRepeated) {
+  PauseDb();
+  // The insert waits in the paused database and is committed once it goes on;
+  // the client has given up on the reply by then.
+  boxes_.ExpectMessageBox(win::IDOK).Text(settings::kOutcomeUnknown);
+  EXPECT_TRUE(settings::RunChange(nullptr, "setting_insert__shelf", {1, kShelf}));
+  ResumeDb();
+  EXPECT_EQ(boxes_.PendingSteps(), 0u);
+  const std::string count =
+      std::string("SELECT COUNT(*) FROM g_cfg_shelflist WHERE ShelfName='") + kShelf + "'";
+  // The paused server finishes the first insert on its own connection; give it a moment.
+  for (int i = 0; i < 50 && Count(count) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(Count(count), 1);
+
+  // Saving it again by hand: the name is unique per warehouse, so the server refuses.
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"网络错误，请重试");
+  EXPECT_FALSE(settings::RunChange(nullptr, "setting_insert__shelf", {1, kShelf}));
+  EXPECT_EQ(Count(count), 1);
+}
+
+TEST_F(ServerFaults, CountIsReadAgainAfterReconnecting) {
+  PauseDb();
+  // No message: the lost read is repeated once the session is open again.
+  EXPECT_EQ(settings::CountRows(nullptr, "setting_get__positionlist_by_shelf", {1}), 3);
+  ResumeDb();
+  EXPECT_GE(peer_->ConnectionCount(), 2u);
+}
+
+class ServerFaultsPaging : public ServerFaults {
+ protected:
+  void SetUp() override {
+    ServerFaults::SetUp();
+    doc_ = std::make_unique<htmlayout::Document>();
+    doc_->LoadHtml(R"(<html><body><table class="listview" id="goods" fixedrows="1" page_size="1"
+      current_page="#cur"></table><span id="cur"></span></body></html>)");
+    doc_->AppendStyleSheet(
+        qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/common/listview.css"));
+    doc_->UpdateBehaviors();
+    json::value r;
+    // The demo warehouse 1 has two shelves, one a page.
+    List().xcall("page_bind", {json::value("setting_get__shelflist"), json::value(1)}, &r);
+    ASSERT_EQ(r, json::value(true)) << qv::WideToUtf8(r.to_string()) << " rows " << List().children_count();
+  }
+  void TearDown() override {
+    doc_.reset();
+    ServerFaults::TearDown();
+  }
+  htmlayout::dom::element List() const { return doc_->root().find_first(L"#goods"); }
+  std::wstring FirstId() const { return List().child(1).get_attribute(L"rec_id", L""); }
+  std::wstring Page() const { return List().get_attribute(L"current_page_value", L""); }
+  void Next() {
+    json::value r;
+    List().xcall("next_page", {}, &r);
+  }
+
+  std::unique_ptr<htmlayout::Document> doc_;
+};
+
+TEST_F(ServerFaultsPaging, PageIsReadAgainAfterReconnecting) {
+  PauseDb();
+  Next();
+  ResumeDb();
+  EXPECT_EQ(FirstId(), L"2");
+  EXPECT_EQ(Page(), L"2");
+  EXPECT_EQ(List().children_count(), 2u);
+}
+
+TEST_F(ServerFaultsPaging, KilledServerKeepsThePageAndTheNextPressReadsIt) {
+  peer_.reset();
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"连接数据库失败");
+  Next();
+  EXPECT_EQ(boxes_.PendingSteps(), 0u);
+  EXPECT_EQ(FirstId(), L"1") << "the rows shown stay";
+  EXPECT_EQ(Page(), L"1");
+
+  // The server is back on its port: the next press reconnects and shows page 2.
+  StartServer(port_);
+  Next();
+  EXPECT_EQ(FirstId(), L"2");
+  EXPECT_EQ(Page(), L"2");
+}
+
+}  // namespace
