@@ -2,10 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "db/support/signature.h"
 #include "launcher/launcher_core.h"
 #include "platform/base/textconv.h"
 
 int main(int argc, char** argv) {
+  WarnIfTestSigningKey();
   launcher::LauncherHost host = launcher::DefaultHost();
   std::vector<std::wstring> args;
   args.reserve(argc > 0 ? argc : 1);

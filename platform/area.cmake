@@ -6,6 +6,10 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(QV_WEBKIT REQUIRED webkit2gtk-4.1 gtk+-3.0)
 target_include_directories(qv_platform SYSTEM PUBLIC ${QV_WEBKIT_INCLUDE_DIRS})
 target_link_libraries(qv_platform PUBLIC ${QV_WEBKIT_LINK_LIBRARIES})
+# Tray icons as StatusNotifierItems (platform/display/status_icon.cpp).
+pkg_check_modules(QV_INDICATOR REQUIRED ayatana-appindicator3-0.1)
+target_include_directories(qv_platform SYSTEM PUBLIC ${QV_INDICATOR_INCLUDE_DIRS})
+target_link_libraries(qv_platform PUBLIC ${QV_INDICATOR_LINK_LIBRARIES})
 # Printing: litehtml lays pages out, pango and cairo draw them into PDF, CUPS spools.
 # litehtml's headers are reached as <litehtml/...>: its own include folder holds
 # names such as url.h and document.h that must not shadow anything else.

@@ -14,12 +14,12 @@ const CellFormat kListDataFormat{true, L"%0.1f", nullptr};
 const CellFormat kFormFieldFormat{true, L"%0.4f", "0.4f"};
 const CellFormat kFormDataFormat{true, L"%0.1f", nullptr};
 
-namespace {
-
 bool IsZeroDate(const std::tm& t) {
   return t.tm_year == -1900 && t.tm_mon == -1 && t.tm_mday == 0 && t.tm_hour == 0 && t.tm_min == 0 &&
          t.tm_sec == 0;
 }
+
+namespace {
 
 // Writes v zero-padded to `width` digits; false when it needs more (or a sign), so the
 // caller falls back to swprintf for such dates.

@@ -3,6 +3,7 @@
 // but each writes its fields and its "data-" attributes its own way: one table of
 // rules per caller, one formatter.
 #include <cstddef>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,9 @@ extern const CellFormat kListDataFormat;
 // Form fields and the form's "data-" attributes.
 extern const CellFormat kFormFieldFormat;
 extern const CellFormat kFormDataFormat;
+
+// The all-zero date ("0000-00-00 00:00:00") as the database client hands it over.
+bool IsZeroDate(const std::tm& t);
 
 // Which parts of a date a field shows (the element's `convert`).
 enum class DateParts { DateTime, Date, Time };

@@ -136,6 +136,20 @@ constexpr std::size_t kGetCap = 1024000;
 
 }  // namespace
 
+bool HttpBodyDelimited(void* handle) {
+  CURL* easy = static_cast<CURL*>(handle);
+  curl_off_t len = -1;
+  curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len);
+  if (len >= 0) return true;
+  long version = 0;
+  curl_easy_getinfo(easy, CURLINFO_HTTP_VERSION, &version);
+  // HTTP/2 and later frame every body.
+  if (version != CURL_HTTP_VERSION_1_0 && version != CURL_HTTP_VERSION_1_1) return true;
+  curl_header* h = nullptr;
+  return curl_easy_header(easy, "Transfer-Encoding", 0, CURLH_HEADER, -1, &h) == CURLHE_OK && h->value &&
+         strcasestr(h->value, "chunked") != nullptr;
+}
+
 SimpleHttpClient::SimpleHttpClient() = default;
 SimpleHttpClient::~SimpleHttpClient() {
   if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
@@ -183,11 +197,11 @@ bool SimpleHttpClient::Fetch(const std::string& url, Sink& sink) {
   }
   long code = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+  // A stop that arrives after the last byte still counts: the caller asked to abandon it.
+  bool ok = done && !stop_ && result == CURLE_OK && code == 200 && !st.refused && HttpBodyDelimited(easy);
   curl_multi_remove_handle(multi, easy);
   curl_easy_cleanup(easy);
   curl_slist_free_all(headers);
-  // A stop that arrives after the last byte still counts: the caller asked to abandon it.
-  bool ok = done && !stop_ && result == CURLE_OK && code == 200 && !st.refused;
   return ok;
 }
 
@@ -213,22 +227,32 @@ bool SimpleHttpClient::Get(SimpleHttpClient* ctx, const std::function<void(const
 
 bool SimpleHttpClient::Download(const std::string& target,
                                 const std::function<void(bool, std::int64_t, std::int64_t)>& progress,
-                                SimpleHttpClient* ctx, const std::string& url) {
+                                SimpleHttpClient* ctx, const std::string& url, std::int64_t maxBytes,
+                                HttpFailure* why) {
+  HttpFailure failure = HttpFailure::Transfer;
+  if (why) *why = failure;
   // The answer goes to a file beside the target and replaces it only when
   // complete, so a failed download keeps what was there.
   std::string temp = target + ".XXXXXX";
   int fd = mkstemp(temp.data());
   auto fail = [&] {
+    if (why) *why = failure;
     if (progress) progress(false, 0, 0);
     return false;
   };
   if (fd < 0) return false;
   struct FileSink : Sink {
     int fd;
-    std::int64_t total = 0, received = 0;
+    std::int64_t total = 0, received = 0, maxBytes = 0;
+    bool tooLarge = false;
     const std::function<void(bool, std::int64_t, std::int64_t)>* progress;
     void Length(std::int64_t n) override { total = n; }
     bool Data(const char* p, std::size_t n) override {
+      // An announced length above the cap is refused before anything is written.
+      if (total > maxBytes || received + static_cast<std::int64_t>(n) > maxBytes) {
+        tooLarge = true;
+        return false;
+      }
       while (n) {
         ssize_t w = ::write(fd, p, n);
         if (w < 0) {
@@ -245,13 +269,21 @@ bool SimpleHttpClient::Download(const std::string& target,
   } sink;
   sink.fd = fd;
   sink.progress = &progress;
+  sink.maxBytes = maxBytes;
   bool ok = ctx->Fetch(url, sink);
+  if (sink.tooLarge) failure = HttpFailure::TooLarge;
+  // A 200 without a body is no file.
+  if (ok && sink.received == 0) {
+    ok = false;
+    failure = HttpFailure::Empty;
+  }
   if (::close(fd) != 0) ok = false;
   if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
   if (!ok) {
     ::unlink(temp.c_str());
     return fail();
   }
+  if (why) *why = HttpFailure::None;
   if (progress) progress(true, 0, sink.total);
   return true;
 }
@@ -325,7 +357,8 @@ void Discard(AsyncRequest* r) {
 int Finish(AsyncRequest* r, CURLcode result) {
   long code = 0;
   curl_easy_getinfo(r->easy, CURLINFO_RESPONSE_CODE, &code);
-  int rc = (result == CURLE_OK && code == 200) ? 0 : -1;
+  // An empty body is no file, and one whose end cannot be told from a cut is refused.
+  int rc = (result == CURLE_OK && code == 200 && r->written > 0 && HttpBodyDelimited(r->easy)) ? 0 : -1;
   if (r->writeErrno) rc = r->writeErrno;
   if (::close(r->fd) != 0 && rc == 0) rc = errno ? errno : EIO;
   r->fd = -1;

@@ -36,6 +36,18 @@ int DownloadFileAsync(const std::string& target, const std::string& url, std::fu
 // Ends every transfer and joins the worker; no completion runs afterwards.
 void StopAsyncHttp();
 
+// The largest body Download and CSimpleXMLHttpRequest::Post accept unless their caller
+// gives another limit.
+inline constexpr std::int64_t kHttpDownloadCap = 256ll << 20;
+inline constexpr std::int64_t kHttpPostAnswerCap = 16ll << 20;
+
+// Why a download was not taken.
+enum class HttpFailure { None, Transfer, TooLarge, Empty };
+
+// False for an HTTP/1.x answer whose body ends only where the connection closed (no
+// length, not chunked): a cut would look complete. `easy` is a CURL* after its transfer.
+bool HttpBodyDelimited(void* easy);
+
 // The blocking client's state, owned by its user (the client update).
 class SimpleHttpClient {
  public:
@@ -52,16 +64,19 @@ class SimpleHttpClient {
   // text received so far once, also on failure.
   static bool Get(SimpleHttpClient* ctx, const std::function<void(const char*)>& text, const std::string& url);
   // Progress: (ok, received, total) per chunk, (true, 0, total) at the end,
-  // (false, 0, 0) on failure.
+  // (false, 0, 0) on failure. A body above maxBytes, an empty one and one whose end
+  // cannot be told from a cut fail; `why` says which.
   static bool Download(const std::string& target, const std::function<void(bool, std::int64_t, std::int64_t)>& progress,
-                       SimpleHttpClient* ctx, const std::string& url);
+                       SimpleHttpClient* ctx, const std::string& url, std::int64_t maxBytes = kHttpDownloadCap,
+                       HttpFailure* why = nullptr);
 
   struct Sink {
     virtual ~Sink() = default;
     virtual void Length(std::int64_t) {}
     virtual bool Data(const char* p, std::size_t n) = 0;
   };
-  // Shared by Get and Download: true for a complete 200 transfer.
+  // Shared by Get and Download: true for a complete 200 transfer whose end the answer
+  // marks (a length, chunks, or a protocol that frames it).
   bool Fetch(const std::string& url, Sink& sink);
 
  private:

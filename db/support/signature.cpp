@@ -6,15 +6,28 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <mutex>
 #include <string_view>
 #include <vector>
 
 #include "db/support/sha1.h"
 
-#if !defined(QV_FILE_SIGNING_MODULUS) || !defined(QV_FILE_SIGNING_EXPONENT)
+#if !defined(QV_FILE_SIGNING_MODULUS) || !defined(QV_FILE_SIGNING_EXPONENT) || !defined(QV_FILE_SIGNING_TEST_KEY)
 #error "The file-signing key comes from the build (db/support/signing_key.cmake)"
 #endif
+
+const char kTestSigningKeyWarning[] =
+    "警告: 本程序按测试密钥检查文件签名，该密钥的私钥人人可得：只供开发和测试使用，不可发布 "
+    "(built with the TEST file-signing key)\n";
+
+bool BuiltWithTestSigningKey() {
+  return QV_FILE_SIGNING_TEST_KEY != 0;
+}
+
+void WarnIfTestSigningKey() {
+  if (BuiltWithTestSigningKey()) std::fputs(kTestSigningKeyWarning, stderr);
+}
 
 namespace {
 

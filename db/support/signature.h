@@ -30,6 +30,15 @@ bool SetFileSigningKey(const uint8_t* modulus, size_t modulusLength, uint32_t ex
 // Back to the build's key.
 void ResetFileSigningKey();
 
+// True when the build trusts the TEST file-signing key, whose private half anyone
+// can rebuild from the test fixtures' script.
+bool BuiltWithTestSigningKey();
+// The line WarnIfTestSigningKey writes.
+extern const char kTestSigningKeyWarning[];
+// Writes kTestSigningKeyWarning to stderr when BuiltWithTestSigningKey(); the
+// launcher and the update call it every time they start.
+void WarnIfTestSigningKey();
+
 // True when the signature verifies over the data with the key in force.
 bool VerifySignatureBytes(const uint8_t* signature, size_t signatureLength, const uint8_t* data,
                           size_t dataLength);

@@ -3,12 +3,21 @@
 #include <curl/curl.h>
 #include <strings.h>
 
+#include <cstdint>
+
 #include "db/support/http.h"
 
 namespace {
 
+struct Answer {
+  std::string text;
+  std::int64_t max = 0;
+};
+
 size_t Collect(char* p, size_t size, size_t n, void* user) {
-  static_cast<std::string*>(user)->append(p, size * n);
+  auto* a = static_cast<Answer*>(user);
+  if (static_cast<std::int64_t>(a->text.size() + size * n) > a->max) return 0;
+  a->text.append(p, size * n);
   return size * n;
 }
 
@@ -26,7 +35,8 @@ void CSimpleXMLHttpRequest::SetHeader(const std::string& name, const std::string
 
 void CSimpleXMLHttpRequest::SetFormContentType() { SetHeader("Content-Type", "application/x-www-form-urlencoded"); }
 
-bool CSimpleXMLHttpRequest::Post(const std::string& url, const char* body, const AnswerCallback& answer) {
+bool CSimpleXMLHttpRequest::Post(const std::string& url, const char* body, const AnswerCallback& answer,
+                                 std::int64_t maxAnswerBytes) {
   if (busy_.exchange(true)) return false;
   struct Idle {
     std::atomic<bool>& b;
@@ -52,7 +62,8 @@ bool CSimpleXMLHttpRequest::Post(const std::string& url, const char* body, const
   HttpRedirectGuard guard;
   ApplyHttpOptions(easy, nullptr, url, list, &guard);
   std::string text = body ? body : "";
-  std::string received;
+  Answer received;
+  received.max = maxAnswerBytes;
   curl_easy_setopt(easy, CURLOPT_POST, 1L);
   curl_easy_setopt(easy, CURLOPT_POSTFIELDS, text.c_str());
   curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(text.size()));
@@ -61,12 +72,13 @@ bool CSimpleXMLHttpRequest::Post(const std::string& url, const char* body, const
   CURLcode rc = curl_easy_perform(easy);
   long status = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  const bool delimited = HttpBodyDelimited(easy);
   curl_easy_cleanup(easy);
   curl_slist_free_all(list);
-  if (rc != CURLE_OK) return false;
+  if (rc != CURLE_OK || !delimited) return false;
 
   json::value v;
-  if (status == 200) v = json::value::parse_json(received);
+  if (status == 200) v = json::value::parse_json(received.text);
   if (answer) answer(v, this);
   return true;
 }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "db/support/http.h"
 #include "platform/htmlayout/value.h"
 
 class CSimpleXMLHttpRequest {
@@ -25,8 +26,10 @@ class CSimpleXMLHttpRequest {
   void SetHeader(const std::string& name, const std::string& value);
   void SetFormContentType();
   // True when an answer arrived (the callback has run). False while an earlier
-  // send of this wrapper still runs, or when no answer could be had.
-  bool Post(const std::string& url, const char* body, const AnswerCallback& answer);
+  // send of this wrapper still runs, or when no answer could be had: also for an
+  // answer above maxAnswerBytes or one whose end cannot be told from a cut.
+  bool Post(const std::string& url, const char* body, const AnswerCallback& answer,
+            std::int64_t maxAnswerBytes = kHttpPostAnswerCap);
 
  private:
   std::mutex mutex_;

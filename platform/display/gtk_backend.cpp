@@ -654,6 +654,7 @@ bool Start(Choice choice) {
   g_backend->responder = gtk::MakeResponder();
   g_backend->previousResponder = win::SetResponder(g_backend->responder.get());
   gtk::StartClipboard();
+  gtk::StartStatusIcons();
   win::SetThreadWaiter(g_backend);
   htmlayout::journal::SetRenderNowHook([](htmlayout::Document&) { Flush(true); });
   g_backend->previousScreen = win::GetDisplayConfig();
@@ -672,6 +673,7 @@ void Stop() {
   win::SetThreadWaiter(nullptr);
   htmlayout::journal::SetRenderNowHook(nullptr);
   gtk::StopClipboard();
+  gtk::StopStatusIcons();
   win::SetResponder(b->previousResponder);
   for (auto& [h, s] : b->shown) {
     if (s->doc) htmlayout::journal::Disable(*s->doc);

@@ -18,5 +18,8 @@ std::unique_ptr<win::Responder> MakeResponder();
 // The window system's clipboard follows the desktop's.
 void StartClipboard();
 void StopClipboard();
+// Tray icons become status icons where the desktop has a panel for them.
+void StartStatusIcons();
+void StopStatusIcons();
 
 }  // namespace qvdisplay::gtk

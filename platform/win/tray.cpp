@@ -7,24 +7,31 @@ namespace win {
 
 namespace {
 
-RecordingTrayService g_default;
+// No tray: nothing is shown, so nothing is reported as shown.
+class NoTrayService : public TrayService {
+ public:
+  bool NotifyIcon(DWORD, const NotifyIconData&) override { return false; }
+};
+
+NoTrayService g_none;
+RecordingTrayService g_recording;
 TrayService* g_service = nullptr;
 std::mutex g_messagesMu;
 
 }  // namespace
 
 TrayService* SetTrayService(TrayService* service) {
-  TrayService* previous = g_service ? g_service : &g_default;
-  g_service = service;
-  return previous;
+  TrayService* previous = g_service;
+  g_service = service == &g_none ? nullptr : service;
+  return previous ? previous : &g_none;
 }
 
 TrayService& GetTrayService() {
-  return g_service ? *g_service : g_default;
+  return g_service ? *g_service : g_none;
 }
 
-RecordingTrayService& DefaultTrayService() {
-  return g_default;
+RecordingTrayService& RecordingTray() {
+  return g_recording;
 }
 
 BOOL Shell_NotifyIconW(DWORD action, const NotifyIconData& data) {

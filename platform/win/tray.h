@@ -1,7 +1,8 @@
 #pragma once
-// Notification-area icons. The default service keeps the icons in the process and
-// records every call, as a desktop without a tray would need; a display back-end
-// installs a real indicator.
+// Notification-area icons. Without a service installed there is no tray: adding an
+// icon fails, as it must on a desktop that offers none. The display back-end installs
+// a real status icon service where the desktop has one; tests install the recording
+// service to see what the program did.
 #include <mutex>
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ public:
   virtual bool NotifyIcon(DWORD action, const NotifyIconData& data) = 0;
 };
 
-// Installs a service (null: the recording default); returns the previous one.
+// Installs a service (null: none, every icon fails); returns the previous one.
 TrayService* SetTrayService(TrayService* service);
 TrayService& GetTrayService();
 
@@ -56,7 +57,7 @@ private:
   std::vector<NotifyIconData> shown_;
 };
 
-// The default service (for tests that look at what the program did).
-RecordingTrayService& DefaultTrayService();
+// A process-wide recording service for tests (installed by them, never by default).
+RecordingTrayService& RecordingTray();
 
 }  // namespace win

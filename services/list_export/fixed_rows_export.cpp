@@ -37,7 +37,8 @@ std::vector<element> Cells(const element& row) {
 
 bool IsNumberCell(const element& cell) {
   const std::wstring type = cell.get_attribute(L"data_type", L"");
-  return type == L"int" || type == L"float" || type == L"money" || type == L"number";
+  // Lists mark their integer columns "integer".
+  return type == L"int" || type == L"integer" || type == L"float" || type == L"money" || type == L"number";
 }
 
 enum class Offer { Any, Html, NoHtml };

@@ -57,15 +57,26 @@ bool ExportListData(const element& list, win::HWND owner, const ExportListOption
     return false;
   }
 
-  // The visible columns as the header row shows them, then the caller's extra ones.
+  // The visible columns as the list names them (its `fields` method), then the
+  // caller's extra ones. A list whose layout gives no captions offers its header
+  // cells' marks instead.
   ExportFieldChoice choice;
-  element header = list.find_first(L":root > tr.header");
-  if (!header && list.children_count() > 0) header = list.child(0);
-  for (unsigned i = 0; header && i < header.children_count(); ++i) {
-    const element h = header.child(i);
-    const std::wstring field = h.get_attribute(L"hf", L"");
-    if (field.empty() || h.has_attribute(L"hidden")) continue;
-    choice.columns.push_back(ExportColumn{field, h.text(), true});
+  json::value named;
+  if (list.xcall("fields", {}, &named) && named.is_map()) {
+    const json::value fields = named.get_item("fields"), descs = named.get_item("descs");
+    for (int i = 0; i < fields.length(); ++i) {
+      const std::wstring field = fields.get_item(i).to_string();
+      if (!field.empty()) choice.columns.push_back(ExportColumn{field, descs.get_item(i).to_string(), true});
+    }
+  } else {
+    element header = list.find_first(L":root > tr.header");
+    if (!header && list.children_count() > 0) header = list.child(0);
+    for (unsigned i = 0; header && i < header.children_count(); ++i) {
+      const element h = header.child(i);
+      const std::wstring field = h.get_attribute(L"hf", L"");
+      if (field.empty() || h.has_attribute(L"hidden")) continue;
+      choice.columns.push_back(ExportColumn{field, h.text(), true});
+    }
   }
   for (const auto& extra : ListImport::ParseHeadingMap(options.extraColumns, L"")) {
     bool known = false;

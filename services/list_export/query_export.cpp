@@ -13,6 +13,7 @@
 #include "services/list_export/file_writers.h"
 #include "services/list_export/row_cell.h"
 #include "services/list_import/import_excel.h"
+#include "widgets/db_list/db_list.h"
 
 namespace ListExport {
 
@@ -30,7 +31,8 @@ bool ExportQueryToExcel(win::HWND owner, const std::string& sql, const std::wstr
   std::wstring path = ChooseExportFile(owner, choice.kind);
   if (path.empty()) return false;
   const FileKind kind = KindOfPath(path);
-  const int pageSize = std::max(1, BasicTools::GetSysConfigInt("sys_common_export_pagesize"));
+  // The lists' rule: the setting, but never below 500 rows a request.
+  const int pageSize = htmlayout::db_list_behavior::ExportPageSize();
 
   std::unique_ptr<FileWriter> w = StartExportFile(kind, path, L"", columns, owner);
   if (!w) return false;

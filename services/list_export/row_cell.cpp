@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/binding/cell_format.h"
 #include "app/common/dialogs.h"
 #include "app/common/progress_window.h"
 #include "db/soci/soci_adapter.h"
@@ -49,6 +50,8 @@ Cell RawCell(const soci::row& r, std::size_t i) {
         return Cell(std::to_wstring(r.get<unsigned long long>(i)), true);
       case soci::dt_date: {
         std::tm t = r.get<std::tm>(i);
+        // As the list shows it.
+        if (IsZeroDate(t)) return Cell(L"无");
         char buf[32];
         std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &t);
         return Cell(qv::Utf8ToWide(buf));

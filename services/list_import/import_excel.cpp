@@ -122,6 +122,12 @@ bool ImportExcelFile(win::HWND owner, const std::wstring& columnsText, const std
     case LoadError::TooLarge:
       ShowMessage(true, L"文件过大，无法导入（不能超过" + std::to_wstring(kMaxImportFileSize >> 20) + L"MB）", owner);
       return false;
+    case LoadError::TooManyCells:
+      ShowMessage(true,
+                  L"表格过大，无法导入（最多" + std::to_wstring(kMaxSheetColumns) + L"列、" +
+                      std::to_wstring(kMaxSheetCells) + L"个非空单元格）",
+                  owner);
+      return false;
     case LoadError::NoSheet:
       ShowMessage(true, L"打开第" + std::to_wstring(sheetIndex + 1) + L"个sheet失败！", owner);
       return false;
@@ -129,9 +135,10 @@ bool ImportExcelFile(win::HWND owner, const std::wstring& columnsText, const std
       return Fail(L"载入excel文件出错,请检查文件是否已经打开", owner);
   }
   if (sheet.RowCount() < 2) return Fail(L"文件无数据!", owner);
-  // The data ends at the first row whose first cell is blank.
-  int last = 0;
-  while (last + 1 < sheet.RowCount() && !Trim(BasicTools::GetExcelCellText(sheet, last + 1, 0)).empty()) ++last;
+  // The data ends at the last row whose first cell is not blank; gaps before it are
+  // read on.
+  int last = sheet.RowCount() - 1;
+  while (last > 0 && Trim(BasicTools::GetExcelCellText(sheet, last, 0)).empty()) --last;
   if (last == 0) return Fail(L"Excel列设置有错误，请调整Excel文件!", owner);
 
   std::vector<std::wstring> headings;
@@ -149,19 +156,26 @@ bool ImportExcelFile(win::HWND owner, const std::wstring& columnsText, const std
   CErrorList errors(L"导入错误列表");
   errors.SetHeaderText(header);
   ShowProgress(L"正在导入...", owner);
+  int blankRows = 0;
   try {
     for (int r = 1; r <= last; ++r) {
       std::map<std::wstring, std::wstring> row;
       for (const auto& c : columns) row[c.name];
+      bool blank = true;
       for (std::size_t h = 0; h < headings.size(); ++h) {
-        if (chosen[h].empty()) continue;
         std::wstring text = Trim(BasicTools::GetExcelCellText(sheet, r, static_cast<int>(h)));
+        blank = blank && text.empty();
+        if (chosen[h].empty()) continue;
         // The export guard against formulas is taken off again.
         if (csv && !text.empty() && text[0] == L'\'') text.erase(0, 1);
         for (const auto& name : chosen[h]) row[name] = text;
       }
-      std::wstring error = rowCallback ? rowCallback(row) : std::wstring();
-      if (!error.empty()) errors.AddLine(error);
+      if (blank) {
+        ++blankRows;
+      } else {
+        std::wstring error = rowCallback ? rowCallback(row) : std::wstring();
+        if (!error.empty()) errors.AddLine(error);
+      }
       // (sheet row x 100 - 100) / (last sheet row - 1), sheet rows counted from 1.
       UpdateProgress(r * 100 / last);
     }
@@ -170,6 +184,7 @@ bool ImportExcelFile(win::HWND owner, const std::wstring& columnsText, const std
     return Fail(L"网络错误，请重试", owner);
   }
   CloseProgress();
+  if (blankRows > 0) ShowMessage(false, L"已跳过" + std::to_wstring(blankRows) + L"个空行", owner);
   if (!errors.Rows.empty()) {
     ShowErrorList(errors, owner);
     return false;

@@ -3,6 +3,7 @@
 #include <expat.h>
 #include <freexl.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cwctype>
@@ -48,14 +49,6 @@ bool ValidUtf8(std::string_view s) {
   return true;
 }
 
-void PutCell(Sheet* out, std::size_t row, std::size_t col, SheetCell cell) {
-  // Cell references of damaged files can be huge; keep the sheet within Excel's bounds.
-  if (row >= (1u << 20) || col >= (1u << 14)) return;
-  if (out->rows.size() <= row) out->rows.resize(row + 1);
-  auto& r = out->rows[row];
-  if (r.size() <= col) r.resize(col + 1);
-  r[col] = std::move(cell);
-}
 
 bool ReadFile(const std::wstring& path, std::string* bytes, LoadError* err) {
   const std::string p = qv::WideToUtf8(path);
@@ -83,6 +76,9 @@ bool ReadFile(const std::wstring& path, std::string* bytes, LoadError* err) {
 // ---- .xlsx ----------------------------------------------------------------------
 
 struct XmlState {
+  XML_Parser parser = nullptr;
+  // set when the sheet refused a cell: the parse is stopped
+  bool tooMany = false;
   // shared strings
   std::vector<std::wstring>* strings = nullptr;
   std::string current;
@@ -115,6 +111,7 @@ bool ParseXml(const std::string& xml, XmlState* st, XML_StartElementHandler star
               XML_CharacterDataHandler text) {
   XML_Parser p = XML_ParserCreate("UTF-8");
   if (!p) return false;
+  st->parser = p;
   XML_SetUserData(p, st);
   XML_SetElementHandler(p, start, end);
   XML_SetCharacterDataHandler(p, text);
@@ -157,8 +154,8 @@ bool ColumnOf(const char* ref, long long* col) {
   long long c = 0;
   int letters = 0;
   for (; *ref && std::isalpha(static_cast<unsigned char>(*ref)); ++ref, ++letters) {
-    c = c * 26 + (std::toupper(static_cast<unsigned char>(*ref)) - 'A' + 1);
-    if (c > (1 << 20)) return false;
+    // Saturates beyond the widest sheet: Put refuses such a column.
+    c = std::min<long long>(c * 26 + (std::toupper(static_cast<unsigned char>(*ref)) - 'A' + 1), 1ll << 20);
   }
   if (!letters) return false;
   *col = c - 1;
@@ -170,7 +167,16 @@ void SheetStart(void* u, const char* name, const char** atts) {
   auto n = Local(name);
   if (n == "row") {
     const char* r = Attr(atts, "r");
-    st->row = r ? std::atoll(r) - 1 : st->row + 1;
+    long long row = st->row + 1;
+    if (r) {
+      long long v = 0;
+      const auto res = std::from_chars(r, r + std::strlen(r), v);
+      if (res.ec == std::errc::result_out_of_range || (res.ec == std::errc() && v > kMaxSheetRows))
+        row = kMaxSheetRows;  // beyond any sheet: Put refuses it
+      else
+        row = res.ec == std::errc() && v > 0 ? v - 1 : -1;
+    }
+    st->row = row;
     st->col = -1;
   } else if (n == "c") {
     st->inCell = true;
@@ -232,8 +238,12 @@ void SheetEnd(void* u, const char* name) {
         }
       }
     }
-    if (cell.kind != SheetCell::Empty)
-      PutCell(st->sheet, static_cast<std::size_t>(st->row), static_cast<std::size_t>(st->col), std::move(cell));
+    if (cell.kind != SheetCell::Empty &&
+        !st->sheet->Put(static_cast<int>(std::min<long long>(st->row, kMaxSheetRows)),
+                        static_cast<int>(std::min<long long>(st->col, kMaxSheetColumns)), std::move(cell))) {
+      st->tooMany = true;
+      XML_StopParser(st->parser, XML_FALSE);
+    }
   }
 }
 void SheetText(void* u, const char* s, int len) {
@@ -288,31 +298,33 @@ SheetFileKind KindOfSheetFile(const std::wstring& path) {
   return SheetFileKind::Xls;
 }
 
-void ParseCsv(std::string_view bytes, Sheet* out) {
-  out->rows.clear();
+LoadError ParseCsv(std::string_view bytes, Sheet* out) {
+  out->Clear();
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   const bool utf8 = ValidUtf8(bytes);
   auto decode = [&](const std::string& s) { return utf8 ? qv::Utf8ToWide(s) : qv::AnsiToWide(s); };
-  std::vector<SheetCell> row;
+  int row = 0, column = 0;
+  bool refused = false;
   std::string field;
   bool quoted = false, fieldStarted = false;
   auto endField = [&] {
-    SheetCell c;
     if (!field.empty()) {
+      SheetCell c;
       c.kind = SheetCell::Text;
       c.text = decode(field);
+      if (!out->Put(row, column, std::move(c))) refused = true;
     }
-    row.push_back(std::move(c));
+    ++column;
     field.clear();
     fieldStarted = false;
   };
   auto endRow = [&] {
     endField();
-    out->rows.push_back(std::move(row));
-    row.clear();
+    ++row;
+    column = 0;
   };
   std::size_t i = 0;
-  while (i < bytes.size()) {
+  while (i < bytes.size() && !refused) {
     char c = bytes[i];
     if (quoted) {
       if (c == '"') {
@@ -342,11 +354,16 @@ void ParseCsv(std::string_view bytes, Sheet* out) {
     }
     ++i;
   }
-  if (fieldStarted || !field.empty() || !row.empty()) endRow();
+  if (!refused && (fieldStarted || !field.empty() || column > 0)) endRow();
+  if (refused) {
+    out->Clear();
+    return LoadError::TooManyCells;
+  }
+  return LoadError::None;
 }
 
 LoadError ParseXlsx(const std::string& bytes, int sheetIndex, Sheet* out) {
-  out->rows.clear();
+  out->Clear();
   Zip zip(bytes);
   if (!zip.ok()) return LoadError::File;
   std::string book, rels;
@@ -378,8 +395,8 @@ LoadError ParseXlsx(const std::string& bytes, int sheetIndex, Sheet* out) {
   s.strings = &strings;
   s.sheet = out;
   if (!ParseXml(sheetXml, &s, SheetStart, SheetEnd, SheetText)) {
-    out->rows.clear();
-    return LoadError::File;
+    out->Clear();
+    return s.tooMany ? LoadError::TooManyCells : LoadError::File;
   }
   return LoadError::None;
 }
@@ -412,10 +429,15 @@ int ReadXlsCells(const std::string& path, int sheetIndex, std::string* out) {
   // BIFF8 sheets hold at most 65536 x 256 cells; larger claims are damage.
   if (rows > 65536) rows = 65536;
   if (cols > 256) cols = 256;
+  std::size_t present = 0;
   for (unsigned int r = 0; rc == 0 && r < rows; ++r)
-    for (unsigned short c = 0; c < cols; ++c) {
+    for (unsigned short c = 0; rc == 0 && c < cols; ++c) {
       FreeXL_CellValue v;
-      if (freexl_get_cell_value(h, r, c, &v) != FREEXL_OK) continue;
+      // An empty cell reads as FREEXL_CELL_NULL; an error is a string that does not decode.
+      if (freexl_get_cell_value(h, r, c, &v) != FREEXL_OK) {
+        rc = static_cast<int>(LoadError::File);
+        break;
+      }
       std::uint8_t kind;
       switch (v.type) {
         case FREEXL_CELL_INT: kind = SheetCell::Int; break;
@@ -430,6 +452,21 @@ int ReadXlsCells(const std::string& path, int sheetIndex, std::string* out) {
         default: kind = SheetCell::Empty;
       }
       if (kind == SheetCell::Empty) continue;
+      std::size_t textBytes = 0;
+      if (kind == SheetCell::Text) {
+        // Damaged string records make FreeXL read past them: never take more than a
+        // cell may declare, and refuse the file when what came back is no text.
+        const std::size_t cap = kMaxCellText * 3;
+        textBytes = ::strnlen(v.value.text_value, cap + 1);
+        if (textBytes > cap || !ValidUtf8(std::string_view(v.value.text_value, textBytes))) {
+          rc = static_cast<int>(LoadError::File);
+          break;
+        }
+      }
+      if (++present > kMaxSheetCells) {
+        rc = static_cast<int>(LoadError::TooManyCells);
+        break;
+      }
       const std::uint32_t row32 = r;
       const std::uint16_t col16 = c;
       PutBytes(out, &row32, 4);
@@ -441,7 +478,7 @@ int ReadXlsCells(const std::string& path, int sheetIndex, std::string* out) {
       } else if (kind == SheetCell::Double) {
         PutBytes(out, &v.value.double_value, 8);
       } else {
-        const std::uint32_t n = static_cast<std::uint32_t>(std::strlen(v.value.text_value));
+        const std::uint32_t n = static_cast<std::uint32_t>(textBytes);
         PutBytes(out, &n, 4);
         PutBytes(out, v.value.text_value, n);
       }
@@ -491,7 +528,8 @@ LoadError LoadXls(const std::wstring& path, int sheetIndex, Sheet* out) {
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || msg.empty()) return LoadError::File;
   const auto rc = static_cast<LoadError>(static_cast<std::uint8_t>(msg[0]));
-  if (rc != LoadError::None) return rc == LoadError::NoSheet ? LoadError::NoSheet : LoadError::File;
+  if (rc != LoadError::None)
+    return rc == LoadError::NoSheet || rc == LoadError::TooManyCells ? rc : LoadError::File;
   std::size_t at = 1;
   auto take = [&](void* dst, std::size_t n) {
     if (msg.size() - at < n) return false;
@@ -520,7 +558,10 @@ LoadError LoadXls(const std::wstring& path, int sheetIndex, Sheet* out) {
     } else {
       return LoadError::File;
     }
-    PutCell(out, r, c, std::move(cell));
+    if (!out->Put(static_cast<int>(r), c, std::move(cell))) {
+      out->Clear();
+      return LoadError::TooManyCells;
+    }
   }
   return LoadError::None;
 }
@@ -532,7 +573,7 @@ LoadError LoadSheet(const std::wstring& path, int sheetIndex, Sheet* out) {
 }
 
 LoadError LoadSheet(const std::wstring& path, SheetFileKind kind, int sheetIndex, Sheet* out) {
-  out->rows.clear();
+  out->Clear();
   std::string bytes;
   LoadError err = LoadError::None;
   if (kind == SheetFileKind::Xls) {
@@ -544,8 +585,42 @@ LoadError LoadSheet(const std::wstring& path, SheetFileKind kind, int sheetIndex
   if (!ReadFile(path, &bytes, &err)) return err;
   if (kind == SheetFileKind::Xlsx) return ParseXlsx(bytes, sheetIndex, out);
   if (sheetIndex != 0) return LoadError::NoSheet;
-  ParseCsv(bytes, out);
-  return LoadError::None;
+  return ParseCsv(bytes, out);
+}
+
+const SheetCell* Sheet::Cell(int row, int column) const {
+  auto r = std::lower_bound(rows_.begin(), rows_.end(), row, [](const Row& a, int b) { return a.index < b; });
+  if (r == rows_.end() || r->index != row) return nullptr;
+  auto c = std::lower_bound(r->cells.begin(), r->cells.end(), column,
+                            [](const std::pair<int, SheetCell>& a, int b) { return a.first < b; });
+  if (c == r->cells.end() || c->first != column) return nullptr;
+  return &c->second;
+}
+
+bool Sheet::Put(int row, int column, SheetCell cell) {
+  if (row < 0 || column < 0 || row >= kMaxSheetRows || column >= kMaxSheetColumns) return false;
+  if (cell.kind == SheetCell::Empty) return true;
+  auto r = rows_.end();
+  if (rows_.empty() || rows_.back().index < row) {
+    rows_.push_back(Row{row, {}});
+    r = rows_.end() - 1;
+  } else {
+    r = std::lower_bound(rows_.begin(), rows_.end(), row, [](const Row& a, int b) { return a.index < b; });
+    if (r->index != row) r = rows_.insert(r, Row{row, {}});
+  }
+  auto& cells = r->cells;
+  auto c = cells.end();
+  if (!cells.empty() && cells.back().first >= column)
+    c = std::lower_bound(cells.begin(), cells.end(), column,
+                         [](const std::pair<int, SheetCell>& a, int b) { return a.first < b; });
+  if (c != cells.end() && c->first == column) {
+    c->second = std::move(cell);
+    return true;
+  }
+  if (cells_ >= kMaxSheetCells) return false;
+  cells.insert(c, {column, std::move(cell)});
+  ++cells_;
+  return true;
 }
 
 }  // namespace ListImport
@@ -553,10 +628,9 @@ LoadError LoadSheet(const std::wstring& path, SheetFileKind kind, int sheetIndex
 namespace BasicTools {
 
 std::wstring GetExcelCellText(const ListImport::Sheet& sheet, int row, int column) {
-  if (row < 0 || column < 0 || row >= sheet.RowCount()) return L"";
-  const auto& r = sheet.rows[static_cast<std::size_t>(row)];
-  if (column >= static_cast<int>(r.size())) return L"";
-  const ListImport::SheetCell& c = r[static_cast<std::size_t>(column)];
+  const ListImport::SheetCell* cell = sheet.Cell(row, column);
+  if (!cell) return L"";
+  const ListImport::SheetCell& c = *cell;
   switch (c.kind) {
     case ListImport::SheetCell::Int:
       return std::to_wstring(c.i);

@@ -1,15 +1,25 @@
 #pragma once
 // Readers of the sheets users import: .xls (BIFF8) workbooks, .xlsx workbooks and CSV
 // files. A whole sheet is loaded into memory, so files above kMaxImportFileSize are
-// refused before they are read.
+// refused before they are read. Only cells present are stored: a sheet is bounded by
+// its cells (kMaxSheetCells, kMaxSheetColumns), never by the area they span.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ListImport {
 
 constexpr std::uint64_t kMaxImportFileSize = 64ull << 20;
+// The widest and tallest sheet a spreadsheet program makes.
+constexpr int kMaxSheetColumns = 16384;
+constexpr int kMaxSheetRows = 1 << 20;
+// Cells with a value; a sheet holding more is refused as it is read.
+constexpr std::size_t kMaxSheetCells = 2'000'000;
+// The longest cell text a workbook may declare (characters).
+constexpr std::size_t kMaxCellText = 32767;
 
 struct SheetCell {
   enum Kind { Empty, Int, Double, Text } kind = Empty;
@@ -18,9 +28,31 @@ struct SheetCell {
   std::wstring text;
 };
 
-struct Sheet {
-  std::vector<std::vector<SheetCell>> rows;
-  int RowCount() const { return static_cast<int>(rows.size()); }
+// Rows and cells are kept in ascending order; the readers deliver them that way, so
+// storing is an append (an out-of-order cell is inserted in place).
+class Sheet {
+ public:
+  // One past the highest row holding a cell.
+  int RowCount() const { return rows_.empty() ? 0 : rows_.back().index + 1; }
+  std::size_t CellCount() const { return cells_; }
+  // Null for a cell that holds nothing.
+  const SheetCell* Cell(int row, int column) const;
+  // False when the cell lies outside kMaxSheetRows x kMaxSheetColumns or the sheet
+  // already holds kMaxSheetCells cells; nothing is stored then. An empty cell is
+  // accepted and not stored.
+  bool Put(int row, int column, SheetCell cell);
+  void Clear() {
+    rows_.clear();
+    cells_ = 0;
+  }
+
+ private:
+  struct Row {
+    int index;
+    std::vector<std::pair<int, SheetCell>> cells;
+  };
+  std::vector<Row> rows_;
+  std::size_t cells_ = 0;
 };
 
 enum class LoadError {
@@ -28,6 +60,7 @@ enum class LoadError {
   File,      // missing, unreadable, damaged or of another kind
   NoSheet,   // the workbook has no sheet of that index
   TooLarge,  // above kMaxImportFileSize
+  TooManyCells,  // a cell beyond kMaxSheetColumns/kMaxSheetRows, or above kMaxSheetCells
 };
 
 enum class SheetFileKind { Xls, Xlsx, Csv };
@@ -41,7 +74,8 @@ LoadError LoadSheet(const std::wstring& path, SheetFileKind kind, int sheetIndex
 // In-memory forms, for the loaders and for tests of damaged input.
 // CSV: RFC 4180 fields; UTF-8 (a leading byte-order mark dropped), or GBK when the
 // bytes are not valid UTF-8.
-void ParseCsv(std::string_view bytes, Sheet* out);
+// Fails with TooManyCells only.
+LoadError ParseCsv(std::string_view bytes, Sheet* out);
 LoadError ParseXlsx(const std::string& bytes, int sheetIndex, Sheet* out);
 
 }  // namespace ListImport

@@ -174,6 +174,8 @@ ClientUpdateState& GetClientUpdateState() {
 
 ClientUpdateOutcome DownloadClientVersion(const ClientUpdateTarget& target, ClientUpdateState& state,
                                           const ClientUpdateProgress& progress) {
+  // What the update installs is only as safe as the key that checks it.
+  WarnIfTestSigningKey();
   const ClientUpdateLimits limits = GetClientUpdateLimits();
   const std::string url = qv::WideToUtf8(target.url);
   // Plain http is accepted: the signature check, not the transport, decides what is
@@ -212,9 +214,11 @@ ClientUpdateOutcome DownloadClientVersion(const ClientUpdateTarget& target, Clie
     }
     if (progress) progress(received, total);
   };
-  const bool ok = SimpleHttpClient::Download(download, onChunk, http, url);
+  HttpFailure why = HttpFailure::None;
+  const bool ok = SimpleHttpClient::Download(download, onChunk, http, url, limits.maxBytes, &why);
   if (state.stopEvent) return cancelled;
-  if (tooLarge) return Failed(kUpdateTooLarge);
+  if (tooLarge || why == HttpFailure::TooLarge) return Failed(kUpdateTooLarge);
+  if (why == HttpFailure::Empty) return Failed(kUpdateEmpty);
   if (!ok) return Failed(kUpdateDownloadFailed);
 
   std::error_code ec;

@@ -41,6 +41,7 @@
 #include "platform/win/clipboard.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/headless.h"
+#include "platform/win/tray.h"
 #include "platform/win/waiter.h"
 #include "support/elf_symbols.h"
 #include "support/test_paths.h"
@@ -1061,4 +1062,121 @@ TEST_F(DisplayXvfb, FileChoosersTakeTheRequestAndGiveBackThePath) {
   wcscpy(openBuf, L"原来的");
   EXPECT_FALSE(win::GetOpenFileNameW(&open));
   EXPECT_EQ(std::wstring(openBuf), L"原来的");
+}
+
+namespace {
+
+// A panel's watcher of status items on the session bus: it records what registers.
+struct StatusWatcher {
+  GDBusConnection* bus = nullptr;
+  guint owner = 0, object = 0;
+  bool owned = false, lost = false;
+  std::vector<std::string> registered;
+
+  static void OnCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
+                     GVariant* params, GDBusMethodInvocation* call, gpointer user) {
+    auto* w = static_cast<StatusWatcher*>(user);
+    if (std::string(method) == "RegisterStatusNotifierItem") {
+      const gchar* item = nullptr;
+      g_variant_get(params, "(&s)", &item);
+      w->registered.push_back(item ? item : "");
+    }
+    g_dbus_method_invocation_return_value(call, nullptr);
+  }
+  static GVariant* OnProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* name, GError**,
+                              gpointer) {
+    if (std::string(name) == "ProtocolVersion") return g_variant_new_int32(0);
+    if (std::string(name) == "IsStatusNotifierHostRegistered") return g_variant_new_boolean(TRUE);
+    return g_variant_new_strv(nullptr, 0);
+  }
+  bool Start(GDBusConnection* connection) {
+    static const char kXml[] =
+        "<node><interface name='org.kde.StatusNotifierWatcher'>"
+        "<method name='RegisterStatusNotifierItem'><arg type='s' direction='in'/></method>"
+        "<method name='RegisterStatusNotifierHost'><arg type='s' direction='in'/></method>"
+        "<property name='RegisteredStatusNotifierItems' type='as' access='read'/>"
+        "<property name='IsStatusNotifierHostRegistered' type='b' access='read'/>"
+        "<property name='ProtocolVersion' type='i' access='read'/></interface></node>";
+    static const GDBusInterfaceVTable vtable{&OnCall, &OnProperty, nullptr, {}};
+    bus = connection;
+    GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(kXml, nullptr);
+    object = g_dbus_connection_register_object(bus, "/StatusNotifierWatcher", info->interfaces[0], &vtable, this,
+                                               nullptr, nullptr);
+    g_dbus_node_info_unref(info);
+    owner = g_bus_own_name_on_connection(
+        bus, "org.kde.StatusNotifierWatcher", G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
+        [](GDBusConnection*, const gchar*, gpointer u) { static_cast<StatusWatcher*>(u)->owned = true; },
+        [](GDBusConnection*, const gchar*, gpointer u) { static_cast<StatusWatcher*>(u)->lost = true; }, this,
+        nullptr);
+    qvdisplay::RunUntil([&] { return owned || lost; }, kWait);
+    return owned;
+  }
+  void Stop() {
+    if (owner) g_bus_unown_name(owner);
+    if (object) g_dbus_connection_unregister_object(bus, object);
+    owner = object = 0;
+    // The name is gone once the bus says so.
+    qvdisplay::RunUntil(
+        [&] {
+          GVariant* r = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                    "org.freedesktop.DBus", "NameHasOwner",
+                                                    g_variant_new("(s)", "org.kde.StatusNotifierWatcher"),
+                                                    G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 1000, nullptr,
+                                                    nullptr);
+          gboolean has = TRUE;
+          if (r) g_variant_get(r, "(b)", &has), g_variant_unref(r);
+          return !has;
+        },
+        kWait);
+  }
+};
+
+}  // namespace
+
+// A tray icon is a status item registered with the panel's watcher where one runs;
+// where none runs adding it fails, and the program is told so.
+TEST_F(DisplayXvfb, TrayIconIsAStatusItemOnlyWhereAPanelWatchesForIt) {
+  // The session bus of this run, or a private one when there is none.
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  pid_t daemon = -1;
+  if (!bus) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    daemon = Spawn({"dbus-daemon", "--session", "--nofork", "--print-address=3"}, fds[1]);
+    close(fds[1]);
+    std::string address;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') address += c;
+    close(fds[0]);
+    ASSERT_FALSE(address.empty());
+    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  }
+  ASSERT_NE(bus, nullptr);
+  const win::NotifyIconData icon{reinterpret_cast<win::HWND>(0x1234), 1, win::WM_USER + 1, L"雀洛"};
+
+  StatusWatcher watcher;
+  if (!watcher.Start(bus)) {
+    g_object_unref(bus);
+    GTEST_SKIP() << "this desktop's own panel holds the watcher's name";
+  }
+  EXPECT_TRUE(win::Shell_NotifyIconW(win::NIM_ADD, icon));
+  EXPECT_FALSE(win::Shell_NotifyIconW(win::NIM_ADD, icon)) << "the same icon twice";
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return !watcher.registered.empty(); }, kWait));
+  EXPECT_TRUE(win::Shell_NotifyIconW(win::NIM_MODIFY, icon));
+  EXPECT_TRUE(win::Shell_NotifyIconW(win::NIM_DELETE, icon));
+  EXPECT_FALSE(win::Shell_NotifyIconW(win::NIM_DELETE, icon));
+
+  watcher.Stop();
+  EXPECT_FALSE(win::Shell_NotifyIconW(win::NIM_ADD, icon)) << "no panel, no tray";
+  EXPECT_FALSE(win::Shell_NotifyIconW(win::NIM_MODIFY, icon));
+
+  if (daemon > 0) {
+    // The process's session bus goes with the private daemon: it must not end the process.
+    g_dbus_connection_set_exit_on_close(bus, FALSE);
+    kill(daemon, SIGTERM);
+    waitpid(daemon, nullptr, 0);
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  }
+  g_object_unref(bus);
 }

@@ -101,7 +101,7 @@ TEST_F(HttpAsync, DownloadsReplaceTheTargetOnlyAfterACompleteAnswer) {
   };
   const Case cases[] = {
       {http->Url("/size/2000000"), false, 0, PatternBytes(2000000)},
-      {http->Url("/size/0"), true, 0, ""},
+      {http->Url("/size/0"), true, -1, "old"},  // an empty 200 is no file
       {http->Url("/status/404"), false, -1, "-"},
       {http->Url("/status/404"), true, -1, "old"},
       {http->Url("/cut"), true, -1, "old"},

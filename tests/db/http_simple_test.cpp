@@ -93,7 +93,7 @@ TEST_F(HttpSimple, DownloadReportsProgressAndReplacesTheTargetOnlyWhenComplete) 
   };
   const Case cases[] = {
       {"/size/50000", true, 50000, 50000},
-      {"/size/0", true, 0, 0},
+      {"/size/0", false, 0, 0},  // an empty 200 is no file
       {"/chunked", true, 3000, 0},  // no length: totals 0
       {"/status/404", false, 0, 0},
       {"/cut", false, 0, 0},  // shorter than its length
@@ -127,6 +127,42 @@ TEST_F(HttpSimple, DownloadReportsProgressAndReplacesTheTargetOnlyWhenComplete) 
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << "temporary left";
     fs::remove(target);
   }
+}
+
+// Bodies above the caller's cap, empty ones and ones that only the closed connection
+// ends (a cut would look complete) are refused, and the old file stays.
+TEST_F(HttpSimple, DownloadRefusesBodiesAboveTheCapEmptyOrEndedByTheClose) {
+  const std::string body = PatternBytes(500);
+  qvtest::RawReplyServer closeEnded10("HTTP/1.0 200 OK\r\n\r\n" + body);
+  qvtest::RawReplyServer closeEnded11("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body);
+  qvtest::RawReplyServer withLength("HTTP/1.0 200 OK\r\nContent-Length: 500\r\n\r\n" + body);
+  struct Case {
+    const char* name;
+    std::string url;
+    std::int64_t cap;
+    HttpFailure why;
+  } cases[] = {
+      {"at the cap", http->Url("/size/1000"), 1000, HttpFailure::None},
+      {"one byte above", http->Url("/size/1001"), 1000, HttpFailure::TooLarge},
+      {"chunks above", http->Url("/chunked"), 2000, HttpFailure::TooLarge},
+      {"empty", http->Url("/size/0"), kHttpDownloadCap, HttpFailure::Empty},
+      {"HTTP/1.0 without a length", closeEnded10.Url("/f"), kHttpDownloadCap, HttpFailure::Transfer},
+      {"HTTP/1.1 ended by the close", closeEnded11.Url("/f"), kHttpDownloadCap, HttpFailure::Transfer},
+      {"HTTP/1.0 with a length", withLength.Url("/f"), kHttpDownloadCap, HttpFailure::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path target = dir / "f.bin";
+    qvtest::WriteFileBytes(target, "old");
+    HttpFailure why = HttpFailure::Transfer;
+    const bool ok = SimpleHttpClient::Download(target.string(), nullptr, &client, c.url, c.cap, &why);
+    EXPECT_EQ(ok, c.why == HttpFailure::None);
+    EXPECT_EQ(why, c.why);
+    if (!ok) EXPECT_EQ(qvtest::ReadFileBytes(target), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << "temporary left";
+  }
+  EXPECT_FALSE(Get(closeEnded10.Url("/t")).ok);
+  EXPECT_TRUE(Get(withLength.Url("/t")).ok);
 }
 
 TEST_F(HttpSimple, DownloadIntoAFolderThatCannotBeWrittenFails) {

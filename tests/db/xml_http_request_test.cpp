@@ -27,13 +27,16 @@ struct XmlHttpPost : ::testing::Test {
     int calls = 0;
     json::value v;
   };
-  Answer Post(const std::string& url, const char* body = nullptr) {
+  Answer Post(const std::string& url, const char* body = nullptr, std::int64_t cap = kHttpPostAnswerCap) {
     Answer a{};
-    a.sent = req.Post(url, body, [&](const json::value& v, CSimpleXMLHttpRequest* r) {
-      ++a.calls;
-      a.v = v;
-      EXPECT_EQ(r, &req);
-    });
+    a.sent = req.Post(
+        url, body,
+        [&](const json::value& v, CSimpleXMLHttpRequest* r) {
+          ++a.calls;
+          a.v = v;
+          EXPECT_EQ(r, &req);
+        },
+        cap);
     return a;
   }
 };
@@ -116,6 +119,33 @@ TEST_F(XmlHttpPost, NoAnswerMeansNoCallbackAndAnUnknownCaIsNoAnswer) {
   Answer trusted = Post(https.Url("/json?b=1"));
   EXPECT_TRUE(trusted.sent);
   EXPECT_EQ(trusted.v.get(0), 1);
+}
+
+// An answer above the cap, or one that only the closed connection ends (it may have
+// been cut), is no answer; the caller may raise the cap.
+TEST_F(XmlHttpPost, AnswersAboveTheCapOrEndedByTheCloseAreNoAnswer) {
+  qvtest::RawReplyServer closeEnded("HTTP/1.0 200 OK\r\nContent-Type: application/json\r\n\r\n{\"a\":1}");
+  qvtest::RawReplyServer closeEnded11("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n{\"a\":1}");
+  qvtest::RawReplyServer withLength("HTTP/1.0 200 OK\r\nContent-Length: 7\r\n\r\n{\"a\":1}");
+  struct Case {
+    const char* name;
+    std::string url;
+    std::int64_t cap;
+    bool sent;
+  } cases[] = {
+      {"within the cap", http->Url("/json?b=%5B12345%5D"), 7, true},
+      {"above the cap", http->Url("/json?b=%5B123456%5D"), 7, false},
+      {"HTTP/1.0 without a length", closeEnded.Url("/"), kHttpPostAnswerCap, false},
+      {"HTTP/1.1 ended by the close", closeEnded11.Url("/"), kHttpPostAnswerCap, false},
+      {"HTTP/1.0 with a length", withLength.Url("/"), kHttpPostAnswerCap, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Answer a = Post(c.url, "x=1", c.cap);
+    EXPECT_EQ(a.sent, c.sent);
+    EXPECT_EQ(a.calls, c.sent ? 1 : 0);
+    if (c.sent) EXPECT_FALSE(a.v.is_undefined());
+  }
 }
 
 }  // namespace

@@ -260,6 +260,8 @@ class LauncherProgram : public ::testing::Test {
     fs::copy_file(QV_LAUNCHER_EXE, tmp / "app" / "quorvane");
   }
   // Runs it from another folder; returns the exit code.
+  // Every start of a build that trusts the test key says so first.
+  static std::string KeyWarning() { return launchertest::BuildKeyIsTestKey() ? kTestSigningKeyWarning : ""; }
   int Run(const std::string& args) {
     const std::string command = "cd / && QV_LAUNCHER_TEST_LOG=" + (tmp / "calls.log").string() +
                                 " XDG_DATA_HOME=" + (tmp / "local").string() + " " +
@@ -275,7 +277,7 @@ class LauncherProgram : public ::testing::Test {
 TEST_F(LauncherProgram, EndsWithTheDamagedFileMessage) {
   LauncherTree::PutLibrary(tmp / "app", "not signed by the built-in key", /*validSignature=*/false);
   EXPECT_EQ(Run(""), 255);
-  EXPECT_EQ(qvtest::ReadFileBytes(tmp / "err"), "出错: 文件被破坏，请重新雀洛ERP\n");
+  EXPECT_EQ(qvtest::ReadFileBytes(tmp / "err"), KeyWarning() + "出错: 文件被破坏，请重新雀洛ERP\n");
   EXPECT_EQ(qvtest::ReadFileBytes(tmp / "app" / "cache" / "temp" / ".data"), "test");
   EXPECT_FALSE(fs::exists(tmp / "calls.log"));
 }
@@ -299,7 +301,7 @@ TEST_F(LauncherProgram, LoadsASignedLibraryAndFollowsItsResults) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], (app / "0000000003" / launcher::kLibraryFileName).string() + tail);
   EXPECT_EQ(lines[1], (app / "0000000004" / launcher::kLibraryFileName).string() + tail);
-  EXPECT_EQ(qvtest::ReadFileBytes(tmp / "err"), "");
+  EXPECT_EQ(qvtest::ReadFileBytes(tmp / "err"), KeyWarning());
 }
 
 // A build with the test key places a signed copy of the library beside the launcher.

@@ -124,7 +124,9 @@ TEST_F(ListDataExport, EveryRowOnceInOrderAcrossPagesInEachKind) {
       ASSERT_EQ(BasicTools::GetExcelCellText(s, r, 1), std::to_wstring(r) + L".25") << r;
       ASSERT_EQ(BasicTools::GetExcelCellText(s, r, 2), std::to_wstring(r % 2)) << r;
     }
-    if (!csv) EXPECT_EQ(s.rows[1][1].kind, ListImport::SheetCell::Double);
+    if (!csv) {
+      EXPECT_EQ(s.Cell(1, 1)->kind, ListImport::SheetCell::Double);
+    }
   }
   // The log names the list, never its rows or its statement.
   const auto logs = Logs();
@@ -136,6 +138,8 @@ TEST_F(ListDataExport, EveryRowOnceInOrderAcrossPagesInEachKind) {
 
 TEST_F(ListDataExport, WithoutConverterTheColumnTransformsApplyAndExtraColumnsAreOffered) {
   Bind(" WHERE ItemID <= 3");
+  // The columns are the list's own (its `fields`), not whatever the header cells are marked.
+  E(L"#items").child(0).child(0).set_attribute(L"hf", L"Gone");
   const fs::path file = dir / "t.csv";
   std::vector<std::wstring> offered;
   ASSERT_TRUE(Export(
@@ -148,6 +152,43 @@ TEST_F(ListDataExport, WithoutConverterTheColumnTransformsApplyAndExtraColumnsAr
   EXPECT_EQ(offered, (std::vector<std::wstring>{L"编号", L"价格", L"停用", L"系统ID"}));
   EXPECT_EQ(qvtest::ReadFileBytes(file),
             "\xEF\xBB\xBF编号,停用,系统ID\r\nN1,是,1\r\n'=HYPERLINK(1),否,2\r\nN3,是,3\r\n");
+}
+
+// Cells go out as the list shows them: the zero date as "无", integers and money as
+// numbers, a real date as its text.
+TEST_F(ListDataExport, ZeroDatesIntegersAndMoneyAsTheListShowsThem) {
+  db_.Exec("create table g_test_made(ID INTEGER, Made DATETIME, Amount DECIMAL(12,2), Qty INTEGER);"
+           "insert into g_test_made values(1, '0000-00-00 00:00:00', 9.90, 3), (2, '2024-03-05 06:07:08', -1.5, 0);");
+  doc.LoadHtml(R"(<html><body>
+    <table class="listview" id="made" fixedrows="1" row_template="#tpl > tr">
+      <tr class="header"><td>日期</td><td>金额</td><td>数量</td></tr>
+    </table>
+    <table id="tpl"><tr><td field="Made"></td><td field="Amount"></td><td field="Qty"></td></tr></table>
+  </body></html>)");
+  doc.AppendStyleSheet(qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/common/listview.css"));
+  doc.UpdateBehaviors();
+  json::value r;
+  E(L"#made").xcall("bind", {json::value("SELECT ID, Made, Amount, Qty FROM g_test_made ORDER BY ID")}, &r);
+  ASSERT_EQ(E(L"#made").child(1).child(0).text(), L"无");
+  const fs::path file = dir / "m.xlsx";
+  qvtest::AnswerExportFields();
+  boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
+  boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+  ASSERT_TRUE(ListExport::ExportListData(E(L"#made"), nullptr, {}, nullptr));
+  ListImport::Sheet s;
+  ASSERT_EQ(ListImport::LoadSheet(qv::Utf8ToWide(file.string()), 0, &s), ListImport::LoadError::None);
+  struct Case {
+    int row, column;
+    std::wstring text;
+    bool number;
+  } cases[] = {{1, 0, L"无", false},  {2, 0, L"2024-03-05 06:07:08", false}, {1, 1, L"9.9", true},
+               {2, 1, L"-1.5", true}, {1, 2, L"3", true},                    {2, 2, L"0", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row * 10 + c.column);
+    EXPECT_EQ(BasicTools::GetExcelCellText(s, c.row, c.column), c.text);
+    ASSERT_NE(s.Cell(c.row, c.column), nullptr);
+    EXPECT_EQ(s.Cell(c.row, c.column)->kind != ListImport::SheetCell::Text, c.number);
+  }
 }
 
 TEST_F(ListDataExport, RefusalsAndFailures) {

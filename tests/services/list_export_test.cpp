@@ -55,6 +55,11 @@ class FixedRowsExport : public qvtest::AppTest {
         <tr><td>G5</td><td>13800138000</td><td>@x</td><td></td></tr>
       </table>
       <table id="empty" fixedrows="1"><tr><th>编号</th></tr></table>
+      <table id="types" fixedrows="1">
+        <tr><th hf="a">整数</th><th hf="b">金额</th><th hf="c">int</th><th hf="d">数</th><th hf="e">文字</th><th hf="f">无标记</th></tr>
+        <tr><td data_type="integer">42</td><td data_type="money">9.90</td><td data_type="int">-3</td>
+            <td data_type="number">1.5</td><td data_type="string">007</td><td>8</td></tr>
+      </table>
       <table id="quoted" fixedrows="1">
         <tr><th hf="a']b">甲</th><th hf='c"d'>乙</th><th hf="Hidden" hidden>丙</th></tr>
         <tr><td>a1</td><td>c1</td><td>h1</td></tr>
@@ -98,11 +103,11 @@ TEST_F(FixedRowsExport, WorkbookHasBoldHeaderStringAndNumberCellsInOrder) {
   EXPECT_EQ(Text(s, 0, 3), L"图片");
   for (int r = 1; r <= 5; ++r) EXPECT_EQ(Text(s, r, 0), L"G" + std::to_wstring(r));
   // Number cells stay numbers (no formula guard needed), texts stay exactly as shown.
-  EXPECT_EQ(s.rows[1][1].kind, ListImport::SheetCell::Double);
+  EXPECT_EQ(s.Cell(1, 1)->kind, ListImport::SheetCell::Double);
   EXPECT_EQ(Text(s, 1, 1), L"-3.5");
   EXPECT_EQ(Text(s, 2, 1), L"12.35");
-  EXPECT_EQ(s.rows[5][1].kind, ListImport::SheetCell::Text) << "a phone number is not a number cell";
-  EXPECT_EQ(s.rows[1][2].kind, ListImport::SheetCell::Text);
+  EXPECT_EQ(s.Cell(5, 1)->kind, ListImport::SheetCell::Text) << "a phone number is not a number cell";
+  EXPECT_EQ(s.Cell(1, 2)->kind, ListImport::SheetCell::Text);
   EXPECT_EQ(Text(s, 1, 2), L"=SUM(A1:A9)");
   EXPECT_EQ(Text(s, 3, 2), L"<b>&");
 
@@ -114,6 +119,28 @@ TEST_F(FixedRowsExport, WorkbookHasBoldHeaderStringAndNumberCellsInOrder) {
   EXPECT_NE(sheet.find("<c r=\"A2\" t="), std::string::npos);
   // No temporary file stays behind.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// The cell's data_type decides between a number cell and a text cell; lists mark their
+// integer columns "integer".
+TEST_F(FixedRowsExport, DataTypesWrittenAsNumbersOrTexts) {
+  const fs::path file = dir / "types.xlsx";
+  ExpectSave(file);
+  ASSERT_TRUE(ExportFixedRowsByExcelApp(E(L"#types"), nullptr, L"类型", nullptr));
+  Sheet s;
+  ASSERT_EQ(ListImport::LoadSheet(W(file), 0, &s), ListImport::LoadError::None);
+  struct Case {
+    int column;
+    std::wstring text;
+    bool number;
+  } cases[] = {{0, L"42", true}, {1, L"9.9", true}, {2, L"-3", true}, {3, L"1.5", true}, {4, L"007", false},
+               {5, L"8", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    ASSERT_NE(s.Cell(1, c.column), nullptr);
+    EXPECT_EQ(s.Cell(1, c.column)->kind != ListImport::SheetCell::Text, c.number);
+    EXPECT_EQ(Text(s, 1, c.column), c.text);
+  }
 }
 
 TEST_F(FixedRowsExport, CsvGuardsFormulaTextsAndQuotes) {

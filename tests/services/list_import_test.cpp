@@ -1,7 +1,13 @@
 // Sheet readers (.xls, .xlsx, CSV) and the import run over real files.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <random>
 #include <stdexcept>
 
@@ -34,6 +40,118 @@ std::wstring Text(const Sheet& s, int r, int c) {
 }
 fs::path XlsFixture() {
   return qvtest::DataDir() / "import" / "districts.xls";
+}
+
+// An .xlsx holding one sheet with `cells` (the inner XML of sheetData), in a zip of
+// stored entries.
+std::string XlsxOf(const std::string& cells) {
+  const std::vector<std::pair<std::string, std::string>> entries = {
+      {"xl/workbook.xml",
+       R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+       R"(<sheets><sheet name="a" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+      {"xl/_rels/workbook.xml.rels",
+       R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"},
+      {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + cells + "</sheetData></worksheet>"},
+  };
+  std::string zip, dir;
+  auto u16 = [](std::string& o, unsigned v) { o.append({char(v & 0xFF), char(v >> 8 & 0xFF)}); };
+  auto u32 = [&](std::string& o, unsigned long v) {
+    u16(o, v & 0xFFFF);
+    u16(o, v >> 16 & 0xFFFF);
+  };
+  for (const auto& [name, data] : entries) {
+    const unsigned long crc = crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
+    const std::size_t at = zip.size();
+    u32(zip, 0x04034b50);
+    u16(zip, 20), u16(zip, 0), u16(zip, 0), u16(zip, 0), u16(zip, 0);
+    u32(zip, crc), u32(zip, data.size()), u32(zip, data.size());
+    u16(zip, static_cast<unsigned>(name.size())), u16(zip, 0);
+    zip += name + data;
+    u32(dir, 0x02014b50);
+    u16(dir, 20), u16(dir, 20), u16(dir, 0), u16(dir, 0), u16(dir, 0), u16(dir, 0);
+    u32(dir, crc), u32(dir, data.size()), u32(dir, data.size());
+    u16(dir, static_cast<unsigned>(name.size())), u16(dir, 0), u16(dir, 0), u16(dir, 0), u16(dir, 0);
+    u32(dir, 0), u32(dir, at);
+    dir += name;
+  }
+  const std::size_t dirAt = zip.size();
+  zip += dir;
+  u32(zip, 0x06054b50);
+  u16(zip, 0), u16(zip, 0), u16(zip, static_cast<unsigned>(entries.size())),
+      u16(zip, static_cast<unsigned>(entries.size()));
+  u32(zip, dir.size()), u32(zip, dirAt), u16(zip, 0);
+  return zip;
+}
+
+// kB of "VmRSS"/"VmHWM" in /proc/self/status.
+long StatusKb(const char* key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::strlen(key) + 1);
+  return -1;
+}
+
+// Peak resident growth (MB) while `run` runs: the peak is reset first.
+long PeakGrowthMb(const std::function<void()>& run) {
+  { std::ofstream("/proc/self/clear_refs") << "5"; }
+  const long before = StatusKb("VmRSS:");
+  run();
+  return (StatusKb("VmHWM:") - before) / 1024;
+}
+
+// A sheet is bounded by the cells it holds, never by the area they span; cells beyond
+// the widest sheet or above the cell cap refuse the sheet as it is read.
+TEST(SheetReaders, SparseSheetsAreBoundedByTheirCells) {
+  std::string wide;  // one cell per row in the last column, as a crafted 6 KB file holds
+  for (int r = 1; r <= 1000; ++r) wide += "<row r=\"" + std::to_string(r) + "\"><c r=\"XFD" + std::to_string(r) + "\"><v>" + std::to_string(r) + "</v></c></row>";
+  Sheet s;
+  ListImport::LoadError err{};
+  const long grown = PeakGrowthMb([&] { err = ListImport::ParseXlsx(XlsxOf(wide), 0, &s); });
+  ASSERT_EQ(err, ListImport::LoadError::None);
+  EXPECT_LT(grown, 32) << "a dense copy would take about 900 MB";
+  EXPECT_EQ(s.RowCount(), 1000);
+  EXPECT_EQ(s.CellCount(), 1000u);
+  EXPECT_EQ(Text(s, 999, 16383), L"1000");
+  EXPECT_EQ(Text(s, 999, 0), L"");
+
+  struct Case {
+    const char* name;
+    std::string cells;
+  } refused[] = {
+      {"a column beyond XFD", wide + R"(<row r="1001"><c r="XFE1001"><v>1</v></c></row>)"},
+      {"a huge column reference", R"(<row r="1"><c r="ZZZZZZZZZZZZ1"><v>1</v></c></row>)"},
+      {"a row beyond the sheet", R"(<row r="1048577"><c r="A1048577"><v>1</v></c></row>)"},
+      {"a row number that overflows", R"(<row r="99999999999999999999999"><c><v>1</v></c></row>)"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ListImport::ParseXlsx(XlsxOf(c.cells), 0, &s), ListImport::LoadError::TooManyCells);
+    EXPECT_EQ(s.RowCount(), 0);
+  }
+
+  // One cell above the cap: refused while reading, before the sheet holds much more.
+  std::string many;
+  many.reserve((ListImport::kMaxSheetCells + 1) * 16);
+  const std::size_t perRow = 1000;
+  for (std::size_t r = 0; r * perRow <= ListImport::kMaxSheetCells; ++r) {
+    many += "<row>";
+    for (std::size_t c = 0; c < perRow; ++c) many += "<c><v>7</v></c>";
+    many += "</row>";
+  }
+  const std::string big = XlsxOf(many);
+  many.clear();
+  many.shrink_to_fit();
+  EXPECT_LT(PeakGrowthMb([&] { err = ListImport::ParseXlsx(big, 0, &s); }), 400);
+  EXPECT_EQ(err, ListImport::LoadError::TooManyCells);
+  EXPECT_EQ(s.CellCount(), 0u);
+
+  // CSV: the same column cap.
+  EXPECT_EQ(ListImport::ParseCsv(std::string(ListImport::kMaxSheetColumns - 1, ',') + "x\n", &s),
+            ListImport::LoadError::None);
+  EXPECT_EQ(Text(s, 0, ListImport::kMaxSheetColumns - 1), L"x");
+  EXPECT_EQ(ListImport::ParseCsv(std::string(ListImport::kMaxSheetColumns, ',') + "x\n", &s),
+            ListImport::LoadError::TooManyCells);
 }
 
 TEST(SheetReaders, CsvFieldsQuotesLineFeedsAndEncodings) {
@@ -194,10 +312,14 @@ TEST_F(ImportRun, CsvRowsReachTheCallbackWithProgressAndRefusalsGiveFalse) {
              "顺丰,广东,\"多行\n备注\"\r\n"
              "'=韵达, 浙江 ,\"a,b\"\r\n"
              "中通,上海,'-1\r\n"
-             ",,被空白首列截断\r\n"
-             "申通,江苏,\r\n");
+             " , ,\r\n"
+             ",,首列空白的行照样读入\r\n"
+             "\r\n"
+             "申通,江苏,\r\n"
+             ",,\r\n\r\n");
   std::vector<Row> rows;
   std::vector<int> bars;
+  boxes.ExpectMessageBox(win::IDOK);
   bool ok = Run([&](const Row& r) {
     rows.push_back(r);
     bars.push_back(Bar());
@@ -205,14 +327,20 @@ TEST_F(ImportRun, CsvRowsReachTheCallbackWithProgressAndRefusalsGiveFalse) {
   });
   EXPECT_FALSE(ok);
   EXPECT_EQ(seenTemplate, L"tmpl.xls");
-  ASSERT_EQ(rows.size(), 3u);
+  // Blank rows inside the data are skipped and counted; those after it are no data.
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, L"已跳过2个空行");
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[3].at(L"LogisticName"), L"");
+  EXPECT_EQ(rows[3].at(L"Remark"), L"首列空白的行照样读入");
+  EXPECT_EQ(rows[4].at(L"LogisticName"), L"申通");
   EXPECT_EQ(rows[0].at(L"Remark"), L"多行\n备注");
   EXPECT_EQ(rows[1].at(L"LogisticName"), L"=韵达");
   EXPECT_EQ(rows[1].at(L"ProvinceName"), L"浙江");
   EXPECT_EQ(rows[2].at(L"Remark"), L"-1");
   EXPECT_EQ(rows[2].at(L"Tel"), L"") << "an unmapped field reads as empty";
-  // Progress before each row: nothing yet, then one third, then two thirds.
-  EXPECT_EQ(bars, (std::vector<int>{0, 33, 66}));
+  // Progress before each row, by sheet row out of the last data row (7).
+  EXPECT_EQ(bars, (std::vector<int>{0, 14, 28, 57, 85}));
   win::PumpUntilIdle();
   EXPECT_EQ(FindOpenWindow("progress_window", false), nullptr);
   ASSERT_EQ(OpenWindowCount(), 1u);
@@ -245,7 +373,7 @@ TEST_F(ImportRun, BadInputGetsItsMessageAndImportsNothing) {
       {"foreign.xls", "<html>a page</html>", 0, L"载入excel文件出错,请检查文件是否已经打开"},
       {"", "", 3, L"打开第4个sheet失败！"},  // the .xls fixture has two sheets
       {"one.csv", header, 0, L"文件无数据!"},
-      {"blank.csv", header + " ,广东\r\n顺丰,广东\r\n", 0, L"Excel列设置有错误，请调整Excel文件!"},
+      {"blank.csv", header + " ,广东\r\n,\r\n ,江苏\r\n", 0, L"Excel列设置有错误，请调整Excel文件!"},
       {"noprov.csv", "物流公司,备注\r\n顺丰,x\r\n", 0, L"省份不能为空"},
       {"throws.csv", header + "顺丰,广东\r\n", 0, L"网络错误，请重试"},
   };

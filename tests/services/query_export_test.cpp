@@ -12,6 +12,7 @@
 #include "services/list_import/sheet_reader.h"
 #include "support/test_paths.h"
 #include "tests/services/export_fixture.h"
+#include "widgets/db_list/db_list.h"
 
 namespace {
 
@@ -21,9 +22,12 @@ class QueryExport : public qvtest::ServicesWindowTest {
  protected:
   void SetUp() override {
     ServicesWindowTest::SetUp();
+    htmlayout::db_list_behavior::ResetExportPageSizeForTest();
+    // A setting below the least page size (500) pages by 500.
     db_.Exec(R"(
       insert into g_cfg_sys(CfgKey, CfgValue) values('sys_common_export_pagesize', '2');
-      insert into g_trade_tradelist(TradeID, TradeNO) values(1,'T1'),(2,'=T2'),(3,'T3'),(4,'T4'),(5,'T5');
+      with recursive n(i) as (select 1 union all select i + 1 from n where i < 1001)
+      insert into g_trade_tradelist(TradeID, TradeNO) select i, case i when 2 then '=T2' else 'T' || i end from n;
     )");
     LogIn(9);
   }
@@ -52,11 +56,11 @@ TEST_F(QueryExport, EveryRowOnceAndInOrderAcrossPagesInEachKind) {
     SCOPED_TRACE(name);
     const int before = LimitRequests();
     ASSERT_TRUE(Export(dir / name, L"导出成功,是否立即打开相应文件?", win::IDNO));
-    EXPECT_EQ(LimitRequests() - before, 3) << "pages of 2, 2 and 1 rows";
+    EXPECT_EQ(LimitRequests() - before, 3) << "pages of 500, 500 and 1 rows";
     if (std::string(name) == "q.html") {
       const std::string html = qvtest::ReadFileBytes(dir / name);
       std::size_t at = 0;
-      for (const char* no : {"T1#", "=T2#", "T3#", "T4#", "T5#"}) {
+      for (const char* no : {"T1#", "=T2#", "T3#", "T4#", "T5#", "T500#", "T501#", "T1001#"}) {
         std::size_t next = html.find(std::string("<td>") + no + "</td>", at);
         ASSERT_NE(next, std::string::npos) << no;
         at = next;
@@ -66,10 +70,10 @@ TEST_F(QueryExport, EveryRowOnceAndInOrderAcrossPagesInEachKind) {
     }
     ListImport::Sheet s;
     ASSERT_EQ(ListImport::LoadSheet(qv::Utf8ToWide((dir / name).string()), 0, &s), ListImport::LoadError::None);
-    ASSERT_EQ(s.RowCount(), 6);
+    ASSERT_EQ(s.RowCount(), 1002);
     EXPECT_EQ(BasicTools::GetExcelCellText(s, 0, 0), L"订单号");
     const bool csv = std::string(name) == "q.csv";
-    for (int r = 1; r <= 5; ++r) {
+    for (int r = 1; r <= 1001; ++r) {
       std::wstring no = L"T" + std::to_wstring(r) + L"#";
       if (r == 2) no = (csv ? L"'=" : L"=") + no;
       EXPECT_EQ(BasicTools::GetExcelCellText(s, r, 0), no);
@@ -91,7 +95,7 @@ TEST_F(QueryExport, EveryRowOnceAndInOrderAcrossPagesInEachKind) {
 }
 
 TEST_F(QueryExport, ServerErrorMidwayRaisesAndLeavesNoFile) {
-  FailWhen("LIMIT 2,2");
+  FailWhen("LIMIT 500,500");
   EXPECT_THROW(Export(dir / "q.xlsx"), soci::soci_error);
   EXPECT_THROW(Export(dir / "q.csv"), soci::soci_error);
   EXPECT_TRUE(fs::is_empty(dir.path()));
@@ -103,7 +107,30 @@ TEST_F(QueryExport, OnlyTheChosenColumnsAreWritten) {
   const fs::path file = dir / "c.csv";
   ASSERT_TRUE(Export(file, L"导出成功,是否立即打开相应文件?", win::IDNO,
                      [](htmlayout::CCoolWindow* w) { qvtest::Untick(w, L"订单号"); }));
-  EXPECT_EQ(qvtest::ReadFileBytes(file), "\xEF\xBB\xBF编号\r\n1\r\n2\r\n3\r\n4\r\n5\r\n");
+  std::string expected = "\xEF\xBB\xBF编号\r\n";
+  for (int i = 1; i <= 1001; ++i) expected += std::to_string(i) + "\r\n";
+  EXPECT_EQ(qvtest::ReadFileBytes(file), expected);
+}
+
+// The page size comes from the lists' rule: at least 500 rows a request, also when the
+// setting is missing or holds no number; a larger setting is kept.
+TEST_F(QueryExport, PageSizeSettingMissingOrSmallPagesByFiveHundred) {
+  struct Case {
+    const char* name;
+    const char* setting;  // null: no such row
+    int requests;
+  } cases[] = {{"missing", nullptr, 3}, {"not a number", "abc", 3}, {"larger", "1000", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    htmlayout::db_list_behavior::ResetExportPageSizeForTest();
+    db_.Exec("delete from g_cfg_sys where CfgKey='sys_common_export_pagesize'");
+    if (c.setting)
+      db_.Exec(std::string("insert into g_cfg_sys(CfgKey, CfgValue) values('sys_common_export_pagesize', '") +
+               c.setting + "')");
+    const int before = LimitRequests();
+    ASSERT_TRUE(Export(dir / "p.csv", L"导出成功,是否立即打开相应文件?", win::IDNO));
+    EXPECT_EQ(LimitRequests() - before, c.requests);
+  }
 }
 
 TEST_F(QueryExport, UnwritableFolderIsShownAndNothingIsRead) {

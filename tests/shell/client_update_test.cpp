@@ -13,6 +13,7 @@
 #include "app/entry/startup_services.h"
 #include "app/registry/window_registry.h"
 #include "db/localconfig/local_config.h"
+#include "db/support/signature.h"
 #include "launcher/test_signing.h"
 #include "platform/base/client_data_folder.h"
 #include "platform/base/textconv.h"
@@ -283,6 +284,20 @@ TEST_F(ClientUpdateTest, ProgressCountsTheBytes) {
     EXPECT_EQ(seen[i].second, size);
     if (i) EXPECT_GT(seen[i].first, seen[i - 1].first);
   }
+}
+
+// Every update of a build that trusts the test key says so on stderr, refused or not.
+TEST_F(ClientUpdateTest, EveryStartNamesTheTestKeyOfSuchABuild) {
+  EXPECT_EQ(BuiltWithTestSigningKey(), launchertest::BuildKeyIsTestKey());
+  ClientUpdateState& state = GetClientUpdateState();
+  state.stopEvent = false;
+  for (int start = 0; start < 2; ++start) {
+    testing::internal::CaptureStderr();
+    DownloadClientVersion(ClientUpdateTarget{L"ftp://x/lib", kVersion}, state, nullptr);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find(kTestSigningKeyWarning) != std::string::npos, BuiltWithTestSigningKey()) << err;
+  }
+  state.http.reset();
 }
 
 TEST_F(ClientUpdateTest, PrepareClientVersion) {

@@ -28,14 +28,17 @@ class MainWindowFixture : public AppTest {
                           typeid(CMainWindow));
     server = std::make_unique<LoginPeer>();
     OpenLocalConfigDb("sqlite3://db=" + (root.path() / "config.qvx").string());
-    win::DefaultTrayService().Clear();
+    win::RecordingTray().Clear();
+    previousTray = win::SetTrayService(&win::RecordingTray());
   }
   void TearDown() override {
     AppTest::TearDown();
     CloseLocalConfigDb();
     server.reset();
-    win::DefaultTrayService().Clear();
+    win::SetTrayService(previousTray);
+    win::RecordingTray().Clear();
   }
+  win::TrayService* previousTray = nullptr;
 
   CMainWindow* LoginAndOpenMain(const std::wstring& user) {
     if (server->Login(user) != 0) return nullptr;

@@ -168,7 +168,7 @@ TEST_F(MainWindowTest, LogoutLeavesACleanSlateAndTheLoginWindow) {
   ASSERT_NE(main, nullptr);
   ASSERT_TRUE(CMainWindow::OpenTab("TradeQueryWindow", main, L"t1", L"订单查询"));
   ASSERT_EQ(BasicTools::GetCurrentUserId(), 7);
-  ASSERT_EQ(win::DefaultTrayService().Shown().size(), 1u);
+  ASSERT_EQ(win::RecordingTray().Shown().size(), 1u);
 
   ASSERT_TRUE(htmlayout::input::Click(qvtest::Find(main, L"#btn_logout")));
   win::PumpUntilIdle();
@@ -183,7 +183,7 @@ TEST_F(MainWindowTest, LogoutLeavesACleanSlateAndTheLoginWindow) {
   EXPECT_EQ(FindOpenWindow("main", false), nullptr);
   EXPECT_EQ(FindOpenWindow("t1", false), nullptr);
   EXPECT_NE(FindOpenWindow("LoginWindow", false), nullptr);
-  EXPECT_TRUE(win::DefaultTrayService().Shown().empty());
+  EXPECT_TRUE(win::RecordingTray().Shown().empty());
   // Logging off is no exit.
   EXPECT_FALSE(win::IsQuitPending());
   // The peer saw the connection end.
@@ -202,7 +202,7 @@ TEST_F(MainWindowTest, ExitEndsTheProgramWithZero) {
 }
 
 TEST_F(MainWindowTest, TrayIconIsAddedRemovedAndAddedAgainWhenThePanelRestarts) {
-  win::RecordingTrayService& tray = win::DefaultTrayService();
+  win::RecordingTrayService& tray = win::RecordingTray();
   CMainWindow* main = LoginAndOpenMain(L"zhang");
   ASSERT_NE(main, nullptr);
   ASSERT_EQ(tray.Shown().size(), 1u);
@@ -225,6 +225,20 @@ TEST_F(MainWindowTest, TrayIconIsAddedRemovedAndAddedAgainWhenThePanelRestarts) 
     EXPECT_TRUE(c.ok);
     EXPECT_EQ(c.data.hwnd, h);
   }
+}
+
+// Where the desktop offers no tray the icon is not reported as shown, and the main
+// window works without it.
+TEST_F(MainWindowTest, WithoutATrayTheIconIsNotReportedShown) {
+  win::TrayService* recording = win::SetTrayService(nullptr);
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  EXPECT_FALSE(GetSystemTray().IsShown());
+  EXPECT_FALSE(GetSystemTray().Readd());
+  EXPECT_EQ(win::Shell_NotifyIconW(win::NIM_ADD, win::NotifyIconData{main->hwnd(), 9, 0, L"x"}), 0);
+  EXPECT_TRUE(win::RecordingTray().Calls().empty());
+  win::DestroyWindow(main->hwnd());
+  win::SetTrayService(recording);
 }
 
 }  // namespace

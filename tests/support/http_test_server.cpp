@@ -1,7 +1,11 @@
 #include "support/http_test_server.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <strings.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -76,9 +80,9 @@ HttpTestServer::HttpTestServer(bool tls, const std::string& dir) : impl_(new Imp
     m.server.reset(new httplib::Server);
   }
   httplib::Server& s = *m.server;
-  // A client that gives up mid-handshake would otherwise hold the stop for the
-  // default five seconds.
-  s.set_read_timeout(0, 200000);
+  // Long enough for a client on a loaded machine; a client that gives up
+  // mid-handshake holds the stop as long.
+  s.set_read_timeout(5, 0);
   s.set_keep_alive_timeout(1);
   s.Get(R"(/size/(\d+))", [](const httplib::Request& r, httplib::Response& res) {
     res.set_content(PatternBytes(std::stoul(r.matches[1])), "application/octet-stream");
@@ -185,6 +189,52 @@ HttpTestServer::HttpTestServer(bool tls, const std::string& dir) : impl_(new Imp
 }
 
 HttpTestServer::~HttpTestServer() { Stop(); }
+
+RawReplyServer::RawReplyServer(std::string reply) : reply_(std::move(reply)) {
+  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      ::listen(listener_, 8) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+    throw std::runtime_error("raw server cannot bind");
+  port_ = ntohs(a.sin_port);
+  thread_ = std::thread([this] {
+    for (;;) {
+      const int c = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (c < 0) return;  // the listener was shut down
+      // The request head, and whatever body came with it.
+      std::string in;
+      char buf[4096];
+      timeval tv{0, 200000};
+      ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+      while (in.find("\r\n\r\n") == std::string::npos) {
+        const ssize_t n = ::recv(c, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        in.append(buf, static_cast<std::size_t>(n));
+      }
+      std::size_t done = 0;
+      while (done < reply_.size()) {
+        const ssize_t n = ::send(c, reply_.data() + done, reply_.size() - done, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+      }
+      ::shutdown(c, SHUT_RDWR);
+      ::close(c);
+    }
+  });
+}
+
+RawReplyServer::~RawReplyServer() {
+  ::shutdown(listener_, SHUT_RDWR);
+  if (thread_.joinable()) thread_.join();
+  ::close(listener_);
+}
+
+std::string RawReplyServer::Url(const std::string& path) const {
+  return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
 
 void HttpTestServer::Stop() {
   if (!impl_ || !impl_->server) return;

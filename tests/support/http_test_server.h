@@ -19,6 +19,7 @@
 //                    with the text given to SetUploadAnswer
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qvtest {
@@ -35,6 +36,21 @@ struct RecordedRequest {
   std::vector<RecordedFile> files;
   std::string Header(const std::string& name) const;  // empty when absent
   int HeaderCount(const std::string& name) const;
+};
+
+// Answers every connection on 127.0.0.1 with the same raw bytes, then closes it:
+// for answers a library server never sends (a body ended only by the close).
+class RawReplyServer {
+ public:
+  explicit RawReplyServer(std::string reply);
+  ~RawReplyServer();
+  std::string Url(const std::string& path) const;
+
+ private:
+  std::string reply_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::thread thread_;
 };
 
 class HttpTestServer {

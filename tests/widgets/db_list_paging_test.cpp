@@ -145,6 +145,13 @@ TEST_F(DbListPaging, PageSizeMethodAndListsNeverBound) {
   // Never bound: pager buttons and paging methods do nothing.
   EXPECT_TRUE(ClickAndRecord("#next").empty());
   EXPECT_TRUE(ClickAndRecord("#refresh").empty());
+  // ...and are not handled, so the engine may offer them to another behavior.
+  for (const char* method : {"next_page", "prev_page", "first_page", "last_page", "show_all", "unshow_all"}) {
+    Call("#goods", method);
+    EXPECT_FALSE(handled_) << method;
+  }
+  Call("#goods", "goto_page", {json::value(1)});
+  EXPECT_FALSE(handled_);
   Call("#goods", "page_size", {json::value(10)});
   EXPECT_TRUE(handled_);
   EXPECT_TRUE(Sql().empty());
@@ -159,6 +166,12 @@ TEST_F(DbListPaging, PageSizeMethodAndListsNeverBound) {
   Call("#goods", "page_size", {json::value(40)});
   EXPECT_EQ(Sql(), (std::vector<std::string>{Goods() + " LIMIT 40"}));
   EXPECT_EQ(DataRows(), 40u);
+
+  // On the first page there is no page before it; a page change that is met is handled.
+  for (const char* method : {"prev_page", "first_page"}) {
+    Call("#goods", method);
+    EXPECT_FALSE(handled_) << method;
+  }
 
   // Calls without the arguments they need are not handled.
   for (auto [method, args] : std::vector<std::pair<const char*, std::vector<json::value>>>{

@@ -163,6 +163,34 @@ TEST(ListviewFilter, FilteringResetsSelectionAndSparesHeaderRows) {
   EXPECT_EQ(Shown(flat), L"r0 ");
 }
 
+// A check box the user has not set filters nothing; once set it filters by its state
+// until cleared, and clear also drops an unticked box's condition.
+TEST(ListviewFilter, CheckBoxUntouchedTickedUntickedCleared) {
+  Document doc;
+  LoadList(doc, L"<td first><edit id=a></edit></td><td><input type=checkbox id=cb></td>",
+           {L"苹果|是", L"苹果汁|否", L"香蕉|是"});
+  element row = doc.root().find_first(L"#f");
+  element cb = doc.root().find_first(L"#cb");
+  TypeAndEnter(doc, L"a", L"苹果");
+  EXPECT_EQ(Shown(doc), L"r0 r1 ") << "untouched";
+  input::Check(cb, true);
+  EXPECT_EQ(Shown(doc), L"r0 ") << "ticked";
+  input::Check(cb, false);
+  EXPECT_EQ(Shown(doc), L"r1 ") << "unticked";
+  EXPECT_TRUE(row.xcall("clear", {}));
+  EXPECT_EQ(Shown(doc), L"r0 r1 r2 ") << "cleared";
+  EXPECT_FALSE(cb.get_state(htmlayout::STATE_CHECKED));
+  // After clearing the box is untouched again.
+  TypeAndEnter(doc, L"a", L"香蕉");
+  EXPECT_EQ(Shown(doc), L"r2 ");
+  // A clear with a ticked box and nothing else set shows every row again.
+  EXPECT_TRUE(row.xcall("clear", {}));
+  input::Check(cb, true);
+  EXPECT_EQ(Shown(doc), L"r0 r2 ");
+  input::Click(row.find_first(L"td[first] .tf_clear"));
+  EXPECT_EQ(Shown(doc), L"r0 r1 r2 ");
+}
+
 TEST(ListviewFilter, ClearButtonAndMethods) {
   Document doc;
   LoadList(doc,

@@ -429,6 +429,9 @@ void db_list_behavior::attached(dom::element list) {
   if (pageSize && !(*pageSize >= L'0' && *pageSize <= L'9')) {
     if (element sizeElem = root.find_first(pageSize)) {
       ListRef ref(list);
+      // The element's own handler names it by uid: holding the element itself would
+      // keep it, and with it its document's nodes, alive for ever.
+      ListRef sizeRef(sizeElem);
       AttachBehaviorEventFunction(
           [](BEHAVIOR_EVENT_PARAMS& p) {
             OnPageSizeEdited(p.heTarget);
@@ -436,8 +439,9 @@ void db_list_behavior::attached(dom::element list) {
           },
           sizeElem, EDIT_VALUE_CHANGED);
       AttachBehaviorEventFunction(
-          [ref, sizeElem](BEHAVIOR_EVENT_PARAMS&) {
-            if (element l = ref.get()) OnPageSizeSelected(sizeElem, l);
+          [ref, sizeRef](BEHAVIOR_EVENT_PARAMS&) {
+            element l = ref.get(), size = sizeRef.get();
+            if (l && size) OnPageSizeSelected(size, l);
             return false;
           },
           sizeElem, SELECT_SELECTION_CHANGED);
@@ -580,18 +584,18 @@ bool db_list_behavior::handle_method_call(dom::element list, METHOD_PARAMS& prm)
     return true;
   }
   if (name == "next_page" || name == "prev_page" || name == "first_page" || name == "last_page") {
-    if (!Bound(q) || q->page_count < 1) return true;
+    if (!Bound(q) || q->page_count < 1) return false;
     int to = q->page_index;
     if (name == "next_page" && q->page_index + 1 < q->page_count) to = q->page_index + 1;
     if (name == "prev_page" && q->page_index > 0) to = q->page_index - 1;
     if (name == "first_page") to = 0;
     if (name == "last_page") to = q->page_count - 1;
-    if (to == q->page_index && name != "last_page") return true;
+    if (to == q->page_index && name != "last_page") return false;
     ShowPage(list, *q, to, result);
     return true;
   }
   if (name == "goto_page" && argc >= 1) {
-    if (!Bound(q) || q->page_count < 1) return true;
+    if (!Bound(q) || q->page_count < 1) return false;
     int page = std::max(argv[0].get(0), 0);
     if (page >= q->page_count) page = q->page_count - 1;
     if (page == q->page_index) return true;
@@ -627,7 +631,7 @@ bool db_list_behavior::handle_method_call(dom::element list, METHOD_PARAMS& prm)
     return true;
   }
   if (name == "show_all") {
-    if (!Bound(q) || q->mode != Paged) return true;
+    if (!Bound(q) || q->mode != Paged) return false;
     json::value step;
     ShowWaitCursor();
     ClearListElement(list, true);
@@ -640,7 +644,7 @@ bool db_list_behavior::handle_method_call(dom::element list, METHOD_PARAMS& prm)
     return true;
   }
   if (name == "unshow_all") {
-    if (!Bound(q) || q->mode != AllRows || q->page_size <= 0) return true;
+    if (!Bound(q) || q->mode != AllRows || q->page_size <= 0) return false;
     json::value step;
     ShowWaitCursor();
     ClearListElement(list, true);

@@ -21,6 +21,21 @@ std::wstring FoldAscii(std::wstring s) {
 
 bool SameIgnoringCase(const std::wstring& a, const wchar_t* b) { return FoldAscii(a) == FoldAscii(b); }
 
+// The engine's check boxes read false until clicked, never "no value": a box the
+// user has not set carries no mark and filters nothing.
+constexpr const wchar_t* kBoxSet = L"filter_set";
+
+bool BoxChecked(const json::value& v) { return v.is_int() ? v.get(0) != 0 : v.get(false); }
+
+// The value a filter check box stands for: undefined until the user set it (or it
+// was checked in the page).
+json::value BoxValue(const element& box) {
+  const json::value v = box.get_value();
+  if (v.is_undefined() || v.is_null()) return v;
+  if (!box.has_attribute(kBoxSet) && !BoxChecked(v)) return json::value();
+  return v;
+}
+
 // The leading decimal integer of a text; false when it has no digits.
 bool LeadingInt(const std::wstring& text, int& out) {
   const wchar_t* s = text.c_str();
@@ -55,11 +70,11 @@ FilterCondition CellCondition(const element& cell) {
   if (!cell.is_visible()) return c;
   element input = cell.find_first(L"edit, widget, input");
   if (!input) return c;
-  const json::value v = input.get_value();
   const int type = input.get_ctl_type();
+  const json::value v = type == CTL_CHECKBOX ? BoxValue(input) : input.get_value();
   if (type == CTL_CHECKBOX) {
     if (v.is_undefined() || v.is_null()) return c;
-    const bool on = v.is_int() ? v.get(0) != 0 : v.get(false);
+    const bool on = BoxChecked(v);
     c.kind = FilterCondition::Equal;
     c.text1 = on ? cell.get_attribute(L"yes", L"是") : cell.get_attribute(L"no", L"否");
     return c;
@@ -209,6 +224,9 @@ bool listview_filter_behavior::handle_event(element row, BEHAVIOR_EVENT_PARAMS& 
       if (IsClearButton(p.heTarget)) ClearFilter(row);
       break;
     case BUTTON_STATE_CHANGED:
+      if (p.heTarget && p.heTarget.get_ctl_type() == CTL_CHECKBOX) p.heTarget.set_attribute(kBoxSet, L"");
+      ApplyFilter(row);
+      break;
     case SELECT_SELECTION_CHANGED:
       ApplyFilter(row);
       break;
@@ -274,12 +292,12 @@ void listview_filter_behavior::ApplyFilter(const element& filterRow) {
 void listview_filter_behavior::ClearFilter(const element& filterRow) {
   bool changed = false;
   for (const element& input : filterRow.select_all(L"edit,widget,input")) {
-    const json::value v = input.get_value();
     const int type = input.get_ctl_type();
+    const json::value v = type == CTL_CHECKBOX ? BoxValue(input) : input.get_value();
     if (type == CTL_CHECKBOX) {
-      // The engine's check boxes have two states: only a checked one changes.
-      if (v.is_undefined() || v.is_null() || !(v.is_int() ? v.get(0) != 0 : v.get(false))) continue;
+      if (v.is_undefined() || v.is_null()) continue;
       input.set_value(json::value());
+      input.remove_attribute(kBoxSet);
       changed = true;
     } else if (type == CTL_DD_SELECT) {
       if (v.is_int() && v.get(0) == -1) continue;

@@ -1,0 +1,42 @@
+# cmake -DQV_SOURCE_DIR=<source> -DWORK=<scratch folder> -P check.cmake
+# Configures the probe project with each key setting and checks which configure.
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+file(STRINGS "${QV_SOURCE_DIR}/tests/data/launcher/test_signing_key.txt" test_modulus REGEX "^modulus ")
+file(WRITE "${WORK}/test.key" "${test_modulus}\nexponent 65537\n")
+string(REPEAT "d" 256 other)
+file(WRITE "${WORK}/release.key" "# the maker's key\nmodulus ${other}\nexponent 65537\n")
+file(WRITE "${WORK}/broken.key" "modulus xyz\n")
+
+set(n 0)
+function(expect ok what)
+  math(EXPR n "${n} + 1")
+  set(n ${n} PARENT_SCOPE)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR} -B ${WORK}/b${n} -DQV_SOURCE_DIR=${QV_SOURCE_DIR} ${ARGN}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(ok AND NOT rc EQUAL 0)
+    message(SEND_ERROR "${what}: should configure, failed:\n${err}")
+  elseif(NOT ok AND rc EQUAL 0)
+    message(SEND_ERROR "${what}: should not configure:\n${out}")
+  elseif(ok)
+    set(last_out "${out}" PARENT_SCOPE)
+    set(last_err "${err}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+expect(TRUE "default (test key)")
+if(NOT last_err MATCHES "TEST key" OR NOT last_out MATCHES "test key: ON")
+  message(SEND_ERROR "a build with the test key must warn:\n${last_err}")
+endif()
+expect(FALSE "release without a key file" -DQV_RELEASE=ON)
+expect(FALSE "release with a key given on the command line only" -DQV_RELEASE=ON
+       -DQV_FILE_SIGNING_MODULUS=${other})
+expect(FALSE "release with the test key in the key file" -DQV_RELEASE=ON -DQV_FILE_SIGNING_KEY_FILE=${WORK}/test.key)
+expect(FALSE "release with a missing key file" -DQV_RELEASE=ON -DQV_FILE_SIGNING_KEY_FILE=${WORK}/none.key)
+expect(FALSE "a damaged key file" -DQV_FILE_SIGNING_KEY_FILE=${WORK}/broken.key)
+expect(TRUE "release with the maker's key file" -DQV_RELEASE=ON -DQV_FILE_SIGNING_KEY_FILE=${WORK}/release.key)
+if(NOT last_out MATCHES "test key: OFF; modulus ${other}" OR last_err MATCHES "TEST key")
+  message(SEND_ERROR "the key file's key must be used, without the warning:\n${last_out}${last_err}")
+endif()
+file(REMOVE_RECURSE "${WORK}")
