@@ -367,8 +367,13 @@ std::shared_ptr<StyleSheet> ParseStyleSheet(std::wstring_view text, const Docume
 
 static SetScope ScopeOf(const Node* n, bool light);
 
+struct LightResult {
+  LightParts parts;
+  const Node* owner = nullptr;
+};
+
 // Full cascade, or (light) only what decides behaviors: `behavior` and `style-set`.
-static void Compute(Node* n, ComputedStyle* full, LightStyle* ls) {
+static void Compute(Node* n, ComputedStyle* full, LightResult* ls) {
   const bool light = ls != nullptr;
   DocumentImpl* doc = n->doc;
   unsigned media = (doc && doc->media == L"print") ? 2 : 1;
@@ -442,7 +447,7 @@ static void Compute(Node* n, ComputedStyle* full, LightStyle* ls) {
   }
 
   std::stable_sort(ap.begin(), ap.end(), [](const Applied& a, const Applied& b) { return a.key < b.key; });
-  std::vector<std::wstring>& behaviors = light ? ls->behaviors : full->behaviors;
+  std::vector<std::wstring>& behaviors = light ? ls->parts.behaviors : full->behaviors;
   behaviors.clear();
   for (auto& a : ap) {
     if (a.d->name != L"behavior") continue;
@@ -453,7 +458,7 @@ static void Compute(Node* n, ComputedStyle* full, LightStyle* ls) {
       if (std::find(behaviors.begin(), behaviors.end(), x) == behaviors.end()) behaviors.push_back(x);
   }
   if (light) {
-    ls->set = scope.name;
+    ls->parts.set = scope.name;
     ls->owner = scope.owner;
     return;
   }
@@ -476,7 +481,7 @@ static void Compute(Node* n, ComputedStyle* full, LightStyle* ls) {
 static SetScope ScopeOf(const Node* n, bool light) {
   SetScope s;
   if (light) {
-    const LightStyle& ls = ComputedLight(const_cast<Node*>(n));
+    const LightStyle ls = ComputedLight(const_cast<Node*>(n));
     s.name = ls.set;
     s.owner = ls.owner;
     return s;
@@ -708,10 +713,9 @@ struct StyleShare {
     bool filled = false;           // has content (:empty only)
     // answers, kept on first use
     bool light = false, box = false;
-    std::vector<std::wstring> behaviors;
-    std::wstring set;
+    const LightParts* light_parts = nullptr;
     int owner_up = -1;  // the style set's owner: so many parents up; -1 none
-    BoxStyle box_style;
+    const BoxStyle* box_style = nullptr;
   };
   std::vector<Class> classes;  // by class number - 1
   std::unordered_multimap<size_t, unsigned> by_hash;
@@ -906,7 +910,7 @@ static void ComputeBox(Node* n, BoxStyle& out) {
   std::vector<Declaration> runtime;
   for (auto& [name, value] : n->runtime_style) runtime.push_back({name, value, false});
   for (unsigned k = 0; k < runtime.size(); ++k) ap.push_back({(5ull << 56) | k, &runtime[k]});
-  const LightStyle& scope = ComputedLight(n);
+  const LightStyle scope = ComputedLight(n);
   if (!scope.set.empty()) {
     auto add_sets = [&](const std::vector<std::shared_ptr<StyleSheet>>& sheets, unsigned origin) {
       for (unsigned k = 0; k < sheets.size(); ++k) {
@@ -925,27 +929,56 @@ static void ComputeBox(Node* n, BoxStyle& out) {
   FillBox(props, out);  // nothing to allocate for the many elements no rule sizes
 }
 
+const BoxStyle* BoxStyle::Plain() {
+  static const BoxStyle* plain = Intern(BoxStyle());
+  return plain;
+}
+
+const BoxStyle* BoxStyle::Intern(const BoxStyle& b) {
+  struct Hash {
+    size_t operator()(const BoxStyle& x) const {
+      size_t h = std::hash<std::wstring>()(x.icon_pos);
+      auto mix = [&h](long v) { h = h * 1000003u ^ size_t(v); };
+      for (const Edges* e : {&x.margin, &x.border, &x.padding}) mix(e->left), mix(e->top), mix(e->right), mix(e->bottom);
+      mix(x.width), mix(x.height), mix(x.icon_w), mix(x.icon_h);
+      mix(x.none | x.no_scroll_x << 1 | x.no_scroll_y << 2 | x.icon << 3 | x.draggable << 4);
+      return h;
+    }
+  };
+  struct Table {
+    std::mutex mu;
+    std::unordered_set<BoxStyle, Hash> values;
+  };
+  static Table* t = new Table;  // never destroyed: geometry may outlive static destructors
+  std::lock_guard<std::mutex> lk(t->mu);
+  return &*t->values.insert(b).first;
+}
+
 const BoxStyle& ComputedBox(Node* n) {
   DocumentImpl* d = n->doc;
-  BoxStyle& box = dom::Geo(n).style;
+  dom::Geometry& g = dom::Geo(n);
   if (!d) {
+    BoxStyle box;
     ComputeBox(n, box);
-    return box;
+    g.style = BoxStyle::Intern(box);
+    return *g.style;
   }
   NoteMaster(d);
-  if (Fresh(n, &Node::box_stamp, &Node::box_ok)) return box;
+  if (Fresh(n, &Node::box_stamp, &Node::box_ok)) return *g.style;
   if (n->parent) ComputedBox(n->parent);
   if (n->style && Fresh(n, &Node::style_stamp, &Node::style_ok)) {
-    box = n->style->box;  // a good full cascade has the same answer
+    g.style = BoxStyle::Intern(n->style->box);  // a good full cascade has the same answer
   } else if (StyleShare::Class* c = SharedClass(n); c && c->box) {
-    box = c->box_style;
+    g.style = c->box_style;
   } else {
+    BoxStyle box;
     ComputeBox(n, box);
+    g.style = BoxStyle::Intern(box);
     ++d->work.styled;
-    if ((c = SharedClass(n))) c->box_style = box, c->box = true;  // the table may have moved
+    if ((c = SharedClass(n))) c->box_style = g.style, c->box = true;  // the table may have moved
   }
   n->box_stamp = ++d->epoch;
-  return box;
+  return *g.style;
 }
 
 // Elements outside a document are computed afresh each time.
@@ -968,48 +1001,76 @@ const ComputedStyle& Computed(Node* n) {
   return cs;
 }
 
-const LightStyle& ComputedLight(Node* n) {
-  LightStyle& ls = n->light;
+const LightParts* LightParts::None() {
+  static const LightParts* none = Intern(LightParts());
+  return none;
+}
+
+const LightParts* LightParts::Intern(const LightParts& p) {
+  struct Hash {
+    size_t operator()(const LightParts& x) const {
+      size_t h = std::hash<std::wstring>()(x.set);
+      for (auto& b : x.behaviors) h = h * 1000003u ^ std::hash<std::wstring>()(b);
+      return h;
+    }
+  };
+  struct Table {
+    std::mutex mu;
+    std::unordered_set<LightParts, Hash> values;
+  };
+  static Table* t = new Table;  // never destroyed, like the nodes that point into it
+  std::lock_guard<std::mutex> lk(t->mu);
+  return &*t->values.insert(p).first;
+}
+
+LightStyle ComputedLight(Node* n) {
+  auto view = [n] {
+    const LightParts* p = n->light ? n->light : LightParts::None();
+    return LightStyle{p->behaviors, p->set, n->light_owner};
+  };
   DocumentImpl* d = n->doc;
   if (!d) {
-    Compute(n, nullptr, &ls);
-    return ls;
+    LightResult r;
+    Compute(n, nullptr, &r);
+    n->light = LightParts::Intern(r.parts);
+    n->light_owner = r.owner;
+    return view();
   }
   NoteMaster(d);
-  if (Fresh(n, &Node::light_stamp, &Node::light_ok)) return ls;
+  if (Fresh(n, &Node::light_stamp, &Node::light_ok)) return view();
   if (n->parent) ComputedLight(n->parent);
   if (n->style && Fresh(n, &Node::style_stamp, &Node::style_ok)) {
     // a good full cascade has the same answer
     const ComputedStyle& cs = *n->style;
-    ls.behaviors = cs.behaviors;
-    ls.set = cs.set_name;
-    ls.owner = cs.set_owner;
+    n->light = LightParts::Intern(LightParts{cs.behaviors, cs.set_name});
+    n->light_owner = cs.set_owner;
   } else if (StyleShare::Class* c = SharedClass(n); c && c->light) {
-    ls.behaviors = c->behaviors;
-    ls.set = c->set;
-    ls.owner = nullptr;
+    n->light = c->light_parts;
+    n->light_owner = nullptr;
     if (c->owner_up >= 0) {
       const Node* o = n;
       for (int k = 0; k < c->owner_up && o; ++k) o = o->parent;
-      ls.owner = o;
+      n->light_owner = o;
     }
   } else {
-    Compute(n, nullptr, &ls);
+    LightResult r;
+    Compute(n, nullptr, &r);
+    n->light = LightParts::Intern(r.parts);
+    n->light_owner = r.owner;
     ++d->work.behaviors;
     if ((c = SharedClass(n))) {
       int up = 0;
       const Node* o = n;
-      while (o && o != ls.owner) o = o->parent, ++up;
-      if (!ls.owner || o) {  // an owner that is no ancestor is not kept
-        c->behaviors = ls.behaviors;
-        c->set = ls.set;
-        c->owner_up = ls.owner ? up : -1;
+      while (o && o != r.owner) o = o->parent, ++up;
+      if (!r.owner || o) {  // an owner that is no ancestor is not kept
+        c->light_parts = n->light;
+        c->owner_up = r.owner ? up : -1;
         c->light = true;
       }
     }
   }
   n->light_stamp = ++d->epoch;
-  return ls;
+  return view();
 }
 
 static std::wstring DefaultDisplay(const std::wstring& tag) {
@@ -1086,7 +1147,7 @@ int element::get_ctl_type() const {
   using namespace std::string_view_literals;
   if (!n_ || n_->text_node) return CTL_NO;
   // compared as views: a length that differs settles most tests at once
-  const std::wstring_view t = n_->tag;
+  const std::wstring_view t = n_->tag.str();
   std::wstring type = LowerAscii(get_attribute(L"type", L""));
   bool multiple = has_attribute(L"multiple");
   auto by_type = [&](const std::wstring& ty, int def) -> int {
@@ -1130,7 +1191,7 @@ int element::get_ctl_type() const {
     if (p.get_ctl_type() == CTL_DD_SELECT && p.has_attribute(L"editable")) return CTL_CAPTION;
   }
   // elements made into controls by their style: a standard style set or behavior
-  const auto& ls = css::ComputedLight(n_);
+  const auto ls = css::ComputedLight(n_);
   std::wstring set = ls.owner == n_ ? ls.set : std::wstring();
   if (set == L"std-edit") return CTL_EDIT;
   if (set == L"std-checkbox") return CTL_CHECKBOX;

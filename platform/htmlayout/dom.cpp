@@ -1,7 +1,11 @@
+#include <malloc.h>
+
 #include <algorithm>
 #include <cwchar>
 #include <cwctype>
 #include <mutex>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/impl.h"
@@ -25,6 +29,72 @@ std::wstring LowerAscii(std::wstring_view s) {
   for (auto& c : r)
     if (c >= L'A' && c <= L'Z') c += 32;
   return r;
+}
+
+const std::wstring* Name::EmptyName() {
+  static const std::wstring* empty = new std::wstring;
+  return empty;
+}
+
+const std::wstring* Name::Intern(std::wstring_view v) {
+  // Each thread asks its own table first: the parser names every element it makes.
+  thread_local std::unordered_map<std::wstring_view, const std::wstring*>* seen =
+      new std::unordered_map<std::wstring_view, const std::wstring*>;  // kept: names never go
+  auto it = seen->find(v);
+  if (it != seen->end()) return it->second;
+  struct Table {
+    std::mutex mu;
+    std::unordered_set<std::wstring> names;
+  };
+  static Table* t = new Table;  // never destroyed: nodes may be released during exit
+  const std::wstring* name;
+  {
+    std::lock_guard<std::mutex> lk(t->mu);
+    name = &*t->names.emplace(v).first;
+  }
+  seen->emplace(*name, name);
+  return name;
+}
+
+void NodeText::Reserve(size_t n, bool keep) {
+  if (b_ && b_->cap >= n) return;
+  size_t cap = std::max(n, b_ ? size_t(b_->size) * 2 : n);
+  Block* nb = static_cast<Block*>(::operator new(sizeof(Block) + cap * sizeof(wchar_t)));
+  nb->cap = unsigned(cap);
+  nb->size = 0;
+  if (b_ && keep) {
+    std::copy(b_->chars(), b_->chars() + b_->size, nb->chars());
+    nb->size = b_->size;
+  }
+  ::operator delete(b_);
+  b_ = nb;
+}
+
+void NodeText::assign(std::wstring_view v) {
+  if (v.empty()) {
+    ::operator delete(b_);
+    b_ = nullptr;
+    return;
+  }
+  if (b_ && v.data() >= b_->chars() && v.data() < b_->chars() + b_->cap) {  // a part of itself
+    std::copy(v.begin(), v.end(), b_->chars());
+    b_->size = unsigned(v.size());
+    return;
+  }
+  Reserve(v.size(), false);
+  std::copy(v.begin(), v.end(), b_->chars());
+  b_->size = unsigned(v.size());
+}
+
+NodeText& NodeText::operator+=(std::wstring_view v) {
+  if (v.empty()) return *this;
+  std::wstring copy;
+  if (b_ && v.data() >= b_->chars() && v.data() < b_->chars() + b_->cap) v = copy = std::wstring(v);
+  const size_t n = size();
+  Reserve(n + v.size(), true);
+  std::copy(v.begin(), v.end(), b_->chars() + n);
+  b_->size = unsigned(n + v.size());
+  return *this;
 }
 
 void Touch(DocumentImpl* doc) {
@@ -51,47 +121,107 @@ void* Geometry::operator new(size_t size) {
 void Geometry::operator delete(void* p, size_t) {
   ::operator delete(p);
 }
+void TrimPools() {}
 #else
 namespace {
-thread_local void* t_free_nodes = nullptr;
-thread_local void* t_free_geometry = nullptr;
-struct Chunks {
+// Slots of one size, cut from chunks. Each thread keeps its own free list; the chunks
+// are listed once per pool so leak checkers see them and so a trim can find the chunks
+// whose slots are all free.
+struct Pool {
   std::mutex mu;
-  std::vector<void*> all;
+  std::vector<char*> chunks;
 };
-Chunks& AllChunks() {
-  static Chunks* c = new Chunks;  // never destroyed: nodes may be released during exit
-  return *c;
+struct FreeList {
+  void* head = nullptr;
+  size_t count = 0;
+  size_t trimmed_at = 0;  // count after the last trim, or the least since
+};
+constexpr size_t kPerChunk = 1024;
+Pool& NodePool() {
+  static Pool* p = new Pool;  // never destroyed: nodes may be released during exit
+  return *p;
 }
+Pool& GeometryPool() {
+  static Pool* p = new Pool;
+  return *p;
+}
+thread_local FreeList t_free_nodes, t_free_geometry;
 
-void* Take(void*& head, size_t size) {
-  if (!head) {
-    constexpr size_t kPerChunk = 256;
+void* Take(Pool& pool, FreeList& fl, size_t size) {
+  if (!fl.head) {
     char* chunk = static_cast<char*>(::operator new(kPerChunk * size));
     {
-      std::lock_guard<std::mutex> lk(AllChunks().mu);
-      AllChunks().all.push_back(chunk);
+      std::lock_guard<std::mutex> lk(pool.mu);
+      pool.chunks.push_back(chunk);
     }
-    for (size_t i = 0; i < kPerChunk; ++i) {
+    for (size_t i = kPerChunk; i-- > 0;) {
       void* slot = chunk + i * size;
-      *static_cast<void**>(slot) = head;
-      head = slot;
+      *static_cast<void**>(slot) = fl.head;
+      fl.head = slot;
     }
+    fl.count += kPerChunk;
   }
-  void* r = head;
-  head = *static_cast<void**>(r);
-  if (head) __builtin_prefetch(head, 1);  // the next node made will be written there
+  void* r = fl.head;
+  fl.head = *static_cast<void**>(r);
+  if (--fl.count < fl.trimmed_at) fl.trimmed_at = fl.count;  // the low-water mark since
+  if (fl.head) __builtin_prefetch(fl.head, 1);  // the next node made will be written there
   return r;
 }
 
-void Give(void*& head, void* p) {
-  *static_cast<void**>(p) = head;
-  head = p;
+void Give(FreeList& fl, void* p) {
+  *static_cast<void**>(p) = fl.head;
+  fl.head = p;
+  ++fl.count;
+}
+
+// Gives back to the heap the chunks all of whose slots lie in this thread's free list,
+// keeping `keep` of them for the next page. Slots held elsewhere (live, or free on
+// another thread) keep their chunk.
+size_t Trim(Pool& pool, FreeList& fl, size_t size, size_t keep) {
+  std::lock_guard<std::mutex> lk(pool.mu);
+  auto& chunks = pool.chunks;
+  std::sort(chunks.begin(), chunks.end());
+  std::vector<unsigned> free_in(chunks.size(), 0);
+  // the chunk of each free slot, noted in the slot itself for the second walk
+  for (void* p = fl.head; p; p = *static_cast<void**>(p)) {
+    size_t c = size_t(std::upper_bound(chunks.begin(), chunks.end(), static_cast<char*>(p)) - chunks.begin()) - 1;
+    static_cast<size_t*>(p)[1] = c;
+    ++free_in[c];
+  }
+  std::vector<bool> drop(chunks.size(), false);
+  size_t kept = 0, dropped = 0;
+  for (size_t c = 0; c < chunks.size(); ++c)
+    if (free_in[c] == kPerChunk && kept++ >= keep) drop[c] = true, ++dropped;
+  if (!dropped) return 0;
+  void* head = nullptr;
+  void** tail = &head;
+  size_t count = 0;
+  for (void* p = fl.head; p;) {
+    void* next = *static_cast<void**>(p);
+    if (!drop[static_cast<size_t*>(p)[1]]) {
+      *tail = p;
+      tail = static_cast<void**>(p);
+      ++count;
+    }
+    p = next;
+  }
+  *tail = nullptr;
+  fl.head = head;
+  fl.count = count;
+  size_t w = 0;
+  for (size_t c = 0; c < chunks.size(); ++c) {
+    if (drop[c])
+      ::operator delete(chunks[c]);
+    else
+      chunks[w++] = chunks[c];
+  }
+  chunks.resize(w);
+  return dropped * kPerChunk * size;
 }
 }  // namespace
 
 void* Node::operator new(size_t size) {
-  return size == sizeof(Node) ? Take(t_free_nodes, size) : ::operator new(size);
+  return size == sizeof(Node) ? Take(NodePool(), t_free_nodes, size) : ::operator new(size);
 }
 
 void Node::operator delete(void* p, size_t size) {
@@ -103,7 +233,7 @@ void Node::operator delete(void* p, size_t size) {
 }
 
 void* Geometry::operator new(size_t size) {
-  return size == sizeof(Geometry) ? Take(t_free_geometry, size) : ::operator new(size);
+  return size == sizeof(Geometry) ? Take(GeometryPool(), t_free_geometry, size) : ::operator new(size);
 }
 
 void Geometry::operator delete(void* p, size_t size) {
@@ -112,6 +242,21 @@ void Geometry::operator delete(void* p, size_t size) {
     Give(t_free_geometry, p);
   else
     ::operator delete(p);
+}
+
+void TrimPools() {
+  // Pages of a few thousand nodes come and go all the time: only a large free list is
+  // worth a walk.
+  constexpr size_t kFrom = 16 * kPerChunk, kKeep = 4;
+  size_t freed = 0;
+  auto trim = [&](Pool& pool, FreeList& fl, size_t size) {
+    if (fl.count < fl.trimmed_at + kFrom) return;
+    freed += Trim(pool, fl, size, kKeep);
+    fl.trimmed_at = fl.count;
+  };
+  trim(NodePool(), t_free_nodes, sizeof(Node));
+  trim(GeometryPool(), t_free_geometry, sizeof(Geometry));
+  if (freed >= (8u << 20)) malloc_trim(0);  // the heap's free pages go back to the system
 }
 #endif
 
@@ -242,6 +387,8 @@ Node* NewNode(DocumentImpl* doc, bool text, std::wstring_view tag_or_text) {
   n->text_node = text;
   if (text)
     n->text.assign(tag_or_text);
+  else if (std::none_of(tag_or_text.begin(), tag_or_text.end(), [](wchar_t c) { return c >= L'A' && c <= L'Z'; }))
+    n->tag = Name(tag_or_text);
   else
     n->tag = LowerAscii(tag_or_text);
   n->doc = doc;
@@ -530,7 +677,7 @@ Document* element::document() const {
 }
 
 std::wstring element::tag() const {
-  return n_ ? n_->tag : std::wstring();
+  return n_ ? n_->tag.str() : std::wstring();
 }
 element element::parent() const {
   return n_ ? element(n_->parent) : element();
@@ -716,7 +863,7 @@ static void CollectText(const Node* n, std::wstring& out) {
 std::wstring element::text() const {
   std::wstring r;
   if (n_) {
-    if (n_->text_node) return n_->text;
+    if (n_->text_node) return n_->text.str();
     CollectText(n_, r);
   }
   return r;
@@ -772,7 +919,7 @@ element element::create(Document& doc, std::wstring_view tag, std::wstring_view 
 }
 
 static Node* CloneNode(const Node* s, DocumentImpl* doc) {
-  Node* n = NewNode(doc, s->text_node, s->text_node ? std::wstring_view(s->text) : std::wstring_view(s->tag));
+  Node* n = NewNode(doc, s->text_node, s->text_node ? s->text.view() : std::wstring_view(s->tag.str()));
   n->attrs = s->attrs;
   n->state = s->state & ~(STATE_FOCUS | STATE_HOVER | STATE_ACTIVE | STATE_PRESSED);
   n->runtime_style = s->runtime_style;
@@ -924,6 +1071,7 @@ Document::~Document() {
   impl_->nodes.for_each([](dom::Node* n) { n->doc = nullptr; });
   impl_->nodes.clear();
   dom::Release(impl_->root);
+  dom::TrimPools();
 }
 
 void Document::LoadHtml(std::string_view utf8, const std::wstring& base_url) {

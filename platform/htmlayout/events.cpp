@@ -149,13 +149,14 @@ bool Route(Node* target, unsigned group, unsigned* cmd, void* prm) {
   unsigned base = *cmd & ~unsigned(SINKING);
   *cmd = base | SINKING;
   for (size_t k = path.size(); k-- > 0;)
-    if (CallSlots(&path[k].node()->handlers, path[k].node(), group, prm)) {
+    if (!path[k].node()->handlers.empty() &&
+        CallSlots(&path[k].node()->handlers.own(), path[k].node(), group, prm)) {
       *cmd = base;
       return true;
     }
   *cmd = base;
   for (auto& e : path)
-    if (CallSlots(&e.node()->handlers, e.node(), group, prm)) return true;
+    if (!e.node()->handlers.empty() && CallSlots(&e.node()->handlers.own(), e.node(), group, prm)) return true;
   if (doc && doc->root && CallSlots(&doc->window_handlers, doc->root, group, prm)) return true;
   return false;
 }
@@ -164,7 +165,7 @@ bool Direct(Node* n, unsigned group, void* prm, bool window_too) {
   if (!n) return false;
   SyncIfNeeded(n);
   element keep(n);
-  if (CallSlots(&n->handlers, n, group, prm)) return true;
+  if (!n->handlers.empty() && CallSlots(&n->handlers.own(), n, group, prm)) return true;
   DocumentImpl* doc = n->doc;
   if (window_too && doc && doc->root) return CallSlots(&doc->window_handlers, n, group, prm);
   return false;

@@ -38,7 +38,15 @@ struct BoxStyle {
   int icon_w = 16, icon_h = 16;
   std::wstring icon_pos;   // foreground-position as written
   bool draggable = false;  // -draggable: true
+  bool operator==(const BoxStyle&) const = default;
+  // One shared copy per distinct value: every laid-out element points to one, and the
+  // cells of a list are alike. Copies live as long as the process.
+  static const BoxStyle* Intern(const BoxStyle& b);
+  static const BoxStyle* Plain();  // the value of an element no rule sizes
 };
+inline bool operator==(const Edges& a, const Edges& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
 struct ComputedStyle {
   unsigned gen = 0, master_gen = 0;
   std::wstring set_name;                 // style set in force
@@ -50,13 +58,22 @@ struct ComputedStyle {
   BoxStyle box;  // what layout reads, parsed once per cascade
 };
 const ComputedStyle& Computed(dom::Node* n);
-// What decides behaviors only (cheaper; used to attach behaviors).
-struct LightStyle {
+// What decides behaviors only (cheaper; used to attach behaviors): the behaviors and
+// style set, one shared copy per distinct value (elements alike point to one), and the
+// element owning the set.
+struct LightParts {
   std::vector<std::wstring> behaviors;
   std::wstring set;
-  const dom::Node* owner = nullptr;
+  bool operator==(const LightParts&) const = default;
+  static const LightParts* Intern(const LightParts& p);
+  static const LightParts* None();
 };
-const LightStyle& ComputedLight(dom::Node* n);
+struct LightStyle {
+  const std::vector<std::wstring>& behaviors;
+  const std::wstring& set;
+  const dom::Node* owner;
+};
+LightStyle ComputedLight(dom::Node* n);
 const BoxStyle& ComputedBox(dom::Node* n);
 // Whether any sheet in force matches by sibling position or emptiness (cheap after the
 // first call for a given set of sheets).
@@ -77,6 +94,71 @@ bool MayHaveProperty(dom::Node* n, const std::wstring& name);
 
 namespace dom {
 
+// A tag name, stored once per process: a page's elements carry a pointer to it.
+class Name {
+ public:
+  Name() : s_(EmptyName()) {}
+  Name(std::wstring_view v) : s_(v.empty() ? EmptyName() : Intern(v)) {}  // NOLINT: a name is its text
+  Name(const std::wstring& v) : Name(std::wstring_view(v)) {}              // NOLINT
+  Name(const wchar_t* v) : Name(std::wstring_view(v)) {}                   // NOLINT
+  operator const std::wstring&() const { return *s_; }                     // NOLINT
+  const std::wstring& str() const { return *s_; }
+  bool empty() const { return s_->empty(); }
+  size_t size() const { return s_->size(); }
+  const wchar_t* c_str() const { return s_->c_str(); }
+  friend bool operator==(const Name& a, const Name& b) { return a.s_ == b.s_; }
+  friend bool operator==(const Name& a, std::wstring_view b) { return *a.s_ == b; }
+  friend bool operator==(const Name& a, const std::wstring& b) { return *a.s_ == b; }
+  friend bool operator==(const Name& a, const wchar_t* b) { return *a.s_ == b; }
+
+ private:
+  static const std::wstring* EmptyName();
+  static const std::wstring* Intern(std::wstring_view v);
+  const std::wstring* s_;
+};
+
+// The text of a text node: one pointer, and one block holding size and characters.
+class NodeText {
+ public:
+  NodeText() = default;
+  NodeText(const NodeText& o) { assign(o.view()); }
+  NodeText(NodeText&& o) noexcept : b_(o.b_) { o.b_ = nullptr; }
+  NodeText& operator=(const NodeText& o) {
+    if (this != &o) assign(o.view());
+    return *this;
+  }
+  NodeText& operator=(std::wstring_view v) {
+    assign(v);
+    return *this;
+  }
+  ~NodeText() { ::operator delete(b_); }
+
+  std::wstring_view view() const { return b_ ? std::wstring_view(b_->chars(), b_->size) : std::wstring_view(); }
+  operator std::wstring_view() const { return view(); }  // NOLINT: read as a view
+  std::wstring str() const { return std::wstring(view()); }
+  size_t size() const { return b_ ? b_->size : 0; }
+  bool empty() const { return size() == 0; }
+  wchar_t operator[](size_t i) const { return b_->chars()[i]; }
+  wchar_t back() const { return b_->chars()[b_->size - 1]; }
+  void pop_back() { --b_->size; }
+  void erase_front(size_t n) {
+    if (!n) return;
+    std::copy(b_->chars() + n, b_->chars() + b_->size, b_->chars());
+    b_->size -= unsigned(n);
+  }
+  void assign(std::wstring_view v);
+  NodeText& operator+=(std::wstring_view v);
+
+ private:
+  struct Block {
+    unsigned size, cap;
+    wchar_t* chars() { return reinterpret_cast<wchar_t*>(this + 1); }
+    const wchar_t* chars() const { return reinterpret_cast<const wchar_t*>(this + 1); }
+  };
+  void Reserve(size_t n, bool keep);
+  Block* b_ = nullptr;
+};
+
 struct Expando {
   const void* key;
   void* data;
@@ -94,14 +176,73 @@ struct HandlerSlot {
 struct Geometry {
   static void* operator new(size_t size);  // pooled like nodes
   static void operator delete(void* p, size_t size);
-  css::BoxStyle style;  // what layout reads of the style (good with the node's box_stamp)
-  Rect box;             // border box
-  css::Edges margin, border, padding;
+  // what layout reads of the style (good with the node's box_stamp), shared
+  const css::BoxStyle* style = css::BoxStyle::Plain();
+  Rect box;  // border box
   int content_w = 0, content_h = 0;  // extent of the children
   Point scroll;
+  Rect rect;               // the border box fixed by code, with the node's has_rect
+  bool collapsed = false;  // hidden when laid out: a box without edges
+  const css::Edges& margin() const { return collapsed ? kNoEdges : style->margin; }
+  const css::Edges& border() const { return collapsed ? kNoEdges : style->border; }
+  const css::Edges& padding() const { return collapsed ? kNoEdges : style->padding; }
+  static inline const css::Edges kNoEdges{};
 };
 
 using Attr = std::pair<std::wstring, std::wstring>;
+
+// A vector that costs one pointer while it has never held anything: most nodes carry no
+// handlers, expandos or runtime styles. Once made, its storage stays until the node
+// goes, so a pointer to it (a dispatch in progress) stays good.
+template <class T>
+class ThinVec {
+ public:
+  ThinVec() = default;
+  ThinVec(const ThinVec& o) : v_(o.empty() ? nullptr : new std::vector<T>(*o.v_)) {}
+  ThinVec(ThinVec&&) noexcept = default;
+  ThinVec& operator=(const ThinVec& o) {
+    if (this != &o) {
+      if (o.empty())
+        clear();
+      else
+        own() = *o.v_;
+    }
+    return *this;
+  }
+  ThinVec& operator=(ThinVec&&) noexcept = default;
+
+  T* begin() { return v_ ? v_->data() : nullptr; }
+  T* end() { return v_ ? v_->data() + v_->size() : nullptr; }
+  const T* begin() const { return v_ ? v_->data() : nullptr; }
+  const T* end() const { return v_ ? v_->data() + v_->size() : nullptr; }
+  size_t size() const { return v_ ? v_->size() : 0; }
+  bool empty() const { return !v_ || v_->empty(); }
+  T& operator[](size_t i) { return (*v_)[i]; }
+  const T& operator[](size_t i) const { return (*v_)[i]; }
+  T& back() { return v_->back(); }
+  void push_back(T x) { own().push_back(std::move(x)); }
+  template <class... A>
+  T& emplace_back(A&&... a) {
+    return own().emplace_back(std::forward<A>(a)...);
+  }
+  void pop_back() { v_->pop_back(); }
+  T* erase(const T* at) {
+    size_t i = size_t(at - v_->data());
+    v_->erase(v_->begin() + std::ptrdiff_t(i));
+    return v_->data() + i;
+  }
+  void clear() {
+    if (v_) v_->clear();
+  }
+  // The vector itself (made on first use), for code that takes one.
+  std::vector<T>& own() {
+    if (!v_) v_ = std::make_unique<std::vector<T>>();
+    return *v_;
+  }
+
+ private:
+  std::unique_ptr<std::vector<T>> v_;
+};
 
 // Attributes of a node, in order. Copies share one block until either side changes it:
 // rows cloned from a template carry its attributes for the price of a count.
@@ -259,19 +400,19 @@ struct Node {
   Node* parent = nullptr;
   DocumentImpl* doc = nullptr;
   KidList kids;  // elements and text nodes
-  std::vector<HandlerSlot> handlers;
-  std::vector<Expando> expandos;
-  std::wstring tag;  // lower-case; empty for text nodes
+  ThinVec<HandlerSlot> handlers;
+  ThinVec<Expando> expandos;
+  Name tag;  // lower-case; empty for text nodes
   AttrList attrs;
-  std::wstring text;
-  std::vector<std::pair<std::wstring, std::wstring>> runtime_style;
+  NodeText text;
+  ThinVec<std::pair<std::wstring, std::wstring>> runtime_style;
   std::unique_ptr<css::ComputedStyle> style;
   // Layout, made when the element is first laid out (pages are parsed and dropped
   // far more often than laid out).
   std::unique_ptr<Geometry> geo;
-  css::LightStyle light;
+  const css::LightParts* light = nullptr;  // with light_stamp
+  const Node* light_owner = nullptr;
   // What follows only a style or a layout reads: a release never touches it.
-  Rect rect;
   // Restyling: a cached style is good while its stamp is newer than every change that
   // can reach it (its own, its parent's child list, its ancestors' restyles).
   unsigned style_stamp = 0, light_stamp = 0, box_stamp = 0;
@@ -291,6 +432,9 @@ struct Node {
 
 void AddRef(Node* n);
 void Release(Node* n);
+// After a large page closed: chunks of free nodes go back to the heap, and the heap's
+// free pages to the system.
+void TrimPools();
 Node* NewNode(DocumentImpl* doc, bool text, std::wstring_view tag_or_text);
 void AppendChild(Node* parent, Node* child);  // child must be free
 void RemoveChild(Node* child);                // keeps the node alive only through refs

@@ -26,7 +26,7 @@ void Collapse(Node* n, int x, int y, DocumentImpl* d) {
     ++d->work.laid_out;
     dom::Geometry& g = dom::Geo(k);
     g.box = {x, y, x, y};
-    g.margin = g.border = g.padding = css::Edges();
+    g.collapsed = true;
     g.content_w = g.content_h = 0;
     Collapse(k, x, y, d);
   }
@@ -42,34 +42,33 @@ int Place(Node* n, int x, int y, int avail, DocumentImpl* d, int depth) {
   dom::Geometry& g = dom::Geo(n);
   if (bs.none && !n->has_rect) {
     g.box = {x, y, x, y};
-    g.margin = g.border = g.padding = css::Edges();
+    g.collapsed = true;
     g.content_w = g.content_h = 0;
     Collapse(n, x, y, d);
     return 0;
   }
-  g.margin = bs.margin;
-  g.border = bs.border;
-  g.padding = bs.padding;
+  g.collapsed = false;
+  const css::Edges &margin = bs.margin, &border = bs.border, &padding = bs.padding;
   Rect b;
   int inner_w;
   if (n->has_rect) {
-    b = n->rect;
-    inner_w = std::max(0, b.width() - Inner(g.border, g.padding, true));
+    b = g.rect;
+    inner_w = std::max(0, b.width() - Inner(border, padding, true));
   } else {
-    b.left = x + g.margin.left;
-    b.top = y + g.margin.top;
+    b.left = x + margin.left;
+    b.top = y + margin.top;
     inner_w = bs.width >= 0
                   ? bs.width
-                  : std::max(0, avail - g.margin.left - g.margin.right - Inner(g.border, g.padding, true));
-    b.right = b.left + inner_w + Inner(g.border, g.padding, true);
+                  : std::max(0, avail - margin.left - margin.right - Inner(border, padding, true));
+    b.right = b.left + inner_w + Inner(border, padding, true);
   }
-  const int cx = b.left + g.border.left + g.padding.left, cy0 = b.top + g.border.top + g.padding.top;
+  const int cx = b.left + border.left + padding.left, cy0 = b.top + border.top + padding.top;
   int cy = cy0, extent_w = 0;
   if (depth < kMaxDepth) {
     for (Node* k : n->kids) {
       if (k->text_node) continue;
       cy += Place(k, cx, cy, inner_w, d, depth + 1);
-      extent_w = std::max(extent_w, dom::Geo(k).box.right + dom::Geo(k).margin.right - cx);
+      extent_w = std::max(extent_w, dom::Geo(k).box.right + dom::Geo(k).margin().right - cx);
     }
   } else {
     Collapse(n, cx, cy0, d);
@@ -78,15 +77,15 @@ int Place(Node* n, int x, int y, int avail, DocumentImpl* d, int depth) {
   g.content_h = cy - cy0;
   if (!n->has_rect) {
     int h = bs.height >= 0 ? bs.height : (g.content_h > 0 ? g.content_h : kLeafHeight);
-    b.bottom = b.top + h + Inner(g.border, g.padding, false);
+    b.bottom = b.top + h + Inner(border, padding, false);
   }
   g.box = b;
   ClampScroll(n);
-  return n->has_rect ? b.height() : b.height() + g.margin.top + g.margin.bottom;
+  return n->has_rect ? b.height() : b.height() + margin.top + margin.bottom;
 }
 
 void LayoutRoot(Node* root, DocumentImpl* d) {
-  if (!root->has_rect) root->rect = {0, 0, d->view_w, d->view_h};
+  if (!root->has_rect) dom::Geo(root).rect = {0, 0, d->view_w, d->view_h};
   bool fixed = root->has_rect;
   root->has_rect = true;  // the root covers the view
   Place(root, 0, 0, d->view_w, d, 0);
@@ -131,11 +130,11 @@ Rect Offset(Rect r, int dx, int dy) {
 }
 
 Rect ContentBox(const Node* n) {
-  return Deflate(Deflate(dom::Geo(n).box, dom::Geo(n).border), dom::Geo(n).padding);
+  return Deflate(Deflate(dom::Geo(n).box, dom::Geo(n).border()), dom::Geo(n).padding());
 }
 
 int MaxScroll(const Node* n, bool vertical) {
-  const css::BoxStyle& bs = dom::Geo(n).style;
+  const css::BoxStyle& bs = *dom::Geo(n).style;
   if (vertical ? bs.no_scroll_y : bs.no_scroll_x) return 0;
   Rect c = ContentBox(n);
   return std::max(0, vertical ? dom::Geo(n).content_h - c.height() : dom::Geo(n).content_w - c.width());
@@ -179,9 +178,9 @@ int Token(std::wstring_view t, int room, bool* ok) {
 // The foreground image: foreground-size (16 x 16 without it) placed in the padding box
 // by foreground-position (keywords, percentages or px; left top without it).
 Rect IconBox(const Node* n) {
-  if (!dom::Geo(n).style.icon) return {};
-  const css::BoxStyle& bs = dom::Geo(n).style;
-  Rect p = Deflate(dom::Geo(n).box, dom::Geo(n).border);
+  if (!dom::Geo(n).style->icon) return {};
+  const css::BoxStyle& bs = *dom::Geo(n).style;
+  Rect p = Deflate(dom::Geo(n).box, dom::Geo(n).border());
   int room_x = p.width() - bs.icon_w, room_y = p.height() - bs.icon_h;
   std::vector<std::wstring> tok;
   std::wstring_view v = bs.icon_pos;
@@ -218,11 +217,11 @@ Rect BoxOf(const Node* n, BoxKind kind) {
     case SCROLL_AREA:
       return ContentBox(n);
     case PADDING_BOX:
-      return Deflate(dom::Geo(n).box, dom::Geo(n).border);
+      return Deflate(dom::Geo(n).box, dom::Geo(n).border());
     case BORDER_BOX:
       return dom::Geo(n).box;
     case MARGIN_BOX:
-      return Inflate(dom::Geo(n).box, dom::Geo(n).margin);
+      return Inflate(dom::Geo(n).box, dom::Geo(n).margin());
     case ICON_BOX:
       return IconBox(n);
   }
@@ -274,7 +273,7 @@ Rect element::get_location() const {
 void element::set_location(const Rect& r) const {
   if (!n_) return;
   n_->has_rect = true;
-  n_->rect = r;
+  dom::Geo(n_).rect = r;
   if (n_->doc) n_->doc->layout_dirty = true;
 }
 

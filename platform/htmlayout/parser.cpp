@@ -163,7 +163,7 @@ class Parser {
          std::vector<dom::element>* marked)
       : s_(s), doc_(doc), depth_(depth), base_(std::move(base_url)), marked_(marked) {
     stack_.push_back(base);
-    tags_.push_back(TagOf(base->tag));
+    tags_.push_back(TagOf(base->tag.str()));
   }
 
   void Run() {
@@ -412,7 +412,7 @@ class Parser {
       }
     }
     dom::AppendChild(p, n);
-    if (marked_ && ev::MayHaveMarkupState(n->tag, n->attrs)) marked_->emplace_back(n);
+    if (marked_ && ev::MayHaveMarkupState(n->tag.str(), n->attrs)) marked_->emplace_back(n);
     if (kRawTags & Bit(id)) {
       if (!self_close) RawContent(n, id);
       Closed(n, id);
@@ -429,7 +429,7 @@ class Parser {
   }
 
   void RawContent(Node* n, Tag id) {
-    std::wstring close = L"</" + n->tag;
+    std::wstring close = L"</" + n->tag.str();
     size_t e = i_;
     for (;;) {
       e = s_.find(L"</", e);
@@ -535,7 +535,7 @@ class Parser {
       auto& t = n->kids.front()->text;
       size_t b = 0;
       while (b < t.size() && IsSpace(t[b])) ++b;
-      t.erase(0, b);
+      t.erase_front(b);
     }
     if (n->kids.back()->text_node) {
       auto& t = n->kids.back()->text;

@@ -468,14 +468,14 @@ bool Skipped(const dom::Node* n) {
 
 void Serialize(dom::Node* n, const Document& doc, std::string& out) {
   if (n->text_node) {
-    EscapeText(n->text, out);
+    EscapeText(n->text.str(), out);
     return;
   }
   if (Skipped(n)) return;
   const css::ComputedStyle& cs = css::Computed(n);
   auto display = cs.props.find(L"display");
   if (display != cs.props.end() && display->second == L"none") return;
-  std::string tag = qv::WideToUtf8(n->tag);
+  std::string tag = qv::WideToUtf8(n->tag.str());
   out += '<';
   out += tag;
   for (auto& [name, value] : n->attrs) {

@@ -36,6 +36,12 @@ class db_list_behavior : public behavior {
     ListBindMode mode = AllRows;
     std::string transform_list;
     bool server_paging = false;
+    // A list too long for one reply that the bind paged for the user keeps its page
+    // size when the page gives none.
+    bool auto_paged = false;
+    // Reply bytes of the rows of the last fill, estimated, when measure_reply is set.
+    bool measure_reply = false;
+    long long reply_bytes = 0;
   };
 
   db_list_behavior();

@@ -8,6 +8,7 @@
 #include "app/binding/record_binding.h"
 #include "app/elements/element_helpers.h"
 #include "db/catalog/sql_catalog.h"
+#include "db/dti/dti_backend.h"
 #include "db/localconfig/local_config.h"
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
@@ -87,6 +88,14 @@ namespace htmlayout {
 
 namespace {
 
+// The code of a reply longer than a frame: the client reads none of it.
+constexpr int kReplyTooLong = 25;
+const char kReplyTooLongMessage[] = "数据量过大，请分页显示";
+
+bool IsTooLongForOneReply(const json::value& result) {
+  return IsErrorResult(result) && result.get_item("code") == json::value(kReplyTooLong);
+}
+
 const int kQueryParamsKey = 0;
 
 void DeleteQueryParams(void* p) {
@@ -160,6 +169,22 @@ bool IsIntegerType(int t) {
   return t == db::dt_integer || t == db::dt_long_long || t == db::dt_unsigned_long_long;
 }
 
+// What a row takes in a reply: a null byte per cell, then fixed widths for numbers and
+// dates, a count and the bytes for texts.
+long long ReplyBytes(const soci::row& r) {
+  long long n = 0;
+  for (std::size_t c = 0; c < r.size(); ++c) {
+    ++n;
+    if (r.get_indicator(c) == soci::i_null) continue;
+    const int t = db::ColumnType(r, c);
+    if (t == db::dt_string || t == db::dt_decimal)
+      n += 4 + static_cast<long long>(r.get<std::string>(c).size());
+    else
+      n += 8;
+  }
+  return n;
+}
+
 void AddPagingText(std::string& sql, const element& list, query_params& q) {
   if (q.mode != Paged || q.page_size <= 0) return;
   char buf[128];
@@ -218,6 +243,7 @@ bool db_list_behavior::SetQuery(const element& list, query_params& q, const json
   q.page_index = 0;
   // A bind that does not page on the server must not inherit an earlier server paging.
   q.server_paging = false;
+  q.auto_paged = false;
   const int argc = static_cast<int>(argv.size());
   q.value_count = std::max(0, argc - firstValue);
   q.values.clear();
@@ -234,19 +260,12 @@ bool db_list_behavior::SetQueryWithRetry(const element& list, query_params& q, c
   return SetQuery(list, q, statement, mode, firstValue, argv, result, nullptr);
 }
 
-bool db_list_behavior::CountRows(const element& list, query_params& q, json::value& result, bool* mayRepeat) {
+namespace {
+
+// Runs the count statement of the list's query into rows.
+bool RunCount(const element& list, const query_params& q, long long& rows, json::value& result,
+              bool* mayRepeat) {
   if (mayRepeat) *mayRepeat = false;
-  if (q.mode != Paged) {
-    SetListStatus(list, "selected_count", 0);
-    result = json::value(true);
-    return true;
-  }
-  if (q.server_paging) {
-    UpdateServerPagingStatus(list, q, true);
-    result = json::value(true);
-    return true;
-  }
-  long long rows = 0;
   try {
     const db::ListStatement ls = db::BuildStatementText(q.statement, ToSqlValues(q.values));
     if (!ls.error.empty()) {
@@ -271,9 +290,28 @@ bool db_list_behavior::CountRows(const element& list, query_params& q, json::val
     if (mayRepeat) *mayRepeat = MayRepeatAfterReconnect(e, false);
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool db_list_behavior::CountRows(const element& list, query_params& q, json::value& result, bool* mayRepeat) {
+  if (mayRepeat) *mayRepeat = false;
+  if (q.mode != Paged) {
+    SetListStatus(list, "selected_count", 0);
+    result = json::value(true);
+    return true;
+  }
+  if (q.server_paging) {
+    UpdateServerPagingStatus(list, q, true);
+    result = json::value(true);
+    return true;
+  }
+  long long rows = 0;
+  if (!RunCount(list, q, rows, result, mayRepeat)) return false;
   q.row_count = static_cast<int>(std::clamp(rows, 0LL, 0x7FFFFFFFLL));
   SetListStatus(list, "total_count", q.row_count);
-  q.page_size = ListPageSize(list, 0);
+  q.page_size = ListPageSize(list, q.auto_paged ? q.page_size : 0);
   ApplyPageCount(list, q);
   SetListStatus(list, "current_page", 0);
   result = json::value(true);
@@ -411,7 +449,9 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     std::vector<long> cellIndex(fields.size(), -2);  // -2: not looked up, -1: by selector
     std::vector<long> dataPos(dataColumns.size(), -1);
     bool first = true;
+    q.reply_bytes = 0;
     for (bool got = true; got; got = st.fetch()) {
+      if (q.measure_reply) q.reply_bytes += ReplyBytes(row);
       element tr = templ.clone();
       if (reverse)
         // Header rows stay on top; new rows go in front of the rows bound before.
@@ -509,6 +549,13 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
 bool db_list_behavior::FillRowsWithRetry(const element& list, query_params& q, json::value& result) {
   bool mayRepeat = false;
   if (FillRows(list, q, result, &mayRepeat)) return true;
+  if (IsTooLongForOneReply(result)) {
+    // Asking again brings the same reply: the session the reply closed is opened
+    // again for what follows, and the user is told to page.
+    if (!IsConfigList(list)) ReconnectDb();
+    result = ErrorResult(kReplyTooLong, kReplyTooLongMessage);
+    return false;
+  }
   if (!mayRepeat || IsConfigList(list) || !ReconnectDb()) return false;
   // The rows of the failed attempt go; the repeat fills the page anew.
   ClearListElement(list, false);
@@ -556,6 +603,90 @@ bool RefusedValues(const std::vector<json::value>& argv, int firstValue, json::v
   return true;
 }
 
+// The rows a bind replaces, kept aside until the new rows arrived: a bind that fails
+// before its first row gives them back.
+class PreviousRows {
+ public:
+  explicit PreviousRows(const element& list, bool redraw) : list_(list) {
+    if (list.tag() != L"table") {
+      ClearListElement(list, redraw);
+      return;
+    }
+    from_ = static_cast<unsigned>(std::max(0, list.get_attribute_int(L"fixedrows", 0)));
+    for (unsigned n = list.children_count(); n > from_; --n) {
+      element row = list.child(n - 1);
+      row.detach();
+      rows_.push_back(row);
+    }
+    std::reverse(rows_.begin(), rows_.end());
+    if (from_ == 0) list.set_text(L"");
+  }
+  bool NoNewRows() const { return list_.tag() == L"table" && list_.children_count() <= from_; }
+  void GiveBack() {
+    for (const element& row : rows_) list_.append(row);
+    rows_.clear();
+  }
+  ~PreviousRows() {
+    for (const element& row : rows_) row.destroy();
+  }
+
+ private:
+  element list_;
+  unsigned from_ = 0;
+  std::vector<element> rows_;
+};
+
+bool CountWithRetry(const element& list, const query_params& q, long long& rows, json::value& result) {
+  bool mayRepeat = false;
+  if (RunCount(list, q, rows, result, &mayRepeat)) return true;
+  if (!mayRepeat || IsConfigList(list) || !ReconnectDb()) return false;
+  return RunCount(list, q, rows, result, nullptr);
+}
+
+// Rows per page when a list too long for one reply is paged for the user and the page
+// names no page size.
+constexpr int kAutoPageSize = 1000;
+// Reply bytes one bind may ask for: a frame, with room for the estimate's error.
+constexpr long long kReplyBudget = soci::dti::kBufferSize / 4 * 3;
+
+// An unpaged bind of a list with a count statement counts first. When the rows would not
+// fit one reply, the first page is shown with the pager, as a paged bind would show it;
+// otherwise all rows are filled. Returns whether the list was left paged.
+bool FillAllOrFirstPage(const element& list, query_params& q, json::value& result) {
+  long long total = 0;
+  if (!CountWithRetry(list, q, total, result)) return false;
+  const int pageSize = ListPageSize(list, 0) > 0 ? ListPageSize(list, 0) : kAutoPageSize;
+  if (total <= pageSize) {
+    db_list_behavior::FillRowsWithRetry(list, q, result);
+    return false;
+  }
+  // The first page tells what a row takes.
+  const int pageSizeBefore = q.page_size;
+  q.mode = Paged;
+  q.page_size = pageSize;
+  q.page_index = 0;
+  q.measure_reply = true;
+  const bool filled = db_list_behavior::FillRowsWithRetry(list, q, result);
+  q.measure_reply = false;
+  if (!filled) {
+    q.mode = AllRows;
+    q.page_size = pageSizeBefore;
+    return false;
+  }
+  if (double(q.reply_bytes) / pageSize * double(total) <= double(kReplyBudget)) {
+    q.mode = AllRows;
+    q.page_size = pageSizeBefore;
+    ClearListElement(list, false);
+    db_list_behavior::FillRowsWithRetry(list, q, result);
+    return false;
+  }
+  q.auto_paged = true;
+  q.row_count = static_cast<int>(std::min(total, 0x7FFFFFFFLL));
+  db_list_behavior::SetListStatus(list, "total_count", q.row_count);
+  ApplyPageCount(list, q);
+  return true;
+}
+
 void BindAll(const element& list, const std::vector<json::value>& argv, json::value& result,
              ListBindMode mode, int firstValue, bool redrawClear, bool sumRow,
              const json::value* transforms) {
@@ -571,8 +702,17 @@ void BindAll(const element& list, const std::vector<json::value>& argv, json::va
     return;
   }
   if (transforms) q->transform_list = transforms->to_utf8();
-  ClearListElement(list, redrawClear);
-  db_list_behavior::FillRowsWithRetry(list, *q, result);
+  bool paged = false;
+  {
+    PreviousRows previous(list, redrawClear);
+    const char* countSql = GetCatalogCountSql(q->statement);
+    if (mode == AllRows && countSql && *countSql && !IsConfigList(list))
+      paged = FillAllOrFirstPage(list, *q, result);
+    else
+      db_list_behavior::FillRowsWithRetry(list, *q, result);
+    if (!(result == json::value(true)) && previous.NoNewRows()) previous.GiveBack();
+  }
+  if (paged) sumRow = false;
   RestoreCursor();
   db_list_behavior::UpdatePagerButtons(*q, list);
   db_list_behavior::SetListStatus(list, "selected_count", 0);
