@@ -14,6 +14,7 @@
 #include "bench/bench_ratio.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/dom.h"
+#include "platform/win/headless.h"
 #include "platform/win/win.h"
 #include "services/trade_utils/invalid_list.h"
 
@@ -78,6 +79,8 @@ void BM_OpenInvalidList(benchmark::State& state) {
       state, 1,
       [&] {
         ShowInvalidList(L"签出失败订单", captions, rows);
+        // Opened as a user gets it: with whatever the window's queue holds handled.
+        win::PumpUntilIdle();
         CBaseWindow* w = static_cast<CBaseWindow*>(FirstOpenWindow());
         shown = shown && w && w->root().find_first(L"#invalid_list").children_count() == kRows + 1;
         if (w) win::DestroyWindow(w->hwnd());
