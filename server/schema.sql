@@ -3544,14 +3544,6 @@ BEGIN
   SET `cash_sales_code` = 0;
   SET `cash_sales_msg` = '';
 END$$
-CREATE PROCEDURE `SP_CHECKIN_TRADES`(IN `CurrentUserID` INT, IN `TradeIDs` TEXT)
-BEGIN
-  DO 0;
-END$$
-CREATE PROCEDURE `SP_CHECKOUT_TRADES`(IN `CurrentUserID` INT, IN `TradeIDs` TEXT, IN `bForce` INT, IN `CheckoutType` INT)
-BEGIN
-  DO 0;
-END$$
 CREATE PROCEDURE `SP_CHECKOUT_TRADE_BATCH_QH`(IN `TradeIDs` TEXT, IN `ScannerID` INT)
 BEGIN
   DO 0;
@@ -3570,10 +3562,6 @@ BEGIN
   DO 0;
 END$$
 CREATE PROCEDURE `SP_CHECK_TRADES`(IN `CurrentUserID` INT, IN `bForceCheck` INT, IN `bFinanceCheck` INT, IN `bAutoCheck` INT, IN `NeedCheckLock` VARCHAR(1024), IN `TradeIDs` TEXT)
-BEGIN
-  DO 0;
-END$$
-CREATE PROCEDURE `SP_CHECK_TRADE_EDITABLE`(IN `CurrentUserID` INT, IN `TradeIDs` TEXT, IN `NeedLock` VARCHAR(1024), IN `CheckRefund` VARCHAR(1024), IN `CheckStatus` INT, IN `TradeStatus` INT)
 BEGIN
   DO 0;
 END$$
@@ -4222,8 +4210,6 @@ CREATE FUNCTION `FN_CALC_POST_COST`(`TradeID` INT, `MatchKeyID` INT, `Weight` DE
   RETURN 0$$
 CREATE FUNCTION `FN_CALC_POST_COST_I`(`MatchID` INT, `LogisticID` INT, `Province` VARCHAR(1024), `City` VARCHAR(1024), `Town` VARCHAR(1024), `Weight` DECIMAL(19,4)) RETURNS DECIMAL(19,4) DETERMINISTIC
   RETURN 0$$
-CREATE FUNCTION `FN_CUR_USER_ID`() RETURNS INT DETERMINISTIC
-  RETURN 0$$
 CREATE FUNCTION `FN_GENERATE_SYS_NO`(`TableName` VARCHAR(64), `FieldName` VARCHAR(64)) RETURNS VARCHAR(64) DETERMINISTIC
   RETURN ''$$
 CREATE FUNCTION `FN_GET_FITGOODS_STOCK`(`FitID` INT, `WarehouseIDList` TEXT, `p3` INT) RETURNS DECIMAL(19,4) DETERMINISTIC
@@ -4261,5 +4247,100 @@ BEGIN
   SET NewMsgID = LAST_INSERT_ID();
   SET ResultCode = 0;
   SET ErrorMsg = '';
+END$$
+DELIMITER ;
+
+-- ===== Order log, order edit lock and saved filter groups.
+-- Stand-ins for trying and testing the client (listed in server/README.md), not the
+-- production server's procedures.
+-- Log lines get their time from the server; a line quotes two remarks, so it may be
+-- longer than one; a saved group's double JSON form outgrows 255 characters.
+ALTER TABLE `g_trade_log` MODIFY `LogTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
+  MODIFY `LogDetail` TEXT NULL;
+ALTER TABLE `g_cfg_filter` MODIFY `Value` TEXT NULL, MODIFY `btnValue` TEXT NULL;
+DELIMITER $$
+-- The session's user, set by the login; NULL when nobody logged in on the session.
+CREATE FUNCTION `FN_CUR_USER_ID`() RETURNS INT NOT DETERMINISTIC NO SQL
+  RETURN @cur_user_id$$
+-- Stand-in helper: the ids of a "1,2,3" text with their first position, in
+-- tmp_standin_trade_ids (pieces that are no integers are skipped).
+CREATE PROCEDURE `SP_STANDIN_SPLIT_TRADE_IDS`(IN `TradeIDs` TEXT)
+BEGIN
+  DECLARE vRest TEXT DEFAULT IFNULL(TradeIDs, '');
+  DECLARE vPiece VARCHAR(64);
+  DECLARE vPos INT DEFAULT 0;
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_trade_ids;
+  CREATE TEMPORARY TABLE tmp_standin_trade_ids (`Pos` INT, `TradeID` INT);
+  WHILE vRest <> '' DO
+    SET vPiece = TRIM(SUBSTRING_INDEX(vRest, ',', 1));
+    SET vRest = IF(LOCATE(',', vRest) > 0, SUBSTRING(vRest, LOCATE(',', vRest) + 1), '');
+    IF vPiece REGEXP '^-?[0-9]{1,9}$' THEN
+      SET vPos = vPos + 1;
+      IF NOT EXISTS (SELECT 1 FROM tmp_standin_trade_ids WHERE `TradeID` = CAST(vPiece AS SIGNED)) THEN
+        INSERT INTO tmp_standin_trade_ids VALUES (vPos, CAST(vPiece AS SIGNED));
+      END IF;
+    END IF;
+  END WHILE;
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_refused;
+  CREATE TEMPORARY TABLE tmp_standin_refused (`Pos` INT, `TradeID` INT, `TradeNO` VARCHAR(255),
+                                              `ErrorMsg` VARCHAR(255));
+END$$
+-- Stand-in: locks the orders for the user; refuses a missing order and, without
+-- force, an order another user holds. Answers the refused orders.
+CREATE PROCEDURE `SP_CHECKOUT_TRADES`(IN `CurrentUserID` INT, IN `TradeIDs` TEXT, IN `bForce` INT, IN `CheckoutType` INT)
+BEGIN
+  DECLARE vName VARCHAR(255);
+  SET vName = IFNULL((SELECT `UserName` FROM `g_sys_userlist` WHERE `Uid` = CurrentUserID LIMIT 1), '');
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  INSERT INTO tmp_standin_refused
+    SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
+           CASE WHEN t.`TradeID` IS NULL THEN '订单不存在'
+                WHEN IFNULL(bForce, 0) = 0 AND IFNULL(t.`CheckoutOperatorID`, 0) <> 0
+                     AND t.`CheckoutOperatorID` <> CurrentUserID
+                  THEN CONCAT('订单已被', IFNULL(NULLIF(t.`CheckoutOperatorName`, ''), '其他用户'), '签出')
+                ELSE NULL END
+    FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
+  DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
+  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
+    SET t.`CheckoutOperatorID` = CurrentUserID, t.`CheckoutOperatorName` = vName, t.`CheckoutTime` = NOW()
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
+  SELECT `TradeNO`, `ErrorMsg`, `TradeID` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+-- Stand-in: releases the user's locks; refuses a missing order and an order another
+-- user holds. An order nobody holds passes.
+CREATE PROCEDURE `SP_CHECKIN_TRADES`(IN `CurrentUserID` INT, IN `TradeIDs` TEXT)
+BEGIN
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  INSERT INTO tmp_standin_refused
+    SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
+           CASE WHEN t.`TradeID` IS NULL THEN '订单不存在'
+                WHEN IFNULL(t.`CheckoutOperatorID`, 0) <> 0 AND t.`CheckoutOperatorID` <> CurrentUserID
+                  THEN CONCAT('订单由', IFNULL(NULLIF(t.`CheckoutOperatorName`, ''), '其他用户'), '签出,不能签入')
+                ELSE NULL END
+    FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
+  DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
+  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
+    SET t.`CheckoutOperatorID` = 0, t.`CheckoutOperatorName` = '', t.`CheckoutTime` = NULL
+    WHERE t.`CheckoutOperatorID` = CurrentUserID;
+  SELECT `TradeNO`, `ErrorMsg`, `TradeID` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+-- Stand-in: the orders that may not be changed now, each with its first reason:
+-- missing; NeedLock and not held by the user; CheckRefund and a refund;
+-- CheckStatus and another status.
+CREATE PROCEDURE `SP_CHECK_TRADE_EDITABLE`(IN `CurrentUserID` INT, IN `TradeIDs` TEXT, IN `NeedLock` INT, IN `CheckRefund` INT, IN `CheckStatus` INT, IN `TradeStatus` INT)
+BEGIN
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  INSERT INTO tmp_standin_refused
+    SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
+           CASE WHEN t.`TradeID` IS NULL THEN '订单不存在'
+                WHEN IFNULL(NeedLock, 0) = 1 AND IFNULL(t.`CheckoutOperatorID`, 0) = 0 THEN '订单未签出,请先签出'
+                WHEN IFNULL(NeedLock, 0) = 1 AND t.`CheckoutOperatorID` <> CurrentUserID
+                  THEN CONCAT('订单已被', IFNULL(NULLIF(t.`CheckoutOperatorName`, ''), '其他用户'), '签出')
+                WHEN IFNULL(CheckRefund, 0) = 1 AND IFNULL(t.`RefundStatus`, 0) > 0 THEN '订单有退款'
+                WHEN IFNULL(CheckStatus, 0) = 1 AND IFNULL(t.`TradeStatus`, -1) <> TradeStatus THEN '订单状态已改变'
+                ELSE NULL END
+    FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
+  DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
+  SELECT `TradeID`, `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
 DELIMITER ;
