@@ -9,16 +9,16 @@
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "services/basic_tools/current_user.h"
-#include "shell/login/row_cells.h"
+#include "db/sql/row_cells.h"
 
 namespace {
 
 std::wstring TextOf(const soci::row& r, const char* column) {
-  return qv::Utf8ToWide(shell::CellText(r, db::ColumnIndex(r, column)));
+  return qv::Utf8ToWide(db::CellText(r, db::ColumnIndex(r, column)));
 }
 
 int IdOf(const soci::row& r) {
-  return static_cast<int>(shell::CellInt(r, db::ColumnIndex(r, "TradeID")));
+  return static_cast<int>(db::CellInt(r, db::ColumnIndex(r, "TradeID")));
 }
 
 // One failure row per result row of the procedure; the ids in the order they came.

@@ -11,7 +11,7 @@
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "services/basic_tools/current_user.h"
-#include "shell/login/row_cells.h"
+#include "db/sql/row_cells.h"
 
 namespace TradeUtils {
 
@@ -60,7 +60,7 @@ int CountTradeNotes(int tradeId) {
          "tt.TradeID=tl.TradeID AND TYPE=1 WHERE tt.TradeID=:TradeID "),
       soci::into(r), soci::use(tradeId, "TradeID");
   if (!s.got_data() || r.size() == 0) return 0;
-  return static_cast<int>(shell::CellInt(r, 0));
+  return static_cast<int>(db::CellInt(r, 0));
 }
 
 void UpdateAppendRemark(int tradeId, std::wstring remark) {
