@@ -19,7 +19,7 @@
 #include "services/trade_utils/filter_groups.h"
 #include "services/trade_utils/invalid_list.h"
 #include "services/trade_utils/trade_log.h"
-#include "shell/login/row_cells.h"
+#include "db/sql/row_cells.h"
 #include "support/dti_dev_login.h"
 #include "support/dti_peer.h"
 #include "support/dti_test_keys.h"
@@ -58,7 +58,7 @@ class TradeServicesOnServer : public qvtest::AppTest {
   // The first cell of each row, as text.
   std::vector<std::string> Column(const std::string& sql, const db::SqlValues& values = {}) {
     std::vector<std::string> out;
-    ForEachRow(sql, s_, [&](const soci::row& r) { return out.push_back(shell::CellText(r, 0)), true; }, values);
+    ForEachRow(sql, s_, [&](const soci::row& r) { return out.push_back(db::CellText(r, 0)), true; }, values);
     return out;
   }
 
