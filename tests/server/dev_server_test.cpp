@@ -9,6 +9,7 @@
 #include "db/soci/soci_adapter.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
+#include "platform/base/textconv.h"
 #include "server/server_env.h"
 #include "services/basic_tools/current_user.h"
 #include "shell/login/login_server.h"
@@ -214,6 +215,66 @@ TEST_F(DevServer, LayoutSavedUnderTheCurrentUserReadsBackOnlyForThatUser) {
   admin << "delete from g_cfg_ui_layout where UserID=@cur_user_id and LayoutName=:LayoutName",
       soci::use(name, "LayoutName");
   EXPECT_EQ(read(admin), "<none>");
+}
+
+// Every landed window opens with rows on the demo data, and each clerk group misses
+// one visible menu item.
+TEST_F(DevServer, DemoDataFillsTheLandedWindowsAndLimitsEachGroup) {
+  struct Rights {
+    const wchar_t* user;
+    const wchar_t* password;
+    bool cargo, shopAuthorize;
+  };
+  for (const Rights& r : {Rights{L"admin", L"demo-admin", true, true}, Rights{L"zhangmin", L"demo-clerk", false, true},
+                          Rights{L"liqiang", L"demo-clerk", true, false}}) {
+    SCOPED_TRACE(qv::WideToUtf8(r.user));
+    BasicTools::ResetLoginState();
+    CloseDbConnection();
+    json::value reply;
+    ASSERT_EQ(BasicTools::LoginServer(L"127.0.0.1", peer_->port(), L"demo", r.user, r.password, &reply),
+              BasicTools::kLoginOk);
+    EXPECT_EQ(BasicTools::HasRight("main", L"li_m_cargosetting"), r.cargo);
+    EXPECT_EQ(BasicTools::HasRight("main", L"li_m_shop_authorize"), r.shopAuthorize);
+    EXPECT_TRUE(BasicTools::HasRight("main", L"li_m_ass_implement"));
+    if (std::wstring(r.user) != L"admin") {
+      EXPECT_FALSE(BasicTools::HasRight("CargoSettingWindow", L"btn_del_shelf"));
+      continue;
+    }
+    struct Read {
+      const char* statement;
+      db::SqlValues values;
+    };
+    const Read reads[] = {
+        {"setting_warehouse_list", {}},
+        {"setting_shop_list", {}},
+        {"setting_provider__list", {}},
+        {"setting_logistic_list", {}},
+        {"setting_get__shelflist", {1}},
+        {"setting_get__shelflist", {2}},
+        {"setting_get__positionlist_by_shelf", {1}},
+        {"setting_get__pos_group_list", {1}},
+        {"cfg_sellback_reason", {}},
+        {"cfg_all_inoutitem", {}},
+        {"cfg_other_unit_info_all", {}},
+        {"cfg_stockin_cause_tree", {}},
+        {"cfg_stockout_cause_tree", {}},
+        {"cfg_callcenter_teltype_all", {}},
+        {"cfg_fault_type_all", {}},
+        {"cfg_repair_type_all", {}},
+        {"common__get_classlist", {}},
+        {"common__get_brandlist", {}},
+        {"SELECT * FROM province", {}},
+        {"SELECT * FROM city", {}},
+        {"SELECT * FROM district", {}},
+        {"SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='version_location' AND CfgValue > 0", {}},
+    };
+    for (const Read& read : reads) {
+      int rows = 0;
+      ForEachServerRow(read.statement, [&](const soci::row&) { return ++rows, true; }, read.values);
+      EXPECT_GT(rows, 0) << read.statement;
+    }
+  }
+  BasicTools::ResetLoginState();
 }
 
 }  // namespace
