@@ -426,6 +426,20 @@ int ReadXlsCells(const std::string& path, int sheetIndex, std::string* out) {
   } else if (freexl_worksheet_dimensions(h, &rows, &cols) != FREEXL_OK) {
     rc = static_cast<int>(LoadError::File);
   }
+  // Every shared string must decode to text of a length a cell may hold, also those
+  // no cell of this sheet uses: a table that does not is damage.
+  unsigned int strings = 0;
+  if (rc == 0 && freexl_get_info(h, FREEXL_BIFF_STRING_COUNT, &strings) == FREEXL_OK) {
+    for (unsigned int i = 0; i < strings && i <= 0xFFFF && rc == 0; ++i) {
+      const char* text = nullptr;
+      if (freexl_get_SST_string(h, static_cast<unsigned short>(i), &text) != FREEXL_OK || !text) {
+        rc = static_cast<int>(LoadError::File);
+        break;
+      }
+      const std::size_t n = ::strnlen(text, kMaxCellText * 3 + 1);
+      if (n > kMaxCellText * 3 || !ValidUtf8(std::string_view(text, n))) rc = static_cast<int>(LoadError::File);
+    }
+  }
   // BIFF8 sheets hold at most 65536 x 256 cells; larger claims are damage.
   if (rows > 65536) rows = 65536;
   if (cols > 256) cols = 256;

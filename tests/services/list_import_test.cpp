@@ -184,6 +184,35 @@ TEST(SheetReaders, XlsCellsAndShortestNumberText) {
   EXPECT_EQ(ListImport::LoadSheet(W(XlsFixture()), 2, &s), ListImport::LoadError::NoSheet);
 }
 
+// Workbooks whose string table is damaged are refused whole, never read in part:
+// FreeXL runs in a child process and what it hands back must be text.
+TEST(SheetReaders, XlsWithDamagedStringsIsRefused) {
+  const std::string good = qvtest::ReadFileBytes(XlsFixture());
+  // The first shared string: its character count (2 bytes), flags, then UTF-16 text.
+  const std::size_t sst = good.find(std::string("\xFC\x00", 2));
+  ASSERT_NE(sst, std::string::npos);
+  const std::size_t first = sst + 4 + 8;
+  struct Case {
+    const char* name;
+    std::size_t at;
+    std::string bytes;
+  } cases[] = {
+      {"a length past its record", first, std::string("\xFF\x7F", 2)},
+      {"a lone surrogate", first + 3, std::string("\x00\xD8", 2)},
+      {"a length of zero with text after it", first, std::string("\x00\x00", 2)},
+  };
+  qvtest::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = good;
+    bytes.replace(c.at, c.bytes.size(), c.bytes);
+    qvtest::WriteFileBytes(dir / "d.xls", bytes);
+    Sheet s;
+    EXPECT_EQ(ListImport::LoadSheet(W(dir / "d.xls"), 0, &s), ListImport::LoadError::File);
+    EXPECT_EQ(s.RowCount(), 0);
+  }
+}
+
 TEST(SheetReaders, XlsxWrittenByTheExportReadsBack) {
   qvtest::TempDir dir;
   ListExport::WriteError err;
