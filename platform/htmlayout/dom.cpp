@@ -37,7 +37,17 @@ const std::wstring* Name::EmptyName() {
 }
 
 const std::wstring* Name::Intern(std::wstring_view v) {
-  // Each thread asks its own table first: the parser names every element it makes.
+  // The parser names every element it makes, mostly with a handful of names: a few
+  // recent ones first, then the thread's own table, then the shared one.
+  thread_local const std::wstring* recent[16] = {};
+  const size_t slot = (v.size() * 31 + size_t(v[0]) + size_t(v[v.size() - 1]) * 7) & 15;
+  if (recent[slot] && *recent[slot] == v) return recent[slot];
+  const std::wstring* found = Lookup(v);
+  recent[slot] = found;
+  return found;
+}
+
+const std::wstring* Name::Lookup(std::wstring_view v) {
   thread_local std::unordered_map<std::wstring_view, const std::wstring*>* seen =
       new std::unordered_map<std::wstring_view, const std::wstring*>;  // kept: names never go
   auto it = seen->find(v);
@@ -247,7 +257,7 @@ void Geometry::operator delete(void* p, size_t size) {
 void TrimPools() {
   // Pages of a few thousand nodes come and go all the time: only a large free list is
   // worth a walk.
-  constexpr size_t kFrom = 16 * kPerChunk, kKeep = 4;
+  constexpr size_t kFrom = 64 * kPerChunk, kKeep = 8;
   size_t freed = 0;
   auto trim = [&](Pool& pool, FreeList& fl, size_t size) {
     if (fl.count < fl.trimmed_at + kFrom) return;

@@ -114,6 +114,7 @@ class Name {
  private:
   static const std::wstring* EmptyName();
   static const std::wstring* Intern(std::wstring_view v);
+  static const std::wstring* Lookup(std::wstring_view v);
   const std::wstring* s_;
 };
 

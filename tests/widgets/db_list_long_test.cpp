@@ -33,11 +33,12 @@ class DbListLong : public DbListTest {
              std::to_string(remarkChars) + ")), '00', 'ab'), 1, " + std::to_string(remarkChars) +
              ") from n");
   }
+  // Goods with a remark of 2,000 characters: 2,000 of them need more than one reply.
   void AddLongGoods(int count) {
     db_.Exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < " +
              std::to_string(count) +
              ") insert into g_goods_goodslist(GoodsNO, GoodsName, ClassID, BrandID, Remark)"
-             " select 'G' || i, '货品' || i, 1, 1, hex(zeroblob(200)) from n");
+             " select 'G' || i, '货品' || i, 1, 1, hex(zeroblob(1000)) from n");
   }
   std::string Status() { return Texts(doc_->root(), {L"total", L"pages", L"cur"}); }
   unsigned DataRows(const char* selector) { return E(selector).children_count() - 1; }
@@ -86,7 +87,7 @@ TEST_F(DbListLong, WithoutCountTheFailureKeepsEarlierRows) {
   ASSERT_EQ(DataRows("#goods"), 3u);
   E("#goods").child(2).set_attribute(L"marked", L"1");
 
-  AddLongGoods(20000);
+  AddLongGoods(2000);
   json::value r = Call("#goods", "bind", {json::value(kGoodsKey)});
   ASSERT_TRUE(r.is_map());
   EXPECT_EQ(r.get_item("code"), json::value(25));
