@@ -32,8 +32,23 @@ set_target_properties(QuorvaneDisplay PROPERTIES OUTPUT_NAME QuorvaneDisplay PRE
 # Every call into the library must have its stub; only the toolkit's libraries are needed.
 target_link_options(QuorvaneDisplay PRIVATE -Wl,--no-undefined -Wl,--as-needed
   -Wl,--version-script=${CMAKE_SOURCE_DIR}/platform/display/module_exports.map)
-# Shipped like the library: debug data beside it, the signature over the rest.
+# Shipped like the library: debug data beside it, the signature over the rest. A
+# build with the TEST file-signing key signs the module where it is built, so that the
+# built library beside it (which the tests load) can use it; with another key the
+# maker signs it.
+set(QV_TEST_SIGNING_KEY_FILE ${CMAKE_SOURCE_DIR}/tests/data/launcher/test_signing_key.txt)
+file(STRINGS ${QV_TEST_SIGNING_KEY_FILE} _qv_test_modulus REGEX "^modulus ")
+string(REGEX REPLACE "^modulus 0*" "" _qv_test_modulus "${_qv_test_modulus}")
+string(TOLOWER "${_qv_test_modulus}" _qv_test_modulus)
+string(TOLOWER "${QV_FILE_SIGNING_MODULUS}" _qv_build_modulus)
+string(REGEX REPLACE "^0+" "" _qv_build_modulus "${_qv_build_modulus}")
+set(_qv_sign_module "")
+if(_qv_build_modulus STREQUAL _qv_test_modulus)
+  set(_qv_sign_module COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/launcher/sign_with_test_key.py
+      ${QV_TEST_SIGNING_KEY_FILE} $<TARGET_FILE:QuorvaneDisplay> $<TARGET_FILE:QuorvaneDisplay>)
+endif()
 add_custom_command(TARGET QuorvaneDisplay POST_BUILD
   COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:QuorvaneDisplay> $<TARGET_FILE:QuorvaneDisplay>.debug
   COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=$<TARGET_FILE:QuorvaneDisplay>.debug $<TARGET_FILE:QuorvaneDisplay>
+  ${_qv_sign_module}
   VERBATIM)
