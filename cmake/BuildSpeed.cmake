@@ -2,7 +2,6 @@
 #
 # - ccache when installed (the cache may be shared between checkouts), with the
 #   sloppiness precompiled headers need to be cached at all.
-# - lld when installed: the test programs and benchmarks each link every area.
 # - Precompiled headers (QV_PCH): the standard library, SOCI and, above platform/,
 #   the engine, window system and database adapter headers for every area; the
 #   same with GoogleTest, compiled once with qv_test_support, for every test program.
@@ -26,10 +25,9 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_qv_launcher})
 endif()
 
-find_program(QV_LLD ld.lld)
-if(QV_LLD)
-  add_link_options(-fuse-ld=lld)
-endif()
+# lld would cut each test program's link to about a third of the CPU time, but a
+# program linked with it loses a display test (the list's row window after the engine
+# scrolls it to the end): the default linker stays until that is understood.
 
 set(QV_PCH_STD
   <algorithm> <atomic> <chrono> <cstdint> <cstdio> <cstdlib> <cstring> <cwchar> <cwctype>

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential g++ cmake ninja-build ccache lld pkg-config git
+  build-essential g++ cmake ninja-build ccache pkg-config git
   python3 zip unzip
   libsoci-dev libboost-dev libsqlite3-dev sqlite3
   zlib1g-dev libzint-dev libpng-dev nlohmann-json3-dev
