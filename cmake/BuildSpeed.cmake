@@ -2,7 +2,7 @@
 #
 # - ccache when installed (the cache may be shared between checkouts), with the
 #   sloppiness precompiled headers need to be cached at all.
-# - Precompiled headers (QV_PCH): the standard library, SOCI and, above platform/,
+# - Precompiled headers (QV_PCH, to try): the standard library, SOCI and, above platform/,
 #   the engine, window system and database adapter headers for every area; the
 #   same with GoogleTest, compiled once with qv_test_support, for every test program.
 # - Unity builds (QV_UNITY, off until the sources' file-local names stop clashing:
@@ -13,7 +13,10 @@
 #   or tests/<area>/tests.cmake:
 #     set_source_files_properties(<file> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 #   New files need nothing: the areas and test folders are globbed.
-option(QV_PCH "Precompiled headers for the areas and the test programs" ON)
+# Off by default: on a sample of area sources compiled both ways in one run the
+# precompiled headers saved nothing (91.5 s without, 94.8 s with): the time goes to
+# optimising and debug data, not to reading headers.
+option(QV_PCH "Precompiled headers for the areas and the test programs" OFF)
 option(QV_UNITY "Unity builds of the areas and the test programs" OFF)
 set(QV_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 
