@@ -22,8 +22,11 @@ set(QV_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(_qv_launcher ${CMAKE_COMMAND} -E env
-      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
+  set(_qv_launcher ${CCACHE_PROGRAM})
+  if(QV_PCH)
+    set(_qv_launcher ${CMAKE_COMMAND} -E env
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
+  endif()
   set(CMAKE_C_COMPILER_LAUNCHER ${_qv_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_qv_launcher})
 endif()
