@@ -1,12 +1,19 @@
-// What the launcher does before it can call the library: check the signature of
-// the library file, load it and look up its entry; beside reading the same file
-// once, with the ratio. QV_BENCH_LIBRARY names another signed library to measure.
+// Start-up against reading the library file once, with the ratio:
+// - a fresh process: the launcher started with --exit-after-start, which checks and
+//   loads the library and returns from its entry as soon as the display is decided
+//   (headless; with a display too when DISPLAY is set, e.g. under xvfb-run -a);
+// - in this process, with everything already loaded: the signature check, dlopen and
+//   the entry's look-up.
+// QV_BENCH_LIBRARY names another signed library for the in-process benchmark.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -53,5 +60,69 @@ void BM_LauncherStartVsReadingTheLibrary(benchmark::State& state) {
   state.counters["file_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_LauncherStartVsReadingTheLibrary)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The launcher in a fresh process, as the user starts it, up to the library's entry.
+// The environment is this one's, with QV_DISPLAY as given (null: unset).
+class FreshLauncher {
+ public:
+  explicit FreshLauncher(const char* qvDisplay) {
+    launcher_ = std::filesystem::path(QV_BENCH_SIGNED_LIBRARY).parent_path() / "quorvane";
+    args_ = {launcher_.string(), "--exit-after-start"};
+    for (char** e = environ; *e; ++e)
+      if (std::string(*e).rfind("QV_DISPLAY=", 0) != 0) env_.push_back(*e);
+    if (qvDisplay) env_.push_back(std::string("QV_DISPLAY=") + qvDisplay);
+  }
+  // The exit code, or -1 when it did not run to the end.
+  int Run() {
+    std::vector<char*> argv, envp;
+    for (auto& a : args_) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env_) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, launcher_.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+  }
+
+ private:
+  std::filesystem::path launcher_;
+  std::vector<std::string> args_, env_;
+};
+
+void FreshProcessStart(benchmark::State& state, const char* qvDisplay) {
+  const std::string path = QV_BENCH_SIGNED_LIBRARY;
+  FreshLauncher launcher(qvDisplay);
+  if (launcher.Run() != 0) {
+    state.SkipWithError("the launcher did not start the library (built with the test key?)");
+    return;
+  }
+  std::vector<char> buffer(1 << 20);
+  size_t bytes = 0;
+  int failures = 0;
+  qvbench::CompareWithReference(
+      state, 1, [&] { failures += launcher.Run() != 0; },
+      [&] { bytes = ReadOnce(path, buffer), benchmark::DoNotOptimize(bytes); });
+  if (failures) state.SkipWithError("a start failed");
+  state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+
+void BM_FreshProcessHeadlessStartVsReadingTheLibrary(benchmark::State& state) {
+  FreshProcessStart(state, "headless");
+}
+BENCHMARK(BM_FreshProcessHeadlessStartVsReadingTheLibrary)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// With a display: the display module checked and loaded, the toolkit started and the
+// web context made, which every window then uses.
+void BM_FreshProcessDisplayStartVsReadingTheLibrary(benchmark::State& state) {
+  const char* x = std::getenv("DISPLAY");
+  if (!x || !*x) {
+    state.SkipWithError("no display (run under xvfb-run -a)");
+    return;
+  }
+  FreshProcessStart(state, nullptr);
+}
+BENCHMARK(BM_FreshProcessDisplayStartVsReadingTheLibrary)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -28,11 +28,13 @@
 #include "db/soci/soci_adapter.h"
 #include "db/sql/thread_session.h"
 #include "db/support/http.h"
+#include "db/support/signature.h"
 #include "platform/base/textconv.h"
 #include "platform/base/user_folders.h"
 #include "platform/htmlayout/dom.h"
 #include "platform/win/dialogs.h"
 #include "platform/display/display.h"
+#include "platform/display/display_module.h"
 #include "platform/win/waiter.h"
 
 namespace fs = std::filesystem;
@@ -186,6 +188,7 @@ void SetCoolPanelProc(win::WNDPROC proc) {
 EntryOptions ParseEntryOptions(int argc, wchar_t** argv) {
   EntryOptions o;
   for (int i = 1; i < argc; ++i) {
+    if (argv[i] && std::wcscmp(argv[i], L"--exit-after-start") == 0) o.exitAfterStart = true;
     const wchar_t** slot = IsOption(argv[i], L'u') ? &o.user : IsOption(argv[i], L's') ? &o.account : nullptr;
     if (!slot || i + 1 >= argc || !argv[i + 1] || argv[i + 1][0] == L'-') continue;
     *slot = argv[++i];
@@ -238,6 +241,9 @@ extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc,
   SetLibraryModule(static_cast<win::HINSTANCE>(libraryModule));
   // With a display the windows are shown from here on; everything it made goes
   // before the entry returns, so the library can be unloaded and loaded again.
+  // The display module is loaded only after its file signature verified, as the
+  // launcher checks the library.
+  qvdisplay::SetModuleVerifier([](const std::string& path) { return VerifyFileSignature(path); });
   struct DisplayScope {
     DisplayScope() {
       win::SetTaskDrain(&DrainGuiTasks);
@@ -248,6 +254,15 @@ extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc,
       win::SetTaskDrain(nullptr);
     }
   } display;
+  // A display was there to use but its module is missing or damaged: running on
+  // without windows would leave a programme nobody sees.
+  if (qvdisplay::GetModuleState() != qvdisplay::ModuleState::NotLoaded &&
+      qvdisplay::GetModuleState() != qvdisplay::ModuleState::Loaded) {
+    win::MessageBoxW(nullptr, L"文件被破坏，请重新雀洛ERP", L"出错", win::MB_OK | win::MB_ICONERROR);
+    std::fprintf(stderr, "出错: 文件被破坏，请重新雀洛ERP (%s)\n", qvdisplay::ModulePath().c_str());
+    return -1;
+  }
+  if (g_options.exitAfterStart) return 0;
 
   // The HTML engine is part of the library: its start is a clean master sheet.
   htmlayout::ClearMasterCSS();

@@ -18,6 +18,10 @@ class CQuorvaneApp : public htmlayout::CCoolApp {
 struct EntryOptions {
   const wchar_t* user = nullptr;     // -u
   const wchar_t* account = nullptr;  // -s
+  // --exit-after-start: the entry returns 0 once the display is decided (and, with
+  // one, its module loaded), before anything else: fresh-process start-up is timed
+  // and checked with it.
+  bool exitAfterStart = false;
 };
 EntryOptions ParseEntryOptions(int argc, wchar_t** argv);
 

@@ -8,3 +8,5 @@ set_tests_properties(app_display PROPERTIES TIMEOUT 600 ENVIRONMENT
 target_link_libraries(test_app PRIVATE X11)
 # Those cases only skip in the headless entries.
 set(QV_TEST_FILTER "-DisplayXvfb.*")
+# The display tests drive the toolkit half in this process: its objects are linked in.
+target_link_libraries(test_app PRIVATE qv_display_toolkit)

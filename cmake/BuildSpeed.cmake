@@ -1,0 +1,75 @@
+# What keeps a clean build fast as the code grows; none of it changes what is built.
+#
+# - ccache when installed (the cache may be shared between checkouts), with the
+#   sloppiness precompiled headers need to be cached at all.
+# - Precompiled headers (QV_PCH, to try): the standard library, SOCI and, above platform/,
+#   the engine, window system and database adapter headers for every area; the
+#   same with GoogleTest, compiled once with qv_test_support, for every test program.
+# - Unity builds (QV_UNITY, off until the sources' file-local names stop clashing:
+#   platform/win/sound.cpp and tray.cpp both have a g_service, widgets/ two Trim
+#   helpers in one namespace): the areas' and test programs' sources compiled in
+#   batches. A file whose names clash with another's in the same batch (two
+#   anonymous-namespace helpers of one name, say) opts out in its area's area.cmake
+#   or tests/<area>/tests.cmake:
+#     set_source_files_properties(<file> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+#   New files need nothing: the areas and test folders are globbed.
+# Off by default: on a sample of area sources compiled both ways in one run the
+# precompiled headers saved nothing (91.5 s without, 94.8 s with): the time goes to
+# optimising and debug data, not to reading headers.
+option(QV_PCH "Precompiled headers for the areas and the test programs" OFF)
+option(QV_UNITY "Unity builds of the areas and the test programs" OFF)
+set(QV_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(_qv_launcher ${CCACHE_PROGRAM})
+  if(QV_PCH)
+    set(_qv_launcher ${CMAKE_COMMAND} -E env
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
+  endif()
+  set(CMAKE_C_COMPILER_LAUNCHER ${_qv_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_qv_launcher})
+endif()
+
+# lld would cut each test program's link to about a third of the CPU time, but a
+# program linked with it loses a display test (the list's row window after the engine
+# scrolls it to the end): the default linker stays until that is understood.
+
+set(QV_PCH_STD
+  <algorithm> <atomic> <chrono> <cstdint> <cstdio> <cstdlib> <cstring> <cwchar> <cwctype>
+  <filesystem> <functional> <map> <memory> <mutex> <optional> <set> <stdexcept> <string>
+  <string_view> <thread> <unordered_map> <vector> <soci/soci.h>)
+set(QV_PCH_ENGINE
+  ${CMAKE_SOURCE_DIR}/platform/win/win.h
+  ${CMAKE_SOURCE_DIR}/platform/htmlayout/dom.h
+  ${CMAKE_SOURCE_DIR}/db/soci/soci_adapter.h)
+
+# qv_speed_up_areas(<area target>...): after the areas are made.
+function(qv_speed_up_areas)
+  foreach(tgt ${ARGN})
+    if(QV_PCH)
+      if(tgt STREQUAL "qv_platform" OR tgt STREQUAL "qv_db" OR tgt STREQUAL "qv_display_toolkit")
+        target_precompile_headers(${tgt} PRIVATE ${QV_PCH_STD})
+      else()
+        target_precompile_headers(${tgt} PRIVATE ${QV_PCH_STD} ${QV_PCH_ENGINE})
+      endif()
+    endif()
+    if(QV_UNITY)
+      set_target_properties(${tgt} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH_SIZE})
+    endif()
+  endforeach()
+endfunction()
+
+# qv_speed_up_tests(<test support target> <test program>...)
+function(qv_speed_up_tests support)
+  if(QV_PCH)
+    # Compiled once, with the support library, and used by every test program.
+    target_precompile_headers(${support} PRIVATE ${QV_PCH_STD} ${QV_PCH_ENGINE} <gtest/gtest.h>)
+    foreach(tgt ${ARGN})
+      target_precompile_headers(${tgt} REUSE_FROM ${support})
+    endforeach()
+  endif()
+  if(QV_UNITY)
+    set_target_properties(${support} ${ARGN} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
