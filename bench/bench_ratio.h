@@ -5,17 +5,35 @@
 // Counters: own_ns and ref_ns per call of each, and
 //   time_ratio  = own time / reference time   (goals of the form "at most N x")
 //   speed_ratio = reference time / own time   (goals of the form "at least N x")
+//
+// The wall clock counts by default. Work that never waits (arithmetic, hashing)
+// may count ThreadCpuClock instead: on a loaded machine the wall time of a batch
+// is mostly the time the thread waited for a processor, which neither side caused.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdint>
 
 namespace qvbench {
 
-template <typename Own, typename Ref>
+// The calling thread's CPU time, as a std::chrono clock.
+struct ThreadCpuClock {
+  using duration = std::chrono::nanoseconds;
+  using rep = duration::rep;
+  using period = duration::period;
+  using time_point = std::chrono::time_point<ThreadCpuClock>;
+  static constexpr bool is_steady = true;
+  static time_point now() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return time_point(duration(static_cast<rep>(ts.tv_sec) * 1000000000 + ts.tv_nsec));
+  }
+};
+
+template <typename Clock = std::chrono::steady_clock, typename Own, typename Ref>
 void CompareWithReference(benchmark::State& state, int batch, Own&& own, Ref&& ref) {
-  using Clock = std::chrono::steady_clock;
-  Clock::duration ownTime{}, refTime{};
+  typename Clock::duration ownTime{}, refTime{};
   int64_t calls = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();

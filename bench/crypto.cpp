@@ -107,7 +107,7 @@ void OwnSha1(const std::vector<uint8_t>& in, uint8_t digest[20]) {
 void BM_Sha1VsOpenSSL(benchmark::State& state) {
   const auto& in = Input();
   uint8_t digest[20];
-  qvbench::CompareWithReference(
+  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
       state, 4, [&] { OwnSha1(in, digest), benchmark::DoNotOptimize(digest); },
       [&] { SHA1(in.data(), in.size(), digest), benchmark::DoNotOptimize(digest); });
 }
@@ -117,7 +117,7 @@ void BM_Sha1PortableVsOpenSSL(benchmark::State& state) {
   const auto& in = Input();
   uint8_t digest[20];
   uint32_t st[5] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476, 0xc3d2e1f0};
-  qvbench::CompareWithReference(
+  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
       state, 4,
       [&] { sha1_internal::BlocksWithoutExtensions(st, in.data(), in.size() / 64), benchmark::DoNotOptimize(st); },
       [&] { SHA1(in.data(), in.size(), digest), benchmark::DoNotOptimize(digest); });
@@ -126,7 +126,7 @@ void BM_Sha1PortableVsOpenSSL(benchmark::State& state) {
 void BM_Md5VsOpenSSL(benchmark::State& state) {
   const auto& in = Input();
   uint8_t digest[16];
-  qvbench::CompareWithReference(
+  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
       state, 4,
       [&] {
         Md5Context ctx;
@@ -144,7 +144,7 @@ void BM_Rc4VsOpenSSL(benchmark::State& state) {
   Rc4Init(st, kKey, sizeof kKey);
   RC4_KEY key;
   RC4_set_key(&key, sizeof kKey, kKey);
-  qvbench::CompareWithReference(
+  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
       state, 4, [&] { Rc4Crypt(st, own.data(), own.size()), benchmark::ClobberMemory(); },
       [&] { RC4(&key, ref.size(), ref.data(), ref.data()), benchmark::ClobberMemory(); });
 }

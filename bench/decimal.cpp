@@ -1,6 +1,8 @@
 // Cost of the decimal type's common operations beside the same operations on
-// double, in one run; add and multiply also beside a 128-bit fixed-point integer
-// (four decimals, the product rounded back half away from zero), with the ratio.
+// double, in one run; add and multiply of everyday money values (two to four
+// decimals, under 10^9) also beside a 128-bit fixed-point integer doing the same
+// work (four decimals; the product keeps its eight, as the decimal's does), with
+// the ratio.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -139,55 +141,72 @@ void BM_DoubleToString2(benchmark::State& state) {
 }
 BENCHMARK(BM_DoubleToString2);
 
-using Fixed = __int128;
-constexpr Fixed kScale = 10000;
+// Everyday money values: two to four decimals, under 10^9, both signs.
+const char* const kMoney[] = {"12.50",   "1999.99",    "0.3333",    "-45.125", "100.00",  "7.0001",
+                              "123456.78", "0.05",     "999999999.99", "-3.1416", "58.80", "-0.01",
+                              "2500.000", "19.9900",   "-700.25",   "88888.8888"};
+constexpr size_t kMoneyCount = sizeof(kMoney) / sizeof(kMoney[0]);
+static_assert((kMoneyCount & (kMoneyCount - 1)) == 0, "the index is masked");
 
-std::vector<Fixed> Fixeds() {
-  std::vector<Fixed> v;
-  for (const char* t : kTexts) v.push_back(static_cast<Fixed>(std::llround(std::atof(t) * 10000.0)));
+using Fixed = __int128;
+
+std::vector<decimal> MoneyDecimals() {
+  std::vector<decimal> v;
+  for (const char* t : kMoney) v.emplace_back(t);
   return v;
 }
 
-Fixed FixedMultiply(Fixed a, Fixed b) {
-  const Fixed p = a * b;
-  return (p + (p < 0 ? -kScale / 2 : kScale / 2)) / kScale;
+// The same values at four decimals.
+std::vector<Fixed> MoneyFixeds() {
+  std::vector<Fixed> v;
+  for (const char* t : kMoney) v.push_back(static_cast<Fixed>(std::llround(std::atof(t) * 10000.0)));
+  return v;
 }
 
-// i and j walk the inputs in the same order for both sides.
+// Operand pairs in the same order for both sides, and room for the results:
+// each call of a side works through every pair.
+struct MoneyPairs {
+  static constexpr size_t kPairs = 1024;
+  std::vector<decimal> da, db, dr;
+  std::vector<Fixed> fa, fb, fr;
+  MoneyPairs() : dr(kPairs), fr(kPairs) {
+    const auto d = MoneyDecimals();
+    const auto f = MoneyFixeds();
+    for (size_t k = 0; k < kPairs; ++k) {
+      const size_t i = k % kMoneyCount, j = (k * 7 + 5) % kMoneyCount;
+      da.push_back(d[i]), db.push_back(d[j]), fa.push_back(f[i]), fb.push_back(f[j]);
+    }
+  }
+};
+
 void BM_DecimalAddVsInt128(benchmark::State& state) {
-  const auto d = Decimals();
-  const auto f = Fixeds();
-  size_t i = 0, j = 0;
-  qvbench::CompareWithReference(
-      state, 1000,
+  MoneyPairs p;
+  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
+      state, 20,
       [&] {
-        decimal r = d[i % kCount] + d[(i + 3) % kCount];
-        benchmark::DoNotOptimize(r);
-        ++i;
+        for (size_t k = 0; k < MoneyPairs::kPairs; ++k) p.dr[k] = p.da[k] + p.db[k];
+        benchmark::ClobberMemory();
       },
       [&] {
-        Fixed r = f[j % kCount] + f[(j + 3) % kCount];
-        benchmark::DoNotOptimize(r);
-        ++j;
+        for (size_t k = 0; k < MoneyPairs::kPairs; ++k) p.fr[k] = p.fa[k] + p.fb[k];
+        benchmark::ClobberMemory();
       });
 }
 BENCHMARK(BM_DecimalAddVsInt128);
 
+// The decimal product keeps every digit (up to eight decimals here) and rounds
+// nothing, so the fixed-point product stays at eight decimals as well.
 void BM_DecimalMultiplyVsInt128(benchmark::State& state) {
-  const auto d = Decimals();
-  const auto f = Fixeds();
-  size_t i = 0, j = 0;
-  qvbench::CompareWithReference(
-      state, 1000,
+  MoneyPairs p;
+  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
+      state, 20,
       [&] {
-        decimal r = d[i % kCount] * d[(i + 3) % kCount];
-        benchmark::DoNotOptimize(r);
-        ++i;
+        for (size_t k = 0; k < MoneyPairs::kPairs; ++k) p.dr[k] = p.da[k] * p.db[k];
+        benchmark::ClobberMemory();
       },
       [&] {
-        Fixed r = FixedMultiply(f[j % kCount], f[(j + 3) % kCount]);
-        benchmark::DoNotOptimize(r);
-        ++j;
+        for (size_t k = 0; k < MoneyPairs::kPairs; ++k) p.fr[k] = p.fa[k] * p.fb[k];
+        benchmark::ClobberMemory();
       });
 }
 BENCHMARK(BM_DecimalMultiplyVsInt128);

@@ -638,32 +638,41 @@ bool decimal::IsDecimal(const wchar_t* text) {
 
 // --- arithmetic -------------------------------------------------------------
 
-decimal decimal::operator+(const decimal& b) const {
+decimal decimal::AddSubSlow(const decimal& a, const decimal& b, bool subtract) {
   decimal r;
-  if (DecimalOps::FastAddSub(*this, b, false, r)) return r;
+  if (DecimalOps::FastAddSub(a, b, subtract, r)) return r;
   uint32_t st = 0;
-  r = DecimalOps::AddSub(*this, b, false, st);
+  r = DecimalOps::AddSub(a, b, subtract, st);
   Raise(st);
   return r;
 }
 
-decimal decimal::operator-(const decimal& b) const {
+decimal decimal::MulSlow(const decimal& a, const decimal& b) {
   decimal r;
-  if (DecimalOps::FastAddSub(*this, b, true, r)) return r;
+  if (DecimalOps::FastMul(a, b, r)) return r;
   uint32_t st = 0;
-  r = DecimalOps::AddSub(*this, b, true, st);
+  r = DecimalOps::Mul(a, b, st);
   Raise(st);
   return r;
 }
 
-decimal decimal::operator*(const decimal& b) const {
-  decimal r;
-  if (DecimalOps::FastMul(*this, b, r)) return r;
+namespace decimal_internal {
+
+decimal GeneralAddSub(const decimal& a, const decimal& b, bool subtract) {
   uint32_t st = 0;
-  r = DecimalOps::Mul(*this, b, st);
+  decimal r = DecimalOps::AddSub(a, b, subtract, st);
   Raise(st);
   return r;
 }
+
+decimal GeneralMul(const decimal& a, const decimal& b) {
+  uint32_t st = 0;
+  decimal r = DecimalOps::Mul(a, b, st);
+  Raise(st);
+  return r;
+}
+
+}  // namespace decimal_internal
 
 decimal decimal::operator/(const decimal& b) const {
   uint32_t st = 0;

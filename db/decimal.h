@@ -47,9 +47,18 @@ class decimal {
   // Parses with trapping on: bad text throws decimal_exception.
   static decimal Parse(std::string_view text);
 
-  decimal operator+(const decimal& b) const;
-  decimal operator-(const decimal& b) const;
-  decimal operator*(const decimal& b) const;
+  decimal operator+(const decimal& b) const {
+    decimal r;
+    return InlineAddSub(*this, b, false, r) ? r : AddSubSlow(*this, b, false);
+  }
+  decimal operator-(const decimal& b) const {
+    decimal r;
+    return InlineAddSub(*this, b, true, r) ? r : AddSubSlow(*this, b, true);
+  }
+  decimal operator*(const decimal& b) const {
+    decimal r;
+    return InlineMul(*this, b, r) ? r : MulSlow(*this, b);
+  }
   // Division by zero (and 0/0) throws.
   decimal operator/(const decimal& b) const;
   decimal operator+(int b) const { return *this + decimal(b); }
@@ -140,4 +149,55 @@ class decimal {
   int32_t exp_ = 0;
   Kind kind_ = kFinite;
   bool neg_ = false;
+  // Fills the value's 16 bytes, so that a copy is two whole words rather than
+  // overlapping pieces (which stall store forwarding).
+  uint16_t spare_ = 0;
+
+  // Everyday values (coefficients below 2^44, exponents near zero and at most four
+  // apart) add without rounding, overflow or any condition, so the sum is formed
+  // here, without a branch on the data; everything else goes to the general
+  // arithmetic, which gives the same result for these values.
+  static bool NearZeroExp(int32_t e) { return static_cast<uint32_t>(e + 60) <= 120; }
+  static bool InlineAddSub(const decimal& a, const decimal& b, bool subtract, decimal& r) {
+    const int32_t d = a.exp_ - b.exp_;
+    // b's exponent is within four of a's, so near zero as well.
+    const bool everyday = ((a.kind_ | b.kind_) == kFinite) & (((a.coef_ | b.coef_) >> 44) == 0) &
+                          NearZeroExp(a.exp_) & (static_cast<uint32_t>(d + 4) <= 8);
+    if (!everyday) return false;
+    // The operand with the larger exponent is scaled to the smaller one (the
+    // tables by d + 4, so no branch is taken on d); the aligned values stay below
+    // 2^58, so their signed sum is exact.
+    static constexpr int64_t kScaleA[9] = {1, 1, 1, 1, 1, 10, 100, 1000, 10000};
+    static constexpr int64_t kScaleB[9] = {10000, 1000, 100, 10, 1, 1, 1, 1, 1};
+    const int64_t va = static_cast<int64_t>(a.coef_) * kScaleA[d + 4];
+    const int64_t vb = static_cast<int64_t>(b.coef_) * kScaleB[d + 4];
+    const bool na = a.neg_, nb = b.neg_ != subtract;
+    const int64_t sum = ((va ^ -int64_t{na}) + na) + ((vb ^ -int64_t{nb}) + nb);
+    r.coef_ = static_cast<uint64_t>(sum < 0 ? -sum : sum);
+    r.exp_ = d > 0 ? b.exp_ : a.exp_;
+    r.kind_ = kFinite;
+    // A zero sum is negative only when both operands were negative (-0 + -0).
+    r.neg_ = (sum < 0) | ((sum == 0) & na & nb);
+    return true;
+  }
+  // Products of coefficients below 2^31 have at most 19 digits: nothing to round.
+  static bool InlineMul(const decimal& a, const decimal& b, decimal& r) {
+    const bool everyday = ((a.kind_ | b.kind_) == kFinite) & (((a.coef_ | b.coef_) >> 31) == 0) &
+                          NearZeroExp(a.exp_) & NearZeroExp(b.exp_);
+    if (!everyday) return false;
+    r.kind_ = kFinite;
+    r.coef_ = a.coef_ * b.coef_;
+    r.exp_ = a.exp_ + b.exp_;
+    r.neg_ = a.neg_ != b.neg_;
+    return true;
+  }
+  static decimal AddSubSlow(const decimal& a, const decimal& b, bool subtract);
+  static decimal MulSlow(const decimal& a, const decimal& b);
 };
+
+// The general arithmetic alone, bypassing the everyday paths, for tests that
+// hold the two against each other.
+namespace decimal_internal {
+decimal GeneralAddSub(const decimal& a, const decimal& b, bool subtract);
+decimal GeneralMul(const decimal& a, const decimal& b);
+}  // namespace decimal_internal

@@ -1,33 +1,60 @@
 #include "db/support/rc4.h"
 
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
 void Rc4Init(Rc4State& state, const void* key, size_t keyLength) {
   if (!key || keyLength == 0) throw std::invalid_argument("RC4 key is empty");
   const uint8_t* k = static_cast<const uint8_t*>(key);
-  for (int n = 0; n < 256; ++n) state.S[n] = static_cast<uint8_t>(n);
-  uint8_t j = 0;
-  for (int n = 0; n < 256; ++n) {
-    j = static_cast<uint8_t>(j + state.S[n] + k[n % keyLength]);
+  for (uint32_t n = 0; n < 256; ++n) state.S[n] = n;
+  uint32_t j = 0;
+  for (uint32_t n = 0; n < 256; ++n) {
+    j = (j + state.S[n] + k[n % keyLength]) & 255;
     std::swap(state.S[n], state.S[j]);
   }
   state.i = state.j = 0;
 }
 
+namespace {
+
+// One keystream byte. S[i + 1] is read before this step's stores so that the
+// next step need not wait for them; when the swap wrote that very entry (j was
+// i + 1) the value read is replaced by the one written.
+inline uint32_t Step(uint32_t* S, uint32_t& i, uint32_t& j, uint32_t& si) {
+  i = (i + 1) & 255;
+  j = (j + si) & 255;
+  const uint32_t sj = S[j];
+  const uint32_t next = (i + 1) & 255;
+  uint32_t sn = S[next];
+  S[j] = si;
+  S[i] = sj;
+  sn = next == j ? si : sn;
+  const uint32_t k = S[(si + sj) & 255];
+  si = sn;
+  return k;
+}
+
+}  // namespace
+
 void Rc4Crypt(Rc4State& state, void* buffer, size_t length) {
   uint8_t* p = static_cast<uint8_t*>(buffer);
-  uint8_t i = state.i, j = state.j;
-  uint8_t* S = state.S;
-  for (size_t n = 0; n < length; ++n) {
-    i = static_cast<uint8_t>(i + 1);
-    const uint8_t si = S[i];
-    j = static_cast<uint8_t>(j + si);
-    const uint8_t sj = S[j];
-    S[i] = sj;
-    S[j] = si;
-    p[n] ^= S[static_cast<uint8_t>(si + sj)];
+  uint32_t i = state.i, j = state.j;
+  uint32_t* S = state.S;
+  uint32_t si = S[(i + 1) & 255];
+  size_t n = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  // Eight keystream bytes gathered into a word, XORed over eight bytes at once.
+  for (; n + 8 <= length; n += 8) {
+    uint64_t ks = 0;
+    for (int b = 0; b < 8; ++b) ks |= uint64_t{Step(S, i, j, si)} << (8 * b);
+    uint64_t w;
+    std::memcpy(&w, p + n, 8);
+    w ^= ks;
+    std::memcpy(p + n, &w, 8);
   }
+#endif
+  for (; n < length; ++n) p[n] ^= static_cast<uint8_t>(Step(S, i, j, si));
   state.i = i;
   state.j = j;
 }

@@ -4,9 +4,11 @@
 #include <cstdint>
 
 struct Rc4State {
-  uint8_t S[256];
-  uint8_t i;
-  uint8_t j;
+  // The permutation of 0..255, held in words: byte loads and stores of a table
+  // that is written every byte would stall on partial-register merges.
+  uint32_t S[256];
+  uint32_t i;
+  uint32_t j;
 };
 
 // Key schedule; the key must hold at least one byte (std::invalid_argument otherwise).

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/rc4.h>
 #include <openssl/sha.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -181,6 +184,30 @@ TEST(Rc4, PiecesAndRoundTrip) {
 
   Rc4State st;
   EXPECT_THROW(Rc4Init(st, key, 0), std::invalid_argument);
+}
+
+// Random keys and random piece lengths (short pieces, pieces across the eight-byte
+// steps, long runs) give OpenSSL's keystream byte for byte.
+TEST(Rc4, MatchesOpenSslOverRandomPieces) {
+  std::mt19937 rng(4747);
+  for (int round = 0; round < 40; ++round) {
+    std::vector<uint8_t> key(1 + rng() % 64);
+    for (auto& b : key) b = static_cast<uint8_t>(rng());
+    Rc4State own;
+    Rc4Init(own, key.data(), key.size());
+    RC4_KEY ref;
+    RC4_set_key(&ref, static_cast<int>(key.size()), key.data());
+    std::vector<uint8_t> data(20000);
+    for (auto& b : data) b = static_cast<uint8_t>(rng());
+    std::vector<uint8_t> expected = data;
+    RC4(&ref, expected.size(), expected.data(), expected.data());
+    for (size_t at = 0; at < data.size();) {
+      const size_t piece = std::min(data.size() - at, static_cast<size_t>(rng() % 4 == 0 ? rng() % 3000 : rng() % 20));
+      Rc4Crypt(own, data.data() + at, piece);
+      at += piece;
+    }
+    ASSERT_EQ(Hex(data.data(), data.size()), Hex(expected.data(), expected.size())) << "round " << round;
+  }
 }
 
 namespace {

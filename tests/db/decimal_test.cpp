@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -108,6 +109,20 @@ TEST(DecimalVectors, EverydayPathBoundaries) {
       {"mul", "-0", "5", "-0"},
       {"mul", "-2.50", "4", "-10.00"},
       {"mul", "0.001", "0.001", "0.000001"},
+      // The inline sums and products of money values: their coefficient, exponent
+      // and spread limits, each side of them.
+      {"add", "17592186044415", "0.0001", "17592186044415.0001"},
+      {"add", "17592186044416", "0.0001", "17592186044416.0001"},
+      {"add", "17592186044415", "0.00001", "17592186044415.00001"},
+      {"sub", "0.0001", "17592186044415", "-17592186044414.9999"},
+      {"add", "1E+64", "1E+60", "1.0001E+64"},
+      {"add", "1E+65", "1E+64", "1.1E+65"},
+      {"add", "1E-64", "-1E-64", "0E-64"},
+      {"add", "1E-65", "1E-64", "1.1E-64"},
+      {"mul", "2147483647", "-2147483647", "-4611686014132420609"},
+      {"mul", "2147483648", "2147483647", "4611686016279904256"},
+      {"mul", "1E+64", "1.0E+64", "1.0E+128"},
+      {"mul", "0.0000", "-7.5", "-0.00000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " " + c.op + " " + c.b);
@@ -115,6 +130,27 @@ TEST(DecimalVectors, EverydayPathBoundaries) {
     if (std::string(c.op) != "sub") {
       EXPECT_EQ(RunVector(c.op, c.b, c.a), c.expected);
     }
+  }
+}
+
+// Random operands around the inline paths' limits (coefficients up to 2^45,
+// exponents -70..70 with most near zero, both signs, zeros) give what the general
+// arithmetic gives, digit for digit and sign for sign.
+TEST(DecimalVectors, InlinePathsMatchGeneralArithmetic) {
+  std::mt19937_64 rng(47);
+  auto pick = [&] {
+    const uint64_t bits = rng() % 46;
+    const uint64_t coef = bits == 0 ? 0 : rng() % (uint64_t{1} << bits) + (rng() % 8 == 0 ? (uint64_t{1} << bits) - 1 : 0);
+    const int exp = rng() % 4 == 0 ? static_cast<int>(rng() % 141) - 70 : -static_cast<int>(rng() % 6);
+    std::string text = (rng() % 3 == 0 ? "-" : "") + std::to_string(coef) + "E" + std::to_string(exp);
+    return decimal::Parse(text);
+  };
+  for (int k = 0; k < 200000; ++k) {
+    const decimal a = pick(), b = pick();
+    SCOPED_TRACE(a.ToSci() + " and " + b.ToSci());
+    ASSERT_EQ((a + b).ToSci(), decimal_internal::GeneralAddSub(a, b, false).ToSci());
+    ASSERT_EQ((a - b).ToSci(), decimal_internal::GeneralAddSub(a, b, true).ToSci());
+    ASSERT_EQ((a * b).ToSci(), decimal_internal::GeneralMul(a, b).ToSci());
   }
 }
 

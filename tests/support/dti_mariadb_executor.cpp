@@ -418,35 +418,23 @@ struct DtiMariadbExecutor::Impl {
       }
     }
 
-    size_t runs = 1;
-    if (!q.vector_uses.empty()) {
-      runs = q.vector_uses.front().elements.size();
-      for (const auto& v : q.vector_uses)
-        if (v.elements.size() != runs) throw Failure{1210, "vectors of different lengths"};
-      if (runs == 0) return DtiResultSet::Affected(0);
+    size_t runs;
+    try {
+      runs = DtiRuns(q);
+    } catch (const DtiBindError& e) {
+      throw Failure{1210, e.what()};
     }
+    if (runs == 0) return DtiResultSet::Affected(0);
 
     DtiResultSet r;
     int64_t changed = 0;
     bool have_columns = false;
     for (size_t k = 0; k < runs; ++k) {
-      // Named values claim their parameter; positional ones fill the rest in order.
-      std::vector<const DtiValue*> value(params.size(), nullptr);
-      std::vector<std::pair<std::string, const DtiValue*>> all;
-      for (const auto& u : q.uses) all.emplace_back(u.name, &u.value);
-      for (const auto& v : q.vector_uses) all.emplace_back(v.name, &v.elements.at(k));
-      for (const auto& [name, v] : all) {
-        if (name.empty()) continue;
-        auto it = std::find(params.begin(), params.end(), name);
-        if (it == params.end()) throw Failure{1210, "no parameter :" + name};
-        value[static_cast<size_t>(it - params.begin())] = v;
-      }
-      size_t next = 0;
-      for (const auto& [name, v] : all) {
-        if (!name.empty()) continue;
-        while (next < params.size() && value[next]) ++next;
-        if (next == params.size()) throw Failure{1210, "more values than parameters"};
-        value[next++] = v;
+      std::vector<const DtiValue*> value;
+      try {
+        value = DtiBindValues(q, k, params);
+      } catch (const DtiBindError& e) {
+        throw Failure{1210, e.what()};
       }
       for (size_t p = 0; p < params.size(); ++p)
         if (!value[p])

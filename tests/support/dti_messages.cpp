@@ -266,6 +266,41 @@ DtiRequest DecodeDtiRequest(const DtiBytes& body) {
   return q;
 }
 
+size_t DtiRuns(const DtiRequest& q) {
+  if (q.vector_uses.empty()) return 1;
+  const size_t runs = q.vector_uses.front().elements.size();
+  for (const auto& v : q.vector_uses)
+    if (v.elements.size() != runs) throw DtiBindError("vectors of different lengths");
+  return runs;
+}
+
+std::vector<const DtiValue*> DtiBindValues(const DtiRequest& q, size_t run, const std::vector<std::string>& placeholders,
+                                           const std::function<bool(const std::string&)>& reserved) {
+  std::vector<std::pair<const std::string*, const DtiValue*>> values;
+  for (const auto& u : q.uses) values.emplace_back(&u.name, &u.value);
+  for (const auto& v : q.vector_uses) values.emplace_back(&v.name, &v.elements.at(run));
+  std::vector<const DtiValue*> out(placeholders.size(), nullptr);
+  std::vector<bool> named(placeholders.size(), false);
+  for (const auto& [name, v] : values) {
+    if (name->empty()) continue;
+    bool found = false;
+    for (size_t k = 0; k < placeholders.size(); ++k) {
+      if (placeholders[k] != *name) continue;
+      out[k] = v;
+      named[k] = found = true;
+    }
+    if (!found) throw DtiBindError("no parameter :" + *name);
+  }
+  size_t next = 0;
+  for (const auto& [name, v] : values) {
+    if (!name->empty()) continue;
+    while (next < placeholders.size() && (named[next] || (reserved && reserved(placeholders[next])))) ++next;
+    if (next == placeholders.size()) throw DtiBindError("more values than placeholders");
+    out[next++] = v;
+  }
+  return out;
+}
+
 DtiResultSet DtiResultSet::Error(int32_t status, std::string message) {
   DtiResultSet r;
   r.status = status;

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,22 @@ struct DtiRequest {
 
 // Decodes a deciphered request body; throws std::runtime_error when it is malformed.
 DtiRequest DecodeDtiRequest(const DtiBytes& body);
+
+// How the executors of the test peer bind a request's values, as the server does.
+// A request runs once, or once per vector element when it binds vectors (all of
+// one length, else DtiBindError). In run k, each single value and element k of
+// each vector is bound: a named value fills every placeholder of its name
+// (DtiBindError when there is none); positional values fill, in order, the
+// placeholders that no value names and that `reserved` leaves to them.
+struct DtiBindError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+size_t DtiRuns(const DtiRequest& request);
+// The value of each placeholder (names in text order, "" for a "?"); null where
+// no value fills it.
+std::vector<const DtiValue*> DtiBindValues(const DtiRequest& request, size_t run,
+                                           const std::vector<std::string>& placeholders,
+                                           const std::function<bool(const std::string&)>& reserved = nullptr);
 
 struct DtiColumnSpec {
   std::string name;

@@ -2,8 +2,6 @@
 
 #include <strings.h>
 
-#include <set>
-
 #include "support/dti_server_dialect.h"
 
 #include <algorithm>
@@ -128,51 +126,29 @@ DtiResultSet DtiSqliteExecutor::Run(const DtiRequest& q) {
     ~Finalize() { sqlite3_finalize(st); }
   } finalize{st};
 
-  // As the server does: a named value fills every occurrence of its name, positional
-  // values fill the remaining occurrences in order (a name written twice takes two).
-  auto bind_all = [&](const std::vector<std::pair<std::string, const DtiValue*>>& values) {
+  // As the server does, except that session variables ("@name") are never
+  // positional placeholders and a placeholder without a value stays null.
+  auto session_variable = [](const std::string& name) { return !name.empty() && name[0] == '@'; };
+  auto bind_run = [&](size_t run) {
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     for (size_t k = 0; k < occurrences.size(); ++k) {
-      if (occurrences[k].empty() || occurrences[k][0] != '@') continue;
+      if (!session_variable(occurrences[k])) continue;
       auto var = session_variables_.find(occurrences[k].substr(1));
       if (var != session_variables_.end()) sqlite3_bind_int64(st, static_cast<int>(k + 1), var->second);
     }
-    std::set<std::string> named;
-    for (const auto& [name, v] : values) {
-      if (!name.empty()) named.insert(name);
-    }
-    size_t next = 0;
-    for (const auto& [name, v] : values) {
-      if (!name.empty()) {
-        bool found = false;
-        for (size_t k = 0; k < occurrences.size(); ++k) {
-          if (occurrences[k] != name) continue;
-          found = true;
-          Bind(st, static_cast<int>(k + 1), *v);
-        }
-        if (!found) throw std::runtime_error("no parameter :" + name);
-        continue;
-      }
-      while (next < occurrences.size() && (named.count(occurrences[next]) || occurrences[next][0] == '@')) ++next;
-      if (next >= occurrences.size()) throw std::runtime_error("more values than placeholders");
-      Bind(st, static_cast<int>(++next), *v);
-    }
+    const std::vector<const DtiValue*> values = DtiBindValues(q, run, occurrences, session_variable);
+    for (size_t k = 0; k < values.size(); ++k)
+      if (values[k]) Bind(st, static_cast<int>(k + 1), *values[k]);
   };
 
   DtiResultSet r;
-  std::vector<std::pair<std::string, const DtiValue*>> values;
-  for (const auto& u : q.uses) values.emplace_back(u.name, &u.value);
-  size_t runs = 1;
-  for (const auto& v : q.vector_uses) runs = std::max(runs, v.elements.size());
-  if (!q.vector_uses.empty() && runs == 0) return DtiResultSet::Affected(0);
-
   int64_t changed = 0;
   try {
+    const size_t runs = DtiRuns(q);
+    if (runs == 0) return DtiResultSet::Affected(0);
     for (size_t k = 0; k < runs; ++k) {
-      auto all = values;
-      for (const auto& v : q.vector_uses) all.emplace_back(v.name, &v.elements.at(k));
-      bind_all(all);
+      bind_run(k);
       const int n = sqlite3_column_count(st);
       if (n > 0 && r.columns.empty()) {
         for (int c = 0; c < n; ++c) r.columns.push_back({sqlite3_column_name(st, c), DeclaredType(sqlite3_column_decltype(st, c))});
