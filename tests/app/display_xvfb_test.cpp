@@ -1114,10 +1114,11 @@ TEST_F(DisplayXvfb, ClickShowsItsBoxAndTheNextClickIsTaken) {
   CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
   ASSERT_NE(w, nullptr);
   win::HWND h = w->hwnd();
-  win::RECT boxRc = ScreenRect(h, w->root().find_first(L"#box"));
-  win::RECT markRc = ScreenRect(h, w->root().find_first(L"#mark"));
+  ASSERT_GT(ScreenRect(h, w->root().find_first(L"#box")).right, 0);
   LetWindowsSettle();
   for (int round = 1; round <= 3; ++round) {
+    win::RECT boxRc = ScreenRect(h, w->root().find_first(L"#box"));
+    win::RECT markRc = ScreenRect(h, w->root().find_first(L"#mark"));
     g_log.boxAnswer = -1;
     int marks = g_log.ownerClicks;
     // the box is answered by a key once its window is mapped on the server
