@@ -178,6 +178,12 @@ void CBaseWindow::OnDestroy() {
 bool CBaseWindow::PreCreate(htmlayout::WindowCreateParams& params, void* param) {
   if ((params.style & win::WS_CHILD) && params.parent) params.exStyle &= ~win::WS_EX_LAYERED;
   if (!ModalFlag && params.parent) params.style &= 0x7F77FFFF;
+  // A window opened in a tab's panel is a child of the panel, drawn inside the main
+  // window's workspace, whatever style its class uses when it runs on its own.
+  if (!ModalFlag && IsCoolPanel(params.parent)) {
+    params.style = (params.style & ~win::WS_POPUP) | win::WS_CHILD;
+    params.exStyle &= ~win::WS_EX_LAYERED;
+  }
   return CCoolWindow::PreCreate(params, param);
 }
 

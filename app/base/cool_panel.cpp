@@ -75,6 +75,11 @@ win::HWND CreateCoolPanel(win::HWND parent, const std::wstring& registryName, co
                               nullptr, nullptr, &p);
 }
 
+bool IsCoolPanel(win::HWND hwnd) {
+  wchar_t cls[32] = {};
+  return hwnd && win::GetClassNameW(hwnd, cls, 32) > 0 && std::wstring(cls) == kCoolPanelClassName;
+}
+
 CBaseWindow* GetPanelWindow(win::HWND panel) {
   if (!panel) return nullptr;
   win::HWND h = HostedWindow(panel);

@@ -18,5 +18,7 @@ win::LRESULT CoolPanelWindowProc(win::HWND hwnd, win::UINT msg, win::WPARAM wPar
 // Null when the name is not registered or its window cannot be made.
 win::HWND CreateCoolPanel(win::HWND parent, const std::wstring& registryName, const std::wstring& key,
                           unsigned uid);
+// Whether the window is a panel (of the class above).
+bool IsCoolPanel(win::HWND hwnd);
 // The window a panel hosts; null when it is gone.
 CBaseWindow* GetPanelWindow(win::HWND panel);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/display/display.h"
+#include "platform/htmlayout/events.h"
 #include "platform/win/clock.h"
 
 namespace qvview {
@@ -20,6 +21,14 @@ struct View {
   notification_handler* notify = nullptr;
   std::map<unsigned, unsigned> options;
   long long scheduled = -1;  // delay the element timer was last set for
+  // Child windows standing for widgets (embedded windows, hosted controls), by the
+  // widget's uid: placed over the widget's box, shown only while it is.
+  struct Control {
+    win::HWND hwnd = nullptr;
+    win::RECT placed{-1, -1, -1, -1};
+    bool shown = false;
+  };
+  std::map<unsigned, Control> controls;
 };
 
 struct Views {
@@ -65,6 +74,41 @@ void ScheduleTimers(View* v) {
                   nullptr);
 }
 
+// The engine keeps the windows of its widgets on their boxes: at the widget's place
+// and size, hidden while the widget is not shown (a tab not selected), and destroyed
+// with the widget. Only what changed is sent, so an idle page moves nothing.
+void PlaceControls(View* v) {
+  for (auto it = v->controls.begin(); it != v->controls.end();) {
+    View::Control& c = it->second;
+    if (!win::IsWindow(c.hwnd)) {
+      it = v->controls.erase(it);
+      continue;
+    }
+    htmlayout::dom::element e = v->doc->GetElementByUID(it->first);
+    if (!e || !e.is_connected()) {
+      win::HWND gone = c.hwnd;
+      it = v->controls.erase(it);
+      win::DestroyWindow(gone);
+      continue;
+    }
+    ++it;
+    bool visible = e.is_visible();
+    if (visible) {
+      htmlayout::Rect r = e.get_box(htmlayout::CONTENT_BOX, htmlayout::VIEW_COORDS);
+      win::RECT rc{r.left, r.top, std::max(r.left, r.right), std::max(r.top, r.bottom)};
+      if (!(rc == c.placed)) {
+        c.placed = rc;
+        win::SetWindowPos(c.hwnd, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                          win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+      }
+    }
+    if (visible != c.shown) {
+      c.shown = visible;
+      win::ShowWindow(c.hwnd, visible ? win::SW_SHOWNA : win::SW_HIDE);
+    }
+  }
+}
+
 }  // namespace
 
 bool CreateView(win::HWND hwnd) {
@@ -106,6 +150,7 @@ bool CreateView(win::HWND hwnd) {
     NMHL_CREATE_CONTROL rq;
     rq.he = he;
     raw->notify->on_notification(HLN_CREATE_CONTROL, &rq);
+    if (rq.outControlHwnd) raw->controls[he.uid()] = View::Control{rq.outControlHwnd};
   });
   qvdisplay::AttachDocument(hwnd, v->doc.get());
   All().live[hwnd] = std::move(v);
@@ -214,6 +259,7 @@ void Pump() {
     View* v = Find(h);
     if (v && v->doc->HasPostedEvents()) v->doc->DoPostedEvents();
     if ((v = Find(h)) != nullptr) ScheduleTimers(v);
+    if ((v = Find(h)) != nullptr && !v->controls.empty()) PlaceControls(v);
   }
   All().dead.clear();
 }

@@ -72,6 +72,7 @@ function apply(ops) {
         serial.clear();
         sent.clear();
         chosen.clear();
+        selAll.clear();
         setAttrs(document.documentElement, op.root);
         setAttrs(document.body, op.body);
         document.body.replaceChildren(...op.kids.map(build));
@@ -108,6 +109,12 @@ function apply(ops) {
         if (el && (serial.get(op.uid) || 0) === op.base) {
           el.value = op.value;
           sent.set(op.uid, op.value);
+        }
+      } else if (op.op === 'select') {
+        const el = byUid.get(op.uid);
+        if (el && isField(el)) {
+          el.select();
+          selAll.set(op.uid, el.value.length > 0);
         }
       } else if (op.op === 'focus') {
         const el = op.uid ? byUid.get(op.uid) : null;
@@ -146,6 +153,18 @@ function box(uid) {
   const r = el.getBoundingClientRect();
   return JSON.stringify([r.left, r.top, r.width, r.height]);
 }
+// Whether the field's whole text is selected, reported when that changes: the engine
+// replaces a selected text with what is typed next, as the view does.
+const selAll = new Map();
+function reportSelection(el) {
+  if (!isField(el)) return;
+  const u = uidOf(el);
+  if (!u) return;
+  const all = el.value.length > 0 && el.selectionStart === 0 && el.selectionEnd === el.value.length;
+  if ((selAll.get(u) || false) === all) return;
+  selAll.set(u, all);
+  post({t: 'selection', uid: u, all: all});
+}
 function mods(e) { return {ctrl: e.ctrlKey, shift: e.shiftKey, alt: e.altKey}; }
 const VK = {Enter: 13, Tab: 9, Escape: 27, Backspace: 8, Delete: 46, ArrowLeft: 37, ArrowUp: 38,
   ArrowRight: 39, ArrowDown: 40, PageUp: 33, PageDown: 34, End: 35, Home: 36, Insert: 45, ' ': 32};
@@ -176,6 +195,10 @@ document.addEventListener('keydown', (e) => {
   const inField = isField(t);
   const inSelect = t && t.tagName === 'SELECT';
   const plain = !e.ctrlKey && !e.altKey && !e.metaKey;
+  // editing keys of a field stay with it: select all, copy, cut, paste, undo, moving
+  // and deleting by words
+  if (inField && e.ctrlKey && !e.altKey && !e.metaKey &&
+      ([65, 67, 86, 88, 89, 90, 8, 46].includes(vk) || (vk >= 35 && vk <= 40))) return;
   if (vk === 9 || vk === 13 || vk === 27 || vk >= 112 && vk <= 123 || !plain) {
     if (inField) reportEdit(t);
     if (vk !== 27 || !inSelect) e.preventDefault();
@@ -207,6 +230,9 @@ function reportChoice(t) {
 }
 for (const type of ['change', 'input', 'mouseup', 'keyup'])
   document.addEventListener(type, (e) => reportChoice(e.target), true);
+for (const type of ['select', 'keyup', 'mouseup', 'dblclick'])
+  document.addEventListener(type, (e) => setTimeout(() => reportSelection(e.target), 0), true);
+document.addEventListener('selectionchange', () => reportSelection(document.activeElement));
 document.addEventListener('mousedown', () => { pointerFocus = true; setTimeout(() => { pointerFocus = false; }, 0); }, true);
 document.addEventListener('click', (e) => {
   const el = owner(e.target);

@@ -43,6 +43,9 @@ struct Shown {
   std::wstring title;
   bool visible = false, modal = false, sensitive = true, decorated = true;
   win::HWND transientFor = nullptr;
+  // Hints the window manager answers by rewriting properties of the window: each is
+  // sent only when its value changes, or the answer wakes a pass that sends it again.
+  int skipTaskbar = -1, keepAbove = -1, acceptFocus = -1, typeHint = -1, deletable = -1;
 };
 
 struct Inbound {
@@ -375,10 +378,17 @@ void Backend::Sync() {
       s->title = title;
       gtk_window_set_title(gw, Utf8(title).c_str());
     }
-    bool decorated = (style & win::WS_CAPTION) == win::WS_CAPTION;
+    // A caption, or a system menu (whose close button the window manager shows in
+    // its title bar), asks the window manager for a frame.
+    bool decorated = (style & win::WS_CAPTION) == win::WS_CAPTION || (style & win::WS_SYSMENU) != 0;
     if (decorated != s->decorated) {
       s->decorated = decorated;
       gtk_window_set_decorated(gw, decorated);
+    }
+    int deletable = (style & win::WS_SYSMENU) != 0 || (style & win::WS_CAPTION) == win::WS_CAPTION;
+    if (deletable != s->deletable) {
+      s->deletable = deletable;
+      gtk_window_set_deletable(gw, deletable);
     }
     win::RECT rc;
     win::GetWindowRect(h, &rc);
@@ -408,12 +418,28 @@ void Backend::Sync() {
       s->sensitive = sensitive;
       gtk_widget_set_sensitive(GTK_WIDGET(s->view), sensitive);
     }
-    gtk_window_set_skip_taskbar_hint(gw, (ex & win::WS_EX_TOOLWINDOW) != 0);
-    gtk_window_set_type_hint(gw, (ex & win::WS_EX_TOOLWINDOW) ? GDK_WINDOW_TYPE_HINT_UTILITY
-                             : modal ? GDK_WINDOW_TYPE_HINT_DIALOG
-                                     : GDK_WINDOW_TYPE_HINT_NORMAL);
-    gtk_window_set_keep_above(gw, (ex & win::WS_EX_TOPMOST) != 0);
-    gtk_window_set_accept_focus(gw, (ex & kExNoActivate) == 0);
+    int skip = (ex & win::WS_EX_TOOLWINDOW) != 0;
+    if (skip != s->skipTaskbar) {
+      s->skipTaskbar = skip;
+      gtk_window_set_skip_taskbar_hint(gw, skip);
+    }
+    int hint = (ex & win::WS_EX_TOOLWINDOW) ? GDK_WINDOW_TYPE_HINT_UTILITY
+               : modal                      ? GDK_WINDOW_TYPE_HINT_DIALOG
+                                            : GDK_WINDOW_TYPE_HINT_NORMAL;
+    if (hint != s->typeHint) {
+      s->typeHint = hint;
+      gtk_window_set_type_hint(gw, static_cast<GdkWindowTypeHint>(hint));
+    }
+    int above = (ex & win::WS_EX_TOPMOST) != 0;
+    if (above != s->keepAbove) {
+      s->keepAbove = above;
+      gtk_window_set_keep_above(gw, above);
+    }
+    int focus = (ex & kExNoActivate) == 0;
+    if (focus != s->acceptFocus) {
+      s->acceptFocus = focus;
+      gtk_window_set_accept_focus(gw, focus);
+    }
     bool visible = win::IsWindowVisible(h) != 0;
     if (visible != s->visible) {
       s->visible = visible;

@@ -786,6 +786,13 @@ json BuildOps(Document& doc, MirrorState& st) {
     st.focusUid = fu;
     ops.push_back({{"op", "focus"}, {"uid", fu}});
   }
+  // The program selected the focused field's whole text (a wrong password, so the
+  // next try replaces it): the view selects it too, after focusing it.
+  unsigned sel = fu && IsNativeTextControl(f) && ctl::WholeTextSelected(f) ? fu : 0;
+  if (sel != st.selectedUid) {
+    st.selectedUid = sel;
+    if (sel) ops.push_back({{"op", "select"}, {"uid", sel}});
+  }
   return ops;
 }
 
@@ -896,6 +903,14 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
     bool ok = input::SetEditValue(e, next);
     if (doc.focus() == e) st.focusUid = e.uid();
     return ok;
+  }
+  if (t == "selection") {
+    // the user selected in the view's field (Ctrl+A, Shift+arrows, a double click)
+    if (!IsNativeTextControl(e)) return false;
+    bool all = msg.value("all", false) && !ctl::EditText(e).empty();
+    ctl::SetWholeTextSelected(e, all);
+    st.selectedUid = all ? e.uid() : (st.selectedUid == e.uid() ? 0 : st.selectedUid);
+    return true;
   }
   if (t == "choose") {
     element option = ByUid(doc, msg, "option");

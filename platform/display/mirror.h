@@ -43,6 +43,7 @@ struct MirrorState {
   bool ready = false;      // the view's page is loaded and its bridge listens
   bool pageSent = false;   // the view holds this page
   unsigned focusUid = 0;   // focus as the view last heard it
+  unsigned selectedUid = 0;  // the field whose whole text the view has selected, as far as we know
   std::size_t cssHash = 0;
   struct Edit {
     std::wstring viewValue;  // text the view's field holds, as far as we know

@@ -283,6 +283,8 @@ void DefaultKey(Document& doc, const element& focus, unsigned code, unsigned alt
       ctl::SetEditText(c, s);
       Changed(c, EDIT_VALUE_CHANGED);
     }
+  } else if (code == 'A' && (alt & CONTROL_KEY_PRESSED) && !(alt & ALT_KEY_PRESSED) && Editable(c)) {
+    ctl::SetWholeTextSelected(c, !ctl::EditText(c).empty());
   } else if (code == VK_ESCAPE) {
     for (auto& popup : doc.root().select_all(L":popup")) ctl::HidePopupElement(popup);
   } else if (code == VK_SPACE && (t == CTL_CHECKBOX || t == CTL_RADIO || t == CTL_BUTTON)) {

@@ -116,6 +116,9 @@ class tabs_behavior : public behavior {
     element tab = p.target.find_nearest_parent(L"[panel]");
     if (!tab || Owner(tab) != he || tab.get_state(STATE_DISABLED)) return false;
     Select(he, tab, true);
+    // a button on the tab (its close button) still gets its press
+    for (element e = p.target; e && e != tab; e = e.parent())
+      if (e.tag() == L"button") return false;
     return true;
   }
 

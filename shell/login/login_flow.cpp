@@ -46,6 +46,15 @@ void CLoginFlowWindow::OnDestroy() {
   CBaseWindow::OnDestroy();
 }
 
+void CLoginFlowWindow::SelectPasswordForRetry() {
+  if (!hwnd() || !win::IsWindow(hwnd())) return;
+  htmlayout::dom::element pwd = root() ? root().find_first(L"#txt_password") : htmlayout::dom::element();
+  if (!pwd) return;
+  pwd.set_focus();
+  json::value done;
+  pwd.xcall("selectAll", {}, &done);
+}
+
 bool CLoginFlowWindow::RunLogin(const LoginInput& in) {
   TakeLocalSaveFailure();  // a reason left by an earlier attempt is not this login's
   try {

@@ -40,6 +40,9 @@ class CLoginFlowWindow : public CBaseWindow {
   virtual void OnLoggedIn(const LoginInput& input) {}
   // A message box of this window with the product caption.
   void Warn(const wchar_t* text);
+  // After a refused login: the password field has the focus with its text selected,
+  // so the next try replaces what was typed instead of adding to it.
+  void SelectPasswordForRetry();
 
   bool done_ = false;  // logged in or handed over to the launcher
 };

@@ -16,6 +16,8 @@ using htmlayout::dom::element;
 namespace {
 
 constexpr unsigned kDisabled = 0x80;
+// Why remembering is not offered: the password is kept only in the desktop's keyring.
+constexpr wchar_t kNoKeyringTip[] = L"系统没有可用的密钥环，无法安全保存密码，记住密码和自动登录不可用";
 
 bool ReadConfig(const std::string& key, std::string* value) {
   soci::session& s = LocalConfigSession();
@@ -99,8 +101,10 @@ void CLoginWindow::OnCreate(void* param) {
     // login, which needs it, is offered.
     SetCtrlBool(this, "#chk_remember_pwd", false);
     SetCtrlBool(this, "#chk_auto_login", false);
-    for (const char* sel : {"#chk_remember_pwd", "#chk_auto_login", "#remember_box", "#auto_box"})
+    for (const char* sel : {"#chk_remember_pwd", "#chk_auto_login", "#remember_box", "#auto_box"}) {
       SetCtrlState(this, sel, kDisabled, 0);
+      if (element e = FindCtrl(this, sel)) e.set_attribute(L"title", kNoKeyringTip);
+    }
   }
   OnRememberChanged();
 }
@@ -133,7 +137,10 @@ void CLoginWindow::OnLogin() {
     return;
   }
   input.account = GetCtrlText(this, "#txt_account");
-  if (RunLogin(input)) CloseWithResult(this, 1);
+  if (RunLogin(input))
+    CloseWithResult(this, 1);
+  else
+    SelectPasswordForRetry();
 }
 
 void CLoginWindow::OnLoggedIn(const LoginInput& in) {
@@ -211,7 +218,10 @@ void CSubAccountLoginWindow::OnLogin() {
     return;
   }
   input.account = GetCtrlText(this, "#txt_account");
-  if (RunLogin(input)) CloseWithResult(this, 1);
+  if (RunLogin(input))
+    CloseWithResult(this, 1);
+  else
+    SelectPasswordForRetry();
 }
 
 void CSubAccountLoginWindow::OnLoggedIn(const LoginInput& in) {

@@ -30,6 +30,17 @@ std::vector<LogoutHook>& Hooks() {
 }
 
 constexpr char kMainName[] = "main";
+// Posted to the main window when a window in one of its tabs went.
+constexpr win::UINT kTabWindowGone = win::WM_USER + 0x101;
+
+// A tab's window closing by itself (its own close button, a script's close) takes its
+// tab along; the tab is removed once the window's destruction is over.
+void OnWindowDestroyed(CBaseWindow* w) {
+  if (!g_main || !w || !w->hwnd() || w == g_main) return;
+  win::HWND panel = win::GetParent(w->hwnd());
+  if (IsCoolPanel(panel) && win::GetParent(panel) == g_main->hwnd())
+    win::PostMessageW(g_main->hwnd(), kTabWindowGone, 0, 0);
+}
 
 std::wstring AttrText(const std::wstring& v) {
   std::wstring out;
@@ -101,6 +112,7 @@ CMainWindow::~CMainWindow() {
 
 void CMainWindow::OnCreate(void* param) {
   g_main = this;
+  AddWindowDestroyObserver(&OnWindowDestroyed);
   taskbarCreated_ = win::RegisterWindowMessageW(L"TaskbarCreated");
   GetSystemTray().Show(hwnd(), kProductCaption);
   HideForbiddenItems();
@@ -135,6 +147,10 @@ bool CMainWindow::OnMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM lPara
     GetSystemTray().Readd();
     return true;
   }
+  if (msg == kTabWindowGone) {
+    RemoveClosedTabs();
+    return true;
+  }
   if (msg == CSystemTray::kCallbackMessage) {
     if (lParam == win::WM_LBUTTONDBLCLK || lParam == win::WM_LBUTTONUP) {
       win::ShowWindow(hwnd(), win::SW_SHOWNORMAL);
@@ -151,6 +167,7 @@ bool CMainWindow::HandleEvent(const element& he, unsigned group, void* prm) {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_restore", BUTTON_CLICK, &CMainWindow::OnRestore),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_logout", BUTTON_CLICK, &CMainWindow::Logout),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_exit", BUTTON_CLICK, &CMainWindow::OnExit),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#tab_strip .tab_close", BUTTON_CLICK, &CMainWindow::OnTabClose),
       {},
   };
   if (group == HANDLE_BEHAVIOR_EVENT && OnMenuItemClick(he, prm)) return true;
@@ -218,6 +235,10 @@ bool CMainWindow::OpenTab(const char* name, CMainWindow* main, const std::wstrin
   element sysMenu = element::create(doc, L"span");
   sysMenu.set_attribute(L"class", L"sys_menu");
   tab.append(sysMenu);
+  element close = element::create(doc, L"button", L"×");
+  close.set_attribute(L"class", L"tab_close");
+  close.set_attribute(L"title", L"关闭");
+  tab.append(close);
   strip.append(tab);
 
   element panel = element::create(doc, L"div");
@@ -247,6 +268,51 @@ CBaseWindow* CMainWindow::ActiveTabWindow() const {
   element panel = panels.find_first(L":root > [name=" + htmlayout::dom::QuoteSelectorValue(selected) + L"]");
   element widget = panel ? panel.find_first(L"widget") : element();
   return GetPanelWindow(GetControlWindow(widget));
+}
+
+CBaseWindow* CMainWindow::TabWindow(const element& tab) const {
+  element panels = FindCtrl(this, "#tab_panels");
+  const wchar_t* id = tab ? tab.get_attribute(L"panel") : nullptr;
+  if (!panels || !id) return nullptr;
+  element panel = panels.find_first(L":root > [name=" + htmlayout::dom::QuoteSelectorValue(id) + L"]");
+  element widget = panel ? panel.find_first(L"widget") : element();
+  return GetPanelWindow(GetControlWindow(widget));
+}
+
+bool CMainWindow::CloseTab(const element& tab) {
+  if (!tab) return false;
+  if (CBaseWindow* w = TabWindow(tab)) {
+    // the system close command, so a window that refuses to close keeps its tab
+    win::HWND h = w->hwnd();
+    win::SendMessageW(h, win::WM_SYSCOMMAND, win::SC_CLOSE, 0);
+    if (win::IsWindow(h)) return false;
+  }
+  RemoveClosedTabs();
+  return true;
+}
+
+void CMainWindow::OnTabClose(const element& button) {
+  CloseTab(button.find_nearest_parent(L"li[panel]"));
+}
+
+void CMainWindow::RemoveClosedTabs() {
+  element tabs = FindCtrl(this, "#main_tabs");
+  element strip = FindCtrl(this, "#tab_strip");
+  element panels = FindCtrl(this, "#tab_panels");
+  if (!tabs || !strip || !panels) return;
+  std::wstring selected = tabs.get_value().to_string();
+  bool selectedGone = false;
+  for (const element& tab : strip.select_all(L":root > li[panel]")) {
+    if (TabWindow(tab)) continue;
+    std::wstring id = tab.get_attribute(L"panel", L"");
+    if (id == selected) selectedGone = true;
+    if (element panel = panels.find_first(L":root > [name=" + htmlayout::dom::QuoteSelectorValue(id) + L"]"))
+      panel.destroy();  // its widget's panel window goes with it
+    tab.destroy();
+  }
+  if (!selectedGone) return;
+  unsigned n = strip.children_count();
+  tabs.set_value(json::value(n ? strip.child(n - 1).get_attribute(L"panel", L"") : std::wstring()));
 }
 
 void CMainWindow::OnRestore() {

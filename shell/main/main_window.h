@@ -56,10 +56,17 @@ class CMainWindow : public CBaseWindow {
   void Logout();
   // The window in the selected tab, null when none.
   CBaseWindow* ActiveTabWindow() const;
+  // Closes the tab's window as the system close command does and removes the tab;
+  // false when the window refused to close.
+  bool CloseTab(const htmlayout::dom::element& tab);
 
  private:
   bool OnMenuItemClick(const htmlayout::dom::element& he, void* params);
   void OnRestore();
+  void OnTabClose(const htmlayout::dom::element& button);
+  // Removes the tabs whose windows are gone.
+  void RemoveClosedTabs();
+  CBaseWindow* TabWindow(const htmlayout::dom::element& tab) const;
   void OnExit();
   void HideForbiddenItems();
 

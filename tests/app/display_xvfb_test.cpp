@@ -27,6 +27,8 @@
 #include <vector>
 
 #include "app/core/gui_task.h"
+#include "app/base/cool_panel.h"
+#include "app/base/embedded_window.h"
 #include "app/core/message_loop.h"
 #include "app/framework/base_window.h"
 #include "app/framework/view.h"
@@ -43,8 +45,12 @@
 #include "platform/win/headless.h"
 #include "platform/win/tray.h"
 #include "platform/win/waiter.h"
+#include "services/basic_tools/current_user.h"
+#include "settings/cargo_setting/cargo_setting_window.h"
+#include "shell/main/main_window.h"
 #include "support/elf_symbols.h"
 #include "support/test_paths.h"
+#include "support/xvfb_server.h"
 
 // Last: the X headers define short macro names.
 #include <X11/Xlib.h>
@@ -60,51 +66,11 @@ namespace {
 // bound the waits; nothing asserts on how long anything took.
 constexpr int kWait = 30000;
 
-pid_t Spawn(const std::vector<std::string>& argv, int stdoutFd = -1) {
-  std::vector<char*> args;
-  for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&fa, stdoutFd, 3);
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, argv[0].c_str(), &fa, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  return rc == 0 ? pid : -1;
+pid_t Spawn(const std::vector<std::string>& argv) {
+  return qvtest::SpawnProgram(argv);
 }
 
-// Xvfb picks a free display itself and writes its number to fd 3.
-struct XServer {
-  pid_t pid = -1;
-  std::string display;
-  bool Start() {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    pid = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x900x24", "-nolisten", "tcp", "-noreset"},
-                fds[1]);
-    close(fds[1]);
-    if (pid < 0) {
-      close(fds[0]);
-      return false;
-    }
-    std::string num;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') num += c;
-    close(fds[0]);
-    if (num.empty()) return false;
-    display = ":" + num;
-    setenv("DISPLAY", display.c_str(), 1);
-    return true;
-  }
-  void Stop() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-    pid = -1;
-  }
-};
-XServer g_x;
+qvtest::XvfbServer g_x;
 
 // Events of the test windows, as the engine saw them.
 struct Log {
@@ -284,7 +250,13 @@ std::vector<uint32_t> Region(const std::string& png, const win::RECT& r, const w
 // Runs step from whatever loop is running (a modal one included) until it returns true.
 std::function<bool()> g_step;
 void StepTimer(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
-  if (g_step && g_step()) {
+  // a step may run a loop of its own, in which this timer comes again
+  static bool running = false;
+  if (running || !g_step) return;
+  running = true;
+  bool done = g_step();
+  running = false;
+  if (done) {
     g_step = nullptr;
     win::KillTimer(nullptr, id);
   }
@@ -420,6 +392,8 @@ TEST_F(DisplayXvfb, TypingKeysModalChildBoxAndScansReachTheEngine) {
 }
 
 TEST_F(DisplayXvfb, SnapshotOfTypedTextMatchesTextSetByCode) {
+  // a window manager draws the field of the window that lost the focus in other colours
+  if (g_x.HasWindowManager()) GTEST_SKIP() << "compares two windows of which only one is active";
   CBaseWindow* a = OpenWindowByName(nullptr, "a", "DisplayMain", nullptr, true, nullptr);
   ASSERT_NE(a, nullptr);
   element nameA = a->root().find_first(L"#name");
@@ -533,7 +507,11 @@ TEST_F(DisplayXvfb, TitlePositionAndSizeFollowBothWays) {
   win::HWND h = w->hwnd();
   ASSERT_GT(ScreenRect(h, w->root().find_first(L"#name")).right, 0);
 
-  // the program moves, sizes and names its window: the screen follows
+  // the program moves, sizes and names its window: the screen follows. Under a window
+  // manager the frame stands where the window was put and the page sits inside it,
+  // below the title bar.
+  const int frame = g_x.HasWindowManager() ? 60 : 0;
+  auto near = [frame](int got, int want) { return got >= want && got <= want + frame; };
   win::SetWindowTextW(h, L"订单列表");
   win::SetWindowPos(h, nullptr, 100, 80, 500, 360, win::SWP_NOZORDER);
   std::string geometry;
@@ -541,8 +519,10 @@ TEST_F(DisplayXvfb, TitlePositionAndSizeFollowBothWays) {
       [&] {
         qvdisplay::Flush();
         geometry = XdoOutput({"search", "--name", "^订单列表$", "getwindowgeometry"});
-        return geometry.find("Position: 100,80") != std::string::npos &&
-               geometry.find("Geometry: 500x360") != std::string::npos;
+        int x = -1, y = -1;
+        std::size_t at = geometry.find("Position: ");
+        if (at != std::string::npos) std::sscanf(geometry.c_str() + at, "Position: %d,%d", &x, &y);
+        return near(x, 100) && near(y, 80) && geometry.find("Geometry: 500x360") != std::string::npos;
       },
       kWait))
       << geometry;
@@ -553,7 +533,7 @@ TEST_F(DisplayXvfb, TitlePositionAndSizeFollowBothWays) {
   EXPECT_TRUE(qvdisplay::RunUntil(
       [&] {
         win::GetWindowRect(h, &rc);
-        return rc.left == 220 && rc.top == 140;
+        return near(220, rc.left) && near(140, rc.top);
       },
       kWait))
       << rc.left << "," << rc.top;
@@ -1179,4 +1159,300 @@ TEST_F(DisplayXvfb, TrayIconIsAStatusItemOnlyWhereAPanelWatchesForIt) {
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
   }
   g_object_unref(bus);
+}
+
+namespace {
+
+void QuitTimer(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+  win::KillTimer(nullptr, id);
+  win::PostQuitMessage(0);
+}
+
+// Names of the properties of the program's windows that changed while its own
+// message loop ran idle for ms.
+std::vector<std::string> PropertyChangesWhileIdle(int ms) {
+  return qvtest::PropertyChangesDuring(g_x.display(), qvtest::ShownXWindows(), [ms] {
+    win::SetTimer(nullptr, 0, static_cast<win::UINT>(ms), &QuitTimer);
+    RunMessageLoop();
+  });
+}
+
+std::string Joined(const std::vector<std::string>& v) {
+  std::string s;
+  for (std::size_t i = 0; i < v.size() && i < 20; ++i) s += v[i] + " ";
+  return s;
+}
+
+// Lets the window manager finish with newly mapped windows (frames, states, desktops)
+// before the program is watched idle.
+void LetWindowsSettle() {
+  qvview::Pump();
+  qvdisplay::Flush(true);
+  qvdisplay::RunUntil([] { return false; }, 600);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DisplayXvfb, IdleWindowsChangeNoProperty) {
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  ASSERT_GT(ScreenRect(w->hwnd(), w->root().find_first(L"#name")).right, 0);
+  // a tool window kept on top and a window that takes no focus carry every hint
+  CBaseWindow* tool = OpenWindowByName(nullptr, "tool", "DisplayChild", nullptr, false, nullptr);
+  ASSERT_NE(tool, nullptr);
+  win::SetWindowLongPtrW(tool->hwnd(), win::GWL_EXSTYLE,
+                         win::WS_EX_TOOLWINDOW | win::WS_EX_TOPMOST | 0x08000000 /* no activate */);
+  ASSERT_GT(ScreenRect(tool->hwnd(), tool->root().find_first(L"#one")).right, 0);
+  LetWindowsSettle();
+  std::vector<std::string> changed = PropertyChangesWhileIdle(3000);
+  EXPECT_TRUE(changed.empty()) << changed.size() << " changes: " << Joined(changed);
+
+  // the same with a modal dialog up over its disabled owner
+  std::vector<std::string> underDialog{"(dialog never shown)"};
+  OnLoop([&] {
+    for (win::HWND t : win::GetThreadTopLevelWindows())
+      if (t != w->hwnd() && t != tool->hwnd() && qvdisplay::gtk::WindowOf(t) &&
+          gtk_widget_get_mapped(GTK_WIDGET(qvdisplay::gtk::WindowOf(t)))) {
+        LetWindowsSettle();
+        underDialog = PropertyChangesWhileIdle(3000);
+        win::PostMessageW(t, win::WM_CLOSE, 2, 0);
+        return true;
+      }
+    return false;
+  });
+  EXPECT_EQ(RunWindowModalByName("DisplayChild", w->hwnd(), nullptr, nullptr), 2);
+  EXPECT_TRUE(underDialog.empty()) << underDialog.size() << " changes: " << Joined(underDialog);
+}
+
+// A click on a button that shows a box gets its box; once the box is answered the
+// next click on the window is taken, not swallowed by the closing box.
+TEST_F(DisplayXvfb, ClickShowsItsBoxAndTheNextClickIsTaken) {
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  ASSERT_GT(ScreenRect(h, w->root().find_first(L"#box")).right, 0);
+  LetWindowsSettle();
+  for (int round = 1; round <= 3; ++round) {
+    win::RECT boxRc = ScreenRect(h, w->root().find_first(L"#box"));
+    win::RECT markRc = ScreenRect(h, w->root().find_first(L"#mark"));
+    g_log.boxAnswer = -1;
+    int marks = g_log.ownerClicks;
+    // the box is answered by a key once its window is mapped on the server
+    auto clicked = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point shown{};
+    pid_t answer = -1;
+    OnLoop([&] {
+      GtkWidget* box = nullptr;
+      GList* all = gtk_window_list_toplevels();
+      for (GList* l = all; l; l = l->next)
+        if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) box = GTK_WIDGET(l->data);
+      g_list_free(all);
+      if (!box) return false;
+      shown = std::chrono::steady_clock::now();
+      answer = XdoAsync({"windowfocus", "--sync", std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(box))),
+                         "key", "Return"});
+      return true;
+    });
+    ASSERT_TRUE(ClickAt(boxRc)) << round;
+    EXPECT_TRUE(qvdisplay::RunUntil([] { return g_log.boxAnswer != -1; }, kWait)) << round;
+    EXPECT_EQ(g_log.boxAnswer, win::IDOK) << round;
+    EXPECT_TRUE(Reap(answer)) << round;
+    // no settling: the user clicks on at once
+    ASSERT_TRUE(ClickAt(markRc));
+    EXPECT_TRUE(qvdisplay::RunUntil([&] { return g_log.ownerClicks == marks + 1; }, kWait)) << round;
+    if (shown != std::chrono::steady_clock::time_point{})
+      RecordProperty("click_to_box_ms_" + std::to_string(round),
+                     static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(shown - clicked).count()));
+  }
+}
+
+}  // namespace
+
+// ---- the program's main window and the windows it opens in its tabs ----
+
+namespace {
+
+// Windows for two tabs: one with the style a framed dialog of its own has (as the
+// warehouse-position window's class), one as plain tab windows have it.
+class CDisplayCargoWindow : public CEmbeddedWindow {
+ public:
+  static const WindowClassRegistration& Registration() {
+    static const WindowClassRegistration r{"CargoSettingWindow", "CDisplayCargoWindow", L"display/cargo.html",
+                                           L"货位设置", 1000, 600, 0x90CF0000, 0x90CF0000, 0};
+    return r;
+  }
+};
+
+class CDisplayTabTwoWindow : public CEmbeddedWindow {
+ public:
+  static const WindowClassRegistration& Registration() {
+    static const WindowClassRegistration r{"DisplayTabTwo", "CDisplayTabTwoWindow", L"display/tab_two.html",
+                                           L"第二页", 800, 600, 0x12000000, 0x52000000, 0};
+    return r;
+  }
+};
+
+// Share of the screen's pixels in the rectangle that have the colour (r, g, b).
+double ScreenShare(const win::RECT& rc, unsigned r, unsigned g, unsigned b) {
+  Display* dpy = XOpenDisplay(g_x.display().c_str());
+  if (!dpy || rc.right <= rc.left || rc.bottom <= rc.top) return 0;
+  XImage* img = XGetImage(dpy, DefaultRootWindow(dpy), rc.left, rc.top, static_cast<unsigned>(rc.right - rc.left),
+                          static_cast<unsigned>(rc.bottom - rc.top), AllPlanes, ZPixmap);
+  double share = 0;
+  if (img) {
+    long same = 0, all = 0;
+    for (int y = 0; y < img->height; y += 2)
+      for (int x = 0; x < img->width; x += 2, ++all) {
+        unsigned long p = XGetPixel(img, x, y);
+        if (((p >> 16) & 0xFF) == r && ((p >> 8) & 0xFF) == g && (p & 0xFF) == b) ++same;
+      }
+    share = all ? static_cast<double>(same) / static_cast<double>(all) : 0;
+    XDestroyImage(img);
+  }
+  XCloseDisplay(dpy);
+  return share;
+}
+
+// The toolkit windows on screen.
+int VisibleToolkitWindows() {
+  int n = 0;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next)
+    if (gtk_widget_get_mapped(GTK_WIDGET(l->data))) ++n;
+  g_list_free(all);
+  return n;
+}
+
+}  // namespace
+
+TEST_F(DisplayXvfb, MenuOpensTabsInsideTheMainWindow) {
+  qvtest::WriteFileBytes(root_ / "display" / "cargo.html",
+                         "<html><body style=\"background:#30a050;margin:0\"><button id=done>完成</button></body></html>");
+  qvtest::WriteFileBytes(root_ / "display" / "tab_two.html",
+                         "<html><body style=\"background:#3050c0;margin:0\">第二页</body></html>");
+  AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
+  ASSERT_TRUE(RegisterCoolPanelClass());  // the program registers it at start-up
+  RegisterWindowCreator("CargoSettingWindow", CDisplayCargoWindow::Registration(),
+                        &StandardWindowCreator<CDisplayCargoWindow>, typeid(CDisplayCargoWindow));
+  RegisterWindowCreator("DisplayTabTwo", CDisplayTabTwoWindow::Registration(),
+                        &StandardWindowCreator<CDisplayTabTwoWindow>, typeid(CDisplayTabTwoWindow));
+  struct Restore {
+    ~Restore() {
+      RegisterWindowCreator("CargoSettingWindow", CCargoSettingWindow::Registration(),
+                            &StandardWindowCreator<CCargoSettingWindow>, typeid(CCargoSettingWindow));
+      UnregisterWindowCreatorForTest("DisplayTabTwo");
+      BasicTools::SetCurrentUser(CurrentUserRecord{});
+      // the main window ends the program when it goes; the next test's loop must not
+      if (CMainWindow* m = CMainWindow::Instance()) win::DestroyWindow(m->hwnd());
+      win::MSG msg;
+      while (win::PeekMessageW(&msg, nullptr, win::WM_QUIT, win::WM_QUIT, win::PM_REMOVE)) {
+      }
+    }
+  } restore;
+  CurrentUserRecord admin;
+  admin.UID = 1;
+  admin.GroupIds = L"0";  // every menu item allowed, no rights to load
+  BasicTools::SetCurrentUser(admin);
+
+  CBaseWindow* opened = OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr);
+  ASSERT_NE(opened, nullptr);
+  CMainWindow* main = CMainWindow::Instance();
+  ASSERT_EQ(main, opened);
+  win::HWND mh = main->hwnd();
+  element settings = main->root().find_first(L"#li_setting"), item = main->root().find_first(L"#li_m_cargosetting");
+
+  // 设置 > 货位设置, with the pointer
+  ASSERT_TRUE(ClickAt(ScreenRect(mh, settings)));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return item.is_visible(); }, kWait));
+  ASSERT_TRUE(ClickAt(ScreenRect(mh, item)));
+  ASSERT_TRUE(qvdisplay::RunUntil([] { return FindOpenWindow("CargoSettingWindow", false) != nullptr; }, kWait));
+  auto* cargo = dynamic_cast<CEmbeddedWindow*>(FindOpenWindow("CargoSettingWindow", false));
+  ASSERT_NE(cargo, nullptr);
+  win::HWND ch = cargo->hwnd();
+
+  // inside the main window: no window of its own, on the panel of its tab, at its size
+  EXPECT_EQ(win::GetAncestor(ch, win::GA_ROOT), mh);
+  EXPECT_EQ(qvdisplay::gtk::WindowOf(ch), qvdisplay::gtk::WindowOf(mh));
+  element widget = main->root().find_first(L"#tab_panels widget");
+  ASSERT_TRUE(widget);
+  win::RECT panel{};
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        qvview::Pump();
+        qvdisplay::Flush(true);
+        panel = ScreenRect(mh, widget);
+        win::RECT client{};
+        win::GetClientRect(ch, &client);
+        return panel.bottom - panel.top > 100 && client.right == panel.right - panel.left &&
+               client.bottom == panel.bottom - panel.top && ScreenShare(panel, 0x30, 0xa0, 0x50) > 0.95;
+      },
+      kWait))
+      << "panel " << panel.left << "," << panel.top << " " << panel.right << "," << panel.bottom << " green "
+      << ScreenShare(panel, 0x30, 0xa0, 0x50);
+  EXPECT_EQ(VisibleToolkitWindows(), 1);
+  // the menu bar stays above the workspace
+  win::RECT bar = ScreenRect(mh, main->root().find_first(L"#menu_bar"));
+  EXPECT_LE(bar.bottom, panel.top);
+
+  // a second tab, then back to the first by its tab
+  ASSERT_TRUE(CMainWindow::OpenTab("DisplayTabTwo", main, L"two", L"第二页"));
+  element tabOne = main->root().find_first(L"#tab_strip > [panel=\"CargoSettingWindow\"]");
+  element widgetTwo = main->root().find_first(L"#tab_panels > [name=\"two\"] widget");
+  win::RECT panelTwo{};
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        qvview::Pump();
+        panelTwo = ScreenRect(mh, widgetTwo);
+        return ScreenShare(panelTwo, 0x30, 0x50, 0xc0) > 0.95;
+      },
+      kWait))
+      << "blue " << ScreenShare(panelTwo, 0x30, 0x50, 0xc0);
+  ASSERT_TRUE(ClickAt(ScreenRect(mh, tabOne.find_first(L".tab_caption"))));
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        qvview::Pump();
+        return tabOne.has_attribute(L"selected") && ScreenShare(panel, 0x30, 0xa0, 0x50) > 0.95;
+      },
+      kWait))
+      << "green again " << ScreenShare(panel, 0x30, 0xa0, 0x50);
+
+  // the main window shrinks: the tab's window follows its panel
+  win::RECT before{};
+  win::GetClientRect(ch, &before);
+  win::RECT mrc{};
+  win::GetWindowRect(mh, &mrc);
+  win::ShowWindow(mh, win::SW_RESTORE);
+  win::SetWindowPos(mh, nullptr, 0, 0, mrc.right - mrc.left - 200, mrc.bottom - mrc.top - 120,
+                    win::SWP_NOZORDER | win::SWP_NOMOVE);
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        qvview::Pump();
+        win::RECT now{};
+        win::GetClientRect(ch, &now);
+        return now.right < before.right && now.bottom < before.bottom && now.right > 100;
+      },
+      kWait));
+
+  // 还原 frames the window of the selected tab
+  ASSERT_TRUE(ClickAt(ScreenRect(mh, main->root().find_first(L"#btn_restore"))));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return cargo->IsFramed(); }, kWait));
+
+  // closing the tabs closes their windows; nothing of them remains
+  for (const wchar_t* id : {L"CargoSettingWindow", L"two"}) {
+    element tab = main->root().find_first(L"#tab_strip > [panel=\"" + std::wstring(id) + L"\"]");
+    win::HWND w = FindOpenWindow(qv::WideToUtf8(id).c_str(), false)->hwnd();
+    ASSERT_TRUE(ClickAt(ScreenRect(mh, tab.find_first(L".tab_close"))));
+    EXPECT_TRUE(qvdisplay::RunUntil([&] { return !win::IsWindow(w); }, kWait)) << qv::WideToUtf8(id);
+  }
+  qvview::Pump();
+  EXPECT_EQ(main->root().find_first(L"#tab_strip").children_count(), 0u);
+  EXPECT_EQ(main->root().find_first(L"#tab_panels").children_count(), 0u);
+  EXPECT_EQ(VisibleToolkitWindows(), 1);
+
+  // and the main window sits idle without touching its properties
+  LetWindowsSettle();
+  std::vector<std::string> changed = PropertyChangesWhileIdle(3000);
+  EXPECT_TRUE(changed.empty()) << changed.size() << " changes: " << Joined(changed);
 }

@@ -377,6 +377,37 @@ TEST_F(DisplayOps, BadMessagesAreRefused) {
   for (const Json& m : bad) EXPECT_FALSE(qvdisplay::ApplyViewMessage(p.doc, st, m)) << m.dump();
 }
 
+// The engine and the view agree on a field's whole text being selected: the program
+// selects it (a refused password), the view is told once, after the focus; the user
+// selects in the view (Ctrl+A, a double click), the engine hears it and nothing echoes.
+TEST_F(DisplayOps, WholeTextSelectionGoesBothWaysWithoutEcho) {
+  element in = p.Q(L"#in");
+  in.set_focus();
+  json::value done;
+  ASSERT_TRUE(in.xcall("selectAll", {}, &done));
+  Json ops = Ops();
+  ASSERT_EQ(Kinds(ops), (std::vector<std::string>{"focus", "select"})) << ops.dump();
+  EXPECT_EQ(ops[1]["uid"], in.uid());
+  EXPECT_TRUE(Ops().empty());
+
+  // typing replaces the selection in the view; the engine takes the new text whole
+  ASSERT_TRUE(qvdisplay::ApplyViewMessage(
+      p.doc, st, Json{{"t", "edit"}, {"uid", in.uid()}, {"serial", 1}, {"prev", "x"}, {"value", "y"}}));
+  EXPECT_EQ(htmlayout::ctl::EditText(in), L"y");
+  EXPECT_FALSE(htmlayout::ctl::WholeTextSelected(in));
+  EXPECT_TRUE(Ops().empty());
+
+  // selected in the view, then Backspace reaches the engine: the text goes as a whole
+  ASSERT_TRUE(qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "selection"}, {"uid", in.uid()}, {"all", true}}));
+  EXPECT_TRUE(htmlayout::ctl::WholeTextSelected(in));
+  EXPECT_TRUE(Ops().empty()) << "the view's own selection is not sent back";
+  ASSERT_TRUE(qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "selection"}, {"uid", in.uid()}, {"all", false}}));
+  EXPECT_FALSE(htmlayout::ctl::WholeTextSelected(in));
+
+  // only fields take a selection
+  EXPECT_FALSE(qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "selection"}, {"uid", p.Q(L"#b").uid()}, {"all", true}}));
+}
+
 TEST_F(DisplayOps, BoxesFromTheViewBecomeTheEnginesRectangles) {
   element b = p.Q(L"#b");
   EXPECT_TRUE(qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "boxes"}, {"list", {b.uid(), 10, 20, 30, 40}}}));

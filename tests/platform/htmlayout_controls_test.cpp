@@ -51,6 +51,14 @@ TEST_F(HtmlControls, ValuesAfterSimulatedInput) {
       {"type into edit", [](auto& t) { input::TypeText(t.Id(L"name"), L"三a"); }, L"name", L"\"张三a\"",
        "name:4 name:4"},
       {"backspace", [](auto& t) { input::Key(t.doc, VK_BACK); }, L"name", L"\"张三\"", "name:4"},
+      {"ctrl+a, then typing replaces",
+       [](auto& t) {
+         input::Key(t.doc, 'A', CONTROL_KEY_PRESSED);
+         input::TypeText(t.Id(L"name"), L"张");
+       },
+       L"name", L"\"张\"", "name:4"},
+      {"typing after that appends", [](auto& t) { input::TypeText(t.Id(L"name"), L"三"); }, L"name",
+       L"\"张三\"", "name:4"},
       {"password", [](auto& t) { input::TypeText(t.Id(L"pwd"), L"p1"); }, L"pwd", L"\"p1\"", "pwd:4 pwd:4"},
       {"textarea keeps lines", [](auto& t) { input::TypeText(t.Id(L"memo"), L"b\nc"); }, L"memo",
        L"\"ab\\nc\"", "memo:4 memo:4 memo:4"},

@@ -17,6 +17,7 @@
 #include "app/registry/window_classes.h"
 #include "db/localconfig/local_config.h"
 #include "platform/base/textconv.h"
+#include "platform/htmlayout/controls.h"
 #include "platform/htmlayout/input.h"
 #include "platform/keyring/secret_store.h"
 #include "shell/login/login_flow.h"
@@ -245,6 +246,26 @@ TEST_F(LoginWindowTest, WithoutKeyringRememberingIsNotOffered) {
     EXPECT_FALSE(input::Click(Find(w, qv::Utf8ToWide(sel).c_str()))) << sel;
   }
   EXPECT_EQ(GetCtrlText(w, "#txt_password"), L"");
+  // the user is told why, where the disabled boxes are
+  for (const wchar_t* sel : {L"#remember_box", L"#auto_box", L"#chk_remember_pwd"})
+    EXPECT_NE(Find(w, sel).get_attribute(L"title", L"").find(L"密钥环"), std::wstring::npos) << qv::WideToUtf8(sel);
+}
+
+TEST_F(LoginWindowTest, WrongPasswordIsSelectedSoTheNextTryReplacesIt) {
+  CBaseWindow* w = OpenLogin();
+  Restart({{9, "用户名或密码错误"}}, w);
+  boxes.ExpectMessageBox(win::IDOK).Text(L"用户名或密码错误");
+  TypeAndLogin(w, L"zhang", L"wrong");
+  htmlayout::dom::element pwd = Find(w, L"#txt_password");
+  EXPECT_EQ(w->root().document()->focus(), pwd);
+  EXPECT_TRUE(htmlayout::ctl::WholeTextSelected(pwd));
+  input::TypeText(pwd, L"pw");
+  EXPECT_EQ(GetCtrlText(w, "#txt_password"), L"pw");
+  Restart({}, w);  // the server takes it now
+  input::Click(Find(w, L"#btn_login"));
+  win::PumpUntilIdle();
+  EXPECT_EQ(g_opened, (std::vector<std::wstring>{L"main"}));
+  EXPECT_FALSE(IsOpen("LoginWindow"));
 }
 
 TEST_F(LoginWindowTest, BadInputIsRefusedBeforeAnyConnection) {

@@ -161,6 +161,115 @@ TEST_F(MainWindowTest, RestoreFramesTheActiveTabsWindow) {
   EXPECT_FALSE(second->IsFramed());
 }
 
+// A window class that runs as a framed dialog on its own (popup, caption, sizing
+// frame), as some of the menu's targets do.
+class CPopupStyledWindow : public CEmbeddedWindow {
+ public:
+  static const WindowClassRegistration& Registration() {
+    static const WindowClassRegistration r{"PopupStyledWindow", "CPopupStyledWindow", L"common/sample.html",
+                                           L"弹出样式", 1000, 600, 0x90CF0000, 0x90CF0000, 0};
+    return r;
+  }
+};
+
+// Where the widget of a tab is in the main window's client area.
+win::RECT WidgetRect(CMainWindow* main, const std::wstring& tabId) {
+  element widget = qvtest::Find(main, (L"#tab_panels > [name=\"" + tabId + L"\"] widget").c_str());
+  htmlayout::Rect r = widget.get_box(htmlayout::CONTENT_BOX, htmlayout::VIEW_COORDS);
+  return win::RECT{r.left, r.top, r.right, r.bottom};
+}
+
+// Where the window is in the main window's client area.
+win::RECT PlacedRect(CMainWindow* main, win::HWND h) {
+  win::RECT rc{};
+  win::GetClientRect(h, &rc);
+  win::MapWindowPoints(h, main->hwnd(), reinterpret_cast<win::POINT*>(&rc), 2);
+  return rc;
+}
+
+TEST_F(MainWindowTest, TabWindowsLiveInTheirPanelsAndGoWithTheirTabs) {
+  RegisterWindowCreator("PopupStyledWindow", CPopupStyledWindow::Registration(),
+                        &StandardWindowCreator<CPopupStyledWindow>, typeid(CPopupStyledWindow));
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(CMainWindow::OpenTab("TradeQueryWindow", main, L"t1", L"订单查询"));
+  ASSERT_TRUE(CMainWindow::OpenTab("PopupStyledWindow", main, L"t2", L"弹出样式"));
+  qvview::Pump();
+  element strip = qvtest::Find(main, L"#tab_strip"), panels = qvtest::Find(main, L"#tab_panels");
+  win::HWND trade = FindOpenWindow("t1", false)->hwnd(), popup = FindOpenWindow("t2", false)->hwnd();
+
+  // a child inside the main window, whatever style its class has on its own
+  auto style = static_cast<win::DWORD>(win::GetWindowLongPtrW(popup, win::GWL_STYLE));
+  EXPECT_TRUE(style & win::WS_CHILD);
+  EXPECT_FALSE(style & win::WS_POPUP);
+  EXPECT_EQ(win::GetAncestor(popup, win::GA_ROOT), main->hwnd());
+
+  // at its panel's place and size; only the selected tab's window is shown
+  win::RECT box = WidgetRect(main, L"t2");
+  EXPECT_GT(box.bottom - box.top, 0);
+  EXPECT_EQ(PlacedRect(main, popup), box);
+  EXPECT_TRUE(win::IsWindowVisible(popup));
+  EXPECT_FALSE(win::IsWindowVisible(trade));
+
+  // switching tabs shows the other one, at the same place
+  ASSERT_TRUE(htmlayout::input::Click(strip.find_first(L"[panel=\"t1\"]")));
+  qvview::Pump();
+  EXPECT_TRUE(win::IsWindowVisible(trade));
+  EXPECT_FALSE(win::IsWindowVisible(popup));
+  EXPECT_EQ(PlacedRect(main, trade), WidgetRect(main, L"t1"));
+
+  // the widget's box moves (as the view reports it when the window is resized): the
+  // window in the tab follows
+  element widget = qvtest::Find(main, L"#tab_panels > [name=\"t1\"] widget");
+  widget.set_location(htmlayout::Rect{0, 60, 700, 460});
+  qvview::Pump();
+  EXPECT_EQ(PlacedRect(main, trade), (win::RECT{0, 60, 700, 460}));
+
+  // closing the tab closes its window; the other tab is selected
+  ASSERT_TRUE(htmlayout::input::Click(strip.find_first(L"[panel=\"t1\"] .tab_close")));
+  qvview::Pump();
+  EXPECT_FALSE(win::IsWindow(trade));
+  EXPECT_FALSE(strip.find_first(L"[panel=\"t1\"]"));
+  EXPECT_EQ(panels.children_count(), 1u);
+  EXPECT_TRUE(strip.find_first(L"[panel=\"t2\"]").has_attribute(L"selected"));
+  EXPECT_TRUE(win::IsWindowVisible(popup));
+
+  // a window closing by itself takes its tab along
+  win::PostMessageW(popup, win::WM_CLOSE, 0, 0);
+  win::PumpUntilIdle();
+  qvview::Pump();
+  EXPECT_FALSE(win::IsWindow(popup));
+  EXPECT_EQ(strip.children_count(), 0u);
+  EXPECT_EQ(panels.children_count(), 0u);
+  EXPECT_EQ(main->ActiveTabWindow(), nullptr);
+  UnregisterWindowCreatorForTest("PopupStyledWindow");
+}
+
+// A tab whose window refuses to close keeps both.
+class CStubbornWindow : public CEmbeddedWindow {
+ public:
+  static const WindowClassRegistration& Registration() {
+    static const WindowClassRegistration r{"StubbornWindow", "CStubbornWindow", L"common/sample.html", L"未保存",
+                                           800, 600, 0x12000000, 0x52000000, 0};
+    return r;
+  }
+  bool CanClose() override { return false; }
+};
+
+TEST_F(MainWindowTest, TabOfAWindowThatRefusesToCloseStays) {
+  RegisterWindowCreator("StubbornWindow", CStubbornWindow::Registration(), &StandardWindowCreator<CStubbornWindow>,
+                        typeid(CStubbornWindow));
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(CMainWindow::OpenTab("StubbornWindow", main, L"s", L"未保存"));
+  element tab = qvtest::Find(main, L"#tab_strip > [panel=\"s\"]");
+  EXPECT_FALSE(main->CloseTab(tab));
+  qvview::Pump();
+  EXPECT_TRUE(tab.is_connected());
+  EXPECT_NE(main->ActiveTabWindow(), nullptr);
+  UnregisterWindowCreatorForTest("StubbornWindow");
+}
+
 TEST_F(MainWindowTest, LogoutLeavesACleanSlateAndTheLoginWindow) {
   LogoutHookCalls = 0;
   RegisterLogoutHook(&CountLogout);

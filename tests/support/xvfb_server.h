@@ -1,0 +1,39 @@
+#pragma once
+// A private X server for tests that show real windows: Xvfb on a free display and,
+// when QV_XVFB_WM names one ("openbox"), that window manager on it, so windows get
+// frames, stacking and focus rules and hints are answered as on a desktop.
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qvtest {
+
+// Starts a program found on PATH; its fd 3 is `fd3` when given. -1 on failure.
+pid_t SpawnProgram(const std::vector<std::string>& argv, int fd3 = -1);
+
+class XvfbServer {
+ public:
+  // Sets DISPLAY for the process; false when the server or the window manager
+  // asked for did not come up.
+  bool Start();
+  void Stop();
+  const std::string& display() const { return display_; }
+  bool HasWindowManager() const { return wmPid_ > 0; }
+
+ private:
+  bool StartWindowManager(const std::string& name);
+  pid_t pid_ = -1, wmPid_ = -1;
+  std::string display_;
+};
+
+// The X windows of the calling thread's shown top-level windows (mapped only).
+std::vector<unsigned long> ShownXWindows();
+
+// Runs `run` and returns the names of the properties of `windows` that changed
+// meanwhile, as another client of the server sees them.
+std::vector<std::string> PropertyChangesDuring(const std::string& display, const std::vector<unsigned long>& windows,
+                                               const std::function<void()>& run);
+
+}  // namespace qvtest
