@@ -66,8 +66,8 @@ namespace {
 // bound the waits; nothing asserts on how long anything took.
 constexpr int kWait = 30000;
 
-pid_t Spawn(const std::vector<std::string>& argv) {
-  return qvtest::SpawnProgram(argv);
+pid_t Spawn(const std::vector<std::string>& argv, int fd3 = -1) {
+  return qvtest::SpawnProgram(argv, fd3);
 }
 
 qvtest::XvfbServer g_x;
