@@ -3,5 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${QV_BUILD_DIR:-build}"
-cmake -S . -B "$BUILD_DIR" -G Ninja "$@" >/dev/null
+# Configured once (or when options are given): ninja runs cmake again by itself when a
+# CMake file or a globbed folder changes.
+if [ ! -f "$BUILD_DIR/build.ninja" ] || [ "$#" -gt 0 ]; then
+  cmake -S . -B "$BUILD_DIR" -G Ninja "$@" >/dev/null
+fi
 cmake --build "$BUILD_DIR" -j "${QV_JOBS:-$(nproc)}"

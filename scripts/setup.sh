@@ -19,11 +19,15 @@ PACKAGES=(
   liblitehtml-dev libcups2-dev poppler-utils
 )
 
+# One question to dpkg for every package (a name it does not know is left out of
+# its answer); whatever is not installed is missing.
+declare -A installed=()
+while read -r name status; do
+  if [ "$status" = "install ok installed" ]; then installed["${name%%:*}"]=1; fi
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  if [ -z "${installed[$p]:-}" ]; then missing+=("$p"); fi
 done
 
 if ((${#missing[@]})); then

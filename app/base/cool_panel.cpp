@@ -69,6 +69,12 @@ void UnregisterCoolPanelClass() {
 win::HWND CreateCoolPanel(win::HWND parent, const std::wstring& registryName, const std::wstring& key,
                           unsigned uid) {
   if (!parent || registryName.empty()) return nullptr;
+  const std::string name = qv::WideToUtf8(registryName);
+  // Said before the panel exists, so no box runs inside its creation.
+  if (!IsWindowRegistered(name.c_str())) {
+    ShowFeatureUnavailable(parent, name.c_str());
+    return nullptr;
+  }
   PanelCreateParams p{registryName, key.empty() ? registryName : key, uid};
   return win::CreateWindowExW(0, kCoolPanelClassName, L"",
                               win::WS_CHILD | win::WS_CLIPCHILDREN | win::WS_MAXIMIZE, 0, 0, 0, 0, parent,

@@ -159,6 +159,21 @@ bool AskClientUpdate(int loginResult, const json::value& reply) {
   return true;
 }
 
+bool AppendMasterStyleSheets() {
+  htmlayout::AppendMasterCSS(kMasterCss);
+  // Read from the embedded archive itself: the loaders are created after the sheets,
+  // and no file of the working folder may stand in for it.
+  htmlayout::CZipResLoader archive(L"SKIN");
+  const unsigned char* bytes = nullptr;
+  std::size_t size = 0;
+  if (!archive.Load(kSharedMasterSheet, &bytes, &size)) {
+    std::fprintf(stderr, "quorvane: the master sheet %ls is missing from the page archive\n", kSharedMasterSheet);
+    return false;
+  }
+  htmlayout::AppendMasterCSS(std::string_view(reinterpret_cast<const char*>(bytes), size));
+  return true;
+}
+
 std::string PutUserFirst(const std::string& user, const std::string& list) {
   std::string out = user;
   std::size_t pos = 0;
@@ -282,7 +297,7 @@ extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc,
     return -1;
   }
 
-  htmlayout::AppendMasterCSS(kMasterCss);
+  AppendMasterStyleSheets();
 
   std::error_code ec;
   AddResourceLoader(new htmlayout::CFileResLoader(qv::Utf8ToWide(fs::current_path(ec).string())));

@@ -37,3 +37,9 @@ void SetCoolPanelProc(win::WNDPROC proc);
 
 // The master style sheet every page gets.
 extern const char kMasterCss[];
+// The archive entry of the second master sheet: the rules every page on screen shares
+// (page initialisation, field behaviors, in-page search, the field style sets).
+inline constexpr wchar_t kSharedMasterSheet[] = L"common/master.css";
+// Appends both master sheets to the engine, as the entry does at start-up. False when
+// the second one is missing from the page archive (the first is appended regardless).
+bool AppendMasterStyleSheets();

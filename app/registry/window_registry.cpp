@@ -1,7 +1,9 @@
 #include "app/registry/window_registry.h"
 
+#include <cstdio>
 #include <map>
 
+#include "app/common/dialogs.h"
 #include "app/framework/base_window.h"
 
 namespace {
@@ -43,6 +45,13 @@ void UnregisterWindowCreatorForTest(const char* name) {
   }
 }
 
+void ShowFeatureUnavailable(win::HWND owner, const char* name) {
+  std::fprintf(stderr, "quorvane: window \"%s\" is not available\n", name ? name : "");
+  // A tab's panel is no owner a box can stand over; its top-level window is.
+  win::HWND top = owner ? win::GetAncestor(owner, win::GA_ROOT) : nullptr;
+  ShowMessage(false, kFeatureUnavailableText, top ? top : owner);
+}
+
 bool IsWindowRegistered(const char* name) {
   return name && R().creators.count(name) != 0;
 }
@@ -64,7 +73,10 @@ CBaseWindow* OpenWindowByName(win::HWND parent, const char* key, const char* nam
                               const wchar_t* caption) {
   if (!name) return nullptr;
   auto it = R().creators.find(name);
-  if (it == R().creators.end()) return nullptr;
+  if (it == R().creators.end()) {
+    ShowFeatureUnavailable(parent, name);
+    return nullptr;
+  }
   std::string k = (key && *key) ? key : name;
   if (htmlayout::CCoolWindow* open = FindOpenWindow(k.c_str(), activate))
     return dynamic_cast<CBaseWindow*>(open);
@@ -78,7 +90,10 @@ CBaseWindow* OpenWindowByName(win::HWND parent, const char* key, const char* nam
 int RunWindowModalByName(const char* name, win::HWND parent, void* param, const wchar_t* caption) {
   if (!name) return kUnknownWindowResult;
   auto it = R().creators.find(name);
-  if (it == R().creators.end()) return kUnknownWindowResult;
+  if (it == R().creators.end()) {
+    ShowFeatureUnavailable(parent, name);
+    return kUnknownWindowResult;
+  }
   // A counter, not a random number: two live modal runs must never share a key.
   std::string key = "dlgx_" + std::to_string(++g_modalCounter);
   htmlayout::CCoolWindow* w = it->second(parent, caption, param, true);

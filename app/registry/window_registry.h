@@ -29,11 +29,17 @@ inline const Record& RegisterWindowCreator(const char* name, const Record& recor
   return record;
 }
 
+// A window that is not registered is never opened silently: both calls below tell
+// the user "此功能暂不可用" (owned by the parent's top-level window) and log the name.
 CBaseWindow* OpenWindowByName(win::HWND parent, const char* key, const char* name, void* param, bool activate,
                               const wchar_t* caption);
 // The modal result; 32000 when the name is not registered.
 int RunWindowModalByName(const char* name, win::HWND parent, void* param, const wchar_t* caption);
 inline constexpr int kUnknownWindowResult = 32000;
+// The message and the log line of a window that cannot be opened; for callers that
+// find out before they ask the registry.
+void ShowFeatureUnavailable(win::HWND owner, const char* name);
+inline constexpr wchar_t kFeatureUnavailableText[] = L"此功能暂不可用";
 htmlayout::CCoolWindow* FindOpenWindow(const char* key, bool activate);
 std::string GetWindowRegistryName(const htmlayout::CCoolWindow* window);
 bool IsWindowRegistered(const char* name);

@@ -527,6 +527,12 @@ constexpr const char* kEngineSheet =
     // a windowed list scrolls itself when the page gives it a height, as in the engine;
     // its rows lie edge to edge there, so the spacers stand for exactly the rows left out
     "table[data-rw]{display:block;overflow:auto;border-spacing:0}"
+    // every list lies as in the engine: rows at their own height from the top, never
+    // spread over a taller table, which scrolls them instead; each row of a short list
+    // lays its cells out alone, a cell with a width keeping it and the others sharing
+    // the rest alike (a windowed list keeps one table for its rows and spacers)
+    "table.listview{display:block;overflow:auto;border-spacing:0}"
+    "table.listview:not([data-rw])>tr{display:table;table-layout:fixed;width:100%;border-spacing:0}"
     "html,body{margin:0;padding:0}\n";
 
 // ---------------- operations ----------------

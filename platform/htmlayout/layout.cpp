@@ -33,6 +33,33 @@ void Collapse(Node* n, int x, int y, DocumentImpl* d) {
 }
 
 void ClampScroll(Node* n);
+int Place(Node* n, int x, int y, int avail, DocumentImpl* d, int depth);
+
+// A table row's cells stand side by side: a cell with a width keeps it, the others
+// share what is left alike, so the cells of a column line up from row to row. The row
+// is as high as its highest cell. Returns the row's content height.
+int PlaceCells(Node* row, int x, int y, int avail, DocumentImpl* d, int depth, int* extent_w) {
+  int fixed = 0, autos = 0;
+  for (Node* k : row->kids) {
+    if (k->text_node || k->has_rect) continue;
+    const css::BoxStyle& bs = css::ComputedBox(k);
+    if (bs.none) continue;
+    if (bs.width >= 0)
+      fixed += bs.width + bs.margin.left + bs.margin.right + Inner(bs.border, bs.padding, true);
+    else
+      ++autos;
+  }
+  const int share = autos ? std::max(0, avail - fixed) / autos : 0;
+  int left = x, height = 0;
+  for (Node* k : row->kids) {
+    if (k->text_node) continue;
+    height = std::max(height, Place(k, left, y, share, d, depth));
+    const dom::Geometry& g = dom::Geo(k);
+    if (!k->has_rect) left = std::max(left, g.box.right + g.margin.right);
+    *extent_w = std::max(*extent_w, g.box.right + g.margin.right - x);
+  }
+  return height;
+}
 
 // Lays n out with its margin box's top left at (x, y) in a container `avail` wide;
 // returns the height it takes from its container.
@@ -64,7 +91,9 @@ int Place(Node* n, int x, int y, int avail, DocumentImpl* d, int depth) {
   }
   const int cx = b.left + border.left + padding.left, cy0 = b.top + border.top + padding.top;
   int cy = cy0, extent_w = 0;
-  if (depth < kMaxDepth) {
+  if (depth < kMaxDepth && n->tag == L"tr") {
+    cy += PlaceCells(n, cx, cy0, inner_w, d, depth + 1, &extent_w);
+  } else if (depth < kMaxDepth) {
     for (Node* k : n->kids) {
       if (k->text_node) continue;
       cy += Place(k, cx, cy, inner_w, d, depth + 1);

@@ -2,6 +2,7 @@
 #include "shell/rights/page_rights_source.h"
 
 #include "app/entry/startup_steps.h"
+#include "services/basic_tools/current_user.h"
 #include "shell/login/user_rights.h"
 #include "widgets/page_init/page_rights.h"
 
@@ -16,6 +17,7 @@ std::vector<PageRight> ToPageRights(const std::vector<BasicTools::RightRecord>& 
 
 class LoginRightsSource : public PageRightsSource {
  public:
+  bool HasUser() override { return BasicTools::GetCurrentUser().UID != -1; }
   std::wstring GetUserGroupIds() override { return BasicTools::GetUserGroupIds(); }
   std::vector<PageRight> GetRestrictedRights(const std::string& windowName) override {
     std::vector<BasicTools::RightRecord> records;

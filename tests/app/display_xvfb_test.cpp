@@ -940,6 +940,78 @@ TEST_F(DisplayXvfb, LongListShowsItsRowWindowAndScrollsBothWays) {
 
 namespace {
 
+// A short list in a tall table, styled by the archive's list sheet as the program's
+// list pages are.
+const char* kShortListPage = R"(<html><head><link rel="stylesheet" href="../common/listview.css"><style>
+body { font-family: "Noto Sans CJK SC", sans-serif; font-size: 14px; line-height: 20px; }
+table.listview { width: 500px; height: 320px; }
+</style></head><body><table id=list class=listview>
+<tr class=header><th>编号</th><th>货品</th><th>数量</th></tr>
+<tr id=r1><td>1</td><td>货品一</td><td>3</td></tr>
+<tr id=r2><td>2</td><td>货品二</td><td>5</td></tr>
+</table></body></html>)";
+
+TEST_F(DisplayXvfb, ShortListRowsKeepTheirHeightAndTheClickedRowIsHighlighted) {
+  AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));  // the list sheet
+  qvtest::WriteFileBytes(root_ / "display" / "list.html", kShortListPage);
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayList", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  element list = w->root().find_first(L"#list"), r1 = w->root().find_first(L"#r1"),
+          r2 = w->root().find_first(L"#r2");
+  win::RECT box = ScreenRect(h, list);
+  ASSERT_GT(box.bottom - box.top, 250) << "the table keeps the height its page gives it";
+
+  // Every row, the heads first at the table's top, one line high (20 px), not a
+  // third of the table.
+  std::string rows;
+  const std::string rowBoxes =
+      "(t => Array.from(t.querySelectorAll('tr')).map(r => { const b = r.getBoundingClientRect(); "
+      "return Math.round(b.top - t.getBoundingClientRect().top) + ':' + Math.round(b.height); }).join(','))"
+      "(document.getElementById('list'))";
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return qvdisplay::RunViewScript(h, rowBoxes, &rows) && !rows.empty(); },
+                                  kWait));
+  int count = 0, lastBottom = 0;
+  for (std::size_t at = 0; at < rows.size();) {
+    std::size_t end = rows.find(',', at);
+    if (end == std::string::npos) end = rows.size();
+    const std::string one = rows.substr(at, end - at);
+    const int top = std::stoi(one.substr(0, one.find(':'))), height = std::stoi(one.substr(one.find(':') + 1));
+    EXPECT_LE(height, 40) << rows;
+    EXPECT_LE(top, count == 0 ? 4 : lastBottom + 4) << "rows follow each other from the top: " << rows;
+    lastBottom = top + height;
+    ++count;
+    at = end + 1;
+  }
+  EXPECT_EQ(count, 3) << rows;
+
+  // The clicked row is the current and checked one, and the view shows it in the
+  // list sheet's colour; the other row stays plain.
+  auto background = [&](const element& row) {
+    std::string bg;
+    qvdisplay::RunViewScript(h,
+                             "getComputedStyle(document.querySelector('[data-uid=\"" + std::to_string(row.uid()) +
+                                 "\"]')).backgroundColor",
+                             &bg);
+    return bg;
+  };
+  ASSERT_TRUE(ClickAt(ScreenRect(h, r2)));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return r2.get_state(htmlayout::STATE_CURRENT) != 0; }, kWait));
+  EXPECT_TRUE(r2.get_state(htmlayout::STATE_CHECKED));
+  std::string shown;
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return (shown = background(r2)) == "rgb(153, 201, 239)"; }, kWait)) << shown;
+  EXPECT_EQ(background(r1), "rgba(0, 0, 0, 0)");
+
+  // Another click moves the highlight.
+  ASSERT_TRUE(ClickAt(ScreenRect(h, r1)));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return (shown = background(r1)) == "rgb(153, 201, 239)"; }, kWait)) << shown;
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return background(r2) == "rgba(0, 0, 0, 0)"; }, kWait));
+}
+
+}  // namespace
+
+namespace {
+
 // The toolkit's file chooser of the running dialog, if one is up.
 GtkFileChooser* OpenChooser() {
   GtkFileChooser* found = nullptr;

@@ -48,9 +48,13 @@ class EmbeddedWindow : public qvtest::BaseWindowTest {
   void SetUp() override {
     BaseWindowTest::SetUp();
     ServePages({{L"test/host.html", kHostPage}, {L"test/tab.html", "<html><body><p>tab</p></body></html>"}});
+    // The widget of an unknown window tells the user, over the host.
+    boxes.ExpectMessageBox(win::IDOK).Text(kFeatureUnavailableText);
     host =
         dynamic_cast<CHostWindow*>(OpenWindowByName(nullptr, "main", "QvHostWindow", nullptr, true, nullptr));
     ASSERT_TRUE(host);
+    ASSERT_EQ(boxes.PendingSteps(), 0u);
+    EXPECT_EQ(boxes.Boxes().at(0).owner, host->hwnd());
   }
   // The control the window made for a widget when the page was loaded.
   win::HWND CreateControl(const wchar_t* sel) { return host->GetControlWindow(host->root().find_first(sel)); }
@@ -59,6 +63,7 @@ class EmbeddedWindow : public qvtest::BaseWindowTest {
   }
   element SysMenu() { return host->root().find_first(L"#tab_sys"); }
 
+  qvtest::ScriptedResponder boxes;
   CHostWindow* host = nullptr;
 };
 

@@ -41,6 +41,8 @@ int g_openedAtStartupStep = -1;
 void LastStartupStep() { g_openedAtStartupStep = static_cast<int>(g_opened.size()); }
 QV_STARTUP_STEP(1000000, "entry test", &LastStartupStep);
 std::vector<std::wstring> g_barcodeBehaviors;
+// Behaviors of a page root and of a field the second master sheet styles.
+std::vector<std::wstring> g_rootBehaviors, g_decimalBehaviors;
 int g_updateResult = 2;
 ClientUpdateTarget g_seenTarget;
 // The framework's window classes as registered while the first window opens.
@@ -66,8 +68,10 @@ class CStandIn : public CBaseWindow {
     }
     // The master style sheet is in place for every page.
     htmlayout::Document d;
-    d.LoadHtml("<html><barcode id=b></barcode></html>");
+    d.LoadHtml("<html><barcode id=b></barcode><input id=d filter=\"0~9.\"></html>");
     g_barcodeBehaviors = d.root().find_first(L"#b").behaviors();
+    g_rootBehaviors = d.root().behaviors();
+    g_decimalBehaviors = d.root().find_first(L"#d").behaviors();
     if (N == 2) {
       if (param) g_seenTarget = *static_cast<ClientUpdateTarget*>(param);
       CloseWithResult(this, g_updateResult);
@@ -190,6 +194,9 @@ TEST_F(EntryTest, WithoutAutoLoginTheLoginWindowOpens) {
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(g_opened, (std::vector<std::string>{"LoginWindow"}));
   EXPECT_EQ(g_barcodeBehaviors, (std::vector<std::wstring>{L"barcode"}));
+  // The shared rules of every page on screen, with nothing linked.
+  EXPECT_EQ(g_rootBehaviors, (std::vector<std::wstring>{L"win_init"}));
+  EXPECT_EQ(g_decimalBehaviors, (std::vector<std::wstring>{L"decimal-check"}));
   EXPECT_EQ(std::string(kMasterCss).size(), 391u);
   EXPECT_EQ(login.logins, 0);
   // Windows, the panels of embedded windows and control hosts: arrow cursor,
@@ -234,6 +241,8 @@ TEST_F(EntryTest, PictureSupportComesWithTheRunAndGoesWithIt) {
 TEST_F(EntryTest, AFirstWindowThatCannotOpenEndsTheProgram) {
   // Without a login window nothing could ever post the quit request.
   UnregisterWindowCreatorForTest("LoginWindow");
+  qvtest::ScriptedResponder boxes;
+  boxes.ExpectMessageBox(win::IDOK).Text(kFeatureUnavailableText);
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(g_opened.empty());
   EXPECT_TRUE(win::GetThreadTopLevelWindows().empty());

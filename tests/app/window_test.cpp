@@ -212,9 +212,13 @@ TEST_F(WindowTest, ModalDialogDisablesItsOwnerAndGivesItBack) {
 // ---- registry ----
 
 TEST_F(WindowTest, RegistryEdges) {
-  // Unknown names.
+  // Unknown names: nothing opens, and the user is told.
+  qvtest::ScriptedResponder boxes;
+  boxes.ExpectMessageBox(win::IDOK).Text(kFeatureUnavailableText);
+  boxes.ExpectMessageBox(win::IDOK).Text(kFeatureUnavailableText);
   EXPECT_EQ(OpenWindowByName(nullptr, nullptr, "NoSuchWindow", nullptr, true, nullptr), nullptr);
   EXPECT_EQ(RunWindowModalByName("NoSuchWindow", nullptr, nullptr, nullptr), 32000);
+  EXPECT_EQ(boxes.PendingSteps(), 0u);
   // A creator that fails: no window, no entry, and the modal result of a vanished window.
   EXPECT_EQ(OpenWindowByName(nullptr, nullptr, "BrokenWindow", nullptr, true, nullptr), nullptr);
   EXPECT_EQ(RunWindowModalByName("BrokenWindow", nullptr, nullptr, nullptr), 2);

@@ -195,6 +195,46 @@ struct MouseLog : event_handler {
   bool capture = false;
 };
 
+// A table row lays its cells side by side: a short list in a tall table keeps its
+// rows one cell high from the top, the cells of a column line up, hidden cells take
+// no room and a cell with a width keeps it.
+TEST(HtmlTableRows, CellsStandSideBySideAndRowsKeepTheirHeight) {
+  Document doc;
+  doc.LoadHtmlW(
+      L"<html><body><table id=t style='width:400px; height:300px'>"
+      L"<tr id=h><th id=h0>编号</th><th id=h1>货品</th><th id=h2 style='display:none'>x</th><th id=h3>数量</th></tr>"
+      L"<tr id=a><td id=a0>1</td><td id=a1><div>两</div><div>行</div></td><td id=a2 style='display:none'>x</td>"
+      L"<td id=a3>3</td></tr>"
+      L"<tr id=b><td id=b0 style='width:100px; padding:0 5px'>2</td><td id=b1>x</td><td id=b2>5</td></tr>"
+      L"</table></body></html>");
+  auto box = [&](const char* id) {
+    return doc.root().find_first(L"#" + qv::Utf8ToWide(id)).get_location();
+  };
+  const Rect t = box("t");
+  struct Case {
+    const char* id;
+    int left, top, right, bottom;  // relative to the table's top left
+  } cases[] = {
+      // heads at the top, one line high; the hidden head takes no room
+      {"h", 0, 0, 400, 20},   {"h0", 0, 0, 133, 20},    {"h1", 133, 0, 266, 20},
+      {"h3", 266, 0, 399, 20},
+      // a cell two lines high makes its row two lines high
+      {"a", 0, 20, 400, 60},  {"a0", 0, 20, 133, 40},   {"a1", 133, 20, 266, 60},
+      {"a3", 266, 20, 399, 40},
+      // a cell with a width keeps it (padding around), the others share the rest
+      {"b", 0, 60, 400, 80},  {"b0", 0, 60, 110, 80},   {"b1", 110, 60, 255, 80},
+      {"b2", 255, 60, 400, 80},
+  };
+  for (const Case& c : cases) {
+    const Rect r = box(c.id);
+    EXPECT_EQ(Str(Rect{r.left - t.left, r.top - t.top, r.right - t.left, r.bottom - t.top}),
+              Str(Rect{c.left, c.top, c.right, c.bottom}))
+        << c.id;
+  }
+  EXPECT_EQ(box("h2").width(), 0);
+  EXPECT_EQ(t.height(), 300) << "the table keeps its own height";
+}
+
 TEST(HtmlIcons, ForegroundImageRectangle) {
   Document doc;
   doc.LoadHtmlW(L"<div id=box style='width:100px; height:40px; padding:2px; border-width:1px'>x</div>");

@@ -150,6 +150,8 @@ TEST_F(BaseSettingTest, EditorOfAnotherAreaNotThereYetLeavesTheWindowUsable) {
   json::value m = Param(2, 0);
   size_t rows = 0;
   Run("BaseSettingWindow", &m, [&](htmlayout::CCoolWindow* w) {
+    // The user is told the editor is not there yet.
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
     EXPECT_TRUE(in::DoubleClick(RowWith(Find(w, L"#displaylist"), L"天猫旗舰店")));
     rows = Rows(Find(w, L"#displaylist")).size();
     win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);

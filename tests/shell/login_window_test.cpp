@@ -370,6 +370,7 @@ TEST_F(LoginWindowTest, MissingVerificationWindowFailsVisibly) {
   UnregisterWindowCreatorForTest(kPhoneVerificationWindow);
   Restart({{8, R"({"data":"13800000000"})"}});
   CBaseWindow* w = OpenLogin();
+  boxes.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
   boxes.ExpectMessageBox(win::IDOK).Text(L"登录失败");
   TypeAndLogin(w, L"zhang", L"pw");
   EXPECT_FALSE(MainServerSession().is_connected());

@@ -108,6 +108,7 @@ TEST_F(MainWindowTest, MenuItemsOpenTabsDialogsAndFreeWindows) {
   EXPECT_EQ(strip.children_count(), 2u);
 
   // A name nobody registered opens nothing and leaves no empty tab behind.
+  boxes.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
   EXPECT_FALSE(CMainWindow::OpenTab("NoSuchWindow", main, L"x", L"x"));
   EXPECT_EQ(strip.children_count(), 2u);
 }

@@ -9,6 +9,7 @@
 #include "platform/htmlayout/input.h"
 #include "platform/htmlayout/value.h"
 #include "platform/win/headless.h"
+#include "support/master_sheets.h"
 #include "support/test_paths.h"
 #include "widgets/behaviors/field_behaviors.h"
 
@@ -30,6 +31,7 @@ struct KeySink : htmlayout::event_handler {
 
 class FieldPageTest : public ::testing::Test {
  protected:
+  ProgramMasterSheets sheets_;  // the program's shared rules, before any page loads
   void Load(const std::string& body) {
     doc_ = std::make_unique<htmlayout::Document>();
     doc_->AttachWindowEventHandler(&sink_);

@@ -9,6 +9,7 @@
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/dom.h"
 #include "platform/htmlayout/events.h"
+#include "support/master_sheets.h"
 #include "support/test_paths.h"
 #include "widgets/fields/field_widgets.h"
 
@@ -52,6 +53,7 @@ TestValueBehavior g_testValue;
 
 class FieldWidgets : public ::testing::Test {
  protected:
+  ProgramMasterSheets sheets_;  // the program's shared rules, before any page loads
   void SetUp() override {
     const std::string css = ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/common/common.css");
     doc_ = std::make_unique<htmlayout::Document>([css](const std::wstring& url, std::string& bytes) {

@@ -7,6 +7,7 @@
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
 #include "platform/htmlayout/value.h"
+#include "support/master_sheets.h"
 #include "support/test_paths.h"
 #include "widgets/behaviors/html_search.h"
 
@@ -20,6 +21,7 @@ constexpr unsigned kCtrl = htmlayout::CONTROL_KEY_PRESSED;
 
 class HtmlSearchTest : public ::testing::Test {
  protected:
+  ProgramMasterSheets sheets_;  // the program's shared rules, before any page loads
   void Load(const std::string& body) {
     doc_ = std::make_unique<htmlayout::Document>();
     doc_->SetClock([this] { return now_; });

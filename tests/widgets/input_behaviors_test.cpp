@@ -16,6 +16,7 @@
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
 #include "platform/htmlayout/value.h"
+#include "support/master_sheets.h"
 #include "support/test_paths.h"
 #include "widgets/behaviors/behaviors.h"
 
@@ -42,6 +43,7 @@ struct WindowSink : htmlayout::event_handler {
 
 class PageTest : public ::testing::Test {
  protected:
+  ProgramMasterSheets sheets_;  // the program's shared rules, before any page loads
   void Load(const std::string& body) {
     doc_ = std::make_unique<htmlayout::Document>();
     doc_->AttachWindowEventHandler(&sink_);

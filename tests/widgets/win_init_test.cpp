@@ -18,6 +18,7 @@
 #include "platform/base/textconv.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/headless.h"
+#include "support/master_sheets.h"
 #include "support/test_paths.h"
 #include "support/win_fixture.h"
 #include "widgets/page_init/page_rights.h"
@@ -27,7 +28,7 @@ using htmlayout::dom::element;
 namespace qvtest {
 namespace {
 
-const char* kPage = R"(<html><head><link rel="stylesheet" href="common.css"></head><body>
+const char* kPage = R"(<html><body>
 <button id="btn_del">删除</button>
 <button id="btn_edit">修改</button>
 <input id="price" type="text">
@@ -36,7 +37,7 @@ const char* kPage = R"(<html><head><link rel="stylesheet" href="common.css"></he
 <button id="btn_refresh">刷新</button>
 </body></html>)";
 
-const char* kPageNoRefresh = R"(<html><head><link rel="stylesheet" href="common.css"></head><body>
+const char* kPageNoRefresh = R"(<html><body>
 <widget id="sel_page_size" type="select-dropdown"><caption></caption>
 <popup><option value="50">50</option></popup></widget>
 </body></html>)";
@@ -93,8 +94,10 @@ class RightsDouble : public PageRightsSource {
   // granted[window][group]
   std::map<std::string, std::map<std::wstring, std::vector<PageRight>>> granted;
   bool fail = false;
+  bool user = true;  // somebody is logged in
   int reads = 0;
 
+  bool HasUser() override { return user; }
   std::wstring GetUserGroupIds() override { return groups; }
   std::vector<PageRight> GetRestrictedRights(const std::string& w) override {
     ++reads;
@@ -123,11 +126,8 @@ class WinInitTest : public ::testing::Test {
     SetUiThreadId(win::GetCurrentThreadId());
     ASSERT_TRUE(RegisterCoolWindowClasses(nullptr));
     ASSERT_TRUE(RegisterCoolPanelClass());
-    // The pages link the shared sheet, so its rule attaches win_init.
-    AddResourceLoader(new StringPageLoader(
-        {{L"test/rights.html", kPage},
-         {L"test/norefresh.html", kPageNoRefresh},
-         {L"test/common.css", ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/common/common.css")}}));
+    // The pages link nothing: the program's master sheets attach win_init.
+    AddResourceLoader(new StringPageLoader({{L"test/rights.html", kPage}, {L"test/norefresh.html", kPageNoRefresh}}));
     OpenLocalConfigDb("sqlite3://db=" + (dir_ / "config.qvx").string());
     SetPageRightsSource(&rights_);
     g_seen = Seen{};
@@ -171,6 +171,7 @@ class WinInitTest : public ::testing::Test {
   TempDir dir_;
   RightsDouble rights_;
   std::vector<const char*> registered_;
+  ProgramMasterSheets sheets_;
 };
 
 TEST_F(WinInitTest, RightsAreAppliedBeforeTheWindowsOwnCodeAndGrantsUndoThem) {
@@ -196,9 +197,19 @@ TEST_F(WinInitTest, RightsAreAppliedBeforeTheWindowsOwnCodeAndGrantsUndoThem) {
   }
 }
 
-TEST_F(WinInitTest, LoginAndFeedbackWindowsAreNeverRestricted) {
+TEST_F(WinInitTest, LoginAndFeedbackWindowsAndWindowsBeforeAnyLoginAreNeverRestricted) {
   rights_.groups = L"";
   rights_.fail = true;  // not even asked
+  // Before any login (the client update, the sub-account login) there is no user
+  // whose rights could apply; asking the server would fail and close the window.
+  rights_.user = false;
+  rights_.restricted["QvRightsPage"] = {{0, L"btn_del"}};
+  CBaseWindow* before = Open();
+  ASSERT_TRUE(before);
+  EXPECT_TRUE(g_seen.created);
+  EXPECT_FALSE(g_seen.delHidden);
+  win::DestroyWindow(before->hwnd());
+  rights_.user = true;
   for (const char* name : {"LoginWindow", "FeedBackWindow"}) {
     rights_.restricted[name] = {{0, L"btn_del"}};
     g_seen = Seen{};

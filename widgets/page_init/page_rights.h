@@ -14,6 +14,9 @@ struct PageRight {
 class PageRightsSource {
  public:
   virtual ~PageRightsSource() = default;
+  // Whether a user is logged in. Windows opened before any login (the login's own
+  // windows, the client update) carry no user whose rights could apply.
+  virtual bool HasUser() { return true; }
   // The user's groups as a comma list; "0" is the administrator.
   virtual std::wstring GetUserGroupIds() = 0;
   // Both raise when the rights cannot be read.

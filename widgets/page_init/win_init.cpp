@@ -121,6 +121,7 @@ void ApplyRight(const dom::element& root, const PageRight& r, bool restrict) {
 void InitRights(const dom::element& root, CBaseWindow* window, const std::string& name) {
   if (name == "LoginWindow" || name == "FeedBackWindow") return;
   PageRightsSource& source = GetPageRightsSource();
+  if (!source.HasUser()) return;
   const std::wstring groups = source.GetUserGroupIds();
   if (groups == L"0") return;
   std::vector<PageRight> restricted, granted;
