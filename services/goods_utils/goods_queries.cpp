@@ -41,7 +41,8 @@ json::value ChooseHit(win::HWND parent, std::vector<json::value>& hits) {
 int GetSpecGoodsId(int specId) {
   soci::row r;
   soci::session& s = *CreateDbConnection();
-  RunSql(s, "select GoodsID from g_goods_goodsspec where SpecID=:SpecID"), soci::into(r), soci::use(specId, "SpecID");
+  RunSql(s, "select GoodsID from g_goods_goodsspec where SpecID=:SpecID"), soci::into(r),
+      soci::use(specId, "SpecID");
   if (!s.got_data() || r.size() == 0) return 0;
   return static_cast<int>(db::CellInt(r, 0));
 }
@@ -53,10 +54,11 @@ json::value ResolveBarcode(win::HWND parent, const std::wstring& barcode, bool u
     std::wstring code = barcode;
     soci::row r;
     soci::statement st =
-        (PrepareSql(s,
-                    "select gbar.SpecID,type,gs.GoodsID,gg.bNeedSNcode,gbar.GoodsCount from g_goods_barcode gbar  "
-                    "LEFT JOIN  g_goods_goodsspec gs ON gbar.SpecID=gs.SpecID  LEFT JOIN g_goods_goodslist gg ON "
-                    "gg.GoodsID = gs.GoodsID  where gbar.BarCode=:BarCode and gg.bBlockUp = 0 and gs.bBlockUp=0 "),
+        (PrepareSql(
+             s,
+             "select gbar.SpecID,type,gs.GoodsID,gg.bNeedSNcode,gbar.GoodsCount from g_goods_barcode gbar  "
+             "LEFT JOIN  g_goods_goodsspec gs ON gbar.SpecID=gs.SpecID  LEFT JOIN g_goods_goodslist gg ON "
+             "gg.GoodsID = gs.GoodsID  where gbar.BarCode=:BarCode and gg.bBlockUp = 0 and gs.bBlockUp=0 "),
          soci::into(r), soci::use(code, "BarCode"));
     st.execute();
     while (st.fetch()) {
@@ -112,13 +114,14 @@ StockOpResult CheckSpecOfGoods(int goodsId, int specId) {
   try {
     soci::row r;
     soci::session& s = *CreateDbConnection();
-    RunSql(s, "select SpecID from g_goods_goodsspec where GoodsID=:GoodsID and SpecID=:SpecID"), soci::into(r),
-        soci::use(goodsId, "GoodsID"), soci::use(specId, "SpecID");
+    RunSql(s, "select SpecID from g_goods_goodsspec where GoodsID=:GoodsID and SpecID=:SpecID"),
+        soci::into(r), soci::use(goodsId, "GoodsID"), soci::use(specId, "SpecID");
     if (s.got_data()) return MakeStockOpResult(0, L"success");
     // Goods name first, then the SKU's; grown to fit, so long names are never cut.
     const std::wstring goodsName = BasicTools::GetGoodsName(goodsId);
     const std::wstring specName = BasicTools::GetSpecName(specId);
-    return MakeStockOpResult(-1, L"货品对应的规格不存在 \n 货品名称: " + goodsName + L" \n 规格: " + specName);
+    return MakeStockOpResult(-1,
+                             L"货品对应的规格不存在 \n 货品名称: " + goodsName + L" \n 规格: " + specName);
   } catch (const std::exception&) {
     return MakeStockOpResult(-99, L"未知错误");
   }
@@ -157,13 +160,12 @@ bool IsPositionUsed(int positionsId) {
 bool IsShelfUsed(int shelfId) {
   // The positions are read in full first: the session carries one statement at a time.
   std::vector<int> positions;
-  ForEachServerRow(
-      "SELECT PositionsID FROM g_cfg_positionslist WHERE ShelfID=:nGoodsID ",
-      [&](const soci::row& r) {
-        positions.push_back(static_cast<int>(db::CellInt(r, 0)));
-        return true;
-      },
-      {shelfId});
+  ForEachServerRow("SELECT PositionsID FROM g_cfg_positionslist WHERE ShelfID=:nGoodsID ",
+                   [&](const soci::row& r) {
+                     positions.push_back(static_cast<int>(db::CellInt(r, 0)));
+                     return true;
+                   },
+                   {shelfId});
   for (int id : positions)
     if (IsPositionUsed(id)) return true;
   return false;

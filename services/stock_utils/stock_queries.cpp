@@ -48,7 +48,8 @@ void ReadGoodsAndSpecName(int specId, std::wstring& goodsName, std::wstring& spe
 }
 
 std::wstring WarehouseName(int warehouseId) {
-  return FieldTransform::GetMapValue("transform_common__get_warehousename", "common__get_warehousename_noblockup")
+  return FieldTransform::GetMapValue("transform_common__get_warehousename",
+                                     "common__get_warehousename_noblockup")
       ->GetValue(warehouseId);
 }
 
@@ -56,7 +57,8 @@ decimal FitStock(const char* key, int fitId, int warehouseId) {
   decimal value;
   soci::indicator ind = soci::i_null;
   soci::session& s = *CreateDbConnection();
-  RunSql(s, key), soci::into(value, ind), soci::use(fitId, "FitID"), soci::use(warehouseId, "WarehouseIDList");
+  RunSql(s, key), soci::into(value, ind), soci::use(fitId, "FitID"),
+      soci::use(warehouseId, "WarehouseIDList");
   return s.got_data() && ind == soci::i_ok ? value : decimal();
 }
 
@@ -67,13 +69,15 @@ StockOpResult CheckStockEnough(int specId, int warehouseId, int kind, const deci
   try {
     soci::row r;
     soci::session& s = *CreateDbConnection();
-    RunSql(s, "select Stock, SndCount, OrderCount from g_stock_spec where SpecID=:SpecID and WarehouseID=:WarehouseID "),
+    RunSql(s,
+           "select Stock, SndCount, OrderCount from g_stock_spec where SpecID=:SpecID and "
+           "WarehouseID=:WarehouseID "),
         soci::into(r), soci::use(specId, "SpecID"), soci::use(warehouseId, "WarehouseID");
     if (!s.got_data() || r.size() < 3) {
       std::wstring goodsName, specName;
       ReadGoodsAndSpecName(specId, goodsName, specName);
-      return MakeStockOpResult(-1, L"指定仓库不存在该货品 \n 货品名称: " + goodsName + L" \n 规格: " + specName +
-                                       L" \n 仓库: " + WarehouseName(warehouseId));
+      return MakeStockOpResult(-1, L"指定仓库不存在该货品 \n 货品名称: " + goodsName + L" \n 规格: " +
+                                       specName + L" \n 仓库: " + WarehouseName(warehouseId));
     }
     // decimal("") is 0: a null figure counts as none.
     const decimal stock(db::CellText(r, 0));
@@ -90,16 +94,17 @@ StockOpResult CheckStockEnough(int specId, int warehouseId, int kind, const deci
     }
 
     soci::row flags;
-    RunSql(s, "select bNegativeStock, bMultiUnit from g_goods_goodslist where GoodsID=:GoodsID"), soci::into(flags),
-        soci::use(goodsId, "GoodsID");
+    RunSql(s, "select bNegativeStock, bMultiUnit from g_goods_goodslist where GoodsID=:GoodsID"),
+        soci::into(flags), soci::use(goodsId, "GoodsID");
     const long long negativeStock = s.got_data() && flags.size() > 0 ? db::CellInt(flags, 0) : 0;
     if (negativeStock > 0) return MakeStockOpResult(0, L"success");
 
     if (quantity > available) {
       std::wstring goodsName, specName;
       ReadGoodsAndSpecName(specId, goodsName, specName);
-      return MakeStockOpResult(-2, label + L"不足 \n货品名称: " + goodsName + L" \n 规格: " + specName + L" \n 仓库: " +
-                                       WarehouseName(warehouseId) + L" \n当前库存:" + stock.ToWString(2));
+      return MakeStockOpResult(-2, label + L"不足 \n货品名称: " + goodsName + L" \n 规格: " + specName +
+                                       L" \n 仓库: " + WarehouseName(warehouseId) + L" \n当前库存:" +
+                                       stock.ToWString(2));
     }
     return MakeStockOpResult(0, L"success");
   } catch (const std::exception&) {
@@ -109,21 +114,23 @@ StockOpResult CheckStockEnough(int specId, int warehouseId, int kind, const deci
 
 decimal GetSpecStock(int specId, int warehouseId) {
   return DecimalBySpecAndWarehouse(
-      "select Stock from g_stock_spec where SpecID=:SpecID and WarehouseID=:WarehouseID ", specId, warehouseId);
+      "select Stock from g_stock_spec where SpecID=:SpecID and WarehouseID=:WarehouseID ", specId,
+      warehouseId);
 }
 
 bool HasSpecStockRow(int specId, int warehouseId) {
   soci::row r;
   soci::session& s = *CreateDbConnection();
-  RunSql(s, "select SpecID from g_stock_spec where SpecID=:SpecID and WarehouseID=:WarehouseID "), soci::into(r),
-      soci::use(specId, "SpecID"), soci::use(warehouseId, "WarehouseID");
+  RunSql(s, "select SpecID from g_stock_spec where SpecID=:SpecID and WarehouseID=:WarehouseID "),
+      soci::into(r), soci::use(specId, "SpecID"), soci::use(warehouseId, "WarehouseID");
   return s.got_data();
 }
 
 decimal GetSpecCostPrice(int specId, int warehouseId) {
   if (specId < 1 || warehouseId < 1) return decimal();
   return DecimalBySpecAndWarehouse(
-      "select PriceCost from g_stock_spec where SpecID=:SpecID and WarehouseID=:WarehouseID", specId, warehouseId);
+      "select PriceCost from g_stock_spec where SpecID=:SpecID and WarehouseID=:WarehouseID", specId,
+      warehouseId);
 }
 
 void GetSpecStockSales(int specId, const std::string& warehouseIds, SpecStockSales& out) {
@@ -144,7 +151,8 @@ void GetSpecStockSales(int specId, const std::string& warehouseIds, SpecStockSal
   }
   if (ids.empty()) return;
   const std::string sql =
-      " SELECT IFNULL(SUM(Stock),0) AS Stock,IFNULL(SUM(AlarmCount),0) AS AlarmCount,IFNULL(SUM(sta.SellCount7),0) "
+      " SELECT IFNULL(SUM(Stock),0) AS Stock,IFNULL(SUM(AlarmCount),0) AS "
+      "AlarmCount,IFNULL(SUM(sta.SellCount7),0) "
       "AS SellCount7,IFNULL(SUM(sta.SellCount14),0) AS SellCount14,IFNULL(SUM(sta.SellCount30),0) AS "
       "SellCount30,IFNULL(SUM(sta.SellCountAll),0) AS SellCountAll  FROM   g_stock_spec ss  LEFT JOIN  "
       "g_sta_specallsell sta ON ss.SpecID=sta.SpecID  AND sta.WarehouseID=ss.WarehouseID WHERE ss.SpecID=" +
@@ -154,8 +162,8 @@ void GetSpecStockSales(int specId, const std::string& warehouseIds, SpecStockSal
   RunSql(s, sql), soci::into(r);
   if (!s.got_data() || r.size() < 6) return;
   out.found = true;
-  decimal* fields[] = {&out.Stock, &out.AlarmCount, &out.SellCount7, &out.SellCount14, &out.SellCount30,
-                       &out.SellCountAll};
+  decimal* fields[] = {&out.Stock,       &out.AlarmCount,  &out.SellCount7,
+                       &out.SellCount14, &out.SellCount30, &out.SellCountAll};
   for (std::size_t i = 0; i < 6; ++i) *fields[i] = decimal(db::CellText(r, i));
 }
 
@@ -183,10 +191,12 @@ void AddOrderAndSendCounts(int warehouseId, int specId, const decimal& change) {
 
 void TouchSpecMatches(int specId) {
   soci::session& s = *CreateDbConnection();
-  RunSql(s, "update g_api_specmatch set LastModifyTime=NOW() where SpecID=:SpecID"), soci::use(specId, "SpecID");
-  RunSql(s,
-         "update g_api_specmatch set LastModifyTime=NOW() where GoodsID in (SELECT FitID FROM g_goods_fitdetail "
-         "WHERE SpecID=:SpecID)"),
+  RunSql(s, "update g_api_specmatch set LastModifyTime=NOW() where SpecID=:SpecID"),
+      soci::use(specId, "SpecID");
+  RunSql(
+      s,
+      "update g_api_specmatch set LastModifyTime=NOW() where GoodsID in (SELECT FitID FROM g_goods_fitdetail "
+      "WHERE SpecID=:SpecID)"),
       soci::use(specId, "SpecID");
 }
 

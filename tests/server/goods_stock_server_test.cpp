@@ -74,7 +74,8 @@ TEST_F(GoodsStockOnServer, StockCheckFollowsTheRows) {
   EXPECT_EQ(Code(StockUtils::CheckStockEnough(1, 1, kStockSendable, decimal(6))), 0);
   const json::value shortOfSendable = StockUtils::CheckStockEnough(1, 1, kStockSendable, decimal(7));
   EXPECT_EQ(Code(shortOfSendable), -2);
-  EXPECT_EQ(Msg(shortOfSendable), L"可发货库存不足 \n货品名称: 纯棉T恤 \n 规格: 小码 \n 仓库: 杭州主仓 \n当前库存:10.00");
+  EXPECT_EQ(Msg(shortOfSendable),
+            L"可发货库存不足 \n货品名称: 纯棉T恤 \n 规格: 小码 \n 仓库: 杭州主仓 \n当前库存:10.00");
   EXPECT_EQ(Code(StockUtils::CheckStockEnough(1, 1, kStockOrderable, decimal(4))), -2);
   // The blocked SKU 70 has no stock row.
   const json::value missing = StockUtils::CheckStockEnough(70, 2, kStockActual, decimal(1));
@@ -90,9 +91,9 @@ TEST_F(GoodsStockOnServer, StockCheckFollowsTheRows) {
   SpecStockSales sales;
   StockUtils::GetSpecStockSales(1, "1,2", sales);
   ASSERT_TRUE(sales.found);
-  EXPECT_EQ(sales.Stock, decimal(22));          // 10 + 12
-  EXPECT_EQ(sales.SellCount7, decimal(2));      // 1 + 1
-  EXPECT_EQ(sales.SellCountAll, decimal(20));   // 10 + 10
+  EXPECT_EQ(sales.Stock, decimal(22));         // 10 + 12
+  EXPECT_EQ(sales.SellCount7, decimal(2));     // 1 + 1
+  EXPECT_EQ(sales.SellCountAll, decimal(20));  // 10 + 10
   StockUtils::GetSpecStockSales(70, "1,2", sales);
   EXPECT_FALSE(sales.found);
 }
@@ -112,7 +113,8 @@ TEST_F(GoodsStockOnServer, ReservedCountsRenewTheMatchesOfTheSkuAndItsPack) {
       "SELECT CONCAT(GoodsID, ':', SpecID, ':', LastModifyTime > '2026-01-01 00:00:00') FROM g_api_specmatch "
       "WHERE GoodsID IN (2, 3, 31) ORDER BY RecID";
   const std::string reset = "UPDATE g_api_specmatch SET LastModifyTime='2026-01-01 00:00:00'";
-  const std::string counts = "SELECT CONCAT(OrderCount, '/', SndCount) FROM g_stock_spec WHERE SpecID=4 AND WarehouseID=1";
+  const std::string counts =
+      "SELECT CONCAT(OrderCount, '/', SndCount) FROM g_stock_spec WHERE SpecID=4 AND WarehouseID=1";
   ASSERT_EQ(Column(counts), (std::vector<std::string>{"1.0000/4.0000"}));
 
   StockUtils::AddOrderAndSendCounts(1, 4, decimal("0.5"));
@@ -157,18 +159,21 @@ TEST_F(GoodsStockOnServer, DemoCodesResolve) {
   EXPECT_EQ(Hit(GoodsUtils::ResolveBarcode(nullptr, L"6900009000002", false)), "0");
   EXPECT_EQ(offered, 2u);
 
-  EXPECT_EQ(Hit(GoodsUtils::ResolveSnCode(nullptr, L"SN2026000001")), R"({"SpecID":68,"bFit":0,"bSNCode":1})");
+  EXPECT_EQ(Hit(GoodsUtils::ResolveSnCode(nullptr, L"SN2026000001")),
+            R"({"SpecID":68,"bFit":0,"bSNCode":1})");
   EXPECT_EQ(Hit(GoodsUtils::ResolveSnCode(nullptr, L"SN2026000002")), "0");
   EXPECT_EQ(Hit(GoodsUtils::ResolveSnCode(nullptr, L"6900001000066")),
             R"({"bFit":0,"SpecID":66,"GoodsCount":1,"bSNCode":0,"bNeedSNcode":0})");
 
   EXPECT_EQ(Code(GoodsUtils::CheckSpecOfGoods(31, 69)), 0);
-  EXPECT_EQ(Msg(GoodsUtils::CheckSpecOfGoods(1, 4)), L"货品对应的规格不存在 \n 货品名称: 纯棉T恤 \n 规格: 小码");
+  EXPECT_EQ(Msg(GoodsUtils::CheckSpecOfGoods(1, 4)),
+            L"货品对应的规格不存在 \n 货品名称: 纯棉T恤 \n 规格: 小码");
 }
 
 TEST_F(GoodsStockOnServer, EditLogAndPositionUse) {
-  const std::string lines = "SELECT CONCAT(GoodsID, ':', OperatorID) FROM g_goods_editlog WHERE Summary='批量停用' "
-                            "ORDER BY GoodsID";
+  const std::string lines =
+      "SELECT CONCAT(GoodsID, ':', OperatorID) FROM g_goods_editlog WHERE Summary='批量停用' "
+      "ORDER BY GoodsID";
   GoodsUtils::InsertGoodsEditLogBatch({1, 999, 2}, L"批量停用");
   EXPECT_EQ(Column(lines), (std::vector<std::string>{"1:1", "2:1"}));
   GoodsUtils::InsertGoodsEditLog(31, L"批量停用");

@@ -44,18 +44,19 @@ TEST_F(GoodsPickersTest, SpecPickerFillsTheCallersListThroughItsBlock) {
     qvtest::StandInWindows standIns;
     bool sawMulti = !c.multi;
     if (c.result != kUnknownWindowResult) {
-      standIns.Register("GoodsSpecMultipleSelectWindow", c.result, [&](const qvtest::StandInRun&, void* param) {
-        auto* p = static_cast<SpecPickParams*>(param);
-        sawMulti = p->bMulti;
-        if (c.result != 1) return;
-        if (p->bMulti) {
-          p->SpecVector->clear();
-          p->SpecVector->push_back(42);
-          p->SpecVector->push_back(43);
-        } else {
-          p->SpecVector->push_back(42);
-        }
-      });
+      standIns.Register("GoodsSpecMultipleSelectWindow", c.result,
+                        [&](const qvtest::StandInRun&, void* param) {
+                          auto* p = static_cast<SpecPickParams*>(param);
+                          sawMulti = p->bMulti;
+                          if (c.result != 1) return;
+                          if (p->bMulti) {
+                            p->SpecVector->clear();
+                            p->SpecVector->push_back(42);
+                            p->SpecVector->push_back(43);
+                          } else {
+                            p->SpecVector->push_back(42);
+                          }
+                        });
     }
     std::vector<int> ids = {3, 9};
     EXPECT_EQ(GoodsUtils::SelectSpecs(&ids, c.multi, parent), c.picked);
@@ -74,7 +75,8 @@ TEST_F(GoodsPickersTest, EveryPickerGetsItsOwnBlock) {
   std::string seen;
   standIns.Register("GoodsSelectWindow", 1, [&](const qvtest::StandInRun&, void* param) {
     auto& m = *static_cast<GoodsPickParams*>(param);
-    seen = std::string(static_cast<const char*>(m.at("type"))) + "/" + static_cast<const char*>(m.at("bshowfit"));
+    seen = std::string(static_cast<const char*>(m.at("type"))) + "/" +
+           static_cast<const char*>(m.at("bshowfit"));
     static_cast<std::vector<int>*>(const_cast<void*>(m.at("data")))->push_back(30);
   });
   std::vector<int> goods = {1};

@@ -20,15 +20,20 @@ using Texts = std::vector<std::string>;
 
 const char kBarcode[] =
     "select gbar.SpecID,type,gs.GoodsID,gg.bNeedSNcode,gbar.GoodsCount from g_goods_barcode gbar  LEFT JOIN  "
-    "g_goods_goodsspec gs ON gbar.SpecID=gs.SpecID  LEFT JOIN g_goods_goodslist gg ON gg.GoodsID = gs.GoodsID  "
+    "g_goods_goodsspec gs ON gbar.SpecID=gs.SpecID  LEFT JOIN g_goods_goodslist gg ON gg.GoodsID = "
+    "gs.GoodsID  "
     "where gbar.BarCode=:BarCode and gg.bBlockUp = 0 and gs.bBlockUp=0 ";
 const char kSnCode[] =
-    "select gsn.SpecID,SNStatus,gs.GoodsID,gsn.SNcode from g_goods_sncode gsn  LEFT JOIN  g_goods_goodsspec gs ON "
-    "gsn.SpecID=gs.SpecID  LEFT JOIN g_goods_goodslist g ON gs.GoodsID=g.GoodsID  where gsn.SNcode=:SNcode AND "
+    "select gsn.SpecID,SNStatus,gs.GoodsID,gsn.SNcode from g_goods_sncode gsn  LEFT JOIN  g_goods_goodsspec "
+    "gs ON "
+    "gsn.SpecID=gs.SpecID  LEFT JOIN g_goods_goodslist g ON gs.GoodsID=g.GoodsID  where gsn.SNcode=:SNcode "
+    "AND "
     "g.bBlockUp=0 AND gs.bBlockUp=0 and SNStatus=0";
 
 // A hit as JSON text, its keys in their order; "0" for the integer 0.
-std::string HitText(const json::value& v) { return v.to_utf8(json::CVT_JSON_LITERAL); }
+std::string HitText(const json::value& v) {
+  return v.to_utf8(json::CVT_JSON_LITERAL);
+}
 
 class GoodsQueriesTest : public qvtest::TradeScriptTest {
  protected:
@@ -37,7 +42,8 @@ class GoodsQueriesTest : public qvtest::TradeScriptTest {
     return {I(spec), I(type), I(goods), I(needSn), DtiValue::Str(count, 3)};
   }
   static DtiResultSet BarRows(std::vector<std::vector<DtiValue>> rows) {
-    return Rows({{"SpecID", 4}, {"type", 4}, {"GoodsID", 4}, {"bNeedSNcode", 4}, {"GoodsCount", 3}}, std::move(rows));
+    return Rows({{"SpecID", 4}, {"type", 4}, {"GoodsID", 4}, {"bNeedSNcode", 4}, {"GoodsCount", 3}},
+                std::move(rows));
   }
   static DtiResultSet SnRows(std::vector<int> specs) {
     std::vector<std::vector<DtiValue>> rows;
@@ -68,8 +74,8 @@ TEST_F(GoodsQueriesTest, BarcodesResolveToOneHitOrTheUsersChoice) {
       {"one piece when not", BarRows({{BarRow(65, 0, 29, 0, "6.0000")}}), false, 0,
        "{\"bFit\":0,\"SpecID\":65,\"GoodsCount\":1,\"bSNCode\":0,\"bNeedSNcode\":0}"},
       {"two SKUs, no choice window", two, false, kUnknownWindowResult, "0"},
-      {"a null cell is a failure", BarRows({{I(5), I(0), I(2), DtiValue::Null(4), DtiValue::Str("1", 3)}}), false, 0,
-       "0"},
+      {"a null cell is a failure", BarRows({{I(5), I(0), I(2), DtiValue::Null(4), DtiValue::Str("1", 3)}}),
+       false, 0, "0"},
       {"a server error", DtiResultSet::Error(1146, "Table doesn't exist"), false, 0, "0"},
   };
   win::HWND parent = nullptr;
@@ -112,7 +118,8 @@ TEST_F(GoodsQueriesTest, BarcodesResolveToOneHitOrTheUsersChoice) {
 TEST_F(GoodsQueriesTest, SnCodesFallBackToTheBarcodeAndLetServerErrorsThrough) {
   Start();
   script->Expect(kSnCode, SnRows({68}));
-  EXPECT_EQ(HitText(GoodsUtils::ResolveSnCode(nullptr, L"SN2026000001")), "{\"SpecID\":68,\"bFit\":0,\"bSNCode\":1}");
+  EXPECT_EQ(HitText(GoodsUtils::ResolveSnCode(nullptr, L"SN2026000001")),
+            "{\"SpecID\":68,\"bFit\":0,\"bSNCode\":1}");
   EXPECT_EQ(script->Requests()[0].UseTexts(), (Texts{"SNcode=1:SN2026000001"}));
 
   // A used SN code that is some SKU's barcode: the barcode's hit, counted as one.
@@ -155,11 +162,13 @@ TEST_F(GoodsQueriesTest, SpecOfGoodsNamesBothInFullWhenItDoesNotBelong) {
 
 TEST_F(GoodsQueriesTest, EditLogLinesByTheCurrentUserFromIntegerIdsOnly) {
   Start();
-  script->Expect("insert into g_goods_editlog(GoodsID, OperatorID, Summary) values (:GoodsID, :OperatorID, :Summary) ",
-                 DtiResultSet::Affected(1));
-  script->Expect("INSERT INTO g_goods_editlog(GoodsID, OperatorID, Summary) SELECT GoodsID,:OperatorID,:Summary FROM "
-                 "g_goods_goodslist WHERE GoodsID IN (1,99,-2)",
-                 DtiResultSet::Affected(2));
+  script->Expect(
+      "insert into g_goods_editlog(GoodsID, OperatorID, Summary) values (:GoodsID, :OperatorID, :Summary) ",
+      DtiResultSet::Affected(1));
+  script->Expect(
+      "INSERT INTO g_goods_editlog(GoodsID, OperatorID, Summary) SELECT GoodsID,:OperatorID,:Summary FROM "
+      "g_goods_goodslist WHERE GoodsID IN (1,99,-2)",
+      DtiResultSet::Affected(2));
   GoodsUtils::InsertGoodsEditLog(5, L"零售价从 1 修改为 2");
   GoodsUtils::InsertGoodsEditLogBatch({1, 99, -2}, L"批量修改分类");
   ExpectScriptDone();
@@ -175,7 +184,10 @@ TEST_F(GoodsQueriesTest, EditLogLinesByTheCurrentUserFromIntegerIdsOnly) {
 TEST_F(GoodsQueriesTest, BatchLogFailuresAndAnEmptyListAreShownWithoutOwner) {
   Start();
   qvtest::ScriptedResponder boxes;
-  boxes.ExpectMessageBox(win::IDOK).Owner(nullptr).Caption(L"雀洛管理系统").Text(L"日志生成错误，货品id传参为空");
+  boxes.ExpectMessageBox(win::IDOK)
+      .Owner(nullptr)
+      .Caption(L"雀洛管理系统")
+      .Text(L"日志生成错误，货品id传参为空");
   GoodsUtils::InsertGoodsEditLogBatch({}, L"x");
   EXPECT_TRUE(script->Requests().empty());
   script->Expect("", DtiResultSet::Error(1146, "Table 'quorv.g_goods_editlog' doesn't exist"));
@@ -269,7 +281,8 @@ TEST_F(GoodsChoiceTest, SeveralHitsAreOfferedAndOnlyTheChosenOneComesBack) {
       hits->push_back(chosen);
     });
     standIns.ClearRuns();
-    const json::value hit = c.sn ? GoodsUtils::ResolveSnCode(parent, L"SN1") : GoodsUtils::ResolveBarcode(parent, L"690", true);
+    const json::value hit =
+        c.sn ? GoodsUtils::ResolveSnCode(parent, L"SN1") : GoodsUtils::ResolveBarcode(parent, L"690", true);
     EXPECT_EQ(HitText(hit), c.hit);
     EXPECT_EQ(offered, (std::vector<int>{2, 3}));
     const auto runs = standIns.Runs();

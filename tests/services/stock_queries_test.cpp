@@ -22,7 +22,8 @@ const char kStockRow[] =
     "select Stock, SndCount, OrderCount from g_stock_spec where SpecID=:SpecID and WarehouseID=:WarehouseID ";
 const char kFlags[] = "select bNegativeStock, bMultiUnit from g_goods_goodslist where GoodsID=:GoodsID";
 const char kNames[] =
-    "SELECT SpecName,GoodsName FROM g_goods_goodsspec gs LEFT JOIN g_goods_goodslist g ON g.GoodsID=gs.GoodsID "
+    "SELECT SpecName,GoodsName FROM g_goods_goodsspec gs LEFT JOIN g_goods_goodslist g ON "
+    "g.GoodsID=gs.GoodsID "
     "WHERE SpecID=:SpecID";
 const char kWarehouses[] = "SELECT WarehouseID, WarehouseName FROM g_cfg_warehouselist ORDER BY WarehouseID";
 
@@ -64,14 +65,10 @@ TEST_F(StockQueriesTest, CheckStockEnoughComparesTheKindsFigureAndNamesWhatIsSho
   };
   // Stock 10, SndCount 4, OrderCount 3: kind 1 has 10, kind 2 has 6, kind 3 has 3.
   const Case cases[] = {
-      {1, "10", 0, 0, L"success"},
-      {1, "10.0001", 0, -2, L"实际库存不足" + names},
-      {2, "6", 0, 0, L"success"},
-      {2, "7", 0, -2, L"可发货库存不足" + names},
-      {3, "3", 0, 0, L"success"},
-      {3, "4", 0, -2, L"可拍库存不足" + names},
-      {7, "10", 0, 0, L"success"},
-      {7, "11", 0, -2, L"实际库存不足" + names},
+      {1, "10", 0, 0, L"success"},   {1, "10.0001", 0, -2, L"实际库存不足" + names},
+      {2, "6", 0, 0, L"success"},    {2, "7", 0, -2, L"可发货库存不足" + names},
+      {3, "3", 0, 0, L"success"},    {3, "4", 0, -2, L"可拍库存不足" + names},
+      {7, "10", 0, 0, L"success"},   {7, "11", 0, -2, L"实际库存不足" + names},
       {3, "9999", 1, 0, L"success"},
   };
   for (const Case& c : cases) {
@@ -161,12 +158,14 @@ TEST_F(StockQueriesTest, SingleFiguresAndPackStock) {
 
 TEST_F(StockQueriesTest, StockAndSalesTakeOnlyIntegersFromTheWarehouseText) {
   const std::string head =
-      " SELECT IFNULL(SUM(Stock),0) AS Stock,IFNULL(SUM(AlarmCount),0) AS AlarmCount,IFNULL(SUM(sta.SellCount7),0) "
+      " SELECT IFNULL(SUM(Stock),0) AS Stock,IFNULL(SUM(AlarmCount),0) AS "
+      "AlarmCount,IFNULL(SUM(sta.SellCount7),0) "
       "AS SellCount7,IFNULL(SUM(sta.SellCount14),0) AS SellCount14,IFNULL(SUM(sta.SellCount30),0) AS "
       "SellCount30,IFNULL(SUM(sta.SellCountAll),0) AS SellCountAll  FROM   g_stock_spec ss  LEFT JOIN  "
       "g_sta_specallsell sta ON ss.SpecID=sta.SpecID  AND sta.WarehouseID=ss.WarehouseID WHERE ss.SpecID=";
-  const std::vector<qvtest::DtiColumnSpec> cols = {{"Stock", 3},       {"AlarmCount", 3},  {"SellCount7", 3},
-                                                   {"SellCount14", 3}, {"SellCount30", 3}, {"SellCountAll", 3}};
+  const std::vector<qvtest::DtiColumnSpec> cols = {{"Stock", 3},       {"AlarmCount", 3},
+                                                   {"SellCount7", 3},  {"SellCount14", 3},
+                                                   {"SellCount30", 3}, {"SellCountAll", 3}};
   Start();
   script->Expect(head + "5 AND ss.WarehouseID IN (1,2)  GROUP BY ss.SpecID ",
                  Rows(cols, {{Dec("30"), Dec("5"), Dec("1"), Dec("2"), Dec("4.5"), Dec("100")}}));
@@ -189,10 +188,12 @@ TEST_F(StockQueriesTest, StockAndSalesTakeOnlyIntegersFromTheWarehouseText) {
 TEST_F(StockQueriesTest, AddOrderAndSendCountsTouchesMatchesOnlyWhenTheFloorMoves) {
   const char insert[] =
       "insert into g_stock_spec(WarehouseID, SpecID, OrderCount, SndCount) values (:WarehouseID, :SpecID, "
-      ":OrderCount, :SndCount)  on duplicate key update OrderCount=OrderCount+:OrderCount, SndCount=SndCount+:SndCount ";
+      ":OrderCount, :SndCount)  on duplicate key update OrderCount=OrderCount+:OrderCount, "
+      "SndCount=SndCount+:SndCount ";
   const char touchSpec[] = "update g_api_specmatch set LastModifyTime=NOW() where SpecID=:SpecID";
   const char touchPacks[] =
-      "update g_api_specmatch set LastModifyTime=NOW() where GoodsID in (SELECT FitID FROM g_goods_fitdetail WHERE "
+      "update g_api_specmatch set LastModifyTime=NOW() where GoodsID in (SELECT FitID FROM g_goods_fitdetail "
+      "WHERE "
       "SpecID=:SpecID)";
   struct Case {
     int specId;
@@ -223,7 +224,8 @@ TEST_F(StockQueriesTest, AddOrderAndSendCountsTouchesMatchesOnlyWhenTheFloorMove
       EXPECT_NE(uses[2].find(c.change), std::string::npos) << uses[2];
       EXPECT_EQ(uses[3].rfind("SndCount=", 0), 0u) << uses[3];
     }
-    for (std::size_t i = 1; i < requests.size(); ++i) EXPECT_EQ(requests[i].UseTexts(), (Texts{"SpecID=3:5"}));
+    for (std::size_t i = 1; i < requests.size(); ++i)
+      EXPECT_EQ(requests[i].UseTexts(), (Texts{"SpecID=3:5"}));
   }
   Start();
   StockUtils::AddOrderAndSendCounts(0, 5, decimal(3));
