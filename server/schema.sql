@@ -4212,8 +4212,36 @@ CREATE FUNCTION `FN_CALC_POST_COST_I`(`MatchID` INT, `LogisticID` INT, `Province
   RETURN 0$$
 CREATE FUNCTION `FN_GENERATE_SYS_NO`(`TableName` VARCHAR(64), `FieldName` VARCHAR(64)) RETURNS VARCHAR(64) DETERMINISTIC
   RETURN ''$$
-CREATE FUNCTION `FN_GET_FITGOODS_STOCK`(`FitID` INT, `WarehouseIDList` TEXT, `p3` INT) RETURNS DECIMAL(19,4) DETERMINISTIC
-  RETURN 0$$
+-- Stand-in: the whole number of packs the members' stock allows in the listed
+-- warehouses ("1,2"); kind 1 counts `Stock`, 2 `Stock` - `SndCount` - `OrderCount`.
+-- 0 for a pack without members or when a member has no stock row there.
+CREATE FUNCTION `FN_GET_FITGOODS_STOCK`(`pFitID` INT, `pWarehouseIDList` TEXT, `pKind` INT) RETURNS DECIMAL(19,4) READS SQL DATA
+BEGIN
+  DECLARE vMembers INT DEFAULT 0;
+  DECLARE vMissing INT DEFAULT 0;
+  DECLARE vPacks DECIMAL(19,4) DEFAULT 0;
+  SELECT COUNT(*) INTO vMembers FROM `g_goods_fitdetail` fd WHERE fd.`FitID` = pFitID;
+  IF vMembers = 0 THEN
+    RETURN 0;
+  END IF;
+  SELECT COUNT(*) INTO vMissing FROM `g_goods_fitdetail` fd
+    WHERE fd.`FitID` = pFitID AND NOT EXISTS (
+      SELECT 1 FROM `g_stock_spec` ss
+      WHERE ss.`SpecID` = fd.`SpecID` AND FIND_IN_SET(ss.`WarehouseID`, REPLACE(IFNULL(pWarehouseIDList, ''), ' ', '')) > 0);
+  IF vMissing > 0 THEN
+    RETURN 0;
+  END IF;
+  SELECT MIN(FLOOR(IFNULL(m.`Have`, 0) / IF(IFNULL(fd.`GoodsCount`, 0) <= 0, 1, fd.`GoodsCount`))) INTO vPacks
+    FROM `g_goods_fitdetail` fd
+    LEFT JOIN (
+      SELECT ss.`SpecID`,
+             SUM(IFNULL(ss.`Stock`, 0) - IF(pKind = 2, IFNULL(ss.`SndCount`, 0) + IFNULL(ss.`OrderCount`, 0), 0)) AS `Have`
+      FROM `g_stock_spec` ss
+      WHERE FIND_IN_SET(ss.`WarehouseID`, REPLACE(IFNULL(pWarehouseIDList, ''), ' ', '')) > 0
+      GROUP BY ss.`SpecID`) m ON m.`SpecID` = fd.`SpecID`
+    WHERE fd.`FitID` = pFitID;
+  RETURN GREATEST(IFNULL(vPacks, 0), 0);
+END$$
 CREATE FUNCTION `FN_GET_MONEY_ITEMID`(`ItemName` VARCHAR(1024), `InOrOut` VARCHAR(1024)) RETURNS INT DETERMINISTIC
   RETURN 0$$
 CREATE FUNCTION `FN_RAND_BASE32_STRING`(`p1` INT) RETURNS VARCHAR(255) DETERMINISTIC
