@@ -55,8 +55,8 @@ int PlaceCells(Node* row, int x, int y, int avail, DocumentImpl* d, int depth, i
     if (k->text_node) continue;
     height = std::max(height, Place(k, left, y, share, d, depth));
     const dom::Geometry& g = dom::Geo(k);
-    if (!k->has_rect) left = std::max(left, g.box.right + g.margin.right);
-    *extent_w = std::max(*extent_w, g.box.right + g.margin.right - x);
+    if (!k->has_rect) left = std::max(left, g.box.right + g.margin().right);
+    *extent_w = std::max(*extent_w, g.box.right + g.margin().right - x);
   }
   return height;
 }
