@@ -58,6 +58,7 @@ TEST_F(GoodsPickersTest, SpecPickerFillsTheCallersListThroughItsBlock) {
                           }
                         });
     }
+    if (c.result == kUnknownWindowResult) boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
     std::vector<int> ids = {3, 9};
     EXPECT_EQ(GoodsUtils::SelectSpecs(&ids, c.multi, parent), c.picked);
     EXPECT_EQ(ids, c.after);

@@ -1,5 +1,6 @@
 // Scans turned into SKUs, the SKU-of-goods check, the goods edit log and the
 // position-use checks on the wire, with the barcode choice window stood in.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,11 @@ TEST_F(GoodsQueriesTest, BarcodesResolveToOneHitOrTheUsersChoice) {
     }
     Start();
     script->Expect(kBarcode, c.reply);
+    // A choice window that is not built yet says so.
+    std::optional<qvtest::ScriptedResponder> boxes;
+    if (c.windowResult == kUnknownWindowResult) boxes.emplace().ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
     const json::value hit = GoodsUtils::ResolveBarcode(parent, L"6900009000002", c.useCount);
+    if (boxes) EXPECT_EQ(boxes->PendingSteps(), 0u);
     EXPECT_EQ(HitText(hit), c.hit);
     ExpectScriptDone();
     EXPECT_EQ(script->Requests()[0].UseTexts(), (Texts{"BarCode=1:6900009000002"}));
