@@ -7,65 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "app/core/thread_timers.h"
-#include "db/dti/dti_backend.h"
 #include "db/soci/soci_adapter.h"
-#include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
-#include "db/sql/thread_session.h"
-#include "server/server_env.h"
 #include "services/basic_tools/current_user.h"
-#include "services/field_transform/map_value.h"
 #include "services/goods_utils/goods_queries.h"
 #include "services/stock_utils/stock_queries.h"
-#include "support/dti_dev_login.h"
-#include "support/dti_peer.h"
-#include "support/dti_test_keys.h"
 #include "support/stand_in_windows.h"
-#include "tests/app/app_fixture.h"
+#include "tests/server/admin_session_fixture.h"
 
 namespace {
 
-class GoodsStockOnServer : public qvtest::AppTest {
+class GoodsStockOnServer : public qvtest::AdminOnServer {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    InitThreadTimers();
-    soci::dti::SetSettings(qvtest::DtiTestSettings());
-    qvtest::DevLoginSettings settings;
-    settings.target = qvtest::TestDb();
-    settings.account = "demo";
-    peer_ = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
-    soci::dti::OpenSession(s_, peer_->Parameters("account=demo pass='demo-admin'", "admin"));
-    SetThreadDbSession(&s_);
-    CurrentUserRecord admin;
-    admin.UID = 1;
-    admin.UserName = L"admin";
-    BasicTools::SetCurrentUser(admin);
-  }
-  void TearDown() override {
-    SetThreadDbSession(nullptr);
-    s_.close();
-    peer_.reset();
-    BasicTools::ResetLoginState();
-    FieldTransform::ClearMapValues();
-    soci::dti::SetSettings(soci::dti::Settings());
-    AppTest::TearDown();
-    ReleaseThreadTimers();
-  }
-  std::vector<std::string> Column(const std::string& sql) {
-    std::vector<std::string> out;
-    ForEachRow(sql, s_, [&](const soci::row& r) { return out.push_back(db::CellText(r, 0)), true; });
-    return out;
-  }
   static int Code(const json::value& r) { return r.get_item("code").get(-1000); }
   static std::wstring Msg(const json::value& r) { return r.get_item("msg").to_string(); }
   static std::string Hit(const json::value& v) { return v.to_utf8(json::CVT_JSON_LITERAL); }
-
-  soci::session s_;
-
- private:
-  std::unique_ptr<qvtest::DtiPeer> peer_;
 };
 
 TEST_F(GoodsStockOnServer, StockCheckFollowsTheRows) {

@@ -6,67 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "app/core/thread_timers.h"
 #include "app/framework/view.h"
-#include "db/dti/dti_backend.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/statement_helpers.h"
-#include "db/sql/thread_session.h"
 #include "platform/htmlayout/dom.h"
-#include "server/server_env.h"
 #include "services/basic_tools/current_user.h"
 #include "services/trade_utils/edit_lock.h"
 #include "services/trade_utils/filter_groups.h"
 #include "services/trade_utils/invalid_list.h"
 #include "services/trade_utils/trade_log.h"
-#include "db/sql/row_cells.h"
-#include "support/dti_dev_login.h"
-#include "support/dti_peer.h"
-#include "support/dti_test_keys.h"
-#include "tests/app/app_fixture.h"
+#include "tests/server/admin_session_fixture.h"
 
 using htmlayout::dom::element;
 
 namespace {
 
-class TradeServicesOnServer : public qvtest::AppTest {
- protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    InitThreadTimers();
-    soci::dti::SetSettings(qvtest::DtiTestSettings());
-    qvtest::DevLoginSettings settings;
-    settings.target = qvtest::TestDb();
-    settings.account = "demo";
-    peer_ = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
-    soci::dti::OpenSession(s_, peer_->Parameters("account=demo pass='demo-admin'", "admin"));
-    SetThreadDbSession(&s_);
-    CurrentUserRecord admin;
-    admin.UID = 1;
-    admin.UserName = L"admin";
-    BasicTools::SetCurrentUser(admin);
-  }
-  void TearDown() override {
-    SetThreadDbSession(nullptr);
-    s_.close();
-    peer_.reset();
-    BasicTools::ResetLoginState();
-    soci::dti::SetSettings(soci::dti::Settings());
-    AppTest::TearDown();
-    ReleaseThreadTimers();
-  }
-  // The first cell of each row, as text.
-  std::vector<std::string> Column(const std::string& sql, const db::SqlValues& values = {}) {
-    std::vector<std::string> out;
-    ForEachRow(sql, s_, [&](const soci::row& r) { return out.push_back(db::CellText(r, 0)), true; }, values);
-    return out;
-  }
-
-  soci::session s_;
-
- private:
-  std::unique_ptr<qvtest::DtiPeer> peer_;
-};
+using TradeServicesOnServer = qvtest::AdminOnServer;
 
 TEST_F(TradeServicesOnServer, CheckOutListsTheClerksOrderThenCheckInReleases) {
   const std::string holders = "SELECT CONCAT(TradeID, ':', CheckoutOperatorID, ':', CheckoutOperatorName) "

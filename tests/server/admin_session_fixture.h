@@ -1,0 +1,65 @@
+#pragma once
+// A session of the demo account's admin on the private MariaDB through the
+// developer's server, bound to the test thread as a window's would be: the
+// fixture of service and window tests that read the database afterwards.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/thread_timers.h"
+#include "db/dti/dti_backend.h"
+#include "db/soci/soci_adapter.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "server/server_env.h"
+#include "services/basic_tools/current_user.h"
+#include "services/field_transform/map_value.h"
+#include "support/dti_dev_login.h"
+#include "support/dti_peer.h"
+#include "support/dti_test_keys.h"
+#include "tests/app/app_fixture.h"
+
+namespace qvtest {
+
+class AdminOnServer : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    InitThreadTimers();
+    soci::dti::SetSettings(DtiTestSettings());
+    DevLoginSettings settings;
+    settings.target = TestDb();
+    settings.account = "demo";
+    peer_ = std::make_unique<DtiPeer>(DevServerOptions(settings));
+    soci::dti::OpenSession(s_, peer_->Parameters("account=demo pass='demo-admin'", "admin"));
+    SetThreadDbSession(&s_);
+    CurrentUserRecord admin;
+    admin.UID = 1;
+    admin.UserName = L"admin";
+    BasicTools::SetCurrentUser(admin);
+  }
+  void TearDown() override {
+    SetThreadDbSession(nullptr);
+    s_.close();
+    peer_.reset();
+    BasicTools::ResetLoginState();
+    FieldTransform::ClearMapValues();
+    soci::dti::SetSettings(soci::dti::Settings());
+    AppTest::TearDown();
+    ReleaseThreadTimers();
+  }
+  // The first cell of each row, as text.
+  std::vector<std::string> Column(const std::string& sql, const db::SqlValues& values = {}) {
+    std::vector<std::string> out;
+    ForEachRow(sql, s_, [&](const soci::row& r) { return out.push_back(db::CellText(r, 0)), true; }, values);
+    return out;
+  }
+
+  soci::session s_;
+
+ private:
+  std::unique_ptr<DtiPeer> peer_;
+};
+
+}  // namespace qvtest
