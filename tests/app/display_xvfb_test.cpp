@@ -252,7 +252,13 @@ std::function<bool()> g_step;
 void StepTimer(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
   // a step may run a loop of its own, in which this timer comes again
   static bool running = false;
-  if (running || !g_step) return;
+  // a timer left over from a step that ended elsewhere goes too: a periodic thread
+  // timer must not run on into the next test
+  if (!g_step) {
+    win::KillTimer(nullptr, id);
+    return;
+  }
+  if (running) return;
   running = true;
   bool done = g_step();
   running = false;

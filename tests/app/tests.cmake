@@ -3,8 +3,8 @@ add_dependencies(test_app Quorvane)
 target_compile_definitions(test_app PRIVATE QV_LIBRARY_PATH="$<TARGET_FILE:Quorvane>")
 # Real windows under Xvfb: their own process, since the toolkit starts once per process.
 # Twice: on the bare server, and under a real window manager as on a desktop.
-# The tab case runs in a process of its own: after a file chooser has run in the
-# same process its tab view stays blank (not yet understood).
+# The tab case runs in a process of its own: while a periodic thread timer runs,
+# a tab's embedded view stays blank (not yet understood).
 set(QV_TABS_CASE DisplayXvfb.MenuOpensTabsInsideTheMainWindow)
 add_test(NAME app_display COMMAND test_app --gtest_filter=DisplayXvfb.*:-${QV_TABS_CASE} --gtest_brief=1)
 set_tests_properties(app_display PROPERTIES TIMEOUT 600 ENVIRONMENT
