@@ -89,15 +89,7 @@ class ServicesTest : public ::testing::Test {
 
   // The first cell of the first row as text, read straight from the database; empty
   // when there is no row or the cell is null.
-  std::string QueryText(const std::string& sql) {
-    sqlite3_stmt* st = nullptr;
-    std::string out;
-    if (sqlite3_prepare_v2(db_.handle(), sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW &&
-        sqlite3_column_text(st, 0))
-      out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
-    return out;
-  }
+  std::string QueryText(const std::string& sql) { return db_.FirstText(sql); }
 
   // Execute requests the client sent after its login.
   std::vector<DtiRequest> Requests() const { return peer_->Connections().at(0).decoded; }

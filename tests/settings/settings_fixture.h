@@ -1,7 +1,6 @@
 #pragma once
 // Catalogue windows opened by name from the embedded page archive, over the dti test
 // peer whose SQLite tables carry the reference schema's columns of the catalogues.
-#include <sqlite3.h>
 
 #include <functional>
 #include <string>
@@ -84,15 +83,7 @@ class SettingsTest : public ServicesWindowTest {
   }
 
   // First cell of the first row of a query on the peer's tables, as text.
-  std::string Query(const std::string& sql) {
-    sqlite3_stmt* st = nullptr;
-    std::string out;
-    if (sqlite3_prepare_v2(db_.handle(), sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW &&
-        sqlite3_column_text(st, 0))
-      out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
-    return out;
-  }
+  std::string Query(const std::string& sql) { return db_.FirstText(sql); }
 
   win::HWND owner = nullptr;
   StandInWindows standIns;

@@ -102,6 +102,17 @@ void DtiSqliteExecutor::Exec(const std::string& sql) {
   }
 }
 
+std::string DtiSqliteExecutor::FirstText(const std::string& sql) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  sqlite3_stmt* st = nullptr;
+  std::string out;
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW &&
+      sqlite3_column_text(st, 0))
+    out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+  sqlite3_finalize(st);
+  return out;
+}
+
 DtiResultSet DtiSqliteExecutor::Run(const DtiRequest& q) {
   std::string sql = q.sql;
   const ServerPaging paging = TakeServerPaging(sql);

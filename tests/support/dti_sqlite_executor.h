@@ -29,6 +29,9 @@ class DtiSqliteExecutor {
 
   // Runs SQL directly (setting up tables); throws on failure.
   void Exec(const std::string& sql);
+  // The first cell of the first row of a query, as text; empty when there is no row
+  // or the cell is null (reading back what the client wrote).
+  std::string FirstText(const std::string& sql);
 
   // Server session variables ("@name" in statements, as the server keeps them
   // for the logged-in user, such as @cur_user_id).
