@@ -518,6 +518,12 @@ TEST_F(DisplayXvfb, TitlePositionAndSizeFollowBothWays) {
   // below the title bar.
   const int frame = g_x.HasWindowManager() ? 60 : 0;
   auto near = [frame](int got, int want) { return got >= want && got <= want + frame; };
+  // A window manager places a new window itself; a placement that reaches the program
+  // after its own move is taken as the user's. Let the placement land first.
+  if (g_x.HasWindowManager()) {
+    qvdisplay::Flush(true);
+    qvdisplay::RunUntil([] { return false; }, 1500);
+  }
   win::SetWindowTextW(h, L"订单列表");
   win::SetWindowPos(h, nullptr, 100, 80, 500, 360, win::SWP_NOZORDER);
   std::string geometry;
