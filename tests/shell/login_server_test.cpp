@@ -170,15 +170,9 @@ TEST_F(LoginServerTest, LoginCopiesTheRegionTablesOnceTheStartUpRan) {
   OpenLocalConfigDb("sqlite3://db=" + (dir / "config.qvx").string());
   server.db.Exec(R"(
     insert into g_cfg_sys(CfgKey, CfgValue) values('version_location', '3');
-    create table province(SerialID INT, ProvinceID INT, ProvinceName VARCHAR(255), CountryID INT,
-                          ProvinceType VARCHAR(255), ProvinceTypeNum INT, ShortName VARCHAR(255),
-                          Spell VARCHAR(255), AreaID VARCHAR(255), PostCode VARCHAR(255), LEVEL INT);
-    create table city(RecID INT, CityID INT, CityName VARCHAR(255), ProvinceID INT, CityType VARCHAR(255),
-                      CityTypeNum INT, ShortName VARCHAR(255), Spell VARCHAR(255), AreaID VARCHAR(255),
-                      PostCode VARCHAR(255), Level INT);
-    create table district(RecID INT, DistrictID INT, DistrictName VARCHAR(255), CityID INT,
-                          DistrictType VARCHAR(255), DistrictTypeNum INT, ShortName VARCHAR(255),
-                          Spell VARCHAR(255), AreaID VARCHAR(255), PostCode VARCHAR(255), Level INT);
+  )");
+  server.db.Exec(qvtest::kServerRegionTables);
+  server.db.Exec(R"(
     insert into province values(1, 11, '北京', 86, '直辖市', 1, '京', 'beijing', '110000', '100000', 1);
     insert into city values(1, 1101, '北京市', 11, '市', 2, '北京', 'beijing', '110100', '100000', 2);
     insert into district values(1, 110101, '东城区', 1101, '区', 3, '东城', 'dongcheng', '110101', null, 3);

@@ -203,15 +203,9 @@ TEST_F(LoginWindowTest, FullDiskKeepsTheLoginAndSaysWhy) {
   // The server has regions newer than the local copy: the login copies them.
   server.db.Exec(R"(
     insert into g_cfg_sys(CfgKey, CfgValue) values('version_location', '2');
-    create table province(SerialID INT, ProvinceID INT, ProvinceName VARCHAR(255), CountryID INT,
-                          ProvinceType VARCHAR(255), ProvinceTypeNum INT, ShortName VARCHAR(255),
-                          Spell VARCHAR(255), AreaID VARCHAR(255), PostCode VARCHAR(255), LEVEL INT);
-    create table city(RecID INT, CityID INT, CityName VARCHAR(255), ProvinceID INT, CityType VARCHAR(255),
-                      CityTypeNum INT, ShortName VARCHAR(255), Spell VARCHAR(255), AreaID VARCHAR(255),
-                      PostCode VARCHAR(255), Level INT);
-    create table district(RecID INT, DistrictID INT, DistrictName VARCHAR(255), CityID INT,
-                          DistrictType VARCHAR(255), DistrictTypeNum INT, ShortName VARCHAR(255),
-                          Spell VARCHAR(255), AreaID VARCHAR(255), PostCode VARCHAR(255), Level INT);
+  )");
+  server.db.Exec(qvtest::kServerRegionTables);
+  server.db.Exec(R"(
     insert into province values(1, 11, '北京', 86, '直辖市', 1, '京', 'beijing', '110000', '100000', 1);
   )");
   BasicTools::SetRegionSyncHook(&SyncRegionsKeepingLogin);
@@ -537,17 +531,7 @@ TEST_F(AutoLoginKeyringChild, LogsInThroughTheEntry) {
   std::string ref = keyring::StorePassword("test", L"auto-pw");
   ASSERT_FALSE(ref.empty());
   // The session set-up copies the region tables; the server has them, empty.
-  server.db.Exec(R"(
-    create table province(SerialID INT, ProvinceID INT, ProvinceName VARCHAR(255), CountryID INT,
-                          ProvinceType VARCHAR(255), ProvinceTypeNum INT, ShortName VARCHAR(255),
-                          Spell VARCHAR(255), AreaID VARCHAR(255), PostCode VARCHAR(255), LEVEL INT);
-    create table city(RecID INT, CityID INT, CityName VARCHAR(255), ProvinceID INT, CityType VARCHAR(255),
-                      CityTypeNum INT, ShortName VARCHAR(255), Spell VARCHAR(255), AreaID VARCHAR(255),
-                      PostCode VARCHAR(255), Level INT);
-    create table district(RecID INT, DistrictID INT, DistrictName VARCHAR(255), CityID INT,
-                          DistrictType VARCHAR(255), DistrictTypeNum INT, ShortName VARCHAR(255),
-                          Spell VARCHAR(255), AreaID VARCHAR(255), PostCode VARCHAR(255), Level INT);
-  )");
+  server.db.Exec(qvtest::kServerRegionTables);
   std::filesystem::create_directories(home / "data" / "Quorvane");
   OpenLocalConfigDb("sqlite3://db=" + (home / "data" / "Quorvane" / "config.qvx").string());
   for (auto [k, v] : std::vector<std::pair<std::string, std::string>>{

@@ -20,6 +20,19 @@
 
 namespace qvtest {
 
+// The server's region tables as the login's region copy reads them, empty.
+inline constexpr const char* kServerRegionTables = R"(
+    create table province(SerialID INT, ProvinceID INT, ProvinceName VARCHAR(255), CountryID INT,
+                          ProvinceType VARCHAR(255), ProvinceTypeNum INT, ShortName VARCHAR(255),
+                          Spell VARCHAR(255), AreaID VARCHAR(255), PostCode VARCHAR(255), LEVEL INT);
+    create table city(RecID INT, CityID INT, CityName VARCHAR(255), ProvinceID INT, CityType VARCHAR(255),
+                      CityTypeNum INT, ShortName VARCHAR(255), Spell VARCHAR(255), AreaID VARCHAR(255),
+                      PostCode VARCHAR(255), Level INT);
+    create table district(RecID INT, DistrictID INT, DistrictName VARCHAR(255), CityID INT,
+                          DistrictType VARCHAR(255), DistrictTypeNum INT, ShortName VARCHAR(255),
+                          Spell VARCHAR(255), AreaID VARCHAR(255), PostCode VARCHAR(255), Level INT);
+)";
+
 class LoginPeer {
  public:
   LoginPeer() {
