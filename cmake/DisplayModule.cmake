@@ -37,13 +37,8 @@ target_link_options(QuorvaneDisplay PRIVATE -Wl,--no-undefined -Wl,--as-needed
 # built library beside it (which the tests load) can use it; with another key the
 # maker signs it.
 set(QV_TEST_SIGNING_KEY_FILE ${CMAKE_SOURCE_DIR}/tests/data/launcher/test_signing_key.txt)
-file(STRINGS ${QV_TEST_SIGNING_KEY_FILE} _qv_test_modulus REGEX "^modulus ")
-string(REGEX REPLACE "^modulus 0*" "" _qv_test_modulus "${_qv_test_modulus}")
-string(TOLOWER "${_qv_test_modulus}" _qv_test_modulus)
-string(TOLOWER "${QV_FILE_SIGNING_MODULUS}" _qv_build_modulus)
-string(REGEX REPLACE "^0+" "" _qv_build_modulus "${_qv_build_modulus}")
 set(_qv_sign_module "")
-if(_qv_build_modulus STREQUAL _qv_test_modulus)
+if(QV_FILE_SIGNING_TEST_KEY)
   set(_qv_sign_module COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/launcher/sign_with_test_key.py
       ${QV_TEST_SIGNING_KEY_FILE} $<TARGET_FILE:QuorvaneDisplay> $<TARGET_FILE:QuorvaneDisplay>)
 endif()
