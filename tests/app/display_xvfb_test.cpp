@@ -1508,6 +1508,11 @@ TEST_F(DisplayXvfb, MenuOpensTabsInsideTheMainWindow) {
   win::RECT mrc{};
   win::GetWindowRect(mh, &mrc);
   win::ShowWindow(mh, win::SW_RESTORE);
+  // the window manager answers the restore with a size of its own: let it land first
+  if (g_x.HasWindowManager()) {
+    qvdisplay::Flush(true);
+    qvdisplay::RunUntil([] { return false; }, 1500);
+  }
   win::SetWindowPos(mh, nullptr, 0, 0, mrc.right - mrc.left - 200, mrc.bottom - mrc.top - 120,
                     win::SWP_NOZORDER | win::SWP_NOMOVE);
   EXPECT_TRUE(qvdisplay::RunUntil(
@@ -1519,7 +1524,12 @@ TEST_F(DisplayXvfb, MenuOpensTabsInsideTheMainWindow) {
       },
       kWait));
 
-  // 还原 frames the window of the selected tab
+  // 还原 frames the window of the selected tab (clicked once the window manager has
+  // placed the smaller window)
+  if (g_x.HasWindowManager()) {
+    qvdisplay::Flush(true);
+    qvdisplay::RunUntil([] { return false; }, 1500);
+  }
   ASSERT_TRUE(ClickAt(ScreenRect(mh, main->root().find_first(L"#btn_restore"))));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return cargo->IsFramed(); }, kWait));
 
