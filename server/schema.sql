@@ -4372,3 +4372,218 @@ BEGIN
   SELECT `TradeID`, `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
 DELIMITER ;
+
+-- ===== Outer-system commands.
+-- The developer's server answers "sys_ext_cmd" with CALL EXT_<module>_<method>(...)
+-- and logs both command forms (tests/support/dti_ext_command.cpp). The EXT_
+-- procedures are stand-ins for trying and testing the client (listed in
+-- server/README.md): they change the demo data as the platform service would, not
+-- as the production server does.
+CREATE TABLE `dev_ext_cmd_log` (
+  `RecID` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  `bAsync` TINYINT NOT NULL DEFAULT 0,
+  `PushType` INT NULL,
+  `Module` VARCHAR(64) NOT NULL,
+  `Method` VARCHAR(64) NOT NULL,
+  `Args` TEXT NULL,
+  `LogTime` DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+-- Set answers: a row answers the command (module, method, first argument as text;
+-- NULL for any) in place of its stand-in: no row when bNoRow is 1, else Code (when
+-- not NULL), Flag (when not NULL) and Msg.
+CREATE TABLE `dev_ext_cmd_answer` (
+  `RecID` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  `Module` VARCHAR(64) NOT NULL,
+  `Method` VARCHAR(64) NOT NULL,
+  `FirstArg` VARCHAR(255) NULL,
+  `bNoRow` TINYINT NOT NULL DEFAULT 0,
+  `Code` INT NULL,
+  `Flag` INT NULL,
+  `Msg` TEXT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+-- The platform's LBP print fields are texts.
+ALTER TABLE `g_trade_extend` MODIFY `LbpSendAlarmFlag` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `LbpSndTime` VARCHAR(255) NULL DEFAULT '';
+DELIMITER $$
+-- Refunds: the platform accepts a known refund (flag 0); the client writes bChecked.
+CREATE PROCEDURE `EXT_STANDIN_REFUND_ANSWER`(IN `pRecID` INT)
+BEGIN
+  IF EXISTS (SELECT 1 FROM `g_api_refundlist` WHERE `RecID` = pRecID) THEN
+    SELECT 0 AS `Flag`, '' AS `Msg`;
+  ELSE
+    SELECT 1 AS `Flag`, '平台没有该退款单' AS `Msg`;
+  END IF;
+END$$
+CREATE PROCEDURE `EXT_refund_sync_refund_refuse`(IN `pRecID` INT, IN `pMessage` TEXT)
+BEGIN
+  CALL EXT_STANDIN_REFUND_ANSWER(pRecID);
+END$$
+CREATE PROCEDURE `EXT_refund_sync_refund_examine`(IN `pRecID` INT, IN `pMessage` TEXT, IN `pUserName` VARCHAR(255))
+BEGIN
+  CALL EXT_STANDIN_REFUND_ANSWER(pRecID);
+END$$
+CREATE PROCEDURE `EXT_refund_sync_refund_examine_cancel`(IN `pRecID` INT, IN `pMessage` TEXT, IN `pUserName` VARCHAR(255))
+BEGIN
+  CALL EXT_STANDIN_REFUND_ANSWER(pRecID);
+END$$
+-- Outsourced submit: the order must be an outsourced order (status 10) of that
+-- warehouse; it gets an outer number and outer state 1, from which a cancel is sent.
+CREATE PROCEDURE `EXT_outer_deliver_order`(IN `pWarehouseID` INT, IN `pMode` INT, IN `pTradeID` INT)
+BEGIN
+  DECLARE vNo VARCHAR(255);
+  IF NOT EXISTS (SELECT 1 FROM `g_trade_tradelist` WHERE `TradeID` = pTradeID AND `WarehouseID` = pWarehouseID
+                 AND `TradeStatus` = 10) THEN
+    SELECT 10 AS `Code`, 0 AS `Flag`, '外部系统没有该仓库的此订单' AS `Msg`;
+  ELSE
+    SET vNo = CONCAT('WW', pWarehouseID, '-', pTradeID);
+    UPDATE `g_trade_tradelist` SET `OuterTradeNO` = vNo, `OuterTradeStatus` = 1, `CheckMsg` = '已递交'
+      WHERE `TradeID` = pTradeID;
+    SELECT 10 AS `Code`, 1 AS `Flag`, CONCAT('递交成功,外部单号', vNo) AS `Msg`;
+  END IF;
+END$$
+-- Outsourced cancel by the outer or own order number; the order returns to state 0.
+-- Kinds 1 and 3 are the outsourced orders' kinds; other kinds are answered as
+-- unsupported until their orders exist here.
+CREATE PROCEDURE `EXT_outer_cancel_order`(IN `pWarehouseID` INT, IN `pOrderNO` VARCHAR(255), IN `pKind` INT)
+BEGIN
+  DECLARE vID INT;
+  CASE
+    WHEN pKind IN (1, 3) THEN
+      SET vID = (SELECT `TradeID` FROM `g_trade_tradelist` WHERE `WarehouseID` = pWarehouseID
+                 AND IFNULL(pOrderNO, '') <> '' AND (`OuterTradeNO` = pOrderNO OR `TradeNO` = pOrderNO) LIMIT 1);
+      IF vID IS NULL THEN
+        SELECT 11 AS `Code`, 0 AS `Flag`, '外部系统没有该订单' AS `Msg`;
+      ELSE
+        UPDATE `g_trade_tradelist` SET `OuterTradeStatus` = 0, `OuterTradeNO` = '', `CheckMsg` = '已取消'
+          WHERE `TradeID` = vID;
+        SELECT 11 AS `Code`, 1 AS `Flag`, '取消成功' AS `Msg`;
+      END IF;
+    ELSE
+      SELECT 11 AS `Code`, 0 AS `Flag`, CONCAT('不支持的取消类型', pKind) AS `Msg`;
+  END CASE;
+END$$
+-- Customs: close and query a known order's declaration.
+CREATE PROCEDURE `EXT_outer_cancel_trade`(IN `pTradeID` INT)
+BEGIN
+  IF EXISTS (SELECT 1 FROM `g_trade_tradelist` WHERE `TradeID` = pTradeID) THEN
+    SELECT 0 AS `Status`, 1 AS `Flag`, '海关订单已关闭' AS `Msg`;
+  ELSE
+    SELECT 0 AS `Status`, 0 AS `Flag`, '海关没有该订单的申报单' AS `Msg`;
+  END IF;
+END$$
+CREATE PROCEDURE `EXT_outer_query_trade_by_no`(IN `pTradeID` INT)
+BEGIN
+  IF EXISTS (SELECT 1 FROM `g_trade_tradelist` WHERE `TradeID` = pTradeID) THEN
+    SELECT 0 AS `Status`, 1 AS `Flag`, '申报单已放行' AS `Msg`;
+  ELSE
+    SELECT 0 AS `Status`, 0 AS `Flag`, '海关没有该订单的申报单' AS `Msg`;
+  END IF;
+END$$
+-- WMS (warehouse type 5): one order id or a "1,2,3" list; flag 1 with the first
+-- refused order, else flag 0. Submit sets outer state 2, cancel 0, consign 7.
+CREATE PROCEDURE `EXT_STANDIN_WMS_CHANGE`(IN `pTradeIDs` TEXT, IN `pAllowed` VARCHAR(64), IN `pNewStatus` INT)
+BEGIN
+  DECLARE vBad VARCHAR(255);
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(pTradeIDs);
+  SET vBad = (SELECT CONCAT(IFNULL(t.`TradeNO`, i.`TradeID`),
+                            IF(t.`TradeID` IS NULL, '不存在', '不是该状态的京东仓储订单'))
+              FROM tmp_standin_trade_ids i
+              LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`
+              LEFT JOIN `g_cfg_warehouselist` w ON w.`WarehouseID` = t.`WarehouseID`
+              WHERE t.`TradeID` IS NULL OR t.`TradeStatus` <> 10 OR IFNULL(w.`WarehouseType`, 0) <> 5
+                 OR NOT FIND_IN_SET(IFNULL(t.`OuterTradeStatus`, 0), pAllowed)
+              ORDER BY i.`Pos` LIMIT 1);
+  IF vBad IS NOT NULL THEN
+    SELECT 1 AS `Flag`, vBad AS `Msg`;
+  ELSE
+    UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
+      SET t.`OuterTradeStatus` = pNewStatus,
+          t.`OuterTradeNO` = IF(pNewStatus = 0, '', CONCAT('WMS', t.`TradeID`));
+    SELECT 0 AS `Flag`, '' AS `Msg`;
+  END IF;
+END$$
+CREATE PROCEDURE `EXT_wms_create_wms_trade`(IN `pTradeIDs` TEXT)
+BEGIN
+  CALL EXT_STANDIN_WMS_CHANGE(pTradeIDs, '0,1', 2);
+END$$
+CREATE PROCEDURE `EXT_wms_cancel_wms_trade`(IN `pTradeIDs` TEXT)
+BEGIN
+  CALL EXT_STANDIN_WMS_CHANGE(pTradeIDs, '0,1,2', 0);
+END$$
+CREATE PROCEDURE `EXT_wms_consign_wms_trade`(IN `pTradeIDs` TEXT)
+BEGIN
+  CALL EXT_STANDIN_WMS_CHANGE(pTradeIDs, '2,5,6', 7);
+END$$
+CREATE PROCEDURE `EXT_wms_get_wms_trade_status`(IN `pTradeID` INT)
+BEGIN
+  DECLARE vStatus INT;
+  SET vStatus = (SELECT t.`OuterTradeStatus` FROM `g_trade_tradelist` t
+                 JOIN `g_cfg_warehouselist` w ON w.`WarehouseID` = t.`WarehouseID`
+                 WHERE t.`TradeID` = pTradeID AND w.`WarehouseType` = 5);
+  IF vStatus IS NULL THEN
+    SELECT 1 AS `Flag`, 'WMS没有该订单' AS `Msg`;
+  ELSE
+    SELECT 0 AS `Flag`, CONCAT('WMS状态:', vStatus) AS `Msg`;
+  END IF;
+END$$
+-- The order interface takes any known order.
+CREATE PROCEDURE `EXT_interface_push_trade`(IN `pTradeID` INT)
+BEGIN
+  IF EXISTS (SELECT 1 FROM `g_trade_tradelist` WHERE `TradeID` = pTradeID) THEN
+    SELECT 0 AS `Flag`, '推送成功' AS `Msg`;
+  ELSE
+    SELECT 1 AS `Flag`, '订单不存在' AS `Msg`;
+  END IF;
+END$$
+-- Logistics print: orders are taken; cancel and trace refresh answer nothing.
+CREATE PROCEDURE `EXT_logisticprint_deal_trade`(IN `pTradeIDs` TEXT)
+BEGIN
+  SELECT 0 AS `Flag`, '' AS `Msg`;
+END$$
+CREATE PROCEDURE `EXT_logisticprint_cancel_trade`(IN `pTradeIDs` TEXT)
+BEGIN
+  DO 0;
+END$$
+CREATE PROCEDURE `EXT_logisticprint_logistic_trades`(IN `pPostID` VARCHAR(255), IN `pLogisticID` INT)
+BEGIN
+  DO 0;
+END$$
+-- Waybill service of the pooled kinds but STO-RM: pCount (at most 1000) new numbers
+-- in the company's pool, counted on from the pool's size.
+CREATE PROCEDURE `EXT_waybill_get_waybill_list`(IN `pLogisticID` INT, IN `pCount` INT)
+BEGIN
+  DECLARE vCode VARCHAR(255);
+  DECLARE vBase INT;
+  DECLARE vI INT DEFAULT 0;
+  SET vCode = (SELECT `ErpLogisticCode` FROM `g_cfg_logisticlist` WHERE `LogisticID` = pLogisticID);
+  IF IFNULL(vCode, '') NOT IN ('EMS-RM', 'ZT-RM', 'YTO-RM') THEN
+    SELECT 1 AS `Flag`, '该物流公司未开通电子面单服务' AS `Msg`;
+  ELSE
+    SET vBase = (SELECT COUNT(*) FROM `g_logistic_postlist` WHERE `LogisticID` = pLogisticID);
+    WHILE vI < LEAST(GREATEST(IFNULL(pCount, 0), 0), 1000) DO
+      SET vI = vI + 1;
+      INSERT IGNORE INTO `g_logistic_postlist` (`LogisticID`, `PostID`, `CreateTime`)
+        VALUES (pLogisticID, CONCAT(CASE vCode WHEN 'EMS-RM' THEN '11' WHEN 'ZT-RM' THEN '73' ELSE 'YT' END,
+                                    LPAD(vBase + vI, 10, '0')), NOW());
+    END WHILE;
+    SELECT 0 AS `Flag`, CONCAT('已获取', vI, '个物流单号') AS `Msg`;
+  END IF;
+END$$
+-- Platform print data: per order (LBP members) when a platform number is given,
+-- else the package code of a Taobao shop (ShopType 1 or 2).
+CREATE PROCEDURE `EXT_trade_get_print_data`(IN `pShopID` INT, IN `pTradeNO2` VARCHAR(255))
+BEGIN
+  IF IFNULL(pTradeNO2, '') = '' THEN
+    IF EXISTS (SELECT 1 FROM `g_cfg_shoplist` WHERE `ShopID` = pShopID AND `ShopType` IN (1, 2)) THEN
+      SELECT JSON_OBJECT('status', 0, 'qrcodeurl', CONCAT('https://qr.example.com/package/', pShopID)) AS `Answer`;
+    ELSE
+      SELECT JSON_OBJECT('status', 1, 'msg', '店铺不支持包裹码') AS `Answer`;
+    END IF;
+  ELSEIF EXISTS (SELECT 1 FROM `g_trade_tradelist` WHERE `TradeNO2` = pTradeNO2 AND `ShopID` = pShopID) THEN
+    SELECT JSON_OBJECT('status', 0, 'bf_deli_good_glag', '1', 'cky2_name', '杭州中转仓', 'partner', '菜鸟物流',
+                       'cod_time_name', '当日达') AS `Answer`;
+  ELSE
+    SELECT JSON_OBJECT('status', 1, 'msg', '平台没有该订单的打印数据') AS `Answer`;
+  END IF;
+END$$
+DELIMITER ;

@@ -10,6 +10,8 @@
 #include <regex>
 #include <stdexcept>
 
+#include "support/dti_ext_command.h"
+
 namespace qvtest {
 
 namespace {
@@ -526,6 +528,9 @@ DtiResultSet DtiMariadbExecutor::Run(const DtiRequest& q) {
       R"(^\s*SET\s+@sys_page_no\s*=\s*(-?\d+)\s*,\s*@sys_page_size\s*=\s*(\d+)\s*,\s*@sys_calc_rows\s*=\s*([01])\s*;)",
       std::regex::icase);
   try {
+    if (std::optional<DtiResultSet> ext =
+            RunExtCommand(q, [this](const DtiRequest& st) { return impl_->RunStatement(st.sql, st); }))
+      return *ext;
     std::string text = q.sql;
     if (q.procedure && !StartsWithWord(text, "call")) text = "CALL " + text;
     std::smatch m;
