@@ -29,7 +29,9 @@ ExtCommand& ExtCommand::Answer(std::wstring& column) {
   return *this;
 }
 
-void ExtCommand::Run() { Send(ExtCommandText::kSync, nullptr); }
+void ExtCommand::Run() {
+  Send(ExtCommandText::kSync, nullptr);
+}
 
 void ExtCommand::Post(int pushType) {
   // The asynchronous form never reads an answer.

@@ -24,4 +24,6 @@ WmsBatchResult MakeWmsBatchResult(bool failed, const std::wstring& msg) {
   return r;
 }
 
-std::wstring ExtErrorText(const std::exception& e) { return qv::Utf8ToWide(db::ErrorMessage(e)); }
+std::wstring ExtErrorText(const std::exception& e) {
+  return qv::Utf8ToWide(db::ErrorMessage(e));
+}

@@ -19,7 +19,9 @@ constexpr wchar_t kBusy[] = L"订单正在处理";
 constexpr wchar_t kWrongState[] = L"订单状态不对";
 constexpr wchar_t kUnknown[] = L"未知错误";
 
-bool In(int v, const std::vector<int>& set) { return std::find(set.begin(), set.end(), v) != set.end(); }
+bool In(int v, const std::vector<int>& set) {
+  return std::find(set.begin(), set.end(), v) != set.end();
+}
 
 // The order's state as the checks read it. The start values make an order without
 // a row look busy, so it is refused.
@@ -39,8 +41,10 @@ OrderState ReadSubmitState(int tradeId) {
   OrderState st;
   int status = 0, operating = 0, warehouse = 0;
   soci::indicator i1 = soci::i_null, i2 = soci::i_null, i3 = soci::i_null;
-  RunSql(*CreateDbConnection(), "select OuterTradeStatus,bOperating,WarehouseID from g_trade_tradelist where TradeID=:TradeID"),
-      soci::into(status, i1), soci::into(operating, i2), soci::into(warehouse, i3), soci::use(tradeId, "TradeID");
+  RunSql(*CreateDbConnection(),
+         "select OuterTradeStatus,bOperating,WarehouseID from g_trade_tradelist where TradeID=:TradeID"),
+      soci::into(status, i1), soci::into(operating, i2), soci::into(warehouse, i3),
+      soci::use(tradeId, "TradeID");
   TakeInt(st.outerStatus, status, i1);
   TakeInt(st.operating, operating, i2);
   TakeInt(st.warehouseId, warehouse, i3);
@@ -54,9 +58,10 @@ OrderState ReadCancelState(int tradeId, bool outerNumber) {
   int status = 0, operating = 0, warehouse = 0;
   std::wstring number;
   soci::indicator i1 = soci::i_null, i2 = soci::i_null, i3 = soci::i_null, i4 = soci::i_null;
-  RunSql(*CreateDbConnection(),
-         outerNumber ? "select OuterTradeStatus,OuterTradeNO,bOperating,WarehouseID from g_trade_tradelist where TradeID=:TradeID"
-                     : "select OuterTradeStatus,TradeNO,bOperating,WarehouseID from g_trade_tradelist where TradeID=:TradeID"),
+  RunSql(*CreateDbConnection(), outerNumber ? "select OuterTradeStatus,OuterTradeNO,bOperating,WarehouseID "
+                                              "from g_trade_tradelist where TradeID=:TradeID"
+                                            : "select OuterTradeStatus,TradeNO,bOperating,WarehouseID from "
+                                              "g_trade_tradelist where TradeID=:TradeID"),
       soci::into(status, i1), soci::into(number, i2), soci::into(operating, i3), soci::into(warehouse, i4),
       soci::use(tradeId, "TradeID");
   TakeInt(st.outerStatus, status, i1);
@@ -72,7 +77,14 @@ OuterOpResult OuterSubmit(int tradeId, const std::vector<int>& allowed) {
   if (!In(st.outerStatus, allowed)) return MakeOuterOpResult(false, kWrongState);
   int code = 0, flag = 0;
   std::wstring text;
-  ExtCommand("outer", "deliver_order").Arg(st.warehouseId).Arg(1).Arg(tradeId).Answer(code).Answer(flag).Answer(text).Run();
+  ExtCommand("outer", "deliver_order")
+      .Arg(st.warehouseId)
+      .Arg(1)
+      .Arg(tradeId)
+      .Answer(code)
+      .Answer(flag)
+      .Answer(text)
+      .Run();
   if (code != 10) return MakeOuterOpResult(false, kUnknown);
   return MakeOuterOpResultFlag(flag, text);
 }
@@ -94,12 +106,19 @@ OuterOpResult OuterCancel(int tradeId, const CancelRule& rule) {
     return MakeOuterOpResult(false, kWrongState);
   int code = 0, flag = 0;
   std::wstring text;
-  ExtCommand("outer", "cancel_order").Arg(st.warehouseId).Arg(st.number).Arg(rule.kind)
-      .Answer(code).Answer(flag).Answer(text).Run();
+  ExtCommand("outer", "cancel_order")
+      .Arg(st.warehouseId)
+      .Arg(st.number)
+      .Arg(rule.kind)
+      .Answer(code)
+      .Answer(flag)
+      .Answer(text)
+      .Run();
   if (code != 11) return MakeOuterOpResult(false, kUnknown);
   if (rule.markCancelling && flag == 2) {
     std::wstring msg = text;
-    RunSql(*CreateDbConnection(), "update g_trade_tradelist set OuterTradeStatus=11,CheckMsg=:ChkMsg where TradeID=:TradeID"),
+    RunSql(*CreateDbConnection(),
+           "update g_trade_tradelist set OuterTradeStatus=11,CheckMsg=:ChkMsg where TradeID=:TradeID"),
         soci::use(msg, "ChkMsg"), soci::use(tradeId, "TradeID");
   }
   return MakeOuterOpResultFlag(flag, text);
@@ -172,11 +191,16 @@ int GetOutsourcedWarehouseType(int tradeId) {
 OuterOpResult DeliverOutsourcedTrade(int tradeId) {
   try {
     switch (GetOutsourcedWarehouseType(tradeId)) {
-      case kOuterKejie: return OuterSubmit(tradeId, {0, 9});
-      case kOuterShunfeng: return OuterSubmit(tradeId, {0, 12});
-      case kOuterQimen: return OuterSubmit(tradeId, {0, 2});
-      case kOuterJdWms: return WmsSubmit(tradeId);
-      default: return MakeOuterOpResult(false, kWrongType);
+      case kOuterKejie:
+        return OuterSubmit(tradeId, {0, 9});
+      case kOuterShunfeng:
+        return OuterSubmit(tradeId, {0, 12});
+      case kOuterQimen:
+        return OuterSubmit(tradeId, {0, 2});
+      case kOuterJdWms:
+        return WmsSubmit(tradeId);
+      default:
+        return MakeOuterOpResult(false, kWrongType);
     }
   } catch (const std::exception& e) {
     return MakeOuterOpResult(false, ExtErrorText(e));
@@ -186,13 +210,20 @@ OuterOpResult DeliverOutsourcedTrade(int tradeId) {
 OuterOpResult CancelOutsourcedTrade(int tradeId) {
   try {
     switch (GetOutsourcedWarehouseType(tradeId)) {
-      case kOuterKejie: return OuterCancel(tradeId, {true, 1, {0, 9}, {8, -1}, false, false});
-      case kOuterShunfeng: return OuterCancel(tradeId, {false, 1, {0, 12}, {11, 13}, false, true});
-      case kOuterGsm: return OuterCancel(tradeId, {false, 1, {0}, {}, true, false});
-      case kOuterQimen: return OuterCancel(tradeId, {true, 3, {0, 2}, {3, 6}, false, false});
-      case kOuterJdWms: return WmsCancel(tradeId);
-      case kOuterFutures: return FuturesCancelCheck(tradeId);
-      default: return MakeOuterOpResult(false, kWrongType);
+      case kOuterKejie:
+        return OuterCancel(tradeId, {true, 1, {0, 9}, {8, -1}, false, false});
+      case kOuterShunfeng:
+        return OuterCancel(tradeId, {false, 1, {0, 12}, {11, 13}, false, true});
+      case kOuterGsm:
+        return OuterCancel(tradeId, {false, 1, {0}, {}, true, false});
+      case kOuterQimen:
+        return OuterCancel(tradeId, {true, 3, {0, 2}, {3, 6}, false, false});
+      case kOuterJdWms:
+        return WmsCancel(tradeId);
+      case kOuterFutures:
+        return FuturesCancelCheck(tradeId);
+      default:
+        return MakeOuterOpResult(false, kWrongType);
     }
   } catch (const std::exception& e) {
     return MakeOuterOpResult(false, ExtErrorText(e));

@@ -53,7 +53,8 @@ json::value LoadLbpPrintData(const std::wstring& platformTradeNo, int tradeId, i
     int id = tradeId;
     RunSql(*CreateDbConnection(),
            "INSERT INTO g_trade_extend(TradeID, LbpDataLoaded, LbpSendAlarmFlag, LbpCky2Name, LbpPartner, "
-           "LbpSndTime)VALUES(:TradeID, 1,:LbpSendAlarmFlag, :LbpCky2Name, :LbpPartner, :LbpSndTime) ON DUPLICATE "
+           "LbpSndTime)VALUES(:TradeID, 1,:LbpSendAlarmFlag, :LbpCky2Name, :LbpPartner, :LbpSndTime) ON "
+           "DUPLICATE "
            "KEY UPDATE LbpDataLoaded=1, LbpSendAlarmFlag=VALUES(LbpSendAlarmFlag), "
            "LbpCky2Name=VALUES(LbpCky2Name), LbpPartner=VALUES(LbpPartner), LbpSndTime=VALUES(LbpSndTime)"),
         soci::use(id, "TradeID"), soci::use(alarm, "LbpSendAlarmFlag"), soci::use(cky2, "LbpCky2Name"),
@@ -75,16 +76,19 @@ json::value LoadTopPackageCodes(const std::vector<int>& shopIds) {
     return Result("status", 0, L"");
   // Joined from integers only: digits, "-" and "," are all that reach the text.
   std::vector<int> shops;
-  ForEachServerRow("SELECT ShopID FROM g_cfg_shoplist WHERE ShopID IN(" + JoinIntsA(",", shopIds) +
-                       ") AND (ShopType = 1 OR ShopType = 2) AND TopPackageCode = ''",
-                   [&](const soci::row& r) { return shops.push_back(static_cast<int>(db::CellInt(r, 0))), true; });
+  ForEachServerRow(
+      "SELECT ShopID FROM g_cfg_shoplist WHERE ShopID IN(" + JoinIntsA(",", shopIds) +
+          ") AND (ShopType = 1 OR ShopType = 2) AND TopPackageCode = ''",
+      [&](const soci::row& r) { return shops.push_back(static_cast<int>(db::CellInt(r, 0))), true; });
   for (int shopId : shops) {
     try {
       const json::value answer = FetchPrintData(shopId, std::wstring());
-      if (AnswerStatus(answer) != 0) return Result("status", 1, L"获取包裹码失败:" + AnswerText(answer, "msg"));
+      if (AnswerStatus(answer) != 0)
+        return Result("status", 1, L"获取包裹码失败:" + AnswerText(answer, "msg"));
       std::wstring code = AnswerText(answer, "qrcodeurl");
       int id = shopId;
-      RunSql(*CreateDbConnection(), "update g_cfg_shoplist SET TopPackageCode = :TopPackageCode WHERE ShopID = :ShopID"),
+      RunSql(*CreateDbConnection(),
+             "update g_cfg_shoplist SET TopPackageCode = :TopPackageCode WHERE ShopID = :ShopID"),
           soci::use(code, "TopPackageCode"), soci::use(id, "ShopID");
     } catch (const std::exception& e) {
       return Result("status", 1, ExtErrorText(e));

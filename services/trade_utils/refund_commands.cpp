@@ -37,7 +37,8 @@ TradeOpResult RunRefundOp(const RefundOp& op, int recId, const std::wstring& mes
     if (op.rowUpdate) RunSql(*CreateDbConnection(), op.rowUpdate), soci::use(recId, "RecID");
     return MakeTradeOpResult(0, op.doneMessage);
   } catch (const std::exception& e) {
-    if (accepted) return MakeTradeOpResult(-99, L"操作异常:平台已处理成功,本地状态更新失败:" + ExtErrorText(e));
+    if (accepted)
+      return MakeTradeOpResult(-99, L"操作异常:平台已处理成功,本地状态更新失败:" + ExtErrorText(e));
     return MakeTradeOpResult(-99, L"操作异常:" + ExtErrorText(e));
   }
 }
@@ -45,7 +46,8 @@ TradeOpResult RunRefundOp(const RefundOp& op, int recId, const std::wstring& mes
 }  // namespace
 
 TradeOpResult RefuseRefund(int recId, const std::wstring& message) {
-  static const RefundOp op{"sync_refund_refuse", L"拒绝退款留言不能为空!", L"拒绝退款操作成功!", nullptr, false};
+  static const RefundOp op{"sync_refund_refuse", L"拒绝退款留言不能为空!", L"拒绝退款操作成功!", nullptr,
+                           false};
   return RunRefundOp(op, recId, message);
 }
 
@@ -56,7 +58,8 @@ TradeOpResult ExamineRefund(int recId, const std::wstring& message) {
 }
 
 TradeOpResult CancelRefundExamine(int recId, const std::wstring& message) {
-  static const RefundOp op{"sync_refund_examine_cancel", L"拒绝审核通过留言不能为空!", L"退款取消审核操作成功!",
+  static const RefundOp op{"sync_refund_examine_cancel", L"拒绝审核通过留言不能为空!",
+                           L"退款取消审核操作成功!",
                            "UPDATE g_api_refundlist SET bChecked=0 WHERE RecID=:RecID", true};
   return RunRefundOp(op, recId, message);
 }

@@ -23,7 +23,8 @@ constexpr int kNumbersPerCall = 100;
 std::wstring ReadServiceCode(int logisticId) {
   std::wstring code;
   soci::indicator ind = soci::i_null;
-  RunSql(*CreateDbConnection(), "select ErpLogisticCode from g_cfg_logisticlist where LogisticID=:LogisticID"),
+  RunSql(*CreateDbConnection(),
+         "select ErpLogisticCode from g_cfg_logisticlist where LogisticID=:LogisticID"),
       soci::into(code, ind), soci::use(logisticId, "LogisticID");
   return ind == soci::i_ok ? code : std::wstring();
 }
@@ -78,9 +79,9 @@ void InsertPooled(int logisticId, std::vector<std::wstring>& numbers) {
 
 int GetWaybillKind(int logisticId) {
   static const wchar_t* const kPooled[] = {L"EMS-RM", L"ZT-RM", L"STO-RM", L"YTO-RM"};
-  static const wchar_t* const kOther[] = {L"YUNDA-RM", L"SF-RM",  L"TOP",   L"STO-RM-DJ", L"HTKY-RM",
-                                          L"YTO-RM-TS", L"ZT-RM-TS", L"WX-RM", L"JBD",       L"AN-RM",
-                                          L"JY-RM",    L"JD",     L"JBD-RM", L"PDD"};
+  static const wchar_t* const kOther[] = {L"YUNDA-RM",  L"SF-RM",    L"TOP",    L"STO-RM-DJ", L"HTKY-RM",
+                                          L"YTO-RM-TS", L"ZT-RM-TS", L"WX-RM",  L"JBD",       L"AN-RM",
+                                          L"JY-RM",     L"JD",       L"JBD-RM", L"PDD"};
   try {
     const std::wstring code = ReadServiceCode(logisticId);
     for (const wchar_t* c : kPooled)
@@ -98,7 +99,12 @@ OuterOpResult FetchWaybillNumbers(int logisticId) {
     if (code == L"EMS-RM" || code == L"ZT-RM" || code == L"YTO-RM") {
       int flag = 0;
       std::wstring text;
-      ExtCommand("waybill", "get_waybill_list").Arg(logisticId).Arg(kNumbersPerCall).Answer(flag).Answer(text).Run();
+      ExtCommand("waybill", "get_waybill_list")
+          .Arg(logisticId)
+          .Arg(kNumbersPerCall)
+          .Answer(flag)
+          .Answer(text)
+          .Run();
       if (flag == 0) return MakeOuterOpResult(true, text);
       return MakeOuterOpResult(false, L"获取物流单号失败:" + text);
     }

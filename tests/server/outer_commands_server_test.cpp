@@ -26,9 +26,10 @@ class OuterCommandsOnServer : public qvtest::AdminOnServer {
   }
   // The newest logged commands, oldest first: "async:module:method:args".
   Texts LoggedSince(int recId) {
-    return Column("SELECT CONCAT(bAsync, ':', IFNULL(PushType, '-'), ':', Module, ':', Method, ':', Args) "
-                  "FROM dev_ext_cmd_log WHERE RecID > ? ORDER BY RecID",
-                  {recId});
+    return Column(
+        "SELECT CONCAT(bAsync, ':', IFNULL(PushType, '-'), ':', Module, ':', Method, ':', Args) "
+        "FROM dev_ext_cmd_log WHERE RecID > ? ORDER BY RecID",
+        {recId});
   }
   int LastLogId() {
     const Texts t = Column("SELECT IFNULL(MAX(RecID), 0) FROM dev_ext_cmd_log");
@@ -49,28 +50,31 @@ TEST_F(OuterCommandsOnServer, RefundApprovalWritesBCheckedAndIsLogged) {
   // The platform does not know the refund.
   r = TradeUtils::RefuseRefund(999999, L"不同意");
   EXPECT_EQ(Show(r), R"({"code":-3,"msg":"操作失败:平台没有该退款单"})");
-  EXPECT_EQ(LoggedSince(from),
-            (Texts{"0:-:refund:sync_refund_examine:[5101,\"同意退款😀\",\"admin\"]",
-                   "0:-:refund:sync_refund_examine_cancel:[5101,\"撤回\",\"admin\"]",
-                   "0:-:refund:sync_refund_refuse:[999999,\"不同意\"]"}));
+  EXPECT_EQ(LoggedSince(from), (Texts{"0:-:refund:sync_refund_examine:[5101,\"同意退款😀\",\"admin\"]",
+                                      "0:-:refund:sync_refund_examine_cancel:[5101,\"撤回\",\"admin\"]",
+                                      "0:-:refund:sync_refund_refuse:[999999,\"不同意\"]"}));
 }
 
 TEST_F(OuterCommandsOnServer, SetAnswersRefuseOrAnswerNothing) {
-  ExecuteWithValues(s_,
-                    "INSERT INTO dev_ext_cmd_answer (Module, Method, FirstArg, bNoRow, Code, Flag, Msg) VALUES "
-                    "('refund', 'sync_refund_refuse', '5102', 0, NULL, 1, '买家已撤销申请'),"
-                    "('refund', 'sync_refund_examine', NULL, 1, NULL, NULL, NULL),"
-                    "('outer', 'deliver_order', NULL, 0, 10, 0, '仓库停止接单')");
-  EXPECT_EQ(Show(TradeUtils::RefuseRefund(5102, L"不同意")), R"({"code":-3,"msg":"操作失败:买家已撤销申请"})");
+  ExecuteWithValues(
+      s_,
+      "INSERT INTO dev_ext_cmd_answer (Module, Method, FirstArg, bNoRow, Code, Flag, Msg) VALUES "
+      "('refund', 'sync_refund_refuse', '5102', 0, NULL, 1, '买家已撤销申请'),"
+      "('refund', 'sync_refund_examine', NULL, 1, NULL, NULL, NULL),"
+      "('outer', 'deliver_order', NULL, 0, 10, 0, '仓库停止接单')");
+  EXPECT_EQ(Show(TradeUtils::RefuseRefund(5102, L"不同意")),
+            R"({"code":-3,"msg":"操作失败:买家已撤销申请"})");
   // Only the set first argument is refused.
   EXPECT_EQ(Show(TradeUtils::RefuseRefund(5101, L"不同意")), R"({"code":0,"msg":"拒绝退款操作成功!"})");
   // No answer row is an error, and bChecked stays.
-  EXPECT_EQ(Show(TradeUtils::ExamineRefund(5102, L"同意")), R"({"code":-99,"msg":"操作异常:服务器未返回结果"})");
+  EXPECT_EQ(Show(TradeUtils::ExamineRefund(5102, L"同意")),
+            R"({"code":-99,"msg":"操作异常:服务器未返回结果"})");
   EXPECT_EQ(Column("SELECT bChecked FROM g_api_refundlist WHERE RecID=5102"), Texts{"0"});
   // The outer system's refusal comes back as flag 0 and leaves the order alone.
   EXPECT_EQ(Show(TradeUtils::DeliverOutsourcedTrade(5101)), R"({"bSuccess":0,"ErrorMsg":"仓库停止接单"})");
-  EXPECT_EQ(Column("SELECT CONCAT(OuterTradeStatus, ':', OuterTradeNO) FROM g_trade_tradelist WHERE TradeID=5101"),
-            Texts{"0:"});
+  EXPECT_EQ(
+      Column("SELECT CONCAT(OuterTradeStatus, ':', OuterTradeNO) FROM g_trade_tradelist WHERE TradeID=5101"),
+      Texts{"0:"});
 }
 
 TEST_F(OuterCommandsOnServer, OutsourcedOrderSubmittedThenCancelled) {
@@ -80,47 +84,58 @@ TEST_F(OuterCommandsOnServer, OutsourcedOrderSubmittedThenCancelled) {
   EXPECT_EQ(Show(TradeUtils::DeliverOutsourcedTrade(5101)),
             R"({"bSuccess":1,"ErrorMsg":"递交成功,外部单号WW51-5101"})");
   EXPECT_EQ(Column(state), Texts{"1:WW51-5101"});
-  EXPECT_EQ(Show(TradeUtils::DeliverOutsourcedTrade(5101)), R"({"bSuccess":false,"ErrorMsg":"订单状态不对"})");
+  EXPECT_EQ(Show(TradeUtils::DeliverOutsourcedTrade(5101)),
+            R"({"bSuccess":false,"ErrorMsg":"订单状态不对"})");
   EXPECT_EQ(Show(TradeUtils::CancelOutsourcedTrade(5101)), R"({"bSuccess":1,"ErrorMsg":"取消成功"})");
   EXPECT_EQ(Column(state), Texts{"0:"});
-  EXPECT_EQ(LoggedSince(from), (Texts{"0:-:outer:deliver_order:[51,1,5101]", "0:-:outer:cancel_order:[51,\"WW51-5101\",1]"}));
+  EXPECT_EQ(LoggedSince(from),
+            (Texts{"0:-:outer:deliver_order:[51,1,5101]", "0:-:outer:cancel_order:[51,\"WW51-5101\",1]"}));
   ExecuteWithValues(s_, "UPDATE g_trade_tradelist SET CheckMsg='' WHERE TradeID=5101");
 
   // Refusals on the client side send nothing.
   const int before = LastLogId();
-  EXPECT_EQ(Show(TradeUtils::DeliverOutsourcedTrade(5115)), R"({"bSuccess":false,"ErrorMsg":"订单正在处理"})");
+  EXPECT_EQ(Show(TradeUtils::DeliverOutsourcedTrade(5115)),
+            R"({"bSuccess":false,"ErrorMsg":"订单正在处理"})");
   EXPECT_EQ(Show(TradeUtils::CancelOutsourcedTrade(1)), R"({"bSuccess":false,"ErrorMsg":"订单类型不正确"})");
-  EXPECT_EQ(Show(TradeUtils::CancelOutsourcedTrade(5114)),
-            R"({"bSuccess":false,"ErrorMsg":"期货订单状态是待发货，请在期货订单管理界面撤销验货后，再驳回审核！"})");
+  EXPECT_EQ(
+      Show(TradeUtils::CancelOutsourcedTrade(5114)),
+      R"({"bSuccess":false,"ErrorMsg":"期货订单状态是待发货，请在期货订单管理界面撤销验货后，再驳回审核！"})");
   EXPECT_EQ(Show(TradeUtils::CancelOutsourcedTrade(5103)), R"({"bSuccess":false,"ErrorMsg":"订单状态不对"})");
   EXPECT_EQ(LastLogId(), before);
 }
 
 TEST_F(OuterCommandsOnServer, WmsBatchAndQuery) {
-  const std::string states = "SELECT CONCAT(TradeID, ':', OuterTradeStatus) FROM g_trade_tradelist "
-                             "WHERE TradeID IN (5107, 5108) ORDER BY TradeID";
+  const std::string states =
+      "SELECT CONCAT(TradeID, ':', OuterTradeStatus) FROM g_trade_tradelist "
+      "WHERE TradeID IN (5107, 5108) ORDER BY TradeID";
   EXPECT_EQ(Show(TradeUtils::CreateWmsTrades(L"5107")), R"({"bFalse":0,"ErrorMsg":""})");
   EXPECT_EQ(Show(TradeUtils::QueryOutsourcedTradeStatus(5107)), R"({"bSuccess":true,"ErrorMsg":""})");
   EXPECT_EQ(Show(TradeUtils::ConsignWmsTrades(L"5107,5108")), R"({"bFalse":0,"ErrorMsg":""})");
   EXPECT_EQ(Column(states), (Texts{"5107:7", "5108:7"}));
   EXPECT_EQ(Show(TradeUtils::CancelWmsTrades(L"5107")),
             R"({"bFalse":1,"ErrorMsg":"订单取消错误：QT2026125107不是该状态的京东仓储订单"})");
-  EXPECT_EQ(Show(TradeUtils::QueryOutsourcedTradeStatus(5101)), R"({"bSuccess":false,"ErrorMsg":"订单类型不正确"})");
-  ExecuteWithValues(s_, "UPDATE g_trade_tradelist SET OuterTradeStatus=0, OuterTradeNO='' WHERE TradeID=5107");
-  ExecuteWithValues(s_, "UPDATE g_trade_tradelist SET OuterTradeStatus=2, OuterTradeNO='WMS5108' WHERE TradeID=5108");
+  EXPECT_EQ(Show(TradeUtils::QueryOutsourcedTradeStatus(5101)),
+            R"({"bSuccess":false,"ErrorMsg":"订单类型不正确"})");
+  ExecuteWithValues(s_,
+                    "UPDATE g_trade_tradelist SET OuterTradeStatus=0, OuterTradeNO='' WHERE TradeID=5107");
+  ExecuteWithValues(
+      s_, "UPDATE g_trade_tradelist SET OuterTradeStatus=2, OuterTradeNO='WMS5108' WHERE TradeID=5108");
   // Single-order WMS cancel of a submitted order.
   EXPECT_EQ(Show(TradeUtils::CancelOutsourcedTrade(5108)), R"({"bSuccess":true,"ErrorMsg":""})");
   EXPECT_EQ(Column(states), (Texts{"5107:0", "5108:0"}));
-  ExecuteWithValues(s_, "UPDATE g_trade_tradelist SET OuterTradeStatus=2, OuterTradeNO='WMS5108' WHERE TradeID=5108");
+  ExecuteWithValues(
+      s_, "UPDATE g_trade_tradelist SET OuterTradeStatus=2, OuterTradeNO='WMS5108' WHERE TradeID=5108");
 }
 
 TEST_F(OuterCommandsOnServer, WaybillNumbersLandInThePool) {
-  const std::string pool = "SELECT CONCAT(COUNT(*), ':', MIN(PostID), ':', MAX(PostID)) FROM g_logistic_postlist "
-                           "WHERE LogisticID=? AND RecID > ?";
+  const std::string pool =
+      "SELECT CONCAT(COUNT(*), ':', MIN(PostID), ':', MAX(PostID)) FROM g_logistic_postlist "
+      "WHERE LogisticID=? AND RecID > ?";
   const int lastRec = std::stoi(Column("SELECT MAX(RecID) FROM g_logistic_postlist").at(0));
   EXPECT_EQ(Show(TradeUtils::FetchWaybillNumbers(52)), R"({"bSuccess":true,"ErrorMsg":""})");
   EXPECT_EQ(Column(pool, {52, lastRec}), Texts{"100:268000000106:268000000205"});
-  EXPECT_EQ(Show(TradeUtils::FetchWaybillNumbers(51)), R"({"bSuccess":true,"ErrorMsg":"已获取100个物流单号"})");
+  EXPECT_EQ(Show(TradeUtils::FetchWaybillNumbers(51)),
+            R"({"bSuccess":true,"ErrorMsg":"已获取100个物流单号"})");
   EXPECT_EQ(Column(pool, {51, lastRec}), Texts{"100:110000000003:110000000102"});
   EXPECT_EQ(Show(TradeUtils::FetchWaybillNumbers(53)),
             R"({"bSuccess":false,"ErrorMsg":"尚不支持获取该物流公司的物流单号"})");
@@ -135,14 +150,17 @@ TEST_F(OuterCommandsOnServer, PrintDataAndPackageCodes) {
   json::value r = TradeUtils::LoadLbpPrintData(L"LBP5116000001", 5116, 1);
   EXPECT_EQ(r.get_item("code"), json::value(0)) << Show(r);
   EXPECT_EQ(r.get_item("LbpCky2Name"), json::value(L"杭州中转仓"));
-  EXPECT_EQ(Column("SELECT CONCAT_WS(':', PayAccount, LogisticStatus, LbpDataLoaded, LbpSendAlarmFlag, LbpCky2Name, "
-                   "LbpPartner, LbpSndTime) FROM g_trade_extend WHERE TradeID=5116"),
-            Texts{"buyer5116@example.com:2:1:1:杭州中转仓:菜鸟物流:当日达"});
+  EXPECT_EQ(
+      Column(
+          "SELECT CONCAT_WS(':', PayAccount, LogisticStatus, LbpDataLoaded, LbpSendAlarmFlag, LbpCky2Name, "
+          "LbpPartner, LbpSndTime) FROM g_trade_extend WHERE TradeID=5116"),
+      Texts{"buyer5116@example.com:2:1:1:杭州中转仓:菜鸟物流:当日达"});
   r = TradeUtils::LoadLbpPrintData(L"NO-SUCH", 5117, 2);
   EXPECT_EQ(Show(r), R"({"code":-1,"msg":"平台没有该订单的打印数据"})");
   EXPECT_TRUE(Column("SELECT TradeID FROM g_trade_extend WHERE TradeID=5117").empty());
-  ExecuteWithValues(s_, "UPDATE g_trade_extend SET LbpDataLoaded='', LbpSendAlarmFlag='', LbpCky2Name='', "
-                        "LbpPartner='', LbpSndTime='' WHERE TradeID=5116");
+  ExecuteWithValues(s_,
+                    "UPDATE g_trade_extend SET LbpDataLoaded='', LbpSendAlarmFlag='', LbpCky2Name='', "
+                    "LbpPartner='', LbpSndTime='' WHERE TradeID=5116");
 
   EXPECT_EQ(Show(TradeUtils::LoadTopPackageCodes({3, 1, 2, 1})), R"({"status":0,"msg":""})");
   EXPECT_EQ(Column("SELECT CONCAT(ShopID, ':', TopPackageCode) FROM g_cfg_shoplist WHERE ShopID IN (1, 2, 3) "
@@ -155,7 +173,8 @@ TEST_F(OuterCommandsOnServer, CustomsPushAndCommandForms) {
   EXPECT_EQ(Show(TradeHgUtils::CloseHgTrade(5101)), R"({"code":0})");
   EXPECT_EQ(Show(TradeHgUtils::QueryHgTradeStatus(999999)), R"({"code":1,"msg":"海关没有该订单的申报单"})");
   EXPECT_EQ(Show(TradeUtils::PushTradeToInterface(5101)), R"({"bSuccess":true,"ErrorMsg":"推送成功"})");
-  EXPECT_EQ(Show(TradeUtils::PushTradeToInterface(999999)), R"({"bSuccess":false,"ErrorMsg":"订单推送失败:订单不存在"})");
+  EXPECT_EQ(Show(TradeUtils::PushTradeToInterface(999999)),
+            R"({"bSuccess":false,"ErrorMsg":"订单推送失败:订单不存在"})");
 
   // An unknown method is an error, never a success with the start values.
   int flag = 0;

@@ -16,7 +16,9 @@ bool PlainIdentifier(const DtiValue& v) {
   return true;
 }
 
-bool IsText(const DtiValue& v) { return v.type == 1 || v.type == 8; }
+bool IsText(const DtiValue& v) {
+  return v.type == 1 || v.type == 8;
+}
 
 // The value as it would be compared in SQL: texts as they are, numbers in decimal.
 std::string PlainText(const DtiValue& v) {
@@ -61,15 +63,20 @@ DtiRequest Statement(std::string sql, std::vector<DtiUseValue> values) {
   return r;
 }
 
-DtiUseValue Text(const std::string& s) { return {"", DtiValue::Str(s, 1)}; }
-DtiUseValue Int(int64_t i) { return {"", DtiValue::Int(i, 5)}; }
+DtiUseValue Text(const std::string& s) {
+  return {"", DtiValue::Str(s, 1)};
+}
+DtiUseValue Int(int64_t i) {
+  return {"", DtiValue::Int(i, 5)};
+}
 
 }  // namespace
 
 std::optional<DtiResultSet> RunExtCommand(const DtiRequest& request, const DtiStatementRunner& run) {
   const bool sync = request.sql == "sys_ext_cmd";
   if (!sync && request.sql != "sys_ext_asyn_cmd") return std::nullopt;
-  if (!request.vector_uses.empty()) return DtiResultSet::Error(1210, request.sql + ": vectors are not arguments");
+  if (!request.vector_uses.empty())
+    return DtiResultSet::Error(1210, request.sql + ": vectors are not arguments");
   for (const DtiUseValue& u : request.uses)
     if (!u.name.empty()) return DtiResultSet::Error(1210, request.sql + ": values go by position");
 
@@ -90,16 +97,16 @@ std::optional<DtiResultSet> RunExtCommand(const DtiRequest& request, const DtiSt
                                       request.uses.end());
 
   run(Statement("INSERT INTO dev_ext_cmd_log (bAsync, PushType, Module, Method, Args) VALUES (?, ?, ?, ?, ?)",
-                {Int(sync ? 0 : 1), pushType ? Int(*pushType) : DtiUseValue{"", DtiValue::Null(5)}, Text(module),
-                 Text(method), Text(ArgsText(args))}));
+                {Int(sync ? 0 : 1), pushType ? Int(*pushType) : DtiUseValue{"", DtiValue::Null(5)},
+                 Text(module), Text(method), Text(ArgsText(args))}));
   if (!sync) return DtiResultSet::Affected(0);
 
   // A set answer wins over the stand-in: an exact first argument before a row for any.
   const std::string first = args.empty() ? std::string() : PlainText(args[0].value);
-  DtiResultSet set = run(Statement(
-      "SELECT bNoRow, Code, Flag, Msg FROM dev_ext_cmd_answer WHERE Module = ? AND Method = ? "
-      "AND (FirstArg = ? OR FirstArg IS NULL) ORDER BY FirstArg IS NULL, RecID LIMIT 1",
-      {Text(module), Text(method), Text(first)}));
+  DtiResultSet set =
+      run(Statement("SELECT bNoRow, Code, Flag, Msg FROM dev_ext_cmd_answer WHERE Module = ? AND Method = ? "
+                    "AND (FirstArg = ? OR FirstArg IS NULL) ORDER BY FirstArg IS NULL, RecID LIMIT 1",
+                    {Text(module), Text(method), Text(first)}));
   if (!set.rows.empty()) {
     const std::vector<DtiValue>& row = set.rows[0];
     DtiResultSet answer;
