@@ -4389,8 +4389,8 @@ CREATE TABLE `dev_ext_cmd_log` (
   `LogTime` DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 -- Set answers: a row answers the command (module, method, first argument as text;
--- NULL for any) in place of its stand-in: no row when bNoRow is 1, else Code (when
--- not NULL), Flag (when not NULL) and Msg.
+-- NULL for any) in place of its stand-in: the error ErrorMsg when it is not NULL, no
+-- row when bNoRow is 1, else Code (when not NULL), Flag (when not NULL) and Msg.
 CREATE TABLE `dev_ext_cmd_answer` (
   `RecID` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `Module` VARCHAR(64) NOT NULL,
@@ -4399,7 +4399,8 @@ CREATE TABLE `dev_ext_cmd_answer` (
   `bNoRow` TINYINT NOT NULL DEFAULT 0,
   `Code` INT NULL,
   `Flag` INT NULL,
-  `Msg` TEXT NULL
+  `Msg` TEXT NULL,
+  `ErrorMsg` TEXT NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 -- The platform's LBP print fields are texts.
 ALTER TABLE `g_trade_extend` MODIFY `LbpSendAlarmFlag` VARCHAR(255) NULL DEFAULT '',

@@ -75,6 +75,17 @@ TEST_F(OuterCommandsOnServer, SetAnswersRefuseOrAnswerNothing) {
   EXPECT_EQ(
       Column("SELECT CONCAT(OuterTradeStatus, ':', OuterTradeNO) FROM g_trade_tradelist WHERE TradeID=5101"),
       Texts{"0:"});
+
+  // A set error reaches each operation as its error result.
+  ExecuteWithValues(s_,
+                    "INSERT INTO dev_ext_cmd_answer (Module, Method, FirstArg, ErrorMsg) VALUES "
+                    "('wms', 'get_wms_trade_status', NULL, 'WMS接口超时'),"
+                    "('refund', 'sync_refund_examine_cancel', '5103', '平台连接超时')");
+  EXPECT_EQ(Show(TradeUtils::QueryOutsourcedTradeStatus(5108)),
+            R"({"bSuccess":false,"ErrorMsg":"调用接口失败"})");
+  EXPECT_EQ(Show(TradeUtils::CancelRefundExamine(5103, L"撤回")),
+            R"({"code":-99,"msg":"操作异常:平台连接超时"})");
+  EXPECT_EQ(Column("SELECT bChecked FROM g_api_refundlist WHERE RecID=5103"), Texts{"1"});
 }
 
 TEST_F(OuterCommandsOnServer, OutsourcedOrderSubmittedThenCancelled) {

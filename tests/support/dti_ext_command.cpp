@@ -103,12 +103,14 @@ std::optional<DtiResultSet> RunExtCommand(const DtiRequest& request, const DtiSt
 
   // A set answer wins over the stand-in: an exact first argument before a row for any.
   const std::string first = args.empty() ? std::string() : PlainText(args[0].value);
-  DtiResultSet set =
-      run(Statement("SELECT bNoRow, Code, Flag, Msg FROM dev_ext_cmd_answer WHERE Module = ? AND Method = ? "
-                    "AND (FirstArg = ? OR FirstArg IS NULL) ORDER BY FirstArg IS NULL, RecID LIMIT 1",
-                    {Text(module), Text(method), Text(first)}));
+  DtiResultSet set = run(Statement(
+      "SELECT bNoRow, Code, Flag, Msg, ErrorMsg FROM dev_ext_cmd_answer WHERE Module = ? AND Method = ? "
+      "AND (FirstArg = ? OR FirstArg IS NULL) ORDER BY FirstArg IS NULL, RecID LIMIT 1",
+      {Text(module), Text(method), Text(first)}));
   if (!set.rows.empty()) {
     const std::vector<DtiValue>& row = set.rows[0];
+    // What a procedure's SIGNAL answers.
+    if (!row[4].null) return DtiResultSet::Error(1644, row[4].s);
     DtiResultSet answer;
     if (!row[1].null) answer.columns.push_back({"Code", 4});
     if (!row[2].null) answer.columns.push_back({"Flag", 4});

@@ -2,7 +2,7 @@
 // The developer's server's side of the platform service: "sys_ext_cmd" and
 // "sys_ext_asyn_cmd" requests. Each is logged in dev_ext_cmd_log; a row of
 // dev_ext_cmd_answer (module, method, first argument) answers in place of the
-// stand-in; otherwise the synchronous form runs CALL EXT_<module>_<method>(?, ...)
+// stand-in (a row, no row or an error); otherwise the synchronous form runs CALL EXT_<module>_<method>(?, ...)
 // with the remaining values and answers its first result set, and the asynchronous
 // form answers no row.
 #include <functional>
