@@ -21,8 +21,9 @@ enum ForcePasswordKind : int {
 TradeOpResult PreTradeToCheck(int tradeId);
 // An order awaiting review becomes an order shipped from the platform's warehouse
 // (status 10, lock released, reserved stock given back). Refusals change nothing;
-// {-8} when there is no platform warehouse of the shop's kind. Database errors
-// after the first read reach the caller.
+// {-8} when there is no platform warehouse of the shop's kind. The log line is
+// written after the commit. Database errors reach the caller, except a failing
+// read of the lock setting ({-7} with its text).
 TradeOpResult ConvertTradeToPlatformWarehouse(int tradeId);
 // Sets the flag and reason and logs it; {-1 "冻结订单失败!"} for an id without an
 // order and on any failure, nothing written then. Callers check first with

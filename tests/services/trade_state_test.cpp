@@ -3,6 +3,7 @@
 // change owns or joins, and the force passwords in both stored forms.
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -399,6 +400,104 @@ TEST_F(TradeStateTest, ForcePasswordsMatchTheHashOrTheClearTextOnly) {
     ADD_FAILURE() << "no error";
   } catch (const std::exception& e) {
     EXPECT_EQ(std::string(e.what()).find("审核-2026"), std::string::npos);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class TradeStateScriptTest : public qvtest::TradeScriptTest {};
+
+TEST_F(TradeStateScriptTest, PreOrderToReviewReadsTheFirstMessageAndTheCount) {
+  const char call[] = "CALL SP_PRETRADES_TO_CHK(@PreTrade_PassCount, :TradeID, :OperatorID, 0);";
+  const char count[] = "SELECT @PreTrade_PassCount;";
+  const auto messages = [](std::vector<const char*> texts) {
+    std::vector<std::vector<DtiValue>> rows;
+    for (const char* t : texts) rows.push_back({DtiValue::Str(t)});
+    return Rows({{"ErrorMsg", 0}}, std::move(rows));
+  };
+  const auto passed = [](std::optional<long long> n) {
+    return Rows({{"@PreTrade_PassCount", 6}}, {{n ? DtiValue::Int(*n, 6) : DtiValue::Null(6)}});
+  };
+  struct Case {
+    const char* what;
+    DtiResultSet rows;
+    std::optional<DtiResultSet> count;  // nullopt: not asked
+    int code;
+    std::wstring msg;
+  };
+  const Case cases[] = {
+      {"moved", messages({}), passed(1), 0, L"ok"},
+      {"refused: the first message only", messages({"订单已冻结", "其他"}), passed(0), -1, L"订单已冻结"},
+      {"a message does not outweigh the count", messages({"提示"}), passed(1), 0, L"ok"},
+      {"no count and no message", messages({}), passed(std::nullopt), -1, L""},
+      {"the procedure fails", DtiResultSet::Error(1305, "PROCEDURE quorv.SP_PRETRADES_TO_CHK does not exist"),
+       std::nullopt, -99, L"PROCEDURE quorv.SP_PRETRADES_TO_CHK does not exist"},
+      {"the count fails", messages({}), DtiResultSet::Error(2013, "Lost connection to MySQL server"), -99,
+       L"Lost connection to MySQL server"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start();
+    script->Expect(call, c.rows);
+    if (c.count) script->Expect(count, *c.count);
+    const TradeOpResult r = TradeUtils::PreTradeToCheck(42);
+    EXPECT_EQ(Code(r), c.code);
+    EXPECT_EQ(Msg(r), c.msg);
+    ExpectScriptDone();
+    EXPECT_EQ(script->Requests().at(0).UseTexts(), (Texts{"TradeID=3:42", "OperatorID=3:7"}));
+    EXPECT_FALSE(InTransaction()) << "no transaction of its own";
+  }
+}
+
+TEST_F(TradeStateScriptTest, FreezeStatementsAndBindOrder) {
+  const DtiResultSet one = Rows({{"TradeID", 4}}, {{DtiValue::Int(42, 4)}});
+  const DtiResultSet frozen = Rows({{"bFreezed", 4}}, {{DtiValue::Int(1, 4)}});
+  const char log[] =
+      "INSERT INTO g_trade_log (TradeID, OperatorID, LogDetail) VALUES (:TradeID, :OperatorID, :LogDetail)";
+  struct Step {
+    std::string sql;
+    Texts uses;
+    DtiResultSet reply = DtiResultSet::Affected(1);
+  };
+  struct Case {
+    const char* what;
+    std::function<TradeOpResult()> call;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"freeze", [] { return TradeUtils::FreezeTrade(42, L"缺'货"); },
+       {{"START TRANSACTION", {}},
+        {"SELECT TradeID FROM g_trade_tradelist WHERE TradeID=:TradeID", {"TradeID=3:42"}, one},
+        {"UPDATE g_trade_tradelist SET bFreezed=1, FreezeReason=:FreezeReason WHERE TradeID=:TradeID",
+         {"FreezeReason=1:缺'货", "TradeID=3:42"}},
+        {log, {"TradeID=3:42", "OperatorID=3:7", "LogDetail=1:冻结订单,原因:缺'货"}},
+        {"COMMIT", {}}}},
+      {"unfreeze", [] { return TradeUtils::UnfreezeTrade(42); },
+       {{"START TRANSACTION", {}},
+        {"SELECT bFreezed FROM g_trade_tradelist where TradeID=:TradeID", {"TradeID=3:42"}, frozen},
+        {"UPDATE g_trade_tradelist SET bFreezed=0, FreezeReason=:FreezeReason WHERE TradeID=:TradeID",
+         {"FreezeReason=1:", "TradeID=3:42"}},
+        {log, {"TradeID=3:42", "OperatorID=3:7", "LogDetail=1:解冻订单"}},
+        {"COMMIT", {}}}},
+      {"freezing no order rolls back at once", [] { return TradeUtils::FreezeTrade(43, L"x"); },
+       {{"START TRANSACTION", {}},
+        {"SELECT TradeID FROM g_trade_tradelist WHERE TradeID=:TradeID", {"TradeID=3:43"},
+         Rows({{"TradeID", 4}}, {})},
+        {"ROLLBACK", {}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start();
+    for (const Step& s : c.steps) script->Expect(s.sql, s.reply);
+    c.call();
+    ExpectScriptDone();
+    const auto requests = script->Requests();
+    ASSERT_EQ(requests.size(), c.steps.size());
+    for (std::size_t i = 0; i < requests.size(); ++i) EXPECT_EQ(requests[i].UseTexts(), c.steps[i].uses) << i;
   }
 }
 
