@@ -4586,5 +4586,38 @@ BEGIN
   ELSE
     SELECT JSON_OBJECT('status', 1, 'msg', '平台没有该订单的打印数据') AS `Answer`;
   END IF;
+-- ===== Order state changes: pre-orders to review.
+-- Stand-in for trying and testing the client (listed in server/README.md), replacing
+-- the stub above; not the production server's procedure.
+DROP PROCEDURE IF EXISTS `SP_PRETRADES_TO_CHK`;
+DELIMITER $$
+-- Moves the pre-order to awaiting review with an order-log line when it is not frozen
+-- and no other user holds its lock; the OUT count is the number of orders moved, and
+-- a refusal is answered as one `ErrorMsg` row.
+CREATE PROCEDURE `SP_PRETRADES_TO_CHK`(OUT `PreTrade_PassCount` INT, IN `pTradeID` INT, IN `pOperatorID` INT, IN `p4` INT)
+BEGIN
+  DECLARE vStatus INT DEFAULT NULL;
+  DECLARE vFreezed INT DEFAULT 0;
+  DECLARE vHolder INT DEFAULT 0;
+  DECLARE vHolderName VARCHAR(255) DEFAULT '';
+  DECLARE vMsg VARCHAR(255) DEFAULT '';
+  SET vStatus = (SELECT t.`TradeStatus` FROM `g_trade_tradelist` t WHERE t.`TradeID` = pTradeID);
+  SET vFreezed = IFNULL((SELECT t.`bFreezed` FROM `g_trade_tradelist` t WHERE t.`TradeID` = pTradeID), 0);
+  SET vHolder = IFNULL((SELECT t.`CheckoutOperatorID` FROM `g_trade_tradelist` t WHERE t.`TradeID` = pTradeID), 0);
+  SET vHolderName = IFNULL((SELECT t.`CheckoutOperatorName` FROM `g_trade_tradelist` t WHERE t.`TradeID` = pTradeID), '');
+  SET vMsg = CASE WHEN vStatus IS NULL THEN '订单不存在'
+                  WHEN vStatus <> 1 THEN '订单不是预订单'
+                  WHEN vFreezed > 0 THEN '订单已冻结'
+                  WHEN vHolder <> 0 AND vHolder <> pOperatorID
+                    THEN CONCAT('订单已被', IF(vHolderName = '', '其他用户', vHolderName), '签出')
+                  ELSE '' END;
+  IF vMsg = '' THEN
+    UPDATE `g_trade_tradelist` SET `TradeStatus` = 2 WHERE `TradeID` = pTradeID;
+    INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`) VALUES (pTradeID, pOperatorID, '预订单转审核');
+    SET PreTrade_PassCount = 1;
+  ELSE
+    SET PreTrade_PassCount = 0;
+  END IF;
+  SELECT vMsg AS `ErrorMsg` FROM DUAL WHERE vMsg <> '';
 END$$
 DELIMITER ;

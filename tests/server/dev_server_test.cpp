@@ -171,7 +171,7 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
                      shops.push_back(db::RowGet<std::string>(r, "ShopName"));
                      return true;
                    });
-  EXPECT_EQ(shops, (std::vector<std::string>{"雀洛旗舰店", "雀洛家居专营店", "雀洛折扣店"}));
+  EXPECT_EQ(shops, (std::vector<std::string>{"雀洛旗舰店", "雀洛家居专营店", "雀洛折扣店", "雀洛京东自营店"}));
 
   // Orders with their amounts as decimals, read in the helpers' pages.
   int orders = 0, shipped = 0;

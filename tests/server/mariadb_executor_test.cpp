@@ -141,6 +141,7 @@ TEST_F(MariadbExecutor, ValuesBindByNameByPositionAndAsVectors) {
        Sql("select ?, ?", {{"", DtiValue::Dbl(0.25, 7)}, {"", DtiValue::Null(1)}}),
        {"2:0.25", "0:null"}},
       {"repeated name gets one value", Sql("select :a + :a", {{"a", DtiValue::Int(21, 3)}}), {"6:42"}},
+      {"an empty text stays a text", Sql("select :e is null, :e", {{"e", DtiValue::Str("", 1)}}), {"4:0", "0:"}},
       {"name claims, position fills the rest",
        Sql("select :a, :b, :c",
            {{"", DtiValue::Int(1, 3)}, {"b", DtiValue::Int(2, 3)}, {"", DtiValue::Int(3, 3)}}),

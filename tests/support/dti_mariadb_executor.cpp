@@ -117,6 +117,8 @@ void BindValue(MYSQL_BIND& b, Slot& s, const DtiValue& v) {
     s.text.assign(str.begin(), str.end());
     s.length = static_cast<unsigned long>(str.size());
     b.buffer_type = type;
+    // A null buffer is sent as NULL: an empty text needs storage of its own.
+    if (s.text.empty()) s.text.reserve(1);
     b.buffer = s.text.data();
     b.buffer_length = s.length;
     b.length = &s.length;
