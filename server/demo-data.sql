@@ -629,3 +629,8 @@ INSERT INTO `g_goods_editlog` (`GoodsID`, `OperatorID`, `OperatorTime`, `Summary
   (1, 1, '2026-01-02 09:10:00', '新建货品'),
   (1, 1, '2026-03-05 14:00:00', '零售价从 119 修改为 129'),
   (31, 1, '2026-02-01 09:05:00', '新建组合装');
+
+-- Bill templates
+-- The default delivery note: title, receiver block, goods table and footer.
+INSERT INTO `g_cfg_sys` (`CfgKey`, `CfgValue`, `Description`) VALUES
+  ('trade_SendBillTemplate', '{"width":"210","height":"140","WRAP_COLS":0,"MAX_ROWS":0,"USE_TABLE_WIDTH":0,"title":{"rows":[{"fields":[{"field":"StaticText","name":"发货单","width":"60.000000%","font_size":"16pt","bold":true,"text_align":"center"},{"field":"TradeNO","name":"订单条码","single":true,"barcode":true,"width":"40.000000%"}]}]},"header":{"rows":[{"fields":[{"field":"ReceiverName","name":"收货人","width":"50.000000%"},{"field":"ReceiverMobile","name":"手机","width":"50.000000%"}]},{"field":"ReceiverAddress","name":"地址"}]},"table":{"rows":[{"field":"GoodsNO","name":"货品编号"},{"field":"GoodsName","name":"货品名称"},{"field":"SellCount","name":"数量"}]},"footer":{"rows":[{"fields":[{"field":"PrintTime","name":"打印时间","width":"50.000000%"},{"field":"PrintOrder","name":"序号","width":"50.000000%"}]}],"border_style":"dashed"}}', '发货单打印模板');

@@ -4372,3 +4372,8 @@ BEGIN
   SELECT `TradeID`, `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
 DELIMITER ;
+
+-- Bill templates
+-- The JSON layouts of table-style bills run to tens of kilobytes: the settings value
+-- of `quorv`.`g_cfg_sys` holds them whole.
+ALTER TABLE `quorv`.`g_cfg_sys` MODIFY `CfgValue` MEDIUMTEXT NULL DEFAULT '';
