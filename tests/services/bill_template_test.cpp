@@ -142,7 +142,7 @@ TEST(BillTemplateFormat, BlockEntriesRowsAndFieldsInPlace) {
 }
 
 // One template holding every kind of field, placed straight in a block so that child i
-// of the block is field i.
+// of the block is field i; the last one, without `field`, is drawn by no renderer.
 const char kAllKinds[] = R"({"rows": [
   {"field": "TradeNO", "name": "订单条码", "single": true, "barcode": true},
   {"field": "PostID", "name": "运单条码", "single": true, "barcode": true, "scale": "0.5"},
@@ -156,7 +156,8 @@ const char kAllKinds[] = R"({"rows": [
   {"field": "Remark", "name": "  "},
   {"field": "Tel", "name": "电话", "breplace": "true", "replacename": ""},
   {"field": "Address", "name": "地址", "breplace": "1", "replacename": "送至"},
-  {"field": "Mobile", "name": "手机", "breplace": "true", "replacename": "联系"}
+  {"field": "Mobile", "name": "手机", "breplace": "true", "replacename": "联系"},
+  {"field": "", "name": "不画"}
 ]})";
 
 TEST(BillTemplateRender, EveryFieldKindThroughEveryRenderer) {
