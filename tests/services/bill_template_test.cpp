@@ -141,6 +141,45 @@ TEST(BillTemplateFormat, BlockEntriesRowsAndFieldsInPlace) {
   EXPECT_EQ(b.child(2).get_style_attribute(L"width"), L"50%");
 }
 
+TEST(BillTemplateRender, StyleAppliersDifferOnlyInWhereTheColumnWidthGoes) {
+  const json::value style = Json(R"({"font_size": "12pt", "bold": true, "table_width": "30.000000%",
+                                     "border_style": "solid", "margin": 3, "padding": 1})");
+  using Applier = void (*)(const json::value&, const element&);
+  struct Case {
+    const char* name;
+    Applier apply;
+    const wchar_t* ownWidth;
+    const wchar_t* parentWidth;
+    bool box;
+  };
+  const Case cases[] = {
+      {"print", [](const json::value& s, const element& e) { ApplyBillStyle(s, e, false, false); }, L"", L"", true},
+      {"print, table width", [](const json::value& s, const element& e) { ApplyBillStyle(s, e, false, true); },
+       L"30.000000%", L"", true},
+      {"print, text only", [](const json::value& s, const element& e) { ApplyBillStyle(s, e, true, true); },
+       L"30.000000%", L"", false},
+      {"document", [](const json::value& s, const element& e) { ApplyDocumentBillStyle(s, e, false); }, L"", L"",
+       true},
+      {"designer", [](const json::value& s, const element& e) { ApplyBillStyleInDesigner(s, e, false); }, L"", L"",
+       true},
+      {"designer, column", [](const json::value& s, const element& e) { ApplyBillStyleWithTableWidth(s, e, true); },
+       L"", L"30.000000%", false},
+  };
+  for (const auto& c : cases) {
+    Page page;
+    element cell = element::create(page.doc, L"div");
+    page.Block().append(cell);
+    c.apply(style, cell);
+    EXPECT_EQ(cell.get_style_attribute(L"font-size"), L"12pt") << c.name;
+    EXPECT_EQ(cell.get_style_attribute(L"font-weight"), L"bold") << c.name;
+    EXPECT_EQ(cell.get_style_attribute(L"width"), c.ownWidth) << c.name;
+    EXPECT_EQ(page.Block().get_style_attribute(L"width"), c.parentWidth) << c.name;
+    EXPECT_EQ(cell.get_attribute(L"bstyle", L""), c.box ? L"solid" : L"") << c.name;
+    EXPECT_EQ(cell.get_style_attribute(L"margin"), c.box ? L"3mm" : L"") << c.name;
+    EXPECT_EQ(cell.get_style_attribute(L"padding"), c.box ? L"1mm" : L"") << c.name;
+  }
+}
+
 // One template holding every kind of field, placed straight in a block so that child i
 // of the block is field i; the last one, without `field`, is drawn by no renderer.
 const char kAllKinds[] = R"({"rows": [
