@@ -1203,7 +1203,7 @@ std::wstring DeclaredValue(Node* n, const std::wstring& name) {
     return own(name.substr(0, name.find(L'-')), &v) ? SideToken(v, side) : std::wstring();
   if (!name.starts_with(L"border-") || !name.ends_with(L"-style")) return {};
   if (own(L"border-style", &v)) return SideToken(v, side);
-  for (const std::wstring sh : {std::wstring(L"border-") + kSides[side], std::wstring(L"border")})
+  for (const std::wstring& sh : {std::wstring(L"border-") + kSides[side], std::wstring(L"border")})
     if (own(sh, &v)) {
       for (auto& t : Tokens(v))
         if (IsBorderStyleWord(t)) return t;

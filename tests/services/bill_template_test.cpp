@@ -122,6 +122,7 @@ TEST(BillTemplateFormat, BlockEntriesRowsAndFieldsInPlace) {
   RenderBillTemplateBlock(Json(R"({"rows": [
       {"fields": [{"field": "ShopName", "name": "店铺"}, {"field": "", "name": "丢弃"}]},
       {"fields": []},
+      {"fields": [null]},
       null, 7,
       {"field": "Remark", "name": "备注", "width": "50%"},
       {"border_style": "solid"}
@@ -131,14 +132,17 @@ TEST(BillTemplateFormat, BlockEntriesRowsAndFieldsInPlace) {
   EXPECT_EQ(b.get_attribute(L"bstyle", L""), L"dashed");
   EXPECT_EQ(b.get_style_attribute(L"margin"), L"2mm");
   EXPECT_EQ(b.get_style_attribute(L"padding"), L"");
-  ASSERT_EQ(b.children_count(), 3u);
+  ASSERT_EQ(b.children_count(), 4u);
   EXPECT_TRUE(b.child(0).has_attribute(L"row"));
   EXPECT_EQ(b.child(0).children_count(), 1u);  // the field without `field` is not drawn
-  EXPECT_TRUE(b.child(1).has_attribute(L"row"));
-  EXPECT_EQ(b.child(1).children_count(), 0u);
+  // an empty row, written either way
+  for (unsigned i : {1u, 2u}) {
+    EXPECT_TRUE(b.child(i).has_attribute(L"row")) << i;
+    EXPECT_EQ(b.child(i).children_count(), 0u) << i;
+  }
   // a field map straight in the block, below the rows
-  EXPECT_TRUE(b.child(2).has_attribute(L"attr"));
-  EXPECT_EQ(b.child(2).get_style_attribute(L"width"), L"50%");
+  EXPECT_TRUE(b.child(3).has_attribute(L"attr"));
+  EXPECT_EQ(b.child(3).get_style_attribute(L"width"), L"50%");
 }
 
 TEST(BillTemplateRender, StyleAppliersDifferOnlyInWhereTheColumnWidthGoes) {
