@@ -4621,3 +4621,7 @@ BEGIN
   SELECT vMsg AS `ErrorMsg` FROM DUAL WHERE vMsg <> '';
 END$$
 DELIMITER ;
+-- Bill templates
+-- The JSON layouts of table-style bills run to tens of kilobytes: the settings value
+-- of `quorv`.`g_cfg_sys` holds them whole.
+ALTER TABLE `quorv`.`g_cfg_sys` MODIFY `CfgValue` MEDIUMTEXT NULL DEFAULT '';

@@ -1,6 +1,7 @@
 // Style sheets and the cascade of the properties pages read back.
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -126,8 +127,39 @@ std::wstring Unquote(std::wstring_view v) {
   return std::wstring(v);
 }
 
+constexpr const wchar_t* kSides[] = {L"top", L"right", L"bottom", L"left"};
+
+// The longhands a shorthand sets (none for any other name).
+std::vector<std::wstring> Longhands(const std::wstring& name) {
+  std::vector<std::wstring> out;
+  if (name == L"margin" || name == L"padding") {
+    for (auto* side : kSides) out.push_back(name + L"-" + side);
+  } else if (name == L"border") {
+    for (auto* part : {L"width", L"style", L"color"}) {
+      out.push_back(std::wstring(L"border-") + part);
+      for (auto* side : kSides) out.push_back(std::wstring(L"border-") + side + L"-" + part);
+    }
+    for (auto* side : kSides) out.push_back(std::wstring(L"border-") + side);
+  } else if (name == L"border-width" || name == L"border-style" || name == L"border-color") {
+    for (auto* side : kSides) out.push_back(L"border-" + std::wstring(side) + name.substr(6));
+  } else {
+    for (auto* side : kSides)
+      if (name == std::wstring(L"border-") + side)
+        for (auto* part : {L"-width", L"-style", L"-color"}) out.push_back(name + part);
+  }
+  return out;
+}
+
+// Sets a cascaded declaration: a shorthand replaces the longhands declared before it,
+// so what comes later in the cascade wins as in CSS.
+void Assign(std::map<std::wstring, std::wstring>& props, const std::wstring& name, const std::wstring& value) {
+  if (name.starts_with(L"margin") || name.starts_with(L"padding") || name.starts_with(L"border"))
+    for (auto& l : Longhands(name)) props.erase(l);
+  props[name] = value;
+}
+
 bool IsBoxProp(std::wstring_view n) {
-  return n == L"display" || n == L"width" || n == L"height" || n.starts_with(L"margin") ||
+  return n == L"display" || n == L"width" || n == L"height" || n == L"flow" || n.starts_with(L"margin") ||
          n.starts_with(L"padding") || n.starts_with(L"border") || n.starts_with(L"overflow") ||
          n.starts_with(L"foreground-") || n == L"-draggable";
 }
@@ -464,18 +496,24 @@ static void Compute(Node* n, ComputedStyle* full, LightResult* ls) {
   }
   ComputedStyle& cs = *full;
   cs.props.clear();
+  cs.inherited.clear();
   for (auto& a : ap)
-    if (a.d->name != L"behavior") cs.props[a.d->name] = a.d->value;
+    if (a.d->name != L"behavior") Assign(cs.props, a.d->name, a.d->value);
   cs.set_name = scope.name;
   cs.set_owner = scope.owner;
   // inheritance
   const ComputedStyle* ps = n->parent ? &Computed(n->parent) : nullptr;
   for (auto it = cs.props.begin(); it != cs.props.end(); ++it)
-    if (it->second == L"inherit")
+    if (it->second == L"inherit") {
       it->second = ps ? ps->props.count(it->first) ? ps->props.at(it->first) : L"" : L"";
+      cs.inherited.push_back(it->first);
+    }
   if (ps)
     for (auto& [k, v] : ps->props)
-      if (IsInherited(k) && !cs.props.count(k)) cs.props[k] = v;
+      if (IsInherited(k) && !cs.props.count(k)) {
+        cs.props[k] = v;
+        cs.inherited.push_back(k);
+      }
 }
 
 static SetScope ScopeOf(const Node* n, bool light) {
@@ -582,11 +620,30 @@ bool Fresh(const Node* n, unsigned Node::*stamp, unsigned Node::*ok) {
   return true;
 }
 
-int PxValue(const std::wstring& v, int def) {
+// A length in px: px or no unit, and mm, cm, in, pt, pc at 96 px per inch; other units
+// keep their number as px. def when there is no number.
+int PxValue(const std::wstring& v, int def, bool* ok = nullptr) {
+  if (ok) *ok = false;
+  const wchar_t* p = v.c_str();
+  while (*p && IsSpace(*p)) ++p;
   wchar_t* end = nullptr;
-  long n = std::wcstol(v.c_str(), &end, 10);
-  if (end == v.c_str()) return def;
-  return int(std::max(0L, std::min(n, 100000L)));
+  double n = std::wcstod(p, &end);
+  if (end == p || !std::isfinite(n)) return def;
+  std::wstring unit(end);
+  while (!unit.empty() && IsSpace(unit.back())) unit.pop_back();
+  if (ok) *ok = unit.empty() || unit == L"px";
+  double px = n;
+  if (unit == L"mm") px = n * 96 / 25.4;
+  else if (unit == L"cm") px = n * 96 / 2.54;
+  else if (unit == L"in") px = n * 96;
+  else if (unit == L"pt") px = n * 96 / 72;
+  else if (unit == L"pc") px = n * 16;
+  else if (!unit.empty() && unit != L"px") px = std::trunc(n);
+  if (unit == L"mm" || unit == L"cm" || unit == L"in" || unit == L"pt" || unit == L"pc") {
+    if (ok) *ok = true;
+    px = std::round(px);
+  }
+  return int(std::max(0.0, std::min(std::trunc(px), 100000.0)));
 }
 
 // "1px 2px" style shorthands: top right bottom left, as in CSS.
@@ -598,10 +655,9 @@ void EdgesFrom(const std::wstring& t, Edges& e) {
     size_t j = i;
     while (j < t.size() && !IsSpace(t[j])) ++j;
     std::wstring tok = t.substr(i, j - i);
-    wchar_t* end = nullptr;
-    long n = std::wcstol(tok.c_str(), &end, 10);
-    if (end != tok.c_str() && (*end == 0 || std::wstring_view(end) == L"px"))
-      v[count++] = int(std::max(0L, std::min(n, 10000L)));
+    bool ok = false;
+    int n = PxValue(tok, 0, &ok);
+    if (ok) v[count++] = std::min(n, 10000);
     i = j;
   }
   if (count == 1) e = {v[0], v[0], v[0], v[0]};
@@ -647,7 +703,16 @@ void FillBox(const std::map<std::wstring, std::wstring>& props, BoxStyle& b) {
     if (name == L"display") {
       b.none = dom::EqualsNoCase(Trim(value), L"none");
     } else if (name == L"width") {
-      b.width = PxValue(value, -1);
+      std::wstring w(Trim(value));
+      if (!w.empty() && w.back() == L'%' && (w.size() < 2 || w[w.size() - 2] != L'%')) {
+        wchar_t* end = nullptr;
+        double pct = std::wcstod(w.c_str(), &end);
+        if (end != w.c_str() && std::isfinite(pct)) b.width_pct = int(std::clamp(pct, 0.0, 1000.0) * 10000);
+      } else {
+        b.width = PxValue(value, -1);
+      }
+    } else if (name == L"flow") {
+      b.hflow = dom::EqualsNoCase(Trim(value), L"horizontal");
     } else if (name == L"height") {
       b.height = PxValue(value, -1);
     } else if (int* side = SideOf(name, b)) {
@@ -925,7 +990,7 @@ static void ComputeBox(Node* n, BoxStyle& out) {
   std::stable_sort(ap.begin(), ap.end(), [](const Applied& a, const Applied& b) { return a.key < b.key; });
   std::map<std::wstring, std::wstring> props;
   for (auto& a : ap)
-    if (IsBoxProp(a.d->name)) props[a.d->name] = a.d->value;
+    if (IsBoxProp(a.d->name)) Assign(props, a.d->name, a.d->value);
   FillBox(props, out);  // nothing to allocate for the many elements no rule sizes
 }
 
@@ -940,7 +1005,8 @@ const BoxStyle* BoxStyle::Intern(const BoxStyle& b) {
       size_t h = std::hash<std::wstring>()(x.icon_pos);
       auto mix = [&h](long v) { h = h * 1000003u ^ size_t(v); };
       for (const Edges* e : {&x.margin, &x.border, &x.padding}) mix(e->left), mix(e->top), mix(e->right), mix(e->bottom);
-      mix(x.width), mix(x.height), mix(x.icon_w), mix(x.icon_h);
+      mix(x.width), mix(x.height), mix(x.width_pct), mix(x.icon_w), mix(x.icon_h);
+      mix(x.hflow);
       mix(x.none | x.no_scroll_x << 1 | x.no_scroll_y << 2 | x.icon << 3 | x.draggable << 4);
       return h;
     }
@@ -1073,6 +1139,79 @@ LightStyle ComputedLight(Node* n) {
   return view();
 }
 
+namespace {
+
+// Blank-separated tokens of a value.
+std::vector<std::wstring> Tokens(const std::wstring& v) {
+  std::vector<std::wstring> out;
+  size_t i = 0;
+  while (i < v.size()) {
+    while (i < v.size() && IsSpace(v[i])) ++i;
+    size_t j = i;
+    while (j < v.size() && !IsSpace(v[j])) ++j;
+    if (j > i) out.push_back(v.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+// Side `side` (0 top, 1 right, 2 bottom, 3 left) of a one-to-four value shorthand.
+std::wstring SideToken(const std::wstring& v, int side) {
+  auto t = Tokens(v);
+  if (t.empty()) return {};
+  static const int pick[4][4] = {{0, 0, 0, 0}, {0, 1, 0, 1}, {0, 1, 2, 1}, {0, 1, 2, 3}};
+  return t[pick[std::min<size_t>(t.size(), 4) - 1][side]];
+}
+
+bool IsBorderStyleWord(const std::wstring& t) {
+  static const wchar_t* words[] = {L"none",  L"hidden", L"dotted", L"dashed", L"solid",
+                                   L"double", L"groove", L"ridge",  L"inset",  L"outset"};
+  for (auto* w : words)
+    if (dom::EqualsNoCase(t, w)) return true;
+  return false;
+}
+
+}  // namespace
+
+std::wstring DeclaredValue(Node* n, const std::wstring& name) {
+  auto shorthands = [&]() {
+    std::vector<std::wstring> out;
+    for (auto* sh : {L"margin", L"padding", L"border", L"border-width", L"border-style", L"border-color",
+                     L"border-top", L"border-right", L"border-bottom", L"border-left"})
+      for (auto& l : Longhands(sh))
+        if (l == name) out.push_back(sh);
+    return out;
+  }();
+  bool may = MayHaveProperty(n, name);
+  for (auto& sh : shorthands) may = may || MayHaveProperty(n, sh);
+  if (!may) return {};
+  const ComputedStyle& cs = Computed(n);
+  auto own = [&cs](const std::wstring& k, std::wstring* out) {
+    auto it = cs.props.find(k);
+    if (it == cs.props.end()) return false;
+    if (std::find(cs.inherited.begin(), cs.inherited.end(), k) != cs.inherited.end()) return false;
+    *out = Unquote(it->second);
+    return true;
+  };
+  std::wstring v;
+  if (own(name, &v)) return v;
+  int side = -1;
+  for (int i = 0; i < 4; ++i)
+    if (name.find(kSides[i]) != std::wstring::npos) side = i;
+  if (side < 0) return {};
+  if (name.starts_with(L"margin-") || name.starts_with(L"padding-"))
+    return own(name.substr(0, name.find(L'-')), &v) ? SideToken(v, side) : std::wstring();
+  if (!name.starts_with(L"border-") || !name.ends_with(L"-style")) return {};
+  if (own(L"border-style", &v)) return SideToken(v, side);
+  for (const std::wstring& sh : {std::wstring(L"border-") + kSides[side], std::wstring(L"border")})
+    if (own(sh, &v)) {
+      for (auto& t : Tokens(v))
+        if (IsBorderStyleWord(t)) return t;
+      return {};
+    }
+  return {};
+}
+
 static std::wstring DefaultDisplay(const std::wstring& tag) {
   static const wchar_t* blocks[] = {
       L"html",   L"body", L"div",   L"p",     L"ul",        L"ol",       L"li",       L"h1", L"h2",
@@ -1106,6 +1245,11 @@ std::wstring element::get_style_attribute(std::wstring_view name) const {
     return r;
   }
   return {};
+}
+
+std::wstring element::get_declared_style(std::wstring_view name) const {
+  if (!n_ || n_->text_node) return {};
+  return css::DeclaredValue(n_, LowerAscii(name));
 }
 
 void element::set_style_attribute(std::wstring_view name, const wchar_t* value) const {

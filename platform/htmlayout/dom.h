@@ -166,6 +166,9 @@ class element {
   // included); empty when unset. set_style_attribute overrides for this element.
   std::wstring get_style_attribute(std::wstring_view name) const;
   void set_style_attribute(std::wstring_view name, const wchar_t* value) const;  // null clears
+  // The value its own style or a matching rule declares (margin-top read from margin
+  // too); empty when the value is only inherited or initial.
+  std::wstring get_declared_style(std::wstring_view name) const;
   std::vector<std::wstring> behaviors() const;  // the cascaded `behavior` list
   bool is_visible() const;                      // display and visibility of itself and every ancestor
   int get_ctl_type() const;

@@ -32,6 +32,8 @@ struct Edges {
 struct BoxStyle {
   bool none = false;            // display: none
   int width = -1, height = -1;  // content size in px; -1: from the parent / the children
+  int width_pct = -1;           // width in millionths of the container's content width; -1: none
+  bool hflow = false;           // flow: horizontal (children side by side)
   Edges margin, border, padding;
   bool no_scroll_x = false, no_scroll_y = false;  // overflow: visible
   bool icon = false;                              // has a foreground image
@@ -55,6 +57,7 @@ struct ComputedStyle {
   std::vector<std::wstring> behaviors;
   std::wstring inline_src;  // style attribute text the cached inline declarations came from
   std::vector<Declaration> inline_decls;
+  std::vector<std::wstring> inherited;  // props that only came from the parent
   BoxStyle box;  // what layout reads, parsed once per cascade
 };
 const ComputedStyle& Computed(dom::Node* n);
@@ -90,6 +93,9 @@ struct StyleShare;
 // attribute or its runtime style names it, or it inherits. No means the cascade would
 // leave it unset, so asking for it need not compute the element's style.
 bool MayHaveProperty(dom::Node* n, const std::wstring& name);
+// The value the element's own style or a matching rule gives a property (a longhand
+// read from its shorthand too); empty when it is only inherited or initial.
+std::wstring DeclaredValue(dom::Node* n, const std::wstring& name);
 }  // namespace css
 
 namespace dom {

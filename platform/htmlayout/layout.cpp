@@ -35,25 +35,45 @@ void Collapse(Node* n, int x, int y, DocumentImpl* d) {
 void ClampScroll(Node* n);
 int Place(Node* n, int x, int y, int avail, DocumentImpl* d, int depth);
 
-// A table row's cells stand side by side: a cell with a width keeps it, the others
-// share what is left alike, so the cells of a column line up from row to row. The row
-// is as high as its highest cell. Returns the row's content height.
-int PlaceCells(Node* row, int x, int y, int avail, DocumentImpl* d, int depth, int* extent_w) {
-  int fixed = 0, autos = 0;
+// Children side by side: table cells and `flow: horizontal`. A child with a width (px
+// or %) keeps it, the others share what is left alike, so the cells of a
+// column line up from row to row; in a flow the shared part is what the border boxes
+// get, after the children's margins. The row is as high as its highest child. Returns
+// the row's content height.
+int PlaceCells(Node* row, int x, int y, int avail, DocumentImpl* d, int depth, int* extent_w, bool flow) {
+  // in a flow, % widths are of the room the gaps (the children's margins) leave, so
+  // widths read back as shares of the row come out as they were given
+  int base = avail;
+  if (flow)
+    for (Node* k : row->kids) {
+      if (k->text_node || k->has_rect) continue;
+      const css::BoxStyle& bs = css::ComputedBox(k);
+      if (!bs.none) base -= bs.margin.left + bs.margin.right;
+    }
+  base = std::max(0, base);
+  int fixed = 0, autos = 0, auto_margins = 0;
   for (Node* k : row->kids) {
     if (k->text_node || k->has_rect) continue;
     const css::BoxStyle& bs = css::ComputedBox(k);
     if (bs.none) continue;
-    if (bs.width >= 0)
-      fixed += bs.width + bs.margin.left + bs.margin.right + Inner(bs.border, bs.padding, true);
-    else
+    const int w = bs.width >= 0 ? bs.width : bs.width_pct >= 0 ? int(1LL * base * bs.width_pct / 1000000) : -1;
+    if (w >= 0) {
+      fixed += w + bs.margin.left + bs.margin.right + Inner(bs.border, bs.padding, true);
+    } else {
       ++autos;
+      auto_margins += bs.margin.left + bs.margin.right;
+    }
   }
-  const int share = autos ? std::max(0, avail - fixed) / autos : 0;
+  const int share = autos ? std::max(0, avail - fixed - (flow ? auto_margins : 0)) / autos : 0;
   int left = x, height = 0;
   for (Node* k : row->kids) {
     if (k->text_node) continue;
-    height = std::max(height, Place(k, left, y, share, d, depth));
+    const css::BoxStyle& bs = css::ComputedBox(k);
+    int room = share;
+    if (bs.width_pct >= 0) room = base;
+    else if (bs.width >= 0) room = avail;
+    else if (flow) room = share + bs.margin.left + bs.margin.right;
+    height = std::max(height, Place(k, left, y, room, d, depth));
     const dom::Geometry& g = dom::Geo(k);
     if (!k->has_rect) left = std::max(left, g.box.right + g.margin().right);
     *extent_w = std::max(*extent_w, g.box.right + g.margin().right - x);
@@ -84,15 +104,15 @@ int Place(Node* n, int x, int y, int avail, DocumentImpl* d, int depth) {
   } else {
     b.left = x + margin.left;
     b.top = y + margin.top;
-    inner_w = bs.width >= 0
-                  ? bs.width
-                  : std::max(0, avail - margin.left - margin.right - Inner(border, padding, true));
+    inner_w = bs.width >= 0       ? bs.width
+              : bs.width_pct >= 0 ? int(1LL * avail * bs.width_pct / 1000000)
+                                  : std::max(0, avail - margin.left - margin.right - Inner(border, padding, true));
     b.right = b.left + inner_w + Inner(border, padding, true);
   }
   const int cx = b.left + border.left + padding.left, cy0 = b.top + border.top + padding.top;
   int cy = cy0, extent_w = 0;
-  if (depth < kMaxDepth && n->tag == L"tr") {
-    cy += PlaceCells(n, cx, cy0, inner_w, d, depth + 1, &extent_w);
+  if (depth < kMaxDepth && (n->tag == L"tr" || bs.hflow)) {
+    cy += PlaceCells(n, cx, cy0, inner_w, d, depth + 1, &extent_w, bs.hflow && n->tag != L"tr");
   } else if (depth < kMaxDepth) {
     for (Node* k : n->kids) {
       if (k->text_node) continue;

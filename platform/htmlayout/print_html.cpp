@@ -347,6 +347,27 @@ class Container : public litehtml::document_container {
           s.color.alpha == 0)
         return;
       SetColor(cr, s.color);
+      if (s.style == litehtml::border_style_dashed || s.style == litehtml::border_style_dotted) {
+        // a line along the side's middle, in dashes as long as the border is wide (x3 for dashes)
+        const bool across = w >= h;
+        const double thick = across ? h : w;
+        const double on = s.style == litehtml::border_style_dashed ? 3 * thick : thick;
+        const double pattern[2] = {on, on};
+        cairo_save(cr);
+        cairo_set_line_width(cr, thick);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        cairo_set_dash(cr, pattern, 2, 0);
+        if (across) {
+          cairo_move_to(cr, x, y + h / 2);
+          cairo_line_to(cr, x + w, y + h / 2);
+        } else {
+          cairo_move_to(cr, x + w / 2, y);
+          cairo_line_to(cr, x + w / 2, y + h);
+        }
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        return;
+      }
       cairo_rectangle(cr, x, y, w, h);
       cairo_fill(cr);
     };
@@ -475,7 +496,9 @@ void Serialize(dom::Node* n, const Document& doc, std::string& out) {
   const css::ComputedStyle& cs = css::Computed(n);
   auto display = cs.props.find(L"display");
   if (display != cs.props.end() && display->second == L"none") return;
-  std::string tag = qv::WideToUtf8(n->tag.str());
+  // a picture prints as the image it shows
+  const bool picture = n->tag == L"picture";
+  std::string tag = picture ? std::string("img") : qv::WideToUtf8(n->tag.str());
   out += '<';
   out += tag;
   for (auto& [name, value] : n->attrs) {
@@ -508,7 +531,7 @@ void Serialize(dom::Node* n, const Document& doc, std::string& out) {
   out += '>';
   static const std::set<std::wstring> kVoid = {L"area", L"base", L"br",    L"col",   L"embed", L"hr",
                                                L"img",  L"input", L"param", L"source", L"track", L"wbr"};
-  if (kVoid.count(n->tag)) return;
+  if (picture || kVoid.count(n->tag)) return;
   for (dom::Node* k : n->kids) Serialize(k, doc, out);
   out += "</";
   out += tag;

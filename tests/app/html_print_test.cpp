@@ -12,7 +12,7 @@
 #include <map>
 
 #include "platform/win/cups_printers.h"
-#include "tests/app/print_fixture.h"
+#include "support/print_fixture.h"
 
 namespace {
 
