@@ -4586,6 +4586,9 @@ BEGIN
   ELSE
     SELECT JSON_OBJECT('status', 1, 'msg', '平台没有该订单的打印数据') AS `Answer`;
   END IF;
+END$$
+DELIMITER ;
+
 -- ===== Order state changes: pre-orders to review.
 -- Stand-in for trying and testing the client (listed in server/README.md), replacing
 -- the stub above; not the production server's procedure.
@@ -4621,6 +4624,7 @@ BEGIN
   SELECT vMsg AS `ErrorMsg` FROM DUAL WHERE vMsg <> '';
 END$$
 DELIMITER ;
+
 -- Bill templates
 -- The JSON layouts of table-style bills run to tens of kilobytes: the settings value
 -- of `quorv`.`g_cfg_sys` holds them whole.
