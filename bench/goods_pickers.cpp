@@ -4,6 +4,7 @@
 // dti test peer (the own side also loads the page it fills); time_ratio is own /
 // reference.
 #include <benchmark/benchmark.h>
+#include <soci/soci.h>
 
 #include <memory>
 #include <string>
@@ -56,7 +57,7 @@ struct Server {
     db.Exec(goods);
     db.Exec(specs);
     qvtest::DtiPeer::Options o;
-    o.on_request = [this](const DtiBytes& body) { return db.Serve(body); };
+    o.on_request = [this](const qvtest::DtiBytes& body) { return db.Serve(body); };
     peer = std::make_unique<qvtest::DtiPeer>(o);
     ConnectServerDb("dti://" + peer->Parameters());
     page = qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) +

@@ -74,9 +74,13 @@ bool HasRow(const element& list, int id) {
   return false;
 }
 
-element AppendTemplateRow(const element& list) {
+element TemplateRow(const element& list) {
   const wchar_t* sel = list ? list.get_attribute(L"row_template") : nullptr;
-  element templ = sel ? list.root().find_first(sel) : element();
+  return sel ? list.root().find_first(sel) : element();
+}
+
+element AppendTemplateRow(const element& list, element templ) {
+  if (!templ) templ = TemplateRow(list);
   if (!templ) return {};
   element row = templ.clone();
   list.append(row);

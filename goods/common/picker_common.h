@@ -32,8 +32,11 @@ std::vector<htmlayout::dom::element> CheckedRows(const htmlayout::dom::element& 
 int RowId(const htmlayout::dom::element& row);
 // Whether the list holds a data row with that rec_id.
 bool HasRow(const htmlayout::dom::element& list, int id);
-// A clone of the row named by the list's row_template, appended to the list.
-htmlayout::dom::element AppendTemplateRow(const htmlayout::dom::element& list);
+// The row named by the list's row_template; none when absent.
+htmlayout::dom::element TemplateRow(const htmlayout::dom::element& list);
+// A clone of the template row (by default the list's), appended to the list.
+htmlayout::dom::element AppendTemplateRow(const htmlayout::dom::element& list,
+                                          htmlayout::dom::element templ = {});
 
 // Removing chosen rows: "请选择要删除的货品" without any, else asks "确定从列表中删除?".
 void RemoveCheckedRows(win::HWND owner, const htmlayout::dom::element& list);

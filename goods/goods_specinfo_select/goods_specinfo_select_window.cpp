@@ -39,6 +39,47 @@ json::value IdArray(const std::vector<int>& ids) {
   return a;
 }
 
+// The row's elements with a `field` attribute, found by walking the row: a selector
+// looks at every element of the page with that field, and the list holds many.
+struct RowCells {
+  element number, price, sellDis, priceDis, sellTotal, goodsNo, goodsName, specCode, specName;
+  explicit RowCells(const element& row) { Walk(row); }
+  void Walk(const element& e) {
+    for (unsigned i = 0; i < e.children_count(); ++i) {
+      const element c = e.child(i);
+      if (const wchar_t* f = c.get_attribute(L"field")) {
+        const std::wstring_view name(f);
+        element* slot = name == L"Number"      ? &number
+                        : name == L"Price"     ? &price
+                        : name == L"SellDis"   ? &sellDis
+                        : name == L"PriceDis"  ? &priceDis
+                        : name == L"SellTotal" ? &sellTotal
+                        : name == L"GoodsNO"   ? &goodsNo
+                        : name == L"GoodsName" ? &goodsName
+                        : name == L"SpecCode"  ? &specCode
+                        : name == L"SpecName"  ? &specName
+                                               : nullptr;
+        if (slot && !*slot) *slot = c;
+      }
+      Walk(c);
+    }
+  }
+};
+
+decimal Amount(const element& e, const wchar_t* def) { return decimal(ElementValueText(e, def)); }
+
+void Put(const element& e, const std::wstring& text) {
+  if (e) e.set_value(json::value(text));
+}
+
+void Recalculate(const RowCells& c) {
+  const decimal count = Amount(c.number, L"");
+  const decimal price = Amount(c.price, L"");
+  const decimal discount = Amount(c.sellDis, L"");
+  Put(c.sellTotal, (count * price * discount).ToWString(4));
+  Put(c.priceDis, (discount * price).ToWString(4));
+}
+
 // The price column of a price source; null for source 11 (no price).
 const char* PriceColumn(int source) {
   switch (source) {
@@ -56,13 +97,7 @@ const char* PriceColumn(int source) {
 }  // namespace
 
 namespace goods_pick {
-void RecalculateRow(const element& row) {
-  const decimal count = CellDecimal(row, "[field=Number]", L"");
-  const decimal price = CellDecimal(row, "[field=Price]", L"");
-  const decimal discount = CellDecimal(row, "[field=SellDis]", L"");
-  SetAmount(row, "[field=SellTotal]", count * price * discount);
-  SetAmount(row, "[field=PriceDis]", discount * price);
-}
+void RecalculateRow(const element& row) { Recalculate(RowCells(row)); }
 }  // namespace goods_pick
 
 namespace goods_pick {
@@ -111,23 +146,26 @@ PricedLoad LoadPricedRows(const element& list, const std::vector<int>& ids, int 
     return load;
   }
   load.returned = static_cast<int>(found.size());
+  // Looked up once: a search of the whole page per row grows with the list.
+  const element templ = TemplateRow(list);
   for (const Found& f : found) {
     // A null price cannot be read as a number: the rows before it stay.
     if (f.priceNull) {
       load.nullPrice = true;
       break;
     }
-    element row = AppendTemplateRow(list);
+    element row = AppendTemplateRow(list, templ);
     if (!row) break;
     row.set_attribute(L"rec_id", std::to_wstring(f.specId));
     row.set_attribute(L"data-GoodsID", std::to_wstring(f.goodsId));
     row.set_attribute(L"data-SpecBarcode", f.barcode);
-    SetElemText(row, "[field=Price]", priceColumn ? f.price : std::wstring(L"0.00"));
-    SetElemText(row, "td[field=GoodsNO]", f.goodsNo);
-    SetElemText(row, "td[field=GoodsName]", f.goodsName);
-    SetElemText(row, "td[field=SpecCode]", f.specCode);
-    SetElemText(row, "td[field=SpecName]", f.specName);
-    RecalculateRow(row);
+    const RowCells cells(row);
+    Put(cells.price, priceColumn ? f.price : std::wstring(L"0.00"));
+    Put(cells.goodsNo, f.goodsNo);
+    Put(cells.goodsName, f.goodsName);
+    Put(cells.specCode, f.specCode);
+    Put(cells.specName, f.specName);
+    Recalculate(cells);
     load.last = row;
   }
   list.update();
