@@ -29,9 +29,6 @@ decimal CellDecimal(const element& row, const char* selector, const wchar_t* def
   return decimal(GetElemText(row, selector, def));
 }
 
-void SetAmount(const element& row, const char* selector, const decimal& v) {
-  SetElemText(row, selector, v.ToWString(4));
-}
 
 json::value IdArray(const std::vector<int>& ids) {
   json::value a = json::value::make_array();
@@ -391,12 +388,12 @@ void CGoodsSpecInfoSelectWindow::OnDiscountedPriceChanged(const element& editor)
   lastEditor_ = editor.uid();
   element row = editor.find_nearest_parent(L"tr");
   if (!row) return;
-  const decimal price = CellDecimal(row, "[field=Price]", L"0.0000");
+  const RowCells c(row);
+  const decimal price = Amount(c.price, L"0.0000");
   if (price == decimal(0)) return;
-  const decimal discounted = CellDecimal(row, "[field=PriceDis]", L"0.0000");
-  const decimal count = CellDecimal(row, "[field=Number]", L"");
-  SetAmount(row, "[field=SellDis]", discounted / price);
-  SetAmount(row, "[field=SellTotal]", count * discounted);
+  const decimal discounted = Amount(c.priceDis, L"0.0000");
+  Put(c.sellDis, (discounted / price).ToWString(4));
+  Put(c.sellTotal, (Amount(c.number, L"") * discounted).ToWString(4));
 }
 
 void CGoodsSpecInfoSelectWindow::OnApplyAll() {
@@ -407,19 +404,20 @@ void CGoodsSpecInfoSelectWindow::OnApplyAll() {
   const decimal value(ElementValueText(editor, L"0.000"));
   for (const element& row : DataRows(chosenList_)) {
     if (row.get_attribute(L"class", L"").find(L"fixed") != std::wstring::npos) continue;
+    const RowCells c(row);
     if (field == L"Number") {
       BasicTools::SetGoodsCountValue("[field=Number]", value, row);
-      RecalculateRow(row);
+      Recalculate(c);
     } else if (field == L"SellDis") {
-      SetAmount(row, "[field=SellDis]", value);
-      RecalculateRow(row);
+      Put(c.sellDis, value.ToWString(4));
+      Recalculate(c);
     } else if (field == L"PriceDis") {
-      SetAmount(row, "[field=PriceDis]", value);
+      Put(c.priceDis, value.ToWString(4));
       // A row without a price keeps its discount and total; the pass goes on.
-      const decimal price = CellDecimal(row, "[field=Price]", L"0.0000");
+      const decimal price = Amount(c.price, L"0.0000");
       if (price == decimal(0)) continue;
-      SetAmount(row, "[field=SellDis]", value / price);
-      SetAmount(row, "[field=SellTotal]", CellDecimal(row, "[field=Number]", L"") * value);
+      Put(c.sellDis, (value / price).ToWString(4));
+      Put(c.sellTotal, (Amount(c.number, L"") * value).ToWString(4));
     }
   }
 }
