@@ -4629,3 +4629,84 @@ DELIMITER ;
 -- The JSON layouts of table-style bills run to tens of kilobytes: the settings value
 -- of `quorv`.`g_cfg_sys` holds them whole.
 ALTER TABLE `quorv`.`g_cfg_sys` MODIFY `CfgValue` MEDIUMTEXT NULL DEFAULT '';
+
+-- ===== Goods and SKU pickers.
+-- Stand-in for trying and testing the client (listed in server/README.md): the priced
+-- SKU picker's search. `query` is a JSON object of conditions, never SQL text:
+-- {"class": [ids], "brand": [ids], "provider": id (-1 none), "warehouse": id (0 all),
+--  "type": keyword kind 1-7, "keyword": LIKE pattern (kind 2: the exact barcode)}.
+-- Ids are read as integers and the keyword is bound, so nothing typed becomes code.
+-- Pages by @sys_page_no (from 0) and @sys_page_size; with @sys_calc_rows = 1 the full
+-- count goes to @sys_found_rows.
+DROP PROCEDURE IF EXISTS `SP_GOODSSPEC_MULTIPLE_SELECT_FILTER`;
+DELIMITER $$
+CREATE PROCEDURE `SP_GOODSSPEC_MULTIPLE_SELECT_FILTER`(IN `query` TEXT)
+BEGIN
+  DECLARE vJoin TEXT DEFAULT '';
+  DECLARE vWhere TEXT DEFAULT '';
+  DECLARE vIds TEXT;
+  DECLARE vProvider INT;
+  DECLARE vWarehouse INT;
+  DECLARE vType INT;
+  DECLARE vPaged INT DEFAULT 0;
+  IF `query` IS NULL OR JSON_VALID(`query`) = 0 OR JSON_TYPE(`query`) <> 'OBJECT' THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = '查询条件无效';
+  END IF;
+  SET vProvider = IFNULL(CAST(JSON_VALUE(`query`, '$.provider') AS SIGNED), -1);
+  SET vWarehouse = IFNULL(CAST(JSON_VALUE(`query`, '$.warehouse') AS SIGNED), 0);
+  SET vType = IFNULL(CAST(JSON_VALUE(`query`, '$.type') AS SIGNED), 0);
+  SET @standin_pick_kw = IFNULL(JSON_VALUE(`query`, '$.keyword'), '');
+  SELECT GROUP_CONCAT(jt.id) INTO vIds
+    FROM JSON_TABLE(`query`, '$.class[*]' COLUMNS (id INT PATH '$')) jt WHERE jt.id IS NOT NULL;
+  IF vIds IS NOT NULL THEN SET vWhere = CONCAT(vWhere, ' AND g.ClassID IN (', vIds, ')'); END IF;
+  SET vIds = NULL;
+  SELECT GROUP_CONCAT(jt.id) INTO vIds
+    FROM JSON_TABLE(`query`, '$.brand[*]' COLUMNS (id INT PATH '$')) jt WHERE jt.id IS NOT NULL;
+  IF vIds IS NOT NULL THEN SET vWhere = CONCAT(vWhere, ' AND g.BrandID IN (', vIds, ')'); END IF;
+  IF vProvider <> -1 THEN
+    SET vJoin = CONCAT(vJoin, ' JOIN g_goods_provider gp ON gp.SpecID = ss.SpecID AND gp.ProviderID = ', vProvider);
+  END IF;
+  IF vWarehouse > 0 THEN SET vWhere = CONCAT(vWhere, ' AND ss.WarehouseID = ', vWarehouse); END IF;
+  IF @standin_pick_kw = '' THEN
+    SET vType = 0;
+  END IF;
+  CASE vType
+    WHEN 1 THEN SET vWhere = CONCAT(vWhere, ' AND g.GoodsName LIKE ?');
+    WHEN 2 THEN
+      SET vJoin = CONCAT(vJoin, ' JOIN g_goods_barcode gbar ON gbar.SpecID = gs.SpecID');
+      SET vWhere = CONCAT(vWhere, ' AND gbar.Barcode = ?');
+    WHEN 3 THEN SET vWhere = CONCAT(vWhere, ' AND gs.SpecBarcode LIKE ?');
+    WHEN 4 THEN SET vWhere = CONCAT(vWhere, ' AND g.GoodsNO LIKE ?');
+    WHEN 5 THEN SET vWhere = CONCAT(vWhere, ' AND gs.SpecName LIKE ?');
+    WHEN 6 THEN SET vWhere = CONCAT(vWhere, ' AND gs.OuterCode LIKE ?');
+    WHEN 7 THEN SET vWhere = CONCAT(vWhere, ' AND g.GoodsName2 LIKE ?');
+    ELSE SET vType = 0;
+  END CASE;
+  SET vPaged = IFNULL(@sys_page_size, 0) > 0;
+  SET @standin_pick_offset = GREATEST(IFNULL(@sys_page_no, 0), 0) * IFNULL(@sys_page_size, 0);
+  SET @standin_pick_size = IFNULL(@sys_page_size, 0);
+  SET @standin_pick_sql = CONCAT(
+    'SELECT SQL_CALC_FOUND_ROWS gs.SpecID, gs.SpecBarcode AS SpecBarCode, g.GoodsNO, g.GoodsName, g.GoodsName2,',
+    ' g.bMultiSpec, gs.SpecCode, gs.SpecName, g.GaugeCase, SUM(ss.Stock) AS stock, SUM(ss.OnwayCount) AS OnwayCount,',
+    ' SUM(ss.OrderCount) AS OrderCount, SUM(ss.SndCount) AS SndCount, g.Remark AS GoodsRemark, gs.SpecRemark,',
+    ' gs.OuterCode, gs.SpecWeight, CONCAT(IFNULL(gs.SpecLength, 0), ''*'', IFNULL(gs.SpecWidth, 0), ''*'',',
+    ' IFNULL(gs.SpecHeight, 0)) AS Volume',
+    ' FROM g_stock_spec ss JOIN g_goods_goodsspec gs ON gs.SpecID = ss.SpecID',
+    ' JOIN g_goods_goodslist g ON g.GoodsID = gs.GoodsID',
+    ' JOIN g_cfg_warehouselist w ON w.WarehouseID = ss.WarehouseID', vJoin,
+    ' WHERE g.bFit = 0 AND g.bBlockUp = 0 AND gs.bBlockUp = 0 AND w.bBlockUp = 0', vWhere,
+    ' GROUP BY gs.SpecID ORDER BY g.GoodsID, gs.SpecID', IF(vPaged, ' LIMIT ?, ?', ''));
+  PREPARE standin_pick FROM @standin_pick_sql;
+  IF vType > 0 AND vPaged THEN
+    EXECUTE standin_pick USING @standin_pick_kw, @standin_pick_offset, @standin_pick_size;
+  ELSEIF vType > 0 THEN
+    EXECUTE standin_pick USING @standin_pick_kw;
+  ELSEIF vPaged THEN
+    EXECUTE standin_pick USING @standin_pick_offset, @standin_pick_size;
+  ELSE
+    EXECUTE standin_pick;
+  END IF;
+  DEALLOCATE PREPARE standin_pick;
+  IF IFNULL(@sys_calc_rows, 0) = 1 THEN SET @sys_found_rows = FOUND_ROWS(); END IF;
+END$$
+DELIMITER ;

@@ -1,7 +1,30 @@
 #pragma once
 // Parameter blocks of the goods and SKU pickers, passed by address to the window
 // run by registry name. Containers are the caller's and must outlive the modal run;
-// addresses travel natively, never as numbers inside a value map.
+// addresses travel natively, never as numbers inside a value map (a number would be
+// cut on 64-bit and could be forged).
+//
+// | Registry name                 | Parameter          | Result 1 means                            |
+// |-------------------------------|--------------------|-------------------------------------------|
+// | GoodsSpecMultipleSelectWindow | SpecPickParams     | multiple: SpecVector emptied, then the    |
+// |                               |                    | chosen list's ids in list order; single:  |
+// |                               |                    | one id appended                           |
+// | GoodsSpecInfoSelectWindow     | SpecInfoPickParams | multiple: SpecInfo emptied, one SpecInfo- |
+// |                               |                    | Row map per row (SpecID, GoodsID, Price,  |
+// |                               |                    | PriceDis, Number, SellDis, SellTotal,     |
+// |                               |                    | Remark, SpecBarcode; numbers as plain     |
+// |                               |                    | decimal texts, "0.00" for an empty cell,  |
+// |                               |                    | "0" for no number); single: {SpecID}      |
+// |                               |                    | appended                                  |
+// | GoodsSelectWindow             | GoodsPickParams    | chosen GoodsIDs appended ("single" or     |
+// |                               |                    | multiple; packs only with bshowfit "1")   |
+// | GoodsFitSelectWindow          | GoodsFitPickParams | chosen pack ids appended in list order    |
+//
+// Any other end is 2 with the container untouched. No parameter: "无效的界面参数传递,
+// 请重新打开该界面!" (the two SKU pickers) or "无效的参数传递!"; no container:
+// "无效的参数传递!"; then 2. Saving an empty chosen list in a SKU picker says
+// "已选择的货品列表为空!" and keeps the dialog open; the goods picker ends with 1 and
+// appends nothing.
 #include <map>
 #include <string>
 #include <vector>
@@ -35,4 +58,10 @@ struct WarehouseSpecPickParams {
   bool bMulti = false;
   int WarehouseID = 0;
   std::vector<int>* SpecIds = nullptr;
+};
+
+// GoodsFitSelectWindow; `result` only grows.
+struct GoodsFitPickParams {
+  bool bMulti = false;
+  std::vector<int>* result = nullptr;
 };

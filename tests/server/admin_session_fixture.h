@@ -57,8 +57,7 @@ class AdminOnServer : public AppTest {
   }
 
   soci::session s_;
-
- private:
+  // The developer's server: what the client sent is in its connections.
   std::unique_ptr<DtiPeer> peer_;
 };
 

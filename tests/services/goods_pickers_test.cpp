@@ -37,38 +37,36 @@ TEST_F(GoodsPickersTest, SpecPickerFillsTheCallersListThroughItsBlock) {
       {false, 1, true, {3, 9, 42}},
       {true, 1, true, {42, 43}},
       {true, 2, false, {3, 9}},
-      {false, kUnknownWindowResult, false, {3, 9}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.multi) + " " + std::to_string(c.result));
     qvtest::StandInWindows standIns;
     bool sawMulti = !c.multi;
-    if (c.result != kUnknownWindowResult) {
-      standIns.Register("GoodsSpecMultipleSelectWindow", c.result,
-                        [&](const qvtest::StandInRun&, void* param) {
-                          auto* p = static_cast<SpecPickParams*>(param);
-                          sawMulti = p->bMulti;
-                          if (c.result != 1) return;
-                          if (p->bMulti) {
-                            p->SpecVector->clear();
-                            p->SpecVector->push_back(42);
-                            p->SpecVector->push_back(43);
-                          } else {
-                            p->SpecVector->push_back(42);
-                          }
-                        });
-    }
-    if (c.result == kUnknownWindowResult) boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
+    standIns.Register("GoodsSpecMultipleSelectWindow", c.result, [&](const qvtest::StandInRun&, void* param) {
+      auto* p = static_cast<SpecPickParams*>(param);
+      sawMulti = p->bMulti;
+      if (c.result != 1) return;
+      if (p->bMulti) {
+        p->SpecVector->clear();
+        p->SpecVector->push_back(42);
+        p->SpecVector->push_back(43);
+      } else {
+        p->SpecVector->push_back(42);
+      }
+    });
     std::vector<int> ids = {3, 9};
     EXPECT_EQ(GoodsUtils::SelectSpecs(&ids, c.multi, parent), c.picked);
     EXPECT_EQ(ids, c.after);
-    if (c.result != kUnknownWindowResult) {
-      EXPECT_EQ(sawMulti, c.multi);
-      ASSERT_EQ(standIns.Runs().size(), 1u);
-      EXPECT_TRUE(standIns.Runs()[0].modal);
-      EXPECT_EQ(standIns.Runs()[0].parent, parent);
-    }
+    EXPECT_EQ(sawMulti, c.multi);
+    ASSERT_EQ(standIns.Runs().size(), 1u);
+    EXPECT_TRUE(standIns.Runs()[0].modal);
+    EXPECT_EQ(standIns.Runs()[0].parent, parent);
   }
+  // A picker that is not built yet says so and picks nothing.
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
+  std::vector<int> specs = {3, 9};
+  EXPECT_FALSE(GoodsUtils::SelectWarehouseSpecs(true, 1, &specs, parent));
+  EXPECT_EQ(specs, (std::vector<int>{3, 9}));
 }
 
 TEST_F(GoodsPickersTest, EveryPickerGetsItsOwnBlock) {

@@ -1,0 +1,451 @@
+#include "goods/goods_specinfo_select/goods_specinfo_select_window.h"
+
+#include <soci/soci.h>
+
+#include "app/elements/element_helpers.h"
+#include "app/registry/window_registry.h"
+#include "db/decimal.h"
+#include "db/sql/guarded_run.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/statement_helpers.h"
+#include "goods/common/picker_common.h"
+#include "goods/common/spec_filters.h"
+#include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
+#include "platform/htmlayout/events.h"
+#include "services/basic_tools/goods_count.h"
+
+using htmlayout::dom::element;
+using namespace goods_pick;
+
+namespace {
+constexpr char kSearchKey[] = "goods_spec_multiple_select_filter";
+constexpr char kChosenKey[] = "goods_spec_multiple_select_specid_batch";
+constexpr char kProviderChosenKey[] = "goods_spec_multiple_select_by_specid_provider_batch";
+// What reading a null price into a number says.
+constexpr wchar_t kNullPriceText[] = L"Null value fetched and no indicator defined.";
+
+decimal CellDecimal(const element& row, const char* selector, const wchar_t* def) {
+  return decimal(GetElemText(row, selector, def));
+}
+
+
+json::value IdArray(const std::vector<int>& ids) {
+  json::value a = json::value::make_array();
+  for (int id : ids) a.append(json::value(id));
+  return a;
+}
+
+// The row's elements with a `field` attribute, found by walking the row: a selector
+// looks at every element of the page with that field, and the list holds many.
+struct RowCells {
+  element number, price, sellDis, priceDis, sellTotal, goodsNo, goodsName, specCode, specName;
+  explicit RowCells(const element& row) { Walk(row); }
+  void Walk(const element& e) {
+    for (unsigned i = 0; i < e.children_count(); ++i) {
+      const element c = e.child(i);
+      if (const wchar_t* f = c.get_attribute(L"field")) {
+        const std::wstring_view name(f);
+        element* slot = name == L"Number"      ? &number
+                        : name == L"Price"     ? &price
+                        : name == L"SellDis"   ? &sellDis
+                        : name == L"PriceDis"  ? &priceDis
+                        : name == L"SellTotal" ? &sellTotal
+                        : name == L"GoodsNO"   ? &goodsNo
+                        : name == L"GoodsName" ? &goodsName
+                        : name == L"SpecCode"  ? &specCode
+                        : name == L"SpecName"  ? &specName
+                                               : nullptr;
+        if (slot && !*slot) *slot = c;
+      }
+      Walk(c);
+    }
+  }
+};
+
+decimal Amount(const element& e, const wchar_t* def) { return decimal(ElementValueText(e, def)); }
+
+void Put(const element& e, const std::wstring& text) {
+  if (e) e.set_value(json::value(text));
+}
+
+void Recalculate(const RowCells& c) {
+  const decimal count = Amount(c.number, L"");
+  const decimal price = Amount(c.price, L"");
+  const decimal discount = Amount(c.sellDis, L"");
+  Put(c.sellTotal, (count * price * discount).ToWString(4));
+  Put(c.priceDis, (discount * price).ToWString(4));
+}
+
+// The price column of a price source; null for source 11 (no price).
+const char* PriceColumn(int source) {
+  switch (source) {
+    case 1: return "Price";
+    case 3: return "SpecPriceWholesale";
+    case 4: return "SpecPriceMember";
+    case 5: return "SpecPricePurchase";
+    case 6: return "Price1";
+    case 7: return "Price2";
+    case 8: return "Price3";
+    case 11: return nullptr;
+    default: return "SpecPriceDetail";
+  }
+}
+}  // namespace
+
+namespace goods_pick {
+void RecalculateRow(const element& row) { Recalculate(RowCells(row)); }
+}  // namespace goods_pick
+
+namespace goods_pick {
+
+PricedLoad LoadPricedRows(const element& list, const std::vector<int>& ids, int source, int providerId) {
+  PricedLoad load;
+  const char* key = source == 1 ? kProviderChosenKey : kChosenKey;
+  const std::string sql = ChosenRowsSql(key, ids, providerId);
+  const char* priceColumn = PriceColumn(source);
+  struct Found {
+    int specId = 0, goodsId = 0;
+    std::wstring barcode, goodsNo, goodsName, specCode, specName;
+    bool priceNull = false;
+    std::wstring price;
+  };
+  std::vector<Found> found;
+  const db::GuardedResult read = db::GuardedRead(key, [&] {
+    found.clear();
+    found.reserve(ids.size());
+    int priceAt = -1;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      if (priceColumn && priceAt < 0) {
+        for (std::size_t c = 0; c < r.size(); ++c)
+          if (r.get_properties(c).get_name() == priceColumn) priceAt = static_cast<int>(c);
+      }
+      Found f;
+      f.specId = static_cast<int>(db::CellInt(r, 0));
+      f.goodsId = static_cast<int>(db::CellInt(r, 1));
+      f.barcode = qv::Utf8ToWide(db::CellText(r, 2));
+      f.goodsNo = qv::Utf8ToWide(db::CellText(r, 3));
+      f.goodsName = qv::Utf8ToWide(db::CellText(r, 4));
+      f.specCode = qv::Utf8ToWide(db::CellText(r, 5));
+      f.specName = qv::Utf8ToWide(db::CellText(r, 6));
+      if (priceAt >= 0) {
+        f.priceNull = r.get_indicator(static_cast<std::size_t>(priceAt)) == soci::i_null;
+        if (!f.priceNull) f.price = decimal(db::CellText(r, static_cast<std::size_t>(priceAt))).ToWString(4);
+      }
+      found.push_back(std::move(f));
+      return true;
+    });
+  });
+  if (read.outcome != db::GuardedOutcome::kDone) {
+    load.ok = false;
+    load.reconnectFailed = read.reconnectFailed;
+    load.error = read.message;
+    return load;
+  }
+  load.returned = static_cast<int>(found.size());
+  // Looked up once: a search of the whole page per row grows with the list.
+  const element templ = TemplateRow(list);
+  for (const Found& f : found) {
+    // A null price cannot be read as a number: the rows before it stay.
+    if (f.priceNull) {
+      load.nullPrice = true;
+      break;
+    }
+    element row = AppendTemplateRow(list, templ);
+    if (!row) break;
+    row.set_attribute(L"rec_id", std::to_wstring(f.specId));
+    row.set_attribute(L"data-GoodsID", std::to_wstring(f.goodsId));
+    row.set_attribute(L"data-SpecBarcode", f.barcode);
+    const RowCells cells(row);
+    Put(cells.price, priceColumn ? f.price : std::wstring(L"0.00"));
+    Put(cells.goodsNo, f.goodsNo);
+    Put(cells.goodsName, f.goodsName);
+    Put(cells.specCode, f.specCode);
+    Put(cells.specName, f.specName);
+    Recalculate(cells);
+    load.last = row;
+  }
+  list.update();
+  return load;
+}
+
+}  // namespace goods_pick
+
+const WindowClassRegistration& CGoodsSpecInfoSelectWindow::Registration() {
+  static const WindowClassRegistration r{"GoodsSpecInfoSelectWindow", "CGoodsSpecInfoSelectWindow",
+                                         L"goods_mgr/goods_select/goods_specinfo_select.html", L"选择单品", 1200,
+                                         600, 0x90CF0000, 0x90CF0000, 0};
+  return r;
+}
+
+CGoodsSpecInfoSelectWindow::~CGoodsSpecInfoSelectWindow() = default;
+
+int CGoodsSpecInfoSelectWindow::FirstWarehouse() {
+  const element first = FindCtrl(this, "#warehouse>popup>optgroup>option");
+  return first ? first.get_attribute_int(L"value", 0) : 0;
+}
+
+void CGoodsSpecInfoSelectWindow::OnCreate(void* param) {
+  providerId_ = -1;
+  warehouseId_ = FirstWarehouse();
+  goodsList_ = FindCtrl(this, "#goods_list");
+  chosenList_ = FindCtrl(this, "#spec_select_list");
+  params_ = static_cast<SpecInfoPickParams*>(param);
+  if (!params_ || !params_->SpecInfo) {
+    Say(hwnd(), params_ ? L"无效的参数传递!" : L"无效的界面参数传递,请重新打开该界面!");
+    params_ = nullptr;
+    win::PostMessageW(hwnd(), win::WM_CLOSE, 2, 0);
+    return;
+  }
+  multi_ = params_->bMulti;
+  if (!multi_) {
+    SetCtrlAttrUtf8(this, ".hide_multi", L"style", "display:none");
+    RemoveCtrlAttr(this, "#goods_list", L"multiple");
+    RemoveCtrlAttr(this, "#goods_list", L"checkable");
+  }
+  SetCtrlInt(this, "#warehouse", warehouseId_);
+  if (params_->ProviderID != 0) {
+    SetCtrlInt(this, "#sel_provider", params_->ProviderID);
+    providerId_ = params_->ProviderID;
+  }
+  warehouseOn_ = warehouseId_ != 0;
+  Rebind(false);
+}
+
+bool CGoodsSpecInfoSelectWindow::HandleEvent(const element& he, unsigned group, void* prm) {
+  using namespace htmlayout;
+  using W = CGoodsSpecInfoSelectWindow;
+  static const EventMapEntry map[] = {
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#goods_list", TABLE_ROW_DBL_CLICK, &W::OnGoodsDoubleClick),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#spec_select_list", TABLE_ROW_DBL_CLICK, &W::OnChosenDoubleClick),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_search", BUTTON_CLICK, &W::OnSearch),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_add", MENU_ITEM_CLICK, &W::OnAdd),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_search_cancel", BUTTON_CLICK, &W::OnSearchCancel),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_class", SELECT_SELECTION_CHANGED, &W::OnClassChanged),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_brand", SELECT_SELECTION_CHANGED, &W::OnBrandChanged),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_provider", SELECT_SELECTION_CHANGED, &W::OnProviderChanged),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_search_type", SELECT_SELECTION_CHANGED, &W::OnSearchTypeChanged),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#warehouse", SELECT_SELECTION_CHANGED, &W::OnWarehouseChanged),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_clear", BUTTON_CLICK, &W::OnClear),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_delete", BUTTON_CLICK, &W::OnDelete),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save", BUTTON_CLICK, &W::OnSave),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT,
+               "#spec_select_list [field=Number], #spec_select_list [field=Price], "
+               "#spec_select_list [field=SellDis]",
+               EDIT_VALUE_CHANGED, &W::OnAmountChanged),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#spec_select_list [field=PriceDis]", EDIT_VALUE_CHANGED,
+               &W::OnDiscountedPriceChanged),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#aplay_all", BUTTON_CLICK, &W::OnApplyAll),
+      {},
+  };
+  return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
+}
+
+std::string CGoodsSpecInfoSelectWindow::QueryText(bool withKeyword) const {
+  json::value q = json::value::make_map();
+  q.set_item("class", IdArray(classIds_));
+  q.set_item("brand", IdArray(brandIds_));
+  q.set_item("provider", json::value(providerId_));
+  q.set_item("warehouse", json::value(warehouseOn_ ? warehouseId_ : 0));
+  q.set_item("type", json::value(withKeyword ? keywordType_ : 0));
+  q.set_item("keyword", json::value(withKeyword ? keyword_ : std::string()));
+  return q.to_utf8(json::CVT_JSON_LITERAL);
+}
+
+void CGoodsSpecInfoSelectWindow::Rebind(bool withKeyword) {
+  if (goodsList_) goodsList_.xcall("new_page_bind", {json::value(kSearchKey), json::value(QueryText(withKeyword))});
+}
+
+void CGoodsSpecInfoSelectWindow::BuildKeyword() {
+  keywordType_ = 0;
+  keyword_.clear();
+  const int type = GetCtrlInt(this, "#sel_search_type", 0);
+  if (type <= 0 || type > 7) return;
+  const std::wstring text = Trim(GetCtrlText(this, "#edit_keyword", L""));
+  if (text.empty()) return;
+  keywordType_ = type;
+  keyword_ = type == 2 ? qv::WideToUtf8(text) : TypedLikePattern(text);
+}
+
+void CGoodsSpecInfoSelectWindow::OnSearch() {
+  BuildKeyword();
+  Rebind(true);
+}
+
+void CGoodsSpecInfoSelectWindow::OnSearchCancel() {
+  providerId_ = -1;
+  warehouseId_ = FirstWarehouse();
+  keywordType_ = 0;
+  keyword_.clear();
+  classIds_.clear();
+  brandIds_.clear();
+  SetCtrlInt(this, "#warehouse", warehouseId_);
+  SetCtrlInt(this, "#sel_provider", -1);
+  SetCtrlInt(this, "#sel_class", 0);
+  SetCtrlInt(this, "#sel_brand", 0);
+  warehouseOn_ = warehouseId_ != 0;
+  Rebind(false);
+}
+
+void CGoodsSpecInfoSelectWindow::OnClassChanged() {
+  classIds_ = TreeChoiceIds(FindCtrl(this, "#sel_class"), GetCtrlInt(this, "#sel_class", 0));
+  Rebind(false);
+}
+
+void CGoodsSpecInfoSelectWindow::OnBrandChanged() {
+  brandIds_ = TreeChoiceIds(FindCtrl(this, "#sel_brand"), GetCtrlInt(this, "#sel_brand", 0));
+  Rebind(false);
+}
+
+void CGoodsSpecInfoSelectWindow::OnProviderChanged() {
+  providerId_ = GetCtrlInt(this, "#sel_provider", -1);
+  Rebind(false);
+}
+
+void CGoodsSpecInfoSelectWindow::OnWarehouseChanged() {
+  warehouseId_ = GetCtrlInt(this, "#warehouse", 0);
+  warehouseOn_ = warehouseId_ > 0;
+  if (warehouseId_ < 0) return;
+  Rebind(false);
+}
+
+void CGoodsSpecInfoSelectWindow::OnSearchTypeChanged() { BuildKeyword(); }
+
+bool CGoodsSpecInfoSelectWindow::OnGoodsDoubleClick(const element&, void* prm) {
+  const element row = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm)->he;
+  if (!row || row.tag() != L"tr") {
+    Say(hwnd(), L"请选择货品!");
+    return true;
+  }
+  if (!multi_) {
+    json::value m = json::value::make_map();
+    m.set_item("SpecID", json::value(RowId(row)));
+    params_->SpecInfo->push_back(m);
+    CloseWithResult(this, 1);
+    return true;
+  }
+  AddCheckedRows();
+  return true;
+}
+
+bool CGoodsSpecInfoSelectWindow::OnChosenDoubleClick(const element&, void*) {
+  RemoveCheckedRows(hwnd(), chosenList_);
+  return true;
+}
+
+void CGoodsSpecInfoSelectWindow::OnAdd() { AddCheckedRows(); }
+
+void CGoodsSpecInfoSelectWindow::AddCheckedRows() {
+  const std::vector<element> rows = CheckedRows(goodsList_);
+  if (rows.empty()) {
+    Say(hwnd(), L"请选择货品!");
+    return;
+  }
+  if (!multi_) {
+    json::value m = json::value::make_map();
+    m.set_item("SpecID", json::value(RowId(rows.front())));
+    params_->SpecInfo->push_back(m);
+    CloseWithResult(this, 1);
+    return;
+  }
+  std::vector<int> ids;
+  for (const element& row : rows) {
+    const int id = RowId(row);
+    element chosen;
+    for (const element& c : DataRows(chosenList_))
+      if (!chosen && RowId(c) == id) chosen = c;
+    if (!chosen) {
+      ids.push_back(id);
+      continue;
+    }
+    // Chosen already: one more of it, no statement.
+    SetElemInt(chosen, "[field=Number]", GetElemInt(chosen, "[field=Number]", 0) + 1);
+    RecalculateRow(chosen);
+  }
+  if (!ids.empty()) LoadChosenRows(ids);
+}
+
+void CGoodsSpecInfoSelectWindow::LoadChosenRows(const std::vector<int>& ids) {
+  const PricedLoad load = LoadPricedRows(chosenList_, ids, params_->Price, params_->ProviderID);
+  if (!load.ok) {
+    if (!load.reconnectFailed) Say(hwnd(), qv::Utf8ToWide(load.error));
+    return;
+  }
+  if (load.returned == 0) {
+    Say(hwnd(), L"添加单品失败!");
+    return;
+  }
+  if (load.nullPrice) Say(hwnd(), kNullPriceText);
+  if (load.last) load.last.scroll_to_view();
+}
+
+void CGoodsSpecInfoSelectWindow::OnAmountChanged(const element& editor) {
+  lastEditor_ = editor.uid();
+  if (element row = editor.find_nearest_parent(L"tr")) RecalculateRow(row);
+}
+
+void CGoodsSpecInfoSelectWindow::OnDiscountedPriceChanged(const element& editor) {
+  lastEditor_ = editor.uid();
+  element row = editor.find_nearest_parent(L"tr");
+  if (!row) return;
+  const RowCells c(row);
+  const decimal price = Amount(c.price, L"0.0000");
+  if (price == decimal(0)) return;
+  const decimal discounted = Amount(c.priceDis, L"0.0000");
+  Put(c.sellDis, (discounted / price).ToWString(4));
+  Put(c.sellTotal, (Amount(c.number, L"") * discounted).ToWString(4));
+}
+
+void CGoodsSpecInfoSelectWindow::OnApplyAll() {
+  htmlayout::Document* doc = root() ? root().document() : nullptr;
+  const element editor = doc && lastEditor_ ? doc->GetElementByUID(lastEditor_) : element();
+  if (!editor || !editor.is_connected()) return;
+  const std::wstring field = editor.get_attribute(L"field", L"");
+  const decimal value(ElementValueText(editor, L"0.000"));
+  for (const element& row : DataRows(chosenList_)) {
+    if (row.get_attribute(L"class", L"").find(L"fixed") != std::wstring::npos) continue;
+    const RowCells c(row);
+    if (field == L"Number") {
+      BasicTools::SetGoodsCountValue("[field=Number]", value, row);
+      Recalculate(c);
+    } else if (field == L"SellDis") {
+      Put(c.sellDis, value.ToWString(4));
+      Recalculate(c);
+    } else if (field == L"PriceDis") {
+      Put(c.priceDis, value.ToWString(4));
+      // A row without a price keeps its discount and total; the pass goes on.
+      const decimal price = Amount(c.price, L"0.0000");
+      if (price == decimal(0)) continue;
+      Put(c.sellDis, (value / price).ToWString(4));
+      Put(c.sellTotal, (Amount(c.number, L"") * value).ToWString(4));
+    }
+  }
+}
+
+void CGoodsSpecInfoSelectWindow::OnDelete() { RemoveCheckedRows(hwnd(), chosenList_); }
+
+void CGoodsSpecInfoSelectWindow::OnClear() { ClearListElement(chosenList_, true); }
+
+void CGoodsSpecInfoSelectWindow::OnSave() {
+  const std::vector<element> rows = DataRows(chosenList_);
+  if (rows.empty()) {
+    Say(hwnd(), L"已选择的货品列表为空!");
+    return;
+  }
+  params_->SpecInfo->clear();
+  for (const element& row : rows) {
+    json::value m = json::value::make_map();
+    m.set_item("SpecID", json::value(RowId(row)));
+    m.set_item("GoodsID", json::value(row.get_attribute_int(L"data-GoodsID", 0)));
+    for (const char* field : {"Price", "PriceDis", "Number", "SellDis", "SellTotal"}) {
+      const std::string sel = std::string("[field=") + field + "]";
+      m.set_item(field, json::value(CellDecimal(row, sel.c_str(), L"0.00").ToString(0)));
+    }
+    m.set_item("Remark", json::value(GetElemText(row, "td[field=Remark]", L"")));
+    m.set_item("SpecBarcode", json::value(row.get_attribute(L"data-SpecBarcode", L"")));
+    params_->SpecInfo->push_back(m);
+  }
+  CloseWithResult(this, 1);
+}
+
+QV_REGISTER_WINDOW(CGoodsSpecInfoSelectWindow);
