@@ -10,6 +10,8 @@ INSERT INTO `g_cfg_shoplist` (`ShopID`, `ShopName`, `ShopType`, `OrderPos`, `bBl
   (2, '雀洛家居专营店', 2, 2, 0, 'quorv_home', '0571-88880002', '浙江省杭州市滨江区江南大道2号', 'https://shop2.example.com'),
   (3, '雀洛折扣店', 3, 3, 0, 'quorv_outlet', '0571-88880003', '浙江省杭州市余杭区文一西路3号', 'https://shop3.example.com');
 
+-- Lists order warehouses by `OrderPos` descending: the two everyday warehouses come
+-- first; the platform, outsourced and blocked ones added below keep `OrderPos` 0.
 INSERT INTO `g_cfg_warehouselist` (`WarehouseID`, `WarehouseName`, `WarehouseType`, `OrderPos`, `bBlockUp`) VALUES
   (1, '杭州主仓', 0, 1, 0),
   (2, '广州分仓', 0, 2, 0);
@@ -647,12 +649,12 @@ INSERT INTO `g_api_refundlist` (`RecID`, `bChecked`, `Remark`) VALUES
   (5104, 1, '买家申请退款:拍错了');
 
 INSERT INTO `g_cfg_warehouselist` (`WarehouseID`, `WarehouseName`, `WarehouseType`, `OrderPos`, `bBlockUp`) VALUES
-  (51, '科捷委外仓', 1, 51, 0),
-  (53, '顺丰委外仓', 3, 53, 0),
-  (55, '京东仓储', 5, 55, 0),
-  (57, 'GSM仓储', 7, 57, 0),
-  (59, '奇门仓储', 9, 59, 0),
-  (60, '期货仓库', 10, 60, 0);
+  (51, '科捷委外仓', 1, 0, 0),
+  (53, '顺丰委外仓', 3, 0, 0),
+  (55, '京东仓储', 5, 0, 0),
+  (57, 'GSM仓储', 7, 0, 0),
+  (59, '奇门仓储', 9, 0, 0),
+  (60, '期货仓库', 10, 0, 0);
 
 INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `TradeNO2`, `OuterTradeNO`, `ShopID`, `WarehouseID`, `LogisticID`, `SndTo`, `Tel`, `Province`, `City`, `Town`, `Adr`, `TradeStatus`, `OuterTradeStatus`, `bOperating`, `GoodsTotal`, `RcvTotal`, `TradeTime`, `PayTime`) VALUES
   (5101, 'QT2026125101', 'TB5101000001', '', 1, 51, 1, '周敏', '13900005101', '浙江省', '杭州市', '西湖区', '浙江省杭州市西湖区文三路51号', 10, 0, 0, 129, 129, '2026-12-15 09:00:00', '2026-12-15 09:01:00'),
@@ -706,8 +708,8 @@ INSERT INTO `g_cfg_shoplist` (`ShopID`, `ShopName`, `ShopType`, `SubType`, `Orde
   (4, '雀洛京东自营店', 3, 1, 4, 0, 'quorv_jd', '0571-88880004', '浙江省杭州市余杭区文一西路4号', 'https://shop4.example.com');
 
 INSERT INTO `g_cfg_warehouselist` (`WarehouseID`, `WarehouseName`, `WarehouseType`, `bNODealStock`, `OrderPos`, `bBlockUp`) VALUES
-  (3, '物流宝仓', 2, 1, 3, 0),
-  (4, '京东FBP仓', 4, 1, 4, 0);
+  (3, '物流宝仓', 2, 1, 0, 0),
+  (4, '京东FBP仓', 4, 1, 0, 0);
 
 UPDATE `g_trade_tradelist` SET `TradeNO2` = `OuterTradeNO` WHERE `TradeNO2` = '';
 UPDATE `g_trade_tradelist` SET `TradeNO2` = 'TB000880000333,TB000880000334 TB000880000335' WHERE `TradeID` = 9;
@@ -754,11 +756,11 @@ INSERT INTO `g_cfg_sys` (`CfgKey`, `CfgValue`, `Description`) VALUES
 -- goods 32 (class 7, brand 5) with SKUs 71 (two barcodes, every price, provider 1
 -- sells it at 45.5) and 72 (no price 1: null; only provider 2 sells it) and the
 -- blocked SKU 74; goods 33 (a quote and a backslash in its name, no brand, price 12.5)
--- with the zero-price SKU 75 and SKU 76 stocked only in the blocked warehouse 3; the
+-- with the zero-price SKU 75 and SKU 76 stocked only in the blocked warehouse 8; the
 -- blocked goods 34 (SKU 73); the pack 35 (one SKU 25, two SKU 31) and the blocked
 -- pack 36.
 INSERT INTO `g_cfg_warehouselist` (`WarehouseID`, `WarehouseName`, `WarehouseType`, `OrderPos`, `bBlockUp`) VALUES
-  (3, '停用仓库', 0, 3, 1);
+  (8, '停用仓库', 0, 0, 1);
 
 INSERT INTO `g_goods_goodsclass` (`ClassID`, `FatherID`, `ClassName`, `OrderPos`, `TreeIndex`) VALUES
   (7, 5, '短袖', 1, 7);
@@ -793,7 +795,7 @@ INSERT INTO `g_stock_spec` (`WarehouseID`, `SpecID`, `Stock`, `SndCount`, `Order
   (1, 74, 3, 0, 0, 0, 5, 40),
   (2, 73, 4, 0, 0, 0, 5, 20),
   (2, 75, 6, 0, 0, 0, 5, 6),
-  (3, 76, 9, 0, 0, 0, 5, 6);
+  (8, 76, 9, 0, 0, 0, 5, 6);
 
 INSERT INTO `g_goods_provider` (`ProviderID`, `SpecID`, `Price`, `bBlockUp`) VALUES
   (1, 71, 45.5, 0),
