@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "db/sql/thread_session.h"
-#include "db/sql/transaction_guard.h"
 #include "services/stock_utils/stock_documents.h"
 #include "support/win_responder.h"
-#include "tests/services/trade_script_fixture.h"
+#include "tests/services/stock_script_fixture.h"
 
 namespace {
 
@@ -80,46 +78,25 @@ const char kCommit[] = "COMMIT";
 const char kRollback[] = "ROLLBACK";
 
 DtiValue I(long long v) {
-  return DtiValue::Int(v, 4);
+  return qvtest::IntCell(v);
 }
 DtiValue S(std::string v) {
-  return DtiValue::Str(std::move(v));
+  return qvtest::TextCell(std::move(v));
 }
 DtiResultSet One(DtiValue v) {
-  DtiResultSet r;
-  r.columns.push_back({"c0", v.type});
-  r.rows.push_back({std::move(v)});
-  return r;
+  return qvtest::RowOf({std::move(v)});
 }
 DtiResultSet Row(std::vector<DtiValue> cells) {
-  DtiResultSet r;
-  for (size_t i = 0; i < cells.size(); ++i) r.columns.push_back({"c" + std::to_string(i), cells[i].type});
-  r.rows.push_back(std::move(cells));
-  return r;
+  return qvtest::RowOf(std::move(cells));
 }
 DtiResultSet NoRow() {
-  DtiResultSet r;
-  r.columns.push_back({"c0", 4});
-  return r;
+  return qvtest::RowOf({});
 }
 DtiResultSet Fails() {
-  return DtiResultSet::Error(1213, "Deadlock found");
+  return qvtest::Deadlock();
 }
-
-struct Req {
-  std::string sql;
-  std::optional<Texts> uses;  // unchecked when not given
-  DtiResultSet reply = DtiResultSet::Affected(1);
-};
-
-// Inside a caller's transaction that the caller then commits.
-std::function<void()> InCallerGuard(std::function<void()> call) {
-  return [call] {
-    CTransactionGuard guard(CreateDbConnection());
-    call();
-    guard.Commit();
-  };
-}
+using Req = qvtest::StockReq;
+using qvtest::InCallerGuard;
 
 StockinHeader InHeader() {
   StockinHeader h;
@@ -160,22 +137,10 @@ StockoutLine OutLine() {
 }
 
 std::string Show(const json::value& v) {
-  return v.to_utf8(json::CVT_JSON_LITERAL);
+  return qvtest::ShowValue(v);
 }
 
-class StockDocumentsTest : public qvtest::TradeScriptTest {
- protected:
-  void Run(const std::function<void()>& call, const std::vector<Req>& reqs) {
-    Start();
-    for (const Req& r : reqs) script->Expect(r.sql, r.reply);
-    call();
-    ExpectScriptDone();
-    const auto sent = script->Requests();
-    ASSERT_EQ(sent.size(), reqs.size());
-    for (size_t i = 0; i < reqs.size(); ++i)
-      if (reqs[i].uses) EXPECT_EQ(sent[i].UseTexts(), *reqs[i].uses) << "request " << i << " " << reqs[i].sql;
-  }
-};
+class StockDocumentsTest : public qvtest::StockScriptTest {};
 
 TEST_F(StockDocumentsTest, CreatesAndLinesSendTheirStatementsInOrder) {
   const Texts inHeader = {"=1:RK01", "=3:12", "=3:7", "=1:备注", "=8:99.90", "=8:1.50",
