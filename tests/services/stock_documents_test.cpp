@@ -390,6 +390,12 @@ TEST_F(StockDocumentsTest, AFailureMidwayLeavesNothingHalfDone) {
          EXPECT_EQ(Show(StockUtils::AutoCheckStockout(77)), R"({"code":-1,"msg":"自动审核出库单出错"})");
        },
        {{kStart}, {kOutType, {}, One(I(2))}, {kOutCheck}, {kCode, {}, Fails()}, {kRollback}}},
+      {"refused check in a caller's transaction leaves the roll-back to the caller",
+       InCallerGuard([] {
+         EXPECT_EQ(Show(StockUtils::AutoCheckStockin(77)), R"({"code":-1,"msg":"库存不足"})");
+       }),
+       {{kStart}, {kInType, {}, One(I(1))}, {kInCheck}, {kCode, {}, One(I(2))}, {kErrorMsg, {}, One(S("库存不足"))},
+        {kCommit}}},
       {"check: failing type query rolls back and raises",
        [] { EXPECT_THROW(StockUtils::AutoCheckStockout(77), std::exception); },
        {{kStart}, {kOutType, {}, Fails()}, {kRollback}}},
