@@ -4710,3 +4710,146 @@ BEGIN
   IF IFNULL(@sys_calc_rows, 0) = 1 THEN SET @sys_found_rows = FOUND_ROWS(); END IF;
 END$$
 DELIMITER ;
+
+-- Stock-in and stock-out documents, stock logs and outsourced stock orders
+-- Document numbers: PrefixStr + yyyymmdd + a four-digit counter of the day, kept in
+-- the two columns added to g_sys_noplan. NULL for a table without a plan.
+ALTER TABLE `g_sys_noplan` ADD COLUMN `NoDate` DATE NULL DEFAULT NULL, ADD COLUMN `NoCounter` INT NOT NULL DEFAULT 0;
+DROP FUNCTION IF EXISTS `FN_GENERATE_SYS_NO`;
+DROP PROCEDURE IF EXISTS `SP_STOCKIN_CHECK`;
+DROP PROCEDURE IF EXISTS `SP_STOCKOUT_CHECK`;
+DELIMITER $$
+CREATE FUNCTION `FN_GENERATE_SYS_NO`(`pTableName` VARCHAR(64), `pFieldName` VARCHAR(64)) RETURNS VARCHAR(64) MODIFIES SQL DATA
+BEGIN
+  DECLARE vPrefix TEXT DEFAULT NULL;
+  DECLARE vCounter INT DEFAULT 0;
+  IF NOT EXISTS (SELECT 1 FROM `g_sys_noplan` WHERE `_TableName` = pTableName AND `_FieldName` = pFieldName) THEN
+    RETURN NULL;
+  END IF;
+  UPDATE `g_sys_noplan`
+    SET `NoCounter` = IF(`NoDate` = CURDATE(), `NoCounter` + 1, 1), `NoDate` = CURDATE()
+    WHERE `_TableName` = pTableName AND `_FieldName` = pFieldName;
+  SELECT IFNULL(`PrefixStr`, ''), `NoCounter` INTO vPrefix, vCounter FROM `g_sys_noplan`
+    WHERE `_TableName` = pTableName AND `_FieldName` = pFieldName LIMIT 1;
+  RETURN CONCAT(vPrefix, DATE_FORMAT(CURDATE(), '%Y%m%d'), LPAD(vCounter, 4, '0'));
+END$$
+-- Books the lines of a stock-in awaiting its check into the SKU's stock and its
+-- positions, and marks the document checked.
+CREATE PROCEDURE `SP_STOCKIN_CHECK`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `StockinNO` VARCHAR(1024), IN `OperatorID` INT, IN `pStockinID` INT)
+BEGIN
+  DECLARE vWarehouseID INT DEFAULT NULL;
+  SET `Code` = 0, `ErrorMsg` = '', `StockinNO` = '';
+  SELECT s.`WarehouseID`, s.`StockinNO` INTO vWarehouseID, `StockinNO` FROM `g_stock_stockin` s
+    WHERE s.`StockinID` = pStockinID AND s.`Status` = 0;
+  IF vWarehouseID IS NULL THEN
+    SET `Code` = 1, `ErrorMsg` = '入库单不存在或不是待审核状态';
+  ELSE
+    INSERT INTO `g_stock_spec` (`WarehouseID`, `SpecID`, `Stock`, `PositionsID`)
+      SELECT vWarehouseID, d.`SpecID`, SUM(d.`GoodsCount`), MIN(d.`PositionsID`) FROM `g_stock_stockindetail` d
+      WHERE d.`StockinID` = pStockinID GROUP BY d.`SpecID`
+      ON DUPLICATE KEY UPDATE `Stock` = `g_stock_spec`.`Stock` + VALUES(`Stock`);
+    INSERT INTO `g_stock_positions` (`PositionsID`, `SpecID`, `WarehouseID`, `Stock`)
+      SELECT d.`PositionsID`, d.`SpecID`, vWarehouseID, SUM(d.`GoodsCount`) FROM `g_stock_stockindetail` d
+      WHERE d.`StockinID` = pStockinID GROUP BY d.`PositionsID`, d.`SpecID`
+      ON DUPLICATE KEY UPDATE `Stock` = `g_stock_positions`.`Stock` + VALUES(`Stock`);
+    UPDATE `g_stock_stockin` SET `Status` = 1, `ChkOperatorID` = `OperatorID`, `ChkTime` = NOW()
+      WHERE `StockinID` = pStockinID;
+  END IF;
+END$$
+-- Takes the lines of a stock-out awaiting its check from the SKU's stock and its
+-- positions; refused when goods that may not go negative would.
+CREATE PROCEDURE `SP_STOCKOUT_CHECK`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `StockinNO` VARCHAR(1024), IN `OperatorID` INT, IN `pStockoutID` INT, IN `p6` INT)
+BEGIN
+  DECLARE vWarehouseID INT DEFAULT NULL;
+  DECLARE vShortSpec INT DEFAULT NULL;
+  SET `Code` = 0, `ErrorMsg` = '', `StockinNO` = '';
+  SELECT `WarehouseID` INTO vWarehouseID FROM `g_stock_stockout` WHERE `StockoutID` = pStockoutID AND `Status` = 0;
+  IF vWarehouseID IS NULL THEN
+    SET `Code` = 1, `ErrorMsg` = '出库单不存在或不是待审核状态';
+  ELSE
+    SELECT t.`SpecID` INTO vShortSpec FROM (
+        SELECT d.`SpecID`, SUM(d.`GoodsCount`) AS `Cnt` FROM `g_stock_stockoutdetail` d
+        WHERE d.`StockoutID` = pStockoutID GROUP BY d.`SpecID`) t
+      LEFT JOIN `g_stock_spec` ss ON ss.`SpecID` = t.`SpecID` AND ss.`WarehouseID` = vWarehouseID
+      LEFT JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = t.`SpecID`
+      LEFT JOIN `g_goods_goodslist` g ON g.`GoodsID` = gs.`GoodsID`
+      WHERE IFNULL(g.`bNegativeStock`, 0) = 0 AND IFNULL(ss.`Stock`, 0) - t.`Cnt` < 0
+      ORDER BY t.`SpecID` LIMIT 1;
+    IF vShortSpec IS NOT NULL THEN
+      SET `Code` = 2, `ErrorMsg` = CONCAT('库存不足，不能出库，单品ID：', vShortSpec);
+    ELSE
+      INSERT INTO `g_stock_spec` (`WarehouseID`, `SpecID`, `Stock`)
+        SELECT vWarehouseID, d.`SpecID`, -SUM(d.`GoodsCount`) FROM `g_stock_stockoutdetail` d
+        WHERE d.`StockoutID` = pStockoutID GROUP BY d.`SpecID`
+        ON DUPLICATE KEY UPDATE `Stock` = `g_stock_spec`.`Stock` + VALUES(`Stock`);
+      INSERT INTO `g_stock_positions` (`PositionsID`, `SpecID`, `WarehouseID`, `Stock`)
+        SELECT d.`PositionsID`, d.`SpecID`, vWarehouseID, -SUM(d.`GoodsCount`) FROM `g_stock_stockoutdetail` d
+        WHERE d.`StockoutID` = pStockoutID GROUP BY d.`PositionsID`, d.`SpecID`
+        ON DUPLICATE KEY UPDATE `Stock` = `g_stock_positions`.`Stock` + VALUES(`Stock`);
+      UPDATE `g_stock_stockout` SET `Status` = 1, `CHKOperatorID` = `OperatorID`, `CHKTime` = NOW()
+        WHERE `StockoutID` = pStockoutID;
+    END IF;
+  END IF;
+END$$
+-- Outer interface: a known stock-in is taken.
+CREATE PROCEDURE `EXT_interface_push_stockin`(IN `pStockinID` INT)
+BEGIN
+  IF EXISTS (SELECT 1 FROM `g_stock_stockin` WHERE `StockinID` = pStockinID) THEN
+    SELECT 0 AS `Flag`, '推送成功' AS `Msg`;
+  ELSE
+    SELECT 1 AS `Flag`, '入库单不存在' AS `Msg`;
+  END IF;
+END$$
+-- WMS stock of a SKU in a type-5 warehouse (the client's own figure stands in).
+CREATE PROCEDURE `EXT_wms_get_wms_stock`(IN `pWarehouseID` INT, IN `pSpecID` INT, IN `pKind` INT)
+BEGIN
+  IF EXISTS (SELECT 1 FROM `g_cfg_warehouselist` WHERE `WarehouseID` = pWarehouseID AND `WarehouseType` = 5) THEN
+    SELECT 0 AS `Flag`, CONCAT('WMS库存:', IFNULL((SELECT `Stock` FROM `g_stock_spec`
+      WHERE `WarehouseID` = pWarehouseID AND `SpecID` = pSpecID), 0)) AS `Msg`;
+  ELSE
+    SELECT 1 AS `Flag`, '该仓库不是WMS仓库' AS `Msg`;
+  END IF;
+END$$
+-- Outsourced warehouse: takes an order awaiting submit (or refused before) that has
+-- its outer number and the direction of the method; answers 1 when taken.
+CREATE PROCEDURE `EXT_STANDIN_DELIVER_OTHER_ORDER`(IN `pOrderID` INT, IN `pOuterType` INT)
+BEGIN
+  DECLARE vStatus INT DEFAULT NULL;
+  DECLARE vNo VARCHAR(255) DEFAULT '';
+  DECLARE vType INT DEFAULT NULL;
+  SELECT `OuterStatus`, IFNULL(`OuterOrderNO`, ''), `OuterType` INTO vStatus, vNo, vType
+    FROM `g_outerstock_order` WHERE `OrderID` = pOrderID;
+  IF vStatus IS NULL THEN
+    SELECT 0 AS `Code`, '委外仓库没有该单据' AS `Msg`;
+  ELSEIF (vType = 0) <> (pOuterType = 0) THEN
+    SELECT 0 AS `Code`, '单据类型与接口不符' AS `Msg`;
+  ELSEIF vStatus NOT IN (1, 3) OR vNo = '' THEN
+    SELECT 0 AS `Code`, '单据不能递交' AS `Msg`;
+  ELSE
+    UPDATE `g_outerstock_order` SET `OuterStatus` = 2, `StockStatus` = 0 WHERE `OrderID` = pOrderID;
+    SELECT 1 AS `Code`, '递交成功' AS `Msg`;
+  END IF;
+END$$
+CREATE PROCEDURE `EXT_outer_deliver_other_outorder`(IN `pOrderID` INT)
+BEGIN
+  CALL `EXT_STANDIN_DELIVER_OTHER_ORDER`(pOrderID, 0);
+END$$
+CREATE PROCEDURE `EXT_outer_deliver_other_inorder`(IN `pOrderID` INT)
+BEGIN
+  CALL `EXT_STANDIN_DELIVER_OTHER_ORDER`(pOrderID, 1);
+END$$
+-- Cancels an order the warehouse knows, unless it has started executing it.
+CREATE PROCEDURE `EXT_outer_cancel_other_order`(IN `pOrderID` INT)
+BEGIN
+  DECLARE vStock INT DEFAULT NULL;
+  SELECT `StockStatus` INTO vStock FROM `g_outerstock_order` WHERE `OrderID` = pOrderID;
+  IF vStock IS NULL THEN
+    SELECT 0 AS `Code`, '委外仓库没有该单据' AS `Msg`;
+  ELSEIF vStock <> 0 THEN
+    SELECT 0 AS `Code`, '仓库已开始执行该单据，不能取消' AS `Msg`;
+  ELSE
+    UPDATE `g_outerstock_order` SET `OuterStatus` = 12 WHERE `OrderID` = pOrderID;
+    SELECT 1 AS `Code`, '取消成功' AS `Msg`;
+  END IF;
+END$$
+DELIMITER ;
