@@ -1,6 +1,7 @@
 #include "services/basic_tools/bound_insert.h"
 
 #include <cctype>
+#include <memory>
 #include <stdexcept>
 
 #include "db/sql/statement_helpers.h"
@@ -20,9 +21,9 @@ bool Identifier(const std::string& s) {
 }  // namespace
 
 void InsertRowsBound(soci::session& session, const std::string& table, const std::vector<std::string>& columns,
-                     const std::vector<db::SqlValues>& rows, std::size_t batchSize) {
+                     const std::vector<db::SqlValues>& rows, std::size_t batchSize, const InsertForm& form) {
   if (!Identifier(table) || columns.empty()) throw std::invalid_argument("bad insert target");
-  std::string head = "INSERT INTO " + table + "(";
+  std::string head = (form.ignore ? "INSERT IGNORE INTO " : "INSERT INTO ") + table + "(";
   for (std::size_t c = 0; c < columns.size(); ++c) {
     if (!Identifier(columns[c])) throw std::invalid_argument("bad insert column");
     head += (c ? "," : "") + columns[c];
@@ -37,7 +38,9 @@ void InsertRowsBound(soci::session& session, const std::string& table, const std
   if (rows.empty()) return;
   if (batchSize == 0) batchSize = 1;
 
-  CTransactionGuard guard(&session);
+  // One statement stands or falls by itself.
+  std::unique_ptr<CTransactionGuard> guard;
+  if (rows.size() > batchSize) guard = std::make_unique<CTransactionGuard>(&session);
   for (std::size_t start = 0; start < rows.size(); start += batchSize) {
     const std::size_t end = std::min(rows.size(), start + batchSize);
     std::string sql = head;
@@ -51,9 +54,10 @@ void InsertRowsBound(soci::session& session, const std::string& table, const std
       }
       sql += ")";
     }
+    if (!form.suffix.empty()) sql += " " + form.suffix;
     ExecuteWithValues(session, sql, values);
   }
-  guard.Commit();
+  if (guard) guard->Commit();
 }
 
 }  // namespace BasicTools
