@@ -113,6 +113,8 @@ void BindValue(MYSQL_BIND& b, Slot& s, const DtiValue& v) {
   }
   auto text = [&](const std::string& str, enum_field_types type) {
     s.text.assign(str.begin(), str.end());
+    // An empty text keeps a buffer: without one the client library sends NULL.
+    s.text.push_back('\0');
     s.length = static_cast<unsigned long>(str.size());
     b.buffer_type = type;
     b.buffer = s.text.data();
