@@ -33,10 +33,13 @@ struct Fixture {
     soci::dti::SetSettings(qvtest::DtiTestSettings());
     db.Exec("create table g_cfg_sys(CfgKey VARCHAR(255), CfgValue VARCHAR(255))");
     db.Exec(
-        "create table g_temp_import_goodsspec(Brand, ClassName, GoodsNO, GoodsName, GoodsName2, SpecCode, SpecName, "
+        "create table g_temp_import_goodsspec(Brand, ClassName, GoodsNO, GoodsName, GoodsName2, SpecCode, "
+        "SpecName, "
         "SpecBarcode, Barcode, PriceDetail, PriceWholesale, PriceBottom, PriceMember, PricePurchase, "
-        "LastPurchasePrice, Price1, Price2, Price3, Weight, Origin, Remark, SpecRemark, FlagName, PackGrades, "
-        "GaugeCase, bNegativeStock, bNOCheckStockout, bLarge, bPackage, bNOScan, SpecLength, SpecWidth, SpecHeight)");
+        "LastPurchasePrice, Price1, Price2, Price3, Weight, Origin, Remark, SpecRemark, FlagName, "
+        "PackGrades, "
+        "GaugeCase, bNegativeStock, bNOCheckStockout, bLarge, bPackage, bNOScan, SpecLength, SpecWidth, "
+        "SpecHeight)");
     qvtest::DtiPeer::Options o;
     o.on_request = [this](const qvtest::DtiBytes& body) { return db.Serve(body); };
     peer = std::make_unique<qvtest::DtiPeer>(o);
@@ -47,7 +50,8 @@ struct Fixture {
       db::SqlValues v;
       for (const std::string& c : member.columns) {
         const std::wstring name = qv::Utf8ToWide(c);
-        std::wstring cell = c[0] == 'b' ? std::wstring(i % 2 ? L"是" : L"否") : name + L"-" + std::to_wstring(i);
+        std::wstring cell =
+            c[0] == 'b' ? std::wstring(i % 2 ? L"是" : L"否") : name + L"-" + std::to_wstring(i);
         row[name] = cell;
         if (c[0] == 'b')
           v.emplace_back(i % 2);
@@ -79,7 +83,8 @@ void BM_SpecImportRows(benchmark::State& state) {
     f.db.Exec("delete from g_temp_import_goodsspec");
     state.ResumeTiming();
     const auto t2 = std::chrono::steady_clock::now();
-    BasicTools::InsertRowsBound(session, f.member.table, f.member.columns, f.values, ListImport::kImportBatchRows);
+    BasicTools::InsertRowsBound(session, f.member.table, f.member.columns, f.values,
+                                ListImport::kImportBatchRows);
     const auto t3 = std::chrono::steady_clock::now();
     state.PauseTiming();
     f.db.Exec("delete from g_temp_import_goodsspec");

@@ -115,8 +115,9 @@ void DropPackRows(ImportRunContext& c, const std::string& join, const wchar_t* m
   ForEachRow("SELECT tmp.SpecBarcode,tmp.GoodsName,tmp.SpecName FROM g_temp_import_goodsspec tmp " + join +
                  " WHERE g.bFit=1",
              c.Session(), [&](const soci::row& r) {
-               c.Errors().AddLine(qv::Utf8ToWide(db::CellText(r, 0)) + kS + qv::Utf8ToWide(db::CellText(r, 1)) +
-                                  kS + qv::Utf8ToWide(db::CellText(r, 2)) + kS + message);
+               c.Errors().AddLine(qv::Utf8ToWide(db::CellText(r, 0)) + kS +
+                                  qv::Utf8ToWide(db::CellText(r, 1)) + kS +
+                                  qv::Utf8ToWide(db::CellText(r, 2)) + kS + message);
                return true;
              });
   ExecuteWithValues(c.Session(), "DELETE tmp FROM g_temp_import_goodsspec tmp " + join + " WHERE g.bFit=1");
@@ -134,9 +135,9 @@ void AppendBarcodeImportRow(ImportRunContext& c, const ImportRow& row) {
 }
 
 ImportMember BarcodeImport() {
-  ImportMember m = OneTableMember(ListImport::ChooseHeadings(kBarcodeHeadings, kBarcodeHeadings), L"SpecBarcode",
-                                  {L"商家编码", L"条码", L"错误信息"}, "g_temp_import_barcode",
-                                  {"SpecBarCode", "Barcode"});
+  ImportMember m = OneTableMember(ListImport::ChooseHeadings(kBarcodeHeadings, kBarcodeHeadings),
+                                  L"SpecBarcode", {L"商家编码", L"条码", L"错误信息"},
+                                  "g_temp_import_barcode", {"SpecBarCode", "Barcode"});
   m.appendRow = AppendBarcodeImportRow;
   m.procedure = "call SP_IMPORT_BARCODE()";
   m.resultColumns = {"SpecBarcode", "Barcode", "ErrorMsg"};
@@ -186,16 +187,18 @@ void AppendSpecImportRow(ImportRunContext& c, const ImportRow& row) {
 ImportMember SpecImport() {
   std::vector<std::string> columns;
   for (const SpecColumn& col : kSpecColumns) columns.push_back(col.column);
-  ImportMember m = OneTableMember(ListImport::ChooseHeadings(SpecHeadings(false), SpecHeadings(true)),
-                                  L"GoodsNO,SpecBarcode", {L"商家编码", L"货品名称", L"规格名称", L"错误信息"},
-                                  "g_temp_import_goodsspec", std::move(columns));
+  ImportMember m = OneTableMember(
+      ListImport::ChooseHeadings(SpecHeadings(false), SpecHeadings(true)), L"GoodsNO,SpecBarcode",
+      {L"商家编码", L"货品名称", L"规格名称", L"错误信息"}, "g_temp_import_goodsspec", std::move(columns));
   m.appendRow = AppendSpecImportRow;
   m.afterSheet = [](ImportRunContext& c) {
-    DropPackRows(c,
-                 "LEFT JOIN g_goods_goodsspec gs ON tmp.SpecBarcode=gs.SpecBarcode LEFT JOIN g_goods_goodslist g ON "
-                 "g.GoodsID=gs.GoodsID",
-                 L"该商家编码已存在对应组合装信息");
-    DropPackRows(c, "LEFT JOIN  g_goods_goodslist g ON g.GoodsNO=tmp.GoodsNO", L"该货品编号已存在对应组合装信息");
+    DropPackRows(
+        c,
+        "LEFT JOIN g_goods_goodsspec gs ON tmp.SpecBarcode=gs.SpecBarcode LEFT JOIN g_goods_goodslist g ON "
+        "g.GoodsID=gs.GoodsID",
+        L"该商家编码已存在对应组合装信息");
+    DropPackRows(c, "LEFT JOIN  g_goods_goodslist g ON g.GoodsNO=tmp.GoodsNO",
+                 L"该货品编号已存在对应组合装信息");
   };
   m.procedure = "call SP_IMPORT_GOODSSPEC (@ErrorMsg,:OperatorID)";
   m.procedureValues = {BasicTools::GetCurrentUserId()};
@@ -230,12 +233,12 @@ void AppendFitGoodsImportRow(ImportRunContext& c, const ImportRow& row) {
 }
 
 ImportMember FitGoodsImport() {
-  ImportMember m = OneTableMember(ListImport::ChooseHeadings(kFitHeadings, kFitHeadings),
-                                  L"FitName,FitSpecBarcode,FitBarcode,PriceDetail,SpecBarcode,GoodsCount",
-                                  {L"组合装编号", L"组合装名称", L"错误信息"}, "g_temp_import_goodsspec",
-                                  {"Brand", "ClassName", "GoodsNO", "GoodsName", "PriceDetail", "PriceWholesale",
-                                   "PriceMember", "Remark", "SpecBarcode", "Barcode", "SpecCode", "Stock", "Price1",
-                                   "GoodsName2", "bFixFlag"});
+  ImportMember m = OneTableMember(
+      ListImport::ChooseHeadings(kFitHeadings, kFitHeadings),
+      L"FitName,FitSpecBarcode,FitBarcode,PriceDetail,SpecBarcode,GoodsCount",
+      {L"组合装编号", L"组合装名称", L"错误信息"}, "g_temp_import_goodsspec",
+      {"Brand", "ClassName", "GoodsNO", "GoodsName", "PriceDetail", "PriceWholesale", "PriceMember", "Remark",
+       "SpecBarcode", "Barcode", "SpecCode", "Stock", "Price1", "GoodsName2", "bFixFlag"});
   m.appendRow = AppendFitGoodsImportRow;
   m.procedure = "call SP_IMPORT_GOODSFIT (:OperatorID)";
   m.procedureValues = {BasicTools::GetCurrentUserId()};
@@ -328,8 +331,9 @@ ImportMember ProviderGoodsImport() {
 }
 
 ImportMember GoodsWarehouseImport() {
-  ImportMember m = OneTableMember(L"(GoodsNO,货品编号)(OuterCode,出货仓库)", L"GoodsNO,OuterCode",
-                                  {L"货品编号", L"错误信息"}, "g_temp_import_goodsspec", {"GoodsNO", "OuterCode"});
+  ImportMember m =
+      OneTableMember(L"(GoodsNO,货品编号)(OuterCode,出货仓库)", L"GoodsNO,OuterCode",
+                     {L"货品编号", L"错误信息"}, "g_temp_import_goodsspec", {"GoodsNO", "OuterCode"});
   m.start = Truncate("g_temp_import_goodsspec");
   m.appendRow = AppendGoodsWarehouseImportRow;
   m.procedure = "call SP_IMPORT_GOODSWAREHOUSE()";
@@ -339,10 +343,10 @@ ImportMember GoodsWarehouseImport() {
 }
 
 ImportMember GoodsWarehouseProvinceImport() {
-  ImportMember m = OneTableMember(
-      L"(SpecBarcode,商家编码)(Barcode,省份)(OuterCode,出货仓库)(bNegativeStock,强制匹配)", L"SpecBarcode,Barcode,OuterCode",
-      {L"商家编码", L"省份", L"错误信息"}, "g_temp_import_goodsspec",
-      {"SpecBarcode", "Barcode", "OuterCode", "bNegativeStock"});
+  ImportMember m =
+      OneTableMember(L"(SpecBarcode,商家编码)(Barcode,省份)(OuterCode,出货仓库)(bNegativeStock,强制匹配)",
+                     L"SpecBarcode,Barcode,OuterCode", {L"商家编码", L"省份", L"错误信息"},
+                     "g_temp_import_goodsspec", {"SpecBarcode", "Barcode", "OuterCode", "bNegativeStock"});
   m.start = Truncate("g_temp_import_goodsspec");
   m.appendRow = AppendGoodsWarehouseProvinceImportRow;
   m.procedure = "call SP_IMPORT_GOODSWAREHOUSEPROVINCE()";
@@ -351,15 +355,33 @@ ImportMember GoodsWarehouseProvinceImport() {
   return m;
 }
 
-void ImportBarcodes(win::HWND parent) { ListImport::RunImport(parent, BarcodeImport()); }
-void ImportSnCodes(win::HWND parent) { ListImport::RunImport(parent, SnCodeImport()); }
-void ImportSpecs(win::HWND parent) { ListImport::RunImport(parent, SpecImport()); }
-void ImportFitGoods(win::HWND parent) { ListImport::RunImport(parent, FitGoodsImport()); }
-void ImportOuterCodes(win::HWND parent) { ListImport::RunImport(parent, OuterCodeImport()); }
-void ImportSalesGrades(win::HWND parent) { ListImport::RunImport(parent, SalesGradeImport()); }
-void ImportProviderGoods(win::HWND parent) { ListImport::RunImport(parent, ProviderGoodsImport()); }
-void ImportGoodsWarehouses(win::HWND parent) { ListImport::RunImport(parent, GoodsWarehouseImport()); }
-void ImportGoodsWarehouseProvinces(win::HWND parent) { ListImport::RunImport(parent, GoodsWarehouseProvinceImport()); }
+void ImportBarcodes(win::HWND parent) {
+  ListImport::RunImport(parent, BarcodeImport());
+}
+void ImportSnCodes(win::HWND parent) {
+  ListImport::RunImport(parent, SnCodeImport());
+}
+void ImportSpecs(win::HWND parent) {
+  ListImport::RunImport(parent, SpecImport());
+}
+void ImportFitGoods(win::HWND parent) {
+  ListImport::RunImport(parent, FitGoodsImport());
+}
+void ImportOuterCodes(win::HWND parent) {
+  ListImport::RunImport(parent, OuterCodeImport());
+}
+void ImportSalesGrades(win::HWND parent) {
+  ListImport::RunImport(parent, SalesGradeImport());
+}
+void ImportProviderGoods(win::HWND parent) {
+  ListImport::RunImport(parent, ProviderGoodsImport());
+}
+void ImportGoodsWarehouses(win::HWND parent) {
+  ListImport::RunImport(parent, GoodsWarehouseImport());
+}
+void ImportGoodsWarehouseProvinces(win::HWND parent) {
+  ListImport::RunImport(parent, GoodsWarehouseProvinceImport());
+}
 
 namespace {
 const ListImport::ImportEntryRegistration kSpecs(ListImport::kImportSpecs, &ImportSpecs);

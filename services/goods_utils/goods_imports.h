@@ -27,7 +27,8 @@ void AppendOuterCodeImportRow(ListImport::ImportRunContext& context, const ListI
 void AppendSalesGradeImportRow(ListImport::ImportRunContext& context, const ListImport::ImportRow& row);
 void AppendProviderGoodsImportRow(ListImport::ImportRunContext& context, const ListImport::ImportRow& row);
 void AppendGoodsWarehouseImportRow(ListImport::ImportRunContext& context, const ListImport::ImportRow& row);
-void AppendGoodsWarehouseProvinceImportRow(ListImport::ImportRunContext& context, const ListImport::ImportRow& row);
+void AppendGoodsWarehouseProvinceImportRow(ListImport::ImportRunContext& context,
+                                           const ListImport::ImportRow& row);
 
 // The members as the run sees them (heading maps already chosen): for tests and
 // benchmarks that drive a member's rows without the file choice.

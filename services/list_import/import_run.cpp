@@ -2,8 +2,9 @@
 
 #include <soci/soci.h>
 
-#include <exception>
 #include <strings.h>
+#include <exception>
+#include <optional>
 
 #include "app/common/dialogs.h"
 #include "app/common/progress_window.h"
@@ -20,12 +21,15 @@ namespace ListImport {
 
 namespace {
 
-std::wstring Wide(const std::string& s) { return qv::Utf8ToWide(s); }
+std::wstring Wide(const std::string& s) {
+  return qv::Utf8ToWide(s);
+}
 
 // The cell of a result column by name (the server may fold the case).
 std::wstring ResultCell(const soci::row& r, const std::string& column) {
   for (std::size_t i = 0; i < r.size(); ++i)
-    if (strcasecmp(r.get_properties(i).get_name().c_str(), column.c_str()) == 0) return Wide(db::CellText(r, i));
+    if (strcasecmp(r.get_properties(i).get_name().c_str(), column.c_str()) == 0)
+      return Wide(db::CellText(r, i));
   return L"";
 }
 
@@ -62,8 +66,9 @@ std::wstring Cell(const ImportRow& row, const wchar_t* column) {
   return it == row.end() ? std::wstring() : it->second;
 }
 
-ImportRunContext::ImportRunContext(soci::session& session, std::string table, std::vector<std::string> columns,
-                                   BasicTools::InsertForm form, std::size_t batchRows)
+ImportRunContext::ImportRunContext(soci::session& session, std::string table,
+                                   std::vector<std::string> columns, BasicTools::InsertForm form,
+                                   std::size_t batchRows)
     : session_(session),
       table_(std::move(table)),
       columns_(std::move(columns)),
@@ -110,21 +115,30 @@ std::wstring ChooseHeadings(const std::wstring& own, const std::wstring& competi
   }
 }
 
-int YesFlag(const std::wstring& text) { return text == L"是" || text == L"1" || text == L"√" ? 1 : 0; }
+int YesFlag(const std::wstring& text) {
+  return text == L"是" || text == L"1" || text == L"√" ? 1 : 0;
+}
 
 void RunImport(win::HWND owner, const ImportMember& member) {
   soci::session& session = *CreateDbConnection();
-  SessionImportTable staged(session, member.table);
   ImportRunContext context(session, member.table, member.columns, member.form);
   SetCaptions(context.Errors(), member.captions);
-  if (member.start) member.start(context);
+  // The copy is made when the first row comes, so a cancelled choice sends nothing.
+  std::optional<SessionImportTable> staged;
+  auto stage = [&] {
+    if (staged) return;
+    staged.emplace(session, member.table);
+    if (member.start) member.start(context);
+  };
 
   const bool read = ImportExcelFile(owner, member.headings, member.required, L"", L"",
                                     [&](const std::map<std::wstring, std::wstring>& row) -> std::wstring {
+                                      stage();
                                       member.appendRow(context, row);
                                       return L"";
                                     });
   if (!read) return;
+  stage();
 
   ProgressShown progress;
   if (member.progress) progress.Show(owner);
@@ -146,12 +160,15 @@ void RunImport(win::HWND owner, const ImportMember& member) {
         return false;
       });
     } else {
-      ForEachRow(member.procedure, session, [&](const soci::row& r) {
-        std::vector<std::wstring> cells;
-        for (const std::string& c : member.resultColumns) cells.push_back(ResultCell(r, c));
-        context.Errors().AddLine(JoinLine(cells));
-        return true;
-      }, member.procedureValues);
+      ForEachRow(
+          member.procedure, session,
+          [&](const soci::row& r) {
+            std::vector<std::wstring> cells;
+            for (const std::string& c : member.resultColumns) cells.push_back(ResultCell(r, c));
+            context.Errors().AddLine(JoinLine(cells));
+            return true;
+          },
+          member.procedureValues);
     }
     if (member.end) member.end(context);
   } catch (const std::exception& e) {

@@ -1,9 +1,9 @@
 #pragma once
 // The common run of the spreadsheet imports of the service namespaces. A member
 // (one kind of import) describes itself in an ImportMember; RunImport then:
-//   1. gives the session its own copy of the import table (staging.h),
-//   2. runs the member's start step and lets the user pick the file and map its
-//      columns (ImportExcelFile),
+//   1. lets the user pick the file and map its columns (ImportExcelFile),
+//   2. at the first row gives the session its own copy of the import table
+//      (staging.h) and runs the member's start step on it,
 //   3. hands every row to the member's row callback, which refuses it with a line or
 //      accepts it into the context; accepted rows go to the server 100 per statement,
 //      every value bound,
@@ -74,17 +74,17 @@ class ImportRunContext {
 
 // What a member gives the run.
 struct ImportMember {
-  std::wstring headings;  // "(Column,heading)..." as chosen (ChooseHeadings)
-  std::wstring required;  // column names joined by ","
+  std::wstring headings;               // "(Column,heading)..." as chosen (ChooseHeadings)
+  std::wstring required;               // column names joined by ","
   std::vector<std::wstring> captions;  // of the error list, left to right
   std::string table;
   std::vector<std::string> columns;
   BasicTools::InsertForm form;
   std::function<void(ImportRunContext&, const ImportRow&)> appendRow;
 
-  // Steps on the session's copy: before the file choice (a failure reaches the
-  // caller), and after the sheet and after the procedure (inside the procedure's
-  // guard).
+  // Steps on the session's copy: once it is made, before the first row (a failure
+  // ends the run with "网络错误，请重试"), and after the sheet and after the
+  // procedure (inside the procedure's guard).
   std::function<void(ImportRunContext&)> start, afterSheet, end;
 
   // The procedure. With resultColumns, its rows each give a line of those columns
@@ -99,8 +99,9 @@ struct ImportMember {
 };
 
 // Runs the import on the calling thread's server session with `owner` (may be null)
-// as the owner of its windows and messages. A failure of the staging or the start
-// step, and of reading the setting before, reaches the caller.
+// as the owner of its windows and messages. Nothing reaches the server before the
+// first row; a failure of the staging or the start step then ends the run with
+// "网络错误，请重试", or raises to the caller when the sheet had no row to hand over.
 void RunImport(win::HWND owner, const ImportMember& member);
 
 // The heading map the setting "import_competitorid" chooses: 0 (or no row) the

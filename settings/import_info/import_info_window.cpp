@@ -12,8 +12,15 @@
 using htmlayout::dom::element;
 
 const WindowClassRegistration& CImportInfoWindow::Registration() {
-  static const WindowClassRegistration r{"ImportInfoWindow", "CImportInfoWindow", L"setting/import_info.html",
-                                         L"选择导入类型", 300, 200, 0x928C0000, 0x928C0000, 0};
+  static const WindowClassRegistration r{"ImportInfoWindow",
+                                         "CImportInfoWindow",
+                                         L"setting/import_info.html",
+                                         L"选择导入类型",
+                                         300,
+                                         200,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 

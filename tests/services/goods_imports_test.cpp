@@ -34,7 +34,9 @@ class GoodsImports : public qvtest::ImportRunTest {
   }
   void SetCompetitor(int v) {
     db_.Exec("delete from g_cfg_sys where CfgKey='import_competitorid'");
-    if (v >= 0) db_.Exec("insert into g_cfg_sys(CfgKey, CfgValue) values('import_competitorid', '" + std::to_string(v) + "')");
+    if (v >= 0)
+      db_.Exec("insert into g_cfg_sys(CfgKey, CfgValue) values('import_competitorid', '" + std::to_string(v) +
+               "')");
   }
   static std::string S(const std::string& v) { return "1:" + v; }
   static std::string I(int v) { return "3:" + std::to_string(v); }
@@ -64,8 +66,10 @@ TEST_F(GoodsImports, BarcodeAndSnCodeRows) {
     Expect(c, o.values, o.line);
   }
   for (const RowCase& c : std::vector<RowCase>{
-           {"remark trimmed", {{L"SpecBarcode", L"A1"}, {L"SNcode", L"SN1"}, {L"SNRemark", L" r "}},
-            {S("A1"), S("SN1"), S("r")}, L""},
+           {"remark trimmed",
+            {{L"SpecBarcode", L"A1"}, {L"SNcode", L"SN1"}, {L"SNRemark", L" r "}},
+            {S("A1"), S("SN1"), S("r")},
+            L""},
            {"empty SN left to the server", {{L"SpecBarcode", L"A1"}}, {S("A1"), S(""), S("")}, L""},
            {"no merchant code", {{L"SNcode", L"SN1"}}, {}, L"***SN1***商家编码不能为空"},
        }) {
@@ -100,8 +104,14 @@ TEST_F(GoodsImports, GoodsRowsBindTheirCellsAndFlags) {
     EXPECT_EQ(Run(specs, r).values.at(27), I(0)) << qv::WideToUtf8(text);
   }
   for (const RowCase& c : std::vector<RowCase>{
-           {"both keys empty", {{L"GoodsName", L"名"}, {L"SpecName", L"规"}}, {}, L"***名***规***货品编码不能为空"},
-           {"no merchant code", {{L"GoodsNO", L"G1"}, {L"GoodsName", L"a\nb"}}, {}, L"***ab******商家编码不能为空"},
+           {"both keys empty",
+            {{L"GoodsName", L"名"}, {L"SpecName", L"规"}},
+            {},
+            L"***名***规***货品编码不能为空"},
+           {"no merchant code",
+            {{L"GoodsNO", L"G1"}, {L"GoodsName", L"a\nb"}},
+            {},
+            L"***ab******商家编码不能为空"},
        }) {
     const Outcome r = Run(specs, c.row);
     Expect(c, r.values, r.line);
@@ -124,7 +134,8 @@ TEST_F(GoodsImports, HeadingMapsFollowTheCompetitorSetting) {
     if (setting >= 2) {
       EXPECT_EQ(specs + barcodes + fit, L"");
     } else {
-      EXPECT_NE(specs.find(setting == 1 ? L"ClassName=商品类别;GoodsNO=商品代码;" : L"ClassName=分类;GoodsNO=货品编号;"),
+      EXPECT_NE(specs.find(setting == 1 ? L"ClassName=商品类别;GoodsNO=商品代码;"
+                                        : L"ClassName=分类;GoodsNO=货品编号;"),
                 std::wstring::npos)
           << qv::WideToUtf8(specs);
       EXPECT_NE(specs.find(L"SpecHeight=高;"), std::wstring::npos);
@@ -133,8 +144,10 @@ TEST_F(GoodsImports, HeadingMapsFollowTheCompetitorSetting) {
     }
     // These never ask.
     const size_t before = RequestCount();
-    EXPECT_EQ(columnsOf(GoodsUtils::SnCodeImport().headings), L"SpecBarcode=商家编码;SNcode=SN码;SNRemark=SN备注;");
-    EXPECT_EQ(columnsOf(GoodsUtils::GoodsWarehouseImport().headings), L"GoodsNO=货品编号;OuterCode=出货仓库;");
+    EXPECT_EQ(columnsOf(GoodsUtils::SnCodeImport().headings),
+              L"SpecBarcode=商家编码;SNcode=SN码;SNRemark=SN备注;");
+    EXPECT_EQ(columnsOf(GoodsUtils::GoodsWarehouseImport().headings),
+              L"GoodsNO=货品编号;OuterCode=出货仓库;");
     EXPECT_EQ(RequestCount(), before);
   }
 }
@@ -142,17 +155,18 @@ TEST_F(GoodsImports, HeadingMapsFollowTheCompetitorSetting) {
 TEST_F(GoodsImports, PackRowsCheckTheirPricesInOrder) {
   const ImportMember fit = GoodsUtils::FitGoodsImport();
   EXPECT_EQ(fit.required, L"FitName,FitSpecBarcode,FitBarcode,PriceDetail,SpecBarcode,GoodsCount");
-  const ImportRow base = {{L"Brand", L"B"},         {L"ClassName", L"C"},   {L"FitName", L"礼盒"},
-                          {L"FitName2", L"盒"},     {L"FitSpecBarcode", L"F1"}, {L"FitBarcode", L"69F"},
-                          {L"PriceDetail", L"10"},  {L"Remark", L"R"},    {L"SpecBarcode", L"S1"},
+  const ImportRow base = {{L"Brand", L"B"},        {L"ClassName", L"C"},       {L"FitName", L"礼盒"},
+                          {L"FitName2", L"盒"},    {L"FitSpecBarcode", L"F1"}, {L"FitBarcode", L"69F"},
+                          {L"PriceDetail", L"10"}, {L"Remark", L"R"},          {L"SpecBarcode", L"S1"},
                           {L"GoodsCount", L"2"}};
   auto with = [&](std::initializer_list<std::pair<const std::wstring, std::wstring>> changes) {
     ImportRow r = base;
     for (const auto& [k, v] : changes) r[k] = v;
     return r;
   };
-  const std::vector<std::string> plain = {S("B"),  S("C"),   S("F1"), S("礼盒"), S("10"), S("0.0000"), S(""), S("R"),
-                                          S("S1"), S("69F"), S("F1"), S("2"),    S("0.0000"), S("盒"),   I(0)};
+  const std::vector<std::string> plain = {S("B"),      S("C"), S("F1"),     S("礼盒"), S("10"),
+                                          S("0.0000"), S(""),  S("R"),      S("S1"),   S("69F"),
+                                          S("F1"),     S("2"), S("0.0000"), S("盒"),   I(0)};
   auto fixed = [&](const std::string& price1, const std::string& detail) {
     auto v = plain;
     v[4] = S(detail);
@@ -172,15 +186,24 @@ TEST_F(GoodsImports, PackRowsCheckTheirPricesInOrder) {
            {"member price", with({{L"PriceMember", L"abc"}}), {}, p + L"无效的会员价格!"},
            {"unit price", with({{L"Price1", L"x"}}), {}, p + L"无效的单品价格!"},
            {"fixed and equal", with({{L"bFixFlag", L"是"}, {L"Price1", L"10"}}), fixed("10", "10"), L""},
-           {"fixed above", with({{L"bFixFlag", L"是"}, {L"Price1", L"10.01"}}), {},
+           {"fixed above",
+            with({{L"bFixFlag", L"是"}, {L"Price1", L"10.01"}}),
+            {},
             p + L"固定价格的单品的价格不能高于组合装的零售价!"},
            // Single precision would take these two for equal.
-           {"fixed, one cent in millions", with({{L"bFixFlag", L"是"}, {L"Price1", L"16777217"}, {L"PriceDetail", L"16777216"}}),
-            {}, p + L"固定价格的单品的价格不能高于组合装的零售价!"},
+           {"fixed, one cent in millions",
+            with({{L"bFixFlag", L"是"}, {L"Price1", L"16777217"}, {L"PriceDetail", L"16777216"}}),
+            {},
+            p + L"固定价格的单品的价格不能高于组合装的零售价!"},
            {"fixed with points", with({{L"bFixFlag", L"是"}, {L"Price1", L".5"}, {L"PriceDetail", L"5."}}),
             fixed(".5", "5."), L""},
            {"not fixed: no comparison", with({{L"bFixFlag", L"Y"}, {L"Price1", L"99"}}),
-            [&] { auto v = plain; v[12] = S("99"); return v; }(), L""},
+            [&] {
+              auto v = plain;
+              v[12] = S("99");
+              return v;
+            }(),
+            L""},
        }) {
     const Outcome o = Run(fit, c.row);
     Expect(c, o.values, o.line);
@@ -204,11 +227,22 @@ TEST_F(GoodsImports, AttributeRows) {
         {"letters", {{L"SpecBarcode", L"A1"}, {L"OuterCode", L"12分"}}, {}, L"A1***无效的积分数字"}}},
       {GoodsUtils::ProviderGoodsImport(),
        {{"flags and an empty price",
-         {{L"ProviderName", L"供"}, {L"SpecBarcode", L"A1"}, {L"bDefault", L"是"}, {L"bBlockUp", L"Y"},
-          {L"ProviderGoodsNO", L"P9"}, {L"Remark", L"备"}},
-         {S("供"), S("A1"), S(""), I(1), I(0), S("P9"), S("备")}, L""},
-        {"blocked", {{L"ProviderName", L"供"}, {L"SpecBarcode", L"A1"}, {L"bDefault", L"1"}, {L"bBlockUp", L"是"}, {L"Price", L"1.5"}},
-         {S("供"), S("A1"), S("1.5"), I(0), I(1), S(""), S("")}, L""},
+         {{L"ProviderName", L"供"},
+          {L"SpecBarcode", L"A1"},
+          {L"bDefault", L"是"},
+          {L"bBlockUp", L"Y"},
+          {L"ProviderGoodsNO", L"P9"},
+          {L"Remark", L"备"}},
+         {S("供"), S("A1"), S(""), I(1), I(0), S("P9"), S("备")},
+         L""},
+        {"blocked",
+         {{L"ProviderName", L"供"},
+          {L"SpecBarcode", L"A1"},
+          {L"bDefault", L"1"},
+          {L"bBlockUp", L"是"},
+          {L"Price", L"1.5"}},
+         {S("供"), S("A1"), S("1.5"), I(0), I(1), S(""), S("")},
+         L""},
         {"no provider", {{L"SpecBarcode", L"A1"}}, {}, L"***A1***供应商不能为空"},
         {"no merchant code", {{L"ProviderName", L"供"}}, {}, L"供******商家编码不能为空"}}},
       {GoodsUtils::GoodsWarehouseImport(),
@@ -217,12 +251,24 @@ TEST_F(GoodsImports, AttributeRows) {
         {"no warehouse", {{L"GoodsNO", L"G1"}}, {}, L"G1***仓库名称为空"}}},
       {GoodsUtils::GoodsWarehouseProvinceImport(),
        {{"forced",
-         {{L"SpecBarcode", L"A1"}, {L"Barcode", L"浙江省"}, {L"OuterCode", L"杭州主仓"}, {L"bNegativeStock", L"√"}},
-         {S("A1"), S("浙江省"), S("杭州主仓"), I(1)}, L""},
-        {"X is not forced", {{L"SpecBarcode", L"A1"}, {L"Barcode", L"浙江"}, {L"OuterCode", L"W"}, {L"bNegativeStock", L"X"}},
-         {S("A1"), S("浙江"), S("W"), I(0)}, L""},
-        {"province shown as written", {{L"SpecBarcode", L"A1"}, {L"Barcode", L"O'Hare"}}, {}, L"A1***O'Hare***仓库名称不能为空"},
-        {"no merchant code", {{L"Barcode", L"浙江"}, {L"OuterCode", L"W"}}, {}, L"***浙江***商家编码不能为空"}}},
+         {{L"SpecBarcode", L"A1"},
+          {L"Barcode", L"浙江省"},
+          {L"OuterCode", L"杭州主仓"},
+          {L"bNegativeStock", L"√"}},
+         {S("A1"), S("浙江省"), S("杭州主仓"), I(1)},
+         L""},
+        {"X is not forced",
+         {{L"SpecBarcode", L"A1"}, {L"Barcode", L"浙江"}, {L"OuterCode", L"W"}, {L"bNegativeStock", L"X"}},
+         {S("A1"), S("浙江"), S("W"), I(0)},
+         L""},
+        {"province shown as written",
+         {{L"SpecBarcode", L"A1"}, {L"Barcode", L"O'Hare"}},
+         {},
+         L"A1***O'Hare***仓库名称不能为空"},
+        {"no merchant code",
+         {{L"Barcode", L"浙江"}, {L"OuterCode", L"W"}},
+         {},
+         L"***浙江***商家编码不能为空"}}},
   };
   for (const MemberCases& m : all) {
     SCOPED_TRACE(m.member.table + " " + m.member.procedure);
@@ -231,9 +277,9 @@ TEST_F(GoodsImports, AttributeRows) {
       Expect(c, o.values, o.line);
     }
   }
-  for (const char* yes : {"是", "1", "√"})
-    EXPECT_EQ(ListImport::YesFlag(qv::Utf8ToWide(yes)), 1) << yes;
-  for (const char* no : {"否", "0", "X", "Y", ""}) EXPECT_EQ(ListImport::YesFlag(qv::Utf8ToWide(no)), 0) << no;
+  for (const char* yes : {"是", "1", "√"}) EXPECT_EQ(ListImport::YesFlag(qv::Utf8ToWide(yes)), 1) << yes;
+  for (const char* no : {"否", "0", "X", "Y", ""})
+    EXPECT_EQ(ListImport::YesFlag(qv::Utf8ToWide(no)), 0) << no;
 }
 
 TEST_F(GoodsImports, GoodsImportDropsPackRowsAndReportsTheProcedureText) {
@@ -247,11 +293,13 @@ TEST_F(GoodsImports, GoodsImportDropsPackRowsAndReportsTheProcedureText) {
   )");
   // SQLite has no multi-table DELETE: the stand-ins delete the same rows.
   RewriteWhen("DELETE tmp FROM g_temp_import_goodsspec tmp LEFT JOIN g_goods_goodsspec",
-              "DELETE FROM g_temp_import_goodsspec WHERE SpecBarcode IN (SELECT gs.SpecBarcode FROM g_goods_goodsspec "
+              "DELETE FROM g_temp_import_goodsspec WHERE SpecBarcode IN (SELECT gs.SpecBarcode FROM "
+              "g_goods_goodsspec "
               "gs JOIN g_goods_goodslist g ON g.GoodsID=gs.GoodsID WHERE g.bFit=1)");
-  RewriteWhen("DELETE tmp FROM g_temp_import_goodsspec tmp LEFT JOIN  g_goods_goodslist",
-              "DELETE FROM g_temp_import_goodsspec WHERE GoodsNO IN (SELECT GoodsNO FROM g_goods_goodslist WHERE "
-              "bFit=1)");
+  RewriteWhen(
+      "DELETE tmp FROM g_temp_import_goodsspec tmp LEFT JOIN  g_goods_goodslist",
+      "DELETE FROM g_temp_import_goodsspec WHERE GoodsNO IN (SELECT GoodsNO FROM g_goods_goodslist WHERE "
+      "bFit=1)");
   RewriteWhen("SP_IMPORT_GOODSSPEC",
               "INSERT INTO seen SELECT SpecBarcode, :OperatorID FROM g_temp_import_goodsspec");
   RewriteWhen("select @ErrorMsg", "SELECT '部分货品未导入'");

@@ -49,7 +49,8 @@ class ImportRunTest : public ServicesTest {
       return true;
     };
     c.mapColumns = [this](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
-                          const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
+                          const std::vector<std::wstring>& headings,
+                          std::vector<std::vector<std::wstring>>* chosen) {
       offered = columns;
       std::wstring missing;
       *chosen = ListImport::PresetMapping(columns, headings, &missing);

@@ -39,7 +39,8 @@ TEST_F(ImportRunSteps, AcceptedRowsGoOutAHundredToAStatementAndRefusedOnesAreLis
     int good;
     std::vector<size_t> statements;
   };
-  for (const Case& c : std::vector<Case>{{0, {}}, {99, {99}}, {100, {100}}, {101, {100, 1}}, {250, {100, 100, 50}}}) {
+  for (const Case& c :
+       std::vector<Case>{{0, {}}, {99, {99}}, {100, {100}}, {101, {100, 1}}, {250, {100, 100, 50}}}) {
     SCOPED_TRACE(c.good);
     Choose("barcodes.csv", BarcodeSheet(c.good));
     const size_t from = RequestCount();
@@ -54,9 +55,11 @@ TEST_F(ImportRunSteps, AcceptedRowsGoOutAHundredToAStatementAndRefusedOnesAreLis
     const int refused = c.good / 40;
     const std::wstring list = windows.at(L"错误列表");
     EXPECT_NE(list.find(L"\n***refused***商家编码不能为空\n"), std::wstring::npos) << qv::WideToUtf8(list);
-    EXPECT_EQ(list.find(L"\n***refused" + std::to_wstring(refused * 40 - 1) + L"***商家编码不能为空\n") != std::wstring::npos,
+    EXPECT_EQ(list.find(L"\n***refused" + std::to_wstring(refused * 40 - 1) + L"***商家编码不能为空\n") !=
+                  std::wstring::npos,
               refused > 0);
-    EXPECT_EQ(list.find(L"\nSP0***690***已导入\n") != std::wstring::npos, c.good > 0) << "procedure rows in caption order";
+    EXPECT_EQ(list.find(L"\nSP0***690***已导入\n") != std::wstring::npos, c.good > 0)
+        << "procedure rows in caption order";
     EXPECT_EQ(Copies(), 0) << "the session's copy is dropped";
     EXPECT_EQ(Count("select count(*) from g_temp_import_barcode"), 0) << "the shared table never sees a row";
   }
@@ -74,16 +77,20 @@ TEST_F(ImportRunSteps, ARefusedBatchImportsNothingAndNamesEveryRowOfIt) {
     boxes_.ExpectMessageBox(win::IDOK).Text(ListImport::kImportWriteFailed);
     GoodsUtils::ImportBarcodes(nullptr);
 
-    EXPECT_EQ(Inserts("g_temp_import_barcode", from).size(), last ? 3u : 1u) << "nothing is sent after the refusal";
+    EXPECT_EQ(Inserts("g_temp_import_barcode", from).size(), last ? 3u : 1u)
+        << "nothing is sent after the refusal";
     EXPECT_EQ(Calls("SP_IMPORT_BARCODE", from), 0u);
     const std::wstring list = TakeWindows().at(L"错误列表");
     const int first = last ? 200 : 0;
     for (int i = first; i < first + 50; ++i)
-      EXPECT_NE(list.find(L"\nSP" + std::to_wstring(i) + L"***69" + std::to_wstring(i) + L"***Data too long for column\n"),
+      EXPECT_NE(list.find(L"\nSP" + std::to_wstring(i) + L"***69" + std::to_wstring(i) +
+                          L"***Data too long for column\n"),
                 std::wstring::npos)
           << i;
-    EXPECT_NE(list.find(L"\n***refused239***商家编码不能为空\n"), std::wstring::npos) << "later rows are still checked";
-    if (!last) EXPECT_EQ(list.find(L"\nSP100***"), std::wstring::npos) << "rows after the batch are not listed";
+    EXPECT_NE(list.find(L"\n***refused239***商家编码不能为空\n"), std::wstring::npos)
+        << "later rows are still checked";
+    if (!last)
+      EXPECT_EQ(list.find(L"\nSP100***"), std::wstring::npos) << "rows after the batch are not listed";
     EXPECT_EQ(Copies(), 0);
     EXPECT_EQ(Count("select count(*) from g_temp_import_barcode"), 0);
   }
@@ -96,16 +103,18 @@ TEST_F(ImportRunSteps, AProcedureFailureShowsItsTextWithoutOwnerAndNoCompletion)
   wc.lpfnWndProc = &win::DefWindowProcW;
   wc.lpszClassName = L"ImportOwner";
   win::RegisterClassExW(&wc);
-  win::HWND owner =
-      win::CreateWindowExW(0, L"ImportOwner", L"", win::WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  win::HWND owner = win::CreateWindowExW(0, L"ImportOwner", L"", win::WS_POPUP, 0, 0, 10, 10, nullptr,
+                                         nullptr, nullptr, nullptr);
   ASSERT_NE(owner, nullptr);
   boxes_.ExpectMessageBox(win::IDOK).Owner(nullptr);
   GoodsUtils::ImportBarcodes(owner);
   ASSERT_EQ(boxes_.Boxes().size(), 1u);
-  EXPECT_NE(boxes_.Boxes()[0].text.find(L"Data too long for column"), std::wstring::npos) << qv::WideToUtf8(boxes_.Boxes()[0].text);
+  EXPECT_NE(boxes_.Boxes()[0].text.find(L"Data too long for column"), std::wstring::npos)
+      << qv::WideToUtf8(boxes_.Boxes()[0].text);
   win::DestroyWindow(owner);
   const auto windows = TakeWindows();
-  for (const auto& [title, rows] : windows) ADD_FAILURE() << qv::WideToUtf8(title) << ": " << qv::WideToUtf8(rows);
+  for (const auto& [title, rows] : windows)
+    ADD_FAILURE() << qv::WideToUtf8(title) << ": " << qv::WideToUtf8(rows);
   EXPECT_EQ(Copies(), 0);
 }
 
@@ -113,9 +122,7 @@ TEST_F(ImportRunSteps, CancellingTheFileChoiceSendsNothing) {
   file.clear();
   GoodsUtils::ImportBarcodes(nullptr);
   EXPECT_EQ(fileChoices, 1);
-  EXPECT_TRUE(Inserts("g_temp_import_barcode").empty());
-  EXPECT_EQ(Calls("SP_IMPORT_BARCODE"), 0u);
-  EXPECT_EQ(Calls("INSERT"), 0u);
+  for (const DtiRequest& r : Requests()) EXPECT_NE(r.sql.find("g_cfg_sys"), std::string::npos) << r.sql;
   EXPECT_EQ(Copies(), 0);
   EXPECT_TRUE(TakeWindows().empty());
 }

@@ -33,7 +33,7 @@ class ImportInfoTest : public qvtest::SettingsTest {
     g_calls.fill(0);
     g_owners.fill(nullptr);
     // Kinds 5, 6, 8, 9 and 13 have no import here.
-    const ImportEntry fakes[14] = {nullptr,  &Fake<1>, &Fake<2>, &Fake<3>, &Fake<4>,  nullptr,  nullptr,
+    const ImportEntry fakes[14] = {nullptr,  &Fake<1>, &Fake<2>, &Fake<3>,  &Fake<4>,  nullptr,   nullptr,
                                    &Fake<7>, nullptr,  nullptr,  &Fake<10>, &Fake<11>, &Fake<12>, nullptr};
     for (int k = 1; k <= 13; ++k) ListImport::RegisterImportEntry(k, fakes[k]);
   }
@@ -67,7 +67,8 @@ TEST_F(ImportInfoTest, TheChosenKindRunsItsImportEachTime) {
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#search_style"), json::value(11)));
     in::Click(Find(w, L"#btn_import"));
 
-    for (int k : {5, 6, 8, 9, 13}) EXPECT_FALSE(in::ChooseOption(Find(w, L"#search_style"), json::value(k))) << k;
+    for (int k : {5, 6, 8, 9, 13})
+      EXPECT_FALSE(in::ChooseOption(Find(w, L"#search_style"), json::value(k))) << k;
     boxes_.ExpectMessageBox(win::IDOK).Text(L"网络错误，请重试");
     in::Click(Find(w, L"#btn_import"));
     EXPECT_EQ(g_calls[11], 2) << "a disabled option leaves the choice as it was";
