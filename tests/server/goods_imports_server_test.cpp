@@ -8,7 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "app/core/gui_task.h"
+#include "app/registry/window_registry.h"
 #include "platform/base/textconv.h"
+#include "platform/htmlayout/input.h"
 #include "services/goods_utils/goods_imports.h"
 #include "services/list_import/import_excel.h"
 #include "services/list_import/import_run.h"
@@ -77,6 +80,25 @@ TEST_F(GoodsImportsOnServer, BarcodeSampleAddsBarcodesAndListsTheRefusedRows) {
              "ORDER BY Barcode"),
       (std::vector<std::string>{"1:6911000000011", "2:6911000000022", "4:6911000000044"}));
   EXPECT_EQ(Column("SELECT COUNT(*) FROM g_temp_import_barcode"), (std::vector<std::string>{"0"}));
+  ExecuteWithValues(s_, "DELETE FROM g_goods_barcode WHERE Barcode LIKE '69110000000%'");
+}
+
+TEST_F(GoodsImportsOnServer, TheChooserStartsTheBarcodeImport) {
+  sample = "barcodes.csv";
+  boxes.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
+  std::vector<std::wstring> rows;
+  PostGuiTask([&] {
+    htmlayout::CCoolWindow* chooser = FirstOpenWindow();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(htmlayout::input::ChooseOption(qvtest::Find(chooser, L"#search_style"), json::value(10)));
+    htmlayout::input::Click(qvtest::Find(chooser, L"#btn_import"));
+    // The list belongs to the chooser: read it before the chooser goes.
+    rows = TakeErrorRows();
+  });
+  RunWindowModalByName("ImportInfoWindow", nullptr, nullptr, nullptr);
+  EXPECT_TRUE(Has(rows, L"NOSUCH-001***6911000000099***商家编码不存在"));
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_goods_barcode WHERE Barcode LIKE '69110000000%'"),
+            (std::vector<std::string>{"3"}));
   ExecuteWithValues(s_, "DELETE FROM g_goods_barcode WHERE Barcode LIKE '69110000000%'");
 }
 
