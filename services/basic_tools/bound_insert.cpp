@@ -9,23 +9,19 @@
 
 namespace BasicTools {
 
-namespace {
-
-bool Identifier(const std::string& s) {
+bool IsPlainIdentifier(const std::string& s) {
   if (s.empty()) return false;
   for (char c : s)
     if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
   return true;
 }
 
-}  // namespace
-
 void InsertRowsBound(soci::session& session, const std::string& table, const std::vector<std::string>& columns,
                      const std::vector<db::SqlValues>& rows, std::size_t batchSize, const InsertForm& form) {
-  if (!Identifier(table) || columns.empty()) throw std::invalid_argument("bad insert target");
+  if (!IsPlainIdentifier(table) || columns.empty()) throw std::invalid_argument("bad insert target");
   std::string head = (form.ignore ? "INSERT IGNORE INTO " : "INSERT INTO ") + table + "(";
   for (std::size_t c = 0; c < columns.size(); ++c) {
-    if (!Identifier(columns[c])) throw std::invalid_argument("bad insert column");
+    if (!IsPlainIdentifier(columns[c])) throw std::invalid_argument("bad insert column");
     head += (c ? "," : "") + columns[c];
   }
   head += ") VALUES";

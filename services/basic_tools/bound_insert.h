@@ -12,6 +12,9 @@ class session;
 
 namespace BasicTools {
 
+// Letters, digits and "_" only, and not empty: a name code may put into SQL text.
+bool IsPlainIdentifier(const std::string& name);
+
 // The statement's other forms. The suffix is code's own text ("ON DUPLICATE KEY
 // UPDATE ..."), never cell text.
 struct InsertForm {

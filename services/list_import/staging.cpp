@@ -1,21 +1,14 @@
 #include "services/list_import/staging.h"
 
-#include <cctype>
 #include <exception>
 #include <stdexcept>
 
 #include "db/sql/statement_helpers.h"
+#include "services/basic_tools/bound_insert.h"
 
 namespace ListImport {
 
 namespace {
-
-bool Identifier(const std::string& s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
-  return true;
-}
 
 void DropCopies(soci::session& session, const std::string& table) {
   // TEMPORARY: only ever this session's copy, never the shared table.
@@ -27,7 +20,7 @@ void DropCopies(soci::session& session, const std::string& table) {
 
 SessionImportTable::SessionImportTable(soci::session& session, std::string table)
     : session_(session), table_(std::move(table)) {
-  if (!Identifier(table_)) throw std::invalid_argument("bad import table");
+  if (!BasicTools::IsPlainIdentifier(table_)) throw std::invalid_argument("bad import table");
   DropCopies(session_, table_);
   // The server refuses a temporary table LIKE itself, so the copy gets a name of its
   // own first and then takes the shared one.

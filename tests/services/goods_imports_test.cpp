@@ -49,7 +49,7 @@ struct RowCase {
   std::wstring line;
 };
 
-void Expect(const RowCase& c, const std::vector<std::string>& values, const std::wstring& line) {
+void ExpectRow(const RowCase& c, const std::vector<std::string>& values, const std::wstring& line) {
   SCOPED_TRACE(c.what);
   EXPECT_EQ(values, c.values);
   EXPECT_EQ(line, c.line) << qv::WideToUtf8(line);
@@ -63,7 +63,7 @@ TEST_F(GoodsImports, BarcodeAndSnCodeRows) {
            {"no merchant code", {{L"Barcode", L"690"}}, {}, L"***690***商家编码不能为空"},
        }) {
     const Outcome o = Run(barcodes, c.row);
-    Expect(c, o.values, o.line);
+    ExpectRow(c, o.values, o.line);
   }
   for (const RowCase& c : std::vector<RowCase>{
            {"remark trimmed",
@@ -74,7 +74,7 @@ TEST_F(GoodsImports, BarcodeAndSnCodeRows) {
            {"no merchant code", {{L"SNcode", L"SN1"}}, {}, L"***SN1***商家编码不能为空"},
        }) {
     const Outcome o = Run(sn, c.row);
-    Expect(c, o.values, o.line);
+    ExpectRow(c, o.values, o.line);
   }
   EXPECT_EQ(barcodes.required, L"SpecBarcode");
   EXPECT_EQ(sn.required, L"SpecBarcode");
@@ -114,7 +114,7 @@ TEST_F(GoodsImports, GoodsRowsBindTheirCellsAndFlags) {
             L"***ab******商家编码不能为空"},
        }) {
     const Outcome r = Run(specs, c.row);
-    Expect(c, r.values, r.line);
+    ExpectRow(c, r.values, r.line);
   }
   EXPECT_EQ(specs.required, L"GoodsNO,SpecBarcode");
 }
@@ -206,7 +206,7 @@ TEST_F(GoodsImports, PackRowsCheckTheirPricesInOrder) {
             L""},
        }) {
     const Outcome o = Run(fit, c.row);
-    Expect(c, o.values, o.line);
+    ExpectRow(c, o.values, o.line);
   }
 }
 
@@ -274,7 +274,7 @@ TEST_F(GoodsImports, AttributeRows) {
     SCOPED_TRACE(m.member.table + " " + m.member.procedure);
     for (const RowCase& c : m.cases) {
       const Outcome o = Run(m.member, c.row);
-      Expect(c, o.values, o.line);
+      ExpectRow(c, o.values, o.line);
     }
   }
   for (const char* yes : {"是", "1", "√"}) EXPECT_EQ(ListImport::YesFlag(qv::Utf8ToWide(yes)), 1) << yes;
