@@ -40,6 +40,7 @@ bool CImportInfoWindow::HandleEvent(const element& he, unsigned group, void* prm
   using namespace htmlayout;
   static const EventMapEntry map[] = {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_import", BUTTON_CLICK, &CImportInfoWindow::OnImport),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".btn_cancel", BUTTON_CLICK, &CImportInfoWindow::OnCancel),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
@@ -57,6 +58,10 @@ void CImportInfoWindow::OnImport() {
   } catch (const std::exception&) {
     ShowMessage(true, L"网络错误，请重试", hwnd());
   }
+}
+
+void CImportInfoWindow::OnCancel() {
+  CloseWithResult(this, 2);
 }
 
 QV_REGISTER_WINDOW(CImportInfoWindow);

@@ -12,4 +12,5 @@ class CImportInfoWindow : public CBaseWindow {
 
  private:
   void OnImport();
+  void OnCancel();
 };

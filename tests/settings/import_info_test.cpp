@@ -48,7 +48,7 @@ TEST_F(ImportInfoTest, TheChosenKindRunsItsImportEachTime) {
   std::wstring caption;
   std::vector<int> enabled;
   win::HWND dialog = nullptr;
-  Run("ImportInfoWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+  const int result = Run("ImportInfoWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     dialog = w->hwnd();
     caption = win::GetWindowTextW(w->hwnd());
     for (const auto& o : Find(w, L"#search_style").select_all(L"option"))
@@ -72,7 +72,9 @@ TEST_F(ImportInfoTest, TheChosenKindRunsItsImportEachTime) {
     boxes_.ExpectMessageBox(win::IDOK).Text(L"网络错误，请重试");
     in::Click(Find(w, L"#btn_import"));
     EXPECT_EQ(g_calls[11], 2) << "a disabled option leaves the choice as it was";
+    in::Click(Find(w, L".btn_cancel"));
   });
+  EXPECT_EQ(result, 2) << "取消 closes the dialog";
   EXPECT_EQ(caption, L"选择导入类型");
   EXPECT_EQ(enabled, (std::vector<int>{1, 2, 3, 4, 7, 10, 11, 12}));
   EXPECT_EQ(g_calls, (std::array<int, 14>{0, 1, 1, 1, 1, 0, 0, 1, 0, 0, 1, 2, 2, 0}));
