@@ -4853,3 +4853,234 @@ BEGIN
   END IF;
 END$$
 DELIMITER ;
+
+-- ---------------------------------------------------------------------------
+-- Goods imports. Import columns that receive a cell as written are texts: the
+-- procedures judge them, where a typed column would make a strict server refuse the
+-- whole batch ('' into DECIMAL) or a lax one store 0 without a word.
+ALTER TABLE `g_temp_import_goodsspec`
+  MODIFY `LastPurchasePrice` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `PackGrades` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `Price1` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `Price2` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `Price3` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `PriceBottom` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `PriceDetail` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `PriceMember` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `PricePurchase` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `PriceWholesale` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `SpecHeight` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `SpecLength` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `SpecWidth` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `Stock` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `Weight` VARCHAR(255) NULL DEFAULT '';
+ALTER TABLE `g_temp_import_goodsprovider`
+  MODIFY `Price` VARCHAR(255) NULL DEFAULT '';
+
+-- Stand-ins of the goods import procedures (replacing the empty bodies above): each works on the session's copy of its
+-- import table (the client hides the shared one for the run), answers the rows it
+-- refuses first and then applies the others to the goods by merchant code, goods
+-- number, provider, warehouse and province names.
+DELIMITER $$
+-- Whether an imported text reads as a number; empty reads as 0.
+DROP FUNCTION IF EXISTS `FN_STANDIN_IS_NUMBER`$$
+CREATE FUNCTION `FN_STANDIN_IS_NUMBER`(v VARCHAR(255)) RETURNS TINYINT DETERMINISTIC
+  RETURN IFNULL(v, '') = '' OR TRIM(v) REGEXP '^-?([0-9]+[.]?[0-9]*|[.][0-9]+)$'$$
+DROP FUNCTION IF EXISTS `FN_STANDIN_NUMBER`$$
+CREATE FUNCTION `FN_STANDIN_NUMBER`(v VARCHAR(255)) RETURNS DECIMAL(19,4) DETERMINISTIC
+  RETURN IF(FN_STANDIN_IS_NUMBER(v) AND IFNULL(v, '') <> '', CAST(TRIM(v) AS DECIMAL(19,4)), 0)$$
+
+DROP PROCEDURE IF EXISTS `SP_IMPORT_BARCODE`$$
+CREATE PROCEDURE `SP_IMPORT_BARCODE`()
+BEGIN
+  SELECT IF(s.`SpecID` IS NULL, '商家编码不存在', '条码为空') AS `ErrorMsg`, t.`Barcode`, t.`SpecBarCode` AS `SpecBarcode`
+    FROM `g_temp_import_barcode` t LEFT JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarCode`
+    WHERE s.`SpecID` IS NULL OR IFNULL(t.`Barcode`, '') = '';
+  INSERT IGNORE INTO `g_goods_barcode` (`SpecID`, `Barcode`, `GoodsCount`, `modified_time`)
+    SELECT s.`SpecID`, t.`Barcode`, 1, NOW()
+    FROM `g_temp_import_barcode` t JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarCode`
+    WHERE IFNULL(t.`Barcode`, '') <> '';
+END$$
+
+DROP PROCEDURE IF EXISTS `SP_IMPORT_SNCODE`$$
+CREATE PROCEDURE `SP_IMPORT_SNCODE`()
+BEGIN
+  SELECT CASE WHEN s.`SpecID` IS NULL THEN '商家编码不存在' WHEN IFNULL(t.`SNcode`, '') = '' THEN 'SN码为空'
+              ELSE 'SN码已存在' END AS `ErrorMsg`, t.`SNcode`, t.`SpecBarCode` AS `SpecBarcode`
+    FROM `g_temp_import_sncode` t LEFT JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarCode`
+    LEFT JOIN `g_goods_sncode` n ON n.`SNcode` = t.`SNcode`
+    WHERE s.`SpecID` IS NULL OR IFNULL(t.`SNcode`, '') = '' OR n.`SNID` IS NOT NULL;
+  INSERT INTO `g_goods_sncode` (`SpecID`, `SNcode`, `SNRemark`, `SNStatus`)
+    SELECT s.`SpecID`, t.`SNcode`, t.`SNRemark`, 0
+    FROM `g_temp_import_sncode` t JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarCode`
+    LEFT JOIN `g_goods_sncode` n ON n.`SNcode` = t.`SNcode`
+    WHERE IFNULL(t.`SNcode`, '') <> '' AND n.`SNID` IS NULL;
+END$$
+
+-- Reports through ErrorMsg only: the merchant codes of the rows whose prices,
+-- weights or measures are no numbers, which are left out.
+DROP PROCEDURE IF EXISTS `SP_IMPORT_GOODSSPEC`$$
+CREATE PROCEDURE `SP_IMPORT_GOODSSPEC`(OUT `ErrorMsg` VARCHAR(2048), IN `OperatorID` INT)
+BEGIN
+  DECLARE vBad INT DEFAULT 0;
+  DECLARE vList TEXT DEFAULT NULL;
+  SELECT COUNT(*), GROUP_CONCAT(`SpecBarcode` SEPARATOR ',') INTO vBad, vList FROM `g_temp_import_goodsspec`
+    WHERE NOT (FN_STANDIN_IS_NUMBER(`PriceDetail`) AND FN_STANDIN_IS_NUMBER(`PriceWholesale`)
+      AND FN_STANDIN_IS_NUMBER(`PriceBottom`) AND FN_STANDIN_IS_NUMBER(`PriceMember`)
+      AND FN_STANDIN_IS_NUMBER(`PricePurchase`) AND FN_STANDIN_IS_NUMBER(`LastPurchasePrice`)
+      AND FN_STANDIN_IS_NUMBER(`Price1`) AND FN_STANDIN_IS_NUMBER(`Price2`) AND FN_STANDIN_IS_NUMBER(`Price3`)
+      AND FN_STANDIN_IS_NUMBER(`Weight`) AND FN_STANDIN_IS_NUMBER(`PackGrades`)
+      AND FN_STANDIN_IS_NUMBER(`SpecLength`) AND FN_STANDIN_IS_NUMBER(`SpecWidth`)
+      AND FN_STANDIN_IS_NUMBER(`SpecHeight`));
+  DELETE FROM `g_temp_import_goodsspec`
+    WHERE NOT (FN_STANDIN_IS_NUMBER(`PriceDetail`) AND FN_STANDIN_IS_NUMBER(`PriceWholesale`)
+      AND FN_STANDIN_IS_NUMBER(`PriceBottom`) AND FN_STANDIN_IS_NUMBER(`PriceMember`)
+      AND FN_STANDIN_IS_NUMBER(`PricePurchase`) AND FN_STANDIN_IS_NUMBER(`LastPurchasePrice`)
+      AND FN_STANDIN_IS_NUMBER(`Price1`) AND FN_STANDIN_IS_NUMBER(`Price2`) AND FN_STANDIN_IS_NUMBER(`Price3`)
+      AND FN_STANDIN_IS_NUMBER(`Weight`) AND FN_STANDIN_IS_NUMBER(`PackGrades`)
+      AND FN_STANDIN_IS_NUMBER(`SpecLength`) AND FN_STANDIN_IS_NUMBER(`SpecWidth`)
+      AND FN_STANDIN_IS_NUMBER(`SpecHeight`));
+  INSERT INTO `g_goods_goodslist` (`GoodsNO`, `GoodsName`, `GoodsName2`, `Origin`, `Remark`, `GaugeCase`,
+      `PriceDetail`, `PriceWholesale`, `PricePurchase`, `Weight`, `bNegativeStock`, `bNOCheckStockout`, `bLarge`,
+      `bPackage`, `bNOScan`, `bMultiSpec`, `NewTime`)
+    SELECT t.`GoodsNO`, MAX(t.`GoodsName`), MAX(t.`GoodsName2`), MAX(t.`Origin`), MAX(t.`Remark`),
+      MAX(t.`GaugeCase`), MAX(FN_STANDIN_NUMBER(t.`PriceDetail`)), MAX(FN_STANDIN_NUMBER(t.`PriceWholesale`)),
+      MAX(FN_STANDIN_NUMBER(t.`PricePurchase`)), MAX(FN_STANDIN_NUMBER(t.`Weight`)), MAX(t.`bNegativeStock`),
+      MAX(t.`bNOCheckStockout`), MAX(t.`bLarge`), MAX(t.`bPackage`), MAX(t.`bNOScan`), 1, NOW()
+    FROM `g_temp_import_goodsspec` t LEFT JOIN `g_goods_goodslist` g ON g.`GoodsNO` = t.`GoodsNO`
+    WHERE g.`GoodsID` IS NULL GROUP BY t.`GoodsNO`;
+  UPDATE `g_goods_goodsspec` s JOIN `g_temp_import_goodsspec` t ON s.`SpecBarcode` = t.`SpecBarcode`
+    SET s.`SpecCode` = t.`SpecCode`, s.`SpecName` = t.`SpecName`, s.`SpecRemark` = t.`SpecRemark`,
+      s.`SpecPriceDetail` = FN_STANDIN_NUMBER(t.`PriceDetail`), s.`SpecPricePurchase` = FN_STANDIN_NUMBER(t.`PricePurchase`),
+      s.`SpecWeight` = FN_STANDIN_NUMBER(t.`Weight`);
+  INSERT INTO `g_goods_goodsspec` (`GoodsID`, `SpecCode`, `SpecName`, `SpecBarcode`, `Barcode`, `SpecRemark`,
+      `SpecPriceDetail`, `SpecPriceWholesale`, `SpecPriceBottom`, `SpecPriceMember`, `SpecPricePurchase`,
+      `SpecPrice1`, `SpecPrice2`, `SpecPrice3`, `SpecWeight`, `SpecLength`, `SpecWidth`, `SpecHeight`, `CreateTime`)
+    SELECT g.`GoodsID`, t.`SpecCode`, t.`SpecName`, t.`SpecBarcode`, t.`Barcode`, t.`SpecRemark`,
+      FN_STANDIN_NUMBER(t.`PriceDetail`), FN_STANDIN_NUMBER(t.`PriceWholesale`), FN_STANDIN_NUMBER(t.`PriceBottom`),
+      FN_STANDIN_NUMBER(t.`PriceMember`), FN_STANDIN_NUMBER(t.`PricePurchase`), FN_STANDIN_NUMBER(t.`Price1`),
+      FN_STANDIN_NUMBER(t.`Price2`), FN_STANDIN_NUMBER(t.`Price3`), FN_STANDIN_NUMBER(t.`Weight`),
+      FN_STANDIN_NUMBER(t.`SpecLength`), FN_STANDIN_NUMBER(t.`SpecWidth`), FN_STANDIN_NUMBER(t.`SpecHeight`), NOW()
+    FROM `g_temp_import_goodsspec` t JOIN `g_goods_goodslist` g ON g.`GoodsNO` = t.`GoodsNO`
+    LEFT JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarcode`
+    WHERE s.`SpecID` IS NULL;
+  INSERT IGNORE INTO `g_goods_barcode` (`SpecID`, `Barcode`, `GoodsCount`, `modified_time`)
+    SELECT s.`SpecID`, t.`Barcode`, 1, NOW()
+    FROM `g_temp_import_goodsspec` t JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarcode`
+    WHERE IFNULL(t.`Barcode`, '') <> '';
+  SET `ErrorMsg` = IF(vBad > 0, CONCAT('价格、重量或尺寸不是数字,未导入:', vList), NULL);
+END$$
+
+-- A pack is refused whole when a member's merchant code is unknown, a quantity is no
+-- positive number or its merchant code belongs to goods that are no pack.
+DROP PROCEDURE IF EXISTS `SP_IMPORT_GOODSFIT`$$
+CREATE PROCEDURE `SP_IMPORT_GOODSFIT`(IN `OperatorID` INT)
+BEGIN
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_fit_refused;
+  CREATE TEMPORARY TABLE tmp_standin_fit_refused (
+    `FitNo` VARCHAR(255), `FitName` VARCHAR(255), `ErrorMsg` VARCHAR(255), PRIMARY KEY (`FitNo`));
+  INSERT IGNORE INTO tmp_standin_fit_refused
+    SELECT t.`GoodsNO`, MAX(t.`GoodsName`),
+      CASE WHEN SUM(s.`SpecID` IS NULL) > 0 THEN '单品商家编码不存在'
+           WHEN SUM(NOT FN_STANDIN_IS_NUMBER(t.`Stock`) OR FN_STANDIN_NUMBER(t.`Stock`) <= 0) > 0 THEN '数量无效'
+           ELSE '组合装商家编码已被单品使用' END
+    FROM `g_temp_import_goodsspec` t LEFT JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarcode`
+    LEFT JOIN `g_goods_goodsspec` fs ON fs.`SpecBarcode` = t.`GoodsNO`
+    LEFT JOIN `g_goods_goodslist` fg ON fg.`GoodsID` = fs.`GoodsID`
+    GROUP BY t.`GoodsNO`
+    HAVING SUM(s.`SpecID` IS NULL) > 0 OR SUM(NOT FN_STANDIN_IS_NUMBER(t.`Stock`) OR FN_STANDIN_NUMBER(t.`Stock`) <= 0) > 0
+      OR SUM(IFNULL(fg.`bFit`, 1) = 0) > 0;
+  INSERT INTO `g_goods_goodslist` (`GoodsNO`, `GoodsName`, `GoodsName2`, `Remark`, `PriceDetail`, `PriceWholesale`,
+      `PriceMember`, `bFit`, `NewTime`)
+    SELECT t.`GoodsNO`, MAX(t.`GoodsName`), MAX(t.`GoodsName2`), MAX(t.`Remark`), MAX(FN_STANDIN_NUMBER(t.`PriceDetail`)),
+      MAX(FN_STANDIN_NUMBER(t.`PriceWholesale`)), MAX(FN_STANDIN_NUMBER(t.`PriceMember`)), 1, NOW()
+    FROM `g_temp_import_goodsspec` t LEFT JOIN tmp_standin_fit_refused r ON r.`FitNo` = t.`GoodsNO`
+    LEFT JOIN `g_goods_goodsspec` fs ON fs.`SpecBarcode` = t.`GoodsNO`
+    WHERE r.`FitNo` IS NULL AND fs.`SpecID` IS NULL GROUP BY t.`GoodsNO`;
+  INSERT INTO `g_goods_goodsspec` (`GoodsID`, `SpecCode`, `SpecName`, `SpecBarcode`, `Barcode`, `SpecPriceDetail`, `CreateTime`)
+    SELECT g.`GoodsID`, g.`GoodsNO`, g.`GoodsName`, g.`GoodsNO`, '', g.`PriceDetail`, NOW()
+    FROM `g_goods_goodslist` g LEFT JOIN `g_goods_goodsspec` s ON s.`GoodsID` = g.`GoodsID`
+    WHERE g.`bFit` = 1 AND s.`SpecID` IS NULL;
+  DELETE d FROM `g_goods_fitdetail` d JOIN `g_goods_goodsspec` fs ON fs.`GoodsID` = d.`FitID`
+    JOIN `g_temp_import_goodsspec` t ON t.`GoodsNO` = fs.`SpecBarcode`
+    LEFT JOIN tmp_standin_fit_refused r ON r.`FitNo` = t.`GoodsNO` WHERE r.`FitNo` IS NULL;
+  INSERT INTO `g_goods_fitdetail` (`FitID`, `SpecID`, `bFixFlag`, `GoodsCount`, `Price`)
+    SELECT fs.`GoodsID`, s.`SpecID`, t.`bFixFlag`, FN_STANDIN_NUMBER(t.`Stock`), FN_STANDIN_NUMBER(t.`Price1`)
+    FROM `g_temp_import_goodsspec` t JOIN `g_goods_goodsspec` fs ON fs.`SpecBarcode` = t.`GoodsNO`
+    JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarcode`
+    LEFT JOIN tmp_standin_fit_refused r ON r.`FitNo` = t.`GoodsNO` WHERE r.`FitNo` IS NULL;
+  SELECT `ErrorMsg`, `FitName`, `FitNo` FROM tmp_standin_fit_refused ORDER BY `FitNo`;
+END$$
+
+DROP PROCEDURE IF EXISTS `SP_IMPORT_OUTERCODE`$$
+CREATE PROCEDURE `SP_IMPORT_OUTERCODE`()
+BEGIN
+  SELECT t.`SpecBarcode`, '商家编码不存在' AS `ErrorMsg`
+    FROM `g_temp_import_goodsspec` t LEFT JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarcode`
+    WHERE s.`SpecID` IS NULL;
+  UPDATE `g_goods_goodsspec` s JOIN `g_temp_import_goodsspec` t ON s.`SpecBarcode` = t.`SpecBarcode`
+    SET s.`OuterCode` = t.`OuterCode`;
+END$$
+
+DROP PROCEDURE IF EXISTS `SP_IMPORT_SALESGRADE`$$
+CREATE PROCEDURE `SP_IMPORT_SALESGRADE`()
+BEGIN
+  SELECT t.`SpecBarcode`, IF(s.`SpecID` IS NULL, '商家编码不存在', '积分不是数字') AS `ErrorMsg`
+    FROM `g_temp_import_goodsspec` t LEFT JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarcode`
+    WHERE s.`SpecID` IS NULL OR IFNULL(t.`OuterCode`, '') = '' OR NOT FN_STANDIN_IS_NUMBER(t.`OuterCode`);
+  UPDATE `g_goods_goodsspec` s JOIN `g_temp_import_goodsspec` t ON s.`SpecBarcode` = t.`SpecBarcode`
+    SET s.`SalesGrades` = ROUND(FN_STANDIN_NUMBER(t.`OuterCode`))
+    WHERE IFNULL(t.`OuterCode`, '') <> '' AND FN_STANDIN_IS_NUMBER(t.`OuterCode`);
+END$$
+
+-- The default-provider flag has no column here and is not kept.
+DROP PROCEDURE IF EXISTS `SP_IMPORT_PROVIDERGOODS`$$
+CREATE PROCEDURE `SP_IMPORT_PROVIDERGOODS`()
+BEGIN
+  SELECT t.`ProviderName`, t.`SpecBarcode`,
+      CASE WHEN p.`ProviderID` IS NULL THEN '供应商不存在' WHEN s.`SpecID` IS NULL THEN '商家编码不存在'
+           ELSE '进货价不是数字' END AS `ErrorMsg`
+    FROM `g_temp_import_goodsprovider` t LEFT JOIN `g_cfg_providerlist` p ON p.`ProviderName` = t.`ProviderName`
+    LEFT JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarcode`
+    WHERE p.`ProviderID` IS NULL OR s.`SpecID` IS NULL OR NOT FN_STANDIN_IS_NUMBER(t.`Price`);
+  INSERT INTO `g_goods_provider` (`ProviderID`, `SpecID`, `Price`, `bBlockUp`, `ProviderGoodsNO`, `Remark`)
+    SELECT p.`ProviderID`, s.`SpecID`, FN_STANDIN_NUMBER(t.`Price`), t.`bBlockUp`, t.`ProviderGoodsNO`, t.`Remark`
+    FROM `g_temp_import_goodsprovider` t JOIN `g_cfg_providerlist` p ON p.`ProviderName` = t.`ProviderName`
+    JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarcode`
+    WHERE FN_STANDIN_IS_NUMBER(t.`Price`)
+  ON DUPLICATE KEY UPDATE `Price` = VALUES(`Price`), `bBlockUp` = VALUES(`bBlockUp`),
+    `ProviderGoodsNO` = VALUES(`ProviderGoodsNO`), `Remark` = VALUES(`Remark`);
+END$$
+
+-- The goods' shipping warehouse is kept as its id in GWIDList.
+DROP PROCEDURE IF EXISTS `SP_IMPORT_GOODSWAREHOUSE`$$
+CREATE PROCEDURE `SP_IMPORT_GOODSWAREHOUSE`()
+BEGIN
+  SELECT t.`GoodsNO` AS `SpecBarcode`, IF(g.`GoodsID` IS NULL, '货品编号不存在', '仓库不存在') AS `ErrorMsg`
+    FROM `g_temp_import_goodsspec` t LEFT JOIN `g_goods_goodslist` g ON g.`GoodsNO` = t.`GoodsNO`
+    LEFT JOIN `g_cfg_warehouselist` w ON w.`WarehouseName` = t.`OuterCode`
+    WHERE g.`GoodsID` IS NULL OR w.`WarehouseID` IS NULL;
+  UPDATE `g_goods_goodslist` g JOIN `g_temp_import_goodsspec` t ON g.`GoodsNO` = t.`GoodsNO`
+    JOIN `g_cfg_warehouselist` w ON w.`WarehouseName` = t.`OuterCode`
+    SET g.`GWIDList` = CAST(w.`WarehouseID` AS CHAR);
+END$$
+
+-- Provinces by full or short name.
+DROP PROCEDURE IF EXISTS `SP_IMPORT_GOODSWAREHOUSEPROVINCE`$$
+CREATE PROCEDURE `SP_IMPORT_GOODSWAREHOUSEPROVINCE`()
+BEGIN
+  SELECT t.`SpecBarcode`, t.`Barcode` AS `Province`,
+      CASE WHEN s.`SpecID` IS NULL THEN '商家编码不存在' WHEN p.`ProvinceID` IS NULL THEN '省份不存在'
+           ELSE '仓库不存在' END AS `ErrorMsg`
+    FROM `g_temp_import_goodsspec` t LEFT JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarcode`
+    LEFT JOIN `province` p ON t.`Barcode` IN (p.`ProvinceName`, p.`ShortName`)
+    LEFT JOIN `g_cfg_warehouselist` w ON w.`WarehouseName` = t.`OuterCode`
+    WHERE s.`SpecID` IS NULL OR p.`ProvinceID` IS NULL OR w.`WarehouseID` IS NULL;
+  INSERT INTO `g_goods_warehouse` (`GoodsID`, `SpecID`, `WarehouseID`, `bForce`, `Province`)
+    SELECT s.`GoodsID`, s.`SpecID`, w.`WarehouseID`, t.`bNegativeStock`, p.`ProvinceName`
+    FROM `g_temp_import_goodsspec` t JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarcode`
+    JOIN `province` p ON t.`Barcode` IN (p.`ProvinceName`, p.`ShortName`)
+    JOIN `g_cfg_warehouselist` w ON w.`WarehouseName` = t.`OuterCode`
+  ON DUPLICATE KEY UPDATE `WarehouseID` = VALUES(`WarehouseID`), `bForce` = VALUES(`bForce`);
+END$$
+DELIMITER ;

@@ -1,6 +1,7 @@
 #include "services/basic_tools/bound_insert.h"
 
 #include <cctype>
+#include <memory>
 #include <stdexcept>
 
 #include "db/sql/statement_helpers.h"
@@ -8,23 +9,19 @@
 
 namespace BasicTools {
 
-namespace {
-
-bool Identifier(const std::string& s) {
+bool IsPlainIdentifier(const std::string& s) {
   if (s.empty()) return false;
   for (char c : s)
     if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
   return true;
 }
 
-}  // namespace
-
 void InsertRowsBound(soci::session& session, const std::string& table, const std::vector<std::string>& columns,
-                     const std::vector<db::SqlValues>& rows, std::size_t batchSize) {
-  if (!Identifier(table) || columns.empty()) throw std::invalid_argument("bad insert target");
-  std::string head = "INSERT INTO " + table + "(";
+                     const std::vector<db::SqlValues>& rows, std::size_t batchSize, const InsertForm& form) {
+  if (!IsPlainIdentifier(table) || columns.empty()) throw std::invalid_argument("bad insert target");
+  std::string head = (form.ignore ? "INSERT IGNORE INTO " : "INSERT INTO ") + table + "(";
   for (std::size_t c = 0; c < columns.size(); ++c) {
-    if (!Identifier(columns[c])) throw std::invalid_argument("bad insert column");
+    if (!IsPlainIdentifier(columns[c])) throw std::invalid_argument("bad insert column");
     head += (c ? "," : "") + columns[c];
   }
   head += ") VALUES";
@@ -37,7 +34,9 @@ void InsertRowsBound(soci::session& session, const std::string& table, const std
   if (rows.empty()) return;
   if (batchSize == 0) batchSize = 1;
 
-  CTransactionGuard guard(&session);
+  // One statement stands or falls by itself.
+  std::unique_ptr<CTransactionGuard> guard;
+  if (rows.size() > batchSize) guard = std::make_unique<CTransactionGuard>(&session);
   for (std::size_t start = 0; start < rows.size(); start += batchSize) {
     const std::size_t end = std::min(rows.size(), start + batchSize);
     std::string sql = head;
@@ -51,9 +50,10 @@ void InsertRowsBound(soci::session& session, const std::string& table, const std
       }
       sql += ")";
     }
+    if (!form.suffix.empty()) sql += " " + form.suffix;
     ExecuteWithValues(session, sql, values);
   }
-  guard.Commit();
+  if (guard) guard->Commit();
 }
 
 }  // namespace BasicTools

@@ -5,6 +5,7 @@
 // be scripted.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -66,16 +67,27 @@ class ServicesTest : public ::testing::Test {
     std::lock_guard<std::mutex> lock(mutex_);
     fail_ = part;
   }
+  // Requests for which `refuse` answers true fail with a server error.
+  void FailWhere(std::function<bool(const DtiRequest&)> refuse) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    refuse_ = std::move(refuse);
+  }
   void EmptyWhen(const std::string& part) {
     std::lock_guard<std::mutex> lock(mutex_);
     empty_ = part;
   }
 
   // Requests whose SQL holds `part` run `sql` instead, with the same bound values
-  // (stands in for server procedures).
+  // (stands in for server procedures). Several parts may be rewritten; the first
+  // that matches wins, and the same part again replaces its text.
   void RewriteWhen(const std::string& part, const std::string& sql) {
     std::lock_guard<std::mutex> lock(mutex_);
-    rewrite_ = {part, sql};
+    for (auto& r : rewrites_)
+      if (r.first == part) {
+        r.second = sql;
+        return;
+      }
+    rewrites_.emplace_back(part, sql);
   }
 
   // The next `times` requests whose SQL holds `part` lose their reply: the peer
@@ -103,13 +115,15 @@ class ServicesTest : public ::testing::Test {
  private:
   DtiBytes Serve(const DtiBytes& body) {
     std::string fail, empty;
-    std::pair<std::string, std::string> rewrite;
+    std::vector<std::pair<std::string, std::string>> rewrites;
+    std::function<bool(const DtiRequest&)> refuse;
     bool drop = false, runFirst = false;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       fail = fail_;
       empty = empty_;
-      rewrite = rewrite_;
+      rewrites = rewrites_;
+      refuse = refuse_;
       if (dropTimes_ > 0 && DecodeDtiRequest(body).sql.find(drop_) != std::string::npos) {
         drop = true;
         runFirst = dropRunsFirst_;
@@ -120,12 +134,15 @@ class ServicesTest : public ::testing::Test {
       if (runFirst) db_.Serve(body);
       throw DtiDropConnection();
     }
-    if (!rewrite.first.empty()) {
+    if (refuse && refuse(DecodeDtiRequest(body)))
+      return EncodeDtiReply(DtiResultSet::Error(1406, "Data too long for column"));
+    if (!rewrites.empty()) {
       DtiRequest q = DecodeDtiRequest(body);
-      if (q.sql.find(rewrite.first) != std::string::npos) {
-        q.sql = rewrite.second;
-        return EncodeDtiReply(db_.Run(q));
-      }
+      for (const auto& rewrite : rewrites)
+        if (q.sql.find(rewrite.first) != std::string::npos) {
+          q.sql = rewrite.second;
+          return EncodeDtiReply(db_.Run(q));
+        }
     }
     if (!fail.empty() || !empty.empty()) {
       DtiRequest q = DecodeDtiRequest(body);
@@ -143,7 +160,8 @@ class ServicesTest : public ::testing::Test {
 
   std::mutex mutex_;
   std::string fail_, empty_;
-  std::pair<std::string, std::string> rewrite_;
+  std::vector<std::pair<std::string, std::string>> rewrites_;
+  std::function<bool(const DtiRequest&)> refuse_;
   std::string drop_;
   bool dropRunsFirst_ = false;
   int dropTimes_ = 0;

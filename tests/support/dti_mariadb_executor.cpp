@@ -115,10 +115,10 @@ void BindValue(MYSQL_BIND& b, Slot& s, const DtiValue& v) {
   }
   auto text = [&](const std::string& str, enum_field_types type) {
     s.text.assign(str.begin(), str.end());
+    // An empty text keeps a buffer: without one the client library sends NULL.
+    s.text.push_back('\0');
     s.length = static_cast<unsigned long>(str.size());
     b.buffer_type = type;
-    // A null buffer is sent as NULL: an empty text needs storage of its own.
-    if (s.text.empty()) s.text.reserve(1);
     b.buffer = s.text.data();
     b.buffer_length = s.length;
     b.length = &s.length;

@@ -125,6 +125,16 @@ DtiResultSet DtiSqliteExecutor::Run(const DtiRequest& q) {
   }
   // SQLite has no TRUNCATE; emptying the table is what the server does with it.
   if (sql.size() > 15 && strncasecmp(sql.c_str(), "TRUNCATE TABLE ", 15) == 0) sql = "DELETE FROM " + sql.substr(15);
+  // A session's copy of a table: SQLite's temporary tables hide the main ones as the
+  // server's do; its CREATE has no LIKE, and its DROP names the temporary schema.
+  if (strncasecmp(sql.c_str(), "DROP TEMPORARY TABLE IF EXISTS ", 31) == 0) {
+    sql = "DROP TABLE IF EXISTS temp." + sql.substr(31);
+  } else if (strncasecmp(sql.c_str(), "CREATE TEMPORARY TABLE ", 23) == 0) {
+    const size_t like = sql.find(" LIKE ");
+    if (like != std::string::npos)
+      sql = "CREATE TEMP TABLE " + sql.substr(23, like - 23) + " AS SELECT * FROM main." + sql.substr(like + 6) +
+            " WHERE 0";
+  }
   // The server's way of opening a transaction.
   if (strcasecmp(sql.c_str(), "START TRANSACTION") == 0) sql = "BEGIN";
   std::vector<std::string> occurrences;

@@ -1,0 +1,115 @@
+#pragma once
+// The common run of the spreadsheet imports of the service namespaces. A member
+// (one kind of import) describes itself in an ImportMember; RunImport then:
+//   1. lets the user pick the file and map its columns (ImportExcelFile),
+//   2. at the first row gives the session its own copy of the import table
+//      (staging.h) and runs the member's start step on it,
+//   3. hands every row to the member's row callback, which refuses it with a line or
+//      accepts it into the context; accepted rows go to the server 100 per statement,
+//      every value bound,
+//   4. sends the last batch, runs the member's steps after the sheet, its procedure
+//      and its end steps, and shows "处理完成！" and the error list.
+// A refused batch stops the sending and the procedure never runs: the session's copy
+// goes with the run, so nothing is half imported.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/common/error_list.h"
+#include "db/sql/sql_value.h"
+#include "platform/win/win.h"
+#include "services/basic_tools/bound_insert.h"
+
+namespace soci {
+class session;
+}
+
+namespace ListImport {
+
+using ImportRow = std::map<std::wstring, std::wstring>;
+
+constexpr std::size_t kImportBatchRows = 100;
+
+// The shown line when a batch was refused.
+inline constexpr const wchar_t* kImportWriteFailed = L"写入导入数据失败，本次未导入任何数据";
+
+// The cell of a column; an absent column reads as empty text.
+std::wstring Cell(const ImportRow& row, const wchar_t* column);
+
+// The state of one run, handed to the row callback.
+class ImportRunContext {
+ public:
+  ImportRunContext(soci::session& session, std::string table, std::vector<std::string> columns,
+                   BasicTools::InsertForm form = {}, std::size_t batchRows = kImportBatchRows);
+
+  // A refused row: its line (prefix, then the message); not counted.
+  void Refuse(const std::wstring& prefix, const std::wstring& message);
+  // An accepted row, one value per column. It is counted and sent with the batch it
+  // fills; after a refused batch it is only counted.
+  void Accept(const std::wstring& prefix, db::SqlValues values);
+  // Sends what is left of the last batch.
+  void Flush();
+
+  int RowCount() const { return rowCount_; }
+  bool Failed() const { return failed_; }
+  soci::session& Session() const { return session_; }
+  CErrorList& Errors() { return errors_; }
+  const CErrorList& Errors() const { return errors_; }
+
+ private:
+  void Send();
+
+  soci::session& session_;
+  std::string table_;
+  std::vector<std::string> columns_;
+  BasicTools::InsertForm form_;
+  std::size_t batchRows_;
+  std::vector<db::SqlValues> batch_;
+  std::vector<std::wstring> prefixes_;
+  int rowCount_ = 0;
+  bool failed_ = false;
+  CErrorList errors_{L"错误列表"};
+};
+
+// What a member gives the run.
+struct ImportMember {
+  std::wstring headings;               // "(Column,heading)..." as chosen (ChooseHeadings)
+  std::wstring required;               // column names joined by ","
+  std::vector<std::wstring> captions;  // of the error list, left to right
+  std::string table;
+  std::vector<std::string> columns;
+  BasicTools::InsertForm form;
+  std::function<void(ImportRunContext&, const ImportRow&)> appendRow;
+
+  // Steps on the session's copy: once it is made, before the first row (a failure
+  // ends the run with "网络错误，请重试"), and after the sheet and after the
+  // procedure (inside the procedure's guard).
+  std::function<void(ImportRunContext&)> start, afterSheet, end;
+
+  // The procedure. With resultColumns, its rows each give a line of those columns
+  // (caption order; a missing or NULL cell reads as empty). With outputVariable, it
+  // takes "@ErrorMsg" and "select @ErrorMsg ;" reads the one text it reports.
+  std::string procedure;
+  db::SqlValues procedureValues;
+  std::vector<std::string> resultColumns;
+  bool outputVariable = false;
+
+  bool progress = true;  // "正在处理..." while the server works
+};
+
+// Runs the import on the calling thread's server session with `owner` (may be null)
+// as the owner of its windows and messages. Nothing reaches the server before the
+// first row; a failure of the staging or the start step then ends the run with
+// "网络错误，请重试", or raises to the caller when the sheet had no row to hand over.
+void RunImport(win::HWND owner, const ImportMember& member);
+
+// The heading map the setting "import_competitorid" chooses: 0 (or no row) the
+// member's own, 1 the other system's, any other value none. A member with one set
+// passes it twice.
+std::wstring ChooseHeadings(const std::wstring& own, const std::wstring& competitor);
+
+// "是", "1" and "√" are 1; every other text, the empty one included, 0.
+int YesFlag(const std::wstring& text);
+
+}  // namespace ListImport
