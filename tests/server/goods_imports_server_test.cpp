@@ -195,13 +195,13 @@ TEST_F(GoodsImportsOnServer, EverySampleRunsThroughItsProcedure) {
        "1:SN-DEMO-0001,1:SN-DEMO-0002"},
       {"fitgoods.csv",
        &GoodsUtils::ImportFitGoods,
-       {L"QV-FIT03***错码套装***单品商家编码不存在",
-        L"QV-FIT04***贵单品套装***固定价格的单品的价格不能高于组合装的零售价!",
-        L"QV-FIT05***价格有误套装***无效的零售价格!"},
+       {L"QV-FIT13***错码套装***单品商家编码不存在",
+        L"QV-FIT14***贵单品套装***固定价格的单品的价格不能高于组合装的零售价!",
+        L"QV-FIT15***价格有误套装***无效的零售价格!"},
        "SELECT GROUP_CONCAT(CONCAT(s.SpecBarcode, 'x', FLOOR(d.GoodsCount), '/', d.bFixFlag) ORDER BY "
        "s.SpecID) "
        "FROM g_goods_fitdetail d JOIN g_goods_goodslist g ON g.GoodsID = d.FitID JOIN g_goods_goodsspec s ON "
-       "s.SpecID = d.SpecID WHERE g.GoodsNO = 'QV-FIT02' AND g.bFit = 1",
+       "s.SpecID = d.SpecID WHERE g.GoodsNO = 'QV-FIT12' AND g.bFit = 1",
        "6900001000001x1/1,6900001000002x1/0"},
       {"outercodes.csv",
        &GoodsUtils::ImportOuterCodes,
@@ -248,10 +248,10 @@ TEST_F(GoodsImportsOnServer, EverySampleRunsThroughItsProcedure) {
   for (const char* undo : {
            "DELETE FROM g_goods_sncode WHERE SNcode LIKE 'SN-DEMO-%'",
            "DELETE d FROM g_goods_fitdetail d JOIN g_goods_goodslist g ON g.GoodsID = d.FitID WHERE "
-           "g.GoodsNO = 'QV-FIT02'",
+           "g.GoodsNO = 'QV-FIT12'",
            "DELETE s FROM g_goods_goodsspec s JOIN g_goods_goodslist g ON g.GoodsID = s.GoodsID WHERE "
-           "g.GoodsNO = 'QV-FIT02'",
-           "DELETE FROM g_goods_goodslist WHERE GoodsNO = 'QV-FIT02'",
+           "g.GoodsNO = 'QV-FIT12'",
+           "DELETE FROM g_goods_goodslist WHERE GoodsNO = 'QV-FIT12'",
            "UPDATE g_goods_goodsspec SET OuterCode = '', SalesGrades = 0 WHERE SpecID IN (1, 2, 3)",
            "DELETE FROM g_goods_provider WHERE SpecID = 1 AND ProviderGoodsNO LIKE '%-T01'",
            "UPDATE g_goods_goodslist SET GWIDList = '' WHERE GoodsNO IN ('QV0001', 'QV0002')",

@@ -90,6 +90,11 @@ class ServicesTest : public ::testing::Test {
     rewrites_.emplace_back(part, sql);
   }
 
+  void ClearRewrites() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    rewrites_.clear();
+  }
+
   // The next `times` requests whose SQL holds `part` lose their reply: the peer
   // closes the connection, after running the statement when `runFirst`.
   void DropWhen(const std::string& part, bool runFirst, int times = 1) {

@@ -163,7 +163,7 @@ TEST_F(TradeDialogsTest, ReasonDialogsAndTheRevertOptionsInSessionVariables) {
   // Options that cannot be stored: false, the reason already handed back.
   standIns.reset();
   StandIn("TradeCancelReasonWindow", 1, [&](void* param) { reasonOnly(*static_cast<json::value*>(param)); });
-  RewriteWhen("\x01", "");
+  ClearRewrites();
   FailWhen("SET @TRADE_REVERT");
   std::wstring reason;
   EXPECT_FALSE(TradeUtils::ChooseRevertCheckReason(owner, reason));
