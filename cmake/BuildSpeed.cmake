@@ -12,6 +12,9 @@
 #   follows it) opts out in its area's area.cmake or tests/<area>/tests.cmake:
 #     set_source_files_properties(<file> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 #   New files need nothing: the areas and test folders are globbed.
+#   Measured without ccache at -j3, one run: the library's areas (55,333 lines) took
+#   745 CPU-seconds plain and 368 in batches (13.5 and 6.7 per 1,000 lines). Off by
+#   default until every test program has passed built that way.
 # Off by default: on a sample of area sources compiled both ways in one run the
 # precompiled headers saved nothing (91.5 s without, 94.8 s with): the time goes to
 # optimising and debug data, not to reading headers.
