@@ -5,14 +5,16 @@
 # - Precompiled headers (QV_PCH, to try): the standard library, SOCI and, above platform/,
 #   the engine, window system and database adapter headers for every area; the
 #   same with GoogleTest, compiled once with qv_test_support, for every test program.
-# - Unity builds (QV_UNITY, off until the sources' file-local names stop clashing:
-#   platform/win/sound.cpp and tray.cpp both have a g_service, widgets/ two Trim
-#   helpers in one namespace): the areas' and test programs' sources compiled in
-#   batches. A file whose names clash with another's in the same batch (two
-#   anonymous-namespace helpers of one name, say) opts out in its area's area.cmake
-#   or tests/<area>/tests.cmake:
+# - Unity builds (QV_UNITY): the areas' and test programs' sources compiled in
+#   batches, so two sources must not define one file-local name (two
+#   anonymous-namespace helpers of one name, say): rename it or use the shared one.
+#   A file that cannot share a batch (it includes Xlib, whose macros rename what
+#   follows it) opts out in its area's area.cmake or tests/<area>/tests.cmake:
 #     set_source_files_properties(<file> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 #   New files need nothing: the areas and test folders are globbed.
+#   Measured without ccache at -j3, one run: the library's areas (55,333 lines) took
+#   745 CPU-seconds plain and 368 in batches (13.5 and 6.7 per 1,000 lines). Off by
+#   default until every test program has passed built that way.
 # Off by default: on a sample of area sources compiled both ways in one run the
 # precompiled headers saved nothing (91.5 s without, 94.8 s with): the time goes to
 # optimising and debug data, not to reading headers.

@@ -51,7 +51,7 @@ const char kMasterCss[] =
 namespace {
 
 EntryOptions g_options;
-CQuorvaneApp g_app;
+CQuorvaneApp g_quorvaneApp;
 std::string g_dataFolder;
 win::WNDPROC g_coolPanelProc = &win::DefWindowProcW;
 
@@ -311,7 +311,7 @@ extern "C" int QuorvEntry(void* launcherInstance, void* libraryModule, int argc,
   qv::RunStartupSteps();
 
   int result = -1;
-  SetCoolApp(&g_app);
+  SetCoolApp(&g_quorvaneApp);
   bool started = false;
   try {
     started = RegisterCoolWindowClass(nullptr);

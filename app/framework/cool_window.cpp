@@ -14,7 +14,7 @@
 
 namespace {
 
-htmlayout::CCoolApp* g_app = nullptr;
+htmlayout::CCoolApp* g_coolApp = nullptr;
 win::HINSTANCE g_libraryModule = nullptr;
 
 constexpr win::LONG kRegionEnd = 0xFFFFFF;
@@ -38,10 +38,10 @@ void ApplyRegion(htmlayout::CCoolWindow* w, win::HWND hwnd, int width, int heigh
 }  // namespace
 
 htmlayout::CCoolApp* GetCoolApp() {
-  return g_app;
+  return g_coolApp;
 }
 void SetCoolApp(htmlayout::CCoolApp* app) {
-  g_app = app;
+  g_coolApp = app;
 }
 win::HINSTANCE GetLibraryModule() {
   return g_libraryModule;
@@ -439,7 +439,7 @@ bool RegisterCoolWindowClasses(win::HICON icon) {
 
 bool RegisterCoolWindowClass(win::HICON icon) {
   if (!RegisterCoolWindowClasses(icon)) return false;
-  return g_app ? g_app->OnStart() : true;
+  return g_coolApp ? g_coolApp->OnStart() : true;
 }
 
 int RunModalLoop(CCoolWindow* w) {

@@ -1,14 +1,11 @@
 #include "db/support/md5.h"
 
+#include <bit>
 #include <cstring>
 
 #include "db/support/block_hash.h"
 
 namespace {
-
-inline uint32_t Rotl(uint32_t x, int n) {
-  return (x << n) | (x >> (32 - n));
-}
 
 inline uint32_t LoadLe32(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
@@ -24,7 +21,7 @@ constexpr uint32_t kT[64] = {
     0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
 
-#define MD5_STEP(f, a, b, c, d, x, t, s) a = b + Rotl(a + f(b, c, d) + x + t, s)
+#define MD5_STEP(f, a, b, c, d, x, t, s) a = b + std::rotl(a + f(b, c, d) + x + t, s)
 #define MD5_F(b, c, d) (d ^ (b & (c ^ d)))
 #define MD5_G(b, c, d) (c ^ (d & (b ^ c)))
 #define MD5_H(b, c, d) (b ^ c ^ d)

@@ -1,6 +1,7 @@
 #include "db/support/sha1.h"
 
 #include "db/support/block_hash.h"
+#include <bit>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -11,10 +12,6 @@
 
 namespace {
 
-inline uint32_t Rotl(uint32_t x, int n) {
-  return (x << n) | (x >> (32 - n));
-}
-
 inline uint32_t LoadBE(const uint8_t* p) {
   return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
 }
@@ -23,15 +20,15 @@ inline uint32_t LoadBE(const uint8_t* p) {
 // a, b, c, d, e of this round; b is rotated in place.
 #define QV_SHA1_ROUND(v, w, x, y, z, f, k, wi) \
   do {                                         \
-    z += Rotl(v, 5) + (f) + (k) + (wi);        \
-    w = Rotl(w, 30);                           \
+    z += std::rotl(v, 5) + (f) + (k) + (wi);        \
+    w = std::rotl(w, 30);                           \
   } while (0)
 #define QV_SHA1_F1(w, x, y) ((y) ^ ((w) & ((x) ^ (y))))
 #define QV_SHA1_F2(w, x, y) ((w) ^ (x) ^ (y))
 #define QV_SHA1_F3(w, x, y) (((w) & (x)) | ((y) & ((w) | (x))))
 // Message word i >= 16, kept in a ring of 16.
 #define QV_SHA1_W(i) \
-  (m[(i) & 15] = Rotl(m[((i) + 13) & 15] ^ m[((i) + 8) & 15] ^ m[((i) + 2) & 15] ^ m[(i) & 15], 1))
+  (m[(i) & 15] = std::rotl(m[((i) + 13) & 15] ^ m[((i) + 8) & 15] ^ m[((i) + 2) & 15] ^ m[(i) & 15], 1))
 
 #define QV_SHA1_FIVE(i, F, k, W)                        \
   QV_SHA1_ROUND(a, b, c, d, e, F(b, c, d), k, W(i));    \

@@ -38,7 +38,7 @@ NoPrinters& None() {
   static NoPrinters n;
   return n;
 }
-std::atomic<PrinterService*> g_service{nullptr};  // null: no printers
+std::atomic<PrinterService*> g_printerService{nullptr};  // null: no printers
 std::atomic<int> g_displayDpi{96};
 
 struct PrinterHandle {
@@ -100,11 +100,11 @@ constexpr int SP_ERROR = -1;
 }  // namespace
 
 PrinterService* SetPrinterService(PrinterService* service) {
-  return g_service.exchange(service);
+  return g_printerService.exchange(service);
 }
 
 PrinterService& GetPrinterService() {
-  PrinterService* s = g_service.load();
+  PrinterService* s = g_printerService.load();
   return s ? *s : None();
 }
 

@@ -20,7 +20,7 @@ Silent& SilentService() {
   static Silent s;
   return s;
 }
-std::atomic<SoundService*> g_service{nullptr};  // null: silent
+std::atomic<SoundService*> g_soundService{nullptr};  // null: silent
 
 // Whole length of a RIFF file from its header, 0 when it is not one.
 std::size_t RiffLength(const unsigned char* p) {
@@ -32,11 +32,11 @@ std::size_t RiffLength(const unsigned char* p) {
 }  // namespace
 
 SoundService* SetSoundService(SoundService* service) {
-  return g_service.exchange(service);
+  return g_soundService.exchange(service);
 }
 
 SoundService& GetSoundService() {
-  SoundService* s = g_service.load();
+  SoundService* s = g_soundService.load();
   return s ? *s : SilentService();
 }
 

@@ -15,19 +15,19 @@ class NoTrayService : public TrayService {
 
 NoTrayService g_none;
 RecordingTrayService g_recording;
-TrayService* g_service = nullptr;
+TrayService* g_trayService = nullptr;
 std::mutex g_messagesMu;
 
 }  // namespace
 
 TrayService* SetTrayService(TrayService* service) {
-  TrayService* previous = g_service;
-  g_service = service == &g_none ? nullptr : service;
+  TrayService* previous = g_trayService;
+  g_trayService = service == &g_none ? nullptr : service;
   return previous ? previous : &g_none;
 }
 
 TrayService& GetTrayService() {
-  return g_service ? *g_service : g_none;
+  return g_trayService ? *g_trayService : g_none;
 }
 
 RecordingTrayService& RecordingTray() {

@@ -1,12 +1,18 @@
 #pragma once
-// The client update: a new library version is downloaded (whole, or as a patch
-// against the running one), checked against the file-signing key and put into its
-// version folder, where the launcher finds it after the entry returns.
+// The client update: a new version (the library and its display module) is
+// downloaded, each file whole or as a patch against the running one, checked against
+// the file-signing key and put into its version folder, where the launcher finds it
+// after the entry returns.
 //
-// Package form: the address names either a signed library (data, signature, 4-byte
-// little-endian signature length) or a "BSDIFF40" patch with uncompressed blocks
-// whose result is such a signed library; the patch magic tells them apart. Nothing
-// reaches a version folder without passing VerifyFileSignature.
+// Package form (scripts/make_update_package.py writes it): "QVUPDATE", then entries
+// to the end of the file, each a 2-byte little-endian name length, the name, an
+// 8-byte little-endian body length and the body. The names are exactly
+// "libQuorvane.so" and "libQuorvaneDisplay.so", each once. A body is a signed file
+// (data, signature, 4-byte little-endian signature length) or a "BSDIFF40" patch
+// with uncompressed blocks against the running file of that name whose result is
+// such a signed file. Nothing reaches a version folder without passing
+// VerifyFileSignature, and a version lands only with both files: a library without
+// its module cannot open a window.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -24,9 +30,9 @@
 // data. Empty when neither can be prepared.
 std::filesystem::path GetClientDataFolder();
 
-// True when <data>/<%010u>/libQuorvane.so of that version passes the signature check.
-// With `move`, a copy in cache/preload/<%010u> is moved into place first, and only
-// when it passes the same check. Versions the launcher never loads (0, 4294967295)
+// True when <data>/<%010u>/libQuorvane.so and libQuorvaneDisplay.so of that version
+// both pass the signature check. With `move`, a copy in cache/preload/<%010u> is
+// moved into place first, and only when both its files pass the same check. Versions the launcher never loads (0, 4294967295)
 // give false.
 bool PrepareClientVersion(std::uint32_t version, bool move);
 
@@ -36,6 +42,8 @@ struct ClientUpdateLimits {
   std::int64_t maxBytes = 256ll * 1024 * 1024;
   // The library a patch is made against; empty: the running library.
   std::filesystem::path oldLibrary;
+  // The display module a patch is made against; empty: the one beside the running library.
+  std::filesystem::path oldModule;
 };
 void SetClientUpdateLimits(const ClientUpdateLimits& limits);
 ClientUpdateLimits GetClientUpdateLimits();
@@ -73,13 +81,16 @@ inline constexpr wchar_t kUpdateTooLarge[] = L"升级文件过大";
 inline constexpr wchar_t kUpdateEmpty[] = L"升级文件为空";
 inline constexpr wchar_t kUpdatePatchFailed[] = L"升级补丁无法应用到当前版本";
 inline constexpr wchar_t kUpdateBadSignature[] = L"升级文件签名无效，已删除";
+inline constexpr wchar_t kUpdateBadPackage[] = L"升级文件格式无效";
+inline constexpr wchar_t kUpdateNoDisplayModule[] = L"升级文件缺少显示模块，无法升级";
 inline constexpr wchar_t kUpdateWriteFailed[] = L"无法写入升级文件，请检查磁盘空间和写入权限";
 
 // (bytes received, bytes announced or 0)
 using ClientUpdateProgress = std::function<void(std::int64_t, std::int64_t)>;
 
-// The worker's whole job, on the calling thread: download into cache/temp, apply a
-// patch, check the signature, move the library into its version folder. Whatever
+// The worker's whole job, on the calling thread: download into cache/temp, split the
+// package, apply patches, check the signatures, move both files into their version
+// folder. Whatever
 // fails leaves no file behind. Ends early when `state.stopEvent` is set.
 ClientUpdateOutcome DownloadClientVersion(const ClientUpdateTarget& target, ClientUpdateState& state,
                                           const ClientUpdateProgress& progress);

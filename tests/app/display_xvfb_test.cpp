@@ -80,7 +80,7 @@ struct Log {
   int childResult = -1;
   int boxAnswer = -1;
 };
-Log g_log;
+Log g_displayLog;
 
 class CDisplayMainWindow : public CBaseWindow {
  public:
@@ -95,7 +95,7 @@ class CDisplayMainWindow : public CBaseWindow {
       if (k->cmd != htmlayout::KEY_DOWN || k->key_code != htmlayout::VK_RETURN) return false;
       element focus = root().document()->focus();
       if (focus && focus.get_attribute(L"id", L"") == L"scan") {
-        g_log.scans.push_back(htmlayout::ctl::EditText(focus));
+        g_displayLog.scans.push_back(htmlayout::ctl::EditText(focus));
         focus.set_value(json::value(L""));
         return true;
       }
@@ -106,10 +106,10 @@ class CDisplayMainWindow : public CBaseWindow {
     auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(params);
     if (p->cmd != htmlayout::BUTTON_CLICK) return false;
     std::wstring id = p->heTarget.get_attribute(L"id", L"");
-    if (id == L"ok") ++g_log.okClicks;
-    if (id == L"mark") ++g_log.ownerClicks;
-    if (id == L"child") g_log.childResult = RunWindowModalByName("DisplayChild", hwnd(), nullptr, nullptr);
-    if (id == L"box") g_log.boxAnswer = win::MessageBoxW(hwnd(), L"继续吗?", L"提示", win::MB_OKCANCEL);
+    if (id == L"ok") ++g_displayLog.okClicks;
+    if (id == L"mark") ++g_displayLog.ownerClicks;
+    if (id == L"child") g_displayLog.childResult = RunWindowModalByName("DisplayChild", hwnd(), nullptr, nullptr);
+    if (id == L"box") g_displayLog.boxAnswer = win::MessageBoxW(hwnd(), L"继续吗?", L"提示", win::MB_OKCANCEL);
     return !id.empty();
   }
 };
@@ -287,7 +287,7 @@ class DisplayXvfb : public ::testing::Test {
   void SetUp() override {
     if (!std::getenv("QV_XVFB_TEST")) GTEST_SKIP() << "real windows run in their own test entry";
     ASSERT_TRUE(started_) << "Xvfb or the display back-end did not start";
-    g_log = Log();
+    g_displayLog = Log();
     SetUiThreadId(win::GetCurrentThreadId());
     win::SetTaskDrain(&DrainGuiTasks);
     std::filesystem::create_directories(root_ / "display");
@@ -338,7 +338,7 @@ TEST_F(DisplayXvfb, TypingKeysModalChildBoxAndScansReachTheEngine) {
 
   // Enter stays with the engine: the window presses its default button.
   ASSERT_TRUE(Xdo({"key", "Return"}));
-  EXPECT_TRUE(qvdisplay::RunUntil([] { return g_log.okClicks == 1; }, kWait));
+  EXPECT_TRUE(qvdisplay::RunUntil([] { return g_displayLog.okClicks == 1; }, kWait));
 
   // A keyboard choice in the list box.
   win::RECT kindRc = ScreenRect(h, kind);
@@ -355,8 +355,8 @@ TEST_F(DisplayXvfb, TypingKeysModalChildBoxAndScansReachTheEngine) {
   for (const char* code : {"6901234567890", "6901234567891", "6901234567892"})
     scanner += std::string("xdotool type --delay 1 ") + code + " && xdotool key --delay 1 Return && ";
   ASSERT_TRUE(Reap(Spawn({"sh", "-c", scanner + "true"})));
-  EXPECT_TRUE(qvdisplay::RunUntil([] { return g_log.scans.size() >= 3; }, kWait));
-  EXPECT_EQ(g_log.scans,
+  EXPECT_TRUE(qvdisplay::RunUntil([] { return g_displayLog.scans.size() >= 3; }, kWait));
+  EXPECT_EQ(g_displayLog.scans,
             (std::vector<std::wstring>{L"6901234567890", L"6901234567891", L"6901234567892"}));
   Settle();
   EXPECT_EQ(htmlayout::ctl::EditText(scan), L"");
@@ -381,20 +381,20 @@ TEST_F(DisplayXvfb, TypingKeysModalChildBoxAndScansReachTheEngine) {
     return true;
   });
   ASSERT_TRUE(ClickAt(ScreenRect(h, child)));
-  EXPECT_TRUE(qvdisplay::RunUntil([] { return g_log.childResult != -1; }, kWait));
+  EXPECT_TRUE(qvdisplay::RunUntil([] { return g_displayLog.childResult != -1; }, kWait));
   EXPECT_TRUE(Reap(user));
-  EXPECT_EQ(g_log.childResult, 1);
-  EXPECT_EQ(g_log.ownerClicks, 0);
+  EXPECT_EQ(g_displayLog.childResult, 1);
+  EXPECT_EQ(g_displayLog.ownerClicks, 0);
   Settle();
   ASSERT_TRUE(ClickAt(markRc));  // the owner works again
-  EXPECT_TRUE(qvdisplay::RunUntil([] { return g_log.ownerClicks == 1; }, kWait));
+  EXPECT_TRUE(qvdisplay::RunUntil([] { return g_displayLog.ownerClicks == 1; }, kWait));
 
   // A message box answered by a key: Enter takes its first button.
   pid_t keys = XdoAsync({"search", "--sync", "--name", "^提示$", "windowfocus", "--sync", "%1", "key", "Return"});
   ASSERT_TRUE(ClickAt(ScreenRect(h, box)));
-  EXPECT_TRUE(qvdisplay::RunUntil([] { return g_log.boxAnswer != -1; }, kWait));
+  EXPECT_TRUE(qvdisplay::RunUntil([] { return g_displayLog.boxAnswer != -1; }, kWait));
   EXPECT_TRUE(Reap(keys));
-  EXPECT_EQ(g_log.boxAnswer, win::IDOK);
+  EXPECT_EQ(g_displayLog.boxAnswer, win::IDOK);
 }
 
 TEST_F(DisplayXvfb, SnapshotOfTypedTextMatchesTextSetByCode) {
@@ -1321,8 +1321,8 @@ TEST_F(DisplayXvfb, ClickShowsItsBoxAndTheNextClickIsTaken) {
   for (int round = 1; round <= 3; ++round) {
     win::RECT boxRc = ScreenRect(h, w->root().find_first(L"#box"));
     win::RECT markRc = ScreenRect(h, w->root().find_first(L"#mark"));
-    g_log.boxAnswer = -1;
-    int marks = g_log.ownerClicks;
+    g_displayLog.boxAnswer = -1;
+    int marks = g_displayLog.ownerClicks;
     // the box is answered by a key once its window is mapped on the server
     auto clicked = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point shown{};
@@ -1340,12 +1340,12 @@ TEST_F(DisplayXvfb, ClickShowsItsBoxAndTheNextClickIsTaken) {
       return true;
     });
     ASSERT_TRUE(ClickAt(boxRc)) << round;
-    EXPECT_TRUE(qvdisplay::RunUntil([] { return g_log.boxAnswer != -1; }, kWait)) << round;
-    EXPECT_EQ(g_log.boxAnswer, win::IDOK) << round;
+    EXPECT_TRUE(qvdisplay::RunUntil([] { return g_displayLog.boxAnswer != -1; }, kWait)) << round;
+    EXPECT_EQ(g_displayLog.boxAnswer, win::IDOK) << round;
     EXPECT_TRUE(Reap(answer)) << round;
     // no settling: the user clicks on at once
     ASSERT_TRUE(ClickAt(markRc));
-    EXPECT_TRUE(qvdisplay::RunUntil([&] { return g_log.ownerClicks == marks + 1; }, kWait)) << round;
+    EXPECT_TRUE(qvdisplay::RunUntil([&] { return g_displayLog.ownerClicks == marks + 1; }, kWait)) << round;
     if (shown != std::chrono::steady_clock::time_point{})
       RecordProperty("click_to_box_ms_" + std::to_string(round),
                      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(shown - clicked).count()));

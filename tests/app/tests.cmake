@@ -26,3 +26,7 @@ target_link_libraries(test_app PRIVATE X11)
 set(QV_TEST_FILTER "-DisplayXvfb.*")
 # The display tests drive the toolkit half in this process: its objects are linked in.
 target_link_libraries(test_app PRIVATE qv_display_toolkit)
+# Xlib's macros (None, Status, Success...) would rename what later sources of a unity
+# batch declare.
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/app/display_xvfb_test.cpp
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

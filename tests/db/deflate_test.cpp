@@ -321,7 +321,7 @@ TEST(Deflate, ShortMatchesFarBackAreDropped) {
 
 namespace {
 
-std::string Sha1Hex(const std::string& bytes) {
+std::string DeflatedSha1Hex(const std::string& bytes) {
   Sha1Context ctx;
   Sha1Init(ctx);
   Sha1Update(ctx, bytes.data(), bytes.size());
@@ -388,11 +388,11 @@ TEST(Deflate, OutputBytesStayAsPinned) {
     SCOPED_TRACE(f.name);
     const Compressed fresh = Compress(f.bytes, f.bytes.size() + 1024, f.chunk);
     ASSERT_TRUE(fresh.ok_data && fresh.ok_finish);
-    if (print) std::cout << f.name << " " << Sha1Hex(fresh.bytes) << "\n";
+    if (print) std::cout << f.name << " " << DeflatedSha1Hex(fresh.bytes) << "\n";
     const auto it = pinned.find(f.name);
     if (!print) {
       ASSERT_NE(it, pinned.end());
-      EXPECT_EQ(Sha1Hex(fresh.bytes), it->second);
+      EXPECT_EQ(DeflatedSha1Hex(fresh.bytes), it->second);
     }
     for (int reuse = 0; reuse < 2; ++reuse) {
       std::vector<uint8_t> block(f.bytes.size() + 1024);

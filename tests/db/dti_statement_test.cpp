@@ -57,7 +57,7 @@ DtiCell MakeCell(T v) {
   return c;
 }
 
-std::tm Tm(int y, int mo, int d, int h, int mi, int s) {
+std::tm StatementTm(int y, int mo, int d, int h, int mi, int s) {
   std::tm t{};
   t.tm_year = y - 1900;
   t.tm_mon = mo - 1;
@@ -119,7 +119,7 @@ std::string Convert(const DtiCell& cell, int cell_type, int target) {
 }
 
 TEST(DtiConversions, EveryCellTypeIntoEveryTarget) {
-  std::tm date = Tm(2024, 3, 5, 6, 7, 8);
+  std::tm date = StatementTm(2024, 3, 5, 6, 7, 8);
   std::tm copy = date;
   const std::string local = std::to_string(static_cast<long long>(std::mktime(&copy)));
   struct Row {
@@ -258,7 +258,7 @@ TEST_F(DtiStatements, RowsCarryFoldedNamesAndExactValues) {
   unsigned int flags = 4000000000u;
   long long big = -(1LL << 40);
   unsigned long long id = 18000000000000000000ULL;
-  std::tm created = Tm(2024, 3, 5, 6, 7, 8);
+  std::tm created = StatementTm(2024, 3, 5, 6, 7, 8);
   sql_ << "insert into trade values(:no, :amount, 3, :flags, :big, :id, 2.5, :created)", soci::use(no, "no"),
       soci::use(amount, "amount"), soci::use(flags, "flags"), soci::use(big, "big"), soci::use(id, "id"),
       soci::use(created, "created");

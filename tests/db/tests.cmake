@@ -1,2 +1,6 @@
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 target_compile_definitions(test_db PRIVATE QV_PYTHON="${Python3_EXECUTABLE}")
+# SOCI's SQLite header reads <sqlite3.h> inside a namespace of its own, which finds
+# nothing when another source of the same unity batch has read it before.
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/db/statement_helpers_test.cpp
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

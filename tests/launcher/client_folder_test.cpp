@@ -83,7 +83,7 @@ TEST(ClientDataFolder, LauncherLoadsTheVersionTheUpdateInstalled) {
   LauncherTree::PutLibrary(t.app() / "0000000005", "installed before");
   qvtest::HttpTestServer server;
   const std::string fresh = launchertest::SignBytes("fresh version");
-  server.Serve("lib", fresh);
+  server.Serve("lib", launchertest::SignedUpdate("fresh version", "fresh display module"));
   LibrarySide library(t);
   ClientUpdateState state;
   ClientUpdateOutcome o = DownloadClientVersion({qv::Utf8ToWide(server.Url("/file/lib")), 7}, state, nullptr);

@@ -84,6 +84,24 @@ std::string SignBytes(const std::string& data) {
   return out;
 }
 
+std::string UpdatePackage(const std::vector<std::pair<std::string, std::string>>& entries) {
+  auto le = [](std::string& out, std::uint64_t v, int n) {
+    for (int i = 0; i < n; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  std::string out = "QVUPDATE";
+  for (const auto& [name, body] : entries) {
+    le(out, name.size(), 2);
+    out += name;
+    le(out, body.size(), 8);
+    out += body;
+  }
+  return out;
+}
+
+std::string SignedUpdate(const std::string& library, const std::string& module) {
+  return UpdatePackage({{"libQuorvane.so", SignBytes(library)}, {"libQuorvaneDisplay.so", SignBytes(module)}});
+}
+
 void WriteSigned(const std::filesystem::path& file, const std::string& data) {
   qvtest::WriteFileBytes(file, SignBytes(data));
 }

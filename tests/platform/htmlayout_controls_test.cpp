@@ -11,8 +11,8 @@ using namespace htmlayout;
 namespace {
 
 // Behavior events seen at the root while bubbling: "id:code".
-struct EventLog : event_handler {
-  EventLog() : event_handler(HANDLE_BEHAVIOR_EVENT) {}
+struct ControlEventLog : event_handler {
+  ControlEventLog() : event_handler(HANDLE_BEHAVIOR_EVENT) {}
   bool handle_event(element, BEHAVIOR_EVENT_PARAMS& p) override {
     if (p.cmd & SINKING) return false;
     if (!text.empty()) text += " ";
@@ -35,7 +35,7 @@ class HtmlControls : public ::testing::Test {
   std::wstring Value(const std::wstring& id) { return Id(id).get_value().to_string(json::CVT_JSON_LITERAL); }
   qvtest::HtmlFixtureLoader loader;
   Document doc;
-  EventLog log;
+  ControlEventLog log;
 };
 
 TEST_F(HtmlControls, ValuesAfterSimulatedInput) {

@@ -11,8 +11,8 @@ using namespace htmlayout;
 namespace {
 
 // Writes "id:cmd" (with "S" for sinking) for every behavior event it sees.
-struct Recorder : event_handler {
-  Recorder(std::vector<std::string>* log, std::string name, unsigned stop_on = ~0u)
+struct EventRecorder : event_handler {
+  EventRecorder(std::vector<std::string>* log, std::string name, unsigned stop_on = ~0u)
       : event_handler(HANDLE_BEHAVIOR_EVENT), log(log), name(std::move(name)), stop_on(stop_on) {}
   bool handle_event(element, BEHAVIOR_EVENT_PARAMS& p) override {
     log->push_back(name + ((p.cmd & SINKING) ? ":S" : ":B") + std::to_string(p.cmd & ~unsigned(SINKING)));
@@ -42,7 +42,7 @@ class HtmlEvents : public ::testing::Test {
 };
 
 TEST_F(HtmlEvents, SinkingThenBubblingThenWindow) {
-  Recorder root(&log, "root"), outer(&log, "outer"), target(&log, "target"), win(&log, "win");
+  EventRecorder root(&log, "root"), outer(&log, "outer"), target(&log, "target"), win(&log, "win");
   doc.root().attach_event_handler(&root);
   Id(L"outer").attach_event_handler(&outer);
   Id(L"target").attach_event_handler(&target);
@@ -52,12 +52,12 @@ TEST_F(HtmlEvents, SinkingThenBubblingThenWindow) {
 
   // a handler that returns true ends the dispatch, in either phase
   log.clear();
-  Recorder stopper(&log, "stop", 0x106 | SINKING);
+  EventRecorder stopper(&log, "stop", 0x106 | SINKING);
   Id(L"inner").attach_event_handler(&stopper);
   EXPECT_TRUE(Id(L"target").send_event(0x106));
   EXPECT_EQ(Join(log), "root:S262 outer:S262 stop:S262");
   log.clear();
-  Recorder stopper2(&log, "stop2", 0x107);
+  EventRecorder stopper2(&log, "stop2", 0x107);
   Id(L"outer").attach_event_handler(&stopper2);
   EXPECT_TRUE(Id(L"target").send_event(0x107));
   EXPECT_EQ(

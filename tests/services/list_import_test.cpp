@@ -32,10 +32,10 @@ using ListImport::Sheet;
 namespace fs = std::filesystem;
 using Row = std::map<std::wstring, std::wstring>;
 
-std::wstring W(const fs::path& p) {
+std::wstring WidePath(const fs::path& p) {
   return qv::Utf8ToWide(p.string());
 }
-std::wstring Text(const Sheet& s, int r, int c) {
+std::wstring CellText(const Sheet& s, int r, int c) {
   return BasicTools::GetExcelCellText(s, r, c);
 }
 fs::path XlsFixture() {
@@ -112,8 +112,8 @@ TEST(SheetReaders, SparseSheetsAreBoundedByTheirCells) {
   EXPECT_LT(grown, 32) << "a dense copy would take about 900 MB";
   EXPECT_EQ(s.RowCount(), 1000);
   EXPECT_EQ(s.CellCount(), 1000u);
-  EXPECT_EQ(Text(s, 999, 16383), L"1000");
-  EXPECT_EQ(Text(s, 999, 0), L"");
+  EXPECT_EQ(CellText(s, 999, 16383), L"1000");
+  EXPECT_EQ(CellText(s, 999, 0), L"");
 
   struct Case {
     const char* name;
@@ -149,7 +149,7 @@ TEST(SheetReaders, SparseSheetsAreBoundedByTheirCells) {
   // CSV: the same column cap.
   EXPECT_EQ(ListImport::ParseCsv(std::string(ListImport::kMaxSheetColumns - 1, ',') + "x\n", &s),
             ListImport::LoadError::None);
-  EXPECT_EQ(Text(s, 0, ListImport::kMaxSheetColumns - 1), L"x");
+  EXPECT_EQ(CellText(s, 0, ListImport::kMaxSheetColumns - 1), L"x");
   EXPECT_EQ(ListImport::ParseCsv(std::string(ListImport::kMaxSheetColumns, ',') + "x\n", &s),
             ListImport::LoadError::TooManyCells);
 }
@@ -158,30 +158,30 @@ TEST(SheetReaders, CsvFieldsQuotesLineFeedsAndEncodings) {
   Sheet s;
   ListImport::ParseCsv("\xEF\xBB\xBF" "a,\"b \"\"q\"\", c\",\"x\ny\"\r\n'=1,,\r\n\"last\"", &s);
   ASSERT_EQ(s.RowCount(), 3);
-  EXPECT_EQ(Text(s, 0, 0), L"a");
-  EXPECT_EQ(Text(s, 0, 1), L"b \"q\", c");
-  EXPECT_EQ(Text(s, 0, 2), L"x\ny");
-  EXPECT_EQ(Text(s, 1, 0), L"'=1");
-  EXPECT_EQ(Text(s, 1, 2), L"");
-  EXPECT_EQ(Text(s, 2, 0), L"last");
+  EXPECT_EQ(CellText(s, 0, 0), L"a");
+  EXPECT_EQ(CellText(s, 0, 1), L"b \"q\", c");
+  EXPECT_EQ(CellText(s, 0, 2), L"x\ny");
+  EXPECT_EQ(CellText(s, 1, 0), L"'=1");
+  EXPECT_EQ(CellText(s, 1, 2), L"");
+  EXPECT_EQ(CellText(s, 2, 0), L"last");
   // Bytes that are not UTF-8 are read as GBK.
   ListImport::ParseCsv("\xB9\xE3\xB6\xAB,1\n", &s);  // "广东"
-  EXPECT_EQ(Text(s, 0, 0), L"广东");
+  EXPECT_EQ(CellText(s, 0, 0), L"广东");
   ListImport::ParseCsv("广东,1\n", &s);
-  EXPECT_EQ(Text(s, 0, 0), L"广东");
+  EXPECT_EQ(CellText(s, 0, 0), L"广东");
 }
 
 TEST(SheetReaders, XlsCellsAndShortestNumberText) {
   Sheet s;
-  ASSERT_EQ(ListImport::LoadSheet(W(XlsFixture()), 0, &s), ListImport::LoadError::None);
+  ASSERT_EQ(ListImport::LoadSheet(WidePath(XlsFixture()), 0, &s), ListImport::LoadError::None);
   ASSERT_EQ(s.RowCount(), 4);
-  EXPECT_EQ(Text(s, 0, 0), L"物流公司");
-  EXPECT_EQ(Text(s, 1, 5), L"3");
-  EXPECT_EQ(Text(s, 2, 5), L"12.35") << "one decimal would read 12.4";
-  EXPECT_EQ(Text(s, 3, 5), L"0.1");
-  EXPECT_EQ(Text(s, 3, 1), L"");
-  EXPECT_EQ(Text(s, 9, 9), L"");
-  EXPECT_EQ(ListImport::LoadSheet(W(XlsFixture()), 2, &s), ListImport::LoadError::NoSheet);
+  EXPECT_EQ(CellText(s, 0, 0), L"物流公司");
+  EXPECT_EQ(CellText(s, 1, 5), L"3");
+  EXPECT_EQ(CellText(s, 2, 5), L"12.35") << "one decimal would read 12.4";
+  EXPECT_EQ(CellText(s, 3, 5), L"0.1");
+  EXPECT_EQ(CellText(s, 3, 1), L"");
+  EXPECT_EQ(CellText(s, 9, 9), L"");
+  EXPECT_EQ(ListImport::LoadSheet(WidePath(XlsFixture()), 2, &s), ListImport::LoadError::NoSheet);
 }
 
 // Workbooks whose string table is damaged are refused whole, never read in part:
@@ -208,7 +208,7 @@ TEST(SheetReaders, XlsWithDamagedStringsIsRefused) {
     bytes.replace(c.at, c.bytes.size(), c.bytes);
     qvtest::WriteFileBytes(dir / "d.xls", bytes);
     Sheet s;
-    EXPECT_EQ(ListImport::LoadSheet(W(dir / "d.xls"), 0, &s), ListImport::LoadError::File);
+    EXPECT_EQ(ListImport::LoadSheet(WidePath(dir / "d.xls"), 0, &s), ListImport::LoadError::File);
     EXPECT_EQ(s.RowCount(), 0);
   }
 }
@@ -216,27 +216,27 @@ TEST(SheetReaders, XlsWithDamagedStringsIsRefused) {
 TEST(SheetReaders, XlsxWrittenByTheExportReadsBack) {
   qvtest::TempDir dir;
   ListExport::WriteError err;
-  auto w = ListExport::OpenFileWriter(ListExport::FileKind::Xlsx, W(dir / "a.xlsx"), L"", &err);
+  auto w = ListExport::OpenFileWriter(ListExport::FileKind::Xlsx, WidePath(dir / "a.xlsx"), L"", &err);
   ASSERT_TRUE(w);
   w->Header({L"名称", L"数量"});
   w->Row({ListExport::Cell(L"甲 & <乙>"), ListExport::Cell(L"12.35", true)});
   w->Row({ListExport::Cell(L""), ListExport::Cell(L"7", true)});
   ASSERT_EQ(w->Commit(), ListExport::WriteError::None);
   Sheet s;
-  ASSERT_EQ(ListImport::LoadSheet(W(dir / "a.xlsx"), 0, &s), ListImport::LoadError::None);
+  ASSERT_EQ(ListImport::LoadSheet(WidePath(dir / "a.xlsx"), 0, &s), ListImport::LoadError::None);
   ASSERT_EQ(s.RowCount(), 3);
-  EXPECT_EQ(Text(s, 1, 0), L"甲 & <乙>");
-  EXPECT_EQ(Text(s, 1, 1), L"12.35");
-  EXPECT_EQ(Text(s, 2, 0), L"");
-  EXPECT_EQ(Text(s, 2, 1), L"7");
-  EXPECT_EQ(ListImport::LoadSheet(W(dir / "a.xlsx"), 1, &s), ListImport::LoadError::NoSheet);
+  EXPECT_EQ(CellText(s, 1, 0), L"甲 & <乙>");
+  EXPECT_EQ(CellText(s, 1, 1), L"12.35");
+  EXPECT_EQ(CellText(s, 2, 0), L"");
+  EXPECT_EQ(CellText(s, 2, 1), L"7");
+  EXPECT_EQ(ListImport::LoadSheet(WidePath(dir / "a.xlsx"), 1, &s), ListImport::LoadError::NoSheet);
 }
 
 // Damaged files of every kind end in an error or a sheet, never in a crash.
 TEST(SheetReaders, MutatedFilesAreSurvived) {
   qvtest::TempDir dir;
   ListExport::WriteError err;
-  auto w = ListExport::OpenFileWriter(ListExport::FileKind::Xlsx, W(dir / "a.xlsx"), L"", &err);
+  auto w = ListExport::OpenFileWriter(ListExport::FileKind::Xlsx, WidePath(dir / "a.xlsx"), L"", &err);
   ASSERT_TRUE(w);
   w->Header({L"名称", L"数量"});
   for (int i = 0; i < 20; ++i) w->Row({ListExport::Cell(L"货品" + std::to_wstring(i)), ListExport::Cell(L"1.5", true)});
@@ -265,9 +265,9 @@ TEST(SheetReaders, MutatedFilesAreSurvived) {
         ListImport::ParseXlsx(bytes, 0, &s);
       } else {
         qvtest::WriteFileBytes(dir / "m.xls", bytes);
-        ListImport::LoadSheet(W(dir / "m.xls"), 0, &s);
+        ListImport::LoadSheet(WidePath(dir / "m.xls"), 0, &s);
       }
-      for (int r = 0; r < std::min(s.RowCount(), 50); ++r) Text(s, r, 0);
+      for (int r = 0; r < std::min(s.RowCount(), 50); ++r) CellText(s, r, 0);
     }
   }
 }
@@ -318,7 +318,7 @@ class ImportRun : public qvtest::AppTest {
   }
   std::wstring Csv(const std::string& name, const std::string& bytes) {
     qvtest::WriteFileBytes(dir / name, bytes);
-    return W(dir / name);
+    return WidePath(dir / name);
   }
   bool Run(const ImportRowCallback& cb) {
     return ImportExcelFile(nullptr, kColumns, L"LogisticName,ProvinceName", L"物流公司***原因", L"tmpl.xls", cb);
@@ -377,7 +377,7 @@ TEST_F(ImportRun, CsvRowsReachTheCallbackWithProgressAndRefusalsGiveFalse) {
 }
 
 TEST_F(ImportRun, XlsWorkbookImportsAndAnsweredRowsGiveTrue) {
-  file = W(XlsFixture());
+  file = WidePath(XlsFixture());
   std::vector<Row> rows;
   EXPECT_TRUE(Run([&](const Row& r) {
     rows.push_back(r);
@@ -409,9 +409,9 @@ TEST_F(ImportRun, BadInputGetsItsMessageAndImportsNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.name.empty())
-      file = W(XlsFixture());
+      file = WidePath(XlsFixture());
     else if (c.name == "missing.xls")
-      file = W(dir / c.name);
+      file = WidePath(dir / c.name);
     else
       file = Csv(c.name, c.bytes);
     sheetIndex = c.sheet;
@@ -429,7 +429,7 @@ TEST_F(ImportRun, BadInputGetsItsMessageAndImportsNothing) {
 }
 
 TEST_F(ImportRun, OversizedFileIsRefusedUnread) {
-  file = W(dir / "big.csv");
+  file = WidePath(dir / "big.csv");
   qvtest::WriteFileBytes(dir / "big.csv", "a\n");
   fs::resize_file(dir / "big.csv", ListImport::kMaxImportFileSize + 1);  // sparse
   boxes.ExpectMessageBox(win::IDOK);
@@ -458,7 +458,7 @@ class ImportWindows : public qvtest::AppTest {
   void StandInForTheFileChoice() {
     ListImport::ImportChoices c;
     c.selectFile = [](win::HWND, const std::wstring&, std::wstring* path, int* sheet) {
-      *path = W(XlsFixture());
+      *path = WidePath(XlsFixture());
       *sheet = 0;
       return true;
     };
@@ -507,12 +507,12 @@ class ImportWindows : public qvtest::AppTest {
 TEST_F(ImportWindows, FileAndSheetChosenInTheFileWindow) {
   StandInForTheMapping();
   // Picked with the open dialog; the workbook's second sheet is empty.
-  boxes.ExpectFileDialog(win::FileDialogKind::Open, W(XlsFixture()));
+  boxes.ExpectFileDialog(win::FileDialogKind::Open, WidePath(XlsFixture()));
   boxes.ExpectMessageBox(win::IDOK).Text(L"文件无数据!");
   qvtest::InWindow("SelectExcelWindow", [&](htmlayout::CCoolWindow* w) {
     EXPECT_EQ(win::GetWindowTextW(w->hwnd()), L"选择Excel");
     htmlayout::input::Click(qvtest::Find(w, L"#btn_browse"));
-    EXPECT_EQ(qvtest::Find(w, L"#excel_path").get_value().to_string(), W(XlsFixture()));
+    EXPECT_EQ(qvtest::Find(w, L"#excel_path").get_value().to_string(), WidePath(XlsFixture()));
     htmlayout::input::SetEditValue(qvtest::Find(w, L"#sheet"), L"2");
     htmlayout::input::Click(qvtest::Find(w, L"#btn_ok"));
   });
@@ -521,7 +521,7 @@ TEST_F(ImportWindows, FileAndSheetChosenInTheFileWindow) {
 
   // Typed path, first sheet.
   qvtest::InWindow("SelectExcelWindow", [&](htmlayout::CCoolWindow* w) {
-    htmlayout::input::SetEditValue(qvtest::Find(w, L"#excel_path"), W(XlsFixture()));
+    htmlayout::input::SetEditValue(qvtest::Find(w, L"#excel_path"), WidePath(XlsFixture()));
     htmlayout::input::Click(qvtest::Find(w, L"#btn_ok"));
   });
   EXPECT_TRUE(Run());

@@ -33,13 +33,22 @@ namespace {
 
 constexpr std::uint32_t kVersion = 201120003;
 
-// The library a patch is made against, and the new one (larger, partly equal).
+// The library and display module a patch is made against, and the new ones (larger,
+// partly equal).
 const std::string kOldLibrary = qvtest::PatternBytes(3000);
+const std::string kOldModule = "display " + qvtest::PatternBytes(2000);
 std::string NewLibrary() {
   std::string s = kOldLibrary;
   s.replace(100, 50, std::string(50, 'N'));
   return s + "appended part of the new version";
 }
+std::string NewModule() {
+  std::string s = kOldModule;
+  s.replace(300, 20, std::string(20, 'M'));
+  return s + "new display module";
+}
+// Package entry names.
+const std::string kLib = "libQuorvane.so", kMod = "libQuorvaneDisplay.so";
 
 std::string Number(std::int64_t v) {
   std::string b(8, '\0');
@@ -92,9 +101,11 @@ class ClientUpdateTest : public qvtest::AppTest {
     setenv("XDG_DATA_HOME", (root / "local").c_str(), 1);
     fs::create_directories(Data());
     qvtest::WriteFileBytes(root / "old.so", kOldLibrary);
+    qvtest::WriteFileBytes(root / "old-display.so", kOldModule);
     ClientUpdateLimits limits;
     limits.maxBytes = 64 * 1024;
     limits.oldLibrary = root / "old.so";
+    limits.oldModule = root / "old-display.so";
     SetClientUpdateLimits(limits);
   }
   void TearDown() override {
@@ -106,7 +117,8 @@ class ClientUpdateTest : public qvtest::AppTest {
 
   fs::path Data() const { return root / "local" / "Quorvane"; }
   fs::path VersionFolder(std::uint32_t v = kVersion) const { return Data() / qv::VersionFolderName(v); }
-  fs::path Library(std::uint32_t v = kVersion) const { return VersionFolder(v) / "libQuorvane.so"; }
+  fs::path Library(std::uint32_t v = kVersion) const { return VersionFolder(v) / kLib; }
+  fs::path Module(std::uint32_t v = kVersion) const { return VersionFolder(v) / kMod; }
   fs::path Preload(std::uint32_t v = kVersion) const { return Data() / "cache" / "preload" / qv::VersionFolderName(v); }
   std::vector<std::string> Temp() const { return Entries(Data() / "cache" / "temp"); }
 
@@ -119,27 +131,51 @@ class ClientUpdateTest : public qvtest::AppTest {
 };
 
 TEST_F(ClientUpdateTest, ServedFiles) {
-  const std::string signedNew = launchertest::SignBytes(NewLibrary());
+  const std::string signedLib = launchertest::SignBytes(NewLibrary());
+  const std::string signedMod = launchertest::SignBytes(NewModule());
+  const std::string libPatch = MakePatch(kOldLibrary, signedLib), modPatch = MakePatch(kOldModule, signedMod);
   const std::string bigPatch = [&] {
-    std::string p = MakePatch(kOldLibrary, signedNew);
+    std::string p = libPatch;
     p.replace(24, 8, Number(1 << 30));  // announces a library far beyond the limit
     return p;
   }();
+  auto package = [](const std::string& lib, const std::string& mod) {
+    return launchertest::UpdatePackage({{kLib, lib}, {kMod, mod}});
+  };
+  const std::string good = package(signedLib, signedMod);
   struct Case {
     const char* what;
-    std::string body;  // served as /file/<what>; empty with `path` set: that route
+    std::string body;  // served as /file/<index>; empty with `path` set: that route
     const char* path;
     const wchar_t* message;  // nullptr: prepared
   } cases[] = {
-      {"signed library", signedNew, nullptr, nullptr},
-      {"patch giving a signed library", MakePatch(kOldLibrary, signedNew), nullptr, nullptr},
-      {"bad signature", BadSignature(signedNew), nullptr, kUpdateBadSignature},
-      {"unsigned library", NewLibrary(), nullptr, kUpdateBadSignature},
-      {"patch giving an unsigned library", MakePatch(kOldLibrary, NewLibrary()), nullptr, kUpdateBadSignature},
-      {"patch with a bad signature", MakePatch(kOldLibrary, BadSignature(signedNew)), nullptr, kUpdateBadSignature},
-      {"damaged patch", MakePatch(kOldLibrary, signedNew).substr(0, 200), nullptr, kUpdatePatchFailed},
-      {"patch header only", std::string("BSDIFF40") + "\x10", nullptr, kUpdatePatchFailed},
-      {"patch of a library beyond the limit", bigPatch, nullptr, kUpdateTooLarge},
+      {"signed library and module", good, nullptr, nullptr},
+      {"module first", launchertest::UpdatePackage({{kMod, signedMod}, {kLib, signedLib}}), nullptr, nullptr},
+      {"both as patches", package(libPatch, modPatch), nullptr, nullptr},
+      {"patched library, whole module", package(libPatch, signedMod), nullptr, nullptr},
+      // A library without its display module would start and refuse every window.
+      {"bare signed library", signedLib, nullptr, kUpdateNoDisplayModule},
+      {"bare library patch", libPatch, nullptr, kUpdateNoDisplayModule},
+      {"package without the module", launchertest::UpdatePackage({{kLib, signedLib}}), nullptr,
+       kUpdateNoDisplayModule},
+      {"package without the library", launchertest::UpdatePackage({{kMod, signedMod}}), nullptr, kUpdateBadPackage},
+      {"library twice", launchertest::UpdatePackage({{kLib, signedLib}, {kLib, signedLib}, {kMod, signedMod}}),
+       nullptr, kUpdateBadPackage},
+      {"entry naming a path", launchertest::UpdatePackage({{kLib, signedLib}, {kMod, signedMod}, {"../x.so", "x"}}),
+       nullptr, kUpdateBadPackage},
+      {"cut inside the module", good.substr(0, good.size() - 10), nullptr, kUpdateBadPackage},
+      {"cut inside an entry head", good + std::string("\x05\x00lib", 5), nullptr, kUpdateBadPackage},
+      {"neither package nor library", "plain text", nullptr, kUpdateBadPackage},
+      {"library with a bad signature", package(BadSignature(signedLib), signedMod), nullptr, kUpdateBadSignature},
+      {"module with a bad signature", package(signedLib, BadSignature(signedMod)), nullptr, kUpdateBadSignature},
+      {"unsigned module", package(signedLib, NewModule()), nullptr, kUpdateBadSignature},
+      {"patch giving an unsigned library", package(MakePatch(kOldLibrary, NewLibrary()), signedMod), nullptr,
+       kUpdateBadSignature},
+      {"module patch made against the library", package(signedLib, MakePatch(kOldLibrary, signedMod)), nullptr,
+       kUpdateBadSignature},
+      {"damaged patch", package(libPatch.substr(0, 200), signedMod), nullptr, kUpdatePatchFailed},
+      {"patch header only", package(std::string("BSDIFF40") + "\x10", signedMod), nullptr, kUpdatePatchFailed},
+      {"patch of a library beyond the limit", package(bigPatch, signedMod), nullptr, kUpdateTooLarge},
       {"empty file", "", nullptr, kUpdateEmpty},
       {"404", "", "/status/404", kUpdateDownloadFailed},
       {"not served", "", "/file/missing", kUpdateDownloadFailed},
@@ -160,7 +196,8 @@ TEST_F(ClientUpdateTest, ServedFiles) {
       EXPECT_FALSE(fs::exists(VersionFolder()));
     } else {
       EXPECT_EQ(result, 1);
-      EXPECT_EQ(qvtest::ReadFileBytes(Library()), signedNew);
+      EXPECT_EQ(qvtest::ReadFileBytes(Library()), signedLib);
+      EXPECT_EQ(qvtest::ReadFileBytes(Module()), signedMod);
       EXPECT_TRUE(PrepareClientVersion(kVersion, false));
     }
     EXPECT_TRUE(Temp().empty()) << testing::PrintToString(Temp());
@@ -169,7 +206,7 @@ TEST_F(ClientUpdateTest, ServedFiles) {
 }
 
 TEST_F(ClientUpdateTest, RefusedTargetsAndAVersionFolderInTheWay) {
-  server.Serve("lib", launchertest::SignBytes(NewLibrary()));
+  server.Serve("lib", launchertest::SignedUpdate(NewLibrary(), NewModule()));
   struct Case {
     const char* what;
     std::string url;
@@ -198,7 +235,7 @@ TEST_F(ClientUpdateTest, RefusedTargetsAndAVersionFolderInTheWay) {
 TEST_F(ClientUpdateTest, HttpsWithTheServersCertificateOnly) {
   qvtest::TempDir certs;
   qvtest::HttpTestServer tls(true, certs.path().string());
-  tls.Serve("lib", launchertest::SignBytes(NewLibrary()));
+  tls.Serve("lib", launchertest::SignedUpdate(NewLibrary(), NewModule()));
   // Not trusted: the download fails before anything is written.
   {
     qvtest::ScriptedResponder boxes;
@@ -252,7 +289,8 @@ TEST_F(ClientUpdateTest, CancelWhileTheServerStalls) {
 // The worker's progress and its verdict reach the page in order: while the
 // message is shown, the bar stands at the whole download.
 TEST_F(ClientUpdateTest, ProgressAndTheMessageReachThePage) {
-  server.Serve("lib", BadSignature(launchertest::SignBytes(qvtest::PatternBytes(40000))));
+  server.Serve("lib", launchertest::UpdatePackage({{kLib, BadSignature(launchertest::SignBytes(qvtest::PatternBytes(40000)))},
+                                                   {kMod, launchertest::SignBytes(NewModule())}}));
   qvtest::ScriptedResponder boxes;
   boxes.ExpectMessageBox(win::IDOK).Text(kUpdateBadSignature).Before([] {
     htmlayout::CCoolWindow* w = ModalWindow("ClientUpdateWindow");
@@ -267,7 +305,7 @@ TEST_F(ClientUpdateTest, ProgressAndTheMessageReachThePage) {
 
 // Progress as the window gets it: bytes so far against the announced length.
 TEST_F(ClientUpdateTest, ProgressCountsTheBytes) {
-  const std::string signedNew = launchertest::SignBytes(qvtest::PatternBytes(40000));
+  const std::string signedNew = launchertest::SignedUpdate(qvtest::PatternBytes(40000), NewModule());
   server.Serve("lib", signedNew);
   ClientUpdateState& state = GetClientUpdateState();
   state.stopEvent = false;
@@ -302,46 +340,56 @@ TEST_F(ClientUpdateTest, EveryStartNamesTheTestKeyOfSuchABuild) {
 
 TEST_F(ClientUpdateTest, PrepareClientVersion) {
   const std::string good = launchertest::SignBytes("good library"), other = launchertest::SignBytes("other");
-  enum Where { kNone, kValid, kInvalid };
+  const std::string goodMod = launchertest::SignBytes("good module"), otherMod = launchertest::SignBytes("other mod");
+  // kInvalid: the library's signature is bad; kNoModule: a valid library alone;
+  // kBadModule: the module's signature is bad.
+  enum Where { kNone, kValid, kInvalid, kNoModule, kBadModule };
+  auto put = [](const fs::path& folder, Where w, const std::string& lib, const std::string& mod) {
+    if (w == kNone) return;
+    fs::create_directories(folder);
+    qvtest::WriteFileBytes(folder / kLib, w == kInvalid ? BadSignature(lib) : lib);
+    if (w != kNoModule) qvtest::WriteFileBytes(folder / kMod, w == kBadModule ? BadSignature(mod) : mod);
+  };
   struct Case {
     const char* what;
     Where folder, preload;
     bool move;
     bool expected;
-    const std::string* installed;  // the library in the version folder afterwards
+    bool fromPreload;  // the version folder holds the preload's files afterwards
     bool preloadStays;
   } cases[] = {
-      {"folder valid", kValid, kNone, false, true, &other, false},
-      {"folder valid, preload left alone", kValid, kValid, true, true, &other, true},
-      {"nothing", kNone, kNone, true, false, nullptr, false},
-      {"valid preload, no move", kNone, kValid, false, false, nullptr, true},
-      {"valid preload moved", kNone, kValid, true, true, &good, false},
-      {"invalid preload never moved", kNone, kInvalid, true, false, nullptr, true},
-      {"invalid folder, no move", kInvalid, kValid, false, false, nullptr, true},
-      {"invalid folder replaced by the preload", kInvalid, kValid, true, true, &good, false},
-      {"invalid folder, invalid preload", kInvalid, kInvalid, true, false, nullptr, true},
+      {"folder valid", kValid, kNone, false, true, false, false},
+      {"folder valid, preload left alone", kValid, kValid, true, true, false, true},
+      {"nothing", kNone, kNone, true, false, false, false},
+      {"valid preload, no move", kNone, kValid, false, false, false, true},
+      {"valid preload moved", kNone, kValid, true, true, true, false},
+      {"invalid preload never moved", kNone, kInvalid, true, false, false, true},
+      {"preload without its module never moved", kNone, kNoModule, true, false, false, true},
+      {"preload with a bad module never moved", kNone, kBadModule, true, false, false, true},
+      {"invalid folder, no move", kInvalid, kValid, false, false, false, true},
+      {"invalid folder replaced by the preload", kInvalid, kValid, true, true, true, false},
+      {"folder without its module, no move", kNoModule, kNone, false, false, false, false},
+      {"folder without its module replaced by the preload", kNoModule, kValid, true, true, true, false},
+      {"folder with a bad module replaced by the preload", kBadModule, kValid, true, true, true, false},
+      {"invalid folder, invalid preload", kInvalid, kInvalid, true, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(VersionFolder());
     fs::remove_all(Preload());
-    if (c.folder != kNone) {
-      fs::create_directories(VersionFolder());
-      qvtest::WriteFileBytes(Library(), c.folder == kValid ? other : BadSignature(other));
-    }
-    if (c.preload != kNone) {
-      fs::create_directories(Preload());
-      qvtest::WriteFileBytes(Preload() / "libQuorvane.so", c.preload == kValid ? good : BadSignature(good));
-    }
+    put(VersionFolder(), c.folder, other, otherMod);
+    put(Preload(), c.preload, good, goodMod);
     EXPECT_EQ(PrepareClientVersion(kVersion, c.move), c.expected);
-    if (c.installed) EXPECT_EQ(qvtest::ReadFileBytes(Library()), *c.installed);
-    EXPECT_EQ(fs::exists(Preload() / "libQuorvane.so"), c.preloadStays);
+    if (c.expected) {
+      EXPECT_EQ(qvtest::ReadFileBytes(Library()), c.fromPreload ? good : other);
+      EXPECT_EQ(qvtest::ReadFileBytes(Module()), c.fromPreload ? goodMod : otherMod);
+    }
+    EXPECT_EQ(fs::exists(Preload() / kLib), c.preloadStays);
     if (c.folder == kNone && !c.expected) EXPECT_FALSE(fs::exists(VersionFolder()));
   }
   // Folders the launcher never loads.
   for (std::uint32_t v : {0u, 4294967295u}) {
-    fs::create_directories(VersionFolder(v));
-    qvtest::WriteFileBytes(Library(v), good);
+    put(VersionFolder(v), kValid, good, goodMod);
     EXPECT_FALSE(PrepareClientVersion(v, true)) << v;
   }
   // No client data folder at all.
@@ -353,7 +401,7 @@ TEST_F(ClientUpdateTest, PrepareClientVersion) {
 // needs no download; otherwise the window's result decides.
 TEST_F(ClientUpdateTest, StartClientUpdate) {
   const std::string signedNew = launchertest::SignBytes(NewLibrary());
-  server.Serve("lib", signedNew);
+  server.Serve("lib", launchertest::SignedUpdate(NewLibrary(), NewModule()));
   EXPECT_TRUE(StartClientUpdate(kVersion, qv::Utf8ToWide(server.Url("/file/lib")), nullptr));
   EXPECT_EQ(qvtest::ReadFileBytes(Library()), signedNew);
   // Present and valid: no window, so the dead address is never asked.
@@ -379,7 +427,7 @@ TEST_F(ClientUpdateTest, PushedNoticeAsksThenUpdates) {
     return code;
   };
   const std::string signedNew = launchertest::SignBytes(NewLibrary());
-  server.Serve("lib", signedNew);
+  server.Serve("lib", launchertest::SignedUpdate(NewLibrary(), NewModule()));
   const ClientUpdateNotice notice{kVersion, qv::Utf8ToWide(server.Url("/file/lib"))};
   {
     qvtest::ScriptedResponder boxes;
@@ -443,7 +491,7 @@ class ClientUpdateEntryTest : public qvtest::WinTest {
 
 TEST_F(ClientUpdateEntryTest, VersionReplyUpdatesAndReturnsTheVersion) {
   const std::string signedNew = launchertest::SignBytes(NewLibrary());
-  http.Serve("q.so", signedNew);
+  http.Serve("q.so", launchertest::SignedUpdate(NewLibrary(), NewModule()));
   peer.Start({{7, R"({"version":"301000001","url":")" + http.Url("/file/q.so") + R"("})"}});
   fs::path data = home / "data" / "Quorvane";
   fs::create_directories(data);
@@ -460,7 +508,8 @@ TEST_F(ClientUpdateEntryTest, VersionReplyUpdatesAndReturnsTheVersion) {
   wchar_t* argv[] = {arg0.data(), nullptr};
   EXPECT_EQ(QuorvEntry(nullptr, nullptr, 1, argv, 1), 301000001);
   EXPECT_EQ(boxes.PendingSteps(), 0u);
-  EXPECT_EQ(qvtest::ReadFileBytes(data / "0301000001" / "libQuorvane.so"), signedNew);
+  EXPECT_EQ(qvtest::ReadFileBytes(data / "0301000001" / kLib), signedNew);
+  EXPECT_EQ(qvtest::ReadFileBytes(data / "0301000001" / kMod), launchertest::SignBytes(NewModule()));
   EXPECT_TRUE(Entries(data / "cache" / "temp").empty());
   EXPECT_FALSE(GetClientUpdateState().worker.joinable());
 }

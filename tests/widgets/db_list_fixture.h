@@ -28,6 +28,9 @@
 
 namespace qvtest {
 
+// The goods list's catalogue key: a list statement without a count statement.
+inline constexpr char kGoodsKey[] = "goods_mgr__all_goodslist";
+
 // The reference schema's columns that the goods and stock-out lists read.
 inline const char* kListTables = R"(
 create table g_goods_goodsclass(ClassID INTEGER PRIMARY KEY, FatherID INT DEFAULT 0, ClassName VARCHAR(255) DEFAULT '');

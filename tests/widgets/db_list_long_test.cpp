@@ -8,7 +8,6 @@ namespace qvtest {
 namespace {
 
 const char kStockoutKey[] = "stock_io__stockoutlist_all";  // has a count statement
-const char kGoodsKey[] = "goods_mgr__all_goodslist";       // has none
 
 std::string PagerPage(const char* id) {
   return std::string(R"(<html><body><table class="listview" id=")") + id + R"(" fixedrows="1"

@@ -9,8 +9,6 @@ namespace in = htmlayout::input;
 namespace qvtest {
 namespace {
 
-const char* kGoodsKey = "goods_mgr__all_goodslist";
-
 class DbListMethods : public DbListTest {
  protected:
   void LoadGoods(int rows, const std::string& attrs) {

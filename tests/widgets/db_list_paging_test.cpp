@@ -9,8 +9,6 @@ namespace in = htmlayout::input;
 namespace qvtest {
 namespace {
 
-const char* kGoodsKey = "goods_mgr__all_goodslist";
-
 std::string PagedPage(const std::string& pageSize) {
   return R"(<html><body>
 <table class="listview" id="goods" fixedrows="1" )" +

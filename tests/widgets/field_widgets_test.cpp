@@ -18,7 +18,7 @@ using htmlayout::dom::element;
 namespace qvtest {
 namespace {
 
-const char* kPage = R"(<html><head><link rel="stylesheet" href="common.css">
+const char* kFieldsPage = R"(<html><head><link rel="stylesheet" href="common.css">
 <style>
   td.sf { behavior: select-field; }
   td.ef { behavior: edit-field; }
@@ -61,7 +61,7 @@ class FieldWidgets : public ::testing::Test {
       bytes = css;
       return true;
     });
-    doc_->LoadHtml(kPage);
+    doc_->LoadHtml(kFieldsPage);
     doc_->UpdateBehaviors();
   }
   void TearDown() override { SetValueHookEnabled(true); }

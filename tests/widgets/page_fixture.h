@@ -12,6 +12,7 @@
 #include "db_list_fixture.h"
 #include "platform/htmlayout/input.h"
 #include "platform/win/clipboard.h"
+#include "support/master_sheets.h"
 
 namespace qvtest {
 
@@ -72,6 +73,7 @@ class ArchivePageTest : public DbListTest {
   }
   htmlayout::dom::element W(const wchar_t* sel) const { return doc_->root().find_first(sel); }
 
+  ProgramMasterSheets sheets_;  // the program's shared rules, before any page loads
   htmlayout::CZipResLoader zip_{L"SKIN"};
   TempDir dir_;
   EventSink sink_;

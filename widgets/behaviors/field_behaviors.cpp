@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/elements/element_helpers.h"
+#include "platform/base/textfuncs.h"
 #include "platform/htmlayout/value.h"
 #include "platform/win/win.h"
 
@@ -28,16 +29,9 @@ std::wstring EscapePercent(const std::wstring& text) {
   return out;
 }
 
-std::wstring Trim(const std::wstring& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && std::iswspace(s[b])) ++b;
-  while (e > b && std::iswspace(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
-
 // -fdigits: a decimal integer of 0 or more; anything else means no limit.
 int DecimalLimit(const element& he) {
-  std::wstring v = Trim(he.get_style_attribute(L"-fdigits"));
+  std::wstring v = ::Trim(he.get_style_attribute(L"-fdigits"));
   if (v.empty() || v.size() > 6) return -1;
   int n = 0;
   for (wchar_t c : v) {
@@ -136,10 +130,10 @@ bool decimal_check_behavior::handle_focus(element he, FOCUS_PARAMS& p) {
 // ---- move-focus ----
 
 std::wstring NextSelector(const std::wstring& styleValue) {
-  std::wstring v = Trim(styleValue);
+  std::wstring v = ::Trim(styleValue);
   const std::wstring fn = L"selector(";
   if (v.size() > fn.size() && v.compare(0, fn.size(), fn) == 0 && v.back() == L')')
-    v = Trim(v.substr(fn.size(), v.size() - fn.size() - 1));
+    v = ::Trim(v.substr(fn.size(), v.size() - fn.size() - 1));
   if (v.size() >= 2 && (v.front() == L'"' || v.front() == L'\'') && v.back() == v.front())
     v = v.substr(1, v.size() - 2);
   return v;

@@ -4,6 +4,7 @@
 #include <cwctype>
 #include <set>
 
+#include "platform/base/textfuncs.h"
 #include "widgets/behaviors/behaviors.h"
 
 namespace htmlayout {
@@ -23,17 +24,10 @@ dd_checks_behavior g_ddChecks;
 dd_search_factory g_ddSearch;
 int g_boundOnceKey;  // address only: expando of check lists whose first bind ran
 
-std::wstring Trim(const std::wstring& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && std::iswspace(s[b])) ++b;
-  while (e > b && std::iswspace(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
-
 // Canonical decimal text of an integer text ("007" and "7" name one id); false for
 // anything that is not a whole integer.
 bool IntegerKey(const std::wstring& text, std::wstring& key) {
-  const std::wstring t = Trim(text);
+  const std::wstring t = ::Trim(text);
   size_t i = (!t.empty() && (t[0] == L'-' || t[0] == L'+')) ? 1 : 0;
   if (i >= t.size() || t.size() - i > 18) return false;
   for (size_t j = i; j < t.size(); ++j)
@@ -61,7 +55,7 @@ bool WantedKeys(const json::value& v, std::set<std::wstring>& keys) {
   }
   if (v.is_string()) {
     const std::wstring& text = v.get_chars();
-    if (Trim(text).empty()) return false;
+    if (::Trim(text).empty()) return false;
     std::set<std::wstring> parts;
     size_t start = 0;
     for (;;) {
@@ -244,7 +238,7 @@ void dd_search_behavior::attached(element he) {
 }
 
 int dd_search_behavior::Narrow(const element& he, const std::wstring& keyword) {
-  const std::wstring key = FoldLatinCase(Trim(keyword));
+  const std::wstring key = FoldLatinCase(::Trim(keyword));
   int shown = 0;
   for (const element& o : he.select_all(L"option")) {
     const bool show = key.empty() || FoldLatinCase(o.text()).find(key) != std::wstring::npos;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/binding/cell_format.h"
 #include "app/binding/record_binding.h"
 #include "app/elements/element_helpers.h"
 #include "db/catalog/sql_catalog.h"
@@ -70,11 +71,6 @@ std::string Md5Of(const std::string& bytes) {
   char out[33];
   ComputeMd5Hex(out, bytes.data(), bytes.size());
   return out;
-}
-
-bool IsZeroDate(const std::tm& t) {
-  return t.tm_year == -1900 && t.tm_mon == -1 && t.tm_mday == 0 && t.tm_hour == 0 && t.tm_min == 0 &&
-         t.tm_sec == 0;
 }
 
 // The record transforms and decorators read a cached row through.
