@@ -104,18 +104,7 @@ element MenuOwnerOf(const element& item) {
 }
 
 std::string LayoutDigest(const wchar_t* captions) {
-  std::u16string u16 = qv::WideToUtf16(captions ? captions : L"");
-  std::string bytes;
-  bytes.reserve(u16.size() * 2);
-  for (char16_t c : u16) {
-    bytes += static_cast<char>(c & 0xFF);
-    bytes += static_cast<char>((c >> 8) & 0xFF);
-  }
-  char hex[33];
-  ComputeMd5Hex(hex, bytes.data(), bytes.size());
-  std::string out(hex, 32);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
+  return Utf16Md5Hex(captions ? captions : L"");
 }
 
 std::string LayoutKeyOf(const std::string& listKey, const wchar_t** captions) {

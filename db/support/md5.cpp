@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "db/support/block_hash.h"
+#include "platform/base/textconv.h"
 
 namespace {
 
@@ -108,4 +109,17 @@ void ComputeMd5Hex(char out[33], const void* data, size_t length) {
   Md5Final(digest, ctx);
   Md5DigestToHex(out, digest);
   out[32] = '\0';
+}
+
+std::string Utf16Md5Hex(std::wstring_view text) {
+  const std::u16string u16 = qv::WideToUtf16(text);
+  std::string bytes;
+  bytes.reserve(u16.size() * 2);
+  for (char16_t c : u16) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>((c >> 8) & 0xFF);
+  }
+  char hex[33];
+  ComputeMd5Hex(hex, bytes.data(), bytes.size());
+  return std::string(hex, 32);
 }
