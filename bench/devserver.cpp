@@ -5,9 +5,11 @@
 // replies as it does by default and one that never compresses, and stops all
 // of them when it ends.
 //
-// The reference is a prepared statement with typed result bindings, fetched
-// row by row: the C client's cheapest way to the same typed values the dti
-// client gets. The dti side reads every cell through SOCI's rows, as the
+// Two references: a prepared statement with typed result bindings, fetched
+// row by row (text_reference:0), the C client's cheapest way to the same typed
+// values the dti client gets; and the text protocol with the result stored and
+// each cell converted from its text (text_reference:1), as most programs use
+// the C client. The dti side reads every cell through SOCI's rows, as the
 // client's code does.
 //
 //   BM_DevServerFetchVsMariadb  wall time end to end (time_ratio, goal <= 2)
@@ -213,6 +215,32 @@ long long FetchThroughMariadb(MYSQL* db) {
   return checksum;
 }
 
+// The same rows through libmariadb's text protocol, as most programs use it:
+// the result stored whole, then each cell converted from its text.
+long long FetchThroughMariadbText(MYSQL* db) {
+  long long checksum = 0;
+  for (int p = 0; p < kRows / kPage; ++p) {
+    const std::string sql = PageSql(p);
+    if (mysql_real_query(db, sql.data(), sql.size()) != 0) throw std::runtime_error(mysql_error(db));
+    MYSQL_RES* res = mysql_store_result(db);
+    if (!res) throw std::runtime_error(mysql_error(db));
+    while (MYSQL_ROW row = mysql_fetch_row(res)) {
+      const unsigned long* lengths = mysql_fetch_lengths(res);
+      std::tm created{};
+      std::sscanf(row[2], "%d-%d-%d %d:%d:%d", &created.tm_year, &created.tm_mon, &created.tm_mday,
+                  &created.tm_hour, &created.tm_min, &created.tm_sec);
+      checksum += std::strtol(row[0], nullptr, 10) + static_cast<long long>(lengths[1]);
+      checksum += created.tm_mday + static_cast<long long>(lengths[3]);
+      checksum += static_cast<long long>(std::strtod(row[4], nullptr)) + std::strtoll(row[5], nullptr, 10) +
+                  std::strtoll(row[6], nullptr, 10);
+      checksum += (row[7] ? 1 : 0) + std::strtol(row[8], nullptr, 10);
+      checksum += static_cast<long long>(lengths[9]);
+    }
+    mysql_free_result(res);
+  }
+  return checksum;
+}
+
 template <typename Clock>
 void Compare(benchmark::State& state) {
   Fixture& f = Shared();
@@ -224,7 +252,8 @@ void Compare(benchmark::State& state) {
   long long own = 0, ref = 0;
   const double cpu0 = ProcessCpuMs(server.pid);
   qvbench::CompareWithReference<Clock>(
-      state, 1, [&] { own += FetchThroughDti(sql); }, [&] { ref += FetchThroughMariadb(f.db); });
+      state, 1, [&] { own += FetchThroughDti(sql); },
+      [&] { ref += state.range(1) ? FetchThroughMariadbText(f.db) : FetchThroughMariadb(f.db); });
   const double cpu1 = ProcessCpuMs(server.pid);
   if (own != ref) state.SkipWithError("the two fetches read different rows");
   if (state.iterations() > 0)
@@ -235,13 +264,19 @@ void Compare(benchmark::State& state) {
 void BM_DevServerFetchVsMariadb(benchmark::State& state) {
   Compare<std::chrono::steady_clock>(state);
 }
-BENCHMARK(BM_DevServerFetchVsMariadb)->ArgName("compressed")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_DevServerFetchVsMariadb)
+    ->ArgNames({"compressed", "text_reference"})
+    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 void BM_DtiClientCpuVsMariadb(benchmark::State& state) {
   Compare<qvbench::ThreadCpuClock>(state);
 }
-BENCHMARK(BM_DtiClientCpuVsMariadb)->ArgName("compressed")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_DtiClientCpuVsMariadb)
+    ->ArgNames({"compressed", "text_reference"})
+    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 }  // namespace
