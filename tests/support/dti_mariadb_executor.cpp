@@ -502,8 +502,11 @@ struct DtiMariadbExecutor::Impl {
 
     int64_t changed = 0, rows = 0;
     bool have_columns = false;
+    // Bindings and their storage serve every run.
+    std::vector<MYSQL_BIND> binds(ph.names.size());
+    std::vector<Slot> slots(ph.names.size());
+    std::vector<const DtiValue*> value;
     for (size_t k = 0; k < runs; ++k) {
-      std::vector<const DtiValue*> value;
       try {
         value = DtiBindValues(q, k, params);
       } catch (const DtiBindError& e) {
@@ -513,8 +516,6 @@ struct DtiMariadbExecutor::Impl {
         if (!value[p])
           throw Failure{1210, "no value for parameter " + (params[p].empty() ? "?" : ":" + params[p])};
 
-      std::vector<MYSQL_BIND> binds(ph.names.size());
-      std::vector<Slot> slots(ph.names.size());
       for (size_t i = 0; i < ph.names.size(); ++i) BindValue(binds[i], slots[i], *value[param_of[i]]);
       if (!binds.empty() && mysql_stmt_bind_param(st.get(), binds.data()) != 0) throw Error(st.get());
       if (mysql_stmt_execute(st.get()) != 0) throw Error(st.get());

@@ -251,28 +251,30 @@ size_t DtiRuns(const DtiRequest& q) {
 
 std::vector<const DtiValue*> DtiBindValues(const DtiRequest& q, size_t run, const std::vector<std::string>& placeholders,
                                            const std::function<bool(const std::string&)>& reserved) {
-  std::vector<std::pair<const std::string*, const DtiValue*>> values;
-  for (const auto& u : q.uses) values.emplace_back(&u.name, &u.value);
-  for (const auto& v : q.vector_uses) values.emplace_back(&v.name, &v.elements.at(run));
+  // Runs of a vector bind call this once per element: it allocates nothing but
+  // its answer. A placeholder is named once it holds a value after the first pass.
   std::vector<const DtiValue*> out(placeholders.size(), nullptr);
-  std::vector<bool> named(placeholders.size(), false);
-  for (const auto& [name, v] : values) {
-    if (name->empty()) continue;
+  auto by_name = [&](const std::string& name, const DtiValue* v) {
+    if (name.empty()) return;
     bool found = false;
     for (size_t k = 0; k < placeholders.size(); ++k) {
-      if (placeholders[k] != *name) continue;
+      if (placeholders[k] != name) continue;
       out[k] = v;
-      named[k] = found = true;
+      found = true;
     }
-    if (!found) throw DtiBindError("no parameter :" + *name);
-  }
+    if (!found) throw DtiBindError("no parameter :" + name);
+  };
+  for (const auto& u : q.uses) by_name(u.name, &u.value);
+  for (const auto& v : q.vector_uses) by_name(v.name, &v.elements.at(run));
   size_t next = 0;
-  for (const auto& [name, v] : values) {
-    if (!name->empty()) continue;
-    while (next < placeholders.size() && (named[next] || (reserved && reserved(placeholders[next])))) ++next;
+  auto by_position = [&](const std::string& name, const DtiValue* v) {
+    if (!name.empty()) return;
+    while (next < placeholders.size() && (out[next] || (reserved && reserved(placeholders[next])))) ++next;
     if (next == placeholders.size()) throw DtiBindError("more values than placeholders");
     out[next++] = v;
-  }
+  };
+  for (const auto& u : q.uses) by_position(u.name, &u.value);
+  for (const auto& v : q.vector_uses) by_position(v.name, &v.elements.at(run));
   return out;
 }
 
