@@ -250,4 +250,77 @@ TEST_F(MariadbExecutor, ServerPagingLimitsThePageAndKeepsTheFullCount) {
   EXPECT_EQ(CellText(vars.rows.at(0)[2]), "6:20");
 }
 
+// An execute request body with no values.
+qvtest::DtiBytes Body(const std::string& sql) {
+  qvtest::DtiBytes b = {4, 0, 0, 0, 0, 0, 0, 0, 0};
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(sql.size() >> (8 * i)));
+  b.insert(b.end(), sql.begin(), sql.end());
+  b.push_back(0);
+  b.push_back(1);
+  return b;
+}
+
+TEST_F(MariadbExecutor, ServedRepliesCarryTheResultInOneReusedBuffer) {
+  db_->Exec("SET SESSION sql_mode=''");
+  // Three of each column kind, each null in some rows; binary bytes; texts that
+  // outgrow their first buffer in later rows; more content than a frame.
+  std::string columns = "id INT", select = "seq";
+  const char* kinds[][2] = {
+      {"DECIMAL(19,4)", "IF(seq % 5 = K, NULL, seq / 7)"},
+      {"BIGINT UNSIGNED", "IF(seq % 5 = K, NULL, 18446744073709551615 - seq)"},
+      {"BIGINT", "IF(seq % 5 = K, NULL, -9223372036854775807 + CAST(seq AS SIGNED))"},
+      {"INT", "IF(seq % 5 = K, NULL, -CAST(seq AS SIGNED))"},
+      {"INT UNSIGNED", "IF(seq % 5 = K, NULL, 4294967295 - seq)"},
+      {"DATETIME", "IF(seq % 5 = K, NULL, IF(seq % 11 = 0, '0000-00-00', '2024-02-29 23:59:58' + INTERVAL seq SECOND))"},
+      {"DOUBLE", "IF(seq % 5 = K, NULL, seq / 3)"},
+      {"VARCHAR(20)", "IF(seq % 5 = K, NULL, CONCAT('店', seq))"},
+      {"VARBINARY(8)", "IF(seq % 5 = K, NULL, UNHEX(CONCAT('00FF', HEX(seq % 256), '0A')))"},
+      {"TEXT", "IF(seq % 5 = K, NULL, REPEAT('长', (seq % 9) * 200))"},
+  };
+  int n = 0;
+  for (int k = 0; k < 3; ++k) {
+    for (const auto& kind : kinds) {
+      columns += ", c" + std::to_string(n++) + " " + kind[0];
+      std::string value = kind[1];
+      value.replace(value.find('K'), 1, std::to_string(k));
+      select += ", " + value;
+    }
+  }
+  db_->Exec("CREATE TEMPORARY TABLE wide(" + columns + ")");
+  db_->Exec("INSERT INTO wide SELECT " + select + " FROM seq_1_to_3000");
+
+  struct Case {
+    const char* sql;
+    size_t compress_from;
+  } cases[] = {
+      {"select * from wide order by id", 0},
+      {"select * from wide where id < 3 order by id", 0},
+      {"select * from wide order by id desc", 1},
+      {"select * from wide where id > 2990 order by id", 0},
+      {"select * from wide where id < 0", 0},
+      {"select * from nowhere", 0},
+      {"update wide set id = id where id < 10", 0},
+      {"select id, c29 from wide where id < 4 order by id", 1},
+  };
+  qvtest::DtiBytes reply;
+  for (const auto& c : cases) {
+    db_->set_compress_from(c.compress_from);
+    db_->Serve(Body(c.sql), reply);
+    const qvtest::DtiBytes want = qvtest::EncodeDtiReplyContent(db_->Run(Sql(c.sql)));
+    ASSERT_FALSE(reply.empty()) << c.sql;
+    EXPECT_EQ(reply[0], c.compress_from ? 1 : 0) << c.sql;
+    const qvtest::DtiBytes content = reply[0] ? qvtest::RawInflate(reply.data() + 1, reply.size() - 1)
+                                              : qvtest::DtiBytes(reply.begin() + 1, reply.end());
+    EXPECT_TRUE(content == want) << c.sql << ": " << content.size() << " bytes where " << want.size()
+                                 << " were expected";
+  }
+  EXPECT_GT(qvtest::EncodeDtiReplyContent(db_->Run(Sql("select * from wide"))).size(),
+            DtiMariadbExecutor::kReplyReserve);
+  // Texts longer than any before them come whole, and so do the shorter ones after them.
+  DtiResultSet texts = db_->Run(Sql("select c9, LENGTH(c9) from wide order by id"));
+  ASSERT_EQ(texts.rows.size(), 3000u);
+  for (const auto& row : texts.rows)
+    if (!row[0].null) ASSERT_EQ(static_cast<int64_t>(row[0].s.size()), row[1].i) << row[0].s.size();
+}
+
 }  // namespace

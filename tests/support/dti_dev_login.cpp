@@ -113,7 +113,7 @@ DtiPeer::Options::LoginOutcome DevLogin(const DevLoginSettings& settings, const 
 
   db->set_compress_from(settings.compress_from);
   DtiPeer::Options::LoginOutcome o;
-  o.handler = [db](const DtiBytes& body) { return db->Serve(body); };
+  o.serve_into = [db](const DtiBytes& body, DtiBytes& reply) { db->Serve(body, reply); };
   return o;
 }
 

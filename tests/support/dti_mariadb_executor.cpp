@@ -1,6 +1,7 @@
 #include "support/dti_mariadb_executor.h"
 
 #include <mysql.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -190,6 +191,92 @@ bool StartsWithWord(const std::string& s, const char* word) {
   return s.size() == i + n || !IdentChar(s[i + n]);
 }
 
+// Where a statement's result goes as it is read: values for Run, or the reply
+// bytes for Serve, written straight from the result bindings.
+class ResultSink {
+ public:
+  virtual ~ResultSink() = default;
+  // The first result set's columns, once.
+  virtual void Columns(const std::vector<DtiColumnSpec>& columns) = 0;
+  // A row of `n` result slots (texts whole) of the columns given.
+  virtual void Row(const Slot* slots, size_t n, const std::vector<DtiColumnSpec>& columns) = 0;
+  virtual void Row(std::vector<DtiValue> values, const std::vector<DtiColumnSpec>& columns) = 0;
+};
+
+class ValueSink : public ResultSink {
+ public:
+  explicit ValueSink(DtiResultSet& r) : r_(r) {}
+  void Columns(const std::vector<DtiColumnSpec>& columns) override { r_.columns = columns; }
+  void Row(const Slot* slots, size_t n, const std::vector<DtiColumnSpec>& columns) override {
+    std::vector<DtiValue> row;
+    row.reserve(n);
+    for (size_t c = 0; c < n; ++c) {
+      const Slot& s = slots[c];
+      const int type = columns[c].type;
+      if (s.is_null) {
+        row.push_back(DtiValue::Null(type));
+        continue;
+      }
+      switch (type) {
+        case 1: row.push_back(DateCell(s.t)); break;
+        case 2: row.push_back(DtiValue::Dbl(s.d, 2)); break;
+        case 4:
+        case 5:
+        case 6:
+        case 7: row.push_back(DtiValue::Int(s.ll, type)); break;
+        default: row.push_back(DtiValue::Str(std::string(s.text.data(), s.length), type));
+      }
+    }
+    r_.rows.push_back(std::move(row));
+  }
+  void Row(std::vector<DtiValue> values, const std::vector<DtiColumnSpec>&) override {
+    r_.rows.push_back(std::move(values));
+  }
+
+ private:
+  DtiResultSet& r_;
+};
+
+class WireSink : public ResultSink {
+ public:
+  explicit WireSink(DtiReplyWriter& w) : w_(w) {}
+  void Columns(const std::vector<DtiColumnSpec>& columns) override { w_.Columns(columns); }
+  void Row(const Slot* slots, size_t n, const std::vector<DtiColumnSpec>& columns) override {
+    for (size_t c = 0; c < n; ++c) {
+      const Slot& s = slots[c];
+      if (s.is_null) {
+        w_.NullCell();
+        continue;
+      }
+      switch (columns[c].type) {
+        case 1:
+          // A zero date has no broken-down time.
+          if (s.t.year == 0 && s.t.month == 0 && s.t.day == 0) {
+            w_.NullCell();
+          } else {
+            const int f[6] = {static_cast<int>(s.t.year) - 1900, static_cast<int>(s.t.month) - 1,
+                              static_cast<int>(s.t.day),         static_cast<int>(s.t.hour),
+                              static_cast<int>(s.t.minute),      static_cast<int>(s.t.second)};
+            w_.DateCell(f);
+          }
+          break;
+        case 2: w_.DoubleCell(s.d); break;
+        case 4:
+        case 5: w_.Int32Cell(static_cast<uint32_t>(s.ll)); break;
+        case 6:
+        case 7: w_.Int64Cell(static_cast<uint64_t>(s.ll)); break;
+        default: w_.TextCell(s.text.data(), s.length);
+      }
+    }
+  }
+  void Row(std::vector<DtiValue> values, const std::vector<DtiColumnSpec>& columns) override {
+    for (size_t c = 0; c < values.size(); ++c) w_.Cell(columns[c].type, values[c]);
+  }
+
+ private:
+  DtiReplyWriter& w_;
+};
+
 }  // namespace
 
 MariadbTarget MariadbTarget::FromDevDb(const std::string& folder, const std::string& database) {
@@ -271,32 +358,34 @@ struct DtiMariadbExecutor::Impl {
     if (mysql_errno(db)) throw Error();
   }
 
-  // Reads the current result set of a prepared statement.
-  static void ReadRows(MYSQL_STMT* st, DtiResultSet& r) {
+  // Reads the current result set of a prepared statement row by row, as the
+  // server sends it: texts land in buffers kept per column that grow to the
+  // longest cell seen, so no cell costs an allocation of its own.
+  void ReadRows(MYSQL_STMT* st, ResultSink& sink, bool first, int64_t& rows) {
     MYSQL_RES* meta = mysql_stmt_result_metadata(st);
     if (!meta) throw Error(st);
     struct Free {
       MYSQL_RES* m;
       ~Free() { mysql_free_result(m); }
     } free_meta{meta};
-    my_bool update_max = 1;
-    mysql_stmt_attr_set(st, STMT_ATTR_UPDATE_MAX_LENGTH, &update_max);
-    if (mysql_stmt_store_result(st) != 0) throw Error(st);
     const unsigned n = mysql_num_fields(meta);
     MYSQL_FIELD* fields = mysql_fetch_fields(meta);
-    std::vector<MYSQL_BIND> binds(n);
-    std::vector<Slot> slots(n);
-    r.columns.clear();
+    if (first) {
+      columns_.clear();
+      for (unsigned c = 0; c < n; ++c) columns_.push_back({fields[c].name, DataType(fields[c])});
+      sink.Columns(columns_);
+    }
+    // Rows of a later run or result set are taken as they are, in the first one's columns.
+    const size_t width = std::min<size_t>(n, columns_.size());
+    binds_.assign(n, MYSQL_BIND{});
+    if (slots_.size() < n) slots_.resize(n);
     for (unsigned c = 0; c < n; ++c) {
-      const int type = DataType(fields[c]);
-      r.columns.push_back({fields[c].name, type});
-      MYSQL_BIND& b = binds[c];
-      Slot& s = slots[c];
-      std::memset(&b, 0, sizeof b);
+      MYSQL_BIND& b = binds_[c];
+      Slot& s = slots_[c];
       b.is_null = &s.is_null;
       b.error = &s.error;
       b.length = &s.length;
-      switch (type) {
+      switch (DataType(fields[c])) {
         case 1:
           b.buffer_type = MYSQL_TYPE_DATETIME;
           b.buffer = &s.t;
@@ -311,80 +400,65 @@ struct DtiMariadbExecutor::Impl {
         case 7:
           b.buffer_type = MYSQL_TYPE_LONGLONG;
           b.buffer = &s.ll;
-          b.is_unsigned = (type == 5 || type == 7);
+          b.is_unsigned = (fields[c].flags & UNSIGNED_FLAG) != 0;
           break;
         default:
-          s.text.resize(fields[c].max_length + 1);
+          if (s.text.size() < 64) s.text.resize(std::clamp<size_t>(fields[c].length + 1, 64, 4096));
           b.buffer_type = MYSQL_TYPE_STRING;
           b.buffer = s.text.data();
           b.buffer_length = static_cast<unsigned long>(s.text.size());
           break;
       }
     }
-    if (n && mysql_stmt_bind_result(st, binds.data()) != 0) throw Error(st);
+    if (n && mysql_stmt_bind_result(st, binds_.data()) != 0) throw Error(st);
     for (;;) {
       const int rc = mysql_stmt_fetch(st);
       if (rc == MYSQL_NO_DATA) break;
       if (rc == 1) throw Error(st);
-      std::vector<DtiValue> row;
+      bool rebind = false;
       for (unsigned c = 0; c < n; ++c) {
-        Slot& s = slots[c];
-        const int type = r.columns[c].type;
-        if (s.is_null) {
-          row.push_back(DtiValue::Null(type));
-          continue;
-        }
-        switch (type) {
-          case 1:
-            row.push_back(DateCell(s.t));
-            break;
-          case 2:
-            row.push_back(DtiValue::Dbl(s.d, 2));
-            break;
-          case 4:
-          case 5:
-          case 6:
-          case 7:
-            row.push_back(DtiValue::Int(s.ll, type));
-            break;
-          default: {
-            std::string text(s.text.data(), std::min<size_t>(s.length, s.text.size()));
-            if (s.length > s.text.size()) {  // longer than announced: fetch the rest
-              std::vector<char> full(s.length);
-              MYSQL_BIND whole{};
-              whole.buffer_type = MYSQL_TYPE_STRING;
-              whole.buffer = full.data();
-              whole.buffer_length = s.length;
-              mysql_stmt_fetch_column(st, &whole, c, 0);
-              text.assign(full.data(), full.size());
-            }
-            row.push_back(DtiValue::Str(std::move(text), type));
-          }
-        }
+        Slot& s = slots_[c];
+        MYSQL_BIND& b = binds_[c];
+        if (s.is_null || b.buffer_type != MYSQL_TYPE_STRING || s.length <= b.buffer_length) continue;
+        // Longer than the buffer: the rest comes whole into a larger one, which
+        // the following rows use.
+        s.text.resize(s.length);
+        MYSQL_BIND whole{};
+        whole.buffer_type = MYSQL_TYPE_STRING;
+        whole.buffer = s.text.data();
+        whole.buffer_length = s.length;
+        if (mysql_stmt_fetch_column(st, &whole, c, 0) != 0) throw Error(st);
+        b.buffer = s.text.data();
+        b.buffer_length = static_cast<unsigned long>(s.text.size());
+        rebind = true;
       }
-      r.rows.push_back(std::move(row));
+      if (rebind && mysql_stmt_bind_result(st, binds_.data()) != 0) throw Error(st);
+      sink.Row(slots_.data(), width, columns_);
+      ++rows;
     }
     mysql_stmt_free_result(st);
   }
 
   // A statement that the server cannot prepare, run as text (it has no values).
-  DtiResultSet RunText(const std::string& sql) {
-    DtiResultSet r;
+  int64_t RunText(const std::string& sql, ResultSink& sink) {
     if (mysql_real_query(db, sql.data(), sql.size()) != 0) throw Error();
     bool first = true;
-    int64_t changed = 0;
+    int64_t changed = 0, rows = 0;
     do {
       MYSQL_RES* res = mysql_store_result(db);
       if (res) {
         if (first) {
           const unsigned n = mysql_num_fields(res);
           MYSQL_FIELD* fields = mysql_fetch_fields(res);
-          for (unsigned c = 0; c < n; ++c) r.columns.push_back({fields[c].name, DataType(fields[c])});
+          columns_.clear();
+          for (unsigned c = 0; c < n; ++c) columns_.push_back({fields[c].name, DataType(fields[c])});
+          sink.Columns(columns_);
           while (MYSQL_ROW row = mysql_fetch_row(res)) {
             unsigned long* lengths = mysql_fetch_lengths(res);
             std::vector<DtiValue> cells;
-            for (unsigned c = 0; c < n; ++c) cells.push_back(TextCell(row[c], lengths[c], r.columns[c].type));
-            r.rows.push_back(std::move(cells));
+            for (unsigned c = 0; c < n; ++c) cells.push_back(TextCell(row[c], lengths[c], columns_[c].type));
+            sink.Row(std::move(cells), columns_);
+            ++rows;
           }
           first = false;
         }
@@ -394,18 +468,18 @@ struct DtiMariadbExecutor::Impl {
       }
     } while (mysql_next_result(db) == 0);
     if (mysql_errno(db)) throw Error();
-    r.row_count = r.columns.empty() ? changed : static_cast<int64_t>(r.rows.size());
-    return r;
+    return first ? changed : rows;
   }
 
   // Runs one statement with its values; vectors give one execution per element.
-  DtiResultSet RunStatement(const std::string& text, const DtiRequest& q) {
+  // Returns the rows answered, or the rows changed when no result set came.
+  int64_t RunStatement(const std::string& text, const DtiRequest& q, ResultSink& sink) {
     const MariadbPlaceholders ph = ConvertPlaceholders(text);
     Stmt st(mysql_stmt_init(db));
     if (!st) throw Error();
     if (mysql_stmt_prepare(st.get(), ph.sql.data(), ph.sql.size()) != 0) {
       if (mysql_stmt_errno(st.get()) == 1295 && ph.names.empty() && q.uses.empty() && q.vector_uses.empty())
-        return RunText(text);
+        return RunText(text, sink);
       throw Error(st.get());
     }
 
@@ -428,13 +502,15 @@ struct DtiMariadbExecutor::Impl {
     } catch (const DtiBindError& e) {
       throw Failure{1210, e.what()};
     }
-    if (runs == 0) return DtiResultSet::Affected(0);
+    if (runs == 0) return 0;
 
-    DtiResultSet r;
-    int64_t changed = 0;
+    int64_t changed = 0, rows = 0;
     bool have_columns = false;
+    // Bindings and their storage serve every run.
+    std::vector<MYSQL_BIND> binds(ph.names.size());
+    std::vector<Slot> slots(ph.names.size());
+    std::vector<const DtiValue*> value;
     for (size_t k = 0; k < runs; ++k) {
-      std::vector<const DtiValue*> value;
       try {
         value = DtiBindValues(q, k, params);
       } catch (const DtiBindError& e) {
@@ -444,8 +520,6 @@ struct DtiMariadbExecutor::Impl {
         if (!value[p])
           throw Failure{1210, "no value for parameter " + (params[p].empty() ? "?" : ":" + params[p])};
 
-      std::vector<MYSQL_BIND> binds(ph.names.size());
-      std::vector<Slot> slots(ph.names.size());
       for (size_t i = 0; i < ph.names.size(); ++i) BindValue(binds[i], slots[i], *value[param_of[i]]);
       if (!binds.empty() && mysql_stmt_bind_param(st.get(), binds.data()) != 0) throw Error(st.get());
       if (mysql_stmt_execute(st.get()) != 0) throw Error(st.get());
@@ -456,14 +530,9 @@ struct DtiMariadbExecutor::Impl {
         if (mysql_stmt_field_count(st.get()) > 0) {
           if (taken) {
             mysql_stmt_free_result(st.get());
-          } else if (!have_columns) {
-            ReadRows(st.get(), r);
-            have_columns = taken = true;
           } else {
-            DtiResultSet more;
-            ReadRows(st.get(), more);
-            for (auto& row : more.rows) r.rows.push_back(std::move(row));
-            taken = true;
+            ReadRows(st.get(), sink, !have_columns, rows);
+            have_columns = taken = true;
           }
         } else {
           const my_ulonglong a = mysql_stmt_affected_rows(st.get());
@@ -474,9 +543,54 @@ struct DtiMariadbExecutor::Impl {
         if (next_rc != 0) break;
       }
     }
-    r.row_count = have_columns ? static_cast<int64_t>(r.rows.size()) : changed;
-    return r;
+    return have_columns ? rows : changed;
   }
+
+  // Runs a request, paged when its text asks for it.
+  int64_t Execute(const DtiRequest& q, ResultSink& sink) {
+    static const std::regex kPaging(
+        R"(^\s*SET\s+@sys_page_no\s*=\s*(-?\d+)\s*,\s*@sys_page_size\s*=\s*(\d+)\s*,\s*@sys_calc_rows\s*=\s*([01])\s*;)",
+        std::regex::icase);
+    if (std::optional<DtiResultSet> ext = RunExtCommand(q, [this](const DtiRequest& st) {
+          DtiResultSet r;
+          ValueSink values(r);
+          r.row_count = RunStatement(st.sql, st, values);
+          return r;
+        })) {
+      if (ext->status != 0) throw Failure{ext->status, ext->message};
+      if (!ext->columns.empty()) sink.Columns(ext->columns);
+      for (auto& row : ext->rows) sink.Row(std::move(row), ext->columns);
+      return ext->row_count >= 0 ? ext->row_count : static_cast<int64_t>(ext->rows.size());
+    }
+    std::string text = q.sql;
+    if (q.procedure && !StartsWithWord(text, "call")) text = "CALL " + text;
+    std::smatch m;
+    if (!std::regex_search(text, m, kPaging)) return RunStatement(text, q, sink);
+
+    const long long page = std::max(0LL, std::atoll(m[1].str().c_str()));
+    const long long size = std::atoll(m[2].str().c_str());
+    const bool calc = m[3].str() == "1";
+    Query("SET @sys_page_no=" + std::to_string(page) + ",@sys_page_size=" + std::to_string(size) +
+          ",@sys_calc_rows=" + (calc ? "1" : "0"));
+    std::string body = TrimEnd(m.suffix().str());
+    if (!StartsWithWord(body, "select")) return RunStatement(body, q, sink);  // a procedure pages itself
+    size_t at = body.find_first_not_of(" \t\r\n") + 6;
+    if (calc) body.insert(at, " SQL_CALC_FOUND_ROWS");
+    body += " LIMIT " + std::to_string(page * size) + "," + std::to_string(size);
+    const int64_t rows = RunStatement(body, q, sink);
+    if (calc) Query("SET @sys_found_rows=FOUND_ROWS()");
+    return rows;
+  }
+
+  // The first result set's columns; result bindings and their buffers, kept
+  // from reply to reply.
+  std::vector<DtiColumnSpec> columns_;
+  std::vector<MYSQL_BIND> binds_;
+  std::vector<Slot> slots_;
+  // The reply being compressed, and the compressor, made once.
+  DtiBytes packed_;
+  z_stream zs_{};
+  bool zs_ready_ = false;
 };
 
 DtiMariadbExecutor::DtiMariadbExecutor(const MariadbTarget& t) : impl_(std::make_unique<Impl>()) {
@@ -504,6 +618,7 @@ DtiMariadbExecutor::DtiMariadbExecutor(const MariadbTarget& t) : impl_(std::make
 }
 
 DtiMariadbExecutor::~DtiMariadbExecutor() {
+  if (impl_ && impl_->zs_ready_) deflateEnd(&impl_->zs_);
   if (impl_ && impl_->db) mysql_close(impl_->db);
 }
 
@@ -526,45 +641,32 @@ std::pair<int, std::string> DtiMariadbExecutor::Prepare(const std::string& sql) 
 }
 
 DtiResultSet DtiMariadbExecutor::Run(const DtiRequest& q) {
-  static const std::regex kPaging(
-      R"(^\s*SET\s+@sys_page_no\s*=\s*(-?\d+)\s*,\s*@sys_page_size\s*=\s*(\d+)\s*,\s*@sys_calc_rows\s*=\s*([01])\s*;)",
-      std::regex::icase);
+  DtiResultSet r;
+  ValueSink sink(r);
   try {
-    if (std::optional<DtiResultSet> ext =
-            RunExtCommand(q, [this](const DtiRequest& st) { return impl_->RunStatement(st.sql, st); }))
-      return *ext;
-    std::string text = q.sql;
-    if (q.procedure && !StartsWithWord(text, "call")) text = "CALL " + text;
-    std::smatch m;
-    if (!std::regex_search(text, m, kPaging)) return impl_->RunStatement(text, q);
-
-    const long long page = std::max(0LL, std::atoll(m[1].str().c_str()));
-    const long long size = std::atoll(m[2].str().c_str());
-    const bool calc = m[3].str() == "1";
-    impl_->Query("SET @sys_page_no=" + std::to_string(page) + ",@sys_page_size=" + std::to_string(size) +
-                 ",@sys_calc_rows=" + (calc ? "1" : "0"));
-    std::string body = TrimEnd(m.suffix().str());
-    if (!StartsWithWord(body, "select")) return impl_->RunStatement(body, q);  // a procedure pages itself
-    size_t at = body.find_first_not_of(" \t\r\n") + 6;
-    if (calc) body.insert(at, " SQL_CALC_FOUND_ROWS");
-    body += " LIMIT " + std::to_string(page * size) + "," + std::to_string(size);
-    DtiResultSet r = impl_->RunStatement(body, q);
-    if (calc) impl_->Query("SET @sys_found_rows=FOUND_ROWS()");
-    return r;
+    r.row_count = impl_->Execute(q, sink);
   } catch (const Failure& f) {
     return DtiResultSet::Error(f.status, f.message);
   } catch (const std::exception& e) {
     return DtiResultSet::Error(1105, e.what());
   }
+  return r;
 }
 
 DtiBytes DtiMariadbExecutor::Serve(const DtiBytes& body) {
+  DtiBytes reply;
+  Serve(body, reply);
+  return reply;
+}
+
+void DtiMariadbExecutor::Serve(const DtiBytes& body, DtiBytes& reply) {
   std::lock_guard<std::mutex> lock(mutex_);
   DtiRequest q;
   try {
     q = DecodeDtiRequest(body);
   } catch (const std::exception& e) {
-    return EncodeDtiReply(DtiResultSet::Error(1105, e.what()));
+    reply = EncodeDtiReply(DtiResultSet::Error(1105, e.what()));
+    return;
   }
   if (q.command >= 1 && q.command <= 3) {
     static const char* kSql[] = {"", "START TRANSACTION", "COMMIT", "ROLLBACK"};
@@ -576,19 +678,50 @@ DtiBytes DtiMariadbExecutor::Serve(const DtiBytes& body) {
       status = f.status;
       message = f.message;
     }
-    DtiBytes b;
+    reply.clear();
     for (int i = 0; i < 4; ++i)
-      b.push_back(static_cast<unsigned char>(static_cast<uint32_t>(status) >> (8 * i)));
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(message.size() >> (8 * i)));
-    b.insert(b.end(), message.begin(), message.end());
-    return b;
+      reply.push_back(static_cast<unsigned char>(static_cast<uint32_t>(status) >> (8 * i)));
+    for (int i = 0; i < 4; ++i) reply.push_back(static_cast<unsigned char>(message.size() >> (8 * i)));
+    reply.insert(reply.end(), message.begin(), message.end());
+    return;
   }
-  DtiResultSet r = Run(q);
-  DtiBytes content = EncodeDtiReplyContent(r);
-  if (compress_from_ && content.size() >= compress_from_) return CompressDtiReply(content);
-  DtiBytes b{0};
-  b.insert(b.end(), content.begin(), content.end());
-  return b;
+  // The content goes after the flag byte, straight from the result bindings.
+  if (reply.capacity() < kReplyReserve) reply.reserve(kReplyReserve);
+  DtiReplyWriter w(reply, 1);
+  WireSink sink(w);
+  try {
+    w.Finish(impl_->Execute(q, sink));
+  } catch (const Failure& f) {
+    w.Error(f.status, f.message);
+  } catch (const std::exception& e) {
+    w.Error(1105, e.what());
+  }
+  const size_t content = reply.size() - 1;
+  if (!compress_from_ || content < compress_from_) {
+    reply[0] = 0;
+    return;
+  }
+  z_stream& zs = impl_->zs_;
+  if (!impl_->zs_ready_) {
+    // Replies go over loopback: speed counts for more than the last few per cent of size.
+    if (deflateInit2(&zs, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+      throw std::runtime_error("deflateInit2 failed");
+    impl_->zs_ready_ = true;
+  } else {
+    deflateReset(&zs);
+  }
+  DtiBytes& packed = impl_->packed_;
+  if (packed.capacity() < kReplyReserve) packed.reserve(kReplyReserve);
+  packed.resize(1 + deflateBound(&zs, static_cast<uLong>(content)));
+  packed[0] = 1;
+  zs.next_in = reply.data() + 1;
+  zs.avail_in = static_cast<uInt>(content);
+  zs.next_out = packed.data() + 1;
+  zs.avail_out = static_cast<uInt>(packed.size() - 1);
+  deflate(&zs, Z_FINISH);
+  packed.resize(packed.size() - zs.avail_out);
+  // Both buffers stay: the reply's turns into the next compression's.
+  std::swap(reply, packed);
 }
 
 std::function<DtiBytes(const DtiBytes&)> DtiMariadbExecutor::Handler() {

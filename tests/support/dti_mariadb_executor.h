@@ -61,6 +61,11 @@ class DtiMariadbExecutor {
   // The result an execute request gets, before encoding.
   DtiResultSet Run(const DtiRequest& request);
   DtiBytes Serve(const DtiBytes& body);
+  // The same into `reply`, whose capacity is kept from reply to reply: the
+  // content is written there straight from the result, with no value per cell.
+  void Serve(const DtiBytes& body, DtiBytes& reply);
+  // What a reply buffer is sized to at first: a whole frame.
+  static constexpr size_t kReplyReserve = 0x300000 + 1;
   std::function<DtiBytes(const DtiBytes&)> Handler();
 
   // Prepares the statement only: 0 and "" when it prepares, else the server's

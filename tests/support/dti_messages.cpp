@@ -76,31 +76,6 @@ void ReadUseValue(Reader& r, DtiValue& v) {
   }
 }
 
-void PutCell(DtiBytes& out, int type, const DtiValue& v) {
-  out.push_back(v.null ? 1 : 0);
-  if (v.null) return;
-  switch (type) {
-    case 0:
-    case 3: PutString(out, v.s); break;
-    case 1:
-      PutLE(out, static_cast<uint32_t>(v.tm.tm_year), 4);
-      for (int f : {v.tm.tm_mon, v.tm.tm_mday, v.tm.tm_hour, v.tm.tm_min, v.tm.tm_sec})
-        out.push_back(static_cast<unsigned char>(f));
-      break;
-    case 2: {
-      uint64_t bits;
-      std::memcpy(&bits, &v.d, 8);
-      PutLE(out, bits, 8);
-      break;
-    }
-    case 4:
-    case 5: PutLE(out, static_cast<uint64_t>(v.i), 4); break;
-    case 6:
-    case 7: PutLE(out, static_cast<uint64_t>(v.i), 8); break;
-    default: break;  // bad types are written as bare null bytes on purpose
-  }
-}
-
 }  // namespace
 
 std::string DtiValue::Text() const {
@@ -276,28 +251,30 @@ size_t DtiRuns(const DtiRequest& q) {
 
 std::vector<const DtiValue*> DtiBindValues(const DtiRequest& q, size_t run, const std::vector<std::string>& placeholders,
                                            const std::function<bool(const std::string&)>& reserved) {
-  std::vector<std::pair<const std::string*, const DtiValue*>> values;
-  for (const auto& u : q.uses) values.emplace_back(&u.name, &u.value);
-  for (const auto& v : q.vector_uses) values.emplace_back(&v.name, &v.elements.at(run));
+  // Runs of a vector bind call this once per element: it allocates nothing but
+  // its answer. A placeholder is named once it holds a value after the first pass.
   std::vector<const DtiValue*> out(placeholders.size(), nullptr);
-  std::vector<bool> named(placeholders.size(), false);
-  for (const auto& [name, v] : values) {
-    if (name->empty()) continue;
+  auto by_name = [&](const std::string& name, const DtiValue* v) {
+    if (name.empty()) return;
     bool found = false;
     for (size_t k = 0; k < placeholders.size(); ++k) {
-      if (placeholders[k] != *name) continue;
+      if (placeholders[k] != name) continue;
       out[k] = v;
-      named[k] = found = true;
+      found = true;
     }
-    if (!found) throw DtiBindError("no parameter :" + *name);
-  }
+    if (!found) throw DtiBindError("no parameter :" + name);
+  };
+  for (const auto& u : q.uses) by_name(u.name, &u.value);
+  for (const auto& v : q.vector_uses) by_name(v.name, &v.elements.at(run));
   size_t next = 0;
-  for (const auto& [name, v] : values) {
-    if (!name->empty()) continue;
-    while (next < placeholders.size() && (named[next] || (reserved && reserved(placeholders[next])))) ++next;
+  auto by_position = [&](const std::string& name, const DtiValue* v) {
+    if (!name.empty()) return;
+    while (next < placeholders.size() && (out[next] || (reserved && reserved(placeholders[next])))) ++next;
     if (next == placeholders.size()) throw DtiBindError("more values than placeholders");
     out[next++] = v;
-  }
+  };
+  for (const auto& u : q.uses) by_position(u.name, &u.value);
+  for (const auto& v : q.vector_uses) by_position(v.name, &v.elements.at(run));
   return out;
 }
 
@@ -314,19 +291,113 @@ DtiResultSet DtiResultSet::Affected(int64_t rows) {
   return r;
 }
 
+DtiReplyWriter::DtiReplyWriter(DtiBytes& out, size_t from) : out_(out), from_(from) {
+  out_.resize(from_);
+}
+
+void DtiReplyWriter::Put(uint64_t v, int bytes) {
+  unsigned char b[8];
+  for (int i = 0; i < bytes; ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
+  out_.insert(out_.end(), b, b + bytes);
+}
+
+void DtiReplyWriter::Text(const char* text, size_t n) {
+  Put(n, 4);
+  out_.insert(out_.end(), text, text + n);
+}
+
+void DtiReplyWriter::Error(int32_t status, const std::string& message) {
+  out_.resize(from_);
+  row_count_at_ = 0;
+  Put(static_cast<uint32_t>(status), 4);
+  Text(message.data(), message.size());
+}
+
+void DtiReplyWriter::Columns(const std::vector<DtiColumnSpec>& columns, const std::string& message) {
+  out_.resize(from_);
+  Put(0, 4);
+  Text(message.data(), message.size());
+  row_count_at_ = out_.size();
+  Put(0, 8);
+  Put(columns.size(), 4);
+  for (const auto& c : columns) {
+    out_.push_back(static_cast<unsigned char>(c.type));
+    Text(c.name.data(), c.name.size());
+  }
+}
+
+void DtiReplyWriter::Finish(int64_t row_count) {
+  if (!row_count_at_) Columns({});
+  for (int i = 0; i < 8; ++i)
+    out_[row_count_at_ + i] = static_cast<unsigned char>(static_cast<uint64_t>(row_count) >> (8 * i));
+}
+
+void DtiReplyWriter::TextCell(const char* text, size_t n) {
+  out_.push_back(0);
+  Text(text, n);
+}
+
+void DtiReplyWriter::DateCell(const int f[6]) {
+  const unsigned char b[10] = {0,
+                               static_cast<unsigned char>(f[0]),
+                               static_cast<unsigned char>(f[0] >> 8),
+                               static_cast<unsigned char>(f[0] >> 16),
+                               static_cast<unsigned char>(f[0] >> 24),
+                               static_cast<unsigned char>(f[1]),
+                               static_cast<unsigned char>(f[2]),
+                               static_cast<unsigned char>(f[3]),
+                               static_cast<unsigned char>(f[4]),
+                               static_cast<unsigned char>(f[5])};
+  out_.insert(out_.end(), b, b + 10);
+}
+
+void DtiReplyWriter::DoubleCell(double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, 8);
+  out_.push_back(0);
+  Put(bits, 8);
+}
+
+void DtiReplyWriter::Int32Cell(uint32_t v) {
+  out_.push_back(0);
+  Put(v, 4);
+}
+
+void DtiReplyWriter::Int64Cell(uint64_t v) {
+  out_.push_back(0);
+  Put(v, 8);
+}
+
+void DtiReplyWriter::Cell(int type, const DtiValue& v) {
+  if (v.null) return NullCell();
+  switch (type) {
+    case 0:
+    case 3: TextCell(v.s.data(), v.s.size()); break;
+    case 1: {
+      const int f[6] = {v.tm.tm_year, v.tm.tm_mon, v.tm.tm_mday, v.tm.tm_hour, v.tm.tm_min, v.tm.tm_sec};
+      DateCell(f);
+      break;
+    }
+    case 2: DoubleCell(v.d); break;
+    case 4:
+    case 5: Int32Cell(static_cast<uint32_t>(v.i)); break;
+    case 6:
+    case 7: Int64Cell(static_cast<uint64_t>(v.i)); break;
+    default: out_.push_back(0); break;  // bad types are written as bare null bytes on purpose
+  }
+}
+
 DtiBytes EncodeDtiReplyContent(const DtiResultSet& r) {
   DtiBytes b;
-  PutLE(b, static_cast<uint32_t>(r.status), 4);
-  PutString(b, r.message);
-  if (r.status != 0) return b;
-  PutLE(b, static_cast<uint64_t>(r.row_count >= 0 ? r.row_count : static_cast<int64_t>(r.rows.size())), 8);
-  PutLE(b, r.columns.size(), 4);
-  for (const auto& c : r.columns) {
-    b.push_back(static_cast<unsigned char>(c.type));
-    PutString(b, c.name);
+  DtiReplyWriter w(b);
+  if (r.status != 0) {
+    w.Error(r.status, r.message);
+    return b;
   }
+  w.Columns(r.columns, r.message);
   for (const auto& row : r.rows)
-    for (size_t c = 0; c < r.columns.size(); ++c) PutCell(b, r.columns[c].type, row[c]);
+    for (size_t c = 0; c < r.columns.size(); ++c) w.Cell(r.columns[c].type, row[c]);
+  w.Finish(r.row_count >= 0 ? r.row_count : static_cast<int64_t>(r.rows.size()));
   return b;
 }
 

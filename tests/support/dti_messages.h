@@ -100,6 +100,39 @@ struct DtiResultSet {
   static DtiResultSet Affected(int64_t rows);
 };
 
+// Writes the content of an execute reply (status onward, uncompressed) cell by
+// cell into a buffer the caller reuses, so a server builds large replies
+// without a value per cell. The row count goes in when the rows are done.
+class DtiReplyWriter {
+ public:
+  // Empties `out` after its first `from` bytes (a flag byte, say), keeping its
+  // capacity; the content is written from there on.
+  explicit DtiReplyWriter(DtiBytes& out, size_t from = 0);
+
+  // A failed request: status, message and nothing else (whatever was written goes).
+  void Error(int32_t status, const std::string& message);
+  // Status 0 and the columns; their cells follow row after row.
+  void Columns(const std::vector<DtiColumnSpec>& columns, const std::string& message = {});
+  // The row count (or the rows changed); a reply without Columns gets none.
+  void Finish(int64_t row_count);
+
+  // Cells, each of its column's data type.
+  void NullCell() { out_.push_back(1); }
+  void TextCell(const char* text, size_t n);  // string, decimal
+  void DateCell(const int fields[6]);         // year - 1900, month 0-11, day, hour, minute, second
+  void DoubleCell(double v);
+  void Int32Cell(uint32_t v);  // integer, unsigned long
+  void Int64Cell(uint64_t v);  // long long, unsigned long long
+  void Cell(int type, const DtiValue& v);  // a value (unknown types: the null byte only)
+
+ private:
+  void Put(uint64_t v, int bytes);
+  void Text(const char* text, size_t n);
+  DtiBytes& out_;
+  size_t from_;
+  size_t row_count_at_ = 0;  // 0: no columns written
+};
+
 // The reply body (before enciphering) of an execute request.
 DtiBytes EncodeDtiReply(const DtiResultSet& r);
 // The body after the flag byte (status onward), uncompressed.

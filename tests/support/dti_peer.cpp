@@ -285,11 +285,17 @@ void DtiPeer::Serve(size_t index, int fd) {
     if (len > 0x300000) throw Abort();
     return read_exact(len);
   };
-  auto send_frame = [&](DtiBytes body) {
-    DtiBytes out;
-    PutBE32(out, static_cast<uint32_t>(body.size()));
-    out.insert(out.end(), body.begin(), body.end());
-    write_all(out);
+  auto send_frame = [&](const DtiBytes& body) {
+    DtiBytes head;
+    PutBE32(head, static_cast<uint32_t>(body.size()));
+    // Held back until the body follows, so that a frame leaves in full packets.
+    for (size_t done = 0; done < head.size();) {
+      ssize_t r = send(fd, head.data() + done, head.size() - done, MSG_NOSIGNAL | (body.empty() ? 0 : MSG_MORE));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) throw Abort();
+      done += static_cast<size_t>(r);
+    }
+    write_all(body);
   };
   auto status_body = &DtiPeer::StatusBody;
 
@@ -297,6 +303,7 @@ void DtiPeer::Serve(size_t index, int fd) {
   const DtiFault fault = options_.fault;
   Cipher cipher;
   std::function<DtiBytes(const DtiBytes&)> session_handler;
+  std::function<void(const DtiBytes&, DtiBytes&)> session_serve_into;
   try {
     DtiBytes head = read_exact(4);
     const uint32_t len = BE32(head.data());
@@ -412,7 +419,10 @@ void DtiPeer::Serve(size_t index, int fd) {
       if (options_.on_login && r.status == 0 && fault == DtiFault::kNone) {
         Options::LoginOutcome outcome = options_.on_login(login);
         r = outcome.reply;
-        if (r.status == 0 || r.status == 17) session_handler = std::move(outcome.handler);
+        if (r.status == 0 || r.status == 17) {
+          session_handler = std::move(outcome.handler);
+          session_serve_into = std::move(outcome.serve_into);
+        }
       }
       switch (fault) {
         case DtiFault::kStallLogin:
@@ -459,27 +469,31 @@ void DtiPeer::Serve(size_t index, int fd) {
 
     // Requests of the open session.
     bool first_reply = true;
+    DtiBytes b;  // the reply body, its buffer kept for the next one
     for (;;) {
       DtiBytes req = read_frame();
       cipher.Crypt(req);
       const int command = req.empty() ? -1 : req[0];
-      DtiRequest decoded;
-      try {
-        decoded = DecodeDtiRequest(req);
-      } catch (const std::exception&) {
-        decoded.command = -1;
-      }
-      if (options_.record_traffic)
+      if (options_.record_traffic) {
+        DtiRequest decoded;
+        try {
+          decoded = DecodeDtiRequest(req);
+        } catch (const std::exception&) {
+          decoded.command = -1;
+        }
         Record(index, [&](DtiPeerConnection& c) {
           c.commands.push_back(command);
           c.requests.push_back(req);
           c.decoded.push_back(decoded);
         });
-      DtiBytes b;
+      }
       const auto& handler = session_handler ? session_handler : options_.on_request;
-      if (handler) {
+      if (session_serve_into || handler) {
         try {
-          b = handler(req);
+          if (session_serve_into)
+            session_serve_into(req, b);
+          else
+            b = handler(req);
         } catch (const DtiDropConnection&) {
           throw Abort();
         } catch (const DtiStallReply&) {
@@ -512,7 +526,7 @@ void DtiPeer::Serve(size_t index, int fd) {
             break;
           }
           default:
-            b = FaultyReply(fault, b);
+            if (fault != DtiFault::kNone) b = FaultyReply(fault, b);
         }
       }
       cipher.Crypt(b);

@@ -97,6 +97,9 @@ class DtiPeer {
     struct LoginOutcome {
       DtiReply reply;
       std::function<DtiBytes(const DtiBytes& request)> handler;
+      // In place of `handler`: writes the reply body into a buffer the
+      // connection keeps from reply to reply.
+      std::function<void(const DtiBytes& request, DtiBytes& reply)> serve_into;
     };
     std::function<LoginOutcome(const DtiLoginRequest&)> on_login;
     // Keep every byte and request of each connection for assertions; a
