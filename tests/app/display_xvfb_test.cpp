@@ -518,12 +518,6 @@ TEST_F(DisplayXvfb, TitlePositionAndSizeFollowBothWays) {
   // below the title bar.
   const int frame = g_x.HasWindowManager() ? 60 : 0;
   auto near = [frame](int got, int want) { return got >= want && got <= want + frame; };
-  // A window manager places a new window itself; a placement that reaches the program
-  // after its own move is taken as the user's. Let the placement land first.
-  if (g_x.HasWindowManager()) {
-    qvdisplay::Flush(true);
-    qvdisplay::RunUntil([] { return false; }, 1500);
-  }
   win::SetWindowTextW(h, L"订单列表");
   win::SetWindowPos(h, nullptr, 100, 80, 500, 360, win::SWP_NOZORDER);
   std::string geometry;
@@ -550,6 +544,71 @@ TEST_F(DisplayXvfb, TitlePositionAndSizeFollowBothWays) {
       kWait))
       << rc.left << "," << rc.top;
   EXPECT_EQ(rc.right - rc.left, 500) << "a move keeps the size";
+}
+
+void LetWindowsSettle();
+
+// Where the toolkit has the window: its frame's corner and its size.
+win::RECT ToolkitGeometry(win::HWND h) {
+  GtkWindow* gw = qvdisplay::gtk::WindowOf(h);
+  int x = 0, y = 0, cw = 0, ch = 0;
+  if (gw) {
+    gtk_window_get_position(gw, &x, &y);
+    gtk_window_get_size(gw, &cw, &ch);
+  }
+  return win::RECT{x, y, x + cw, y + ch};
+}
+
+std::string Text(const win::RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x" +
+         std::to_string(r.bottom - r.top);
+}
+
+// The program places its window at once, while the window manager still answers the
+// window's showing (or its restore): the late answer must not undo the placement.
+TEST_F(DisplayXvfb, PlacementRightAfterShowingOrRestoringHolds) {
+  struct Case {
+    const char* what;
+    bool maximizedFirst;
+    win::RECT want;
+  };
+  for (const Case& c : {Case{"shown", false, {150, 110, 150 + 520, 110 + 340}},
+                        Case{"restored", true, {60, 50, 60 + 700, 50 + 450}}}) {
+    CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
+    ASSERT_NE(w, nullptr) << c.what;
+    win::HWND h = w->hwnd();
+    if (c.maximizedFirst) {
+      win::ShowWindow(h, win::SW_MAXIMIZE);
+      win::RECT work{};
+      win::SystemParametersInfoW(win::SPI_GETWORKAREA, 0, &work, 0);
+      ASSERT_TRUE(qvdisplay::RunUntil(
+          [&] {
+            qvdisplay::Flush();
+            return ToolkitGeometry(h).right - ToolkitGeometry(h).left == work.right - work.left;
+          },
+          kWait))
+          << c.what;
+      win::ShowWindow(h, win::SW_RESTORE);
+    } else {
+      qvdisplay::Flush();  // on the screen now, the window manager's answer on its way
+    }
+    win::SetWindowPos(h, nullptr, c.want.left, c.want.top, c.want.right - c.want.left, c.want.bottom - c.want.top,
+                      win::SWP_NOZORDER);
+    win::RECT rc{}, tk{};
+    auto placed = [&] {
+      qvdisplay::Flush();
+      win::GetWindowRect(h, &rc);
+      tk = ToolkitGeometry(h);
+      return rc == c.want && tk == c.want;
+    };
+    EXPECT_TRUE(qvdisplay::RunUntil(placed, kWait)) << c.what << ": program " << Text(rc) << ", screen " << Text(tk);
+    // and it stays there once everything the window manager had to say has arrived
+    LetWindowsSettle();
+    qvdisplay::RunUntil([] { return false; }, 1500);
+    EXPECT_TRUE(placed()) << c.what << ": program " << Text(rc) << ", screen " << Text(tk);
+    win::DestroyWindow(h);
+    qvview::Pump();
+  }
 }
 
 }  // namespace
@@ -927,7 +986,22 @@ TEST_F(DisplayXvfb, LongListShowsItsRowWindowAndScrollsBothWays) {
   // and the view then holds the rows now in view
   ASSERT_TRUE(Xdo({"mousemove", "--sync", Mid(box.left, box.right), Mid(box.top, box.bottom)}));
   ASSERT_TRUE(Xdo({"click", "--repeat", "8", "--delay", "30", "5"}));
-  EXPECT_TRUE(qvdisplay::RunUntil([&] { return scrollY() > 0 && same(); }, kWait)) << shown;
+  // the wheel scrolls smoothly: the user's scrolling is over once the view's position
+  // has held still a while (until then the view rightly keeps its own position)
+  std::string viewTop, lastTop;
+  auto still = std::chrono::steady_clock::now();
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        qvdisplay::RunViewScript(h, "String(document.querySelector('[data-rw]').scrollTop)", &viewTop);
+        auto now = std::chrono::steady_clock::now();
+        if (viewTop != lastTop) {
+          lastTop = viewTop;
+          still = now;
+        }
+        return now - still > std::chrono::milliseconds(300) && scrollY() > 0 && same();
+      },
+      kWait))
+      << shown;
   EXPECT_GT(list.row_window().first, 0u);
 
   // the engine scrolls it to the end (as End in the list does): the view goes along and
@@ -1378,10 +1452,19 @@ class CDisplayTabTwoWindow : public CEmbeddedWindow {
   }
 };
 
-// Share of the screen's pixels in the rectangle that have the colour (r, g, b).
-double ScreenShare(const win::RECT& rc, unsigned r, unsigned g, unsigned b) {
+// Share of the screen's pixels in the rectangle (its part on the screen) that have the
+// colour (r, g, b).
+double ScreenShare(win::RECT rc, unsigned r, unsigned g, unsigned b) {
   Display* dpy = XOpenDisplay(g_x.display().c_str());
-  if (!dpy || rc.right <= rc.left || rc.bottom <= rc.top) return 0;
+  if (!dpy) return 0;
+  rc.left = std::max(rc.left, 0);
+  rc.top = std::max(rc.top, 0);
+  rc.right = std::min(rc.right, DisplayWidth(dpy, DefaultScreen(dpy)));
+  rc.bottom = std::min(rc.bottom, DisplayHeight(dpy, DefaultScreen(dpy)));
+  if (rc.right <= rc.left || rc.bottom <= rc.top) {
+    XCloseDisplay(dpy);
+    return 0;
+  }
   XImage* img = XGetImage(dpy, DefaultRootWindow(dpy), rc.left, rc.top, static_cast<unsigned>(rc.right - rc.left),
                           static_cast<unsigned>(rc.bottom - rc.top), AllPlanes, ZPixmap);
   double share = 0;
@@ -1439,6 +1522,15 @@ TEST_F(DisplayXvfb, MenuOpensTabsInsideTheMainWindow) {
   admin.UID = 1;
   admin.GroupIds = L"0";  // every menu item allowed, no rights to load
   BasicTools::SetCurrentUser(admin);
+  // a periodic timer of the thread (no window), as the program's own run all along
+  static int ticks = 0;
+  win::UINT_PTR ticker =
+      win::SetTimer(nullptr, 0, 50, [](win::HWND, win::UINT, win::UINT_PTR, win::DWORD) { ++ticks; });
+  ASSERT_NE(ticker, 0u);
+  struct StopTicker {
+    win::UINT_PTR id;
+    ~StopTicker() { win::KillTimer(nullptr, id); }
+  } stopTicker{ticker};
 
   CBaseWindow* opened = OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr);
   ASSERT_NE(opened, nullptr);
@@ -1475,6 +1567,7 @@ TEST_F(DisplayXvfb, MenuOpensTabsInsideTheMainWindow) {
       kWait))
       << "panel " << panel.left << "," << panel.top << " " << panel.right << "," << panel.bottom << " green "
       << ScreenShare(panel, 0x30, 0xa0, 0x50);
+  EXPECT_GT(ticks, 0) << "the thread timer ran meanwhile";
   EXPECT_EQ(VisibleToolkitWindows(), 1);
   // the menu bar stays above the workspace
   win::RECT bar = ScreenRect(mh, main->root().find_first(L"#menu_bar"));
@@ -1508,11 +1601,6 @@ TEST_F(DisplayXvfb, MenuOpensTabsInsideTheMainWindow) {
   win::RECT mrc{};
   win::GetWindowRect(mh, &mrc);
   win::ShowWindow(mh, win::SW_RESTORE);
-  // the window manager answers the restore with a size of its own: let it land first
-  if (g_x.HasWindowManager()) {
-    qvdisplay::Flush(true);
-    qvdisplay::RunUntil([] { return false; }, 1500);
-  }
   win::SetWindowPos(mh, nullptr, 0, 0, mrc.right - mrc.left - 200, mrc.bottom - mrc.top - 120,
                     win::SWP_NOZORDER | win::SWP_NOMOVE);
   EXPECT_TRUE(qvdisplay::RunUntil(
@@ -1522,14 +1610,10 @@ TEST_F(DisplayXvfb, MenuOpensTabsInsideTheMainWindow) {
         win::GetClientRect(ch, &now);
         return now.right < before.right && now.bottom < before.bottom && now.right > 100;
       },
-      kWait));
+      kWait))
+      << before.right << "x" << before.bottom;
 
-  // 还原 frames the window of the selected tab (clicked once the window manager has
-  // placed the smaller window)
-  if (g_x.HasWindowManager()) {
-    qvdisplay::Flush(true);
-    qvdisplay::RunUntil([] { return false; }, 1500);
-  }
+  // 还原 frames the window of the selected tab
   ASSERT_TRUE(ClickAt(ScreenRect(mh, main->root().find_first(L"#btn_restore"))));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return cargo->IsFramed(); }, kWait));
 
