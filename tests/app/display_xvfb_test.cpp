@@ -564,8 +564,21 @@ std::string Text(const win::RECT& r) {
          std::to_string(r.bottom - r.top);
 }
 
+// Every geometry the window system gave the watched window, as its notices said.
+std::vector<win::RECT> g_rects;
+win::WNDPROC g_watchedProc = nullptr;
+win::LRESULT WatchingProc(win::HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) {
+  if (m == win::WM_WINDOWPOSCHANGED) {
+    win::RECT r{};
+    win::GetWindowRect(h, &r);
+    g_rects.push_back(r);
+  }
+  return win::CallWindowProcW(g_watchedProc, h, m, w, l);
+}
+
 // The program places its window at once, while the window manager still answers the
-// window's showing (or its restore): the late answer must not undo the placement.
+// window's showing (or its restore): a late answer must not move the window elsewhere,
+// not even for a moment.
 TEST_F(DisplayXvfb, PlacementRightAfterShowingOrRestoringHolds) {
   struct Case {
     const char* what;
@@ -594,6 +607,9 @@ TEST_F(DisplayXvfb, PlacementRightAfterShowingOrRestoringHolds) {
     }
     win::SetWindowPos(h, nullptr, c.want.left, c.want.top, c.want.right - c.want.left, c.want.bottom - c.want.top,
                       win::SWP_NOZORDER);
+    g_rects.clear();
+    g_watchedProc = reinterpret_cast<win::WNDPROC>(
+        win::SetWindowLongPtrW(h, win::GWLP_WNDPROC, reinterpret_cast<win::LONG_PTR>(&WatchingProc)));
     win::RECT rc{}, tk{};
     auto placed = [&] {
       qvdisplay::Flush();
@@ -606,6 +622,11 @@ TEST_F(DisplayXvfb, PlacementRightAfterShowingOrRestoringHolds) {
     LetWindowsSettle();
     qvdisplay::RunUntil([] { return false; }, 1500);
     EXPECT_TRUE(placed()) << c.what << ": program " << Text(rc) << ", screen " << Text(tk);
+    std::string moves;
+    for (const win::RECT& r : g_rects)
+      if (!(r == c.want)) moves += Text(r) + "; ";
+    EXPECT_EQ(moves, "") << c.what << ": the window went elsewhere meanwhile";
+    win::SetWindowLongPtrW(h, win::GWLP_WNDPROC, reinterpret_cast<win::LONG_PTR>(g_watchedProc));
     win::DestroyWindow(h);
     qvview::Pump();
   }
