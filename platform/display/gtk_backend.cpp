@@ -49,6 +49,7 @@ struct Shown {
   guint settle = 0;
   std::wstring title;
   bool visible = false, modal = false, sensitive = true, decorated = true;
+  bool refocus = false;  // enabled again: its view takes back the keyboard
   win::HWND transientFor = nullptr;
   // Hints the window manager answers by rewriting properties of the window: each is
   // sent only when its value changes, or the answer wakes a pass that sends it again.
@@ -473,6 +474,7 @@ void Backend::Sync() {
     if (sensitive != s->sensitive) {
       s->sensitive = sensitive;
       gtk_widget_set_sensitive(GTK_WIDGET(s->view), sensitive);
+      s->refocus = sensitive;
     }
     int skip = (ex & win::WS_EX_TOOLWINDOW) != 0;
     if (skip != s->skipTaskbar) {
@@ -513,6 +515,24 @@ void Backend::Sync() {
   }
   for (auto& [h, s] : shown)
     if (!TopLevel(h)) SyncEmbedded(s.get());
+  // A view made insensitive (its window disabled under a modal box or dialog) lost the
+  // keyboard focus inside its toolkit window, and nothing gives it back: the keys
+  // typed once the box is gone would reach no view. The view of the window system's
+  // focus takes it.
+  for (auto& [h, s] : shown) {
+    if (!s->refocus || !s->window) continue;
+    s->refocus = false;
+    if (gtk_window_get_focus(GTK_WINDOW(s->window))) continue;
+    GtkWidget* view = GTK_WIDGET(s->view);
+    for (win::HWND f = win::GetFocus(); f; f = win::GetParent(f)) {
+      auto it = shown.find(f);
+      if (it != shown.end() && it->second->view && win::GetAncestor(f, win::GA_ROOT) == h) {
+        view = GTK_WIDGET(it->second->view);
+        break;
+      }
+    }
+    gtk_widget_grab_focus(view);
+  }
 }
 
 // Runs what the views reported, outside any GLib dispatch: handlers may open modal

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/core/gui_task.h"
+#include "app/elements/element_helpers.h"
 #include "app/base/cool_panel.h"
 #include "app/base/embedded_window.h"
 #include "app/core/message_loop.h"
@@ -51,6 +52,8 @@
 #include "support/elf_symbols.h"
 #include "support/test_paths.h"
 #include "support/xvfb_server.h"
+#include "db/localconfig/local_config.h"
+#include "tests/shell/shell_fixture.h"
 
 // Last: the X headers define short macro names.
 #include <X11/Xlib.h>
@@ -1655,3 +1658,103 @@ TEST_F(DisplayXvfb, MenuOpensTabsInsideTheMainWindow) {
   std::vector<std::string> changed = PropertyChangesWhileIdle(3000);
   EXPECT_TRUE(changed.empty()) << changed.size() << " changes: " << Joined(changed);
 }
+
+// ---- the login window against the test peer on loopback ----
+
+namespace {
+
+std::vector<std::string> g_loginOpened;
+
+// Stands in for the main window the login opens.
+class CDisplayMainStandIn : public CBaseWindow {
+ public:
+  static const WindowClassRegistration& Registration() {
+    static const WindowClassRegistration r{"main", "CDisplayMainStandIn", L"display/child.html", L"主窗口", 300, 200,
+                                           0x90C80000, 0x90C80000, 0};
+    return r;
+  }
+  void OnCreate(void*) override { g_loginOpened.push_back("main"); }
+};
+
+// The text of the message box on screen, answered with Enter once it is mapped.
+std::string AnswerBoxWithEnter(pid_t* answer) {
+  GtkWidget* box = nullptr;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next)
+    if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) box = GTK_WIDGET(l->data);
+  g_list_free(all);
+  if (!box) return {};
+  gchar* text = nullptr;
+  g_object_get(box, "text", &text, nullptr);
+  std::string out = text ? text : "";
+  g_free(text);
+  *answer = XdoAsync({"windowfocus", "--sync", std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(box))),
+                      "key", "Return"});
+  return out;
+}
+
+// Typed as a user does: a wrong password is refused with the server's message, the
+// field is then selected, so the right password typed next replaces it and logs in.
+TEST_F(DisplayXvfb, LoginRefusesAWrongPasswordThenTakesTheRightOne) {
+  qvtest::LoginPeer server;
+  server.Start({{9, "用户名或密码错误"}});
+  AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
+  RegisterWindowCreator("main", CDisplayMainStandIn::Registration(), &StandardWindowCreator<CDisplayMainStandIn>,
+                        typeid(CDisplayMainStandIn));
+  g_loginOpened.clear();
+  struct Restore {
+    ~Restore() {
+      RegisterWindowCreator("main", CMainWindow::Registration(), &StandardWindowCreator<CMainWindow>,
+                            typeid(CMainWindow));
+      CloseLocalConfigDb();
+    }
+  } restore;
+  OpenLocalConfigDb("sqlite3://db=" + (root_ / "config.qvx").string());
+  for (auto [k, v] : std::vector<std::pair<std::string, std::string>>{
+           {"LoginUser", "zhang"}, {"svr_host", "127.0.0.1"}, {"svr_port", std::to_string(server.peer->port())}})
+    LocalConfigSession() << "replace into config(key,value) values(?,?)", soci::use(k), soci::use(v);
+
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "LoginWindow", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  element pwd = w->root().find_first(L"#txt_password"), login = w->root().find_first(L"#btn_login");
+  ASSERT_TRUE(pwd && login);
+  win::RECT pwdRc = ScreenRect(h, pwd), loginRc = ScreenRect(h, login);
+  ASSERT_GT(pwdRc.right, pwdRc.left);
+
+  ASSERT_TRUE(ClickAt(pwdRc));
+  ASSERT_TRUE(Xdo({"type", "--delay", "20", "wrong"}));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return htmlayout::ctl::EditText(pwd) == L"wrong"; }, kWait));
+  std::string said;
+  pid_t answer = -1;
+  OnLoop([&] {
+    said = AnswerBoxWithEnter(&answer);
+    return !said.empty();
+  });
+  ASSERT_TRUE(ClickAt(loginRc));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return answer > 0; }, kWait)) << "no box";
+  EXPECT_TRUE(Reap(answer));
+  EXPECT_NE(said.find("用户名或密码错误"), std::string::npos) << said;
+  EXPECT_EQ(server.peer->Connections().at(0).logins.at(0).password, "wrong");
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] { return w->root().document()->focus() == pwd && htmlayout::ctl::WholeTextSelected(pwd); }, kWait))
+      << "the refused password is not selected for the next try";
+
+  // typing replaces the selected password, in the engine and in the view alike
+  ASSERT_TRUE(Xdo({"type", "--delay", "20", "pw"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return htmlayout::ctl::EditText(pwd) == L"pw"; }, kWait))
+      << qv::WideToUtf8(htmlayout::ctl::EditText(pwd));
+  std::string shown;
+  qvdisplay::RunViewScript(h, "document.querySelector('[data-uid=\"" + std::to_string(pwd.uid()) + "\"]').value",
+                           &shown);
+  EXPECT_EQ(shown, "pw");
+  // a peer that takes the login now (each connection's answers start over)
+  server.Start({});
+  SetCtrlTextUtf8(w, "#txt_port", std::to_string(server.peer->port()));
+  ASSERT_TRUE(ClickAt(loginRc));
+  EXPECT_TRUE(qvdisplay::RunUntil([] { return !g_loginOpened.empty(); }, kWait));
+  EXPECT_FALSE(win::IsWindow(h));
+  EXPECT_EQ(server.peer->Connections().at(0).logins.at(0).password, "pw");
+}
+
+}  // namespace
