@@ -1752,8 +1752,8 @@ TEST_F(DisplayXvfb, LoginRefusesAWrongPasswordThenTakesTheRightOne) {
   server.Start({});
   SetCtrlTextUtf8(w, "#txt_port", std::to_string(server.peer->port()));
   ASSERT_TRUE(ClickAt(loginRc));
-  EXPECT_TRUE(qvdisplay::RunUntil([] { return !g_loginOpened.empty(); }, kWait));
-  EXPECT_FALSE(win::IsWindow(h));
+  // the main window opens and the login window goes
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return !g_loginOpened.empty() && !win::IsWindow(h); }, kWait));
   EXPECT_EQ(server.peer->Connections().at(0).logins.at(0).password, "pw");
 }
 
