@@ -286,6 +286,9 @@ document.addEventListener('scroll', (e) => {
 }, {capture: true, passive: true});
 document.addEventListener('submit', (e) => e.preventDefault(), true);
 document.addEventListener('dragstart', (e) => e.preventDefault(), true);
+// The view's size follows its window later than the engine's does: the boxes the
+// engine places its widgets' windows by are measured again once the view has it.
+window.addEventListener('resize', scheduleBoxes);
 window.__qv = {apply: apply, box: box};
 if (document.readyState === 'loading')
   document.addEventListener('DOMContentLoaded', () => post({t: 'ready'}));

@@ -40,8 +40,16 @@ struct Shown {
   WebKitUserContentManager* content = nullptr;
   // what GTK was last told or last reported, so neither side echoes the other
   win::RECT rect{};
+  // Set from asking for `rect` until the window manager has had time to answer:
+  // reports of the window's geometry meanwhile may answer earlier requests (its
+  // placement of a new window, a restore), and are not the user's move. Then
+  // (`settle`) what the window has is its answer.
+  bool asked = false;
+  gint64 askedAt = 0;
+  guint settle = 0;
   std::wstring title;
   bool visible = false, modal = false, sensitive = true, decorated = true;
+  bool refocus = false;  // enabled again: its view takes back the keyboard
   win::HWND transientFor = nullptr;
   // Hints the window manager answers by rewriting properties of the window: each is
   // sent only when its value changes, or the answer wakes a pass that sends it again.
@@ -78,6 +86,7 @@ class Backend : public win::ThreadWaiter {
   gulong monitorsChanged = 0;
 
   void Wait(int timeoutMs) override;
+  void Poll() override;
   void BeginMoveSize(win::HWND hwnd, win::UINT command) override;
   void Wake() override { g_main_context_wakeup(ctx); }
   void Sync();
@@ -93,7 +102,7 @@ class Backend : public win::ThreadWaiter {
     return nullptr;
   }
   void DestroyShown(Shown* s);
-  void Create(Shown* s);
+  void Create(Shown* s, bool decorated);
   void MakeView(Shown* s);
   void SyncEmbedded(Shown* s);
   void SendOps(Shown* s);
@@ -135,19 +144,58 @@ gboolean OnDelete(GtkWidget* w, GdkEvent*, gpointer) {
   return TRUE;  // the window goes when the program destroys its own
 }
 
-gboolean OnConfigure(GtkWidget* w, GdkEventConfigure* ev, gpointer) {
-  if (!g_backend) return FALSE;
-  Shown* s = g_backend->ByWindow(w);
-  if (!s) return FALSE;
+// How long the window manager has to answer a geometry the program asked for.
+constexpr gint64 kAnswerUs = 1000 * 1000;
+
+win::RECT GeometryOf(GtkWidget* w) {
   int x = 0, y = 0, cw = 0, ch = 0;
   gtk_window_get_position(GTK_WINDOW(w), &x, &y);
   gtk_window_get_size(GTK_WINDOW(w), &cw, &ch);
-  win::RECT rc{x, y, x + cw, y + ch};
-  if (!(rc == s->rect)) {
-    s->rect = rc;
-    Queue(s->hwnd, "geom", {}, rc);
+  return win::RECT{x, y, x + cw, y + ch};
+}
+
+// The window's geometry became `rc` other than as the program asked: the user's
+// move or size, or the window manager's own idea, which the window system takes.
+void TakeGeometry(Shown* s, const win::RECT& rc) {
+  if (rc == s->rect) return;
+  s->rect = rc;
+  Queue(s->hwnd, "geom", {}, rc);
+}
+
+gboolean OnConfigure(GtkWidget* w, GdkEventConfigure*, gpointer) {
+  if (!g_backend) return FALSE;
+  Shown* s = g_backend->ByWindow(w);
+  if (!s) return FALSE;
+  win::RECT rc = GeometryOf(w);
+  if (s->asked) {
+    // even a report that shows what was asked may be an earlier state, with the
+    // answer to an earlier request still to come
+    if (g_get_monotonic_time() - s->askedAt < kAnswerUs) return FALSE;
+    s->asked = false;
   }
+  TakeGeometry(s, rc);
   return FALSE;
+}
+
+// The window manager let the time for its answer pass: what the window has now is it.
+gboolean OnAnswerDue(gpointer hwnd) {
+  if (!g_backend) return G_SOURCE_REMOVE;
+  auto it = g_backend->shown.find(static_cast<win::HWND>(hwnd));
+  if (it == g_backend->shown.end()) return G_SOURCE_REMOVE;
+  Shown* s = it->second.get();
+  s->settle = 0;
+  if (s->asked && s->window && gtk_widget_get_mapped(s->window)) {
+    s->asked = false;
+    TakeGeometry(s, GeometryOf(s->window));
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void AskedForGeometry(Shown* s) {
+  s->asked = true;
+  s->askedAt = g_get_monotonic_time();
+  if (s->settle) g_source_remove(s->settle);
+  s->settle = g_timeout_add(static_cast<guint>(kAnswerUs / 1000) + 50, &OnAnswerDue, s->hwnd);
 }
 
 gboolean OnFocusIn(GtkWidget* w, GdkEventFocus*, gpointer) {
@@ -227,10 +275,15 @@ std::string JsCall(const nlohmann::json& ops) {
   return "window.__qv&&__qv.apply(" + ops.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ")";
 }
 
-void Backend::Create(Shown* s) {
+void Backend::Create(Shown* s, bool decorated) {
   if (!pool.empty()) {
-    std::unique_ptr<Shown> p = std::move(pool.back());
-    pool.pop_back();
+    // one framed as the new window will be, if there is one: the window manager frames
+    // a window anew when that changes, and answers its geometry again late
+    auto pick = pool.end() - 1;
+    for (auto it = pool.begin(); it != pool.end(); ++it)
+      if ((*it)->decorated == decorated) pick = it;
+    std::unique_ptr<Shown> p = std::move(*pick);
+    pool.erase(pick);
     s->window = p->window;
     s->overlay = p->overlay;
     s->view = p->view;
@@ -321,6 +374,9 @@ void Backend::SendOps(Shown* s) {
 }
 
 void Backend::DestroyShown(Shown* s) {
+  if (s->settle) g_source_remove(s->settle);
+  s->settle = 0;
+  s->asked = false;
   if (pooling && s->window && s->mirror.ready && pool.size() < poolSize) {
     gtk_widget_hide(s->window);
     gtk_window_set_modal(GTK_WINDOW(s->window), FALSE);
@@ -369,18 +425,18 @@ void Backend::Sync() {
     }
     ++it;
     if (!TopLevel(h)) continue;  // embedded windows come once their top-level ones exist
-    if (!s->window) Create(s);
-    GtkWindow* gw = GTK_WINDOW(s->window);
     auto style = static_cast<win::DWORD>(win::GetWindowLongPtrW(h, win::GWL_STYLE));
+    // A caption, or a system menu (whose close button the window manager shows in
+    // its title bar), asks the window manager for a frame.
+    bool decorated = (style & win::WS_CAPTION) == win::WS_CAPTION || (style & win::WS_SYSMENU) != 0;
+    if (!s->window) Create(s, decorated);
+    GtkWindow* gw = GTK_WINDOW(s->window);
     auto ex = static_cast<win::DWORD>(win::GetWindowLongPtrW(h, win::GWL_EXSTYLE));
     std::wstring title = win::GetWindowTextW(h);
     if (title != s->title) {
       s->title = title;
       gtk_window_set_title(gw, Utf8(title).c_str());
     }
-    // A caption, or a system menu (whose close button the window manager shows in
-    // its title bar), asks the window manager for a frame.
-    bool decorated = (style & win::WS_CAPTION) == win::WS_CAPTION || (style & win::WS_SYSMENU) != 0;
     if (decorated != s->decorated) {
       s->decorated = decorated;
       gtk_window_set_decorated(gw, decorated);
@@ -398,6 +454,7 @@ void Backend::Sync() {
       gtk_window_set_default_size(gw, w, hh);
       gtk_window_resize(gw, w, hh);
       gtk_window_move(gw, rc.left, rc.top);
+      AskedForGeometry(s);
     }
     // A window whose owner is disabled while it runs is the owner's modal dialog.
     win::HWND owner = win::GetWindow(h, win::GW_OWNER);
@@ -417,6 +474,7 @@ void Backend::Sync() {
     if (sensitive != s->sensitive) {
       s->sensitive = sensitive;
       gtk_widget_set_sensitive(GTK_WIDGET(s->view), sensitive);
+      s->refocus = sensitive;
     }
     int skip = (ex & win::WS_EX_TOOLWINDOW) != 0;
     if (skip != s->skipTaskbar) {
@@ -448,6 +506,7 @@ void Backend::Sync() {
         gtk_widget_show(GTK_WIDGET(s->view));
         gtk_widget_show(s->overlay);
         gtk_widget_show(s->window);
+        AskedForGeometry(s);  // the window manager places the window it maps
       } else {
         gtk_widget_hide(s->window);
       }
@@ -456,6 +515,24 @@ void Backend::Sync() {
   }
   for (auto& [h, s] : shown)
     if (!TopLevel(h)) SyncEmbedded(s.get());
+  // A view made insensitive (its window disabled under a modal box or dialog) lost the
+  // keyboard focus inside its toolkit window, and nothing gives it back: the keys
+  // typed once the box is gone would reach no view. The view of the window system's
+  // focus takes it.
+  for (auto& [h, s] : shown) {
+    if (!s->refocus || !s->window) continue;
+    s->refocus = false;
+    if (gtk_window_get_focus(GTK_WINDOW(s->window))) continue;
+    GtkWidget* view = GTK_WIDGET(s->view);
+    for (win::HWND f = win::GetFocus(); f; f = win::GetParent(f)) {
+      auto it = shown.find(f);
+      if (it != shown.end() && it->second->view && win::GetAncestor(f, win::GA_ROOT) == h) {
+        view = GTK_WIDGET(it->second->view);
+        break;
+      }
+    }
+    gtk_widget_grab_focus(view);
+  }
 }
 
 // Runs what the views reported, outside any GLib dispatch: handlers may open modal
@@ -554,6 +631,16 @@ void Backend::Wait(int timeoutMs) {
     g_source_destroy(timer);
     g_source_unref(timer);
   }
+  Process();
+}
+
+// A timer is due: what the toolkit has ready goes first, as a wait would have taken
+// it had the queue been empty. A timer whose handling outlasts its period keeps the
+// queue from ever being empty; without this the views' reports (a new view's "ready")
+// would never be taken in and the view would stay blank.
+void Backend::Poll() {
+  Sync();
+  for (int i = 0; i < 64 && g_main_context_pending(ctx); ++i) g_main_context_iteration(ctx, FALSE);
   Process();
 }
 

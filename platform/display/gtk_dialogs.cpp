@@ -64,6 +64,14 @@ int RunDialog(GtkWidget* dialog, Answer& answer) {
   return quit ? GTK_RESPONSE_DELETE_EVENT : answer.response;
 }
 
+// Closing a box or a chooser gives the keyboard back to its owner, as the window
+// system does: without a window manager the keyboard would be left with no window of
+// the program at all, and the next keys typed would be lost.
+void GiveBackFocus(win::HWND owner) {
+  GtkWindow* w = owner ? WindowOf(owner) : nullptr;
+  if (w && gtk_widget_get_visible(GTK_WIDGET(w))) gtk_window_present_with_time(w, gtk_get_current_event_time());
+}
+
 struct Button {
   const char* text;
   int id;
@@ -129,6 +137,7 @@ class GtkResponder : public win::Responder {
     Answer answer;
     int resp = RunDialog(d, answer);
     if (!answer.destroyed) gtk_widget_destroy(d);
+    GiveBackFocus(r.owner);
     if (resp <= 0 || !win::IsAllowedAnswer(r.type, resp)) return win::DeclineAnswer(r.type);
     return resp;
   }
@@ -185,6 +194,7 @@ class GtkResponder : public win::Responder {
       break;
     }
     if (!answer.destroyed) gtk_widget_destroy(d);
+    GiveBackFocus(r.owner);
     return chosen;
   }
 };

@@ -302,35 +302,51 @@ void DeliverSent(ThreadState* me, Lock& lk) {
 }
 
 bool FetchLocked(ThreadState* me, Lock& lk, MSG* out, HWND filter, UINT mn, UINT mx, bool remove) {
-  DeliverSent(me, lk);
-  for (auto it = me->posted.begin(); it != me->posted.end();) {
-    if (it->hwnd && !Find(it->hwnd)) {
-      it = me->posted.erase(it);
-      continue;
+  bool polled = false;
+  for (;;) {
+    DeliverSent(me, lk);
+    for (auto it = me->posted.begin(); it != me->posted.end();) {
+      if (it->hwnd && !Find(it->hwnd)) {
+        it = me->posted.erase(it);
+        continue;
+      }
+      if (Matches(filter, mn, mx, it->hwnd, it->message)) {
+        *out = *it;
+        if (remove) me->posted.erase(it);
+        return true;
+      }
+      ++it;
     }
-    if (Matches(filter, mn, mx, it->hwnd, it->message)) {
-      *out = *it;
-      if (remove) me->posted.erase(it);
+    std::int64_t now = GetClock().NowMs();
+    if (me->quit) {
+      *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(me->quitCode), 0, static_cast<DWORD>(now), {}};
+      if (remove) me->quit = false;
       return true;
     }
-    ++it;
-  }
-  std::int64_t now = GetClock().NowMs();
-  if (me->quit) {
-    *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(me->quitCode), 0, static_cast<DWORD>(now), {}};
-    if (remove) me->quit = false;
-    return true;
-  }
-  TimerEntry* best = nullptr;
-  for (auto& t : me->timers) {
-    if (t.due <= now && Matches(filter, mn, mx, t.hwnd, WM_TIMER) && (!best || t.due < best->due)) best = &t;
-  }
-  if (best) {
+    TimerEntry* best = nullptr;
+    for (auto& t : me->timers) {
+      if (t.due <= now && Matches(filter, mn, mx, t.hwnd, WM_TIMER) && (!best || t.due < best->due)) best = &t;
+    }
+    if (!best) return false;
+    // A display's input goes before timers: the waiter takes it in, and what it posted
+    // comes first. Once per fetch, as its handlers may fetch in turn.
+    if (me->waiter && !polled) {
+      polled = true;
+      ThreadWaiter* w = me->waiter;
+      lk.unlock();
+      try {
+        w->Poll();
+      } catch (...) {
+        lk.lock();
+        throw;
+      }
+      lk.lock();
+      continue;
+    }
     *out = MSG{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc), static_cast<DWORD>(now), {}};
     if (remove) best->due = now + best->elapse;
     return true;
   }
-  return false;
 }
 
 void WaitLocked(ThreadState* me, Lock& lk, HWND filter, UINT mn, UINT mx) {

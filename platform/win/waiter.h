@@ -14,6 +14,10 @@ class ThreadWaiter {
   virtual void Wait(int timeoutMs) = 0;
   // From any thread, possibly under the window system's lock: must not block.
   virtual void Wake() = 0;
+  // On the waiting thread, without the lock, before a due timer is handed out: takes
+  // in what the back-end's side has ready, without blocking. Input and painting go
+  // before timers, so a timer that is always due cannot starve them.
+  virtual void Poll() {}
   // SC_MOVE or SC_SIZE (full wParam) reached default processing for a window of this
   // thread: the display starts the user's drag of the window.
   virtual void BeginMoveSize(HWND hwnd, UINT command) {}

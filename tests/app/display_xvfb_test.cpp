@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/core/gui_task.h"
+#include "app/elements/element_helpers.h"
 #include "app/base/cool_panel.h"
 #include "app/base/embedded_window.h"
 #include "app/core/message_loop.h"
@@ -51,6 +52,8 @@
 #include "support/elf_symbols.h"
 #include "support/test_paths.h"
 #include "support/xvfb_server.h"
+#include "db/localconfig/local_config.h"
+#include "tests/shell/shell_fixture.h"
 
 // Last: the X headers define short macro names.
 #include <X11/Xlib.h>
@@ -518,12 +521,6 @@ TEST_F(DisplayXvfb, TitlePositionAndSizeFollowBothWays) {
   // below the title bar.
   const int frame = g_x.HasWindowManager() ? 60 : 0;
   auto near = [frame](int got, int want) { return got >= want && got <= want + frame; };
-  // A window manager places a new window itself; a placement that reaches the program
-  // after its own move is taken as the user's. Let the placement land first.
-  if (g_x.HasWindowManager()) {
-    qvdisplay::Flush(true);
-    qvdisplay::RunUntil([] { return false; }, 1500);
-  }
   win::SetWindowTextW(h, L"订单列表");
   win::SetWindowPos(h, nullptr, 100, 80, 500, 360, win::SWP_NOZORDER);
   std::string geometry;
@@ -550,6 +547,92 @@ TEST_F(DisplayXvfb, TitlePositionAndSizeFollowBothWays) {
       kWait))
       << rc.left << "," << rc.top;
   EXPECT_EQ(rc.right - rc.left, 500) << "a move keeps the size";
+}
+
+void LetWindowsSettle();
+
+// Where the toolkit has the window: its frame's corner and its size.
+win::RECT ToolkitGeometry(win::HWND h) {
+  GtkWindow* gw = qvdisplay::gtk::WindowOf(h);
+  int x = 0, y = 0, cw = 0, ch = 0;
+  if (gw) {
+    gtk_window_get_position(gw, &x, &y);
+    gtk_window_get_size(gw, &cw, &ch);
+  }
+  return win::RECT{x, y, x + cw, y + ch};
+}
+
+std::string Text(const win::RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x" +
+         std::to_string(r.bottom - r.top);
+}
+
+// Every geometry the window system gave the watched window, as its notices said.
+std::vector<win::RECT> g_rects;
+win::WNDPROC g_watchedProc = nullptr;
+win::LRESULT WatchingProc(win::HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) {
+  if (m == win::WM_WINDOWPOSCHANGED) {
+    win::RECT r{};
+    win::GetWindowRect(h, &r);
+    g_rects.push_back(r);
+  }
+  return win::CallWindowProcW(g_watchedProc, h, m, w, l);
+}
+
+// The program places its window at once, while the window manager still answers the
+// window's showing (or its restore): a late answer must not move the window elsewhere,
+// not even for a moment.
+TEST_F(DisplayXvfb, PlacementRightAfterShowingOrRestoringHolds) {
+  struct Case {
+    const char* what;
+    bool maximizedFirst;
+    win::RECT want;
+  };
+  for (const Case& c : {Case{"shown", false, {150, 110, 150 + 520, 110 + 340}},
+                        Case{"restored", true, {60, 50, 60 + 700, 50 + 450}}}) {
+    CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
+    ASSERT_NE(w, nullptr) << c.what;
+    win::HWND h = w->hwnd();
+    if (c.maximizedFirst) {
+      win::ShowWindow(h, win::SW_MAXIMIZE);
+      win::RECT work{};
+      win::SystemParametersInfoW(win::SPI_GETWORKAREA, 0, &work, 0);
+      ASSERT_TRUE(qvdisplay::RunUntil(
+          [&] {
+            qvdisplay::Flush();
+            return ToolkitGeometry(h).right - ToolkitGeometry(h).left == work.right - work.left;
+          },
+          kWait))
+          << c.what;
+      win::ShowWindow(h, win::SW_RESTORE);
+    } else {
+      qvdisplay::Flush();  // on the screen now, the window manager's answer on its way
+    }
+    win::SetWindowPos(h, nullptr, c.want.left, c.want.top, c.want.right - c.want.left, c.want.bottom - c.want.top,
+                      win::SWP_NOZORDER);
+    g_rects.clear();
+    g_watchedProc = reinterpret_cast<win::WNDPROC>(
+        win::SetWindowLongPtrW(h, win::GWLP_WNDPROC, reinterpret_cast<win::LONG_PTR>(&WatchingProc)));
+    win::RECT rc{}, tk{};
+    auto placed = [&] {
+      qvdisplay::Flush();
+      win::GetWindowRect(h, &rc);
+      tk = ToolkitGeometry(h);
+      return rc == c.want && tk == c.want;
+    };
+    EXPECT_TRUE(qvdisplay::RunUntil(placed, kWait)) << c.what << ": program " << Text(rc) << ", screen " << Text(tk);
+    // and it stays there once everything the window manager had to say has arrived
+    LetWindowsSettle();
+    qvdisplay::RunUntil([] { return false; }, 1500);
+    EXPECT_TRUE(placed()) << c.what << ": program " << Text(rc) << ", screen " << Text(tk);
+    std::string moves;
+    for (const win::RECT& r : g_rects)
+      if (!(r == c.want)) moves += Text(r) + "; ";
+    EXPECT_EQ(moves, "") << c.what << ": the window went elsewhere meanwhile";
+    win::SetWindowLongPtrW(h, win::GWLP_WNDPROC, reinterpret_cast<win::LONG_PTR>(g_watchedProc));
+    win::DestroyWindow(h);
+    qvview::Pump();
+  }
 }
 
 }  // namespace
@@ -927,7 +1010,22 @@ TEST_F(DisplayXvfb, LongListShowsItsRowWindowAndScrollsBothWays) {
   // and the view then holds the rows now in view
   ASSERT_TRUE(Xdo({"mousemove", "--sync", Mid(box.left, box.right), Mid(box.top, box.bottom)}));
   ASSERT_TRUE(Xdo({"click", "--repeat", "8", "--delay", "30", "5"}));
-  EXPECT_TRUE(qvdisplay::RunUntil([&] { return scrollY() > 0 && same(); }, kWait)) << shown;
+  // the wheel scrolls smoothly: the user's scrolling is over once the view's position
+  // has held still a while (until then the view rightly keeps its own position)
+  std::string viewTop, lastTop;
+  auto still = std::chrono::steady_clock::now();
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        qvdisplay::RunViewScript(h, "String(document.querySelector('[data-rw]').scrollTop)", &viewTop);
+        auto now = std::chrono::steady_clock::now();
+        if (viewTop != lastTop) {
+          lastTop = viewTop;
+          still = now;
+        }
+        return now - still > std::chrono::milliseconds(300) && scrollY() > 0 && same();
+      },
+      kWait))
+      << shown;
   EXPECT_GT(list.row_window().first, 0u);
 
   // the engine scrolls it to the end (as End in the list does): the view goes along and
@@ -1378,10 +1476,19 @@ class CDisplayTabTwoWindow : public CEmbeddedWindow {
   }
 };
 
-// Share of the screen's pixels in the rectangle that have the colour (r, g, b).
-double ScreenShare(const win::RECT& rc, unsigned r, unsigned g, unsigned b) {
+// Share of the screen's pixels in the rectangle (its part on the screen) that have the
+// colour (r, g, b).
+double ScreenShare(win::RECT rc, unsigned r, unsigned g, unsigned b) {
   Display* dpy = XOpenDisplay(g_x.display().c_str());
-  if (!dpy || rc.right <= rc.left || rc.bottom <= rc.top) return 0;
+  if (!dpy) return 0;
+  rc.left = std::max(rc.left, 0);
+  rc.top = std::max(rc.top, 0);
+  rc.right = std::min(rc.right, DisplayWidth(dpy, DefaultScreen(dpy)));
+  rc.bottom = std::min(rc.bottom, DisplayHeight(dpy, DefaultScreen(dpy)));
+  if (rc.right <= rc.left || rc.bottom <= rc.top) {
+    XCloseDisplay(dpy);
+    return 0;
+  }
   XImage* img = XGetImage(dpy, DefaultRootWindow(dpy), rc.left, rc.top, static_cast<unsigned>(rc.right - rc.left),
                           static_cast<unsigned>(rc.bottom - rc.top), AllPlanes, ZPixmap);
   double share = 0;
@@ -1439,6 +1546,15 @@ TEST_F(DisplayXvfb, MenuOpensTabsInsideTheMainWindow) {
   admin.UID = 1;
   admin.GroupIds = L"0";  // every menu item allowed, no rights to load
   BasicTools::SetCurrentUser(admin);
+  // a periodic timer of the thread (no window), as the program's own run all along
+  static int ticks = 0;
+  win::UINT_PTR ticker =
+      win::SetTimer(nullptr, 0, 50, [](win::HWND, win::UINT, win::UINT_PTR, win::DWORD) { ++ticks; });
+  ASSERT_NE(ticker, 0u);
+  struct StopTicker {
+    win::UINT_PTR id;
+    ~StopTicker() { win::KillTimer(nullptr, id); }
+  } stopTicker{ticker};
 
   CBaseWindow* opened = OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr);
   ASSERT_NE(opened, nullptr);
@@ -1475,6 +1591,7 @@ TEST_F(DisplayXvfb, MenuOpensTabsInsideTheMainWindow) {
       kWait))
       << "panel " << panel.left << "," << panel.top << " " << panel.right << "," << panel.bottom << " green "
       << ScreenShare(panel, 0x30, 0xa0, 0x50);
+  EXPECT_GT(ticks, 0) << "the thread timer ran meanwhile";
   EXPECT_EQ(VisibleToolkitWindows(), 1);
   // the menu bar stays above the workspace
   win::RECT bar = ScreenRect(mh, main->root().find_first(L"#menu_bar"));
@@ -1508,11 +1625,6 @@ TEST_F(DisplayXvfb, MenuOpensTabsInsideTheMainWindow) {
   win::RECT mrc{};
   win::GetWindowRect(mh, &mrc);
   win::ShowWindow(mh, win::SW_RESTORE);
-  // the window manager answers the restore with a size of its own: let it land first
-  if (g_x.HasWindowManager()) {
-    qvdisplay::Flush(true);
-    qvdisplay::RunUntil([] { return false; }, 1500);
-  }
   win::SetWindowPos(mh, nullptr, 0, 0, mrc.right - mrc.left - 200, mrc.bottom - mrc.top - 120,
                     win::SWP_NOZORDER | win::SWP_NOMOVE);
   EXPECT_TRUE(qvdisplay::RunUntil(
@@ -1522,14 +1634,10 @@ TEST_F(DisplayXvfb, MenuOpensTabsInsideTheMainWindow) {
         win::GetClientRect(ch, &now);
         return now.right < before.right && now.bottom < before.bottom && now.right > 100;
       },
-      kWait));
+      kWait))
+      << before.right << "x" << before.bottom;
 
-  // 还原 frames the window of the selected tab (clicked once the window manager has
-  // placed the smaller window)
-  if (g_x.HasWindowManager()) {
-    qvdisplay::Flush(true);
-    qvdisplay::RunUntil([] { return false; }, 1500);
-  }
+  // 还原 frames the window of the selected tab
   ASSERT_TRUE(ClickAt(ScreenRect(mh, main->root().find_first(L"#btn_restore"))));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return cargo->IsFramed(); }, kWait));
 
@@ -1550,3 +1658,103 @@ TEST_F(DisplayXvfb, MenuOpensTabsInsideTheMainWindow) {
   std::vector<std::string> changed = PropertyChangesWhileIdle(3000);
   EXPECT_TRUE(changed.empty()) << changed.size() << " changes: " << Joined(changed);
 }
+
+// ---- the login window against the test peer on loopback ----
+
+namespace {
+
+std::vector<std::string> g_loginOpened;
+
+// Stands in for the main window the login opens.
+class CDisplayMainStandIn : public CBaseWindow {
+ public:
+  static const WindowClassRegistration& Registration() {
+    static const WindowClassRegistration r{"main", "CDisplayMainStandIn", L"display/child.html", L"主窗口", 300, 200,
+                                           0x90C80000, 0x90C80000, 0};
+    return r;
+  }
+  void OnCreate(void*) override { g_loginOpened.push_back("main"); }
+};
+
+// The text of the message box on screen, answered with Enter once it is mapped.
+std::string AnswerBoxWithEnter(pid_t* answer) {
+  GtkWidget* box = nullptr;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next)
+    if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) box = GTK_WIDGET(l->data);
+  g_list_free(all);
+  if (!box) return {};
+  gchar* text = nullptr;
+  g_object_get(box, "text", &text, nullptr);
+  std::string out = text ? text : "";
+  g_free(text);
+  *answer = XdoAsync({"windowfocus", "--sync", std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(box))),
+                      "key", "Return"});
+  return out;
+}
+
+// Typed as a user does: a wrong password is refused with the server's message, the
+// field is then selected, so the right password typed next replaces it and logs in.
+TEST_F(DisplayXvfb, LoginRefusesAWrongPasswordThenTakesTheRightOne) {
+  qvtest::LoginPeer server;
+  server.Start({{9, "用户名或密码错误"}});
+  AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
+  RegisterWindowCreator("main", CDisplayMainStandIn::Registration(), &StandardWindowCreator<CDisplayMainStandIn>,
+                        typeid(CDisplayMainStandIn));
+  g_loginOpened.clear();
+  struct Restore {
+    ~Restore() {
+      RegisterWindowCreator("main", CMainWindow::Registration(), &StandardWindowCreator<CMainWindow>,
+                            typeid(CMainWindow));
+      CloseLocalConfigDb();
+    }
+  } restore;
+  OpenLocalConfigDb("sqlite3://db=" + (root_ / "config.qvx").string());
+  for (auto [k, v] : std::vector<std::pair<std::string, std::string>>{
+           {"LoginUser", "zhang"}, {"svr_host", "127.0.0.1"}, {"svr_port", std::to_string(server.peer->port())}})
+    LocalConfigSession() << "replace into config(key,value) values(?,?)", soci::use(k), soci::use(v);
+
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "LoginWindow", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  element pwd = w->root().find_first(L"#txt_password"), login = w->root().find_first(L"#btn_login");
+  ASSERT_TRUE(pwd && login);
+  win::RECT pwdRc = ScreenRect(h, pwd), loginRc = ScreenRect(h, login);
+  ASSERT_GT(pwdRc.right, pwdRc.left);
+
+  ASSERT_TRUE(ClickAt(pwdRc));
+  ASSERT_TRUE(Xdo({"type", "--delay", "20", "wrong"}));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return htmlayout::ctl::EditText(pwd) == L"wrong"; }, kWait));
+  std::string said;
+  pid_t answer = -1;
+  OnLoop([&] {
+    said = AnswerBoxWithEnter(&answer);
+    return !said.empty();
+  });
+  ASSERT_TRUE(ClickAt(loginRc));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return answer > 0; }, kWait)) << "no box";
+  EXPECT_TRUE(Reap(answer));
+  EXPECT_NE(said.find("用户名或密码错误"), std::string::npos) << said;
+  EXPECT_EQ(server.peer->Connections().at(0).logins.at(0).password, "wrong");
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] { return w->root().document()->focus() == pwd && htmlayout::ctl::WholeTextSelected(pwd); }, kWait))
+      << "the refused password is not selected for the next try";
+
+  // typing replaces the selected password, in the engine and in the view alike
+  ASSERT_TRUE(Xdo({"type", "--delay", "20", "pw"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return htmlayout::ctl::EditText(pwd) == L"pw"; }, kWait))
+      << qv::WideToUtf8(htmlayout::ctl::EditText(pwd));
+  std::string shown;
+  qvdisplay::RunViewScript(h, "document.querySelector('[data-uid=\"" + std::to_string(pwd.uid()) + "\"]').value",
+                           &shown);
+  EXPECT_EQ(shown, "pw");
+  // a peer that takes the login now (each connection's answers start over)
+  server.Start({});
+  SetCtrlTextUtf8(w, "#txt_port", std::to_string(server.peer->port()));
+  ASSERT_TRUE(ClickAt(loginRc));
+  // the main window opens and the login window goes
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return !g_loginOpened.empty() && !win::IsWindow(h); }, kWait));
+  EXPECT_EQ(server.peer->Connections().at(0).logins.at(0).password, "pw");
+}
+
+}  // namespace

@@ -3,24 +3,12 @@ add_dependencies(test_app Quorvane)
 target_compile_definitions(test_app PRIVATE QV_LIBRARY_PATH="$<TARGET_FILE:Quorvane>")
 # Real windows under Xvfb: their own process, since the toolkit starts once per process.
 # Twice: on the bare server, and under a real window manager as on a desktop.
-# The tab case runs in a process of its own: while a periodic thread timer runs,
-# a tab's embedded view stays blank (not yet understood).
-set(QV_TABS_CASE DisplayXvfb.MenuOpensTabsInsideTheMainWindow)
-add_test(NAME app_display COMMAND test_app --gtest_filter=DisplayXvfb.*:-${QV_TABS_CASE} --gtest_brief=1)
+add_test(NAME app_display COMMAND test_app --gtest_filter=DisplayXvfb.* --gtest_brief=1)
 set_tests_properties(app_display PROPERTIES TIMEOUT 600 ENVIRONMENT
   "QV_XVFB_TEST=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/display_lsan.supp")
-add_test(NAME app_display_wm COMMAND test_app --gtest_filter=DisplayXvfb.*:-${QV_TABS_CASE} --gtest_brief=1)
+add_test(NAME app_display_wm COMMAND test_app --gtest_filter=DisplayXvfb.* --gtest_brief=1)
 set_tests_properties(app_display_wm PROPERTIES TIMEOUT 600 ENVIRONMENT
   "QV_XVFB_TEST=1;QV_XVFB_WM=openbox;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/display_lsan.supp")
-foreach(wm "" openbox)
-  set(_name app_display_tabs)
-  if(wm)
-    set(_name app_display_tabs_wm)
-  endif()
-  add_test(NAME ${_name} COMMAND test_app --gtest_filter=${QV_TABS_CASE} --gtest_brief=1)
-  set_tests_properties(${_name} PROPERTIES TIMEOUT 600 ENVIRONMENT
-    "QV_XVFB_TEST=1;QV_XVFB_WM=${wm};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/display_lsan.supp")
-endforeach()
 target_link_libraries(test_app PRIVATE X11)
 # Those cases only skip in the headless entries.
 set(QV_TEST_FILTER "-DisplayXvfb.*")

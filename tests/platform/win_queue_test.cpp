@@ -1,6 +1,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/win/waiter.h"
 #include "platform/win/win.h"
 #include "support/win_fixture.h"
 
@@ -37,6 +38,34 @@ TEST_F(WinQueue, PostedMessagesComeBeforeTimersAndTimersDoNotPileUp) {
   clock.Advance(1000);
   EXPECT_TRUE(DrainPeek().empty());
   EXPECT_FALSE(KillTimer(nullptr, t));
+}
+
+// A display's input waits in its own loop, which runs only when the queue is empty.
+// A timer always due (its handling outlasts its period) keeps the queue from ever
+// being empty: the waiter is asked for its input before each due timer instead.
+TEST_F(WinQueue, AWaitersInputGoesBeforeADueTimer) {
+  struct Display : ThreadWaiter {
+    int polls = 0, pending = 0;
+    void Wait(int) override {}
+    void Wake() override {}
+    void Poll() override {
+      ++polls;
+      for (; pending > 0; --pending) PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0);
+    }
+  } display;
+  ThreadWaiter* before = SetThreadWaiter(&display);
+  UINT_PTR t = SetTimer(nullptr, 0, 50, nullptr);
+  ASSERT_NE(t, 0u);
+  PostThreadMessageW(GetCurrentThreadId(), WM_APP + 1, 0, 0);
+  EXPECT_EQ(DrainPeek(), (std::vector<UINT>{WM_APP + 1}));
+  EXPECT_EQ(display.polls, 0) << "no timer due: the waiter's turn is its wait";
+  for (int period = 1; period <= 3; ++period) {
+    clock.Advance(60);
+    display.pending = 2;
+    EXPECT_EQ(DrainPeek(), (std::vector<UINT>{WM_APP, WM_APP, WM_TIMER})) << period;
+  }
+  KillTimer(nullptr, t);
+  SetThreadWaiter(before);
 }
 
 TEST_F(WinQueue, QuitComesAfterPostedMessagesAndCarriesItsCode) {
