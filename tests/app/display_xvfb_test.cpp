@@ -1721,6 +1721,10 @@ TEST_F(DisplayXvfb, LoginRefusesAWrongPasswordThenTakesTheRightOne) {
   ASSERT_TRUE(pwd && login);
   win::RECT pwdRc = ScreenRect(h, pwd), loginRc = ScreenRect(h, login);
   ASSERT_GT(pwdRc.right, pwdRc.left);
+  // the login window sits idle without touching its properties
+  LetWindowsSettle();
+  std::vector<std::string> changed = PropertyChangesWhileIdle(3000);
+  EXPECT_TRUE(changed.empty()) << changed.size() << " changes: " << Joined(changed);
 
   ASSERT_TRUE(ClickAt(pwdRc));
   ASSERT_TRUE(Xdo({"type", "--delay", "20", "wrong"}));
