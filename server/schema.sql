@@ -4629,3 +4629,11 @@ DELIMITER ;
 -- The JSON layouts of table-style bills run to tens of kilobytes: the settings value
 -- of `quorv`.`g_cfg_sys` holds them whole.
 ALTER TABLE `quorv`.`g_cfg_sys` MODIFY `CfgValue` MEDIUMTEXT NULL DEFAULT '';
+
+-- Order detail
+-- The detail names the reviewer and the sender by id; the goods lines tell split
+-- fittings and gifts apart.
+ALTER TABLE `quorv`.`g_trade_tradelist` ADD COLUMN `ChkOperatorID` INT NULL DEFAULT 0,
+  ADD COLUMN `SndOperatorID` INT NULL DEFAULT 0;
+ALTER TABLE `quorv`.`V_TradeGoodsList` ADD COLUMN `bSplitFit` TINYINT NULL DEFAULT 0,
+  ADD COLUMN `bGift` TINYINT NULL DEFAULT 0;
