@@ -1,13 +1,12 @@
 #include "orders/trade_detail/trade_detail_window.h"
 
 #include <cwchar>
-#include <cwctype>
 #include <exception>
 #include <stdexcept>
-#include <string_view>
 
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
+#include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "services/list_export/list_export.h"
 
@@ -18,13 +17,6 @@ namespace {
 const char kHeaderKey[] = "trade_chk__get_all_tradeinfo_by_tradeid";
 
 // The `val` of a dropdown's current option, 0 without one.
-bool SamePanel(std::wstring_view a, std::wstring_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::towlower(a[i]) != std::towlower(b[i])) return false;
-  return true;
-}
-
 int CurrentOptionVal(const element& dropdown) {
   element option = dropdown ? dropdown.find_first(L"popup > option:current") : element();
   return option ? option.get_attribute_int(L"val", 0) : 0;
@@ -99,7 +91,7 @@ bool CTradeDetailWindow::OnTabActivated(const element&, void* params) {
   };
   const std::wstring panel = tab.get_attribute(L"panel", L"");
   for (const TabRow& row : kTabs) {
-    if (!SamePanel(panel, row.panel)) continue;
+    if (!SameTextIgnoringCase(panel, row.panel)) continue;
     if (element button = FindCtrl(this, "#btn_export")) button.set_attribute(L"style", row.exportStyle);
     LoadOnce(this->*row.target, row.key);
     break;
