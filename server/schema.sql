@@ -5084,3 +5084,16 @@ BEGIN
   ON DUPLICATE KEY UPDATE `WarehouseID` = VALUES(`WarehouseID`), `bForce` = VALUES(`bForce`);
 END$$
 DELIMITER ;
+
+-- Order detail and estimators
+-- The detail names the reviewer and the sender by id; the goods lines tell split
+-- fittings and gifts apart.
+ALTER TABLE `quorv`.`g_trade_tradelist` ADD COLUMN `ChkOperatorID` INT NULL DEFAULT 0,
+  ADD COLUMN `SndOperatorID` INT NULL DEFAULT 0;
+ALTER TABLE `quorv`.`V_TradeGoodsList` ADD COLUMN `bSplitFit` TINYINT NULL DEFAULT 0,
+  ADD COLUMN `bGift` TINYINT NULL DEFAULT 0;
+-- The weight estimate reads each line's weight and what is left to send.
+ALTER TABLE `quorv`.`V_TradeGoodsList` ADD COLUMN `RecID` INT NULL DEFAULT 0,
+  ADD COLUMN `RemainderSndCount` DECIMAL(19,4) NULL DEFAULT 0,
+  ADD COLUMN `PurchaseCount` DECIMAL(19,4) NULL DEFAULT 0,
+  ADD COLUMN `SpecWeight` DECIMAL(19,4) NULL DEFAULT 0;

@@ -7,10 +7,7 @@
 #include <string>
 
 #include "platform/win/win.h"
-
-// What "TradeSelectWindow" is created with: "tradeinfo" -> json::value the picker
-// fills with "TradeID" and "SpecID"; "TradeStatus" -> the status to show, or null.
-using TradeSelectParams = std::map<std::string, void*>;
+#include "services/trade_utils/order_dialog_params.h"
 
 namespace TradeUtils {
 

@@ -148,11 +148,13 @@ TEST_F(PickersTest, PickersReturnWhatTheirWindowsLeaveInTheMap) {
 TEST_F(PickersTest, TargetsThatDoNotExistYetOpenNothing) {
   std::wstring begin = L"b", end = L"e";
   int value = 9;
-  // The date and document windows and the logistics trace are not there yet: the
-  // user is told each time.
-  for (int i = 0; i < 3; ++i) boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
-  // The catalogue window exists now; it stands in as an unknown name would answer.
+  // The date window and the logistics trace are not there yet: the user is told
+  // each time.
+  for (int i = 0; i < 2; ++i) boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
+  // The catalogue and order detail windows exist now; they stand in as an unknown
+  // name would answer.
   standIns.Register("OtherConfigWindow", kUnknownWindowResult);
+  standIns.Register("TradeDetailWindow", kUnknownWindowResult);
   EXPECT_EQ(BasicTools::SelectOtherConfigValue(11, owner), 0);
   EXPECT_FALSE(BasicTools::SelectDateTime(L"t", owner, begin, end));
   EXPECT_EQ(begin, L"b");

@@ -1,0 +1,49 @@
+#pragma once
+// What the order dialogs are run with by registry name (RunWindowModalByName(name,
+// owner, &param, caption)). A result other than 1 leaves the caller's block as it
+// was; an unregistered name (32000) counts as cancelled; the frame or `.btn_cancel`
+// gives 2. "map" is a json::value map passed by address; no address ever travels
+// as an integer inside a map.
+//
+//   TradeDetailWindow            int* TradeID                 nothing returned
+//   TradeInputWindow             map {rec_id, type 0-12}      1: the type's key (5: PostID, bForce)
+//   TradeCancelReasonWindow      map {title, tip, listtype, octype}
+//                                                             1: reason, bclearexpress, bclearsendbill
+//   TradeSelectWindow            TradeSelectParams            1: "tradeinfo" map gets TradeID, SpecID (-1: whole order)
+//   AbnormalTradeCondiWindow     std::wstring*                1: the condition groups
+//   DateTimeSelectorWindow       map {title, startdate}       1: date_/time_/datetime_ begin and end
+//   EstimateGrossProfitWindow,
+//   EstimateGrossWeightWindow    int* TradeID                 nothing returned
+//   LogisticsTraceSearchWindow   map {TradeNO2, ShopID}       nothing returned
+//   LogisticTraceOuterWindow     map {logisticid, postid}     nothing returned
+//   ExpressOneHundredWindow      map {PostID, LogisticID}     nothing returned
+//   TradeInfoModifyWindow        TradeInfoModifyParam         1: stored or reviewed
+//   TradeMergeWindow             std::vector<int>* ascending, first = main    1: merged
+//   TradeAddGoodsWindow          TradeAddGoodsParams          1: none refused
+//   TradeChangeGoodsWindow       std::vector<int>*            1: none refused
+//   TradeSplitWindow             int* TradeID                 1: saved
+//   TradeCommonGoodsWindow,
+//   TradeSplitGoodsWindow        std::vector<int>*            1: some split; 2: all refused
+//   TradeGatherWindow            int* status 1, 2 or 5        nothing returned
+//   CycleGoodsInfoSelectWindow   std::vector<json::value>*    1: maps appended
+//   FieldMapWindow               FieldMapParams               1: out lists filled
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/htmlayout/value.h"
+
+// "TradeSelectWindow": "tradeinfo" -> json::value map the picker fills with "TradeID"
+// and "SpecID"; "TradeStatus" -> the status to show, or null.
+using TradeSelectParams = std::map<std::string, void*>;
+
+struct TradeInfoModifyParam {
+  int TradeID = 0;
+  std::wstring TradeFrom;
+};
+
+struct TradeAddGoodsParams {
+  std::vector<int> TradeIDs;
+  std::vector<int> SpecIDs;  // the first is used
+  int Mode = 0;              // 0 add, above 0 delete
+};
