@@ -5153,3 +5153,36 @@ BEGIN
     `PositionsID` = IF(VALUES(`PositionsID`) = 0, `g_stock_spec`.`PositionsID`, VALUES(`PositionsID`));
 END$$
 DELIMITER ;
+
+-- Compensation import
+-- Amount and time arrive as written; the procedure judges them.
+ALTER TABLE `g_temp_import_tradedrawback`
+  MODIFY `DrawBackValue` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `CreateTime` VARCHAR(255) NULL DEFAULT '';
+
+-- Adds a g_trade_drawback row per imported row of a known order (responsible user by
+-- name, time "YYYY-MM-DD[ hh:mm:ss]" or now when empty); names the unknown orders and
+-- the rows with a bad amount or time in ErrorMsg (NULL when all went in).
+DELIMITER $$
+DROP PROCEDURE IF EXISTS `SP_IMPORT_TRADEDRAWBACK`$$
+CREATE PROCEDURE `SP_IMPORT_TRADEDRAWBACK`(OUT `ErrorMsg` VARCHAR(1024))
+BEGIN
+  DECLARE vUnknown, vBad VARCHAR(1024);
+  SELECT GROUP_CONCAT(DISTINCT t.`TradeNO` SEPARATOR ',') INTO vUnknown
+    FROM `g_temp_import_tradedrawback` t LEFT JOIN `g_trade_tradelist` tr ON tr.`TradeNO` = t.`TradeNO`
+    WHERE tr.`TradeID` IS NULL;
+  SELECT GROUP_CONCAT(t.`TradeNO` SEPARATOR ',') INTO vBad
+    FROM `g_temp_import_tradedrawback` t JOIN `g_trade_tradelist` tr ON tr.`TradeNO` = t.`TradeNO`
+    WHERE IFNULL(t.`DrawBackValue`, '') = '' OR NOT FN_STANDIN_IS_NUMBER(t.`DrawBackValue`)
+       OR IFNULL(t.`CreateTime`, '') NOT REGEXP '^([0-9]{4}-[0-9]{2}-[0-9]{2}( [0-9]{2}:[0-9]{2}:[0-9]{2})?)?$';
+  INSERT INTO `g_trade_drawback` (`TradeID`, `OperatorID`, `CreateTime`, `DrawBackMonth`, `DrawBackValue`, `Reason`, `Remark`)
+    SELECT tr.`TradeID`, IFNULL(u.`Uid`, 0), IF(IFNULL(t.`CreateTime`, '') = '', NOW(), CAST(t.`CreateTime` AS DATETIME)),
+           CAST(DATE_FORMAT(IF(IFNULL(t.`CreateTime`, '') = '', NOW(), CAST(t.`CreateTime` AS DATETIME)), '%Y%m') AS UNSIGNED),
+           FN_STANDIN_NUMBER(t.`DrawBackValue`), t.`Reason`, t.`Remark`
+    FROM `g_temp_import_tradedrawback` t JOIN `g_trade_tradelist` tr ON tr.`TradeNO` = t.`TradeNO`
+    LEFT JOIN `g_sys_userlist` u ON u.`UserName` = t.`OperatorName`
+    WHERE IFNULL(t.`DrawBackValue`, '') <> '' AND FN_STANDIN_IS_NUMBER(t.`DrawBackValue`)
+      AND IFNULL(t.`CreateTime`, '') REGEXP '^([0-9]{4}-[0-9]{2}-[0-9]{2}( [0-9]{2}:[0-9]{2}:[0-9]{2})?)?$';
+  SET `ErrorMsg` = NULLIF(CONCAT_WS('；', CONCAT('订单不存在:', vUnknown), CONCAT('金额或时间无效:', vBad)), '');
+END$$
+DELIMITER ;
