@@ -5097,3 +5097,105 @@ ALTER TABLE `quorv`.`V_TradeGoodsList` ADD COLUMN `RecID` INT NULL DEFAULT 0,
   ADD COLUMN `RemainderSndCount` DECIMAL(19,4) NULL DEFAULT 0,
   ADD COLUMN `PurchaseCount` DECIMAL(19,4) NULL DEFAULT 0,
   ADD COLUMN `SpecWeight` DECIMAL(19,4) NULL DEFAULT 0;
+
+-- Opening-stock import
+-- Cost and stock arrive as written (the procedure judges them); the key lets a
+-- repeated merchant code, warehouse and position update the row sent before.
+ALTER TABLE `g_temp_import_stock`
+  MODIFY `PriceCost` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `Stock` VARCHAR(255) NULL DEFAULT '',
+  ADD UNIQUE KEY `uk_import_stock` (`SpecBarcode`, `WarehouseName`, `PositionsName`);
+
+-- Answers the refused rows (`Input` the merchant code, `ErrorMsg`), then sets the
+-- stock and cost of the others in g_stock_spec and g_stock_positions, creating
+-- shelves and positions by name (an empty shelf is "暂存"); a default-position row
+-- makes its position the SKU's position in the warehouse.
+DELIMITER $$
+DROP PROCEDURE IF EXISTS `SP_IMPORT_STOCK`$$
+CREATE PROCEDURE `SP_IMPORT_STOCK`(IN `OperatorID` INT)
+BEGIN
+  SELECT t.`SpecBarcode` AS `Input`,
+         CASE WHEN s.`SpecID` IS NULL THEN '商家编码不存在'
+              WHEN w.`WarehouseID` IS NULL THEN '仓库不存在'
+              WHEN IFNULL(t.`Stock`, '') = '' OR NOT FN_STANDIN_IS_NUMBER(t.`Stock`) THEN '库存数不是数字'
+              ELSE '成本价不是数字' END AS `ErrorMsg`
+    FROM `g_temp_import_stock` t
+    LEFT JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarcode` AND t.`SpecBarcode` <> ''
+    LEFT JOIN `g_cfg_warehouselist` w ON w.`WarehouseName` = t.`WarehouseName`
+    WHERE s.`SpecID` IS NULL OR w.`WarehouseID` IS NULL OR IFNULL(t.`Stock`, '') = ''
+       OR NOT FN_STANDIN_IS_NUMBER(t.`Stock`) OR NOT FN_STANDIN_IS_NUMBER(t.`PriceCost`);
+
+  INSERT IGNORE INTO `g_cfg_shelflist` (`WarehouseID`, `ShelfName`)
+    SELECT DISTINCT w.`WarehouseID`, IF(IFNULL(t.`ShelfName`, '') = '', '暂存', t.`ShelfName`)
+    FROM `g_temp_import_stock` t
+    JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarcode` AND t.`SpecBarcode` <> ''
+    JOIN `g_cfg_warehouselist` w ON w.`WarehouseName` = t.`WarehouseName`
+    WHERE IFNULL(t.`Stock`, '') <> '' AND FN_STANDIN_IS_NUMBER(t.`Stock`) AND FN_STANDIN_IS_NUMBER(t.`PriceCost`);
+  INSERT IGNORE INTO `g_cfg_positionslist` (`ShelfID`, `PositionsName`)
+    SELECT DISTINCT sh.`ShelfID`, t.`PositionsName`
+    FROM `g_temp_import_stock` t
+    JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarcode` AND t.`SpecBarcode` <> ''
+    JOIN `g_cfg_warehouselist` w ON w.`WarehouseName` = t.`WarehouseName`
+    JOIN `g_cfg_shelflist` sh ON sh.`WarehouseID` = w.`WarehouseID`
+     AND sh.`ShelfName` = IF(IFNULL(t.`ShelfName`, '') = '', '暂存', t.`ShelfName`)
+    WHERE IFNULL(t.`Stock`, '') <> '' AND FN_STANDIN_IS_NUMBER(t.`Stock`) AND FN_STANDIN_IS_NUMBER(t.`PriceCost`);
+
+  INSERT INTO `g_stock_positions` (`PositionsID`, `SpecID`, `WarehouseID`, `Priority`, `Stock`)
+    SELECT p.`PositionsID`, s.`SpecID`, w.`WarehouseID`, 1, FN_STANDIN_NUMBER(t.`Stock`)
+    FROM `g_temp_import_stock` t
+    JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarcode` AND t.`SpecBarcode` <> ''
+    JOIN `g_cfg_warehouselist` w ON w.`WarehouseName` = t.`WarehouseName`
+    JOIN `g_cfg_shelflist` sh ON sh.`WarehouseID` = w.`WarehouseID`
+     AND sh.`ShelfName` = IF(IFNULL(t.`ShelfName`, '') = '', '暂存', t.`ShelfName`)
+    JOIN `g_cfg_positionslist` p ON p.`ShelfID` = sh.`ShelfID` AND p.`PositionsName` = t.`PositionsName`
+    WHERE IFNULL(t.`Stock`, '') <> '' AND FN_STANDIN_IS_NUMBER(t.`Stock`) AND FN_STANDIN_IS_NUMBER(t.`PriceCost`)
+  ON DUPLICATE KEY UPDATE `Stock` = VALUES(`Stock`);
+
+  INSERT INTO `g_stock_spec` (`WarehouseID`, `SpecID`, `Stock`, `PriceCost`, `PositionsID`)
+    SELECT w.`WarehouseID`, s.`SpecID`, SUM(FN_STANDIN_NUMBER(t.`Stock`)), MAX(FN_STANDIN_NUMBER(t.`PriceCost`)),
+           MAX(IF(t.`bDefPos` = 1, p.`PositionsID`, 0))
+    FROM `g_temp_import_stock` t
+    JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarcode` AND t.`SpecBarcode` <> ''
+    JOIN `g_cfg_warehouselist` w ON w.`WarehouseName` = t.`WarehouseName`
+    JOIN `g_cfg_shelflist` sh ON sh.`WarehouseID` = w.`WarehouseID`
+     AND sh.`ShelfName` = IF(IFNULL(t.`ShelfName`, '') = '', '暂存', t.`ShelfName`)
+    JOIN `g_cfg_positionslist` p ON p.`ShelfID` = sh.`ShelfID` AND p.`PositionsName` = t.`PositionsName`
+    WHERE IFNULL(t.`Stock`, '') <> '' AND FN_STANDIN_IS_NUMBER(t.`Stock`) AND FN_STANDIN_IS_NUMBER(t.`PriceCost`)
+    GROUP BY w.`WarehouseID`, s.`SpecID`
+  ON DUPLICATE KEY UPDATE `Stock` = VALUES(`Stock`), `PriceCost` = VALUES(`PriceCost`),
+    `PositionsID` = IF(VALUES(`PositionsID`) = 0, `g_stock_spec`.`PositionsID`, VALUES(`PositionsID`));
+END$$
+DELIMITER ;
+
+-- Compensation import
+-- Amount and time arrive as written; the procedure judges them.
+ALTER TABLE `g_temp_import_tradedrawback`
+  MODIFY `DrawBackValue` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `CreateTime` VARCHAR(255) NULL DEFAULT '';
+
+-- Adds a g_trade_drawback row per imported row of a known order (responsible user by
+-- name, time "YYYY-MM-DD[ hh:mm:ss]" or now when empty); names the unknown orders and
+-- the rows with a bad amount or time in ErrorMsg (NULL when all went in).
+DELIMITER $$
+DROP PROCEDURE IF EXISTS `SP_IMPORT_TRADEDRAWBACK`$$
+CREATE PROCEDURE `SP_IMPORT_TRADEDRAWBACK`(OUT `ErrorMsg` VARCHAR(1024))
+BEGIN
+  DECLARE vUnknown, vBad VARCHAR(1024);
+  SELECT GROUP_CONCAT(DISTINCT t.`TradeNO` SEPARATOR ',') INTO vUnknown
+    FROM `g_temp_import_tradedrawback` t LEFT JOIN `g_trade_tradelist` tr ON tr.`TradeNO` = t.`TradeNO`
+    WHERE tr.`TradeID` IS NULL;
+  SELECT GROUP_CONCAT(t.`TradeNO` SEPARATOR ',') INTO vBad
+    FROM `g_temp_import_tradedrawback` t JOIN `g_trade_tradelist` tr ON tr.`TradeNO` = t.`TradeNO`
+    WHERE IFNULL(t.`DrawBackValue`, '') = '' OR NOT FN_STANDIN_IS_NUMBER(t.`DrawBackValue`)
+       OR IFNULL(t.`CreateTime`, '') NOT REGEXP '^([0-9]{4}-[0-9]{2}-[0-9]{2}( [0-9]{2}:[0-9]{2}:[0-9]{2})?)?$';
+  INSERT INTO `g_trade_drawback` (`TradeID`, `OperatorID`, `CreateTime`, `DrawBackMonth`, `DrawBackValue`, `Reason`, `Remark`)
+    SELECT tr.`TradeID`, IFNULL(u.`Uid`, 0), IF(IFNULL(t.`CreateTime`, '') = '', NOW(), CAST(t.`CreateTime` AS DATETIME)),
+           CAST(DATE_FORMAT(IF(IFNULL(t.`CreateTime`, '') = '', NOW(), CAST(t.`CreateTime` AS DATETIME)), '%Y%m') AS UNSIGNED),
+           FN_STANDIN_NUMBER(t.`DrawBackValue`), t.`Reason`, t.`Remark`
+    FROM `g_temp_import_tradedrawback` t JOIN `g_trade_tradelist` tr ON tr.`TradeNO` = t.`TradeNO`
+    LEFT JOIN `g_sys_userlist` u ON u.`UserName` = t.`OperatorName`
+    WHERE IFNULL(t.`DrawBackValue`, '') <> '' AND FN_STANDIN_IS_NUMBER(t.`DrawBackValue`)
+      AND IFNULL(t.`CreateTime`, '') REGEXP '^([0-9]{4}-[0-9]{2}-[0-9]{2}( [0-9]{2}:[0-9]{2}:[0-9]{2})?)?$';
+  SET `ErrorMsg` = NULLIF(CONCAT_WS('；', CONCAT('订单不存在:', vUnknown), CONCAT('金额或时间无效:', vBad)), '');
+END$$
+DELIMITER ;
