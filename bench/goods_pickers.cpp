@@ -16,7 +16,7 @@
 #include "db/dti/dti_backend.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
-#include "goods/common/spec_filters.h"
+#include "goods/common/sku_filters.h"
 #include "goods/goods_specinfo_select/goods_specinfo_select_window.h"
 #include "platform/htmlayout/dom.h"
 #include "support/dti_peer.h"

@@ -9,7 +9,7 @@
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "goods/common/picker_common.h"
-#include "goods/common/spec_filters.h"
+#include "goods/common/sku_filters.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"

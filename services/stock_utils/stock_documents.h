@@ -22,7 +22,7 @@ struct StockinLine {
   int SpecID = 0;
   decimal GoodsCount;
   std::wstring Remark;
-  int PositionsID = 0;  // 0: the spec's default position, else the temporary one
+  int PositionsID = 0;  // 0: the SKU's default position, else the temporary one
 };
 
 struct StockoutHeader {

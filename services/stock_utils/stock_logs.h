@@ -27,7 +27,7 @@ struct PositionsOperation {
   int WarehouseID = 0;
   decimal Count;
   int OperationKind = 0;  // PositionsOperationKind
-  int bDefault = 0;       // became the spec's default position
+  int bDefault = 0;       // became the SKU's default position
   int bStockChange = 0;   // stock moved here from the temporary position
   std::wstring ProductionDate;
   std::wstring ShelfLife;

@@ -176,7 +176,7 @@ TEST_F(StockDocumentsTest, CreatesAndLinesSendTheirStatementsInOrder) {
         {kLastId, Texts{}, One(I(42))},
         {kOutLog, Texts{"=3:42", "=1:采购退货出库", "=3:7"}},
         {kCommit}}},
-      {"stock-in line without position: the spec's default position",
+      {"stock-in line without position: the SKU's default position",
        [] { StockUtils::AddStockinDetail(InLine(0), decimal(10)); },
        {{kStart},
         {kInWarehouse, Texts{"=3:5"}, One(I(12))},

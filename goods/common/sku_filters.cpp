@@ -1,4 +1,4 @@
-#include "goods/common/spec_filters.h"
+#include "goods/common/sku_filters.h"
 
 #include "goods/common/picker_common.h"
 
