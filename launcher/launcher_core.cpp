@@ -119,6 +119,7 @@ bool FindNewestLibrary(const LauncherHost& host, fs::path& libraryPath) {
         std::optional<uint32_t> n = ParseVersionFolderName(name);
         if (!n || *n >= upperBound || *n <= best) continue;
         if (!IsRegularFile(data / name / kLibraryFileName)) continue;
+        if (!IsRegularFile(data / name / kDisplayModuleFileName)) continue;
         best = *n;
         libraryPath = data / name / kLibraryFileName;
       }

@@ -11,6 +11,10 @@ namespace launcher {
 
 // File name of the library in a version folder and beside the launcher.
 inline constexpr char kLibraryFileName[] = "libQuorvane.so";
+// The display module the library loads from beside itself (qvdisplay::kModuleFileName).
+// A client update places it before the library, so a version folder without it was
+// left by an older client and cannot show a window.
+inline constexpr char kDisplayModuleFileName[] = "libQuorvaneDisplay.so";
 
 inline constexpr wchar_t kDamagedFileText[] = L"文件被破坏，请重新雀洛ERP";
 inline constexpr wchar_t kRollbackFailedText[] = L"版本回退失败";

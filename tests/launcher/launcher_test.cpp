@@ -23,7 +23,7 @@ namespace {
 
 // ---- Choice of the library ------------------------------------------------------------
 
-enum class Lib { None, Valid, BadSignature, Folder };
+enum class Lib { None, Valid, BadSignature, Folder, NoModule };
 
 struct ChoiceCase {
   const char* title;
@@ -45,6 +45,13 @@ const ChoiceCase kChoiceCases[] = {
      "app/0000000007"},
     {"newest has a bad signature",
      {{"0000000005", Lib::Valid}, {"0000000007", Lib::BadSignature}},
+     {},
+     Lib::Valid,
+     ChoiceCase::Writable,
+     false,
+     "app/0000000005"},
+    {"newest has no display module (left by an older client)",
+     {{"0000000005", Lib::Valid}, {"0000000007", Lib::NoModule}},
      {},
      Lib::Valid,
      ChoiceCase::Writable,
@@ -167,6 +174,10 @@ void Populate(const fs::path& data, const std::map<std::string, Lib>& folders) {
       LauncherTree::PutLibrary(data / name, "library " + name, lib == Lib::Valid);
     else if (lib == Lib::Folder)
       fs::create_directories(data / name / launcher::kLibraryFileName);
+    else if (lib == Lib::NoModule) {
+      LauncherTree::PutLibrary(data / name, "library " + name);
+      fs::remove(data / name / launcher::kDisplayModuleFileName);
+    }
   }
 }
 

@@ -43,6 +43,8 @@ class LauncherTree {
     // A broken signature leaves the data intact, so a library stays loadable.
     if (!validSignature) signedBytes[signedBytes.size() - 5] ^= 0x01;
     qvtest::WriteFileBytes(folder / launcher::kLibraryFileName, signedBytes);
+    // An installed version always comes with its display module.
+    qvtest::WriteFileBytes(folder / launcher::kDisplayModuleFileName, launchertest::SignBytes("module " + content));
   }
   // Blocks the launcher's folder as a client data folder without relying on
   // permissions (the tests may run as root): a file where "cache" must be a folder.

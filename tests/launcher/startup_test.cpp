@@ -19,6 +19,9 @@
 
 namespace fs = std::filesystem;
 
+// The launcher checks for the module by its own copy of the name.
+static_assert(std::string_view(launcher::kDisplayModuleFileName) == qvdisplay::kModuleFileName);
+
 namespace {
 
 enum class Module { Signed, Tampered, Absent };

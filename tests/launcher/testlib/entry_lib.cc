@@ -5,7 +5,8 @@
 //   <own path>|<calls since load>|<argc>|<argv joined by ' '>|<instance folder>|<module ok>|<cwd>
 // and takes its result from the first line of the file "script" beside it, which it
 // then removes from the script: "<result>" or "<result> install <folder>" (copy this
-// very file into <folder>/libQuorvane.so first). No script line: result 0.
+// very file into <folder>/libQuorvane.so first, after a display module beside it as a
+// client update places them). No script line: result 0.
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,6 +53,7 @@ int RunScript(const std::string& folder, const std::string& self) {
   rest.close();
   if (verb == "install") {
     mkdir(target.c_str(), 0755);
+    std::ofstream(target + "/libQuorvaneDisplay.so", std::ios::binary | std::ios::trunc) << "module";
     std::ifstream src(self, std::ios::binary);
     std::ofstream dst(target + "/libQuorvane.so", std::ios::binary | std::ios::trunc);
     dst << src.rdbuf();
