@@ -112,17 +112,6 @@ void BM_Sha1VsOpenSSL(benchmark::State& state) {
       [&] { SHA1(in.data(), in.size(), digest), benchmark::DoNotOptimize(digest); });
 }
 
-// The portable block function alone, as on a processor without SHA extensions.
-void BM_Sha1PortableVsOpenSSL(benchmark::State& state) {
-  const auto& in = Input();
-  uint8_t digest[20];
-  uint32_t st[5] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476, 0xc3d2e1f0};
-  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
-      state, 4,
-      [&] { sha1_internal::BlocksWithoutExtensions(st, in.data(), in.size() / 64), benchmark::DoNotOptimize(st); },
-      [&] { SHA1(in.data(), in.size(), digest), benchmark::DoNotOptimize(digest); });
-}
-
 void BM_Md5VsOpenSSL(benchmark::State& state) {
   const auto& in = Input();
   uint8_t digest[16];
@@ -158,6 +147,5 @@ BENCHMARK(BM_Sha1_OpenSSL);
 BENCHMARK(BM_Rc4);
 BENCHMARK(BM_Rc4_OpenSSL);
 BENCHMARK(BM_Sha1VsOpenSSL);
-BENCHMARK(BM_Sha1PortableVsOpenSSL);
 BENCHMARK(BM_Md5VsOpenSSL);
 BENCHMARK(BM_Rc4VsOpenSSL);
