@@ -72,6 +72,8 @@ function(qv_speed_up_tests support)
     endforeach()
   endif()
   if(QV_UNITY)
-    set_target_properties(${support} ${ARGN} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH_SIZE})
+    # Not the support library: programs that link only some of its objects (the
+    # developer's server) would pull whole batches and their unresolved references.
+    set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH_SIZE})
   endif()
 endfunction()

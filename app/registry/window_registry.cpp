@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <typeindex>
 
 #include "app/common/dialogs.h"
 #include "app/framework/base_window.h"
@@ -10,7 +11,9 @@ namespace {
 
 struct Registry {
   std::map<std::string, WindowCreator> creators;
-  std::map<std::string, std::string> names;  // class type name -> registry name
+  // class -> registry name; by type, not by type name: window classes in anonymous
+  // namespaces of two files may share a name
+  std::map<std::type_index, std::string> names;
 };
 
 // Built on first use so registrations from any translation unit find it.
@@ -26,7 +29,7 @@ unsigned g_modalCounter = 0;
 
 void RegisterWindowCreatorImpl(const char* name, WindowCreator creator, const std::type_info& type) {
   R().creators[name] = creator;
-  R().names[type.name()] = name;
+  R().names[std::type_index(type)] = name;
 }
 
 WindowCreator FindWindowCreator(const char* name) {
@@ -107,7 +110,7 @@ int RunWindowModalByName(const char* name, win::HWND parent, void* param, const 
 
 std::string GetWindowRegistryName(const htmlayout::CCoolWindow* window) {
   if (!window) return {};
-  auto it = R().names.find(typeid(*window).name());
+  auto it = R().names.find(std::type_index(typeid(*window)));
   return it == R().names.end() ? std::string() : it->second;
 }
 

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/base/textconv.h"
+
 namespace db {
 
 DbError::DbError(const std::string& message, int code) : soci::soci_error(message), code_(code) {}
@@ -46,6 +48,8 @@ std::string ErrorMessage(const std::exception& e) {
   if (auto* se = dynamic_cast<const soci::soci_error*>(&e)) return se->get_error_message();
   return e.what();
 }
+
+std::wstring ErrorMessageW(const std::exception& e) { return qv::Utf8ToWide(ErrorMessage(e)); }
 
 void ThrowDbError(int code, const std::string& message) { throw DbError(message, code); }
 

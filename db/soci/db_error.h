@@ -36,6 +36,8 @@ int ErrorCode(const std::exception& e) noexcept;
 
 // The message without the context SOCI appends while an error passes a statement.
 std::string ErrorMessage(const std::exception& e);
+// The same as wide text, as message boxes show it.
+std::wstring ErrorMessageW(const std::exception& e);
 
 [[noreturn]] void ThrowDbError(int code, const std::string& message);
 

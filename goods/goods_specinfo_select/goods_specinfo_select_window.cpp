@@ -19,8 +19,8 @@ using htmlayout::dom::element;
 using namespace goods_pick;
 
 namespace {
-constexpr char kSearchKey[] = "goods_spec_multiple_select_filter";
-constexpr char kChosenKey[] = "goods_spec_multiple_select_specid_batch";
+constexpr char kInfoSearchKey[] = "goods_spec_multiple_select_filter";
+constexpr char kInfoChosenKey[] = "goods_spec_multiple_select_specid_batch";
 constexpr char kProviderChosenKey[] = "goods_spec_multiple_select_by_specid_provider_batch";
 // What reading a null price into a number says.
 constexpr wchar_t kNullPriceText[] = L"Null value fetched and no indicator defined.";
@@ -101,7 +101,7 @@ namespace goods_pick {
 
 PricedLoad LoadPricedRows(const element& list, const std::vector<int>& ids, int source, int providerId) {
   PricedLoad load;
-  const char* key = source == 1 ? kProviderChosenKey : kChosenKey;
+  const char* key = source == 1 ? kProviderChosenKey : kInfoChosenKey;
   const std::string sql = ChosenRowsSql(key, ids, providerId);
   const char* priceColumn = PriceColumn(source);
   struct Found {
@@ -253,7 +253,7 @@ std::string CGoodsSpecInfoSelectWindow::QueryText(bool withKeyword) const {
 }
 
 void CGoodsSpecInfoSelectWindow::Rebind(bool withKeyword) {
-  if (goodsList_) goodsList_.xcall("new_page_bind", {json::value(kSearchKey), json::value(QueryText(withKeyword))});
+  if (goodsList_) goodsList_.xcall("new_page_bind", {json::value(kInfoSearchKey), json::value(QueryText(withKeyword))});
 }
 
 void CGoodsSpecInfoSelectWindow::BuildKeyword() {

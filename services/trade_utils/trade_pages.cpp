@@ -26,7 +26,6 @@ namespace TradeUtils {
 
 namespace {
 
-std::wstring ShownError(const std::exception& e) { return qv::Utf8ToWide(db::ErrorMessage(e)); }
 
 // Keeps a statement's placeholder list within what the server takes at once.
 constexpr std::size_t kCodesPerStatement = 1000;
@@ -56,7 +55,7 @@ void RunCodeBatches(const std::vector<std::wstring>& codes, const std::string& h
     }
     guard.Commit();
   } catch (const std::exception& e) {
-    ShowMessage(false, ShownError(e), owner);
+    ShowMessage(false, db::ErrorMessageW(e), owner);
   }
 }
 
@@ -85,7 +84,7 @@ void ShowCustomerPhone(win::HWND owner, const std::wstring& phone) {
            "INSERT INTO g_sys_seetellog(CreateTime, modual,Tel , Uid)VALUES(NOW(),:modual, :Tel, :uid)"),
         soci::use(modual, "modual"), soci::use(tel, "Tel"), soci::use(uid, "uid");
   } catch (const std::exception& e) {
-    ShowMessage(false, ShownError(e), nullptr);
+    ShowMessage(false, db::ErrorMessageW(e), nullptr);
     return;
   }
   std::wstring ignored;
@@ -120,7 +119,7 @@ TradeOpResult CheckQhTradeCheckout(int tradeId) {
     if (needLock != 0 && holder == 0) return MakeTradeOpResult(3, L"订单必须签出后方可操作！");
     return MakeTradeOpResult(0, L"success");
   } catch (const std::exception& e) {
-    return MakeTradeOpResult(99, ShownError(e));
+    return MakeTradeOpResult(99, db::ErrorMessageW(e));
   }
 }
 
@@ -176,7 +175,7 @@ void OpenPlatformTradePage(int tradeId, win::HWND owner) {
       }
     }
   } catch (const std::exception& e) {
-    ShowMessage(false, ShownError(e), owner);
+    ShowMessage(false, db::ErrorMessageW(e), owner);
   }
 }
 

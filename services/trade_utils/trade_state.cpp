@@ -32,7 +32,6 @@ std::wstring TextAt(const soci::row& r, const char* column) {
   return qv::Utf8ToWide(db::CellText(r, db::ColumnIndex(r, column)));
 }
 
-std::wstring ShownError(const std::exception& e) { return qv::Utf8ToWide(db::ErrorMessage(e)); }
 
 struct SpecCount {
   int specId = 0;
@@ -141,7 +140,7 @@ TradeOpResult PreTradeToCheck(int tradeId) {
     if (passCount > 0) return MakeTradeOpResult(0, L"ok");
     return MakeTradeOpResult(-1, errorMsg);
   } catch (const std::exception& e) {
-    return MakeTradeOpResult(-99, ShownError(e));
+    return MakeTradeOpResult(-99, db::ErrorMessageW(e));
   }
 }
 
@@ -173,7 +172,7 @@ TradeOpResult ConvertTradeToPlatformWarehouse(int tradeId) {
     RunSql(s, "SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='trade_bCheckoutWhenEdit'"), soci::into(needLock, ind);
     if (ind != soci::i_ok) needLock = 0;
   } catch (const std::exception& e) {
-    return MakeTradeOpResult(-7, ShownError(e));
+    return MakeTradeOpResult(-7, db::ErrorMessageW(e));
   }
   if (needLock != 0 && holder == 0) return MakeTradeOpResult(-6, L"订单必须签出后方可操作！");
   if (status != 2) return MakeTradeOpResult(-3, L"订单必须在待审核状态才能转预订单！");

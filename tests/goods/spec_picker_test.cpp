@@ -10,7 +10,7 @@ using htmlayout::dom::element;
 namespace qvtest {
 namespace {
 
-constexpr char kPicker[] = "GoodsSpecMultipleSelectWindow";
+constexpr char kSpecPicker[] = "GoodsSpecMultipleSelectWindow";
 
 class SpecPicker : public PickerOnServer {
  protected:
@@ -32,7 +32,7 @@ TEST_F(SpecPicker, ClassesSelectTheirSubclassesToo) {
   SpecPickParams p{true, &ids};
   std::vector<int> upper, unclassified;
   int clothes = -1, all = -1;
-  Run(kPicker, &p, [&](htmlayout::CCoolWindow* w) {
+  Run(kSpecPicker, &p, [&](htmlayout::CCoolWindow* w) {
     all = Total(w);
     // 上衣 (5) holds no goods itself; its sub-class 短袖 (7) holds goods 32.
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_class"), json::value(5)));
@@ -71,7 +71,7 @@ TEST_F(SpecPicker, KeywordKinds) {
   };
   std::vector<int> ids;
   SpecPickParams p{true, &ids};
-  Run(kPicker, &p, [&](htmlayout::CCoolWindow* w) {
+  Run(kSpecPicker, &p, [&](htmlayout::CCoolWindow* w) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::to_string(c.type) + " " + qv::WideToUtf8(c.keyword));
       Search(w, c.type, c.keyword);
@@ -90,7 +90,7 @@ TEST_F(SpecPicker, ConditionsOutliveTheirRebinds) {
   SpecPickParams p{true, &ids};
   std::vector<int> searched, afterKind, afterCancelWarehouse, kindApplied;
   int cancelled = -1;
-  Run(kPicker, &p, [&](htmlayout::CCoolWindow* w) {
+  Run(kSpecPicker, &p, [&](htmlayout::CCoolWindow* w) {
     Search(w, 1, L"速干");
     searched = Ids(List(w));
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_search_type"), json::value(4)));
@@ -118,7 +118,7 @@ TEST_F(SpecPicker, ChosenListAddsOnlyNewSkusAndSavesInListOrder) {
   SpecPickParams p{true, &ids};
   std::vector<int> first, second;
   std::wstring firstRowText;
-  const int result = Run(kPicker, &p, [&](htmlayout::CCoolWindow* w) {
+  const int result = Run(kSpecPicker, &p, [&](htmlayout::CCoolWindow* w) {
     // An empty list is not saved.
     boxes_.ExpectMessageBox(win::IDOK).Text(L"已选择的货品列表为空!");
     in::Click(Find(w, L"#btn_save"));
@@ -151,7 +151,7 @@ TEST_F(SpecPicker, SkuBlockedAfterTheSearchIsNotAdded) {
   std::vector<int> ids;
   SpecPickParams p{true, &ids};
   std::vector<int> chosen = {-1};
-  Run(kPicker, &p, [&](htmlayout::CCoolWindow* w) {
+  Run(kSpecPicker, &p, [&](htmlayout::CCoolWindow* w) {
     Search(w, 1, L"速干");
     Tick(List(w), {72});
     s_ << "UPDATE g_goods_goodsspec SET bBlockUp=1 WHERE SpecID=72";
@@ -168,7 +168,7 @@ TEST_F(SpecPicker, SingleModeAppendsThePickedSku) {
   std::vector<int> ids = {5, 6};
   SpecPickParams p{false, &ids};
   bool panelHidden = false, checkable = true;
-  const int result = Run(kPicker, &p, [&](htmlayout::CCoolWindow* w) {
+  const int result = Run(kSpecPicker, &p, [&](htmlayout::CCoolWindow* w) {
     panelHidden = GetCtrlAttr(w, ".hide_multi", L"style").value_or(L"") == L"display:none";
     checkable = List(w).has_attribute(L"checkable") || List(w).has_attribute(L"multiple");
     Search(w, 3, L"QV32");

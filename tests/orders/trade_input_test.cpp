@@ -10,7 +10,7 @@
 namespace qvtest {
 namespace {
 
-const char* kTables = R"(
+const char* kInputTables = R"(
 drop table g_trade_tradelist;
 create table g_trade_tradelist(TradeID INTEGER PRIMARY KEY, InvoiceTitle VARCHAR(255), InvoiceContent TEXT,
   PostID VARCHAR(64));
@@ -24,7 +24,7 @@ class TradeInputTest : public ServicesWindowTest {
  protected:
   void SetUp() override {
     ServicesWindowTest::SetUp();
-    db_.Exec(kTables);
+    db_.Exec(kInputTables);
   }
   static json::value Params(int recId, int type) {
     json::value map = json::value::make_map();

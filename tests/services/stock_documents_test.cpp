@@ -12,6 +12,7 @@
 #include "support/win_responder.h"
 #include "tests/services/stock_script_fixture.h"
 
+namespace stock_documents_test {
 namespace {
 
 using qvtest::DtiResultSet;
@@ -431,3 +432,4 @@ TEST_F(StockDocumentsTest, AFailureMidwayLeavesNothingHalfDone) {
 }
 
 }  // namespace
+}  // namespace stock_documents_test

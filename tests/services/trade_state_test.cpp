@@ -19,8 +19,8 @@ namespace {
 using qvtest::DtiResultSet;
 using qvtest::DtiValue;
 
-int Code(const TradeOpResult& r) { return r.get_item("code").get(-1000); }
-std::wstring Msg(const TradeOpResult& r) { return r.get_item("msg").to_string(); }
+int OpCode(const TradeOpResult& r) { return r.get_item("code").get(-1000); }
+std::wstring OpMsg(const TradeOpResult& r) { return r.get_item("msg").to_string(); }
 
 std::string ReplaceQuotes(std::string text) {
   for (std::size_t at = text.find('\''); at != std::string::npos; at = text.find('\'', at + 2)) text.insert(at, "'");
@@ -154,8 +154,8 @@ TEST_F(TradeStateTest, ConversionAnswersEachRefusalAndChangesNothingThen) {
     if (!c.setup.empty()) db_.Exec(c.setup);
     const std::string before = Order(c.tradeId);
     const TradeOpResult r = TradeUtils::ConvertTradeToPlatformWarehouse(c.tradeId);
-    EXPECT_EQ(Code(r), c.code);
-    EXPECT_EQ(Msg(r), c.msg);
+    EXPECT_EQ(OpCode(r), c.code);
+    EXPECT_EQ(OpMsg(r), c.msg);
     EXPECT_EQ(Order(c.tradeId), before);
     EXPECT_EQ(Counts(), kCountsBefore);
     EXPECT_EQ(Logs(), "");
@@ -166,8 +166,8 @@ TEST_F(TradeStateTest, ConversionAnswersEachRefusalAndChangesNothingThen) {
   Load();
   FailWhen("trade_bCheckoutWhenEdit");
   const TradeOpResult r = TradeUtils::ConvertTradeToPlatformWarehouse(101);
-  EXPECT_EQ(Code(r), -7);
-  EXPECT_EQ(Msg(r), L"Table doesn't exist");
+  EXPECT_EQ(OpCode(r), -7);
+  EXPECT_EQ(OpMsg(r), L"Table doesn't exist");
 }
 
 TEST_F(TradeStateTest, ConversionReleasesReservedStockClearsTheLockAndLogsAfterItsCommit) {
@@ -190,8 +190,8 @@ TEST_F(TradeStateTest, ConversionReleasesReservedStockClearsTheLockAndLogsAfterI
     if (!c.setup.empty()) db_.Exec(c.setup);
     const std::size_t first = RequestCount();
     const TradeOpResult r = TradeUtils::ConvertTradeToPlatformWarehouse(c.tradeId);
-    EXPECT_EQ(Code(r), 0);
-    EXPECT_EQ(Msg(r), L"success");
+    EXPECT_EQ(OpCode(r), 0);
+    EXPECT_EQ(OpMsg(r), L"success");
     EXPECT_EQ(Order(c.tradeId), c.order);
     EXPECT_EQ(Counts(), c.counts);
     EXPECT_EQ(Logs(), std::to_string(c.tradeId) + ":7:待审核单转物流宝订单");
@@ -235,8 +235,8 @@ TEST_F(TradeStateTest, FreezeAndUnfreezeWriteFlagReasonAndLogTogether) {
     Load();
     FailWhen(c.fail.empty() ? "\x01" : c.fail);
     const TradeOpResult r = c.call();
-    EXPECT_EQ(Code(r), c.code);
-    EXPECT_EQ(Msg(r), c.msg);
+    EXPECT_EQ(OpCode(r), c.code);
+    EXPECT_EQ(OpMsg(r), c.msg);
     FailWhen("\x01");
     EXPECT_EQ(Order(c.tradeId), c.order);
     EXPECT_EQ(Logs(), c.logs);
@@ -267,10 +267,10 @@ TEST_F(TradeStateTest, FreezeChecksFrozenStateAndEveryLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tradeId);
-    EXPECT_EQ(Code(TradeUtils::CheckTradeNotFrozen(c.tradeId)), c.notFrozenCode);
+    EXPECT_EQ(OpCode(TradeUtils::CheckTradeNotFrozen(c.tradeId)), c.notFrozenCode);
     const TradeOpResult r = TradeUtils::CheckTradeBeforeFreeze(c.tradeId);
-    EXPECT_EQ(Code(r), c.code);
-    EXPECT_EQ(Msg(r), c.msg);
+    EXPECT_EQ(OpCode(r), c.code);
+    EXPECT_EQ(OpMsg(r), c.msg);
   }
   EXPECT_EQ(Logs(), "");
   EXPECT_EQ(IndexOf(Sqls(), "START TRANSACTION"), -1);
@@ -297,8 +297,8 @@ TEST_F(TradeStateTest, WarehouseChangeMovesReservedCountsOrRollsBackItsOwn) {
     SCOPED_TRACE(c.what);
     Load();
     const TradeOpResult r = TradeUtils::ChangeTradeWarehouse(c.tradeId, c.to);
-    EXPECT_EQ(Code(r), c.code);
-    EXPECT_EQ(Msg(r), c.msg);
+    EXPECT_EQ(OpCode(r), c.code);
+    EXPECT_EQ(OpMsg(r), c.msg);
     EXPECT_EQ(Counts(), c.counts);
     EXPECT_FALSE(InTransaction());
   }
@@ -312,7 +312,7 @@ TEST_F(TradeStateTest, WarehouseChangeInsideTheCallersTransactionLeavesTheRollBa
   {
     CTransactionGuard outer(CreateDbConnection());
     const TradeOpResult r = TradeUtils::ChangeTradeWarehouse(101, 2);
-    EXPECT_EQ(Code(r), -3);
+    EXPECT_EQ(OpCode(r), -3);
     // SKU 11's move is still in the caller's transaction.
     EXPECT_TRUE(InTransaction());
     EXPECT_EQ(Counts(), "1/11=3 1/12=4 1/21=2 2/11=8 2/21=1");
@@ -327,7 +327,7 @@ TEST_F(TradeStateTest, WarehouseChangeInsideTheCallersTransactionLeavesTheRollBa
   // A freeze inside the caller's transaction commits with it.
   {
     CTransactionGuard outer(CreateDbConnection());
-    EXPECT_EQ(Code(TradeUtils::FreezeTrade(101, L"待确认")), 0);
+    EXPECT_EQ(OpCode(TradeUtils::FreezeTrade(101, L"待确认")), 0);
     EXPECT_TRUE(InTransaction());
     outer.Rollback();
   }
@@ -445,8 +445,8 @@ TEST_F(TradeStateScriptTest, PreOrderToReviewReadsTheFirstMessageAndTheCount) {
     script->Expect(call, c.rows);
     if (c.count) script->Expect(count, *c.count);
     const TradeOpResult r = TradeUtils::PreTradeToCheck(42);
-    EXPECT_EQ(Code(r), c.code);
-    EXPECT_EQ(Msg(r), c.msg);
+    EXPECT_EQ(OpCode(r), c.code);
+    EXPECT_EQ(OpMsg(r), c.msg);
     ExpectScriptDone();
     EXPECT_EQ(script->Requests().at(0).UseTexts(), (Texts{"TradeID=3:42", "OperatorID=3:7"}));
     EXPECT_FALSE(InTransaction()) << "no transaction of its own";
