@@ -96,6 +96,13 @@ struct ImportMember {
   bool outputVariable = false;
 
   bool progress = true;  // "正在处理..." while the server works
+
+  // False for a table that is already the session's own (a temporary table the
+  // member's caller made): the run then makes no copy of it.
+  bool staged = true;
+  // "处理完成！" (or the failure of the steps around the procedure, then owned by
+  // the owner) comes while "正在处理..." is still up; the window closes after it.
+  bool closeProgressLast = false;
 };
 
 // Runs the import on the calling thread's server session with `owner` (may be null)
