@@ -4,6 +4,8 @@
 // each run.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/base/textfuncs.h"
 #include "services/list_import/import_entries.h"
 #include "services/list_import/import_run.h"
@@ -489,9 +491,13 @@ TEST_F(PostInfoImports, RefusedBatchStopsBeforeTheProcedure) {
   EXPECT_EQ(list.substr(list.find(L'\n') + 1), L"YT0***Data too long for column\nYT1***Data too long for column\n");
 }
 
+// Both members of this kind show a failing procedure owned by their parent.
 TEST_F(PostInfoImports, FailingProcedureIsShownOwnedByTheParent) {
-  FailWhere([](const qvtest::DtiRequest& r) { return r.sql.find("SP_IMPORT_TRADEPOSTINFO") != std::string::npos; });
-  Choose("postinfo.csv", Sheet(1, "YT"));
+  db_.Exec("create table g_temp_import_tradedrawback(TradeNO, OperatorName, DrawBackValue, CreateTime, Reason, Remark)");
+  FailWhere([](const qvtest::DtiRequest& r) {
+    return r.sql.find("SP_IMPORT_TRADEPOSTINFO") != std::string::npos ||
+           r.sql.find("SP_IMPORT_TRADEDRAWBACK") != std::string::npos;
+  });
   win::WNDCLASSEXW wc;
   wc.lpfnWndProc = &win::DefWindowProcW;
   wc.lpszClassName = L"PostInfoOwner";
@@ -499,10 +505,17 @@ TEST_F(PostInfoImports, FailingProcedureIsShownOwnedByTheParent) {
   win::HWND owner = win::CreateWindowExW(0, L"PostInfoOwner", L"", win::WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                          nullptr, nullptr);
   ASSERT_NE(owner, nullptr);
-  boxes_.ExpectMessageBox(win::IDOK).Text(L"Data too long for column").Owner(owner);
-  TradeUtils::ImportTradePostInfo(owner);
+  for (const auto& [what, csv, import] : std::vector<std::tuple<const char*, std::string, void (*)(win::HWND)>>{
+           {"postage", Sheet(1, "YT"), &TradeUtils::ImportTradePostInfo},
+           {"compensations", "订单编号,退款金额\r\nQT1,5\r\n", &TradeUtils::ImportTradeDrawbacks},
+       }) {
+    SCOPED_TRACE(what);
+    Choose("sheet.csv", csv);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"Data too long for column").Owner(owner);
+    import(owner);
+    EXPECT_TRUE(TakeWindows().empty()) << "no list after a failed procedure";
+  }
   win::DestroyWindow(owner);
-  EXPECT_TRUE(TakeWindows().empty()) << "no list after a failed procedure";
 }
 
 }  // namespace
