@@ -159,7 +159,8 @@ struct TradeRows {
     }
     c.Flush();
     const auto t1 = std::chrono::steady_clock::now();
-    if (c.Failed() || c.RowCount() != rows || !c.Errors().Rows.empty()) throw std::runtime_error("rows were refused");
+    if (c.Failed() || c.RowCount() != rows || !c.Errors().Rows.empty())
+      throw std::runtime_error("rows were refused");
     return std::chrono::duration<double>(t1 - t0).count();
   }
   // A new run: the accepted pairs start empty.
@@ -192,7 +193,8 @@ void BM_TradeImportRows(benchmark::State& state) {
     Shared().db.Exec("delete from g_temp_import_trade");
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
-    BasicTools::InsertRowsBound(session, t.member.table, t.member.columns, t.values, ListImport::kImportBatchRows);
+    BasicTools::InsertRowsBound(session, t.member.table, t.member.columns, t.values,
+                                ListImport::kImportBatchRows);
     reference += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
   state.SetItemsProcessed(state.iterations() * kTradeRows);

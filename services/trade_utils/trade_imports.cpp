@@ -60,6 +60,7 @@ constexpr const wchar_t* kTradeCompetitorHeadings =
     L"(ChargeID,支付单号)";
 
 const std::vector<std::string>& TradeColumns() {
+  // clang-format off
   static const std::vector<std::string> columns = {
       "RegTime",        "TradeTime",       "PayTime",       "ChkTime",      "PrinterTime",  "StockOutTime",
       "SndTime",        "ChkOperatorName", "PackagerName",  "PickerName",   "SndOperatorName",
@@ -70,6 +71,7 @@ const std::vector<std::string>& TradeColumns() {
       "FavourableTotal", "WareHouseName",  "Weight",        "SalesmanName", "TradeFromName", "GoodsName",
       "GoodsNO",        "SpecBarcode",     "SpecName",      "SpecCode",     "SellCount",    "SellPrice",
       "SellDis",        "AccountName",     "PostageTotal",  "InvoiceTitle", "InvoiceContent", "ChargeID"};
+  // clang-format on
   return columns;
 }
 
@@ -87,9 +89,10 @@ std::wstring ReadNumberingPrefix() {
 }
 
 constexpr const char* kCreatePostInfoTable =
-    "CREATE TEMPORARY TABLE IF NOT EXISTS temp_trade_query_postinfo(ImportPostID VARCHAR(100) NOT NULL DEFAULT "
-    "'', ImportWeight decimal(19,4) NOT NULL DEFAULT 0, ImportPostage decimal(19,4) NOT NULL DEFAULT 0, TradeID "
-    "INT(11) NOT NULL DEFAULT 0, PRIMARY KEY (ImportPostID), INDEX IDX_TradeID(TradeID))";
+    "CREATE TEMPORARY TABLE IF NOT EXISTS temp_trade_query_postinfo("
+    "ImportPostID VARCHAR(100) NOT NULL DEFAULT '', ImportWeight decimal(19,4) NOT NULL DEFAULT 0, "
+    "ImportPostage decimal(19,4) NOT NULL DEFAULT 0, TradeID INT(11) NOT NULL DEFAULT 0, "
+    "PRIMARY KEY (ImportPostID), INDEX IDX_TradeID(TradeID))";
 
 }  // namespace
 
@@ -122,7 +125,8 @@ void AppendImportTradeRow(ImportRunContext& c, TradeImportChecks& checks, const 
   if (cells[L"SellCount"].empty()) return refuse(L"卖出数量为空");
   if (!decimal::IsDecimal(cells[L"SellDis"])) cells[L"SellDis"] = L"1";
   const std::wstring& status = cells[L"TradeStatusName"];
-  if (std::find(std::begin(kTradeStatusNames), std::end(kTradeStatusNames), status) == std::end(kTradeStatusNames))
+  if (std::find(std::begin(kTradeStatusNames), std::end(kTradeStatusNames), status) ==
+      std::end(kTradeStatusNames))
     return refuse(L"订单状态不为待审核、已完成或交易失败");
   if (!checks.accepted.emplace(tradeNo, specBarcode).second)
     return refuse(L"同一个订单号，同一个商家编码.有多条，其卖出数量为：" + cells[L"SellCount"]);
@@ -144,7 +148,9 @@ ImportMember TradeImport() {
   m.captions = {L"订单编号", L"错误内容1", L"错误内容2", L"错误信息"};
   m.table = "g_temp_import_trade";
   m.columns = TradeColumns();
-  m.appendRow = [checks](ImportRunContext& c, const ImportRow& row) { AppendImportTradeRow(c, *checks, row); };
+  m.appendRow = [checks](ImportRunContext& c, const ImportRow& row) {
+    AppendImportTradeRow(c, *checks, row);
+  };
   m.procedure = "call SP_IMPORT_TRADE (:OperatorID)";
   m.procedureValues = {BasicTools::GetCurrentUserId()};
   m.resultColumns = {"TradeNO", "GoodsName", "SpecBarcode", "ErrorMsg"};
@@ -154,9 +160,10 @@ ImportMember TradeImport() {
 }
 
 void ImportTrades(win::HWND parent) {
-  const bool go = AskYesNo(L"雀洛管理系统", parent,
-                           L"注意：为避免后续异常情况发生，导入订单的订单编号不允许与系统自动生成的订单编号格式相同。"
-                           L"请确认无误后再继续操作！");
+  const bool go =
+      AskYesNo(L"雀洛管理系统", parent,
+               L"注意：为避免后续异常情况发生，导入订单的订单编号不允许与系统自动生成的订单编号格式相同。"
+               L"请确认无误后再继续操作！");
   if (parent) win::SetFocus(parent);
   if (!go) return;
   ListImport::RunImport(parent, TradeImport());

@@ -32,8 +32,10 @@ class TradeImportsOnServer : public qvtest::ImportSamplesOnServer {
   }
   void RemoveImportedOrders() {
     for (const char* undo : {
-             "DELETE l FROM g_trade_log l JOIN g_trade_tradelist t ON t.TradeID = l.TradeID WHERE t.TradeNO LIKE 'WB202612%'",
-             "DELETE g FROM g_trade_goodslist g JOIN g_trade_tradelist t ON t.TradeID = g.TradeID WHERE t.TradeNO LIKE 'WB202612%'",
+             "DELETE l FROM g_trade_log l JOIN g_trade_tradelist t ON t.TradeID = l.TradeID WHERE t.TradeNO "
+             "LIKE 'WB202612%'",
+             "DELETE g FROM g_trade_goodslist g JOIN g_trade_tradelist t ON t.TradeID = g.TradeID WHERE "
+             "t.TradeNO LIKE 'WB202612%'",
              "DELETE FROM g_trade_tradelist WHERE TradeNO LIKE 'WB202612%'",
              "DELETE FROM g_cfg_sys WHERE CfgKey = 'import_competitorid'",
          })
@@ -43,10 +45,14 @@ class TradeImportsOnServer : public qvtest::ImportSamplesOnServer {
   // waybill, then its lines (SKU x count @ price).
   std::vector<std::string> Orders(const std::string& like) {
     return Column(
-        "SELECT CONCAT_WS('|', t.TradeNO, t.TradeStatus, t.ShopID, t.WarehouseID, t.LogisticID, t.CustomerID, "
-        "IFNULL(t.RegTime, '-'), IFNULL(t.TradeTime, '-'), IFNULL(t.PayTime, '-'), IFNULL(t.ChkTime, '-'), t.PostID, "
-        "FLOOR(t.GoodsTypeCount), (SELECT GROUP_CONCAT(CONCAT(g.SpecID, 'x', FLOOR(g.SellCount), '@', g.SellPrice) ORDER BY "
-        "g.RecID) FROM g_trade_goodslist g WHERE g.TradeID = t.TradeID)) FROM g_trade_tradelist t WHERE t.TradeNO "
+        "SELECT CONCAT_WS('|', t.TradeNO, t.TradeStatus, t.ShopID, t.WarehouseID, t.LogisticID, "
+        "t.CustomerID, "
+        "IFNULL(t.RegTime, '-'), IFNULL(t.TradeTime, '-'), IFNULL(t.PayTime, '-'), IFNULL(t.ChkTime, '-'), "
+        "t.PostID, "
+        "FLOOR(t.GoodsTypeCount), (SELECT GROUP_CONCAT(CONCAT(g.SpecID, 'x', FLOOR(g.SellCount), '@', "
+        "g.SellPrice) ORDER BY "
+        "g.RecID) FROM g_trade_goodslist g WHERE g.TradeID = t.TradeID)) FROM g_trade_tradelist t WHERE "
+        "t.TradeNO "
         "LIKE ? ORDER BY t.TradeNO",
         {like});
   }
@@ -55,29 +61,34 @@ class TradeImportsOnServer : public qvtest::ImportSamplesOnServer {
 TEST_F(TradeImportsOnServer, OrderSamplesOfBothHeadingSetsCreateOrdersWithLines) {
   RemoveImportedOrders();
   const std::vector<std::wstring> rows = ImportOrders("orders.csv");
-  EXPECT_EQ(rows, (std::vector<std::wstring>{
-                      L"订单编号***错误内容1***错误内容2***错误信息",
-                      L"WB2026121501***纯棉T恤***6900001000001***同一个订单号，同一个商家编码.有多条，其卖出数量为：3",
-                      L"QT2026121599***纯棉T恤***6900001000001***订单编号不允许以QT开头,请进行修正",
-                      L"WB2026121503***无编码货品******商家编码为空",
-                      L"WB2026121504***纯棉T恤***6900001000002***订单状态不为待审核、已完成或交易失败",
-                      L"WB2026121507***纯棉T恤***6900001000003***无效的应收邮资",
-                      L"WB2026121505***纯棉T恤***6900001000002***同一订单的其他货品有误",
-                      L"WB2026121505***不存在的货品***NOSUCH-501***商家编码不存在",
-                      L"WB2026121506***纯棉T恤***6900001000003***店铺不存在",
-                  }));
+  EXPECT_EQ(
+      rows,
+      (std::vector<std::wstring>{
+          L"订单编号***错误内容1***错误内容2***错误信息",
+          L"WB2026121501***纯棉T恤***6900001000001***同一个订单号，同一个商家编码.有多条，其卖出数量为：3",
+          L"QT2026121599***纯棉T恤***6900001000001***订单编号不允许以QT开头,请进行修正",
+          L"WB2026121503***无编码货品******商家编码为空",
+          L"WB2026121504***纯棉T恤***6900001000002***订单状态不为待审核、已完成或交易失败",
+          L"WB2026121507***纯棉T恤***6900001000003***无效的应收邮资",
+          L"WB2026121505***纯棉T恤***6900001000002***同一订单的其他货品有误",
+          L"WB2026121505***不存在的货品***NOSUCH-501***商家编码不存在",
+          L"WB2026121506***纯棉T恤***6900001000003***店铺不存在",
+      }));
   EXPECT_EQ(Orders("WB20261215%"),
             (std::vector<std::string>{
-                "WB2026121501|2|1|1|3|1|2026-12-15 09:00:00|2026-12-15 08:55:00|2026-12-15 08:56:00|-|YT5400009901|2|"
+                "WB2026121501|2|1|1|3|1|2026-12-15 09:00:00|2026-12-15 08:55:00|2026-12-15 "
+                "08:56:00|-|YT5400009901|2|"
                 "1x2@129.0000,4x1@59.9000",
                 "WB2026121502|11|2|2|2|2|2026-12-15 09:00:00|2026-12-15 08:55:00|2026-12-15 08:56:00|"
                 "2026-12-15 10:00:00|ZT5400009902|1|7x1@59.9000"}));
-  EXPECT_EQ(Column("SELECT CONCAT_WS('|', CustomerRemark, InvoiceTitle, bInvoice, PostageTotal, RegOperatorID) "
-                   "FROM g_trade_tradelist WHERE TradeNO = 'WB2026121502'"),
-            (std::vector<std::string>{"O'Neil: 请周末送达|杭州某公司|1|8.0000|1"}));
-  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_trade_log l JOIN g_trade_tradelist t ON t.TradeID = l.TradeID WHERE "
-                   "t.TradeNO LIKE 'WB20261215%' AND l.LogDetail = '导入订单'"),
-            (std::vector<std::string>{"2"}));
+  EXPECT_EQ(
+      Column("SELECT CONCAT_WS('|', CustomerRemark, InvoiceTitle, bInvoice, PostageTotal, RegOperatorID) "
+             "FROM g_trade_tradelist WHERE TradeNO = 'WB2026121502'"),
+      (std::vector<std::string>{"O'Neil: 请周末送达|杭州某公司|1|8.0000|1"}));
+  EXPECT_EQ(
+      Column("SELECT COUNT(*) FROM g_trade_log l JOIN g_trade_tradelist t ON t.TradeID = l.TradeID WHERE "
+             "t.TradeNO LIKE 'WB20261215%' AND l.LogDetail = '导入订单'"),
+      (std::vector<std::string>{"2"}));
 
   // The same sheet again: its numbers are taken now.
   const std::vector<std::wstring> again = ImportOrders("orders.csv");
@@ -105,7 +116,8 @@ TEST_F(TradeImportsOnServer, PostageSampleSetsWeightAndPostageOfOneOrderPerWaybi
   sample = "postinfo.csv";
   boxes.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
   TradeUtils::ImportTradePostInfo(nullptr);
-  EXPECT_EQ(TakeErrorRows(), (std::vector<std::wstring>{L"物流单号***错误信息", L"YT5499999999***物流单号不存在"}));
+  EXPECT_EQ(TakeErrorRows(),
+            (std::vector<std::wstring>{L"物流单号***错误信息", L"YT5499999999***物流单号不存在"}));
   // The first row of YT5400000001 counts, and only its lowest order takes it.
   EXPECT_EQ(Column("SELECT GROUP_CONCAT(CONCAT(TradeID, ':', Weight, '/', PostCost) ORDER BY TradeID) FROM "
                    "g_trade_tradelist WHERE TradeID IN (5401, 5402, 5403)"),

@@ -117,6 +117,7 @@ TEST_F(TradeDrawbackImports, HeadingsFollowTheCompetitorSetting) {
 namespace {
 
 // Every column of the order import, in the order of its statement.
+// clang-format off
 const std::vector<std::string> kTradeColumns = {
     "RegTime",        "TradeTime",       "PayTime",       "ChkTime",      "PrinterTime",  "StockOutTime",
     "SndTime",        "ChkOperatorName", "PackagerName",  "PickerName",   "SndOperatorName",
@@ -127,6 +128,7 @@ const std::vector<std::string> kTradeColumns = {
     "FavourableTotal", "WareHouseName",  "Weight",        "SalesmanName", "TradeFromName", "GoodsName",
     "GoodsNO",        "SpecBarcode",     "SpecName",      "SpecCode",     "SellCount",    "SellPrice",
     "SellDis",        "AccountName",     "PostageTotal",  "InvoiceTitle", "InvoiceContent", "ChargeID"};
+// clang-format on
 
 class TradeImports : public qvtest::ImportRunTest {
  protected:
@@ -136,12 +138,15 @@ class TradeImports : public qvtest::ImportRunTest {
     for (const std::string& c : kTradeColumns) columns += (columns.empty() ? "" : ", ") + c;
     db_.Exec("create table g_temp_import_trade(" + columns + ")");
     db_.Exec("create table g_sys_noplan(_TableName, _FieldName, PrefixStr)");
-    db_.Exec("insert into g_sys_noplan values('g_trade_tradelist', 'TradeNO', 'QT'), ('g_stock_stockin', 'StockinNO', 'RK')");
+    db_.Exec(
+        "insert into g_sys_noplan values('g_trade_tradelist', 'TradeNO', 'QT'), ('g_stock_stockin', "
+        "'StockinNO', 'RK')");
     db_.Exec("create table trade_refusals(ErrorMsg, SpecBarcode, GoodsName, TradeNO)");
     // What the procedure saw, and who called it, as the last line of the list.
-    RewriteWhen("SP_IMPORT_TRADE",
-                "SELECT ErrorMsg, SpecBarcode, GoodsName, TradeNO FROM trade_refusals UNION ALL "
-                "SELECT 'rows ' || (SELECT COUNT(*) FROM g_temp_import_trade) || ' by ' || :OperatorID, '', '', 'P'");
+    RewriteWhen(
+        "SP_IMPORT_TRADE",
+        "SELECT ErrorMsg, SpecBarcode, GoodsName, TradeNO FROM trade_refusals UNION ALL "
+        "SELECT 'rows ' || (SELECT COUNT(*) FROM g_temp_import_trade) || ' by ' || :OperatorID, '', '', 'P'");
   }
 
   // A row every check lets through; each column's cell names the column.
@@ -192,21 +197,24 @@ class TradeImports : public qvtest::ImportRunTest {
 
   // A sheet of the own headings: `rows` lines of order WB<i / 2> with codes C<i>.
   static std::string Sheet(int rows) {
-    std::string csv = "订单编号,商家编码,仓库,所在店铺,当前状态,卖出数量,客户网名,收货人,地址,电话,货品名称\r\n";
+    std::string csv =
+        "订单编号,商家编码,仓库,所在店铺,当前状态,卖出数量,客户网名,收货人,地址,电话,货品名称\r\n";
     for (int i = 0; i < rows; ++i)
       csv += "WB" + std::to_string(i / 2) + ",C" + std::to_string(i) + ",主仓,旗舰店,待审核,1,n,r,a,t,g\r\n";
     return csv;
   }
   void SetCompetitor(int v) {
     db_.Exec("delete from g_cfg_sys where CfgKey='import_competitorid'");
-    db_.Exec("insert into g_cfg_sys(CfgKey, CfgValue) values('import_competitorid', '" + std::to_string(v) + "')");
+    db_.Exec("insert into g_cfg_sys(CfgKey, CfgValue) values('import_competitorid', '" + std::to_string(v) +
+             "')");
   }
   void ExpectWarning(int answer) {
     boxes_.ExpectMessageBox(answer)
         .Caption(L"雀洛管理系统")
         .Buttons(win::MB_YESNO)
-        .Text(L"注意：为避免后续异常情况发生，导入订单的订单编号不允许与系统自动生成的订单编号格式相同。"
-              L"请确认无误后再继续操作！");
+        .Text(
+            L"注意：为避免后续异常情况发生，导入订单的订单编号不允许与系统自动生成的订单编号格式相同。"
+            L"请确认无误后再继续操作！");
   }
 };
 
@@ -222,7 +230,9 @@ TEST_F(TradeImports, RowChecksRefuseInTheirOrderWithTheRowsCells) {
            {"no merchant code comes first",
             {{L"SpecBarcode", L""}, {L"TradeNO", L""}, {L"ShopName", L""}},
             L"***v-GoodsName******商家编码为空"},
-           {"no order number", {{L"TradeNO", L""}, {L"ShopName", L""}}, L"***v-GoodsName***A1***订单编号为空"},
+           {"no order number",
+            {{L"TradeNO", L""}, {L"ShopName", L""}},
+            L"***v-GoodsName***A1***订单编号为空"},
            {"the system's prefix",
             {{L"TradeNO", L"QT1"}, {L"WareHouseName", L""}},
             L"QT1***v-GoodsName***A1***订单编号不允许以QT开头,请进行修正"},
@@ -234,7 +244,9 @@ TEST_F(TradeImports, RowChecksRefuseInTheirOrderWithTheRowsCells) {
            {"empty postage passes", {{L"PostageTotal", L""}}, L""},
            {"no sell count", {{L"SellCount", L""}, {L"TradeStatusName", L"x"}}, key + L"卖出数量为空"},
            {"a sell count is not judged", {{L"SellCount", L"abc"}}, L""},
-           {"another status", {{L"TradeStatusName", L"已发货"}}, key + L"订单状态不为待审核、已完成或交易失败"},
+           {"another status",
+            {{L"TradeStatusName", L"已发货"}},
+            key + L"订单状态不为待审核、已完成或交易失败"},
            {"已完成", {{L"TradeStatusName", L"已完成"}}, L""},
            {"交易失败", {{L"TradeStatusName", L"交易失败"}}, L""},
        }) {
@@ -264,23 +276,33 @@ TEST_F(TradeImports, AcceptedRowsBindTheirCellsWithTheValueRules) {
            {"empty discount", {{L"SellDis", L""}}, {{L"SellDis", L"1"}}},
            {"discount no number", {{L"SellDis", L"x"}}, {{L"SellDis", L"1"}}},
            {"trimmed cells",
-            {{L"TradeStatusName", L" 已完成\t"}, {L"ShopName", L" 店 "}, {L"WareHouseName", L"\r仓\n"},
-             {L"SalesmanName", L" 王 "}, {L"AccountName", L" 账 "}, {L"PostageTotal", L" 8 "},
-             {L"InvoiceTitle", L" 抬头 "}, {L"InvoiceContent", L" 内容 "}, {L"NickName", L" 网名 "}},
-            {{L"TradeStatusName", L"已完成"}, {L"ShopName", L"店"}, {L"WareHouseName", L"仓"},
-             {L"SalesmanName", L"王"}, {L"AccountName", L"账"}, {L"PostageTotal", L"8"},
-             {L"InvoiceTitle", L"抬头"}, {L"InvoiceContent", L"内容"}}},
+            {{L"TradeStatusName", L" 已完成\t"},
+             {L"ShopName", L" 店 "},
+             {L"WareHouseName", L"\r仓\n"},
+             {L"SalesmanName", L" 王 "},
+             {L"AccountName", L" 账 "},
+             {L"PostageTotal", L" 8 "},
+             {L"InvoiceTitle", L" 抬头 "},
+             {L"InvoiceContent", L" 内容 "},
+             {L"NickName", L" 网名 "}},
+            {{L"TradeStatusName", L"已完成"},
+             {L"ShopName", L"店"},
+             {L"WareHouseName", L"仓"},
+             {L"SalesmanName", L"王"},
+             {L"AccountName", L"账"},
+             {L"PostageTotal", L"8"},
+             {L"InvoiceTitle", L"抬头"},
+             {L"InvoiceContent", L"内容"}}},
            {"NO:", {{L"PostID", L"NO:YT1"}}, {{L"PostID", L"YT1"}}},
            {"No:", {{L"PostID", L"No:YT1"}}, {{L"PostID", L"YT1"}}},
            {"no: anywhere", {{L"PostID", L"YT no:1"}}, {{L"PostID", L"YT 1"}}},
            {"nO: stays", {{L"PostID", L"nO:YT1"}}, {}},
            {"remarks cut",
             {{L"CustomerRemark", remark600}, {L"AppendRemark", remark600}, {L"Remark", remark1100}},
-            {{L"CustomerRemark", remark600.substr(0, 512)}, {L"AppendRemark", remark600.substr(0, 512)},
+            {{L"CustomerRemark", remark600.substr(0, 512)},
+             {L"AppendRemark", remark600.substr(0, 512)},
              {L"Remark", remark1100.substr(0, 1024)}}},
-           {"quote and backslash as written",
-            {{L"Adr", L"O'Brien \\ 1号"}, {L"GoodsName", L"it's"}},
-            {}},
+           {"quote and backslash as written", {{L"Adr", L"O'Brien \\ 1号"}, {L"GoodsName", L"it's"}}, {}},
        }) {
     SCOPED_TRACE(c.what);
     ImportRow row = Good();
@@ -324,7 +346,8 @@ TEST_F(TradeImports, SheetsGoAHundredRowsAStatementAndTheProcedureSeesThem) {
     boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
     TradeUtils::ImportTrades(nullptr);
     std::vector<size_t> sizes;
-    for (const auto& r : Inserts("g_temp_import_trade", from)) sizes.push_back(r.uses.size() / kTradeColumns.size());
+    for (const auto& r : Inserts("g_temp_import_trade", from))
+      sizes.push_back(r.uses.size() / kTradeColumns.size());
     EXPECT_EQ(sizes, statements);
     EXPECT_EQ(TakeWindows().at(L"错误列表"),
               L"订单编号***错误内容1***错误内容2***错误信息\nWB0***g***C1***商家编码不存在\nP*********rows " +
@@ -355,7 +378,8 @@ TEST_F(TradeImports, NoToTheWarningReadsNothing) {
 TEST_F(TradeImports, TheOtherHeadingsFillBothTimesFromOneColumn) {
   SetCompetitor(1);
   Choose("orders.csv",
-         "单据编号,商家编码,仓库,店铺名称,订单状态,数量,会员名称,收货人,收货地址,电话,制单日期,订单支付总金额\r\n"
+         "单据编号,商家编码,仓库,店铺名称,订单状态,数量,会员名称,收货人,收货地址,电话,制单日期,"
+         "订单支付总金额\r\n"
          "WB1,A1,主仓,旗舰店,已完成,2,n,r,a,t,2026/12/16 10:30,99.5\r\n");
   const size_t from = RequestCount();
   ExpectWarning(win::IDYES);
@@ -390,7 +414,8 @@ TEST_F(TradeImports, MemberReadsThePrefixAndOffersBothHeadingSets) {
   const std::wstring other = captions(TradeUtils::TradeImport());
   EXPECT_EQ(other.substr(0, 30), L"制单日期;制单日期;拍单日期;客审日期;打单日期;扫描时间;");
   EXPECT_NE(other.find(L";订单支付总金额;毛利;让利金额;仓库;"), std::wstring::npos);
-  EXPECT_EQ(own.required, L"TradeNO,SpecBarcode,WareHouseName,ShopName,TradeStatusName,SellCount,NickName,SndTo,Adr,Tel");
+  EXPECT_EQ(own.required,
+            L"TradeNO,SpecBarcode,WareHouseName,ShopName,TradeStatusName,SellCount,NickName,SndTo,Adr,Tel");
   EXPECT_EQ(own.columns, kTradeColumns);
   EXPECT_EQ(ListImport::ParseHeadingMap(own.headings, L"").size(), 52u);
 
@@ -415,11 +440,13 @@ class PostInfoImports : public qvtest::ImportRunTest {
   void SetUp() override {
     ImportRunTest::SetUp();
     // SQLite's form of the session's table; its columns keep what was sent as text.
-    RewriteWhen("CREATE TEMPORARY TABLE IF NOT EXISTS temp_trade_query_postinfo",
-                "CREATE TEMP TABLE IF NOT EXISTS temp_trade_query_postinfo(ImportPostID VARCHAR(100) NOT NULL "
-                "DEFAULT '' PRIMARY KEY, ImportWeight, ImportPostage, TradeID INT NOT NULL DEFAULT 0)");
-    Procedure("SELECT 'seen ' || ImportWeight || '/' || ImportPostage AS ErrorMsg, ImportPostID AS PostID "
-              "FROM temp_trade_query_postinfo ORDER BY rowid");
+    RewriteWhen(
+        "CREATE TEMPORARY TABLE IF NOT EXISTS temp_trade_query_postinfo",
+        "CREATE TEMP TABLE IF NOT EXISTS temp_trade_query_postinfo(ImportPostID VARCHAR(100) NOT NULL "
+        "DEFAULT '' PRIMARY KEY, ImportWeight, ImportPostage, TradeID INT NOT NULL DEFAULT 0)");
+    Procedure(
+        "SELECT 'seen ' || ImportWeight || '/' || ImportPostage AS ErrorMsg, ImportPostID AS PostID "
+        "FROM temp_trade_query_postinfo ORDER BY rowid");
   }
   void Procedure(const std::string& sql) { RewriteWhen("SP_IMPORT_TRADEPOSTINFO", sql); }
   // Runs the import and returns the list's lines after the caption row.
@@ -452,8 +479,8 @@ TEST_F(PostInfoImports, RowsAreTrimmedNumbersCheckedAndAWaybillsFirstRowKept) {
   for (const auto& r : Requests())
     if (r.sql.find("INSERT IGNORE INTO temp_trade_query_postinfo(") == 0)
       for (const auto& u : r.uses) values.push_back(u.value.Text());
-  EXPECT_EQ(values, (std::vector<std::string>{"1:YT1", "1:1.2", "1:12.5", "1:YT3", "1:0", "1:0", "1:YT1", "1:9",
-                                              "1:99", "1:YT4", "1:2", "1:1e1"}))
+  EXPECT_EQ(values, (std::vector<std::string>{"1:YT1", "1:1.2", "1:12.5", "1:YT3", "1:0", "1:0", "1:YT1",
+                                              "1:9", "1:99", "1:YT4", "1:2", "1:1e1"}))
       << "both rows of YT1 are sent; the row without a waybill is not";
   const auto all = Requests();
   ASSERT_GT(all.size(), from + 1);
@@ -474,26 +501,32 @@ TEST_F(PostInfoImports, BatchesOfAHundredAndEachRunStartsEmpty) {
     std::vector<size_t> sizes;
     const auto all = Requests();
     for (size_t i = from; i < all.size(); ++i)
-      if (all[i].sql.find("INSERT IGNORE INTO temp_trade_query_postinfo(") == 0) sizes.push_back(all[i].uses.size() / 3);
+      if (all[i].sql.find("INSERT IGNORE INTO temp_trade_query_postinfo(") == 0)
+        sizes.push_back(all[i].uses.size() / 3);
     EXPECT_EQ(sizes, statements);
     EXPECT_EQ(Calls("call SP_IMPORT_TRADEPOSTINFO()", from), 1u);
   }
 }
 
 TEST_F(PostInfoImports, RefusedBatchStopsBeforeTheProcedure) {
-  FailWhere([](const qvtest::DtiRequest& r) { return r.sql.find("INSERT IGNORE INTO temp_trade_query_postinfo") == 0; });
+  FailWhere([](const qvtest::DtiRequest& r) {
+    return r.sql.find("INSERT IGNORE INTO temp_trade_query_postinfo") == 0;
+  });
   Choose("postinfo.csv", Sheet(2, "YT"));
   const size_t from = RequestCount();
   boxes_.ExpectMessageBox(win::IDOK).Text(ListImport::kImportWriteFailed);
   TradeUtils::ImportTradePostInfo(nullptr);
   EXPECT_EQ(Calls("SP_IMPORT_TRADEPOSTINFO", from), 0u);
   const std::wstring list = TakeWindows().at(L"错误列表");
-  EXPECT_EQ(list.substr(list.find(L'\n') + 1), L"YT0***Data too long for column\nYT1***Data too long for column\n");
+  EXPECT_EQ(list.substr(list.find(L'\n') + 1),
+            L"YT0***Data too long for column\nYT1***Data too long for column\n");
 }
 
 // Both members of this kind show a failing procedure owned by their parent.
 TEST_F(PostInfoImports, FailingProcedureIsShownOwnedByTheParent) {
-  db_.Exec("create table g_temp_import_tradedrawback(TradeNO, OperatorName, DrawBackValue, CreateTime, Reason, Remark)");
+  db_.Exec(
+      "create table g_temp_import_tradedrawback(TradeNO, OperatorName, DrawBackValue, CreateTime, Reason, "
+      "Remark)");
   FailWhere([](const qvtest::DtiRequest& r) {
     return r.sql.find("SP_IMPORT_TRADEPOSTINFO") != std::string::npos ||
            r.sql.find("SP_IMPORT_TRADEDRAWBACK") != std::string::npos;
@@ -502,10 +535,11 @@ TEST_F(PostInfoImports, FailingProcedureIsShownOwnedByTheParent) {
   wc.lpfnWndProc = &win::DefWindowProcW;
   wc.lpszClassName = L"PostInfoOwner";
   win::RegisterClassExW(&wc);
-  win::HWND owner = win::CreateWindowExW(0, L"PostInfoOwner", L"", win::WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                         nullptr, nullptr);
+  win::HWND owner = win::CreateWindowExW(0, L"PostInfoOwner", L"", win::WS_POPUP, 0, 0, 10, 10, nullptr,
+                                         nullptr, nullptr, nullptr);
   ASSERT_NE(owner, nullptr);
-  for (const auto& [what, csv, import] : std::vector<std::tuple<const char*, std::string, void (*)(win::HWND)>>{
+  for (const auto& [what, csv, import] :
+       std::vector<std::tuple<const char*, std::string, void (*)(win::HWND)>>{
            {"postage", Sheet(1, "YT"), &TradeUtils::ImportTradePostInfo},
            {"compensations", "订单编号,退款金额\r\nQT1,5\r\n", &TradeUtils::ImportTradeDrawbacks},
        }) {
