@@ -6,6 +6,7 @@
 
 #include "app/core/gui_task.h"
 #include "platform/htmlayout/input.h"
+#include "services/list_import/staging.h"
 #include "services/trade_utils/trade_imports.h"
 #include "tests/server/import_samples_fixture.h"
 
@@ -109,6 +110,57 @@ TEST_F(TradeImportsOnServer, OrderSamplesOfBothHeadingSetsCreateOrdersWithLines)
                 "31x1@49.9000"}));
   EXPECT_EQ(Column("SELECT COUNT(*) FROM g_temp_import_trade"), (std::vector<std::string>{"0"}))
       << "the shared table never held a row";
+  RemoveImportedOrders();
+}
+
+// Bad cells reach the procedure as written: it refuses their orders by itself and
+// never fails on them, a strict server included.
+TEST_F(TradeImportsOnServer, ProcedureRefusesBadCellsWithoutFailing) {
+  RemoveImportedOrders();
+  const ListImport::ImportMember m = TradeUtils::TradeImport();
+  ListImport::SessionImportTable copy(s_, m.table);
+  ListImport::ImportRunContext c(s_, m.table, m.columns);
+  TradeUtils::TradeImportChecks checks;  // no prefix: a number in use reaches the procedure
+  struct Case {
+    const wchar_t* tradeNo;
+    const wchar_t* column;
+    const wchar_t* cell;
+    const char* refusal;  // empty: imported
+  };
+  const std::vector<Case> cases = {
+      {L"WB2026121701", L"RegTime", L"2026-02-30", "时间格式无效"},
+      {L"WB2026121702", L"PayTime", L"2026-13-01 10:00", "时间格式无效"},
+      {L"WB2026121703", L"SndTime", L"abc", "时间格式无效"},
+      {L"WB2026121704", L"SellCount", L"0", "卖出数量无效"},
+      {L"WB2026121705", L"SellPrice", L"九元", "金额、重量或折扣不是数字"},
+      {L"WB2026121706", L"ChargeID", L"PAY-1", ""},
+      {L"QT2026120001", L"Remark", L"", "订单编号已存在"},
+  };
+  for (const Case& k : cases) {
+    ListImport::ImportRow row = {{L"TradeNO", k.tradeNo},        {L"SpecBarcode", L"6900001000001"},
+                                 {L"WareHouseName", L"杭州主仓"}, {L"ShopName", L"雀洛旗舰店"},
+                                 {L"TradeStatusName", L"已完成"}, {L"SellCount", L"1"},
+                                 {L"ChkTime", L"2026-12-17 8:05"}, {L"Remark", std::wstring(300, L'注')}};
+    row[k.column] = k.cell;
+    TradeUtils::AppendImportTradeRow(c, checks, row);
+  }
+  c.Flush();
+  ASSERT_FALSE(c.Failed());
+  std::vector<std::string> refused;
+  ForEachRow(
+      m.procedure, s_,
+      [&](const soci::row& r) {
+        refused.push_back(db::RowGet<std::string>(r, "TradeNO") + ":" + db::RowGet<std::string>(r, "ErrorMsg"));
+        return true;
+      },
+      m.procedureValues);
+  std::vector<std::string> expected;
+  for (const Case& k : cases)
+    if (*k.refusal) expected.push_back(qv::WideToUtf8(k.tradeNo) + ":" + k.refusal);
+  EXPECT_EQ(refused, expected);
+  EXPECT_EQ(Column("SELECT CONCAT_WS('|', ChkTime, ChargeID, CHAR_LENGTH(Remark)) FROM g_trade_tradelist WHERE "
+                   "TradeNO LIKE 'WB20261217%'"),
+            (std::vector<std::string>{"2026-12-17 08:05:00|0|300"}));
   RemoveImportedOrders();
 }
 
