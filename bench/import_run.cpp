@@ -2,10 +2,13 @@
 // bound batches to the dti test peer, against InsertRowsBound of the same rows on
 // the same peer in the same run. The "ratio" counter is the run's time over the
 // reference's: what checking and building the rows costs on top of sending them.
+// The order import the same way with 20,000 rows of 53 columns, and its 20,000 rows
+// against its first 10,000 (a ratio near 2: no check grows with the rows before).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "platform/base/textconv.h"
 #include "services/basic_tools/bound_insert.h"
 #include "services/goods_utils/goods_imports.h"
+#include "services/trade_utils/trade_imports.h"
 #include "support/dti_peer.h"
 #include "support/dti_sqlite_executor.h"
 #include "support/dti_test_keys.h"
@@ -97,5 +101,127 @@ void BM_SpecImportRows(benchmark::State& state) {
   state.counters["ratio"] = reference > 0 ? mine / reference : 0;
 }
 BENCHMARK(BM_SpecImportRows)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+constexpr int kTradeRows = 20000;
+
+// One sheet row whose order number and merchant code are set per row (each row a
+// new pair, so every row is accepted), and the values the accepted rows bind.
+struct TradeRows {
+  ListImport::ImportMember member;
+  ListImport::ImportRow row;
+  std::vector<std::wstring> tradeNos, codes;
+  std::vector<db::SqlValues> values;
+
+  TradeRows() {
+    Fixture& f = Shared();  // the peer and the session
+    f.db.Exec("create table g_sys_noplan(_TableName, _FieldName, PrefixStr)");
+    f.db.Exec("insert into g_sys_noplan values('g_trade_tradelist', 'TradeNO', 'QT')");
+    member = TradeUtils::TradeImport();
+    std::string columns;
+    for (const std::string& c : member.columns) columns += (columns.empty() ? "" : ",") + c;
+    f.db.Exec("create table g_temp_import_trade(" + columns + ")");
+    for (const std::string& c : member.columns)
+      if (c != "AllTotal") row[qv::Utf8ToWide(c)] = qv::Utf8ToWide(c.substr(0, 6));
+    row[L"TradeStatusName"] = L"待审核";
+    row[L"PostageTotal"] = L"8.5";
+    row[L"SellDis"] = L"0.9";
+    row[L"PostID"] = L"NO:YT1234567";
+    for (int i = 0; i < kTradeRows; ++i) {
+      tradeNos.push_back(L"WB" + std::to_wstring(i / 3));
+      codes.push_back(L"690" + std::to_wstring(i));
+    }
+    // What the callback binds for row i: the cells, AllTotal from RcvTotal, the
+    // waybill number without "NO:".
+    for (int i = 0; i < kTradeRows; ++i) {
+      db::SqlValues v;
+      for (const std::string& c : member.columns) {
+        const std::wstring name = qv::Utf8ToWide(c == "AllTotal" ? "RcvTotal" : c);
+        v.emplace_back(name == L"TradeNO"       ? tradeNos[i]
+                       : name == L"SpecBarcode" ? codes[i]
+                       : name == L"PostID"      ? std::wstring(L"YT1234567")
+                                                : row.at(name));
+      }
+      values.push_back(std::move(v));
+    }
+  }
+
+  // Seconds to run the first `rows` rows through the row callback and its batches.
+  double Append(int rows) {
+    soci::session& session = MainServerSession();
+    std::wstring& tradeNo = row[L"TradeNO"];
+    std::wstring& code = row[L"SpecBarcode"];
+    const auto t0 = std::chrono::steady_clock::now();
+    ListImport::ImportRunContext c(session, member.table, member.columns);
+    for (int i = 0; i < rows; ++i) {
+      tradeNo = tradeNos[i];
+      code = codes[i];
+      member.appendRow(c, row);
+    }
+    c.Flush();
+    const auto t1 = std::chrono::steady_clock::now();
+    if (c.Failed() || c.RowCount() != rows || !c.Errors().Rows.empty())
+      throw std::runtime_error("rows were refused");
+    return std::chrono::duration<double>(t1 - t0).count();
+  }
+  // A new run: the accepted pairs start empty.
+  void Reset() {
+    member = TradeUtils::TradeImport();
+    Shared().db.Exec("delete from g_temp_import_trade");
+  }
+};
+
+TradeRows& SharedTrades() {
+  static TradeRows t;
+  return t;
+}
+
+void BM_TradeImportRows(benchmark::State& state) {
+  TradeRows& t = SharedTrades();
+  soci::session& session = MainServerSession();
+  double mine = 0, reference = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    t.Reset();
+    state.ResumeTiming();
+    try {
+      mine += t.Append(kTradeRows);
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      return;
+    }
+    state.PauseTiming();
+    Shared().db.Exec("delete from g_temp_import_trade");
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    BasicTools::InsertRowsBound(session, t.member.table, t.member.columns, t.values,
+                                ListImport::kImportBatchRows);
+    reference += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  state.SetItemsProcessed(state.iterations() * kTradeRows);
+  state.counters["ratio"] = reference > 0 ? mine / reference : 0;
+}
+BENCHMARK(BM_TradeImportRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_TradeImportGrowth(benchmark::State& state) {
+  TradeRows& t = SharedTrades();
+  double full = 0, half = 0;
+  for (auto _ : state) {
+    try {
+      state.PauseTiming();
+      t.Reset();
+      state.ResumeTiming();
+      half += t.Append(kTradeRows / 2);
+      state.PauseTiming();
+      t.Reset();
+      state.ResumeTiming();
+      full += t.Append(kTradeRows);
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      return;
+    }
+  }
+  state.counters["ratio"] = half > 0 ? full / half : 0;
+}
+BENCHMARK(BM_TradeImportGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

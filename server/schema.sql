@@ -5199,3 +5199,180 @@ BEGIN
   SET `ErrorMsg` = NULLIF(CONCAT_WS('；', CONCAT('订单不存在:', vUnknown), CONCAT('金额或时间无效:', vBad)), '');
 END$$
 DELIMITER ;
+
+-- Order import and postage import
+-- Times, amounts, counts and the payment number arrive as written (the procedure
+-- judges them); the remarks hold the client's cuts, and so do the orders they
+-- become. RecID keeps the sheet's order of lines.
+ALTER TABLE `g_temp_import_trade`
+  MODIFY `RegTime` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `TradeTime` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `PayTime` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `ChkTime` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `PrinterTime` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `StockOutTime` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `SndTime` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `AllTotal` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `FavourableTotal` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `GoodsTotal` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `PostageTotal` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `PostCost` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `RcvTotal` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `TotalProfit` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `Weight` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `SellCount` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `SellPrice` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `SellDis` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `ChargeID` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `CustomerRemark` VARCHAR(512) NULL DEFAULT '',
+  MODIFY `AppendRemark` VARCHAR(512) NULL DEFAULT '',
+  MODIFY `Remark` VARCHAR(1024) NULL DEFAULT '',
+  ADD COLUMN `RecID` INT NOT NULL AUTO_INCREMENT PRIMARY KEY;
+ALTER TABLE `g_trade_tradelist`
+  MODIFY `CustomerRemark` VARCHAR(512) NULL DEFAULT '',
+  MODIFY `AppendRemark` VARCHAR(512) NULL DEFAULT '',
+  MODIFY `Remark` VARCHAR(1024) NULL DEFAULT '';
+
+DELIMITER $$
+-- An imported time "YYYY-MM-DD[ hh:mm[:ss]]" ("/" between the date's parts too) as a
+-- DATETIME; NULL for an empty text or one that names no real time. It converts
+-- nothing the server would warn about, so it is safe inside an INSERT.
+DROP FUNCTION IF EXISTS `FN_STANDIN_DATETIME`$$
+CREATE FUNCTION `FN_STANDIN_DATETIME`(v VARCHAR(255)) RETURNS DATETIME DETERMINISTIC
+BEGIN
+  DECLARE d VARCHAR(255) DEFAULT REPLACE(TRIM(IFNULL(v, '')), '/', '-');
+  DECLARE datePart, timePart VARCHAR(255);
+  DECLARE y, m, dd, hh, mi, ss INT DEFAULT 0;
+  IF d NOT REGEXP '^[0-9]{4}-[0-9]{1,2}-[0-9]{1,2}( [0-9]{1,2}:[0-9]{1,2}(:[0-9]{1,2})?)?$' THEN
+    RETURN NULL;
+  END IF;
+  SET datePart = SUBSTRING_INDEX(d, ' ', 1);
+  SET timePart = IF(LOCATE(' ', d) > 0, SUBSTRING(d, LOCATE(' ', d) + 1), '0:0');
+  SET y = SUBSTRING_INDEX(datePart, '-', 1);
+  SET m = SUBSTRING_INDEX(SUBSTRING_INDEX(datePart, '-', 2), '-', -1);
+  SET dd = SUBSTRING_INDEX(datePart, '-', -1);
+  SET hh = SUBSTRING_INDEX(timePart, ':', 1);
+  SET mi = SUBSTRING_INDEX(SUBSTRING_INDEX(timePart, ':', 2), ':', -1);
+  SET ss = IF(timePart REGEXP '^[0-9]+:[0-9]+:[0-9]+$', SUBSTRING_INDEX(timePart, ':', -1), 0);
+  IF y < 1000 OR m < 1 OR m > 12 OR dd < 1 OR hh > 23 OR mi > 59 OR ss > 59 THEN
+    RETURN NULL;
+  END IF;
+  IF dd > DAY(LAST_DAY(MAKEDATE(y, 1) + INTERVAL (m - 1) MONTH)) THEN
+    RETURN NULL;
+  END IF;
+  RETURN TIMESTAMP(MAKEDATE(y, 1) + INTERVAL (m - 1) MONTH + INTERVAL (dd - 1) DAY, MAKETIME(hh, mi, ss));
+END$$
+DROP FUNCTION IF EXISTS `FN_STANDIN_IS_DATETIME`$$
+CREATE FUNCTION `FN_STANDIN_IS_DATETIME`(v VARCHAR(255)) RETURNS TINYINT DETERMINISTIC
+  RETURN IFNULL(v, '') = '' OR FN_STANDIN_DATETIME(v) IS NOT NULL$$
+
+-- Creates an order per order number with its lines, all or nothing per order: a
+-- number already in use, an unknown shop, warehouse or merchant code, a status
+-- other than 待审核, 已完成 and 交易失败, a count that is no positive number, an
+-- amount that is no number or a time that is none refuses the line and keeps the
+-- other lines of its order out. The order's fields come from its first line.
+-- Answers the refused lines (`ErrorMsg`, `SpecBarcode`, `GoodsName`, `TradeNO`).
+DROP PROCEDURE IF EXISTS `SP_IMPORT_TRADE`$$
+CREATE PROCEDURE `SP_IMPORT_TRADE`(IN `OperatorID` INT)
+BEGIN
+  -- A temporary table may appear only once per statement, hence three of them.
+  DROP TEMPORARY TABLE IF EXISTS `tmp_import_trade_line`, `tmp_import_trade_bad`, `tmp_import_trade_first`;
+  CREATE TEMPORARY TABLE `tmp_import_trade_line` (
+    `RecID` INT NOT NULL PRIMARY KEY,
+    `TradeNO` VARCHAR(255) NOT NULL DEFAULT '',
+    `ShopID` INT NULL, `WarehouseID` INT NULL, `SpecID` INT NULL, `GoodsID` INT NULL, `TradeStatus` INT NULL,
+    `ErrorMsg` VARCHAR(255) NULL
+  );
+  INSERT INTO `tmp_import_trade_line` (`RecID`, `TradeNO`, `ShopID`, `WarehouseID`, `SpecID`, `TradeStatus`)
+    SELECT t.`RecID`, IFNULL(t.`TradeNO`, ''),
+           (SELECT MIN(sh.`ShopID`) FROM `g_cfg_shoplist` sh WHERE sh.`ShopName` = t.`ShopName`),
+           (SELECT MIN(w.`WarehouseID`) FROM `g_cfg_warehouselist` w WHERE w.`WarehouseName` = t.`WareHouseName`),
+           (SELECT MIN(s.`SpecID`) FROM `g_goods_goodsspec` s WHERE s.`SpecBarcode` = t.`SpecBarcode` AND t.`SpecBarcode` <> ''),
+           CASE t.`TradeStatusName` WHEN '待审核' THEN 2 WHEN '已完成' THEN 11 WHEN '交易失败' THEN 0 END
+    FROM `g_temp_import_trade` t;
+  UPDATE `tmp_import_trade_line` l JOIN `g_goods_goodsspec` s ON s.`SpecID` = l.`SpecID` SET l.`GoodsID` = s.`GoodsID`;
+  UPDATE `tmp_import_trade_line` l JOIN `g_temp_import_trade` t ON t.`RecID` = l.`RecID`
+    SET l.`ErrorMsg` = CASE
+      WHEN l.`TradeNO` = '' THEN '订单编号为空'
+      WHEN EXISTS (SELECT 1 FROM `g_trade_tradelist` tr WHERE tr.`TradeNO` = l.`TradeNO`) THEN '订单编号已存在'
+      WHEN l.`ShopID` IS NULL THEN '店铺不存在'
+      WHEN l.`WarehouseID` IS NULL THEN '仓库不存在'
+      WHEN l.`SpecID` IS NULL THEN '商家编码不存在'
+      WHEN l.`TradeStatus` IS NULL THEN '订单状态无效'
+      WHEN IFNULL(t.`SellCount`, '') = '' OR NOT FN_STANDIN_IS_NUMBER(t.`SellCount`)
+        OR FN_STANDIN_NUMBER(t.`SellCount`) <= 0 THEN '卖出数量无效'
+      WHEN NOT (FN_STANDIN_IS_NUMBER(t.`SellPrice`) AND FN_STANDIN_IS_NUMBER(t.`SellDis`)
+        AND FN_STANDIN_IS_NUMBER(t.`GoodsTotal`) AND FN_STANDIN_IS_NUMBER(t.`RcvTotal`)
+        AND FN_STANDIN_IS_NUMBER(t.`PostCost`) AND FN_STANDIN_IS_NUMBER(t.`PostageTotal`)
+        AND FN_STANDIN_IS_NUMBER(t.`FavourableTotal`) AND FN_STANDIN_IS_NUMBER(t.`TotalProfit`)
+        AND FN_STANDIN_IS_NUMBER(t.`Weight`)) THEN '金额、重量或折扣不是数字'
+      WHEN NOT (FN_STANDIN_IS_DATETIME(t.`RegTime`) AND FN_STANDIN_IS_DATETIME(t.`TradeTime`)
+        AND FN_STANDIN_IS_DATETIME(t.`PayTime`) AND FN_STANDIN_IS_DATETIME(t.`ChkTime`)
+        AND FN_STANDIN_IS_DATETIME(t.`PrinterTime`) AND FN_STANDIN_IS_DATETIME(t.`StockOutTime`)
+        AND FN_STANDIN_IS_DATETIME(t.`SndTime`)) THEN '时间格式无效'
+      END;
+  CREATE TEMPORARY TABLE `tmp_import_trade_bad` AS
+    SELECT DISTINCT `TradeNO` FROM `tmp_import_trade_line` WHERE `ErrorMsg` IS NOT NULL;
+  UPDATE `tmp_import_trade_line` l JOIN `tmp_import_trade_bad` b ON b.`TradeNO` = l.`TradeNO`
+    SET l.`ErrorMsg` = '同一订单的其他货品有误' WHERE l.`ErrorMsg` IS NULL;
+  CREATE TEMPORARY TABLE `tmp_import_trade_first` AS
+    SELECT `TradeNO`, MIN(`RecID`) AS `RecID`, COUNT(*) AS `LineCount`
+    FROM `tmp_import_trade_line` WHERE `ErrorMsg` IS NULL GROUP BY `TradeNO`;
+
+  INSERT INTO `g_trade_tradelist` (`TradeNO`, `TradeNO2`, `ShopID`, `WarehouseID`, `LogisticID`, `CustomerID`,
+      `TradeStatus`, `RegTime`, `TradeTime`, `PayTime`, `ChkTime`, `PrinterTime`, `SndTime`, `ChkOperatorName`,
+      `PackagerName`, `PickerName`, `SndTo`, `Adr`, `Zip`, `Tel`, `Province`, `City`, `Town`, `CustomerRemark`,
+      `Remark`, `AppendRemark`, `PostCost`, `PostID`, `GoodsTotal`, `alltotal`, `RcvTotal`, `TotalProfit`,
+      `FavourableTotal`, `Weight`, `SalesManName`, `TradeFrom`, `PostageTotal`, `InvoiceTitle`, `InvoiceContent`,
+      `bInvoice`, `ChargeID`, `RegOperatorID`, `GoodsTypeCount`)
+    SELECT f.`TradeNO`, t.`TradeNO2`, l.`ShopID`, l.`WarehouseID`,
+           IFNULL((SELECT MIN(g.`LogisticID`) FROM `g_cfg_logisticlist` g WHERE g.`LogisticName` = t.`Logistic`), 0),
+           IFNULL((SELECT MIN(c.`CustomerID`) FROM `g_customer_customerlist` c
+                    WHERE c.`NickName` = t.`NickName` AND t.`NickName` <> ''), 0),
+           l.`TradeStatus`, IFNULL(FN_STANDIN_DATETIME(t.`RegTime`), NOW()), FN_STANDIN_DATETIME(t.`TradeTime`),
+           FN_STANDIN_DATETIME(t.`PayTime`), FN_STANDIN_DATETIME(t.`ChkTime`), FN_STANDIN_DATETIME(t.`PrinterTime`),
+           FN_STANDIN_DATETIME(t.`SndTime`), t.`ChkOperatorName`, t.`PackagerName`, t.`PickerName`, t.`SndTo`,
+           t.`Adr`, t.`Zip`, t.`Tel`, t.`Province`, t.`City`, t.`Town`, t.`CustomerRemark`, t.`Remark`,
+           t.`AppendRemark`, FN_STANDIN_NUMBER(t.`PostCost`), t.`PostID`, FN_STANDIN_NUMBER(t.`GoodsTotal`),
+           t.`AllTotal`, FN_STANDIN_NUMBER(t.`RcvTotal`), FN_STANDIN_NUMBER(t.`TotalProfit`),
+           FN_STANDIN_NUMBER(t.`FavourableTotal`), FN_STANDIN_NUMBER(t.`Weight`), t.`SalesmanName`,
+           t.`TradeFromName`, FN_STANDIN_NUMBER(t.`PostageTotal`), t.`InvoiceTitle`, t.`InvoiceContent`,
+           IFNULL(t.`InvoiceTitle`, '') <> '', IF(t.`ChargeID` REGEXP '^[0-9]{1,9}$', t.`ChargeID`, 0), `OperatorID`,
+           f.`LineCount`
+    FROM `tmp_import_trade_first` f JOIN `tmp_import_trade_line` l ON l.`RecID` = f.`RecID`
+    JOIN `g_temp_import_trade` t ON t.`RecID` = f.`RecID`;
+  INSERT INTO `g_trade_goodslist` (`TradeID`, `GoodsID`, `SpecID`, `SellCount`, `SellPrice`, `TradeGoodsName`,
+      `TradeGoodsNO`, `TradeSpecCode`, `TradeSpecName`)
+    SELECT tr.`TradeID`, l.`GoodsID`, l.`SpecID`, FN_STANDIN_NUMBER(t.`SellCount`), FN_STANDIN_NUMBER(t.`SellPrice`),
+           t.`GoodsName`, t.`GoodsNO`, t.`SpecCode`, t.`SpecName`
+    FROM `tmp_import_trade_line` l JOIN `g_temp_import_trade` t ON t.`RecID` = l.`RecID`
+    JOIN `g_trade_tradelist` tr ON tr.`TradeNO` = l.`TradeNO`
+    WHERE l.`ErrorMsg` IS NULL ORDER BY l.`RecID`;
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `Type`, `LogDetail`)
+    SELECT tr.`TradeID`, `OperatorID`, 0, '导入订单'
+    FROM `tmp_import_trade_first` f JOIN `g_trade_tradelist` tr ON tr.`TradeNO` = f.`TradeNO`;
+
+  SELECT l.`ErrorMsg`, t.`SpecBarcode`, t.`GoodsName`, t.`TradeNO`
+    FROM `tmp_import_trade_line` l JOIN `g_temp_import_trade` t ON t.`RecID` = l.`RecID`
+    WHERE l.`ErrorMsg` IS NOT NULL ORDER BY l.`RecID`;
+END$$
+
+-- Writes the imported weight and postage to the order of each waybill number (the
+-- lowest order id when several share it) with a log line; answers the unknown
+-- numbers (`ErrorMsg`, `PostID`). Works on the session's temporary table.
+DROP PROCEDURE IF EXISTS `SP_IMPORT_TRADEPOSTINFO`$$
+CREATE PROCEDURE `SP_IMPORT_TRADEPOSTINFO`()
+BEGIN
+  UPDATE `temp_trade_query_postinfo` p
+    SET p.`TradeID` = IFNULL((SELECT MIN(tr.`TradeID`) FROM `g_trade_tradelist` tr
+                               WHERE tr.`PostID` = p.`ImportPostID` AND p.`ImportPostID` <> ''), 0);
+  UPDATE `g_trade_tradelist` tr JOIN `temp_trade_query_postinfo` p ON p.`TradeID` = tr.`TradeID`
+    SET tr.`Weight` = p.`ImportWeight`, tr.`PostCost` = p.`ImportPostage`;
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `Type`, `LogDetail`)
+    SELECT p.`TradeID`, IFNULL(FN_CUR_USER_ID(), 0), 0,
+           CONCAT('导入实际重量', p.`ImportWeight`, ',邮资成本', p.`ImportPostage`)
+    FROM `temp_trade_query_postinfo` p WHERE p.`TradeID` > 0;
+  SELECT '物流单号不存在' AS `ErrorMsg`, p.`ImportPostID` AS `PostID`
+    FROM `temp_trade_query_postinfo` p WHERE p.`TradeID` = 0 ORDER BY p.`ImportPostID`;
+END$$
+DELIMITER ;

@@ -125,9 +125,11 @@ void RunImport(win::HWND owner, const ImportMember& member) {
   SetCaptions(context.Errors(), member.captions);
   // The copy is made when the first row comes, so a cancelled choice sends nothing.
   std::optional<SessionImportTable> staged;
+  bool begun = false;
   auto stage = [&] {
-    if (staged) return;
-    staged.emplace(session, member.table);
+    if (begun) return;
+    begun = true;
+    if (member.staged) staged.emplace(session, member.table);
     if (member.start) member.start(context);
   };
 
@@ -172,14 +174,20 @@ void RunImport(win::HWND owner, const ImportMember& member) {
     }
     if (member.end) member.end(context);
   } catch (const std::exception& e) {
-    progress.Close();
-    ShowMessage(true, Wide(db::ErrorMessage(e)), nullptr);
+    if (member.closeProgressLast) {
+      ShowMessage(true, Wide(db::ErrorMessage(e)), owner);
+      if (owner) win::SetFocus(owner);
+    } else {
+      progress.Close();
+      ShowMessage(true, Wide(db::ErrorMessage(e)), nullptr);
+    }
     return;
   }
 
-  progress.Close();
+  if (!member.closeProgressLast) progress.Close();
   ShowMessage(false, L"处理完成！", owner);
   if (owner) win::SetFocus(owner);
+  progress.Close();
   context.Errors().AddLine(reported);
   if (!context.Errors().Rows.empty()) ShowErrorList(context.Errors(), owner);
 }

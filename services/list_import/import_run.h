@@ -3,7 +3,8 @@
 // (one kind of import) describes itself in an ImportMember; RunImport then:
 //   1. lets the user pick the file and map its columns (ImportExcelFile),
 //   2. at the first row gives the session its own copy of the import table
-//      (staging.h) and runs the member's start step on it,
+//      (staging.h; not for a table that is already the session's own) and runs
+//      the member's start step on it,
 //   3. hands every row to the member's row callback, which refuses it with a line or
 //      accepts it into the context; accepted rows go to the server 100 per statement,
 //      every value bound,
@@ -96,6 +97,13 @@ struct ImportMember {
   bool outputVariable = false;
 
   bool progress = true;  // "正在处理..." while the server works
+
+  // False for a table that is already the session's own (a temporary table the
+  // member's caller made): the run then makes no copy of it.
+  bool staged = true;
+  // "处理完成！" (or the failure of the steps around the procedure, then owned by
+  // the owner) comes while "正在处理..." is still up; the window closes after it.
+  bool closeProgressLast = false;
 };
 
 // Runs the import on the calling thread's server session with `owner` (may be null)
