@@ -23,9 +23,6 @@ constexpr const wchar_t* kSites[20] = {
     L"",         L"",         L"",     L"",         L"京东国际", L"",
 };
 
-// What the filing columns hold: DECIMAL(19,4).
-const decimal kColumnLimit("1000000000000000");
-
 std::optional<int> HgStatus(const std::wstring& text) {
   static const std::map<std::wstring, int> kStates = {
       {L"", -1},        {L"未申报", 0},     {L"待审批", 1}, {L"审批通过", 2}, {L"审批通过 - 审批通过", 2},
@@ -47,6 +44,8 @@ std::optional<int> GjLock(const std::wstring& text) {
 std::optional<decimal> FilingNumber(const std::wstring& text) {
   if (text.empty()) return decimal("-1.0000");
   if (!decimal::IsDecimal(text)) return std::nullopt;
+  // What the filing columns hold: DECIMAL(19,4).
+  static const decimal kColumnLimit("1000000000000000");
   const decimal value(text);
   if (!value.IsFinite() || value.Abs() >= kColumnLimit) return std::nullopt;
   const std::string fourPlaces = value.ToString(4);
