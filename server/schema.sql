@@ -5203,10 +5203,14 @@ DELIMITER ;
 -- Position and shelf imports
 -- Dates arrive as the client read them, the zero date when it could not. The key lets
 -- a repeated merchant code, warehouse and position update the row sent before
--- (positions) or be dropped (shelves, whose merchant code is empty).
+-- (positions) or be dropped (shelves, whose merchant code is empty). A shelves row
+-- without position names only its shelf, so the shelf stands in for the position
+-- there: else every such row of a warehouse after the first would be dropped.
 ALTER TABLE `g_temp_import_positions`
   MODIFY `Shelflife` DATETIME NULL DEFAULT NULL,
-  ADD UNIQUE KEY `uk_import_positions` (`SpecBarcode`, `WarehouseName`, `PositionsName`);
+  ADD COLUMN `PositionKey` VARCHAR(255) AS (IF(IFNULL(`PositionsName`, '') = '',
+    CONCAT(CHAR(9 USING utf8mb4), LEFT(IFNULL(`ShelfName`, ''), 254)), `PositionsName`)) PERSISTENT,
+  ADD UNIQUE KEY `uk_import_positions` (`SpecBarcode`, `WarehouseName`, `PositionKey`);
 
 -- Answers the refused rows (`Input` the merchant code, `ErrorMsg`). A position is
 -- found by its name in the warehouse; a missing one is created on the row's shelf

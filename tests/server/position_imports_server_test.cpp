@@ -43,18 +43,20 @@ TEST_F(PositionImportsOnServer, ShelvesSampleThroughThePositionSettingsWindow) {
   EXPECT_TRUE(Has(rows, L"没有这个仓 A区 A-9***仓库不存在"));
   EXPECT_TRUE(Has(rows, L"杭州主仓  A-01-09***货架名称不能为空"));
   EXPECT_EQ(rows.size(), 4u) << "caption row and three refusals";
-  // The repeated GZ-02-01 went once; the temporary position named only its shelf.
+  // The repeated GZ-02-01 went once; the temporary and the empty position named only
+  // their shelves, both of them.
   EXPECT_EQ(Column("SELECT GROUP_CONCAT(CONCAT(sh.ShelfName, '/', IFNULL(p.PositionsName, '-')) "
                    "ORDER BY sh.ShelfName, p.PositionsName) FROM g_cfg_shelflist sh "
                    "LEFT JOIN g_cfg_positionslist p ON p.ShelfID = sh.ShelfID "
-                   "WHERE sh.WarehouseID = 2 AND sh.ShelfName IN ('广州2号货架', '广州3号货架')"),
-            (std::vector<std::string>{"广州2号货架/GZ-02-01,广州2号货架/GZ-02-02,广州3号货架/-"}));
+                   "WHERE sh.WarehouseID = 2 AND sh.ShelfName IN ('广州2号货架', '广州3号货架', '广州4号货架')"),
+            (std::vector<std::string>{"广州2号货架/GZ-02-01,广州2号货架/GZ-02-02,广州3号货架/-,广州4号货架/-"}));
   EXPECT_EQ(Column("SELECT COUNT(*) FROM g_temp_import_positions"), (std::vector<std::string>{"0"}))
       << "the shared table never held a row";
 
   Undo({"DELETE p FROM g_cfg_positionslist p JOIN g_cfg_shelflist sh ON sh.ShelfID = p.ShelfID WHERE "
-        "sh.WarehouseID = 2 AND sh.ShelfName IN ('广州2号货架', '广州3号货架')",
-        "DELETE FROM g_cfg_shelflist WHERE WarehouseID = 2 AND ShelfName IN ('广州2号货架', '广州3号货架')"});
+        "sh.WarehouseID = 2 AND sh.ShelfName IN ('广州2号货架', '广州3号货架', '广州4号货架')",
+        "DELETE FROM g_cfg_shelflist WHERE WarehouseID = 2 AND ShelfName IN ('广州2号货架', '广州3号货架', "
+        "'广州4号货架')"});
 }
 
 TEST_F(PositionImportsOnServer, PositionsSampleBindsSkusWithDatesAndDefaults) {
@@ -121,12 +123,15 @@ TEST_F(PositionImportsOnServer, RepeatedKeysLaterPositionRowWinsLaterShelfRowIsD
 
     ExecuteWithValues(s_, "TRUNCATE TABLE g_temp_import_positions");
     ListImport::ImportRunContext d(s_, shelves.table, shelves.columns, shelves.form, batch);
-    shelves.appendRow(d, {{L"WarehouseName", L"主仓"}, {L"ShelfName", L"A区"}, {L"PositionsName", L"A-01"}});
-    shelves.appendRow(d, {{L"WarehouseName", L"主仓"}, {L"ShelfName", L"B区"}, {L"PositionsName", L"A-01"}});
+    // Rows without position are keyed by their shelf.
+    for (const auto& [shelf, position] : std::vector<std::pair<const wchar_t*, const wchar_t*>>{
+             {L"A区", L"A-01"}, {L"B区", L"A-01"}, {L"C区", L"暂存"}, {L"D区", L""}, {L"C区", L""}})
+      shelves.appendRow(d, {{L"WarehouseName", L"主仓"}, {L"ShelfName", shelf}, {L"PositionsName", position}});
     d.Flush();
     EXPECT_FALSE(d.Failed());
-    EXPECT_EQ(Column("SELECT CONCAT_WS('|', WarehouseName, PositionsName, ShelfName) FROM g_temp_import_positions"),
-              (std::vector<std::string>{"主仓|A-01|A区"}));
+    EXPECT_EQ(Column("SELECT GROUP_CONCAT(CONCAT_WS('|', WarehouseName, PositionsName, ShelfName) ORDER BY "
+                     "ShelfName) FROM g_temp_import_positions"),
+              (std::vector<std::string>{"主仓|A-01|A区,主仓||C区,主仓||D区"}));
   }
 }
 
