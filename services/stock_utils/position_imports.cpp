@@ -59,7 +59,8 @@ bool LeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 bool ValidDateTime(int y, int mo, int d, int h, int mi, int se) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (y < 1 || mo < 1 || mo > 12 || d < 1) return false;
+  // The years a date column is made for; a strict server may refuse others.
+  if (y < 1000 || mo < 1 || mo > 12 || d < 1) return false;
   if (d > kDays[mo - 1] + (mo == 2 && LeapYear(y) ? 1 : 0)) return false;
   return h >= 0 && h < 24 && mi >= 0 && mi < 60 && se >= 0 && se < 60;
 }

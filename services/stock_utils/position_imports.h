@@ -27,8 +27,8 @@ ListImport::ImportMember ShelfPositionsImport();
 
 // A production or shelf-life date as the import table takes it ("2024-5-06 08:30:00",
 // month without a leading zero): year, month and day with punctuation between and an
-// optional time, or 8 or 14 digits. Anything else, the empty text included, is the
-// zero date "0000-00-00 00:00:00".
+// optional time, or 8 or 14 digits, a real date and time of the years 1000 to 9999.
+// Anything else, the empty text included, is the zero date "0000-00-00 00:00:00".
 std::wstring ImportDateText(const std::wstring& cell);
 
 }  // namespace StockUtils
