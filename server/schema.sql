@@ -5213,13 +5213,13 @@ ALTER TABLE `g_temp_import_positions`
   ADD UNIQUE KEY `uk_import_positions` (`SpecBarcode`, `WarehouseName`, `PositionKey`);
 
 -- Answers the refused rows (`Input` the merchant code, `ErrorMsg`). A position is
--- found by its name in the warehouse; a missing one is created on the row's shelf
--- (created as needed; no shelf gives "未知货架"). The SKU gets a g_stock_positions row
--- there with the dates (the zero date keeps what was stored); a default-position row
--- makes it the SKU's position in the warehouse. Options, for the SKUs of the sheet in
--- its warehouses: bSetZero empties the stock of the positions the sheet does not name,
--- bClearPosition removes those of them that hold no stock, bDefPositon gives an SKU
--- without a default position the first of its imported ones.
+-- found by its name in the warehouse; a missing one is created once, on the first
+-- shelf its rows name (created as needed; no shelf gives "未知货架"). The SKU gets a
+-- g_stock_positions row there with the dates (the zero date keeps what was stored); a
+-- default-position row makes it the SKU's position in the warehouse. Options, for the
+-- SKUs of the sheet in its warehouses: bSetZero empties the stock of the positions the
+-- sheet does not name, bClearPosition removes those of them that hold no stock,
+-- bDefPositon gives an SKU without a default position the first of its imported ones.
 DELIMITER $$
 DROP PROCEDURE IF EXISTS `SP_IMPORT_POSITIONS`$$
 CREATE PROCEDURE `SP_IMPORT_POSITIONS`(IN `OperatorID` INT, IN `bSetZero` INT, IN `bClearPosition` INT, IN `bDefPositon` INT)
