@@ -21,7 +21,8 @@ constexpr const wchar_t* kTemporaryPosition = L"暂存";
 constexpr const wchar_t* kZeroDate = L"0000-00-00 00:00:00";
 
 constexpr const wchar_t* kOwnHeadings =
-    L"(SpecBarcode, 商家编码)(WarehouseName,仓库名称)(ShelfName,货架)(PositionsName,库位)(bDefPos,是否默认货位)"
+    L"(SpecBarcode, "
+    L"商家编码)(WarehouseName,仓库名称)(ShelfName,货架)(PositionsName,库位)(bDefPos,是否默认货位)"
     L"(ProductionDate,生产日期)(Shelflife,保质期)";
 constexpr const wchar_t* kCompetitorHeadings =
     L"(GoodsNO,商品代码)(GoodsName,商品名称)(SpecName, 规格名称)(SpecCode, 规格代码)(SpecBarcode, 商家编码)"
@@ -30,7 +31,8 @@ constexpr const wchar_t* kCompetitorHeadings =
 constexpr const wchar_t* kShelfHeadings = L"(WarehouseName,仓库)(ShelfName,货架)(PositionsName,库位)";
 
 // A key sent again moves the position to the later row's shelf and takes its flag.
-constexpr const char* kUpdateLaterRow = " ON DUPLICATE KEY UPDATE bDefPos=VALUES(bDefPos),ShelfName=VALUES(ShelfName) ";
+constexpr const char* kUpdateLaterRow =
+    " ON DUPLICATE KEY UPDATE bDefPos=VALUES(bDefPos),ShelfName=VALUES(ShelfName) ";
 
 constexpr const char* kTruncate = "TRUNCATE TABLE g_temp_import_positions;";
 
@@ -46,7 +48,9 @@ bool Digits(const std::wstring& s, std::size_t& i, std::size_t most, int& out) {
   return n > 0;
 }
 
-bool Punctuation(wchar_t c) { return c < 0x80 && std::iswpunct(static_cast<wint_t>(c)); }
+bool Punctuation(wchar_t c) {
+  return c < 0x80 && std::iswpunct(static_cast<wint_t>(c));
+}
 
 // At least one ASCII punctuation character.
 bool Separator(const std::wstring& s, std::size_t& i) {
@@ -55,7 +59,9 @@ bool Separator(const std::wstring& s, std::size_t& i) {
   return i > from;
 }
 
-bool LeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool LeapYear(int y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 bool ValidDateTime(int y, int mo, int d, int h, int mi, int se) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -184,6 +190,8 @@ void ImportPositions(const json::value& options, win::HWND parent) {
   ListImport::RunImport(parent, PositionsImport(options));
 }
 
-void ImportShelfPositions(win::HWND parent) { ListImport::RunImport(parent, ShelfPositionsImport()); }
+void ImportShelfPositions(win::HWND parent) {
+  ListImport::RunImport(parent, ShelfPositionsImport());
+}
 
 }  // namespace StockUtils

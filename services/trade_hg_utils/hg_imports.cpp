@@ -18,14 +18,14 @@ namespace {
 
 // The shopping sites by number; the empty slots match no site.
 constexpr const wchar_t* kSites[20] = {
-    L"自建网站", L"淘宝",     L"天猫", L"天猫国际", L"善融商务", L"1号店", L"苏宁易购",
-    L"宁波保税", L"洋码头",   L"顺丰嘿客", L"",     L"",         L"唯品会平台", L"",
-    L"",         L"",         L"",     L"",         L"京东国际", L"",
+    L"自建网站", L"淘宝",   L"天猫",     L"天猫国际", L"善融商务", L"1号店",      L"苏宁易购",
+    L"宁波保税", L"洋码头", L"顺丰嘿客", L"",         L"",         L"唯品会平台", L"",
+    L"",         L"",       L"",         L"",         L"京东国际", L"",
 };
 
 std::optional<int> HgStatus(const std::wstring& text) {
   static const std::map<std::wstring, int> kStates = {
-      {L"", -1},        {L"未申报", 0},     {L"待审批", 1}, {L"审批通过", 2}, {L"审批通过 - 审批通过", 2},
+      {L"", -1},          {L"未申报", 0}, {L"待审批", 1}, {L"审批通过", 2}, {L"审批通过 - 审批通过", 2},
       {L"审批不通过", 3}, {L"已锁定", 9},
   };
   const auto it = kStates.find(text);
@@ -91,9 +91,10 @@ void AppendImportSpecMatchRow(ImportRunContext& c, const ImportRow& row) {
     if (!n) return c.Refuse(prefix, kNumbers[i].refusal);
     numbers[i] = *n;
   }
-  c.Accept(prefix, {org, product, cell(L"HgGoodsName"), cell(L"HgGoodsEnName"), cell(L"TariffNO"),
-                    cell(L"HsCode"), cell(L"Property"), cell(L"HgBrand"), cell(L"OriginPlace"), cell(L"HgUnit"),
-                    numbers[0], numbers[1], numbers[2], numbers[3], *status, *lock, cell(L"SpecBarCode")});
+  c.Accept(prefix,
+           {org, product, cell(L"HgGoodsName"), cell(L"HgGoodsEnName"), cell(L"TariffNO"), cell(L"HsCode"),
+            cell(L"Property"), cell(L"HgBrand"), cell(L"OriginPlace"), cell(L"HgUnit"), numbers[0],
+            numbers[1], numbers[2], numbers[3], *status, *lock, cell(L"SpecBarCode")});
 }
 
 void AppendImportCustomerRow(ImportRunContext& c, const ImportRow& row) {
@@ -121,10 +122,12 @@ ImportMember HgSpecMatchImport() {
   m.required = L"OrgName,ProductID,SpecBarCode";
   m.captions = {L"海关企业代码", L"货号", L"错误信息"};
   m.table = "g_temp_hg_specmatch";
-  m.columns = {"OrgName", "ProductID",   "HgGoodsName", "HgGoodsEnName", "TariffNO",      "HsCode",
-               "Property", "HgBrand",    "OriginPlace", "HgUnit",        "Tax",           "NetWeight",
-               "ValueAddedTax", "ConsumptionTax", "HgStatus", "bGjLock", "SpecBarCode"};
-  m.start = [](ImportRunContext& c) { ExecuteWithValues(c.Session(), "TRUNCATE table g_temp_hg_specmatch;"); };
+  m.columns = {"OrgName",       "ProductID",      "HgGoodsName", "HgGoodsEnName", "TariffNO",   "HsCode",
+               "Property",      "HgBrand",        "OriginPlace", "HgUnit",        "Tax",        "NetWeight",
+               "ValueAddedTax", "ConsumptionTax", "HgStatus",    "bGjLock",       "SpecBarCode"};
+  m.start = [](ImportRunContext& c) {
+    ExecuteWithValues(c.Session(), "TRUNCATE table g_temp_hg_specmatch;");
+  };
   m.appendRow = AppendImportSpecMatchRow;
   m.procedure = "CALL SP_IMPORT_HG_SPECMATCH()";
   m.resultColumns = {"OrgName", "ProductID", "ErrorMsg"};
@@ -147,8 +150,12 @@ ImportMember HgCustomerImport() {
   return m;
 }
 
-void ImportHgSpecMatches(win::HWND parent) { ListImport::RunImport(parent, HgSpecMatchImport()); }
+void ImportHgSpecMatches(win::HWND parent) {
+  ListImport::RunImport(parent, HgSpecMatchImport());
+}
 
-void ImportHgCustomers(win::HWND parent) { ListImport::RunImport(parent, HgCustomerImport()); }
+void ImportHgCustomers(win::HWND parent) {
+  ListImport::RunImport(parent, HgCustomerImport());
+}
 
 }  // namespace TradeHgUtils

@@ -45,18 +45,20 @@ TEST_F(PositionImportsOnServer, ShelvesSampleThroughThePositionSettingsWindow) {
   EXPECT_EQ(rows.size(), 4u) << "caption row and three refusals";
   // The repeated GZ-02-01 went once; the temporary and the empty position named only
   // their shelves, both of them.
-  EXPECT_EQ(Column("SELECT GROUP_CONCAT(CONCAT(sh.ShelfName, '/', IFNULL(p.PositionsName, '-')) "
-                   "ORDER BY sh.ShelfName, p.PositionsName) FROM g_cfg_shelflist sh "
-                   "LEFT JOIN g_cfg_positionslist p ON p.ShelfID = sh.ShelfID "
-                   "WHERE sh.WarehouseID = 2 AND sh.ShelfName IN ('广州2号货架', '广州3号货架', '广州4号货架')"),
-            (std::vector<std::string>{"广州2号货架/GZ-02-01,广州2号货架/GZ-02-02,广州3号货架/-,广州4号货架/-"}));
+  EXPECT_EQ(
+      Column("SELECT GROUP_CONCAT(CONCAT(sh.ShelfName, '/', IFNULL(p.PositionsName, '-')) "
+             "ORDER BY sh.ShelfName, p.PositionsName) FROM g_cfg_shelflist sh "
+             "LEFT JOIN g_cfg_positionslist p ON p.ShelfID = sh.ShelfID "
+             "WHERE sh.WarehouseID = 2 AND sh.ShelfName IN ('广州2号货架', '广州3号货架', '广州4号货架')"),
+      (std::vector<std::string>{"广州2号货架/GZ-02-01,广州2号货架/GZ-02-02,广州3号货架/-,广州4号货架/-"}));
   EXPECT_EQ(Column("SELECT COUNT(*) FROM g_temp_import_positions"), (std::vector<std::string>{"0"}))
       << "the shared table never held a row";
 
-  Undo({"DELETE p FROM g_cfg_positionslist p JOIN g_cfg_shelflist sh ON sh.ShelfID = p.ShelfID WHERE "
-        "sh.WarehouseID = 2 AND sh.ShelfName IN ('广州2号货架', '广州3号货架', '广州4号货架')",
-        "DELETE FROM g_cfg_shelflist WHERE WarehouseID = 2 AND ShelfName IN ('广州2号货架', '广州3号货架', "
-        "'广州4号货架')"});
+  Undo(
+      {"DELETE p FROM g_cfg_positionslist p JOIN g_cfg_shelflist sh ON sh.ShelfID = p.ShelfID WHERE "
+       "sh.WarehouseID = 2 AND sh.ShelfName IN ('广州2号货架', '广州3号货架', '广州4号货架')",
+       "DELETE FROM g_cfg_shelflist WHERE WarehouseID = 2 AND ShelfName IN ('广州2号货架', '广州3号货架', "
+       "'广州4号货架')"});
 }
 
 TEST_F(PositionImportsOnServer, PositionsSampleBindsSkusWithDatesAndDefaults) {
@@ -74,14 +76,15 @@ TEST_F(PositionImportsOnServer, PositionsSampleBindsSkusWithDatesAndDefaults) {
   EXPECT_EQ(rows.size(), 3u) << "caption row and two refusals";
   // A-09-01 is new and created once on the first shelf its rows name; an unreadable
   // date was stored as no date; SKU 41's later row made the position its default.
-  EXPECT_EQ(Column("SELECT GROUP_CONCAT(CONCAT(sp.SpecID, '@', sh.ShelfName, '/', p.PositionsName, '=', "
-                   "IFNULL(sp.ProductionDate, '-'), '~', IFNULL(sp.Shelflife, '-')) ORDER BY sp.SpecID, "
-                   "p.PositionsName) FROM g_stock_positions sp "
-                   "JOIN g_cfg_positionslist p ON p.PositionsID = sp.PositionsID "
-                   "JOIN g_cfg_shelflist sh ON sh.ShelfID = p.ShelfID "
-                   "WHERE sp.WarehouseID = 1 AND sp.SpecID IN (40, 41, 42)"),
-            (std::vector<std::string>{"40@A区货架/A-01-01=2026-01-01~-,40@A区货架/A-09-01=2026-05-06~2027-05-06,"
-                                      "41@A区货架/A-09-01=2026-05-06~-,42@暂存/暂存=-~-"}));
+  EXPECT_EQ(
+      Column("SELECT GROUP_CONCAT(CONCAT(sp.SpecID, '@', sh.ShelfName, '/', p.PositionsName, '=', "
+             "IFNULL(sp.ProductionDate, '-'), '~', IFNULL(sp.Shelflife, '-')) ORDER BY sp.SpecID, "
+             "p.PositionsName) FROM g_stock_positions sp "
+             "JOIN g_cfg_positionslist p ON p.PositionsID = sp.PositionsID "
+             "JOIN g_cfg_shelflist sh ON sh.ShelfID = p.ShelfID "
+             "WHERE sp.WarehouseID = 1 AND sp.SpecID IN (40, 41, 42)"),
+      (std::vector<std::string>{"40@A区货架/A-01-01=2026-01-01~-,40@A区货架/A-09-01=2026-05-06~2027-05-06,"
+                                "41@A区货架/A-09-01=2026-05-06~-,42@暂存/暂存=-~-"}));
   EXPECT_EQ(Column("SELECT GROUP_CONCAT(CONCAT(ss.SpecID, ':', p.PositionsName) ORDER BY ss.SpecID) "
                    "FROM g_stock_spec ss JOIN g_cfg_positionslist p ON p.PositionsID = ss.PositionsID "
                    "WHERE ss.WarehouseID = 1 AND ss.SpecID IN (40, 41, 42)"),
@@ -89,23 +92,30 @@ TEST_F(PositionImportsOnServer, PositionsSampleBindsSkusWithDatesAndDefaults) {
   EXPECT_EQ(Column("SELECT COUNT(*) FROM g_cfg_shelflist WHERE ShelfName = 'D区货架'"),
             (std::vector<std::string>{"0"}));
 
-  Undo({"UPDATE g_stock_spec ss JOIN qv_kept_positions k ON k.RecID = ss.RecID SET ss.PositionsID = k.PositionsID",
-        "DELETE FROM g_stock_positions WHERE WarehouseID = 1 AND SpecID IN (40, 41, 42)",
-        "DELETE p FROM g_cfg_positionslist p JOIN g_cfg_shelflist sh ON sh.ShelfID = p.ShelfID WHERE "
-        "sh.WarehouseID = 1 AND (p.PositionsName = 'A-09-01' OR sh.ShelfName = '暂存')",
-        "DELETE FROM g_cfg_shelflist WHERE WarehouseID = 1 AND ShelfName = '暂存'",
-        "DROP TABLE qv_kept_positions"});
+  Undo(
+      {"UPDATE g_stock_spec ss JOIN qv_kept_positions k ON k.RecID = ss.RecID SET ss.PositionsID = "
+       "k.PositionsID",
+       "DELETE FROM g_stock_positions WHERE WarehouseID = 1 AND SpecID IN (40, 41, 42)",
+       "DELETE p FROM g_cfg_positionslist p JOIN g_cfg_shelflist sh ON sh.ShelfID = p.ShelfID WHERE "
+       "sh.WarehouseID = 1 AND (p.PositionsName = 'A-09-01' OR sh.ShelfName = '暂存')",
+       "DELETE FROM g_cfg_shelflist WHERE WarehouseID = 1 AND ShelfName = '暂存'",
+       "DROP TABLE qv_kept_positions"});
 }
 
 TEST_F(PositionImportsOnServer, RepeatedKeysLaterPositionRowWinsLaterShelfRowIsDropped) {
   using ListImport::ImportRow;
   const ListImport::ImportMember positions = StockUtils::PositionsImport(json::value());
   const ListImport::ImportMember shelves = StockUtils::ShelfPositionsImport();
-  const ImportRow first = {{L"GoodsNO", L"G1"},          {L"SpecBarcode", L"K1"},   {L"WarehouseName", L"主仓"},
-                           {L"PositionsName", L"A-01"},  {L"ShelfName", L"A区"},    {L"bDefPos", L"是"},
-                           {L"ProductionDate", L"abc"},  {L"Shelflife", L"2024/5/6"}};
-  const ImportRow later = {{L"GoodsNO", L"G2"},          {L"SpecBarcode", L"K1"},   {L"WarehouseName", L"主仓"},
-                           {L"PositionsName", L"A-01"},  {L"ShelfName", L"B区"},    {L"bDefPos", L"否"},
+  const ImportRow first = {{L"GoodsNO", L"G1"},         {L"SpecBarcode", L"K1"},
+                           {L"WarehouseName", L"主仓"}, {L"PositionsName", L"A-01"},
+                           {L"ShelfName", L"A区"},      {L"bDefPos", L"是"},
+                           {L"ProductionDate", L"abc"}, {L"Shelflife", L"2024/5/6"}};
+  const ImportRow later = {{L"GoodsNO", L"G2"},
+                           {L"SpecBarcode", L"K1"},
+                           {L"WarehouseName", L"主仓"},
+                           {L"PositionsName", L"A-01"},
+                           {L"ShelfName", L"B区"},
+                           {L"bDefPos", L"否"},
                            {L"ProductionDate", L"2025-1-1"}};
   ListImport::SessionImportTable copy(s_, positions.table);
   for (std::size_t batch : {std::size_t{100}, std::size_t{1}}) {
@@ -117,16 +127,19 @@ TEST_F(PositionImportsOnServer, RepeatedKeysLaterPositionRowWinsLaterShelfRowIsD
     c.Flush();
     EXPECT_FALSE(c.Failed());
     // The strict server took the zero date; the other columns keep the first row's.
-    EXPECT_EQ(Column("SELECT CONCAT_WS('|', GoodsNO, SpecBarcode, WarehouseName, PositionsName, ShelfName, bDefPos, "
-                     "ProductionDate, Shelflife) FROM g_temp_import_positions"),
-              (std::vector<std::string>{"G1|K1|主仓|A-01|B区|0|0000-00-00 00:00:00|2024-05-06 00:00:00"}));
+    EXPECT_EQ(
+        Column(
+            "SELECT CONCAT_WS('|', GoodsNO, SpecBarcode, WarehouseName, PositionsName, ShelfName, bDefPos, "
+            "ProductionDate, Shelflife) FROM g_temp_import_positions"),
+        (std::vector<std::string>{"G1|K1|主仓|A-01|B区|0|0000-00-00 00:00:00|2024-05-06 00:00:00"}));
 
     ExecuteWithValues(s_, "TRUNCATE TABLE g_temp_import_positions");
     ListImport::ImportRunContext d(s_, shelves.table, shelves.columns, shelves.form, batch);
     // Rows without position are keyed by their shelf.
     for (const auto& [shelf, position] : std::vector<std::pair<const wchar_t*, const wchar_t*>>{
              {L"A区", L"A-01"}, {L"B区", L"A-01"}, {L"C区", L"暂存"}, {L"D区", L""}, {L"C区", L""}})
-      shelves.appendRow(d, {{L"WarehouseName", L"主仓"}, {L"ShelfName", shelf}, {L"PositionsName", position}});
+      shelves.appendRow(d,
+                        {{L"WarehouseName", L"主仓"}, {L"ShelfName", shelf}, {L"PositionsName", position}});
     d.Flush();
     EXPECT_FALSE(d.Failed());
     EXPECT_EQ(Column("SELECT GROUP_CONCAT(CONCAT_WS('|', WarehouseName, PositionsName, ShelfName) ORDER BY "
@@ -137,7 +150,8 @@ TEST_F(PositionImportsOnServer, RepeatedKeysLaterPositionRowWinsLaterShelfRowIsD
 
 TEST_F(PositionImportsOnServer, OptionsEmptyOrDropTheSkusOtherPositionsAndSetADefault) {
   // SKU 43 in 杭州主仓: 5 on A-01-01 (id 1), none on B-01-01 (id 4), no default.
-  const std::string kept = Column("SELECT PositionsID FROM g_stock_spec WHERE WarehouseID = 1 AND SpecID = 43").at(0);
+  const std::string kept =
+      Column("SELECT PositionsID FROM g_stock_spec WHERE WarehouseID = 1 AND SpecID = 43").at(0);
   auto setUp = [&] {
     Undo({"DELETE FROM g_stock_positions WHERE WarehouseID = 1 AND SpecID = 43",
           "INSERT INTO g_stock_positions (PositionsID, SpecID, WarehouseID, Priority, Stock) VALUES "
@@ -148,15 +162,19 @@ TEST_F(PositionImportsOnServer, OptionsEmptyOrDropTheSkusOtherPositionsAndSetADe
     const ListImport::ImportMember m = StockUtils::PositionsImport(options);
     ListImport::SessionImportTable copy(s_, m.table);
     ListImport::ImportRunContext c(s_, m.table, m.columns, m.form);
-    m.appendRow(c, {{L"SpecBarcode", L"6900001000043"}, {L"WarehouseName", L"杭州主仓"},
-                    {L"ShelfName", L"A区货架"}, {L"PositionsName", L"A-01-02"}});
+    m.appendRow(c, {{L"SpecBarcode", L"6900001000043"},
+                    {L"WarehouseName", L"杭州主仓"},
+                    {L"ShelfName", L"A区货架"},
+                    {L"PositionsName", L"A-01-02"}});
     c.Flush();
-    ForEachRow(m.procedure, s_, [](const soci::row&) { return true; }, m.procedureValues);
+    ForEachRow(
+        m.procedure, s_, [](const soci::row&) { return true; }, m.procedureValues);
   };
   auto state = [&] {
-    return Column("SELECT CONCAT(IFNULL((SELECT GROUP_CONCAT(CONCAT(PositionsID, '=', FLOOR(Stock)) ORDER BY "
-                  "PositionsID) FROM g_stock_positions WHERE WarehouseID = 1 AND SpecID = 43), ''), ' default ', "
-                  "(SELECT PositionsID FROM g_stock_spec WHERE WarehouseID = 1 AND SpecID = 43))");
+    return Column(
+        "SELECT CONCAT(IFNULL((SELECT GROUP_CONCAT(CONCAT(PositionsID, '=', FLOOR(Stock)) ORDER BY "
+        "PositionsID) FROM g_stock_positions WHERE WarehouseID = 1 AND SpecID = 43), ''), ' default ', "
+        "(SELECT PositionsID FROM g_stock_spec WHERE WarehouseID = 1 AND SpecID = 43))");
   };
   auto options = [](int setZero, int clear, int def) {
     json::value m = json::value::make_map();

@@ -17,7 +17,8 @@ class PositionImports : public qvtest::ImportRunTest {
  protected:
   void SetUp() override {
     ImportRunTest::SetUp();
-    db_.Exec(R"(create table g_temp_import_positions(GoodsNO, GoodsName, SpecName, SpecCode, SpecBarcode, Barcode,
+    db_.Exec(
+        R"(create table g_temp_import_positions(GoodsNO, GoodsName, SpecName, SpecCode, SpecBarcode, Barcode,
                   WarehouseName, PositionsName, ShelfName, bDefPos TINYINT, ProductionDate, Shelflife))");
   }
   // SQLite knows neither ON DUPLICATE KEY nor INSERT IGNORE, so the statements go
@@ -51,8 +52,8 @@ class PositionImports : public qvtest::ImportRunTest {
 
 TEST_F(PositionImports, PositionRowsTakeTheTemporaryPositionFlagAndDates) {
   const ImportMember m = StockUtils::PositionsImport(json::value());
-  const ImportRow base = {{L"GoodsNO", L"G1"},   {L"GoodsName", L"T恤"},       {L"SpecName", L"小码"},
-                          {L"SpecCode", L"S"},   {L"SpecBarcode", L"A1"},     {L"Barcode", L"690"},
+  const ImportRow base = {{L"GoodsNO", L"G1"},        {L"GoodsName", L"T恤"},  {L"SpecName", L"小码"},
+                          {L"SpecCode", L"S"},        {L"SpecBarcode", L"A1"}, {L"Barcode", L"690"},
                           {L"WarehouseName", L"主仓"}};
   struct Case {
     const char* what;
@@ -67,7 +68,11 @@ TEST_F(PositionImports, PositionRowsTakeTheTemporaryPositionFlagAndDates) {
             "暂存",
             "暂存",
             0},
-           {"position keeps its shelf", {{L"PositionsName", L"A-01"}, {L"ShelfName", L"A区"}}, "A-01", "A区", 0},
+           {"position keeps its shelf",
+            {{L"PositionsName", L"A-01"}, {L"ShelfName", L"A区"}},
+            "A-01",
+            "A区",
+            0},
            {"quote sent unchanged", {{L"PositionsName", L"A'1"}, {L"ShelfName", L"O\\S"}}, "A'1", "O\\S", 0},
            {"是", {{L"bDefPos", L"是"}}, "暂存", "暂存", 1},
            {"1", {{L"bDefPos", L"1"}}, "暂存", "暂存", 1},
@@ -79,9 +84,10 @@ TEST_F(PositionImports, PositionRowsTakeTheTemporaryPositionFlagAndDates) {
     SCOPED_TRACE(c.what);
     ImportRow row = base;
     for (const auto& [k, v] : c.cells) row[k] = v;
-    EXPECT_EQ(Bound(m, row), (std::vector<std::string>{S("G1"), S("T恤"), S("小码"), S("S"), S("A1"), S("690"),
-                                                       S("主仓"), S(c.position), S(c.shelf), I(c.flag),
-                                                       S("0000-00-00 00:00:00"), S("0000-00-00 00:00:00")}));
+    EXPECT_EQ(Bound(m, row),
+              (std::vector<std::string>{S("G1"), S("T恤"), S("小码"), S("S"), S("A1"), S("690"), S("主仓"),
+                                        S(c.position), S(c.shelf), I(c.flag), S("0000-00-00 00:00:00"),
+                                        S("0000-00-00 00:00:00")}));
   }
 
   // Dates go as the server's DATE_FORMAT(…, '%Y-%c-%d %H:%i:%s') would print them;
@@ -144,9 +150,10 @@ TEST_F(PositionImports, HeadingsFormsAndProcedures) {
   };
   SetCompetitor(0);
   const ImportMember own = StockUtils::PositionsImport(json::value());
-  EXPECT_EQ(columnsOf(own.headings),
-            L"SpecBarcode=商家编码;WarehouseName=仓库名称;ShelfName=货架;PositionsName=库位;bDefPos=是否默认货位;"
-            L"ProductionDate=生产日期;Shelflife=保质期;");
+  EXPECT_EQ(
+      columnsOf(own.headings),
+      L"SpecBarcode=商家编码;WarehouseName=仓库名称;ShelfName=货架;PositionsName=库位;bDefPos=是否默认货位;"
+      L"ProductionDate=生产日期;Shelflife=保质期;");
   SetCompetitor(1);
   EXPECT_EQ(columnsOf(StockUtils::PositionsImport(json::value()).headings),
             L"GoodsNO=商品代码;GoodsName=商品名称;SpecName=规格名称;SpecCode=规格代码;SpecBarcode=商家编码;"
@@ -187,11 +194,14 @@ TEST_F(PositionImports, OptionsReachTheProcedureInOrderWithZeroForWhatIsMissing)
   };
   for (const Case& c : std::vector<Case>{
            {"no options (the position stock window)", json::value(), L"opts***7,0,0,0"},
-           {"all three", map({{"bsetzero", json::value(1)}, {"bclearposition", json::value(1)},
-                              {"bdefpostion", json::value(1)}}),
+           {"all three",
+            map({{"bsetzero", json::value(1)},
+                 {"bclearposition", json::value(1)},
+                 {"bdefpostion", json::value(1)}}),
             L"opts***7,1,1,1"},
            {"missing and non-integer keys",
-            map({{"bsetzero", json::value(L"1")}, {"bclearposition", json::value(1)},
+            map({{"bsetzero", json::value(L"1")},
+                 {"bclearposition", json::value(1)},
                  {"bdefposition", json::value(1)}}),
             L"opts***7,0,1,0"},
            {"a value that is no map", json::value(5), L"opts***7,0,0,0"},
@@ -233,7 +243,9 @@ TEST_F(PositionImports, WholeRunsSendAHundredToAStatementAndListRefusedBatches) 
   // A refused batch names the warehouse, shelf and position of its rows in one cell
   // and stops before the procedure.
   Choose("shelves.csv", "仓库,货架,库位\r\n主仓,A区,A-01\r\n主仓,B区,暂存\r\n");
-  FailWhere([](const qvtest::DtiRequest& r) { return r.sql.find("INTO g_temp_import_positions") != std::string::npos; });
+  FailWhere([](const qvtest::DtiRequest& r) {
+    return r.sql.find("INTO g_temp_import_positions") != std::string::npos;
+  });
   const size_t from = RequestCount();
   boxes_.ExpectMessageBox(win::IDOK).Text(ListImport::kImportWriteFailed);
   ListImport::RunImport(nullptr, Plain(StockUtils::ShelfPositionsImport()));
