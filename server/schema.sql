@@ -5374,5 +5374,198 @@ BEGIN
     FROM `temp_trade_query_postinfo` p WHERE p.`TradeID` > 0;
   SELECT '物流单号不存在' AS `ErrorMsg`, p.`ImportPostID` AS `PostID`
     FROM `temp_trade_query_postinfo` p WHERE p.`TradeID` = 0 ORDER BY p.`ImportPostID`;
+-- Position and shelf imports
+-- Dates arrive as the client read them, the zero date when it could not. The key lets
+-- a repeated merchant code, warehouse and position update the row sent before
+-- (positions) or be dropped (shelves, whose merchant code is empty). A shelves row
+-- without position names only its shelf, so the shelf stands in for the position
+-- there: else every such row of a warehouse after the first would be dropped.
+ALTER TABLE `g_temp_import_positions`
+  MODIFY `Shelflife` DATETIME NULL DEFAULT NULL,
+  ADD COLUMN `PositionKey` VARCHAR(255) AS (IF(IFNULL(`PositionsName`, '') = '',
+    CONCAT(CHAR(9 USING utf8mb4), LEFT(IFNULL(`ShelfName`, ''), 254)), `PositionsName`)) PERSISTENT,
+  ADD UNIQUE KEY `uk_import_positions` (`SpecBarcode`, `WarehouseName`, `PositionKey`);
+
+-- Answers the refused rows (`Input` the merchant code, `ErrorMsg`). A position is
+-- found by its name in the warehouse; a missing one is created once, on the first
+-- shelf its rows name (created as needed; no shelf gives "未知货架"). The SKU gets a
+-- g_stock_positions row there with the dates (the zero date keeps what was stored); a
+-- default-position row makes it the SKU's position in the warehouse. Options, for the
+-- SKUs of the sheet in its warehouses: bSetZero empties the stock of the positions the
+-- sheet does not name, bClearPosition removes those of them that hold no stock,
+-- bDefPositon gives an SKU without a default position the first of its imported ones.
+DELIMITER $$
+DROP PROCEDURE IF EXISTS `SP_IMPORT_POSITIONS`$$
+CREATE PROCEDURE `SP_IMPORT_POSITIONS`(IN `OperatorID` INT, IN `bSetZero` INT, IN `bClearPosition` INT, IN `bDefPositon` INT)
+BEGIN
+  SELECT t.`SpecBarcode` AS `Input`, IF(s.`SpecID` IS NULL, '商家编码不存在', '仓库不存在') AS `ErrorMsg`
+    FROM `g_temp_import_positions` t
+    LEFT JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarcode` AND t.`SpecBarcode` <> ''
+    LEFT JOIN `g_cfg_warehouselist` w ON w.`WarehouseName` = t.`WarehouseName`
+    WHERE s.`SpecID` IS NULL OR w.`WarehouseID` IS NULL;
+
+  -- A position new to the warehouse is created once, on the first of the shelves its
+  -- rows name.
+  DROP TEMPORARY TABLE IF EXISTS `tmp_import_new_positions`;
+  CREATE TEMPORARY TABLE `tmp_import_new_positions` AS
+    SELECT w.`WarehouseID`, t.`PositionsName`,
+           MIN(IF(IFNULL(t.`ShelfName`, '') = '', '未知货架', t.`ShelfName`)) AS `ShelfName`
+    FROM `g_temp_import_positions` t
+    JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarcode` AND t.`SpecBarcode` <> ''
+    JOIN `g_cfg_warehouselist` w ON w.`WarehouseName` = t.`WarehouseName`
+    WHERE NOT EXISTS (SELECT 1 FROM `g_cfg_positionslist` p JOIN `g_cfg_shelflist` sh ON sh.`ShelfID` = p.`ShelfID`
+                      WHERE sh.`WarehouseID` = w.`WarehouseID` AND p.`PositionsName` = t.`PositionsName`)
+    GROUP BY w.`WarehouseID`, t.`PositionsName`;
+  INSERT IGNORE INTO `g_cfg_shelflist` (`WarehouseID`, `ShelfName`)
+    SELECT DISTINCT `WarehouseID`, `ShelfName` FROM `tmp_import_new_positions`;
+  INSERT IGNORE INTO `g_cfg_positionslist` (`ShelfID`, `PositionsName`)
+    SELECT sh.`ShelfID`, n.`PositionsName` FROM `tmp_import_new_positions` n
+    JOIN `g_cfg_shelflist` sh ON sh.`WarehouseID` = n.`WarehouseID` AND sh.`ShelfName` = n.`ShelfName`;
+  DROP TEMPORARY TABLE `tmp_import_new_positions`;
+
+  -- The rows with their ids; a temporary table is opened once per statement, so the
+  -- steps below read this one and the SKUs' list.
+  DROP TEMPORARY TABLE IF EXISTS `tmp_import_positions`;
+  DROP TEMPORARY TABLE IF EXISTS `tmp_import_position_skus`;
+  CREATE TEMPORARY TABLE `tmp_import_positions` AS
+    SELECT s.`SpecID`, w.`WarehouseID`, MIN(p.`PositionsID`) AS `PositionsID`, MAX(t.`bDefPos`) AS `bDefPos`,
+           MAX(IF(YEAR(t.`ProductionDate`) = 0, NULL, DATE(t.`ProductionDate`))) AS `ProductionDate`,
+           MAX(IF(YEAR(t.`Shelflife`) = 0, NULL, DATE(t.`Shelflife`))) AS `Shelflife`
+    FROM `g_temp_import_positions` t
+    JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarcode` AND t.`SpecBarcode` <> ''
+    JOIN `g_cfg_warehouselist` w ON w.`WarehouseName` = t.`WarehouseName`
+    JOIN `g_cfg_shelflist` sh ON sh.`WarehouseID` = w.`WarehouseID`
+    JOIN `g_cfg_positionslist` p ON p.`ShelfID` = sh.`ShelfID` AND p.`PositionsName` = t.`PositionsName`
+    GROUP BY s.`SpecID`, w.`WarehouseID`, t.`PositionsName`;
+  CREATE TEMPORARY TABLE `tmp_import_position_skus` AS
+    SELECT DISTINCT `SpecID`, `WarehouseID` FROM `tmp_import_positions`;
+
+  INSERT INTO `g_stock_positions` (`PositionsID`, `SpecID`, `WarehouseID`, `Priority`, `Stock`, `ProductionDate`, `Shelflife`)
+    SELECT `PositionsID`, `SpecID`, `WarehouseID`, 1, 0, `ProductionDate`, `Shelflife` FROM `tmp_import_positions`
+  ON DUPLICATE KEY UPDATE `ProductionDate` = IFNULL(VALUES(`ProductionDate`), `g_stock_positions`.`ProductionDate`),
+    `Shelflife` = IFNULL(VALUES(`Shelflife`), `g_stock_positions`.`Shelflife`);
+
+  IF bSetZero = 1 THEN
+    UPDATE `g_stock_positions` sp
+      JOIN `tmp_import_position_skus` k ON k.`SpecID` = sp.`SpecID` AND k.`WarehouseID` = sp.`WarehouseID`
+      LEFT JOIN `tmp_import_positions` r ON r.`SpecID` = sp.`SpecID` AND r.`PositionsID` = sp.`PositionsID`
+      SET sp.`Stock` = 0 WHERE r.`SpecID` IS NULL;
+  END IF;
+  IF bClearPosition = 1 THEN
+    DELETE sp FROM `g_stock_positions` sp
+      JOIN `tmp_import_position_skus` k ON k.`SpecID` = sp.`SpecID` AND k.`WarehouseID` = sp.`WarehouseID`
+      LEFT JOIN `tmp_import_positions` r ON r.`SpecID` = sp.`SpecID` AND r.`PositionsID` = sp.`PositionsID`
+      WHERE r.`SpecID` IS NULL AND sp.`Stock` = 0;
+  END IF;
+
+  INSERT INTO `g_stock_spec` (`WarehouseID`, `SpecID`, `PositionsID`)
+    SELECT `WarehouseID`, `SpecID`, MAX(`PositionsID`) FROM `tmp_import_positions` WHERE `bDefPos` = 1
+    GROUP BY `WarehouseID`, `SpecID`
+  ON DUPLICATE KEY UPDATE `PositionsID` = VALUES(`PositionsID`);
+  IF bDefPositon = 1 THEN
+    INSERT INTO `g_stock_spec` (`WarehouseID`, `SpecID`, `PositionsID`)
+      SELECT `WarehouseID`, `SpecID`, MIN(`PositionsID`) FROM `tmp_import_positions` GROUP BY `WarehouseID`, `SpecID`
+    ON DUPLICATE KEY UPDATE `PositionsID` = IF(IFNULL(`g_stock_spec`.`PositionsID`, 0) = 0, VALUES(`PositionsID`),
+                                               `g_stock_spec`.`PositionsID`);
+  END IF;
+  DROP TEMPORARY TABLE `tmp_import_positions`;
+  DROP TEMPORARY TABLE `tmp_import_position_skus`;
+END$$
+
+-- Answers the refused rows (`Input` warehouse, shelf and position joined by blanks,
+-- `ErrorMsg`): an unknown warehouse, no shelf, a position the warehouse keeps on
+-- another shelf. Creates the other shelves, and their positions unless empty.
+DROP PROCEDURE IF EXISTS `SP_IMPORT_SHELFPOSITIONS`$$
+CREATE PROCEDURE `SP_IMPORT_SHELFPOSITIONS`(IN `OperatorID` INT)
+BEGIN
+  SELECT CONCAT_WS(' ', t.`WarehouseName`, t.`ShelfName`, t.`PositionsName`) AS `Input`,
+         CASE WHEN w.`WarehouseID` IS NULL THEN '仓库不存在' WHEN IFNULL(t.`ShelfName`, '') = '' THEN '货架名称不能为空'
+              ELSE '货位已在其他货架' END AS `ErrorMsg`
+    FROM `g_temp_import_positions` t
+    LEFT JOIN `g_cfg_warehouselist` w ON w.`WarehouseName` = t.`WarehouseName`
+    WHERE w.`WarehouseID` IS NULL OR IFNULL(t.`ShelfName`, '') = ''
+       OR EXISTS (SELECT 1 FROM `g_cfg_positionslist` p JOIN `g_cfg_shelflist` sh ON sh.`ShelfID` = p.`ShelfID`
+                  WHERE sh.`WarehouseID` = w.`WarehouseID` AND p.`PositionsName` = t.`PositionsName`
+                    AND t.`PositionsName` <> '' AND sh.`ShelfName` <> t.`ShelfName`);
+
+  INSERT IGNORE INTO `g_cfg_shelflist` (`WarehouseID`, `ShelfName`)
+    SELECT DISTINCT w.`WarehouseID`, t.`ShelfName`
+    FROM `g_temp_import_positions` t JOIN `g_cfg_warehouselist` w ON w.`WarehouseName` = t.`WarehouseName`
+    WHERE IFNULL(t.`ShelfName`, '') <> ''
+      AND NOT EXISTS (SELECT 1 FROM `g_cfg_positionslist` p JOIN `g_cfg_shelflist` sh ON sh.`ShelfID` = p.`ShelfID`
+                      WHERE sh.`WarehouseID` = w.`WarehouseID` AND p.`PositionsName` = t.`PositionsName`
+                        AND t.`PositionsName` <> '' AND sh.`ShelfName` <> t.`ShelfName`);
+  INSERT IGNORE INTO `g_cfg_positionslist` (`ShelfID`, `PositionsName`)
+    SELECT DISTINCT sh.`ShelfID`, t.`PositionsName`
+    FROM `g_temp_import_positions` t JOIN `g_cfg_warehouselist` w ON w.`WarehouseName` = t.`WarehouseName`
+    JOIN `g_cfg_shelflist` sh ON sh.`WarehouseID` = w.`WarehouseID` AND sh.`ShelfName` = t.`ShelfName`
+    WHERE IFNULL(t.`ShelfName`, '') <> '' AND t.`PositionsName` <> ''
+      AND NOT EXISTS (SELECT 1 FROM `g_cfg_positionslist` p JOIN `g_cfg_shelflist` sh2 ON sh2.`ShelfID` = p.`ShelfID`
+                      WHERE sh2.`WarehouseID` = w.`WarehouseID` AND p.`PositionsName` = t.`PositionsName`
+                        AND sh2.`ShelfName` <> t.`ShelfName`);
+END$$
+DELIMITER ;
+
+-- Customs filing and consumer imports
+-- The identity number is text (it may end in "X"); the sheet gives no registration
+-- state, so the client sends ''.
+ALTER TABLE `g_temp_hg_customer`
+  MODIFY `IDNum` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `RegStatus` VARCHAR(255) NULL DEFAULT '';
+
+-- Answers (`OrgName`, `ProductID`, `ErrorMsg`) the rows naming an unknown merchant
+-- code; updates the filing of a known goods number (-1 keeps the stored value) and
+-- adds the others (-1 stores 0). No table names the customs companies, so the code is
+-- not kept.
+DELIMITER $$
+DROP PROCEDURE IF EXISTS `SP_IMPORT_HG_SPECMATCH`$$
+CREATE PROCEDURE `SP_IMPORT_HG_SPECMATCH`()
+BEGIN
+  SELECT t.`OrgName`, t.`ProductID`, '商家编码不存在' AS `ErrorMsg`
+    FROM `g_temp_hg_specmatch` t LEFT JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarCode`
+    WHERE IFNULL(t.`SpecBarCode`, '') <> '' AND s.`SpecID` IS NULL;
+  UPDATE `g_hg_specmatch` h JOIN `g_temp_hg_specmatch` t ON t.`ProductID` = h.`ProductID`
+    LEFT JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarCode` AND t.`SpecBarCode` <> ''
+    SET h.`SpecID` = IFNULL(s.`SpecID`, h.`SpecID`), h.`HgGoodsName` = t.`HgGoodsName`,
+        h.`HgGoodsEnName` = t.`HgGoodsEnName`, h.`TariffNO` = t.`TariffNO`, h.`HsCode` = t.`HsCode`,
+        h.`Property` = t.`Property`, h.`HgBrand` = t.`HgBrand`, h.`OriginPlace` = t.`OriginPlace`,
+        h.`HgUnit` = t.`HgUnit`, h.`Tax` = IF(t.`Tax` = -1, h.`Tax`, t.`Tax`),
+        h.`NetWeight` = IF(t.`NetWeight` = -1, h.`NetWeight`, t.`NetWeight`),
+        h.`ValueAddedTax` = IF(t.`ValueAddedTax` = -1, h.`ValueAddedTax`, t.`ValueAddedTax`),
+        h.`ConsumptionTax` = IF(t.`ConsumptionTax` = -1, h.`ConsumptionTax`, t.`ConsumptionTax`),
+        h.`HgStatus` = IF(t.`HgStatus` = -1, h.`HgStatus`, t.`HgStatus`),
+        h.`bGjLock` = IF(t.`bGjLock` = -1, h.`bGjLock`, t.`bGjLock`)
+    WHERE IFNULL(t.`SpecBarCode`, '') = '' OR s.`SpecID` IS NOT NULL;
+  INSERT INTO `g_hg_specmatch` (`OrgID`, `ProductID`, `SpecID`, `HgGoodsName`, `HgGoodsEnName`, `TariffNO`, `HsCode`,
+                                `Property`, `HgBrand`, `OriginPlace`, `HgUnit`, `Tax`, `NetWeight`, `ValueAddedTax`,
+                                `ConsumptionTax`, `HgStatus`, `bGjLock`, `CreateTime`, `BindTime`)
+    SELECT 0, t.`ProductID`, IFNULL(s.`SpecID`, 0), t.`HgGoodsName`, t.`HgGoodsEnName`, t.`TariffNO`, t.`HsCode`,
+           t.`Property`, t.`HgBrand`, t.`OriginPlace`, t.`HgUnit`, GREATEST(t.`Tax`, 0), GREATEST(t.`NetWeight`, 0),
+           GREATEST(t.`ValueAddedTax`, 0), GREATEST(t.`ConsumptionTax`, 0), GREATEST(t.`HgStatus`, 0),
+           GREATEST(t.`bGjLock`, 0), NOW(), IF(s.`SpecID` IS NULL, NULL, NOW())
+    FROM `g_temp_hg_specmatch` t
+    LEFT JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarCode` AND t.`SpecBarCode` <> ''
+    LEFT JOIN `g_hg_specmatch` h ON h.`ProductID` = t.`ProductID`
+    WHERE h.`RecID` IS NULL AND (IFNULL(t.`SpecBarCode`, '') = '' OR s.`SpecID` IS NOT NULL)
+    GROUP BY t.`ProductID`;
+END$$
+
+-- Answers (`OrderFrom` the site as written, `Account`, `ErrorMsg`) the rows whose
+-- identity number is not 15 digits or 17 and a check character; updates the consumer
+-- of a known site and account and adds the others.
+DROP PROCEDURE IF EXISTS `SP_IMPORT_HG_CUSTOMER`$$
+CREATE PROCEDURE `SP_IMPORT_HG_CUSTOMER`()
+BEGIN
+  SELECT t.`OrderFromEx` AS `OrderFrom`, t.`Account`, '身份证号无效' AS `ErrorMsg`
+    FROM `g_temp_hg_customer` t WHERE IFNULL(t.`IDNum`, '') NOT REGEXP '^([0-9]{15}|[0-9]{17}[0-9Xx])$';
+  UPDATE `g_hg_customer` c JOIN `g_temp_hg_customer` t ON c.`OrderFrom` = t.`OrderFrom` AND c.`Account` = t.`Account`
+    SET c.`IDNum` = t.`IDNum`, c.`Name` = t.`Name`, c.`Phone` = t.`Phone`, c.`Email` = t.`Email`
+    WHERE t.`IDNum` REGEXP '^([0-9]{15}|[0-9]{17}[0-9Xx])$';
+  INSERT INTO `g_hg_customer` (`OrderFrom`, `Account`, `RegStatus`, `IDNum`, `Name`, `Phone`, `Email`, `CreateTime`)
+    SELECT t.`OrderFrom`, t.`Account`, 0, t.`IDNum`, t.`Name`, t.`Phone`, t.`Email`, NOW()
+    FROM `g_temp_hg_customer` t
+    LEFT JOIN `g_hg_customer` c ON c.`OrderFrom` = t.`OrderFrom` AND c.`Account` = t.`Account`
+    WHERE c.`RecID` IS NULL AND t.`IDNum` REGEXP '^([0-9]{15}|[0-9]{17}[0-9Xx])$'
+    GROUP BY t.`OrderFrom`, t.`Account`;
 END$$
 DELIMITER ;

@@ -17,6 +17,7 @@
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
 #include "platform/win/dialogs.h"
+#include "services/stock_utils/position_imports.h"
 #include "settings/common/catalog_helpers.h"
 
 using htmlayout::dom::element;
@@ -93,6 +94,7 @@ bool CCargoSettingWindow::HandleEvent(const element& he, unsigned group, void* p
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_del_position", BUTTON_CLICK, &CCargoSettingWindow::OnDelPosition),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add_group", BUTTON_CLICK, &CCargoSettingWindow::OnAddGroup),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_edit_group", BUTTON_CLICK, &CCargoSettingWindow::OnEditGroup),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_import", BUTTON_CLICK, &CCargoSettingWindow::OnImport),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
@@ -205,6 +207,15 @@ void CCargoSettingWindow::OnEditGroup() {
     return;
   }
   RunGroupDialog(id);
+}
+
+void CCargoSettingWindow::OnImport() {
+  StockUtils::ImportShelfPositions(hwnd());
+  // The sheet may have added shelves and positions to the warehouse shown.
+  const int keep = shelf_;
+  OnWarehouseChanged();
+  shelf_ = keep;
+  LoadPositions();
 }
 
 QV_REGISTER_WINDOW(CCargoSettingWindow);

@@ -1,6 +1,6 @@
 #pragma once
 // "CargoSettingWindow": the shelves of a warehouse, the positions of a shelf and the
-// warehouse's position groups. Run modally without a parameter; group dialogs are
+// warehouse's position groups; shelves and positions are also imported from a sheet. Run modally without a parameter; group dialogs are
 // "GroupSettingWindow", run with {GroupID, WarehouseID}.
 #include "app/registry/window_classes.h"
 
@@ -24,6 +24,7 @@ class CCargoSettingWindow : public CBaseWindow {
   void OnDelPosition();
   void OnAddGroup();
   void OnEditGroup();
+  void OnImport();
   void RunGroupDialog(int groupId);
 
   int shelf_ = 0;
