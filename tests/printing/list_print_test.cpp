@@ -538,6 +538,41 @@ TEST_F(ListPrintTest, SpritesPrintWhereTheTemplatePutsThemShiftedByTheOffsets) {
   }
 }
 
+TEST_F(ListPrintTest, StartPrintJobTakesThePaperAndTheOffsets) {
+  struct Case {
+    const char* name;
+    win::DEVMODEW paper;
+    int left, top;
+    int pageWidth, pageHeight, x, y, viewWidth;
+  } cases[] = {
+      // 300 dpi: 100 mm are 1181 dots and 377 screen pixels
+      {"label", Paper(win::DMPAPER_USER, 1000, 1500), 0, 0, 1181, 1772, 0, 0, 377},
+      {"offsets", Paper(win::DMPAPER_USER, 1000, 1500), 150, -200, 1181, 1772, 18, -24, 377},
+      {"landscape", Paper(win::DMPAPER_USER, 1000, 1500, win::DMORIENT_LANDSCAPE), 0, 0, 1772, 1181, 0, 0, 567},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    win::HANDLE h = nullptr;
+    ASSERT_TRUE(OpenPrinterByName(&h, L"Label"));
+    win::HDC dc = CreatePrinterDc(&h, &c.paper);
+    ASSERT_TRUE(dc);
+    PrintJobRecord r;
+    EXPECT_GT(StartPrintJob(h, r, dc, L"面单", &c.paper, c.left, c.top), 0);
+    EXPECT_EQ(r.printerDc, dc);
+    EXPECT_EQ(r.pageWidth, c.pageWidth);
+    EXPECT_EQ(r.pageHeight, c.pageHeight);
+    EXPECT_EQ(r.left, c.x);
+    EXPECT_EQ(r.top, c.y);
+    EXPECT_EQ(r.right, c.x + c.pageWidth);
+    EXPECT_EQ(r.bottom, c.y + c.pageHeight);
+    EXPECT_EQ(r.extraLeft + r.extraTop + r.extraRight + r.extraBottom, 0);
+    EXPECT_EQ(r.layoutWidth, c.viewWidth);
+    win::AbortDoc(dc);
+    win::DeleteDC(dc);
+    ClosePrinterHandle(&h);
+  }
+}
+
 TEST_F(ListPrintTest, BatchDocumentAndPageByPageGiveTheSamePages) {
   std::string addinfo = "{\"goods_fields\":513,\"borderpos\":1,\"GBeginNum\":3,\"Gtrmaxcount\":2,\"sprites\":[" +
                         SpriteJson("TradeNO", "", 0.05, 0.05, 0.9, 0.1) + "," +
