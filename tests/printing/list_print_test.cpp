@@ -538,6 +538,29 @@ TEST_F(ListPrintTest, SpritesPrintWhereTheTemplatePutsThemShiftedByTheOffsets) {
   }
 }
 
+TEST_F(ListPrintTest, FolderPicturesAndWatermarksReachThePaper) {
+  // a black square in the picture folder, printed in the lower right quarter
+  std::vector<unsigned char> black(64 * 64 * 4, 0);
+  for (std::size_t i = 3; i < black.size(); i += 4) black[i] = 0xFF;
+  ASSERT_TRUE(WriteArgbAsJpeg(black.data(), 64, 64, 64 * 4, dir_ + "/pics/square.jpg"));
+  std::string tmpl = TemplateJson({SpriteJson("StaticPicture", ",\"desc\":\"square.jpg\"", 0.6, 0.6, 0.3, 0.3),
+                                   SpriteJson("WaterRemark", "", 0.05, 0.05, 0.9, 0.3)});
+  CListPrint doc;
+  ASSERT_TRUE(doc.LoadPage(Json(tmpl)));
+  doc.AddWaybillPages(Map({{"WATERREMARK", json::value("加急")}}), W(tmpl), {});
+  win::DEVMODEW paper = Paper(win::DMPAPER_USER, 1000, 1500);
+  win::HANDLE h = nullptr;
+  ASSERT_TRUE(OpenPrinterByName(&h, L"Label"));
+  int job = doc.PrintDocument(L"面单", h, &paper, 0, 0);
+  ClosePrinterHandle(&h);
+  ASSERT_GT(job, 0);
+  Raster r = FirstPage(Pdf(job), 50, dir_);
+  ASSERT_GT(r.width, 0);
+  EXPECT_TRUE(r.Dark(r.width * 62 / 100, r.height * 62 / 100)) << "the folder's picture";
+  EXPECT_TRUE(r.AnyDark(0, 0, r.width, r.height * 35 / 100)) << "the watermark's text";
+  EXPECT_FALSE(r.AnyDark(0, r.height * 40 / 100, r.width * 55 / 100, r.height)) << "nothing else";
+}
+
 TEST_F(ListPrintTest, StartPrintJobTakesThePaperAndTheOffsets) {
   struct Case {
     const char* name;
