@@ -387,7 +387,8 @@ int CListPrint::AddOverflowPanels(const json::value& order, const std::wstring& 
                                   const std::vector<json::value>& goodsRows, PrintJobRecord* record, win::HDC dc) {
   bool found = false;
   json::value addinfo = ParseAddInfo(templateText, &found);
-  if (!found) return 0;
+  // settings that do not read as a map would only give an empty panel
+  if (!found || !addinfo.is_map()) return 0;
   int beyond = Int(addinfo.get_item("GBeyondCnt"));
   if (beyond != 0 && static_cast<long long>(goodsRows.size()) <= beyond) return 0;
 
@@ -464,7 +465,10 @@ bool CListPrint::PrintPanel(PrintJobRecord& record, win::HDC dc) {
   element panel = root() ? root().find_first(L"body > .panel") : element();
   if (!panel) return false;
   LayoutPage(record);
-  bool ok = win::StartPage(dc) > 0;
+  // a panel that cannot be laid out (no height) would come out as a blank sheet
+  bool ok = Measure(dc, record.left, record.top, record.right, record.bottom, record.layoutWidth,
+                    record.layoutHeight) > 0 &&
+            win::StartPage(dc) > 0;
   if (ok) {
     setCurrentPage(0);
     ok = RenderPage(dc, record.left, record.top, record.right, record.bottom, record.layoutWidth,

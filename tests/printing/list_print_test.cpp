@@ -428,6 +428,32 @@ TEST_F(ListPrintTest, OverflowSettingsDoNotLeakIntoTheNextWaybill) {
   EXPECT_FALSE(panels[3].find_first(L"table")) << "the waybill shows the order's goods text";
 }
 
+TEST_F(ListPrintTest, NothingToPrintGivesNoSheet) {
+  // the word in a text is no overflow setting
+  std::string tmpl = TemplateJson({SpriteJson("StaticText", ",\"desc\":\"addinfo: 见背面\"")});
+  CListPrint doc;
+  ASSERT_TRUE(doc.LoadPage(Json(tmpl)));
+  doc.AddWaybillPages(json::value::make_map(), W(tmpl), GoodsLines(3));
+  EXPECT_EQ(Panels(doc).size(), 1u);
+
+  // panels without height, page by page
+  std::string flat = TemplateJson({SpriteJson("StaticText", ",\"desc\":\"X\"")}, "", "\"width\":100,\"height\":0");
+  CListPrint single;
+  ASSERT_TRUE(single.LoadPage(Json(flat)));
+  win::DEVMODEW paper = Paper(win::DMPAPER_USER, 1000, 1500);
+  win::HANDLE h = nullptr;
+  ASSERT_TRUE(OpenPrinterByName(&h, L"Label"));
+  win::HDC dc = CreatePrinterDc(&h, &paper);
+  PrintJobRecord record;
+  ASSERT_GT(StartPrintJob(h, record, dc, L"面单", &paper, 0, 0), 0);
+  EXPECT_EQ(single.PrintWaybillPages(json::value::make_map(), dc, record, W(flat), {}), 0);
+  EXPECT_TRUE(Panels(single).empty());
+  win::EndDoc(dc);
+  win::DeleteDC(dc);
+  for (const auto& job : service_->Jobs()) EXPECT_EQ(job.pages, 0);
+  ClosePrinterHandle(&h);
+}
+
 TEST_F(ListPrintTest, GoodsColumnsFollowTheMaskAndTheirNames) {
   struct Case {
     const char* fields;  // GFieldsStr
