@@ -21,38 +21,38 @@ namespace {
 bool g_onePagePerPanel = false;
 
 // Template numbers: integers and floats count, anything else is 0.
-double Num(const json::value& v) {
+double TemplateNumber(const json::value& v) {
   if (v.is_int()) return static_cast<double>(v.get(0LL));
   if (v.is_float()) return v.get(0.0);
   return 0;
 }
-int Int(const json::value& v) {
+int TemplateInt(const json::value& v) {
   if (v.is_int32()) return v.get(0);
   if (v.is_float()) return static_cast<int>(v.get(0.0));
   return 0;
 }
-std::wstring Str(const json::value& v) {
+std::wstring ValueText(const json::value& v) {
   if (v.is_string()) return v.get_chars();
   if (v.is_undefined() || v.is_null()) return {};
   return v.to_string();
 }
 
-std::wstring Upper(std::wstring s) {
+std::wstring UpperName(std::wstring s) {
   for (auto& c : s) c = static_cast<wchar_t>(std::towupper(c));
   return s;
 }
 
-std::wstring Px(int v) {
+std::wstring PxText(int v) {
   return std::to_wstring(v) + L"px";
 }
 
 // A whole number read from an integer, a float or a text; false for anything else.
-bool WholeNumber(const json::value& v, long long* out) {
+bool ReadWholeNumber(const json::value& v, long long* out) {
   if (v.is_int()) {
     *out = v.get(0LL);
     return true;
   }
-  std::wstring text = Trim(Str(v));
+  std::wstring text = Trim(ValueText(v));
   if (text.empty() || !decimal::IsDecimal(text)) return false;
   decimal d(text);
   if (d != d.Floor()) return false;
@@ -64,14 +64,14 @@ bool WholeNumber(const json::value& v, long long* out) {
   return true;
 }
 
-std::wstring Money(const json::value& v) {
-  return decimal(Trim(Str(v))).ToWString(2);
+std::wstring MoneyText(const json::value& v) {
+  return decimal(Trim(ValueText(v))).ToWString(2);
 }
 
 std::wstring RemarkFlagText(const json::value& v) {
   static const wchar_t* const kFlags[] = {L"灰色旗子", L"红色旗子", L"黄色旗子", L"绿色旗子", L"蓝色旗子", L"紫色旗子"};
   long long n = 0;
-  if (!WholeNumber(v, &n)) n = 0;
+  if (!ReadWholeNumber(v, &n)) n = 0;
   return n >= 0 && n < 6 ? kFlags[n] : L"";
 }
 
@@ -85,24 +85,24 @@ std::wstring ShownText(const std::wstring& field, const std::wstring& upper, con
     std::wstring now = GetNowText();
     return now.size() >= 19 ? now.substr(11, 8) : std::wstring();
   }
-  if (upper == L"STATICTEXT") return Str(sprite.get_item("desc"));
-  if (upper == L"SELLCOUNT") return decimal(Trim(Str(v))).ToWString(0, true);
+  if (upper == L"STATICTEXT") return ValueText(sprite.get_item("desc"));
+  if (upper == L"SELLCOUNT") return decimal(Trim(ValueText(v))).ToWString(0, true);
   if (upper == L"GOODSTOTAL" || upper == L"POSTAGETOTAL" || upper == L"ALLTOTAL" || upper == L"RCVTOTAL" ||
       upper == L"FAVOURABLETOTAL" || field == L"DSMONEY")
-    return Money(v);
-  if (field == L"UPPERALLTOTAL") return BasicTools::ToChineseMoney(decimal(Trim(Str(v))));
+    return MoneyText(v);
+  if (field == L"UPPERALLTOTAL") return BasicTools::ToChineseMoney(decimal(Trim(ValueText(v))));
   if (field == L"REMARKFLAG") return RemarkFlagText(v);
-  if (field == L"TEL2" || field == L"SELLERTELHIDE") return BasicTools::MaskPhone(Str(v));
-  if (field == L"SNDTO2" || field == L"LINKMANHIDE") return BasicTools::MaskName(Str(v));
-  return Str(v);
+  if (field == L"TEL2" || field == L"SELLERTELHIDE") return BasicTools::MaskPhone(ValueText(v));
+  if (field == L"SNDTO2" || field == L"LINKMANHIDE") return BasicTools::MaskName(ValueText(v));
+  return ValueText(v);
 }
 
 std::wstring BarcodeSource(const json::value& sprite, const std::wstring& value) {
-  int encoding = Int(sprite.get_item("encoding"));
-  int range = Int(sprite.get_item("range"));
-  int notext = Int(sprite.get_item("notext"));
+  int encoding = TemplateInt(sprite.get_item("encoding"));
+  int range = TemplateInt(sprite.get_item("range"));
+  int notext = TemplateInt(sprite.get_item("notext"));
   json::value scaleValue = sprite.get_item("scale");
-  std::wstring scale = scaleValue.is_number() ? scaleValue.to_string() : Trim(Str(scaleValue));
+  std::wstring scale = scaleValue.is_number() ? scaleValue.to_string() : Trim(ValueText(scaleValue));
   if (scale.empty()) scale = L"0.0";
   std::wstring src = L"barcode:";
   if (encoding > 0) src += L"encoding=" + std::to_wstring(encoding) + L";";
@@ -119,7 +119,7 @@ std::wstring BarcodeSource(const json::value& sprite, const std::wstring& value)
   return src;
 }
 
-const wchar_t* const kLocations[] = {L"left top",    L"center top",    L"right top",
+const wchar_t* const kBarcodeLocations[] = {L"left top",    L"center top",    L"right top",
                                      L"left center", L"center center", L"right center",
                                      L"left bottom", L"center bottom", L"right bottom"};
 
@@ -135,7 +135,7 @@ std::wstring GoodsCaption(const std::wstring& column) {
   return {};
 }
 
-element Cell(const element& row, const std::wstring& text, bool data) {
+element AppendGoodsCell(const element& row, const std::wstring& text, bool data) {
   element td = element::create(*row.document(), L"td");
   row.append(td);
   element p = element::create(*row.document(), L"p", text);
@@ -148,8 +148,8 @@ element Cell(const element& row, const std::wstring& text, bool data) {
 // they are, anything else 0.
 std::wstring GoodsCount(const json::value& v) {
   long long n = 0;
-  if (WholeNumber(v, &n)) return std::to_wstring(n);
-  std::wstring text = Trim(Str(v));
+  if (ReadWholeNumber(v, &n)) return std::to_wstring(n);
+  std::wstring text = Trim(ValueText(v));
   if (v.is_float()) return decimal(v.to_string()).ToWString(0, true);
   if (!text.empty() && decimal::IsDecimal(text)) return decimal(text).ToWString(0, true);
   return L"0";
@@ -201,8 +201,8 @@ bool CListPrint::LoadPage(const json::value& waybillTemplate) {
 bool CListPrint::OnDocumentLoaded(void* param) {
   const json::value empty;
   const json::value& t = param ? *static_cast<const json::value*>(param) : empty;
-  int width = Int(t.get_item("width"));
-  int height = Int(t.get_item("height"));
+  int width = TemplateInt(t.get_item("width"));
+  int height = TemplateInt(t.get_item("height"));
   // without a width a panel has no shape: every sprite would land on one line
   if (width <= 0) return false;
   aspectRatio_ = static_cast<double>(height) / width;
@@ -267,12 +267,12 @@ bool CListPrint::BuildGoodsTable(const element& cell, const element& panel, int 
   table.append(header);
   std::vector<bool> noWrap;
   if (rowNumbers_) {
-    Cell(header, L"序号", false);
+    AppendGoodsCell(header, L"序号", false);
     noWrap.push_back(false);
   }
   for (const auto& f : goodsFields_) {
     std::wstring caption = GoodsCaption(f);
-    element td = Cell(header, caption, false);
+    element td = AppendGoodsCell(header, caption, false);
     noWrap.push_back(caption == L"货位");
     if (noWrap.back()) td.set_attribute(L"class", L"twnone");
   }
@@ -295,12 +295,12 @@ bool CListPrint::BuildGoodsTable(const element& cell, const element& panel, int 
     std::size_t col = 0;
     if (rowNumbers_) {
       int number = page > 0 ? (page - 1) * rowsPerPage_ + n : n;
-      Cell(tr, std::to_wstring(number), true);
+      AppendGoodsCell(tr, std::to_wstring(number), true);
       ++col;
     }
     for (const auto& f : goodsFields_) {
       json::value v = row.get_item(f);
-      element td = Cell(tr, f == L"SellCount" ? GoodsCount(v) : Str(v), true);
+      element td = AppendGoodsCell(tr, f == L"SellCount" ? GoodsCount(v) : ValueText(v), true);
       if (noWrap[col]) td.set_attribute(L"class", L"twnone");
       ++col;
     }
@@ -325,21 +325,21 @@ bool CListPrint::RenderWaybillPanel(const json::value& order, int page, bool ove
   const int count = sprites_.is_array() ? sprites_.length() : 0;
   for (int i = 0; i < count; ++i) {
     const json::value sprite = sprites_.get_item(i);
-    const bool barcode = Int(sprite.get_item("barcode")) != 0;
-    const std::wstring field = Str(sprite.get_item("field"));
-    const std::wstring upper = Upper(field);
+    const bool barcode = TemplateInt(sprite.get_item("barcode")) != 0;
+    const std::wstring field = ValueText(sprite.get_item("field"));
+    const std::wstring upper = UpperName(field);
 
     element el;
     if (upper == L"STATICPICTURE" || upper == L"TOPPACKAGECODE") {
       el = pictureTemplate.clone();
-    } else if (upper == L"WATERREMARK" || upper == Upper(kSecondWatermarkField)) {
+    } else if (upper == L"WATERREMARK" || upper == UpperName(kSecondWatermarkField)) {
       std::wstring path;
       if (upper == L"WATERREMARK") {
-        std::wstring text = Str(order.get_item(upper));
+        std::wstring text = ValueText(order.get_item(upper));
         if (!text.empty()) path = DrawPictureWatermark(text, nullptr);
       } else {
         long long on = 0;
-        if (!WholeNumber(order.get_item(upper), &on) || on != 1) continue;
+        if (!ReadWholeNumber(order.get_item(upper), &on) || on != 1) continue;
         path = DrawPictureWatermark(kSecondWatermarkText, nullptr);
       }
       el = element::create(doc, L"picture");
@@ -354,10 +354,10 @@ bool CListPrint::RenderWaybillPanel(const json::value& order, int page, bool ove
     panel.append(el);
     if (field.empty()) continue;
     el.set_attribute(L"field", field);
-    if (upper == L"WATERREMARK" || upper == Upper(kSecondWatermarkField)) continue;
+    if (upper == L"WATERREMARK" || upper == UpperName(kSecondWatermarkField)) continue;
 
     if (upper == L"STATICPICTURE" || upper == L"TOPPACKAGECODE") {
-      std::wstring ref = upper == L"STATICPICTURE" ? Str(sprite.get_item("desc")) : Str(order.get_item(upper));
+      std::wstring ref = upper == L"STATICPICTURE" ? ValueText(sprite.get_item("desc")) : ValueText(order.get_item(upper));
       // names come from shared templates and orders: the picture folder and web addresses only
       el.set_attribute(L"src", GetLocalPicturePath(ref, element(), true, false, true));
       continue;
@@ -373,8 +373,8 @@ bool CListPrint::RenderWaybillPanel(const json::value& order, int page, bool ove
     std::wstring text = ShownText(field, upper, sprite, order);
     if (el.tag() == L"picture") {
       el.set_attribute(L"barcode", L"");
-      int location = Int(sprite.get_item("location"));
-      if (location >= 1 && location <= 9) el.set_style_attribute(L"foreground-position", kLocations[location - 1]);
+      int location = TemplateInt(sprite.get_item("location"));
+      if (location >= 1 && location <= 9) el.set_style_attribute(L"foreground-position", kBarcodeLocations[location - 1]);
       el.set_attribute(L"src", BarcodeSource(sprite, text));
     } else if (element p = el.find_first(L"p")) {
       p.set_text(text);
@@ -389,19 +389,19 @@ int CListPrint::AddOverflowPanels(const json::value& order, const std::wstring& 
   json::value addinfo = ParseAddInfo(templateText, &found);
   // settings that do not read as a map would only give an empty panel
   if (!found || !addinfo.is_map()) return 0;
-  int beyond = Int(addinfo.get_item("GBeyondCnt"));
+  int beyond = TemplateInt(addinfo.get_item("GBeyondCnt"));
   if (beyond != 0 && static_cast<long long>(goodsRows.size()) <= beyond) return 0;
 
   json::value kept = sprites_;
   overflowSprites_ = addinfo.get_item("sprites");
   sprites_ = overflowSprites_;
 
-  remarkForSpec_ = Int(addinfo.get_item("usetradegoodsremark")) == 1;
+  remarkForSpec_ = TemplateInt(addinfo.get_item("usetradegoodsremark")) == 1;
   goodsRows_ = goodsRows;
   if (!goodsRows_.empty()) {
     goodsFields_.clear();
-    unsigned mask = static_cast<unsigned>(Int(addinfo.get_item("goods_fields")));
-    std::wstring names = Str(addinfo.get_item("GFieldsStr"));
+    unsigned mask = static_cast<unsigned>(TemplateInt(addinfo.get_item("goods_fields")));
+    std::wstring names = ValueText(addinfo.get_item("GFieldsStr"));
     if (!names.empty()) {
       unsigned bit = 0;
       std::size_t from = 0;
@@ -419,9 +419,9 @@ int CListPrint::AddOverflowPanels(const json::value& order, const std::wstring& 
     }
   }
 
-  rowNumbers_ = Int(addinfo.get_item("borderpos")) == 1;
-  firstGoodsRow_ = Int(addinfo.get_item("GBeginNum"));
-  rowsPerPage_ = Int(addinfo.get_item("Gtrmaxcount"));
+  rowNumbers_ = TemplateInt(addinfo.get_item("borderpos")) == 1;
+  firstGoodsRow_ = TemplateInt(addinfo.get_item("GBeginNum"));
+  rowsPerPage_ = TemplateInt(addinfo.get_item("Gtrmaxcount"));
   const int lines = static_cast<int>(goodsRows_.size()) - (firstGoodsRow_ > 1 ? firstGoodsRow_ - 1 : 0);
   int printed = 0;
   auto one = [&](int page) {
@@ -486,10 +486,10 @@ void CListPrint::LayoutPage(PrintJobRecord& record) {
   record.layoutHeight = H;
   if (!root()) return;
   for (const element& panel : root().select_all(L"body > .panel")) {
-    panel.set_style_attribute(L"width", Px(W).c_str());
-    panel.set_style_attribute(L"height", Px(H).c_str());
+    panel.set_style_attribute(L"width", PxText(W).c_str());
+    panel.set_style_attribute(L"height", PxText(H).c_str());
     long long flag = 0;
-    const bool overflow = WholeNumber(json::value(panel.get_attribute(L"baddinfo", L"")), &flag) && flag != 0;
+    const bool overflow = ReadWholeNumber(json::value(panel.get_attribute(L"baddinfo", L"")), &flag) && flag != 0;
     const json::value& list = overflow ? overflowSprites_ : sprites_;
     const int count = list.is_array() ? list.length() : 0;
     std::map<int, element> byIndex;
@@ -502,34 +502,34 @@ void CListPrint::LayoutPage(PrintJobRecord& record) {
       element el = found == byIndex.end() ? element() : found->second;
       if (!el) continue;
       const json::value s = list.get_item(i);
-      const int left = static_cast<int>(Num(s.get_item("left")) * W);
-      const int top = static_cast<int>(Num(s.get_item("top")) * H);
-      const int width = static_cast<int>(Num(s.get_item("width")) * W) - static_cast<int>(Num(s.get_item("xoff")) * W);
-      int height = static_cast<int>(Num(s.get_item("height")) * H) - static_cast<int>(Num(s.get_item("yoff")) * H);
+      const int left = static_cast<int>(TemplateNumber(s.get_item("left")) * W);
+      const int top = static_cast<int>(TemplateNumber(s.get_item("top")) * H);
+      const int width = static_cast<int>(TemplateNumber(s.get_item("width")) * W) - static_cast<int>(TemplateNumber(s.get_item("xoff")) * W);
+      int height = static_cast<int>(TemplateNumber(s.get_item("height")) * H) - static_cast<int>(TemplateNumber(s.get_item("yoff")) * H);
       // a sprite reaching the bottom would push the panel onto a second page
       if (top + height >= H) height = H - top - 1;
-      el.set_style_attribute(L"left", Px(left).c_str());
-      el.set_style_attribute(L"top", Px(top).c_str());
-      el.set_style_attribute(L"width", Px(width).c_str());
-      el.set_style_attribute(L"height", Px(height).c_str());
+      el.set_style_attribute(L"left", PxText(left).c_str());
+      el.set_style_attribute(L"top", PxText(top).c_str());
+      el.set_style_attribute(L"width", PxText(width).c_str());
+      el.set_style_attribute(L"height", PxText(height).c_str());
       for (unsigned k = 0; k < el.children_count(); ++k) {
         element child = el.child(k);
         if (child.tag() != L"div") continue;
-        child.set_style_attribute(L"width", Px(static_cast<int>(Num(s.get_item("indent")) * W)).c_str());
-        child.set_style_attribute(L"height", Px(static_cast<int>(Num(s.get_item("indenty")) * H)).c_str());
+        child.set_style_attribute(L"width", PxText(static_cast<int>(TemplateNumber(s.get_item("indent")) * W)).c_str());
+        child.set_style_attribute(L"height", PxText(static_cast<int>(TemplateNumber(s.get_item("indenty")) * H)).c_str());
         break;
       }
-      if (overflow && Upper(Str(s.get_item("field"))) == L"GOODSINFO") {
+      if (overflow && UpperName(ValueText(s.get_item("field"))) == L"GOODSINFO") {
         el.remove_attribute(L"class");
         el.set_style_attribute(L"overflow", L"hidden");
         el.set_style_attribute(L"position", L"absolute");
       }
-      std::wstring size = Str(s.get_item("size"));
+      std::wstring size = ValueText(s.get_item("size"));
       if (!size.empty()) el.set_style_attribute(L"font-size", size.c_str());
-      if (Int(s.get_item("bold")) != 0) el.set_style_attribute(L"font-weight", L"bold");
-      if (Int(s.get_item("underline")) != 0) el.set_style_attribute(L"text-decoration", L"underline");
-      if (Int(s.get_item("italic")) != 0) el.set_style_attribute(L"font-style", L"italic");
-      el.set_style_attribute(L"font-family", Str(s.get_item("font-family")).c_str());
+      if (TemplateInt(s.get_item("bold")) != 0) el.set_style_attribute(L"font-weight", L"bold");
+      if (TemplateInt(s.get_item("underline")) != 0) el.set_style_attribute(L"text-decoration", L"underline");
+      if (TemplateInt(s.get_item("italic")) != 0) el.set_style_attribute(L"font-style", L"italic");
+      el.set_style_attribute(L"font-family", ValueText(s.get_item("font-family")).c_str());
     }
   }
   InvalidateMeasure();
