@@ -31,16 +31,16 @@ struct SpriteDef {
 
 // 18 texts and two barcodes, as a waybill designer places them.
 const SpriteDef kSprites[] = {
-    {"SenderName", 0.05, 0.04, 0.4, 0.04, 0},     {"SenderTel", 0.5, 0.04, 0.4, 0.04, 0},
-    {"SenderAddress", 0.05, 0.09, 0.9, 0.05, 0},  {"ReceiverName", 0.05, 0.16, 0.4, 0.05, 0},
-    {"ReceiverTel", 0.5, 0.16, 0.4, 0.05, 0},     {"ReceiverProvince", 0.05, 0.22, 0.2, 0.04, 0},
-    {"ReceiverCity", 0.27, 0.22, 0.2, 0.04, 0},   {"ReceiverDistrict", 0.5, 0.22, 0.2, 0.04, 0},
+    {"SenderName", 0.05, 0.04, 0.4, 0.04, 0},      {"SenderTel", 0.5, 0.04, 0.4, 0.04, 0},
+    {"SenderAddress", 0.05, 0.09, 0.9, 0.05, 0},   {"ReceiverName", 0.05, 0.16, 0.4, 0.05, 0},
+    {"ReceiverTel", 0.5, 0.16, 0.4, 0.05, 0},      {"ReceiverProvince", 0.05, 0.22, 0.2, 0.04, 0},
+    {"ReceiverCity", 0.27, 0.22, 0.2, 0.04, 0},    {"ReceiverDistrict", 0.5, 0.22, 0.2, 0.04, 0},
     {"ReceiverAddress", 0.05, 0.27, 0.9, 0.06, 0}, {"TradeNO", 0.05, 0.35, 0.4, 0.04, 0},
-    {"ShopName", 0.5, 0.35, 0.4, 0.04, 0},        {"GoodsInfo", 0.05, 0.41, 0.9, 0.12, 0},
-    {"Remark", 0.05, 0.55, 0.9, 0.05, 0},         {"Weight", 0.05, 0.62, 0.2, 0.04, 0},
-    {"Count", 0.27, 0.62, 0.2, 0.04, 0},          {"Postage", 0.5, 0.62, 0.2, 0.04, 0},
-    {"Destination", 0.05, 0.67, 0.4, 0.05, 0},    {"PrintTime", 0.5, 0.67, 0.4, 0.05, 0},
-    {"PostID", 0.05, 0.74, 0.6, 0.12, 20},        {"QRValue", 0.7, 0.74, 0.2, 0.2, 58},
+    {"ShopName", 0.5, 0.35, 0.4, 0.04, 0},         {"GoodsInfo", 0.05, 0.41, 0.9, 0.12, 0},
+    {"Remark", 0.05, 0.55, 0.9, 0.05, 0},          {"Weight", 0.05, 0.62, 0.2, 0.04, 0},
+    {"Count", 0.27, 0.62, 0.2, 0.04, 0},           {"Postage", 0.5, 0.62, 0.2, 0.04, 0},
+    {"Destination", 0.05, 0.67, 0.4, 0.05, 0},     {"PrintTime", 0.5, 0.67, 0.4, 0.05, 0},
+    {"PostID", 0.05, 0.74, 0.6, 0.12, 20},         {"QRValue", 0.7, 0.74, 0.2, 0.2, 58},
 };
 
 std::string Field(const char* field, int n) {
@@ -102,8 +102,8 @@ std::string HandWrittenPage(const std::vector<json::value>& orders, int W, int H
                       s.barcode, s.barcode == 58 ? "2.0" : "0.5", value.c_str(), left, top, width, height);
       } else {
         std::snprintf(buf, sizeof buf,
-                      "<div class=\"s\" style=\"left:%dpx;top:%dpx;width:%dpx;height:%dpx\"><p>%s</p></div>", left,
-                      top, width, height, value.c_str());
+                      "<div class=\"s\" style=\"left:%dpx;top:%dpx;width:%dpx;height:%dpx\"><p>%s</p></div>",
+                      left, top, width, height, value.c_str());
       }
       html += buf;
     }
@@ -175,7 +175,8 @@ void WaybillBatchThroughListPrint(benchmark::State& state) {
       CListPrint doc;
       if (!doc.LoadPage(tmpl)) state.SkipWithError("the list page did not load");
       for (const auto& order : orders) doc.AddWaybillPages(order, templateWide, {});
-      if (doc.PrintDocument(L"面单", h, &paper, 0, 0) <= 0) state.SkipWithError("printing the waybills failed");
+      if (doc.PrintDocument(L"面单", h, &paper, 0, 0) <= 0)
+        state.SkipWithError("printing the waybills failed");
     }
     own += Seconds(start);
     ownPages = service.Jobs().empty() ? 0 : service.Jobs().back().pages;

@@ -69,7 +69,8 @@ std::wstring MoneyText(const json::value& v) {
 }
 
 std::wstring RemarkFlagText(const json::value& v) {
-  static const wchar_t* const kFlags[] = {L"灰色旗子", L"红色旗子", L"黄色旗子", L"绿色旗子", L"蓝色旗子", L"紫色旗子"};
+  static const wchar_t* const kFlags[] = {L"灰色旗子", L"红色旗子", L"黄色旗子",
+                                          L"绿色旗子", L"蓝色旗子", L"紫色旗子"};
   long long n = 0;
   if (!ReadWholeNumber(v, &n)) n = 0;
   return n >= 0 && n < 6 ? kFlags[n] : L"";
@@ -106,30 +107,36 @@ std::wstring BarcodeSource(const json::value& sprite, const std::wstring& value)
   if (scale.empty()) scale = L"0.0";
   std::wstring src = L"barcode:";
   if (encoding > 0) src += L"encoding=" + std::to_wstring(encoding) + L";";
-  if (std::wcstod(scale.c_str(), nullptr) > 0) src += L"scale=" + scale + L";";
-  else src += encoding == 58 ? L"scale=2.0;" : L"scale=0.5;";
+  if (std::wcstod(scale.c_str(), nullptr) > 0)
+    src += L"scale=" + scale + L";";
+  else
+    src += encoding == 58 ? L"scale=2.0;" : L"scale=0.5;";
   if (range > 0) src += L"range=" + std::to_wstring(range) + L";";
   if (notext != 0) src += L"notext=1;";
   src += L"value=";
   // the loader unescapes %XX: a literal "%" of the data must survive that
   for (wchar_t c : value) {
-    if (c == L'%') src += L"%25";
-    else src += c;
+    if (c == L'%')
+      src += L"%25";
+    else
+      src += c;
   }
   return src;
 }
 
 const wchar_t* const kBarcodeLocations[] = {L"left top",    L"center top",    L"right top",
-                                     L"left center", L"center center", L"right center",
-                                     L"left bottom", L"center bottom", L"right bottom"};
+                                            L"left center", L"center center", L"right center",
+                                            L"left bottom", L"center bottom", L"right bottom"};
 
 std::wstring GoodsCaption(const std::wstring& column) {
   static const std::pair<const wchar_t*, const wchar_t*> kCaptions[] = {
-      {L"GoodsName", L"货品名称"},   {L"GoodsName2", L"货品简称"}, {L"SpecName", L"规格名"},
-      {L"PlatGoodsName", L"平台货品名"}, {L"PlatSpecName", L"平台规格名"}, {L"GoodsNO", L"货品编号"},
-      {L"SpecBarcode", L"商家编码"}, {L"Barcode", L"条码"},       {L"PositionsName", L"货位"},
-      {L"SellCount", L"货品数量"},   {L"SpecCode", L"规格码"},     {L"SellPrice", L"单价"},
-      {L"SellTotal", L"合计"},       {L"Remark", L"备注"}};
+      {L"GoodsName", L"货品名称"},      {L"GoodsName2", L"货品简称"},
+      {L"SpecName", L"规格名"},         {L"PlatGoodsName", L"平台货品名"},
+      {L"PlatSpecName", L"平台规格名"}, {L"GoodsNO", L"货品编号"},
+      {L"SpecBarcode", L"商家编码"},    {L"Barcode", L"条码"},
+      {L"PositionsName", L"货位"},      {L"SellCount", L"货品数量"},
+      {L"SpecCode", L"规格码"},         {L"SellPrice", L"单价"},
+      {L"SellTotal", L"合计"},          {L"Remark", L"备注"}};
   for (const auto& [name, caption] : kCaptions)
     if (column == name) return caption;
   return {};
@@ -162,7 +169,8 @@ json::value ParseAddInfo(const std::wstring& templateText, bool* found) {
   std::size_t at = templateText.find(L"addinfo");
   if (at == std::wstring::npos) return {};
   *found = true;
-  std::string rest = at + 9 <= templateText.size() ? qv::WideToUtf8(templateText.substr(at + 9)) : std::string();
+  std::string rest =
+      at + 9 <= templateText.size() ? qv::WideToUtf8(templateText.substr(at + 9)) : std::string();
   for (;;) {
     bool ok = false;
     json::value v = json::value::parse_json(rest, &ok);
@@ -245,9 +253,9 @@ std::wstring CListPrint::KeepDrawnPicture(const std::wstring& path) {
 }
 
 void CListPrint::AppendGoodsFieldsByMask(unsigned mask) {
-  static const wchar_t* const kDefault[] = {L"GoodsName",     L"GoodsName2",  L"SpecName", L"PlatGoodsName",
-                                            L"PlatSpecName",  L"GoodsNO",     L"SpecBarcode", L"Barcode",
-                                            L"PositionsName", L"SellCount",   L"SpecCode"};
+  static const wchar_t* const kDefault[] = {L"GoodsName",     L"GoodsName2", L"SpecName",    L"PlatGoodsName",
+                                            L"PlatSpecName",  L"GoodsNO",    L"SpecBarcode", L"Barcode",
+                                            L"PositionsName", L"SellCount",  L"SpecCode"};
   for (unsigned bit = 0; bit < std::size(kDefault); ++bit) {
     if (!(mask & (1u << bit))) continue;
     std::wstring name = kDefault[bit];
@@ -345,7 +353,8 @@ bool CListPrint::RenderWaybillPanel(const json::value& order, int page, bool ove
       el = element::create(doc, L"picture");
       el.set_attribute(L"class", L"sprite");
       el.set_attribute(L"src", KeepDrawnPicture(path));
-      el.set_attribute(L"field", upper == L"WATERREMARK" ? std::wstring(L"WaterRemark") : kSecondWatermarkField);
+      el.set_attribute(L"field",
+                       upper == L"WATERREMARK" ? std::wstring(L"WaterRemark") : kSecondWatermarkField);
       el.set_attribute(L"nopreview", L"");
     } else {
       el = barcode ? pictureTemplate.clone() : textTemplate.clone();
@@ -357,7 +366,8 @@ bool CListPrint::RenderWaybillPanel(const json::value& order, int page, bool ove
     if (upper == L"WATERREMARK" || upper == UpperName(kSecondWatermarkField)) continue;
 
     if (upper == L"STATICPICTURE" || upper == L"TOPPACKAGECODE") {
-      std::wstring ref = upper == L"STATICPICTURE" ? ValueText(sprite.get_item("desc")) : ValueText(order.get_item(upper));
+      std::wstring ref =
+          upper == L"STATICPICTURE" ? ValueText(sprite.get_item("desc")) : ValueText(order.get_item(upper));
       // names come from shared templates and orders: the picture folder and web addresses only
       el.set_attribute(L"src", GetLocalPicturePath(ref, element(), true, false, true));
       continue;
@@ -374,7 +384,8 @@ bool CListPrint::RenderWaybillPanel(const json::value& order, int page, bool ove
     if (el.tag() == L"picture") {
       el.set_attribute(L"barcode", L"");
       int location = TemplateInt(sprite.get_item("location"));
-      if (location >= 1 && location <= 9) el.set_style_attribute(L"foreground-position", kBarcodeLocations[location - 1]);
+      if (location >= 1 && location <= 9)
+        el.set_style_attribute(L"foreground-position", kBarcodeLocations[location - 1]);
       el.set_attribute(L"src", BarcodeSource(sprite, text));
     } else if (element p = el.find_first(L"p")) {
       p.set_text(text);
@@ -384,7 +395,8 @@ bool CListPrint::RenderWaybillPanel(const json::value& order, int page, bool ove
 }
 
 int CListPrint::AddOverflowPanels(const json::value& order, const std::wstring& templateText,
-                                  const std::vector<json::value>& goodsRows, PrintJobRecord* record, win::HDC dc) {
+                                  const std::vector<json::value>& goodsRows, PrintJobRecord* record,
+                                  win::HDC dc) {
   bool found = false;
   json::value addinfo = ParseAddInfo(templateText, &found);
   // settings that do not read as a map would only give an empty panel
@@ -407,7 +419,8 @@ int CListPrint::AddOverflowPanels(const json::value& order, const std::wstring& 
       std::size_t from = 0;
       while (true) {
         std::size_t comma = names.find(L',', from);
-        std::wstring name = names.substr(from, comma == std::wstring::npos ? std::wstring::npos : comma - from);
+        std::wstring name =
+            names.substr(from, comma == std::wstring::npos ? std::wstring::npos : comma - from);
         if (name == L"PlatSpecName" && remarkForSpec_) name = L"Remark";
         if (mask & (1u << (bit % 32))) goodsFields_.push_back(name);
         ++bit;
@@ -450,7 +463,8 @@ void CListPrint::AddWaybillPages(const json::value& order, const std::wstring& t
 }
 
 int CListPrint::PrintWaybillPages(const json::value& order, win::HDC dc, PrintJobRecord& record,
-                                  const std::wstring& templateText, const std::vector<json::value>& goodsRows) {
+                                  const std::wstring& templateText,
+                                  const std::vector<json::value>& goodsRows) {
   int printed = 0;
   if (RenderWaybillPanel(order, 0, false) && PrintPanel(record, dc)) ++printed;
   return printed + AddOverflowPanels(order, templateText, goodsRows, &record, dc);
@@ -458,7 +472,8 @@ int CListPrint::PrintWaybillPages(const json::value& order, win::HDC dc, PrintJo
 
 int CListPrint::PrintDocument(const std::wstring& docName, win::HANDLE printer, const win::DEVMODEW* settings,
                               int left, int top) {
-  return PrintHtmlDocument(printer, settings, *this, docName, left, top, 0, 0, 0, 0, WaybillOnePagePerPanel());
+  return PrintHtmlDocument(printer, settings, *this, docName, left, top, 0, 0, 0, 0,
+                           WaybillOnePagePerPanel());
 }
 
 bool CListPrint::PrintPanel(PrintJobRecord& record, win::HDC dc) {
@@ -489,7 +504,8 @@ void CListPrint::LayoutPage(PrintJobRecord& record) {
     panel.set_style_attribute(L"width", PxText(W).c_str());
     panel.set_style_attribute(L"height", PxText(H).c_str());
     long long flag = 0;
-    const bool overflow = ReadWholeNumber(json::value(panel.get_attribute(L"baddinfo", L"")), &flag) && flag != 0;
+    const bool overflow =
+        ReadWholeNumber(json::value(panel.get_attribute(L"baddinfo", L"")), &flag) && flag != 0;
     const json::value& list = overflow ? overflowSprites_ : sprites_;
     const int count = list.is_array() ? list.length() : 0;
     std::map<int, element> byIndex;
@@ -504,8 +520,10 @@ void CListPrint::LayoutPage(PrintJobRecord& record) {
       const json::value s = list.get_item(i);
       const int left = static_cast<int>(TemplateNumber(s.get_item("left")) * W);
       const int top = static_cast<int>(TemplateNumber(s.get_item("top")) * H);
-      const int width = static_cast<int>(TemplateNumber(s.get_item("width")) * W) - static_cast<int>(TemplateNumber(s.get_item("xoff")) * W);
-      int height = static_cast<int>(TemplateNumber(s.get_item("height")) * H) - static_cast<int>(TemplateNumber(s.get_item("yoff")) * H);
+      const int width = static_cast<int>(TemplateNumber(s.get_item("width")) * W) -
+                        static_cast<int>(TemplateNumber(s.get_item("xoff")) * W);
+      int height = static_cast<int>(TemplateNumber(s.get_item("height")) * H) -
+                   static_cast<int>(TemplateNumber(s.get_item("yoff")) * H);
       // a sprite reaching the bottom would push the panel onto a second page
       if (top + height >= H) height = H - top - 1;
       el.set_style_attribute(L"left", PxText(left).c_str());
@@ -515,8 +533,10 @@ void CListPrint::LayoutPage(PrintJobRecord& record) {
       for (unsigned k = 0; k < el.children_count(); ++k) {
         element child = el.child(k);
         if (child.tag() != L"div") continue;
-        child.set_style_attribute(L"width", PxText(static_cast<int>(TemplateNumber(s.get_item("indent")) * W)).c_str());
-        child.set_style_attribute(L"height", PxText(static_cast<int>(TemplateNumber(s.get_item("indenty")) * H)).c_str());
+        child.set_style_attribute(L"width",
+                                  PxText(static_cast<int>(TemplateNumber(s.get_item("indent")) * W)).c_str());
+        child.set_style_attribute(
+            L"height", PxText(static_cast<int>(TemplateNumber(s.get_item("indenty")) * H)).c_str());
         break;
       }
       if (overflow && UpperName(ValueText(s.get_item("field"))) == L"GOODSINFO") {

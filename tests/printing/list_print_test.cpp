@@ -62,7 +62,8 @@ class ListPrintTest : public PrintFixture {
     OpenLocalConfigDb("sqlite3://db=\"" + dir_ + "/config.qvx\"");
     std::string pics = dir_ + "/pics";
     std::filesystem::create_directories(pics);
-    LocalConfigSession() << "insert or replace into config(key, value) values('setting_goodspic_directory', ?)",
+    LocalConfigSession()
+        << "insert or replace into config(key, value) values('setting_goodspic_directory', ?)",
         soci::use(pics);
     ResetPictureSupportForTest();
     InitGoodsPictureFolder();
@@ -72,8 +73,10 @@ class ListPrintTest : public PrintFixture {
     SetWaybillOnePagePerPanel(false);
     ResetPictureSupportForTest();
     CloseLocalConfigDb();
-    if (hadXdg_) ::setenv("XDG_DATA_HOME", oldXdg_.c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
+    if (hadXdg_)
+      ::setenv("XDG_DATA_HOME", oldXdg_.c_str(), 1);
+    else
+      ::unsetenv("XDG_DATA_HOME");
     PrintFixture::TearDown();
   }
 
@@ -87,10 +90,11 @@ class ListPrintTest : public PrintFixture {
 };
 
 // One sprite's markup in a template.
-std::string SpriteJson(const std::string& field, const std::string& extra = "", double left = 0.1, double top = 0.1,
-                       double width = 0.5, double height = 0.1) {
+std::string SpriteJson(const std::string& field, const std::string& extra = "", double left = 0.1,
+                       double top = 0.1, double width = 0.5, double height = 0.1) {
   char box[160];
-  std::snprintf(box, sizeof box, "\"left\":%g,\"top\":%g,\"width\":%g,\"height\":%g", left, top, width, height);
+  std::snprintf(box, sizeof box, "\"left\":%g,\"top\":%g,\"width\":%g,\"height\":%g", left, top, width,
+                height);
   return "{\"field\":\"" + field + "\"," + box + extra + "}";
 }
 
@@ -157,8 +161,8 @@ TEST_F(ListPrintTest, SpritesAreLaidOutAsFractionsOfThePanel) {
     ASSERT_TRUE(name);
     EXPECT_EQ(name.get_style_attribute(L"left"), L"80px");
     EXPECT_EQ(name.get_style_attribute(L"top"), L"96px");
-    EXPECT_EQ(name.get_style_attribute(L"width"), L"360px");   // 400 - 40
-    EXPECT_EQ(name.get_style_attribute(L"height"), L"96px");   // 120 - 24
+    EXPECT_EQ(name.get_style_attribute(L"width"), L"360px");  // 400 - 40
+    EXPECT_EQ(name.get_style_attribute(L"height"), L"96px");  // 120 - 24
     EXPECT_EQ(name.child(0).get_style_attribute(L"width"), L"80px");
     EXPECT_EQ(name.child(0).get_style_attribute(L"height"), L"24px");
     EXPECT_EQ(name.get_style_attribute(L"font-size"), L"14px");
@@ -259,7 +263,8 @@ TEST_F(ListPrintTest, BarcodeSourcesCarryTheSpriteSettings) {
        L"barcode:encoding=20;scale=0.5;range=2;value=A1", L"center center"},
       {"TradeNO", ",\"location\":10", "A1", L"barcode:scale=0.5;value=A1", L"0 bottom"},
       {"PostIDCode", "", "SF1", L"barcode:scale=0.5;value=SF1", L"center bottom"},
-      {"QRCode", ",\"encoding\":58,\"location\":1", "Q", L"barcode:encoding=58;scale=2.0;value=Q", L"left top"},
+      {"QRCode", ",\"encoding\":58,\"location\":1", "Q", L"barcode:encoding=58;scale=2.0;value=Q",
+       L"left top"},
       // the loader reads %XX escapes: the data's own "%" stays a "%"
       {"TradeNO", "", "50%OFF", L"barcode:scale=0.5;value=50%25OFF", L"0 bottom"},
   };
@@ -281,11 +286,13 @@ TEST_F(ListPrintTest, BarcodeSourcesCarryTheSpriteSettings) {
 }
 
 TEST_F(ListPrintTest, WatermarksArePicturesOfTheirOwnOrder) {
-  std::string tmpl = TemplateJson({SpriteJson("WaterRemark"), SpriteJson(qv::WideToUtf8(kSecondWatermarkField))});
+  std::string tmpl =
+      TemplateJson({SpriteJson("WaterRemark"), SpriteJson(qv::WideToUtf8(kSecondWatermarkField))});
   CListPrint doc;
   ASSERT_TRUE(doc.LoadPage(Json(tmpl)));
   doc.AddWaybillPages(Map({{"WATERREMARK", json::value("")}, {"WATERREMARK2", json::value(0)}}), W(tmpl), {});
-  doc.AddWaybillPages(Map({{"WATERREMARK", json::value("加急")}, {"WATERREMARK2", json::value("1")}}), W(tmpl), {});
+  doc.AddWaybillPages(Map({{"WATERREMARK", json::value("加急")}, {"WATERREMARK2", json::value("1")}}),
+                      W(tmpl), {});
   doc.AddWaybillPages(Map({{"WATERREMARK", json::value("到付件 请收款")}}), W(tmpl), {});
   auto panels = Panels(doc);
   ASSERT_EQ(panels.size(), 3u);
@@ -316,14 +323,16 @@ TEST_F(ListPrintTest, WatermarksArePicturesOfTheirOwnOrder) {
 }
 
 TEST_F(ListPrintTest, PicturesLoadOnlyFromThePictureFolder) {
-  std::string tmpl = TemplateJson({SpriteJson("StaticPicture", ",\"desc\":\"logo.png\""), SpriteJson("TopPackageCode"),
-                                   SpriteJson("StaticPicture", ",\"desc\":\"../secret.png\"")});
+  std::string tmpl =
+      TemplateJson({SpriteJson("StaticPicture", ",\"desc\":\"logo.png\""), SpriteJson("TopPackageCode"),
+                    SpriteJson("StaticPicture", ",\"desc\":\"../secret.png\"")});
   // a 1x1 PNG in the picture folder and one beside it
-  static const unsigned char kPng[] = {
-      0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
-      0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00,
-      0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0, 0x1F, 0x00, 0x05, 0x00, 0x01, 0xFF,
-      0x89, 0x99, 0x3D, 0x1D, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+  static const unsigned char kPng[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D,
+                                       0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01,
+                                       0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00,
+                                       0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0,
+                                       0x1F, 0x00, 0x05, 0x00, 0x01, 0xFF, 0x89, 0x99, 0x3D, 0x1D, 0x00, 0x00,
+                                       0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
   std::string png(reinterpret_cast<const char*>(kPng), sizeof kPng);
   ASSERT_TRUE(CheckPictureBytes(png));
   for (const char* name : {"/pics/logo.png", "/pics/pack.png", "/secret.png"}) {
@@ -341,7 +350,8 @@ TEST_F(ListPrintTest, PicturesLoadOnlyFromThePictureFolder) {
   std::string bytes;
   EXPECT_TRUE(doc.OnLoadData(L"app:" + W(folder + "logo.png"), bytes));
   EXPECT_EQ(bytes, png);
-  for (std::string url : {"app:" + dir_ + "/secret.png", "app:" + folder + "../secret.png", std::string("app:/etc/passwd")}) {
+  for (std::string url :
+       {"app:" + dir_ + "/secret.png", "app:" + folder + "../secret.png", std::string("app:/etc/passwd")}) {
     bytes.clear();
     EXPECT_FALSE(doc.OnLoadData(W(url), bytes)) << url;
   }
@@ -359,7 +369,8 @@ struct PanelRows {
 std::vector<std::pair<std::wstring, std::wstring>> TableRows(const element& panel) {
   std::vector<std::pair<std::wstring, std::wstring>> rows;
   auto trs = panel.select_all(L"table tr");
-  for (std::size_t i = 1; i < trs.size(); ++i) rows.emplace_back(trs[i].child(0).text(), trs[i].child(1).text());
+  for (std::size_t i = 1; i < trs.size(); ++i)
+    rows.emplace_back(trs[i].child(0).text(), trs[i].child(1).text());
   return rows;
 }
 
@@ -388,8 +399,8 @@ TEST_F(ListPrintTest, OverflowPanelsPageTheGoodsLines) {
     std::string tmpl = TemplateJson({SpriteJson("ReceiverName")}, addinfo);
     CListPrint doc;
     ASSERT_TRUE(doc.LoadPage(Json(tmpl)));
-    doc.AddWaybillPages(Map({{"TRADENO", json::value("JY01")}, {"RECEIVERNAME", json::value("李四")}}), W(tmpl),
-                        GoodsLines(c.lines));
+    doc.AddWaybillPages(Map({{"TRADENO", json::value("JY01")}, {"RECEIVERNAME", json::value("李四")}}),
+                        W(tmpl), GoodsLines(c.lines));
     auto panels = Panels(doc);
     ASSERT_EQ(panels.size(), 1 + c.panels.size());
     EXPECT_FALSE(panels[0].has_attribute(L"baddinfo"));
@@ -412,8 +423,8 @@ TEST_F(ListPrintTest, OverflowPanelsPageTheGoodsLines) {
 }
 
 TEST_F(ListPrintTest, OverflowSettingsDoNotLeakIntoTheNextWaybill) {
-  std::string addinfo = "{\"goods_fields\":1,\"GBeginNum\":2,\"Gtrmaxcount\":2,\"sprites\":[" +
-                        SpriteJson("GoodsInfo") + "]}";
+  std::string addinfo =
+      "{\"goods_fields\":1,\"GBeginNum\":2,\"Gtrmaxcount\":2,\"sprites\":[" + SpriteJson("GoodsInfo") + "]}";
   std::string tmpl = TemplateJson({SpriteJson("GoodsInfo")}, addinfo);
   CListPrint doc;
   ASSERT_TRUE(doc.LoadPage(Json(tmpl)));
@@ -437,7 +448,8 @@ TEST_F(ListPrintTest, NothingToPrintGivesNoSheet) {
   EXPECT_EQ(Panels(doc).size(), 1u);
 
   // panels without height, page by page
-  std::string flat = TemplateJson({SpriteJson("StaticText", ",\"desc\":\"X\"")}, "", "\"width\":100,\"height\":0");
+  std::string flat =
+      TemplateJson({SpriteJson("StaticText", ",\"desc\":\"X\"")}, "", "\"width\":100,\"height\":0");
   CListPrint single;
   ASSERT_TRUE(single.LoadPage(Json(flat)));
   win::DEVMODEW paper = Paper(win::DMPAPER_USER, 1000, 1500);
@@ -569,8 +581,9 @@ TEST_F(ListPrintTest, FolderPicturesAndWatermarksReachThePaper) {
   std::vector<unsigned char> black(64 * 64 * 4, 0);
   for (std::size_t i = 3; i < black.size(); i += 4) black[i] = 0xFF;
   ASSERT_TRUE(WriteArgbAsJpeg(black.data(), 64, 64, 64 * 4, dir_ + "/pics/square.jpg"));
-  std::string tmpl = TemplateJson({SpriteJson("StaticPicture", ",\"desc\":\"square.jpg\"", 0.6, 0.6, 0.3, 0.3),
-                                   SpriteJson("WaterRemark", "", 0.05, 0.05, 0.9, 0.3)});
+  std::string tmpl =
+      TemplateJson({SpriteJson("StaticPicture", ",\"desc\":\"square.jpg\"", 0.6, 0.6, 0.3, 0.3),
+                    SpriteJson("WaterRemark", "", 0.05, 0.05, 0.9, 0.3)});
   CListPrint doc;
   ASSERT_TRUE(doc.LoadPage(Json(tmpl)));
   doc.AddWaybillPages(Map({{"WATERREMARK", json::value("加急")}}), W(tmpl), {});
@@ -597,7 +610,8 @@ TEST_F(ListPrintTest, StartPrintJobTakesThePaperAndTheOffsets) {
       // 300 dpi: 100 mm are 1181 dots and 377 screen pixels
       {"label", Paper(win::DMPAPER_USER, 1000, 1500), 0, 0, 1181, 1772, 0, 0, 377},
       {"offsets", Paper(win::DMPAPER_USER, 1000, 1500), 150, -200, 1181, 1772, 18, -24, 377},
-      {"landscape", Paper(win::DMPAPER_USER, 1000, 1500, win::DMORIENT_LANDSCAPE), 0, 0, 1772, 1181, 0, 0, 567},
+      {"landscape", Paper(win::DMPAPER_USER, 1000, 1500, win::DMORIENT_LANDSCAPE), 0, 0, 1772, 1181, 0, 0,
+       567},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -623,22 +637,28 @@ TEST_F(ListPrintTest, StartPrintJobTakesThePaperAndTheOffsets) {
 }
 
 TEST_F(ListPrintTest, BatchDocumentAndPageByPageGiveTheSamePages) {
-  std::string addinfo = "{\"goods_fields\":513,\"borderpos\":1,\"GBeginNum\":3,\"Gtrmaxcount\":2,\"sprites\":[" +
-                        SpriteJson("TradeNO", "", 0.05, 0.05, 0.9, 0.1) + "," +
-                        SpriteJson("GoodsInfo", "", 0.05, 0.2, 0.9, 0.7) + "]}";
-  std::string tmpl = TemplateJson({SpriteJson("TradeNO", "", 0.05, 0.05, 0.9, 0.1),
-                                   SpriteJson("PostID", ",\"barcode\":1,\"encoding\":20", 0.05, 0.3, 0.9, 0.2),
-                                   SpriteJson("ReceiverName", "", 0.05, 0.6, 0.9, 0.1)},
-                                  addinfo);
+  std::string addinfo =
+      "{\"goods_fields\":513,\"borderpos\":1,\"GBeginNum\":3,\"Gtrmaxcount\":2,\"sprites\":[" +
+      SpriteJson("TradeNO", "", 0.05, 0.05, 0.9, 0.1) + "," +
+      SpriteJson("GoodsInfo", "", 0.05, 0.2, 0.9, 0.7) + "]}";
+  std::string tmpl =
+      TemplateJson({SpriteJson("TradeNO", "", 0.05, 0.05, 0.9, 0.1),
+                    SpriteJson("PostID", ",\"barcode\":1,\"encoding\":20", 0.05, 0.3, 0.9, 0.2),
+                    SpriteJson("ReceiverName", "", 0.05, 0.6, 0.9, 0.1)},
+                   addinfo);
   struct Order {
     json::value record;
     std::vector<json::value> goods;
   };
   std::vector<Order> orders = {
-      {Map({{"TRADENO", json::value("JY0001")}, {"POSTID", json::value("SF1001")}, {"RECEIVERNAME", json::value("Li")}}),
+      {Map({{"TRADENO", json::value("JY0001")},
+            {"POSTID", json::value("SF1001")},
+            {"RECEIVERNAME", json::value("Li")}}),
        GoodsLines(6)},
       // its overflow panel starts beyond its two lines: dropped, and no blank sheet for it
-      {Map({{"TRADENO", json::value("JY0002")}, {"POSTID", json::value("SF1002")}, {"RECEIVERNAME", json::value("Wang")}}),
+      {Map({{"TRADENO", json::value("JY0002")},
+            {"POSTID", json::value("SF1002")},
+            {"RECEIVERNAME", json::value("Wang")}}),
        GoodsLines(2)},
   };
   win::DEVMODEW paper = Paper(win::DMPAPER_USER, 1000, 1500);
