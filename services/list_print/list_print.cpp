@@ -242,13 +242,17 @@ bool CListPrint::OnLoadData(const std::wstring& url, std::string& bytes) {
   return CCoolPrint::OnLoadData(url, bytes);
 }
 
-std::wstring CListPrint::KeepDrawnPicture(const std::wstring& path) {
-  if (path.empty()) return {};
+std::wstring CListPrint::WatermarkSource(const std::wstring& text) {
+  if (text.empty()) return {};
+  auto known = watermarkSources_.find(text);
+  if (known != watermarkSources_.end()) return known->second;
+  std::wstring path = DrawPictureWatermark(text, nullptr);
   std::string data;
-  if (!ReadPictureFile(qv::WideToUtf8(path), &data)) return path;
-  // the drawing goes to one file for every order: each panel keeps what was drawn for it
+  if (path.empty() || !ReadPictureFile(qv::WideToUtf8(path), &data)) return path;
+  // every drawing goes to the same file: each text keeps the picture drawn for it
   std::wstring src = path + L"?" + std::to_wstring(drawnPictures_.size() + 1);
   drawnPictures_[L"app:" + src] = std::move(data);
+  watermarkSources_[text] = src;
   return src;
 }
 
@@ -341,18 +345,17 @@ bool CListPrint::RenderWaybillPanel(const json::value& order, int page, bool ove
     if (upper == L"STATICPICTURE" || upper == L"TOPPACKAGECODE") {
       el = pictureTemplate.clone();
     } else if (upper == L"WATERREMARK" || upper == UpperName(kSecondWatermarkField)) {
-      std::wstring path;
+      std::wstring src;
       if (upper == L"WATERREMARK") {
-        std::wstring text = ValueText(order.get_item(upper));
-        if (!text.empty()) path = DrawPictureWatermark(text, nullptr);
+        src = WatermarkSource(ValueText(order.get_item(upper)));
       } else {
         long long on = 0;
         if (!ReadWholeNumber(order.get_item(upper), &on) || on != 1) continue;
-        path = DrawPictureWatermark(kSecondWatermarkText, nullptr);
+        src = WatermarkSource(kSecondWatermarkText);
       }
       el = element::create(doc, L"picture");
       el.set_attribute(L"class", L"sprite");
-      el.set_attribute(L"src", KeepDrawnPicture(path));
+      el.set_attribute(L"src", src);
       el.set_attribute(L"field",
                        upper == L"WATERREMARK" ? std::wstring(L"WaterRemark") : kSecondWatermarkField);
       el.set_attribute(L"nopreview", L"");

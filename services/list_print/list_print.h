@@ -63,8 +63,9 @@ class CListPrint : public htmlayout::CCoolPrint {
   // is printed at once; the number of pages printed.
   int AddOverflowPanels(const json::value& order, const std::wstring& templateText,
                         const std::vector<json::value>& goodsRows, PrintJobRecord* record, win::HDC dc);
-  // A drawn picture's bytes kept under a source of this panel's own.
-  std::wstring KeepDrawnPicture(const std::wstring& path);
+  // The source of the text's watermark picture, drawn once per text and kept in
+  // memory under a source of its own; empty for an empty text.
+  std::wstring WatermarkSource(const std::wstring& text);
   bool BuildGoodsTable(const htmlayout::dom::element& cell, const htmlayout::dom::element& panel, int page);
 
   double aspectRatio_ = 0;
@@ -76,5 +77,6 @@ class CListPrint : public htmlayout::CCoolPrint {
   bool rowNumbers_ = false;
   int firstGoodsRow_ = 0;
   bool remarkForSpec_ = false;
-  std::map<std::wstring, std::string> drawnPictures_;
+  std::map<std::wstring, std::string> drawnPictures_;      // resolved source -> bytes
+  std::map<std::wstring, std::wstring> watermarkSources_;  // text -> source
 };
