@@ -600,6 +600,33 @@ TEST_F(ListPrintTest, FolderPicturesAndWatermarksReachThePaper) {
   EXPECT_FALSE(r.AnyDark(0, r.height * 40 / 100, r.width * 55 / 100, r.height)) << "nothing else";
 }
 
+TEST_F(ListPrintTest, AGoodsTableLongerThanItsBoxAddsNoSheet) {
+  // all 60 lines on one overflow panel: what its box cuts off is not printed anywhere
+  std::string addinfo =
+      "{\"goods_fields\":1,\"sprites\":[" + SpriteJson("GoodsInfo", "", 0.05, 0.1, 0.9, 0.3) + "]}";
+  std::string tmpl = TemplateJson({SpriteJson("TradeNO")}, addinfo);
+  win::DEVMODEW paper = Paper(win::DMPAPER_USER, 1000, 1500);
+  for (bool onePerPanel : {false, true}) {
+    SCOPED_TRACE(onePerPanel);
+    SetWaybillOnePagePerPanel(onePerPanel);
+    CListPrint doc;
+    ASSERT_TRUE(doc.LoadPage(Json(tmpl)));
+    doc.AddWaybillPages(Map({{"TRADENO", json::value("A1")}}), W(tmpl), GoodsLines(60));
+    doc.AddWaybillPages(Map({{"TRADENO", json::value("A2")}}), W(tmpl), GoodsLines(2));
+    win::HANDLE h = nullptr;
+    ASSERT_TRUE(OpenPrinterByName(&h, L"PDF"));
+    int job = doc.PrintDocument(L"面单", h, &paper, 0, 0);
+    ClosePrinterHandle(&h);
+    ASSERT_GT(job, 0);
+    ASSERT_EQ(PdfPages(Pdf(job)), 4);
+    EXPECT_NE(PdfText(Pdf(job), 1).find("A1"), std::string::npos);
+    EXPECT_NE(PdfText(Pdf(job), 2).find("G01"), std::string::npos);
+    EXPECT_EQ(PdfText(Pdf(job), 2).find("G60"), std::string::npos);
+    EXPECT_NE(PdfText(Pdf(job), 3).find("A2"), std::string::npos);
+    EXPECT_NE(PdfText(Pdf(job), 4).find("G02"), std::string::npos);
+  }
+}
+
 TEST_F(ListPrintTest, StartPrintJobTakesThePaperAndTheOffsets) {
   struct Case {
     const char* name;
