@@ -145,37 +145,11 @@ int PrintLaidOut(win::HANDLE printer, const win::DEVMODEW* settings, htmlayout::
   if (!dc) return kFailed;
 
   PrintJobRecord r;
-  r.printerDc = dc;
-  r.printer = printer;
-  r.pageWidth = win::GetDeviceCaps(dc, win::PHYSICALWIDTH);
-  r.pageHeight = win::GetDeviceCaps(dc, win::PHYSICALHEIGHT);
-  if (settings && settings->paperWidth > 0 && settings->paperLength > 0) {
-    // tenths of a millimetre; the paper is given upright, the page may be turned
-    win::SIZE paper{settings->paperWidth * 10, settings->paperLength * 10};
-    if ((settings->fields & win::DM_ORIENTATION) && settings->orientation == win::DMORIENT_LANDSCAPE)
-      std::swap(paper.cx, paper.cy);
-    win::SIZE page = HimetricToDp(paper, dc);
-    r.pageWidth = page.cx;
-    r.pageHeight = page.cy;
-  }
-  r.offsetX = win::GetDeviceCaps(dc, win::PHYSICALOFFSETX);
-  r.offsetY = win::GetDeviceCaps(dc, win::PHYSICALOFFSETY);
-  r.printableRight = win::GetDeviceCaps(dc, win::HORZRES) + r.offsetX;
-  r.printableBottom = win::GetDeviceCaps(dc, win::VERTRES) + r.offsetY;
-  win::SIZE margins = HimetricToDp(win::SIZE{marginLeft, marginTop}, dc);
-  r.marginLeft = margins.cx;
-  r.marginTop = margins.cy;
-  r.left = r.marginLeft;
-  r.top = r.marginTop;
-  r.right = r.left + r.pageWidth;
-  r.bottom = r.top + r.pageHeight;
+  FillPrintJobRecord(printer, r, dc, settings, marginLeft, marginTop);
   r.extraLeft = extraLeft;
   r.extraTop = extraTop;
   r.extraRight = extraRight;
   r.extraBottom = extraBottom;
-  win::SIZE page = DpToHimetric(win::SIZE{r.pageWidth, r.pageHeight}, dc);
-  r.layoutWidth = LayoutPixels(page.cx, DisplayDpi(win::LOGPIXELSX));
-  r.layoutHeight = LayoutPixels(page.cy, DisplayDpi(win::LOGPIXELSY));
   doc.LayoutPage(r);
 
   // A page that cannot be laid out would come out as a blank sheet reported as
@@ -226,6 +200,47 @@ int PrintLaidOut(win::HANDLE printer, const win::DEVMODEW* settings, htmlayout::
 }
 
 }  // namespace
+
+void FillPrintJobRecord(win::HANDLE printer, PrintJobRecord& r, win::HDC dc, const win::DEVMODEW* settings,
+                        int left, int top) {
+  r = PrintJobRecord{};
+  r.printerDc = dc;
+  r.printer = printer;
+  r.pageWidth = win::GetDeviceCaps(dc, win::PHYSICALWIDTH);
+  r.pageHeight = win::GetDeviceCaps(dc, win::PHYSICALHEIGHT);
+  if (settings && settings->paperWidth > 0 && settings->paperLength > 0) {
+    // tenths of a millimetre; the paper is given upright, the page may be turned
+    win::SIZE paper{settings->paperWidth * 10, settings->paperLength * 10};
+    if ((settings->fields & win::DM_ORIENTATION) && settings->orientation == win::DMORIENT_LANDSCAPE)
+      std::swap(paper.cx, paper.cy);
+    win::SIZE page = HimetricToDp(paper, dc);
+    r.pageWidth = page.cx;
+    r.pageHeight = page.cy;
+  }
+  r.offsetX = win::GetDeviceCaps(dc, win::PHYSICALOFFSETX);
+  r.offsetY = win::GetDeviceCaps(dc, win::PHYSICALOFFSETY);
+  r.printableRight = win::GetDeviceCaps(dc, win::HORZRES) + r.offsetX;
+  r.printableBottom = win::GetDeviceCaps(dc, win::VERTRES) + r.offsetY;
+  win::SIZE position = HimetricToDp(win::SIZE{left, top}, dc);
+  r.marginLeft = position.cx;
+  r.marginTop = position.cy;
+  r.left = r.marginLeft;
+  r.top = r.marginTop;
+  r.right = r.left + r.pageWidth;
+  r.bottom = r.top + r.pageHeight;
+  win::SIZE page = DpToHimetric(win::SIZE{r.pageWidth, r.pageHeight}, dc);
+  r.layoutWidth = LayoutPixels(page.cx, DisplayDpi(win::LOGPIXELSX));
+  r.layoutHeight = LayoutPixels(page.cy, DisplayDpi(win::LOGPIXELSY));
+}
+
+int StartPrintJob(win::HANDLE printer, PrintJobRecord& record, win::HDC dc, const std::wstring& docName,
+                  const win::DEVMODEW* settings, int left, int top) {
+  FillPrintJobRecord(printer, record, dc, settings, left, top);
+  win::DOCINFOW info;
+  info.cbSize = 20;
+  info.lpszDocName = docName.c_str();
+  return win::StartDocW(dc, &info);
+}
 
 int PrintHtmlOnPrinter(htmlayout::CCoolPrint& doc, const std::wstring& printerName) {
   win::HANDLE printer = nullptr;

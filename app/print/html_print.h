@@ -61,6 +61,8 @@ class CCoolPrint : public PrintEx {
   // Measures (when needed) and gives the page count.
   int Measure(win::HDC dc, int left, int top, int right, int bottom, int layoutWidth, int layoutHeight);
   bool OnLoadData(const std::wstring& url, std::string& bytes) override;
+  // The next Measure lays the page out again: for callers that changed the tree.
+  void InvalidateMeasure() { deviceWidth_ = deviceHeight_ = layoutWidth_ = layoutHeight_ = 0; }
 
   dom::element root() const;
   bool loaded() const { return loaded_; }
@@ -76,6 +78,16 @@ class CCoolPrint : public PrintEx {
 };
 
 }  // namespace htmlayout
+
+// Fills the record for the printer DC: page size from the settings' paper (or the
+// device's), the print position from the offsets (HIMETRIC), margins 0 and the layout
+// size in screen pixels.
+void FillPrintJobRecord(win::HANDLE printer, PrintJobRecord& record, win::HDC dc, const win::DEVMODEW* settings,
+                        int left, int top);
+// Fills the record and starts the document on the DC; the StartDocW result. The caller
+// ends the document and releases DC, settings and printer.
+int StartPrintJob(win::HANDLE printer, PrintJobRecord& record, win::HDC dc, const std::wstring& docName,
+                  const win::DEVMODEW* settings, int left, int top);
 
 // Prints the loaded document; the StartDocW result (a job number), or 0 or less when
 // nothing was printed. Margins in HIMETRIC, extras in device units.

@@ -549,10 +549,17 @@ bool Always(const litehtml::element::ptr& el, const char* prop) {
   return v && (std::string(v) == "always" || std::string(v) == "page");
 }
 
-void Collect(const litehtml::element::ptr& el, std::vector<Box>& atoms, std::vector<int>& breaks) {
+// `clip`: the bottom of the nearest box that hides what overflows it; content below it
+// is never drawn, so it makes no page.
+void Collect(const litehtml::element::ptr& el, std::vector<Box>& atoms, std::vector<int>& breaks,
+             int clip = INT32_MAX) {
   if (!el || el->get_display() == litehtml::display_none) return;
   litehtml::position p = el->get_placement();
   if (Always(el, "page-break-before")) breaks.push_back(p.y);
+  auto add = [&](int top, int bottom) {
+    bottom = std::min(bottom, clip);
+    if (bottom > top) atoms.push_back({top, bottom});
+  };
   if (el->get_display() == litehtml::display_table_row) {
     // litehtml keeps the row's box in its cells
     int top = INT32_MAX, bottom = INT32_MIN;
@@ -561,11 +568,14 @@ void Collect(const litehtml::element::ptr& el, std::vector<Box>& atoms, std::vec
       top = std::min(top, c.y);
       bottom = std::max(bottom, c.y + c.height);
     }
-    if (bottom > top) atoms.push_back({top, bottom});
+    add(top, bottom);
   } else if (el->get_children_count() == 0 || el->is_replaced()) {
-    if (p.height > 0) atoms.push_back({p.y, p.y + p.height});
+    if (p.height > 0) add(p.y, p.y + p.height);
   } else {
-    for (size_t i = 0; i < el->get_children_count(); ++i) Collect(el->get_child(static_cast<int>(i)), atoms, breaks);
+    int inner = clip;
+    if (el->get_overflow() != litehtml::overflow_visible) inner = std::min(clip, p.y + p.height);
+    for (size_t i = 0; i < el->get_children_count(); ++i)
+      Collect(el->get_child(static_cast<int>(i)), atoms, breaks, inner);
   }
   if (Always(el, "page-break-after")) breaks.push_back(p.y + p.height);
 }

@@ -530,6 +530,18 @@ TEST_F(PrintPages, ARealCupsQueueTakesTheJob) {
   std::printf("CUPS job %d on %s\n", job, queue);
 }
 
+TEST_F(PrintPages, ContentABoxHidesMakesNoPage) {
+  // 30 rows of 100 px in a 200 px box that hides its overflow, then one line
+  auto doc = Load("<html><body style='margin:0'><div style='height:200px;overflow:hidden'>" + Rows(30) +
+                  "</div><p>END</p></body></html>");
+  int job = Print(*doc);
+  ASSERT_GT(job, 0);
+  EXPECT_EQ(PdfPages(Pdf(job)), 1);
+  std::string text = PdfText(Pdf(job), 1);
+  EXPECT_NE(text.find("END"), std::string::npos);
+  EXPECT_EQ(RowsIn(text), (std::vector<int>{1, 2}));
+}
+
 // ---- resources of the library ----
 
 TEST(ModuleResource, NamesAndTypesFollowTheUrl) {
