@@ -5374,6 +5374,9 @@ BEGIN
     FROM `temp_trade_query_postinfo` p WHERE p.`TradeID` > 0;
   SELECT '物流单号不存在' AS `ErrorMsg`, p.`ImportPostID` AS `PostID`
     FROM `temp_trade_query_postinfo` p WHERE p.`TradeID` = 0 ORDER BY p.`ImportPostID`;
+END$$
+DELIMITER ;
+
 -- Position and shelf imports
 -- Dates arrive as the client read them, the zero date when it could not. The key lets
 -- a repeated merchant code, warehouse and position update the row sent before

@@ -158,6 +158,7 @@ ImportMember PositionsImport(const json::value& options) {
   m.required = L"SpecBarcode,WarehouseName,PositionsName";
   m.captions = {L"错误字段", L"错误信息"};
   m.table = "g_temp_import_positions";
+  m.closeProgressLast = true;
   m.columns = {"GoodsNO",       "GoodsName",     "SpecName",  "SpecCode", "SpecBarcode",    "Barcode",
                "WarehouseName", "PositionsName", "ShelfName", "bDefPos",  "ProductionDate", "Shelflife"};
   m.form.suffix = kUpdateLaterRow;
@@ -176,6 +177,7 @@ ImportMember ShelfPositionsImport() {
   m.required = L"WarehouseName,ShelfName,PositionsName";
   m.captions = {L"错误字段", L"错误信息"};
   m.table = "g_temp_import_positions";
+  m.closeProgressLast = true;
   m.columns = {"WarehouseName", "PositionsName", "ShelfName"};
   m.form.ignore = true;
   m.start = [](ImportRunContext& c) { ExecuteWithValues(c.Session(), kTruncate); };

@@ -54,6 +54,7 @@ ImportMember StockImport() {
   m.required = L"SpecBarcode,WarehouseName,Stock";
   m.captions = {L"错误字段", L"错误信息"};
   m.table = "g_temp_import_stock";
+  m.closeProgressLast = true;
   m.columns = {"GoodsNO",       "GoodsName", "SpecName", "SpecCode",      "SpecBarcode", "Barcode",
                "WarehouseName", "PriceCost", "Stock",    "PositionsName", "ShelfName",   "bDefPos"};
   m.form.suffix = kUpdateLaterRow;
