@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/registry/window_registry.h"
+#include "services/field_transform/transforms.h"
 #include "support/stand_in_windows.h"
 #include "tests/services/export_fixture.h"
 
@@ -45,6 +46,7 @@ class PrintCentreTest : public ServicesWindowTest {
  protected:
   void SetUp() override {
     ServicesWindowTest::SetUp();
+    FieldTransform::RegisterTransforms();
     db_.Exec(kPrintCentreTables);
     db_.Exec(kPrintCentreRows);
   }
