@@ -5199,3 +5199,9 @@ BEGIN
   SET `ErrorMsg` = NULLIF(CONCAT_WS('；', CONCAT('订单不存在:', vUnknown), CONCAT('金额或时间无效:', vBad)), '');
 END$$
 DELIMITER ;
+
+-- ===== Print-centre settings =====
+-- Goods-summary groups and conditions take their ids from the server: without a key
+-- every condition the editor inserts would get TypeID 0.
+ALTER TABLE `g_cfg_simplegoodsclass` MODIFY `ClassID` INT NOT NULL AUTO_INCREMENT, ADD PRIMARY KEY (`ClassID`);
+ALTER TABLE `g_cfg_simplegoodstype` MODIFY `TypeID` INT NOT NULL AUTO_INCREMENT, ADD PRIMARY KEY (`TypeID`);
