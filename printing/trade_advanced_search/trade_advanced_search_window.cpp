@@ -241,26 +241,25 @@ void CTradeAdvancedSearchWindow::OnSave() {
   }
   data.set_item("max", json::value(static_cast<int>(rows.size())));
   const std::string dataText = qv::WideToUtf8(data.to_string(json::CVT_JSON_LITERAL));
-  try {
-    if (type_ == 2) {
-      ExecuteSql("update g_cfg_simplegoodstype set statement=:p1, data=:p2 where TypeID=:p3;",
-                 {qv::WideToUtf8(statement), dataText, typeId_});
-    } else if (type_ == 3) {
-      std::wstring name;
-      if (!PromptText(name, L"筛选条件名：", hwnd(), L"筛选条件名", L"", 0, L"")) return;
-      if (!NameAllowed(name)) return;
-      ExecuteSql("insert into g_cfg_simplegoodstype set TypeName=:p1,ClassID=:p2, Statement=:p3, Data=:p4;",
-                 {qv::WideToUtf8(name), typeId_, qv::WideToUtf8(statement), dataText});
-    }
-  } catch (const std::exception&) {
-    ShowMessage(false, L"网络错误，请重试", hwnd());
-    return;
+  bool saved = false;
+  if (type_ == 2) {
+    saved = settings::RunChange(hwnd(), "update g_cfg_simplegoodstype set statement=:p1, data=:p2 where TypeID=:p3;",
+                                {qv::WideToUtf8(statement), dataText, typeId_});
+  } else if (type_ == 3) {
+    std::wstring name;
+    if (!PromptText(name, L"筛选条件名：", hwnd(), L"筛选条件名", L"", 0, L"")) return;
+    if (!NameAllowed(name)) return;
+    saved = settings::RunChange(
+        hwnd(), "insert into g_cfg_simplegoodstype set TypeName=:p1,ClassID=:p2, Statement=:p3, Data=:p4;",
+        {qv::WideToUtf8(name), typeId_, qv::WideToUtf8(statement), dataText});
   }
+  if (!saved) return;
   ShowMessage(false, L"保存成功", hwnd());
   CloseWithResult(this, 1);
 }
 
 bool CTradeAdvancedSearchWindow::NameAllowed(const std::wstring& name) {
+  int taken = 0;
   if (name.empty()) {
     ShowMessage(false, L"筛选条件名不能为空!", hwnd());
     return false;
@@ -269,7 +268,13 @@ bool CTradeAdvancedSearchWindow::NameAllowed(const std::wstring& name) {
     ShowMessage(false, L"名称长度不能超过20!", hwnd());
     return false;
   }
-  if (NameCount(name) > 0) {
+  try {
+    taken = NameCount(name);
+  } catch (const std::exception&) {
+    ShowMessage(false, L"网络错误，请重试", hwnd());
+    return false;
+  }
+  if (taken > 0) {
     ShowMessage(false, L"该名称已存在!", hwnd());
     return false;
   }
@@ -281,11 +286,11 @@ void CTradeAdvancedSearchWindow::OnRename() {
     ShowMessage(false, L"无效的筛选条件名!", hwnd());
     return;
   }
+  std::wstring name;
   try {
     std::string current;
     ForEachServerRow("select TypeName from g_cfg_simplegoodstype where TypeID=:p1;",
                      [&](const soci::row& r) { return current = db::CellText(r, 0), false; }, {typeId_});
-    std::wstring name;
     if (!PromptText(name, L"筛选条件名：", hwnd(), L"筛选条件名", qv::Utf8ToWide(current).c_str(), 0, L""))
       return;
     if (name.empty()) {
@@ -301,10 +306,12 @@ void CTradeAdvancedSearchWindow::OnRename() {
       ShowMessage(false, L"该名称已存在!", hwnd());
       return;
     }
-    ExecuteSql("update g_cfg_simplegoodstype set TypeName=:p1 where TypeID=:p2", {qv::WideToUtf8(name), typeId_});
   } catch (const std::exception&) {
     ShowMessage(false, L"网络错误，请重试", hwnd());
+    return;
   }
+  settings::RunChange(hwnd(), "update g_cfg_simplegoodstype set TypeName=:p1 where TypeID=:p2",
+                      {qv::WideToUtf8(name), typeId_});
 }
 
 QV_REGISTER_WINDOW(CTradeAdvancedSearchWindow);

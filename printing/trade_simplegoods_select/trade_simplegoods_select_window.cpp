@@ -100,13 +100,9 @@ void CTradeSimpleGoodsSelectWindow::OnDelClass() {
     return;
   }
   if (!AskYesNo(L"雀洛管理系统", hwnd(), L"该分组中筛选条件将一并删除，确认删除该分组？")) return;
-  try {
-    ExecuteSql("delete from g_cfg_simplegoodstype where ClassID=:p1", {classId_});
-    ExecuteSql("delete from g_cfg_simplegoodsclass where ClassID=:p1", {classId_});
-  } catch (const std::exception&) {
-    ShowMessage(false, L"网络错误，请重试", hwnd());
+  if (!settings::RunChange(hwnd(), "delete from g_cfg_simplegoodstype where ClassID=:p1", {classId_}) ||
+      !settings::RunChange(hwnd(), "delete from g_cfg_simplegoodsclass where ClassID=:p1", {classId_}))
     return;
-  }
   if (classList_) classList_.xcall("refresh", {});
   if (typeList_) typeList_.xcall("clear_all", {});
 }
@@ -137,12 +133,8 @@ void CTradeSimpleGoodsSelectWindow::OnDelType() {
     return;
   }
   if (!AskYesNo(L"雀洛管理系统", hwnd(), L"确认删除该筛选条件？")) return;
-  try {
-    ExecuteSql("delete from g_cfg_simplegoodstype where TypeID=:p1", {settings::RowId(row)});
-  } catch (const std::exception&) {
-    ShowMessage(false, L"网络错误，请重试", hwnd());
+  if (!settings::RunChange(hwnd(), "delete from g_cfg_simplegoodstype where TypeID=:p1", {settings::RowId(row)}))
     return;
-  }
   if (typeList_) typeList_.xcall("refresh", {});
 }
 

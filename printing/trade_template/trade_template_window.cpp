@@ -1,7 +1,5 @@
 #include "printing/trade_template/trade_template_window.h"
 
-#include <soci/soci.h>
-
 #include <exception>
 
 #include "app/common/dialogs.h"
@@ -120,13 +118,10 @@ void CTradeTemplateWindow::OnDelete() {
     return;
   }
   if (!AskYesNo(L"雀洛管理系统", hwnd(), L"确定要删除选中的模板?")) return;
-  try {
-    ExecuteSql(kind_ == 1 ? "trade_print_expresstemplate_delete" : "trade_print_sendbilltemplate_delete",
-               {settings::RowId(row)});
-  } catch (const std::exception&) {
-    ShowMessage(false, kind_ == 1 ? L"网络错误，请重试" : L"删除模板错误!", hwnd());
+  if (!settings::RunChange(hwnd(),
+                           kind_ == 1 ? "trade_print_expresstemplate_delete" : "trade_print_sendbilltemplate_delete",
+                           {settings::RowId(row)}, kind_ == 1 ? L"网络错误，请重试" : L"删除模板错误!"))
     return;
-  }
   BindAll();
 }
 
@@ -166,10 +161,10 @@ void CTradeTemplateWindow::OnCopy() {
   std::wstring name;
   // The name is taken as typed: blanks and an empty name are the user's choice.
   if (!PromptText(name, L"模板名称：", hwnd(), L"模板复制", (old + L"-副本").c_str(), 0, L"")) return;
+  if (!(kind_ == 1 ? CopyExpress(id, name, logisticId) : CopySendBill(id, name))) return;
+  BindAll();
   int newId = 0;
   try {
-    if (!(kind_ == 1 ? CopyExpress(id, name, logisticId) : CopySendBill(id, name))) return;
-    BindAll();
     newId = BasicTools::GetLastInsertId();
   } catch (const std::exception&) {
     ShowMessage(false, L"网络错误，请重试", hwnd());
@@ -181,37 +176,38 @@ void CTradeTemplateWindow::OnCopy() {
 
 bool CTradeTemplateWindow::CopyExpress(int id, const std::wstring& name, int logisticId) {
   const std::string n = qv::WideToUtf8(name);
-  bool taken = false;
-  ForEachServerRow(
+  const int taken = settings::CountRows(
+      hwnd(),
       "select TemplateID from g_cfg_logistictemplate where TemplateName = :TemplateName and LogisticID = "
       ":LogisticID ",
-      [&](const soci::row&) { return taken = true, false; }, {n, logisticId});
-  if (taken) {
+      {n, logisticId});
+  if (taken < 0) return false;
+  if (taken > 0) {
     ShowMessage(false, L"该物流公司下的模板名重复！", hwnd());
     return false;
   }
-  ExecuteSql(
+  return settings::RunChange(
+      hwnd(),
       "INSERT INTO g_cfg_logistictemplate(LogisticID, TemplateName, BillStyle, bBlockUp, BillData) SELECT "
       "LogisticID, :TemplateName, BillStyle, bBlockUp, BillData FROM g_cfg_logistictemplate WHERE TemplateID = "
       ":TemplateID",
       {n, id});
-  return true;
 }
 
 bool CTradeTemplateWindow::CopySendBill(int id, const std::wstring& name) {
   const std::string n = qv::WideToUtf8(name);
-  bool taken = false;
-  ForEachServerRow("select TemplateID from g_cfg_sendbilltemplate where TemplateName = :TemplateName",
-                   [&](const soci::row&) { return taken = true, false; }, {n});
-  if (taken) {
+  const int taken = settings::CountRows(
+      hwnd(), "select TemplateID from g_cfg_sendbilltemplate where TemplateName = :TemplateName", {n});
+  if (taken < 0) return false;
+  if (taken > 0) {
     ShowMessage(false, L"改发货单模板名重复！", hwnd());
     return false;
   }
-  ExecuteSql(
+  return settings::RunChange(
+      hwnd(),
       "INSERT INTO g_cfg_sendbilltemplate(TemplateName,bBlockUp,BillData) SELECT :TemplateName,bBlockUp,BillData "
       "FROM g_cfg_sendbilltemplate WHERE TemplateID=:TemplateID",
       {n, id});
-  return true;
 }
 
 QV_REGISTER_WINDOW(CTradeTemplateWindow);

@@ -210,6 +210,18 @@ TEST_F(SimpleGoodsTest, ConditionNamesAreCheckedOverAllGroups) {
   EXPECT_EQ(QueryText("select group_concat(TypeName) from g_cfg_simplegoodstype"), "含ab新,含abc,红色");
 }
 
+TEST_F(SimpleGoodsTest, AFailedWriteKeepsTheEditorOpen) {
+  FailWhen("update g_cfg_simplegoodstype set statement");
+  ExpectBox(L"网络错误，请重试");
+  bool open = false;
+  RunEditor(2, 1, [&](htmlayout::CCoolWindow* w) {
+    Do(w, {"x", "s"});
+    open = FirstOpenWindow() == w;
+  });
+  EXPECT_TRUE(open);
+  EXPECT_EQ(QueryText("select Statement from g_cfg_simplegoodstype where TypeID=1"), "ab%c'd");
+}
+
 TEST_F(SimpleGoodsTest, WithoutAParameterTheEditorRefusesToSave) {
   ExpectBox(L"界面交互失败,请重新打开该界面!");
   bool disabled = false;

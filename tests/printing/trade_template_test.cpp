@@ -151,6 +151,19 @@ TEST_F(TradeTemplateTest, ACancelledCopyWritesNothing) {
   EXPECT_EQ(QueryText("select count(*) from g_cfg_sendbilltemplate"), "3");
 }
 
+TEST_F(TradeTemplateTest, AFailedCopySaysSoAndOpensNoDesigner) {
+  WatchDesigners();
+  FailWhen("INSERT INTO g_cfg_sendbilltemplate");
+  AnswerPrompts({L"新名"});
+  ExpectBox(L"网络错误，请重试");
+  RunList(2, [&](htmlayout::CCoolWindow* w, element list) {
+    in::Click(Row(list, 2));
+    in::Click(Find(w, L"#btn_copy"));
+  });
+  EXPECT_TRUE(designs_.empty());
+  EXPECT_EQ(QueryText("select count(*) from g_cfg_sendbilltemplate"), "3");
+}
+
 TEST_F(TradeTemplateTest, RecordActionsNeedACheckedRowAndActOnTheFirstOnly) {
   ExpectBox(L"请选择要修改的模板");
   ExpectBox(L"请选择要删除的模板");
@@ -288,6 +301,23 @@ TEST_F(TemplateDetailTest, SavingChecksTheNameInItsScope) {
     EXPECT_EQ(locked, c.id > 0 && std::string(c.window) == "ExpressTemplateDetailWindow");
     EXPECT_EQ(QueryText(c.check), c.expected);
   }
+}
+
+TEST_F(TemplateDetailTest, ARecordThatCannotBeReadSaysWhyAndStaysEmpty) {
+  FailWhen("FROM g_cfg_sendbilltemplate WHERE TemplateID=");
+  boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统");
+  std::wstring name = L"?";
+  bool open = false;
+  RunDetail("SendBillTemplateDetailWindow", 1, [&](htmlayout::CCoolWindow* w) {
+    name = GetCtrlText(w, "#edt_templatename");
+    open = FirstOpenWindow() == w;
+  });
+  EXPECT_TRUE(open);
+  EXPECT_EQ(name, L"");
+  ASSERT_EQ(boxes_.Boxes().size(), 1u);
+  EXPECT_FALSE(boxes_.Boxes()[0].text.empty());
+  // The statement's bound values stay out of what the user is shown.
+  EXPECT_EQ(boxes_.Boxes()[0].text.find(L"TemplateID"), std::wstring::npos) << boxes_.Boxes()[0].text;
 }
 
 TEST_F(TemplateDetailTest, AnUnchangedRecordSavesNothingAndEndsWithTwo) {
