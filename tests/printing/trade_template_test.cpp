@@ -222,25 +222,37 @@ TEST_F(TradeTemplateTest, DesignAndModifyHandTheRowToTheirWindows) {
   EXPECT_EQ(afterModify, L"2:标准|3:标准改");
 }
 
-TEST_F(TradeTemplateTest, NewRebindsTheWholeListOnlyAfterASave) {
-  for (int result : {2, 1}) {
+TEST_F(TradeTemplateTest, TheListIsReadAgainOnlyAfterARecordWasSaved) {
+  // A search for "默认" is shown while a record dialog writes a row behind it.
+  struct Case {
+    const wchar_t* button;
+    int result;
+    int given;              // the TemplateID the dialog got
+    const wchar_t* rows;    // afterwards
+  } cases[] = {
+      {L"#btn_new", 2, 0, L"1:默认|3:默认-副本"},
+      {L"#btn_new", 1, 0, L"1:默认|2:B50x|3:默认-副本|4:默认新"},  // the whole list, not the search
+      {L"#btn_modify", 2, 3, L"1:默认|3:默认-副本"},
+      {L"#btn_modify", 1, 3, L"1:默认|3:默认-副本|4:默认新"},      // the search again
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::wstring(c.button) + std::to_wstring(c.result));
+    db_.Exec(kPrintCentreRows);
     std::vector<int> given;
-    standIns.Register("SendBillTemplateDetailWindow", result, [&](const StandInRun&, void* p) {
+    standIns.Register("SendBillTemplateDetailWindow", c.result, [&](const StandInRun&, void* p) {
       given.push_back(*static_cast<int*>(p));
-      db_.Exec("insert into g_cfg_sendbilltemplate(TemplateName) values('新的')");
+      db_.Exec("insert into g_cfg_sendbilltemplate(TemplateName) values('默认新')");
     });
     std::wstring rows;
     RunList(2, [&](htmlayout::CCoolWindow* w, element list) {
       SetCtrlText(w, "#search_item", L"默认");
       in::Click(Find(w, L"#btn_search"));
-      in::Click(Find(w, L"#btn_new"));
+      in::Click(Row(list, 3));
+      in::Click(Find(w, c.button));
       rows = Names(list);
     });
-    EXPECT_EQ(given, (std::vector<int>{0}));
-    if (result == 1)
-      EXPECT_EQ(rows, L"1:默认|2:B50x|3:默认-副本|4:新的|5:新的");
-    else
-      EXPECT_EQ(rows, L"1:默认|3:默认-副本");
+    EXPECT_EQ(given, (std::vector<int>{c.given}));
+    EXPECT_EQ(rows, c.rows);
   }
 }
 
