@@ -19,7 +19,7 @@ bool Failed(const json::value& r) { return r.is_map() && r.get_item("code").get(
 void CTemplateDetailWindow::OnCreate(void* param) {
   templateId_ = param ? *static_cast<const int*>(param) : 0;
   form_ = FindCtrl(this, "#template_info");
-  AfterBind();
+  PrepareForm();
   if (templateId_ < 1 || !form_) return;
   json::value r;
   form_.xcall("bind", {json::value(kind().detailKey), json::value(templateId_)}, &r);

@@ -23,8 +23,9 @@ class CTemplateDetailWindow : public CBaseWindow {
     const wchar_t* nameTaken;  // the name check's message
   };
   virtual const Kind& kind() const = 0;
-  // The opened record's extra steps (the waybill dialog locks its company).
-  virtual void AfterBind() {}
+  // Runs before the record is read into the form (the waybill dialog fills and locks
+  // its company list).
+  virtual void PrepareForm() {}
   // The rows found by the name check, with their TemplateIDs.
   virtual std::vector<int> SameNamed(const std::wstring& name) = 0;
   // The value bound after the fields of an insert.

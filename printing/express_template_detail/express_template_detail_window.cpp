@@ -20,7 +20,7 @@ const CTemplateDetailWindow::Kind& CExpressTemplateDetailWindow::kind() const {
   return k;
 }
 
-void CExpressTemplateDetailWindow::AfterBind() {
+void CExpressTemplateDetailWindow::PrepareForm() {
   if (htmlayout::dom::element companies = FindCtrl(this, "[field=LogisticID]")) {
     companies.xcall("bind_select", {json::value("common__get_logisticname")});
     // The layout was copied from this company: an existing record keeps it.

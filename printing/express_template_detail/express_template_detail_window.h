@@ -9,7 +9,7 @@ class CExpressTemplateDetailWindow : public CTemplateDetailWindow {
 
  protected:
   const Kind& kind() const override;
-  void AfterBind() override;
+  void PrepareForm() override;
   std::vector<int> SameNamed(const std::wstring& name) override;
   json::value InsertExtra() override;
 };

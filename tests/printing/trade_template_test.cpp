@@ -38,9 +38,10 @@ class TradeTemplateTest : public PrintCentreTest {
 };
 
 TEST_F(TradeTemplateTest, TheTreeChoosesTheKindAndTheRootKeepsTheRows) {
-  std::wstring first, waybills, afterRoot, current, search;
+  std::wstring first, waybills, afterRoot, current, search, chosen;
   Run("TradeTemplateWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     first = Names(Find(w, L"#displaylist"));  // no parameter: waybill templates
+    chosen = Find(w, L"#director option:current").text();
     in::Click(Find(w, L"#director option[value=\"2\"]"));
     waybills = Names(Find(w, L"#displaylist"));
     SetCtrlText(w, "#search_item", L"x");
@@ -52,6 +53,7 @@ TEST_F(TradeTemplateTest, TheTreeChoosesTheKindAndTheRootKeepsTheRows) {
     for (const wchar_t* b : {L"#btn_new", L"#btn_modify", L"#btn_del", L"#btn_copy"}) in::Click(Find(w, b));
   });
   EXPECT_EQ(first, L"1:A50大|3:标准-副本|4:Z5x0|2:标准");  // in use first
+  EXPECT_EQ(chosen, L"物流单模板");
   EXPECT_EQ(waybills, L"1:默认|2:B50x|3:默认-副本");
   EXPECT_EQ(afterRoot, waybills);
   EXPECT_EQ(current, L"0");
