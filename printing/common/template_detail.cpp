@@ -33,6 +33,7 @@ bool CTemplateDetailWindow::HandleEvent(const element& he, unsigned group, void*
   using namespace htmlayout;
   static const EventMapEntry map[] = {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save", BUTTON_CLICK, &CTemplateDetailWindow::OnSave),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".btn_cancel", BUTTON_CLICK, &CTemplateDetailWindow::OnCancel),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
@@ -69,3 +70,5 @@ void CTemplateDetailWindow::OnSave() {
   }
   CloseWithResult(this, 1);
 }
+
+void CTemplateDetailWindow::OnCancel() { CloseWithResult(this, 2); }

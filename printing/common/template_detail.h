@@ -36,4 +36,5 @@ class CTemplateDetailWindow : public CBaseWindow {
 
  private:
   void OnSave();
+  void OnCancel();
 };

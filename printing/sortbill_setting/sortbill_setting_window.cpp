@@ -85,6 +85,7 @@ bool CSortBillSettingWindow::HandleEvent(const element& he, unsigned group, void
   using namespace htmlayout;
   static const EventMapEntry map[] = {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save", BUTTON_CLICK, &CSortBillSettingWindow::OnSave),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".btn_cancel", BUTTON_CLICK, &CSortBillSettingWindow::OnCancel),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
@@ -108,5 +109,7 @@ void CSortBillSettingWindow::OnSave() {
   ShowMessage(false, L"保存成功", hwnd());
   CloseWithResult(this, 1);
 }
+
+void CSortBillSettingWindow::OnCancel() { CloseWithResult(this, 2); }
 
 QV_REGISTER_WINDOW(CSortBillSettingWindow);

@@ -12,4 +12,5 @@ class CSortBillSettingWindow : public CBaseWindow {
 
  private:
   void OnSave();
+  void OnCancel();
 };

@@ -137,6 +137,7 @@ bool CTradeAdvancedSearchWindow::HandleEvent(const element& he, unsigned group, 
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#source_list > button", BUTTON_CLICK, &W::OnAddRow),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "button[action='del']", BUTTON_CLICK, &W::OnDeleteRow),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save", BUTTON_CLICK, &W::OnSave),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".btn_cancel", BUTTON_CLICK, &W::OnCancel),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_keyword1, #btn_keyword2", BUTTON_CLICK, &W::OnEditKeyword),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_clear", BUTTON_CLICK, &W::OnClear),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_modify_name", BUTTON_CLICK, &W::OnRename),
@@ -313,5 +314,7 @@ void CTradeAdvancedSearchWindow::OnRename() {
   settings::RunChange(hwnd(), "update g_cfg_simplegoodstype set TypeName=:p1 where TypeID=:p2",
                       {qv::WideToUtf8(name), typeId_});
 }
+
+void CTradeAdvancedSearchWindow::OnCancel() { CloseWithResult(this, 2); }
 
 QV_REGISTER_WINDOW(CTradeAdvancedSearchWindow);

@@ -21,6 +21,7 @@ class CTradeAdvancedSearchWindow : public CBaseWindow {
   bool OnEditKeyword(const htmlayout::dom::element& he, void* params);
   void OnClear();
   void OnSave();
+  void OnCancel();
   void OnRename();
   // A name for the condition that may be stored, else a message shown and false.
   bool NameAllowed(const std::wstring& name);

@@ -210,6 +210,15 @@ TEST_F(SimpleGoodsTest, ConditionNamesAreCheckedOverAllGroups) {
   EXPECT_EQ(QueryText("select group_concat(TypeName) from g_cfg_simplegoodstype"), "含ab新,含abc,红色");
 }
 
+TEST_F(SimpleGoodsTest, CancelClosesTheEditorWithoutWriting) {
+  EXPECT_EQ(RunEditor(2, 1, [&](htmlayout::CCoolWindow* w) {
+              Do(w, {"x"});
+              in::Click(Find(w, L"#btn_cancel"));
+            }),
+            2);
+  EXPECT_EQ(QueryText("select Statement from g_cfg_simplegoodstype where TypeID=1"), "ab%c'd");
+}
+
 TEST_F(SimpleGoodsTest, AFailedWriteKeepsTheEditorOpen) {
   FailWhen("update g_cfg_simplegoodstype set statement");
   ExpectBox(L"网络错误，请重试");

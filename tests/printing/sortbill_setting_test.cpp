@@ -106,6 +106,16 @@ TEST_F(SortBillSettingTest, SavesEveryKeyInItsOrderAndShowsThemAgain) {
                                        {"trade_bUse_Goods_Fit_Info", "0"}}));
 }
 
+TEST_F(SortBillSettingTest, CancelClosesWithoutWriting) {
+  LogWrites();
+  EXPECT_EQ(Run([&](htmlayout::CCoolWindow* w) {
+              SetCtrlText(w, "#edit_count", L"4");
+              in::Click(Find(w, L".btn_cancel"));
+            }),
+            2);
+  EXPECT_TRUE(Writes().empty());
+}
+
 TEST_F(SortBillSettingTest, EachBoxStoresItsOwnKey) {
   const char* const keys[] = {"trade_bSynSendBillAndCollect",
                               "trade_bPrintExpressPreview",

@@ -334,6 +334,21 @@ TEST_F(TemplateDetailTest, ARecordThatCannotBeReadSaysWhyAndStaysEmpty) {
   EXPECT_EQ(boxes_.Boxes()[0].text.find(L"TemplateID"), std::wstring::npos) << boxes_.Boxes()[0].text;
 }
 
+TEST_F(TemplateDetailTest, CancelClosesWithoutWriting) {
+  for (const char* window : {"ExpressTemplateDetailWindow", "SendBillTemplateDetailWindow"}) {
+    SCOPED_TRACE(window);
+    EXPECT_EQ(RunDetail(window, 1,
+                        [&](htmlayout::CCoolWindow* w) {
+                          in::SetEditValue(Find(w, L"#edt_templatename"), L"改了");
+                          in::Click(Find(w, L".btn_cancel"));
+                        }),
+              2);
+  }
+  EXPECT_EQ(QueryText("select count(*) from g_cfg_logistictemplate t, g_cfg_sendbilltemplate s "
+                      "where t.TemplateName='改了' or s.TemplateName='改了'"),
+            "0");
+}
+
 TEST_F(TemplateDetailTest, AnUnchangedRecordSavesNothingAndEndsWithTwo) {
   for (const char* window : {"ExpressTemplateDetailWindow", "SendBillTemplateDetailWindow"}) {
     SCOPED_TRACE(window);
