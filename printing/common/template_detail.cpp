@@ -23,10 +23,7 @@ void CTemplateDetailWindow::OnCreate(void* param) {
   if (templateId_ < 1 || !form_) return;
   json::value r;
   form_.xcall("bind", {json::value(kind().detailKey), json::value(templateId_)}, &r);
-  if (r.is_map()) {
-    ShowMessage(true, r.get_item("error").to_string(), hwnd());
-    return;
-  }
+  if (r.is_map()) ShowMessage(true, r.get_item("error").to_string(), hwnd());
 }
 
 bool CTemplateDetailWindow::HandleEvent(const element& he, unsigned group, void* prm) {
