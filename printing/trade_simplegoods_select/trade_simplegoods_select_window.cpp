@@ -42,7 +42,7 @@ const WindowClassRegistration& CTradeSimpleGoodsSelectWindow::Registration() {
 
 void CTradeSimpleGoodsSelectWindow::OnCreate(void* param) {
   params_ = param ? static_cast<SimpleGoodsPickParams*>(param) : &own_;
-  if (!params_->mapsimplegoods) params_->mapsimplegoods = &ownMap_;
+  map_ = params_->mapsimplegoods ? params_->mapsimplegoods : &ownMap_;
   classId_ = params_->ClassID;
   classList_ = FindCtrl(this, "#classlist");
   typeList_ = FindCtrl(this, "#simplegoodslist");
@@ -151,13 +151,13 @@ bool CTradeSimpleGoodsSelectWindow::OnClassClick(const element&, void* prm) {
 }
 
 void CTradeSimpleGoodsSelectWindow::OnClear() {
-  params_->mapsimplegoods->clear();
+  map_->clear();
   classId_ = 0;
   ShowTitle(L"");
 }
 
 bool CTradeSimpleGoodsSelectWindow::OnChoose() {
-  std::map<int, std::wstring>& out = *params_->mapsimplegoods;
+  std::map<int, std::wstring>& out = *map_;
   out.clear();
   if (!settings::BindList(typeList_, "cfg_simplegoods_type", {json::value(classId_)})) return true;
   const std::vector<element> rows = typeList_.select_all(L"tr[rec_id]");

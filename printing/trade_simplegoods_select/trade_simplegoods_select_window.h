@@ -30,6 +30,7 @@ class CTradeSimpleGoodsSelectWindow : public CBaseWindow {
   htmlayout::dom::element typeList_;
   SimpleGoodsPickParams* params_ = nullptr;
   SimpleGoodsPickParams own_;
+  std::map<int, std::wstring>* map_ = nullptr;  // the caller's, or ownMap_
   std::map<int, std::wstring> ownMap_;
   int classId_ = 0;
 };

@@ -295,12 +295,21 @@ TEST_F(SimpleGoodsPickerTest, AnEmptyGroupIsRefusedAndClearingReturnsNone) {
   EXPECT_TRUE(map_.empty());
 }
 
-TEST_F(SimpleGoodsPickerTest, FromTheMenuItWorksWithoutAParameter) {
+TEST_F(SimpleGoodsPickerTest, WithoutAParameterOrAMapItWorksOnItsOwn) {
   EXPECT_EQ(Run("TradeSimpleGoodsSelectWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
               ClickRow(ClassRow(w, 2));
               in::Click(Find(w, L"#btn_save_class"));
             }),
             1);
+  // A caller without a map gets the group and keeps no address of the window's.
+  SimpleGoodsPickParams noMap{0, nullptr};
+  EXPECT_EQ(Run("TradeSimpleGoodsSelectWindow", &noMap, [&](htmlayout::CCoolWindow* w) {
+              ClickRow(ClassRow(w, 2));
+              in::Click(Find(w, L"#btn_save_class"));
+            }),
+            1);
+  EXPECT_EQ(noMap.ClassID, 2);
+  EXPECT_EQ(noMap.mapsimplegoods, nullptr);
 }
 
 TEST_F(SimpleGoodsPickerTest, GroupsAndConditionsAreDeletedAfterAYes) {
