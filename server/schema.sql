@@ -5572,3 +5572,9 @@ BEGIN
     GROUP BY t.`OrderFrom`, t.`Account`;
 END$$
 DELIMITER ;
+
+-- ===== Print-centre settings =====
+-- Goods-summary groups and conditions take their ids from the server: without a key
+-- every condition the editor inserts would get TypeID 0.
+ALTER TABLE `g_cfg_simplegoodsclass` MODIFY `ClassID` INT NOT NULL AUTO_INCREMENT, ADD PRIMARY KEY (`ClassID`);
+ALTER TABLE `g_cfg_simplegoodstype` MODIFY `TypeID` INT NOT NULL AUTO_INCREMENT, ADD PRIMARY KEY (`TypeID`);

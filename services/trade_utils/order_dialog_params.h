@@ -47,3 +47,11 @@ struct TradeAddGoodsParams {
   std::vector<int> SpecIDs;  // the first is used
   int Mode = 0;              // 0 add, above 0 delete
 };
+
+// "TradeSimpleGoodsSelectWindow": the goods-summary group chosen so far (0 none) and
+// the caller's map from TypeID to the condition's pattern; on 1 `ClassID` is the
+// chosen group and the map holds all its conditions (empty for none).
+struct SimpleGoodsPickParams {
+  int ClassID = 0;
+  std::map<int, std::wstring>* mapsimplegoods = nullptr;
+};

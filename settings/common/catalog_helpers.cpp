@@ -71,7 +71,7 @@ std::wstring Trimmed(const std::wstring& text) {
   return text.substr(b, text.find_last_not_of(blanks) - b + 1);
 }
 
-bool RunChange(win::HWND owner, const char* key, const db::SqlValues& values) {
+bool RunChange(win::HWND owner, const char* key, const db::SqlValues& values, const wchar_t* refusedText) {
   const db::GuardedResult r = db::GuardedChange(key, [&] { ExecuteSql(key, values); });
   switch (r.outcome) {
     case db::GuardedOutcome::kDone:
@@ -84,7 +84,7 @@ bool RunChange(win::HWND owner, const char* key, const db::SqlValues& values) {
       Warn(owner, L"操作结果未知，请在连接恢复后核对");
       return false;
     case db::GuardedOutcome::kFailed:
-      if (!r.reconnectFailed) Warn(owner, L"网络错误，请重试");
+      if (!r.reconnectFailed) Warn(owner, refusedText);
       return false;
   }
   return false;

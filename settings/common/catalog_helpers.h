@@ -42,8 +42,10 @@ inline constexpr wchar_t kOutcomeUnknown[] = L"操作结果未知，已重新读
 // Runs a catalog statement with values bound in order (db::GuardedChange). True
 // when it was saved, and also when its reply was lost and it may have been saved:
 // the owner then sees kOutcomeUnknown and the caller reads its list again. On a
-// refusal the owner sees "网络错误，请重试" and the result is false.
-bool RunChange(win::HWND owner, const char* key, const db::SqlValues& values);
+// refusal the owner sees "网络错误，请重试" (or the window's own `refusedText`) and the
+// result is false.
+bool RunChange(win::HWND owner, const char* key, const db::SqlValues& values,
+               const wchar_t* refusedText = L"网络错误，请重试");
 
 // Number of rows the catalog statement returns (db::GuardedRead: read once more
 // after a reconnection); -1 after a failure (reported).

@@ -244,18 +244,26 @@ TEST_F(TradePagesTest, AdvancedSearchIsSavedOnlyOnResultOne) {
     bool registered;
     bool saved;
   };
+  // Not stood in: the editor itself, closed without saving.
   const Case cases[] = {{1, true, true}, {2, true, false}, {0, true, false}, {1, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.result);
     standIns.reset();
-    std::wstring given;
-    if (!c.registered) boxes_.ExpectMessageBox(win::IDOK).Owner(owner).Text(L"此功能暂不可用");
+    std::wstring given, title;
     if (c.registered)
       StandIn("TradeAdvancedSearchWindow", c.result, [&](void* param) {
         given = static_cast<json::value*>(param)->to_string(json::CVT_JSON_LITERAL);
       });
+    else
+      PostGuiTask([&] {
+        htmlayout::CCoolWindow* w = FirstOpenWindow();
+        if (!w) return;
+        title = qvtest::Find(w, L".sys_title").text();
+        win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+      });
     EXPECT_EQ(TradeUtils::OpenTradeAdvancedSearch(15, 3, owner), c.saved);
     EXPECT_EQ(given, c.registered ? L"{\"type\":3,\"TypeID\":15}" : L"");
+    EXPECT_EQ(title, c.registered ? L"" : L"新建筛选条件");
   }
 }
 

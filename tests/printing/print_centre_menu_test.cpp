@@ -1,0 +1,41 @@
+// The print centre's settings are reachable from the main menu until the print centre
+// itself opens them: each item runs its window as a dialog without a parameter.
+#include "tests/shell/main_fixture.h"
+
+namespace qvtest {
+namespace {
+
+class PrintCentreMenuTest : public MainWindowFixture {};
+
+TEST_F(PrintCentreMenuTest, TheSettingsMenuRunsTheThreeDialogs) {
+  for (const char* name : {"SortBillSettingWindow", "TradeSimpleGoodsSelectWindow", "TradeTemplateWindow"})
+    standIns.Register(name, 2);
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  const struct {
+    const wchar_t* item;
+    const char* target;
+    const wchar_t* text;
+  } items[] = {
+      {L"li_m_sortbill_setting", "SortBillSettingWindow", L"打印设置"},
+      {L"li_m_simplegoods_select", "TradeSimpleGoodsSelectWindow", L"货品摘要筛选条件"},
+      {L"li_m_trade_template", "TradeTemplateWindow", L"模板设置"},
+  };
+  for (const auto& i : items) {
+    SCOPED_TRACE(i.target);
+    standIns.ClearRuns();
+    EXPECT_EQ(Find(main, (std::wstring(L"#li_setting #li_print_center_setting #") + i.item).c_str()).text(), i.text);
+    ASSERT_TRUE(ClickMenuItem(main, i.item));
+    const auto runs = standIns.Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].name, i.target);
+    EXPECT_TRUE(runs[0].modal);
+    EXPECT_EQ(runs[0].param, nullptr);
+    // Both menus close behind the chosen item.
+    for (const wchar_t* menu : {L"#li_setting > menu", L"#li_print_center_setting > menu"})
+      EXPECT_FALSE(Find(main, menu).get_state(htmlayout::STATE_POPUP)) << menu;
+  }
+}
+
+}  // namespace
+}  // namespace qvtest
