@@ -119,7 +119,7 @@ int YesFlag(const std::wstring& text) {
   return text == L"是" || text == L"1" || text == L"√" ? 1 : 0;
 }
 
-void RunImport(win::HWND owner, const ImportMember& member) {
+bool RunImport(win::HWND owner, const ImportMember& member) {
   soci::session& session = *CreateDbConnection();
   ImportRunContext context(session, member.table, member.columns, member.form);
   SetCaptions(context.Errors(), member.captions);
@@ -137,7 +137,7 @@ void RunImport(win::HWND owner, const ImportMember& member) {
                                       member.appendRow(context, row);
                                       return L"";
                                     });
-  if (!read) return;
+  if (!read) return false;
   stage();
 
   ProgressShown progress;
@@ -147,7 +147,7 @@ void RunImport(win::HWND owner, const ImportMember& member) {
     progress.Close();
     ShowMessage(true, kImportWriteFailed, owner);
     ShowErrorList(context.Errors(), owner);
-    return;
+    return false;
   }
 
   std::wstring reported;
@@ -174,7 +174,7 @@ void RunImport(win::HWND owner, const ImportMember& member) {
   } catch (const std::exception& e) {
     progress.Close();
     ShowMessage(true, Wide(db::ErrorMessage(e)), nullptr);
-    return;
+    return false;
   }
 
   progress.Close();
@@ -182,6 +182,7 @@ void RunImport(win::HWND owner, const ImportMember& member) {
   if (owner) win::SetFocus(owner);
   context.Errors().AddLine(reported);
   if (!context.Errors().Rows.empty()) ShowErrorList(context.Errors(), owner);
+  return true;
 }
 
 }  // namespace ListImport
