@@ -51,6 +51,9 @@ CGoodsSpecWindow::~CGoodsSpecWindow() = default;
 
 void CGoodsSpecWindow::OnCreate(void*) {
   list_ = FindCtrl(this, "#spec_list");
+  // The drop-downs open with no choice, as the filter panel's defaults expect.
+  SetCtrlText(this, "#sel_shopscreen", L"");
+  SetCtrlText(this, "#sel_flag", L"");
   Bind(kAll);
 }
 
@@ -232,12 +235,17 @@ void CGoodsSpecWindow::OnScreen() {
   }
 }
 
+// The kept class and brand conditions go too: setting a tree's value raises no
+// selection event, and a panel showing "全部" must not filter by a class.
 void CGoodsSpecWindow::OnScreenReset() {
-  if (!root()) return;
-  element screen = root().find_first(L"#div_screen");
+  screenClass_.clear();
+  screenBrand_.clear();
+  const element screen = FindCtrl(this, "#div_screen");
   if (!screen) return;
-  for (const element& e : screen.select_all(L"widget")) SetElemInt(e, ":root", -1);
-  for (const element& e : screen.select_all(L"input[type=text]")) SetElemText(e, ":root", L"");
+  for (const element& e : screen.select_all(L"widget[id]:not([type=date]):not([type=time])"))
+    SetCtrlInt(this, "#" + qv::WideToUtf8(e.get_attribute(L"id")), -1);
+  for (const element& e : screen.select_all(L"input[type=text][id], .datetime[id]"))
+    SetCtrlText(this, "#" + qv::WideToUtf8(e.get_attribute(L"id")), L"");
 }
 
 // --- Batch searches -------------------------------------------------------------------

@@ -28,7 +28,9 @@ std::string ScreenTime(const std::wstring& raw) {
   std::wstring text = Trim(raw);
   if (text.empty() || text.starts_with(L"0000-00-00")) return {};
   if (text.size() == 10) text += L" 00:00:00";
-  if (text.size() != 19 || ParseDateTimeText(text, true) < 0)
+  // Read back, a date that does not exist ("02-30") or a stray letter shows up.
+  const int64_t t = text.size() == 19 ? ParseDateTimeText(text, true) : -1;
+  if (t < 0 || FormatLocalTime(t) != text)
     throw BadScreenTime(qv::WideToUtf8(L"创建时间不是有效的日期时间：" + Trim(raw)));
   return qv::WideToUtf8(text);
 }
