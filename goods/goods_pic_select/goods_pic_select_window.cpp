@@ -60,6 +60,7 @@ bool CGoodsPicSelectWindow::HandleEvent(const element& he, unsigned group, void*
   using W = CGoodsPicSelectWindow;
   static const EventMapEntry map[] = {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save", BUTTON_CLICK, &W::OnSave),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".btn_cancel", BUTTON_CLICK, &W::OnCancel),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
@@ -74,6 +75,8 @@ void CGoodsPicSelectWindow::OnSave() {
     default: return;
   }
 }
+
+void CGoodsPicSelectWindow::OnCancel() { htmlayout::CCoolWindow::CloseWithResult(this, 2); }
 
 void CGoodsPicSelectWindow::Finish(const std::wstring& src, int type) {
   if (choice_) {

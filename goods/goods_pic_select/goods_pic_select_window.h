@@ -27,6 +27,7 @@ class CGoodsPicSelectWindow : public CBaseWindow {
 
  private:
   void OnSave();
+  void OnCancel();
   void ChooseAddress();
   void ChooseLocalFile();
   void ChooseUpload();
