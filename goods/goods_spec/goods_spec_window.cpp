@@ -252,7 +252,7 @@ void CGoodsSpecWindow::OnScreenReset() {
 
 namespace {
 
-void BatchSearch(CGoodsSpecWindow* w, win::HWND hwnd, std::wstring& remembered, const goods_spec::BatchKind& kind,
+void BatchSearch(win::HWND hwnd, std::wstring& remembered, const goods_spec::BatchKind& kind,
                  const std::function<void(const char*, const json::value&)>& bind) {
   if (!ShowExpandEdit(remembered, hwnd, false)) return;
   const std::vector<std::wstring> pieces = goods_spec::BatchPieces(remembered);
@@ -276,18 +276,17 @@ void BatchSearch(CGoodsSpecWindow* w, win::HWND hwnd, std::wstring& remembered, 
   } catch (const std::exception& e) {
     ShowMessage(false, L"筛选出现异常!" + qv::Utf8ToWide(db::ErrorMessage(e)), hwnd);
   }
-  (void)w;
 }
 
 }  // namespace
 
 void CGoodsSpecWindow::OnBatchGoodsNo() {
-  BatchSearch(this, hwnd(), goodsNoList_, goods_spec::kBatchGoodsNo,
+  BatchSearch(hwnd(), goodsNoList_, goods_spec::kBatchGoodsNo,
               [this](const char* key, const json::value& v) { Bind(key, v); });
 }
 
 void CGoodsSpecWindow::OnBatchSpecBarcode() {
-  BatchSearch(this, hwnd(), specBarcodeList_, goods_spec::kBatchSpecBarcode,
+  BatchSearch(hwnd(), specBarcodeList_, goods_spec::kBatchSpecBarcode,
               [this](const char* key, const json::value& v) { Bind(key, v); });
 }
 

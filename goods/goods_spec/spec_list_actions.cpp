@@ -102,12 +102,16 @@ void StageBatchPieces(soci::session& session, const BatchKind& kind, const std::
   ExecuteWithValues(session, "CREATE TEMPORARY TABLE IF NOT EXISTS " + table + "(" + column +
                                  " VARCHAR(100), UNIQUE IDX_UNIQUE(" + column + "))");
   ExecuteWithValues(session, "TRUNCATE TABLE " + table);
+  InsertBatchPieces(session, kind, pieces);
+}
+
+void InsertBatchPieces(soci::session& session, const BatchKind& kind, const std::vector<std::wstring>& pieces) {
   std::vector<db::SqlValues> rows;
   rows.reserve(pieces.size());
   for (const std::wstring& p : pieces) rows.push_back({p});
   BasicTools::InsertForm ignore;
   ignore.ignore = true;
-  BasicTools::InsertRowsBound(session, table, {column}, rows, 500, ignore);
+  BasicTools::InsertRowsBound(session, kind.table, {kind.column}, rows, kBatchInsertRows, ignore);
 }
 
 std::vector<std::wstring> UnmatchedPieces(soci::session& session, const BatchKind& kind) {

@@ -55,8 +55,11 @@ extern const BatchKind kBatchSpecBarcode;
 // left out; repeats stay (the table's unique index drops them).
 std::vector<std::wstring> BatchPieces(const std::wstring& typed);
 // Creates (if needed) and empties the session's table, then inserts the pieces
-// bound, repeats ignored.
+// bound, repeats ignored (InsertBatchPieces).
 void StageBatchPieces(soci::session& session, const BatchKind& kind, const std::vector<std::wstring>& pieces);
+void InsertBatchPieces(soci::session& session, const BatchKind& kind, const std::vector<std::wstring>& pieces);
+// Pieces per insert statement.
+constexpr std::size_t kBatchInsertRows = 500;
 // Pieces of the table that match nothing, in the order the server returns them.
 std::vector<std::wstring> UnmatchedPieces(soci::session& session, const BatchKind& kind);
 

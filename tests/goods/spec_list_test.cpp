@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <fstream>
 
 #include "goods/goods_spec/spec_list_actions.h"
 #include "platform/base/textfuncs.h"
 #include "services/trade_utils/trade_types.h"
 #include "spec_list_fixture.h"
+#include "support/test_paths.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -408,6 +410,102 @@ TEST_F(BatchSearch, RemembersWhatWasTypedAndForgetsAnUnusableList) {
   EXPECT_EQ(shownTexts, (std::vector<std::wstring>{L"", typed, typed, L"", L""}));
   EXPECT_EQ(afterCancel, (std::vector<int>{72, 71}));
   EXPECT_EQ(afterCommas, afterCancel);
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// --- The SKU editor, the blocked SKUs, the export and the import confirmations --------
+
+class SpecListWindows : public SpecList {
+ protected:
+  static constexpr const char* kListRead = "LEFT JOIN g_goods_goodsbrand br ON g.BrandID=br.BrandID WHERE g.bBlockUp=0";
+};
+
+TEST_F(SpecListWindows, SavedSkuIsReadBackIntoItsRowOnly) {
+  for (int result : {1, 2}) {
+    SCOPED_TRACE(result);
+    std::wstring given;
+    StandIns().Register("GoodsSpecNewWindow", result, [&](const StandInRun&, void* param) {
+      given = static_cast<json::value*>(param)->to_string(json::CVT_JSON_LITERAL);
+      ExecuteWithValues(s_, "UPDATE g_goods_goodsspec SET SpecName='改名''了' WHERE SpecID=72");
+      ExecuteWithValues(s_, "UPDATE g_goods_goodsspec SET SpecName='也改了' WHERE SpecID=71");
+    });
+    std::wstring name72, name71;
+    Open([&](htmlayout::CCoolWindow* w) {
+      Search(w, 2, L"QV0032");
+      DoubleClick(Row(List(w), 72));
+      name72 = GetElemText(Row(List(w), 72), "td[field=SpecName]");
+      name71 = GetElemText(Row(List(w), 71), "td[field=SpecName]");
+    });
+    EXPECT_EQ(given, L"{\"GoodsID\":32,\"SpecID\":72,\"bMultiSpec\":0}");
+    EXPECT_EQ(name72, result == 1 ? L"改名'了" : L"中码");
+    EXPECT_EQ(name71, L"小码");
+    ExecuteWithValues(s_, "UPDATE g_goods_goodsspec SET SpecName='中码' WHERE SpecID=72");
+    ExecuteWithValues(s_, "UPDATE g_goods_goodsspec SET SpecName='小码' WHERE SpecID=71");
+  }
+}
+
+TEST_F(SpecListWindows, BlockedSkusRefreshOnlyWhenTakenBack) {
+  for (int result : {1, 2}) {
+    SCOPED_TRACE(result);
+    StandIns().Register("GoodsSpecBlockWindow", result);
+    StandIns().ClearRuns();
+    std::size_t reads = 0;
+    Open([&](htmlayout::CCoolWindow* w) {
+      const std::size_t before = SentCount(kListRead);
+      in::Click(Find(w, L"#btn_block"));
+      qvview::Pump();
+      reads = SentCount(kListRead) - before;
+    });
+    ASSERT_EQ(StandIns().Runs().size(), 1u);
+    EXPECT_EQ(StandIns().Runs()[0].param, nullptr);
+    EXPECT_EQ(reads > 0, result == 1);
+  }
+}
+
+TEST_F(SpecListWindows, ExportWritesTheWholeBinding) {
+  StandIns().Register("ExportFieldWindow", 1);
+  TempDir dir;
+  const std::string out = (dir / "skus.csv").string();
+  boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(out));
+  boxes_.ExpectMessageBox(win::IDNO);  // open the file now?
+  Open([&](htmlayout::CCoolWindow* w) {
+    Choose(w, L"#wigt_brand", -1);
+    in::Click(Find(w, L"#btn_export"));
+  });
+  std::ifstream in(out);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("QV33-F"), std::string::npos) << text;
+  EXPECT_NE(text.find("QV33-XL"), std::string::npos) << text;
+  EXPECT_EQ(text.find("QV32-S"), std::string::npos) << text;
+}
+
+TEST_F(SpecListWindows, OuterCodeAndSalesGradeImportsAskFirst) {
+  struct Case {
+    const wchar_t* item;
+    const wchar_t* question;
+  } cases[] = {
+      {L"#li_import_outercode", L"确定导入外部编码？如果之前已经设置过,则会进行更新操作!"},
+      {L"#li_import_salesgrades", L"确定导入销售积分？如果之前已经设置过,则会进行更新操作!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(qv::WideToUtf8(c.item));
+    int chosen = 0;
+    ListImport::ImportChoices choices;
+    choices.selectFile = [&](win::HWND, const std::wstring&, std::wstring*, int*) { return ++chosen, false; };
+    ListImport::SetImportChoices(choices);
+    boxes_.ExpectMessageBox(win::IDNO).Text(c.question).Icon(win::MB_ICONINFORMATION);
+    boxes_.ExpectMessageBox(win::IDYES).Text(c.question);
+    Open([&](htmlayout::CCoolWindow* w) {
+      PickMenu(w, L"#btn_import_mnu_all", c.item);
+      PickMenu(w, L"#btn_import_mnu_all", c.item);
+    });
+    EXPECT_EQ(chosen, 1);  // the file is asked for after a yes only
+  }
 }
 
 }  // namespace
