@@ -45,6 +45,16 @@ class SpecListOnServer : public PickerOnServer {
     return result;
   }
 
+  // Brings the side panel holding `e` to the front, as a click on its tab does.
+  static void ShowPanelOf(htmlayout::CCoolWindow* w, const htmlayout::dom::element& e) {
+    for (htmlayout::dom::element p = e; p; p = p.parent()) {
+      const wchar_t* name = p.get_attribute(L"name");
+      if (!name || p.tag() == L"option") continue;
+      if (!p.has_attribute(L"selected"))
+        EXPECT_TRUE(htmlayout::input::Click(Find(w, (L"[panel=\"" + std::wstring(name) + L"\"]").c_str())));
+      return;
+    }
+  }
   // An item of one of the window's menu buttons, as a user picks it.
   static void PickMenu(htmlayout::CCoolWindow* w, const wchar_t* button, const wchar_t* item) {
     EXPECT_TRUE(htmlayout::input::Click(Find(w, button)));

@@ -25,6 +25,7 @@ class SpecList : public SpecListOnServer {
     in::Click(Find(w, L"#btn_search"));
   }
   static void Choose(htmlayout::CCoolWindow* w, const wchar_t* tree, int value) {
+    ShowPanelOf(w, Find(w, tree));
     EXPECT_TRUE(in::ChooseOption(Find(w, tree), json::value(value))) << value;
   }
   // The goods of the shown rows.
@@ -239,6 +240,7 @@ TEST_F(SpecList, FilterPanelBindsEveryTypedValue) {
     std::vector<int> ids;
     int total = -1;
     Open([&](htmlayout::CCoolWindow* w) {
+      ShowPanelOf(w, Find(w, L"#div_screen"));
       c.fill(w);
       in::Click(Find(w, L"#btn_sort"));
       ids = Ids(List(w));
@@ -299,6 +301,7 @@ TEST_F(SpecList, ResetClearsThePanelButNotTheList) {
   std::wstring goodsNo = L"?", start;
   int cls = 0, total = -1, totalAfter = -1;
   Open([&](htmlayout::CCoolWindow* w) {
+    ShowPanelOf(w, Find(w, L"#div_screen"));
     Type(w, L"#edt_goodsno", L"QV0032");
     SetCtrlText(w, "#createtime_start", L"2026-01-02 00:00:00");
     Choose(w, L"#sel_class", 6);
@@ -506,6 +509,30 @@ TEST_F(SpecListWindows, OuterCodeAndSalesGradeImportsAskFirst) {
     });
     EXPECT_EQ(chosen, 1);  // the file is asked for after a yes only
   }
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// The rights step marks the page body; a marked price column is not displayed.
+TEST_F(SpecListWindows, PriceColumnsHideUnderTheirBodyAttribute) {
+  bool purchaseHead = true, purchaseCell = true, detailHead = false, detailCell = false;
+  Open([&](htmlayout::CCoolWindow* w) {
+    Search(w, 2, L"QV0032");
+    w->root().find_first(L"body").set_attribute(L"goods_goodsspec_SpecPricePurchase", L"");
+    const htmlayout::dom::element list = List(w);
+    purchaseHead = list.find_first(L"td[hf=SpecPricePurchase]").is_visible();
+    purchaseCell = Row(list, 71).find_first(L"td[field=SpecPricePurchase]").is_visible();
+    detailHead = list.find_first(L"td[hf=SpecPriceDetail]").is_visible();
+    detailCell = Row(list, 71).find_first(L"td[field=SpecPriceDetail]").is_visible();
+  });
+  EXPECT_FALSE(purchaseHead);
+  EXPECT_FALSE(purchaseCell);
+  EXPECT_TRUE(detailHead);
+  EXPECT_TRUE(detailCell);
 }
 
 }  // namespace
