@@ -232,5 +232,18 @@ TEST_F(SpecImports, PictureExportOfThePageWritesItsSkus) {
   EXPECT_NE(sent[0].sql.find("AND gs.SpecID IN (72,71)"), std::string::npos) << sent[0].sql;
 }
 
+TEST_F(SpecImports, PictureExportOfAllAsksFirst) {
+  StandIns().Register("ExportFieldWindow", 2);  // the column choice is cancelled
+  const std::wstring question = L"导出所有非停用的图片地址可能需要较长的时间，是否继续？";
+  boxes_.ExpectMessageBox(win::IDNO).Text(question).Icon(win::MB_ICONINFORMATION);
+  boxes_.ExpectMessageBox(win::IDYES).Text(question);
+  StandIns().ClearRuns();
+  Open([&](htmlayout::CCoolWindow* w) {
+    PickMenu(w, L"#btn_picture_mnu_all", L"#li_export_picture");
+    PickMenu(w, L"#btn_picture_mnu_all", L"#li_export_picture");
+  });
+  EXPECT_EQ(StandIns().Runs().size(), 1u);  // after the yes only
+}
+
 }  // namespace
 }  // namespace qvtest
