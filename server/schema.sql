@@ -5578,3 +5578,138 @@ DELIMITER ;
 -- every condition the editor inserts would get TypeID 0.
 ALTER TABLE `g_cfg_simplegoodsclass` MODIFY `ClassID` INT NOT NULL AUTO_INCREMENT, ADD PRIMARY KEY (`ClassID`);
 ALTER TABLE `g_cfg_simplegoodstype` MODIFY `TypeID` INT NOT NULL AUTO_INCREMENT, ADD PRIMARY KEY (`TypeID`);
+
+-- SKU list imports. New SKUs and SKU updates answer one row per refused sheet row
+-- (ErrorMsg, SpecName, GoodsName, SpecBarcode); the flags come as 1, 0 or -1 (not given).
+DELIMITER $$
+DROP PROCEDURE IF EXISTS `SP_STANDIN_SPEC_REFUSALS`$$
+CREATE PROCEDURE `SP_STANDIN_SPEC_REFUSALS`(IN `bNew` INT)
+BEGIN
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_spec_refused;
+  CREATE TEMPORARY TABLE tmp_standin_spec_refused (
+    `SpecBarcode` VARCHAR(255), `ErrorMsg` VARCHAR(255), PRIMARY KEY (`SpecBarcode`));
+  INSERT IGNORE INTO tmp_standin_spec_refused
+    SELECT `SpecBarcode`, '商家编码重复' FROM `g_temp_import_goodsspec` GROUP BY `SpecBarcode` HAVING COUNT(*) > 1;
+  IF `bNew` = 1 THEN
+    INSERT IGNORE INTO tmp_standin_spec_refused
+      SELECT t.`SpecBarcode`, '商家编码已存在'
+      FROM `g_temp_import_goodsspec` t JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarcode`;
+  ELSE
+    INSERT IGNORE INTO tmp_standin_spec_refused
+      SELECT t.`SpecBarcode`, '商家编码不存在'
+      FROM `g_temp_import_goodsspec` t LEFT JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarcode`
+      WHERE s.`SpecID` IS NULL;
+  END IF;
+  INSERT IGNORE INTO tmp_standin_spec_refused
+    SELECT `SpecBarcode`, '价格、重量或尺寸不是数字' FROM `g_temp_import_goodsspec`
+    WHERE NOT (FN_STANDIN_IS_NUMBER(`PriceDetail`) AND FN_STANDIN_IS_NUMBER(`PriceWholesale`)
+      AND FN_STANDIN_IS_NUMBER(`PriceBottom`) AND FN_STANDIN_IS_NUMBER(`PriceMember`)
+      AND FN_STANDIN_IS_NUMBER(`PricePurchase`) AND FN_STANDIN_IS_NUMBER(`LastPurchasePrice`)
+      AND FN_STANDIN_IS_NUMBER(`Price1`) AND FN_STANDIN_IS_NUMBER(`Price2`) AND FN_STANDIN_IS_NUMBER(`Price3`)
+      AND FN_STANDIN_IS_NUMBER(`Weight`) AND FN_STANDIN_IS_NUMBER(`PackGrades`)
+      AND FN_STANDIN_IS_NUMBER(`SpecLength`) AND FN_STANDIN_IS_NUMBER(`SpecWidth`)
+      AND FN_STANDIN_IS_NUMBER(`SpecHeight`));
+  -- The accepted rows, so that no statement below names the import table twice.
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_spec_rows;
+  CREATE TEMPORARY TABLE tmp_standin_spec_rows AS
+    SELECT t.* FROM `g_temp_import_goodsspec` t LEFT JOIN tmp_standin_spec_refused r ON r.`SpecBarcode` = t.`SpecBarcode`
+    WHERE r.`SpecBarcode` IS NULL;
+END$$
+
+DROP PROCEDURE IF EXISTS `SP_IMPORT_NEWGOODSSPEC`$$
+CREATE PROCEDURE `SP_IMPORT_NEWGOODSSPEC`(IN `OperatorID` INT)
+BEGIN
+  CALL SP_STANDIN_SPEC_REFUSALS(1);
+  INSERT INTO `g_goods_goodslist` (`GoodsNO`, `GoodsName`, `GoodsName2`, `ClassID`, `BrandID`, `FlagID`, `Origin`,
+      `Remark`, `GaugeCase`, `PriceDetail`, `PriceWholesale`, `PricePurchase`, `Weight`, `bNegativeStock`,
+      `bNOCheckStockout`, `bLarge`, `bPackage`, `bNOScan`, `bMultiSpec`, `NewTime`)
+    SELECT t.`GoodsNO`, MAX(t.`GoodsName`), MAX(t.`GoodsName2`), MAX(IFNULL(c.`ClassID`, 0)), MAX(IFNULL(b.`BrandID`, 0)),
+      MAX(IFNULL(f.`FlagID`, 0)), MAX(t.`Origin`), MAX(t.`Remark`), MAX(t.`GaugeCase`),
+      MAX(FN_STANDIN_NUMBER(t.`PriceDetail`)), MAX(FN_STANDIN_NUMBER(t.`PriceWholesale`)),
+      MAX(FN_STANDIN_NUMBER(t.`PricePurchase`)), MAX(FN_STANDIN_NUMBER(t.`Weight`)), GREATEST(MAX(t.`bNegativeStock`), 0),
+      GREATEST(MAX(t.`bNOCheckStockout`), 0), GREATEST(MAX(t.`bLarge`), 0), GREATEST(MAX(t.`bPackage`), 0),
+      GREATEST(MAX(t.`bNOScan`), 0), IF(COUNT(*) > 1, 1, 0), NOW()
+    FROM tmp_standin_spec_rows t LEFT JOIN `g_goods_goodslist` g ON g.`GoodsNO` = t.`GoodsNO`
+    LEFT JOIN `g_goods_goodsclass` c ON c.`ClassName` = t.`ClassName`
+    LEFT JOIN `g_goods_goodsbrand` b ON b.`Brand` = t.`Brand`
+    LEFT JOIN `g_cfg_recordflag` f ON f.`FlagName` = t.`FlagName` AND f.`FlagType` = 0
+    WHERE g.`GoodsID` IS NULL GROUP BY t.`GoodsNO`;
+  INSERT INTO `g_goods_goodsspec` (`GoodsID`, `SpecCode`, `SpecName`, `SpecBarcode`, `Barcode`, `SpecRemark`,
+      `SpecPriceDetail`, `SpecPriceWholesale`, `SpecPriceBottom`, `SpecPriceMember`, `SpecPricePurchase`,
+      `SpecLastPurchasePrice`, `SpecPrice1`, `SpecPrice2`, `SpecPrice3`, `SpecWeight`, `PackGrades`, `SpecLength`,
+      `SpecWidth`, `SpecHeight`, `CreateTime`)
+    SELECT g.`GoodsID`, t.`SpecCode`, t.`SpecName`, t.`SpecBarcode`, t.`Barcode`, t.`SpecRemark`,
+      FN_STANDIN_NUMBER(t.`PriceDetail`), FN_STANDIN_NUMBER(t.`PriceWholesale`), FN_STANDIN_NUMBER(t.`PriceBottom`),
+      FN_STANDIN_NUMBER(t.`PriceMember`), FN_STANDIN_NUMBER(t.`PricePurchase`), FN_STANDIN_NUMBER(t.`LastPurchasePrice`),
+      FN_STANDIN_NUMBER(t.`Price1`), FN_STANDIN_NUMBER(t.`Price2`), FN_STANDIN_NUMBER(t.`Price3`),
+      FN_STANDIN_NUMBER(t.`Weight`), FN_STANDIN_NUMBER(t.`PackGrades`), FN_STANDIN_NUMBER(t.`SpecLength`),
+      FN_STANDIN_NUMBER(t.`SpecWidth`), FN_STANDIN_NUMBER(t.`SpecHeight`), NOW()
+    FROM tmp_standin_spec_rows t JOIN `g_goods_goodslist` g ON g.`GoodsNO` = t.`GoodsNO`;
+  UPDATE `g_goods_goodslist` g JOIN (SELECT s.`GoodsID` FROM `g_goods_goodsspec` s GROUP BY s.`GoodsID`
+      HAVING COUNT(*) > 1) m ON m.`GoodsID` = g.`GoodsID`
+    JOIN (SELECT DISTINCT `GoodsNO` FROM tmp_standin_spec_rows) n ON n.`GoodsNO` = g.`GoodsNO`
+    SET g.`bMultiSpec` = 1;
+  INSERT IGNORE INTO `g_goods_barcode` (`SpecID`, `Barcode`, `GoodsCount`, `modified_time`)
+    SELECT s.`SpecID`, t.`Barcode`, 1, NOW()
+    FROM tmp_standin_spec_rows t JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarcode`
+    WHERE IFNULL(t.`Barcode`, '') <> '';
+  SELECT r.`ErrorMsg`, t.`SpecName`, t.`GoodsName`, t.`SpecBarcode`
+    FROM `g_temp_import_goodsspec` t JOIN tmp_standin_spec_refused r ON r.`SpecBarcode` = t.`SpecBarcode`
+    ORDER BY t.`SpecBarcode`, t.`SpecName`;
+END$$
+
+-- An empty cell keeps what the SKU (or its goods) has; a flag of -1 too.
+DROP PROCEDURE IF EXISTS `SP_IMPORT_UPDATEGOODSSPEC`$$
+CREATE PROCEDURE `SP_IMPORT_UPDATEGOODSSPEC`(IN `OperatorID` INT)
+BEGIN
+  CALL SP_STANDIN_SPEC_REFUSALS(0);
+  UPDATE `g_goods_goodsspec` s JOIN tmp_standin_spec_rows t ON s.`SpecBarcode` = t.`SpecBarcode`
+    SET s.`SpecCode` = IF(t.`SpecCode` = '', s.`SpecCode`, t.`SpecCode`),
+      s.`SpecName` = IF(t.`SpecName` = '', s.`SpecName`, t.`SpecName`),
+      s.`SpecRemark` = IF(t.`SpecRemark` = '', s.`SpecRemark`, t.`SpecRemark`),
+      s.`SpecPriceDetail` = IF(t.`PriceDetail` = '', s.`SpecPriceDetail`, FN_STANDIN_NUMBER(t.`PriceDetail`)),
+      s.`SpecPriceWholesale` = IF(t.`PriceWholesale` = '', s.`SpecPriceWholesale`, FN_STANDIN_NUMBER(t.`PriceWholesale`)),
+      s.`SpecPriceBottom` = IF(t.`PriceBottom` = '', s.`SpecPriceBottom`, FN_STANDIN_NUMBER(t.`PriceBottom`)),
+      s.`SpecPriceMember` = IF(t.`PriceMember` = '', s.`SpecPriceMember`, FN_STANDIN_NUMBER(t.`PriceMember`)),
+      s.`SpecPricePurchase` = IF(t.`PricePurchase` = '', s.`SpecPricePurchase`, FN_STANDIN_NUMBER(t.`PricePurchase`)),
+      s.`SpecWeight` = IF(t.`Weight` = '', s.`SpecWeight`, FN_STANDIN_NUMBER(t.`Weight`));
+  UPDATE `g_goods_goodslist` g JOIN `g_goods_goodsspec` s ON s.`GoodsID` = g.`GoodsID`
+    JOIN tmp_standin_spec_rows t ON s.`SpecBarcode` = t.`SpecBarcode`
+    SET g.`GoodsName` = IF(t.`GoodsName` = '', g.`GoodsName`, t.`GoodsName`),
+      g.`GoodsName2` = IF(t.`GoodsName2` = '', g.`GoodsName2`, t.`GoodsName2`),
+      g.`Origin` = IF(t.`Origin` = '', g.`Origin`, t.`Origin`),
+      g.`bNegativeStock` = IF(t.`bNegativeStock` < 0, g.`bNegativeStock`, t.`bNegativeStock`),
+      g.`bNOCheckStockout` = IF(t.`bNOCheckStockout` < 0, g.`bNOCheckStockout`, t.`bNOCheckStockout`),
+      g.`bLarge` = IF(t.`bLarge` < 0, g.`bLarge`, t.`bLarge`),
+      g.`bPackage` = IF(t.`bPackage` < 0, g.`bPackage`, t.`bPackage`),
+      g.`bNOScan` = IF(t.`bNOScan` < 0, g.`bNOScan`, t.`bNOScan`);
+  INSERT IGNORE INTO `g_goods_barcode` (`SpecID`, `Barcode`, `GoodsCount`, `modified_time`)
+    SELECT s.`SpecID`, t.`Barcode`, 1, NOW()
+    FROM tmp_standin_spec_rows t JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarcode`
+    WHERE IFNULL(t.`Barcode`, '') <> '';
+  SELECT r.`ErrorMsg`, t.`SpecName`, t.`GoodsName`, t.`SpecBarcode`
+    FROM `g_temp_import_goodsspec` t JOIN tmp_standin_spec_refused r ON r.`SpecBarcode` = t.`SpecBarcode`
+    ORDER BY t.`SpecBarcode`, t.`SpecName`;
+END$$
+
+-- Sets the picture names and links of the SKUs named by merchant code and of their
+-- goods; answers (ErrorMsg, SpecBarcode, GoodsNO) for unknown codes and for a goods
+-- number that is not the SKU's.
+DROP PROCEDURE IF EXISTS `SP_IMPORT_PICTURE`$$
+CREATE PROCEDURE `SP_IMPORT_PICTURE`()
+BEGIN
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_picture_rows;
+  CREATE TEMPORARY TABLE tmp_standin_picture_rows AS
+    SELECT t.*, s.`SpecID`, s.`GoodsID`,
+      CASE WHEN s.`SpecID` IS NULL THEN '商家编码不存在' WHEN g.`GoodsNO` <> t.`GoodsNO` THEN '货品编号与商家编码不符'
+           ELSE '' END AS `ErrorMsg`
+    FROM `g_temp_import_picture` t LEFT JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarcode`
+    LEFT JOIN `g_goods_goodslist` g ON g.`GoodsID` = s.`GoodsID`;
+  UPDATE `g_goods_goodsspec` s JOIN tmp_standin_picture_rows t ON t.`SpecID` = s.`SpecID` AND t.`ErrorMsg` = ''
+    SET s.`SpecPicName` = t.`SpecPicName`, s.`SpecPicUrl` = t.`SpecPicUrl`;
+  UPDATE `g_goods_goodslist` g JOIN tmp_standin_picture_rows t ON t.`GoodsID` = g.`GoodsID` AND t.`ErrorMsg` = ''
+    SET g.`PicName` = t.`PicName`, g.`PicUrl` = t.`PicUrl`;
+  SELECT `ErrorMsg`, `SpecBarcode`, `GoodsNO` FROM tmp_standin_picture_rows WHERE `ErrorMsg` <> ''
+    ORDER BY `SpecBarcode`;
+END$$
+DELIMITER ;

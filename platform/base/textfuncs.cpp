@@ -256,13 +256,22 @@ std::wstring SplitFirst(std::wstring_view sep, std::wstring& text, bool trim) {
 
 void Split(std::wstring_view sep, std::wstring_view text, std::vector<std::wstring>& out, bool trim) {
   out.clear();
-  std::wstring rest = trim ? Trim(text) : std::wstring(text);
+  const std::wstring rest = trim ? Trim(text) : std::wstring(text);
   if (rest.empty()) return;
+  // One pass (a long pasted list must not be copied once per piece); with trimming,
+  // blanks after a separator are skipped before the next search, so blank
+  // separators that follow one another count once.
+  size_t start = 0;
   // An empty separator would be found forever at the start.
   if (!sep.empty()) {
-    while (rest.find(sep) != std::wstring::npos) out.push_back(SplitFirst(sep, rest, trim));
+    for (size_t pos; (pos = rest.find(sep, start)) != std::wstring::npos;) {
+      std::wstring head = rest.substr(start, pos - start);
+      out.push_back(trim ? Trim(head) : std::move(head));
+      start = pos + sep.size();
+      while (trim && start < rest.size() && IsBlank(rest[start])) ++start;
+    }
   }
-  out.push_back(std::move(rest));
+  out.push_back(rest.substr(start));
 }
 
 void SplitBySpace(std::wstring_view text, std::vector<std::wstring>& out) {

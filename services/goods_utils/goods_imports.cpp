@@ -184,12 +184,18 @@ void AppendSpecImportRow(ImportRunContext& c, const ImportRow& row) {
   c.Accept(prefix, std::move(values));
 }
 
-ImportMember SpecImport() {
+std::vector<std::string> SpecImportColumns() {
   std::vector<std::string> columns;
   for (const SpecColumn& col : kSpecColumns) columns.push_back(col.column);
+  return columns;
+}
+
+std::wstring SpecImportOwnHeadings() { return SpecHeadings(false); }
+
+ImportMember SpecImport() {
   ImportMember m = OneTableMember(
       ListImport::ChooseHeadings(SpecHeadings(false), SpecHeadings(true)), L"GoodsNO,SpecBarcode",
-      {L"商家编码", L"货品名称", L"规格名称", L"错误信息"}, "g_temp_import_goodsspec", std::move(columns));
+      {L"商家编码", L"货品名称", L"规格名称", L"错误信息"}, "g_temp_import_goodsspec", SpecImportColumns());
   m.appendRow = AppendSpecImportRow;
   m.afterSheet = [](ImportRunContext& c) {
     DropPackRows(

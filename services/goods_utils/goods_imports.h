@@ -4,6 +4,9 @@
 // warehouses per goods and per province). Each entry runs the common import run
 // (services/list_import/import_run.h) with the calling window as owner; each row
 // callback checks one sheet row and accepts or refuses it.
+#include <string>
+#include <vector>
+
 #include "platform/win/win.h"
 #include "services/list_import/import_run.h"
 
@@ -41,5 +44,10 @@ ListImport::ImportMember SalesGradeImport();
 ListImport::ImportMember ProviderGoodsImport();
 ListImport::ImportMember GoodsWarehouseImport();
 ListImport::ImportMember GoodsWarehouseProvinceImport();
+
+// The goods-and-SKU sheet's import-table columns in order and its own heading map
+// ("(Brand,品牌)(ClassName,分类)..."), shared by the imports that stage SKUs.
+std::vector<std::string> SpecImportColumns();
+std::wstring SpecImportOwnHeadings();
 
 }  // namespace GoodsUtils

@@ -119,7 +119,7 @@ int YesFlag(const std::wstring& text) {
   return text == L"是" || text == L"1" || text == L"√" ? 1 : 0;
 }
 
-void RunImport(win::HWND owner, const ImportMember& member) {
+bool RunImport(win::HWND owner, const ImportMember& member) {
   soci::session& session = *CreateDbConnection();
   ImportRunContext context(session, member.table, member.columns, member.form);
   SetCaptions(context.Errors(), member.captions);
@@ -139,7 +139,7 @@ void RunImport(win::HWND owner, const ImportMember& member) {
                                       member.appendRow(context, row);
                                       return L"";
                                     });
-  if (!read) return;
+  if (!read) return false;
   stage();
 
   ProgressShown progress;
@@ -149,7 +149,7 @@ void RunImport(win::HWND owner, const ImportMember& member) {
     progress.Close();
     ShowMessage(true, kImportWriteFailed, owner);
     ShowErrorList(context.Errors(), owner);
-    return;
+    return false;
   }
 
   std::wstring reported;
@@ -181,7 +181,7 @@ void RunImport(win::HWND owner, const ImportMember& member) {
       progress.Close();
       ShowMessage(true, Wide(db::ErrorMessage(e)), nullptr);
     }
-    return;
+    return false;
   }
 
   if (!member.closeProgressLast) progress.Close();
@@ -190,6 +190,7 @@ void RunImport(win::HWND owner, const ImportMember& member) {
   progress.Close();
   context.Errors().AddLine(reported);
   if (!context.Errors().Rows.empty()) ShowErrorList(context.Errors(), owner);
+  return true;
 }
 
 }  // namespace ListImport

@@ -110,7 +110,8 @@ struct ImportMember {
 // as the owner of its windows and messages. Nothing reaches the server before the
 // first row; a failure of the staging or the start step then ends the run with
 // "网络错误，请重试", or raises to the caller when the sheet had no row to hand over.
-void RunImport(win::HWND owner, const ImportMember& member);
+// True when the procedure ran and "处理完成！" was told.
+bool RunImport(win::HWND owner, const ImportMember& member);
 
 // The heading map the setting "import_competitorid" chooses: 0 (or no row) the
 // member's own, 1 the other system's, any other value none. A member with one set

@@ -135,9 +135,8 @@ DtiResultSet DtiSqliteExecutor::Run(const DtiRequest& q) {
       sql = "CREATE TEMP TABLE " + sql.substr(23, like - 23) + " AS SELECT * FROM main." + sql.substr(like + 6) +
             " WHERE 0";
   }
-  // The server keeps the row already there; SQLite says so in its own words.
-  if (strncasecmp(sql.c_str(), "INSERT IGNORE INTO ", 19) == 0)
-    sql = "INSERT OR IGNORE INTO " + sql.substr(19);
+  // The server's way of skipping rows a unique key calls repeated.
+  if (strncasecmp(sql.c_str(), "INSERT IGNORE ", 14) == 0) sql = "INSERT OR IGNORE " + sql.substr(14);
   // The server's way of opening a transaction.
   if (strcasecmp(sql.c_str(), "START TRANSACTION") == 0) sql = "BEGIN";
   std::vector<std::string> occurrences;

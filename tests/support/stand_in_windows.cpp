@@ -87,6 +87,11 @@ void StandInWindows::Register(const std::string& name, int result, OnCreate onCr
   ADD_FAILURE() << "no free stand-in slot for " << name;
 }
 
+void StandInWindows::SetResult(const std::string& name, int result) {
+  for (Slot& s : g_slots)
+    if (s.owner == this && s.name == name) s.result = result;
+}
+
 std::vector<StandInRun> StandInWindows::Runs() const {
   return g_runs;
 }

@@ -31,6 +31,8 @@ class StandInWindows {
 
   // A modal run ends with `result`; modeless windows stay open.
   void Register(const std::string& name, int result = 1, OnCreate onCreate = {});
+  // Changes the result of the name's later runs (also from inside its OnCreate).
+  void SetResult(const std::string& name, int result);
   std::vector<StandInRun> Runs() const;
   void ClearRuns();
 };
