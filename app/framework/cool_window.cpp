@@ -456,6 +456,7 @@ int RunModalLoop(CCoolWindow* w) {
   bool quit = false;
   int quitCode = 0;
   if (hwnd && win::IsWindow(hwnd)) {
+    const qvview::NestedLoop nested;
     win::MSG m;
     for (;;) {
       win::BOOL got = win::GetMessageW(&m, nullptr, 0, 0);

@@ -252,7 +252,21 @@ void WindowDetachEventHandler(win::HWND hwnd, htmlayout::event_handler* h) {
   if (View* v = Find(hwnd)) v->doc->DetachWindowEventHandler(h);
 }
 
+namespace {
+int g_nestedLoops = 0;
+int g_pumping = 0;
+}  // namespace
+
+NestedLoop::NestedLoop() { ++g_nestedLoops; }
+NestedLoop::~NestedLoop() { --g_nestedLoops; }
+
+size_t PendingDeadViewsForTest() { return All().dead.size(); }
+
 void Pump() {
+  struct Depth {
+    Depth() { ++g_pumping; }
+    ~Depth() { --g_pumping; }
+  } depth;
   std::vector<win::HWND> windows;
   for (auto& [h, v] : All().live) windows.push_back(h);
   for (win::HWND h : windows) {
@@ -261,7 +275,9 @@ void Pump() {
     if ((v = Find(h)) != nullptr) ScheduleTimers(v);
     if ((v = Find(h)) != nullptr && !v->controls.empty()) PlaceControls(v);
   }
-  All().dead.clear();
+  // A posted event's handler may have run a modal loop that saw its own page's window
+  // go: that page is still being walked further up the stack.
+  if (g_pumping == 1 && g_nestedLoops == 0) All().dead.clear();
 }
 
 bool CallScriptMethod(const element& he, const std::string& name, const std::vector<json::value>& args,

@@ -80,6 +80,17 @@ void WindowDetachEventHandler(win::HWND hwnd, htmlayout::event_handler* h);
 // Delivers posted events of every view, reschedules element timers and frees
 // destroyed views. The message loops call it after each message.
 void Pump();
+// Held by a modal loop: a handler of some page is still running below it, and its
+// page may be the one whose window the loop sees destroyed. Destroyed views are then
+// freed only once no modal loop runs and no Pump is under way.
+struct NestedLoop {
+  NestedLoop();
+  ~NestedLoop();
+  NestedLoop(const NestedLoop&) = delete;
+  NestedLoop& operator=(const NestedLoop&) = delete;
+};
+// Destroyed views not freed yet (tests).
+size_t PendingDeadViewsForTest();
 
 // A script call of method `name` on `he`; true when a handler answered.
 bool CallScriptMethod(const element& he, const std::string& name, const std::vector<json::value>& args,

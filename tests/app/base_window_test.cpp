@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/elements/element_helpers.h"
+#include "app/framework/view.h"
 #include "app/registry/window_classes.h"
 #include "base_window_fixture.h"
 #include "platform/base/textconv.h"
@@ -96,7 +100,10 @@ class CSampleWindow : public CBaseWindow {
   }
   void OnRowClick(const element& row) {
     g_log.push_back("row_click:" + qv::WideToUtf8(row.get_attribute(L"id", L"")));
+    // runs once: taken out first, since it may run a loop that delivers the next click
+    if (rowClickHook) std::exchange(rowClickHook, nullptr)();
   }
+  static inline std::function<void()> rowClickHook;
   void OnNeverReached() { g_log.push_back("never"); }
   bool OnRowMouse(const element& row, void* prm) {
     auto* m = static_cast<MOUSE_PARAMS*>(prm);
@@ -285,6 +292,33 @@ TEST_F(BaseWindow, ModalRunValidatesAndClosesWithItsResult) {
 
   PostGuiTask([] { in::Click(El(CSampleWindow::last, L"#btn_cancel")); });
   EXPECT_EQ(RunWindowModalByName("QvSampleWindow", nullptr, nullptr, nullptr), 2);
+}
+
+// A posted row event opens a dialog, and the window of the row goes while the dialog
+// runs (a close posted before the event's handler ran): the page must outlive the
+// event's handler and the rest of the delivery, not be freed by the dialog's loop.
+TEST_F(BaseWindow, APageClosedUnderItsOwnEventsDialogOutlivesTheEvent) {
+  CSampleWindow* a = OpenModeless(nullptr, "a");
+  ASSERT_TRUE(a);
+  const win::HWND ah = a->hwnd();
+  int modal = -1;
+  size_t keptInHandler = 0;
+  bool aGoneInHandler = false;
+  CSampleWindow::rowClickHook = [&] {
+    win::PostMessageW(ah, win::WM_CLOSE, 0, 0);
+    modal = RunWindowModalByName("QvSampleWindow", ah, nullptr, nullptr);
+    aGoneInHandler = !win::IsWindow(ah);
+    keptInHandler = qvview::PendingDeadViewsForTest();
+  };
+  El(a, L"#r1").post_event(BUTTON_CLICK);
+  El(a, L"#r1").post_event(BUTTON_CLICK);  // still in the queue when the page's window went
+  qvview::Pump();
+  CSampleWindow::rowClickHook = nullptr;
+  EXPECT_TRUE(aGoneInHandler);
+  EXPECT_EQ(modal, 2);  // the dialog went with its owner
+  EXPECT_GE(keptInHandler, 1u);
+  EXPECT_EQ(qvview::PendingDeadViewsForTest(), 0u);  // freed once the delivery unwound
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "row_click:r1"), 1);
 }
 
 TEST_F(BaseWindow, SystemCloseWaitsForCanClose) {
