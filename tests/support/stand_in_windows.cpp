@@ -87,6 +87,20 @@ void StandInWindows::Register(const std::string& name, int result, OnCreate onCr
   ADD_FAILURE() << "no free stand-in slot for " << name;
 }
 
+void StandInWindows::Unregister(const std::string& name) {
+  for (Slot& s : g_slots) {
+    if (s.owner && s.name != name) continue;
+    if (!s.owner) s.previous = FindWindowCreator(name.c_str());
+    s.name = name;
+    s.result = 1;
+    s.onCreate = {};
+    s.owner = this;
+    UnregisterWindowCreatorForTest(name.c_str());
+    return;
+  }
+  ADD_FAILURE() << "no free stand-in slot for " << name;
+}
+
 std::vector<StandInRun> StandInWindows::Runs() const {
   return g_runs;
 }

@@ -31,6 +31,9 @@ class StandInWindows {
 
   // A modal run ends with `result`; modeless windows stay open.
   void Register(const std::string& name, int result = 1, OnCreate onCreate = {});
+  // Leaves `name` unregistered until this object ends, so a caller meets a window
+  // that does not exist even where the real one is built.
+  void Unregister(const std::string& name);
   std::vector<StandInRun> Runs() const;
   void ClearRuns();
 };
