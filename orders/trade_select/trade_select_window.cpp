@@ -43,11 +43,9 @@ void CTradeSelectWindow::OnCreate(void* param) {
     auto it = params->find("tradeinfo");
     if (it != params->end()) result_ = static_cast<json::value*>(it->second);
   }
-  if (result_ && !result_->is_map()) result_ = nullptr;
-  if (result_) {
-    result_->set_item("TradeID", json::value(-1));
-    result_->set_item("SpecID", json::value(-1));
-  }
+  // The caller's map is written only on a pick, so a closed picker changes nothing;
+  // a value not set yet becomes the map then.
+  if (result_ && !result_->is_map() && !result_->is_undefined() && !result_->is_null()) result_ = nullptr;
   tradeList_ = FindCtrl(this, "#trade_list");
   goodsList_ = FindCtrl(this, "#trade_goods_list");
   if (tradeList_) tradeList_.xcall("page_bind", {json::value(kOnLoadKey)});
@@ -139,7 +137,10 @@ bool CTradeSelectWindow::OnTradeDoubleClick(const element&, void* params) {
     ShowMessage(false, L"请选中一个订单!", hwnd());
     return true;
   }
-  if (result_) result_->set_item("TradeID", json::value(tradeId));
+  if (result_) {
+    result_->set_item("TradeID", json::value(tradeId));
+    result_->set_item("SpecID", json::value(-1));
+  }
   CloseWithResult(this, 1);
   return true;
 }
