@@ -17,6 +17,7 @@ struct Slot {
   StandInWindows::OnCreate onCreate;
   const StandInWindows* owner = nullptr;
   WindowCreator previous = nullptr;  // the real window's, given back at the end
+  TakenWindowRegistration taken;     // a registration made missing, given back whole
 };
 
 constexpr int kSlots = 40;
@@ -61,6 +62,11 @@ void CStandInWindow::OnCreate(void* param) {
 StandInWindows::~StandInWindows() {
   for (Slot& s : g_slots) {
     if (s.owner != this) continue;
+    if (s.taken.creator) {
+      RestoreWindowRegistrationForTest(s.taken);
+      s = Slot();
+      continue;
+    }
     // Unregistering would also drop the real class's name, so a real window just
     // gets its creator back.
     if (s.previous)
@@ -90,12 +96,14 @@ void StandInWindows::Register(const std::string& name, int result, OnCreate onCr
 void StandInWindows::Unregister(const std::string& name) {
   for (Slot& s : g_slots) {
     if (s.owner && s.name != name) continue;
-    if (!s.owner) s.previous = FindWindowCreator(name.c_str());
-    s.name = name;
-    s.result = 1;
+    if (s.owner) {
+      UnregisterWindowCreatorForTest(name.c_str());  // a stand-in of ours: its real window stays taken
+    } else {
+      s.taken = TakeWindowRegistrationForTest(name.c_str());
+      s.name = name;
+      s.owner = this;
+    }
     s.onCreate = {};
-    s.owner = this;
-    UnregisterWindowCreatorForTest(name.c_str());
     return;
   }
   ADD_FAILURE() << "no free stand-in slot for " << name;
