@@ -3,6 +3,8 @@
 // range handed back under its six keys.
 #include <string>
 
+#include "db/sql/sql_filter.h"
+#include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/input.h"
 #include "tests/services/export_fixture.h"
@@ -64,6 +66,8 @@ TEST_F(AbnormalTradeCondiTest, BoundsBecomeExactConditionTextsOrARefusal) {
     });
     EXPECT_EQ(RunWindowModalByName("AbnormalTradeCondiWindow", nullptr, &condition, nullptr), c.message ? 2 : 1);
     EXPECT_EQ(condition, c.condition ? c.condition : L"earlier");
+    // Numbers and fixed words only: a caller may add it to a filter as code.
+    if (c.condition) EXPECT_NO_THROW(db::SqlFilter().Add(qv::WideToUtf8(condition)));
   }
 }
 
