@@ -10,7 +10,8 @@ using htmlayout::dom::element;
 
 namespace {
 
-const char kListKey[] = "cfg_otherlist_by_listtype";
+// The list of one type; the type travels as a bound value.
+const char kListSql[] = "SELECT RecID, ListValue FROM g_cfg_otherlist WHERE ListType=:ListType";
 // The list kind whose answers also decide the print marks of a taken-back order.
 const int kRevertCheckKind = 8;
 
@@ -41,7 +42,7 @@ void CTradeCancelReasonWindow::OnCreate(void* param) {
   const int listType = IntItem(*map_, "listtype");
   if (listType < 1) return;
   if (element list = FindCtrl(this, "#sel_item"))
-    list.xcall("bind_select", {json::value(kListKey), json::value(listType)});
+    list.xcall("bind_select", {json::value(kListSql), json::value(listType)});
   if (IntItem(*map_, "octype") == kRevertCheckKind) RemoveCtrlAttr(this, "#chk_options", L"nodisplay");
 }
 

@@ -228,5 +228,21 @@ TEST_F(OrderDialogContractsTest, TheOpenersHandBackWhatTheRealWindowsAnswer) {
   EXPECT_EQ(end, L"2026-01-31 18:00:00");
 }
 
+// The picker's own failure path: the search's error is shown as the server gave it,
+// and nothing is picked.
+TEST_F(OrderDialogContractsTest, AFailedPickerSearchShowsTheServersText) {
+  FailWhen("tt.SndTo LIKE");
+  Block b;
+  InWindow("TradeSelectWindow", [this](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#select_type"), json::value(5)));
+    in::TypeText(Find(w, L"#search_text"), L"林小");
+    boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统").Text(L"Table doesn't exist");
+    in::Click(Find(w, L"#btn_search"));
+    Cancel(w);
+  });
+  EXPECT_EQ(RunWindowModalByName("TradeSelectWindow", nullptr, &b.select, nullptr), 2);
+  EXPECT_EQ(b.info.length(), 0);
+}
+
 }  // namespace
 }  // namespace qvtest
