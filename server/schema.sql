@@ -5713,3 +5713,30 @@ BEGIN
     ORDER BY `SpecBarcode`;
 END$$
 DELIMITER ;
+
+-- Order picker and order detail
+-- The goods lines of an order as the order windows read them: the line itself, its
+-- goods and SKU, and the stock of the SKU in the order's warehouse.
+DROP TABLE IF EXISTS `quorv`.`V_TradeGoodsList`;
+CREATE VIEW `quorv`.`V_TradeGoodsList` AS
+SELECT tg.`RecID`, tg.`TradeID`, tg.`GoodsID`, tg.`SpecID`, tt.`WarehouseID` AS `WareHouseID`,
+       IFNULL(ss.`PositionsID`, 0) AS `PositionsID`, IFNULL(pl.`PositionsName`, '') AS `PositionsName`,
+       IFNULL(gs.`Barcode`, '') AS `Barcode`, IFNULL(g.`bNOByAir`, 0) AS `bNOByAir`, IFNULL(gb.`Brand`, '') AS `Brand`,
+       tg.`DiscountMoney`, IFNULL(g.`GaugeCase`, '') AS `GaugeCase`, IFNULL(g.`GoodsName`, '') AS `GoodsName`,
+       IFNULL(g.`GoodsName2`, '') AS `GoodsName2`, IFNULL(g.`GoodsNO`, '') AS `GoodsNO`,
+       IFNULL(g.`PicName`, '') AS `PicName`, tg.`PlatGoodsName`, tg.`PlatSpecName`, tt.`PrintOrder`, tg.`Remark`,
+       tg.`SellCount`, tg.`SellPrice`, tg.`SellCount` * tg.`SellPrice` - tg.`DiscountMoney` AS `SellTotal`,
+       IFNULL(ss.`SndCount`, 0) AS `SndCount`, IFNULL(gs.`SpecBarcode`, '') AS `SpecBarcode`,
+       IFNULL(gs.`SpecCode`, '') AS `SpecCode`, IFNULL(gs.`SpecName`, '') AS `SpecName`,
+       IFNULL(gs.`SpecRemark`, '') AS `SpecRemark`, IFNULL(ss.`Stock`, 0) AS `Stock`, tg.`TradeGoodsName`,
+       tg.`TradeGoodsNO`, tg.`TradeSpecCode`, tg.`TradeSpecName`, tt.`TradeStatus`,
+       IF(tg.`SplitFitID` > 0, 1, 0) AS `bSplitFit`, tg.`bGift`,
+       IF(tt.`bStockout` = 1, 0, tg.`SellCount` - tg.`BackCount`) AS `RemainderSndCount`,
+       IFNULL(gs.`PurchaseCount`, 0) AS `PurchaseCount`, IFNULL(gs.`SpecWeight`, 0) AS `SpecWeight`, tg.`BackCount`
+FROM `quorv`.`g_trade_goodslist` tg
+  JOIN `quorv`.`g_trade_tradelist` tt ON tt.`TradeID` = tg.`TradeID`
+  LEFT JOIN `quorv`.`g_goods_goodslist` g ON g.`GoodsID` = tg.`GoodsID`
+  LEFT JOIN `quorv`.`g_goods_goodsbrand` gb ON gb.`BrandID` = g.`BrandID`
+  LEFT JOIN `quorv`.`g_goods_goodsspec` gs ON gs.`SpecID` = tg.`SpecID`
+  LEFT JOIN `quorv`.`g_stock_spec` ss ON ss.`SpecID` = tg.`SpecID` AND ss.`WarehouseID` = tt.`WarehouseID`
+  LEFT JOIN `quorv`.`g_cfg_positionslist` pl ON pl.`PositionsID` = ss.`PositionsID`;

@@ -48,6 +48,22 @@ void UnregisterWindowCreatorForTest(const char* name) {
   }
 }
 
+TakenWindowRegistration TakeWindowRegistrationForTest(const char* name) {
+  TakenWindowRegistration taken;
+  taken.name = name ? name : "";
+  taken.creator = FindWindowCreator(name);
+  for (const auto& [type, registered] : R().names)
+    if (registered == taken.name) taken.typeNames.push_back(type);
+  UnregisterWindowCreatorForTest(taken.name.c_str());
+  return taken;
+}
+
+void RestoreWindowRegistrationForTest(const TakenWindowRegistration& taken) {
+  if (!taken.creator) return;
+  R().creators[taken.name] = taken.creator;
+  for (const std::string& type : taken.typeNames) R().names[type] = taken.name;
+}
+
 void ShowFeatureUnavailable(win::HWND owner, const char* name) {
   std::fprintf(stderr, "quorvane: window \"%s\" is not available\n", name ? name : "");
   // A tab's panel is no owner a box can stand over; its top-level window is.

@@ -4,6 +4,7 @@
 // opening the same key again shows the existing window.
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/win/win.h"
 
@@ -55,3 +56,12 @@ WindowCreator FindWindowCreator(const char* name);
 
 // Removes a registration (tests replace stand-in windows between cases).
 void UnregisterWindowCreatorForTest(const char* name);
+// A registration taken away whole (creator and class names), so a test can make a
+// built window missing for a while and give it back as it was.
+struct TakenWindowRegistration {
+  std::string name;
+  WindowCreator creator = nullptr;
+  std::vector<std::string> typeNames;
+};
+TakenWindowRegistration TakeWindowRegistrationForTest(const char* name);
+void RestoreWindowRegistrationForTest(const TakenWindowRegistration& taken);

@@ -32,11 +32,13 @@ class TradeDialogsTest : public qvtest::ServicesWindowTest {
   // A stand-in for `name` that ends with `result` and may edit its parameter; a
   // result of kNotRegistered leaves the name unregistered, which the registry says.
   void StandIn(const std::string& name, int result, std::function<void(void*)> onCreate) {
+    if (!standIns) standIns = std::make_unique<qvtest::StandInWindows>();
     if (result == kNotRegistered) {
+      // Taken away even where the real window is built, and given back afterwards.
+      standIns->Unregister(name);
       boxes_.ExpectMessageBox(win::IDOK).Owner(owner).Text(L"此功能暂不可用");
       return;
     }
-    if (!standIns) standIns = std::make_unique<qvtest::StandInWindows>();
     standIns->Register(name, result, [onCreate](const qvtest::StandInRun&, void* param) { onCreate(param); });
   }
 

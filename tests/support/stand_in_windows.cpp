@@ -17,6 +17,7 @@ struct Slot {
   StandInWindows::OnCreate onCreate;
   const StandInWindows* owner = nullptr;
   WindowCreator previous = nullptr;  // the real window's, given back at the end
+  TakenWindowRegistration taken;     // a registration made missing, given back whole
 };
 
 constexpr int kSlots = 40;
@@ -61,6 +62,11 @@ void CStandInWindow::OnCreate(void* param) {
 StandInWindows::~StandInWindows() {
   for (Slot& s : g_slots) {
     if (s.owner != this) continue;
+    if (s.taken.creator) {
+      RestoreWindowRegistrationForTest(s.taken);
+      s = Slot();
+      continue;
+    }
     // Unregistering would also drop the real class's name, so a real window just
     // gets its creator back.
     if (s.previous)
@@ -90,6 +96,22 @@ void StandInWindows::Register(const std::string& name, int result, OnCreate onCr
 void StandInWindows::SetResult(const std::string& name, int result) {
   for (Slot& s : g_slots)
     if (s.owner == this && s.name == name) s.result = result;
+}
+
+void StandInWindows::Unregister(const std::string& name) {
+  for (Slot& s : g_slots) {
+    if (s.owner && s.name != name) continue;
+    if (s.owner) {
+      UnregisterWindowCreatorForTest(name.c_str());  // a stand-in of ours: its real window stays taken
+    } else {
+      s.taken = TakeWindowRegistrationForTest(name.c_str());
+      s.name = name;
+      s.owner = this;
+    }
+    s.onCreate = {};
+    return;
+  }
+  ADD_FAILURE() << "no free stand-in slot for " << name;
 }
 
 std::vector<StandInRun> StandInWindows::Runs() const {

@@ -33,6 +33,9 @@ class StandInWindows {
   void Register(const std::string& name, int result = 1, OnCreate onCreate = {});
   // Changes the result of the name's later runs (also from inside its OnCreate).
   void SetResult(const std::string& name, int result);
+  // Leaves `name` unregistered until this object ends, so a caller meets a window
+  // that does not exist even where the real one is built.
+  void Unregister(const std::string& name);
   std::vector<StandInRun> Runs() const;
   void ClearRuns();
 };
