@@ -53,7 +53,7 @@ TakenWindowRegistration TakeWindowRegistrationForTest(const char* name) {
   taken.name = name ? name : "";
   taken.creator = FindWindowCreator(name);
   for (const auto& [type, registered] : R().names)
-    if (registered == taken.name) taken.typeNames.push_back(type);
+    if (registered == taken.name) taken.types.push_back(type);
   UnregisterWindowCreatorForTest(taken.name.c_str());
   return taken;
 }
@@ -61,7 +61,7 @@ TakenWindowRegistration TakeWindowRegistrationForTest(const char* name) {
 void RestoreWindowRegistrationForTest(const TakenWindowRegistration& taken) {
   if (!taken.creator) return;
   R().creators[taken.name] = taken.creator;
-  for (const std::string& type : taken.typeNames) R().names[type] = taken.name;
+  for (const std::type_index& type : taken.types) R().names[type] = taken.name;
 }
 
 void ShowFeatureUnavailable(win::HWND owner, const char* name) {

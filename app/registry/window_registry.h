@@ -3,6 +3,7 @@
 // under its name at load; live modeless windows are kept under a key so that
 // opening the same key again shows the existing window.
 #include <string>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -61,7 +62,7 @@ void UnregisterWindowCreatorForTest(const char* name);
 struct TakenWindowRegistration {
   std::string name;
   WindowCreator creator = nullptr;
-  std::vector<std::string> typeNames;
+  std::vector<std::type_index> types;
 };
 TakenWindowRegistration TakeWindowRegistrationForTest(const char* name);
 void RestoreWindowRegistrationForTest(const TakenWindowRegistration& taken);

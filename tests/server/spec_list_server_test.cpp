@@ -100,13 +100,16 @@ TEST_F(SpecListOnServer, DemoUpdateAndPictureSheets) {
       "SELECT CONCAT(s.SpecName, '|', s.SpecPriceDetail, '|', s.SpecPricePurchase, '|', s.SpecWeight, '|', g.bLarge) "
       "FROM g_goods_goodsspec s JOIN g_goods_goodslist g ON g.GoodsID=s.GoodsID WHERE s.SpecID=1");
 
+  // The sheet leaves SKU 2's weight as it is; the demo data may give it one.
+  const std::string weight1 = Column("SELECT CONCAT(SpecWeight, '') FROM g_goods_goodsspec WHERE SpecID=1").at(0);
+  const std::string weight2 = Column("SELECT CONCAT(SpecWeight, '') FROM g_goods_goodsspec WHERE SpecID=2").at(0);
   sample = "updatespecs.csv";
   boxes.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
   ASSERT_TRUE(Pick(list, L"#btn_import_mnu_all", L"#li_import_update"));
   EXPECT_EQ(Column("SELECT CONCAT(s.SpecName, '|', s.SpecPriceDetail, '|', s.SpecWeight, '|', g.bLarge) FROM "
                    "g_goods_goodsspec s JOIN g_goods_goodslist g ON g.GoodsID=s.GoodsID WHERE s.SpecID IN (1, 2) "
                    "ORDER BY s.SpecID"),
-            (std::vector<std::string>{"小码(新)|139.0000|0.9000|1", "中码|129.0000|0.0000|1"}));
+            (std::vector<std::string>{"小码(新)|139.0000|0.9000|1", "中码|129.0000|" + weight2 + "|1"}));
   EXPECT_EQ(errorRows, std::vector<std::wstring>{L"NOSUCH-9001***不存在***均码***商家编码不存在"});
 
   errorRows.clear();
@@ -123,8 +126,10 @@ TEST_F(SpecListOnServer, DemoUpdateAndPictureSheets) {
                                                   L"QV0009***6900001000001***货品编号与商家编码不符"}));
 
   // The demo data as it was.
-  ExecuteWithValues(s_, "UPDATE g_goods_goodsspec SET SpecName='小码', SpecPriceDetail=129, SpecPricePurchase=70.95, "
-                        "SpecWeight=0, SpecPicName='', SpecPicUrl='' WHERE SpecID=1");
+  ExecuteWithValues(s_,
+                    "UPDATE g_goods_goodsspec SET SpecName='小码', SpecPriceDetail=129, SpecPricePurchase=70.95, "
+                    "SpecWeight=:w, SpecPicName='', SpecPicUrl='' WHERE SpecID=1",
+                    {db::SqlValue(weight1)});
   ExecuteWithValues(s_, "UPDATE g_goods_goodsspec SET SpecPicName='', SpecPicUrl='' WHERE SpecID=2");
   ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET bLarge=0, PicName='', PicUrl='' WHERE GoodsID=1");
   EXPECT_EQ(Column("SELECT CONCAT(s.SpecName, '|', s.SpecPriceDetail, '|', s.SpecPricePurchase, '|', s.SpecWeight, "
