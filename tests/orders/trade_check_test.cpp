@@ -8,6 +8,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "orders/trade_check/trade_check_window.h"
+#include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/headless.h"
@@ -129,8 +130,19 @@ class TradeCheckTest : public ServicesWindowTest {
   }
 
   // Runs the desk modally; `act` runs once it is open.
+  // Refused-order lists stay open beside it, so the desk is closed by its handle.
   void Open(WindowStep act) {
-    InWindow("TradeCheckWindow", std::move(act));
+    while (htmlayout::CCoolWindow* left = FirstOpenWindow()) win::DestroyWindow(left->hwnd());
+    PostGuiTask([act] {
+      htmlayout::CCoolWindow* w = FirstOpenWindow();
+      if (!w || GetWindowRegistryName(w) != "TradeCheckWindow") {
+        ADD_FAILURE() << "TradeCheckWindow is not open";
+        return;
+      }
+      const win::HWND h = w->hwnd();
+      act(w);
+      if (win::IsWindow(h)) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+    });
     RunWindowModalByName("TradeCheckWindow", nullptr, nullptr, nullptr);
   }
 
@@ -403,6 +415,309 @@ TEST_F(TradeCheckTest, RemarkKindEnablesAndEmptiesTheBoxes) {
       EXPECT_EQ(GetCtrlText(w, "#edit_remark"), c.service ? L"乙" : L"");
     }
   });
+}
+
+// Review: (selected ids, refused ids, manual waybill numbers) -> the call's ids, the
+// rows left, the refused list and the e-waybill hand-over.
+TEST_F(TradeCheckTest, ReviewSendsTheSelectionAndDropsOnlyReviewedRows) {
+  struct Case {
+    const char* what;
+    std::vector<int> checked, marked;  // checked rows; rows marked only check=1
+    std::vector<int> refused;
+    int manual;
+    const char* ids;
+    std::vector<int> left;
+    const char* handedOver;  // null: no hand-over
+  } cases[] = {
+      {"three selected, one refused", {103, 102, 101}, {}, {102}, 0, "103,102,101", {102}, "101"},
+      {"all refused", {103, 101}, {}, {103, 101}, 0, "103,101", {103, 102, 101}, nullptr},
+      {"SF-RM with manual numbers", {101}, {}, {}, 1, "101", {103, 102}, nullptr},
+      {"YTO-RM is never handed over", {103}, {}, {}, 0, "103", {102, 101}, nullptr},
+      {"SF-RM refused", {101, 102}, {}, {101}, 0, "102,101", {103, 101}, nullptr},
+      {"check=1 counts as selected", {}, {102}, {}, 0, "102", {103, 101}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    db_.Exec("delete from sp_check_refusals");
+    int pos = 0;
+    for (int id : c.refused)
+      db_.Exec("insert into sp_check_refusals values(" + std::to_string(++pos) + ", " + std::to_string(id) +
+               ", 'JY0" + std::to_string(id) + "', '库存不足')");
+    SetSetting("trade_Get_LogisticsNo_Manual", c.manual);
+    refusedRows_.clear();
+    const std::size_t commandsBefore = RequestsWith("sys_ext_cmd");
+    Open([&](htmlayout::CCoolWindow* w) {
+      for (int id : c.checked) Row(w, id).set_state(htmlayout::STATE_CHECKED);
+      for (int id : c.marked) Row(w, id).set_attribute(L"check", L"1");
+      htmlayout::input::Click(Find(w, L"#btn_trade_check"));
+      qvview::Pump();
+      EXPECT_EQ(Ids(w), c.left);
+    });
+    const DtiRequest* call = LastRequestWith("SP_CHECK_TRADES");
+    ASSERT_TRUE(call);
+    EXPECT_EQ(call->sql,
+              "call SP_CHECK_TRADES(:CurrentUserID,:bForceCheck,:bFinanceCheck,:bAutoCheck,:NeedCheckLock,:TradeIDs)");
+    const std::vector<std::string> uses = call->UseTexts();
+    ASSERT_EQ(uses.size(), 6u);
+    EXPECT_NE(uses[1].find(":0"), std::string::npos) << uses[1];
+    EXPECT_NE(uses[4].find(":1"), std::string::npos) << uses[4];
+    EXPECT_NE(uses[5].find(c.ids), std::string::npos) << uses[5];
+    if (c.refused.empty()) {
+      EXPECT_TRUE(refusedRows_.empty());
+    } else {
+      EXPECT_EQ(refusedTitle_, L"审核未成功订单");
+      EXPECT_EQ(refusedCaptions_, (std::vector<std::wstring>{L"订单编号", L"操作失败原因"}));
+      ASSERT_EQ(refusedRows_.size(), c.refused.size());
+      EXPECT_EQ(refusedRows_[0], (TradeErrorRow{L"JY0" + std::to_wstring(c.refused[0]), L"库存不足"}));
+    }
+    const DtiRequest* command = LastRequestWith("sys_ext_cmd");
+    if (c.handedOver) {
+      ASSERT_EQ(RequestsWith("sys_ext_cmd"), commandsBefore + 1);
+      std::string all;
+      for (const std::string& u : command->UseTexts()) all += u + "|";
+      EXPECT_NE(all.find("deal_trade"), std::string::npos) << all;
+      EXPECT_NE(all.find(std::string(":") + c.handedOver + "|"), std::string::npos) << all;
+    } else {
+      EXPECT_EQ(RequestsWith("sys_ext_cmd"), commandsBefore);
+    }
+  }
+}
+
+TEST_F(TradeCheckTest, ReviewWithoutSelectionSendsNothing) {
+  boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统").Text(L"请选择要审核的订单！");
+  boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统").Text(L"请选择订单!");
+  Open([&](htmlayout::CCoolWindow* w) {
+    htmlayout::input::Click(Find(w, L"#btn_trade_check"));
+    htmlayout::input::RightClick(Row(w, 101).find_first(L"[field=Adr]"));
+    // The right click selected its row: nothing is selected when the item is chosen.
+    for (const element& r : Find(w, L"#trade_list").select_all(L"tr")) {
+      r.set_state(0, htmlayout::STATE_CHECKED);
+      r.remove_attribute(L"check");
+    }
+    htmlayout::input::Click(Find(w, L"#mnu_force_check"));
+    qvview::Pump();
+  });
+  EXPECT_EQ(RequestsWith("SP_CHECK_TRADES"), 0u);
+}
+
+// Forced review: the dialog gets the first selected order and type 6; cancel, a
+// wrong and the right password.
+TEST_F(TradeCheckTest, ForcedReviewAsksThePasswordOfTheFirstSelectedOrder) {
+  db_.Exec("insert into g_cfg_sys(CfgKey, CfgValue) values('trade_ForceCheckPassWord', 'pass-67')");
+  db_.Exec("insert into sp_check_refusals values(1, 102, 'JY0102', '订单已冻结')");
+  struct Case {
+    const char* what;
+    int result;
+    const wchar_t* password;
+    const wchar_t* message;  // null: none
+    bool reviewed;
+  } cases[] = {
+      {"cancel", 2, L"pass-67", nullptr, false},
+      {"wrong", 1, L"pass-68", L"密码错误！", false},
+      {"right", 1, L"pass-67", nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::pair<int, int>> asked;
+    StandInWindows input;
+    input.Register("TradeInputWindow", c.result, [&](const StandInRun&, void* param) {
+      auto* m = static_cast<json::value*>(param);
+      asked.emplace_back(m->get_item("rec_id").get(0), m->get_item("type").get(0));
+      m->set_item("password", json::value(c.password));
+    });
+    if (c.message) boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统").Text(c.message);
+    const std::size_t calls = RequestsWith("SP_CHECK_TRADES");
+    Open([&](htmlayout::CCoolWindow* w) {
+      // The right click selects its row; 101 is added to the selection after it.
+      ASSERT_TRUE(htmlayout::input::RightClick(Row(w, 102).find_first(L"[field=Adr]")));
+      Row(w, 101).set_state(htmlayout::STATE_CHECKED);
+      htmlayout::input::Click(Find(w, L"#mnu_force_check"));
+      qvview::Pump();
+      EXPECT_EQ(Ids(w), c.reviewed ? (std::vector<int>{103, 102}) : (std::vector<int>{103, 102, 101}));
+    });
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{102, 6}}));
+    EXPECT_EQ(RequestsWith("SP_CHECK_TRADES"), calls + (c.reviewed ? 1 : 0));
+    if (c.reviewed) {
+      const std::vector<std::string> uses = LastRequestWith("SP_CHECK_TRADES")->UseTexts();
+      EXPECT_NE(uses[1].find(":1"), std::string::npos) << uses[1];
+      EXPECT_EQ(refusedTitle_, L"强制审核未成功订单");
+      EXPECT_EQ(refusedCaptions_, (std::vector<std::wstring>{L"订单编号", L"强制审核失败原因"}));
+    }
+  }
+}
+
+// A failing call may have reviewed some orders: both commands show the text and
+// read the list again.
+TEST_F(TradeCheckTest, AFailingReviewCallShowsItsTextAndRefreshesTheList) {
+  db_.Exec("insert into g_cfg_sys(CfgKey, CfgValue) values('trade_ForceCheckPassWord', 'pass-67')");
+  FailWhere([](const DtiRequest& r) { return r.sql.find("SP_CHECK_TRADES") != std::string::npos; });
+  StandInWindows input;
+  input.Register("TradeInputWindow", 1, [](const StandInRun&, void* param) {
+    static_cast<json::value*>(param)->set_item("password", json::value(L"pass-67"));
+  });
+  for (bool force : {false, true}) {
+    SCOPED_TRACE(force);
+    boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统").Text(L"Data too long for column");
+    Open([&](htmlayout::CCoolWindow* w) {
+      ClickRow(w, 101);
+      EXPECT_EQ(Find(w, L"#goods_list").get_attribute(L"trade_id", L""), L"101");
+      // Reviewed meanwhile elsewhere: the refreshed list no longer holds it.
+      db_.Exec("update g_trade_tradelist set TradeStatus = 5 where TradeID = 102");
+      if (force) {
+        htmlayout::input::RightClick(Row(w, 101).find_first(L"[field=Adr]"));
+        htmlayout::input::Click(Find(w, L"#mnu_force_check"));
+      } else {
+        htmlayout::input::Click(Find(w, L"#btn_trade_check"));
+      }
+      qvview::Pump();
+      EXPECT_EQ(Ids(w), (std::vector<int>{103, 101}));
+      EXPECT_EQ(Find(w, L"#goods_list").get_attribute(L"trade_id", L"x"), L"");
+    });
+    db_.Exec("update g_trade_tradelist set TradeStatus = 2 where TradeID = 102");
+  }
+}
+
+TEST_F(TradeCheckTest, ContextMenuFollowsTheFreezeStateOfItsRow) {
+  db_.Exec("update g_trade_tradelist set bFreezed = 1 where TradeID = 102");
+  Open([&](htmlayout::CCoolWindow* w) {
+    for (const auto& [id, frozen] : {std::pair{102, true}, std::pair{101, false}}) {
+      SCOPED_TRACE(id);
+      ASSERT_TRUE(htmlayout::input::RightClick(Row(w, id).find_first(L"[field=Adr]")));
+      qvview::Pump();
+      EXPECT_EQ(Find(w, L"#mnu_freeze").has_attribute(L"disabled"), frozen);
+      EXPECT_EQ(Find(w, L"#mnu_trade_cancel").has_attribute(L"disabled"), frozen);
+      EXPECT_EQ(Find(w, L"#mnu_force_check").has_attribute(L"disabled"), frozen);
+      EXPECT_EQ(Find(w, L"#mnu_unfreeze").has_attribute(L"disabled"), !frozen);
+      htmlayout::input::Key(*Find(w, L"body").document(), 27);
+    }
+  });
+}
+
+TEST_F(TradeCheckTest, EstimatedWeightRefusesAnOrderWithAnInvalidLine) {
+  db_.Exec("insert into g_trade_goodslist(TradeID, GoodsID, SpecID, SellCount) values(102, 0, 0, 1)");
+  StandInWindows weight;
+  std::vector<int> opened;
+  weight.Register("EstimateGrossWeightWindow", 1,
+                  [&](const StandInRun&, void* param) { opened.push_back(*static_cast<int*>(param)); });
+  boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统").Text(L"货品中存在无效货品!");
+  Open([&](htmlayout::CCoolWindow* w) {
+    for (int id : {102, 101}) {
+      ASSERT_TRUE(htmlayout::input::RightClick(Row(w, id).find_first(L"[field=Adr]")));
+      htmlayout::input::Click(Find(w, L"#mnu_calc_weight"));
+      qvview::Pump();
+    }
+  });
+  EXPECT_EQ(opened, std::vector<int>{101});
+}
+
+// The phone is read by id when asked: rows never carry it.
+TEST_F(TradeCheckTest, SeeTelReadsThePhoneOfTheCheckedOrder) {
+  db_.Exec("create table g_sys_seetellog(RecID INTEGER PRIMARY KEY, Uid INT, Tel VARCHAR(255),"
+           " CreateTime DATETIME, modual VARCHAR(255))");
+  StandInWindows prompt;
+  std::wstring shown;
+  prompt.Register("FeedBackWindow", 1, [&](const StandInRun&, void* param) {
+    shown = static_cast<json::value*>(param)->get_item("default").get(L"");
+  });
+  Open([&](htmlayout::CCoolWindow* w) {
+    ClickRow(w, 102);
+    ASSERT_TRUE(htmlayout::input::RightClick(Row(w, 101).find_first(L"[field=Adr]")));
+    htmlayout::input::Click(Find(w, L"#mnu_see_tel"));
+    qvview::Pump();
+  });
+  // The right click made 101 the checked order; the view was logged first.
+  EXPECT_EQ(shown, L"13812345678");
+  EXPECT_EQ(QueryText("select Tel from g_sys_seetellog"), "13812345678");
+}
+
+// The old remark is the server's, for the first checked order, even while the panel
+// shows another order's.
+TEST_F(TradeCheckTest, RemarkEditTakesTheOldValueFromTheServer) {
+  struct Case {
+    const char* what;
+    const wchar_t* answer;
+    std::string stored;
+    const char* log;  // null: nothing written
+  } cases[] = {
+      {"new text", L"  周五前发  ", "周五前发", "客服备注从[已核对]修改为[周五前发]"},
+      {"same after trim", L" 已核对 ", "已核对", nullptr},
+      {"blanks clear it", L"   ", "", "客服备注从[已核对]修改为[]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    db_.Exec("update g_trade_tradelist set Remark = '已核对' where TradeID = 101");
+    db_.Exec("delete from g_trade_log where Type = 0 and TradeID = 101 and LogDetail like '客服备注%'");
+    StandInWindows prompt;
+    std::wstring offered;
+    prompt.Register("FeedBackWindow", 1, [&](const StandInRun&, void* param) {
+      auto* m = static_cast<json::value*>(param);
+      offered = m->get_item("default").get(L"");
+      m->set_item("feedback", json::value(c.answer));
+    });
+    if (std::wstring(c.answer).find_first_not_of(L' ') == std::wstring::npos)
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"输入的备注内容为空!");
+    Open([&](htmlayout::CCoolWindow* w) {
+      ClickRow(w, 102);  // the panel shows order 102's (empty) remark
+      Row(w, 102).set_state(0, htmlayout::STATE_CHECKED);
+      Row(w, 103).set_attribute(L"check", L"1");  // marked only: not taken
+      Row(w, 101).set_state(htmlayout::STATE_CHECKED);
+      element block = Find(w, L"div[modify_remark=salesman]");
+      htmlayout::MOUSE_PARAMS p;
+      p.cmd = htmlayout::MOUSE_UP;
+      p.target = block;
+      p.is_on_icon = true;
+      w->HandleEvent(block, htmlayout::HANDLE_MOUSE, &p);
+      if (c.log) {
+        EXPECT_EQ(Find(w, L"#remark").text(), qv::Utf8ToWide(c.stored));
+        EXPECT_EQ(Row(w, 101).find_first(L"[field=Remark]").text(), qv::Utf8ToWide(c.stored));
+      }
+    });
+    EXPECT_EQ(offered, L"已核对");
+    EXPECT_EQ(QueryText("select Remark from g_trade_tradelist where TradeID = 101"), c.stored);
+    EXPECT_EQ(QueryText("select LogDetail from g_trade_log where TradeID = 101 and LogDetail like '客服备注%'"),
+              c.log ? c.log : "");
+  }
+}
+
+TEST_F(TradeCheckTest, RemarkEditWritesNothingWhenTheLogFails) {
+  FailWhere([](const DtiRequest& r) { return r.sql.find("INSERT INTO g_trade_log") != std::string::npos ||
+                                              r.sql.find("insert into g_trade_log") != std::string::npos; });
+  StandInWindows prompt;
+  prompt.Register("FeedBackWindow", 1, [&](const StandInRun&, void* param) {
+    static_cast<json::value*>(param)->set_item("feedback", json::value(L"新备注"));
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统");
+  Open([&](htmlayout::CCoolWindow* w) {
+    Row(w, 101).set_state(htmlayout::STATE_CHECKED);
+    element block = Find(w, L"div[modify_remark=customer]");
+    htmlayout::MOUSE_PARAMS p;
+    p.cmd = htmlayout::MOUSE_UP;
+    p.target = block;
+    p.is_on_icon = true;
+    w->HandleEvent(block, htmlayout::HANDLE_MOUSE, &p);
+  });
+  EXPECT_EQ(QueryText("select CustomerRemark from g_trade_tradelist where TradeID = 101"), "尽快发货");
+}
+
+// Type 8 flashes the window; other types and "8" as text do not; a closed window is
+// unhooked.
+TEST_F(TradeCheckTest, PushedReviewNoticesFlashTheOpenWindowOnly) {
+  struct Case {
+    const char* json;
+    int flashes;
+  } cases[] = {{R"({"type":8})", 1}, {R"({"type":0})", 0}, {R"({"type":7})", 0}, {R"({"type":"8"})", 0},
+               {R"({"msg":"x"})", 0}};
+  Open([&](htmlayout::CCoolWindow* w) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.json);
+      const int before = win::GetFlashCount(w->hwnd());
+      GetPushService().OnJsonMessage.Raise(json::value::parse_json(c.json));
+      EXPECT_EQ(win::GetFlashCount(w->hwnd()) - before, c.flashes);
+    }
+    EXPECT_TRUE(GetPushService().OnJsonMessage.IsHooked(static_cast<CBaseWindow*>(w)));
+  });
+  EXPECT_EQ(GetPushService().OnJsonMessage.Size(), 0u);
+  GetPushService().OnJsonMessage.Raise(json::value::parse_json(R"({"type":8})"));
 }
 
 }  // namespace
