@@ -720,5 +720,35 @@ TEST_F(TradeCheckTest, PushedReviewNoticesFlashTheOpenWindowOnly) {
   GetPushService().OnJsonMessage.Raise(json::value::parse_json(R"({"type":8})"));
 }
 
+// Pictures on: each Picture cell holds a picture element and no text; off: the text.
+TEST_F(TradeCheckTest, GoodsTabShowsPicturesOnlyWhenTheSettingIsOn) {
+  for (int on : {0, 1}) {
+    SCOPED_TRACE(on);
+    SetSetting("trade_TradeCheck_ShowPicture", on);
+    Open([&](htmlayout::CCoolWindow* w) {
+      ClickRow(w, 101);
+      element cell = Find(w, L"#goods_list").find_first(L"tr:not(.header) [field='Picture']");
+      ASSERT_TRUE(cell);
+      EXPECT_EQ(static_cast<bool>(cell.find_first(L"picture")), on == 1);
+      EXPECT_EQ(cell.text(), on ? L"" : L"cup.jpg");
+    });
+  }
+}
+
+// The goods line dialog is not built yet: a double click says so and changes nothing.
+TEST_F(TradeCheckTest, GoodsLineDoubleClickAnswersForTheMissingDialog) {
+  boxes_.ExpectMessageBox(win::IDOK).Text(kFeatureUnavailableText);
+  Open([&](htmlayout::CCoolWindow* w) {
+    ClickRow(w, 101);
+    const std::size_t reads = RequestsWith("V_TradeGoodsList");
+    element line = Find(w, L"#goods_list").find_first(L"tr:not(.header)");
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(htmlayout::input::DoubleClick(line.find_first(L"[field=SpecBarcode]")));
+    qvview::Pump();
+    EXPECT_EQ(RequestsWith("V_TradeGoodsList"), reads);
+  });
+  EXPECT_EQ(RequestsWith("trade_check__single_tradeinfo"), 0u);
+}
+
 }  // namespace
 }  // namespace qvtest
