@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "app/base/push_hook.h"
 #include "app/common/dialogs.h"
 #include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
@@ -20,7 +21,6 @@
 #include "services/pictures/goods_pictures.h"
 #include "services/trade_utils/trade_log.h"
 #include "services/trade_utils/trade_pages.h"
-#include "shell/push/push_service.h"
 
 using htmlayout::dom::element;
 using namespace trade_check;
@@ -132,6 +132,6 @@ void CTradeCheckWindow::BindGoodsTab(int tradeId) {
 }
 
 int CTradeCheckWindow::HookPushMessages(void (CTradeCheckWindow::*handler)(const json::value&)) {
-  GetPushService().OnJsonMessage.Hook(this, handler);
+  HookJsonPush(this, [this, handler](const json::value& message) { (this->*handler)(message); });
   return 0;
 }
