@@ -750,5 +750,24 @@ TEST_F(TradeCheckTest, GoodsLineDoubleClickAnswersForTheMissingDialog) {
   EXPECT_EQ(RequestsWith("trade_check__single_tradeinfo"), 0u);
 }
 
+TEST_F(TradeCheckTest, InvalidGoodsWarningCountsOrdersWithAnInvalidLine) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    EXPECT_EQ(Find(w, L"#t_invalid_goods_warning").text(), L"");
+    // Three orders (one of them twice); a shipped order does not count.
+    db_.Exec("insert into g_trade_goodslist(TradeID, GoodsID, SpecID, SellCount) values"
+             " (101, 0, 0, 1), (101, 0, -1, 1), (102, 0, 0, 1), (103, 0, 0, 1)");
+    db_.Exec("insert into g_trade_tradelist(TradeID, TradeNO, TradeStatus) values(104, 'JY0104', 5)");
+    db_.Exec("insert into g_trade_goodslist(TradeID, GoodsID, SpecID, SellCount) values(104, 0, 0, 1)");
+    htmlayout::input::Click(Find(w, L"#btn_refresh"));
+    qvview::Pump();
+    EXPECT_EQ(Find(w, L"#t_invalid_goods_warning").text(), L"共：【3】条订单包含无效货品，请及时处理。");
+    // A failing count keeps the text and says nothing.
+    FailWhen("COUNT(DISTINCT g.TradeID)");
+    htmlayout::input::Click(Find(w, L"#btn_refresh"));
+    qvview::Pump();
+    EXPECT_EQ(Find(w, L"#t_invalid_goods_warning").text(), L"共：【3】条订单包含无效货品，请及时处理。");
+  });
+}
+
 }  // namespace
 }  // namespace qvtest
