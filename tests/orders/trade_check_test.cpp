@@ -180,6 +180,15 @@ class TradeCheckTest : public ServicesWindowTest {
     htmlayout::input::Click(Find(w, (std::wstring(L"#bottom_tabinfo .strip > [panel=") + panel + L"]").c_str()));
     qvview::Pump();
   }
+  // The mouse released over the zoom icon of a remark block.
+  static void ClickRemarkIcon(htmlayout::CCoolWindow* w, const std::wstring& kind) {
+    element block = Find(w, (L"div[modify_remark=" + kind + L"]").c_str());
+    htmlayout::MOUSE_PARAMS p;
+    p.cmd = htmlayout::MOUSE_UP;
+    p.target = block;
+    p.is_on_icon = true;
+    w->HandleEvent(block, htmlayout::HANDLE_MOUSE, &p);
+  }
   // Shows the tree's panel and opens every node (a click on a parent closes it).
   static void ShowTreeNodes(htmlayout::CCoolWindow* w, const std::wstring& tree) {
     const wchar_t* panel = tree == L"#trade_filter_time"   ? L"trade_time"
@@ -661,12 +670,7 @@ TEST_F(TradeCheckTest, RemarkEditTakesTheOldValueFromTheServer) {
       Row(w, 102).set_state(0, htmlayout::STATE_CHECKED);
       Row(w, 103).set_attribute(L"check", L"1");  // marked only: not taken
       Row(w, 101).set_state(htmlayout::STATE_CHECKED);
-      element block = Find(w, L"div[modify_remark=salesman]");
-      htmlayout::MOUSE_PARAMS p;
-      p.cmd = htmlayout::MOUSE_UP;
-      p.target = block;
-      p.is_on_icon = true;
-      w->HandleEvent(block, htmlayout::HANDLE_MOUSE, &p);
+      ClickRemarkIcon(w, L"salesman");
       if (c.log) {
         EXPECT_EQ(Find(w, L"#remark").text(), qv::Utf8ToWide(c.stored));
         EXPECT_EQ(Row(w, 101).find_first(L"[field=Remark]").text(), qv::Utf8ToWide(c.stored));
@@ -689,12 +693,7 @@ TEST_F(TradeCheckTest, RemarkEditWritesNothingWhenTheLogFails) {
   boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统");
   Open([&](htmlayout::CCoolWindow* w) {
     Row(w, 101).set_state(htmlayout::STATE_CHECKED);
-    element block = Find(w, L"div[modify_remark=customer]");
-    htmlayout::MOUSE_PARAMS p;
-    p.cmd = htmlayout::MOUSE_UP;
-    p.target = block;
-    p.is_on_icon = true;
-    w->HandleEvent(block, htmlayout::HANDLE_MOUSE, &p);
+    ClickRemarkIcon(w, L"customer");
   });
   EXPECT_EQ(QueryText("select CustomerRemark from g_trade_tradelist where TradeID = 101"), "尽快发货");
 }
