@@ -93,6 +93,7 @@ bool CTradeCheckWindow::HandleEvent(const element& he, unsigned group, void* prm
     AddFilterEvents(m);
     AddReviewEvents(m);
     AddRemarkEvents(m);
+    AddPendingEvents(m);
     m.push_back({});
     return m;
   }();

@@ -33,6 +33,8 @@ class CTradeCheckWindow : public CEmbeddedWindow {
   void AddFilterEvents(EventList& map);
   void AddReviewEvents(EventList& map);
   void AddRemarkEvents(EventList& map);
+  void AddPendingEvents(EventList& map);  // last: controls whose handlers are still to come
+  void OnNotAvailableYet();
 
   // ---- the spine ----
   bool OnTradeRowClick(const htmlayout::dom::element& list, void* params);

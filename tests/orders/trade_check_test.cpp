@@ -768,5 +768,17 @@ TEST_F(TradeCheckTest, InvalidGoodsWarningCountsOrdersWithAnInvalidLine) {
   });
 }
 
+// Controls whose handlers are still to come say so instead of doing nothing.
+TEST_F(TradeCheckTest, ControlsStillToComeSayTheyAreNotAvailable) {
+  boxes_.ExpectMessageBox(win::IDOK).Text(kFeatureUnavailableText);
+  boxes_.ExpectMessageBox(win::IDOK).Text(kFeatureUnavailableText);
+  Open([&](htmlayout::CCoolWindow* w) {
+    htmlayout::input::Click(Find(w, L"#btn_trade_merge"));
+    ASSERT_TRUE(htmlayout::input::RightClick(Row(w, 101).find_first(L"[field=Adr]")));
+    htmlayout::input::Click(Find(w, L"#mnu_to_pretrade"));
+    qvview::Pump();
+  });
+}
+
 }  // namespace
 }  // namespace qvtest
