@@ -5717,26 +5717,110 @@ DELIMITER ;
 -- Order picker and order detail
 -- The goods lines of an order as the order windows read them: the line itself, its
 -- goods and SKU, and the stock of the SKU in the order's warehouse.
+-- (the view itself is made with the review desk's list views below)
+
+-- ===== Order review desk
+-- Columns the review list shows that the reference lacks: the platform's remark
+-- flag colour, the notify remark and the customer file's own remark.
+ALTER TABLE `quorv`.`g_trade_tradelist` ADD COLUMN `RemarkFlag` INT NULL DEFAULT 0,
+  ADD COLUMN `NotifyRemark` VARCHAR(255) NULL DEFAULT '';
+ALTER TABLE `quorv`.`g_customer_customerlist` ADD COLUMN `Remark` VARCHAR(255) NULL DEFAULT '';
+ALTER TABLE `quorv`.`g_trade_tradelist` ADD KEY `IDX_STATUS_TRADE` (`TradeStatus`, `TradeID`);
+ALTER TABLE `quorv`.`g_trade_goodslist` ADD KEY `IDX_TRADE` (`TradeID`);
+ALTER TABLE `quorv`.`g_trade_log` ADD KEY `IDX_TRADE` (`TradeID`);
+
+-- The list views were placeholder tables; they become views over the real tables.
+-- Shop and warehouse rights are the application server's: these show all.
+DROP TABLE IF EXISTS `quorv`.`V_ShopList`;
+CREATE OR REPLACE VIEW `quorv`.`V_ShopList` AS
+  SELECT `ShopID`, `ShopName`, `ShopType`, `SubType`, `bBlockUp`, `OrderPos` FROM `quorv`.`g_cfg_shoplist`;
+DROP TABLE IF EXISTS `quorv`.`V_WarehouseList`;
+CREATE OR REPLACE VIEW `quorv`.`V_WarehouseList` AS
+  SELECT `WarehouseID`, `WarehouseName`, `WarehouseType`, `bBlockUp`, `OrderPos` FROM `quorv`.`g_cfg_warehouselist`;
 DROP TABLE IF EXISTS `quorv`.`V_TradeGoodsList`;
-CREATE VIEW `quorv`.`V_TradeGoodsList` AS
-SELECT tg.`RecID`, tg.`TradeID`, tg.`GoodsID`, tg.`SpecID`, tt.`WarehouseID` AS `WareHouseID`,
-       IFNULL(ss.`PositionsID`, 0) AS `PositionsID`, IFNULL(pl.`PositionsName`, '') AS `PositionsName`,
-       IFNULL(gs.`Barcode`, '') AS `Barcode`, IFNULL(g.`bNOByAir`, 0) AS `bNOByAir`, IFNULL(gb.`Brand`, '') AS `Brand`,
-       tg.`DiscountMoney`, IFNULL(g.`GaugeCase`, '') AS `GaugeCase`, IFNULL(g.`GoodsName`, '') AS `GoodsName`,
-       IFNULL(g.`GoodsName2`, '') AS `GoodsName2`, IFNULL(g.`GoodsNO`, '') AS `GoodsNO`,
-       IFNULL(g.`PicName`, '') AS `PicName`, tg.`PlatGoodsName`, tg.`PlatSpecName`, tt.`PrintOrder`, tg.`Remark`,
-       tg.`SellCount`, tg.`SellPrice`, tg.`SellCount` * tg.`SellPrice` - tg.`DiscountMoney` AS `SellTotal`,
-       IFNULL(ss.`SndCount`, 0) AS `SndCount`, IFNULL(gs.`SpecBarcode`, '') AS `SpecBarcode`,
-       IFNULL(gs.`SpecCode`, '') AS `SpecCode`, IFNULL(gs.`SpecName`, '') AS `SpecName`,
-       IFNULL(gs.`SpecRemark`, '') AS `SpecRemark`, IFNULL(ss.`Stock`, 0) AS `Stock`, tg.`TradeGoodsName`,
-       tg.`TradeGoodsNO`, tg.`TradeSpecCode`, tg.`TradeSpecName`, tt.`TradeStatus`,
-       IF(tg.`SplitFitID` > 0, 1, 0) AS `bSplitFit`, tg.`bGift`,
-       IF(tt.`bStockout` = 1, 0, tg.`SellCount` - tg.`BackCount`) AS `RemainderSndCount`,
-       IFNULL(gs.`PurchaseCount`, 0) AS `PurchaseCount`, IFNULL(gs.`SpecWeight`, 0) AS `SpecWeight`, tg.`BackCount`
-FROM `quorv`.`g_trade_goodslist` tg
-  JOIN `quorv`.`g_trade_tradelist` tt ON tt.`TradeID` = tg.`TradeID`
-  LEFT JOIN `quorv`.`g_goods_goodslist` g ON g.`GoodsID` = tg.`GoodsID`
-  LEFT JOIN `quorv`.`g_goods_goodsbrand` gb ON gb.`BrandID` = g.`BrandID`
-  LEFT JOIN `quorv`.`g_goods_goodsspec` gs ON gs.`SpecID` = tg.`SpecID`
-  LEFT JOIN `quorv`.`g_stock_spec` ss ON ss.`SpecID` = tg.`SpecID` AND ss.`WarehouseID` = tt.`WarehouseID`
-  LEFT JOIN `quorv`.`g_cfg_positionslist` pl ON pl.`PositionsID` = ss.`PositionsID`;
+CREATE OR REPLACE VIEW `quorv`.`V_TradeGoodsList` AS
+  SELECT g.`RecID`, g.`TradeID`, g.`GoodsID`, g.`SpecID`, t.`WarehouseID` AS `WareHouseID`, t.`TradeStatus`,
+         IFNULL(ss.`PositionsID`, 0) AS `PositionsID`, IFNULL(p.`PositionsName`, '') AS `PositionsName`,
+         IFNULL(sp.`Barcode`, '') AS `Barcode`, IFNULL(sp.`SpecBarcode`, '') AS `SpecBarcode`,
+         IFNULL(sp.`SpecCode`, '') AS `SpecCode`, IFNULL(sp.`SpecName`, '') AS `SpecName`,
+         IFNULL(sp.`SpecRemark`, '') AS `SpecRemark`, IFNULL(sp.`SpecPicName`, '') AS `SpecPicName`,
+         IFNULL(sp.`SpecPicUrl`, '') AS `SpecPicUrl`, IFNULL(sp.`SpecWeight`, 0) AS `SpecWeight`,
+         IFNULL(sp.`PurchaseCount`, 0) AS `PurchaseCount`,
+         IFNULL(gg.`GoodsNO`, '') AS `GoodsNO`, IFNULL(gg.`GoodsName`, '') AS `GoodsName`,
+         IFNULL(gg.`GoodsName2`, '') AS `GoodsName2`, IFNULL(gg.`PicName`, '') AS `PicName`,
+         IFNULL(gg.`PicUrl`, '') AS `PicUrl`, IFNULL(gg.`GaugeCase`, '') AS `GaugeCase`,
+         IFNULL(gg.`bNOByAir`, 0) AS `bNOByAir`, IFNULL(gb.`Brand`, '') AS `Brand`,
+         IFNULL(gg.`TradeName1`, '') AS `PrintOrder`,
+         g.`TradeGoodsNO`, g.`TradeGoodsName`, g.`TradeSpecCode`, g.`TradeSpecName`,
+         g.`PlatGoodsName`, g.`PlatSpecName`, g.`Remark`, g.`SellCount`, g.`SellPrice`, g.`DiscountMoney`,
+         g.`SellCount` * g.`SellPrice` - g.`DiscountMoney` AS `SellTotal`,
+         CASE WHEN t.`TradeStatus` >= 8 THEN g.`SellCount` ELSE 0 END AS `SndCount`,
+         IF(t.`bStockout` = 1, 0, g.`SellCount` - g.`BackCount`) AS `RemainderSndCount`, g.`BackCount`,
+         IFNULL(ss.`Stock`, 0) AS `Stock`,
+         CASE WHEN g.`SplitFitID` > 0 THEN 1 ELSE 0 END AS `bSplitFit`, g.`bGift`
+  FROM `quorv`.`g_trade_goodslist` g
+  JOIN `quorv`.`g_trade_tradelist` t ON t.`TradeID` = g.`TradeID`
+  LEFT JOIN `quorv`.`g_goods_goodsspec` sp ON sp.`SpecID` = g.`SpecID`
+  LEFT JOIN `quorv`.`g_goods_goodslist` gg ON gg.`GoodsID` = g.`GoodsID`
+  LEFT JOIN `quorv`.`g_goods_goodsbrand` gb ON gb.`BrandID` = gg.`BrandID`
+  LEFT JOIN `quorv`.`g_stock_spec` ss ON ss.`SpecID` = g.`SpecID` AND ss.`WarehouseID` = t.`WarehouseID`
+  LEFT JOIN `quorv`.`g_cfg_positionslist` p ON p.`PositionsID` = ss.`PositionsID`;
+DROP TABLE IF EXISTS `quorv`.`V_TradeList3`;
+CREATE OR REPLACE VIEW `quorv`.`V_TradeList3` AS
+  SELECT t.`TradeID`, t.`TradeNO`, t.`TradeStatus`, t.`ShopID`, IFNULL(s.`ShopName`, '') AS `ShopName`,
+         t.`WarehouseID`, t.`LogisticID`, IFNULL(l.`LogisticName`, '') AS `LogisticName`,
+         IFNULL(l.`ErpLogisticCode`, '') AS `ErpLogisticCode`, t.`PostID`, t.`TopLogisticID`, t.`TopLogisticMsg`,
+         t.`TradeFlagID`, t.`TradeFrom`, t.`Adr`, t.`AppendRemark`, t.`bInvoice`, t.`ChargeType`,
+         t.`EstimateWeight`, t.`GoodsTypeCount`, t.`SellSkuCount`, IFNULL(c.`NickName`, '') AS `NickName`,
+         t.`PayTime`, t.`Remark`, t.`SndTo`
+  FROM `quorv`.`g_trade_tradelist` t
+  LEFT JOIN `quorv`.`g_cfg_shoplist` s ON s.`ShopID` = t.`ShopID`
+  LEFT JOIN `quorv`.`g_cfg_logisticlist` l ON l.`LogisticID` = t.`LogisticID`
+  LEFT JOIN `quorv`.`g_customer_customerlist` c ON c.`CustomerID` = t.`CustomerID`;
+CREATE OR REPLACE VIEW `quorv`.`V_TradeBarCodeList` AS
+  SELECT g.`TradeID`, g.`SpecID`, b.`Barcode`, b.`GoodsCount`, b.`type`
+  FROM `quorv`.`g_trade_goodslist` g JOIN `quorv`.`g_goods_barcode` b ON b.`SpecID` = g.`SpecID`;
+
+DELIMITER $$
+DROP PROCEDURE IF EXISTS `SP_CHECK_TRADES`$$
+-- Stand-in: reviews the listed orders. Each refused order is answered once with its
+-- first reason; the others move to 5 with a log line. Stock counts only without
+-- force; the edit lock only when NeedCheckLock is 1.
+CREATE PROCEDURE `SP_CHECK_TRADES`(IN `CurrentUserID` INT, IN `bForceCheck` INT, IN `bFinanceCheck` INT, IN `bAutoCheck` INT, IN `NeedCheckLock` VARCHAR(1024), IN `TradeIDs` TEXT)
+BEGIN
+  DECLARE vName VARCHAR(255);
+  SET vName = (SELECT `UserName` FROM `g_sys_userlist` WHERE `Uid` = CurrentUserID LIMIT 1);
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  INSERT INTO tmp_standin_refused
+    SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
+           CASE WHEN t.`TradeID` IS NULL THEN '订单不存在'
+                WHEN IFNULL(t.`TradeStatus`, 0) <> 2 THEN '订单不在待审核状态'
+                WHEN IFNULL(t.`bFreezed`, 0) <> 0 THEN '订单已冻结'
+                WHEN IFNULL(NeedCheckLock, '0') = '1' AND IFNULL(t.`CheckoutOperatorID`, 0) <> 0
+                     AND t.`CheckoutOperatorID` <> CurrentUserID
+                  THEN CONCAT('订单已被', IFNULL(NULLIF(t.`CheckoutOperatorName`, ''), '其他用户'), '签出')
+                WHEN NOT EXISTS (SELECT 1 FROM `g_trade_goodslist` g WHERE g.`TradeID` = t.`TradeID`) THEN '订单没有货品'
+                WHEN EXISTS (SELECT 1 FROM `g_trade_goodslist` g WHERE g.`TradeID` = t.`TradeID`
+                             AND (IFNULL(g.`SpecID`, 0) <= 0 OR IFNULL(g.`GoodsID`, 0) <= 0)) THEN '订单包含无效货品'
+                WHEN IFNULL(t.`LogisticID`, 0) = 0 THEN '物流公司为空'
+                WHEN IFNULL(t.`WarehouseID`, 0) = 0 THEN '发货仓库为空'
+                WHEN IFNULL(bForceCheck, 0) = 0 AND EXISTS (
+                       SELECT 1 FROM `g_trade_goodslist` g
+                       LEFT JOIN `g_stock_spec` s ON s.`SpecID` = g.`SpecID` AND s.`WarehouseID` = t.`WarehouseID`
+                       WHERE g.`TradeID` = t.`TradeID` AND IFNULL(s.`Stock` - s.`SndCount`, 0) < g.`SellCount`)
+                  THEN '库存不足'
+                ELSE NULL END
+    FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
+  DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+    SELECT i.`TradeID`, CurrentUserID, IF(IFNULL(bForceCheck, 0) = 0, '审核订单', '强制审核订单'), NOW(), 0
+    FROM tmp_standin_trade_ids i
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`)
+    ORDER BY i.`Pos`;
+  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
+    SET t.`TradeStatus` = 5, t.`ChkTime` = NOW(), t.`ChkOperatorID` = CurrentUserID,
+        t.`ChkOperatorName` = IFNULL(vName, '')
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
+  SELECT `TradeID` AS `BillID`, `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+DELIMITER ;

@@ -27,10 +27,12 @@
 //   TradeGatherWindow            int* status 1, 2 or 5        nothing returned
 //   CycleGoodsInfoSelectWindow   std::vector<json::value>*    1: maps appended
 //   FieldMapWindow               FieldMapParams               1: out lists filled
+//   TradeCommonInfoModifyWindow  TradeCommonInfoModifyParam   1: common fields changed
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/htmlayout/dom.h"
 #include "platform/htmlayout/value.h"
 
 // "TradeSelectWindow": "tradeinfo" -> json::value map the picker fills with "TradeID"
@@ -54,4 +56,12 @@ struct TradeAddGoodsParams {
 struct SimpleGoodsPickParams {
   int ClassID = 0;
   std::map<int, std::wstring>* mapsimplegoods = nullptr;
+};
+
+// The ids belong to the caller; the block holds its own references to the caller's
+// order list and logistics choice (empty when there is none) and drops them with it.
+struct TradeCommonInfoModifyParam {
+  const std::vector<int>* TradeIDs = nullptr;
+  htmlayout::dom::element TradeList;
+  htmlayout::dom::element LogisticSelect;
 };

@@ -14,8 +14,10 @@
 #include <cwchar>
 #include <cwctype>
 #include <limits>
+#include <utility>
 
 #include "app/base/base_window.h"
+#include "app/base/push_hook.h"
 #include "app/core/gui_task.h"
 #include "app/entry/push_client_hook.h"
 #include "app/entry/server_settings.h"
@@ -114,6 +116,10 @@ const wchar_t kHiddenClass[] = L"QvPushServiceWindow";
 void ForgetWindow(CBaseWindow* window) {
   GetPushService().OnJsonMessage.UnhookWindow(window);
   GetPushService().OnTextMessage.UnhookWindow(window);
+}
+
+void HookJsonFunction(CBaseWindow* window, JsonPushHandler handler) {
+  GetPushService().OnJsonMessage.HookFunction(window, std::move(handler));
 }
 
 void CloseFd(int& fd) {
@@ -381,5 +387,5 @@ namespace {
 // Installed at load: the shut-down and the logout stop the client, and destroyed
 // windows leave both hook lists.
 const bool g_installed = (SetPushClientStop(&StopPushService), RegisterLogoutHook(&StopPushService),
-                          AddWindowDestroyObserver(&ForgetWindow), true);
+                          AddWindowDestroyObserver(&ForgetWindow), SetJsonPushHook(&HookJsonFunction), true);
 }  // namespace

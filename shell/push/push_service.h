@@ -93,6 +93,11 @@ class PushHookList {
   void Hook(W* window, void (W::*handler)(const Arg&)) {
     records_.insert(records_.begin(), std::make_shared<Typed<W>>(window, handler));
   }
+  // A handler that is no member function (windows below the shell hook through
+  // app/base/push_hook.h); it goes with its window only.
+  void HookFunction(CBaseWindow* window, std::function<void(const Arg&)> fn) {
+    records_.insert(records_.begin(), std::make_shared<Function>(window, std::move(fn)));
+  }
   // Removes one hook of the window; false when it had none with that handler.
   template <class W>
   bool Unhook(W* window, void (W::*handler)(const Arg&)) {
@@ -152,6 +157,16 @@ class PushHookList {
    private:
     W* owner_;
     void (W::*handler_)(const Arg&);
+  };
+
+  class Function : public Record {
+   public:
+    Function(CBaseWindow* window, std::function<void(const Arg&)> fn) : Record(window), fn_(std::move(fn)) {}
+    void Call(const Arg& message) override { fn_(message); }
+    bool IsHook(const CBaseWindow*, const Record&) const override { return false; }
+
+   private:
+    std::function<void(const Arg&)> fn_;
   };
 
   std::vector<std::shared_ptr<Record>> records_;  // head first

@@ -184,7 +184,7 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
         return true;
       },
       "select TradeID, TradeStatus, RcvTotal from g_trade_tradelist where ShopID > ? order by TradeID", {0});
-  EXPECT_EQ(orders, 70);
+  EXPECT_EQ(orders, 104);
   EXPECT_EQ(shipped, 14);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {

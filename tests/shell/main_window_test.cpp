@@ -145,6 +145,21 @@ TEST_F(MainWindowTest, AdministratorSeesEveryItem) {
   EXPECT_EQ(standIns.Runs().size(), 1u);
 }
 
+TEST_F(MainWindowTest, ReviewItemOpensTheReviewDeskAsATab) {
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  standIns.Register("TradeCheckWindow", 1);
+  element item = qvtest::Find(main, L"#li_m_tradechk");
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item.get_attribute(L"accesskey", L""), L"!F2");
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_tradechk"));
+  const auto runs = standIns.Runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].name, "TradeCheckWindow");
+  EXPECT_FALSE(runs[0].modal);
+  EXPECT_TRUE(qvtest::Find(main, L"#tab_strip").find_first(L"[panel=\"TradeCheckWindow\"]"));
+}
+
 TEST_F(MainWindowTest, RestoreFramesTheActiveTabsWindow) {
   CMainWindow* main = LoginAndOpenMain(L"zhang");
   ASSERT_NE(main, nullptr);

@@ -81,6 +81,22 @@ void Hour(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   sqlite3_result_null(ctx);
 }
 
+// Days since year 0 of the date part, as MySQL counts them (366 for 0001-01-01).
+void ToDays(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
+  int y, m, d;
+  if (std::sscanf(Text(argv[0]).c_str(), "%d-%d-%d", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1)
+    return sqlite3_result_null(ctx);
+  // Days from civil (proleptic Gregorian), shifted so 0000-03-01 is day 60.
+  const int yy = y - (m <= 2);
+  const int era = (yy >= 0 ? yy : yy - 399) / 400;
+  const int yoe = yy - era * 400;
+  const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  const long long fromEpoch = static_cast<long long>(era) * 146097 + doe - 719468;
+  sqlite3_result_int64(ctx, fromEpoch + 719528);
+}
+
 void LastInsertId(sqlite3_context* ctx, int, sqlite3_value**) {
   sqlite3_result_int64(ctx, sqlite3_last_insert_rowid(sqlite3_context_db_handle(ctx)));
 }
@@ -125,6 +141,7 @@ SqliteMySqlFunctions::SqliteMySqlFunctions(DtiSqliteExecutor& db) : state_(std::
   Register(h, "LAST_INSERT_ID", 0, &LastInsertId, state_);
   Register(h, "FN_GENERATE_SYS_NO", 2, &GenerateSysNo, state_);
   Register(h, "CONCAT", -1, &Concat, state_);
+  Register(h, "TO_DAYS", 1, &ToDays, state_);
 }
 
 void SqliteMySqlFunctions::SetNow(const std::string& dateTime) {

@@ -4,6 +4,7 @@
 //   FIND_IN_SET(s, list)  1-based position of s in the comma list, 0 when absent
 //   NOW()                 the test clock's time, "YYYY-MM-DD hh:mm:ss"
 //   HOUR(t)               hour of a date-time or time text
+//   TO_DAYS(d)            day number of the date part, as MySQL counts it
 //   LAST_INSERT_ID()      row id of the last insert on the connection
 //   FN_GENERATE_SYS_NO(table, field)  a stand-in for the server's number generator
 // NULL arguments give NULL, as in MySQL.

@@ -1,0 +1,191 @@
+// The review desk on a private MariaDB (scripts/devdb.sh, schema and demo data) with
+// 10,000 generated orders awaiting review, through the developer's server, against
+// the bare fetch of the same statements in the same run (time_ratio = own / bare):
+//   BM_PageBind/100, /1000   page_bind of the order list in the real page: the count
+//                            and the first page, rows filled from the row template
+//   BM_ClickSixTabs          a clicked order's six detail views bound in turn
+//   BM_PageBind1k/100        BM_PageBind with 1,000 orders (runs last: it deletes
+//                            the other 9,000)
+// Goals: BM_PageBind/100 <= 3x, BM_ClickSixTabs <= 3x, and BM_PageBind1k's own time
+// within 1.5x of BM_PageBind/100's. The database is stopped and removed at the end.
+#include <benchmark/benchmark.h>
+#include <soci/soci.h>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/bench_ratio.h"
+#include "db/catalog/sql_catalog.h"
+#include "db/dti/dti_backend.h"
+#include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "platform/htmlayout/dom.h"
+#include "services/basic_tools/current_user.h"
+#include "services/field_transform/transforms.h"
+#include "support/dti_dev_login.h"
+#include "support/dti_peer.h"
+#include "support/dti_test_keys.h"
+#include "support/test_paths.h"
+#include "widgets/db_info/db_info.h"
+#include "widgets/db_list/db_list.h"
+
+namespace {
+
+const char kFolder[] = QV_BINARY_DIR "/bench-tradecheck-devdb";
+const char kFixture[] = QV_SOURCE_DIR "/tests/server/devdb_fixture.sh";
+const char kDevdb[] = QV_SOURCE_DIR "/scripts/devdb.sh";
+constexpr int kOrders = 10000;
+constexpr int kFirstId = 100001;
+
+void Shell(const std::string& command) {
+  if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
+}
+
+void Sql(const std::string& sql) {
+  Shell(std::string("bash ") + kDevdb + " sql " + kFolder + " quorv -e \"" + sql + "\" >/dev/null");
+}
+
+struct Server {
+  std::unique_ptr<qvtest::DtiPeer> peer;
+  soci::session session;
+  std::string page;
+
+  Server() {
+    Shell(std::string("bash ") + kFixture + " start " + kFolder + " >/dev/null");
+    // Orders in every shop, two goods lines each, a note and a log line on each tenth.
+    Sql("SET SESSION max_recursive_iterations = 100000; "
+        "INSERT INTO g_trade_tradelist (TradeID, TradeNO, TradeNO2, ShopID, WarehouseID, LogisticID, CustomerID, "
+        " SndTo, Tel, Province, City, Town, Adr, TradeStatus, TradeFrom, TradeType, ChargeType, GoodsTotal, "
+        " RcvTotal, SellSkuCount, TradeTime, PayTime, RegTime, CustomerRemark) "
+        "WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kOrders - 1) +
+        ") SELECT " + std::to_string(kFirstId) + " + i, CONCAT('BM', i), CONCAT('TBBM', i), 1 + MOD(i, 3), "
+        " 1 + MOD(i, 2), 1 + MOD(i, 3), 1 + MOD(i, 20), CONCAT('收货人', i), CONCAT('138', LPAD(i, 8, '0')), "
+        " '浙江省', '杭州市', '西湖区', CONCAT('文三路', i, '号'), 2, '1', 1, 1, 119.8, 119.8, 2, "
+        " NOW() - INTERVAL MOD(i, 40) DAY, NOW() - INTERVAL MOD(i, 40) DAY, NOW(), IF(MOD(i, 5) = 0, '尽快发货', '') "
+        " FROM n; "
+        "INSERT INTO g_trade_goodslist (TradeID, GoodsID, SpecID, SellCount, SellPrice, TradeGoodsNO, TradeGoodsName) "
+        " SELECT t.TradeID, gs.GoodsID, gs.SpecID, 1, 59.9, 'BMG', '压测货品' FROM g_trade_tradelist t "
+        " JOIN g_goods_goodsspec gs ON gs.SpecID IN (1 + MOD(t.TradeID, 60), 2 + MOD(t.TradeID, 60)) "
+        " WHERE t.TradeID >= " + std::to_string(kFirstId) + "; "
+        "INSERT INTO g_trade_log (TradeID, OperatorID, LogDetail, LogTime, Type) "
+        " SELECT TradeID, 1, '压测便签', NOW(), 1 FROM g_trade_tradelist WHERE TradeID >= " +
+        std::to_string(kFirstId) + " AND MOD(TradeID, 10) = 0; "
+        "INSERT INTO g_trade_extend (TradeID, SimpleGoods, PayAccount) SELECT TradeID, '货品x2', 'bm@example.com' "
+        " FROM g_trade_tradelist WHERE TradeID >= " + std::to_string(kFirstId) + ";");
+    LoadSqlCatalog();
+    FieldTransform::RegisterTransforms();
+    soci::dti::SetSettings(qvtest::DtiTestSettings());
+    qvtest::DevLoginSettings settings;
+    settings.target = qvtest::MariadbTarget::FromDevDb(kFolder);
+    peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
+    soci::dti::OpenSession(session, peer->Parameters("account=demo pass='demo-admin'", "admin"));
+    SetThreadDbSession(&session);
+    CurrentUserRecord admin;
+    admin.UID = 1;
+    admin.UserName = L"admin";
+    BasicTools::SetCurrentUser(admin);
+    page = qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/trade/trade_check/trade_check.html");
+  }
+  ~Server() {
+    SetThreadDbSession(nullptr);
+    session.close();
+    peer.reset();
+    std::system((std::string("bash ") + kFixture + " stop " + kFolder + " >/dev/null 2>&1").c_str());
+  }
+};
+
+Server& TheServer() {
+  static Server server;
+  return server;
+}
+
+// Reads every cell of a statement's rows, as the bare side of a comparison.
+long long Fetch(const std::string& sql, const db::SqlValues& values = {}) {
+  long long cells = 0;
+  ForEachServerRow(
+      sql,
+      [&](const soci::row& r) {
+        cells += static_cast<long long>(r.size());
+        return true;
+      },
+      values);
+  return cells;
+}
+
+void PageBindVsFetch(benchmark::State& state) {
+  Server& server = TheServer();
+  const int pageSize = static_cast<int>(state.range(0));
+  htmlayout::Document doc;
+  doc.LoadHtml(server.page);
+  const htmlayout::dom::element list = doc.root().find_first(L"#trade_list");
+  list.set_attribute(L"page_size", std::to_wstring(pageSize));
+  const std::string sql = ResolveSql("trade_chk__tradelist") + " LIMIT " + std::to_string(pageSize);
+  const std::string count = GetCatalogCountSql("trade_chk__tradelist");
+  bool ok = true;
+  long long cells = 0;
+  qvbench::CompareWithReference(
+      state, 1,
+      [&] {
+        json::value result;
+        htmlayout::db_list_behavior::PageBind(list, {json::value("trade_chk__tradelist")}, result);
+        ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(pageSize);
+      },
+      [&] { cells += Fetch(count) + Fetch(sql); });
+  benchmark::DoNotOptimize(cells);
+  if (!ok) state.SkipWithError("the page was not filled");
+}
+
+void BM_PageBind(benchmark::State& state) { PageBindVsFetch(state); }
+BENCHMARK(BM_PageBind)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ClickSixTabs(benchmark::State& state) {
+  Server& server = TheServer();
+  htmlayout::Document doc;
+  doc.LoadHtml(server.page);
+  const htmlayout::dom::element root = doc.root();
+  struct View {
+    const wchar_t* selector;
+    const char* key;
+  };
+  const View views[] = {
+      {L"#goods_list", "trade_chk__trade_goodslist"}, {L"#tradeinfo", "trade_chk__get_part_tradeinfo_by_tradeid"},
+      {L"#tab_goods_stock", "trade_chk__trade_goods_stock"}, {L"#trade_paylist", "trade_chk__trade_pay"},
+      {L"#trade_notelist", "trade_chk__trade_note"}, {L"#trade_loglist", "trade_chk__trade_log"},
+  };
+  int tradeId = kFirstId + 10;
+  long long cells = 0;
+  qvbench::CompareWithReference(
+      state, 1,
+      [&] {
+        for (const View& v : views) {
+          const htmlayout::dom::element view = root.find_first(v.selector);
+          json::value result;
+          const std::vector<json::value> argv{json::value(v.key), json::value(tradeId)};
+          if (view.tag() == L"div")
+            htmlayout::db_info_behavior::Bind(view, argv, result);
+          else
+            htmlayout::db_list_behavior::Bind(view, argv, result);
+        }
+      },
+      [&] {
+        for (const View& v : views) cells += Fetch(v.key, {tradeId});
+      });
+  benchmark::DoNotOptimize(cells);
+}
+BENCHMARK(BM_ClickSixTabs)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_PageBind1k(benchmark::State& state) {
+  static bool trimmed = [] {
+    TheServer();
+    ExecuteSql("DELETE FROM g_trade_tradelist WHERE TradeID >= " + std::to_string(kFirstId + 1000));
+    return true;
+  }();
+  benchmark::DoNotOptimize(trimmed);
+  PageBindVsFetch(state);
+}
+BENCHMARK(BM_PageBind1k)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace

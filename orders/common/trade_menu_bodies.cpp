@@ -1,0 +1,63 @@
+#include "orders/common/trade_menu_bodies.h"
+
+#include <exception>
+#include <string>
+
+#include "app/common/dialogs.h"
+#include "app/elements/element_helpers.h"
+#include "app/registry/window_registry.h"
+#include "db/soci/db_error.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/statement_helpers.h"
+#include "platform/base/textconv.h"
+#include "services/trade_utils/trade_pages.h"
+
+using htmlayout::dom::element;
+
+namespace TradeMenus {
+
+void SeeTel(win::HWND owner, const element& tradeList) {
+  const element row = tradeList ? tradeList.find_first(L"tr:checked") : element();
+  if (!row) return;
+  const int tradeId = row.get_attribute_int(L"rec_id", 0);
+  if (tradeId < 1) return;
+  std::string phone;
+  try {
+    ForEachServerRow(
+        "SELECT Tel FROM g_trade_tradelist WHERE TradeID=:TradeID",
+        [&](const soci::row& r) {
+          phone = db::CellText(r, 0);
+          return false;
+        },
+        {tradeId});
+  } catch (const std::exception& e) {
+    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), owner);
+    return;
+  }
+  TradeUtils::ShowCustomerPhone(owner, qv::Utf8ToWide(phone));
+}
+
+bool CalcProfit(win::HWND owner, const element& row) {
+  if (!row) {
+    ShowMessage(false, L"请选择订单!", owner);
+    return false;
+  }
+  int tradeId = row.get_attribute_int(L"rec_id", 0);
+  if (tradeId < 1) {
+    ShowMessage(false, L"无效的订单!", owner);
+    return false;
+  }
+  RunWindowModalByName("EstimateGrossProfitWindow", owner, &tradeId, nullptr);
+  return true;
+}
+
+void FlagStateChanged(const element& select, const element& flagContent) {
+  if (!flagContent) return;
+  const bool on = select && ElementValueInt(select, 0) == 1;
+  if (on)
+    flagContent.set_state(0, htmlayout::STATE_DISABLED);
+  else
+    flagContent.set_state(htmlayout::STATE_DISABLED, 0x100);
+}
+
+}  // namespace TradeMenus

@@ -1,0 +1,121 @@
+// Review and forced review: the server decides every order; the client passes the
+// selected ids, lists the refused ones and takes the reviewed rows out of the list.
+#include <exception>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/common/dialogs.h"
+#include "app/elements/element_helpers.h"
+#include "app/registry/window_registry.h"
+#include "db/soci/db_error.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/statement_helpers.h"
+#include "orders/trade_check/trade_check_rows.h"
+#include "orders/trade_check/trade_check_window.h"
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/events.h"
+#include "services/basic_tools/current_user.h"
+#include "services/trade_utils/invalid_list.h"
+#include "services/trade_utils/trade_state.h"
+#include "services/trade_utils/waybill_commands.h"
+
+using htmlayout::dom::element;
+using namespace trade_check;
+
+namespace {
+constexpr const char* kCheckTrades =
+    "call SP_CHECK_TRADES(:CurrentUserID,:bForceCheck,:bFinanceCheck,:bAutoCheck,:NeedCheckLock,:TradeIDs)";
+}  // namespace
+
+void CTradeCheckWindow::AddReviewEvents(EventList& m) {
+  using namespace htmlayout;
+  using W = CTradeCheckWindow;
+  m.insert(m.end(), {
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_trade_check", BUTTON_CLICK, &W::OnTradeCheck),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_trade_check", MENU_ITEM_CLICK, &W::OnTradeCheck),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_force_check", MENU_ITEM_CLICK, &W::OnForceCheck),
+  });
+}
+
+void CTradeCheckWindow::OnTradeCheck() {
+  if (SelectedRows(tradeList_).empty()) {
+    ShowMessage(false, L"请选择要审核的订单！", hwnd());
+    return;
+  }
+  ReviewSelected(false);
+}
+
+bool CTradeCheckWindow::OnForceCheck(const element&, void*) {
+  const std::vector<element> rows = SelectedRows(tradeList_);
+  if (rows.empty()) {
+    ShowMessage(false, L"请选择订单!", hwnd());
+    return true;
+  }
+  json::value input = json::value::make_map();
+  input.set_item("rec_id", json::value(RowTradeId(rows.front())));
+  input.set_item("type", json::value(6));
+  if (RunWindowModalByName("TradeInputWindow", hwnd(), &input, nullptr) != 1) return true;
+  const std::wstring password = input.get_item("password").get(L"");
+  if (password.empty()) {
+    ShowMessage(false, L"密码不能为空！", hwnd());
+    return true;
+  }
+  bool matches = false;
+  try {
+    matches = TradeUtils::CheckForcePassword(password, TradeUtils::kForceCheckPassword);
+  } catch (const std::exception& e) {
+    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+    return true;
+  }
+  if (!matches) {
+    ShowMessage(false, L"密码错误！", hwnd());
+    return true;
+  }
+  ReviewSelected(true);
+  return true;
+}
+
+void CTradeCheckWindow::ReviewSelected(bool force) {
+  std::vector<int> all, waybillIds;
+  for (const element& row : SelectedRows(tradeList_)) {
+    const int id = RowTradeId(row);
+    all.push_back(id);
+    if (TradeUtils::GetWaybillKind(IntAttr(row, L"data-LogisticID")) == kWaybillOther) waybillIds.push_back(id);
+  }
+  std::set<int> refused;
+  TradeErrorRows refusedRows;
+  try {
+    ForEachServerRow(
+        kCheckTrades,
+        [&](const soci::row& r) {
+          refused.insert(static_cast<int>(db::CellInt(r, 0)));
+          refusedRows.push_back({qv::Utf8ToWide(db::CellText(r, 1)), qv::Utf8ToWide(db::CellText(r, 2))});
+          return true;
+        },
+        {BasicTools::GetCurrentUserId(), force ? 1 : 0, 0, 0, 1, JoinIntsA(",", all)});
+  } catch (const std::exception& e) {
+    // The server may have reviewed some orders before it failed: show what it said
+    // and read the list again instead of guessing which rows to drop.
+    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+    if (tradeList_) tradeList_.xcall("refresh", {});
+    ResetDetailViews();
+    return;
+  }
+  std::vector<int> handOver;
+  for (int id : waybillIds)
+    if (!refused.count(id)) handOver.push_back(id);
+  if (!handOver.empty() && manualWaybillNumbers_ == 0)
+    TradeUtils::DealLogisticPrintTrades(qv::Utf8ToWide(JoinIntsA(",", handOver)));
+  if (!refusedRows.empty()) {
+    if (force)
+      ShowInvalidList(L"强制审核未成功订单", {L"订单编号", L"强制审核失败原因"}, refusedRows);
+    else
+      ShowInvalidList(L"审核未成功订单", {L"订单编号", L"操作失败原因"}, refusedRows);
+  }
+  for (int id : all) {
+    if (refused.count(id) || !tradeList_) continue;
+    if (element row = tradeList_.find_first(L"tr[rec_id=\"" + std::to_wstring(id) + L"\"]")) row.destroy();
+  }
+  if (tradeList_) tradeList_.update();
+}

@@ -1,0 +1,45 @@
+#include "orders/trade_check/trade_check_rows.h"
+
+#include <cwchar>
+#include <strings.h>
+
+#include "db/soci/soci_adapter.h"
+
+using htmlayout::dom::element;
+
+namespace trade_check {
+
+int IntAttr(const element& e, std::wstring_view name) {
+  if (!e) return 0;
+  const wchar_t* text = e.get_attribute(name);
+  if (!text || !*text) return 0;
+  wchar_t* end = nullptr;
+  const long v = std::wcstol(text, &end, 10);
+  if (*end || v > 2147483647L || v < -2147483647L) return 0;
+  return static_cast<int>(v);
+}
+
+bool HasDataRow(const element& view) { return view && view.find_first(L"tr:not(.header)"); }
+
+std::vector<element> SelectedRows(const element& list) {
+  std::vector<element> out;
+  if (!list) return out;
+  for (unsigned i = 0; i < list.children_count(); ++i) {
+    const element row = list.child(i);
+    if (row.tag() != L"tr" || row.test(L".header")) continue;
+    if (row.get_state(htmlayout::STATE_CHECKED) || IntAttr(row, L"check") == 1) out.push_back(row);
+  }
+  return out;
+}
+
+bool ListCallSucceeded(const json::value& ret) { return ret.is_bool() ? ret.get(false) : !ret.is_map(); }
+
+std::size_t ColumnIndex(const soci::row& r, std::string_view name) {
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    const std::string& n = r.get_properties(i).get_name();
+    if (n.size() == name.size() && strncasecmp(n.c_str(), name.data(), n.size()) == 0) return i;
+  }
+  return r.size();
+}
+
+}  // namespace trade_check

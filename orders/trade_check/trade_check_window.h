@@ -1,0 +1,92 @@
+#pragma once
+// "TradeCheckWindow": the review desk of the orders awaiting review (TradeStatus 2),
+// opened as a tab of the main window (or modally) with no parameter and no result.
+// A paged order list with quick filters, a side form, a remark panel and six detail
+// views that bind one order on demand; review by hand or by force.
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/base/embedded_window.h"
+#include "app/registry/window_classes.h"
+
+namespace json {
+class value;
+}
+
+class CTradeCheckWindow : public CEmbeddedWindow {
+ public:
+  static const WindowClassRegistration& Registration();
+  ~CTradeCheckWindow() override;
+  void OnCreate(void* param) override;
+  bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
+  void OnDestroy() override;
+
+  // The detail tab a click binds ("tab_goods" when the window opens).
+  const std::wstring& CurrentDetailTab() const { return currentTab_; }
+
+ private:
+  // The event map is joined once from one list per topic.
+  using EventList = std::vector<EventMapEntry>;
+  void AddSpineEvents(EventList& map);
+  void AddFilterEvents(EventList& map);
+  void AddReviewEvents(EventList& map);
+  void AddRemarkEvents(EventList& map);
+  void AddPendingEvents(EventList& map);  // last: controls whose handlers are still to come
+  void OnNotAvailableYet();
+
+  // ---- the spine ----
+  bool OnTradeRowClick(const htmlayout::dom::element& list, void* params);
+  bool OnDetailTabExpanded(const htmlayout::dom::element& tabs, void* params);
+  bool OnGoodsRowDblClick(const htmlayout::dom::element& list, void* params);
+  bool OnContextMenuRequest(const htmlayout::dom::element& row, void* params);
+  bool OnCalcWeight(const htmlayout::dom::element& item, void* params);
+  bool OnCalcProfit(const htmlayout::dom::element& item, void* params);
+  void OnSeeTel();
+  void OnFlagStateChanged(const htmlayout::dom::element& select);
+  void RefreshInvalidGoodsWarning();
+  void OnPushMessage(const json::value& message);
+  void LoadFilterTags();
+  // Binds the view of `tab` for the order unless its memo says it shows it already;
+  // `click` also rebinds the goods, stock and log views when they hold no data row.
+  void BindDetailView(const std::wstring& tab, int tradeId, bool click);
+  // Empties the views' memo so the next click binds them again.
+  void ResetDetailViews();
+  // Re-reads one order into its row; the current row, else the row found by id.
+  void RefreshTradeRow(int tradeId);
+
+  // ---- quick filters ----
+  bool OnTimeFilter(const htmlayout::dom::element& tree, void* params);
+  bool OnTypeFilter(const htmlayout::dom::element& tree, void* params);
+  bool OnShopFilter(const htmlayout::dom::element& tree, void* params);
+  bool OnFlagFilter(const htmlayout::dom::element& tree, void* params);
+  bool OnRemarkKindChanged(const htmlayout::dom::element& select, void* params);
+  void QuickFilter(const char* key, int param, bool hasParam);
+
+  // ---- review ----
+  void OnTradeCheck();
+  bool OnForceCheck(const htmlayout::dom::element& item, void* params);
+  // Runs the review of the selected ids; false when the call failed (its text shown).
+  void ReviewSelected(bool force);
+
+  // ---- remarks, goods tab, platform page, hooks ----
+  bool OnEditRemark(const htmlayout::dom::element& block, void* params);
+  void OnShowTradeUrl();
+  void BindGoodsTab(int tradeId);
+  int HookPushMessages(void (CTradeCheckWindow::*handler)(const json::value&));
+
+  htmlayout::dom::element tradeList_, goodsList_, payList_, logList_, noteList_, stockList_, infoForm_;
+  htmlayout::dom::element currentRow_;
+  htmlayout::dom::element menuRow_;  // the row the context menu was opened on
+  std::map<int, std::pair<int, double>> goodsCondition_;
+  int condition_ = 0;
+  int onlyInclude_ = 0;
+  std::wstring currentTab_;
+  std::wstring tradeNo2List_;
+  std::wstring nicknameList_;
+  htmlayout::dom::element filterTags_;
+  int redeliverEnabled_ = 0;
+  int showPictures_ = 0;
+  int manualWaybillNumbers_ = 0;
+};

@@ -1,0 +1,130 @@
+// The review desk on the private MariaDB with the demo data and the review stand-in,
+// logged in as admin: the list and its total, the quick filters' day and stock
+// boundaries, and a review. Rows changed here are put back (the area shares one
+// database).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "db/sql/statement_helpers.h"
+#include "goods/picker_fixture.h"
+#include "orders/trade_check/trade_check_window.h"
+
+namespace in = htmlayout::input;
+using htmlayout::dom::element;
+
+namespace qvtest {
+namespace {
+
+class TradeCheckOnServer : public PickerOnServer {
+ protected:
+  // Runs the desk modally; `act` runs once it is open. A refused-orders list may open
+  // beside it, so the desk is closed by its own handle.
+  void OpenDesk(std::function<void(htmlayout::CCoolWindow*)> act) {
+    PostGuiTask([act] {
+      htmlayout::CCoolWindow* w = FirstOpenWindow();
+      ASSERT_TRUE(w && GetWindowRegistryName(w) == "TradeCheckWindow");
+      const win::HWND h = w->hwnd();
+      act(w);
+      if (win::IsWindow(h)) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+    });
+    RunWindowModalByName("TradeCheckWindow", nullptr, nullptr, nullptr);
+    while (htmlayout::CCoolWindow* left = FirstOpenWindow()) win::DestroyWindow(left->hwnd());
+  }
+  static bool Has(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+  static void Pick(htmlayout::CCoolWindow* w, const wchar_t* panel, const wchar_t* tree, int value) {
+    in::Click(Find(w, (std::wstring(L"#left_tabs .strip > [panel=") + panel + L"]").c_str()));
+    for (const element& o : Find(w, tree).select_all(L"option"))
+      if (o.find_first(L":root > option")) o.set_state(htmlayout::STATE_EXPANDED, htmlayout::STATE_COLLAPSED);
+    in::Click(Find(w, (std::wstring(tree) + L" option[value=\"" + std::to_wstring(value) + L"\"]").c_str()));
+    qvview::Pump();
+  }
+};
+
+TEST_F(TradeCheckOnServer, OpensWithTheAwaitingOrdersAndTheirTotal) {
+  const std::string total = Column("SELECT COUNT(1) FROM g_trade_tradelist WHERE TradeStatus=2")[0];
+  OpenDesk([&](htmlayout::CCoolWindow* w) {
+    EXPECT_EQ(qv::WideToUtf8(Find(w, L"#total_count").text()), total);
+    const std::vector<int> ids = Ids(Find(w, L"#trade_list"));
+    ASSERT_FALSE(ids.empty());
+    EXPECT_TRUE(std::is_sorted(ids.rbegin(), ids.rend()));
+    EXPECT_EQ(ids.front(), 6734);
+    // The demo turns pictures on and shows the redelivery item.
+    EXPECT_FALSE(Find(w, L"body").has_attribute(L"nopic"));
+    EXPECT_EQ(Find(w, L"#mnu_redeliver_trade").get_style_attribute(L"display"), L"block");
+  });
+}
+
+// (tree node) -> orders it must and must not list, at the day and stock boundaries.
+TEST_F(TradeCheckOnServer, QuickFiltersKeepTheirDayAndStockBoundaries) {
+  struct Case {
+    const wchar_t* panel;
+    const wchar_t* tree;
+    int value;
+    std::vector<int> in, out;
+  } cases[] = {
+      {L"trade_time", L"#trade_filter_time", 1, {6701, 6723, 6731}, {6703, 6704}},
+      {L"trade_time", L"#trade_filter_time", 2, {6703, 6713}, {6701, 6704}},
+      {L"trade_time", L"#trade_filter_time", 3, {6704, 6714}, {6703, 6705}},
+      {L"trade_time", L"#trade_filter_time", 4, {6701, 6703, 6704}, {6705}},
+      {L"trade_time", L"#trade_filter_time", 5, {6705, 6711}, {6704}},
+      {L"trade_time", L"#trade_filter_time", 7, {6709}, {6710, 6711}},
+      {L"trade_time", L"#trade_filter_time", 8, {6710, 6711}, {6709}},
+      {L"trade_type", L"#trade_filter_type", 11, {6704}, {6708, 6701}},
+      {L"trade_type", L"#trade_filter_type", 90, {6701}, {6704, 6708, 6705}},
+      {L"trade_type", L"#trade_filter_type", 14, {6705}, {6701}},
+      {L"trade_type", L"#trade_filter_type", 12, {6706}, {6701}},
+      {L"trade_type", L"#trade_filter_type", 13, {6707}, {6701}},
+      {L"trade_type", L"#trade_filter_type", 24, {6710, 6711}, {6716}},
+      {L"trade_type", L"#trade_filter_type", 31, {6701, 6703}, {6724}},
+      {L"trade_type", L"#trade_filter_type", 88, {6721}, {6701}},
+      {L"trade_type", L"#trade_filter_type", 222, {6702}, {6701, 6703}},
+      {L"trade_shop", L"#trade_filter_shop", 3, {6704, 6715}, {6701}},
+  };
+  OpenDesk([&](htmlayout::CCoolWindow* w) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::wstring(c.tree) + L" " + std::to_wstring(c.value));
+      Pick(w, c.panel, c.tree, c.value);
+      const std::vector<int> ids = Ids(Find(w, L"#trade_list"));
+      for (int id : c.in) EXPECT_TRUE(Has(ids, id)) << id;
+      for (int id : c.out) EXPECT_FALSE(Has(ids, id)) << id;
+    }
+  });
+}
+
+TEST_F(TradeCheckOnServer, ReviewMovesTheAcceptedOrdersAndListsTheFrozenOne) {
+  const std::string before = Column("SELECT COALESCE(MAX(RecID), 0) FROM g_trade_log")[0];
+  OpenDesk([&](htmlayout::CCoolWindow* w) {
+    element list = Find(w, L"#trade_list");
+    for (int id : {6731, 6733, 6722}) {
+      element row = Row(list, id);
+      ASSERT_TRUE(row) << id;
+      row.set_state(htmlayout::STATE_CHECKED);
+    }
+    in::Click(Find(w, L"#btn_trade_check"));
+    qvview::Pump();
+    const std::vector<int> ids = Ids(list);
+    EXPECT_FALSE(Has(ids, 6731));
+    EXPECT_FALSE(Has(ids, 6733));
+    EXPECT_TRUE(Has(ids, 6722));
+  });
+  EXPECT_EQ(Column("SELECT CONCAT(TradeID, ':', TradeStatus) FROM g_trade_tradelist WHERE TradeID IN (6722, 6731, 6733) "
+                   "ORDER BY TradeID"),
+            (std::vector<std::string>{"6722:2", "6731:5", "6733:5"}));
+  EXPECT_EQ(Column("SELECT CONCAT(TradeID, ':', OperatorID, ':', LogDetail) FROM g_trade_log WHERE RecID > ? "
+                   "ORDER BY TradeID",
+                   {std::stoi(before)}),
+            (std::vector<std::string>{"6731:1:审核订单", "6733:1:审核订单"}));
+  // The SF-RM order went to the logistics-print service.
+  EXPECT_FALSE(Column("SELECT Args FROM dev_ext_cmd_log WHERE Module='logisticprint' AND Method='deal_trade' "
+                      "AND Args LIKE '%6731%'")
+                   .empty());
+  ExecuteWithValues(s_, "DELETE FROM g_trade_log WHERE RecID > ?", {std::stoi(before)});
+  ExecuteWithValues(s_, "UPDATE g_trade_tradelist SET TradeStatus=2, ChkTime=NULL, ChkOperatorID=0, ChkOperatorName='' "
+         "WHERE TradeID IN (6731, 6733)");
+}
+
+}  // namespace
+}  // namespace qvtest
