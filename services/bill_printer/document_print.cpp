@@ -76,14 +76,26 @@ void WaitForPictureDownloads(int maxMs) {
   }
 }
 
+json::value RowToPrintMap(const soci::row& row) {
+  json::value named = json::value::make_map();
+  RowToJson(row, named);
+  // binding looks columns up by their upper-cased names, whatever case the server gave
+  json::value map = json::value::make_map();
+  for (int i = 0; i < named.length(); ++i) {
+    const json::value key = named.key(i);
+    SetJsonRowField(qv::WideToUtf8(key.is_string() ? key.get_chars() : key.to_string()).c_str(), map,
+                    named.get_item(key));
+  }
+  return map;
+}
+
 std::vector<json::value> LoadRowsById(const char* key, const char* param, int id, bool seqNo) {
   std::vector<json::value> rows;
   int bound = id;
   soci::rowset<soci::row> result = (PrepareSql(*CreateDbConnection(), key), soci::use(bound, param));
   int seq = 0;
   for (const soci::row& r : result) {
-    json::value map = json::value::make_map();
-    RowToJson(r, map);
+    json::value map = RowToPrintMap(r);
     if (seqNo) SetJsonRowField("SeqNO", map, json::value(++seq));
     rows.push_back(map);
   }

@@ -12,6 +12,10 @@
 #include "platform/htmlayout/value.h"
 #include "platform/win/win.h"
 
+namespace soci {
+class row;
+}
+
 // The caller's ids (owned by it, valid for the modal run), its list element (held
 // here) and a value, -1 when the caller has none.
 using PrintRequestRecord = std::tuple<std::vector<int>*, htmlayout::dom::element, int>;
@@ -35,6 +39,9 @@ bool LoadPrintPage(htmlayout::CCoolPrint& doc, const std::wstring& path);
 // Web pictures of a page arrive in the background: a print at once waits for them
 // (pumping the UI task queue) at most `maxMs`, so its first print is not blank.
 void WaitForPictureDownloads(int maxMs = 15000);
+
+// A fetched row as a value map keyed by upper-cased column names.
+json::value RowToPrintMap(const soci::row& row);
 
 // Rows of a catalog statement with one bound id, each as a value map (throws on a
 // database failure). `seqNo` numbers the rows "SeqNO" from 1.

@@ -60,11 +60,7 @@ bool LoadPackRows(const char* key, const std::vector<int>& ids, Store store) {
     const char* sql = GetCatalogSql(key);
     const std::string text = ReplaceWhereMarker(sql ? sql : key, JoinIntsA(",", ids));
     soci::rowset<soci::row> rows = PrepareSql(*CreateDbConnection(), text);
-    for (const soci::row& r : rows) {
-      json::value map = json::value::make_map();
-      RowToJson(r, map);
-      store(map);
-    }
+    for (const soci::row& r : rows) store(RowToPrintMap(r));
   } catch (const std::exception&) {
     return false;
   }
