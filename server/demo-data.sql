@@ -944,8 +944,9 @@ UPDATE `g_stock_spec` SET `Stock` = -2 WHERE `SpecID` = 60 AND `WarehouseID` = 2
 -- ---------------------------------------------------------------------------
 -- Document prints: arrival orders 6501 (25 lines), 6502 and 6503 of provider 1;
 -- processing plans 6501 and 6502; combination packs 6510 (3 components) and 6511
--- (25 components, its Remark holding the escaped line break); the templates of
--- the three kinds, the arrival sum row on and pictures of 30 mm.
+-- (25 components, its Remark holding the escaped line break), both stopped so the
+-- pickers' pack lists stay as they were; the templates of the three kinds, the
+-- arrival sum row on and pictures of 30 mm.
 INSERT INTO `g_purchase_arrivalorder` (`AOrderID`, `AOrderNO`, `ProviderID`, `WarehouseID`, `RegOperatorID`, `CurStatus`, `GoodsTotal`, `OtherFee`, `TotalFee`, `Remark`, `RegDate`) VALUES
   (6501, 'DH-6501', 1, 1, 1, 1, 1250, 0, 1250, '整单到货', '2026-03-01 09:00:00'),
   (6502, 'DH-6502', 1, 1, 1, 1, 123.45, 5, 128.45, '', '2026-03-02 09:00:00'),
@@ -987,12 +988,12 @@ INSERT INTO `g_goods_processdetail` (`ProcessID`, `SpecID`, `bProduct`, `Number`
   (6501, 3, 0, 1),
   (6502, 4, 1, 1),
   (6502, 5, 0, 3);
-INSERT INTO `g_goods_goodslist` (`GoodsID`, `ClassID`, `BrandID`, `GoodsNO`, `GoodsName`, `PriceDetail`, `PricePurchase`, `bMultiSpec`, `bFit`, `FlagID`, `Remark`, `NewTime`) VALUES
-  (6510, 1, 1, 'QV-FIT3', '三件套组合', 299, 180, 0, 1, 0, '', '2026-03-01 09:00:00'),
-  (6511, 1, 1, 'QV-FIT25', '二十五件大礼包', 1999, 1200, 0, 1, 0, '第一行\\r\\n第二行', '2026-03-01 09:00:00');
+INSERT INTO `g_goods_goodslist` (`GoodsID`, `ClassID`, `BrandID`, `GoodsNO`, `GoodsName`, `PriceDetail`, `PricePurchase`, `bMultiSpec`, `bFit`, `bBlockUp`, `FlagID`, `Remark`, `NewTime`) VALUES
+  (6510, 1, 1, 'QV-FIT3', '三件套组合', 299, 180, 0, 1, 1, 0, '', '2026-03-01 09:00:00'),
+  (6511, 1, 1, 'QV-FIT25', '二十五件大礼包', 1999, 1200, 0, 1, 1, 0, '第一行\\r\\n第二行', '2026-03-01 09:00:00');
 INSERT INTO `g_goods_goodsspec` (`SpecID`, `GoodsID`, `SpecCode`, `SpecName`, `SpecBarcode`, `SpecPriceDetail`, `SpecPricePurchase`, `bBlockUp`, `CreateTime`) VALUES
-  (6510, 6510, 'FIT3', '标准', '6900001006510', 299, 180, 0, '2026-03-01 09:00:00'),
-  (6511, 6511, 'FIT25', '标准', '6900001006511', 1999, 1200, 0, '2026-03-01 09:00:00');
+  (6510, 6510, 'FIT3', '标准', '6900001006510', 299, 180, 1, '2026-03-01 09:00:00'),
+  (6511, 6511, 'FIT25', '标准', '6900001006511', 1999, 1200, 1, '2026-03-01 09:00:00');
 INSERT INTO `g_goods_fitdetail` (`FitID`, `SpecID`, `GoodsCount`, `Price`) VALUES
   (6510, 1, 1, 99),
   (6510, 2, 1, 100),

@@ -120,6 +120,18 @@ element AppendBoundRow(const element& table, const element& rowTemplate, const c
   return line;
 }
 
+bool OpenDocumentPrinter(win::HWND owner, int kind, const wchar_t* failText, win::HANDLE* printer,
+                         PrintOffsets* offsets) {
+  std::wstring name;
+  if (!OpenBillPrinter(name, owner, printer, kind)) {
+    ShowMessage(false, failText, owner);
+    if (owner) win::SetFocus(owner);
+    return false;
+  }
+  GetSendBillPrintMargins(name.c_str(), offsets);
+  return true;
+}
+
 int PrintDocumentNow(win::HANDLE printer, int paperWidth, int paperHeight, int orientation, htmlayout::CCoolPrint& doc,
                      const std::wstring& jobName, int offsetLeft, int offsetTop, int padLeft, int padTop,
                      int padRight, int padBottom) {
@@ -129,6 +141,26 @@ int PrintDocumentNow(win::HANDLE printer, int paperWidth, int paperHeight, int o
   doc.InvalidateMeasure();
   return PrintHtmlDocument(printer, paper.get(), doc, jobName, offsetLeft, offsetTop, padLeft, padTop, padRight,
                            padBottom, false);
+}
+
+bool IsPictureColumn(const std::wstring& field) {
+  static const wchar_t kName[] = L"picname";
+  if (field.size() != 7) return false;
+  for (std::size_t i = 0; i < 7; ++i)
+    if (std::towlower(field[i]) != kName[i]) return false;
+  return true;
+}
+
+void AppendColumnPicture(const element& cell, const std::wstring& size) {
+  element picture = element::create(*cell.document(), L"picture");
+  cell.append(picture);
+  if (!size.empty()) {
+    const std::wstring side = size + L"mm";
+    picture.set_style_attribute(L"width", side.c_str());
+    picture.set_style_attribute(L"height", side.c_str());
+  }
+  // the filling step shows the picture; binding must leave the cell alone
+  cell.set_attribute(L"not_bind", L"true");
 }
 
 // ---- table-style documents ----
@@ -148,13 +180,6 @@ element AppendBlock(const element& parent) {
 
 bool HasKeys(const json::value& v) {
   return v.is_map() && v.length() > 0;
-}
-
-bool EqualsNoCase(const std::wstring& a, const wchar_t* b) {
-  std::size_t i = 0;
-  for (; i < a.size() && b[i]; ++i)
-    if (std::towlower(a[i]) != std::towlower(b[i])) return false;
-  return i == a.size() && !b[i];
 }
 
 element AppendPlainRow(const element& table, const element& rowTemplate) {
@@ -211,16 +236,7 @@ bool RenderDocumentTemplate(const DocumentPrintKind& kind, const element& root, 
     rowTemplate.append(td);
     td.set_attribute(L"field", field);
     if (HasKeys(col.get_item("dstyle"))) ApplyDocumentBillStyle(col.get_item("dstyle"), td, true);
-    if (kind.pictures && EqualsNoCase(field, L"PicName")) {
-      element picture = Create(td, L"picture");
-      td.append(picture);
-      if (!pictureSize.empty()) {
-        const std::wstring side = pictureSize + L"mm";
-        picture.set_style_attribute(L"width", side.c_str());
-        picture.set_style_attribute(L"height", side.c_str());
-      }
-      td.set_attribute(L"not_bind", L"true");
-    }
+    if (kind.pictures && IsPictureColumn(field)) AppendColumnPicture(td, pictureSize);
   }
   kind.renderBlock(tpl.get_item("footer"), AppendBlock(block));
   out->block = block;
@@ -292,14 +308,8 @@ bool PrintDocumentsNow(const DocumentPrintKind& kind, const PrintDocumentMap& do
   try {
     RenderedDocumentTemplate tpl;
     if (!BuildDocumentPrintPage(kind, doc.root(), pictureSize, &tpl)) return false;
-    std::wstring printerName;
-    if (!OpenBillPrinter(printerName, owner, &printer, kind.printerKind)) {
-      ShowMessage(false, kind.printerText, owner);
-      if (owner) win::SetFocus(owner);
-      return false;
-    }
     PrintOffsets offsets;
-    GetSendBillPrintMargins(printerName.c_str(), &offsets);
+    if (!OpenDocumentPrinter(owner, kind.printerKind, kind.printerText, &printer, &offsets)) return false;
     element list = doc.root().find_first(kind.list);
     if (!list) throw std::runtime_error("print page without its list");
     const bool sumRow = kind.sumRowSwitch && BasicTools::GetSysConfigInt(kind.sumRowSwitch) == 1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/print/html_print.h"
+#include "services/bill_printer/bill_printer.h"
 #include "platform/htmlayout/dom.h"
 #include "platform/htmlayout/value.h"
 #include "platform/win/win.h"
@@ -52,6 +53,16 @@ std::vector<json::value> LoadRowsById(const char* key, const char* param, int id
 htmlayout::dom::element AppendBoundRow(const htmlayout::dom::element& table, const htmlayout::dom::element& rowTemplate,
                                        const char* key, const json::value& row);
 void BindPrintRow(const htmlayout::dom::element& container, const char* key, const json::value& row);
+
+// Opens the kind's printer (its dialog first when the workstation asks for it) and
+// reads its print offsets; false after `failText`, the focus back on the owner.
+bool OpenDocumentPrinter(win::HWND owner, int kind, const wchar_t* failText, win::HANDLE* printer,
+                         PrintOffsets* offsets);
+
+// A goods column of pictures ("PicName" in any case) and its cell's picture, square
+// at `size` millimetres (empty: the page's own size).
+bool IsPictureColumn(const std::wstring& field);
+void AppendColumnPicture(const htmlayout::dom::element& cell, const std::wstring& size);
 
 // Runs the print on the open printer: the page on the paper given, one engine page a
 // printed page; the job number, 0 or less when nothing was printed.

@@ -78,13 +78,6 @@ element AppendTr(const element& parent, bool header) {
   return tr;
 }
 
-bool EqualsNoCase(const std::wstring& a, const wchar_t* b) {
-  std::size_t i = 0;
-  for (; i < a.size() && b[i]; ++i)
-    if (std::towlower(a[i]) != std::towlower(b[i])) return false;
-  return i == a.size() && !b[i];
-}
-
 // Leaves the header rows of a cloned sheet's table (both shapes: rows straight in
 // the table, or two-line row groups).
 void RemoveDataRows(const element& table) {
@@ -251,17 +244,7 @@ bool RenderGoodsFitTemplate(const element& root, const json::value& tpl, GoodsFi
     if (i == spanning) td.set_attribute(L"colspan", std::to_wstring(span));
     const json::value dstyle = col.get_item("dstyle");
     if (dstyle.is_map() && dstyle.length() > 0) ApplyBillStyle(dstyle, td, true, false);
-    if (EqualsNoCase(field, L"PicName")) {
-      element picture = Create(td, L"picture");
-      td.append(picture);
-      const std::wstring& size = PictureSize();
-      if (!size.empty()) {
-        const std::wstring side = size + L"mm";
-        picture.set_style_attribute(L"width", side.c_str());
-        picture.set_style_attribute(L"height", side.c_str());
-      }
-      td.set_attribute(L"not_bind", L"true");
-    }
+    if (IsPictureColumn(field)) AppendColumnPicture(td, PictureSize());
   }
   element last = Create(block, L"div");
   last.set_attribute(L"block", L"");
@@ -331,14 +314,8 @@ bool PrintGoodsFitDetailNow(const GoodsFitInfoMap& info, const GoodsFitDetailMap
   try {
     GoodsFitSheetTemplate tpl;
     if (!BuildGoodsFitDetailPage(doc.root(), &tpl)) return false;
-    std::wstring printerName;
-    if (!OpenBillPrinter(printerName, owner, &printer, kSendBillPrinter)) {
-      ShowMessage(false, L"打印机设置错误", owner);
-      if (owner) win::SetFocus(owner);
-      return false;
-    }
     PrintOffsets offsets;
-    GetSendBillPrintMargins(printerName.c_str(), &offsets);
+    if (!OpenDocumentPrinter(owner, kSendBillPrinter, L"打印机设置错误", &printer, &offsets)) return false;
     element list = doc.root().find_first(L"#trade_list");
     if (!list) throw std::runtime_error("print page without its list");
     for (int id : ids) FillGoodsFitDetailSheet(list, tpl.block, id, detail, tpl.rowTemplate, info);
