@@ -1,6 +1,7 @@
 #include "services/bill_printer/document_print.h"
 
 #include <chrono>
+#include <filesystem>
 #include <cwctype>
 #include <stdexcept>
 #include <set>
@@ -22,6 +23,7 @@
 #include "services/bill_template/bill_render.h"
 #include "services/bill_template/bill_template.h"
 #include "services/pictures/goods_pictures.h"
+#include "services/pictures/picture_codec.h"
 
 using htmlayout::dom::element;
 
@@ -55,6 +57,19 @@ int TemplatePaperTenths(const json::value& tpl, const char* key) {
   } catch (const std::exception&) {
     return 0;
   }
+}
+
+bool DocumentPrintObject::OnLoadData(const std::wstring& url, std::string& bytes) {
+  const std::wstring folder = GetGoodsPictureFolder();
+  if (!folder.empty() && url.rfind(L"app:/", 0) == 0) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path file = fs::weakly_canonical(fs::path(qv::WideToUtf8(url.substr(4))), ec);
+    const fs::path root = fs::weakly_canonical(fs::path(qv::WideToUtf8(folder)), ec);
+    const fs::path rel = file.lexically_relative(root);
+    if (!ec && !rel.empty() && *rel.begin() != ".." && ReadPictureFile(file.string(), &bytes)) return true;
+  }
+  return CCoolPrint::OnLoadData(url, bytes);
 }
 
 bool LoadPrintPage(htmlayout::CCoolPrint& doc, const std::wstring& path) {
@@ -138,6 +153,12 @@ int PrintDocumentNow(win::HANDLE printer, int paperWidth, int paperHeight, int o
   std::unique_ptr<win::DEVMODEW> paper = CreatePaperDevMode(
       printer, static_cast<short>(paperWidth), static_cast<short>(paperHeight), static_cast<short>(orientation));
   WaitForPictureDownloads();
+  // print pages never read file: addresses; a picture's path goes through the print
+  // object instead, which serves the picture folder only
+  for (const element& picture : doc.root().select_all(L"picture[src]")) {
+    const std::wstring src = picture.get_attribute(L"src", L"");
+    if (src.rfind(L"file://", 0) == 0) picture.set_attribute(L"src", src.substr(7));
+  }
   doc.InvalidateMeasure();
   return PrintHtmlDocument(printer, paper.get(), doc, jobName, offsetLeft, offsetTop, padLeft, padTop, padRight,
                            padBottom, false);
@@ -293,7 +314,7 @@ void FillPrintDocument(const DocumentPrintKind& kind, const element& list, const
 bool PrintDocumentsNow(const DocumentPrintKind& kind, const PrintDocumentMap& docs, const PrintGoodsMap& goods,
                        win::HWND owner, const std::vector<int>& ids, const std::wstring& pictureSize,
                        bool (*beforeTemplate)(win::HWND owner, const std::vector<int>& ids)) {
-  htmlayout::CCoolPrint doc;
+  DocumentPrintObject doc;
   if (!LoadPrintPage(doc, kind.printPage)) {
     ShowMessage(false, kind.failureText, owner);
     return false;

@@ -34,6 +34,14 @@ int ReadPrintPreviewSwitch(const char* key);
 // a millimetre, rounded down; 0 for a missing or unreadable size.
 int TemplatePaperTenths(const json::value& tpl, const char* key);
 
+// The print object of a document print: its pages also show goods pictures, which
+// it reads from the picture folder only (PrintDocumentNow turns their file addresses
+// into paths before it prints).
+class DocumentPrintObject : public htmlayout::CCoolPrint {
+ public:
+  bool OnLoadData(const std::wstring& url, std::string& bytes) override;
+};
+
 // Loads an archive page into the print object with the base url "app:/" + path.
 bool LoadPrintPage(htmlayout::CCoolPrint& doc, const std::wstring& path);
 

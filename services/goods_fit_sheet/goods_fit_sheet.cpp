@@ -300,7 +300,7 @@ void FillGoodsFitDetailSheet(const element& list, const element& block, int good
 
 bool PrintGoodsFitDetailNow(const GoodsFitInfoMap& info, const GoodsFitDetailMap& detail, win::HWND owner,
                             const std::vector<int>& ids) {
-  htmlayout::CCoolPrint doc;
+  DocumentPrintObject doc;
   if (!LoadPrintPage(doc, L"trade/trade_print/trade_sendbill_print_new.html")) {
     ShowMessage(false, kPrintFailed, owner);
     return false;

@@ -6,10 +6,18 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+
+#include "app/core/gui_task.h"
 #include "app/elements/element_helpers.h"
+#include "app/loaders/res_loader.h"
+#include "db/support/http.h"
 #include "platform/htmlayout/input.h"
 #include "printing/goods_process_print/goods_process_print.h"
 #include "printing/purchase_aorder_print/purchase_aorder_print.h"
+#include "services/pictures/goods_pictures.h"
+#include "support/http_test_server.h"
 #include "tests/printing/document_print_fixture.h"
 
 namespace {
@@ -186,6 +194,68 @@ TEST_F(DocumentPrints, ProcessingOrders) {
   Put("goods_bProcessPrintPreview", "0");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"加工单打印模板未设置").Icon(win::MB_ICONWARNING);
   EXPECT_FALSE(PrintGoodsProcessOrder(ids, nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+// Goods pictures: a file of the picture folder and a web address print; an address
+// that fails prints no picture and does not hold the print up.
+class DocumentPictures : public DocumentPrints {
+ protected:
+  void SetUp() override {
+    DocumentPrints::SetUp();
+    std::filesystem::create_directories(dir_.path() / "pics");
+    Put("setting_goodspic_directory", (dir_.path() / "pics").string());
+    ResetPictureSupportForTest();
+    InitGoodsPictureFolder();
+    SetHttpTaskPoster([](std::function<void()> f) { PostGuiTask(std::move(f)); });
+    ASSERT_EQ(StartAsyncHttp(), 1);
+    ASSERT_TRUE(MakeBarcodePng("value=12345678", &png_));
+    Put("pruchase_stock_aorder_bprint_preview", "0");
+  }
+  void TearDown() override {
+    StopAsyncHttp();
+    SetHttpTaskPoster(nullptr);
+    DrainGuiTasks();
+    ResetPictureSupportForTest();
+    DocumentPrints::TearDown();
+  }
+  // Pictures in the job's PDF.
+  int Images(int job) {
+    const std::string list = printtest::Shell("pdfimages -list " + printtest::Quote(PdfOf(job)));
+    int lines = 0;
+    for (char c : list) lines += c == '\n';
+    return lines - 2;  // two heading lines
+  }
+  std::string png_;
+};
+
+TEST_F(DocumentPictures, LocalAndWebPicturesPrintAFailedOneDoesNot) {
+  qvtest::HttpTestServer server;
+  server.Serve("p.png", png_);
+  {
+    std::ofstream out((dir_.path() / "pics" / "local.png").string(), std::ios::binary);
+    out << png_;
+  }
+  struct Case {
+    std::string picName;
+    int images;
+  } cases[] = {
+      {"local.png", 1},
+      {server.Url("/file/p.png"), 1},  // not in the cache yet: the print waits for it
+      {server.Url("/file/none.png"), 0},
+      {"", 0},
+  };
+  int job = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picName);
+    db_.Exec("update g_goods_goodslist set PicName='" + c.picName + "' where GoodsID=201");
+    std::vector<int> ids{53};
+    ASSERT_TRUE(PrintPurchaseAOrder(nullptr, ids, element()));
+    EXPECT_EQ(Images(job++), c.images);
+  }
 }
 
 }  // namespace
