@@ -16,9 +16,9 @@
 #include "app/loaders/res_loader.h"
 #include "app/print/html_print.h"
 #include "app/print/printers.h"
+#include "platform/base/textconv.h"
 #include "platform/htmlayout/dom.h"
 #include "platform/win/printer.h"
-#include "platform/base/textconv.h"
 #include "services/bill_printer/document_print.h"
 #include "services/bill_template/bill_render.h"
 #include "services/bill_template/bill_template.h"
@@ -232,7 +232,8 @@ std::string PackTemplate() {
 }
 
 std::string CellText(int pack, int row, int col) {
-  return col == 0 ? std::to_string(row + 1) : "P" + std::to_string(pack) + "-" + std::to_string(row) + "-" + std::to_string(col);
+  return col == 0 ? std::to_string(row + 1)
+                  : "P" + std::to_string(pack) + "-" + std::to_string(row) + "-" + std::to_string(col);
 }
 
 void PackMaps(GoodsFitInfoMap& info, GoodsFitDetailMap& detail) {

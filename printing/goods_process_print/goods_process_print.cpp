@@ -75,9 +75,15 @@ bool PrintGoodsProcessOrder(std::vector<int>& ids, win::HWND owner) {
 // ---- preview window ----
 
 const WindowClassRegistration& CGoodsProcessPrintWindow::Registration() {
-  static const WindowClassRegistration r{"GoodsProcessPrintWindow", "CGoodsProcessPrintWindow",
-                                         L"goods_mgr/goods_process/goods_process_print.html", L"货品加工单", 900, 600,
-                                         0x928C0000, 0x928C0000, 0};
+  static const WindowClassRegistration r{"GoodsProcessPrintWindow",
+                                         "CGoodsProcessPrintWindow",
+                                         L"goods_mgr/goods_process/goods_process_print.html",
+                                         L"货品加工单",
+                                         900,
+                                         600,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 

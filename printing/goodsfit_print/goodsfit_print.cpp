@@ -23,9 +23,15 @@ bool PrintGoodsFitDetail(std::vector<int>& ids, win::HWND owner) {
 }
 
 const WindowClassRegistration& CGoodsFitPrintWindow::Registration() {
-  static const WindowClassRegistration r{"GoodsFitPrintWindow", "CGoodsFitPrintWindow",
-                                         L"goods_mgr/goods_fit/goodsfit_print.html", L"组合装详单", 900, 600,
-                                         0x928C0000, 0x928C0000, 0};
+  static const WindowClassRegistration r{"GoodsFitPrintWindow",
+                                         "CGoodsFitPrintWindow",
+                                         L"goods_mgr/goods_fit/goodsfit_print.html",
+                                         L"组合装详单",
+                                         900,
+                                         600,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 
@@ -46,14 +52,16 @@ bool CGoodsFitPrintWindow::HandleEvent(const element& he, unsigned group, void* 
   using namespace htmlayout;
   static const EventMapEntry map[] = {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_print", BUTTON_CLICK, &CGoodsFitPrintWindow::OnPrintClick),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_printer_setting", BUTTON_CLICK, &CGoodsFitPrintWindow::OnPrinterSetting),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_printer_setting", BUTTON_CLICK,
+               &CGoodsFitPrintWindow::OnPrinterSetting),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
 }
 
 void CGoodsFitPrintWindow::OnPrintClick() {
-  if (params_ && std::get<0>(*params_) && PrintGoodsFitDetailNow(info_, detail_, hwnd(), *std::get<0>(*params_)))
+  if (params_ && std::get<0>(*params_) &&
+      PrintGoodsFitDetailNow(info_, detail_, hwnd(), *std::get<0>(*params_)))
     CloseWithResult(this, 1);
 }
 

@@ -126,9 +126,15 @@ bool PrintPurchaseAOrder(win::HWND owner, std::vector<int>& ids, const element& 
 // ---- preview window ----
 
 const WindowClassRegistration& CPurchaseAOrderPrintWindow::Registration() {
-  static const WindowClassRegistration r{"PurchaseAOrderPrintWindow", "CPurchaseAOrderPrintWindow",
-                                         L"purchase/purchase_print/purchase_aorder_print.html", L"打印采购到货单",
-                                         900, 600, 0x928C0000, 0x928C0000, 0};
+  static const WindowClassRegistration r{"PurchaseAOrderPrintWindow",
+                                         "CPurchaseAOrderPrintWindow",
+                                         L"purchase/purchase_print/purchase_aorder_print.html",
+                                         L"打印采购到货单",
+                                         900,
+                                         600,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 

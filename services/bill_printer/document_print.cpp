@@ -1,10 +1,10 @@
 #include "services/bill_printer/document_print.h"
 
 #include <chrono>
-#include <filesystem>
 #include <cwctype>
-#include <stdexcept>
+#include <filesystem>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
 #include "app/binding/record_binding.h"
@@ -123,7 +123,8 @@ void BindPrintRow(const element& container, const char* key, const json::value& 
   BindJsonFields(columns, key, row.is_map() ? row : json::value::make_map(), container, fields);
 }
 
-element AppendBoundRow(const element& table, const element& rowTemplate, const char* key, const json::value& row) {
+element AppendBoundRow(const element& table, const element& rowTemplate, const char* key,
+                       const json::value& row) {
   element line = rowTemplate.clone();
   table.append(line);
   BindPrintRow(line, key, row);
@@ -147,11 +148,12 @@ bool OpenDocumentPrinter(win::HWND owner, int kind, const wchar_t* failText, win
   return true;
 }
 
-int PrintDocumentNow(win::HANDLE printer, int paperWidth, int paperHeight, int orientation, htmlayout::CCoolPrint& doc,
-                     const std::wstring& jobName, int offsetLeft, int offsetTop, int padLeft, int padTop,
-                     int padRight, int padBottom) {
-  std::unique_ptr<win::DEVMODEW> paper = CreatePaperDevMode(
-      printer, static_cast<short>(paperWidth), static_cast<short>(paperHeight), static_cast<short>(orientation));
+int PrintDocumentNow(win::HANDLE printer, int paperWidth, int paperHeight, int orientation,
+                     htmlayout::CCoolPrint& doc, const std::wstring& jobName, int offsetLeft, int offsetTop,
+                     int padLeft, int padTop, int padRight, int padBottom) {
+  std::unique_ptr<win::DEVMODEW> paper =
+      CreatePaperDevMode(printer, static_cast<short>(paperWidth), static_cast<short>(paperHeight),
+                         static_cast<short>(orientation));
   WaitForPictureDownloads();
   // print pages never read file: addresses; a picture's path goes through the print
   // object instead, which serves the picture folder only
@@ -160,8 +162,8 @@ int PrintDocumentNow(win::HANDLE printer, int paperWidth, int paperHeight, int o
     if (src.rfind(L"file://", 0) == 0) picture.set_attribute(L"src", src.substr(7));
   }
   doc.InvalidateMeasure();
-  return PrintHtmlDocument(printer, paper.get(), doc, jobName, offsetLeft, offsetTop, padLeft, padTop, padRight,
-                           padBottom, false);
+  return PrintHtmlDocument(printer, paper.get(), doc, jobName, offsetLeft, offsetTop, padLeft, padTop,
+                           padRight, padBottom, false);
 }
 
 bool IsPictureColumn(const std::wstring& field) {
@@ -276,8 +278,8 @@ std::wstring ReadBillTemplateText(const char* cfgKey) {
   return ind == soci::i_ok ? qv::Utf8ToWide(value) : std::wstring();
 }
 
-bool BuildDocumentPrintPage(const DocumentPrintKind& kind, const element& root, const std::wstring& pictureSize,
-                            RenderedDocumentTemplate* out) {
+bool BuildDocumentPrintPage(const DocumentPrintKind& kind, const element& root,
+                            const std::wstring& pictureSize, RenderedDocumentTemplate* out) {
   std::wstring text;
   try {
     text = ReadBillTemplateText(kind.templateKey);
@@ -292,8 +294,9 @@ bool BuildDocumentPrintPage(const DocumentPrintKind& kind, const element& root, 
   return RenderDocumentTemplate(kind, root, ParseBillTemplate(std::wstring_view(text)), pictureSize, out);
 }
 
-void FillPrintDocument(const DocumentPrintKind& kind, const element& list, const RenderedDocumentTemplate& tpl, int id,
-                       const PrintDocumentMap& docs, const PrintGoodsMap& goods, bool sumRow) {
+void FillPrintDocument(const DocumentPrintKind& kind, const element& list,
+                       const RenderedDocumentTemplate& tpl, int id, const PrintDocumentMap& docs,
+                       const PrintGoodsMap& goods, bool sumRow) {
   element doc = tpl.block.clone();
   list.append(doc);
   auto row = docs.find(id);
@@ -311,8 +314,9 @@ void FillPrintDocument(const DocumentPrintKind& kind, const element& list, const
   if (sumRow) AddTableSumRow(table, true);
 }
 
-bool PrintDocumentsNow(const DocumentPrintKind& kind, const PrintDocumentMap& docs, const PrintGoodsMap& goods,
-                       win::HWND owner, const std::vector<int>& ids, const std::wstring& pictureSize,
+bool PrintDocumentsNow(const DocumentPrintKind& kind, const PrintDocumentMap& docs,
+                       const PrintGoodsMap& goods, win::HWND owner, const std::vector<int>& ids,
+                       const std::wstring& pictureSize,
                        bool (*beforeTemplate)(win::HWND owner, const std::vector<int>& ids)) {
   DocumentPrintObject doc;
   if (!LoadPrintPage(doc, kind.printPage)) {
@@ -340,12 +344,15 @@ bool PrintDocumentsNow(const DocumentPrintKind& kind, const PrintDocumentMap& do
       auto row = docs.find(id);
       if (suffix.empty() && row != docs.end()) {
         const json::value v = GetJsonRowField(kind.jobField, row->second);
-        if (v.is_string()) suffix = v.get_chars();
-        else if (!v.is_undefined() && !v.is_null()) suffix = v.to_string();
+        if (v.is_string())
+          suffix = v.get_chars();
+        else if (!v.is_undefined() && !v.is_null())
+          suffix = v.to_string();
       }
     }
-    job = PrintDocumentNow(printer, tpl.paperWidth, tpl.paperHeight, 1, doc, kind.jobPrefix + suffix, offsets.left,
-                           offsets.top, kind.padLeft, kind.padTop, kind.padRight, kind.padBottom);
+    job =
+        PrintDocumentNow(printer, tpl.paperWidth, tpl.paperHeight, 1, doc, kind.jobPrefix + suffix,
+                         offsets.left, offsets.top, kind.padLeft, kind.padTop, kind.padRight, kind.padBottom);
   } catch (const std::exception&) {
     ShowMessage(false, kind.failureText, owner);
     return false;

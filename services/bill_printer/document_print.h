@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/print/html_print.h"
-#include "services/bill_printer/bill_printer.h"
 #include "platform/htmlayout/dom.h"
 #include "platform/htmlayout/value.h"
 #include "platform/win/win.h"
+#include "services/bill_printer/bill_printer.h"
 
 namespace soci {
 class row;
@@ -58,8 +58,9 @@ std::vector<json::value> LoadRowsById(const char* key, const char* param, int id
 
 // Clones the data row template into `table`, binds `row` under `key` and, when the new
 // row holds a picture, shows the row's PicName in it. The new row.
-htmlayout::dom::element AppendBoundRow(const htmlayout::dom::element& table, const htmlayout::dom::element& rowTemplate,
-                                       const char* key, const json::value& row);
+htmlayout::dom::element AppendBoundRow(const htmlayout::dom::element& table,
+                                       const htmlayout::dom::element& rowTemplate, const char* key,
+                                       const json::value& row);
 void BindPrintRow(const htmlayout::dom::element& container, const char* key, const json::value& row);
 
 // Opens the kind's printer (its dialog first when the workstation asks for it) and
@@ -74,9 +75,9 @@ void AppendColumnPicture(const htmlayout::dom::element& cell, const std::wstring
 
 // Runs the print on the open printer: the page on the paper given, one engine page a
 // printed page; the job number, 0 or less when nothing was printed.
-int PrintDocumentNow(win::HANDLE printer, int paperWidth, int paperHeight, int orientation, htmlayout::CCoolPrint& doc,
-                     const std::wstring& jobName, int offsetLeft, int offsetTop, int padLeft, int padTop,
-                     int padRight, int padBottom);
+int PrintDocumentNow(win::HANDLE printer, int paperWidth, int paperHeight, int orientation,
+                     htmlayout::CCoolPrint& doc, const std::wstring& jobName, int offsetLeft, int offsetTop,
+                     int padLeft, int padTop, int padRight, int padBottom);
 
 // What a print at once shows when the printer took no job.
 inline constexpr const wchar_t* kPrintJobFailedText = L"打印失败，打印机未接收打印任务";
@@ -87,22 +88,22 @@ using BillBlockRenderer = void (*)(const json::value& block, const htmlayout::do
 
 // One kind of table-style document print.
 struct DocumentPrintKind {
-  const char* templateKey;       // CfgKey of its template in g_cfg_sys
+  const char* templateKey;        // CfgKey of its template in g_cfg_sys
   const wchar_t* noTemplateText;  // empty template
   const wchar_t* noPaperText;     // width or height below one tenth of a millimetre
   BillBlockRenderer renderBlock;
-  bool replacedCaptions;  // header cells: replacement captions, `field` and `not_bind`
-  bool pictures;          // a PicName column shows pictures
+  bool replacedCaptions;    // header cells: replacement captions, `field` and `not_bind`
+  bool pictures;            // a PicName column shows pictures
   const char* documentKey;  // binding keys (their column transforms apply)
   const char* goodsKey;
-  const wchar_t* list;          // the list container's selector
-  const char* sumRowSwitch;     // g_cfg_sys switch of the goods table's sum row
-  const wchar_t* printPage;     // print page path
+  const wchar_t* list;       // the list container's selector
+  const char* sumRowSwitch;  // g_cfg_sys switch of the goods table's sum row
+  const wchar_t* printPage;  // print page path
   int printerKind;
-  const wchar_t* printerText;   // no printer
-  const wchar_t* failureText;   // exception while building or printing
+  const wchar_t* printerText;  // no printer
+  const wchar_t* failureText;  // exception while building or printing
   const wchar_t* jobPrefix;
-  const char* jobField;         // the first document with a non-empty one names the job
+  const char* jobField;  // the first document with a non-empty one names the job
   int padLeft, padTop, padRight, padBottom;
 };
 
@@ -123,8 +124,9 @@ std::wstring ReadBillTemplateText(const char* cfgKey);
 bool BuildDocumentPrintPage(const DocumentPrintKind& kind, const htmlayout::dom::element& root,
                             const std::wstring& pictureSize, RenderedDocumentTemplate* out);
 // The same from a parsed template (no database).
-bool RenderDocumentTemplate(const DocumentPrintKind& kind, const htmlayout::dom::element& root, const json::value& tpl,
-                            const std::wstring& pictureSize, RenderedDocumentTemplate* out);
+bool RenderDocumentTemplate(const DocumentPrintKind& kind, const htmlayout::dom::element& root,
+                            const json::value& tpl, const std::wstring& pictureSize,
+                            RenderedDocumentTemplate* out);
 
 // Appends one document (its row bound, its goods rows, the sum row when asked).
 void FillPrintDocument(const DocumentPrintKind& kind, const htmlayout::dom::element& list,
@@ -133,6 +135,7 @@ void FillPrintDocument(const DocumentPrintKind& kind, const htmlayout::dom::elem
 
 // Prints every id's document at once; true only when the printer took the job.
 // `beforeTemplate` runs first (the arrival log) and may stop the print with false.
-bool PrintDocumentsNow(const DocumentPrintKind& kind, const PrintDocumentMap& docs, const PrintGoodsMap& goods,
-                       win::HWND owner, const std::vector<int>& ids, const std::wstring& pictureSize,
+bool PrintDocumentsNow(const DocumentPrintKind& kind, const PrintDocumentMap& docs,
+                       const PrintGoodsMap& goods, win::HWND owner, const std::vector<int>& ids,
+                       const std::wstring& pictureSize,
                        bool (*beforeTemplate)(win::HWND owner, const std::vector<int>& ids));

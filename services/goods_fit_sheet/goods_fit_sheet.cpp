@@ -108,7 +108,8 @@ bool LoadGoodsFitInfoRows(const std::vector<int>& ids, GoodsFitInfoMap& info) {
 }
 
 bool LoadGoodsFitDetailRows(const std::vector<int>& ids, GoodsFitDetailMap& detail) {
-  return LoadPackRows(kDetailKey, ids, [&](const json::value& row) { detail[RowInt(row, "FitID")].push_back(row); });
+  return LoadPackRows(kDetailKey, ids,
+                      [&](const json::value& row) { detail[RowInt(row, "FitID")].push_back(row); });
 }
 
 bool LoadGoodsFitPrintData(const std::vector<int>& ids, GoodsFitInfoMap& info, GoodsFitDetailMap& detail) {
@@ -272,8 +273,9 @@ bool BuildGoodsFitDetailPage(const element& root, GoodsFitSheetTemplate* out) {
   return RenderGoodsFitTemplate(root, ParseBillTemplate(std::wstring_view(text)), out);
 }
 
-void FillGoodsFitDetailSheet(const element& list, const element& block, int goodsId, const GoodsFitDetailMap& detail,
-                             const element& rowTemplate, const GoodsFitInfoMap& info) {
+void FillGoodsFitDetailSheet(const element& list, const element& block, int goodsId,
+                             const GoodsFitDetailMap& detail, const element& rowTemplate,
+                             const GoodsFitInfoMap& info) {
   const int maxRows = block.get_attribute_int(L"max_rows_fit", 0);
   element sheet = block.clone();
   list.append(sheet);
@@ -319,8 +321,8 @@ bool PrintGoodsFitDetailNow(const GoodsFitInfoMap& info, const GoodsFitDetailMap
     element list = doc.root().find_first(L"#trade_list");
     if (!list) throw std::runtime_error("print page without its list");
     for (int id : ids) FillGoodsFitDetailSheet(list, tpl.block, id, detail, tpl.rowTemplate, info);
-    job = PrintDocumentNow(printer, tpl.paperWidth, tpl.paperHeight, g_orientation, doc, L"组合装详单", offsets.left,
-                           offsets.top, 0, 30, 0, 40);
+    job = PrintDocumentNow(printer, tpl.paperWidth, tpl.paperHeight, g_orientation, doc, L"组合装详单",
+                           offsets.left, offsets.top, 0, 30, 0, 40);
   } catch (const std::exception&) {
     ShowMessage(false, kPrintFailed, owner);
     return false;

@@ -34,12 +34,13 @@ struct GoodsFitSheetTemplate {
 // after a message.
 bool BuildGoodsFitDetailPage(const htmlayout::dom::element& root, GoodsFitSheetTemplate* out);
 // The same from a parsed template (no template read).
-bool RenderGoodsFitTemplate(const htmlayout::dom::element& root, const json::value& tpl, GoodsFitSheetTemplate* out);
+bool RenderGoodsFitTemplate(const htmlayout::dom::element& root, const json::value& tpl,
+                            GoodsFitSheetTemplate* out);
 
 // Appends the pack's sheet (or sheets, when its rows are more than a sheet holds).
-void FillGoodsFitDetailSheet(const htmlayout::dom::element& list, const htmlayout::dom::element& block, int goodsId,
-                             const GoodsFitDetailMap& detail, const htmlayout::dom::element& rowTemplate,
-                             const GoodsFitInfoMap& info);
+void FillGoodsFitDetailSheet(const htmlayout::dom::element& list, const htmlayout::dom::element& block,
+                             int goodsId, const GoodsFitDetailMap& detail,
+                             const htmlayout::dom::element& rowTemplate, const GoodsFitInfoMap& info);
 
 // The sheets of every id printed at once on the send-bill printer; true only when
 // the printer took the job.

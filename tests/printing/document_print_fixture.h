@@ -93,7 +93,8 @@ class DocumentPrintTest : public ServicesWindowTest {
 
   static void Put(const std::string& key, const std::string& value) {
     std::string k = key, v = value;
-    LocalConfigSession() << "insert or replace into config(key, value) values(?, ?)", soci::use(k), soci::use(v);
+    LocalConfigSession() << "insert or replace into config(key, value) values(?, ?)", soci::use(k),
+        soci::use(v);
   }
   void SetSys(const std::string& key, const std::string& value) {
     std::string q = value;

@@ -53,10 +53,11 @@ class DocumentPrints : public qvtest::DocumentPrintTest {
       insert into g_goods_processdetail(ProcessID, SpecID, bProduct, Number) values (61, 201, 1, 2), (61, 202, 0, 5);
     )");
     SetSys("print_purchase_aorder_data", kArrivalTemplate);
-    SetSys("goods_ProcessPrint_Template",
-           R"({"width":"210","height":"99","title":{"rows":[{"field":"ProcessName","name":"加工模板","single":true}]},)"
-           R"("table":{"rows":[{"field":"GoodsName","name":"货品"},{"field":"bProduct","name":"类型"},)"
-           R"({"field":"Number","name":"数量"}]}})");
+    SetSys(
+        "goods_ProcessPrint_Template",
+        R"({"width":"210","height":"99","title":{"rows":[{"field":"ProcessName","name":"加工模板","single":true}]},)"
+        R"("table":{"rows":[{"field":"GoodsName","name":"货品"},{"field":"bProduct","name":"类型"},)"
+        R"({"field":"Number","name":"数量"}]}})");
   }
   int LogRows() { return std::stoi("0" + First("select count(*) from g_purchase_arrivallog")); }
 };
@@ -73,8 +74,8 @@ TEST_F(DocumentPrints, ArrivalPrintAtOnce) {
   EXPECT_EQ(Jobs()[0].settings.paperLength, 1400);
   ASSERT_EQ(printtest::PdfPages(PdfOf(0)), 2);
   const std::string first = printtest::PdfText(PdfOf(0), 1), second = printtest::PdfText(PdfOf(0), 2);
-  for (const char* text : {"杭州织造厂", "棉T恤", "卫衣", "1000.25", "234.25", "1234.5", "壹仟贰佰叁拾肆元伍角",
-                           "品名", "王五"})
+  for (const char* text :
+       {"杭州织造厂", "棉T恤", "卫衣", "1000.25", "234.25", "1234.5", "壹仟贰佰叁拾肆元伍角", "品名", "王五"})
     EXPECT_NE(first.find(text), std::string::npos) << text << "\n" << first;
   EXPECT_EQ(first.find("无字段列"), std::string::npos);
   EXPECT_EQ(first.find("1000.2500"), std::string::npos);  // amounts as format_float gives them
@@ -87,7 +88,8 @@ TEST_F(DocumentPrints, ArrivalPrintAtOnce) {
   const auto log = SqlHolding("g_purchase_arrivallog");
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0].find("[=3:51] [=3:7] [=3:52] [=3:7]"), std::string::npos) << log[0];
-  EXPECT_EQ(First("select group_concat(AOrderID || ':' || OperatorID || ':' || LogDetail) from g_purchase_arrivallog"),
+  EXPECT_EQ(First("select group_concat(AOrderID || ':' || OperatorID || ':' || LogDetail) from "
+                  "g_purchase_arrivallog"),
             "51:7:打印采购到货单,52:7:打印采购到货单");
 }
 
@@ -104,7 +106,14 @@ TEST_F(DocumentPrints, ArrivalFailuresStopThePrint) {
     int logRows;
   } cases[] = {
       {"empty template", {51}, "", nullptr, false, L"打印模板未设置", true, 1},
-      {"no width", {51, 52}, R"({"height":"140","table":{"rows":[]}})", nullptr, false, L"模板纸张大小未设置", true, 2},
+      {"no width",
+       {51, 52},
+       R"({"height":"140","table":{"rows":[]}})",
+       nullptr,
+       false,
+       L"模板纸张大小未设置",
+       true,
+       2},
       {"missing document", {51, 99}, nullptr, nullptr, false, L"信息加载失败，无法打印！", false, 0},
       {"template read error", {51}, nullptr, "print_purchase_aorder_data", false, nullptr, true, 1},
       {"log not written", {51}, nullptr, "g_purchase_arrivallog", false, L"网络错误，请重试", false, 0},
@@ -114,8 +123,10 @@ TEST_F(DocumentPrints, ArrivalFailuresStopThePrint) {
     SCOPED_TRACE(c.name);
     db_.Exec("delete from g_purchase_arrivallog");
     db_.Exec("delete from g_cfg_sys where CfgKey='print_purchase_aorder_data'");
-    if (!c.storedTemplate) SetSys("print_purchase_aorder_data", kArrivalTemplate);
-    else if (*c.storedTemplate) SetSys("print_purchase_aorder_data", c.storedTemplate);
+    if (!c.storedTemplate)
+      SetSys("print_purchase_aorder_data", kArrivalTemplate);
+    else if (*c.storedTemplate)
+      SetSys("print_purchase_aorder_data", c.storedTemplate);
     if (c.fail) FailWhen(c.fail);
     service_->SetFailStartDoc(c.failJob);
     auto& box = boxes_.ExpectMessageBox(win::IDOK).Icon(c.warning ? win::MB_ICONWARNING : 0);

@@ -8,6 +8,7 @@
 
 #include "app/binding/record_binding.h"
 #include "app/print/html_print.h"
+#include "platform/htmlayout/input.h"
 #include "printing/goodsfit_print/goodsfit_print.h"
 #include "services/bill_printer/document_print.h"
 #include "services/bill_template/bill_template.h"
@@ -30,8 +31,10 @@ std::string FitTemplate(int n, int wrap, int maxRows, const std::string& extra =
   }
   return "{\"width\":\"100\",\"height\":\"80\",\"WRAP_COLS\":" + std::to_string(wrap) +
          ",\"MAX_ROWS_FIT\":" + std::to_string(maxRows) + extra +
-         ",\"title\":{\"rows\":[{\"field\":\"GoodsName\",\"name\":\"组合装\"},{\"field\":\"Remark\",\"name\":\"备注\"}]}"
-         ",\"table\":{\"rows\":[" + cols + "]}}";
+         ",\"title\":{\"rows\":[{\"field\":\"GoodsName\",\"name\":\"组合装\"},{\"field\":\"Remark\",\"name\":"
+         "\"备注\"}]}"
+         ",\"table\":{\"rows\":[" +
+         cols + "]}}";
 }
 
 class GoodsFitSheet : public DocumentPrintTest {
@@ -82,8 +85,8 @@ TEST_F(GoodsFitSheet, WrappedColumnsAndTheSpanningColumn) {
     const wchar_t* header;  // header lines and spanning column
     unsigned dataLines;     // rows of one detail row
   } cases[] = {
-      {10, 6, L"6+4/C9x3", 2},  {10, 3, L"3+7/C2x5", 2}, {10, 5, L"5+5", 2},
-      {5, 1, L"1+4", 2},        {10, 0, L"10", 1},
+      {10, 6, L"6+4/C9x3", 2}, {10, 3, L"3+7/C2x5", 2}, {10, 5, L"5+5", 2},
+      {5, 1, L"1+4", 2},       {10, 0, L"10", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.n) + " wrap " + std::to_string(c.wrap));
@@ -149,8 +152,11 @@ TEST_F(GoodsFitSheet, TemplateOptions) {
     int use;
     const wchar_t* css;
     const wchar_t* left;
-  } widths[] = {{"80", 1, L"80%", L"10%"}, {"75%", 1, L"75%", L"12.5%"}, {"100", 1, L"100%", L""},
-                {"0", 1, L"100%", L""},    {"80", 0, L"100%", L""}};  // 100%: the page's own
+  } widths[] = {{"80", 1, L"80%", L"10%"},
+                {"75%", 1, L"75%", L"12.5%"},
+                {"100", 1, L"100%", L""},
+                {"0", 1, L"100%", L""},
+                {"80", 0, L"100%", L""}};  // 100%: the page's own
   for (const Width& w : widths) {
     SCOPED_TRACE(w.width);
     std::string t = FitTemplate(3, 0, 0, ",\"USE_TABLE_WIDTH\":" + std::to_string(w.use));
@@ -195,7 +201,8 @@ TEST_F(GoodsFitSheet, RefusedTemplates) {
   boxes_.ExpectMessageBox(win::IDOK).Owner(nullptr).Icon(win::MB_ICONWARNING);
   GoodsFitSheetTemplate tpl;
   EXPECT_FALSE(BuildGoodsFitDetailPage(doc.root(), &tpl));
-  EXPECT_EQ(boxes_.Boxes().back().text.rfind(L"操作失败:", 0), 0u) << qv::WideToUtf8(boxes_.Boxes().back().text);
+  EXPECT_EQ(boxes_.Boxes().back().text.rfind(L"操作失败:", 0), 0u)
+      << qv::WideToUtf8(boxes_.Boxes().back().text);
 }
 
 // Pack 31 of 25 components (the last one's Remark with an escaped line break), pack
@@ -205,16 +212,18 @@ class GoodsFitPacks : public GoodsFitSheet {
   void SetUp() override {
     GoodsFitSheet::SetUp();
     std::string sql =
-        "insert into g_goods_goodslist(GoodsID, GoodsNO, GoodsName, PriceDetail, ClassID, BrandID, Remark) values "
+        "insert into g_goods_goodslist(GoodsID, GoodsNO, GoodsName, PriceDetail, ClassID, BrandID, Remark) "
+        "values "
         "(31, 'FIT-25', '大套装', 199, 1, 1, '第一行\\r\\n第二行'), (32, 'FIT-3', '小套装', 99.5, 1, 1, ''),"
         "(33, 'FIT-0', '空套装', 10, 1, 1, '');";
     for (int i = 1; i <= 25; ++i) {
       const std::string id = std::to_string(100 + i);
-      sql += "insert into g_goods_goodslist(GoodsID, GoodsNO, GoodsName) values (" + id + ", 'G" + id + "', '货品" +
-             id + "');insert into g_goods_goodsspec(SpecID, GoodsID, SpecName) values (" + id + ", " + id +
-             ", '规格" + id + "');insert into g_goods_fitdetail(FitID, SpecID, GoodsCount) values (31, " + id +
-             ", 2);";
-      if (i <= 3) sql += "insert into g_goods_fitdetail(FitID, SpecID, GoodsCount) values (32, " + id + ", 1.5);";
+      sql += "insert into g_goods_goodslist(GoodsID, GoodsNO, GoodsName) values (" + id + ", 'G" + id +
+             "', '货品" + id + "');insert into g_goods_goodsspec(SpecID, GoodsID, SpecName) values (" + id +
+             ", " + id + ", '规格" + id +
+             "');insert into g_goods_fitdetail(FitID, SpecID, GoodsCount) values (31, " + id + ", 2);";
+      if (i <= 3)
+        sql += "insert into g_goods_fitdetail(FitID, SpecID, GoodsCount) values (32, " + id + ", 1.5);";
     }
     db_.Exec(sql);
     SetSys("Goods_Fit_DetailTemplate",
@@ -275,6 +284,13 @@ TEST_F(GoodsFitPacks, PrintAtOncePrintsEverySheet) {
   EXPECT_NE(text.find("第一行\n第二行"), std::string::npos) << text;
   EXPECT_NE(text.find("货品125"), std::string::npos);
   EXPECT_NE(text.find("小套装"), std::string::npos);
+
+  // the preview prints on its button, on the send-bill printer's paper, and ends with 1
+  Put("goods_fit_print_Preview", "1");
+  PostGuiTask([&] { htmlayout::input::Click(Find(FirstOpenWindow(), L"#btn_print")); });
+  EXPECT_TRUE(PrintGoodsFitDetail(ids, nullptr));
+  ASSERT_EQ(Jobs().size(), 2u);
+  EXPECT_EQ(printtest::PdfPages(PdfOf(1)), 4);
 }
 
 TEST_F(GoodsFitPacks, SheetsShareAPageWithoutPageBreaks) {
@@ -295,7 +311,8 @@ TEST_F(GoodsFitPacks, SheetsShareAPageWithoutPageBreaks) {
   PostGuiTask([&] {
     htmlayout::CCoolWindow* w = FirstOpenWindow();
     element list = Find(w, L"#trade_list");
-    separated = list.children_count() == 3 && list.child(1).get_style_attribute(L"page-break-before") == L"always";
+    separated =
+        list.children_count() == 3 && list.child(1).get_style_attribute(L"page-break-before") == L"always";
     win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
   });
   EXPECT_FALSE(PrintGoodsFitDetail(ids, nullptr));

@@ -26,9 +26,11 @@ class DocumentPrintOnServer : public AdminOnServer {
     ResetGoodsFitPictureSizeForTest();
     AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
     OpenLocalConfigDb("sqlite3://db=" + (dir_.path() / "config.qvx").string());
-    for (const char* key : {"pruchase_stock_aorder_bprint_preview", "goods_fit_print_Preview", "show_printer_dlg"}) {
+    for (const char* key :
+         {"pruchase_stock_aorder_bprint_preview", "goods_fit_print_Preview", "show_printer_dlg"}) {
       std::string k = key, v = "0";
-      LocalConfigSession() << "insert or replace into config(key, value) values(?, ?)", soci::use(k), soci::use(v);
+      LocalConfigSession() << "insert or replace into config(key, value) values(?, ?)", soci::use(k),
+          soci::use(v);
     }
     std::filesystem::create_directories(dir_.path() / "pdf");
     service_ = std::make_unique<win::PdfFolderPrinterService>((dir_.path() / "pdf").string());
