@@ -4,6 +4,7 @@
 // the same path in the same run (counter "ratio" = template time / hand-written time).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -15,10 +16,13 @@
 #include "app/loaders/res_loader.h"
 #include "app/print/html_print.h"
 #include "app/print/printers.h"
+#include "platform/base/textconv.h"
 #include "platform/htmlayout/dom.h"
 #include "platform/win/printer.h"
+#include "services/bill_printer/document_print.h"
 #include "services/bill_template/bill_render.h"
 #include "services/bill_template/bill_template.h"
+#include "services/goods_fit_sheet/goods_fit_sheet.h"
 
 namespace {
 
@@ -209,5 +213,131 @@ void DeliveryNotesFromTemplate(benchmark::State& state) {
   state.counters["ratio"] = ref > 0 ? own / ref : 0;
 }
 BENCHMARK(DeliveryNotesFromTemplate)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 100 combination packs of 12 components, 12 columns wrapped at 6 and 10 rows a
+// sheet (two sheets a pack), rendered from the pack template and filled sheet by
+// sheet, against the same sheets written by hand; both printed the same way.
+constexpr int kPacks = 100;
+constexpr int kPackRows = 12;
+constexpr int kPackColumns = 12;
+
+std::string PackTemplate() {
+  std::string cols = R"({"field":"SeqNO","name":"序号"})";
+  for (int c = 1; c < kPackColumns; ++c)
+    cols += ",{\"field\":\"C" + std::to_string(c) + "\",\"name\":\"列" + std::to_string(c) + "\"}";
+  return R"({"width":"210","height":"297","WRAP_COLS":6,"MAX_ROWS_FIT":10,)"
+         R"("title":{"rows":[{"fields":[{"field":"GoodsNO","name":"组合装编号","width":"50%"},)"
+         R"({"field":"GoodsName","name":"组合装名称","width":"50%"}]}]},"table":{"border_style":"solid","rows":[)" +
+         cols + "]}}";
+}
+
+std::string CellText(int pack, int row, int col) {
+  return col == 0 ? std::to_string(row + 1)
+                  : "P" + std::to_string(pack) + "-" + std::to_string(row) + "-" + std::to_string(col);
+}
+
+void PackMaps(GoodsFitInfoMap& info, GoodsFitDetailMap& detail) {
+  for (int p = 0; p < kPacks; ++p) {
+    json::value pack = json::value::make_map();
+    SetJsonRowField("GoodsNO", pack, json::value(L"FIT-" + std::to_wstring(p)));
+    SetJsonRowField("GoodsName", pack, json::value(L"组合装 " + std::to_wstring(p)));
+    info[p] = pack;
+    for (int r = 0; r < kPackRows; ++r) {
+      json::value row = json::value::make_map();
+      for (int c = 0; c < kPackColumns; ++c)
+        SetJsonRowField(c == 0 ? "SeqNO" : ("C" + std::to_string(c)).c_str(), row,
+                        json::value(qv::Utf8ToWide(CellText(p, r, c))));
+      detail[p].push_back(row);
+    }
+  }
+}
+
+std::string HandWrittenSheets() {
+  std::string html =
+      "<html><head><style>body { font-size: 10.5pt } table { width: 100%; border-collapse: collapse } "
+      "td { border: 1px solid black; padding: 1mm } .sheet { page-break-before: always }</style></head><body>";
+  auto header = [] {
+    std::string h = "<tr>";
+    for (int c = 0; c < 6; ++c) h += "<td>" + std::string(c ? "列" + std::to_string(c) : "序号") + "</td>";
+    h += "</tr><tr>";
+    for (int c = 6; c < kPackColumns; ++c) h += "<td>列" + std::to_string(c) + "</td>";
+    return h + "</tr>";
+  };
+  for (int p = 0; p < kPacks; ++p)
+    for (int first = 0; first < kPackRows; first += 10) {
+      html += "<div class=sheet><div>组合装编号：FIT-" + std::to_string(p) + " 组合装名称：组合装 " +
+              std::to_string(p) + "</div><table>" + header();
+      for (int r = first; r < std::min(first + 10, kPackRows); ++r) {
+        html += "<tr>";
+        for (int c = 0; c < 6; ++c) html += "<td>" + CellText(p, r, c) + "</td>";
+        html += "</tr><tr>";
+        for (int c = 6; c < kPackColumns; ++c) html += "<td>" + CellText(p, r, c) + "</td>";
+        html += "</tr>";
+      }
+      html += "</table></div>";
+    }
+  return html + "</body></html>";
+}
+
+int PrintPacks(htmlayout::CCoolPrint& doc, int width, int height) {
+  win::HANDLE h = nullptr;
+  OpenPrinterByName(&h, L"PDF");
+  const int job = PrintDocumentNow(h, width, height, 1, doc, L"组合装详单", 0, 0, 0, 30, 0, 40);
+  ClosePrinterHandle(&h);
+  return job;
+}
+
+void PackSheetsFromTemplate(benchmark::State& state) {
+  const auto dir = std::filesystem::temp_directory_path() / "qv_bench_pack_print";
+  std::filesystem::create_directories(dir);
+  win::PdfFolderPrinterService service(dir.string());
+  win::FakePrinterService::Printer printer;
+  printer.name = L"PDF";
+  printer.dpi = 600;
+  service.AddPrinter(printer);
+  win::PrinterService* previous = win::SetPrinterService(&service);
+  AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
+  const std::string hand = HandWrittenSheets();
+  const json::value tpl = ParseBillTemplate(std::string_view(PackTemplate()));
+  GoodsFitInfoMap info;
+  GoodsFitDetailMap detail;
+  PackMaps(info, detail);
+  double own = 0, ref = 0;
+  int ownPages = 0, refPages = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    {
+      htmlayout::CCoolPrint doc;
+      doc.LoadHtml(L"app:/trade/trade_print/hand.html", hand);
+      if (PrintPacks(doc, 2100, 2970) <= 0) state.SkipWithError("printing the hand-written sheets failed");
+    }
+    ref += Seconds(start);
+    refPages = service.Jobs().empty() ? 0 : service.Jobs().back().pages;
+
+    start = std::chrono::steady_clock::now();
+    {
+      htmlayout::CCoolPrint doc;
+      GoodsFitSheetTemplate sheet;
+      if (!LoadPrintPage(doc, L"trade/trade_print/trade_sendbill_print_new.html") ||
+          !RenderGoodsFitTemplate(doc.root(), tpl, &sheet)) {
+        state.SkipWithError("the pack template did not render");
+        break;
+      }
+      element list = doc.root().find_first(L"#trade_list");
+      for (int p = 0; p < kPacks; ++p) FillGoodsFitDetailSheet(list, sheet.block, p, detail, sheet.rowTemplate, info);
+      if (PrintPacks(doc, sheet.paperWidth, sheet.paperHeight) <= 0)
+        state.SkipWithError("printing the pack sheets failed");
+    }
+    own += Seconds(start);
+    ownPages = service.Jobs().empty() ? 0 : service.Jobs().back().pages;
+  }
+  win::SetPrinterService(previous);
+  FreeResourceLoaders();
+  std::filesystem::remove_all(dir);
+  state.counters["pages"] = ownPages;
+  state.counters["reference_pages"] = refPages;
+  state.counters["ratio"] = ref > 0 ? own / ref : 0;
+}
+BENCHMARK(PackSheetsFromTemplate)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

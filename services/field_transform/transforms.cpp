@@ -174,6 +174,7 @@ constexpr CodeText kDistriBalanceOrderStatus[] = {{-1, L"已取消"}, {1, L"已�
 constexpr CodeText kDistriBalanceIoType[] = {{0, L"减少"}, {1, L"增加"}};
 constexpr CodeText kBlackStatus[] = {{0, L"正常客户"}, {1, L"可疑客户"}, {2, L"黑名单客户"}};
 constexpr CodeText kStockLock[] = {{0, L"未锁定"}, {1, L"已锁定"}};
+constexpr CodeText kBProduct[] = {{0, L"原料"}, {1, L"成品"}};
 // Codes 1 to 4 name outer systems whose names were never settled.
 constexpr CodeText kInterfaceType[] = {{0, L"U8"},   {1, nullptr}, {2, nullptr}, {3, nullptr},
                                        {4, nullptr}, {5, L"PDA"},  {6, L"其他"}};
@@ -247,6 +248,7 @@ constexpr Registration kCodeTransforms[] = {
     {"bBlack_Status", &TableTransform<kBlackStatus>},
     {"stock_lock", &TableTransform<kStockLock>},
     {"interface_type", &TableTransform<kInterfaceType>},
+    {"bproduct", &TableTransform<kBProduct>},
 };
 
 // Names whose display texts were never settled: they show the stored value.

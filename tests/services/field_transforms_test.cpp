@@ -166,6 +166,7 @@ const CodeCase kCodeCases[] = {
     {"bBlack_Status", {{"2", L"黑名单客户"}, {"3", L""}}},
     {"stock_lock", {{"0", L"未锁定"}, {"1", L"已锁定"}, {"2", L""}}},
     {"interface_type", {{"0", L"U8"}, {"2", L"2"}, {"5", L"PDA"}, {"6", L"其他"}, {"7", L""}}},
+    {"bproduct", {{"0", L"原料"}, {"1", L"成品"}}},
     // Texts never settled: the stored value, so no code is hidden.
     {"sms_status", {{"1", L"1"}, {"abc", L"abc"}, {nullptr, L""}}},
     {"crm_marketingtype", {{"2", L"2"}}},

@@ -1,0 +1,365 @@
+#include "services/bill_printer/document_print.h"
+
+#include <chrono>
+#include <cwctype>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+#include "app/binding/record_binding.h"
+#include "app/common/dialogs.h"
+#include "app/core/gui_task.h"
+#include "app/loaders/res_loader.h"
+#include "app/print/printers.h"
+#include "db/decimal.h"
+#include "db/localconfig/local_config.h"
+#include "db/soci/soci_adapter.h"
+#include "db/sql/run_sql.h"
+#include "db/sql/thread_session.h"
+#include "platform/base/textconv.h"
+#include "services/basic_tools/sys_config.h"
+#include "services/bill_printer/bill_printer.h"
+#include "services/bill_template/bill_render.h"
+#include "services/bill_template/bill_template.h"
+#include "services/pictures/goods_pictures.h"
+#include "services/pictures/picture_codec.h"
+
+using htmlayout::dom::element;
+
+void MakePrintRequest(PrintRequestRecord& request, std::vector<int>* ids, const element& list, int value) {
+  std::get<0>(request) = ids;
+  std::get<1>(request) = list;
+  std::get<2>(request) = value;
+}
+
+int ReadPrintPreviewSwitch(const char* key) {
+  std::string k = key, v;
+  soci::indicator ind = soci::i_null;
+  try {
+    soci::session& s = LocalConfigSession();
+    s << "select value from config where key=?", soci::use(k), soci::into(v, ind);
+    if (!s.got_data() || ind != soci::i_ok) return 1;
+  } catch (const std::exception&) {
+    return 1;
+  }
+  return std::atoi(v.c_str());
+}
+
+int TemplatePaperTenths(const json::value& tpl, const char* key) {
+  const std::wstring text = BillTemplateText(tpl, key, L"0");
+  if (!decimal::IsDecimal(text)) return 0;
+  try {
+    const decimal tenths = (decimal(text) * 10).Floor();
+    // a paper mode holds a short; anything larger is no paper size
+    if (tenths < decimal(1) || tenths > decimal(32767)) return 0;
+    return tenths.ToInt();
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+bool DocumentPrintObject::OnLoadData(const std::wstring& url, std::string& bytes) {
+  const std::wstring folder = GetGoodsPictureFolder();
+  if (!folder.empty() && url.rfind(L"app:/", 0) == 0) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path file = fs::weakly_canonical(fs::path(qv::WideToUtf8(url.substr(4))), ec);
+    const fs::path root = fs::weakly_canonical(fs::path(qv::WideToUtf8(folder)), ec);
+    const fs::path rel = file.lexically_relative(root);
+    if (!ec && !rel.empty() && *rel.begin() != ".." && ReadPictureFile(file.string(), &bytes)) return true;
+  }
+  return CCoolPrint::OnLoadData(url, bytes);
+}
+
+bool LoadPrintPage(htmlayout::CCoolPrint& doc, const std::wstring& path) {
+  const std::wstring url = path.rfind(L"app:", 0) == 0 ? path : L"app:/" + path;
+  const unsigned char* data = nullptr;
+  std::size_t size = 0;
+  if (!::LoadResource(url, &data, &size)) return false;
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  ::ReleaseResource(url);
+  return doc.LoadHtml(url, bytes);
+}
+
+void WaitForPictureDownloads(int maxMs) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+  DrainGuiTasks();
+  while (PendingPictureDownloads() > 0 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    DrainGuiTasks();
+  }
+}
+
+json::value RowToPrintMap(const soci::row& row) {
+  json::value named = json::value::make_map();
+  RowToJson(row, named);
+  // binding looks columns up by their upper-cased names, whatever case the server gave
+  json::value map = json::value::make_map();
+  for (int i = 0; i < named.length(); ++i) {
+    const json::value key = named.key(i);
+    SetJsonRowField(qv::WideToUtf8(key.is_string() ? key.get_chars() : key.to_string()).c_str(), map,
+                    named.get_item(key));
+  }
+  return map;
+}
+
+std::vector<json::value> LoadRowsById(const char* key, const char* param, int id, bool seqNo) {
+  std::vector<json::value> rows;
+  int bound = id;
+  soci::rowset<soci::row> result = (PrepareSql(*CreateDbConnection(), key), soci::use(bound, param));
+  int seq = 0;
+  for (const soci::row& r : result) {
+    json::value map = RowToPrintMap(r);
+    if (seqNo) SetJsonRowField("SeqNO", map, json::value(++seq));
+    rows.push_back(map);
+  }
+  return rows;
+}
+
+void BindPrintRow(const element& container, const char* key, const json::value& row) {
+  std::set<std::string> columns;
+  std::vector<std::string> fields;
+  BindJsonFields(columns, key, row.is_map() ? row : json::value::make_map(), container, fields);
+}
+
+element AppendBoundRow(const element& table, const element& rowTemplate, const char* key,
+                       const json::value& row) {
+  element line = rowTemplate.clone();
+  table.append(line);
+  BindPrintRow(line, key, row);
+  if (element picture = line.find_first(L"picture")) {
+    const json::value name = GetJsonRowField("PicName", row);
+    const std::wstring ref = name.is_string() ? name.get_chars() : std::wstring();
+    GetLocalPicturePath(ref, picture, true, false, true);
+  }
+  return line;
+}
+
+bool OpenDocumentPrinter(win::HWND owner, int kind, const wchar_t* failText, win::HANDLE* printer,
+                         PrintOffsets* offsets) {
+  std::wstring name;
+  if (!OpenBillPrinter(name, owner, printer, kind)) {
+    ShowMessage(false, failText, owner);
+    if (owner) win::SetFocus(owner);
+    return false;
+  }
+  GetSendBillPrintMargins(name.c_str(), offsets);
+  return true;
+}
+
+int PrintDocumentNow(win::HANDLE printer, int paperWidth, int paperHeight, int orientation,
+                     htmlayout::CCoolPrint& doc, const std::wstring& jobName, int offsetLeft, int offsetTop,
+                     int padLeft, int padTop, int padRight, int padBottom) {
+  std::unique_ptr<win::DEVMODEW> paper =
+      CreatePaperDevMode(printer, static_cast<short>(paperWidth), static_cast<short>(paperHeight),
+                         static_cast<short>(orientation));
+  WaitForPictureDownloads();
+  // print pages never read file: addresses; a picture's path goes through the print
+  // object instead, which serves the picture folder only
+  for (const element& picture : doc.root().select_all(L"picture[src]")) {
+    const std::wstring src = picture.get_attribute(L"src", L"");
+    if (src.rfind(L"file://", 0) == 0) picture.set_attribute(L"src", src.substr(7));
+  }
+  doc.InvalidateMeasure();
+  return PrintHtmlDocument(printer, paper.get(), doc, jobName, offsetLeft, offsetTop, padLeft, padTop,
+                           padRight, padBottom, false);
+}
+
+bool IsPictureColumn(const std::wstring& field) {
+  static const wchar_t kName[] = L"picname";
+  if (field.size() != 7) return false;
+  for (std::size_t i = 0; i < 7; ++i)
+    if (std::towlower(field[i]) != kName[i]) return false;
+  return true;
+}
+
+void AppendColumnPicture(const element& cell, const std::wstring& size) {
+  element picture = element::create(*cell.document(), L"picture");
+  cell.append(picture);
+  if (!size.empty()) {
+    const std::wstring side = size + L"mm";
+    picture.set_style_attribute(L"width", side.c_str());
+    picture.set_style_attribute(L"height", side.c_str());
+  }
+  // the filling step shows the picture; binding must leave the cell alone
+  cell.set_attribute(L"not_bind", L"true");
+}
+
+// ---- table-style documents ----
+
+namespace {
+
+element Create(const element& near, const wchar_t* tag) {
+  return element::create(*near.document(), tag);
+}
+
+element AppendBlock(const element& parent) {
+  element block = Create(parent, L"div");
+  block.set_attribute(L"block", L"");
+  parent.append(block);
+  return block;
+}
+
+bool HasKeys(const json::value& v) {
+  return v.is_map() && v.length() > 0;
+}
+
+element AppendPlainRow(const element& table, const element& rowTemplate) {
+  element line = rowTemplate.clone();
+  table.append(line);
+  return line;
+}
+
+}  // namespace
+
+bool RenderDocumentTemplate(const DocumentPrintKind& kind, const element& root, const json::value& tpl,
+                            const std::wstring& pictureSize, RenderedDocumentTemplate* out) {
+  const int width = TemplatePaperTenths(tpl, kBillWidth);
+  const int height = TemplatePaperTenths(tpl, kBillHeight);
+  if (width < 1 || height < 1) {
+    ShowMessage(true, kind.noPaperText, nullptr);
+    return false;
+  }
+  element block = root.find_first(L"div.temp > div");
+  element rowHolder = root.find_first(L"div.temp > table");
+  if (!block || !rowHolder) throw std::runtime_error("print page without its template container");
+
+  kind.renderBlock(tpl.get_item("title"), AppendBlock(block));
+  kind.renderBlock(tpl.get_item("header"), AppendBlock(block));
+  element table = Create(block, L"table");
+  block.append(table);
+  element header = Create(table, L"tr");
+  header.set_attribute(L"class", L"header");
+  table.append(header);
+  element rowTemplate = Create(rowHolder, L"tr");
+  rowHolder.append(rowTemplate);
+
+  const json::value tableObj = tpl.get_item(kBillTable);
+  ApplyDocumentBillStyle(tableObj, table, false);
+  if (!BillTableHasGrid(tableObj)) table.set_attribute(L"no_grid", L"");
+  const json::value columns = tableObj.get_item("rows");
+  const int n = columns.is_array() ? columns.length() : 0;
+  for (int i = 0; i < n; ++i) {
+    const json::value col = columns.get_item(i);
+    if (!col.is_map()) continue;
+    const std::wstring field = BillTemplateText(col, "field");
+    if (field.empty()) continue;
+    std::wstring caption = BillTemplateText(col, "name");
+    element th = Create(header, L"td");
+    header.append(th);
+    if (kind.replacedCaptions) {
+      ApplyBillFieldCaption(col, caption);
+      th.set_attribute(L"field", field);
+      th.set_attribute(L"not_bind", L"");
+    }
+    th.set_text(caption);
+    if (HasKeys(col.get_item("hstyle"))) ApplyDocumentBillStyle(col.get_item("hstyle"), th, true);
+    element td = Create(rowTemplate, L"td");
+    rowTemplate.append(td);
+    td.set_attribute(L"field", field);
+    if (HasKeys(col.get_item("dstyle"))) ApplyDocumentBillStyle(col.get_item("dstyle"), td, true);
+    if (kind.pictures && IsPictureColumn(field)) AppendColumnPicture(td, pictureSize);
+  }
+  kind.renderBlock(tpl.get_item("footer"), AppendBlock(block));
+  out->block = block;
+  out->rowTemplate = rowTemplate;
+  out->paperWidth = width;
+  out->paperHeight = height;
+  return true;
+}
+
+std::wstring ReadBillTemplateText(const char* cfgKey) {
+  // the key is one of the kinds' constants, never input
+  const std::string sql = std::string("select CfgValue from g_cfg_sys where CfgKey='") + cfgKey + "'";
+  std::string value;
+  soci::indicator ind = soci::i_null;
+  RunSql(*CreateDbConnection(), sql), soci::into(value, ind);
+  return ind == soci::i_ok ? qv::Utf8ToWide(value) : std::wstring();
+}
+
+bool BuildDocumentPrintPage(const DocumentPrintKind& kind, const element& root,
+                            const std::wstring& pictureSize, RenderedDocumentTemplate* out) {
+  std::wstring text;
+  try {
+    text = ReadBillTemplateText(kind.templateKey);
+  } catch (const soci::soci_error& e) {
+    ShowMessage(true, L"操作失败:" + qv::Utf8ToWide(e.what()), nullptr);
+    return false;
+  }
+  if (text.empty()) {
+    ShowMessage(true, kind.noTemplateText, nullptr);
+    return false;
+  }
+  return RenderDocumentTemplate(kind, root, ParseBillTemplate(std::wstring_view(text)), pictureSize, out);
+}
+
+void FillPrintDocument(const DocumentPrintKind& kind, const element& list,
+                       const RenderedDocumentTemplate& tpl, int id, const PrintDocumentMap& docs,
+                       const PrintGoodsMap& goods, bool sumRow) {
+  element doc = tpl.block.clone();
+  list.append(doc);
+  auto row = docs.find(id);
+  BindPrintRow(doc, kind.documentKey, row == docs.end() ? json::value::make_map() : row->second);
+  element table = doc.find_first(L"table");
+  if (!table) return;
+  auto lines = goods.find(id);
+  if (lines != goods.end())
+    for (const json::value& line : lines->second) {
+      if (kind.pictures)
+        AppendBoundRow(table, tpl.rowTemplate, kind.goodsKey, line);
+      else
+        BindPrintRow(AppendPlainRow(table, tpl.rowTemplate), kind.goodsKey, line);
+    }
+  if (sumRow) AddTableSumRow(table, true);
+}
+
+bool PrintDocumentsNow(const DocumentPrintKind& kind, const PrintDocumentMap& docs,
+                       const PrintGoodsMap& goods, win::HWND owner, const std::vector<int>& ids,
+                       const std::wstring& pictureSize,
+                       bool (*beforeTemplate)(win::HWND owner, const std::vector<int>& ids)) {
+  DocumentPrintObject doc;
+  if (!LoadPrintPage(doc, kind.printPage)) {
+    ShowMessage(false, kind.failureText, owner);
+    return false;
+  }
+  if (beforeTemplate && !beforeTemplate(owner, ids)) return false;
+  win::HANDLE printer = nullptr;
+  struct Closer {
+    win::HANDLE* h;
+    ~Closer() { ClosePrinterHandle(h); }
+  } closer{&printer};
+  int job = 0;
+  try {
+    RenderedDocumentTemplate tpl;
+    if (!BuildDocumentPrintPage(kind, doc.root(), pictureSize, &tpl)) return false;
+    PrintOffsets offsets;
+    if (!OpenDocumentPrinter(owner, kind.printerKind, kind.printerText, &printer, &offsets)) return false;
+    element list = doc.root().find_first(kind.list);
+    if (!list) throw std::runtime_error("print page without its list");
+    const bool sumRow = kind.sumRowSwitch && BasicTools::GetSysConfigInt(kind.sumRowSwitch) == 1;
+    std::wstring suffix;
+    for (int id : ids) {
+      FillPrintDocument(kind, list, tpl, id, docs, goods, sumRow);
+      auto row = docs.find(id);
+      if (suffix.empty() && row != docs.end()) {
+        const json::value v = GetJsonRowField(kind.jobField, row->second);
+        if (v.is_string())
+          suffix = v.get_chars();
+        else if (!v.is_undefined() && !v.is_null())
+          suffix = v.to_string();
+      }
+    }
+    job =
+        PrintDocumentNow(printer, tpl.paperWidth, tpl.paperHeight, 1, doc, kind.jobPrefix + suffix,
+                         offsets.left, offsets.top, kind.padLeft, kind.padTop, kind.padRight, kind.padBottom);
+  } catch (const std::exception&) {
+    ShowMessage(false, kind.failureText, owner);
+    return false;
+  }
+  if (job <= 0) {
+    ShowMessage(false, kPrintJobFailedText, owner);
+    return false;
+  }
+  return true;
+}
