@@ -9,6 +9,9 @@ set_tests_properties(app_display PROPERTIES TIMEOUT 600 ENVIRONMENT
 add_test(NAME app_display_wm COMMAND test_app --gtest_filter=DisplayXvfb.* --gtest_brief=1)
 set_tests_properties(app_display_wm PROPERTIES TIMEOUT 600 ENVIRONMENT
   "QV_XVFB_TEST=1;QV_XVFB_WM=openbox;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/display_lsan.supp")
+# The window manager answers late on a loaded machine, and the cases wait for its
+# answers: alone, a parallel run does not starve it.
+set_tests_properties(app_display_wm PROPERTIES RUN_SERIAL TRUE)
 target_link_libraries(test_app PRIVATE X11)
 # Those cases only skip in the headless entries.
 set(QV_TEST_FILTER "-DisplayXvfb.*")
