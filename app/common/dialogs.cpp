@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr wchar_t kProductCaption[] = L"雀洛管理系统";
+constexpr wchar_t kDialogCaption[] = L"雀洛管理系统";
 constexpr int kPathBuffer = 260;
 
 // Filter lists hold zero characters, so they are built with explicit lengths.
@@ -78,7 +78,7 @@ std::wstring ChooseFileToSave(const wchar_t* pattern, win::HWND owner, const wch
 }
 
 void ShowMessage(bool warning, const std::wstring& text, win::HWND owner) {
-  win::MessageBoxW(owner, text.c_str(), kProductCaption, win::MB_OK | (warning ? win::MB_ICONWARNING : 0));
+  win::MessageBoxW(owner, text.c_str(), kDialogCaption, win::MB_OK | (warning ? win::MB_ICONWARNING : 0));
   FocusBack(owner);
 }
 

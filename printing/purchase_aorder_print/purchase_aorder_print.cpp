@@ -18,8 +18,8 @@ using htmlayout::dom::element;
 
 namespace {
 
-constexpr const wchar_t* kLoadFailed = L"信息加载失败，无法打印！";
-constexpr const char* kPreviewKey = "pruchase_stock_aorder_bprint_preview";
+constexpr const wchar_t* kAOrderLoadFailed = L"信息加载失败，无法打印！";
+constexpr const char* kAOrderPreviewKey = "pruchase_stock_aorder_bprint_preview";
 
 std::wstring g_pictureSize;
 
@@ -59,7 +59,7 @@ const DocumentPrintKind kPurchaseAOrderPrint{
     L"purchase/purchase_print/purchase_aorder_print_new.html",
     kPurchaseAOrderPrinter,
     L"打印机设置错误",
-    kLoadFailed,
+    kAOrderLoadFailed,
     L"采购到货单-",
     "AOrderNO",
     0,
@@ -82,7 +82,7 @@ bool LoadPurchaseAOrderPrintData(const std::vector<int>& ids, PrintDocumentMap& 
       goods[id] = LoadRowsById("purchase_aorder_print_goods_detail", "AOrderID", id, true);
       std::vector<json::value> rows = LoadRowsById("purchase_aorder_print_detail", "AOrderID", id, false);
       if (rows.empty()) {
-        ShowMessage(false, kLoadFailed, nullptr);
+        ShowMessage(false, kAOrderLoadFailed, nullptr);
         return false;
       }
       // the one who prints, whoever registered the order
@@ -90,7 +90,7 @@ bool LoadPurchaseAOrderPrintData(const std::vector<int>& ids, PrintDocumentMap& 
       docs[id] = rows.front();
     }
   } catch (const std::exception&) {
-    ShowMessage(false, kLoadFailed, nullptr);
+    ShowMessage(false, kAOrderLoadFailed, nullptr);
     return false;
   }
   return true;
@@ -106,7 +106,7 @@ bool PrintPurchaseAOrderNow(const PrintDocumentMap& docs, const PrintGoodsMap& g
 }
 
 bool PrintPurchaseAOrder(win::HWND owner, std::vector<int>& ids, const element& list) {
-  const int preview = ReadPrintPreviewSwitch(kPreviewKey);
+  const int preview = ReadPrintPreviewSwitch(kAOrderPreviewKey);
   try {
     g_pictureSize = qv::Utf8ToWide(BasicTools::GetSysConfig("trade_sendbillImageSize"));
   } catch (const std::exception&) {
@@ -148,7 +148,7 @@ void CPurchaseAOrderPrintWindow::OnParams(PrintRequestRecord& request) {
     element list = FindCtrl(this, L"#trade_list");
     for (int id : *ids) FillPrintDocument(kPurchaseAOrderPrint, list, tpl, id, docs_, goods_, sumRow);
   } catch (const std::exception&) {
-    ShowMessage(false, kLoadFailed, hwnd());
+    ShowMessage(false, kAOrderLoadFailed, hwnd());
   }
 }
 

@@ -67,12 +67,12 @@ bool LoadPackRows(const char* key, const std::vector<int>& ids, Store store) {
   return true;
 }
 
-element Create(const element& near, const wchar_t* tag) {
+element CreateIn(const element& near, const wchar_t* tag) {
   return element::create(*near.document(), tag);
 }
 
 element AppendTr(const element& parent, bool header) {
-  element tr = Create(parent, L"tr");
+  element tr = CreateIn(parent, L"tr");
   if (header) tr.set_attribute(L"class", L"header");
   parent.append(tr);
   return tr;
@@ -180,24 +180,24 @@ bool RenderGoodsFitTemplate(const element& root, const json::value& tpl, GoodsFi
   if (!block || !rowHolder) throw std::runtime_error("page without the pack sheet container");
   block.set_attribute(L"max_rows_fit", std::to_wstring(maxRows));
 
-  element title = Create(block, L"div");
+  element title = CreateIn(block, L"div");
   title.set_attribute(L"block", L"");
   block.append(title);
   RenderBillTemplateBlock(tpl.get_item("title"), title);
 
-  element table = Create(block, L"table");
+  element table = CreateIn(block, L"table");
   block.append(table);
   element headers[2], lines[2], rowTemplate;
   if (wrap < 1) {
     headers[0] = headers[1] = AppendTr(table, true);
-    rowTemplate = Create(rowHolder, L"tr");
+    rowTemplate = CreateIn(rowHolder, L"tr");
     lines[0] = lines[1] = rowTemplate;
   } else {
-    element head = Create(table, L"tbody");
+    element head = CreateIn(table, L"tbody");
     table.append(head);
     headers[0] = AppendTr(head, true);
     headers[1] = AppendTr(head, true);
-    rowTemplate = Create(rowHolder, L"tbody");
+    rowTemplate = CreateIn(rowHolder, L"tbody");
     lines[0] = AppendTr(rowTemplate, false);
     lines[1] = AppendTr(rowTemplate, false);
   }
@@ -231,7 +231,7 @@ bool RenderGoodsFitTemplate(const element& root, const json::value& tpl, GoodsFi
     const int line = wrap >= 1 && i >= wrap ? 1 : 0;
     std::wstring caption = BillTemplateText(col, "name");
     ApplyBillFieldCaption(col, caption);
-    element th = Create(headers[line], L"td");
+    element th = CreateIn(headers[line], L"td");
     headers[line].append(th);
     th.set_text(caption);
     th.set_attribute(L"field", field);
@@ -239,7 +239,7 @@ bool RenderGoodsFitTemplate(const element& root, const json::value& tpl, GoodsFi
     if (i == spanning) th.set_attribute(L"colspan", std::to_wstring(span));
     const json::value hstyle = col.get_item("hstyle");
     if (hstyle.is_map() && hstyle.length() > 0) ApplyBillStyle(hstyle, th, true, useWidth);
-    element td = Create(lines[line], L"td");
+    element td = CreateIn(lines[line], L"td");
     lines[line].append(td);
     td.set_attribute(L"field", field);
     if (i == spanning) td.set_attribute(L"colspan", std::to_wstring(span));
@@ -247,7 +247,7 @@ bool RenderGoodsFitTemplate(const element& root, const json::value& tpl, GoodsFi
     if (dstyle.is_map() && dstyle.length() > 0) ApplyBillStyle(dstyle, td, true, false);
     if (IsPictureColumn(field)) AppendColumnPicture(td, PictureSize());
   }
-  element last = Create(block, L"div");
+  element last = CreateIn(block, L"div");
   last.set_attribute(L"block", L"");
   block.append(last);
 

@@ -18,7 +18,7 @@ namespace in = htmlayout::input;
 namespace qvtest {
 namespace {
 
-const char* kTables = R"(
+const char* kContractTables = R"(
 drop table g_trade_tradelist;
 create table g_trade_tradelist(TradeID INTEGER PRIMARY KEY, TradeNO VARCHAR(255), RcvTotal DECIMAL,
   DrawbackValue DECIMAL, WarehouseID INT, TradeStatus INT, TotalProfit DECIMAL);
@@ -134,7 +134,7 @@ class OrderDialogContractsTest : public ServicesWindowTest {
   void SetUp() override {
     ServicesWindowTest::SetUp();
     FieldTransform::RegisterTransforms();
-    db_.Exec(kTables);
+    db_.Exec(kContractTables);
     RewriteWhen("FORCE KEY", kPickerRows);
   }
   // A cancel as the user gives it: the page's cancel button, else the frame.

@@ -26,7 +26,7 @@ namespace {
 
 constexpr unsigned kCtrl = htmlayout::CONTROL_KEY_PRESSED;
 
-const char* kTables = R"(
+const char* kCheckTables = R"(
 drop table g_trade_tradelist;
 create table g_trade_tradelist(TradeID INTEGER PRIMARY KEY, TradeNO VARCHAR(255), TradeStatus INT DEFAULT 2,
   TradeType INT DEFAULT 1, PayTime DATETIME, TradeTime DATETIME, RegTime DATETIME,
@@ -104,7 +104,7 @@ class TradeCheckTest : public ServicesWindowTest {
   void SetUp() override {
     ServicesWindowTest::SetUp();
     FieldTransform::RegisterTransforms();
-    db_.Exec(kTables);
+    db_.Exec(kCheckTables);
     LogIn(1);
     // The review runs on canned refusals: the bound values are only recorded.
     RewriteWhen("SP_CHECK_TRADES",
