@@ -13,13 +13,14 @@
 #     set_source_files_properties(<file> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 #   New files need nothing: the areas and test folders are globbed.
 #   Measured without ccache at -j3, one run: the library's areas (55,333 lines) took
-#   745 CPU-seconds plain and 368 in batches (13.5 and 6.7 per 1,000 lines). Off by
-#   default until every test program has passed built that way.
+#   745 CPU-seconds plain and 368 in batches (13.5 and 6.7 per 1,000 lines). On by
+#   default: every program builds and every test passes built that way. A fresh
+#   file-local name that clashes in a batch fails the default build at once.
 # Off by default: on a sample of area sources compiled both ways in one run the
 # precompiled headers saved nothing (91.5 s without, 94.8 s with): the time goes to
 # optimising and debug data, not to reading headers.
 option(QV_PCH "Precompiled headers for the areas and the test programs" OFF)
-option(QV_UNITY "Unity builds of the areas and the test programs" OFF)
+option(QV_UNITY "Unity builds of the areas and the test programs" ON)
 set(QV_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 
 find_program(CCACHE_PROGRAM ccache)
