@@ -40,7 +40,9 @@ void CBillFieldMapWindow::FillFieldCaptionList() {
     tr.append(name);
     element cell = element::create(doc, L"td");
     tr.append(cell);
-    element edit = element::create(doc, L"edit");
+    element edit = element::create(doc, L"input");
+    edit.set_attribute(L"type", L"text");
+    edit.set_attribute(L"class", L"caption_edit");
     cell.append(edit);
     edit.set_value(json::value(c.newCaption));
   }
@@ -67,7 +69,7 @@ void CBillFieldMapWindow::OnConfirm() {
         ShowMessage(false, L"关联失败!", hwnd());
         return;
       }
-      (*captions_)[k].newCaption = GetElemText(row, "edit");
+      (*captions_)[k].newCaption = GetElemText(row, "input.caption_edit");
     }
   }
   CloseWithResult(this, 1);

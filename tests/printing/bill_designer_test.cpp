@@ -362,5 +362,178 @@ TEST_F(BillDesignerTest, FamilyCases) {
   }
 }
 
+
+TEST_F(BillDesignerTest, LoadFailuresAreDroppedOrToldAndAFailedWriteKeepsTheWindowOpen) {
+  // the family opens on the page's layout without a word
+  FailWhen("goods_ProcessPrint_Template");
+  std::wstring cols;
+  Run("GoodsProcessPrintDesignWindow", nullptr, [&](CCoolWindow* w) { cols = Columns(w); });
+  EXPECT_EQ(cols, L"SeqNO,bProduct,SpecBarCode,GoodsNO,GoodsName,SpecName,SpecCode,Number");
+
+  // the arrival order tells it, and its summary switch stays as the page has it
+  Store("print_purchase_aorder_bshowcollect", "1");
+  FailWhen("print_purchase_aorder_data");
+  ExpectBox(L"网络错误，请重试", false);
+  bool summary = true;
+  Run("PurchaseAOrderTemplateWindow", nullptr, [&](CCoolWindow* w) {
+    summary = GetCtrlBool(w, "#chk_bgoodslist_showcollect");
+  });
+  EXPECT_FALSE(summary);
+  EXPECT_EQ(boxes_.PendingSteps(), 0u);
+  FailWhen("");
+
+  // the summary write fails after the template went in
+  FailWhere([](const DtiRequest& r) { return r.sql.rfind("REPLACE INTO g_cfg_sys(CfgKey, CfgValue)VALUES('goods_", 0) == 0; });
+  ExpectBox(L"保存失败", true);
+  bool stillOpen = false;
+  const int result = Run("GoodsProcessPrintDesignWindow", nullptr, [&](CCoolWindow* w) {
+    Save(w);
+    stillOpen = FirstOpenWindow() == w;
+  });
+  EXPECT_TRUE(stillOpen);
+  EXPECT_NE(result, 1);
+  EXPECT_NE(Stored(kProcessKey).find("\"SeqNO\""), std::string::npos);
+}
+
+TEST_F(BillDesignerTest, APendingRefocusAfterTheWindowClosedDoesNothing) {
+  Run("GoodsProcessPrintDesignWindow", nullptr, [&](CCoolWindow* w) {
+    DragOnto(Tool(w, L"Remark"), Block(w, 0));
+    in::Click(Block(w, 0).child(0));
+    in::Click(El(w, L"#btn_bold"));
+    in::Click(El(w, L"#margin_plus"));
+  });
+  ASSERT_EQ(FirstOpenWindow(), nullptr);
+  Tick();  // both timers come due with no window behind them
+  SUCCEED();
+}
+
+// Runs the caption dialog on the entries; `act` types into it before the confirm.
+class BillFieldMapTest : public BillDesignerTest {
+ protected:
+  int RunMap(std::vector<BillFieldCaption>* list, std::function<void(CCoolWindow*)> act, bool confirm = true) {
+    return Run("CBillFieldMapWindow", list, [&](CCoolWindow* w) {
+      ASSERT_TRUE(w);
+      act(w);
+      if (confirm) in::Click(El(w, L"#btn_save"));
+    });
+  }
+  static element Edit(CCoolWindow* w, int k) {
+    return El(w, L"#field_list [field_pos='" + std::to_wstring(k) + L"'] input");
+  }
+};
+
+TEST_F(BillFieldMapTest, ConfirmWritesTheNewCaptionsRowByRow) {
+  std::vector<BillFieldCaption> none;
+  int rows = -1;
+  EXPECT_EQ(RunMap(&none, [&](CCoolWindow* w) { rows = El(w, L"#field_list").children_count(); }), 1);
+  EXPECT_EQ(rows, 1);  // the header only
+
+  // equal captions keep their own rows; a caption may be emptied
+  std::vector<BillFieldCaption> list{{L"数量", L"数量"}, {L"数量", L"数量"}, {L"备注", L"说明"}};
+  EXPECT_EQ(RunMap(&list,
+                   [&](CCoolWindow* w) {
+                     in::SetEditValue(Edit(w, 0), L"到货数");
+                     in::SetEditValue(Edit(w, 1), L"入库数");
+                     in::SetEditValue(Edit(w, 2), L"");
+                   }),
+            1);
+  EXPECT_EQ(list[0].newCaption, L"到货数");
+  EXPECT_EQ(list[1].newCaption, L"入库数");
+  EXPECT_EQ(list[2].newCaption, L"");
+
+  // a row that no longer shows its caption stops the confirm; earlier rows are kept
+  std::vector<BillFieldCaption> broken{{L"单价", L"单价"}, {L"总额", L"总额"}, {L"备注", L"备注"}};
+  ExpectBox(L"关联失败!", false);
+  bool open = false;
+  const int r = RunMap(&broken, [&](CCoolWindow* w) {
+    in::SetEditValue(Edit(w, 0), L"价格");
+    in::SetEditValue(Edit(w, 2), L"附注");
+    El(w, L"#field_list [field_pos='1'] td").set_text(L"金额");
+    in::Click(El(w, L"#btn_save"));
+    open = FirstOpenWindow() == w;
+    in::Click(El(w, L".btn_cancel"));
+  }, false);
+  EXPECT_TRUE(open);
+  EXPECT_NE(r, 1);
+  EXPECT_EQ(broken[0].newCaption, L"价格");
+  EXPECT_EQ(broken[1].newCaption, L"总额");
+  EXPECT_EQ(broken[2].newCaption, L"备注");
+
+  ExpectBox(L"无效的传入参数!", false);
+  EXPECT_EQ(RunMap(nullptr, [](CCoolWindow*) {}), 1);
+}
+
+TEST_F(BillDesignerTest, ArrivalOrderKeepsReplacedCaptionsEmptyRowsAndItsPageHeight) {
+  std::wstring offered;
+  std::wstring answer = L"到货量";
+  standIns.Register("CBillFieldMapWindow", 1, [&](const StandInRun&, void* param) {
+    auto* list = static_cast<std::vector<BillFieldCaption>*>(param);
+    offered.clear();
+    for (BillFieldCaption& c : *list) {
+      offered += c.caption + L"=" + c.newCaption + L";";
+      if (c.caption == L"到货数量" || c.caption == L"供货商名称") c.newCaption = answer;
+    }
+  });
+  std::wstring height;
+  Run("PurchaseAOrderTemplateWindow", nullptr, [&](CCoolWindow* w) {
+    height = dynamic_cast<CBillDesignerWindow*>(w)->PageHeight().ToWString(0, true);
+    DragOnto(Tool(w, L"ProviderName"), Block(w, 0));
+    DragOnto(El(w, L"#tools [field=StaticPicture]"), Block(w, 0));
+    DragOnto(El(w, L"#tools [barcode][field=OrderNO]"), Block(w, 0));
+    DragOnto(El(w, L"#tools [row]"), Block(w, 1));
+    in::Click(El(w, L"#btn_set_filed_display"));
+    Save(w);
+  });
+  EXPECT_EQ(height, L"297");
+  // pictures and barcodes are not offered; columns are, the hidden ones aside
+  EXPECT_NE(offered.find(L";图片=图片;"), std::wstring::npos);  // the PicName column
+  EXPECT_EQ(offered.find(L"CG201312250001"), std::wstring::npos);
+  EXPECT_EQ(offered.rfind(L"供货商名称=供货商名称;", 0), 0u);
+  const json::value saved = ParseBillTemplate(Stored(kAOrderKey));
+  const json::value rows = saved.get_item("table").get_item("rows");
+  ASSERT_EQ(rows.length(), 22);
+  EXPECT_EQ(BillTemplateText(rows.get_item(10), "name"), L"到货未入库");
+  EXPECT_EQ(BillTemplateText(rows.get_item(15), "field"), L"GoodsCount");
+  EXPECT_EQ(BillTemplateText(rows.get_item(15), "breplace"), L"true");
+  EXPECT_EQ(BillTemplateText(rows.get_item(15), "replacename"), L"到货量");
+  EXPECT_EQ(BillTemplateText(saved.get_item("title").get_item("rows").get_item(0), "replacename"), L"到货量");
+  EXPECT_EQ(saved.get_item("header").get_item("rows").get_item(0).get_item("fields").to_string(json::CVT_JSON_LITERAL),
+            L"[null]");
+  EXPECT_EQ(Stored("print_purchase_aorder_bshowcollect"), "0");
+
+  // reopened: the replacement is back and offered as the current name; the empty row
+  // stands; set back to the caption, both keys go
+  answer = L"供货商名称";
+  std::wstring headerRows, attrs;
+  Run("PurchaseAOrderTemplateWindow", nullptr, [&](CCoolWindow* w) {
+    height = dynamic_cast<CBillDesignerWindow*>(w)->PageHeight().ToWString(0, true);
+    headerRows = std::to_wstring(Block(w, 1).select_all(L":root > [row]").size()) + L"/" +
+                 std::to_wstring(Block(w, 1).select_all(L"[field]").size());
+    attrs = Block(w, 0).child(0).get_attribute(L"replacename", L"-");
+    in::Click(El(w, L"#btn_set_filed_display"));
+    Save(w);
+  });
+  EXPECT_EQ(height, L"297");  // as saved
+  EXPECT_EQ(headerRows, L"1/0");
+  EXPECT_EQ(attrs, L"到货量");
+  EXPECT_EQ(offered.rfind(L"供货商名称=到货量;", 0), 0u);
+  // the second GoodsCount column comes back hidden, as its name finds the first
+  const json::value again = ParseBillTemplate(Stored(kAOrderKey));
+  const json::value title = again.get_item("title").get_item("rows").get_item(0);
+  EXPECT_FALSE(title.get_item("breplace").is_string());
+  EXPECT_FALSE(title.get_item("replacename").is_string());
+  const json::value cols = again.get_item("table").get_item("rows");
+  int shown = 0;
+  for (int i = 0; i < cols.length(); ++i) shown += cols.get_item(i).is_map() ? 1 : 0;
+  EXPECT_EQ(shown, 20);
+
+  // a template without a height of its own opens at 140 mm
+  Store(kAOrderKey, R"({"width":"200","table":{"rows":[{"field":"SeqNO"}]}})");
+  Run("PurchaseAOrderTemplateWindow", nullptr, [&](CCoolWindow* w) {
+    height = dynamic_cast<CBillDesignerWindow*>(w)->PageHeight().ToWString(0, true);
+  });
+  EXPECT_EQ(height, L"140");
+}
+
 }  // namespace
 }  // namespace qvtest
