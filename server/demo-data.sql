@@ -940,3 +940,9 @@ INSERT INTO `g_goods_provider` (`ProviderID`, `SpecID`, `Price`, `bBlockUp`) VAL
   (2, 71, 44, 0),
   (3, 71, 46, 0);
 UPDATE `g_stock_spec` SET `Stock` = -2 WHERE `SpecID` = 60 AND `WarehouseID` = 2;
+
+-- ---------------------------------------------------------------------------
+-- Purchase-return bill: its template (退货单设计) and the summary-row switch.
+INSERT INTO `g_cfg_sys` (`CfgKey`, `CfgValue`, `Description`) VALUES
+  ('purchase_ReturnBillTemplate', '{"width":"210","height":"140","title":{"rows":[{"field":"StaticText","name":"采购退货单","width":"100.000000%","font_size":"16pt","bold":true}]},"header":{"rows":[{"field":"ProviderName","name":"供货商","width":"100.000000%"}]},"table":{"rows":[{"field":"GoodsName","name":"货品名称"},{"field":"GoodsCount","name":"数量"}]},"footer":{"rows":[]}}', '采购退货单打印模板'),
+  ('purchase_ReturnBill_bshowcollect', '1', '采购退货单货品列表显示汇总行');
