@@ -153,6 +153,10 @@ json Attributes(const element& e, int ctl) {
   if (!set.empty()) a["data-set"] = U8(set);
   a["data-uid"] = std::to_string(e.uid());
   if (WindowedList(n)) a["data-rw"] = "";
+  // the view forwards presses and moves over draggable content as raw pointer input
+  if (const wchar_t* d = e.get_attribute(L"draggable"); d ? std::wstring_view(d) != L"false"
+                                                          : e.get_style_attribute(L"-draggable") == L"true")
+    a["data-qv-drag"] = "";
   if (text) {
     a["type"] = ctl == CTL_PASSWORD ? "password" : "text";
     a["$value"] = U8(ctl::EditText(e));
@@ -865,6 +869,16 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
       b.set_location(Rect{x, y, x + w, y + h});
     }
     return true;
+  }
+  if (t == "mdown" || t == "mmove" || t == "mup") {
+    auto num = [&msg](const char* k) {
+      auto it = msg.find(k);
+      return it != msg.end() && it->is_number() ? static_cast<int>(std::clamp(it->get<double>(), -1e6, 1e6)) : 0;
+    };
+    const Point at{num("x"), num("y")};
+    if (t == "mdown") return input::MouseDown(doc, at, MAIN_MOUSE_BUTTON, AltState(msg));
+    if (t == "mmove") return input::MouseMove(doc, at, MAIN_MOUSE_BUTTON, AltState(msg));
+    return input::MouseUp(doc, at, AltState(msg));
   }
   element e = ByUid(doc, msg);
   if (!e) return false;
