@@ -125,7 +125,22 @@ function apply(ops) {
   } finally {
     applying = false;
   }
+  placeContextMenus();
   scheduleBoxes();
+}
+// A menu the engine opened for a right click stands at the pointer, not where it is in
+// the page.
+let contextAt = null;
+function placeContextMenus() {
+  for (const m of document.querySelectorAll('menu[data-s-popup]')) {
+    if (m.parentElement && m.parentElement.closest('li,[data-s-owns-popup]:not([data-qv-context])')) continue;
+    if (!contextAt || m.dataset.qvPlaced === '1') continue;
+    m.style.position = 'absolute';
+    m.style.left = contextAt.x + 'px';
+    m.style.top = contextAt.y + 'px';
+    m.dataset.qvPlaced = '1';
+  }
+  for (const m of document.querySelectorAll('menu[data-qv-placed]:not([data-s-popup])')) delete m.dataset.qvPlaced;
 }
 let boxesPending = false;
 function scheduleBoxes() {
@@ -282,6 +297,7 @@ document.addEventListener('mouseover', (e) => {
 document.addEventListener('contextmenu', (e) => {
   e.preventDefault();
   const el = owner(e.target);
+  contextAt = {x: Math.round(e.clientX + window.scrollX), y: Math.round(e.clientY + window.scrollY)};
   if (el) post(Object.assign({t: 'rclick', uid: uidOf(el)}, mods(e)));
 }, true);
 document.addEventListener('focusin', (e) => {

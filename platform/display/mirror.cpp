@@ -400,11 +400,17 @@ std::wstring FixUrls(const std::wstring& v, const std::wstring& base, bool* bloc
 std::wstring TranslateDecl(const std::wstring& name, std::wstring value, const std::wstring& base) {
   if (name.empty() || value.empty()) return {};
   if (name[0] == L'-' && name.rfind(L"-webkit-", 0) != 0) return {};  // the program's own properties
-  static const std::set<std::wstring> kDropped = {L"behavior",      L"style-set",        L"foreground-image",
-                                                  L"foreground-repeat", L"foreground-position",
-                                                  L"context-menu",  L"prototype",        L"aspect",
-                                                  L"hit-margin",    L"foreground-size",  L"popup-position"};
+  static const std::set<std::wstring> kDropped = {L"behavior",   L"style-set",  L"context-menu", L"prototype",
+                                                  L"aspect",     L"hit-margin", L"popup-position"};
   if (kDropped.count(name)) return {};
+  // icons (barcode samples, grippers) are shown as a background picture of the box
+  if (name.rfind(L"foreground-", 0) == 0) {
+    const std::wstring what = name.substr(11);
+    if (what != L"image" && what != L"repeat" && what != L"position" && what != L"size") return {};
+    std::wstring t = TranslateDecl(L"background-" + what, value, base);
+    if (what == L"image" && !t.empty()) t += L";background-repeat:no-repeat";
+    return t;
+  }
   std::wstring important;
   size_t imp = value.find(L"!important");
   if (imp != std::wstring::npos) {
