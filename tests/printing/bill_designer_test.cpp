@@ -407,6 +407,73 @@ TEST_F(BillDesignerTest, APendingRefocusAfterTheWindowClosedDoesNothing) {
   SUCCEED();
 }
 
+TEST_F(BillDesignerTest, ColumnMenusAndTheGridSwitchRunThePageRules) {
+  // a template without columns is refused until the column menu shows one again
+  Store(kProcessKey, R"({"table":{"padding":3}})");
+  ExpectBox(L"表格至少选择一列！", true);
+  std::wstring hidden, shownAgain, checks;
+  Run("GoodsProcessPrintDesignWindow", nullptr, [&](CCoolWindow* w) {
+    hidden = Columns(w);
+    Save(w);
+    element cell = El(w, L"#panel [table]");
+    in::RightClick(cell);
+    in::Click(El(w, L"#tab_col_mnu li[col=GoodsName]"));
+    in::RightClick(cell);
+    in::Click(El(w, L"#tab_col_mnu li[col=Number]"));
+    // the cell menu's item of a shown column is checked too; unchecking hides it
+    in::RightClick(El(w, L"#panel [col=Number] > div"));
+    checks = std::to_wstring(El(w, L"#td_mnu li[col=Number]").get_state(htmlayout::STATE_CHECKED)) +
+             std::to_wstring(El(w, L"#td_mnu li[col=SeqNO]").get_state(htmlayout::STATE_CHECKED));
+    in::Click(El(w, L"#td_mnu li[col=Number]"));
+    shownAgain = Columns(w);
+    in::Click(El(w, L"#grid"));
+    Save(w);
+  });
+  EXPECT_EQ(hidden, L"");
+  EXPECT_EQ(checks, L"10");
+  EXPECT_EQ(shownAgain, L"GoodsName");
+  const json::value table = ParseBillTemplate(Stored(kProcessKey)).get_item("table");
+  EXPECT_EQ(table.get_item("rows").length(), 5);  // GoodsName at its own position
+  EXPECT_EQ(BillTemplateText(table.get_item("rows").get_item(4), "field"), L"GoodsName");
+  EXPECT_TRUE(table.get_item("grid").is_bool());
+  EXPECT_EQ(BillTemplateInt(table, "grid"), 0);
+  EXPECT_EQ(BillTemplateInt(table, "padding"), 1);  // the cells' padding, not the old table key
+
+  // reopened: the grid stays off and the switch says so
+  bool grid = true;
+  std::wstring attr;
+  Run("GoodsProcessPrintDesignWindow", nullptr, [&](CCoolWindow* w) {
+    grid = GetCtrlBool(w, "#grid");
+    attr = El(w, L"#panel [table]").get_attribute(L"grid", L"");
+  });
+  EXPECT_FALSE(grid);
+  EXPECT_EQ(attr, L"false");
+}
+
+TEST_F(BillDesignerTest, APictureAddressIsTrimmedAndAnEmptyOneRefused) {
+  AnswerPrompts({L"   ", L" images/logo.png "});
+  ExpectBox(L"输入为空!", false);
+  std::wstring before, after;
+  Run("GoodsProcessPrintDesignWindow", nullptr, [&](CCoolWindow* w) {
+    DragOnto(El(w, L"#tools [field=StaticPicture]"), Block(w, 3));
+    element pic = Block(w, 3).child(0);
+    before = pic.get_attribute(L"picurl", L"") + L"|" + std::to_wstring(pic.has_attribute(L"single")) +
+             std::to_wstring(pic.find_first(L":root > span") ? 1 : 0);
+    in::Click(pic);
+    in::Click(El(w, L"#btn_set_picurl"));
+    in::Click(El(w, L"#btn_set_picurl"));
+    after = pic.get_attribute(L"picurl", L"");
+    Save(w);
+  });
+  EXPECT_EQ(before, L"images/design/sample.png|10");
+  ASSERT_EQ(prompts_.size(), 2u);
+  EXPECT_EQ(prompts_[0], L"更改图片|请输入图片地址或链接:|images/design/sample.png");
+  EXPECT_EQ(after, L"images/logo.png");
+  const json::value f = ParseBillTemplate(Stored(kProcessKey)).get_item("footer").get_item("rows").get_item(0);
+  EXPECT_EQ(BillTemplateText(f, "field"), L"StaticPicture");
+  EXPECT_EQ(BillTemplateText(f, "name"), L"images/logo.png");
+}
+
 // Runs the caption dialog on the entries; `act` types into it before the confirm.
 class BillFieldMapTest : public BillDesignerTest {
  protected:
