@@ -155,7 +155,7 @@ json Attributes(const element& e, int ctl) {
   if (WindowedList(n)) a["data-rw"] = "";
   // the view forwards presses and moves over draggable content as raw pointer input
   if (const wchar_t* d = e.get_attribute(L"draggable"); d ? std::wstring_view(d) != L"false"
-                                                          : e.get_style_attribute(L"-draggable") == L"true")
+                                                          : css::ComputedBox(const_cast<dom::Node*>(n)).draggable)
     a["data-qv-drag"] = "";
   if (text) {
     a["type"] = ctl == CTL_PASSWORD ? "password" : "text";
