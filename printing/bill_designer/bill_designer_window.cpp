@@ -48,6 +48,15 @@ void ShowDesignerPicture(const std::wstring& ref, const element& picture) {
   GetLocalPicturePath(ref, picture, true, false, true);
 }
 
+// A page size as text with the decimals it needs: 210, 100.5.
+std::wstring MmText(const decimal& d) {
+  std::wstring t = d.ToWString(0);
+  if (t.find(L'.') == std::wstring::npos) return t;
+  while (!t.empty() && t.back() == L'0') t.pop_back();
+  if (!t.empty() && t.back() == L'.') t.pop_back();
+  return t;
+}
+
 bool HasKeys(const json::value& m) { return m.is_map() && m.length() > 0; }
 
 std::wstring Quoted(const std::wstring& v) { return htmlayout::dom::QuoteSelectorValue(v); }
@@ -414,8 +423,8 @@ void CBillDesignerWindow::OnSaveTemplate() {
     return;
   }
   json::value tpl = json::value::make_map();
-  tpl.set_item(kBillWidth, pageWidth_.ToWString(0, true));
-  tpl.set_item(kBillHeight, pageHeight_.ToWString(0, true));
+  tpl.set_item(kBillWidth, MmText(pageWidth_));
+  tpl.set_item(kBillHeight, MmText(pageHeight_));
   const auto readBlock = k.captions ? &ReadDesignerBlockWithScale : &ReadBillTemplateBlock;
   readBlock("title", panel_.child(0), tpl);
   readBlock("header", panel_.child(1), tpl);

@@ -16,6 +16,7 @@
 #include "platform/win/headless.h"
 #include "printing/bill_designer/bill_designer_window.h"
 #include "printing/bill_field_map/bill_field_map_window.h"
+#include "printing/waybill_page_setting/bill_page_setting_window.h"
 #include "services/bill_template/bill_template.h"
 #include "support/test_paths.h"
 #include "tests/printing/template_fixture.h"
@@ -472,6 +473,24 @@ TEST_F(BillDesignerTest, APictureAddressIsTrimmedAndAnEmptyOneRefused) {
   const json::value f = ParseBillTemplate(Stored(kProcessKey)).get_item("footer").get_item("rows").get_item(0);
   EXPECT_EQ(BillTemplateText(f, "field"), L"StaticPicture");
   EXPECT_EQ(BillTemplateText(f, "name"), L"images/logo.png");
+}
+
+TEST_F(BillDesignerTest, ThePageSettingDialogChangesTheSizeTheNextSaveWrites) {
+  int kind = -1;
+  standIns.Register("BillPageSetting", 1, [&](const StandInRun&, void* param) {
+    auto* req = static_cast<PaperSettingRequest*>(param);
+    kind = std::get<0>(*req);
+    std::get<1>(*req) = decimal(L"100.50");
+    std::get<2>(*req) = decimal(80);
+  });
+  Run("ReturnBillDesignWindow", nullptr, [&](CCoolWindow* w) {
+    in::Click(El(w, L"#btn_setpage"));
+    Save(w);
+  });
+  EXPECT_EQ(kind, 0);
+  const json::value t = ParseBillTemplate(Stored(kReturnKey));
+  EXPECT_EQ(BillTemplateText(t, "width"), L"100.5");
+  EXPECT_EQ(BillTemplateText(t, "height"), L"80");
 }
 
 // Runs the caption dialog on the entries; `act` types into it before the confirm.
