@@ -254,6 +254,7 @@ document.addEventListener('mousedown', () => { pointerFocus = true; setTimeout((
 let pressed = null, dragMoved = false, movePending = null;
 function pagePoint(e) { return {x: Math.round(e.clientX + window.scrollX), y: Math.round(e.clientY + window.scrollY)}; }
 document.addEventListener('mousedown', (e) => {
+  dragMoved = false;  // a drag whose release made no click leaves no flag behind
   if (e.button !== 0 || !e.target.closest || !e.target.closest('[data-qv-drag]')) return;
   pressed = pagePoint(e);
   dragMoved = false;
