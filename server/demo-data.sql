@@ -1147,3 +1147,9 @@ INSERT INTO `g_cfg_sys` (`CfgKey`, `CfgValue`, `Description`) VALUES
   ('goods_ProcessPrint_Template', '{"width":"210","height":"140","title":{"rows":[{"field":"ProcessName","name":"加工模板","single":true,"font_size":"16pt"}]},"header":{"rows":[{"field":"Remark","name":"备注"}]},"table":{"border_style":"solid","rows":[{"field":"GoodsNO","name":"货品编号"},{"field":"GoodsName","name":"货品名称"},{"field":"bProduct","name":"类型"},{"field":"Number","name":"数量"}]},"footer":{"rows":[]}}', '加工单打印模板'),
   ('Goods_Fit_DetailTemplate', '{"width":"210","height":"297","WRAP_COLS":0,"MAX_ROWS_FIT":10,"USE_TABLE_WIDTH":0,"print_style":"PORTRAIT","title":{"rows":[{"fields":[{"field":"GoodsNO","name":"组合装编号","width":"50.000000%"},{"field":"GoodsName","name":"组合装名称","width":"50.000000%"}]},{"field":"Remark","name":"备注"}]},"table":{"border_style":"solid","rows":[{"field":"SeqNO","name":"序号"},{"field":"GoodsNO","name":"货品编号"},{"field":"GoodsName","name":"货品名称"},{"field":"SpecName","name":"规格"},{"field":"GoodsCount","name":"数量"}]}}', '组合装详单打印模板'),
   ('trade_sendbillImageSize', '30', '发货单图片尺寸');
+
+-- ---------------------------------------------------------------------------
+-- Purchase-return bill: its template (退货单设计) and the summary-row switch.
+INSERT INTO `g_cfg_sys` (`CfgKey`, `CfgValue`, `Description`) VALUES
+  ('purchase_ReturnBillTemplate', '{"width":"210","height":"140","title":{"rows":[{"field":"StaticText","name":"采购退货单","width":"100.000000%","font_size":"16pt","bold":true}]},"header":{"rows":[{"field":"ProviderName","name":"供货商","width":"100.000000%"}]},"table":{"rows":[{"field":"GoodsName","name":"货品名称"},{"field":"GoodsCount","name":"数量"}]},"footer":{"rows":[]}}', '采购退货单打印模板'),
+  ('purchase_ReturnBill_bshowcollect', '1', '采购退货单货品列表显示汇总行');

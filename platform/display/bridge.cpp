@@ -125,7 +125,22 @@ function apply(ops) {
   } finally {
     applying = false;
   }
+  placeContextMenus();
   scheduleBoxes();
+}
+// A menu the engine opened for a right click stands at the pointer, not where it is in
+// the page.
+let contextAt = null;
+function placeContextMenus() {
+  for (const m of document.querySelectorAll('menu[data-s-popup]')) {
+    if (m.parentElement && m.parentElement.closest('li,[data-s-owns-popup]:not([data-qv-context])')) continue;
+    if (!contextAt || m.dataset.qvPlaced === '1') continue;
+    m.style.position = 'absolute';
+    m.style.left = contextAt.x + 'px';
+    m.style.top = contextAt.y + 'px';
+    m.dataset.qvPlaced = '1';
+  }
+  for (const m of document.querySelectorAll('menu[data-qv-placed]:not([data-s-popup])')) delete m.dataset.qvPlaced;
 }
 let boxesPending = false;
 function scheduleBoxes() {
@@ -234,7 +249,35 @@ for (const type of ['select', 'keyup', 'mouseup', 'dblclick'])
   document.addEventListener(type, (e) => setTimeout(() => reportSelection(e.target), 0), true);
 document.addEventListener('selectionchange', () => reportSelection(document.activeElement));
 document.addEventListener('mousedown', () => { pointerFocus = true; setTimeout(() => { pointerFocus = false; }, 0); }, true);
+// A press on draggable content goes to the engine as pointer input, with the moves and
+// the release that follow; a press that became a drag makes no click.
+let pressed = null, dragMoved = false, movePending = null;
+function pagePoint(e) { return {x: Math.round(e.clientX + window.scrollX), y: Math.round(e.clientY + window.scrollY)}; }
+document.addEventListener('mousedown', (e) => {
+  dragMoved = false;  // a drag whose release made no click leaves no flag behind
+  if (e.button !== 0 || !e.target.closest || !e.target.closest('[data-qv-drag]')) return;
+  pressed = pagePoint(e);
+  dragMoved = false;
+  post(Object.assign({t: 'mdown'}, pressed, mods(e)));
+}, true);
+document.addEventListener('mousemove', (e) => {
+  if (!pressed) return;
+  const p = pagePoint(e);
+  if (Math.abs(p.x - pressed.x) >= 4 || Math.abs(p.y - pressed.y) >= 4) dragMoved = true;
+  if (movePending) { movePending = p; return; }
+  movePending = p;
+  requestAnimationFrame(() => { const q = movePending; movePending = null; if (q) post({t: 'mmove', x: q.x, y: q.y}); });
+}, true);
+document.addEventListener('mouseup', (e) => {
+  if (!pressed || e.button !== 0) return;
+  pressed = null;
+  movePending = null;
+  const p = pagePoint(e);
+  post({t: 'mmove', x: p.x, y: p.y});  // the drop lands where the button came up
+  post(Object.assign({t: 'mup'}, p, mods(e)));
+}, true);
 document.addEventListener('click', (e) => {
+  if (dragMoved) { dragMoved = false; e.preventDefault(); return; }
   const el = owner(e.target);
   if (e.target.closest && e.target.closest('a')) e.preventDefault();
   if (!el || el.tagName === 'SELECT' || el.tagName === 'OPTION') return;
@@ -255,6 +298,7 @@ document.addEventListener('mouseover', (e) => {
 document.addEventListener('contextmenu', (e) => {
   e.preventDefault();
   const el = owner(e.target);
+  contextAt = {x: Math.round(e.clientX + window.scrollX), y: Math.round(e.clientY + window.scrollY)};
   if (el) post(Object.assign({t: 'rclick', uid: uidOf(el)}, mods(e)));
 }, true);
 document.addEventListener('focusin', (e) => {

@@ -153,6 +153,10 @@ json Attributes(const element& e, int ctl) {
   if (!set.empty()) a["data-set"] = U8(set);
   a["data-uid"] = std::to_string(e.uid());
   if (WindowedList(n)) a["data-rw"] = "";
+  // the view forwards presses and moves over draggable content as raw pointer input
+  if (const wchar_t* d = e.get_attribute(L"draggable"); d ? std::wstring_view(d) != L"false"
+                                                          : css::ComputedBox(const_cast<dom::Node*>(n)).draggable)
+    a["data-qv-drag"] = "";
   if (text) {
     a["type"] = ctl == CTL_PASSWORD ? "password" : "text";
     a["$value"] = U8(ctl::EditText(e));
@@ -396,11 +400,17 @@ std::wstring FixUrls(const std::wstring& v, const std::wstring& base, bool* bloc
 std::wstring TranslateDecl(const std::wstring& name, std::wstring value, const std::wstring& base) {
   if (name.empty() || value.empty()) return {};
   if (name[0] == L'-' && name.rfind(L"-webkit-", 0) != 0) return {};  // the program's own properties
-  static const std::set<std::wstring> kDropped = {L"behavior",      L"style-set",        L"foreground-image",
-                                                  L"foreground-repeat", L"foreground-position",
-                                                  L"context-menu",  L"prototype",        L"aspect",
-                                                  L"hit-margin",    L"foreground-size",  L"popup-position"};
+  static const std::set<std::wstring> kDropped = {L"behavior",   L"style-set",  L"context-menu", L"prototype",
+                                                  L"aspect",     L"hit-margin", L"popup-position"};
   if (kDropped.count(name)) return {};
+  // icons (barcode samples, grippers) are shown as a background picture of the box
+  if (name.rfind(L"foreground-", 0) == 0) {
+    const std::wstring what = name.substr(11);
+    if (what != L"image" && what != L"repeat" && what != L"position" && what != L"size") return {};
+    std::wstring t = TranslateDecl(L"background-" + what, value, base);
+    if (what == L"image" && !t.empty()) t += L";background-repeat:no-repeat";
+    return t;
+  }
   std::wstring important;
   size_t imp = value.find(L"!important");
   if (imp != std::wstring::npos) {
@@ -865,6 +875,16 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
       b.set_location(Rect{x, y, x + w, y + h});
     }
     return true;
+  }
+  if (t == "mdown" || t == "mmove" || t == "mup") {
+    auto num = [&msg](const char* k) {
+      auto it = msg.find(k);
+      return it != msg.end() && it->is_number() ? static_cast<int>(std::clamp(it->get<double>(), -1e6, 1e6)) : 0;
+    };
+    const Point at{num("x"), num("y")};
+    if (t == "mdown") return input::MouseDown(doc, at, MAIN_MOUSE_BUTTON, AltState(msg));
+    if (t == "mmove") return input::MouseMove(doc, at, MAIN_MOUSE_BUTTON, AltState(msg));
+    return input::MouseUp(doc, at, AltState(msg));
   }
   element e = ByUid(doc, msg);
   if (!e) return false;

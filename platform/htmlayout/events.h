@@ -51,6 +51,7 @@ enum MOUSE_EVENTS : unsigned {
   MOUSE_DOWN = 4,
   MOUSE_DCLICK = 5,
   MOUSE_WHEEL = 6,
+  DROP = 9,  // an element placed by a drag (page rules `-drag` / `-drop`), at the placed element
   MOUSE_CLICK = 0xFF,
 };
 

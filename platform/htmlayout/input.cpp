@@ -109,6 +109,33 @@ void ReorderDroppedOption(const element& dragged, const element& over) {
   parent.insert(dragged, to);
 }
 
+// Page rules place a drop nobody handled: the dragged element's `-drag` ("copy" puts a
+// deep copy with fresh UIDs, "move" the element itself) and the nearest container at or
+// above the drop target whose `-drop` selector matches the dragged element. The element
+// goes before the first child that the pointer is above, or left of on the same line.
+element PlaceDropped(const element& dragged, const element& over, Point at) {
+  const std::wstring mode = dragged.get_style_attribute(L"-drag");
+  if (mode != L"copy" && mode != L"move") return {};
+  element box;
+  for (element p = over; p && !box; p = p.parent()) {
+    const std::wstring accepts = p.get_style_attribute(L"-drop");
+    if (!accepts.empty() && dragged.test(accepts) && !p.is_inside(dragged) && p != dragged) box = p;
+  }
+  if (!box) return {};
+  unsigned pos = 0;
+  for (unsigned i = 0, n = box.children_count(); i < n; ++i) {
+    element c = box.child(i);
+    if (c == dragged) continue;
+    const Rect r = c.get_location();
+    if (at.y < r.top || (at.y < r.bottom && at.x < (r.left + r.right) / 2)) break;
+    ++pos;
+  }
+  element placed = mode == L"copy" ? dragged.clone() : dragged;
+  if (mode == L"move") dragged.detach();
+  box.insert(placed, pos);
+  return placed;
+}
+
 constexpr int kDragThreshold = 4;  // px the pointer moves before a press becomes a drag
 
 element Receiver(Document& doc, Point at) {
@@ -152,8 +179,14 @@ bool Release(Document& doc, Point at, unsigned buttons, unsigned alt) {
   DocumentImpl::DragState done = dr;
   dr = DocumentImpl::DragState();
   if (done.dragging && done.over && done.over.is_connected() &&
-      !Exchange(done.over, X_DROP, done.dragging, at) && done.dragging.is_connected())
-    ReorderDroppedOption(done.dragging, done.over);
+      !Exchange(done.over, X_DROP, done.dragging, at) && done.dragging.is_connected()) {
+    if (element placed = PlaceDropped(done.dragging, done.over, at)) {
+      Rect r = placed.get_location();
+      Mouse(placed, DROP, buttons, alt, {r.left, r.top});
+    } else {
+      ReorderDroppedOption(done.dragging, done.over);
+    }
+  }
   return handled;
 }
 

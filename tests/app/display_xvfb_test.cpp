@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/core/gui_task.h"
+#include "app/core/thread_timers.h"
 #include "app/elements/element_helpers.h"
 #include "app/base/cool_panel.h"
 #include "app/base/embedded_window.h"
@@ -1448,6 +1449,97 @@ TEST_F(DisplayXvfb, ClickShowsItsBoxAndTheNextClickIsTaken) {
       RecordProperty("click_to_box_ms_" + std::to_string(round),
                      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(shown - clicked).count()));
   }
+}
+
+
+// A toolbox field and a block that takes copies of it, with the designers' page rules;
+// the window counts the drop notifications it hears.
+int g_drops = 0;
+class CDisplayDragWindow : public CBaseWindow {
+ public:
+  static const WindowClassRegistration& Registration() {
+    static const WindowClassRegistration r{
+        "DisplayDrag", "CDisplayDragWindow", L"display/drag.html", L"拖放测试", 640, 420, 0x90C80000, 0x90C80000, 0};
+    return r;
+  }
+  bool HandleEvent(const element& he, unsigned group, void* params) override {
+    if (group == htmlayout::HANDLE_MOUSE && static_cast<htmlayout::MOUSE_PARAMS*>(params)->cmd == htmlayout::DROP)
+      ++g_drops;
+    return CBaseWindow::HandleEvent(he, group, params);
+  }
+};
+QV_REGISTER_WINDOW(CDisplayDragWindow);
+
+const char* kDragPage = R"(<html><head><style>
+#tools { height: 60px; }
+#tools [field] { -drag: copy; -draggable: true; width: 120px; height: 30px; background: #cfc; }
+#panel [block] { -drop: "[field]"; height: 150px; background: #ccf; }
+</style></head><body>
+<div id="tools"><div field="Remark" desc="备注"><div>备注</div></div></div>
+<div id="panel"><div block></div></div>
+</body></html>)";
+
+TEST_F(DisplayXvfb, ADraggedToolboxFieldLeavesItsCopyInTheBlock) {
+  qvtest::WriteFileBytes(root_ / "display" / "drag.html", kDragPage);
+  g_drops = 0;
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayDrag", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  const element tool = w->root().find_first(L"#tools [field]"), block = w->root().find_first(L"#panel [block]");
+  const win::RECT from = ScreenRect(h, tool), to = ScreenRect(h, block);
+  ASSERT_GT(from.right, 0);
+  ASSERT_GT(to.right, 0);
+  LetWindowsSettle();
+  const int fx = (from.left + from.right) / 2, fy = (from.top + from.bottom) / 2;
+  const int tx = (to.left + to.right) / 2, ty = (to.top + to.bottom) / 2;
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string(fx), std::to_string(fy), "mousedown", "1"}));
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string(fx + 10), std::to_string(fy + 10)}));
+  Settle();
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string(tx), std::to_string(ty)}));
+  Settle();
+  ASSERT_TRUE(Xdo({"mouseup", "1"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return block.children_count() == 1; }, kWait));
+  ASSERT_EQ(block.children_count(), 1u);
+  EXPECT_EQ(block.child(0).get_attribute(L"field", L""), L"Remark");
+  EXPECT_NE(block.child(0).uid(), tool.uid());
+  EXPECT_EQ(w->root().find_first(L"#tools").children_count(), 1u);
+  EXPECT_EQ(g_drops, 1);
+}
+
+TEST_F(DisplayXvfb, TheReturnBillDesignerTakesADragAndAStyle) {
+  // the real page from the program's archive; no server: the designer opens on its layout
+  InitThreadTimers();  // the style steps' refocus runs on a thread timer, as in the program
+  AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "ReturnBillDesignWindow", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  const element tool = w->root().find_first(L"#tools [field=Tel]");
+  const element header = w->root().find_first(L"#panel").child(1);
+  ASSERT_TRUE(tool && header);
+  const win::RECT from = ScreenRect(h, tool), to = ScreenRect(h, header);
+  ASSERT_GT(from.right, 0);
+  LetWindowsSettle();
+  const int fx = (from.left + from.right) / 2, fy = (from.top + from.bottom) / 2;
+  const int tx = (to.left + to.right) / 2, ty = (to.top + to.bottom) / 2;
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string(fx), std::to_string(fy), "mousedown", "1"}));
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string(fx + 10), std::to_string(fy + 10)}));
+  Settle();
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string(tx), std::to_string(ty)}));
+  Settle();
+  ASSERT_TRUE(Xdo({"mouseup", "1"}));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return header.children_count() == 1; }, kWait));
+  const element field = header.child(0);
+  EXPECT_EQ(field.child(0).text(), L"电话：");
+  // the user clicks the new field, then 加粗
+  Settle();
+  ASSERT_TRUE(ClickAt(ScreenRect(h, field)));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return field.get_state(htmlayout::STATE_FOCUS); }, kWait));
+  ASSERT_TRUE(ClickAt(ScreenRect(h, w->root().find_first(L"#btn_bold"))));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return field.get_declared_style(L"font-weight") == L"bold"; }, kWait));
+  // the refocus gives the field its focus back
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return field.get_state(htmlayout::STATE_FOCUS); }, kWait));
+  ShutdownWindows();
+  ReleaseThreadTimers();
 }
 
 }  // namespace

@@ -345,6 +345,65 @@ TEST(HtmlDrag, DraggedElementAndDropTargetInOrder) {
   doc.root().detach_event_handler(&log);
 }
 
+// A press, a move past the threshold, a move to `to` and the release there.
+void DragTo(Document& doc, const element& from, Point to) {
+  const Point a = from.get_location().center();
+  input::MouseDown(doc, a);
+  input::MouseMove(doc, {a.x + 6, a.y});
+  input::MouseMove(doc, to);
+  input::MouseUp(doc, to);
+}
+
+TEST(HtmlDrag, PageRulesPlaceCopiesAndMovesAtThePointer) {
+  Document doc;
+  doc.LoadHtmlW(
+      L"<style>#tools > div { -drag: copy; -draggable: true; height: 20px }"
+      L" .box { -drop: \"[f]\"; height: 80px } .row { -drop: \"[f]\"; flow: horizontal; height: 20px }"
+      L" .row > div { -drag: move; -draggable: true } #cols { -drop: \"#cols > div\"; flow: horizontal }"
+      L" #cols > div { -drag: move; -draggable: true }</style>"
+      L"<div id=tools><div id=t1 f=1 desc=x><span>one</span></div><div id=t2 f=2>two</div><div id=tr r>row</div></div>"
+      L"<div id=box class=box><div id=k f=k>kept</div></div>"
+      L"<div id=cols><div id=c1>1</div><div id=c2>2</div><div id=c3>3</div></div>");
+  struct Drops : event_handler {
+    Drops() : event_handler(HANDLE_MOUSE) {}
+    bool handle_mouse(element, MOUSE_PARAMS& p) override {
+      if (p.cmd == DROP) seen += Id(p.target) + "/" + std::to_string(p.target.uid()) + " ";
+      return false;
+    }
+    std::string seen;
+  } drops;
+  element root = doc.root(), box = root.find_first(L"#box"), tools = root.find_first(L"#tools");
+  element kept = root.find_first(L"#k");
+  box.attach_event_handler(&drops);
+  // below the kept field: a copy after it, with fresh UIDs inside too
+  DragTo(doc, root.find_first(L"#t1"), {box.get_location().left + 5, box.get_location().bottom - 5});
+  ASSERT_EQ(box.children_count(), 2u);
+  element copy = box.child(1);
+  EXPECT_EQ(copy.get_attribute(L"desc", L""), L"x");
+  EXPECT_NE(copy.uid(), root.find_first(L"#t1").uid());
+  EXPECT_NE(copy.child(0).uid(), root.find_first(L"#t1 > span").uid());
+  EXPECT_EQ(drops.seen, "t1/" + std::to_string(copy.uid()) + " ");
+  // left of the kept field's middle: before it
+  const Rect k = kept.get_location();
+  DragTo(doc, root.find_first(L"#t2"), {k.left + 1, (k.top + k.bottom) / 2});
+  EXPECT_EQ(box.child(0).get_attribute(L"f", L""), L"2");
+  EXPECT_EQ(tools.children_count(), 3u);  // the toolbox keeps its items
+  // a row is refused: the box takes only [f]; so is a drop outside any container
+  drops.seen.clear();
+  DragTo(doc, root.find_first(L"#tr"), box.get_location().center());
+  DragTo(doc, root.find_first(L"#t1"), root.find_first(L"#c2").get_location().center());
+  EXPECT_EQ(box.children_count(), 3u);
+  EXPECT_EQ(root.find_first(L"#cols").children_count(), 3u);
+  EXPECT_EQ(drops.seen, "");
+  // a column moved right of its neighbour's middle
+  const Rect c2 = root.find_first(L"#c2").get_location();
+  DragTo(doc, root.find_first(L"#c1"), {c2.right - 2, (c2.top + c2.bottom) / 2});
+  std::string order;
+  for (const element& c : root.find_first(L"#cols").select_all(L":root > div")) order += Id(c) + " ";
+  EXPECT_EQ(order, "c2 c1 c3 ");
+  box.detach_event_handler(&drops);
+}
+
 TEST(HtmlDrag, MouseHandlersComeBeforeTheControls) {
   Document doc;
   doc.LoadHtmlW(L"<div id=wrap><input type=checkbox id=chk></div>");

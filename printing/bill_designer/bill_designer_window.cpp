@@ -1,0 +1,587 @@
+#include "printing/bill_designer/bill_designer_window.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/common/dialogs.h"
+#include "app/common/prompt.h"
+#include "app/core/thread_timers.h"
+#include "app/elements/element_helpers.h"
+#include "app/registry/window_registry.h"
+#include "db/localconfig/local_config.h"
+#include "db/soci/soci_adapter.h"
+#include "db/sql/run_sql.h"
+#include "db/sql/thread_session.h"
+#include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
+#include "platform/htmlayout/events.h"
+#include "printing/bill_field_map/bill_field_map_window.h"
+#include "printing/waybill_page_setting/bill_page_setting_window.h"
+#include "services/basic_tools/sys_config.h"
+#include "services/bill_template/bill_render.h"
+#include "services/bill_template/bill_template.h"
+#include "services/pictures/goods_pictures.h"
+
+using htmlayout::dom::element;
+
+namespace {
+
+constexpr unsigned kRefocusDelayMs = 10;
+constexpr unsigned kVkDelete = 46;
+
+// Margins and paddings are whole millimetres: the leading integer, "#" skipped.
+int LeadingMm(const std::wstring& v) {
+  size_t i = !v.empty() && v[0] == L'#' ? 1 : 0;
+  long n = 0;
+  bool digits = false;
+  for (; i < v.size() && v[i] >= L'0' && v[i] <= L'9' && n < 100000; ++i) n = n * 10 + (v[i] - L'0'), digits = true;
+  return digits ? static_cast<int>(n) : 0;
+}
+
+std::wstring Mm(int v) { return std::to_wstring(v) + L"mm"; }
+
+void ShowDesignerPicture(const std::wstring& ref, const element& picture) {
+  // typed or stored addresses reach the page only through the picture cache
+  GetLocalPicturePath(ref, picture, true, false, true);
+}
+
+// A page size as text with the decimals it needs: 210, 100.5.
+std::wstring MmText(const decimal& d) {
+  std::wstring t = d.ToWString(0);
+  if (t.find(L'.') == std::wstring::npos) return t;
+  while (!t.empty() && t.back() == L'0') t.pop_back();
+  if (!t.empty() && t.back() == L'.') t.pop_back();
+  return t;
+}
+
+bool HasKeys(const json::value& m) { return m.is_map() && m.length() > 0; }
+
+std::wstring Quoted(const std::wstring& v) { return htmlayout::dom::QuoteSelectorValue(v); }
+
+}  // namespace
+
+CBillDesignerWindow::CBillDesignerWindow()
+    : pageWidth_(210), pageHeight_(140), alive_(std::make_shared<CBillDesignerWindow*>(this)) {}
+
+CBillDesignerWindow::~CBillDesignerWindow() { alive_.reset(); }
+
+element CBillDesignerWindow::Resolve(unsigned uid) const {
+  if (!uid || !panel_) return {};
+  htmlayout::Document* doc = panel_.document();
+  if (!doc) return {};
+  element el = doc->GetElementByUID(uid);
+  return el && el.is_connected() ? el : element();
+}
+
+void CBillDesignerWindow::OnCreate(void* param) {
+  CBaseWindow::OnCreate(param);
+  pageHeight_ = decimal(Kind().pageHeight);
+  panel_ = FindCtrl(this, "#panel");
+  // every column of the page shows until a template says otherwise
+  for (const element& item : FindCtrl(this, "body").select_all(L"#tab_col_mnu li[col], #td_mnu li[col]"))
+    item.set_state(htmlayout::STATE_CHECKED);
+  const BillDesignerKind& k = Kind();
+  std::wstring text;
+  try {
+    soci::indicator ind = soci::i_null;
+    std::string utf8;
+    RunSql(*CreateDbConnection(), k.loadSql), soci::into(utf8, ind);
+    if (ind == soci::i_ok) text = qv::Utf8ToWide(utf8);
+    if (k.previewLoadSql) {
+      int preview = 0;
+      soci::indicator pind = soci::i_null;
+      LocalConfigSession() << k.previewLoadSql, soci::into(preview, pind);
+      SetCtrlInt(this, "#open_review", pind == soci::i_ok ? preview : 0);
+    }
+    SetCtrlInt(this, "#chk_bgoodslist_showcollect", BasicTools::GetSysConfigInt(k.summaryKey));
+  } catch (const std::exception&) {
+    // the designer opens with what was read; some kinds tell the user
+    if (k.showLoadError) ShowMessage(false, L"网络错误，请重试", hwnd());
+  }
+  if (text.empty() || !panel_) return;
+  const json::value tpl = ParseBillTemplate(text);
+  pageWidth_ = decimal(BillTemplateText(tpl, kBillWidth, L"210"));
+  pageHeight_ = decimal(BillTemplateText(tpl, kBillHeight, L"140"));
+  if (!pageWidth_.IsFinite()) pageWidth_ = decimal(0);
+  if (!pageHeight_.IsFinite()) pageHeight_ = decimal(0);
+  FillDesignerBlock(panel_.child(0), tpl.get_item("title"));
+  FillDesignerBlock(panel_.child(1), tpl.get_item("header"));
+  FillDesignerBlock(panel_.child(3), tpl.get_item("footer"));
+  LoadTable(tpl.get_item(kBillTable));
+}
+
+void CBillDesignerWindow::FillDesignerBlock(const element& block, const json::value& obj) {
+  if (!block) return;
+  block.clear_children();
+  block.set_text(L"");
+  if (!obj.is_map()) return;
+  RenderBillDesignerBlock(block, obj);
+}
+
+void CBillDesignerWindow::LoadTable(const json::value& tobj) {
+  element table = panel_.find_first(L":root > [table]");
+  if (!table) return;
+  for (unsigned i = 0; i < table.children_count(); ++i) table.child(i).set_attribute(L"hide", L"true");
+  for (const element& item : FindCtrl(this, "body").select_all(L"#tab_col_mnu li[col], #td_mnu li[col]"))
+    item.set_state(0, htmlayout::STATE_CHECKED);
+  const json::value rows = tobj.get_item("rows");
+  const int n = rows.is_array() ? rows.length() : 0;
+  for (int i = 0; i < n; ++i) {
+    const json::value entry = rows.get_item(i);
+    if (!entry.is_map()) continue;
+    const std::wstring name = BillTemplateText(entry, "field");
+    if (name.empty()) continue;
+    element col = table.find_first(L":root > [col=" + Quoted(name) + L"]");
+    if (!col) continue;
+    col.set_attribute(L"hide", L"false");
+    if (Kind().captions) SetBillFieldReplaceAttributes(entry, col);
+    const json::value hstyle = entry.get_item("hstyle");
+    if (HasKeys(hstyle)) ApplyBillStyleInDesigner(hstyle, col.child(0), true);
+    const json::value dstyle = entry.get_item("dstyle");
+    if (HasKeys(dstyle) && col.children_count() > 0)
+      ApplyBillStyleInDesigner(dstyle, col.child(col.children_count() - 1), true);
+    table.insert(col, static_cast<unsigned>(i));
+    const std::wstring sel = L"[col=" + Quoted(name) + L"]";
+    CheckElem(FindCtrl(this, "body"), L"#tab_col_mnu li" + sel);
+    CheckElem(FindCtrl(this, "body"), L"#td_mnu li" + sel);
+  }
+  ApplyBillStyleInDesigner(tobj.is_map() ? tobj : json::value::make_map(), table, false);
+  const json::value grid = tobj.get_item("grid");
+  if ((grid.is_int() || grid.is_bool()) && BillTemplateInt(tobj, "grid") == 0) {
+    table.set_attribute(L"grid", L"false");
+    SetCtrlBool(this, "#grid", false);
+  }
+}
+
+bool CBillDesignerWindow::HandleEvent(const element& he, unsigned group, void* prm) {
+  using namespace htmlayout;
+  using W = CBillDesignerWindow;
+  static const EventMapEntry map[] = {
+      QV_EVENT(HANDLE_MOUSE, "#panel", DROP, &W::OnDesignerDrop),
+      QV_EVENT(HANDLE_KEY, "#panel", KEY_DOWN | SINKING, &W::OnDesignerKeyDown),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save", BUTTON_CLICK, &W::OnSaveTemplate),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_setpage", BUTTON_CLICK, &W::OnPageSetting),
+      QV_EVENT(HANDLE_FOCUS, "#panel div", FOCUS_GOT | SINKING, &W::OnDesignerFocus),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_font_size", SELECT_SELECTION_CHANGED, &W::OnFontSize),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#border_style", SELECT_SELECTION_CHANGED, &W::OnBorderStyle),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_bold", BUTTON_CLICK, &W::OnBold),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_underline", BUTTON_CLICK, &W::OnUnderline),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_italic", BUTTON_CLICK, &W::OnItalic),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "[name=text_align]", BUTTON_CLICK, &W::OnTextAlign),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "li[cmd=delete_object]", MENU_ITEM_CLICK, &W::OnDeleteObject),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "li[cmd=select_block]", MENU_ITEM_CLICK, &W::OnSelectBlock),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#margin_plus", BUTTON_CLICK, &W::OnMarginPlus),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#margin_minus", BUTTON_CLICK, &W::OnMarginMinus),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#padding_plus", BUTTON_CLICK, &W::OnPaddingPlus),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#padding_minus", BUTTON_CLICK, &W::OnPaddingMinus),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_set_picurl", BUTTON_CLICK, &W::OnSetPictureUrl),
+      {},
+  };
+  return DispatchEventMap(this, map, he, group, prm) || OnPageRule(he, group, prm) ||
+         CBaseWindow::HandleEvent(he, group, prm);
+}
+
+bool CBillDesignerWindow::OnPageRule(const element&, unsigned group, void* prm) {
+  if (group != htmlayout::HANDLE_BEHAVIOR_EVENT || !prm) return false;
+  auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm);
+  element target = p->heTarget;
+  if (!target) return false;
+  if (p->cmd == htmlayout::BUTTON_CLICK && target.test(L".btn_cancel")) {
+    CloseWithResult(this, 2);
+    return true;
+  }
+  if (p->cmd == htmlayout::MENU_ITEM_CLICK) {
+    element item = target.find_nearest_parent(L"#tab_col_mnu li[col], #td_mnu li[col]");
+    if (!item) return false;
+    ShowColumn(item.get_attribute(L"col", L""), !item.get_state(htmlayout::STATE_CHECKED));
+    return true;
+  }
+  if (p->cmd == htmlayout::BUTTON_STATE_CHANGED && target.test(L"#grid")) {
+    if (element table = panel_ ? panel_.find_first(L":root > [table]") : element())
+      table.set_attribute(L"grid", GetCtrlBool(this, "#grid") ? L"true" : L"false");
+    return true;
+  }
+  return false;
+}
+
+void CBillDesignerWindow::ShowColumn(const std::wstring& col, bool on) {
+  const std::wstring sel = L"[col=" + Quoted(col) + L"]";
+  for (const element& item : FindCtrl(this, "body").select_all(L"#tab_col_mnu li" + sel + L", #td_mnu li" + sel))
+    item.set_state(on ? htmlayout::STATE_CHECKED : 0, on ? 0 : htmlayout::STATE_CHECKED);
+  // a name given to two columns reaches only the first
+  if (element c = panel_ ? panel_.find_first(L"[table] > div" + sel) : element())
+    c.set_attribute(L"hide", on ? L"false" : L"true");
+}
+
+bool CBillDesignerWindow::OnDesignerDrop(const element&, void* prm) {
+  auto* p = static_cast<htmlayout::MOUSE_PARAMS*>(prm);
+  element el = p ? p->target : element();
+  if (!el || el.test(L"div[table] > div")) return true;
+  el.set_attribute(L"tabindex", L"10");
+  if (el.test(L"[row],[block]")) {
+    el.set_text(L"");
+    return true;
+  }
+  const std::wstring desc = el.get_attribute(L"desc", L"");
+  const std::wstring field = el.get_attribute(L"field", L"");
+  element caption = el.find_first(L":root > div");
+  if (caption && !el.has_attribute(L"barcode")) {
+    caption.set_text(desc + L"：");
+  } else if (field == kStaticTextField) {
+    el.set_value(json::value(desc));
+  } else if (field == kStaticPictureField || (Kind().topPackagePicture && field == kTopPackageCodeField)) {
+    if (element span = el.find_first(L":root > span")) span.destroy();
+    if (element pic = el.find_first(L":root > picture")) {
+      pic.set_attribute(L"nopreview", L"1");
+      ShowDesignerPicture(desc, pic);
+    }
+    el.set_attribute(L"picurl", desc);
+    el.set_attribute(L"single", L"");
+  }
+  return true;
+}
+
+bool CBillDesignerWindow::OnDesignerKeyDown(const element&, void* prm) {
+  auto* p = static_cast<htmlayout::KEY_PARAMS*>(prm);
+  if (!p || p->key_code != kVkDelete || !panel_) return false;
+  element focused = FindCtrl(this, "#panel div:focus");
+  if (focused && focused.test(L"[field],[row]")) focused.destroy();
+  return false;
+}
+
+bool CBillDesignerWindow::OnDesignerFocus(const element& el, void*) {
+  if (refocus_) {
+    refocus_ = false;
+    return false;
+  }
+  ClearSelection();
+  if (el.has_attribute(L"field")) {
+    field_ = el.uid();
+    LoadStyleToolbar(el);
+  } else if (el.test(L"[row],[block]")) {
+    block_ = el.uid();
+  } else if (el.test(L"[table]")) {
+    table_ = el.uid();
+  } else if (el.test(L"[table] > div > div")) {
+    cell_ = el.uid();
+    LoadStyleToolbar(el);
+  } else {
+    return false;
+  }
+  const std::wstring border = el.get_declared_style(L"border-top-style");
+  if (element sel = FindCtrl(this, "#border_style")) sel.set_value(json::value(border.empty() ? L"none" : border));
+  return false;
+}
+
+void CBillDesignerWindow::LoadStyleToolbar(const element& el) {
+  const std::wstring size = el.get_declared_style(L"font-size");
+  bool isDefault = false;
+  if (element sel = FindCtrl(this, "#sel_font_size"))
+    sel.set_value(json::value(FontSizeToOptionValue(size.empty() ? nullptr : size.c_str(), &isDefault)));
+  SetCtrlBool(this, "#btn_bold", !el.get_declared_style(L"font-weight").empty());
+  SetCtrlBool(this, "#btn_underline", !el.get_declared_style(L"text-decoration").empty());
+  SetCtrlBool(this, "#btn_italic", !el.get_declared_style(L"font-style").empty());
+  std::wstring align = el.get_declared_style(L"text-align");
+  if (align.empty()) align = L"left";
+  for (const element& r : FindCtrl(this, "body").select_all(L"[name=text_align]"))
+    r.set_value(json::value(r.get_attribute(L"value", L"") == align));
+}
+
+element CBillDesignerWindow::TextTarget() const {
+  if (element e = Resolve(field_)) return e;
+  return Resolve(cell_);
+}
+
+element CBillDesignerWindow::BoxTarget() const {
+  if (element e = Resolve(block_)) return e;
+  if (element e = Resolve(table_)) return e;
+  return Resolve(field_);
+}
+
+void CBillDesignerWindow::Refocus(const element& el) {
+  std::weak_ptr<CBillDesignerWindow*> alive = alive_;
+  const unsigned uid = el.uid();
+  SetTimeout(kRefocusDelayMs, [alive, uid] {
+    if (auto w = alive.lock()) RefocusDesignerElement(*w, uid);
+  });
+}
+
+void CBillDesignerWindow::RefocusDesignerElement(CBillDesignerWindow* window, unsigned uid) {
+  if (!window) return;
+  element el = window->Resolve(uid);
+  if (!el) return;
+  // a focus that does not move raises no event, so the flag would swallow the next one
+  if (el.get_state(htmlayout::STATE_FOCUS)) return;
+  window->refocus_ = true;
+  el.set_focus();
+}
+
+void CBillDesignerWindow::SetTextStyle(const wchar_t* name, const wchar_t* value) {
+  element el = TextTarget();
+  if (!el) return;
+  el.set_style_attribute(name, value);
+  Refocus(el);
+}
+
+void CBillDesignerWindow::OnFontSize() {
+  const std::wstring v = GetCtrlText(this, "#sel_font_size");
+  if (v.size() < 2) return;
+  SetTextStyle(L"font-size", (v.substr(2) + L"pt").c_str());
+}
+
+void CBillDesignerWindow::OnBold() {
+  SetTextStyle(L"font-weight", GetCtrlBool(this, "#btn_bold") ? L"bold" : nullptr);
+}
+void CBillDesignerWindow::OnUnderline() {
+  SetTextStyle(L"text-decoration", GetCtrlBool(this, "#btn_underline") ? L"underline" : nullptr);
+}
+void CBillDesignerWindow::OnItalic() {
+  SetTextStyle(L"font-style", GetCtrlBool(this, "#btn_italic") ? L"italic" : nullptr);
+}
+
+void CBillDesignerWindow::OnTextAlign() {
+  element radio = FindCtrl(this, "[name=text_align]:checked");
+  if (!radio) return;
+  SetTextStyle(L"text-align", radio.get_attribute(L"value", L"").c_str());
+}
+
+void CBillDesignerWindow::OnBorderStyle() {
+  element el = BoxTarget();
+  if (!el) return;
+  el.set_attribute(L"bstyle", GetCtrlText(this, "#border_style"));
+  Refocus(el);
+}
+
+void CBillDesignerWindow::StepBox(const wchar_t* prop, int delta) {
+  element el = BoxTarget();
+  if (!el) return;
+  const std::wstring name = prop;
+  if (name == L"padding" && el.has_attribute(L"table")) {
+    element first = panel_.find_first(L"div[table] > div > div");
+    const int v = std::max(0, (first ? LeadingMm(first.get_declared_style(L"padding-top")) : 0) + delta);
+    for (const element& cell : el.select_all(L":root > div > div")) cell.set_style_attribute(L"padding", Mm(v).c_str());
+  } else {
+    const int v = std::max(0, LeadingMm(el.get_declared_style(name + L"-top")) + delta);
+    el.set_style_attribute(prop, Mm(v).c_str());
+  }
+  Refocus(el);
+}
+
+void CBillDesignerWindow::OnDeleteObject() {
+  element el = Resolve(field_);
+  if (!el) el = Resolve(block_);
+  if (el && !el.test(L"[block]")) el.destroy();
+}
+
+void CBillDesignerWindow::OnSelectBlock(const element&) {
+  element owner = FindCtrl(this, "#panel :owns-popup");
+  if (!owner) return;
+  element target = owner.find_nearest_parent(L"div[block]:not(#panel),div[table]");
+  if (!target) return;
+  std::weak_ptr<CBillDesignerWindow*> alive = alive_;
+  const unsigned uid = target.uid();
+  SetTimeout(kRefocusDelayMs, [alive, uid] {
+    auto w = alive.lock();
+    if (!w) return;
+    if (element el = (*w)->Resolve(uid)) el.set_focus();
+  });
+}
+
+void CBillDesignerWindow::OnSetPictureUrl() {
+  element el = TextTarget();
+  if (!el) return;
+  element pic = el.find_first(L":root > picture");
+  if (!pic) return;  // only picture fields show an address
+  const std::wstring current = el.get_attribute(L"picurl", L"");
+  std::wstring answer;
+  if (!PromptText(answer, L"请输入图片地址或链接:", hwnd(), L"更改图片", current.c_str(), 0, L"")) return;
+  answer = Trim(answer);
+  if (answer.empty()) {
+    ShowMessage(false, L"输入为空!", hwnd());
+    return;
+  }
+  if (answer == current) return;
+  el.set_attribute(L"picurl", answer);
+  ShowDesignerPicture(answer, pic);
+  Refocus(el);
+}
+
+void CBillDesignerWindow::OnPageSetting() {
+  int marginKind = 0, billKind = 0;
+  PaperSettingRequest request{marginKind, pageWidth_, pageHeight_, billKind};
+  RunWindowModalByName("BillPageSetting", hwnd(), &request, nullptr);
+}
+
+void CBillDesignerWindow::OnSaveTemplate() {
+  const BillDesignerKind& k = Kind();
+  element table = panel_ ? panel_.find_first(L":root > [table]") : element();
+  if (!table || table.children_count() == 0) {
+    ShowMessage(true, L"表格至少选择一列！", hwnd());
+    return;
+  }
+  json::value tpl = json::value::make_map();
+  tpl.set_item(kBillWidth, MmText(pageWidth_));
+  tpl.set_item(kBillHeight, MmText(pageHeight_));
+  const auto readBlock = k.captions ? &ReadDesignerBlockWithScale : &ReadBillTemplateBlock;
+  readBlock("title", panel_.child(0), tpl);
+  readBlock("header", panel_.child(1), tpl);
+  readBlock("footer", panel_.child(3), tpl);
+
+  json::value tobj = json::value::make_map();
+  ReadBillStyleFromElement(tobj, table, false);
+  if (table.get_attribute(L"grid", L"") == L"false") tobj.set_item("grid", false);
+  if (element first = table.find_first(L":root > div > div"))
+    if (int pad = LeadingMm(first.get_declared_style(L"padding-top")); pad > 0) tobj.set_item("padding", pad);
+  json::value rows = json::value::make_array();
+  bool shown = false;
+  for (unsigned i = 0; i < table.children_count(); ++i) {
+    const element col = table.child(i);
+    if (col.get_attribute(L"hide", L"") == L"true") continue;
+    while (rows.length() < static_cast<int>(i)) rows.append(json::value::null());
+    json::value c = json::value::make_map();
+    c.set_item("field", col.get_attribute(L"col", L""));
+    const element head = col.child(0);
+    c.set_item("name", head ? head.text() : std::wstring());
+    if (k.captions && col.get_attribute(L"breplace", L"") == L"true") {
+      c.set_item("breplace", L"true");
+      c.set_item("replacename", col.get_attribute(L"replacename", L""));
+    }
+    json::value hs = json::value::make_map();
+    ReadBillStyleFromElement(hs, head, true);
+    if (HasKeys(hs)) c.set_item("hstyle", hs);
+    json::value ds = json::value::make_map();
+    if (col.children_count() > 0) ReadBillStyleFromElement(ds, col.child(col.children_count() - 1), true);
+    if (HasKeys(ds)) c.set_item("dstyle", ds);
+    rows.append(c);
+    shown = true;
+  }
+  if (!shown) {
+    ShowMessage(true, L"表格至少选择一列！", hwnd());
+    return;
+  }
+  tobj.set_item("rows", rows);
+  tpl.set_item(kBillTable, tobj);
+  std::string text = BillTemplateToText(tpl);
+  try {
+    soci::session& s = *CreateDbConnection();
+    RunSql(s, k.saveSql), soci::use(text);
+    if (k.previewSaveSql) {
+      int preview = GetCtrlInt(this, "#open_review", 0);
+      LocalConfigSession() << k.previewSaveSql, soci::use(preview);
+    }
+    int summary = GetCtrlInt(this, "#chk_bgoodslist_showcollect", 0);
+    RunSql(s, k.summarySaveSql), soci::use(summary);
+  } catch (const std::exception&) {
+    // what was written before the failure stays; the user may save again
+    ShowMessage(true, L"保存失败", hwnd());
+    return;
+  }
+  CloseWithResult(this, 1);
+}
+
+void CBillDesignerWindow::OnStockFieldDisplay() {
+  if (!panel_) return;
+  std::vector<element> els;
+  std::vector<BillFieldCaption> pairs;
+  for (const element& e : panel_.select_all(L"[field],[col]")) {
+    const std::wstring field = e.get_attribute(L"field", L"");
+    if (e.has_attribute(L"barcode") || field == kStaticTextField || field == kStaticPictureField ||
+        !e.is_visible())
+      continue;
+    element first = e.find_first(L":root > div");
+    std::wstring caption = first ? first.text() : std::wstring();
+    if (e.has_attribute(L"field") && !caption.empty()) caption.pop_back();
+    const wchar_t* rep = e.get_attribute(L"breplace");
+    std::wstring current = rep && std::wstring_view(rep) != L"false" ? e.get_attribute(L"replacename", L"") : caption;
+    els.push_back(e);
+    pairs.push_back({caption, current});
+  }
+  RunWindowModalByName("CBillFieldMapWindow", hwnd(), &pairs, nullptr);
+  for (size_t i = 0; i < els.size(); ++i) {
+    if (pairs[i].newCaption != pairs[i].caption) {
+      els[i].set_attribute(L"breplace", L"true");
+      els[i].set_attribute(L"replacename", pairs[i].newCaption);
+    } else {
+      els[i].remove_attribute(L"breplace");
+      els[i].remove_attribute(L"replacename");
+    }
+  }
+}
+
+// ---- the kinds ----
+
+const WindowClassRegistration& CGoodsProcessPrintDesignWindow::Registration() {
+  static const WindowClassRegistration r{"GoodsProcessPrintDesignWindow", "CGoodsProcessPrintDesignWindow",
+                                         L"goods_mgr/goods_process/goods_process_print_design.html",
+                                         L"货品加工单模板设计", 1000, 700, 0x928C0000, 0x928C0000, 0};
+  return r;
+}
+
+const BillDesignerKind& CGoodsProcessPrintDesignWindow::Kind() const {
+  static const BillDesignerKind k{
+      "select CfgValue from g_cfg_sys where CfgKey='goods_ProcessPrint_Template'",
+      "INSERT INTO g_cfg_sys(CfgKey,CfgValue) VALUES('goods_ProcessPrint_Template', :CfgValue) ON DUPLICATE KEY "
+      "UPDATE CfgValue=VALUES(CfgValue)",
+      "select value from config where key='goods_bProcessPrintPreview'",
+      "insert or replace into config(key, value) values('goods_bProcessPrintPreview', ?)",
+      "goods_ProcessPrint_bshowcollect",
+      "REPLACE INTO g_cfg_sys(CfgKey, CfgValue)VALUES('goods_ProcessPrint_bshowcollect', :Value)",
+      140, false, false, true};
+  return k;
+}
+
+const WindowClassRegistration& CReturnBillDesignWindow::Registration() {
+  static const WindowClassRegistration r{"ReturnBillDesignWindow", "CReturnBillDesignWindow",
+                                         L"setting/design_setting/returnbill_design.html", L"退货单设计", 1000,
+                                         700, 0x928C0000, 0x928C0000, 0};
+  return r;
+}
+
+const BillDesignerKind& CReturnBillDesignWindow::Kind() const {
+  static const BillDesignerKind k{
+      "select CfgValue from g_cfg_sys where CfgKey='purchase_ReturnBillTemplate'",
+      "INSERT INTO g_cfg_sys(CfgKey,CfgValue) VALUES('purchase_ReturnBillTemplate', :CfgValue) ON DUPLICATE KEY "
+      "UPDATE CfgValue=VALUES(CfgValue)",
+      "select value from config where key='purchase_bPrintReturnBillPreview'",
+      "insert or replace into config(key, value) values('purchase_bPrintReturnBillPreview', ?)",
+      "purchase_ReturnBill_bshowcollect",
+      "REPLACE INTO g_cfg_sys(CfgKey, CfgValue)VALUES('purchase_ReturnBill_bshowcollect', :Value)",
+      140, false, false, true};
+  return k;
+}
+
+const WindowClassRegistration& CPurchaseAOrderTemplateWindow::Registration() {
+  static const WindowClassRegistration r{"PurchaseAOrderTemplateWindow", "CPurchaseAOrderTemplateWindow",
+                                         L"purchase/purchase_print/purchase_aorder_print_template.html",
+                                         L"采购到货单模板设计", 1000, 700, 0x928C0000, 0x928C0000, 0};
+  return r;
+}
+
+const BillDesignerKind& CPurchaseAOrderTemplateWindow::Kind() const {
+  static const BillDesignerKind k{
+      "SELECT CfgValue from g_cfg_sys WHERE CfgKey='print_purchase_aorder_data'",
+      "REPLACE INTO g_cfg_sys(CfgKey, CfgValue)VALUES('print_purchase_aorder_data', :Value)",
+      nullptr,
+      nullptr,
+      "print_purchase_aorder_bshowcollect",
+      "REPLACE INTO g_cfg_sys(CfgKey, CfgValue)VALUES('print_purchase_aorder_bshowcollect', :Value)",
+      297, true, true, false};
+  return k;
+}
+
+bool CPurchaseAOrderTemplateWindow::HandleEvent(const element& he, unsigned group, void* prm) {
+  using namespace htmlayout;
+  using W = CPurchaseAOrderTemplateWindow;
+  static const EventMapEntry map[] = {
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_set_filed_display", BUTTON_CLICK, &W::OnStockFieldDisplay),
+      {},
+  };
+  return DispatchEventMap(this, map, he, group, prm) || CBillDesignerWindow::HandleEvent(he, group, prm);
+}
+
+QV_REGISTER_WINDOW(CGoodsProcessPrintDesignWindow);
+QV_REGISTER_WINDOW(CReturnBillDesignWindow);
+QV_REGISTER_WINDOW(CPurchaseAOrderTemplateWindow);
