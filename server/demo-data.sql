@@ -940,3 +940,18 @@ INSERT INTO `g_goods_provider` (`ProviderID`, `SpecID`, `Price`, `bBlockUp`) VAL
   (2, 71, 44, 0),
   (3, 71, 46, 0);
 UPDATE `g_stock_spec` SET `Stock` = -2 WHERE `SpecID` = 60 AND `WarehouseID` = 2;
+
+-- ---------------------------------------------------------------------------
+-- SKU providers: pairings with provider numbers and remarks across classes and
+-- brands (SKU 25 of goods 9 in class 2); hidden from the provider list: one of the blocked provider 4 (SKU 5),
+-- one of the blocked goods 34 (SKU 73) and one of the blocked SKU 74.
+INSERT INTO `g_goods_provider` (`RecID`, `ProviderID`, `SpecID`, `Price`, `LastPurchasePrice`, `ProviderGoodsNO`, `Remark`, `bBlockUp`) VALUES
+  (11, 1, 4, 30, 31.5, 'HZ-W01-S', '主供', 0),
+  (12, 2, 4, 29, 0, 'NB-W01-S', '', 0),
+  (13, 2, 7, 28, 28, 'NB-J01-S', '', 0),
+  (14, 3, 10, 60, 0, '', '', 0),
+  (15, 3, 75, 6, 6, 'SZ-33F', '冬款', 0),
+  (16, 4, 5, 30, 0, 'OLD-W01-M', '', 0),
+  (17, 1, 73, 20, 0, 'HZ-34F', '', 0),
+  (18, 2, 74, 40, 0, 'NB-32XL', '', 0),
+  (19, 3, 25, 50, 0, 'SZ-TW-S', '', 0);
