@@ -990,3 +990,13 @@ INSERT INTO `g_stock_stockout` (`StockoutID`, `StockoutNO`, `WarehouseID`, `Oper
 INSERT INTO `g_stock_stockoutdetail` (`StockoutID`, `SpecID`, `GoodsCount`, `Price`, `Remark`, `PositionsID`) VALUES
   (5301, 28, 4, 0, '', -2), (5301, 31, 2, 0, '', -2), (5302, 28, 2, 0, '', -2), (5303, 2, 4, 0, '', -2),
   (5304, 2, 1, 0, '', -2);
+
+-- Processing rules: 1 active; 2 and 3 blocked, each with a product and materials.
+INSERT INTO `g_goods_process` (`ProcessID`, `ProcessName`, `OtherFee`, `Remark`, `bBlockUp`) VALUES
+  (1, '毛巾礼盒包装', 5, '', 0),
+  (2, 'T恤印花', 8, '旧工艺', 1),
+  (3, '短裤改码', 0, '', 1);
+INSERT INTO `g_goods_processdetail` (`ProcessDetailID`, `ProcessID`, `SpecID`, `bProduct`, `Number`) VALUES
+  (1, 1, 25, 1, 1), (2, 1, 28, 0, 2),
+  (3, 2, 1, 1, 1), (4, 2, 2, 0, 1), (5, 2, 31, 0, 0.5),
+  (6, 3, 16, 1, 1), (7, 3, 17, 0, 1);
