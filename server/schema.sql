@@ -5743,6 +5743,22 @@ BEGIN
     SET `ErrorMsg` = '';
   END IF;
 END$$
+-- New SN codes of a SKU: "<merchant code>-<batch>-<n>", the batch being the load's
+-- second count and the numbering 1..count; nothing for an unknown SKU.
+DROP PROCEDURE IF EXISTS `GOODS_SNCODE_NEW_BATCH`$$
+CREATE PROCEDURE `GOODS_SNCODE_NEW_BATCH`(IN `SNCodeNum` INT, IN `SpecID` INT, IN `SNStatus` INT, IN `SNRemark` VARCHAR(1024))
+BEGIN
+  DECLARE vCode VARCHAR(255) DEFAULT NULL;
+  DECLARE vBatch VARCHAR(32);
+  DECLARE i INT DEFAULT 1;
+  SELECT `SpecBarcode` INTO vCode FROM `g_goods_goodsspec` WHERE `g_goods_goodsspec`.`SpecID` = `SpecID`;
+  SET vBatch = CONCAT(DATE_FORMAT(NOW(), '%Y%m%d%H%i%s'), LPAD(FLOOR(RAND() * 1000), 3, '0'));
+  WHILE vCode IS NOT NULL AND i <= `SNCodeNum` DO
+    INSERT INTO `g_goods_sncode` (`SpecID`, `SNcode`, `SNRemark`, `SNStatus`, `StockinBatchNO`)
+      VALUES (`SpecID`, CONCAT(vCode, '-', vBatch, '-', LPAD(i, 4, '0')), IFNULL(`SNRemark`, ''), `SNStatus`, vBatch);
+    SET i = i + 1;
+  END WHILE;
+END$$
 DROP PROCEDURE IF EXISTS `SP_STOCKOUT_WRITEOFF`$$
 CREATE PROCEDURE `SP_STOCKOUT_WRITEOFF`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `StockoutID` INT, IN `Remark` VARCHAR(1024))
 BEGIN
