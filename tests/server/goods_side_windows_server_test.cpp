@@ -5,6 +5,8 @@
 
 #include "app/base/cool_panel.h"
 #include "app/common/error_list.h"
+#include "app/core/gui_task.h"
+#include "app/elements/element_helpers.h"
 #include "app/framework/view.h"
 #include "db/localconfig/local_config.h"
 #include "platform/htmlayout/input.h"
@@ -83,6 +85,36 @@ TEST_F(GoodsSideWindowsOnServer, ProviderListOpensInATabAndImportsTheDemoSheet) 
   ASSERT_TRUE(in::Click(Find(list, L"#btn_refresh")));
   qvview::Pump();
   EXPECT_EQ(Find(list, L"#spec_provider_list").get_attribute_int(L"total_count_value", -1), before + 2);
+}
+
+TEST_F(GoodsSideWindowsOnServer, WeighingOpensAsADialogAndStoresAWeight) {
+  std::string name;
+  std::wstring shown;
+  PostGuiTask([&] {
+    htmlayout::CCoolWindow* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!w) return;
+    name = GetWindowRegistryName(w);
+    const htmlayout::dom::element edit = Find(w, L"#edt_barcode");
+    edit.set_focus();
+    in::TypeText(edit, L"6900001000001");
+    in::Key(*edit.document(), htmlayout::VK_RETURN, 0, L'\r');
+    qvview::Pump();
+    shown = GetCtrlText(w, "#goods_info [field=GoodsName]", L"");
+    SetCtrlText(w, "#edt_weight", L"0.75");
+    in::Click(Find(w, L"#btn_save"));
+    qvview::Pump();
+    win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  const std::string before = Column("SELECT CAST(SpecWeight AS CHAR) FROM g_goods_goodsspec WHERE SpecID=1").at(0);
+  CMainWindow* main = OpenFromMenu(L"#li_m_goodsweighing");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(name, "GoodsWeighingWindow");
+  EXPECT_EQ(shown, L"纯棉T恤");
+  EXPECT_EQ(Column("SELECT CAST(SpecWeight AS CHAR) FROM g_goods_goodsspec WHERE SpecID=1"),
+            std::vector<std::string>{"0.7500"});
+  ExecuteWithValues(s_, "UPDATE g_goods_goodsspec SET SpecWeight=" + before + " WHERE SpecID=1");
+  ExecuteWithValues(s_, "DELETE FROM g_goods_editlog WHERE Summary LIKE '货品称重%'");
 }
 
 }  // namespace
