@@ -3,8 +3,16 @@
 // refusals before saving and the sounds of the status line.
 #include <gtest/gtest.h>
 
+#include <soci/soci.h>
+
+#include <chrono>
+#include <thread>
+
+#include "db/localconfig/local_config.h"
+#include "platform/serial/serial_port.h"
 #include "services/scale/scale.h"
 #include "spec_list_fixture.h"
+#include "support/pty.h"
 #include "support/recording_sound_service.h"
 
 namespace in = htmlayout::input;
@@ -142,6 +150,38 @@ TEST_F(Weighing, PackBarcodeAndRefusalsBeforeSaving) {
   EXPECT_EQ(sounds_.Played(), (std::vector<std::string>{"fail", "fail", "fail", "fail"}));
   // The pack's goods id 31 is also SKU 31's id: that SKU kept its weight.
   EXPECT_EQ(Logs(), std::vector<std::string>{});
+}
+
+// With a scale at this workstation (a pty on port 3): its weights reach the dialog,
+// and closing the dialog lets the reader stop and the port go.
+TEST_F(Weighing, ScaleWeightsArriveAndClosingUnsubscribes) {
+  Pty scale;
+  ASSERT_FALSE(scale.slave().empty());
+  qvserial::SetSerialDevicePath(3, scale.slave());
+  soci::session& config = LocalConfigSession();
+  for (const auto& [key, value] : {std::pair<std::string, int>{"escale_device_type", 1}, {"escale_com_port", 3},
+                                   {"escale_bandrate", 9600}})
+    config << "insert or replace into config(key, value) values(:k, :v)", soci::use(key), soci::use(value);
+  std::wstring opening, weight;
+  bool running = false;
+  Open([&](htmlayout::CCoolWindow* w) {
+    opening = Status(w);
+    running = IsScaleRunning();
+    scale.Write("ST,GS,+  1.250kg\r\n");
+    for (int i = 0; i < 200 && Weight(w) != L"1.25"; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      win::PumpUntilIdle();
+    }
+    weight = Weight(w);
+  });
+  EXPECT_EQ(opening, L"连接电子秤成功");
+  EXPECT_TRUE(running);
+  EXPECT_EQ(weight, L"1.25");
+  EXPECT_FALSE(IsScaleRunning());
+  EXPECT_TRUE(scale.SlaveClosed());
+  EXPECT_EQ(sounds_.Played(), std::vector<std::string>{"success"});
+  ShutdownScaleReader();
+  qvserial::SetSerialDevicePath(3, "");
 }
 
 }  // namespace
