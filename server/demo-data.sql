@@ -943,10 +943,11 @@ UPDATE `g_stock_spec` SET `Stock` = -2 WHERE `SpecID` = 60 AND `WarehouseID` = 2
 
 -- ---------------------------------------------------------------------------
 -- SKU providers: pairings with provider numbers and remarks across classes and
--- brands (SKU 25 of goods 9 in class 2); hidden from the provider list: one of the blocked provider 4 (SKU 5),
+-- brands (SKU 25 of goods 9 in class 2; provider 1 only on SKU 73 besides the older 71,
+-- which the priced picker's provider filter counts on); hidden from the provider list: one of the blocked provider 4 (SKU 5),
 -- one of the blocked goods 34 (SKU 73) and one of the blocked SKU 74.
 INSERT INTO `g_goods_provider` (`RecID`, `ProviderID`, `SpecID`, `Price`, `LastPurchasePrice`, `ProviderGoodsNO`, `Remark`, `bBlockUp`) VALUES
-  (11, 1, 4, 30, 31.5, 'HZ-W01-S', '主供', 0),
+  (11, 3, 4, 30, 31.5, 'SZ-W01-S', '主供', 0),
   (12, 2, 4, 29, 0, 'NB-W01-S', '', 0),
   (13, 2, 7, 28, 28, 'NB-J01-S', '', 0),
   (14, 3, 10, 60, 0, '', '', 0),

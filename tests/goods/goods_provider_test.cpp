@@ -27,7 +27,7 @@ class ProviderList : public SpecListOnServer {
     ExecuteWithValues(s_, "UPDATE g_cfg_providerlist SET ProviderName='深圳极电科技' WHERE ProviderID=3");
     ExecuteWithValues(s_,
                       "INSERT IGNORE INTO g_goods_provider (RecID, ProviderID, SpecID, Price, LastPurchasePrice, "
-                      "ProviderGoodsNO, Remark, bBlockUp) VALUES (11, 1, 4, 30, 31.5, 'HZ-W01-S', '主供', 0), "
+                      "ProviderGoodsNO, Remark, bBlockUp) VALUES (11, 3, 4, 30, 31.5, 'SZ-W01-S', '主供', 0), "
                       "(12, 2, 4, 29, 0, 'NB-W01-S', '', 0), (13, 2, 7, 28, 28, 'NB-J01-S', '', 0), "
                       "(14, 3, 10, 60, 0, '', '', 0), (15, 3, 75, 6, 6, 'SZ-33F', '冬款', 0)");
     SpecListOnServer::TearDown();
