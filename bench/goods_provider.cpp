@@ -35,23 +35,30 @@ struct Server {
         "create table g_cfg_sys(CfgKey VARCHAR(64) PRIMARY KEY, CfgValue VARCHAR(255));"
         "create table g_cfg_ui_layout(RecID INTEGER PRIMARY KEY AUTOINCREMENT, Type INT DEFAULT 0,"
         " UserID INT DEFAULT 0, LayoutName VARCHAR(255), LayoutData VARCHAR(4000));"
-        "create table g_goods_goodslist(GoodsID INTEGER PRIMARY KEY, GoodsNO VARCHAR(255), GoodsName VARCHAR(255),"
-        " GoodsName2 VARCHAR(255) DEFAULT '', ClassID INT DEFAULT 0, BrandID INT DEFAULT 0, bMultiSpec INT DEFAULT 1,"
+        "create table g_goods_goodslist(GoodsID INTEGER PRIMARY KEY, GoodsNO VARCHAR(255), GoodsName "
+        "VARCHAR(255),"
+        " GoodsName2 VARCHAR(255) DEFAULT '', ClassID INT DEFAULT 0, BrandID INT DEFAULT 0, bMultiSpec INT "
+        "DEFAULT 1,"
         " bFit TINYINT DEFAULT 0, bBlockUp TINYINT DEFAULT 0);"
         "create table g_goods_goodsspec(SpecID INTEGER PRIMARY KEY, GoodsID INT, SpecBarcode VARCHAR(255),"
         " SpecCode VARCHAR(255), SpecName VARCHAR(255), bBlockUp TINYINT DEFAULT 0);"
         "create table g_goods_goodsclass(ClassID INTEGER PRIMARY KEY, FatherID INT, ClassName VARCHAR(255));"
         "create table g_goods_goodsbrand(BrandID INTEGER PRIMARY KEY, FatherID INT, Brand VARCHAR(255));"
-        "create table g_goods_provider(RecID INTEGER PRIMARY KEY, SpecID INT, ProviderID INT, Price DECIMAL DEFAULT 0,"
-        " LastPurchasePrice DECIMAL DEFAULT 0, ProviderGoodsNO VARCHAR(255) DEFAULT '', Remark VARCHAR(255) DEFAULT '');"
+        "create table g_goods_provider(RecID INTEGER PRIMARY KEY, SpecID INT, ProviderID INT, Price DECIMAL "
+        "DEFAULT 0,"
+        " LastPurchasePrice DECIMAL DEFAULT 0, ProviderGoodsNO VARCHAR(255) DEFAULT '', Remark VARCHAR(255) "
+        "DEFAULT '');"
         "create table g_cfg_providerlist(ProviderID INTEGER PRIMARY KEY, ProviderName VARCHAR(255),"
         " bBlockUp TINYINT DEFAULT 0);"
         "insert into g_goods_goodsclass values (1, 0, '服装'), (2, 1, '上衣');"
         "insert into g_goods_goodsbrand values (1, 0, '雀洛');"
-        "insert into g_cfg_providerlist(ProviderID, ProviderName) values (1, '杭州织造有限公司'), (2, '宁波家居用品厂');");
+        "insert into g_cfg_providerlist(ProviderID, ProviderName) values (1, '杭州织造有限公司'), (2, "
+        "'宁波家居用品厂');");
     std::string goods = "insert into g_goods_goodslist(GoodsID, GoodsNO, GoodsName, ClassID, BrandID) values";
-    std::string specs = "insert into g_goods_goodsspec(SpecID, GoodsID, SpecBarcode, SpecCode, SpecName) values";
-    std::string pairings = "insert into g_goods_provider(RecID, SpecID, ProviderID, Price, ProviderGoodsNO) values";
+    std::string specs =
+        "insert into g_goods_goodsspec(SpecID, GoodsID, SpecBarcode, SpecCode, SpecName) values";
+    std::string pairings =
+        "insert into g_goods_provider(RecID, SpecID, ProviderID, Price, ProviderGoodsNO) values";
     for (int i = 1; i <= kPairings / 2; ++i) {
       const std::string n = std::to_string(i);
       if (i % 3 == 1)
@@ -60,8 +67,8 @@ struct Server {
       specs += std::string(i > 1 ? "," : "") + "(" + n + "," + std::to_string(i - (i - 1) % 3) + ",'69" + n +
                "','S" + n + "','小码" + n + "')";
       pairings += std::string(i > 1 ? "," : "") + "(" + std::to_string(2 * i - 1) + "," + n + ",1," +
-                  std::to_string(10 + i % 90) + ".5,'HZ-" + n + "'),(" + std::to_string(2 * i) + "," + n + ",2," +
-                  std::to_string(20 + i % 50) + ".25,'NB-" + n + "')";
+                  std::to_string(10 + i % 90) + ".5,'HZ-" + n + "'),(" + std::to_string(2 * i) + "," + n +
+                  ",2," + std::to_string(20 + i % 50) + ".25,'NB-" + n + "')";
     }
     db.Exec(goods);
     db.Exec(specs);
@@ -83,8 +90,9 @@ void BM_ProviderListPage3000(benchmark::State& state) {
       state, 1,
       [&] {
         htmlayout::Document doc;
-        doc.LoadHtml("<html><body><table class=listview id=spec_provider_list fixedrows=1 page_size=3000></table>"
-                     "</body></html>");
+        doc.LoadHtml(
+            "<html><body><table class=listview id=spec_provider_list fixedrows=1 page_size=3000></table>"
+            "</body></html>");
         doc.AppendStyleSheet(server.css);
         doc.UpdateBehaviors();
         json::value r;

@@ -33,13 +33,12 @@ struct Document {
 
 std::optional<Document> FindDocument(soci::session& s, const char* sql, const db::SqlValue& key) {
   std::optional<Document> doc;
-  ForEachRow(
-      sql, s,
-      [&](const soci::row& r) {
-        doc = Document{db::CellInt(r, 1), db::CellInt(r, 0, -99)};
-        return false;
-      },
-      {key});
+  ForEachRow(sql, s,
+             [&](const soci::row& r) {
+               doc = Document{db::CellInt(r, 1), db::CellInt(r, 0, -99)};
+               return false;
+             },
+             {key});
   return doc;
 }
 
@@ -74,15 +73,17 @@ std::optional<std::wstring> CancelRun(soci::session& s, int runId, int operatorI
   if (stockin && stockin->status == 0) {
     if (auto refusal = Refused(StockUtils::CancelStockin(stockin->id, L""))) return refusal;
   } else if (stockin && stockin->status == 1) {
-    if (auto refusal = WriteOff(s, "call SP_STOCKIN_WRITEOFF(@Code,@ErrorMsg,:OperatorID,:StockinID,:Remark);",
-                                operatorId, stockin->id))
+    if (auto refusal =
+            WriteOff(s, "call SP_STOCKIN_WRITEOFF(@Code,@ErrorMsg,:OperatorID,:StockinID,:Remark);",
+                     operatorId, stockin->id))
       return refusal;
   }
   if (stockout && stockout->status == 0) {
     if (auto refusal = Refused(StockUtils::CancelStockout(stockout->id, L""))) return refusal;
   } else if (stockout && stockout->status == 1) {
-    if (auto refusal = WriteOff(s, "call SP_STOCKOUT_WRITEOFF(@Code,@ErrorMsg,:OperatorID,:StockoutID,:Remark);",
-                                operatorId, stockout->id))
+    if (auto refusal =
+            WriteOff(s, "call SP_STOCKOUT_WRITEOFF(@Code,@ErrorMsg,:OperatorID,:StockoutID,:Remark);",
+                     operatorId, stockout->id))
       return refusal;
   }
   ExecuteWithValues(s,
@@ -102,9 +103,15 @@ constexpr const char* kAll = "goods_mgr__goodsprocess_historical";
 }  // namespace
 
 const WindowClassRegistration& CGoodsProcessHistoricalWindow::Registration() {
-  static const WindowClassRegistration r{"GoodsProcessHistoricalWindow", "CGoodsProcessHistoricalWindow",
-                                         L"goods_mgr/goods_process/goods_process_historical.html", L"加工历史", 800,
-                                         600, 0x12040000, 0x52040000, 0};
+  static const WindowClassRegistration r{"GoodsProcessHistoricalWindow",
+                                         "CGoodsProcessHistoricalWindow",
+                                         L"goods_mgr/goods_process/goods_process_historical.html",
+                                         L"加工历史",
+                                         800,
+                                         600,
+                                         0x12040000,
+                                         0x52040000,
+                                         0};
   return r;
 }
 
@@ -138,8 +145,10 @@ bool CGoodsProcessHistoricalWindow::HandleEvent(const element& he, unsigned grou
 bool CGoodsProcessHistoricalWindow::OnRunClick(const element&, void* prm) {
   const element row = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm)->he;
   const int id = row ? goods_pick::RowId(row) : 0;
-  if (products_) products_.xcall("bind", {json::value("goods_mgr__goodsproducts_historical"), json::value(id)});
-  if (materials_) materials_.xcall("bind", {json::value("goods_mgr__goodsmaterial_historical"), json::value(id)});
+  if (products_)
+    products_.xcall("bind", {json::value("goods_mgr__goodsproducts_historical"), json::value(id)});
+  if (materials_)
+    materials_.xcall("bind", {json::value("goods_mgr__goodsmaterial_historical"), json::value(id)});
   return true;
 }
 

@@ -11,9 +11,15 @@
 using htmlayout::dom::element;
 
 const WindowClassRegistration& CGoodsProcessRulesBlockWindow::Registration() {
-  static const WindowClassRegistration r{"GoodsProcessRulesBlockWindow", "CGoodsProcessRulesBlockWindow",
-                                         L"goods_mgr/goods_process/goods_processrules_block.html", L"停用加工", 800,
-                                         600, 0x928C0000, 0x928C0000, 0};
+  static const WindowClassRegistration r{"GoodsProcessRulesBlockWindow",
+                                         "CGoodsProcessRulesBlockWindow",
+                                         L"goods_mgr/goods_process/goods_processrules_block.html",
+                                         L"停用加工",
+                                         800,
+                                         600,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 
@@ -50,7 +56,8 @@ void CGoodsProcessRulesBlockWindow::OnUnblock() {
   const std::vector<element> rows = goods_pick::CheckedRows(rules_);
   if (rows.empty()) return ShowMessage(false, L"请选择要取消停用的加工规则", hwnd());
   try {
-    ExecuteSql("UPDATE g_goods_process SET bBlockUp=0 WHERE ProcessID=:ProcessID", {goods_pick::RowId(rows.front())});
+    ExecuteSql("UPDATE g_goods_process SET bBlockUp=0 WHERE ProcessID=:ProcessID",
+               {goods_pick::RowId(rows.front())});
   } catch (const std::exception& e) {
     return ShowMessage(false, db::ErrorMessageW(e), hwnd());
   }

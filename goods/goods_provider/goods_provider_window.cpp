@@ -49,7 +49,9 @@ namespace {
 
 constexpr const char* kAll = "goods_spec__providerlist_all";
 
-const element& SourceOf(void* prm) { return static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm)->he; }
+const element& SourceOf(void* prm) {
+  return static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm)->he;
+}
 
 // The option and every option beneath it, as a condition on `column`.
 json::value TreeFilter(const char* column, const element& option) {
@@ -61,9 +63,15 @@ json::value TreeFilter(const char* column, const element& option) {
 }  // namespace
 
 const WindowClassRegistration& CGoodsProviderWindow::Registration() {
-  static const WindowClassRegistration r{"GoodsProviderWindow", "CGoodsProviderWindow",
-                                         L"goods_mgr/goods_provider/goods_provider.html", L"供货商列表", 900, 600,
-                                         0x12000000, 0x52000000, 0};
+  static const WindowClassRegistration r{"GoodsProviderWindow",
+                                         "CGoodsProviderWindow",
+                                         L"goods_mgr/goods_provider/goods_provider.html",
+                                         L"供货商列表",
+                                         900,
+                                         600,
+                                         0x12000000,
+                                         0x52000000,
+                                         0};
   return r;
 }
 
@@ -119,7 +127,9 @@ void CGoodsProviderWindow::OnSearchType() {
   Bind(kAll);
 }
 
-void CGoodsProviderWindow::OnSearchCancel() { Bind(kAll); }
+void CGoodsProviderWindow::OnSearchCancel() {
+  Bind(kAll);
+}
 
 void CGoodsProviderWindow::OnSearch() {
   const std::wstring text = Trim(GetCtrlText(this, "#search_item", L""));
@@ -127,12 +137,18 @@ void CGoodsProviderWindow::OnSearch() {
   const json::value plain(qv::WideToUtf8(text));
   const json::value pattern(goods_pick::TypedLikePattern(text));
   switch (GetCtrlInt(this, "#sel_search_type", 0)) {
-    case 1: return Bind("goods_spec__providerlist_bygoodsname", pattern);
-    case 2: return Bind("goods_spec__providerlist_bygoodsno", plain);
-    case 3: return Bind("goods_spec__providerlist_byspeccode", plain);
-    case 4: return Bind("goods_spec__providerlist_byspecbarcode", plain);
-    case 6: return Bind("goods_spec__providerlist_bygoodsname2", pattern);
-    default: return Bind(kAll);
+    case 1:
+      return Bind("goods_spec__providerlist_bygoodsname", pattern);
+    case 2:
+      return Bind("goods_spec__providerlist_bygoodsno", plain);
+    case 3:
+      return Bind("goods_spec__providerlist_byspeccode", plain);
+    case 4:
+      return Bind("goods_spec__providerlist_byspecbarcode", plain);
+    case 6:
+      return Bind("goods_spec__providerlist_bygoodsname2", pattern);
+    default:
+      return Bind(kAll);
   }
 }
 
@@ -212,7 +228,9 @@ void CGoodsProviderWindow::OnDelete() {
 // --- Import and export ----------------------------------------------------------------
 
 // The import stages in the run's own copy of the import table, so nothing is emptied here.
-void CGoodsProviderWindow::OnImport() { GoodsUtils::ImportProviderGoods(hwnd()); }
+void CGoodsProviderWindow::OnImport() {
+  GoodsUtils::ImportProviderGoods(hwnd());
+}
 
 void CGoodsProviderWindow::OnExport() {
   try {

@@ -12,9 +12,15 @@
 using htmlayout::dom::element;
 
 const WindowClassRegistration& CGoodsSNCodeNewBatchWindow::Registration() {
-  static const WindowClassRegistration r{"GoodsSNCodeNewBatchWindow", "CGoodsSNCodeNewBatchWindow",
-                                         L"goods_mgr/goods_sncode/goods_sncode_new_batch.html", L"货品SN码", 300,
-                                         300, 0x928C0000, 0x928C0000, 0};
+  static const WindowClassRegistration r{"GoodsSNCodeNewBatchWindow",
+                                         "CGoodsSNCodeNewBatchWindow",
+                                         L"goods_mgr/goods_sncode/goods_sncode_new_batch.html",
+                                         L"货品SN码",
+                                         300,
+                                         300,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 
@@ -53,7 +59,8 @@ void CGoodsSNCodeNewBatchWindow::OnSave() {
   if (count <= 0) return ShowMessage(false, L"生成数量为0", hwnd());
   if (count > 1000) return ShowMessage(false, L"生成数量过多，上限1000", hwnd());
   try {
-    ExecuteSql("CALL GOODS_SNCODE_NEW_BATCH(:SNCodeNum,:SpecID,:SNStatus,:SNRemark);", {count, specId, status, remark});
+    ExecuteSql("CALL GOODS_SNCODE_NEW_BATCH(:SNCodeNum,:SpecID,:SNStatus,:SNRemark);",
+               {count, specId, status, remark});
   } catch (const std::exception& e) {
     return ShowMessage(false, db::ErrorMessageW(e), hwnd());
   }
@@ -61,6 +68,8 @@ void CGoodsSNCodeNewBatchWindow::OnSave() {
 }
 
 // Closed as by its frame: no result of its own, so the caller's list stays.
-void CGoodsSNCodeNewBatchWindow::OnCancel() { win::PostMessageW(hwnd(), win::WM_CLOSE, 0, 0); }
+void CGoodsSNCodeNewBatchWindow::OnCancel() {
+  win::PostMessageW(hwnd(), win::WM_CLOSE, 0, 0);
+}
 
 QV_REGISTER_WINDOW(CGoodsSNCodeNewBatchWindow);

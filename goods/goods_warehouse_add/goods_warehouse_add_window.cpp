@@ -18,7 +18,8 @@ using htmlayout::dom::element;
 
 namespace goods_warehouse {
 
-void AssignWarehouse(soci::session& s, const std::vector<int>& goodsIds, const Assignment& a, int operatorId) {
+void AssignWarehouse(soci::session& s, const std::vector<int>& goodsIds, const Assignment& a,
+                     int operatorId) {
   if (goodsIds.empty()) return;
   const std::string ids = JoinIntsA(",", goodsIds);
   std::string logSql = "INSERT INTO g_goods_editlog(GoodsID, OperatorID, OperatorTime, Summary) VALUES ";
@@ -32,15 +33,18 @@ void AssignWarehouse(soci::session& s, const std::vector<int>& goodsIds, const A
   }
   // Three statements apart would leave stock rows without positions or log behind a failure.
   CTransactionGuard guard(&s);
-  ExecuteWithValues(s,
-                    "insert ignore into g_stock_spec(SpecID,WarehouseID,PositionsID,AlarmDays,AlarmCount,AlarmType) "
-                    "   select SpecID,:WarehouseID,:PositionsID,:AlarmDays,:AlarmCount,:AlarmType  "
-                    "from g_goods_goodsspec where GoodsID IN (" + ids + ")",
-                    {a.warehouseId, -a.warehouseId, a.alarmDays, a.alarmCount, a.alarmType});
+  ExecuteWithValues(
+      s,
+      "insert ignore into g_stock_spec(SpecID,WarehouseID,PositionsID,AlarmDays,AlarmCount,AlarmType) "
+      "   select SpecID,:WarehouseID,:PositionsID,:AlarmDays,:AlarmCount,:AlarmType  "
+      "from g_goods_goodsspec where GoodsID IN (" +
+          ids + ")",
+      {a.warehouseId, -a.warehouseId, a.alarmDays, a.alarmCount, a.alarmType});
   ExecuteWithValues(s,
                     "insert ignore into g_stock_positions(SpecID,PositionsID,Priority,WarehouseID)  "
                     "select SpecID,:PositionsID,(unix_timestamp(NOW())),:WarehouseID "
-                    "from g_goods_goodsspec where GoodsID IN (" + ids + ")",
+                    "from g_goods_goodsspec where GoodsID IN (" +
+                        ids + ")",
                     {-a.warehouseId, a.warehouseId});
   ExecuteWithValues(s, logSql, logValues);
   guard.Commit();
@@ -49,9 +53,15 @@ void AssignWarehouse(soci::session& s, const std::vector<int>& goodsIds, const A
 }  // namespace goods_warehouse
 
 const WindowClassRegistration& CGoodsWarehouseMultiAddWindow::Registration() {
-  static const WindowClassRegistration r{"GoodsWarehouseMultiAddWindow", "CGoodsWarehouseMultiAddWindow",
-                                         L"goods_mgr/goods_detail/goods_warehouse_add.html", L"批量添加仓库", 600, 300,
-                                         0x928C0000, 0x928C0000, 0};
+  static const WindowClassRegistration r{"GoodsWarehouseMultiAddWindow",
+                                         "CGoodsWarehouseMultiAddWindow",
+                                         L"goods_mgr/goods_detail/goods_warehouse_add.html",
+                                         L"批量添加仓库",
+                                         600,
+                                         300,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 
@@ -109,6 +119,8 @@ void CGoodsWarehouseMultiAddWindow::OnSave() {
 }
 
 // Closed as by its frame, with the default result.
-void CGoodsWarehouseMultiAddWindow::OnCancel() { win::PostMessageW(hwnd(), win::WM_CLOSE, 0, 0); }
+void CGoodsWarehouseMultiAddWindow::OnCancel() {
+  win::PostMessageW(hwnd(), win::WM_CLOSE, 0, 0);
+}
 
 QV_REGISTER_WINDOW(CGoodsWarehouseMultiAddWindow);

@@ -24,7 +24,8 @@ struct Assignment {
 
 // Stock rows and temporary positions for every SKU of the goods that lacks them, and
 // one log row per goods, in one transaction. Nothing for an empty list.
-void AssignWarehouse(soci::session& session, const std::vector<int>& goodsIds, const Assignment& a, int operatorId);
+void AssignWarehouse(soci::session& session, const std::vector<int>& goodsIds, const Assignment& a,
+                     int operatorId);
 
 }  // namespace goods_warehouse
 

@@ -28,9 +28,15 @@ CGoodsWeighingWindow::CGoodsWeighingWindow() {
 }
 
 const WindowClassRegistration& CGoodsWeighingWindow::Registration() {
-  static const WindowClassRegistration r{"GoodsWeighingWindow", "CGoodsWeighingWindow",
-                                         L"goods_mgr/goods_weighing/goods_weighing.html", L"货品称重", 600, 500,
-                                         0x928C0000, 0x928C0000, 0};
+  static const WindowClassRegistration r{"GoodsWeighingWindow",
+                                         "CGoodsWeighingWindow",
+                                         L"goods_mgr/goods_weighing/goods_weighing.html",
+                                         L"货品称重",
+                                         600,
+                                         500,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 
@@ -79,7 +85,8 @@ void CGoodsWeighingWindow::Status(bool success, const std::wstring& text) {
   SetCtrlText(this, "#txt_error", text);
   // Playing stops whatever sound still plays.
   (success ? success_ : fail_).Play(true);
-  if (const element e = FindCtrl(this, "#txt_error")) e.set_style_attribute(L"color", success ? L"blue" : L"red");
+  if (const element e = FindCtrl(this, "#txt_error"))
+    e.set_style_attribute(L"color", success ? L"blue" : L"red");
   if (!success) FocusBarcode();
 }
 
@@ -112,9 +119,11 @@ void CGoodsWeighingWindow::OnBarcode() {
     if (hit.get_item("bFit").get(0) == 1) return Status(false, L"组合装条码不能称重，请扫描单品条码");
     const int specId = hit.get_item("SpecID").get(0);
     if (const element info = FindCtrl(this, "#goods_info"))
-      info.xcall("bind", {json::value("select SpecBarcode,GoodsNO,GoodsName,SpecCode,SpecName from g_goods_goodsspec gs "
-                                      "left join g_goods_goodslist g on g.GoodsID=gs.GoodsID where gs.SpecID=:SpecID"),
-                          json::value(specId)});
+      info.xcall(
+          "bind",
+          {json::value("select SpecBarcode,GoodsNO,GoodsName,SpecCode,SpecName from g_goods_goodsspec gs "
+                       "left join g_goods_goodslist g on g.GoodsID=gs.GoodsID where gs.SpecID=:SpecID"),
+           json::value(specId)});
     specId_ = specId;
     barcode_ = text;
     SetCtrlText(this, "#edt_barcode", L"");
@@ -142,7 +151,8 @@ void CGoodsWeighingWindow::OnSave() {
   } catch (const std::exception& e) {
     return ShowMessage(false, db::ErrorMessageW(e), hwnd());
   }
-  for (const char* f : kInfoFields) SetCtrlText(this, (std::string("#goods_info [field=") + f + "]").c_str(), L"");
+  for (const char* f : kInfoFields)
+    SetCtrlText(this, (std::string("#goods_info [field=") + f + "]").c_str(), L"");
   SetCtrlText(this, "#edt_weight", L"0");
   barcode_.clear();
   specId_ = 0;

@@ -39,9 +39,15 @@ constexpr const char* kUnderStock = "goods_mgr__goodsfit_understock";
 }  // namespace
 
 const WindowClassRegistration& CGoodsFitUnderStockWindow::Registration() {
-  static const WindowClassRegistration r{"GoodsFitUnderStockWindow", "CGoodsFitUnderStockWindow",
-                                         L"goods_mgr/goods_fit/goodsfit_understock.html", L"组合装库存", 1000, 700,
-                                         0x928C0000, 0x928C0000, 0};
+  static const WindowClassRegistration r{"GoodsFitUnderStockWindow",
+                                         "CGoodsFitUnderStockWindow",
+                                         L"goods_mgr/goods_fit/goodsfit_understock.html",
+                                         L"组合装库存",
+                                         1000,
+                                         700,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 
@@ -70,18 +76,24 @@ bool CGoodsFitUnderStockWindow::HandleEvent(const element& he, unsigned group, v
 }
 
 void CGoodsFitUnderStockWindow::BindUnderStock(int warehouseId) {
-  if (packs_) packs_.xcall("page_bind", {json::value(kUnderStock), json::value(warehouseId), json::value(warehouseId)});
+  if (packs_)
+    packs_.xcall("page_bind", {json::value(kUnderStock), json::value(warehouseId), json::value(warehouseId)});
 }
 
-void CGoodsFitUnderStockWindow::OnWarehouse() { BindUnderStock(GetCtrlInt(this, "#sel_warehouse", 0)); }
+void CGoodsFitUnderStockWindow::OnWarehouse() {
+  BindUnderStock(GetCtrlInt(this, "#sel_warehouse", 0));
+}
 
-void CGoodsFitUnderStockWindow::OnSearchCancel() { BindUnderStock(1); }
+void CGoodsFitUnderStockWindow::OnSearchCancel() {
+  BindUnderStock(1);
+}
 
 bool CGoodsFitUnderStockWindow::OnPackClick(const element&, void* prm) {
   const element row = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm)->he;
   if (!row || row.test(L".header") || !members_) return false;
-  members_.xcall("bind", {json::value("goods_mgr__get_understock_goodsfitdetail_byid"),
-                          json::value(GetCtrlInt(this, "#sel_warehouse", 0)), json::value(goods_pick::RowId(row))});
+  members_.xcall("bind",
+                 {json::value("goods_mgr__get_understock_goodsfitdetail_byid"),
+                  json::value(GetCtrlInt(this, "#sel_warehouse", 0)), json::value(goods_pick::RowId(row))});
   return true;
 }
 
@@ -95,10 +107,17 @@ void CGoodsFitUnderStockWindow::OnSearch() {
   }
   const char* key = nullptr;
   switch (GetCtrlInt(this, "#search_cause", 1)) {
-    case 1: key = "goods_mgr__goodsfit_understock_high"; break;
-    case 2: key = "goods_mgr__goodsfit_understock_equal"; break;
-    case 3: key = "goods_mgr__goodsfit_understock_low"; break;
-    default: return;
+    case 1:
+      key = "goods_mgr__goodsfit_understock_high";
+      break;
+    case 2:
+      key = "goods_mgr__goodsfit_understock_equal";
+      break;
+    case 3:
+      key = "goods_mgr__goodsfit_understock_low";
+      break;
+    default:
+      return;
   }
   if (packs_)
     packs_.xcall("page_bind", {json::value(key), json::value(warehouseId), json::value(warehouseId),

@@ -18,7 +18,8 @@ class ProcessHistory : public SpecListOnServer {
   ProcessHistory() { window_ = "GoodsProcessHistoricalWindow"; }
   void SetUp() override {
     SpecListOnServer::SetUp();
-    stock_ = Column("SELECT CONCAT(WarehouseID, ',', SpecID, ',', Stock) FROM g_stock_spec WHERE SpecID IN (25, 28, 31)");
+    stock_ = Column(
+        "SELECT CONCAT(WarehouseID, ',', SpecID, ',', Stock) FROM g_stock_spec WHERE SpecID IN (25, 28, 31)");
   }
   void TearDown() override {
     Restore();
@@ -30,10 +31,13 @@ class ProcessHistory : public SpecListOnServer {
                       "UPDATE g_goods_processlog SET Status=IF(ProcessLogID=4, 0, 1), "
                       "CancelOperatorID=IF(ProcessLogID=4, 1, 0), "
                       "CancelTime=IF(ProcessLogID=4, '2026-12-07 10:00:00', NULL) WHERE ProcessLogID<=5");
-    ExecuteWithValues(s_, "UPDATE g_stock_stockin SET Status=ELT(StockinID-5300, 0, 1, 2, -1, 1) WHERE StockinID BETWEEN 5301 AND 5305");
     ExecuteWithValues(s_,
-                      "UPDATE g_stock_stockout SET Status=ELT(StockoutID-5300, 0, 1, 1, -1), BillID=StockoutID-5300 "
-                      "WHERE StockoutID BETWEEN 5301 AND 5304");
+                      "UPDATE g_stock_stockin SET Status=ELT(StockinID-5300, 0, 1, 2, -1, 1) WHERE StockinID "
+                      "BETWEEN 5301 AND 5305");
+    ExecuteWithValues(
+        s_,
+        "UPDATE g_stock_stockout SET Status=ELT(StockoutID-5300, 0, 1, 1, -1), BillID=StockoutID-5300 "
+        "WHERE StockoutID BETWEEN 5301 AND 5304");
     ExecuteWithValues(s_, "DELETE FROM g_stockin_log WHERE StockID BETWEEN 5301 AND 5305");
     ExecuteWithValues(s_, "DELETE FROM g_stockout_log WHERE StockID BETWEEN 5301 AND 5304");
     for (const std::string& row : stock_) {
@@ -73,8 +77,12 @@ class ProcessHistory : public SpecListOnServer {
     return Column("SELECT Status FROM " + table + " WHERE " + key + "=" + std::to_string(id)).at(0);
   }
   std::string Run(int id) {
-    return Column("SELECT CONCAT(Status, '/', CancelOperatorID, '/', CancelTime IS NOT NULL) FROM g_goods_processlog "
-                  "WHERE ProcessLogID=" + std::to_string(id)).at(0);
+    return Column(
+               "SELECT CONCAT(Status, '/', CancelOperatorID, '/', CancelTime IS NOT NULL) FROM "
+               "g_goods_processlog "
+               "WHERE ProcessLogID=" +
+               std::to_string(id))
+        .at(0);
   }
 
  private:
@@ -97,7 +105,8 @@ TEST_F(ProcessHistory, MenuOffersCancellingOnlyForACompletedRun) {
     bool offered = !c.offered;
     Open([&](htmlayout::CCoolWindow* w) {
       EXPECT_EQ(Ids(Runs(w)), (std::vector<int>{1, 2, 3, 4, 5}));
-      const element cell = c.run ? Row(Runs(w), c.run).find_first(L"td") : Runs(w).find_first(L"tr.header > td");
+      const element cell =
+          c.run ? Row(Runs(w), c.run).find_first(L"td") : Runs(w).find_first(L"tr.header > td");
       EXPECT_TRUE(in::RightClick(cell));
       qvview::Pump();
       offered = !Find(w, L"#cancel_process").get_state(htmlayout::STATE_DISABLED);
@@ -126,12 +135,15 @@ TEST_F(ProcessHistory, CancellationTakesBackEachDocumentByItsState) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.in) + " x " + std::to_string(c.out));
-    ExecuteWithValues(s_, "UPDATE g_stock_stockin SET Status=" + std::to_string(c.in) + " WHERE StockinID=5301");
+    ExecuteWithValues(s_,
+                      "UPDATE g_stock_stockin SET Status=" + std::to_string(c.in) + " WHERE StockinID=5301");
     if (c.out == -9)
       ExecuteWithValues(s_, "UPDATE g_stock_stockout SET BillID=0 WHERE StockoutID=5301");
     else
-      ExecuteWithValues(s_, "UPDATE g_stock_stockout SET Status=" + std::to_string(c.out) + " WHERE StockoutID=5301");
-    const std::string product = Column("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=25").at(0);
+      ExecuteWithValues(
+          s_, "UPDATE g_stock_stockout SET Status=" + std::to_string(c.out) + " WHERE StockoutID=5301");
+    const std::string product =
+        Column("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=25").at(0);
     CancelFromMenu(1, L"操作成功");
     EXPECT_EQ(Run(1), "0/1/1");
     EXPECT_EQ(State("g_stock_stockin", "StockinID", 5301), c.inAfter);
@@ -140,8 +152,9 @@ TEST_F(ProcessHistory, CancellationTakesBackEachDocumentByItsState) {
     EXPECT_EQ(Column("SELECT Content FROM g_stockout_log WHERE StockID=5301"), c.outLogs);
     // A written-off stock-in takes its products back out of stock.
     const double taken = c.in == 1 ? 2 : 0;
-    EXPECT_DOUBLE_EQ(std::stod(Column("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=25").at(0)),
-                     std::stod(product) - taken);
+    EXPECT_DOUBLE_EQ(
+        std::stod(Column("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=25").at(0)),
+        std::stod(product) - taken);
     EXPECT_EQ(State("g_goods_processlog", "ProcessLogID", 2), "1");  // no other run touched
     Restore();
   }
@@ -194,8 +207,9 @@ TEST_F(ProcessHistory, OpensTheCheckedRunsStockDocuments) {
       Pick(w, L"#show_stockin");
     }
   });
-  EXPECT_EQ(opened, (std::vector<std::pair<std::string, int>>{
-                        {"StockoutDetailWindow", 5301}, {"StockinDetailWindow", 5301}, {"StockinDetailWindow", 5305}}));
+  EXPECT_EQ(opened, (std::vector<std::pair<std::string, int>>{{"StockoutDetailWindow", 5301},
+                                                              {"StockinDetailWindow", 5301},
+                                                              {"StockinDetailWindow", 5305}}));
 }
 
 TEST_F(ProcessHistory, ClickShowsTheRunsLinesAndSearchKeepsBlanks) {

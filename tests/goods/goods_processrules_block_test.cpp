@@ -21,7 +21,9 @@ class BlockedRules : public SpecListOnServer {
   static std::size_t LineCount(htmlayout::CCoolWindow* w, const wchar_t* list) {
     return Find(w, list).select_all(L":root > tr:not(.header)").size();
   }
-  std::vector<int> Blocked() { return IntColumn("SELECT ProcessID FROM g_goods_process WHERE bBlockUp=1 ORDER BY ProcessID"); }
+  std::vector<int> Blocked() {
+    return IntColumn("SELECT ProcessID FROM g_goods_process WHERE bBlockUp=1 ORDER BY ProcessID");
+  }
 };
 
 TEST_F(BlockedRules, UnblocksOnlyTheFirstCheckedRule) {

@@ -25,11 +25,12 @@ class ProviderList : public SpecListOnServer {
     ExecuteWithValues(s_, "DROP TRIGGER IF EXISTS qv_test_editlog_fails");
     ExecuteWithValues(s_, "DELETE FROM g_goods_editlog WHERE RecID>" + lastLog_);
     ExecuteWithValues(s_, "UPDATE g_cfg_providerlist SET ProviderName='深圳极电科技' WHERE ProviderID=3");
-    ExecuteWithValues(s_,
-                      "INSERT IGNORE INTO g_goods_provider (RecID, ProviderID, SpecID, Price, LastPurchasePrice, "
-                      "ProviderGoodsNO, Remark, bBlockUp) VALUES (11, 3, 4, 30, 31.5, 'SZ-W01-S', '主供', 0), "
-                      "(12, 2, 4, 29, 0, 'NB-W01-S', '', 0), (13, 2, 7, 28, 28, 'NB-J01-S', '', 0), "
-                      "(14, 3, 10, 60, 0, '', '', 0), (15, 3, 75, 6, 6, 'SZ-33F', '冬款', 0)");
+    ExecuteWithValues(
+        s_,
+        "INSERT IGNORE INTO g_goods_provider (RecID, ProviderID, SpecID, Price, LastPurchasePrice, "
+        "ProviderGoodsNO, Remark, bBlockUp) VALUES (11, 3, 4, 30, 31.5, 'SZ-W01-S', '主供', 0), "
+        "(12, 2, 4, 29, 0, 'NB-W01-S', '', 0), (13, 2, 7, 28, 28, 'NB-J01-S', '', 0), "
+        "(14, 3, 10, 60, 0, '', '', 0), (15, 3, 75, 6, 6, 'SZ-33F', '冬款', 0)");
     SpecListOnServer::TearDown();
   }
   static element List(htmlayout::CCoolWindow* w) { return Find(w, L"#spec_provider_list"); }
@@ -43,8 +44,8 @@ class ProviderList : public SpecListOnServer {
     EXPECT_TRUE(in::ChooseOption(Find(w, tree), json::value(value))) << value;
   }
   std::vector<std::string> Logs() {
-    return Column("SELECT CONCAT(GoodsID, '|', OperatorID, '|', Summary) FROM g_goods_editlog WHERE RecID>" + lastLog_ +
-                  " ORDER BY RecID");
+    return Column("SELECT CONCAT(GoodsID, '|', OperatorID, '|', Summary) FROM g_goods_editlog WHERE RecID>" +
+                  lastLog_ + " ORDER BY RecID");
   }
   std::vector<int> Pairings(const std::string& ids) {
     return IntColumn("SELECT RecID FROM g_goods_provider WHERE RecID IN (" + ids + ") ORDER BY RecID");

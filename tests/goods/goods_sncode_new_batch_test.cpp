@@ -48,7 +48,8 @@ class SnBatch : public SpecListOnServer {
     Type(w, qv::Utf8ToWide(std::string("#spec_detail [field=") + field + "]").c_str(), text);
   }
   int Codes(int specId) {
-    return std::stoi(Column("SELECT COUNT(*) FROM g_goods_sncode WHERE SpecID=" + std::to_string(specId)).at(0));
+    return std::stoi(
+        Column("SELECT COUNT(*) FROM g_goods_sncode WHERE SpecID=" + std::to_string(specId)).at(0));
   }
 };
 
@@ -82,8 +83,9 @@ TEST_F(SnBatch, ChecksRunInOrderAndARefusalKeepsTheInputs) {
     EXPECT_EQ(Codes(72) - before, c.message ? 0 : 3);
   }
   // Blanks only make an empty remark.
-  EXPECT_EQ(Column("SELECT DISTINCT CONCAT('[', SNRemark, ']', SNStatus) FROM g_goods_sncode WHERE SpecID=72"),
-            std::vector<std::string>{"[]0"});
+  EXPECT_EQ(
+      Column("SELECT DISTINCT CONCAT('[', SNRemark, ']', SNStatus) FROM g_goods_sncode WHERE SpecID=72"),
+      std::vector<std::string>{"[]0"});
 }
 
 TEST_F(SnBatch, APickFillsTheFormAndASecondPickResetsIt) {
@@ -121,9 +123,10 @@ TEST_F(SnBatch, ThousandCodesAreCreatedAndCancelCreatesNone) {
     in::Click(Find(w, L"#btn_save"));
   });
   EXPECT_EQ(result, 1);
-  EXPECT_EQ(Column("SELECT CONCAT(COUNT(*), '/', COUNT(DISTINCT SNcode), '/', MIN(SNRemark), '/', MIN(SNStatus)) "
-                   "FROM g_goods_sncode WHERE SpecID=71"),
-            std::vector<std::string>{"1000/1000/批量/1"});
+  EXPECT_EQ(
+      Column("SELECT CONCAT(COUNT(*), '/', COUNT(DISTINCT SNcode), '/', MIN(SNRemark), '/', MIN(SNStatus)) "
+             "FROM g_goods_sncode WHERE SpecID=71"),
+      std::vector<std::string>{"1000/1000/批量/1"});
   const int cancelled = Open([&](htmlayout::CCoolWindow* w) {
     PickSku(w, L"QV32-S", 71);
     SetField(w, "SNCodeNum", L"5");

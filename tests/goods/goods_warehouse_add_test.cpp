@@ -58,16 +58,19 @@ class WarehouseBatch : public SpecListOnServer {
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#warehouse_list"), json::value(id)));
   }
   std::vector<std::string> StockRows() {
-    return Column("SELECT CONCAT(SpecID, ':', PositionsID, '/', CAST(AlarmCount AS SIGNED), '/', AlarmType, '/', AlarmDays) FROM "
-                  "g_stock_spec WHERE WarehouseID=3 AND SpecID BETWEEN 1 AND 6 ORDER BY SpecID");
+    return Column(
+        "SELECT CONCAT(SpecID, ':', PositionsID, '/', CAST(AlarmCount AS SIGNED), '/', AlarmType, '/', "
+        "AlarmDays) FROM "
+        "g_stock_spec WHERE WarehouseID=3 AND SpecID BETWEEN 1 AND 6 ORDER BY SpecID");
   }
   std::vector<std::string> Positions() {
-    return Column("SELECT SpecID FROM g_stock_positions WHERE PositionsID=-3 AND WarehouseID=3 AND Priority>0 "
-                  "AND SpecID BETWEEN 1 AND 6 ORDER BY SpecID");
+    return Column(
+        "SELECT SpecID FROM g_stock_positions WHERE PositionsID=-3 AND WarehouseID=3 AND Priority>0 "
+        "AND SpecID BETWEEN 1 AND 6 ORDER BY SpecID");
   }
   std::vector<std::string> Logs() {
-    return Column("SELECT CONCAT(GoodsID, '|', OperatorID, '|', Summary) FROM g_goods_editlog WHERE RecID>" + lastLog_ +
-                  " ORDER BY RecID");
+    return Column("SELECT CONCAT(GoodsID, '|', OperatorID, '|', Summary) FROM g_goods_editlog WHERE RecID>" +
+                  lastLog_ + " ORDER BY RecID");
   }
 
  private:
@@ -83,20 +86,25 @@ TEST_F(WarehouseBatch, RefusalsWriteNothingAndKeepTheDialog) {
     const wchar_t* message;
   } cases[] = {
       {"no warehouse", {1}, [](htmlayout::CCoolWindow*) {}, L"没有选择仓库！"},
-      {"refresh without days", {1},
+      {"refresh without days",
+       {1},
        [](htmlayout::CCoolWindow* w) {
          Warehouse(w, 3);
          in::Click(Find(w, L"#fresh_day"));
        },
        L"警戒库存天数请输入大于0的整数"},
-      {"refresh with 0 days", {1},
+      {"refresh with 0 days",
+       {1},
        [](htmlayout::CCoolWindow* w) {
          Warehouse(w, 3);
          in::Click(Find(w, L"#fresh_day"));
          SetCtrlText(w, "#edt_fresh_day", L"0");
        },
        L"警戒库存天数请输入大于0的整数"},
-      {"a row without goods id", {1, 0}, [](htmlayout::CCoolWindow* w) { Warehouse(w, 3); }, L"存在无效的货品ID"},
+      {"a row without goods id",
+       {1, 0},
+       [](htmlayout::CCoolWindow* w) { Warehouse(w, 3); },
+       L"存在无效的货品ID"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -108,9 +116,10 @@ TEST_F(WarehouseBatch, RefusalsWriteNothingAndKeepTheDialog) {
 }
 
 TEST_F(WarehouseBatch, EverySkuGetsARowAndAnExistingRowKeepsItsValues) {
-  ExecuteWithValues(s_,
-                    "INSERT INTO g_stock_spec (WarehouseID, SpecID, PositionsID, Stock, AlarmCount, AlarmType, AlarmDays) "
-                    "VALUES (3, 5, -3, 4, 7, 0, 0)");
+  ExecuteWithValues(
+      s_,
+      "INSERT INTO g_stock_spec (WarehouseID, SpecID, PositionsID, Stock, AlarmCount, AlarmType, AlarmDays) "
+      "VALUES (3, 5, -3, 4, 7, 0, 0)");
   const int result = Save({1, 2}, [](htmlayout::CCoolWindow* w) {
     Warehouse(w, 3);
     SetCtrlText(w, "#warehouse_detail [field='AlarmCount']", L"12.7");
@@ -118,9 +127,10 @@ TEST_F(WarehouseBatch, EverySkuGetsARowAndAnExistingRowKeepsItsValues) {
     SetCtrlText(w, "#edt_fresh_day", L"15");
   });
   EXPECT_EQ(result, 1);
-  EXPECT_EQ(StockRows(), (std::vector<std::string>{"1:-3/12/1/15", "2:-3/12/1/15", "3:-3/12/1/15", "4:-3/12/1/15",
-                                                   "5:-3/7/0/0", "6:-3/12/1/15"}));
-  EXPECT_EQ(Column("SELECT CAST(Stock AS SIGNED) FROM g_stock_spec WHERE WarehouseID=3 AND SpecID=5"), std::vector<std::string>{"4"});
+  EXPECT_EQ(StockRows(), (std::vector<std::string>{"1:-3/12/1/15", "2:-3/12/1/15", "3:-3/12/1/15",
+                                                   "4:-3/12/1/15", "5:-3/7/0/0", "6:-3/12/1/15"}));
+  EXPECT_EQ(Column("SELECT CAST(Stock AS SIGNED) FROM g_stock_spec WHERE WarehouseID=3 AND SpecID=5"),
+            std::vector<std::string>{"4"});
   EXPECT_EQ(Positions(), (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
   EXPECT_EQ(Logs(), (std::vector<std::string>{"1|1|物流宝仓", "2|1|物流宝仓"}));
 }
@@ -129,10 +139,11 @@ TEST_F(WarehouseBatch, DaysAreIgnoredWithoutRefreshAndAnEmptyListWritesNothing) 
   EXPECT_EQ(Save({}, [](htmlayout::CCoolWindow* w) { Warehouse(w, 3); }), 1);
   EXPECT_EQ(StockRows(), std::vector<std::string>{});
   EXPECT_EQ(Logs(), std::vector<std::string>{});
-  EXPECT_EQ(Save({1}, [](htmlayout::CCoolWindow* w) {
-              Warehouse(w, 3);
-              SetCtrlText(w, "#edt_fresh_day", L"0");
-            }),
+  EXPECT_EQ(Save({1},
+                 [](htmlayout::CCoolWindow* w) {
+                   Warehouse(w, 3);
+                   SetCtrlText(w, "#edt_fresh_day", L"0");
+                 }),
             1);
   EXPECT_EQ(StockRows(), (std::vector<std::string>{"1:-3/0/0/0", "2:-3/0/0/0", "3:-3/0/0/0"}));
   EXPECT_EQ(Logs(), std::vector<std::string>{"1|1|物流宝仓"});

@@ -21,8 +21,8 @@ using htmlayout::dom::element;
 namespace qvtest {
 namespace {
 
-constexpr const wchar_t* kA = L"6932000000071";  // SKU 71 of goods 32
-constexpr const wchar_t* kB = L"6932000000072";  // SKU 72
+constexpr const wchar_t* kA = L"6932000000071";     // SKU 71 of goods 32
+constexpr const wchar_t* kB = L"6932000000072";     // SKU 72
 constexpr const wchar_t* kPack = L"6900001000069";  // pack 31's own barcode
 
 class Weighing : public SpecListOnServer {
@@ -31,13 +31,14 @@ class Weighing : public SpecListOnServer {
   void SetUp() override {
     SpecListOnServer::SetUp();
     lastLog_ = Column("SELECT IFNULL(MAX(RecID), 0) FROM g_goods_editlog").at(0);
-    weights_ = Column("SELECT CONCAT(SpecID, ',', SpecWeight) FROM g_goods_goodsspec WHERE SpecID IN (31, 71, 72)");
+    weights_ =
+        Column("SELECT CONCAT(SpecID, ',', SpecWeight) FROM g_goods_goodsspec WHERE SpecID IN (31, 71, 72)");
   }
   void TearDown() override {
     for (const std::string& w : weights_) {
       const auto comma = w.find(',');
-      ExecuteWithValues(s_, "UPDATE g_goods_goodsspec SET SpecWeight=" + w.substr(comma + 1) + " WHERE SpecID=" +
-                                w.substr(0, comma));
+      ExecuteWithValues(s_, "UPDATE g_goods_goodsspec SET SpecWeight=" + w.substr(comma + 1) +
+                                " WHERE SpecID=" + w.substr(0, comma));
     }
     ExecuteWithValues(s_, "DELETE FROM g_goods_editlog WHERE RecID>" + lastLog_);
     SpecListOnServer::TearDown();
@@ -58,11 +59,13 @@ class Weighing : public SpecListOnServer {
   static std::wstring Weight(htmlayout::CCoolWindow* w) { return GetCtrlText(w, "#edt_weight", L"?"); }
   static std::wstring Status(htmlayout::CCoolWindow* w) { return GetCtrlText(w, "#txt_error", L""); }
   std::string SpecWeight(int spec) {
-    return Column("SELECT CAST(SpecWeight AS CHAR) FROM g_goods_goodsspec WHERE SpecID=" + std::to_string(spec)).at(0);
+    return Column("SELECT CAST(SpecWeight AS CHAR) FROM g_goods_goodsspec WHERE SpecID=" +
+                  std::to_string(spec))
+        .at(0);
   }
   std::vector<std::string> Logs() {
-    return Column("SELECT CONCAT(GoodsID, '|', OperatorID, '|', Summary) FROM g_goods_editlog WHERE RecID>" + lastLog_ +
-                  " ORDER BY RecID");
+    return Column("SELECT CONCAT(GoodsID, '|', OperatorID, '|', Summary) FROM g_goods_editlog WHERE RecID>" +
+                  lastLog_ + " ORDER BY RecID");
   }
 
   RecordingSoundService sounds_;
@@ -159,7 +162,8 @@ TEST_F(Weighing, ScaleWeightsArriveAndClosingUnsubscribes) {
   ASSERT_FALSE(scale.slave().empty());
   qvserial::SetSerialDevicePath(3, scale.slave());
   soci::session& config = LocalConfigSession();
-  for (const auto& [key, value] : {std::pair<std::string, int>{"escale_device_type", 1}, {"escale_com_port", 3},
+  for (const auto& [key, value] : {std::pair<std::string, int>{"escale_device_type", 1},
+                                   {"escale_com_port", 3},
                                    {"escale_bandrate", 9600}})
     config << "insert or replace into config(key, value) values(:k, :v)", soci::use(key), soci::use(value);
   std::wstring opening, weight;

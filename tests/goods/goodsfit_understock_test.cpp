@@ -19,13 +19,15 @@ class PackStock : public SpecListOnServer {
   PackStock() { window_ = "GoodsFitUnderStockWindow"; }
   void SetUp() override {
     SpecListOnServer::SetUp();
-    ExecuteWithValues(s_,
-                      "INSERT INTO g_goods_goodslist (GoodsID, ClassID, BrandID, GoodsNO, GoodsName, bMultiSpec, bFit, "
-                      "bBlockUp) VALUES (37, 2, 2, 'QV-FIT37', '缺货套装', 0, 1, 0), "
-                      "(38, 2, 2, 'QV-FIT38', '无库存行套装', 0, 1, 0)");
-    ExecuteWithValues(s_,
-                      "INSERT INTO g_goods_fitdetail (FitID, SpecID, GoodsCount, Price) VALUES (37, 60, 1, 10), "
-                      "(37, 2, 1, 10), (38, 75, 1, 5), (38, 76, 2, 5)");
+    ExecuteWithValues(
+        s_,
+        "INSERT INTO g_goods_goodslist (GoodsID, ClassID, BrandID, GoodsNO, GoodsName, bMultiSpec, bFit, "
+        "bBlockUp) VALUES (37, 2, 2, 'QV-FIT37', '缺货套装', 0, 1, 0), "
+        "(38, 2, 2, 'QV-FIT38', '无库存行套装', 0, 1, 0)");
+    ExecuteWithValues(
+        s_,
+        "INSERT INTO g_goods_fitdetail (FitID, SpecID, GoodsCount, Price) VALUES (37, 60, 1, 10), "
+        "(37, 2, 1, 10), (38, 75, 1, 5), (38, 76, 2, 5)");
   }
   void TearDown() override {
     ExecuteWithValues(s_, "DELETE FROM g_goods_fitdetail WHERE FitID IN (37, 38)");
@@ -44,8 +46,9 @@ TEST(PackStockNumber, ReadsTheLeadingInteger) {
   struct Case {
     std::wstring text;
     int number;
-  } cases[] = {{L"1.5", 1}, {L"-", 0}, {L".", 0}, {L" 7", 7}, {L"-3", -3}, {L"+4x", 4}, {L"12-3", 12},
-               {L"", 0},    {L"99999999999", 2147483647}};
+  } cases[] = {{L"1.5", 1},   {L"-", 0},   {L".", 0},
+               {L" 7", 7},    {L"-3", -3}, {L"+4x", 4},
+               {L"12-3", 12}, {L"", 0},    {L"99999999999", 2147483647}};
   for (const Case& c : cases) EXPECT_EQ(goods_fit::LeadingInt(c.text), c.number) << qv::WideToUtf8(c.text);
 }
 
@@ -56,8 +59,8 @@ TEST_F(PackStock, RelationsUseTheTypedNumberInTheChosenWarehouse) {
     std::wstring text;
     std::vector<int> shown;
   } cases[] = {
-      {1, L"1.5", {31, 35, 37}},     {1, L"-", {31, 35, 37, 38}}, {1, L"0", {31, 35, 37, 38}},
-      {3, L" 7", {38}},              {3, L"10", {31, 38}},         {2, L"11", {35}},
+      {1, L"1.5", {31, 35, 37}}, {1, L"-", {31, 35, 37, 38}}, {1, L"0", {31, 35, 37, 38}},
+      {3, L" 7", {38}},          {3, L"10", {31, 38}},        {2, L"11", {35}},
       {2, L".", {38}},
   };
   for (const Case& c : cases) {
@@ -108,7 +111,8 @@ TEST_F(PackStock, MembersWithoutAStockRowShowZero) {
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_warehouse"), json::value(2)));
     afterRebind = Find(w, L"#goodsfit_detail").select_all(L":root > tr:not(.header)").size();
   });
-  EXPECT_EQ(cells, (std::vector<std::wstring>{L"QV33-F", L"1", L"0", L"0", L"0", L"QV33-XL", L"2", L"0", L"0", L"0"}));
+  EXPECT_EQ(cells, (std::vector<std::wstring>{L"QV33-F", L"1", L"0", L"0", L"0", L"QV33-XL", L"2", L"0", L"0",
+                                              L"0"}));
   EXPECT_EQ(afterRebind, 0u);
 }
 

@@ -106,7 +106,8 @@ TEST_F(GoodsSideWindowsOnServer, WeighingOpensAsADialogAndStoresAWeight) {
     qvview::Pump();
     win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
   });
-  const std::string before = Column("SELECT CAST(SpecWeight AS CHAR) FROM g_goods_goodsspec WHERE SpecID=1").at(0);
+  const std::string before =
+      Column("SELECT CAST(SpecWeight AS CHAR) FROM g_goods_goodsspec WHERE SpecID=1").at(0);
   CMainWindow* main = OpenFromMenu(L"#li_m_goodsweighing");
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(name, "GoodsWeighingWindow");

@@ -12,7 +12,8 @@ namespace qvtest {
 
 class RecordingSoundService {
  public:
-  explicit RecordingSoundService(std::vector<std::string> names = {"success", "fail"}) : names_(std::move(names)) {
+  explicit RecordingSoundService(std::vector<std::string> names = {"success", "fail"})
+      : names_(std::move(names)) {
     instance_ = this;
     previous_ = SetSoundSink(&Sink);
   }
