@@ -5824,3 +5824,73 @@ BEGIN
   SELECT `TradeID` AS `BillID`, `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
 DELIMITER ;
+
+-- ===== Stand-ins of the goods side windows.
+DELIMITER $$
+-- Writing off a checked document takes its lines back out of (stock-in) or into
+-- (stock-out) the warehouse's stock and ends it at -1 with a "冲销" log line.
+-- Refused (Code 1) when the document is not checked, (Code 2) when its warehouse is
+-- blocked; a refusal changes nothing.
+DROP PROCEDURE IF EXISTS `SP_STOCKIN_WRITEOFF`$$
+CREATE PROCEDURE `SP_STOCKIN_WRITEOFF`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `StockinID` INT, IN `Remark` VARCHAR(1024))
+BEGIN
+  DECLARE vStatus INT DEFAULT NULL;
+  DECLARE vBlocked INT DEFAULT 0;
+  SELECT si.`Status`, IFNULL(w.`bBlockUp`, 0) INTO vStatus, vBlocked FROM `g_stock_stockin` si
+    LEFT JOIN `g_cfg_warehouselist` w ON w.`WarehouseID` = si.`WarehouseID` WHERE si.`StockinID` = `StockinID`;
+  IF IFNULL(vStatus, -99) <> 1 THEN
+    SET `Code` = 1;
+    SET `ErrorMsg` = '入库单不是已审核状态，不能冲销';
+  ELSEIF vBlocked = 1 THEN
+    SET `Code` = 2;
+    SET `ErrorMsg` = '仓库已停用，不能冲销';
+  ELSE
+    UPDATE `g_stock_spec` ss JOIN `g_stock_stockin` si ON si.`StockinID` = `StockinID` AND ss.`WarehouseID` = si.`WarehouseID`
+      JOIN `g_stock_stockindetail` d ON d.`StockinID` = si.`StockinID` AND d.`SpecID` = ss.`SpecID`
+      SET ss.`Stock` = ss.`Stock` - d.`GoodsCount`;
+    UPDATE `g_stock_stockin` SET `Status` = -1 WHERE `g_stock_stockin`.`StockinID` = `StockinID`;
+    INSERT INTO `g_stockin_log` (`StockID`, `Content`, `OperatorID`) VALUES (`StockinID`, CONCAT('冲销入库单', IFNULL(`Remark`, '')), `OperatorID`);
+    SET `Code` = 0;
+    SET `ErrorMsg` = '';
+  END IF;
+END$$
+-- New SN codes of a SKU: "<merchant code>-<batch>-<n>", the batch being the load's
+-- second count and the numbering 1..count; nothing for an unknown SKU.
+DROP PROCEDURE IF EXISTS `GOODS_SNCODE_NEW_BATCH`$$
+CREATE PROCEDURE `GOODS_SNCODE_NEW_BATCH`(IN `SNCodeNum` INT, IN `SpecID` INT, IN `SNStatus` INT, IN `SNRemark` VARCHAR(1024))
+BEGIN
+  DECLARE vCode VARCHAR(255) DEFAULT NULL;
+  DECLARE vBatch VARCHAR(32);
+  DECLARE i INT DEFAULT 1;
+  SELECT `SpecBarcode` INTO vCode FROM `g_goods_goodsspec` WHERE `g_goods_goodsspec`.`SpecID` = `SpecID`;
+  SET vBatch = CONCAT(DATE_FORMAT(NOW(), '%Y%m%d%H%i%s'), LPAD(FLOOR(RAND() * 1000), 3, '0'));
+  WHILE vCode IS NOT NULL AND i <= `SNCodeNum` DO
+    INSERT INTO `g_goods_sncode` (`SpecID`, `SNcode`, `SNRemark`, `SNStatus`, `StockinBatchNO`)
+      VALUES (`SpecID`, CONCAT(vCode, '-', vBatch, '-', LPAD(i, 4, '0')), IFNULL(`SNRemark`, ''), `SNStatus`, vBatch);
+    SET i = i + 1;
+  END WHILE;
+END$$
+DROP PROCEDURE IF EXISTS `SP_STOCKOUT_WRITEOFF`$$
+CREATE PROCEDURE `SP_STOCKOUT_WRITEOFF`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `StockoutID` INT, IN `Remark` VARCHAR(1024))
+BEGIN
+  DECLARE vStatus INT DEFAULT NULL;
+  DECLARE vBlocked INT DEFAULT 0;
+  SELECT so.`Status`, IFNULL(w.`bBlockUp`, 0) INTO vStatus, vBlocked FROM `g_stock_stockout` so
+    LEFT JOIN `g_cfg_warehouselist` w ON w.`WarehouseID` = so.`WarehouseID` WHERE so.`StockoutID` = `StockoutID`;
+  IF IFNULL(vStatus, -99) <> 1 THEN
+    SET `Code` = 1;
+    SET `ErrorMsg` = '出库单不是已审核状态，不能冲销';
+  ELSEIF vBlocked = 1 THEN
+    SET `Code` = 2;
+    SET `ErrorMsg` = '仓库已停用，不能冲销';
+  ELSE
+    UPDATE `g_stock_spec` ss JOIN `g_stock_stockout` so ON so.`StockoutID` = `StockoutID` AND ss.`WarehouseID` = so.`WarehouseID`
+      JOIN `g_stock_stockoutdetail` d ON d.`StockoutID` = so.`StockoutID` AND d.`SpecID` = ss.`SpecID`
+      SET ss.`Stock` = ss.`Stock` + d.`GoodsCount`;
+    UPDATE `g_stock_stockout` SET `Status` = -1 WHERE `g_stock_stockout`.`StockoutID` = `StockoutID`;
+    INSERT INTO `g_stockout_log` (`StockID`, `Content`, `OperatorID`) VALUES (`StockoutID`, CONCAT('冲销出库单', IFNULL(`Remark`, '')), `OperatorID`);
+    SET `Code` = 0;
+    SET `ErrorMsg` = '';
+  END IF;
+END$$
+DELIMITER ;

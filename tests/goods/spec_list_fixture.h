@@ -15,6 +15,8 @@ namespace qvtest {
 class SpecListOnServer : public PickerOnServer {
  protected:
   static constexpr const char* kWindow = "GoodsSpecWindow";
+  // The list window Open runs; other goods lists set their own.
+  const char* window_ = kWindow;
 
   void TearDown() override {
     ListImport::SetImportChoices({});
@@ -36,7 +38,7 @@ class SpecListOnServer : public PickerOnServer {
       act(w);
       if (win::IsWindow(h) && w->ModalResult == -1) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
     });
-    const int result = RunWindowModalByName(kWindow, nullptr, nullptr, nullptr);
+    const int result = RunWindowModalByName(window_, nullptr, nullptr, nullptr);
     win::PumpUntilIdle();
     while (htmlayout::CCoolWindow* w = FirstOpenWindow()) {
       win::DestroyWindow(w->hwnd());

@@ -16,34 +16,11 @@
 #include "platform/serial/serial_port.h"
 #include "services/scale/scale.h"
 #include "services/scale/scale_parser.h"
+#include "support/pty.h"
 #include "support/test_paths.h"
 #include "support/win_fixture.h"
 
 namespace {
-
-class Pty {
- public:
-  Pty() {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0) slave_ = ::ptsname(master_);
-  }
-  ~Pty() {
-    if (master_ >= 0) ::close(master_);
-  }
-  const std::string& slave() const { return slave_; }
-  void Write(const std::string& bytes) const {
-    ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), (ssize_t)bytes.size());
-  }
-  // True when no one holds the slave side open any more.
-  bool SlaveClosed() const {
-    pollfd p{master_, POLLIN, 0};
-    return ::poll(&p, 1, 0) == 1 && (p.revents & POLLHUP);
-  }
-
- private:
-  int master_ = -1;
-  std::string slave_;
-};
 
 class ScaleTest : public qvtest::WinTest {
  protected:
@@ -89,7 +66,7 @@ class ScaleTest : public qvtest::WinTest {
   }
 
   qvtest::TempDir dir_;
-  Pty pty_;
+  qvtest::Pty pty_;
   // Registered after the window system's reset.
   std::optional<qvtest::ScriptedWindowClass> cls_;
 };
