@@ -4,6 +4,8 @@
 //   FIND_IN_SET(s, list)  1-based position of s in the comma list, 0 when absent
 //   NOW()                 the test clock's time, "YYYY-MM-DD hh:mm:ss"
 //   HOUR(t)               hour of a date-time or time text
+//   IF(c, a, b)           a when c is true, else b
+//   DATEDIFF(a, b)        whole days from date b to date a
 //   LAST_INSERT_ID()      row id of the last insert on the connection
 //   FN_GENERATE_SYS_NO(table, field)  a stand-in for the server's number generator
 // NULL arguments give NULL, as in MySQL.
