@@ -55,6 +55,7 @@ TEST_F(TradePrintOnServer, UnprintedThenAllThenASearchedOrderWithGoodsAndANote) 
     in::Click(Find(w, L"#btn_show_all"));
     qvview::Pump();
     EXPECT_EQ(Total(w), unprinted);
+    EXPECT_TRUE(in::Click(Find(w, L"#left_tabs [panel=trade_filter_print]")));
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#trade_filter_print"), json::value(0)));
     qvview::Pump();
     EXPECT_EQ(Total(w), all);
@@ -72,7 +73,8 @@ TEST_F(TradePrintOnServer, UnprintedThenAllThenASearchedOrderWithGoodsAndANote) 
     EXPECT_EQ(Find(w, L"#edt_tradeno").get_value().get(L""), L"QV_PRINT_01");
 
     row.set_attribute(L"check", L"1");
-    in::Click(Find(w, L"#btn_new_note"));
+    EXPECT_TRUE(in::Click(Find(w, L"#bottom_tabinfo [panel=tab_note]")));
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_new_note")));
     qvview::Pump();
     EXPECT_EQ(Find(w, L"#note_count").text(), L"1");
   });
