@@ -5894,3 +5894,39 @@ BEGIN
   END IF;
 END$$
 DELIMITER ;
+
+-- Print centre
+-- Its order list joins the warehouses the user may see and its filters and searches
+-- read the goods lines with stock, so these stand as views over the real tables.
+ALTER TABLE `quorv`.`g_trade_tradelist` ADD COLUMN `bPrintInvoice` TINYINT NULL DEFAULT 0,
+  ADD COLUMN `PrintSendID` INT NULL DEFAULT 0,
+  ADD COLUMN `PrintSendName` VARCHAR(255) NULL DEFAULT '',
+  ADD COLUMN `PrintSendTime` DATETIME NULL DEFAULT NULL,
+  ADD COLUMN `RemarkFlag` INT NULL DEFAULT 0,
+  MODIFY COLUMN `PrintOrder` INT NULL DEFAULT 0;
+DROP TABLE IF EXISTS `V_WarehouseList`;
+CREATE VIEW `V_WarehouseList` AS
+  SELECT `WarehouseID`, `WarehouseName`, `WarehouseType` FROM `g_cfg_warehouselist` WHERE `bBlockUp` = 0;
+DROP TABLE IF EXISTS `V_TradeGoodsList`;
+CREATE VIEW `V_TradeGoodsList` AS
+  SELECT tg.`RecID`, tg.`GoodsID`, IFNULL(ss.`PositionsID`, 0) AS `PositionsID`, tg.`SpecID`, tg.`TradeID`,
+    tt.`WarehouseID` AS `WareHouseID`, gs.`Barcode`, g.`bNOByAir`, '' AS `Brand`, tg.`DiscountMoney`,
+    g.`GaugeCase`, g.`GoodsName`, g.`GoodsName2`, g.`GoodsNO`, g.`PicName`, tg.`PlatGoodsName`,
+    tg.`PlatSpecName`, IFNULL(ps.`PositionsName`, '') AS `PositionsName`,
+    IFNULL(ps.`Priority`, 0) AS `PositionsPriority`, tt.`PrintOrder`, tg.`Remark`, tg.`SellCount`,
+    tg.`SellPrice`, tg.`SellCount` * tg.`SellPrice` - tg.`DiscountMoney` AS `SellTotal`,
+    IFNULL(ss.`SndCount`, 0) AS `SndCount`, gs.`SpecBarcode`, gs.`SpecCode`, gs.`SpecName`, gs.`SpecRemark`,
+    IFNULL(ss.`Stock`, 0) AS `Stock`, tg.`TradeGoodsName`, tg.`TradeGoodsNO`, tg.`TradeSpecCode`,
+    tg.`TradeSpecName`, tt.`TradeStatus`, IF(tg.`SplitFitID` > 0, 1, 0) AS `bSplitFit`, tg.`bGift`,
+    tg.`SellCount` - tg.`BackCount` AS `RemainderSndCount`, gs.`PurchaseCount`, gs.`SpecWeight`
+  FROM `g_trade_goodslist` tg
+  JOIN `g_trade_tradelist` tt ON tt.`TradeID` = tg.`TradeID`
+  LEFT JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = tg.`SpecID`
+  LEFT JOIN `g_goods_goodslist` g ON g.`GoodsID` = tg.`GoodsID`
+  LEFT JOIN `g_stock_spec` ss ON ss.`SpecID` = tg.`SpecID` AND ss.`WarehouseID` = tt.`WarehouseID`
+  LEFT JOIN `g_cfg_positionslist` ps ON ps.`PositionsID` = ss.`PositionsID`;
+DROP TABLE IF EXISTS `V_TradeBarCodeList`;
+CREATE VIEW `V_TradeBarCodeList` AS
+  SELECT tg.`TradeID`, b.`Barcode` AS `BarCode` FROM `g_trade_goodslist` tg JOIN `g_goods_barcode` b ON b.`SpecID` = tg.`SpecID`
+  UNION SELECT tg.`TradeID`, gs.`Barcode` FROM `g_trade_goodslist` tg JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = tg.`SpecID`
+  WHERE gs.`Barcode` <> '';

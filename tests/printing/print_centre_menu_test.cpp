@@ -1,5 +1,6 @@
-// The print centre's settings are reachable from the main menu until the print centre
-// itself opens them: each item runs its window as a dialog without a parameter.
+// The print centre's settings dialogs reachable from the main menu: each item runs its
+// window as a dialog without a parameter. The print-flow options open from the print
+// centre itself.
 #include "tests/shell/main_fixture.h"
 
 namespace qvtest {
@@ -7,8 +8,8 @@ namespace {
 
 class PrintCentreMenuTest : public MainWindowFixture {};
 
-TEST_F(PrintCentreMenuTest, TheSettingsMenuRunsTheThreeDialogs) {
-  for (const char* name : {"SortBillSettingWindow", "TradeSimpleGoodsSelectWindow", "TradeTemplateWindow"})
+TEST_F(PrintCentreMenuTest, TheSettingsMenuRunsTheTwoDialogs) {
+  for (const char* name : {"TradeSimpleGoodsSelectWindow", "TradeTemplateWindow"})
     standIns.Register(name, 2);
   CMainWindow* main = LoginAndOpenMain(L"zhang");
   ASSERT_NE(main, nullptr);
@@ -17,10 +18,10 @@ TEST_F(PrintCentreMenuTest, TheSettingsMenuRunsTheThreeDialogs) {
     const char* target;
     const wchar_t* text;
   } items[] = {
-      {L"li_m_sortbill_setting", "SortBillSettingWindow", L"打印设置"},
       {L"li_m_simplegoods_select", "TradeSimpleGoodsSelectWindow", L"货品摘要筛选条件"},
       {L"li_m_trade_template", "TradeTemplateWindow", L"模板设置"},
   };
+  EXPECT_FALSE(Find(main, L"#li_m_sortbill_setting"));
   for (const auto& i : items) {
     SCOPED_TRACE(i.target);
     standIns.ClearRuns();
@@ -35,6 +36,19 @@ TEST_F(PrintCentreMenuTest, TheSettingsMenuRunsTheThreeDialogs) {
     for (const wchar_t* menu : {L"#li_setting > menu", L"#li_print_center_setting > menu"})
       EXPECT_FALSE(Find(main, menu).get_state(htmlayout::STATE_POPUP)) << menu;
   }
+}
+
+TEST_F(PrintCentreMenuTest, TheOrderMenuOpensThePrintCentreAsATab) {
+  standIns.Register("TradePrintWindow", 2);
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(Find(main, L"#li_trade #li_m_tradeprint").text(), L"单据打印");
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_tradeprint"));
+  const auto runs = standIns.Runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].name, "TradePrintWindow");
+  EXPECT_FALSE(runs[0].modal);
+  EXPECT_TRUE(Find(main, L"#tab_strip [panel=\"TradePrintWindow\"]").has_attribute(L"selected"));
 }
 
 }  // namespace

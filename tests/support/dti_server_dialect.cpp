@@ -104,6 +104,14 @@ std::string RewriteForServer(const std::string& sql, std::vector<std::string>* o
       i = j;
       continue;
     }
+    // Index hints are the server's business; SQLite plans on its own.
+    if ((i == 0 || !IsIdent(sql[i - 1])) && StartsWithNoCase(sql, i, "force index")) {
+      const std::size_t close = sql.find(')', i);
+      if (close != std::string::npos) {
+        i = close + 1;
+        continue;
+      }
+    }
     if ((i == 0 || !IsIdent(sql[i - 1])) && StartsWithNoCase(sql, i, "last_insert_id")) {
       std::size_t j = i + 14;
       while (j < sql.size() && std::isspace(static_cast<unsigned char>(sql[j]))) ++j;

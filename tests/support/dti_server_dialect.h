@@ -2,7 +2,7 @@
 // What the application server's SQL does that SQLite does not, for the SQLite
 // executor of the test peer: the paging prefix with its found-rows variable,
 // LAST_INSERT_ID(), placeholders filled per occurrence, and
-// LIKE with backslash escapes and without regard to ASCII case.
+// LIKE with backslash escapes and without regard to ASCII case, index hints dropped.
 #include <sqlite3.h>
 
 #include <string>

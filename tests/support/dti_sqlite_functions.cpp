@@ -71,6 +71,32 @@ void Now(sqlite3_context* ctx, int, sqlite3_value**) {
   sqlite3_result_text(ctx, s.now.c_str(), -1, SQLITE_TRANSIENT);
 }
 
+// MySQL's IF(cond, a, b).
+void If(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const bool yes = sqlite3_value_type(argv[0]) != SQLITE_NULL && sqlite3_value_double(argv[0]) != 0;
+  sqlite3_result_value(ctx, argv[yes ? 1 : 2]);
+}
+
+// Whole days from the second date to the first, as MySQL's DATEDIFF.
+void DateDiff(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
+  const auto day = [](const std::string& t, long long* out) {
+    int y, m, d;
+    if (std::sscanf(t.c_str(), "%d-%d-%d", &y, &m, &d) != 3 || m < 1 || d < 1) return false;
+    // Days since the civil epoch (Howard Hinnant's days_from_civil).
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    *out = era * 146097 + static_cast<long long>(doe);
+    return true;
+  };
+  long long a = 0, b = 0;
+  if (!day(Text(argv[0]), &a) || !day(Text(argv[1]), &b)) return sqlite3_result_null(ctx);
+  sqlite3_result_int64(ctx, a - b);
+}
+
 void Hour(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
   const std::string t = Text(argv[0]);
@@ -142,6 +168,8 @@ SqliteMySqlFunctions::SqliteMySqlFunctions(DtiSqliteExecutor& db) : state_(std::
   Register(h, "FN_GENERATE_SYS_NO", 2, &GenerateSysNo, state_);
   Register(h, "CONCAT", -1, &Concat, state_);
   Register(h, "TO_DAYS", 1, &ToDays, state_);
+  Register(h, "IF", 3, &If, state_);
+  Register(h, "DATEDIFF", 2, &DateDiff, state_);
 }
 
 void SqliteMySqlFunctions::SetNow(const std::string& dateTime) {

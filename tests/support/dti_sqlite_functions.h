@@ -5,6 +5,8 @@
 //   NOW()                 the test clock's time, "YYYY-MM-DD hh:mm:ss"
 //   HOUR(t)               hour of a date-time or time text
 //   TO_DAYS(d)            day number of the date part, as MySQL counts it
+//   IF(c, a, b)           a when c is true, else b
+//   DATEDIFF(a, b)        whole days from date b to date a
 //   LAST_INSERT_ID()      row id of the last insert on the connection
 //   FN_GENERATE_SYS_NO(table, field)  a stand-in for the server's number generator
 // NULL arguments give NULL, as in MySQL.

@@ -1,0 +1,70 @@
+#pragma once
+// "TradePrintWindow" (单据打印): the print centre, opened in a tab from the order menu.
+// The reviewed orders waiting for shipment, page by page, narrowed by the quick-filter
+// trees or a keyword search, with the detail tabs of the order clicked last. Takes no
+// parameter and returns nothing. Handlers of later actions hang on its event table.
+#include <map>
+#include <string>
+#include <utility>
+
+#include "app/base/embedded_window.h"
+#include "app/registry/window_classes.h"
+
+class CTradePrintWindow : public CEmbeddedWindow {
+ public:
+  static const WindowClassRegistration& Registration();
+  ~CTradePrintWindow() override;
+  void OnCreate(void* param) override;
+  bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
+
+  // Empties the order marks of the detail tabs so the next click binds them again.
+  void ClearDetailPanels();
+  void LoadDetailTab(int tradeId);
+
+ private:
+  void BindList(const char* key, const json::value& value = json::value());
+
+  bool OnTradeRowDoubleClick(const htmlayout::dom::element& he, void* params);
+  bool OnTradeRowClick(const htmlayout::dom::element& he, void* params);
+  bool OnDetailTabExpanded(const htmlayout::dom::element& he, void* params);
+  bool OnPrintFilterChanged(const htmlayout::dom::element& he, void* params);
+  bool OnTypeFilterChanged(const htmlayout::dom::element& he, void* params);
+  bool OnLogisticFilterChanged(const htmlayout::dom::element& he, void* params);
+  bool OnShopFilterChanged(const htmlayout::dom::element& he, void* params);
+  bool OnInvoiceModeChanged(const htmlayout::dom::element& he, void* params);
+  bool OnRemarkChoiceChanged(const htmlayout::dom::element& he, void* params);
+  void OnAppendRemark();
+  void OnSearch();
+  void OnSearchCancel();
+  void OnExport();
+  void OnExportDetail();
+  bool OnFlagFilterChanged(const htmlayout::dom::element& he, void* params);
+  void OnNewNote();
+  void OnModifyNote();
+  void OnSortBillSetting();
+  bool OnWarehouseListClosed(const htmlayout::dom::element& he, void* params);
+  void OnGoodsGather();
+  void OnOneGoodsType();
+  bool OnCopyRows(const htmlayout::dom::element& he, void* params);
+
+  bool BindTree(const char* key, const json::value& value);
+  void ShowNoteCount(int count);
+
+  htmlayout::dom::element tradeList_;
+  htmlayout::dom::element goodsList_;
+  htmlayout::dom::element logList_;
+  htmlayout::dom::element noteList_;
+  htmlayout::dom::element payList_;
+  htmlayout::dom::element sendBillTemplate_;
+  htmlayout::dom::element moreOrderList_;
+  htmlayout::dom::element tradeInfo_;
+  htmlayout::dom::element stockList_;
+  int currentTradeId_ = 0;
+  int simpleGoodsClassId_ = 0;
+  std::map<int, std::pair<int, int>> goodsConditions_;  // SpecID -> (GoodsType, GoodsCount)
+  std::map<int, std::wstring> simpleGoodsConditions_;   // TypeID -> Statement
+  int condition_ = 0;
+  std::wstring currentDetailTab_ = L"tab_goods";
+  int onlyInclude_ = 0;
+  htmlayout::dom::element filterPanel_;
+};

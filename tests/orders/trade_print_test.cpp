@@ -1,0 +1,492 @@
+// The print centre over the dti test peer with a SQLite file: the first list, the
+// detail tabs loaded once per order, the quick-filter trees, the keyword searches with
+// the values they bind, the print remark and notes, and the order-list export.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/elements/element_helpers.h"
+#include "db/localconfig/local_config.h"
+#include "db/soci/soci_adapter.h"
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/input.h"
+#include "services/field_transform/transforms.h"
+#include "support/stand_in_windows.h"
+#include "support/test_paths.h"
+#include "tests/services/export_fixture.h"
+#include "tests/services/window_steps.h"
+
+namespace in = htmlayout::input;
+using htmlayout::dom::element;
+
+namespace qvtest {
+namespace {
+
+const char* kTables = R"(
+drop table g_trade_tradelist;
+create table g_trade_tradelist(TradeID INTEGER PRIMARY KEY, TradeNO VARCHAR(255), TradeNO2 VARCHAR(255) DEFAULT '',
+  CustomerID INT DEFAULT 0, PayTime DATETIME, TradeTime DATETIME, TradeType INT DEFAULT 1, TradeFlagID INT DEFAULT 0,
+  RemarkFlag INT DEFAULT 0, ShopID INT DEFAULT 1, WarehouseID INT DEFAULT 1, TradeFrom VARCHAR(255) DEFAULT '',
+  SndTo VARCHAR(255) DEFAULT '', Adr VARCHAR(255) DEFAULT '', Tel VARCHAR(255) DEFAULT '', GoodsTotal DECIMAL DEFAULT 0,
+  PostageTotal DECIMAL DEFAULT 0, FavourableTotal DECIMAL DEFAULT 0, RcvTotal DECIMAL DEFAULT 0,
+  GoodsChanged VARCHAR(255) DEFAULT '', EstimateWeight DECIMAL DEFAULT 0, Weight DECIMAL DEFAULT 0,
+  InvoiceTitle VARCHAR(255) DEFAULT '', bPrintExpress TINYINT DEFAULT 0, bPrintSndBill TINYINT DEFAULT 0,
+  bStockout TINYINT DEFAULT 0, LogisticID INT DEFAULT 0, PostID VARCHAR(64) DEFAULT '',
+  CustomerRemark VARCHAR(255) DEFAULT '', Remark VARCHAR(255) DEFAULT '', PrintCollectNO VARCHAR(255) DEFAULT '',
+  PrintOrder INT DEFAULT 0, PrintBatchNO VARCHAR(255) DEFAULT '', ChkTime DATETIME, PrinterTime DATETIME,
+  SellSkuCount DECIMAL DEFAULT 1, CheckoutOperatorName VARCHAR(255) DEFAULT '', TopLogisticID INT DEFAULT 0,
+  TopLogisticMsg TEXT DEFAULT '', Reserved1 VARCHAR(255) DEFAULT '', Reserved2 VARCHAR(255) DEFAULT '',
+  AppendRemark VARCHAR(255) DEFAULT '', bPrintInvoice TINYINT DEFAULT 0, bFreezed TINYINT DEFAULT 0,
+  CheckoutOperatorID INT DEFAULT 0, bInvoice TINYINT DEFAULT 0, TradeStatus INT DEFAULT 5, RefundStatus INT DEFAULT 0,
+  ChargeType INT DEFAULT 0, bSnd TINYINT DEFAULT 0, GoodsTypeCount DECIMAL DEFAULT 1, PickerID INT DEFAULT 0);
+create table g_trade_extend(TradeID INT, LogisticError VARCHAR(255), LbpCky2Name VARCHAR(255), LbpPartner VARCHAR(255),
+  bPreLogisticSyn TINYINT, SimpleGoods VARCHAR(255), LbpDataLoaded VARCHAR(255));
+create table g_customer_customerlist(CustomerID INT, NickName VARCHAR(255));
+create table V_WarehouseList(WarehouseID INT);
+insert into V_WarehouseList values(1);
+create table V_TradeGoodsList(RecID INT, TradeID INT, SpecBarcode VARCHAR(255), TradeGoodsNO VARCHAR(255),
+  TradeGoodsName VARCHAR(255), TradeSpecCode VARCHAR(255), TradeSpecName VARCHAR(255), PositionsName VARCHAR(255),
+  PositionsPriority INT, PlatGoodsName VARCHAR(255), PlatSpecName VARCHAR(255), SellCount DECIMAL, SellPrice DECIMAL,
+  DiscountMoney DECIMAL, SellTotal DECIMAL, SpecWeight DECIMAL, GaugeCase VARCHAR(255), Remark VARCHAR(255),
+  bGift TINYINT, GoodsName2 VARCHAR(255));
+create table g_trade_log(RecID INTEGER PRIMARY KEY, TradeID INT, OperatorID INT, LogDetail VARCHAR(255),
+  LogTime DATETIME, Type INT DEFAULT 0);
+create table g_sys_userlist(UID INT, UserName VARCHAR(255));
+create table g_api_tradelist(TradeID INT, TradeNO VARCHAR(255), NickName VARCHAR(255), TotalMoney DECIMAL,
+  PayAccount VARCHAR(255), PayTime DATETIME);
+drop table g_goods_goodsspec;
+create table g_goods_goodsspec(SpecID INT, GoodsID INT, SpecName VARCHAR(255), SpecBarCode VARCHAR(255));
+create table g_trade_goodslist(RecID INT, TradeID INT, SpecID INT);
+create table g_cfg_sendbilltemplate(TemplateID INT, TemplateName VARCHAR(255), bBlockUp TINYINT);
+insert into g_cfg_sendbilltemplate values(3, '发货单A', 0), (4, '发货单B', 0);
+insert into g_customer_customerlist values(1, 'li ming'), (2, 'O''Brien');
+insert into g_trade_tradelist(TradeID, TradeNO, CustomerID, SndTo, ChkTime, AppendRemark, Remark, TradeNO2, Tel)
+  values(1, 'A_1', 1, '张三', '2026-01-03 10:00:00', '易碎', '客服说', 'TB-1', '13812345678'),
+        (2, 'AB1', 2, 'O''Brien', '2026-01-02 10:00:00', '', '', 'TB-2', '13900000000');
+insert into g_trade_tradelist(TradeID, TradeNO, bPrintExpress, ChkTime) values(3, 'P3', 1, '2026-01-01 10:00:00');
+insert into g_trade_tradelist(TradeID, TradeNO, TradeStatus) values(4, 'R4', 2);
+insert into V_TradeGoodsList(RecID, TradeID, TradeGoodsName, SellCount, SellPrice, DiscountMoney, PositionsPriority)
+  values(1, 1, '保温杯', 2, 10, 0, 1), (2, 2, '杯套', 1, 5, 0, 1);
+insert into g_sys_userlist values(9, '张敏'), (8, '李四');
+insert into g_trade_log(TradeID, OperatorID, LogDetail, LogTime, Type) values
+  (1, 9, '我的便签', '2026-01-02 03:04:05', 1), (1, 8, '别人的便签', '2026-01-02 03:05:05', 1),
+  (1, 9, '第三条', '2026-01-02 03:06:05', 1);
+)";
+
+class TradePrintTest : public ServicesWindowTest {
+ protected:
+  void SetUp() override {
+    ServicesWindowTest::SetUp();
+    FieldTransform::RegisterTransforms();
+    db_.Exec(kTables);
+    LogIn(9);
+    OpenLocalConfigDb("sqlite3://db=" + (dir_.path() / "config.qvx").string());
+  }
+
+  void TearDown() override {
+    CloseLocalConfigDb();
+    ServicesWindowTest::TearDown();
+  }
+  static void PutLocal(const std::string& key, const char* value) {
+    std::string k = key;
+    LocalConfigSession() << "delete from config where key=?", soci::use(k);
+    if (!value) return;
+    std::string v = value;
+    LocalConfigSession() << "insert into config(key, value) values(?, ?)", soci::use(k), soci::use(v);
+  }
+  // Runs `act` in the dialog the next step opens over the print centre (the active
+  // window), then closes it if the step left it open.
+  static void InDialog(const std::string& name, std::function<void(htmlayout::CCoolWindow*)> act) {
+    PostGuiTask([name, act] {
+      auto* d = reinterpret_cast<htmlayout::CCoolWindow*>(
+          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+      if (!d || GetWindowRegistryName(d) != name) {
+        ADD_FAILURE() << name << " is not the active window";
+        return;
+      }
+      act(d);
+      if (d->ModalResult == -1) win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+  }
+  // Opens the print centre, runs `act` in it and closes it.
+  void Open(std::function<void(htmlayout::CCoolWindow*)> act) {
+    InWindow("TradePrintWindow", act);
+    RunWindowModalByName("TradePrintWindow", nullptr, nullptr, nullptr);
+  }
+  std::vector<DtiRequest> Sent(const std::string& part) const {
+    std::vector<DtiRequest> out;
+    for (const DtiRequest& r : Requests())
+      if (r.sql.find(part) != std::string::npos) out.push_back(r);
+    return out;
+  }
+  // Statements run since `from`, whose text holds `part`.
+  std::size_t SentSince(std::size_t from, const std::string& part) const {
+    const std::vector<DtiRequest> all = Requests();
+    std::size_t n = 0;
+    for (std::size_t i = from; i < all.size(); ++i) n += all[i].sql.find(part) != std::string::npos;
+    return n;
+  }
+  static std::vector<int> Ids(htmlayout::CCoolWindow* w) {
+    std::vector<int> out;
+    for (const element& row : Find(w, L"#trade_list").select_all(L":root > tr[rec_id]"))
+      out.push_back(row.get_attribute_int(L"rec_id", 0));
+    return out;
+  }
+  static element Row(htmlayout::CCoolWindow* w, int id) {
+    return Find(w, (L"#trade_list > tr[rec_id=\"" + std::to_wstring(id) + L"\"]").c_str());
+  }
+  static void ClickRow(htmlayout::CCoolWindow* w, int id) {
+    EXPECT_TRUE(in::Click(Row(w, id))) << id;
+    qvview::Pump();
+  }
+  static void ShowTab(htmlayout::CCoolWindow* w, const wchar_t* panel) {
+    EXPECT_TRUE(in::Click(Find(w, (L"#bottom_tabinfo [panel=" + std::wstring(panel) + L"]").c_str())));
+    qvview::Pump();
+  }
+  static void Search(htmlayout::CCoolWindow* w, int type, const std::wstring& text) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_search_type"), json::value(type)));
+    SetCtrlText(w, "#t_search_keyword", L"");
+    if (!text.empty()) in::TypeText(Find(w, L"#t_search_keyword"), text);
+    in::Click(Find(w, L"#btn_search"));
+    qvview::Pump();
+  }
+  // The bound values of a request, as text.
+  static std::vector<std::string> Values(const DtiRequest& r) {
+    std::vector<std::string> out;
+    for (const std::string& u : r.UseTexts()) {
+      const std::size_t colon = u.find(':', u.find('='));
+      out.push_back(colon == std::string::npos ? u : u.substr(colon + 1));
+    }
+    return out;
+  }
+  std::vector<std::string> LastListValues() const {
+    const std::vector<DtiRequest> all = Sent("FROM g_trade_tradelist");
+    return all.empty() ? std::vector<std::string>{} : Values(all.back());
+  }
+  // Brings the tree's left tab to the front first, as a user does.
+  static void ChooseOptionIn(htmlayout::CCoolWindow* w, const wchar_t* tree, int value) {
+    const element panel = Find(w, tree).parent();
+    if (!panel.has_attribute(L"selected"))
+      EXPECT_TRUE(in::Click(Find(w, (L"#left_tabs [panel=" + std::wstring(panel.get_attribute(L"name", L"")) + L"]").c_str())));
+    EXPECT_TRUE(in::ChooseOption(Find(w, tree), json::value(value))) << value;
+    qvview::Pump();
+  }
+  std::string LastListSql() const {
+    const std::vector<DtiRequest> all = Sent("FROM g_trade_tradelist");
+    return all.empty() ? "" : all.back().sql;
+  }
+
+  TempDir dir_;
+  StandInWindows standIns_;
+};
+
+TEST_F(TradePrintTest, OpensOnUnprintedWaybillsWithGoodsTabAndRememberedTemplate) {
+  struct Case {
+    const char* what;
+    const char* setting;  // trade_PrintSndTemplateID, null: none
+    std::vector<std::pair<const char*, int>> sys;
+    std::wstring sendStyle, sendText;
+    std::wstring templateValue;
+  };
+  const Case cases[] = {
+      {"no settings", nullptr, {}, L"", L"直接发货", L""},
+      {"template 4, send goods", "4", {{"trade_bOpenSendGoods", 1}}, L"", L"直接出库", L"4"},
+      {"confirm wins", nullptr, {{"trade_bOpenSendGoods", 1}, {"trade_bOpenConfirmGoods", 1}}, L"display:none",
+       L"直接发货", L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    db_.Exec("delete from g_cfg_sys");
+    for (const auto& [key, value] : c.sys)
+      db_.Exec("insert into g_cfg_sys(CfgKey, CfgValue) values('" + std::string(key) + "','" + std::to_string(value) + "')");
+    PutLocal("trade_PrintSndTemplateID", c.setting);
+    Open([&](htmlayout::CCoolWindow* w) {
+      EXPECT_EQ(win::GetWindowTextW(w->hwnd()), L"单据打印");
+      EXPECT_EQ(Ids(w), (std::vector<int>{1, 2}));
+      EXPECT_NE(LastListSql().find("bPrintExpress=0"), std::string::npos);
+      EXPECT_TRUE(Find(w, L"#bottom_tabinfo [panel=tab_goods]").has_attribute(L"selected"));
+      EXPECT_TRUE(Find(w, L"#btn_asc").is_visible());
+      EXPECT_EQ(Find(w, L"#btn_send_goods").get_attribute(L"style", L""), c.sendStyle);
+      EXPECT_EQ(Find(w, L"#btn_send_goods").text(), c.sendText);
+      const element tpl = Find(w, L"#sendbill_template");
+      EXPECT_EQ(tpl.select_all(L"option").size(), 3u);
+      EXPECT_EQ(GetElementValue(tpl).is_undefined() ? L"" : ElementValueText(tpl, L""), c.templateValue);
+    });
+  }
+}
+
+TEST_F(TradePrintTest, DetailTabsLoadOncePerOrderUntilTheListIsBoundAgain) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    std::size_t at = RequestCount();
+    ClickRow(w, 1);
+    // Showing the goods tab again asks nothing: the list holds that order.
+    ShowTab(w, L"tab_pay");
+    ShowTab(w, L"tab_goods");
+    EXPECT_EQ(SentSince(at, "FROM V_TradeGoodsList"), 1u);
+    EXPECT_EQ(Find(w, L"#goods_list").get_attribute(L"trade_id", L""), L"1");
+    EXPECT_NE(Find(w, L"#goods_list").text().find(L"保温杯"), std::wstring::npos);
+    EXPECT_EQ(Find(w, L"#append_remark").text(), L"易碎");
+    EXPECT_EQ(ElementValueText(Find(w, L"#edt_tradeno2"), L""), L"TB-1");
+    // Three notes show red and larger.
+    EXPECT_EQ(Find(w, L"#note_count").text(), L"3");
+    EXPECT_EQ(Find(w, L"#note_count").get_style_attribute(L"color"), L"red");
+    EXPECT_EQ(SentSince(at, "g_trade_log"), 1u);
+
+    // Another order with no notes clears the style.
+    ClickRow(w, 2);
+    EXPECT_EQ(Find(w, L"#note_count").text(), L"0");
+    EXPECT_EQ(Find(w, L"#note_count").get_style_attribute(L"color"), L"");
+
+    // A rebind empties the marks: the same order loads again.
+    at = RequestCount();
+    ChooseOptionIn(w, L"#trade_filter_print", 0);
+    ClickRow(w, 2);
+    EXPECT_EQ(SentSince(at, "FROM V_TradeGoodsList"), 1u);
+
+    // The log tab loads the current order only when opened, once.
+    at = RequestCount();
+    ShowTab(w, L"tab_log");
+    ShowTab(w, L"tab_log");
+    EXPECT_TRUE(Find(w, L"body").has_attribute(L"sortbutton"));
+    EXPECT_EQ(SentSince(at, "tl.Type<>0"), 1u);
+    ShowTab(w, L"tab_goods");
+    EXPECT_FALSE(Find(w, L"body").has_attribute(L"sortbutton"));
+  });
+}
+
+TEST_F(TradePrintTest, LogTabWithoutACurrentRowLoadsNothingAndAFailedNoteCountIsShown) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    const std::size_t at = RequestCount();
+    ShowTab(w, L"tab_log");
+    EXPECT_EQ(SentSince(at, "g_trade_log"), 0u);
+    EXPECT_TRUE(Find(w, L"body").has_attribute(L"sortbutton"));
+
+    FailWhen("IFNULL(COUNT(RecID),0)");
+    boxes_.ExpectMessageBox(win::IDOK);
+    ClickRow(w, 1);
+    FailWhen("");
+    EXPECT_EQ(Find(w, L"#trade_loglist").get_attribute(L"trade_id", L""), L"");
+  });
+}
+
+TEST_F(TradePrintTest, TreeChoicesBindTheirStatementAndClearTheDetailMarks) {
+  struct Case {
+    const wchar_t* tree;
+    int value;
+    const char* condition;  // part of the statement bound; null: nothing bound
+    std::vector<std::string> values;
+  };
+  const Case cases[] = {
+      {L"#trade_filter_print", 4, "bPrintSndBill=0", {}},
+      {L"#trade_filter_print", 5, "bPrintExpress=0", {}},
+      // The root last: choosing it folds its children away.
+      {L"#trade_filter_print", 0, "WHERE TradeStatus=5 ORDER BY", {}},
+      {L"#trade_filter_type", 13, "bPrintExpress=0", {}},
+      {L"#trade_filter_type", 7, "vt.ChargeType=4", {}},
+      {L"#trade_filter_type", 3, "tt.TradeID<>tt2.TradeID", {}},
+      {L"#trade_filter_type", 87, "ggl.bLarge=1", {}},
+      {L"#trade_filter_type", 12, nullptr, {}},
+      {L"#trade_filter_logistic", 0, "WHERE TradeStatus=5 ORDER BY", {}},
+      {L"#trade_filter_flag", 0, "WHERE TradeStatus=5 ORDER BY", {}},
+  };
+  Open([&](htmlayout::CCoolWindow* w) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << qv::WideToUtf8(c.tree) << " " << c.value);
+      in::Click(Find(w, L"#btn_search_cancel"));
+      qvview::Pump();
+      ClickRow(w, 1);
+      ASSERT_EQ(Find(w, L"#goods_list").get_attribute(L"trade_id", L""), L"1");
+      const std::size_t at = RequestCount();
+      // Options the page lacks are added as a tree would list them from the server.
+      element tree = Find(w, c.tree);
+      if (!tree.find_first((L"option[value=\"" + std::to_wstring(c.value) + L"\"]").c_str())) {
+        element option = element::create(*tree.document(), L"option", L"x");
+        option.set_attribute(L"value", std::to_wstring(c.value).c_str());
+        tree.append(option);
+      }
+      ChooseOptionIn(w, c.tree, c.value);
+      EXPECT_EQ(Find(w, L"#goods_list").get_attribute(L"trade_id", L""), L"");
+      if (!c.condition) {
+        EXPECT_EQ(SentSince(at, "FROM g_trade_tradelist"), 0u);
+        continue;
+      }
+      EXPECT_GE(SentSince(at, c.condition), 1u) << LastListSql();
+      EXPECT_EQ(LastListValues(), c.values);
+    }
+  });
+}
+
+TEST_F(TradePrintTest, LogisticShopAndFlagTreesBindTheChosenId) {
+  const struct {
+    const wchar_t* tree;
+    const char* condition;
+  } trees[] = {{L"#trade_filter_logistic", "vt.LogisticID = :LogisticID"},
+               {L"#trade_filter_shop", "vt.ShopID = :ShopID"},
+               {L"#trade_filter_flag", "TradeFlagID=:TradeFlagID"}};
+  Open([&](htmlayout::CCoolWindow* w) {
+    for (const auto& t : trees) {
+      SCOPED_TRACE(qv::WideToUtf8(t.tree));
+      element tree = Find(w, t.tree);
+      element option = element::create(*tree.document(), L"option", L"x");
+      option.set_attribute(L"value", L"7");
+      tree.append(option);
+      ChooseOptionIn(w, t.tree, 7);
+      const std::vector<DtiRequest> sent = Sent("FROM g_trade_tradelist");
+      ASSERT_FALSE(sent.empty());
+      EXPECT_NE(sent.back().sql.find(t.condition), std::string::npos) << sent.back().sql;
+      EXPECT_EQ(LastListValues(), (std::vector<std::string>{"7"}));
+    }
+  });
+}
+
+TEST_F(TradePrintTest, SearchesBindTheKeywordAsTypedOrAsALiteralPattern) {
+  db_.Exec("insert into g_api_tradelist(TradeNO, NickName) values('TB-2', 'O''Brien');"
+           "insert into g_goods_goodsspec values(5, 1, 'S', 'SKU-5')");
+  struct Case {
+    int type;
+    std::wstring keyword;
+    const char* key;  // a part of the statement; null: no list statement
+    std::vector<std::string> values;
+    const wchar_t* message;  // null: none
+    std::vector<int> ids;    // rows shown afterwards
+  };
+  const Case cases[] = {
+      // The order number is matched as typed: "_" is no wildcard and no escape is added.
+      {0, L" A_1 ", "vt.TradeNO=:TradeNO", {"A_1"}, nullptr, {1}},
+      {0, L"A%1", "vt.TradeNO=:TradeNO", {"A%1"}, nullptr, {}},
+      {1, L"li ming", "cl.NickName like", {"li%ming%"}, nullptr, {1}},
+      {13, L"O'Brien", "vt.SndTo LIKE", {"%O'Brien%"}, nullptr, {2}},
+      {13, L"50%", "vt.SndTo LIKE", {"%50\\%%"}, nullptr, {}},
+      {4, L"北京 朝阳", "vt.Adr like", {"%北京%朝阳%"}, nullptr, {}},
+      {5, L"138", nullptr, {}, L"按电话查询需至少输入前四位数", {1, 2}},
+      {5, L"1381", "vt.Tel like", {"1381%"}, nullptr, {1}},
+      {2, L"TB-2", "FIND_IN_SET", {"2", "TB-2"}, nullptr, {2}},
+      {2, L"TB-1", "TradeNO2 LIKE", {"%TB-1%"}, nullptr, {1}},
+      {11, L"SKU-404", nullptr, {}, L"未找到该商家编码对应的商品!", {1, 2}},
+      {11, L"SKU-5", "tgs.SpecID=:SpecID", {"5"}, nullptr, {}},
+      {0, L"   ", nullptr, {}, L"输入查询关键字!", {1, 2}},
+  };
+  Open([&](htmlayout::CCoolWindow* w) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.type << " " << qv::WideToUtf8(c.keyword));
+      // Each case starts from the first list.
+      in::Click(Find(w, L"#btn_search_cancel"));
+      qvview::Pump();
+      const std::size_t at = RequestCount();
+      if (c.message) boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+      Search(w, c.type, c.keyword);
+      if (c.key) {
+        EXPECT_GE(SentSince(at, c.key), 1u) << LastListSql();
+        EXPECT_EQ(LastListValues(), c.values);
+      } else {
+        EXPECT_EQ(SentSince(at, "FROM g_trade_tradelist vt"), 0u);
+      }
+      EXPECT_EQ(Ids(w), c.ids);
+    }
+  });
+}
+
+TEST_F(TradePrintTest, PrintRemarkStartsFromTheCheckedOrderAndSkipsAnUnchangedText) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    // Order 2 is clicked last, order 1 is the first checked.
+    ClickRow(w, 2);
+    Row(w, 1).set_attribute(L"check", L"1");
+    std::wstring shown;
+    const auto answer = [&](const std::wstring& text) {
+      InDialog("FeedBackWindow", [&shown, text](htmlayout::CCoolWindow* p) {
+        const element area = Find(p, L"#input_textarea_text");
+        shown = area.get_value().get(L"");
+        in::SetEditValue(area, text);
+        in::Click(Find(p, L"#btn_save"));
+      });
+    };
+    answer(L"易碎  ");
+    std::size_t at = RequestCount();
+    in::Click(Find(w, L"#btn_append_remark"));
+    qvview::Pump();
+    EXPECT_EQ(shown, L"易碎");
+    EXPECT_EQ(SentSince(at, "AppendRemark"), 0u);
+    EXPECT_EQ(SentSince(at, "g_trade_log"), 0u);
+
+    answer(L"轻放");
+    in::Click(Find(w, L"#btn_append_remark"));
+    qvview::Pump();
+    EXPECT_EQ(QueryText("select AppendRemark from g_trade_tradelist where TradeID=1"), "轻放");
+    EXPECT_EQ(QueryText("select AppendRemark from g_trade_tradelist where TradeID=2"), "");
+    EXPECT_EQ(Row(w, 1).get_attribute(L"data-AppendRemark", L""), L"轻放");
+    EXPECT_EQ(Find(w, L"#append_remark").text(), L"轻放");
+  });
+}
+
+TEST_F(TradePrintTest, NotesAreAddedAndOnlyTheirAuthorChangesThem) {
+  standIns_.Register("TradeInputWindow", 1, [](const StandInRun&, void* p) {
+    static_cast<json::value*>(p)->set_item("Note", json::value(L"新便签"));
+  });
+  Open([&](htmlayout::CCoolWindow* w) {
+    ClickRow(w, 2);
+    Row(w, 2).set_attribute(L"check", L"1");
+    ShowTab(w, L"tab_note");
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_new_note")));
+    qvview::Pump();
+    EXPECT_EQ(QueryText("select LogDetail from g_trade_log where TradeID=2 and Type=1"), "新便签");
+    EXPECT_EQ(Find(w, L"#note_count").text(), L"1");
+    EXPECT_EQ(Find(w, L"#note_count").get_style_attribute(L"color"), L"red");
+
+    ClickRow(w, 1);
+    const std::vector<element> notes = Find(w, L"#trade_notelist").select_all(L"tr[rec_id]");
+    ASSERT_EQ(notes.size(), 3u);
+    // The newest first: "第三条" (mine), "别人的便签", "我的便签".
+    notes[1].set_attribute(L"check", L"1");
+    standIns_.ClearRuns();
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"你不是此条便签的创建者，不能修改此便签!");
+    in::Click(Find(w, L"#btn_mdy_note"));
+    qvview::Pump();
+    EXPECT_TRUE(standIns_.Runs().empty());
+    EXPECT_EQ(QueryText("select LogDetail from g_trade_log where RecID=2"), "别人的便签");
+
+    notes[1].remove_attribute(L"check");
+    notes[0].set_attribute(L"check", L"1");
+    in::Click(Find(w, L"#btn_mdy_note"));
+    qvview::Pump();
+    ASSERT_EQ(standIns_.Runs().size(), 1u);
+    EXPECT_EQ(QueryText("select LogDetail from g_trade_log where RecID=3"), "新便签");
+  });
+}
+
+TEST_F(TradePrintTest, ExportWritesTheSendStateAsTextAndTheDetailsFormExportsNothing) {
+  db_.Exec("update g_trade_tradelist set bSnd=1 where TradeID=2");
+  const std::filesystem::path file = dir_.path() / "orders.csv";
+  Open([&](htmlayout::CCoolWindow* w) {
+    InDialog("ExportFieldWindow", [](htmlayout::CCoolWindow* d) { in::Click(Find(d, L"#btn_ok")); });
+    boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_export")));
+    qvview::Pump();
+
+    ShowTab(w, L"tab_tradeinfo");
+    in::Click(Find(w, L"#btn_export_detail"));
+    qvview::Pump();
+  });
+  const std::string csv = ReadFileBytes(file);
+  EXPECT_NE(csv.find("未发货"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("已发货"), std::string::npos) << csv;
+}
+
+TEST_F(TradePrintTest, GoodsSummaryOpensForStatusFiveOrSaysItIsUnavailable) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
+    in::Click(Find(w, L"#btn_trade_goods_gather"));
+    qvview::Pump();
+  });
+  int status = 0;
+  standIns_.Register("TradeGatherWindow", 2, [&](const StandInRun&, void* p) { status = *static_cast<int*>(p); });
+  Open([&](htmlayout::CCoolWindow* w) {
+    in::Click(Find(w, L"#btn_trade_goods_gather"));
+    qvview::Pump();
+  });
+  EXPECT_EQ(status, 5);
+}
+
+}  // namespace
+}  // namespace qvtest
