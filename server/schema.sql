@@ -5741,6 +5741,7 @@ DROP TABLE IF EXISTS `quorv`.`V_TradeGoodsList`;
 CREATE OR REPLACE VIEW `quorv`.`V_TradeGoodsList` AS
   SELECT g.`RecID`, g.`TradeID`, g.`GoodsID`, g.`SpecID`, t.`WarehouseID` AS `WareHouseID`, t.`TradeStatus`,
          IFNULL(ss.`PositionsID`, 0) AS `PositionsID`, IFNULL(p.`PositionsName`, '') AS `PositionsName`,
+         IFNULL(p.`Priority`, 0) AS `PositionsPriority`,
          IFNULL(sp.`Barcode`, '') AS `Barcode`, IFNULL(sp.`SpecBarcode`, '') AS `SpecBarcode`,
          IFNULL(sp.`SpecCode`, '') AS `SpecCode`, IFNULL(sp.`SpecName`, '') AS `SpecName`,
          IFNULL(sp.`SpecRemark`, '') AS `SpecRemark`, IFNULL(sp.`SpecPicName`, '') AS `SpecPicName`,
@@ -5777,9 +5778,13 @@ CREATE OR REPLACE VIEW `quorv`.`V_TradeList3` AS
   LEFT JOIN `quorv`.`g_cfg_shoplist` s ON s.`ShopID` = t.`ShopID`
   LEFT JOIN `quorv`.`g_cfg_logisticlist` l ON l.`LogisticID` = t.`LogisticID`
   LEFT JOIN `quorv`.`g_customer_customerlist` c ON c.`CustomerID` = t.`CustomerID`;
+-- The SKU's own barcode counts too, as a search by barcode expects.
 CREATE OR REPLACE VIEW `quorv`.`V_TradeBarCodeList` AS
   SELECT g.`TradeID`, g.`SpecID`, b.`Barcode`, b.`GoodsCount`, b.`type`
-  FROM `quorv`.`g_trade_goodslist` g JOIN `quorv`.`g_goods_barcode` b ON b.`SpecID` = g.`SpecID`;
+  FROM `quorv`.`g_trade_goodslist` g JOIN `quorv`.`g_goods_barcode` b ON b.`SpecID` = g.`SpecID`
+  UNION SELECT g.`TradeID`, g.`SpecID`, gs.`Barcode`, 1, 0
+  FROM `quorv`.`g_trade_goodslist` g JOIN `quorv`.`g_goods_goodsspec` gs ON gs.`SpecID` = g.`SpecID`
+  WHERE gs.`Barcode` <> '';
 
 DELIMITER $$
 DROP PROCEDURE IF EXISTS `SP_CHECK_TRADES`$$
@@ -5902,31 +5907,6 @@ ALTER TABLE `quorv`.`g_trade_tradelist` ADD COLUMN `bPrintInvoice` TINYINT NULL 
   ADD COLUMN `PrintSendID` INT NULL DEFAULT 0,
   ADD COLUMN `PrintSendName` VARCHAR(255) NULL DEFAULT '',
   ADD COLUMN `PrintSendTime` DATETIME NULL DEFAULT NULL,
-  ADD COLUMN `RemarkFlag` INT NULL DEFAULT 0,
   MODIFY COLUMN `PrintOrder` INT NULL DEFAULT 0;
-DROP TABLE IF EXISTS `V_WarehouseList`;
-CREATE VIEW `V_WarehouseList` AS
-  SELECT `WarehouseID`, `WarehouseName`, `WarehouseType` FROM `g_cfg_warehouselist` WHERE `bBlockUp` = 0;
-DROP TABLE IF EXISTS `V_TradeGoodsList`;
-CREATE VIEW `V_TradeGoodsList` AS
-  SELECT tg.`RecID`, tg.`GoodsID`, IFNULL(ss.`PositionsID`, 0) AS `PositionsID`, tg.`SpecID`, tg.`TradeID`,
-    tt.`WarehouseID` AS `WareHouseID`, gs.`Barcode`, g.`bNOByAir`, '' AS `Brand`, tg.`DiscountMoney`,
-    g.`GaugeCase`, g.`GoodsName`, g.`GoodsName2`, g.`GoodsNO`, g.`PicName`, tg.`PlatGoodsName`,
-    tg.`PlatSpecName`, IFNULL(ps.`PositionsName`, '') AS `PositionsName`,
-    IFNULL(ps.`Priority`, 0) AS `PositionsPriority`, tt.`PrintOrder`, tg.`Remark`, tg.`SellCount`,
-    tg.`SellPrice`, tg.`SellCount` * tg.`SellPrice` - tg.`DiscountMoney` AS `SellTotal`,
-    IFNULL(ss.`SndCount`, 0) AS `SndCount`, gs.`SpecBarcode`, gs.`SpecCode`, gs.`SpecName`, gs.`SpecRemark`,
-    IFNULL(ss.`Stock`, 0) AS `Stock`, tg.`TradeGoodsName`, tg.`TradeGoodsNO`, tg.`TradeSpecCode`,
-    tg.`TradeSpecName`, tt.`TradeStatus`, IF(tg.`SplitFitID` > 0, 1, 0) AS `bSplitFit`, tg.`bGift`,
-    tg.`SellCount` - tg.`BackCount` AS `RemainderSndCount`, gs.`PurchaseCount`, gs.`SpecWeight`
-  FROM `g_trade_goodslist` tg
-  JOIN `g_trade_tradelist` tt ON tt.`TradeID` = tg.`TradeID`
-  LEFT JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = tg.`SpecID`
-  LEFT JOIN `g_goods_goodslist` g ON g.`GoodsID` = tg.`GoodsID`
-  LEFT JOIN `g_stock_spec` ss ON ss.`SpecID` = tg.`SpecID` AND ss.`WarehouseID` = tt.`WarehouseID`
-  LEFT JOIN `g_cfg_positionslist` ps ON ps.`PositionsID` = ss.`PositionsID`;
-DROP TABLE IF EXISTS `V_TradeBarCodeList`;
-CREATE VIEW `V_TradeBarCodeList` AS
-  SELECT tg.`TradeID`, b.`Barcode` AS `BarCode` FROM `g_trade_goodslist` tg JOIN `g_goods_barcode` b ON b.`SpecID` = tg.`SpecID`
-  UNION SELECT tg.`TradeID`, gs.`Barcode` FROM `g_trade_goodslist` tg JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = tg.`SpecID`
-  WHERE gs.`Barcode` <> '';
+-- The warehouse, goods-line and barcode views are the review desk's (above); the
+-- goods lines there carry the position's priority the print centre sorts by.
