@@ -1100,12 +1100,12 @@ INSERT INTO `g_purchase_arrivalorderdetail` (`AOrderID`, `SpecID`, `GoodsCount`,
 INSERT INTO `g_goods_process` (`ProcessID`, `ProcessName`, `OtherFee`, `Remark`) VALUES
   (6501, '夏装加工', 10, ''),
   (6502, '礼盒加工', 0, '');
-INSERT INTO `g_goods_processdetail` (`ProcessID`, `SpecID`, `bProduct`, `Number`) VALUES
-  (6501, 1, 1, 1),
-  (6501, 2, 0, 2),
-  (6501, 3, 0, 1),
-  (6502, 4, 1, 1),
-  (6502, 5, 0, 3);
+INSERT INTO `g_goods_processdetail` (`ProcessDetailID`, `ProcessID`, `SpecID`, `bProduct`, `Number`) VALUES
+  (6501, 6501, 1, 1, 1),
+  (6502, 6501, 2, 0, 2),
+  (6503, 6501, 3, 0, 1),
+  (6504, 6502, 4, 1, 1),
+  (6505, 6502, 5, 0, 3);
 INSERT INTO `g_goods_goodslist` (`GoodsID`, `ClassID`, `BrandID`, `GoodsNO`, `GoodsName`, `PriceDetail`, `PricePurchase`, `bMultiSpec`, `bFit`, `bBlockUp`, `FlagID`, `Remark`, `NewTime`) VALUES
   (6510, 1, 1, 'QV-FIT3', '三件套组合', 299, 180, 0, 1, 1, 0, '', '2026-03-01 09:00:00'),
   (6511, 1, 1, 'QV-FIT25', '二十五件大礼包', 1999, 1200, 0, 1, 1, 0, '第一行\\r\\n第二行', '2026-03-01 09:00:00');

@@ -79,7 +79,7 @@ TEST_F(TradeCheckOnServer, QuickFiltersKeepTheirDayAndStockBoundaries) {
       {L"trade_type", L"#trade_filter_type", 13, {6707}, {6701}},
       {L"trade_type", L"#trade_filter_type", 24, {6710, 6711}, {6716}},
       {L"trade_type", L"#trade_filter_type", 31, {6701, 6703}, {6724}},
-      {L"trade_type", L"#trade_filter_type", 88, {6721}, {6701}},
+      {L"trade_type", L"#trade_filter_type", 88, {6721}, {6703}},  // 6701 holds goods 3, large as well
       {L"trade_type", L"#trade_filter_type", 222, {6702}, {6701, 6703}},
       {L"trade_shop", L"#trade_filter_shop", 3, {6704, 6715}, {6701}},
   };
