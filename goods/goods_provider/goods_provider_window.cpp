@@ -47,7 +47,7 @@ void DeletePairings(soci::session& session, const std::vector<Pairing>& pairings
 
 namespace {
 
-constexpr const char* kAll = "goods_spec__providerlist_all";
+constexpr const char* kProviderListAll = "goods_spec__providerlist_all";
 
 const element& SourceOf(void* prm) {
   return static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm)->he;
@@ -79,7 +79,7 @@ CGoodsProviderWindow::~CGoodsProviderWindow() = default;
 
 void CGoodsProviderWindow::OnCreate(void*) {
   list_ = FindCtrl(this, "#spec_provider_list");
-  Bind(kAll);
+  Bind(kProviderListAll);
 }
 
 bool CGoodsProviderWindow::HandleEvent(const element& he, unsigned group, void* prm) {
@@ -124,11 +124,11 @@ void CGoodsProviderWindow::Say(const std::wstring& text) {
 
 void CGoodsProviderWindow::OnSearchType() {
   SetCtrlAttrUtf8(this, "body", L"show_mode", "search");
-  Bind(kAll);
+  Bind(kProviderListAll);
 }
 
 void CGoodsProviderWindow::OnSearchCancel() {
-  Bind(kAll);
+  Bind(kProviderListAll);
 }
 
 void CGoodsProviderWindow::OnSearch() {
@@ -148,7 +148,7 @@ void CGoodsProviderWindow::OnSearch() {
     case 6:
       return Bind("goods_spec__providerlist_bygoodsname2", pattern);
     default:
-      return Bind(kAll);
+      return Bind(kProviderListAll);
   }
 }
 
@@ -157,7 +157,7 @@ bool CGoodsProviderWindow::OnClassTree(const element&, void* prm) {
   const element option = SourceOf(prm);
   const int v = option ? option.get_attribute_int(L"value", 0) : 0;
   if (v == -1) return Bind("goods_spec__providerlist_noclass"), true;
-  if (v == 0) return Bind(kAll), true;
+  if (v == 0) return Bind(kProviderListAll), true;
   Bind("goods_spec__providerlist_byclass", TreeFilter("g.ClassID", option));
   return true;
 }
@@ -165,7 +165,7 @@ bool CGoodsProviderWindow::OnClassTree(const element&, void* prm) {
 bool CGoodsProviderWindow::OnBrandTree(const element&, void* prm) {
   const element option = SourceOf(prm);
   const int v = option ? option.get_attribute_int(L"value", 0) : 0;
-  if (v == 0) return Bind(kAll), true;
+  if (v == 0) return Bind(kProviderListAll), true;
   if (v < 0) return Bind("goods_spec__providerlist_nobrand"), true;
   Bind("goods_spec__providerlist_bybrand", TreeFilter("g.BrandID", option));
   return true;
@@ -175,7 +175,7 @@ bool CGoodsProviderWindow::OnProviderTree(const element&, void* prm) {
   const element option = SourceOf(prm);
   const int v = option ? option.get_attribute_int(L"value", 0) : 0;
   if (v < 1)
-    Bind(kAll);
+    Bind(kProviderListAll);
   else
     Bind("goods_spec__providerlist_byprovider", json::value(v));
   return true;

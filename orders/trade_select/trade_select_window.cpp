@@ -17,7 +17,7 @@ const char kByCustomerKey[] = "trade_query__trade_selector";
 const char kKey[] = "trade_query__trade_selector2";
 const char kGoodsKey[] = "trade_query__trade_selector_tradegoods";
 
-int RowId(const element& row) {
+int SelectRowId(const element& row) {
   return row ? row.get_attribute_int(L"rec_id", 0) : 0;
 }
 
@@ -126,13 +126,13 @@ void CTradeSelectWindow::OnSearchCancel() {
 }
 
 bool CTradeSelectWindow::OnTradeClick(const element&, void* params) {
-  const int tradeId = RowId(EventRow(params));
+  const int tradeId = SelectRowId(EventRow(params));
   if (tradeId > 0 && goodsList_) goodsList_.xcall("bind", {json::value(kGoodsKey), json::value(tradeId)});
   return false;
 }
 
 bool CTradeSelectWindow::OnTradeDoubleClick(const element&, void* params) {
-  const int tradeId = RowId(EventRow(params));
+  const int tradeId = SelectRowId(EventRow(params));
   if (tradeId <= 0) {
     ShowMessage(false, L"请选中一个订单!", hwnd());
     return true;
@@ -152,7 +152,7 @@ bool CTradeSelectWindow::OnGoodsDoubleClick(const element&, void* params) {
     ShowMessage(false, L"货品关联的订单无效,请重新选择!", hwnd());
     return true;
   }
-  const int specId = RowId(row);
+  const int specId = SelectRowId(row);
   if (specId <= 0) {
     ShowMessage(false, L"选择的货品无效,请重新选择!", hwnd());
     return true;
