@@ -905,8 +905,16 @@ TEST_F(DisplayXvfb, MenuTitlesShowAsABarAndItemsReachTheEngine) {
   element trade = w->root().find_first(L"#t_trade"), buy = w->root().find_first(L"#t_buy");
   element tradeMenu = trade.find_first(L":root > menu");
 
-  // the titles stand side by side, each with a box of its own
+  // the titles stand side by side, each with a box of its own (the view may report a
+  // first layout before the page's style reaches it on a loaded machine)
   win::RECT t1 = ScreenRect(h, trade), t2 = ScreenRect(h, buy);
+  qvdisplay::RunUntil(
+      [&] {
+        qvdisplay::Flush();
+        t1 = ScreenRect(h, trade), t2 = ScreenRect(h, buy);
+        return t1.top == t2.top && t1.bottom - t1.top < 60;
+      },
+      kWait);
   ASSERT_GT(t1.right, t1.left);
   EXPECT_GT(t2.left, t1.left);
   EXPECT_EQ(t1.top, t2.top);
