@@ -5,7 +5,7 @@
 #include <ctime>
 #include <fstream>
 
-#include "goods/goods_spec/spec_list_actions.h"
+#include "goods/goods_spec/sku_list_actions.h"
 #include "platform/base/textfuncs.h"
 #include "services/trade_utils/trade_types.h"
 #include "spec_list_fixture.h"

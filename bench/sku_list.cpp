@@ -18,7 +18,7 @@
 #include "db/dti/dti_backend.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
-#include "goods/goods_spec/spec_list_actions.h"
+#include "goods/goods_spec/sku_list_actions.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/htmlayout.h"
 #include "services/basic_tools/bound_insert.h"

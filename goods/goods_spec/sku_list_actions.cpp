@@ -1,4 +1,4 @@
-#include "goods/goods_spec/spec_list_actions.h"
+#include "goods/goods_spec/sku_list_actions.h"
 
 #include <soci/soci.h>
 

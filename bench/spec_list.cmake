@@ -1,6 +1,0 @@
-# The benchmark talks to the in-process dti test peer.
-if(TARGET qv_test_support)
-  target_link_libraries(bench_spec_list PRIVATE qv_test_support)
-else()
-  set_target_properties(bench_spec_list PROPERTIES EXCLUDE_FROM_ALL TRUE)
-endif()
