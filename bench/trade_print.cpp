@@ -1,0 +1,167 @@
+// The print centre's order list on a private MariaDB (scripts/devdb.sh, schema and demo
+// data) with 10,000 generated orders awaiting printing (status 5), through the
+// developer's server in this process: page_bind at page size 3,000 and the next pages
+// to the last, in the real page, against fetching the same count and pages with the
+// same statements through SOCI alone, in the same run. The clock is the calling
+// thread's CPU time (the client's; the server's threads are not counted):
+// time_ratio = own / bare. Skipped with a message where no MariaDB can be started.
+#include <benchmark/benchmark.h>
+#include <soci/soci.h>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/bench_ratio.h"
+#include "db/catalog/sql_catalog.h"
+#include "db/dti/dti_backend.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "platform/htmlayout/dom.h"
+#include "services/basic_tools/current_user.h"
+#include "services/field_transform/transforms.h"
+#include "support/dti_dev_login.h"
+#include "support/dti_peer.h"
+#include "support/dti_test_keys.h"
+#include "support/test_paths.h"
+#include "widgets/db_list/db_list.h"
+
+namespace {
+
+const char kFolder[] = QV_BINARY_DIR "/bench-tradeprint-devdb";
+const char kFixture[] = QV_SOURCE_DIR "/tests/server/devdb_fixture.sh";
+const char kDevdb[] = QV_SOURCE_DIR "/scripts/devdb.sh";
+constexpr int kOrders = 10000;
+constexpr int kFirstId = 100001;
+
+void Shell(const std::string& command) {
+  if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
+}
+
+void Sql(const std::string& sql) {
+  Shell(std::string("bash ") + kDevdb + " sql " + kFolder + " quorv -e \"" + sql + "\" >/dev/null");
+}
+
+struct Server {
+  std::unique_ptr<qvtest::DtiPeer> peer;
+  soci::session session;
+  std::string page;
+
+  Server() {
+    Shell(std::string("bash ") + kFixture + " start " + kFolder + " >/dev/null");
+    // Orders in every shop, two goods lines each, a note and a log line on each tenth.
+    Sql("SET SESSION max_recursive_iterations = 100000; "
+        "INSERT INTO g_trade_tradelist (TradeID, TradeNO, TradeNO2, ShopID, WarehouseID, LogisticID, CustomerID, "
+        " SndTo, Tel, Province, City, Town, Adr, TradeStatus, TradeFrom, TradeType, ChargeType, GoodsTotal, "
+        " RcvTotal, SellSkuCount, TradeTime, PayTime, RegTime, CustomerRemark) "
+        "WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kOrders - 1) +
+        ") SELECT " + std::to_string(kFirstId) + " + i, CONCAT('BM', i), CONCAT('TBBM', i), 1 + MOD(i, 3), "
+        " 1 + MOD(i, 2), 1 + MOD(i, 3), 1 + MOD(i, 20), CONCAT('收货人', i), CONCAT('138', LPAD(i, 8, '0')), "
+        " '浙江省', '杭州市', '西湖区', CONCAT('文三路', i, '号'), 5, '1', 1, 1, 119.8, 119.8, 2, "
+        " NOW() - INTERVAL MOD(i, 40) DAY, NOW() - INTERVAL MOD(i, 40) DAY, NOW(), IF(MOD(i, 5) = 0, '尽快发货', '') "
+        " FROM n; "
+        "INSERT INTO g_trade_goodslist (TradeID, GoodsID, SpecID, SellCount, SellPrice, TradeGoodsNO, TradeGoodsName) "
+        " SELECT t.TradeID, gs.GoodsID, gs.SpecID, 1, 59.9, 'BMG', '压测货品' FROM g_trade_tradelist t "
+        " JOIN g_goods_goodsspec gs ON gs.SpecID IN (1 + MOD(t.TradeID, 60), 2 + MOD(t.TradeID, 60)) "
+        " WHERE t.TradeID >= " + std::to_string(kFirstId) + "; "
+        "INSERT INTO g_trade_log (TradeID, OperatorID, LogDetail, LogTime, Type) "
+        " SELECT TradeID, 1, '压测便签', NOW(), 1 FROM g_trade_tradelist WHERE TradeID >= " +
+        std::to_string(kFirstId) + " AND MOD(TradeID, 10) = 0; "
+        "INSERT INTO g_trade_extend (TradeID, SimpleGoods, PayAccount) SELECT TradeID, '货品x2', 'bm@example.com' "
+        " FROM g_trade_tradelist WHERE TradeID >= " + std::to_string(kFirstId) + ";");
+    LoadSqlCatalog();
+    FieldTransform::RegisterTransforms();
+    soci::dti::SetSettings(qvtest::DtiTestSettings());
+    qvtest::DevLoginSettings settings;
+    settings.target = qvtest::MariadbTarget::FromDevDb(kFolder);
+    peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
+    soci::dti::OpenSession(session, peer->Parameters("account=demo pass='demo-admin'", "admin"));
+    SetThreadDbSession(&session);
+    CurrentUserRecord admin;
+    admin.UID = 1;
+    admin.UserName = L"admin";
+    BasicTools::SetCurrentUser(admin);
+    page = qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/trade/trade_print/trade_print.html");
+  }
+  ~Server() {
+    SetThreadDbSession(nullptr);
+    session.close();
+    peer.reset();
+    std::system((std::string("bash ") + kFixture + " stop " + kFolder + " >/dev/null 2>&1").c_str());
+  }
+};
+
+// Null when the database cannot be started here.
+Server* TheServer() {
+  static std::unique_ptr<Server> server = []() -> std::unique_ptr<Server> {
+    try {
+      return std::make_unique<Server>();
+    } catch (const std::exception&) {
+      return nullptr;
+    }
+  }();
+  return server.get();
+}
+
+// Reads every cell of a statement's rows, as the bare side of a comparison.
+long long Fetch(const std::string& sql) {
+  long long cells = 0;
+  ForEachServerRow(sql, [&](const soci::row& r) {
+    cells += static_cast<long long>(r.size());
+    return true;
+  });
+  return cells;
+}
+
+constexpr char kList[] = "trade_print__all_trades";
+constexpr int kPageSize = 3000;
+
+void BM_PageBindToTheLastPage(benchmark::State& state) {
+  Server* server = TheServer();
+  if (!server) {
+    state.SkipWithError("no private MariaDB could be started (scripts/devdb.sh)");
+    return;
+  }
+  htmlayout::Document doc;
+  doc.LoadHtml(server->page);
+  const htmlayout::dom::element list = doc.root().find_first(L"#trade_list");
+  list.set_attribute(L"page_size", std::to_wstring(kPageSize));
+  const std::string sql = ResolveSql(kList);
+  // the record's own count statement, or the count the list makes of the statement
+  const char* own = GetCatalogCountSql(kList);
+  const std::string count = own && *own ? std::string(own) : "SELECT COUNT(*) FROM (" + sql + ") t";
+  long long total = 0;
+  ForEachServerRow(count, [&](const soci::row& r) {
+    total = std::stoll(db::CellText(r, 0));
+    return false;
+  });
+  const int pages = static_cast<int>((total + kPageSize - 1) / kPageSize);
+  bool ok = pages > 0;
+  long long cells = 0;
+  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
+      state, 1,
+      [&] {
+        json::value result;
+        htmlayout::db_list_behavior::PageBind(list, {json::value(kList)}, result);
+        for (int p = 1; p < pages; ++p) {
+          json::value r;
+          list.xcall("next_page", {}, &r);
+        }
+        ok = ok && !list.select_all(L"tr[rec_id]").empty();
+      },
+      [&] {
+        cells += Fetch(count);
+        for (int p = 0; p < pages; ++p)
+          cells += Fetch(sql + " LIMIT " + std::to_string(p * kPageSize) + ", " + std::to_string(kPageSize));
+      });
+  benchmark::DoNotOptimize(cells);
+  state.counters["rows"] = static_cast<double>(total);
+  state.counters["pages"] = pages;
+  if (!ok) state.SkipWithError("the list was not filled");
+}
+BENCHMARK(BM_PageBindToTheLastPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
