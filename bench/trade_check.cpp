@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/order_bench_server.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/dti/dti_backend.h"
 #include "db/sql/statement_helpers.h"
@@ -34,67 +35,10 @@
 
 namespace {
 
-const char kFolder[] = QV_BINARY_DIR "/bench-tradecheck-devdb";
-const char kFixture[] = QV_SOURCE_DIR "/tests/server/devdb_fixture.sh";
-const char kDevdb[] = QV_SOURCE_DIR "/scripts/devdb.sh";
-constexpr int kOrders = 10000;
-constexpr int kFirstId = 100001;
+using qvbench::kFirstId;
 
-void Shell(const std::string& command) {
-  if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
-}
-
-void Sql(const std::string& sql) {
-  Shell(std::string("bash ") + kDevdb + " sql " + kFolder + " quorv -e \"" + sql + "\" >/dev/null");
-}
-
-struct Server {
-  std::unique_ptr<qvtest::DtiPeer> peer;
-  soci::session session;
-  std::string page;
-
-  Server() {
-    Shell(std::string("bash ") + kFixture + " start " + kFolder + " >/dev/null");
-    // Orders in every shop, two goods lines each, a note and a log line on each tenth.
-    Sql("SET SESSION max_recursive_iterations = 100000; "
-        "INSERT INTO g_trade_tradelist (TradeID, TradeNO, TradeNO2, ShopID, WarehouseID, LogisticID, CustomerID, "
-        " SndTo, Tel, Province, City, Town, Adr, TradeStatus, TradeFrom, TradeType, ChargeType, GoodsTotal, "
-        " RcvTotal, SellSkuCount, TradeTime, PayTime, RegTime, CustomerRemark) "
-        "WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kOrders - 1) +
-        ") SELECT " + std::to_string(kFirstId) + " + i, CONCAT('BM', i), CONCAT('TBBM', i), 1 + MOD(i, 3), "
-        " 1 + MOD(i, 2), 1 + MOD(i, 3), 1 + MOD(i, 20), CONCAT('收货人', i), CONCAT('138', LPAD(i, 8, '0')), "
-        " '浙江省', '杭州市', '西湖区', CONCAT('文三路', i, '号'), 2, '1', 1, 1, 119.8, 119.8, 2, "
-        " NOW() - INTERVAL MOD(i, 40) DAY, NOW() - INTERVAL MOD(i, 40) DAY, NOW(), IF(MOD(i, 5) = 0, '尽快发货', '') "
-        " FROM n; "
-        "INSERT INTO g_trade_goodslist (TradeID, GoodsID, SpecID, SellCount, SellPrice, TradeGoodsNO, TradeGoodsName) "
-        " SELECT t.TradeID, gs.GoodsID, gs.SpecID, 1, 59.9, 'BMG', '压测货品' FROM g_trade_tradelist t "
-        " JOIN g_goods_goodsspec gs ON gs.SpecID IN (1 + MOD(t.TradeID, 60), 2 + MOD(t.TradeID, 60)) "
-        " WHERE t.TradeID >= " + std::to_string(kFirstId) + "; "
-        "INSERT INTO g_trade_log (TradeID, OperatorID, LogDetail, LogTime, Type) "
-        " SELECT TradeID, 1, '压测便签', NOW(), 1 FROM g_trade_tradelist WHERE TradeID >= " +
-        std::to_string(kFirstId) + " AND MOD(TradeID, 10) = 0; "
-        "INSERT INTO g_trade_extend (TradeID, SimpleGoods, PayAccount) SELECT TradeID, '货品x2', 'bm@example.com' "
-        " FROM g_trade_tradelist WHERE TradeID >= " + std::to_string(kFirstId) + ";");
-    LoadSqlCatalog();
-    FieldTransform::RegisterTransforms();
-    soci::dti::SetSettings(qvtest::DtiTestSettings());
-    qvtest::DevLoginSettings settings;
-    settings.target = qvtest::MariadbTarget::FromDevDb(kFolder);
-    peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
-    soci::dti::OpenSession(session, peer->Parameters("account=demo pass='demo-admin'", "admin"));
-    SetThreadDbSession(&session);
-    CurrentUserRecord admin;
-    admin.UID = 1;
-    admin.UserName = L"admin";
-    BasicTools::SetCurrentUser(admin);
-    page = qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/trade/trade_check/trade_check.html");
-  }
-  ~Server() {
-    SetThreadDbSession(nullptr);
-    session.close();
-    peer.reset();
-    std::system((std::string("bash ") + kFixture + " stop " + kFolder + " >/dev/null 2>&1").c_str());
-  }
+struct Server : qvbench::OrderBenchServer {
+  Server() : OrderBenchServer(QV_BINARY_DIR "/bench-tradecheck-devdb", 2, "trade/trade_check/trade_check.html") {}
 };
 
 Server& TheServer() {
