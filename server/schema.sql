@@ -5910,3 +5910,73 @@ ALTER TABLE `quorv`.`g_trade_tradelist` ADD COLUMN `bPrintInvoice` TINYINT NULL 
   MODIFY COLUMN `PrintOrder` INT NULL DEFAULT 0;
 -- The warehouse, goods-line and barcode views are the review desk's (above); the
 -- goods lines there carry the position's priority the print centre sorts by.
+
+-- Print centre filter panel
+-- The query-parameter text of a page ("NN-name:VVVV-value" items joined by ";"): the
+-- value of one name, NULL when absent.
+DELIMITER $$
+DROP FUNCTION IF EXISTS `FN_STANDIN_QUERY_PARAM`$$
+CREATE FUNCTION `FN_STANDIN_QUERY_PARAM`(`params` TEXT, `pname` VARCHAR(64)) RETURNS TEXT DETERMINISTIC
+BEGIN
+  DECLARE vKey TEXT;
+  DECLARE vPos INT;
+  SET vKey = CONCAT(LPAD(CHAR_LENGTH(`pname`), 2, '0'), '-', `pname`, ':');
+  SET vPos = LOCATE(vKey, IFNULL(`params`, ''));
+  WHILE vPos > 1 AND SUBSTRING(`params`, vPos - 1, 1) <> ';' DO
+    SET vPos = LOCATE(vKey, `params`, vPos + 1);
+  END WHILE;
+  IF vPos = 0 THEN
+    RETURN NULL;
+  END IF;
+  SET vPos = vPos + CHAR_LENGTH(vKey);
+  RETURN SUBSTRING(`params`, vPos + 5, CAST(SUBSTRING(`params`, vPos, 4) AS UNSIGNED));
+END$$
+-- Orders of one status holding a combination pack (by the pack's merchant code): packs
+-- ordered whole (lines split from the pack) and, unless "noinccollect" is 1, packs the
+-- loose member lines make up; "fitgoodscount" above 0 asks for exactly that many packs,
+-- "bonlyfitgoods" 1 for orders holding nothing but the pack's members. The orders go
+-- into the session's tmp_trade_fitgoods_filter (rows of other statuses stay).
+DROP PROCEDURE IF EXISTS `SP_TRADE_FITGOODS_FILTER`$$
+CREATE PROCEDURE `SP_TRADE_FITGOODS_FILTER`(OUT `fitgoodsfilter_code` INT, OUT `fitgoodsfilter_msg` VARCHAR(1024), IN `params` TEXT)
+BEGIN
+  DECLARE vStatus INT;
+  DECLARE vCode VARCHAR(255);
+  DECLARE vCount INT;
+  DECLARE vOnlyFit INT;
+  DECLARE vNoLoose INT;
+  DECLARE vFitID INT DEFAULT NULL;
+  SET vStatus = CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`params`, 'tradestatus'), ''), '-1') AS SIGNED);
+  SET vCode = IFNULL(FN_STANDIN_QUERY_PARAM(`params`, 'fitspecbarcode'), '');
+  SET vCount = CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`params`, 'fitgoodscount'), ''), '-1') AS SIGNED);
+  SET vOnlyFit = CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`params`, 'bonlyfitgoods'), ''), '0') AS SIGNED);
+  SET vNoLoose = CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`params`, 'noinccollect'), ''), '0') AS SIGNED);
+  CREATE TEMPORARY TABLE IF NOT EXISTS `tmp_trade_fitgoods_filter` (`TradeID` INT, `TradeStatus` INT);
+  DELETE FROM `tmp_trade_fitgoods_filter` WHERE `TradeStatus` = vStatus;
+  SELECT gs.`GoodsID` INTO vFitID FROM `g_goods_goodsspec` gs JOIN `g_goods_goodslist` g ON g.`GoodsID` = gs.`GoodsID`
+    WHERE gs.`SpecBarcode` = vCode AND g.`bFit` = 1 LIMIT 1;
+  IF vFitID IS NULL THEN
+    SET `fitgoodsfilter_code` = 1;
+    SET `fitgoodsfilter_msg` = CONCAT('组合装编码不存在:', vCode);
+  ELSE
+    INSERT INTO `tmp_trade_fitgoods_filter` (`TradeID`, `TradeStatus`)
+    SELECT p.`TradeID`, vStatus FROM (
+      SELECT t.`TradeID`,
+             MIN(FLOOR(IFNULL(a.`WholeCount`, 0) / fd.`GoodsCount`)) AS `Whole`,
+             MIN(FLOOR(IFNULL(a.`LooseCount`, 0) / fd.`GoodsCount`)) AS `Loose`
+      FROM `g_trade_tradelist` t
+      JOIN `g_goods_fitdetail` fd ON fd.`FitID` = vFitID
+      LEFT JOIN (SELECT `TradeID`, `SpecID`, SUM(IF(`SplitFitID` = vFitID, `SellCount`, 0)) AS `WholeCount`,
+                        SUM(IF(IFNULL(`SplitFitID`, 0) = 0, `SellCount`, 0)) AS `LooseCount`
+                 FROM `g_trade_goodslist` GROUP BY `TradeID`, `SpecID`) a
+        ON a.`TradeID` = t.`TradeID` AND a.`SpecID` = fd.`SpecID`
+      WHERE t.`TradeStatus` = vStatus
+        AND (vOnlyFit <> 1 OR NOT EXISTS (SELECT 1 FROM `g_trade_goodslist` o WHERE o.`TradeID` = t.`TradeID`
+             AND o.`SpecID` NOT IN (SELECT `SpecID` FROM `g_goods_fitdetail` WHERE `FitID` = vFitID)))
+      GROUP BY t.`TradeID`) p
+    WHERE p.`Whole` + IF(vNoLoose = 1, 0, p.`Loose`) >= 1
+      AND (vCount <= 0 OR p.`Whole` + IF(vNoLoose = 1, 0, p.`Loose`) = vCount);
+    SET `fitgoodsfilter_code` = 0;
+    SET `fitgoodsfilter_msg` = '';
+  END IF;
+END$$
+DELIMITER ;

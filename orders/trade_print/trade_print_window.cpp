@@ -78,8 +78,7 @@ const WindowClassRegistration& CTradePrintWindow::Registration() {
 CTradePrintWindow::~CTradePrintWindow() = default;
 
 void CTradePrintWindow::OnCreate(void*) {
-  condition_ = 0;
-  onlyInclude_ = 0;
+  goods_ = GoodsConditionSet();
   simpleGoodsClassId_ = 0;
   tradeList_ = FindCtrl(this, "#trade_list");
   goodsList_ = FindCtrl(this, "#goods_list");
@@ -119,6 +118,7 @@ void CTradePrintWindow::OnCreate(void*) {
   } catch (const std::exception&) {
   }
   SetCtrlInt(this, "#sendbill_template", templateId);
+  LoadFilterTags();
 }
 
 bool CTradePrintWindow::HandleEvent(const element& he, unsigned group, void* prm) {
@@ -150,6 +150,13 @@ bool CTradePrintWindow::HandleEvent(const element& he, unsigned group, void* prm
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_trade_goods_gather", BUTTON_CLICK, &W::OnGoodsGather),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_sort_trade_onegoods", BUTTON_CLICK, &W::OnOneGoodsType),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "[copy_rows]", MENU_ITEM_CLICK, &W::OnCopyRows),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_sort", BUTTON_CLICK, &W::OnFilter),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_sort_reset", BUTTON_CLICK, &W::OnFilterReset),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_select_goods", BUTTON_CLICK, &W::OnSelectGoods),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_select_simplegoods", BUTTON_CLICK, &W::OnSelectSimpleGoods),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save_filter", BUTTON_CLICK, &W::OnSaveFilter),
+      QV_EVENT(HANDLE_MOUSE, "span[filter]", MOUSE_UP, &W::OnFilterTagClick),
+      QV_EVENT(HANDLE_MOUSE, "[filter_del]", MOUSE_UP, &W::OnFilterTagDelete),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);

@@ -9,6 +9,7 @@
 
 #include "app/base/embedded_window.h"
 #include "app/registry/window_classes.h"
+#include "orders/common/goods_condition_set.h"
 
 class CTradePrintWindow : public CEmbeddedWindow {
  public:
@@ -50,6 +51,20 @@ class CTradePrintWindow : public CEmbeddedWindow {
   bool BindTree(const char* key, const json::value& value);
   void ShowNoteCount(int count);
 
+  // Filter panel (trade_print_filter.cpp) and its presets (trade_print_presets.cpp).
+  void OnFilter();
+  bool RunFilter();
+  void OnFilterReset();
+  void OnSelectGoods();
+  void OnSelectSimpleGoods();
+  void ShowGoodsConditionInfo();
+  void ShowSimpleGoodsInfo(bool withColon);
+  void EmptyLists();
+  void LoadFilterTags();
+  void OnSaveFilter();
+  bool OnFilterTagClick(const htmlayout::dom::element& he, void* params);
+  bool OnFilterTagDelete(const htmlayout::dom::element& he, void* params);
+
   htmlayout::dom::element tradeList_;
   htmlayout::dom::element goodsList_;
   htmlayout::dom::element logList_;
@@ -61,10 +76,9 @@ class CTradePrintWindow : public CEmbeddedWindow {
   htmlayout::dom::element stockList_;
   int currentTradeId_ = 0;
   int simpleGoodsClassId_ = 0;
-  std::map<int, std::pair<int, int>> goodsConditions_;  // SpecID -> (GoodsType, GoodsCount)
-  std::map<int, std::wstring> simpleGoodsConditions_;   // TypeID -> Statement
-  int condition_ = 0;
+  GoodsConditionSet goods_;
+  int dayLimit_ = -1;  // trade_print_betweenday_limit, read at its first use
+  std::map<int, std::wstring> simpleGoodsConditions_;  // TypeID -> Statement
   std::wstring currentDetailTab_ = L"tab_goods";
-  int onlyInclude_ = 0;
   htmlayout::dom::element filterPanel_;
 };

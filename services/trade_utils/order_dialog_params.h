@@ -28,6 +28,7 @@
 //   CycleGoodsInfoSelectWindow   std::vector<json::value>*    1: maps appended
 //   FieldMapWindow               FieldMapParams               1: out lists filled
 //   TradeCommonInfoModifyWindow  TradeCommonInfoModifyParam   1: common fields changed
+//   TradeGoodsSelectWindow       GoodsConditionPickParams     1: rows saved, condition and onlyinclude set
 #include <map>
 #include <string>
 #include <vector>
@@ -64,4 +65,21 @@ struct TradeCommonInfoModifyParam {
   const std::vector<int>* TradeIDs = nullptr;
   htmlayout::dom::element TradeList;
   htmlayout::dom::element LogisticSelect;
+};
+
+// One goods condition of an order filter: how the order's quantity of the SKU
+// compares (0 等于, 1 多于, 2 少于; anything else: no relation chosen) with the count.
+struct GoodsConditionRow {
+  int GoodsType = 0;
+  int GoodsCount = 1;
+};
+using GoodsConditionRows = std::map<int, GoodsConditionRow>;  // by SpecID
+
+// "TradeGoodsSelectWindow": the caller's rows are edited in place (deletions at once,
+// every listed row on save); on 1 `condition` (0 并且, 1 或者) and `onlyinclude` are
+// the dialog's choices. `onlyinclude` 2 on entry hides that checkbox.
+struct GoodsConditionPickParams {
+  GoodsConditionRows* mapspec = nullptr;
+  int condition = 0;
+  int onlyinclude = 0;
 };

@@ -1,6 +1,6 @@
-// The print centre's settings dialogs reachable from the main menu: each item runs its
-// window as a dialog without a parameter. The print-flow options open from the print
-// centre itself.
+// The print centre's settings dialog reachable from the main menu runs its window as a
+// dialog without a parameter. The print-flow options and the goods-summary conditions
+// open from the print centre itself.
 #include "tests/shell/main_fixture.h"
 
 namespace qvtest {
@@ -8,9 +8,8 @@ namespace {
 
 class PrintCentreMenuTest : public MainWindowFixture {};
 
-TEST_F(PrintCentreMenuTest, TheSettingsMenuRunsTheTwoDialogs) {
-  for (const char* name : {"TradeSimpleGoodsSelectWindow", "TradeTemplateWindow"})
-    standIns.Register(name, 2);
+TEST_F(PrintCentreMenuTest, TheSettingsMenuRunsTheTemplateDialog) {
+  standIns.Register("TradeTemplateWindow", 2);
   CMainWindow* main = LoginAndOpenMain(L"zhang");
   ASSERT_NE(main, nullptr);
   const struct {
@@ -18,10 +17,10 @@ TEST_F(PrintCentreMenuTest, TheSettingsMenuRunsTheTwoDialogs) {
     const char* target;
     const wchar_t* text;
   } items[] = {
-      {L"li_m_simplegoods_select", "TradeSimpleGoodsSelectWindow", L"货品摘要筛选条件"},
       {L"li_m_trade_template", "TradeTemplateWindow", L"模板设置"},
   };
   EXPECT_FALSE(Find(main, L"#li_m_sortbill_setting"));
+  EXPECT_FALSE(Find(main, L"#li_m_simplegoods_select"));
   for (const auto& i : items) {
     SCOPED_TRACE(i.target);
     standIns.ClearRuns();

@@ -131,10 +131,21 @@ DtiResultSet DtiSqliteExecutor::Run(const DtiRequest& q) {
     sql = "DROP TABLE IF EXISTS temp." + sql.substr(31);
   } else if (strncasecmp(sql.c_str(), "CREATE TEMPORARY TABLE ", 23) == 0) {
     const size_t like = sql.find(" LIKE ");
-    if (like != std::string::npos)
+    if (like != std::string::npos) {
       sql = "CREATE TEMP TABLE " + sql.substr(23, like - 23) + " AS SELECT * FROM main." + sql.substr(like + 6) +
             " WHERE 0";
+    } else {
+      // SQLite declares no index inside CREATE TABLE: ",INDEX name (columns)" goes.
+      for (size_t at; (at = sql.find(",INDEX ")) != std::string::npos;) {
+        const size_t close = sql.find(')', at);
+        if (close == std::string::npos) break;
+        sql.erase(at, close + 1 - at);
+      }
+    }
   }
+  // The server's upsert of a row whose key exists.
+  if (const size_t dup = sql.find(" ON DUPLICATE KEY UPDATE "); dup != std::string::npos)
+    sql.replace(dup, 25, " ON CONFLICT DO UPDATE SET ");
   // The server's way of skipping rows a unique key calls repeated.
   if (strncasecmp(sql.c_str(), "INSERT IGNORE ", 14) == 0) sql = "INSERT OR IGNORE " + sql.substr(14);
   // The server's way of opening a transaction.

@@ -1,0 +1,98 @@
+#include "orders/common/order_filter_text.h"
+
+#include <cstdio>
+#include <cwctype>
+
+#include "app/elements/element_helpers.h"
+#include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
+
+using htmlayout::dom::element;
+
+namespace {
+
+bool FilterTextNumber(const std::string& s, std::size_t& at, int minDigits, int maxDigits, int& out) {
+  int n = 0, v = 0;
+  while (at < s.size() && s[at] >= '0' && s[at] <= '9' && n < maxDigits) {
+    v = v * 10 + (s[at++] - '0');
+    ++n;
+  }
+  out = v;
+  return n >= minDigits;
+}
+
+bool FilterTextChar(const std::string& s, std::size_t& at, char c) {
+  if (at >= s.size() || s[at] != c) return false;
+  ++at;
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> ParseFilterDateTime(const std::wstring& text) {
+  const std::string s = qv::WideToUtf8(Trim(text));
+  std::size_t at = 0;
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
+  if (!FilterTextNumber(s, at, 4, 4, y) || !FilterTextChar(s, at, '-') || !FilterTextNumber(s, at, 1, 2, mo) ||
+      !FilterTextChar(s, at, '-') || !FilterTextNumber(s, at, 1, 2, d))
+    return std::nullopt;
+  if (at < s.size()) {
+    if (s[at] != ' ' && s[at] != 'T') return std::nullopt;
+    ++at;
+    if (!FilterTextNumber(s, at, 1, 2, h) || !FilterTextChar(s, at, ':') || !FilterTextNumber(s, at, 2, 2, mi))
+      return std::nullopt;
+    if (at < s.size() && (!FilterTextChar(s, at, ':') || !FilterTextNumber(s, at, 2, 2, se))) return std::nullopt;
+    if (at != s.size()) return std::nullopt;
+  }
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] + (mo == 2 && leap ? 1 : 0)) return std::nullopt;
+  if (h > 23 || mi > 59 || se > 59) return std::nullopt;
+  char out[32];
+  std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, se);
+  return std::string(out);
+}
+
+std::string EscapeLikeBackslash(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+std::wstring OrderFilterControlText(const element& control) {
+  if (!control) return L"";
+  const json::value v = GetElementValue(control);
+  if (v.is_undefined() || v.is_null() || v.is_bool() || (v.is_int() && v.get(0) == -1)) return L"";
+  return ValueToText(v, L"", false);
+}
+
+std::vector<int> OrderFilterIds(const json::value& value) {
+  std::vector<int> ids;
+  if (!value.is_array()) return ids;
+  for (int i = 0; i < value.length(); ++i) ids.push_back(ValueToInt(value.get_item(i), 0));
+  return ids;
+}
+
+void ResetOrderFilterPanel(const element& panel) {
+  if (!panel) return;
+  for (const element& e : panel.select_all(L"input, textarea, select, widget")) {
+    std::wstring type = e.get_attribute(L"type", L"");
+    for (wchar_t& c : type) c = static_cast<wchar_t>(std::towlower(c));
+    const std::wstring tag = e.tag();
+    if (type == L"hidden") continue;
+    if (type == L"time") {
+      e.set_value(json::value(L""));
+    } else if (e.has_attribute(L"editable")) {
+      e.set_value(json::value(L"全部"));
+    } else if (type == L"checkbox" || type == L"radio") {
+      e.set_value(json::value(false));
+    } else if (tag == L"textarea" || (tag == L"input" && type != L"date")) {
+      e.set_value(json::value(L""));
+    } else {
+      e.set_value(json::value(-1));
+    }
+  }
+}
