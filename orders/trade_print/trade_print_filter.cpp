@@ -201,15 +201,15 @@ bool CTradePrintWindow::RunFilter() {
     w.Bind(" OR vg.PlatGoodsName LIKE ?", db::SqlValue(p));
     w.Bind(" OR vg.GoodsName2 LIKE ?)", db::SqlValue(p));
   }
-  // 7.
+  // 7. One name per placeholder: the session binds one value per name.
   if (!notHave.empty()) {
     const std::string p = pattern(notHave);
     notInCount = 1;
     try {
       run("INSERT INTO tmp_trade_print_not_in(TradeID,nCount) SELECT DISTINCT tg.TradeID,1 FROM g_trade_goodslist tg "
           "LEFT JOIN g_trade_tradelist tt ON tt.TradeID=tg.TradeID LEFT JOIN g_goods_goodslist g ON "
-          "tg.GoodsID=g.GoodsID WHERE TradeStatus=5 AND (TradeGoodsName LIKE :Name OR PlatGoodsName LIKE :Name OR "
-          "g.GoodsName2 LIKE :Name) ON DUPLICATE KEY UPDATE nCount = nCount+1",
+          "tg.GoodsID=g.GoodsID WHERE TradeStatus=5 AND (TradeGoodsName LIKE :Name OR PlatGoodsName LIKE :Name2 OR "
+          "g.GoodsName2 LIKE :Name3) ON DUPLICATE KEY UPDATE nCount = nCount+1",
           {db::SqlValue(p), db::SqlValue(p), db::SqlValue(p)});
     } catch (const std::exception&) {
       throw PrintFilterNetError{};

@@ -118,6 +118,8 @@ void CTradePrintWindow::OnCreate(void*) {
   } catch (const std::exception&) {
   }
   SetCtrlInt(this, "#sendbill_template", templateId);
+  // The position groups of every warehouse until warehouses are chosen.
+  if (const element warehouses = FindCtrl(this, "#sel_warehouselist")) OnWarehouseListClosed(warehouses, nullptr);
   LoadFilterTags();
 }
 
@@ -147,6 +149,7 @@ bool CTradePrintWindow::HandleEvent(const element& he, unsigned group, void* prm
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#trade_notelist", TABLE_ROW_DBL_CLICK, &W::OnModifyNote),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_sortbill_setting", BUTTON_CLICK, &W::OnSortBillSetting),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_warehouselist", POPUP_DISMISSED, &W::OnWarehouseListClosed),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_warehouselist", SELECT_SELECTION_CHANGED, &W::OnWarehouseListClosed),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_trade_goods_gather", BUTTON_CLICK, &W::OnGoodsGather),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_sort_trade_onegoods", BUTTON_CLICK, &W::OnOneGoodsType),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "[copy_rows]", MENU_ITEM_CLICK, &W::OnCopyRows),
@@ -284,7 +287,7 @@ bool CTradePrintWindow::OnWarehouseListClosed(const element& he, void*) {
   db::SqlFilter filter;
   if (!ids.empty()) filter.AddIdList("ExtraID", ids);
   if (const element group = FindCtrl(this, "#sel_posgroup"))
-    group.xcall("bind_select", {json::value("setting_get__pos_group"), filter.ToValue()});
+    group.xcall("bind_list", {json::value("setting_get__pos_group"), filter.ToValue()});
   return true;
 }
 

@@ -1,5 +1,5 @@
 // The print centre's filter panel on the private MariaDB with the demo data (orders
-// 7401-7406 paid in November): goods conditions met in the session's own tables, the
+// 7401-7406 paid in September): goods conditions met in the session's own tables, the
 // combination-pack stand-in, two sessions filtering at once, and a saved preset.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "goods/picker_fixture.h"
+#include "orders/common/goods_condition_set.h"
 #include "services/trade_utils/order_dialog_params.h"
 #include "support/stand_in_windows.h"
 
@@ -21,8 +22,8 @@ namespace {
 class TradePrintFilterOnServer : public PickerOnServer {
  protected:
   void TearDown() override {
-    ExecuteWithValues(s_, "delete from g_cfg_filter where Name='QV十一月浙江'");
-    ExecuteWithValues(s_, "delete from g_cfg_sys where CfgKey like 'user_filter_print_%QV十一月浙江'");
+    ExecuteWithValues(s_, "delete from g_cfg_filter where Name='QV九月浙江'");
+    ExecuteWithValues(s_, "delete from g_cfg_sys where CfgKey like 'user_filter_print_%QV九月浙江'");
     PickerOnServer::TearDown();
   }
   static element List(htmlayout::CCoolWindow* w) { return Find(w, L"#trade_list"); }
@@ -38,11 +39,11 @@ class TradePrintFilterOnServer : public PickerOnServer {
   static void Pick(htmlayout::CCoolWindow* w, const wchar_t* sel, const wchar_t* text) {
     Find(w, sel).set_value(json::value(text));
   }
-  // November's payments: the demo orders of the panel alone.
-  static void November(htmlayout::CCoolWindow* w) {
+  // September's payments: the demo orders of the panel alone.
+  static void September(htmlayout::CCoolWindow* w) {
     Click(w, L"#btn_sort_reset");
-    Pick(w, L"#begin_date", L"2026-11-01");
-    Pick(w, L"#end_date", L"2026-11-30");
+    Pick(w, L"#begin_date", L"2026-09-01");
+    Pick(w, L"#end_date", L"2026-09-30");
   }
   static void ChooseIn(htmlayout::CCoolWindow* w, const wchar_t* list, const std::wstring& text) {
     for (const element& o : Find(w, list).select_all(L"option"))
@@ -76,7 +77,7 @@ TEST_F(TradePrintFilterOnServer, GoodsConditionPaymentRangeAndProvinceFindTheDem
   StandInWindows standIns;
   PickGoods(standIns, {{71, {1, 1}}});
   Run("TradePrintWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
-    November(w);
+    September(w);
     Click(w, L"#btn_sort");
     EXPECT_EQ(Sorted(w), (std::vector<int>{7401, 7402, 7403, 7404, 7405, 7406}));
 
@@ -93,22 +94,41 @@ TEST_F(TradePrintFilterOnServer, GoodsConditionPaymentRangeAndProvinceFindTheDem
   });
 }
 
+TEST_F(TradePrintFilterOnServer, GoodsConditionQueriesRunOnTheServerByRelation) {
+  const auto has = [](const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+  const GoodsConditionRows both = {{1, {1, 1}}, {71, {1, 1}}};
+  // Both goods: only 7401 holds SKU 71 and SKU 1.
+  std::vector<int> ids = FindGoodsConditionOrders(BuildGoodsConditionQuery({both, 0, 0}, GoodsConditionDesk::PrintCentre).sql);
+  EXPECT_EQ(ids, (std::vector<int>{7401}));
+  // Either goods.
+  ids = FindGoodsConditionOrders(BuildGoodsConditionQuery({both, 1, 0}, GoodsConditionDesk::PrintCentre).sql);
+  EXPECT_TRUE(has(ids, 7401) && has(ids, 7402) && has(ids, 7406) && has(ids, 7301) && !has(ids, 7403));
+  // Only SKU 71 and nothing else.
+  ids = FindGoodsConditionOrders(
+      BuildGoodsConditionQuery({{{71, {1, 1}}}, 0, 1}, GoodsConditionDesk::PrintCentre).sql);
+  EXPECT_EQ(ids, (std::vector<int>{7402}));
+  // Nothing outside the two goods: 7301 holds SKU 1 alone, 7406 holds SKU 4 too.
+  ids = FindGoodsConditionOrders(BuildGoodsConditionQuery({both, 1, 1}, GoodsConditionDesk::PrintCentre).sql);
+  EXPECT_TRUE(has(ids, 7401) && has(ids, 7402) && has(ids, 7301));
+  EXPECT_FALSE(has(ids, 7406) || has(ids, 7403));
+}
+
 TEST_F(TradePrintFilterOnServer, IncludeExcludePositionGroupsAndPacksAgainstTheTables) {
   Run("TradePrintWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     // A goods number and a class: only the order meeting both.
-    November(w);
+    September(w);
     in::SetEditValue(Find(w, L"#edt_filter_specbarcode"), L"QV0032");
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#select_class"), json::value(1)));
     Click(w, L"#btn_sort");
     EXPECT_EQ(Sorted(w), (std::vector<int>{7401}));
 
-    November(w);
+    September(w);
     in::SetEditValue(Find(w, L"#edt_nothave_goodsname"), L"速干");
     Click(w, L"#btn_sort");
     EXPECT_EQ(Sorted(w), (std::vector<int>{7403, 7404, 7405, 7406}));
 
     // "仅包含": every line in the groups; 7401's SKU 71 has no position, 7405's SKU 7 is in group 2.
-    November(w);
+    September(w);
     ChooseIn(w, L"#sel_posgroup", L"杭州拣货区");
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#posgroup_state"), json::value(1)));
     Click(w, L"#btn_sort");
@@ -119,7 +139,7 @@ TEST_F(TradePrintFilterOnServer, IncludeExcludePositionGroupsAndPacksAgainstTheT
     EXPECT_EQ(Sorted(w), (std::vector<int>{7401, 7404, 7405, 7406}));
 
     // The pack ordered whole, and with the loose members that make one up.
-    November(w);
+    September(w);
     in::SetEditValue(Find(w, L"#edt_fitspecbarcode"), L"6900001000069");
     EXPECT_TRUE(in::Check(Find(w, L"#chk_noinccollect_fit"), true));
     Click(w, L"#btn_sort");
@@ -139,7 +159,7 @@ TEST_F(TradePrintFilterOnServer, TwoSessionsFilterAtOnceAndEachPagesItsOwnOrders
   soci::session clerk;
   soci::dti::OpenSession(clerk, peer_->Parameters("account=demo pass='demo-clerk'", "zhangmin"));
   Run("TradePrintWindow", nullptr, [&](htmlayout::CCoolWindow* a) {
-    November(a);
+    September(a);
     in::SetEditValue(Find(a, L"#edt_filter_specbarcode"), L"QV0032");
     Click(a, L"#btn_sort");
     EXPECT_EQ(Sorted(a), (std::vector<int>{7401, 7402}));
@@ -147,7 +167,7 @@ TEST_F(TradePrintFilterOnServer, TwoSessionsFilterAtOnceAndEachPagesItsOwnOrders
     // Another workstation's session fills its own include table meanwhile.
     SetThreadDbSession(&clerk);
     InDialog("TradePrintWindow", [&](htmlayout::CCoolWindow* b) {
-      November(b);
+      September(b);
       in::SetEditValue(Find(b, L"#edt_filter_specbarcode"), L"QV0002");
       Click(b, L"#btn_sort");
       EXPECT_EQ(Sorted(b), (std::vector<int>{7404, 7405, 7406}));
@@ -166,21 +186,21 @@ TEST_F(TradePrintFilterOnServer, APresetSavedRestoresInANewWindowAndRuns) {
   StandInWindows standIns;
   PickGoods(standIns, {{71, {1, 1}}});
   Run("TradePrintWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
-    November(w);
+    September(w);
     ChooseIn(w, L"#sel_province", L"浙江省");
     Click(w, L"#btn_select_goods");
     InDialog("FeedBackWindow", [](htmlayout::CCoolWindow* p) {
-      in::SetEditValue(Find(p, L"#input_text"), L"QV十一月浙江");
+      in::SetEditValue(Find(p, L"#input_text"), L"QV九月浙江");
       in::Click(Find(p, L"#btn_save"));
     });
     Click(w, L"#btn_save_filter");
   });
-  EXPECT_EQ(Column("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='user_filter_print_btn_1_QV十一月浙江'"),
+  EXPECT_EQ(Column("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='user_filter_print_btn_1_QV九月浙江'"),
             (std::vector<std::string>{"1"}));
   Run("TradePrintWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     element tag;
     for (const element& s : Find(w, L"#div_filter").select_all(L"span[filter]"))
-      if (s.text() == L"QV十一月浙江") tag = s;
+      if (s.text() == L"QV九月浙江") tag = s;
     ASSERT_TRUE(tag);
     EXPECT_TRUE(in::Click(tag));
     qvview::Pump();
