@@ -368,6 +368,35 @@ TEST_F(TradePrintFilterTest, ResetEmptiesThePanelAndKeepsTheRelation) {
   });
 }
 
+TEST_F(TradePrintFilterTest, StatementFailuresStopTheRunWithTheirMessages) {
+  struct Case {
+    const char* failing;
+    const wchar_t* field;
+    const wchar_t* message;
+  };
+  const Case cases[] = {
+      {"INSERT INTO tmp_trade_print_not_in", L"#edt_nothave_goodsname", L"网络异常!"},
+      // An include condition shows the server's own text.
+      {"tg.TradeGoodsNO=:GoodsNO", L"#edt_filter_specbarcode", L"Table doesn't exist"},
+      // A statement the run does not guard: the fixed text, the list unchanged.
+      {"TRUNCATE TABLE tmp_trade_print_in", L"#edt_filter_specbarcode", L"网络异常!"},
+  };
+  Open([&](htmlayout::CCoolWindow* w) {
+    const std::vector<int> before = Ids(w);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.failing);
+      Reset(w);
+      Type(w, c.field, L"G-1");
+      FailWhen(c.failing);
+      const std::size_t at = RequestCount();
+      boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+      Run(w);
+      FailWhen("");
+      EXPECT_EQ(SentSince(at, "SELECT DISTINCT vt.TradeID"), 0u);
+      EXPECT_EQ(Ids(w), before);
+    }
+  });
+}
 
 // Saved presets: the panel's values, the goods state in btnValue and the user's own
 // settings; tags above the panel bring them back.
@@ -489,7 +518,8 @@ TEST_F(TradePrintPresetTest, BrokenPresetsRestoreWhatTheyCan) {
   // Group 5 was deleted; group 3 lost its conditions; a btnValue that is no JSON.
   db_.Exec(R"(insert into g_cfg_filter(Type, Uid, Name, Value, btnValue) values
     (3, 9, '分组没了', '', '[{"TypeID":1,"Statement":"x"}]'), (3, 9, '条件没了', '', '[{"TypeID":1,"Statement":"x"}]'),
-    (3, 9, '坏的', '', '{not json'), (3, 9, '空摘要', '', '[]');
+    (3, 9, '坏的', '', '{not json'), (3, 9, '空摘要', '', '[]'),
+    (3, 9, '坏日期', '{"begin_date":"\"abc\""}', '[]');
     insert into g_cfg_sys(CfgKey, CfgValue) values('user_filter_print_btn_9_分组没了', '2'),
     ('user_filter_print_simplegoods_class_9_分组没了', '5'), ('user_filter_print_btn_9_条件没了', '2'),
     ('user_filter_print_simplegoods_class_9_条件没了', '3'), ('user_filter_print_btn_9_坏的', '1'),
@@ -509,6 +539,13 @@ TEST_F(TradePrintPresetTest, BrokenPresetsRestoreWhatTheyCan) {
     // No stored condition: no check runs and the group's name shows.
     Apply(w, L"空摘要");
     EXPECT_EQ(Find(w, L"#txt_simplegoodsinfo").text(), L"已经选择 空分组");
+
+    // Any text restores into a date control; the run refuses it and binds nothing.
+    Apply(w, L"坏日期");
+    const std::size_t at = RequestCount();
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"时间格式不正确!");
+    Run(w);
+    EXPECT_EQ(SentSince(at, "SELECT DISTINCT vt.TradeID"), 0u);
   });
 }
 
