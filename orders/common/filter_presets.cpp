@@ -21,15 +21,10 @@ const FilterPresetDesk kPrintCentrePresets{3,
                                            "trade_check_only_goods_Include_",
                                            "trade_print_filter_simplegoods_class_",
                                            "trade_print_filter_btn_"};
-const FilterPresetDesk kReviewDeskPresets{1,
-                                          "user_filter_check_condition_",
-                                          "user_filter_check_onlyinclude_",
-                                          nullptr,
-                                          nullptr,
-                                          "trade_check_filter_goods_condition_",
-                                          "trade_check_only_goods_Include_",
-                                          nullptr,
-                                          nullptr};
+const FilterPresetDesk kReviewDeskPresets{
+    1,       "user_filter_check_condition_",        "user_filter_check_onlyinclude_",  nullptr,
+    nullptr, "trade_check_filter_goods_condition_", "trade_check_only_goods_Include_", nullptr,
+    nullptr};
 
 namespace {
 
@@ -37,14 +32,18 @@ std::string PresetOwnKey(const char* prefix, const std::wstring& name) {
   return prefix + std::to_string(BasicTools::GetCurrentUserId()) + "_" + qv::WideToUtf8(name);
 }
 
-std::string PresetSharedKey(const char* prefix, const std::wstring& name) { return prefix + qv::WideToUtf8(name); }
+std::string PresetSharedKey(const char* prefix, const std::wstring& name) {
+  return prefix + qv::WideToUtf8(name);
+}
 
 std::optional<std::wstring> PresetReadSetting(const std::string& key) {
   std::optional<std::wstring> out;
-  ForEachServerRow("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey=:CfgKey", [&](const soci::row& r) {
-    out = qv::Utf8ToWide(db::CellText(r, 0));
-    return false;
-  }, {db::SqlValue(key)});
+  ForEachServerRow("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey=:CfgKey",
+                   [&](const soci::row& r) {
+                     out = qv::Utf8ToWide(db::CellText(r, 0));
+                     return false;
+                   },
+                   {db::SqlValue(key)});
   return out;
 }
 
@@ -56,7 +55,8 @@ std::optional<std::wstring> PresetSetting(const char* own, const char* shared, c
 }
 
 void PresetWriteSetting(const std::string& key, int value) {
-  ExecuteSql("REPLACE INTO g_cfg_sys(CfgKey,CfgValue)VALUES(:Key,:Value)", {db::SqlValue(key), db::SqlValue(value)});
+  ExecuteSql("REPLACE INTO g_cfg_sys(CfgKey,CfgValue)VALUES(:Key,:Value)",
+             {db::SqlValue(key), db::SqlValue(value)});
 }
 
 // A decimal number after optional blanks; nothing when the text holds no digits there.
@@ -89,10 +89,12 @@ std::wstring PresetBtnValue(const FilterPresetDesk& desk, const std::wstring& na
 
 int PresetCount(const char* sql, int id) {
   int n = 0;
-  ForEachServerRow(sql, [&](const soci::row& r) {
-    n = static_cast<int>(db::CellInt(r, 0));
-    return false;
-  }, {db::SqlValue(id)});
+  ForEachServerRow(sql,
+                   [&](const soci::row& r) {
+                     n = static_cast<int>(db::CellInt(r, 0));
+                     return false;
+                   },
+                   {db::SqlValue(id)});
   return n;
 }
 
@@ -146,7 +148,8 @@ int FilterPresetGoodsKind(const FilterPresetGoods& state) {
   return 0;
 }
 
-void SaveFilterPresetGoods(const FilterPresetDesk& desk, const std::wstring& name, const FilterPresetGoods& state) {
+void SaveFilterPresetGoods(const FilterPresetDesk& desk, const std::wstring& name,
+                           const FilterPresetGoods& state) {
   ExecuteSql("update g_cfg_filter set btnValue=:btnValue where type=:type And name=:name And Uid=:uid",
              {db::SqlValue(qv::WideToUtf8(FilterPresetGoodsJson(state))), db::SqlValue(desk.type),
               db::SqlValue(qv::WideToUtf8(name)), db::SqlValue(BasicTools::GetCurrentUserId())});
@@ -176,7 +179,8 @@ RestoredFilterPreset RestoreFilterPresetGoods(const FilterPresetDesk& desk, cons
     GoodsConditionRows rows;
     for (int i = 0; i < list.length(); ++i) {
       const json::value item = list.get_item(i);
-      rows[PresetMemberInt(item, "SpecID")] = {PresetMemberInt(item, "GoodsType"), PresetMemberInt(item, "SellCount")};
+      rows[PresetMemberInt(item, "SpecID")] = {PresetMemberInt(item, "GoodsType"),
+                                               PresetMemberInt(item, "SellCount")};
     }
     state.goods->rows = std::move(rows);
     const auto flag = [&](const char* own, const char* shared) {
@@ -202,10 +206,12 @@ RestoredFilterPreset RestoreFilterPresetGoods(const FilterPresetDesk& desk, cons
         return out;
       }
       std::wstring statement;
-      ForEachServerRow("SELECT Statement FROM g_cfg_simplegoodstype WHERE TypeID=:TypeID", [&](const soci::row& r) {
-        statement = qv::Utf8ToWide(db::CellText(r, 0));
-        return false;
-      }, {db::SqlValue(typeId)});
+      ForEachServerRow("SELECT Statement FROM g_cfg_simplegoodstype WHERE TypeID=:TypeID",
+                       [&](const soci::row& r) {
+                         statement = qv::Utf8ToWide(db::CellText(r, 0));
+                         return false;
+                       },
+                       {db::SqlValue(typeId)});
       if (!statement.empty()) conditions[typeId] = statement;
     }
     *state.simpleGoods = std::move(conditions);

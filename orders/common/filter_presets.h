@@ -13,12 +13,12 @@
 #include "orders/common/goods_condition_set.h"
 
 struct FilterPresetDesk {
-  int type;                      // g_cfg_filter.Type: 3 print centre, 1 review desk
-  const char* conditionOwn;      // the user's own keys ...
+  int type;                  // g_cfg_filter.Type: 3 print centre, 1 review desk
+  const char* conditionOwn;  // the user's own keys ...
   const char* onlyIncludeOwn;
-  const char* classOwn;          // null: the desk has no goods summary
-  const char* kindOwn;           // null: restores always as goods rows
-  const char* conditionShared;   // ... and the shared keys read as a fallback
+  const char* classOwn;         // null: the desk has no goods summary
+  const char* kindOwn;          // null: restores always as goods rows
+  const char* conditionShared;  // ... and the shared keys read as a fallback
   const char* onlyIncludeShared;
   const char* classShared;
   const char* kindShared;
@@ -29,7 +29,7 @@ extern const FilterPresetDesk kReviewDeskPresets;
 // The goods state a preset saves and restores.
 struct FilterPresetGoods {
   GoodsConditionSet* goods = nullptr;
-  int* simpleClassId = nullptr;                      // null on the review desk
+  int* simpleClassId = nullptr;                        // null on the review desk
   std::map<int, std::wstring>* simpleGoods = nullptr;  // TypeID -> Statement
 };
 
@@ -44,7 +44,8 @@ std::wstring FilterPresetGoodsJson(const FilterPresetGoods& state);
 int FilterPresetGoodsKind(const FilterPresetGoods& state);
 // Writes btnValue of the saved group and the desk's settings. Database errors reach
 // the caller.
-void SaveFilterPresetGoods(const FilterPresetDesk& desk, const std::wstring& name, const FilterPresetGoods& state);
+void SaveFilterPresetGoods(const FilterPresetDesk& desk, const std::wstring& name,
+                           const FilterPresetGoods& state);
 
 struct RestoredFilterPreset {
   int kind = 0;                      // what was restored: 0 nothing, 1 goods rows, 2 goods summary

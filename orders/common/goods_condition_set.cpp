@@ -8,19 +8,27 @@ namespace {
 
 const char* GoodsCondExcludeOp(int type) {
   switch (type) {
-    case 0: return " OR  SellCount <>";
-    case 1: return " OR  SellCount <";
-    case 2: return " OR  SellCount >";
-    default: return nullptr;
+    case 0:
+      return " OR  SellCount <>";
+    case 1:
+      return " OR  SellCount <";
+    case 2:
+      return " OR  SellCount >";
+    default:
+      return nullptr;
   }
 }
 
 const char* GoodsCondIncludeOp(int type) {
   switch (type) {
-    case 0: return " AND  SellCount=";
-    case 1: return " AND  SellCount>=";
-    case 2: return " AND  SellCount<=";
-    default: return nullptr;
+    case 0:
+      return " AND  SellCount=";
+    case 1:
+      return " AND  SellCount>=";
+    case 2:
+      return " AND  SellCount<=";
+    default:
+      return nullptr;
   }
 }
 
@@ -56,12 +64,12 @@ GoodsConditionQuery BuildGoodsConditionQuery(const GoodsConditionSet& set, Goods
     include += in + std::to_string(row.GoodsCount) + ")";
   }
 
-  const std::string from = " FROM g_trade_goodslist tg LEFT JOIN g_trade_tradelist tt ON tt.TradeID=tg.TradeID ";
+  const std::string from =
+      " FROM g_trade_goodslist tg LEFT JOIN g_trade_tradelist tt ON tt.TradeID=tg.TradeID ";
   if (anyRow && only) {
     q.sql = review ? "INSERT INTO tmp_trade_in(TradeID,nCount) SELECT tg.tradeid ,1" : "SELECT tg.tradeid";
-    q.sql += from + "WHERE TradeStatus=" + status +
-             " AND tg.TradeID NOT IN (SELECT tg.TradeID" + from + "WHERE (" + exclude + ")  AND TradeStatus=" +
-             status + " ) GROUP BY TradeID ORDER BY NULL";
+    q.sql += from + "WHERE TradeStatus=" + status + " AND tg.TradeID NOT IN (SELECT tg.TradeID" + from +
+             "WHERE (" + exclude + ")  AND TradeStatus=" + status + " ) GROUP BY TradeID ORDER BY NULL";
   } else {
     q.sql = review ? "INSERT INTO tmp_trade_in(TradeID,nCount) SELECT DISTINCT(tg.tradeid),1"
                    : "SELECT DISTINCT(tg.tradeid)";
@@ -69,7 +77,8 @@ GoodsConditionQuery BuildGoodsConditionQuery(const GoodsConditionSet& set, Goods
     if (!anyRow && !only && set.rows.size() > 1)
       q.sql += " GROUP BY TradeID HAVING COUNT(SpecID) >=" + n + " ORDER BY NULL ";
     else if (!anyRow && only)
-      q.sql += " AND GoodsTypeCount = " + n + " GROUP BY TradeID HAVING COUNT(SpecID) =" + n + " ORDER BY NULL ";
+      q.sql +=
+          " AND GoodsTypeCount = " + n + " GROUP BY TradeID HAVING COUNT(SpecID) =" + n + " ORDER BY NULL ";
   }
   if (review) q.sql += " ON DUPLICATE KEY UPDATE nCount = nCount+1";
   return q;
@@ -89,4 +98,6 @@ std::wstring GoodsConditionInfoText(std::size_t rows) {
   return L"已经选择" + std::to_wstring(rows) + L"个货品";
 }
 
-const wchar_t* GoodsConditionButtonText(std::size_t rows) { return rows == 0 ? L"选择" : L"查看"; }
+const wchar_t* GoodsConditionButtonText(std::size_t rows) {
+  return rows == 0 ? L"选择" : L"查看";
+}

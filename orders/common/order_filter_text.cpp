@@ -33,20 +33,23 @@ std::optional<std::string> ParseFilterDateTime(const std::wstring& text) {
   const std::string s = qv::WideToUtf8(Trim(text));
   std::size_t at = 0;
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
-  if (!FilterTextNumber(s, at, 4, 4, y) || !FilterTextChar(s, at, '-') || !FilterTextNumber(s, at, 1, 2, mo) ||
-      !FilterTextChar(s, at, '-') || !FilterTextNumber(s, at, 1, 2, d))
+  if (!FilterTextNumber(s, at, 4, 4, y) || !FilterTextChar(s, at, '-') ||
+      !FilterTextNumber(s, at, 1, 2, mo) || !FilterTextChar(s, at, '-') || !FilterTextNumber(s, at, 1, 2, d))
     return std::nullopt;
   if (at < s.size()) {
     if (s[at] != ' ' && s[at] != 'T') return std::nullopt;
     ++at;
-    if (!FilterTextNumber(s, at, 1, 2, h) || !FilterTextChar(s, at, ':') || !FilterTextNumber(s, at, 2, 2, mi))
+    if (!FilterTextNumber(s, at, 1, 2, h) || !FilterTextChar(s, at, ':') ||
+        !FilterTextNumber(s, at, 2, 2, mi))
       return std::nullopt;
-    if (at < s.size() && (!FilterTextChar(s, at, ':') || !FilterTextNumber(s, at, 2, 2, se))) return std::nullopt;
+    if (at < s.size() && (!FilterTextChar(s, at, ':') || !FilterTextNumber(s, at, 2, 2, se)))
+      return std::nullopt;
     if (at != s.size()) return std::nullopt;
   }
   static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] + (mo == 2 && leap ? 1 : 0)) return std::nullopt;
+  if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] + (mo == 2 && leap ? 1 : 0))
+    return std::nullopt;
   if (h > 23 || mi > 59 || se > 59) return std::nullopt;
   char out[32];
   std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, se);

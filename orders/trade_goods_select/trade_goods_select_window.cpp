@@ -33,19 +33,22 @@ std::map<int, GoodsSelectSpecRow> GoodsSelectReadSpecs(const std::vector<int>& i
   if (ids.empty()) return rows;
   const auto read = [&](const soci::row& r) {
     GoodsSelectSpecRow row;
-    for (int i = 0; i < 4; ++i) row.cells[i] = qv::Utf8ToWide(db::CellText(r, static_cast<std::size_t>(i + 1)));
+    for (int i = 0; i < 4; ++i)
+      row.cells[i] = qv::Utf8ToWide(db::CellText(r, static_cast<std::size_t>(i + 1)));
     rows[static_cast<int>(db::CellInt(r, 0))] = row;
     return true;
   };
   if (ids.size() == 1) {
-    ForEachServerRow("select gs.SpecID,SpecBarCode,GoodsNO,GoodsName, SpecName from g_goods_goodslist g LEFT JOIN "
-                     "g_goods_goodsspec gs ON gs.GoodsID=g.GoodsID where SpecID=:SpecID",
-                     read, {db::SqlValue(ids[0])});
+    ForEachServerRow(
+        "select gs.SpecID,SpecBarCode,GoodsNO,GoodsName, SpecName from g_goods_goodslist g LEFT JOIN "
+        "g_goods_goodsspec gs ON gs.GoodsID=g.GoodsID where SpecID=:SpecID",
+        read, {db::SqlValue(ids[0])});
   } else {
-    ForEachServerRow("select gs.SpecID, SpecBarCode,GoodsNO,GoodsName, SpecName from g_goods_goodslist g LEFT JOIN "
-                     "g_goods_goodsspec gs ON gs.GoodsID=g.GoodsID where SpecID IN(" +
-                         JoinIntsA(",", ids) + ")",
-                     read);
+    ForEachServerRow(
+        "select gs.SpecID, SpecBarCode,GoodsNO,GoodsName, SpecName from g_goods_goodslist g LEFT JOIN "
+        "g_goods_goodsspec gs ON gs.GoodsID=g.GoodsID where SpecID IN(" +
+            JoinIntsA(",", ids) + ")",
+        read);
   }
   return rows;
 }
@@ -57,13 +60,21 @@ element GoodsSelectField(const element& row, const wchar_t* field) {
 }  // namespace
 
 const WindowClassRegistration& CTradeGoodsSelectWindow::Registration() {
-  static const WindowClassRegistration r{"TradeGoodsSelectWindow", "CTradeGoodsSelectWindow",
-                                         L"trade/trade_print/trade_goods_select.html", L"包含货品选择", 1000, 600,
-                                         0x928C0000, 0x928C0000, 0};
+  static const WindowClassRegistration r{"TradeGoodsSelectWindow",
+                                         "CTradeGoodsSelectWindow",
+                                         L"trade/trade_print/trade_goods_select.html",
+                                         L"包含货品选择",
+                                         1000,
+                                         600,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
   return r;
 }
 
-CTradeGoodsSelectWindow::~CTradeGoodsSelectWindow() { goodsList_ = element(); }
+CTradeGoodsSelectWindow::~CTradeGoodsSelectWindow() {
+  goodsList_ = element();
+}
 
 void CTradeGoodsSelectWindow::OnCreate(void* param) {
   // Every caller passes its rows; without them the dialog edits a set of its own.
@@ -113,11 +124,13 @@ bool CTradeGoodsSelectWindow::ListSpecs(const std::vector<int>& specIds, const G
     if (!row) continue;
     row.set_attribute(L"rec_id", std::to_wstring(specId).c_str());
     for (int i = 0; i < 4; ++i)
-      if (const element cell = GoodsSelectField(row, kGoodsSelectFields[i])) cell.set_text(it->second.cells[i]);
+      if (const element cell = GoodsSelectField(row, kGoodsSelectFields[i]))
+        cell.set_text(it->second.cells[i]);
     if (values) {
       const auto v = values->find(specId);
       if (v != values->end()) {
-        if (const element t = GoodsSelectField(row, L"GoodsType")) t.set_value(json::value(v->second.GoodsType));
+        if (const element t = GoodsSelectField(row, L"GoodsType"))
+          t.set_value(json::value(v->second.GoodsType));
         if (const element c = GoodsSelectField(row, L"GoodsCount"))
           c.set_value(json::value(std::to_wstring(v->second.GoodsCount)));
       }
@@ -166,16 +179,17 @@ void CTradeGoodsSelectWindow::OnAddByCode() {
       specId = ValueToInt(hit.get_item("SpecID"), 0);
     } else if (type == 1) {
       bool found = false, fit = false;
-      ForEachServerRow("SELECT IFNULL(SpecID, 0), IFNULL(GoodsID,0), IFNULL(bFit, 0), IFNULL(gs.bBlockUP OR "
-                       "gg.bBlockUP, 0) FROM g_goods_goodsspec gs LEFT JOIN g_goods_goodslist gg USING(GoodsID) WHERE "
-                       "SpecBarCode=:Code LIMIT 1",
-                       [&](const soci::row& r) {
-                         found = true;
-                         specId = static_cast<int>(db::CellInt(r, 0));
-                         fit = db::CellInt(r, 2) == 1;
-                         return false;
-                       },
-                       {db::SqlValue(qv::WideToUtf8(code))});
+      ForEachServerRow(
+          "SELECT IFNULL(SpecID, 0), IFNULL(GoodsID,0), IFNULL(bFit, 0), IFNULL(gs.bBlockUP OR "
+          "gg.bBlockUP, 0) FROM g_goods_goodsspec gs LEFT JOIN g_goods_goodslist gg USING(GoodsID) WHERE "
+          "SpecBarCode=:Code LIMIT 1",
+          [&](const soci::row& r) {
+            found = true;
+            specId = static_cast<int>(db::CellInt(r, 0));
+            fit = db::CellInt(r, 2) == 1;
+            return false;
+          },
+          {db::SqlValue(qv::WideToUtf8(code))});
       if (!found || fit) {
         ShowMessage(false, found ? L"暂不支持组合装筛选!" : L"未找到对应货品!", hwnd());
         refocus();

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/common/dialogs.h"
 #include "app/base/query_params.h"
+#include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/decimal.h"
@@ -46,7 +46,9 @@ struct PrintFilterOwnError {
 // A statement error reported with a fixed text.
 struct PrintFilterNetError {};
 
-std::string PrintFilterUtf8(const std::wstring& s) { return qv::WideToUtf8(s); }
+std::string PrintFilterUtf8(const std::wstring& s) {
+  return qv::WideToUtf8(s);
+}
 
 // The where text under construction; every value gets a name of its own.
 class PrintWhere {
@@ -206,9 +208,11 @@ bool CTradePrintWindow::RunFilter() {
     const std::string p = pattern(notHave);
     notInCount = 1;
     try {
-      run("INSERT INTO tmp_trade_print_not_in(TradeID,nCount) SELECT DISTINCT tg.TradeID,1 FROM g_trade_goodslist tg "
+      run("INSERT INTO tmp_trade_print_not_in(TradeID,nCount) SELECT DISTINCT tg.TradeID,1 FROM "
+          "g_trade_goodslist tg "
           "LEFT JOIN g_trade_tradelist tt ON tt.TradeID=tg.TradeID LEFT JOIN g_goods_goodslist g ON "
-          "tg.GoodsID=g.GoodsID WHERE TradeStatus=5 AND (TradeGoodsName LIKE :Name OR PlatGoodsName LIKE :Name2 OR "
+          "tg.GoodsID=g.GoodsID WHERE TradeStatus=5 AND (TradeGoodsName LIKE :Name OR PlatGoodsName LIKE "
+          ":Name2 OR "
           "g.GoodsName2 LIKE :Name3) ON DUPLICATE KEY UPDATE nCount = nCount+1",
           {db::SqlValue(p), db::SqlValue(p), db::SqlValue(p)});
     } catch (const std::exception&) {
@@ -237,52 +241,67 @@ bool CTradePrintWindow::RunFilter() {
   };
   const std::wstring goodsNo = text("#edt_filter_specbarcode");
   if (!goodsNo.empty())
-    include("INSERT INTO tmp_trade_print_in(TradeID,nCount) SELECT DISTINCT(tg.TradeID)AS TradeID,1 FROM "
-            "g_trade_goodslist tg LEFT JOIN g_trade_tradelist tt USING(TradeID)  WHERE tt.TradeStatus=5 AND "
-            "tg.TradeGoodsNO=:GoodsNO ORDER BY NULL ON DUPLICATE KEY UPDATE nCount = nCount+1 ",
-            {db::SqlValue(PrintFilterUtf8(goodsNo))});
+    include(
+        "INSERT INTO tmp_trade_print_in(TradeID,nCount) SELECT DISTINCT(tg.TradeID)AS TradeID,1 FROM "
+        "g_trade_goodslist tg LEFT JOIN g_trade_tradelist tt USING(TradeID)  WHERE tt.TradeStatus=5 AND "
+        "tg.TradeGoodsNO=:GoodsNO ORDER BY NULL ON DUPLICATE KEY UPDATE nCount = nCount+1 ",
+        {db::SqlValue(PrintFilterUtf8(goodsNo))});
   const bool onlyClassBrand = integer("#chk_bonlyclassbrand", 0) != 0;
   const int classId = integer("#select_class", -1);
   if (classId >= 0) {
     if (onlyClassBrand)
-      include("INSERT INTO tmp_trade_print_in(TradeID,nCount) SELECT DISTINCT(tg.TradeID)AS TradeID,1 FROM "
-              "g_trade_goodslist tg LEFT JOIN g_trade_tradelist tt USING(TradeID) LEFT JOIN g_goods_goodslist g ON "
-              "tg.GoodsID=g.GoodsID WHERE tt.TradeStatus=5 AND g.ClassID=:ClassID AND NOT EXISTS(SELECT 1 FROM "
-              "g_trade_goodslist ttg LEFT JOIN g_goods_goodslist gg ON ttg.GoodsID=gg.GoodsID WHERE "
-              "ttg.TradeID=tg.TradeID AND (gg.ClassID<>:gClassID OR ttg.SpecID=0)) ON DUPLICATE KEY UPDATE nCount = "
-              "nCount+1",
-              {db::SqlValue(classId), db::SqlValue(classId)});
+      include(
+          "INSERT INTO tmp_trade_print_in(TradeID,nCount) SELECT DISTINCT(tg.TradeID)AS TradeID,1 FROM "
+          "g_trade_goodslist tg LEFT JOIN g_trade_tradelist tt USING(TradeID) LEFT JOIN g_goods_goodslist g "
+          "ON "
+          "tg.GoodsID=g.GoodsID WHERE tt.TradeStatus=5 AND g.ClassID=:ClassID AND NOT EXISTS(SELECT 1 FROM "
+          "g_trade_goodslist ttg LEFT JOIN g_goods_goodslist gg ON ttg.GoodsID=gg.GoodsID WHERE "
+          "ttg.TradeID=tg.TradeID AND (gg.ClassID<>:gClassID OR ttg.SpecID=0)) ON DUPLICATE KEY UPDATE "
+          "nCount = "
+          "nCount+1",
+          {db::SqlValue(classId), db::SqlValue(classId)});
     else
-      include("INSERT INTO tmp_trade_print_in(TradeID,nCount) SELECT DISTINCT(tg.TradeID)AS TradeID,1 FROM "
-              "g_trade_goodslist tg LEFT JOIN g_trade_tradelist tt USING(TradeID) LEFT JOIN g_goods_goodslist g ON "
-              "tg.GoodsID=g.GoodsID WHERE tt.TradeStatus=5 AND g.ClassID=:ClassID  ON DUPLICATE KEY UPDATE nCount = "
-              "nCount+1",
-              {db::SqlValue(classId)});
+      include(
+          "INSERT INTO tmp_trade_print_in(TradeID,nCount) SELECT DISTINCT(tg.TradeID)AS TradeID,1 FROM "
+          "g_trade_goodslist tg LEFT JOIN g_trade_tradelist tt USING(TradeID) LEFT JOIN g_goods_goodslist g "
+          "ON "
+          "tg.GoodsID=g.GoodsID WHERE tt.TradeStatus=5 AND g.ClassID=:ClassID  ON DUPLICATE KEY UPDATE "
+          "nCount = "
+          "nCount+1",
+          {db::SqlValue(classId)});
   }
   const int brandId = integer("#select_brand", -1);
   if (brandId >= 0) {
     if (onlyClassBrand)
-      include("INSERT INTO tmp_trade_print_in(TradeID,nCount) SELECT DISTINCT(tg.TradeID)AS TradeID,1 FROM "
-              "g_trade_goodslist tg LEFT JOIN g_trade_tradelist tt USING(TradeID) LEFT JOIN g_goods_goodslist g ON "
-              "tg.GoodsID=g.GoodsID WHERE tt.TradeStatus=5 AND g.BrandID=:BrandID AND NOT EXISTS(SELECT 1 FROM "
-              "g_trade_goodslist ttg LEFT JOIN g_goods_goodslist gg ON ttg.GoodsID=gg.GoodsID WHERE "
-              "ttg.TradeID=tg.TradeID AND (gg.BrandID<>:gBrandID OR ttg.SpecID=0)) ON DUPLICATE KEY UPDATE nCount = "
-              "nCount+1",
-              {db::SqlValue(brandId), db::SqlValue(brandId)});
+      include(
+          "INSERT INTO tmp_trade_print_in(TradeID,nCount) SELECT DISTINCT(tg.TradeID)AS TradeID,1 FROM "
+          "g_trade_goodslist tg LEFT JOIN g_trade_tradelist tt USING(TradeID) LEFT JOIN g_goods_goodslist g "
+          "ON "
+          "tg.GoodsID=g.GoodsID WHERE tt.TradeStatus=5 AND g.BrandID=:BrandID AND NOT EXISTS(SELECT 1 FROM "
+          "g_trade_goodslist ttg LEFT JOIN g_goods_goodslist gg ON ttg.GoodsID=gg.GoodsID WHERE "
+          "ttg.TradeID=tg.TradeID AND (gg.BrandID<>:gBrandID OR ttg.SpecID=0)) ON DUPLICATE KEY UPDATE "
+          "nCount = "
+          "nCount+1",
+          {db::SqlValue(brandId), db::SqlValue(brandId)});
     else
-      include("INSERT INTO tmp_trade_print_in(TradeID,nCount) SELECT DISTINCT(tg.TradeID)AS TradeID,1 FROM "
-              "g_trade_goodslist tg LEFT JOIN g_trade_tradelist tt USING(TradeID) LEFT JOIN g_goods_goodslist g ON "
-              "tg.GoodsID=g.GoodsID WHERE tt.TradeStatus=5 AND g.BrandID=:BrandID  ON DUPLICATE KEY UPDATE nCount = "
-              "nCount+1",
-              {db::SqlValue(brandId)});
+      include(
+          "INSERT INTO tmp_trade_print_in(TradeID,nCount) SELECT DISTINCT(tg.TradeID)AS TradeID,1 FROM "
+          "g_trade_goodslist tg LEFT JOIN g_trade_tradelist tt USING(TradeID) LEFT JOIN g_goods_goodslist g "
+          "ON "
+          "tg.GoodsID=g.GoodsID WHERE tt.TradeStatus=5 AND g.BrandID=:BrandID  ON DUPLICATE KEY UPDATE "
+          "nCount = "
+          "nCount+1",
+          {db::SqlValue(brandId)});
   }
   const std::vector<int> goodsFlags = list("#sel_goodsflag");
   if (!goodsFlags.empty())
-    include("INSERT INTO tmp_trade_print_in(TradeID,nCount) SELECT DISTINCT tg.TradeID ,1 FROM g_trade_goodslist tg "
-            " LEFT JOIN g_trade_tradelist tt ON tt.TradeID=tg.TradeID  LEFT JOIN g_goods_goodslist g ON "
-            "tg.GoodsID=g.GoodsID  WHERE tt.TradeStatus=5 AND g.FlagID IN (" +
-                JoinIntsA(",", goodsFlags) + ") ON DUPLICATE KEY UPDATE nCount = nCount+1",
-            {});
+    include(
+        "INSERT INTO tmp_trade_print_in(TradeID,nCount) SELECT DISTINCT tg.TradeID ,1 FROM g_trade_goodslist "
+        "tg "
+        " LEFT JOIN g_trade_tradelist tt ON tt.TradeID=tg.TradeID  LEFT JOIN g_goods_goodslist g ON "
+        "tg.GoodsID=g.GoodsID  WHERE tt.TradeStatus=5 AND g.FlagID IN (" +
+            JoinIntsA(",", goodsFlags) + ") ON DUPLICATE KEY UPDATE nCount = nCount+1",
+        {});
 
   // 13. Order fields, first group.
   {
@@ -324,17 +343,21 @@ bool CTradePrintWindow::RunFilter() {
     try {
       if (integer("#posgroup_state", -1) == 0) {
         ++inCount;
-        run("INSERT INTO tmp_trade_print_in(TradeID,nCount) SELECT DISTINCT(TradeID),1 FROM g_trade_goodslist tg  LEFT "
+        run("INSERT INTO tmp_trade_print_in(TradeID,nCount) SELECT DISTINCT(TradeID),1 FROM "
+            "g_trade_goodslist tg  LEFT "
             "JOIN g_trade_tradelist tt USING(TradeID)  LEFT JOIN g_stock_spec ss ON ss.SpecID=tg.SpecID AND "
-            "tt.WarehouseID=ss.WarehouseID  WHERE TradeStatus=5 AND PositionsID IN (SELECT DISTINCT PositionsID FROM "
+            "tt.WarehouseID=ss.WarehouseID  WHERE TradeStatus=5 AND PositionsID IN (SELECT DISTINCT "
+            "PositionsID FROM "
             "g_cfg_positionsgroup WHERE GroupID IN (" +
             groups + ")) ON DUPLICATE KEY UPDATE nCount = nCount+1");
       } else {
         // An order keeps -1 once one of its lines lies outside every chosen group.
         std::map<int, long long> kept;
         ForEachServerRow(
-            "SELECT TradeID, IFNULL(tpg.RecID, -1)AS PGRecID FROM g_trade_goodslist tg LEFT JOIN g_trade_tradelist tt "
-            "USING(TradeID) LEFT JOIN g_stock_spec ss ON ss.SpecID=tg.SpecID AND tt.WarehouseID=ss.WarehouseID LEFT "
+            "SELECT TradeID, IFNULL(tpg.RecID, -1)AS PGRecID FROM g_trade_goodslist tg LEFT JOIN "
+            "g_trade_tradelist tt "
+            "USING(TradeID) LEFT JOIN g_stock_spec ss ON ss.SpecID=tg.SpecID AND "
+            "tt.WarehouseID=ss.WarehouseID LEFT "
             "JOIN (SELECT RecID, PositionsID FROM g_cfg_positionsgroup WHERE GroupID IN (" +
                 groups + ")) tpg ON tpg.PositionsID=ss.PositionsID WHERE TradeStatus=5 ",
             [&](const soci::row& r) {
@@ -375,7 +398,9 @@ bool CTradePrintWindow::RunFilter() {
       return false;
     });
     if (code != 0) throw PrintFilterStop{L"按照组合装条件筛选失败,请重试或者去掉相关条件:\r\n" + message};
-    w.Code(" AND vt.TradeID IN(SELECT TradeID FROM tmp_trade_fitgoods_filter fittmp WHERE fittmp.TradeStatus=5)");
+    w.Code(
+        " AND vt.TradeID IN(SELECT TradeID FROM tmp_trade_fitgoods_filter fittmp WHERE "
+        "fittmp.TradeStatus=5)");
   }
 
   // 16. Order fields, second group.
@@ -386,7 +411,8 @@ bool CTradePrintWindow::RunFilter() {
   const auto contains = [&](const char* sel, const char* column) {
     const std::wstring t = text(sel);
     if (t.empty()) return;
-    w.Bind(std::string(" AND ") + column + " LIKE ?", db::SqlValue("%" + EscapeLikeBackslash(PrintFilterUtf8(t)) + "%"));
+    w.Bind(std::string(" AND ") + column + " LIKE ?",
+           db::SqlValue("%" + EscapeLikeBackslash(PrintFilterUtf8(t)) + "%"));
   };
   contains("#edit_address", "vt.Adr");
   {
@@ -397,12 +423,44 @@ bool CTradePrintWindow::RunFilter() {
       w.Bind(std::string("(") + col + " IS NOT NULL AND " + col + "<>?)", db::SqlValue(""));
     };
     switch (integer("#sel_remark", -1)) {
-      case 0: w.Code(" AND ("); none("CustomerRemark"); w.Code(" AND "); none("vt.Remark"); w.Code(")"); break;
-      case 1: w.Code(" AND ("); some("CustomerRemark"); w.Code(" AND "); none("vt.Remark"); w.Code(")"); break;
-      case 2: w.Code(" AND ("); none("CustomerRemark"); w.Code(" AND "); some("vt.Remark"); w.Code(")"); break;
-      case 3: w.Code(" AND ("); some("CustomerRemark"); w.Code(" AND "); some("vt.Remark"); w.Code(")"); break;
-      case 4: w.Code(" AND ("); some("CustomerRemark"); w.Code(" OR "); some("vt.Remark"); w.Code(")"); break;
-      default: w.Code(" "); break;
+      case 0:
+        w.Code(" AND (");
+        none("CustomerRemark");
+        w.Code(" AND ");
+        none("vt.Remark");
+        w.Code(")");
+        break;
+      case 1:
+        w.Code(" AND (");
+        some("CustomerRemark");
+        w.Code(" AND ");
+        none("vt.Remark");
+        w.Code(")");
+        break;
+      case 2:
+        w.Code(" AND (");
+        none("CustomerRemark");
+        w.Code(" AND ");
+        some("vt.Remark");
+        w.Code(")");
+        break;
+      case 3:
+        w.Code(" AND (");
+        some("CustomerRemark");
+        w.Code(" AND ");
+        some("vt.Remark");
+        w.Code(")");
+        break;
+      case 4:
+        w.Code(" AND (");
+        some("CustomerRemark");
+        w.Code(" OR ");
+        some("vt.Remark");
+        w.Code(")");
+        break;
+      default:
+        w.Code(" ");
+        break;
     }
   }
   contains("#edit_customer_remark", "vt.CustomerRemark");
@@ -413,48 +471,69 @@ bool CTradePrintWindow::RunFilter() {
   idList("#flag_content", "vt.TradeFlagID");
   if (const int v = integer("#print_state", -1); v >= 0) w.Code(" AND bPrintExpress =" + std::to_string(v));
   if (const int v = integer("#refund_status", 0); v != 0) w.Code(" AND vt.RefundStatus=" + std::to_string(v));
-  if (const int v = integer("#print_sendbill_state", -1); v >= 0) w.Code(" AND bPrintSndBill =" + std::to_string(v));
-  if (const int v = integer("#edt_spec_number_more", 0); v > 0) w.Code(" AND tg.SellCount >" + std::to_string(v));
+  if (const int v = integer("#print_sendbill_state", -1); v >= 0)
+    w.Code(" AND bPrintSndBill =" + std::to_string(v));
+  if (const int v = integer("#edt_spec_number_more", 0); v > 0)
+    w.Code(" AND tg.SellCount >" + std::to_string(v));
   switch (integer("#checkinout_state", -1)) {
     case 1:
-      w.Code(" AND (CheckoutOperatorID = 0 OR CheckoutOperatorID=" + std::to_string(BasicTools::GetCurrentUserId()) +
-             ")");
+      w.Code(" AND (CheckoutOperatorID = 0 OR CheckoutOperatorID=" +
+             std::to_string(BasicTools::GetCurrentUserId()) + ")");
       break;
-    case 2: w.Code(" AND CheckoutOperatorID > 0"); break;
-    case 3: w.Code(" AND CheckoutOperatorID = 0"); break;
-    default: break;
+    case 2:
+      w.Code(" AND CheckoutOperatorID > 0");
+      break;
+    case 3:
+      w.Code(" AND CheckoutOperatorID = 0");
+      break;
+    default:
+      break;
   }
-  if (const int v = integer("#sel_checkoutop", 0); v > 0) w.Code(" AND CheckoutOperatorID=" + std::to_string(v) + " ");
+  if (const int v = integer("#sel_checkoutop", 0); v > 0)
+    w.Code(" AND CheckoutOperatorID=" + std::to_string(v) + " ");
   PrintFilterCountRange(w, "vt.GoodsTypeCount", typeMin, typeMax, L"填写货品种类数区间有误!");
   PrintFilterCountRange(w, "vt.SellSkuCount", integer("#goods_total_count_min", 0),
                         integer("#goods_total_count_max", 0), L"填写货品总数区间有误!");
   {
     const std::wstring centre = text("#sel_lbp_cky2name");
     if (!centre.empty() && centre != L"全部")
-      w.Bind(" AND te.LbpCky2Name LIKE ?", db::SqlValue("%" + EscapeLikeBackslash(PrintFilterUtf8(centre)) + "%"));
+      w.Bind(" AND te.LbpCky2Name LIKE ?",
+             db::SqlValue("%" + EscapeLikeBackslash(PrintFilterUtf8(centre)) + "%"));
   }
   switch (integer("#qvx_send_status", 0)) {
     case 1:
-      w.Bind(" AND vt.LogisticID=vt.TopLogisticID AND vt.TopLogisticMsg=? AND vt.LogisticID<>0 ", db::SqlValue(""));
+      w.Bind(" AND vt.LogisticID=vt.TopLogisticID AND vt.TopLogisticMsg=? AND vt.LogisticID<>0 ",
+             db::SqlValue(""));
       break;
     case 2:
-      w.Bind(" AND vt.LogisticID=vt.TopLogisticID AND vt.TopLogisticMsg<>? AND vt.LogisticID<>0 ", db::SqlValue(""));
+      w.Bind(" AND vt.LogisticID=vt.TopLogisticID AND vt.TopLogisticMsg<>? AND vt.LogisticID<>0 ",
+             db::SqlValue(""));
       break;
-    case 3: w.Code(" AND (vt.LogisticID<>vt.TopLogisticID OR vt.LogisticID=0 )"); break;
-    default: break;
+    case 3:
+      w.Code(" AND (vt.LogisticID<>vt.TopLogisticID OR vt.LogisticID=0 )");
+      break;
+    default:
+      break;
   }
   switch (integer("#qvx_logisticsyn", 0)) {
-    case 1: w.Code(" AND (te.bPreLogisticSyn=0 or te.bPreLogisticSyn is null)"); break;
-    case 2: w.Bind(" AND vt.PostID<>? AND vt.LogisticID>0 AND (te.bPreLogisticSyn=0 or te.bPreLogisticSyn is null)",
-                   db::SqlValue(""));
+    case 1:
+      w.Code(" AND (te.bPreLogisticSyn=0 or te.bPreLogisticSyn is null)");
       break;
-    case 3: w.Code(" AND te.bPreLogisticSyn=1 "); break;
-    default: break;
+    case 2:
+      w.Bind(" AND vt.PostID<>? AND vt.LogisticID>0 AND (te.bPreLogisticSyn=0 or te.bPreLogisticSyn is null)",
+             db::SqlValue(""));
+      break;
+    case 3:
+      w.Code(" AND te.bPreLogisticSyn=1 ");
+      break;
+    default:
+      break;
   }
 
   // 17.-18. The include and exclusion sets.
   if (count("tmp_trade_print_in") != 0 || inCount != 0)
-    w.Code(" AND vt.TradeID IN(SELECT TradeID FROM tmp_trade_print_in WHERE nCount =" + std::to_string(inCount) + ")");
+    w.Code(" AND vt.TradeID IN(SELECT TradeID FROM tmp_trade_print_in WHERE nCount =" +
+           std::to_string(inCount) + ")");
   if (count("tmp_trade_print_not_in") != 0 || notInCount != 0)
     w.Code(" AND vt.TradeID NOT IN(SELECT TradeID FROM tmp_trade_print_not_in WHERE nCount =" +
            std::to_string(notInCount) + ")");
@@ -495,7 +574,8 @@ bool CTradePrintWindow::RunFilter() {
     }
     const int kDayLimit = dayLimit_;
     const int span = DaysBetween(qv::Utf8ToWide(b.substr(0, 10)), qv::Utf8ToWide(e.substr(0, 10)));
-    if (span > kDayLimit) throw PrintFilterStop{L"筛选时间不得超过" + std::to_wstring(kDayLimit) + L"天！", true};
+    if (span > kDayLimit)
+      throw PrintFilterStop{L"筛选时间不得超过" + std::to_wstring(kDayLimit) + L"天！", true};
     int classCondition = 0;
     ForEachServerRow("select ClassCondition from g_cfg_simplegoodsclass where ClassID=:p1",
                      [&](const soci::row& r) {
@@ -522,9 +602,12 @@ bool CTradePrintWindow::RunFilter() {
   }
   if (sorted) {
     static const std::pair<const char*, const char*> kKeys[] = {
-        {"#sort_by_logistic", " vt.LogisticID "},   {"#sort_by_warehouse", " vt.WarehouseID "},
-        {"#sort_by_shop", " vt.ShopID "},           {"#sort_by_position", " vg.PositionsName "},
-        {"#sort_by_specid", " vg.SpecBarCode "},    {"#sort_by_goodsname2", " vg.GoodsName2 "},
+        {"#sort_by_logistic", " vt.LogisticID "},
+        {"#sort_by_warehouse", " vt.WarehouseID "},
+        {"#sort_by_shop", " vt.ShopID "},
+        {"#sort_by_position", " vg.PositionsName "},
+        {"#sort_by_specid", " vg.SpecBarCode "},
+        {"#sort_by_goodsname2", " vg.GoodsName2 "},
         {"#sort_by_simplegoods", " te.SimpleGoods "},
     };
     std::string order;
@@ -535,8 +618,9 @@ bool CTradePrintWindow::RunFilter() {
     for (const auto& [sel, key] : kKeys)
       if (checked(sel)) order += (order.empty() ? "" : ",") + std::string(key);
     if (checked("#sort_by_goodstypecount"))
-      order += (order.empty() ? "" : ",") +
-               std::string(checked("#sort_by_goodstypecount_desc") ? " vt.GoodsTypeCount DESC " : " vt.GoodsTypeCount ASC ");
+      order += (order.empty() ? "" : ",") + std::string(checked("#sort_by_goodstypecount_desc")
+                                                            ? " vt.GoodsTypeCount DESC "
+                                                            : " vt.GoodsTypeCount ASC ");
     w.Code(" ORDER BY " + order + (order.empty() ? "" : ",") + " vg.TradeID ");
   }
 

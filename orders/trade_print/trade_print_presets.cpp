@@ -48,7 +48,8 @@ void CTradePrintWindow::OnSaveFilter() {
     }
     TradeUtils::AddFilterGroupTag(filterPanel_, name);
     TradeUtils::SaveFilterGroup(name, kPrintCentrePresets.type, PrintPresetControls(this));
-    SaveFilterPresetGoods(kPrintCentrePresets, name, {&goods_, &simpleGoodsClassId_, &simpleGoodsConditions_});
+    SaveFilterPresetGoods(kPrintCentrePresets, name,
+                          {&goods_, &simpleGoodsClassId_, &simpleGoodsConditions_});
   } catch (const std::exception&) {
     ShowMessage(false, L"保存失败!", hwnd());
   }
@@ -59,8 +60,8 @@ bool CTradePrintWindow::OnFilterTagClick(const element& span, void*) {
   const std::wstring name = span.text();
   try {
     TradeUtils::LoadFilterGroup(element(), name, kPrintCentrePresets.type, PrintPresetControls(this));
-    const RestoredFilterPreset r = RestoreFilterPresetGoods(kPrintCentrePresets, name,
-                                                            {&goods_, &simpleGoodsClassId_, &simpleGoodsConditions_});
+    const RestoredFilterPreset r = RestoreFilterPresetGoods(
+        kPrintCentrePresets, name, {&goods_, &simpleGoodsClassId_, &simpleGoodsConditions_});
     if (r.kind == 1) ShowGoodsConditionInfo();
     if (r.message) {
       ShowMessage(false, r.message, hwnd());

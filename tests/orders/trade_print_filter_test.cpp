@@ -86,68 +86,99 @@ TEST_F(TradePrintFilterTest, PanelValuesBecomeCodeAndBoundValues) {
     std::vector<std::string> absent = {};
   };
   const Case cases[] = {
-      {"payment date alone", [](auto* w) { Pick(w, L"#begin_date", L"2020-01-01"); },
-       {" AND vt.PayTime >=:f1"}, {"2020-01-01 00:00:00"}},
+      {"payment date alone",
+       [](auto* w) { Pick(w, L"#begin_date", L"2020-01-01"); },
+       {" AND vt.PayTime >=:f1"},
+       {"2020-01-01 00:00:00"}},
       {"payment date at 08:30",
        [](auto* w) {
          Pick(w, L"#begin_date", L"2020-01-01");
          Pick(w, L"#begin_time", L"08:30:00");
        },
-       {" AND vt.PayTime >=:f1"}, {"2020-01-01 08:30:00"}},
-      {"review start alone", [](auto* w) { Pick(w, L"#chk_begin_dt", L"2020-01-01"); }, {}, {}, L"审核时间段不完整!"},
+       {" AND vt.PayTime >=:f1"},
+       {"2020-01-01 08:30:00"}},
+      {"review start alone",
+       [](auto* w) { Pick(w, L"#chk_begin_dt", L"2020-01-01"); },
+       {},
+       {},
+       L"审核时间段不完整!"},
       {"preset date abc", [](auto* w) { Pick(w, L"#end_date", L"abc"); }, {}, {}, L"时间格式不正确!"},
       {"all provinces",
        [](auto* w) {
          for (const element& o : Find(w, L"#sel_province").select_all(L"option")) EXPECT_TRUE(in::Click(o));
        },
-       {" WHERE vt.TradeStatus=5 "}, {}, nullptr, {"Province"}},
+       {" WHERE vt.TradeStatus=5 "},
+       {},
+       nullptr,
+       {"Province"}},
       {"one province",
        [](auto* w) { EXPECT_TRUE(in::Click(Find(w, L"#sel_province option[value=\"1\"]"))); },
-       {" AND vt.Province IN (:f1)"}, {"浙江省"}},
+       {" AND vt.Province IN (:f1)"},
+       {"浙江省"}},
       {"one province with a quote",
        [](auto* w) { EXPECT_TRUE(in::Click(Find(w, L"#sel_province option[value=\"2\"]"))); },
-       {" AND vt.Province IN (:f1)"}, {"O'Neil省"}},
+       {" AND vt.Province IN (:f1)"},
+       {"O'Neil省"}},
       {"goods types 2 to 0",
        [](auto* w) { Type(w, L"#goods_type_count_min", L"2"); },
-       {" AND vt.GoodsTypeCount>=2"}, {}},
-      {"goods types 0 to 3", [](auto* w) { Type(w, L"#goods_type_count_max", L"3"); },
-       {" AND vt.GoodsTypeCount BETWEEN 0 AND 3"}, {}},
+       {" AND vt.GoodsTypeCount>=2"},
+       {}},
+      {"goods types 0 to 3",
+       [](auto* w) { Type(w, L"#goods_type_count_max", L"3"); },
+       {" AND vt.GoodsTypeCount BETWEEN 0 AND 3"},
+       {}},
       {"goods types 3 to 3",
        [](auto* w) {
          Type(w, L"#goods_type_count_min", L"3");
          Type(w, L"#goods_type_count_max", L"3");
        },
-       {" AND vt.GoodsTypeCount=3"}, {}},
+       {" AND vt.GoodsTypeCount=3"},
+       {}},
       {"goods types 4 to 3",
        [](auto* w) {
          Type(w, L"#goods_type_count_min", L"4");
          Type(w, L"#goods_type_count_max", L"3");
        },
-       {}, {}, L"填写货品种类数区间有误!"},
+       {},
+       {},
+       L"填写货品种类数区间有误!"},
       {"weight 0.5 to 0",
        [](auto* w) {
          Type(w, L"#es_weight_min", L"0.5");
          Type(w, L"#es_weight_max", L"0");
        },
-       {" AND vt.EstimateWeight>=0.5"}, {}},
+       {" AND vt.EstimateWeight>=0.5"},
+       {}},
       {"weight 0 to 0.0",
        [](auto* w) {
          Type(w, L"#es_weight_min", L"0");
          Type(w, L"#es_weight_max", L"0.0");
        },
-       {" WHERE vt.TradeStatus=5 "}, {}, nullptr, {" AND vt.EstimateWeight"}},
+       {" WHERE vt.TradeStatus=5 "},
+       {},
+       nullptr,
+       {" AND vt.EstimateWeight"}},
       {"weight that is code",
        [](auto* w) { Type(w, L"#es_weight_min", L"1 OR 1=1"); },
-       {" WHERE vt.TradeStatus=5 "}, {}, nullptr, {" AND vt.EstimateWeight", "1=1"}},
+       {" WHERE vt.TradeStatus=5 "},
+       {},
+       nullptr,
+       {" AND vt.EstimateWeight", "1=1"}},
       // The test peer's SQLite refuses HAVING without grouping: the list reports the failure.
-      {"handling days 5 to 0", [](auto* w) { Type(w, L"#handledays_min", L"5"); }, {" HAVING HandleDays>5"}, {},
+      {"handling days 5 to 0",
+       [](auto* w) { Type(w, L"#handledays_min", L"5"); },
+       {" HAVING HandleDays>5"},
+       {},
        L"筛选失败！"},
       {"handling days 5 to 3",
        [](auto* w) {
          Type(w, L"#handledays_min", L"5");
          Type(w, L"#handledays_max", L"3");
        },
-       {" WHERE vt.TradeStatus=5 "}, {}, nullptr, {"HAVING"}},
+       {" WHERE vt.TradeStatus=5 "},
+       {},
+       nullptr,
+       {"HAVING"}},
       {"two sort keys",
        [](auto* w) {
          EXPECT_TRUE(in::Check(Find(w, L"#sort_by_warehouse"), true));
@@ -158,16 +189,19 @@ TEST_F(TradePrintFilterTest, PanelValuesBecomeCodeAndBoundValues) {
        {}},
       {"address with a quote and a wildcard",
        [](auto* w) { Type(w, L"#edit_address", L"O'Neil 5%\\"); },
-       {" AND vt.Adr LIKE :f1"}, {"%O'Neil 5%\\\\%"}},
+       {" AND vt.Adr LIKE :f1"},
+       {"%O'Neil 5%\\\\%"}},
       {"remark state with no remark",
        [](auto* w) { EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_remark"), json::value(0))); },
-       {" AND ((CustomerRemark IS NULL OR CustomerRemark=:f1) AND (vt.Remark IS NULL OR vt.Remark=:f2))"}, {"", ""}},
+       {" AND ((CustomerRemark IS NULL OR CustomerRemark=:f1) AND (vt.Remark IS NULL OR vt.Remark=:f2))"},
+       {"", ""}},
       {"goods name contains and excludes the same text",
        [](auto* w) {
          Type(w, L"#edt_have_goodsname", L"杯");
          Type(w, L"#edt_nothave_goodsname", L"杯");
        },
-       {}, {}},
+       {},
+       {}},
   };
   Open([&](htmlayout::CCoolWindow* w) {
     for (const Case& c : cases) {
@@ -184,8 +218,10 @@ TEST_F(TradePrintFilterTest, PanelValuesBecomeCodeAndBoundValues) {
       ASSERT_GE(SentSince(at, "SELECT DISTINCT vt.TradeID"), 1u);
       // The list sends its count first, then the page.
       const DtiRequest r = LastSort();
-      for (const std::string& part : c.code) EXPECT_NE(r.sql.find(part), std::string::npos) << part << "\n" << r.sql;
-      for (const std::string& part : c.absent) EXPECT_EQ(r.sql.find(part), std::string::npos) << part << "\n" << r.sql;
+      for (const std::string& part : c.code)
+        EXPECT_NE(r.sql.find(part), std::string::npos) << part << "\n" << r.sql;
+      for (const std::string& part : c.absent)
+        EXPECT_EQ(r.sql.find(part), std::string::npos) << part << "\n" << r.sql;
       EXPECT_EQ(Values(r), c.values) << r.sql;
     }
     // The same text in both goods-name fields empties the list.
@@ -250,23 +286,38 @@ TEST_F(TradePrintFilterTest, GoodsConditionQueryByRelationAndOnlyTheseGoods) {
     GoodsConditionRows rows;
     std::string sql;
   };
-  const std::string from = " FROM g_trade_goodslist tg LEFT JOIN g_trade_tradelist tt ON tt.TradeID=tg.TradeID ";
+  const std::string from =
+      " FROM g_trade_goodslist tg LEFT JOIN g_trade_tradelist tt ON tt.TradeID=tg.TradeID ";
   const Case cases[] = {
-      {0, 0, {{11, {0, 2}}}, "SELECT DISTINCT(tg.tradeid)" + from + "WHERE(( SpecID= 11 AND  SellCount=2))  AND TradeStatus=5"},
-      {0, 0, {{11, {1, 1}}, {12, {2, 3}}},
+      {0,
+       0,
+       {{11, {0, 2}}},
+       "SELECT DISTINCT(tg.tradeid)" + from + "WHERE(( SpecID= 11 AND  SellCount=2))  AND TradeStatus=5"},
+      {0,
+       0,
+       {{11, {1, 1}}, {12, {2, 3}}},
        "SELECT DISTINCT(tg.tradeid)" + from +
-           "WHERE(( SpecID= 11 AND  SellCount>=1) OR ( SpecID= 12 AND  SellCount<=3))  AND TradeStatus=5 GROUP BY "
+           "WHERE(( SpecID= 11 AND  SellCount>=1) OR ( SpecID= 12 AND  SellCount<=3))  AND TradeStatus=5 "
+           "GROUP BY "
            "TradeID HAVING COUNT(SpecID) >=2 ORDER BY NULL "},
-      {1, 0, {{11, {1, 1}}, {12, {2, 3}}},
+      {1,
+       0,
+       {{11, {1, 1}}, {12, {2, 3}}},
        "SELECT DISTINCT(tg.tradeid)" + from +
            "WHERE(( SpecID= 11 AND  SellCount>=1) OR ( SpecID= 12 AND  SellCount<=3))  AND TradeStatus=5"},
-      {0, 1, {{11, {0, 1}}},
+      {0,
+       1,
+       {{11, {0, 1}}},
        "SELECT DISTINCT(tg.tradeid)" + from +
-           "WHERE(( SpecID= 11 AND  SellCount=1))  AND TradeStatus=5 AND GoodsTypeCount = 1 GROUP BY TradeID HAVING "
+           "WHERE(( SpecID= 11 AND  SellCount=1))  AND TradeStatus=5 AND GoodsTypeCount = 1 GROUP BY TradeID "
+           "HAVING "
            "COUNT(SpecID) =1 ORDER BY NULL "},
-      {1, 1, {{11, {0, 1}}, {12, {1, 2}}},
+      {1,
+       1,
+       {{11, {0, 1}}, {12, {1, 2}}},
        "SELECT tg.tradeid" + from + "WHERE TradeStatus=5 AND tg.TradeID NOT IN (SELECT tg.TradeID" + from +
-           "WHERE (( SpecID <> 11 OR  SellCount <>1) AND ( SpecID <> 12 OR  SellCount <2))  AND TradeStatus=5 ) GROUP "
+           "WHERE (( SpecID <> 11 OR  SellCount <>1) AND ( SpecID <> 12 OR  SellCount <2))  AND "
+           "TradeStatus=5 ) GROUP "
            "BY TradeID ORDER BY NULL"},
   };
   for (const Case& c : cases) {
@@ -280,10 +331,12 @@ TEST_F(TradePrintFilterTest, GoodsConditionQueryByRelationAndOnlyTheseGoods) {
   GoodsConditionSet review{{{11, {0, 2}}}, 0, 0};
   EXPECT_EQ(BuildGoodsConditionQuery(review, GoodsConditionDesk::ReviewDesk).sql,
             "INSERT INTO tmp_trade_in(TradeID,nCount) SELECT DISTINCT(tg.tradeid),1" + from +
-                "WHERE(( SpecID= 11 AND  SellCount=2))  AND TradeStatus=2 ON DUPLICATE KEY UPDATE nCount = nCount+1");
+                "WHERE(( SpecID= 11 AND  SellCount=2))  AND TradeStatus=2 ON DUPLICATE KEY UPDATE nCount = "
+                "nCount+1");
   // A row without relation stops the run.
   GoodsConditionSet none{{{11, {0, 1}}, {12, {7, 1}}}, 1, 1};
-  EXPECT_STREQ(BuildGoodsConditionQuery(none, GoodsConditionDesk::PrintCentre).refusal, L"请选择数量条件类型");
+  EXPECT_STREQ(BuildGoodsConditionQuery(none, GoodsConditionDesk::PrintCentre).refusal,
+               L"请选择数量条件类型");
 }
 
 TEST_F(TradePrintFilterTest, GoodsConditionsNarrowTheListOrEmptyItAndTheRunKeepsGoing) {
@@ -448,7 +501,8 @@ class TradePrintPresetTest : public TradePrintFilterTest {
 };
 
 TEST_F(TradePrintPresetTest, NamesAreTrimmedRequiredAndUniquePerUser) {
-  db_.Exec("insert into g_cfg_filter(Type, Uid, Name) values(3, 9, '已有'), (3, 8, '别人的'), (1, 9, '审核台的')");
+  db_.Exec(
+      "insert into g_cfg_filter(Type, Uid, Name) values(3, 9, '已有'), (3, 8, '别人的'), (1, 9, '审核台的')");
   Open([&](htmlayout::CCoolWindow* w) {
     // The user's own print-centre presets are listed, no other.
     std::vector<std::wstring> tags;

@@ -95,10 +95,13 @@ TEST_F(TradePrintFilterOnServer, GoodsConditionPaymentRangeAndProvinceFindTheDem
 }
 
 TEST_F(TradePrintFilterOnServer, GoodsConditionQueriesRunOnTheServerByRelation) {
-  const auto has = [](const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+  const auto has = [](const std::vector<int>& ids, int id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  };
   const GoodsConditionRows both = {{1, {1, 1}}, {71, {1, 1}}};
   // Both goods: only 7401 holds SKU 71 and SKU 1.
-  std::vector<int> ids = FindGoodsConditionOrders(BuildGoodsConditionQuery({both, 0, 0}, GoodsConditionDesk::PrintCentre).sql);
+  std::vector<int> ids =
+      FindGoodsConditionOrders(BuildGoodsConditionQuery({both, 0, 0}, GoodsConditionDesk::PrintCentre).sql);
   EXPECT_EQ(ids, (std::vector<int>{7401}));
   // Either goods.
   ids = FindGoodsConditionOrders(BuildGoodsConditionQuery({both, 1, 0}, GoodsConditionDesk::PrintCentre).sql);
@@ -149,7 +152,8 @@ TEST_F(TradePrintFilterOnServer, IncludeExcludePositionGroupsAndPacksAgainstTheT
     EXPECT_EQ(Sorted(w), (std::vector<int>{7404, 7405}));
 
     in::SetEditValue(Find(w, L"#edt_fitspecbarcode"), L"NO-SUCH");
-    boxes_.ExpectMessageBox(win::IDOK).Text(L"按照组合装条件筛选失败,请重试或者去掉相关条件:\r\n组合装编码不存在:NO-SUCH");
+    boxes_.ExpectMessageBox(win::IDOK).Text(
+        L"按照组合装条件筛选失败,请重试或者去掉相关条件:\r\n组合装编码不存在:NO-SUCH");
     Click(w, L"#btn_sort");
     EXPECT_EQ(Sorted(w), (std::vector<int>{7404, 7405}));
   });
