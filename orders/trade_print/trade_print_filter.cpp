@@ -134,10 +134,10 @@ void CTradePrintWindow::EmptyLists() {
   if (goodsList_) ClearListElement(goodsList_, true);
 }
 
+// A stop leaves the list as it was; the panel keeps its values.
 void CTradePrintWindow::OnFilter() {
-  bool bind = false;
   try {
-    bind = RunFilter();
+    RunFilter();
   } catch (const PrintFilterStop& stop) {
     ShowMessage(false, stop.text, stop.ownerless ? nullptr : hwnd());
   } catch (const PrintFilterOwnError& e) {
@@ -147,7 +147,6 @@ void CTradePrintWindow::OnFilter() {
   } catch (const PrintFilterNetError&) {
     ShowMessage(false, L"网络异常!", hwnd());
   }
-  (void)bind;
 }
 
 // False when the run ended without binding (a stop or emptied lists).

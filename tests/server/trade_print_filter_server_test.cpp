@@ -125,6 +125,15 @@ TEST_F(TradePrintFilterOnServer, IncludeExcludePositionGroupsAndPacksAgainstTheT
     Click(w, L"#btn_sort");
     EXPECT_EQ(Sorted(w), (std::vector<int>{7401}));
 
+    // Class 7 alone, and only orders all of whose goods are of class 7.
+    September(w);
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#select_class"), json::value(7)));
+    Click(w, L"#btn_sort");
+    EXPECT_EQ(Sorted(w), (std::vector<int>{7401, 7402}));
+    EXPECT_TRUE(in::Check(Find(w, L"#chk_bonlyclassbrand"), true));
+    Click(w, L"#btn_sort");
+    EXPECT_EQ(Sorted(w), (std::vector<int>{7402}));
+
     September(w);
     in::SetEditValue(Find(w, L"#edt_nothave_goodsname"), L"速干");
     Click(w, L"#btn_sort");
