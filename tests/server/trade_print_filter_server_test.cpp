@@ -168,6 +168,27 @@ TEST_F(TradePrintFilterOnServer, IncludeExcludePositionGroupsAndPacksAgainstTheT
   });
 }
 
+TEST_F(TradePrintFilterOnServer, HandlingDaysAndSortKeysRunWithTheirCount) {
+  Run("TradePrintWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    September(w);
+    in::SetEditValue(Find(w, L"#handledays_min"), L"1");
+    EXPECT_TRUE(in::Check(Find(w, L"#sort_by_goodstypecount"), true));
+    EXPECT_TRUE(in::Check(Find(w, L"#sort_by_goodstypecount_desc"), true));
+    Click(w, L"#btn_sort");
+    const std::vector<int> ids = Ids(List(w));
+    ASSERT_EQ(ids.size(), 6u);
+    // 7405 holds three kinds of goods, 7402 one.
+    EXPECT_EQ(ids.front(), 7405);
+    EXPECT_EQ(ids.back(), 7402);
+    EXPECT_EQ(List(w).get_attribute_int(L"total_count_value", -1), 6);
+
+    // Nobody's order waits a thousand days.
+    in::SetEditValue(Find(w, L"#handledays_min"), L"1000");
+    Click(w, L"#btn_sort");
+    EXPECT_TRUE(Ids(List(w)).empty());
+  });
+}
+
 TEST_F(TradePrintFilterOnServer, TwoSessionsFilterAtOnceAndEachPagesItsOwnOrders) {
   soci::session clerk;
   soci::dti::OpenSession(clerk, peer_->Parameters("account=demo pass='demo-clerk'", "zhangmin"));
