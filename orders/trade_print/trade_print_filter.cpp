@@ -165,7 +165,7 @@ bool CTradePrintWindow::RunFilter() {
     return n;
   };
 
-  // 1. This session's own include and exclusion tables, emptied.
+  // This session's own include and exclusion tables, emptied.
   run("CREATE TEMPORARY TABLE IF NOT EXISTS tmp_trade_print_not_in(TradeID INT(11),nCount INT(11),PRIMARY "
       "KEY(TradeID),INDEX index_name (nCount))");
   run("TRUNCATE TABLE tmp_trade_print_not_in");
@@ -174,7 +174,7 @@ bool CTradePrintWindow::RunFilter() {
   run("TRUNCATE TABLE tmp_trade_print_in");
   int inCount = 0, notInCount = 0;
 
-  // 2.-4.
+  // The goods-line view is joined only for what reads it.
   const std::wstring have = text("#edt_have_goodsname");
   const std::wstring notHave = text("#edt_nothave_goodsname");
   const element sortMenu = FindCtrl(this, "#btn_mnu_all");
@@ -187,12 +187,12 @@ bool CTradePrintWindow::RunFilter() {
     w.Code(" LEFT JOIN V_TradeGoodsList vg ON vg.TradeID = vt.TradeID ");
   w.Code(" WHERE vt.TradeStatus=5 ");
 
-  // 5.
+  // The same text to contain and to exclude leaves nothing.
   if (!have.empty() && have == notHave) {
     EmptyLists();
     return false;
   }
-  // 6. Typed "%", "_" and "\" match themselves; blanks match anything between words.
+  // Typed "%", "_" and "\" match themselves; blanks match anything between words.
   const auto pattern = [](const std::wstring& t) {
     return PrintFilterUtf8(MakeLikePattern(qv::Utf8ToWide(db::SqlFilter::EscapeLike(PrintFilterUtf8(t)))));
   };
@@ -202,7 +202,7 @@ bool CTradePrintWindow::RunFilter() {
     w.Bind(" OR vg.PlatGoodsName LIKE ?", db::SqlValue(p));
     w.Bind(" OR vg.GoodsName2 LIKE ?)", db::SqlValue(p));
   }
-  // 7. One name per placeholder: the session binds one value per name.
+  // Excluded goods names. One name per placeholder: the session binds one value per name.
   if (!notHave.empty()) {
     const std::string p = pattern(notHave);
     notInCount = 1;
@@ -218,7 +218,7 @@ bool CTradePrintWindow::RunFilter() {
       throw PrintFilterNetError{};
     }
   }
-  // 8.
+  // Goods conditions of the picker: their orders as an id list.
   if (!goods_.rows.empty()) {
     const GoodsConditionQuery q = BuildGoodsConditionQuery(goods_, GoodsConditionDesk::PrintCentre);
     if (q.refusal) throw PrintFilterStop{q.refusal};
@@ -229,7 +229,7 @@ bool CTradePrintWindow::RunFilter() {
     }
     w.Code(" AND vt.TradeID IN (" + JoinIntsA(",", ids) + ")");
   }
-  // 9.-12. Include conditions; a failure shows the server's own text.
+  // Include conditions; a failure shows the server's own text.
   const auto include = [&](const std::string& sql, const db::SqlValues& values) {
     ++inCount;
     try {
@@ -302,7 +302,7 @@ bool CTradePrintWindow::RunFilter() {
             JoinIntsA(",", goodsFlags) + ") ON DUPLICATE KEY UPDATE nCount = nCount+1",
         {});
 
-  // 13. Order fields, first group.
+  // Times and id lists of the order.
   {
     const std::wstring b = raw("#chk_begin_dt"), e = raw("#chk_end_dt");
     const bool hasB = !Trim(b).empty() && Trim(b) != L"0000-00-00 00:00:00";
@@ -336,7 +336,7 @@ bool CTradePrintWindow::RunFilter() {
   idList("#sel_stafflist", "vt.ChkOperatorID");
   idList("#sel_picker", "vt.PickerID");
 
-  // 14. Position groups.
+  // Position groups.
   if (!posGroups.empty()) {
     const std::string groups = JoinIntsA(",", posGroups);
     try {
@@ -383,7 +383,7 @@ bool CTradePrintWindow::RunFilter() {
     }
   }
 
-  // 15. Combination pack.
+  // Combination pack.
   if (!text("#edt_fitspecbarcode").empty()) {
     const element fit = FindCtrl(this, "#fitgoods_filter");
     const std::wstring params = fit ? CollectQueryParams(fit) : std::wstring();
@@ -402,7 +402,7 @@ bool CTradePrintWindow::RunFilter() {
         "fittmp.TradeStatus=5)");
   }
 
-  // 16. Order fields, second group.
+  // The order's other fields.
   if (const int v = integer("#sel_charge_type", 0); v > 0) w.Code(" AND vt.ChargeType =" + std::to_string(v));
   if (const int v = integer("#sel_trade_from", 0); v > 0) w.Code(" AND vt.TradeFrom =" + std::to_string(v));
   if (const int v = integer("#sel_trade_type", 0); v > 0) w.Code(" AND vt.TradeType =" + std::to_string(v));
@@ -529,7 +529,7 @@ bool CTradePrintWindow::RunFilter() {
       break;
   }
 
-  // 17.-18. The include and exclusion sets.
+  // Every include condition met, no exclusion.
   if (count("tmp_trade_print_in") != 0 || inCount != 0)
     w.Code(" AND vt.TradeID IN(SELECT TradeID FROM tmp_trade_print_in WHERE nCount =" +
            std::to_string(inCount) + ")");
@@ -537,7 +537,7 @@ bool CTradePrintWindow::RunFilter() {
     w.Code(" AND vt.TradeID NOT IN(SELECT TradeID FROM tmp_trade_print_not_in WHERE nCount =" +
            std::to_string(notInCount) + ")");
 
-  // 19. Third group: weight, goods summary, handling days, sort.
+  // Weight, goods summary, handling days, sort.
   {
     const decimal min = PrintFilterWeight(GetCtrlText(this, "#es_weight_min", L"0.0"));
     const decimal max = PrintFilterWeight(GetCtrlText(this, "#es_weight_max", L"0.0"));
@@ -623,7 +623,6 @@ bool CTradePrintWindow::RunFilter() {
     w.Code(" ORDER BY " + order + (order.empty() ? "" : ",") + " vg.TradeID ");
   }
 
-  // 20. Bind.
   // The list answers a failure as a map holding its code.
   bool failed = false;
   try {
