@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orders/common/goods_condition_set.h"
+#include "orders/common/order_filter_text.h"
 #include "tests/orders/trade_print_fixture.h"
 
 namespace in = htmlayout::input;
@@ -419,6 +420,27 @@ TEST_F(TradePrintFilterTest, ResetEmptiesThePanelAndKeepsTheRelation) {
     EXPECT_EQ(seen.condition, 1);
     EXPECT_EQ(seen.onlyinclude, 0);
   });
+}
+
+TEST(OrderFilterTimeTest, TypedTimesBecomeOneFormOrNothing) {
+  const std::pair<const wchar_t*, const char*> cases[] = {
+      {L"2020-1-5", "2020-01-05 00:00:00"},
+      {L" 2020-01-05 8:30 ", "2020-01-05 08:30:00"},
+      {L"2024-02-29 23:59:59", "2024-02-29 23:59:59"},
+      {L"2023-02-29", nullptr},
+      {L"2020-13-01", nullptr},
+      {L"2020-01-01 24:00:00", nullptr},
+      {L"2020-01-01' OR '1'='1", nullptr},
+      {L"20-01-01", nullptr},
+  };
+  for (const auto& [text, want] : cases) {
+    SCOPED_TRACE(qv::WideToUtf8(text));
+    const std::optional<std::string> got = ParseFilterDateTime(text);
+    if (want)
+      EXPECT_EQ(got.value_or("none"), want);
+    else
+      EXPECT_FALSE(got.has_value());
+  }
 }
 
 TEST_F(TradePrintFilterTest, StatementFailuresStopTheRunWithTheirMessages) {
