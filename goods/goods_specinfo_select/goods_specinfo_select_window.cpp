@@ -5,6 +5,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/decimal.h"
+#include "db/soci/soci_adapter.h"
 #include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
@@ -117,8 +118,9 @@ PricedLoad LoadPricedRows(const element& list, const std::vector<int>& ids, int 
     int priceAt = -1;
     ForEachServerRow(sql, [&](const soci::row& r) {
       if (priceColumn && priceAt < 0) {
-        for (std::size_t c = 0; c < r.size(); ++c)
-          if (r.get_properties(c).get_name() == priceColumn) priceAt = static_cast<int>(c);
+        // Server sessions fold result names to upper case.
+        std::size_t c = 0;
+        if (db::FindColumn(r, priceColumn, c)) priceAt = static_cast<int>(c);
       }
       Found f;
       f.specId = static_cast<int>(db::CellInt(r, 0));

@@ -524,7 +524,7 @@ void TranslateRules(const std::wstring& css, const std::wstring& base, const Doc
 
 // What the engine's own sheet does, for the view.
 constexpr const char* kEngineSheet =
-    "head,script,style,popup,menu.popup,li>menu{display:none}"
+    "head,script,style,popup,menu.popup,menu.context,button>menu,li>menu{display:none}"
     "popup[data-s-popup],menu[data-s-popup]{display:block;position:absolute;z-index:1000}"
     // an open menu looks like one; the engine opens only the top level, so the items'
     // own submenus open on hover and their items still click through to the engine

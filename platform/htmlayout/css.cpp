@@ -561,21 +561,24 @@ bool MayHaveProperty(Node* n, const std::wstring& name) {
     names.clear();
     auto add = [&names](const StyleSheet& sh) {
       for (auto& r : sh.rules)
-        for (auto& d : *r.decls) names.insert(d.name);
+        for (auto& d : *r.decls) {
+          auto& by = names[d.name];
+          if (by.selectors.empty() || by.selectors.back() != r.sel) by.selectors.push_back(r.sel);
+        }
       for (auto& [set, rules] : sh.sets)
         for (auto& r : rules)
-          for (auto& d : *r.decls) names.insert(d.name);
+          for (auto& d : *r.decls) names[d.name].scoped = true;
     };
     add(UserAgent());
     {
       std::lock_guard<std::mutex> lk(G().mu);
-      for (auto& m : G().master) add(*m);
+      doc->declared_master_sheets = G().master;
     }
+    for (auto& m : doc->declared_master_sheets) add(*m);
     for (auto& sh : doc->sheets) add(*sh);
     doc->declared_at = doc->global_at;
     doc->declared_master = master;
   }
-  if (doc->declared.count(name)) return true;
   for (auto& [k, v] : n->runtime_style)
     if (k == name) return true;
   bool found = false;
@@ -585,6 +588,16 @@ bool MayHaveProperty(Node* n, const std::wstring& name) {
     std::wstring low = dom::LowerAscii(inl);
     if (low.find(name) != std::wstring::npos) return true;
   }
+  auto it = doc->declared.find(name);
+  if (it == doc->declared.end()) return false;
+  if (it->second.scoped) return true;
+  // List hooks ask every cell for properties that only the rows declare: matching the
+  // few declaring selectors is far cheaper than the cascade.
+  const Node* root = doc->root;
+  if (!root)
+    for (root = n; root->parent;) root = root->parent;
+  for (const Complex* sel : it->second.selectors)
+    if (Matches(*sel, n, root)) return true;
   return false;
 }
 

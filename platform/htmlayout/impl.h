@@ -17,6 +17,14 @@ namespace htmlayout {
 namespace css {
 struct SelectorList;
 struct StyleSheet;
+struct Complex;
+// The rules that declare one property: an element no selector of them matches cannot
+// have it from a sheet. `scoped` when a style-set rule declares it (those match only
+// under their set's owner, so no selector can rule it out).
+struct DeclaredBy {
+  std::vector<const Complex*> selectors;
+  bool scoped = false;
+};
 struct Declaration {
   std::wstring name;  // lower-case
   std::wstring value;
@@ -539,9 +547,11 @@ struct DocumentImpl {
   unsigned traits_at = 0;      // global_at the sheet traits were taken at
   unsigned traits_master = 0;  // master sheet generation of the traits
   css::SheetTraits traits;
-  // property names any rule in force declares, taken like the traits
+  // property names any rule in force declares, with the rules' selectors, taken like
+  // the traits; the master sheets are held so the selectors outlive a master change
   unsigned declared_at = 0, declared_master = 0;
-  std::unordered_set<std::wstring> declared;
+  std::unordered_map<std::wstring, css::DeclaredBy> declared;
+  std::vector<std::shared_ptr<css::StyleSheet>> declared_master_sheets;
   std::shared_ptr<css::StyleShare> share;  // made on first use, rebuilt with the sheets
   unsigned seen_master = 0;  // master sheet generation the styles were computed with
   unsigned layout_gen = 0;   // gen the layout was computed for

@@ -182,6 +182,36 @@ TEST(HtmlCascadeRules, PropertiesDeclaredAfterAReadAreSeen) {
   EXPECT_EQ(a.get_style_attribute(L"-m2"), L"");
 }
 
+// A property only some rules declare is answered for other elements without a cascade;
+// an element those rules come to match by a class, a state, an attribute or a move
+// under another parent must get the value at once.
+TEST(HtmlCascadeRules, PropertiesOfRulesAnElementComesToMatch) {
+  htmlayout::ClearMasterCSS();
+  Document doc;
+  doc.LoadHtmlW(
+      L"<head><style>#l > tr { -hook: row } #l > tr.hot td { -hook: hot } td:checked { -hook: on }"
+      L" td[mark=x] { -hook: marked } #m td { -hook: moved }</style></head>"
+      L"<body><table id=l><tr id=r><td id=c>1</td><td id=d>2</td></tr></table>"
+      L"<table id=m><tr id=t></tr></table></body>");
+  element r = doc.root().find_first(L"#r");
+  element c = doc.root().find_first(L"#c");
+  element d = doc.root().find_first(L"#d");
+  EXPECT_EQ(r.get_style_attribute(L"-hook"), L"row");
+  EXPECT_EQ(c.get_style_attribute(L"-hook"), L"");
+  r.set_attribute(L"class", L"hot");
+  EXPECT_EQ(c.get_style_attribute(L"-hook"), L"hot");
+  r.set_attribute(L"class", L"");
+  EXPECT_EQ(c.get_style_attribute(L"-hook"), L"");
+  c.set_state(htmlayout::STATE_CHECKED);
+  EXPECT_EQ(c.get_style_attribute(L"-hook"), L"on");
+  d.set_attribute(L"mark", L"x");
+  EXPECT_EQ(d.get_style_attribute(L"-hook"), L"marked");
+  d.set_attribute(L"mark", L"y");
+  EXPECT_EQ(d.get_style_attribute(L"-hook"), L"");
+  doc.root().find_first(L"#t").append(d);
+  EXPECT_EQ(d.get_style_attribute(L"-hook"), L"moved");
+}
+
 // Elements alike to the cascade share one computed answer; a change to one of them, or
 // to what sets them apart, must reach that element only.
 TEST(HtmlStyleSharing, ClonedRowsKeepTheirOwnStyles) {

@@ -33,6 +33,8 @@ class AdminOnServer : public AppTest {
     settings.account = "demo";
     peer_ = std::make_unique<DtiPeer>(DevServerOptions(settings));
     soci::dti::OpenSession(s_, peer_->Parameters("account=demo pass='demo-admin'", "admin"));
+    // As the program's server sessions: result column names in upper case.
+    s_.uppercase_column_names(true);
     SetThreadDbSession(&s_);
     CurrentUserRecord admin;
     admin.UID = 1;

@@ -11,6 +11,7 @@
 #include "db/sql/statement_helpers.h"
 #include "goods/picker_fixture.h"
 #include "orders/trade_check/trade_check_window.h"
+#include "widgets/decorators/after_bind.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -20,6 +21,12 @@ namespace {
 
 class TradeCheckOnServer : public PickerOnServer {
  protected:
+  // The program registers the row decorators at start-up; they read the server's own
+  // column types, which the fixtures' tables need not share.
+  static void SetUpTestSuite() {
+    PickerOnServer::SetUpTestSuite();
+    RegisterAfterBindHandlers();
+  }
   // Runs the desk modally; `act` runs once it is open. A refused-orders list may open
   // beside it, so the desk is closed by its own handle.
   void OpenDesk(std::function<void(htmlayout::CCoolWindow*)> act) {
@@ -51,6 +58,11 @@ TEST_F(TradeCheckOnServer, OpensWithTheAwaitingOrdersAndTheirTotal) {
     ASSERT_FALSE(ids.empty());
     EXPECT_TRUE(std::is_sorted(ids.rbegin(), ids.rend()));
     EXPECT_EQ(ids.front(), 6734);
+    // Decorated by the server's rows: a manual order (its source kept as text) is marked.
+    const element manual = Find(w, L"#trade_list > tr[rec_id=\"6716\"]");
+    ASSERT_TRUE(manual);
+    EXPECT_NE(std::wstring(manual.get_attribute(L"title") ? manual.get_attribute(L"title") : L"").find(L"手工新建订单"),
+              std::wstring::npos);
     // The demo turns pictures on and shows the redelivery item.
     EXPECT_FALSE(Find(w, L"body").has_attribute(L"nopic"));
     EXPECT_EQ(Find(w, L"#mnu_redeliver_trade").get_style_attribute(L"display"), L"block");

@@ -1,9 +1,11 @@
 #include "widgets/decorators/after_bind.h"
 
 #include <cstdlib>
+#include <cwchar>
 
 #include "app/core/named_objects.h"
 #include "app/entry/startup_steps.h"
+#include "db/soci/soci_adapter.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
@@ -166,9 +168,24 @@ void refund_status(const element& he, const std::string&, void* row) {
   }
 }
 
+// The order table keeps `TradeFrom` as text: a strict integer read raised bad-cast and
+// took the whole order list down with it. Integer columns still read as before.
+static int TradeFromCode(const TransformRowRecord* rec) {
+  if (rec->row) {
+    const soci::row& r = *rec->row;
+    const std::size_t pos = db::ColumnIndex(r, "TradeFrom");
+    if (db::ColumnType(r, pos) == db::dt_string) {
+      if (r.get_indicator(pos) == soci::i_null) return 0;
+      const std::wstring text = r.get<std::wstring>(pos);
+      return static_cast<int>(std::wcstol(text.c_str(), nullptr, 10));
+    }
+  }
+  return GetTransformRowInt("TradeFrom", rec);
+}
+
 void trade_tradefrom(const element& he, const std::string&, void* row) {
   if (!row) return;
-  const int from = GetTransformRowInt("TradeFrom", Record(row));
+  const int from = TradeFromCode(Record(row));
   if (from == 2) Marker(he, L"手工新建订单", L"Blue");
   if (from == 5) Marker(he, L"售后换货订单", L"LightBlue");
 }
