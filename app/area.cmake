@@ -4,17 +4,21 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 file(GLOB_RECURSE QV_RESOURCE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
 set(QV_PAGE_ARCHIVE ${CMAKE_BINARY_DIR}/generated/page_archive.zip)
 set(QV_PAGE_ARCHIVE_SRC ${CMAKE_BINARY_DIR}/generated/page_archive_data.cpp)
+set(QV_PAGE_ARCHIVE_STAMP ${CMAKE_BINARY_DIR}/generated/page_archive_stamp.h)
 add_custom_command(
-  OUTPUT ${QV_PAGE_ARCHIVE}
+  OUTPUT ${QV_PAGE_ARCHIVE} ${QV_PAGE_ARCHIVE_STAMP}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/app/loaders/make_page_archive.py
-          ${CMAKE_SOURCE_DIR}/resources ${QV_PAGE_ARCHIVE}
+          ${CMAKE_SOURCE_DIR}/resources ${QV_PAGE_ARCHIVE} ${QV_PAGE_ARCHIVE_STAMP}
   DEPENDS ${CMAKE_SOURCE_DIR}/app/loaders/make_page_archive.py ${QV_RESOURCE_FILES}
   COMMENT "Packing the page archive"
   VERBATIM)
 file(WRITE ${QV_PAGE_ARCHIVE_SRC}.in [=[
-// Generated: the page archive embedded with .incbin.
+// Generated: the page archive embedded with .incbin. The digest makes the text differ
+// whenever the pages do; a compiler cache cannot see into the .incbin file.
 #include <cstddef>
+#include "page_archive_stamp.h"
+[[maybe_unused]] static const char kPageArchiveStamp[] = QV_PAGE_ARCHIVE_STAMP;
 asm(".section .rodata\n"
     ".balign 16\n"
     ".hidden qv_page_archive_begin\n"
@@ -31,8 +35,8 @@ const unsigned char* GetPageArchive(std::size_t* size) {
 }
 ]=])
 configure_file(${QV_PAGE_ARCHIVE_SRC}.in ${QV_PAGE_ARCHIVE_SRC} @ONLY)
-set_source_files_properties(${QV_PAGE_ARCHIVE_SRC} PROPERTIES OBJECT_DEPENDS ${QV_PAGE_ARCHIVE})
-add_custom_target(qv_page_archive DEPENDS ${QV_PAGE_ARCHIVE})
+set_source_files_properties(${QV_PAGE_ARCHIVE_SRC} PROPERTIES OBJECT_DEPENDS "${QV_PAGE_ARCHIVE};${QV_PAGE_ARCHIVE_STAMP}")
+add_custom_target(qv_page_archive DEPENDS ${QV_PAGE_ARCHIVE} ${QV_PAGE_ARCHIVE_STAMP})
 target_sources(${tgt} PRIVATE ${QV_PAGE_ARCHIVE_SRC})
 add_dependencies(${tgt} qv_page_archive)
 include(${CMAKE_SOURCE_DIR}/app/entry/server_settings.cmake)
