@@ -136,11 +136,13 @@ std::wstring CApiTradeHistoryWindow::ExportText(const std::wstring& field, const
   return value;
 }
 
-void CApiTradeHistoryWindow::Page(const char* key, const std::vector<json::value>& values) {
-  if (!tradeList_) return;
+json::value CApiTradeHistoryWindow::Page(const char* key, const std::vector<json::value>& values) {
+  json::value result;
+  if (!tradeList_) return result;
   std::vector<json::value> args{json::value(key)};
   args.insert(args.end(), values.begin(), values.end());
-  tradeList_.xcall("page_bind", args);
+  tradeList_.xcall("page_bind", args, &result);
+  return result;
 }
 
 bool CApiTradeHistoryWindow::OnTradeClick(const element&, void* params) {
@@ -184,7 +186,9 @@ void CApiTradeHistoryWindow::OnFilter() {
     ShowMessage(false, L"请输入时间段", hwnd());
     return;
   }
-  Page(kFilterKey, {filter->ToValue()});
+  const json::value result = Page(kFilterKey, {filter->ToValue()});
+  if (result.is_map() && result.get_item("code").get(0) != 0)
+    ShowMessage(false, result.get_item("error").to_string(), hwnd());
 }
 
 void CApiTradeHistoryWindow::OnReset() {

@@ -42,7 +42,8 @@ class CApiTradeHistoryWindow : public CBaseWindow {
   void OnFilter();
   void OnReset();
   void OnExport();
-  void Page(const char* key, const std::vector<json::value>& values);
+  // The list method's result map.
+  json::value Page(const char* key, const std::vector<json::value>& values);
 
   htmlayout::dom::element tradeList_, goodsList_;
 };
