@@ -15,9 +15,9 @@ using htmlayout::dom::element;
 
 namespace {
 
-const char kAllKey[] = "original_history_trade__tradelist_all";
-const char kFilterKey[] = "original_history_trade__tradelist";
-const char kGoodsKey[] = "original_history_trade__original_tradegoods_info";
+const char kApiHisAllKey[] = "original_history_trade__tradelist_all";
+const char kApiHisFilterKey[] = "original_history_trade__tradelist";
+const char kApiHisGoodsKey[] = "original_history_trade__original_tradegoods_info";
 
 json::value ApiHisText(const std::wstring& s) { return json::value(qv::WideToUtf8(s)); }
 
@@ -40,8 +40,8 @@ CApiTradeHistoryWindow::~CApiTradeHistoryWindow() { tradeList_ = goodsList_ = el
 void CApiTradeHistoryWindow::OnCreate(void*) {
   tradeList_ = FindCtrl(this, "#trade_list");
   goodsList_ = FindCtrl(this, "#goods_list");
-  if (goodsList_) goodsList_.xcall("attach", {json::value(kGoodsKey)});
-  Page(kAllKey, {});
+  if (goodsList_) goodsList_.xcall("attach", {json::value(kApiHisGoodsKey)});
+  Page(kApiHisAllKey, {});
 }
 
 CApiTradeHistoryWindow::Search CApiTradeHistoryWindow::BuildSearch(int type, const std::wstring& typed) {
@@ -155,7 +155,7 @@ bool CApiTradeHistoryWindow::OnTradeClick(const element&, void* params) {
   SetCtrlText(this, "#remark", remark ? remark.text() : std::wstring());
   if (goodsList_) {
     json::value result;
-    goodsList_.xcall("bind", {json::value(kGoodsKey), json::value(billId)}, &result);
+    goodsList_.xcall("bind", {json::value(kApiHisGoodsKey), json::value(billId)}, &result);
     if (result.is_map() && result.get_item("code").get(0) != 0)
       ShowMessage(false, result.get_item("error").to_string(), hwnd());
   }
@@ -171,7 +171,7 @@ void CApiTradeHistoryWindow::OnSearch() {
   if (s.key) Page(s.key, s.values);
 }
 
-void CApiTradeHistoryWindow::OnShowAll() { Page(kAllKey, {}); }
+void CApiTradeHistoryWindow::OnShowAll() { Page(kApiHisAllKey, {}); }
 
 void CApiTradeHistoryWindow::OnFilter() {
   std::vector<int> shops;
@@ -186,7 +186,7 @@ void CApiTradeHistoryWindow::OnFilter() {
     ShowMessage(false, L"请输入时间段", hwnd());
     return;
   }
-  const json::value result = Page(kFilterKey, {filter->ToValue()});
+  const json::value result = Page(kApiHisFilterKey, {filter->ToValue()});
   if (result.is_map() && result.get_item("code").get(0) != 0)
     ShowMessage(false, result.get_item("error").to_string(), hwnd());
 }
