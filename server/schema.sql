@@ -51,41 +51,6 @@ CREATE TABLE `g_api_goodsspec` (
   `MatchStatus` INT NULL DEFAULT 0
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
-CREATE TABLE `g_api_his_tradegoods` (
-  `BillID` VARCHAR(64) NULL DEFAULT '',
-  `DiscountMoney` DECIMAL(19,4) NULL DEFAULT 0,
-  `GoodsCount` DECIMAL(19,4) NULL DEFAULT 0,
-  `GoodsName` VARCHAR(255) NULL DEFAULT '',
-  `GoodsNO` VARCHAR(255) NULL DEFAULT '',
-  `GoodsTotal` DECIMAL(19,4) NULL DEFAULT 0,
-  `Price` DECIMAL(19,4) NULL DEFAULT 0,
-  `Remark` VARCHAR(255) NULL DEFAULT '',
-  `SpecCode` VARCHAR(255) NULL DEFAULT '',
-  `SpecName` VARCHAR(255) NULL DEFAULT ''
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-
-CREATE TABLE `g_api_his_tradelist` (
-  `BillID` VARCHAR(64) NULL DEFAULT '',
-  `ShopID` INT NULL DEFAULT 0,
-  `Adr` VARCHAR(255) NULL DEFAULT '',
-  `City` VARCHAR(255) NULL DEFAULT '',
-  `CreateTime` DATETIME NULL DEFAULT NULL,
-  `CurStatus` INT NULL DEFAULT 0,
-  `CustomerName` VARCHAR(255) NULL DEFAULT '',
-  `CustomerRemark` VARCHAR(255) NULL DEFAULT '',
-  `FavourableMoney` DECIMAL(19,4) NULL DEFAULT 0,
-  `GoodsFee` DECIMAL(19,4) NULL DEFAULT 0,
-  `NickName` VARCHAR(255) NULL DEFAULT '',
-  `PostFee` DECIMAL(19,4) NULL DEFAULT 0,
-  `Province` VARCHAR(255) NULL DEFAULT '',
-  `Remark` VARCHAR(255) NULL DEFAULT '',
-  `SynStatus` INT NULL DEFAULT 0,
-  `TotalMoney` DECIMAL(19,4) NULL DEFAULT 0,
-  `Town` VARCHAR(255) NULL DEFAULT '',
-  `TradeNO` VARCHAR(255) NULL DEFAULT '',
-  `TradeTime` DATETIME NULL DEFAULT NULL
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-
 CREATE TABLE `g_api_logisticdetail` (
   `RecID` INT NOT NULL AUTO_INCREMENT,
   `OrderID` INT NULL DEFAULT 0,
@@ -187,6 +152,7 @@ CREATE TABLE `g_api_tradegoods` (
   `GoodsTotal` DECIMAL(19,4) NULL DEFAULT 0,
   `Price` DECIMAL(19,4) NULL DEFAULT 0,
   `RefundStatus` INT NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
   `SpecCode` VARCHAR(255) NULL DEFAULT '',
   `SpecName` VARCHAR(255) NULL DEFAULT '',
   PRIMARY KEY (`RecID`)
@@ -1175,6 +1141,8 @@ CREATE TABLE `g_if_orderlist` (
   `bSync` TINYINT NULL DEFAULT 0,
   `OrderCode` VARCHAR(255) NULL DEFAULT '',
   `OutInFlag` INT NULL DEFAULT 0,
+  `ShopName` VARCHAR(255) NULL DEFAULT '',
+  `TheCause` VARCHAR(1024) NULL DEFAULT '',
   PRIMARY KEY (`OrderID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
@@ -2689,10 +2657,13 @@ CREATE TABLE `g_trade_extend` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_trade_goodsaddinfo` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
   `OperatorID` INT NULL DEFAULT 0,
   `SpecID` INT NULL DEFAULT 0,
   `TradeID` INT NULL DEFAULT 0,
-  `AddInfo` TEXT NULL
+  `AddInfo` TEXT NULL,
+  `CreateTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (`RecID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_trade_goodsbarcode` (
@@ -2735,12 +2706,6 @@ CREATE TABLE `g_trade_goodslist` (
   `TradeSpecCode` VARCHAR(255) NULL DEFAULT '',
   `TradeSpecName` VARCHAR(255) NULL DEFAULT '',
   PRIMARY KEY (`RecID`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-
-CREATE TABLE `g_trade_his_tradelist` (
-  `TradeID` INT NULL DEFAULT 0,
-  `Reserved3` VARCHAR(255) NULL DEFAULT '',
-  `TradeNO` VARCHAR(255) NULL DEFAULT ''
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_trade_log` (
@@ -5977,6 +5942,129 @@ BEGIN
       AND (vCount <= 0 OR p.`Whole` + IF(vNoLoose = 1, 0, p.`Loose`) = vCount);
     SET `fitgoodsfilter_code` = 0;
     SET `fitgoodsfilter_msg` = '';
+  END IF;
+END$$
+DELIMITER ;
+
+-- Order archive
+-- The archive tables take the live tables' columns; the run copies the columns both
+-- have, so a column added to a live table later never breaks it.
+CREATE TABLE `quorv`.`g_trade_his_tradelist` LIKE `quorv`.`g_trade_tradelist`;
+CREATE TABLE `quorv`.`g_trade_his_goodslist` LIKE `quorv`.`g_trade_goodslist`;
+CREATE TABLE `quorv`.`g_trade_his_log` LIKE `quorv`.`g_trade_log`;
+CREATE TABLE `quorv`.`g_api_his_tradelist` LIKE `quorv`.`g_api_tradelist`;
+CREATE TABLE `quorv`.`g_api_his_tradegoods` LIKE `quorv`.`g_api_tradegoods`;
+CREATE TABLE `quorv`.`g_stock_his_stockout` LIKE `quorv`.`g_stock_stockout`;
+CREATE TABLE `quorv`.`g_stock_his_stockoutdetail` LIKE `quorv`.`g_stock_stockoutdetail`;
+USE `quorv`;
+DELIMITER $$
+DROP PROCEDURE IF EXISTS `SP_STANDIN_HIS_MOVE`$$
+CREATE PROCEDURE `SP_STANDIN_HIS_MOVE`(IN pLive VARCHAR(64), IN pHis VARCHAR(64), IN pCond TEXT, OUT pMoved INT)
+BEGIN
+  DECLARE vCols TEXT;
+  SELECT GROUP_CONCAT(CONCAT('`', h.`COLUMN_NAME`, '`') ORDER BY h.`ORDINAL_POSITION`) INTO vCols
+    FROM information_schema.`COLUMNS` h JOIN information_schema.`COLUMNS` l
+      ON l.`TABLE_SCHEMA` = h.`TABLE_SCHEMA` AND l.`TABLE_NAME` = pLive AND l.`COLUMN_NAME` = h.`COLUMN_NAME`
+   WHERE h.`TABLE_SCHEMA` = DATABASE() AND h.`TABLE_NAME` = pHis;
+  SET @standin_his_sql = CONCAT('INSERT INTO `', pHis, '` (', vCols, ') SELECT ', vCols, ' FROM `', pLive, '` WHERE ', pCond);
+  PREPARE standin_his_stmt FROM @standin_his_sql;
+  EXECUTE standin_his_stmt;
+  SET pMoved = ROW_COUNT();
+  DEALLOCATE PREPARE standin_his_stmt;
+  SET @standin_his_sql = CONCAT('DELETE FROM `', pLive, '` WHERE ', pCond);
+  PREPARE standin_his_stmt FROM @standin_his_sql;
+  EXECUTE standin_his_stmt;
+  DEALLOCATE PREPARE standin_his_stmt;
+END$$
+DROP PROCEDURE IF EXISTS `SP_HISTORY_DATA`$$
+CREATE PROCEDURE `SP_HISTORY_DATA`(OUT `his_trade_P_ResultCode` INT, OUT `his_trade_P_Summary` VARCHAR(1024), IN `Type` INT, IN `Month` INT, IN `p5` TEXT)
+proc: BEGIN
+  DECLARE vUser INT DEFAULT FN_CUR_USER_ID();
+  DECLARE vGroup INT DEFAULT NULL;
+  DECLARE vCut DATETIME;
+  DECLARE nTrades, nGoods, nLogs, nApi, nApiGoods, nOut, nOutDetail INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    GET DIAGNOSTICS CONDITION 1 @standin_his_error = MESSAGE_TEXT;
+    ROLLBACK;
+    DROP TEMPORARY TABLE IF EXISTS `tmp_standin_his_trade`;
+    SET `his_trade_P_ResultCode` = 3;
+    SET `his_trade_P_Summary` = LEFT(CONCAT('归档失败,本次归档已全部撤销:', IFNULL(@standin_his_error, '')), 1024);
+  END;
+  -- A mass move is for administrators only, whatever the client checked.
+  SELECT `GroupID` INTO vGroup FROM `g_sys_userlist` WHERE `Uid` = vUser AND IFNULL(`bBlockUp`, 0) = 0;
+  IF vGroup IS NULL OR vGroup <> 0 THEN
+    SET `his_trade_P_ResultCode` = 1;
+    SET `his_trade_P_Summary` = '只有管理员可以执行归档,本次未归档任何订单';
+    LEAVE proc;
+  END IF;
+  IF IFNULL(`Type`, -1) <> 0 THEN
+    SET `his_trade_P_ResultCode` = 2;
+    SET `his_trade_P_Summary` = '不支持的归档数据类型';
+    LEAVE proc;
+  END IF;
+  SET vCut = DATE_SUB(NOW(), INTERVAL `Month` MONTH);
+  SET SESSION group_concat_max_len = 1048576;
+  DROP TEMPORARY TABLE IF EXISTS `tmp_standin_his_trade`;
+  CREATE TEMPORARY TABLE `tmp_standin_his_trade` (`TradeID` INT NOT NULL PRIMARY KEY);
+  INSERT INTO `tmp_standin_his_trade` SELECT `TradeID` FROM `g_trade_tradelist`
+    WHERE `SndTime` < vCut AND `TradeStatus` IN (0, 11);
+  START TRANSACTION;
+  CALL SP_STANDIN_HIS_MOVE('g_trade_goodslist', 'g_trade_his_goodslist',
+    '`TradeID` IN (SELECT `TradeID` FROM `tmp_standin_his_trade`)', nGoods);
+  CALL SP_STANDIN_HIS_MOVE('g_trade_log', 'g_trade_his_log',
+    '`TradeID` IN (SELECT `TradeID` FROM `tmp_standin_his_trade`)', nLogs);
+  CALL SP_STANDIN_HIS_MOVE('g_api_tradegoods', 'g_api_his_tradegoods',
+    '`BillID` IN (SELECT a.`BillID` FROM `g_api_tradelist` a WHERE a.`TradeID` IN (SELECT `TradeID` FROM `tmp_standin_his_trade`))', nApiGoods);
+  CALL SP_STANDIN_HIS_MOVE('g_api_tradelist', 'g_api_his_tradelist',
+    '`TradeID` IN (SELECT `TradeID` FROM `tmp_standin_his_trade`)', nApi);
+  CALL SP_STANDIN_HIS_MOVE('g_stock_stockoutdetail', 'g_stock_his_stockoutdetail',
+    '`StockoutID` IN (SELECT o.`StockoutID` FROM `g_stock_stockout` o WHERE o.`OperationType` = 1 AND o.`BillID` IN (SELECT `TradeID` FROM `tmp_standin_his_trade`))', nOutDetail);
+  CALL SP_STANDIN_HIS_MOVE('g_stock_stockout', 'g_stock_his_stockout',
+    '`OperationType` = 1 AND `BillID` IN (SELECT `TradeID` FROM `tmp_standin_his_trade`)', nOut);
+  CALL SP_STANDIN_HIS_MOVE('g_trade_tradelist', 'g_trade_his_tradelist',
+    '`TradeID` IN (SELECT `TradeID` FROM `tmp_standin_his_trade`)', nTrades);
+  SET `his_trade_P_Summary` = CONCAT('归档完成:订单', nTrades, '个,货品明细', nGoods, '条,订单日志', nLogs,
+    '条,原始单', nApi, '个,销售出库单', nOut, '个');
+  INSERT INTO `g_note_list` (`NoteType`, `TargetID`, `CreateTime`, `RegOperator`, `NoteInfo`)
+    VALUES (10, `Type`, NOW(), vUser, `his_trade_P_Summary`);
+  UPDATE `g_note_list` SET `NoteID` = `RecID` WHERE `RecID` = LAST_INSERT_ID();
+  COMMIT;
+  DROP TEMPORARY TABLE IF EXISTS `tmp_standin_his_trade`;
+  SET `his_trade_P_ResultCode` = 0;
+END$$
+-- Parcel traces of the logistics services: two steps unless dev_ext_cmd_answer says otherwise.
+DROP PROCEDURE IF EXISTS `EXT_logistics_logistics_trace_search_cmd`$$
+CREATE PROCEDURE `EXT_logistics_logistics_trace_search_cmd`(IN `pTradeNO2` VARCHAR(255), IN `pShopID` INT)
+BEGIN
+  DECLARE vTradeID INT DEFAULT NULL;
+  DECLARE vPostID VARCHAR(64) DEFAULT '';
+  DECLARE vCompany VARCHAR(255) DEFAULT '';
+  SELECT t.`TradeID`, IFNULL(t.`PostID`, ''), IFNULL(l.`LogisticName`, '') INTO vTradeID, vPostID, vCompany
+    FROM `g_trade_tradelist` t LEFT JOIN `g_cfg_logisticlist` l ON l.`LogisticID` = t.`LogisticID`
+   WHERE t.`TradeNO2` = pTradeNO2 ORDER BY t.`TradeID` LIMIT 1;
+  IF vTradeID IS NULL THEN
+    SELECT 0 AS `Code`, '平台订单不存在' AS `Msg`;
+  ELSE
+    SELECT 1 AS `Code`, JSON_OBJECT('trace_list', JSON_OBJECT('@attributes', JSON_OBJECT('list', 'true'),
+      'company_name', vCompany, 'out_sid', vPostID, 'status', '运输中', 'tid', pTradeNO2,
+      'transit_step_info', JSON_ARRAY(
+        JSON_OBJECT('status_time', '2026-12-16 09:00:00', 'status_desc', '快件已揽收'),
+        JSON_OBJECT('status_time', '2026-12-17 08:30:00', 'status_desc', '快件已到达杭州转运中心')))) AS `Msg`;
+  END IF;
+END$$
+DROP PROCEDURE IF EXISTS `EXT_logisticprint_sort_route`$$
+CREATE PROCEDURE `EXT_logisticprint_sort_route`(IN `pLogisticID` INT, IN `pPostID` VARCHAR(255))
+BEGIN
+  DECLARE vCompany VARCHAR(255) DEFAULT NULL;
+  SELECT `LogisticName` INTO vCompany FROM `g_cfg_logisticlist` WHERE `LogisticID` = pLogisticID;
+  IF vCompany IS NULL THEN
+    SELECT 1 AS `Code`, '物流公司不存在' AS `Msg`;
+  ELSE
+    SELECT 0 AS `Code`, JSON_OBJECT('LogisticsName', vCompany, 'PostID', pPostID, 'Status', '运输中',
+      'trace_list', JSON_ARRAY(
+        JSON_OBJECT('status_time', '2026-12-16 09:00:00', 'status_desc', '快件已揽收'),
+        JSON_OBJECT('status_time', '2026-12-17 08:30:00', 'status_desc', '快件已到达杭州转运中心'))) AS `Msg`;
   END IF;
 END$$
 DELIMITER ;

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Packs the resources folder into the page archive (a zip) byte for byte the same
-on every run: entries sorted by name, fixed time stamps and attributes."""
+on every run: entries sorted by name, fixed time stamps and attributes. With a third
+argument it also writes a header naming the archive's digest: the source that embeds
+the archive includes it, so a compiler cache never serves an object of other pages."""
+import hashlib
 import os
 import sys
 import zipfile
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: make_page_archive.py RESOURCES_DIR OUT.zip")
+    if len(sys.argv) not in (3, 4):
+        sys.exit("usage: make_page_archive.py RESOURCES_DIR OUT.zip [STAMP.h]")
     root, out = sys.argv[1], sys.argv[2]
     names = []
     for folder, dirs, files in os.walk(root):
@@ -27,6 +30,12 @@ def main():
             with open(os.path.join(root, name), "rb") as fh:
                 z.writestr(info, fh.read())
     os.replace(tmp, out)
+    if len(sys.argv) == 4:
+        with open(out, "rb") as fh:
+            digest = hashlib.sha256(fh.read()).hexdigest()
+        with open(sys.argv[3], "w", encoding="ascii") as fh:
+            fh.write("// Generated: the digest of the embedded page archive.\n")
+            fh.write('#define QV_PAGE_ARCHIVE_STAMP "%s"\n' % digest)
 
 
 if __name__ == "__main__":

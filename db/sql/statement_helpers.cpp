@@ -225,8 +225,8 @@ void ForEachServerRow(std::string_view keyOrSql, const RowCallback& onRow, const
 
 namespace {
 
-void ExecuteFrom(soci::session& session, const std::string& sql, const db::SqlValues& values,
-                 std::size_t first) {
+long long ExecuteFrom(soci::session& session, const std::string& sql, const db::SqlValues& values,
+                      std::size_t first, bool countRows = false) {
   CAnyTypeHolderList holders;
   soci::statement st(session);
   BindPositional(st, holders, values, first);
@@ -238,12 +238,17 @@ void ExecuteFrom(soci::session& session, const std::string& sql, const db::SqlVa
   // With data exchange: some backends only step a statement that has no bindings
   // when asked for a row.
   st.execute(true);
+  return countRows ? st.get_affected_rows() : 0;
 }
 
 }  // namespace
 
 void ExecuteWithValues(soci::session& session, const std::string& sql, const db::SqlValues& values) {
   ExecuteFrom(session, sql, values, 0);
+}
+
+long long ExecuteCountingRows(soci::session& session, const std::string& sql, const db::SqlValues& values) {
+  return ExecuteFrom(session, sql, values, 0, true);
 }
 
 void ExecuteSql(std::string_view keyOrSql, const db::SqlValues& values) {

@@ -45,6 +45,8 @@ void ForEachServerRow(std::string_view keyOrSql, const RowCallback& onRow,
 // Runs the SQL text (no catalog lookup) with the values bound by position; result
 // rows are not read.
 void ExecuteWithValues(soci::session& session, const std::string& sql, const db::SqlValues& values = {});
+// ExecuteWithValues that answers how many rows the statement changed.
+long long ExecuteCountingRows(soci::session& session, const std::string& sql, const db::SqlValues& values = {});
 // Resolves the text and runs it on the thread's server session. When the text holds
 // the filter marker, the first value is the filter text (empty when it is no string)
 // that replaces every marker, and the remaining values are bound.

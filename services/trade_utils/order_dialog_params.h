@@ -82,4 +82,12 @@ struct GoodsConditionPickParams {
   GoodsConditionRows* mapspec = nullptr;
   int condition = 0;
   int onlyinclude = 0;
+// "FieldMapWindow": the column names of the workbook's order and goods sheets (in
+// column order) and, filled only on result 1, the chosen column index per order
+// and goods field row (-1: none). The caller owns the four lists.
+struct FieldMapParams {
+  const std::vector<std::wstring>* trade_field = nullptr;
+  const std::vector<std::wstring>* goods_field = nullptr;
+  std::vector<int>* trade_fieldmap = nullptr;
+  std::vector<int>* goods_fieldmap = nullptr;
 };

@@ -148,10 +148,10 @@ TEST_F(PickersTest, PickersReturnWhatTheirWindowsLeaveInTheMap) {
 TEST_F(PickersTest, TargetsThatDoNotExistYetOpenNothing) {
   std::wstring begin = L"b", end = L"e";
   int value = 9;
-  // The logistics trace is not there yet, and the date window is taken away: the
-  // user is told each time.
+  // The logistics trace and the date window are taken away: the user is told each time.
   for (int i = 0; i < 2; ++i) boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
   standIns.Unregister("DateTimeSelectorWindow");
+  standIns.Unregister("LogisticTraceOuterWindow");
   // The catalogue and order detail windows exist now; they stand in as an unknown
   // name would answer.
   standIns.Register("OtherConfigWindow", kUnknownWindowResult);
