@@ -174,15 +174,21 @@ void CheckDuesPendingInOut(DuePendingMap& dues) {
 void MarkRowsWithPendingInOut(const element& table) {
   if (!table) return;
   DuePendingMap dues;
-  for (const element& row : table.select_all(L"tr:not(.header)"))
-    dues.emplace(row.get_attribute_int(L"rec_id", 0), json::value::make_map());
+  // The first row of each id, as a lookup by "[rec_id='N']" finds it, taken in the
+  // one walk over the rows: a search per marked row would walk the list again.
+  std::map<int, element> rows;
+  for (const element& row : table.select_all(L"tr:not(.header)")) {
+    const int id = row.get_attribute_int(L"rec_id", 0);
+    dues.emplace(id, json::value::make_map());
+    if (row.has_attribute(L"rec_id")) rows.emplace(id, row);
+  }
   CheckDuesPendingInOut(dues);
   for (const auto& [dueId, result] : dues) {
     if (result.get_item("code").get(0) == 0) continue;
-    const element row = table.find_first(L"[rec_id='" + std::to_wstring(dueId) + L"']");
-    if (!row) continue;
-    SetElemText(row, "[field='SaveResult']", result.get_item("msg").to_string());
-    row.set_state(htmlayout::STATE_DISABLED);
+    auto it = rows.find(dueId);
+    if (it == rows.end()) continue;
+    SetElemText(it->second, "[field='SaveResult']", result.get_item("msg").to_string());
+    it->second.set_state(htmlayout::STATE_DISABLED);
   }
 }
 
