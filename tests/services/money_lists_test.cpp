@@ -148,6 +148,25 @@ TEST_F(MoneyListsTest, SingleDueCheckCountsUnapprovedBills) {
   EXPECT_EQ(qvtest::ShowValue(got), R"({"code":-1,"msg":"无效的应收应付单号!"})");
 }
 
+TEST_F(MoneyListsTest, CounterpartDropdownIsSetUpOnlyOnce) {
+  // The page's list behavior fills the options; here only the set-up is watched.
+  Document doc;
+  doc.LoadHtmlW(L"<html><body><div id=dd class=\"old\"><caption>旧</caption><popup></popup></div></body></html>");
+  const element dd = doc.root().find_first(L"#dd");
+  Run([&] {
+    EXPECT_TRUE(MoneyUtils::LoadCounterpartOptions(dd, 5));
+    EXPECT_TRUE(MoneyUtils::LoadCounterpartOptions(dd, 5));
+    // Another kind or no element: nothing is touched.
+    EXPECT_FALSE(MoneyUtils::LoadCounterpartOptions(dd, 6));
+    EXPECT_FALSE(MoneyUtils::LoadCounterpartOptions(element(), 1));
+  }, {});
+  EXPECT_EQ(dd.select_all(L"popup > optgroup").size(), 1u);
+  EXPECT_EQ(dd.get_attribute(L"class", L""), L"dd_search");
+  EXPECT_TRUE(dd.has_attribute(L"loaded_opt"));
+  EXPECT_EQ(dd.get_attribute(L"fixedrows", L""), L"0");
+  EXPECT_EQ(dd.find_first(L"caption").text(), L" ");
+}
+
 TEST(MoneyJoinIds, IdsComeFivePerLineWithTheTailAfterTheLast) {
   auto ids = [](int n) {
     std::vector<int> v;
