@@ -34,8 +34,9 @@ struct DueServer {
   DueServer() {
     LoadSqlCatalog();
     soci::dti::SetSettings(qvtest::DtiTestSettings());
-    db.Exec("create table g_money_inout(InOutID INTEGER PRIMARY KEY, DueID INT, CurStatus INT);"
-            "create index idx_due on g_money_inout(DueID);");
+    db.Exec(
+        "create table g_money_inout(InOutID INTEGER PRIMARY KEY, DueID INT, CurStatus INT);"
+        "create index idx_due on g_money_inout(DueID);");
     // Every third due has two unapproved bills, every other one an approved one.
     std::string bills = "insert into g_money_inout(DueID, CurStatus) values";
     page = "<html><body><table id=t><tr class=header><th>单号</th><th>结果</th></tr>";

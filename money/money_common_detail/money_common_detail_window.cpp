@@ -83,11 +83,13 @@ bool CMoneyCommonDetailWindow::HandleEvent(const element& he, unsigned group, vo
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
 }
 
-std::wstring CMoneyCommonDetailWindow::StockHistoryCellText(const std::wstring& field, const std::wstring& value) {
-  static const wchar_t* const kIn[] = {L"其它入库", L"采购入库", L"调拨入库", L"退换入库", L"加工入库",
+std::wstring CMoneyCommonDetailWindow::StockHistoryCellText(const std::wstring& field,
+                                                            const std::wstring& value) {
+  static const wchar_t* const kIn[] = {L"其它入库", L"采购入库",     L"调拨入库", L"退换入库", L"加工入库",
                                        L"盘点入库", L"外部接口推送", L"保修入库", L"错漏入库"};
-  static const wchar_t* const kOut[] = {L"其它出库", L"销售出库", L"调拨出库", L"",     L"采购退货出库", L"加工出库",
-                                        L"外部接口推送", L"保修出库", L"返厂",   L"丢失", L"错漏出库"};
+  static const wchar_t* const kOut[] = {L"其它出库",     L"销售出库", L"调拨出库",     L"",
+                                        L"采购退货出库", L"加工出库", L"外部接口推送", L"保修出库",
+                                        L"返厂",         L"丢失",     L"错漏出库"};
   auto pick = [&](const wchar_t* const* names, int count) -> std::wstring {
     for (int i = 0; i < count; ++i)
       if (value == std::to_wstring(i)) return names[i];
@@ -98,7 +100,9 @@ std::wstring CMoneyCommonDetailWindow::StockHistoryCellText(const std::wstring& 
   return value;
 }
 
-void CMoneyCommonDetailWindow::OnClose() { htmlayout::CCoolWindow::CloseWithResult(this, 2); }
+void CMoneyCommonDetailWindow::OnClose() {
+  htmlayout::CCoolWindow::CloseWithResult(this, 2);
+}
 
 void CMoneyCommonDetailWindow::OnExport() {
   try {

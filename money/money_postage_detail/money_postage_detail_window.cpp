@@ -48,6 +48,8 @@ bool CMoneyPostageDetailWindow::HandleEvent(const element& he, unsigned group, v
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
 }
 
-void CMoneyPostageDetailWindow::OnClose() { htmlayout::CCoolWindow::CloseWithResult(this, 2); }
+void CMoneyPostageDetailWindow::OnClose() {
+  htmlayout::CCoolWindow::CloseWithResult(this, 2);
+}
 
 QV_REGISTER_WINDOW(CMoneyPostageDetailWindow);

@@ -33,7 +33,8 @@ const MoneyCounterpartKind* MoneyCounterpartOf(int customerType) {
   static const MoneyCounterpartKind kinds[] = {
       {"SELECT COUNT(*), IFNULL(ProviderID, 0) FROM g_cfg_providerlist WHERE ProviderName=:ProviderName ;",
        "SELECT ProviderID FROM g_cfg_providerlist WHERE ProviderName=:ProviderName ;",
-       "SELECT ProviderID,ProviderName from g_cfg_providerlist WHERE bBlockUp=0 order by OrderPos DESC,ProviderID "
+       "SELECT ProviderID,ProviderName from g_cfg_providerlist WHERE bBlockUp=0 order by OrderPos "
+       "DESC,ProviderID "
        "asc;"},
       {"SELECT COUNT(*), IFNULL(CustomerID, 0) FROM g_customer_customerlist WHERE NickName=:NickName ;",
        "SELECT CustomerID FROM g_customer_customerlist WHERE NickName=:NickName ;",
@@ -67,7 +68,8 @@ const char kCounterpartBalanceSql[] =
     "SELECT CASE :CustomerType  WHEN 1 THEN (SELECT IFNULL(Balance, 0) FROM g_cfg_providerlist WHERE "
     "ProviderID=:CustomerID)  WHEN 2 THEN (SELECT IFNULL(Balance, 0) FROM g_customer_customerlist cc WHERE "
     ":CustomerID=cc.CustomerID)  WHEN 3 THEN (SELECT IFNULL(Balance, 0) FROM g_cfg_logisticlist WHERE "
-    "LogisticID=:CustomerID)  WHEN 4 THEN (SELECT IFNULL(Balance, 0) FROM g_sys_userlist WHERE UID=:CustomerID) "
+    "LogisticID=:CustomerID)  WHEN 4 THEN (SELECT IFNULL(Balance, 0) FROM g_sys_userlist WHERE "
+    "UID=:CustomerID) "
     " WHEN 5 THEN (SELECT IFNULL(Balance, 0) FROM g_cfg_otherunits WHERE UnitID=:CustomerID)  ELSE 0 END";
 
 }  // namespace
@@ -133,7 +135,8 @@ bool PickCounterpartName(win::HWND owner, int customerType, int& id, std::wstrin
     if (RunWindowModalByName("CrmCustomerListWindow", owner, &pick, nullptr) != 1) return false;
     id = pick.CustomerID;
     if (id <= 0) return false;
-    name = MoneyCounterpartNameQuery("SELECT NickName FROM g_customer_customerlist WHERE CustomerID=:CustomerID", id);
+    name = MoneyCounterpartNameQuery(
+        "SELECT NickName FROM g_customer_customerlist WHERE CustomerID=:CustomerID", id);
     return true;
   }
   if (customerType == kCustomerOtherUnit) {

@@ -29,6 +29,7 @@ bool GetCounterpartBalance(int customerType, int id, decimal& balance);
 bool IsProviderBalanceEnough(const decimal& amount, int providerId);
 // Shows the balance in the container's `widget[balance]` check box and
 // `span[balance]` text; `direction` 0 blocks using a negative balance, 1 a positive one.
-MoneyResult ShowPrepayBalance(int customerType, int id, int direction, const htmlayout::dom::element& container);
+MoneyResult ShowPrepayBalance(int customerType, int id, int direction,
+                              const htmlayout::dom::element& container);
 
 }  // namespace MoneyUtils

@@ -45,7 +45,8 @@ const wchar_t kMoneyExecFailed[] = L"执行发生异常!";
 const wchar_t kMoneyPreFailed[] = L"操作发送异常!";
 
 // A wrapper whose values travel as engine values (numbers and texts).
-MoneyResult MoneyCallAsValues(const char* call, const db::SqlValues& values, const char* select, bool withId) {
+MoneyResult MoneyCallAsValues(const char* call, const db::SqlValues& values, const char* select,
+                              bool withId) {
   try {
     ExecuteSql(call, values);
     return MoneyFromReadBack(MoneyReadOutputs(*CreateDbConnection(), select), withId);
@@ -96,38 +97,47 @@ int FindOpenMoneyBill(int billType, int operationType, int operationId, int& cur
   db::SqlValues values{operationType, operationId};
   switch (billType) {
     case kBillAgent:
-      sql = "SELECT IFNULL(AgentID, 0), CurStatus FROM g_money_agent WHERE TradeID=:OptID AND CurStatus IN (0, 1) "
-            "ORDER BY AgentID DESC LIMIT 1";
+      sql =
+          "SELECT IFNULL(AgentID, 0), CurStatus FROM g_money_agent WHERE TradeID=:OptID AND CurStatus IN (0, "
+          "1) "
+          "ORDER BY AgentID DESC LIMIT 1";
       values = {operationId};
       break;
     case kBillCod:
-      sql = "SELECT IFNULL(ChargeID, 0), CurStatus FROM g_money_codlist WHERE TradeID=:OptID AND CurStatus IN (0, "
-            "1) ORDER BY ChargeID DESC LIMIT 1";
+      sql =
+          "SELECT IFNULL(ChargeID, 0), CurStatus FROM g_money_codlist WHERE TradeID=:OptID AND CurStatus IN "
+          "(0, "
+          "1) ORDER BY ChargeID DESC LIMIT 1";
       values = {operationId};
       break;
     case kBillDue:
-      sql = "SELECT IFNULL(DueID, 0), CurStatus FROM g_money_due WHERE OperationType=:Opt AND "
-            "OperationID=:OptID AND CurStatus IN (0, 1) ORDER BY DueID DESC LIMIT 1";
+      sql =
+          "SELECT IFNULL(DueID, 0), CurStatus FROM g_money_due WHERE OperationType=:Opt AND "
+          "OperationID=:OptID AND CurStatus IN (0, 1) ORDER BY DueID DESC LIMIT 1";
       break;
     case kBillInOut:
-      sql = "SELECT IFNULL(InOutID, 0), CurStatus FROM g_money_inout WHERE OperationType=:Opt AND "
-            "OperationID=:OptID AND CurStatus IN (0, 1) ORDER BY InOutID DESC LIMIT 1";
+      sql =
+          "SELECT IFNULL(InOutID, 0), CurStatus FROM g_money_inout WHERE OperationType=:Opt AND "
+          "OperationID=:OptID AND CurStatus IN (0, 1) ORDER BY InOutID DESC LIMIT 1";
       break;
     case kBillPostage:
-      sql = "SELECT IFNULL(ChargeID, 0), CurStatus FROM g_money_postagecharge WHERE OperationType=:Opt AND "
-            "OperationID=:OptID AND CurStatus IN (0, 1) ORDER BY ChargeID DESC LIMIT 1";
+      sql =
+          "SELECT IFNULL(ChargeID, 0), CurStatus FROM g_money_postagecharge WHERE OperationType=:Opt AND "
+          "OperationID=:OptID AND CurStatus IN (0, 1) ORDER BY ChargeID DESC LIMIT 1";
       break;
-    default: return 0;
+    default:
+      return 0;
   }
   int id = 0;
   try {
-    ForEachRow(sql, *CreateDbConnection(),
-               [&](const soci::row& r) {
-                 id = static_cast<int>(db::CellInt(r, 0));
-                 curStatus = static_cast<int>(db::CellInt(r, 1));
-                 return false;
-               },
-               values);
+    ForEachRow(
+        sql, *CreateDbConnection(),
+        [&](const soci::row& r) {
+          id = static_cast<int>(db::CellInt(r, 0));
+          curStatus = static_cast<int>(db::CellInt(r, 1));
+          return false;
+        },
+        values);
   } catch (const std::exception&) {
   }
   return id;
@@ -142,13 +152,15 @@ MoneyResult WriteDue(int customerType, int customerId, int operationType, int op
       "SELECT @ResultCode, @ErrorMsg, @DueID ;", true);
 }
 
-MoneyResult WriteInOut(int accountId, int shopId, int itemId, int customerType, int customerId, int operatorId,
-                       int operationType, int operationId, int inOutType, const decimal& amountIn,
-                       const decimal& amountOut, int dueId, const std::wstring& summary,
-                       const std::wstring& payTime) {
+MoneyResult WriteInOut(int accountId, int shopId, int itemId, int customerType, int customerId,
+                       int operatorId, int operationType, int operationId, int inOutType,
+                       const decimal& amountIn, const decimal& amountOut, int dueId,
+                       const std::wstring& summary, const std::wstring& payTime) {
   return MoneyCallAsValues(
-      "call SP_MONEY_WRITE_INOUT(@ResultCode, @ErrorMsg, @InOutID, :AccountID, :ShopID, :ItemID, :CustomerType,  "
-      ":CustomerID, :Operator, :OperationType, :OperationID, :InOutType, :AmountIn, :AmountOut, :DueID, :Summary, "
+      "call SP_MONEY_WRITE_INOUT(@ResultCode, @ErrorMsg, @InOutID, :AccountID, :ShopID, :ItemID, "
+      ":CustomerType,  "
+      ":CustomerID, :Operator, :OperationType, :OperationID, :InOutType, :AmountIn, :AmountOut, :DueID, "
+      ":Summary, "
       ":PayTime)",
       {accountId, shopId, itemId, customerType, customerId, operatorId, operationType, operationId, inOutType,
        amountIn.ToString(4), amountOut.ToString(4), dueId, summary, payTime},
@@ -157,7 +169,8 @@ MoneyResult WriteInOut(int accountId, int shopId, int itemId, int customerType, 
 
 MoneyResult WritePreCharge(int operatorId, int dueId, const decimal& preTotal, const std::wstring& summary) {
   return MoneyCallTyped(
-      "CALL SP_MONEY_WRITE_PRECHARGE(@PRE_ResultCode, @Pre_ErrorMsg, :OperatorID, :DueID, :PreTotal, :Summary)",
+      "CALL SP_MONEY_WRITE_PRECHARGE(@PRE_ResultCode, @Pre_ErrorMsg, :OperatorID, :DueID, :PreTotal, "
+      ":Summary)",
       {operatorId, dueId, preTotal, summary}, "SELECT @PRE_ResultCode, @Pre_ErrorMsg", -99, kMoneyPreFailed);
 }
 
@@ -181,11 +194,12 @@ MoneyResult TransferBetweenAccounts(int accountFrom, int accountTo, const decima
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
     const int uid = BasicTools::GetCurrentUserId();
-    ExecuteWithValues(s,
-                      "CALL SP_MONEY_TRANSFER(@ResultCode, @ErrorMsg, :AccountFrom, :AccountTo, :TransferMoney, "
-                      ":ItemName, :ShopID, :CustomerType, :CustomerID, :OperatorID, :Summary);",
-                      {accountFrom, accountTo, transferMoney, std::wstring(L"内部转账"), 0,
-                       static_cast<int>(kCustomerEmployee), uid, uid, summary});
+    ExecuteWithValues(
+        s,
+        "CALL SP_MONEY_TRANSFER(@ResultCode, @ErrorMsg, :AccountFrom, :AccountTo, :TransferMoney, "
+        ":ItemName, :ShopID, :CustomerType, :CustomerID, :OperatorID, :Summary);",
+        {accountFrom, accountTo, transferMoney, std::wstring(L"内部转账"), 0,
+         static_cast<int>(kCustomerEmployee), uid, uid, summary});
     const MoneyReadBack b = MoneyReadOutputs(s, kMoneyReadBack2);
     if (b.code == 0)
       guard.Commit();
@@ -200,12 +214,14 @@ MoneyResult TransferBetweenAccounts(int accountFrom, int accountTo, const decima
 
 MoneyResult WriteOffDue(int dueId, int operatorId, const std::wstring& summary) {
   return MoneyCallTyped("CALL SP_MONEY_DUE_WRITEOFF(@ResultCode, @ErrorMsg, :DueID, :OperatorID, :Summary);",
-                        {dueId, operatorId, summary}, kMoneyReadBack2, -10, L"核销应收应付单发生异常,核销失败!");
+                        {dueId, operatorId, summary}, kMoneyReadBack2, -10,
+                        L"核销应收应付单发生异常,核销失败!");
 }
 
 MoneyResult WriteOffInOut(int inOutId, int operatorId, const std::wstring& summary) {
-  return MoneyCallTyped("CALL SP_MONEY_INOUT_WRITEOFF(@ResultCode, @ErrorMsg, :InOutID, :OperatorID, :Summary);",
-                        {inOutId, operatorId, summary}, kMoneyReadBack2, -10, L"核销收支单发生异常,核销失败!");
+  return MoneyCallTyped(
+      "CALL SP_MONEY_INOUT_WRITEOFF(@ResultCode, @ErrorMsg, :InOutID, :OperatorID, :Summary);",
+      {inOutId, operatorId, summary}, kMoneyReadBack2, -10, L"核销收支单发生异常,核销失败!");
 }
 
 MoneyResult WriteOffDueOfOperation(int operationId, int operatorId, const std::wstring& summary) {
@@ -235,11 +251,16 @@ MoneyResult ChargeAgainstDue(int dueId, int operatorId, const decimal& amount, c
              {dueId});
   if (!found) return MakeMoneyResult(-1, L"不存在的应收应付单!");
   switch (status) {
-    case kSettleOpen: break;
-    case kSettleDone: return MakeMoneyResult(-2, L"该应收应付单为已结算状态,无法进行冲销!");
-    case kSettleCancelled: return MakeMoneyResult(-2, L"该应收应付单为已取消状态,无法进行冲销!");
-    case kSettleWrittenOff: return MakeMoneyResult(-2, L"该应收应付单为已核销状态,无法进行冲销!");
-    default: return MakeMoneyResult(-2, L"该应收应付单当前状态无法进行冲销!");
+    case kSettleOpen:
+      break;
+    case kSettleDone:
+      return MakeMoneyResult(-2, L"该应收应付单为已结算状态,无法进行冲销!");
+    case kSettleCancelled:
+      return MakeMoneyResult(-2, L"该应收应付单为已取消状态,无法进行冲销!");
+    case kSettleWrittenOff:
+      return MakeMoneyResult(-2, L"该应收应付单为已核销状态,无法进行冲销!");
+    default:
+      return MakeMoneyResult(-2, L"该应收应付单当前状态无法进行冲销!");
   }
   const bool settled = (total + paid + amount).IsZero();
   try {
@@ -279,11 +300,16 @@ MoneyResult MarkDueSettled(int dueId, int operatorId, const std::wstring& summar
                {dueId});
     if (!found) return MakeMoneyResult(-1, L"不存在的应收应付单!");
     switch (status) {
-      case kSettleOpen: break;
-      case kSettleDone: return MakeMoneyResult(-2, L"该应收应付单为已结算状态,无法进行取消!");
-      case kSettleCancelled: return MakeMoneyResult(-2, L"该应收应付单为已取消状态,无法进行取消!");
-      case kSettleWrittenOff: return MakeMoneyResult(-2, L"该应收应付单为已核销状态,无法再进行取消!");
-      default: return MakeMoneyResult(-2, L"该应收应付单当前状态无法进行取消!");
+      case kSettleOpen:
+        break;
+      case kSettleDone:
+        return MakeMoneyResult(-2, L"该应收应付单为已结算状态,无法进行取消!");
+      case kSettleCancelled:
+        return MakeMoneyResult(-2, L"该应收应付单为已取消状态,无法进行取消!");
+      case kSettleWrittenOff:
+        return MakeMoneyResult(-2, L"该应收应付单为已核销状态,无法再进行取消!");
+      default:
+        return MakeMoneyResult(-2, L"该应收应付单当前状态无法进行取消!");
     }
     ExecuteWithValues(s, ResolveSql("money_cancel_due"),
                       {static_cast<int>(kSettleDone), operatorId, L"[标记已结算]:" + summary, dueId});

@@ -29,10 +29,10 @@ int FindOpenMoneyBill(int billType, int operationType, int operationId, int& cur
 // (-99 "操作发送异常!" for the pre-payments, -10 for the write-offs).
 MoneyResult WriteDue(int customerType, int customerId, int operationType, int operationId, int operatorId,
                      const decimal& moneyTotal, const std::wstring& summary);
-MoneyResult WriteInOut(int accountId, int shopId, int itemId, int customerType, int customerId, int operatorId,
-                       int operationType, int operationId, int inOutType, const decimal& amountIn,
-                       const decimal& amountOut, int dueId, const std::wstring& summary,
-                       const std::wstring& payTime = std::wstring());
+MoneyResult WriteInOut(int accountId, int shopId, int itemId, int customerType, int customerId,
+                       int operatorId, int operationType, int operationId, int inOutType,
+                       const decimal& amountIn, const decimal& amountOut, int dueId,
+                       const std::wstring& summary, const std::wstring& payTime = std::wstring());
 MoneyResult WritePreCharge(int operatorId, int dueId, const decimal& preTotal, const std::wstring& summary);
 MoneyResult WriteOtherPreCharge(int operatorId, int customerType, int customerId, const decimal& preTotal,
                                 const std::wstring& summary);

@@ -104,7 +104,9 @@ MoneyResult OpenSourceBill(win::HWND owner, int operationType, int operationId) 
   if (operationId <= 0) return MakeMoneyResult(-2, L"无效的来源单号!");
   int opened = 0;
   switch (operationType) {
-    case kOpSalesDelivery: opened = BasicTools::OpenDocumentByType(1, owner, operationId); break;
+    case kOpSalesDelivery:
+      opened = BasicTools::OpenDocumentByType(1, owner, operationId);
+      break;
     case kOpPurchaseArrival: {
       json::value m = json::value::make_map();
       m.set_item("type", json::value(L"view"));
@@ -113,18 +115,27 @@ MoneyResult OpenSourceBill(win::HWND owner, int operationType, int operationId) 
       opened = RunWindowModalByName("PurchaseAOrderWindow", owner, &m, nullptr);
       break;
     }
-    case kOpSalesReturn: opened = BasicTools::OpenDocumentByType(3, owner, operationId); break;
-    case kOpPurchaseReturn: opened = BasicTools::OpenDocumentByType(13, owner, operationId); break;
+    case kOpSalesReturn:
+      opened = BasicTools::OpenDocumentByType(3, owner, operationId);
+      break;
+    case kOpPurchaseReturn:
+      opened = BasicTools::OpenDocumentByType(13, owner, operationId);
+      break;
     case kOpOffset:
     case kOpTransferOut:
     case kOpOtherInOut:
-    case kOpTransferIn: opened = BasicTools::OpenDocumentByType(6, owner, operationId); break;
+    case kOpTransferIn:
+      opened = BasicTools::OpenDocumentByType(6, owner, operationId);
+      break;
     case kOpOpeningBalance:
       OpenCommonDetailWindow(L"应收应付单详细信息", nullptr, owner, "money_due_detail_dueid",
                              json::value(std::to_wstring(operationId)));
       break;
-    case kOpPurchaseOrder: opened = BasicTools::OpenDocumentByType(2, owner, operationId); break;
-    default: break;  // settlement and platform operations have no window of their own
+    case kOpPurchaseOrder:
+      opened = BasicTools::OpenDocumentByType(2, owner, operationId);
+      break;
+    default:
+      break;  // settlement and platform operations have no window of their own
   }
   MoneyResult r = json::value::make_map();
   r.set_item("open_result", json::value(opened));

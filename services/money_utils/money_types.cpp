@@ -21,9 +21,13 @@ MoneyResult MakeMoneyResult(int insertId, int code, const std::wstring& msg) {
   return r;
 }
 
-int ResultCode(const MoneyResult& r) { return r.get_item("code").get(-1); }
+int ResultCode(const MoneyResult& r) {
+  return r.get_item("code").get(-1);
+}
 
-std::wstring ResultMsg(const MoneyResult& r) { return r.get_item("msg").to_string(); }
+std::wstring ResultMsg(const MoneyResult& r) {
+  return r.get_item("msg").to_string();
+}
 
 std::wstring MoneyCodeText(const char* transformName, int code) {
   FieldTransformFn fn = transformName ? FindFieldTransform(transformName) : nullptr;

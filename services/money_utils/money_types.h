@@ -53,13 +53,13 @@ enum MoneyOperationType : int {
 // Column `BillType` of the money log and the bill kinds of FindOpenMoneyBill;
 // transform "money_log_billtype".
 enum MoneyBillType : int {
-  kBillAgent = 1,        // g_money_agent
-  kBillCod = 2,          // g_money_codlist
-  kBillDue = 3,          // g_money_due
-  kBillDueCharge = 4,    // g_money_duecharge
-  kBillInOut = 5,        // g_money_inout
+  kBillAgent = 1,      // g_money_agent
+  kBillCod = 2,        // g_money_codlist
+  kBillDue = 3,        // g_money_due
+  kBillDueCharge = 4,  // g_money_duecharge
+  kBillInOut = 5,      // g_money_inout
   kBillLog = 6,
-  kBillPostage = 7,      // g_money_postagecharge
+  kBillPostage = 7,  // g_money_postagecharge
 };
 
 // Column `InOutType` of receipts and payments; transform "money_inouttype".
@@ -73,11 +73,26 @@ enum MoneyInOutType : int {
 };
 
 // `CurStatus` of dues, freight and cash-on-delivery bills; "money_curstatus_settle".
-enum MoneySettleStatus : int { kSettleOpen = 0, kSettleDone = 1, kSettleCancelled = 2, kSettleWrittenOff = 3 };
+enum MoneySettleStatus : int {
+  kSettleOpen = 0,
+  kSettleDone = 1,
+  kSettleCancelled = 2,
+  kSettleWrittenOff = 3
+};
 // `CurStatus` of receipts and payments; "money_curstatus_chk".
-enum MoneyCheckStatus : int { kCheckPending = 0, kCheckApproved = 1, kCheckCancelled = 2, kCheckWrittenOff = 3 };
+enum MoneyCheckStatus : int {
+  kCheckPending = 0,
+  kCheckApproved = 1,
+  kCheckCancelled = 2,
+  kCheckWrittenOff = 3
+};
 // `CurStatus` of escrow bills; "money_curstatus_alipay".
-enum MoneyAgentStatus : int { kAgentOpen = 0, kAgentReconciled = 1, kAgentCancelled = 2, kAgentWrittenOff = 3 };
+enum MoneyAgentStatus : int {
+  kAgentOpen = 0,
+  kAgentReconciled = 1,
+  kAgentCancelled = 2,
+  kAgentWrittenOff = 3
+};
 
 // The display text of a code through the named transform ("money_customertype",
 // ...); empty for an unknown code or transform.

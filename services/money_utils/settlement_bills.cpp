@@ -26,7 +26,8 @@ struct MoneyAgentBill {
 
 MoneyAgentBill ReadMoneyAgentBill(soci::session& s, int agentId) {
   MoneyAgentBill b;
-  // TradeID, ChargeOperator, ShopID, AccountID, CustomerID, RcvTotal, TradeNO2, Summary, CreateTime, CurStatus
+  // TradeID, ChargeOperator, ShopID, AccountID, CustomerID, RcvTotal, TradeNO2, Summary, CreateTime,
+  // CurStatus
   ForEachRow("money_agent_record_all", s,
              [&](const soci::row& r) {
                b.found = true;
@@ -73,10 +74,11 @@ MoneyResult CancelMoneySettleBill(const MoneySettleBillTable& t, int chargeId, c
   return MakeMoneyResult(0, L"取消成功!");
 }
 
-const MoneySettleBillTable kMoneyPostageBills{"SELECT CurStatus FROM g_money_postagecharge WHERE ChargeID=:ChargeID ;",
-                                    "money_update_postage_status_cancel"};
+const MoneySettleBillTable kMoneyPostageBills{
+    "SELECT CurStatus FROM g_money_postagecharge WHERE ChargeID=:ChargeID ;",
+    "money_update_postage_status_cancel"};
 const MoneySettleBillTable kMoneyCodBills{"SELECT CurStatus FROM g_money_codlist WHERE ChargeID=:ChargeID ;",
-                                "money_update_cod_status_cancel"};
+                                          "money_update_cod_status_cancel"};
 
 }  // namespace
 
@@ -109,9 +111,9 @@ MoneyResult ChargeAgentTrade(int agentId, int operatorId, bool force) {
                },
                {b.tradeId});
     CTransactionGuard guard(&s);
-    const MoneyResult in =
-        WriteInOut(b.accountId, b.shopId, itemId, kCustomerCustomer, b.customerId, operatorId, kOpSalesDelivery,
-                   b.tradeId, kInOutOtherIncome, b.rcvTotal, decimal(0), 0, L"担保交易审核建单:" + tradeNo);
+    const MoneyResult in = WriteInOut(b.accountId, b.shopId, itemId, kCustomerCustomer, b.customerId,
+                                      operatorId, kOpSalesDelivery, b.tradeId, kInOutOtherIncome, b.rcvTotal,
+                                      decimal(0), 0, L"担保交易审核建单:" + tradeNo);
     if (ResultCode(in) != 0) {
       guard.Rollback();
       return MakeMoneyResult(-6, L"担保交易对账建收支单失败\n失败原因:" + ResultMsg(in));
@@ -145,8 +147,8 @@ MoneyResult InsertPostageCharge(int operatorId, int operationId, int logisticId,
   if (requireLogistic && logisticId < 1) return MakeMoneyResult(-1, L"无效的物流!");
   soci::session& s = *CreateDbConnection();
   ExecuteWithValues(s, ResolveSql("money_insert_postage"),
-                    {operatorId, static_cast<int>(kOpPurchaseReturn), operationId, logisticId, postId, area, postage,
-                     summary});
+                    {operatorId, static_cast<int>(kOpPurchaseReturn), operationId, logisticId, postId, area,
+                     postage, summary});
   int chargeId = 0;
   ForEachRow("SELECT LAST_INSERT_ID() ;", s, [&](const soci::row& r) {
     chargeId = static_cast<int>(db::CellInt(r, 0));
@@ -178,16 +180,17 @@ MoneyResult UndoPostageSettlement(int chargeId, const std::wstring& summary) {
   // counted would be settled twice.
   CTransactionGuard guard(&s);
   int status = -1, dueId = 0, dueStatus = 0;
-  ForEachRow("SELECT mp.CurStatus,mp.DueID,IFNULL(md.CurStatus,0) FROM g_money_postagecharge mp LEFT JOIN "
-             "g_money_due md ON mp.DueID=md.DueID WHERE ChargeID=:ChargeID ;",
-             s,
-             [&](const soci::row& r) {
-               status = static_cast<int>(db::CellInt(r, 0, -1));
-               dueId = static_cast<int>(db::CellInt(r, 1));
-               dueStatus = static_cast<int>(db::CellInt(r, 2));
-               return false;
-             },
-             {chargeId});
+  ForEachRow(
+      "SELECT mp.CurStatus,mp.DueID,IFNULL(md.CurStatus,0) FROM g_money_postagecharge mp LEFT JOIN "
+      "g_money_due md ON mp.DueID=md.DueID WHERE ChargeID=:ChargeID ;",
+      s,
+      [&](const soci::row& r) {
+        status = static_cast<int>(db::CellInt(r, 0, -1));
+        dueId = static_cast<int>(db::CellInt(r, 1));
+        dueStatus = static_cast<int>(db::CellInt(r, 2));
+        return false;
+      },
+      {chargeId});
   if (status == kSettleCancelled) return MakeMoneyResult(-1, L"该单为已取消单!");
   if (status == kSettleOpen) return MakeMoneyResult(-3, L"该单为待结算单!");
   if (status != kSettleDone) return MakeMoneyResult(-2, L"无效的状态!");

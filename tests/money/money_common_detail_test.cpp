@@ -14,13 +14,21 @@ TEST(MoneyCommonDetailExport, StockHistoryTypeCodesBecomeNamesAndNothingElseChan
     const wchar_t* value;
     const wchar_t* text;
   } cases[] = {
-      {L"InType", L"0", L"其它入库"},    {L"InType", L"8", L"错漏入库"},     {L"InType", L"9", L"9"},
-      {L"OutType", L"3", L""},           {L"OutType", L"4", L"采购退货出库"}, {L"OutType", L"10", L"错漏出库"},
-      {L"OutType", L"11", L"11"},        {L"OutType", L" 1", L" 1"},         {L"OutType", L"01", L"01"},
-      {L"GoodsCount", L"1", L"1"},       {L"InType", L"", L""},
+      {L"InType", L"0", L"其它入库"},
+      {L"InType", L"8", L"错漏入库"},
+      {L"InType", L"9", L"9"},
+      {L"OutType", L"3", L""},
+      {L"OutType", L"4", L"采购退货出库"},
+      {L"OutType", L"10", L"错漏出库"},
+      {L"OutType", L"11", L"11"},
+      {L"OutType", L" 1", L" 1"},
+      {L"OutType", L"01", L"01"},
+      {L"GoodsCount", L"1", L"1"},
+      {L"InType", L"", L""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(CMoneyCommonDetailWindow::StockHistoryCellText(c.field, c.value), c.text) << c.field << "=" << c.value;
+    EXPECT_EQ(CMoneyCommonDetailWindow::StockHistoryCellText(c.field, c.value), c.text)
+        << c.field << "=" << c.value;
 }
 
 }  // namespace

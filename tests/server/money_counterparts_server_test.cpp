@@ -19,7 +19,9 @@
 namespace qvtest {
 namespace {
 
-std::string ShowCounterpart(const json::value& v) { return v.to_utf8(json::CVT_JSON_LITERAL); }
+std::string ShowCounterpart(const json::value& v) {
+  return v.to_utf8(json::CVT_JSON_LITERAL);
+}
 
 class MoneyCounterpartsOnServer : public AdminOnServer {
  protected:
@@ -91,14 +93,16 @@ TEST_F(MoneyCounterpartsOnServer, ChoosersHandTheChosenIdBackInATypedBlock) {
 }
 
 TEST_F(MoneyCounterpartsOnServer, FreightAndCashOnDeliveryBillsAreCancelledOnlyWhenOpen) {
-  EXPECT_EQ(ShowCounterpart(MoneyUtils::InsertPostageCharge(1, 5599, 0, L"SF-T", L"杭州", decimal("9.5"), L"测试", true)),
+  EXPECT_EQ(ShowCounterpart(
+                MoneyUtils::InsertPostageCharge(1, 5599, 0, L"SF-T", L"杭州", decimal("9.5"), L"测试", true)),
             R"({"code":-1,"msg":"无效的物流!"})");
   const MoneyUtils::MoneyResult made =
       MoneyUtils::InsertPostageCharge(1, 5599, 1, L"SF-T", L"杭州", decimal("9.5"), L"测试", true);
   ASSERT_EQ(MoneyUtils::ResultCode(made), 0) << ShowCounterpart(made);
   const std::string id = std::to_string(made.get_item("insert_id").get(0));
   EXPECT_EQ(One("SELECT CONCAT(OperationType, ':', OperationID, ':', Postage, ':', CurStatus) FROM "
-                "g_money_postagecharge WHERE ChargeID=" + id),
+                "g_money_postagecharge WHERE ChargeID=" +
+                id),
             "4:5599:9.5000:0");
   EXPECT_EQ(ShowCounterpart(MoneyUtils::CancelPostageChargeOfOperation(4, 5599, L"退货取消")),
             R"({"code":0,"msg":"取消成功!"})");
@@ -115,31 +119,39 @@ TEST_F(MoneyCounterpartsOnServer, FreightAndCashOnDeliveryBillsAreCancelledOnlyW
             R"({"code":-2,"msg":"该邮资结算单已结算,无法进行取消!"})");
   EXPECT_EQ(ShowCounterpart(MoneyUtils::CancelPostageCharge(5502, L"")),
             R"({"code":-2,"msg":"该单为已结算单,无法进行取消操作!"})");
-  EXPECT_EQ(ShowCounterpart(MoneyUtils::CancelPostageCharge(5599999, L"")), R"({"code":-3,"msg":"无效的状态!"})");
-  EXPECT_EQ(ShowCounterpart(MoneyUtils::CancelCodCharge(0, L"")), R"({"code":-1,"msg":"无效的的邮资结算单号!"})");
+  EXPECT_EQ(ShowCounterpart(MoneyUtils::CancelPostageCharge(5599999, L"")),
+            R"({"code":-3,"msg":"无效的状态!"})");
+  EXPECT_EQ(ShowCounterpart(MoneyUtils::CancelCodCharge(0, L"")),
+            R"({"code":-1,"msg":"无效的的邮资结算单号!"})");
   EXPECT_EQ(ShowCounterpart(MoneyUtils::CancelCodCharge(5501, L"拒收")), R"({"code":0,"msg":"取消成功!"})");
   EXPECT_EQ(One("SELECT CONCAT(CurStatus, ':', Summary) FROM g_money_codlist WHERE ChargeID=5501"),
             "2:货到付款;拒收[已取消]");
   ExecuteWithValues(s_, "UPDATE g_money_codlist SET CurStatus=0, Summary='货到付款' WHERE ChargeID=5501");
 
-  EXPECT_EQ(ShowCounterpart(MoneyUtils::CancelAgentTrade(5502, 1, L"退款")), R"({"code":0,"msg":"取消担保交易单成功!"})");
+  EXPECT_EQ(ShowCounterpart(MoneyUtils::CancelAgentTrade(5502, 1, L"退款")),
+            R"({"code":0,"msg":"取消担保交易单成功!"})");
   EXPECT_EQ(One("SELECT CONCAT(CurStatus, ':', Summary) FROM g_money_agent WHERE AgentID=5502"),
             "2:担保交易;退款[已取消]");
   EXPECT_EQ(ShowCounterpart(MoneyUtils::CancelAgentTrade(5502, 1, L"")),
             R"({"code":-1,"msg":"该单为已取消单,无需再进行取消!"})");
-  ExecuteWithValues(s_, "UPDATE g_money_agent SET CurStatus=0, ChargeOperator='', Summary='担保交易' WHERE AgentID=5502");
+  ExecuteWithValues(
+      s_, "UPDATE g_money_agent SET CurStatus=0, ChargeOperator='', Summary='担保交易' WHERE AgentID=5502");
 }
 
 TEST_F(MoneyCounterpartsOnServer, DuesAreSettledByHandOrWrittenOffOnlyWhileOpen) {
   EXPECT_EQ(ShowCounterpart(MoneyUtils::MarkDueSettled(5504, 1, L"")),
             R"({"code":-2,"msg":"该应收应付单为已取消状态,无法进行取消!"})");
-  EXPECT_EQ(ShowCounterpart(MoneyUtils::MarkDueSettled(5599999, 1, L"")), R"({"code":-1,"msg":"不存在的应收应付单!"})");
+  EXPECT_EQ(ShowCounterpart(MoneyUtils::MarkDueSettled(5599999, 1, L"")),
+            R"({"code":-1,"msg":"不存在的应收应付单!"})");
   EXPECT_EQ(ShowCounterpart(MoneyUtils::MarkDueSettled(5502, 1, L"已线下付款")),
             R"({"code":0,"msg":"标记为已结算成功!"})");
-  EXPECT_EQ(One("SELECT CONCAT(CurStatus, ':', CheckOperator, ':', Summary) FROM g_money_due WHERE DueID=5502"),
-            "1:1:采购应付;[标记已结算]:已线下付款");
-  ExecuteWithValues(s_, "UPDATE g_money_due SET CurStatus=0, CheckOperator='', CheckTime=NULL, Summary='采购应付' "
-                        "WHERE DueID=5502");
+  EXPECT_EQ(
+      One("SELECT CONCAT(CurStatus, ':', CheckOperator, ':', Summary) FROM g_money_due WHERE DueID=5502"),
+      "1:1:采购应付;[标记已结算]:已线下付款");
+  ExecuteWithValues(
+      s_,
+      "UPDATE g_money_due SET CurStatus=0, CheckOperator='', CheckTime=NULL, Summary='采购应付' "
+      "WHERE DueID=5502");
 
   // The purchase return 5501's due is written off already, so it has no open one.
   EXPECT_EQ(ShowCounterpart(MoneyUtils::WriteOffDueOfOperation(5501, 1, L"")),
@@ -158,7 +170,8 @@ TEST_F(MoneyCounterpartsOnServer, DuesAreSettledByHandOrWrittenOffOnlyWhileOpen)
   EXPECT_EQ(MoneyUtils::GetMoneyItemId(L"内部转账", 1), 5503);
   EXPECT_EQ(MoneyUtils::GetMoneyItemId(L"没有这个项目", 0), 0);
   MoneyUtils::WriteMoneyLog(1, MoneyUtils::kBillDue, 5502, 3, L"服务器测试日志", 0);
-  EXPECT_EQ(One("SELECT CONCAT(Operator, ':', BillType, ':', BillID, ':', LogType, ':', OptResult) FROM g_money_log "
+  EXPECT_EQ(One("SELECT CONCAT(Operator, ':', BillType, ':', BillID, ':', LogType, ':', OptResult) FROM "
+                "g_money_log "
                 "WHERE LogDetail='服务器测试日志'"),
             "1:3:5502:3:0");
   ExecuteWithValues(s_, "DELETE FROM g_money_log WHERE LogDetail='服务器测试日志'");
@@ -189,7 +202,8 @@ TEST_F(MoneyCounterpartsOnServer, SourceBillsOpenTheirWindowsOrNothing) {
       {9, 5504, R"({"open_result":1,"code":0,"msg":""})", "MoneyInOutDetailWindow", L"5504"},
       {7, 5506, R"({"open_result":0,"code":0,"msg":""})", "MoneyCommonDetailWindow",
        LR"({"sqlname":"money_due_detail_dueid","sqlwhere":"5506","title":"应收应付单详细信息","cb":0})"},
-      {16, 3, R"({"open_result":1,"code":0,"msg":""})", "PurchaseOrderWindow", LR"({"type":"view","order_id":3})"},
+      {16, 3, R"({"open_result":1,"code":0,"msg":""})", "PurchaseOrderWindow",
+       LR"({"type":"view","order_id":3})"},
       {12, 5, R"({"open_result":0,"code":0,"msg":""})", nullptr, L""},
       {17, 5, R"({"code":-1,"msg":"无效的来源!"})", nullptr, L""},
       {1, 0, R"({"code":-2,"msg":"无效的来源单号!"})", nullptr, L""},

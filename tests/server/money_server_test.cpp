@@ -28,7 +28,9 @@ namespace in = htmlayout::input;
 namespace qvtest {
 namespace {
 
-std::string ShowMoney(const json::value& v) { return v.to_utf8(json::CVT_JSON_LITERAL); }
+std::string ShowMoney(const json::value& v) {
+  return v.to_utf8(json::CVT_JSON_LITERAL);
+}
 
 class MoneyOnServer : public AdminOnServer {
  protected:
@@ -44,7 +46,8 @@ class MoneyOnServer : public AdminOnServer {
     return s;
   }
   void RestoreDue5506() {
-    ExecuteWithValues(s_, "UPDATE g_money_due SET MoneyPay=40, CurStatus=0, Summary='期初应收' WHERE DueID=5506");
+    ExecuteWithValues(s_,
+                      "UPDATE g_money_due SET MoneyPay=40, CurStatus=0, Summary='期初应收' WHERE DueID=5506");
     ExecuteWithValues(s_, "DELETE FROM g_money_duecharge WHERE DueID IN (5506, 5599999)");
   }
 
@@ -68,17 +71,20 @@ TEST_F(MoneyOnServer, OffsetsAgainstADueSettleOnlyWhenTheyReachTheTotal) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.dueId) + " " + c.amount);
-    const MoneyUtils::MoneyResult r = MoneyUtils::ChargeAgainstDue(c.dueId, 1, decimal(c.amount), L"测试冲销");
-    const std::string offsets =
-        One("SELECT GROUP_CONCAT(CONCAT(OperationType, ':', OperationID, ':', MoneyTotal, ':', Summary)) FROM "
-            "g_money_duecharge WHERE DueID=" + std::to_string(c.dueId));
+    const MoneyUtils::MoneyResult r =
+        MoneyUtils::ChargeAgainstDue(c.dueId, 1, decimal(c.amount), L"测试冲销");
+    const std::string offsets = One(
+        "SELECT GROUP_CONCAT(CONCAT(OperationType, ':', OperationID, ':', MoneyTotal, ':', Summary)) FROM "
+        "g_money_duecharge WHERE DueID=" +
+        std::to_string(c.dueId));
     if (c.result.empty()) {
       EXPECT_EQ(MoneyUtils::ResultCode(r), 0) << ShowMoney(r);
       EXPECT_EQ(MoneyUtils::ResultMsg(r), L"往来对冲成功!");
       EXPECT_EQ(std::to_string(r.get_item("insert_id").get(0)),
                 One("SELECT MAX(RecID) FROM g_money_duecharge WHERE DueID=" + std::to_string(c.dueId)));
-      EXPECT_EQ(One("SELECT CONCAT(MoneyPay, ':', CurStatus, ':', Summary) FROM g_money_due WHERE DueID=5506"),
-                c.due + ":期初应收;测试冲销");
+      EXPECT_EQ(
+          One("SELECT CONCAT(MoneyPay, ':', CurStatus, ':', Summary) FROM g_money_due WHERE DueID=5506"),
+          c.due + ":期初应收;测试冲销");
       EXPECT_EQ(offsets, c.offsets);
     } else {
       EXPECT_EQ(ShowMoney(r), c.result);
@@ -155,13 +161,16 @@ TEST_F(MoneyOnServer, AReceiptWrittenAndApprovedMovesItsAccount) {
                                                             decimal(0), 0, L"服务器测试收款");
   ASSERT_EQ(MoneyUtils::ResultCode(in), 0) << ShowMoney(in);
   const std::string id = std::to_string(in.get_item("insert_id").get(0));
-  EXPECT_EQ(One("SELECT CONCAT(CurStatus, ':', AmountIn, ':', InOutType) FROM g_money_inout WHERE InOutID=" + id),
-            "0:12.5000:1");
+  EXPECT_EQ(
+      One("SELECT CONCAT(CurStatus, ':', AmountIn, ':', InOutType) FROM g_money_inout WHERE InOutID=" + id),
+      "0:12.5000:1");
   EXPECT_EQ(ShowMoney(MoneyUtils::CheckInOut(std::stoi(id), 1)), R"({"code":0,"msg":""})");
   EXPECT_EQ(One("SELECT CurStatus FROM g_money_inout WHERE InOutID=" + id), "1");
-  EXPECT_EQ(One("SELECT Balance - " + balance + " = 12.5 FROM g_cfg_inoutaccountlist WHERE AccountID=5501"), "1");
+  EXPECT_EQ(One("SELECT Balance - " + balance + " = 12.5 FROM g_cfg_inoutaccountlist WHERE AccountID=5501"),
+            "1");
   // A second approval is refused by the server.
-  EXPECT_EQ(ShowMoney(MoneyUtils::CheckInOut(std::stoi(id), 1)), R"({"code":2,"msg":"收支单不是待审核状态"})");
+  EXPECT_EQ(ShowMoney(MoneyUtils::CheckInOut(std::stoi(id), 1)),
+            R"({"code":2,"msg":"收支单不是待审核状态"})");
   ExecuteWithValues(s_, "DELETE FROM g_money_inout WHERE InOutID=" + id);
   ExecuteWithValues(s_, "UPDATE g_cfg_inoutaccountlist SET Balance=" + balance + " WHERE AccountID=5501");
 }
@@ -169,15 +178,18 @@ TEST_F(MoneyOnServer, AReceiptWrittenAndApprovedMovesItsAccount) {
 TEST_F(MoneyOnServer, ReconcilingTheDemoEscrowBillMakesItsIncomeBill) {
   const MoneyUtils::MoneyResult r = MoneyUtils::ChargeAgentTrade(5501, 1, false);
   EXPECT_EQ(ShowMoney(r), R"({"code":0,"msg":"担保交易单审核成功!"})");
-  EXPECT_EQ(One("SELECT CONCAT(CurStatus, ':', ChargeOperator, ':', Summary) FROM g_money_agent WHERE AgentID=5501"),
+  EXPECT_EQ(One("SELECT CONCAT(CurStatus, ':', ChargeOperator, ':', Summary) FROM g_money_agent WHERE "
+                "AgentID=5501"),
             "1:1:担保交易;");
   const std::string tradeNo = One("SELECT TradeNO FROM g_trade_tradelist WHERE TradeID=21");
-  EXPECT_EQ(One("SELECT CONCAT(AccountID, ':', ItemID, ':', CustomerType, ':', InOutType, ':', AmountIn, ':', "
-                "Summary) FROM g_money_inout WHERE OperationType=1 AND OperationID=21"),
-            "5502:5501:2:3:88.0000:担保交易审核建单:" + tradeNo);
+  EXPECT_EQ(
+      One("SELECT CONCAT(AccountID, ':', ItemID, ':', CustomerType, ':', InOutType, ':', AmountIn, ':', "
+          "Summary) FROM g_money_inout WHERE OperationType=1 AND OperationID=21"),
+      "5502:5501:2:3:88.0000:担保交易审核建单:" + tradeNo);
   ExecuteWithValues(s_, "DELETE FROM g_money_inout WHERE OperationType=1 AND OperationID=21");
-  ExecuteWithValues(s_, "UPDATE g_money_agent SET CurStatus=0, ChargeOperator='', ChargeTime=NULL, "
-                        "Summary='担保交易' WHERE AgentID=5501");
+  ExecuteWithValues(s_,
+                    "UPDATE g_money_agent SET CurStatus=0, ChargeOperator='', ChargeTime=NULL, "
+                    "Summary='担保交易' WHERE AgentID=5501");
   // The other demo bill does not match its platform orders.
   EXPECT_EQ(MoneyUtils::ResultCode(MoneyUtils::ChargeAgentTrade(5502, 1, false)), -5);
   EXPECT_EQ(One("SELECT CurStatus FROM g_money_agent WHERE AgentID=5502"), "0");
@@ -190,9 +202,11 @@ TEST_F(MoneyOnServer, UndoingTheSettledFreightBillWritesOffItsDue) {
   EXPECT_EQ(One("SELECT CurStatus FROM g_money_due WHERE DueID=5507"), "3");
   // Again: the bill is open now.
   EXPECT_EQ(MoneyUtils::ResultCode(MoneyUtils::UndoPostageSettlement(5502, L"")), -3);
-  ExecuteWithValues(s_, "UPDATE g_money_postagecharge SET CurStatus=1, Summary='退货运费' WHERE ChargeID=5502");
-  ExecuteWithValues(s_, "UPDATE g_money_due SET CurStatus=0, WriteOffID=0, CheckTime=NULL, CheckOperator='', "
-                        "Summary='邮资结算' WHERE DueID=5507");
+  ExecuteWithValues(s_,
+                    "UPDATE g_money_postagecharge SET CurStatus=1, Summary='退货运费' WHERE ChargeID=5502");
+  ExecuteWithValues(s_,
+                    "UPDATE g_money_due SET CurStatus=0, WriteOffID=0, CheckTime=NULL, CheckOperator='', "
+                    "Summary='邮资结算' WHERE DueID=5507");
 }
 
 // The drill-down windows, driven while their modal run waits.
@@ -213,7 +227,8 @@ class DrillDownOnServer : public MoneyOnServer {
   }
   static std::vector<std::wstring> RowIds(htmlayout::CCoolWindow* w) {
     std::vector<std::wstring> ids;
-    for (const auto& tr : Find(w, L"#tb_list").select_all(L"tr[rec_id]")) ids.push_back(tr.get_attribute(L"rec_id", L""));
+    for (const auto& tr : Find(w, L"#tb_list").select_all(L"tr[rec_id]"))
+      ids.push_back(tr.get_attribute(L"rec_id", L""));
     return ids;
   }
 };

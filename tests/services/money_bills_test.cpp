@@ -24,18 +24,28 @@ const char kStart[] = "START TRANSACTION";
 const char kCommit[] = "COMMIT";
 const char kRollback[] = "ROLLBACK";
 
-DtiValue I(long long v) { return qvtest::IntCell(v); }
-DtiValue S(std::string v) { return qvtest::TextCell(std::move(v)); }
-std::string Show(const json::value& v) { return qvtest::ShowValue(v); }
-DtiResultSet ServerError() { return DtiResultSet::Error(1146, "Table 'quorv.g_money_due' doesn't exist"); }
+DtiValue I(long long v) {
+  return qvtest::IntCell(v);
+}
+DtiValue S(std::string v) {
+  return qvtest::TextCell(std::move(v));
+}
+std::string Show(const json::value& v) {
+  return qvtest::ShowValue(v);
+}
+DtiResultSet ServerError() {
+  return DtiResultSet::Error(1146, "Table 'quorv.g_money_due' doesn't exist");
+}
 
 const char kDueCall[] =
     "call SP_MONEY_WRITE_DUE(@ResultCode, @ErrorMsg, @DueID, :CustomerType, :CustomerID, :OperationType, "
     ":OperationID, :Operator, :MoneyTotal, :Summary)";
 const char kDueBack[] = "SELECT @ResultCode, @ErrorMsg, @DueID ;";
 const char kInOutCall[] =
-    "call SP_MONEY_WRITE_INOUT(@ResultCode, @ErrorMsg, @InOutID, :AccountID, :ShopID, :ItemID, :CustomerType,  "
-    ":CustomerID, :Operator, :OperationType, :OperationID, :InOutType, :AmountIn, :AmountOut, :DueID, :Summary, "
+    "call SP_MONEY_WRITE_INOUT(@ResultCode, @ErrorMsg, @InOutID, :AccountID, :ShopID, :ItemID, "
+    ":CustomerType,  "
+    ":CustomerID, :Operator, :OperationType, :OperationID, :InOutType, :AmountIn, :AmountOut, :DueID, "
+    ":Summary, "
     ":PayTime)";
 const char kInOutBack[] = "SELECT @ResultCode, @ErrorMsg, @InOutID ;";
 const char kPreCall[] =
@@ -50,7 +60,8 @@ const char kTransferCall[] =
     "CALL SP_MONEY_TRANSFER(@ResultCode, @ErrorMsg, :AccountFrom, :AccountTo, :TransferMoney, :ItemName, "
     ":ShopID, :CustomerType, :CustomerID, :OperatorID, :Summary);";
 const char kBack2[] = "SELECT @ResultCode, @ErrorMsg;";
-const char kDueOffCall[] = "CALL SP_MONEY_DUE_WRITEOFF(@ResultCode, @ErrorMsg, :DueID, :OperatorID, :Summary);";
+const char kDueOffCall[] =
+    "CALL SP_MONEY_DUE_WRITEOFF(@ResultCode, @ErrorMsg, :DueID, :OperatorID, :Summary);";
 const char kInOutOffCall[] =
     "CALL SP_MONEY_INOUT_WRITEOFF(@ResultCode, @ErrorMsg, :InOutID, :OperatorID, :Summary);";
 
@@ -80,32 +91,45 @@ TEST_F(MoneyBillsTest, WrappersSendTheirCallThenReadTheOutputsBack) {
        R"({"insert_id":0,"code":4,"msg":"应收应付单不存在或不是待结算状态"})"},
       {"a pre-payment binds its amount as a decimal",
        [&] { return MoneyUtils::WritePreCharge(7, 5501, d125, L"预存款"); },
-       {{kPreCall, Texts{"=3:7", "=3:5501", "=8:12.5", "=1:预存款"}}, {kPreBack, Texts{}, RowOf({I(0), S("")})}},
+       {{kPreCall, Texts{"=3:7", "=3:5501", "=8:12.5", "=1:预存款"}},
+        {kPreBack, Texts{}, RowOf({I(0), S("")})}},
        R"({"code":0,"msg":""})"},
       {"another pre-payment books other income of no operation",
        [&] { return MoneyUtils::WriteOtherPreCharge(7, 1, 3, decimal("-20"), L"预付"); },
        {{kOtherPreCall, Texts{"=3:7", "=3:1", "=3:3", "=3:8", "=3:0", "=8:-20", "=1:预付"}},
         {kPreBack, Texts{}, RowOf({I(1), S("往来单位不存在")})}},
        R"({"code":1,"msg":"往来单位不存在"})"},
-      {"an approval", [&] { return MoneyUtils::CheckInOut(5501, 7); },
-       {{kChkCall, Texts{"=3:5501", "=3:7"}}, {kChkBack, Texts{}, RowOf({I(0), S("")})}}, R"({"code":0,"msg":""})"},
-      {"a due write-off", [&] { return MoneyUtils::WriteOffDue(5502, 7, L"核销"); },
+      {"an approval",
+       [&] { return MoneyUtils::CheckInOut(5501, 7); },
+       {{kChkCall, Texts{"=3:5501", "=3:7"}}, {kChkBack, Texts{}, RowOf({I(0), S("")})}},
+       R"({"code":0,"msg":""})"},
+      {"a due write-off",
+       [&] { return MoneyUtils::WriteOffDue(5502, 7, L"核销"); },
        {{kDueOffCall, Texts{"=3:5502", "=3:7", "=1:核销"}}, {kBack2, Texts{}, RowOf({I(2), S("已核销")})}},
        R"({"code":2,"msg":"已核销"})"},
-      {"a receipt write-off", [&] { return MoneyUtils::WriteOffInOut(5504, 7, L"错账"); },
+      {"a receipt write-off",
+       [&] { return MoneyUtils::WriteOffInOut(5504, 7, L"错账"); },
        {{kInOutOffCall, Texts{"=3:5504", "=3:7", "=1:错账"}}, {kBack2, Texts{}, RowOf({I(0), S("")})}},
        R"({"code":0,"msg":""})"},
       // A failing server: the wrapper's own code, whichever statement failed.
-      {"a due on a failing server", [&] { return MoneyUtils::WriteDue(2, 15, 7, 0, 7, d125, L"期初"); },
-       {{kDueCall, std::nullopt, ServerError()}}, R"({"code":-99,"msg":"执行发生异常!"})"},
+      {"a due on a failing server",
+       [&] { return MoneyUtils::WriteDue(2, 15, 7, 0, 7, d125, L"期初"); },
+       {{kDueCall, std::nullopt, ServerError()}},
+       R"({"code":-99,"msg":"执行发生异常!"})"},
       {"a receipt whose read-back fails",
        [&] { return MoneyUtils::WriteInOut(1, 0, 0, 2, 1, 7, 1, 1, 1, d125, decimal(0), 0, L""); },
-       {{kInOutCall}, {kInOutBack, std::nullopt, ServerError()}}, R"({"code":-99,"msg":"执行发生异常!"})"},
-      {"a pre-payment on a failing server", [&] { return MoneyUtils::WritePreCharge(7, 1, d125, L""); },
-       {{kPreCall, std::nullopt, ServerError()}}, R"({"code":-99,"msg":"操作发送异常!"})"},
-      {"a due write-off on a failing server", [&] { return MoneyUtils::WriteOffDue(1, 7, L""); },
-       {{kDueOffCall, std::nullopt, ServerError()}}, R"({"code":-10,"msg":"核销应收应付单发生异常,核销失败!"})"},
-      {"a receipt write-off on a failing server", [&] { return MoneyUtils::WriteOffInOut(1, 7, L""); },
+       {{kInOutCall}, {kInOutBack, std::nullopt, ServerError()}},
+       R"({"code":-99,"msg":"执行发生异常!"})"},
+      {"a pre-payment on a failing server",
+       [&] { return MoneyUtils::WritePreCharge(7, 1, d125, L""); },
+       {{kPreCall, std::nullopt, ServerError()}},
+       R"({"code":-99,"msg":"操作发送异常!"})"},
+      {"a due write-off on a failing server",
+       [&] { return MoneyUtils::WriteOffDue(1, 7, L""); },
+       {{kDueOffCall, std::nullopt, ServerError()}},
+       R"({"code":-10,"msg":"核销应收应付单发生异常,核销失败!"})"},
+      {"a receipt write-off on a failing server",
+       [&] { return MoneyUtils::WriteOffInOut(1, 7, L""); },
        {{kInOutOffCall}, {kBack2, std::nullopt, ServerError()}},
        R"({"code":-10,"msg":"核销收支单发生异常,核销失败!"})"},
   };
@@ -138,7 +162,10 @@ TEST_F(MoneyBillsTest, TransferOwnsItsTransactionUnlessTheCallerHoldsOne) {
        R"({"code":0,"msg":""})"},
       {"refused: rolled back with the procedure's words",
        false,
-       {{kStart}, {kTransferCall, values}, {kBack2, Texts{}, RowOf({I(5), S("转出账户余额不足")})}, {kRollback}},
+       {{kStart},
+        {kTransferCall, values},
+        {kBack2, Texts{}, RowOf({I(5), S("转出账户余额不足")})},
+        {kRollback}},
        R"({"code":5,"msg":"转出账户余额不足"})"},
       {"a failing server: rolled back",
        false,
@@ -146,7 +173,10 @@ TEST_F(MoneyBillsTest, TransferOwnsItsTransactionUnlessTheCallerHoldsOne) {
        R"({"code":-99,"msg":"执行发生异常!"})"},
       {"inside a caller's transaction a refusal leaves it to the caller",
        true,
-       {{kStart}, {kTransferCall, values}, {kBack2, Texts{}, RowOf({I(5), S("转出账户余额不足")})}, {kCommit}},
+       {{kStart},
+        {kTransferCall, values},
+        {kBack2, Texts{}, RowOf({I(5), S("转出账户余额不足")})},
+        {kCommit}},
        R"({"code":5,"msg":"转出账户余额不足"})"},
   };
   for (const Case& c : cases) {
@@ -168,8 +198,8 @@ const char kAgentCharged[] =
     "Summary=CONCAT(IFNULL(Summary, ''), ';', :AppendSummary) WHERE AgentID=:AgentID";
 
 DtiResultSet AgentRow(const char* tradeNo2, int status = 0, const char* rcv = "99.99") {
-  return RowOf({I(22), S(""), I(1), I(5502), I(2), DtiValue::Str(rcv, 3), S(tradeNo2), S(""), S(""), I(status),
-                I(0)});
+  return RowOf(
+      {I(22), S(""), I(1), I(5502), I(2), DtiValue::Str(rcv, 3), S(tradeNo2), S(""), S(""), I(status), I(0)});
 }
 
 TEST_F(MoneyBillsTest, EscrowReconciliationComparesUnlessForcedAndKeepsARefusedBillOpen) {
@@ -204,19 +234,27 @@ TEST_F(MoneyBillsTest, EscrowReconciliationComparesUnlessForcedAndKeepsARefusedB
       {"platform orders of 100.00 against 99.99",
        5502,
        false,
-       {{kAgentRead, Texts{"=3:5502"}, AgentRow("TB5502001")}, {kApiSum, Texts{"=3:22"}, RowOf({DtiValue::Str("100.00", 3)})}},
+       {{kAgentRead, Texts{"=3:5502"}, AgentRow("TB5502001")},
+        {kApiSum, Texts{"=3:22"}, RowOf({DtiValue::Str("100.00", 3)})}},
        "{\"code\":-5,\"msg\":\"本地金额与平台抓单金额不等,核对确认无误后\\n可使用强制审核进行对账操作!\"}"},
       {"forced past the comparison", 5502, true, forced, R"({"code":0,"msg":"担保交易单审核成功!"})"},
-      {"the income bill refused: rolled back, the bill not touched",
+      {"the income bill refused: rolled back, the bill not touched", 5502, false, refused,
+       "{\"code\":-6,\"msg\":\"担保交易对账建收支单失败\\n失败原因:账户不存在或已停用\"}"},
+      {"cancelled",
        5502,
        false,
-       refused,
-       "{\"code\":-6,\"msg\":\"担保交易对账建收支单失败\\n失败原因:账户不存在或已停用\"}"},
-      {"cancelled", 5502, false, {{kAgentRead, std::nullopt, AgentRow("", 2)}},
+       {{kAgentRead, std::nullopt, AgentRow("", 2)}},
        R"({"code":-1,"msg":"该单为已取消单,无法进行结算!"})"},
-      {"reconciled", 5502, false, {{kAgentRead, std::nullopt, AgentRow("", 1)}},
+      {"reconciled",
+       5502,
+       false,
+       {{kAgentRead, std::nullopt, AgentRow("", 1)}},
        R"({"code":-2,"msg":"该单为已结算单,无需再次进行结算!"})"},
-      {"no such bill", 5599, false, {{kAgentRead, std::nullopt, RowOf({})}}, R"({"code":-3,"msg":"无效的状态!"})"},
+      {"no such bill",
+       5599,
+       false,
+       {{kAgentRead, std::nullopt, RowOf({})}},
+       R"({"code":-3,"msg":"无效的状态!"})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -227,9 +265,11 @@ TEST_F(MoneyBillsTest, EscrowReconciliationComparesUnlessForcedAndKeepsARefusedB
 }
 
 const char kUndoRead[] =
-    "SELECT mp.CurStatus,mp.DueID,IFNULL(md.CurStatus,0) FROM g_money_postagecharge mp LEFT JOIN g_money_due md ON "
+    "SELECT mp.CurStatus,mp.DueID,IFNULL(md.CurStatus,0) FROM g_money_postagecharge mp LEFT JOIN g_money_due "
+    "md ON "
     "mp.DueID=md.DueID WHERE ChargeID=:ChargeID ;";
-const char kUndoWriteOff[] = "CALL I_MONEY_DUE_WRITEOFF(@ResultCode, @ErrorMsg, :InOutID, FN_CUR_USER_ID(), :Summary);";
+const char kUndoWriteOff[] =
+    "CALL I_MONEY_DUE_WRITEOFF(@ResultCode, @ErrorMsg, :InOutID, FN_CUR_USER_ID(), :Summary);";
 const char kPostageReopen[] =
     "UPDATE g_money_postagecharge SET CurStatus=:CurStatus, Summary=CONCAT(IFNULL(Summary, ''), ';', "
     ":AppendSummary) WHERE ChargeID=:ChargeID ";
@@ -254,7 +294,10 @@ TEST_F(MoneyBillsTest, UndoingAFreightSettlementWritesOffItsDueAndReopensTogethe
        R"({"code":0,"msg":"撤销成功!"})"},
       {"its due already cancelled: only reopened",
        5502,
-       {{kStart}, {kUndoRead, std::nullopt, RowOf({I(1), I(5508), I(2)})}, {kPostageReopen, reopen}, {kCommit}},
+       {{kStart},
+        {kUndoRead, std::nullopt, RowOf({I(1), I(5508), I(2)})},
+        {kPostageReopen, reopen},
+        {kCommit}},
        R"({"code":0,"msg":"撤销成功!"})"},
       {"the write-off refused: nothing reopened",
        5502,
@@ -264,11 +307,17 @@ TEST_F(MoneyBillsTest, UndoingAFreightSettlementWritesOffItsDueAndReopensTogethe
         {kBack2, Texts{}, RowOf({I(2), S("应收应付单已取消或已核销")})},
         {kRollback}},
        R"({"code":2,"msg":"应收应付单已取消或已核销"})"},
-      {"open", 5501, {{kStart}, {kUndoRead, std::nullopt, RowOf({I(0), I(0), I(0)})}, {kRollback}},
+      {"open",
+       5501,
+       {{kStart}, {kUndoRead, std::nullopt, RowOf({I(0), I(0), I(0)})}, {kRollback}},
        R"({"code":-3,"msg":"该单为待结算单!"})"},
-      {"settled without a due", 5501, {{kStart}, {kUndoRead, std::nullopt, RowOf({I(1), I(0), I(0)})}, {kRollback}},
+      {"settled without a due",
+       5501,
+       {{kStart}, {kUndoRead, std::nullopt, RowOf({I(1), I(0), I(0)})}, {kRollback}},
        R"({"code":-2,"msg":"无效的账款单号!"})"},
-      {"missing", 5599, {{kStart}, {kUndoRead, std::nullopt, RowOf({})}, {kRollback}},
+      {"missing",
+       5599,
+       {{kStart}, {kUndoRead, std::nullopt, RowOf({})}, {kRollback}},
        R"({"code":-2,"msg":"无效的状态!"})"},
       {"no id", 0, {}, R"({"code":-1,"msg":"无效的的邮资结算单号!"})"},
   };

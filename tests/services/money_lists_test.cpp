@@ -24,7 +24,8 @@ const char kBalance[] =
     "SELECT CASE :CustomerType  WHEN 1 THEN (SELECT IFNULL(Balance, 0) FROM g_cfg_providerlist WHERE "
     "ProviderID=:CustomerID)  WHEN 2 THEN (SELECT IFNULL(Balance, 0) FROM g_customer_customerlist cc WHERE "
     ":CustomerID=cc.CustomerID)  WHEN 3 THEN (SELECT IFNULL(Balance, 0) FROM g_cfg_logisticlist WHERE "
-    "LogisticID=:CustomerID)  WHEN 4 THEN (SELECT IFNULL(Balance, 0) FROM g_sys_userlist WHERE UID=:CustomerID) "
+    "LogisticID=:CustomerID)  WHEN 4 THEN (SELECT IFNULL(Balance, 0) FROM g_sys_userlist WHERE "
+    "UID=:CustomerID) "
     " WHEN 5 THEN (SELECT IFNULL(Balance, 0) FROM g_cfg_otherunits WHERE UnitID=:CustomerID)  ELSE 0 END";
 
 DtiResultSet Balance(const char* value) {
@@ -39,8 +40,8 @@ TEST_F(MoneyListsTest, ProviderBalanceCoversAnAmountBySign) {
     const char* amount;
     bool enough;
   } cases[] = {
-      {"-100", "100", false}, {"-100", "99.99", true},  {"100", "-100", true}, {"100", "-100.01", false},
-      {"0", "-5", false},     {"0", "5", false},        {nullptr, "1", false},
+      {"-100", "100", false}, {"-100", "99.99", true}, {"100", "-100", true}, {"100", "-100.01", false},
+      {"0", "-5", false},     {"0", "5", false},       {nullptr, "1", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.balance ? c.balance : "none") + " / " + c.amount);
@@ -76,12 +77,14 @@ TEST_F(MoneyListsTest, PrepayBalanceShowsItsLabelStateAndAttributes) {
     SCOPED_TRACE(std::to_string(c.type) + " " + (c.balance ? c.balance : "none") + " " +
                  std::to_string(c.direction));
     Document doc;
-    doc.LoadHtmlW(L"<html><body><div id=pre><widget type=checkbox balance></widget><span balance>x</span>"
-                  L"</div></body></html>");
+    doc.LoadHtmlW(
+        L"<html><body><div id=pre><widget type=checkbox balance></widget><span balance>x</span>"
+        L"</div></body></html>");
     const element box = doc.root().find_first(L"#pre");
     MoneyUtils::MoneyResult got;
     Run([&] { got = MoneyUtils::ShowPrepayBalance(c.type, 8, c.direction, box); },
-        {{kBalance, Texts{"CustomerType=3:" + std::to_string(c.type), "CustomerID=3:8"}, Balance(c.balance)}});
+        {{kBalance, Texts{"CustomerType=3:" + std::to_string(c.type), "CustomerID=3:8"},
+          Balance(c.balance)}});
     EXPECT_EQ(qvtest::ShowValue(got), R"({"code":0,"msg":""})");
     EXPECT_EQ(box.find_first(L"span[balance]").text(), c.text);
     EXPECT_EQ(box.find_first(L"widget[balance]").get_state(htmlayout::STATE_DISABLED), c.disabled);
@@ -93,20 +96,24 @@ TEST_F(MoneyListsTest, PrepayBalanceShowsItsLabelStateAndAttributes) {
   Document doc;
   doc.LoadHtmlW(L"<html><body><div id=pre><span balance>x</span></div></body></html>");
   const element box = doc.root().find_first(L"#pre");
-  Run([&] {
-    EXPECT_EQ(qvtest::ShowValue(MoneyUtils::ShowPrepayBalance(2, 0, 0, box)), R"({"code":-3,"msg":"无效的客户"})");
-    EXPECT_EQ(qvtest::ShowValue(MoneyUtils::ShowPrepayBalance(2, 8, 0, box)),
-              R"({"code":-2,"msg":"加载客户预存款信息失败:界面异常!"})");
-  }, {});
+  Run(
+      [&] {
+        EXPECT_EQ(qvtest::ShowValue(MoneyUtils::ShowPrepayBalance(2, 0, 0, box)),
+                  R"({"code":-3,"msg":"无效的客户"})");
+        EXPECT_EQ(qvtest::ShowValue(MoneyUtils::ShowPrepayBalance(2, 8, 0, box)),
+                  R"({"code":-2,"msg":"加载客户预存款信息失败:界面异常!"})");
+      },
+      {});
   EXPECT_EQ(box.find_first(L"span[balance]").text(), L"x");
 }
 
 TEST_F(MoneyListsTest, DueListRowsWithUnapprovedBillsAreMarkedFromOneGroupedStatement) {
   Document doc;
-  doc.LoadHtmlW(L"<html><body><table id=t><tr class=header><th>单号</th></tr>"
-                L"<tr rec_id=12><td field=SaveResult></td></tr><tr rec_id=3><td field=SaveResult></td></tr>"
-                L"<tr rec_id=7><td field=SaveResult>-</td></tr><tr><td field=SaveResult></td></tr></table>"
-                L"</body></html>");
+  doc.LoadHtmlW(
+      L"<html><body><table id=t><tr class=header><th>单号</th></tr>"
+      L"<tr rec_id=12><td field=SaveResult></td></tr><tr rec_id=3><td field=SaveResult></td></tr>"
+      L"<tr rec_id=7><td field=SaveResult>-</td></tr><tr><td field=SaveResult></td></tr></table>"
+      L"</body></html>");
   const element table = doc.root().find_first(L"#t");
   const char kGrouped[] =
       "SELECT DueID, COUNT(1) AS InOutCount FROM g_money_inout WHERE DueID IN (0, 3, 7, 12) AND CurStatus=0 "
@@ -119,17 +126,21 @@ TEST_F(MoneyListsTest, DueListRowsWithUnapprovedBillsAreMarkedFromOneGroupedStat
           return r;
         }()}});
   auto row = [&](const wchar_t* id) { return table.find_first(std::wstring(L"[rec_id='") + id + L"']"); };
-  EXPECT_EQ(row(L"3").find_first(L"[field=SaveResult]").text(), L"该单存在 3 个未审核的收支单,请审核后再操作该单!");
+  EXPECT_EQ(row(L"3").find_first(L"[field=SaveResult]").text(),
+            L"该单存在 3 个未审核的收支单,请审核后再操作该单!");
   EXPECT_TRUE(row(L"3").get_state(htmlayout::STATE_DISABLED));
-  EXPECT_EQ(row(L"12").find_first(L"[field=SaveResult]").text(), L"该单存在 1 个未审核的收支单,请审核后再操作该单!");
+  EXPECT_EQ(row(L"12").find_first(L"[field=SaveResult]").text(),
+            L"该单存在 1 个未审核的收支单,请审核后再操作该单!");
   EXPECT_EQ(row(L"7").find_first(L"[field=SaveResult]").text(), L"-");
   EXPECT_FALSE(row(L"7").get_state(htmlayout::STATE_DISABLED));
 
   // A failing server marks nothing; an empty table asks nothing.
   Document fresh;
-  fresh.LoadHtmlW(L"<html><body><table id=t><tr rec_id=3><td field=SaveResult></td></tr></table></body></html>");
+  fresh.LoadHtmlW(
+      L"<html><body><table id=t><tr rec_id=3><td field=SaveResult></td></tr></table></body></html>");
   Run([&] { MoneyUtils::MarkRowsWithPendingInOut(fresh.root().find_first(L"#t")); },
-      {{"SELECT DueID, COUNT(1) AS InOutCount FROM g_money_inout WHERE DueID IN (3) AND CurStatus=0 GROUP BY DueID",
+      {{"SELECT DueID, COUNT(1) AS InOutCount FROM g_money_inout WHERE DueID IN (3) AND CurStatus=0 GROUP BY "
+        "DueID",
         std::nullopt, DtiResultSet::Error(1146, "Table doesn't exist")}});
   EXPECT_FALSE(fresh.root().find_first(L"tr").get_state(htmlayout::STATE_DISABLED));
   Document empty;
@@ -140,9 +151,11 @@ TEST_F(MoneyListsTest, DueListRowsWithUnapprovedBillsAreMarkedFromOneGroupedStat
 TEST_F(MoneyListsTest, SingleDueCheckCountsUnapprovedBills) {
   const char kCount[] = "SELECT COUNT(1) FROM g_money_inout WHERE DueID=:DueID AND CurStatus=0 ;";
   MoneyUtils::MoneyResult got;
-  Run([&] { got = MoneyUtils::CheckDuePendingInOut(5501); }, {{kCount, Texts{"=3:5501"}, RowOf({qvtest::IntCell(3)})}});
+  Run([&] { got = MoneyUtils::CheckDuePendingInOut(5501); },
+      {{kCount, Texts{"=3:5501"}, RowOf({qvtest::IntCell(3)})}});
   EXPECT_EQ(qvtest::ShowValue(got), R"({"code":-1,"msg":"该单存在 3 个未审核的收支单,请审核后再操作该单!"})");
-  Run([&] { got = MoneyUtils::CheckDuePendingInOut(5503); }, {{kCount, Texts{"=3:5503"}, RowOf({qvtest::IntCell(0)})}});
+  Run([&] { got = MoneyUtils::CheckDuePendingInOut(5503); },
+      {{kCount, Texts{"=3:5503"}, RowOf({qvtest::IntCell(0)})}});
   EXPECT_EQ(qvtest::ShowValue(got), R"({"code":0,"msg":""})");
   Run([&] { got = MoneyUtils::CheckDuePendingInOut(0); }, {});
   EXPECT_EQ(qvtest::ShowValue(got), R"({"code":-1,"msg":"无效的应收应付单号!"})");
@@ -151,15 +164,18 @@ TEST_F(MoneyListsTest, SingleDueCheckCountsUnapprovedBills) {
 TEST_F(MoneyListsTest, CounterpartDropdownIsSetUpOnlyOnce) {
   // The page's list behavior fills the options; here only the set-up is watched.
   Document doc;
-  doc.LoadHtmlW(L"<html><body><div id=dd class=\"old\"><caption>旧</caption><popup></popup></div></body></html>");
+  doc.LoadHtmlW(
+      L"<html><body><div id=dd class=\"old\"><caption>旧</caption><popup></popup></div></body></html>");
   const element dd = doc.root().find_first(L"#dd");
-  Run([&] {
-    EXPECT_TRUE(MoneyUtils::LoadCounterpartOptions(dd, 5));
-    EXPECT_TRUE(MoneyUtils::LoadCounterpartOptions(dd, 5));
-    // Another kind or no element: nothing is touched.
-    EXPECT_FALSE(MoneyUtils::LoadCounterpartOptions(dd, 6));
-    EXPECT_FALSE(MoneyUtils::LoadCounterpartOptions(element(), 1));
-  }, {});
+  Run(
+      [&] {
+        EXPECT_TRUE(MoneyUtils::LoadCounterpartOptions(dd, 5));
+        EXPECT_TRUE(MoneyUtils::LoadCounterpartOptions(dd, 5));
+        // Another kind or no element: nothing is touched.
+        EXPECT_FALSE(MoneyUtils::LoadCounterpartOptions(dd, 6));
+        EXPECT_FALSE(MoneyUtils::LoadCounterpartOptions(element(), 1));
+      },
+      {});
   EXPECT_EQ(dd.select_all(L"popup > optgroup").size(), 1u);
   EXPECT_EQ(dd.get_attribute(L"class", L""), L"dd_search");
   EXPECT_TRUE(dd.has_attribute(L"loaded_opt"));
@@ -182,13 +198,15 @@ TEST(MoneyJoinIds, IdsComeFivePerLineWithTheTailAfterTheLast) {
       {6, L"[1, 2, 3, 4, 5, \n6]"},
       {10, L"[1, 2, 3, 4, 5, \n6, 7, 8, 9, 10]"},
   };
-  for (const Case& c : cases) EXPECT_EQ(MoneyUtils::JoinIdsForMessage(ids(c.count), L"[", 5, L"]"), c.text) << c.count;
+  for (const Case& c : cases)
+    EXPECT_EQ(MoneyUtils::JoinIdsForMessage(ids(c.count), L"[", 5, L"]"), c.text) << c.count;
 }
 
 TEST(MoneySumAmounts, OnlyNumericCellsCountExactly) {
   Document doc;
-  doc.LoadHtmlW(L"<html><body><table id=t><tr><td m>12.50</td><td m>-2.5</td><td m></td><td m>1a</td>"
-                L"<td m>0.1</td><td m>0.2</td><td>99</td></tr></table></body></html>");
+  doc.LoadHtmlW(
+      L"<html><body><table id=t><tr><td m>12.50</td><td m>-2.5</td><td m></td><td m>1a</td>"
+      L"<td m>0.1</td><td m>0.2</td><td>99</td></tr></table></body></html>");
   EXPECT_EQ(MoneyUtils::SumAmounts(doc.root(), L"td[m]").ToString(2), "10.30");
   EXPECT_TRUE(MoneyUtils::SumAmounts(element(), L"td").IsZero());
 }
