@@ -39,7 +39,10 @@ const unsigned char* GetPageArchive(std::size_t* size) {
 }
 ]=])
 configure_file(${QV_PAGE_ARCHIVE_SRC}.in ${QV_PAGE_ARCHIVE_SRC} @ONLY)
-set_source_files_properties(${QV_PAGE_ARCHIVE_SRC} PROPERTIES OBJECT_DEPENDS "${QV_PAGE_ARCHIVE};${QV_PAGE_ARCHIVE_STAMP}")
+# Out of the unity batches: a batch's object would not see the archive's dependency,
+# and a changed page would not reach the library.
+set_source_files_properties(${QV_PAGE_ARCHIVE_SRC} PROPERTIES OBJECT_DEPENDS "${QV_PAGE_ARCHIVE};${QV_PAGE_ARCHIVE_STAMP}"
+  SKIP_UNITY_BUILD_INCLUSION ON)
 add_custom_target(qv_page_archive DEPENDS ${QV_PAGE_ARCHIVE} ${QV_PAGE_ARCHIVE_STAMP})
 target_sources(${tgt} PRIVATE ${QV_PAGE_ARCHIVE_SRC})
 add_dependencies(${tgt} qv_page_archive)

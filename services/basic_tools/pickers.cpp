@@ -13,6 +13,7 @@
 #include "platform/htmlayout/events.h"
 #include "platform/htmlayout/value.h"
 #include "platform/win/dialogs.h"
+#include "services/money_utils/money_lists.h"
 
 using htmlayout::dom::element;
 
@@ -39,24 +40,17 @@ json::value ViewMap(int id) {
   return m;
 }
 
-// The generic drill-down list over a catalog key, filtered by the id.
+// The two drill-down windows, through the money openers that own their contract.
 int OpenDetailList(win::HWND owner, const wchar_t* title, const char* key, int id) {
-  json::value m = json::value::make_map();
-  m.set_item("sqlname", json::value(key));
-  m.set_item("sqlwhere", json::value(std::to_wstring(id)));
-  m.set_item("title", json::value(title));
-  m.set_item("cb", json::value(0));
-  return RunWithMap("MoneyCommonDetailWindow", owner, m);
+  int result = 0;
+  MoneyUtils::OpenCommonDetailWindow(title, nullptr, owner, key, json::value(std::to_wstring(id)), &result);
+  return result;
 }
 
-// The single-bill card of the settlement area.
 int OpenPostageDetail(win::HWND owner, const wchar_t* title, const char* key, int id) {
-  json::value m = json::value::make_map();
-  m.set_item("sqlname", json::value(key));
-  m.set_item("sqlwhere", json::value(std::to_wstring(id)));
-  m.set_item("title", json::value(title));
-  m.set_item("legend_title", json::value(L""));
-  return RunWithMap("MoneyPostageDetailWindow", owner, m);
+  int result = 0;
+  MoneyUtils::OpenPostageDetailWindow(title, key, owner, json::value(std::to_wstring(id)), &result);
+  return result;
 }
 
 int OpenArrivalOrder(win::HWND owner, int id) {

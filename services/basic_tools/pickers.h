@@ -9,6 +9,14 @@
 
 namespace BasicTools {
 
+// The customer chooser's block ("CrmCustomerListWindow"), handed over by address
+// for the modal run: the chooser stores the chosen customer's id in `CustomerID`
+// and returns 1; `ShowHistory` non-zero asks it to show the customers' history.
+struct CustomerPickParams {
+  int CustomerID = 0;
+  int ShowHistory = 0;
+};
+
 // Runs "OtherConfigWindow" in pick mode on list page `listNumber`; the id of the
 // chosen entry, 0 when none.
 int SelectOtherConfigValue(int listNumber, win::HWND owner);
