@@ -82,6 +82,8 @@ struct GoodsConditionPickParams {
   GoodsConditionRows* mapspec = nullptr;
   int condition = 0;
   int onlyinclude = 0;
+};
+
 // "FieldMapWindow": the column names of the workbook's order and goods sheets (in
 // column order) and, filled only on result 1, the chosen column index per order
 // and goods field row (-1: none). The caller owns the four lists.

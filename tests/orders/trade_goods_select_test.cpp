@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/elements/element_helpers.h"
+#include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
 #include "services/goods_utils/picker_params.h"
 #include "services/trade_utils/order_dialog_params.h"
