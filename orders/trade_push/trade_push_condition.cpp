@@ -138,7 +138,7 @@ bool COuterSysTradePushWindow::BuildCondition(db::SqlFilter& f) {
       const std::vector<int> ids = PushCondLookup(
           "SELECT DISTINCT tg.TradeID FROM g_trade_goodslist tg LEFT JOIN g_trade_tradelist tt ON tt.TradeID=tg.TradeID "
           "LEFT JOIN g_goods_goodslist g ON g.GoodsID=tg.GoodsID WHERE tt.TradeStatus=11 AND "
-          "(tg.TradeGoodsName LIKE :Name OR tg.PlatGoodsName LIKE :Name OR g.GoodsName2 LIKE :Name)",
+          "(tg.TradeGoodsName LIKE :Name1 OR tg.PlatGoodsName LIKE :Name2 OR g.GoodsName2 LIKE :Name3)",
           {p, p, p});
       if (!ids.empty()) f.Add(" AND vt3.TradeID NOT IN(" + JoinIntsA(",", ids) + ")");
     } catch (const std::exception&) {

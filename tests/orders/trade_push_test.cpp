@@ -470,14 +470,14 @@ TEST_F(TradePushTest, ConditionLookupsBindTheTypedTextsAndTheirFailuresAreTold) 
     std::size_t at = RequestCount();
     panel.Text(L"#edt_nothave_goodsname", L"水_壶").Text(L"#edt_filter_specbarcode", L"G'1\\");
     Press(w, L"#btn_sort");
-    EXPECT_EQ(Values(LastSince(at, "g.GoodsName2 LIKE :Name")),
+    EXPECT_EQ(Values(LastSince(at, "g.GoodsName2 LIKE :Name3")),
               (std::vector<std::string>{"=%水\\_壶%", "=%水\\_壶%", "=%水\\_壶%"}));
     EXPECT_EQ(Values(LastSince(at, "tg.TradeGoodsNO=:GoodsNO")), (std::vector<std::string>{"=G'1\\"}));
     Press(w, L"#btn_sort_reset");
     Press(w, L"#btn_search_cancel");
 
     // The excluded name's lookup fails: said, and the filter goes on without it.
-    FailWhen("g.GoodsName2 LIKE :Name");
+    FailWhen("g.GoodsName2 LIKE :Name3");
     at = RequestCount();
     panel.Text(L"#edt_nothave_goodsname", L"水壶");
     boxes_.ExpectMessageBox(win::IDOK).Text(L"网络异常!");
