@@ -2,6 +2,7 @@
 // the attached goods lines, the keyword searches and quick filters with the keys and
 // values they bind, the condition panel's filter text and named values with its
 // refusals, push and manual mark of the first checked order, and the menu item.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -601,6 +602,26 @@ TEST_F(TradePushTest, DoubleClickOpensTheOrderDetail) {
     qvview::Pump();
   });
   EXPECT_EQ(shown, 2);
+}
+
+TEST_F(TradePushTest, ExportWritesTheListedOrdersWithTheirStateText) {
+  const std::filesystem::path file = dir_.path() / "push.csv";
+  Open([&](htmlayout::CCoolWindow* w) {
+    // The column choice runs over the push window: it is the active window then.
+    PostGuiTask([] {
+      auto* d = reinterpret_cast<htmlayout::CCoolWindow*>(
+          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+      ASSERT_TRUE(d && GetWindowRegistryName(d) == "ExportFieldWindow");
+      in::Click(Find(d, L"#btn_ok"));
+    });
+    boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+    Press(w, L"#btn_export");
+  });
+  const std::string csv = ReadFileBytes(file);
+  EXPECT_NE(csv.find("推送失败"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("仓库编码不存在"), std::string::npos) << csv;
+  EXPECT_EQ(csv.find("P3"), std::string::npos) << "pushed orders are not listed";
 }
 
 class TradePushMenuTest : public MainWindowFixture {};
