@@ -314,6 +314,8 @@ void COuterSysTradePushWindow::OnConditionReset() {
     else if (type != L"select")  // the inner list of a check list
       e.set_value(json::value(-1));
   }
+  // A value set by code raises no change: the remark boxes follow "全部" here.
+  if (const element remark = FindCtrl(this, "#sel_remark")) OrderListEvents::OnRemarkChoiceChanged(this, remark);
 }
 
 bool COuterSysTradePushWindow::OnRemarkChoiceChanged(const element& he, void*) {

@@ -529,6 +529,7 @@ TEST_F(TradePushTest, ResetEmptiesThePanelWithoutBindingAndRemarkChoiceGatesTheB
     EXPECT_EQ(RequestCount(), at) << "the reset binds nothing";
     EXPECT_EQ(GetCtrlText(w, "#edit_address", L""), L"");
     EXPECT_EQ(GetCtrlText(w, "#edit_customer_remark", L""), L"");
+    EXPECT_FALSE(Find(w, L"#edit_remark").get_state(htmlayout::STATE_DISABLED)) << "全部 again: both boxes on";
     EXPECT_EQ(GetCtrlText(w, "#begin_date", L""), L"");
     EXPECT_EQ(GetCtrlInt(w, "#sel_filter_cod", 9), 0) << "back to 全部, not 否";
     EXPECT_EQ(GetCtrlText(w, "#sel_shoplist", L""), L"");
