@@ -3,6 +3,7 @@
 // the filter text holds code, integers and decimals.
 #include <cwctype>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/elements/element_helpers.h"
 #include "db/decimal.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/sql_filter.h"
 #include "db/sql/statement_helpers.h"
@@ -43,9 +45,15 @@ std::vector<int> PushCondIds(const json::value& v) {
   return ids;
 }
 
+// The order ids a lookup finds; a lost connection is reopened and the read runs once
+// more. Throws with the server's text when it still fails.
 std::vector<int> PushCondLookup(const char* sql, const db::SqlValues& values) {
   std::vector<int> ids;
-  ForEachServerRow(sql, [&](const soci::row& r) { return ids.push_back(db::CellInt(r, 0)), true; }, values);
+  const db::GuardedResult r = db::GuardedRead(sql, [&] {
+    ids.clear();
+    ForEachServerRow(sql, [&](const soci::row& row) { return ids.push_back(db::CellInt(row, 0)), true; }, values);
+  });
+  if (r.outcome != db::GuardedOutcome::kDone) throw std::runtime_error(r.message);
   return ids;
 }
 
@@ -154,7 +162,7 @@ bool COuterSysTradePushWindow::BuildCondition(db::SqlFilter& f) {
           "USING(TradeID)   WHERE tt.TradeStatus=11 AND tg.TradeGoodsNO=:GoodsNO",
           {PushCondUtf8(goodsNo)});
     } catch (const std::exception& e) {
-      ShowMessage(false, db::ErrorMessageW(e), hwnd());
+      ShowMessage(false, qv::Utf8ToWide(e.what()), hwnd());
       return false;
     }
     if (ids.empty()) {

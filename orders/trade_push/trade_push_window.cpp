@@ -8,6 +8,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/sql_filter.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textconv.h"
@@ -253,10 +254,20 @@ void COuterSysTradePushWindow::OnPushTrade() {
 void COuterSysTradePushWindow::OnSetPushSucceeded() {
   const int tradeId = FirstCheckedTradeId();
   if (tradeId < 1) return;
-  try {
+  const db::GuardedResult r = db::GuardedChange("trade push mark", [&] {
     ExecuteSql("Update g_trade_tradelist set OuterTradeStatus=3,CheckMsg='' where TradeID=:TradeID", {tradeId});
-  } catch (const std::exception& e) {
-    ShowMessage(false, db::ErrorMessageW(e), hwnd());
+  });
+  switch (r.outcome) {
+    case db::GuardedOutcome::kDone: break;
+    case db::GuardedOutcome::kFailed:
+      if (!r.reconnectFailed) ShowMessage(false, qv::Utf8ToWide(r.message), hwnd());
+      break;
+    // Never sent twice: the list read again shows whether it was kept.
+    case db::GuardedOutcome::kUnknown:
+      ShowMessage(false, L"操作结果未知，已重新读取，请核对", hwnd());
+      if (tradeList_) tradeList_.xcall("refresh", {});
+      break;
+    case db::GuardedOutcome::kUnknownDown: ShowMessage(false, L"操作结果未知，请在连接恢复后核对", hwnd()); break;
   }
 }
 

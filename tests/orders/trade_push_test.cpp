@@ -592,6 +592,16 @@ TEST_F(TradePushTest, PushAndMarkActOnTheFirstCheckedOrderOnly) {
     boxes_.ExpectMessageBox(win::IDOK).Text(L"Table doesn't exist");
     MenuItem(w, L"#mun_trade_setsucc_push");
     FailWhen("");
+
+    // A mark whose reply is lost is not sent again: said, and the list read again.
+    DropWhen("OuterTradeStatus=3", true);
+    CheckRows(w, {1});
+    at = RequestCount();
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
+    MenuItem(w, L"#mun_trade_setsucc_push");
+    EXPECT_EQ(QueryText("select OuterTradeStatus from g_trade_tradelist where TradeID=1"), "3");
+    EXPECT_EQ(SentSince(0, "OuterTradeStatus=3"), 3u) << "the first mark, the failed one and the lost one";
+    EXPECT_EQ(Ids(w), (std::vector<int>{}));
   });
 }
 
