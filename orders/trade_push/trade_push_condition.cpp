@@ -10,7 +10,6 @@
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "db/decimal.h"
-#include "db/soci/db_error.h"
 #include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/sql_filter.h"
@@ -24,7 +23,7 @@ using htmlayout::dom::element;
 
 namespace {
 
-using Members = db::SqlValue::Members;
+using PushCondMembers = db::SqlValue::Members;
 
 std::string PushCondUtf8(const std::wstring& s) { return qv::WideToUtf8(s); }
 
@@ -213,7 +212,7 @@ bool COuterSysTradePushWindow::BuildCondition(db::SqlFilter& f) {
     f.Add(" AND vt3.Adr LIKE :Address", {{"Address", PushCondContains(adr)}});
 
   // The empty text is a bound value: the filter text holds no literal.
-  const Members empties2 = {{"NoText1", ""}, {"NoText2", ""}};
+  const PushCondMembers empties2 = {{"NoText1", ""}, {"NoText2", ""}};
   switch (GetCtrlInt(this, "#sel_remark", -1)) {
     case 0:
       f.Add("  AND ((CustomerRemark IS NULL OR CustomerRemark=:NoText1) AND (vt3.Remark IS NULL OR "

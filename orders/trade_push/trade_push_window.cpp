@@ -7,7 +7,6 @@
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
-#include "db/soci/db_error.h"
 #include "db/sql/guarded_run.h"
 #include "db/sql/sql_filter.h"
 #include "db/sql/statement_helpers.h"
