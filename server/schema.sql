@@ -5738,7 +5738,14 @@ CREATE OR REPLACE VIEW `quorv`.`V_TradeList3` AS
          IFNULL(l.`ErpLogisticCode`, '') AS `ErpLogisticCode`, t.`PostID`, t.`TopLogisticID`, t.`TopLogisticMsg`,
          t.`TradeFlagID`, t.`TradeFrom`, t.`Adr`, t.`AppendRemark`, t.`bInvoice`, t.`ChargeType`,
          t.`EstimateWeight`, t.`GoodsTypeCount`, t.`SellSkuCount`, IFNULL(c.`NickName`, '') AS `NickName`,
-         t.`PayTime`, t.`Remark`, t.`SndTo`
+         t.`PayTime`, t.`Remark`, t.`SndTo`,
+         t.`TradeNO2`, t.`OuterTradeStatus`, t.`OuterTradeNO2`, t.`CheckMsg`,
+         TO_DAYS(NOW()) - TO_DAYS(CASE WHEN t.`PayTime` IS NULL OR t.`TradeType` = 4 THEN t.`TradeTime`
+                                       ELSE t.`PayTime` END) AS `HandleDays`,
+         CONCAT(IFNULL(t.`Province`, ''), IFNULL(t.`City`, ''), IFNULL(t.`Town`, '')) AS `CusArea`,
+         t.`GoodsTotal`, t.`PostageTotal`, t.`FavourableTotal`,
+         t.`GoodsTotal` + t.`PostageTotal` - t.`FavourableTotal` AS `AllTotal`, t.`RcvTotal`,
+         t.`CustomerRemark`, t.`bFreezed`, t.`CheckoutOperatorID`, t.`RefundStatus`, t.`Tel`, t.`RemarkFlag`
   FROM `quorv`.`g_trade_tradelist` t
   LEFT JOIN `quorv`.`g_cfg_shoplist` s ON s.`ShopID` = t.`ShopID`
   LEFT JOIN `quorv`.`g_cfg_logisticlist` l ON l.`LogisticID` = t.`LogisticID`
@@ -6355,6 +6362,51 @@ BEGIN
     UPDATE `g_cfg_inoutaccountlist` SET `Balance` = `Balance` - pTransferMoney WHERE CAST(`AccountID` AS CHAR) = pAccountFrom;
     UPDATE `g_cfg_inoutaccountlist` SET `Balance` = IFNULL(`Balance`, 0) + pTransferMoney WHERE CAST(`AccountID` AS CHAR) = pAccountTo;
     SET `ResultCode` = 0; SET `ErrorMsg` = '';
+  END IF;
+END$$
+DELIMITER ;
+
+-- Outer-system push of orders
+-- The order interface records each push on the order as the platform service does:
+-- state 2 when it takes the order, 1 with its reason in CheckMsg when it refuses. A
+-- set answer of dev_ext_cmd_answer stands in for the service without calling the
+-- procedure, so the command log's trigger records that outcome the same way.
+DELIMITER $$
+DROP PROCEDURE IF EXISTS `EXT_interface_push_trade`$$
+CREATE PROCEDURE `EXT_interface_push_trade`(IN `pTradeID` INT)
+BEGIN
+  IF EXISTS (SELECT 1 FROM `g_trade_tradelist` WHERE `TradeID` = pTradeID) THEN
+    UPDATE `g_trade_tradelist` SET `OuterTradeStatus` = 2, `CheckMsg` = '' WHERE `TradeID` = pTradeID;
+    SELECT 0 AS `Flag`, '推送成功' AS `Msg`;
+  ELSE
+    SELECT 1 AS `Flag`, '订单不存在' AS `Msg`;
+  END IF;
+END$$
+DROP TRIGGER IF EXISTS `dev_ext_cmd_log_push_trade`$$
+CREATE TRIGGER `dev_ext_cmd_log_push_trade` AFTER INSERT ON `dev_ext_cmd_log` FOR EACH ROW
+BEGIN
+  DECLARE vTradeID VARCHAR(255);
+  DECLARE vFound INT DEFAULT 0;
+  DECLARE vNoRow INT DEFAULT 0;
+  DECLARE vFlag INT DEFAULT NULL;
+  DECLARE vMsg TEXT DEFAULT NULL;
+  DECLARE vError TEXT DEFAULT NULL;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vFound = 0;
+  IF NEW.`bAsync` = 0 AND NEW.`Module` = 'interface' AND NEW.`Method` = 'push_trade' THEN
+    SET vTradeID = JSON_UNQUOTE(JSON_EXTRACT(NEW.`Args`, '$[0]'));
+    SELECT 1, `bNoRow`, `Flag`, `Msg`, `ErrorMsg` INTO vFound, vNoRow, vFlag, vMsg, vError
+      FROM `dev_ext_cmd_answer`
+      WHERE `Module` = 'interface' AND `Method` = 'push_trade' AND (`FirstArg` = vTradeID OR `FirstArg` IS NULL)
+      ORDER BY `FirstArg` IS NULL, `RecID` LIMIT 1;
+    -- An error or an answer without a row tells the client nothing: the order stays as it is.
+    IF vFound = 1 AND vError IS NULL AND vNoRow = 0 THEN
+      IF IFNULL(vFlag, 0) = 0 THEN
+        UPDATE `g_trade_tradelist` SET `OuterTradeStatus` = 2, `CheckMsg` = '' WHERE `TradeID` = vTradeID;
+      ELSE
+        UPDATE `g_trade_tradelist` SET `OuterTradeStatus` = 1, `CheckMsg` = LEFT(IFNULL(vMsg, ''), 255)
+          WHERE `TradeID` = vTradeID;
+      END IF;
+    END IF;
   END IF;
 END$$
 DELIMITER ;

@@ -184,9 +184,10 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
         return true;
       },
       "select TradeID, TradeStatus, RcvTotal from g_trade_tradelist where ShopID > ? order by TradeID", {0});
-  // 40 of them are the print centre's orders waiting for shipment.
-  EXPECT_EQ(orders, 159);
-  EXPECT_EQ(shipped, 60);
+  // 40 of them are the print centre's orders waiting for shipment, 12 the push
+  // window's (one of them reviewed, not completed).
+  EXPECT_EQ(orders, 171);
+  EXPECT_EQ(shipped, 61);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");
