@@ -11,6 +11,7 @@
 #include "db/soci/soci_adapter.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
+#include "platform/win/clipboard.h"
 #include "services/field_transform/transforms.h"
 #include "support/stand_in_windows.h"
 #include "support/test_paths.h"
@@ -329,6 +330,48 @@ TEST_F(TradePrintTest, GoodsSummaryOpensForStatusFiveOrSaysItIsUnavailable) {
     qvview::Pump();
   });
   EXPECT_EQ(status, 5);
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// Rows are cloned from the page's template under the header and the filter row; the
+// context menu copies the checked rows, and a row that names no order opens nothing.
+TEST_F(TradePrintTest, RowsFollowTheTemplateAndTheirMenuCopiesTheCheckedOnes) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    const element list = Find(w, L"#trade_list");
+    ASSERT_GE(list.children_count(), 4u);
+    EXPECT_TRUE(list.child(0).get_attribute(L"class", L"") == std::wstring(L"header"));
+    EXPECT_EQ(list.child(0).select_all(L"th[hf]").size(), 46u);
+    EXPECT_TRUE(list.child(1).get_attribute(L"class", L"") == std::wstring(L"filter"));
+    EXPECT_EQ(std::wstring(list.child(2).get_attribute(L"rec_id", L"")), L"1");
+    const element first = Row(w, 1);
+    EXPECT_EQ(first.child(0).get_attribute(L"field", L""), std::wstring(L"TradeNO"));
+    EXPECT_EQ(first.find_first(L"td[field=TradeNO]").text(), L"A_1");
+    EXPECT_EQ(first.find_first(L"td[field=TradeNO2]").text(), L"TB-1");
+    EXPECT_EQ(first.select_all(L"td[field]").size(), 46u);
+
+    ASSERT_TRUE(win::OpenClipboard(nullptr));
+    win::EmptyClipboard();
+    win::CloseClipboard();
+    Row(w, 2).set_state(htmlayout::STATE_CHECKED);
+    in::RightClick(Row(w, 2));
+    // The page keeps the item hidden; shown, it does its job.
+    const element copyItem = Find(w, L"#trade_ctx_menu [copy_rows]");
+    copyItem.set_style_attribute(L"display", L"block");
+    in::Click(copyItem);
+    std::wstring copied;
+    ASSERT_TRUE(win::GetClipboardUnicodeText(&copied));
+    EXPECT_EQ(copied.rfind(L"AB1\t", 0), 0u) << qv::WideToUtf8(copied);
+    EXPECT_EQ(copied.find(L"A_1"), std::wstring::npos);
+
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"无效的订单!");
+    first.set_attribute(L"rec_id", L"0");
+    in::DoubleClick(first.child(1));
+  });
 }
 
 }  // namespace
