@@ -84,14 +84,15 @@ class TradeCheckBatchTest : public TradeCheckTest {
   // Requests (by command or SQL piece) in the order they were sent after `from`.
   std::vector<std::string> Trail(std::size_t from, const std::vector<std::string>& pieces) const {
     std::vector<std::string> out;
-    const DtiPeerConnection c = peer_->Connections().at(0);
-    for (std::size_t i = from; i < c.decoded.size() && i < c.commands.size(); ++i) {
-      if (c.commands[i] == 1) out.push_back("begin");
-      else if (c.commands[i] == 2) out.push_back("commit");
-      else if (c.commands[i] == 3) out.push_back("rollback");
+    const std::vector<DtiRequest> all = Requests();
+    for (std::size_t i = from; i < all.size(); ++i) {
+      const std::string& sql = all[i].sql;
+      if (sql == "START TRANSACTION") out.push_back("begin");
+      else if (sql == "COMMIT") out.push_back("commit");
+      else if (sql == "ROLLBACK") out.push_back("rollback");
       else
         for (const std::string& p : pieces)
-          if (c.decoded[i].sql.find(p) != std::string::npos) out.push_back(p);
+          if (sql.find(p) != std::string::npos) out.push_back(p);
     }
     return out;
   }
@@ -472,6 +473,11 @@ class TradeCheckFreezeTest : public TradeCheckBatchTest {
 TEST_F(TradeCheckFreezeTest, FreezeRefusesFrozenOrdersAndCountsSuccesses) {
   db_.Exec("update g_trade_tradelist set bFreezed = 1, FreezeReason = '缺货' where TradeID = 103");
   db_.Exec("update g_trade_goodslist set GoodsID = 0 where TradeID = 102");  // -4 passes
+  // The list of refused orders opens as the loop ends: the bar then shows the last step.
+  onRefusedList_ = [this] {
+    htmlayout::CCoolWindow* p = FindOpenWindow("progress_window", false);
+    seen_.push_back(p ? Find(p, L"#progress").get_value().get(-1) : -1);
+  };
   Open([&](htmlayout::CCoolWindow* w) {
     ASSERT_EQ(Ids(w), (std::vector<int>{104, 103, 102, 101}));
     Check(w, {101, 102, 103, 104});
@@ -481,7 +487,7 @@ TEST_F(TradeCheckFreezeTest, FreezeRefusesFrozenOrdersAndCountsSuccesses) {
     EXPECT_EQ(FindOpenWindow("progress_window", false), nullptr);
   });
   EXPECT_EQ(asked_, (std::vector<std::pair<int, int>>{{104, 8}}));
-  EXPECT_EQ(seen_, (std::vector<int>{0, 25, 25, 75}));
+  EXPECT_EQ(seen_, (std::vector<int>{0, 25, 25, 75, 100}));
   EXPECT_EQ(QueryText("select group_concat(TradeID) from g_trade_tradelist where bFreezed = 1"), "101,102,103,104");
   EXPECT_EQ(QueryText("select FreezeReason from g_trade_tradelist where TradeID = 104"), "等客户确认");
   EXPECT_EQ(refusedTitle_, L"冻结未成功订单");
@@ -632,8 +638,10 @@ TEST_F(TradeCheckBatchTest, ClearingRefundMarksIsAllOrNothing) {
     });
     EXPECT_EQ(QueryText("select sum(RefundStatus) from g_trade_tradelist"), fail ? "3" : "0");
     EXPECT_EQ(QueryText("select count(1) from g_trade_log where LogDetail = '清除退款标记'"), fail ? "0" : "3");
-    // Every order's update and log line went out before the failure was met.
-    EXPECT_EQ(Trail(from, {"RefundStatus=0", "INSERT INTO g_trade_log"}).size(), fail ? 5u : 6u);
+    const std::vector<std::string> trail = Trail(from, {"RefundStatus=0", "INSERT INTO g_trade_log"});
+    ASSERT_EQ(trail.size(), fail ? 7u : 8u);
+    EXPECT_EQ(trail.front(), "begin");
+    EXPECT_EQ(trail.back(), fail ? "rollback" : "commit");
   }
   // No to the question: nothing is checked.
   boxes_.ExpectMessageBox(win::IDNO);
@@ -903,7 +911,7 @@ TEST_F(TradeCheckReceiverTest, AMaskedPhoneIsNeverWrittenAFullOneIsLoggedWithThe
     EXPECT_EQ(BoundValues("SP_CHECK_TRADE_EDITABLE", false), (std::vector<std::string>{"1", "101", "0", "0", "1", "2"}));
     if (*c.viewed)
       EXPECT_EQ(Trail(from, {"set SndTo=:SndTo,Adr=:Adr,Tel=:Tel", "g_sys_seetellog"}),
-                (std::vector<std::string>{"set SndTo=:SndTo,Adr=:Adr,Tel=:Tel", "g_sys_seetellog"}));
+                (std::vector<std::string>{"begin", "set SndTo=:SndTo,Adr=:Adr,Tel=:Tel", "g_sys_seetellog", "commit"}));
     else
       EXPECT_EQ(LastRequestWith("Update g_trade_tradelist set")->sql,
                 "Update g_trade_tradelist set SndTo=:SndTo,Adr=:Adr where TradeID=:nTradeID");

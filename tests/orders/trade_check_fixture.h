@@ -115,6 +115,7 @@ class TradeCheckTest : public ServicesWindowTest {
       refusedTitle_ = p->title;
       refusedCaptions_ = p->captions;
       refusedRows_ = p->rows;
+      if (onRefusedList_) onRefusedList_();
     });
   }
   void TearDown() override {
@@ -210,6 +211,7 @@ class TradeCheckTest : public ServicesWindowTest {
   std::wstring refusedTitle_;
   std::vector<std::wstring> refusedCaptions_;
   TradeErrorRows refusedRows_;
+  std::function<void()> onRefusedList_;  // runs as the refused-orders list opens
 };
 
 }  // namespace
