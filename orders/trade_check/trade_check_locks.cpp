@@ -31,6 +31,20 @@ std::set<int> LockRefusedIds(const TradeErrorRows& rows) {
   return ids;
 }
 
+// Shows a failed call or the refused orders; true when some orders passed (their
+// ids are then not in `refusedIds`).
+bool LockOutcome(win::HWND owner, bool ok, const TradeErrorRows& refused, std::size_t sent, const wchar_t* failure,
+                 const wchar_t* title, std::set<int>& refusedIds) {
+  if (!ok) {
+    ShowMessage(false, failure, owner);
+    return false;
+  }
+  if (!refused.empty()) ShowInvalidList(title, {L"订单编号", L"操作失败原因"}, refused);
+  if (refused.size() == sent) return false;
+  refusedIds = LockRefusedIds(refused);
+  return true;
+}
+
 }  // namespace
 
 void CTradeCheckWindow::AddLockEvents(EventList& m) {
@@ -52,13 +66,9 @@ void CTradeCheckWindow::OnCheckoutTrade() {
   }
   const std::vector<int> ids = TradeBatch::RowIds(rows);
   TradeErrorRows refused;
-  if (!CheckoutTrades(ids, false, kCheckoutReview, refused)) {
-    ShowMessage(false, L"锁定失败", hwnd());
-    return;
-  }
-  if (!refused.empty()) ShowInvalidList(L"锁定失败订单", {L"订单编号", L"操作失败原因"}, refused);
-  if (refused.size() == ids.size()) return;
-  const std::set<int> refusedIds = LockRefusedIds(refused);
+  std::set<int> refusedIds;
+  const bool ok = CheckoutTrades(ids, false, kCheckoutReview, refused);
+  if (!LockOutcome(hwnd(), ok, refused, ids.size(), L"锁定失败", L"锁定失败订单", refusedIds)) return;
   const std::wstring name = BasicTools::GetCurrentUser().UserName;
   for (const element& row : rows) {
     if (refusedIds.count(trade_check::RowTradeId(row))) continue;
@@ -75,13 +85,9 @@ void CTradeCheckWindow::OnCheckinTrade() {
   }
   const std::vector<int> ids = TradeBatch::RowIds(rows);
   TradeErrorRows refused;
-  if (!CheckinTrades(ids, refused)) {
-    ShowMessage(false, L"解锁失败", hwnd());
-    return;
-  }
-  if (!refused.empty()) ShowInvalidList(L"解锁失败订单", {L"订单编号", L"操作失败原因"}, refused);
-  if (refused.size() == ids.size()) return;
-  const std::set<int> refusedIds = LockRefusedIds(refused);
+  std::set<int> refusedIds;
+  const bool ok = CheckinTrades(ids, refused);
+  if (!LockOutcome(hwnd(), ok, refused, ids.size(), L"解锁失败", L"解锁失败订单", refusedIds)) return;
   std::vector<int> changed;
   for (const element& row : rows) {
     const int id = trade_check::RowTradeId(row);
@@ -116,13 +122,9 @@ void CTradeCheckWindow::OnForceCheckout() {
   }
   const std::vector<int> ids = TradeBatch::RowIds(rows);
   TradeErrorRows refused;
-  if (!CheckoutTrades(ids, true, kCheckoutReview, refused)) {
-    ShowMessage(false, L"锁定失败", hwnd());
-    return;
-  }
-  if (!refused.empty()) ShowInvalidList(L"锁定失败订单", {L"订单编号", L"操作失败原因"}, refused);
-  if (refused.size() == ids.size()) return;
-  const std::set<int> refusedIds = LockRefusedIds(refused);
+  std::set<int> refusedIds;
+  const bool ok = CheckoutTrades(ids, true, kCheckoutReview, refused);
+  if (!LockOutcome(hwnd(), ok, refused, ids.size(), L"锁定失败", L"锁定失败订单", refusedIds)) return;
   const CurrentUserRecord user = BasicTools::GetCurrentUser();
   for (const element& row : rows) {
     if (refusedIds.count(trade_check::RowTradeId(row))) continue;

@@ -33,13 +33,6 @@ namespace {
 
 const wchar_t kNotesCaption[] = L"雀洛管理系统";
 
-std::wstring NotesTrim(const std::wstring& s) {
-  const wchar_t* blanks = L" \t\r\n";
-  const std::size_t b = s.find_first_not_of(blanks);
-  if (b == std::wstring::npos) return L"";
-  return s.substr(b, s.find_last_not_of(blanks) - b + 1);
-}
-
 int NotesMapInt(const json::value& map, const char* key) {
   const json::value v = map.get_item(key);
   return v.is_int() ? v.get(0) : 0;
@@ -70,7 +63,7 @@ void CTradeCheckWindow::OnAppendRemark() {
   std::wstring answer;
   if (!PromptText(answer, L"请输入修改后的打印备注:", hwnd(), L"修改打印备注", current.c_str(), kPromptArea, nullptr))
     return;
-  const std::wstring remark = NotesTrim(answer);
+  const std::wstring remark = Trim(answer);
   if (remark == current) return;
   try {
     TradeUtils::UpdateAppendRemark(trade_check::RowTradeId(row), remark);
@@ -142,23 +135,7 @@ void CTradeCheckWindow::OnClearRefund() {
   }
   if (!AskYesNo(kNotesCaption, hwnd(), L"执行此操作前，请确认已经清除退款的商品\n否则会导致退款的货品被发货！")) return;
   const std::vector<int> ids = TradeBatch::RowIds(rows);
-  std::vector<int> editable = ids;
-  TradeErrorRows refused;
-  bool checked = false;
-  try {
-    const bool needLock = BasicTools::GetSysConfigInt("trade_bCheckoutWhenEdit") != 0;
-    checked = CheckTradesEditable(editable, needLock, false, false, 0, refused);
-  } catch (const std::exception&) {
-    checked = false;
-  }
-  if (!checked) {
-    ShowMessage(false, L"检查订单状态出现未知错误", hwnd());
-    return;
-  }
-  if (!refused.empty()) {
-    ShowInvalidList(L"修改失败订单列表", {L"订单编号", L"操作失败原因"}, refused);
-    return;
-  }
+  if (!AllEditable(ids, false, 0)) return;
   // All marks or none: a refund mark cleared without its log line, or half a batch
   // cleared, would hide which orders still wait for their refund goods.
   try {

@@ -26,25 +26,29 @@ void CTradeCheckWindow::AddReceiverEvents(EventList& m) {
   m.push_back(QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save", BUTTON_CLICK, &CTradeCheckWindow::OnSaveReceiver));
 }
 
-void CTradeCheckWindow::OnSaveReceiver() {
-  const int tradeId = GetCtrlInt(this, "#span_tradeid", 0);
-  std::vector<int> ids{tradeId};
+bool CTradeCheckWindow::AllEditable(std::vector<int> ids, bool checkStatus, int tradeStatus) {
   TradeErrorRows refused;
   bool checked = false;
   try {
     const bool needLock = BasicTools::GetSysConfigInt("trade_bCheckoutWhenEdit") != 0;
-    checked = CheckTradesEditable(ids, needLock, false, true, 2, refused);
+    checked = CheckTradesEditable(ids, needLock, false, checkStatus, tradeStatus, refused);
   } catch (const std::exception&) {
     checked = false;
   }
   if (!checked) {
     ShowMessage(false, L"检查订单状态出现未知错误", hwnd());
-    return;
+    return false;
   }
   if (!refused.empty()) {
     ShowInvalidList(L"修改失败订单列表", {L"订单编号", L"操作失败原因"}, refused);
-    return;
+    return false;
   }
+  return true;
+}
+
+void CTradeCheckWindow::OnSaveReceiver() {
+  const int tradeId = GetCtrlInt(this, "#span_tradeid", 0);
+  if (!AllEditable({tradeId}, true, 2)) return;
   if (!currentRow_) {
     ShowMessage(false, L"请选择要修改的订单", hwnd());
     return;

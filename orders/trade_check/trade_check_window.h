@@ -112,6 +112,9 @@ class CTradeCheckWindow : public CEmbeddedWindow {
 
   // ---- receiver of the current order ----
   void OnSaveReceiver();
+  // The edit check before a change of the orders (lock when trade_bCheckoutWhenEdit
+  // is on); false, with the message or the refused list shown, when any may not change.
+  bool AllEditable(std::vector<int> ids, bool checkStatus, int tradeStatus);
 
   // ---- remarks, goods tab, platform page, hooks ----
   bool OnEditRemark(const htmlayout::dom::element& block, void* params);
