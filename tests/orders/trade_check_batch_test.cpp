@@ -75,7 +75,9 @@ class TradeCheckBatchTest : public TradeCheckTest {
     const DtiRequest* r = LastRequestWith(part);
     if (!r) return out;
     for (const std::string& u : r->UseTexts()) {
-      if (positional) EXPECT_EQ(u.front(), '=') << "bound by name: " << u;
+      if (positional) {
+        EXPECT_EQ(u.front(), '=') << "bound by name: " << u;
+      }
       const std::size_t colon = u.find(':');
       out.push_back(colon == std::string::npos ? u : u.substr(colon + 1));
     }
@@ -220,7 +222,9 @@ TEST_F(TradeCheckBatchTest, FieldChangesFollowTheMemberTable) {
       EXPECT_EQ(Row(w, 103).get_attribute(L"data-LogisticID", L""), before103);
       EXPECT_EQ(Row(w, 103).get_attribute(L"title", L""), L"");
       EXPECT_EQ(GetElemText(Row(w, 103), "[field=SalesManName]"), L"");
-      if (c.dropdown) EXPECT_EQ(GetCtrlInt(w, c.dropdown, -1), c.value);
+      if (c.dropdown) {
+        EXPECT_EQ(GetCtrlInt(w, c.dropdown, -1), c.value);
+      }
     });
     const DtiRequest* call = LastRequestWith("SP_TRADES_MODIFY_BATCH");
     ASSERT_TRUE(call);
@@ -571,7 +575,9 @@ TEST_F(TradeCheckBatchTest, PrintRemarkWritesOnlyAChangedText) {
     EXPECT_EQ(offered, L"易碎");
     EXPECT_EQ(QueryText("select AppendRemark from g_trade_tradelist where TradeID = 101"), c.stored);
     EXPECT_EQ(RequestsWith("INSERT INTO g_trade_log") - logs, c.log ? 1u : 0u);
-    if (c.log) EXPECT_EQ(QueryText("select LogDetail from g_trade_log order by RecID desc limit 1"), c.log);
+    if (c.log) {
+      EXPECT_EQ(QueryText("select LogDetail from g_trade_log order by RecID desc limit 1"), c.log);
+    }
   }
 }
 
@@ -763,7 +769,9 @@ TEST_F(TradeCheckLockTest, CheckOutAndInMarkOnlyTheRowsNotRefused) {
       }
     });
     EXPECT_EQ(BoundValues(in ? "SP_CHECKIN_TRADES" : "SP_CHECKOUT_TRADES", false).at(1), "103,102,101");
-    if (!in) EXPECT_EQ(BoundValues("SP_CHECKOUT_TRADES", false).at(2), "0");
+    if (!in) {
+      EXPECT_EQ(BoundValues("SP_CHECKOUT_TRADES", false).at(2), "0");
+    }
     EXPECT_EQ(refusedTitle_, c.title);
     EXPECT_EQ(refusedRows_.size(), c.refused.size());
     EXPECT_EQ(RequestsWith("FN_CUR_USER_ID") - logs, in ? 1u : 0u);
@@ -817,7 +825,9 @@ TEST_F(TradeCheckLockTest, ForcedCheckOutNeedsThePasswordOfTheSetting) {
     });
     EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{1, 9}}));
     EXPECT_EQ(RequestsWith("SP_CHECKOUT_TRADES") - calls, c.locked ? 1u : 0u);
-    if (c.locked) EXPECT_EQ(BoundValues("SP_CHECKOUT_TRADES", false).at(2), "1");
+    if (c.locked) {
+      EXPECT_EQ(BoundValues("SP_CHECKOUT_TRADES", false).at(2), "1");
+    }
     // The typed text never travels to the server.
     for (const DtiRequest& r : Requests())
       for (const std::string& u : r.UseTexts()) EXPECT_EQ(u.find("force-6"), std::string::npos) << r.sql;
@@ -909,12 +919,13 @@ TEST_F(TradeCheckReceiverTest, AMaskedPhoneIsNeverWrittenAFullOneIsLoggedWithThe
               std::string("林女士|杭州市文三路9号|") + c.stored);
     EXPECT_EQ(QueryText("select modual || '|' || Tel || '|' || Uid from g_sys_seetellog"), c.viewed);
     EXPECT_EQ(BoundValues("SP_CHECK_TRADE_EDITABLE", false), (std::vector<std::string>{"1", "101", "0", "0", "1", "2"}));
-    if (*c.viewed)
+    if (*c.viewed) {
       EXPECT_EQ(Trail(from, {"set SndTo=:SndTo,Adr=:Adr,Tel=:Tel", "g_sys_seetellog"}),
                 (std::vector<std::string>{"begin", "set SndTo=:SndTo,Adr=:Adr,Tel=:Tel", "g_sys_seetellog", "commit"}));
-    else
+    } else {
       EXPECT_EQ(LastRequestWith("Update g_trade_tradelist set")->sql,
                 "Update g_trade_tradelist set SndTo=:SndTo,Adr=:Adr where TradeID=:nTradeID");
+    }
   }
 }
 
@@ -956,7 +967,9 @@ TEST_F(TradeCheckReceiverTest, RefusalsAndEmptyBoxesWriteNothing) {
       if (c.box) SetCtrlState(w, c.box, htmlayout::STATE_DISABLED, 0);
       htmlayout::input::Click(Find(w, L"#btn_save"));
       qvview::Pump();
-      if (c.box) EXPECT_FALSE(Find(w, qv::Utf8ToWide(c.box).c_str()).get_state(htmlayout::STATE_DISABLED));
+      if (c.box) {
+        EXPECT_FALSE(Find(w, qv::Utf8ToWide(c.box).c_str()).get_state(htmlayout::STATE_DISABLED));
+      }
     });
     EXPECT_EQ(BoundValues("SP_CHECK_TRADE_EDITABLE", false).at(2), "1");
     if (!c.message) {
