@@ -6410,3 +6410,155 @@ BEGIN
   END IF;
 END$$
 DELIMITER ;
+
+-- ===== Review desk batch commands
+DELIMITER $$
+DROP PROCEDURE IF EXISTS `SP_STANDIN_REFUSE_LOCKED`$$
+-- Helper: adds to tmp_standin_refused the listed orders that are missing or held by
+-- another user and not refused yet (after SP_STANDIN_SPLIT_TRADE_IDS).
+CREATE PROCEDURE `SP_STANDIN_REFUSE_LOCKED`(IN `CurrentUserID` INT)
+BEGIN
+  INSERT INTO tmp_standin_refused
+    SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
+           CASE WHEN t.`TradeID` IS NULL THEN '订单不存在'
+                WHEN IFNULL(t.`CheckoutOperatorID`, 0) <> 0 AND t.`CheckoutOperatorID` <> CurrentUserID
+                  THEN CONCAT('订单已被', IFNULL(NULLIF(t.`CheckoutOperatorName`, ''), '其他用户'), '签出')
+                ELSE NULL END
+    FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
+  DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
+END$$
+DROP PROCEDURE IF EXISTS `SP_TRADES_MODIFY_BATCH`$$
+-- Stand-in: sets one field of the listed orders: kind 1 flag, 2 warehouse, 3 salesman
+-- (id and name), 4 logistics company, 8 picker (id and name); 0 clears the field
+-- except for the warehouse. Refuses missing orders, orders held by another user, and
+-- every order when the entry is unknown or blocked (or the kind unknown). One log
+-- line per changed order; PassCount is their number.
+CREATE PROCEDURE `SP_TRADES_MODIFY_BATCH`(OUT `PassCount` INT, IN `TEMP_VALUE` TEXT, IN `TradeIDStr` TEXT, IN `ModifyBatchID` INT, IN `OperatorID` INT)
+BEGIN
+  DECLARE vKind INT DEFAULT CAST(TEMP_VALUE AS SIGNED);
+  DECLARE vName VARCHAR(255) DEFAULT NULL;
+  DECLARE vWhat VARCHAR(32) DEFAULT '';
+  SET PassCount = 0;
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDStr);
+  CALL SP_STANDIN_REFUSE_LOCKED(OperatorID);
+  IF vKind = 1 THEN
+    SET vWhat = '标记';
+    SET vName = IF(ModifyBatchID = 0, '无',
+                   (SELECT `FlagName` FROM `g_cfg_recordflag` WHERE `FlagID` = ModifyBatchID LIMIT 1));
+  ELSEIF vKind = 2 THEN
+    SET vWhat = '仓库';
+    SET vName = (SELECT `WarehouseName` FROM `g_cfg_warehouselist`
+                 WHERE `WarehouseID` = ModifyBatchID AND IFNULL(`bBlockUp`, 0) = 0 LIMIT 1);
+  ELSEIF vKind = 3 OR vKind = 8 THEN
+    SET vWhat = IF(vKind = 3, '业务员', '拣货员');
+    SET vName = IF(ModifyBatchID = 0, '',
+                   (SELECT `UserName` FROM `g_sys_userlist` WHERE `Uid` = ModifyBatchID AND IFNULL(`bBlockUp`, 0) = 0
+                    LIMIT 1));
+  ELSEIF vKind = 4 THEN
+    SET vWhat = '物流公司';
+    SET vName = IF(ModifyBatchID = 0, '无',
+                   (SELECT `LogisticName` FROM `g_cfg_logisticlist`
+                    WHERE `LogisticID` = ModifyBatchID AND IFNULL(`bBlockUp`, 0) = 0 LIMIT 1));
+  END IF;
+  IF vName IS NULL THEN
+    INSERT INTO tmp_standin_refused
+      SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
+             IF(vWhat = '', '不支持的修改类型', CONCAT(vWhat, '不存在或已停用'))
+      FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`
+      WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`);
+  ELSE
+    DROP TEMPORARY TABLE IF EXISTS tmp_standin_passed;
+    CREATE TEMPORARY TABLE tmp_standin_passed (`Pos` INT, `TradeID` INT);
+    INSERT INTO tmp_standin_passed
+      SELECT i.`Pos`, i.`TradeID` FROM tmp_standin_trade_ids i
+      WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`);
+    UPDATE `g_trade_tradelist` t JOIN tmp_standin_passed p ON t.`TradeID` = p.`TradeID`
+      SET t.`TradeFlagID` = IF(vKind = 1, ModifyBatchID, t.`TradeFlagID`),
+          t.`WarehouseID` = IF(vKind = 2, ModifyBatchID, t.`WarehouseID`),
+          t.`SalesManID` = IF(vKind = 3, ModifyBatchID, t.`SalesManID`),
+          t.`SalesManName` = IF(vKind = 3, vName, t.`SalesManName`),
+          t.`LogisticID` = IF(vKind = 4, ModifyBatchID, t.`LogisticID`),
+          t.`PickerID` = IF(vKind = 8, ModifyBatchID, t.`PickerID`),
+          t.`PickerName` = IF(vKind = 8, vName, t.`PickerName`);
+    INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+      SELECT p.`TradeID`, OperatorID, CONCAT('批量修改', vWhat, '为[', vName, ']'), NOW(), 0
+      FROM tmp_standin_passed p ORDER BY p.`Pos`;
+    SET PassCount = (SELECT COUNT(*) FROM tmp_standin_passed);
+  END IF;
+  SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+DROP PROCEDURE IF EXISTS `SP_CANCEL_TRADES`$$
+-- Stand-in: cancels (status 0) the listed orders in status 1 or 2 with the reason in
+-- their log; refuses missing orders, other statuses and, when NeedCheckLock is 1,
+-- orders held by another user. Answers (BillID, TradeNO, ErrorMsg).
+CREATE PROCEDURE `SP_CANCEL_TRADES`(IN `CurrentUserID` INT, IN `NeedCheckLock` VARCHAR(1024), IN `Reason` VARCHAR(1024), IN `TradeIDs` TEXT)
+BEGIN
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  INSERT INTO tmp_standin_refused
+    SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
+           CASE WHEN t.`TradeID` IS NULL THEN '订单不存在'
+                WHEN IFNULL(t.`TradeStatus`, 0) NOT IN (1, 2) THEN '订单状态不允许取消'
+                WHEN IFNULL(NeedCheckLock, '0') = '1' AND IFNULL(t.`CheckoutOperatorID`, 0) <> 0
+                     AND t.`CheckoutOperatorID` <> CurrentUserID
+                  THEN CONCAT('订单已被', IFNULL(NULLIF(t.`CheckoutOperatorName`, ''), '其他用户'), '签出')
+                ELSE NULL END
+    FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
+  DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+    SELECT i.`TradeID`, CurrentUserID, CONCAT('取消订单,原因:', IFNULL(Reason, '')), NOW(), 0
+    FROM tmp_standin_trade_ids i
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`)
+    ORDER BY i.`Pos`;
+  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
+    SET t.`TradeStatus` = 0, t.`CheckoutOperatorID` = 0, t.`CheckoutOperatorName` = ''
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
+  SELECT `TradeID` AS `BillID`, `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+DROP PROCEDURE IF EXISTS `SP_CHK_TO_PRETRADES`$$
+-- Stand-in: moves the listed orders awaiting review back to the pre-orders (1) with
+-- a log line; refuses missing orders, other statuses, frozen orders and orders held
+-- by another user. The OUT count is the number moved.
+CREATE PROCEDURE `SP_CHK_TO_PRETRADES`(OUT `S_CHK_PRE_TradeCount` INT, IN `nUserID` INT, IN `TradeIDs` TEXT)
+BEGIN
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  INSERT INTO tmp_standin_refused
+    SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
+           CASE WHEN t.`TradeID` IS NULL THEN '订单不存在'
+                WHEN IFNULL(t.`TradeStatus`, 0) <> 2 THEN '订单不在待审核状态'
+                WHEN IFNULL(t.`bFreezed`, 0) <> 0 THEN '订单已冻结'
+                WHEN IFNULL(t.`CheckoutOperatorID`, 0) <> 0 AND t.`CheckoutOperatorID` <> nUserID
+                  THEN CONCAT('订单已被', IFNULL(NULLIF(t.`CheckoutOperatorName`, ''), '其他用户'), '签出')
+                ELSE NULL END
+    FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
+  DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+    SELECT i.`TradeID`, nUserID, '转预订单', NOW(), 0 FROM tmp_standin_trade_ids i
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`) ORDER BY i.`Pos`;
+  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
+    SET t.`TradeStatus` = 1
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
+  SET S_CHK_PRE_TradeCount = (SELECT COUNT(*) FROM tmp_standin_trade_ids i
+                              WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`));
+  SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+DROP PROCEDURE IF EXISTS `SP_SET_PRINT_STATUS`$$
+-- Stand-in: sets the three print flags of the listed orders with a log line; refuses
+-- missing orders and orders held by another user. Answers (TradeNO, ErrorMsg, BillID).
+CREATE PROCEDURE `SP_SET_PRINT_STATUS`(IN `CurrentUserID` INT, IN `bPrintExpress` INT, IN `bPrintSndBill` INT, IN `bPrintInvoice` INT, IN `TradeIDs` TEXT)
+BEGIN
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  CALL SP_STANDIN_REFUSE_LOCKED(CurrentUserID);
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+    SELECT i.`TradeID`, CurrentUserID,
+           CONCAT('设置打印状态:物流单', IF(bPrintExpress <> 0, '已打印', '未打印'), ',发货单',
+                  IF(bPrintSndBill <> 0, '已打印', '未打印'), ',发票', IF(bPrintInvoice <> 0, '已打印', '未打印')),
+           NOW(), 0
+    FROM tmp_standin_trade_ids i
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`) ORDER BY i.`Pos`;
+  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
+    SET t.`bPrintExpress` = IF(bPrintExpress <> 0, 1, 0), t.`bPrintSndBill` = IF(bPrintSndBill <> 0, 1, 0),
+        t.`bPrintInvoice` = IF(bPrintInvoice <> 0, 1, 0)
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
+  SELECT `TradeNO`, `ErrorMsg`, `TradeID` AS `BillID` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+DELIMITER ;

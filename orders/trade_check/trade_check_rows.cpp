@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "db/soci/soci_adapter.h"
+#include "orders/common/trade_batch_frame.h"
 
 using htmlayout::dom::element;
 
@@ -21,16 +22,7 @@ int IntAttr(const element& e, std::wstring_view name) {
 
 bool HasDataRow(const element& view) { return view && view.find_first(L"tr:not(.header)"); }
 
-std::vector<element> SelectedRows(const element& list) {
-  std::vector<element> out;
-  if (!list) return out;
-  for (unsigned i = 0; i < list.children_count(); ++i) {
-    const element row = list.child(i);
-    if (row.tag() != L"tr" || row.test(L".header")) continue;
-    if (row.get_state(htmlayout::STATE_CHECKED) || IntAttr(row, L"check") == 1) out.push_back(row);
-  }
-  return out;
-}
+std::vector<element> SelectedRows(const element& list) { return TradeBatch::CheckedRows(list); }
 
 bool ListCallSucceeded(const json::value& ret) { return ret.is_bool() ? ret.get(false) : !ret.is_map(); }
 

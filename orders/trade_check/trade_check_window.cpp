@@ -93,6 +93,12 @@ bool CTradeCheckWindow::HandleEvent(const element& he, unsigned group, void* prm
     AddFilterEvents(m);
     AddReviewEvents(m);
     AddRemarkEvents(m);
+    AddFieldChangeEvents(m);
+    AddCancelEvents(m);
+    AddFreezeEvents(m);
+    AddNoteEvents(m);
+    AddLockEvents(m);
+    AddReceiverEvents(m);
     AddPendingEvents(m);
     m.push_back({});
     return m;
@@ -256,12 +262,20 @@ bool CTradeCheckWindow::OnContextMenuRequest(const element& row, void* prm) {
   const auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm);
   if (!p->he || p->he.get_attribute(L"id", L"") != L"trade_ctx_menu") return false;
   menuRow_ = row;
-  for (const char* id : {"#mnu_freeze", "#mnu_unfreeze", "#mnu_trade_cancel", "#mnu_force_check"})
+  // The item's state goes with the attribute: a page that starts an item disabled
+  // keeps the state until it is cleared, whatever happens to the attribute.
+  for (const char* id : {"#mnu_freeze", "#mnu_unfreeze", "#mnu_trade_cancel", "#mnu_force_check"}) {
     RemoveCtrlAttr(this, id, L"disabled");
+    SetCtrlState(this, id, 0, kDisabled);
+  }
+  auto disable = [this](const char* id) {
+    SetCtrlAttr(this, id, L"disabled", L"1");
+    SetCtrlState(this, id, kDisabled, 0);
+  };
   if (row.get_attribute_int(L"data-bFreezed", 0) != 0) {
-    for (const char* id : {"#mnu_freeze", "#mnu_trade_cancel", "#mnu_force_check"}) SetCtrlAttr(this, id, L"disabled", L"1");
+    for (const char* id : {"#mnu_freeze", "#mnu_trade_cancel", "#mnu_force_check"}) disable(id);
   } else {
-    SetCtrlAttr(this, "#mnu_unfreeze", L"disabled", L"1");
+    disable("#mnu_unfreeze");
   }
   return true;
 }

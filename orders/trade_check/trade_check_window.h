@@ -15,6 +15,8 @@ namespace json {
 class value;
 }
 
+struct TradeCheckFieldMember;
+
 class CTradeCheckWindow : public CEmbeddedWindow {
  public:
   static const WindowClassRegistration& Registration();
@@ -33,6 +35,12 @@ class CTradeCheckWindow : public CEmbeddedWindow {
   void AddFilterEvents(EventList& map);
   void AddReviewEvents(EventList& map);
   void AddRemarkEvents(EventList& map);
+  void AddFieldChangeEvents(EventList& map);
+  void AddCancelEvents(EventList& map);
+  void AddFreezeEvents(EventList& map);
+  void AddNoteEvents(EventList& map);
+  void AddLockEvents(EventList& map);
+  void AddReceiverEvents(EventList& map);
   void AddPendingEvents(EventList& map);  // last: controls whose handlers are still to come
   void OnNotAvailableYet();
 
@@ -69,6 +77,44 @@ class CTradeCheckWindow : public CEmbeddedWindow {
   bool OnForceCheck(const htmlayout::dom::element& item, void* params);
   // Runs the review of the selected ids; false when the call failed (its text shown).
   void ReviewSelected(bool force);
+
+  // ---- batch field changes ----
+  bool OnLogisticSelectChanged(const htmlayout::dom::element& select, void* params);
+  bool OnLogisticMenu(const htmlayout::dom::element& item);
+  bool OnSalesmanSelectChanged(const htmlayout::dom::element& select, void* params);
+  bool OnSalesmanMenu(const htmlayout::dom::element& item);
+  bool OnWarehouseMenu(const htmlayout::dom::element& item);
+  bool OnFlagSelectChanged(const htmlayout::dom::element& select, void* params);
+  bool OnFlagMenu(const htmlayout::dom::element& item);
+  // One run of a member of the field-change table (trade_check_fields.cpp).
+  void RunFieldChange(const TradeCheckFieldMember& member, int newValue, const std::wstring& display);
+
+  // ---- cancel and pre-orders ----
+  bool OnTradeCancel();
+  void OnToPreTrade();
+
+  // ---- freeze ----
+  void OnFreeze();
+  void OnUnfreeze();
+
+  // ---- notes, print remark, refund mark, print status ----
+  void OnAppendRemark();
+  void OnNewNote();
+  void OnModifyNote();
+  void OnClearRefund();
+  void OnSetPrintStatus();
+
+  // ---- edit lock ----
+  void OnCheckoutTrade();
+  void OnCheckinTrade();
+  void OnForceCheckout();
+  void OnRefreshInvalidGoods();
+
+  // ---- receiver of the current order ----
+  void OnSaveReceiver();
+  // The edit check before a change of the orders (lock when trade_bCheckoutWhenEdit
+  // is on); false, with the message or the refused list shown, when any may not change.
+  bool AllEditable(std::vector<int> ids, bool checkStatus, int tradeStatus);
 
   // ---- remarks, goods tab, platform page, hooks ----
   bool OnEditRemark(const htmlayout::dom::element& block, void* params);

@@ -9,7 +9,7 @@
 namespace qvtest {
 namespace {
 
-const char* kTables = R"(
+const char* kEstimateTables = R"(
 drop table g_trade_tradelist;
 create table g_trade_tradelist(TradeID INTEGER PRIMARY KEY, RcvTotal DECIMAL, DrawbackValue DECIMAL, WarehouseID INT,
   TradeStatus INT, TotalProfit DECIMAL);
@@ -35,7 +35,7 @@ class EstimateTest : public ServicesWindowTest {
   void SetUp() override {
     ServicesWindowTest::SetUp();
     FieldTransform::RegisterTransforms();
-    db_.Exec(kTables);
+    db_.Exec(kEstimateTables);
   }
   // Opens the window for the order and returns what `read` took from it.
   std::wstring Open(const char* name, int tradeId, std::function<std::wstring(htmlayout::CCoolWindow*)> read) {

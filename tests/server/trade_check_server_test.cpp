@@ -12,6 +12,8 @@
 #include "goods/picker_fixture.h"
 #include "orders/trade_check/trade_check_window.h"
 #include "widgets/decorators/after_bind.h"
+#include "platform/base/textconv.h"
+#include "support/stand_in_windows.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -57,7 +59,7 @@ TEST_F(TradeCheckOnServer, OpensWithTheAwaitingOrdersAndTheirTotal) {
     const std::vector<int> ids = Ids(Find(w, L"#trade_list"));
     ASSERT_FALSE(ids.empty());
     EXPECT_TRUE(std::is_sorted(ids.rbegin(), ids.rend()));
-    EXPECT_EQ(ids.front(), 6734);
+    EXPECT_EQ(ids.front(), 6806);
     // Decorated by the server's rows: a manual order (its source kept as text) is marked.
     const element manual = Find(w, L"#trade_list > tr[rec_id=\"6716\"]");
     ASSERT_TRUE(manual);
@@ -96,6 +98,9 @@ TEST_F(TradeCheckOnServer, QuickFiltersKeepTheirDayAndStockBoundaries) {
       {L"trade_shop", L"#trade_filter_shop", 3, {6704, 6715}, {6701}},
   };
   OpenDesk([&](htmlayout::CCoolWindow* w) {
+    // Room for every order a filter lists: the later ones would push the oldest off page 1.
+    ASSERT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(100)));
+    qvview::Pump();
     for (const Case& c : cases) {
       SCOPED_TRACE(std::wstring(c.tree) + L" " + std::to_wstring(c.value));
       Pick(w, c.panel, c.tree, c.value);
@@ -136,6 +141,135 @@ TEST_F(TradeCheckOnServer, ReviewMovesTheAcceptedOrdersAndListsTheFrozenOne) {
   ExecuteWithValues(s_, "DELETE FROM g_trade_log WHERE RecID > ?", {std::stoi(before)});
   ExecuteWithValues(s_, "UPDATE g_trade_tradelist SET TradeStatus=2, ChkTime=NULL, ChkOperatorID=0, ChkOperatorName='' "
          "WHERE TradeID IN (6731, 6733)");
+}
+
+// The batch commands of the desk on the stand-ins, as admin; every change is put back.
+class TradeCheckBatchOnServer : public TradeCheckOnServer {
+ protected:
+  void SetUp() override {
+    TradeCheckOnServer::SetUp();
+    logFrom_ = std::stoi(Column("SELECT COALESCE(MAX(RecID), 0) FROM g_trade_log")[0]);
+  }
+  void TearDown() override {
+    ExecuteWithValues(s_, "DELETE FROM g_trade_log WHERE RecID > ?", {logFrom_});
+    ExecuteWithValues(s_, "UPDATE g_trade_tradelist SET TradeStatus=2, LogisticID=IF(TradeID IN (6801, 6806), 6801, 1), "
+                          "bFreezed=0, FreezeReason='', bPrintExpress=0, bPrintSndBill=0, bPrintInvoice=0, "
+                          "CheckoutOperatorID=IF(TradeID=6802, 2, 0), CheckoutOperatorName=IF(TradeID=6802, 'zhangmin', '') "
+                          "WHERE TradeID BETWEEN 6801 AND 6806");
+    TradeCheckOnServer::TearDown();
+  }
+  std::vector<std::string> LogSince() {
+    return Column("SELECT CONCAT(TradeID, ':', LogDetail) FROM g_trade_log WHERE RecID > ? ORDER BY RecID", {logFrom_});
+  }
+  static void CheckRows(htmlayout::CCoolWindow* w, std::initializer_list<int> ids) {
+    element list = Find(w, L"#trade_list");
+    for (const element& r : list.select_all(L"tr:checked")) r.set_state(0, htmlayout::STATE_CHECKED);
+    for (int id : ids) {
+      element row = Row(list, id);
+      ASSERT_TRUE(row) << id;
+      row.set_state(htmlayout::STATE_CHECKED);
+    }
+  }
+  // Opens the context menu on the row (which selects it and sets the items' states)
+  // and the sub-menus holding the item, then clicks it.
+  static void ClickMenu(htmlayout::CCoolWindow* w, int rowId, const std::wstring& selector,
+                        std::initializer_list<int> alsoChecked = {}) {
+    element list = Find(w, L"#trade_list");
+    ASSERT_TRUE(in::RightClick(Row(list, rowId).find_first(L"[field=Adr]")));
+    qvview::Pump();
+    for (int id : alsoChecked) Row(list, id).set_state(htmlayout::STATE_CHECKED);
+    element item = Find(w, selector.c_str());
+    ASSERT_TRUE(item);
+    std::vector<element> menus;
+    for (element p = item.parent(); p; p = p.parent())
+      if (p.tag() == L"menu") menus.push_back(p);
+    for (auto m = menus.rbegin(); m != menus.rend(); ++m)
+      if (!m->is_visible()) m->show_popup(m->parent());
+    ASSERT_TRUE(in::Click(item)) << qv::WideToUtf8(selector);
+    qvview::Pump();
+  }
+  int logFrom_ = 0;
+};
+
+// 6802 is held by zhangmin: the other two change, with one log line each.
+TEST_F(TradeCheckBatchOnServer, LogisticsOfThreeOrdersChangesTheTwoNotLocked) {
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"要修改物流的订单中包含货到付款订单,确定继续修改物流吗?");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"确定要对选中的 3 个订单修改物流公司?");
+  OpenDesk([&](htmlayout::CCoolWindow* w) {
+    Find(w, L"#mnu_modify_logistic_batch_used").set_html(L"<li value=\"6702\">圆通电子面单</li>");
+    ClickMenu(w, 6801, L"#mnu_modify_logistic_batch_used > li", {6802, 6803});
+    element list = Find(w, L"#trade_list");
+    EXPECT_EQ(Row(list, 6801).get_attribute(L"data-LogisticID", L""), L"6702");
+    EXPECT_EQ(Row(list, 6802).get_attribute(L"data-LogisticID", L""), L"1");
+  });
+  EXPECT_EQ(Column("SELECT CONCAT(TradeID, ':', LogisticID) FROM g_trade_tradelist WHERE TradeID IN (6801, 6802, 6803) "
+                   "ORDER BY TradeID"),
+            (std::vector<std::string>{"6801:6702", "6802:1", "6803:6702"}));
+  // In list order (newest first).
+  EXPECT_EQ(LogSince(), (std::vector<std::string>{"6803:批量修改物流公司为[圆通电子面单]",
+                                                   "6801:批量修改物流公司为[圆通电子面单]"}));
+}
+
+// The cancelled YUNDA-RM order goes to the print service after the procedure; the
+// locked one stays with its waybill.
+TEST_F(TradeCheckBatchOnServer, CancelWithReasonLeavesStatusZeroAndItsLogLine) {
+  const std::string commands = Column("SELECT COALESCE(MAX(RecID), 0) FROM dev_ext_cmd_log")[0];
+  StandInWindows reason;
+  reason.Register("TradeCancelReasonWindow", 1, [](const StandInRun&, void* param) {
+    static_cast<json::value*>(param)->set_item("reason", json::value(L"客户不要了"));
+  });
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"确认取消选中的2个订单吗？");
+  OpenDesk([&](htmlayout::CCoolWindow* w) {
+    ClickMenu(w, 6806, L"#mnu_trade_cancel", {6802});
+    const std::vector<int> ids = Ids(Find(w, L"#trade_list"));
+    EXPECT_FALSE(Has(ids, 6806));
+    EXPECT_TRUE(Has(ids, 6802));
+  });
+  EXPECT_EQ(Column("SELECT CONCAT(TradeID, ':', TradeStatus) FROM g_trade_tradelist WHERE TradeID IN (6802, 6806) "
+                   "ORDER BY TradeID"),
+            (std::vector<std::string>{"6802:2", "6806:0"}));
+  EXPECT_EQ(LogSince(), std::vector<std::string>{"6806:取消订单,原因:客户不要了"});
+  EXPECT_EQ(Column("SELECT Args FROM dev_ext_cmd_log WHERE RecID > ? AND Module='logisticprint' AND "
+                   "Method='cancel_trade'",
+                   {std::stoi(commands)}),
+            std::vector<std::string>{"[\"6806\"]"});
+}
+
+TEST_F(TradeCheckBatchOnServer, FreezeLockAndPrintStatusLandInTheDatabase) {
+  StandInWindows dialogs;
+  dialogs.Register("TradeInputWindow", 1, [](const StandInRun&, void* param) {
+    static_cast<json::value*>(param)->set_item("FreezeReason", json::value(L"等客户确认"));
+  });
+  dialogs.Register("SetPrintStatusWindow", 1, [](const StandInRun&, void* param) {
+    auto* m = static_cast<json::value*>(param);
+    m->set_item("bPrintExpress", json::value(1));
+    m->set_item("bPrintInvoice", json::value(1));
+  });
+  const char* state =
+      "SELECT CONCAT(bFreezed, ':', CheckoutOperatorID, ':', bPrintExpress, bPrintSndBill, bPrintInvoice) "
+      "FROM g_trade_tradelist WHERE TradeID=6801";
+  struct Step {
+    const wchar_t* control;
+    const char* after;
+  } steps[] = {
+      {L"#mnu_freeze", "1:0:000"},      {L"#mnu_unfreeze", "0:0:000"},        {L"#btn_checkout_trade", "0:1:000"},
+      {L"#btn_checkin_trade", "0:0:000"}, {L"#mnu_set_printstatus", "0:0:101"},
+  };
+  OpenDesk([&](htmlayout::CCoolWindow* w) {
+    for (const Step& s : steps) {
+      SCOPED_TRACE(qv::WideToUtf8(s.control));
+      if (s.control[1] == L'm') {
+        ClickMenu(w, 6801, s.control);
+      } else {
+        CheckRows(w, {6801});
+        in::Click(Find(w, s.control));
+        qvview::Pump();
+      }
+      EXPECT_EQ(Column(state)[0], s.after);
+    }
+  });
+  EXPECT_EQ(LogSince(), (std::vector<std::string>{"6801:冻结订单,原因:等客户确认", "6801:解冻订单", "6801:审核签入订单",
+                                                   "6801:设置打印状态:物流单已打印,发货单未打印,发票已打印"}));
 }
 
 }  // namespace

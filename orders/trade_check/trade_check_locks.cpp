@@ -1,0 +1,141 @@
+// The edit lock of the selected orders: check-out, check-in and forced check-out
+// with the password; the invalid-goods summary.
+#include <cwchar>
+#include <exception>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/common/dialogs.h"
+#include "app/elements/element_helpers.h"
+#include "app/registry/window_registry.h"
+#include "db/soci/db_error.h"
+#include "orders/common/trade_batch_frame.h"
+#include "orders/trade_check/trade_check_rows.h"
+#include "orders/trade_check/trade_check_window.h"
+#include "platform/htmlayout/events.h"
+#include "services/basic_tools/current_user.h"
+#include "services/trade_utils/edit_lock.h"
+#include "services/trade_utils/invalid_list.h"
+#include "services/trade_utils/trade_log.h"
+#include "services/trade_utils/trade_state.h"
+
+using htmlayout::dom::element;
+
+namespace {
+
+// The ids of the refused rows (third cell, leading digits; 0 otherwise).
+std::set<int> LockRefusedIds(const TradeErrorRows& rows) {
+  std::set<int> ids;
+  for (const TradeErrorRow& r : rows) ids.insert(r.size() > 2 ? static_cast<int>(std::wcstol(r[2].c_str(), nullptr, 10)) : 0);
+  return ids;
+}
+
+// Shows a failed call or the refused orders; true when some orders passed (their
+// ids are then not in `refusedIds`).
+bool LockOutcome(win::HWND owner, bool ok, const TradeErrorRows& refused, std::size_t sent, const wchar_t* failure,
+                 const wchar_t* title, std::set<int>& refusedIds) {
+  if (!ok) {
+    ShowMessage(false, failure, owner);
+    return false;
+  }
+  if (!refused.empty()) ShowInvalidList(title, {L"订单编号", L"操作失败原因"}, refused);
+  if (refused.size() == sent) return false;
+  refusedIds = LockRefusedIds(refused);
+  return true;
+}
+
+}  // namespace
+
+void CTradeCheckWindow::AddLockEvents(EventList& m) {
+  using namespace htmlayout;
+  using W = CTradeCheckWindow;
+  m.insert(m.end(), {
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_checkout_trade", BUTTON_CLICK, &W::OnCheckoutTrade),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_checkin_trade", BUTTON_CLICK, &W::OnCheckinTrade),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_force_checkout", MENU_ITEM_CLICK, &W::OnForceCheckout),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_refresh_invalid_goods", MENU_ITEM_CLICK, &W::OnRefreshInvalidGoods),
+  });
+}
+
+void CTradeCheckWindow::OnCheckoutTrade() {
+  const std::vector<element> rows = TradeBatch::CheckedRows(tradeList_);
+  if (rows.empty()) {
+    ShowMessage(false, L"请选择订单", hwnd());
+    return;
+  }
+  const std::vector<int> ids = TradeBatch::RowIds(rows);
+  TradeErrorRows refused;
+  std::set<int> refusedIds;
+  const bool ok = CheckoutTrades(ids, false, kCheckoutReview, refused);
+  if (!LockOutcome(hwnd(), ok, refused, ids.size(), L"锁定失败", L"锁定失败订单", refusedIds)) return;
+  const std::wstring name = BasicTools::GetCurrentUser().UserName;
+  for (const element& row : rows) {
+    if (refusedIds.count(trade_check::RowTradeId(row))) continue;
+    row.set_attribute(L"checkio", L"1");
+    SetElemText(row, "[field=CheckoutOperatorName]", name);
+  }
+}
+
+void CTradeCheckWindow::OnCheckinTrade() {
+  const std::vector<element> rows = TradeBatch::CheckedRows(tradeList_);
+  if (rows.empty()) {
+    ShowMessage(false, L"请选择订单", hwnd());
+    return;
+  }
+  const std::vector<int> ids = TradeBatch::RowIds(rows);
+  TradeErrorRows refused;
+  std::set<int> refusedIds;
+  const bool ok = CheckinTrades(ids, refused);
+  if (!LockOutcome(hwnd(), ok, refused, ids.size(), L"解锁失败", L"解锁失败订单", refusedIds)) return;
+  std::vector<int> changed;
+  for (const element& row : rows) {
+    const int id = trade_check::RowTradeId(row);
+    if (refusedIds.count(id)) continue;
+    row.remove_attribute(L"checkio");
+    SetElemText(row, "[field=CheckoutOperatorName]", L"");
+    changed.push_back(id);
+  }
+  TradeUtils::WriteTradeLogBatch(changed, L"审核签入订单", hwnd());
+}
+
+void CTradeCheckWindow::OnForceCheckout() {
+  const std::vector<element> rows = TradeBatch::CheckedRows(tradeList_);
+  if (rows.empty()) {
+    ShowMessage(false, L"请选择订单！", hwnd());
+    return;
+  }
+  json::value input = json::value::make_map();
+  input.set_item("rec_id", json::value(1));
+  input.set_item("type", json::value(9));
+  if (RunWindowModalByName("TradeInputWindow", hwnd(), &input, nullptr) != 1) return;
+  bool matches = false;
+  try {
+    matches = TradeUtils::MatchesPasswordSetting(input.get_item("password").get(L""), "trade_ForceCheckoutPassWord");
+  } catch (const std::exception& e) {
+    ShowMessage(false, db::ErrorMessageW(e), hwnd());
+    return;
+  }
+  if (!matches) {
+    ShowMessage(false, L"密码错误", hwnd());
+    return;
+  }
+  const std::vector<int> ids = TradeBatch::RowIds(rows);
+  TradeErrorRows refused;
+  std::set<int> refusedIds;
+  const bool ok = CheckoutTrades(ids, true, kCheckoutReview, refused);
+  if (!LockOutcome(hwnd(), ok, refused, ids.size(), L"锁定失败", L"锁定失败订单", refusedIds)) return;
+  const CurrentUserRecord user = BasicTools::GetCurrentUser();
+  for (const element& row : rows) {
+    if (refusedIds.count(trade_check::RowTradeId(row))) continue;
+    row.set_attribute(L"checkio", L"1");
+    row.set_attribute(L"data-CheckoutOperatorID", std::to_wstring(user.UID));
+    SetElemText(row, "[field=CheckoutOperatorName]", user.UserName);
+  }
+  SetCtrlState(this, "#sel_log", 0, htmlayout::STATE_DISABLED);
+  SetCtrlState(this, "#sel_sale", 0, htmlayout::STATE_DISABLED);
+}
+
+void CTradeCheckWindow::OnRefreshInvalidGoods() {
+  RunWindowModalByName("TradeInvalidGoodsWindow", nullptr, nullptr, nullptr);
+}
