@@ -5773,7 +5773,10 @@ CREATE OR REPLACE VIEW `quorv`.`V_TradeList3` AS
          IFNULL(l.`ErpLogisticCode`, '') AS `ErpLogisticCode`, t.`PostID`, t.`TopLogisticID`, t.`TopLogisticMsg`,
          t.`TradeFlagID`, t.`TradeFrom`, t.`Adr`, t.`AppendRemark`, t.`bInvoice`, t.`ChargeType`,
          t.`EstimateWeight`, t.`GoodsTypeCount`, t.`SellSkuCount`, IFNULL(c.`NickName`, '') AS `NickName`,
-         t.`PayTime`, t.`Remark`, t.`SndTo`
+         t.`PayTime`, t.`Remark`, t.`SndTo`,
+         t.`Province`, t.`City`, t.`Town`, t.`SalesManID`, t.`Tel`, t.`Zip`, t.`CustomerID`, t.`InvoiceTitle`,
+         t.`InvoiceContent`, t.`CustomerRemark`, t.`GoodsTotal`, t.`PostageTotal`, t.`RcvTotal`, t.`TradeNO2`,
+         t.`TradeTime`, t.`FavourableTotal`, t.`AccountID`, t.`DistrictAlias`, t.`LastModifyTime`
   FROM `quorv`.`g_trade_tradelist` t
   LEFT JOIN `quorv`.`g_cfg_shoplist` s ON s.`ShopID` = t.`ShopID`
   LEFT JOIN `quorv`.`g_cfg_logisticlist` l ON l.`LogisticID` = t.`LogisticID`
