@@ -189,7 +189,7 @@ bool CTradeInfoModifyWindow::AddPackLine(int packGoodsId) {
     }
     const int warehouseId = GetCtrlInt(this, "#warehouse", 0);
     const element row = AppendGoodsRow(
-        kTradeInfoPackRow, {json::value(packGoodsId), json::value(std::to_wstring(warehouseId)), json::value(packGoodsId)});
+        kTradeInfoPackRow, {json::value(packGoodsId), json::value(std::to_wstring(warehouseId))});
     if (!row) return false;
     row.remove_attribute(L"data-GoodsID");
     row.set_attribute(L"data-SpecID", std::to_wstring(specId));

@@ -130,8 +130,8 @@ class TradeInfoTest : public ServicesWindowTest {
                 "SELECT gs.SpecID, gs.SpecBarcode AS SpecBarCode, g.GoodsNO AS TradeGoodsNO, g.GoodsName AS "
                 "TradeGoodsName, '' AS TradeSpecCode, '' AS TradeSpecName, 1.00 AS SellCount, g.PriceDetail AS "
                 "SellPrice, g.PriceDetail AS SellTotal, g.PriceDetail AS SellPriceDis, 0.0 AS DiscountMoney, 1.0 AS "
-                "Discount, :GoodsID+:WarehouseID AS Stock, '' AS Remark, '' AS PicName FROM g_goods_goodslist g LEFT "
-                "JOIN g_goods_goodsspec gs ON gs.GoodsID=g.GoodsID WHERE bFit=1 and g.GoodsID=:GoodsID");
+                "Discount, 4 AS Stock, '' AS Remark, '' AS PicName FROM g_goods_goodslist g LEFT JOIN g_goods_goodsspec "
+                "gs ON gs.GoodsID=g.GoodsID WHERE bFit=1 and g.GoodsID=:GoodsID AND :WarehouseID IS NOT NULL");
   }
   void TearDown() override {
     CloseLocalConfigDb();
