@@ -90,7 +90,7 @@ element CTradeInfoModifyWindow::AppendGoodsRow(const std::string& sql, const std
         return false;
       },
       bound);
-  if (row && bMayEditCount != 1) EnableElement(row.find_first(L"[field='SellCount']"), false);
+  if (row && bMayEditCount != 1) EnableElement(RowCell(row, L"SellCount"), false);
   return row;
 }
 

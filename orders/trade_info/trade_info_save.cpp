@@ -222,8 +222,8 @@ void CTradeInfoModifyWindow::OnSave(const element& button) {
       int places;
     } limits[] = {{L"SellCount", 2}, {L"SellPrice", 4}, {L"SellPriceDis", 4}};
     for (const Limit& l : limits) {
-      const element cell = row.find_first(std::wstring(L"input[field=") + l.field + L"]");
-      if (!cell || HasAtMostDecimals(::Trim(ElementValueText(cell, L"")), l.places)) continue;
+      const element cell = RowCell(row, l.field);
+      if (!cell || cell.tag() != L"input" || HasAtMostDecimals(::Trim(ElementValueText(cell, L"")), l.places)) continue;
       ShowMessage(false, cell.get_attribute(L"v_tip", L""), hwnd());
       return;
     }

@@ -11,6 +11,8 @@ namespace trade_info {
 
 inline constexpr wchar_t kTradeInfoCaption[] = L"雀洛管理系统";
 
+// The element of a row that shows `field`: the cell itself or the control in it.
+htmlayout::dom::element RowCell(const htmlayout::dom::element& row, const wchar_t* field);
 // The cell's text (an input's value, else the cell's text); `def` when empty.
 std::wstring RowField(const htmlayout::dom::element& row, const wchar_t* field, const wchar_t* def);
 // The cell read as a decimal; a text that is no number counts as 0.

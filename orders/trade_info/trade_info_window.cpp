@@ -54,8 +54,25 @@ int ModifyPriceSettingForAdds() {
   return TradeInfoOnceInt(g_tradeInfoSettings.modifyPriceForAdds, "trade_bModifySellPriceAndDiscount");
 }
 
+element RowCell(const element& row, const wchar_t* field) {
+  // Walked by hand: a lookup by attribute value indexes the whole page again after
+  // every change, which made a long order load in quadratic time.
+  const std::wstring_view name(field);
+  for (unsigned i = 0; row && i < row.children_count(); ++i) {
+    const element td = row.child(i);
+    const wchar_t* own = td.get_attribute(L"field");
+    if (own && name == own) return td;
+    for (unsigned k = 0; k < td.children_count(); ++k) {
+      const element inner = td.child(k);
+      const wchar_t* f = inner.get_attribute(L"field");
+      if (f && name == f) return inner;
+    }
+  }
+  return element();
+}
+
 std::wstring RowField(const element& row, const wchar_t* field, const wchar_t* def) {
-  const element cell = row.find_first(std::wstring(L"[field=") + field + L"]");
+  const element cell = RowCell(row, field);
   if (!cell) return def;
   std::wstring text = ElementValueText(cell, L"");
   if (text.empty()) text = cell.text();
@@ -67,7 +84,7 @@ decimal RowDecimal(const element& row, const wchar_t* field, const wchar_t* def)
 }
 
 void SetRowField(const element& row, const wchar_t* field, const std::wstring& text) {
-  SetElemText(row, std::wstring(L"[field=") + field + L"]", text);
+  if (const element cell = RowCell(row, field)) cell.set_value(json::value(text));
 }
 
 decimal CtrlDecimal(const CtrlWindow& w, const char* selector, const wchar_t* def) {
@@ -231,7 +248,7 @@ void CTradeInfoModifyWindow::Load(int tradeFrom) {
           },
           {TradeID});
       if (bMayEditCount != 1)
-        for (const element& row : GoodsRows()) EnableElement(row.find_first(L"[field='SellCount']"), false);
+        for (const element& row : GoodsRows()) EnableElement(RowCell(row, L"SellCount"), false);
     }
 
     OrigLogisticID = GetCtrlInt(this, "#logistic", 0);
@@ -305,7 +322,7 @@ std::vector<json::value> CTradeInfoModifyWindow::ReadGoodsSpecs(int goodsId) {
 }
 
 void CTradeInfoModifyWindow::FillSpecDropdown(const element& row, const std::vector<json::value>& specs) {
-  const element dropdown = row.find_first(L"[field=TradeSpecName]");
+  const element dropdown = RowCell(row, L"TradeSpecName");
   if (!dropdown) return;
   const std::wstring current = RowField(row, L"TradeSpecName", L"");
   if (element caption = dropdown.find_first(L":root > caption")) caption.set_attribute(L"readonly", L"");

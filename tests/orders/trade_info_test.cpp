@@ -79,7 +79,7 @@ insert into V_TradeGoodsList(RecID, TradeID, GoodsID, SpecID, SpecBarcode, Trade
   (5, 8004, 21, 201, 'B-201', 'G21', '杯垫', 'D1', '默认', 1, 25, 25);
 drop table g_goods_goodslist;
 create table g_goods_goodslist(GoodsID INT, GoodsNO VARCHAR(255), GoodsName VARCHAR(255), bFit INT DEFAULT 0,
-  bBlockUp INT DEFAULT 0, PriceDetail DECIMAL DEFAULT 0, PicName VARCHAR(255) DEFAULT '', PicUrl VARCHAR(255) DEFAULT '');
+  bBlockUp INT DEFAULT 0, bNeedSNcode INT DEFAULT 0, PriceDetail DECIMAL DEFAULT 0, PicName VARCHAR(255) DEFAULT '', PicUrl VARCHAR(255) DEFAULT '');
 insert into g_goods_goodslist(GoodsID, GoodsNO, GoodsName, bFit, bBlockUp, PriceDetail) values
   (11, 'G11', '保温杯', 0, 0, 0), (21, 'G21', '杯垫', 0, 0, 0), (31, 'P31', '杯子套装', 1, 0, 30),
   (41, 'G41', '停售杯', 0, 1, 0);
@@ -90,6 +90,8 @@ create table g_goods_goodsspec(SpecID INT, GoodsID INT, SpecName VARCHAR(255), S
 insert into g_goods_goodsspec(SpecID, GoodsID, SpecName, SpecCode, SpecBarcode, bBlockUp, SpecPriceDetail) values
   (101, 11, '蓝', 'C1', 'A-101', 0, 10), (102, 11, '红', 'C2', 'A-102', 0, 5), (103, 11, '绿', 'C3', 'A-103', 1, 5),
   (201, 21, '默认', 'D1', 'B-201', 0, 19.99), (301, 31, '', '', 'P-301', 0, 0), (401, 41, '默认', '', 'X-401', 0, 3);
+create table g_goods_barcode(SpecID INT, BarCode VARCHAR(255), type INT, GoodsCount DECIMAL);
+insert into g_goods_barcode values(102, 'BC-102', 0, 1), (301, 'BC-P31', 2, 1);
 create table g_stock_spec(SpecID INT, WarehouseID INT, Stock DECIMAL);
 insert into g_stock_spec values(201, 1, 7);
 create table g_cfg_districtalias(Province VARCHAR(255), City VARCHAR(255), District VARCHAR(255), LogisticID INT,
@@ -636,6 +638,28 @@ TEST_F(TradeInfoTest, GoodsLinesByCodeAndFromThePickers) {
     }
     EXPECT_EQ(QueryText("select CfgValue from g_cfg_sys where CfgKey='trade_Change_GoodsSpec_ADD_9'"), "0");
     EXPECT_EQ(Lines(w).size(), 4u);
+  });
+}
+
+// Scanning a barcode: a line already there asks before it is raised by one (No keeps
+// it and still empties the input); a pack's barcode adds the pack line.
+TEST_F(TradeInfoTest, BarcodesOfALineAndOfAPack) {
+  Open(8001, [&](htmlayout::CCoolWindow* w) {
+    auto scan = [&](const wchar_t* code) {
+      in::TypeText(Find(w, L"#edt_addgoods_inputcode"), code);
+      in::Key(*w->root().document(), htmlayout::VK_RETURN);
+    };
+    ExpectBox(L"商家编码A-102货品已存在，继续添加该货品数量将加1，继续添加？", win::IDNO);
+    scan(L"BC-102");
+    EXPECT_EQ(Text(Lines(w)[1], L"SellCount"), L"1");
+    EXPECT_EQ(Ctrl(w, "#edt_addgoods_inputcode"), L"");
+    ExpectBox(L"商家编码A-102货品已存在，继续添加该货品数量将加1，继续添加？", win::IDYES);
+    scan(L"BC-102");
+    EXPECT_EQ(Text(Lines(w)[1], L"SellCount"), L"2");
+    scan(L"BC-P31");
+    ASSERT_EQ(Lines(w).size(), 3u);
+    EXPECT_EQ(Lines(w)[2].get_attribute(L"data-FitID", L""), L"31");
+    EXPECT_EQ(Ctrl(w, "#edit_goods_total"), L"60.0000");  // 20 + 2 x 5 + 30
   });
 }
 

@@ -184,8 +184,9 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
         return true;
       },
       "select TradeID, TradeStatus, RcvTotal from g_trade_tradelist where ShopID > ? order by TradeID", {0});
-  // 40 of them are the print centre's orders waiting for shipment.
-  EXPECT_EQ(orders, 144);
+  // 40 of them are the print centre's orders waiting for shipment, 6 the order edit's
+  // pre-orders.
+  EXPECT_EQ(orders, 150);
   EXPECT_EQ(shipped, 54);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
