@@ -43,7 +43,8 @@ create table g_cfg_shoplist(ShopID INT, ShopName VARCHAR(255), ShopType INT DEFA
 insert into g_cfg_shoplist(ShopID, ShopName) values(1, '旗舰店');
 create table g_cfg_inoutaccountlist(AccountID INT, AccountName VARCHAR(255), bBlockUp INT DEFAULT 0, OrderPos INT DEFAULT 0);
 create table g_sys_userlist(UID INT, UserName VARCHAR(255), bBlockUp INT DEFAULT 0, bSalesman INT DEFAULT 1);
-insert into g_cfg_logisticlist(LogisticID, LogisticName, ErpLogisticCode, bBlockUp) values(1, '顺丰', 'SF', 0);
+insert into g_cfg_logisticlist(LogisticID, LogisticName, ErpLogisticCode, bBlockUp) values(1, '顺丰', 'SF', 0),
+  (2, '京邦达', 'JBD', 0), (3, '中通', 'ZTO', 0);
 drop table g_trade_tradelist;
 create table g_trade_tradelist(TradeID INTEGER PRIMARY KEY, TradeNO VARCHAR(255), TradeNO2 VARCHAR(255) DEFAULT '',
   TradeStatus INT DEFAULT 2, TradeFrom INT DEFAULT 1, ShopID INT DEFAULT 1, WarehouseID INT DEFAULT 1,
@@ -63,6 +64,10 @@ insert into g_trade_tradelist(TradeID, TradeNO, TradeFrom, GoodsTotal, PostageTo
 insert into g_trade_tradelist(TradeID, TradeNO, TradeStatus, WarehouseID, GoodsTotal, PostageTotal, RcvTotal)
   values(8003, 'JY8003', 1, 2, 25, 6, 31);
 insert into g_trade_tradelist(TradeID, TradeNO, TradeStatus) values(8004, 'JY8004', 5);
+insert into g_trade_tradelist(TradeID, TradeNO, TradeNO2, Province, City, Town) values
+  (8005, 'JY8005', 'TB1,TB2', '浙江省', '杭州市', '西湖区');
+insert into g_trade_tradelist(TradeID, TradeNO, bSplit, ChargeType, Province, City, Town) values
+  (8006, 'JY8006', 1, 4, '浙江省', '杭州市', '西湖区');
 create table V_TradeGoodsList(RecID INTEGER PRIMARY KEY, TradeID INT, GoodsID INT, SpecID INT,
   SpecBarcode VARCHAR(255), TradeGoodsNO VARCHAR(255), TradeGoodsName VARCHAR(255), TradeSpecCode VARCHAR(255),
   TradeSpecName VARCHAR(255), PlatGoodsName VARCHAR(255) DEFAULT '', PlatSpecName VARCHAR(255) DEFAULT '',
@@ -96,6 +101,7 @@ create table g_stock_spec(SpecID INT, WarehouseID INT, Stock DECIMAL);
 insert into g_stock_spec values(201, 1, 7);
 create table g_cfg_districtalias(Province VARCHAR(255), City VARCHAR(255), District VARCHAR(255), LogisticID INT,
   DistrictAlias VARCHAR(255));
+insert into g_cfg_districtalias values('浙江省', '杭州市', '西湖区', 3, '西湖(中通)');
 create table g_sys_seetellog(RecID INTEGER PRIMARY KEY, CreateTime DATETIME, modual VARCHAR(255), Tel VARCHAR(255),
   Uid INT);
 insert into g_cfg_sys(CfgKey, CfgValue) values('trade_bModifySellPriceAndDiscount', '1');
@@ -340,6 +346,39 @@ TEST_F(TradeInfoTest, StatusOtherThanOneOrTwoClosesAtOnce) {
   TradeInfoModifyParam p;
   p.TradeID = 8004;
   EXPECT_EQ(RunWindowModalByName("TradeInfoModifyWindow", nullptr, &p, nullptr), 2);
+}
+
+// (order, company chosen, answer to the cash-on-delivery question) -> the company
+// kept, the district alias and the message.
+TEST_F(TradeInfoTest, LogisticsChangeRefusalsAndDistrictAlias) {
+  struct Case {
+    const char* what;
+    int order;
+    int logistic;
+    const wchar_t* ask;       // the cash-on-delivery question, answered No
+    const wchar_t* message;   // a refusal
+    int kept;
+    const wchar_t* alias;     // null: unchanged
+  } cases[] = {
+      {"merged order to JBD", 8005, 2, nullptr, L"拆分合并的订单物流不允许修改为京邦达", 1, nullptr},
+      {"alias of the company", 8005, 3, nullptr, nullptr, 3, L"西湖(中通)"},
+      {"no alias: city and district", 8005, 1, nullptr, nullptr, 1, L"杭州市 西湖区"},
+      {"cash on delivery, No", 8006, 3, L"订单JY8006是货到付款订单，你确定要修改该订单的物流？", nullptr, 1, nullptr},
+      {"split order to JBD", 8006, 2, L"", L"拆分合并的订单物流不允许修改为京邦达", 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.ask && *c.ask) ExpectBox(c.ask, win::IDNO);
+    if (c.ask && !*c.ask) ExpectBox(L"订单JY8006是货到付款订单，你确定要修改该订单的物流？", win::IDYES);
+    if (c.message) ExpectBox(c.message);
+    Open(c.order, [&](htmlayout::CCoolWindow* w) {
+      if (c.order == 8005 && c.logistic == 1) in::ChooseOption(Find(w, L"#logistic"), json::value(L"3"));
+      ASSERT_TRUE(in::ChooseOption(Find(w, L"#logistic"), json::value(std::to_wstring(c.logistic))));
+      qvview::Pump();
+      EXPECT_EQ(GetCtrlInt(w, "#logistic"), c.kept);
+      if (c.alias) EXPECT_EQ(Ctrl(w, "#trade_info [field=DistrictAlias]"), c.alias);
+    });
+  }
 }
 
 // ---- the change log and the texts sent ----
