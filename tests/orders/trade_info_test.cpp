@@ -98,7 +98,7 @@ insert into g_goods_goodsspec(SpecID, GoodsID, SpecName, SpecCode, SpecBarcode, 
 create table g_goods_barcode(SpecID INT, BarCode VARCHAR(255), type INT, GoodsCount DECIMAL);
 insert into g_goods_barcode values(102, 'BC-102', 0, 1), (301, 'BC-P31', 2, 1);
 create table g_stock_spec(SpecID INT, WarehouseID INT, Stock DECIMAL);
-insert into g_stock_spec values(201, 1, 7);
+insert into g_stock_spec values(201, 1, 7), (101, 2, 12);
 create table g_cfg_districtalias(Province VARCHAR(255), City VARCHAR(255), District VARCHAR(255), LogisticID INT,
   DistrictAlias VARCHAR(255));
 insert into g_cfg_districtalias values('浙江省', '杭州市', '西湖区', 3, '西湖(中通)');
@@ -175,6 +175,13 @@ class TradeInfoTest : public ServicesWindowTest {
   std::size_t Sent(const std::string& part) const {
     std::size_t n = 0;
     for (const DtiRequest& r : Requests()) n += r.sql.find(part) != std::string::npos;
+    return n;
+  }
+  // Requests that bound a value holding `part`.
+  std::size_t SentValue(const std::string& part) const {
+    std::size_t n = 0;
+    for (const DtiRequest& r : Requests())
+      for (const std::string& u : r.UseTexts()) n += u.find(part) != std::string::npos;
     return n;
   }
   std::string Last(const char* column) {
@@ -379,6 +386,40 @@ TEST_F(TradeInfoTest, LogisticsChangeRefusalsAndDistrictAlias) {
       if (c.alias) EXPECT_EQ(Ctrl(w, "#trade_info [field=DistrictAlias]"), c.alias);
     });
   }
+}
+
+// (trade_check_bmodify_sellcount, the user's groups, the groups allowed) -> whether
+// quantities can be changed; the settings are read once per process.
+TEST_F(TradeInfoTest, QuantityRightBySettingAndGroups) {
+  struct Case {
+    const char* setting;
+    const wchar_t* groups;
+    const char* allowed;
+    bool mayEdit;
+  } cases[] = {
+      {"0", L"5", "7", true}, {"1", L"0", "7", true}, {"1", L"5,7", "3,7", true}, {"1", L"5", "3,7", false},
+      {"1", L"", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting + qv::WideToUtf8(std::wstring(L" ") + c.groups) + " " + c.allowed);
+    ResetTradeInfoSettingsForTest();
+    db_.Exec(std::string("delete from g_cfg_sys where CfgKey like 'trade_check_bmodify%'; insert into g_cfg_sys(CfgKey, "
+                         "CfgValue) values('trade_check_bmodify_sellcount', '") + c.setting +
+             "'), ('trade_check_bmodify_user_group', '" + c.allowed + "')");
+    CurrentUserRecord u;
+    u.UID = 9;
+    u.GroupIds = c.groups;
+    BasicTools::SetCurrentUser(u);
+    Open(8001, [&](htmlayout::CCoolWindow* w) {
+      for (const element& row : Lines(w))
+        EXPECT_EQ(!Cell(row, L"SellCount").get_state(htmlayout::STATE_DISABLED), c.mayEdit);
+    });
+  }
+  // Read once until the program ends: a second window asks no more.
+  const std::size_t reads = SentValue("trade_check_bmodify_sellcount");
+  EXPECT_EQ(reads, std::size(cases));
+  Open(8001, [](htmlayout::CCoolWindow*) {});
+  EXPECT_EQ(SentValue("trade_check_bmodify_sellcount"), reads);
 }
 
 // ---- the change log and the texts sent ----
@@ -699,6 +740,16 @@ TEST_F(TradeInfoTest, BarcodesOfALineAndOfAPack) {
     ASSERT_EQ(Lines(w).size(), 3u);
     EXPECT_EQ(Lines(w)[2].get_attribute(L"data-FitID", L""), L"31");
     EXPECT_EQ(Ctrl(w, "#edit_goods_total"), L"60.0000");  // 20 + 2 x 5 + 30
+  });
+}
+
+TEST_F(TradeInfoTest, AnotherWarehouseShowsItsStock) {
+  Open(8001, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_EQ(Text(Lines(w)[0], L"Stock"), L"5");
+    ASSERT_TRUE(in::ChooseOption(Find(w, L"#warehouse"), json::value(L"2")));
+    qvview::Pump();
+    EXPECT_EQ(Text(Lines(w)[0], L"Stock"), L"12");
+    EXPECT_EQ(Text(Lines(w)[1], L"Stock"), L"0");  // no stock row
   });
 }
 
