@@ -5745,7 +5745,9 @@ CREATE OR REPLACE VIEW `quorv`.`V_TradeList3` AS
          CONCAT(IFNULL(t.`Province`, ''), IFNULL(t.`City`, ''), IFNULL(t.`Town`, '')) AS `CusArea`,
          t.`GoodsTotal`, t.`PostageTotal`, t.`FavourableTotal`,
          t.`GoodsTotal` + t.`PostageTotal` - t.`FavourableTotal` AS `AllTotal`, t.`RcvTotal`,
-         t.`CustomerRemark`, t.`bFreezed`, t.`CheckoutOperatorID`, t.`RefundStatus`, t.`Tel`, t.`RemarkFlag`
+         t.`CustomerRemark`, t.`bFreezed`, t.`CheckoutOperatorID`, t.`RefundStatus`, t.`Tel`, t.`RemarkFlag`,
+         t.`Province`, t.`City`, t.`Town`, t.`SalesManID`, t.`Zip`, t.`CustomerID`, t.`InvoiceTitle`,
+         t.`InvoiceContent`, t.`TradeTime`, t.`AccountID`, t.`DistrictAlias`, t.`LastModifyTime`
   FROM `quorv`.`g_trade_tradelist` t
   LEFT JOIN `quorv`.`g_cfg_shoplist` s ON s.`ShopID` = t.`ShopID`
   LEFT JOIN `quorv`.`g_cfg_logisticlist` l ON l.`LogisticID` = t.`LogisticID`
@@ -6560,5 +6562,154 @@ BEGIN
         t.`bPrintInvoice` = IF(bPrintInvoice <> 0, 1, 0)
     WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
   SELECT `TradeNO`, `ErrorMsg`, `TradeID` AS `BillID` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+DELIMITER ;
+
+-- ===== Order edit.
+-- Every change of an order moves LastModifyTime on, even twice within one second
+-- (the column holds whole seconds): the order edit compares it to find changes made
+-- since it loaded the order, and the merge, split and batch writers rely on it too.
+DELIMITER $$
+DROP TRIGGER IF EXISTS `TRG_TRADE_LASTMODIFYTIME`$$
+CREATE TRIGGER `TRG_TRADE_LASTMODIFYTIME` BEFORE UPDATE ON `g_trade_tradelist` FOR EACH ROW
+BEGIN
+  SET NEW.`LastModifyTime` = GREATEST(NOW(), IFNULL(OLD.`LastModifyTime`, NOW()) + INTERVAL 1 SECOND);
+END$$
+-- Stand-in (listed in server/README.md): stores an edited order. TradeStr is
+-- "user,trade,warehouse,salesman,logistics,charge type,account,shop,invoice,goods
+-- total,postage,discount total,amount changed"; SpecIDStr holds records of six values
+-- (RecID, SpecID, count, price, remark, discount), RecID 0 for a new line; RecIDStr
+-- the lines to delete. It starts no transaction of its own: the caller's holds it.
+DROP PROCEDURE IF EXISTS `SP_MODIFY_TRADE`$$
+CREATE PROCEDURE `SP_MODIFY_TRADE`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeStr` TEXT, IN `SndTo` TEXT, IN `Province` TEXT, IN `City` TEXT, IN `Town` TEXT, IN `Tel` TEXT, IN `Zip` TEXT, IN `Adr` TEXT, IN `Remark` TEXT, IN `AppendRemark` TEXT, IN `InvoiceTitle` TEXT, IN `InvoiceContent` TEXT, IN `SpecIDStr` TEXT, IN `RecIDStr` TEXT, IN `Log` TEXT, IN `DistrictAlias` TEXT)
+proc: BEGIN
+  DECLARE vUser, vTrade, vStatus, vHolder, vPos, vLine, vSpec, vGoods, vFit INT DEFAULT NULL;
+  DECLARE vHolderName VARCHAR(255);
+  DECLARE vRest, vRecord TEXT;
+  DECLARE vGoodsTotal, vPostage, vFavourable, vCount, vPrice, vDiscount, vTotal, vWeight, vSpread DECIMAL(19,4);
+  DECLARE vRemark VARCHAR(255);
+  DECLARE vDone INT DEFAULT 0;
+  DECLARE cPacks CURSOR FOR SELECT `Pos`, `FitID`, `SellCount`, `SellCount` * `SellPrice` - `DiscountMoney`, `Remark`
+    FROM tmp_modify_lines WHERE `FitID` > 0 ORDER BY `Pos`;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
+  SET vUser = CAST(SUBSTRING_INDEX(TradeStr, ',', 1) AS SIGNED);
+  SET vTrade = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(TradeStr, ',', 2), ',', -1) AS SIGNED);
+  SELECT t.`TradeStatus`, IFNULL(t.`CheckoutOperatorID`, 0), IFNULL(NULLIF(t.`CheckoutOperatorName`, ''), '其他用户')
+    INTO vStatus, vHolder, vHolderName FROM `g_trade_tradelist` t WHERE t.`TradeID` = vTrade;
+  SET vDone = 0;
+  IF vStatus IS NULL THEN
+    SET ResultCode = 1, ErrorMsg = '订单不存在';
+    LEAVE proc;
+  END IF;
+  IF vStatus NOT IN (1, 2) THEN
+    SET ResultCode = 2, ErrorMsg = '订单不是预订单或待审核订单，不能修改';
+    LEAVE proc;
+  END IF;
+  IF vHolder <> 0 AND vHolder <> vUser THEN
+    SET ResultCode = 3, ErrorMsg = CONCAT('订单已被', vHolderName, '签出，不能修改');
+    LEAVE proc;
+  END IF;
+
+  DROP TEMPORARY TABLE IF EXISTS tmp_modify_lines;
+  CREATE TEMPORARY TABLE tmp_modify_lines (`Pos` INT, `RecID` INT, `SpecID` INT, `GoodsID` INT, `FitID` INT,
+    `SellCount` DECIMAL(19,4), `SellPrice` DECIMAL(19,4), `Remark` VARCHAR(255), `DiscountMoney` DECIMAL(19,4));
+  SET vRest = IFNULL(SpecIDStr, ''), vPos = 0;
+  WHILE vRest <> '' DO
+    SET vRecord = SUBSTRING_INDEX(vRest, ',', 6);
+    SET vRest = SUBSTRING(vRest, CHAR_LENGTH(vRecord) + 2);
+    SET vPos = vPos + 1;
+    INSERT INTO tmp_modify_lines (`Pos`, `RecID`, `SpecID`, `SellCount`, `SellPrice`, `Remark`, `DiscountMoney`)
+      VALUES (vPos, CAST(SUBSTRING_INDEX(vRecord, ',', 1) AS SIGNED),
+              CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(vRecord, ',', 2), ',', -1) AS SIGNED),
+              CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(vRecord, ',', 3), ',', -1) AS DECIMAL(19,4)),
+              CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(vRecord, ',', 4), ',', -1) AS DECIMAL(19,4)),
+              SUBSTRING_INDEX(SUBSTRING_INDEX(vRecord, ',', 5), ',', -1),
+              CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(vRecord, ',', 6), ',', -1) AS DECIMAL(19,4)));
+  END WHILE;
+  UPDATE tmp_modify_lines l JOIN `g_goods_goodsspec` s ON s.`SpecID` = l.`SpecID`
+    LEFT JOIN `g_goods_goodslist` g ON g.`GoodsID` = s.`GoodsID`
+    SET l.`GoodsID` = s.`GoodsID`, l.`FitID` = IF(IFNULL(g.`bFit`, 0) = 1 AND l.`RecID` = 0, s.`GoodsID`, 0);
+  SELECT l.`SpecID` INTO vSpec FROM tmp_modify_lines l WHERE l.`GoodsID` IS NULL ORDER BY l.`Pos` LIMIT 1;
+  SET vDone = 0;
+  IF vSpec IS NOT NULL THEN
+    SET ResultCode = 4, ErrorMsg = CONCAT('货品不存在(SpecID=', vSpec, ')');
+    LEAVE proc;
+  END IF;
+
+  SET vGoodsTotal = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(TradeStr, ',', 10), ',', -1) AS DECIMAL(19,4));
+  SET vPostage = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(TradeStr, ',', 11), ',', -1) AS DECIMAL(19,4));
+  SET vFavourable = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(TradeStr, ',', 12), ',', -1) AS DECIMAL(19,4));
+  UPDATE `g_trade_tradelist` t SET
+    t.`WarehouseID` = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(TradeStr, ',', 3), ',', -1) AS SIGNED),
+    t.`SalesManID` = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(TradeStr, ',', 4), ',', -1) AS SIGNED),
+    t.`LogisticID` = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(TradeStr, ',', 5), ',', -1) AS SIGNED),
+    t.`ChargeType` = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(TradeStr, ',', 6), ',', -1) AS SIGNED),
+    t.`AccountID` = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(TradeStr, ',', 7), ',', -1) AS SIGNED),
+    t.`ShopID` = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(TradeStr, ',', 8), ',', -1) AS SIGNED),
+    t.`bInvoice` = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(TradeStr, ',', 9), ',', -1) AS SIGNED),
+    t.`GoodsTotal` = vGoodsTotal, t.`PostageTotal` = vPostage, t.`FavourableTotal` = vFavourable,
+    t.`RcvTotal` = vGoodsTotal + vPostage - vFavourable,
+    t.`SndTo` = SndTo, t.`Province` = Province, t.`City` = City, t.`Town` = Town, t.`Tel` = Tel, t.`Zip` = Zip,
+    t.`Adr` = Adr, t.`Remark` = Remark, t.`AppendRemark` = AppendRemark, t.`InvoiceTitle` = InvoiceTitle,
+    t.`InvoiceContent` = InvoiceContent, t.`DistrictAlias` = DistrictAlias
+  WHERE t.`TradeID` = vTrade;
+
+  IF IFNULL(SpecIDStr, '') <> '' THEN
+    UPDATE `g_trade_goodslist` g JOIN tmp_modify_lines l ON l.`RecID` = g.`RecID` AND l.`RecID` > 0
+      JOIN `g_goods_goodsspec` s ON s.`SpecID` = l.`SpecID` LEFT JOIN `g_goods_goodslist` gg ON gg.`GoodsID` = s.`GoodsID`
+      SET g.`SpecID` = l.`SpecID`, g.`GoodsID` = s.`GoodsID`, g.`SellCount` = l.`SellCount`,
+          g.`SellPrice` = l.`SellPrice`, g.`Remark` = l.`Remark`, g.`DiscountMoney` = l.`DiscountMoney`,
+          g.`TradeGoodsNO` = IFNULL(gg.`GoodsNO`, ''), g.`TradeGoodsName` = IFNULL(gg.`GoodsName`, ''),
+          g.`TradeSpecCode` = s.`SpecCode`, g.`TradeSpecName` = s.`SpecName`
+      WHERE g.`TradeID` = vTrade;
+    INSERT INTO `g_trade_goodslist` (`TradeID`, `GoodsID`, `SpecID`, `TradeGoodsNO`, `TradeGoodsName`, `TradeSpecCode`,
+      `TradeSpecName`, `SellCount`, `SellPrice`, `DiscountMoney`, `Remark`)
+      SELECT vTrade, l.`GoodsID`, l.`SpecID`, IFNULL(gg.`GoodsNO`, ''), IFNULL(gg.`GoodsName`, ''), s.`SpecCode`,
+             s.`SpecName`, l.`SellCount`, l.`SellPrice`, l.`DiscountMoney`, l.`Remark`
+      FROM tmp_modify_lines l JOIN `g_goods_goodsspec` s ON s.`SpecID` = l.`SpecID`
+      LEFT JOIN `g_goods_goodslist` gg ON gg.`GoodsID` = s.`GoodsID`
+      WHERE l.`RecID` = 0 AND l.`FitID` = 0 ORDER BY l.`Pos`;
+    -- A pack becomes its members; its line total is spread by member price (price x
+    -- count per pack) with the rest on the last member, so the order total stays.
+    OPEN cPacks;
+    packs: LOOP
+      FETCH cPacks INTO vPos, vFit, vCount, vTotal, vRemark;
+      IF vDone = 1 THEN LEAVE packs; END IF;
+      SELECT IFNULL(SUM(d.`Price` * d.`GoodsCount`), 0), MAX(d.`RecID`) INTO vWeight, vLine
+        FROM `g_goods_fitdetail` d WHERE d.`FitID` = vFit;
+      INSERT INTO `g_trade_goodslist` (`TradeID`, `GoodsID`, `SpecID`, `SplitFitID`, `TradeGoodsNO`, `TradeGoodsName`,
+        `TradeSpecCode`, `TradeSpecName`, `SellCount`, `SellPrice`, `DiscountMoney`, `Remark`)
+        SELECT vTrade, s.`GoodsID`, d.`SpecID`, vFit, IFNULL(gg.`GoodsNO`, ''), IFNULL(gg.`GoodsName`, ''),
+               s.`SpecCode`, s.`SpecName`, vCount * d.`GoodsCount`, d.`Price`,
+               vCount * d.`GoodsCount` * d.`Price` -
+                 IF(vWeight = 0, 0, ROUND(vTotal * d.`Price` * d.`GoodsCount` / vWeight, 4)),
+               vRemark
+        FROM `g_goods_fitdetail` d JOIN `g_goods_goodsspec` s ON s.`SpecID` = d.`SpecID`
+        LEFT JOIN `g_goods_goodslist` gg ON gg.`GoodsID` = s.`GoodsID`
+        WHERE d.`FitID` = vFit ORDER BY d.`RecID`;
+      -- The last member takes what the others left of the pack's total.
+      SET vGoods = LAST_INSERT_ID();
+      SELECT MAX(g.`RecID`) INTO vLine FROM `g_trade_goodslist` g
+        WHERE g.`TradeID` = vTrade AND g.`SplitFitID` = vFit AND g.`RecID` >= vGoods;
+      SELECT IFNULL(SUM(g.`SellCount` * g.`SellPrice` - g.`DiscountMoney`), 0) INTO vSpread FROM `g_trade_goodslist` g
+        WHERE g.`TradeID` = vTrade AND g.`SplitFitID` = vFit AND g.`RecID` >= vGoods AND g.`RecID` < vLine;
+      UPDATE `g_trade_goodslist` g SET g.`DiscountMoney` = g.`SellCount` * g.`SellPrice` - (vTotal - vSpread)
+        WHERE g.`RecID` = vLine;
+    END LOOP;
+    CLOSE cPacks;
+  END IF;
+  IF IFNULL(RecIDStr, '') <> '' THEN
+    DELETE FROM `g_trade_goodslist` WHERE `TradeID` = vTrade AND FIND_IN_SET(`RecID`, RecIDStr) > 0;
+  END IF;
+  UPDATE `g_trade_tradelist` t SET
+    t.`SellSkuCount` = (SELECT IFNULL(SUM(g.`SellCount`), 0) FROM `g_trade_goodslist` g WHERE g.`TradeID` = vTrade),
+    t.`GoodsTypeCount` = (SELECT COUNT(DISTINCT g.`SpecID`) FROM `g_trade_goodslist` g WHERE g.`TradeID` = vTrade)
+  WHERE t.`TradeID` = vTrade;
+  IF IFNULL(Log, '') <> '' THEN
+    INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+      VALUES (vTrade, IFNULL(FN_CUR_USER_ID(), vUser), Log, NOW(), 0);
+  END IF;
+  DROP TEMPORARY TABLE IF EXISTS tmp_modify_lines;
+  SET ResultCode = 0, ErrorMsg = '';
 END$$
 DELIMITER ;

@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
+#include <thread>
 
 namespace win {
 namespace {
@@ -96,6 +98,28 @@ void FakeClock::Advance(std::int64_t ms) {
 void FakeClock::SetUnixTimeMs(std::int64_t ms) {
   std::lock_guard<std::mutex> lk(mu_);
   unix_ = ms;
+}
+
+void SleepOnClock(std::int64_t ms) {
+  if (ms <= 0) return;
+  Clock& clock = GetClock();
+  if (clock.Runs()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return;
+  }
+  const std::int64_t until = clock.NowMs() + ms;
+  std::mutex mu;
+  std::condition_variable moved;
+  const int id = AddClockListener([&] {
+    std::lock_guard<std::mutex> lk(mu);
+    moved.notify_all();
+  });
+  {
+    std::unique_lock<std::mutex> lk(mu);
+    // A clock swapped for a running one mid-wait ends the wait on its next check.
+    moved.wait(lk, [&] { return !GetClock().Runs() ? GetClock().NowMs() >= until : true; });
+  }
+  RemoveClockListener(id);
 }
 
 }  // namespace win

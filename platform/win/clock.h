@@ -43,6 +43,10 @@ private:
   std::int64_t unix_;
 };
 
+// Blocks the calling thread until the clock has moved on by `ms`: a running clock
+// sleeps, a clock moved by hand is waited on until someone moves it far enough.
+void SleepOnClock(std::int64_t ms);
+
 // Installs a clock for the life of the object.
 class ScopedClock {
 public:

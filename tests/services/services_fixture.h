@@ -72,6 +72,12 @@ class ServicesTest : public ::testing::Test {
     std::lock_guard<std::mutex> lock(mutex_);
     refuse_ = std::move(refuse);
   }
+  // The next `times` requests whose SQL holds `part` fail as a deadlock of the server.
+  void DeadlockWhen(const std::string& part, int times) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    deadlock_ = part;
+    deadlockTimes_ = times;
+  }
   void EmptyWhen(const std::string& part) {
     std::lock_guard<std::mutex> lock(mutex_);
     empty_ = part;
@@ -122,9 +128,13 @@ class ServicesTest : public ::testing::Test {
     std::string fail, empty;
     std::vector<std::pair<std::string, std::string>> rewrites;
     std::function<bool(const DtiRequest&)> refuse;
-    bool drop = false, runFirst = false;
+    bool drop = false, runFirst = false, deadlock = false;
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      if (deadlockTimes_ > 0 && DecodeDtiRequest(body).sql.find(deadlock_) != std::string::npos) {
+        deadlock = true;
+        --deadlockTimes_;
+      }
       fail = fail_;
       empty = empty_;
       rewrites = rewrites_;
@@ -141,6 +151,9 @@ class ServicesTest : public ::testing::Test {
     }
     if (refuse && refuse(DecodeDtiRequest(body)))
       return EncodeDtiReply(DtiResultSet::Error(1406, "Data too long for column"));
+    if (deadlock)
+      return EncodeDtiReply(
+          DtiResultSet::Error(1213, "Deadlock found when trying to get lock; try restarting transaction"));
     if (!rewrites.empty()) {
       DtiRequest q = DecodeDtiRequest(body);
       for (const auto& rewrite : rewrites)
@@ -170,6 +183,8 @@ class ServicesTest : public ::testing::Test {
   std::string drop_;
   bool dropRunsFirst_ = false;
   int dropTimes_ = 0;
+  std::string deadlock_;
+  int deadlockTimes_ = 0;
 };
 
 }  // namespace qvtest
