@@ -31,7 +31,10 @@ const unsigned char* GetPageArchive(std::size_t* size) {
 }
 ]=])
 configure_file(${QV_PAGE_ARCHIVE_SRC}.in ${QV_PAGE_ARCHIVE_SRC} @ONLY)
-set_source_files_properties(${QV_PAGE_ARCHIVE_SRC} PROPERTIES OBJECT_DEPENDS ${QV_PAGE_ARCHIVE})
+# Outside the unity batches: a batch does not take its members' OBJECT_DEPENDS, so a
+# changed page would otherwise leave the old archive embedded.
+set_source_files_properties(${QV_PAGE_ARCHIVE_SRC} PROPERTIES OBJECT_DEPENDS ${QV_PAGE_ARCHIVE}
+                                                             SKIP_UNITY_BUILD_INCLUSION ON)
 add_custom_target(qv_page_archive DEPENDS ${QV_PAGE_ARCHIVE})
 target_sources(${tgt} PRIVATE ${QV_PAGE_ARCHIVE_SRC})
 add_dependencies(${tgt} qv_page_archive)
