@@ -792,7 +792,7 @@ json BuildOps(Document& doc, MirrorState& st) {
         ops.push_back({{"op", "attrs"}, {"uid", e.uid()}, {"attrs", std::move(attrs)}});
         // an attribute rule above content (body[mode] [col] { behavior: sizer }) can
         // make it forwarded without touching it: its mark goes along
-        if (!(kinds & journal::ATTRS) || IsNativeTextControl(e)) continue;
+        if (!(kinds & journal::ATTRS) || IsNativeTextControl(e) || WindowedList(e.node())) continue;
         for (const element& d : e.select_all(L"*")) {
           if (others_set.count(d.node()) || !PointerForwarded(d)) continue;
           json da = Attributes(d, ViewCtl(d));

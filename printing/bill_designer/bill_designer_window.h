@@ -22,34 +22,34 @@ enum class BillDesignerCanvas {
 };
 
 struct BillDesignerKind {
-  const char* loadSql;          // the template text
-  const char* saveSql;          // binds the template text
-  const char* previewLoadSql;   // local configuration; null: no preview switch
+  const char* loadSql;         // the template text
+  const char* saveSql;         // binds the template text
+  const char* previewLoadSql;  // local configuration; null: no preview switch
   const char* previewSaveSql;
-  const char* summaryKey;       // g_cfg_sys integer read at opening
-  const char* summarySaveSql;   // binds the summary-row switch
-  int pageHeight = 140;         // millimetres before a template is read
-  bool showLoadError = false;   // a failed read is told ("网络错误，请重试") instead of dropped
-  bool captions = false;        // replacement captions of fields and columns
-  bool topPackagePicture = true; // a dropped TopPackageCode becomes a picture as StaticPicture does
+  const char* summaryKey;         // g_cfg_sys integer read at opening; null: no summary switch
+  const char* summarySaveSql;     // binds the summary-row switch
+  int pageHeight = 140;           // millimetres before a template is read
+  bool showLoadError = false;     // a failed read is told ("网络错误，请重试") instead of dropped
+  bool captions = false;          // replacement captions of fields and columns
+  bool topPackagePicture = true;  // a dropped TopPackageCode becomes a picture as StaticPicture does
   // What later kinds add; the defaults are the stock bills'.
-  int paperKind = 0;                 // bill kind handed to the paper dialog
-  bool header = true;                // a header block between the title and the table
+  int paperKind = 0;   // bill kind handed to the paper dialog
+  bool header = true;  // a header block between the title and the table
   BillDesignerCanvas canvas = BillDesignerCanvas::Family;
   const BillReadVariant* read = nullptr;  // block reader; null: chosen by `captions`
-  bool tableWidths = false;     // column widths: sized canvas, saved shares, width/position mode
-  bool moveModeAtOpen = false;  // the columns move from the start, template or not
-  bool columnGaps = true;       // a hidden column leaves a null entry in "rows"
-  bool tableWidth = false;      // the table's own width (centred) is read and saved
-  bool resetTable = false;      // the width reset also frees the table's own width
-  const char* landscapeCtrl = nullptr;  // check box saved as "print_style"
-  bool noPageBreak = false;     // continuous printing
-  bool fontFamily = false;      // a font for the whole bill
+  bool tableWidths = false;               // column widths: sized canvas, saved shares, width/position mode
+  bool moveModeAtOpen = false;            // the columns move from the start, template or not
+  bool columnGaps = true;                 // a hidden column leaves a null entry in "rows"
+  bool tableWidth = false;                // the table's own width (centred) is read and saved
+  bool resetTable = false;                // the width reset also frees the table's own width
+  const char* landscapeCtrl = nullptr;    // check box saved as "print_style"
+  bool noPageBreak = false;               // continuous printing
+  bool fontFamily = false;                // a font for the whole bill
   bool wrapCols = false;
   const char* maxRowsOption = nullptr;  // option name of #edt_maxrows
   bool useTableWidth = false;
   bool unshowGoods = false;
-  bool fixedColumns = false;    // two fixed column widths in percent
+  bool fixedColumns = false;           // two fixed column widths in percent
   bool tableBorderFromBstyle = false;  // the table's border_style is its bstyle, "none" by default
   bool captionsSkipPackage = false;    // the package picture is offered no caption
 };

@@ -21,8 +21,9 @@ using htmlayout::dom::element;
 
 // Designers that store through g_cfg_sys's insert-or-update.
 inline constexpr const char* kUpsertedBillTemplateKeys[] = {
-    "goods_ProcessPrint_Template",         "purchase_ReturnBillTemplate",   "trade_SendBillTemplate",
-    "trade_SendBillSingleCollectTemplate", "trade_SendBillCollectTemplate", "trade_SalesBillTemplate",
+    "goods_ProcessPrint_Template",   "purchase_ReturnBillTemplate",
+    "trade_SendBillTemplate",        "trade_SendBillSingleCollectTemplate",
+    "trade_SendBillCollectTemplate", "trade_SalesBillTemplate",
     "Goods_Fit_DetailTemplate"};
 
 inline htmlayout::dom::element El(htmlayout::CCoolWindow* w, const std::wstring& sel) {
@@ -38,8 +39,9 @@ class BillDesignerTest : public PrintCentreTest {
     OpenLocalConfigDb("sqlite3://db=" + (dir_.path() / "config.qvx").string());
     // SQLite has no ON DUPLICATE KEY: the same bound text goes through its own upsert
     for (const char* key : kUpsertedBillTemplateKeys)
-      RewriteWhen(std::string("VALUES('") + key + "', :CfgValue) ON DUPLICATE",
-                  std::string("insert or replace into g_cfg_sys(CfgKey,CfgValue) VALUES('") + key + "', :CfgValue)");
+      RewriteWhen(
+          std::string("VALUES('") + key + "', :CfgValue) ON DUPLICATE",
+          std::string("insert or replace into g_cfg_sys(CfgKey,CfgValue) VALUES('") + key + "', :CfgValue)");
   }
   void TearDown() override {
     CloseLocalConfigDb();
@@ -48,8 +50,8 @@ class BillDesignerTest : public PrintCentreTest {
   }
 
   void Store(const char* key, const std::string& value) {
-    db_.Exec("insert or replace into g_cfg_sys(CfgKey, CfgValue) values('" + std::string(key) + "', '" + value +
-             "')");
+    db_.Exec("insert or replace into g_cfg_sys(CfgKey, CfgValue) values('" + std::string(key) + "', '" +
+             value + "')");
   }
   std::string Stored(const char* key) {
     return QueryText(std::string("select CfgValue from g_cfg_sys where CfgKey='") + key + "'");
@@ -73,7 +75,7 @@ class BillDesignerTest : public PrintCentreTest {
     win::PumpUntilIdle();
   }
 
-protected:
+ protected:
   // Presses on `from`, moves onto `to` (its centre, or the given point) and releases.
   static void DragOnto(const element& from, const element& to, const htmlayout::Point* at = nullptr) {
     htmlayout::Document& doc = *from.document();

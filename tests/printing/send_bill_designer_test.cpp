@@ -72,7 +72,8 @@ TEST_F(SendBillDesignerTest, DeliveryNoteStoresTheNamedRowOrTheDefaultSetting) {
   const auto load = SqlHolding("SELECT BillData from g_cfg_sendbilltemplate");
   ASSERT_EQ(load.size(), 1u);
   EXPECT_EQ(load[0].substr(load[0].size() - 3), ":5]") << load[0];
-  const auto update = SqlHolding("UPDATE g_cfg_sendbilltemplate SET BillData=:BillData WHERE TemplateID=:TemplateID");
+  const auto update =
+      SqlHolding("UPDATE g_cfg_sendbilltemplate SET BillData=:BillData WHERE TemplateID=:TemplateID");
   ASSERT_EQ(update.size(), 1u);
   EXPECT_EQ(update[0].substr(update[0].size() - 3), ":5]");
   EXPECT_TRUE(SqlHolding("g_cfg_sys").empty());
@@ -85,17 +86,20 @@ TEST_F(SendBillDesignerTest, DeliveryNoteStoresTheNamedRowOrTheDefaultSetting) {
     DragOnto(Tool(w, L"Tel"), Block(w, 1));
     Save(w);
   });
-  EXPECT_EQ(SqlHolding("INSERT INTO g_cfg_sys(CfgKey,CfgValue) VALUES('trade_SendBillTemplate', :CfgValue) ON "
-                       "DUPLICATE KEY UPDATE CfgValue=VALUES(CfgValue)")
-                .size(),
-            1u);
-  EXPECT_EQ(BillTemplateText(Saved(kSendKey).get_item("header").get_item("rows").get_item(0), "field"), L"Tel");
+  EXPECT_EQ(
+      SqlHolding("INSERT INTO g_cfg_sys(CfgKey,CfgValue) VALUES('trade_SendBillTemplate', :CfgValue) ON "
+                 "DUPLICATE KEY UPDATE CfgValue=VALUES(CfgValue)")
+          .size(),
+      1u);
+  EXPECT_EQ(BillTemplateText(Saved(kSendKey).get_item("header").get_item("rows").get_item(0), "field"),
+            L"Tel");
 
   // every column hidden: the old template stays
   const std::string before = Stored(kSendKey);
   ExpectBox(L"表格至少选择一列！", true);
   Run("SendBillDesignWindow", nullptr, [&](CCoolWindow* w) {
-    for (const element& c : El(w, L"#panel > [table]").select_all(L":root > div")) c.set_attribute(L"hide", L"true");
+    for (const element& c : El(w, L"#panel > [table]").select_all(L":root > div"))
+      c.set_attribute(L"hide", L"true");
     Save(w);
   });
   EXPECT_EQ(Stored(kSendKey), before);
@@ -181,8 +185,8 @@ TEST_F(SendBillDesignerTest, WholeTableWidthTakesFiftyToOneHundredTwenty) {
     const wchar_t* answer;
     const wchar_t* width;
     const wchar_t* left;
-  } cases[] = {{L"50", L"50%", L"25%"},  {L"120", L"120%", L"-10%"}, {L"75", L"75%", L"12.5%"},
-               {L"121", L"", L""},       {L"49", L"", L""},          {L"abc", L"", L""},
+  } cases[] = {{L"50", L"50%", L"25%"}, {L"120", L"120%", L"-10%"}, {L"75", L"75%", L"12.5%"},
+               {L"121", L"", L""},      {L"49", L"", L""},          {L"abc", L"", L""},
                {L"130", L"", L""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -222,18 +226,21 @@ TEST_F(SendBillDesignerTest, TheModeButtonSwitchesBetweenMovingAndSizingColumns)
       in::Click(El(w, L"#btn_table_move"));
       clicked = El(w, L"body").get_attribute(L"tabletd_move", L"-") + L"|" + El(w, L"#btn_table_move").text();
       in::Click(El(w, L"#btn_table_move"));
-      clicked += L"|" + El(w, L"body").get_attribute(L"tabletd_move", L"-") + L"|" + El(w, L"#btn_table_move").text();
+      clicked += L"|" + El(w, L"body").get_attribute(L"tabletd_move", L"-") + L"|" +
+                 El(w, L"#btn_table_move").text();
     });
     EXPECT_EQ(fresh, L"-");
     EXPECT_EQ(clicked, L"true|设置位置|false|设置宽度");
     Store(d.key, R"({"table":{"rows":[{"field":"SeqNO"}]}})");
-    Run(d.name, nullptr, [&](CCoolWindow* w) { fresh = El(w, L"body").get_attribute(L"tabletd_move", L"-"); });
+    Run(d.name, nullptr,
+        [&](CCoolWindow* w) { fresh = El(w, L"body").get_attribute(L"tabletd_move", L"-"); });
     EXPECT_EQ(fresh, L"false");
   }
   // the delivery note and the sorting list move columns from the start
   db_.Exec("delete from g_cfg_sys");
   std::wstring send;
-  Run(kSort.name, nullptr, [&](CCoolWindow* w) { send = El(w, L"body").get_attribute(L"tabletd_move", L"-"); });
+  Run(kSort.name, nullptr,
+      [&](CCoolWindow* w) { send = El(w, L"body").get_attribute(L"tabletd_move", L"-"); });
   EXPECT_EQ(send, L"false");
 }
 
@@ -259,8 +266,9 @@ TEST_F(SendBillDesignerTest, BarcodeSizesAreShownReadAndKept) {
   EXPECT_EQ(chosen, L"0.5");
 
   // the combination sheet keeps the size through two saves
-  Store(kFitKey, R"j({"title":{"rows":[{"field":"Barcode","name":"条码(条形码)","single":true,"barcode":true,)j"
-                 R"j("scale":"0.5"}]},"table":{"rows":[{"field":"SeqNO"}]}})j");
+  Store(kFitKey,
+        R"j({"title":{"rows":[{"field":"Barcode","name":"条码(条形码)","single":true,"barcode":true,)j"
+        R"j("scale":"0.5"}]},"table":{"rows":[{"field":"SeqNO"}]}})j");
   for (int round = 0; round < 2; ++round) Run(kFit.name, nullptr, [&](CCoolWindow* w) { Save(w); });
   EXPECT_EQ(BillTemplateText(Saved(kFitKey).get_item("title").get_item("rows").get_item(0), "scale"), L"0.5");
 }
@@ -277,8 +285,11 @@ struct OptionCase {
 TEST_F(SendBillDesignerTest, OptionKeysAreReadAndWrittenAsEachDesignerKeepsThem) {
   const auto none = [](CCoolWindow*, std::wstring&) {};
   const OptionCase cases[] = {
-      {"LANDSCAPE checks landscape", kCollect, R"({"print_style":"LANDSCAPE","table":{"rows":[{"field":"SeqNO"}]}})",
-       [](CCoolWindow* w, std::wstring& n) { n = std::to_wstring(GetCtrlBool(w, "#chk_collect_printstyle")); },
+      {"LANDSCAPE checks landscape", kCollect,
+       R"({"print_style":"LANDSCAPE","table":{"rows":[{"field":"SeqNO"}]}})",
+       [](CCoolWindow* w, std::wstring& n) {
+         n = std::to_wstring(GetCtrlBool(w, "#chk_collect_printstyle"));
+       },
        [](const json::value& t, const std::wstring& n) {
          EXPECT_EQ(n, L"1");
          EXPECT_EQ(BillTemplateText(t, "print_style"), L"LANDSCAPE");
@@ -290,7 +301,8 @@ TEST_F(SendBillDesignerTest, OptionKeysAreReadAndWrittenAsEachDesignerKeepsThem)
          EXPECT_EQ(n, L"0");
          EXPECT_TRUE(t.get_item("print_style").is_undefined());
        }},
-      {"nopage_break 1 checks continuous printing", kSend, R"({"nopage_break":1,"table":{"rows":[{"field":"SeqNO"}]}})",
+      {"nopage_break 1 checks continuous printing", kSend,
+       R"({"nopage_break":1,"table":{"rows":[{"field":"SeqNO"}]}})",
        [](CCoolWindow* w, std::wstring& n) { n = std::to_wstring(GetCtrlBool(w, "#chk_nopage_break")); },
        [](const json::value& t, const std::wstring& n) {
          EXPECT_EQ(n, L"1");
@@ -310,7 +322,9 @@ TEST_F(SendBillDesignerTest, OptionKeysAreReadAndWrittenAsEachDesignerKeepsThem)
          EXPECT_EQ(GetBillTemplateOption(t, kBillUseTableWidth), 0);
        }},
       {"no template: custom widths checked and saved 1", kFit, nullptr, none,
-       [](const json::value& t, const std::wstring&) { EXPECT_EQ(GetBillTemplateOption(t, kBillUseTableWidth), 1); }},
+       [](const json::value& t, const std::wstring&) {
+         EXPECT_EQ(GetBillTemplateOption(t, kBillUseTableWidth), 1);
+       }},
       {"negative counts are saved as 0", kFit, nullptr,
        [](CCoolWindow* w, std::wstring&) {
          SetCtrlText(w, "#edt_wrapcols", L"-3");
@@ -322,7 +336,8 @@ TEST_F(SendBillDesignerTest, OptionKeysAreReadAndWrittenAsEachDesignerKeepsThem)
          EXPECT_EQ(GetBillTemplateOption(t, kBillMaxRowsFit), 7);
          EXPECT_TRUE(t.get_item("MAX_ROWS").is_undefined());
        }},
-      {"MAX_ROWS of the delivery note, -3 as 0", kSend, R"({"MAX_ROWS":4,"WRAP_COLS":2,"table":{"rows":[{"field":"SeqNO"}]}})",
+      {"MAX_ROWS of the delivery note, -3 as 0", kSend,
+       R"({"MAX_ROWS":4,"WRAP_COLS":2,"table":{"rows":[{"field":"SeqNO"}]}})",
        [](CCoolWindow* w, std::wstring& n) {
          n = GetCtrlText(w, "#edt_maxrows") + L"|" + GetCtrlText(w, "#edt_wrapcols");
          SetCtrlText(w, "#edt_maxrows", L"-3");
@@ -367,8 +382,12 @@ TEST_F(SendBillDesignerTest, OptionKeysAreReadAndWrittenAsEachDesignerKeepsThem)
          EXPECT_TRUE(t.get_item("font-family").is_undefined());
        }},
       {"a chosen font is saved", kFit, nullptr,
-       [](CCoolWindow* w, std::wstring&) { in::ChooseOption(El(w, L"#sel_font_type"), json::value(L"楷体")); },
-       [](const json::value& t, const std::wstring&) { EXPECT_EQ(BillTemplateText(t, "font-family"), L"楷体"); }},
+       [](CCoolWindow* w, std::wstring&) {
+         in::ChooseOption(El(w, L"#sel_font_type"), json::value(L"楷体"));
+       },
+       [](const json::value& t, const std::wstring&) {
+         EXPECT_EQ(BillTemplateText(t, "font-family"), L"楷体");
+       }},
       {"the sorting list drops a header and a table width, and reads a package code as data", kSort,
        R"({"header":{"rows":[{"field":"Tel","name":"电话"}]},"title":{"rows":[{"field":"TopPackageCode",)"
        R"("name":"包裹码"}]},"table":{"width":"80%","rows":[{"field":"SeqNO"}]}})",
@@ -431,7 +450,8 @@ TEST_F(SendBillDesignerTest, ColumnsKeepTheirOrderAndHiddenOnesLeaveGapsOrNot) {
   ASSERT_EQ(fit.length(), 1);
   EXPECT_EQ(BillTemplateText(fit.get_item(0), "field"), L"PicName");
   std::wstring first;
-  Run(kFit.name, nullptr, [&](CCoolWindow* w) { first = El(w, L"#panel > [table]").child(0).get_attribute(L"col", L""); });
+  Run(kFit.name, nullptr,
+      [&](CCoolWindow* w) { first = El(w, L"#panel > [table]").child(0).get_attribute(L"col", L""); });
   EXPECT_EQ(first, L"PicName");
 
   // the summary list leaves a null where a column is hidden
