@@ -790,9 +790,10 @@ json BuildOps(Document& doc, MirrorState& st) {
           ed.attrs = h;
         }
         ops.push_back({{"op", "attrs"}, {"uid", e.uid()}, {"attrs", std::move(attrs)}});
-        // an attribute rule above content (body[mode] [col] { behavior: sizer }) can
-        // make it forwarded without touching it: its mark goes along
-        if (!(kinds & journal::ATTRS) || IsNativeTextControl(e) || WindowedList(e.node())) continue;
+        // a page mode on the body (body[mode] [col] { behavior: sizer }) can make content
+        // forwarded without touching it: its mark goes along. Only the body's: a walk
+        // under every changed element would cost lists their scrolling.
+        if (!(kinds & journal::ATTRS) || e != body) continue;
         for (const element& d : e.select_all(L"*")) {
           if (others_set.count(d.node()) || !PointerForwarded(d)) continue;
           json da = Attributes(d, ViewCtl(d));

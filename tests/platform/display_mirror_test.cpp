@@ -262,7 +262,7 @@ TEST_F(DisplayOps, ChangesOnTheBodyOrANewPageSendTheWholePage) {
   EXPECT_TRUE(ops[0].contains("css"));
 }
 
-TEST(DisplayPointerMarks, AnAncestorsAttributeThatMakesContentSizableMarksIt) {
+TEST(DisplayPointerMarks, ABodyModeThatMakesContentSizableMarksIt) {
   // the designers' width mode: a rule under the body's attribute gives columns a sizer
   Page p;
   p.Load(R"(<html><head><style>body[mode="size"] [col] { behavior: sizer }
