@@ -115,6 +115,15 @@ bool WindowedList(const dom::Node* n) {
   return e.children_count() > kWindowedRowsFrom && e.test(L"table.listview");
 }
 
+// The view forwards presses and moves over draggable or sizable content as raw pointer
+// input: the engine's drag and its sizer's grip take it from there.
+bool PointerForwarded(const element& e) {
+  if (const wchar_t* d = e.get_attribute(L"draggable")) return std::wstring_view(d) != L"false";
+  if (css::ComputedBox(e.node()).draggable) return true;
+  const std::vector<std::wstring> named = e.behaviors();
+  return std::find(named.begin(), named.end(), L"sizer") != named.end();
+}
+
 json Attributes(const element& e, int ctl) {
   json a = json::object();
   const dom::Node* n = e.node();
@@ -153,10 +162,7 @@ json Attributes(const element& e, int ctl) {
   if (!set.empty()) a["data-set"] = U8(set);
   a["data-uid"] = std::to_string(e.uid());
   if (WindowedList(n)) a["data-rw"] = "";
-  // the view forwards presses and moves over draggable content as raw pointer input
-  if (const wchar_t* d = e.get_attribute(L"draggable"); d ? std::wstring_view(d) != L"false"
-                                                          : css::ComputedBox(const_cast<dom::Node*>(n)).draggable)
-    a["data-qv-drag"] = "";
+  if (PointerForwarded(e)) a["data-qv-drag"] = "";
   if (text) {
     a["type"] = ctl == CTL_PASSWORD ? "password" : "text";
     a["$value"] = U8(ctl::EditText(e));
@@ -768,6 +774,8 @@ json BuildOps(Document& doc, MirrorState& st) {
         ops.push_back({{"op", "replace"}, {"uid", e.uid()}, {"node", Tree(e, &st)}});
         NoteRenderedFields(e, st);
       }
+      std::set<const dom::Node*> others_set;
+      for (auto& [n, kinds] : others) others_set.insert(n);
       for (auto& [n, kinds] : others) {
         if (HasAncestorIn(n, trees) || trees.count(n) || kinds == 0) continue;
         element e(const_cast<dom::Node*>(n));
@@ -782,6 +790,16 @@ json BuildOps(Document& doc, MirrorState& st) {
           ed.attrs = h;
         }
         ops.push_back({{"op", "attrs"}, {"uid", e.uid()}, {"attrs", std::move(attrs)}});
+        // a page mode on the body (body[mode] [col] { behavior: sizer }) can make content
+        // forwarded without touching it: its mark goes along. Only the body's: a walk
+        // under every changed element would cost lists their scrolling.
+        if (!(kinds & journal::ATTRS) || e != body) continue;
+        for (const element& d : e.select_all(L"*")) {
+          if (others_set.count(d.node()) || !PointerForwarded(d)) continue;
+          json da = Attributes(d, ViewCtl(d));
+          da.erase("$value");
+          ops.push_back({{"op", "attrs"}, {"uid", d.uid()}, {"attrs", std::move(da)}});
+        }
       }
       SendWindows(doc, st, trees, rowsOf, ops);
     }

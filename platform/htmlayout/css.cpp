@@ -720,7 +720,7 @@ void FillBox(const std::map<std::wstring, std::wstring>& props, BoxStyle& b) {
       if (!w.empty() && w.back() == L'%' && (w.size() < 2 || w[w.size() - 2] != L'%')) {
         wchar_t* end = nullptr;
         double pct = std::wcstod(w.c_str(), &end);
-        if (end != w.c_str() && std::isfinite(pct)) b.width_pct = int(std::clamp(pct, 0.0, 1000.0) * 10000);
+        if (end != w.c_str() && std::isfinite(pct)) b.width_pct = int(std::lround(std::clamp(pct, 0.0, 1000.0) * 10000));
       } else {
         b.width = PxValue(value, -1);
       }

@@ -32,6 +32,10 @@ void Collapse(Node* n, int x, int y, DocumentImpl* d) {
   }
 }
 
+// A % width (in millionths) of a room, to the nearest px: a width read back as a share
+// of that room comes out as the same px.
+int PctOf(int room, int millionths) { return int((1LL * room * millionths + 500000) / 1000000); }
+
 void ClampScroll(Node* n);
 int Place(Node* n, int x, int y, int avail, DocumentImpl* d, int depth);
 
@@ -56,7 +60,7 @@ int PlaceCells(Node* row, int x, int y, int avail, DocumentImpl* d, int depth, i
     if (k->text_node || k->has_rect) continue;
     const css::BoxStyle& bs = css::ComputedBox(k);
     if (bs.none) continue;
-    const int w = bs.width >= 0 ? bs.width : bs.width_pct >= 0 ? int(1LL * base * bs.width_pct / 1000000) : -1;
+    const int w = bs.width >= 0 ? bs.width : bs.width_pct >= 0 ? PctOf(base, bs.width_pct) : -1;
     if (w >= 0) {
       fixed += w + bs.margin.left + bs.margin.right + Inner(bs.border, bs.padding, true);
     } else {
@@ -105,7 +109,7 @@ int Place(Node* n, int x, int y, int avail, DocumentImpl* d, int depth) {
     b.left = x + margin.left;
     b.top = y + margin.top;
     inner_w = bs.width >= 0       ? bs.width
-              : bs.width_pct >= 0 ? int(1LL * avail * bs.width_pct / 1000000)
+              : bs.width_pct >= 0 ? PctOf(avail, bs.width_pct)
                                   : std::max(0, avail - margin.left - margin.right - Inner(border, padding, true));
     b.right = b.left + inner_w + Inner(border, padding, true);
   }

@@ -1,6 +1,8 @@
 #include "printing/bill_designer/bill_designer_window.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cwchar>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -59,6 +61,18 @@ std::wstring MmText(const decimal& d) {
 
 bool HasKeys(const json::value& m) { return m.is_map() && m.length() > 0; }
 
+int DesignerContentWidth(const element& el) {
+  return el.get_box(htmlayout::CONTENT_BOX, htmlayout::DOCUMENT_COORDS).width();
+}
+
+// The digits an answer or a style width starts with; 0 without any.
+int DesignerLeadingInt(const std::wstring& v) {
+  long n = 0;
+  size_t i = 0;
+  for (; i < v.size() && v[i] >= L'0' && v[i] <= L'9' && n < 100000; ++i) n = n * 10 + (v[i] - L'0');
+  return i ? static_cast<int>(n) : 0;
+}
+
 std::wstring Quoted(const std::wstring& v) { return htmlayout::dom::QuoteSelectorValue(v); }
 
 }  // namespace
@@ -76,6 +90,27 @@ element CBillDesignerWindow::Resolve(unsigned uid) const {
   return el && el.is_connected() ? el : element();
 }
 
+void CBillDesignerWindow::LoadTemplateText(soci::session& s, std::wstring& text) {
+  soci::indicator ind = soci::i_null;
+  std::string utf8;
+  RunSql(s, Kind().loadSql), soci::into(utf8, ind);
+  if (ind == soci::i_ok) text = qv::Utf8ToWide(utf8);
+}
+
+void CBillDesignerWindow::StoreTemplateText(soci::session& s, std::string& text) {
+  RunSql(s, Kind().saveSql), soci::use(text);
+}
+
+element CBillDesignerWindow::Table() const { return panel_ ? panel_.find_first(L":root > [table]") : element(); }
+
+element CBillDesignerWindow::HeaderBlock() const {
+  return panel_ && Kind().header ? panel_.child(1) : element();
+}
+
+element CBillDesignerWindow::FooterBlock() const {
+  return panel_ ? panel_.child(Kind().header ? 3 : 2) : element();
+}
+
 void CBillDesignerWindow::OnCreate(void* param) {
   CBaseWindow::OnCreate(param);
   pageHeight_ = decimal(Kind().pageHeight);
@@ -86,31 +121,71 @@ void CBillDesignerWindow::OnCreate(void* param) {
   const BillDesignerKind& k = Kind();
   std::wstring text;
   try {
-    soci::indicator ind = soci::i_null;
-    std::string utf8;
-    RunSql(*CreateDbConnection(), k.loadSql), soci::into(utf8, ind);
-    if (ind == soci::i_ok) text = qv::Utf8ToWide(utf8);
+    LoadTemplateText(*CreateDbConnection(), text);
     if (k.previewLoadSql) {
       int preview = 0;
       soci::indicator pind = soci::i_null;
       LocalConfigSession() << k.previewLoadSql, soci::into(preview, pind);
       SetCtrlInt(this, "#open_review", pind == soci::i_ok ? preview : 0);
     }
-    SetCtrlInt(this, "#chk_bgoodslist_showcollect", BasicTools::GetSysConfigInt(k.summaryKey));
+    if (k.summaryKey) SetCtrlInt(this, "#chk_bgoodslist_showcollect", BasicTools::GetSysConfigInt(k.summaryKey));
   } catch (const std::exception&) {
     // the designer opens with what was read; some kinds tell the user
     if (k.showLoadError) ShowMessage(false, L"网络错误，请重试", hwnd());
   }
+  if (k.moveModeAtOpen) SetMoveMode(true);
   if (text.empty() || !panel_) return;
   const json::value tpl = ParseBillTemplate(text);
+  LoadOptions(tpl);
   pageWidth_ = decimal(BillTemplateText(tpl, kBillWidth, L"210"));
   pageHeight_ = decimal(BillTemplateText(tpl, kBillHeight, L"140"));
   if (!pageWidth_.IsFinite()) pageWidth_ = decimal(0);
   if (!pageHeight_.IsFinite()) pageHeight_ = decimal(0);
-  FillDesignerBlock(panel_.child(0), tpl.get_item("title"));
-  FillDesignerBlock(panel_.child(1), tpl.get_item("header"));
-  FillDesignerBlock(panel_.child(3), tpl.get_item("footer"));
-  LoadTable(tpl.get_item(kBillTable));
+  FillDesignerBlock(TitleBlock(), tpl.get_item("title"));
+  if (k.header) FillDesignerBlock(HeaderBlock(), tpl.get_item("header"));
+  FillDesignerBlock(FooterBlock(), tpl.get_item("footer"));
+  const json::value tobj = tpl.get_item(kBillTable);
+  LoadTable(tobj);
+  if (k.tableWidths) SetMoveMode(true);
+  std::wstring width, left;
+  if (k.tableWidth && BillTableCentring(tobj, &width, &left)) {
+    if (element table = Table()) {
+      table.set_style_attribute(L"width", width.c_str());
+      table.set_style_attribute(L"left", left.c_str());
+    }
+  }
+}
+
+void CBillDesignerWindow::LoadOptions(const json::value& tpl) {
+  const BillDesignerKind& k = Kind();
+  if (k.useTableWidth) SetCtrlInt(this, "#use_table_width", GetBillTemplateOption(tpl, kBillUseTableWidth));
+  if (k.unshowGoods) SetCtrlInt(this, "#chk_bunshow_goods", GetBillTemplateOption(tpl, kBillUnshowGoods));
+  if (k.wrapCols) SetCtrlInt(this, "#edt_wrapcols", GetBillTemplateOption(tpl, kBillWrapCols));
+  if (k.maxRowsOption) SetCtrlInt(this, "#edt_maxrows", GetBillTemplateOption(tpl, k.maxRowsOption));
+  if (k.fixedColumns) {
+    SetCtrlInt(this, "#edt_col_index1", BillTemplateInt(tpl, "fixcolindex1"));
+    SetCtrlInt(this, "#edt_col_width1", BillTemplateInt(tpl, "fixcolwidth1"));
+    SetCtrlInt(this, "#edt_col_index2", BillTemplateInt(tpl, "fixcolindex2"));
+    SetCtrlInt(this, "#edt_col_width2", BillTemplateInt(tpl, "fixcolwidth2"));
+  }
+  if (k.fontFamily) {
+    const std::wstring font = BillTemplateText(tpl, kBillFontFamily);
+    if (!font.empty()) {
+      if (element sel = FindCtrl(this, "#sel_font_type")) sel.set_value(json::value(font));
+      if (panel_) panel_.set_style_attribute(L"font-family", font.c_str());
+    }
+  }
+  if (k.landscapeCtrl && BillTemplateText(tpl, kBillPrintStyle) == L"LANDSCAPE")
+    SetCtrlBool(this, k.landscapeCtrl, true);
+  if (k.noPageBreak) {
+    const json::value v = tpl.get_item(kBillNoPageBreak);
+    if (v.is_int() && v.get(0) == 1) SetCtrlBool(this, "#chk_nopage_break", true);
+  }
+}
+
+void CBillDesignerWindow::SetMoveMode(bool move) {
+  moveMode_ = move;
+  if (element body = FindCtrl(this, "body")) body.set_attribute(L"tabletd_move", move ? L"false" : L"true");
 }
 
 void CBillDesignerWindow::FillDesignerBlock(const element& block, const json::value& obj) {
@@ -118,12 +193,23 @@ void CBillDesignerWindow::FillDesignerBlock(const element& block, const json::va
   block.clear_children();
   block.set_text(L"");
   if (!obj.is_map()) return;
-  RenderBillDesignerBlock(block, obj);
+  switch (Kind().canvas) {
+    case BillDesignerCanvas::Family:
+      RenderBillDesignerBlock(block, obj);
+      break;
+    case BillDesignerCanvas::SendBill:
+      RenderSendBillDesignerBlock(block, obj, FindCtrl(this, "body"));
+      break;
+    case BillDesignerCanvas::Collect:
+      RenderCollectDesignerBlock(block, obj, FindCtrl(this, "body"));
+      break;
+  }
 }
 
 void CBillDesignerWindow::LoadTable(const json::value& tobj) {
-  element table = panel_.find_first(L":root > [table]");
+  element table = Table();
   if (!table) return;
+  const auto apply = Kind().tableWidths ? &ApplyBillStyleWithTableWidth : &ApplyBillStyleInDesigner;
   for (unsigned i = 0; i < table.children_count(); ++i) table.child(i).set_attribute(L"hide", L"true");
   for (const element& item : FindCtrl(this, "body").select_all(L"#tab_col_mnu li[col], #td_mnu li[col]"))
     item.set_state(0, htmlayout::STATE_CHECKED);
@@ -139,16 +225,17 @@ void CBillDesignerWindow::LoadTable(const json::value& tobj) {
     col.set_attribute(L"hide", L"false");
     if (Kind().captions) SetBillFieldReplaceAttributes(entry, col);
     const json::value hstyle = entry.get_item("hstyle");
-    if (HasKeys(hstyle)) ApplyBillStyleInDesigner(hstyle, col.child(0), true);
+    if (HasKeys(hstyle)) apply(hstyle, col.child(0), true);
     const json::value dstyle = entry.get_item("dstyle");
     if (HasKeys(dstyle) && col.children_count() > 0)
-      ApplyBillStyleInDesigner(dstyle, col.child(col.children_count() - 1), true);
+      apply(dstyle, col.child(col.children_count() - 1), true);
     table.insert(col, static_cast<unsigned>(i));
+    // menu check items take the state itself; a value would leave them unchecked
     const std::wstring sel = L"[col=" + Quoted(name) + L"]";
-    CheckElem(FindCtrl(this, "body"), L"#tab_col_mnu li" + sel);
-    CheckElem(FindCtrl(this, "body"), L"#td_mnu li" + sel);
+    for (const element& item : FindCtrl(this, "body").select_all(L"#tab_col_mnu li" + sel + L", #td_mnu li" + sel))
+      item.set_state(htmlayout::STATE_CHECKED);
   }
-  ApplyBillStyleInDesigner(tobj.is_map() ? tobj : json::value::make_map(), table, false);
+  apply(tobj.is_map() ? tobj : json::value::make_map(), table, false);
   const json::value grid = tobj.get_item("grid");
   if ((grid.is_int() || grid.is_bool()) && BillTemplateInt(tobj, "grid") == 0) {
     table.set_attribute(L"grid", L"false");
@@ -180,8 +267,18 @@ bool CBillDesignerWindow::HandleEvent(const element& he, unsigned group, void* p
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_set_picurl", BUTTON_CLICK, &W::OnSetPictureUrl),
       {},
   };
-  return DispatchEventMap(this, map, he, group, prm) || OnPageRule(he, group, prm) ||
-         CBaseWindow::HandleEvent(he, group, prm);
+  // the later kinds' tools; a page without the control never raises them
+  static const EventMapEntry widths[] = {
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_font_type", SELECT_SELECTION_CHANGED, &W::OnFontFamily),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_set_filed_display", BUTTON_CLICK, &W::OnFieldDisplay),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_table_width", BUTTON_CLICK, &W::OnResetWidths),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_table_move", BUTTON_CLICK, &W::ToggleBillColumnMode),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_tablewidth", BUTTON_CLICK, &W::OnWholeTableWidth),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#barcode_size", SELECT_SELECTION_CHANGED, &W::OnBarcodeSize),
+      {},
+  };
+  return DispatchEventMap(this, map, he, group, prm) || DispatchEventMap(this, widths, he, group, prm) ||
+         OnPageRule(he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
 }
 
 bool CBillDesignerWindow::OnPageRule(const element&, unsigned group, void* prm) {
@@ -200,7 +297,7 @@ bool CBillDesignerWindow::OnPageRule(const element&, unsigned group, void* prm) 
     return true;
   }
   if (p->cmd == htmlayout::BUTTON_STATE_CHANGED && target.test(L"#grid")) {
-    if (element table = panel_ ? panel_.find_first(L":root > [table]") : element())
+    if (element table = Table())
       table.set_attribute(L"grid", GetCtrlBool(this, "#grid") ? L"true" : L"false");
     return true;
   }
@@ -410,37 +507,54 @@ void CBillDesignerWindow::OnSetPictureUrl() {
 }
 
 void CBillDesignerWindow::OnPageSetting() {
-  int marginKind = 0, billKind = 0;
+  int marginKind = 0, billKind = Kind().paperKind;
   PaperSettingRequest request{marginKind, pageWidth_, pageHeight_, billKind};
   RunWindowModalByName("BillPageSetting", hwnd(), &request, nullptr);
 }
 
 void CBillDesignerWindow::OnSaveTemplate() {
   const BillDesignerKind& k = Kind();
-  element table = panel_ ? panel_.find_first(L":root > [table]") : element();
+  element table = Table();
   if (!table || table.children_count() == 0) {
     ShowMessage(true, L"表格至少选择一列！", hwnd());
     return;
   }
   json::value tpl = json::value::make_map();
+  if (k.fontFamily && panel_) {
+    const std::wstring font = panel_.get_style_attribute(L"font-family");
+    if (!font.empty()) tpl.set_item(kBillFontFamily, font);
+  }
+  if (k.landscapeCtrl && GetCtrlBool(this, k.landscapeCtrl)) tpl.set_item(kBillPrintStyle, L"LANDSCAPE");
+  if (k.noPageBreak && GetCtrlBool(this, "#chk_nopage_break")) tpl.set_item(kBillNoPageBreak, 1);
   tpl.set_item(kBillWidth, MmText(pageWidth_));
   tpl.set_item(kBillHeight, MmText(pageHeight_));
-  const auto readBlock = k.captions ? &ReadDesignerBlockWithScale : &ReadBillTemplateBlock;
-  readBlock("title", panel_.child(0), tpl);
-  readBlock("header", panel_.child(1), tpl);
-  readBlock("footer", panel_.child(3), tpl);
+  const BillReadVariant& read =
+      k.read ? *k.read : k.captions ? kDesignerScaleReadVariant : kSendBillReadVariant;
+  ReadBillBlockWith("title", TitleBlock(), tpl, read);
+  if (k.header) ReadBillBlockWith("header", HeaderBlock(), tpl, read);
+  ReadBillBlockWith("footer", FooterBlock(), tpl, read);
 
   json::value tobj = json::value::make_map();
   ReadBillStyleFromElement(tobj, table, false);
+  if (k.tableBorderFromBstyle) {
+    const std::wstring b = table.get_attribute(L"bstyle", L"");
+    tobj.set_item("border_style", b.empty() || ::wcscasecmp(b.c_str(), L"none") == 0 ? L"none" : b);
+  }
   if (table.get_attribute(L"grid", L"") == L"false") tobj.set_item("grid", false);
   if (element first = table.find_first(L":root > div > div"))
     if (int pad = LeadingMm(first.get_declared_style(L"padding-top")); pad > 0) tobj.set_item("padding", pad);
+  if (k.tableWidth) tobj.set_item("width", table.get_style_attribute(L"width"));
+  // a column's share of the table: its width plus its part of the 4 px gaps
+  const int tableW = DesignerContentWidth(table);
+  const int n = static_cast<int>(table.children_count());
+  const int spacing = n > 0 ? static_cast<int>(std::ceil(static_cast<float>(4 * n - 4) / static_cast<float>(n))) : 0;
   json::value rows = json::value::make_array();
   bool shown = false;
   for (unsigned i = 0; i < table.children_count(); ++i) {
     const element col = table.child(i);
     if (col.get_attribute(L"hide", L"") == L"true") continue;
-    while (rows.length() < static_cast<int>(i)) rows.append(json::value::null());
+    if (k.columnGaps)
+      while (rows.length() < static_cast<int>(i)) rows.append(json::value::null());
     json::value c = json::value::make_map();
     c.set_item("field", col.get_attribute(L"col", L""));
     const element head = col.child(0);
@@ -451,6 +565,11 @@ void CBillDesignerWindow::OnSaveTemplate() {
     }
     json::value hs = json::value::make_map();
     ReadBillStyleFromElement(hs, head, true);
+    if (k.tableWidths && tableW > 0) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%f%%", (DesignerContentWidth(col) + spacing) * 100.0 / tableW);
+      hs.set_item("table_width", buf);
+    }
     if (HasKeys(hs)) c.set_item("hstyle", hs);
     json::value ds = json::value::make_map();
     if (col.children_count() > 0) ReadBillStyleFromElement(ds, col.child(col.children_count() - 1), true);
@@ -464,16 +583,19 @@ void CBillDesignerWindow::OnSaveTemplate() {
   }
   tobj.set_item("rows", rows);
   tpl.set_item(kBillTable, tobj);
+  SaveOptions(tpl);
   std::string text = BillTemplateToText(tpl);
   try {
     soci::session& s = *CreateDbConnection();
-    RunSql(s, k.saveSql), soci::use(text);
+    StoreTemplateText(s, text);
     if (k.previewSaveSql) {
       int preview = GetCtrlInt(this, "#open_review", 0);
       LocalConfigSession() << k.previewSaveSql, soci::use(preview);
     }
-    int summary = GetCtrlInt(this, "#chk_bgoodslist_showcollect", 0);
-    RunSql(s, k.summarySaveSql), soci::use(summary);
+    if (k.summarySaveSql) {
+      int summary = GetCtrlInt(this, "#chk_bgoodslist_showcollect", 0);
+      RunSql(s, k.summarySaveSql), soci::use(summary);
+    }
   } catch (const std::exception&) {
     // what was written before the failure stays; the user may save again
     ShowMessage(true, L"保存失败", hwnd());
@@ -482,14 +604,30 @@ void CBillDesignerWindow::OnSaveTemplate() {
   CloseWithResult(this, 1);
 }
 
-void CBillDesignerWindow::OnStockFieldDisplay() {
+void CBillDesignerWindow::SaveOptions(json::value& tpl) {
+  const BillDesignerKind& k = Kind();
+  // counts typed by the user: a negative one means none
+  if (k.wrapCols) SetBillTemplateOption(tpl, kBillWrapCols, std::max(0, GetCtrlInt(this, "#edt_wrapcols", 0)));
+  if (k.maxRowsOption)
+    SetBillTemplateOption(tpl, k.maxRowsOption, std::max(0, GetCtrlInt(this, "#edt_maxrows", 0)));
+  if (k.useTableWidth) SetBillTemplateOption(tpl, kBillUseTableWidth, GetCtrlInt(this, "#use_table_width", 0));
+  if (k.unshowGoods) SetBillTemplateOption(tpl, kBillUnshowGoods, GetCtrlInt(this, "#chk_bunshow_goods", 0));
+  if (k.fixedColumns) {
+    tpl.set_item("fixcolindex1", GetCtrlInt(this, "#edt_col_index1", 0));
+    tpl.set_item("fixcolwidth1", GetCtrlInt(this, "#edt_col_width1", 0));
+    tpl.set_item("fixcolindex2", GetCtrlInt(this, "#edt_col_index2", 0));
+    tpl.set_item("fixcolwidth2", GetCtrlInt(this, "#edt_col_width2", 0));
+  }
+}
+
+void CBillDesignerWindow::RunCaptionDialog(bool skipPackage) {
   if (!panel_) return;
   std::vector<element> els;
   std::vector<BillFieldCaption> pairs;
   for (const element& e : panel_.select_all(L"[field],[col]")) {
     const std::wstring field = e.get_attribute(L"field", L"");
     if (e.has_attribute(L"barcode") || field == kStaticTextField || field == kStaticPictureField ||
-        !e.is_visible())
+        (skipPackage && field == kTopPackageCodeField) || !e.is_visible())
       continue;
     element first = e.find_first(L":root > div");
     std::wstring caption = first ? first.text() : std::wstring();
@@ -508,6 +646,81 @@ void CBillDesignerWindow::OnStockFieldDisplay() {
       els[i].remove_attribute(L"breplace");
       els[i].remove_attribute(L"replacename");
     }
+  }
+}
+
+void CBillDesignerWindow::OnFontFamily() {
+  if (!panel_) return;
+  const std::wstring font = GetCtrlText(this, "#sel_font_type");
+  panel_.set_style_attribute(L"font-family", font.empty() ? nullptr : font.c_str());
+}
+
+void CBillDesignerWindow::OnBarcodeSize() {
+  element el = TextTarget();
+  if (!el || !el.has_attribute(L"barcode")) return;
+  std::wstring size = GetCtrlText(this, "#barcode_size");
+  if (size.empty()) size = L"1.0";
+  const decimal current(el.get_attribute(L"scale", L"1"));
+  if (decimal::Compare(decimal(size), current) == 0) return;
+  el.set_attribute(L"scale", size);
+  const std::wstring image = L"url(barcode:scale=" + size + L";value=" +
+                             BillBarcodeSample(el.get_attribute(L"field", L"")) + L")";
+  el.set_style_attribute(L"foreground-image", image.c_str());
+  Refocus(el);
+}
+
+void CBillDesignerWindow::ToggleBillColumnMode() {
+  SetMoveMode(!moveMode_);
+  // the button names the mode the next click turns on
+  if (element b = FindCtrl(this, "#btn_table_move")) b.set_text(moveMode_ ? L"设置宽度" : L"设置位置");
+}
+
+void CBillDesignerWindow::ResetDesignerColumnWidths() {
+  element table = Table();
+  if (!table) return;
+  for (unsigned i = 0; i < table.children_count(); ++i) {
+    const element col = table.child(i);
+    col.set_attribute(L"table_width", L"");
+    col.set_style_attribute(L"width", nullptr);
+    if (col.children_count() == 0) continue;
+    col.child(0).set_style_attribute(L"width", nullptr);
+    col.child(col.children_count() - 1).set_style_attribute(L"width", nullptr);
+  }
+}
+
+void CBillDesignerWindow::ResetDesignerTableWidths() {
+  ResetDesignerColumnWidths();
+  if (element table = Table()) {
+    table.set_style_attribute(L"width", nullptr);
+    table.set_style_attribute(L"left", nullptr);
+  }
+}
+
+void CBillDesignerWindow::OnResetWidths() {
+  if (Kind().resetTable)
+    ResetDesignerTableWidths();
+  else
+    ResetDesignerColumnWidths();
+}
+
+void CBillDesignerWindow::OnWholeTableWidth() {
+  element table = Table();
+  if (!table) return;
+  const std::wstring current = std::to_wstring(DesignerLeadingInt(table.get_style_attribute(L"width")));
+  std::wstring answer;
+  if (!PromptText(answer, L"请输入宽度(百分比,范围50-120):", hwnd(), L"设置宽度", current.c_str(), 0, L""))
+    return;
+  int w = DesignerLeadingInt(answer);
+  if (w < 50 || w > 120) w = 100;
+  json::value m = json::value::make_map();
+  m.set_item("width", std::to_wstring(w));
+  std::wstring width, left;
+  if (BillTableCentring(m, &width, &left)) {
+    table.set_style_attribute(L"width", width.c_str());
+    table.set_style_attribute(L"left", left.c_str());
+  } else {
+    table.set_style_attribute(L"width", nullptr);
+    table.set_style_attribute(L"left", nullptr);
   }
 }
 
@@ -582,6 +795,227 @@ bool CPurchaseAOrderTemplateWindow::HandleEvent(const element& he, unsigned grou
   return DispatchEventMap(this, map, he, group, prm) || CBillDesignerWindow::HandleEvent(he, group, prm);
 }
 
+// The sorting list keeps empty rows open as the other kinds do, as its print draws them.
+constexpr BillReadVariant kSortingReadVariant{false, false, false, BillEmptyRow::EmptyFields};
+
+const WindowClassRegistration& CSendBillDesignWindow::Registration() {
+  static const WindowClassRegistration r{"SendBillDesignWindow", "CSendBillDesignWindow",
+                                         L"setting/design_setting/sendbill_design.html", L"发货单设计", 1000, 700,
+                                         0x928C0000, 0x928C0000, 0};
+  return r;
+}
+
+const BillDesignerKind& CSendBillDesignWindow::Kind() const {
+  static const BillDesignerKind k{
+      .loadSql = "select CfgValue from g_cfg_sys where CfgKey='trade_SendBillTemplate'",
+      .saveSql = kSaveSendBillTemplateSql,
+      .previewLoadSql = nullptr,
+      .previewSaveSql = nullptr,
+      .summaryKey = nullptr,
+      .summarySaveSql = nullptr,
+      .pageHeight = 140,
+      .showLoadError = true,
+      .captions = true,
+      .topPackagePicture = true,
+      .paperKind = 2,
+      .header = true,
+      .canvas = BillDesignerCanvas::SendBill,
+      .read = &kSendBillReadVariant,
+      .tableWidths = true,
+      .moveModeAtOpen = true,
+      .columnGaps = true,
+      .tableWidth = true,
+      .resetTable = true,
+      .landscapeCtrl = "#chk_printstyle",
+      .noPageBreak = true,
+      .fontFamily = true,
+      .wrapCols = true,
+      .maxRowsOption = kBillMaxRows,
+      .useTableWidth = true,
+      .captionsSkipPackage = true,
+  };
+  return k;
+}
+
+void CSendBillDesignWindow::OnCreate(void* param) {
+  if (const auto* m = static_cast<const json::value*>(param); m && m->is_map()) {
+    named_ = true;
+    templateId_ = BillTemplateInt(*m, "template_id");
+  }
+  CBillDesignerWindow::OnCreate(param);
+}
+
+void CSendBillDesignWindow::LoadTemplateText(soci::session& s, std::wstring& text) {
+  if (!named_) return CBillDesignerWindow::LoadTemplateText(s, text);
+  soci::indicator ind = soci::i_null;
+  std::string utf8;
+  int id = templateId_;
+  RunSql(s, "SELECT BillData from g_cfg_sendbilltemplate WHERE TemplateID=:TemplateID"), soci::use(id),
+      soci::into(utf8, ind);
+  if (ind == soci::i_ok) text = qv::Utf8ToWide(utf8);
+}
+
+void CSendBillDesignWindow::StoreTemplateText(soci::session& s, std::string& text) {
+  if (!named_) return CBillDesignerWindow::StoreTemplateText(s, text);
+  int id = templateId_;
+  RunSql(s, "UPDATE g_cfg_sendbilltemplate SET BillData=:BillData WHERE TemplateID=:TemplateID"), soci::use(text),
+      soci::use(id);
+}
+
+const WindowClassRegistration& CSendBillSingleCollectDesignWindow::Registration() {
+  static const WindowClassRegistration r{"SendBillSingleCollectDesignWindow", "CSendBillSingleCollectDesignWindow",
+                                         L"setting/design_setting/sendbill_singlecollect_design.html", L"分拣单设计",
+                                         1000, 700, 0x928C0000, 0x928C0000, 0};
+  return r;
+}
+
+const BillDesignerKind& CSendBillSingleCollectDesignWindow::Kind() const {
+  static const BillDesignerKind k{
+      .loadSql = "select CfgValue from g_cfg_sys where CfgKey='trade_SendBillSingleCollectTemplate'",
+      .saveSql = "INSERT INTO g_cfg_sys(CfgKey,CfgValue) VALUES('trade_SendBillSingleCollectTemplate', :CfgValue) "
+                 "ON DUPLICATE KEY UPDATE CfgValue=VALUES(CfgValue)",
+      .previewLoadSql = nullptr,
+      .previewSaveSql = nullptr,
+      .summaryKey = "trade_sendbill_collect_single_bshowcollect",
+      .summarySaveSql =
+          "REPLACE INTO g_cfg_sys(CfgKey, CfgValue)VALUES('trade_sendbill_collect_single_bshowcollect', :Value)",
+      .pageHeight = 140,
+      .showLoadError = false,
+      .captions = false,
+      .topPackagePicture = false,
+      .paperKind = 5,
+      .header = false,
+      .canvas = BillDesignerCanvas::Collect,
+      .read = &kSortingReadVariant,
+      .tableWidths = true,
+      .moveModeAtOpen = true,
+      .columnGaps = true,
+      .tableWidth = false,
+      .resetTable = false,
+      .landscapeCtrl = "#chk_singlecollect_printstyle",
+      .noPageBreak = false,
+      .fontFamily = false,
+      .wrapCols = false,
+      .maxRowsOption = kBillMaxRows,
+      .useTableWidth = true,
+      .unshowGoods = true,
+  };
+  return k;
+}
+
+const WindowClassRegistration& CSendBillCollectDesignWindow::Registration() {
+  static const WindowClassRegistration r{"SendBillCollectDesignWindow", "CSendBillCollectDesignWindow",
+                                         L"setting/design_setting/sendbill_collect_design.html", L"汇总单设计", 1000,
+                                         700, 0x928C0000, 0x928C0000, 0};
+  return r;
+}
+
+const BillDesignerKind& CSendBillCollectDesignWindow::Kind() const {
+  static const BillDesignerKind k{
+      .loadSql = "select CfgValue from g_cfg_sys where CfgKey='trade_SendBillCollectTemplate'",
+      .saveSql = "INSERT INTO g_cfg_sys(CfgKey,CfgValue) VALUES('trade_SendBillCollectTemplate', :CfgValue) ON "
+                 "DUPLICATE KEY UPDATE CfgValue=VALUES(CfgValue)",
+      .previewLoadSql = nullptr,
+      .previewSaveSql = nullptr,
+      .summaryKey = "trade_sendbill_collect_bshowcollect",
+      .summarySaveSql = "REPLACE INTO g_cfg_sys(CfgKey, CfgValue)VALUES('trade_sendbill_collect_bshowcollect', :Value)",
+      .pageHeight = 140,
+      .showLoadError = false,
+      .captions = false,
+      .topPackagePicture = false,
+      .paperKind = 0,
+      .header = false,
+      .canvas = BillDesignerCanvas::Collect,
+      .read = nullptr,
+      .tableWidths = true,
+      .moveModeAtOpen = false,
+      .columnGaps = true,
+      .tableWidth = false,
+      .resetTable = false,
+      .landscapeCtrl = "#chk_collect_printstyle",
+      .noPageBreak = false,
+      .fontFamily = false,
+      .wrapCols = false,
+      .maxRowsOption = nullptr,
+      .useTableWidth = true,
+  };
+  return k;
+}
+
+const WindowClassRegistration& CSalesBillDesignWindow::Registration() {
+  static const WindowClassRegistration r{"SalesBillDesignWindow", "CSalesBillDesignWindow",
+                                         L"setting/design_setting/salesbill_design.html", L"小票设计", 1000, 700,
+                                         0x928C0000, 0x928C0000, 0};
+  return r;
+}
+
+const BillDesignerKind& CSalesBillDesignWindow::Kind() const {
+  static const BillDesignerKind k{
+      .loadSql = "select CfgValue from g_cfg_sys where CfgKey='trade_SalesBillTemplate'",
+      .saveSql = "INSERT INTO g_cfg_sys(CfgKey,CfgValue) VALUES('trade_SalesBillTemplate', :CfgValue) ON DUPLICATE "
+                 "KEY UPDATE CfgValue=VALUES(CfgValue)",
+      .previewLoadSql = "select value from config where key='trade_bSalesBillPreview'",
+      .previewSaveSql = "insert or replace into config(key, value) values('trade_bSalesBillPreview', ?)",
+      .summaryKey = nullptr,
+      .summarySaveSql = nullptr,
+      .pageHeight = 140,
+      .showLoadError = false,
+      .captions = true,
+      .topPackagePicture = false,
+      .paperKind = 0,
+      .header = true,
+      .canvas = BillDesignerCanvas::Family,
+      .read = &kSendBillReadVariant,
+      .fixedColumns = true,
+      .tableBorderFromBstyle = true,
+  };
+  return k;
+}
+
+const WindowClassRegistration& CGoodsFitDetailDesignWindow::Registration() {
+  static const WindowClassRegistration r{"GoodsFitDetailDesignWindow", "CGoodsFitDetailDesignWindow",
+                                         L"setting/design_setting/goods_fit_detail_Design.html", L"组合装详单设计",
+                                         1000, 700, 0x928C0000, 0x928C0000, 0};
+  return r;
+}
+
+const BillDesignerKind& CGoodsFitDetailDesignWindow::Kind() const {
+  static const BillDesignerKind k{
+      .loadSql = "select CfgValue from g_cfg_sys where CfgKey='Goods_Fit_DetailTemplate'",
+      .saveSql = "INSERT INTO g_cfg_sys(CfgKey,CfgValue) VALUES('Goods_Fit_DetailTemplate', :CfgValue) ON DUPLICATE "
+                 "KEY UPDATE CfgValue=VALUES(CfgValue)",
+      .previewLoadSql = nullptr,
+      .previewSaveSql = nullptr,
+      .summaryKey = nullptr,
+      .summarySaveSql = nullptr,
+      .pageHeight = 140,
+      .showLoadError = true,
+      .captions = true,
+      .topPackagePicture = true,
+      .paperKind = 0,
+      .header = false,
+      .canvas = BillDesignerCanvas::SendBill,
+      .read = &kDesignerScaleReadVariant,
+      .tableWidths = true,
+      .moveModeAtOpen = false,
+      .columnGaps = false,
+      .tableWidth = true,
+      .resetTable = true,
+      .landscapeCtrl = "#chk_printstyle",
+      .noPageBreak = true,
+      .fontFamily = true,
+      .wrapCols = true,
+      .maxRowsOption = kBillMaxRowsFit,
+      .useTableWidth = true,
+  };
+  return k;
+}
+
 QV_REGISTER_WINDOW(CGoodsProcessPrintDesignWindow);
+QV_REGISTER_WINDOW(CSendBillDesignWindow);
+QV_REGISTER_WINDOW(CSendBillSingleCollectDesignWindow);
+QV_REGISTER_WINDOW(CSendBillCollectDesignWindow);
+QV_REGISTER_WINDOW(CSalesBillDesignWindow);
+QV_REGISTER_WINDOW(CGoodsFitDetailDesignWindow);
 QV_REGISTER_WINDOW(CReturnBillDesignWindow);
 QV_REGISTER_WINDOW(CPurchaseAOrderTemplateWindow);

@@ -8,18 +8,50 @@
 #include "app/base/base_window.h"
 #include "app/registry/window_classes.h"
 #include "db/decimal.h"
+#include "services/bill_template/bill_render.h"
+
+namespace soci {
+class session;
+}
+
+// How a kind draws stored blocks on its canvas.
+enum class BillDesignerCanvas {
+  Family,    // the stock bills' fields
+  SendBill,  // sized barcodes with samples, package pictures, replaced captions
+  Collect,   // summary and sorting lists: no sequence-number kind, no replaced captions
+};
 
 struct BillDesignerKind {
-  const char* loadSql;          // the template text
-  const char* saveSql;          // binds the template text
-  const char* previewLoadSql;   // local configuration; null: no preview switch
+  const char* loadSql;         // the template text
+  const char* saveSql;         // binds the template text
+  const char* previewLoadSql;  // local configuration; null: no preview switch
   const char* previewSaveSql;
-  const char* summaryKey;       // g_cfg_sys integer read at opening
-  const char* summarySaveSql;   // binds the summary-row switch
-  int pageHeight = 140;         // millimetres before a template is read
-  bool showLoadError = false;   // a failed read is told ("网络错误，请重试") instead of dropped
-  bool captions = false;        // replacement captions of fields and columns
-  bool topPackagePicture = true; // a dropped TopPackageCode becomes a picture as StaticPicture does
+  const char* summaryKey;         // g_cfg_sys integer read at opening; null: no summary switch
+  const char* summarySaveSql;     // binds the summary-row switch
+  int pageHeight = 140;           // millimetres before a template is read
+  bool showLoadError = false;     // a failed read is told ("网络错误，请重试") instead of dropped
+  bool captions = false;          // replacement captions of fields and columns
+  bool topPackagePicture = true;  // a dropped TopPackageCode becomes a picture as StaticPicture does
+  // What later kinds add; the defaults are the stock bills'.
+  int paperKind = 0;   // bill kind handed to the paper dialog
+  bool header = true;  // a header block between the title and the table
+  BillDesignerCanvas canvas = BillDesignerCanvas::Family;
+  const BillReadVariant* read = nullptr;  // block reader; null: chosen by `captions`
+  bool tableWidths = false;               // column widths: sized canvas, saved shares, width/position mode
+  bool moveModeAtOpen = false;            // the columns move from the start, template or not
+  bool columnGaps = true;                 // a hidden column leaves a null entry in "rows"
+  bool tableWidth = false;                // the table's own width (centred) is read and saved
+  bool resetTable = false;                // the width reset also frees the table's own width
+  const char* landscapeCtrl = nullptr;    // check box saved as "print_style"
+  bool noPageBreak = false;               // continuous printing
+  bool fontFamily = false;                // a font for the whole bill
+  bool wrapCols = false;
+  const char* maxRowsOption = nullptr;  // option name of #edt_maxrows
+  bool useTableWidth = false;
+  bool unshowGoods = false;
+  bool fixedColumns = false;           // two fixed column widths in percent
+  bool tableBorderFromBstyle = false;  // the table's border_style is its bstyle, "none" by default
+  bool captionsSkipPackage = false;    // the package picture is offered no caption
 };
 
 class CBillDesignerWindow : public CBaseWindow {
@@ -35,9 +67,13 @@ class CBillDesignerWindow : public CBaseWindow {
 
   const decimal& PageWidth() const { return pageWidth_; }
   const decimal& PageHeight() const { return pageHeight_; }
+  bool MoveMode() const { return moveMode_; }
 
  protected:
   virtual const BillDesignerKind& Kind() const = 0;
+  // The stored template's text (empty when there is none); throws on a database error.
+  virtual void LoadTemplateText(soci::session& s, std::wstring& text);
+  virtual void StoreTemplateText(soci::session& s, std::string& text);
 
   bool OnDesignerDrop(const htmlayout::dom::element& panel, void* params);
   bool OnDesignerKeyDown(const htmlayout::dom::element& panel, void* params);
@@ -58,10 +94,26 @@ class CBillDesignerWindow : public CBaseWindow {
   void OnPaddingMinus() { StepBox(L"padding", -1); }
   void OnSetPictureUrl();
   // Offers the shown fields and columns to the caption dialog and marks the replaced ones.
-  void OnStockFieldDisplay();
+  void OnStockFieldDisplay() { RunCaptionDialog(false); }
+  void OnFieldDisplay() { RunCaptionDialog(Kind().captionsSkipPackage); }
+  void OnFontFamily();
+  void OnBarcodeSize();
+  void ToggleBillColumnMode();
+  void OnWholeTableWidth();
+  void OnResetWidths();
+  void ResetDesignerColumnWidths();
+  void ResetDesignerTableWidths();
 
  private:
   void FillDesignerBlock(const htmlayout::dom::element& block, const json::value& obj);
+  void LoadOptions(const json::value& tpl);
+  void SaveOptions(json::value& tpl);
+  void RunCaptionDialog(bool skipPackage);
+  void SetMoveMode(bool move);
+  htmlayout::dom::element Table() const;
+  htmlayout::dom::element TitleBlock() const { return panel_ ? panel_.child(0) : htmlayout::dom::element(); }
+  htmlayout::dom::element HeaderBlock() const;
+  htmlayout::dom::element FooterBlock() const;
   void LoadTable(const json::value& table);
   void LoadStyleToolbar(const htmlayout::dom::element& el);
   // Menu rules the page cannot state: column check items and the grid switch.
@@ -79,6 +131,7 @@ class CBillDesignerWindow : public CBaseWindow {
   decimal pageHeight_;
   unsigned field_ = 0, block_ = 0, table_ = 0, cell_ = 0;  // engine UIDs, 0: none
   bool refocus_ = false;
+  bool moveMode_ = true;  // columns move by dragging; clear: they are sized
   htmlayout::dom::element panel_;
   // Timers still pending when the window goes see it expired and do nothing.
   std::shared_ptr<CBillDesignerWindow*> alive_;
@@ -93,6 +146,54 @@ class CGoodsProcessPrintDesignWindow : public CBillDesignerWindow {
 };
 
 class CReturnBillDesignWindow : public CBillDesignerWindow {
+ public:
+  static const WindowClassRegistration& Registration();
+
+ protected:
+  const BillDesignerKind& Kind() const override;
+};
+
+// The delivery note: the default template, or a named one with {template_id}.
+class CSendBillDesignWindow : public CBillDesignerWindow {
+ public:
+  static const WindowClassRegistration& Registration();
+  void OnCreate(void* param) override;
+
+ protected:
+  const BillDesignerKind& Kind() const override;
+  void LoadTemplateText(soci::session& s, std::wstring& text) override;
+  void StoreTemplateText(soci::session& s, std::string& text) override;
+
+ private:
+  bool named_ = false;
+  int templateId_ = 0;
+};
+
+class CSendBillSingleCollectDesignWindow : public CBillDesignerWindow {
+ public:
+  static const WindowClassRegistration& Registration();
+
+ protected:
+  const BillDesignerKind& Kind() const override;
+};
+
+class CSendBillCollectDesignWindow : public CBillDesignerWindow {
+ public:
+  static const WindowClassRegistration& Registration();
+
+ protected:
+  const BillDesignerKind& Kind() const override;
+};
+
+class CSalesBillDesignWindow : public CBillDesignerWindow {
+ public:
+  static const WindowClassRegistration& Registration();
+
+ protected:
+  const BillDesignerKind& Kind() const override;
+};
+
+class CGoodsFitDetailDesignWindow : public CBillDesignerWindow {
  public:
   static const WindowClassRegistration& Registration();
 

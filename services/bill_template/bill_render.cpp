@@ -1,5 +1,6 @@
 #include "services/bill_template/bill_render.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
@@ -32,8 +33,9 @@ void ShowPicture(const std::wstring& ref, const element& picture) {
   GetLocalPicturePath(ref, picture, true, false, true);
 }
 
-// A sample the designer's barcode preview encodes, by field.
-std::wstring BarcodeSample(const std::wstring& field) {
+}  // namespace
+
+std::wstring BillBarcodeSample(const std::wstring& field) {
   struct Sample {
     const wchar_t* field;
     const wchar_t* value;
@@ -46,6 +48,8 @@ std::wstring BarcodeSample(const std::wstring& field) {
     if (::wcscasecmp(field.c_str(), s.field) == 0) return s.value;
   return {};
 }
+
+namespace {
 
 void PrintStyle(const json::value& style, const element& el) {
   ApplyBillStyle(style, el, false, false);
@@ -66,6 +70,8 @@ constexpr BillFieldVariant kDocumentField{false, false, false, true, true, false
 constexpr BillFieldVariant kReturnField{false, false, false, false, false, true, &DocumentStyle};
 constexpr BillFieldVariant kDesignerField{true, false, false, true, true, false, &DesignerStyle};
 constexpr BillFieldVariant kSendDesignerField{true, true, true, true, true, false, &SendDesignerStyle};
+// summary and sorting canvases: no sequence-number kind, no replaced captions
+constexpr BillFieldVariant kCollectDesignerField{true, false, false, false, false, false, &SendDesignerStyle};
 
 void PrintField(const json::value& f, const element& c, const element&) {
   BuildBillFieldWith(f, c, kPrintField);
@@ -81,6 +87,9 @@ void DesignerField(const json::value& f, const element& c, const element&) {
 }
 void SendDesignerField(const json::value& f, const element& c, const element& d) {
   BuildBillFieldWith(f, c, kSendDesignerField, d);
+}
+void CollectDesignerField(const json::value& f, const element& c, const element& d) {
+  BuildBillFieldWith(f, c, kCollectDesignerField, d);
 }
 
 // Print elements of one field: `el` is already in its container.
@@ -139,7 +148,7 @@ void FillCanvasField(const json::value& f, const element& el, const BillFieldVar
         if (designer) {
           if (element size = designer.find_first(L"#barcode_size")) size.set_value(json::value(scale));
         }
-        const std::wstring image = L"url(barcode:scale=" + scale + L";value=" + BarcodeSample(field) + L")";
+        const std::wstring image = L"url(barcode:scale=" + scale + L";value=" + BillBarcodeSample(field) + L")";
         el.set_style_attribute(L"foreground-image", image.c_str());
       }
     }
@@ -309,6 +318,9 @@ void RenderBillDesignerBlock(const element& blockEl, const json::value& block) {
 void RenderSendBillDesignerBlock(const element& blockEl, const json::value& block, const element& designer) {
   RenderBillBlockWith(block, blockEl, {&SendDesignerField, &SendDesignerStyle, true}, designer);
 }
+void RenderCollectDesignerBlock(const element& blockEl, const json::value& block, const element& designer) {
+  RenderBillBlockWith(block, blockEl, {&CollectDesignerField, &SendDesignerStyle, true}, designer);
+}
 
 // ---- read-back ----
 
@@ -349,6 +361,17 @@ void ReadBoxStyle(json::value& style, const element& el) {
 
 int ContentWidth(const element& el) {
   return el.get_box(htmlayout::CONTENT_BOX, htmlayout::DOCUMENT_COORDS).width();
+}
+
+// A row's content width less its shown children's horizontal margins.
+int RowRoom(const element& row) {
+  int room = ContentWidth(row);
+  for (unsigned k = 0; k < row.children_count(); ++k) {
+    const element c = row.child(k);
+    room -= c.get_box(htmlayout::MARGIN_BOX, htmlayout::DOCUMENT_COORDS).width() -
+            c.get_box(htmlayout::BORDER_BOX, htmlayout::DOCUMENT_COORDS).width();
+  }
+  return std::max(0, room);
 }
 
 }  // namespace
@@ -399,7 +422,8 @@ json::value ReadBillFieldWith(const element& el, int containerWidth, int spacing
     }
   }
   if (containerWidth > 0) {
-    const int w = el.get_box(htmlayout::BORDER_BOX, htmlayout::DOCUMENT_COORDS).width();
+    // the engine gives a % width to the content box, so that is what is measured
+    const int w = ContentWidth(el);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%f%%", (w + spacing) * 100.0 / containerWidth);
     f.set_item("width", buf);
@@ -418,10 +442,11 @@ void ReadBillBlockWith(const char* key, const element& block, json::value& tpl, 
       json::value row = json::value::make_map();
       ReadBoxStyle(row, child);
       const unsigned n = child.children_count();
-      const int share = BillRowSpacingShare(static_cast<int>(n));
-      const int rowWidth = ContentWidth(child);
+      // a row's % widths are of the room its fields' margins leave: measured the same
+      // way, a share comes back as the width it was given whatever margins it has
+      const int rowWidth = RowRoom(child);
       json::value fields = json::value::make_array();
-      for (unsigned k = 0; k < n; ++k) fields.append(ReadBillFieldWith(child.child(k), rowWidth, share, v));
+      for (unsigned k = 0; k < n; ++k) fields.append(ReadBillFieldWith(child.child(k), rowWidth, 0, v));
       if (n == 0 && v.emptyRow == BillEmptyRow::NullField) fields.append(json::value::null());
       if (n > 0 || v.emptyRow != BillEmptyRow::NoFields) row.set_item("fields", fields);
       rows.set_item(static_cast<int>(i), row);

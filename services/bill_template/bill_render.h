@@ -38,6 +38,10 @@ void SetBillFieldReplaceAttributes(const json::value& field, const BillElement& 
 // A StaticText caption as element HTML: markup characters escaped, every blank kept.
 std::wstring StaticTextHtml(const std::wstring& caption);
 
+// The value a designer's barcode sample encodes for a field (case ignored); empty for
+// fields without one.
+std::wstring BillBarcodeSample(const std::wstring& field);
+
 // ---- field builders ----
 
 using BillStyleApplier = void (*)(const json::value& style, const BillElement& el);
@@ -83,6 +87,9 @@ void RenderDocumentBillBlock(const json::value& block, const BillElement& blockE
 void RenderReturnBillBlock(const json::value& block, const BillElement& blockEl);
 void RenderBillDesignerBlock(const BillElement& blockEl, const json::value& block);
 void RenderSendBillDesignerBlock(const BillElement& blockEl, const json::value& block, const BillElement& designer);
+// The summary and sorting canvases: as the delivery note's, without the sequence-number
+// kind and replaced captions; "TopPackageCode" is a data field.
+void RenderCollectDesignerBlock(const BillElement& blockEl, const json::value& block, const BillElement& designer);
 
 // ---- read-back ----
 
@@ -108,7 +115,7 @@ inline constexpr BillReadVariant kSendBillReadVariant{true, true, true, BillEmpt
 inline constexpr BillReadVariant kDesignerScaleReadVariant{true, true, true, BillEmptyRow::NullField};
 inline constexpr BillReadVariant kPlainReadVariant{false, false, false, BillEmptyRow::NoFields};
 
-// One canvas field as a field map: `spacing` pixels are added to its border-box width
+// One canvas field as a field map: `spacing` pixels are added to its content width
 // before its share of the container is taken.
 json::value ReadBillFieldWith(const BillElement& el, int containerWidth, int spacing, const BillReadVariant& variant);
 // One canvas block into tpl[key].

@@ -1514,38 +1514,83 @@ TEST_F(DisplayXvfb, ADraggedToolboxFieldLeavesItsCopyInTheBlock) {
   EXPECT_EQ(g_drops, 1);
 }
 
-TEST_F(DisplayXvfb, TheReturnBillDesignerTakesADragAndAStyle) {
-  // the real page from the program's archive; no server: the designer opens on its layout
+TEST_F(DisplayXvfb, EachDesignerTakesADragAndAStyle) {
+  // the real pages from the program's archive; no server: each opens on its page's layout
   InitThreadTimers();  // the style steps' refocus runs on a thread timer, as in the program
   AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
-  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "ReturnBillDesignWindow", nullptr, true, nullptr);
+  const struct {
+    const char* name;
+    const wchar_t* tool;
+    const wchar_t* caption;
+  } designers[] = {{"ReturnBillDesignWindow", L"#tools [field=Tel]", L"电话："},
+                   {"GoodsProcessPrintDesignWindow", L"#tools [field=OtherFee]", L"加工费用："},
+                   {"SalesBillDesignWindow", L"#tools [field=ShopName]", L"店铺："}};
+  // (the arrival-order and delivery-note designers tell a failed read in a box, and
+  // there is no server here: their sessions run against the test peer)
+  for (const auto& d : designers) {
+    SCOPED_TRACE(d.name);
+    CBaseWindow* w = OpenWindowByName(nullptr, nullptr, d.name, nullptr, true, nullptr);
+    ASSERT_NE(w, nullptr);
+    win::HWND h = w->hwnd();
+    const element tool = w->root().find_first(d.tool);
+    const element header = w->root().find_first(L"#panel").child(1);
+    ASSERT_TRUE(tool && header);
+    const win::RECT from = ScreenRect(h, tool), to = ScreenRect(h, header);
+    ASSERT_GT(from.right, 0);
+    LetWindowsSettle();
+    const int fx = (from.left + from.right) / 2, fy = (from.top + from.bottom) / 2;
+    const int tx = (to.left + to.right) / 2, ty = (to.top + to.bottom) / 2;
+    ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string(fx), std::to_string(fy), "mousedown", "1"}));
+    ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string(fx + 10), std::to_string(fy + 10)}));
+    Settle();
+    ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string(tx), std::to_string(ty)}));
+    Settle();
+    ASSERT_TRUE(Xdo({"mouseup", "1"}));
+    ASSERT_TRUE(qvdisplay::RunUntil([&] { return header.children_count() == 1; }, kWait));
+    const element field = header.child(0);
+    EXPECT_EQ(field.child(0).text(), d.caption);
+    // the user clicks the new field, then 加粗
+    Settle();
+    ASSERT_TRUE(ClickAt(ScreenRect(h, field)));
+    ASSERT_TRUE(qvdisplay::RunUntil([&] { return field.get_state(htmlayout::STATE_FOCUS); }, kWait));
+    ASSERT_TRUE(ClickAt(ScreenRect(h, w->root().find_first(L"#btn_bold"))));
+    EXPECT_TRUE(qvdisplay::RunUntil([&] { return field.get_declared_style(L"font-weight") == L"bold"; }, kWait));
+    // the refocus gives the field its focus back
+    EXPECT_TRUE(qvdisplay::RunUntil([&] { return field.get_state(htmlayout::STATE_FOCUS); }, kWait));
+    win::DestroyWindow(h);
+    Settle();
+  }
+  ShutdownWindows();
+  ReleaseThreadTimers();
+}
+
+TEST_F(DisplayXvfb, AColumnTakesAWidthFromItsGripper) {
+  InitThreadTimers();
+  AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "SendBillCollectDesignWindow", nullptr, true, nullptr);
   ASSERT_NE(w, nullptr);
   win::HWND h = w->hwnd();
-  const element tool = w->root().find_first(L"#tools [field=Tel]");
-  const element header = w->root().find_first(L"#panel").child(1);
-  ASSERT_TRUE(tool && header);
-  const win::RECT from = ScreenRect(h, tool), to = ScreenRect(h, header);
-  ASSERT_GT(from.right, 0);
   LetWindowsSettle();
-  const int fx = (from.left + from.right) / 2, fy = (from.top + from.bottom) / 2;
-  const int tx = (to.left + to.right) / 2, ty = (to.top + to.bottom) / 2;
-  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string(fx), std::to_string(fy), "mousedown", "1"}));
-  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string(fx + 10), std::to_string(fy + 10)}));
+  ASSERT_TRUE(ClickAt(ScreenRect(h, w->root().find_first(L"#btn_table_move"))));
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] { return w->root().find_first(L"body").get_attribute(L"tabletd_move", L"") == L"true"; }, kWait));
+  const element col = w->root().find_first(L"#panel [col=SeqNO]");
+  ASSERT_TRUE(col);
   Settle();
-  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string(tx), std::to_string(ty)}));
+  // the view draws the gripper in the column's bottom right corner
+  const win::RECT rc = ScreenRect(h, col);
+  const int gx = rc.right - 3, gy = rc.bottom - 3;
+  const int before = col.get_box(htmlayout::CONTENT_BOX, htmlayout::DOCUMENT_COORDS).width();
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string(gx), std::to_string(gy), "mousedown", "1"}));
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string(gx + 20), std::to_string(gy)}));
+  Settle();
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string(gx + 40), std::to_string(gy)}));
   Settle();
   ASSERT_TRUE(Xdo({"mouseup", "1"}));
-  ASSERT_TRUE(qvdisplay::RunUntil([&] { return header.children_count() == 1; }, kWait));
-  const element field = header.child(0);
-  EXPECT_EQ(field.child(0).text(), L"电话：");
-  // the user clicks the new field, then 加粗
-  Settle();
-  ASSERT_TRUE(ClickAt(ScreenRect(h, field)));
-  ASSERT_TRUE(qvdisplay::RunUntil([&] { return field.get_state(htmlayout::STATE_FOCUS); }, kWait));
-  ASSERT_TRUE(ClickAt(ScreenRect(h, w->root().find_first(L"#btn_bold"))));
-  EXPECT_TRUE(qvdisplay::RunUntil([&] { return field.get_declared_style(L"font-weight") == L"bold"; }, kWait));
-  // the refocus gives the field its focus back
-  EXPECT_TRUE(qvdisplay::RunUntil([&] { return field.get_state(htmlayout::STATE_FOCUS); }, kWait));
+  // the sizer sets the column's width in px from the grip's travel
+  const auto sized = [&] { return std::wcstol(col.get_style_attribute(L"width").c_str(), nullptr, 10); };
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return sized() >= before + 30; }, kWait))
+      << before << " " << col.get_style_attribute(L"width");
   ShutdownWindows();
   ReleaseThreadTimers();
 }

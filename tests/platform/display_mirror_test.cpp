@@ -262,6 +262,26 @@ TEST_F(DisplayOps, ChangesOnTheBodyOrANewPageSendTheWholePage) {
   EXPECT_TRUE(ops[0].contains("css"));
 }
 
+TEST(DisplayPointerMarks, ABodyModeThatMakesContentSizableMarksIt) {
+  // the designers' width mode: a rule under the body's attribute gives columns a sizer
+  Page p;
+  p.Load(R"(<html><head><style>body[mode="size"] [col] { behavior: sizer }
+[drag] { -draggable: true }</style></head>
+<body><div id="t"><div col id="c1">a</div><div id="plain">b</div><div drag id="d">c</div></div></body></html>)");
+  htmlayout::journal::Enable(p.doc);
+  qvdisplay::MirrorState st;
+  qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "ready"}});
+  const Json first = qvdisplay::BuildOps(p.doc, st);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].dump().find("data-qv-drag"), first[0].dump().rfind("data-qv-drag")) << "only the draggable one";
+  p.Q(L"body").set_attribute(L"mode", L"size");
+  const Json ops = qvdisplay::BuildOps(p.doc, st);
+  std::vector<unsigned> marked;
+  for (const auto& o : ops)
+    if (o["op"] == "attrs" && o["attrs"].contains("data-qv-drag")) marked.push_back(o["uid"].get<unsigned>());
+  EXPECT_EQ(marked, (std::vector<unsigned>{p.Q(L"#c1").uid(), p.Q(L"#d").uid()}));
+}
+
 TEST_F(DisplayOps, ElementsThatLeftThePageSendNothing) {
   element s = p.Q(L"#s");
   p.Q(L"#box").clear_children();

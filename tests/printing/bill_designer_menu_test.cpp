@@ -1,4 +1,4 @@
-// The three bill designers open from 设  置 > 模板设计, each as a dialog without a parameter.
+// The bill designers open from 设  置 > 模板设计, each as a dialog without a parameter.
 #include "tests/shell/main_fixture.h"
 
 namespace qvtest {
@@ -15,6 +15,11 @@ TEST_F(BillDesignerMenuTest, TheTemplateDesignMenuRunsTheDesigners) {
       {L"li_m_process_design", "GoodsProcessPrintDesignWindow", L"加工单设计"},
       {L"li_m_returnbill_design", "ReturnBillDesignWindow", L"采购退货单设计"},
       {L"li_m_aorder_design", "PurchaseAOrderTemplateWindow", L"采购到货单设计"},
+      {L"li_m_sendbill_design", "SendBillDesignWindow", L"发货单设计"},
+      {L"li_m_singlecollect_design", "SendBillSingleCollectDesignWindow", L"分拣单设计"},
+      {L"li_m_collect_design", "SendBillCollectDesignWindow", L"汇总单设计"},
+      {L"li_m_salesbill_design", "SalesBillDesignWindow", L"小票设计"},
+      {L"li_m_goodsfit_design", "GoodsFitDetailDesignWindow", L"组合装详单设计"},
   };
   for (const auto& i : items) standIns.Register(i.target, 2);
   CMainWindow* main = LoginAndOpenMain(L"zhang");

@@ -3,7 +3,6 @@
 // caption dialog, and the arrival-order designer's own rules.
 #include <functional>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,11 +18,7 @@
 #include "printing/waybill_page_setting/bill_page_setting_window.h"
 #include "services/bill_template/bill_template.h"
 #include "support/test_paths.h"
-#include "tests/printing/template_fixture.h"
-
-namespace in = htmlayout::input;
-using htmlayout::CCoolWindow;
-using htmlayout::dom::element;
+#include "tests/printing/bill_designer_fixture.h"
 
 namespace qvtest {
 namespace {
@@ -32,83 +27,8 @@ constexpr const char* kProcessKey = "goods_ProcessPrint_Template";
 constexpr const char* kReturnKey = "purchase_ReturnBillTemplate";
 constexpr const char* kAOrderKey = "print_purchase_aorder_data";
 
-element El(CCoolWindow* w, const std::wstring& sel) { return w->root().find_first(sel); }
 
-std::string WithoutWidths(std::string text) {
-  return std::regex_replace(text, std::regex("\"width\":\"[0-9.]+%\""), "\"width\":\"*\"");
-}
 
-class BillDesignerTest : public PrintCentreTest {
- protected:
-  BillDesignerTest() : scoped_(&clock_) {}
-  void SetUp() override {
-    PrintCentreTest::SetUp();
-    InitThreadTimers();
-    OpenLocalConfigDb("sqlite3://db=" + (dir_.path() / "config.qvx").string());
-    // SQLite has no ON DUPLICATE KEY: the same bound text goes through its own upsert
-    for (const char* key : {kProcessKey, kReturnKey})
-      RewriteWhen(std::string("VALUES('") + key + "', :CfgValue) ON DUPLICATE",
-                  std::string("insert or replace into g_cfg_sys(CfgKey,CfgValue) VALUES('") + key + "', :CfgValue)");
-  }
-  void TearDown() override {
-    CloseLocalConfigDb();
-    ReleaseThreadTimers();
-    PrintCentreTest::TearDown();
-  }
-
-  void Store(const char* key, const std::string& value) {
-    db_.Exec("insert or replace into g_cfg_sys(CfgKey, CfgValue) values('" + std::string(key) + "', '" + value +
-             "')");
-  }
-  std::string Stored(const char* key) {
-    return QueryText(std::string("select CfgValue from g_cfg_sys where CfgKey='") + key + "'");
-  }
-  static std::string Local(const std::string& key) {
-    std::string k = key, v;
-    soci::indicator ind = soci::i_null;
-    soci::session& s = LocalConfigSession();
-    s << "select value from config where key=?", soci::use(k), soci::into(v, ind);
-    return s.got_data() && ind == soci::i_ok ? v : "<none>";
-  }
-  void ExpectBox(const std::wstring& text, bool warning) {
-    auto& step = boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统").Text(text);
-    step.Icon(warning ? win::MB_ICONWARNING : 0);
-  }
-
- public:
-  // Lets the 10 ms timers run.
-  void Tick() {
-    clock_.Advance(20);
-    win::PumpUntilIdle();
-  }
-
-protected:
-  // Presses on `from`, moves onto `to` (its centre, or the given point) and releases.
-  static void DragOnto(const element& from, const element& to, const htmlayout::Point* at = nullptr) {
-    htmlayout::Document& doc = *from.document();
-    const htmlayout::Point start = from.get_location().center();
-    const htmlayout::Point end = at ? *at : to.get_location().center();
-    in::MouseDown(doc, start);
-    in::MouseMove(doc, {start.x + 6, start.y + 6});
-    in::MouseMove(doc, end);
-    in::MouseUp(doc, end);
-  }
-  static element Tool(CCoolWindow* w, const wchar_t* field) {
-    return El(w, std::wstring(L"#tools [field=") + field + L"]");
-  }
-  static element Block(CCoolWindow* w, int i) { return El(w, L"#panel").child(i); }
-  static std::wstring Columns(CCoolWindow* w) {
-    std::wstring out;
-    for (const element& c : El(w, L"#panel > [table]").select_all(L":root > div:not([hide=\"true\"])"))
-      out += (out.empty() ? L"" : L",") + c.get_attribute(L"col", L"");
-    return out;
-  }
-  void Save(CCoolWindow* w) { in::Click(El(w, L"#btn_save")); }
-
-  win::FakeClock clock_;
-  win::ScopedClock scoped_;
-  TempDir dir_;
-};
 
 
 TEST_F(BillDesignerTest, DragsCopyToolboxItemsIntoBlocksAndRowsAndMoveColumns) {
@@ -193,8 +113,8 @@ TEST_F(BillDesignerTest, AProcessingOrderSessionSavesTheStyledLayoutAndReopensTo
   EXPECT_EQ(saved,
             R"({"width":"210","height":"140","title":{"rows":[{"field":"ProcessName","name":"加工名称","width":)"
             R"("100.000000%"}],"margin":2},"header":{"rows":[{"fields":[{"field":"OtherFee","name":"加工费用",)"
-            R"("width":"49.262899%","font_size":"12pt","text_align":"center","bold":true,"border_style":"dashed",)"
-            R"("margin":2},{"field":"Remark","name":"备注","width":"49.262899%"}]}],"margin":2},"footer":{"rows":)"
+            R"("width":"49.749373%","font_size":"12pt","text_align":"center","bold":true,"border_style":"dashed",)"
+            R"("margin":2},{"field":"Remark","name":"备注","width":"50.000000%"}]}],"margin":2},"footer":{"rows":)"
             R"([],"margin":2},"table":{"border_style":"dashed","margin":2,"padding":1,"rows":[)"
             R"({"field":"SeqNO","name":"序号","hstyle":{"bold":true}},{"field":"bProduct","name":"货品","hstyle":)"
             R"({"bold":true}},{"field":"SpecBarCode","name":"商家编码","hstyle":{"bold":true}},{"field":"GoodsNO",)"
@@ -219,10 +139,56 @@ TEST_F(BillDesignerTest, AProcessingOrderSessionSavesTheStyledLayoutAndReopensTo
     in::Check(El(w, L"#open_review"), true);
     Save(w);
   });
-  // A field with margins or a border is laid out from its content width, so its share
-  // moves by a few pixels on every round; everything else comes back as saved.
-  EXPECT_EQ(WithoutWidths(Stored(kProcessKey)), WithoutWidths(saved));
+  // widths included: a field with margins and a border keeps its share
+  EXPECT_EQ(Stored(kProcessKey), saved);
   EXPECT_EQ(Local("goods_bProcessPrintPreview"), "1");
+}
+
+TEST_F(BillDesignerTest, EachDesignerTakesADragAStyleAndASaveAndReopensUnchanged) {
+  const struct {
+    const char* designer;
+    const char* key;
+    const wchar_t* first;
+    const wchar_t* second;
+  } designers[] = {{"GoodsProcessPrintDesignWindow", kProcessKey, L"OtherFee", L"Remark"},
+                   {"ReturnBillDesignWindow", kReturnKey, L"Tel", L"Remark"},
+                   {"PurchaseAOrderTemplateWindow", kAOrderKey, L"ProviderName", L"Remark"}};
+  for (const auto& d : designers) {
+    SCOPED_TRACE(d.designer);
+    const int result = Run(d.designer, nullptr, [&](CCoolWindow* w) {
+      DragOnto(El(w, L"#tools [row]"), Block(w, 1));
+      DragOnto(Tool(w, d.first), El(w, L"#panel [row]"));
+      DragOnto(Tool(w, d.second), El(w, L"#panel [row]"));
+      DragOnto(Tool(w, d.second), Block(w, 0));
+      in::Click(El(w, L"#panel [row]").child(0));
+      in::Click(El(w, L"#btn_bold"));
+      Tick();
+      in::ChooseOption(El(w, L"#border_style"), json::value(L"solid"));
+      Tick();
+      for (int i = 0; i < 3; ++i) {
+        in::Click(El(w, L"#margin_plus"));
+        Tick();
+      }
+      in::Click(Block(w, 0).child(0));
+      in::Click(El(w, L"#padding_plus"));
+      Tick();
+      Save(w);
+    });
+    EXPECT_EQ(result, 1);
+    const std::string saved = Stored(d.key);
+    const json::value row = ParseBillTemplate(saved).get_item("header").get_item("rows").get_item(0);
+    EXPECT_EQ(BillTemplateInt(row.get_item("fields").get_item(0), "bold"), 1) << saved;
+    Run(d.designer, nullptr, [&](CCoolWindow* w) { Save(w); });
+    Run(d.designer, nullptr, [&](CCoolWindow* w) { Save(w); });
+    if (d.key != kAOrderKey) {
+      EXPECT_EQ(Stored(d.key), saved);
+      continue;
+    }
+    // the arrival order's twin columns (two GoodsCount, two StockinCount) are found by
+    // name, so their places move on reopening; the blocks and the page come back as saved
+    const json::value a = ParseBillTemplate(saved), b = ParseBillTemplate(Stored(d.key));
+    for (const char* k : {"width", "height", "title", "header", "footer"}) EXPECT_EQ(b.get_item(k), a.get_item(k)) << k;
+  }
 }
 
 // One case of the family: a stored template (or none), what the user does, the box

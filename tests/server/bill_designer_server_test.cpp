@@ -69,3 +69,69 @@ TEST_F(BillDesignerOnServer, TheReturnBillDesignerShowsTheDemoTemplateAndSavesAD
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// The delivery-note designer on the demo data: the default template and a named row
+// the test adds; the database is left as the demo data has it.
+class SendBillDesignerOnServer : public PickerOnServer {
+ protected:
+  void SetUp() override {
+    PickerOnServer::SetUp();
+    demo_ = Column("select CfgValue from g_cfg_sys where CfgKey='trade_SendBillTemplate'");
+  }
+  void TearDown() override {
+    if (!demo_.empty())
+      ExecuteWithValues(s_, "update g_cfg_sys set CfgValue=? where CfgKey='trade_SendBillTemplate'", {demo_[0]});
+    ExecuteWithValues(s_, "delete from g_cfg_sendbilltemplate where TemplateID=6401", {});
+    PickerOnServer::TearDown();
+  }
+  // Drops a toolbox field into the header block and saves.
+  int DropAndSave(void* param, const wchar_t* field, std::wstring* cols) {
+    return Run("SendBillDesignWindow", param, [=](htmlayout::CCoolWindow* w) {
+      const element panel = Find(w, L"#panel");
+      for (const element& c : panel.find_first(L":root > [table]").select_all(L":root > div:not([hide=\"true\"])"))
+        *cols += c.get_attribute(L"col", L"") + L";";
+      htmlayout::Document& doc = *panel.document();
+      const htmlayout::Point from = Find(w, (std::wstring(L"#tools [field=") + field + L"]").c_str())
+                                        .get_location()
+                                        .center();
+      const htmlayout::Point to = panel.child(1).get_location().center();
+      in::MouseDown(doc, from);
+      in::MouseMove(doc, {from.x + 6, from.y + 6});
+      in::MouseMove(doc, to);
+      in::MouseUp(doc, to);
+      in::Click(Find(w, L"#btn_save"));
+    });
+  }
+  std::vector<std::string> demo_;
+};
+
+TEST_F(SendBillDesignerOnServer, TheDefaultTemplateAndANamedRowTakeADroppedField) {
+  ASSERT_EQ(demo_.size(), 1u);
+  std::wstring cols;
+  EXPECT_EQ(DropAndSave(nullptr, L"SndTo", &cols), 1);
+  EXPECT_EQ(cols, L"SellCount;");  // the demo's columns the page knows
+  const std::vector<std::string> stored = Column("select CfgValue from g_cfg_sys where CfgKey='trade_SendBillTemplate'");
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_NE(stored[0].find("\"field\":\"SndTo\""), std::string::npos) << stored[0];
+  EXPECT_NE(stored[0].find("\"USE_TABLE_WIDTH\""), std::string::npos);
+
+  ExecuteWithValues(s_,
+                    "insert into g_cfg_sendbilltemplate(TemplateID, TemplateName, BillData) values(6401, '测试模板', "
+                    "'{\"table\":{\"rows\":[{\"field\":\"SeqNO\"}]}}')",
+                    {});
+  json::value param = json::value::make_map();
+  param.set_item("template_id", json::value(6401));
+  cols.clear();
+  EXPECT_EQ(DropAndSave(&param, L"NickName", &cols), 1);
+  EXPECT_EQ(cols, L"SeqNO;");
+  const std::vector<std::string> named = Column("select BillData from g_cfg_sendbilltemplate where TemplateID=6401");
+  ASSERT_EQ(named.size(), 1u);
+  EXPECT_NE(named[0].find("\"field\":\"NickName\""), std::string::npos) << named[0];
+  EXPECT_EQ(Column("select CfgValue from g_cfg_sys where CfgKey='trade_SendBillTemplate'"), stored);
+}
+
+}  // namespace
+}  // namespace qvtest
