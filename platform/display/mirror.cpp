@@ -163,6 +163,10 @@ json Attributes(const element& e, int ctl) {
   a["data-uid"] = std::to_string(e.uid());
   if (WindowedList(n)) a["data-rw"] = "";
   if (PointerForwarded(e)) a["data-qv-drag"] = "";
+  // A text field the page made of another element keeps that element's box in the view:
+  // the browser's own frame round an input would widen every box the engine reads back.
+  if ((text || ctl == CTL_TEXTAREA || ctl == CTL_PLAINTEXT) && e.tag() != L"input" && e.tag() != L"textarea")
+    a["data-qv-ctl"] = e.tag() == L"div" ? "block" : "";
   if (text) {
     a["type"] = ctl == CTL_PASSWORD ? "password" : "text";
     a["$value"] = U8(ctl::EditText(e));
@@ -540,6 +544,9 @@ constexpr const char* kEngineSheet =
     "menu[data-s-popup] li{display:block;position:relative;cursor:default}"
     "menu[data-s-popup] li:hover>menu{display:block;position:absolute;left:100%;top:-3px;z-index:1001}"
     "[hidden]{display:none}"
+    "[data-qv-ctl]{margin:0;padding:0;border:0;box-sizing:content-box;font:inherit;color:inherit;"
+    "background:transparent}"
+    "[data-qv-ctl=block]{display:block;width:100%}"
     // a windowed list scrolls itself when the page gives it a height, as in the engine;
     // its rows lie edge to edge there, so the spacers stand for exactly the rows left out
     "table[data-rw]{display:block;overflow:auto;border-spacing:0}"

@@ -1557,6 +1557,26 @@ TEST_F(DisplayXvfb, EachDesignerTakesADragAndAStyle) {
     EXPECT_TRUE(qvdisplay::RunUntil([&] { return field.get_declared_style(L"font-weight") == L"bold"; }, kWait));
     // the refocus gives the field its focus back
     EXPECT_TRUE(qvdisplay::RunUntil([&] { return field.get_state(htmlayout::STATE_FOCUS); }, kWait));
+    // an editable static text dropped into the title fills it as in the engine, so the
+    // width read back on saving is the whole block's, not the browser's input frame's
+    const element title = w->root().find_first(L"#panel").child(0);
+    const win::RECT text = ScreenRect(h, w->root().find_first(L"#tools [field=StaticText]"));
+    const win::RECT titleAt = ScreenRect(h, title);
+    ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string((text.left + text.right) / 2),
+                     std::to_string((text.top + text.bottom) / 2), "mousedown", "1"}));
+    ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string((text.left + text.right) / 2 + 10),
+                     std::to_string((text.top + text.bottom) / 2 + 10)}));
+    Settle();
+    ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string((titleAt.left + titleAt.right) / 2),
+                     std::to_string((titleAt.top + titleAt.bottom) / 2)}));
+    Settle();
+    ASSERT_TRUE(Xdo({"mouseup", "1"}));
+    ASSERT_TRUE(qvdisplay::RunUntil([&] { return title.children_count() == 1; }, kWait));
+    const auto contentWidth = [](const element& e) {
+      return e.get_box(htmlayout::CONTENT_BOX, htmlayout::DOCUMENT_COORDS).width();
+    };
+    LetWindowsSettle();  // the view's own boxes have come back
+    EXPECT_EQ(contentWidth(title.child(0)), contentWidth(title));
     win::DestroyWindow(h);
     Settle();
   }

@@ -376,3 +376,42 @@ TEST_F(TradePrintTest, RowsFollowTheTemplateAndTheirMenuCopiesTheCheckedOnes) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// The position-group list follows the warehouses ticked on the page: every group while
+// none is ticked, only the ticked warehouses' groups once some are, by id list.
+TEST_F(TradePrintTest, PositionGroupsFollowTheChosenWarehouses) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    const auto lastGroupSql = [&] {
+      const std::vector<DtiRequest> sent = Sent("ListType=13");
+      return sent.empty() ? std::string("<none>") : sent.back().sql;
+    };
+    const std::string atOpen = lastGroupSql();
+    ASSERT_NE(atOpen, "<none>") << "the groups are listed when the window opens";
+    EXPECT_EQ(atOpen.find("ExtraID"), std::string::npos) << atOpen;
+
+    element warehouses = Find(w, L"#sel_warehouselist");
+    for (const wchar_t* id : {L"3", L"4", L"5"}) {
+      if (warehouses.find_first((std::wstring(L"option[value=\"") + id + L"\"]").c_str())) continue;
+      element option = element::create(*warehouses.document(), L"option", id);
+      option.set_attribute(L"value", id);
+      warehouses.append(option);
+    }
+    for (const wchar_t* id : {L"3", L"5"})
+      EXPECT_TRUE(in::Click(Find(w, (std::wstring(L"#sel_warehouselist option[value=\"") + id + L"\"]").c_str())));
+    qvview::Pump();
+    const std::string chosen = lastGroupSql();
+    EXPECT_NE(chosen.find("ExtraID in (3,5)"), std::string::npos) << chosen;
+
+    for (const wchar_t* id : {L"3", L"5"})
+      EXPECT_TRUE(in::Click(Find(w, (std::wstring(L"#sel_warehouselist option[value=\"") + id + L"\"]").c_str())));
+    qvview::Pump();
+    const std::string none = lastGroupSql();
+    EXPECT_EQ(none.find("ExtraID"), std::string::npos) << "no ticked warehouse lists every group again: " << none;
+  });
+}
+
+}  // namespace
+}  // namespace qvtest

@@ -589,3 +589,44 @@ TEST_F(BillDesignerTest, ArrivalOrderKeepsReplacedCaptionsEmptyRowsAndItsPageHei
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// Templates as the demo account ships them: opening and saving again and again must not
+// move a width nor change the table's border the user never touched.
+TEST_F(BillDesignerTest, AStoredTemplateSavedAgainKeepsItsWidthsAndBorders) {
+  const struct {
+    const char* designer;
+    const char* key;
+    const char* stored;
+    const wchar_t* tableBorder;
+  } cases[] = {
+      {"ReturnBillDesignWindow", kReturnKey,
+       R"({"width":"210","height":"140","title":{"rows":[{"field":"StaticText","name":"采购退货单","width":"100.000000%",)"
+       R"("font_size":"16pt","bold":true}]},"header":{"rows":[{"field":"ProviderName","name":"供货商","width":"100.000000%"}]},)"
+       R"("table":{"rows":[{"field":"GoodsName","name":"货品名称"},{"field":"GoodsCount","name":"数量"}]},"footer":{"rows":[]}})",
+       L"dashed"},
+      {"GoodsProcessPrintDesignWindow", kProcessKey,
+       R"({"width":"210","height":"140","title":{"rows":[{"field":"ProcessName","name":"加工名称","single":true,)"
+       R"("width":"100.000000%","font_size":"16pt"}]},"header":{"rows":[{"field":"Remark","name":"备注","width":"100.000000%"}]},)"
+       R"("table":{"border_style":"solid","rows":[{"field":"GoodsNO","name":"货品编号"},{"field":"Number","name":"数量"}]},)"
+       R"("footer":{"rows":[]}})",
+       L"solid"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.designer);
+    Store(c.key, c.stored);
+    Run(c.designer, nullptr, [&](CCoolWindow* w) { Save(w); });
+    const std::string first = Stored(c.key);
+    const json::value tpl = ParseBillTemplate(first);
+    EXPECT_EQ(tpl.get_item("title").get_item("rows").get_item(0).get_item("width").to_string(), L"100.000000%") << first;
+    EXPECT_EQ(tpl.get_item("header").get_item("rows").get_item(0).get_item("width").to_string(), L"100.000000%") << first;
+    EXPECT_EQ(tpl.get_item("table").get_item("border_style").to_string(), c.tableBorder) << first;
+    Run(c.designer, nullptr, [&](CCoolWindow* w) { Save(w); });
+    EXPECT_EQ(Stored(c.key), first);
+  }
+}
+
+}  // namespace
+}  // namespace qvtest
