@@ -1855,8 +1855,6 @@ INSERT INTO `g_purchase_return` (`OrderID`, `OrderNO`, `ProviderID`, `WarehouseI
   (5601, 'CT5601', 1, 1, 0, 1, '2026-12-15 09:00:00', '');
 INSERT INTO `g_purchase_returndetail` (`RecID`, `OrderID`, `SpecID`, `GoodsCount`, `Price`, `PriceDis`) VALUES
   (5601, 5601, 1, 2, 70, 0), (5602, 5601, 4, 1, 30, 0), (5603, 5601, 1, 3, 70, 0), (5604, 5601, 1, 5, 70, 0);
-INSERT INTO `g_goods_provider` (`ProviderID`, `SpecID`, `Price`, `bBlockUp`) VALUES
-  (1, 3, 66.5, 0);
 -- Abort reasons of purchase orders (list type 22).
 INSERT INTO `g_cfg_otherlist` (`ListType`, `ListNO`, `ListValue`, `OrderPos`, `ExtraID`) VALUES
   (22, '1', '供应商缺货', 1, 0),

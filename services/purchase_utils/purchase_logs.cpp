@@ -31,7 +31,8 @@ void InsertReturnLog(int returnId, const std::wstring& detail) {
 void SaveProviderPrice(int specId, int providerId, const decimal& price) {
   std::string text = price.ToString(4);
   RunSql(*CreateDbConnection(),
-         "INSERT INTO g_goods_provider(SpecID, ProviderID,Price) VALUES(:SpecID,:ProviderID,:Price) ON DUPLICATE KEY "
+         "INSERT INTO g_goods_provider(SpecID, ProviderID,Price) VALUES(:SpecID,:ProviderID,:Price) ON "
+         "DUPLICATE KEY "
          "UPDATE Price=:Price "),
       soci::use(specId, "SpecID"), soci::use(providerId, "ProviderID"), soci::use(text, "Price");
 }
@@ -55,7 +56,8 @@ bool MergeReturnDetailLines(int returnId) {
       soci::row r;
       int spec = specId, order = returnId, rec = recId;
       RunSql(s,
-             "SELECT GoodsCount,RecID FROM g_purchase_returndetail WHERE SpecID=:SpecID AND OrderID=:OrderID AND "
+             "SELECT GoodsCount,RecID FROM g_purchase_returndetail WHERE SpecID=:SpecID AND OrderID=:OrderID "
+             "AND "
              "RecID!=:RecID"),
           soci::into(r), soci::use(spec, "SpecID"), soci::use(order, "OrderID"), soci::use(rec, "RecID");
       if (s.got_data() && r.size() >= 2) {

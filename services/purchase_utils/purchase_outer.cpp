@@ -37,12 +37,20 @@ long long ConnectionId(soci::session& s) {
 // "outer"/"deliver_order" for a purchase order (kind 2): the accepted flag and text.
 int Deliver(int warehouseId, int orderId, std::wstring& msg) {
   int unused = 0, flag = 0;
-  ExtCommand("outer", "deliver_order").Arg(warehouseId).Arg(2).Arg(orderId).Answer(unused).Answer(flag).Answer(msg).Run();
+  ExtCommand("outer", "deliver_order")
+      .Arg(warehouseId)
+      .Arg(2)
+      .Arg(orderId)
+      .Answer(unused)
+      .Answer(flag)
+      .Answer(msg)
+      .Run();
   return flag;
 }
 
 void WriteStatus(int orderId, int status) {
-  RunSql(*CreateDbConnection(), "update g_purchase_order set CurStatus = :CurStatus  where OrderID = :OrderID"),
+  RunSql(*CreateDbConnection(),
+         "update g_purchase_order set CurStatus = :CurStatus  where OrderID = :OrderID"),
       soci::use(status, "CurStatus"), soci::use(orderId, "OrderID");
 }
 
@@ -54,7 +62,8 @@ bool LostWhileReading(const std::exception& e) {
 }  // namespace
 
 OuterPushResult PushPurchaseOrderToOuter(int orderId, int warehouseId, int warehouseType) {
-  if (warehouseType != 1 && warehouseType != 3 && warehouseType != 5 && warehouseType != 7 && warehouseType != 9)
+  if (warehouseType != 1 && warehouseType != 3 && warehouseType != 5 && warehouseType != 7 &&
+      warehouseType != 9)
     return MakePush(1, std::wstring());
   OuterPushResult result = MakePush(1, std::wstring());
   int status = kPurchasePushFailed;
@@ -89,8 +98,8 @@ OuterPushResult PushPurchaseOrderToOuter(int orderId, int warehouseId, int wareh
       case 9: {
         int current = 0;
         soci::indicator ind = soci::i_null;
-        RunSql(s, "select CurStatus from g_purchase_order where OrderID = :OrderID"), soci::into(current, ind),
-            soci::use(orderId, "OrderID");
+        RunSql(s, "select CurStatus from g_purchase_order where OrderID = :OrderID"),
+            soci::into(current, ind), soci::use(orderId, "OrderID");
         if (s.got_data() && ind == soci::i_ok && current == kPurchaseAccepted)
           return MakePush(0, L"采购单状态错误，请刷新后重试！");
         const bool ok = Deliver(warehouseId, orderId, msg) == 1;
@@ -141,4 +150,3 @@ bool ChooseAbortReason(win::HWND owner, std::wstring& reason) {
 }
 
 }  // namespace PurchaseUtils
-

@@ -15,10 +15,10 @@ namespace PurchaseUtils {
 
 // g_purchase_order.CurStatus written by the push.
 enum PurchaseOrderStatus : int {
-  kPurchasePushFailed = 7,   // 递交失败
-  kPurchaseRefused = 8,      // 接单失败
-  kPurchaseAccepted = 9,     // 已接单
-  kPurchasePushing = 10,     // 递交中
+  kPurchasePushFailed = 7,  // 递交失败
+  kPurchaseRefused = 8,     // 接单失败
+  kPurchaseAccepted = 9,    // 已接单
+  kPurchasePushing = 10,    // 递交中
 };
 
 // Types 1, 3, 5, 7, 9 are sent and the new CurStatus written; other types write

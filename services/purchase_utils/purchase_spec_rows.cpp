@@ -61,24 +61,26 @@ bool ParseWarehouseIdList(const std::wstring& text, std::string& joined) {
 bool QueryProviderSpec(int specId, int providerId, int priceSource, soci::row& row) {
   soci::session& s = *CreateDbConnection();
   if (priceSource == kPriceFromProvider &&
-      RunWithProvider(s,
-                      "SELECT gp.SpecID,gs.SpecBarCode,''AS PicName, 0 AS Stock,0 AS AlarmCount,0 AS SndCount,0 AS "
-                      "SellCount7,0 SellCount14,0 AS SellCount30,0 AS SellCountAll,g.GoodsNO, g.GoodsName,gb.Brand, "
-                      "gs.SpecCode,gs.SpecName,g.GaugeCase,gp.Price  FROM g_goods_provider gp   LEFT JOIN "
-                      "g_goods_goodsspec gs ON gp.SpecID=gs.SpecID  LEFT JOIN g_goods_goodslist g ON "
-                      "gs.GoodsID=g.GoodsID  left join g_goods_goodsbrand gb on gb.BrandID = g.BrandID  WHERE "
-                      "gp.SpecID=:SpecID  AND gp.ProviderID=:ProviderID",
-                      specId, providerId, row))
+      RunWithProvider(
+          s,
+          "SELECT gp.SpecID,gs.SpecBarCode,''AS PicName, 0 AS Stock,0 AS AlarmCount,0 AS SndCount,0 AS "
+          "SellCount7,0 SellCount14,0 AS SellCount30,0 AS SellCountAll,g.GoodsNO, g.GoodsName,gb.Brand, "
+          "gs.SpecCode,gs.SpecName,g.GaugeCase,gp.Price  FROM g_goods_provider gp   LEFT JOIN "
+          "g_goods_goodsspec gs ON gp.SpecID=gs.SpecID  LEFT JOIN g_goods_goodslist g ON "
+          "gs.GoodsID=g.GoodsID  left join g_goods_goodsbrand gb on gb.BrandID = g.BrandID  WHERE "
+          "gp.SpecID=:SpecID  AND gp.ProviderID=:ProviderID",
+          specId, providerId, row))
     return true;
-  return RunSpecOnly(s,
-                     "SELECT gs.SpecID,gs.SpecBarCode,'' AS PicName, 0 AS Stock,0 AS AlarmCount,0 AS SndCount,0 AS "
-                     "SellCount7,0 AS SellCount14,0 AS SellCount30,0 AS SellCountAll,g.GoodsNO, g.GoodsName, "
-                     "gb.Brand, gs.SpecCode, gs.SpecName,g.GaugeCase," +
-                         PriceExpression(priceSource) +
-                         " as Price  FROM g_goods_goodsspec gs   LEFT JOIN g_goods_goodslist g ON "
-                         "gs.GoodsID=g.GoodsID  left join g_goods_goodsbrand gb on gb.BrandID = g.BrandID  WHERE "
-                         "gs.SpecID=:SpecID",
-                     specId, row);
+  return RunSpecOnly(
+      s,
+      "SELECT gs.SpecID,gs.SpecBarCode,'' AS PicName, 0 AS Stock,0 AS AlarmCount,0 AS SndCount,0 AS "
+      "SellCount7,0 AS SellCount14,0 AS SellCount30,0 AS SellCountAll,g.GoodsNO, g.GoodsName, "
+      "gb.Brand, gs.SpecCode, gs.SpecName,g.GaugeCase," +
+          PriceExpression(priceSource) +
+          " as Price  FROM g_goods_goodsspec gs   LEFT JOIN g_goods_goodslist g ON "
+          "gs.GoodsID=g.GoodsID  left join g_goods_goodsbrand gb on gb.BrandID = g.BrandID  WHERE "
+          "gs.SpecID=:SpecID",
+      specId, row);
 }
 
 bool QueryProviderSpecStock(int priceSource, const std::wstring& warehouseIds, soci::row& row, int specId,
@@ -89,54 +91,59 @@ bool QueryProviderSpecStock(int priceSource, const std::wstring& warehouseIds, s
   const std::string figures =
       "IFNULL(SUM(ss.Stock),0) AS Stock,IFNULL(SUM(ss.AlarmCount),0) AS "
       "AlarmCount,IF(gs.SpecPicName='',IF(gs.SpecPicUrl='',IF(g.PicName='',IFNULL(g.PicUrl,''),g.PicName),gs."
-      "SpecPicUrl),gs.SpecPicName) AS PicName,IFNULL(SUM(ss.SndCount),0) AS SndCount,IFNULL(SUM(sta.SellCount7),0) "
+      "SpecPicUrl),gs.SpecPicName) AS PicName,IFNULL(SUM(ss.SndCount),0) AS "
+      "SndCount,IFNULL(SUM(sta.SellCount7),0) "
       "AS SellCount7,IFNULL(SUM(sta.SellCount14),0) AS SellCount14,IFNULL(SUM(sta.SellCount30),0) AS "
       "SellCount30,IFNULL(SUM(sta.SellCountAll),0) AS SellCountAll,g.GoodsNO, g.GoodsName, gb.Brand, ";
   if (priceSource == kPriceFromProvider &&
-      RunWithProvider(s,
-                      "SELECT gp.SpecID,gs.SpecBarCode," + figures +
-                          "gs.SpecCode,gs.SpecName,g.GaugeCase,gp.Price  FROM g_goods_provider gp   LEFT JOIN "
-                          "g_goods_goodsspec gs ON gp.SpecID=gs.SpecID  LEFT JOIN g_stock_spec ss ON "
-                          "gp.SpecID=ss.SpecID AND ss.WarehouseID IN (" +
-                          ids +
-                          ") LEFT JOIN g_sta_specallsell sta ON gp.SpecID=sta.SpecID AND "
-                          "sta.WarehouseID=ss.WarehouseID LEFT JOIN g_goods_goodslist g ON gs.GoodsID=g.GoodsID  "
-                          "left join g_goods_goodsbrand gb on gb.BrandID = g.BrandID  WHERE gp.SpecID=:SpecID  AND "
-                          "gp.ProviderID=:ProviderID GROUP BY gp.SpecID ",
-                      specId, providerId, row))
+      RunWithProvider(
+          s,
+          "SELECT gp.SpecID,gs.SpecBarCode," + figures +
+              "gs.SpecCode,gs.SpecName,g.GaugeCase,gp.Price  FROM g_goods_provider gp   LEFT JOIN "
+              "g_goods_goodsspec gs ON gp.SpecID=gs.SpecID  LEFT JOIN g_stock_spec ss ON "
+              "gp.SpecID=ss.SpecID AND ss.WarehouseID IN (" +
+              ids +
+              ") LEFT JOIN g_sta_specallsell sta ON gp.SpecID=sta.SpecID AND "
+              "sta.WarehouseID=ss.WarehouseID LEFT JOIN g_goods_goodslist g ON gs.GoodsID=g.GoodsID  "
+              "left join g_goods_goodsbrand gb on gb.BrandID = g.BrandID  WHERE gp.SpecID=:SpecID  AND "
+              "gp.ProviderID=:ProviderID GROUP BY gp.SpecID ",
+          specId, providerId, row))
     return true;
-  return RunSpecOnly(s,
-                     "SELECT gs.SpecID,gs.SpecBarCode," + figures + "gs.SpecCode, gs.SpecName,g.GaugeCase," +
-                         PriceExpression(priceSource) +
-                         " as Price   FROM g_goods_goodsspec gs  LEFT JOIN g_stock_spec ss ON gs.SpecID=ss.SpecID "
-                         "AND ss.WarehouseID IN (" +
-                         ids +
-                         ") LEFT JOIN g_sta_specallsell sta ON gs.SpecID=sta.SpecID AND  "
-                         "sta.WarehouseID=ss.WarehouseID LEFT JOIN g_goods_goodslist g ON gs.GoodsID=g.GoodsID  left "
-                         "join g_goods_goodsbrand gb on gb.BrandID = g.BrandID  WHERE gs.SpecID=:SpecID GROUP BY "
-                         "gs.SpecID ",
-                     specId, row);
+  return RunSpecOnly(
+      s,
+      "SELECT gs.SpecID,gs.SpecBarCode," + figures + "gs.SpecCode, gs.SpecName,g.GaugeCase," +
+          PriceExpression(priceSource) +
+          " as Price   FROM g_goods_goodsspec gs  LEFT JOIN g_stock_spec ss ON gs.SpecID=ss.SpecID "
+          "AND ss.WarehouseID IN (" +
+          ids +
+          ") LEFT JOIN g_sta_specallsell sta ON gs.SpecID=sta.SpecID AND  "
+          "sta.WarehouseID=ss.WarehouseID LEFT JOIN g_goods_goodslist g ON gs.GoodsID=g.GoodsID  left "
+          "join g_goods_goodsbrand gb on gb.BrandID = g.BrandID  WHERE gs.SpecID=:SpecID GROUP BY "
+          "gs.SpecID ",
+      specId, row);
 }
 
 bool QuerySpecWithPrice(int specId, int providerId, int priceSource, soci::row& row) {
   soci::session& s = *CreateDbConnection();
   if (priceSource == kPriceFromProvider &&
-      RunWithProvider(s,
-                      "SELECT gp.SpecID,gs.SpecBarCode,g.GoodsNO, g.GoodsName, gb.Brand, "
-                      "gs.SpecCode,gs.SpecName,g.GaugeCase,gp.Price  FROM g_goods_provider gp   LEFT JOIN "
-                      "g_goods_goodsspec gs ON gp.SpecID=gs.SpecID  LEFT JOIN g_goods_goodslist g ON "
-                      "gs.GoodsID=g.GoodsID  left join g_goods_goodsbrand gb on gb.BrandID = g.BrandID  WHERE "
-                      "gp.SpecID=:SpecID AND gp.ProviderID=:ProviderID ",
-                      specId, providerId, row))
+      RunWithProvider(
+          s,
+          "SELECT gp.SpecID,gs.SpecBarCode,g.GoodsNO, g.GoodsName, gb.Brand, "
+          "gs.SpecCode,gs.SpecName,g.GaugeCase,gp.Price  FROM g_goods_provider gp   LEFT JOIN "
+          "g_goods_goodsspec gs ON gp.SpecID=gs.SpecID  LEFT JOIN g_goods_goodslist g ON "
+          "gs.GoodsID=g.GoodsID  left join g_goods_goodsbrand gb on gb.BrandID = g.BrandID  WHERE "
+          "gp.SpecID=:SpecID AND gp.ProviderID=:ProviderID ",
+          specId, providerId, row))
     return true;
-  return RunSpecOnly(s,
-                     "SELECT gs.SpecID,gs.SpecBarCode,g.GoodsNO, g.GoodsName, gb.Brand, gs.SpecCode, "
-                     "gs.SpecName,g.GaugeCase," +
-                         PriceExpression(priceSource) +
-                         "  as Price  FROM g_goods_goodsspec gs   LEFT JOIN g_goods_goodslist g ON "
-                         "gs.GoodsID=g.GoodsID  left join g_goods_goodsbrand gb on gb.BrandID = g.BrandID  WHERE "
-                         "gs.SpecID= :SpecID",
-                     specId, row);
+  return RunSpecOnly(
+      s,
+      "SELECT gs.SpecID,gs.SpecBarCode,g.GoodsNO, g.GoodsName, gb.Brand, gs.SpecCode, "
+      "gs.SpecName,g.GaugeCase," +
+          PriceExpression(priceSource) +
+          "  as Price  FROM g_goods_goodsspec gs   LEFT JOIN g_goods_goodslist g ON "
+          "gs.GoodsID=g.GoodsID  left join g_goods_goodsbrand gb on gb.BrandID = g.BrandID  WHERE "
+          "gs.SpecID= :SpecID",
+      specId, row);
 }
 
 }  // namespace PurchaseUtils

@@ -28,7 +28,8 @@ WmsReturnResult MakeWmsResult(bool success, const char* key, const std::wstring&
 }
 
 void WriteSellbackStatus(int sellbackId, int status) {
-  RunSql(*CreateDbConnection(), "update g_sellback_list set TradeStatus = :TradeStatus where SellbackID = :SellbackID "),
+  RunSql(*CreateDbConnection(),
+         "update g_sellback_list set TradeStatus = :TradeStatus where SellbackID = :SellbackID "),
       soci::use(status, "TradeStatus"), soci::use(sellbackId, "SellbackID");
 }
 
@@ -95,7 +96,8 @@ SellbackPushResult PushSellbackToOuterWarehouse(int sellbackId, int outerWarehou
     const std::wstring cause = qv::Utf8ToWide(db::ErrorMessage(e));
     try {
       if (sellbackType == kSellbackQimen)
-        RunSql(*CreateDbConnection(), "update g_sellback_list set TradeStatus = 8 where SellbackID = :SellbackID "),
+        RunSql(*CreateDbConnection(),
+               "update g_sellback_list set TradeStatus = 8 where SellbackID = :SellbackID "),
             soci::use(sellbackId, "SellbackID");
     } catch (const std::exception&) {
     }
@@ -131,7 +133,9 @@ WmsReturnResult CancelOuterReturn(int sellbackId, int sellbackType, int sellback
 }
 
 ServiceOpResult PushLogisticPrintOrder(int kind, int direction, int orderId) {
-  const char* method = kind == kPushSellback ? "deal_sales_back" : kind == kPushRepair ? "deal_repair" : nullptr;
+  const char* method = kind == kPushSellback ? "deal_sales_back"
+                       : kind == kPushRepair ? "deal_repair"
+                                             : nullptr;
   if (!method) return MakeServiceOpResult(-80, L"无效的推送类型");
   try {
     int code = 0;
@@ -152,7 +156,8 @@ ServiceOpResult CancelSellbackSFManualWait(int sellbackId, const std::wstring& t
     RunSql(s, "SELECT TradeStatus, bSFManual FROM g_sellback_list WHERE SellbackID=:SellbackID"),
         soci::into(status, i1), soci::into(manual, i2), soci::use(sellbackId, "SellbackID");
     if (!s.got_data()) return MakeServiceOpResult(-3, L"不存在的退换单");
-    if (i1 != soci::i_ok || status != kSellbackWaitReview) return MakeServiceOpResult(-4, L"退换单状态已发生变更");
+    if (i1 != soci::i_ok || status != kSellbackWaitReview)
+      return MakeServiceOpResult(-4, L"退换单状态已发生变更");
     if (i2 != soci::i_ok || manual != 1) return MakeServiceOpResult(-5, L"当前非人工确认状态,不需要取消!");
     RunSql(s, "UPDATE g_sellback_list SET bSFManual=0, PushNO='' WHERE SellbackID=:SellbackID"),
         soci::use(sellbackId, "SellbackID");

@@ -100,7 +100,8 @@ int CreateExchangeOrder(soci::session& s, int sellbackId) {
   if (!s.got_data() || info.size() == 0) throw Refusal{-3, L"退换单审核失败!"};
   std::wstring sndTo = TextAt(info, "SndTo"), tel = TextAt(info, "Tel"), province = TextAt(info, "Province"),
                city = TextAt(info, "City"), town = TextAt(info, "Town"), adr = TextAt(info, "Adr"),
-               zip = TextAt(info, "Zip"), remark = TextAt(info, "Remark"), tradeNo2 = TextAt(info, "TradeNO2");
+               zip = TextAt(info, "Zip"), remark = TextAt(info, "Remark"),
+               tradeNo2 = TextAt(info, "TradeNO2");
   int shopId = IntAt(info, "ShopID"), warehouseId = IntAt(info, "WarehouseID"),
       origTradeId = IntAt(info, "OrigTradeID"), customerId = IntAt(info, "CustomerID"),
       logisticId = IntAt(info, "LogisticID");
@@ -118,8 +119,8 @@ int CreateExchangeOrder(soci::session& s, int sellbackId) {
   int chargeType = 0;
   {
     soci::indicator ind = soci::i_null;
-    RunSql(s, "SELECT IFNULL(ChargeType, 0) FROM g_cfg_shoplist WHERE ShopID=:ShopID"), soci::into(chargeType, ind),
-        soci::use(shopId, "ShopID");
+    RunSql(s, "SELECT IFNULL(ChargeType, 0) FROM g_cfg_shoplist WHERE ShopID=:ShopID"),
+        soci::into(chargeType, ind), soci::use(shopId, "ShopID");
     if (!s.got_data() || ind != soci::i_ok) chargeType = 0;
   }
   const bool toPre = BasicTools::GetSysConfigInt("trade_bAutoSellbackTradeToPre") == 1;
@@ -134,21 +135,23 @@ int CreateExchangeOrder(soci::session& s, int sellbackId) {
   int uid = user.UID;
   std::wstring userName = user.UserName, empty;
   decimal zero;
-  RunSql(s,
-         "insert g_trade_tradelist set TradeNO=:p1, tradetime=now(), RegTime=now(), TradeStatus=:TradeStatus, "
-         "Remark=:p2, ShopID=:p3,tradetype='4', CustomerID=:p4, SndTo=:p5, country='', province=:p6, city=:p7, "
-         "Town=:p8,Adr=:p9, Zip=:p10, Tel=:p11, RegOperatorID=:p12, CustomerRemark=:p13, WarehouseID=:p14, "
-         "TradeFrom='5', ChargeType=:p15, GoodsTotal=:p16, PostageTotal=:p17, AllTotal=:p18, SalesManID=:p19, "
-         "AccountID=:p20,DistrictAlias=:DistrictAlias,SalesManName=:SalesManName, PayTime=:PayTime, "
-         "LogisticID=:LogisticID,TradeNO2=:TradeNO2"),
+  RunSql(
+      s,
+      "insert g_trade_tradelist set TradeNO=:p1, tradetime=now(), RegTime=now(), TradeStatus=:TradeStatus, "
+      "Remark=:p2, ShopID=:p3,tradetype='4', CustomerID=:p4, SndTo=:p5, country='', province=:p6, city=:p7, "
+      "Town=:p8,Adr=:p9, Zip=:p10, Tel=:p11, RegOperatorID=:p12, CustomerRemark=:p13, WarehouseID=:p14, "
+      "TradeFrom='5', ChargeType=:p15, GoodsTotal=:p16, PostageTotal=:p17, AllTotal=:p18, SalesManID=:p19, "
+      "AccountID=:p20,DistrictAlias=:DistrictAlias,SalesManName=:SalesManName, PayTime=:PayTime, "
+      "LogisticID=:LogisticID,TradeNO2=:TradeNO2"),
       soci::use(tradeNo, "p1"), soci::use(tradeStatus, "TradeStatus"), soci::use(remark, "p2"),
       soci::use(shopId, "p3"), soci::use(customerId, "p4"), soci::use(sndTo, "p5"), soci::use(province, "p6"),
       soci::use(city, "p7"), soci::use(town, "p8"), soci::use(adr, "p9"), soci::use(zip, "p10"),
       soci::use(tel, "p11"), soci::use(uid, "p12"), soci::use(empty, "p13"), soci::use(warehouseId, "p14"),
-      soci::use(chargeType, "p15"), soci::use(goodsTotal, "p16"), soci::use(zero, "p17"), soci::use(zero, "p18"),
-      soci::use(uid, "p19"), soci::use(accountId, "p20"), soci::use(districtAlias, "DistrictAlias"),
-      soci::use(userName, "SalesManName"), soci::use(payTime, payTimeInd, "PayTime"),
-      soci::use(logisticId, "LogisticID"), soci::use(tradeNo2, "TradeNO2");
+      soci::use(chargeType, "p15"), soci::use(goodsTotal, "p16"), soci::use(zero, "p17"),
+      soci::use(zero, "p18"), soci::use(uid, "p19"), soci::use(accountId, "p20"),
+      soci::use(districtAlias, "DistrictAlias"), soci::use(userName, "SalesManName"),
+      soci::use(payTime, payTimeInd, "PayTime"), soci::use(logisticId, "LogisticID"),
+      soci::use(tradeNo2, "TradeNO2");
   long long lastId = 0;
   RunSql(s, "select last_insert_id() "), soci::into(lastId);
   int tradeId = static_cast<int>(lastId);
@@ -175,7 +178,8 @@ int CreateExchangeOrder(soci::session& s, int sellbackId) {
     std::string count = l.count.ToString(4), price = l.price.ToString(4), money = discount.ToString(4);
     int goodsId = l.goodsId, specId = l.specId;
     RunSql(s,
-           "call SP_INSERT_TRADE_GOODS(@ResultCode, @ErrorMsg, :TradeID, :GoodsID, :SpecID, :SellCount, :SellPrice, "
+           "call SP_INSERT_TRADE_GOODS(@ResultCode, @ErrorMsg, :TradeID, :GoodsID, :SpecID, :SellCount, "
+           ":SellPrice, "
            ":DiscountMoney, :Remark, 0, 0, :bUpdateOrderCount)"),
         soci::use(tradeId, "TradeID"), soci::use(goodsId, "GoodsID"), soci::use(specId, "SpecID"),
         soci::use(count, "SellCount"), soci::use(price, "SellPrice"), soci::use(money, "DiscountMoney"),

@@ -17,15 +17,17 @@ namespace SalesServiceUtils {
 namespace {
 
 // Integer read through an indicator: a null or missing row gives `fallback`.
-int IntOr(int value, soci::indicator ind, int fallback = 0) { return ind == soci::i_ok ? value : fallback; }
+int IntOr(int value, soci::indicator ind, int fallback = 0) {
+  return ind == soci::i_ok ? value : fallback;
+}
 
 // The status of the sellback row, locked until the transaction ends; -1 when the
 // row is gone. The checks made before the transaction only say what the row was.
 int LockedSellbackStatus(soci::session& s, int sellbackId) {
   int status = -1;
   soci::indicator ind = soci::i_null;
-  RunSql(s, "SELECT TradeStatus FROM g_sellback_list WHERE SellbackID=:ID FOR UPDATE"), soci::into(status, ind),
-      soci::use(sellbackId, "ID");
+  RunSql(s, "SELECT TradeStatus FROM g_sellback_list WHERE SellbackID=:ID FOR UPDATE"),
+      soci::into(status, ind), soci::use(sellbackId, "ID");
   return s.got_data() ? IntOr(status, ind) : -1;
 }
 
@@ -36,12 +38,14 @@ ServiceOpResult CheckSellbackStockin(int sellbackId) {
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
     int uid = BasicTools::GetCurrentUserId();
-    RunSql(s, "CALL I_SELLBACK_STOCKINCHK(@Sellback_ResultCode, @Sellback_ErrorMsg, :SellbackID, :OperatorID);"),
+    RunSql(s,
+           "CALL I_SELLBACK_STOCKINCHK(@Sellback_ResultCode, @Sellback_ErrorMsg, :SellbackID, :OperatorID);"),
         soci::use(sellbackId, "SellbackID"), soci::use(uid, "OperatorID");
     int code = 0;
     std::wstring msg;
     soci::indicator codeInd = soci::i_null, msgInd = soci::i_null;
-    RunSql(s, "SELECT @Sellback_ResultCode, @Sellback_ErrorMsg"), soci::into(code, codeInd), soci::into(msg, msgInd);
+    RunSql(s, "SELECT @Sellback_ResultCode, @Sellback_ErrorMsg"), soci::into(code, codeInd),
+        soci::into(msg, msgInd);
     code = IntOr(code, codeInd);
     if (msgInd != soci::i_ok) msg.clear();
     if (code == 0)
@@ -61,9 +65,11 @@ ServiceOpResult RejectSellbackStockIn(int sellbackId) {
   std::wstring sellbackNo;
   {
     soci::indicator i1 = soci::i_null, i2 = soci::i_null, i3 = soci::i_null, i4 = soci::i_null;
-    RunSql(s, "SELECT TradeStatus, StockinID, SellbackNO, OrigTradeID FROM g_sellback_list WHERE SellbackID=:ID "),
-        soci::into(status, i1), soci::into(stockinId, i2), soci::into(sellbackNo, i3), soci::into(origTradeId, i4),
-        soci::use(sellbackId, "ID");
+    RunSql(
+        s,
+        "SELECT TradeStatus, StockinID, SellbackNO, OrigTradeID FROM g_sellback_list WHERE SellbackID=:ID "),
+        soci::into(status, i1), soci::into(stockinId, i2), soci::into(sellbackNo, i3),
+        soci::into(origTradeId, i4), soci::use(sellbackId, "ID");
     if (!s.got_data()) return MakeServiceOpResult(-2, L"未找到该退换单的信息!");
     status = IntOr(status, i1);
     stockinId = IntOr(stockinId, i2);
@@ -74,8 +80,8 @@ ServiceOpResult RejectSellbackStockIn(int sellbackId) {
   int stockinStatus = 0;
   {
     soci::indicator ind = soci::i_null;
-    RunSql(s, "SELECT Status FROM g_stock_stockin WHERE StockinID=:StockinID"), soci::into(stockinStatus, ind),
-        soci::use(stockinId, "StockinID");
+    RunSql(s, "SELECT Status FROM g_stock_stockin WHERE StockinID=:StockinID"),
+        soci::into(stockinStatus, ind), soci::use(stockinId, "StockinID");
     if (!s.got_data()) return MakeServiceOpResult(-5, L"不存在的关联入库单!");
     stockinStatus = IntOr(stockinStatus, ind);
   }
@@ -115,14 +121,16 @@ ServiceOpResult RejectSellbackStockIn(int sellbackId) {
       }
     }
   }
-  RunSql(s,
-         "update g_sellback_list set TradeStatus=0, bstockin=0, postage=0, RcvOperator=0, RcvTime='0000-00-00 "
-         "00:00:00', RcvPostID='',LogisticID=0, StockinID=0 where SellBackID=:SellBackID "),
+  RunSql(
+      s,
+      "update g_sellback_list set TradeStatus=0, bstockin=0, postage=0, RcvOperator=0, RcvTime='0000-00-00 "
+      "00:00:00', RcvPostID='',LogisticID=0, StockinID=0 where SellBackID=:SellBackID "),
       soci::use(sellbackId, "SellBackID");
   RunSql(s, "DELETE FROM g_sellback_goodslist WHERE SellbackID=:SellbackID AND SellCount=0"),
       soci::use(sellbackId, "SellbackID");
   if (registeId > 0)
-    RunSql(s, "UPDATE g_stock_stockin SET TargetID=0 WHERE StockInID=:StockInID"), soci::use(stockinId, "StockInID");
+    RunSql(s, "UPDATE g_stock_stockin SET TargetID=0 WHERE StockInID=:StockInID"),
+        soci::use(stockinId, "StockInID");
   guard.Commit();
   InsertSellbackLog(sellbackId, L"收货入库审核-驳回入库");
   return MakeServiceOpResult(0, L"售后退货入库审核-驳回入库成功!");
@@ -137,7 +145,8 @@ ServiceOpResult RejectSettlementToStockIn(int sellbackId) {
     {
       soci::row r;
       RunSql(s,
-             "SELECT TradeStatus,SellbackType, Postage, RcvPostID, LogisticID, StockinID, GoodsTotalPay, SellbackNO, "
+             "SELECT TradeStatus,SellbackType, Postage, RcvPostID, LogisticID, StockinID, GoodsTotalPay, "
+             "SellbackNO, "
              "CustomerID, AllTotalPay, OrigTradeID  FROM g_sellback_list WHERE SellbackID=:ID "),
           soci::into(r), soci::use(sellbackId, "ID");
       if (!s.got_data() || r.size() == 0) return MakeServiceOpResult(-2, L"未找到该退换单的信息!");
@@ -170,14 +179,16 @@ ServiceOpResult RejectSettlementToStockIn(int sellbackId) {
     std::vector<int> specs;
     {
       soci::rowset<soci::row> rows =
-          (PrepareSql(s, "SELECT SpecID FROM g_sellback_goodslist WHERE SellbackID=:ID "), soci::use(sellbackId, "ID"));
+          (PrepareSql(s, "SELECT SpecID FROM g_sellback_goodslist WHERE SellbackID=:ID "),
+           soci::use(sellbackId, "ID"));
       for (const soci::row& r : rows) specs.push_back(static_cast<int>(db::CellInt(r, 0)));
     }
     for (int specId : specs) {
       decimal count;
       soci::indicator ind = soci::i_null;
       RunSql(s,
-             "SELECT IFNULL(GoodsCount, 0) FROM g_stock_stockindetail WHERE StockinID=:InID AND SpecID=:SpecID "),
+             "SELECT IFNULL(GoodsCount, 0) FROM g_stock_stockindetail WHERE StockinID=:InID AND "
+             "SpecID=:SpecID "),
           soci::into(count, ind), soci::use(stockinId, "InID"), soci::use(specId, "SpecID");
       if (!s.got_data()) continue;
       if (ind != soci::i_ok) count = decimal();
@@ -187,7 +198,8 @@ ServiceOpResult RejectSettlementToStockIn(int sellbackId) {
                "update g_trade_goodslist set BackCount=BackCount-:BackCount where TradeID=:TradeID and "
                "SpecID=:SpecID"),
             soci::use(count, "BackCount"), soci::use(origTradeId, "TradeID"), soci::use(specId, "SpecID");
-      RunSql(s, "update g_sellback_goodslist set GoodsCost=0 where SellBackID=:SellBackID and SpecID=:SpecID"),
+      RunSql(s,
+             "update g_sellback_goodslist set GoodsCost=0 where SellBackID=:SellBackID and SpecID=:SpecID"),
           soci::use(sellbackId, "SellBackID"), soci::use(specId, "SpecID");
     }
     RunSql(s, "update g_sellback_list set GoodsCost =0, TradeStatus=5 where SellBackID=:SellBackID"),
@@ -195,9 +207,10 @@ ServiceOpResult RejectSettlementToStockIn(int sellbackId) {
     RunSql(s, "update g_trade_tradelist set bSellBack=0 where TradeID=:OrigTradeID"),
         soci::use(origTradeId, "OrigTradeID");
     if (customerId >= 1)
-      RunSql(s,
-             "update g_customer_customerlist set GoodsTotal=(GoodsTotal-:p1), BackCount=(BackCount-:p2) where "
-             "CustomerID=:p3"),
+      RunSql(
+          s,
+          "update g_customer_customerlist set GoodsTotal=(GoodsTotal-:p1), BackCount=(BackCount-:p2) where "
+          "CustomerID=:p3"),
           soci::use(goodsTotalPay, "p1"), soci::use(stockedIn, "p2"), soci::use(customerId, "p3");
     if (decimal::Compare(postage, decimal()) != 0)
       MoneyUtils::CancelPostageChargeOfOperation(3, sellbackId, L"售后退换结算驳回入库");
@@ -227,7 +240,8 @@ bool HasExchangeGoods(int sellbackId) {
 }
 
 ServiceOpResult AddSellbackGoods(int sellbackId, int goodsId, int specId, const decimal& sellCount,
-                                 const decimal& sellPrice, const decimal& sellDis, const std::wstring& remark) {
+                                 const decimal& sellPrice, const decimal& sellDis,
+                                 const std::wstring& remark) {
   if (sellbackId < 1) return MakeServiceOpResult(-1, L"无效的退换单ID!");
   soci::session& s = *CreateDbConnection();
   std::wstring text = remark;

@@ -23,6 +23,7 @@ bool HasExchangeGoods(int sellbackId);
 // SP_INSERT_SELLBACK_GOODS's code and message; {-1} for an id below 1 with nothing
 // sent. Raises.
 ServiceOpResult AddSellbackGoods(int sellbackId, int goodsId, int specId, const decimal& sellCount,
-                                 const decimal& sellPrice, const decimal& sellDis, const std::wstring& remark);
+                                 const decimal& sellPrice, const decimal& sellDis,
+                                 const std::wstring& remark);
 
 }  // namespace SalesServiceUtils

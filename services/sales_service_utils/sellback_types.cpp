@@ -52,7 +52,8 @@ bool InsertServiceCaseLog(int caseId, const std::wstring& text) {
 std::wstring GenerateCaseNo() {
   std::wstring no;
   soci::indicator ind = soci::i_null;
-  RunSql(*CreateDbConnection(), "SELECT FN_GENERATE_SYS_NO('g_services_caselist', 'CaseNO')"), soci::into(no, ind);
+  RunSql(*CreateDbConnection(), "SELECT FN_GENERATE_SYS_NO('g_services_caselist', 'CaseNO')"),
+      soci::into(no, ind);
   return ind == soci::i_ok ? no : std::wstring();
 }
 

@@ -11,18 +11,18 @@ using ServiceOpResult = json::value;
 
 // g_sellback_list.TradeStatus.
 enum SellbackStatus : int {
-  kSellbackWaitReceive = 0,     // 待收货
-  kSellbackWaitSettle = 1,      // 待结算
-  kSellbackCancelled = 2,       // 被取消
-  kSellbackCompleted = 3,       // 已完成
-  kSellbackWaitReview = 4,      // 退换单待审核
-  kSellbackStockinReview = 5,   // 退货入库待审核
-  kSellbackPushFailed = 6,      // 递交失败
-  kSellbackPushing = 7,         // 递交中
-  kSellbackRefused = 8,         // 接单失败
-  kSellbackAccepted = 9,        // 已接单
-  kSellbackPartStockin = 10,    // 部分入库
-  kSellbackAborted = 11,        // 已中止
+  kSellbackWaitReceive = 0,    // 待收货
+  kSellbackWaitSettle = 1,     // 待结算
+  kSellbackCancelled = 2,      // 被取消
+  kSellbackCompleted = 3,      // 已完成
+  kSellbackWaitReview = 4,     // 退换单待审核
+  kSellbackStockinReview = 5,  // 退货入库待审核
+  kSellbackPushFailed = 6,     // 递交失败
+  kSellbackPushing = 7,        // 递交中
+  kSellbackRefused = 8,        // 接单失败
+  kSellbackAccepted = 9,       // 已接单
+  kSellbackPartStockin = 10,   // 部分入库
+  kSellbackAborted = 11,       // 已中止
 };
 
 // g_sellback_list.SellbackType: who receives the returned goods (warehouse types).

@@ -33,6 +33,8 @@ class PurchaseOnServer : public qvtest::AdminOnServer {
     keep_->Keep("g_purchase_log", "OrderID = 5601");
     keep_->Keep("g_purchase_arrivallog", "AOrderID = 5601");
     keep_->Keep("g_purchasereturn_log", "OrderID = 5601");
+    // Provider 1's price of SKU 3 (kept out of the demo data, which the provider lists count).
+    ExecuteWithValues(s_, "INSERT INTO g_goods_provider (ProviderID, SpecID, Price) VALUES (1, 3, 66.5)");
   }
   void TearDown() override {
     ExecuteWithValues(s_, "DELETE FROM dev_ext_cmd_answer");
@@ -59,15 +61,18 @@ TEST_F(PurchaseOnServer, LogsCarryTheUserAndTheirClocks) {
   const std::string after = qv::WideToUtf8(GetNowText());
   EXPECT_EQ(Column("SELECT CONCAT(OperatorID, ':', LogDetail) FROM g_purchase_log WHERE OrderID=5601"),
             (Rows{"1:审核采购单"}));
-  EXPECT_EQ(One("SELECT CONCAT(OperatorID, ':', LogDetail, ':', LogTime IS NOT NULL) FROM g_purchase_arrivallog "
-                "WHERE AOrderID=5601"),
-            "1:到货:1");
-  const std::string stamped = One("SELECT DATE_FORMAT(LogTime, '%Y-%m-%d %H:%i:%s') FROM g_purchasereturn_log "
-                                  "WHERE OrderID=5601");
+  EXPECT_EQ(
+      One("SELECT CONCAT(OperatorID, ':', LogDetail, ':', LogTime IS NOT NULL) FROM g_purchase_arrivallog "
+          "WHERE AOrderID=5601"),
+      "1:到货:1");
+  const std::string stamped =
+      One("SELECT DATE_FORMAT(LogTime, '%Y-%m-%d %H:%i:%s') FROM g_purchasereturn_log "
+          "WHERE OrderID=5601");
   EXPECT_LE(before, stamped);
   EXPECT_GE(after, stamped);
-  EXPECT_EQ(One("SELECT CONCAT(OperatorID, ':[', LogDetail, ']') FROM g_purchasereturn_log WHERE OrderID=5601"),
-            "1:[]");
+  EXPECT_EQ(
+      One("SELECT CONCAT(OperatorID, ':[', LogDetail, ']') FROM g_purchasereturn_log WHERE OrderID=5601"),
+      "1:[]");
 }
 
 TEST_F(PurchaseOnServer, ProviderPriceIsOneRowWithTheLaterPrice) {
@@ -92,25 +97,28 @@ TEST_F(PurchaseOnServer, MergeSumsTheLinesOfASkuAndAFailedStepStops) {
   EXPECT_FALSE(PurchaseUtils::MergeReturnDetailLines(5602));
   EXPECT_EQ(Column("SELECT CONCAT(SpecID, ':', GoodsCount) FROM g_purchase_returndetail WHERE OrderID=5602 "
                    "ORDER BY RecID"),
-                (Rows{"7:900000000000000.0000", "7:900000000000000.0000", "8:1.0000", "8:2.0000"}));
+            (Rows{"7:900000000000000.0000", "7:900000000000000.0000", "8:1.0000", "8:2.0000"}));
   EXPECT_FALSE(InTransaction());
 }
 
 TEST_F(PurchaseOnServer, SkuRowsByPriceSource) {
-  ExecuteWithValues(s_, "UPDATE g_goods_goodsspec SET SpecPriceWholesale=88.8, SpecPriceMember=NULL WHERE SpecID=3");
+  ExecuteWithValues(
+      s_, "UPDATE g_goods_goodsspec SET SpecPriceWholesale=88.8, SpecPriceMember=NULL WHERE SpecID=3");
   struct Case {
     int provider, source;
     std::string price;
   };
   const Case cases[] = {
-      {1, 1, "66.5"}, {9, 1, "0"}, {1, 2, "129"}, {1, 3, "88.8"}, {1, 4, "0"}, {1, 5, "70.95"}, {1, 7, "0"}, {1, 0, "0"},
+      {1, 1, "66.5"}, {9, 1, "0"},     {1, 2, "129"}, {1, 3, "88.8"},
+      {1, 4, "0"},    {1, 5, "70.95"}, {1, 7, "0"},   {1, 0, "0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.provider) + "/" + std::to_string(c.source));
     soci::row a, b, d;
     EXPECT_EQ(Priced(PurchaseUtils::QuerySpecWithPrice(3, c.provider, c.source, a), a), "3:" + c.price);
     EXPECT_EQ(Priced(PurchaseUtils::QueryProviderSpec(3, c.provider, c.source, b), b), "3:" + c.price);
-    EXPECT_EQ(Priced(PurchaseUtils::QueryProviderSpecStock(c.source, L"1,2", d, 3, c.provider), d), "3:" + c.price);
+    EXPECT_EQ(Priced(PurchaseUtils::QueryProviderSpecStock(c.source, L"1,2", d, 3, c.provider), d),
+              "3:" + c.price);
   }
   ExecuteWithValues(s_, "UPDATE g_goods_goodsspec SET SpecPricePurchase=NULL WHERE SpecID=3");
   soci::row n;
@@ -148,11 +156,11 @@ TEST_F(PurchaseOnServer, OuterPushByWarehouseTypeAndAnswer) {
     std::string status;
   };
   const Case cases[] = {
-      {5601, 51, 1, "", 1, "10"},     {5602, 53, 3, "", 1, "9"},       {5603, 55, 5, "", 1, "9"},
-      {5604, 57, 7, "", 1, "9"},      {5605, 59, 9, "", 1, "9"},       {5601, 51, 1, "refuse", 0, "7"},
+      {5601, 51, 1, "", 1, "10"},      {5602, 53, 3, "", 1, "9"},       {5603, 55, 5, "", 1, "9"},
+      {5604, 57, 7, "", 1, "9"},       {5605, 59, 9, "", 1, "9"},       {5601, 51, 1, "refuse", 0, "7"},
       {5602, 53, 3, "refuse", 0, "7"}, {5603, 55, 5, "refuse", 0, "7"}, {5604, 57, 7, "refuse", 0, "8"},
       {5605, 59, 9, "refuse", 0, "7"}, {5602, 53, 3, "norow", 0, "7"},  {5603, 55, 5, "norow", 0, "7"},
-      {5607, 1, 0, "", 1, "2"},       {5607, 3, 2, "", 1, "2"},
+      {5607, 1, 0, "", 1, "2"},        {5607, 3, 2, "", 1, "2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.order) + c.answer);
@@ -161,11 +169,11 @@ TEST_F(PurchaseOnServer, OuterPushByWarehouseTypeAndAnswer) {
     const std::string a = c.answer;
     const bool wms = c.type == 5;
     const std::string first = std::to_string(wms ? c.order : c.warehouse);
-    const std::string head = std::string("INSERT INTO dev_ext_cmd_answer (Module, Method, FirstArg, ") ;
+    const std::string head = std::string("INSERT INTO dev_ext_cmd_answer (Module, Method, FirstArg, ");
     const std::string target = wms ? "'wms', 'create_wms_purchase', '" : "'outer', 'deliver_order', '";
     if (a == "refuse")
-      ExecuteWithValues(s_, head + (wms ? "Flag, Msg) VALUES (" : "Code, Flag, Msg) VALUES (") + target + first +
-                                "', " + (wms ? "1" : "10, 0") + ", '仓库拒收')");
+      ExecuteWithValues(s_, head + (wms ? "Flag, Msg) VALUES (" : "Code, Flag, Msg) VALUES (") + target +
+                                first + "', " + (wms ? "1" : "10, 0") + ", '仓库拒收')");
     if (a == "norow") ExecuteWithValues(s_, head + "bNoRow) VALUES (" + target + first + "', 1)");
     const OuterPushResult r = PurchaseUtils::PushPurchaseOrderToOuter(c.order, c.warehouse, c.type);
     EXPECT_EQ(r.get_item("OrderStatus").get(-1), c.orderStatus);
@@ -181,7 +189,8 @@ TEST_F(PurchaseOnServer, OuterPushByWarehouseTypeAndAnswer) {
 
   const OuterQueryResult q = PurchaseUtils::QueryOuterPurchaseOrder(5603, 5);
   EXPECT_EQ(q.get_item("success").get(0), 1);
-  EXPECT_EQ(PurchaseUtils::QueryOuterPurchaseOrder(5602, 3).get_item("msg").get(L""), L"该仓储类型不支持查询功能");
+  EXPECT_EQ(PurchaseUtils::QueryOuterPurchaseOrder(5602, 3).get_item("msg").get(L""),
+            L"该仓储类型不支持查询功能");
   EXPECT_EQ(PurchaseUtils::QueryOuterPurchaseOrder(999999, 5).get_item("msg").get(L""), L"WMS没有该采购单");
 }
 

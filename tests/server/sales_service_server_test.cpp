@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "db/sql/thread_session.h"
-#include "platform/base/textconv.h"
 #include "db/sql/transaction_guard.h"
+#include "platform/base/textconv.h"
 #include "services/sales_service_utils/sellback_pushes.h"
 #include "services/sales_service_utils/sellback_review.h"
 #include "services/sales_service_utils/sellback_stockin.h"
@@ -53,17 +53,21 @@ class SellbackOnServer : public qvtest::AdminOnServer {
     return r.empty() ? "<none>" : r[0];
   }
   std::string Sellback(int id) {
-    return One("SELECT CONCAT_WS(':', TradeStatus, StockinID, bSFManual, PushNO, OuterOrderNO <> '') FROM "
-               "g_sellback_list WHERE SellbackID=?",
-               {id});
+    return One(
+        "SELECT CONCAT_WS(':', TradeStatus, StockinID, bSFManual, PushNO, OuterOrderNO <> '') FROM "
+        "g_sellback_list WHERE SellbackID=?",
+        {id});
   }
   Rows Logs(int id) {
-    return Column("SELECT CONCAT(operator, ':', LogDetail) FROM g_sellback_log WHERE SellbackID=? ORDER BY RecID", {id});
+    return Column(
+        "SELECT CONCAT(operator, ':', LogDetail) FROM g_sellback_log WHERE SellbackID=? ORDER BY RecID",
+        {id});
   }
   void Answer(const std::string& module, const std::string& method, const std::string& firstArg,
               const std::string& columns, const std::string& values) {
-    ExecuteWithValues(s_, "INSERT INTO dev_ext_cmd_answer (Module, Method, FirstArg, " + columns + ") VALUES ('" +
-                              module + "', '" + method + "', '" + firstArg + "', " + values + ")");
+    ExecuteWithValues(s_, "INSERT INTO dev_ext_cmd_answer (Module, Method, FirstArg, " + columns +
+                              ") VALUES ('" + module + "', '" + method + "', '" + firstArg + "', " + values +
+                              ")");
   }
   static int Code(const ServiceOpResult& r) { return ServiceOpCode(r); }
   static std::wstring Msg(const ServiceOpResult& r) { return ServiceOpMsg(r); }
@@ -73,15 +77,18 @@ class SellbackOnServer : public qvtest::AdminOnServer {
 };
 
 TEST_F(SellbackOnServer, ReviewWithExchangeLinesLeavesTheExchangeOrder) {
-  const std::string reserved = One("SELECT SUM(OrderCount) FROM g_stock_spec WHERE WarehouseID=1 AND SpecID IN (1, 5)");
+  const std::string reserved =
+      One("SELECT SUM(OrderCount) FROM g_stock_spec WHERE WarehouseID=1 AND SpecID IN (1, 5)");
   const ServiceOpResult r = SalesServiceUtils::ReviewSellback(5602);
   ASSERT_EQ(Code(r), 0) << qv::WideToUtf8(Msg(r));
   EXPECT_EQ(Sellback(5602), "0:0:0::0");
   const std::string tradeId = One("SELECT NewTradeID FROM g_sellback_list WHERE SellbackID=5602");
   ASSERT_GT(std::stoi(tradeId), lastTrade_);
-  EXPECT_EQ(One("SELECT CONCAT_WS(':', TradeType, TradeFrom, TradeStatus, ShopID, CustomerID, SndTo, DistrictAlias, "
+  EXPECT_EQ(One("SELECT CONCAT_WS(':', TradeType, TradeFrom, TradeStatus, ShopID, CustomerID, SndTo, "
+                "DistrictAlias, "
                 "GoodsTotal, GoodsTypeCount, SellSkuCount, SalesManName, RegOperatorID, "
-                "IFNULL(PayTime, 'null') = IFNULL((SELECT PayTime FROM g_trade_tradelist WHERE TradeID=1), 'null')) "
+                "IFNULL(PayTime, 'null') = IFNULL((SELECT PayTime FROM g_trade_tradelist WHERE TradeID=1), "
+                "'null')) "
                 "FROM g_trade_tradelist WHERE TradeID=?",
                 {std::stoi(tradeId)}),
             "4:5:2:2:4:朱芳:广州市 天河区:259.9000:2.0000:3.0000:admin:1:1");
@@ -90,11 +97,13 @@ TEST_F(SellbackOnServer, ReviewWithExchangeLinesLeavesTheExchangeOrder) {
                    {std::stoi(tradeId)}),
             (Rows{"1:2.0000:100.0000:20.0000", "5:1.0000:59.9000:0.0000"}));
   EXPECT_EQ(One("SELECT SUM(OrderCount) FROM g_stock_spec WHERE WarehouseID=1 AND SpecID IN (1, 5)"),
-            std::to_string(std::stoi(reserved) + 3)) << "an exchange order awaiting review reserves its goods";
+            std::to_string(std::stoi(reserved) + 3))
+      << "an exchange order awaiting review reserves its goods";
   EXPECT_EQ(Column("SELECT CONCAT_WS(':', SmsType, CurStatus, Phones) FROM g_sms_send WHERE TargetID=5602"),
             (Rows{"15:1:13810102947"}));
   EXPECT_EQ(Logs(5602), (Rows{"1:退换单审核通过"}));
-  EXPECT_EQ(Column("SELECT CONCAT(OperatorID, ':', LogDetail) FROM g_trade_log WHERE TradeID=?", {std::stoi(tradeId)}),
+  EXPECT_EQ(Column("SELECT CONCAT(OperatorID, ':', LogDetail) FROM g_trade_log WHERE TradeID=?",
+                   {std::stoi(tradeId)}),
             (Rows{"1:售后新建换货订单"}));
   EXPECT_FALSE(InTransaction());
 
@@ -121,7 +130,7 @@ TEST_F(SellbackOnServer, TwoReviewersOfOneReturnMakeOneExchangeOrder) {
     codes[1] = Code(SalesServiceUtils::ReviewSellback(5602));
     SetThreadDbSession(nullptr);
   });
-  std::thread mine([&] { 
+  std::thread mine([&] {
     SetThreadDbSession(&s_);
     codes[0] = Code(SalesServiceUtils::ReviewSellback(5602));
     SetThreadDbSession(nullptr);
@@ -129,8 +138,9 @@ TEST_F(SellbackOnServer, TwoReviewersOfOneReturnMakeOneExchangeOrder) {
   // Both wait on the locked row (or one already refused, when it came late).
   for (int i = 0; i < 2000; ++i) {
     int waiting = 0;
-    holder << "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE '%SellBackID=%FOR UPDATE%' "
-              "AND ID <> CONNECTION_ID()",
+    holder
+        << "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE '%SellBackID=%FOR UPDATE%' "
+           "AND ID <> CONNECTION_ID()",
         soci::into(waiting);
     if (waiting >= 2) break;
     std::this_thread::yield();
@@ -154,12 +164,12 @@ TEST_F(SellbackOnServer, ReviewByReceiverType) {
     std::string after;
   };
   const Case cases[] = {
-      {5601, 0, "0:0:0::0"},            // own warehouse, no exchange
-      {5603, 0, "0:0:0::1"},            // 科捷: outer number
-      {5606, 0, "0:0:0::1"},            // GSM: outer number and serial numbers
-      {5608, 0, "0:0:0:SF200005608:0"}, // SF pickup pushed last
-      {5609, -9, "4:0:1::0"},           // waiting for the SF screening
-      {5611, -4, "5:5611:0::0"},        // already received
+      {5601, 0, "0:0:0::0"},             // own warehouse, no exchange
+      {5603, 0, "0:0:0::1"},             // 科捷: outer number
+      {5606, 0, "0:0:0::1"},             // GSM: outer number and serial numbers
+      {5608, 0, "0:0:0:SF200005608:0"},  // SF pickup pushed last
+      {5609, -9, "4:0:1::0"},            // waiting for the SF screening
+      {5611, -4, "5:5611:0::0"},         // already received
       {999999, -4, "<none>"},
   };
   for (const Case& c : cases) {
@@ -194,7 +204,8 @@ TEST_F(SellbackOnServer, StockinRejectionByStockinState) {
     SCOPED_TRACE(c.id);
     const ServiceOpResult r = SalesServiceUtils::RejectSellbackStockIn(c.id);
     EXPECT_EQ(Code(r), c.code) << qv::WideToUtf8(Msg(r));
-    EXPECT_EQ(One("SELECT CONCAT(Status, ':', TargetID) FROM g_stock_stockin WHERE StockinID=?", {c.id}), c.stockin);
+    EXPECT_EQ(One("SELECT CONCAT(Status, ':', TargetID) FROM g_stock_stockin WHERE StockinID=?", {c.id}),
+              c.stockin);
     if (c.code == 0) {
       EXPECT_EQ(Msg(r), L"售后退货入库审核-驳回入库成功!");
       EXPECT_EQ(Sellback(c.id), "0:0:0::0");
@@ -219,10 +230,13 @@ TEST_F(SellbackOnServer, SettlementRejection) {
   EXPECT_EQ(Sellback(5623), "1:5623:0::0");
   EXPECT_EQ(One("SELECT 0 + GoodsCost FROM g_sellback_goodslist WHERE SellbackID=5623"), "32.95");
 
-  const std::string backCount = One("SELECT 0 + BackCount FROM g_trade_goodslist WHERE TradeID=1 AND SpecID=6");
-  const std::string customer = One("SELECT CONCAT(0 + GoodsTotal, ':', 0 + BackCount) FROM g_customer_customerlist "
-                                   "WHERE CustomerID=4");
-  ExecuteWithValues(s_, "INSERT INTO g_sms_send (TargetID, SmsType, CurStatus) VALUES (5621, 4, 1), (5621, 15, 1)");
+  const std::string backCount =
+      One("SELECT 0 + BackCount FROM g_trade_goodslist WHERE TradeID=1 AND SpecID=6");
+  const std::string customer =
+      One("SELECT CONCAT(0 + GoodsTotal, ':', 0 + BackCount) FROM g_customer_customerlist "
+          "WHERE CustomerID=4");
+  ExecuteWithValues(
+      s_, "INSERT INTO g_sms_send (TargetID, SmsType, CurStatus) VALUES (5621, 4, 1), (5621, 15, 1)");
   const ServiceOpResult r = SalesServiceUtils::RejectSettlementToStockIn(5621);
   ASSERT_EQ(Code(r), 0) << qv::WideToUtf8(Msg(r));
   EXPECT_EQ(Msg(r), L"售后退换结算驳回入库成功!");
@@ -231,11 +245,14 @@ TEST_F(SellbackOnServer, SettlementRejection) {
   EXPECT_EQ(One("SELECT 0 + GoodsCost FROM g_sellback_goodslist WHERE SellbackID=5621"), "0");
   EXPECT_EQ(One("SELECT 0 + BackCount FROM g_trade_goodslist WHERE TradeID=1 AND SpecID=6"),
             std::to_string(std::stoi(backCount) - 1));
-  EXPECT_NE(One("SELECT CONCAT(0 + GoodsTotal, ':', 0 + BackCount) FROM g_customer_customerlist WHERE CustomerID=4"),
+  EXPECT_NE(One("SELECT CONCAT(0 + GoodsTotal, ':', 0 + BackCount) FROM g_customer_customerlist WHERE "
+                "CustomerID=4"),
             customer);
-  EXPECT_NE(One("SELECT CurStatus FROM g_money_postagecharge WHERE ChargeID=5621"), "0") << "freight bill cancelled";
-  EXPECT_EQ(Column("SELECT CONCAT(SmsType, ':', CurStatus) FROM g_sms_send WHERE TargetID=5621 ORDER BY RecID"),
-            (Rows{"4:5", "15:1"}));
+  EXPECT_NE(One("SELECT CurStatus FROM g_money_postagecharge WHERE ChargeID=5621"), "0")
+      << "freight bill cancelled";
+  EXPECT_EQ(
+      Column("SELECT CONCAT(SmsType, ':', CurStatus) FROM g_sms_send WHERE TargetID=5621 ORDER BY RecID"),
+      (Rows{"4:5", "15:1"}));
   EXPECT_EQ(Logs(5621), (Rows{"1:收货入库审核-驳回入库", "1:退换结算驳回入库"}));
   EXPECT_FALSE(InTransaction());
 }
@@ -249,12 +266,14 @@ TEST_F(SellbackOnServer, StockinCheckGoodsLinesAndTheScreeningWait) {
   EXPECT_EQ(Code(again), 1);
   EXPECT_EQ(Msg(again), L"退换单不是入库待审核状态");
 
-  EXPECT_EQ(Code(SalesServiceUtils::AddSellbackGoods(5601, 2, 6, decimal("1.5"), decimal("59.9"), decimal("0.8"), L"x")),
+  EXPECT_EQ(Code(SalesServiceUtils::AddSellbackGoods(5601, 2, 6, decimal("1.5"), decimal("59.9"),
+                                                     decimal("0.8"), L"x")),
             0);
   EXPECT_EQ(One("SELECT CONCAT_WS(':', SellCount, SellPrice, SellDis) FROM g_sellback_goodslist WHERE "
                 "SellbackID=5601"),
             "2.5000:59.9000:1.0000");
-  const ServiceOpResult unknown = SalesServiceUtils::AddSellbackGoods(5601, 2, 1, decimal(1), decimal(1), decimal(1), L"");
+  const ServiceOpResult unknown =
+      SalesServiceUtils::AddSellbackGoods(5601, 2, 1, decimal(1), decimal(1), decimal(1), L"");
   EXPECT_EQ(Code(unknown), 2);
   EXPECT_EQ(Msg(unknown), L"货品不存在");
   EXPECT_EQ(Code(SalesServiceUtils::AddSellbackGoods(0, 2, 6, decimal(1), decimal(1), decimal(1), L"")), -1);
@@ -326,8 +345,10 @@ TEST_F(SellbackOnServer, OuterWarehouseSubmissionByTypeAndAnswer) {
   // WMS query and cancel of a 京东仓储 return.
   const WmsReturnResult status = SalesServiceUtils::QueryOuterReturnStatus(5605, 5, 9);
   EXPECT_TRUE(status.get_item("bSuccess").get(false));
-  EXPECT_EQ(SalesServiceUtils::QueryOuterReturnStatus(5605, 5, 8).get_item("ErrorMsg").get(L""), L"该退货单状态不正确");
-  EXPECT_EQ(SalesServiceUtils::QueryOuterReturnStatus(5604, 3, 9).get_item("ErrorMsg").get(L""), L"不支持该退货单类型");
+  EXPECT_EQ(SalesServiceUtils::QueryOuterReturnStatus(5605, 5, 8).get_item("ErrorMsg").get(L""),
+            L"该退货单状态不正确");
+  EXPECT_EQ(SalesServiceUtils::QueryOuterReturnStatus(5604, 3, 9).get_item("ErrorMsg").get(L""),
+            L"不支持该退货单类型");
   EXPECT_TRUE(SalesServiceUtils::CancelOuterReturn(5605, 5, 8).get_item("bSuccess").get(false));
   const WmsReturnResult cancel = SalesServiceUtils::CancelOuterReturn(5605, 5, 9);
   EXPECT_FALSE(cancel.get_item("bSuccess").get(true));

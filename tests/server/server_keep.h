@@ -20,7 +20,8 @@ class KeptRows {
   void Keep(const std::string& table, const std::string& where) {
     const std::string copy = "qv_keep_" + std::to_string(kept_.size());
     ExecuteWithValues(s_, "DROP TEMPORARY TABLE IF EXISTS " + copy);
-    ExecuteWithValues(s_, "CREATE TEMPORARY TABLE " + copy + " AS SELECT * FROM " + table + " WHERE " + where);
+    ExecuteWithValues(s_,
+                      "CREATE TEMPORARY TABLE " + copy + " AS SELECT * FROM " + table + " WHERE " + where);
     kept_.push_back({table, where, copy});
   }
   void Restore() {

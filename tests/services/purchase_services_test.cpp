@@ -119,7 +119,8 @@ TEST_F(AbortReasonTest, ReasonOnlyOnOk) {
     });
     std::wstring reason = L"原值";
     EXPECT_EQ(PurchaseUtils::ChooseAbortReason(owner, reason), result == 1);
-    EXPECT_EQ(seen, L"{\"title\":\"采购单中止原因\",\"tip\":\"请选择中止的原因:\",\"octype\":22,\"listtype\":17}");
+    EXPECT_EQ(seen,
+              L"{\"title\":\"采购单中止原因\",\"tip\":\"请选择中止的原因:\",\"octype\":22,\"listtype\":17}");
     EXPECT_EQ(reason, result == 1 ? L"供应商缺货" : L"原值");
   }
 }

@@ -30,37 +30,61 @@ class SellbackReviewScript : public qvtest::TradeScriptTest {
   }
 
   static DtiResultSet Head(int status, int type, int sfManual) {
-    return Rows({{"TradeStatus", 4}, {"OrigTradeID", 4}, {"SellbackType", 4}, {"OuterWarehouseID", 4}, {"bSFManual", 4}},
+    return Rows({{"TradeStatus", 4},
+                 {"OrigTradeID", 4},
+                 {"SellbackType", 4},
+                 {"OuterWarehouseID", 4},
+                 {"bSFManual", 4}},
                 {{DtiValue::Int(status, 4), DtiValue::Int(1, 4), DtiValue::Int(type, 4), DtiValue::Int(0, 4),
                   DtiValue::Int(sfManual, 4)}});
   }
   static DtiResultSet None(const char* column) { return Rows({{column, 4}}, {}); }
   static DtiResultSet One(const char* column, int v) { return Rows({{column, 4}}, {{DtiValue::Int(v, 4)}}); }
-  static DtiResultSet Text(const char* column, const std::string& v) { return Rows({{column, 0}}, {{DtiValue::Str(v)}}); }
+  static DtiResultSet Text(const char* column, const std::string& v) {
+    return Rows({{column, 0}}, {{DtiValue::Str(v)}});
+  }
 
   // Steps 7 to 14 of an exchange order numbered 900 for sellback 5.
   void ExpectOrderHead(int autoToPre) {
-    script->Expect("", Rows({{"SndTo", 0}, {"Tel", 0}, {"Province", 0}, {"City", 0}, {"Town", 0}, {"Adr", 0},
-                             {"Zip", 0}, {"Remark", 0}, {"ShopID", 4}, {"WarehouseID", 4}, {"GoodsTotalRcv", 3},
-                             {"OrigTradeID", 4}, {"CustomerID", 4}, {"ShopID", 4}, {"LogisticID", 4}, {"TradeNO2", 0}},
-                            {{DtiValue::Str("朱芳"), DtiValue::Str("138"), DtiValue::Str("广东省"), DtiValue::Str("广州市"),
-                              DtiValue::Str("天河区"), DtiValue::Str("幸福路"), DtiValue::Str(""), DtiValue::Str("换货"),
-                              DtiValue::Int(2, 4), DtiValue::Int(1, 4), DtiValue::Str("259.9000", 3), DtiValue::Int(0, 4),
-                              DtiValue::Int(4, 4), DtiValue::Int(2, 4), DtiValue::Int(0, 4), DtiValue::Str("")}}));
+    script->Expect(
+        "",
+        Rows({{"SndTo", 0},
+              {"Tel", 0},
+              {"Province", 0},
+              {"City", 0},
+              {"Town", 0},
+              {"Adr", 0},
+              {"Zip", 0},
+              {"Remark", 0},
+              {"ShopID", 4},
+              {"WarehouseID", 4},
+              {"GoodsTotalRcv", 3},
+              {"OrigTradeID", 4},
+              {"CustomerID", 4},
+              {"ShopID", 4},
+              {"LogisticID", 4},
+              {"TradeNO2", 0}},
+             {{DtiValue::Str("朱芳"), DtiValue::Str("138"), DtiValue::Str("广东省"), DtiValue::Str("广州市"),
+               DtiValue::Str("天河区"), DtiValue::Str("幸福路"), DtiValue::Str(""), DtiValue::Str("换货"),
+               DtiValue::Int(2, 4), DtiValue::Int(1, 4), DtiValue::Str("259.9000", 3), DtiValue::Int(0, 4),
+               DtiValue::Int(4, 4), DtiValue::Int(2, 4), DtiValue::Int(0, 4), DtiValue::Str("")}}));
     script->Expect("SELECT AccountID FROM g_cfg_shoplist WHERE ShopID=:p1", One("AccountID", 3));
     script->Expect("", Text("no", "QT202612180001"));
     script->Expect("SELECT IFNULL(ChargeType, 0) FROM g_cfg_shoplist WHERE ShopID=:ShopID", One("c", 0));
-    script->Expect("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey=:CfgKey", Text("CfgValue", std::to_string(autoToPre)));
+    script->Expect("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey=:CfgKey",
+                   Text("CfgValue", std::to_string(autoToPre)));
     script->Expect("", DtiResultSet::Affected(1));  // insert g_trade_tradelist
     script->Expect("select last_insert_id() ", One("id", 900));
-    script->Expect("update g_sellback_list set NewTradeID=:p1 where SellbackID=:p8", DtiResultSet::Affected(1));
+    script->Expect("update g_sellback_list set NewTradeID=:p1 where SellbackID=:p8",
+                   DtiResultSet::Affected(1));
   }
   static DtiResultSet Lines(const std::vector<std::vector<std::string>>& lines) {
     std::vector<std::vector<DtiValue>> rows;
     for (const auto& l : lines)
-      rows.push_back({DtiValue::Int(std::stoi(l[0]), 4), DtiValue::Int(std::stoi(l[1]), 4), DtiValue::Str(l[2], 3),
-                      DtiValue::Str(l[3], 3), DtiValue::Str(l[4], 3)});
-    return Rows({{"GoodsID", 4}, {"SpecID", 4}, {"SellCount", 3}, {"SellPrice", 3}, {"SellDis", 3}}, std::move(rows));
+      rows.push_back({DtiValue::Int(std::stoi(l[0]), 4), DtiValue::Int(std::stoi(l[1]), 4),
+                      DtiValue::Str(l[2], 3), DtiValue::Str(l[3], 3), DtiValue::Str(l[4], 3)});
+    return Rows({{"GoodsID", 4}, {"SpecID", 4}, {"SellCount", 3}, {"SellPrice", 3}, {"SellDis", 3}},
+                std::move(rows));
   }
   // The value bound under `name`, without its type.
   static std::string Bound(const qvtest::DtiRequest& r, const std::string& name) {
@@ -78,9 +102,10 @@ TEST_F(SellbackReviewScript, ReturnWithoutExchangeLinesRunsOnlyTheClosingSteps) 
   script->Expect("", Head(4, 0, 0));
   script->Expect(" SELECT 1 FROM g_sellback_goodslist_out WHERE SellbackID=:SellbackID ", None("1"));
   script->Expect("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey=:CfgKey", None("CfgValue"));
-  script->Expect(" update g_sellback_list set TradeStatus=:TradeStatus, bSFManual=0, PushNO='' where "
-                 "SellbackID=:SellbackID ",
-                 DtiResultSet::Affected(1));
+  script->Expect(
+      " update g_sellback_list set TradeStatus=:TradeStatus, bSFManual=0, PushNO='' where "
+      "SellbackID=:SellbackID ",
+      DtiResultSet::Affected(1));
   script->Expect("CALL I_SMS_SEND_REGULAR_AFTERSALES(:SellbackID, 15)", DtiResultSet::Affected(1));
   script->Expect("insert into g_sellback_log set SellbackID=:p1, operator=:p2, LogTime=now(), LogDetail=:p3 ",
                  DtiResultSet::Affected(1));
@@ -91,7 +116,8 @@ TEST_F(SellbackReviewScript, ReturnWithoutExchangeLinesRunsOnlyTheClosingSteps) 
   ExpectScriptDone();
   const auto reqs = script->Requests();
   ASSERT_EQ(reqs.size(), 9u);
-  EXPECT_NE(reqs[2].sql.find("FOR UPDATE"), std::string::npos) << "the status is read again on the locked row";
+  EXPECT_NE(reqs[2].sql.find("FOR UPDATE"), std::string::npos)
+      << "the status is read again on the locked row";
   EXPECT_EQ(Bound(reqs[5], "TradeStatus"), "0");
   EXPECT_EQ(Bound(reqs[7], "p2"), "7");
   EXPECT_EQ(Bound(reqs[7], "p3"), "退换单审核通过");
@@ -147,7 +173,8 @@ TEST_F(SellbackReviewScript, ExchangeLinesCarryTheirDiscountAndAnInvalidSkuRolls
   struct Case {
     std::string count, price, dis, discount;
   };
-  const Case cases[] = {{"3", "59.9", "1", "0.0000"}, {"2", "100", "0.9", "20.0000"}, {"3", "19.9", "0.85", "8.9550"}};
+  const Case cases[] = {
+      {"3", "59.9", "1", "0.0000"}, {"2", "100", "0.9", "20.0000"}, {"3", "19.9", "0.85", "8.9550"}};
   std::vector<std::vector<std::string>> lines;
   for (const Case& c : cases) lines.push_back({"1", "11", c.count, c.price, c.dis});
   lines.push_back({"1", "0", "1", "10", "1"});
@@ -189,7 +216,7 @@ TEST_F(SellbackReviewScript, FailedMoveToReviewIsJoinedIntoTheLogLine) {
   script->Expect("", DtiResultSet::Affected(1));
   script->Expect(" select @ResultCode", One("@ResultCode", 0));
   for (int i = 0; i < 3; ++i) script->Expect("", DtiResultSet::Affected(1));  // the order's totals
-  script->Expect("", DtiResultSet::Affected(1));                             // order log
+  script->Expect("", DtiResultSet::Affected(1));                              // order log
   script->Expect("CALL I_TRADE_SIMPLEGOODS(:TradeID)", DtiResultSet::Affected(0));
   script->Expect("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey=:CfgKey", Text("CfgValue", "2"));
   script->Expect("", Rows({{"ErrorMsg", 0}}, {{DtiValue::Str("订单已冻结")}}));
@@ -203,7 +230,8 @@ TEST_F(SellbackReviewScript, FailedMoveToReviewIsJoinedIntoTheLogLine) {
   const auto reqs = script->Requests();
   EXPECT_EQ(Bound(reqs[reqs.size() - 2], "p3"), "退换单审核通过,自动审核预订单:订单已冻结");
   for (const qvtest::DtiRequest& q : reqs)
-    if (q.sql.find("SP_INSERT_TRADE_GOODS") != std::string::npos) EXPECT_EQ(Bound(q, "bUpdateOrderCount"), "0");
+    if (q.sql.find("SP_INSERT_TRADE_GOODS") != std::string::npos)
+      EXPECT_EQ(Bound(q, "bUpdateOrderCount"), "0");
 }
 
 TEST_F(SellbackReviewScript, PickupPushIsTheLastStepAndItsFailureRollsBack) {
@@ -215,7 +243,8 @@ TEST_F(SellbackReviewScript, PickupPushIsTheLastStepAndItsFailureRollsBack) {
   script->Expect("", DtiResultSet::Affected(1));
   script->Expect("", DtiResultSet::Affected(1));
   script->Expect("", DtiResultSet::Affected(1));
-  script->Expect("sys_ext_cmd", Rows({{"Code", 4}, {"Msg", 0}}, {{DtiValue::Int(5, 4), DtiValue::Str("超出取件范围")}}));
+  script->Expect("sys_ext_cmd",
+                 Rows({{"Code", 4}, {"Msg", 0}}, {{DtiValue::Int(5, 4), DtiValue::Str("超出取件范围")}}));
   script->Expect("ROLLBACK");
   const ServiceOpResult r = SalesServiceUtils::ReviewSellback(5);
   EXPECT_EQ(Code(r), -70);
@@ -230,7 +259,8 @@ TEST_F(SellbackReviewScript, CourierPushKindsAndAnswers) {
   EXPECT_EQ(Code(SalesServiceUtils::PushLogisticPrintOrder(3, 2, 5)), -80);
   EXPECT_TRUE(script->Requests().empty());
   // A repair order; an answer without a row is a failure, not code 0.
-  script->Expect("sys_ext_cmd", Rows({{"Code", 4}, {"Msg", 0}}, {{DtiValue::Int(0, 4), DtiValue::Str("SF1")}}));
+  script->Expect("sys_ext_cmd",
+                 Rows({{"Code", 4}, {"Msg", 0}}, {{DtiValue::Int(0, 4), DtiValue::Str("SF1")}}));
   const ServiceOpResult repair = SalesServiceUtils::PushLogisticPrintOrder(2, 1, 77);
   EXPECT_EQ(Code(repair), 0);
   EXPECT_EQ(Msg(repair), L"SF1");
@@ -240,6 +270,19 @@ TEST_F(SellbackReviewScript, CourierPushKindsAndAnswers) {
   EXPECT_EQ(Msg(none), L"物流推送失败:服务器未返回结果");
   ExpectScriptDone();
   EXPECT_EQ(script->Requests()[0].UseTexts()[1], "=1:deal_repair");
+}
+
+TEST_F(SellbackReviewScript, LogWritersSwallowTheirFailuresAndCaseNumbersDoNot) {
+  script->Expect("", DtiResultSet::Error(1205, "Lock wait timeout exceeded"));
+  EXPECT_FALSE(SalesServiceUtils::InsertSellbackLog(5, L"x"));
+  script->Expect("", DtiResultSet::Error(1205, "Lock wait timeout exceeded"));
+  EXPECT_FALSE(SalesServiceUtils::InsertServiceCaseLog(6, L"y"));
+  script->Expect("", DtiResultSet::Affected(1));
+  EXPECT_TRUE(SalesServiceUtils::InsertServiceCaseLog(6, L"跟进"));
+  script->Expect("", DtiResultSet::Error(1305, "FUNCTION quorv.FN_GENERATE_SYS_NO does not exist"));
+  EXPECT_THROW(SalesServiceUtils::GenerateCaseNo(), soci::soci_error);
+  ExpectScriptDone();
+  EXPECT_EQ(script->Requests()[2].UseTexts(), (std::vector<std::string>{"=3:6", "=3:7", "=1:跟进"}));
 }
 
 // --- openers and the picture tag
@@ -263,9 +306,11 @@ TEST_F(AftersalesOpenersTest, OpenersPassTheirMapsAndOnlyOkCounts) {
   const Case cases[] = {
       {"NewServiceCaseWindow", [&] { return SalesServiceUtils::OpenNewServiceCase(owner, 12, 34); },
        L"{\"tradeid\":12,\"customerid\":34,\"caseinfo\":\"\"}"},
-      {"NewServiceCaseWindow", [&] { return SalesServiceUtils::OpenNewServiceCaseForTrade(12, L"破损", owner); },
+      {"NewServiceCaseWindow",
+       [&] { return SalesServiceUtils::OpenNewServiceCaseForTrade(12, L"破损", owner); },
        L"{\"tradeid\":12,\"caseinfo\":\"破损\"}"},
-      {"SellbackNewWindow", [&] { return SalesServiceUtils::OpenNewSellback(12, owner); }, L"{\"tradeid\":12}"},
+      {"SellbackNewWindow", [&] { return SalesServiceUtils::OpenNewSellback(12, owner); },
+       L"{\"tradeid\":12}"},
       {"FaultNewWindow", [&] { return SalesServiceUtils::OpenNewFault(kFaultFromSellback, 56, owner); },
        L"{\"SourceType\":3,\"SourceID\":56}"},
       {"TradeManualWindow", [&] { return SalesServiceUtils::OpenManualTrade(owner, 1, 55); },
