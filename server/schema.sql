@@ -6713,3 +6713,197 @@ proc: BEGIN
   SET ResultCode = 0, ErrorMsg = '';
 END$$
 DELIMITER ;
+
+-- ===== After-sales and purchase services
+-- Returns and purchase orders through the outer-system commands, the return's
+-- goods lines and its exchange order, its SMS and its stock-in check.
+DELIMITER $$
+DROP PROCEDURE IF EXISTS `I_SELLBACK_STOCKINCHK`$$
+-- A received return (status 5) whose stock-in is still to be checked: the stock-in
+-- is checked into stock and the return waits for its settlement (1).
+CREATE PROCEDURE `I_SELLBACK_STOCKINCHK`(OUT `Sellback_ResultCode` INT, OUT `Sellback_ErrorMsg` VARCHAR(1024), IN `SellbackID` INT, IN `OperatorID` INT)
+BEGIN
+  DECLARE vStatus INT DEFAULT NULL;
+  DECLARE vStockin INT DEFAULT 0;
+  DECLARE vNo VARCHAR(1024) DEFAULT '';
+  SELECT `TradeStatus`, IFNULL(`StockinID`, 0) INTO vStatus, vStockin FROM `g_sellback_list`
+    WHERE `g_sellback_list`.`SellbackID` = `SellbackID` FOR UPDATE;
+  IF IFNULL(vStatus, -1) <> 5 THEN
+    SET `Sellback_ResultCode` = 1, `Sellback_ErrorMsg` = '退换单不是入库待审核状态';
+  ELSEIF NOT EXISTS (SELECT 1 FROM `g_stock_stockin` WHERE `StockinID` = vStockin AND `Status` = 0) THEN
+    SET `Sellback_ResultCode` = 2, `Sellback_ErrorMsg` = '退换单没有待审核的入库单';
+  ELSE
+    CALL SP_STOCKIN_CHECK(`Sellback_ResultCode`, `Sellback_ErrorMsg`, vNo, `OperatorID`, vStockin);
+    IF `Sellback_ResultCode` = 0 THEN
+      UPDATE `g_sellback_list` SET `TradeStatus` = 1, `bStockin` = 1 WHERE `g_sellback_list`.`SellbackID` = `SellbackID`;
+    END IF;
+  END IF;
+END$$
+DROP PROCEDURE IF EXISTS `SP_INSERT_SELLBACK_GOODS`$$
+-- One returned line; a SKU already on the return gets the count added.
+CREATE PROCEDURE `SP_INSERT_SELLBACK_GOODS`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `SellbackID` INT, IN `GoodsID` INT, IN `SpecID` INT, IN `SellCount` DECIMAL(19,4), IN `SellPrice` DECIMAL(19,4), IN `SellDis` DECIMAL(19,4), IN `Remark` VARCHAR(1024))
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM `g_sellback_list` WHERE `g_sellback_list`.`SellbackID` = `SellbackID`) THEN
+    SET `ResultCode` = 1, `ErrorMsg` = '退换单不存在';
+  ELSEIF NOT EXISTS (SELECT 1 FROM `g_goods_goodsspec` s WHERE s.`SpecID` = `SpecID` AND s.`GoodsID` = `GoodsID`) THEN
+    SET `ResultCode` = 2, `ErrorMsg` = '货品不存在';
+  ELSE
+    INSERT INTO `g_sellback_goodslist` (`SellbackID`, `GoodsID`, `SpecID`, `SellCount`, `SellPrice`, `SellDis`, `Remark`)
+      VALUES (`SellbackID`, `GoodsID`, `SpecID`, `SellCount`, `SellPrice`, `SellDis`, IFNULL(`Remark`, ''))
+      ON DUPLICATE KEY UPDATE `SellCount` = `g_sellback_goodslist`.`SellCount` + `SellCount`;
+    SET `ResultCode` = 0, `ErrorMsg` = '';
+  END IF;
+END$$
+DROP PROCEDURE IF EXISTS `SP_SELLBACK_SNCODE_ASSIGN`$$
+-- Serial numbers of a GSM return: refused while the return has no goods lines.
+CREATE PROCEDURE `SP_SELLBACK_SNCODE_ASSIGN`(OUT `ErrorCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `SellBackID` INT, IN `OperatorID` INT)
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM `g_sellback_goodslist` g WHERE g.`SellbackID` = `SellBackID` AND g.`SellCount` > 0) THEN
+    SET `ErrorCode` = 1, `ErrorMsg` = '退货货品没有可分配的SN码';
+  ELSE
+    SET `ErrorCode` = 0, `ErrorMsg` = '';
+  END IF;
+END$$
+DROP PROCEDURE IF EXISTS `SP_INSERT_TRADE_GOODS`$$
+-- One goods line of an order with the goods' names; a missing order or SKU refuses.
+CREATE PROCEDURE `SP_INSERT_TRADE_GOODS`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeID` INT, IN `GoodsID` INT, IN `SpecID` INT, IN `SellCount` DECIMAL(19,4), IN `SellPrice` DECIMAL(19,4), IN `DiscountMoney` DECIMAL(19,4), IN `Remark` VARCHAR(1024), IN `p10` INT, IN `p11` INT, IN `bUpdateOrderCount` INT)
+BEGIN
+  DECLARE vWarehouse INT DEFAULT NULL;
+  SELECT `WarehouseID` INTO vWarehouse FROM `g_trade_tradelist` t WHERE t.`TradeID` = `TradeID`;
+  IF vWarehouse IS NULL THEN
+    SET `ResultCode` = 1, `ErrorMsg` = '订单不存在';
+  ELSEIF NOT EXISTS (SELECT 1 FROM `g_goods_goodsspec` s WHERE s.`SpecID` = `SpecID` AND s.`GoodsID` = `GoodsID`) THEN
+    SET `ResultCode` = 2, `ErrorMsg` = CONCAT('货品不存在:', `SpecID`);
+  ELSE
+    INSERT INTO `g_trade_goodslist` (`TradeID`, `GoodsID`, `SpecID`, `SellCount`, `SellPrice`, `DiscountMoney`, `Remark`,
+                                     `TradeGoodsNO`, `TradeGoodsName`, `TradeSpecCode`, `TradeSpecName`)
+      SELECT `TradeID`, `GoodsID`, `SpecID`, `SellCount`, `SellPrice`, `DiscountMoney`, IFNULL(`Remark`, ''),
+             g.`GoodsNO`, g.`GoodsName`, s.`SpecCode`, s.`SpecName`
+      FROM `g_goods_goodsspec` s LEFT JOIN `g_goods_goodslist` g ON g.`GoodsID` = s.`GoodsID` WHERE s.`SpecID` = `SpecID`;
+    IF `bUpdateOrderCount` = 1 THEN
+      INSERT INTO `g_stock_spec` (`WarehouseID`, `SpecID`, `OrderCount`) VALUES (vWarehouse, `SpecID`, `SellCount`)
+        ON DUPLICATE KEY UPDATE `OrderCount` = `g_stock_spec`.`OrderCount` + VALUES(`OrderCount`);
+    END IF;
+    SET `ResultCode` = 0, `ErrorMsg` = '';
+  END IF;
+END$$
+DROP PROCEDURE IF EXISTS `I_TRADE_SIMPLEGOODS`$$
+-- The goods summary of an order has no column here; the stand-in only insists on
+-- the order, so a call for a lost id fails as the server's would.
+CREATE PROCEDURE `I_TRADE_SIMPLEGOODS`(IN `TradeID` INT)
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM `g_trade_tradelist` t WHERE t.`TradeID` = `TradeID`) THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = '订单不存在';
+  END IF;
+END$$
+DROP PROCEDURE IF EXISTS `I_SMS_SEND_REGULAR_AFTERSALES`$$
+-- Queues the after-sales SMS of that type to the return's phone, waiting (1).
+CREATE PROCEDURE `I_SMS_SEND_REGULAR_AFTERSALES`(IN `SellbackID` INT, IN `p2` INT)
+BEGIN
+  INSERT INTO `g_sms_send` (`TargetID`, `SmsType`, `CurStatus`, `Phones`, `Msg`, `SmsCount`, `CreateTime`, `OperatorID`)
+    SELECT sl.`SellbackID`, `p2`, 1, IFNULL(sl.`Tel`, ''), CONCAT('您的退换单', IFNULL(sl.`SellBackNO`, ''), '已审核'), 1,
+           NOW(), IFNULL(FN_CUR_USER_ID(), 0)
+    FROM `g_sellback_list` sl WHERE sl.`SellbackID` = `SellbackID`;
+END$$
+-- Outer warehouses: kind 1 orders as before, kind 2 purchase orders (the warehouse
+-- must be in the order's list), kind 3 returns (the return's outer warehouse).
+DROP PROCEDURE IF EXISTS `EXT_outer_deliver_order`$$
+CREATE PROCEDURE `EXT_outer_deliver_order`(IN `pWarehouseID` INT, IN `pMode` INT, IN `pTradeID` INT)
+BEGIN
+  DECLARE vNo VARCHAR(255);
+  IF pMode = 2 THEN
+    IF EXISTS (SELECT 1 FROM `g_purchase_order` WHERE `OrderID` = pTradeID
+               AND FIND_IN_SET(pWarehouseID, `WarehouseIDList`) > 0) THEN
+      SELECT 10 AS `Code`, 1 AS `Flag`, CONCAT('采购单已接收,外部单号WP', pWarehouseID, '-', pTradeID) AS `Msg`;
+    ELSE
+      SELECT 10 AS `Code`, 0 AS `Flag`, '外部系统没有该仓库的此采购单' AS `Msg`;
+    END IF;
+  ELSEIF pMode = 3 THEN
+    IF EXISTS (SELECT 1 FROM `g_sellback_list` WHERE `SellbackID` = pTradeID AND `OuterWarehouseID` = pWarehouseID) THEN
+      SELECT 10 AS `Code`, 1 AS `Flag`, CONCAT('退货单已接收,外部单号WR', pWarehouseID, '-', pTradeID) AS `Msg`;
+    ELSE
+      SELECT 10 AS `Code`, 0 AS `Flag`, '外部系统没有该仓库的此退货单' AS `Msg`;
+    END IF;
+  ELSEIF NOT EXISTS (SELECT 1 FROM `g_trade_tradelist` WHERE `TradeID` = pTradeID AND `WarehouseID` = pWarehouseID
+                 AND `TradeStatus` = 10) THEN
+    SELECT 10 AS `Code`, 0 AS `Flag`, '外部系统没有该仓库的此订单' AS `Msg`;
+  ELSE
+    SET vNo = CONCAT('WW', pWarehouseID, '-', pTradeID);
+    UPDATE `g_trade_tradelist` SET `OuterTradeNO` = vNo, `OuterTradeStatus` = 1, `CheckMsg` = '已递交'
+      WHERE `TradeID` = pTradeID;
+    SELECT 10 AS `Code`, 1 AS `Flag`, CONCAT('递交成功,外部单号', vNo) AS `Msg`;
+  END IF;
+END$$
+-- WMS return orders: returns of a type-5 warehouse (SellbackType 5).
+DROP PROCEDURE IF EXISTS `EXT_wms_create_wms_return`$$
+CREATE PROCEDURE `EXT_wms_create_wms_return`(IN `pSellbackID` INT)
+BEGIN
+  IF EXISTS (SELECT 1 FROM `g_sellback_list` WHERE `SellbackID` = pSellbackID AND `SellbackType` = 5) THEN
+    SELECT 0 AS `Flag`, '' AS `Msg`;
+  ELSE
+    SELECT 1 AS `Flag`, '不是京东仓储的退货单' AS `Msg`;
+  END IF;
+END$$
+DROP PROCEDURE IF EXISTS `EXT_wms_get_wms_ro_status`$$
+CREATE PROCEDURE `EXT_wms_get_wms_ro_status`(IN `pSellbackID` INT)
+BEGIN
+  IF EXISTS (SELECT 1 FROM `g_sellback_list` WHERE `SellbackID` = pSellbackID AND `SellbackType` = 5) THEN
+    SELECT 0 AS `Flag`, 'WMS退货单状态:已接单' AS `Msg`;
+  ELSE
+    SELECT 1 AS `Flag`, 'WMS没有该退货单' AS `Msg`;
+  END IF;
+END$$
+DROP PROCEDURE IF EXISTS `EXT_wms_cancel_wms_ro`$$
+CREATE PROCEDURE `EXT_wms_cancel_wms_ro`(IN `pSellbackID` INT)
+BEGIN
+  IF EXISTS (SELECT 1 FROM `g_sellback_list` WHERE `SellbackID` = pSellbackID AND `SellbackType` = 5
+             AND `TradeStatus` = 9) THEN
+    SELECT 0 AS `Flag`, '' AS `Msg`;
+  ELSE
+    SELECT 1 AS `Flag`, 'WMS退货单不可取消' AS `Msg`;
+  END IF;
+END$$
+-- WMS purchase orders: any known purchase order.
+DROP PROCEDURE IF EXISTS `EXT_wms_create_wms_purchase`$$
+CREATE PROCEDURE `EXT_wms_create_wms_purchase`(IN `pOrderID` INT)
+BEGIN
+  IF EXISTS (SELECT 1 FROM `g_purchase_order` WHERE `OrderID` = pOrderID) THEN
+    SELECT 0 AS `Flag`, CONCAT('WMS采购单已创建', pOrderID) AS `Msg`;
+  ELSE
+    SELECT 1 AS `Flag`, 'WMS没有该采购单' AS `Msg`;
+  END IF;
+END$$
+DROP PROCEDURE IF EXISTS `EXT_wms_get_wms_po_status`$$
+CREATE PROCEDURE `EXT_wms_get_wms_po_status`(IN `pOrderID` INT)
+BEGIN
+  IF EXISTS (SELECT 1 FROM `g_purchase_order` WHERE `OrderID` = pOrderID) THEN
+    SELECT 0 AS `Flag`, 'WMS采购单状态:已接单' AS `Msg`;
+  ELSE
+    SELECT 1 AS `Flag`, 'WMS没有该采购单' AS `Msg`;
+  END IF;
+END$$
+-- Courier orders of the logistics print service: a known return gets a pickup
+-- number in PushNO; repair orders are taken for any positive id.
+DROP PROCEDURE IF EXISTS `EXT_logisticprint_deal_sales_back`$$
+CREATE PROCEDURE `EXT_logisticprint_deal_sales_back`(IN `pSellbackID` INT, IN `pDirection` INT)
+BEGIN
+  IF EXISTS (SELECT 1 FROM `g_sellback_list` WHERE `SellbackID` = pSellbackID) THEN
+    UPDATE `g_sellback_list` SET `PushNO` = CONCAT('SF', pDirection, LPAD(pSellbackID, 8, '0'))
+      WHERE `SellbackID` = pSellbackID;
+    SELECT 0 AS `Code`, CONCAT('SF', pDirection, LPAD(pSellbackID, 8, '0')) AS `Msg`;
+  ELSE
+    SELECT 1 AS `Code`, '退换单不存在' AS `Msg`;
+  END IF;
+END$$
+DROP PROCEDURE IF EXISTS `EXT_logisticprint_deal_repair`$$
+CREATE PROCEDURE `EXT_logisticprint_deal_repair`(IN `pRepairID` INT, IN `pDirection` INT)
+BEGIN
+  IF pRepairID > 0 THEN
+    SELECT 0 AS `Code`, CONCAT('SF', pDirection, LPAD(pRepairID, 8, '0')) AS `Msg`;
+  ELSE
+    SELECT 1 AS `Code`, '维修单不存在' AS `Msg`;
+  END IF;
+END$$
+DELIMITER ;
+-- Arrival log rows carry the server's time: the client writes no LogTime.
+ALTER TABLE `g_purchase_arrivallog` MODIFY `LogTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP;
