@@ -92,9 +92,17 @@ class OriginalTradeTest : public ServicesWindowTest {
     });
   }
 
+  // A refused-orders list may open beside the window, so it is closed by its handle.
   void Open(WindowStep act) {
-    InWindow("OriginalTradeWindow", act);
+    PostGuiTask([act] {
+      htmlayout::CCoolWindow* w = FirstOpenWindow();
+      ASSERT_TRUE(w && GetWindowRegistryName(w) == "OriginalTradeWindow");
+      const win::HWND h = w->hwnd();
+      act(w);
+      if (win::IsWindow(h)) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+    });
     RunWindowModalByName("OriginalTradeWindow", nullptr, nullptr, nullptr);
+    while (htmlayout::CCoolWindow* left = FirstOpenWindow()) win::DestroyWindow(left->hwnd());
   }
   std::size_t SentSince(std::size_t from, const std::string& part) const {
     const std::vector<DtiRequest> all = Requests();
@@ -227,10 +235,10 @@ TEST_F(OriginalTradeTest, FilterBindsWholeDaysAndCodesStatusAndShops) {
     std::string text;
   } cases[] = {
       {"92 days", 0, L"2024-01-01", L"2024-04-02", {}, nullptr,
-       " And at.TradeTime between :TradeBegin And :TradeEnd "},
+       " And at.TradeTime between :TradeBegin And :TradeEnd"},
       {"93 days", 0, L"2024-01-01", L"2024-04-03", {}, L"输入时间段不能大于3个月", ""},
       {"end before begin", 0, L"2024-04-03", L"2024-01-01", {}, nullptr,
-       " And at.TradeTime between :TradeBegin And :TradeEnd "},
+       " And at.TradeTime between :TradeBegin And :TradeEnd"},
       {"no begin", 0, L"", L"2024-01-01", {}, L"请输入时间段", ""},
       {"no end", 0, L"2024-01-01", L" ", {}, L"请输入时间段", ""},
       {"no date", 0, L"2024-13-01", L"2024-01-01", {}, L"时间格式不正确!", ""},
@@ -499,7 +507,7 @@ TEST_F(OriginalTradeTest, BatchHandOverListsRefusalsAndRefreshesUnlessTheOnlyOrd
     CheckRows(w, {});
     boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择需要递交的原始订单");
     Press(w, L"#btn_submit_trade");
-    FailWhen("SP_DELIVER_SOME_TRADES");
+    FailWhere([](const DtiRequest& r) { return r.sql.find("SP_DELIVER_SOME_TRADES") != std::string::npos; });
     CheckRows(w, {L"7103"});
     const std::size_t at = RequestCount();
     boxes_.ExpectMessageBox(win::IDOK).Text(L"递交失败！");
@@ -587,7 +595,8 @@ TEST_F(OriginalTradeTest, ManualChangeFailuresRollBackAndSayWhich) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fail);
-    FailWhen(c.fail);
+    const std::string part = c.fail;
+    FailWhere([part](const DtiRequest& r) { return r.sql.find(part) != std::string::npos; });
     Open([&](htmlayout::CCoolWindow* w) {
       CheckRows(w, {L"7101"});
       const std::size_t at = RequestCount();
