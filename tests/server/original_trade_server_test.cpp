@@ -4,6 +4,7 @@
 // put back (the area shares one database).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,18 @@ class OriginalTradeOnServer : public PickerOnServer {
     }
     PickerOnServer::TearDown();
   }
+  // Runs the window modally; `act` runs once it is open. The refused-orders list opens
+  // beside it, so the window is closed by its own handle.
+  static void Open(std::function<void(htmlayout::CCoolWindow*)> act) {
+    PostGuiTask([act] {
+      htmlayout::CCoolWindow* w = FirstOpenWindow();
+      ASSERT_TRUE(w && GetWindowRegistryName(w) == "OriginalTradeWindow");
+      const win::HWND h = w->hwnd();
+      act(w);
+      if (win::IsWindow(h)) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+    });
+    RunWindowModalByName("OriginalTradeWindow", nullptr, nullptr, nullptr);
+  }
   static element BillRow(htmlayout::CCoolWindow* w, const wchar_t* bill) {
     return Find(w, (std::wstring(L"#trade_list > tr[rec_id=\"") + bill + L"\"]").c_str());
   }
@@ -60,7 +73,7 @@ class OriginalTradeOnServer : public PickerOnServer {
 };
 
 TEST_F(OriginalTradeOnServer, HandOverMakesOneSystemOrderAndTheManualChangeEndsHandedOver) {
-  Run("OriginalTradeWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+  Open([&](htmlayout::CCoolWindow* w) {
     ASSERT_TRUE(BillRow(w, L"7103"));
     EXPECT_EQ(BillRow(w, L"7101").get_attribute(L"data-CurStatus", L""), L"0");
     TickBills(w, {L"7103", L"7104"});
