@@ -16,25 +16,41 @@ using htmlayout::dom::element;
 
 namespace TradeMenus {
 
-void SeeTel(win::HWND owner, const element& tradeList) {
-  const element row = tradeList ? tradeList.find_first(L"tr:checked") : element();
-  if (!row) return;
-  const int tradeId = row.get_attribute_int(L"rec_id", 0);
-  if (tradeId < 1) return;
+namespace {
+
+// The stored phone of one order by its id, logged and shown by ShowCustomerPhone.
+void ShowStoredPhone(win::HWND owner, const char* sql, const db::SqlValue& id) {
   std::string phone;
   try {
     ForEachServerRow(
-        "SELECT Tel FROM g_trade_tradelist WHERE TradeID=:TradeID",
+        sql,
         [&](const soci::row& r) {
           phone = db::CellText(r, 0);
           return false;
         },
-        {tradeId});
+        {id});
   } catch (const std::exception& e) {
     ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), owner);
     return;
   }
   TradeUtils::ShowCustomerPhone(owner, qv::Utf8ToWide(phone));
+}
+
+}  // namespace
+
+void SeeTel(win::HWND owner, const element& tradeList) {
+  const element row = tradeList ? tradeList.find_first(L"tr:checked") : element();
+  if (!row) return;
+  const int tradeId = row.get_attribute_int(L"rec_id", 0);
+  if (tradeId < 1) return;
+  ShowStoredPhone(owner, "SELECT Tel FROM g_trade_tradelist WHERE TradeID=:TradeID", tradeId);
+}
+
+void SeePlatformTel(win::HWND owner, const element& tradeList) {
+  const element row = tradeList ? tradeList.find_first(L"tr:checked") : element();
+  const std::wstring billId = row ? row.get_attribute(L"rec_id", L"") : std::wstring();
+  if (billId.empty() || billId == L"0") return;
+  ShowStoredPhone(owner, "SELECT Phone FROM g_api_tradelist WHERE BillID=:BillID", qv::WideToUtf8(billId));
 }
 
 bool CalcProfit(win::HWND owner, const element& row) {
