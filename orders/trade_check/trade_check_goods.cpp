@@ -5,13 +5,11 @@
 
 #include "app/common/dialogs.h"
 #include "app/registry/window_registry.h"
-#include "db/soci/soci_adapter.h"
-#include "db/sql/row_cells.h"
-#include "db/sql/statement_helpers.h"
 #include "orders/common/trade_batch_frame.h"
 #include "orders/trade_check/trade_check_rows.h"
 #include "orders/trade_check/trade_check_window.h"
 #include "platform/htmlayout/events.h"
+#include "services/goods_utils/goods_queries.h"
 #include "services/goods_utils/picker_params.h"
 #include "services/goods_utils/pickers.h"
 #include "services/trade_utils/order_dialog_params.h"
@@ -72,15 +70,7 @@ void CTradeCheckWindow::OnAddPackGoods() {
   pick.result = &packs;
   if (RunWindowModalByName("GoodsFitSelectWindow", hwnd(), &pick, nullptr) != 1 || packs.empty()) return;
   try {
-    int specId = 0;
-    ForEachServerRow(
-        "SELECT SpecID FROM  g_goods_goodsspec WHERE GoodsID=:GoodsID",
-        [&](const soci::row& r) {
-          specId = static_cast<int>(db::CellInt(r, 0));
-          return false;
-        },
-        {packs.front()});
-    params.SpecIDs = {specId};
+    params.SpecIDs = {GoodsUtils::GetGoodsSpecId(packs.front())};
     params.Mode = 0;
     if (RunWindowModalByName("TradeAddGoodsWindow", hwnd(), &params, nullptr) != 1) return;
     RereadGoodsChangedRows(params.TradeIDs);

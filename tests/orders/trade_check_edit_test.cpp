@@ -90,19 +90,6 @@ class TradeCheckEditTest : public TradeCheckTest {
     }
     return out;
   }
-  // Opens the menus holding the item as the pointer would, then clicks it.
-  static void ClickItem(htmlayout::CCoolWindow* w, const std::wstring& selector) {
-    element item = Find(w, selector.c_str());
-    ASSERT_TRUE(item) << qv::WideToUtf8(selector);
-    std::vector<element> menus;
-    for (element p = item.parent(); p; p = p.parent())
-      if (p.tag() == L"menu") menus.push_back(p);
-    for (auto m = menus.rbegin(); m != menus.rend(); ++m)
-      if (!m->is_visible()) m->show_popup(m->parent().tag() == L"li" ? m->parent() : Row(w, 101));
-    if (item.tag() == L"li") item.set_style_attribute(L"display", L"block");
-    ASSERT_TRUE(htmlayout::input::Click(item)) << qv::WideToUtf8(selector);
-    qvview::Pump();
-  }
   // Adds orders awaiting review of the same customer, listed after the fixture's.
   void AddOrders(std::initializer_list<int> ids) {
     for (int id : ids)
@@ -168,7 +155,8 @@ TEST_F(TradeCheckEditTest, BatchProceduresFollowTheMemberTable) {
       Open([&](htmlayout::CCoolWindow* w) {
         const std::string sqlPart = std::string(c.sql).substr(5, 20);
         const std::size_t calls = RequestsWith(sqlPart);
-        ClickItem(w, c.control);
+        Find(w, c.control).set_style_attribute(L"display", L"block");  // the hidden items as well
+        ClickMenu(w, c.control);
         EXPECT_EQ(RequestsWith(sqlPart), calls);
         ClickRow(w, 102);
         ShowTab(w, L"tab_goods");
@@ -177,7 +165,7 @@ TEST_F(TradeCheckEditTest, BatchProceduresFollowTheMemberTable) {
         Row(w, 102).remove_attribute(L"check");
         CheckRows(w, {101, 103});
         db_.Exec("update g_trade_tradelist set TradeStatus = 5 where TradeID = 101");
-        ClickItem(w, c.control);
+        ClickMenu(w, c.control);
         const bool refreshed = c.after == kRefreshClear || c.after == kRefreshOnly ||
                                (c.after == kRefreshClearIfPassed && refused.size() < 2);
         const bool cleared = refreshed && c.after != kRefreshOnly;
@@ -227,7 +215,7 @@ TEST_F(TradeCheckEditTest, FailingProceduresShowTheirMembersText) {
     Open([&](htmlayout::CCoolWindow* w) {
       CheckRows(w, {101, 102});
       db_.Exec("update g_trade_tradelist set TradeStatus = 5 where TradeID = 101");
-      ClickItem(w, c.control);
+      ClickMenu(w, c.control);
       EXPECT_EQ(Ids(w), (std::vector<int>{103, 102, 101}));
     });
     db_.Exec("update g_trade_tradelist set TradeStatus = 2");
@@ -262,7 +250,7 @@ TEST_F(TradeCheckEditTest, PrintRemarkBatchTrimsAndLimitsTheAnswer) {
     const std::size_t calls = RequestsWith("SP_TRADE_ADD_APPEND_REMARK_BATCH");
     Open([&](htmlayout::CCoolWindow* w) {
       CheckRows(w, {101});
-      ClickItem(w, L"#mnu_add_appandremark_batch");
+      ClickMenu(w, L"#mnu_add_appandremark_batch");
     });
     EXPECT_EQ(asked.get_item("title").get(L""), L"修改打印备注");
     EXPECT_EQ(asked.get_item("hint").get(L""), L"请输入修改后的打印备注:");
@@ -289,7 +277,7 @@ TEST_F(TradeCheckEditTest, IdTextLimitIsCheckedBeforeAnythingIsSent) {
       for (int id = 1000; id < 1799; ++id) html += L"<tr check=\"1\" rec_id=\"" + std::to_wstring(id) + L"\"><td/></tr>";
       html += L"<tr check=\"1\" rec_id=\"" + std::to_wstring(extra) + L"\"><td/></tr>";
       Find(w, L"#trade_list").set_html(html);
-      ClickItem(w, L"#mnu_refresh_distinctalias");
+      ClickMenu(w, L"#mnu_refresh_distinctalias");
     });
     EXPECT_EQ(RequestsWith("SP_REFRESH_DISTRICTALIAS") - calls, extra == 10000 ? 1u : 0u);
   }
@@ -307,10 +295,10 @@ TEST_F(TradeCheckEditTest, WarehouseByAddressReportsWhenTheCountDiffers) {
     boxes_.ExpectMessageBox(win::IDYES).Text(L"确定要对选中的 2 个订单按地址刷新仓库?");
     boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成!");
     Open([&](htmlayout::CCoolWindow* w) {
-      ClickItem(w, L"#mnu_refresh_warehouse_adr_batch");
+      ClickMenu(w, L"#mnu_refresh_warehouse_adr_batch");
       CheckRows(w, {101, 102});
       db_.Exec("update g_trade_tradelist set TradeStatus = 5 where TradeID = 102");
-      ClickItem(w, L"#mnu_refresh_warehouse_adr_batch");
+      ClickMenu(w, L"#mnu_refresh_warehouse_adr_batch");
       EXPECT_EQ(Ids(w), (std::vector<int>{103, 101}));
     });
     db_.Exec("update g_trade_tradelist set TradeStatus = 2");
@@ -341,10 +329,11 @@ update g_trade_tradelist set WarehouseID = 0;
   boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统").Text(L"转委外订单完成, 符合条件的订单共2条");
   onRefusedList_ = [this] { EXPECT_EQ(QueryText("select count(1) from g_trade_tradelist where TradeStatus = 10"), "2"); };
   Open([&](htmlayout::CCoolWindow* w) {
-    ClickItem(w, L"#mnu_to_wuliubao");
+    Find(w, L"#mnu_to_wuliubao").set_style_attribute(L"display", L"block");  // the page keeps it hidden
+    ClickMenu(w, L"#mnu_to_wuliubao");
     CheckRows(w, {101, 102, 103});
     const std::size_t lists = RequestsWith("V_ShopList");
-    ClickItem(w, L"#mnu_to_wuliubao");
+    ClickMenu(w, L"#mnu_to_wuliubao");
     EXPECT_EQ(Ids(w), std::vector<int>{102});
     EXPECT_EQ(RequestsWith("V_ShopList"), lists);
   });
@@ -382,7 +371,7 @@ TEST_F(TradeCheckEditTest, GoodsChangesRereadFiveRowsAndRefreshFromSix) {
     Open([&](htmlayout::CCoolWindow* w) {
       for (int id : c.checked) Row(w, id).set_state(htmlayout::STATE_CHECKED);
       const std::size_t lists = RequestsWith("V_ShopList");
-      ClickItem(w, c.menu);
+      ClickMenu(w, c.menu);
       for (int id : c.checked) EXPECT_EQ(GetElemText(Row(w, id), "[field=Remark]"), L"已加货") << id;
       EXPECT_GT(RequestsWith("V_ShopList") - lists, 0u);
     });
@@ -408,15 +397,15 @@ TEST_F(TradeCheckEditTest, PickersClosedOrEmptyEndGoodsChangesAndAPackWithoutSku
   });
   boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择订单!");
   Open([&](htmlayout::CCoolWindow* w) {
-    ClickItem(w, L"#mnu_add_fit_goods");
+    ClickMenu(w, L"#mnu_add_fit_goods");
     CheckRows(w, {101});
-    ClickItem(w, L"#mnu_add_goods");        // picker closed
-    ClickItem(w, L"#mnu_add_fit_goods");    // no pack chosen
+    ClickMenu(w, L"#mnu_add_goods");        // picker closed
+    ClickMenu(w, L"#mnu_add_fit_goods");    // no pack chosen
     EXPECT_TRUE(seen.empty());
     packToChoose = {3};
-    ClickItem(w, L"#mnu_add_fit_goods");    // a pack with SKU 33
+    ClickMenu(w, L"#mnu_add_fit_goods");    // a pack with SKU 33
     packToChoose = {77};
-    ClickItem(w, L"#mnu_add_fit_goods");    // a pack without SKU row
+    ClickMenu(w, L"#mnu_add_fit_goods");    // a pack without SKU row
   });
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].SpecIDs, std::vector<int>{33});
@@ -444,7 +433,7 @@ TEST_F(TradeCheckEditTest, SwapSaysDoneBeforeTheRefreshAndSplitByGoodsTakesIdsAb
     EXPECT_TRUE(splitIds.empty());
     CheckRows(w, {103});
     db_.Exec("update g_trade_tradelist set TradeStatus = 5 where TradeID = 102");
-    ClickItem(w, L"#mnu_change_goods");
+    ClickMenu(w, L"#mnu_change_goods");
     EXPECT_EQ(Ids(w), (std::vector<int>{103, 101}));
     CheckRows(w, {103});
     htmlayout::input::Click(Find(w, L"#btn_trade_split_goods"));

@@ -305,17 +305,6 @@ class TradeCheckEditOnServer : public TradeCheckBatchOnServer {
       act(w);
     });
   }
-  static void ClickItem(htmlayout::CCoolWindow* w, const wchar_t* selector) {
-    element item = Find(w, selector);
-    ASSERT_TRUE(item);
-    std::vector<element> menus;
-    for (element p = item.parent(); p; p = p.parent())
-      if (p.tag() == L"menu") menus.push_back(p);
-    for (auto m = menus.rbegin(); m != menus.rend(); ++m)
-      if (!m->is_visible()) m->show_popup(m->parent());
-    ASSERT_TRUE(in::Click(item));
-    qvview::Pump();
-  }
 };
 
 TEST_F(TradeCheckEditOnServer, GoodsLineDialogRaisesALineAndTheOrdersCounter) {
@@ -343,7 +332,7 @@ TEST_F(TradeCheckEditOnServer, PrintRemarkIsAppendedToTwoOrders) {
     static_cast<json::value*>(param)->set_item("feedback", json::value(L"  加急 \r\n"));
   });
   boxes_.ExpectMessageBox(win::IDOK).Text(L"刷新完成");
-  OpenChecked({6605, 6606}, [&](htmlayout::CCoolWindow* w) { ClickItem(w, L"#mnu_add_appandremark_batch"); });
+  OpenChecked({}, [&](htmlayout::CCoolWindow* w) { ClickMenu(w, 6605, L"#mnu_add_appandremark_batch", {6606}); });
   EXPECT_EQ(Column("SELECT AppendRemark FROM g_trade_tradelist WHERE TradeID IN (6605, 6606) ORDER BY TradeID"),
             (std::vector<std::string>{"易碎 加急", "加急"}));
   EXPECT_EQ(LogSince(), (std::vector<std::string>{"6606:追加打印备注:加急", "6605:追加打印备注:加急"}));
@@ -352,8 +341,8 @@ TEST_F(TradeCheckEditOnServer, PrintRemarkIsAppendedToTwoOrders) {
 TEST_F(TradeCheckEditOnServer, DeepSplitLeavesOneOrderPerPiece) {
   boxes_.ExpectMessageBox(win::IDYES).Text(L"确定对选择的订单进行深度拆分?");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"深度拆分完成");
-  OpenChecked({6602}, [&](htmlayout::CCoolWindow* w) {
-    ClickItem(w, L"#mnu_trade_deepsplit");
+  OpenChecked({}, [&](htmlayout::CCoolWindow* w) {
+    ClickMenu(w, 6602, L"#mnu_trade_deepsplit");
     EXPECT_EQ(Ids(Find(w, L"#trade_list")).size(), IntColumn("SELECT COUNT(1) FROM g_trade_tradelist "
                                                              "WHERE TradeStatus = 2")[0]);
   });
@@ -376,7 +365,10 @@ TEST_F(TradeCheckEditOnServer, OutOfStockSplitCountMatchesTheDatabase) {
   });
   boxes_.ExpectMessageBox(win::IDYES).Text(L"确定要对选中的 2 个订单进行缺货拆分?");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"批量拆分成功 1 个订单");
-  OpenChecked({6603, 6601}, [&](htmlayout::CCoolWindow* w) { ClickItem(w, L"#btn_trade_split_lack"); });
+  OpenChecked({6603, 6601}, [&](htmlayout::CCoolWindow* w) {
+    in::Click(Find(w, L"#btn_trade_split_lack"));
+    qvview::Pump();
+  });
   EXPECT_EQ(IntColumn("SELECT COUNT(1) FROM g_trade_tradelist WHERE TradeNO LIKE 'SH202612660_-%'"),
             std::vector<int>{1});
   EXPECT_EQ(Column("SELECT CONCAT(g.SpecID, 'x', CAST(g.SellCount AS DOUBLE)) FROM g_trade_goodslist g JOIN g_trade_tradelist t "
