@@ -597,6 +597,72 @@ TEST_F(TradeCheckEditTest, SplitRefusesExactlyJbdAndCustomSplitFollowsTheCode) {
             "SELECT @common_goods_code, @common_goods_msg");
 }
 
+// The edit check before each dialog: its flags (the lock from the setting), the title
+// of the refused list, and no dialog when an order is refused.
+TEST_F(TradeCheckEditTest, EditChecksSendTheCommandsFlagsAndStopOnARefusal) {
+  db_.Exec("create table editable_refusals(TradeID INT, TradeNO VARCHAR(255), ErrorMsg VARCHAR(255))");
+  RewriteWhen("SP_CHECK_TRADE_EDITABLE",
+              "SELECT TradeID, TradeNO, ErrorMsg FROM editable_refusals WHERE :CurrentUserID AND :TradeIDs IS NOT NULL "
+              "AND :NeedLock >= 0 AND :CheckRefund >= 0 AND :CheckStatus >= 0 AND :TradeStatus >= 0");
+  SetSetting("trade_bCheckoutWhenEdit", 1);
+  db_.Exec("update g_trade_tradelist set CustomerID = 5, SndTo = '林小姐', Tel = '1', ChargeType = 1, SellSkuCount = 3");
+  std::vector<std::string> dialogs;
+  for (const char* name : {"TradeInfoModifyWindow", "TradeCommonInfoModifyWindow", "TradeMergeWindow", "TradeSplitWindow"})
+    standIns_.Register(name, 1, [&dialogs, name](const StandInRun&, void*) { dialogs.push_back(name); });
+  std::vector<int> commonIds;
+  bool commonHasList = false, commonHasLogistics = false;
+  standIns_.Register("TradeCommonInfoModifyWindow", 1, [&](const StandInRun&, void* param) {
+    const auto* p = static_cast<TradeCommonInfoModifyParam*>(param);
+    dialogs.push_back("TradeCommonInfoModifyWindow");
+    commonIds = *p->TradeIDs;
+    commonHasList = p->TradeList.get_attribute(L"id", L"") == std::wstring(L"trade_list");
+    commonHasLogistics = p->LogisticSelect.get_attribute(L"id", L"") == std::wstring(L"sel_log");
+  });
+  struct Case {
+    const wchar_t* button;
+    std::vector<std::string> flags;  // NeedLock, CheckRefund, CheckStatus, TradeStatus
+    const wchar_t* title;
+    const char* dialog;
+  } cases[] = {
+      {L"#btn_trade_modify", {"NeedLock=1", "CheckRefund=0", "CheckStatus=1", "TradeStatus=2"}, L"修改失败订单列表",
+       "TradeInfoModifyWindow"},
+      {L"#btn_modify_batch", {"NeedLock=1", "CheckRefund=0", "CheckStatus=1", "TradeStatus=2"}, L"修改失败订单列表",
+       "TradeCommonInfoModifyWindow"},
+      {L"#btn_trade_merge", {"NeedLock=1", "CheckRefund=1", "CheckStatus=1", "TradeStatus=2"}, L"无法合并的订单",
+       "TradeMergeWindow"},
+      {L"#btn_trade_split", {"NeedLock=1", "CheckRefund=1", "CheckStatus=1", "TradeStatus=2"}, L"订单无法拆分",
+       "TradeSplitWindow"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    for (bool refuse : {true, false}) {
+      db_.Exec("delete from editable_refusals");
+      if (refuse) db_.Exec("insert into editable_refusals values(101, 'JY0101', '订单已被张敏签出')");
+      dialogs.clear();
+      refusedTitle_.clear();
+      Open([&](htmlayout::CCoolWindow* w) {
+        ClickRow(w, 101);
+        CheckRows(w, {102});
+        Find(w, L"#goods_list").set_attribute(L"trade_id", L"101");
+        htmlayout::input::Click(Find(w, c.button));
+        qvview::Pump();
+        // The list dialogs refresh the list and empty the views' memo; an edit rebinds its tab.
+        if (!refuse && std::string(c.dialog) != "TradeInfoModifyWindow" && std::string(c.dialog) != "TradeMergeWindow") {
+          EXPECT_EQ(Find(w, L"#goods_list").get_attribute(L"trade_id", L"x"), L"");
+        }
+      });
+      std::vector<std::string> binds = Binds("SP_CHECK_TRADE_EDITABLE");
+      ASSERT_EQ(binds.size(), 6u);
+      EXPECT_EQ(std::vector<std::string>(binds.begin() + 2, binds.end()), c.flags);
+      EXPECT_EQ(refusedTitle_, refuse ? std::wstring(c.title) : std::wstring());
+      EXPECT_EQ(dialogs, refuse ? std::vector<std::string>{} : std::vector<std::string>{c.dialog});
+    }
+  }
+  EXPECT_EQ(commonIds, (std::vector<int>{102, 101}));
+  EXPECT_TRUE(commonHasList);
+  EXPECT_TRUE(commonHasLogistics);
+}
+
 // ---- the goods-line dialog ----
 
 class ModifyTradeGoodsTest : public TradeCheckEditTest {
