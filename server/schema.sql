@@ -2777,7 +2777,7 @@ CREATE TABLE `g_trade_tradelist` (
   `EstimateWeight` DECIMAL(19,4) NULL DEFAULT 0,
   `FavourableTotal` DECIMAL(19,4) NULL DEFAULT 0,
   `FreezeReason` VARCHAR(255) NULL DEFAULT '',
-  `GoodsChanged` VARCHAR(255) NULL DEFAULT '',
+  `GoodsChanged` DECIMAL(19,4) NULL DEFAULT 0,
   `GoodsCost` DECIMAL(19,4) NULL DEFAULT 0,
   `GoodsTotal` DECIMAL(19,4) NULL DEFAULT 0,
   `GoodsTypeCount` DECIMAL(19,4) NULL DEFAULT 0,
@@ -7064,5 +7064,400 @@ BEGIN
   SET ResultCode = vCode, ErrorMsg = vMsg;
   SELECT IFNULL(MAX(a.`TradeNO`), BillID), IFNULL(MAX(a.`NickName`), '') INTO TradeNO, CustomerName
     FROM `g_api_tradelist` a WHERE a.`BillID` = BillID;
+-- ===== Review desk order edits, goods lines and batch procedures
+DELIMITER $$
+DROP FUNCTION IF EXISTS `FN_STANDIN_REVIEW_REFUSAL`$$
+-- Stand-in helper: why an order may not be changed from the review desk by the user
+-- (missing, held by another user, not awaiting review); NULL when it may.
+CREATE FUNCTION `FN_STANDIN_REVIEW_REFUSAL`(vTrade INT, vUser INT) RETURNS VARCHAR(255) NOT DETERMINISTIC READS SQL DATA
+BEGIN
+  DECLARE vStatus INT DEFAULT (SELECT `TradeStatus` FROM `g_trade_tradelist` WHERE `TradeID` = vTrade);
+  DECLARE vHolder INT DEFAULT (SELECT IFNULL(`CheckoutOperatorID`, 0) FROM `g_trade_tradelist` WHERE `TradeID` = vTrade);
+  IF vStatus IS NULL THEN
+    RETURN '订单不存在';
+  END IF;
+  IF vHolder <> 0 AND vHolder <> IFNULL(vUser, 0) THEN
+    RETURN CONCAT('订单已被', IFNULL(NULLIF((SELECT `CheckoutOperatorName` FROM `g_trade_tradelist`
+                                            WHERE `TradeID` = vTrade), ''), '其他用户'), '签出');
+  END IF;
+  IF vStatus <> 2 THEN
+    RETURN '订单不在待审核状态';
+  END IF;
+  RETURN NULL;
+END$$
+DROP PROCEDURE IF EXISTS `SP_STANDIN_REFUSE_ONE`$$
+CREATE PROCEDURE `SP_STANDIN_REFUSE_ONE`(IN vPos INT, IN vTrade INT, IN vMsg VARCHAR(255))
+BEGIN
+  INSERT INTO tmp_standin_refused VALUES
+    (vPos, vTrade, IFNULL((SELECT `TradeNO` FROM `g_trade_tradelist` WHERE `TradeID` = vTrade), ''), vMsg);
+END$$
+DROP PROCEDURE IF EXISTS `SP_STANDIN_RECOUNT_TRADE`$$
+-- Stand-in helper: pieces, kinds and goods total of an order from its lines.
+CREATE PROCEDURE `SP_STANDIN_RECOUNT_TRADE`(IN vTrade INT)
+BEGIN
+  UPDATE `g_trade_tradelist` t SET
+    t.`SellSkuCount` = (SELECT IFNULL(SUM(g.`SellCount`), 0) FROM `g_trade_goodslist` g WHERE g.`TradeID` = vTrade),
+    t.`GoodsTypeCount` = (SELECT COUNT(DISTINCT g.`SpecID`) FROM `g_trade_goodslist` g WHERE g.`TradeID` = vTrade),
+    t.`GoodsTotal` = (SELECT IFNULL(SUM(g.`SellCount` * g.`SellPrice` - g.`DiscountMoney`), 0)
+                      FROM `g_trade_goodslist` g WHERE g.`TradeID` = vTrade)
+  WHERE t.`TradeID` = vTrade;
+END$$
+DROP PROCEDURE IF EXISTS `SP_STANDIN_COPY_TRADE`$$
+-- Stand-in helper: a new order awaiting review with the fields of vTrade and no lines;
+-- its number is the old one with "-<new id>".
+CREATE PROCEDURE `SP_STANDIN_COPY_TRADE`(IN vTrade INT, OUT vNew INT)
+BEGIN
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_copy;
+  CREATE TEMPORARY TABLE tmp_standin_copy SELECT * FROM `g_trade_tradelist` WHERE `TradeID` = vTrade;
+  UPDATE tmp_standin_copy SET `TradeID` = 0, `bSplit` = 1;
+  INSERT INTO `g_trade_tradelist` SELECT * FROM tmp_standin_copy;
+  SET vNew = LAST_INSERT_ID();
+  UPDATE `g_trade_tradelist` SET `TradeNO` = CONCAT(`TradeNO`, '-', vNew) WHERE `TradeID` = vNew;
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_copy;
+END$$
+DROP PROCEDURE IF EXISTS `SP_STANDIN_LOG`$$
+CREATE PROCEDURE `SP_STANDIN_LOG`(IN vTrade INT, IN vUser INT, IN vText VARCHAR(255))
+BEGIN
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+    VALUES (vTrade, IFNULL(vUser, 0), vText, NOW(), 0);
+END$$
+
+DROP PROCEDURE IF EXISTS `SP_MODIFY_TRADEGOODS`$$
+-- Stand-in: changes the SKU, count and remark of one line of an order awaiting review
+-- and recounts the order. Refusals change nothing; no transaction statements of its
+-- own (the caller's holds it).
+CREATE PROCEDURE `SP_MODIFY_TRADEGOODS`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `TradeID` INT, IN `RecID` INT, IN `SpecID` INT, IN `SellCount` DECIMAL(19,4), IN `Remark` VARCHAR(1024))
+BEGIN
+  DECLARE vTrade INT DEFAULT TradeID;
+  DECLARE vLine INT DEFAULT RecID;
+  DECLARE vSpec INT DEFAULT SpecID;
+  DECLARE vCount DECIMAL(19,4) DEFAULT SellCount;
+  DECLARE vOldSpec INT DEFAULT (SELECT g.`SpecID` FROM `g_trade_goodslist` g WHERE g.`RecID` = vLine AND g.`TradeID` = vTrade);
+  DECLARE vOldCount DECIMAL(19,4) DEFAULT (SELECT g.`SellCount` FROM `g_trade_goodslist` g WHERE g.`RecID` = vLine);
+  DECLARE vRefusal VARCHAR(255) DEFAULT FN_STANDIN_REVIEW_REFUSAL(vTrade, OperatorID);
+  SET ResultCode = 0, ErrorMsg = '';
+  IF vCount IS NULL OR vCount <= 0 THEN
+    SET ResultCode = 1, ErrorMsg = '货品数量必须大于0';
+  ELSEIF vRefusal IS NOT NULL THEN
+    SET ResultCode = 2, ErrorMsg = vRefusal;
+  ELSEIF vOldSpec IS NULL THEN
+    SET ResultCode = 3, ErrorMsg = '订单货品不存在';
+  ELSEIF NOT EXISTS (SELECT 1 FROM `g_goods_goodsspec` s WHERE s.`SpecID` = vSpec) THEN
+    SET ResultCode = 4, ErrorMsg = CONCAT('货品不存在(SpecID=', IFNULL(vSpec, 0), ')');
+  ELSE
+    IF vSpec <> vOldSpec THEN
+      UPDATE `g_trade_goodslist` g JOIN `g_goods_goodsspec` s ON s.`SpecID` = vSpec
+        LEFT JOIN `g_goods_goodslist` gg ON gg.`GoodsID` = s.`GoodsID`
+        SET g.`SpecID` = vSpec, g.`GoodsID` = s.`GoodsID`, g.`TradeGoodsNO` = IFNULL(gg.`GoodsNO`, ''),
+            g.`TradeGoodsName` = IFNULL(gg.`GoodsName`, ''), g.`TradeSpecCode` = s.`SpecCode`,
+            g.`TradeSpecName` = s.`SpecName`, g.`SellPrice` = s.`SpecPriceDetail`
+        WHERE g.`RecID` = vLine;
+    END IF;
+    UPDATE `g_trade_goodslist` g SET g.`SellCount` = vCount, g.`Remark` = IFNULL(Remark, '') WHERE g.`RecID` = vLine;
+    CALL SP_STANDIN_RECOUNT_TRADE(vTrade);
+    CALL SP_STANDIN_LOG(vTrade, OperatorID,
+                        CONCAT('修改订单货品:数量', TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM vOldCount)), '->',
+                               TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM vCount)),
+                               IF(vSpec <> vOldSpec, CONCAT(',货品换为SpecID=', vSpec), '')));
+  END IF;
+END$$
+
+DROP PROCEDURE IF EXISTS `SP_TRADE_COMMON_GOODS`$$
+-- Stand-in: the SKUs that every listed order holds, in the session's
+-- temp_trades_common_goods; code 14 when there is none.
+CREATE PROCEDURE `SP_TRADE_COMMON_GOODS`(OUT `common_goods_code` INT, OUT `common_goods_msg` VARCHAR(1024), IN `TradeIDStr` TEXT, IN `TradeCount` INT)
+BEGIN
+  DROP TEMPORARY TABLE IF EXISTS temp_trades_common_goods;
+  CREATE TEMPORARY TABLE temp_trades_common_goods
+    SELECT g.`SpecID`, MAX(g.`GoodsID`) AS `GoodsID`, MAX(g.`TradeGoodsNO`) AS `GoodsNO`,
+           MAX(g.`TradeGoodsName`) AS `GoodsName`, MAX(g.`TradeSpecCode`) AS `SpecCode`,
+           MAX(g.`TradeSpecName`) AS `SpecName`, SUM(g.`SellCount`) AS `SellCount`
+    FROM `g_trade_goodslist` g
+    WHERE FIND_IN_SET(g.`TradeID`, TradeIDStr) > 0 AND g.`SpecID` > 0
+    GROUP BY g.`SpecID` HAVING COUNT(DISTINCT g.`TradeID`) = TradeCount;
+  IF (SELECT COUNT(*) FROM temp_trades_common_goods) = 0 THEN
+    SET common_goods_code = 14, common_goods_msg = '所选订单没有共同的货品，不能自定义拆分';
+  ELSE
+    SET common_goods_code = 0, common_goods_msg = '';
+  END IF;
+END$$
+
+DROP PROCEDURE IF EXISTS `SP_REFRESH_DISTRICTALIAS`$$
+-- Stand-in: the district alias of each order from its logistics company's aliases.
+CREATE PROCEDURE `SP_REFRESH_DISTRICTALIAS`(IN `TradeIDs` TEXT, IN `OperatorID` INT)
+BEGIN
+  DECLARE vDone INT DEFAULT 0;
+  DECLARE vPos, vTrade INT;
+  DECLARE vMsg, vAlias VARCHAR(255);
+  DECLARE cIds CURSOR FOR SELECT `Pos`, `TradeID` FROM tmp_standin_trade_ids ORDER BY `Pos`;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  OPEN cIds;
+  ids: LOOP
+    FETCH cIds INTO vPos, vTrade;
+    IF vDone THEN LEAVE ids; END IF;
+    SET vMsg = FN_STANDIN_REVIEW_REFUSAL(vTrade, OperatorID);
+    SET vAlias = (SELECT a.`DistrictAlias` FROM `g_cfg_districtalias` a JOIN `g_trade_tradelist` t
+                  ON t.`LogisticID` = a.`LogisticID` AND t.`Province` = a.`Province` AND t.`City` = a.`City`
+                  AND t.`Town` = a.`District` WHERE t.`TradeID` = vTrade LIMIT 1);
+    IF vMsg IS NULL AND vAlias IS NULL THEN SET vMsg = '物流公司没有该区县的别名'; END IF;
+    IF vMsg IS NOT NULL THEN
+      CALL SP_STANDIN_REFUSE_ONE(vPos, vTrade, vMsg);
+    ELSE
+      UPDATE `g_trade_tradelist` SET `DistrictAlias` = vAlias WHERE `TradeID` = vTrade;
+      CALL SP_STANDIN_LOG(vTrade, OperatorID, CONCAT('刷新区县别名为[', vAlias, ']'));
+    END IF;
+  END LOOP;
+  CLOSE cIds;
+  SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+
+DROP PROCEDURE IF EXISTS `SP_REFRESH_ADDRESS`$$
+-- Stand-in: receiver and address from the first "改地址{省 市 区 地址 收件人 手机号}" of
+-- the service remark (blanks or full-width blanks between the six parts).
+CREATE PROCEDURE `SP_REFRESH_ADDRESS`(IN `TradeIDs` TEXT, IN `OperatorID` INT)
+BEGIN
+  DECLARE vDone INT DEFAULT 0;
+  DECLARE vPos, vTrade, vAt INT;
+  DECLARE vMsg VARCHAR(255);
+  DECLARE vBody TEXT;
+  DECLARE cIds CURSOR FOR SELECT `Pos`, `TradeID` FROM tmp_standin_trade_ids ORDER BY `Pos`;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  OPEN cIds;
+  ids: LOOP
+    FETCH cIds INTO vPos, vTrade;
+    IF vDone THEN LEAVE ids; END IF;
+    SET vMsg = FN_STANDIN_REVIEW_REFUSAL(vTrade, OperatorID);
+    SET vBody = IFNULL((SELECT `Remark` FROM `g_trade_tradelist` WHERE `TradeID` = vTrade), '');
+    SET vAt = LOCATE('改地址{', vBody);
+    IF vMsg IS NULL AND vAt = 0 THEN SET vMsg = '客服备注中没有改地址信息'; END IF;
+    IF vMsg IS NULL THEN
+      SET vBody = SUBSTRING(vBody, vAt + 4);
+      IF LOCATE('}', vBody) = 0 THEN
+        SET vMsg = '改地址格式不正确';
+      ELSE
+        SET vBody = TRIM(REPLACE(LEFT(vBody, LOCATE('}', vBody) - 1), '　', ' '));
+        WHILE LOCATE('  ', vBody) > 0 DO SET vBody = REPLACE(vBody, '  ', ' '); END WHILE;
+        IF CHAR_LENGTH(vBody) - CHAR_LENGTH(REPLACE(vBody, ' ', '')) <> 5 THEN SET vMsg = '改地址格式不正确'; END IF;
+      END IF;
+    END IF;
+    IF vMsg IS NOT NULL THEN
+      CALL SP_STANDIN_REFUSE_ONE(vPos, vTrade, vMsg);
+    ELSE
+      UPDATE `g_trade_tradelist` SET
+        `Province` = SUBSTRING_INDEX(vBody, ' ', 1),
+        `City` = SUBSTRING_INDEX(SUBSTRING_INDEX(vBody, ' ', 2), ' ', -1),
+        `Town` = SUBSTRING_INDEX(SUBSTRING_INDEX(vBody, ' ', 3), ' ', -1),
+        `Adr` = SUBSTRING_INDEX(SUBSTRING_INDEX(vBody, ' ', 4), ' ', -1),
+        `SndTo` = SUBSTRING_INDEX(SUBSTRING_INDEX(vBody, ' ', 5), ' ', -1),
+        `Tel` = SUBSTRING_INDEX(vBody, ' ', -1)
+      WHERE `TradeID` = vTrade;
+      CALL SP_STANDIN_LOG(vTrade, OperatorID, '从客服备注刷新收件人信息');
+    END IF;
+  END LOOP;
+  CLOSE cIds;
+  SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+
+DROP PROCEDURE IF EXISTS `SP_TRADE_ADD_APPEND_REMARK_BATCH`$$
+-- Stand-in: appends the text to each order's print remark (a blank between); an order
+-- whose remark would exceed the column's 255 characters is refused.
+CREATE PROCEDURE `SP_TRADE_ADD_APPEND_REMARK_BATCH`(IN `TradeIDs` TEXT, IN `OperatorID` INT, IN `NewAppendRemark` VARCHAR(1024))
+BEGIN
+  DECLARE vDone INT DEFAULT 0;
+  DECLARE vPos, vTrade INT;
+  DECLARE vMsg VARCHAR(255);
+  DECLARE vNew TEXT;
+  DECLARE cIds CURSOR FOR SELECT `Pos`, `TradeID` FROM tmp_standin_trade_ids ORDER BY `Pos`;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  OPEN cIds;
+  ids: LOOP
+    FETCH cIds INTO vPos, vTrade;
+    IF vDone THEN LEAVE ids; END IF;
+    SET vMsg = FN_STANDIN_REVIEW_REFUSAL(vTrade, OperatorID);
+    SET vNew = (SELECT IF(IFNULL(`AppendRemark`, '') = '', NewAppendRemark, CONCAT(`AppendRemark`, ' ', NewAppendRemark))
+                FROM `g_trade_tradelist` WHERE `TradeID` = vTrade);
+    IF vMsg IS NULL AND CHAR_LENGTH(vNew) > 255 THEN SET vMsg = '追加后打印备注超过255个字'; END IF;
+    IF vMsg IS NOT NULL THEN
+      CALL SP_STANDIN_REFUSE_ONE(vPos, vTrade, vMsg);
+    ELSE
+      UPDATE `g_trade_tradelist` SET `AppendRemark` = vNew WHERE `TradeID` = vTrade;
+      CALL SP_STANDIN_LOG(vTrade, OperatorID, LEFT(CONCAT('追加打印备注:', NewAppendRemark), 255));
+    END IF;
+  END LOOP;
+  CLOSE cIds;
+  SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+
+DROP PROCEDURE IF EXISTS `SP_TRADE_DEEPSPLITS`$$
+-- Stand-in: splits each order into orders of one piece each; the order keeps the
+-- first piece, every other piece moves to a new order with its share of the discount.
+CREATE PROCEDURE `SP_TRADE_DEEPSPLITS`(IN `TradeIDs` TEXT, IN `OperatorID` INT)
+BEGIN
+  DECLARE vDone INT DEFAULT 0;
+  DECLARE vPos, vTrade, vLine, vNew INT;
+  DECLARE vMsg VARCHAR(255);
+  DECLARE vShare DECIMAL(19,4);
+  DECLARE cIds CURSOR FOR SELECT `Pos`, `TradeID` FROM tmp_standin_trade_ids ORDER BY `Pos`;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  OPEN cIds;
+  ids: LOOP
+    FETCH cIds INTO vPos, vTrade;
+    IF vDone THEN LEAVE ids; END IF;
+    SET vMsg = FN_STANDIN_REVIEW_REFUSAL(vTrade, OperatorID);
+    IF vMsg IS NULL AND EXISTS (SELECT 1 FROM `g_trade_goodslist` WHERE `TradeID` = vTrade
+                                AND `SellCount` <> FLOOR(`SellCount`)) THEN
+      SET vMsg = '货品数量不是整数，不能深度拆分';
+    END IF;
+    IF vMsg IS NULL AND (SELECT IFNULL(SUM(`SellCount`), 0) FROM `g_trade_goodslist` WHERE `TradeID` = vTrade) <= 1 THEN
+      SET vMsg = '订单只有一个货品，无需拆分';
+    END IF;
+    IF vMsg IS NOT NULL THEN
+      CALL SP_STANDIN_REFUSE_ONE(vPos, vTrade, vMsg);
+    ELSE
+      WHILE (SELECT SUM(`SellCount`) FROM `g_trade_goodslist` WHERE `TradeID` = vTrade) > 1 DO
+        SET vLine = (SELECT `RecID` FROM `g_trade_goodslist` WHERE `TradeID` = vTrade AND `SellCount` >= 1
+                     ORDER BY `RecID` DESC LIMIT 1);
+        CALL SP_STANDIN_COPY_TRADE(vTrade, vNew);
+        SET vShare = (SELECT ROUND(`DiscountMoney` / `SellCount`, 4) FROM `g_trade_goodslist` WHERE `RecID` = vLine);
+        DROP TEMPORARY TABLE IF EXISTS tmp_standin_line;
+        CREATE TEMPORARY TABLE tmp_standin_line SELECT * FROM `g_trade_goodslist` WHERE `RecID` = vLine;
+        UPDATE tmp_standin_line SET `RecID` = 0, `TradeID` = vNew, `SellCount` = 1, `DiscountMoney` = vShare;
+        INSERT INTO `g_trade_goodslist` SELECT * FROM tmp_standin_line;
+        DROP TEMPORARY TABLE IF EXISTS tmp_standin_line;
+        UPDATE `g_trade_goodslist` SET `SellCount` = `SellCount` - 1, `DiscountMoney` = `DiscountMoney` - vShare
+          WHERE `RecID` = vLine;
+        DELETE FROM `g_trade_goodslist` WHERE `RecID` = vLine AND `SellCount` <= 0;
+        CALL SP_STANDIN_RECOUNT_TRADE(vNew);
+        CALL SP_STANDIN_LOG(vNew, OperatorID, CONCAT('深度拆分自订单[',
+                            (SELECT `TradeNO` FROM `g_trade_tradelist` WHERE `TradeID` = vTrade), ']'));
+      END WHILE;
+      UPDATE `g_trade_tradelist` SET `bSplit` = 1 WHERE `TradeID` = vTrade;
+      CALL SP_STANDIN_RECOUNT_TRADE(vTrade);
+      CALL SP_STANDIN_LOG(vTrade, OperatorID, '深度拆分订单');
+    END IF;
+  END LOOP;
+  CLOSE cIds;
+  SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+
+DROP PROCEDURE IF EXISTS `SP_REDELIVER_TRADES`$$
+-- Stand-in: cancels each order (status 0, lock released) and hands its platform
+-- orders back for delivery (their TradeID 0); the session's user is the operator.
+CREATE PROCEDURE `SP_REDELIVER_TRADES`(IN `TradeIDs` TEXT)
+BEGIN
+  DECLARE vDone INT DEFAULT 0;
+  DECLARE vPos, vTrade INT;
+  DECLARE vMsg VARCHAR(255);
+  DECLARE vUser INT DEFAULT FN_CUR_USER_ID();
+  DECLARE cIds CURSOR FOR SELECT `Pos`, `TradeID` FROM tmp_standin_trade_ids ORDER BY `Pos`;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  OPEN cIds;
+  ids: LOOP
+    FETCH cIds INTO vPos, vTrade;
+    IF vDone THEN LEAVE ids; END IF;
+    SET vMsg = FN_STANDIN_REVIEW_REFUSAL(vTrade, vUser);
+    IF vMsg IS NULL AND NOT EXISTS (SELECT 1 FROM `g_api_tradelist` WHERE `TradeID` = vTrade) THEN
+      SET vMsg = '订单没有原始订单，不能重新递交';
+    END IF;
+    IF vMsg IS NOT NULL THEN
+      CALL SP_STANDIN_REFUSE_ONE(vPos, vTrade, vMsg);
+    ELSE
+      UPDATE `g_trade_tradelist` SET `TradeStatus` = 0, `CheckoutOperatorID` = 0, `CheckoutOperatorName` = ''
+        WHERE `TradeID` = vTrade;
+      UPDATE `g_api_tradelist` SET `TradeID` = 0 WHERE `TradeID` = vTrade;
+      CALL SP_STANDIN_LOG(vTrade, vUser, '取消订单并重新递交');
+    END IF;
+  END LOOP;
+  CLOSE cIds;
+  SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+
+DROP PROCEDURE IF EXISTS `SP_TRADE_SPLIT_OUTOFSTOCK`$$
+-- Stand-in: moves the lines whose available stock (Stock - SndCount in the order's
+-- warehouse, none counting 0) is below their count into a new order; orders without
+-- such lines, or with nothing else, are refused. split_passcount: orders split.
+CREATE PROCEDURE `SP_TRADE_SPLIT_OUTOFSTOCK`(OUT `split_passcount` INT, IN `TradeIDs` TEXT, IN `OperatorID` INT)
+BEGIN
+  DECLARE vDone INT DEFAULT 0;
+  DECLARE vPos, vTrade, vNew, vOut, vAll INT;
+  DECLARE vMsg VARCHAR(255);
+  DECLARE cIds CURSOR FOR SELECT `Pos`, `TradeID` FROM tmp_standin_trade_ids ORDER BY `Pos`;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
+  SET split_passcount = 0;
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  OPEN cIds;
+  ids: LOOP
+    FETCH cIds INTO vPos, vTrade;
+    IF vDone THEN LEAVE ids; END IF;
+    SET vMsg = FN_STANDIN_REVIEW_REFUSAL(vTrade, OperatorID);
+    SET vAll = (SELECT COUNT(*) FROM `g_trade_goodslist` WHERE `TradeID` = vTrade);
+    SET vOut = (SELECT COUNT(*) FROM `g_trade_goodslist` g JOIN `g_trade_tradelist` t ON t.`TradeID` = g.`TradeID`
+                WHERE g.`TradeID` = vTrade AND g.`SellCount` >
+                  IFNULL((SELECT SUM(s.`Stock` - s.`SndCount`) FROM `g_stock_spec` s
+                          WHERE s.`SpecID` = g.`SpecID` AND s.`WarehouseID` = t.`WarehouseID`), 0));
+    IF vMsg IS NULL AND vOut = 0 THEN SET vMsg = '订单没有缺货货品'; END IF;
+    IF vMsg IS NULL AND vOut = vAll THEN SET vMsg = '订单货品全部缺货，无需拆分'; END IF;
+    IF vMsg IS NOT NULL THEN
+      CALL SP_STANDIN_REFUSE_ONE(vPos, vTrade, vMsg);
+    ELSE
+      CALL SP_STANDIN_COPY_TRADE(vTrade, vNew);
+      UPDATE `g_trade_goodslist` g JOIN `g_trade_tradelist` t ON t.`TradeID` = g.`TradeID`
+        SET g.`TradeID` = vNew
+        WHERE g.`TradeID` = vTrade AND g.`SellCount` >
+          IFNULL((SELECT SUM(s.`Stock` - s.`SndCount`) FROM `g_stock_spec` s
+                  WHERE s.`SpecID` = g.`SpecID` AND s.`WarehouseID` = t.`WarehouseID`), 0);
+      UPDATE `g_trade_tradelist` SET `bSplit` = 1 WHERE `TradeID` = vTrade;
+      CALL SP_STANDIN_RECOUNT_TRADE(vTrade);
+      CALL SP_STANDIN_RECOUNT_TRADE(vNew);
+      CALL SP_STANDIN_LOG(vTrade, OperatorID, '拆分缺货货品到新订单');
+      CALL SP_STANDIN_LOG(vNew, OperatorID, CONCAT('缺货拆分自订单[',
+                          (SELECT `TradeNO` FROM `g_trade_tradelist` WHERE `TradeID` = vTrade), ']'));
+      SET split_passcount = split_passcount + 1;
+    END IF;
+  END LOOP;
+  CLOSE cIds;
+  SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+
+DROP PROCEDURE IF EXISTS `SP_TRADES_MODIFY_WA_BATCH`$$
+-- Stand-in: the warehouse of each order from the warehouse areas: a rule of the
+-- order's province and city first, else one of its province alone (City empty);
+-- blocked warehouses never match. PassCount: orders changed.
+CREATE PROCEDURE `SP_TRADES_MODIFY_WA_BATCH`(OUT `PassCount` INT, IN `TradeIDStr` TEXT, IN `OperatorID` INT)
+BEGIN
+  DECLARE vDone INT DEFAULT 0;
+  DECLARE vPos, vTrade, vWarehouse INT;
+  DECLARE vMsg VARCHAR(255);
+  DECLARE cIds CURSOR FOR SELECT `Pos`, `TradeID` FROM tmp_standin_trade_ids ORDER BY `Pos`;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
+  SET PassCount = 0;
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDStr);
+  OPEN cIds;
+  ids: LOOP
+    FETCH cIds INTO vPos, vTrade;
+    IF vDone THEN LEAVE ids; END IF;
+    SET vMsg = FN_STANDIN_REVIEW_REFUSAL(vTrade, OperatorID);
+    SET vWarehouse = (SELECT a.`WarehouseID` FROM `g_cfg_warehouse_area` a
+                      JOIN `g_cfg_warehouselist` w ON w.`WarehouseID` = a.`WarehouseID` AND IFNULL(w.`bBlockUp`, 0) = 0
+                      JOIN `g_trade_tradelist` t ON t.`Province` = a.`Province`
+                        AND (t.`City` = a.`City` OR IFNULL(a.`City`, '') = '')
+                      WHERE t.`TradeID` = vTrade ORDER BY IFNULL(a.`City`, '') = '', a.`RecID` LIMIT 1);
+    IF vMsg IS NULL AND vWarehouse IS NULL THEN SET vMsg = '没有与收货地址匹配的仓库'; END IF;
+    IF vMsg IS NOT NULL THEN
+      CALL SP_STANDIN_REFUSE_ONE(vPos, vTrade, vMsg);
+    ELSE
+      UPDATE `g_trade_tradelist` SET `WarehouseID` = vWarehouse WHERE `TradeID` = vTrade;
+      CALL SP_STANDIN_LOG(vTrade, OperatorID, CONCAT('按地址刷新仓库为[',
+                          (SELECT `WarehouseName` FROM `g_cfg_warehouselist` WHERE `WarehouseID` = vWarehouse), ']'));
+      SET PassCount = PassCount + 1;
+    END IF;
+  END LOOP;
+  CLOSE cIds;
+  SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
 DELIMITER ;

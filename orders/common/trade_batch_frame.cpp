@@ -76,21 +76,35 @@ void ShowRefusedReport(const std::wstring& title, const std::wstring& reasonCapt
 
 }  // namespace TradeBatch
 
-TradeBatchModifyResult TradeBatchModify(int kind, const std::wstring& tradeIds, int newId) {
+namespace {
+
+TradeBatchModifyResult RunBatchModify(const char* sql, const db::SqlValues& values) {
   TradeBatchModifyResult out;
   ForEachServerRow(
-      "CALL SP_TRADES_MODIFY_BATCH(@PassCount,:TEMP_VALUE,:TradeIDStr,:ModifyBatchID, :OperatorID);",
+      sql,
       [&](const soci::row& r) {
         std::wstring no = qv::Utf8ToWide(db::CellText(r, db::ColumnIndex(r, "TradeNO")));
         out.refused.push_back({no, qv::Utf8ToWide(db::CellText(r, db::ColumnIndex(r, "ErrorMsg")))});
         out.refusedNumbers.insert(std::move(no));
         return true;
       },
-      {kind, qv::WideToUtf8(tradeIds), newId, BasicTools::GetCurrentUserId()});
+      values);
   // @PassCount lives in this thread's session, which the call above used too.
   ForEachServerRow("SELECT @PassCount;", [&](const soci::row& r) {
     out.passCount = static_cast<int>(db::CellInt(r, 0));
     return false;
   });
   return out;
+}
+
+}  // namespace
+
+TradeBatchModifyResult TradeBatchModify(int kind, const std::wstring& tradeIds, int newId) {
+  return RunBatchModify("CALL SP_TRADES_MODIFY_BATCH(@PassCount,:TEMP_VALUE,:TradeIDStr,:ModifyBatchID, :OperatorID);",
+                        {kind, qv::WideToUtf8(tradeIds), newId, BasicTools::GetCurrentUserId()});
+}
+
+TradeBatchModifyResult TradeBatchModifyWarehouseByAddress(const std::wstring& tradeIds) {
+  return RunBatchModify("CALL SP_TRADES_MODIFY_WA_BATCH(@PassCount,:TradeIDStr, :OperatorID);",
+                        {qv::WideToUtf8(tradeIds), BasicTools::GetCurrentUserId()});
 }

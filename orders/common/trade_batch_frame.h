@@ -62,3 +62,5 @@ struct TradeBatchModifyResult {
 // SP_TRADES_MODIFY_BATCH for the current user, then "SELECT @PassCount;" on the same
 // session. Database errors reach the caller.
 TradeBatchModifyResult TradeBatchModify(int kind, const std::wstring& tradeIds, int newId);
+// SP_TRADES_MODIFY_WA_BATCH (the warehouse chosen by each order's address) the same way.
+TradeBatchModifyResult TradeBatchModifyWarehouseByAddress(const std::wstring& tradeIds);

@@ -26,12 +26,13 @@ void CTradeCheckWindow::AddReceiverEvents(EventList& m) {
   m.push_back(QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save", BUTTON_CLICK, &CTradeCheckWindow::OnSaveReceiver));
 }
 
-bool CTradeCheckWindow::AllEditable(std::vector<int> ids, bool checkStatus, int tradeStatus) {
+bool CTradeCheckWindow::AllEditable(std::vector<int> ids, bool checkStatus, int tradeStatus, bool checkRefund,
+                                     const wchar_t* title) {
   TradeErrorRows refused;
   bool checked = false;
   try {
     const bool needLock = BasicTools::GetSysConfigInt("trade_bCheckoutWhenEdit") != 0;
-    checked = CheckTradesEditable(ids, needLock, false, checkStatus, tradeStatus, refused);
+    checked = CheckTradesEditable(ids, needLock, checkRefund, checkStatus, tradeStatus, refused);
   } catch (const std::exception&) {
     checked = false;
   }
@@ -40,7 +41,7 @@ bool CTradeCheckWindow::AllEditable(std::vector<int> ids, bool checkStatus, int 
     return false;
   }
   if (!refused.empty()) {
-    ShowInvalidList(L"修改失败订单列表", {L"订单编号", L"操作失败原因"}, refused);
+    ShowInvalidList(title, {L"订单编号", L"操作失败原因"}, refused);
     return false;
   }
   return true;

@@ -24,6 +24,17 @@ bool HasDataRow(const element& view) { return view && view.find_first(L"tr:not(.
 
 std::vector<element> SelectedRows(const element& list) { return TradeBatch::CheckedRows(list); }
 
+void RecIdCollector::operator()(const element& e) {
+  const int id = IntAttr(e, L"rec_id");
+  if (id > 0) ids.push_back(id);
+}
+
+const std::vector<int>& RecIdCollector::Select(const element& root, std::wstring_view selector) {
+  if (root)
+    for (const element& e : root.select_all(selector)) (*this)(e);
+  return ids;
+}
+
 bool ListCallSucceeded(const json::value& ret) { return ret.is_bool() ? ret.get(false) : !ret.is_map(); }
 
 std::size_t ColumnIndex(const soci::row& r, std::string_view name) {

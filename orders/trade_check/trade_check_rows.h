@@ -22,6 +22,13 @@ inline int ViewTradeId(const htmlayout::dom::element& view) { return IntAttr(vie
 bool HasDataRow(const htmlayout::dom::element& view);
 // Rows checked or marked check=1, in list order.
 std::vector<htmlayout::dom::element> SelectedRows(const htmlayout::dom::element& list);
+// Collects the rec_id of matched elements in document order, only ids above 0.
+struct RecIdCollector {
+  std::vector<int> ids;
+  void operator()(const htmlayout::dom::element& e);
+  // Runs the selector below `root`; the collected ids.
+  const std::vector<int>& Select(const htmlayout::dom::element& root, std::wstring_view selector);
+};
 // A bind method's answer: true, or false / {code, error} on failure.
 bool ListCallSucceeded(const json::value& ret);
 // Position of a column by name (case ignored); the row's size when absent.

@@ -99,6 +99,9 @@ bool CTradeCheckWindow::HandleEvent(const element& he, unsigned group, void* prm
     AddNoteEvents(m);
     AddLockEvents(m);
     AddReceiverEvents(m);
+    AddEditEvents(m);
+    AddGoodsChangeEvents(m);
+    AddProcedureEvents(m);
     AddPendingEvents(m);
     m.push_back({});
     return m;
@@ -239,10 +242,10 @@ bool CTradeCheckWindow::OnGoodsRowDblClick(const element&, void* prm) {
   return true;
 }
 
-void CTradeCheckWindow::RefreshTradeRow(int tradeId) {
+bool CTradeCheckWindow::RefreshTradeRow(int tradeId, OrderRemarks* remarks) {
   element row = currentRow_ && currentRow_.is_connected() && RowTradeId(currentRow_) == tradeId ? currentRow_ : element();
   if (!row && tradeList_) row = tradeList_.find_first(L"tr[rec_id=\"" + std::to_wstring(tradeId) + L"\"]");
-  if (!row) return;
+  if (!row) return false;
   std::wstring count;
   ForEachServerRow(
       "trade_check__single_tradeinfo",
@@ -252,10 +255,20 @@ void CTradeCheckWindow::RefreshTradeRow(int tradeId) {
         BindRowFields(fields, "trade_check__single_tradeinfo", r, row, dataColumns);
         const std::size_t at = ColumnIndex(r, "SellSkuCount");
         if (at < r.size()) count = qv::Utf8ToWide(db::CellText(r, at));
+        if (remarks) {
+          auto text = [&r](const char* name) {
+            const std::size_t i = ColumnIndex(r, name);
+            return i < r.size() ? qv::Utf8ToWide(db::CellText(r, i)) : std::wstring();
+          };
+          remarks->customerRemark = text("CustomerRemark");
+          remarks->remark = text("Remark");
+          remarks->appendRemark = text("AppendRemark");
+        }
         return false;
       },
       {tradeId});
   if (!count.empty()) BasicTools::SetGoodsCountValue("[field='SellSkuCount']", decimal(count), row);
+  return true;
 }
 
 bool CTradeCheckWindow::OnContextMenuRequest(const element& row, void* prm) {

@@ -41,6 +41,9 @@ class CTradeCheckWindow : public CEmbeddedWindow {
   void AddNoteEvents(EventList& map);
   void AddLockEvents(EventList& map);
   void AddReceiverEvents(EventList& map);
+  void AddEditEvents(EventList& map);
+  void AddGoodsChangeEvents(EventList& map);
+  void AddProcedureEvents(EventList& map);
   void AddPendingEvents(EventList& map);  // last: controls whose handlers are still to come
   void OnNotAvailableYet();
 
@@ -62,7 +65,11 @@ class CTradeCheckWindow : public CEmbeddedWindow {
   // Empties the views' memo so the next click binds them again.
   void ResetDetailViews();
   // Re-reads one order into its row; the current row, else the row found by id.
-  void RefreshTradeRow(int tradeId);
+  // False when the order has no row. `remarks` gets the three remark columns read.
+  struct OrderRemarks {
+    std::wstring customerRemark, remark, appendRemark;
+  };
+  bool RefreshTradeRow(int tradeId, OrderRemarks* remarks = nullptr);
 
   // ---- quick filters ----
   bool OnTimeFilter(const htmlayout::dom::element& tree, void* params);
@@ -114,7 +121,38 @@ class CTradeCheckWindow : public CEmbeddedWindow {
   void OnSaveReceiver();
   // The edit check before a change of the orders (lock when trade_bCheckoutWhenEdit
   // is on); false, with the message or the refused list shown, when any may not change.
-  bool AllEditable(std::vector<int> ids, bool checkStatus, int tradeStatus);
+  bool AllEditable(std::vector<int> ids, bool checkStatus, int tradeStatus, bool checkRefund = false,
+                   const wchar_t* title = L"修改失败订单列表");
+
+  // ---- order edit, merge and split ----
+  void OnTradeModify();
+  void OnModifyBatch();
+  void OnTradeMerge();
+  void OnTradeSplit();
+  void OnTradeSplitBatch();
+  // Re-reads the order into `row`, then the side form, remarks and current detail tab.
+  void RefreshOrderInPlace(int tradeId, const htmlayout::dom::element& row);
+
+  // ---- goods changes of the checked orders ----
+  void OnAddGoods();
+  void OnAddPackGoods();
+  void OnDeleteGoods();
+  void OnChangeGoods();
+  void OnSplitByGoods();
+  void AddOrDeleteGoods(int mode);
+  bool CheckedOrderIds(std::vector<int>& ids);
+  void RereadGoodsChangedRows(const std::vector<int>& ids);
+
+  // ---- batch server procedures ----
+  void OnRefreshDistrictAlias();
+  void OnRefreshAddress();
+  void OnAppendPrintRemarkBatch();
+  void OnDeepSplit();
+  void OnRedeliver();
+  void OnSplitOutOfStock();
+  void RunProcedureMember(const void* member);
+  void OnRefreshWarehouseByAddress();
+  void OnToOutsourcedWarehouse();
 
   // ---- remarks, goods tab, platform page, hooks ----
   bool OnEditRemark(const htmlayout::dom::element& block, void* params);

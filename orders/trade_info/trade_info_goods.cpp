@@ -175,14 +175,7 @@ bool CTradeInfoModifyWindow::AddSpecLine(int specId) {
 
 bool CTradeInfoModifyWindow::AddPackLine(int packGoodsId) {
   try {
-    int specId = 0;
-    ForEachServerRow(
-        "SELECT SpecID FROM  g_goods_goodsspec WHERE GoodsID=:GoodsID",
-        [&](const soci::row& r) {
-          specId = static_cast<int>(db::CellInt(r, 0));
-          return false;
-        },
-        {packGoodsId});
+    const int specId = GoodsUtils::GetGoodsSpecId(packGoodsId);
     if (element row = specId ? FindLineBySpec(specId) : element()) {
       RaiseLineByOne(row);
       return true;

@@ -47,6 +47,15 @@ int GetSpecGoodsId(int specId) {
   return static_cast<int>(db::CellInt(r, 0));
 }
 
+int GetGoodsSpecId(int goodsId) {
+  soci::row r;
+  soci::session& s = *CreateDbConnection();
+  RunSql(s, "SELECT SpecID FROM  g_goods_goodsspec WHERE GoodsID=:GoodsID"), soci::into(r),
+      soci::use(goodsId, "GoodsID");
+  if (!s.got_data() || r.size() == 0) return 0;
+  return static_cast<int>(db::CellInt(r, 0));
+}
+
 json::value ResolveBarcode(win::HWND parent, const std::wstring& barcode, bool useGoodsCount) {
   std::vector<json::value> hits;
   try {

@@ -13,6 +13,8 @@ namespace GoodsUtils {
 
 // GoodsID of the SKU; 0 when there is none. Raises on database failures.
 int GetSpecGoodsId(int specId);
+// The SKU row of a goods (a combination pack has one); 0 when there is none. Raises.
+int GetGoodsSpecId(int goodsId);
 
 // A scan hit: the integer 0 (nothing, or nothing chosen) or a map {"bFit", "SpecID",
 // "GoodsCount", "bSNCode", "bNeedSNcode"}; for a combination pack "SpecID" holds

@@ -121,19 +121,6 @@ class TradeCheckBatchTest : public TradeCheckTest {
     ASSERT_TRUE(htmlayout::input::ChooseOption(Find(w, select), json::value(value)));
     qvview::Pump();
   }
-  // Opens the context menu and the sub-menus holding the item, as the pointer would,
-  // then clicks it.
-  static void ClickMenu(htmlayout::CCoolWindow* w, const std::wstring& selector) {
-    element item = Find(w, selector.c_str());
-    ASSERT_TRUE(item) << qv::WideToUtf8(selector);
-    std::vector<element> menus;
-    for (element p = item.parent(); p; p = p.parent())
-      if (p.tag() == L"menu") menus.push_back(p);
-    for (auto m = menus.rbegin(); m != menus.rend(); ++m)
-      if (!m->is_visible()) m->show_popup(m->parent().tag() == L"li" ? m->parent() : Row(w, 101));
-    ASSERT_TRUE(htmlayout::input::Click(item)) << qv::WideToUtf8(selector);
-    qvview::Pump();
-  }
   static void ClickItem(htmlayout::CCoolWindow* w, const wchar_t* menu, int value) {
     ClickMenu(w, std::wstring(menu) + L" > li[value=\"" + std::to_wstring(value) + L"\"]");
   }

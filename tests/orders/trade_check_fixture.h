@@ -201,6 +201,19 @@ class TradeCheckTest : public ServicesWindowTest {
       if (o.find_first(L":root > option")) o.set_state(htmlayout::STATE_EXPANDED, htmlayout::STATE_COLLAPSED);
     qvview::Pump();
   }
+  // Opens the context menu and the sub-menus holding the item, as the pointer would,
+  // then clicks it.
+  static void ClickMenu(htmlayout::CCoolWindow* w, const std::wstring& selector) {
+    element item = Find(w, selector.c_str());
+    ASSERT_TRUE(item) << qv::WideToUtf8(selector);
+    std::vector<element> menus;
+    for (element p = item.parent(); p; p = p.parent())
+      if (p.tag() == L"menu") menus.push_back(p);
+    for (auto m = menus.rbegin(); m != menus.rend(); ++m)
+      if (!m->is_visible()) m->show_popup(m->parent().tag() == L"li" ? m->parent() : Row(w, 101));
+    ASSERT_TRUE(htmlayout::input::Click(item)) << qv::WideToUtf8(selector);
+    qvview::Pump();
+  }
   static std::wstring ListKey(htmlayout::CCoolWindow* w) {
     json::value ret;
     Find(w, L"#trade_list").xcall("sql", {}, &ret);

@@ -552,6 +552,7 @@ TEST_F(TradeCheckTest, GoodsTabShowsPicturesOnlyWhenTheSettingIsOn) {
 
 // The goods line dialog is not built yet: a double click says so and changes nothing.
 TEST_F(TradeCheckTest, GoodsLineDoubleClickAnswersForTheMissingDialog) {
+  standIns_.Unregister("ModifyTradeGoodsWindow");
   boxes_.ExpectMessageBox(win::IDOK).Text(kFeatureUnavailableText);
   Open([&](htmlayout::CCoolWindow* w) {
     ClickRow(w, 101);
@@ -589,9 +590,9 @@ TEST_F(TradeCheckTest, ControlsStillToComeSayTheyAreNotAvailable) {
   boxes_.ExpectMessageBox(win::IDOK).Text(kFeatureUnavailableText);
   boxes_.ExpectMessageBox(win::IDOK).Text(kFeatureUnavailableText);
   Open([&](htmlayout::CCoolWindow* w) {
-    htmlayout::input::Click(Find(w, L"#btn_trade_merge"));
+    htmlayout::input::Click(Find(w, L"#btn_auto_check"));
     ASSERT_TRUE(htmlayout::input::RightClick(Row(w, 101).find_first(L"[field=Adr]")));
-    htmlayout::input::Click(Find(w, L"#mnu_trade_deepsplit"));
+    htmlayout::input::Click(Find(w, L"#mnu_filter_by_nickname"));
     qvview::Pump();
   });
 }

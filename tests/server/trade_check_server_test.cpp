@@ -11,6 +11,7 @@
 #include "db/sql/statement_helpers.h"
 #include "goods/picker_fixture.h"
 #include "orders/trade_check/trade_check_window.h"
+#include "services/trade_utils/trade_types.h"
 #include "widgets/decorators/after_bind.h"
 #include "platform/base/textconv.h"
 #include "support/stand_in_windows.h"
@@ -270,6 +271,112 @@ TEST_F(TradeCheckBatchOnServer, FreezeLockAndPrintStatusLandInTheDatabase) {
   });
   EXPECT_EQ(LogSince(), (std::vector<std::string>{"6801:冻结订单,原因:等客户确认", "6801:解冻订单", "6801:审核签入订单",
                                                    "6801:设置打印状态:物流单已打印,发货单未打印,发票已打印"}));
+}
+
+// Order edits and batch procedures on the demo orders 6601-6606; each test puts the
+// orders and lines it changed back as they were.
+class TradeCheckEditOnServer : public TradeCheckBatchOnServer {
+ protected:
+  void SetUp() override {
+    TradeCheckBatchOnServer::SetUp();
+    ExecuteWithValues(s_, "CREATE TEMPORARY TABLE t_edit_orders SELECT * FROM g_trade_tradelist "
+                          "WHERE TradeID BETWEEN 6601 AND 6606");
+    ExecuteWithValues(s_, "CREATE TEMPORARY TABLE t_edit_lines SELECT * FROM g_trade_goodslist "
+                          "WHERE TradeID BETWEEN 6601 AND 6606");
+  }
+  void TearDown() override {
+    ExecuteWithValues(s_, "DELETE FROM g_trade_goodslist WHERE TradeID IN (SELECT TradeID FROM g_trade_tradelist "
+                          "WHERE TradeNO LIKE 'SH202612660_-%')");
+    ExecuteWithValues(s_, "DELETE FROM g_trade_tradelist WHERE TradeNO LIKE 'SH202612660_-%'");
+    ExecuteWithValues(s_, "DELETE FROM g_trade_goodslist WHERE TradeID BETWEEN 6601 AND 6606");
+    ExecuteWithValues(s_, "INSERT INTO g_trade_goodslist SELECT * FROM t_edit_lines");
+    ExecuteWithValues(s_, "DELETE FROM g_trade_tradelist WHERE TradeID BETWEEN 6601 AND 6606");
+    ExecuteWithValues(s_, "INSERT INTO g_trade_tradelist SELECT * FROM t_edit_orders");
+    ExecuteWithValues(s_, "DROP TEMPORARY TABLE t_edit_orders");
+    ExecuteWithValues(s_, "DROP TEMPORARY TABLE t_edit_lines");
+    TradeCheckBatchOnServer::TearDown();
+  }
+  // The desk with room for every order awaiting review, `ids` checked.
+  void OpenChecked(std::initializer_list<int> ids, std::function<void(htmlayout::CCoolWindow*)> act) {
+    OpenDesk([&](htmlayout::CCoolWindow* w) {
+      ASSERT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(100)));
+      qvview::Pump();
+      CheckRows(w, ids);
+      act(w);
+    });
+  }
+};
+
+TEST_F(TradeCheckEditOnServer, GoodsLineDialogRaisesALineAndTheOrdersCounter) {
+  const int line = IntColumn("SELECT RecID FROM g_trade_goodslist WHERE TradeID = 6601 AND SpecID = 4")[0];
+  json::value param = json::value::make_map();
+  param.set_item("TradeID", json::value(6601));
+  param.set_item("RecID", json::value(line));
+  const int result = Run("ModifyTradeGoodsWindow", &param, [](htmlayout::CCoolWindow* w) {
+    EXPECT_EQ(GetCtrlText(w, "#edt_sellcount", L""), L"2");
+    ASSERT_TRUE(in::SetEditValue(Find(w, L"#edt_sellcount"), L"3"));
+    qvview::Pump();
+    in::Click(Find(w, L"#btn_save"));
+    qvview::Pump();
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Column("SELECT CONCAT(CAST(SellCount AS DOUBLE)) FROM g_trade_goodslist WHERE RecID = ?", {line}),
+            std::vector<std::string>{"3"});
+  EXPECT_EQ(Column("SELECT CONCAT(CAST(GoodsChanged AS DOUBLE), '|', CAST(SellSkuCount AS DOUBLE)) FROM g_trade_tradelist WHERE TradeID = 6601"),
+            std::vector<std::string>{"59.9|4"});
+}
+
+TEST_F(TradeCheckEditOnServer, PrintRemarkIsAppendedToTwoOrders) {
+  StandInWindows prompt;
+  prompt.Register("FeedBackWindow", 1, [](const StandInRun&, void* param) {
+    static_cast<json::value*>(param)->set_item("feedback", json::value(L"  加急 \r\n"));
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"刷新完成");
+  OpenChecked({}, [&](htmlayout::CCoolWindow* w) { ClickMenu(w, 6605, L"#mnu_add_appandremark_batch", {6606}); });
+  EXPECT_EQ(Column("SELECT AppendRemark FROM g_trade_tradelist WHERE TradeID IN (6605, 6606) ORDER BY TradeID"),
+            (std::vector<std::string>{"易碎 加急", "加急"}));
+  EXPECT_EQ(LogSince(), (std::vector<std::string>{"6606:追加打印备注:加急", "6605:追加打印备注:加急"}));
+}
+
+TEST_F(TradeCheckEditOnServer, DeepSplitLeavesOneOrderPerPiece) {
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"确定对选择的订单进行深度拆分?");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"深度拆分完成");
+  OpenChecked({}, [&](htmlayout::CCoolWindow* w) {
+    ClickMenu(w, 6602, L"#mnu_trade_deepsplit");
+    EXPECT_EQ(Ids(Find(w, L"#trade_list")).size(), IntColumn("SELECT COUNT(1) FROM g_trade_tradelist "
+                                                             "WHERE TradeStatus = 2")[0]);
+  });
+  EXPECT_EQ(Column("SELECT CONCAT(CAST(t.SellSkuCount AS DOUBLE), ':', (SELECT COUNT(1) FROM g_trade_goodslist g "
+                   "WHERE g.TradeID = t.TradeID), ':', (SELECT CAST(SUM(g.SellCount) AS DOUBLE) FROM g_trade_goodslist g "
+                   "WHERE g.TradeID = t.TradeID)) FROM g_trade_tradelist t WHERE t.TradeNO LIKE 'SH2026126602%' "
+                   "AND t.TradeStatus = 2"),
+            (std::vector<std::string>{"1:1:1", "1:1:1", "1:1:1"}));
+}
+
+TEST_F(TradeCheckEditOnServer, OutOfStockSplitCountMatchesTheDatabase) {
+  // 6601 has all its goods in stock: refused, and listed after the count.
+  std::wstring refusedTitle;
+  TradeErrorRows refusedRows;
+  StandInWindows lists;
+  lists.Register("InvalidListWindow", 1, [&](const StandInRun&, void* param) {
+    const auto* p = static_cast<const InvalidListParams*>(param);
+    refusedTitle = p->title;
+    refusedRows = p->rows;
+  });
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"确定要对选中的 2 个订单进行缺货拆分?");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"批量拆分成功 1 个订单");
+  OpenChecked({6603, 6601}, [&](htmlayout::CCoolWindow* w) {
+    in::Click(Find(w, L"#btn_trade_split_lack"));
+    qvview::Pump();
+  });
+  EXPECT_EQ(IntColumn("SELECT COUNT(1) FROM g_trade_tradelist WHERE TradeNO LIKE 'SH202612660_-%'"),
+            std::vector<int>{1});
+  EXPECT_EQ(Column("SELECT CONCAT(g.SpecID, 'x', CAST(g.SellCount AS DOUBLE)) FROM g_trade_goodslist g JOIN g_trade_tradelist t "
+                   "ON t.TradeID = g.TradeID WHERE t.TradeNO LIKE 'SH2026126603-%'"),
+            std::vector<std::string>{"1x8"});
+  EXPECT_EQ(refusedTitle, L"拆分未成功订单");
+  ASSERT_EQ(refusedRows.size(), 1u);
+  EXPECT_EQ(refusedRows[0], (TradeErrorRow{L"SH2026126601", L"订单没有缺货货品"}));
 }
 
 }  // namespace
