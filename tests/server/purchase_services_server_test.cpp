@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "services/purchase_utils/purchase_logs.h"
