@@ -1860,6 +1860,7 @@ INSERT INTO `g_cfg_otherlist` (`ListType`, `ListNO`, `ListValue`, `OrderPos`, `E
   (22, '1', '供应商缺货', 1, 0),
   (22, '2', '价格变动', 2, 0),
   (22, '3', '计划取消', 3, 0);
+
 -- Original orders window: platform orders 7101-7114 in every status and shop, with
 -- goods lines; 7104's code matches no SKU, 7105 waits for unpaid orders, 7106 has a
 -- refund, 7107 was handed over into order 5402 and has gift-strategy reasons.
@@ -1936,6 +1937,8 @@ INSERT INTO `g_cfg_sys` (`CfgKey`, `CfgValue`, `Description`) VALUES
   ('originaltrade_bOpenStatusModification', '1', '开启原始单状态修改(注:只对待付款原始订单操作)'),
   ('apitrade_bDeliverAutoMerge', '0', '递交时自动合并同名同地址订单'),
   ('Gift_UnUseInfo_DeleteDay', '14', '赠品策略不送原因保存天数');
+
+-- ---------------------------------------------------------------------------
 -- Review desk order edits and batch procedures: orders 6601-6606 awaiting review.
 -- 6601 two lines (2 + 1 pieces) for the goods-line dialog; 6602 the same for the
 -- deep split; 6603 one line short of stock (SKU 1: 8 wanted, 6 free) beside one in

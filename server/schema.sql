@@ -6907,6 +6907,7 @@ END$$
 DELIMITER ;
 -- Arrival log rows carry the server's time: the client writes no LogTime.
 ALTER TABLE `g_purchase_arrivallog` MODIFY `LogTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP;
+
 -- Platform orders: the detail dialog's columns and the log of gift strategies that
 -- did not apply to a handed-over order.
 ALTER TABLE `g_api_tradelist`
@@ -7064,6 +7065,9 @@ BEGIN
   SET ResultCode = vCode, ErrorMsg = vMsg;
   SELECT IFNULL(MAX(a.`TradeNO`), BillID), IFNULL(MAX(a.`NickName`), '') INTO TradeNO, CustomerName
     FROM `g_api_tradelist` a WHERE a.`BillID` = BillID;
+END$$
+DELIMITER ;
+
 -- ===== Review desk order edits, goods lines and batch procedures
 DELIMITER $$
 DROP FUNCTION IF EXISTS `FN_STANDIN_REVIEW_REFUSAL`$$
