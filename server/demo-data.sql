@@ -1786,3 +1786,14 @@ INSERT INTO `g_cfg_sys` (`CfgKey`, `CfgValue`, `Description`) VALUES
   ('trade_SendBillSingleCollectTemplate', '{"width":"210","height":"140","title":{"rows":[{"fields":[{"field":"PrintCollectNO","name":"分拣单号","width":"50.000000%"},{"field":"OperatorName","name":"拣货人","width":"50.000000%"}]}]},"footer":{"rows":[]},"table":{"rows":[{"field":"SeqNO","name":"序号","hstyle":{"bold":true}},{"field":"TradeGoodsName","name":"货品名称","hstyle":{"bold":true}},{"field":"PositionsName","name":"货位","hstyle":{"bold":true}},{"field":"SumCount","name":"数量","hstyle":{"bold":true}},{"field":"Distribute","name":"分布","hstyle":{"bold":true}}]},"USE_TABLE_WIDTH":0,"BUNSHOW_GOODS":0,"MAX_ROWS":0}', '分拣单打印模板'),
   ('trade_sendbill_collect_single_bshowcollect', '0', '分拣单货品列表显示汇总行'),
   ('trade_SalesBillTemplate', '{"width":"80","height":"140","title":{"rows":[{"field":"ShopName","name":"店铺","width":"100.000000%","font_size":"14pt","text_align":"center"}]},"header":{"rows":[{"field":"TradeNO","name":"订单编号","width":"100.000000%"}]},"table":{"border_style":"none","rows":[{"field":"TradeGoodsName","name":"货品名称","hstyle":{"bold":true}},{"field":"SellCount","name":"数量","hstyle":{"bold":true}},{"field":"SellTotal","name":"小计","hstyle":{"bold":true}}]},"footer":{"rows":[{"field":"AllTotal","name":"应收合计","width":"100.000000%"}]},"fixcolindex1":0,"fixcolwidth1":0,"fixcolindex2":0,"fixcolwidth2":0}', '小票打印模板');
+
+-- ===== Print centre batch actions =====
+-- 7318 is held by the clerk zhangmin; 7331 is stocked out with two SN codes bound to it;
+-- the waybill settings keep numbers unique and the batch change off.
+UPDATE `g_trade_tradelist` SET `CheckoutOperatorID` = 2, `CheckoutOperatorName` = 'zhangmin' WHERE `TradeID` = 7318;
+INSERT INTO `g_goods_sncode` (`SpecID`, `TradeID`, `SNcode`, `SNStatus`) VALUES
+  (0, 7331, 'SN-7331-A', 2),
+  (0, 7331, 'SN-7331-B', 2);
+INSERT INTO `g_cfg_sys` (`CfgKey`, `CfgValue`, `Description`) VALUES
+  ('trade_bPostIDDuplicatable', '0', '物流单号可重复'),
+  ('trade_print_modify_postid_batch_limit', '0', '批量修改物流单号上限');
