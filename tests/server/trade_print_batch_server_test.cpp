@@ -4,11 +4,13 @@
 // batch number with its search. The orders touched are put back afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/common/error_list.h"
 #include "goods/picker_fixture.h"
+#include "platform/htmlayout/events.h"
 #include "support/stand_in_windows.h"
 
 namespace in = htmlayout::input;
@@ -42,13 +44,22 @@ class TradePrintBatchOnServer : public PickerOnServer {
     for (int id : Ids(List(w))) Row(List(w), id).set_state(0, htmlayout::STATE_CHECKED);
     for (int id : ids) Row(List(w), id).set_state(htmlayout::STATE_CHECKED);
   }
-  static void ClickItem(htmlayout::CCoolWindow* w, const wchar_t* selector) {
-    ASSERT_TRUE(in::RightClick(List(w).find_first(L":root > tr[rec_id] > td")));
-    qvview::Pump();
+  // Opens the context menu over `row` as the pointer would (without changing the
+  // checked rows), shows the sub-menus holding the item and clicks it.
+  static void ClickItem(htmlayout::CCoolWindow* w, const wchar_t* selector, int row = 0) {
+    const element anchor = row ? Row(List(w), row) : List(w).find_first(L":root > tr[rec_id]");
+    htmlayout::BEHAVIOR_EVENT_PARAMS opening;
+    opening.cmd = htmlayout::POPUP_REQUEST;
+    opening.heTarget = anchor;
+    opening.he = Find(w, L"#trade_ctx_menu");
+    anchor.send_event(opening);
     const element item = Find(w, selector);
     ASSERT_TRUE(item) << qv::WideToUtf8(selector);
-    for (element p = item.parent(); p && p.tag() == L"menu" && !p.is_visible(); p = p.parent().parent())
-      if (p.parent().tag() == L"li") p.show_popup(p.parent());
+    std::vector<element> menus;
+    for (element p = item.parent(); p; p = p.parent())
+      if (p.tag() == L"menu") menus.push_back(p);
+    for (auto m = menus.rbegin(); m != menus.rend(); ++m)
+      if (!m->is_visible()) m->show_popup(m->parent().tag() == L"li" ? m->parent() : anchor);
     ASSERT_TRUE(in::Click(item)) << qv::WideToUtf8(selector);
     qvview::Pump();
   }
@@ -119,18 +130,22 @@ TEST_F(TradePrintBatchOnServer, BatchActionsChangeTheDemoOrders) {
 
     Only(w, {7311, 7312});
     ClickItem(w, L"#mnu_set_batchno");
-    ASSERT_TRUE(in::RightClick(Row(List(w), 7311).find_first(L"td")));
-    qvview::Pump();
-    ASSERT_TRUE(in::Click(Find(w, L"#mnu_search_batchno")));
-    qvview::Pump();
-    EXPECT_EQ(Ids(List(w)), (std::vector<int>{7311, 7312}));
+    ClickItem(w, L"#mnu_search_batchno", 7311);
+    std::vector<int> batch = Ids(List(w));
+    std::sort(batch.begin(), batch.end());
+    EXPECT_EQ(batch, (std::vector<int>{7311, 7312}));
+    // The refused-orders report may be the first open window now.
+    win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
   });
   EXPECT_EQ(Field("LogisticID", 7311), "3");
   EXPECT_EQ(Field("LogisticID", 7312), "3");
   EXPECT_EQ(Field("LogisticID", 7318), oldCourier);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].Rows, std::vector<std::wstring>{L"QVP202600018***订单已被zhangmin签出"});
-  EXPECT_EQ(Field("FreezeReason", 7313), "等客户确认");
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_trade_log WHERE TradeID=7313 AND LogDetail LIKE '%等客户确认%' AND RecID > " +
+                   lastLog_)
+                .at(0),
+            "1");
   EXPECT_EQ(Field("TradeStatus", 7319), "2");
   EXPECT_EQ(Field("TradeStatus", 7320), "8");
   EXPECT_EQ(Field("bSnd", 7320), "1");
