@@ -11,6 +11,9 @@
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
 #include "app/common/dialogs.h"
+#include "app/registry/window_registry.h"
+#include "db/soci/db_error.h"
+#include "services/trade_utils/trade_state.h"
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/record_flag.h"
 #include "services/basic_tools/sys_config.h"
@@ -179,6 +182,33 @@ void HideRow(const element& row) {
 void RemoveRowsNotRefused(const std::vector<element>& rows, const std::set<int>& refusedIds) {
   for (const element& row : rows)
     if (!refusedIds.count(LeadingIntAttr(row, L"rec_id"))) row.destroy();
+}
+
+void MarkLockHolder(const std::vector<element>& rows, const std::set<int>& refusedIds) {
+  const CurrentUserRecord user = BasicTools::GetCurrentUser();
+  for (const element& row : rows) {
+    if (refusedIds.count(LeadingIntAttr(row, L"rec_id"))) continue;
+    row.set_attribute(L"checkio", L"1");
+    row.set_attribute(L"data-CheckoutOperatorID", std::to_wstring(user.UID));
+    SetElemText(row, "[field=CheckoutOperatorName]", user.UserName);
+  }
+}
+
+bool AskForceCheckoutPassword(win::HWND owner) {
+  json::value input = json::value::make_map();
+  input.set_item("rec_id", json::value(1));
+  input.set_item("type", json::value(9));
+  if (RunWindowModalByName("TradeInputWindow", owner, &input, nullptr) != 1) return false;
+  bool matches = false;
+  try {
+    matches = TradeUtils::MatchesPasswordSetting(input.get_item("password").get(L""), "trade_ForceCheckoutPassWord");
+  } catch (const std::exception& e) {
+    ShowMessage(false, db::ErrorMessageW(e), owner);
+    return false;
+  }
+  input.set_item("password", json::value(L""));
+  if (!matches) ShowMessage(false, L"密码错误", owner);
+  return matches;
 }
 
 const wchar_t* FlagText(int value) { return value != 0 ? L"是" : L"否"; }

@@ -85,6 +85,13 @@ std::set<int> RefusedIds(const TradeErrorRows& rows, std::size_t cell);
 void HideRow(const htmlayout::dom::element& row);
 // Frame step 10d: every row whose id is not refused leaves the list.
 void RemoveRowsNotRefused(const std::vector<htmlayout::dom::element>& rows, const std::set<int>& refusedIds);
+// Rows whose order id is not refused show the current user as the lock holder
+// (checkio "1", data-CheckoutOperatorID, the holder's name cell).
+void MarkLockHolder(const std::vector<htmlayout::dom::element>& rows, const std::set<int>& refusedIds);
+// The forced-checkout password typed into TradeInputWindow (type 9), checked against
+// the setting trade_ForceCheckoutPassWord; "密码错误" when it does not match, the
+// error's text when the setting cannot be read. False also when the dialog is left.
+bool AskForceCheckoutPassword(win::HWND owner);
 // "是" for a non-zero flag, "否" for 0.
 const wchar_t* FlagText(int value);
 

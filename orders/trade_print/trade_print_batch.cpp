@@ -169,14 +169,7 @@ void CTradePrintWindow::OnCheckout() {
   }
   if (!refused.empty()) ShowInvalidList(L"锁定失败订单", {L"订单编号", L"操作失败原因"}, refused);
   if (refused.size() >= ids.size()) return;
-  const std::set<int> refusedIds = TradeBatch::RefusedIds(refused, 2);
-  const CurrentUserRecord user = BasicTools::GetCurrentUser();
-  for (const element& row : rows) {
-    if (refusedIds.count(TradeId(row))) continue;
-    row.set_attribute(L"checkio", L"1");
-    row.set_attribute(L"data-CheckoutOperatorID", std::to_wstring(user.UID));
-    SetElemText(row, "[field=CheckoutOperatorName]", user.UserName);
-  }
+  TradeBatch::MarkLockHolder(rows, TradeBatch::RefusedIds(refused, 2));
 }
 
 void CTradePrintWindow::OnCheckin() {

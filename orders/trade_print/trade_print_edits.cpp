@@ -156,22 +156,7 @@ void CTradePrintWindow::OnForceCheckout() {
     ShowMessage(false, L"请选择订单！", hwnd());
     return;
   }
-  json::value input = json::value::make_map();
-  input.set_item("rec_id", json::value(1));
-  input.set_item("type", json::value(9));
-  if (RunWindowModalByName("TradeInputWindow", hwnd(), &input, nullptr) != 1) return;
-  bool matches = false;
-  try {
-    matches = TradeUtils::MatchesPasswordSetting(input.get_item("password").get(L""), "trade_ForceCheckoutPassWord");
-  } catch (const std::exception&) {
-    ShowMessage(false, L"网络错误，请重试", hwnd());
-    return;
-  }
-  input.set_item("password", json::value(L""));
-  if (!matches) {
-    ShowMessage(false, L"密码错误", hwnd());
-    return;
-  }
+  if (!TradeBatch::AskForceCheckoutPassword(hwnd())) return;
   const std::vector<element> taken = TradeBatch::VisibleRows(rows);
   const std::vector<int> ids = TradeBatch::RowIds(taken);
   TradeErrorRows refused;
@@ -180,12 +165,5 @@ void CTradePrintWindow::OnForceCheckout() {
     return;
   }
   if (!refused.empty()) ShowInvalidList(L"解锁失败订单", {L"订单编号", L"操作失败原因"}, refused);
-  const std::set<int> refusedIds = TradeBatch::RefusedIds(refused, 2);
-  const CurrentUserRecord user = BasicTools::GetCurrentUser();
-  for (const element& row : taken) {
-    if (refusedIds.count(RowTradeId(row))) continue;
-    row.set_attribute(L"checkio", L"1");
-    row.set_attribute(L"data-CheckoutOperatorID", std::to_wstring(user.UID));
-    SetElemText(row, "[field=CheckoutOperatorName]", user.UserName);
-  }
+  TradeBatch::MarkLockHolder(taken, TradeBatch::RefusedIds(refused, 2));
 }
