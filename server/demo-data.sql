@@ -1970,3 +1970,13 @@ INSERT INTO `g_api_tradelist` (`BillID`, `TradeID`) VALUES ('TB6601', 6601), ('T
 INSERT INTO `g_cfg_warehouse_area` (`WarehouseID`, `ProvinceID`, `CityID`, `Province`, `City`, `CreateTime`) VALUES
   (1, 330000, 0, '浙江省', '', NOW()),
   (2, 440000, 440100, '广东省', '广州市', NOW());
+-- ===== Print centre batch actions =====
+-- 7318 is held by the clerk zhangmin; 7331 is stocked out with two SN codes bound to it;
+-- the waybill settings keep numbers unique and the batch change off.
+UPDATE `g_trade_tradelist` SET `CheckoutOperatorID` = 2, `CheckoutOperatorName` = 'zhangmin' WHERE `TradeID` = 7318;
+INSERT INTO `g_goods_sncode` (`SpecID`, `TradeID`, `SNcode`, `SNStatus`) VALUES
+  (0, 7331, 'SN-7331-A', 2),
+  (0, 7331, 'SN-7331-B', 2);
+INSERT INTO `g_cfg_sys` (`CfgKey`, `CfgValue`, `Description`) VALUES
+  ('trade_bPostIDDuplicatable', '0', '物流单号可重复'),
+  ('trade_print_modify_postid_batch_limit', '0', '批量修改物流单号上限');

@@ -6443,6 +6443,7 @@ BEGIN
   SET PassCount = 0;
   CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDStr);
   CALL SP_STANDIN_REFUSE_LOCKED(OperatorID);
+  CALL SP_STANDIN_REFUSE_NOT_EDITABLE();
   IF vKind = 1 THEN
     SET vWhat = '标记';
     SET vName = IF(ModifyBatchID = 0, '无',
@@ -7463,5 +7464,121 @@ BEGIN
   END LOOP;
   CLOSE cIds;
   SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+-- ===== Print centre batch actions.
+DELIMITER $$
+-- Stand-in helper: puts the listed orders that are frozen, or neither awaiting review
+-- nor shipment, into the refused table (after SP_STANDIN_REFUSE_LOCKED).
+DROP PROCEDURE IF EXISTS `SP_STANDIN_REFUSE_NOT_EDITABLE`$$
+CREATE PROCEDURE `SP_STANDIN_REFUSE_NOT_EDITABLE`()
+BEGIN
+  INSERT INTO tmp_standin_refused
+    SELECT i.`Pos`, i.`TradeID`, t.`TradeNO`,
+           IF(IFNULL(t.`bFreezed`, 0) <> 0, '订单已冻结', '订单状态不允许修改')
+    FROM tmp_standin_trade_ids i JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`
+    WHERE (IFNULL(t.`bFreezed`, 0) <> 0 OR IFNULL(t.`TradeStatus`, 0) NOT IN (2, 5))
+      AND NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`);
+END$$
+-- Stand-in: the warehouse of each listed order from the address rule of its province
+-- (g_cfg_warehouse_area); refuses as SP_TRADES_MODIFY_BATCH and "地址未匹配到仓库".
+DROP PROCEDURE IF EXISTS `SP_TRADES_MODIFY_WA_BATCH`$$
+CREATE PROCEDURE `SP_TRADES_MODIFY_WA_BATCH`(OUT `PassCount` INT, IN `TradeIDStr` TEXT, IN `OperatorID` INT)
+BEGIN
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDStr);
+  CALL SP_STANDIN_REFUSE_LOCKED(OperatorID);
+  CALL SP_STANDIN_REFUSE_NOT_EDITABLE();
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_wa;
+  CREATE TEMPORARY TABLE tmp_standin_wa (`Pos` INT, `TradeID` INT, `TradeNO` VARCHAR(255), `WarehouseID` INT);
+  INSERT INTO tmp_standin_wa
+    SELECT i.`Pos`, i.`TradeID`, t.`TradeNO`,
+           (SELECT a.`WarehouseID` FROM `g_cfg_warehouse_area` a WHERE a.`Province` = t.`Province`
+            ORDER BY a.`RecID` LIMIT 1)
+    FROM tmp_standin_trade_ids i JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`);
+  INSERT INTO tmp_standin_refused
+    SELECT w.`Pos`, w.`TradeID`, w.`TradeNO`, '地址未匹配到仓库' FROM tmp_standin_wa w WHERE w.`WarehouseID` IS NULL;
+  DELETE FROM tmp_standin_wa WHERE `WarehouseID` IS NULL;
+  UPDATE `g_trade_tradelist` t JOIN tmp_standin_wa w ON t.`TradeID` = w.`TradeID` SET t.`WarehouseID` = w.`WarehouseID`;
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+    SELECT w.`TradeID`, OperatorID, '按地址刷新仓库', NOW(), 0 FROM tmp_standin_wa w ORDER BY w.`Pos`;
+  SET PassCount = (SELECT COUNT(*) FROM tmp_standin_wa);
+  SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+-- Stand-in: orders waiting for shipment back to review (status 2) with the reason in
+-- their log; clears the waybill and send-bill marks as the session options
+-- @TRADE_REVERT_CHECK_OPTIONS_bClearExpress / _bClearSendbill say. Refuses missing
+-- orders, other statuses, frozen orders and, with NeedCheckLock 1, another user's lock.
+DROP PROCEDURE IF EXISTS `SP_REVERT_CHECK_TRADES`$$
+CREATE PROCEDURE `SP_REVERT_CHECK_TRADES`(IN `CurrentUserID` INT, IN `Reason` VARCHAR(1024), IN `TradeIDs` TEXT, IN `NeedCheckLock` VARCHAR(1024))
+BEGIN
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  INSERT INTO tmp_standin_refused
+    SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
+           CASE WHEN t.`TradeID` IS NULL THEN '订单不存在'
+                WHEN IFNULL(t.`TradeStatus`, 0) <> 5 THEN '订单不在待发货状态'
+                WHEN IFNULL(t.`bFreezed`, 0) <> 0 THEN '订单已冻结'
+                WHEN IFNULL(NeedCheckLock, '0') = '1' AND IFNULL(t.`CheckoutOperatorID`, 0) <> 0
+                     AND t.`CheckoutOperatorID` <> CurrentUserID
+                  THEN CONCAT('订单已被', IFNULL(NULLIF(t.`CheckoutOperatorName`, ''), '其他用户'), '签出')
+                ELSE NULL END
+    FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
+  DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+    SELECT i.`TradeID`, CurrentUserID, IFNULL(Reason, ''), NOW(), 0 FROM tmp_standin_trade_ids i
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`) ORDER BY i.`Pos`;
+  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
+    SET t.`TradeStatus` = 2,
+        t.`bPrintExpress` = IF(IFNULL(@TRADE_REVERT_CHECK_OPTIONS_bClearExpress, 0) <> 0, 0, t.`bPrintExpress`),
+        t.`bPrintSndBill` = IF(IFNULL(@TRADE_REVERT_CHECK_OPTIONS_bClearSendbill, 0) <> 0, 0, t.`bPrintSndBill`)
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
+  SELECT `TradeID` AS `BillID`, `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+-- Stand-in: ships the listed orders waiting for shipment (status 8, bSnd 1, SndTime)
+-- with a log line; refuses missing orders, other statuses, frozen orders, another
+-- user's lock, orders without logistics company and, unless bForceSend, refunded ones.
+DROP PROCEDURE IF EXISTS `SP_DIRECT_SEND_TRADES`$$
+CREATE PROCEDURE `SP_DIRECT_SEND_TRADES`(IN `CurrentUserID` INT, IN `bForceSend` INT, IN `TradeIDs` TEXT)
+BEGIN
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  INSERT INTO tmp_standin_refused
+    SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
+           CASE WHEN t.`TradeID` IS NULL THEN '订单不存在'
+                WHEN IFNULL(t.`TradeStatus`, 0) <> 5 THEN '订单不在待发货状态'
+                WHEN IFNULL(t.`bFreezed`, 0) <> 0 THEN '订单已冻结'
+                WHEN IFNULL(t.`CheckoutOperatorID`, 0) <> 0 AND t.`CheckoutOperatorID` <> CurrentUserID
+                  THEN CONCAT('订单已被', IFNULL(NULLIF(t.`CheckoutOperatorName`, ''), '其他用户'), '签出')
+                WHEN IFNULL(t.`LogisticID`, 0) = 0 THEN '订单未设置物流公司'
+                WHEN IFNULL(bForceSend, 0) = 0 AND IFNULL(t.`RefundStatus`, 0) <> 0 THEN '订单有退款'
+                ELSE NULL END
+    FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
+  DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+    SELECT i.`TradeID`, CurrentUserID, IF(IFNULL(bForceSend, 0) <> 0, '强制发货', '直接发货'), NOW(), 0
+    FROM tmp_standin_trade_ids i
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`) ORDER BY i.`Pos`;
+  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
+    SET t.`TradeStatus` = 8, t.`bSnd` = 1, t.`SndTime` = NOW()
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
+  SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+-- Stand-in: takes a stocked-out order back (bStockout 0) with a log line; 1 "订单不存在",
+-- 2 "订单未出库". It commits nothing itself: the caller's transaction holds it.
+DROP PROCEDURE IF EXISTS `SP_CANCEL_STOCKOUT_TRADE`$$
+CREATE PROCEDURE `SP_CANCEL_STOCKOUT_TRADE`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `TradeID` INT)
+proc: BEGIN
+  DECLARE vStockout INT DEFAULT NULL;
+  SELECT IFNULL(t.`bStockout`, 0) INTO vStockout FROM `g_trade_tradelist` t WHERE t.`TradeID` = TradeID;
+  IF vStockout IS NULL THEN
+    SET ResultCode = 1, ErrorMsg = '订单不存在';
+    LEAVE proc;
+  END IF;
+  IF vStockout = 0 THEN
+    SET ResultCode = 2, ErrorMsg = '订单未出库';
+    LEAVE proc;
+  END IF;
+  UPDATE `g_trade_tradelist` t SET t.`bStockout` = 0 WHERE t.`TradeID` = TradeID;
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+    VALUES (TradeID, OperatorID, '撤销出库', NOW(), 0);
+  SET ResultCode = 0, ErrorMsg = '';
 END$$
 DELIMITER ;

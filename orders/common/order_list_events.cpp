@@ -49,4 +49,10 @@ bool OnCopyRows(CBaseWindow* window, const element& item) {
   return true;
 }
 
+void OnAddFlag(CBaseWindow* window) {
+  int kind = 2;  // order flags
+  if (RunWindowModalByName("FlagWindow", window->hwnd(), &kind, nullptr) != 1) return;
+  if (const element flags = FindCtrl(window, "#sel_flag")) flags.xcall("refresh", {});
+}
+
 }  // namespace OrderListEvents

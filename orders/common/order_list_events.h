@@ -17,5 +17,7 @@ bool OnRemarkChoiceChanged(CBaseWindow* window, const htmlayout::dom::element& s
 bool OnOrderRowDoubleClick(win::HWND owner, const htmlayout::dom::element& row);
 // `[copy_rows]` item: the checked rows of the table its `target` names.
 bool OnCopyRows(CBaseWindow* window, const htmlayout::dom::element& item);
+// `#btn_add_flag`: FlagWindow for order flags; a saved flag refreshes `#sel_flag`.
+void OnAddFlag(CBaseWindow* window);
 
 }  // namespace OrderListEvents

@@ -1,6 +1,7 @@
 #include "orders/common/trade_batch_frame.h"
 
 #include <cwchar>
+#include <exception>
 
 #include "app/common/error_list.h"
 #include "app/elements/element_helpers.h"
@@ -9,11 +10,24 @@
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
+#include "app/common/dialogs.h"
+#include "app/registry/window_registry.h"
+#include "db/soci/db_error.h"
+#include "services/trade_utils/trade_state.h"
 #include "services/basic_tools/current_user.h"
+#include "services/basic_tools/record_flag.h"
+#include "services/basic_tools/sys_config.h"
 
 using htmlayout::dom::element;
 
 namespace TradeBatch {
+
+TradeErrorRow ReadRefusedRow(const soci::row& r, const char* idColumn) {
+  TradeErrorRow row{qv::Utf8ToWide(db::CellText(r, db::ColumnIndex(r, "TradeNO"))),
+                    qv::Utf8ToWide(db::CellText(r, db::ColumnIndex(r, "ErrorMsg")))};
+  if (idColumn) row.push_back(qv::Utf8ToWide(db::CellText(r, db::ColumnIndex(r, idColumn))));
+  return row;
+}
 
 std::vector<element> CheckedRows(const element& list) {
   std::vector<element> out;
@@ -74,6 +88,189 @@ void ShowRefusedReport(const std::wstring& title, const std::wstring& reasonCapt
   ShowErrorList(report, nullptr);
 }
 
+std::vector<element> VisibleRows(const std::vector<element>& rows) {
+  std::vector<element> out;
+  for (const element& r : rows)
+    if (!r.has_attribute(L"hidden") && r.is_visible()) out.push_back(r);
+  return out;
+}
+
+namespace {
+const wchar_t kCaption[] = L"雀洛管理系统";
+const wchar_t kSameLogistics[] = L"所选择的订单必须是相同的物流";
+}  // namespace
+
+bool CheckRows(win::HWND owner, const std::vector<element>& rows, const RowChecks& c, std::vector<element>& taken) {
+  taken.clear();
+  int logistic = 0, warehouse = 0;
+  bool first = true;
+  const bool sendBill = c.printed == PrintedGuard::SendBill;
+  const wchar_t* flag = sendBill ? L"data-bPrintSndBill" : L"data-bPrintExpress";
+  int prevent = -1;   // trade_bPreventPrintTwice, read at the first printed row
+  int printedAnswer = -1;  // the answer that holds for every printed row
+  for (const element& row : rows) {
+    if (c.sameLogistics) {
+      const int id = LeadingIntAttr(row, L"data-LogisticID");
+      if (c.requireLogistics && id == 0) {
+        ShowMessage(false, L"请先设置订单的配送物流", owner);
+        return false;
+      }
+      if (first) logistic = id;
+      else if (id != logistic) {
+        ShowMessage(false, kSameLogistics, owner);
+        return false;
+      }
+    }
+    if (c.sameWarehouse) {
+      const int id = LeadingIntAttr(row, L"data-warehouseid");
+      if (first) warehouse = id;
+      else if (warehouse != 0 && id != warehouse) {
+        if (!AskYesNo(kCaption, owner, L"所选订单不全为同一仓库，是否继续？")) return false;
+        warehouse = 0;
+      }
+    }
+    first = false;
+    if (c.printed != PrintedGuard::None && LeadingIntAttr(row, flag) >= 1) {
+      if (prevent < 0) prevent = BasicTools::GetSysConfigInt("trade_bPreventPrintTwice") != 0 ? 1 : 0;
+      if (prevent == 1) {
+        if (printedAnswer < 0)
+          ShowMessage(false, sendBill ? L"订单已打印发货单，不可重复打印！" : L"订单已打印物流单，不可重复打印！",
+                      owner);
+        printedAnswer = 0;
+      } else if (printedAnswer < 0) {
+        printedAnswer = AskYesNo(kCaption, owner,
+                                 sendBill ? L"订单已打印发货单，确定重新打印吗？" : L"订单已打印物流单，确定重新打印吗？")
+                            ? 1
+                            : 0;
+      }
+      if (printedAnswer == 0) continue;
+    }
+    taken.push_back(row);
+  }
+  return true;
+}
+
+bool CheckSameLogisticsOnServer(win::HWND owner, const std::vector<int>& ids, int logisticId) {
+  if (ids.size() < 2) return true;
+  bool other = false;
+  ForEachServerRow(
+      "SELECT 1 FROM g_trade_tradelist WHERE TradeID IN (" + JoinIntsA(",", ids) + ") AND LogisticID!=:LogisticID LIMIT 1",
+      [&](const soci::row&) { return other = true, false; }, {logisticId});
+  if (other) ShowMessage(false, kSameLogistics, owner);
+  return !other;
+}
+
+bool CheckDeskIdText(win::HWND owner, const std::wstring& idText) {
+  if (idText.size() <= kDeskIdTextLimit) return true;
+  ShowMessage(false, L"一次所选订单过多，请重新选择", owner);
+  return false;
+}
+
+std::set<int> RefusedIds(const TradeErrorRows& rows, std::size_t cell) {
+  std::set<int> ids;
+  for (const TradeErrorRow& r : rows)
+    ids.insert(r.size() > cell ? static_cast<int>(std::wcstol(r[cell].c_str(), nullptr, 10)) : 0);
+  return ids;
+}
+
+void HideRow(const element& row) {
+  row.set_state(0, htmlayout::STATE_CHECKED | htmlayout::STATE_CURRENT);
+  row.remove_attribute(L"check");
+  if (!row.has_attribute(L"hidden")) row.set_attribute(L"hidden", L"");
+}
+
+void RemoveRowsNotRefused(const std::vector<element>& rows, const std::set<int>& refusedIds) {
+  for (const element& row : rows)
+    if (!refusedIds.count(LeadingIntAttr(row, L"rec_id"))) row.destroy();
+}
+
+void MarkLockHolder(const std::vector<element>& rows, const std::set<int>& refusedIds) {
+  const CurrentUserRecord user = BasicTools::GetCurrentUser();
+  for (const element& row : rows) {
+    if (refusedIds.count(LeadingIntAttr(row, L"rec_id"))) continue;
+    row.set_attribute(L"checkio", L"1");
+    row.set_attribute(L"data-CheckoutOperatorID", std::to_wstring(user.UID));
+    SetElemText(row, "[field=CheckoutOperatorName]", user.UserName);
+  }
+}
+
+bool AskForceCheckoutPassword(win::HWND owner) {
+  json::value input = json::value::make_map();
+  input.set_item("rec_id", json::value(1));
+  input.set_item("type", json::value(9));
+  if (RunWindowModalByName("TradeInputWindow", owner, &input, nullptr) != 1) return false;
+  bool matches = false;
+  try {
+    matches = TradeUtils::MatchesPasswordSetting(input.get_item("password").get(L""), "trade_ForceCheckoutPassWord");
+  } catch (const std::exception& e) {
+    ShowMessage(false, db::ErrorMessageW(e), owner);
+    return false;
+  }
+  input.set_item("password", json::value(L""));
+  if (!matches) ShowMessage(false, L"密码错误", owner);
+  return matches;
+}
+
+const wchar_t* FlagText(int value) { return value != 0 ? L"是" : L"否"; }
+
+bool RunFieldChange(win::HWND owner, const element& list, const FieldChange& m, int newValue,
+                    const std::function<bool(const std::vector<element>&)>& beforeQuestion,
+                    const std::function<void(const element&)>& patch) {
+  const std::vector<element> rows = CheckedRows(list);
+  if (rows.empty()) {
+    ShowMessage(false, m.emptySelection, owner);
+    return false;
+  }
+  if (m.maxRows > 0 && rows.size() > m.maxRows) {
+    ShowMessage(false, L"单次选择的订单过多，请不要超过两千条", owner);
+    return false;
+  }
+  if (beforeQuestion && !beforeQuestion(rows)) return false;
+  if ((rows.size() > 1 || m.askForOne) && !AskYesNo(kCaption, owner, CountQuestion(rows.size(), m.questionTail)))
+    return false;
+  const std::wstring ids = IdText(RowIds(rows));
+  try {
+    RecordFlag flag;
+    if (m.kind == kBatchFieldFlag) {
+      if (newValue != 0) flag = BasicTools::GetRecordFlag(newValue);
+      else flag.FlagName = L"无";
+    }
+    const TradeBatchModifyResult result =
+        m.kind == 0 ? TradeBatchModifyWarehouseByAddress(ids) : TradeBatchModify(m.kind, ids, newValue);
+    const std::wstring value = std::to_wstring(newValue);
+    ForEachRowNotRefused(rows, result.refusedNumbers, [&](const element& row) {
+      if (m.kind == kBatchFieldFlag) {
+        row.set_style_attribute(L"background-color", flag.BgColor.empty() ? nullptr : flag.BgColor.c_str());
+        row.set_attribute(L"title", flag.FlagName);
+        row.set_attribute(L"data-TradeFlagID", value);
+        SetElemText(row, "[field=TradeFlagID]", flag.FlagName);
+      }
+      if (patch) patch(row);
+    });
+    const bool shortCount = result.passCount != static_cast<int>(rows.size());
+    switch (m.report) {
+      case FieldChange::Report::WhenCountShort:
+        if (shortCount) ShowRefusedReport(m.reportTitle, L"错误原因", result.refused);
+        break;
+      case FieldChange::Report::WhenRefused:
+        if (!result.refused.empty()) ShowRefusedReport(m.reportTitle, L"错误原因", result.refused);
+        break;
+      case FieldChange::Report::CountShortElseAllDone:
+        if (shortCount) ShowRefusedReport(m.reportTitle, L"错误原因", result.refused);
+        else ShowMessage(false, L"全部修改成功！", owner);
+        break;
+      case FieldChange::Report::DoneThenCountShort:
+        ShowMessage(false, L"处理完成!", owner);
+        if (shortCount) ShowRefusedReport(m.reportTitle, L"错误原因", result.refused);
+        break;
+    }
+  } catch (const std::exception&) {
+    ShowMessage(false, L"网络错误，请重试", owner);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace TradeBatch
 
 namespace {
@@ -83,9 +280,8 @@ TradeBatchModifyResult RunBatchModify(const char* sql, const db::SqlValues& valu
   ForEachServerRow(
       sql,
       [&](const soci::row& r) {
-        std::wstring no = qv::Utf8ToWide(db::CellText(r, db::ColumnIndex(r, "TradeNO")));
-        out.refused.push_back({no, qv::Utf8ToWide(db::CellText(r, db::ColumnIndex(r, "ErrorMsg")))});
-        out.refusedNumbers.insert(std::move(no));
+        out.refused.push_back(TradeBatch::ReadRefusedRow(r));
+        out.refusedNumbers.insert(out.refused.back().front());
         return true;
       },
       values);

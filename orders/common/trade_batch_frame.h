@@ -14,7 +14,15 @@
 #include "platform/win/win.h"
 #include "services/trade_utils/trade_types.h"
 
+namespace soci {
+class row;
+}
+
 namespace TradeBatch {
+
+// A refused order of a procedure's result set: TradeNO, ErrorMsg and, with
+// `idColumn`, the order id column's text.
+TradeErrorRow ReadRefusedRow(const soci::row& r, const char* idColumn = nullptr);
 
 // Rows directly under the list that are checked or carry check="1", in list order;
 // the header rows never count.
@@ -41,6 +49,76 @@ void ForEachRowNotRefused(const std::vector<htmlayout::dom::element>& rows,
 // The error report of refused orders: captions "订单编号" and `reasonCaption`, one
 // line (number, reason) per row, shown without owner.
 void ShowRefusedReport(const std::wstring& title, const std::wstring& reasonCaption, const TradeErrorRows& rows);
+
+// The rows a visible-only action takes: those a print hid (attribute `hidden`) or a
+// style hides are left out.
+std::vector<htmlayout::dom::element> VisibleRows(const std::vector<htmlayout::dom::element>& rows);
+
+// The already-printed guard of print actions.
+enum class PrintedGuard { None, SendBill, Waybill };
+
+// The checks some actions run while they collect rows, in this order per row:
+// same logistics (with the company required or not), the same-warehouse question,
+// the already-printed guard.
+struct RowChecks {
+  bool sameLogistics = false;
+  bool requireLogistics = false;
+  bool sameWarehouse = false;
+  PrintedGuard printed = PrintedGuard::None;
+};
+// Runs the checks with the window's boxes; false when the action ends (a refusal or
+// a No). `taken` gets the rows that reach the id list; it may end empty, and then
+// the action ends silently. The printed guard reads trade_bPreventPrintTwice once.
+bool CheckRows(win::HWND owner, const std::vector<htmlayout::dom::element>& rows, const RowChecks& checks,
+               std::vector<htmlayout::dom::element>& taken);
+// The server's side of the same-logistics rule for two ids or more: false (after
+// "所选择的订单必须是相同的物流") when some order has another company. The ids are
+// integers joined into the text; the company is bound.
+bool CheckSameLogisticsOnServer(win::HWND owner, const std::vector<int>& ids, int logisticId);
+// The review desk's limit: false (after "一次所选订单过多，请重新选择") when the id
+// text is longer than kDeskIdTextLimit.
+bool CheckDeskIdText(win::HWND owner, const std::wstring& idText);
+
+// Refused order ids from a cell of the refused rows (leading digits; 0 otherwise).
+std::set<int> RefusedIds(const TradeErrorRows& rows, std::size_t cell);
+// Frame step 10c: the row leaves the list without a refresh.
+void HideRow(const htmlayout::dom::element& row);
+// Frame step 10d: every row whose id is not refused leaves the list.
+void RemoveRowsNotRefused(const std::vector<htmlayout::dom::element>& rows, const std::set<int>& refusedIds);
+// Rows whose order id is not refused show the current user as the lock holder
+// (checkio "1", data-CheckoutOperatorID, the holder's name cell).
+void MarkLockHolder(const std::vector<htmlayout::dom::element>& rows, const std::set<int>& refusedIds);
+// The forced-checkout password typed into TradeInputWindow (type 9), checked against
+// the setting trade_ForceCheckoutPassWord; "密码错误" when it does not match, the
+// error's text when the setting cannot be read. False also when the dialog is left.
+bool AskForceCheckoutPassword(win::HWND owner);
+// "是" for a non-zero flag, "否" for 0.
+const wchar_t* FlagText(int value);
+
+// One member of the batch field change: its texts and particular steps.
+struct FieldChange {
+  enum class Report {
+    WhenCountShort,         // the report when @PassCount is not the number of rows
+    WhenRefused,            // the report when it holds a row
+    CountShortElseAllDone,  // as WhenCountShort, else "全部修改成功！"
+    DoneThenCountShort,     // "处理完成!", then as WhenCountShort
+  };
+  int kind = 0;  // 0: the warehouse by address (SP_TRADES_MODIFY_WA_BATCH)
+  const wchar_t* emptySelection = L"";
+  const wchar_t* reportTitle = L"";
+  const wchar_t* questionTail = L"";
+  Report report = Report::WhenCountShort;
+  bool askForOne = false;    // the count question for a single order too
+  std::size_t maxRows = 0;   // more rows are refused before anything is asked; 0 none
+};
+// One run on the checked rows of `list`: selection, limits, `beforeQuestion` (false
+// ends the run), the count question, the call, `patch` for every row that passed
+// (a flag change also sets colour, title, data-TradeFlagID and its cell), the report.
+// A database error says "网络错误，请重试"; rows patched before it keep their values.
+// True when the procedure ran.
+bool RunFieldChange(win::HWND owner, const htmlayout::dom::element& list, const FieldChange& member, int newValue,
+                    const std::function<bool(const std::vector<htmlayout::dom::element>&)>& beforeQuestion,
+                    const std::function<void(const htmlayout::dom::element&)>& patch);
 
 }  // namespace TradeBatch
 

@@ -6,11 +6,12 @@
 
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
+#include "orders/common/custom_attributes.h"
+#include "orders/common/order_list_events.h"
 #include "orders/common/trade_batch_frame.h"
 #include "orders/trade_check/trade_check_rows.h"
 #include "orders/trade_check/trade_check_window.h"
 #include "platform/htmlayout/events.h"
-#include "services/basic_tools/record_flag.h"
 
 using htmlayout::dom::element;
 
@@ -64,6 +65,9 @@ void CTradeCheckWindow::AddFieldChangeEvents(EventList& m) {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_modify_warehouse_batch > li", MENU_ITEM_CLICK, &W::OnWarehouseMenu),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_flag", SELECT_SELECTION_CHANGED, &W::OnFlagSelectChanged),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_sel_flag > li", MENU_ITEM_CLICK, &W::OnFlagMenu),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add_flag", BUTTON_CLICK, &W::OnAddFlag),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_set_reserved1,#mnu_set_reserved2", MENU_ITEM_CLICK, &W::OnCustomAttribute),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_refresh_warehouse_adr_batch", MENU_ITEM_CLICK, &W::OnWarehouseByAddress),
   });
 }
 
@@ -105,50 +109,54 @@ bool CTradeCheckWindow::OnFlagMenu(const element& item) {
   return true;
 }
 
+void CTradeCheckWindow::OnAddFlag() { OrderListEvents::OnAddFlag(this); }
+
+// The review desk logs the custom attributes; the print centre does not.
+bool CTradeCheckWindow::OnCustomAttribute(const element& item) {
+  TradeBatch::EditCustomAttribute(hwnd(), tradeList_, item.text(), true);
+  return true;
+}
+
+void CTradeCheckWindow::OnWarehouseByAddress() {
+  TradeBatch::FieldChange member;
+  member.kind = 0;
+  member.emptySelection = L"请选择要按地址刷新仓库的订单!";
+  member.reportTitle = L"按地址刷新仓库订单错误列表";
+  member.questionTail = L" 个订单按地址刷新仓库?";
+  member.report = TradeBatch::FieldChange::Report::DoneThenCountShort;
+  if (TradeBatch::RunFieldChange(hwnd(), tradeList_, member, 0, nullptr, nullptr) && tradeList_)
+    tradeList_.xcall("refresh", {});
+}
+
 void CTradeCheckWindow::RunFieldChange(const TradeCheckFieldMember& m, int newValue, const std::wstring& display) {
-  const std::vector<element> rows = TradeBatch::CheckedRows(tradeList_);
-  if (rows.empty()) {
-    ShowMessage(false, m.emptySelection, hwnd());
-    return;
-  }
-  if (m.codQuestion) {
+  TradeBatch::FieldChange member;
+  member.kind = m.kind;
+  member.emptySelection = m.emptySelection;
+  member.reportTitle = m.reportTitle;
+  member.questionTail = m.questionTail;
+  const auto codQuestion = [&](const std::vector<element>& rows) {
+    if (!m.codQuestion) return true;
     std::size_t cod = 0;
     for (const element& r : rows) cod += trade_check::IntAttr(r, L"data-ChargeType") == kFieldsChargeCod ? 1 : 0;
-    if (cod > 0 && !AskYesNo(kFieldsCaption, hwnd(), L"要修改物流的订单中包含货到付款订单,确定继续修改物流吗?")) return;
-  }
-  if (rows.size() > 1 && !AskYesNo(kFieldsCaption, hwnd(), TradeBatch::CountQuestion(rows.size(), m.questionTail)))
-    return;
-  const std::wstring ids = TradeBatch::IdText(TradeBatch::RowIds(rows));
-  try {
-    RecordFlag flag;
-    if (m.patch == TradeCheckFieldPatch::Flag && newValue != 0) flag = BasicTools::GetRecordFlag(newValue);
-    const TradeBatchModifyResult result = TradeBatchModify(m.kind, ids, newValue);
-    const std::wstring value = std::to_wstring(newValue);
-    TradeBatch::ForEachRowNotRefused(rows, result.refusedNumbers, [&](const element& row) {
-      switch (m.patch) {
-        case TradeCheckFieldPatch::Logistics:
-          SetElemText(row, "[field=LogisticID]", display);
-          row.set_attribute(L"data-LogisticID", value);
-          break;
-        case TradeCheckFieldPatch::Salesman:
-          SetElemText(row, "[field=SalesManName]", display);
-          break;
-        case TradeCheckFieldPatch::Warehouse:
-          SetElemText(row, "[field=WarehouseID]", display);
-          row.set_attribute(L"data-WarehouseID", value);
-          break;
-        case TradeCheckFieldPatch::Flag:
-          row.set_style_attribute(L"background-color", flag.BgColor.empty() ? nullptr : flag.BgColor.c_str());
-          row.set_attribute(L"title", flag.FlagName);
-          row.set_attribute(L"data-TradeFlagID", value);
-          SetElemText(row, "[field=TradeFlagID]", flag.FlagName);
-          break;
-      }
-      if (m.selectAfter) SetCtrlInt(this, m.selectAfter, newValue);
-    });
-    if (result.passCount != static_cast<int>(rows.size()))
-      TradeBatch::ShowRefusedReport(m.reportTitle, L"错误原因", result.refused);
-  } catch (const std::exception&) {
-    ShowMessage(false, L"网络错误，请重试", hwnd());
-  }
+    return cod == 0 || AskYesNo(kFieldsCaption, hwnd(), L"要修改物流的订单中包含货到付款订单,确定继续修改物流吗?");
+  };
+  const std::wstring value = std::to_wstring(newValue);
+  TradeBatch::RunFieldChange(hwnd(), tradeList_, member, newValue, codQuestion, [&](const element& row) {
+    switch (m.patch) {
+      case TradeCheckFieldPatch::Logistics:
+        SetElemText(row, "[field=LogisticID]", display);
+        row.set_attribute(L"data-LogisticID", value);
+        break;
+      case TradeCheckFieldPatch::Salesman:
+        SetElemText(row, "[field=SalesManName]", display);
+        break;
+      case TradeCheckFieldPatch::Warehouse:
+        SetElemText(row, "[field=WarehouseID]", display);
+        row.set_attribute(L"data-WarehouseID", value);
+        break;
+      case TradeCheckFieldPatch::Flag:
+        break;
+    }
+    if (m.selectAfter) SetCtrlInt(this, m.selectAfter, newValue);
+  });
 }

@@ -69,12 +69,7 @@ void CTradeCheckWindow::OnCheckoutTrade() {
   std::set<int> refusedIds;
   const bool ok = CheckoutTrades(ids, false, kCheckoutReview, refused);
   if (!LockOutcome(hwnd(), ok, refused, ids.size(), L"锁定失败", L"锁定失败订单", refusedIds)) return;
-  const std::wstring name = BasicTools::GetCurrentUser().UserName;
-  for (const element& row : rows) {
-    if (refusedIds.count(trade_check::RowTradeId(row))) continue;
-    row.set_attribute(L"checkio", L"1");
-    SetElemText(row, "[field=CheckoutOperatorName]", name);
-  }
+  TradeBatch::MarkLockHolder(rows, refusedIds);
 }
 
 void CTradeCheckWindow::OnCheckinTrade() {
@@ -105,33 +100,13 @@ void CTradeCheckWindow::OnForceCheckout() {
     ShowMessage(false, L"请选择订单！", hwnd());
     return;
   }
-  json::value input = json::value::make_map();
-  input.set_item("rec_id", json::value(1));
-  input.set_item("type", json::value(9));
-  if (RunWindowModalByName("TradeInputWindow", hwnd(), &input, nullptr) != 1) return;
-  bool matches = false;
-  try {
-    matches = TradeUtils::MatchesPasswordSetting(input.get_item("password").get(L""), "trade_ForceCheckoutPassWord");
-  } catch (const std::exception& e) {
-    ShowMessage(false, db::ErrorMessageW(e), hwnd());
-    return;
-  }
-  if (!matches) {
-    ShowMessage(false, L"密码错误", hwnd());
-    return;
-  }
+  if (!TradeBatch::AskForceCheckoutPassword(hwnd())) return;
   const std::vector<int> ids = TradeBatch::RowIds(rows);
   TradeErrorRows refused;
   std::set<int> refusedIds;
   const bool ok = CheckoutTrades(ids, true, kCheckoutReview, refused);
   if (!LockOutcome(hwnd(), ok, refused, ids.size(), L"锁定失败", L"锁定失败订单", refusedIds)) return;
-  const CurrentUserRecord user = BasicTools::GetCurrentUser();
-  for (const element& row : rows) {
-    if (refusedIds.count(trade_check::RowTradeId(row))) continue;
-    row.set_attribute(L"checkio", L"1");
-    row.set_attribute(L"data-CheckoutOperatorID", std::to_wstring(user.UID));
-    SetElemText(row, "[field=CheckoutOperatorName]", user.UserName);
-  }
+  TradeBatch::MarkLockHolder(rows, refusedIds);
   SetCtrlState(this, "#sel_log", 0, htmlayout::STATE_DISABLED);
   SetCtrlState(this, "#sel_sale", 0, htmlayout::STATE_DISABLED);
 }

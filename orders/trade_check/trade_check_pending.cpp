@@ -10,11 +10,10 @@ void CTradeCheckWindow::AddPendingEvents(EventList& m) {
   using W = CTradeCheckWindow;
   static const char* const kButtons[] = {
       "#btn_search", "#btn_search_cancel, #btn_show_all", "#btn_export", "#btn_export_detail", "#btn_trade_gather",
-      "#btn_add_flag", "#btn_select_goods", "#btn_auto_check", "#btn_sort", "#btn_save_filter", "#btn_sort_reset",
+      "#btn_select_goods", "#btn_auto_check", "#btn_sort", "#btn_save_filter", "#btn_sort_reset",
   };
   static const char* const kMenuItems[] = {
       "#mnu_refresh_logistic", "#mnu_logistic_cover", "#mnu_filter_by_tradeno2", "#mnu_filter_by_nickname",
-      "#mnu_set_reserved1,#mnu_set_reserved2",
   };
   for (const char* s : kButtons) m.push_back(QV_EVENT(HANDLE_BEHAVIOR_EVENT, s, BUTTON_CLICK, &W::OnNotAvailableYet));
   for (const char* s : kMenuItems)

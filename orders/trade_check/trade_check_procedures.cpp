@@ -101,8 +101,6 @@ void CTradeCheckWindow::AddProcedureEvents(EventList& m) {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_trade_deepsplit", MENU_ITEM_CLICK, &W::OnDeepSplit),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_redeliver_trade", MENU_ITEM_CLICK, &W::OnRedeliver),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_trade_split_lack", BUTTON_CLICK, &W::OnSplitOutOfStock),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_refresh_warehouse_adr_batch", MENU_ITEM_CLICK,
-               &W::OnRefreshWarehouseByAddress),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_to_wuliubao", MENU_ITEM_CLICK, &W::OnToOutsourcedWarehouse),
   });
 }
@@ -205,27 +203,6 @@ void CTradeCheckWindow::RunProcedureMember(const void* which) {
       tradeList_.xcall("refresh", {});
       break;
   }
-}
-
-void CTradeCheckWindow::OnRefreshWarehouseByAddress() {
-  const std::vector<element> rows = TradeBatch::CheckedRows(tradeList_);
-  if (rows.empty()) {
-    ShowMessage(false, L"请选择要按地址刷新仓库的订单!", hwnd());
-    return;
-  }
-  if (!AskYesNo(L"雀洛管理系统", hwnd(), TradeBatch::CountQuestion(rows.size(), L" 个订单按地址刷新仓库?"))) return;
-  TradeBatchModifyResult result;
-  try {
-    result = TradeBatchModifyWarehouseByAddress(TradeBatch::IdText(TradeBatch::RowIds(rows)));
-  } catch (const std::exception&) {
-    ShowMessage(false, L"网络错误，请重试", hwnd());
-    return;
-  }
-  ShowMessage(false, L"处理完成!", hwnd());
-  if (result.passCount != static_cast<int>(rows.size()))
-    TradeBatch::ShowRefusedReport(L"按地址刷新仓库订单错误列表", L"错误原因", result.refused);
-  tradeList_.xcall("refresh", {});
-  ResetDetailViews();
 }
 
 void CTradeCheckWindow::OnToOutsourcedWarehouse() {

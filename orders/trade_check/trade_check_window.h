@@ -93,6 +93,9 @@ class CTradeCheckWindow : public CEmbeddedWindow {
   bool OnWarehouseMenu(const htmlayout::dom::element& item);
   bool OnFlagSelectChanged(const htmlayout::dom::element& select, void* params);
   bool OnFlagMenu(const htmlayout::dom::element& item);
+  void OnAddFlag();
+  bool OnCustomAttribute(const htmlayout::dom::element& item);
+  void OnWarehouseByAddress();
   // One run of a member of the field-change table (trade_check_fields.cpp).
   void RunFieldChange(const TradeCheckFieldMember& member, int newValue, const std::wstring& display);
 
@@ -151,7 +154,6 @@ class CTradeCheckWindow : public CEmbeddedWindow {
   void OnRedeliver();
   void OnSplitOutOfStock();
   void RunProcedureMember(const void* member);
-  void OnRefreshWarehouseByAddress();
   void OnToOutsourcedWarehouse();
 
   // ---- remarks, goods tab, platform page, hooks ----

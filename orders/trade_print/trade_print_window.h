@@ -48,6 +48,33 @@ class CTradePrintWindow : public CEmbeddedWindow {
   void OnOneGoodsType();
   bool OnCopyRows(const htmlayout::dom::element& he, void* params);
 
+  // Batch changes of the checked orders (trade_print_batch.cpp).
+  bool OnLogisticMenu(const htmlayout::dom::element& item);
+  bool OnFlagMenu(const htmlayout::dom::element& item);
+  bool OnPickerMenu(const htmlayout::dom::element& item);
+  bool OnFlagSelectChanged(const htmlayout::dom::element& select, void* params);
+  void OnAddFlag();
+  void OnFreeze();
+  void OnUnfreeze();
+  void OnCheckout();
+  void OnCheckin();
+  bool OnCustomAttribute(const htmlayout::dom::element& he);
+  bool OnContextMenuRequest(const htmlayout::dom::element& row, void* params);
+  // Context-menu order edits (trade_print_edits.cpp).
+  void OnTradeDetail();
+  void OnRevertCheck();
+  void OnModifyPostId();
+  void OnModifyInvoiceTitle();
+  void OnForceCheckout();
+  // Sending and print marks (trade_print_send.cpp).
+  void OnDirectSend();
+  void OnForceSend();
+  void OnSetPrintStatus();
+  void OnSetBatchNo();
+  bool OnSearchBatchNo(const htmlayout::dom::element& item, void* params);
+  void OnStockoutCancel();
+  void RefreshList();
+
   bool BindTree(const char* key, const json::value& value);
   void ShowNoteCount(int count);
 
@@ -81,4 +108,6 @@ class CTradePrintWindow : public CEmbeddedWindow {
   std::map<int, std::wstring> simpleGoodsConditions_;  // TypeID -> Statement
   std::wstring currentDetailTab_ = L"tab_goods";
   htmlayout::dom::element filterPanel_;
+  htmlayout::dom::element menuRow_;  // the row the context menu opened on
+  int preLogisticSyn_ = -1;          // trade_PreLogisticSyn, read once per run
 };

@@ -271,7 +271,7 @@ TEST_F(TradeCheckBatchTest, QuestionsAndPassCountDecideWhatIsSentAndReported) {
   }
 }
 
-// "无" clears what a flag showed; a flag without colour removes the colour too.
+// "无" clears the colour a flag showed; title and cell say "无".
 TEST_F(TradeCheckBatchTest, FlagNoneClearsColourTitleAndCell) {
   Refuse({}, 1);
   std::size_t flagReads = 0;
@@ -285,9 +285,9 @@ TEST_F(TradeCheckBatchTest, FlagNoneClearsColourTitleAndCell) {
     const element row = Row(w, 101);
     // The row's own colour is gone: the style sheet's shows again.
     EXPECT_NE(row.get_style_attribute(L"background-color"), L"#99FF99");
-    EXPECT_EQ(row.get_attribute(L"title", L"x"), L"");
+    EXPECT_EQ(row.get_attribute(L"title", L"x"), L"无");
     EXPECT_EQ(row.get_attribute(L"data-TradeFlagID", L""), L"0");
-    EXPECT_EQ(GetElemText(row, "[field=TradeFlagID]"), L"");
+    EXPECT_EQ(GetElemText(row, "[field=TradeFlagID]"), L"无");
     EXPECT_EQ(GetCtrlInt(w, "#sel_flag", -1), 0);
   });
   // 0 looks nothing up.

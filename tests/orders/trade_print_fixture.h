@@ -112,8 +112,19 @@ class TradePrintTest : public ServicesWindowTest {
     });
   }
   // Opens the print centre, runs `act` in it and closes it.
+  // Closed by its handle afterwards: report windows opened by `act` may come first.
   void Open(std::function<void(htmlayout::CCoolWindow*)> act) {
-    InWindow("TradePrintWindow", act);
+    while (htmlayout::CCoolWindow* left = FirstOpenWindow()) win::DestroyWindow(left->hwnd());
+    PostGuiTask([act] {
+      htmlayout::CCoolWindow* w = FirstOpenWindow();
+      if (!w || GetWindowRegistryName(w) != "TradePrintWindow") {
+        ADD_FAILURE() << "TradePrintWindow is not open";
+        return;
+      }
+      const win::HWND h = w->hwnd();
+      act(w);
+      if (win::IsWindow(h)) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+    });
     RunWindowModalByName("TradePrintWindow", nullptr, nullptr, nullptr);
   }
   std::vector<DtiRequest> Sent(const std::string& part) const {
