@@ -5736,7 +5736,7 @@ CREATE OR REPLACE VIEW `quorv`.`V_TradeList3` AS
   SELECT t.`TradeID`, t.`TradeNO`, t.`TradeStatus`, t.`ShopID`, IFNULL(s.`ShopName`, '') AS `ShopName`,
          t.`WarehouseID`, t.`LogisticID`, IFNULL(l.`LogisticName`, '') AS `LogisticName`,
          IFNULL(l.`ErpLogisticCode`, '') AS `ErpLogisticCode`, t.`PostID`, t.`TopLogisticID`, t.`TopLogisticMsg`,
-         t.`TradeFlagID`, t.`TradeFrom`, t.`Adr`, t.`AppendRemark`, t.`bInvoice`, t.`ChargeType`,
+         t.`TradeFlagID`, t.`TradeFrom`, t.`TradeType`, t.`Adr`, t.`AppendRemark`, t.`bInvoice`, t.`ChargeType`,
          t.`EstimateWeight`, t.`GoodsTypeCount`, t.`SellSkuCount`, IFNULL(c.`NickName`, '') AS `NickName`,
          t.`PayTime`, t.`Remark`, t.`SndTo`,
          t.`TradeNO2`, t.`OuterTradeStatus`, t.`OuterTradeNO2`, t.`CheckMsg`,

@@ -60,6 +60,7 @@ TEST_F(OrderMenuOnServer, TheArchivePushAndAddInfoItemsOpenTabsOnTheDemoRows) {
       {L"#li_trade_push", L"#li_m_interface_logistics_push", "InterfaceLogisticsPushWindow", L"#trade_list", nullptr,
        L"WX-IF-8401"},
       {nullptr, L"#li_m_trade_addinfo", "StaTradeAddInfoWindow", L"#addinfo_list", L"#btn_refresh", L"赠品:袜子一双"},
+      {nullptr, L"#li_m_trade_goodsonway", "TradeInTransitWindow", L"#trade_list", nullptr, L"QVT202608315"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.window);
