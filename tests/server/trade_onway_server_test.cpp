@@ -204,11 +204,11 @@ TEST_F(TradeOnwayOnServer, FlagsFreezingAndTheContextMenu) {
 
     // Every order refused: the list stays.
     refusedRows_.clear();
-    CheckOnly(w, {8307});
+    CheckOnly(w, {8308});
     Probe(w);
-    Menu(w, Row(List(w), 8307).find_first(L"[field=Adr]"), L"#mnu_freeze");
+    Menu(w, Row(List(w), 8308).find_first(L"[field=Adr]"), L"#mnu_freeze");
     EXPECT_EQ(refusedRows_.size(), 1u);
-    EXPECT_TRUE(Probed(w, 8307));
+    EXPECT_TRUE(Probed(w, 8308));
 
     // The freeze items follow the first checked row, not the row clicked; a click on
     // an unchecked row makes it the only checked one.
@@ -226,6 +226,8 @@ TEST_F(TradeOnwayOnServer, FlagsFreezingAndTheContextMenu) {
       in::Key(*Find(w, L"body").document(), 27);
       qvview::Pump();
     }
+    // The refused-orders lists stay open beside it.
+    CloseThroughFrame(w);
   });
 }
 
