@@ -51,7 +51,7 @@ TEST_F(CycleGoodsSelectOnServer, SearchesByNumberAndNameWithTheKeywordAsTyped) {
       Type(w, L"#edit_keyword", c.keyword);
       Press(w, L"#btn_search");
       EXPECT_EQ(Ids(List(w)), c.ids);
-      EXPECT_EQ(GetCtrlText(w, "#edit_keyword", L"?"), L"");
+      EXPECT_EQ(GetCtrlText(w, "#edit_keyword"), L"");
     }
     // A search result keeps the frequency text of its rows.
     EXPECT_EQ(Column(List(w), L"SendFrequency"), (std::vector<std::wstring>{L"每月5日"}));
@@ -77,7 +77,10 @@ TEST_F(CycleGoodsSelectOnServer, PeriodRowsAndChosenRowsAppendedInListOrder) {
     qvview::Pump();
     EXPECT_EQ(Column(specs, L"GoodsCount"), (std::vector<std::wstring>{L"2"}));
 
-    for (const element& row : List(w).select_all(L":root > tr[rec_id]")) row.set_state(0, htmlayout::STATE_CHECKED);
+    for (const element& row : List(w).select_all(L":root > tr[rec_id]")) {
+      row.set_state(0, htmlayout::STATE_CHECKED);
+      row.remove_attribute(L"check");
+    }
     Press(w, L"#btn_save");  // nothing checked: stays open
     EXPECT_EQ(chosen.size(), 1u);
     Row(List(w), 8301).set_state(htmlayout::STATE_CHECKED);

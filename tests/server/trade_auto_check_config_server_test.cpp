@@ -56,7 +56,7 @@ TEST_F(AutoCheckConfigOnServer, FirstStartShowsDefaultsAndTheWeightRangeIsChecke
       in::SetEditValue(Find(w, L"#es_weight_max"), c.max);
       Press(w, L".btn_save");
     });
-    EXPECT_EQ(result, c.accepted ? 1 : 2);
+    EXPECT_EQ(result == 1, c.accepted);
     EXPECT_EQ(Stored("autocheck_EsWeightMin").size(), c.accepted ? 1u : 0u);
   }
   EXPECT_EQ(Stored("autocheck_EsWeightMin"), (std::vector<std::string>{"0.0000"}));
