@@ -1,4 +1,5 @@
-# The benchmark talks to the in-process dti test peer.
+# The benchmark starts its own private MariaDB and serves it through the in-process
+# developer's server of the test support.
 if(TARGET qv_test_support)
   target_link_libraries(bench_trade_onway PRIVATE qv_test_support)
 else()
