@@ -1,7 +1,7 @@
 // Orders in transit on the private MariaDB with the demo data (orders 8301-8315 in
 // status 8), logged in as admin: searches and quick filters on the server's dialect,
-// the arrival confirmation with its refusals and its roll-back, flags, freezing and
-// the context menu's freeze items.
+// the arrival confirmation with its refusals and its roll-back, flags, waybill number,
+// print remark, freezing and the context menu's freeze items.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,7 +41,8 @@ class TradeOnwayOnServer : public PickerOnServer {
     ExecuteWithValues(s_,
                       "UPDATE g_trade_tradelist SET TradeStatus=8, TradeFlagID=CASE TradeID WHEN 8302 THEN 4 WHEN "
                       "8310 THEN 4 WHEN 8306 THEN 5 ELSE 0 END, bFreezed=IF(TradeID=8307, 1, 0), "
-                      "FreezeReason=IF(TradeID=8307, '地址待确认', '') WHERE TradeID BETWEEN 8301 AND 8315");
+                      "FreezeReason=IF(TradeID=8307, '地址待确认', ''), PostID=CONCAT('SF83000', TradeID), "
+                      "AppendRemark=IF(TradeID=8302, '易碎轻放', '') WHERE TradeID BETWEEN 8301 AND 8315");
   }
   static element List(htmlayout::CCoolWindow* w) { return Find(w, L"#trade_list"); }
   static void Press(htmlayout::CCoolWindow* w, const wchar_t* selector) {
@@ -170,10 +171,13 @@ TEST_F(TradeOnwayOnServer, ArrivalCompletesOnlyOrdersStillInTransitAndRollsBackO
   });
 }
 
-TEST_F(TradeOnwayOnServer, FlagsFreezingAndTheContextMenu) {
+TEST_F(TradeOnwayOnServer, FlagsWaybillRemarkFreezingAndTheContextMenu) {
   StandInWindows dialogs;
   dialogs.Register("TradeInputWindow", 1, [](const StandInRun&, void* param) {
-    static_cast<json::value*>(param)->set_item("FreezeReason", json::value(L"等客户确认"));
+    auto* m = static_cast<json::value*>(param);
+    m->set_item("FreezeReason", json::value(L"等客户确认"));
+    m->set_item("PostID", json::value(L"SF-NEW-8311"));
+    m->set_item("AppendRemark", json::value(L"O'Brien 轻放"));
   });
   Run("TradeInTransitWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     // "无" clears the flag and logs it; the list shows the change.
@@ -184,6 +188,17 @@ TEST_F(TradeOnwayOnServer, FlagsFreezingAndTheContextMenu) {
               (std::vector<std::string>{"0", "0"}));
     EXPECT_EQ(Log(8302), (std::vector<std::string>{"添加标记：无"}));
     EXPECT_EQ(Row(List(w), 8310).get_attribute_int(L"data-TradeFlagID", -1), 0);
+
+    // Waybill number and print remark of the first checked order.
+    CheckOnly(w, {8311, 8309});
+    Menu(w, Row(List(w), 8311).find_first(L"[field=Adr]"), L"#mnu_modpostid");
+    EXPECT_EQ(Column("SELECT PostID FROM g_trade_tradelist WHERE TradeID IN (8309, 8311) ORDER BY TradeID"),
+              (std::vector<std::string>{"SF830008309", "SF-NEW-8311"}));
+    EXPECT_EQ(Row(List(w), 8311).find_first(L"[field=PostID]").text(), L"SF-NEW-8311");
+    CheckOnly(w, {8311});
+    Press(w, L"#btn_append_remark");
+    EXPECT_EQ(Column("SELECT AppendRemark FROM g_trade_tradelist WHERE TradeID=8311").at(0), "O'Brien 轻放");
+    EXPECT_EQ(GetCtrlText(w, "#append_remark"), L"O'Brien 轻放");
 
     // The order with a line matched to no goods is refused with the line named.
     CheckOnly(w, {8309, 8308});
