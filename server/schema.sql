@@ -5736,7 +5736,7 @@ CREATE OR REPLACE VIEW `quorv`.`V_TradeList3` AS
   SELECT t.`TradeID`, t.`TradeNO`, t.`TradeStatus`, t.`ShopID`, IFNULL(s.`ShopName`, '') AS `ShopName`,
          t.`WarehouseID`, t.`LogisticID`, IFNULL(l.`LogisticName`, '') AS `LogisticName`,
          IFNULL(l.`ErpLogisticCode`, '') AS `ErpLogisticCode`, t.`PostID`, t.`TopLogisticID`, t.`TopLogisticMsg`,
-         t.`TradeFlagID`, t.`TradeFrom`, t.`Adr`, t.`AppendRemark`, t.`bInvoice`, t.`ChargeType`,
+         t.`TradeFlagID`, t.`TradeFrom`, t.`TradeType`, t.`Adr`, t.`AppendRemark`, t.`bInvoice`, t.`ChargeType`,
          t.`EstimateWeight`, t.`GoodsTypeCount`, t.`SellSkuCount`, IFNULL(c.`NickName`, '') AS `NickName`,
          t.`PayTime`, t.`Remark`, t.`SndTo`,
          t.`TradeNO2`, t.`OuterTradeStatus`, t.`OuterTradeNO2`, t.`CheckMsg`,
@@ -7428,43 +7428,8 @@ BEGIN
   CLOSE cIds;
   SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
+DELIMITER ;
 
-DROP PROCEDURE IF EXISTS `SP_TRADES_MODIFY_WA_BATCH`$$
--- Stand-in: the warehouse of each order from the warehouse areas: a rule of the
--- order's province and city first, else one of its province alone (City empty);
--- blocked warehouses never match. PassCount: orders changed.
-CREATE PROCEDURE `SP_TRADES_MODIFY_WA_BATCH`(OUT `PassCount` INT, IN `TradeIDStr` TEXT, IN `OperatorID` INT)
-BEGIN
-  DECLARE vDone INT DEFAULT 0;
-  DECLARE vPos, vTrade, vWarehouse INT;
-  DECLARE vMsg VARCHAR(255);
-  DECLARE cIds CURSOR FOR SELECT `Pos`, `TradeID` FROM tmp_standin_trade_ids ORDER BY `Pos`;
-  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
-  SET PassCount = 0;
-  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDStr);
-  OPEN cIds;
-  ids: LOOP
-    FETCH cIds INTO vPos, vTrade;
-    IF vDone THEN LEAVE ids; END IF;
-    SET vMsg = FN_STANDIN_REVIEW_REFUSAL(vTrade, OperatorID);
-    SET vWarehouse = (SELECT a.`WarehouseID` FROM `g_cfg_warehouse_area` a
-                      JOIN `g_cfg_warehouselist` w ON w.`WarehouseID` = a.`WarehouseID` AND IFNULL(w.`bBlockUp`, 0) = 0
-                      JOIN `g_trade_tradelist` t ON t.`Province` = a.`Province`
-                        AND (t.`City` = a.`City` OR IFNULL(a.`City`, '') = '')
-                      WHERE t.`TradeID` = vTrade ORDER BY IFNULL(a.`City`, '') = '', a.`RecID` LIMIT 1);
-    IF vMsg IS NULL AND vWarehouse IS NULL THEN SET vMsg = '没有与收货地址匹配的仓库'; END IF;
-    IF vMsg IS NOT NULL THEN
-      CALL SP_STANDIN_REFUSE_ONE(vPos, vTrade, vMsg);
-    ELSE
-      UPDATE `g_trade_tradelist` SET `WarehouseID` = vWarehouse WHERE `TradeID` = vTrade;
-      CALL SP_STANDIN_LOG(vTrade, OperatorID, CONCAT('按地址刷新仓库为[',
-                          (SELECT `WarehouseName` FROM `g_cfg_warehouselist` WHERE `WarehouseID` = vWarehouse), ']'));
-      SET PassCount = PassCount + 1;
-    END IF;
-  END LOOP;
-  CLOSE cIds;
-  SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
-END$$
 -- ===== Print centre batch actions.
 DELIMITER $$
 -- Stand-in helper: puts the listed orders that are frozen, or neither awaiting review

@@ -61,6 +61,7 @@ TEST_F(OrderMenuOnServer, TheArchivePushAndAddInfoItemsOpenTabsOnTheDemoRows) {
        L"WX-IF-8401"},
       {nullptr, L"#li_m_trade_addinfo", "StaTradeAddInfoWindow", L"#addinfo_list", L"#btn_refresh", L"赠品:袜子一双"},
       {nullptr, L"#li_m_original_trade", "OriginalTradeWindow", L"#trade_list", nullptr, L"TB7101000001"},
+      {nullptr, L"#li_m_trade_goodsonway", "TradeInTransitWindow", L"#trade_list", nullptr, L"QVT202608315"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.window);
