@@ -20,6 +20,10 @@ using Texts = std::vector<std::string>;
 
 class OuterCommandsOnServer : public qvtest::AdminOnServer {
  protected:
+  void SetUp() override {
+    AdminOnServer::SetUp();
+    HoldOuterCommandStandIns();
+  }
   void TearDown() override {
     ExecuteWithValues(s_, "DELETE FROM dev_ext_cmd_answer");
     AdminOnServer::TearDown();

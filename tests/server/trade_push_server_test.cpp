@@ -22,6 +22,7 @@ class TradePushOnServer : public PickerOnServer {
  protected:
   void SetUp() override {
     PickerOnServer::SetUp();
+    HoldOuterCommandStandIns();
     if (HasFatalFailure()) return;
     Reset();
   }
