@@ -1,6 +1,7 @@
 #include "orders/common/order_filter_text.h"
 
 #include <cstdio>
+#include <exception>
 #include <cwctype>
 
 #include "app/elements/element_helpers.h"
@@ -99,3 +100,61 @@ void ResetOrderFilterPanel(const element& panel) {
     }
   }
 }
+
+// A date bound of the panel: empty, or a time that parses (else the run stops).
+std::string OrderFilterTime(const std::wstring& text) {
+  const std::wstring t = Trim(text);
+  if (t.empty() || t == L"0000-00-00 00:00:00") return {};
+  const std::optional<std::string> parsed = ParseFilterDateTime(t);
+  if (!parsed) throw OrderFilterStop{L"时间格式不正确!"};
+  return *parsed;
+}
+
+// A date control with its time of day; midnight and no time add nothing.
+std::string OrderFilterDateAndTime(const std::wstring& date, const std::wstring& time) {
+  std::wstring text = Trim(date);
+  const std::wstring t = Trim(time);
+  if (!t.empty() && t != L"00:00:00") text += L" " + t;
+  return OrderFilterTime(text);
+}
+
+void OrderFilterRange(OrderFilterWhere& w, const std::string& column, const std::string& b, const std::string& e) {
+  if (b.empty() && e.empty()) return;
+  if (b.empty()) return w.Bind(" AND " + column + " <=?", db::SqlValue(e));
+  if (e.empty()) return w.Bind(" AND " + column + " >=?", db::SqlValue(b));
+  w.Bind(" AND " + column + " BETWEEN ?", db::SqlValue(b));
+  w.Bind(" AND ?", db::SqlValue(e));
+}
+
+// Integer min/max pair: nothing, a lower bound, equality or a range.
+void OrderFilterCountRange(OrderFilterWhere& w, const char* column, int min, int max, const wchar_t* refusal) {
+  if (min == 0 && max == 0) return;
+  const std::string c = std::string(" AND ") + column;
+  if (min != 0 && max == 0) return w.Code(c + ">=" + std::to_string(min));
+  if (min > max) throw OrderFilterStop{refusal};
+  if (min == max) return w.Code(c + "=" + std::to_string(min));
+  w.Code(c + " BETWEEN " + std::to_string(min) + " AND " + std::to_string(max));
+}
+
+// A weight bound as the decimal type writes it; a text that is no plain number is 0.
+decimal OrderFilterWeight(const std::wstring& text) {
+  const std::string t = qv::WideToUtf8(Trim(text));
+  bool digits = false, point = false;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') {
+      digits = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else if (!(c == '-' && i == 0)) {
+      return decimal(0);
+    }
+  }
+  if (!digits) return decimal(0);
+  try {
+    return decimal::Parse(t);
+  } catch (const std::exception&) {
+    return decimal(0);
+  }
+}
+

@@ -9,14 +9,13 @@ void CTradeCheckWindow::AddPendingEvents(EventList& m) {
   using namespace htmlayout;
   using W = CTradeCheckWindow;
   static const char* const kButtons[] = {
-      "#btn_search", "#btn_search_cancel, #btn_show_all", "#btn_export", "#btn_export_detail", "#btn_trade_gather",
-      "#btn_add_flag", "#btn_select_goods", "#btn_trade_modify", "#btn_modify_batch",
+      "#btn_trade_modify", "#btn_modify_batch",
       "#btn_trade_merge", "#btn_trade_split", "#btn_trade_split_goods", "#btn_trade_split_batch",
-      "#btn_trade_split_lack", "#btn_auto_check", "#btn_sort", "#btn_save_filter", "#btn_sort_reset",
+      "#btn_trade_split_lack", "#btn_save_filter",
   };
   static const char* const kMenuItems[] = {
-      "#mnu_add_goods", "#mnu_add_fit_goods", "#mnu_change_goods", "#mnu_to_wuliubao", "#mnu_refresh_logistic",
-      "#mnu_logistic_cover", "#mnu_refresh_distinctalias", "#mnu_filter_by_tradeno2", "#mnu_filter_by_nickname",
+      "#mnu_add_goods", "#mnu_add_fit_goods", "#mnu_change_goods", "#mnu_to_wuliubao",
+      "#mnu_refresh_distinctalias",
       "#mnu_set_reserved1,#mnu_set_reserved2", "#mnu_trade_deepsplit", "#mnu_delete_goods", "#mnu_redeliver_trade",
       "#mnu_refresh_address", "#mnu_add_appandremark_batch", "#mnu_refresh_warehouse_adr_batch",
   };

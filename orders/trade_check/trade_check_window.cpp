@@ -44,8 +44,7 @@ const WindowClassRegistration& CTradeCheckWindow::Registration() {
 CTradeCheckWindow::~CTradeCheckWindow() = default;
 
 void CTradeCheckWindow::OnCreate(void*) {
-  condition_ = 0;
-  onlyInclude_ = 0;
+  goods_ = GoodsConditionSet{};
   tradeList_ = FindCtrl(this, "#trade_list");
   goodsList_ = FindCtrl(this, "#goods_list");
   logList_ = FindCtrl(this, "#trade_loglist");
@@ -99,6 +98,11 @@ bool CTradeCheckWindow::HandleEvent(const element& he, unsigned group, void* prm
     AddNoteEvents(m);
     AddLockEvents(m);
     AddReceiverEvents(m);
+    AddSearchEvents(m);
+    AddSortEvents(m);
+    AddTypedListEvents(m);
+    AddCoverEvents(m);
+    AddAutoCheckEvents(m);
     AddPendingEvents(m);
     m.push_back({});
     return m;

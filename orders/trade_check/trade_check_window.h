@@ -10,6 +10,7 @@
 
 #include "app/base/embedded_window.h"
 #include "app/registry/window_classes.h"
+#include "orders/common/goods_condition_set.h"
 
 namespace json {
 class value;
@@ -41,6 +42,11 @@ class CTradeCheckWindow : public CEmbeddedWindow {
   void AddNoteEvents(EventList& map);
   void AddLockEvents(EventList& map);
   void AddReceiverEvents(EventList& map);
+  void AddSearchEvents(EventList& map);
+  void AddSortEvents(EventList& map);
+  void AddTypedListEvents(EventList& map);
+  void AddCoverEvents(EventList& map);
+  void AddAutoCheckEvents(EventList& map);
   void AddPendingEvents(EventList& map);  // last: controls whose handlers are still to come
   void OnNotAvailableYet();
 
@@ -122,12 +128,37 @@ class CTradeCheckWindow : public CEmbeddedWindow {
   void BindGoodsTab(int tradeId);
   int HookPushMessages(void (CTradeCheckWindow::*handler)(const json::value&));
 
+  // ---- keyword search, export, list refresh ----
+  void OnSearch();
+  void OnShowAll();
+  void OnExport();
+  void OnExportDetail();
+  void OnTradeGather();
+  void OnAddFlag();
+
+  // ---- filter panel ----
+  void OnFilter();
+  // False when the run ended without binding.
+  bool RunFilter();
+  void OnFilterReset();
+  void EmptyLists();
+
+  // ---- typed lists ----
+  void OnFilterByTradeNO2List();
+  void OnFilterByNickNameList();
+
+  // ---- coverage, logistics refresh, goods condition ----
+  void OnLogisticCover();
+  void OnRefreshLogistic();
+  void OnSelectGoods();
+
+  // ---- automatic review ----
+  void OnAutoCheck();
+
   htmlayout::dom::element tradeList_, goodsList_, payList_, logList_, noteList_, stockList_, infoForm_;
   htmlayout::dom::element currentRow_;
   htmlayout::dom::element menuRow_;  // the row the context menu was opened on
-  std::map<int, std::pair<int, double>> goodsCondition_;
-  int condition_ = 0;
-  int onlyInclude_ = 0;
+  GoodsConditionSet goods_;  // the filter panel's goods condition
   std::wstring currentTab_;
   std::wstring tradeNo2List_;
   std::wstring nicknameList_;

@@ -32,12 +32,6 @@ using htmlayout::dom::element;
 
 namespace {
 
-// The message of a run stopped by the panel's values.
-struct PrintFilterStop {
-  std::wstring text;
-  bool ownerless = false;
-};
-
 // An error of a goods insert whose own text is shown.
 struct PrintFilterOwnError {
   std::wstring text;
@@ -50,80 +44,8 @@ std::string PrintFilterUtf8(const std::wstring& s) {
   return qv::WideToUtf8(s);
 }
 
-// The where text under construction; every value gets a name of its own.
-class PrintWhere {
- public:
-  void Code(const std::string& code) { filter_.Add(code); }
-  // Appends `code` with "?" standing for the value's placeholder.
-  void Bind(const std::string& code, const db::SqlValue& value) {
-    const std::string name = "f" + std::to_string(++count_);
-    std::string text = code;
-    text.replace(text.find('?'), 1, ":" + name);
-    filter_.Add(text, {{name, value}});
-  }
-  const db::SqlFilter& filter() const { return filter_; }
-
- private:
-  db::SqlFilter filter_;
-  int count_ = 0;
-};
-
-// A date bound of the panel: empty, or a time that parses (else the run stops).
-std::string PrintFilterTime(const std::wstring& text) {
-  const std::wstring t = Trim(text);
-  if (t.empty() || t == L"0000-00-00 00:00:00") return {};
-  const std::optional<std::string> parsed = ParseFilterDateTime(t);
-  if (!parsed) throw PrintFilterStop{L"时间格式不正确!"};
-  return *parsed;
-}
-
-// A date control with its time of day; midnight and no time add nothing.
-std::string PrintFilterDateAndTime(const std::wstring& date, const std::wstring& time) {
-  std::wstring text = Trim(date);
-  const std::wstring t = Trim(time);
-  if (!t.empty() && t != L"00:00:00") text += L" " + t;
-  return PrintFilterTime(text);
-}
-
-void PrintFilterRange(PrintWhere& w, const std::string& column, const std::string& b, const std::string& e) {
-  if (b.empty() && e.empty()) return;
-  if (b.empty()) return w.Bind(" AND " + column + " <=?", db::SqlValue(e));
-  if (e.empty()) return w.Bind(" AND " + column + " >=?", db::SqlValue(b));
-  w.Bind(" AND " + column + " BETWEEN ?", db::SqlValue(b));
-  w.Bind(" AND ?", db::SqlValue(e));
-}
-
-// Integer min/max pair: nothing, a lower bound, equality or a range.
-void PrintFilterCountRange(PrintWhere& w, const char* column, int min, int max, const wchar_t* refusal) {
-  if (min == 0 && max == 0) return;
-  const std::string c = std::string(" AND ") + column;
-  if (min != 0 && max == 0) return w.Code(c + ">=" + std::to_string(min));
-  if (min > max) throw PrintFilterStop{refusal};
-  if (min == max) return w.Code(c + "=" + std::to_string(min));
-  w.Code(c + " BETWEEN " + std::to_string(min) + " AND " + std::to_string(max));
-}
-
-// A weight bound as the decimal type writes it; a text that is no plain number is 0.
-decimal PrintFilterWeight(const std::wstring& text) {
-  const std::string t = PrintFilterUtf8(Trim(text));
-  bool digits = false, point = false;
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    const char c = t[i];
-    if (c >= '0' && c <= '9') {
-      digits = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else if (!(c == '-' && i == 0)) {
-      return decimal(0);
-    }
-  }
-  if (!digits) return decimal(0);
-  try {
-    return decimal::Parse(t);
-  } catch (const std::exception&) {
-    return decimal(0);
-  }
-}
+using PrintFilterStop = OrderFilterStop;
+using PrintWhere = OrderFilterWhere;
 
 }  // namespace
 
@@ -308,15 +230,15 @@ bool CTradePrintWindow::RunFilter() {
     const bool hasB = !Trim(b).empty() && Trim(b) != L"0000-00-00 00:00:00";
     const bool hasE = !Trim(e).empty() && Trim(e) != L"0000-00-00 00:00:00";
     if (hasB != hasE) throw PrintFilterStop{L"审核时间段不完整!"};
-    if (hasB) PrintFilterRange(w, "vt.ChkTime", PrintFilterTime(b), PrintFilterTime(e));
+    if (hasB) OrderFilterRange(w, "vt.ChkTime", OrderFilterTime(b), OrderFilterTime(e));
   }
-  const std::string payB = PrintFilterDateAndTime(raw("#begin_date"), raw("#begin_time"));
-  const std::string payE = PrintFilterDateAndTime(raw("#end_date"), raw("#end_time"));
-  PrintFilterRange(w, "vt.PayTime", payB, payE);
-  const std::string chkB = PrintFilterTime(raw("#chk_begin_dt")), chkE = PrintFilterTime(raw("#chk_end_dt"));
-  const std::string prnB = PrintFilterDateAndTime(raw("#print_begin_date"), raw("#print_begin_time"));
-  const std::string prnE = PrintFilterDateAndTime(raw("#print_end_date"), raw("#print_end_time"));
-  PrintFilterRange(w, "vt.PrinterTime", prnB, prnE);
+  const std::string payB = OrderFilterDateAndTime(raw("#begin_date"), raw("#begin_time"));
+  const std::string payE = OrderFilterDateAndTime(raw("#end_date"), raw("#end_time"));
+  OrderFilterRange(w, "vt.PayTime", payB, payE);
+  const std::string chkB = OrderFilterTime(raw("#chk_begin_dt")), chkE = OrderFilterTime(raw("#chk_end_dt"));
+  const std::string prnB = OrderFilterDateAndTime(raw("#print_begin_date"), raw("#print_begin_time"));
+  const std::string prnE = OrderFilterDateAndTime(raw("#print_end_date"), raw("#print_end_time"));
+  OrderFilterRange(w, "vt.PrinterTime", prnB, prnE);
   const auto idList = [&](const char* sel, const char* column) {
     const std::vector<int> ids = list(sel);
     if (!ids.empty()) w.Code(std::string(" AND ") + column + " IN (" + JoinIntsA(",", ids) + ")");
@@ -490,8 +412,8 @@ bool CTradePrintWindow::RunFilter() {
   }
   if (const int v = integer("#sel_checkoutop", 0); v > 0)
     w.Code(" AND CheckoutOperatorID=" + std::to_string(v) + " ");
-  PrintFilterCountRange(w, "vt.GoodsTypeCount", typeMin, typeMax, L"填写货品种类数区间有误!");
-  PrintFilterCountRange(w, "vt.SellSkuCount", integer("#goods_total_count_min", 0),
+  OrderFilterCountRange(w, "vt.GoodsTypeCount", typeMin, typeMax, L"填写货品种类数区间有误!");
+  OrderFilterCountRange(w, "vt.SellSkuCount", integer("#goods_total_count_min", 0),
                         integer("#goods_total_count_max", 0), L"填写货品总数区间有误!");
   {
     const std::wstring centre = text("#sel_lbp_cky2name");
@@ -539,8 +461,8 @@ bool CTradePrintWindow::RunFilter() {
 
   // Weight, goods summary, handling days, sort.
   {
-    const decimal min = PrintFilterWeight(GetCtrlText(this, "#es_weight_min", L"0.0"));
-    const decimal max = PrintFilterWeight(GetCtrlText(this, "#es_weight_max", L"0.0"));
+    const decimal min = OrderFilterWeight(GetCtrlText(this, "#es_weight_min", L"0.0"));
+    const decimal max = OrderFilterWeight(GetCtrlText(this, "#es_weight_max", L"0.0"));
     if (!(min.IsZero() && max.IsZero())) {
       if (max.IsZero()) {
         w.Code(" AND vt.EstimateWeight>=" + min.ToString(0));

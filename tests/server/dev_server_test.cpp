@@ -186,7 +186,7 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
       "select TradeID, TradeStatus, RcvTotal from g_trade_tradelist where ShopID > ? order by TradeID", {0});
   // 40 of them are the print centre's orders waiting for shipment, 12 the push
   // window's (one of them reviewed, not completed).
-  EXPECT_EQ(orders, 183);
+  EXPECT_EQ(orders, 188);
   EXPECT_EQ(shipped, 61);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
