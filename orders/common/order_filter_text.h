@@ -63,3 +63,23 @@ void OrderFilterRange(OrderFilterWhere& w, const std::string& column, const std:
 void OrderFilterCountRange(OrderFilterWhere& w, const char* column, int min, int max, const wchar_t* refusal);
 // A weight bound as the decimal type writes it; a text that is no plain number is 0.
 decimal OrderFilterWeight(const std::wstring& text);
+
+// Rows of one of the session's filter tables (a name of the code's own).
+int OrderFilterRowCount(const char* table);
+// A goods-name pattern: typed "%", "_" and "\" match themselves, blanks anything.
+std::string OrderFilterGoodsNamePattern(const std::wstring& text);
+// " AND <column> IN (?,...)" with the checked provinces' names bound; nothing when
+// none or all are checked.
+void OrderFilterProvinces(OrderFilterWhere& w, const htmlayout::dom::element& select, const std::string& column);
+// Fills the session's combination-pack table for the orders of `status` from the
+// panel's query parameters and narrows `idColumn` to them; OrderFilterStop with the
+// procedure's message when it refuses. Database errors reach the caller.
+void OrderFilterFitGoods(OrderFilterWhere& w, const htmlayout::dom::element& panel, int status,
+                         const std::string& idColumn);
+// The online-delivery state (1 reachable, 2 unreachable, 3 to confirm) of the orders
+// of the alias ("vt", "vt3").
+void OrderFilterSendStatus(OrderFilterWhere& w, int state, const std::string& alias);
+// The handling-days bounds as the text's last segment (HAVING).
+void OrderFilterHandleDays(OrderFilterWhere& w, int min, int max);
+// Pages the list with the statement and the filter; false when the list reports a failure.
+bool BindOrderFilter(const htmlayout::dom::element& list, const char* key, const OrderFilterWhere& w);

@@ -245,44 +245,31 @@ void CTradeCheckWindow::OnAutoCheck() {
   };
   std::set<int> refused;
   TradeErrorRows refusedRows;
-  try {
-    if (selected.empty()) {
-      if (!AskYesNo(L"雀洛管理系统", hwnd(),
-                    L"系统一次处理的订单数量上限2000，如果满足的条件的订单数量过多，请重试几次。是否继续？"))
-        return;
+  if (selected.empty()) {
+    if (!AskYesNo(L"雀洛管理系统", hwnd(),
+                  L"系统一次处理的订单数量上限2000，如果满足的条件的订单数量过多，请重试几次。是否继续？"))
+      return;
+    try {
       const AutoCheckQuery q = BuildAutoCheckQuery(rules);
       ForEachServerRow(q.sql, [&](const soci::row& r) {
         addCandidate(static_cast<int>(db::CellInt(r, 0)), static_cast<int>(db::CellInt(r, 2)));
         return true;
       }, q.values);
-    } else {
-      for (const element& tr : selected)
-        if (AutoCheckRowPasses(rules, RowOf(tr))) addCandidate(RowTradeId(tr), IntAttr(tr, L"data-LogisticID"));
-    }
-    if (candidates.empty()) {
-      ShowMessage(false, L"没有找到符合条件的订单", hwnd());
+    } catch (const std::exception& e) {
+      ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+      if (tradeList_) tradeList_.xcall("refresh", {});
+      ResetDetailViews();
       return;
     }
-    ForEachServerRow(
-        "call SP_CHECK_TRADES(:CurrentUserID, :bForceCheck, :bFinanceCheck,:bAutoCheck,:NeedCheckLock, :TradeIDs)",
-        [&](const soci::row& r) {
-          refused.insert(static_cast<int>(db::CellInt(r, 0)));
-          refusedRows.push_back({qv::Utf8ToWide(db::CellText(r, 1)), qv::Utf8ToWide(db::CellText(r, 2))});
-          return true;
-        },
-        {BasicTools::GetCurrentUserId(), 0, 0, 1, 1, JoinIntsA(",", candidates)});
-    std::vector<int> handOver;
-    for (int id : waybillIds)
-      if (!refused.count(id)) handOver.push_back(id);
-    if (!handOver.empty() && manualWaybillNumbers_ == 0)
-      TradeUtils::DealLogisticPrintTrades(qv::Utf8ToWide(JoinIntsA(",", handOver)));
-  } catch (const std::exception& e) {
-    // The procedure may have reviewed orders before the error: read the list again.
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
-    if (tradeList_) tradeList_.xcall("refresh", {});
-    ResetDetailViews();
+  } else {
+    for (const element& tr : selected)
+      if (AutoCheckRowPasses(rules, RowOf(tr))) addCandidate(RowTradeId(tr), IntAttr(tr, L"data-LogisticID"));
+  }
+  if (candidates.empty()) {
+    ShowMessage(false, L"没有找到符合条件的订单", hwnd());
     return;
   }
+  if (!RunReview(candidates, waybillIds, false, true, refused, refusedRows)) return;
   const std::size_t count = candidates.size();
   if (refusedRows.empty()) {
     ShowMessage(false,
@@ -292,9 +279,5 @@ void CTradeCheckWindow::OnAutoCheck() {
   } else {
     ShowInvalidList(L"审核未成功订单", {L"订单编号", L"操作失败原因"}, refusedRows);
   }
-  for (int id : candidates) {
-    if (refused.count(id) || !tradeList_) continue;
-    if (element row = tradeList_.find_first(L"tr[rec_id=\"" + std::to_wstring(id) + L"\"]")) row.destroy();
-  }
-  if (tradeList_) tradeList_.update();
+  DropReviewedRows(candidates, refused);
 }

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/base/query_params.h"
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "db/soci/db_error.h"
@@ -83,14 +82,7 @@ bool CTradeCheckWindow::RunFilter() {
   const auto integer = [this](const char* sel, int def) { return GetCtrlInt(this, sel, def); };
   const auto list = [this](const char* sel) { return OrderFilterIds(GetCtrlValue(this, sel)); };
   const auto run = [](const std::string& sql, const db::SqlValues& values = {}) { ExecuteSql(sql, values); };
-  const auto count = [](const char* table) {
-    int n = 0;
-    ForEachServerRow(std::string("SELECT COUNT(*) FROM ") + table, [&](const soci::row& r) {
-      n = static_cast<int>(db::CellInt(r, 0));
-      return false;
-    });
-    return n;
-  };
+  const auto count = OrderFilterRowCount;
 
   run("CREATE TEMPORARY TABLE IF NOT EXISTS tmp_trade_not_in(TradeID INT(11),nCount INT(11),PRIMARY "
       "KEY(TradeID),INDEX index_name (nCount));");
@@ -109,10 +101,7 @@ bool CTradeCheckWindow::RunFilter() {
     EmptyLists();
     return false;
   }
-  // Typed "%", "_" and "\" match themselves; blanks match anything between words.
-  const auto pattern = [](const std::wstring& t) {
-    return CheckFilterUtf8(MakeLikePattern(qv::Utf8ToWide(db::SqlFilter::EscapeLike(CheckFilterUtf8(t)))));
-  };
+  const auto pattern = OrderFilterGoodsNamePattern;
   if (!have.empty()) {
     const std::string p = pattern(have);
     w.Bind(" AND (vg.TradeGoodsName LIKE ?", db::SqlValue(p));
@@ -195,29 +184,8 @@ bool CTradeCheckWindow::RunFilter() {
   idList("#sel_logistic", "vt3.LogisticID");
   idList("#sel_shoplist", "vt3.ShopID");
   idList("#sel_warehouselist", "vt3.WarehouseID");
-  if (const element provinces = FindCtrl(this, "#sel_province")) {
-    const std::vector<element> all = provinces.select_all(L"option");
-    const std::vector<element> checked = provinces.select_all(L"option:checked");
-    if (!checked.empty() && checked.size() < all.size())
-      for (std::size_t i = 0; i < checked.size(); ++i)
-        w.Bind((i == 0 ? " AND vt3.Province IN (?" : ",?") + std::string(i + 1 == checked.size() ? ")" : ""),
-               db::SqlValue(CheckFilterUtf8(checked[i].text())));
-  }
-  if (!text("#edt_fitspecbarcode").empty()) {
-    const element fit = FindCtrl(this, "#fitgoods_filter");
-    const std::wstring params = fit ? CollectQueryParams(fit) : std::wstring();
-    run("CALL SP_TRADE_FITGOODS_FILTER(@fitgoodsfilter_2_code, @fitgodsfilter_2_msg, :params)",
-        {db::SqlValue(CheckFilterUtf8(params))});
-    int code = 0;
-    std::wstring message;
-    ForEachServerRow("SELECT @fitgoodsfilter_2_code, @fitgodsfilter_2_msg;", [&](const soci::row& r) {
-      code = static_cast<int>(db::CellInt(r, 0));
-      message = qv::Utf8ToWide(db::CellText(r, 1));
-      return false;
-    });
-    if (code != 0) throw OrderFilterStop{L"按照组合装条件筛选失败,请重试或者去掉相关条件:\r\n" + message};
-    w.Code(" AND vt3.TradeID IN(SELECT TradeID FROM tmp_trade_fitgoods_filter fittmp WHERE fittmp.TradeStatus=2)");
-  }
+  OrderFilterProvinces(w, FindCtrl(this, "#sel_province"), "vt3.Province");
+  if (!text("#edt_fitspecbarcode").empty()) OrderFilterFitGoods(w, FindCtrl(this, "#fitgoods_filter"), 2, "vt3.TradeID");
   switch (integer("#flag_state", -1)) {
     case 0:
       w.Code(" AND vt3.TradeFlagID =0");
@@ -297,17 +265,7 @@ bool CTradeCheckWindow::RunFilter() {
     case 2: w.Code(" AND vt3.bInvoice=0 "); break;
     default: break;
   }
-  switch (integer("#qvx_send_status", 0)) {
-    case 1:
-      w.Bind(" AND vt3.LogisticID=vt3.TopLogisticID AND vt3.TopLogisticMsg=? AND vt3.LogisticID<>0 ", db::SqlValue(""));
-      break;
-    case 2:
-      w.Bind(" AND vt3.LogisticID=vt3.TopLogisticID AND vt3.TopLogisticMsg<>? AND vt3.LogisticID<>0 ",
-             db::SqlValue(""));
-      break;
-    case 3: w.Code(" AND (vt3.LogisticID<>vt3.TopLogisticID OR vt3.LogisticID=0 )"); break;
-    default: break;
-  }
+  OrderFilterSendStatus(w, integer("#qvx_send_status", 0), "vt3");
   {
     const int min = integer("#edt_min_count", 0), max = integer("#edt_max_count", 0);
     if (min > 0 && max <= 0)
@@ -333,25 +291,9 @@ bool CTradeCheckWindow::RunFilter() {
       break;
     default: break;
   }
-  {
-    const int hmin = integer("#handledays_min", 0), hmax = integer("#handledays_max", 0);
-    if (hmin > 0 && hmax <= 0)
-      w.Code(" HAVING HandleDays>" + std::to_string(hmin));
-    else if (hmin <= hmax && hmax > 0)
-      w.Code(" HAVING HandleDays BETWEEN " + std::to_string(hmin) + " AND " + std::to_string(hmax));
-  }
+  OrderFilterHandleDays(w, integer("#handledays_min", 0), integer("#handledays_max", 0));
 
-  bool failed = false;
-  try {
-    if (tradeList_) {
-      json::value r;
-      tradeList_.xcall("page_bind", {json::value("trade_check__sort"), w.filter().ToValue()}, &r);
-      failed = r.is_map() && !r.get_item("code").is_undefined();
-    }
-  } catch (const std::exception&) {
-    failed = true;
-  }
-  if (failed) {
+  if (!BindOrderFilter(tradeList_, "trade_check__sort", w)) {
     ShowMessage(false, L"筛选失败！", hwnd());
     return false;
   }

@@ -4,6 +4,7 @@
 // A paged order list with quick filters, a side form, a remark panel and six detail
 // views that bind one order on demand; review by hand or by force.
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/base/embedded_window.h"
 #include "app/registry/window_classes.h"
 #include "orders/common/goods_condition_set.h"
+#include "services/trade_utils/trade_types.h"
 
 namespace json {
 class value;
@@ -81,8 +83,14 @@ class CTradeCheckWindow : public CEmbeddedWindow {
   // ---- review ----
   void OnTradeCheck();
   bool OnForceCheck(const htmlayout::dom::element& item, void* params);
-  // Runs the review of the selected ids; false when the call failed (its text shown).
+  // Runs the review of the selected ids.
   void ReviewSelected(bool force);
+  // One call of the review procedure and the e-waybill hand-over of the accepted
+  // ids; false when the call failed (its text shown, the list read again).
+  bool RunReview(const std::vector<int>& ids, const std::vector<int>& waybillIds, bool force, bool automatic,
+                 std::set<int>& refused, TradeErrorRows& refusedRows);
+  // Takes the rows of the reviewed (not refused) ids out of the list.
+  void DropReviewedRows(const std::vector<int>& ids, const std::set<int>& refused);
 
   // ---- batch field changes ----
   bool OnLogisticSelectChanged(const htmlayout::dom::element& select, void* params);

@@ -78,14 +78,7 @@ bool CTradePrintWindow::RunFilter() {
   const auto integer = [this](const char* sel, int def) { return GetCtrlInt(this, sel, def); };
   const auto list = [this](const char* sel) { return OrderFilterIds(GetCtrlValue(this, sel)); };
   const auto run = [](const std::string& sql, const db::SqlValues& values = {}) { ExecuteSql(sql, values); };
-  const auto count = [](const char* table) {
-    int n = 0;
-    ForEachServerRow(std::string("SELECT COUNT(*) FROM ") + table, [&](const soci::row& r) {
-      n = static_cast<int>(db::CellInt(r, 0));
-      return false;
-    });
-    return n;
-  };
+  const auto count = OrderFilterRowCount;
 
   // This session's own include and exclusion tables, emptied.
   run("CREATE TEMPORARY TABLE IF NOT EXISTS tmp_trade_print_not_in(TradeID INT(11),nCount INT(11),PRIMARY "
@@ -115,9 +108,7 @@ bool CTradePrintWindow::RunFilter() {
     return false;
   }
   // Typed "%", "_" and "\" match themselves; blanks match anything between words.
-  const auto pattern = [](const std::wstring& t) {
-    return PrintFilterUtf8(MakeLikePattern(qv::Utf8ToWide(db::SqlFilter::EscapeLike(PrintFilterUtf8(t)))));
-  };
+  const auto pattern = OrderFilterGoodsNamePattern;
   if (!have.empty()) {
     const std::string p = pattern(have);
     w.Bind(" AND (vg.TradeGoodsName LIKE ?", db::SqlValue(p));
@@ -246,15 +237,7 @@ bool CTradePrintWindow::RunFilter() {
   idList("#sel_logistic", "vt.LogisticID");
   idList("#sel_shoplist", "vt.ShopID");
   idList("#sel_warehouselist", "vt.WarehouseID");
-  if (const element provinces = FindCtrl(this, "#sel_province")) {
-    const std::vector<element> all = provinces.select_all(L"option");
-    const std::vector<element> checked = provinces.select_all(L"option:checked");
-    if (!checked.empty() && checked.size() < all.size()) {
-      for (std::size_t i = 0; i < checked.size(); ++i)
-        w.Bind((i == 0 ? " AND vt.Province IN (?" : ",?") + std::string(i + 1 == checked.size() ? ")" : ""),
-               db::SqlValue(PrintFilterUtf8(checked[i].text())));
-    }
-  }
+  OrderFilterProvinces(w, FindCtrl(this, "#sel_province"), "vt.Province");
   idList("#sel_stafflist", "vt.ChkOperatorID");
   idList("#sel_picker", "vt.PickerID");
 
@@ -306,23 +289,7 @@ bool CTradePrintWindow::RunFilter() {
   }
 
   // Combination pack.
-  if (!text("#edt_fitspecbarcode").empty()) {
-    const element fit = FindCtrl(this, "#fitgoods_filter");
-    const std::wstring params = fit ? CollectQueryParams(fit) : std::wstring();
-    run("CALL SP_TRADE_FITGOODS_FILTER(@fitgoodsfilter_5_code, @fitgodsfilter_5_msg, :params)",
-        {db::SqlValue(PrintFilterUtf8(params))});
-    int code = 0;
-    std::wstring message;
-    ForEachServerRow("SELECT @fitgoodsfilter_5_code, @fitgodsfilter_5_msg;", [&](const soci::row& r) {
-      code = static_cast<int>(db::CellInt(r, 0));
-      message = qv::Utf8ToWide(db::CellText(r, 1));
-      return false;
-    });
-    if (code != 0) throw PrintFilterStop{L"按照组合装条件筛选失败,请重试或者去掉相关条件:\r\n" + message};
-    w.Code(
-        " AND vt.TradeID IN(SELECT TradeID FROM tmp_trade_fitgoods_filter fittmp WHERE "
-        "fittmp.TradeStatus=5)");
-  }
+  if (!text("#edt_fitspecbarcode").empty()) OrderFilterFitGoods(w, FindCtrl(this, "#fitgoods_filter"), 5, "vt.TradeID");
 
   // The order's other fields.
   if (const int v = integer("#sel_charge_type", 0); v > 0) w.Code(" AND vt.ChargeType =" + std::to_string(v));
@@ -421,21 +388,7 @@ bool CTradePrintWindow::RunFilter() {
       w.Bind(" AND te.LbpCky2Name LIKE ?",
              db::SqlValue("%" + EscapeLikeBackslash(PrintFilterUtf8(centre)) + "%"));
   }
-  switch (integer("#qvx_send_status", 0)) {
-    case 1:
-      w.Bind(" AND vt.LogisticID=vt.TopLogisticID AND vt.TopLogisticMsg=? AND vt.LogisticID<>0 ",
-             db::SqlValue(""));
-      break;
-    case 2:
-      w.Bind(" AND vt.LogisticID=vt.TopLogisticID AND vt.TopLogisticMsg<>? AND vt.LogisticID<>0 ",
-             db::SqlValue(""));
-      break;
-    case 3:
-      w.Code(" AND (vt.LogisticID<>vt.TopLogisticID OR vt.LogisticID=0 )");
-      break;
-    default:
-      break;
-  }
+  OrderFilterSendStatus(w, integer("#qvx_send_status", 0), "vt");
   switch (integer("#qvx_logisticsyn", 0)) {
     case 1:
       w.Code(" AND (te.bPreLogisticSyn=0 or te.bPreLogisticSyn is null)");
@@ -514,13 +467,7 @@ bool CTradePrintWindow::RunFilter() {
              db::SqlValue(PrintFilterUtf8(statement)));
     }
   }
-  {
-    const int hmin = integer("#handledays_min", 0), hmax = integer("#handledays_max", 0);
-    if (hmin > 0 && hmax <= 0)
-      w.Code(" HAVING HandleDays>" + std::to_string(hmin));
-    else if (hmin <= hmax && hmax > 0)
-      w.Code(" HAVING HandleDays BETWEEN " + std::to_string(hmin) + " AND " + std::to_string(hmax));
-  }
+  OrderFilterHandleDays(w, integer("#handledays_min", 0), integer("#handledays_max", 0));
   if (sorted) {
     static const std::pair<const char*, const char*> kKeys[] = {
         {"#sort_by_logistic", " vt.LogisticID "},
@@ -545,18 +492,7 @@ bool CTradePrintWindow::RunFilter() {
     w.Code(" ORDER BY " + order + (order.empty() ? "" : ",") + " vg.TradeID ");
   }
 
-  // The list answers a failure as a map holding its code.
-  bool failed = false;
-  try {
-    if (tradeList_) {
-      json::value r;
-      tradeList_.xcall("page_bind", {json::value("trade_print__sort"), w.filter().ToValue()}, &r);
-      failed = r.is_map() && !r.get_item("code").is_undefined();
-    }
-  } catch (const std::exception&) {
-    failed = true;
-  }
-  if (failed) {
+  if (!BindOrderFilter(tradeList_, "trade_print__sort", w)) {
     ShowMessage(false, L"筛选失败！", hwnd());
     return false;
   }
