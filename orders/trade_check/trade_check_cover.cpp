@@ -92,11 +92,15 @@ void CTradeCheckWindow::OnSelectGoods() {
   params.condition = goods_.condition;
   params.onlyinclude = goods_.onlyinclude;
   const int result = RunWindowModalByName("TradeGoodsSelectWindow", hwnd(), &params, nullptr);
-  if (const element b = FindCtrl(this, "#btn_select_goods")) b.set_text(GoodsConditionButtonText(goods_.rows.size()));
-  SetCtrlText(this, "#txt_goodsinfo", GoodsConditionInfoText(goods_.rows.size()));
+  ShowGoodsConditionInfo();
   // A cancelled dialog leaves the switches as they were.
   if (result == 1) {
     goods_.condition = params.condition;
     goods_.onlyinclude = params.onlyinclude;
   }
+}
+
+void CTradeCheckWindow::ShowGoodsConditionInfo() {
+  if (const element b = FindCtrl(this, "#btn_select_goods")) b.set_text(GoodsConditionButtonText(goods_.rows.size()));
+  SetCtrlText(this, "#txt_goodsinfo", GoodsConditionInfoText(goods_.rows.size()));
 }

@@ -11,7 +11,7 @@ void CTradeCheckWindow::AddPendingEvents(EventList& m) {
   static const char* const kButtons[] = {
       "#btn_trade_modify", "#btn_modify_batch",
       "#btn_trade_merge", "#btn_trade_split", "#btn_trade_split_goods", "#btn_trade_split_batch",
-      "#btn_trade_split_lack", "#btn_save_filter",
+      "#btn_trade_split_lack",
   };
   static const char* const kMenuItems[] = {
       "#mnu_add_goods", "#mnu_add_fit_goods", "#mnu_change_goods", "#mnu_to_wuliubao",

@@ -309,6 +309,5 @@ void CTradeCheckWindow::OnFilterReset() {
                           "#qvx_havestock"})
     SetCtrlInt(this, sel, 0);
   goods_.rows.clear();
-  if (const element b = FindCtrl(this, "#btn_select_goods")) b.set_text(L"选择");
-  SetCtrlText(this, "#txt_goodsinfo", L"（未选择货品）");
+  ShowGoodsConditionInfo();
 }

@@ -103,6 +103,7 @@ bool CTradeCheckWindow::HandleEvent(const element& he, unsigned group, void* prm
     AddTypedListEvents(m);
     AddCoverEvents(m);
     AddAutoCheckEvents(m);
+    AddPresetEvents(m);
     AddPendingEvents(m);
     m.push_back({});
     return m;
@@ -341,8 +342,5 @@ void CTradeCheckWindow::OnPushMessage(const json::value& message) {
   const json::value type = message.is_map() ? message.get_item("type") : json::value();
   if ((type.is_int() ? type.get(0) : 0) == 8) win::FlashWindow(hwnd(), 1);
 }
-
-// Saved filter groups come with their own issue; until then there are no tags.
-void CTradeCheckWindow::LoadFilterTags() {}
 
 QV_REGISTER_WINDOW(CTradeCheckWindow);

@@ -49,6 +49,7 @@ class CTradeCheckWindow : public CEmbeddedWindow {
   void AddTypedListEvents(EventList& map);
   void AddCoverEvents(EventList& map);
   void AddAutoCheckEvents(EventList& map);
+  void AddPresetEvents(EventList& map);
   void AddPendingEvents(EventList& map);  // last: controls whose handlers are still to come
   void OnNotAvailableYet();
 
@@ -159,6 +160,12 @@ class CTradeCheckWindow : public CEmbeddedWindow {
   void OnLogisticCover();
   void OnRefreshLogistic();
   void OnSelectGoods();
+
+  // ---- saved filter presets ----
+  void OnSaveFilter();
+  bool OnFilterTagClick(const htmlayout::dom::element& span, void* params);
+  bool OnFilterTagDelete(const htmlayout::dom::element& mark, void* params);
+  void ShowGoodsConditionInfo();
 
   // ---- automatic review ----
   void OnAutoCheck();

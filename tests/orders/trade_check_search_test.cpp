@@ -443,6 +443,61 @@ TEST_F(TradeCheckFilterTest, GoodsConditionLabelAndReset) {
   EXPECT_EQ(seen[3], std::make_pair(1, 1));
 }
 
+// Presets of the review desk: its own type, the panel and the goods condition saved
+// under the user's keys, restored after a reset, deleted with the tag.
+TEST_F(TradeCheckFilterTest, PresetsSaveRestoreAndDeleteThePanelAndItsGoods) {
+  db_.Exec("insert into g_cfg_filter(Type, Uid, Name) values(1, 1, '已有'), (3, 1, '打印中心的');");
+  const auto saveAs = [](htmlayout::CCoolWindow* w, const std::wstring& name) {
+    PostGuiTask([name] {
+      auto* d = reinterpret_cast<htmlayout::CCoolWindow*>(
+          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+      ASSERT_TRUE(d && GetWindowRegistryName(d) == "FeedBackWindow");
+      in::SetEditValue(Find(d, L"#input_text"), name);
+      in::Click(Find(d, L"#btn_save"));
+    });
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_save_filter")));
+    qvview::Pump();
+  };
+  const auto tag = [](htmlayout::CCoolWindow* w, const std::wstring& name) {
+    for (const element& span : Find(w, L"#div_filter").select_all(L"span[filter]"))
+      if (span.text() == name) return span;
+    return element();
+  };
+  standIns_.Register("TradeGoodsSelectWindow", 1, [](const StandInRun&, void* p) {
+    auto* params = static_cast<GoodsConditionPickParams*>(p);
+    (*params->mapspec)[11] = GoodsConditionRow{1, 2};
+    params->condition = 1;
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"备注名称不能重复");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"是否删除筛选结果");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"删除成功!");
+  Open([&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(tag(w, L"已有"));
+    EXPECT_FALSE(tag(w, L"打印中心的"));
+    in::Click(Find(w, L"#left_tabs .strip > [panel=trade_sort]"));
+    saveAs(w, L"已有");
+    Type(w, L"#edit_address", L"O'Neil");
+    in::Click(Find(w, L"#btn_select_goods"));
+    qvview::Pump();
+    saveAs(w, L"地址和货品");
+    EXPECT_EQ(QueryText("select CfgValue from g_cfg_sys where CfgKey='user_filter_check_condition_1_地址和货品'"), "1");
+    Reset(w);
+    EXPECT_EQ(GetCtrlText(w, "#edit_address"), L"");
+    const element t = tag(w, L"地址和货品");
+    ASSERT_TRUE(t);
+    in::Click(t);
+    qvview::Pump();
+    EXPECT_EQ(ElementValueText(Find(w, L"#edit_address"), L""), L"O'Neil");
+    EXPECT_EQ(GetCtrlText(w, "#txt_goodsinfo"), L"已经选择1个货品");
+    Run(w);
+    EXPECT_NE(LastSort().sql.find("tmp_trade_in WHERE nCount =1)"), std::string::npos);
+    in::Click(tag(w, L"地址和货品").parent().find_first(L"[filter_del]"));
+    qvview::Pump();
+    EXPECT_FALSE(tag(w, L"地址和货品"));
+  });
+  EXPECT_EQ(QueryText("select count(*) from g_cfg_filter where Type=1"), "1");
+}
+
 // --- Typed lists ------------------------------------------------------------------------
 
 TEST(TradeCheckTypedLists, ValuesAreSplitAtCommasOnlyAndKeptOnce) {
