@@ -362,7 +362,8 @@ TEST_F(TradeCheckOnServer, TableSearchReviewsTheOrdersTheSampleRulesPick) {
   EXPECT_EQ(Column("SELECT CONCAT(TradeID, ':', TradeStatus) FROM g_trade_tradelist WHERE TradeID BETWEEN 6761 AND "
                    "6765 ORDER BY TradeID"),
             (std::vector<std::string>{"6761:5", "6762:2", "6763:2", "6764:2", "6765:5"}));
-  ExecuteWithValues(s_, "DELETE FROM g_trade_log WHERE RecID > ?", {std::stoi(before)});
+  // Only this test's rows: other tests of the area write logs meanwhile.
+  ExecuteWithValues(s_, "DELETE FROM g_trade_log WHERE RecID > ? AND TradeID IN (6761, 6765)", {std::stoi(before)});
   ExecuteWithValues(s_, "UPDATE g_trade_tradelist SET TradeStatus=2, ChkTime=NULL, ChkOperatorID=0, ChkOperatorName='' "
                         "WHERE TradeID IN (6761, 6765)");
 }
