@@ -7428,6 +7428,7 @@ BEGIN
   CLOSE cIds;
   SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
+
 DELIMITER ;
 
 -- ===== Print centre batch actions.
@@ -7545,5 +7546,37 @@ proc: BEGIN
   INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
     VALUES (TradeID, OperatorID, '撤销出库', NOW(), 0);
   SET ResultCode = 0, ErrorMsg = '';
+END$$
+DELIMITER ;
+
+-- ===== Review desk: logistics matching rules and their refresh =====
+-- A rule gives a company to the orders of a shop (0: any) and province ('': any); the
+-- first rule by Priority wins.
+ALTER TABLE `g_cfg_logisticmatch`
+  ADD COLUMN `ShopID` INT NULL DEFAULT 0,
+  ADD COLUMN `Province` VARCHAR(255) NULL DEFAULT '',
+  ADD COLUMN `LogisticID` INT NULL DEFAULT 0,
+  ADD COLUMN `Priority` INT NULL DEFAULT 0;
+
+DELIMITER $$
+DROP PROCEDURE IF EXISTS `SP_REFRESH_LOGISTICS`$$
+CREATE PROCEDURE `SP_REFRESH_LOGISTICS`(IN `OperatorID` INT)
+BEGIN
+  DROP TEMPORARY TABLE IF EXISTS tmp_refresh_logistics;
+  CREATE TEMPORARY TABLE tmp_refresh_logistics AS
+    SELECT t.`TradeID`,
+           (SELECT m.`LogisticID` FROM `g_cfg_logisticmatch` m
+             WHERE (IFNULL(m.`ShopID`, 0) = 0 OR m.`ShopID` = t.`ShopID`)
+               AND (IFNULL(m.`Province`, '') = '' OR m.`Province` = t.`Province`)
+             ORDER BY m.`Priority`, m.`RecID` LIMIT 1) AS `LogisticID`
+    FROM `g_trade_tradelist` t WHERE t.`TradeStatus` = 2 AND IFNULL(t.`bFreezed`, 0) = 0;
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+    SELECT t.`TradeID`, OperatorID, '根据物流匹配规则刷新物流', NOW(), 0
+    FROM `g_trade_tradelist` t JOIN tmp_refresh_logistics x ON x.`TradeID` = t.`TradeID`
+    WHERE x.`LogisticID` IS NOT NULL AND x.`LogisticID` <> t.`LogisticID`;
+  UPDATE `g_trade_tradelist` t JOIN tmp_refresh_logistics x ON x.`TradeID` = t.`TradeID`
+    SET t.`LogisticID` = x.`LogisticID`
+    WHERE x.`LogisticID` IS NOT NULL AND x.`LogisticID` <> t.`LogisticID`;
+  DROP TEMPORARY TABLE tmp_refresh_logistics;
 END$$
 DELIMITER ;

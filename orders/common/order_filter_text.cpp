@@ -1,9 +1,13 @@
 #include "orders/common/order_filter_text.h"
 
 #include <cstdio>
+#include <exception>
 #include <cwctype>
 
+#include "app/base/query_params.h"
 #include "app/elements/element_helpers.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/statement_helpers.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 
@@ -97,5 +101,141 @@ void ResetOrderFilterPanel(const element& panel) {
     } else {
       e.set_value(json::value(-1));
     }
+  }
+}
+
+// A date bound of the panel: empty, or a time that parses (else the run stops).
+std::string OrderFilterTime(const std::wstring& text) {
+  const std::wstring t = Trim(text);
+  if (t.empty() || t == L"0000-00-00 00:00:00") return {};
+  const std::optional<std::string> parsed = ParseFilterDateTime(t);
+  if (!parsed) throw OrderFilterStop{L"时间格式不正确!"};
+  return *parsed;
+}
+
+// A date control with its time of day; midnight and no time add nothing.
+std::string OrderFilterDateAndTime(const std::wstring& date, const std::wstring& time) {
+  std::wstring text = Trim(date);
+  const std::wstring t = Trim(time);
+  if (!t.empty() && t != L"00:00:00") text += L" " + t;
+  return OrderFilterTime(text);
+}
+
+void OrderFilterRange(OrderFilterWhere& w, const std::string& column, const std::string& b, const std::string& e) {
+  if (b.empty() && e.empty()) return;
+  if (b.empty()) return w.Bind(" AND " + column + " <=?", db::SqlValue(e));
+  if (e.empty()) return w.Bind(" AND " + column + " >=?", db::SqlValue(b));
+  w.Bind(" AND " + column + " BETWEEN ?", db::SqlValue(b));
+  w.Bind(" AND ?", db::SqlValue(e));
+}
+
+// Integer min/max pair: nothing, a lower bound, equality or a range.
+void OrderFilterCountRange(OrderFilterWhere& w, const char* column, int min, int max, const wchar_t* refusal) {
+  if (min == 0 && max == 0) return;
+  const std::string c = std::string(" AND ") + column;
+  if (min != 0 && max == 0) return w.Code(c + ">=" + std::to_string(min));
+  if (min > max) throw OrderFilterStop{refusal};
+  if (min == max) return w.Code(c + "=" + std::to_string(min));
+  w.Code(c + " BETWEEN " + std::to_string(min) + " AND " + std::to_string(max));
+}
+
+// A weight bound as the decimal type writes it; a text that is no plain number is 0.
+decimal OrderFilterWeight(const std::wstring& text) {
+  const std::string t = qv::WideToUtf8(Trim(text));
+  bool digits = false, point = false;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') {
+      digits = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else if (!(c == '-' && i == 0)) {
+      return decimal(0);
+    }
+  }
+  if (!digits) return decimal(0);
+  try {
+    return decimal::Parse(t);
+  } catch (const std::exception&) {
+    return decimal(0);
+  }
+}
+
+
+int OrderFilterRowCount(const char* table) {
+  int n = 0;
+  ForEachServerRow(std::string("SELECT COUNT(*) FROM ") + table, [&](const soci::row& r) {
+    n = static_cast<int>(db::CellInt(r, 0));
+    return false;
+  });
+  return n;
+}
+
+std::string OrderFilterGoodsNamePattern(const std::wstring& text) {
+  return qv::WideToUtf8(MakeLikePattern(qv::Utf8ToWide(db::SqlFilter::EscapeLike(qv::WideToUtf8(text)))));
+}
+
+void OrderFilterProvinces(OrderFilterWhere& w, const element& select, const std::string& column) {
+  if (!select) return;
+  const std::vector<element> all = select.select_all(L"option");
+  const std::vector<element> checked = select.select_all(L"option:checked");
+  if (checked.empty() || checked.size() >= all.size()) return;
+  for (std::size_t i = 0; i < checked.size(); ++i)
+    w.Bind((i == 0 ? " AND " + column + " IN (?" : std::string(",?")) + (i + 1 == checked.size() ? ")" : ""),
+           db::SqlValue(qv::WideToUtf8(checked[i].text())));
+}
+
+void OrderFilterFitGoods(OrderFilterWhere& w, const element& panel, int status, const std::string& idColumn) {
+  const std::string n = std::to_string(status);
+  const std::wstring params = panel ? CollectQueryParams(panel) : std::wstring();
+  ExecuteSql("CALL SP_TRADE_FITGOODS_FILTER(@fitgoodsfilter_" + n + "_code, @fitgodsfilter_" + n + "_msg, :params)",
+             {db::SqlValue(qv::WideToUtf8(params))});
+  int code = 0;
+  std::wstring message;
+  ForEachServerRow("SELECT @fitgoodsfilter_" + n + "_code, @fitgodsfilter_" + n + "_msg;", [&](const soci::row& r) {
+    code = static_cast<int>(db::CellInt(r, 0));
+    message = qv::Utf8ToWide(db::CellText(r, 1));
+    return false;
+  });
+  if (code != 0) throw OrderFilterStop{L"按照组合装条件筛选失败,请重试或者去掉相关条件:\r\n" + message};
+  w.Code(" AND " + idColumn + " IN(SELECT TradeID FROM tmp_trade_fitgoods_filter fittmp WHERE fittmp.TradeStatus=" + n +
+         ")");
+}
+
+void OrderFilterSendStatus(OrderFilterWhere& w, int state, const std::string& a) {
+  switch (state) {
+    case 1:
+      w.Bind(" AND " + a + ".LogisticID=" + a + ".TopLogisticID AND " + a + ".TopLogisticMsg=? AND " + a +
+                 ".LogisticID<>0 ",
+             db::SqlValue(""));
+      break;
+    case 2:
+      w.Bind(" AND " + a + ".LogisticID=" + a + ".TopLogisticID AND " + a + ".TopLogisticMsg<>? AND " + a +
+                 ".LogisticID<>0 ",
+             db::SqlValue(""));
+      break;
+    case 3:
+      w.Code(" AND (" + a + ".LogisticID<>" + a + ".TopLogisticID OR " + a + ".LogisticID=0 )");
+      break;
+    default:
+      break;
+  }
+}
+
+void OrderFilterHandleDays(OrderFilterWhere& w, int min, int max) {
+  if (min > 0 && max <= 0)
+    w.Code(" HAVING HandleDays>" + std::to_string(min));
+  else if (min <= max && max > 0)
+    w.Code(" HAVING HandleDays BETWEEN " + std::to_string(min) + " AND " + std::to_string(max));
+}
+
+bool BindOrderFilter(const element& list, const char* key, const OrderFilterWhere& w) {
+  if (!list) return true;
+  try {
+    json::value r;
+    list.xcall("page_bind", {json::value(key), w.filter().ToValue()}, &r);
+    return !(r.is_map() && !r.get_item("code").is_undefined());
+  } catch (const std::exception&) {
+    return false;
   }
 }

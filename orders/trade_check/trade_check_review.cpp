@@ -85,6 +85,18 @@ void CTradeCheckWindow::ReviewSelected(bool force) {
   }
   std::set<int> refused;
   TradeErrorRows refusedRows;
+  if (!RunReview(all, waybillIds, force, false, refused, refusedRows)) return;
+  if (!refusedRows.empty()) {
+    if (force)
+      ShowInvalidList(L"强制审核未成功订单", {L"订单编号", L"强制审核失败原因"}, refusedRows);
+    else
+      ShowInvalidList(L"审核未成功订单", {L"订单编号", L"操作失败原因"}, refusedRows);
+  }
+  DropReviewedRows(all, refused);
+}
+
+bool CTradeCheckWindow::RunReview(const std::vector<int>& ids, const std::vector<int>& waybillIds, bool force,
+                                  bool automatic, std::set<int>& refused, TradeErrorRows& refusedRows) {
   try {
     ForEachServerRow(
         kCheckTrades,
@@ -93,29 +105,28 @@ void CTradeCheckWindow::ReviewSelected(bool force) {
           refusedRows.push_back({qv::Utf8ToWide(db::CellText(r, 1)), qv::Utf8ToWide(db::CellText(r, 2))});
           return true;
         },
-        {BasicTools::GetCurrentUserId(), force ? 1 : 0, 0, 0, 1, JoinIntsA(",", all)});
+        {BasicTools::GetCurrentUserId(), force ? 1 : 0, 0, automatic ? 1 : 0, 1, JoinIntsA(",", ids)});
   } catch (const std::exception& e) {
     // The server may have reviewed some orders before it failed: show what it said
     // and read the list again instead of guessing which rows to drop.
     ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
     if (tradeList_) tradeList_.xcall("refresh", {});
     ResetDetailViews();
-    return;
+    return false;
   }
   std::vector<int> handOver;
   for (int id : waybillIds)
     if (!refused.count(id)) handOver.push_back(id);
   if (!handOver.empty() && manualWaybillNumbers_ == 0)
     TradeUtils::DealLogisticPrintTrades(qv::Utf8ToWide(JoinIntsA(",", handOver)));
-  if (!refusedRows.empty()) {
-    if (force)
-      ShowInvalidList(L"强制审核未成功订单", {L"订单编号", L"强制审核失败原因"}, refusedRows);
-    else
-      ShowInvalidList(L"审核未成功订单", {L"订单编号", L"操作失败原因"}, refusedRows);
-  }
-  for (int id : all) {
-    if (refused.count(id) || !tradeList_) continue;
+  return true;
+}
+
+void CTradeCheckWindow::DropReviewedRows(const std::vector<int>& ids, const std::set<int>& refused) {
+  if (!tradeList_) return;
+  for (int id : ids) {
+    if (refused.count(id)) continue;
     if (element row = tradeList_.find_first(L"tr[rec_id=\"" + std::to_wstring(id) + L"\"]")) row.destroy();
   }
-  if (tradeList_) tradeList_.update();
+  tradeList_.update();
 }

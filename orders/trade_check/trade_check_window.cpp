@@ -44,8 +44,7 @@ const WindowClassRegistration& CTradeCheckWindow::Registration() {
 CTradeCheckWindow::~CTradeCheckWindow() = default;
 
 void CTradeCheckWindow::OnCreate(void*) {
-  condition_ = 0;
-  onlyInclude_ = 0;
+  goods_ = GoodsConditionSet{};
   tradeList_ = FindCtrl(this, "#trade_list");
   goodsList_ = FindCtrl(this, "#goods_list");
   logList_ = FindCtrl(this, "#trade_loglist");
@@ -102,7 +101,12 @@ bool CTradeCheckWindow::HandleEvent(const element& he, unsigned group, void* prm
     AddEditEvents(m);
     AddGoodsChangeEvents(m);
     AddProcedureEvents(m);
-    AddPendingEvents(m);
+    AddSearchEvents(m);
+    AddSortEvents(m);
+    AddTypedListEvents(m);
+    AddCoverEvents(m);
+    AddAutoCheckEvents(m);
+    AddPresetEvents(m);
     m.push_back({});
     return m;
   }();
@@ -350,8 +354,5 @@ void CTradeCheckWindow::OnPushMessage(const json::value& message) {
   const json::value type = message.is_map() ? message.get_item("type") : json::value();
   if ((type.is_int() ? type.get(0) : 0) == 8) win::FlashWindow(hwnd(), 1);
 }
-
-// Saved filter groups come with their own issue; until then there are no tags.
-void CTradeCheckWindow::LoadFilterTags() {}
 
 QV_REGISTER_WINDOW(CTradeCheckWindow);

@@ -4,12 +4,15 @@
 // A paged order list with quick filters, a side form, a remark panel and six detail
 // views that bind one order on demand; review by hand or by force.
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/base/embedded_window.h"
 #include "app/registry/window_classes.h"
+#include "orders/common/goods_condition_set.h"
+#include "services/trade_utils/trade_types.h"
 
 namespace json {
 class value;
@@ -44,8 +47,12 @@ class CTradeCheckWindow : public CEmbeddedWindow {
   void AddEditEvents(EventList& map);
   void AddGoodsChangeEvents(EventList& map);
   void AddProcedureEvents(EventList& map);
-  void AddPendingEvents(EventList& map);  // last: controls whose handlers are still to come
-  void OnNotAvailableYet();
+  void AddSearchEvents(EventList& map);
+  void AddSortEvents(EventList& map);
+  void AddTypedListEvents(EventList& map);
+  void AddCoverEvents(EventList& map);
+  void AddAutoCheckEvents(EventList& map);
+  void AddPresetEvents(EventList& map);
 
   // ---- the spine ----
   bool OnTradeRowClick(const htmlayout::dom::element& list, void* params);
@@ -82,8 +89,14 @@ class CTradeCheckWindow : public CEmbeddedWindow {
   // ---- review ----
   void OnTradeCheck();
   bool OnForceCheck(const htmlayout::dom::element& item, void* params);
-  // Runs the review of the selected ids; false when the call failed (its text shown).
+  // Runs the review of the selected ids.
   void ReviewSelected(bool force);
+  // One call of the review procedure and the e-waybill hand-over of the accepted
+  // ids; false when the call failed (its text shown, the list read again).
+  bool RunReview(const std::vector<int>& ids, const std::vector<int>& waybillIds, bool force, bool automatic,
+                 std::set<int>& refused, TradeErrorRows& refusedRows);
+  // Takes the rows of the reviewed (not refused) ids out of the list.
+  void DropReviewedRows(const std::vector<int>& ids, const std::set<int>& refused);
 
   // ---- batch field changes ----
   bool OnLogisticSelectChanged(const htmlayout::dom::element& select, void* params);
@@ -162,12 +175,43 @@ class CTradeCheckWindow : public CEmbeddedWindow {
   void BindGoodsTab(int tradeId);
   int HookPushMessages(void (CTradeCheckWindow::*handler)(const json::value&));
 
+  // ---- keyword search, export, list refresh ----
+  void OnSearch();
+  void OnShowAll();
+  void OnExport();
+  void OnExportDetail();
+  void OnTradeGather();
+  void OnAddFlag();
+
+  // ---- filter panel ----
+  void OnFilter();
+  // False when the run ended without binding.
+  bool RunFilter();
+  void OnFilterReset();
+  void EmptyLists();
+
+  // ---- typed lists ----
+  void OnFilterByTradeNO2List();
+  void OnFilterByNickNameList();
+
+  // ---- coverage, logistics refresh, goods condition ----
+  void OnLogisticCover();
+  void OnRefreshLogistic();
+  void OnSelectGoods();
+
+  // ---- saved filter presets ----
+  void OnSaveFilter();
+  bool OnFilterTagClick(const htmlayout::dom::element& span, void* params);
+  bool OnFilterTagDelete(const htmlayout::dom::element& mark, void* params);
+  void ShowGoodsConditionInfo();
+
+  // ---- automatic review ----
+  void OnAutoCheck();
+
   htmlayout::dom::element tradeList_, goodsList_, payList_, logList_, noteList_, stockList_, infoForm_;
   htmlayout::dom::element currentRow_;
   htmlayout::dom::element menuRow_;  // the row the context menu was opened on
-  std::map<int, std::pair<int, double>> goodsCondition_;
-  int condition_ = 0;
-  int onlyInclude_ = 0;
+  GoodsConditionSet goods_;  // the filter panel's goods condition
   std::wstring currentTab_;
   std::wstring tradeNo2List_;
   std::wstring nicknameList_;

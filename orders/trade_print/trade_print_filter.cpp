@@ -32,12 +32,6 @@ using htmlayout::dom::element;
 
 namespace {
 
-// The message of a run stopped by the panel's values.
-struct PrintFilterStop {
-  std::wstring text;
-  bool ownerless = false;
-};
-
 // An error of a goods insert whose own text is shown.
 struct PrintFilterOwnError {
   std::wstring text;
@@ -50,80 +44,8 @@ std::string PrintFilterUtf8(const std::wstring& s) {
   return qv::WideToUtf8(s);
 }
 
-// The where text under construction; every value gets a name of its own.
-class PrintWhere {
- public:
-  void Code(const std::string& code) { filter_.Add(code); }
-  // Appends `code` with "?" standing for the value's placeholder.
-  void Bind(const std::string& code, const db::SqlValue& value) {
-    const std::string name = "f" + std::to_string(++count_);
-    std::string text = code;
-    text.replace(text.find('?'), 1, ":" + name);
-    filter_.Add(text, {{name, value}});
-  }
-  const db::SqlFilter& filter() const { return filter_; }
-
- private:
-  db::SqlFilter filter_;
-  int count_ = 0;
-};
-
-// A date bound of the panel: empty, or a time that parses (else the run stops).
-std::string PrintFilterTime(const std::wstring& text) {
-  const std::wstring t = Trim(text);
-  if (t.empty() || t == L"0000-00-00 00:00:00") return {};
-  const std::optional<std::string> parsed = ParseFilterDateTime(t);
-  if (!parsed) throw PrintFilterStop{L"时间格式不正确!"};
-  return *parsed;
-}
-
-// A date control with its time of day; midnight and no time add nothing.
-std::string PrintFilterDateAndTime(const std::wstring& date, const std::wstring& time) {
-  std::wstring text = Trim(date);
-  const std::wstring t = Trim(time);
-  if (!t.empty() && t != L"00:00:00") text += L" " + t;
-  return PrintFilterTime(text);
-}
-
-void PrintFilterRange(PrintWhere& w, const std::string& column, const std::string& b, const std::string& e) {
-  if (b.empty() && e.empty()) return;
-  if (b.empty()) return w.Bind(" AND " + column + " <=?", db::SqlValue(e));
-  if (e.empty()) return w.Bind(" AND " + column + " >=?", db::SqlValue(b));
-  w.Bind(" AND " + column + " BETWEEN ?", db::SqlValue(b));
-  w.Bind(" AND ?", db::SqlValue(e));
-}
-
-// Integer min/max pair: nothing, a lower bound, equality or a range.
-void PrintFilterCountRange(PrintWhere& w, const char* column, int min, int max, const wchar_t* refusal) {
-  if (min == 0 && max == 0) return;
-  const std::string c = std::string(" AND ") + column;
-  if (min != 0 && max == 0) return w.Code(c + ">=" + std::to_string(min));
-  if (min > max) throw PrintFilterStop{refusal};
-  if (min == max) return w.Code(c + "=" + std::to_string(min));
-  w.Code(c + " BETWEEN " + std::to_string(min) + " AND " + std::to_string(max));
-}
-
-// A weight bound as the decimal type writes it; a text that is no plain number is 0.
-decimal PrintFilterWeight(const std::wstring& text) {
-  const std::string t = PrintFilterUtf8(Trim(text));
-  bool digits = false, point = false;
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    const char c = t[i];
-    if (c >= '0' && c <= '9') {
-      digits = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else if (!(c == '-' && i == 0)) {
-      return decimal(0);
-    }
-  }
-  if (!digits) return decimal(0);
-  try {
-    return decimal::Parse(t);
-  } catch (const std::exception&) {
-    return decimal(0);
-  }
-}
+using PrintFilterStop = OrderFilterStop;
+using PrintWhere = OrderFilterWhere;
 
 }  // namespace
 
@@ -156,14 +78,7 @@ bool CTradePrintWindow::RunFilter() {
   const auto integer = [this](const char* sel, int def) { return GetCtrlInt(this, sel, def); };
   const auto list = [this](const char* sel) { return OrderFilterIds(GetCtrlValue(this, sel)); };
   const auto run = [](const std::string& sql, const db::SqlValues& values = {}) { ExecuteSql(sql, values); };
-  const auto count = [](const char* table) {
-    int n = 0;
-    ForEachServerRow(std::string("SELECT COUNT(*) FROM ") + table, [&](const soci::row& r) {
-      n = static_cast<int>(db::CellInt(r, 0));
-      return false;
-    });
-    return n;
-  };
+  const auto count = OrderFilterRowCount;
 
   // This session's own include and exclusion tables, emptied.
   run("CREATE TEMPORARY TABLE IF NOT EXISTS tmp_trade_print_not_in(TradeID INT(11),nCount INT(11),PRIMARY "
@@ -193,9 +108,7 @@ bool CTradePrintWindow::RunFilter() {
     return false;
   }
   // Typed "%", "_" and "\" match themselves; blanks match anything between words.
-  const auto pattern = [](const std::wstring& t) {
-    return PrintFilterUtf8(MakeLikePattern(qv::Utf8ToWide(db::SqlFilter::EscapeLike(PrintFilterUtf8(t)))));
-  };
+  const auto pattern = OrderFilterGoodsNamePattern;
   if (!have.empty()) {
     const std::string p = pattern(have);
     w.Bind(" AND (vg.TradeGoodsName LIKE ?", db::SqlValue(p));
@@ -308,15 +221,15 @@ bool CTradePrintWindow::RunFilter() {
     const bool hasB = !Trim(b).empty() && Trim(b) != L"0000-00-00 00:00:00";
     const bool hasE = !Trim(e).empty() && Trim(e) != L"0000-00-00 00:00:00";
     if (hasB != hasE) throw PrintFilterStop{L"审核时间段不完整!"};
-    if (hasB) PrintFilterRange(w, "vt.ChkTime", PrintFilterTime(b), PrintFilterTime(e));
+    if (hasB) OrderFilterRange(w, "vt.ChkTime", OrderFilterTime(b), OrderFilterTime(e));
   }
-  const std::string payB = PrintFilterDateAndTime(raw("#begin_date"), raw("#begin_time"));
-  const std::string payE = PrintFilterDateAndTime(raw("#end_date"), raw("#end_time"));
-  PrintFilterRange(w, "vt.PayTime", payB, payE);
-  const std::string chkB = PrintFilterTime(raw("#chk_begin_dt")), chkE = PrintFilterTime(raw("#chk_end_dt"));
-  const std::string prnB = PrintFilterDateAndTime(raw("#print_begin_date"), raw("#print_begin_time"));
-  const std::string prnE = PrintFilterDateAndTime(raw("#print_end_date"), raw("#print_end_time"));
-  PrintFilterRange(w, "vt.PrinterTime", prnB, prnE);
+  const std::string payB = OrderFilterDateAndTime(raw("#begin_date"), raw("#begin_time"));
+  const std::string payE = OrderFilterDateAndTime(raw("#end_date"), raw("#end_time"));
+  OrderFilterRange(w, "vt.PayTime", payB, payE);
+  const std::string chkB = OrderFilterTime(raw("#chk_begin_dt")), chkE = OrderFilterTime(raw("#chk_end_dt"));
+  const std::string prnB = OrderFilterDateAndTime(raw("#print_begin_date"), raw("#print_begin_time"));
+  const std::string prnE = OrderFilterDateAndTime(raw("#print_end_date"), raw("#print_end_time"));
+  OrderFilterRange(w, "vt.PrinterTime", prnB, prnE);
   const auto idList = [&](const char* sel, const char* column) {
     const std::vector<int> ids = list(sel);
     if (!ids.empty()) w.Code(std::string(" AND ") + column + " IN (" + JoinIntsA(",", ids) + ")");
@@ -324,15 +237,7 @@ bool CTradePrintWindow::RunFilter() {
   idList("#sel_logistic", "vt.LogisticID");
   idList("#sel_shoplist", "vt.ShopID");
   idList("#sel_warehouselist", "vt.WarehouseID");
-  if (const element provinces = FindCtrl(this, "#sel_province")) {
-    const std::vector<element> all = provinces.select_all(L"option");
-    const std::vector<element> checked = provinces.select_all(L"option:checked");
-    if (!checked.empty() && checked.size() < all.size()) {
-      for (std::size_t i = 0; i < checked.size(); ++i)
-        w.Bind((i == 0 ? " AND vt.Province IN (?" : ",?") + std::string(i + 1 == checked.size() ? ")" : ""),
-               db::SqlValue(PrintFilterUtf8(checked[i].text())));
-    }
-  }
+  OrderFilterProvinces(w, FindCtrl(this, "#sel_province"), "vt.Province");
   idList("#sel_stafflist", "vt.ChkOperatorID");
   idList("#sel_picker", "vt.PickerID");
 
@@ -384,23 +289,7 @@ bool CTradePrintWindow::RunFilter() {
   }
 
   // Combination pack.
-  if (!text("#edt_fitspecbarcode").empty()) {
-    const element fit = FindCtrl(this, "#fitgoods_filter");
-    const std::wstring params = fit ? CollectQueryParams(fit) : std::wstring();
-    run("CALL SP_TRADE_FITGOODS_FILTER(@fitgoodsfilter_5_code, @fitgodsfilter_5_msg, :params)",
-        {db::SqlValue(PrintFilterUtf8(params))});
-    int code = 0;
-    std::wstring message;
-    ForEachServerRow("SELECT @fitgoodsfilter_5_code, @fitgodsfilter_5_msg;", [&](const soci::row& r) {
-      code = static_cast<int>(db::CellInt(r, 0));
-      message = qv::Utf8ToWide(db::CellText(r, 1));
-      return false;
-    });
-    if (code != 0) throw PrintFilterStop{L"按照组合装条件筛选失败,请重试或者去掉相关条件:\r\n" + message};
-    w.Code(
-        " AND vt.TradeID IN(SELECT TradeID FROM tmp_trade_fitgoods_filter fittmp WHERE "
-        "fittmp.TradeStatus=5)");
-  }
+  if (!text("#edt_fitspecbarcode").empty()) OrderFilterFitGoods(w, FindCtrl(this, "#fitgoods_filter"), 5, "vt.TradeID");
 
   // The order's other fields.
   if (const int v = integer("#sel_charge_type", 0); v > 0) w.Code(" AND vt.ChargeType =" + std::to_string(v));
@@ -490,8 +379,8 @@ bool CTradePrintWindow::RunFilter() {
   }
   if (const int v = integer("#sel_checkoutop", 0); v > 0)
     w.Code(" AND CheckoutOperatorID=" + std::to_string(v) + " ");
-  PrintFilterCountRange(w, "vt.GoodsTypeCount", typeMin, typeMax, L"填写货品种类数区间有误!");
-  PrintFilterCountRange(w, "vt.SellSkuCount", integer("#goods_total_count_min", 0),
+  OrderFilterCountRange(w, "vt.GoodsTypeCount", typeMin, typeMax, L"填写货品种类数区间有误!");
+  OrderFilterCountRange(w, "vt.SellSkuCount", integer("#goods_total_count_min", 0),
                         integer("#goods_total_count_max", 0), L"填写货品总数区间有误!");
   {
     const std::wstring centre = text("#sel_lbp_cky2name");
@@ -499,21 +388,7 @@ bool CTradePrintWindow::RunFilter() {
       w.Bind(" AND te.LbpCky2Name LIKE ?",
              db::SqlValue("%" + EscapeLikeBackslash(PrintFilterUtf8(centre)) + "%"));
   }
-  switch (integer("#qvx_send_status", 0)) {
-    case 1:
-      w.Bind(" AND vt.LogisticID=vt.TopLogisticID AND vt.TopLogisticMsg=? AND vt.LogisticID<>0 ",
-             db::SqlValue(""));
-      break;
-    case 2:
-      w.Bind(" AND vt.LogisticID=vt.TopLogisticID AND vt.TopLogisticMsg<>? AND vt.LogisticID<>0 ",
-             db::SqlValue(""));
-      break;
-    case 3:
-      w.Code(" AND (vt.LogisticID<>vt.TopLogisticID OR vt.LogisticID=0 )");
-      break;
-    default:
-      break;
-  }
+  OrderFilterSendStatus(w, integer("#qvx_send_status", 0), "vt");
   switch (integer("#qvx_logisticsyn", 0)) {
     case 1:
       w.Code(" AND (te.bPreLogisticSyn=0 or te.bPreLogisticSyn is null)");
@@ -539,8 +414,8 @@ bool CTradePrintWindow::RunFilter() {
 
   // Weight, goods summary, handling days, sort.
   {
-    const decimal min = PrintFilterWeight(GetCtrlText(this, "#es_weight_min", L"0.0"));
-    const decimal max = PrintFilterWeight(GetCtrlText(this, "#es_weight_max", L"0.0"));
+    const decimal min = OrderFilterWeight(GetCtrlText(this, "#es_weight_min", L"0.0"));
+    const decimal max = OrderFilterWeight(GetCtrlText(this, "#es_weight_max", L"0.0"));
     if (!(min.IsZero() && max.IsZero())) {
       if (max.IsZero()) {
         w.Code(" AND vt.EstimateWeight>=" + min.ToString(0));
@@ -592,13 +467,7 @@ bool CTradePrintWindow::RunFilter() {
              db::SqlValue(PrintFilterUtf8(statement)));
     }
   }
-  {
-    const int hmin = integer("#handledays_min", 0), hmax = integer("#handledays_max", 0);
-    if (hmin > 0 && hmax <= 0)
-      w.Code(" HAVING HandleDays>" + std::to_string(hmin));
-    else if (hmin <= hmax && hmax > 0)
-      w.Code(" HAVING HandleDays BETWEEN " + std::to_string(hmin) + " AND " + std::to_string(hmax));
-  }
+  OrderFilterHandleDays(w, integer("#handledays_min", 0), integer("#handledays_max", 0));
   if (sorted) {
     static const std::pair<const char*, const char*> kKeys[] = {
         {"#sort_by_logistic", " vt.LogisticID "},
@@ -623,18 +492,7 @@ bool CTradePrintWindow::RunFilter() {
     w.Code(" ORDER BY " + order + (order.empty() ? "" : ",") + " vg.TradeID ");
   }
 
-  // The list answers a failure as a map holding its code.
-  bool failed = false;
-  try {
-    if (tradeList_) {
-      json::value r;
-      tradeList_.xcall("page_bind", {json::value("trade_print__sort"), w.filter().ToValue()}, &r);
-      failed = r.is_map() && !r.get_item("code").is_undefined();
-    }
-  } catch (const std::exception&) {
-    failed = true;
-  }
-  if (failed) {
+  if (!BindOrderFilter(tradeList_, "trade_print__sort", w)) {
     ShowMessage(false, L"筛选失败！", hwnd());
     return false;
   }

@@ -29,6 +29,8 @@
 //   FieldMapWindow               FieldMapParams               1: out lists filled
 //   TradeCommonInfoModifyWindow  TradeCommonInfoModifyParam   1: common fields changed
 //   TradeGoodsSelectWindow       GoodsConditionPickParams     1: rows saved, condition and onlyinclude set
+//   LogisticCoverWindow          LogisticCoverParams          nothing returned
+//   FlagWindow                   int* flag kind (2 orders)    1: flags saved
 #include <map>
 #include <string>
 #include <vector>
@@ -92,4 +94,13 @@ struct FieldMapParams {
   const std::vector<std::wstring>* goods_field = nullptr;
   std::vector<int>* trade_fieldmap = nullptr;
   std::vector<int>* goods_fieldmap = nullptr;
+};
+
+// "LogisticCoverWindow": the region whose delivery-coverage notes are listed (a district
+// id, or a city id when the district is unknown; 0 for neither) and the company whose
+// row is marked.
+struct LogisticCoverParams {
+  int RegionID = 0;
+  int LogisticID = 0;
+  std::wstring RegionName;
 };

@@ -73,6 +73,7 @@ create table g_cfg_positionslist(PositionsID INT, PositionsName VARCHAR(255));
 create table g_sellback_list(SellbackID INT, OrigTradeID INT);
 create table g_trade_drawback(TradeID INT);
 create table sp_check_refusals(Pos INT, BillID INT, TradeNO VARCHAR(255), ErrorMsg VARCHAR(255));
+create table g_cfg_filter(Type INT, Uid INT, Name VARCHAR(255), Value TEXT, btnValue TEXT);
 insert into V_ShopList values(1), (2);
 insert into g_cfg_shoplist values(1, '旗舰店', 0, 2), (2, '家居店', 0, 1);
 insert into V_WarehouseList values(1, '杭州主仓', 0, 0);

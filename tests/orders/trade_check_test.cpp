@@ -585,14 +585,12 @@ TEST_F(TradeCheckTest, InvalidGoodsWarningCountsOrdersWithAnInvalidLine) {
   });
 }
 
-// Controls whose handlers are still to come say so instead of doing nothing.
-TEST_F(TradeCheckTest, ControlsStillToComeSayTheyAreNotAvailable) {
-  boxes_.ExpectMessageBox(win::IDOK).Text(kFeatureUnavailableText);
+// A dialog not built yet answers for itself instead of doing nothing.
+TEST_F(TradeCheckTest, ADialogStillToComeSaysItIsNotAvailable) {
+  standIns_.Unregister("FlagWindow");
   boxes_.ExpectMessageBox(win::IDOK).Text(kFeatureUnavailableText);
   Open([&](htmlayout::CCoolWindow* w) {
-    htmlayout::input::Click(Find(w, L"#btn_auto_check"));
-    ASSERT_TRUE(htmlayout::input::RightClick(Row(w, 101).find_first(L"[field=Adr]")));
-    htmlayout::input::Click(Find(w, L"#mnu_filter_by_nickname"));
+    htmlayout::input::Click(Find(w, L"#btn_add_flag"));
     qvview::Pump();
   });
 }

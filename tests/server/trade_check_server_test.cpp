@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "db/localconfig/local_config.h"
 #include "db/sql/statement_helpers.h"
 #include "goods/picker_fixture.h"
 #include "orders/trade_check/trade_check_window.h"
 #include "services/trade_utils/trade_types.h"
 #include "widgets/decorators/after_bind.h"
 #include "platform/base/textconv.h"
+#include "services/trade_utils/order_dialog_params.h"
+#include "services/trade_utils/trade_types.h"
 #include "support/stand_in_windows.h"
 
 namespace in = htmlayout::input;
@@ -381,6 +384,98 @@ TEST_F(TradeCheckEditOnServer, OutOfStockSplitCountMatchesTheDatabase) {
   EXPECT_EQ(refusedTitle, L"拆分未成功订单");
   ASSERT_EQ(refusedRows.size(), 1u);
   EXPECT_EQ(refusedRows[0], (TradeErrorRow{L"SH2026126601", L"订单没有缺货货品"}));
+
+// --- Searches, filter panel, typed lists and automatic review on the demo orders 6761-6765.
+
+TEST_F(TradeCheckOnServer, NicknameWithAQuoteIsFound) {
+  OpenDesk([&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(in::ChooseOption(Find(w, L"#sel_search_type"), json::value(2)));
+    SetCtrlText(w, "#search_keyword", L"O'Brien");
+    in::Click(Find(w, L"#btn_search"));
+    qvview::Pump();
+    const std::vector<int> ids = Ids(Find(w, L"#trade_list"));
+    EXPECT_TRUE(Has(ids, 6761));
+    EXPECT_TRUE(Has(ids, 6765));
+    EXPECT_FALSE(Has(ids, 6762));
+    // "_" is literal: lin_xia is found, linAxia would not be.
+    SetCtrlText(w, "#search_keyword", L"lin_");
+    in::Click(Find(w, L"#btn_search"));
+    qvview::Pump();
+    EXPECT_EQ(Ids(Find(w, L"#trade_list")), (std::vector<int>{6762}));
+  });
+}
+
+TEST_F(TradeCheckOnServer, PanelWithAGoodsConditionAndAGoodsNamePagesTheRightCount) {
+  StandInWindows standIns;
+  standIns.Register("TradeGoodsSelectWindow", 1, [](const StandInRun&, void* p) {
+    (*static_cast<GoodsConditionPickParams*>(p)->mapspec)[1] = GoodsConditionRow{1, 1};
+  });
+  const std::string want = Column(
+      "SELECT COUNT(DISTINCT t.TradeID) FROM g_trade_tradelist t JOIN V_ShopList vs ON vs.ShopID=t.ShopID "
+      "WHERE t.TradeStatus=2 AND EXISTS(SELECT 1 FROM g_trade_goodslist g WHERE g.TradeID=t.TradeID AND g.SpecID=1 "
+      "AND g.SellCount>=1) AND EXISTS(SELECT 1 FROM V_TradeGoodsList v WHERE v.TradeID=t.TradeID AND "
+      "(v.TradeGoodsName LIKE '%纯棉%' OR v.PlatGoodsName LIKE '%纯棉%' OR v.GoodsName2 LIKE '%纯棉%'))")[0];
+  ASSERT_NE(want, "0");
+  OpenDesk([&](htmlayout::CCoolWindow* w) {
+    in::Click(Find(w, L"#left_tabs .strip > [panel=trade_sort]"));
+    in::Click(Find(w, L"#btn_sort_reset"));
+    in::Click(Find(w, L"#btn_select_goods"));
+    in::SetEditValue(Find(w, L"#edt_have_goodsname"), L"纯棉");
+    in::Click(Find(w, L"#btn_sort"));
+    qvview::Pump();
+    EXPECT_EQ(qv::WideToUtf8(Find(w, L"#total_count").text()), want);
+    EXPECT_TRUE(Has(Ids(Find(w, L"#trade_list")), 6761));
+    EXPECT_FALSE(Has(Ids(Find(w, L"#trade_list")), 6763));
+  });
+}
+
+TEST_F(TradeCheckOnServer, TypedListShowsItsOrdersAndTheUnmatchedValue) {
+  StandInWindows standIns;
+  standIns.Register("ExpandEditDisplayWindow", 1, [](const StandInRun&, void* p) {
+    static_cast<json::value*>(p)->set_item("txt", json::value(L"TB6761,\r\nNOPE'999, TB6761"));
+  });
+  TradeErrorRows unmatched;
+  standIns.Register("InvalidListWindow", 1, [&](const StandInRun&, void* p) {
+    unmatched = static_cast<const InvalidListParams*>(p)->rows;
+  });
+  OpenDesk([&](htmlayout::CCoolWindow* w) {
+    in::Click(Find(w, L"#mnu_filter_by_tradeno2"));
+    qvview::Pump();
+    EXPECT_EQ(Ids(Find(w, L"#trade_list")), (std::vector<int>{6761}));
+  });
+  EXPECT_EQ(unmatched, (TradeErrorRows{{L"NOPE'999"}}));
+}
+
+TEST_F(TradeCheckOnServer, TableSearchReviewsTheOrdersTheSampleRulesPick) {
+  StandInWindows standIns;
+  standIns.Register("TradeAutoCheckConfigWindow", 1, [](const StandInRun&, void*) {
+    soci::session& local = LocalConfigSession();
+    local << "delete from config";
+    for (const auto& [k, v] : std::vector<std::pair<std::string, std::string>>{
+             {"autocheck_CheckTradeFlag", "1"}, {"autocheck_TradeFlag", "[6761]"},
+             {"autocheck_NoCustomerRemark", "1"}, {"autocheck_NoAdr", "1"}})
+      local << "insert into config(key, value) values(:k, :v)", soci::use(k), soci::use(v);
+  });
+  const std::string before = Column("SELECT COALESCE(MAX(RecID), 0) FROM g_trade_log")[0];
+  boxes_.ExpectMessageBox(win::IDYES).Caption(L"雀洛管理系统").Text(
+      L"系统一次处理的订单数量上限2000，如果满足的条件的订单数量过多，请重试几次。是否继续？");
+  boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统").Text(L"审核完成, 符合条件的订单共2条");
+  OpenDesk([&](htmlayout::CCoolWindow* w) {
+    for (const element& r : Find(w, L"#trade_list").select_all(L"tr:checked")) r.set_state(0, htmlayout::STATE_CHECKED);
+    in::Click(Find(w, L"#btn_auto_check"));
+    qvview::Pump();
+    const std::vector<int> ids = Ids(Find(w, L"#trade_list"));
+    EXPECT_FALSE(Has(ids, 6761));
+    EXPECT_FALSE(Has(ids, 6765));
+    EXPECT_TRUE(Has(ids, 6762));
+  });
+  EXPECT_EQ(Column("SELECT CONCAT(TradeID, ':', TradeStatus) FROM g_trade_tradelist WHERE TradeID BETWEEN 6761 AND "
+                   "6765 ORDER BY TradeID"),
+            (std::vector<std::string>{"6761:5", "6762:2", "6763:2", "6764:2", "6765:5"}));
+  // Only this test's rows: other tests of the area write logs meanwhile.
+  ExecuteWithValues(s_, "DELETE FROM g_trade_log WHERE RecID > ? AND TradeID IN (6761, 6765)", {std::stoi(before)});
+  ExecuteWithValues(s_, "UPDATE g_trade_tradelist SET TradeStatus=2, ChkTime=NULL, ChkOperatorID=0, ChkOperatorName='' "
+                        "WHERE TradeID IN (6761, 6765)");
 }
 
 }  // namespace

@@ -141,6 +141,13 @@ DtiResultSet DtiSqliteExecutor::Run(const DtiRequest& q) {
         if (close == std::string::npos) break;
         sql.erase(at, close + 1 - at);
       }
+      // Nor does it name a unique key: ", UNIQUE name(columns)" keeps its columns.
+      for (size_t at = 0; (at = sql.find(" UNIQUE ", at)) != std::string::npos;) {
+        const size_t open = sql.find('(', at);
+        if (open == std::string::npos) break;
+        sql.erase(at + 7, open - (at + 7));
+        at += 7;
+      }
     }
   }
   // The server's upsert of a row whose key exists.
