@@ -89,7 +89,6 @@ void CTradeCheckWindow::AddSearchEvents(EventList& m) {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export", BUTTON_CLICK, &W::OnExport),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export_detail", BUTTON_CLICK, &W::OnExportDetail),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_trade_gather", BUTTON_CLICK, &W::OnTradeGather),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add_flag", BUTTON_CLICK, &W::OnAddFlag),
   });
 }
 
@@ -171,8 +170,3 @@ void CTradeCheckWindow::OnTradeGather() {
   RunWindowModalByName("TradeGatherWindow", hwnd(), &status, nullptr);
 }
 
-void CTradeCheckWindow::OnAddFlag() {
-  int kind = 2;
-  if (RunWindowModalByName("FlagWindow", hwnd(), &kind, nullptr) != 1) return;
-  if (const element flags = FindCtrl(this, "#sel_flag")) flags.xcall("refresh", {});
-}

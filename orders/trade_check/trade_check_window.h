@@ -181,7 +181,6 @@ class CTradeCheckWindow : public CEmbeddedWindow {
   void OnExport();
   void OnExportDetail();
   void OnTradeGather();
-  void OnAddFlag();
 
   // ---- filter panel ----
   void OnFilter();

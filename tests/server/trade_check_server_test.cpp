@@ -384,6 +384,7 @@ TEST_F(TradeCheckEditOnServer, OutOfStockSplitCountMatchesTheDatabase) {
   EXPECT_EQ(refusedTitle, L"拆分未成功订单");
   ASSERT_EQ(refusedRows.size(), 1u);
   EXPECT_EQ(refusedRows[0], (TradeErrorRow{L"SH2026126601", L"订单没有缺货货品"}));
+}
 
 // --- Searches, filter panel, typed lists and automatic review on the demo orders 6761-6765.
 
