@@ -51,10 +51,6 @@ class AdminOnServer : public AppTest {
     AppTest::TearDown();
     ReleaseThreadTimers();
   }
-  // The outer-system stand-ins' set answers and command log are shared by every test
-  // process: a test that sets answers or reads the log holds this lock for its whole run
-  // (it ends with the test's session).
-  void HoldOuterCommandStandIns() { Column("SELECT GET_LOCK('qv_test_ext_commands', 600)"); }
   // The first cell of each row, as text.
   std::vector<std::string> Column(const std::string& sql, const db::SqlValues& values = {}) {
     std::vector<std::string> out;

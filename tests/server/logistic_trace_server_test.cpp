@@ -17,10 +17,6 @@ namespace {
 
 class TraceOnServer : public PickerOnServer {
  protected:
-  void SetUp() override {
-    PickerOnServer::SetUp();
-    HoldOuterCommandStandIns();
-  }
   void TearDown() override {
     ExecuteWithValues(s_, "DELETE FROM dev_ext_cmd_answer WHERE FirstArg LIKE 'QV84%' OR FirstArg = '8491'");
     ExecuteWithValues(s_, "DELETE FROM g_cfg_logisticlist WHERE LogisticID IN (8491, 8492)");

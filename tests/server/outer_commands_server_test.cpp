@@ -20,10 +20,6 @@ using Texts = std::vector<std::string>;
 
 class OuterCommandsOnServer : public qvtest::AdminOnServer {
  protected:
-  void SetUp() override {
-    AdminOnServer::SetUp();
-    HoldOuterCommandStandIns();
-  }
   void TearDown() override {
     ExecuteWithValues(s_, "DELETE FROM dev_ext_cmd_answer");
     AdminOnServer::TearDown();

@@ -24,7 +24,6 @@ class PurchaseOnServer : public qvtest::AdminOnServer {
  protected:
   void SetUp() override {
     AdminOnServer::SetUp();
-    HoldOuterCommandStandIns();
     keep_ = std::make_unique<qvtest::KeptRows>(s_);
     keep_->Keep("g_purchase_order", "OrderID BETWEEN 5600 AND 5699");
     keep_->Keep("g_purchase_returndetail", "OrderID BETWEEN 5600 AND 5699");

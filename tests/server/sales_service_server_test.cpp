@@ -27,7 +27,6 @@ class SellbackOnServer : public qvtest::AdminOnServer {
  protected:
   void SetUp() override {
     AdminOnServer::SetUp();
-    HoldOuterCommandStandIns();
     lastTrade_ = std::stoi(Column("SELECT IFNULL(MAX(TradeID), 0) FROM g_trade_tradelist").at(0));
     keep_ = std::make_unique<qvtest::KeptRows>(s_);
     const std::string ids = "BETWEEN 5600 AND 5699";

@@ -18,10 +18,6 @@ using Texts = std::vector<std::string>;
 
 class StockDocumentsOnServer : public qvtest::AdminOnServer {
  protected:
-  void SetUp() override {
-    AdminOnServer::SetUp();
-    HoldOuterCommandStandIns();
-  }
   static std::string Show(const json::value& v) { return v.to_utf8(json::CVT_JSON_LITERAL); }
   void Exec(const std::string& sql, const db::SqlValues& values = {}) { ExecuteWithValues(s_, sql, values); }
   std::string One(const std::string& sql, const db::SqlValues& values = {}) {

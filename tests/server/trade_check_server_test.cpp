@@ -27,10 +27,6 @@ namespace {
 
 class TradeCheckOnServer : public PickerOnServer {
  protected:
-  void SetUp() override {
-    PickerOnServer::SetUp();
-    HoldOuterCommandStandIns();
-  }
   // The program registers the row decorators at start-up; they read the server's own
   // column types, which the fixtures' tables need not share.
   static void SetUpTestSuite() {

@@ -22,7 +22,6 @@ class TradePushOnServer : public PickerOnServer {
  protected:
   void SetUp() override {
     PickerOnServer::SetUp();
-    HoldOuterCommandStandIns();
     if (HasFatalFailure()) return;
     Reset();
   }
