@@ -20,6 +20,11 @@ using Texts = std::vector<std::string>;
 
 class OuterCommandsOnServer : public qvtest::AdminOnServer {
  protected:
+  // Answers another suite left set would stand for the stand-ins' own.
+  void SetUp() override {
+    AdminOnServer::SetUp();
+    ExecuteWithValues(s_, "DELETE FROM dev_ext_cmd_answer");
+  }
   void TearDown() override {
     ExecuteWithValues(s_, "DELETE FROM dev_ext_cmd_answer");
     AdminOnServer::TearDown();

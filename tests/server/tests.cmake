@@ -11,3 +11,9 @@ set_tests_properties(server_db_stop PROPERTIES FIXTURES_CLEANUP server_db TIMEOU
 set(QV_TEST_PROPERTIES FIXTURES_REQUIRED server_db RESOURCE_LOCK server_db)
 # The program's own test starts the built qv-devserver.
 add_dependencies(test_server qv-devserver)
+# The fault cases stop the database process itself and time the client's reconnect:
+# one entry of their own, run alone, so no parallel load stretches those timings.
+set(QV_TEST_FILTER "-ServerFaults*.*")
+add_test(NAME server_faults COMMAND test_server --gtest_filter=ServerFaults*.* --gtest_brief=1)
+set_tests_properties(server_faults PROPERTIES FIXTURES_REQUIRED server_db RESOURCE_LOCK server_db RUN_SERIAL TRUE
+  TIMEOUT 600 ENVIRONMENT "QV_DISPLAY=headless")
