@@ -327,6 +327,18 @@ void Backend::MakeView(Shown* s) {
   webkit_web_view_load_html(s->view, ShellPage(), kShellUrl);
 }
 
+// A menu the top-level window opens is drawn in that window's view, under the views of
+// its embedded windows: an embedded view it falls on steps aside while it is open.
+bool UnderOpenPopup(const Shown& top, const win::RECT& place) {
+  if (!top.doc) return false;
+  for (const htmlayout::dom::element& p : top.doc->root().select_all(L":popup")) {
+    const htmlayout::Rect r = p.get_box(htmlayout::BORDER_BOX, htmlayout::VIEW_COORDS);
+    if (r.width() <= 0 || r.height() <= 0) return true;  // not placed yet: assume it may
+    if (r.left < place.right && place.left < r.right && r.top < place.bottom && place.top < r.bottom) return true;
+  }
+  return false;
+}
+
 // An embedded window (a panel, a tab) is a view of its own placed over its top-level
 // window's view at the window's place.
 void Backend::SyncEmbedded(Shown* s) {
@@ -351,7 +363,7 @@ void Backend::SyncEmbedded(Shown* s) {
     gtk_widget_set_margin_top(v, std::max<int>(0, place.top));
     gtk_widget_set_size_request(v, std::max<int>(1, client.right), std::max<int>(1, client.bottom));
   }
-  bool visible = win::IsWindowVisible(s->hwnd) != 0;
+  bool visible = win::IsWindowVisible(s->hwnd) != 0 && !UnderOpenPopup(*t->second, place);
   if (visible != s->visible) {
     s->visible = visible;
     gtk_widget_set_visible(GTK_WIDGET(s->view), visible);

@@ -1762,6 +1762,33 @@ TEST_F(DisplayXvfb, MenuOpensTabsInsideTheMainWindow) {
   win::RECT bar = ScreenRect(mh, main->root().find_first(L"#menu_bar"));
   EXPECT_LE(bar.bottom, panel.top);
 
+  // A menu opened again falls on the tab: the tab's own view steps aside while it is open,
+  // so the items below the menu bar are seen, and comes back once the menu closes.
+  element lastItem = main->root().find_first(L"#li_setting > menu > li:last-child");
+  ASSERT_TRUE(lastItem);
+  ASSERT_TRUE(ClickAt(ScreenRect(mh, settings)));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return lastItem.is_visible(); }, kWait));
+  win::RECT lastAt{};
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        qvview::Pump();
+        qvdisplay::Flush(true);
+        lastAt = ScreenRect(mh, lastItem);
+        return lastAt.top >= panel.top && ScreenShare(lastAt, 0x30, 0xa0, 0x50) < 0.05;
+      },
+      kWait))
+      << "item at " << lastAt.top << " below the panel top " << panel.top << ", green "
+      << ScreenShare(lastAt, 0x30, 0xa0, 0x50);
+  ASSERT_TRUE(ClickAt(ScreenRect(mh, settings)));
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        qvview::Pump();
+        qvdisplay::Flush(true);
+        return !lastItem.is_visible() && ScreenShare(panel, 0x30, 0xa0, 0x50) > 0.95;
+      },
+      kWait))
+      << "green once closed " << ScreenShare(panel, 0x30, 0xa0, 0x50);
+
   // a second tab, then back to the first by its tab
   ASSERT_TRUE(CMainWindow::OpenTab("DisplayTabTwo", main, L"two", L"第二页"));
   element tabOne = main->root().find_first(L"#tab_strip > [panel=\"CargoSettingWindow\"]");
