@@ -11,6 +11,7 @@
 
 #include "db/catalog/sql_catalog.h"
 #include "db/dti/dti_backend.h"
+#include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "services/basic_tools/current_user.h"
 #include "services/field_transform/transforms.h"
@@ -86,4 +87,31 @@ struct OrderBenchServer {
  private:
   std::string folder_;
 };
+
+// The one server of a benchmark program, made on first use; null when no private
+// database can be started here.
+template <class S>
+S* SharedServer() {
+  static std::unique_ptr<S> server = []() -> std::unique_ptr<S> {
+    try {
+      return std::make_unique<S>();
+    } catch (const std::exception&) {
+      return nullptr;
+    }
+  }();
+  return server.get();
+}
+
+// Reads every cell of a statement's rows, as the bare side of a comparison.
+inline long long FetchCells(const std::string& sql, const db::SqlValues& values = {}) {
+  long long cells = 0;
+  ForEachServerRow(
+      sql,
+      [&](const soci::row& r) {
+        cells += static_cast<long long>(r.size());
+        return true;
+      },
+      values);
+  return cells;
+}
 }  // namespace qvbench

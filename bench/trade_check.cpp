@@ -35,6 +35,8 @@
 
 namespace {
 
+using qvbench::FetchCells;
+
 using qvbench::kFirstId;
 
 struct Server : qvbench::OrderBenchServer {
@@ -44,19 +46,6 @@ struct Server : qvbench::OrderBenchServer {
 Server& TheServer() {
   static Server server;
   return server;
-}
-
-// Reads every cell of a statement's rows, as the bare side of a comparison.
-long long Fetch(const std::string& sql, const db::SqlValues& values = {}) {
-  long long cells = 0;
-  ForEachServerRow(
-      sql,
-      [&](const soci::row& r) {
-        cells += static_cast<long long>(r.size());
-        return true;
-      },
-      values);
-  return cells;
 }
 
 void PageBindVsFetch(benchmark::State& state) {
@@ -77,7 +66,7 @@ void PageBindVsFetch(benchmark::State& state) {
         htmlayout::db_list_behavior::PageBind(list, {json::value("trade_chk__tradelist")}, result);
         ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(pageSize);
       },
-      [&] { cells += Fetch(count) + Fetch(sql); });
+      [&] { cells += FetchCells(count) + FetchCells(sql); });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the page was not filled");
 }
@@ -115,7 +104,7 @@ void BM_ClickSixTabs(benchmark::State& state) {
         }
       },
       [&] {
-        for (const View& v : views) cells += Fetch(v.key, {tradeId});
+        for (const View& v : views) cells += FetchCells(v.key, {tradeId});
       });
   benchmark::DoNotOptimize(cells);
 }

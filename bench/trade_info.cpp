@@ -39,6 +39,8 @@
 
 namespace {
 
+using qvbench::FetchCells;
+
 using qvbench::kFirstId;
 constexpr int kLines = 200;
 
@@ -101,18 +103,6 @@ Server& TheServer() {
   return server;
 }
 
-long long Fetch(const std::string& sql, const db::SqlValues& values = {}) {
-  long long cells = 0;
-  ForEachServerRow(
-      sql,
-      [&](const soci::row& r) {
-        cells += static_cast<long long>(r.size());
-        return true;
-      },
-      values);
-  return cells;
-}
-
 void BM_OpenOrder200(benchmark::State& state) {
   Server& server = TheServer();
   bool ok = true;
@@ -125,11 +115,11 @@ void BM_OpenOrder200(benchmark::State& state) {
         });
       },
       [&] {
-        cells += Fetch("SELECT Tel, CAST(LastModifyTime AS CHAR) FROM g_trade_tradelist WHERE TradeID=:TradeID",
+        cells += FetchCells("SELECT Tel, CAST(LastModifyTime AS CHAR) FROM g_trade_tradelist WHERE TradeID=:TradeID",
                        {kFirstId});
-        cells += Fetch("trade_modify__get_tradeinfo", {kFirstId});
-        cells += Fetch("trade_chk__get_tradegoods", {kFirstId});
-        cells += Fetch(
+        cells += FetchCells("trade_modify__get_tradeinfo", {kFirstId});
+        cells += FetchCells("trade_chk__get_tradegoods", {kFirstId});
+        cells += FetchCells(
             "SELECT GoodsID, SpecID, SpecName, SpecCode, SpecBarCode FROM g_goods_goodsspec WHERE GoodsID "
             "IN(SELECT DISTINCT GoodsID FROM g_trade_goodslist WHERE TradeID=:TradeID AND GoodsID>0) AND bBlockUp=0",
             {kFirstId});
@@ -156,7 +146,7 @@ void BM_Save200(benchmark::State& state) {
       htmlayout::input::Click(w->root().find_first(L"#btn_save"));
       own += Clock::now() - t0;
     });
-    ok = ok && Fetch("SELECT 1 FROM g_trade_goodslist WHERE TradeID=:TradeID AND SellCount=:n", {kFirstId, 10 + round}) > 0;
+    ok = ok && FetchCells("SELECT 1 FROM g_trade_goodslist WHERE TradeID=:TradeID AND SellCount=:n", {kFirstId, 10 + round}) > 0;
     const std::string tradeStr = "1," + std::to_string(kFirstId) + ",1,0,1,1,0,1,0,11980,0,0,0";
     std::string specs;
     ForEachServerRow(
@@ -174,10 +164,10 @@ void BM_Save200(benchmark::State& state) {
         ":AppendRemark,:InvoiceTitle,:InvoiceContent,:SpecIDStr,:RecIDStr,:Log,:DistrictAlias)",
         {tradeStr, "收货人", "浙江省", "杭州市", "西湖区", "13800000000", "", "文三路", "", "", "", "", specs, "",
          "修改货品", ""});
-    Fetch(" select @ResultCode");
+    FetchCells(" select @ResultCode");
     ExecuteSql("COMMIT");
     ref += Clock::now() - t0;
-    ok = ok && Fetch("SELECT COUNT(1) FROM g_trade_goodslist WHERE TradeID=:TradeID", {kFirstId}) > 0;
+    ok = ok && FetchCells("SELECT COUNT(1) FROM g_trade_goodslist WHERE TradeID=:TradeID", {kFirstId}) > 0;
   }
   const double ownNs = std::chrono::duration<double, std::nano>(own).count() / round;
   const double refNs = std::chrono::duration<double, std::nano>(ref).count() / round;

@@ -32,37 +32,18 @@
 
 namespace {
 
+using qvbench::FetchCells;
+
 struct Server : qvbench::OrderBenchServer {
   Server() : OrderBenchServer(QV_BINARY_DIR "/bench-tradeprint-devdb", 5, "trade/trade_print/trade_print.html") {}
 };
 
-// Null when the database cannot be started here.
-Server* TheServer() {
-  static std::unique_ptr<Server> server = []() -> std::unique_ptr<Server> {
-    try {
-      return std::make_unique<Server>();
-    } catch (const std::exception&) {
-      return nullptr;
-    }
-  }();
-  return server.get();
-}
-
-// Reads every cell of a statement's rows, as the bare side of a comparison.
-long long Fetch(const std::string& sql) {
-  long long cells = 0;
-  ForEachServerRow(sql, [&](const soci::row& r) {
-    cells += static_cast<long long>(r.size());
-    return true;
-  });
-  return cells;
-}
 
 constexpr char kList[] = "trade_print__all_trades";
 constexpr int kPageSize = 3000;
 
 void BM_PageBindToTheLastPage(benchmark::State& state) {
-  Server* server = TheServer();
+  Server* server = qvbench::SharedServer<Server>();
   if (!server) {
     state.SkipWithError("no private MariaDB could be started (scripts/devdb.sh)");
     return;
@@ -95,9 +76,9 @@ void BM_PageBindToTheLastPage(benchmark::State& state) {
         ok = ok && !list.select_all(L"tr[rec_id]").empty();
       },
       [&] {
-        cells += Fetch(count);
+        cells += FetchCells(count);
         for (int p = 0; p < pages; ++p)
-          cells += Fetch(sql + " LIMIT " + std::to_string(p * kPageSize) + ", " + std::to_string(kPageSize));
+          cells += FetchCells(sql + " LIMIT " + std::to_string(p * kPageSize) + ", " + std::to_string(kPageSize));
       });
   benchmark::DoNotOptimize(cells);
   state.counters["rows"] = static_cast<double>(total);
