@@ -3,7 +3,8 @@
 // in this process: page_bind of the first page in the real page (count, one page,
 // cells through the transforms, row attributes) against fetching the same count and
 // page with the same statements through SOCI alone, in the same run. The clock is the
-// calling thread's CPU time: time_ratio = own / bare. Skipped with a message where no
+// calling thread's CPU time: time_ratio = own / bare. The goods gather over the
+// same orders' lines is measured the same way. Skipped with a message where no
 // MariaDB can be started.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
@@ -14,6 +15,7 @@
 #include "bench/bench_ratio.h"
 #include "bench/order_bench_server.h"
 #include "db/catalog/sql_catalog.h"
+#include "db/sql/sql_filter.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/htmlayout/dom.h"
 #include "widgets/db_list/db_list.h"
@@ -68,5 +70,47 @@ void BM_OnwayFirstPage(benchmark::State& state) {
   if (!ok) state.SkipWithError("the list did not show its first page");
 }
 BENCHMARK(BM_OnwayFirstPage)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The goods gather over the lines of the same orders: the all-goods tab's first page
+// bound with the status as a filter value, against the same statements with the
+// status written in.
+constexpr char kGatherList[] = "trade_gather__goods_gather_sort";
+
+void BM_GatherFirstPage(benchmark::State& state) {
+  OnwayServer* server = TheOnwayServer();
+  if (!server) {
+    state.SkipWithError("no private MariaDB could be started (scripts/devdb.sh)");
+    return;
+  }
+  htmlayout::Document doc;
+  doc.LoadHtml(qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/trade/trade_check/trade_gather.html"));
+  const htmlayout::dom::element list = doc.root().find_first(L"#tradegoods_gather");
+  list.set_attribute(L"page_size", std::to_wstring(kOnwayPageSize));
+  const json::value filter = db::SqlFilter().AddEquals("tt.TradeStatus", "status", 8).ToValue();
+  const auto written = [](std::string sql) {
+    const std::string marker = "$WHERE$";
+    for (std::size_t at = sql.find(marker); at != std::string::npos; at = sql.find(marker))
+      sql.replace(at, marker.size(), " AND tt.TradeStatus=8");
+    return sql;
+  };
+  const std::string page = written(ResolveSql(kGatherList)) + " LIMIT " + std::to_string(kOnwayPageSize);
+  const std::string count = written(GetCatalogCountSql(kGatherList));
+  bool ok = true;
+  long long cells = 0;
+  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
+      state, 1,
+      [&] {
+        json::value result;
+        htmlayout::db_list_behavior::PageBind(list, {json::value(kGatherList), filter}, result);
+        ok = ok && !list.select_all(L"tr[data-SpecID]").empty();
+      },
+      [&] {
+        for (const std::string* sql : {&count, &page})
+          ForEachServerRow(*sql, [&](const soci::row& r) { return cells += static_cast<long long>(r.size()), true; });
+      });
+  benchmark::DoNotOptimize(cells);
+  if (!ok) state.SkipWithError("the gather did not show its first page");
+}
+BENCHMARK(BM_GatherFirstPage)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
