@@ -9,8 +9,10 @@
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/bench_ratio.h"
 #include "bench/order_bench_server.h"
@@ -41,26 +43,23 @@ OnwayServer* TheOnwayServer() {
 constexpr char kOnwayList[] = "trade_onway__trade_info";
 constexpr int kOnwayPageSize = 30;
 
-void BM_OnwayFirstPage(benchmark::State& state) {
-  OnwayServer* server = TheOnwayServer();
-  if (!server) {
-    state.SkipWithError("no private MariaDB could be started (scripts/devdb.sh)");
-    return;
-  }
+// page_bind of `args` on the page's list against fetching `count` and `page` bare;
+// `shown` tells whether the list showed its first page.
+void FirstPageAgainstBare(benchmark::State& state, const std::string& html, const wchar_t* listId,
+                          const std::vector<json::value>& args, const std::string& count, const std::string& page,
+                          const std::function<bool(const htmlayout::dom::element&)>& shown) {
   htmlayout::Document doc;
-  doc.LoadHtml(server->page);
-  const htmlayout::dom::element list = doc.root().find_first(L"#trade_list");
+  doc.LoadHtml(html);
+  const htmlayout::dom::element list = doc.root().find_first(listId);
   list.set_attribute(L"page_size", std::to_wstring(kOnwayPageSize));
-  const std::string page = ResolveSql(kOnwayList) + " LIMIT " + std::to_string(kOnwayPageSize);
-  const std::string count = GetCatalogCountSql(kOnwayList);
   bool ok = true;
   long long cells = 0;
   qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
       state, 1,
       [&] {
         json::value result;
-        htmlayout::db_list_behavior::PageBind(list, {json::value(kOnwayList)}, result);
-        ok = ok && list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(kOnwayPageSize);
+        htmlayout::db_list_behavior::PageBind(list, args, result);
+        ok = ok && shown(list);
       },
       [&] {
         for (const std::string* sql : {&count, &page})
@@ -68,6 +67,19 @@ void BM_OnwayFirstPage(benchmark::State& state) {
       });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show its first page");
+}
+
+void BM_OnwayFirstPage(benchmark::State& state) {
+  OnwayServer* server = TheOnwayServer();
+  if (!server) {
+    state.SkipWithError("no private MariaDB could be started (scripts/devdb.sh)");
+    return;
+  }
+  FirstPageAgainstBare(state, server->page, L"#trade_list", {json::value(kOnwayList)}, GetCatalogCountSql(kOnwayList),
+                       ResolveSql(kOnwayList) + " LIMIT " + std::to_string(kOnwayPageSize),
+                       [](const htmlayout::dom::element& list) {
+                         return list.select_all(L"tr[rec_id]").size() == static_cast<std::size_t>(kOnwayPageSize);
+                       });
 }
 BENCHMARK(BM_OnwayFirstPage)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -82,34 +94,18 @@ void BM_GatherFirstPage(benchmark::State& state) {
     state.SkipWithError("no private MariaDB could be started (scripts/devdb.sh)");
     return;
   }
-  htmlayout::Document doc;
-  doc.LoadHtml(qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/trade/trade_check/trade_gather.html"));
-  const htmlayout::dom::element list = doc.root().find_first(L"#tradegoods_gather");
-  list.set_attribute(L"page_size", std::to_wstring(kOnwayPageSize));
-  const json::value filter = db::SqlFilter().AddEquals("tt.TradeStatus", "status", 8).ToValue();
   const auto written = [](std::string sql) {
     const std::string marker = "$WHERE$";
     for (std::size_t at = sql.find(marker); at != std::string::npos; at = sql.find(marker))
       sql.replace(at, marker.size(), " AND tt.TradeStatus=8");
     return sql;
   };
-  const std::string page = written(ResolveSql(kGatherList)) + " LIMIT " + std::to_string(kOnwayPageSize);
-  const std::string count = written(GetCatalogCountSql(kGatherList));
-  bool ok = true;
-  long long cells = 0;
-  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
-      state, 1,
-      [&] {
-        json::value result;
-        htmlayout::db_list_behavior::PageBind(list, {json::value(kGatherList), filter}, result);
-        ok = ok && !list.select_all(L"tr[data-SpecID]").empty();
-      },
-      [&] {
-        for (const std::string* sql : {&count, &page})
-          ForEachServerRow(*sql, [&](const soci::row& r) { return cells += static_cast<long long>(r.size()), true; });
-      });
-  benchmark::DoNotOptimize(cells);
-  if (!ok) state.SkipWithError("the gather did not show its first page");
+  const json::value filter = db::SqlFilter().AddEquals("tt.TradeStatus", "status", 8).ToValue();
+  FirstPageAgainstBare(
+      state, qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/trade/trade_check/trade_gather.html"),
+      L"#tradegoods_gather", {json::value(kGatherList), filter}, written(GetCatalogCountSql(kGatherList)),
+      written(ResolveSql(kGatherList)) + " LIMIT " + std::to_string(kOnwayPageSize),
+      [](const htmlayout::dom::element& list) { return !list.select_all(L"tr[data-SpecID]").empty(); });
 }
 BENCHMARK(BM_GatherFirstPage)->Unit(benchmark::kMillisecond)->Iterations(20);
 
