@@ -24,6 +24,7 @@ class TradeInvalidGoodsOnServer : public PickerOnServer {
   void SetUp() override {
     PickerOnServer::SetUp();
     if (HasFatalFailure()) return;
+    barcode7_ = Column("SELECT SpecBarcode FROM g_goods_goodsspec WHERE SpecID=7").at(0);
     Reset();
   }
   void TearDown() override {
@@ -31,6 +32,7 @@ class TradeInvalidGoodsOnServer : public PickerOnServer {
     PickerOnServer::TearDown();
   }
   void Reset() {
+    ExecuteWithValues(s_, "UPDATE g_goods_goodsspec SET SpecBarcode=:b WHERE SpecID=7", {barcode7_});
     ExecuteWithValues(s_, "DROP TRIGGER IF EXISTS qv_test_invalid_goods_log");
     ExecuteWithValues(s_, "DELETE FROM g_trade_log WHERE TradeID BETWEEN 8321 AND 8323");
     ExecuteWithValues(s_, "UPDATE g_trade_goodslist SET GoodsID=0, SpecID=0, TradeGoodsNO=IF(NumIID='NUM-8321', "
@@ -56,6 +58,7 @@ class TradeInvalidGoodsOnServer : public PickerOnServer {
                   "ORDER BY TradeID");
   }
   StandInWindows standIns_;
+  std::string barcode7_;
 };
 
 TEST_F(TradeInvalidGoodsOnServer, ItemsSumAcrossShopsAndAQuotedSkuFindsItsOrders) {
@@ -99,10 +102,16 @@ TEST_F(TradeInvalidGoodsOnServer, MatchingRefusesASkuWithoutBarcodeAndRereadsAft
     const element quoted = ItemRow(w, L"NUM-8322");
     ASSERT_TRUE(quoted);
     ClickRow(quoted);
-    chosen = 987654;  // no such SKU
-    boxes_.ExpectMessageBox(win::IDOK).Text(L"货品不存在");
-    Menu(w, quoted.find_first(L"[field=TradeGoodsName]"), L"#li_associated_goods");
-    EXPECT_TRUE(linked.SkuID.empty());
+    // No such SKU, and a SKU whose merchant code is empty.
+    ExecuteWithValues(s_, "UPDATE g_goods_goodsspec SET SpecBarcode='' WHERE SpecID=7");
+    for (int spec : {987654, 7}) {
+      SCOPED_TRACE(spec);
+      chosen = spec;
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"货品不存在");
+      Menu(w, ItemRow(w, L"NUM-8322").find_first(L"[field=TradeGoodsName]"), L"#li_associated_goods");
+      EXPECT_TRUE(linked.SkuID.empty());
+    }
+    ExecuteWithValues(s_, "UPDATE g_goods_goodsspec SET SpecBarcode=:b WHERE SpecID=7", {barcode7_});
 
     chosen = 1;
     ClickRow(ItemRow(w, L"NUM-8322"));
