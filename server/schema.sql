@@ -7580,3 +7580,35 @@ BEGIN
   DROP TEMPORARY TABLE tmp_refresh_logistics;
 END$$
 DELIMITER ;
+
+-- The platform item a goods line was sold as, for matching it to a SKU later.
+ALTER TABLE `g_trade_goodslist`
+  ADD COLUMN `SkuID` VARCHAR(64) NULL DEFAULT '',
+  ADD COLUMN `NumIID` VARCHAR(64) NULL DEFAULT '';
+
+DELIMITER $$
+DROP PROCEDURE IF EXISTS `SP_REFRESH_INVALID_GOODS`$$
+-- Matches again the lines without a SKU of the orders in status 1, 2 or 10 through the
+-- platform item's SKU match; a log line per order changed.
+CREATE PROCEDURE `SP_REFRESH_INVALID_GOODS`(IN `OperatorID` INT)
+BEGIN
+  DROP TEMPORARY TABLE IF EXISTS tmp_refresh_invalid_goods;
+  CREATE TEMPORARY TABLE tmp_refresh_invalid_goods AS
+    SELECT tg.`RecID`, tg.`TradeID`, MIN(m.`SpecID`) AS SpecID
+    FROM `g_trade_goodslist` tg
+    JOIN `g_trade_tradelist` tt ON tt.`TradeID` = tg.`TradeID`
+    JOIN `g_api_specmatch` m ON m.`NumIID` = tg.`NumIID` AND m.`SkuID` = tg.`SkuID` AND m.`SpecID` > 0
+    JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = m.`SpecID`
+    WHERE tg.`SpecID` <= 0 AND tt.`TradeStatus` IN (1, 2, 10)
+    GROUP BY tg.`RecID`, tg.`TradeID`;
+  UPDATE `g_trade_goodslist` tg
+    JOIN tmp_refresh_invalid_goods x ON x.`RecID` = tg.`RecID`
+    JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = x.`SpecID`
+    JOIN `g_goods_goodslist` g ON g.`GoodsID` = gs.`GoodsID`
+    SET tg.`SpecID` = gs.`SpecID`, tg.`GoodsID` = gs.`GoodsID`, tg.`TradeGoodsNO` = g.`GoodsNO`,
+        tg.`TradeGoodsName` = g.`GoodsName`, tg.`TradeSpecCode` = gs.`SpecCode`, tg.`TradeSpecName` = gs.`SpecName`;
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `Type`, `LogDetail`, `LogTime`)
+    SELECT DISTINCT x.`TradeID`, OperatorID, 0, '刷新无效货品，匹配到货品', NOW() FROM tmp_refresh_invalid_goods x;
+  DROP TEMPORARY TABLE tmp_refresh_invalid_goods;
+END$$
+DELIMITER ;

@@ -31,6 +31,7 @@
 //   TradeGoodsSelectWindow       GoodsConditionPickParams     1: rows saved, condition and onlyinclude set
 //   LogisticCoverWindow          LogisticCoverParams          nothing returned
 //   FlagWindow                   int* flag kind (2 orders)    1: flags saved
+//   TradeGoodsInfoWindow         TradeGoodsInfoParams         1: item linked
 #include <map>
 #include <string>
 #include <vector>
@@ -103,4 +104,10 @@ struct LogisticCoverParams {
   int RegionID = 0;
   int LogisticID = 0;
   std::wstring RegionName;
+};
+
+// "TradeGoodsInfoWindow": the platform item (SkuID, NumIID, its spec code) to link to
+// the SKU or pack with SpecBarcode; 1 after a successful link.
+struct TradeGoodsInfoParams {
+  std::wstring SkuID, NumIID, TradeSpecCode, SpecBarcode;
 };

@@ -318,11 +318,15 @@ TEST_F(TradePrintTest, ExportWritesTheSendStateAsTextAndTheDetailsFormExportsNot
 }
 
 TEST_F(TradePrintTest, GoodsSummaryOpensForStatusFiveOrSaysItIsUnavailable) {
-  Open([&](htmlayout::CCoolWindow* w) {
-    boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
-    in::Click(Find(w, L"#btn_trade_goods_gather"));
-    qvview::Pump();
-  });
+  {
+    StandInWindows missing;
+    missing.Unregister("TradeGatherWindow");
+    Open([&](htmlayout::CCoolWindow* w) {
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
+      in::Click(Find(w, L"#btn_trade_goods_gather"));
+      qvview::Pump();
+    });
+  }
   int status = 0;
   standIns_.Register("TradeGatherWindow", 2, [&](const StandInRun&, void* p) { status = *static_cast<int*>(p); });
   Open([&](htmlayout::CCoolWindow* w) {
