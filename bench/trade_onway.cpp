@@ -28,18 +28,6 @@ struct OnwayServer : qvbench::OrderBenchServer {
   OnwayServer() : OrderBenchServer(QV_BINARY_DIR "/bench-tradeonway-devdb", 8, "trade/trade_onway/trade_onway.html") {}
 };
 
-// Null when the database cannot be started here.
-OnwayServer* TheOnwayServer() {
-  static std::unique_ptr<OnwayServer> server = []() -> std::unique_ptr<OnwayServer> {
-    try {
-      return std::make_unique<OnwayServer>();
-    } catch (const std::exception&) {
-      return nullptr;
-    }
-  }();
-  return server.get();
-}
-
 constexpr char kOnwayList[] = "trade_onway__trade_info";
 constexpr int kOnwayPageSize = 30;
 
@@ -63,14 +51,14 @@ void FirstPageAgainstBare(benchmark::State& state, const std::string& html, cons
       },
       [&] {
         for (const std::string* sql : {&count, &page})
-          ForEachServerRow(*sql, [&](const soci::row& r) { return cells += static_cast<long long>(r.size()), true; });
+          cells += qvbench::FetchCells(*sql);
       });
   benchmark::DoNotOptimize(cells);
   if (!ok) state.SkipWithError("the list did not show its first page");
 }
 
 void BM_OnwayFirstPage(benchmark::State& state) {
-  OnwayServer* server = TheOnwayServer();
+  OnwayServer* server = qvbench::SharedServer<OnwayServer>();
   if (!server) {
     state.SkipWithError("no private MariaDB could be started (scripts/devdb.sh)");
     return;
@@ -89,7 +77,7 @@ BENCHMARK(BM_OnwayFirstPage)->Unit(benchmark::kMillisecond)->Iterations(20);
 constexpr char kGatherList[] = "trade_gather__goods_gather_sort";
 
 void BM_GatherFirstPage(benchmark::State& state) {
-  OnwayServer* server = TheOnwayServer();
+  OnwayServer* server = qvbench::SharedServer<OnwayServer>();
   if (!server) {
     state.SkipWithError("no private MariaDB could be started (scripts/devdb.sh)");
     return;
