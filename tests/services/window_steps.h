@@ -29,6 +29,21 @@ inline void InWindow(const char* name, WindowStep act) {
   });
 }
 
+// The same for a window that opens others beside it (refused-order lists): it is
+// closed by its own handle, whichever window is first then.
+inline void InWindowClosedByHandle(const char* name, WindowStep act) {
+  PostGuiTask([n = std::string(name), act] {
+    htmlayout::CCoolWindow* w = FirstOpenWindow();
+    if (!w || GetWindowRegistryName(w) != n) {
+      ADD_FAILURE() << n << " is not open";
+      return;
+    }
+    const win::HWND h = w->hwnd();
+    act(w);
+    if (win::IsWindow(h)) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+  });
+}
+
 // The column choice of an export: `act` (untick columns, pick the kind), then OK.
 inline void AnswerExportFields(WindowStep act = {}) {
   InWindow("ExportFieldWindow", [act](htmlayout::CCoolWindow* w) {
