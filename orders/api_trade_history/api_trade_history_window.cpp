@@ -21,11 +21,6 @@ const char kApiHisGoodsKey[] = "original_history_trade__original_tradegoods_info
 
 json::value ApiHisText(const std::wstring& s) { return json::value(qv::WideToUtf8(s)); }
 
-element ApiHisEventRow(void* params) {
-  auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(params);
-  return p && p->he && p->he.tag() == L"tr" ? p->he : element();
-}
-
 }  // namespace
 
 const WindowClassRegistration& CApiTradeHistoryWindow::Registration() {
@@ -41,7 +36,7 @@ void CApiTradeHistoryWindow::OnCreate(void*) {
   tradeList_ = FindCtrl(this, "#trade_list");
   goodsList_ = FindCtrl(this, "#goods_list");
   if (goodsList_) goodsList_.xcall("attach", {json::value(kApiHisGoodsKey)});
-  Page(kApiHisAllKey, {});
+  PlatformOrderList::Page(tradeList_, kApiHisAllKey, {});
 }
 
 CApiTradeHistoryWindow::Search CApiTradeHistoryWindow::BuildSearch(int type, const std::wstring& typed) {
@@ -136,42 +131,20 @@ std::wstring CApiTradeHistoryWindow::ExportText(const std::wstring& field, const
   return value;
 }
 
-json::value CApiTradeHistoryWindow::Page(const char* key, const std::vector<json::value>& values) {
-  json::value result;
-  if (!tradeList_) return result;
-  std::vector<json::value> args{json::value(key)};
-  args.insert(args.end(), values.begin(), values.end());
-  tradeList_.xcall("page_bind", args, &result);
-  return result;
-}
-
 bool CApiTradeHistoryWindow::OnTradeClick(const element&, void* params) {
-  const element row = ApiHisEventRow(params);
+  const element row = PlatformOrderList::EventRow(params);
   const int billId = row ? row.get_attribute_int(L"rec_id", 0) : 0;
   if (billId < 1) return true;
-  const element customerRemark = row.find_first(L"td[field='CustomerRemark']");
-  const element remark = row.find_first(L"td[field='Remark']");
-  SetCtrlText(this, "#customer_remark", customerRemark ? customerRemark.text() : std::wstring());
-  SetCtrlText(this, "#remark", remark ? remark.text() : std::wstring());
-  if (goodsList_) {
-    json::value result;
-    goodsList_.xcall("bind", {json::value(kApiHisGoodsKey), json::value(billId)}, &result);
-    if (result.is_map() && result.get_item("code").get(0) != 0)
-      ShowMessage(false, result.get_item("error").to_string(), hwnd());
-  }
+  PlatformOrderList::ShowOrder(this, row, goodsList_, kApiHisGoodsKey, json::value(billId));
   return true;
 }
 
 void CApiTradeHistoryWindow::OnSearch() {
-  const Search s = BuildSearch(GetCtrlInt(this, "#search_type", 0), GetCtrlText(this, "#edit_keyword", L""));
-  if (s.refusal) {
-    ShowMessage(false, s.refusal, hwnd());
-    return;
-  }
-  if (s.key) Page(s.key, s.values);
+  PlatformOrderList::RunSearch(
+      this, tradeList_, BuildSearch(GetCtrlInt(this, "#search_type", 0), GetCtrlText(this, "#edit_keyword", L"")));
 }
 
-void CApiTradeHistoryWindow::OnShowAll() { Page(kApiHisAllKey, {}); }
+void CApiTradeHistoryWindow::OnShowAll() { PlatformOrderList::Page(tradeList_, kApiHisAllKey, {}); }
 
 void CApiTradeHistoryWindow::OnFilter() {
   std::vector<int> shops;
@@ -186,7 +159,7 @@ void CApiTradeHistoryWindow::OnFilter() {
     ShowMessage(false, L"请输入时间段", hwnd());
     return;
   }
-  const json::value result = Page(kApiHisFilterKey, {filter->ToValue()});
+  const json::value result = PlatformOrderList::Page(tradeList_, kApiHisFilterKey, {filter->ToValue()});
   if (result.is_map() && result.get_item("code").get(0) != 0)
     ShowMessage(false, result.get_item("error").to_string(), hwnd());
 }

@@ -8,6 +8,7 @@
 
 #include "app/registry/window_classes.h"
 #include "db/sql/sql_filter.h"
+#include "orders/common/platform_order_list.h"
 #include "platform/htmlayout/value.h"
 
 class CApiTradeHistoryWindow : public CBaseWindow {
@@ -19,11 +20,7 @@ class CApiTradeHistoryWindow : public CBaseWindow {
 
   // The statement and bound values of a search, or the refusal. The keyword only
   // ever travels as a value.
-  struct Search {
-    const char* key = nullptr;
-    std::vector<json::value> values;
-    const wchar_t* refusal = nullptr;
-  };
+  using Search = PlatformOrderList::Search;
   static Search BuildSearch(int type, const std::wstring& typed);
 
   // The filter of the status, day range and shops; nullopt when a day is missing or
@@ -42,8 +39,5 @@ class CApiTradeHistoryWindow : public CBaseWindow {
   void OnFilter();
   void OnReset();
   void OnExport();
-  // The list method's result map.
-  json::value Page(const char* key, const std::vector<json::value>& values);
-
   htmlayout::dom::element tradeList_, goodsList_;
 };

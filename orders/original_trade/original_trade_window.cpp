@@ -30,11 +30,6 @@ const char kOriTradeGiftKey[] = "original_trade_Gift_unuseinfo";
 
 json::value OriTradeText(const std::wstring& s) { return json::value(qv::WideToUtf8(s)); }
 
-element OriTradeEventRow(void* params) {
-  auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(params);
-  return p && p->he && p->he.tag() == L"tr" ? p->he : element();
-}
-
 // The user's "%" and "_" taken literally; blanks and ideographic spaces stand for any text.
 std::wstring OriTradeLikeWords(const std::wstring& keyword) {
   std::wstring escaped = qv::Utf8ToWide(db::SqlFilter::EscapeLike(qv::WideToUtf8(keyword)));
@@ -163,38 +158,20 @@ std::wstring COriginalTradeWindow::ExportText(const std::wstring& field, const s
 
 void COriginalTradeWindow::ForgetGiftKeepDays() { OriTradeGiftKeepDays().reset(); }
 
-json::value COriginalTradeWindow::Page(const char* key, const std::vector<json::value>& values) {
-  json::value result;
-  if (!tradeList_) return result;
-  std::vector<json::value> args{json::value(key)};
-  args.insert(args.end(), values.begin(), values.end());
-  tradeList_.xcall("page_bind", args, &result);
-  return result;
-}
-
 void COriginalTradeWindow::RefreshList() {
   if (tradeList_) tradeList_.xcall("refresh", {});
 }
 
 bool COriginalTradeWindow::OnTradeClick(const element&, void* params) {
-  const element row = OriTradeEventRow(params);
+  const element row = PlatformOrderList::EventRow(params);
   const std::wstring billId = row ? row.get_attribute(L"rec_id", L"") : std::wstring();
   if (billId.empty() || billId == L"0") return true;
-  const element customerRemark = row.find_first(L"td[field='CustomerRemark']");
-  const element remark = row.find_first(L"td[field='Remark']");
-  SetCtrlText(this, "#customer_remark", customerRemark ? customerRemark.text() : std::wstring());
-  SetCtrlText(this, "#remark", remark ? remark.text() : std::wstring());
-  if (goodsList_) {
-    json::value result;
-    goodsList_.xcall("bind", {json::value(kOriTradeGoodsKey), OriTradeText(billId)}, &result);
-    if (result.is_map() && result.get_item("code").get(0) != 0)
-      ShowMessage(false, result.get_item("error").to_string(), hwnd());
-  }
+  PlatformOrderList::ShowOrder(this, row, goodsList_, kOriTradeGoodsKey, OriTradeText(billId));
   return true;
 }
 
 bool COriginalTradeWindow::OnTradeDblClick(const element&, void* params) {
-  const element row = OriTradeEventRow(params);
+  const element row = PlatformOrderList::EventRow(params);
   if (!row) return false;
   int billId = row.get_attribute_int(L"rec_id", 0);
   RunWindowModalByName("OriTradeDetailWindow", hwnd(), &billId, nullptr);
@@ -209,15 +186,11 @@ bool COriginalTradeWindow::OnContextMenuRequest(const element& row, void* params
 }
 
 void COriginalTradeWindow::OnSearch() {
-  const Search s = BuildSearch(GetCtrlInt(this, "#search_type", 0), GetCtrlText(this, "#edit_keyword", L""));
-  if (s.refusal) {
-    ShowMessage(false, s.refusal, hwnd());
-    return;
-  }
-  if (s.key) Page(s.key, s.values);
+  PlatformOrderList::RunSearch(
+      this, tradeList_, BuildSearch(GetCtrlInt(this, "#search_type", 0), GetCtrlText(this, "#edit_keyword", L"")));
 }
 
-void COriginalTradeWindow::OnShowAll() { Page(kOriTradeAllKey, {}); }
+void COriginalTradeWindow::OnShowAll() { PlatformOrderList::Page(tradeList_, kOriTradeAllKey, {}); }
 
 void COriginalTradeWindow::OnFilter() {
   std::vector<int> shops;
@@ -230,7 +203,7 @@ void COriginalTradeWindow::OnFilter() {
     ShowMessage(false, f.refusal, hwnd());
     return;
   }
-  const json::value result = Page(kOriTradeFilterKey, {f.filter->ToValue()});
+  const json::value result = PlatformOrderList::Page(tradeList_, kOriTradeFilterKey, {f.filter->ToValue()});
   if (result.is_map() && result.get_item("code").get(0) != 0)
     ShowMessage(false, result.get_item("error").to_string(), hwnd());
 }

@@ -13,6 +13,7 @@
 #include "app/base/embedded_window.h"
 #include "app/registry/window_classes.h"
 #include "db/sql/sql_filter.h"
+#include "orders/common/platform_order_list.h"
 #include "platform/htmlayout/value.h"
 
 class COriginalTradeWindow : public CEmbeddedWindow {
@@ -24,11 +25,7 @@ class COriginalTradeWindow : public CEmbeddedWindow {
 
   // The statement and bound values of a keyword search, or the refusal. The keyword
   // only ever travels as a value; no key for a type outside 1-10.
-  struct Search {
-    const char* key = nullptr;
-    std::vector<json::value> values;
-    const wchar_t* refusal = nullptr;
-  };
+  using Search = PlatformOrderList::Search;
   static Search BuildSearch(int type, const std::wstring& typed);
 
   // The filter of the trade days, status and shops, or the refusal.
@@ -61,8 +58,6 @@ class COriginalTradeWindow : public CEmbeddedWindow {
   // original_trade_deliver.cpp
   void OnSubmitTrades();
   void OnStatusChange();
-  // The list method's result map.
-  json::value Page(const char* key, const std::vector<json::value>& values);
   void RefreshList();
 
   htmlayout::dom::element tradeList_, goodsList_;

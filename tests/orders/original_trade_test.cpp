@@ -14,6 +14,7 @@
 #include "services/field_transform/transforms.h"
 #include "services/trade_utils/trade_types.h"
 #include "support/stand_in_windows.h"
+#include "tests/orders/request_trail_fixture.h"
 #include "tests/services/export_fixture.h"
 #include "tests/services/window_steps.h"
 
@@ -68,10 +69,10 @@ insert into g_api_tradegoods(BillID, GoodsNO, GoodsName, SpecCode, SpecName, Goo
   ('7101', 'QV0002', '连帽卫衣', '6900001000004', '小码', 1, 59.9, 0, 59.9);
 )";
 
-class OriginalTradeTest : public ServicesWindowTest {
+class OriginalTradeTest : public RequestTrailTest {
  protected:
   void SetUp() override {
-    ServicesWindowTest::SetUp();
+    RequestTrailTest::SetUp();
     FieldTransform::RegisterTransforms();
     db_.Exec(kOriTradeTables);
     LogIn(9);
@@ -94,38 +95,9 @@ class OriginalTradeTest : public ServicesWindowTest {
 
   // A refused-orders list may open beside the window, so it is closed by its handle.
   void Open(WindowStep act) {
-    PostGuiTask([act] {
-      htmlayout::CCoolWindow* w = FirstOpenWindow();
-      ASSERT_TRUE(w && GetWindowRegistryName(w) == "OriginalTradeWindow");
-      const win::HWND h = w->hwnd();
-      act(w);
-      if (win::IsWindow(h)) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
-    });
+    InWindowClosedByHandle("OriginalTradeWindow", act);
     RunWindowModalByName("OriginalTradeWindow", nullptr, nullptr, nullptr);
     while (htmlayout::CCoolWindow* left = FirstOpenWindow()) win::DestroyWindow(left->hwnd());
-  }
-  std::size_t SentSince(std::size_t from, const std::string& part) const {
-    const std::vector<DtiRequest> all = Requests();
-    std::size_t n = 0;
-    for (std::size_t i = from; i < all.size(); ++i) n += all[i].sql.find(part) != std::string::npos;
-    return n;
-  }
-  DtiRequest LastSince(std::size_t from, const std::string& part) const {
-    const std::vector<DtiRequest> all = Requests();
-    DtiRequest last;
-    for (std::size_t i = from; i < all.size(); ++i)
-      if (all[i].sql.find(part) != std::string::npos) last = all[i];
-    return last;
-  }
-  // Bound values as "name=value" (positional ones with an empty name).
-  static std::vector<std::string> Values(const DtiRequest& r) {
-    std::vector<std::string> out;
-    for (const std::string& u : r.UseTexts()) {
-      const std::size_t eq = u.find('=');
-      const std::size_t colon = u.find(':', eq);
-      out.push_back(u.substr(0, eq + 1) + u.substr(colon + 1));
-    }
-    return out;
   }
   static element Row(htmlayout::CCoolWindow* w, const std::wstring& id) {
     return Find(w, (L"#trade_list > tr[rec_id=\"" + id + L"\"]").c_str());

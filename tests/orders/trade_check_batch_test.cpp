@@ -568,6 +568,45 @@ TEST_F(TradeCheckBatchTest, PrintRemarkWritesOnlyAChangedText) {
   }
 }
 
+// The desk logs each custom attribute with its update: a failing log insert leaves
+// the field as it was, and the typed text reaches the database exactly.
+TEST_F(TradeCheckBatchTest, CustomAttributeAndItsLogAreOneChange) {
+  db_.Exec("alter table g_trade_tradelist add column Reserved2 VARCHAR(255) DEFAULT ''");
+  db_.Exec("update g_trade_tradelist set Reserved2 = '旧值'");
+  // SQLite has no session user: the log takes operator 1 for the two checked orders.
+  RewriteWhen("FN_CUR_USER_ID", "INSERT INTO g_trade_log (TradeID, OperatorID, LogDetail) SELECT TradeID, 1, "
+                                ":LogDetail FROM g_trade_tradelist WHERE TradeID in (101,102)");
+  const std::wstring text = L"a'b\\c\n第二行";
+  for (bool fail : {true, false}) {
+    SCOPED_TRACE(fail);
+    FailWhere([fail](const DtiRequest& r) { return fail && r.sql.find("INSERT INTO g_trade_log") != std::string::npos; });
+    StandInWindows prompt;
+    prompt.Register("FeedBackWindow", 1, [&](const StandInRun&, void* param) {
+      static_cast<json::value*>(param)->set_item("feedback", json::value(text));
+    });
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"您将修改多个订单自定义属性");
+    if (fail) boxes_.ExpectMessageBox(win::IDOK);
+    const std::size_t from = Requests().size();
+    Open([&](htmlayout::CCoolWindow* w) {
+      Check(w, {101, 102});
+      ClickMenu(w, L"#mnu_set_reserved2");
+    });
+    const std::string stored = fail ? "旧值" : qv::WideToUtf8(text);
+    EXPECT_EQ(QueryText("select Reserved2 from g_trade_tradelist where TradeID = 101"), stored);
+    EXPECT_EQ(QueryText("select Reserved2 from g_trade_tradelist where TradeID = 102"), stored);
+    EXPECT_EQ(QueryText("select Reserved2 from g_trade_tradelist where TradeID = 103"), "旧值");
+    EXPECT_EQ(QueryText("select count(1) from g_trade_log where LogDetail like '修改自定义属性2为: %'"),
+              fail ? "0" : "2");
+    EXPECT_EQ(Trail(from, {"SET Reserved2", "INSERT INTO g_trade_log"}),
+              (std::vector<std::string>{"begin", "SET Reserved2", "INSERT INTO g_trade_log", fail ? "rollback" : "commit"}));
+    const DtiRequest* update = LastRequestWith("SET Reserved2");
+    ASSERT_TRUE(update);
+    EXPECT_EQ(update->sql, "UPDATE g_trade_tradelist SET Reserved2=:Reserved WHERE TradeID in (102,101)");
+  }
+  EXPECT_EQ(qv::Utf8ToWide(QueryText("select LogDetail from g_trade_log order by RecID desc limit 1")),
+            L"修改自定义属性2为: " + text);
+}
+
 TEST_F(TradeCheckBatchTest, NotesAreAddedAndOnlyTheirAuthorChangesThem) {
   db_.Exec("insert into g_trade_log(TradeID, OperatorID, LogDetail, LogTime, Type) values"
            " (101, 2, '张敏的便签', '2026-01-05 10:00:00', 1)");

@@ -5,6 +5,7 @@
 // bound values, plain updates by the database afterwards.
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -345,6 +346,33 @@ TEST_F(TradePrintBatchTest, FlagNoneAndTheFlagChooser) {
   EXPECT_EQ(Bound("SP_TRADES_MODIFY_BATCH"), (std::vector<std::string>{"1", "1", "4", "9"}));
 }
 
+// "+" beside the flag chooser: the flag editor for order flags; only a saved flag
+// rereads the chooser.
+TEST_F(TradePrintBatchTest, AddFlagRereadsTheChooserOnlyWhenSaved) {
+  std::vector<int> kinds;
+  auto flagWindow = [&](int result, int flagId) {
+    auto w = std::make_unique<StandInWindows>();
+    w->Register("FlagWindow", result, [&kinds, this, flagId](const StandInRun&, void* p) {
+      kinds.push_back(*static_cast<int*>(p));
+      db_.Exec("insert into g_cfg_recordflag values(" + std::to_string(flagId) + ", '#FFFFFF', '加急', 2)");
+    });
+    return w;
+  };
+  auto editor = flagWindow(2, 10);
+  Open([&](htmlayout::CCoolWindow* w) {
+    ASSERT_TRUE(Find(w, L"#sel_flag option[value=\"4\"]"));
+    in::Click(Find(w, L"#btn_add_flag"));
+    qvview::Pump();
+    EXPECT_FALSE(Find(w, L"#sel_flag option[value=\"10\"]"));
+    editor = flagWindow(1, 9);
+    in::Click(Find(w, L"#btn_add_flag"));
+    qvview::Pump();
+    EXPECT_TRUE(Find(w, L"#sel_flag option[value=\"9\"]"));
+    EXPECT_TRUE(Find(w, L"#sel_flag option[value=\"10\"]"));
+  });
+  EXPECT_EQ(kinds, (std::vector<int>{2, 2}));
+}
+
 TEST_F(TradePrintBatchTest, ADatabaseErrorSaysSoShowsNoReportAndLeavesTheRows) {
   FailWhere([](const DtiRequest& r) { return r.sql.find("SP_TRADES_MODIFY_BATCH") != std::string::npos; });
   boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统").Text(L"网络错误，请重试");
@@ -507,6 +535,7 @@ TEST_F(TradePrintBatchTest, WaybillNumberChecksPatternDuplicatesAndChanges) {
       {"duplicate, setting 1", L"ZT777", 0, "1", nullptr, "ZT777", true},
       {"unchanged sends nothing", L"ZT777", 0, "1", nullptr, "ZT777", false},
       {"forced past the pattern", L"XX9", 1, "0", nullptr, "XX9", true},
+      {"duplicate, setting 0, forced", L"ZT777", 1, "0", nullptr, "ZT777", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -528,7 +557,7 @@ TEST_F(TradePrintBatchTest, WaybillNumberChecksPatternDuplicatesAndChanges) {
     EXPECT_EQ(Sent("SET PostID").size() - updates, c.logged ? 1u : 0u);
   }
   EXPECT_EQ(QueryText("select LogDetail from g_trade_log where LogDetail like '物流单号从%' order by RecID desc"),
-            "物流单号从：ZT777改为：XX9");
+            "物流单号从：XX9改为：ZT777");
 }
 
 TEST_F(TradePrintBatchTest, WaybillNumberRefusesEWaybillsAndKeepsTheOldNumberWhenTheLogFails) {

@@ -14,6 +14,7 @@
 #include "services/field_transform/transforms.h"
 #include "support/stand_in_windows.h"
 #include "support/test_paths.h"
+#include "tests/orders/request_trail_fixture.h"
 #include "tests/services/export_fixture.h"
 #include "tests/shell/main_fixture.h"
 
@@ -82,10 +83,10 @@ insert into g_cfg_logisticlist(LogisticID, LogisticName, bBlockUp) values(1, '�
 insert into g_cfg_recordflag values(3, '#ff0000', '加急', 2), (4, '#00ff00', '赠品', 2);
 )";
 
-class TradePushTest : public ServicesWindowTest {
+class TradePushTest : public RequestTrailTest {
  protected:
   void SetUp() override {
-    ServicesWindowTest::SetUp();
+    RequestTrailTest::SetUp();
     FieldTransform::RegisterTransforms();
     db_.Exec(kPushTables);
     LogIn(9);
@@ -93,36 +94,12 @@ class TradePushTest : public ServicesWindowTest {
   }
   void TearDown() override {
     CloseLocalConfigDb();
-    ServicesWindowTest::TearDown();
+    RequestTrailTest::TearDown();
   }
 
   void Open(std::function<void(htmlayout::CCoolWindow*)> act) {
     InWindow("OuterSysTradePushWindow", act);
     RunWindowModalByName("OuterSysTradePushWindow", nullptr, nullptr, nullptr);
-  }
-  std::size_t SentSince(std::size_t from, const std::string& part) const {
-    const std::vector<DtiRequest> all = Requests();
-    std::size_t n = 0;
-    for (std::size_t i = from; i < all.size(); ++i) n += all[i].sql.find(part) != std::string::npos;
-    return n;
-  }
-  // The last request since `from` whose text holds `part`; empty sql when none.
-  DtiRequest LastSince(std::size_t from, const std::string& part) const {
-    const std::vector<DtiRequest> all = Requests();
-    DtiRequest last;
-    for (std::size_t i = from; i < all.size(); ++i)
-      if (all[i].sql.find(part) != std::string::npos) last = all[i];
-    return last;
-  }
-  // Bound values as "name=value" (positional ones with an empty name).
-  static std::vector<std::string> Values(const DtiRequest& r) {
-    std::vector<std::string> out;
-    for (const std::string& u : r.UseTexts()) {
-      const std::size_t eq = u.find('=');
-      const std::size_t colon = u.find(':', eq);
-      out.push_back(u.substr(0, eq + 1) + u.substr(colon + 1));
-    }
-    return out;
   }
   // The condition text between the joins and the statement's fixed conditions.
   static std::string FilterText(const std::string& sql) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "goods/picker_fixture.h"
+#include "tests/services/window_steps.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -48,13 +49,7 @@ class OriginalTradeOnServer : public PickerOnServer {
   // Runs the window modally; `act` runs once it is open. The refused-orders list opens
   // beside it, so the window is closed by its own handle.
   static void Open(std::function<void(htmlayout::CCoolWindow*)> act) {
-    PostGuiTask([act] {
-      htmlayout::CCoolWindow* w = FirstOpenWindow();
-      ASSERT_TRUE(w && GetWindowRegistryName(w) == "OriginalTradeWindow");
-      const win::HWND h = w->hwnd();
-      act(w);
-      if (win::IsWindow(h)) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
-    });
+    InWindowClosedByHandle("OriginalTradeWindow", act);
     RunWindowModalByName("OriginalTradeWindow", nullptr, nullptr, nullptr);
   }
   static element BillRow(htmlayout::CCoolWindow* w, const wchar_t* bill) {
