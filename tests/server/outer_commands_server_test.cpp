@@ -20,10 +20,13 @@ using Texts = std::vector<std::string>;
 
 class OuterCommandsOnServer : public qvtest::AdminOnServer {
  protected:
-  // Answers another suite left set would stand for the stand-ins' own.
+  // Every case starts from the demo state it relies on, whichever case ran before: no
+  // answers left set, and order 5101 not yet submitted to its outsourced warehouse.
   void SetUp() override {
     AdminOnServer::SetUp();
     ExecuteWithValues(s_, "DELETE FROM dev_ext_cmd_answer");
+    ExecuteWithValues(s_, "UPDATE g_trade_tradelist SET OuterTradeStatus=0, OuterTradeNO='', CheckMsg='' "
+                          "WHERE TradeID=5101");
   }
   void TearDown() override {
     ExecuteWithValues(s_, "DELETE FROM dev_ext_cmd_answer");
