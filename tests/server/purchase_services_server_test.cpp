@@ -12,7 +12,7 @@
 #include "platform/base/textfuncs.h"
 #include "services/purchase_utils/purchase_logs.h"
 #include "services/purchase_utils/purchase_outer.h"
-#include "services/purchase_utils/purchase_spec_rows.h"
+#include "services/purchase_utils/purchase_sku_rows.h"
 #include "tests/server/admin_session_fixture.h"
 #include "tests/server/server_keep.h"
 

@@ -6,7 +6,7 @@
 
 #include "db/catalog/sql_catalog.h"
 #include "services/purchase_utils/purchase_outer.h"
-#include "services/purchase_utils/purchase_spec_rows.h"
+#include "services/purchase_utils/purchase_sku_rows.h"
 #include "support/stand_in_windows.h"
 #include "tests/services/export_fixture.h"
 #include "tests/services/trade_script_fixture.h"

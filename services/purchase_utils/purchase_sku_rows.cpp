@@ -1,4 +1,4 @@
-#include "services/purchase_utils/purchase_spec_rows.h"
+#include "services/purchase_utils/purchase_sku_rows.h"
 
 #include <string>
 #include <vector>
