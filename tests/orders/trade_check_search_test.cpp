@@ -16,6 +16,7 @@
 #include "orders/trade_check/trade_check_lists.h"
 #include "orders/trade_check/trade_check_search.h"
 #include "services/trade_utils/order_dialog_params.h"
+#include "support/test_paths.h"
 #include "tests/orders/trade_check_fixture.h"
 
 namespace in = htmlayout::input;
@@ -654,9 +655,8 @@ class TradeCheckAutoTest : public TradeCheckSearchTest {
  protected:
   void SetUp() override {
     TradeCheckSearchTest::SetUp();
-    path_ = std::filesystem::path(testing::TempDir()) /
-            ("autocheck_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".qvx");
-    std::filesystem::remove(path_);
+    // Cases run side by side in separate processes: each gets its own file.
+    path_ = dir_.path() / "autocheck.qvx";
     OpenLocalConfigDb("sqlite3://db=\"" + path_.string() + "\"");
     // The dialog saves the rules given to it.
     standIns_.Register("TradeAutoCheckConfigWindow", 1, [this](const StandInRun&, void*) {
@@ -669,9 +669,9 @@ class TradeCheckAutoTest : public TradeCheckSearchTest {
   }
   void TearDown() override {
     CloseLocalConfigDb();
-    std::filesystem::remove(path_);
     TradeCheckSearchTest::TearDown();
   }
+  qvtest::TempDir dir_;
   std::filesystem::path path_;
   std::vector<std::pair<std::string, std::string>> rules_;
 };

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/win/cups_printers.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -187,7 +188,8 @@ TEST_F(Cups, MediaMarginsAndResolutionGiveTheDeviceCaps) {
 }
 
 TEST_F(Cups, JobsSendTheirPdfOrAreCancelled) {
-  std::string pdf = ::testing::TempDir() + "/cups-job.pdf";
+  qvtest::TempDir dir;
+  std::string pdf = (dir.path() / "cups-job.pdf").string();
   {
     std::ofstream out(pdf, std::ios::binary);
     out << "%PDF-1.5 test";
