@@ -34,22 +34,10 @@ class AreaImports : public qvtest::ImportRunTest {
     )");
   }
 
-  struct Outcome {
-    std::vector<std::string> values;
-    std::wstring line;
-  };
-  Outcome Run(ImportMember m, const ImportRow& row) {
-    m.form = {};  // SQLite has no ON DUPLICATE KEY; the merge is tried on MariaDB
-    ListImport::ImportRunContext c(MainServerSession(), m.table, m.columns, m.form);
-    const size_t before = RequestCount();
-    m.appendRow(c, row);
-    c.Flush();
-    Outcome o;
-    if (!c.Errors().Rows.empty()) o.line = c.Errors().Rows.front();
-    const auto all = Requests();
-    if (all.size() > before)
-      for (const auto& u : all.back().uses) o.values.push_back(u.value.Text());
-    return o;
+  // SQLite has no ON DUPLICATE KEY: the sellback merge is tried on MariaDB.
+  RowOutcome Run(ImportMember m, const ImportRow& row) {
+    m.form = {};
+    return RunRow(m, row);
   }
   std::vector<size_t> InsertSizes(const std::string& table, size_t columns, size_t from) const {
     std::vector<size_t> sizes;
@@ -99,7 +87,7 @@ TEST_F(AreaImports, PurchaseRowsAreCheckedInOrderAndBoundAsWritten) {
   };
   for (const RowCase& c : arrivals) {
     SCOPED_TRACE(c.what);
-    const Outcome o = Run(PurchaseUtils::ArrivalOrderImport(), c.row);
+    const RowOutcome o = Run(PurchaseUtils::ArrivalOrderImport(), c.row);
     EXPECT_EQ(o.line, c.line) << qv::WideToUtf8(o.line);
     if (!c.values.empty() || !c.line.empty()) EXPECT_EQ(o.values, c.values);
   }
@@ -128,7 +116,7 @@ TEST_F(AreaImports, CustomerAndMemberRows) {
       {L"Zip", L"310000"},      {L"Email", L"a@b"},           {L"QQ", L"1"},        {L"Sex", L"男"},
       {L"Age", L"30"},          {L"BirthDay", L"1996"},       {L"TradeCount", L"2"}, {L"TradeTotal", L"9.5"},
       {L"Remark", L"备\n注'\\"}, {L"Black", L"黑名单 "},      {L"ClassName", L"VIP"}};
-  const Outcome o = Run(CrmUtils::CustomerImport(), customer);
+  const RowOutcome o = Run(CrmUtils::CustomerImport(), customer);
   EXPECT_EQ(o.values, (std::vector<std::string>{S("nick"), S("张三"), S("中国"), S("浙江"), S("杭州"), S("西湖"),
                                                 S("路1号"), S("310000"), S("138"), S("a@b"), S("1"), S("男"),
                                                 S("1996"), S("30"), S("9.5"), S("2"), S("备\n注'\\"), "3:2",
@@ -146,7 +134,7 @@ TEST_F(AreaImports, CustomerAndMemberRows) {
   };
   for (const RowCase& c : members) {
     SCOPED_TRACE(c.what);
-    const Outcome m = Run(CrmUtils::MemberImport(), c.row);
+    const RowOutcome m = Run(CrmUtils::MemberImport(), c.row);
     EXPECT_EQ(m.values, c.values);
     EXPECT_EQ(m.line, c.line);
   }
@@ -156,7 +144,7 @@ TEST_F(AreaImports, SellbackRowsAreAllTakenWithTheirMergeSuffix) {
   const ImportMember m = SalesServiceUtils::SellbackImport();
   EXPECT_EQ(m.form.suffix, " ON DUPLICATE KEY UPDATE SellCount=SellCount+VALUES(SellCount) ");
   EXPECT_EQ(m.columns.size(), 30u);
-  const Outcome o = Run(m, {{L"SellbackNO", L"TH1"}, {L"SpecBarCode", L"O'Neil\\x"}, {L"SellCount", L"2"}});
+  const RowOutcome o = Run(m, {{L"SellbackNO", L"TH1"}, {L"SpecBarCode", L"O'Neil\\x"}, {L"SellCount", L"2"}});
   ASSERT_EQ(o.values.size(), 30u);
   EXPECT_EQ(o.values[0], S("TH1"));
   EXPECT_EQ(o.values[6], S("")) << "GoodsTotalPay has no heading";

@@ -10,7 +10,9 @@
 #include "db/localconfig/local_config.h"
 #include "platform/win/shell.h"
 #include "services/basic_tools/pickers.h"
+#include "services/crm_utils/crm_mail.h"
 #include "services/crm_utils/crm_openers.h"
+#include "services/crm_utils/send_params.h"
 #include "support/stand_in_windows.h"
 #include "support/test_paths.h"
 #include "support/win_fixture.h"
@@ -155,6 +157,21 @@ TEST_F(CrmOpeners, MarketingAndCustomerWindowsAndTheActionRow) {
   EXPECT_EQ(QueryText("select MarketingID||'|'||CustomerID||'|'||ActionType||'|'||ActionOperator||'|'||Remark||'|'||"
                       "(ActionTime is not null) from g_customer_marketingaction"),
             "9100|0|2|7|发送短信'3'条|1");
+}
+
+TEST_F(CrmOpeners, MailWindowGetsItsRecipientsInTheBlock) {
+  qvtest::StandInWindows standIns;
+  std::wstring seen;
+  standIns.Register("CrmMailSendWindow", 1, [&](const qvtest::StandInRun&, void* param) {
+    const auto& p = *static_cast<CrmUtils::MailSendParams*>(param);
+    seen += std::to_wstring(p.recverType) + L":" + p.address + L":" + std::to_wstring(p.customerIds.size()) + L":" +
+            std::to_wstring(p.bodyTemplateId) + L":" + p.body + p.subject + (p.html ? L"html" : L"plain") + L";";
+  });
+  EXPECT_TRUE(CrmUtils::OpenMailSendToAddress(L"buyer@example.com", 3, parent));
+  EXPECT_TRUE(CrmUtils::OpenMailSendToCustomers(parent, 0, {9100, 9101}));
+  EXPECT_EQ(seen, L"1:buyer@example.com:0:3:plain;4::2:0:plain;");
+  standIns.SetResult("CrmMailSendWindow", 0);
+  EXPECT_FALSE(CrmUtils::OpenMailSendToAddress(L"x@example.com", 0, parent));
 }
 
 class CallCenterSettings : public ::testing::Test {
