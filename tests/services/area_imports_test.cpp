@@ -232,6 +232,29 @@ TEST_F(AreaImports, BatchSizesFollowTheMember) {
   EXPECT_EQ(TakeWindows().at(L"错误列表"), L"采购到货单编号***商家编码***错误信息\nDH1***S1***仓库名称为空\n");
 }
 
+TEST_F(AreaImports, CustomersAndMembersGoAHundredToAStatement) {
+  RewriteWhen("call SP_IMPORT_CUSTOMER", "SELECT 1");
+  RewriteWhen("select @ErrorMsg", "SELECT ''");
+  RewriteWhen("call SP_IMPORT_MEMBER", "SELECT 'x' AS ErrorMsg WHERE :OperatorID = -99");
+  struct Case {
+    const char* file;
+    void (*entry)(win::HWND);
+    std::size_t columns;
+  };
+  for (const Case& c : {Case{"customers.csv", &CrmUtils::ImportCustomers, 19},
+                        Case{"members.csv", &CrmUtils::ImportMembers, 5}}) {
+    SCOPED_TRACE(c.file);
+    std::string csv = "客户网名,客户姓名,会员编号,联系电话,地址\r\n";
+    for (int i = 0; i < 250; ++i) csv += "n" + std::to_string(i) + ",名,HY" + std::to_string(i) + ",1,路\r\n";
+    Choose(c.file, csv);
+    const size_t from = RequestCount();
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
+    c.entry(nullptr);
+    EXPECT_EQ(InsertSizes("g_temp_import_customer", c.columns, from), (std::vector<size_t>{100, 100, 50}));
+    EXPECT_EQ(TakeWindows().count(L"错误列表"), 0u);
+  }
+}
+
 TEST_F(AreaImports, RefusedSecondBatchStopsBeforeTheProcedureAndListsItsRows) {
   int inserts = 0;
   FailWhere([&](const qvtest::DtiRequest& r) {
