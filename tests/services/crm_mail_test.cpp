@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,30 @@ TEST_F(CrmMail, NoCredentialsReachAServerThatIsNotTrustedOrNotEncrypted) {
   EXPECT_FALSE(sessions[0].tls);
   EXPECT_EQ(std::count(sessions[0].verbs.begin(), sessions[0].verbs.end(), "AUTH"), 0);
   EXPECT_EQ(std::count(sessions[0].verbs.begin(), sessions[0].verbs.end(), "MAIL"), 0);
+}
+
+// Port 465 speaks TLS from the first byte, with no STARTTLS. Binding it needs the
+// right to; without it the case is skipped.
+TEST_F(CrmMail, Port465IsImplicitTls) {
+  qvtest::TempDir tlsDir;
+  SmtpTestServer::Options o = Options(tlsDir, false);
+  o.implicitTls = true;
+  o.port = 465;
+  std::unique_ptr<SmtpTestServer> tls;
+  try {
+    tls = std::make_unique<SmtpTestServer>(o);
+  } catch (const std::runtime_error&) {
+    GTEST_SKIP() << "port 465 is taken or not ours to bind";
+  }
+  server = std::move(tls);
+  Trust(true);
+  std::wstring error;
+  ASSERT_TRUE(Send(L"s3cret-Pw", L"主题", L"正文", true, error)) << qv::WideToUtf8(error);
+  const auto sessions = server->Sessions(1);
+  ASSERT_EQ(sessions.size(), 1u);
+  EXPECT_TRUE(sessions[0].tls);
+  EXPECT_TRUE(sessions[0].authenticated);
+  EXPECT_EQ(std::count(sessions[0].verbs.begin(), sessions[0].verbs.end(), "STARTTLS"), 0);
 }
 
 TEST_F(CrmMail, WrongPasswordGivesTheServersReasonWithoutThePassword) {

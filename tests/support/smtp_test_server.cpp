@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
@@ -87,6 +88,12 @@ struct SmtpTestServer::Impl {
       }
       Record(s);
     };
+    if (options.implicitTls) {
+      c.ssl = SSL_new(ctx);
+      SSL_set_fd(c.ssl, fd);
+      if (SSL_accept(c.ssl) != 1) return done();
+      s.tls = true;
+    }
     if (!c.Send("220 qv-test ESMTP\r\n")) return done();
     std::string line;
     while (c.ReadLine(line)) {
@@ -157,10 +164,16 @@ SmtpTestServer::SmtpTestServer(Options options) : impl_(new Impl) {
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<uint16_t>(m.options.port));
   socklen_t len = sizeof a;
+  const int reuse = 1;
+  if (m.listener >= 0) ::setsockopt(m.listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
   if (m.listener < 0 || ::bind(m.listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-      ::listen(m.listener, 8) != 0 || ::getsockname(m.listener, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+      ::listen(m.listener, 8) != 0 || ::getsockname(m.listener, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+    if (m.listener >= 0) ::close(m.listener);
+    SSL_CTX_free(m.ctx);
     throw std::runtime_error("smtp test server cannot bind");
+  }
   m.port = ntohs(a.sin_port);
   m.thread = std::thread([&m] {
     for (;;) {

@@ -13,6 +13,8 @@ class SmtpTestServer {
   struct Options {
     std::string dir;  // where the certificates are made
     bool starttls = true;
+    bool implicitTls = false;  // TLS from the first byte, as on port 465
+    int port = 0;              // 0: an ephemeral one
     std::string login = "shop@example.com";
     std::string password = "s3cret-Pw";
   };
@@ -24,6 +26,7 @@ class SmtpTestServer {
     std::string data;              // the message, dot-unstuffed, without the final "."
   };
 
+  // Throws std::runtime_error when the port cannot be bound.
   explicit SmtpTestServer(Options options);
   ~SmtpTestServer();
   int port() const;
