@@ -4,6 +4,8 @@
 // reference's: what checking and building the rows costs on top of sending them.
 // The order import the same way with 20,000 rows of 53 columns, and its 20,000 rows
 // against its first 10,000 (a ratio near 2: no check grows with the rows before).
+// The arrival import with 10,000 rows staged in the session's copy in bound batches
+// of 500, against a bare bound insert of the same rows.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,6 +19,8 @@
 #include "platform/base/textconv.h"
 #include "services/basic_tools/bound_insert.h"
 #include "services/goods_utils/goods_imports.h"
+#include "services/list_import/staging.h"
+#include "services/purchase_utils/purchase_imports.h"
 #include "services/trade_utils/trade_imports.h"
 #include "support/dti_peer.h"
 #include "support/dti_sqlite_executor.h"
@@ -223,5 +227,63 @@ void BM_TradeImportGrowth(benchmark::State& state) {
   state.counters["ratio"] = half > 0 ? full / half : 0;
 }
 BENCHMARK(BM_TradeImportGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Every row accepted: the checks pass and the cells go as written.
+struct ArrivalRows {
+  ListImport::ImportMember member;
+  std::vector<ListImport::ImportRow> rows;
+  std::vector<db::SqlValues> values;
+
+  ArrivalRows() {
+    Fixture& f = Shared();
+    f.db.Exec(
+        "create table g_temp_import_arrivalorder(CreateDate, OrderNO, WarehouseName, ProviderName, RcvDate, "
+        "SpecBarcode, GoodsCount, Price, Amount, PurchaseCost, RegDate, RegOperatorName, CHKDate, "
+        "CHKOperatorName, ChargeDate)");
+    member = PurchaseUtils::ArrivalOrderImport();
+    for (int i = 0; i < kRows; ++i) {
+      ListImport::ImportRow row;
+      db::SqlValues v;
+      for (const std::string& c : member.columns) {
+        const std::wstring name = qv::Utf8ToWide(c);
+        std::wstring cell = name + L"-" + std::to_wstring(i);
+        row[name] = cell;
+        v.emplace_back(cell);
+      }
+      rows.push_back(std::move(row));
+      values.push_back(std::move(v));
+    }
+  }
+};
+
+void BM_ArrivalImportRows(benchmark::State& state) {
+  static ArrivalRows a;
+  Fixture& f = Shared();
+  soci::session& session = MainServerSession();
+  double mine = 0, reference = 0;
+  for (auto _ : state) {
+    bool complete = false;
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+      ListImport::SessionImportTable copy(session, a.member.table);
+      ListImport::ImportRunContext c(session, a.member.table, a.member.columns, a.member.form, a.member.batchRows);
+      for (const auto& row : a.rows) a.member.appendRow(c, row);
+      c.Flush();
+      complete = !c.Failed() && c.RowCount() == kRows;
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    BasicTools::InsertRowsBound(session, a.member.table, a.member.columns, a.values, a.member.batchRows);
+    const auto t2 = std::chrono::steady_clock::now();
+    state.PauseTiming();
+    f.db.Exec("delete from g_temp_import_arrivalorder");
+    state.ResumeTiming();
+    if (!complete) state.SkipWithError("rows were refused");
+    mine += std::chrono::duration<double>(t1 - t0).count();
+    reference += std::chrono::duration<double>(t2 - t1).count();
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+  state.counters["ratio"] = reference > 0 ? mine / reference : 0;
+}
+BENCHMARK(BM_ArrivalImportRows)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

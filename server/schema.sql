@@ -7612,3 +7612,204 @@ BEGIN
   DROP TEMPORARY TABLE tmp_refresh_invalid_goods;
 END$$
 DELIMITER ;
+
+-- ===== CRM services and area imports: SMS queue, mail log, arrival, purchase-return,
+-- sellback, customer and member imports.
+-- A bulk SMS row holds up to 100 numbers and a mail its whole body: both exceed 255.
+ALTER TABLE `g_sms_send` MODIFY `Phones` TEXT NULL, MODIFY `Msg` TEXT NULL;
+ALTER TABLE `g_sys_mailsend` MODIFY `MailTitle` TEXT NULL, MODIFY `MailBody` TEXT NULL;
+-- Import tables take cell text as written (dates, amounts, counts); the procedures
+-- judge it, as in the goods imports.
+ALTER TABLE `g_temp_import_arrivalorder` MODIFY `Amount` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `ChargeDate` VARCHAR(255) NULL DEFAULT '', MODIFY `CHKDate` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `CreateDate` VARCHAR(255) NULL DEFAULT '', MODIFY `GoodsCount` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `Price` VARCHAR(255) NULL DEFAULT '', MODIFY `PurchaseCost` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `RcvDate` VARCHAR(255) NULL DEFAULT '', MODIFY `RegDate` VARCHAR(255) NULL DEFAULT '';
+ALTER TABLE `g_temp_import_returnorder` MODIFY `Amount` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `ChargeDate` VARCHAR(255) NULL DEFAULT '', MODIFY `CreateDate` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `GoodsCount` VARCHAR(255) NULL DEFAULT '', MODIFY `Price` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `SndDate` VARCHAR(255) NULL DEFAULT '';
+ALTER TABLE `g_temp_import_sellback` MODIFY `RcvPostID` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `AllTotalPay` VARCHAR(255) NULL DEFAULT '', MODIFY `ChargeTime` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `GoodsCost` VARCHAR(255) NULL DEFAULT '', MODIFY `GoodsTotalPay` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `RcvTime` VARCHAR(255) NULL DEFAULT '', MODIFY `RegTime` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `SellCount` VARCHAR(255) NULL DEFAULT '', MODIFY `SellDis` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `SellPrice` VARCHAR(255) NULL DEFAULT '',
+  -- A repeated goods line of one sellback adds its count (the import's ON DUPLICATE KEY).
+  ADD UNIQUE KEY `UK_SellbackNO_SpecBarCode` (`SellbackNO`, `SpecBarCode`);
+ALTER TABLE `g_temp_import_customer` MODIFY `BirthDay` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `Sex` VARCHAR(255) NULL DEFAULT '', MODIFY `TradeCount` VARCHAR(255) NULL DEFAULT '',
+  MODIFY `TradeTotal` VARCHAR(255) NULL DEFAULT '';
+-- The SMS account the balance stand-in answers: ErrorMsg set makes it fail.
+CREATE TABLE `dev_sms_account` (
+  `Balance` DECIMAL(19,4) NOT NULL DEFAULT 0,
+  `Price` DECIMAL(19,4) NOT NULL DEFAULT 0,
+  `ErrorMsg` TEXT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+DROP PROCEDURE IF EXISTS `SP_IMPORT_ARRIVALORDER`;
+DROP PROCEDURE IF EXISTS `SP_IMPORT_RETURNORDER`;
+DROP PROCEDURE IF EXISTS `SP_IMPORT_SELLBACK`;
+DROP PROCEDURE IF EXISTS `SP_IMPORT_CUSTOMER`;
+DROP PROCEDURE IF EXISTS `SP_IMPORT_MEMBER`;
+DELIMITER $$
+-- Arrival orders: one per new order number, lines by merchant code; refused rows
+-- come back as (ErrorMsg, SpecBarcode, OrderNO).
+CREATE PROCEDURE `SP_IMPORT_ARRIVALORDER`()
+BEGIN
+  DROP TEMPORARY TABLE IF EXISTS tmp_import_aorder;
+  CREATE TEMPORARY TABLE tmp_import_aorder AS
+    SELECT i.`OrderNO`, i.`SpecBarcode`, i.`GoodsCount`, i.`Price`, i.`Amount`, w.`WarehouseID`, p.`ProviderID`,
+      s.`SpecID`,
+      CASE WHEN s.`SpecID` IS NULL THEN '商家编码不存在'
+           WHEN w.`WarehouseID` IS NULL THEN '仓库不存在'
+           WHEN p.`ProviderID` IS NULL THEN '供应商不存在'
+           WHEN IFNULL(i.`GoodsCount`, '') NOT REGEXP '^[0-9]+([.][0-9]+)?$' THEN '数量不是数字'
+           WHEN EXISTS (SELECT 1 FROM `g_purchase_arrivalorder` a WHERE a.`AOrderNO` = i.`OrderNO`) THEN '到货单号已存在'
+           ELSE NULL END AS `ErrorMsg`
+    FROM `g_temp_import_arrivalorder` i
+    LEFT JOIN (SELECT MIN(`SpecID`) AS `SpecID`, `SpecBarcode` FROM `g_goods_goodsspec` GROUP BY `SpecBarcode`) s
+      ON s.`SpecBarcode` = i.`SpecBarcode`
+    LEFT JOIN (SELECT MIN(`WarehouseID`) AS `WarehouseID`, `WarehouseName` FROM `g_cfg_warehouselist`
+      GROUP BY `WarehouseName`) w ON w.`WarehouseName` = i.`WarehouseName`
+    LEFT JOIN `g_cfg_providerlist` p ON p.`ProviderName` = i.`ProviderName`;
+  INSERT INTO `g_purchase_arrivalorder` (`AOrderNO`, `WarehouseID`, `ProviderID`, `RegDate`, `CurStatus`, `Remark`)
+    SELECT `OrderNO`, MIN(`WarehouseID`), MIN(`ProviderID`), NOW(), 0, '表格导入' FROM tmp_import_aorder
+    WHERE `ErrorMsg` IS NULL GROUP BY `OrderNO`;
+  INSERT INTO `g_purchase_arrivalorderdetail` (`AOrderID`, `SpecID`, `GoodsCount`, `Price`, `Amount`)
+    SELECT a.`AOrderID`, t.`SpecID`, t.`GoodsCount`,
+      IF(t.`Price` REGEXP '^-?[0-9]+([.][0-9]+)?$', t.`Price`, 0),
+      IF(t.`Amount` REGEXP '^-?[0-9]+([.][0-9]+)?$', t.`Amount`, 0)
+    FROM tmp_import_aorder t JOIN `g_purchase_arrivalorder` a ON a.`AOrderNO` = t.`OrderNO`
+    WHERE t.`ErrorMsg` IS NULL
+    ON DUPLICATE KEY UPDATE `GoodsCount` = `g_purchase_arrivalorderdetail`.`GoodsCount` + VALUES(`GoodsCount`),
+      `Amount` = `g_purchase_arrivalorderdetail`.`Amount` + VALUES(`Amount`);
+  SELECT `ErrorMsg`, `SpecBarcode`, `OrderNO` FROM tmp_import_aorder WHERE `ErrorMsg` IS NOT NULL;
+  DROP TEMPORARY TABLE IF EXISTS tmp_import_aorder;
+END$$
+-- Purchase returns: the same rules on g_purchase_return and its lines.
+CREATE PROCEDURE `SP_IMPORT_RETURNORDER`()
+BEGIN
+  DROP TEMPORARY TABLE IF EXISTS tmp_import_rorder;
+  CREATE TEMPORARY TABLE tmp_import_rorder AS
+    SELECT i.`OrderNO`, i.`SpecBarcode`, i.`GoodsCount`, i.`Price`, i.`Remark`, w.`WarehouseID`, p.`ProviderID`,
+      s.`SpecID`,
+      CASE WHEN s.`SpecID` IS NULL THEN '商家编码不存在'
+           WHEN w.`WarehouseID` IS NULL THEN '仓库不存在'
+           WHEN p.`ProviderID` IS NULL THEN '供应商不存在'
+           WHEN IFNULL(i.`GoodsCount`, '') NOT REGEXP '^[0-9]+([.][0-9]+)?$' THEN '数量不是数字'
+           WHEN EXISTS (SELECT 1 FROM `g_purchase_return` r WHERE r.`OrderNO` = i.`OrderNO`) THEN '退货单号已存在'
+           ELSE NULL END AS `ErrorMsg`
+    FROM `g_temp_import_returnorder` i
+    LEFT JOIN (SELECT MIN(`SpecID`) AS `SpecID`, `SpecBarcode` FROM `g_goods_goodsspec` GROUP BY `SpecBarcode`) s
+      ON s.`SpecBarcode` = i.`SpecBarcode`
+    LEFT JOIN (SELECT MIN(`WarehouseID`) AS `WarehouseID`, `WarehouseName` FROM `g_cfg_warehouselist`
+      GROUP BY `WarehouseName`) w ON w.`WarehouseName` = i.`WarehouseName`
+    LEFT JOIN `g_cfg_providerlist` p ON p.`ProviderName` = i.`ProviderName`;
+  INSERT INTO `g_purchase_return` (`OrderNO`, `WarehouseID`, `ProviderID`, `RegDate`, `CurStatus`, `Remark`)
+    SELECT `OrderNO`, MIN(`WarehouseID`), MIN(`ProviderID`), NOW(), 0, MIN(`Remark`) FROM tmp_import_rorder
+    WHERE `ErrorMsg` IS NULL GROUP BY `OrderNO`;
+  INSERT INTO `g_purchase_returndetail` (`OrderID`, `SpecID`, `GoodsCount`, `Price`)
+    SELECT r.`OrderID`, t.`SpecID`, SUM(t.`GoodsCount`),
+      MAX(IF(t.`Price` REGEXP '^-?[0-9]+([.][0-9]+)?$', t.`Price`, 0))
+    FROM tmp_import_rorder t JOIN `g_purchase_return` r ON r.`OrderNO` = t.`OrderNO`
+    WHERE t.`ErrorMsg` IS NULL GROUP BY r.`OrderID`, t.`SpecID`;
+  SELECT `ErrorMsg`, `SpecBarcode`, `OrderNO` FROM tmp_import_rorder WHERE `ErrorMsg` IS NOT NULL;
+  DROP TEMPORARY TABLE IF EXISTS tmp_import_rorder;
+END$$
+-- Sellbacks: one per new sellback number with its goods lines; unknown merchant codes
+-- are counted in ErrorMsg.
+CREATE PROCEDURE `SP_IMPORT_SELLBACK`(OUT `ErrorMsg` VARCHAR(1024))
+BEGIN
+  DECLARE vUnknown INT DEFAULT 0;
+  DROP TEMPORARY TABLE IF EXISTS tmp_import_sellback;
+  CREATE TEMPORARY TABLE tmp_import_sellback AS
+    SELECT i.*, s.`SpecID`, s.`GoodsID` FROM `g_temp_import_sellback` i
+    LEFT JOIN (SELECT MIN(`SpecID`) AS `SpecID`, MIN(`GoodsID`) AS `GoodsID`, `SpecBarcode` FROM `g_goods_goodsspec`
+      GROUP BY `SpecBarcode`) s ON s.`SpecBarcode` = i.`SpecBarCode`
+    WHERE NOT EXISTS (SELECT 1 FROM `g_sellback_list` l WHERE l.`SellBackNO` = i.`SellbackNO`);
+  SELECT COUNT(*) INTO vUnknown FROM tmp_import_sellback WHERE `SpecID` IS NULL;
+  INSERT INTO `g_sellback_list` (`SellBackNO`, `CustomerID`, `ShopID`, `WarehouseID`, `RegTime`, `TradeStatus`,
+      `Remark`, `TheCause`, `SndTo`, `Tel`, `Province`, `City`, `Town`, `Adr`, `RcvPostID`)
+    SELECT t.`SellbackNO`, IFNULL(MIN(c.`CustomerID`), 0), IFNULL(MIN(sh.`ShopID`), 0), IFNULL(MIN(w.`WarehouseID`), 0),
+      NOW(), 0, MIN(t.`SellbackRemark`), MIN(t.`TheCause`), MIN(t.`SndTo`), MIN(t.`Tel`), MIN(t.`Province`),
+      MIN(t.`City`), MIN(t.`Town`), MIN(t.`Adr`), MIN(t.`RcvPostID`)
+    FROM tmp_import_sellback t
+    LEFT JOIN `g_customer_customerlist` c ON c.`NickName` = t.`NickName`
+    LEFT JOIN `g_cfg_shoplist` sh ON sh.`ShopName` = t.`ShopName`
+    LEFT JOIN `g_cfg_warehouselist` w ON w.`WarehouseName` = t.`WarehouseName`
+    WHERE t.`SpecID` IS NOT NULL GROUP BY t.`SellbackNO`;
+  INSERT INTO `g_sellback_goodslist` (`SellbackID`, `GoodsID`, `SpecID`, `SellCount`, `SellPrice`, `SellDis`,
+      `GoodsCost`, `Remark`)
+    SELECT l.`SellbackID`, t.`GoodsID`, t.`SpecID`,
+      IF(t.`SellCount` REGEXP '^-?[0-9]+([.][0-9]+)?$', t.`SellCount`, 0),
+      IF(t.`SellPrice` REGEXP '^-?[0-9]+([.][0-9]+)?$', t.`SellPrice`, 0),
+      IF(t.`SellDis` REGEXP '^-?[0-9]+([.][0-9]+)?$', t.`SellDis`, 1),
+      IF(t.`GoodsCost` REGEXP '^-?[0-9]+([.][0-9]+)?$', t.`GoodsCost`, 0), t.`GoodsRemark`
+    FROM tmp_import_sellback t JOIN `g_sellback_list` l ON l.`SellBackNO` = t.`SellbackNO`
+    WHERE t.`SpecID` IS NOT NULL
+    ON DUPLICATE KEY UPDATE `SellCount` = `g_sellback_goodslist`.`SellCount` + VALUES(`SellCount`);
+  DROP TEMPORARY TABLE IF EXISTS tmp_import_sellback;
+  SET `ErrorMsg` = IF(vUnknown > 0, CONCAT(vUnknown, '行商家编码不存在'), '');
+END$$
+-- Customers: new nicks are added; nicks already in the archive are left as they are
+-- and named in ErrorMsg.
+CREATE PROCEDURE `SP_IMPORT_CUSTOMER`(OUT `ErrorMsg` VARCHAR(1024))
+BEGIN
+  DECLARE vKnown TEXT DEFAULT NULL;
+  SELECT GROUP_CONCAT(DISTINCT i.`NickName` ORDER BY i.`NickName` SEPARATOR ',') INTO vKnown
+    FROM `g_temp_import_customer` i JOIN `g_customer_customerlist` c ON c.`NickName` = i.`NickName`;
+  INSERT INTO `g_customer_customerlist` (`NickName`, `CustomerName`, `Tel`, `Province`, `city`, `Town`, `Adr`,
+      `EMail`, `QQ`, `sex`, `age`, `BirthDay`, `TradeCount`, `TradeTotal`, `Remark`, `bBlack`, `RegTime`)
+    SELECT i.`NickName`, i.`CustomerName`, i.`Tel`, i.`Province`, i.`City`, i.`Town`, i.`Adr`, i.`Email`, i.`QQ`,
+      i.`Sex`, i.`Age`, IF(i.`BirthDay` REGEXP '^[0-9]+$', i.`BirthDay`, 0),
+      IF(i.`TradeCount` REGEXP '^[0-9]+([.][0-9]+)?$', i.`TradeCount`, 0),
+      IF(i.`TradeTotal` REGEXP '^[0-9]+([.][0-9]+)?$', i.`TradeTotal`, 0), i.`Remark`, i.`bBlack`, NOW()
+    FROM `g_temp_import_customer` i
+    WHERE NOT EXISTS (SELECT 1 FROM `g_customer_customerlist` c WHERE c.`NickName` = i.`NickName`);
+  SET `ErrorMsg` = IF(vKnown IS NULL, '', CONCAT('客户网名已存在，未导入：', vKnown));
+END$$
+-- Members: a row whose nick names no customer is refused; others set the customer's
+-- member points. Refused rows come back as (ErrorMsg, NickName, MemberNO).
+CREATE PROCEDURE `SP_IMPORT_MEMBER`(IN `OperatorID` INT)
+BEGIN
+  DROP TEMPORARY TABLE IF EXISTS tmp_import_member;
+  CREATE TEMPORARY TABLE tmp_import_member AS
+    SELECT i.`CustomerName` AS `MemberNO`, i.`NickName`, i.`TradeCount`, i.`Age`,
+      (SELECT MIN(c.`CustomerID`) FROM `g_customer_customerlist` c WHERE c.`NickName` = i.`NickName`) AS `CustomerID`
+    FROM `g_temp_import_customer` i;
+  DELETE m FROM `g_customer_memberlist` m JOIN tmp_import_member t ON t.`CustomerID` = m.`CustomerID`;
+  INSERT INTO `g_customer_memberlist` (`CustomerID`, `Poits`, `PointsCanUsed`)
+    SELECT `CustomerID`, `TradeCount`, `Age` FROM tmp_import_member WHERE `CustomerID` IS NOT NULL;
+  SELECT '客户不存在' AS `ErrorMsg`, `NickName`, `MemberNO` FROM tmp_import_member WHERE `CustomerID` IS NULL;
+  DROP TEMPORARY TABLE IF EXISTS tmp_import_member;
+END$$
+-- "sms"/"send_msg": the waiting rows of a batch (mode 1) or one row (mode 2) are sent;
+-- a row whose numbers are not all 11 digits fails. Answers status, SMS sent, message.
+CREATE PROCEDURE `EXT_sms_send_msg`(IN `pData` VARCHAR(255), IN `pMode` INT)
+BEGIN
+  DECLARE vSent INT DEFAULT 0;
+  DECLARE vFailed INT DEFAULT 0;
+  DROP TEMPORARY TABLE IF EXISTS tmp_sms_send;
+  CREATE TEMPORARY TABLE tmp_sms_send AS
+    SELECT `RecID`, `SmsCount`, IFNULL(`Phones`, '') REGEXP '^[0-9]{11}(,[0-9]{11})*$' AS `bGood`
+    FROM `g_sms_send`
+    WHERE (`CurStatus` IN (1, 2) OR pMode = 2) AND IF(pMode = 1, `BatchNO` = pData, `RecID` = pData);
+  SELECT IFNULL(SUM(IF(`bGood`, `SmsCount`, 0)), 0), IFNULL(SUM(IF(`bGood`, 0, `SmsCount`)), 0)
+    INTO vSent, vFailed FROM tmp_sms_send;
+  UPDATE `g_sms_send` s JOIN tmp_sms_send t ON t.`RecID` = s.`RecID`
+    SET s.`CurStatus` = IF(t.`bGood`, 3, 4), s.`SendCount` = IF(t.`bGood`, s.`SmsCount`, 0);
+  DROP TEMPORARY TABLE IF EXISTS tmp_sms_send;
+  SELECT 0 AS `Status`, vSent AS `SentCount`,
+    IF(vFailed > 0, CONCAT(vFailed, '条短信发送失败：号码不是11位'), '') AS `Msg`;
+END$$
+-- The SMS account's balance and price per SMS (dev_sms_account).
+CREATE PROCEDURE `sys_query_sid_blance`(IN `pKind` INT)
+BEGIN
+  DECLARE vError TEXT DEFAULT NULL;
+  SELECT `ErrorMsg` INTO vError FROM `dev_sms_account` LIMIT 1;
+  IF vError IS NOT NULL THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vError;
+  END IF;
+  SELECT `Balance`, `Price` FROM `dev_sms_account` LIMIT 1;
+END$$
+DELIMITER ;

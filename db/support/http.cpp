@@ -68,6 +68,16 @@ void* HttpCacheBypassHeaders(void* list) {
   return l;
 }
 
+void ApplyTlsTrust(void* handle, std::string& caFile) {
+  CURL* h = static_cast<CURL*>(handle);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  caFile = GetHttpSettings().extraCaFile;
+  if (caFile.empty()) return;
+  curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &AddCaFile);
+  curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, const_cast<char*>(caFile.c_str()));
+}
+
 void ApplyHttpOptions(void* handle, const char* agent, const std::string& url, void* headerList,
                       HttpRedirectGuard* guard) {
   CURL* h = static_cast<CURL*>(handle);
@@ -86,14 +96,8 @@ void ApplyHttpOptions(void* handle, const char* agent, const std::string& url, v
   guard->sawHttps = false;
   curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, &CheckRedirectScheme);
   curl_easy_setopt(h, CURLOPT_PREREQDATA, guard);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!s.extraCaFile.empty()) {
-    // The guard outlives the transfer, so it keeps the name the TLS set-up reads.
-    guard->caFile = s.extraCaFile;
-    curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &AddCaFile);
-    curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, const_cast<char*>(guard->caFile.c_str()));
-  }
+  // The guard outlives the transfer, so it keeps the name the TLS set-up reads.
+  ApplyTlsTrust(h, guard->caFile);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, s.connectTimeoutMs);
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, s.stallSeconds);

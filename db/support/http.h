@@ -85,6 +85,10 @@ class SimpleHttpClient {
   std::atomic<bool> stop_{false};
 };
 
+// Peer and host verified against the system's CAs plus HttpSettings::extraCaFile,
+// which the caller keeps in `caFile` for the length of the transfer.
+void ApplyTlsTrust(void* easy, std::string& caFile);
+
 // Internal: applies the options every request shares (agent, cache bypass,
 // direct connection, redirects, TLS, limits). `easy` is a CURL*.
 struct HttpRedirectGuard {

@@ -121,7 +121,7 @@ int YesFlag(const std::wstring& text) {
 
 bool RunImport(win::HWND owner, const ImportMember& member) {
   soci::session& session = *CreateDbConnection();
-  ImportRunContext context(session, member.table, member.columns, member.form);
+  ImportRunContext context(session, member.table, member.columns, member.form, member.batchRows);
   SetCaptions(context.Errors(), member.captions);
   // The copy is made when the first row comes, so a cancelled choice sends nothing.
   std::optional<SessionImportTable> staged;
@@ -188,7 +188,7 @@ bool RunImport(win::HWND owner, const ImportMember& member) {
   ShowMessage(false, L"处理完成！", owner);
   if (owner) win::SetFocus(owner);
   progress.Close();
-  context.Errors().AddLine(reported);
+  if (member.listReported) context.Errors().AddLine(reported);
   if (!context.Errors().Rows.empty()) ShowErrorList(context.Errors(), owner);
   return true;
 }

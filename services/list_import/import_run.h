@@ -6,8 +6,8 @@
 //      (staging.h; not for a table that is already the session's own) and runs
 //      the member's start step on it,
 //   3. hands every row to the member's row callback, which refuses it with a line or
-//      accepts it into the context; accepted rows go to the server 100 per statement,
-//      every value bound,
+//      accepts it into the context; accepted rows go to the server in batches of
+//      the member's size (100 by default), every value bound,
 //   4. sends the last batch, runs the member's steps after the sheet, its procedure
 //      and its end steps, and shows "处理完成！" and the error list.
 // A refused batch stops the sending and the procedure never runs: the session's copy
@@ -81,6 +81,7 @@ struct ImportMember {
   std::string table;
   std::vector<std::string> columns;
   BasicTools::InsertForm form;
+  std::size_t batchRows = kImportBatchRows;  // rows per statement
   std::function<void(ImportRunContext&, const ImportRow&)> appendRow;
 
   // Steps on the session's copy: once it is made, before the first row (a failure
@@ -95,6 +96,7 @@ struct ImportMember {
   db::SqlValues procedureValues;
   std::vector<std::string> resultColumns;
   bool outputVariable = false;
+  bool listReported = true;  // the reported text becomes the error list's last line
 
   bool progress = true;  // "正在处理..." while the server works
 

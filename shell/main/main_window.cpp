@@ -14,6 +14,7 @@
 #include "platform/htmlayout/events.h"
 #include "platform/win/dialogs.h"
 #include "services/basic_tools/current_user.h"
+#include "services/crm_utils/crm_macros.h"
 #include "shell/login/user_rights.h"
 #include "shell/push/push_service.h"
 
@@ -117,6 +118,9 @@ void CMainWindow::OnCreate(void* param) {
   GetSystemTray().Show(hwnd(), kProductCaption);
   HideForbiddenItems();
   StartPushService();
+  // The SMS and mail windows copy these name lists per use.
+  CrmUtils::InitMailMacroTable();
+  CrmUtils::InitSmsMacroTables();
 }
 
 void CMainWindow::HideForbiddenItems() {

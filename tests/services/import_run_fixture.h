@@ -14,6 +14,7 @@
 #include "platform/base/textconv.h"
 #include "platform/win/headless.h"
 #include "services/list_import/import_excel.h"
+#include "services/list_import/import_run.h"
 #include "support/test_paths.h"
 #include "tests/app/app_fixture.h"
 #include "tests/services/services_fixture.h"
@@ -91,6 +92,25 @@ class ImportRunTest : public ServicesTest {
       win::PumpUntilIdle();
     }
     return out;
+  }
+
+  // One row through a member's callback: the values it bound ("type:value" as the
+  // server decodes them), or its refusal line.
+  struct RowOutcome {
+    std::vector<std::string> values;
+    std::wstring line;
+  };
+  RowOutcome RunRow(const ListImport::ImportMember& m, const ListImport::ImportRow& row) {
+    ListImport::ImportRunContext c(MainServerSession(), m.table, m.columns, m.form);
+    const size_t before = RequestCount();
+    m.appendRow(c, row);
+    c.Flush();
+    RowOutcome o;
+    if (!c.Errors().Rows.empty()) o.line = c.Errors().Rows.front();
+    const auto all = Requests();
+    if (all.size() > before)
+      for (const auto& u : all.back().uses) o.values.push_back(u.value.Text());
+    return o;
   }
 
   long long Count(const std::string& sql) {

@@ -73,6 +73,13 @@ DtiUseValue Int(int64_t i) {
 }  // namespace
 
 std::optional<DtiResultSet> RunExtCommand(const DtiRequest& request, const DtiStatementRunner& run) {
+  // The SMS account's balance query is a statement of its own; its stand-in is the
+  // procedure of the same name.
+  if (request.sql == "sys_query_sid_blance") {
+    std::string call = "CALL sys_query_sid_blance(";
+    for (size_t i = 0; i < request.uses.size(); ++i) call += i ? ", ?" : "?";
+    return run(Statement(call + ")", request.uses));
+  }
   const bool sync = request.sql == "sys_ext_cmd";
   if (!sync && request.sql != "sys_ext_asyn_cmd") return std::nullopt;
   if (!request.vector_uses.empty())

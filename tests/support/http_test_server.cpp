@@ -42,8 +42,9 @@ void Run(const std::string& cmd) {
   if (std::system((cmd + " >/dev/null 2>&1").c_str()) != 0) throw std::runtime_error("failed: " + cmd);
 }
 
-// A CA and a server certificate for 127.0.0.1 issued by it, both valid for a day.
-void MakeCertificates(const std::string& d) {
+}  // namespace
+
+void MakeTestCertificates(const std::string& d) {
   const std::string ec = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
   Run("openssl req -x509" + ec + " -keyout " + d + "/ca.key -out " + d + "/ca.pem -days 1 -subj /CN=qv-test-ca");
   Run("openssl req" + ec + " -keyout " + d + "/srv.key -out " + d + "/srv.csr -subj /CN=127.0.0.1");
@@ -51,8 +52,6 @@ void MakeCertificates(const std::string& d) {
   Run("openssl x509 -req -in " + d + "/srv.csr -CA " + d + "/ca.pem -CAkey " + d + "/ca.key -CAcreateserial -out " +
       d + "/srv.pem -days 1 -extfile " + d + "/ext.cnf");
 }
-
-}  // namespace
 
 struct HttpTestServer::Impl {
   std::unique_ptr<httplib::Server> server;
@@ -74,7 +73,7 @@ HttpTestServer::HttpTestServer(bool tls, const std::string& dir) : impl_(new Imp
   m.tls = tls;
   m.dir = dir;
   if (tls) {
-    MakeCertificates(dir);
+    MakeTestCertificates(dir);
     m.server.reset(new httplib::SSLServer((dir + "/srv.pem").c_str(), (dir + "/srv.key").c_str()));
   } else {
     m.server.reset(new httplib::Server);

@@ -26,6 +26,10 @@ namespace qvtest {
 
 std::string PatternBytes(std::size_t n);
 
+// A throw-away CA (ca.pem, ca.key) and a server certificate for 127.0.0.1 and
+// localhost issued by it (srv.pem, srv.key) in `dir`, both valid for a day.
+void MakeTestCertificates(const std::string& dir);
+
 struct RecordedFile {
   std::string name, filename, contentType, content;
 };

@@ -1,0 +1,43 @@
+#pragma once
+// Parameter blocks of the SMS and mail windows: what the openers hand them and what
+// the windows read. The recipients travel as values in the block, owned by it for
+// the length of the modal run.
+#include <string>
+#include <vector>
+
+#include "platform/htmlayout/value.h"
+
+namespace CrmUtils {
+
+// "SmsSendWindow": bulk SMS to phone numbers or to orders.
+struct SmsSendParams {
+  std::wstring type;                 // "tels" or "trades"
+  std::vector<std::wstring> phones;  // type "tels"
+  std::vector<json::value> trades;   // type "trades": order rows keyed by column name
+  int templateId = 0;
+  int smsType = 0;  // SmsType
+  int targetId = 0;
+};
+
+// "SmsSendSimpleWindow": one number, a preset text.
+struct SmsSendSimpleParams {
+  std::wstring tel, content;
+};
+
+// "SmsSendMarketingWindow": the SMS of one marketing task.
+struct SmsSendMarketingParams {
+  int marketingId = 0;
+};
+
+// "CrmMailSendWindow".
+struct MailSendParams {
+  enum RecipientType { kAddress = 1, kCustomers = 4 };
+  int recverType = kAddress;
+  std::wstring address;          // kAddress
+  std::vector<int> customerIds;  // kCustomers
+  int bodyTemplateId = 0;
+  std::wstring body, subject;
+  bool html = false;
+};
+
+}  // namespace CrmUtils
