@@ -8,10 +8,10 @@
 
 #include "app/binding/record_binding.h"
 #include "app/common/dialogs.h"
-#include "app/common/error_list.h"
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
 #include "app/registry/window_registry.h"
+#include "orders/common/trade_split_batch.h"
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
@@ -57,6 +57,7 @@ void CTradeCommonGoodsWindow::OnCreate(void* param) {
   list_ = FindCtrl(this, "#tb_list");
   tradeIds_ = static_cast<const std::vector<int>*>(param);
   SetCtrlText(this, "#sp_tradecount", std::to_wstring(tradeIds_->size()));
+  SetCtrlInt(this, "#sel_splitinfo", 0);  // "加载策略", whatever the list bound first
   LoadCommonGoods();
 }
 
@@ -177,34 +178,17 @@ void CTradeCommonGoodsWindow::OnSplit() {
     Say(L"请填写要拆分的货品数量!");
     return;
   }
-  CErrorList errors(L"订单自定义拆分错误列表");
-  errors.SetHeader(L"订单编号", L"错误原因");
-  std::size_t refused = 0;
   try {
     ExecuteSql(
         "CREATE TEMPORARY TABLE IF NOT EXISTS temp_trade_split_goodslist(SpecID INT(11) NOT NULL DEFAULT 0, SellCount "
         "INT(11) NOT NULL DEFAULT 0, PRIMARY KEY(SpecID))");
     ExecuteSql("DELETE FROM temp_trade_split_goodslist");
     ExecuteSql("insert ignore into temp_trade_split_goodslist(SpecID, SellCount)VALUES" + values);
-    ForEachServerRow(
-        "CALL SP_TRADE_SPLIT(@trade_split_passcount, :TradeIDStr, :TradeCount, :RepeatCount)",
-        [&](const soci::row& r) {
-          errors.AddRow(qv::Utf8ToWide(db::CellText(r, 0)), qv::Utf8ToWide(db::CellText(r, 1)));
-          ++refused;
-          return true;
-        },
-        {JoinIntsA(",", *tradeIds_), static_cast<long long>(tradeIds_->size()), repeat});
-    std::string passed = "0";
-    ForEachServerRow("SELECT @trade_split_passcount", [&](const soci::row& r) {
-      passed = db::CellText(r, 0);
-      return false;
-    });
-    Say(L"批量拆分成功" + qv::Utf8ToWide(passed) + L" 个订单");
   } catch (const std::exception& e) {
-    // Said, not swallowed: the user must know nothing or only part was split.
-    ShowMessage(false, db::ErrorMessageW(e), hwnd());
-    return;
+    return ShowMessage(false, db::ErrorMessageW(e), hwnd());
   }
-  if (refused > 0) ShowErrorList(errors, hwnd());
-  htmlayout::CCoolWindow::CloseWithResult(this, refused == tradeIds_->size() ? 2 : 1);
+  const int result = trade_split::RunBatchSplit(
+      hwnd(), L"订单自定义拆分错误列表", "CALL SP_TRADE_SPLIT(@trade_split_passcount, :TradeIDStr, :TradeCount, :RepeatCount)",
+      {JoinIntsA(",", *tradeIds_), static_cast<long long>(tradeIds_->size()), repeat}, tradeIds_->size());
+  if (result != 0) htmlayout::CCoolWindow::CloseWithResult(this, result);
 }

@@ -8,6 +8,7 @@
 #include "app/binding/record_binding.h"
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
+#include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -51,7 +52,10 @@ CTradeCommonGoodsNewWindow::~CTradeCommonGoodsNewWindow() = default;
 
 void CTradeCommonGoodsNewWindow::Say(const std::wstring& text) { ShowMessage(false, text, hwnd()); }
 
-void CTradeCommonGoodsNewWindow::OnCreate(void*) { list_ = FindCtrl(this, "#tb_list"); }
+void CTradeCommonGoodsNewWindow::OnCreate(void*) {
+  list_ = FindCtrl(this, "#tb_list");
+  SetCtrlInt(this, "#sel_splitinfo", 0);  // starts on "新建", whatever the list bound first
+}
 
 bool CTradeCommonGoodsNewWindow::HandleEvent(const element& he, unsigned group, void* prm) {
   using namespace htmlayout;
@@ -70,7 +74,7 @@ bool CTradeCommonGoodsNewWindow::HandleEvent(const element& he, unsigned group, 
 void CTradeCommonGoodsNewWindow::ClearScheme() {
   SetCtrlText(this, "#edt_name", L"");
   SetCtrlText(this, "#edt_repeat_count", L"");
-  if (list_) list_.xcall("clear_all", {});
+  if (list_) ClearListElement(list_, true);
 }
 
 void CTradeCommonGoodsNewWindow::OnLoad() {
@@ -85,18 +89,30 @@ void CTradeCommonGoodsNewWindow::OnLoad() {
                        return false;
                      },
                      {splitId});
-    json::value result;
-    if (list_) list_.xcall("bind", {json::value("trade_check_splitinfo"), json::value(splitId)}, &result);
-    if (result.is_map() && result.get_item("code").get(0) != 0) throw std::runtime_error("bind");
+    if (list_) ClearListElement(list_, true);
+    ForEachServerRow("trade_check_splitinfo", [&](const soci::row& r) { return AppendSchemeRow(r), true; },
+                     {splitId});
   } catch (const std::exception&) {
     Say(L"数据加载异常");
   }
 }
 
+// One SKU row from a row of trade_check_splitinfo's shape (SpecID first).
+void CTradeCommonGoodsNewWindow::AppendSchemeRow(const soci::row& r) {
+  const element templ = root().find_first(L".template > tr");
+  if (!templ || !list_) return;
+  element row = templ.clone();
+  list_.append(row);
+  std::vector<std::string> fields;
+  std::set<std::string> dataColumns;
+  CollectDataColumns("trade_check_splitinfo", dataColumns);
+  BindRowFields(fields, "trade_check_splitinfo", r, row, dataColumns);
+  row.set_attribute(L"data-SpecID", qv::Utf8ToWide(db::CellText(r, 0)));
+}
+
 void CTradeCommonGoodsNewWindow::OnAddSpecs() {
   std::vector<int> specs;
   if (!GoodsUtils::SelectSpecs(&specs, true, hwnd()) || specs.empty() || !list_) return;
-  const element templ = root().find_first(L".template > tr");
   for (int spec : specs) {
     if (element row = list_.find_first(L"tr[data-SpecID=\"" + std::to_wstring(spec) + L"\"]")) {
       list_.xcall("unselect_all", {});
@@ -104,20 +120,10 @@ void CTradeCommonGoodsNewWindow::OnAddSpecs() {
       if (element num = row.find_first(L"[field=Num]")) num.set_value(json::value(std::to_wstring(SchemeRowNum(row) + 1)));
       continue;
     }
-    if (!templ) continue;
     ForEachServerRow(
         "select gs.SpecID, gs.SpecBarCode, g.GoodsNO, g.GoodsName, gs.SpecName,1 AS Num  from g_goods_goodsspec gs "
         "LEFT JOIN g_goods_goodslist g ON g.GoodsID=gs.GoodsID where gs.SpecID=:SpecID",
-        [&](const soci::row& r) {
-          element row = templ.clone();
-          list_.append(row);
-          std::vector<std::string> fields;
-          std::set<std::string> dataColumns;
-          CollectDataColumns("trade_check_splitinfo", dataColumns);
-          BindRowFields(fields, "trade_check_splitinfo", r, row, dataColumns);
-          row.set_attribute(L"data-SpecID", std::to_wstring(spec));
-          return false;
-        },
+        [&](const soci::row& r) { return AppendSchemeRow(r), false; },
         {spec});
   }
 }

@@ -5,6 +5,10 @@
 #include "app/registry/window_classes.h"
 #include "platform/htmlayout/dom.h"
 
+namespace soci {
+class row;
+}
+
 class CTradeCommonGoodsNewWindow : public CBaseWindow {
  public:
   static const WindowClassRegistration& Registration();
@@ -19,6 +23,7 @@ class CTradeCommonGoodsNewWindow : public CBaseWindow {
   void OnSave();
   void OnDelete();
   void ClearScheme();
+  void AppendSchemeRow(const soci::row& r);
   void Say(const std::wstring& text);
 
   htmlayout::dom::element list_;

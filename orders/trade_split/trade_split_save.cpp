@@ -175,7 +175,7 @@ bool CTradeSplitWindow::SaveInTransaction(bool& enableAgain) {
   }
   for (const char* key :
        {"trade_common__update_sellcount", "trade_common__update_goodstypecount", "trade_common__update_weight"})
-    for (int id : {mainId_, newId_}) ExecuteSql(key, {id, id});
+    for (int id : {mainId_, newId_}) ExecuteSql(key, {id});  // one name, both places
   for (int id : {mainId_, newId_}) ExecuteSql("CALL I_TRADE_SIMPLEGOODS(:TradeID);", {id});
   const std::wstring mainNo = BasicTools::GetTradeNo(mainId_);
   TradeUtils::WriteTradeLog(mainId_, L"订单拆分,子订单编号：" + newNo);

@@ -4,10 +4,9 @@
 #include <string>
 
 #include "app/common/dialogs.h"
-#include "app/common/error_list.h"
 #include "app/elements/element_helpers.h"
 #include "app/framework/cool_window.h"
-#include "db/soci/db_error.h"
+#include "orders/common/trade_split_batch.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textconv.h"
@@ -84,30 +83,10 @@ void CTradeSplitGoodsWindow::OnSplit() {
   if (code.empty()) return Say(L"请输入商家编码！");
   if (type == 2 && count == 0) return Say(L"请输入拆分数量!");
   if (tradeIds_->size() > kMaxOrders) return Say(L"拆分数量过大不能超过500条!");
-  CErrorList errors(L"订单按单品批量拆分错误列表");
-  errors.SetHeader(L"订单编号", L"错误原因");
-  std::size_t refused = 0;
-  try {
-    ForEachServerRow(
-        "CALL SP_TRADE_SPLIT_SPEC_BATCH(@trade_split_passcount, :TradeIDStr, :SplitType, :SpecBarCode, :SplitCount, "
-        ":bSplitAll, :bCheckSplitTimes)",
-        [&](const soci::row& r) {
-          errors.AddRow(qv::Utf8ToWide(db::CellText(r, 0)), qv::Utf8ToWide(db::CellText(r, 1)));
-          ++refused;
-          return true;
-        },
-        {JoinIntsA(",", *tradeIds_), type, code, count, splitAll, checkTimes});
-    std::string passed = "0";
-    ForEachServerRow("SELECT @trade_split_passcount", [&](const soci::row& r) {
-      passed = db::CellText(r, 0);
-      return false;
-    });
-    Say(L"批量拆分成功" + qv::Utf8ToWide(passed) + L" 个订单");
-  } catch (const std::exception& e) {
-    // Said, not swallowed: the user must know the split did not run or ran in part.
-    ShowMessage(false, db::ErrorMessageW(e), hwnd());
-    return;
-  }
-  if (refused > 0) ShowErrorList(errors, hwnd());
-  htmlayout::CCoolWindow::CloseWithResult(this, refused == tradeIds_->size() ? 2 : 1);
+  const int result = trade_split::RunBatchSplit(
+      hwnd(), L"订单按单品批量拆分错误列表",
+      "CALL SP_TRADE_SPLIT_SPEC_BATCH(@trade_split_passcount, :TradeIDStr, :SplitType, :SpecBarCode, :SplitCount, "
+      ":bSplitAll, :bCheckSplitTimes)",
+      {JoinIntsA(",", *tradeIds_), type, code, count, splitAll, checkTimes}, tradeIds_->size());
+  if (result != 0) htmlayout::CCoolWindow::CloseWithResult(this, result);
 }

@@ -79,7 +79,7 @@ class TradeSplitOnServer : public PickerOnServer {
     ASSERT_TRUE(edit);
     SetCtrlText(CtrlWindow(edit.parent()), "[field=SplitCount]", L"");
     if (!text.empty()) in::TypeText(edit, text);
-    in::Click(Find(w, L"#edt_oritradeno_new"));
+    in::Click(Find(w, L"#edt_alltotal_new"));  // the focus leaves the split count
     qvview::Pump();
   }
   static void Click(htmlayout::CCoolWindow* w, const wchar_t* selector) {
@@ -241,7 +241,7 @@ TEST_F(TradeSplitOnServer, SaveSplitsIntoTwoOrdersThatAddUpToTheOpeningOne) {
   const std::string newNo = Column("SELECT TradeNO FROM g_trade_tradelist WHERE TradeID=" + newId).at(0);
   EXPECT_EQ(Column("SELECT CONCAT(SellSkuCount, '/', GoodsTypeCount, '/', PostageTotal) FROM g_trade_tradelist "
                    "WHERE TradeID IN (9601, " + newId + ") ORDER BY TradeID"),
-            (std::vector<std::string>{"6.0000/2/8.0000", "3.0000/2/0.0000"}));
+            (std::vector<std::string>{"6.0000/2.0000/8.0000", "3.0000/2.0000/0.0000"}));
   EXPECT_EQ(Column("SELECT Remark FROM g_trade_goodslist WHERE TradeID=" + newId + " ORDER BY SpecID"),
             (std::vector<std::string>{"先发加急", ""}));
   EXPECT_EQ(Column("SELECT PayAccount FROM g_trade_extend WHERE TradeID=" + newId),
@@ -407,8 +407,11 @@ TEST_F(TradeCommonGoodsOnServer, AllRefusedGivesTwoAndAFailingCallIsShown) {
   CommonGoods("9601,9602", 2);
   result = Run("TradeCommonGoodsWindow", &ids_, [&](htmlayout::CCoolWindow* w) {
     SetElemText(ListRow(w, 4), "[field=SplitCount]", L"1");
-    boxes_.ExpectMessageBox(win::IDOK).Text(L"日志写入失败");
+    boxes_.ExpectMessageBox(win::IDOK);
     Click(w, L"#btn_save");
+    ASSERT_FALSE(boxes_.Boxes().empty());
+    EXPECT_NE(boxes_.Boxes().back().text.find(L"日志写入失败"), std::wstring::npos)
+        << qv::WideToUtf8(boxes_.Boxes().back().text);
     EXPECT_EQ(w->ModalResult, -1);  // still open
   });
   EXPECT_NE(result, 1);
