@@ -448,19 +448,25 @@ TEST_F(TradeSplitOnServer, BatchBySkuLimitsTheOrdersAndSplitsByKindOrCount) {
   std::vector<int> ids(500, 9601);
   ids[1] = 9603;
   standIns_.Register("ErrorListWindow", 1, [&](const StandInRun&, void*) {});
+  int shownCount = 0;
   const int result = Run("TradeSplitGoodsWindow", &ids, [&](htmlayout::CCoolWindow* w) {
     EXPECT_TRUE(Find(w, L"#edt_splitcount").get_state(htmlayout::STATE_READONLY));
+    shownCount = GetCtrlInt(w, "#edt_splitcount", 0);
     Type(w, L"#edt_splitspecbarcode", L"6900001000004");
     boxes_.ExpectMessageBox(win::IDOK).Text(L"批量拆分成功1 个订单");
     Click(w, L"#btn_save");
   });
   EXPECT_EQ(result, 1);
-  std::string sent;
+  std::vector<std::string> sent;
   for (const auto& c : peer_->Connections())
     for (const DtiRequest& r : c.decoded)
-      if (r.sql.find("SP_TRADE_SPLIT_SPEC_BATCH") != std::string::npos)
-        for (const std::string& u : r.UseTexts()) sent += u + ";";
-  EXPECT_NE(sent.find("9601,9603"), std::string::npos) << sent;  // the order ids as the caller listed them
+      if (r.sql.find("SP_TRADE_SPLIT_SPEC_BATCH") != std::string::npos) sent = r.UseTexts();
+  ASSERT_EQ(sent.size(), 6u);
+  EXPECT_NE(sent[0].find("9601,9603,9601"), std::string::npos) << sent[0];  // the ids as the caller listed them
+  EXPECT_NE(sent[2].find("6900001000004"), std::string::npos) << sent[2];   // the merchant code as text
+  // Type 1 sends whatever the read-only count field gives.
+  const std::string count = ":" + std::to_string(shownCount);
+  EXPECT_EQ(sent[3].substr(sent[3].size() - count.size()), count) << sent[3];
   EXPECT_EQ(Column("SELECT CONCAT(g.SpecID, ':', g.SellCount, ':', g.DiscountMoney) FROM g_trade_goodslist g JOIN "
                    "g_trade_tradelist t ON t.TradeID=g.TradeID WHERE t.TradeNO2='TB9601' AND t.TradeID<>9601"),
             (std::vector<std::string>{"4:3.0000:1.0000"}));
