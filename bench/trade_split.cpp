@@ -7,6 +7,7 @@
 // The database is stopped and removed at the end.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 #include "app/core/gui_task.h"
@@ -18,7 +19,6 @@
 #include "app/loaders/res_loader.h"
 #include "app/registry/window_classes.h"
 #include "app/registry/window_registry.h"
-#include "bench/bench_ratio.h"
 #include "bench/order_bench_server.h"
 #include "db/localconfig/local_config.h"
 #include "platform/htmlayout/input.h"
@@ -84,21 +84,34 @@ Server& TheServer() {
 
 void BM_Generate300(benchmark::State& state) {
   Server& server = TheServer();
+  using Clock = std::chrono::steady_clock;
+  Clock::duration own{}, ref{};
+  int rounds = 0;
   bool ok = true;
   server.Open([&](htmlayout::CCoolWindow* w) {
-    const htmlayout::dom::element newList = w->root().find_first(L"#new_goods_list");
-    for (const htmlayout::dom::element& row : w->root().select_all(L"#main_goods_list > tr[rec_id]"))
-      htmlayout::input::SetEditValue(row.find_first(L"[field=SplitCount]"), L"1");
+    const htmlayout::dom::element main = w->root().find_first(L"#main_goods_list");
     const htmlayout::dom::element generate = w->root().find_first(L"#btn_generate_new_trade");
-    qvbench::CompareWithReference(
-        state, 1, [&] { htmlayout::input::Click(generate); },
-        [&] {
-          json::value result;
-          // Into the new order's list, so the split counts typed in the main list stay.
-          newList.xcall("bind", {json::value("trade_split__main_trade_goods_info"), json::value(kFirstId)}, &result);
-        });
-    ok = w->root().select_all(L"#new_goods_list > tr:not(.header)").size() == static_cast<std::size_t>(kLines);
+    for (auto _ : state) {
+      ++rounds;
+      // Untimed: the counts a user would have typed.
+      for (const htmlayout::dom::element& row : w->root().select_all(L"#main_goods_list > tr[rec_id]"))
+        htmlayout::input::SetEditValue(row.find_first(L"[field=SplitCount]"), L"1");
+      auto t0 = Clock::now();
+      htmlayout::input::Click(generate);
+      own += Clock::now() - t0;
+      ok = ok && w->root().select_all(L"#new_goods_list > tr:not(.header)").size() == static_cast<std::size_t>(kLines);
+      json::value result;
+      t0 = Clock::now();
+      main.xcall("bind", {json::value("trade_split__main_trade_goods_info"), json::value(kFirstId)}, &result);
+      ref += Clock::now() - t0;
+      ok = ok && w->root().select_all(L"#main_goods_list > tr[rec_id]").size() == static_cast<std::size_t>(kLines);
+    }
   });
+  const double ownNs = rounds ? std::chrono::duration<double, std::nano>(own).count() / rounds : 0;
+  const double refNs = rounds ? std::chrono::duration<double, std::nano>(ref).count() / rounds : 0;
+  state.counters["own_ns"] = ownNs;
+  state.counters["ref_ns"] = refNs;
+  state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
   if (!ok) state.SkipWithError("the new order did not get every line");
 }
 BENCHMARK(BM_Generate300)->Unit(benchmark::kMillisecond)->Iterations(20);
