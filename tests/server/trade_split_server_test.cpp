@@ -359,6 +359,13 @@ TEST_F(TradeCommonGoodsOnServer, SchemesFillTheCountsAndTheSplitRepeats) {
     EXPECT_EQ(Cell(ListRow(w, 4), L"SplitCount"), L"0");
     EXPECT_EQ(Text(w, "#td_repeat_count"), L"1");  // its repeat count 0 leaves the field
 
+    // The editor's changes show in the list whatever it answers.
+    standIns_.Register("TradeCommonGoodsNewWindow", 2, [&](const StandInRun&, void*) {
+      Exec("INSERT INTO g_cfg_tradegoodssplit (SplitID, SplitName, SplitCount) VALUES (9603, '新策略', 1)");
+    });
+    Click(w, L"#btn_splitinfo");
+    EXPECT_TRUE(Find(w, L"#sel_splitinfo option[value=\"9603\"]"));
+
     boxes_.ExpectMessageBox(win::IDOK).Text(L"加载完成！");
     Choose(w, 9601);
     EXPECT_EQ(Text(w, "#td_repeat_count"), L"3");
