@@ -63,8 +63,11 @@ TEST_F(TradeCheckOnServer, OpensWithTheAwaitingOrdersAndTheirTotal) {
     const std::vector<int> ids = Ids(Find(w, L"#trade_list"));
     ASSERT_FALSE(ids.empty());
     EXPECT_TRUE(std::is_sorted(ids.rbegin(), ids.rend()));
-    EXPECT_EQ(ids.front(), 6806);
-    // Decorated by the server's rows: a manual order (its source kept as text) is marked.
+    EXPECT_EQ(std::to_string(ids.front()), Column("SELECT MAX(TradeID) FROM g_trade_tradelist WHERE TradeStatus=2")[0]);
+    // Decorated by the server's rows: a manual order (its source kept as text) is marked
+    // (on a page that holds it whatever other demo orders come before it).
+    ASSERT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(500)));
+    qvview::Pump();
     const element manual = Find(w, L"#trade_list > tr[rec_id=\"6716\"]");
     ASSERT_TRUE(manual);
     EXPECT_NE(std::wstring(manual.get_attribute(L"title") ? manual.get_attribute(L"title") : L"").find(L"手工新建订单"),

@@ -1,0 +1,119 @@
+// The manual split window on a private MariaDB (scripts/devdb.sh, schema and demo
+// data) with one order of 300 goods lines, through the developer's server, against
+// binding the same 300 lines in the same run (time_ratio = own / bare):
+//   BM_Generate300   one piece of every line split off: the split counts checked,
+//                    the 300 new lines built and the totals of both orders shown;
+//                    bare: the main list bound again with the order's lines
+// The database is stopped and removed at the end.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "app/core/gui_task.h"
+#include "app/core/message_loop.h"
+#include "app/core/named_objects.h"
+#include "app/core/thread_timers.h"
+#include "app/framework/cool_window.h"
+#include "app/framework/view.h"
+#include "app/loaders/res_loader.h"
+#include "app/registry/window_classes.h"
+#include "app/registry/window_registry.h"
+#include "bench/order_bench_server.h"
+#include "db/localconfig/local_config.h"
+#include "platform/htmlayout/input.h"
+#include "platform/win/dialogs.h"
+#include "platform/win/headless.h"
+#include "support/test_paths.h"
+
+namespace {
+
+using qvbench::kFirstId;
+constexpr int kLines = 300;
+
+struct OkResponder : win::Responder {
+  int OnMessageBox(const win::MessageBoxRequest&) override { return win::IDOK; }
+  bool OnFileDialog(const win::FileDialogRequest&, std::wstring*) override { return false; }
+};
+
+struct Server : qvbench::OrderBenchServer {
+  Server() : OrderBenchServer(QV_BINARY_DIR "/bench-tradesplit-devdb", 2, "trade/trade_check/trade_split.html") {
+    qvbench::Sql(QV_BINARY_DIR "/bench-tradesplit-devdb",
+                 "DELETE FROM g_trade_goodslist WHERE TradeID = " + std::to_string(kFirstId) + "; "
+                 "INSERT INTO g_trade_goodslist (TradeID, GoodsID, SpecID, SellCount, SellPrice, DiscountMoney, "
+                 " TradeGoodsNO, TradeGoodsName, TradeSpecCode, TradeSpecName) "
+                 "WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                     std::to_string(kLines - 1) + ") "
+                 " SELECT " + std::to_string(kFirstId) + ", gs.GoodsID, gs.SpecID, 3, 59.9, 1, 'BMG', "
+                 " '压测货品', gs.SpecCode, gs.SpecName FROM n JOIN g_goods_goodsspec gs ON gs.SpecID = 1 + MOD(n.i, 60);");
+    win::ResetWindowSystemForTest();
+    SetUiThreadId(win::GetCurrentThreadId());
+    InitThreadTimers();
+    AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
+    RegisterCoolWindowClasses(nullptr);
+    OpenLocalConfigDb("sqlite3://db=" + (config_.path() / "config.qvx").string());
+    previous_ = win::SetResponder(&ok_);
+  }
+  ~Server() {
+    win::SetResponder(previous_);
+    CloseLocalConfigDb();
+    ShutdownWindows();
+    DrainGuiTasks();
+    ReleaseThreadTimers();
+  }
+  int Open(std::function<void(htmlayout::CCoolWindow*)> act) {
+    PostGuiTask([act] {
+      htmlayout::CCoolWindow* w = FirstOpenWindow();
+      if (w && act) act(w);
+      if (w && FirstOpenWindow() == w && w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+    int id = kFirstId;
+    return RunWindowModalByName("TradeSplitWindow", nullptr, &id, nullptr);
+  }
+
+ private:
+  qvtest::TempDir config_;
+  OkResponder ok_;
+  win::Responder* previous_ = nullptr;
+};
+
+Server& TheServer() {
+  static Server server;
+  return server;
+}
+
+void BM_Generate300(benchmark::State& state) {
+  Server& server = TheServer();
+  using Clock = std::chrono::steady_clock;
+  Clock::duration own{}, ref{};
+  int rounds = 0;
+  bool ok = true;
+  server.Open([&](htmlayout::CCoolWindow* w) {
+    const htmlayout::dom::element main = w->root().find_first(L"#main_goods_list");
+    const htmlayout::dom::element generate = w->root().find_first(L"#btn_generate_new_trade");
+    for (auto _ : state) {
+      ++rounds;
+      // Untimed: the counts a user would have typed.
+      for (const htmlayout::dom::element& row : w->root().select_all(L"#main_goods_list > tr[rec_id]"))
+        htmlayout::input::SetEditValue(row.find_first(L"[field=SplitCount]"), L"1");
+      auto t0 = Clock::now();
+      htmlayout::input::Click(generate);
+      own += Clock::now() - t0;
+      ok = ok && w->root().select_all(L"#new_goods_list > tr:not(.header)").size() == static_cast<std::size_t>(kLines);
+      json::value result;
+      t0 = Clock::now();
+      main.xcall("bind", {json::value("trade_split__main_trade_goods_info"), json::value(kFirstId)}, &result);
+      ref += Clock::now() - t0;
+      ok = ok && w->root().select_all(L"#main_goods_list > tr[rec_id]").size() == static_cast<std::size_t>(kLines);
+    }
+  });
+  const double ownNs = rounds ? std::chrono::duration<double, std::nano>(own).count() / rounds : 0;
+  const double refNs = rounds ? std::chrono::duration<double, std::nano>(ref).count() / rounds : 0;
+  state.counters["own_ns"] = ownNs;
+  state.counters["ref_ns"] = refNs;
+  state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
+  if (!ok) state.SkipWithError("the new order did not get every line");
+}
+BENCHMARK(BM_Generate300)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
