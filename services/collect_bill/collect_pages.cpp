@@ -27,21 +27,6 @@ int CollectKindIndex(CollectBillKind kind) {
   return kind == CollectBillKind::Sorting ? 1 : 0;
 }
 
-element NewBillElement(const element& near, const wchar_t* tag) {
-  return element::create(*near.document(), tag);
-}
-
-element AppendBillBlockDiv(const element& parent) {
-  element block = NewBillElement(parent, L"div");
-  block.set_attribute(L"block", L"");
-  parent.append(block);
-  return block;
-}
-
-bool StyleHasMembers(const json::value& v) {
-  return v.is_map() && v.length() > 0;
-}
-
 bool RenderCollectSkeleton(CollectBillKind kind, const json::value& tpl, const element& body, CollectBillTemplate* out) {
   const bool sorting = kind == CollectBillKind::Sorting;
   const bool useTableWidth = GetBillTemplateOption(tpl, kBillUseTableWidth) != 0;
@@ -63,16 +48,10 @@ bool RenderCollectSkeleton(CollectBillKind kind, const json::value& tpl, const e
     block.set_attribute(L"bunshow_goods", unshowGoods ? L"1" : L"0");
   }
   const auto renderBlock = sorting ? &RenderSortingBillBlock : &RenderCollectBillBlock;
-  renderBlock(tpl.get_item("title"), AppendBillBlockDiv(block));
-
-  element table = NewBillElement(block, L"table");
-  block.append(table);
+  renderBlock(tpl.get_item("title"), AppendBillBlock(block));
+  const BillGoodsTable goods = AppendBillGoodsTable(block, holder);
+  const element& table = goods.table;
   if (unshowGoods) table.set_style_attribute(L"display", L"none");
-  element header = NewBillElement(table, L"tr");
-  header.set_attribute(L"class", L"header");
-  table.append(header);
-  element rowTemplate = NewBillElement(holder, L"tr");
-  holder.append(rowTemplate);
 
   const json::value tableObj = tpl.get_item(kBillTable);
   ApplyBillStyle(tableObj, table, true, false);
@@ -84,19 +63,19 @@ bool RenderCollectSkeleton(CollectBillKind kind, const json::value& tpl, const e
     if (!col.is_map()) continue;
     const std::wstring field = BillTemplateText(col, "field");
     if (field.empty()) continue;
-    element th = NewBillElement(header, L"td");
-    header.append(th);
+    element th = element::create(*table.document(), L"td");
+    goods.header.append(th);
     th.set_text(BillTemplateText(col, "name"));
     if (sorting) th.set_attribute(L"field", field);
-    if (StyleHasMembers(col.get_item("hstyle"))) ApplyBillStyle(col.get_item("hstyle"), th, false, useTableWidth);
-    element td = NewBillElement(rowTemplate, L"td");
-    rowTemplate.append(td);
+    if (BillStyleHasMembers(col.get_item("hstyle"))) ApplyBillStyle(col.get_item("hstyle"), th, false, useTableWidth);
+    element td = element::create(*table.document(), L"td");
+    goods.rowTemplate.append(td);
     td.set_attribute(L"field", field);
-    if (StyleHasMembers(col.get_item("dstyle"))) ApplyBillStyle(col.get_item("dstyle"), td, false, false);
+    if (BillStyleHasMembers(col.get_item("dstyle"))) ApplyBillStyle(col.get_item("dstyle"), td, false, false);
   }
-  renderBlock(tpl.get_item("footer"), AppendBillBlockDiv(block));
+  renderBlock(tpl.get_item("footer"), AppendBillBlock(block));
   out->block = block;
-  out->rowTemplate = rowTemplate;
+  out->rowTemplate = goods.rowTemplate;
   return true;
 }
 
