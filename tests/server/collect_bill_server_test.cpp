@@ -130,8 +130,12 @@ TEST_F(CollectBillOnServer, SortingPreviewPrintsThreeGroupsOfTheFiveOrders) {
 TEST_F(CollectBillOnServer, CollectBillOfThreeOrdersNumbersThem) {
   std::vector<int> ids;
   Run("TradePrintWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择订单！");
+    in::Click(Find(w, L"#btn_goods_gather"));
     ids = ListBillOrders(w, {9201, 9203, 9204});
     ASSERT_EQ(ids.size(), 3u);
+    // a checked row a print hid is still on the bill
+    Row(List(w), ids.back()).set_attribute(L"hidden", L"");
     InPreview("SendBillCollectWindow", [](htmlayout::CCoolWindow* preview) {
       // SKU 9201: 12.5 and 0.25 from two orders
       EXPECT_NE(Find(preview, L"#trade_list").text().find(L"分拣演示杯"), std::wstring::npos);
