@@ -47,19 +47,6 @@ class CollectBillOnServer : public PickerOnServer {
     LocalConfigSession() << "insert or replace into config(key, value) values(?, ?)", soci::use(k), soci::use(v);
   }
   static element List(htmlayout::CCoolWindow* w) { return Find(w, L"#trade_list"); }
-  // Runs `act` in the preview the next step opens (the active window).
-  static void InPreview(const std::string& name, std::function<void(htmlayout::CCoolWindow*)> act) {
-    PostGuiTask([name, act] {
-      auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-      if (!w || GetWindowRegistryName(w) != name) {
-        ADD_FAILURE() << name << " is not the active window";
-        return;
-      }
-      act(w);
-      if (w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
-    });
-  }
   // The demo orders of the bills, listed by a search for their goods number, all checked.
   static std::vector<int> ListBillOrders(htmlayout::CCoolWindow* w, std::initializer_list<int> only = {}) {
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_search_type"), json::value(9)));
@@ -99,7 +86,7 @@ TEST_F(CollectBillOnServer, SortingPreviewPrintsThreeGroupsOfTheFiveOrders) {
     ASSERT_EQ(ids.size(), 5u);
     // 9205 is in the other warehouse
     boxes_.ExpectMessageBox(win::IDYES).Text(L"所选订单不全为同一仓库，是否继续？");
-    InPreview("SendBillSingleCollectWindow", [](htmlayout::CCoolWindow* preview) {
+    InActiveDialog("SendBillSingleCollectWindow", [](htmlayout::CCoolWindow* preview) {
       EXPECT_EQ(Find(preview, L"#trade_list").children_count(), 3u);
       in::Click(Find(preview, L"#btn_print"));
     });
@@ -136,7 +123,7 @@ TEST_F(CollectBillOnServer, CollectBillOfThreeOrdersNumbersThem) {
     ASSERT_EQ(ids.size(), 3u);
     // a checked row a print hid is still on the bill
     Row(List(w), ids.back()).set_attribute(L"hidden", L"");
-    InPreview("SendBillCollectWindow", [](htmlayout::CCoolWindow* preview) {
+    InActiveDialog("SendBillCollectWindow", [](htmlayout::CCoolWindow* preview) {
       // SKU 9201: 12.5 and 0.25 from two orders
       EXPECT_NE(Find(preview, L"#trade_list").text().find(L"分拣演示杯"), std::wstring::npos);
       in::Click(Find(preview, L"#btn_print"));
