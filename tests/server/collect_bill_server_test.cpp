@@ -84,7 +84,12 @@ TEST_F(CollectBillOnServer, SortingPreviewPrintsThreeGroupsOfTheFiveOrders) {
   Run("TradePrintWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     ids = ListBillOrders(w);
     ASSERT_EQ(ids.size(), 5u);
-    // 9205 is in the other warehouse
+    // 9205 is in the other warehouse: No ends the action before anything is loaded
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"所选订单不全为同一仓库，是否继续？");
+    in::Click(Find(w, L"#btn_trade_gather"));
+    qvview::Pump();
+    EXPECT_EQ(Column(std::string("SELECT SUM(PrintOrder) FROM g_trade_tradelist WHERE TradeID IN (") + kOrders + ")"),
+              std::vector<std::string>{"0"});
     boxes_.ExpectMessageBox(win::IDYES).Text(L"所选订单不全为同一仓库，是否继续？");
     InActiveDialog("SendBillSingleCollectWindow", [](htmlayout::CCoolWindow* preview) {
       EXPECT_EQ(Find(preview, L"#trade_list").children_count(), 3u);
