@@ -184,6 +184,8 @@ bool CTradePrintWindow::HandleEvent(const element& he, unsigned group, void* prm
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_set_batchno", MENU_ITEM_CLICK, &W::OnSetBatchNo),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_search_batchno", MENU_ITEM_CLICK, &W::OnSearchBatchNo),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_stockout_cancel", MENU_ITEM_CLICK, &W::OnStockoutCancel),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_goods_gather", BUTTON_CLICK, &W::OnCollectBill),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_trade_gather", BUTTON_CLICK, &W::OnSortingBill),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);

@@ -60,6 +60,21 @@ class PickerOnServer : public AdminOnServer {
     });
   }
 
+  // Runs `act` in the dialog the next step opens (the active window, which must be the
+  // one registered under `name`), then closes it if the step left it open.
+  static void InActiveDialog(const std::string& name, std::function<void(htmlayout::CCoolWindow*)> act) {
+    PostGuiTask([name, act] {
+      auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+      if (!w || GetWindowRegistryName(w) != name) {
+        ADD_FAILURE() << name << " is not the active window";
+        return;
+      }
+      act(w);
+      if (w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+  }
+
   // The frame's close button.
   static void CloseThroughFrame(htmlayout::CCoolWindow* w) {
     win::SendMessageW(w->hwnd(), win::WM_SYSCOMMAND, win::SC_CLOSE, 0);

@@ -28,16 +28,7 @@ class PrintCentreOnServer : public PickerOnServer {
   // Runs `act` in the dialog the next step opens (the active window), then closes it
   // if the step left it open.
   static void InDialog(const std::string& name, std::function<void(htmlayout::CCoolWindow*)> act) {
-    PostGuiTask([name, act] {
-      auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
-          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
-      if (!w || GetWindowRegistryName(w) != name) {
-        ADD_FAILURE() << name << " is not the active window";
-        return;
-      }
-      act(w);
-      if (w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
-    });
+    InActiveDialog(name, std::move(act));
   }
   static void Answer(const std::string& dialog, const std::wstring& name) {
     InDialog(dialog, [name](htmlayout::CCoolWindow* d) {
