@@ -171,7 +171,8 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
                      shops.push_back(db::RowGet<std::string>(r, "ShopName"));
                      return true;
                    });
-  EXPECT_EQ(shops, (std::vector<std::string>{"雀洛旗舰店", "雀洛家居专营店", "雀洛折扣店", "雀洛京东自营店"}));
+  EXPECT_EQ(shops, (std::vector<std::string>{"雀洛旗舰店", "雀洛家居专营店", "雀洛折扣店", "雀洛京东自营店",
+                                             "雀洛京东LBP店"}));
 
   // Orders with their amounts as decimals, read in the helpers' pages.
   int orders = 0, shipped = 0;
@@ -186,9 +187,10 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
       "select TradeID, TradeStatus, RcvTotal from g_trade_tradelist where ShopID > ? order by TradeID", {0});
   // 40 of them are the print centre's orders waiting for shipment, 12 the push
   // window's (one of them reviewed, not completed), 15 on their way (status 8), 11 awaiting
-  // the review desk's edits and searches, 3 outsourced ones with unmatched goods lines.
-  EXPECT_EQ(orders, 212);
-  EXPECT_EQ(shipped, 61);
+  // the review desk's edits and searches, 3 outsourced ones with unmatched goods lines,
+  // 11 more waiting for shipment for the print centre's waybill and parcel actions.
+  EXPECT_EQ(orders, 223);
+  EXPECT_EQ(shipped, 72);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");
