@@ -162,15 +162,8 @@ void CTradePrintWindow::OnSetTradesWeight() {
     const int checkoutWhenEdit = BasicTools::GetSysConfigInt("trade_bCheckoutWhenEdit");
     const int userId = BasicTools::GetCurrentUserId();
     for (const element& row : rows) {
-      std::wstring refusal;
-      if (LeadingIntAttr(row, L"data-bFreezed") >= 1)
-        refusal = L"订单被冻结";
-      else if (LeadingIntAttr(row, L"data-RefundStatus") >= 1)
-        refusal = L"订单有退款";
-      else if (!(refusal = TradePrintRows::LockRefusal(row, checkoutWhenEdit, userId)).empty())
-        ;
-      else if (LeadingIntAttr(row, L"data-TradeStatus") < 5)
-        refusal = L"订单还没审核";
+      std::wstring refusal = TradePrintRows::StateRefusal(row, true, checkoutWhenEdit, userId);
+      if (refusal.empty() && LeadingIntAttr(row, L"data-TradeStatus") < 5) refusal = L"订单还没审核";
       if (!refusal.empty())
         report.AddRow(TradePrintRows::RowTradeNo(row), refusal);
       else

@@ -18,6 +18,15 @@ inline std::wstring LockRefusal(const htmlayout::dom::element& row, int checkout
   return {};
 }
 
+// The first refusal of the frozen, refund (when `checkRefund`) and lock checks, in
+// this order; empty when the row passes them.
+inline std::wstring StateRefusal(const htmlayout::dom::element& row, bool checkRefund, int checkoutWhenEdit,
+                                 int userId) {
+  if (TradeBatch::LeadingIntAttr(row, L"data-bFreezed") >= 1) return L"订单被冻结";
+  if (checkRefund && TradeBatch::LeadingIntAttr(row, L"data-RefundStatus") >= 1) return L"订单有退款";
+  return LockRefusal(row, checkoutWhenEdit, userId);
+}
+
 // The report of refused orders: number and reason.
 inline CErrorList OrderReport(const wchar_t* title = L"订单错误列表") {
   CErrorList report(title);

@@ -178,21 +178,17 @@ void CTradePrintWindow::OnPreLogisticSyn() {
     const int checkoutWhenEdit = BasicTools::GetSysConfigInt("trade_bCheckoutWhenEdit");
     const int userId = BasicTools::GetCurrentUserId();
     for (const element& row : rows) {
-      std::wstring refusal;
-      if (LeadingIntAttr(row, L"data-bFreezed") > 0)
-        refusal = L"订单被冻结";
-      else if (LeadingIntAttr(row, L"data-RefundStatus") > 0)
-        refusal = L"订单有退款";
-      else if (!(refusal = TradePrintRows::LockRefusal(row, checkoutWhenEdit, userId)).empty())
-        ;
-      else if (LeadingIntAttr(row, L"data-TradeStatus") <= 4)
+      std::wstring refusal = TradePrintRows::StateRefusal(row, true, checkoutWhenEdit, userId);
+      if (!refusal.empty()) {
+      } else if (LeadingIntAttr(row, L"data-TradeStatus") <= 4) {
         refusal = L"订单还没审核";
-      else if (RowCell(row, L"PostID").empty())
+      } else if (RowCell(row, L"PostID").empty()) {
         refusal = L"订单没有物流单号";
-      else if (RowCell(row, L"LogisticID").empty())
+      } else if (RowCell(row, L"LogisticID").empty()) {
         refusal = L"订单没有物流公司";
-      else if (row.get_attribute(L"data-TradeNO2", L"").empty())
+      } else if (row.get_attribute(L"data-TradeNO2", L"").empty()) {
         refusal = L"订单非平台订单";
+      }
       if (!refusal.empty())
         report.AddRow(RowTradeNo(row), refusal);
       else
@@ -322,15 +318,13 @@ void CTradePrintWindow::OnGetSfPostId() {
     const int checkoutWhenEdit = BasicTools::GetSysConfigInt("trade_bCheckoutWhenEdit");
     const int userId = BasicTools::GetCurrentUserId();
     for (const element& row : rows) {
-      std::wstring refusal;
-      if (LeadingIntAttr(row, L"data-bFreezed") >= 1)
-        refusal = L"订单被冻结";
-      else if (!(refusal = TradePrintRows::LockRefusal(row, checkoutWhenEdit, userId)).empty())
-        ;
-      else if (!IsSfWaybill(row))
+      std::wstring refusal = TradePrintRows::StateRefusal(row, false, checkoutWhenEdit, userId);
+      if (!refusal.empty()) {
+      } else if (!IsSfWaybill(row)) {
         refusal = L"订单物流不为顺丰热敏";
-      else if (!RowCell(row, L"PostID").empty())
+      } else if (!RowCell(row, L"PostID").empty()) {
         refusal = L"订单有物流单号";
+      }
       if (!refusal.empty())
         report.AddRow(RowTradeNo(row), refusal);
       else
@@ -360,17 +354,14 @@ void CTradePrintWindow::OnCancelSfPostId() {
   int code = 0;
   std::wstring message;
   try {
-    std::wstring refusal;
-    if (LeadingIntAttr(row, L"data-bFreezed") >= 1)
-      refusal = L"订单被冻结";
-    else if (!(refusal = TradePrintRows::LockRefusal(row, BasicTools::GetSysConfigInt("trade_bCheckoutWhenEdit"),
-                                                     BasicTools::GetCurrentUserId()))
-                  .empty())
-      ;
-    else if (!IsSfWaybill(row))
+    std::wstring refusal = TradePrintRows::StateRefusal(
+        row, false, BasicTools::GetSysConfigInt("trade_bCheckoutWhenEdit"), BasicTools::GetCurrentUserId());
+    if (!refusal.empty()) {
+    } else if (!IsSfWaybill(row)) {
       refusal = L"订单物流不为顺丰热敏";
-    else if (RowCell(row, L"PostID").empty())
+    } else if (RowCell(row, L"PostID").empty()) {
       refusal = L"订单没有物流单号";
+    }
     if (!refusal.empty()) {
       ShowMessage(false, refusal, hwnd());
       return;
