@@ -5,6 +5,8 @@
 // a weighing with its log lines. Everything touched is put back afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,16 +64,20 @@ class TradePrintWaybillOnServer : public PickerOnServer {
     PickerOnServer::TearDown();
   }
   static element List(htmlayout::CCoolWindow* w) { return Find(w, L"#trade_list"); }
-  // The demo orders of this feature, found by their number.
-  static void ShowOrders(htmlayout::CCoolWindow* w) {
-    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_search_type"), json::value(0)));
-    in::TypeText(Find(w, L"#t_search_keyword"), L"QVW2026094");
+  // The demo orders of this feature, found by their consignee.
+  static void ShowOrders(htmlayout::CCoolWindow* w, const wchar_t* consignee, std::vector<int> ids) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_search_type"), json::value(13)));
+    in::TypeText(Find(w, L"#t_search_keyword"), consignee);
     in::Click(Find(w, L"#btn_search"));
     qvview::Pump();
-    ASSERT_EQ(Ids(List(w)).size(), 11u);
+    const std::vector<int> shown = Ids(List(w));
+    for (int id : ids) ASSERT_NE(std::find(shown.begin(), shown.end(), id), shown.end()) << id;
   }
   static void Only(htmlayout::CCoolWindow* w, std::initializer_list<int> ids) {
-    for (int id : Ids(List(w))) Row(List(w), id).set_state(0, htmlayout::STATE_CHECKED);
+    for (int id : Ids(List(w))) {
+      Row(List(w), id).set_state(0, htmlayout::STATE_CHECKED);
+      Row(List(w), id).remove_attribute(L"check");
+    }
     for (int id : ids) Row(List(w), id).set_state(htmlayout::STATE_CHECKED);
   }
   static void ClickItem(htmlayout::CCoolWindow* w, const wchar_t* selector) {
@@ -99,10 +105,18 @@ class TradePrintWaybillOnServer : public PickerOnServer {
     return Column("SELECT LogDetail FROM g_trade_log WHERE RecID > " + lastLog_ + " AND TradeID=" + std::to_string(id) +
                   " ORDER BY RecID");
   }
+  // Report windows the actions leave open come first: the print centre is closed by its handle.
+  void RunPrintCentre(std::function<void(htmlayout::CCoolWindow*)> act) {
+    Run("TradePrintWindow", nullptr, [act](htmlayout::CCoolWindow* w) {
+      const win::HWND h = w->hwnd();
+      act(w);
+      if (win::IsWindow(h)) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+    });
+  }
   void ImportThroughTheWindow(const std::string& sample) {
     sample_ = sample;
     boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
-    Run("TradePrintWindow", nullptr, [&](htmlayout::CCoolWindow* w) { Press(w, L"#btn_import_logistic"); });
+    RunPrintCentre([&](htmlayout::CCoolWindow* w) { Press(w, L"#btn_import_logistic"); });
   }
 
   std::string lastLog_, sample_;
@@ -161,8 +175,8 @@ TEST_F(TradePrintWaybillOnServer, TwoSessionsImportingAtOnceKeepTheirOwnRows) {
 TEST_F(TradePrintWaybillOnServer, MasterNumberListsAndCancelsItsOrders) {
   std::vector<int> shown;
   boxes_.ExpectMessageBox(win::IDOK).Text(L"作废单号成功！");
-  Run("TradePrintWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
-    ShowOrders(w);
+  RunPrintCentre([&](htmlayout::CCoolWindow* w) {
+    ShowOrders(w, L"周敏", {9401, 9402, 9403});
     Only(w, {9402});
     ClickItem(w, L"#mnu_query_sf_master_trade");
     shown = Ids(List(w));
@@ -178,8 +192,8 @@ TEST_F(TradePrintWaybillOnServer, MasterNumberListsAndCancelsItsOrders) {
 
   // New numbers through the logistics-print service.
   boxes_.ExpectMessageBox(win::IDOK).Text(L"获取成功！");
-  Run("TradePrintWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
-    ShowOrders(w);
+  RunPrintCentre([&](htmlayout::CCoolWindow* w) {
+    ShowOrders(w, L"周敏", {9401, 9402, 9403});
     Only(w, {9402, 9403});
     ClickItem(w, L"#mnu_get_sf_postid");
   });
@@ -195,8 +209,8 @@ TEST_F(TradePrintWaybillOnServer, ParcelAddedNumberedAndLoggedAndOrdersWeighed) 
     answers.erase(answers.begin());
   });
   boxes_.ExpectMessageBox(win::IDOK).Text(L"批量称重成功");
-  Run("TradePrintWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
-    ShowOrders(w);
+  RunPrintCentre([&](htmlayout::CCoolWindow* w) {
+    ShowOrders(w, L"郑洁", {9406, 9407, 9408});
     Press(w, L"#bottom_tabinfo [panel=tab_moreorder]");
     EXPECT_TRUE(in::Click(Row(List(w), 9406)));
     qvview::Pump();
