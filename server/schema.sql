@@ -8138,3 +8138,132 @@ BEGIN
   END IF;
 END$$
 DELIMITER ;
+
+-- ===== Print centre: courier import, SF parent-child waybills and goods replacement.
+-- Stand-ins for trying and testing the client (listed in server/README.md), replacing
+-- the stubs above; not the production server's procedures.
+-- Master numbers are waybill numbers, not counts.
+ALTER TABLE `g_logistic_print` MODIFY `MasterPostID` VARCHAR(64) NULL DEFAULT '';
+-- Station data carry the platform's delivery-time name, not a date.
+ALTER TABLE `g_trade_extend` MODIFY `LbpSndTime` VARCHAR(64) NULL DEFAULT '';
+
+DELIMITER $$
+DROP PROCEDURE IF EXISTS `SP_IMPORT_TRADELOGISTIC`$$
+-- Applies the rows of the session's import table: the order by TradeNO (TradeNO2
+-- when pImportType is not 0), the courier by its name; writes courier, waybill number
+-- and (when given) the print remark with a log line. Answers the refused rows.
+CREATE PROCEDURE `SP_IMPORT_TRADELOGISTIC`(IN `pOperatorID` INT, IN `pImportType` INT)
+BEGIN
+  DROP TEMPORARY TABLE IF EXISTS tmp_import_tradelogistic;
+  CREATE TEMPORARY TABLE tmp_import_tradelogistic (
+    `Seq` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    `TradeNO` VARCHAR(255) NULL, `LogisticName` VARCHAR(255) NULL, `PostID` VARCHAR(64) NULL,
+    `AppendRemark` VARCHAR(255) NULL, `TradeID` INT NULL, `LogisticID` INT NULL,
+    `ErrorMsg` VARCHAR(255) NOT NULL DEFAULT '');
+  INSERT INTO tmp_import_tradelogistic (`TradeNO`, `LogisticName`, `PostID`, `AppendRemark`)
+    SELECT `TradeNO`, `LogisticName`, `PostID`, `AppendRemark` FROM `g_temp_import_tradelogistic`;
+  UPDATE tmp_import_tradelogistic x SET
+    x.`TradeID` = (SELECT MIN(t.`TradeID`) FROM `g_trade_tradelist` t
+                   WHERE (pImportType = 0 AND t.`TradeNO` = x.`TradeNO`)
+                      OR (pImportType <> 0 AND t.`TradeNO2` = x.`TradeNO`)),
+    x.`LogisticID` = (SELECT MIN(l.`LogisticID`) FROM `g_cfg_logisticlist` l
+                      WHERE l.`LogisticName` = x.`LogisticName` AND l.`bBlockUp` = 0);
+  UPDATE tmp_import_tradelogistic x LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = x.`TradeID`
+    SET x.`ErrorMsg` = CASE WHEN x.`TradeID` IS NULL THEN '订单不存在'
+                            WHEN x.`LogisticID` IS NULL THEN '物流公司不存在'
+                            WHEN t.`bFreezed` > 0 THEN '订单已冻结'
+                            WHEN t.`TradeStatus` NOT IN (2, 5) THEN '订单状态不允许导入物流信息'
+                            ELSE '' END;
+  UPDATE `g_trade_tradelist` t JOIN tmp_import_tradelogistic x ON x.`TradeID` = t.`TradeID` AND x.`ErrorMsg` = ''
+    SET t.`LogisticID` = x.`LogisticID`, t.`PostID` = x.`PostID`,
+        t.`AppendRemark` = IF(IFNULL(x.`AppendRemark`, '') = '', t.`AppendRemark`, x.`AppendRemark`);
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`)
+    SELECT x.`TradeID`, pOperatorID, CONCAT('导入物流公司:', x.`LogisticName`, ',物流单号:', x.`PostID`)
+    FROM tmp_import_tradelogistic x WHERE x.`ErrorMsg` = '' ORDER BY x.`Seq`;
+  SELECT `TradeNO`, `ErrorMsg` FROM tmp_import_tradelogistic WHERE `ErrorMsg` <> '' ORDER BY `Seq`;
+  DROP TEMPORARY TABLE tmp_import_tradelogistic;
+END$$
+
+DROP PROCEDURE IF EXISTS `SP_CANCEL_POSTID_SF`$$
+-- Clears the waybill numbers of every order under the order's SF master number (with
+-- a log line each) and forgets the master number.
+CREATE PROCEDURE `SP_CANCEL_POSTID_SF`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `pTradeID` INT, IN `pOperatorID` INT)
+BEGIN
+  DECLARE vMaster VARCHAR(64) DEFAULT NULL;
+  DECLARE vLogistic INT DEFAULT NULL;
+  SET vMaster = (SELECT lp.`MasterPostID` FROM `g_logistic_print` lp JOIN `g_trade_tradelist` t
+                   ON t.`TradeID` = lp.`TradeID` AND t.`LogisticID` = lp.`LogisticID`
+                 WHERE lp.`TradeID` = pTradeID LIMIT 1);
+  SET vLogistic = (SELECT t.`LogisticID` FROM `g_trade_tradelist` t WHERE t.`TradeID` = pTradeID);
+  IF IFNULL(vMaster, '') = '' THEN
+    SET ResultCode = 1, ErrorMsg = '订单没有顺丰母单号';
+  ELSE
+    DROP TEMPORARY TABLE IF EXISTS tmp_cancel_postid_sf;
+    CREATE TEMPORARY TABLE tmp_cancel_postid_sf AS
+      SELECT `TradeID` FROM `g_logistic_print` WHERE `MasterPostID` = vMaster AND `LogisticID` = vLogistic;
+    UPDATE `g_trade_tradelist` t JOIN tmp_cancel_postid_sf x ON x.`TradeID` = t.`TradeID` SET t.`PostID` = '';
+    INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`)
+      SELECT x.`TradeID`, pOperatorID, CONCAT('作废顺丰子母单号,母单号:', vMaster) FROM tmp_cancel_postid_sf x;
+    DELETE FROM `g_logistic_print` WHERE `MasterPostID` = vMaster AND `LogisticID` = vLogistic;
+    DROP TEMPORARY TABLE tmp_cancel_postid_sf;
+    SET ResultCode = 0, ErrorMsg = '';
+  END IF;
+END$$
+
+DROP PROCEDURE IF EXISTS `SP_TRADE_CHANGEGOODS`$$
+-- Replaces the SKU of the order's line: goods, names, codes and the SKU's retail
+-- price, with a log line; refuses a missing line or SKU.
+CREATE PROCEDURE `SP_TRADE_CHANGEGOODS`(OUT `error_code` INT, OUT `error_msg` VARCHAR(1024), IN `pTradeID` INT, IN `pOldSpecID` INT, IN `pNewSpecID` INT, IN `pOperatorID` INT)
+BEGIN
+  DECLARE vRecID INT DEFAULT NULL;
+  DECLARE vOldName VARCHAR(512) DEFAULT '';
+  SET vRecID = (SELECT MIN(`RecID`) FROM `g_trade_goodslist` WHERE `TradeID` = pTradeID AND `SpecID` = pOldSpecID);
+  IF vRecID IS NULL THEN
+    SET error_code = 1, error_msg = '订单中没有该货品';
+  ELSEIF NOT EXISTS (SELECT 1 FROM `g_goods_goodsspec` WHERE `SpecID` = pNewSpecID) THEN
+    SET error_code = 2, error_msg = '替换的货品不存在';
+  ELSE
+    SET vOldName = (SELECT CONCAT(`TradeGoodsName`, ' ', `TradeSpecName`) FROM `g_trade_goodslist` WHERE `RecID` = vRecID);
+    UPDATE `g_trade_goodslist` tg
+      JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = pNewSpecID
+      JOIN `g_goods_goodslist` g ON g.`GoodsID` = gs.`GoodsID`
+      SET tg.`SpecID` = gs.`SpecID`, tg.`GoodsID` = gs.`GoodsID`, tg.`TradeGoodsNO` = g.`GoodsNO`,
+          tg.`TradeGoodsName` = g.`GoodsName`, tg.`TradeSpecCode` = gs.`SpecCode`,
+          tg.`TradeSpecName` = gs.`SpecName`,
+          tg.`SellPrice` = IF(gs.`SpecPriceDetail` > 0, gs.`SpecPriceDetail`, g.`PriceDetail`)
+      WHERE tg.`RecID` = vRecID;
+    INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`)
+      SELECT pTradeID, pOperatorID, CONCAT('货品替换:', vOldName, ' 替换为 ', g.`GoodsName`, ' ', gs.`SpecName`)
+      FROM `g_goods_goodsspec` gs JOIN `g_goods_goodslist` g ON g.`GoodsID` = gs.`GoodsID` WHERE gs.`SpecID` = pNewSpecID;
+    SET error_code = 0, error_msg = '';
+  END IF;
+END$$
+
+DROP PROCEDURE IF EXISTS `EXT_logisticprint_deal_master`$$
+-- SF parent-child waybills: the listed orders of an SF-RM company share one master
+-- number "SFM" + the first order's id; the first order carries it as its waybill
+-- number, the others a child number "SFC" + their id.
+CREATE PROCEDURE `EXT_logisticprint_deal_master`(IN `pTradeIDs` TEXT)
+BEGIN
+  DECLARE vFirst INT DEFAULT NULL;
+  DECLARE vMaster VARCHAR(64);
+  DROP TEMPORARY TABLE IF EXISTS tmp_deal_master;
+  CREATE TEMPORARY TABLE tmp_deal_master AS
+    SELECT t.`TradeID`, t.`LogisticID` FROM `g_trade_tradelist` t
+      JOIN `g_cfg_logisticlist` l ON l.`LogisticID` = t.`LogisticID`
+    WHERE FIND_IN_SET(t.`TradeID`, REPLACE(IFNULL(pTradeIDs, ''), ' ', '')) AND l.`ErpLogisticCode` = 'SF-RM';
+  SET vFirst = (SELECT MIN(`TradeID`) FROM tmp_deal_master);
+  IF vFirst IS NULL THEN
+    SELECT 1 AS `Flag`, '没有顺丰热敏订单' AS `Msg`;
+  ELSE
+    SET vMaster = CONCAT('SFM', LPAD(vFirst, 10, '0'));
+    DELETE lp FROM `g_logistic_print` lp JOIN tmp_deal_master x ON x.`TradeID` = lp.`TradeID`;
+    INSERT INTO `g_logistic_print` (`LogisticID`, `MasterPostID`, `TradeID`)
+      SELECT x.`LogisticID`, vMaster, x.`TradeID` FROM tmp_deal_master x;
+    UPDATE `g_trade_tradelist` t JOIN tmp_deal_master x ON x.`TradeID` = t.`TradeID`
+      SET t.`PostID` = IF(t.`TradeID` = vFirst, vMaster, CONCAT('SFC', LPAD(t.`TradeID`, 10, '0')));
+    SELECT 0 AS `Flag`, CONCAT('已获取', (SELECT COUNT(*) FROM tmp_deal_master), '个物流单号') AS `Msg`;
+  END IF;
+  DROP TEMPORARY TABLE tmp_deal_master;
+END$$
+DELIMITER ;

@@ -77,6 +77,30 @@ class CTradePrintWindow : public CEmbeddedWindow {
   void OnSortingBill();
   void RefreshList();
 
+  // Waybill numbers, refund marks, pre-synchronisation, station data, e-waybill
+  // numbers (trade_print_waybill.cpp) and the courier import (trade_print_logistic_import.cpp).
+  void OnModifyPostIdBatch();
+  void OnClearRefund();
+  void OnPreLogisticSyn();
+  void OnLoadLbpData();
+  void OnGetLogisticsNo();
+  void OnGetSfPostId();
+  void OnCancelSfPostId();
+  void OnQuerySfMasterTrades();
+  void OnImportLogistic();
+  // Extra parcels (trade_print_parcels.cpp).
+  void OnNewParcel();
+  void OnModifyParcelPostId();
+  void OnPrintParcel();
+  // Goods tab, weighing and small list actions (trade_print_goods_tab.cpp).
+  void OnGoodsServiceCase();
+  void OnChangeGoods();
+  bool OnSortGoods(const htmlayout::dom::element& he, void* params);
+  void OnSetTradesWeight();
+  void OnClearWaitMark();
+  void OnSeeTel();
+  bool OnRefresh(const htmlayout::dom::element& he, void* params);
+
   bool BindTree(const char* key, const json::value& value);
   void ShowNoteCount(int count);
 

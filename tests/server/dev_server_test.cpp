@@ -171,7 +171,8 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
                      shops.push_back(db::RowGet<std::string>(r, "ShopName"));
                      return true;
                    });
-  EXPECT_EQ(shops, (std::vector<std::string>{"雀洛旗舰店", "雀洛家居专营店", "雀洛折扣店", "雀洛京东自营店"}));
+  EXPECT_EQ(shops, (std::vector<std::string>{"雀洛旗舰店", "雀洛家居专营店", "雀洛折扣店", "雀洛京东自营店",
+                                             "雀洛京东LBP店"}));
 
   // Orders with their amounts as decimals, read in the helpers' pages.
   int orders = 0, shipped = 0;
@@ -187,9 +188,10 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // 40 of them are the print centre's orders waiting for shipment, 12 the push
   // window's (one of them reviewed, not completed), 15 on their way (status 8), 11 awaiting
   // the review desk's edits and searches, 3 outsourced ones with unmatched goods lines,
-  // 3 awaiting a split, 5 the collect and sorting bills'.
-  EXPECT_EQ(orders, 220);
-  EXPECT_EQ(shipped, 66);
+  // 3 awaiting a split, 5 the collect and sorting bills', 11 more waiting for shipment
+  // for the print centre's waybill and parcel actions.
+  EXPECT_EQ(orders, 231);
+  EXPECT_EQ(shipped, 77);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");
