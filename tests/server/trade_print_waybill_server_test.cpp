@@ -24,7 +24,7 @@ using htmlayout::dom::element;
 namespace qvtest {
 namespace {
 
-constexpr const char* kOrders = "9401,9402,9403,9404,9405,9406,9407,9408,9409,9410,9411";
+constexpr const char* kWaybillOrders = "9401,9402,9403,9404,9405,9406,9407,9408,9409,9410,9411";
 
 class TradePrintWaybillOnServer : public PickerOnServer {
  protected:
@@ -34,7 +34,7 @@ class TradePrintWaybillOnServer : public PickerOnServer {
     for (const char* t : {"g_trade_tradelist", "g_logistic_print", "g_trade_moreorder"}) {
       ExecuteWithValues(s_, std::string("DROP TABLE IF EXISTS qv78_") + t);
       ExecuteWithValues(s_, std::string("CREATE TABLE qv78_") + t + " AS SELECT * FROM " + t + " WHERE TradeID IN (" +
-                                kOrders + ")");
+                                kWaybillOrders + ")");
     }
     ListImport::ImportChoices c;
     c.selectFile = [this](win::HWND, const std::wstring&, std::wstring* path, int* sheet) {
@@ -55,7 +55,7 @@ class TradePrintWaybillOnServer : public PickerOnServer {
   void TearDown() override {
     ListImport::SetImportChoices({});
     for (const char* t : {"g_trade_tradelist", "g_logistic_print", "g_trade_moreorder"}) {
-      ExecuteWithValues(s_, std::string("DELETE FROM ") + t + " WHERE TradeID IN (" + kOrders + ")");
+      ExecuteWithValues(s_, std::string("DELETE FROM ") + t + " WHERE TradeID IN (" + kWaybillOrders + ")");
       ExecuteWithValues(s_, std::string("INSERT INTO ") + t + " SELECT * FROM qv78_" + t);
       ExecuteWithValues(s_, std::string("DROP TABLE qv78_") + t);
     }
