@@ -62,7 +62,8 @@ class TradeSplitOnServer : public PickerOnServer {
          "(9601, '两件T恤', 3, 1), (9602, 'T恤加牛仔裤', 0, 1)");
     Exec("INSERT INTO g_cfg_tradegoodssplitdetail (SplitID, SpecID, Num) VALUES (9601, 1, 2), (9602, 1, 1), (9602, 7, 1)");
     Exec("INSERT IGNORE INTO g_sys_noplan (_FieldName, _TableName, PrefixStr) SELECT 'TradeNO', 'g_trade_tradelist', "
-         "'QT' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM g_sys_noplan WHERE _TableName='g_trade_tradelist')");
+         "'QT' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM g_sys_noplan WHERE _TableName='g_trade_tradelist' "
+         "AND _FieldName='TradeNO')");
   }
 
   static element MainRow(htmlayout::CCoolWindow* w, int recId) { return Row(Find(w, L"#main_goods_list"), recId); }
