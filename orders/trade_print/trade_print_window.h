@@ -74,6 +74,13 @@ class CTradePrintWindow : public CEmbeddedWindow {
   bool OnSearchBatchNo(const htmlayout::dom::element& item, void* params);
   void OnStockoutCancel();
   void RefreshList();
+  // Print buttons (trade_print_actions.cpp).
+  bool OnPrintAction(const htmlayout::dom::element& he, void* params);
+  void OnPrintSendBill();
+  void OnPrintExpress();
+  void OnComponentPrint();
+  void OnFillPostId();
+  void OnTemplateList();
 
   bool BindTree(const char* key, const json::value& value);
   void ShowNoteCount(int count);
