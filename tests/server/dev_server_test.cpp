@@ -187,8 +187,9 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // 40 of them are the print centre's orders waiting for shipment, 12 the push
   // window's (one of them reviewed, not completed), 15 on their way (status 8), 11 awaiting
   // the review desk's edits and searches, 3 outsourced ones with unmatched goods lines.
-  EXPECT_EQ(orders, 212);
-  EXPECT_EQ(shipped, 61);
+  // 3 more wait for their delivery notes.
+  EXPECT_EQ(orders, 215);
+  EXPECT_EQ(shipped, 64);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");
