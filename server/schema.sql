@@ -7672,5 +7672,107 @@ BEGIN
     GROUP BY x.`TradeID`, x.`SplitFitID`;
   SET `TRADE_GET_INFO_CODE` = 0;
   SET `TRADE_GET_INFO_MSG` = '';
+-- Collect and sorting bills
+-- A goods line's PrintOrder is its order's place on the sorting bill, which the
+-- sorting bill's distribution text ("[2]x3") reads.
+DROP TABLE IF EXISTS `quorv`.`V_TradeGoodsList`;
+CREATE OR REPLACE VIEW `quorv`.`V_TradeGoodsList` AS
+  SELECT g.`RecID`, g.`TradeID`, g.`GoodsID`, g.`SpecID`, t.`WarehouseID` AS `WareHouseID`, t.`TradeStatus`,
+         IFNULL(ss.`PositionsID`, 0) AS `PositionsID`, IFNULL(p.`PositionsName`, '') AS `PositionsName`,
+         IFNULL(p.`Priority`, 0) AS `PositionsPriority`,
+         IFNULL(sp.`Barcode`, '') AS `Barcode`, IFNULL(sp.`SpecBarcode`, '') AS `SpecBarcode`,
+         IFNULL(sp.`SpecCode`, '') AS `SpecCode`, IFNULL(sp.`SpecName`, '') AS `SpecName`,
+         IFNULL(sp.`SpecRemark`, '') AS `SpecRemark`, IFNULL(sp.`SpecPicName`, '') AS `SpecPicName`,
+         IFNULL(sp.`SpecPicUrl`, '') AS `SpecPicUrl`, IFNULL(sp.`SpecWeight`, 0) AS `SpecWeight`,
+         IFNULL(sp.`PurchaseCount`, 0) AS `PurchaseCount`,
+         IFNULL(gg.`GoodsNO`, '') AS `GoodsNO`, IFNULL(gg.`GoodsName`, '') AS `GoodsName`,
+         IFNULL(gg.`GoodsName2`, '') AS `GoodsName2`, IFNULL(gg.`PicName`, '') AS `PicName`,
+         IFNULL(gg.`PicUrl`, '') AS `PicUrl`, IFNULL(gg.`GaugeCase`, '') AS `GaugeCase`,
+         IFNULL(gg.`bNOByAir`, 0) AS `bNOByAir`, IFNULL(gb.`Brand`, '') AS `Brand`,
+         t.`PrintOrder`,
+         g.`TradeGoodsNO`, g.`TradeGoodsName`, g.`TradeSpecCode`, g.`TradeSpecName`,
+         g.`PlatGoodsName`, g.`PlatSpecName`, g.`Remark`, g.`SellCount`, g.`SellPrice`, g.`DiscountMoney`,
+         g.`SellCount` * g.`SellPrice` - g.`DiscountMoney` AS `SellTotal`,
+         CASE WHEN t.`TradeStatus` >= 8 THEN g.`SellCount` ELSE 0 END AS `SndCount`,
+         IF(t.`bStockout` = 1, 0, g.`SellCount` - g.`BackCount`) AS `RemainderSndCount`, g.`BackCount`,
+         IFNULL(ss.`Stock`, 0) AS `Stock`,
+         CASE WHEN g.`SplitFitID` > 0 THEN 1 ELSE 0 END AS `bSplitFit`, g.`bGift`
+  FROM `quorv`.`g_trade_goodslist` g
+  JOIN `quorv`.`g_trade_tradelist` t ON t.`TradeID` = g.`TradeID`
+  LEFT JOIN `quorv`.`g_goods_goodsspec` sp ON sp.`SpecID` = g.`SpecID`
+  LEFT JOIN `quorv`.`g_goods_goodslist` gg ON gg.`GoodsID` = g.`GoodsID`
+  LEFT JOIN `quorv`.`g_goods_goodsbrand` gb ON gb.`BrandID` = gg.`BrandID`
+  LEFT JOIN `quorv`.`g_stock_spec` ss ON ss.`SpecID` = g.`SpecID` AND ss.`WarehouseID` = t.`WarehouseID`
+  LEFT JOIN `quorv`.`g_cfg_positionslist` p ON p.`PositionsID` = ss.`PositionsID`;
+-- The collapsed goods lines of one order live in a session temporary table of this
+-- name; this empty table of the same shape only lets their statements prepare before
+-- any session made one (the temporary table shadows it).
+DROP TABLE IF EXISTS `temp_trade_collapse_goods`;
+CREATE TABLE `temp_trade_collapse_goods` (
+  `GoodsID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `WareHouseID` INT NULL DEFAULT 0,
+  `PrintOrder` INT NULL DEFAULT 0,
+  `TradeGoodsNO` VARCHAR(255) NULL DEFAULT '',
+  `TradeGoodsName` VARCHAR(255) NULL DEFAULT '',
+  `TradeSpecCode` VARCHAR(255) NULL DEFAULT '',
+  `TradeSpecName` VARCHAR(255) NULL DEFAULT '',
+  `SpecBarcode` VARCHAR(255) NULL DEFAULT '',
+  `Barcode` VARCHAR(255) NULL DEFAULT '',
+  `GoodsName2` VARCHAR(255) NULL DEFAULT '',
+  `PlatGoodsName` VARCHAR(255) NULL DEFAULT '',
+  `PlatSpecName` VARCHAR(255) NULL DEFAULT '',
+  `PositionsName` VARCHAR(255) NULL DEFAULT '',
+  `Priority` INT NULL DEFAULT 0,
+  `SellCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `SellPrice` DECIMAL(19,4) NULL DEFAULT 0,
+  `DiscountMoney` DECIMAL(19,4) NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+DELIMITER $$
+DROP PROCEDURE IF EXISTS `SP_TRADE_COLLAPSE_GOODS`$$
+-- Stand-in: the goods lines of one order into the session's temporary
+-- temp_trade_collapse_goods, a combination pack as its member lines, each line with
+-- the position and priority of the order's warehouse. Code 1 for a missing order.
+CREATE PROCEDURE `SP_TRADE_COLLAPSE_GOODS`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `pTradeID` INT)
+BEGIN
+  DECLARE vWarehouseID INT DEFAULT NULL;
+  DECLARE vPrintOrder INT DEFAULT 0;
+  SET `ResultCode` = 0, `ErrorMsg` = '';
+  DROP TEMPORARY TABLE IF EXISTS temp_trade_collapse_goods;
+  SELECT t.`WarehouseID`, IFNULL(t.`PrintOrder`, 0) INTO vWarehouseID, vPrintOrder
+    FROM `g_trade_tradelist` t WHERE t.`TradeID` = pTradeID;
+  IF vWarehouseID IS NULL THEN
+    SET `ResultCode` = 1, `ErrorMsg` = '订单不存在';
+  ELSE
+    CREATE TEMPORARY TABLE temp_trade_collapse_goods AS
+      SELECT g.`GoodsID`, g.`SpecID`, vWarehouseID AS `WareHouseID`, vPrintOrder AS `PrintOrder`,
+             g.`TradeGoodsNO`, g.`TradeGoodsName`, g.`TradeSpecCode`, g.`TradeSpecName`,
+             IFNULL(sp.`SpecBarcode`, '') AS `SpecBarcode`, IFNULL(sp.`Barcode`, '') AS `Barcode`,
+             IFNULL(gg.`GoodsName2`, '') AS `GoodsName2`, g.`PlatGoodsName`, g.`PlatSpecName`,
+             IFNULL(p.`PositionsName`, '') AS `PositionsName`, IFNULL(p.`Priority`, 0) AS `Priority`,
+             g.`SellCount`, g.`SellPrice`, g.`DiscountMoney`
+      FROM `g_trade_goodslist` g
+      LEFT JOIN `g_goods_goodsspec` sp ON sp.`SpecID` = g.`SpecID`
+      LEFT JOIN `g_goods_goodslist` gg ON gg.`GoodsID` = g.`GoodsID`
+      LEFT JOIN `g_stock_spec` ss ON ss.`SpecID` = g.`SpecID` AND ss.`WarehouseID` = vWarehouseID
+      LEFT JOIN `g_cfg_positionslist` p ON p.`PositionsID` = ss.`PositionsID`
+      WHERE g.`TradeID` = pTradeID AND IFNULL(gg.`bFit`, 0) = 0
+      UNION ALL
+      SELECT msp.`GoodsID`, fd.`SpecID`, vWarehouseID, vPrintOrder,
+             IFNULL(mg.`GoodsNO`, ''), IFNULL(mg.`GoodsName`, ''), IFNULL(msp.`SpecCode`, ''),
+             IFNULL(msp.`SpecName`, ''), IFNULL(msp.`SpecBarcode`, ''), IFNULL(msp.`Barcode`, ''),
+             IFNULL(mg.`GoodsName2`, ''), g.`PlatGoodsName`, g.`PlatSpecName`,
+             IFNULL(p.`PositionsName`, ''), IFNULL(p.`Priority`, 0),
+             g.`SellCount` * fd.`GoodsCount`, fd.`Price`, 0
+      FROM `g_trade_goodslist` g
+      JOIN `g_goods_goodslist` gg ON gg.`GoodsID` = g.`GoodsID` AND gg.`bFit` = 1
+      JOIN `g_goods_fitdetail` fd ON fd.`FitID` = g.`GoodsID`
+      LEFT JOIN `g_goods_goodsspec` msp ON msp.`SpecID` = fd.`SpecID`
+      LEFT JOIN `g_goods_goodslist` mg ON mg.`GoodsID` = msp.`GoodsID`
+      LEFT JOIN `g_stock_spec` ss ON ss.`SpecID` = fd.`SpecID` AND ss.`WarehouseID` = vWarehouseID
+      LEFT JOIN `g_cfg_positionslist` p ON p.`PositionsID` = ss.`PositionsID`
+      WHERE g.`TradeID` = pTradeID;
+  END IF;
 END$$
 DELIMITER ;

@@ -185,6 +185,8 @@ bool CTradePrintWindow::HandleEvent(const element& he, unsigned group, void* prm
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_search_batchno", MENU_ITEM_CLICK, &W::OnSearchBatchNo),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_stockout_cancel", MENU_ITEM_CLICK, &W::OnStockoutCancel),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_print_sendbill,#btn_print_express,#btn_cn_print_express,#btn_cn_print_express_pdd,#btn_fill_postid,#btn_template,#btn_print_invoice", BUTTON_CLICK, &W::OnPrintAction),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_goods_gather", BUTTON_CLICK, &W::OnCollectBill),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_trade_gather", BUTTON_CLICK, &W::OnSortingBill),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);

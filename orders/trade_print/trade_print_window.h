@@ -73,6 +73,8 @@ class CTradePrintWindow : public CEmbeddedWindow {
   void OnSetBatchNo();
   bool OnSearchBatchNo(const htmlayout::dom::element& item, void* params);
   void OnStockoutCancel();
+  void OnCollectBill();  // trade_print_gather.cpp
+  void OnSortingBill();
   void RefreshList();
   // Print buttons (trade_print_actions.cpp).
   bool OnPrintAction(const htmlayout::dom::element& he, void* params);

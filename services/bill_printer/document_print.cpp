@@ -194,17 +194,6 @@ element Create(const element& near, const wchar_t* tag) {
   return element::create(*near.document(), tag);
 }
 
-element AppendBlock(const element& parent) {
-  element block = Create(parent, L"div");
-  block.set_attribute(L"block", L"");
-  parent.append(block);
-  return block;
-}
-
-bool HasKeys(const json::value& v) {
-  return v.is_map() && v.length() > 0;
-}
-
 element AppendPlainRow(const element& table, const element& rowTemplate) {
   element line = rowTemplate.clone();
   table.append(line);
@@ -212,6 +201,30 @@ element AppendPlainRow(const element& table, const element& rowTemplate) {
 }
 
 }  // namespace
+
+element AppendBillBlock(const element& parent) {
+  element block = Create(parent, L"div");
+  block.set_attribute(L"block", L"");
+  parent.append(block);
+  return block;
+}
+
+bool BillStyleHasMembers(const json::value& v) {
+  return v.is_map() && v.length() > 0;
+}
+
+BillGoodsTable AppendBillGoodsTable(const element& block, const element& rowHolder) {
+  BillGoodsTable out;
+  out.table = Create(block, L"table");
+  block.append(out.table);
+  element header = Create(out.table, L"tr");
+  header.set_attribute(L"class", L"header");
+  out.table.append(header);
+  out.header = header;
+  out.rowTemplate = Create(rowHolder, L"tr");
+  rowHolder.append(out.rowTemplate);
+  return out;
+}
 
 bool RenderDocumentTemplate(const DocumentPrintKind& kind, const element& root, const json::value& tpl,
                             const std::wstring& pictureSize, RenderedDocumentTemplate* out) {
@@ -225,15 +238,12 @@ bool RenderDocumentTemplate(const DocumentPrintKind& kind, const element& root, 
   element rowHolder = root.find_first(L"div.temp > table");
   if (!block || !rowHolder) throw std::runtime_error("print page without its template container");
 
-  kind.renderBlock(tpl.get_item("title"), AppendBlock(block));
-  kind.renderBlock(tpl.get_item("header"), AppendBlock(block));
-  element table = Create(block, L"table");
-  block.append(table);
-  element header = Create(table, L"tr");
-  header.set_attribute(L"class", L"header");
-  table.append(header);
-  element rowTemplate = Create(rowHolder, L"tr");
-  rowHolder.append(rowTemplate);
+  kind.renderBlock(tpl.get_item("title"), AppendBillBlock(block));
+  kind.renderBlock(tpl.get_item("header"), AppendBillBlock(block));
+  const BillGoodsTable goods = AppendBillGoodsTable(block, rowHolder);
+  const element& table = goods.table;
+  const element& header = goods.header;
+  const element& rowTemplate = goods.rowTemplate;
 
   const json::value tableObj = tpl.get_item(kBillTable);
   ApplyDocumentBillStyle(tableObj, table, false);
@@ -254,14 +264,14 @@ bool RenderDocumentTemplate(const DocumentPrintKind& kind, const element& root, 
       th.set_attribute(L"not_bind", L"");
     }
     th.set_text(caption);
-    if (HasKeys(col.get_item("hstyle"))) ApplyDocumentBillStyle(col.get_item("hstyle"), th, true);
+    if (BillStyleHasMembers(col.get_item("hstyle"))) ApplyDocumentBillStyle(col.get_item("hstyle"), th, true);
     element td = Create(rowTemplate, L"td");
     rowTemplate.append(td);
     td.set_attribute(L"field", field);
-    if (HasKeys(col.get_item("dstyle"))) ApplyDocumentBillStyle(col.get_item("dstyle"), td, true);
+    if (BillStyleHasMembers(col.get_item("dstyle"))) ApplyDocumentBillStyle(col.get_item("dstyle"), td, true);
     if (kind.pictures && IsPictureColumn(field)) AppendColumnPicture(td, pictureSize);
   }
-  kind.renderBlock(tpl.get_item("footer"), AppendBlock(block));
+  kind.renderBlock(tpl.get_item("footer"), AppendBillBlock(block));
   out->block = block;
   out->rowTemplate = rowTemplate;
   out->paperWidth = width;

@@ -116,6 +116,19 @@ struct RenderedDocumentTemplate {
   int paperHeight = 0;
 };
 
+// Pieces of a rendered table-style template: a `div[block]` holding a rendered title,
+// header or footer; the goods table with its header row appended to the block and the
+// data row template put into the page's row holder.
+htmlayout::dom::element AppendBillBlock(const htmlayout::dom::element& parent);
+struct BillGoodsTable {
+  htmlayout::dom::element table;
+  htmlayout::dom::element header;
+  htmlayout::dom::element rowTemplate;
+};
+BillGoodsTable AppendBillGoodsTable(const htmlayout::dom::element& block, const htmlayout::dom::element& rowHolder);
+// Whether a column's style map has members (an empty one styles nothing).
+bool BillStyleHasMembers(const json::value& style);
+
 // A bill kind's stored template text; empty when unset. Database failures raise.
 std::wstring ReadBillTemplateText(const char* cfgKey);
 

@@ -60,6 +60,9 @@ void DocumentStyle(const json::value& style, const element& el) {
 void DesignerStyle(const json::value& style, const element& el) {
   ApplyBillStyleInDesigner(style, el, false);
 }
+void TextStyle(const json::value& style, const element& el) {
+  ApplyBillStyle(style, el, true, false);
+}
 void SendDesignerStyle(const json::value& style, const element& el) {
   ApplyBillStyleWithTableWidth(style, el, false);
 }
@@ -71,10 +74,19 @@ constexpr BillFieldVariant kReturnField{false, false, false, false, false, true,
 constexpr BillFieldVariant kDesignerField{true, false, false, true, true, false, &DesignerStyle};
 constexpr BillFieldVariant kSendDesignerField{true, true, true, true, true, false, &SendDesignerStyle};
 // summary and sorting canvases: no sequence-number kind, no replaced captions
+// collect and sorting bills: captions as saved, each with its "："
+constexpr BillFieldVariant kCollectPrintField{false, false, false, false, false, true, &TextStyle, true};
+constexpr BillFieldVariant kSortingPrintField{false, false, false, false, false, true, &TextStyle, false};
 constexpr BillFieldVariant kCollectDesignerField{true, false, false, false, false, false, &SendDesignerStyle};
 
 void PrintField(const json::value& f, const element& c, const element&) {
   BuildBillFieldWith(f, c, kPrintField);
+}
+void CollectPrintField(const json::value& f, const element& c, const element&) {
+  BuildBillFieldWith(f, c, kCollectPrintField);
+}
+void SortingPrintField(const json::value& f, const element& c, const element&) {
+  BuildBillFieldWith(f, c, kSortingPrintField);
 }
 void DocumentField(const json::value& f, const element& c, const element&) {
   BuildBillFieldWith(f, c, kDocumentField);
@@ -103,7 +115,8 @@ void FillPrintField(const json::value& f, const element& el, const BillFieldVari
     if (v.scale && !scale.empty()) el.set_attribute(L"scale", scale);
   } else if (field == kStaticTextField) {
     el.set_html(StaticTextHtml(caption));
-  } else if (field == kStaticPictureField || (v.topPackageCode && field == kTopPackageCodeField)) {
+  } else if ((v.staticPicture && field == kStaticPictureField) ||
+             (v.topPackageCode && field == kTopPackageCodeField)) {
     element pic = Create(el, L"picture");
     el.append(pic);
     pic.set_attribute(L"single", L"");
@@ -264,6 +277,12 @@ void BuildBillFieldWith(const json::value& f, const element& container, const Bi
 void RenderBillTemplateField(const json::value& field, const element& container) {
   BuildBillFieldWith(field, container, kPrintField);
 }
+void RenderCollectBillField(const json::value& field, const element& container) {
+  BuildBillFieldWith(field, container, kCollectPrintField);
+}
+void RenderSortingBillField(const json::value& field, const element& container) {
+  BuildBillFieldWith(field, container, kSortingPrintField);
+}
 void BuildDocumentBillField(const json::value& field, const element& container) {
   BuildBillFieldWith(field, container, kDocumentField);
 }
@@ -305,6 +324,12 @@ void RenderBillBlockWith(const json::value& block, const element& blockEl, const
 
 void RenderBillTemplateBlock(const json::value& block, const element& blockEl) {
   RenderBillBlockWith(block, blockEl, {&PrintField, &PrintStyle, false});
+}
+void RenderCollectBillBlock(const json::value& block, const element& blockEl) {
+  RenderBillBlockWith(block, blockEl, {&CollectPrintField, &PrintStyle, false});
+}
+void RenderSortingBillBlock(const json::value& block, const element& blockEl) {
+  RenderBillBlockWith(block, blockEl, {&SortingPrintField, &PrintStyle, false});
 }
 void RenderDocumentBillBlock(const json::value& block, const element& blockEl) {
   RenderBillBlockWith(block, blockEl, {&DocumentField, &DocumentStyle, false});

@@ -55,6 +55,7 @@ struct BillFieldVariant {
   bool replaceCaption = true;   // print: replaced captions; canvas: replacement attributes
   bool colonOnBlank = false;    // a blank caption still gets its "："
   BillStyleApplier style = nullptr;
+  bool staticPicture = true;  // false: "StaticPicture" is a data field
 };
 
 // Appends the element of one field map to the container; nothing for an empty `field`.
@@ -68,6 +69,10 @@ void BuildDocumentBillField(const json::value& field, const BillElement& contain
 void BuildReturnBillField(const json::value& field, const BillElement& container);
 void BuildDesignerBillField(const json::value& field, const BillElement& container);
 void BuildSendBillDesignerField(const json::value& field, const BillElement& container, const BillElement& designer);
+// Collect and sorting bills: no barcode scale, no special kinds, captions as saved
+// (each data caption with its "："), text styles only; StaticPicture on collect bills only.
+void RenderCollectBillField(const json::value& field, const BillElement& container);
+void RenderSortingBillField(const json::value& field, const BillElement& container);
 
 // ---- block renderers ----
 
@@ -85,6 +90,8 @@ void RenderBillBlockWith(const json::value& block, const BillElement& blockEl, c
 void RenderBillTemplateBlock(const json::value& block, const BillElement& blockEl);
 void RenderDocumentBillBlock(const json::value& block, const BillElement& blockEl);
 void RenderReturnBillBlock(const json::value& block, const BillElement& blockEl);
+void RenderCollectBillBlock(const json::value& block, const BillElement& blockEl);
+void RenderSortingBillBlock(const json::value& block, const BillElement& blockEl);
 void RenderBillDesignerBlock(const BillElement& blockEl, const json::value& block);
 void RenderSendBillDesignerBlock(const BillElement& blockEl, const json::value& block, const BillElement& designer);
 // The summary and sorting canvases: as the delivery note's, without the sequence-number

@@ -18,7 +18,7 @@ namespace {
 // get here. "0" fits both an id list and a quoted text; a filter marker standing
 // for a whole id list gets one id.
 const std::pair<const char*, const char*> kMarkers[] = {
-    {"($WHERE$)", "(0)"}, {"$WHERE$", ""},      {"$where$", "0"}, {"$TRADEIDS$", "0"},
+    {"($WHERE$)", "(0)"}, {"IN $WHERE$", "IN (0)"}, {"$WHERE$", ""},      {"$where$", "0"}, {"$TRADEIDS$", "0"},
     {"$PRINTNAME$", "0"}, {"$MPID$", "0"},  {"$ProviderID$", "0"},
 };
 

@@ -186,10 +186,10 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
       "select TradeID, TradeStatus, RcvTotal from g_trade_tradelist where ShopID > ? order by TradeID", {0});
   // 40 of them are the print centre's orders waiting for shipment, 12 the push
   // window's (one of them reviewed, not completed), 15 on their way (status 8), 11 awaiting
-  // the review desk's edits and searches, 3 outsourced ones with unmatched goods lines.
-  // 3 more wait for their delivery notes.
-  EXPECT_EQ(orders, 215);
-  EXPECT_EQ(shipped, 64);
+  // the review desk's edits and searches, 3 outsourced ones with unmatched goods lines,
+  // 5 the collect and sorting bills', 3 more wait for their delivery notes.
+  EXPECT_EQ(orders, 220);
+  EXPECT_EQ(shipped, 69);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");
