@@ -47,6 +47,7 @@ void CPrintSendBillWindow::OnParams(SendBillPreviewRequest& request) {
       build.sorting = [&](int group, const std::vector<int>&) { hooks.preview(root, data_, group, *ids, show); };
     }
     BuildSendBills(root, data_, *ids, build);
+    if (sorting && hooks.finish) hooks.finish();
   } catch (const std::exception& e) {
     ShowMessage(false, qv::Utf8ToWide(e.what()) + L"订单信息加载失败，无法打印！", hwnd());
     win::SetFocus(hwnd());

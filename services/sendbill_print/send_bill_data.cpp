@@ -85,8 +85,7 @@ std::wstring Unescape(std::wstring text) {
 }
 
 // Closes a sorting group: its summed rows sorted by position, numbered from 1.
-void CloseGroup(SendBillData& data, int index, const std::wstring& collectNo, std::map<int, json::value>& summary,
-                std::vector<int>& groupIds) {
+void CloseGroup(SendBillData& data, int index, const std::wstring& collectNo, std::map<int, json::value>& summary) {
   std::vector<json::value> rows;
   for (auto& [spec, row] : summary) rows.push_back(row);
   std::stable_sort(rows.begin(), rows.end(), [](const json::value& a, const json::value& b) {
@@ -94,9 +93,8 @@ void CloseGroup(SendBillData& data, int index, const std::wstring& collectNo, st
   });
   int seq = 0;
   for (json::value& r : rows) SetJsonRowField("SeqNO", r, json::value(++seq));
-  data.CollectGroups[index] = SendBillCollectGroup{collectNo, std::move(rows), std::move(groupIds)};
+  data.CollectGroups[index] = SortingGroup{index, collectNo, std::move(rows)};
   summary.clear();
-  groupIds.clear();
 }
 
 }  // namespace
@@ -285,7 +283,6 @@ bool LoadSendBillData(const std::vector<int>& tradeIds, SendBillData& data) {
 
     int p = 1, g = 0;
     std::map<int, json::value> summary;
-    std::vector<int> groupIds;
     std::vector<PrintOrderRecord> records;
     for (int id : tradeIds) {
       auto lines = goods.find(id);
@@ -325,9 +322,8 @@ bool LoadSendBillData(const std::vector<int>& tradeIds, SendBillData& data) {
       if (groups) {
         SetJsonRowField("PrintCollectNO", row, json::value(collectNo));
         records.push_back({id, p, collectNo});
-        groupIds.push_back(id);
         if (p == perGroup) {
-          CloseGroup(data, g, collectNo, summary, groupIds);
+          CloseGroup(data, g, collectNo, summary);
           collectNo = BasicTools::GenerateDocumentNo(L"g_trade_tradelist", L"PrintCollectNO");
           ++g;
           p = 1;
@@ -389,7 +385,7 @@ bool LoadSendBillData(const std::vector<int>& tradeIds, SendBillData& data) {
       data.TradeRows[id] = row;
     }
     if (groups && (perGroup == 0 || static_cast<int>(tradeIds.size()) < perGroup || p > 1))
-      CloseGroup(data, g, collectNo, summary, groupIds);
+      CloseGroup(data, g, collectNo, summary);
 
     if (!SavePrintOrderAndCollectNo(records)) {
       ShowMessage(false, L"更新订单打印批次及序号失败!", nullptr);

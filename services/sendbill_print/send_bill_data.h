@@ -8,20 +8,15 @@
 #include <vector>
 
 #include "platform/htmlayout/value.h"
+#include "services/collect_bill/collect_bill.h"
 #include "services/goods_fit_sheet/goods_fit_sheet.h"
-
-// One group of orders that shares a sorting bill: its collect number and its goods
-// summed per SKU (each row a goods line with "Distribute", "SumCount" and "SeqNO").
-struct SendBillCollectGroup {
-  std::wstring collectNo;
-  std::vector<json::value> rows;
-  std::vector<int> tradeIds;  // the group's orders in print order
-};
 
 struct SendBillData {
   std::map<int, json::value> TradeRows;                  // TradeID -> order row
   std::map<int, std::vector<json::value>> GoodsByTrade;  // TradeID -> goods lines with SeqNO
-  std::map<int, SendBillCollectGroup> CollectGroups;     // group index -> group
+  // group index -> the group's collect number and its goods summed per SKU (each row
+  // a goods line with "Distribute", "SumCount" and "SeqNO")
+  SortingGroupMap CollectGroups;
   GoodsFitInfoMap FitRows;
   GoodsFitDetailMap FitDetails;
 };

@@ -2,6 +2,7 @@
 
 #include <soci/soci.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include "app/common/dialogs.h"
@@ -15,13 +16,42 @@
 #include "services/basic_tools/sys_config.h"
 #include "services/bill_printer/bill_printer.h"
 #include "services/bill_printer/print_batch_no.h"
+#include "services/collect_bill/collect_bill.h"
 #include "services/sendbill_print/send_bill_pages.h"
 
 using htmlayout::dom::element;
 
 namespace {
 
-SendBillSortingHooks g_sorting;
+// The collect bills' sorting pages; the rendered sorting template lives from a run's
+// rendering to its last group (one run at a time, on the UI thread).
+SendBillSortingHooks CollectBillSortingHooks() {
+  auto tpl = std::make_shared<CollectBillTemplate>();
+  SendBillSortingHooks h;
+  h.renderTemplate = [tpl](const element& root) {
+    *tpl = CollectBillTemplate();
+    return RenderSortingTemplate(root, tpl.get());
+  };
+  h.preview = [tpl](const element& root, const SendBillData& data, int group, const std::vector<int>& allIds,
+                    bool show) {
+    const auto g = data.CollectGroups.find(group);
+    if (g == data.CollectGroups.end()) return;
+    BuildSortingPages(g->second.rows, tpl->rowTemplate, root.find_first(L"#trade_list"), tpl->block,
+                      g->second.collectNo, allIds, show);
+  };
+  h.print = [tpl](const element& root, const SendBillData& data, int group, const std::vector<int>& groupIds,
+                  const element& callerList, bool show) -> std::function<void()> {
+    auto writes = std::make_shared<SortingGroupWrites>();
+    if (!PrintSortingGroup(data.CollectGroups, groupIds, root, callerList, tpl->block, tpl->rowTemplate, group, show,
+                           writes.get()))
+      return {};
+    return [writes, callerList] { CommitSortingGroupWrites({*writes}, callerList); };
+  };
+  h.finish = [tpl] { *tpl = CollectBillTemplate(); };
+  return h;
+}
+
+SendBillSortingHooks g_sorting = CollectBillSortingHooks();
 
 // Marks, log line and status report of a printed run, in one transaction.
 void WritePrintMarks(const std::vector<int>& tradeIds, const std::wstring& batchNo,
@@ -48,6 +78,10 @@ void WritePrintMarks(const std::vector<int>& tradeIds, const std::wstring& batch
 
 void SetSendBillSortingHooks(SendBillSortingHooks hooks) {
   g_sorting = std::move(hooks);
+}
+
+void ResetSendBillSortingHooks() {
+  g_sorting = CollectBillSortingHooks();
 }
 
 const SendBillSortingHooks& GetSendBillSortingHooks() {
@@ -116,6 +150,7 @@ bool PrintSendBillsNow(const SendBillData& data, const std::vector<int>& tradeId
       };
     }
     const std::wstring firstNo = BuildSendBills(root, data, tradeIds, build);
+    if (sorting && g_sorting.finish) g_sorting.finish();
     job = PrintDocumentNow(printer, tpl.paperWidth, tpl.paperHeight, tpl.orientation, doc, L"发货单-" + firstNo,
                            offsets.left, offsets.top, 0, 30, 0, 40);
   } catch (const std::exception&) {

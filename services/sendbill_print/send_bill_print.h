@@ -29,8 +29,8 @@ bool PrintSendBillsNow(const SendBillData& data, const std::vector<int>& tradeId
                        const htmlayout::dom::element& list, win::HWND owner, int templateId,
                        const std::wstring& pictureSize);
 
-// The sorting bills of a run, supplied by the collect bills. Unset members mean the
-// run has no sorting bills.
+// The sorting bills of a run; by default the collect bills' own (tests replace them).
+// Unset members mean the run has no sorting bills.
 struct SendBillSortingHooks {
   // Prepares the sorting templates in the page; false (after its message) ends the run.
   std::function<bool(const htmlayout::dom::element& root)> renderTemplate;
@@ -44,8 +44,12 @@ struct SendBillSortingHooks {
                                       const std::vector<int>& groupIds, const htmlayout::dom::element& callerList,
                                       bool show)>
       print;
+  // Called once a run's pages are built: drops what the run kept.
+  std::function<void()> finish;
 };
 void SetSendBillSortingHooks(SendBillSortingHooks hooks);
+// Back to the collect bills' sorting bills.
+void ResetSendBillSortingHooks();
 const SendBillSortingHooks& GetSendBillSortingHooks();
 
 // The goods-picture size of delivery notes (g_cfg_sys trade_sendbillImageSize);

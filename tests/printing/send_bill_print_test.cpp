@@ -60,7 +60,7 @@ class SendBillTest : public qvtest::DocumentPrintTest {
     SetSys("trade_SendBillTemplate", kNoteTemplate);
   }
   void TearDown() override {
-    SetSendBillSortingHooks({});
+    ResetSendBillSortingHooks();
     DocumentPrintTest::TearDown();
   }
   // Orders with one line each of their own SKU.
@@ -177,7 +177,6 @@ TEST_F(SendBillTest, SortingGroupsSumTheirGoodsPerSku) {
   EXPECT_EQ(Field(rows[1], "Distribute"), L"{1}*2 {2}*1");
   EXPECT_EQ(Field(rows[1], "SumCount"), L"3");
   EXPECT_EQ(Field(rows[1], "SeqNO"), L"2");
-  EXPECT_EQ(data.CollectGroups.at(0).tradeIds, (std::vector<int>{1, 2}));
 }
 
 TEST_F(SendBillTest, ARunStopsBeforeAnythingIsStored) {
