@@ -135,6 +135,29 @@ TEST_F(SendBillOnServer, ThePrintCentrePrintsAndMarksTheDemoOrders) {
             (std::vector<std::string>{ids}));
 }
 
+// With sorting bills the run stores its collect number while loading; the sorting
+// bill prints behind the notes and logs only once the printer took the job.
+TEST_F(SendBillOnServer, SortingBillsPrintBehindTheNotes) {
+  Put("show_printer_dlg", "0");
+  Put("trade_bSynSendBillAndCollect", "1");
+  Run("TradePrintWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ShowAndCheck(w);
+    in::Click(Find(w, L"#btn_print_sendbill"));
+    qvview::Pump();
+  });
+  ASSERT_EQ(service_->Jobs().size(), 1u);
+  const std::string pdf = service_->PathOf(service_->Jobs()[0].id);
+  EXPECT_GE(printtest::PdfPages(pdf), 4);
+  const std::vector<std::string> numbers =
+      Column(std::string("SELECT DISTINCT PrintCollectNO FROM g_trade_tradelist WHERE TradeID IN (") + kSendOrders + ")");
+  ASSERT_EQ(numbers.size(), 1u);
+  EXPECT_FALSE(numbers[0].empty());
+  EXPECT_NE(printtest::Shell("pdftotext " + printtest::Quote(pdf) + " -").find(numbers[0]), std::string::npos);
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_trade_log WHERE RecID > " + lastLog_ + " AND LogDetail = '打印分拣单，分拣单号：" +
+                   numbers[0] + "'"),
+            (std::vector<std::string>{"3"}));
+}
+
 TEST_F(SendBillOnServer, ACancelledPrinterChoiceWritesNothing) {
   StandInWindows standIns;
   standIns.Register("select_printer", 0);
