@@ -2109,24 +2109,23 @@ INSERT INTO `g_trade_goodslist` (`TradeID`, `GoodsID`, `SpecID`, `SplitFitID`, `
   (9303, 2, 4, 31, 'QV0002', '连帽卫衣', 'S', '小码', 2, 50, '平台标准套装', '标准套装'),
   (9303, 3, 7, 0, 'QV0003', '牛仔裤', 'S', '小码', 1, 59.9, '平台牛仔裤', '平台小码');
 -- Collect and sorting bills: orders 9201-9205 awaiting shipment share the SKUs of
--- goods 9201 (barcodes "9", "10", "11"); 9205 is in warehouse 2, where SKU 9202 has
--- its own position; lines of 12.5 (9201) and 0.25 (9203) on SKU 9201; pickers on
--- 9202 and 9204; collect numbers "JH" + date + counter.
-INSERT INTO `g_goods_goodslist` (`GoodsID`, `ClassID`, `GoodsNO`, `GoodsName`, `GoodsName2`, `PriceDetail`, `bMultiSpec`, `bFit`, `FlagID`, `NewTime`) VALUES
-  (9201, 1, 'QV9201', '分拣演示杯', '演示杯', 10, 1, 0, 0, '2026-12-01 09:00:00');
+-- goods 9201 (barcodes "9", "10", "11"; stopped, so the goods pickers and lists keep
+-- their counts), on positions of shelf 4 with priorities; 9205 is in warehouse 2;
+-- lines of 12.5 (9201) and 0.25 (9203) on SKU 9201; pickers on 9202 and 9204;
+-- collect numbers "JH" + date + counter.
+INSERT INTO `g_goods_goodslist` (`GoodsID`, `ClassID`, `GoodsNO`, `GoodsName`, `GoodsName2`, `PriceDetail`, `bMultiSpec`, `bFit`, `bBlockUp`, `FlagID`, `NewTime`) VALUES
+  (9201, 1, 'QV9201', '分拣演示杯', '演示杯', 10, 1, 0, 1, 0, '2026-12-01 09:00:00');
 INSERT INTO `g_goods_goodsspec` (`SpecID`, `GoodsID`, `SpecCode`, `SpecName`, `SpecBarcode`, `Barcode`, `SpecPriceDetail`, `CreateTime`) VALUES
   (9201, 9201, 'R', '红色', '6909201000001', '9', 10, '2026-12-01 09:00:00'),
   (9202, 9201, 'B', '蓝色', '6909201000002', '10', 10, '2026-12-01 09:00:00'),
   (9203, 9201, 'W', '白色', '6909201000003', '11', 5, '2026-12-01 09:00:00');
 INSERT INTO `g_cfg_positionslist` (`PositionsID`, `ShelfID`, `PositionsName`, `Priority`) VALUES
-  (9201, 1, 'C-01-01', 5),
-  (9202, 1, 'C-01-02', 9),
-  (9203, 2, 'D-01-01', 1);
+  (9201, 4, 'C-01-01', 5),
+  (9202, 4, 'C-01-02', 9);
 INSERT INTO `g_stock_spec` (`WarehouseID`, `SpecID`, `Stock`, `PositionsID`) VALUES
   (1, 9201, 50, 9201),
   (1, 9202, 50, 9202),
-  (1, 9203, 50, 9201),
-  (2, 9202, 30, 9203);
+  (1, 9203, 50, 9201);
 INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `TradeNO2`, `ShopID`, `WarehouseID`, `LogisticID`, `CustomerID`, `SndTo`, `Tel`, `Province`, `City`, `Town`, `Adr`, `TradeStatus`, `GoodsTotal`, `RcvTotal`, `TradeTime`, `PayTime`, `ChkTime`, `SellSkuCount`, `GoodsTypeCount`, `PickerName`, `TradeFrom`) VALUES
   (9201, 'QVJH20269201', 'TB920100001', 1, 1, 1, 1, '李磊', '13912349201', '广东省', '广州市', '天河区', '广东省广州市天河区汇总路1号', 5, 22.50, 22.50, '2026-12-10 08:00:00', '2026-12-10 08:00:00', '2026-12-10 09:00:00', 3, 2, '', '淘宝'),
   (9202, 'QVJH20269202', 'TB920100002', 1, 1, 1, 2, '张涛', '13912349202', '江苏省', '南京市', '鼓楼区', '江苏省南京市鼓楼区汇总路2号', 5, 20.00, 20.00, '2026-12-10 08:01:00', '2026-12-10 08:01:00', '2026-12-10 09:01:00', 2, 1, '钱拣货', '淘宝'),
