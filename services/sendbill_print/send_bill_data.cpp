@@ -99,19 +99,6 @@ void CloseGroup(SendBillData& data, int index, const std::wstring& collectNo, st
 
 }  // namespace
 
-int ReadLocalConfigInt(const char* key, int def) {
-  std::string k = key, v;
-  soci::indicator ind = soci::i_null;
-  try {
-    soci::session& s = LocalConfigSession();
-    s << "select value from config where key=?", soci::use(k), soci::into(v, ind);
-    if (!s.got_data() || ind != soci::i_ok) return def;
-  } catch (const std::exception&) {
-    return def;
-  }
-  return std::atoi(v.c_str());
-}
-
 void ResetSendBillLoaderForTest() {
   g_collectNoForPerformance.reset();
 }

@@ -45,8 +45,5 @@ const char* SendBillGoodsOrderText(int sort);
 // The payment text of an order row's ChargeType.
 std::wstring SendBillChargeTypeText(int chargeType, int shopType, int subType);
 
-// A local configuration integer; `def` when the key is missing or unreadable.
-int ReadLocalConfigInt(const char* key, int def);
-
 // The per-process setting is read once; tests start afresh.
 void ResetSendBillLoaderForTest();

@@ -12,6 +12,7 @@
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "services/bill_printer/document_print.h"
+#include "services/bill_printer/wrapped_goods_table.h"
 #include "services/bill_template/bill_render.h"
 #include "services/bill_template/bill_template.h"
 #include "services/pictures/goods_pictures.h"
@@ -22,29 +23,6 @@ namespace {
 
 constexpr const char* kSendBillTradeKey = "trade_print__sndbill_trade_info_batch";
 constexpr const char* kSendBillGoodsKey = "trade_print__sndbill_tradegoods_info_batch";
-
-element NewIn(const element& near, const wchar_t* tag) {
-  return element::create(*near.document(), tag);
-}
-
-element AppendLine(const element& parent, bool header) {
-  element tr = NewIn(parent, L"tr");
-  if (header) tr.set_attribute(L"class", L"header");
-  parent.append(tr);
-  return tr;
-}
-
-element AppendBillBlock(const element& parent, const json::value& block) {
-  element div = NewIn(parent, L"div");
-  div.set_attribute(L"block", L"");
-  parent.append(div);
-  RenderBillTemplateBlock(block, div);
-  return div;
-}
-
-bool HasMembers(const json::value& v) {
-  return v.is_map() && v.length() > 0;
-}
 
 std::wstring Text(const json::value& row, const char* name) {
   const json::value v = GetJsonRowField(name, row);
@@ -82,9 +60,7 @@ bool RenderSendBillTemplate(const element& root, int templateId, const std::wstr
 
 bool RenderSendBillTemplateFrom(const element& root, const json::value& tpl, const std::wstring& pictureSize,
                                 SendBillTemplate* out) {
-  const int wrap = GetBillTemplateOption(tpl, kBillWrapCols);
   const int maxRows = GetBillTemplateOption(tpl, kBillMaxRows);
-  const bool useWidth = GetBillTemplateOption(tpl, kBillUseTableWidth) != 0;
 
   element list = root.find_first(L"#trade_list");
   const std::wstring font = BillTemplateText(tpl, kBillFontFamily);
@@ -105,68 +81,10 @@ bool RenderSendBillTemplateFrom(const element& root, const json::value& tpl, con
   if (!block || !rowHolder) throw std::runtime_error("page without the delivery-note container");
   block.set_attribute(L"max_rows", std::to_wstring(maxRows));
 
-  AppendBillBlock(block, tpl.get_item("title"));
-  AppendBillBlock(block, tpl.get_item("header"));
-  element table = NewIn(block, L"table");
-  block.append(table);
-
-  element headers[2], lines[2], rowTemplate;
-  if (wrap < 1) {
-    headers[0] = headers[1] = AppendLine(table, true);
-    rowTemplate = NewIn(rowHolder, L"tr");
-    lines[0] = lines[1] = rowTemplate;
-  } else {
-    element head = NewIn(table, L"tbody");
-    table.append(head);
-    headers[0] = AppendLine(head, true);
-    headers[1] = AppendLine(head, true);
-    rowTemplate = NewIn(rowHolder, L"tbody");
-    lines[0] = AppendLine(rowTemplate, false);
-    lines[1] = AppendLine(rowTemplate, false);
-  }
-  rowHolder.append(rowTemplate);
-
-  const json::value tableObj = tpl.get_item(kBillTable);
-  ApplyBillStyle(tableObj, table, false, false);
-  std::wstring tableWidth, tableLeft;
-  if (useWidth && BillTableCentring(tableObj, &tableWidth, &tableLeft)) {
-    table.set_style_attribute(L"position", L"relative");
-    table.set_style_attribute(L"width", tableWidth.c_str());
-    table.set_style_attribute(L"left", tableLeft.c_str());
-  }
-  if (!BillTableHasGrid(tableObj)) table.set_attribute(L"no_grid", L"");
-
-  const json::value columns = tableObj.get_item("rows");
-  const int n = columns.is_array() ? columns.length() : 0;
-  // the last column of the shorter line spans the difference, so both lines end together
-  int spanning = 0, span = 1;
-  if (n > 2 && wrap > 0 && n - wrap != wrap) {
-    spanning = n - wrap > wrap ? wrap - 1 : n - 1;
-    span = std::abs(n - 2 * wrap) + 1;
-  }
-  for (int i = 0; i < n; ++i) {
-    const json::value col = columns.get_item(i);
-    if (!col.is_map()) continue;
-    const std::wstring field = BillTemplateText(col, "field");
-    if (field.empty()) continue;
-    const int line = wrap >= 1 && i >= wrap ? 1 : 0;
-    std::wstring caption = BillTemplateText(col, "name");
-    ApplyBillFieldCaption(col, caption);
-    element th = NewIn(headers[line], L"td");
-    headers[line].append(th);
-    th.set_text(caption);
-    th.set_attribute(L"field", field);
-    th.set_attribute(L"not_bind", L"");
-    if (i == spanning && spanning > 0) th.set_attribute(L"colspan", std::to_wstring(span));
-    if (HasMembers(col.get_item("hstyle"))) ApplyBillStyle(col.get_item("hstyle"), th, true, useWidth);
-    element td = NewIn(lines[line], L"td");
-    lines[line].append(td);
-    td.set_attribute(L"field", field);
-    if (i == spanning && spanning > 0) td.set_attribute(L"colspan", std::to_wstring(span));
-    if (HasMembers(col.get_item("dstyle"))) ApplyBillStyle(col.get_item("dstyle"), td, true, false);
-    if (IsPictureColumn(field)) AppendColumnPicture(td, pictureSize);
-  }
-  AppendBillBlock(block, tpl.get_item("footer"));
+  RenderBillTemplateBlock(tpl.get_item("title"), AppendBillBlock(block));
+  RenderBillTemplateBlock(tpl.get_item("header"), AppendBillBlock(block));
+  const element rowTemplate = AppendWrappedGoodsTable(block, rowHolder, tpl, pictureSize);
+  RenderBillTemplateBlock(tpl.get_item("footer"), AppendBillBlock(block));
 
   out->block = block;
   out->rowTemplate = rowTemplate;
