@@ -68,7 +68,10 @@ struct OrderBenchServer {
     soci::dti::SetSettings(qvtest::DtiTestSettings());
     qvtest::DevLoginSettings settings;
     settings.target = qvtest::MariadbTarget::FromDevDb(folder_);
-    peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
+    qvtest::DtiPeer::Options options = qvtest::DevServerOptions(settings);
+    // a print of hundreds of pages leaves the session idle for longer than a test's wait
+    options.io_timeout_ms = 10 * 60 * 1000;
+    peer = std::make_unique<qvtest::DtiPeer>(options);
     soci::dti::OpenSession(session, peer->Parameters("account=demo pass='demo-admin'", "admin"));
     SetThreadDbSession(&session);
     CurrentUserRecord admin;

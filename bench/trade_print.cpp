@@ -5,6 +5,11 @@
 // same statements through SOCI alone, in the same run. The clock is the calling
 // thread's CPU time (the client's; the server's threads are not counted):
 // time_ratio = own / bare. Skipped with a message where no MariaDB can be started.
+//
+// Second case: 500 delivery notes of 12 lines with a barcode, printed from the print
+// centre's selection with the preview off (loading, numbering, pages, print and marks)
+// to the PDF-folder printer, against the same notes rendered from rows already in
+// memory through the template renderer alone and printed the same way.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
 
@@ -14,13 +19,23 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
+#include "app/loaders/res_loader.h"
+#include "app/print/printers.h"
 #include "bench/bench_ratio.h"
 #include "bench/order_bench_server.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/dti/dti_backend.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/localconfig/local_config.h"
 #include "db/sql/thread_session.h"
+#include "platform/win/printer.h"
+#include "services/bill_printer/document_print.h"
+#include "services/bill_template/bill_template.h"
+#include "services/sendbill_print/send_bill_pages.h"
+#include "services/sendbill_print/send_bill_print.h"
 #include "platform/htmlayout/dom.h"
 #include "services/basic_tools/current_user.h"
 #include "services/field_transform/transforms.h"
@@ -86,5 +101,85 @@ void BM_PageBindToTheLastPage(benchmark::State& state) {
   if (!ok) state.SkipWithError("the list was not filled");
 }
 BENCHMARK(BM_PageBindToTheLastPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+constexpr int kNotes = 500;
+constexpr char kNoteTemplate[] =
+    R"({"width":"100","height":"150","title":{"rows":[{"fields":[{"field":"StaticText","name":"发货单"},)"
+    R"({"field":"TradeNO","name":"订单条码","single":true,"barcode":true}]}]},)"
+    R"("header":{"rows":[{"fields":[{"field":"SndTo","name":"收货人"},{"field":"Tel","name":"电话"}]},)"
+    R"({"field":"Adr","name":"地址"}]},"table":{"rows":[{"field":"TradeGoodsNO","name":"编号"},)"
+    R"({"field":"TradeGoodsName","name":"货品"},{"field":"SellCount","name":"数量"},{"field":"SellPrice","name":"单价"}]},)"
+    R"("footer":{"rows":[{"field":"PrintOrder","name":"序号"}]}})";
+
+void BM_SendBillsFromTheSelection(benchmark::State& state) {
+  Server* server = qvbench::SharedServer<Server>();
+  if (!server) {
+    state.SkipWithError("no private MariaDB could be started (scripts/devdb.sh)");
+    return;
+  }
+  std::vector<int> ids;
+  for (int i = 0; i < kNotes; ++i) ids.push_back(qvbench::kFirstId + i);
+  const std::string idText = JoinIntsA(",", ids);
+  // ten more lines each: twelve per note
+  static bool lines = false;
+  if (!lines) {
+    ExecuteSql("INSERT INTO g_trade_goodslist (TradeID, GoodsID, SpecID, SellCount, SellPrice, TradeGoodsNO, "
+               "TradeGoodsName) SELECT t.TradeID, gs.GoodsID, gs.SpecID, 1, 9.9, 'BMX', '压测配件' FROM "
+               "g_trade_tradelist t JOIN g_goods_goodsspec gs ON gs.SpecID BETWEEN 11 AND 20 WHERE t.TradeID IN (" +
+               idText + ")");
+    ExecuteSql("INSERT INTO g_cfg_sys(CfgKey, CfgValue) VALUES('trade_SendBillTemplate', :CfgValue) ON DUPLICATE KEY "
+               "UPDATE CfgValue=VALUES(CfgValue)",
+               {kNoteTemplate});
+    lines = true;
+  }
+  const auto dir = std::filesystem::temp_directory_path() / "qv_bench_send_bills";
+  std::filesystem::create_directories(dir);
+  OpenLocalConfigDb("sqlite3://db=" + (dir / "config.qvx").string());
+  for (const char* key : {"trade_bPrintSendBillPreview", "show_printer_dlg"}) {
+    std::string k = key, v = "0";
+    LocalConfigSession() << "insert or replace into config(key, value) values(?, ?)", soci::use(k), soci::use(v);
+  }
+  win::PdfFolderPrinterService service(dir.string());
+  win::FakePrinterService::Printer printer;
+  printer.name = L"PDF";
+  printer.dpi = 300;
+  service.AddPrinter(printer);
+  service.SetDefault(L"PDF");
+  win::PrinterService* previous = win::SetPrinterService(&service);
+  AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
+
+  SendBillData loaded;
+  bool ok = LoadSendBillData(ids, loaded);
+  const json::value tpl = ParseBillTemplate(std::string(kNoteTemplate));
+  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(
+      state, 1,
+      [&] {
+        htmlayout::dom::element none;
+        std::vector<int> selection = ids;
+        ok = PrintSendBills(none, nullptr, selection, false, -1) && ok;
+      },
+      [&] {
+        DocumentPrintObject doc;
+        LoadPrintPage(doc, L"trade/trade_print/trade_sendbill_print_new.html");
+        SendBillTemplate rendered;
+        RenderSendBillTemplateFrom(doc.root(), tpl, L"", &rendered);
+        SendBillBuild build;
+        build.tpl = &rendered;
+        BuildSendBills(doc.root(), loaded, ids, build);
+        win::HANDLE h = nullptr;
+        OpenPrinterByName(&h, L"PDF");
+        ok = PrintDocumentNow(h, rendered.paperWidth, rendered.paperHeight, 1, doc, L"发货单", 0, 0, 0, 30, 0, 40) > 0 &&
+             ok;
+        ClosePrinterHandle(&h);
+      });
+  state.counters["notes"] = kNotes;
+  state.counters["pages"] = service.Jobs().empty() ? 0 : service.Jobs().back().pages;
+  win::SetPrinterService(previous);
+  FreeResourceLoaders();
+  CloseLocalConfigDb();
+  std::filesystem::remove_all(dir);
+  if (!ok) state.SkipWithError("a print failed");
+}
+BENCHMARK(BM_SendBillsFromTheSelection)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

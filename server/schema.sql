@@ -8267,3 +8267,65 @@ BEGIN
   DROP TEMPORARY TABLE tmp_deal_master;
 END$$
 DELIMITER ;
+
+-- ---------------------------------------------------------------------------
+-- Delivery notes: the status report takes the printed ids as one text ("12,15,20",
+-- which the reference's INT parameter cannot hold) and is recorded as an outer
+-- command; the goods lines as ordered fill the session's own temp_trades_goodsinfo,
+-- a split combination pack coming back whole as one line of the pack.
+DELIMITER $$
+DROP PROCEDURE IF EXISTS `SP_TRADE_TOPSTATUS`$$
+CREATE PROCEDURE `SP_TRADE_TOPSTATUS`(OUT `Confirm_TradeGoods_ResultCode` INT, IN `TadeID` TEXT, IN `p3` INT, IN `p4` VARCHAR(1024))
+BEGIN
+  INSERT INTO `dev_ext_cmd_log` (`bAsync`, `Module`, `Method`, `Args`)
+    VALUES (0, 'trade', 'SP_TRADE_TOPSTATUS', JSON_ARRAY(`TadeID`, `p3`, `p4`));
+  SET `Confirm_TradeGoods_ResultCode` = 0;
+END$$
+DROP PROCEDURE IF EXISTS `SP_TRADE_GET_GOODSINFO`$$
+CREATE PROCEDURE `SP_TRADE_GET_GOODSINFO`(OUT `TRADE_GET_INFO_CODE` INT, OUT `TRADE_GET_INFO_MSG` VARCHAR(1024), IN `TradeIDs` TEXT)
+BEGIN
+  DROP TEMPORARY TABLE IF EXISTS `temp_trades_goodsinfo`;
+  CREATE TEMPORARY TABLE `temp_trades_goodsinfo` (
+    `GoodsID` INT NULL DEFAULT 0, `PositionsID` INT NULL DEFAULT 0, `SpecID` INT NULL DEFAULT 0,
+    `TradeID` INT NULL DEFAULT 0, `WarehouseID` INT NULL DEFAULT 0, `Barcode` VARCHAR(255) NULL DEFAULT '',
+    `DiscountMoney` DECIMAL(19,4) NULL DEFAULT 0, `GoodsName2` VARCHAR(255) NULL DEFAULT '',
+    `PicName` VARCHAR(255) NULL DEFAULT '', `PlatGoodsName` VARCHAR(255) NULL DEFAULT '',
+    `PlatSpecName` VARCHAR(255) NULL DEFAULT '', `PositionsName` VARCHAR(255) NULL DEFAULT '',
+    `Remark` VARCHAR(255) NULL DEFAULT '', `SellCount` DECIMAL(19,4) NULL DEFAULT 0,
+    `SellPrice` DECIMAL(19,4) NULL DEFAULT 0, `SellSkuCount` DECIMAL(19,4) NULL DEFAULT 0,
+    `SellTotal` DECIMAL(19,4) NULL DEFAULT 0, `SpecBarcode` VARCHAR(255) NULL DEFAULT '',
+    `TradeGoodsName` VARCHAR(255) NULL DEFAULT '', `TradeGoodsNO` VARCHAR(255) NULL DEFAULT '',
+    `TradeSpecCode` VARCHAR(255) NULL DEFAULT '', `TradeSpecName` VARCHAR(255) NULL DEFAULT ''
+  ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+  INSERT INTO `temp_trades_goodsinfo` (`GoodsID`, `PositionsID`, `SpecID`, `TradeID`, `WarehouseID`, `Barcode`,
+      `DiscountMoney`, `GoodsName2`, `PicName`, `PlatGoodsName`, `PlatSpecName`, `PositionsName`, `Remark`,
+      `SellCount`, `SellPrice`, `SellSkuCount`, `SellTotal`, `SpecBarcode`, `TradeGoodsName`, `TradeGoodsNO`,
+      `TradeSpecCode`, `TradeSpecName`)
+    SELECT tg.`GoodsID`, tg.`PositionsID`, tg.`SpecID`, tg.`TradeID`, tg.`WareHouseID`, tg.`Barcode`,
+           tg.`DiscountMoney`, tg.`GoodsName2`, tg.`PicName`, tg.`PlatGoodsName`, tg.`PlatSpecName`,
+           tg.`PositionsName`, tg.`Remark`, tg.`SellCount`, tg.`SellPrice`, t.`SellSkuCount`, tg.`SellTotal`,
+           tg.`SpecBarcode`, tg.`TradeGoodsName`, tg.`TradeGoodsNO`, tg.`TradeSpecCode`, tg.`TradeSpecName`
+    FROM `V_TradeGoodsList` tg JOIN `g_trade_tradelist` t ON t.`TradeID` = tg.`TradeID`
+    WHERE FIND_IN_SET(tg.`TradeID`, `TradeIDs`) AND tg.`bSplitFit` = 0;
+  INSERT INTO `temp_trades_goodsinfo` (`GoodsID`, `SpecID`, `TradeID`, `WarehouseID`, `Barcode`, `GoodsName2`,
+      `PicName`, `SellCount`, `SellPrice`, `SellSkuCount`, `SellTotal`, `SpecBarcode`, `TradeGoodsName`,
+      `TradeGoodsNO`, `TradeSpecCode`, `TradeSpecName`)
+    SELECT g.`GoodsID`, MIN(sp.`SpecID`), x.`TradeID`, t.`WarehouseID`, IFNULL(MIN(sp.`Barcode`), ''),
+           IFNULL(g.`GoodsName2`, ''), IFNULL(g.`PicName`, ''), x.`Packs`, 0, t.`SellSkuCount`, x.`Total`,
+           IFNULL(MIN(sp.`SpecBarcode`), ''), g.`GoodsName`, g.`GoodsNO`, IFNULL(MIN(sp.`SpecCode`), ''),
+           IFNULL(MIN(sp.`SpecName`), '')
+    FROM (SELECT l.`TradeID`, l.`SplitFitID`,
+                 ROUND(MIN(l.`SellCount` / IF(IFNULL(fd.`GoodsCount`, 0) > 0, fd.`GoodsCount`, 1))) AS `Packs`,
+                 SUM(l.`SellCount` * l.`SellPrice` - l.`DiscountMoney`) AS `Total`
+          FROM `g_trade_goodslist` l
+          LEFT JOIN `g_goods_fitdetail` fd ON fd.`FitID` = l.`SplitFitID` AND fd.`SpecID` = l.`SpecID`
+          WHERE FIND_IN_SET(l.`TradeID`, `TradeIDs`) AND l.`SplitFitID` > 0
+          GROUP BY l.`TradeID`, l.`SplitFitID`) x
+    JOIN `g_trade_tradelist` t ON t.`TradeID` = x.`TradeID`
+    JOIN `g_goods_goodslist` g ON g.`GoodsID` = x.`SplitFitID`
+    LEFT JOIN `g_goods_goodsspec` sp ON sp.`GoodsID` = g.`GoodsID`
+    GROUP BY x.`TradeID`, x.`SplitFitID`;
+  SET `TRADE_GET_INFO_CODE` = 0;
+  SET `TRADE_GET_INFO_MSG` = '';
+END$$
+DELIMITER ;

@@ -184,6 +184,7 @@ bool CTradePrintWindow::HandleEvent(const element& he, unsigned group, void* prm
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_set_batchno", MENU_ITEM_CLICK, &W::OnSetBatchNo),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_search_batchno", MENU_ITEM_CLICK, &W::OnSearchBatchNo),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_stockout_cancel", MENU_ITEM_CLICK, &W::OnStockoutCancel),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_print_sendbill,#btn_print_express,#btn_cn_print_express,#btn_cn_print_express_pdd,#btn_fill_postid,#btn_template,#btn_print_invoice", BUTTON_CLICK, &W::OnPrintAction),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_goods_gather", BUTTON_CLICK, &W::OnCollectBill),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_trade_gather", BUTTON_CLICK, &W::OnSortingBill),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_modify_postid_batch", MENU_ITEM_CLICK, &W::OnModifyPostIdBatch),

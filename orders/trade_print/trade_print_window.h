@@ -76,6 +76,13 @@ class CTradePrintWindow : public CEmbeddedWindow {
   void OnCollectBill();  // trade_print_gather.cpp
   void OnSortingBill();
   void RefreshList();
+  // Print buttons (trade_print_actions.cpp).
+  bool OnPrintAction(const htmlayout::dom::element& he, void* params);
+  void OnPrintSendBill();
+  void OnPrintExpress();
+  void OnComponentPrint();
+  void OnFillPostId();
+  void OnTemplateList();
 
   // Waybill numbers, refund marks, pre-synchronisation, station data, e-waybill
   // numbers (trade_print_waybill.cpp) and the courier import (trade_print_logistic_import.cpp).

@@ -33,17 +33,21 @@ void MakePrintRequest(PrintRequestRecord& request, std::vector<int>* ids, const 
   std::get<2>(request) = value;
 }
 
-int ReadPrintPreviewSwitch(const char* key) {
+int ReadLocalConfigInt(const char* key, int def) {
   std::string k = key, v;
   soci::indicator ind = soci::i_null;
   try {
     soci::session& s = LocalConfigSession();
     s << "select value from config where key=?", soci::use(k), soci::into(v, ind);
-    if (!s.got_data() || ind != soci::i_ok) return 1;
+    if (!s.got_data() || ind != soci::i_ok) return def;
   } catch (const std::exception&) {
-    return 1;
+    return def;
   }
   return std::atoi(v.c_str());
+}
+
+int ReadPrintPreviewSwitch(const char* key) {
+  return ReadLocalConfigInt(key, 1);
 }
 
 int TemplatePaperTenths(const json::value& tpl, const char* key) {

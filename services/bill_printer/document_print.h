@@ -27,6 +27,8 @@ void MakePrintRequest(PrintRequestRecord& request, std::vector<int>* ids, const 
 using PrintDocumentMap = std::map<int, json::value>;
 using PrintGoodsMap = std::map<int, std::vector<json::value>>;
 
+// A workstation setting as an integer; `def` when the key has no row or cannot be read.
+int ReadLocalConfigInt(const char* key, int def);
 // A workstation preview switch; 1 (preview) when the key has no row or cannot be read.
 int ReadPrintPreviewSwitch(const char* key);
 

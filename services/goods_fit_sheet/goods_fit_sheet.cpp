@@ -18,6 +18,7 @@
 #include "services/basic_tools/sys_config.h"
 #include "services/bill_printer/bill_printer.h"
 #include "services/bill_printer/document_print.h"
+#include "services/bill_printer/wrapped_goods_table.h"
 #include "services/bill_template/bill_render.h"
 #include "services/bill_template/bill_template.h"
 
@@ -69,13 +70,6 @@ bool LoadPackRows(const char* key, const std::vector<int>& ids, Store store) {
 
 element CreateIn(const element& near, const wchar_t* tag) {
   return element::create(*near.document(), tag);
-}
-
-element AppendTr(const element& parent, bool header) {
-  element tr = CreateIn(parent, L"tr");
-  if (header) tr.set_attribute(L"class", L"header");
-  parent.append(tr);
-  return tr;
 }
 
 // Leaves the header rows of a cloned sheet's table (both shapes: rows straight in
@@ -158,9 +152,7 @@ bool LoadGoodsFitPrintData(const std::vector<int>& ids, GoodsFitInfoMap& info, G
 }
 
 bool RenderGoodsFitTemplate(const element& root, const json::value& tpl, GoodsFitSheetTemplate* out) {
-  const int wrap = GetBillTemplateOption(tpl, kBillWrapCols);
   const int maxRows = GetBillTemplateOption(tpl, kBillMaxRowsFit);
-  const bool useWidth = GetBillTemplateOption(tpl, kBillUseTableWidth) != 0;
 
   element list = root.find_first(L"#trade_list");
   const std::wstring font = BillTemplateText(tpl, kBillFontFamily);
@@ -185,68 +177,7 @@ bool RenderGoodsFitTemplate(const element& root, const json::value& tpl, GoodsFi
   block.append(title);
   RenderBillTemplateBlock(tpl.get_item("title"), title);
 
-  element table = CreateIn(block, L"table");
-  block.append(table);
-  element headers[2], lines[2], rowTemplate;
-  if (wrap < 1) {
-    headers[0] = headers[1] = AppendTr(table, true);
-    rowTemplate = CreateIn(rowHolder, L"tr");
-    lines[0] = lines[1] = rowTemplate;
-  } else {
-    element head = CreateIn(table, L"tbody");
-    table.append(head);
-    headers[0] = AppendTr(head, true);
-    headers[1] = AppendTr(head, true);
-    rowTemplate = CreateIn(rowHolder, L"tbody");
-    lines[0] = AppendTr(rowTemplate, false);
-    lines[1] = AppendTr(rowTemplate, false);
-  }
-  rowHolder.append(rowTemplate);
-
-  const json::value tableObj = tpl.get_item(kBillTable);
-  ApplyBillStyle(tableObj, table, false, false);
-  std::wstring tableWidth, tableLeft;
-  if (useWidth && BillTableCentring(tableObj, &tableWidth, &tableLeft)) {
-    table.set_style_attribute(L"position", L"relative");
-    table.set_style_attribute(L"width", tableWidth.c_str());
-    table.set_style_attribute(L"left", tableLeft.c_str());
-  }
-  if (!BillTableHasGrid(tableObj)) table.set_attribute(L"no_grid", L"");
-
-  const json::value columns = tableObj.get_item("rows");
-  const int n = columns.is_array() ? columns.length() : 0;
-  const int rest = n - wrap;
-  // the last column of the shorter line spans the difference, so both lines end together
-  int spanning = -1, span = 1;
-  if (n > 2 && wrap > 0 && rest != wrap) {
-    spanning = wrap < rest ? wrap - 1 : n - 1;
-    span = std::abs(rest - wrap) + 1;
-    if (spanning == 0) spanning = -1;
-  }
-  for (int i = 0; i < n; ++i) {
-    const json::value col = columns.get_item(i);
-    if (!col.is_map()) continue;
-    const std::wstring field = BillTemplateText(col, "field");
-    if (field.empty()) continue;
-    const int line = wrap >= 1 && i >= wrap ? 1 : 0;
-    std::wstring caption = BillTemplateText(col, "name");
-    ApplyBillFieldCaption(col, caption);
-    element th = CreateIn(headers[line], L"td");
-    headers[line].append(th);
-    th.set_text(caption);
-    th.set_attribute(L"field", field);
-    th.set_attribute(L"not_bind", L"");
-    if (i == spanning) th.set_attribute(L"colspan", std::to_wstring(span));
-    const json::value hstyle = col.get_item("hstyle");
-    if (hstyle.is_map() && hstyle.length() > 0) ApplyBillStyle(hstyle, th, true, useWidth);
-    element td = CreateIn(lines[line], L"td");
-    lines[line].append(td);
-    td.set_attribute(L"field", field);
-    if (i == spanning) td.set_attribute(L"colspan", std::to_wstring(span));
-    const json::value dstyle = col.get_item("dstyle");
-    if (dstyle.is_map() && dstyle.length() > 0) ApplyBillStyle(dstyle, td, true, false);
-    if (IsPictureColumn(field)) AppendColumnPicture(td, PictureSize());
-  }
+  const element rowTemplate = AppendWrappedGoodsTable(block, rowHolder, tpl, PictureSize());
   element last = CreateIn(block, L"div");
   last.set_attribute(L"block", L"");
   block.append(last);

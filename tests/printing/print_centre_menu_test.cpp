@@ -1,6 +1,5 @@
-// The print centre's settings dialog reachable from the main menu runs its window as a
-// dialog without a parameter. The print-flow options and the goods-summary conditions
-// open from the print centre itself.
+// The print centre opens from the order menu; its settings and template list open from
+// the print centre itself, not from the settings menu.
 #include "tests/shell/main_fixture.h"
 
 namespace qvtest {
@@ -8,33 +7,14 @@ namespace {
 
 class PrintCentreMenuTest : public MainWindowFixture {};
 
-TEST_F(PrintCentreMenuTest, TheSettingsMenuRunsTheTemplateDialog) {
-  standIns.Register("TradeTemplateWindow", 2);
+// The template list opens from the print centre's 模板管理 button only.
+TEST_F(PrintCentreMenuTest, TheSettingsMenuHasNoPrintCentreGroup) {
   CMainWindow* main = LoginAndOpenMain(L"zhang");
   ASSERT_NE(main, nullptr);
-  const struct {
-    const wchar_t* item;
-    const char* target;
-    const wchar_t* text;
-  } items[] = {
-      {L"li_m_trade_template", "TradeTemplateWindow", L"模板设置"},
-  };
-  EXPECT_FALSE(Find(main, L"#li_m_sortbill_setting"));
-  EXPECT_FALSE(Find(main, L"#li_m_simplegoods_select"));
-  for (const auto& i : items) {
-    SCOPED_TRACE(i.target);
-    standIns.ClearRuns();
-    EXPECT_EQ(Find(main, (std::wstring(L"#li_setting #li_print_center_setting #") + i.item).c_str()).text(), i.text);
-    ASSERT_TRUE(ClickMenuItem(main, i.item));
-    const auto runs = standIns.Runs();
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].name, i.target);
-    EXPECT_TRUE(runs[0].modal);
-    EXPECT_EQ(runs[0].param, nullptr);
-    // Both menus close behind the chosen item.
-    for (const wchar_t* menu : {L"#li_setting > menu", L"#li_print_center_setting > menu"})
-      EXPECT_FALSE(Find(main, menu).get_state(htmlayout::STATE_POPUP)) << menu;
-  }
+  ASSERT_TRUE(Find(main, L"#li_setting #li_m_printer_setting"));
+  for (const wchar_t* gone : {L"#li_print_center_setting", L"#li_m_trade_template", L"#li_m_sortbill_setting",
+                              L"#li_m_simplegoods_select"})
+    EXPECT_FALSE(Find(main, gone)) << gone;
 }
 
 TEST_F(PrintCentreMenuTest, TheOrderMenuOpensThePrintCentreAsATab) {

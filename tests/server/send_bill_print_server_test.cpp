@@ -1,0 +1,181 @@
+// Delivery notes printed from the print centre on the private MariaDB with the demo
+// orders 9301-9303 and the preview off: the PDF holds every note, the orders carry
+// one new batch number and a log line each, and a cancelled printer choice writes
+// nothing. The orders are put back afterwards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "goods/picker_fixture.h"
+#include "platform/win/printer.h"
+#include "support/print_fixture.h"
+#include "support/stand_in_windows.h"
+
+namespace in = htmlayout::input;
+using htmlayout::dom::element;
+
+namespace qvtest {
+namespace {
+
+constexpr const char* kSendOrders = "9301,9302,9303";
+// A named template over the statement's own columns (the demo default shows others).
+constexpr const char* kOrderTemplate =
+    R"({"width":"210","height":"140","title":{"rows":[{"fields":[{"field":"StaticText","name":"发货单"},)"
+    R"({"field":"TradeNO","name":"订单编号"}]}]},"header":{"rows":[{"fields":[{"field":"SndTo","name":"收货人"},)"
+    R"({"field":"CHARGETYPE","name":"付款方式"},{"field":"CODMONEY","name":"代收"}]},{"field":"Remark","name":"备注"}]},)"
+    R"("table":{"rows":[{"field":"TradeGoodsNO","name":"货品编号"},{"field":"TradeGoodsName","name":"货品名称"},)"
+    R"({"field":"SellCount","name":"数量"}]},"footer":{"rows":[{"fields":[{"field":"PrintOrder","name":"序号"}]}]}})";
+
+class SendBillOnServer : public PickerOnServer {
+ protected:
+  void SetUp() override {
+    PickerOnServer::SetUp();
+    lastLog_ = Column("SELECT IFNULL(MAX(RecID), 0) FROM g_trade_log").at(0);
+    lastCmd_ = Column("SELECT IFNULL(MAX(RecID), 0) FROM dev_ext_cmd_log").at(0);
+    ExecuteWithValues(s_, "DROP TABLE IF EXISTS qv_send_bill_backup");
+    ExecuteWithValues(s_, std::string("CREATE TABLE qv_send_bill_backup AS SELECT * FROM g_trade_tradelist "
+                                      "WHERE TradeID IN (") + kSendOrders + ")");
+    Put("trade_bPrintSendBillPreview", "0");
+    ExecuteWithValues(s_, "DELETE FROM g_cfg_sendbilltemplate WHERE TemplateID=9301");
+    ExecuteWithValues(s_, "INSERT INTO g_cfg_sendbilltemplate(TemplateID, TemplateName, bBlockUp, BillData) "
+                          "VALUES(9301, 'QV发货单', 0, ?)", {kOrderTemplate});
+    std::filesystem::create_directories(dir_.path() / "pdf");
+    service_ = std::make_unique<win::PdfFolderPrinterService>((dir_.path() / "pdf").string());
+    win::FakePrinterService::Printer p;
+    p.name = L"PDF";
+    p.dpi = 300;
+    service_->AddPrinter(p);
+    service_->SetDefault(L"PDF");
+    previous_ = win::SetPrinterService(service_.get());
+  }
+  void TearDown() override {
+    win::SetPrinterService(previous_);
+    ExecuteWithValues(s_, std::string("DELETE FROM g_trade_tradelist WHERE TradeID IN (") + kSendOrders + ")");
+    ExecuteWithValues(s_, "INSERT INTO g_trade_tradelist SELECT * FROM qv_send_bill_backup");
+    ExecuteWithValues(s_, "DROP TABLE qv_send_bill_backup");
+    ExecuteWithValues(s_, "DELETE FROM g_trade_log WHERE RecID > " + lastLog_);
+    ExecuteWithValues(s_, "DELETE FROM dev_ext_cmd_log WHERE RecID > " + lastCmd_);
+    ExecuteWithValues(s_, "DELETE FROM g_cfg_sendbilltemplate WHERE TemplateID=9301");
+    PickerOnServer::TearDown();
+  }
+  static void Put(const std::string& key, const std::string& value) {
+    std::string k = key, v = value;
+    LocalConfigSession() << "insert or replace into config(key, value) values(?, ?)", soci::use(k), soci::use(v);
+  }
+  // The demo batch in the print centre, all three checked.
+  static void ShowAndCheck(htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_search_type"), json::value(14)));
+    in::TypeText(Find(w, L"#t_search_keyword"), L"QVSEND77");
+    in::Click(Find(w, L"#btn_search"));
+    qvview::Pump();
+    const element list = Find(w, L"#trade_list");
+    ASSERT_EQ(Ids(list).size(), 3u);
+    for (int id : Ids(list)) Row(list, id).set_state(htmlayout::STATE_CHECKED);
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sendbill_template"), json::value(9301)));
+  }
+  std::vector<std::string> Marks() {
+    return Column(std::string("SELECT CONCAT(TradeID, ':', IFNULL(bPrintSndBill, 0), ':', IFNULL(PrintBatchNO, ''))"
+                              " FROM g_trade_tradelist WHERE TradeID IN (") + kSendOrders + ") ORDER BY TradeID");
+  }
+
+  std::string lastLog_, lastCmd_;
+  TempDir dir_;
+  std::unique_ptr<win::PdfFolderPrinterService> service_;
+  win::PrinterService* previous_ = nullptr;
+};
+
+TEST_F(SendBillOnServer, ThePrintCentrePrintsAndMarksTheDemoOrders) {
+  Put("show_printer_dlg", "0");
+  std::vector<int> shown;
+  Run("TradePrintWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ShowAndCheck(w);
+    shown = Ids(Find(w, L"#trade_list"));
+    in::Click(Find(w, L"#btn_print_sendbill"));
+    qvview::Pump();
+    for (int id : shown) {
+      const element row = Row(Find(w, L"#trade_list"), id);
+      EXPECT_TRUE(row.has_attribute(L"hidden")) << id;
+      EXPECT_EQ(row.get_attribute(L"data-bPrintSndBill", L""), L"1");
+    }
+  });
+  ASSERT_EQ(service_->Jobs().size(), 1u);
+  const std::string pdf = service_->PathOf(service_->Jobs()[0].id);
+  EXPECT_EQ(printtest::PdfPages(pdf), 3);
+  const std::string text = printtest::Shell("pdftotext " + printtest::Quote(pdf) + " -");
+  for (const char* piece : {"QVS202609301", "QVS202609302", "QVS202609303", "林晓", "货到付款", "￥258.90",
+                            "银行收款", "纯棉T恤", "易碎轻放"})
+    EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+  // the escaped line break of the remark is no text of its own
+  EXPECT_EQ(text.find("\\r\\n"), std::string::npos);
+
+  const std::vector<std::string> marks = Marks();
+  std::set<std::string> batches;
+  for (const std::string& m : marks) {
+    EXPECT_EQ(m.substr(5, 2), "1:") << m;
+    batches.insert(m.substr(7));
+  }
+  ASSERT_EQ(batches.size(), 1u);
+  const std::string batch = *batches.begin();
+  EXPECT_EQ(batch.rfind("PC", 0), 0u);
+  EXPECT_EQ(batch.size(), 16u);
+  std::vector<std::string> logs;
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    logs.push_back(std::to_string(shown[i]) + ":1:打印发货单 批次：" + batch + " 打印序：" + std::to_string(i + 1));
+  std::sort(logs.begin(), logs.end());
+  EXPECT_EQ(Column("SELECT CONCAT(TradeID, ':', OperatorID, ':', LogDetail) FROM g_trade_log WHERE RecID > " +
+                   lastLog_ + " AND LogDetail LIKE '打印发货单%' ORDER BY TradeID"),
+            logs);
+  std::string ids;
+  for (int id : shown) ids += (ids.empty() ? "" : ",") + std::to_string(id);
+  EXPECT_EQ(Column("SELECT JSON_UNQUOTE(JSON_EXTRACT(Args, '$[0]')) FROM dev_ext_cmd_log WHERE RecID > " + lastCmd_ +
+                   " AND Method='SP_TRADE_TOPSTATUS'"),
+            (std::vector<std::string>{ids}));
+}
+
+// With sorting bills the run stores its collect number while loading; the sorting
+// bill prints behind the notes and logs only once the printer took the job.
+TEST_F(SendBillOnServer, SortingBillsPrintBehindTheNotes) {
+  Put("show_printer_dlg", "0");
+  Put("trade_bSynSendBillAndCollect", "1");
+  Run("TradePrintWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ShowAndCheck(w);
+    in::Click(Find(w, L"#btn_print_sendbill"));
+    qvview::Pump();
+  });
+  ASSERT_EQ(service_->Jobs().size(), 1u);
+  const std::string pdf = service_->PathOf(service_->Jobs()[0].id);
+  EXPECT_GE(printtest::PdfPages(pdf), 4);
+  const std::vector<std::string> numbers =
+      Column(std::string("SELECT DISTINCT PrintCollectNO FROM g_trade_tradelist WHERE TradeID IN (") + kSendOrders + ")");
+  ASSERT_EQ(numbers.size(), 1u);
+  EXPECT_FALSE(numbers[0].empty());
+  EXPECT_NE(printtest::Shell("pdftotext " + printtest::Quote(pdf) + " -").find(numbers[0]), std::string::npos);
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_trade_log WHERE RecID > " + lastLog_ + " AND LogDetail = '打印分拣单，分拣单号：" +
+                   numbers[0] + "'"),
+            (std::vector<std::string>{"3"}));
+}
+
+TEST_F(SendBillOnServer, ACancelledPrinterChoiceWritesNothing) {
+  StandInWindows standIns;
+  standIns.Register("select_printer", 0);
+  const std::vector<std::string> before = Marks();
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"打印机设置错误");
+  Run("TradePrintWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ShowAndCheck(w);
+    in::Click(Find(w, L"#btn_print_sendbill"));
+    qvview::Pump();
+    for (int id : Ids(Find(w, L"#trade_list")))
+      EXPECT_FALSE(Row(Find(w, L"#trade_list"), id).has_attribute(L"hidden")) << id;
+  });
+  EXPECT_TRUE(service_->Jobs().empty());
+  EXPECT_EQ(Marks(), before);
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_trade_log WHERE RecID > " + lastLog_ + " AND LogDetail LIKE '打印发货单%'"),
+            (std::vector<std::string>{"0"}));
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM dev_ext_cmd_log WHERE RecID > " + lastCmd_), (std::vector<std::string>{"0"}));
+}
+
+}  // namespace
+}  // namespace qvtest
