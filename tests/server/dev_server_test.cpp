@@ -186,8 +186,9 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
       "select TradeID, TradeStatus, RcvTotal from g_trade_tradelist where ShopID > ? order by TradeID", {0});
   // 40 of them are the print centre's orders waiting for shipment, 12 the push
   // window's (one of them reviewed, not completed), 15 on their way (status 8), 11 awaiting
-  // the review desk's edits and searches, 3 outsourced ones with unmatched goods lines.
-  EXPECT_EQ(orders, 212);
+  // the review desk's edits and searches, 3 outsourced ones with unmatched goods lines,
+  // 4 of one buyer for the merge and batch changes.
+  EXPECT_EQ(orders, 216);
   EXPECT_EQ(shipped, 61);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
