@@ -6,11 +6,11 @@
 #include <soci/soci.h>
 
 #include "app/common/dialogs.h"
-#include "app/common/error_list.h"
 #include "app/elements/element_helpers.h"
 #include "db/decimal.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "orders/common/batch_procedure_report.h"
 #include "orders/modify_tradegoods/modify_tradegoods_window.h"
 #include "platform/base/textconv.h"
 #include "services/basic_tools/current_user.h"
@@ -117,27 +117,18 @@ void CTradeAddGoodsWindow::OnSave() {
   const std::string ids = JoinIntsA(",", TradeIDs);
   const int operatorId = BasicTools::GetCurrentUserId();
 
-  CErrorList report(L"错误列表");
-  report.SetHeader(L"订单编号", L"错误原因");
-  auto addRow = [&](const soci::row& r) {
-    report.AddRow(qv::Utf8ToWide(db::CellText(r, 0)), qv::Utf8ToWide(db::CellText(r, 1)));
-    return true;
-  };
+  bool passed = false;
   try {
-    if (Mode == 0)
-      ForEachServerRow(kAddGoodsCall, addRow,
-                       {ids, goodsId, specId, count, price, discount, remark, gift ? 1 : 0, operatorId});
-    else
-      ForEachServerRow(kDeleteGoodsCall, addRow, {ids, specId, count, operatorId});
+    passed = Mode == 0 ? TradeBatch::RunBatchGoodsProcedure(
+                             kAddGoodsCall, {ids, goodsId, specId, count, price, discount, remark, gift ? 1 : 0,
+                                             operatorId},
+                             hwnd())
+                       : TradeBatch::RunBatchGoodsProcedure(kDeleteGoodsCall, {ids, specId, count, operatorId}, hwnd());
   } catch (const std::exception&) {
     ShowMessage(false, L"操作失败", hwnd());
     return;
   }
-  if (!report.Rows.empty()) {
-    ShowErrorList(report, hwnd());
-    return;
-  }
-  CloseWithResult(this, 1);
+  if (passed) CloseWithResult(this, 1);
 }
 
 QV_REGISTER_WINDOW(CTradeAddGoodsWindow);

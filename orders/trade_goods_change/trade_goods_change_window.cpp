@@ -6,9 +6,9 @@
 #include <soci/soci.h>
 
 #include "app/common/dialogs.h"
-#include "app/common/error_list.h"
 #include "app/elements/element_helpers.h"
 #include "db/sql/row_cells.h"
+#include "orders/common/batch_procedure_report.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textconv.h"
 #include "services/basic_tools/current_user.h"
@@ -113,8 +113,7 @@ void CTradeChangeGoodsWindow::OnSave() {
     ShowMessage(false, L"请选择要换入或者换出的货品!", hwnd());
     return;
   }
-  CErrorList report(L"错误列表");
-  report.SetHeader(L"订单编号", L"错误原因");
+  bool passed = false;
   try {
     int specOut = 0, specIn = 0;
     ForEachServerRow(
@@ -125,22 +124,13 @@ void CTradeChangeGoodsWindow::OnSave() {
           return false;
         },
         {out, in});
-    ForEachServerRow(
-        kReplaceCall,
-        [&](const soci::row& r) {
-          report.AddRow(qv::Utf8ToWide(db::CellText(r, 0)), qv::Utf8ToWide(db::CellText(r, 1)));
-          return true;
-        },
-        {JoinIntsA(",", tradeIds_), specOut, specIn, BasicTools::GetCurrentUserId()});
+    passed = TradeBatch::RunBatchGoodsProcedure(
+        kReplaceCall, {JoinIntsA(",", tradeIds_), specOut, specIn, BasicTools::GetCurrentUserId()}, hwnd());
   } catch (const std::exception&) {
     ShowMessage(false, L"操作失败", hwnd());
     return;
   }
-  if (!report.Rows.empty()) {
-    ShowErrorList(report, hwnd());
-    return;
-  }
-  CloseWithResult(this, 1);
+  if (passed) CloseWithResult(this, 1);
 }
 
 QV_REGISTER_WINDOW(CTradeChangeGoodsWindow);

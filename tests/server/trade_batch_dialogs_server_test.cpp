@@ -337,5 +337,33 @@ TEST_F(TradeBatchDialogsOnServer, CashOnDeliveryAsksOutsideAnyTransactionAndASto
   EXPECT_EQ(One("SELECT COUNT(1) FROM g_trade_log WHERE TradeID=9573 AND LogDetail LIKE '批量修改%'"), "0");
 }
 
+TEST_F(TradeBatchDialogsOnServer, CashOnDeliveryTakesTheShopsOwnCompanyButAJbdCompanySparesMergedOrders) {
+  Copy(9501, 9571);
+  Copy(9502, 9572);
+  Exec("UPDATE g_trade_tradelist SET TradeNO2='TB1,TB2' WHERE TradeID=9572");  // a merged order
+  Exec("INSERT INTO g_cfg_sys (CfgKey, CfgValue, Description) VALUES ('logi_CodLogisticsId_3', '8001', '') "
+       "ON DUPLICATE KEY UPDATE CfgValue='8001'");
+  std::vector<int> ids{9571, 9572};
+  TradeCommonInfoModifyParam p;
+  p.TradeIDs = &ids;
+  // Nothing chosen: refused, the dialog stays open; then shop 3 with cash on delivery.
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择需要修改的字段");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"你确定要把所选中订单全部改成货到付款？货到付款使用专用的物流方式");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"修改成功");
+  EXPECT_EQ(RunDialog("TradeCommonInfoModifyWindow", &p,
+                      [&](htmlayout::CCoolWindow* w) {
+                        in::Click(Find(w, L"#btn_save"));
+                        EXPECT_EQ(w->ModalResult, -1);
+                        in::ChooseOption(Find(w, L"#sdp_shop"), json::value(3));
+                        in::ChooseOption(Find(w, L"#sdp_accounttype"), json::value(4));
+                        in::Click(Find(w, L"#btn_save"));
+                      }),
+            1);
+  Exec("DELETE FROM g_cfg_sys WHERE CfgKey='logi_CodLogisticsId_3'");
+  EXPECT_EQ(Column("SELECT CONCAT(ShopID, ':', ChargeType, ':', LogisticID) FROM g_trade_tradelist WHERE TradeID IN "
+                   "(9571,9572) ORDER BY TradeID"),
+            (std::vector<std::string>{"3:4:8001", "3:4:9501"}));
+}
+
 }  // namespace
 }  // namespace qvtest
