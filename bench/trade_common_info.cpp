@@ -104,7 +104,7 @@ void BM_ShopAndFlag500(benchmark::State& state) {
                               {kFirstId + kBatch - 1, shop}) > 0;
       },
       [&] {
-        const std::string set = "ShopID=" + std::to_string(1 + (round % 2)) + ",TradeFlagID=6761";
+        const std::string set = ",ShopID=" + std::to_string(1 + (round % 2)) + ",TradeFlagID=6761";
         CTransactionGuard guard(&server.session);
         for (int id : server.ids) ExecuteSql("trade_chk__multiupdate", {set, id});
         guard.Commit();

@@ -7623,6 +7623,13 @@ ALTER TABLE `g_trade_goodslist`
 ALTER TABLE `g_trade_tradelist`
   ADD COLUMN `TaxValue` DECIMAL(19,4) NULL DEFAULT 0,
   MODIFY `ChargeID` VARCHAR(255) NULL DEFAULT '';
+-- The archive keeps the live tables' columns, so archived rows copy over whole.
+ALTER TABLE `g_trade_his_goodslist`
+  ADD COLUMN `bSplitFit` TINYINT NULL DEFAULT 0,
+  MODIFY `SplitFitID` VARCHAR(255) NULL DEFAULT '0';
+ALTER TABLE `g_trade_his_tradelist`
+  ADD COLUMN `TaxValue` DECIMAL(19,4) NULL DEFAULT 0,
+  MODIFY `ChargeID` VARCHAR(255) NULL DEFAULT '';
 ALTER TABLE `g_cfg_giftsetting`
   ADD COLUMN `MinAmount` DECIMAL(19,4) NULL DEFAULT 0,
   ADD COLUMN `GoodsCount` INT NULL DEFAULT 0,

@@ -195,7 +195,8 @@ void CTradeCommonInfoModifyWindow::OnSave() {
           continue;
         }
       }
-      ExecuteSql("trade_chk__multiupdate", {*apply, id});
+      // The statement's own first assignment changes nothing, so it prepares without a list.
+      ExecuteSql("trade_chk__multiupdate", {"," + *apply, id});
       guard.Commit();
       ++changed;
       PatchReviewRow(id, apply == &a.full && c.logistic >= 1, c.logistic, c.shop, c.warehouse);

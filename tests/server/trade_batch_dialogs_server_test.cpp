@@ -273,6 +273,9 @@ TEST_F(TradeBatchDialogsOnServer, ASkuIsReplacedByCodeInEveryOrderHoldingIt) {
   EXPECT_EQ(One("SELECT GoodsTotal FROM g_trade_tradelist WHERE TradeID=9581"),
             One("SELECT SpecPriceDetail FROM g_goods_goodsspec WHERE SpecID=2"));
   EXPECT_EQ(One("SELECT SpecID FROM g_trade_goodslist WHERE TradeID=9583"), "4");
+  // The piece reserved moved with it; put it back for the other cases.
+  Exec("UPDATE g_stock_spec SET OrderCount=OrderCount+1 WHERE SpecID=1 AND WarehouseID=1");
+  Exec("UPDATE g_stock_spec SET OrderCount=OrderCount-1 WHERE SpecID=2 AND WarehouseID=1");
 }
 
 TEST_F(TradeBatchDialogsOnServer, ShopAndWarehouseOfThreeOrdersChangeWithTheirReservedCounts) {
@@ -282,6 +285,8 @@ TEST_F(TradeBatchDialogsOnServer, ShopAndWarehouseOfThreeOrdersChangeWithTheirRe
   const std::string reserved = "SELECT CONCAT(WarehouseID, ':', OrderCount) FROM g_stock_spec WHERE SpecID=1 ORDER BY "
                                "WarehouseID";
   const std::vector<std::string> before = Column(reserved);
+  // Moving reserved counts renews the SKUs' platform matches; the other cases read them.
+  Exec("CREATE TEMPORARY TABLE tmp_match_times AS SELECT RecID, LastModifyTime FROM g_api_specmatch");
   std::vector<int> ids{9571, 9572, 9573};
   TradeCommonInfoModifyParam p;
   p.TradeIDs = &ids;
@@ -307,6 +312,8 @@ TEST_F(TradeBatchDialogsOnServer, ShopAndWarehouseOfThreeOrdersChangeWithTheirRe
   Exec("UPDATE g_stock_spec SET OrderCount=OrderCount-3 WHERE SpecID=1 AND WarehouseID=2");
   Exec("UPDATE g_stock_spec SET OrderCount=OrderCount+1 WHERE SpecID=4 AND WarehouseID=1");
   Exec("UPDATE g_stock_spec SET OrderCount=OrderCount-1 WHERE SpecID=4 AND WarehouseID=2");
+  Exec("UPDATE g_api_specmatch m JOIN tmp_match_times t ON t.RecID=m.RecID SET m.LastModifyTime=t.LastModifyTime");
+  Exec("DROP TEMPORARY TABLE tmp_match_times");
 }
 
 TEST_F(TradeBatchDialogsOnServer, CashOnDeliveryAsksOutsideAnyTransactionAndAStopListsWhatIsLeft) {

@@ -58,12 +58,15 @@ class TradeCheckOnServer : public PickerOnServer {
 
 TEST_F(TradeCheckOnServer, OpensWithTheAwaitingOrdersAndTheirTotal) {
   const std::string total = Column("SELECT COUNT(1) FROM g_trade_tradelist WHERE TradeStatus=2")[0];
+  const int newest = std::stoi(Column("SELECT MAX(TradeID) FROM g_trade_tradelist WHERE TradeStatus=2")[0]);
+  // The demo's awaiting orders above 6716 fill more than a default page.
+  LocalConfigSession() << "replace into config(key, value) values('local_pagesize_TradeCheckWindow', '100')";
   OpenDesk([&](htmlayout::CCoolWindow* w) {
     EXPECT_EQ(qv::WideToUtf8(Find(w, L"#total_count").text()), total);
     const std::vector<int> ids = Ids(Find(w, L"#trade_list"));
     ASSERT_FALSE(ids.empty());
     EXPECT_TRUE(std::is_sorted(ids.rbegin(), ids.rend()));
-    EXPECT_EQ(ids.front(), 6806);
+    EXPECT_EQ(ids.front(), newest);
     // Decorated by the server's rows: a manual order (its source kept as text) is marked.
     const element manual = Find(w, L"#trade_list > tr[rec_id=\"6716\"]");
     ASSERT_TRUE(manual);
