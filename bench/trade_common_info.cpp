@@ -23,6 +23,7 @@
 #include "app/registry/window_registry.h"
 #include "bench/bench_ratio.h"
 #include "bench/order_bench_server.h"
+#include "bench/window_bench.h"
 #include "db/localconfig/local_config.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/transaction_guard.h"
@@ -38,30 +39,10 @@ using qvbench::FetchCells;
 using qvbench::kFirstId;
 constexpr int kBatch = 500;
 
-// Every box is answered with its first button (the closing "修改成功").
-struct OkResponder : win::Responder {
-  int OnMessageBox(const win::MessageBoxRequest&) override { return win::IDOK; }
-  bool OnFileDialog(const win::FileDialogRequest&, std::wstring*) override { return false; }
-};
-
 struct Server : qvbench::OrderBenchServer {
   Server()
       : OrderBenchServer(QV_BINARY_DIR "/bench-tradecommoninfo-devdb", 2, "trade/trade_check/trade_common_info.html") {
-    win::ResetWindowSystemForTest();
-    SetUiThreadId(win::GetCurrentThreadId());
-    InitThreadTimers();
-    AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
-    RegisterCoolWindowClasses(nullptr);
-    OpenLocalConfigDb("sqlite3://db=" + (config_.path() / "config.qvx").string());
-    previous_ = win::SetResponder(&ok_);
     for (int i = 0; i < kBatch; ++i) ids.push_back(kFirstId + i);
-  }
-  ~Server() {
-    win::SetResponder(previous_);
-    CloseLocalConfigDb();
-    ShutdownWindows();
-    DrainGuiTasks();
-    ReleaseThreadTimers();
   }
   // Runs the dialog on the batch with that shop and flag chosen; its result.
   int Change(int shop, int flag) {
@@ -81,9 +62,8 @@ struct Server : qvbench::OrderBenchServer {
   std::vector<int> ids;
 
  private:
-  qvtest::TempDir config_;
-  OkResponder ok_;
-  win::Responder* previous_ = nullptr;
+  // Every box is answered with its first button (the closing "修改成功").
+  qvbench::WindowBench windows_;
 };
 
 Server& TheServer() {
