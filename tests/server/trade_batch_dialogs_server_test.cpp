@@ -170,6 +170,23 @@ TEST_F(TradeBatchDialogsOnServer, AMergeOfOrdersChangedMeanwhileChangesNothing) 
   }
 }
 
+TEST_F(TradeBatchDialogsOnServer, AMainOrderWithAJbdCompanyIsNotMerged) {
+  Copy(9501, 9591);
+  Copy(9502, 9592);
+  Exec("UPDATE g_trade_tradelist SET LogisticID=8001 WHERE TradeID=9591");
+  std::vector<int> ids{9591, 9592};
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"主订单物流公司为京邦达，不允许合并");
+  EXPECT_EQ(RunDialog("TradeMergeWindow", &ids,
+                      [&](htmlayout::CCoolWindow* w) {
+                        in::Click(Find(w, L"#btn_save"));
+                        // Only cancelling remains.
+                        EXPECT_TRUE(Find(w, L"#btn_save").get_state(htmlayout::STATE_DISABLED));
+                        CloseThroughFrame(w);
+                      }),
+            2);
+  EXPECT_EQ(One("SELECT COUNT(1) FROM g_trade_tradelist WHERE TradeID IN (9591, 9592)"), "2");
+}
+
 TEST_F(TradeBatchDialogsOnServer, ASkuAddedToThreeOrdersRaisesEachByExactlyItsAmount) {
   Copy(9501, 9581);
   Copy(9502, 9582);
@@ -265,6 +282,10 @@ TEST_F(TradeBatchDialogsOnServer, ASkuIsReplacedByCodeInEveryOrderHoldingIt) {
                         Type(w, L"#edt_specbarcode", qv::Utf8ToWide(codeIn));
                         in::Click(Find(w, L"#btn_save"));
                         EXPECT_EQ(w->ModalResult, -1);  // 9583 refused
+                        // An unknown code still calls the server, with 0 for both: all refused.
+                        Type(w, L"#edt_tradespecbarcode", L"NO-SUCH-CODE");
+                        in::Click(Find(w, L"#btn_save"));
+                        EXPECT_EQ(w->ModalResult, -1);
                         CloseThroughFrame(w);
                       }),
             2);
