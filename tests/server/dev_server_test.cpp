@@ -189,8 +189,9 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // window's (one of them reviewed, not completed), 15 on their way (status 8), 11 awaiting
   // the review desk's edits and searches, 3 outsourced ones with unmatched goods lines,
   // 3 awaiting a split, 5 the collect and sorting bills', 11 more waiting for shipment
-  // for the print centre's waybill and parcel actions, 3 more for their delivery notes.
-  EXPECT_EQ(orders, 234);
+  // for the print centre's waybill and parcel actions, 3 more for their delivery notes,
+  // 4 of one buyer for the merge and batch changes.
+  EXPECT_EQ(orders, 238);
   EXPECT_EQ(shipped, 80);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {

@@ -58,12 +58,13 @@ class TradeCheckOnServer : public PickerOnServer {
 
 TEST_F(TradeCheckOnServer, OpensWithTheAwaitingOrdersAndTheirTotal) {
   const std::string total = Column("SELECT COUNT(1) FROM g_trade_tradelist WHERE TradeStatus=2")[0];
+  const int newest = std::stoi(Column("SELECT MAX(TradeID) FROM g_trade_tradelist WHERE TradeStatus=2")[0]);
   OpenDesk([&](htmlayout::CCoolWindow* w) {
     EXPECT_EQ(qv::WideToUtf8(Find(w, L"#total_count").text()), total);
     const std::vector<int> ids = Ids(Find(w, L"#trade_list"));
     ASSERT_FALSE(ids.empty());
     EXPECT_TRUE(std::is_sorted(ids.rbegin(), ids.rend()));
-    EXPECT_EQ(std::to_string(ids.front()), Column("SELECT MAX(TradeID) FROM g_trade_tradelist WHERE TradeStatus=2")[0]);
+    EXPECT_EQ(ids.front(), newest);
     // Decorated by the server's rows: a manual order (its source kept as text) is marked
     // (on a page that holds it whatever other demo orders come before it).
     ASSERT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(500)));
