@@ -36,6 +36,8 @@ class TradeCheckOnServer : public PickerOnServer {
   // Runs the desk modally; `act` runs once it is open. A refused-orders list may open
   // beside it, so the desk is closed by its own handle.
   void OpenDesk(std::function<void(htmlayout::CCoolWindow*)> act) {
+    // One page holds every awaiting demo order, however many other areas' orders come first.
+    LocalConfigSession() << "replace into config(key, value) values('local_pagesize_TradeCheckWindow', '500')";
     PostGuiTask([act] {
       htmlayout::CCoolWindow* w = FirstOpenWindow();
       ASSERT_TRUE(w && GetWindowRegistryName(w) == "TradeCheckWindow");
@@ -65,10 +67,7 @@ TEST_F(TradeCheckOnServer, OpensWithTheAwaitingOrdersAndTheirTotal) {
     ASSERT_FALSE(ids.empty());
     EXPECT_TRUE(std::is_sorted(ids.rbegin(), ids.rend()));
     EXPECT_EQ(ids.front(), newest);
-    // Decorated by the server's rows: a manual order (its source kept as text) is marked
-    // (on a page that holds it whatever other demo orders come before it).
-    ASSERT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(500)));
-    qvview::Pump();
+    // Decorated by the server's rows: a manual order (its source kept as text) is marked.
     const element manual = Find(w, L"#trade_list > tr[rec_id=\"6716\"]");
     ASSERT_TRUE(manual);
     EXPECT_NE(std::wstring(manual.get_attribute(L"title") ? manual.get_attribute(L"title") : L"").find(L"手工新建订单"),
