@@ -159,16 +159,9 @@ void CTradePrintWindow::OnSetTradesWeight() {
   CErrorList report = TradePrintRows::OrderReport();
   std::vector<int> ids;
   try {
-    const int checkoutWhenEdit = BasicTools::GetSysConfigInt("trade_bCheckoutWhenEdit");
-    const int userId = BasicTools::GetCurrentUserId();
-    for (const element& row : rows) {
-      std::wstring refusal = TradePrintRows::StateRefusal(row, true, checkoutWhenEdit, userId);
-      if (refusal.empty() && LeadingIntAttr(row, L"data-TradeStatus") < 5) refusal = L"订单还没审核";
-      if (!refusal.empty())
-        report.AddRow(TradePrintRows::RowTradeNo(row), refusal);
-      else
-        ids.push_back(LeadingIntAttr(row, L"rec_id"));
-    }
+    ids = TradePrintRows::PassingIds(rows, true, report, [](const element& row) {
+      return LeadingIntAttr(row, L"data-TradeStatus") < 5 ? std::wstring(L"订单还没审核") : std::wstring();
+    });
   } catch (const std::exception&) {
     ShowMessage(false, L"未知错误", hwnd());
     return;

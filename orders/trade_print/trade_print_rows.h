@@ -1,7 +1,9 @@
 #pragma once
 // Row checks and reports the print centre's waybill, weighing and parcel actions
 // share: the edit-lock rule of one row and the refused-orders report.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/common/error_list.h"
 #include "orders/common/trade_batch_frame.h"
@@ -44,5 +46,11 @@ inline std::wstring RowCell(const htmlayout::dom::element& row, const wchar_t* f
       row ? row.find_first((L"[field=" + std::wstring(field) + L"]").c_str()) : htmlayout::dom::element();
   return cell ? cell.text() : std::wstring();
 }
+
+// The ids of the checked rows that pass `StateRefusal` and then `more` (the row's
+// refusal, empty when it passes); each refused row goes into `report`. Reads the edit
+// lock setting and the current user, so it may throw.
+std::vector<int> PassingIds(const std::vector<htmlayout::dom::element>& rows, bool checkRefund, CErrorList& report,
+                            const std::function<std::wstring(const htmlayout::dom::element&)>& more);
 
 }  // namespace TradePrintRows

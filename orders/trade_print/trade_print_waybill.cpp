@@ -175,31 +175,19 @@ void CTradePrintWindow::OnPreLogisticSyn() {
   CErrorList report = TradePrintRows::OrderReport();
   std::vector<int> ids;
   try {
-    const int checkoutWhenEdit = BasicTools::GetSysConfigInt("trade_bCheckoutWhenEdit");
-    const int userId = BasicTools::GetCurrentUserId();
-    for (const element& row : rows) {
-      std::wstring refusal = TradePrintRows::StateRefusal(row, true, checkoutWhenEdit, userId);
-      if (!refusal.empty()) {
-      } else if (LeadingIntAttr(row, L"data-TradeStatus") <= 4) {
-        refusal = L"订单还没审核";
-      } else if (RowCell(row, L"PostID").empty()) {
-        refusal = L"订单没有物流单号";
-      } else if (RowCell(row, L"LogisticID").empty()) {
-        refusal = L"订单没有物流公司";
-      } else if (row.get_attribute(L"data-TradeNO2", L"").empty()) {
-        refusal = L"订单非平台订单";
-      }
-      if (!refusal.empty())
-        report.AddRow(RowTradeNo(row), refusal);
-      else
-        ids.push_back(LeadingIntAttr(row, L"rec_id"));
-    }
+    ids = TradePrintRows::PassingIds(rows, true, report, [](const element& row) -> std::wstring {
+      if (LeadingIntAttr(row, L"data-TradeStatus") <= 4) return L"订单还没审核";
+      if (RowCell(row, L"PostID").empty()) return L"订单没有物流单号";
+      if (RowCell(row, L"LogisticID").empty()) return L"订单没有物流公司";
+      if (row.get_attribute(L"data-TradeNO2", L"").empty()) return L"订单非平台订单";
+      return {};
+    });
     if (ids.empty()) {
       if (!report.Rows.empty()) ShowErrorList(report, hwnd());
       return;
     }
     const std::string list = IdList(ids);
-    const std::string user = std::to_string(userId);
+    const std::string user = std::to_string(BasicTools::GetCurrentUserId());
     std::string extend, log;
     for (int id : ids) {
       extend += (extend.empty() ? "INSERT INTO g_trade_extend(TradeID,bPreLogisticSyn) values(" : " ,(") +
@@ -315,21 +303,11 @@ void CTradePrintWindow::OnGetSfPostId() {
   int flag = 0;
   std::wstring text;
   try {
-    const int checkoutWhenEdit = BasicTools::GetSysConfigInt("trade_bCheckoutWhenEdit");
-    const int userId = BasicTools::GetCurrentUserId();
-    for (const element& row : rows) {
-      std::wstring refusal = TradePrintRows::StateRefusal(row, false, checkoutWhenEdit, userId);
-      if (!refusal.empty()) {
-      } else if (!IsSfWaybill(row)) {
-        refusal = L"订单物流不为顺丰热敏";
-      } else if (!RowCell(row, L"PostID").empty()) {
-        refusal = L"订单有物流单号";
-      }
-      if (!refusal.empty())
-        report.AddRow(RowTradeNo(row), refusal);
-      else
-        ids.push_back(LeadingIntAttr(row, L"rec_id"));
-    }
+    ids = TradePrintRows::PassingIds(rows, false, report, [](const element& row) -> std::wstring {
+      if (!IsSfWaybill(row)) return L"订单物流不为顺丰热敏";
+      if (!RowCell(row, L"PostID").empty()) return L"订单有物流单号";
+      return {};
+    });
     if (!report.Rows.empty()) {
       ShowErrorList(report, hwnd());
       return;
