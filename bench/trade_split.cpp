@@ -11,32 +11,20 @@
 #include <string>
 
 #include "app/core/gui_task.h"
-#include "app/core/message_loop.h"
-#include "app/core/named_objects.h"
-#include "app/core/thread_timers.h"
 #include "app/framework/cool_window.h"
 #include "app/framework/view.h"
-#include "app/loaders/res_loader.h"
 #include "app/registry/window_classes.h"
 #include "app/registry/window_registry.h"
 #include "bench/order_bench_server.h"
-#include "db/localconfig/local_config.h"
+#include "bench/window_bench.h"
 #include "platform/htmlayout/input.h"
-#include "platform/win/dialogs.h"
-#include "platform/win/headless.h"
-#include "support/test_paths.h"
 
 namespace {
 
 using qvbench::kFirstId;
 constexpr int kLines = 300;
 
-struct OkResponder : win::Responder {
-  int OnMessageBox(const win::MessageBoxRequest&) override { return win::IDOK; }
-  bool OnFileDialog(const win::FileDialogRequest&, std::wstring*) override { return false; }
-};
-
-struct Server : qvbench::OrderBenchServer {
+struct Server : qvbench::OrderBenchServer, qvbench::WindowBench {
   Server() : OrderBenchServer(QV_BINARY_DIR "/bench-tradesplit-devdb", 2, "trade/trade_check/trade_split.html") {
     qvbench::Sql(QV_BINARY_DIR "/bench-tradesplit-devdb",
                  "DELETE FROM g_trade_goodslist WHERE TradeID = " + std::to_string(kFirstId) + "; "
@@ -46,20 +34,6 @@ struct Server : qvbench::OrderBenchServer {
                      std::to_string(kLines - 1) + ") "
                  " SELECT " + std::to_string(kFirstId) + ", gs.GoodsID, gs.SpecID, 3, 59.9, 1, 'BMG', "
                  " '压测货品', gs.SpecCode, gs.SpecName FROM n JOIN g_goods_goodsspec gs ON gs.SpecID = 1 + MOD(n.i, 60);");
-    win::ResetWindowSystemForTest();
-    SetUiThreadId(win::GetCurrentThreadId());
-    InitThreadTimers();
-    AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
-    RegisterCoolWindowClasses(nullptr);
-    OpenLocalConfigDb("sqlite3://db=" + (config_.path() / "config.qvx").string());
-    previous_ = win::SetResponder(&ok_);
-  }
-  ~Server() {
-    win::SetResponder(previous_);
-    CloseLocalConfigDb();
-    ShutdownWindows();
-    DrainGuiTasks();
-    ReleaseThreadTimers();
   }
   int Open(std::function<void(htmlayout::CCoolWindow*)> act) {
     PostGuiTask([act] {
@@ -70,11 +44,6 @@ struct Server : qvbench::OrderBenchServer {
     int id = kFirstId;
     return RunWindowModalByName("TradeSplitWindow", nullptr, &id, nullptr);
   }
-
- private:
-  qvtest::TempDir config_;
-  OkResponder ok_;
-  win::Responder* previous_ = nullptr;
 };
 
 Server& TheServer() {
