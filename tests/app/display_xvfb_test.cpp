@@ -1016,7 +1016,10 @@ TEST_F(DisplayXvfb, LongListShowsItsRowWindowAndScrollsBothWays) {
   EXPECT_LT(std::count(shown.begin(), shown.end(), ','), 40) << "only the rows in view are built";
 
   // the user turns the wheel over the list: the view scrolls it, the engine follows
-  // and the view then holds the rows now in view
+  // and the view then holds the rows now in view (where the window manager has put the
+  // window by now: it may have moved it since it was opened)
+  LetWindowsSettle();
+  box = ScreenRect(h, list);
   ASSERT_TRUE(Xdo({"mousemove", "--sync", Mid(box.left, box.right), Mid(box.top, box.bottom)}));
   ASSERT_TRUE(Xdo({"click", "--repeat", "8", "--delay", "30", "5"}));
   // the wheel scrolls smoothly: the user's scrolling is over once the view's position
