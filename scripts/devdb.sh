@@ -5,8 +5,17 @@
 #   devdb.sh stop   <folder>            stop it (by its pid) and remove its socket
 #   devdb.sh status <folder>            "running pid=.. port=.. socket=.." (exit 0) or "stopped" (exit 3)
 #   devdb.sh reset  <folder>            stop, delete the data, start empty
-#   devdb.sh load   <folder> <file>...  run SQL files (DELIMITER allowed) as the server's root
+#   devdb.sh load   <folder> [<server>] make the databases `quorv` and `quorv_dict` afresh from the
+#                                       server folder (default: this checkout's server/)
+#   devdb.sh files  <server>            the files load runs, in order
+#   devdb.sh run    <folder> <file>...  run SQL files (DELIMITER allowed) as the server's root
 #   devdb.sh sql    <folder> [args]     the mariadb client connected as root
+#
+# load drops both databases, then runs the server folder's schema/*.sql (tables),
+# views/*.sql, procedures/*.sql (procedures, functions, triggers) and demo/*.sql (demo
+# rows), each folder in name order (LC_ALL=C); demo files run in that order because
+# later ones change rows of earlier ones. A file that fails stops the load, named with
+# the line of the failing statement.
 #
 # Never a system service: the server runs as the calling user (root: --user=root),
 # listens on 127.0.0.1 only, on a free port, and on a socket under /tmp (socket
@@ -15,9 +24,25 @@
 set -euo pipefail
 
 usage() {
-  echo "usage: $0 start|stop|status|reset <folder> | load <folder> <file>... | sql <folder> [args]" >&2
+  echo "usage: $0 start|stop|status|reset <folder> | load <folder> [<server>] | files <server> |" \
+    "run <folder> <file>... | sql <folder> [args]" >&2
   exit 2
 }
+
+# The load order of a server folder: one list for every caller.
+load_files() {
+  local kind
+  for kind in schema views procedures demo; do
+    [ -d "$1/$kind" ] || continue
+    (cd "$1/$kind" && LC_ALL=C ls -- *.sql 2>/dev/null) | sed "s|^|$1/$kind/|"
+  done
+}
+
+if [ "${1:-}" = files ]; then
+  [ $# = 2 ] && [ -d "$2" ] || usage
+  load_files "$2"
+  exit 0
+fi
 
 [ $# -ge 2 ] || usage
 cmd=$1
@@ -143,6 +168,18 @@ stop() {
   echo "stopped"
 }
 
+# Runs each file in its own session; a failure names the file and the line the client
+# reports ("<file>:<line>: ERROR ...") and stops.
+run_files() {
+  local f err
+  for f in "$@"; do
+    if ! { err=$(client --default-character-set=utf8mb4 <"$f" 2>&1 >&3); } 3>&1; then
+      printf '%s\n' "$err" | sed -E "s|^ERROR ([0-9]+) \(([0-9A-Z]+)\) at line ([0-9]+)|$f:\3: ERROR \1 (\2)|; t; s|^|$f: |" >&2
+      return 1
+    fi
+  done
+}
+
 case "$cmd" in
   start) start ;;
   stop) stop ;;
@@ -153,11 +190,18 @@ case "$cmd" in
     start
     ;;
   load)
+    [ $# -le 1 ] || usage
+    src=${1:-$(cd "$(dirname "$0")/.." && pwd)/server}
+    [ -d "$src/schema" ] || { echo "$src: no schema/ folder" >&2; exit 2; }
+    pid_alive >/dev/null || { echo "not running" >&2; exit 3; }
+    client -e 'DROP DATABASE IF EXISTS quorv; DROP DATABASE IF EXISTS quorv_dict'
+    mapfile -t files < <(load_files "$src")
+    run_files "${files[@]}"
+    ;;
+  run)
     [ $# -ge 1 ] || usage
     pid_alive >/dev/null || { echo "not running" >&2; exit 3; }
-    for f in "$@"; do
-      client --default-character-set=utf8mb4 <"$f"
-    done
+    run_files "$@"
     ;;
   sql)
     pid_alive >/dev/null || { echo "not running" >&2; exit 3; }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the program and starts it connected to the
-# developer's server: a private MariaDB (created and loaded with the schema and
-# the demo data on first use, in build/devdb/) and qv-devserver on 127.0.0.1.
+# developer's server: a private MariaDB (created and loaded from server/ on first
+# use, in build/devdb/) and qv-devserver on 127.0.0.1.
 # On exit both are stopped by their pids.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,9 +33,8 @@ if ! bash scripts/devdb.sh status "$DB" >/dev/null; then
   db_started=1
 fi
 if [ ! -f "$DB/loaded" ]; then
-  echo "Loading the schema and the demo data into $DB ..."
-  bash scripts/devdb.sh sql "$DB" -e 'DROP DATABASE IF EXISTS quorv; DROP DATABASE IF EXISTS quorv_dict'
-  bash scripts/devdb.sh load "$DB" server/schema.sql server/demo-data.sql
+  echo "Loading the server's schema, procedures and demo data into $DB ..."
+  bash scripts/devdb.sh load "$DB" server
   touch "$DB/loaded"
 fi
 

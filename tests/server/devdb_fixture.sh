@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The tests' private MariaDB in a folder of their own:
-#   devdb_fixture.sh start <folder>  start it, load the server's schema and demo data afresh
+#   devdb_fixture.sh start <folder>  start it, load the server folder afresh (devdb.sh load)
 #   devdb_fixture.sh stop <folder>   stop it by its pid and remove the folder
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -8,9 +8,8 @@ folder=$2
 case "$1" in
   start)
     bash "$root/scripts/devdb.sh" start "$folder"
-    bash "$root/scripts/devdb.sh" sql "$folder" -e 'DROP DATABASE IF EXISTS quorv; DROP DATABASE IF EXISTS quorv_dict;
-      DROP DATABASE IF EXISTS qvtest; CREATE DATABASE qvtest DEFAULT CHARACTER SET utf8mb4'
-    bash "$root/scripts/devdb.sh" load "$folder" "$root/server/schema.sql" "$root/server/demo-data.sql"
+    bash "$root/scripts/devdb.sh" sql "$folder" -e 'DROP DATABASE IF EXISTS qvtest; CREATE DATABASE qvtest DEFAULT CHARACTER SET utf8mb4'
+    bash "$root/scripts/devdb.sh" load "$folder" "$root/server"
     echo loaded
     ;;
   stop)

@@ -1,0 +1,11 @@
+-- Summary list, sorting list and sales receipt: their templates and the summary
+-- lists' totals-row switches.
+SET NAMES utf8mb4;
+USE `quorv`;
+
+INSERT INTO `g_cfg_sys` (`CfgKey`, `CfgValue`, `Description`) VALUES
+  ('trade_SendBillCollectTemplate', '{"print_style":"LANDSCAPE","width":"210","height":"140","title":{"rows":[{"fields":[{"field":"PrintCollectNO","name":"汇总单号","width":"50.000000%"},{"field":"PrintTime","name":"制单时间","width":"50.000000%"}]}]},"footer":{"rows":[{"field":"UserName","name":"审核人","width":"100.000000%"}]},"table":{"rows":[{"field":"SeqNO","name":"序号","hstyle":{"bold":true,"table_width":"10.000000%"}},{"field":"TradeGoodsName","name":"货品名称","hstyle":{"bold":true,"table_width":"60.000000%"}},{"field":"SumCount","name":"数量","hstyle":{"bold":true,"table_width":"30.000000%"}}]},"USE_TABLE_WIDTH":1}', '汇总单打印模板'),
+  ('trade_sendbill_collect_bshowcollect', '1', '汇总单货品列表显示汇总行'),
+  ('trade_SendBillSingleCollectTemplate', '{"width":"210","height":"140","title":{"rows":[{"fields":[{"field":"PrintCollectNO","name":"分拣单号","width":"50.000000%"},{"field":"OperatorName","name":"拣货人","width":"50.000000%"}]}]},"footer":{"rows":[]},"table":{"rows":[{"field":"SeqNO","name":"序号","hstyle":{"bold":true}},{"field":"TradeGoodsName","name":"货品名称","hstyle":{"bold":true}},{"field":"PositionsName","name":"货位","hstyle":{"bold":true}},{"field":"SumCount","name":"数量","hstyle":{"bold":true}},{"field":"Distribute","name":"分布","hstyle":{"bold":true}}]},"USE_TABLE_WIDTH":0,"BUNSHOW_GOODS":0,"MAX_ROWS":0}', '分拣单打印模板'),
+  ('trade_sendbill_collect_single_bshowcollect', '0', '分拣单货品列表显示汇总行'),
+  ('trade_SalesBillTemplate', '{"width":"80","height":"140","title":{"rows":[{"field":"ShopName","name":"店铺","width":"100.000000%","font_size":"14pt","text_align":"center"}]},"header":{"rows":[{"field":"TradeNO","name":"订单编号","width":"100.000000%"}]},"table":{"border_style":"none","rows":[{"field":"TradeGoodsName","name":"货品名称","hstyle":{"bold":true}},{"field":"SellCount","name":"数量","hstyle":{"bold":true}},{"field":"SellTotal","name":"小计","hstyle":{"bold":true}}]},"footer":{"rows":[{"field":"AllTotal","name":"应收合计","width":"100.000000%"}]},"fixcolindex1":0,"fixcolwidth1":0,"fixcolindex2":0,"fixcolwidth2":0}', '小票打印模板');

@@ -1,0 +1,81 @@
+-- Procedures and functions of the aftersales area.
+SET NAMES utf8mb4;
+USE `quorv`;
+DELIMITER $$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `I_SELLBACK_CHARGE`$$
+CREATE PROCEDURE `I_SELLBACK_CHARGE`(OUT `SELLBACK_CHARGE_ResultCode` INT, OUT `SELLBACK_CHARGE_ErrorMsg` VARCHAR(1024), IN `SellbackID` INT, IN `p4` INT, IN `PayTotal` DECIMAL(19,4), IN `CurPayTotal` DECIMAL(19,4), IN `AccountID` INT, IN `OperatorID` INT)
+BEGIN
+  SET `SELLBACK_CHARGE_ResultCode` = 0;
+  SET `SELLBACK_CHARGE_ErrorMsg` = '';
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `I_SELLBACK_STOCKINCHKS`$$
+CREATE PROCEDURE `I_SELLBACK_STOCKINCHKS`(IN `CurrentUserID` INT, IN `TradeIDs` TEXT)
+BEGIN
+  DO 0;
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_SELLBACK_ORIGINAL_GOODSLIST`$$
+CREATE PROCEDURE `SP_SELLBACK_ORIGINAL_GOODSLIST`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `SellbackID` INT)
+BEGIN
+  SET `Code` = 0;
+  SET `ErrorMsg` = '';
+END$$
+
+-- Returns and purchase orders through the outer-system commands, the return's
+-- goods lines and its exchange order, its SMS and its stock-in check.
+-- A received return (status 5) whose stock-in is still to be checked: the stock-in
+-- is checked into stock and the return waits for its settlement (1).
+DROP PROCEDURE IF EXISTS `I_SELLBACK_STOCKINCHK`$$
+CREATE PROCEDURE `I_SELLBACK_STOCKINCHK`(OUT `Sellback_ResultCode` INT, OUT `Sellback_ErrorMsg` VARCHAR(1024), IN `SellbackID` INT, IN `OperatorID` INT)
+BEGIN
+  DECLARE vStatus INT DEFAULT NULL;
+  DECLARE vStockin INT DEFAULT 0;
+  DECLARE vNo VARCHAR(1024) DEFAULT '';
+  SELECT `TradeStatus`, IFNULL(`StockinID`, 0) INTO vStatus, vStockin FROM `g_sellback_list`
+    WHERE `g_sellback_list`.`SellbackID` = `SellbackID` FOR UPDATE;
+  IF IFNULL(vStatus, -1) <> 5 THEN
+    SET `Sellback_ResultCode` = 1, `Sellback_ErrorMsg` = '退换单不是入库待审核状态';
+  ELSEIF NOT EXISTS (SELECT 1 FROM `g_stock_stockin` WHERE `StockinID` = vStockin AND `Status` = 0) THEN
+    SET `Sellback_ResultCode` = 2, `Sellback_ErrorMsg` = '退换单没有待审核的入库单';
+  ELSE
+    CALL SP_STOCKIN_CHECK(`Sellback_ResultCode`, `Sellback_ErrorMsg`, vNo, `OperatorID`, vStockin);
+    IF `Sellback_ResultCode` = 0 THEN
+      UPDATE `g_sellback_list` SET `TradeStatus` = 1, `bStockin` = 1 WHERE `g_sellback_list`.`SellbackID` = `SellbackID`;
+    END IF;
+  END IF;
+END$$
+
+-- One returned line; a SKU already on the return gets the count added.
+-- The reference stub's parameters: (OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `SellbackID` INT, IN `GoodsID` INT, IN `SpecID` INT, IN `SellCount` INT, IN `SellPrice` DECIMAL(19,4), IN `SellDis` DECIMAL(19,4), IN `Remark` VARCHAR(1024))
+DROP PROCEDURE IF EXISTS `SP_INSERT_SELLBACK_GOODS`$$
+CREATE PROCEDURE `SP_INSERT_SELLBACK_GOODS`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `SellbackID` INT, IN `GoodsID` INT, IN `SpecID` INT, IN `SellCount` DECIMAL(19,4), IN `SellPrice` DECIMAL(19,4), IN `SellDis` DECIMAL(19,4), IN `Remark` VARCHAR(1024))
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM `g_sellback_list` WHERE `g_sellback_list`.`SellbackID` = `SellbackID`) THEN
+    SET `ResultCode` = 1, `ErrorMsg` = '退换单不存在';
+  ELSEIF NOT EXISTS (SELECT 1 FROM `g_goods_goodsspec` s WHERE s.`SpecID` = `SpecID` AND s.`GoodsID` = `GoodsID`) THEN
+    SET `ResultCode` = 2, `ErrorMsg` = '货品不存在';
+  ELSE
+    INSERT INTO `g_sellback_goodslist` (`SellbackID`, `GoodsID`, `SpecID`, `SellCount`, `SellPrice`, `SellDis`, `Remark`)
+      VALUES (`SellbackID`, `GoodsID`, `SpecID`, `SellCount`, `SellPrice`, `SellDis`, IFNULL(`Remark`, ''))
+      ON DUPLICATE KEY UPDATE `SellCount` = `g_sellback_goodslist`.`SellCount` + `SellCount`;
+    SET `ResultCode` = 0, `ErrorMsg` = '';
+  END IF;
+END$$
+
+-- Serial numbers of a GSM return: refused while the return has no goods lines.
+DROP PROCEDURE IF EXISTS `SP_SELLBACK_SNCODE_ASSIGN`$$
+CREATE PROCEDURE `SP_SELLBACK_SNCODE_ASSIGN`(OUT `ErrorCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `SellBackID` INT, IN `OperatorID` INT)
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM `g_sellback_goodslist` g WHERE g.`SellbackID` = `SellBackID` AND g.`SellCount` > 0) THEN
+    SET `ErrorCode` = 1, `ErrorMsg` = '退货货品没有可分配的SN码';
+  ELSE
+    SET `ErrorCode` = 0, `ErrorMsg` = '';
+  END IF;
+END$$
+
+DELIMITER ;

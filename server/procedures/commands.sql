@@ -1,0 +1,506 @@
+-- Procedures and functions of the commands area.
+SET NAMES utf8mb4;
+USE `quorv`;
+DELIMITER $$
+
+-- Refunds: the platform accepts a known refund (flag 0); the client writes bChecked.
+DROP PROCEDURE IF EXISTS `EXT_STANDIN_REFUND_ANSWER`$$
+CREATE PROCEDURE `EXT_STANDIN_REFUND_ANSWER`(IN `pRecID` INT)
+BEGIN
+  IF EXISTS (SELECT 1 FROM `g_api_refundlist` WHERE `RecID` = pRecID) THEN
+    SELECT 0 AS `Flag`, '' AS `Msg`;
+  ELSE
+    SELECT 1 AS `Flag`, '平台没有该退款单' AS `Msg`;
+  END IF;
+END$$
+
+DROP PROCEDURE IF EXISTS `EXT_refund_sync_refund_refuse`$$
+CREATE PROCEDURE `EXT_refund_sync_refund_refuse`(IN `pRecID` INT, IN `pMessage` TEXT)
+BEGIN
+  CALL EXT_STANDIN_REFUND_ANSWER(pRecID);
+END$$
+
+DROP PROCEDURE IF EXISTS `EXT_refund_sync_refund_examine`$$
+CREATE PROCEDURE `EXT_refund_sync_refund_examine`(IN `pRecID` INT, IN `pMessage` TEXT, IN `pUserName` VARCHAR(255))
+BEGIN
+  CALL EXT_STANDIN_REFUND_ANSWER(pRecID);
+END$$
+
+DROP PROCEDURE IF EXISTS `EXT_refund_sync_refund_examine_cancel`$$
+CREATE PROCEDURE `EXT_refund_sync_refund_examine_cancel`(IN `pRecID` INT, IN `pMessage` TEXT, IN `pUserName` VARCHAR(255))
+BEGIN
+  CALL EXT_STANDIN_REFUND_ANSWER(pRecID);
+END$$
+
+-- Outsourced cancel by the outer or own order number; the order returns to state 0.
+-- Kinds 1 and 3 are the outsourced orders' kinds; other kinds are answered as
+-- unsupported until their orders exist here.
+DROP PROCEDURE IF EXISTS `EXT_outer_cancel_order`$$
+CREATE PROCEDURE `EXT_outer_cancel_order`(IN `pWarehouseID` INT, IN `pOrderNO` VARCHAR(255), IN `pKind` INT)
+BEGIN
+  DECLARE vID INT;
+  CASE
+    WHEN pKind IN (1, 3) THEN
+      SET vID = (SELECT `TradeID` FROM `g_trade_tradelist` WHERE `WarehouseID` = pWarehouseID
+                 AND IFNULL(pOrderNO, '') <> '' AND (`OuterTradeNO` = pOrderNO OR `TradeNO` = pOrderNO) LIMIT 1);
+      IF vID IS NULL THEN
+        SELECT 11 AS `Code`, 0 AS `Flag`, '外部系统没有该订单' AS `Msg`;
+      ELSE
+        UPDATE `g_trade_tradelist` SET `OuterTradeStatus` = 0, `OuterTradeNO` = '', `CheckMsg` = '已取消'
+          WHERE `TradeID` = vID;
+        SELECT 11 AS `Code`, 1 AS `Flag`, '取消成功' AS `Msg`;
+      END IF;
+    ELSE
+      SELECT 11 AS `Code`, 0 AS `Flag`, CONCAT('不支持的取消类型', pKind) AS `Msg`;
+  END CASE;
+END$$
+
+-- Customs: close and query a known order's declaration.
+DROP PROCEDURE IF EXISTS `EXT_outer_cancel_trade`$$
+CREATE PROCEDURE `EXT_outer_cancel_trade`(IN `pTradeID` INT)
+BEGIN
+  IF EXISTS (SELECT 1 FROM `g_trade_tradelist` WHERE `TradeID` = pTradeID) THEN
+    SELECT 0 AS `Status`, 1 AS `Flag`, '海关订单已关闭' AS `Msg`;
+  ELSE
+    SELECT 0 AS `Status`, 0 AS `Flag`, '海关没有该订单的申报单' AS `Msg`;
+  END IF;
+END$$
+
+DROP PROCEDURE IF EXISTS `EXT_outer_query_trade_by_no`$$
+CREATE PROCEDURE `EXT_outer_query_trade_by_no`(IN `pTradeID` INT)
+BEGIN
+  IF EXISTS (SELECT 1 FROM `g_trade_tradelist` WHERE `TradeID` = pTradeID) THEN
+    SELECT 0 AS `Status`, 1 AS `Flag`, '申报单已放行' AS `Msg`;
+  ELSE
+    SELECT 0 AS `Status`, 0 AS `Flag`, '海关没有该订单的申报单' AS `Msg`;
+  END IF;
+END$$
+
+-- WMS (warehouse type 5): one order id or a "1,2,3" list; flag 1 with the first
+-- refused order, else flag 0. Submit sets outer state 2, cancel 0, consign 7.
+DROP PROCEDURE IF EXISTS `EXT_STANDIN_WMS_CHANGE`$$
+CREATE PROCEDURE `EXT_STANDIN_WMS_CHANGE`(IN `pTradeIDs` TEXT, IN `pAllowed` VARCHAR(64), IN `pNewStatus` INT)
+BEGIN
+  DECLARE vBad VARCHAR(255);
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(pTradeIDs);
+  SET vBad = (SELECT CONCAT(IFNULL(t.`TradeNO`, i.`TradeID`),
+                            IF(t.`TradeID` IS NULL, '不存在', '不是该状态的京东仓储订单'))
+              FROM tmp_standin_trade_ids i
+              LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`
+              LEFT JOIN `g_cfg_warehouselist` w ON w.`WarehouseID` = t.`WarehouseID`
+              WHERE t.`TradeID` IS NULL OR t.`TradeStatus` <> 10 OR IFNULL(w.`WarehouseType`, 0) <> 5
+                 OR NOT FIND_IN_SET(IFNULL(t.`OuterTradeStatus`, 0), pAllowed)
+              ORDER BY i.`Pos` LIMIT 1);
+  IF vBad IS NOT NULL THEN
+    SELECT 1 AS `Flag`, vBad AS `Msg`;
+  ELSE
+    UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
+      SET t.`OuterTradeStatus` = pNewStatus,
+          t.`OuterTradeNO` = IF(pNewStatus = 0, '', CONCAT('WMS', t.`TradeID`));
+    SELECT 0 AS `Flag`, '' AS `Msg`;
+  END IF;
+END$$
+
+DROP PROCEDURE IF EXISTS `EXT_wms_create_wms_trade`$$
+CREATE PROCEDURE `EXT_wms_create_wms_trade`(IN `pTradeIDs` TEXT)
+BEGIN
+  CALL EXT_STANDIN_WMS_CHANGE(pTradeIDs, '0,1', 2);
+END$$
+
+DROP PROCEDURE IF EXISTS `EXT_wms_cancel_wms_trade`$$
+CREATE PROCEDURE `EXT_wms_cancel_wms_trade`(IN `pTradeIDs` TEXT)
+BEGIN
+  CALL EXT_STANDIN_WMS_CHANGE(pTradeIDs, '0,1,2', 0);
+END$$
+
+DROP PROCEDURE IF EXISTS `EXT_wms_consign_wms_trade`$$
+CREATE PROCEDURE `EXT_wms_consign_wms_trade`(IN `pTradeIDs` TEXT)
+BEGIN
+  CALL EXT_STANDIN_WMS_CHANGE(pTradeIDs, '2,5,6', 7);
+END$$
+
+DROP PROCEDURE IF EXISTS `EXT_wms_get_wms_trade_status`$$
+CREATE PROCEDURE `EXT_wms_get_wms_trade_status`(IN `pTradeID` INT)
+BEGIN
+  DECLARE vStatus INT;
+  SET vStatus = (SELECT t.`OuterTradeStatus` FROM `g_trade_tradelist` t
+                 JOIN `g_cfg_warehouselist` w ON w.`WarehouseID` = t.`WarehouseID`
+                 WHERE t.`TradeID` = pTradeID AND w.`WarehouseType` = 5);
+  IF vStatus IS NULL THEN
+    SELECT 1 AS `Flag`, 'WMS没有该订单' AS `Msg`;
+  ELSE
+    SELECT 0 AS `Flag`, CONCAT('WMS状态:', vStatus) AS `Msg`;
+  END IF;
+END$$
+
+-- Logistics print: orders are taken; cancel and trace refresh answer nothing.
+DROP PROCEDURE IF EXISTS `EXT_logisticprint_deal_trade`$$
+CREATE PROCEDURE `EXT_logisticprint_deal_trade`(IN `pTradeIDs` TEXT)
+BEGIN
+  SELECT 0 AS `Flag`, '' AS `Msg`;
+END$$
+
+DROP PROCEDURE IF EXISTS `EXT_logisticprint_cancel_trade`$$
+CREATE PROCEDURE `EXT_logisticprint_cancel_trade`(IN `pTradeIDs` TEXT)
+BEGIN
+  DO 0;
+END$$
+
+DROP PROCEDURE IF EXISTS `EXT_logisticprint_logistic_trades`$$
+CREATE PROCEDURE `EXT_logisticprint_logistic_trades`(IN `pPostID` VARCHAR(255), IN `pLogisticID` INT)
+BEGIN
+  DO 0;
+END$$
+
+-- Waybill service of the pooled kinds but STO-RM: pCount (at most 1000) new numbers
+-- in the company's pool, counted on from the pool's size.
+DROP PROCEDURE IF EXISTS `EXT_waybill_get_waybill_list`$$
+CREATE PROCEDURE `EXT_waybill_get_waybill_list`(IN `pLogisticID` INT, IN `pCount` INT)
+BEGIN
+  DECLARE vCode VARCHAR(255);
+  DECLARE vBase INT;
+  DECLARE vI INT DEFAULT 0;
+  SET vCode = (SELECT `ErpLogisticCode` FROM `g_cfg_logisticlist` WHERE `LogisticID` = pLogisticID);
+  IF IFNULL(vCode, '') NOT IN ('EMS-RM', 'ZT-RM', 'YTO-RM') THEN
+    SELECT 1 AS `Flag`, '该物流公司未开通电子面单服务' AS `Msg`;
+  ELSE
+    SET vBase = (SELECT COUNT(*) FROM `g_logistic_postlist` WHERE `LogisticID` = pLogisticID);
+    WHILE vI < LEAST(GREATEST(IFNULL(pCount, 0), 0), 1000) DO
+      SET vI = vI + 1;
+      INSERT IGNORE INTO `g_logistic_postlist` (`LogisticID`, `PostID`, `CreateTime`)
+        VALUES (pLogisticID, CONCAT(CASE vCode WHEN 'EMS-RM' THEN '11' WHEN 'ZT-RM' THEN '73' ELSE 'YT' END,
+                                    LPAD(vBase + vI, 10, '0')), NOW());
+    END WHILE;
+    SELECT 0 AS `Flag`, CONCAT('已获取', vI, '个物流单号') AS `Msg`;
+  END IF;
+END$$
+
+-- Platform print data: per order (LBP members) when a platform number is given,
+-- else the package code of a Taobao shop (ShopType 1 or 2).
+DROP PROCEDURE IF EXISTS `EXT_trade_get_print_data`$$
+CREATE PROCEDURE `EXT_trade_get_print_data`(IN `pShopID` INT, IN `pTradeNO2` VARCHAR(255))
+BEGIN
+  IF IFNULL(pTradeNO2, '') = '' THEN
+    IF EXISTS (SELECT 1 FROM `g_cfg_shoplist` WHERE `ShopID` = pShopID AND `ShopType` IN (1, 2)) THEN
+      SELECT JSON_OBJECT('status', 0, 'qrcodeurl', CONCAT('https://qr.example.com/package/', pShopID)) AS `Answer`;
+    ELSE
+      SELECT JSON_OBJECT('status', 1, 'msg', '店铺不支持包裹码') AS `Answer`;
+    END IF;
+  ELSEIF EXISTS (SELECT 1 FROM `g_trade_tradelist` WHERE `TradeNO2` = pTradeNO2 AND `ShopID` = pShopID) THEN
+    SELECT JSON_OBJECT('status', 0, 'bf_deli_good_glag', '1', 'cky2_name', '杭州中转仓', 'partner', '菜鸟物流',
+                       'cod_time_name', '当日达') AS `Answer`;
+  ELSE
+    SELECT JSON_OBJECT('status', 1, 'msg', '平台没有该订单的打印数据') AS `Answer`;
+  END IF;
+END$$
+
+-- Outer interface: a known stock-in is taken.
+DROP PROCEDURE IF EXISTS `EXT_interface_push_stockin`$$
+CREATE PROCEDURE `EXT_interface_push_stockin`(IN `pStockinID` INT)
+BEGIN
+  IF EXISTS (SELECT 1 FROM `g_stock_stockin` WHERE `StockinID` = pStockinID) THEN
+    SELECT 0 AS `Flag`, '推送成功' AS `Msg`;
+  ELSE
+    SELECT 1 AS `Flag`, '入库单不存在' AS `Msg`;
+  END IF;
+END$$
+
+-- WMS stock of a SKU in a type-5 warehouse (the client's own figure stands in).
+DROP PROCEDURE IF EXISTS `EXT_wms_get_wms_stock`$$
+CREATE PROCEDURE `EXT_wms_get_wms_stock`(IN `pWarehouseID` INT, IN `pSpecID` INT, IN `pKind` INT)
+BEGIN
+  IF EXISTS (SELECT 1 FROM `g_cfg_warehouselist` WHERE `WarehouseID` = pWarehouseID AND `WarehouseType` = 5) THEN
+    SELECT 0 AS `Flag`, CONCAT('WMS库存:', IFNULL((SELECT `Stock` FROM `g_stock_spec`
+      WHERE `WarehouseID` = pWarehouseID AND `SpecID` = pSpecID), 0)) AS `Msg`;
+  ELSE
+    SELECT 1 AS `Flag`, '该仓库不是WMS仓库' AS `Msg`;
+  END IF;
+END$$
+
+-- Outsourced warehouse: takes an order awaiting submit (or refused before) that has
+-- its outer number and the direction of the method; answers 1 when taken.
+DROP PROCEDURE IF EXISTS `EXT_STANDIN_DELIVER_OTHER_ORDER`$$
+CREATE PROCEDURE `EXT_STANDIN_DELIVER_OTHER_ORDER`(IN `pOrderID` INT, IN `pOuterType` INT)
+BEGIN
+  DECLARE vStatus INT DEFAULT NULL;
+  DECLARE vNo VARCHAR(255) DEFAULT '';
+  DECLARE vType INT DEFAULT NULL;
+  SELECT `OuterStatus`, IFNULL(`OuterOrderNO`, ''), `OuterType` INTO vStatus, vNo, vType
+    FROM `g_outerstock_order` WHERE `OrderID` = pOrderID;
+  IF vStatus IS NULL THEN
+    SELECT 0 AS `Code`, '委外仓库没有该单据' AS `Msg`;
+  ELSEIF (vType = 0) <> (pOuterType = 0) THEN
+    SELECT 0 AS `Code`, '单据类型与接口不符' AS `Msg`;
+  ELSEIF vStatus NOT IN (1, 3) OR vNo = '' THEN
+    SELECT 0 AS `Code`, '单据不能递交' AS `Msg`;
+  ELSE
+    UPDATE `g_outerstock_order` SET `OuterStatus` = 2, `StockStatus` = 0 WHERE `OrderID` = pOrderID;
+    SELECT 1 AS `Code`, '递交成功' AS `Msg`;
+  END IF;
+END$$
+
+DROP PROCEDURE IF EXISTS `EXT_outer_deliver_other_outorder`$$
+CREATE PROCEDURE `EXT_outer_deliver_other_outorder`(IN `pOrderID` INT)
+BEGIN
+  CALL `EXT_STANDIN_DELIVER_OTHER_ORDER`(pOrderID, 0);
+END$$
+
+DROP PROCEDURE IF EXISTS `EXT_outer_deliver_other_inorder`$$
+CREATE PROCEDURE `EXT_outer_deliver_other_inorder`(IN `pOrderID` INT)
+BEGIN
+  CALL `EXT_STANDIN_DELIVER_OTHER_ORDER`(pOrderID, 1);
+END$$
+
+-- Cancels an order the warehouse knows, unless it has started executing it.
+DROP PROCEDURE IF EXISTS `EXT_outer_cancel_other_order`$$
+CREATE PROCEDURE `EXT_outer_cancel_other_order`(IN `pOrderID` INT)
+BEGIN
+  DECLARE vStock INT DEFAULT NULL;
+  SELECT `StockStatus` INTO vStock FROM `g_outerstock_order` WHERE `OrderID` = pOrderID;
+  IF vStock IS NULL THEN
+    SELECT 0 AS `Code`, '委外仓库没有该单据' AS `Msg`;
+  ELSEIF vStock <> 0 THEN
+    SELECT 0 AS `Code`, '仓库已开始执行该单据，不能取消' AS `Msg`;
+  ELSE
+    UPDATE `g_outerstock_order` SET `OuterStatus` = 12 WHERE `OrderID` = pOrderID;
+    SELECT 1 AS `Code`, '取消成功' AS `Msg`;
+  END IF;
+END$$
+
+-- Parcel traces of the logistics services: two steps unless dev_ext_cmd_answer says otherwise.
+DROP PROCEDURE IF EXISTS `EXT_logistics_logistics_trace_search_cmd`$$
+CREATE PROCEDURE `EXT_logistics_logistics_trace_search_cmd`(IN `pTradeNO2` VARCHAR(255), IN `pShopID` INT)
+BEGIN
+  DECLARE vTradeID INT DEFAULT NULL;
+  DECLARE vPostID VARCHAR(64) DEFAULT '';
+  DECLARE vCompany VARCHAR(255) DEFAULT '';
+  SELECT t.`TradeID`, IFNULL(t.`PostID`, ''), IFNULL(l.`LogisticName`, '') INTO vTradeID, vPostID, vCompany
+    FROM `g_trade_tradelist` t LEFT JOIN `g_cfg_logisticlist` l ON l.`LogisticID` = t.`LogisticID`
+   WHERE t.`TradeNO2` = pTradeNO2 ORDER BY t.`TradeID` LIMIT 1;
+  IF vTradeID IS NULL THEN
+    SELECT 0 AS `Code`, '平台订单不存在' AS `Msg`;
+  ELSE
+    SELECT 1 AS `Code`, JSON_OBJECT('trace_list', JSON_OBJECT('@attributes', JSON_OBJECT('list', 'true'),
+      'company_name', vCompany, 'out_sid', vPostID, 'status', '运输中', 'tid', pTradeNO2,
+      'transit_step_info', JSON_ARRAY(
+        JSON_OBJECT('status_time', '2026-12-16 09:00:00', 'status_desc', '快件已揽收'),
+        JSON_OBJECT('status_time', '2026-12-17 08:30:00', 'status_desc', '快件已到达杭州转运中心')))) AS `Msg`;
+  END IF;
+END$$
+
+DROP PROCEDURE IF EXISTS `EXT_logisticprint_sort_route`$$
+CREATE PROCEDURE `EXT_logisticprint_sort_route`(IN `pLogisticID` INT, IN `pPostID` VARCHAR(255))
+BEGIN
+  DECLARE vCompany VARCHAR(255) DEFAULT NULL;
+  SELECT `LogisticName` INTO vCompany FROM `g_cfg_logisticlist` WHERE `LogisticID` = pLogisticID;
+  IF vCompany IS NULL THEN
+    SELECT 1 AS `Code`, '物流公司不存在' AS `Msg`;
+  ELSE
+    SELECT 0 AS `Code`, JSON_OBJECT('LogisticsName', vCompany, 'PostID', pPostID, 'Status', '运输中',
+      'trace_list', JSON_ARRAY(
+        JSON_OBJECT('status_time', '2026-12-16 09:00:00', 'status_desc', '快件已揽收'),
+        JSON_OBJECT('status_time', '2026-12-17 08:30:00', 'status_desc', '快件已到达杭州转运中心'))) AS `Msg`;
+  END IF;
+END$$
+
+-- Outer-system push of orders
+-- The order interface records each push on the order as the platform service does:
+-- state 2 when it takes the order, 1 with its reason in CheckMsg when it refuses. A
+-- set answer of dev_ext_cmd_answer stands in for the service without calling the
+-- procedure, so the command log's trigger records that outcome the same way.
+DROP PROCEDURE IF EXISTS `EXT_interface_push_trade`$$
+CREATE PROCEDURE `EXT_interface_push_trade`(IN `pTradeID` INT)
+BEGIN
+  IF EXISTS (SELECT 1 FROM `g_trade_tradelist` WHERE `TradeID` = pTradeID) THEN
+    UPDATE `g_trade_tradelist` SET `OuterTradeStatus` = 2, `CheckMsg` = '' WHERE `TradeID` = pTradeID;
+    SELECT 0 AS `Flag`, '推送成功' AS `Msg`;
+  ELSE
+    SELECT 1 AS `Flag`, '订单不存在' AS `Msg`;
+  END IF;
+END$$
+
+DROP TRIGGER IF EXISTS `dev_ext_cmd_log_push_trade`$$
+CREATE TRIGGER `dev_ext_cmd_log_push_trade` AFTER INSERT ON `dev_ext_cmd_log` FOR EACH ROW
+BEGIN
+  DECLARE vTradeID VARCHAR(255);
+  DECLARE vFound INT DEFAULT 0;
+  DECLARE vNoRow INT DEFAULT 0;
+  DECLARE vFlag INT DEFAULT NULL;
+  DECLARE vMsg TEXT DEFAULT NULL;
+  DECLARE vError TEXT DEFAULT NULL;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vFound = 0;
+  IF NEW.`bAsync` = 0 AND NEW.`Module` = 'interface' AND NEW.`Method` = 'push_trade' THEN
+    SET vTradeID = JSON_UNQUOTE(JSON_EXTRACT(NEW.`Args`, '$[0]'));
+    SELECT 1, `bNoRow`, `Flag`, `Msg`, `ErrorMsg` INTO vFound, vNoRow, vFlag, vMsg, vError
+      FROM `dev_ext_cmd_answer`
+      WHERE `Module` = 'interface' AND `Method` = 'push_trade' AND (`FirstArg` = vTradeID OR `FirstArg` IS NULL)
+      ORDER BY `FirstArg` IS NULL, `RecID` LIMIT 1;
+    -- An error or an answer without a row tells the client nothing: the order stays as it is.
+    IF vFound = 1 AND vError IS NULL AND vNoRow = 0 THEN
+      IF IFNULL(vFlag, 0) = 0 THEN
+        UPDATE `g_trade_tradelist` SET `OuterTradeStatus` = 2, `CheckMsg` = '' WHERE `TradeID` = vTradeID;
+      ELSE
+        UPDATE `g_trade_tradelist` SET `OuterTradeStatus` = 1, `CheckMsg` = LEFT(IFNULL(vMsg, ''), 255)
+          WHERE `TradeID` = vTradeID;
+      END IF;
+    END IF;
+  END IF;
+END$$
+
+-- Outer warehouses: kind 1 orders as before, kind 2 purchase orders (the warehouse
+-- must be in the order's list), kind 3 returns (the return's outer warehouse).
+DROP PROCEDURE IF EXISTS `EXT_outer_deliver_order`$$
+CREATE PROCEDURE `EXT_outer_deliver_order`(IN `pWarehouseID` INT, IN `pMode` INT, IN `pTradeID` INT)
+BEGIN
+  DECLARE vNo VARCHAR(255);
+  IF pMode = 2 THEN
+    IF EXISTS (SELECT 1 FROM `g_purchase_order` WHERE `OrderID` = pTradeID
+               AND FIND_IN_SET(pWarehouseID, `WarehouseIDList`) > 0) THEN
+      SELECT 10 AS `Code`, 1 AS `Flag`, CONCAT('采购单已接收,外部单号WP', pWarehouseID, '-', pTradeID) AS `Msg`;
+    ELSE
+      SELECT 10 AS `Code`, 0 AS `Flag`, '外部系统没有该仓库的此采购单' AS `Msg`;
+    END IF;
+  ELSEIF pMode = 3 THEN
+    IF EXISTS (SELECT 1 FROM `g_sellback_list` WHERE `SellbackID` = pTradeID AND `OuterWarehouseID` = pWarehouseID) THEN
+      SELECT 10 AS `Code`, 1 AS `Flag`, CONCAT('退货单已接收,外部单号WR', pWarehouseID, '-', pTradeID) AS `Msg`;
+    ELSE
+      SELECT 10 AS `Code`, 0 AS `Flag`, '外部系统没有该仓库的此退货单' AS `Msg`;
+    END IF;
+  ELSEIF NOT EXISTS (SELECT 1 FROM `g_trade_tradelist` WHERE `TradeID` = pTradeID AND `WarehouseID` = pWarehouseID
+                 AND `TradeStatus` = 10) THEN
+    SELECT 10 AS `Code`, 0 AS `Flag`, '外部系统没有该仓库的此订单' AS `Msg`;
+  ELSE
+    SET vNo = CONCAT('WW', pWarehouseID, '-', pTradeID);
+    UPDATE `g_trade_tradelist` SET `OuterTradeNO` = vNo, `OuterTradeStatus` = 1, `CheckMsg` = '已递交'
+      WHERE `TradeID` = pTradeID;
+    SELECT 10 AS `Code`, 1 AS `Flag`, CONCAT('递交成功,外部单号', vNo) AS `Msg`;
+  END IF;
+END$$
+
+-- WMS return orders: returns of a type-5 warehouse (SellbackType 5).
+DROP PROCEDURE IF EXISTS `EXT_wms_create_wms_return`$$
+CREATE PROCEDURE `EXT_wms_create_wms_return`(IN `pSellbackID` INT)
+BEGIN
+  IF EXISTS (SELECT 1 FROM `g_sellback_list` WHERE `SellbackID` = pSellbackID AND `SellbackType` = 5) THEN
+    SELECT 0 AS `Flag`, '' AS `Msg`;
+  ELSE
+    SELECT 1 AS `Flag`, '不是京东仓储的退货单' AS `Msg`;
+  END IF;
+END$$
+
+DROP PROCEDURE IF EXISTS `EXT_wms_get_wms_ro_status`$$
+CREATE PROCEDURE `EXT_wms_get_wms_ro_status`(IN `pSellbackID` INT)
+BEGIN
+  IF EXISTS (SELECT 1 FROM `g_sellback_list` WHERE `SellbackID` = pSellbackID AND `SellbackType` = 5) THEN
+    SELECT 0 AS `Flag`, 'WMS退货单状态:已接单' AS `Msg`;
+  ELSE
+    SELECT 1 AS `Flag`, 'WMS没有该退货单' AS `Msg`;
+  END IF;
+END$$
+
+DROP PROCEDURE IF EXISTS `EXT_wms_cancel_wms_ro`$$
+CREATE PROCEDURE `EXT_wms_cancel_wms_ro`(IN `pSellbackID` INT)
+BEGIN
+  IF EXISTS (SELECT 1 FROM `g_sellback_list` WHERE `SellbackID` = pSellbackID AND `SellbackType` = 5
+             AND `TradeStatus` = 9) THEN
+    SELECT 0 AS `Flag`, '' AS `Msg`;
+  ELSE
+    SELECT 1 AS `Flag`, 'WMS退货单不可取消' AS `Msg`;
+  END IF;
+END$$
+
+-- WMS purchase orders: any known purchase order.
+DROP PROCEDURE IF EXISTS `EXT_wms_create_wms_purchase`$$
+CREATE PROCEDURE `EXT_wms_create_wms_purchase`(IN `pOrderID` INT)
+BEGIN
+  IF EXISTS (SELECT 1 FROM `g_purchase_order` WHERE `OrderID` = pOrderID) THEN
+    SELECT 0 AS `Flag`, CONCAT('WMS采购单已创建', pOrderID) AS `Msg`;
+  ELSE
+    SELECT 1 AS `Flag`, 'WMS没有该采购单' AS `Msg`;
+  END IF;
+END$$
+
+DROP PROCEDURE IF EXISTS `EXT_wms_get_wms_po_status`$$
+CREATE PROCEDURE `EXT_wms_get_wms_po_status`(IN `pOrderID` INT)
+BEGIN
+  IF EXISTS (SELECT 1 FROM `g_purchase_order` WHERE `OrderID` = pOrderID) THEN
+    SELECT 0 AS `Flag`, 'WMS采购单状态:已接单' AS `Msg`;
+  ELSE
+    SELECT 1 AS `Flag`, 'WMS没有该采购单' AS `Msg`;
+  END IF;
+END$$
+
+-- Courier orders of the logistics print service: a known return gets a pickup
+-- number in PushNO; repair orders are taken for any positive id.
+DROP PROCEDURE IF EXISTS `EXT_logisticprint_deal_sales_back`$$
+CREATE PROCEDURE `EXT_logisticprint_deal_sales_back`(IN `pSellbackID` INT, IN `pDirection` INT)
+BEGIN
+  IF EXISTS (SELECT 1 FROM `g_sellback_list` WHERE `SellbackID` = pSellbackID) THEN
+    UPDATE `g_sellback_list` SET `PushNO` = CONCAT('SF', pDirection, LPAD(pSellbackID, 8, '0'))
+      WHERE `SellbackID` = pSellbackID;
+    SELECT 0 AS `Code`, CONCAT('SF', pDirection, LPAD(pSellbackID, 8, '0')) AS `Msg`;
+  ELSE
+    SELECT 1 AS `Code`, '退换单不存在' AS `Msg`;
+  END IF;
+END$$
+
+DROP PROCEDURE IF EXISTS `EXT_logisticprint_deal_repair`$$
+CREATE PROCEDURE `EXT_logisticprint_deal_repair`(IN `pRepairID` INT, IN `pDirection` INT)
+BEGIN
+  IF pRepairID > 0 THEN
+    SELECT 0 AS `Code`, CONCAT('SF', pDirection, LPAD(pRepairID, 8, '0')) AS `Msg`;
+  ELSE
+    SELECT 1 AS `Code`, '维修单不存在' AS `Msg`;
+  END IF;
+END$$
+
+-- "sms"/"send_msg": the waiting rows of a batch (mode 1) or one row (mode 2) are sent;
+-- a row whose numbers are not all 11 digits fails. Answers status, SMS sent, message.
+DROP PROCEDURE IF EXISTS `EXT_sms_send_msg`$$
+CREATE PROCEDURE `EXT_sms_send_msg`(IN `pData` VARCHAR(255), IN `pMode` INT)
+BEGIN
+  DECLARE vSent INT DEFAULT 0;
+  DECLARE vFailed INT DEFAULT 0;
+  DROP TEMPORARY TABLE IF EXISTS tmp_sms_send;
+  CREATE TEMPORARY TABLE tmp_sms_send AS
+    SELECT `RecID`, `SmsCount`, IFNULL(`Phones`, '') REGEXP '^[0-9]{11}(,[0-9]{11})*$' AS `bGood`
+    FROM `g_sms_send`
+    WHERE (`CurStatus` IN (1, 2) OR pMode = 2) AND IF(pMode = 1, `BatchNO` = pData, `RecID` = pData);
+  SELECT IFNULL(SUM(IF(`bGood`, `SmsCount`, 0)), 0), IFNULL(SUM(IF(`bGood`, 0, `SmsCount`)), 0)
+    INTO vSent, vFailed FROM tmp_sms_send;
+  UPDATE `g_sms_send` s JOIN tmp_sms_send t ON t.`RecID` = s.`RecID`
+    SET s.`CurStatus` = IF(t.`bGood`, 3, 4), s.`SendCount` = IF(t.`bGood`, s.`SmsCount`, 0);
+  DROP TEMPORARY TABLE IF EXISTS tmp_sms_send;
+  SELECT 0 AS `Status`, vSent AS `SentCount`,
+    IF(vFailed > 0, CONCAT(vFailed, '条短信发送失败：号码不是11位'), '') AS `Msg`;
+END$$
+
+-- SF parent-child waybills: the listed orders of an SF-RM company share one master
+-- number "SFM" + the first order's id; the first order carries it as its waybill
+-- number, the others a child number "SFC" + their id.
+DROP PROCEDURE IF EXISTS `EXT_logisticprint_deal_master`$$
+CREATE PROCEDURE `EXT_logisticprint_deal_master`(IN `pTradeIDs` TEXT)
+BEGIN
+  DECLARE vFirst INT DEFAULT NULL;
+  DECLARE vMaster VARCHAR(64);
+  DROP TEMPORARY TABLE IF EXISTS tmp_deal_master;
+  CREATE TEMPORARY TABLE tmp_deal_master AS
+    SELECT t.`TradeID`, t.`LogisticID` FROM `g_trade_tradelist` t
+      JOIN `g_cfg_logisticlist` l ON l.`LogisticID` = t.`LogisticID`
+    WHERE FIND_IN_SET(t.`TradeID`, REPLACE(IFNULL(pTradeIDs, ''), ' ', '')) AND l.`ErpLogisticCode` = 'SF-RM';
+  SET vFirst = (SELECT MIN(`TradeID`) FROM tmp_deal_master);
+  IF vFirst IS NULL THEN
+    SELECT 1 AS `Flag`, '没有顺丰热敏订单' AS `Msg`;
+  ELSE
+    SET vMaster = CONCAT('SFM', LPAD(vFirst, 10, '0'));
+    DELETE lp FROM `g_logistic_print` lp JOIN tmp_deal_master x ON x.`TradeID` = lp.`TradeID`;
+    INSERT INTO `g_logistic_print` (`LogisticID`, `MasterPostID`, `TradeID`)
+      SELECT x.`LogisticID`, vMaster, x.`TradeID` FROM tmp_deal_master x;
+    UPDATE `g_trade_tradelist` t JOIN tmp_deal_master x ON x.`TradeID` = t.`TradeID`
+      SET t.`PostID` = IF(t.`TradeID` = vFirst, vMaster, CONCAT('SFC', LPAD(t.`TradeID`, 10, '0')));
+    SELECT 0 AS `Flag`, CONCAT('已获取', (SELECT COUNT(*) FROM tmp_deal_master), '个物流单号') AS `Msg`;
+  END IF;
+  DROP TEMPORARY TABLE tmp_deal_master;
+END$$
+
+DELIMITER ;

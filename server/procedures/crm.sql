@@ -1,0 +1,28 @@
+-- Procedures and functions of the crm area.
+SET NAMES utf8mb4;
+USE `quorv`;
+DELIMITER $$
+
+-- Queues the after-sales SMS of that type to the return's phone, waiting (1).
+DROP PROCEDURE IF EXISTS `I_SMS_SEND_REGULAR_AFTERSALES`$$
+CREATE PROCEDURE `I_SMS_SEND_REGULAR_AFTERSALES`(IN `SellbackID` INT, IN `p2` INT)
+BEGIN
+  INSERT INTO `g_sms_send` (`TargetID`, `SmsType`, `CurStatus`, `Phones`, `Msg`, `SmsCount`, `CreateTime`, `OperatorID`)
+    SELECT sl.`SellbackID`, `p2`, 1, IFNULL(sl.`Tel`, ''), CONCAT('您的退换单', IFNULL(sl.`SellBackNO`, ''), '已审核'), 1,
+           NOW(), IFNULL(FN_CUR_USER_ID(), 0)
+    FROM `g_sellback_list` sl WHERE sl.`SellbackID` = `SellbackID`;
+END$$
+
+-- The SMS account's balance and price per SMS (dev_sms_account).
+DROP PROCEDURE IF EXISTS `sys_query_sid_blance`$$
+CREATE PROCEDURE `sys_query_sid_blance`(IN `pKind` INT)
+BEGIN
+  DECLARE vError TEXT DEFAULT NULL;
+  SELECT `ErrorMsg` INTO vError FROM `dev_sms_account` LIMIT 1;
+  IF vError IS NOT NULL THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = vError;
+  END IF;
+  SELECT `Balance`, `Price` FROM `dev_sms_account` LIMIT 1;
+END$$
+
+DELIMITER ;

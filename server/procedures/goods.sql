@@ -1,0 +1,178 @@
+-- Procedures and functions of the goods area.
+SET NAMES utf8mb4;
+USE `quorv`;
+DELIMITER $$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_FITGOODS_UPDAATE_PRICE`$$
+CREATE PROCEDURE `SP_FITGOODS_UPDAATE_PRICE`(IN `FitIDS` TEXT, IN `SpecPriceType` INT, IN `FitPriceType` INT, IN `bChengeFitPrice` INT, IN `bChengeFitDetailPrice` INT)
+BEGIN
+  DO 0;
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_FITGOODS_UPDAATE_WEIGHT`$$
+CREATE PROCEDURE `SP_FITGOODS_UPDAATE_WEIGHT`(IN `IDS` TEXT, IN `bUpdatePrice` INT)
+BEGIN
+  DO 0;
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_GOODS_PROCESS`$$
+CREATE PROCEDURE `SP_GOODS_PROCESS`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `Remark` VARCHAR(1024), IN `AccountID` INT, IN `OperatorID` INT, IN `ProcessID` INT, IN `ProcessNumber` VARCHAR(1024), IN `ProductsWarehouseID` INT, IN `MaterialWarehouseID` INT, IN `OtherFee` DECIMAL(19,4))
+BEGIN
+  SET `Code` = 0;
+  SET `ErrorMsg` = '';
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_OUTERSNCODE_BLSAVE`$$
+CREATE PROCEDURE `SP_OUTERSNCODE_BLSAVE`(OUT `ErrorCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `StockoutID` INT, IN `WarehouseID` INT, IN `Type` INT, IN `OperatorID` INT)
+BEGIN
+  SET `ErrorCode` = 0;
+  SET `ErrorMsg` = '';
+  SET `StockoutID` = 0;
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_OUTERSNCODE_IMPORT`$$
+CREATE PROCEDURE `SP_OUTERSNCODE_IMPORT`(IN `SnCodes` TEXT, IN `bOver` INT)
+BEGIN
+  DO 0;
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_REFRESH_CLASSBRAND_INDEX`$$
+CREATE PROCEDURE `SP_REFRESH_CLASSBRAND_INDEX`()
+BEGIN
+  DO 0;
+END$$
+
+-- Stand-in: the whole number of packs the members' stock allows in the listed
+-- warehouses ("1,2"); kind 1 counts `Stock`, 2 `Stock` - `SndCount` - `OrderCount`.
+-- 0 for a pack without members or when a member has no stock row there.
+DROP FUNCTION IF EXISTS `FN_GET_FITGOODS_STOCK`$$
+CREATE FUNCTION `FN_GET_FITGOODS_STOCK`(`pFitID` INT, `pWarehouseIDList` TEXT, `pKind` INT) RETURNS DECIMAL(19,4) READS SQL DATA
+BEGIN
+  DECLARE vMembers INT DEFAULT 0;
+  DECLARE vMissing INT DEFAULT 0;
+  DECLARE vPacks DECIMAL(19,4) DEFAULT 0;
+  SELECT COUNT(*) INTO vMembers FROM `g_goods_fitdetail` fd WHERE fd.`FitID` = pFitID;
+  IF vMembers = 0 THEN
+    RETURN 0;
+  END IF;
+  SELECT COUNT(*) INTO vMissing FROM `g_goods_fitdetail` fd
+    WHERE fd.`FitID` = pFitID AND NOT EXISTS (
+      SELECT 1 FROM `g_stock_spec` ss
+      WHERE ss.`SpecID` = fd.`SpecID` AND FIND_IN_SET(ss.`WarehouseID`, REPLACE(IFNULL(pWarehouseIDList, ''), ' ', '')) > 0);
+  IF vMissing > 0 THEN
+    RETURN 0;
+  END IF;
+  SELECT MIN(FLOOR(IFNULL(m.`Have`, 0) / IF(IFNULL(fd.`GoodsCount`, 0) <= 0, 1, fd.`GoodsCount`))) INTO vPacks
+    FROM `g_goods_fitdetail` fd
+    LEFT JOIN (
+      SELECT ss.`SpecID`,
+             SUM(IFNULL(ss.`Stock`, 0) - IF(pKind = 2, IFNULL(ss.`SndCount`, 0) + IFNULL(ss.`OrderCount`, 0), 0)) AS `Have`
+      FROM `g_stock_spec` ss
+      WHERE FIND_IN_SET(ss.`WarehouseID`, REPLACE(IFNULL(pWarehouseIDList, ''), ' ', '')) > 0
+      GROUP BY ss.`SpecID`) m ON m.`SpecID` = fd.`SpecID`
+    WHERE fd.`FitID` = pFitID;
+  RETURN GREATEST(IFNULL(vPacks, 0), 0);
+END$$
+
+-- Stand-in for trying and testing the client (listed in server/README.md): the priced
+-- SKU picker's search. `query` is a JSON object of conditions, never SQL text:
+-- {"class": [ids], "brand": [ids], "provider": id (-1 none), "warehouse": id (0 all),
+--  "type": keyword kind 1-7, "keyword": LIKE pattern (kind 2: the exact barcode)}.
+-- Ids are read as integers and the keyword is bound, so nothing typed becomes code.
+-- Pages by @sys_page_no (from 0) and @sys_page_size; with @sys_calc_rows = 1 the full
+-- count goes to @sys_found_rows.
+DROP PROCEDURE IF EXISTS `SP_GOODSSPEC_MULTIPLE_SELECT_FILTER`$$
+CREATE PROCEDURE `SP_GOODSSPEC_MULTIPLE_SELECT_FILTER`(IN `query` TEXT)
+BEGIN
+  DECLARE vJoin TEXT DEFAULT '';
+  DECLARE vWhere TEXT DEFAULT '';
+  DECLARE vIds TEXT;
+  DECLARE vProvider INT;
+  DECLARE vWarehouse INT;
+  DECLARE vType INT;
+  DECLARE vPaged INT DEFAULT 0;
+  IF `query` IS NULL OR JSON_VALID(`query`) = 0 OR JSON_TYPE(`query`) <> 'OBJECT' THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = '查询条件无效';
+  END IF;
+  SET vProvider = IFNULL(CAST(JSON_VALUE(`query`, '$.provider') AS SIGNED), -1);
+  SET vWarehouse = IFNULL(CAST(JSON_VALUE(`query`, '$.warehouse') AS SIGNED), 0);
+  SET vType = IFNULL(CAST(JSON_VALUE(`query`, '$.type') AS SIGNED), 0);
+  SET @standin_pick_kw = IFNULL(JSON_VALUE(`query`, '$.keyword'), '');
+  SELECT GROUP_CONCAT(jt.id) INTO vIds
+    FROM JSON_TABLE(`query`, '$.class[*]' COLUMNS (id INT PATH '$')) jt WHERE jt.id IS NOT NULL;
+  IF vIds IS NOT NULL THEN SET vWhere = CONCAT(vWhere, ' AND g.ClassID IN (', vIds, ')'); END IF;
+  SET vIds = NULL;
+  SELECT GROUP_CONCAT(jt.id) INTO vIds
+    FROM JSON_TABLE(`query`, '$.brand[*]' COLUMNS (id INT PATH '$')) jt WHERE jt.id IS NOT NULL;
+  IF vIds IS NOT NULL THEN SET vWhere = CONCAT(vWhere, ' AND g.BrandID IN (', vIds, ')'); END IF;
+  IF vProvider <> -1 THEN
+    SET vJoin = CONCAT(vJoin, ' JOIN g_goods_provider gp ON gp.SpecID = ss.SpecID AND gp.ProviderID = ', vProvider);
+  END IF;
+  IF vWarehouse > 0 THEN SET vWhere = CONCAT(vWhere, ' AND ss.WarehouseID = ', vWarehouse); END IF;
+  IF @standin_pick_kw = '' THEN
+    SET vType = 0;
+  END IF;
+  CASE vType
+    WHEN 1 THEN SET vWhere = CONCAT(vWhere, ' AND g.GoodsName LIKE ?');
+    WHEN 2 THEN
+      SET vJoin = CONCAT(vJoin, ' JOIN g_goods_barcode gbar ON gbar.SpecID = gs.SpecID');
+      SET vWhere = CONCAT(vWhere, ' AND gbar.Barcode = ?');
+    WHEN 3 THEN SET vWhere = CONCAT(vWhere, ' AND gs.SpecBarcode LIKE ?');
+    WHEN 4 THEN SET vWhere = CONCAT(vWhere, ' AND g.GoodsNO LIKE ?');
+    WHEN 5 THEN SET vWhere = CONCAT(vWhere, ' AND gs.SpecName LIKE ?');
+    WHEN 6 THEN SET vWhere = CONCAT(vWhere, ' AND gs.OuterCode LIKE ?');
+    WHEN 7 THEN SET vWhere = CONCAT(vWhere, ' AND g.GoodsName2 LIKE ?');
+    ELSE SET vType = 0;
+  END CASE;
+  SET vPaged = IFNULL(@sys_page_size, 0) > 0;
+  SET @standin_pick_offset = GREATEST(IFNULL(@sys_page_no, 0), 0) * IFNULL(@sys_page_size, 0);
+  SET @standin_pick_size = IFNULL(@sys_page_size, 0);
+  SET @standin_pick_sql = CONCAT(
+    'SELECT SQL_CALC_FOUND_ROWS gs.SpecID, gs.SpecBarcode AS SpecBarCode, g.GoodsNO, g.GoodsName, g.GoodsName2,',
+    ' g.bMultiSpec, gs.SpecCode, gs.SpecName, g.GaugeCase, SUM(ss.Stock) AS stock, SUM(ss.OnwayCount) AS OnwayCount,',
+    ' SUM(ss.OrderCount) AS OrderCount, SUM(ss.SndCount) AS SndCount, g.Remark AS GoodsRemark, gs.SpecRemark,',
+    ' gs.OuterCode, gs.SpecWeight, CONCAT(IFNULL(gs.SpecLength, 0), ''*'', IFNULL(gs.SpecWidth, 0), ''*'',',
+    ' IFNULL(gs.SpecHeight, 0)) AS Volume',
+    ' FROM g_stock_spec ss JOIN g_goods_goodsspec gs ON gs.SpecID = ss.SpecID',
+    ' JOIN g_goods_goodslist g ON g.GoodsID = gs.GoodsID',
+    ' JOIN g_cfg_warehouselist w ON w.WarehouseID = ss.WarehouseID', vJoin,
+    ' WHERE g.bFit = 0 AND g.bBlockUp = 0 AND gs.bBlockUp = 0 AND w.bBlockUp = 0', vWhere,
+    ' GROUP BY gs.SpecID ORDER BY g.GoodsID, gs.SpecID', IF(vPaged, ' LIMIT ?, ?', ''));
+  PREPARE standin_pick FROM @standin_pick_sql;
+  IF vType > 0 AND vPaged THEN
+    EXECUTE standin_pick USING @standin_pick_kw, @standin_pick_offset, @standin_pick_size;
+  ELSEIF vType > 0 THEN
+    EXECUTE standin_pick USING @standin_pick_kw;
+  ELSEIF vPaged THEN
+    EXECUTE standin_pick USING @standin_pick_offset, @standin_pick_size;
+  ELSE
+    EXECUTE standin_pick;
+  END IF;
+  DEALLOCATE PREPARE standin_pick;
+  IF IFNULL(@sys_calc_rows, 0) = 1 THEN SET @sys_found_rows = FOUND_ROWS(); END IF;
+END$$
+
+-- New SN codes of a SKU: "<merchant code>-<batch>-<n>", the batch being the load's
+-- second count and the numbering 1..count; nothing for an unknown SKU.
+DROP PROCEDURE IF EXISTS `GOODS_SNCODE_NEW_BATCH`$$
+CREATE PROCEDURE `GOODS_SNCODE_NEW_BATCH`(IN `SNCodeNum` INT, IN `SpecID` INT, IN `SNStatus` INT, IN `SNRemark` VARCHAR(1024))
+BEGIN
+  DECLARE vCode VARCHAR(255) DEFAULT NULL;
+  DECLARE vBatch VARCHAR(32);
+  DECLARE i INT DEFAULT 1;
+  SELECT `SpecBarcode` INTO vCode FROM `g_goods_goodsspec` WHERE `g_goods_goodsspec`.`SpecID` = `SpecID`;
+  SET vBatch = CONCAT(DATE_FORMAT(NOW(), '%Y%m%d%H%i%s'), LPAD(FLOOR(RAND() * 1000), 3, '0'));
+  WHILE vCode IS NOT NULL AND i <= `SNCodeNum` DO
+    INSERT INTO `g_goods_sncode` (`SpecID`, `SNcode`, `SNRemark`, `SNStatus`, `StockinBatchNO`)
+      VALUES (`SpecID`, CONCAT(vCode, '-', vBatch, '-', LPAD(i, 4, '0')), IFNULL(`SNRemark`, ''), `SNStatus`, vBatch);
+    SET i = i + 1;
+  END WHILE;
+END$$
+
+DELIMITER ;

@@ -1,0 +1,285 @@
+-- Procedures and functions of the money area.
+SET NAMES utf8mb4;
+USE `quorv`;
+DELIMITER $$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_MONEY_JD_OVER_IMPORT`$$
+CREATE PROCEDURE `SP_MONEY_JD_OVER_IMPORT`(OUT `SuccessCount` INT, IN `ShopID` INT, IN `bForceChk` INT, IN `OperatorID` INT)
+BEGIN
+  SET `SuccessCount` = 0;
+END$$
+
+-- The item of that name and kind (0 income, 1 expense); 0 when there is none.
+-- The reference stub's parameters: (`ItemName` VARCHAR(1024), `InOrOut` VARCHAR(1024))
+DROP FUNCTION IF EXISTS `quorv`.`FN_GET_MONEY_ITEMID`$$
+CREATE FUNCTION `quorv`.`FN_GET_MONEY_ITEMID`(`pItemName` VARCHAR(1024), `pInOrOut` VARCHAR(1024)) RETURNS INT
+  READS SQL DATA
+BEGIN
+  DECLARE vID INT DEFAULT 0;
+  SELECT `ItemID` INTO vID FROM `quorv`.`g_cfg_inoutitemlist`
+    WHERE `ItemName` = pItemName AND `ItemType` = pInOrOut AND `bBlockUp` = 0 ORDER BY `ItemID` LIMIT 1;
+  RETURN IFNULL(vID, 0);
+END$$
+
+-- Stand-in helper: adds a signed amount to a counterpart's pre-payment balance;
+-- 0 rows when the counterpart does not exist.
+DROP PROCEDURE IF EXISTS `quorv`.`SP_STANDIN_MONEY_ADD_BALANCE`$$
+CREATE PROCEDURE `quorv`.`SP_STANDIN_MONEY_ADD_BALANCE`(IN pType INT, IN pID INT, IN pDelta DECIMAL(19,4),
+  OUT pFound INT)
+BEGIN
+  CASE pType
+    WHEN 1 THEN UPDATE `g_cfg_providerlist` SET `Balance` = IFNULL(`Balance`, 0) + pDelta WHERE `ProviderID` = pID;
+    WHEN 2 THEN UPDATE `g_customer_customerlist` SET `Balance` = IFNULL(`Balance`, 0) + pDelta WHERE `CustomerID` = pID;
+    WHEN 3 THEN UPDATE `g_cfg_logisticlist` SET `Balance` = IFNULL(`Balance`, 0) + pDelta WHERE `LogisticID` = pID;
+    WHEN 4 THEN UPDATE `g_sys_userlist` SET `Balance` = IFNULL(`Balance`, 0) + pDelta WHERE `Uid` = pID;
+    WHEN 5 THEN UPDATE `g_cfg_otherunits` SET `Balance` = IFNULL(`Balance`, 0) + pDelta WHERE `UnitID` = pID;
+    ELSE DO 0;
+  END CASE;
+  SET pFound = ROW_COUNT() > 0 OR pDelta = 0 AND pType BETWEEN 1 AND 5;
+END$$
+
+-- The reference stub's parameters: (OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `DueID` INT, IN `CustomerType` INT, IN `CustomerID` INT, IN `OperationType` INT, IN `OperationID` INT, IN `Operator` VARCHAR(1024), IN `MoneyTotal` DECIMAL(19,4), IN `Summary` VARCHAR(1024))
+DROP PROCEDURE IF EXISTS `quorv`.`SP_MONEY_WRITE_DUE`$$
+CREATE PROCEDURE `quorv`.`SP_MONEY_WRITE_DUE`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `DueID` INT,
+  IN pCustomerType INT, IN pCustomerID INT, IN pOperationType INT, IN pOperationID INT, IN pOperator VARCHAR(1024),
+  IN pMoneyTotal DECIMAL(19,4), IN pSummary VARCHAR(1024))
+BEGIN
+  SET `DueID` = 0;
+  IF IFNULL(pCustomerType, 0) NOT BETWEEN 1 AND 6 THEN
+    SET `ResultCode` = 1; SET `ErrorMsg` = '无效的对象类别';
+  ELSEIF IFNULL(pMoneyTotal, 0) = 0 THEN
+    SET `ResultCode` = 2; SET `ErrorMsg` = '金额不能为0';
+  ELSE
+    INSERT INTO `g_money_due` (`CustomerType`, `CustomerID`, `OperationType`, `OperationID`, `Operator`, `MoneyTotal`,
+      `MoneyPay`, `Summary`, `CurStatus`, `CreateTime`)
+      VALUES (pCustomerType, pCustomerID, pOperationType, pOperationID, pOperator, pMoneyTotal, 0, IFNULL(pSummary, ''), 0, NOW());
+    SET `DueID` = LAST_INSERT_ID();
+    SET `ResultCode` = 0; SET `ErrorMsg` = '';
+  END IF;
+END$$
+
+-- PayTime comes as text, empty when not given.
+-- The reference stub's parameters: (OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `InOutID` INT, IN `AccountID` INT, IN `ShopID` INT, IN `ItemID` INT, IN `CustomerType` INT, IN `CustomerID` INT, IN `Operator` VARCHAR(1024), IN `OperationType` INT, IN `OperationID` INT, IN `InOutType` INT, IN `AmountIn` VARCHAR(1024), IN `AmountOut` VARCHAR(1024), IN `DueID` INT, IN `Summary` VARCHAR(1024), IN `PayTime` DATETIME)
+DROP PROCEDURE IF EXISTS `quorv`.`SP_MONEY_WRITE_INOUT`$$
+CREATE PROCEDURE `quorv`.`SP_MONEY_WRITE_INOUT`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `InOutID` INT,
+  IN pAccountID INT, IN pShopID INT, IN pItemID INT, IN pCustomerType INT, IN pCustomerID INT, IN pOperator VARCHAR(1024),
+  IN pOperationType INT, IN pOperationID INT, IN pInOutType INT, IN pAmountIn VARCHAR(1024), IN pAmountOut VARCHAR(1024),
+  IN pDueID INT, IN pSummary VARCHAR(1024), IN pPayTime VARCHAR(64))
+BEGIN
+  DECLARE vIn DECIMAL(19,4) DEFAULT 0;
+  DECLARE vOut DECIMAL(19,4) DEFAULT 0;
+  DECLARE vDueStatus INT DEFAULT NULL;
+  SET `InOutID` = 0;
+  IF FN_STANDIN_IS_NUMBER(pAmountIn) AND FN_STANDIN_IS_NUMBER(pAmountOut) THEN
+    SET vIn = FN_STANDIN_NUMBER(pAmountIn);
+    SET vOut = FN_STANDIN_NUMBER(pAmountOut);
+  END IF;
+  IF IFNULL(pDueID, 0) > 0 THEN
+    SELECT `CurStatus` INTO vDueStatus FROM `g_money_due` WHERE `g_money_due`.`DueID` = pDueID;
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM `g_cfg_inoutaccountlist` a WHERE a.`AccountID` = pAccountID AND a.`bBlockUp` = 0) THEN
+    SET `ResultCode` = 1; SET `ErrorMsg` = '账户不存在或已停用';
+  ELSEIF IFNULL(pInOutType, 0) NOT BETWEEN 1 AND 6 THEN
+    SET `ResultCode` = 2; SET `ErrorMsg` = '无效的收支类型';
+  ELSEIF vIn = 0 AND vOut = 0 THEN
+    SET `ResultCode` = 3; SET `ErrorMsg` = '收支金额无效';
+  ELSEIF IFNULL(pDueID, 0) > 0 AND IFNULL(vDueStatus, -1) <> 0 THEN
+    SET `ResultCode` = 4; SET `ErrorMsg` = '应收应付单不存在或不是待结算状态';
+  ELSE
+    INSERT INTO `g_money_inout` (`AccountID`, `ShopID`, `ItemID`, `CustomerType`, `CustomerID`, `Operator`,
+      `OperationType`, `OperationID`, `InOutType`, `AmountIn`, `AmountOut`, `DueID`, `Summary`, `PayTime`,
+      `CurStatus`, `CreateTime`)
+      VALUES (pAccountID, IFNULL(pShopID, 0), IFNULL(pItemID, 0), pCustomerType, pCustomerID, pOperator,
+      pOperationType, pOperationID, pInOutType, vIn, vOut, IFNULL(pDueID, 0), IFNULL(pSummary, ''),
+      FN_STANDIN_DATETIME(pPayTime), 0, NOW());
+    SET `InOutID` = LAST_INSERT_ID();
+    SET `ResultCode` = 0; SET `ErrorMsg` = '';
+  END IF;
+END$$
+
+-- Approves a receipt or payment: the account's balance moves, a due it pays gets
+-- the amount (settled when paid in full), an advance moves the counterpart's balance.
+-- The reference stub's parameters: (OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `InOutID` INT, IN `Operator` VARCHAR(1024))
+DROP PROCEDURE IF EXISTS `quorv`.`SP_MONEY_INOUT_CHK`$$
+CREATE PROCEDURE `quorv`.`SP_MONEY_INOUT_CHK`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN pInOutID INT,
+  IN pOperator VARCHAR(1024))
+BEGIN
+  DECLARE vStatus INT DEFAULT NULL;
+  DECLARE vAccount, vDue, vType, vCType, vCID, vFound INT DEFAULT 0;
+  DECLARE vNet DECIMAL(19,4) DEFAULT 0;
+  SELECT `CurStatus`, `AccountID`, `DueID`, `InOutType`, `CustomerType`, `CustomerID`, `AmountIn` - `AmountOut`
+    INTO vStatus, vAccount, vDue, vType, vCType, vCID, vNet
+    FROM `g_money_inout` WHERE `InOutID` = pInOutID FOR UPDATE;
+  IF vStatus IS NULL THEN
+    SET `ResultCode` = 1; SET `ErrorMsg` = '收支单不存在';
+  ELSEIF vStatus <> 0 THEN
+    SET `ResultCode` = 2; SET `ErrorMsg` = '收支单不是待审核状态';
+  ELSE
+    UPDATE `g_money_inout` SET `CurStatus` = 1, `ChkTime` = NOW(), `ChkOperator` = pOperator WHERE `InOutID` = pInOutID;
+    UPDATE `g_cfg_inoutaccountlist` SET `Balance` = IFNULL(`Balance`, 0) + vNet WHERE `AccountID` = vAccount;
+    IF vDue > 0 THEN
+      UPDATE `g_money_due` SET `MoneyPay` = `MoneyPay` + vNet,
+        `CurStatus` = IF(`MoneyTotal` + `MoneyPay` + vNet = 0, 1, `CurStatus`) WHERE `DueID` = vDue;
+    END IF;
+    IF vType IN (2, 5) THEN
+      CALL `SP_STANDIN_MONEY_ADD_BALANCE`(vCType, vCID, vNet, vFound);
+    END IF;
+    SET `ResultCode` = 0; SET `ErrorMsg` = '';
+  END IF;
+END$$
+
+-- The reference stub's parameters: (OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `InOutID` INT, IN `OperatorID` INT, IN `Summary` VARCHAR(1024))
+DROP PROCEDURE IF EXISTS `quorv`.`SP_MONEY_INOUT_WRITEOFF`$$
+CREATE PROCEDURE `quorv`.`SP_MONEY_INOUT_WRITEOFF`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN pInOutID INT,
+  IN pOperatorID INT, IN pSummary VARCHAR(1024))
+BEGIN
+  DECLARE vStatus INT DEFAULT NULL;
+  DECLARE vAccount, vDue INT DEFAULT 0;
+  DECLARE vNet DECIMAL(19,4) DEFAULT 0;
+  SELECT `CurStatus`, `AccountID`, `DueID`, `AmountIn` - `AmountOut` INTO vStatus, vAccount, vDue, vNet
+    FROM `g_money_inout` WHERE `InOutID` = pInOutID FOR UPDATE;
+  IF vStatus IS NULL THEN
+    SET `ResultCode` = 1; SET `ErrorMsg` = '收支单不存在';
+  ELSEIF vStatus NOT IN (0, 1) THEN
+    SET `ResultCode` = 2; SET `ErrorMsg` = '收支单已取消或已核销';
+  ELSE
+    IF vStatus = 1 THEN
+      UPDATE `g_cfg_inoutaccountlist` SET `Balance` = IFNULL(`Balance`, 0) - vNet WHERE `AccountID` = vAccount;
+      IF vDue > 0 THEN
+        UPDATE `g_money_due` SET `MoneyPay` = `MoneyPay` - vNet, `CurStatus` = 0 WHERE `DueID` = vDue AND `CurStatus` IN (0, 1);
+      END IF;
+    END IF;
+    UPDATE `g_money_inout` SET `CurStatus` = 3, `Summary` = CONCAT(IFNULL(`Summary`, ''), ';', IFNULL(pSummary, ''))
+      WHERE `InOutID` = pInOutID;
+    SET `ResultCode` = 0; SET `ErrorMsg` = '';
+  END IF;
+END$$
+
+-- The reference stub's parameters: (OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `DueID` INT, IN `OperatorID` INT, IN `Summary` VARCHAR(1024))
+DROP PROCEDURE IF EXISTS `quorv`.`SP_MONEY_DUE_WRITEOFF`$$
+CREATE PROCEDURE `quorv`.`SP_MONEY_DUE_WRITEOFF`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN pDueID INT,
+  IN pOperatorID INT, IN pSummary VARCHAR(1024))
+BEGIN
+  DECLARE vStatus INT DEFAULT NULL;
+  SELECT `CurStatus` INTO vStatus FROM `g_money_due` WHERE `DueID` = pDueID FOR UPDATE;
+  IF vStatus IS NULL THEN
+    SET `ResultCode` = 1; SET `ErrorMsg` = '应收应付单不存在';
+  ELSEIF vStatus NOT IN (0, 1) THEN
+    SET `ResultCode` = 2; SET `ErrorMsg` = '应收应付单已取消或已核销';
+  ELSE
+    UPDATE `g_money_due` SET `CurStatus` = 3, `WriteOffID` = IFNULL(pOperatorID, 0), `CheckTime` = NOW(),
+      `CheckOperator` = IFNULL(pOperatorID, ''), `Summary` = CONCAT(IFNULL(`Summary`, ''), ';', IFNULL(pSummary, ''))
+      WHERE `DueID` = pDueID;
+    SET `ResultCode` = 0; SET `ErrorMsg` = '';
+  END IF;
+END$$
+
+-- The reference stub's parameters: (OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `DueID` INT, IN `OperatorID` INT, IN `Summary` VARCHAR(1024))
+DROP PROCEDURE IF EXISTS `quorv`.`I_MONEY_DUE_WRITEOFF`$$
+CREATE PROCEDURE `quorv`.`I_MONEY_DUE_WRITEOFF`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN pDueID INT,
+  IN pOperatorID INT, IN pSummary VARCHAR(1024))
+BEGIN
+  CALL `SP_MONEY_DUE_WRITEOFF`(`ResultCode`, `ErrorMsg`, pDueID, pOperatorID, pSummary);
+END$$
+
+-- Pays an open due from its counterpart's pre-payment: a receivable from money
+-- received in advance (balance above 0), a payable from money paid in advance.
+-- The reference stub's parameters: (OUT `PRE_ResultCode` INT, OUT `Pre_ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `DueID` INT, IN `PreTotal` DECIMAL(19,4), IN `Summary` VARCHAR(1024))
+DROP PROCEDURE IF EXISTS `quorv`.`SP_MONEY_WRITE_PRECHARGE`$$
+CREATE PROCEDURE `quorv`.`SP_MONEY_WRITE_PRECHARGE`(OUT `PRE_ResultCode` INT, OUT `Pre_ErrorMsg` VARCHAR(1024),
+  IN pOperatorID INT, IN pDueID INT, IN pPreTotal DECIMAL(19,4), IN pSummary VARCHAR(1024))
+BEGIN
+  DECLARE vStatus INT DEFAULT NULL;
+  DECLARE vCType, vCID, vFound INT DEFAULT 0;
+  DECLARE vTotal, vBalance DECIMAL(19,4) DEFAULT 0;
+  SELECT `CurStatus`, `CustomerType`, `CustomerID`, `MoneyTotal` INTO vStatus, vCType, vCID, vTotal
+    FROM `g_money_due` WHERE `DueID` = pDueID FOR UPDATE;
+  SET vBalance = IFNULL(CASE vCType
+      WHEN 1 THEN (SELECT `Balance` FROM `g_cfg_providerlist` WHERE `ProviderID` = vCID)
+      WHEN 2 THEN (SELECT `Balance` FROM `g_customer_customerlist` WHERE `CustomerID` = vCID)
+      WHEN 3 THEN (SELECT `Balance` FROM `g_cfg_logisticlist` WHERE `LogisticID` = vCID)
+      WHEN 4 THEN (SELECT `Balance` FROM `g_sys_userlist` WHERE `Uid` = vCID)
+      WHEN 5 THEN (SELECT `Balance` FROM `g_cfg_otherunits` WHERE `UnitID` = vCID) END, 0);
+  IF vStatus IS NULL THEN
+    SET `PRE_ResultCode` = 1; SET `Pre_ErrorMsg` = '应收应付单不存在';
+  ELSEIF vStatus <> 0 THEN
+    SET `PRE_ResultCode` = 2; SET `Pre_ErrorMsg` = '应收应付单不是待结算状态';
+  ELSEIF IFNULL(pPreTotal, 0) <= 0 OR (vTotal <= 0 AND vBalance < pPreTotal) OR (vTotal > 0 AND -vBalance < pPreTotal) THEN
+    SET `PRE_ResultCode` = 3; SET `Pre_ErrorMsg` = '预存款余额不足';
+  ELSE
+    CALL `SP_STANDIN_MONEY_ADD_BALANCE`(vCType, vCID, IF(vTotal <= 0, -pPreTotal, pPreTotal), vFound);
+    UPDATE `g_money_due` SET `MoneyPay` = `MoneyPay` + IF(vTotal <= 0, pPreTotal, -pPreTotal),
+      `CurStatus` = IF(`MoneyTotal` + `MoneyPay` + IF(vTotal <= 0, pPreTotal, -pPreTotal) = 0, 1, 0) WHERE `DueID` = pDueID;
+    INSERT INTO `g_money_prelog` (`DueID`, `CreateTime`, `CurStatus`, `CustomerType`, `PreMoney`, `RegOperator`, `Summary`)
+      VALUES (pDueID, NOW(), 1, vCType, pPreTotal, pOperatorID, IFNULL(pSummary, ''));
+    SET `PRE_ResultCode` = 0; SET `Pre_ErrorMsg` = '';
+  END IF;
+END$$
+
+-- Books a signed amount straight to a counterpart's pre-payment balance.
+-- The reference stub's parameters: (OUT `PRE_ResultCode` INT, OUT `Pre_ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `CustomerType` INT, IN `CustomerID` INT, IN `OperationType` INT, IN `OperationID` INT, IN `PreTotal` DECIMAL(19,4), IN `Summary` VARCHAR(1024))
+DROP PROCEDURE IF EXISTS `quorv`.`SP_MONEY_WRITE_OTHER_PRECHARGE`$$
+CREATE PROCEDURE `quorv`.`SP_MONEY_WRITE_OTHER_PRECHARGE`(OUT `PRE_ResultCode` INT, OUT `Pre_ErrorMsg` VARCHAR(1024),
+  IN pOperatorID INT, IN pCustomerType INT, IN pCustomerID INT, IN pOperationType INT, IN pOperationID INT,
+  IN pPreTotal DECIMAL(19,4), IN pSummary VARCHAR(1024))
+BEGIN
+  DECLARE vFound INT DEFAULT 0;
+  IF IFNULL(pPreTotal, 0) = 0 THEN
+    SET `PRE_ResultCode` = 2; SET `Pre_ErrorMsg` = '金额不能为0';
+  ELSE
+    CALL `SP_STANDIN_MONEY_ADD_BALANCE`(pCustomerType, pCustomerID, pPreTotal, vFound);
+    IF vFound = 0 THEN
+      SET `PRE_ResultCode` = 1; SET `Pre_ErrorMsg` = '往来单位不存在';
+    ELSE
+      INSERT INTO `g_money_prelog` (`DueID`, `CreateTime`, `CurStatus`, `CustomerType`, `PreMoney`, `RegOperator`, `Summary`)
+        VALUES (0, NOW(), 1, pCustomerType, pPreTotal, pOperatorID, IFNULL(pSummary, ''));
+      SET `PRE_ResultCode` = 0; SET `Pre_ErrorMsg` = '';
+    END IF;
+  END IF;
+END$$
+
+-- Moves money between two accounts: an approved payment out of one and receipt
+-- into the other under the item of that name.
+-- The reference stub's parameters: (OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `AccountFrom` VARCHAR(1024), IN `AccountTo` VARCHAR(1024), IN `TransferMoney` DECIMAL(19,4), IN `ItemName` VARCHAR(1024), IN `ShopID` INT, IN `CustomerType` INT, IN `CustomerID` INT, IN `OperatorID` INT, IN `Summary` VARCHAR(1024))
+DROP PROCEDURE IF EXISTS `quorv`.`SP_MONEY_TRANSFER`$$
+CREATE PROCEDURE `quorv`.`SP_MONEY_TRANSFER`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024),
+  IN pAccountFrom VARCHAR(1024), IN pAccountTo VARCHAR(1024), IN pTransferMoney DECIMAL(19,4), IN pItemName VARCHAR(1024),
+  IN pShopID INT, IN pCustomerType INT, IN pCustomerID INT, IN pOperatorID INT, IN pSummary VARCHAR(1024))
+BEGIN
+  DECLARE vFromBalance DECIMAL(19,4) DEFAULT NULL;
+  DECLARE vToExists INT DEFAULT 0;
+  DECLARE vOutItem, vInItem, vOutID INT DEFAULT 0;
+  SELECT `Balance` INTO vFromBalance FROM `g_cfg_inoutaccountlist`
+    WHERE CAST(`AccountID` AS CHAR) = pAccountFrom AND `bBlockUp` = 0 FOR UPDATE;
+  SELECT COUNT(*) INTO vToExists FROM `g_cfg_inoutaccountlist` WHERE CAST(`AccountID` AS CHAR) = pAccountTo AND `bBlockUp` = 0;
+  IF vFromBalance IS NULL THEN
+    SET `ResultCode` = 1; SET `ErrorMsg` = '转出账户不存在或已停用';
+  ELSEIF vToExists = 0 THEN
+    SET `ResultCode` = 2; SET `ErrorMsg` = '转入账户不存在或已停用';
+  ELSEIF pAccountFrom = pAccountTo THEN
+    SET `ResultCode` = 3; SET `ErrorMsg` = '转出和转入账户不能相同';
+  ELSEIF IFNULL(pTransferMoney, 0) <= 0 THEN
+    SET `ResultCode` = 4; SET `ErrorMsg` = '转账金额必须大于0';
+  ELSEIF vFromBalance < pTransferMoney THEN
+    SET `ResultCode` = 5; SET `ErrorMsg` = '转出账户余额不足';
+  ELSE
+    SET vOutItem = FN_GET_MONEY_ITEMID(pItemName, 1);
+    SET vInItem = FN_GET_MONEY_ITEMID(pItemName, 0);
+    INSERT INTO `g_money_inout` (`AccountID`, `ShopID`, `ItemID`, `CustomerType`, `CustomerID`, `Operator`, `OperationType`,
+      `OperationID`, `InOutType`, `AmountIn`, `AmountOut`, `DueID`, `Summary`, `CurStatus`, `CreateTime`, `ChkTime`, `ChkOperator`)
+      VALUES (pAccountFrom, pShopID, vOutItem, pCustomerType, pCustomerID, pOperatorID, 6, 0, 6, 0, pTransferMoney, 0,
+      IFNULL(pSummary, ''), 1, NOW(), NOW(), pOperatorID);
+    SET vOutID = LAST_INSERT_ID();
+    INSERT INTO `g_money_inout` (`AccountID`, `ShopID`, `ItemID`, `CustomerType`, `CustomerID`, `Operator`, `OperationType`,
+      `OperationID`, `InOutType`, `AmountIn`, `AmountOut`, `DueID`, `Summary`, `CurStatus`, `CreateTime`, `ChkTime`, `ChkOperator`)
+      VALUES (pAccountTo, pShopID, vInItem, pCustomerType, pCustomerID, pOperatorID, 9, vOutID, 3, pTransferMoney, 0, 0,
+      IFNULL(pSummary, ''), 1, NOW(), NOW(), pOperatorID);
+    UPDATE `g_money_inout` SET `OperationID` = LAST_INSERT_ID() WHERE `InOutID` = vOutID;
+    UPDATE `g_cfg_inoutaccountlist` SET `Balance` = `Balance` - pTransferMoney WHERE CAST(`AccountID` AS CHAR) = pAccountFrom;
+    UPDATE `g_cfg_inoutaccountlist` SET `Balance` = IFNULL(`Balance`, 0) + pTransferMoney WHERE CAST(`AccountID` AS CHAR) = pAccountTo;
+    SET `ResultCode` = 0; SET `ErrorMsg` = '';
+  END IF;
+END$$
+
+DELIMITER ;

@@ -1,0 +1,967 @@
+-- Procedures and functions of the orders area.
+SET NAMES utf8mb4;
+USE `quorv`;
+DELIMITER $$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_CANCEL_CHECKOUT_TRADE_BATCH_QH`$$
+CREATE PROCEDURE `SP_CANCEL_CHECKOUT_TRADE_BATCH_QH`(IN `TradeID` INT, IN `OperatorID` INT)
+BEGIN
+  DO 0;
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_CANCEL_CHECKOUT_TRADE_QH`$$
+CREATE PROCEDURE `SP_CANCEL_CHECKOUT_TRADE_QH`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `TradeID` INT)
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_CANCEL_SEND_TRADE`$$
+CREATE PROCEDURE `SP_CANCEL_SEND_TRADE`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `TradeID` INT)
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_CANCEL_STOCKOUT_OUTERTRADE`$$
+CREATE PROCEDURE `SP_CANCEL_STOCKOUT_OUTERTRADE`(IN `TradeIDs` TEXT, IN `OperatorID` INT)
+BEGIN
+  DO 0;
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_CASHSALES`$$
+CREATE PROCEDURE `SP_CASHSALES`(OUT `cash_sales_code` INT, OUT `cash_sales_msg` VARCHAR(1024), IN `OperatorID` INT, IN `QueryParams` TEXT, IN `TradeNO` VARCHAR(1024), IN `TradeNO_2` VARCHAR(1024), IN `p7` INT, IN `p8` INT)
+BEGIN
+  SET `cash_sales_code` = 0;
+  SET `cash_sales_msg` = '';
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_CHECKOUT_TRADE_BATCH_QH`$$
+CREATE PROCEDURE `SP_CHECKOUT_TRADE_BATCH_QH`(IN `TradeIDs` TEXT, IN `ScannerID` INT)
+BEGIN
+  DO 0;
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_CHECKOUT_TRADE_QH`$$
+CREATE PROCEDURE `SP_CHECKOUT_TRADE_QH`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeID` INT, IN `ScannerID` INT, IN `p5` INT)
+BEGIN
+  SET `Code` = 0;
+  SET `ErrorMsg` = '';
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_CHECK_OUTERTRADETYPE`$$
+CREATE PROCEDURE `SP_CHECK_OUTERTRADETYPE`(OUT `ResultCode` INT, IN `TradeIDs` TEXT)
+BEGIN
+  SET `ResultCode` = 0;
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_FINANCECHECK_REASON`$$
+CREATE PROCEDURE `SP_FINANCECHECK_REASON`(IN `TradeID` INT)
+BEGIN
+  DO 0;
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_HISTORY_RESTORY_DATA`$$
+CREATE PROCEDURE `SP_HISTORY_RESTORY_DATA`(OUT `his_trade_restore_P_ResultCode` INT, OUT `his_trade_restore_P_Summary` VARCHAR(1024), IN `Type` INT, IN `ids` TEXT, IN `p5` TEXT)
+BEGIN
+  SET `his_trade_restore_P_ResultCode` = 0;
+  SET `his_trade_restore_P_Summary` = '';
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_PRETRADE_STOCK_REFRESH`$$
+CREATE PROCEDURE `SP_PRETRADE_STOCK_REFRESH`(OUT `ResultCode` INT, OUT `Msg` VARCHAR(1024), IN `OperatorID` INT)
+BEGIN
+  SET `ResultCode` = 0;
+  SET `Msg` = '';
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_RESTORE_TRADES`$$
+CREATE PROCEDURE `SP_RESTORE_TRADES`(IN `CurrentUserID` INT, IN `NeedCheckLock` VARCHAR(1024), IN `TradeIDs` TEXT)
+BEGIN
+  DO 0;
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_SALES_COLLECT_QUERY`$$
+CREATE PROCEDURE `SP_SALES_COLLECT_QUERY`(IN `QUERYPARAMS` TEXT)
+BEGIN
+  DO 0;
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_SALES_DETAIL_QUERY`$$
+CREATE PROCEDURE `SP_SALES_DETAIL_QUERY`(IN `query` TEXT)
+BEGIN
+  DO 0;
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_SEND_TRADE`$$
+CREATE PROCEDURE `SP_SEND_TRADE`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeID` INT, IN `OperatorID` INT)
+BEGIN
+  SET `Code` = 0;
+  SET `ErrorMsg` = '';
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_SEND_TRADE_BATCH_QH`$$
+CREATE PROCEDURE `SP_SEND_TRADE_BATCH_QH`(IN `TradeID` INT, IN `OperatorID` INT)
+BEGIN
+  DO 0;
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_SPECIAL_HISTORY_DATA`$$
+CREATE PROCEDURE `SP_SPECIAL_HISTORY_DATA`(OUT `his_trade_P_Summary` VARCHAR(1024), IN `TradeID` INT)
+BEGIN
+  SET `his_trade_P_Summary` = '';
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_STOCKOUT_TRADE`$$
+CREATE PROCEDURE `SP_STOCKOUT_TRADE`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeID` INT, IN `PickerID` INT, IN `ScannerID` INT)
+BEGIN
+  SET `Code` = 0;
+  SET `ErrorMsg` = '';
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_TRADE_CYCLE`$$
+CREATE PROCEDURE `SP_TRADE_CYCLE`(OUT `trade_cycle_code` INT, OUT `trade_cycle_msg` VARCHAR(1024), IN `OperatorID` INT, IN `CustomerID` INT, IN `QueryParams` TEXT, IN `Province` VARCHAR(1024), IN `City` VARCHAR(1024), IN `Town` VARCHAR(1024), IN `SalesManName` VARCHAR(1024))
+BEGIN
+  SET `trade_cycle_code` = 0;
+  SET `trade_cycle_msg` = '';
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_TRADE_DIRECT_OUTSEND`$$
+CREATE PROCEDURE `SP_TRADE_DIRECT_OUTSEND`(OUT `PassCount` INT, IN `TradeIDS` TEXT, IN `OperatorID` INT)
+BEGIN
+  SET `PassCount` = 0;
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_TRADE_EXPRESS_GOODSSORT`$$
+CREATE PROCEDURE `SP_TRADE_EXPRESS_GOODSSORT`(OUT `goodssort_code` INT, OUT `goodssort_msg` VARCHAR(1024), IN `SortType` INT, IN `bFit` INT, IN `TradeIDStr` TEXT)
+BEGIN
+  SET `goodssort_code` = 0;
+  SET `goodssort_msg` = '';
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_TRADE_LOG_QUERY`$$
+CREATE PROCEDURE `SP_TRADE_LOG_QUERY`(OUT `TRADE_LOG_QUERY_ResultCode` INT, OUT `TRADE_LOG_QUERY_ErrorMsg` VARCHAR(1024), IN `StartTime` DATETIME, IN `EndTime` DATETIME, IN `OperationID` INT, IN `ShopIDs` TEXT, IN `LogDetail` VARCHAR(1024))
+BEGIN
+  SET `TRADE_LOG_QUERY_ResultCode` = 0;
+  SET `TRADE_LOG_QUERY_ErrorMsg` = '';
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_TRADE_PRE_QUERY`$$
+CREATE PROCEDURE `SP_TRADE_PRE_QUERY`(IN `query` TEXT)
+BEGIN
+  DO 0;
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_TRADE_QUERY`$$
+CREATE PROCEDURE `SP_TRADE_QUERY`(IN `query` TEXT)
+BEGIN
+  DO 0;
+END$$
+
+-- Reference stub.
+DROP FUNCTION IF EXISTS `FN_RULE_READ`$$
+CREATE FUNCTION `FN_RULE_READ`(`TradeID` INT, `RuleID` INT) RETURNS INT DETERMINISTIC
+  RETURN 0$$
+
+-- Stand-in helper: the ids of a "1,2,3" text with their first position, in
+-- tmp_standin_trade_ids (pieces that are no integers are skipped).
+DROP PROCEDURE IF EXISTS `SP_STANDIN_SPLIT_TRADE_IDS`$$
+CREATE PROCEDURE `SP_STANDIN_SPLIT_TRADE_IDS`(IN `TradeIDs` TEXT)
+BEGIN
+  DECLARE vRest TEXT DEFAULT IFNULL(TradeIDs, '');
+  DECLARE vPiece VARCHAR(64);
+  DECLARE vPos INT DEFAULT 0;
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_trade_ids;
+  CREATE TEMPORARY TABLE tmp_standin_trade_ids (`Pos` INT, `TradeID` INT);
+  WHILE vRest <> '' DO
+    SET vPiece = TRIM(SUBSTRING_INDEX(vRest, ',', 1));
+    SET vRest = IF(LOCATE(',', vRest) > 0, SUBSTRING(vRest, LOCATE(',', vRest) + 1), '');
+    IF vPiece REGEXP '^-?[0-9]{1,9}$' THEN
+      SET vPos = vPos + 1;
+      IF NOT EXISTS (SELECT 1 FROM tmp_standin_trade_ids WHERE `TradeID` = CAST(vPiece AS SIGNED)) THEN
+        INSERT INTO tmp_standin_trade_ids VALUES (vPos, CAST(vPiece AS SIGNED));
+      END IF;
+    END IF;
+  END WHILE;
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_refused;
+  CREATE TEMPORARY TABLE tmp_standin_refused (`Pos` INT, `TradeID` INT, `TradeNO` VARCHAR(255),
+                                              `ErrorMsg` VARCHAR(255));
+END$$
+
+-- Stand-in: locks the orders for the user; refuses a missing order and, without
+-- force, an order another user holds. Answers the refused orders.
+DROP PROCEDURE IF EXISTS `SP_CHECKOUT_TRADES`$$
+CREATE PROCEDURE `SP_CHECKOUT_TRADES`(IN `CurrentUserID` INT, IN `TradeIDs` TEXT, IN `bForce` INT, IN `CheckoutType` INT)
+BEGIN
+  DECLARE vName VARCHAR(255);
+  SET vName = IFNULL((SELECT `UserName` FROM `g_sys_userlist` WHERE `Uid` = CurrentUserID LIMIT 1), '');
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  INSERT INTO tmp_standin_refused
+    SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
+           CASE WHEN t.`TradeID` IS NULL THEN '订单不存在'
+                WHEN IFNULL(bForce, 0) = 0 AND IFNULL(t.`CheckoutOperatorID`, 0) <> 0
+                     AND t.`CheckoutOperatorID` <> CurrentUserID
+                  THEN CONCAT('订单已被', IFNULL(NULLIF(t.`CheckoutOperatorName`, ''), '其他用户'), '签出')
+                ELSE NULL END
+    FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
+  DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
+  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
+    SET t.`CheckoutOperatorID` = CurrentUserID, t.`CheckoutOperatorName` = vName, t.`CheckoutTime` = NOW()
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
+  SELECT `TradeNO`, `ErrorMsg`, `TradeID` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+
+-- Stand-in: releases the user's locks; refuses a missing order and an order another
+-- user holds. An order nobody holds passes.
+DROP PROCEDURE IF EXISTS `SP_CHECKIN_TRADES`$$
+CREATE PROCEDURE `SP_CHECKIN_TRADES`(IN `CurrentUserID` INT, IN `TradeIDs` TEXT)
+BEGIN
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  INSERT INTO tmp_standin_refused
+    SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
+           CASE WHEN t.`TradeID` IS NULL THEN '订单不存在'
+                WHEN IFNULL(t.`CheckoutOperatorID`, 0) <> 0 AND t.`CheckoutOperatorID` <> CurrentUserID
+                  THEN CONCAT('订单由', IFNULL(NULLIF(t.`CheckoutOperatorName`, ''), '其他用户'), '签出,不能签入')
+                ELSE NULL END
+    FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
+  DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
+  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
+    SET t.`CheckoutOperatorID` = 0, t.`CheckoutOperatorName` = '', t.`CheckoutTime` = NULL
+    WHERE t.`CheckoutOperatorID` = CurrentUserID;
+  SELECT `TradeNO`, `ErrorMsg`, `TradeID` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+
+-- Stand-in: the orders that may not be changed now, each with its first reason:
+-- missing; NeedLock and not held by the user; CheckRefund and a refund;
+-- CheckStatus and another status.
+DROP PROCEDURE IF EXISTS `SP_CHECK_TRADE_EDITABLE`$$
+CREATE PROCEDURE `SP_CHECK_TRADE_EDITABLE`(IN `CurrentUserID` INT, IN `TradeIDs` TEXT, IN `NeedLock` INT, IN `CheckRefund` INT, IN `CheckStatus` INT, IN `TradeStatus` INT)
+BEGIN
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  INSERT INTO tmp_standin_refused
+    SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
+           CASE WHEN t.`TradeID` IS NULL THEN '订单不存在'
+                WHEN IFNULL(NeedLock, 0) = 1 AND IFNULL(t.`CheckoutOperatorID`, 0) = 0 THEN '订单未签出,请先签出'
+                WHEN IFNULL(NeedLock, 0) = 1 AND t.`CheckoutOperatorID` <> CurrentUserID
+                  THEN CONCAT('订单已被', IFNULL(NULLIF(t.`CheckoutOperatorName`, ''), '其他用户'), '签出')
+                WHEN IFNULL(CheckRefund, 0) = 1 AND IFNULL(t.`RefundStatus`, 0) > 0 THEN '订单有退款'
+                WHEN IFNULL(CheckStatus, 0) = 1 AND IFNULL(t.`TradeStatus`, -1) <> TradeStatus THEN '订单状态已改变'
+                ELSE NULL END
+    FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
+  DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
+  SELECT `TradeID`, `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+
+-- Stand-in for trying and testing the client (listed in server/README.md), replacing
+-- the stub above; not the production server's procedure.
+-- Moves the pre-order to awaiting review with an order-log line when it is not frozen
+-- and no other user holds its lock; the OUT count is the number of orders moved, and
+-- a refusal is answered as one `ErrorMsg` row.
+-- The reference stub's parameters: (OUT `PreTrade_PassCount` INT, IN `TradeID` INT, IN `OperatorID` INT, IN `p4` INT)
+DROP PROCEDURE IF EXISTS `SP_PRETRADES_TO_CHK`$$
+CREATE PROCEDURE `SP_PRETRADES_TO_CHK`(OUT `PreTrade_PassCount` INT, IN `pTradeID` INT, IN `pOperatorID` INT, IN `p4` INT)
+BEGIN
+  DECLARE vStatus INT DEFAULT NULL;
+  DECLARE vFreezed INT DEFAULT 0;
+  DECLARE vHolder INT DEFAULT 0;
+  DECLARE vHolderName VARCHAR(255) DEFAULT '';
+  DECLARE vMsg VARCHAR(255) DEFAULT '';
+  SET vStatus = (SELECT t.`TradeStatus` FROM `g_trade_tradelist` t WHERE t.`TradeID` = pTradeID);
+  SET vFreezed = IFNULL((SELECT t.`bFreezed` FROM `g_trade_tradelist` t WHERE t.`TradeID` = pTradeID), 0);
+  SET vHolder = IFNULL((SELECT t.`CheckoutOperatorID` FROM `g_trade_tradelist` t WHERE t.`TradeID` = pTradeID), 0);
+  SET vHolderName = IFNULL((SELECT t.`CheckoutOperatorName` FROM `g_trade_tradelist` t WHERE t.`TradeID` = pTradeID), '');
+  SET vMsg = CASE WHEN vStatus IS NULL THEN '订单不存在'
+                  WHEN vStatus <> 1 THEN '订单不是预订单'
+                  WHEN vFreezed > 0 THEN '订单已冻结'
+                  WHEN vHolder <> 0 AND vHolder <> pOperatorID
+                    THEN CONCAT('订单已被', IF(vHolderName = '', '其他用户', vHolderName), '签出')
+                  ELSE '' END;
+  IF vMsg = '' THEN
+    UPDATE `g_trade_tradelist` SET `TradeStatus` = 2 WHERE `TradeID` = pTradeID;
+    INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`) VALUES (pTradeID, pOperatorID, '预订单转审核');
+    SET PreTrade_PassCount = 1;
+  ELSE
+    SET PreTrade_PassCount = 0;
+  END IF;
+  SELECT vMsg AS `ErrorMsg` FROM DUAL WHERE vMsg <> '';
+END$$
+
+-- Stand-in: reviews the listed orders. Each refused order is answered once with its
+-- first reason; the others move to 5 with a log line. Stock counts only without
+-- force; the edit lock only when NeedCheckLock is 1.
+DROP PROCEDURE IF EXISTS `SP_CHECK_TRADES`$$
+CREATE PROCEDURE `SP_CHECK_TRADES`(IN `CurrentUserID` INT, IN `bForceCheck` INT, IN `bFinanceCheck` INT, IN `bAutoCheck` INT, IN `NeedCheckLock` VARCHAR(1024), IN `TradeIDs` TEXT)
+BEGIN
+  DECLARE vName VARCHAR(255);
+  SET vName = (SELECT `UserName` FROM `g_sys_userlist` WHERE `Uid` = CurrentUserID LIMIT 1);
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  INSERT INTO tmp_standin_refused
+    SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
+           CASE WHEN t.`TradeID` IS NULL THEN '订单不存在'
+                WHEN IFNULL(t.`TradeStatus`, 0) <> 2 THEN '订单不在待审核状态'
+                WHEN IFNULL(t.`bFreezed`, 0) <> 0 THEN '订单已冻结'
+                WHEN IFNULL(NeedCheckLock, '0') = '1' AND IFNULL(t.`CheckoutOperatorID`, 0) <> 0
+                     AND t.`CheckoutOperatorID` <> CurrentUserID
+                  THEN CONCAT('订单已被', IFNULL(NULLIF(t.`CheckoutOperatorName`, ''), '其他用户'), '签出')
+                WHEN NOT EXISTS (SELECT 1 FROM `g_trade_goodslist` g WHERE g.`TradeID` = t.`TradeID`) THEN '订单没有货品'
+                WHEN EXISTS (SELECT 1 FROM `g_trade_goodslist` g WHERE g.`TradeID` = t.`TradeID`
+                             AND (IFNULL(g.`SpecID`, 0) <= 0 OR IFNULL(g.`GoodsID`, 0) <= 0)) THEN '订单包含无效货品'
+                WHEN IFNULL(t.`LogisticID`, 0) = 0 THEN '物流公司为空'
+                WHEN IFNULL(t.`WarehouseID`, 0) = 0 THEN '发货仓库为空'
+                WHEN IFNULL(bForceCheck, 0) = 0 AND EXISTS (
+                       SELECT 1 FROM `g_trade_goodslist` g
+                       LEFT JOIN `g_stock_spec` s ON s.`SpecID` = g.`SpecID` AND s.`WarehouseID` = t.`WarehouseID`
+                       WHERE g.`TradeID` = t.`TradeID` AND IFNULL(s.`Stock` - s.`SndCount`, 0) < g.`SellCount`)
+                  THEN '库存不足'
+                ELSE NULL END
+    FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
+  DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+    SELECT i.`TradeID`, CurrentUserID, IF(IFNULL(bForceCheck, 0) = 0, '审核订单', '强制审核订单'), NOW(), 0
+    FROM tmp_standin_trade_ids i
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`)
+    ORDER BY i.`Pos`;
+  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
+    SET t.`TradeStatus` = 5, t.`ChkTime` = NOW(), t.`ChkOperatorID` = CurrentUserID,
+        t.`ChkOperatorName` = IFNULL(vName, '')
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
+  SELECT `TradeID` AS `BillID`, `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+
+DROP PROCEDURE IF EXISTS `SP_STANDIN_HIS_MOVE`$$
+CREATE PROCEDURE `SP_STANDIN_HIS_MOVE`(IN pLive VARCHAR(64), IN pHis VARCHAR(64), IN pCond TEXT, OUT pMoved INT)
+BEGIN
+  DECLARE vCols TEXT;
+  SELECT GROUP_CONCAT(CONCAT('`', h.`COLUMN_NAME`, '`') ORDER BY h.`ORDINAL_POSITION`) INTO vCols
+    FROM information_schema.`COLUMNS` h JOIN information_schema.`COLUMNS` l
+      ON l.`TABLE_SCHEMA` = h.`TABLE_SCHEMA` AND l.`TABLE_NAME` = pLive AND l.`COLUMN_NAME` = h.`COLUMN_NAME`
+   WHERE h.`TABLE_SCHEMA` = DATABASE() AND h.`TABLE_NAME` = pHis;
+  SET @standin_his_sql = CONCAT('INSERT INTO `', pHis, '` (', vCols, ') SELECT ', vCols, ' FROM `', pLive, '` WHERE ', pCond);
+  PREPARE standin_his_stmt FROM @standin_his_sql;
+  EXECUTE standin_his_stmt;
+  SET pMoved = ROW_COUNT();
+  DEALLOCATE PREPARE standin_his_stmt;
+  SET @standin_his_sql = CONCAT('DELETE FROM `', pLive, '` WHERE ', pCond);
+  PREPARE standin_his_stmt FROM @standin_his_sql;
+  EXECUTE standin_his_stmt;
+  DEALLOCATE PREPARE standin_his_stmt;
+END$$
+
+DROP PROCEDURE IF EXISTS `SP_HISTORY_DATA`$$
+CREATE PROCEDURE `SP_HISTORY_DATA`(OUT `his_trade_P_ResultCode` INT, OUT `his_trade_P_Summary` VARCHAR(1024), IN `Type` INT, IN `Month` INT, IN `p5` TEXT)
+proc: BEGIN
+  DECLARE vUser INT DEFAULT FN_CUR_USER_ID();
+  DECLARE vGroup INT DEFAULT NULL;
+  DECLARE vCut DATETIME;
+  DECLARE nTrades, nGoods, nLogs, nApi, nApiGoods, nOut, nOutDetail INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    GET DIAGNOSTICS CONDITION 1 @standin_his_error = MESSAGE_TEXT;
+    ROLLBACK;
+    DROP TEMPORARY TABLE IF EXISTS `tmp_standin_his_trade`;
+    SET `his_trade_P_ResultCode` = 3;
+    SET `his_trade_P_Summary` = LEFT(CONCAT('归档失败,本次归档已全部撤销:', IFNULL(@standin_his_error, '')), 1024);
+  END;
+  -- A mass move is for administrators only, whatever the client checked.
+  SELECT `GroupID` INTO vGroup FROM `g_sys_userlist` WHERE `Uid` = vUser AND IFNULL(`bBlockUp`, 0) = 0;
+  IF vGroup IS NULL OR vGroup <> 0 THEN
+    SET `his_trade_P_ResultCode` = 1;
+    SET `his_trade_P_Summary` = '只有管理员可以执行归档,本次未归档任何订单';
+    LEAVE proc;
+  END IF;
+  IF IFNULL(`Type`, -1) <> 0 THEN
+    SET `his_trade_P_ResultCode` = 2;
+    SET `his_trade_P_Summary` = '不支持的归档数据类型';
+    LEAVE proc;
+  END IF;
+  SET vCut = DATE_SUB(NOW(), INTERVAL `Month` MONTH);
+  SET SESSION group_concat_max_len = 1048576;
+  DROP TEMPORARY TABLE IF EXISTS `tmp_standin_his_trade`;
+  CREATE TEMPORARY TABLE `tmp_standin_his_trade` (`TradeID` INT NOT NULL PRIMARY KEY);
+  INSERT INTO `tmp_standin_his_trade` SELECT `TradeID` FROM `g_trade_tradelist`
+    WHERE `SndTime` < vCut AND `TradeStatus` IN (0, 11);
+  START TRANSACTION;
+  CALL SP_STANDIN_HIS_MOVE('g_trade_goodslist', 'g_trade_his_goodslist',
+    '`TradeID` IN (SELECT `TradeID` FROM `tmp_standin_his_trade`)', nGoods);
+  CALL SP_STANDIN_HIS_MOVE('g_trade_log', 'g_trade_his_log',
+    '`TradeID` IN (SELECT `TradeID` FROM `tmp_standin_his_trade`)', nLogs);
+  CALL SP_STANDIN_HIS_MOVE('g_api_tradegoods', 'g_api_his_tradegoods',
+    '`BillID` IN (SELECT a.`BillID` FROM `g_api_tradelist` a WHERE a.`TradeID` IN (SELECT `TradeID` FROM `tmp_standin_his_trade`))', nApiGoods);
+  CALL SP_STANDIN_HIS_MOVE('g_api_tradelist', 'g_api_his_tradelist',
+    '`TradeID` IN (SELECT `TradeID` FROM `tmp_standin_his_trade`)', nApi);
+  CALL SP_STANDIN_HIS_MOVE('g_stock_stockoutdetail', 'g_stock_his_stockoutdetail',
+    '`StockoutID` IN (SELECT o.`StockoutID` FROM `g_stock_stockout` o WHERE o.`OperationType` = 1 AND o.`BillID` IN (SELECT `TradeID` FROM `tmp_standin_his_trade`))', nOutDetail);
+  CALL SP_STANDIN_HIS_MOVE('g_stock_stockout', 'g_stock_his_stockout',
+    '`OperationType` = 1 AND `BillID` IN (SELECT `TradeID` FROM `tmp_standin_his_trade`)', nOut);
+  CALL SP_STANDIN_HIS_MOVE('g_trade_tradelist', 'g_trade_his_tradelist',
+    '`TradeID` IN (SELECT `TradeID` FROM `tmp_standin_his_trade`)', nTrades);
+  SET `his_trade_P_Summary` = CONCAT('归档完成:订单', nTrades, '个,货品明细', nGoods, '条,订单日志', nLogs,
+    '条,原始单', nApi, '个,销售出库单', nOut, '个');
+  INSERT INTO `g_note_list` (`NoteType`, `TargetID`, `CreateTime`, `RegOperator`, `NoteInfo`)
+    VALUES (10, `Type`, NOW(), vUser, `his_trade_P_Summary`);
+  UPDATE `g_note_list` SET `NoteID` = `RecID` WHERE `RecID` = LAST_INSERT_ID();
+  COMMIT;
+  DROP TEMPORARY TABLE IF EXISTS `tmp_standin_his_trade`;
+  SET `his_trade_P_ResultCode` = 0;
+END$$
+
+-- Helper: adds to tmp_standin_refused the listed orders that are missing or held by
+-- another user and not refused yet (after SP_STANDIN_SPLIT_TRADE_IDS).
+DROP PROCEDURE IF EXISTS `SP_STANDIN_REFUSE_LOCKED`$$
+CREATE PROCEDURE `SP_STANDIN_REFUSE_LOCKED`(IN `CurrentUserID` INT)
+BEGIN
+  INSERT INTO tmp_standin_refused
+    SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
+           CASE WHEN t.`TradeID` IS NULL THEN '订单不存在'
+                WHEN IFNULL(t.`CheckoutOperatorID`, 0) <> 0 AND t.`CheckoutOperatorID` <> CurrentUserID
+                  THEN CONCAT('订单已被', IFNULL(NULLIF(t.`CheckoutOperatorName`, ''), '其他用户'), '签出')
+                ELSE NULL END
+    FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
+  DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
+END$$
+
+-- Stand-in: sets one field of the listed orders: kind 1 flag, 2 warehouse, 3 salesman
+-- (id and name), 4 logistics company, 8 picker (id and name); 0 clears the field
+-- except for the warehouse. Refuses missing orders, orders held by another user, and
+-- every order when the entry is unknown or blocked (or the kind unknown). One log
+-- line per changed order; PassCount is their number.
+DROP PROCEDURE IF EXISTS `SP_TRADES_MODIFY_BATCH`$$
+CREATE PROCEDURE `SP_TRADES_MODIFY_BATCH`(OUT `PassCount` INT, IN `TEMP_VALUE` TEXT, IN `TradeIDStr` TEXT, IN `ModifyBatchID` INT, IN `OperatorID` INT)
+BEGIN
+  DECLARE vKind INT DEFAULT CAST(TEMP_VALUE AS SIGNED);
+  DECLARE vName VARCHAR(255) DEFAULT NULL;
+  DECLARE vWhat VARCHAR(32) DEFAULT '';
+  SET PassCount = 0;
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDStr);
+  CALL SP_STANDIN_REFUSE_LOCKED(OperatorID);
+  CALL SP_STANDIN_REFUSE_NOT_EDITABLE();
+  IF vKind = 1 THEN
+    SET vWhat = '标记';
+    SET vName = IF(ModifyBatchID = 0, '无',
+                   (SELECT `FlagName` FROM `g_cfg_recordflag` WHERE `FlagID` = ModifyBatchID LIMIT 1));
+  ELSEIF vKind = 2 THEN
+    SET vWhat = '仓库';
+    SET vName = (SELECT `WarehouseName` FROM `g_cfg_warehouselist`
+                 WHERE `WarehouseID` = ModifyBatchID AND IFNULL(`bBlockUp`, 0) = 0 LIMIT 1);
+  ELSEIF vKind = 3 OR vKind = 8 THEN
+    SET vWhat = IF(vKind = 3, '业务员', '拣货员');
+    SET vName = IF(ModifyBatchID = 0, '',
+                   (SELECT `UserName` FROM `g_sys_userlist` WHERE `Uid` = ModifyBatchID AND IFNULL(`bBlockUp`, 0) = 0
+                    LIMIT 1));
+  ELSEIF vKind = 4 THEN
+    SET vWhat = '物流公司';
+    SET vName = IF(ModifyBatchID = 0, '无',
+                   (SELECT `LogisticName` FROM `g_cfg_logisticlist`
+                    WHERE `LogisticID` = ModifyBatchID AND IFNULL(`bBlockUp`, 0) = 0 LIMIT 1));
+  END IF;
+  IF vName IS NULL THEN
+    INSERT INTO tmp_standin_refused
+      SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
+             IF(vWhat = '', '不支持的修改类型', CONCAT(vWhat, '不存在或已停用'))
+      FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`
+      WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`);
+  ELSE
+    DROP TEMPORARY TABLE IF EXISTS tmp_standin_passed;
+    CREATE TEMPORARY TABLE tmp_standin_passed (`Pos` INT, `TradeID` INT);
+    INSERT INTO tmp_standin_passed
+      SELECT i.`Pos`, i.`TradeID` FROM tmp_standin_trade_ids i
+      WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`);
+    UPDATE `g_trade_tradelist` t JOIN tmp_standin_passed p ON t.`TradeID` = p.`TradeID`
+      SET t.`TradeFlagID` = IF(vKind = 1, ModifyBatchID, t.`TradeFlagID`),
+          t.`WarehouseID` = IF(vKind = 2, ModifyBatchID, t.`WarehouseID`),
+          t.`SalesManID` = IF(vKind = 3, ModifyBatchID, t.`SalesManID`),
+          t.`SalesManName` = IF(vKind = 3, vName, t.`SalesManName`),
+          t.`LogisticID` = IF(vKind = 4, ModifyBatchID, t.`LogisticID`),
+          t.`PickerID` = IF(vKind = 8, ModifyBatchID, t.`PickerID`),
+          t.`PickerName` = IF(vKind = 8, vName, t.`PickerName`);
+    INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+      SELECT p.`TradeID`, OperatorID, CONCAT('批量修改', vWhat, '为[', vName, ']'), NOW(), 0
+      FROM tmp_standin_passed p ORDER BY p.`Pos`;
+    SET PassCount = (SELECT COUNT(*) FROM tmp_standin_passed);
+  END IF;
+  SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+
+-- Stand-in: cancels (status 0) the listed orders in status 1 or 2 with the reason in
+-- their log; refuses missing orders, other statuses and, when NeedCheckLock is 1,
+-- orders held by another user. Answers (BillID, TradeNO, ErrorMsg).
+DROP PROCEDURE IF EXISTS `SP_CANCEL_TRADES`$$
+CREATE PROCEDURE `SP_CANCEL_TRADES`(IN `CurrentUserID` INT, IN `NeedCheckLock` VARCHAR(1024), IN `Reason` VARCHAR(1024), IN `TradeIDs` TEXT)
+BEGIN
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  INSERT INTO tmp_standin_refused
+    SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
+           CASE WHEN t.`TradeID` IS NULL THEN '订单不存在'
+                WHEN IFNULL(t.`TradeStatus`, 0) NOT IN (1, 2) THEN '订单状态不允许取消'
+                WHEN IFNULL(NeedCheckLock, '0') = '1' AND IFNULL(t.`CheckoutOperatorID`, 0) <> 0
+                     AND t.`CheckoutOperatorID` <> CurrentUserID
+                  THEN CONCAT('订单已被', IFNULL(NULLIF(t.`CheckoutOperatorName`, ''), '其他用户'), '签出')
+                ELSE NULL END
+    FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
+  DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+    SELECT i.`TradeID`, CurrentUserID, CONCAT('取消订单,原因:', IFNULL(Reason, '')), NOW(), 0
+    FROM tmp_standin_trade_ids i
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`)
+    ORDER BY i.`Pos`;
+  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
+    SET t.`TradeStatus` = 0, t.`CheckoutOperatorID` = 0, t.`CheckoutOperatorName` = ''
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
+  SELECT `TradeID` AS `BillID`, `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+
+-- Stand-in: moves the listed orders awaiting review back to the pre-orders (1) with
+-- a log line; refuses missing orders, other statuses, frozen orders and orders held
+-- by another user. The OUT count is the number moved.
+DROP PROCEDURE IF EXISTS `SP_CHK_TO_PRETRADES`$$
+CREATE PROCEDURE `SP_CHK_TO_PRETRADES`(OUT `S_CHK_PRE_TradeCount` INT, IN `nUserID` INT, IN `TradeIDs` TEXT)
+BEGIN
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  INSERT INTO tmp_standin_refused
+    SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
+           CASE WHEN t.`TradeID` IS NULL THEN '订单不存在'
+                WHEN IFNULL(t.`TradeStatus`, 0) <> 2 THEN '订单不在待审核状态'
+                WHEN IFNULL(t.`bFreezed`, 0) <> 0 THEN '订单已冻结'
+                WHEN IFNULL(t.`CheckoutOperatorID`, 0) <> 0 AND t.`CheckoutOperatorID` <> nUserID
+                  THEN CONCAT('订单已被', IFNULL(NULLIF(t.`CheckoutOperatorName`, ''), '其他用户'), '签出')
+                ELSE NULL END
+    FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
+  DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+    SELECT i.`TradeID`, nUserID, '转预订单', NOW(), 0 FROM tmp_standin_trade_ids i
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`) ORDER BY i.`Pos`;
+  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
+    SET t.`TradeStatus` = 1
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
+  SET S_CHK_PRE_TradeCount = (SELECT COUNT(*) FROM tmp_standin_trade_ids i
+                              WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`));
+  SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+
+-- Stand-in: sets the three print flags of the listed orders with a log line; refuses
+-- missing orders and orders held by another user. Answers (TradeNO, ErrorMsg, BillID).
+DROP PROCEDURE IF EXISTS `SP_SET_PRINT_STATUS`$$
+CREATE PROCEDURE `SP_SET_PRINT_STATUS`(IN `CurrentUserID` INT, IN `bPrintExpress` INT, IN `bPrintSndBill` INT, IN `bPrintInvoice` INT, IN `TradeIDs` TEXT)
+BEGIN
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  CALL SP_STANDIN_REFUSE_LOCKED(CurrentUserID);
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+    SELECT i.`TradeID`, CurrentUserID,
+           CONCAT('设置打印状态:物流单', IF(bPrintExpress <> 0, '已打印', '未打印'), ',发货单',
+                  IF(bPrintSndBill <> 0, '已打印', '未打印'), ',发票', IF(bPrintInvoice <> 0, '已打印', '未打印')),
+           NOW(), 0
+    FROM tmp_standin_trade_ids i
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`) ORDER BY i.`Pos`;
+  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
+    SET t.`bPrintExpress` = IF(bPrintExpress <> 0, 1, 0), t.`bPrintSndBill` = IF(bPrintSndBill <> 0, 1, 0),
+        t.`bPrintInvoice` = IF(bPrintInvoice <> 0, 1, 0)
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
+  SELECT `TradeNO`, `ErrorMsg`, `TradeID` AS `BillID` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+
+-- Every change of an order moves LastModifyTime on, even twice within one second
+-- (the column holds whole seconds): the order edit compares it to find changes made
+-- since it loaded the order, and the merge, split and batch writers rely on it too.
+DROP TRIGGER IF EXISTS `TRG_TRADE_LASTMODIFYTIME`$$
+CREATE TRIGGER `TRG_TRADE_LASTMODIFYTIME` BEFORE UPDATE ON `g_trade_tradelist` FOR EACH ROW
+BEGIN
+  SET NEW.`LastModifyTime` = GREATEST(NOW(), IFNULL(OLD.`LastModifyTime`, NOW()) + INTERVAL 1 SECOND);
+END$$
+
+-- Stand-in (listed in server/README.md): stores an edited order. TradeStr is
+-- "user,trade,warehouse,salesman,logistics,charge type,account,shop,invoice,goods
+-- total,postage,discount total,amount changed"; SpecIDStr holds records of six values
+-- (RecID, SpecID, count, price, remark, discount), RecID 0 for a new line; RecIDStr
+-- the lines to delete. It starts no transaction of its own: the caller's holds it.
+DROP PROCEDURE IF EXISTS `SP_MODIFY_TRADE`$$
+CREATE PROCEDURE `SP_MODIFY_TRADE`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeStr` TEXT, IN `SndTo` TEXT, IN `Province` TEXT, IN `City` TEXT, IN `Town` TEXT, IN `Tel` TEXT, IN `Zip` TEXT, IN `Adr` TEXT, IN `Remark` TEXT, IN `AppendRemark` TEXT, IN `InvoiceTitle` TEXT, IN `InvoiceContent` TEXT, IN `SpecIDStr` TEXT, IN `RecIDStr` TEXT, IN `Log` TEXT, IN `DistrictAlias` TEXT)
+proc: BEGIN
+  DECLARE vUser, vTrade, vStatus, vHolder, vPos, vLine, vSpec, vGoods, vFit INT DEFAULT NULL;
+  DECLARE vHolderName VARCHAR(255);
+  DECLARE vRest, vRecord TEXT;
+  DECLARE vGoodsTotal, vPostage, vFavourable, vCount, vPrice, vDiscount, vTotal, vWeight, vSpread DECIMAL(19,4);
+  DECLARE vRemark VARCHAR(255);
+  DECLARE vDone INT DEFAULT 0;
+  DECLARE cPacks CURSOR FOR SELECT `Pos`, `FitID`, `SellCount`, `SellCount` * `SellPrice` - `DiscountMoney`, `Remark`
+    FROM tmp_modify_lines WHERE `FitID` > 0 ORDER BY `Pos`;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
+  SET vUser = CAST(SUBSTRING_INDEX(TradeStr, ',', 1) AS SIGNED);
+  SET vTrade = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(TradeStr, ',', 2), ',', -1) AS SIGNED);
+  SELECT t.`TradeStatus`, IFNULL(t.`CheckoutOperatorID`, 0), IFNULL(NULLIF(t.`CheckoutOperatorName`, ''), '其他用户')
+    INTO vStatus, vHolder, vHolderName FROM `g_trade_tradelist` t WHERE t.`TradeID` = vTrade;
+  SET vDone = 0;
+  IF vStatus IS NULL THEN
+    SET ResultCode = 1, ErrorMsg = '订单不存在';
+    LEAVE proc;
+  END IF;
+  IF vStatus NOT IN (1, 2) THEN
+    SET ResultCode = 2, ErrorMsg = '订单不是预订单或待审核订单，不能修改';
+    LEAVE proc;
+  END IF;
+  IF vHolder <> 0 AND vHolder <> vUser THEN
+    SET ResultCode = 3, ErrorMsg = CONCAT('订单已被', vHolderName, '签出，不能修改');
+    LEAVE proc;
+  END IF;
+
+  DROP TEMPORARY TABLE IF EXISTS tmp_modify_lines;
+  CREATE TEMPORARY TABLE tmp_modify_lines (`Pos` INT, `RecID` INT, `SpecID` INT, `GoodsID` INT, `FitID` INT,
+    `SellCount` DECIMAL(19,4), `SellPrice` DECIMAL(19,4), `Remark` VARCHAR(255), `DiscountMoney` DECIMAL(19,4));
+  SET vRest = IFNULL(SpecIDStr, ''), vPos = 0;
+  WHILE vRest <> '' DO
+    SET vRecord = SUBSTRING_INDEX(vRest, ',', 6);
+    SET vRest = SUBSTRING(vRest, CHAR_LENGTH(vRecord) + 2);
+    SET vPos = vPos + 1;
+    INSERT INTO tmp_modify_lines (`Pos`, `RecID`, `SpecID`, `SellCount`, `SellPrice`, `Remark`, `DiscountMoney`)
+      VALUES (vPos, CAST(SUBSTRING_INDEX(vRecord, ',', 1) AS SIGNED),
+              CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(vRecord, ',', 2), ',', -1) AS SIGNED),
+              CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(vRecord, ',', 3), ',', -1) AS DECIMAL(19,4)),
+              CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(vRecord, ',', 4), ',', -1) AS DECIMAL(19,4)),
+              SUBSTRING_INDEX(SUBSTRING_INDEX(vRecord, ',', 5), ',', -1),
+              CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(vRecord, ',', 6), ',', -1) AS DECIMAL(19,4)));
+  END WHILE;
+  UPDATE tmp_modify_lines l JOIN `g_goods_goodsspec` s ON s.`SpecID` = l.`SpecID`
+    LEFT JOIN `g_goods_goodslist` g ON g.`GoodsID` = s.`GoodsID`
+    SET l.`GoodsID` = s.`GoodsID`, l.`FitID` = IF(IFNULL(g.`bFit`, 0) = 1 AND l.`RecID` = 0, s.`GoodsID`, 0);
+  SELECT l.`SpecID` INTO vSpec FROM tmp_modify_lines l WHERE l.`GoodsID` IS NULL ORDER BY l.`Pos` LIMIT 1;
+  SET vDone = 0;
+  IF vSpec IS NOT NULL THEN
+    SET ResultCode = 4, ErrorMsg = CONCAT('货品不存在(SpecID=', vSpec, ')');
+    LEAVE proc;
+  END IF;
+
+  SET vGoodsTotal = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(TradeStr, ',', 10), ',', -1) AS DECIMAL(19,4));
+  SET vPostage = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(TradeStr, ',', 11), ',', -1) AS DECIMAL(19,4));
+  SET vFavourable = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(TradeStr, ',', 12), ',', -1) AS DECIMAL(19,4));
+  UPDATE `g_trade_tradelist` t SET
+    t.`WarehouseID` = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(TradeStr, ',', 3), ',', -1) AS SIGNED),
+    t.`SalesManID` = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(TradeStr, ',', 4), ',', -1) AS SIGNED),
+    t.`LogisticID` = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(TradeStr, ',', 5), ',', -1) AS SIGNED),
+    t.`ChargeType` = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(TradeStr, ',', 6), ',', -1) AS SIGNED),
+    t.`AccountID` = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(TradeStr, ',', 7), ',', -1) AS SIGNED),
+    t.`ShopID` = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(TradeStr, ',', 8), ',', -1) AS SIGNED),
+    t.`bInvoice` = CAST(SUBSTRING_INDEX(SUBSTRING_INDEX(TradeStr, ',', 9), ',', -1) AS SIGNED),
+    t.`GoodsTotal` = vGoodsTotal, t.`PostageTotal` = vPostage, t.`FavourableTotal` = vFavourable,
+    t.`RcvTotal` = vGoodsTotal + vPostage - vFavourable,
+    t.`SndTo` = SndTo, t.`Province` = Province, t.`City` = City, t.`Town` = Town, t.`Tel` = Tel, t.`Zip` = Zip,
+    t.`Adr` = Adr, t.`Remark` = Remark, t.`AppendRemark` = AppendRemark, t.`InvoiceTitle` = InvoiceTitle,
+    t.`InvoiceContent` = InvoiceContent, t.`DistrictAlias` = DistrictAlias
+  WHERE t.`TradeID` = vTrade;
+
+  IF IFNULL(SpecIDStr, '') <> '' THEN
+    UPDATE `g_trade_goodslist` g JOIN tmp_modify_lines l ON l.`RecID` = g.`RecID` AND l.`RecID` > 0
+      JOIN `g_goods_goodsspec` s ON s.`SpecID` = l.`SpecID` LEFT JOIN `g_goods_goodslist` gg ON gg.`GoodsID` = s.`GoodsID`
+      SET g.`SpecID` = l.`SpecID`, g.`GoodsID` = s.`GoodsID`, g.`SellCount` = l.`SellCount`,
+          g.`SellPrice` = l.`SellPrice`, g.`Remark` = l.`Remark`, g.`DiscountMoney` = l.`DiscountMoney`,
+          g.`TradeGoodsNO` = IFNULL(gg.`GoodsNO`, ''), g.`TradeGoodsName` = IFNULL(gg.`GoodsName`, ''),
+          g.`TradeSpecCode` = s.`SpecCode`, g.`TradeSpecName` = s.`SpecName`
+      WHERE g.`TradeID` = vTrade;
+    INSERT INTO `g_trade_goodslist` (`TradeID`, `GoodsID`, `SpecID`, `TradeGoodsNO`, `TradeGoodsName`, `TradeSpecCode`,
+      `TradeSpecName`, `SellCount`, `SellPrice`, `DiscountMoney`, `Remark`)
+      SELECT vTrade, l.`GoodsID`, l.`SpecID`, IFNULL(gg.`GoodsNO`, ''), IFNULL(gg.`GoodsName`, ''), s.`SpecCode`,
+             s.`SpecName`, l.`SellCount`, l.`SellPrice`, l.`DiscountMoney`, l.`Remark`
+      FROM tmp_modify_lines l JOIN `g_goods_goodsspec` s ON s.`SpecID` = l.`SpecID`
+      LEFT JOIN `g_goods_goodslist` gg ON gg.`GoodsID` = s.`GoodsID`
+      WHERE l.`RecID` = 0 AND l.`FitID` = 0 ORDER BY l.`Pos`;
+    -- A pack becomes its members; its line total is spread by member price (price x
+    -- count per pack) with the rest on the last member, so the order total stays.
+    OPEN cPacks;
+    packs: LOOP
+      FETCH cPacks INTO vPos, vFit, vCount, vTotal, vRemark;
+      IF vDone = 1 THEN LEAVE packs; END IF;
+      SELECT IFNULL(SUM(d.`Price` * d.`GoodsCount`), 0), MAX(d.`RecID`) INTO vWeight, vLine
+        FROM `g_goods_fitdetail` d WHERE d.`FitID` = vFit;
+      INSERT INTO `g_trade_goodslist` (`TradeID`, `GoodsID`, `SpecID`, `SplitFitID`, `TradeGoodsNO`, `TradeGoodsName`,
+        `TradeSpecCode`, `TradeSpecName`, `SellCount`, `SellPrice`, `DiscountMoney`, `Remark`)
+        SELECT vTrade, s.`GoodsID`, d.`SpecID`, vFit, IFNULL(gg.`GoodsNO`, ''), IFNULL(gg.`GoodsName`, ''),
+               s.`SpecCode`, s.`SpecName`, vCount * d.`GoodsCount`, d.`Price`,
+               vCount * d.`GoodsCount` * d.`Price` -
+                 IF(vWeight = 0, 0, ROUND(vTotal * d.`Price` * d.`GoodsCount` / vWeight, 4)),
+               vRemark
+        FROM `g_goods_fitdetail` d JOIN `g_goods_goodsspec` s ON s.`SpecID` = d.`SpecID`
+        LEFT JOIN `g_goods_goodslist` gg ON gg.`GoodsID` = s.`GoodsID`
+        WHERE d.`FitID` = vFit ORDER BY d.`RecID`;
+      -- The last member takes what the others left of the pack's total.
+      SET vGoods = LAST_INSERT_ID();
+      SELECT MAX(g.`RecID`) INTO vLine FROM `g_trade_goodslist` g
+        WHERE g.`TradeID` = vTrade AND g.`SplitFitID` = vFit AND g.`RecID` >= vGoods;
+      SELECT IFNULL(SUM(g.`SellCount` * g.`SellPrice` - g.`DiscountMoney`), 0) INTO vSpread FROM `g_trade_goodslist` g
+        WHERE g.`TradeID` = vTrade AND g.`SplitFitID` = vFit AND g.`RecID` >= vGoods AND g.`RecID` < vLine;
+      UPDATE `g_trade_goodslist` g SET g.`DiscountMoney` = g.`SellCount` * g.`SellPrice` - (vTotal - vSpread)
+        WHERE g.`RecID` = vLine;
+    END LOOP;
+    CLOSE cPacks;
+  END IF;
+  IF IFNULL(RecIDStr, '') <> '' THEN
+    DELETE FROM `g_trade_goodslist` WHERE `TradeID` = vTrade AND FIND_IN_SET(`RecID`, RecIDStr) > 0;
+  END IF;
+  UPDATE `g_trade_tradelist` t SET
+    t.`SellSkuCount` = (SELECT IFNULL(SUM(g.`SellCount`), 0) FROM `g_trade_goodslist` g WHERE g.`TradeID` = vTrade),
+    t.`GoodsTypeCount` = (SELECT COUNT(DISTINCT g.`SpecID`) FROM `g_trade_goodslist` g WHERE g.`TradeID` = vTrade)
+  WHERE t.`TradeID` = vTrade;
+  IF IFNULL(Log, '') <> '' THEN
+    INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+      VALUES (vTrade, IFNULL(FN_CUR_USER_ID(), vUser), Log, NOW(), 0);
+  END IF;
+  DROP TEMPORARY TABLE IF EXISTS tmp_modify_lines;
+  SET ResultCode = 0, ErrorMsg = '';
+END$$
+
+-- Stand-in helper: why an order may not be changed from the review desk by the user
+-- (missing, held by another user, not awaiting review); NULL when it may.
+DROP FUNCTION IF EXISTS `FN_STANDIN_REVIEW_REFUSAL`$$
+CREATE FUNCTION `FN_STANDIN_REVIEW_REFUSAL`(vTrade INT, vUser INT) RETURNS VARCHAR(255) NOT DETERMINISTIC READS SQL DATA
+BEGIN
+  DECLARE vStatus INT DEFAULT (SELECT `TradeStatus` FROM `g_trade_tradelist` WHERE `TradeID` = vTrade);
+  DECLARE vHolder INT DEFAULT (SELECT IFNULL(`CheckoutOperatorID`, 0) FROM `g_trade_tradelist` WHERE `TradeID` = vTrade);
+  IF vStatus IS NULL THEN
+    RETURN '订单不存在';
+  END IF;
+  IF vHolder <> 0 AND vHolder <> IFNULL(vUser, 0) THEN
+    RETURN CONCAT('订单已被', IFNULL(NULLIF((SELECT `CheckoutOperatorName` FROM `g_trade_tradelist`
+                                            WHERE `TradeID` = vTrade), ''), '其他用户'), '签出');
+  END IF;
+  IF vStatus <> 2 THEN
+    RETURN '订单不在待审核状态';
+  END IF;
+  RETURN NULL;
+END$$
+
+DROP PROCEDURE IF EXISTS `SP_STANDIN_REFUSE_ONE`$$
+CREATE PROCEDURE `SP_STANDIN_REFUSE_ONE`(IN vPos INT, IN vTrade INT, IN vMsg VARCHAR(255))
+BEGIN
+  INSERT INTO tmp_standin_refused VALUES
+    (vPos, vTrade, IFNULL((SELECT `TradeNO` FROM `g_trade_tradelist` WHERE `TradeID` = vTrade), ''), vMsg);
+END$$
+
+-- Stand-in helper: pieces, kinds and goods total of an order from its lines.
+DROP PROCEDURE IF EXISTS `SP_STANDIN_RECOUNT_TRADE`$$
+CREATE PROCEDURE `SP_STANDIN_RECOUNT_TRADE`(IN vTrade INT)
+BEGIN
+  UPDATE `g_trade_tradelist` t SET
+    t.`SellSkuCount` = (SELECT IFNULL(SUM(g.`SellCount`), 0) FROM `g_trade_goodslist` g WHERE g.`TradeID` = vTrade),
+    t.`GoodsTypeCount` = (SELECT COUNT(DISTINCT g.`SpecID`) FROM `g_trade_goodslist` g WHERE g.`TradeID` = vTrade),
+    t.`GoodsTotal` = (SELECT IFNULL(SUM(g.`SellCount` * g.`SellPrice` - g.`DiscountMoney`), 0)
+                      FROM `g_trade_goodslist` g WHERE g.`TradeID` = vTrade)
+  WHERE t.`TradeID` = vTrade;
+END$$
+
+DROP PROCEDURE IF EXISTS `SP_STANDIN_LOG`$$
+CREATE PROCEDURE `SP_STANDIN_LOG`(IN vTrade INT, IN vUser INT, IN vText VARCHAR(255))
+BEGIN
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+    VALUES (vTrade, IFNULL(vUser, 0), vText, NOW(), 0);
+END$$
+
+-- Stand-in: the district alias of each order from its logistics company's aliases.
+DROP PROCEDURE IF EXISTS `SP_REFRESH_DISTRICTALIAS`$$
+CREATE PROCEDURE `SP_REFRESH_DISTRICTALIAS`(IN `TradeIDs` TEXT, IN `OperatorID` INT)
+BEGIN
+  DECLARE vDone INT DEFAULT 0;
+  DECLARE vPos, vTrade INT;
+  DECLARE vMsg, vAlias VARCHAR(255);
+  DECLARE cIds CURSOR FOR SELECT `Pos`, `TradeID` FROM tmp_standin_trade_ids ORDER BY `Pos`;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  OPEN cIds;
+  ids: LOOP
+    FETCH cIds INTO vPos, vTrade;
+    IF vDone THEN LEAVE ids; END IF;
+    SET vMsg = FN_STANDIN_REVIEW_REFUSAL(vTrade, OperatorID);
+    SET vAlias = (SELECT a.`DistrictAlias` FROM `g_cfg_districtalias` a JOIN `g_trade_tradelist` t
+                  ON t.`LogisticID` = a.`LogisticID` AND t.`Province` = a.`Province` AND t.`City` = a.`City`
+                  AND t.`Town` = a.`District` WHERE t.`TradeID` = vTrade LIMIT 1);
+    IF vMsg IS NULL AND vAlias IS NULL THEN SET vMsg = '物流公司没有该区县的别名'; END IF;
+    IF vMsg IS NOT NULL THEN
+      CALL SP_STANDIN_REFUSE_ONE(vPos, vTrade, vMsg);
+    ELSE
+      UPDATE `g_trade_tradelist` SET `DistrictAlias` = vAlias WHERE `TradeID` = vTrade;
+      CALL SP_STANDIN_LOG(vTrade, OperatorID, CONCAT('刷新区县别名为[', vAlias, ']'));
+    END IF;
+  END LOOP;
+  CLOSE cIds;
+  SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+
+-- Stand-in: receiver and address from the first "改地址{省 市 区 地址 收件人 手机号}" of
+-- the service remark (blanks or full-width blanks between the six parts).
+DROP PROCEDURE IF EXISTS `SP_REFRESH_ADDRESS`$$
+CREATE PROCEDURE `SP_REFRESH_ADDRESS`(IN `TradeIDs` TEXT, IN `OperatorID` INT)
+BEGIN
+  DECLARE vDone INT DEFAULT 0;
+  DECLARE vPos, vTrade, vAt INT;
+  DECLARE vMsg VARCHAR(255);
+  DECLARE vBody TEXT;
+  DECLARE cIds CURSOR FOR SELECT `Pos`, `TradeID` FROM tmp_standin_trade_ids ORDER BY `Pos`;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  OPEN cIds;
+  ids: LOOP
+    FETCH cIds INTO vPos, vTrade;
+    IF vDone THEN LEAVE ids; END IF;
+    SET vMsg = FN_STANDIN_REVIEW_REFUSAL(vTrade, OperatorID);
+    SET vBody = IFNULL((SELECT `Remark` FROM `g_trade_tradelist` WHERE `TradeID` = vTrade), '');
+    SET vAt = LOCATE('改地址{', vBody);
+    IF vMsg IS NULL AND vAt = 0 THEN SET vMsg = '客服备注中没有改地址信息'; END IF;
+    IF vMsg IS NULL THEN
+      SET vBody = SUBSTRING(vBody, vAt + 4);
+      IF LOCATE('}', vBody) = 0 THEN
+        SET vMsg = '改地址格式不正确';
+      ELSE
+        SET vBody = TRIM(REPLACE(LEFT(vBody, LOCATE('}', vBody) - 1), '　', ' '));
+        WHILE LOCATE('  ', vBody) > 0 DO SET vBody = REPLACE(vBody, '  ', ' '); END WHILE;
+        IF CHAR_LENGTH(vBody) - CHAR_LENGTH(REPLACE(vBody, ' ', '')) <> 5 THEN SET vMsg = '改地址格式不正确'; END IF;
+      END IF;
+    END IF;
+    IF vMsg IS NOT NULL THEN
+      CALL SP_STANDIN_REFUSE_ONE(vPos, vTrade, vMsg);
+    ELSE
+      UPDATE `g_trade_tradelist` SET
+        `Province` = SUBSTRING_INDEX(vBody, ' ', 1),
+        `City` = SUBSTRING_INDEX(SUBSTRING_INDEX(vBody, ' ', 2), ' ', -1),
+        `Town` = SUBSTRING_INDEX(SUBSTRING_INDEX(vBody, ' ', 3), ' ', -1),
+        `Adr` = SUBSTRING_INDEX(SUBSTRING_INDEX(vBody, ' ', 4), ' ', -1),
+        `SndTo` = SUBSTRING_INDEX(SUBSTRING_INDEX(vBody, ' ', 5), ' ', -1),
+        `Tel` = SUBSTRING_INDEX(vBody, ' ', -1)
+      WHERE `TradeID` = vTrade;
+      CALL SP_STANDIN_LOG(vTrade, OperatorID, '从客服备注刷新收件人信息');
+    END IF;
+  END LOOP;
+  CLOSE cIds;
+  SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+
+-- Stand-in: appends the text to each order's print remark (a blank between); an order
+-- whose remark would exceed the column's 255 characters is refused.
+DROP PROCEDURE IF EXISTS `SP_TRADE_ADD_APPEND_REMARK_BATCH`$$
+CREATE PROCEDURE `SP_TRADE_ADD_APPEND_REMARK_BATCH`(IN `TradeIDs` TEXT, IN `OperatorID` INT, IN `NewAppendRemark` VARCHAR(1024))
+BEGIN
+  DECLARE vDone INT DEFAULT 0;
+  DECLARE vPos, vTrade INT;
+  DECLARE vMsg VARCHAR(255);
+  DECLARE vNew TEXT;
+  DECLARE cIds CURSOR FOR SELECT `Pos`, `TradeID` FROM tmp_standin_trade_ids ORDER BY `Pos`;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  OPEN cIds;
+  ids: LOOP
+    FETCH cIds INTO vPos, vTrade;
+    IF vDone THEN LEAVE ids; END IF;
+    SET vMsg = FN_STANDIN_REVIEW_REFUSAL(vTrade, OperatorID);
+    SET vNew = (SELECT IF(IFNULL(`AppendRemark`, '') = '', NewAppendRemark, CONCAT(`AppendRemark`, ' ', NewAppendRemark))
+                FROM `g_trade_tradelist` WHERE `TradeID` = vTrade);
+    IF vMsg IS NULL AND CHAR_LENGTH(vNew) > 255 THEN SET vMsg = '追加后打印备注超过255个字'; END IF;
+    IF vMsg IS NOT NULL THEN
+      CALL SP_STANDIN_REFUSE_ONE(vPos, vTrade, vMsg);
+    ELSE
+      UPDATE `g_trade_tradelist` SET `AppendRemark` = vNew WHERE `TradeID` = vTrade;
+      CALL SP_STANDIN_LOG(vTrade, OperatorID, LEFT(CONCAT('追加打印备注:', NewAppendRemark), 255));
+    END IF;
+  END LOOP;
+  CLOSE cIds;
+  SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+
+-- Stand-in: cancels each order (status 0, lock released) and hands its platform
+-- orders back for delivery (their TradeID 0); the session's user is the operator.
+DROP PROCEDURE IF EXISTS `SP_REDELIVER_TRADES`$$
+CREATE PROCEDURE `SP_REDELIVER_TRADES`(IN `TradeIDs` TEXT)
+BEGIN
+  DECLARE vDone INT DEFAULT 0;
+  DECLARE vPos, vTrade INT;
+  DECLARE vMsg VARCHAR(255);
+  DECLARE vUser INT DEFAULT FN_CUR_USER_ID();
+  DECLARE cIds CURSOR FOR SELECT `Pos`, `TradeID` FROM tmp_standin_trade_ids ORDER BY `Pos`;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  OPEN cIds;
+  ids: LOOP
+    FETCH cIds INTO vPos, vTrade;
+    IF vDone THEN LEAVE ids; END IF;
+    SET vMsg = FN_STANDIN_REVIEW_REFUSAL(vTrade, vUser);
+    IF vMsg IS NULL AND NOT EXISTS (SELECT 1 FROM `g_api_tradelist` WHERE `TradeID` = vTrade) THEN
+      SET vMsg = '订单没有原始订单，不能重新递交';
+    END IF;
+    IF vMsg IS NOT NULL THEN
+      CALL SP_STANDIN_REFUSE_ONE(vPos, vTrade, vMsg);
+    ELSE
+      UPDATE `g_trade_tradelist` SET `TradeStatus` = 0, `CheckoutOperatorID` = 0, `CheckoutOperatorName` = ''
+        WHERE `TradeID` = vTrade;
+      UPDATE `g_api_tradelist` SET `TradeID` = 0 WHERE `TradeID` = vTrade;
+      CALL SP_STANDIN_LOG(vTrade, vUser, '取消订单并重新递交');
+    END IF;
+  END LOOP;
+  CLOSE cIds;
+  SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+
+DROP PROCEDURE IF EXISTS `SP_REFRESH_LOGISTICS`$$
+CREATE PROCEDURE `SP_REFRESH_LOGISTICS`(IN `OperatorID` INT)
+BEGIN
+  DROP TEMPORARY TABLE IF EXISTS tmp_refresh_logistics;
+  CREATE TEMPORARY TABLE tmp_refresh_logistics AS
+    SELECT t.`TradeID`,
+           (SELECT m.`LogisticID` FROM `g_cfg_logisticmatch` m
+             WHERE (IFNULL(m.`ShopID`, 0) = 0 OR m.`ShopID` = t.`ShopID`)
+               AND (IFNULL(m.`Province`, '') = '' OR m.`Province` = t.`Province`)
+             ORDER BY m.`Priority`, m.`RecID` LIMIT 1) AS `LogisticID`
+    FROM `g_trade_tradelist` t WHERE t.`TradeStatus` = 2 AND IFNULL(t.`bFreezed`, 0) = 0;
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+    SELECT t.`TradeID`, OperatorID, '根据物流匹配规则刷新物流', NOW(), 0
+    FROM `g_trade_tradelist` t JOIN tmp_refresh_logistics x ON x.`TradeID` = t.`TradeID`
+    WHERE x.`LogisticID` IS NOT NULL AND x.`LogisticID` <> t.`LogisticID`;
+  UPDATE `g_trade_tradelist` t JOIN tmp_refresh_logistics x ON x.`TradeID` = t.`TradeID`
+    SET t.`LogisticID` = x.`LogisticID`
+    WHERE x.`LogisticID` IS NOT NULL AND x.`LogisticID` <> t.`LogisticID`;
+  DROP TEMPORARY TABLE tmp_refresh_logistics;
+END$$
+
+-- Matches again the lines without a SKU of the orders in status 1, 2 or 10 through the
+-- platform item's SKU match; a log line per order changed.
+DROP PROCEDURE IF EXISTS `SP_REFRESH_INVALID_GOODS`$$
+CREATE PROCEDURE `SP_REFRESH_INVALID_GOODS`(IN `OperatorID` INT)
+BEGIN
+  DROP TEMPORARY TABLE IF EXISTS tmp_refresh_invalid_goods;
+  CREATE TEMPORARY TABLE tmp_refresh_invalid_goods AS
+    SELECT tg.`RecID`, tg.`TradeID`, MIN(m.`SpecID`) AS SpecID
+    FROM `g_trade_goodslist` tg
+    JOIN `g_trade_tradelist` tt ON tt.`TradeID` = tg.`TradeID`
+    JOIN `g_api_specmatch` m ON m.`NumIID` = tg.`NumIID` AND m.`SkuID` = tg.`SkuID` AND m.`SpecID` > 0
+    JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = m.`SpecID`
+    WHERE tg.`SpecID` <= 0 AND tt.`TradeStatus` IN (1, 2, 10)
+    GROUP BY tg.`RecID`, tg.`TradeID`;
+  UPDATE `g_trade_goodslist` tg
+    JOIN tmp_refresh_invalid_goods x ON x.`RecID` = tg.`RecID`
+    JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = x.`SpecID`
+    JOIN `g_goods_goodslist` g ON g.`GoodsID` = gs.`GoodsID`
+    SET tg.`SpecID` = gs.`SpecID`, tg.`GoodsID` = gs.`GoodsID`, tg.`TradeGoodsNO` = g.`GoodsNO`,
+        tg.`TradeGoodsName` = g.`GoodsName`, tg.`TradeSpecCode` = gs.`SpecCode`, tg.`TradeSpecName` = gs.`SpecName`;
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `Type`, `LogDetail`, `LogTime`)
+    SELECT DISTINCT x.`TradeID`, OperatorID, 0, '刷新无效货品，匹配到货品', NOW() FROM tmp_refresh_invalid_goods x;
+  DROP TEMPORARY TABLE tmp_refresh_invalid_goods;
+END$$
+
+DELIMITER ;

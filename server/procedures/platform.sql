@@ -1,0 +1,174 @@
+-- Procedures and functions of the platform area.
+SET NAMES utf8mb4;
+USE `quorv`;
+DELIMITER $$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_API_GOODS_MATCH`$$
+CREATE PROCEDURE `SP_API_GOODS_MATCH`(IN `OperatorID` INT, IN `ShopID` INT)
+BEGIN
+  DO 0;
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_API_GOODS_REFRESH_MATCH`$$
+CREATE PROCEDURE `SP_API_GOODS_REFRESH_MATCH`(IN `ShopID` INT, OUT `AllMatchTotal` DECIMAL(19,4), OUT `NoMatchTotal` DECIMAL(19,4), OUT `PartMatchTotal` DECIMAL(19,4))
+BEGIN
+  SET `AllMatchTotal` = 0;
+  SET `NoMatchTotal` = 0;
+  SET `PartMatchTotal` = 0;
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_API_TRADE_GOODS_FILTER`$$
+CREATE PROCEDURE `SP_API_TRADE_GOODS_FILTER`(IN `SqlWhere` TEXT)
+BEGIN
+  DO 0;
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_HG_ORDER_REHANDLE`$$
+CREATE PROCEDURE `SP_HG_ORDER_REHANDLE`(IN `TradeIDs` TEXT)
+BEGIN
+  DO 0;
+END$$
+
+-- Hands one platform order over into a system order. Refuses (code, message) an
+-- unknown order, one not in 待递交, one held for unpaid orders (unless pNoDelay), one
+-- with a refund, one without goods lines and one whose goods code matches no SKU.
+-- Otherwise makes a system order in 待审核 (or joins an open order of the same
+-- receiver and address when pMerge is 1), sets the platform order to 已递交 with its
+-- TradeID and writes a log line. No transaction statements: the caller's holds it.
+DROP PROCEDURE IF EXISTS `SP_STANDIN_DELIVER_ONE`$$
+CREATE PROCEDURE `SP_STANDIN_DELIVER_ONE`(IN pBill VARCHAR(64), IN pOperator INT, IN pMerge INT, IN pNoDelay INT,
+    IN pConcat INT, OUT oCode INT, OUT oMsg VARCHAR(1024))
+BEGIN
+  DECLARE vStatus INT DEFAULT NULL;
+  DECLARE vDelay, vRefund, vShop, vCustomer, vWarehouse INT DEFAULT 0;
+  DECLARE vTrade INT DEFAULT NULL;
+  DECLARE vTradeNO, vNick, vName, vAdr, vBadCode VARCHAR(255) DEFAULT NULL;
+  SELECT a.`CurStatus`, IFNULL(a.`bDelayForUnpay`, 0), IFNULL(a.`RefundStatus`, 0), IFNULL(a.`ShopID`, 0),
+         IFNULL(a.`TradeNO`, ''), IFNULL(a.`NickName`, ''), IFNULL(a.`CustomerName`, ''), IFNULL(a.`Adr`, '')
+    INTO vStatus, vDelay, vRefund, vShop, vTradeNO, vNick, vName, vAdr
+    FROM `g_api_tradelist` a WHERE a.`BillID` = pBill LIMIT 1 FOR UPDATE;
+  SELECT MIN(g.`SpecCode`) INTO vBadCode FROM `g_api_tradegoods` g
+    WHERE g.`BillID` = pBill AND NOT EXISTS (
+      SELECT 1 FROM `g_goods_goodsspec` s LEFT JOIN `g_goods_goodslist` gl ON gl.`GoodsID` = s.`GoodsID`
+      WHERE (s.`SpecBarcode` = g.`SpecCode` AND g.`SpecCode` <> '')
+         OR (pConcat = 1 AND CONCAT(IFNULL(gl.`GoodsNO`, ''), IFNULL(s.`SpecCode`, '')) = g.`SpecCode`));
+  IF vStatus IS NULL THEN
+    SET oCode = 1, oMsg = '原始单不存在';
+  ELSEIF vStatus <> 2 THEN
+    SET oCode = 2, oMsg = '原始单不是待递交状态';
+  ELSEIF vDelay <> 0 AND IFNULL(pNoDelay, 0) = 0 THEN
+    SET oCode = 3, oMsg = '已付款订单等待未付款订单';
+  ELSEIF vRefund <> 0 THEN
+    SET oCode = 4, oMsg = '原始单有退款';
+  ELSEIF NOT EXISTS (SELECT 1 FROM `g_api_tradegoods` g WHERE g.`BillID` = pBill) THEN
+    SET oCode = 5, oMsg = '原始单没有货品';
+  ELSEIF vBadCode IS NOT NULL THEN
+    SET oCode = 6, oMsg = CONCAT('商家编码[', vBadCode, ']没有对应的货品');
+  ELSE
+    SELECT MIN(c.`CustomerID`) INTO vCustomer FROM `g_customer_customerlist` c WHERE c.`NickName` = vNick;
+    IF vCustomer IS NULL THEN
+      INSERT INTO `g_customer_customerlist` (`NickName`, `CustomerName`, `Adr`, `RegTime`)
+        SELECT a.`NickName`, a.`CustomerName`, a.`Adr`, NOW() FROM `g_api_tradelist` a WHERE a.`BillID` = pBill;
+      SET vCustomer = LAST_INSERT_ID();
+    END IF;
+    IF IFNULL(pMerge, 0) = 1 THEN
+      SELECT MIN(t.`TradeID`) INTO vTrade FROM `g_trade_tradelist` t
+        WHERE t.`TradeStatus` = 2 AND t.`SndTo` = vName AND t.`Adr` = vAdr AND vName <> '' AND vAdr <> '';
+    END IF;
+    IF vTrade IS NULL THEN
+      SELECT IFNULL(MIN(w.`WarehouseID`), 0) INTO vWarehouse FROM `g_cfg_warehouselist` w WHERE IFNULL(w.`bBlockUp`, 0) = 0;
+      INSERT INTO `g_trade_tradelist` (`TradeNO`, `TradeNO2`, `ShopID`, `WarehouseID`, `CustomerID`, `TradeStatus`,
+          `RegTime`, `TradeTime`, `PayTime`, `SndTo`, `Tel`, `Province`, `City`, `Town`, `Adr`, `Zip`, `CustomerRemark`,
+          `Remark`, `InvoiceTitle`, `InvoiceContent`, `bInvoice`, `PostageTotal`, `FavourableTotal`, `RegOperatorID`,
+          `TradeFrom`, `RefundStatus`)
+        SELECT IFNULL(FN_GENERATE_SYS_NO('g_trade_tradelist', 'TradeNO'), CONCAT('QT', a.`BillID`)), a.`TradeNO`,
+               a.`ShopID`, vWarehouse, vCustomer, 2, NOW(), a.`TradeTime`, a.`PayTime`, a.`CustomerName`,
+               IF(IFNULL(a.`Mobile`, '') <> '', a.`Mobile`, a.`Phone`), a.`Province`, a.`City`, a.`Town`, a.`Adr`,
+               a.`Zip`, a.`CustomerRemark`, a.`Remark`, a.`InvoiceTitle`, a.`InvoiceContent`,
+               IFNULL(a.`InvoiceTitle`, '') <> '', a.`PostFee`, a.`FavourableMoney`, pOperator, '1', 0
+        FROM `g_api_tradelist` a WHERE a.`BillID` = pBill;
+      SET vTrade = LAST_INSERT_ID();
+    ELSE
+      UPDATE `g_trade_tradelist` t JOIN `g_api_tradelist` a ON a.`BillID` = pBill
+        SET t.`TradeNO2` = CONCAT(t.`TradeNO2`, ',', a.`TradeNO`), t.`PostageTotal` = t.`PostageTotal` + a.`PostFee`,
+            t.`FavourableTotal` = t.`FavourableTotal` + a.`FavourableMoney`
+        WHERE t.`TradeID` = vTrade;
+    END IF;
+    INSERT INTO `g_trade_goodslist` (`TradeID`, `GoodsID`, `SpecID`, `SellCount`, `SellPrice`, `DiscountMoney`,
+        `TradeGoodsNO`, `TradeGoodsName`, `TradeSpecCode`, `TradeSpecName`, `PlatGoodsName`, `PlatSpecName`, `Remark`)
+      SELECT vTrade, s.`GoodsID`, s.`SpecID`, g.`GoodsCount`, g.`Price`, g.`DiscountMoney`, g.`GoodsNO`, g.`GoodsName`,
+             g.`SpecCode`, g.`SpecName`, g.`GoodsName`, g.`SpecName`, g.`Remark`
+      FROM `g_api_tradegoods` g
+      JOIN `g_goods_goodsspec` s ON s.`SpecID` = (
+        SELECT MIN(s2.`SpecID`) FROM `g_goods_goodsspec` s2 LEFT JOIN `g_goods_goodslist` gl ON gl.`GoodsID` = s2.`GoodsID`
+        WHERE (s2.`SpecBarcode` = g.`SpecCode` AND g.`SpecCode` <> '')
+           OR (pConcat = 1 AND CONCAT(IFNULL(gl.`GoodsNO`, ''), IFNULL(s2.`SpecCode`, '')) = g.`SpecCode`))
+      WHERE g.`BillID` = pBill ORDER BY g.`RecID`;
+    UPDATE `g_trade_tradelist` t SET
+      t.`GoodsTotal` = (SELECT IFNULL(SUM(g.`SellCount` * g.`SellPrice` - g.`DiscountMoney`), 0)
+                         FROM `g_trade_goodslist` g WHERE g.`TradeID` = vTrade),
+      t.`SellSkuCount` = (SELECT IFNULL(SUM(g.`SellCount`), 0) FROM `g_trade_goodslist` g WHERE g.`TradeID` = vTrade),
+      t.`GoodsTypeCount` = (SELECT COUNT(DISTINCT g.`SpecID`) FROM `g_trade_goodslist` g WHERE g.`TradeID` = vTrade)
+      WHERE t.`TradeID` = vTrade;
+    UPDATE `g_trade_tradelist` t SET t.`RcvTotal` = t.`GoodsTotal` + t.`PostageTotal` - t.`FavourableTotal`,
+        t.`alltotal` = t.`GoodsTotal` + t.`PostageTotal` - t.`FavourableTotal`
+      WHERE t.`TradeID` = vTrade;
+    UPDATE `g_api_tradelist` SET `CurStatus` = 4, `TradeID` = vTrade, `bDelayForUnpay` = 0 WHERE `BillID` = pBill;
+    INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+      VALUES (vTrade, pOperator, CONCAT('递交原始单:', vTradeNO), NOW(), 0);
+    SET oCode = 0, oMsg = '';
+  END IF;
+END$$
+
+-- Hands over the listed platform orders one by one; answers the refused ones
+-- (`TradeNO`, `CustomerName`, `ErrorMsg`) in list order. The automatic merge and the
+-- concatenated goods codes follow the settings; paid orders held for unpaid ones
+-- stay held.
+DROP PROCEDURE IF EXISTS `SP_DELIVER_SOME_TRADES`$$
+CREATE PROCEDURE `SP_DELIVER_SOME_TRADES`(IN `OperatorID` INT, IN `BillIDs` TEXT)
+BEGIN
+  DECLARE vRest TEXT DEFAULT IFNULL(BillIDs, '');
+  DECLARE vBill VARCHAR(64);
+  DECLARE vPos, vCode INT DEFAULT 0;
+  DECLARE vMsg VARCHAR(1024);
+  DECLARE vMerge, vConcat INT DEFAULT 0;
+  SELECT IFNULL(MAX(CfgValue + 0), 0) INTO vMerge FROM `g_cfg_sys` WHERE `CfgKey` = 'apitrade_bDeliverAutoMerge';
+  SELECT IFNULL(MAX(CfgValue + 0), 0) INTO vConcat FROM `g_cfg_sys` WHERE `CfgKey` = 'apitrade_bConcatGoodsSkuID';
+  DROP TEMPORARY TABLE IF EXISTS `tmp_deliver_refused`;
+  CREATE TEMPORARY TABLE `tmp_deliver_refused` (`Pos` INT, `BillID` VARCHAR(64), `ErrorMsg` VARCHAR(1024));
+  WHILE vRest <> '' DO
+    SET vPos = vPos + 1;
+    SET vBill = TRIM(SUBSTRING_INDEX(vRest, ',', 1));
+    SET vRest = IF(LOCATE(',', vRest) > 0, SUBSTRING(vRest, LOCATE(',', vRest) + 1), '');
+    IF vBill <> '' THEN
+      CALL SP_STANDIN_DELIVER_ONE(vBill, OperatorID, vMerge, 0, vConcat, vCode, vMsg);
+      IF vCode <> 0 THEN
+        INSERT INTO `tmp_deliver_refused` VALUES (vPos, vBill, vMsg);
+      END IF;
+    END IF;
+  END WHILE;
+  SELECT IFNULL(a.`TradeNO`, r.`BillID`) AS `TradeNO`, IFNULL(a.`NickName`, '') AS `CustomerName`, r.`ErrorMsg`
+    FROM `tmp_deliver_refused` r LEFT JOIN `g_api_tradelist` a ON a.`BillID` = r.`BillID` ORDER BY r.`Pos`;
+  DROP TEMPORARY TABLE IF EXISTS `tmp_deliver_refused`;
+END$$
+
+-- One platform order, answered through the OUT variables (ResultCode 0: handed over).
+-- The reference stub's parameters: (OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `TradeNO` VARCHAR(1024), OUT `CustomerName` VARCHAR(1024), IN `BillID` INT, IN `OperatorID` INT, IN `bDeliverAutoMerge` INT, IN `bNoDelay` INT, IN `bConcatGoodsSkuID` INT)
+DROP PROCEDURE IF EXISTS `SP_DELIVER_TRADE`$$
+CREATE PROCEDURE `SP_DELIVER_TRADE`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `TradeNO` VARCHAR(1024),
+    OUT `CustomerName` VARCHAR(1024), IN `BillID` VARCHAR(64), IN `OperatorID` INT, IN `bDeliverAutoMerge` INT,
+    IN `bNoDelay` INT, IN `bConcatGoodsSkuID` INT)
+BEGIN
+  DECLARE vCode INT DEFAULT 0;
+  DECLARE vMsg VARCHAR(1024) DEFAULT '';
+  CALL SP_STANDIN_DELIVER_ONE(BillID, OperatorID, bDeliverAutoMerge, bNoDelay, bConcatGoodsSkuID, vCode, vMsg);
+  SET ResultCode = vCode, ErrorMsg = vMsg;
+  SELECT IFNULL(MAX(a.`TradeNO`), BillID), IFNULL(MAX(a.`NickName`), '') INTO TradeNO, CustomerName
+    FROM `g_api_tradelist` a WHERE a.`BillID` = BillID;
+END$$
+
+DELIMITER ;

@@ -1,0 +1,403 @@
+-- Procedures and functions of the printing area.
+SET NAMES utf8mb4;
+USE `quorv`;
+DELIMITER $$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_CREATE_POSTID`$$
+CREATE PROCEDURE `SP_CREATE_POSTID`(OUT `TradeIDS` TEXT, OUT `PostIDs` TEXT, OUT `ErrorCode` INT, IN `LogisticID` INT, IN `TradeIDs_2` TEXT, IN `Operatorid` INT)
+BEGIN
+  SET `TradeIDS` = '';
+  SET `PostIDs` = '';
+  SET `ErrorCode` = 0;
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_EXAMINE_POSTID`$$
+CREATE PROCEDURE `SP_EXAMINE_POSTID`(IN `tradeids` TEXT, IN `postids` TEXT)
+BEGIN
+  DO 0;
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_RECORD_SORTER`$$
+CREATE PROCEDURE `SP_RECORD_SORTER`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `PickerID` INT, IN `PickerName` VARCHAR(1024), IN `TradeIDs` TEXT)
+BEGIN
+  SET `Code` = 0;
+  SET `ErrorMsg` = '';
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_TRADE_SEND_TO_PRINT`$$
+CREATE PROCEDURE `SP_TRADE_SEND_TO_PRINT`(IN `TradeID` INT, IN `OperatorID` INT, IN `FromOrder` VARCHAR(1024))
+BEGIN
+  DO 0;
+END$$
+
+-- Reference stub.
+DROP FUNCTION IF EXISTS `FN_CALC_POST_COST`$$
+CREATE FUNCTION `FN_CALC_POST_COST`(`TradeID` INT, `MatchKeyID` INT, `Weight` DECIMAL(19,4)) RETURNS DECIMAL(19,4) DETERMINISTIC
+  RETURN 0$$
+
+-- Reference stub.
+DROP FUNCTION IF EXISTS `FN_CALC_POST_COST_I`$$
+CREATE FUNCTION `FN_CALC_POST_COST_I`(`MatchID` INT, `LogisticID` INT, `Province` VARCHAR(1024), `City` VARCHAR(1024), `Town` VARCHAR(1024), `Weight` DECIMAL(19,4)) RETURNS DECIMAL(19,4) DETERMINISTIC
+  RETURN 0$$
+
+-- The warehouse, goods-line and barcode views are the review desk's (above); the
+-- goods lines there carry the position's priority the print centre sorts by.
+-- Print centre filter panel
+-- The query-parameter text of a page ("NN-name:VVVV-value" items joined by ";"): the
+-- value of one name, NULL when absent.
+DROP FUNCTION IF EXISTS `FN_STANDIN_QUERY_PARAM`$$
+CREATE FUNCTION `FN_STANDIN_QUERY_PARAM`(`params` TEXT, `pname` VARCHAR(64)) RETURNS TEXT DETERMINISTIC
+BEGIN
+  DECLARE vKey TEXT;
+  DECLARE vPos INT;
+  SET vKey = CONCAT(LPAD(CHAR_LENGTH(`pname`), 2, '0'), '-', `pname`, ':');
+  SET vPos = LOCATE(vKey, IFNULL(`params`, ''));
+  WHILE vPos > 1 AND SUBSTRING(`params`, vPos - 1, 1) <> ';' DO
+    SET vPos = LOCATE(vKey, `params`, vPos + 1);
+  END WHILE;
+  IF vPos = 0 THEN
+    RETURN NULL;
+  END IF;
+  SET vPos = vPos + CHAR_LENGTH(vKey);
+  RETURN SUBSTRING(`params`, vPos + 5, CAST(SUBSTRING(`params`, vPos, 4) AS UNSIGNED));
+END$$
+
+-- Orders of one status holding a combination pack (by the pack's merchant code): packs
+-- ordered whole (lines split from the pack) and, unless "noinccollect" is 1, packs the
+-- loose member lines make up; "fitgoodscount" above 0 asks for exactly that many packs,
+-- "bonlyfitgoods" 1 for orders holding nothing but the pack's members. The orders go
+-- into the session's tmp_trade_fitgoods_filter (rows of other statuses stay).
+-- The reference stub's parameters: (OUT `fitgoodsfilter_2_code` INT, OUT `fitgodsfilter_2_msg` VARCHAR(1024), IN `params` TEXT)
+DROP PROCEDURE IF EXISTS `SP_TRADE_FITGOODS_FILTER`$$
+CREATE PROCEDURE `SP_TRADE_FITGOODS_FILTER`(OUT `fitgoodsfilter_code` INT, OUT `fitgoodsfilter_msg` VARCHAR(1024), IN `params` TEXT)
+BEGIN
+  DECLARE vStatus INT;
+  DECLARE vCode VARCHAR(255);
+  DECLARE vCount INT;
+  DECLARE vOnlyFit INT;
+  DECLARE vNoLoose INT;
+  DECLARE vFitID INT DEFAULT NULL;
+  SET vStatus = CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`params`, 'tradestatus'), ''), '-1') AS SIGNED);
+  SET vCode = IFNULL(FN_STANDIN_QUERY_PARAM(`params`, 'fitspecbarcode'), '');
+  SET vCount = CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`params`, 'fitgoodscount'), ''), '-1') AS SIGNED);
+  SET vOnlyFit = CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`params`, 'bonlyfitgoods'), ''), '0') AS SIGNED);
+  SET vNoLoose = CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`params`, 'noinccollect'), ''), '0') AS SIGNED);
+  CREATE TEMPORARY TABLE IF NOT EXISTS `tmp_trade_fitgoods_filter` (`TradeID` INT, `TradeStatus` INT);
+  DELETE FROM `tmp_trade_fitgoods_filter` WHERE `TradeStatus` = vStatus;
+  SELECT gs.`GoodsID` INTO vFitID FROM `g_goods_goodsspec` gs JOIN `g_goods_goodslist` g ON g.`GoodsID` = gs.`GoodsID`
+    WHERE gs.`SpecBarcode` = vCode AND g.`bFit` = 1 LIMIT 1;
+  IF vFitID IS NULL THEN
+    SET `fitgoodsfilter_code` = 1;
+    SET `fitgoodsfilter_msg` = CONCAT('组合装编码不存在:', vCode);
+  ELSE
+    INSERT INTO `tmp_trade_fitgoods_filter` (`TradeID`, `TradeStatus`)
+    SELECT p.`TradeID`, vStatus FROM (
+      SELECT t.`TradeID`,
+             MIN(FLOOR(IFNULL(a.`WholeCount`, 0) / fd.`GoodsCount`)) AS `Whole`,
+             MIN(FLOOR(IFNULL(a.`LooseCount`, 0) / fd.`GoodsCount`)) AS `Loose`
+      FROM `g_trade_tradelist` t
+      JOIN `g_goods_fitdetail` fd ON fd.`FitID` = vFitID
+      LEFT JOIN (SELECT `TradeID`, `SpecID`, SUM(IF(`SplitFitID` = vFitID, `SellCount`, 0)) AS `WholeCount`,
+                        SUM(IF(IFNULL(`SplitFitID`, 0) = 0, `SellCount`, 0)) AS `LooseCount`
+                 FROM `g_trade_goodslist` GROUP BY `TradeID`, `SpecID`) a
+        ON a.`TradeID` = t.`TradeID` AND a.`SpecID` = fd.`SpecID`
+      WHERE t.`TradeStatus` = vStatus
+        AND (vOnlyFit <> 1 OR NOT EXISTS (SELECT 1 FROM `g_trade_goodslist` o WHERE o.`TradeID` = t.`TradeID`
+             AND o.`SpecID` NOT IN (SELECT `SpecID` FROM `g_goods_fitdetail` WHERE `FitID` = vFitID)))
+      GROUP BY t.`TradeID`) p
+    WHERE p.`Whole` + IF(vNoLoose = 1, 0, p.`Loose`) >= 1
+      AND (vCount <= 0 OR p.`Whole` + IF(vNoLoose = 1, 0, p.`Loose`) = vCount);
+    SET `fitgoodsfilter_code` = 0;
+    SET `fitgoodsfilter_msg` = '';
+  END IF;
+END$$
+
+-- Stand-in helper: puts the listed orders that are frozen, or neither awaiting review
+-- nor shipment, into the refused table (after SP_STANDIN_REFUSE_LOCKED).
+DROP PROCEDURE IF EXISTS `SP_STANDIN_REFUSE_NOT_EDITABLE`$$
+CREATE PROCEDURE `SP_STANDIN_REFUSE_NOT_EDITABLE`()
+BEGIN
+  INSERT INTO tmp_standin_refused
+    SELECT i.`Pos`, i.`TradeID`, t.`TradeNO`,
+           IF(IFNULL(t.`bFreezed`, 0) <> 0, '订单已冻结', '订单状态不允许修改')
+    FROM tmp_standin_trade_ids i JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`
+    WHERE (IFNULL(t.`bFreezed`, 0) <> 0 OR IFNULL(t.`TradeStatus`, 0) NOT IN (2, 5))
+      AND NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`);
+END$$
+
+-- Stand-in: the warehouse of each listed order from the address rule of its province
+-- (g_cfg_warehouse_area); refuses as SP_TRADES_MODIFY_BATCH and "地址未匹配到仓库".
+DROP PROCEDURE IF EXISTS `SP_TRADES_MODIFY_WA_BATCH`$$
+CREATE PROCEDURE `SP_TRADES_MODIFY_WA_BATCH`(OUT `PassCount` INT, IN `TradeIDStr` TEXT, IN `OperatorID` INT)
+BEGIN
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDStr);
+  CALL SP_STANDIN_REFUSE_LOCKED(OperatorID);
+  CALL SP_STANDIN_REFUSE_NOT_EDITABLE();
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_wa;
+  CREATE TEMPORARY TABLE tmp_standin_wa (`Pos` INT, `TradeID` INT, `TradeNO` VARCHAR(255), `WarehouseID` INT);
+  INSERT INTO tmp_standin_wa
+    SELECT i.`Pos`, i.`TradeID`, t.`TradeNO`,
+           (SELECT a.`WarehouseID` FROM `g_cfg_warehouse_area` a WHERE a.`Province` = t.`Province`
+            ORDER BY a.`RecID` LIMIT 1)
+    FROM tmp_standin_trade_ids i JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`);
+  INSERT INTO tmp_standin_refused
+    SELECT w.`Pos`, w.`TradeID`, w.`TradeNO`, '地址未匹配到仓库' FROM tmp_standin_wa w WHERE w.`WarehouseID` IS NULL;
+  DELETE FROM tmp_standin_wa WHERE `WarehouseID` IS NULL;
+  UPDATE `g_trade_tradelist` t JOIN tmp_standin_wa w ON t.`TradeID` = w.`TradeID` SET t.`WarehouseID` = w.`WarehouseID`;
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+    SELECT w.`TradeID`, OperatorID, '按地址刷新仓库', NOW(), 0 FROM tmp_standin_wa w ORDER BY w.`Pos`;
+  SET PassCount = (SELECT COUNT(*) FROM tmp_standin_wa);
+  SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+
+-- Stand-in: orders waiting for shipment back to review (status 2) with the reason in
+-- their log; clears the waybill and send-bill marks as the session options
+-- @TRADE_REVERT_CHECK_OPTIONS_bClearExpress / _bClearSendbill say. Refuses missing
+-- orders, other statuses, frozen orders and, with NeedCheckLock 1, another user's lock.
+DROP PROCEDURE IF EXISTS `SP_REVERT_CHECK_TRADES`$$
+CREATE PROCEDURE `SP_REVERT_CHECK_TRADES`(IN `CurrentUserID` INT, IN `Reason` VARCHAR(1024), IN `TradeIDs` TEXT, IN `NeedCheckLock` VARCHAR(1024))
+BEGIN
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  INSERT INTO tmp_standin_refused
+    SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
+           CASE WHEN t.`TradeID` IS NULL THEN '订单不存在'
+                WHEN IFNULL(t.`TradeStatus`, 0) <> 5 THEN '订单不在待发货状态'
+                WHEN IFNULL(t.`bFreezed`, 0) <> 0 THEN '订单已冻结'
+                WHEN IFNULL(NeedCheckLock, '0') = '1' AND IFNULL(t.`CheckoutOperatorID`, 0) <> 0
+                     AND t.`CheckoutOperatorID` <> CurrentUserID
+                  THEN CONCAT('订单已被', IFNULL(NULLIF(t.`CheckoutOperatorName`, ''), '其他用户'), '签出')
+                ELSE NULL END
+    FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
+  DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+    SELECT i.`TradeID`, CurrentUserID, IFNULL(Reason, ''), NOW(), 0 FROM tmp_standin_trade_ids i
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`) ORDER BY i.`Pos`;
+  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
+    SET t.`TradeStatus` = 2,
+        t.`bPrintExpress` = IF(IFNULL(@TRADE_REVERT_CHECK_OPTIONS_bClearExpress, 0) <> 0, 0, t.`bPrintExpress`),
+        t.`bPrintSndBill` = IF(IFNULL(@TRADE_REVERT_CHECK_OPTIONS_bClearSendbill, 0) <> 0, 0, t.`bPrintSndBill`)
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
+  SELECT `TradeID` AS `BillID`, `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+
+-- Stand-in: ships the listed orders waiting for shipment (status 8, bSnd 1, SndTime)
+-- with a log line; refuses missing orders, other statuses, frozen orders, another
+-- user's lock, orders without logistics company and, unless bForceSend, refunded ones.
+DROP PROCEDURE IF EXISTS `SP_DIRECT_SEND_TRADES`$$
+CREATE PROCEDURE `SP_DIRECT_SEND_TRADES`(IN `CurrentUserID` INT, IN `bForceSend` INT, IN `TradeIDs` TEXT)
+BEGIN
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  INSERT INTO tmp_standin_refused
+    SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
+           CASE WHEN t.`TradeID` IS NULL THEN '订单不存在'
+                WHEN IFNULL(t.`TradeStatus`, 0) <> 5 THEN '订单不在待发货状态'
+                WHEN IFNULL(t.`bFreezed`, 0) <> 0 THEN '订单已冻结'
+                WHEN IFNULL(t.`CheckoutOperatorID`, 0) <> 0 AND t.`CheckoutOperatorID` <> CurrentUserID
+                  THEN CONCAT('订单已被', IFNULL(NULLIF(t.`CheckoutOperatorName`, ''), '其他用户'), '签出')
+                WHEN IFNULL(t.`LogisticID`, 0) = 0 THEN '订单未设置物流公司'
+                WHEN IFNULL(bForceSend, 0) = 0 AND IFNULL(t.`RefundStatus`, 0) <> 0 THEN '订单有退款'
+                ELSE NULL END
+    FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
+  DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+    SELECT i.`TradeID`, CurrentUserID, IF(IFNULL(bForceSend, 0) <> 0, '强制发货', '直接发货'), NOW(), 0
+    FROM tmp_standin_trade_ids i
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`) ORDER BY i.`Pos`;
+  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
+    SET t.`TradeStatus` = 8, t.`bSnd` = 1, t.`SndTime` = NOW()
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
+  SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+
+-- Stand-in: takes a stocked-out order back (bStockout 0) with a log line; 1 "订单不存在",
+-- 2 "订单未出库". It commits nothing itself: the caller's transaction holds it.
+DROP PROCEDURE IF EXISTS `SP_CANCEL_STOCKOUT_TRADE`$$
+CREATE PROCEDURE `SP_CANCEL_STOCKOUT_TRADE`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `TradeID` INT)
+proc: BEGIN
+  DECLARE vStockout INT DEFAULT NULL;
+  SELECT IFNULL(t.`bStockout`, 0) INTO vStockout FROM `g_trade_tradelist` t WHERE t.`TradeID` = TradeID;
+  IF vStockout IS NULL THEN
+    SET ResultCode = 1, ErrorMsg = '订单不存在';
+    LEAVE proc;
+  END IF;
+  IF vStockout = 0 THEN
+    SET ResultCode = 2, ErrorMsg = '订单未出库';
+    LEAVE proc;
+  END IF;
+  UPDATE `g_trade_tradelist` t SET t.`bStockout` = 0 WHERE t.`TradeID` = TradeID;
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+    VALUES (TradeID, OperatorID, '撤销出库', NOW(), 0);
+  SET ResultCode = 0, ErrorMsg = '';
+END$$
+
+-- Stand-in: the goods lines of one order into the session's temporary
+-- temp_trade_collapse_goods, a combination pack as its member lines, each line with
+-- the position and priority of the order's warehouse. Code 1 for a missing order.
+-- The reference stub's parameters: (OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeID` INT)
+DROP PROCEDURE IF EXISTS `SP_TRADE_COLLAPSE_GOODS`$$
+CREATE PROCEDURE `SP_TRADE_COLLAPSE_GOODS`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `pTradeID` INT)
+BEGIN
+  DECLARE vWarehouseID INT DEFAULT NULL;
+  DECLARE vPrintOrder INT DEFAULT 0;
+  SET `ResultCode` = 0, `ErrorMsg` = '';
+  DROP TEMPORARY TABLE IF EXISTS temp_trade_collapse_goods;
+  SELECT t.`WarehouseID`, IFNULL(t.`PrintOrder`, 0) INTO vWarehouseID, vPrintOrder
+    FROM `g_trade_tradelist` t WHERE t.`TradeID` = pTradeID;
+  IF vWarehouseID IS NULL THEN
+    SET `ResultCode` = 1, `ErrorMsg` = '订单不存在';
+  ELSE
+    CREATE TEMPORARY TABLE temp_trade_collapse_goods AS
+      SELECT g.`GoodsID`, g.`SpecID`, vWarehouseID AS `WareHouseID`, vPrintOrder AS `PrintOrder`,
+             g.`TradeGoodsNO`, g.`TradeGoodsName`, g.`TradeSpecCode`, g.`TradeSpecName`,
+             IFNULL(sp.`SpecBarcode`, '') AS `SpecBarcode`, IFNULL(sp.`Barcode`, '') AS `Barcode`,
+             IFNULL(gg.`GoodsName2`, '') AS `GoodsName2`, g.`PlatGoodsName`, g.`PlatSpecName`,
+             IFNULL(p.`PositionsName`, '') AS `PositionsName`, IFNULL(p.`Priority`, 0) AS `Priority`,
+             g.`SellCount`, g.`SellPrice`, g.`DiscountMoney`
+      FROM `g_trade_goodslist` g
+      LEFT JOIN `g_goods_goodsspec` sp ON sp.`SpecID` = g.`SpecID`
+      LEFT JOIN `g_goods_goodslist` gg ON gg.`GoodsID` = g.`GoodsID`
+      LEFT JOIN `g_stock_spec` ss ON ss.`SpecID` = g.`SpecID` AND ss.`WarehouseID` = vWarehouseID
+      LEFT JOIN `g_cfg_positionslist` p ON p.`PositionsID` = ss.`PositionsID`
+      WHERE g.`TradeID` = pTradeID AND IFNULL(gg.`bFit`, 0) = 0
+      UNION ALL
+      SELECT msp.`GoodsID`, fd.`SpecID`, vWarehouseID, vPrintOrder,
+             IFNULL(mg.`GoodsNO`, ''), IFNULL(mg.`GoodsName`, ''), IFNULL(msp.`SpecCode`, ''),
+             IFNULL(msp.`SpecName`, ''), IFNULL(msp.`SpecBarcode`, ''), IFNULL(msp.`Barcode`, ''),
+             IFNULL(mg.`GoodsName2`, ''), g.`PlatGoodsName`, g.`PlatSpecName`,
+             IFNULL(p.`PositionsName`, ''), IFNULL(p.`Priority`, 0),
+             g.`SellCount` * fd.`GoodsCount`, fd.`Price`, 0
+      FROM `g_trade_goodslist` g
+      JOIN `g_goods_goodslist` gg ON gg.`GoodsID` = g.`GoodsID` AND gg.`bFit` = 1
+      JOIN `g_goods_fitdetail` fd ON fd.`FitID` = g.`GoodsID`
+      LEFT JOIN `g_goods_goodsspec` msp ON msp.`SpecID` = fd.`SpecID`
+      LEFT JOIN `g_goods_goodslist` mg ON mg.`GoodsID` = msp.`GoodsID`
+      LEFT JOIN `g_stock_spec` ss ON ss.`SpecID` = fd.`SpecID` AND ss.`WarehouseID` = vWarehouseID
+      LEFT JOIN `g_cfg_positionslist` p ON p.`PositionsID` = ss.`PositionsID`
+      WHERE g.`TradeID` = pTradeID;
+  END IF;
+END$$
+
+-- Clears the waybill numbers of every order under the order's SF master number (with
+-- a log line each) and forgets the master number.
+-- The reference stub's parameters: (OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeID` INT, IN `OperatorID` INT)
+DROP PROCEDURE IF EXISTS `SP_CANCEL_POSTID_SF`$$
+CREATE PROCEDURE `SP_CANCEL_POSTID_SF`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `pTradeID` INT, IN `pOperatorID` INT)
+BEGIN
+  DECLARE vMaster VARCHAR(64) DEFAULT NULL;
+  DECLARE vLogistic INT DEFAULT NULL;
+  SET vMaster = (SELECT lp.`MasterPostID` FROM `g_logistic_print` lp JOIN `g_trade_tradelist` t
+                   ON t.`TradeID` = lp.`TradeID` AND t.`LogisticID` = lp.`LogisticID`
+                 WHERE lp.`TradeID` = pTradeID LIMIT 1);
+  SET vLogistic = (SELECT t.`LogisticID` FROM `g_trade_tradelist` t WHERE t.`TradeID` = pTradeID);
+  IF IFNULL(vMaster, '') = '' THEN
+    SET ResultCode = 1, ErrorMsg = '订单没有顺丰母单号';
+  ELSE
+    DROP TEMPORARY TABLE IF EXISTS tmp_cancel_postid_sf;
+    CREATE TEMPORARY TABLE tmp_cancel_postid_sf AS
+      SELECT `TradeID` FROM `g_logistic_print` WHERE `MasterPostID` = vMaster AND `LogisticID` = vLogistic;
+    UPDATE `g_trade_tradelist` t JOIN tmp_cancel_postid_sf x ON x.`TradeID` = t.`TradeID` SET t.`PostID` = '';
+    INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`)
+      SELECT x.`TradeID`, pOperatorID, CONCAT('作废顺丰子母单号,母单号:', vMaster) FROM tmp_cancel_postid_sf x;
+    DELETE FROM `g_logistic_print` WHERE `MasterPostID` = vMaster AND `LogisticID` = vLogistic;
+    DROP TEMPORARY TABLE tmp_cancel_postid_sf;
+    SET ResultCode = 0, ErrorMsg = '';
+  END IF;
+END$$
+
+-- Replaces the SKU of the order's line: goods, names, codes and the SKU's retail
+-- price, with a log line; refuses a missing line or SKU.
+-- The reference stub's parameters: (OUT `error_code` INT, OUT `error_msg` VARCHAR(1024), IN `TradeID` INT, IN `OldSpecID` INT, IN `NewSpecID` INT, IN `OperatorID` INT)
+DROP PROCEDURE IF EXISTS `SP_TRADE_CHANGEGOODS`$$
+CREATE PROCEDURE `SP_TRADE_CHANGEGOODS`(OUT `error_code` INT, OUT `error_msg` VARCHAR(1024), IN `pTradeID` INT, IN `pOldSpecID` INT, IN `pNewSpecID` INT, IN `pOperatorID` INT)
+BEGIN
+  DECLARE vRecID INT DEFAULT NULL;
+  DECLARE vOldName VARCHAR(512) DEFAULT '';
+  SET vRecID = (SELECT MIN(`RecID`) FROM `g_trade_goodslist` WHERE `TradeID` = pTradeID AND `SpecID` = pOldSpecID);
+  IF vRecID IS NULL THEN
+    SET error_code = 1, error_msg = '订单中没有该货品';
+  ELSEIF NOT EXISTS (SELECT 1 FROM `g_goods_goodsspec` WHERE `SpecID` = pNewSpecID) THEN
+    SET error_code = 2, error_msg = '替换的货品不存在';
+  ELSE
+    SET vOldName = (SELECT CONCAT(`TradeGoodsName`, ' ', `TradeSpecName`) FROM `g_trade_goodslist` WHERE `RecID` = vRecID);
+    UPDATE `g_trade_goodslist` tg
+      JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = pNewSpecID
+      JOIN `g_goods_goodslist` g ON g.`GoodsID` = gs.`GoodsID`
+      SET tg.`SpecID` = gs.`SpecID`, tg.`GoodsID` = gs.`GoodsID`, tg.`TradeGoodsNO` = g.`GoodsNO`,
+          tg.`TradeGoodsName` = g.`GoodsName`, tg.`TradeSpecCode` = gs.`SpecCode`,
+          tg.`TradeSpecName` = gs.`SpecName`,
+          tg.`SellPrice` = IF(gs.`SpecPriceDetail` > 0, gs.`SpecPriceDetail`, g.`PriceDetail`)
+      WHERE tg.`RecID` = vRecID;
+    INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`)
+      SELECT pTradeID, pOperatorID, CONCAT('货品替换:', vOldName, ' 替换为 ', g.`GoodsName`, ' ', gs.`SpecName`)
+      FROM `g_goods_goodsspec` gs JOIN `g_goods_goodslist` g ON g.`GoodsID` = gs.`GoodsID` WHERE gs.`SpecID` = pNewSpecID;
+    SET error_code = 0, error_msg = '';
+  END IF;
+END$$
+
+-- Delivery notes: the status report takes the printed ids as one text ("12,15,20",
+-- which the reference's INT parameter cannot hold) and is recorded as an outer
+-- command; the goods lines as ordered fill the session's own temp_trades_goodsinfo,
+-- a split combination pack coming back whole as one line of the pack.
+-- The reference stub's parameters: (OUT `Confirm_TradeGoods_ResultCode` INT, IN `TadeID` INT, IN `p3` INT, IN `p4` VARCHAR(1024))
+DROP PROCEDURE IF EXISTS `SP_TRADE_TOPSTATUS`$$
+CREATE PROCEDURE `SP_TRADE_TOPSTATUS`(OUT `Confirm_TradeGoods_ResultCode` INT, IN `TadeID` TEXT, IN `p3` INT, IN `p4` VARCHAR(1024))
+BEGIN
+  INSERT INTO `dev_ext_cmd_log` (`bAsync`, `Module`, `Method`, `Args`)
+    VALUES (0, 'trade', 'SP_TRADE_TOPSTATUS', JSON_ARRAY(`TadeID`, `p3`, `p4`));
+  SET `Confirm_TradeGoods_ResultCode` = 0;
+END$$
+
+DROP PROCEDURE IF EXISTS `SP_TRADE_GET_GOODSINFO`$$
+CREATE PROCEDURE `SP_TRADE_GET_GOODSINFO`(OUT `TRADE_GET_INFO_CODE` INT, OUT `TRADE_GET_INFO_MSG` VARCHAR(1024), IN `TradeIDs` TEXT)
+BEGIN
+  DROP TEMPORARY TABLE IF EXISTS `temp_trades_goodsinfo`;
+  CREATE TEMPORARY TABLE `temp_trades_goodsinfo` (
+    `GoodsID` INT NULL DEFAULT 0, `PositionsID` INT NULL DEFAULT 0, `SpecID` INT NULL DEFAULT 0,
+    `TradeID` INT NULL DEFAULT 0, `WarehouseID` INT NULL DEFAULT 0, `Barcode` VARCHAR(255) NULL DEFAULT '',
+    `DiscountMoney` DECIMAL(19,4) NULL DEFAULT 0, `GoodsName2` VARCHAR(255) NULL DEFAULT '',
+    `PicName` VARCHAR(255) NULL DEFAULT '', `PlatGoodsName` VARCHAR(255) NULL DEFAULT '',
+    `PlatSpecName` VARCHAR(255) NULL DEFAULT '', `PositionsName` VARCHAR(255) NULL DEFAULT '',
+    `Remark` VARCHAR(255) NULL DEFAULT '', `SellCount` DECIMAL(19,4) NULL DEFAULT 0,
+    `SellPrice` DECIMAL(19,4) NULL DEFAULT 0, `SellSkuCount` DECIMAL(19,4) NULL DEFAULT 0,
+    `SellTotal` DECIMAL(19,4) NULL DEFAULT 0, `SpecBarcode` VARCHAR(255) NULL DEFAULT '',
+    `TradeGoodsName` VARCHAR(255) NULL DEFAULT '', `TradeGoodsNO` VARCHAR(255) NULL DEFAULT '',
+    `TradeSpecCode` VARCHAR(255) NULL DEFAULT '', `TradeSpecName` VARCHAR(255) NULL DEFAULT ''
+  ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+  INSERT INTO `temp_trades_goodsinfo` (`GoodsID`, `PositionsID`, `SpecID`, `TradeID`, `WarehouseID`, `Barcode`,
+      `DiscountMoney`, `GoodsName2`, `PicName`, `PlatGoodsName`, `PlatSpecName`, `PositionsName`, `Remark`,
+      `SellCount`, `SellPrice`, `SellSkuCount`, `SellTotal`, `SpecBarcode`, `TradeGoodsName`, `TradeGoodsNO`,
+      `TradeSpecCode`, `TradeSpecName`)
+    SELECT tg.`GoodsID`, tg.`PositionsID`, tg.`SpecID`, tg.`TradeID`, tg.`WareHouseID`, tg.`Barcode`,
+           tg.`DiscountMoney`, tg.`GoodsName2`, tg.`PicName`, tg.`PlatGoodsName`, tg.`PlatSpecName`,
+           tg.`PositionsName`, tg.`Remark`, tg.`SellCount`, tg.`SellPrice`, t.`SellSkuCount`, tg.`SellTotal`,
+           tg.`SpecBarcode`, tg.`TradeGoodsName`, tg.`TradeGoodsNO`, tg.`TradeSpecCode`, tg.`TradeSpecName`
+    FROM `V_TradeGoodsList` tg JOIN `g_trade_tradelist` t ON t.`TradeID` = tg.`TradeID`
+    WHERE FIND_IN_SET(tg.`TradeID`, `TradeIDs`) AND tg.`bSplitFit` = 0;
+  INSERT INTO `temp_trades_goodsinfo` (`GoodsID`, `SpecID`, `TradeID`, `WarehouseID`, `Barcode`, `GoodsName2`,
+      `PicName`, `SellCount`, `SellPrice`, `SellSkuCount`, `SellTotal`, `SpecBarcode`, `TradeGoodsName`,
+      `TradeGoodsNO`, `TradeSpecCode`, `TradeSpecName`)
+    SELECT g.`GoodsID`, MIN(sp.`SpecID`), x.`TradeID`, t.`WarehouseID`, IFNULL(MIN(sp.`Barcode`), ''),
+           IFNULL(g.`GoodsName2`, ''), IFNULL(g.`PicName`, ''), x.`Packs`, 0, t.`SellSkuCount`, x.`Total`,
+           IFNULL(MIN(sp.`SpecBarcode`), ''), g.`GoodsName`, g.`GoodsNO`, IFNULL(MIN(sp.`SpecCode`), ''),
+           IFNULL(MIN(sp.`SpecName`), '')
+    FROM (SELECT l.`TradeID`, l.`SplitFitID`,
+                 ROUND(MIN(l.`SellCount` / IF(IFNULL(fd.`GoodsCount`, 0) > 0, fd.`GoodsCount`, 1))) AS `Packs`,
+                 SUM(l.`SellCount` * l.`SellPrice` - l.`DiscountMoney`) AS `Total`
+          FROM `g_trade_goodslist` l
+          LEFT JOIN `g_goods_fitdetail` fd ON fd.`FitID` = l.`SplitFitID` AND fd.`SpecID` = l.`SpecID`
+          WHERE FIND_IN_SET(l.`TradeID`, `TradeIDs`) AND l.`SplitFitID` > 0
+          GROUP BY l.`TradeID`, l.`SplitFitID`) x
+    JOIN `g_trade_tradelist` t ON t.`TradeID` = x.`TradeID`
+    JOIN `g_goods_goodslist` g ON g.`GoodsID` = x.`SplitFitID`
+    LEFT JOIN `g_goods_goodsspec` sp ON sp.`GoodsID` = g.`GoodsID`
+    GROUP BY x.`TradeID`, x.`SplitFitID`;
+  SET `TRADE_GET_INFO_CODE` = 0;
+  SET `TRADE_GET_INFO_MSG` = '';
+END$$
+
+DELIMITER ;

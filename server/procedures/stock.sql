@@ -1,0 +1,207 @@
+-- Procedures and functions of the stock area.
+SET NAMES utf8mb4;
+USE `quorv`;
+DELIMITER $$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_CALC_STOCKSYN_RULE_ALL`$$
+CREATE PROCEDURE `SP_CALC_STOCKSYN_RULE_ALL`()
+BEGIN
+  DO 0;
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_FAST_PD_ENTRY_NEW`$$
+CREATE PROCEDURE `SP_FAST_PD_ENTRY_NEW`(OUT `errcode` INT, OUT `errmsg` VARCHAR(1024), IN `OperatorID` INT, IN `WarehouseID` INT, IN `AccountID` INT, IN `Remark` VARCHAR(1024))
+BEGIN
+  SET `errcode` = 0;
+  SET `errmsg` = '';
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_PD_ENTRY`$$
+CREATE PROCEDURE `SP_PD_ENTRY`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `PdID` INT, IN `InfoStr` TEXT, IN `bLast` INT, IN `AccountID` INT, IN `CallNum` INT)
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_POSITIONS_TRANSFER_BAT`$$
+CREATE PROCEDURE `SP_POSITIONS_TRANSFER_BAT`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `WarehouseID` INT, IN `OperatorID` INT)
+BEGIN
+  SET `Code` = 0;
+  SET `ErrorMsg` = '';
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_POSITIONS_TRANSFER_CHECKED`$$
+CREATE PROCEDURE `SP_POSITIONS_TRANSFER_CHECKED`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `SpecIDS` TEXT, IN `WarehouseID` INT, IN `OperatorID` INT)
+BEGIN
+  SET `Code` = 0;
+  SET `ErrorMsg` = '';
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_REFRESH_STOCK_SYNCRULE`$$
+CREATE PROCEDURE `SP_REFRESH_STOCK_SYNCRULE`(IN `p1` INT, IN `GoodsID` INT)
+BEGIN
+  DO 0;
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_STOCKPD_IMPORT_BY_BARCODE`$$
+CREATE PROCEDURE `SP_STOCKPD_IMPORT_BY_BARCODE`(IN `OperatorID` INT, IN `p2` VARCHAR(1024))
+BEGIN
+  DO 0;
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_STOCK_HISTORY`$$
+CREATE PROCEDURE `SP_STOCK_HISTORY`(OUT `STOCK_HISTORY_ResultCode` INT, OUT `STOCK_HISTORY_ErrorMsg` VARCHAR(1024), IN `StartTime` DATETIME, IN `EndTime` DATETIME, IN `bShowAll` INT, IN `tmp_query` TEXT)
+BEGIN
+  SET `STOCK_HISTORY_ResultCode` = 0;
+  SET `STOCK_HISTORY_ErrorMsg` = '';
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_STOCK_LOCK_CHECKLOCK`$$
+CREATE PROCEDURE `SP_STOCK_LOCK_CHECKLOCK`()
+BEGIN
+  DO 0;
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_TRANSFER_CHECK`$$
+CREATE PROCEDURE `SP_TRANSFER_CHECK`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `TransferNO` VARCHAR(1024), IN `OperatorID` INT, IN `TransferID` INT)
+BEGIN
+  SET `Code` = 0;
+  SET `ErrorMsg` = '';
+  SET `TransferNO` = '';
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_TRANSFER_WRITEOFF_STOCKINORDERS`$$
+CREATE PROCEDURE `SP_TRANSFER_WRITEOFF_STOCKINORDERS`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `TransferID` INT)
+BEGIN
+  SET `ResultCode` = 0;
+  SET `ErrorMsg` = '';
+END$$
+
+-- Books the lines of a stock-in awaiting its check into the SKU's stock and its
+-- positions, and marks the document checked.
+-- The reference stub's parameters: (OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `StockinNO` VARCHAR(1024), IN `OperatorID` INT, IN `StockinID` INT)
+DROP PROCEDURE IF EXISTS `SP_STOCKIN_CHECK`$$
+CREATE PROCEDURE `SP_STOCKIN_CHECK`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `StockinNO` VARCHAR(1024), IN `OperatorID` INT, IN `pStockinID` INT)
+BEGIN
+  DECLARE vWarehouseID INT DEFAULT NULL;
+  SET `Code` = 0, `ErrorMsg` = '', `StockinNO` = '';
+  SELECT s.`WarehouseID`, s.`StockinNO` INTO vWarehouseID, `StockinNO` FROM `g_stock_stockin` s
+    WHERE s.`StockinID` = pStockinID AND s.`Status` = 0;
+  IF vWarehouseID IS NULL THEN
+    SET `Code` = 1, `ErrorMsg` = '入库单不存在或不是待审核状态';
+  ELSE
+    INSERT INTO `g_stock_spec` (`WarehouseID`, `SpecID`, `Stock`, `PositionsID`)
+      SELECT vWarehouseID, d.`SpecID`, SUM(d.`GoodsCount`), MIN(d.`PositionsID`) FROM `g_stock_stockindetail` d
+      WHERE d.`StockinID` = pStockinID GROUP BY d.`SpecID`
+      ON DUPLICATE KEY UPDATE `Stock` = `g_stock_spec`.`Stock` + VALUES(`Stock`);
+    INSERT INTO `g_stock_positions` (`PositionsID`, `SpecID`, `WarehouseID`, `Stock`)
+      SELECT d.`PositionsID`, d.`SpecID`, vWarehouseID, SUM(d.`GoodsCount`) FROM `g_stock_stockindetail` d
+      WHERE d.`StockinID` = pStockinID GROUP BY d.`PositionsID`, d.`SpecID`
+      ON DUPLICATE KEY UPDATE `Stock` = `g_stock_positions`.`Stock` + VALUES(`Stock`);
+    UPDATE `g_stock_stockin` SET `Status` = 1, `ChkOperatorID` = `OperatorID`, `ChkTime` = NOW()
+      WHERE `StockinID` = pStockinID;
+  END IF;
+END$$
+
+-- Takes the lines of a stock-out awaiting its check from the SKU's stock and its
+-- positions; refused when goods that may not go negative would.
+-- The reference stub's parameters: (OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `StockinNO` VARCHAR(1024), IN `OperatorID` INT, IN `StockoutID` INT, IN `p6` INT)
+DROP PROCEDURE IF EXISTS `SP_STOCKOUT_CHECK`$$
+CREATE PROCEDURE `SP_STOCKOUT_CHECK`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `StockinNO` VARCHAR(1024), IN `OperatorID` INT, IN `pStockoutID` INT, IN `p6` INT)
+BEGIN
+  DECLARE vWarehouseID INT DEFAULT NULL;
+  DECLARE vShortSpec INT DEFAULT NULL;
+  SET `Code` = 0, `ErrorMsg` = '', `StockinNO` = '';
+  SELECT `WarehouseID` INTO vWarehouseID FROM `g_stock_stockout` WHERE `StockoutID` = pStockoutID AND `Status` = 0;
+  IF vWarehouseID IS NULL THEN
+    SET `Code` = 1, `ErrorMsg` = '出库单不存在或不是待审核状态';
+  ELSE
+    SELECT t.`SpecID` INTO vShortSpec FROM (
+        SELECT d.`SpecID`, SUM(d.`GoodsCount`) AS `Cnt` FROM `g_stock_stockoutdetail` d
+        WHERE d.`StockoutID` = pStockoutID GROUP BY d.`SpecID`) t
+      LEFT JOIN `g_stock_spec` ss ON ss.`SpecID` = t.`SpecID` AND ss.`WarehouseID` = vWarehouseID
+      LEFT JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = t.`SpecID`
+      LEFT JOIN `g_goods_goodslist` g ON g.`GoodsID` = gs.`GoodsID`
+      WHERE IFNULL(g.`bNegativeStock`, 0) = 0 AND IFNULL(ss.`Stock`, 0) - t.`Cnt` < 0
+      ORDER BY t.`SpecID` LIMIT 1;
+    IF vShortSpec IS NOT NULL THEN
+      SET `Code` = 2, `ErrorMsg` = CONCAT('库存不足，不能出库，单品ID：', vShortSpec);
+    ELSE
+      INSERT INTO `g_stock_spec` (`WarehouseID`, `SpecID`, `Stock`)
+        SELECT vWarehouseID, d.`SpecID`, -SUM(d.`GoodsCount`) FROM `g_stock_stockoutdetail` d
+        WHERE d.`StockoutID` = pStockoutID GROUP BY d.`SpecID`
+        ON DUPLICATE KEY UPDATE `Stock` = `g_stock_spec`.`Stock` + VALUES(`Stock`);
+      INSERT INTO `g_stock_positions` (`PositionsID`, `SpecID`, `WarehouseID`, `Stock`)
+        SELECT d.`PositionsID`, d.`SpecID`, vWarehouseID, -SUM(d.`GoodsCount`) FROM `g_stock_stockoutdetail` d
+        WHERE d.`StockoutID` = pStockoutID GROUP BY d.`PositionsID`, d.`SpecID`
+        ON DUPLICATE KEY UPDATE `Stock` = `g_stock_positions`.`Stock` + VALUES(`Stock`);
+      UPDATE `g_stock_stockout` SET `Status` = 1, `CHKOperatorID` = `OperatorID`, `CHKTime` = NOW()
+        WHERE `StockoutID` = pStockoutID;
+    END IF;
+  END IF;
+END$$
+
+-- Writing off a checked document takes its lines back out of (stock-in) or into
+-- (stock-out) the warehouse's stock and ends it at -1 with a "冲销" log line.
+-- Refused (Code 1) when the document is not checked, (Code 2) when its warehouse is
+-- blocked; a refusal changes nothing.
+DROP PROCEDURE IF EXISTS `SP_STOCKIN_WRITEOFF`$$
+CREATE PROCEDURE `SP_STOCKIN_WRITEOFF`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `StockinID` INT, IN `Remark` VARCHAR(1024))
+BEGIN
+  DECLARE vStatus INT DEFAULT NULL;
+  DECLARE vBlocked INT DEFAULT 0;
+  SELECT si.`Status`, IFNULL(w.`bBlockUp`, 0) INTO vStatus, vBlocked FROM `g_stock_stockin` si
+    LEFT JOIN `g_cfg_warehouselist` w ON w.`WarehouseID` = si.`WarehouseID` WHERE si.`StockinID` = `StockinID`;
+  IF IFNULL(vStatus, -99) <> 1 THEN
+    SET `Code` = 1;
+    SET `ErrorMsg` = '入库单不是已审核状态，不能冲销';
+  ELSEIF vBlocked = 1 THEN
+    SET `Code` = 2;
+    SET `ErrorMsg` = '仓库已停用，不能冲销';
+  ELSE
+    UPDATE `g_stock_spec` ss JOIN `g_stock_stockin` si ON si.`StockinID` = `StockinID` AND ss.`WarehouseID` = si.`WarehouseID`
+      JOIN `g_stock_stockindetail` d ON d.`StockinID` = si.`StockinID` AND d.`SpecID` = ss.`SpecID`
+      SET ss.`Stock` = ss.`Stock` - d.`GoodsCount`;
+    UPDATE `g_stock_stockin` SET `Status` = -1 WHERE `g_stock_stockin`.`StockinID` = `StockinID`;
+    INSERT INTO `g_stockin_log` (`StockID`, `Content`, `OperatorID`) VALUES (`StockinID`, CONCAT('冲销入库单', IFNULL(`Remark`, '')), `OperatorID`);
+    SET `Code` = 0;
+    SET `ErrorMsg` = '';
+  END IF;
+END$$
+
+DROP PROCEDURE IF EXISTS `SP_STOCKOUT_WRITEOFF`$$
+CREATE PROCEDURE `SP_STOCKOUT_WRITEOFF`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `StockoutID` INT, IN `Remark` VARCHAR(1024))
+BEGIN
+  DECLARE vStatus INT DEFAULT NULL;
+  DECLARE vBlocked INT DEFAULT 0;
+  SELECT so.`Status`, IFNULL(w.`bBlockUp`, 0) INTO vStatus, vBlocked FROM `g_stock_stockout` so
+    LEFT JOIN `g_cfg_warehouselist` w ON w.`WarehouseID` = so.`WarehouseID` WHERE so.`StockoutID` = `StockoutID`;
+  IF IFNULL(vStatus, -99) <> 1 THEN
+    SET `Code` = 1;
+    SET `ErrorMsg` = '出库单不是已审核状态，不能冲销';
+  ELSEIF vBlocked = 1 THEN
+    SET `Code` = 2;
+    SET `ErrorMsg` = '仓库已停用，不能冲销';
+  ELSE
+    UPDATE `g_stock_spec` ss JOIN `g_stock_stockout` so ON so.`StockoutID` = `StockoutID` AND ss.`WarehouseID` = so.`WarehouseID`
+      JOIN `g_stock_stockoutdetail` d ON d.`StockoutID` = so.`StockoutID` AND d.`SpecID` = ss.`SpecID`
+      SET ss.`Stock` = ss.`Stock` + d.`GoodsCount`;
+    UPDATE `g_stock_stockout` SET `Status` = -1 WHERE `g_stock_stockout`.`StockoutID` = `StockoutID`;
+    INSERT INTO `g_stockout_log` (`StockID`, `Content`, `OperatorID`) VALUES (`StockoutID`, CONCAT('冲销出库单', IFNULL(`Remark`, '')), `OperatorID`);
+    SET `Code` = 0;
+    SET `ErrorMsg` = '';
+  END IF;
+END$$
+
+DELIMITER ;

@@ -1,0 +1,57 @@
+-- Procedures and functions of the system area.
+SET NAMES utf8mb4;
+USE `quorv`;
+DELIMITER $$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_EXEC`$$
+CREATE PROCEDURE `SP_EXEC`(IN `sql` TEXT)
+BEGIN
+  DO 0;
+END$$
+
+-- Reference stub.
+DROP PROCEDURE IF EXISTS `SP_GENERATE_LIST_TABLE`$$
+CREATE PROCEDURE `SP_GENERATE_LIST_TABLE`(IN `Type` INT, IN `ValueBegin` VARCHAR(1024), IN `ValueEnd` VARCHAR(1024))
+BEGIN
+  DO 0;
+END$$
+
+-- Reference stub.
+DROP FUNCTION IF EXISTS `FN_RAND_BASE32_STRING`$$
+CREATE FUNCTION `FN_RAND_BASE32_STRING`(`p1` INT) RETURNS VARCHAR(255) DETERMINISTIC
+  RETURN ''$$
+
+DROP PROCEDURE IF EXISTS `I_MSG_WRITE_MSG`$$
+CREATE PROCEDURE `I_MSG_WRITE_MSG`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `NewMsgID` INT, IN `pSenderID` INT, IN `pMsgType` INT, IN `pMsgTitle` VARCHAR(255), IN `pMsgBody` TEXT, IN `pReceiverList` VARCHAR(1024))
+BEGIN
+  INSERT INTO `g_msg_list` (`MsgType`, `MsgTitle`, `MsgBody`, `SenderID`, `ReceiverList`, `bSent`, `CreateTime`)
+    VALUES (pMsgType, pMsgTitle, pMsgBody, pSenderID, IFNULL(pReceiverList, ''), 0, NOW());
+  SET NewMsgID = LAST_INSERT_ID();
+  SET ResultCode = 0;
+  SET ErrorMsg = '';
+END$$
+
+-- The session's user, set by the login; NULL when nobody logged in on the session.
+DROP FUNCTION IF EXISTS `FN_CUR_USER_ID`$$
+CREATE FUNCTION `FN_CUR_USER_ID`() RETURNS INT NOT DETERMINISTIC NO SQL
+  RETURN @cur_user_id$$
+
+-- The reference stub's parameters: (`TableName` VARCHAR(64), `FieldName` VARCHAR(64))
+DROP FUNCTION IF EXISTS `FN_GENERATE_SYS_NO`$$
+CREATE FUNCTION `FN_GENERATE_SYS_NO`(`pTableName` VARCHAR(64), `pFieldName` VARCHAR(64)) RETURNS VARCHAR(64) MODIFIES SQL DATA
+BEGIN
+  DECLARE vPrefix TEXT DEFAULT NULL;
+  DECLARE vCounter INT DEFAULT 0;
+  IF NOT EXISTS (SELECT 1 FROM `g_sys_noplan` WHERE `_TableName` = pTableName AND `_FieldName` = pFieldName) THEN
+    RETURN NULL;
+  END IF;
+  UPDATE `g_sys_noplan`
+    SET `NoCounter` = IF(`NoDate` = CURDATE(), `NoCounter` + 1, 1), `NoDate` = CURDATE()
+    WHERE `_TableName` = pTableName AND `_FieldName` = pFieldName;
+  SELECT IFNULL(`PrefixStr`, ''), `NoCounter` INTO vPrefix, vCounter FROM `g_sys_noplan`
+    WHERE `_TableName` = pTableName AND `_FieldName` = pFieldName LIMIT 1;
+  RETURN CONCAT(vPrefix, DATE_FORMAT(CURDATE(), '%Y%m%d'), LPAD(vCounter, 4, '0'));
+END$$
+
+DELIMITER ;

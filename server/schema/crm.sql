@@ -1,0 +1,172 @@
+-- Tables of the crm area.
+SET NAMES utf8mb4;
+USE `quorv`;
+
+CREATE TABLE `g_customer_blacklist` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `Adr` VARCHAR(255) NULL DEFAULT '',
+  `NickName` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `SendToName` VARCHAR(255) NULL DEFAULT '',
+  `Tel` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_customer_customerlist` (
+  `CustomerID` INT NOT NULL AUTO_INCREMENT,
+  `ClassID` INT NULL DEFAULT 0,
+  `Adr` VARCHAR(255) NULL DEFAULT '',
+  `age` VARCHAR(255) NULL DEFAULT '',
+  `BackCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `Balance` DECIMAL(19,4) NULL DEFAULT 0,
+  `bBlack` TINYINT NULL DEFAULT 0,
+  `BirthDay` INT NULL DEFAULT 0,
+  `city` VARCHAR(255) NULL DEFAULT '',
+  `cl` VARCHAR(255) NULL DEFAULT '',
+  `CustomerBlackStatus` INT NULL DEFAULT 0,
+  `CustomerName` VARCHAR(255) NULL DEFAULT '',
+  `EMail` VARCHAR(255) NULL DEFAULT '',
+  `GoodsTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `LastTradeDate` DATETIME NULL DEFAULT NULL,
+  `MarketingDate` DATETIME NULL DEFAULT NULL,
+  `NickName` VARCHAR(255) NULL DEFAULT '',
+  `Province` VARCHAR(255) NULL DEFAULT '',
+  `QQ` VARCHAR(255) NULL DEFAULT '',
+  `RegTime` DATETIME NULL DEFAULT NULL,
+  `sex` VARCHAR(255) NULL DEFAULT '',
+  `Tel` VARCHAR(255) NULL DEFAULT '',
+  `Town` VARCHAR(255) NULL DEFAULT '',
+  `TradeCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `TradeTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `UserDefineField1` VARCHAR(255) NULL DEFAULT '',
+  `UserDefineField2` VARCHAR(255) NULL DEFAULT '',
+  `UserDefineField3` VARCHAR(255) NULL DEFAULT '',
+  `UserDefineField4` VARCHAR(255) NULL DEFAULT '',
+  `UserDefineField5` VARCHAR(255) NULL DEFAULT '',
+  `UserDefineField6` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`CustomerID`),
+  KEY `IDX_NickName` (`NickName`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_customer_marketing` (
+  `MarketingID` INT NOT NULL AUTO_INCREMENT,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `CurStatus` INT NULL DEFAULT 0,
+  `DeadLine` VARCHAR(255) NULL DEFAULT '',
+  `HistoryDate` DATETIME NULL DEFAULT NULL,
+  `MarketingName` VARCHAR(255) NULL DEFAULT '',
+  `Summary` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`MarketingID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_customer_marketingaction` (
+  `CustomerID` INT NULL DEFAULT 0,
+  `MarketingID` INT NULL DEFAULT 0,
+  `ActionOperator` VARCHAR(255) NULL DEFAULT '',
+  `ActionTime` DATETIME NULL DEFAULT NULL,
+  `ActionType` INT NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_customer_marketingdetail` (
+  `CustomerID` INT NULL DEFAULT 0,
+  `MarketingID` INT NULL DEFAULT 0,
+  UNIQUE KEY `UK_MarketingID_CustomerID` (`MarketingID`, `CustomerID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_customer_memberlevel` (
+  `LevelID` INT NULL DEFAULT 0,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `LevelName` VARCHAR(255) NULL DEFAULT '',
+  `PoitsMin` INT NULL DEFAULT 0,
+  `PriceDis` DECIMAL(19,4) NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_customer_memberlist` (
+  `MemberID` INT NOT NULL AUTO_INCREMENT,
+  `CustomerID` INT NULL DEFAULT 0,
+  `LevelID` INT NULL DEFAULT 0,
+  `MemberClassID` INT NULL DEFAULT 0,
+  `PointsCanUsed` VARCHAR(255) NULL DEFAULT '',
+  `Poits` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`MemberID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_customer_memberlog` (
+  `MemberID` INT NULL DEFAULT 0,
+  `OperatorID` INT NULL DEFAULT 0,
+  `LogDetail` TEXT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_marketing_analysis` (
+  `MarketingID` INT NULL DEFAULT 0,
+  `AvgTradeMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  `Date` DATETIME NULL DEFAULT NULL,
+  `RepeatCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `RepeatPercent` DECIMAL(19,4) NULL DEFAULT 0,
+  `TotalCount` DECIMAL(19,4) NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_sms_rule` (
+  `RuleID` INT NOT NULL AUTO_INCREMENT,
+  `ShopID` INT NULL DEFAULT 0,
+  `TemplateID` INT NULL DEFAULT 0,
+  `ActiveStep` INT NULL DEFAULT 0,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `MaxSndDelay` INT NULL DEFAULT 0,
+  `MinSndDelay` INT NULL DEFAULT 0,
+  `SndDelay` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RuleID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_sms_send` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `OperatorID` INT NULL DEFAULT 0,
+  `TargetID` INT NULL DEFAULT 0,
+  `BatchNO` VARCHAR(255) NULL DEFAULT '',
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `CurStatus` INT NULL DEFAULT 0,
+  `Msg` TEXT NULL,
+  -- ===== CRM services and area imports: SMS queue, mail log, arrival, purchase-return,
+  -- sellback, customer and member imports.
+  -- A bulk SMS row holds up to 100 numbers and a mail its whole body: both exceed 255.
+  `Phones` TEXT NULL,
+  `SendCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `SmsCount` INT NULL DEFAULT 0,
+  `SmsSendRecord` VARCHAR(255) NULL DEFAULT '',
+  `SmsType` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_sms_template` (
+  `TemplateID` INT NOT NULL AUTO_INCREMENT,
+  `bAfterSales` TINYINT NULL DEFAULT 0,
+  `bGroupByTradeNO2` TINYINT NULL DEFAULT 0,
+  `Msg` VARCHAR(255) NULL DEFAULT '',
+  `TemplateName` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`TemplateID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_sys_mailsend` (
+  `TemplateID` INT NULL DEFAULT 0,
+  `TradeID` INT NULL DEFAULT 0,
+  `bHtml` INT NULL DEFAULT 0,
+  `CreateTime` VARCHAR(255) NULL DEFAULT '',
+  `CurStatus` INT NULL DEFAULT 0,
+  `MailBody` TEXT NULL,
+  `MailTitle` TEXT NULL,
+  `Operator` INT NULL DEFAULT 0,
+  `Sender` VARCHAR(255) NULL DEFAULT '',
+  `SndTime` VARCHAR(255) NULL DEFAULT '',
+  `SndTo` VARCHAR(255) NULL DEFAULT '',
+  `TryTimes` INT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- The SMS account the balance stand-in answers: ErrorMsg set makes it fail.
+CREATE TABLE `dev_sms_account` (
+  `Balance` DECIMAL(19,4) NOT NULL DEFAULT 0,
+  `Price` DECIMAL(19,4) NOT NULL DEFAULT 0,
+  `ErrorMsg` TEXT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -1,0 +1,33 @@
+-- Tables of the devserver area.
+SET NAMES utf8mb4;
+USE `quorv`;
+
+-- The developer's server answers "sys_ext_cmd" with CALL EXT_<module>_<method>(...)
+-- and logs both command forms (tests/support/dti_ext_command.cpp). The EXT_
+-- procedures are stand-ins for trying and testing the client (listed in
+-- server/README.md): they change the demo data as the platform service would, not
+-- as the production server does.
+CREATE TABLE `dev_ext_cmd_log` (
+  `RecID` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  `bAsync` TINYINT NOT NULL DEFAULT 0,
+  `PushType` INT NULL,
+  `Module` VARCHAR(64) NOT NULL,
+  `Method` VARCHAR(64) NOT NULL,
+  `Args` TEXT NULL,
+  `LogTime` DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Set answers: a row answers the command (module, method, first argument as text;
+-- NULL for any) in place of its stand-in: the error ErrorMsg when it is not NULL, no
+-- row when bNoRow is 1, else Code (when not NULL), Flag (when not NULL) and Msg.
+CREATE TABLE `dev_ext_cmd_answer` (
+  `RecID` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  `Module` VARCHAR(64) NOT NULL,
+  `Method` VARCHAR(64) NOT NULL,
+  `FirstArg` VARCHAR(255) NULL,
+  `bNoRow` TINYINT NOT NULL DEFAULT 0,
+  `Code` INT NULL,
+  `Flag` INT NULL,
+  `Msg` TEXT NULL,
+  `ErrorMsg` TEXT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -1,0 +1,31 @@
+-- Tables of the distribution area.
+SET NAMES utf8mb4;
+USE `quorv`;
+
+CREATE TABLE `g_distri_rankspec_price` (
+  `RankID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `RankPrice` DECIMAL(19,4) NULL DEFAULT 0,
+  UNIQUE KEY `UK_RankID_SpecID` (`RankID`, `SpecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_distri_rankspec_price_editlog` (
+  `OperatorID` INT NULL DEFAULT 0,
+  `RankID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `LogDetail` TEXT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_distri_validbalance_chglog` (
+  `DistributorID` INT NULL DEFAULT 0,
+  `OperatorID` INT NULL DEFAULT 0,
+  `TargetID` INT NULL DEFAULT 0,
+  `Balance` DECIMAL(19,4) NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `Eachfee` VARCHAR(255) NULL DEFAULT '',
+  `IOType` INT NULL DEFAULT 0,
+  `OperationType` INT NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `UnPayTradeFee` DECIMAL(19,4) NULL DEFAULT 0,
+  `ValidBalance` DECIMAL(19,4) NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

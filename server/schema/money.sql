@@ -1,0 +1,193 @@
+-- Tables of the money area.
+SET NAMES utf8mb4;
+USE `quorv`;
+
+CREATE TABLE `g_money_acc_detail` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `PlatformID` VARCHAR(64) NULL DEFAULT '',
+  `ShopID` INT NULL DEFAULT 0,
+  `AccountTime` DATETIME NULL DEFAULT NULL,
+  `Balance` DECIMAL(19,4) NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `InAmount` DECIMAL(19,4) NULL DEFAULT 0,
+  `Memo` TEXT NULL,
+  `OrderNO` VARCHAR(255) NULL DEFAULT '',
+  `OutAmount` DECIMAL(19,4) NULL DEFAULT 0,
+  `PayOrderNO` VARCHAR(255) NULL DEFAULT '',
+  `Status` INT NULL DEFAULT 0,
+  `SubType` INT NULL DEFAULT 0,
+  `Summary` VARCHAR(255) NULL DEFAULT '',
+  `Type` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`),
+  KEY `IDX_ACCOUNTTIME` (`AccountTime`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_money_agent` (
+  `AgentID` INT NOT NULL AUTO_INCREMENT,
+  `AccountID` INT NULL DEFAULT 0,
+  `CustomerID` INT NULL DEFAULT 0,
+  `ShopID` INT NULL DEFAULT 0,
+  `TradeID` INT NULL DEFAULT 0,
+  `BackValue` DECIMAL(19,4) NULL DEFAULT 0,
+  `ChargeOperator` VARCHAR(255) NULL DEFAULT '',
+  `ChargeTime` DATETIME NULL DEFAULT NULL,
+  `ChkedTradeNO` VARCHAR(255) NULL DEFAULT '',
+  `ChkStatus` INT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `CurStatus` INT NULL DEFAULT 0,
+  `RcvTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `Summary` VARCHAR(1024) NULL DEFAULT '',
+  `TradeNo2` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`AgentID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_money_codlist` (
+  `ChargeID` INT NOT NULL AUTO_INCREMENT,
+  `LogisticID` INT NULL DEFAULT 0,
+  `PostID` VARCHAR(64) NULL DEFAULT '',
+  `TradeID` INT NULL DEFAULT 0,
+  `Area` VARCHAR(255) NULL DEFAULT '',
+  `ChargeTime` DATETIME NULL DEFAULT NULL,
+  `CurStatus` INT NULL DEFAULT 0,
+  `SndTime` DATETIME NULL DEFAULT NULL,
+  `Summary` VARCHAR(1024) NULL DEFAULT '',
+  `TradeMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`ChargeID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_money_due` (
+  `DueID` INT NOT NULL AUTO_INCREMENT,
+  `CustomerID` INT NULL DEFAULT 0,
+  `OperationID` INT NULL DEFAULT 0,
+  `WriteOffID` INT NULL DEFAULT 0,
+  `CheckOperator` VARCHAR(255) NULL DEFAULT '',
+  `CheckTime` DATETIME NULL DEFAULT NULL,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `CurStatus` INT NULL DEFAULT 0,
+  `CustomerType` INT NULL DEFAULT 0,
+  `DeadLine` VARCHAR(255) NULL DEFAULT '',
+  `MoneyDueRecord` DECIMAL(19,4) NULL DEFAULT 0,
+  `MoneyPay` DECIMAL(19,4) NULL DEFAULT 0,
+  `MoneySettleStatus` DECIMAL(19,4) NULL DEFAULT 0,
+  `MoneyTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `OperationType` INT NULL DEFAULT 0,
+  `Operator` VARCHAR(255) NULL DEFAULT '',
+  -- Operations append their remarks to these summaries.
+  `Summary` VARCHAR(1024) NULL DEFAULT '',
+  PRIMARY KEY (`DueID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_money_duecharge` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `DueID` INT NULL DEFAULT 0,
+  `OperationID` INT NULL DEFAULT 0,
+  `ChargeTime` DATETIME NULL DEFAULT NULL,
+  `MoneyTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `OperationType` INT NULL DEFAULT 0,
+  `Operator` VARCHAR(255) NULL DEFAULT '',
+  `Summary` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_money_inout` (
+  `InOutID` INT NOT NULL AUTO_INCREMENT,
+  `DueID` INT NULL DEFAULT 0,
+  `ItemID` INT NULL DEFAULT 0,
+  `OperationID` INT NULL DEFAULT 0,
+  `AmountIn` DECIMAL(19,4) NULL DEFAULT 0,
+  `AmountOut` DECIMAL(19,4) NULL DEFAULT 0,
+  `ChkTime` DATETIME NULL DEFAULT NULL,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `CurStatus` INT NULL DEFAULT 0,
+  `InOutType` INT NULL DEFAULT 0,
+  `OperationType` INT NULL DEFAULT 0,
+  `Summary` VARCHAR(1024) NULL DEFAULT '',
+  `AccountID` INT NULL DEFAULT 0,
+  `ShopID` INT NULL DEFAULT 0,
+  `CustomerType` INT NULL DEFAULT 0,
+  `CustomerID` INT NULL DEFAULT 0,
+  `Operator` VARCHAR(255) NULL DEFAULT '',
+  `ChkOperator` VARCHAR(255) NULL DEFAULT '',
+  `PayTime` DATETIME NULL DEFAULT NULL,
+  PRIMARY KEY (`InOutID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_money_log` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `BillID` VARCHAR(64) NULL DEFAULT '',
+  `BillType` INT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `LogDetail` TEXT NULL,
+  `LogType` INT NULL DEFAULT 0,
+  `MoneyBillType` DECIMAL(19,4) NULL DEFAULT 0,
+  `Operator` VARCHAR(255) NULL DEFAULT '',
+  `OptResult` VARCHAR(255) NULL DEFAULT '',
+  `Uid` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_money_postagecharge` (
+  -- ===== Money bills: dues, receipts and payments, settlement bills.
+  -- Stand-ins for trying and testing the client (listed in server/README.md), not the
+  -- production server's procedures. They replace the neutral stubs of the same names.
+  `ChargeID` INT NOT NULL AUTO_INCREMENT,
+  `DueID` INT NULL DEFAULT 0,
+  `LogisticID` INT NULL DEFAULT 0,
+  `OperationID` INT NULL DEFAULT 0,
+  `PostID` VARCHAR(64) NULL DEFAULT '',
+  `Area` VARCHAR(255) NULL DEFAULT '',
+  `ChargeTime` DATETIME NULL DEFAULT NULL,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `CurStatus` INT NULL DEFAULT 0,
+  `ImportPostage` DECIMAL(19,4) NULL DEFAULT 0,
+  `ImportSummary` VARCHAR(255) NULL DEFAULT '',
+  `ImportWeight` DECIMAL(19,4) NULL DEFAULT 0,
+  `OperationType` INT NULL DEFAULT 0,
+  `Operator` VARCHAR(255) NULL DEFAULT '',
+  `Postage` DECIMAL(19,4) NULL DEFAULT 0,
+  `Summary` VARCHAR(1024) NULL DEFAULT '',
+  `Weight` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`ChargeID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_money_pre` (
+  `OperationID` INT NULL DEFAULT 0,
+  `CurStatus` INT NULL DEFAULT 0,
+  `OperationType` INT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_money_prelog` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `DueID` INT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `CurStatus` INT NULL DEFAULT 0,
+  `CustomerType` INT NULL DEFAULT 0,
+  `PreMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  `RegOperator` VARCHAR(255) NULL DEFAULT '',
+  `Summary` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `V_MoneyInOutList` (
+  `DueID` INT NULL DEFAULT 0,
+  `InOutID` INT NULL DEFAULT 0,
+  `OperationID` INT NULL DEFAULT 0,
+  `AccountName` VARCHAR(255) NULL DEFAULT '',
+  `AmountIn` DECIMAL(19,4) NULL DEFAULT 0,
+  `AmountOut` DECIMAL(19,4) NULL DEFAULT 0,
+  `Balance` DECIMAL(19,4) NULL DEFAULT 0,
+  `ChkOperator` VARCHAR(255) NULL DEFAULT '',
+  `ChkTime` DATETIME NULL DEFAULT NULL,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `CurStatus` INT NULL DEFAULT 0,
+  `CustomerName` VARCHAR(255) NULL DEFAULT '',
+  `CustomerType` INT NULL DEFAULT 0,
+  `DueIDEx` VARCHAR(255) NULL DEFAULT '',
+  `InOrOut` VARCHAR(255) NULL DEFAULT '',
+  `InOutType` INT NULL DEFAULT 0,
+  `ItemName` VARCHAR(255) NULL DEFAULT '',
+  `OperationType` INT NULL DEFAULT 0,
+  `RegOperator` VARCHAR(255) NULL DEFAULT '',
+  `ShopName` VARCHAR(255) NULL DEFAULT '',
+  `Summary` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

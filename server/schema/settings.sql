@@ -1,0 +1,488 @@
+-- Tables of the settings area.
+SET NAMES utf8mb4;
+USE `quorv`;
+
+CREATE TABLE `g_cfg_barcode_template` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `Data` TEXT NULL,
+  `TemplateName` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_customerclass` (
+  `ClassID` INT NOT NULL AUTO_INCREMENT,
+  `ClassName` VARCHAR(255) NULL DEFAULT '',
+  `CustomerClassRecord` VARCHAR(255) NULL DEFAULT '',
+  `data` TEXT NULL,
+  `statement` VARCHAR(255) NULL DEFAULT '',
+  `TreeFlag` INT NULL DEFAULT 0,
+  PRIMARY KEY (`ClassID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_distri_ranklist` (
+  `RankID` INT NULL DEFAULT 0,
+  `RankName` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_distributorlist` (
+  `DistributorID` INT NOT NULL AUTO_INCREMENT,
+  `RankID` INT NULL DEFAULT 0,
+  `AccountIDList` VARCHAR(1024) NULL DEFAULT '',
+  `Adr` VARCHAR(255) NULL DEFAULT '',
+  `Balance` DECIMAL(19,4) NULL DEFAULT 0,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `bDisablelackfee` TINYINT NULL DEFAULT 0,
+  `City` VARCHAR(255) NULL DEFAULT '',
+  `DistributorName` VARCHAR(255) NULL DEFAULT '',
+  `DistributorNO` VARCHAR(255) NULL DEFAULT '',
+  `Email` VARCHAR(255) NULL DEFAULT '',
+  `Fax` VARCHAR(255) NULL DEFAULT '',
+  `LinkMan` VARCHAR(255) NULL DEFAULT '',
+  `Province` VARCHAR(255) NULL DEFAULT '',
+  `QQ` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `ShopIDList` VARCHAR(1024) NULL DEFAULT '',
+  `Tel` VARCHAR(255) NULL DEFAULT '',
+  `Town` VARCHAR(255) NULL DEFAULT '',
+  `UIDList` VARCHAR(1024) NULL DEFAULT '',
+  `ValidBalance` DECIMAL(19,4) NULL DEFAULT 0,
+  `Zip` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`DistributorID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_districtalias` (
+  `LogisticID` INT NULL DEFAULT 0,
+  `City` VARCHAR(255) NULL DEFAULT '',
+  `District` VARCHAR(255) NULL DEFAULT '',
+  `DistrictAlias` VARCHAR(255) NULL DEFAULT '',
+  `ModifiedTime` DATETIME NULL DEFAULT NULL,
+  `Province` VARCHAR(255) NULL DEFAULT '',
+  UNIQUE KEY `UK_LogisticID_Province_City_District` (`LogisticID`, `Province`, `City`, `District`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_filter` (
+  `btnValue` TEXT NULL,
+  `Name` VARCHAR(255) NULL DEFAULT '',
+  `Type` INT NULL DEFAULT 0,
+  `Uid` INT NULL DEFAULT 0,
+  `Value` TEXT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_giftsetting` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `bBlockup` TINYINT NULL DEFAULT 0,
+  `bCount` TINYINT NULL DEFAULT 0,
+  `EndTime` DATETIME NULL DEFAULT NULL,
+  `GroupName` VARCHAR(255) NULL DEFAULT '',
+  `Priority` INT NULL DEFAULT 0,
+  `SettingName` VARCHAR(255) NULL DEFAULT '',
+  `ShopIDList` VARCHAR(255) NULL DEFAULT '',
+  `StartTime` DATETIME NULL DEFAULT NULL,
+  `TimeClass` INT NULL DEFAULT 0,
+  `MinAmount` DECIMAL(19,4) NULL DEFAULT 0,
+  `GoodsCount` INT NULL DEFAULT 0,
+  `bAmount` TINYINT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_goodsspec` (
+  `OptionClassID` INT NULL DEFAULT 0,
+  `OptionID` INT NULL DEFAULT 0,
+  `OptionName` VARCHAR(255) NULL DEFAULT '',
+  `OptionNO` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_inoutaccountlist` (
+  `AccountID` INT NOT NULL AUTO_INCREMENT,
+  `AccountName` VARCHAR(255) NULL DEFAULT '',
+  `AccountType` INT NULL DEFAULT 0,
+  `Balance` DECIMAL(19,4) NULL DEFAULT 0,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `bCHK` TINYINT NULL DEFAULT 0,
+  `InOutAccountRecord` VARCHAR(255) NULL DEFAULT '',
+  `OrderPos` INT NULL DEFAULT 0,
+  PRIMARY KEY (`AccountID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_inoutitemlist` (
+  `ItemID` INT NOT NULL AUTO_INCREMENT,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `bCost` TINYINT NULL DEFAULT 0,
+  `bOtherIn` TINYINT NULL DEFAULT 0,
+  `InOutItemRecord` VARCHAR(255) NULL DEFAULT '',
+  `ItemName` VARCHAR(255) NULL DEFAULT '',
+  `ItemType` INT NULL DEFAULT 0,
+  PRIMARY KEY (`ItemID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_interfacelist` (
+  `Recid` INT NOT NULL AUTO_INCREMENT,
+  `InterfaceID` INT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `InterfaceInfo` TEXT NULL,
+  `InterfaceName` VARCHAR(255) NULL DEFAULT '',
+  `InterfaceType` INT NULL DEFAULT 0,
+  `ModifyTime` DATETIME NULL DEFAULT NULL,
+  PRIMARY KEY (`Recid`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_interfacewarehouse` (
+  `InterfaceID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `WarehouseNO` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_logisticlist` (
+  `LogisticID` INT NOT NULL AUTO_INCREMENT,
+  `CustomerID` VARCHAR(255) NULL DEFAULT '',
+  `JosLogisticID` INT NULL DEFAULT 0,
+  `ShopID` INT NULL DEFAULT 0,
+  `AliLogisticsCode` VARCHAR(255) NULL DEFAULT '',
+  `ALogisticsCode` VARCHAR(255) NULL DEFAULT '',
+  `Balance` DECIMAL(19,4) NULL DEFAULT 0,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `BillData` TEXT NULL,
+  `billStyle` VARCHAR(255) NULL DEFAULT '',
+  `bSendStyle` TINYINT NULL DEFAULT 0,
+  `bUnChkRegExp` INT NULL DEFAULT 0,
+  `Coo8LogisticsCode` VARCHAR(255) NULL DEFAULT '',
+  `CustomerCode` VARCHAR(255) NULL DEFAULT '',
+  `CustomerPwd` VARCHAR(255) NULL DEFAULT '',
+  `DDLogisticsCode` VARCHAR(255) NULL DEFAULT '',
+  `EcshopLogisticsCode` VARCHAR(255) NULL DEFAULT '',
+  `ErpLogisticCode` VARCHAR(255) NULL DEFAULT '',
+  `InsureAmount` DECIMAL(19,4) NULL DEFAULT 0,
+  `JdLogisticsCode` VARCHAR(255) NULL DEFAULT '',
+  `JumeiLogisticsCode` VARCHAR(255) NULL DEFAULT '',
+  `LogisticCode` VARCHAR(255) NULL DEFAULT '',
+  `LogisticName` VARCHAR(255) NULL DEFAULT '',
+  `LogisticType` INT NULL DEFAULT 0,
+  `LogisticWeight` DECIMAL(19,4) NULL DEFAULT 0,
+  `MklLogisticsCode` VARCHAR(255) NULL DEFAULT '',
+  `MonthCard` VARCHAR(255) NULL DEFAULT '',
+  `OrderPos` INT NULL DEFAULT 0,
+  `PayType` INT NULL DEFAULT 0,
+  `PPLogisticsCode` VARCHAR(255) NULL DEFAULT '',
+  `RegMailNO` VARCHAR(255) NULL DEFAULT '',
+  `SosLogisticsCode` VARCHAR(255) NULL DEFAULT '',
+  `TransmitGoods` VARCHAR(255) NULL DEFAULT '',
+  `VipshopLogisticsCode` VARCHAR(255) NULL DEFAULT '',
+  `VjiaLogisticsCode` VARCHAR(255) NULL DEFAULT '',
+  `YhdLogisticsCode` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`LogisticID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Only emptied by the client; no column is known: the key below is a placeholder.
+CREATE TABLE `g_cfg_logisticmatch` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  -- ===== Review desk: logistics matching rules and their refresh =====
+  -- A rule gives a company to the orders of a shop (0: any) and province ('': any); the
+  -- first rule by Priority wins.
+  `ShopID` INT NULL DEFAULT 0,
+  `Province` VARCHAR(255) NULL DEFAULT '',
+  `LogisticID` INT NULL DEFAULT 0,
+  `Priority` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Only emptied by the client; no column is known: the key below is a placeholder.
+CREATE TABLE `g_cfg_logistics_fee` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_logistictemplate` (
+  `TemplateID` INT NOT NULL AUTO_INCREMENT,
+  `LogisticID` INT NULL DEFAULT 0,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `BillData` TEXT NULL,
+  `BillStyle` VARCHAR(255) NULL DEFAULT '',
+  `TemplateName` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`TemplateID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_mailaccount` (
+  `AccountID` INT NOT NULL AUTO_INCREMENT,
+  `AccountName` VARCHAR(255) NULL DEFAULT '',
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `LoginName` VARCHAR(255) NULL DEFAULT '',
+  `LoginPwd` VARCHAR(255) NULL DEFAULT '',
+  `Smtp` VARCHAR(255) NULL DEFAULT '',
+  `SmtpPort` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`AccountID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_mailtemplate` (
+  `TemplateID` INT NOT NULL AUTO_INCREMENT,
+  `bHtml` TINYINT NULL DEFAULT 0,
+  `MailBody` VARCHAR(255) NULL DEFAULT '',
+  `MailTitle` VARCHAR(255) NULL DEFAULT '',
+  `TemplateName` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`TemplateID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_maplist` (
+  `MapKey` VARCHAR(255) NULL DEFAULT '',
+  `MapType` INT NULL DEFAULT 0,
+  `MapValue` VARCHAR(255) NULL DEFAULT '',
+  `MapValue2` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_otherlist` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `ExtraID` INT NULL DEFAULT 0,
+  `Extra` VARCHAR(255) NULL DEFAULT '',
+  `ListNO` VARCHAR(255) NULL DEFAULT '',
+  `ListType` INT NULL DEFAULT 0,
+  `ListValue` VARCHAR(255) NULL DEFAULT '',
+  `OrderPos` INT NULL DEFAULT 0,
+  `OtherListType` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_otherunits` (
+  `UnitID` INT NULL DEFAULT 0,
+  `Balance` DECIMAL(19,4) NULL DEFAULT 0,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `UnitName` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_positionsgroup` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `GroupID` INT NULL DEFAULT 0,
+  `PositionsID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`),
+  UNIQUE KEY `UK_GroupID_PositionsID` (`GroupID`, `PositionsID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_positionslist` (
+  `PositionsID` INT NOT NULL AUTO_INCREMENT,
+  `ShelfID` INT NULL DEFAULT 0,
+  `Height` DECIMAL(19,4) NULL DEFAULT 0,
+  `PositionsName` VARCHAR(255) NULL DEFAULT '',
+  `Priority` INT NULL DEFAULT 0,
+  `Width` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`PositionsID`),
+  UNIQUE KEY `uk_position_name` (`ShelfID`, `PositionsName`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_providerlist` (
+  `ProviderID` INT NOT NULL AUTO_INCREMENT,
+  `Adr` VARCHAR(255) NULL DEFAULT '',
+  `Balance` DECIMAL(19,4) NULL DEFAULT 0,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `bSyncOuter` TINYINT NULL DEFAULT 0,
+  `City` VARCHAR(255) NULL DEFAULT '',
+  `Country` VARCHAR(255) NULL DEFAULT '',
+  `Email` VARCHAR(255) NULL DEFAULT '',
+  `Fax` VARCHAR(255) NULL DEFAULT '',
+  `IM` VARCHAR(255) NULL DEFAULT '',
+  `LinkMan` VARCHAR(255) NULL DEFAULT '',
+  `OrderPos` INT NULL DEFAULT 0,
+  `Products` VARCHAR(255) NULL DEFAULT '',
+  `ProviderName` VARCHAR(255) NULL DEFAULT '',
+  `ProviderNO` VARCHAR(255) NULL DEFAULT '',
+  `Province` VARCHAR(255) NULL DEFAULT '',
+  `QQ` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `Tel` VARCHAR(255) NULL DEFAULT '',
+  `Town` VARCHAR(255) NULL DEFAULT '',
+  `WebSite` VARCHAR(255) NULL DEFAULT '',
+  `Zip` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`ProviderID`),
+  UNIQUE KEY `uk_provider_name` (`ProviderName`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_recordflag` (
+  `FlagID` INT NULL DEFAULT 0,
+  `BgColor` VARCHAR(255) NULL DEFAULT '',
+  `FlagName` VARCHAR(255) NULL DEFAULT '',
+  `FlagType` INT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_sendbilltemplate` (
+  `TemplateID` INT NOT NULL AUTO_INCREMENT,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `BillData` TEXT NULL,
+  `TemplateName` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`TemplateID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_shelflist` (
+  `ShelfID` INT NOT NULL AUTO_INCREMENT,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `ShelfName` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`ShelfID`),
+  UNIQUE KEY `uk_shelf_name` (`WarehouseID`, `ShelfName`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_shop_warehouse` (
+  `ShopID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `Priority` INT NULL DEFAULT 0,
+  UNIQUE KEY `UK_ShopID_WarehouseID` (`ShopID`, `WarehouseID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_shoplist` (
+  `ShopID` INT NOT NULL AUTO_INCREMENT,
+  `AccountID` INT NULL DEFAULT 0,
+  `DistributorID` INT NULL DEFAULT 0,
+  `Adr` VARCHAR(255) NULL DEFAULT '',
+  `AppKey` VARCHAR(255) NULL DEFAULT '',
+  `AppSecret` VARCHAR(255) NULL DEFAULT '',
+  `bAuthorize` TINYINT NULL DEFAULT 0,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `bDistribute` TINYINT NULL DEFAULT 0,
+  `ChargeType` INT NULL DEFAULT 0,
+  `OrderPos` INT NULL DEFAULT 0,
+  `PlatformAccount` VARCHAR(255) NULL DEFAULT '',
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `SessionDate` DATETIME NULL DEFAULT NULL,
+  `SessionKey` VARCHAR(255) NULL DEFAULT '',
+  `SessionKey2` VARCHAR(255) NULL DEFAULT '',
+  `ShopName` VARCHAR(255) NULL DEFAULT '',
+  `ShopType` INT NULL DEFAULT 0,
+  `Sign` VARCHAR(255) NULL DEFAULT '',
+  `SubType` INT NULL DEFAULT 0,
+  `Tel` VARCHAR(255) NULL DEFAULT '',
+  `TopPackageCode` VARCHAR(255) NULL DEFAULT '',
+  `Website` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`ShopID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_simplegoodsclass` (
+  -- ===== Print-centre settings =====
+  -- Goods-summary groups and conditions take their ids from the server: without a key
+  -- every condition the editor inserts would get TypeID 0.
+  `ClassID` INT NOT NULL AUTO_INCREMENT,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `ClassCondition` VARCHAR(255) NULL DEFAULT '',
+  `ClassName` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`ClassID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_simplegoodstype` (
+  `ClassID` INT NULL DEFAULT 0,
+  `TypeID` INT NOT NULL AUTO_INCREMENT,
+  `Data` TEXT NULL,
+  `Statement` VARCHAR(255) NULL DEFAULT '',
+  `TypeName` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`TypeID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_sncode` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `SpecID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `CurStatus` INT NULL DEFAULT 0,
+  `ModifyTime` DATETIME NULL DEFAULT NULL,
+  `SnCode` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_sncode_io` (
+  `BillID` INT NULL DEFAULT 0,
+  `BillNO` VARCHAR(255) NULL DEFAULT '',
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `SnCode` VARCHAR(255) NULL DEFAULT '',
+  `Type` INT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_sys` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `CfgKey` VARCHAR(255) NULL DEFAULT '',
+  -- Bill templates
+  -- The JSON layouts of table-style bills run to tens of kilobytes: the settings value
+  -- of `quorv`.`g_cfg_sys` holds them whole.
+  `CfgValue` MEDIUMTEXT NULL DEFAULT '',
+  `Description` VARCHAR(255) NULL DEFAULT '',
+  `PurchaseAlarmSetting` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`),
+  UNIQUE KEY `UK_CfgKey` (`CfgKey`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_tradegoodssplit` (
+  `OperatorID` INT NULL DEFAULT 0,
+  -- ===== Order split: manual split, split by saved scheme, batch split by SKU, schemes
+  -- Schemes get their ids from the server.
+  `SplitID` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  `SplitCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `SplitName` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_tradegoodssplitdetail` (
+  `SpecID` INT NULL DEFAULT 0,
+  `SplitID` INT NULL DEFAULT 0,
+  `Num` DECIMAL(19,4) NULL DEFAULT 0,
+  KEY `IDX_SplitID` (`SplitID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_treelist` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `FatherID` INT NULL DEFAULT 0,
+  `CaseTypeRecord` VARCHAR(255) NULL DEFAULT '',
+  `NodeName` VARCHAR(255) NULL DEFAULT '',
+  `TreeIndex` INT NULL DEFAULT 0,
+  `TreeType` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_udf_option_value` (
+  `OptionValueID` INT NULL DEFAULT 0,
+  `UdfID` INT NULL DEFAULT 0,
+  `OptionValue` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_ui_layout` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `UserID` INT NULL DEFAULT 0,
+  `LayoutData` TEXT NULL,
+  `LayoutName` VARCHAR(255) NULL DEFAULT '',
+  `Type` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`),
+  UNIQUE KEY `UK_UserID_LayoutName_Type` (`UserID`, `LayoutName`, `Type`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_user_defined_field` (
+  `UdfID` INT NOT NULL AUTO_INCREMENT,
+  `bUsed` TINYINT NULL DEFAULT 0,
+  `UdfClass` INT NULL DEFAULT 0,
+  `UdfName` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`UdfID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_warehouse_area` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `CityID` INT NULL DEFAULT 0,
+  `ProvinceID` INT NULL DEFAULT 0,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `bEditFlag` TINYINT NULL DEFAULT 0,
+  `City` VARCHAR(255) NULL DEFAULT '',
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `Province` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`),
+  UNIQUE KEY `UK_WarehouseID_CityID` (`WarehouseID`, `CityID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_warehouseadr` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `Adr` VARCHAR(255) NULL DEFAULT '',
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE `g_cfg_warehouselist` (
+  `WarehouseID` INT NOT NULL AUTO_INCREMENT,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  `bNODealStock` TINYINT NULL DEFAULT 0,
+  `OrderPos` INT NULL DEFAULT 0,
+  `OuterInfo` TEXT NULL,
+  `w` VARCHAR(255) NULL DEFAULT '',
+  `WarehouseName` VARCHAR(255) NULL DEFAULT '',
+  `WarehouseType` INT NULL DEFAULT 0,
+  PRIMARY KEY (`WarehouseID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -1,0 +1,11 @@
+-- Views of the settings area.
+SET NAMES utf8mb4;
+USE `quorv`;
+
+-- The list views were placeholder tables; they become views over the real tables.
+-- Shop and warehouse rights are the application server's: these show all.
+CREATE OR REPLACE VIEW `quorv`.`V_ShopList` AS
+  SELECT `ShopID`, `ShopName`, `ShopType`, `SubType`, `bBlockUp`, `OrderPos` FROM `quorv`.`g_cfg_shoplist`;
+
+CREATE OR REPLACE VIEW `quorv`.`V_WarehouseList` AS
+  SELECT `WarehouseID`, `WarehouseName`, `WarehouseType`, `bBlockUp`, `OrderPos` FROM `quorv`.`g_cfg_warehouselist`;
