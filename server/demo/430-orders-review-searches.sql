@@ -2,7 +2,7 @@
 -- review. Nicknames with a quote (6761), "_" (6762) and "%" (6763); addresses with
 -- blanks; platform payments for TB6761 (its buyer is a known customer) and TB6764
 -- (a buyer unknown here). Flag 6761 "自动审核" marks 6761, 6762 and 6765: the sample
--- rules of server/README.md (that flag, no customer remark, no village address)
+-- rules of server/demo/README.md (that flag, no customer remark, no village address)
 -- pick 6761 and 6765; 6762 has a customer remark, 6763 a village address.
 --
 -- Ids owned here:

@@ -1,4 +1,8 @@
--- Procedures and functions of the commands area.
+-- Outer-system commands: the developer's server answers "sys_ext_cmd" with
+-- CALL EXT_<module>_<method>(...) and logs both command forms
+-- (tests/support/dti_ext_command.cpp). The EXT_ procedures are stand-ins for trying
+-- and testing the client (listed in server/procedures/README.md): they change the demo
+-- data as the platform service would, not as the production server does.
 SET NAMES utf8mb4;
 USE `quorv`;
 DELIMITER $$

@@ -1,4 +1,5 @@
--- Procedures and functions of the distribution area.
+-- Procedures, functions and triggers of the distribution area; what the stand-ins do:
+-- server/procedures/README.md.
 SET NAMES utf8mb4;
 USE `quorv`;
 DELIMITER $$

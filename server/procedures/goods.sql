@@ -1,4 +1,5 @@
--- Procedures and functions of the goods area.
+-- Procedures, functions and triggers of the goods area; what the stand-ins do:
+-- server/procedures/README.md.
 SET NAMES utf8mb4;
 USE `quorv`;
 DELIMITER $$
@@ -80,7 +81,7 @@ BEGIN
   RETURN GREATEST(IFNULL(vPacks, 0), 0);
 END$$
 
--- Stand-in for trying and testing the client (listed in server/README.md): the priced
+-- Stand-in for trying and testing the client (listed in server/procedures/README.md): the priced
 -- SKU picker's search. `query` is a JSON object of conditions, never SQL text:
 -- {"class": [ids], "brand": [ids], "provider": id (-1 none), "warehouse": id (0 all),
 --  "type": keyword kind 1-7, "keyword": LIKE pattern (kind 2: the exact barcode)}.

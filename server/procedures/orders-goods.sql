@@ -1,4 +1,5 @@
--- Procedures and functions of the orders-goods area.
+-- Procedures, functions and triggers of the orders-goods area; what the stand-ins do:
+-- server/procedures/README.md.
 SET NAMES utf8mb4;
 USE `quorv`;
 DELIMITER $$

@@ -1,4 +1,5 @@
--- Procedures and functions of the orders area.
+-- Procedures, functions and triggers of the orders area; what the stand-ins do:
+-- server/procedures/README.md.
 SET NAMES utf8mb4;
 USE `quorv`;
 DELIMITER $$
@@ -276,7 +277,7 @@ BEGIN
   SELECT `TradeID`, `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
 
--- Stand-in for trying and testing the client (listed in server/README.md), replacing
+-- Stand-in for trying and testing the client (listed in server/procedures/README.md), replacing
 -- the stub above; not the production server's procedure.
 -- Moves the pre-order to awaiting review with an order-log line when it is not frozen
 -- and no other user holds its lock; the OUT count is the number of orders moved, and
@@ -592,7 +593,7 @@ BEGIN
   SET NEW.`LastModifyTime` = GREATEST(NOW(), IFNULL(OLD.`LastModifyTime`, NOW()) + INTERVAL 1 SECOND);
 END$$
 
--- Stand-in (listed in server/README.md): stores an edited order. TradeStr is
+-- Stand-in (listed in server/procedures/README.md): stores an edited order. TradeStr is
 -- "user,trade,warehouse,salesman,logistics,charge type,account,shop,invoice,goods
 -- total,postage,discount total,amount changed"; SpecIDStr holds records of six values
 -- (RecID, SpecID, count, price, remark, discount), RecID 0 for a new line; RecIDStr

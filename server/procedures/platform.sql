@@ -1,4 +1,5 @@
--- Procedures and functions of the platform area.
+-- Procedures, functions and triggers of the platform area; what the stand-ins do:
+-- server/procedures/README.md.
 SET NAMES utf8mb4;
 USE `quorv`;
 DELIMITER $$

@@ -1,4 +1,4 @@
--- Tables of the crm area.
+-- Tables of the crm area; why they depart from the reference: server/schema/README.md.
 SET NAMES utf8mb4;
 USE `quorv`;
 
@@ -129,8 +129,6 @@ CREATE TABLE `g_sms_send` (
   `CreateTime` DATETIME NULL DEFAULT NULL,
   `CurStatus` INT NULL DEFAULT 0,
   `Msg` TEXT NULL,
-  -- ===== CRM services and area imports: SMS queue, mail log, arrival, purchase-return,
-  -- sellback, customer and member imports.
   -- A bulk SMS row holds up to 100 numbers and a mail its whole body: both exceed 255.
   `Phones` TEXT NULL,
   `SendCount` DECIMAL(19,4) NULL DEFAULT 0,

@@ -1,12 +1,9 @@
--- Tables of the devserver area.
+-- The developer's server's own tables: the log of outer-system commands and their set
+-- answers (server/README.md, "Outer-system commands"); not in the reference.
 SET NAMES utf8mb4;
 USE `quorv`;
 
--- The developer's server answers "sys_ext_cmd" with CALL EXT_<module>_<method>(...)
--- and logs both command forms (tests/support/dti_ext_command.cpp). The EXT_
--- procedures are stand-ins for trying and testing the client (listed in
--- server/README.md): they change the demo data as the platform service would, not
--- as the production server does.
+-- Every command the server received, both forms (tests/support/dti_ext_command.cpp).
 CREATE TABLE `dev_ext_cmd_log` (
   `RecID` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `bAsync` TINYINT NOT NULL DEFAULT 0,

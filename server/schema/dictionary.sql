@@ -1,4 +1,4 @@
--- Tables of the dictionary area.
+-- Tables of the dictionary area; why they depart from the reference: server/schema/README.md.
 SET NAMES utf8mb4;
 USE `quorv`;
 

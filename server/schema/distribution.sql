@@ -1,4 +1,4 @@
--- Tables of the distribution area.
+-- Tables of the distribution area; why they depart from the reference: server/schema/README.md.
 SET NAMES utf8mb4;
 USE `quorv`;
 

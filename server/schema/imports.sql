@@ -1,4 +1,4 @@
--- Tables of the imports area.
+-- Tables of the imports area; why they depart from the reference: server/schema/README.md.
 SET NAMES utf8mb4;
 USE `quorv`;
 
@@ -10,7 +10,6 @@ CREATE TABLE `g_temp_api_goods_match` (
 CREATE TABLE `g_temp_hg_customer` (
   `Account` VARCHAR(255) NULL DEFAULT '',
   `Email` VARCHAR(255) NULL DEFAULT '',
-  -- Customs filing and consumer imports
   -- The identity number is text (it may end in "X"); the sheet gives no registration
   -- state, so the client sends ''.
   `IDNum` VARCHAR(255) NULL DEFAULT '',
@@ -121,8 +120,7 @@ CREATE TABLE `g_temp_import_goodsspec` (
   `GoodsName` VARCHAR(255) NULL DEFAULT '',
   `GoodsName2` VARCHAR(255) NULL DEFAULT '',
   `GoodsNO` VARCHAR(255) NULL DEFAULT '',
-  -- ---------------------------------------------------------------------------
-  -- Goods imports. Import columns that receive a cell as written are texts: the
+  -- Import columns that receive a cell as written are texts: the
   -- procedures judge them, where a typed column would make a strict server refuse the
   -- whole batch ('' into DECIMAL) or a lax one store 0 without a word.
   `LastPurchasePrice` VARCHAR(255) NULL DEFAULT '',
@@ -170,7 +168,6 @@ CREATE TABLE `g_temp_import_positions` (
   `GoodsNO` VARCHAR(255) NULL DEFAULT '',
   `PositionsName` VARCHAR(255) NULL DEFAULT '',
   `ProductionDate` DATETIME NULL DEFAULT NULL,
-  -- Position and shelf imports
   -- Dates arrive as the client read them, the zero date when it could not. The key lets
   -- a repeated merchant code, warehouse and position update the row sent before
   -- (positions) or be dropped (shelves, whose merchant code is empty). A shelves row
@@ -261,7 +258,6 @@ CREATE TABLE `g_temp_import_stock` (
   `GoodsName` VARCHAR(255) NULL DEFAULT '',
   `GoodsNO` VARCHAR(255) NULL DEFAULT '',
   `PositionsName` VARCHAR(255) NULL DEFAULT '',
-  -- Opening-stock import
   -- Cost and stock arrive as written (the procedure judges them); the key lets a
   -- repeated merchant code, warehouse and position update the row sent before.
   `PriceCost` VARCHAR(255) NULL DEFAULT '',
@@ -311,7 +307,6 @@ CREATE TABLE `g_temp_import_trade` (
   `PrinterTime` VARCHAR(255) NULL DEFAULT '',
   `Province` VARCHAR(255) NULL DEFAULT '',
   `RcvTotal` VARCHAR(255) NULL DEFAULT '',
-  -- Order import and postage import
   -- Times, amounts, counts and the payment number arrive as written (the procedure
   -- judges them); the remarks hold the client's cuts, and so do the orders they
   -- become. RecID keeps the sheet's order of lines.
@@ -346,7 +341,6 @@ CREATE TABLE `g_temp_import_trade` (
 
 CREATE TABLE `g_temp_import_tradedrawback` (
   `CreateTime` VARCHAR(255) NULL DEFAULT '',
-  -- Compensation import
   -- Amount and time arrive as written; the procedure judges them.
   `DrawBackValue` VARCHAR(255) NULL DEFAULT '',
   `OperatorName` VARCHAR(255) NULL DEFAULT '',

@@ -1,4 +1,4 @@
--- Tables of the logistics area.
+-- Tables of the logistics area; why they depart from the reference: server/schema/README.md.
 SET NAMES utf8mb4;
 USE `quorv`;
 
@@ -26,9 +26,6 @@ CREATE TABLE `g_logistic_postlist` (
 
 CREATE TABLE `g_logistic_print` (
   `LogisticID` INT NULL DEFAULT 0,
-  -- ===== Print centre: courier import, SF parent-child waybills and goods replacement.
-  -- Stand-ins for trying and testing the client (listed in server/README.md), replacing
-  -- the stubs above; not the production server's procedures.
   -- Master numbers are waybill numbers, not counts.
   `MasterPostID` VARCHAR(64) NULL DEFAULT '',
   `TradeID` INT NULL DEFAULT 0

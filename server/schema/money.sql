@@ -1,4 +1,4 @@
--- Tables of the money area.
+-- Tables of the money area; why they depart from the reference: server/schema/README.md.
 SET NAMES utf8mb4;
 USE `quorv`;
 
@@ -127,9 +127,6 @@ CREATE TABLE `g_money_log` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_money_postagecharge` (
-  -- ===== Money bills: dues, receipts and payments, settlement bills.
-  -- Stand-ins for trying and testing the client (listed in server/README.md), not the
-  -- production server's procedures. They replace the neutral stubs of the same names.
   `ChargeID` INT NOT NULL AUTO_INCREMENT,
   `DueID` INT NULL DEFAULT 0,
   `LogisticID` INT NULL DEFAULT 0,

@@ -1,4 +1,4 @@
--- Tables of the orders area.
+-- Tables of the orders area; why they depart from the reference: server/schema/README.md.
 SET NAMES utf8mb4;
 USE `quorv`;
 
@@ -86,7 +86,6 @@ CREATE TABLE `g_trade_goodslist` (
   -- The platform item a goods line was sold as, for matching it to a SKU later.
   `SkuID` VARCHAR(64) NULL DEFAULT '',
   `NumIID` VARCHAR(64) NULL DEFAULT '',
-  -- ===== Order merge, batch common fields and batch goods changes.
   -- A merged line may stand for several packs: SplitFitID becomes a comma list of
   -- pack ids, bSplitFit marks a line taken from a pack.
   `bSplitFit` TINYINT NULL DEFAULT 0,
@@ -99,9 +98,6 @@ CREATE TABLE `g_trade_log` (
   `OperatorID` INT NULL DEFAULT 0,
   `TradeID` INT NULL DEFAULT 0,
   `LogDetail` TEXT NULL,
-  -- ===== Order log, order edit lock and saved filter groups.
-  -- Stand-ins for trying and testing the client (listed in server/README.md), not the
-  -- production server's procedures.
   -- Log lines get their time from the server; a line quotes two remarks, so it may be
   -- longer than one; a saved group's double JSON form outgrows 255 characters.
   `LogTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
@@ -219,28 +215,18 @@ CREATE TABLE `g_trade_tradelist` (
   `Weight` DECIMAL(19,4) NULL DEFAULT 0,
   `WeightTime` DATETIME NULL DEFAULT NULL,
   `Zip` VARCHAR(255) NULL DEFAULT '',
-  -- Order detail and estimators
-  -- The detail names the reviewer and the sender by id; the goods lines tell split
-  -- fittings and gifts apart.
+  -- The order detail names the reviewer and the sender by id.
   `ChkOperatorID` INT NULL DEFAULT 0,
   `SndOperatorID` INT NULL DEFAULT 0,
-  -- Order picker and order detail
-  -- The goods lines of an order as the order windows read them: the line itself, its
-  -- goods and SKU, and the stock of the SKU in the order's warehouse.
-  -- (the view itself is made with the review desk's list views below)
-  -- ===== Order review desk
   -- Columns the review list shows that the reference lacks: the platform's remark
   -- flag colour, the notify remark and the customer file's own remark.
   `RemarkFlag` INT NULL DEFAULT 0,
   `NotifyRemark` VARCHAR(255) NULL DEFAULT '',
-  -- Print centre
-  -- Its order list joins the warehouses the user may see and its filters and searches
-  -- read the goods lines with stock, so these stand as views over the real tables.
   `bPrintInvoice` TINYINT NULL DEFAULT 0,
   `PrintSendID` INT NULL DEFAULT 0,
   `PrintSendName` VARCHAR(255) NULL DEFAULT '',
   `PrintSendTime` DATETIME NULL DEFAULT NULL,
-  -- A merged order keeps the charge ids of all its parts, joined by ",".
+  -- A merged order keeps the charge ids of all its parts in `ChargeID`, joined by ",".
   `TaxValue` DECIMAL(19,4) NULL DEFAULT 0,
   PRIMARY KEY (`TradeID`),
   KEY `IDX_PAY_TIME` (`PayTime`),

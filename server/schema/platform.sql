@@ -1,4 +1,4 @@
--- Tables of the platform area.
+-- Tables of the platform area; why they depart from the reference: server/schema/README.md.
 SET NAMES utf8mb4;
 USE `quorv`;
 
@@ -159,8 +159,7 @@ CREATE TABLE `g_api_tradelist` (
   `Town` VARCHAR(255) NULL DEFAULT '',
   `TradeNO` VARCHAR(255) NULL DEFAULT '',
   `TradeTime` DATETIME NULL DEFAULT NULL,
-  -- Platform orders: the detail dialog's columns and the log of gift strategies that
-  -- did not apply to a handed-over order.
+  -- The original order detail dialog's columns.
   `PayID` VARCHAR(255) NULL DEFAULT '',
   `Zip` VARCHAR(255) NULL DEFAULT '',
   `QQ` VARCHAR(255) NULL DEFAULT '',

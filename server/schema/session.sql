@@ -1,4 +1,6 @@
--- Tables of the session area.
+-- Session tables: filled by server procedures, or made by the client with CREATE
+-- TEMPORARY TABLE; kept here as plain tables so the statements naming them prepare (a
+-- session's own temporary table hides them). Notes: server/schema/README.md.
 SET NAMES utf8mb4;
 USE `quorv`;
 

@@ -1,4 +1,4 @@
--- Tables of the settings area.
+-- Tables of the settings area; why they depart from the reference: server/schema/README.md.
 SET NAMES utf8mb4;
 USE `quorv`;
 
@@ -175,7 +175,6 @@ CREATE TABLE `g_cfg_logisticlist` (
 -- Only emptied by the client; no column is known: the key below is a placeholder.
 CREATE TABLE `g_cfg_logisticmatch` (
   `RecID` INT NOT NULL AUTO_INCREMENT,
-  -- ===== Review desk: logistics matching rules and their refresh =====
   -- A rule gives a company to the orders of a shop (0: any) and province ('': any); the
   -- first rule by Priority wins.
   `ShopID` INT NULL DEFAULT 0,
@@ -353,7 +352,6 @@ CREATE TABLE `g_cfg_shoplist` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_cfg_simplegoodsclass` (
-  -- ===== Print-centre settings =====
   -- Goods-summary groups and conditions take their ids from the server: without a key
   -- every condition the editor inserts would get TypeID 0.
   `ClassID` INT NOT NULL AUTO_INCREMENT,
@@ -394,7 +392,6 @@ CREATE TABLE `g_cfg_sncode_io` (
 CREATE TABLE `g_cfg_sys` (
   `RecID` INT NOT NULL AUTO_INCREMENT,
   `CfgKey` VARCHAR(255) NULL DEFAULT '',
-  -- Bill templates
   -- The JSON layouts of table-style bills run to tens of kilobytes: the settings value
   -- of `quorv`.`g_cfg_sys` holds them whole.
   `CfgValue` MEDIUMTEXT NULL DEFAULT '',
@@ -406,7 +403,6 @@ CREATE TABLE `g_cfg_sys` (
 
 CREATE TABLE `g_cfg_tradegoodssplit` (
   `OperatorID` INT NULL DEFAULT 0,
-  -- ===== Order split: manual split, split by saved scheme, batch split by SKU, schemes
   -- Schemes get their ids from the server.
   `SplitID` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `SplitCount` DECIMAL(19,4) NULL DEFAULT 0,

@@ -1,4 +1,4 @@
--- Tables of the stock area.
+-- Tables of the stock area; why they depart from the reference: server/schema/README.md.
 SET NAMES utf8mb4;
 USE `quorv`;
 

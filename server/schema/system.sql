@@ -1,4 +1,4 @@
--- Tables of the system area.
+-- Tables of the system area; why they depart from the reference: server/schema/README.md.
 SET NAMES utf8mb4;
 USE `quorv`;
 
@@ -52,7 +52,6 @@ CREATE TABLE `g_sys_noplan` (
   `_FieldName` VARCHAR(255) NULL DEFAULT '',
   `_TableName` VARCHAR(255) NULL DEFAULT '',
   `PrefixStr` TEXT NULL,
-  -- Stock-in and stock-out documents, stock logs and outsourced stock orders
   -- Document numbers: PrefixStr + yyyymmdd + a four-digit counter of the day, kept in
   -- the two columns added to g_sys_noplan. NULL for a table without a plan.
   `NoDate` DATE NULL DEFAULT NULL,

@@ -1,4 +1,4 @@
--- Views of the money area.
+-- Views of the money area (run after every table exists).
 SET NAMES utf8mb4;
 USE `quorv`;
 

@@ -1,4 +1,4 @@
--- Views of the orders area.
+-- Views of the orders area (run after every table exists).
 SET NAMES utf8mb4;
 USE `quorv`;
 

@@ -1,4 +1,4 @@
--- Views of the settings area.
+-- Views of the settings area (run after every table exists).
 SET NAMES utf8mb4;
 USE `quorv`;
 

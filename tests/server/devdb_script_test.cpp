@@ -76,3 +76,57 @@ TEST(DevDbScript, StartsOnceStopsCleanlyAndKeepsItsData) {
 }
 
 }  // namespace
+
+namespace {
+
+// A server folder of its own: the load runs schema, views, procedures and demo files
+// in that order, each folder by name, on databases made afresh; a failing file stops it
+// with its name and the failing statement's line.
+TEST(DevDbScript, LoadsAServerFolderInItsOrderAndNamesAFailingFile) {
+  qvtest::TempDir dir;
+  const auto folder = dir / "db";
+  const auto server = dir / "server";
+  for (const char* sub : {"schema", "views", "procedures", "demo"})
+    std::filesystem::create_directories(server / sub);
+  qvtest::WriteFileBytes(server / "schema" / "00-databases.sql",
+                         "CREATE DATABASE IF NOT EXISTS quorv;\nCREATE DATABASE IF NOT EXISTS quorv_dict;\n");
+  qvtest::WriteFileBytes(server / "schema" / "orders.sql",
+                         "USE quorv;\nCREATE TABLE t (id INT PRIMARY KEY, v VARCHAR(20));\n");
+  qvtest::WriteFileBytes(server / "views" / "orders.sql", "USE quorv;\nCREATE VIEW v_t AS SELECT id FROM t;\n");
+  qvtest::WriteFileBytes(server / "procedures" / "orders.sql",
+                         "USE quorv;\nDELIMITER $$\nCREATE PROCEDURE p() BEGIN UPDATE t SET v = CONCAT(v, '+'); END$$\n"
+                         "DELIMITER ;\n");
+  // Each folder runs by name.
+  qvtest::WriteFileBytes(server / "demo" / "010-first.sql", "USE quorv;\nINSERT INTO t VALUES (1, '一');\n");
+  qvtest::WriteFileBytes(server / "demo" / "020-second.sql",
+                         "USE quorv;\nUPDATE t SET v = CONCAT(v, '二');\nCALL p();\n");
+  qvtest::WriteFileBytes(server / "notes.md", "not SQL\n");
+
+  auto [rc, out] = Shell("bash " QV_SOURCE_DIR "/scripts/devdb.sh files " + server.string());
+  ASSERT_EQ(rc, 0) << out;
+  const std::string s = server.string();
+  EXPECT_EQ(out, s + "/schema/00-databases.sql\n" + s + "/schema/orders.sql\n" + s + "/views/orders.sql\n" + s +
+                     "/procedures/orders.sql\n" + s + "/demo/010-first.sql\n" + s + "/demo/020-second.sql\n");
+
+  std::tie(rc, out) = Shell(DevDb("start", folder));
+  ASSERT_EQ(rc, 0) << out;
+  std::tie(rc, out) = Shell(DevDb("load " + s, folder));
+  ASSERT_EQ(rc, 0) << out;
+  std::tie(rc, out) = Shell(DevDb("sql -N -e \"SELECT v FROM quorv.v_t JOIN quorv.t USING (id)\"", folder));
+  EXPECT_EQ(out, "一二+\n");
+
+  // A second load starts from empty databases; a failing file names itself and its line.
+  qvtest::WriteFileBytes(server / "demo" / "030-broken.sql",
+                         "USE quorv;\n-- a comment\nINSERT INTO t VALUES (2, 'b');\nINSERT INTO missing VALUES (1);\n");
+  std::tie(rc, out) = Shell(DevDb("load " + s, folder));
+  EXPECT_NE(rc, 0);
+  EXPECT_NE(out.find(s + "/demo/030-broken.sql:4: ERROR 1146"), std::string::npos) << out;
+  std::tie(rc, out) = Shell(DevDb("sql -N -e \"SELECT id, v FROM quorv.t ORDER BY id\"", folder));
+  EXPECT_EQ(out, "1\t一二+\n2\tb\n");  // not "1 一二+ / 1 一二+": the first load's rows went
+
+  std::tie(rc, out) = Shell(DevDb("load " + (dir / "nothing").string(), folder));
+  EXPECT_EQ(rc, 2) << out;
+  EXPECT_EQ(Shell(DevDb("stop", folder)).first, 0);
+}
+
+}  // namespace

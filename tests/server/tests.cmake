@@ -17,3 +17,11 @@ set(QV_TEST_FILTER "-ServerFaults*.*")
 add_test(NAME server_faults COMMAND test_server --gtest_filter=ServerFaults*.* --gtest_brief=1)
 set_tests_properties(server_faults PROPERTIES FIXTURES_REQUIRED server_db RESOURCE_LOCK server_db RUN_SERIAL TRUE
   TIMEOUT 600 ENVIRONMENT "QV_DISPLAY=headless")
+# The server folder's layout: every object created once, in the folder of its kind, and
+# the demo files' id ranges apart; the check itself is tried on fixtures it must refuse.
+add_test(NAME server.ServerLayout.EveryObjectOnceAndDemoIdsApart
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/server/server_layout_check.py ${CMAKE_SOURCE_DIR}/server)
+add_test(NAME server.ServerLayout.RefusesTheFixtures
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/server/server_layout_check.py --self-test)
+set_tests_properties(server.ServerLayout.EveryObjectOnceAndDemoIdsApart server.ServerLayout.RefusesTheFixtures
+  PROPERTIES TIMEOUT 60)

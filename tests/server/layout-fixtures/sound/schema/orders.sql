@@ -1,0 +1,13 @@
+USE `quorv`;
+CREATE TABLE `g_order` (
+  `OrderID` INT NOT NULL AUTO_INCREMENT,
+  `Name` VARCHAR(20) NULL DEFAULT '',
+  PRIMARY KEY (`OrderID`)
+) ENGINE=InnoDB;
+CREATE TABLE `g_line` (
+  `LineID` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  `OrderID` INT NULL DEFAULT 0
+) ENGINE=InnoDB;
+CREATE TABLE `quorv_dict`.`g_cfg_sys` (
+  `CfgKey` VARCHAR(255) NULL DEFAULT ''
+) ENGINE=InnoDB;
