@@ -1,7 +1,7 @@
--- Demo data of the developer's server (database `quorv`): shops, warehouses, goods,
--- customers, orders, record flags, settings, users and rights, then the catalogues
--- the windows read (one section each, below). For trying and testing only; the demo users' passwords are test settings listed in server/README.md
--- and are stored here only as salted PBKDF2-SHA256 hashes.
+-- Base data (Chinese texts, for trying and testing only): 3 shops, 2 warehouses (listed
+-- by `OrderPos` descending), 3 logistics companies and the record flags; the goods,
+-- customers, orders, settings, users and rights follow in 020-050, then the catalogues
+-- the windows read, one file each.
 --
 -- Ids owned here:
 --   g_cfg_logisticlist: 1-3

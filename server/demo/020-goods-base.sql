@@ -1,3 +1,5 @@
+-- Base data: 30 goods with 68 SKUs (specs) and their barcodes.
+--
 -- Ids owned here:
 --   g_goods_goodslist: 1-30
 --   g_goods_goodsspec: 1-68

@@ -1,3 +1,5 @@
+-- Base data: 20 customers.
+--
 -- Ids owned here:
 --   g_customer_customerlist: 1-20
 SET NAMES utf8mb4;

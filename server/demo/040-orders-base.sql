@@ -1,3 +1,5 @@
+-- Base data: 50 orders in statuses 1, 2, 4, 5, 10 and 11 with their goods lines.
+--
 -- Ids owned here:
 --   g_trade_goodslist: 1-101
 --   g_trade_tradelist: 1-50

@@ -1,3 +1,7 @@
+-- Base data: the settings read at login, 4 users and their rights, a saved UI layout.
+-- The demo users' passwords are test settings listed in server/README.md and are
+-- stored here only as salted PBKDF2-SHA256 hashes.
+--
 -- Ids owned here:
 --   g_sys_right: 1-6
 SET NAMES utf8mb4;

@@ -52,7 +52,7 @@ BEGIN
 END$$
 
 -- One returned line; a SKU already on the return gets the count added.
--- The reference stub's parameters: (OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `SellbackID` INT, IN `GoodsID` INT, IN `SpecID` INT, IN `SellCount` INT, IN `SellPrice` DECIMAL(19,4), IN `SellDis` DECIMAL(19,4), IN `Remark` VARCHAR(1024))
+-- The reference declares `SellCount` INT (here DECIMAL(19,4)).
 DROP PROCEDURE IF EXISTS `SP_INSERT_SELLBACK_GOODS`$$
 CREATE PROCEDURE `SP_INSERT_SELLBACK_GOODS`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `SellbackID` INT, IN `GoodsID` INT, IN `SpecID` INT, IN `SellCount` DECIMAL(19,4), IN `SellPrice` DECIMAL(19,4), IN `SellDis` DECIMAL(19,4), IN `Remark` VARCHAR(1024))
 BEGIN

@@ -103,7 +103,7 @@ END$$
 
 -- Reports through ErrorMsg only: the merchant codes of the rows whose prices,
 -- weights or measures are no numbers, which are left out.
--- The reference stub's parameters: (OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT)
+-- The reference declares OUT `ErrorMsg` VARCHAR(1024) (here OUT VARCHAR(2048)).
 DROP PROCEDURE IF EXISTS `SP_IMPORT_GOODSSPEC`$$
 CREATE PROCEDURE `SP_IMPORT_GOODSSPEC`(OUT `ErrorMsg` VARCHAR(2048), IN `OperatorID` INT)
 BEGIN
@@ -946,7 +946,6 @@ END$$
 -- Applies the rows of the session's import table: the order by TradeNO (TradeNO2
 -- when pImportType is not 0), the courier by its name; writes courier, waybill number
 -- and (when given) the print remark with a log line. Answers the refused rows.
--- The reference stub's parameters: (IN `OperatorID` INT, IN `ImportType` INT)
 DROP PROCEDURE IF EXISTS `SP_IMPORT_TRADELOGISTIC`$$
 CREATE PROCEDURE `SP_IMPORT_TRADELOGISTIC`(IN `pOperatorID` INT, IN `pImportType` INT)
 BEGIN

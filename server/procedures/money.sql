@@ -12,7 +12,6 @@ BEGIN
 END$$
 
 -- The item of that name and kind (0 income, 1 expense); 0 when there is none.
--- The reference stub's parameters: (`ItemName` VARCHAR(1024), `InOrOut` VARCHAR(1024))
 DROP FUNCTION IF EXISTS `quorv`.`FN_GET_MONEY_ITEMID`$$
 CREATE FUNCTION `quorv`.`FN_GET_MONEY_ITEMID`(`pItemName` VARCHAR(1024), `pInOrOut` VARCHAR(1024)) RETURNS INT
   READS SQL DATA
@@ -40,7 +39,6 @@ BEGIN
   SET pFound = ROW_COUNT() > 0 OR pDelta = 0 AND pType BETWEEN 1 AND 5;
 END$$
 
--- The reference stub's parameters: (OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `DueID` INT, IN `CustomerType` INT, IN `CustomerID` INT, IN `OperationType` INT, IN `OperationID` INT, IN `Operator` VARCHAR(1024), IN `MoneyTotal` DECIMAL(19,4), IN `Summary` VARCHAR(1024))
 DROP PROCEDURE IF EXISTS `quorv`.`SP_MONEY_WRITE_DUE`$$
 CREATE PROCEDURE `quorv`.`SP_MONEY_WRITE_DUE`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `DueID` INT,
   IN pCustomerType INT, IN pCustomerID INT, IN pOperationType INT, IN pOperationID INT, IN pOperator VARCHAR(1024),
@@ -61,7 +59,7 @@ BEGIN
 END$$
 
 -- PayTime comes as text, empty when not given.
--- The reference stub's parameters: (OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `InOutID` INT, IN `AccountID` INT, IN `ShopID` INT, IN `ItemID` INT, IN `CustomerType` INT, IN `CustomerID` INT, IN `Operator` VARCHAR(1024), IN `OperationType` INT, IN `OperationID` INT, IN `InOutType` INT, IN `AmountIn` VARCHAR(1024), IN `AmountOut` VARCHAR(1024), IN `DueID` INT, IN `Summary` VARCHAR(1024), IN `PayTime` DATETIME)
+-- The reference declares `PayTime` DATETIME (here VARCHAR(64)).
 DROP PROCEDURE IF EXISTS `quorv`.`SP_MONEY_WRITE_INOUT`$$
 CREATE PROCEDURE `quorv`.`SP_MONEY_WRITE_INOUT`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `InOutID` INT,
   IN pAccountID INT, IN pShopID INT, IN pItemID INT, IN pCustomerType INT, IN pCustomerID INT, IN pOperator VARCHAR(1024),
@@ -101,7 +99,6 @@ END$$
 
 -- Approves a receipt or payment: the account's balance moves, a due it pays gets
 -- the amount (settled when paid in full), an advance moves the counterpart's balance.
--- The reference stub's parameters: (OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `InOutID` INT, IN `Operator` VARCHAR(1024))
 DROP PROCEDURE IF EXISTS `quorv`.`SP_MONEY_INOUT_CHK`$$
 CREATE PROCEDURE `quorv`.`SP_MONEY_INOUT_CHK`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN pInOutID INT,
   IN pOperator VARCHAR(1024))
@@ -130,7 +127,6 @@ BEGIN
   END IF;
 END$$
 
--- The reference stub's parameters: (OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `InOutID` INT, IN `OperatorID` INT, IN `Summary` VARCHAR(1024))
 DROP PROCEDURE IF EXISTS `quorv`.`SP_MONEY_INOUT_WRITEOFF`$$
 CREATE PROCEDURE `quorv`.`SP_MONEY_INOUT_WRITEOFF`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN pInOutID INT,
   IN pOperatorID INT, IN pSummary VARCHAR(1024))
@@ -157,7 +153,6 @@ BEGIN
   END IF;
 END$$
 
--- The reference stub's parameters: (OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `DueID` INT, IN `OperatorID` INT, IN `Summary` VARCHAR(1024))
 DROP PROCEDURE IF EXISTS `quorv`.`SP_MONEY_DUE_WRITEOFF`$$
 CREATE PROCEDURE `quorv`.`SP_MONEY_DUE_WRITEOFF`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN pDueID INT,
   IN pOperatorID INT, IN pSummary VARCHAR(1024))
@@ -176,7 +171,6 @@ BEGIN
   END IF;
 END$$
 
--- The reference stub's parameters: (OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `DueID` INT, IN `OperatorID` INT, IN `Summary` VARCHAR(1024))
 DROP PROCEDURE IF EXISTS `quorv`.`I_MONEY_DUE_WRITEOFF`$$
 CREATE PROCEDURE `quorv`.`I_MONEY_DUE_WRITEOFF`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN pDueID INT,
   IN pOperatorID INT, IN pSummary VARCHAR(1024))
@@ -186,7 +180,6 @@ END$$
 
 -- Pays an open due from its counterpart's pre-payment: a receivable from money
 -- received in advance (balance above 0), a payable from money paid in advance.
--- The reference stub's parameters: (OUT `PRE_ResultCode` INT, OUT `Pre_ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `DueID` INT, IN `PreTotal` DECIMAL(19,4), IN `Summary` VARCHAR(1024))
 DROP PROCEDURE IF EXISTS `quorv`.`SP_MONEY_WRITE_PRECHARGE`$$
 CREATE PROCEDURE `quorv`.`SP_MONEY_WRITE_PRECHARGE`(OUT `PRE_ResultCode` INT, OUT `Pre_ErrorMsg` VARCHAR(1024),
   IN pOperatorID INT, IN pDueID INT, IN pPreTotal DECIMAL(19,4), IN pSummary VARCHAR(1024))
@@ -219,7 +212,6 @@ BEGIN
 END$$
 
 -- Books a signed amount straight to a counterpart's pre-payment balance.
--- The reference stub's parameters: (OUT `PRE_ResultCode` INT, OUT `Pre_ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `CustomerType` INT, IN `CustomerID` INT, IN `OperationType` INT, IN `OperationID` INT, IN `PreTotal` DECIMAL(19,4), IN `Summary` VARCHAR(1024))
 DROP PROCEDURE IF EXISTS `quorv`.`SP_MONEY_WRITE_OTHER_PRECHARGE`$$
 CREATE PROCEDURE `quorv`.`SP_MONEY_WRITE_OTHER_PRECHARGE`(OUT `PRE_ResultCode` INT, OUT `Pre_ErrorMsg` VARCHAR(1024),
   IN pOperatorID INT, IN pCustomerType INT, IN pCustomerID INT, IN pOperationType INT, IN pOperationID INT,
@@ -242,7 +234,6 @@ END$$
 
 -- Moves money between two accounts: an approved payment out of one and receipt
 -- into the other under the item of that name.
--- The reference stub's parameters: (OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `AccountFrom` VARCHAR(1024), IN `AccountTo` VARCHAR(1024), IN `TransferMoney` DECIMAL(19,4), IN `ItemName` VARCHAR(1024), IN `ShopID` INT, IN `CustomerType` INT, IN `CustomerID` INT, IN `OperatorID` INT, IN `Summary` VARCHAR(1024))
 DROP PROCEDURE IF EXISTS `quorv`.`SP_MONEY_TRANSFER`$$
 CREATE PROCEDURE `quorv`.`SP_MONEY_TRANSFER`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024),
   IN pAccountFrom VARCHAR(1024), IN pAccountTo VARCHAR(1024), IN pTransferMoney DECIMAL(19,4), IN pItemName VARCHAR(1024),

@@ -13,7 +13,7 @@ BEGIN
 END$$
 
 -- One goods line of an order with the goods' names; a missing order or SKU refuses.
--- The reference stub's parameters: (OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeID` INT, IN `GoodsID` INT, IN `SpecID` INT, IN `SellCount` INT, IN `SellPrice` DECIMAL(19,4), IN `DiscountMoney` DECIMAL(19,4), IN `Remark` VARCHAR(1024), IN `p10` INT, IN `p11` INT, IN `bUpdateOrderCount` INT)
+-- The reference declares `SellCount` INT (here DECIMAL(19,4)).
 DROP PROCEDURE IF EXISTS `SP_INSERT_TRADE_GOODS`$$
 CREATE PROCEDURE `SP_INSERT_TRADE_GOODS`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeID` INT, IN `GoodsID` INT, IN `SpecID` INT, IN `SellCount` DECIMAL(19,4), IN `SellPrice` DECIMAL(19,4), IN `DiscountMoney` DECIMAL(19,4), IN `Remark` VARCHAR(1024), IN `p10` INT, IN `p11` INT, IN `bUpdateOrderCount` INT)
 BEGIN
@@ -40,7 +40,7 @@ END$$
 -- Stand-in: changes the SKU, count and remark of one line of an order awaiting review
 -- and recounts the order. Refusals change nothing; no transaction statements of its
 -- own (the caller's holds it).
--- The reference stub's parameters: (OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `TradeID` INT, IN `RecID` INT, IN `SpecID` INT, IN `SellCount` INT, IN `Remark` VARCHAR(1024))
+-- The reference declares `SellCount` INT (here DECIMAL(19,4)).
 DROP PROCEDURE IF EXISTS `SP_MODIFY_TRADEGOODS`$$
 CREATE PROCEDURE `SP_MODIFY_TRADEGOODS`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `TradeID` INT, IN `RecID` INT, IN `SpecID` INT, IN `SellCount` DECIMAL(19,4), IN `Remark` VARCHAR(1024))
 BEGIN
@@ -88,7 +88,6 @@ CREATE FUNCTION `FN_SET_APPEND`(`SetList` TEXT, `NewValue` TEXT) RETURNS TEXT DE
 
 -- The order's goods summary ("name spec*count" per line, ";" between) in
 -- g_trade_extend.SimpleGoods, which the order filters search.
--- The reference stub's parameters: (IN `TradeID` INT)
 DROP PROCEDURE IF EXISTS `I_TRADE_SIMPLEGOODS`$$
 CREATE PROCEDURE `I_TRADE_SIMPLEGOODS`(IN `pTradeID` INT)
 BEGIN
@@ -150,7 +149,7 @@ END$$
 
 -- Adds one line of the SKU to every order that passes the checks; the line's
 -- discount joins the order's favourable total.
--- The reference stub's parameters: (OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeIDs` TEXT, IN `GoodsID` INT, IN `SpecID` INT, IN `SellCount` INT, IN `SellPrice` DECIMAL(19,4), IN `DiscountMoney` DECIMAL(19,4), IN `Remark` VARCHAR(1024), IN `bGift` INT, IN `OperatorID` INT)
+-- The reference declares `SellCount` INT (here DECIMAL(19,4)).
 DROP PROCEDURE IF EXISTS `SP_INSERT_TRADE_GOODS_MUITI`$$
 CREATE PROCEDURE `SP_INSERT_TRADE_GOODS_MUITI`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN pTradeIDs TEXT, IN pGoodsID INT, IN pSpecID INT, IN pSellCount DECIMAL(19,4), IN pSellPrice DECIMAL(19,4), IN pDiscountMoney DECIMAL(19,4), IN pRemark VARCHAR(1024), IN pGift INT, IN pOperatorID INT)
 BEGIN
@@ -188,7 +187,7 @@ END$$
 -- Takes pCount pieces of the SKU out of every order that passes the checks, line by
 -- line in RecID order; a line left with nothing goes, and its discount leaves the
 -- order's favourable total.
--- The reference stub's parameters: (IN `TradeIDs` TEXT, IN `SpecID` INT, IN `Count` INT, IN `OperatorID` INT)
+-- The reference declares `Count` INT (here DECIMAL(19,4)).
 DROP PROCEDURE IF EXISTS `SP_DELETE_TRADEGOODS_MULTI`$$
 CREATE PROCEDURE `SP_DELETE_TRADEGOODS_MULTI`(IN pTradeIDs TEXT, IN pSpecID INT, IN pCount DECIMAL(19,4), IN pOperatorID INT)
 BEGIN
@@ -235,7 +234,7 @@ END$$
 
 -- Puts the new SKU in place of the old one in every order that passes the checks:
 -- count and discount stay, the price becomes the new SKU's retail price.
--- The reference stub's parameters: (OUT `ErrorCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeIDs` TEXT, IN `SpecIDout` VARCHAR(1024), IN `SpecIDin` VARCHAR(1024), IN `OperatorID` INT)
+-- The reference declares `SpecIDout` VARCHAR(1024) (here INT); `SpecIDin` VARCHAR(1024) (here INT).
 DROP PROCEDURE IF EXISTS `SP_REPLACE_TRADE_GOODS_MULTI`$$
 CREATE PROCEDURE `SP_REPLACE_TRADE_GOODS_MULTI`(OUT `ErrorCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN pTradeIDs TEXT, IN pSpecOut INT, IN pSpecIn INT, IN pOperatorID INT)
 BEGIN

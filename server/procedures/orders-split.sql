@@ -293,7 +293,7 @@ END$$
 -- pieces, again while pieces remain when bSplitAll, at most 10 splits of an order
 -- with bCheckSplitTimes. Refuses an order without the SKU, short of pieces, or that
 -- would keep nothing else. trade_split_passcount: orders split.
--- The reference stub's parameters: (OUT `trade_split_passcount` INT, IN `TradeIDStr` TEXT, IN `SplitType` INT, IN `SpecBarCode` INT, IN `SplitCount` INT, IN `bSplitAll` INT, IN `bCheckSplitTimes` INT)
+-- The reference declares `SpecBarCode` INT (here VARCHAR(255)).
 DROP PROCEDURE IF EXISTS `SP_TRADE_SPLIT_SPEC_BATCH`$$
 CREATE PROCEDURE `SP_TRADE_SPLIT_SPEC_BATCH`(OUT `trade_split_passcount` INT, IN `TradeIDStr` TEXT, IN `SplitType` INT, IN `SpecBarCode` VARCHAR(255), IN `SplitCount` INT, IN `bSplitAll` INT, IN `bCheckSplitTimes` INT)
 BEGIN

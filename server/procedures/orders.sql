@@ -282,7 +282,6 @@ END$$
 -- Moves the pre-order to awaiting review with an order-log line when it is not frozen
 -- and no other user holds its lock; the OUT count is the number of orders moved, and
 -- a refusal is answered as one `ErrorMsg` row.
--- The reference stub's parameters: (OUT `PreTrade_PassCount` INT, IN `TradeID` INT, IN `OperatorID` INT, IN `p4` INT)
 DROP PROCEDURE IF EXISTS `SP_PRETRADES_TO_CHK`$$
 CREATE PROCEDURE `SP_PRETRADES_TO_CHK`(OUT `PreTrade_PassCount` INT, IN `pTradeID` INT, IN `pOperatorID` INT, IN `p4` INT)
 BEGIN

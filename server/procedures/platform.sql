@@ -158,7 +158,7 @@ BEGIN
 END$$
 
 -- One platform order, answered through the OUT variables (ResultCode 0: handed over).
--- The reference stub's parameters: (OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `TradeNO` VARCHAR(1024), OUT `CustomerName` VARCHAR(1024), IN `BillID` INT, IN `OperatorID` INT, IN `bDeliverAutoMerge` INT, IN `bNoDelay` INT, IN `bConcatGoodsSkuID` INT)
+-- The reference declares `BillID` INT (here VARCHAR(64)).
 DROP PROCEDURE IF EXISTS `SP_DELIVER_TRADE`$$
 CREATE PROCEDURE `SP_DELIVER_TRADE`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `TradeNO` VARCHAR(1024),
     OUT `CustomerName` VARCHAR(1024), IN `BillID` VARCHAR(64), IN `OperatorID` INT, IN `bDeliverAutoMerge` INT,

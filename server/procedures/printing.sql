@@ -72,7 +72,6 @@ END$$
 -- loose member lines make up; "fitgoodscount" above 0 asks for exactly that many packs,
 -- "bonlyfitgoods" 1 for orders holding nothing but the pack's members. The orders go
 -- into the session's tmp_trade_fitgoods_filter (rows of other statuses stay).
--- The reference stub's parameters: (OUT `fitgoodsfilter_2_code` INT, OUT `fitgodsfilter_2_msg` VARCHAR(1024), IN `params` TEXT)
 DROP PROCEDURE IF EXISTS `SP_TRADE_FITGOODS_FILTER`$$
 CREATE PROCEDURE `SP_TRADE_FITGOODS_FILTER`(OUT `fitgoodsfilter_code` INT, OUT `fitgoodsfilter_msg` VARCHAR(1024), IN `params` TEXT)
 BEGIN
@@ -239,7 +238,6 @@ END$$
 -- Stand-in: the goods lines of one order into the session's temporary
 -- temp_trade_collapse_goods, a combination pack as its member lines, each line with
 -- the position and priority of the order's warehouse. Code 1 for a missing order.
--- The reference stub's parameters: (OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeID` INT)
 DROP PROCEDURE IF EXISTS `SP_TRADE_COLLAPSE_GOODS`$$
 CREATE PROCEDURE `SP_TRADE_COLLAPSE_GOODS`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `pTradeID` INT)
 BEGIN
@@ -285,7 +283,6 @@ END$$
 
 -- Clears the waybill numbers of every order under the order's SF master number (with
 -- a log line each) and forgets the master number.
--- The reference stub's parameters: (OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeID` INT, IN `OperatorID` INT)
 DROP PROCEDURE IF EXISTS `SP_CANCEL_POSTID_SF`$$
 CREATE PROCEDURE `SP_CANCEL_POSTID_SF`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `pTradeID` INT, IN `pOperatorID` INT)
 BEGIN
@@ -312,7 +309,6 @@ END$$
 
 -- Replaces the SKU of the order's line: goods, names, codes and the SKU's retail
 -- price, with a log line; refuses a missing line or SKU.
--- The reference stub's parameters: (OUT `error_code` INT, OUT `error_msg` VARCHAR(1024), IN `TradeID` INT, IN `OldSpecID` INT, IN `NewSpecID` INT, IN `OperatorID` INT)
 DROP PROCEDURE IF EXISTS `SP_TRADE_CHANGEGOODS`$$
 CREATE PROCEDURE `SP_TRADE_CHANGEGOODS`(OUT `error_code` INT, OUT `error_msg` VARCHAR(1024), IN `pTradeID` INT, IN `pOldSpecID` INT, IN `pNewSpecID` INT, IN `pOperatorID` INT)
 BEGIN
@@ -344,7 +340,7 @@ END$$
 -- which the reference's INT parameter cannot hold) and is recorded as an outer
 -- command; the goods lines as ordered fill the session's own temp_trades_goodsinfo,
 -- a split combination pack coming back whole as one line of the pack.
--- The reference stub's parameters: (OUT `Confirm_TradeGoods_ResultCode` INT, IN `TadeID` INT, IN `p3` INT, IN `p4` VARCHAR(1024))
+-- The reference declares `TadeID` INT (here TEXT).
 DROP PROCEDURE IF EXISTS `SP_TRADE_TOPSTATUS`$$
 CREATE PROCEDURE `SP_TRADE_TOPSTATUS`(OUT `Confirm_TradeGoods_ResultCode` INT, IN `TadeID` TEXT, IN `p3` INT, IN `p4` VARCHAR(1024))
 BEGIN

@@ -91,7 +91,6 @@ END$$
 
 -- Books the lines of a stock-in awaiting its check into the SKU's stock and its
 -- positions, and marks the document checked.
--- The reference stub's parameters: (OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `StockinNO` VARCHAR(1024), IN `OperatorID` INT, IN `StockinID` INT)
 DROP PROCEDURE IF EXISTS `SP_STOCKIN_CHECK`$$
 CREATE PROCEDURE `SP_STOCKIN_CHECK`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `StockinNO` VARCHAR(1024), IN `OperatorID` INT, IN `pStockinID` INT)
 BEGIN
@@ -117,7 +116,6 @@ END$$
 
 -- Takes the lines of a stock-out awaiting its check from the SKU's stock and its
 -- positions; refused when goods that may not go negative would.
--- The reference stub's parameters: (OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `StockinNO` VARCHAR(1024), IN `OperatorID` INT, IN `StockoutID` INT, IN `p6` INT)
 DROP PROCEDURE IF EXISTS `SP_STOCKOUT_CHECK`$$
 CREATE PROCEDURE `SP_STOCKOUT_CHECK`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `StockinNO` VARCHAR(1024), IN `OperatorID` INT, IN `pStockoutID` INT, IN `p6` INT)
 BEGIN
