@@ -61,7 +61,7 @@ BEGIN
   DO 0;
 END$$
 
--- Stand-ins of the goods import procedures (replacing the empty bodies above): each works on the session's copy of its
+-- Stand-ins of the goods import procedures (they replaced the reference's empty bodies): each works on the session's copy of its
 -- import table (the client hides the shared one for the run), answers the rows it
 -- refuses first and then applies the others to the goods by merchant code, goods
 -- number, provider, warehouse and province names.

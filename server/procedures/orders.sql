@@ -277,8 +277,8 @@ BEGIN
   SELECT `TradeID`, `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
 
--- Stand-in for trying and testing the client (listed in server/procedures/README.md), replacing
--- the stub above; not the production server's procedure.
+-- Stand-in for trying and testing the client (listed in server/procedures/README.md), in
+-- place of the reference stub; not the production server's procedure.
 -- Moves the pre-order to awaiting review with an order-log line when it is not frozen
 -- and no other user holds its lock; the OUT count is the number of orders moved, and
 -- a refusal is answered as one `ErrorMsg` row.

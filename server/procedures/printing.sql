@@ -45,8 +45,6 @@ DROP FUNCTION IF EXISTS `FN_CALC_POST_COST_I`$$
 CREATE FUNCTION `FN_CALC_POST_COST_I`(`MatchID` INT, `LogisticID` INT, `Province` VARCHAR(1024), `City` VARCHAR(1024), `Town` VARCHAR(1024), `Weight` DECIMAL(19,4)) RETURNS DECIMAL(19,4) DETERMINISTIC
   RETURN 0$$
 
--- The warehouse, goods-line and barcode views are the review desk's (above); the
--- goods lines there carry the position's priority the print centre sorts by.
 -- Print centre filter panel
 -- The query-parameter text of a page ("NN-name:VVVV-value" items joined by ";"): the
 -- value of one name, NULL when absent.

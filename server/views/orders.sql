@@ -2,9 +2,11 @@
 SET NAMES utf8mb4;
 USE `quorv`;
 
--- Collect and sorting bills
--- A goods line's PrintOrder is its order's place on the sorting bill, which the
--- sorting bill's distribution text ("[2]x3") reads.
+-- The goods lines of an order as the order windows read them: the line itself, its
+-- goods and SKU, and the stock and position of the SKU in the order's warehouse (the
+-- position's priority is what the print centre sorts by). A goods line's PrintOrder is
+-- its order's place on the sorting bill, which the sorting bill's distribution text
+-- ("[2]x3") reads. The reference gives it as a placeholder table.
 CREATE OR REPLACE VIEW `quorv`.`V_TradeGoodsList` AS
   SELECT g.`RecID`, g.`TradeID`, g.`GoodsID`, g.`SpecID`, t.`WarehouseID` AS `WareHouseID`, t.`TradeStatus`,
          IFNULL(ss.`PositionsID`, 0) AS `PositionsID`, IFNULL(p.`PositionsName`, '') AS `PositionsName`,
@@ -34,6 +36,8 @@ CREATE OR REPLACE VIEW `quorv`.`V_TradeGoodsList` AS
   LEFT JOIN `quorv`.`g_stock_spec` ss ON ss.`SpecID` = g.`SpecID` AND ss.`WarehouseID` = t.`WarehouseID`
   LEFT JOIN `quorv`.`g_cfg_positionslist` p ON p.`PositionsID` = ss.`PositionsID`;
 
+-- Orders with their shop, logistics company and customer names and the fields the
+-- order windows load (a placeholder table in the reference).
 CREATE OR REPLACE VIEW `quorv`.`V_TradeList3` AS
   SELECT t.`TradeID`, t.`TradeNO`, t.`TradeStatus`, t.`ShopID`, IFNULL(s.`ShopName`, '') AS `ShopName`,
          t.`WarehouseID`, t.`LogisticID`, IFNULL(l.`LogisticName`, '') AS `LogisticName`,
