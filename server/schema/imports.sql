@@ -40,9 +40,9 @@ CREATE TABLE `g_temp_hg_specmatch` (
   `ValueAddedTax` DECIMAL(19,4) NULL DEFAULT 0
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- Import tables take cell text as written (dates, amounts, counts); the procedures
+-- judge it, as in the goods imports.
 CREATE TABLE `g_temp_import_arrivalorder` (
-  -- Import tables take cell text as written (dates, amounts, counts); the procedures
-  -- judge it, as in the goods imports.
   `Amount` VARCHAR(255) NULL DEFAULT '',
   `ChargeDate` VARCHAR(255) NULL DEFAULT '',
   `CHKDate` VARCHAR(255) NULL DEFAULT '',
@@ -105,6 +105,9 @@ CREATE TABLE `g_temp_import_goodsprovider` (
   `SpecBarcode` VARCHAR(255) NULL DEFAULT ''
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- Import columns that receive a cell as written are texts: the
+-- procedures judge them, where a typed column would make a strict server refuse the
+-- whole batch ('' into DECIMAL) or a lax one store 0 without a word.
 CREATE TABLE `g_temp_import_goodsspec` (
   `Barcode` VARCHAR(255) NULL DEFAULT '',
   `bFixFlag` TINYINT NULL DEFAULT 0,
@@ -120,9 +123,6 @@ CREATE TABLE `g_temp_import_goodsspec` (
   `GoodsName` VARCHAR(255) NULL DEFAULT '',
   `GoodsName2` VARCHAR(255) NULL DEFAULT '',
   `GoodsNO` VARCHAR(255) NULL DEFAULT '',
-  -- Import columns that receive a cell as written are texts: the
-  -- procedures judge them, where a typed column would make a strict server refuse the
-  -- whole batch ('' into DECIMAL) or a lax one store 0 without a word.
   `LastPurchasePrice` VARCHAR(255) NULL DEFAULT '',
   `Origin` VARCHAR(255) NULL DEFAULT '',
   `OuterCode` VARCHAR(255) NULL DEFAULT '',
@@ -161,6 +161,11 @@ CREATE TABLE `g_temp_import_picture` (
   `SpecPicUrl` TEXT NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- Dates arrive as the client read them, the zero date when it could not. The key lets
+-- a repeated merchant code, warehouse and position update the row sent before
+-- (positions) or be dropped (shelves, whose merchant code is empty). A shelves row
+-- without position names only its shelf, so the shelf stands in for the position
+-- there: else every such row of a warehouse after the first would be dropped.
 CREATE TABLE `g_temp_import_positions` (
   `Barcode` VARCHAR(255) NULL DEFAULT '',
   `bDefPos` TINYINT NULL DEFAULT 0,
@@ -168,11 +173,6 @@ CREATE TABLE `g_temp_import_positions` (
   `GoodsNO` VARCHAR(255) NULL DEFAULT '',
   `PositionsName` VARCHAR(255) NULL DEFAULT '',
   `ProductionDate` DATETIME NULL DEFAULT NULL,
-  -- Dates arrive as the client read them, the zero date when it could not. The key lets
-  -- a repeated merchant code, warehouse and position update the row sent before
-  -- (positions) or be dropped (shelves, whose merchant code is empty). A shelves row
-  -- without position names only its shelf, so the shelf stands in for the position
-  -- there: else every such row of a warehouse after the first would be dropped.
   `Shelflife` DATETIME NULL DEFAULT NULL,
   `ShelfName` VARCHAR(255) NULL DEFAULT '',
   `SpecBarcode` VARCHAR(255) NULL DEFAULT '',
@@ -252,14 +252,14 @@ CREATE TABLE `g_temp_import_sncode` (
   `SpecBarCode` VARCHAR(255) NULL DEFAULT ''
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- Cost and stock arrive as written (the procedure judges them); the key lets a
+-- repeated merchant code, warehouse and position update the row sent before.
 CREATE TABLE `g_temp_import_stock` (
   `Barcode` VARCHAR(255) NULL DEFAULT '',
   `bDefPos` TINYINT NULL DEFAULT 0,
   `GoodsName` VARCHAR(255) NULL DEFAULT '',
   `GoodsNO` VARCHAR(255) NULL DEFAULT '',
   `PositionsName` VARCHAR(255) NULL DEFAULT '',
-  -- Cost and stock arrive as written (the procedure judges them); the key lets a
-  -- repeated merchant code, warehouse and position update the row sent before.
   `PriceCost` VARCHAR(255) NULL DEFAULT '',
   `ShelfName` VARCHAR(255) NULL DEFAULT '',
   `SpecBarcode` VARCHAR(255) NULL DEFAULT '',
@@ -279,6 +279,9 @@ CREATE TABLE `g_temp_import_stockpd_goods_by_barcode` (
   `StockPd` VARCHAR(255) NULL DEFAULT ''
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- Times, amounts, counts and the payment number arrive as written (the procedure
+-- judges them); the remarks hold the client's cuts, and so do the orders they
+-- become. RecID keeps the sheet's order of lines.
 CREATE TABLE `g_temp_import_trade` (
   `ChargeID` VARCHAR(255) NULL DEFAULT '',
   `PostID` VARCHAR(64) NULL DEFAULT '',
@@ -307,9 +310,6 @@ CREATE TABLE `g_temp_import_trade` (
   `PrinterTime` VARCHAR(255) NULL DEFAULT '',
   `Province` VARCHAR(255) NULL DEFAULT '',
   `RcvTotal` VARCHAR(255) NULL DEFAULT '',
-  -- Times, amounts, counts and the payment number arrive as written (the procedure
-  -- judges them); the remarks hold the client's cuts, and so do the orders they
-  -- become. RecID keeps the sheet's order of lines.
   `RegTime` VARCHAR(255) NULL DEFAULT '',
   `Remark` VARCHAR(1024) NULL DEFAULT '',
   `SalesmanName` VARCHAR(255) NULL DEFAULT '',
@@ -339,9 +339,9 @@ CREATE TABLE `g_temp_import_trade` (
   `RecID` INT NOT NULL AUTO_INCREMENT PRIMARY KEY
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- Amount and time arrive as written; the procedure judges them.
 CREATE TABLE `g_temp_import_tradedrawback` (
   `CreateTime` VARCHAR(255) NULL DEFAULT '',
-  -- Amount and time arrive as written; the procedure judges them.
   `DrawBackValue` VARCHAR(255) NULL DEFAULT '',
   `OperatorName` VARCHAR(255) NULL DEFAULT '',
   `Reason` VARCHAR(255) NULL DEFAULT '',

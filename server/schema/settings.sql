@@ -172,11 +172,11 @@ CREATE TABLE `g_cfg_logisticlist` (
   PRIMARY KEY (`LogisticID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
--- Only emptied by the client; no column is known: the key below is a placeholder.
+-- The logistics matching rules: a rule gives a company to the orders of a shop (0: any)
+-- and province ('': any); the first rule by Priority wins. The reference knows no
+-- column of this table (the client only empties it): its key is a placeholder.
 CREATE TABLE `g_cfg_logisticmatch` (
   `RecID` INT NOT NULL AUTO_INCREMENT,
-  -- A rule gives a company to the orders of a shop (0: any) and province ('': any); the
-  -- first rule by Priority wins.
   `ShopID` INT NULL DEFAULT 0,
   `Province` VARCHAR(255) NULL DEFAULT '',
   `LogisticID` INT NULL DEFAULT 0,
@@ -351,9 +351,9 @@ CREATE TABLE `g_cfg_shoplist` (
   PRIMARY KEY (`ShopID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- Goods-summary groups and conditions take their ids from the server: without a key
+-- every condition the editor inserts would get TypeID 0.
 CREATE TABLE `g_cfg_simplegoodsclass` (
-  -- Goods-summary groups and conditions take their ids from the server: without a key
-  -- every condition the editor inserts would get TypeID 0.
   `ClassID` INT NOT NULL AUTO_INCREMENT,
   `bBlockUp` TINYINT NULL DEFAULT 0,
   `ClassCondition` VARCHAR(255) NULL DEFAULT '',
