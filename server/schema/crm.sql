@@ -129,7 +129,7 @@ CREATE TABLE `g_sms_send` (
   `CreateTime` DATETIME NULL DEFAULT NULL,
   `CurStatus` INT NULL DEFAULT 0,
   `Msg` TEXT NULL,
-  -- A bulk SMS row holds up to 100 numbers and a mail its whole body: both exceed 255.
+  -- A bulk SMS row holds up to 100 numbers: more than 255 characters.
   `Phones` TEXT NULL,
   `SendCount` DECIMAL(19,4) NULL DEFAULT 0,
   `SmsCount` INT NULL DEFAULT 0,
@@ -153,6 +153,7 @@ CREATE TABLE `g_sys_mailsend` (
   `bHtml` INT NULL DEFAULT 0,
   `CreateTime` VARCHAR(255) NULL DEFAULT '',
   `CurStatus` INT NULL DEFAULT 0,
+  -- A mail keeps its whole body (more than 255 characters).
   `MailBody` TEXT NULL,
   `MailTitle` TEXT NULL,
   `Operator` INT NULL DEFAULT 0,

@@ -65,6 +65,7 @@ CREATE TABLE `g_temp_import_barcode` (
   `SpecBarCode` VARCHAR(255) NULL DEFAULT ''
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- Cell text as written (dates, amounts, counts), as in g_temp_import_arrivalorder.
 CREATE TABLE `g_temp_import_customer` (
   `Adr` VARCHAR(255) NULL DEFAULT '',
   `Age` VARCHAR(255) NULL DEFAULT '',
@@ -194,6 +195,7 @@ CREATE TABLE `g_temp_import_purchase_goods_by_barcode` (
   `Remark` VARCHAR(255) NULL DEFAULT ''
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- Cell text as written (dates, amounts, counts), as in g_temp_import_arrivalorder.
 CREATE TABLE `g_temp_import_returnorder` (
   `Amount` VARCHAR(255) NULL DEFAULT '',
   `ChargeDate` VARCHAR(255) NULL DEFAULT '',
@@ -211,6 +213,7 @@ CREATE TABLE `g_temp_import_returnorder` (
   `WarehouseName` VARCHAR(255) NULL DEFAULT ''
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- Cell text as written (dates, amounts, counts), as in g_temp_import_arrivalorder.
 CREATE TABLE `g_temp_import_sellback` (
   `RcvPostID` VARCHAR(255) NULL DEFAULT '',
   `AccountName` VARCHAR(255) NULL DEFAULT '',

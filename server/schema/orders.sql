@@ -99,7 +99,7 @@ CREATE TABLE `g_trade_log` (
   `TradeID` INT NULL DEFAULT 0,
   `LogDetail` TEXT NULL,
   -- Log lines get their time from the server; a line quotes two remarks, so it may be
-  -- longer than one; a saved group's double JSON form outgrows 255 characters.
+  -- longer than one (LogDetail TEXT).
   `LogTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
   `TradeLogRecord` VARCHAR(255) NULL DEFAULT '',
   `Type` INT NULL DEFAULT 0,
@@ -219,7 +219,7 @@ CREATE TABLE `g_trade_tradelist` (
   `ChkOperatorID` INT NULL DEFAULT 0,
   `SndOperatorID` INT NULL DEFAULT 0,
   -- Columns the review list shows that the reference lacks: the platform's remark
-  -- flag colour, the notify remark and the customer file's own remark.
+  -- flag colour and the notify remark (and the customer file's own remark, crm.sql).
   `RemarkFlag` INT NULL DEFAULT 0,
   `NotifyRemark` VARCHAR(255) NULL DEFAULT '',
   `bPrintInvoice` TINYINT NULL DEFAULT 0,

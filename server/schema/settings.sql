@@ -65,6 +65,7 @@ CREATE TABLE `g_cfg_filter` (
   `Name` VARCHAR(255) NULL DEFAULT '',
   `Type` INT NULL DEFAULT 0,
   `Uid` INT NULL DEFAULT 0,
+  -- A saved group's double JSON form outgrows 255 characters (btnValue, Value: TEXT).
   `Value` TEXT NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
