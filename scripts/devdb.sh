@@ -9,6 +9,7 @@
 #                                       server folder (default: this checkout's server/)
 #   devdb.sh files  <server>            the files load runs, in order
 #   devdb.sh run    <folder> <file>...  run SQL files (DELIMITER allowed) as the server's root
+#                                       (also "load <folder> <file>...", the earlier form)
 #   devdb.sh sql    <folder> [args]     the mariadb client connected as root
 #
 # load drops both databases, then runs the server folder's schema/*.sql (tables),
@@ -190,6 +191,12 @@ case "$cmd" in
     start
     ;;
   load)
+    if [ $# -ge 1 ] && [ -f "$1" ]; then
+      # the earlier form, "load <folder> <file>...": the files as given
+      pid_alive >/dev/null || { echo "not running" >&2; exit 3; }
+      run_files "$@"
+      exit
+    fi
     [ $# -le 1 ] || usage
     src=${1:-$(cd "$(dirname "$0")/.." && pwd)/server}
     [ -d "$src/schema" ] || { echo "$src: no schema/ folder" >&2; exit 2; }

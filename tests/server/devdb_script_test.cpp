@@ -126,6 +126,12 @@ TEST(DevDbScript, LoadsAServerFolderInItsOrderAndNamesAFailingFile) {
 
   std::tie(rc, out) = Shell(DevDb("load " + (dir / "nothing").string(), folder));
   EXPECT_EQ(rc, 2) << out;
+  // The earlier form with files runs just those files.
+  qvtest::WriteFileBytes(dir / "one.sql", "UPDATE quorv.t SET v = 'c' WHERE id = 2;\n");
+  std::tie(rc, out) = Shell(DevDb("load " + (dir / "one.sql").string(), folder));
+  ASSERT_EQ(rc, 0) << out;
+  std::tie(rc, out) = Shell(DevDb("sql -N -e \"SELECT v FROM quorv.t WHERE id = 2\"", folder));
+  EXPECT_EQ(out, "c\n");
   EXPECT_EQ(Shell(DevDb("stop", folder)).first, 0);
 }
 
