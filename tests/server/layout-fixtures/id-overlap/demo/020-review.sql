@@ -1,4 +1,4 @@
--- Two issues took the same range of orders.
+-- Two features took the same range of orders.
 --
 -- Ids owned here:
 --   g_order: 8-12
