@@ -749,7 +749,7 @@ INSERT INTO `g_cfg_otherlist` (`ListType`, `ListNO`, `ListValue`, `OrderPos`, `E
 -- Bill templates
 -- The default delivery note: title, receiver block, goods table and footer.
 INSERT INTO `g_cfg_sys` (`CfgKey`, `CfgValue`, `Description`) VALUES
-  ('trade_SendBillTemplate', '{"width":"210","height":"140","WRAP_COLS":0,"MAX_ROWS":0,"USE_TABLE_WIDTH":0,"title":{"rows":[{"fields":[{"field":"StaticText","name":"发货单","width":"60.000000%","font_size":"16pt","bold":true,"text_align":"center"},{"field":"TradeNO","name":"订单条码","single":true,"barcode":true,"width":"40.000000%"}]}]},"header":{"rows":[{"fields":[{"field":"ReceiverName","name":"收货人","width":"50.000000%"},{"field":"ReceiverMobile","name":"手机","width":"50.000000%"}]},{"field":"ReceiverAddress","name":"地址"}]},"table":{"rows":[{"field":"GoodsNO","name":"货品编号"},{"field":"GoodsName","name":"货品名称"},{"field":"SellCount","name":"数量"}]},"footer":{"rows":[{"fields":[{"field":"PrintTime","name":"打印时间","width":"50.000000%"},{"field":"PrintOrder","name":"序号","width":"50.000000%"}]}],"border_style":"dashed"}}', '发货单打印模板');
+  ('trade_SendBillTemplate', '{"width":"210","height":"140","WRAP_COLS":0,"MAX_ROWS":0,"USE_TABLE_WIDTH":0,"title":{"rows":[{"fields":[{"field":"StaticText","name":"发货单","width":"60.000000%","font_size":"16pt","bold":true,"text_align":"center"},{"field":"TradeNO","name":"订单条码","single":true,"barcode":true,"width":"40.000000%"}]}]},"header":{"rows":[{"fields":[{"field":"SndTo","name":"收货人","width":"50.000000%"},{"field":"Tel","name":"手机","width":"50.000000%"}]},{"field":"Adr","name":"地址"}]},"table":{"rows":[{"field":"TradeGoodsNO","name":"货品编号"},{"field":"TradeGoodsName","name":"货品名称"},{"field":"SellCount","name":"数量"}]},"footer":{"rows":[{"fields":[{"field":"PrintTime","name":"打印时间","width":"50.000000%"},{"field":"PrintOrder","name":"序号","width":"50.000000%"}]}],"border_style":"dashed"}}', '发货单打印模板');
 
 -- ===== Goods and SKU pickers =====
 -- A third class level (7 短袖 under 5 上衣 under 1 服装) and a sub-brand (5 under 1);
@@ -921,8 +921,8 @@ INSERT INTO `g_cfg_logistictemplate` (`TemplateID`, `LogisticID`, `TemplateName`
   (2, 1, '顺丰加宽', 'sf.jpg', 1, '{"width":120,"height":150,"sprites":[]}'),
   (3, 3, '圆通标准', 'yto.jpg', 0, '{"width":100,"height":180,"sprites":[]}');
 INSERT INTO `g_cfg_sendbilltemplate` (`TemplateID`, `TemplateName`, `bBlockUp`, `BillData`) VALUES
-  (1, '标准发货单', 0, '{"width":"210","height":"140","table":{"rows":[{"field":"GoodsName","name":"货品名称"},{"field":"SellCount","name":"数量"}]}}'),
-  (2, '旧版发货单', 1, '{"width":"210","height":"297","table":{"rows":[{"field":"GoodsNO","name":"货品编号"}]}}');
+  (1, '标准发货单', 0, '{"width":"210","height":"140","table":{"rows":[{"field":"TradeGoodsName","name":"货品名称"},{"field":"SellCount","name":"数量"}]}}'),
+  (2, '旧版发货单', 1, '{"width":"210","height":"297","table":{"rows":[{"field":"TradeGoodsNO","name":"货品编号"}]}}');
 
 -- ---------------------------------------------------------------------------
 -- SKU list: goods flags (FlagType 0) on goods 2 and 3; SKUs created today (75),
