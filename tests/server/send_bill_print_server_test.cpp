@@ -242,7 +242,7 @@ TEST_F(SendBillOnServer, TheDesignerAndTheDemoTemplatesNameOnlyTheDataFields) {
 }
 
 // Demo order 9301 printed with the demo's default template: the receiver, the address
-// and every goods line are on the page, clear of the paper's left edge.
+// and every goods line are on the page, the text clear of the printable area's edge.
 TEST_F(SendBillOnServer, TheDefaultTemplatePrintsTheOrdersData) {
   Put("show_printer_dlg", "0");
   Run("TradePrintWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
@@ -268,7 +268,7 @@ TEST_F(SendBillOnServer, TheDefaultTemplatePrintsTheOrdersData) {
   double left = 1e9;
   for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator(); ++it)
     left = std::min(left, std::stod((*it)[1]));
-  EXPECT_GE(left, 4 * 72 / 25.4) << boxes;  // points: at least 4 mm in
+  EXPECT_GE(left, 6 * 72 / 25.4) << boxes;  // points: past the printer's unprintable 4.2 mm
 }
 
 TEST_F(SendBillOnServer, ACancelledPrinterChoiceWritesNothing) {
