@@ -28,8 +28,14 @@ gone || fail "the run left its server in $folder"
 
 "$bench" >/dev/null 2>&1 &
 pid=$!
+# killed once its database is loaded and filled (no script of the folder runs: one
+# left running would make the folder again) and the benchmark runs
+loading() { pgrep -f -- "devdb(_fixture)?\.sh [a-z]+ $folder" >/dev/null; }
 wait_for 1200 running || fail "the server did not start"
-sleep 2
+for settle in 1 2; do
+  wait_for 1800 eval '! loading' || fail "the database did not load"
+  sleep 1
+done
 kill -SEGV "$pid"
 wait "$pid" 2>/dev/null
 wait_for 600 gone || fail "the crashed run left its server in $folder"
