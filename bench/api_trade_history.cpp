@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_end.h"
 #include "bench/bench_ratio.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/dti/dti_backend.h"
@@ -83,10 +84,7 @@ struct Server {
   }
 };
 
-Server& SharedServer() {
-  static Server s;
-  return s;
-}
+Server& SharedServer() { return qvbench::Shared<Server>(); }
 
 void BM_ArchivedOrdersFirstPage(benchmark::State& state) {
   Server& server = SharedServer();

@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <mysql.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +32,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/bench_end.h"
 #include "bench/bench_ratio.h"
 #include "db/dti/dti_backend.h"
 #include "db/soci/soci_adapter.h"
@@ -78,6 +80,7 @@ struct DevServer {
     std::remove(port_file.c_str());
     pid = fork();
     if (pid == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);  // a crashed benchmark takes its servers along
       const std::string log = std::string(kFolder) + "/" + name + ".log";
       std::freopen(log.c_str(), "w", stdout);
       std::freopen(log.c_str(), "a", stderr);
@@ -99,6 +102,9 @@ struct DevServer {
 };
 
 struct Fixture {
+  // stops the database should the program end without the destructor
+  qvbench::ServerWatchdog watchdog{std::string("bash '" QV_SOURCE_DIR "/scripts/devdb.sh' stop '") + kFolder +
+                                   "'; rm -rf '" + kFolder + "'"};
   std::unique_ptr<DevServer> compressing, plain;
   MYSQL* db = nullptr;
 
@@ -139,14 +145,12 @@ struct Fixture {
                            .append(" >/dev/null; rm -rf ")
                            .append(kFolder)
                            .c_str());
+    watchdog.Disarm();
   }
   DevServer& Server(bool compressed) { return compressed ? *compressing : *plain; }
 };
 
-Fixture& Shared() {
-  static Fixture f;
-  return f;
-}
+Fixture& Shared() { return qvbench::Shared<Fixture>(); }
 
 // Reads every cell of the rows through SOCI, as the client's code does.
 long long FetchThroughDti(soci::session& sql) {

@@ -3,7 +3,7 @@
 //   loads the library and returns from its entry as soon as the display is decided
 //   (headless; with a display too when DISPLAY is set, e.g. under xvfb-run -a);
 // - in this process, with everything already loaded: the signature check, dlopen and
-//   the entry's look-up.
+//   the entry's look-up, and the signature check alone.
 // QV_BENCH_LIBRARY names another signed library for the in-process benchmark.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
@@ -60,6 +60,24 @@ void BM_LauncherStartVsReadingTheLibrary(benchmark::State& state) {
   state.counters["file_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_LauncherStartVsReadingTheLibrary)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The signature check alone: the part of a start that reads and hashes the whole file.
+void BM_SignatureCheckVsReadingTheLibrary(benchmark::State& state) {
+  const std::string path = LibraryPath();
+  if (!VerifyFileSignature(path)) {
+    state.SkipWithError("the library does not verify");
+    return;
+  }
+  std::vector<char> buffer(1 << 20);
+  size_t bytes = 0;
+  bool ok = true;
+  qvbench::CompareWithReference(
+      state, 1, [&] { ok = ok && VerifyFileSignature(path); },
+      [&] { bytes = ReadOnce(path, buffer), benchmark::DoNotOptimize(bytes); });
+  if (!ok) state.SkipWithError("a check failed");
+  state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SignatureCheckVsReadingTheLibrary)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The launcher in a fresh process, as the user starts it, up to the library's entry.
 // The environment is this one's, with QV_DISPLAY as given (null: unset).

@@ -1,7 +1,8 @@
 #pragma once
 // A private MariaDB (scripts/devdb.sh, schema and demo data) with 10,000 generated
 // orders of one status, served by the developer's server in this process, for the
-// order desks' benchmarks; the database is stopped and removed with the object.
+// order desks' benchmarks; the database is stopped and removed with the object, or by
+// its watchdog when the program ends without undoing it.
 #include <soci/soci.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/bench_end.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/dti/dti_backend.h"
 #include "db/sql/statement_helpers.h"
@@ -41,7 +43,8 @@ struct OrderBenchServer {
   soci::session session;
   std::string page;
 
-  OrderBenchServer(const std::string& folder, int status, const std::string& pagePath) : folder_(folder) {
+  OrderBenchServer(const std::string& folder, int status, const std::string& pagePath)
+      : folder_(folder), watchdog_(StopCommand(folder)) {
     Shell(std::string("bash ") + kFixture + " start " + folder_ + " >/dev/null");
     // Orders in every shop, two goods lines each, a note and a log line on each tenth.
     Sql(folder_, "SET SESSION max_recursive_iterations = 100000; "
@@ -84,26 +87,16 @@ struct OrderBenchServer {
     SetThreadDbSession(nullptr);
     session.close();
     peer.reset();
-    std::system((std::string("bash ") + kFixture + " stop " + folder_ + " >/dev/null 2>&1").c_str());
+    if (std::system((StopCommand(folder_) + " >/dev/null 2>&1").c_str()) == 0) watchdog_.Disarm();
   }
 
  private:
+  static std::string StopCommand(const std::string& folder) {
+    return std::string("bash '") + kFixture + "' stop '" + folder + "'";
+  }
   std::string folder_;
+  ServerWatchdog watchdog_;
 };
-
-// The one server of a benchmark program, made on first use; null when no private
-// database can be started here.
-template <class S>
-S* SharedServer() {
-  static std::unique_ptr<S> server = []() -> std::unique_ptr<S> {
-    try {
-      return std::make_unique<S>();
-    } catch (const std::exception&) {
-      return nullptr;
-    }
-  }();
-  return server.get();
-}
 
 // Reads every cell of a statement's rows, as the bare side of a comparison.
 inline long long FetchCells(const std::string& sql, const db::SqlValues& values = {}) {

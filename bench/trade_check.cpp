@@ -43,10 +43,7 @@ struct Server : qvbench::OrderBenchServer {
   Server() : OrderBenchServer(QV_BINARY_DIR "/bench-tradecheck-devdb", 2, "trade/trade_check/trade_check.html") {}
 };
 
-Server& TheServer() {
-  static Server server;
-  return server;
-}
+Server& TheServer() { return qvbench::Shared<Server>(); }
 
 void PageBindVsFetch(benchmark::State& state) {
   Server& server = TheServer();

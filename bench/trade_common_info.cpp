@@ -66,10 +66,7 @@ struct Server : qvbench::OrderBenchServer {
   qvbench::WindowBench windows_;
 };
 
-Server& TheServer() {
-  static Server server;
-  return server;
-}
+Server& TheServer() { return qvbench::Shared<Server>(); }
 
 void BM_ShopAndFlag500(benchmark::State& state) {
   Server& server = TheServer();

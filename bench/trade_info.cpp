@@ -98,10 +98,7 @@ struct Server : qvbench::OrderBenchServer {
   win::Responder* previous_ = nullptr;
 };
 
-Server& TheServer() {
-  static Server server;
-  return server;
-}
+Server& TheServer() { return qvbench::Shared<Server>(); }
 
 void BM_OpenOrder200(benchmark::State& state) {
   Server& server = TheServer();

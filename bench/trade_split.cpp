@@ -46,10 +46,7 @@ struct Server : qvbench::OrderBenchServer, qvbench::WindowBench {
   }
 };
 
-Server& TheServer() {
-  static Server server;
-  return server;
-}
+Server& TheServer() { return qvbench::Shared<Server>(); }
 
 void BM_Generate300(benchmark::State& state) {
   Server& server = TheServer();

@@ -183,16 +183,17 @@ const WindowClassRegistration& CGoodsSpecInfoSelectWindow::Registration() {
 CGoodsSpecInfoSelectWindow::~CGoodsSpecInfoSelectWindow() = default;
 
 int CGoodsSpecInfoSelectWindow::FirstWarehouse() {
+  if (params_ && params_->WarehouseID > 0) return params_->WarehouseID;
   const element first = FindCtrl(this, "#warehouse>popup>optgroup>option");
   return first ? first.get_attribute_int(L"value", 0) : 0;
 }
 
 void CGoodsSpecInfoSelectWindow::OnCreate(void* param) {
   providerId_ = -1;
-  warehouseId_ = FirstWarehouse();
   goodsList_ = FindCtrl(this, "#goods_list");
   chosenList_ = FindCtrl(this, "#spec_select_list");
   params_ = static_cast<SpecInfoPickParams*>(param);
+  warehouseId_ = FirstWarehouse();
   if (!params_ || !params_->SpecInfo) {
     Say(hwnd(), params_ ? L"无效的参数传递!" : L"无效的界面参数传递,请重新打开该界面!");
     params_ = nullptr;

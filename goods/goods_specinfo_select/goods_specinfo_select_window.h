@@ -20,6 +20,7 @@ class CGoodsSpecInfoSelectWindow : public CBaseWindow {
   std::string QueryText(bool withKeyword) const;
 
  private:
+  // The caller's warehouse, else the first of the list.
   int FirstWarehouse();
   void Rebind(bool withKeyword);
   void BuildKeyword();

@@ -24,6 +24,7 @@
 #include "platform/htmlayout/events.h"
 #include "platform/htmlayout/value.h"
 #include "services/basic_tools/current_user.h"
+#include "services/trade_utils/ewaybill_handover.h"
 #include "services/trade_utils/invalid_list.h"
 #include "services/trade_utils/waybill_commands.h"
 
@@ -241,7 +242,7 @@ void CTradeCheckWindow::OnAutoCheck() {
   std::vector<int> candidates, waybillIds;
   const auto addCandidate = [&](int id, int logisticId) {
     candidates.push_back(id);
-    if (TradeUtils::GetWaybillKind(logisticId) == kWaybillOther) waybillIds.push_back(id);
+    if (TradeUtils::IsPlatformEWaybillCompany(logisticId)) waybillIds.push_back(id);
   };
   std::set<int> refused;
   TradeErrorRows refusedRows;

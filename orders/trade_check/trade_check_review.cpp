@@ -16,6 +16,7 @@
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/current_user.h"
+#include "services/trade_utils/ewaybill_handover.h"
 #include "services/trade_utils/invalid_list.h"
 #include "services/trade_utils/trade_state.h"
 #include "services/trade_utils/waybill_commands.h"
@@ -81,7 +82,7 @@ void CTradeCheckWindow::ReviewSelected(bool force) {
   for (const element& row : SelectedRows(tradeList_)) {
     const int id = RowTradeId(row);
     all.push_back(id);
-    if (TradeUtils::GetWaybillKind(IntAttr(row, L"data-LogisticID")) == kWaybillOther) waybillIds.push_back(id);
+    if (TradeUtils::IsPlatformEWaybillCompany(IntAttr(row, L"data-LogisticID"))) waybillIds.push_back(id);
   }
   std::set<int> refused;
   TradeErrorRows refusedRows;

@@ -211,7 +211,9 @@ void CTradeInfoModifyWindow::OnSelectGoods() {
   }
   try {
     std::vector<json::value> picked;
-    if (!GoodsUtils::SelectSpecsWithPrice(&picked, 2, true, hwnd(), 0) || picked.empty()) return;
+    if (!GoodsUtils::SelectSpecsWithPrice(&picked, 2, true, hwnd(), 0, GetCtrlInt(this, "#warehouse", 0)) ||
+        picked.empty())
+      return;
     for (const json::value& p : picked) AddPickedSpec(p);
     GoodsChangedEnding();
   } catch (const std::exception&) {

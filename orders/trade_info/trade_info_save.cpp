@@ -24,6 +24,7 @@
 #include "platform/win/clock.h"
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/text_tools.h"
+#include "services/trade_utils/ewaybill_handover.h"
 #include "services/trade_utils/waybill_commands.h"
 
 using htmlayout::dom::element;
@@ -168,7 +169,7 @@ void CTradeInfoModifyWindow::EnableSaveButtons(bool on) {
 }
 
 bool CTradeInfoModifyWindow::IsEWaybill() {
-  return TradeUtils::GetWaybillKind(GetCtrlInt(this, "#trade_info [field=LogisticID]", 0)) == kWaybillOther;
+  return TradeUtils::IsPlatformEWaybillCompany(GetCtrlInt(this, "#trade_info [field=LogisticID]", 0));
 }
 
 void CTradeInfoModifyWindow::ReviewUnchanged() {

@@ -37,5 +37,5 @@ INSERT INTO `g_cfg_logistictemplate` (`TemplateID`, `LogisticID`, `TemplateName`
   (2, 1, '顺丰加宽', 'sf.jpg', 1, '{"width":120,"height":150,"sprites":[]}'),
   (3, 3, '圆通标准', 'yto.jpg', 0, '{"width":100,"height":180,"sprites":[]}');
 INSERT INTO `g_cfg_sendbilltemplate` (`TemplateID`, `TemplateName`, `bBlockUp`, `BillData`) VALUES
-  (1, '标准发货单', 0, '{"width":"210","height":"140","table":{"rows":[{"field":"GoodsName","name":"货品名称"},{"field":"SellCount","name":"数量"}]}}'),
-  (2, '旧版发货单', 1, '{"width":"210","height":"297","table":{"rows":[{"field":"GoodsNO","name":"货品编号"}]}}');
+  (1, '标准发货单', 0, '{"width":"210","height":"140","table":{"rows":[{"field":"TradeGoodsName","name":"货品名称"},{"field":"SellCount","name":"数量"}]}}'),
+  (2, '旧版发货单', 1, '{"width":"210","height":"297","table":{"rows":[{"field":"TradeGoodsNO","name":"货品编号"}]}}');

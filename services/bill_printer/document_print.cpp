@@ -144,7 +144,11 @@ bool OpenDocumentPrinter(win::HWND owner, int kind, const wchar_t* failText, win
                          PrintOffsets* offsets) {
   std::wstring name;
   if (!OpenBillPrinter(name, owner, printer, kind)) {
-    ShowMessage(false, failText, owner);
+    std::wstring text = failText;
+    std::vector<std::wstring> printers;
+    EnumPrinterNames(&printers);
+    if (printers.empty()) text += L"\n" + std::wstring(kNoPrinterHint);
+    ShowMessage(false, text, owner);
     if (owner) win::SetFocus(owner);
     return false;
   }

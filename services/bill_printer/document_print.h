@@ -66,7 +66,8 @@ htmlayout::dom::element AppendBoundRow(const htmlayout::dom::element& table,
 void BindPrintRow(const htmlayout::dom::element& container, const char* key, const json::value& row);
 
 // Opens the kind's printer (its dialog first when the workstation asks for it) and
-// reads its print offsets; false after `failText`, the focus back on the owner.
+// reads its print offsets; false after `failText`, the focus back on the owner. With
+// no printer at all the text goes on with what to do.
 bool OpenDocumentPrinter(win::HWND owner, int kind, const wchar_t* failText, win::HANDLE* printer,
                          PrintOffsets* offsets);
 
@@ -80,6 +81,9 @@ void AppendColumnPicture(const htmlayout::dom::element& cell, const std::wstring
 int PrintDocumentNow(win::HANDLE printer, int paperWidth, int paperHeight, int orientation,
                      htmlayout::CCoolPrint& doc, const std::wstring& jobName, int offsetLeft, int offsetTop,
                      int padLeft, int padTop, int padRight, int padBottom);
+
+// The second line of a failed printer choice when the workstation has no printer.
+inline constexpr const wchar_t* kNoPrinterHint = L"本机没有可用的打印机，请先在系统中添加打印机（或PDF打印机）后再打印。";
 
 // What a print at once shows when the printer took no job.
 inline constexpr const wchar_t* kPrintJobFailedText = L"打印失败，打印机未接收打印任务";

@@ -45,12 +45,14 @@ struct SpecPickParams {
   std::vector<int>* SpecVector = nullptr;
 };
 
-// GoodsSpecInfoSelectWindow; `Price` is the price source (2 retail by default).
+// GoodsSpecInfoSelectWindow; `Price` is the price source (2 retail by default). A
+// WarehouseID below 1 starts on the window's first warehouse.
 struct SpecInfoPickParams {
   bool bMulti = false;
   std::vector<json::value>* SpecInfo = nullptr;
   int Price = 2;
   int ProviderID = 0;
+  int WarehouseID = 0;
 };
 
 // WarehouseSpecSelectWindow; a WarehouseID below 1 leaves the warehouse to the window.

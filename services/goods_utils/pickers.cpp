@@ -18,12 +18,13 @@ bool SelectSpecs(std::vector<int>* specIds, bool multi, win::HWND parent) {
 }
 
 bool SelectSpecsWithPrice(std::vector<json::value>* specInfo, int priceSource, bool multi, win::HWND parent,
-                          int providerId) {
+                          int providerId, int warehouseId) {
   SpecInfoPickParams params;
   params.bMulti = multi;
   params.SpecInfo = specInfo;
   params.Price = priceSource;
   params.ProviderID = providerId;
+  params.WarehouseID = warehouseId;
   return RunWindowModalByName("GoodsSpecInfoSelectWindow", parent, &params, nullptr) == 1;
 }
 

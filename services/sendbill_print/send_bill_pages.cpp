@@ -120,7 +120,9 @@ std::wstring BuildSendBills(const element& root, const SendBillData& data, const
 
   for (int id : tradeIds) {
     auto row = data.TradeRows.find(id);
-    const json::value& trade = row == data.TradeRows.end() ? none : row->second;
+    json::value trade = row == data.TradeRows.end() ? none : row->second;
+    // the data may have been loaded when a preview opened; a print shows its own time
+    if (!build.printTime.empty()) SetJsonRowField("PrintTime", trade, json::value(build.printTime));
     element bill = build.tpl->block.clone();
     list.append(bill);
     BindPrintRow(bill, kSendBillTradeKey, trade);

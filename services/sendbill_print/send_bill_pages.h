@@ -48,6 +48,7 @@ struct SendBillBuild {
   int ordersPerSortingBill = 0;                // trade_SortbillIncludeSendCount
   bool fitSheets = false;                      // trade_bUse_Goods_Fit_Info is 1
   SendBillSortingStep sorting;                 // empty: no sorting bills
+  std::wstring printTime;                      // not empty: shown as PrintTime instead of the loaded one
 };
 
 // Fills `#trade_list` of the root with every order's bill in print order; the

@@ -12,6 +12,7 @@
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/sys_config.h"
 #include "services/bill_printer/bill_printer.h"
@@ -143,6 +144,7 @@ bool PrintSendBillsNow(const SendBillData& data, const std::vector<int>& tradeId
     build.fit = sheets ? &fit : nullptr;
     build.ordersPerSortingBill = ReadLocalConfigInt("trade_SortbillIncludeSendCount", 0);
     build.fitSheets = ReadLocalConfigInt("trade_bUse_Goods_Fit_Info", 0) == 1;
+    build.printTime = GetNowText();
     if (sorting) {
       const bool show = BasicTools::GetSysConfigInt("trade_sendbill_collect_single_bshowcollect") == 1;
       build.sorting = [&](int group, const std::vector<int>& groupIds) {

@@ -71,6 +71,9 @@ TEST(SqlCatalogLookups, FullRecordsResolve) {
   // The referenced record is listed but not written yet: no columns.
   EXPECT_EQ(GetCatalogDataColumns("trade_query__sort_trades2"), nullptr);
   EXPECT_EQ(GetCatalogDataColumns("select 1"), nullptr);
+  // The SKU pickers' searches carry the row column of the full SKU list themselves.
+  EXPECT_STREQ(GetCatalogDataColumns("goods_spec_select_filter"), "bMultiSpec");
+  EXPECT_STREQ(GetCatalogDataColumns("goods_spec_multiple_select_filter"), "bMultiSpec");
 
   EXPECT_STREQ(GetCatalogCountSql("stock_io__stockoutlist_all"),
                " select count(1) from g_stock_stockout sout ");

@@ -218,6 +218,27 @@ TEST_F(PricedPicker, SearchesThroughTheStandIn) {
   EXPECT_EQ(info[0].to_utf8(json::CVT_JSON_LITERAL), R"({"SpecID":4})");
 }
 
+// A caller's warehouse (an order's) is where the picker opens and where a cancelled
+// search goes back to.
+TEST_F(PricedPicker, OpensOnTheCallersWarehouse) {
+  std::vector<json::value> info;
+  SpecInfoPickParams p{true, &info, 2, 0, 1};
+  int warehouse = -1, afterCancel = -1, total = -1;
+  Run(kPicker, &p, [&](htmlayout::CCoolWindow* w) {
+    warehouse = GetCtrlInt(w, "#warehouse", -1);
+    total = List(w).get_attribute_int(L"total_count_value", -1);
+    SearchAll(w, 2, L"6932000000099");
+    in::Click(Find(w, L"#btn_search_cancel"));
+    afterCancel = GetCtrlInt(w, "#warehouse", -1);
+  });
+  EXPECT_EQ(warehouse, 1);
+  EXPECT_EQ(afterCancel, 1);
+  EXPECT_EQ(total, IntColumn("SELECT COUNT(*) FROM g_stock_spec ss JOIN g_goods_goodsspec gs ON gs.SpecID=ss.SpecID "
+                             "JOIN g_goods_goodslist g ON g.GoodsID=gs.GoodsID WHERE ss.WarehouseID=1 AND g.bFit=0 "
+                             "AND g.bBlockUp=0 AND gs.bBlockUp=0")
+                       .at(0));
+}
+
 // The typed keyword travels inside the JSON parameter only, never in statement text.
 TEST_F(PricedPicker, KeywordIsNeverStatementText) {
   std::vector<json::value> info;

@@ -12,6 +12,7 @@
 #include "platform/htmlayout/input.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/headless.h"
+#include "services/field_transform/map_value.h"
 #include "services/field_transform/transforms.h"
 #include "services/trade_utils/trade_types.h"
 #include "shell/push/push_service.h"
@@ -303,6 +304,27 @@ TEST_F(TradeCheckTest, ReviewSendsTheSelectionAndDropsOnlyReviewedRows) {
       EXPECT_EQ(RequestsWith("sys_ext_cmd"), commandsBefore);
     }
   }
+}
+
+// The companies' codes come from one cached lookup for the whole batch, and a blocked
+// company is not handed over even with an e-waybill code.
+TEST_F(TradeCheckTest, TheHandOverLooksCodesUpOnceAndSkipsBlockedCompanies) {
+  SetSetting("trade_Get_LogisticsNo_Manual", 0);
+  for (bool blocked : {false, true}) {
+    SCOPED_TRACE(blocked ? "SF-RM blocked" : "SF-RM in use");
+    db_.Exec(std::string("update g_cfg_logisticlist set bBlockUp=") + (blocked ? "1" : "0") + " where LogisticID=1");
+    FieldTransform::ClearMapValues();
+    const std::size_t lookups = RequestsWith("ErpLogisticCode"), commands = RequestsWith("sys_ext_cmd");
+    Open([&](htmlayout::CCoolWindow* w) {
+      for (int id : {103, 102, 101}) Row(w, id).set_state(htmlayout::STATE_CHECKED);
+      htmlayout::input::Click(Find(w, L"#btn_trade_check"));
+      qvview::Pump();
+    });
+    EXPECT_LE(RequestsWith("ErpLogisticCode"), lookups + 1);
+    EXPECT_EQ(RequestsWith("sys_ext_cmd"), commands + (blocked ? 0 : 1));
+  }
+  db_.Exec("update g_cfg_logisticlist set bBlockUp=0 where LogisticID=1");
+  FieldTransform::ClearMapValues();
 }
 
 TEST_F(TradeCheckTest, ReviewWithoutSelectionSendsNothing) {

@@ -660,8 +660,10 @@ TEST_F(TradeInfoTest, ReviewAfterTheStore) {
 TEST_F(TradeInfoTest, GoodsLinesByCodeAndFromThePickers) {
   StandInWindows stand;
   int pickedNumber = 3;
+  std::vector<int> pickerWarehouses;
   stand.Register("GoodsSpecInfoSelectWindow", 1, [&](const StandInRun&, void* param) {
     auto* p = static_cast<SpecInfoPickParams*>(param);
+    pickerWarehouses.push_back(p->WarehouseID);
     json::value row = json::value::make_map();
     row.set_item("SpecID", json::value(L"101"));
     row.set_item("Number", json::value(std::to_wstring(pickedNumber)));
@@ -718,6 +720,10 @@ TEST_F(TradeInfoTest, GoodsLinesByCodeAndFromThePickers) {
     }
     EXPECT_EQ(QueryText("select CfgValue from g_cfg_sys where CfgKey='trade_Change_GoodsSpec_ADD_9'"), "0");
     EXPECT_EQ(Lines(w).size(), 4u);
+    // the picker opened on the order's own warehouse each time
+    const int orderWarehouse = GetCtrlInt(w, "#warehouse", 0);
+    EXPECT_GT(orderWarehouse, 0);
+    EXPECT_EQ(pickerWarehouses, std::vector<int>(2, orderWarehouse));
   });
 }
 

@@ -12,6 +12,8 @@
 #include "app/core/gui_task.h"
 #include "db/sql/statement_helpers.h"
 #include "app/elements/element_helpers.h"
+#include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
 #include "platform/htmlayout/input.h"
 #include "printing/trade_sendbill/trade_sendbill.h"
 #include "services/bill_template/bill_template.h"
@@ -31,7 +33,7 @@ create table g_trade_tradelist(TradeID INTEGER PRIMARY KEY, TradeNO TEXT DEFAULT
   Remark TEXT DEFAULT '', AppendRemark TEXT DEFAULT '', CodMoney DECIMAL(19,4) DEFAULT 0, LbpDataLoaded INT DEFAULT 0,
   PrintCollectNO TEXT DEFAULT '', PrintOrder INT DEFAULT 0, bPrintSndBill INT DEFAULT 0, PrintBatchNO TEXT DEFAULT '',
   PrintSendID INT DEFAULT 0, PrintSendName TEXT DEFAULT '', PrintSendTime DATETIME, Footer INT DEFAULT 1,
-  TopPackageCode TEXT DEFAULT '');
+  TopPackageCode TEXT DEFAULT '', PrintTime TEXT DEFAULT '2020-01-02 03:04:05');
 create table qv_goods(RecID INTEGER PRIMARY KEY, TradeID INT, SpecID INT, TradeGoodsName TEXT DEFAULT '',
   PositionsName TEXT DEFAULT '', SellCount DECIMAL(19,4) DEFAULT 1, SellSkuCount DECIMAL(19,4) DEFAULT 1,
   PicName TEXT DEFAULT '');
@@ -520,6 +522,49 @@ TEST_F(SendBillTest, ThePreviewStaysOpenAfterAFailedPrint) {
   EXPECT_EQ(shown, (std::vector<std::wstring>{L"买家1", L"买家2"}));
   EXPECT_EQ(afterFailure, -1);
   EXPECT_EQ(First("select count(*) from g_trade_log"), "2");
+}
+
+// The preview shows the time the data was loaded; what is printed carries the print's
+// own time. A field the data lacks stays empty and prints nothing.
+TEST_F(SendBillTest, APrintCarriesItsOwnTimeAndAnUnknownFieldStaysEmpty) {
+  Orders(1);
+  Put("show_printer_dlg", "0");
+  SetSys("trade_SendBillTemplate",
+         R"({"width":"100","height":"150","header":{"rows":[{"field":"SndTo","name":"收货人"},)"
+         R"({"field":"ReceiverMobile","name":"手机"}]},"table":{"rows":[{"field":"TradeGoodsName","name":"货品"}]},)"
+         R"("footer":{"rows":[{"field":"PrintTime","name":"打印时间"}]}})");
+  std::wstring previewTime, unknown = L"?";
+  PostGuiTask([&] {
+    htmlayout::CCoolWindow* w = FirstOpenWindow();
+    ASSERT_TRUE(w);
+    const element bill = qvtest::Find(w, L"#trade_list").find_first(L":root > div");
+    ASSERT_TRUE(bill);
+    previewTime = bill.find_first(L"div[field=PrintTime]").text();
+    unknown = bill.find_first(L"div[field=ReceiverMobile]").text();
+    htmlayout::input::Click(qvtest::Find(w, L"#btn_print"));
+  });
+  const std::string today = qv::WideToUtf8(GetNowText().substr(0, 10));
+  std::vector<int> ids{1};
+  EXPECT_TRUE(PrintSendBills(element(), nullptr, ids, false, -1));
+  EXPECT_EQ(previewTime, L"2020-01-02 03:04:05");
+  EXPECT_EQ(unknown, L"");
+  const std::string text = PdfAllText(static_cast<int>(Jobs().size()) - 1);
+  EXPECT_NE(text.find("买家1"), std::string::npos) << text;
+  EXPECT_EQ(text.find("2020-01-02"), std::string::npos) << text;
+  EXPECT_NE(text.find(today), std::string::npos) << text;
+}
+
+// A workstation without any printer is told what to do, and nothing is marked.
+TEST_F(SendBillTest, WithoutAnyPrinterTheMessageSaysToAddOne) {
+  Orders(1);
+  Put("trade_bPrintSendBillPreview", "0");
+  Put("show_printer_dlg", "0");
+  win::PrinterService* previous = win::SetPrinterService(nullptr);
+  boxes_.ExpectMessageBox(win::IDOK).Text(std::wstring(L"打印机设置错误\n") + kNoPrinterHint);
+  std::vector<int> ids{1};
+  EXPECT_FALSE(PrintSendBills(element(), nullptr, ids, false, -1));
+  win::SetPrinterService(previous);
+  EXPECT_EQ(First("select count(*) from g_trade_log"), "0");
 }
 
 }  // namespace

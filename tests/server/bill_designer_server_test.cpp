@@ -112,7 +112,7 @@ TEST_F(SendBillDesignerOnServer, TheDefaultTemplateAndANamedRowTakeADroppedField
   ASSERT_EQ(demo_.size(), 1u);
   std::wstring cols;
   EXPECT_EQ(DropAndSave(nullptr, L"SndTo", &cols), 1);
-  EXPECT_EQ(cols, L"SellCount;");  // the demo's columns the page knows
+  EXPECT_EQ(cols, L"TradeGoodsNO;TradeGoodsName;SellCount;");  // the demo's columns, each one the page offers
   const std::vector<std::string> stored = Column("select CfgValue from g_cfg_sys where CfgKey='trade_SendBillTemplate'");
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_NE(stored[0].find("\"field\":\"SndTo\""), std::string::npos) << stored[0];

@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "goods/picker_fixture.h"
+#include "platform/base/textconv.h"
+#include "services/sendbill_print/send_bill_data.h"
 #include "platform/win/printer.h"
 #include "support/print_fixture.h"
 #include "support/stand_in_windows.h"
@@ -156,6 +161,114 @@ TEST_F(SendBillOnServer, SortingBillsPrintBehindTheNotes) {
   EXPECT_EQ(Column("SELECT COUNT(*) FROM g_trade_log WHERE RecID > " + lastLog_ + " AND LogDetail = '打印分拣单，分拣单号：" +
                    numbers[0] + "'"),
             (std::vector<std::string>{"3"}));
+}
+
+// Upper-cased names of a row's members (lookups by name fold the case).
+std::set<std::string> Names(const json::value& row) {
+  std::set<std::string> out;
+  for (int i = 0; i < row.length(); ++i) {
+    std::string name = qv::WideToUtf8(row.key(i).get_chars());
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    out.insert(name);
+  }
+  return out;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The fields a stored template names: those of the blocks and those of the goods table.
+void TemplateFields(const json::value& tpl, std::set<std::string>& blocks, std::set<std::string>& goods) {
+  auto add = [](const json::value& f, std::set<std::string>& to) {
+    const json::value name = f.get_item("field");
+    if (name.is_string() && !name.get_chars().empty()) to.insert(Upper(qv::WideToUtf8(name.get_chars())));
+  };
+  for (const char* part : {"title", "header", "footer"}) {
+    const json::value rows = tpl.get_item(part).get_item("rows");
+    for (int i = 0; i < rows.length(); ++i) {
+      const json::value row = rows.get_item(i);
+      const json::value fields = row.get_item("fields");
+      if (fields.is_array())
+        for (int j = 0; j < fields.length(); ++j) add(fields.get_item(j), blocks);
+      else
+        add(row, blocks);
+    }
+  }
+  const json::value cols = tpl.get_item("table").get_item("rows");
+  for (int i = 0; i < cols.length(); ++i) add(cols.get_item(i), goods);
+}
+
+// The designer offers and the demo templates name only what the note's data gives
+// (the kinds drawn without data aside); a field outside it would print empty.
+TEST_F(SendBillOnServer, TheDesignerAndTheDemoTemplatesNameOnlyTheDataFields) {
+  SendBillData data;
+  ASSERT_TRUE(LoadSendBillData({9301}, data));
+  const std::set<std::string> trade = Names(data.TradeRows.at(9301));
+  std::set<std::string> goods = Names(data.GoodsByTrade.at(9301).front());
+  goods.insert("PICNAME");  // a picture column, filled from the line's picture name
+  const std::set<std::string> drawn = {"STATICTEXT", "STATICPICTURE"};
+
+  std::ifstream page(std::string(QV_SOURCE_DIR) + "/resources/setting/design_setting/sendbill_design.html");
+  std::stringstream html;
+  html << page.rdbuf();
+  const std::string text = html.str();
+  ASSERT_FALSE(text.empty());
+  const std::regex attr("\\b(field|col)=\"([A-Za-z0-9_]+)\"");
+  int offered = 0;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), attr); it != std::sregex_iterator(); ++it) {
+    const std::string name = Upper((*it)[2]);
+    if (drawn.count(name)) continue;
+    ++offered;
+    const std::set<std::string>& from = (*it)[1] == "col" ? goods : trade;
+    EXPECT_TRUE(from.count(name)) << (*it)[1] << "=" << (*it)[2];
+  }
+  EXPECT_GT(offered, 50);
+
+  std::vector<std::string> stored = Column("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='trade_SendBillTemplate'");
+  for (const std::string& t : Column("SELECT BillData FROM g_cfg_sendbilltemplate WHERE TemplateID IN (1, 2)"))
+    stored.push_back(t);
+  ASSERT_EQ(stored.size(), 3u);
+  for (const std::string& t : stored) {
+    bool ok = false;
+    std::set<std::string> blockFields, goodsFields;
+    TemplateFields(json::value::parse_json(t, &ok), blockFields, goodsFields);
+    ASSERT_TRUE(ok) << t;
+    for (const std::string& f : blockFields)
+      if (!drawn.count(f)) EXPECT_TRUE(trade.count(f)) << f << " in " << t;
+    for (const std::string& f : goodsFields) EXPECT_TRUE(goods.count(f)) << f << " in " << t;
+  }
+}
+
+// Demo order 9301 printed with the demo's default template: the receiver, the address
+// and every goods line are on the page, the text clear of the printable area's edge.
+TEST_F(SendBillOnServer, TheDefaultTemplatePrintsTheOrdersData) {
+  Put("show_printer_dlg", "0");
+  Run("TradePrintWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ShowAndCheck(w);
+    const element list = Find(w, L"#trade_list");
+    for (int id : Ids(list))
+      if (id != 9301) Row(list, id).set_state(0, htmlayout::STATE_CHECKED);
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sendbill_template"), json::value(-1)));
+    in::Click(Find(w, L"#btn_print_sendbill"));
+    qvview::Pump();
+  });
+  ASSERT_EQ(service_->Jobs().size(), 1u);
+  const std::string pdf = service_->PathOf(service_->Jobs()[0].id);
+  EXPECT_EQ(printtest::PdfPages(pdf), 1);
+  const std::string text = printtest::Shell("pdftotext " + printtest::Quote(pdf) + " -");
+  for (const char* piece : {"林晓", "13912349301", "浙江省杭州市西湖区文三路9301号", "QV0001", "纯棉T恤", "QV0003", "牛仔裤"})
+    EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+  EXPECT_EQ(text.find("QVS202609302"), std::string::npos);
+  EXPECT_EQ(Marks()[0].substr(0, 7), "9301:1:");
+
+  const std::string boxes = printtest::Shell("pdftotext -bbox " + printtest::Quote(pdf) + " -");
+  const std::regex word("<word xMin=\"([0-9.]+)\"");
+  double left = 1e9;
+  for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator(); ++it)
+    left = std::min(left, std::stod((*it)[1]));
+  EXPECT_GE(left, 6 * 72 / 25.4) << boxes;  // points: past the printer's unprintable 4.2 mm
 }
 
 TEST_F(SendBillOnServer, ACancelledPrinterChoiceWritesNothing) {

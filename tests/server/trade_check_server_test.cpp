@@ -11,6 +11,7 @@
 #include "db/localconfig/local_config.h"
 #include "db/sql/statement_helpers.h"
 #include "goods/picker_fixture.h"
+#include "services/field_transform/map_value.h"
 #include "orders/trade_check/trade_check_window.h"
 #include "services/trade_utils/trade_types.h"
 #include "widgets/decorators/after_bind.h"
@@ -148,6 +149,29 @@ TEST_F(TradeCheckOnServer, ReviewMovesTheAcceptedOrdersAndListsTheFrozenOne) {
   ExecuteWithValues(s_, "DELETE FROM g_trade_log WHERE RecID > ?", {std::stoi(before)});
   ExecuteWithValues(s_, "UPDATE g_trade_tradelist SET TradeStatus=2, ChkTime=NULL, ChkOperatorID=0, ChkOperatorName='' "
          "WHERE TradeID IN (6731, 6733)");
+}
+
+// A blocked company is never handed to the logistics-print service, whatever its code.
+TEST_F(TradeCheckOnServer, ABlockedESheetCompanyIsNotHandedOver) {
+  const std::string before = Column("SELECT COALESCE(MAX(RecID), 0) FROM g_trade_log")[0];
+  const std::string commands = Column("SELECT COALESCE(MAX(RecID), 0) FROM dev_ext_cmd_log")[0];
+  ExecuteWithValues(s_, "UPDATE g_cfg_logisticlist SET bBlockUp=1 WHERE LogisticID=6701");
+  FieldTransform::ClearMapValues();
+  OpenDesk([&](htmlayout::CCoolWindow* w) {
+    element row = Row(Find(w, L"#trade_list"), 6731);
+    ASSERT_TRUE(row);
+    row.set_state(htmlayout::STATE_CHECKED);
+    in::Click(Find(w, L"#btn_trade_check"));
+    qvview::Pump();
+  });
+  ExecuteWithValues(s_, "UPDATE g_cfg_logisticlist SET bBlockUp=0 WHERE LogisticID=6701");
+  FieldTransform::ClearMapValues();
+  EXPECT_EQ(Column("SELECT TradeStatus FROM g_trade_tradelist WHERE TradeID=6731"), (std::vector<std::string>{"5"}));
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM dev_ext_cmd_log WHERE RecID > ? AND Module='logisticprint'", {std::stoi(commands)}),
+            (std::vector<std::string>{"0"}));
+  ExecuteWithValues(s_, "DELETE FROM g_trade_log WHERE RecID > ?", {std::stoi(before)});
+  ExecuteWithValues(s_, "UPDATE g_trade_tradelist SET TradeStatus=2, ChkTime=NULL, ChkOperatorID=0, ChkOperatorName='' "
+                        "WHERE TradeID=6731");
 }
 
 // The batch commands of the desk on the stand-ins, as admin; every change is put back.
