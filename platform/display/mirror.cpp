@@ -556,7 +556,10 @@ constexpr const char* kEngineSheet =
     // the rest alike (a windowed list keeps one table for its rows and spacers)
     "table.listview{display:block;overflow:auto;border-spacing:0}"
     "table.listview:not([data-rw])>tr{display:table;table-layout:fixed;width:100%;border-spacing:0}"
-    "html,body{margin:0;padding:0}\n";
+    "html,body{margin:0;padding:0}\n"
+    // a read-only field looks it and shows no focus ring: it takes no typing
+    "input[data-s-readonly],textarea[data-s-readonly]{background:#f2f2f2;color:#444;border-color:#d0d0d0;"
+    "outline:none;caret-color:transparent}\n";
 
 // ---------------- operations ----------------
 

@@ -283,9 +283,21 @@ struct OrderServer {
   std::unique_ptr<qvtest::DtiPeer> peer;
 };
 
-// A quantity typed into a goods line reaches the engine key by key, and the line's
-// total, the goods total and the list's sum follow it on screen.
-TEST_F(DisplayXvfbWork, AQuantityTypedIntoAGoodsLineUpdatesTheTotals) {
+// Set on the field only if the view computes it so: which style rules the view's
+// element has (its background colour, its outline while focused).
+std::string ViewStyle(win::HWND h, const element& e, const char* property) {
+  std::string out;
+  qvdisplay::RunViewScript(h,
+                           "(function(){const e=document.querySelector('[data-uid=\"" + std::to_string(e.uid()) +
+                               "\"]');return e?getComputedStyle(e)['" + property + "']:'(gone)';})()",
+                           &out);
+  return out;
+}
+
+// Typed into the cells of a goods line, with the pointer and the keyboard only: each
+// edit reaches the engine, and the line's total, the goods total and the list's sum
+// follow it on screen. A read-only remark looks read-only and shows no focus ring.
+TEST_F(DisplayXvfbWork, DigitsTypedIntoAGoodsLineUpdateTheTotals) {
   OrderServer server;
   TradeInfoModifyParam p;
   p.TradeID = 8001;
@@ -301,29 +313,60 @@ TEST_F(DisplayXvfbWork, AQuantityTypedIntoAGoodsLineUpdatesTheTotals) {
       const std::vector<element> lines = list.select_all(L":root > tr[rec_id]");
       ASSERT_EQ(lines.size(), 2u);
       // the last line: the list's own scroll bar runs along its bottom
-      const element count = lines[1].find_first(L"[field=SellCount]"), total = lines[1].find_first(L"[field=SellTotal]");
+      const element line = lines[1], total = line.find_first(L"[field=SellTotal]");
       const element goodsTotal = w->root().find_first(L"#edit_goods_total"),
                     sum = w->root().find_first(L"#span_all_selltotal");
-      ASSERT_TRUE(count && total && goodsTotal && sum);
-      const win::RECT at = OnScreen(h, count);
-      ASSERT_GT(at.right, at.left);
+      ASSERT_TRUE(total && goodsTotal && sum);
       Settle();
+      // the first line stays 2 x 10; the second starts at 1 x 5 at 1.0
+      const struct {
+        const wchar_t* field;
+        const char* typed;
+        const char *lineTotal, *goodsTotal, *sum;
+      } edits[] = {
+          {L"SellCount", "3", "15.0000", "35.0000", "35.0000"},
+          {L"SellPrice", "6", "18.0000", "38.0000", "38.0000"},
+          {L"Discount", "0.5", "9.0000", "38.0000", "29.0000"},
+      };
+      for (const auto& c : edits) {
+        SCOPED_TRACE(qv::WideToUtf8(c.field));
+        const element cell = line.find_first(std::wstring(L"[field=") + c.field + L"]");
+        ASSERT_TRUE(cell);
+        const win::RECT at = OnScreen(h, cell);
+        ASSERT_GT(at.right, at.left);
+        // its left end: a neighbour's field may lie over the rest until cells clip
+        ASSERT_TRUE(ClickOn(win::RECT{at.left + 4, at.top, at.left + 24, at.bottom}));
+        ASSERT_TRUE(qvdisplay::RunUntil([&] { return w->root().document()->focus() == cell; }, kWait))
+            << "the click on the cell did not reach it";
+        EXPECT_TRUE(qvdisplay::RunUntil([&] { return ViewFocus(h) == cell.uid(); }, kWait)) << "the view's focus";
+        ASSERT_TRUE(PressKeys({"ctrl+a", "BackSpace"}));
+        ASSERT_TRUE(TypeKeys(c.typed));
+        EXPECT_TRUE(qvdisplay::RunUntil([&] { return qv::WideToUtf8(htmlayout::ctl::EditText(cell)) == c.typed; },
+                                        kWait))
+            << "the engine has " << qv::WideToUtf8(htmlayout::ctl::EditText(cell)) << ", the view " << Shown(h, cell);
+        EXPECT_EQ(Shown(h, cell), c.typed);
+        EXPECT_TRUE(qvdisplay::RunUntil([&] { return Shown(h, total) == c.lineTotal; }, kWait)) << Shown(h, total);
+        EXPECT_TRUE(qvdisplay::RunUntil([&] { return Shown(h, goodsTotal) == c.goodsTotal; }, kWait))
+            << Shown(h, goodsTotal);
+        EXPECT_TRUE(qvdisplay::RunUntil([&] { return Shown(h, sum) == c.sum; }, kWait)) << Shown(h, sum);
+      }
 
-      ASSERT_TRUE(ClickOn(win::RECT{at.left + 4, at.top, at.left + 24, at.bottom}));
-      ASSERT_TRUE(qvdisplay::RunUntil([&] { return w->root().document()->focus() == count; }, kWait))
-          << "focus " << (w->root().document()->focus() ? qv::WideToUtf8(w->root().document()->focus().tag()) : "none")
-          << " at " << at.left << "," << at.top << " " << at.right << "," << at.bottom << " view " << ViewFocus(h);
-      EXPECT_TRUE(qvdisplay::RunUntil([&] { return ViewFocus(h) == count.uid(); }, kWait)) << "the view's focus";
-      ASSERT_TRUE(PressKeys({"ctrl+a", "BackSpace"}));
-      ASSERT_TRUE(TypeKeys("3"));
-      EXPECT_TRUE(qvdisplay::RunUntil([&] { return htmlayout::ctl::EditText(count) == L"3"; }, kWait))
-          << "the engine has " << qv::WideToUtf8(htmlayout::ctl::EditText(count)) << ", the view " << Shown(h, count);
-      EXPECT_TRUE(qvdisplay::RunUntil([&] { return Shown(h, count) == "3"; }, kWait)) << Shown(h, count);
-      // 2 x 10 + 3 x 5
-      EXPECT_TRUE(qvdisplay::RunUntil([&] { return Shown(h, total) == "15.0000"; }, kWait)) << Shown(h, total);
-      EXPECT_TRUE(qvdisplay::RunUntil([&] { return Shown(h, goodsTotal) == "35.0000"; }, kWait)) << Shown(h, goodsTotal);
-      EXPECT_TRUE(qvdisplay::RunUntil([&] { return Shown(h, sum) == "35.0000"; }, kWait)) << Shown(h, sum);
-
+      // 客户备注 is read-only, 客服备注 is not: they look different, and the read-only
+      // one, clicked, shows no focus ring and keeps its text
+      const element readOnly = w->root().find_first(L"[field=CustomerRemark]"),
+                    editable = w->root().find_first(L"[field=Remark]");
+      ASSERT_TRUE(readOnly && editable);
+      EXPECT_NE(ViewStyle(h, readOnly, "backgroundColor"), ViewStyle(h, editable, "backgroundColor"));
+      ASSERT_TRUE(ClickOn(OnScreen(h, readOnly)));
+      qvdisplay::RunUntil([&] { return ViewFocus(h) == readOnly.uid(); }, 2000);
+      EXPECT_EQ(ViewStyle(h, readOnly, "outlineStyle"), "none");
+      ASSERT_TRUE(TypeKeys("1"));
+      Settle();
+      EXPECT_EQ(Shown(h, readOnly), "请尽快发货");
+      EXPECT_EQ(htmlayout::ctl::EditText(readOnly), L"请尽快发货");
+      ASSERT_TRUE(ClickOn(OnScreen(h, editable)));
+      ASSERT_TRUE(qvdisplay::RunUntil([&] { return ViewFocus(h) == editable.uid(); }, kWait));
+      EXPECT_NE(ViewStyle(h, editable, "outlineStyle"), "none");
     }();
     done = true;
     win::DestroyWindow(w->hwnd());
@@ -332,6 +375,81 @@ TEST_F(DisplayXvfbWork, AQuantityTypedIntoAGoodsLineUpdatesTheTotals) {
   RunWindowModalByName("TradeInfoModifyWindow", nullptr, &p, nullptr);
   EXPECT_TRUE(done);
   Settle();
+}
+
+// ---- the login ----
+
+std::vector<std::string> g_opened;
+
+// Stands in for the main window the login opens.
+class CWorkMainStandIn : public CBaseWindow {
+ public:
+  static const WindowClassRegistration& Registration() {
+    static const WindowClassRegistration r{"main", "CWorkMainStandIn", L"work/main.html", L"主窗口", 300, 200,
+                                           0x90C80000, 0x90C80000, 0};
+    return r;
+  }
+  void OnCreate(void*) override { g_opened.push_back("main"); }
+};
+
+// Only the keyboard, from the moment the window shows: the first empty field (the
+// password) has it; Enter without a password is refused with the box, Enter closes
+// the box, Tab and Shift+Tab move through the fields, and the password typed then
+// logs in with Enter.
+TEST_F(DisplayXvfbWork, TheKeyboardAloneLogsInAfterTheEmptyPasswordBox) {
+  std::filesystem::create_directories(root_ / "work");
+  qvtest::WriteFileBytes(root_ / "work" / "main.html", "<html><body>主窗口</body></html>");
+  AddResourceLoader(new htmlayout::CFileResLoader(root_.path().wstring()));
+  qvtest::LoginPeer server;
+  RegisterWindowCreator("main", CWorkMainStandIn::Registration(), &StandardWindowCreator<CWorkMainStandIn>,
+                        typeid(CWorkMainStandIn));
+  g_opened.clear();
+  struct Restore {
+    ~Restore() {
+      RegisterWindowCreator("main", CMainWindow::Registration(), &StandardWindowCreator<CMainWindow>,
+                            typeid(CMainWindow));
+    }
+  } restore;
+  for (auto [k, v] : std::vector<std::pair<std::string, std::string>>{
+           {"LoginUser", "zhang"}, {"svr_host", "127.0.0.1"}, {"svr_port", std::to_string(server.peer->port())}})
+    LocalConfigSession() << "replace into config(key,value) values(?,?)", soci::use(k), soci::use(v);
+
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "LoginWindow", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  const element pwd = w->root().find_first(L"#txt_password");
+  ASSERT_TRUE(pwd);
+  ASSERT_GT(OnScreen(h, pwd).right, 0);
+  Settle();
+  EXPECT_EQ(w->root().document()->focus(), pwd) << "the first empty field has no focus";
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return ViewFocus(h) == pwd.uid(); }, kWait)) << "nor in the view";
+
+  std::string said;
+  pid_t answer = -1;
+  WhileLooping([&] {
+    said = AnswerTheBoxWithEnter(&answer);
+    return !said.empty();
+  });
+  ASSERT_TRUE(PressKeys({"Return"}));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return answer > 0; }, kWait)) << "no box";
+  EXPECT_TRUE(Finished(answer));
+  EXPECT_EQ(said, "请输入密码");
+  Settle();
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return ViewFocus(h) == pwd.uid(); }, kWait))
+      << "after the box the keyboard is not in the password";
+  ASSERT_TRUE(PressKeys({"Tab"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return w->root().document()->focus() != pwd; }, kWait)) << "Tab";
+  ASSERT_TRUE(PressKeys({"shift+Tab"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return w->root().document()->focus() == pwd && ViewFocus(h) == pwd.uid(); },
+                                  kWait))
+      << "Shift+Tab";
+  ASSERT_TRUE(TypeKeys("pw"));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return htmlayout::ctl::EditText(pwd) == L"pw"; }, kWait))
+      << qv::WideToUtf8(htmlayout::ctl::EditText(pwd));
+  ASSERT_TRUE(PressKeys({"Return"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return !g_opened.empty() && !win::IsWindow(h); }, kWait));
+  ASSERT_FALSE(server.peer->Connections().empty());
+  EXPECT_EQ(server.peer->Connections().at(0).logins.at(0).password, "pw");
 }
 
 }  // namespace
