@@ -59,6 +59,17 @@ TEST_F(MainWindowKeysTest, FunctionKeysOfTheMenuOpenTheirWindows) {
   EXPECT_TRUE(standIns.Runs().empty());
   EXPECT_TRUE(strip.find_first(L"[panel=\"TradeCheckWindow\"]").has_attribute(L"selected"));
 
+  // from inside a tab's window the key goes on to the main window's menu
+  htmlayout::CCoolWindow* inTab = FindOpenWindow("TradeQueryWindow", false);
+  ASSERT_TRUE(inTab && inTab->root());
+  win::DestroyWindow(FindOpenWindow("TradeCheckWindow", false)->hwnd());
+  qvview::Pump();
+  standIns.ClearRuns();
+  in::Key(*inTab->root().document(), kF2, 0, 0);
+  qvview::Pump();
+  ASSERT_EQ(standIns.Runs().size(), 1u);
+  EXPECT_EQ(standIns.Runs()[0].name, "TradeCheckWindow");
+
   // an item hidden from the user (no right to it) answers no key
   qvtest::Find(main, L"#li_m_tradesearch").set_style_attribute(L"display", L"none");
   win::DestroyWindow(FindOpenWindow("TradeQueryWindow", false)->hwnd());
