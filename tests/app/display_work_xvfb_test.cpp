@@ -452,4 +452,49 @@ TEST_F(DisplayXvfbWork, TheKeyboardAloneLogsInAfterTheEmptyPasswordBox) {
   EXPECT_EQ(server.peer->Connections().at(0).logins.at(0).password, "pw");
 }
 
+// The first login on a workstation: no user is remembered, so the user field (an
+// editable drop-down) has the keyboard; the name typed there and the password after
+// Tab log in.
+TEST_F(DisplayXvfbWork, AFirstLoginTypesItsUserNameIntoTheDropDown) {
+  std::filesystem::create_directories(root_ / "work");
+  qvtest::WriteFileBytes(root_ / "work" / "main.html", "<html><body>主窗口</body></html>");
+  AddResourceLoader(new htmlayout::CFileResLoader(root_.path().wstring()));
+  qvtest::LoginPeer server;
+  RegisterWindowCreator("main", CWorkMainStandIn::Registration(), &StandardWindowCreator<CWorkMainStandIn>,
+                        typeid(CWorkMainStandIn));
+  g_opened.clear();
+  struct Restore {
+    ~Restore() {
+      RegisterWindowCreator("main", CMainWindow::Registration(), &StandardWindowCreator<CMainWindow>,
+                            typeid(CMainWindow));
+    }
+  } restore;
+  for (auto [k, v] : std::vector<std::pair<std::string, std::string>>{
+           {"svr_host", "127.0.0.1"}, {"svr_port", std::to_string(server.peer->port())}})
+    LocalConfigSession() << "replace into config(key,value) values(?,?)", soci::use(k), soci::use(v);
+
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "LoginWindow", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  const element user = w->root().find_first(L"#cmb_user"), pwd = w->root().find_first(L"#txt_password");
+  const element caption = user.find_first(L":root > caption");
+  ASSERT_TRUE(user && pwd && caption);
+  ASSERT_GT(OnScreen(h, caption).right, 0);
+  Settle();
+  EXPECT_EQ(w->root().document()->focus(), user);
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return ViewFocus(h) == caption.uid(); }, kWait)) << "the view's focus";
+  ASSERT_TRUE(TypeKeys("zhang"));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(w, "#cmb_user") == L"zhang"; }, kWait))
+      << qv::WideToUtf8(GetCtrlText(w, "#cmb_user"));
+  EXPECT_EQ(w->root().document()->focus(), user);
+  ASSERT_TRUE(PressKeys({"Tab"}));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return ViewFocus(h) == pwd.uid(); }, kWait)) << "Tab";
+  ASSERT_TRUE(TypeKeys("pw"));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return htmlayout::ctl::EditText(pwd) == L"pw"; }, kWait));
+  ASSERT_TRUE(PressKeys({"Return"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return !g_opened.empty() && !win::IsWindow(h); }, kWait));
+  ASSERT_FALSE(server.peer->Connections().empty());
+  EXPECT_EQ(server.peer->Connections().at(0).logins.at(0).user, "zhang");
+}
+
 }  // namespace
