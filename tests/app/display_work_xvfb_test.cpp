@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -132,21 +133,47 @@ void WhileLooping(std::function<bool()> step) {
   win::SetTimer(nullptr, 0, 50, &LoopStepTimer);
 }
 
-// The mapped message box's text; Enter typed into it once it has the keyboard.
-std::string AnswerTheBoxWithEnter(pid_t* answer) {
+// Every message box a case meets is answered with Enter, however long it takes to
+// take the key, and its text is kept: a box nobody expected fails the case instead of
+// waiting for ever.
+struct BoxAnswers {
+  std::vector<std::string> said;
+  GtkWidget* box = nullptr;  // the box being answered
+  pid_t typing = -1;
+  std::chrono::steady_clock::time_point sent{};
+};
+BoxAnswers g_boxes;
+
+GtkWidget* ShownBox() {
   GtkWidget* box = nullptr;
   GList* all = gtk_window_list_toplevels();
   for (GList* l = all; l; l = l->next)
     if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) box = GTK_WIDGET(l->data);
   g_list_free(all);
-  if (!box) return {};
-  gchar* text = nullptr;
-  g_object_get(box, "text", &text, nullptr);
-  std::string out = text ? text : "";
-  g_free(text);
-  *answer = XdoLater({"windowfocus", "--sync", std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(box))),
-                      "key", "Return"});
-  return out;
+  return box;
+}
+
+void BoxTimer(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {
+  BoxAnswers& a = g_boxes;
+  if (a.typing > 0) {
+    int status = 0;
+    if (waitpid(a.typing, &status, WNOHANG) != a.typing) return;
+    a.typing = -1;
+  }
+  GtkWidget* box = ShownBox();
+  if (!box) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (box == a.box && now - a.sent < std::chrono::milliseconds(800)) return;
+  if (box != a.box) {
+    gchar* text = nullptr;
+    g_object_get(box, "text", &text, nullptr);
+    a.said.push_back(text ? text : "");
+    g_free(text);
+    a.box = box;
+  }
+  a.sent = now;
+  a.typing = XdoLater({"windowfocus", "--sync", std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(box))),
+                       "key", "Return"});
 }
 
 class DisplayXvfbWork : public ::testing::Test {
@@ -169,9 +196,13 @@ class DisplayXvfbWork : public ::testing::Test {
     AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
     ASSERT_TRUE(RegisterCoolWindowClasses(nullptr));
     OpenLocalConfigDb("sqlite3://db=" + (root_ / "config.qvx").string());
+    g_boxes = BoxAnswers();
+    boxTimer_ = win::SetTimer(nullptr, 0, 50, &BoxTimer);
   }
   void TearDown() override {
     if (!started_ || !std::getenv("QV_XVFB_TEST")) return;
+    qvdisplay::RunUntil([] { return !ShownBox() && g_boxes.typing < 0; }, kWait);
+    win::KillTimer(nullptr, boxTimer_);
     ShutdownWindows();
     DrainGuiTasks();
     qvview::Pump();
@@ -192,6 +223,7 @@ class DisplayXvfbWork : public ::testing::Test {
 
   static inline bool started_ = false;
   qvtest::TempDir root_;
+  win::UINT_PTR boxTimer_ = 0;
 };
 
 // ---- the order edit ----
@@ -374,6 +406,7 @@ TEST_F(DisplayXvfbWork, DigitsTypedIntoAGoodsLineUpdateTheTotals) {
   });
   RunWindowModalByName("TradeInfoModifyWindow", nullptr, &p, nullptr);
   EXPECT_TRUE(done);
+  EXPECT_TRUE(g_boxes.said.empty()) << g_boxes.said.front();
   Settle();
 }
 
@@ -424,16 +457,9 @@ TEST_F(DisplayXvfbWork, TheKeyboardAloneLogsInAfterTheEmptyPasswordBox) {
   EXPECT_EQ(w->root().document()->focus(), pwd) << "the first empty field has no focus";
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return ViewFocus(h) == pwd.uid(); }, kWait)) << "nor in the view";
 
-  std::string said;
-  pid_t answer = -1;
-  WhileLooping([&] {
-    said = AnswerTheBoxWithEnter(&answer);
-    return !said.empty();
-  });
   ASSERT_TRUE(PressKeys({"Return"}));
-  ASSERT_TRUE(qvdisplay::RunUntil([&] { return answer > 0; }, kWait)) << "no box";
-  EXPECT_TRUE(Finished(answer));
-  EXPECT_EQ(said, "请输入密码");
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return !g_boxes.said.empty() && !ShownBox(); }, kWait)) << "no box";
+  EXPECT_EQ(g_boxes.said, std::vector<std::string>{"请输入密码"});
   Settle();
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return ViewFocus(h) == pwd.uid(); }, kWait))
       << "after the box the keyboard is not in the password";
@@ -450,6 +476,7 @@ TEST_F(DisplayXvfbWork, TheKeyboardAloneLogsInAfterTheEmptyPasswordBox) {
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return !g_opened.empty() && !win::IsWindow(h); }, kWait));
   ASSERT_FALSE(server.peer->Connections().empty());
   EXPECT_EQ(server.peer->Connections().at(0).logins.at(0).password, "pw");
+  EXPECT_EQ(g_boxes.said.size(), 1u);
 }
 
 // The first login on a workstation: no user is remembered, so the user field (an
@@ -495,6 +522,7 @@ TEST_F(DisplayXvfbWork, AFirstLoginTypesItsUserNameIntoTheDropDown) {
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return !g_opened.empty() && !win::IsWindow(h); }, kWait));
   ASSERT_FALSE(server.peer->Connections().empty());
   EXPECT_EQ(server.peer->Connections().at(0).logins.at(0).user, "zhang");
+  EXPECT_TRUE(g_boxes.said.empty()) << g_boxes.said.front();
 }
 
 }  // namespace
