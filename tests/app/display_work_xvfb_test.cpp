@@ -315,8 +315,8 @@ struct OrderServer {
   std::unique_ptr<qvtest::DtiPeer> peer;
 };
 
-// Set on the field only if the view computes it so: which style rules the view's
-// element has (its background colour, its outline while focused).
+// A property of the view's element as the view computes it (its background colour,
+// its outline while focused).
 std::string ViewStyle(win::HWND h, const element& e, const char* property) {
   std::string out;
   qvdisplay::RunViewScript(h,
