@@ -19,6 +19,8 @@
 #include "db/sql/thread_session.h"
 #include "db/support/md5.h"
 #include "platform/base/textconv.h"
+#include "app/framework/view.h"
+#include "platform/htmlayout/input.h"
 #include "platform/htmlayout/value.h"
 #include "platform/win/dialogs.h"
 
@@ -121,7 +123,28 @@ std::string LayoutKeyOf(const std::string& listKey, const wchar_t** captions) {
 CBaseWindow::CBaseWindow() = default;
 CBaseWindow::~CBaseWindow() = default;
 
+namespace {
+
+// A function key that nothing in a child window's page took (the window of a tab of
+// the main window) goes on to the page of the top-level window that holds it, whose
+// menu may name the key. Only as it bubbles: the child's own page had it first.
+bool PassFunctionKeyOn(win::HWND hwnd, const element& root, const htmlayout::KEY_PARAMS& k) {
+  if (k.cmd != htmlayout::KEY_DOWN || k.key_code < 0x70 || k.key_code > 0x87 ||
+      (k.alt_state & (htmlayout::CONTROL_KEY_PRESSED | htmlayout::ALT_KEY_PRESSED)))
+    return false;
+  if (!hwnd || !(win::GetWindowLongPtrW(hwnd, win::GWL_STYLE) & win::WS_CHILD)) return false;
+  win::HWND top = win::GetAncestor(hwnd, win::GA_ROOT);
+  htmlayout::Document* doc = top && top != hwnd ? qvview::GetViewDocument(top) : nullptr;
+  if (!doc || !doc->root() || doc == root.document()) return false;
+  return htmlayout::input::Key(*doc, k.key_code, k.alt_state, 0);
+}
+
+}  // namespace
+
 bool CBaseWindow::HandleEvent(const element& he, unsigned group, void* params) {
+  if (group == htmlayout::HANDLE_KEY && params &&
+      PassFunctionKeyOn(hwnd(), root(), *static_cast<const htmlayout::KEY_PARAMS*>(params)))
+    return true;
   static const EventMapEntry kBaseMap[] = {
       QV_EVENT(htmlayout::HANDLE_BEHAVIOR_EVENT, ".tab_head_config", kMenuItemClick,
                &CBaseWindow::OnTabHeadConfig),

@@ -101,6 +101,7 @@ void CTradeCheckWindow::OnTradeModify() {
     if (OrderStatus(param.TradeID) != 2) {
       if (currentRow_ == row) currentRow_ = element();
       row.destroy();
+      ClearDetailsOfGoneOrder();
       return;
     }
     RefreshOrderInPlace(param.TradeID, row);

@@ -92,6 +92,9 @@ void CTradeCheckWindow::ReviewSelected(bool force) {
       ShowInvalidList(L"强制审核未成功订单", {L"订单编号", L"强制审核失败原因"}, refusedRows);
     else
       ShowInvalidList(L"审核未成功订单", {L"订单编号", L"操作失败原因"}, refusedRows);
+  } else {
+    // Without a word the reviewed rows would only vanish, which reads like a failure.
+    ShowMessage(false, L"审核完成, 共" + std::to_wstring(all.size()) + L"条", hwnd());
   }
   DropReviewedRows(all, refused);
 }
@@ -113,6 +116,7 @@ bool CTradeCheckWindow::RunReview(const std::vector<int>& ids, const std::vector
     ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
     if (tradeList_) tradeList_.xcall("refresh", {});
     ResetDetailViews();
+    ClearDetailsOfGoneOrder();
     return false;
   }
   std::vector<int> handOver;
@@ -130,4 +134,5 @@ void CTradeCheckWindow::DropReviewedRows(const std::vector<int>& ids, const std:
     if (element row = tradeList_.find_first(L"tr[rec_id=\"" + std::to_wstring(id) + L"\"]")) row.destroy();
   }
   tradeList_.update();
+  ClearDetailsOfGoneOrder();
 }

@@ -206,6 +206,27 @@ void CTradeCheckWindow::ResetDetailViews() {
     if (*v) v->set_attribute(L"trade_id", L"");
 }
 
+void CTradeCheckWindow::ClearDetailsOfGoneOrder() {
+  if (!tradeList_) return;
+  const int shown = GetCtrlInt(this, "#span_tradeid", 0);
+  if (shown < 1 || tradeList_.find_first(L"tr[rec_id=\"" + std::to_wstring(shown) + L"\"]")) return;
+  if (currentRow_ && (!currentRow_.is_connected() || RowTradeId(currentRow_) == shown)) currentRow_ = element();
+  for (const element* v : {&goodsList_, &infoForm_, &stockList_, &payList_, &noteList_, &logList_})
+    if (*v) {
+      v->xcall("clear_all", {});
+      v->set_attribute(L"trade_id", L"");
+    }
+  for (const char* field : {"#edt_tradeno", "#edt_nickname", "#edt_adr", "#edt_sndto", "#edt_tradeno2",
+                            "#customer_remark", "#remark", "#append_remark"})
+    SetCtrlText(this, field, L"");
+  SetCtrlInt(this, "#note_count", 0);
+  if (element count = FindCtrl(this, "#note_count")) {
+    count.set_style_attribute(L"color", nullptr);
+    count.set_style_attribute(L"font-size", nullptr);
+  }
+  SetCtrlInt(this, "#span_tradeid", 0);
+}
+
 bool CTradeCheckWindow::OnDetailTabExpanded(const element&, void* prm) {
   const element tab = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm)->he;
   currentTab_ = tab ? tab.get_attribute(L"panel", L"") : L"";

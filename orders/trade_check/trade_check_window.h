@@ -71,6 +71,9 @@ class CTradeCheckWindow : public CEmbeddedWindow {
   void BindDetailView(const std::wstring& tab, int tradeId, bool click);
   // Empties the views' memo so the next click binds them again.
   void ResetDetailViews();
+  // When the order the details show has no row in the list any more, the detail
+  // views, the side form and the remarks are emptied.
+  void ClearDetailsOfGoneOrder();
   // Re-reads one order into its row; the current row, else the row found by id.
   // False when the order has no row. `remarks` gets the three remark columns read.
   struct OrderRemarks {

@@ -759,6 +759,10 @@ bool Start(Choice choice) {
   const char* wl = std::getenv("WAYLAND_DISPLAY");
   if ((!x || !*x) && (!wl || !*wl)) return false;
   PinToolkit();
+  // The engine's scroll bars take room beside the content they scroll. Overlay bars
+  // lie over it instead: along a list's bottom they take the clicks meant for the
+  // fields of its last row. Set before the toolkit and the web processes start.
+  setenv("GTK_OVERLAY_SCROLLING", "0", 1);
   if (!g_toolkitStarted) {
     if (!gtk_init_check(nullptr, nullptr)) return false;
     g_toolkitStarted = true;

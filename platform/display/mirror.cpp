@@ -71,7 +71,26 @@ bool Skipped(const dom::Node* n) {
 int ViewCtl(const element& e) {
   int ctl = e.get_ctl_type();
   if (ctl == CTL_DD_SELECT && e.tag() != L"select" && e.tag() != L"widget") return CTL_NO;
+  // the typing place of an editable drop-down is a text field in the view
+  if (ctl == CTL_CAPTION) return CTL_EDIT;
   return ctl;
+}
+
+// An editable drop-down is typed into: the view shows it as its caption's text field
+// with the options offered beside it (a datalist), since a select takes no typing.
+bool EditableDropdown(const element& e) {
+  return e && e.tag() == L"widget" && e.get_ctl_type() == CTL_DD_SELECT && e.has_attribute(L"editable");
+}
+
+// The editable drop-down whose option list `e` is, else null.
+element DropdownOfList(const element& e) {
+  if (!e || (e.tag() != L"popup" && e.tag() != L"menu")) return {};
+  element owner = e.parent();
+  return EditableDropdown(owner) && ctl::PopupOf(owner) == e ? owner : element();
+}
+
+std::string ListId(const element& dropdown) {
+  return "qv-dl-" + std::to_string(dropdown.uid());
 }
 
 std::string ViewTag(const element& e, int ctl) {
@@ -88,7 +107,7 @@ std::string ViewTag(const element& e, int ctl) {
     case CTL_SELECT_SINGLE:
     case CTL_SELECT_MULTIPLE:
     case CTL_DD_SELECT:
-      return "select";
+      return EditableDropdown(e) ? "widget" : "select";
     default:
       return U8(e.tag());
   }
@@ -165,8 +184,13 @@ json Attributes(const element& e, int ctl) {
   if (PointerForwarded(e)) a["data-qv-drag"] = "";
   // A text field the page made of another element keeps that element's box in the view:
   // the browser's own frame round an input would widen every box the engine reads back.
-  if ((text || ctl == CTL_TEXTAREA || ctl == CTL_PLAINTEXT) && e.tag() != L"input" && e.tag() != L"textarea")
+  const bool caption = e.get_ctl_type() == CTL_CAPTION;
+  if ((text || ctl == CTL_TEXTAREA || ctl == CTL_PLAINTEXT) && e.tag() != L"input" && e.tag() != L"textarea" &&
+      !caption)
     a["data-qv-ctl"] = e.tag() == L"div" ? "block" : "";
+  if (caption && e.parent()) a["list"] = ListId(e.parent());
+  if (EditableDropdown(e)) a["data-qv-combo"] = "";
+  if (element dd = DropdownOfList(e)) a["id"] = ListId(dd);
   if (text) {
     a["type"] = ctl == CTL_PASSWORD ? "password" : "text";
     a["$value"] = U8(ctl::EditText(e));
@@ -231,10 +255,21 @@ json Tree(const element& e, MirrorState* st) {
     case CTL_SELECT_SINGLE:
     case CTL_SELECT_MULTIPLE:
     case CTL_DD_SELECT:
+      if (EditableDropdown(e)) {
+        if (element c = e.find_first(L":root > caption")) node.push_back(Tree(c, st));
+        if (element list = ctl::PopupOf(e)) node.push_back(Tree(list, st));
+        return node;
+      }
       for (auto& o : ctl::Options(e)) node.push_back(OptionTree(o));
       return node;
     default:
       break;
+  }
+  if (element dd = DropdownOfList(e)) {
+    node[0] = "datalist";
+    for (auto& o : ctl::Options(dd))
+      node.push_back(json::array({"option", {{"value", U8(o.text())}}}));
+    return node;
   }
   for (const dom::Node* k : e.node()->kids) {
     if (k->text_node) {
@@ -556,7 +591,12 @@ constexpr const char* kEngineSheet =
     // the rest alike (a windowed list keeps one table for its rows and spacers)
     "table.listview{display:block;overflow:auto;border-spacing:0}"
     "table.listview:not([data-rw])>tr{display:table;table-layout:fixed;width:100%;border-spacing:0}"
-    "html,body{margin:0;padding:0}\n";
+    "html,body{margin:0;padding:0}\n"
+    // an editable drop-down is its caption's text field
+    "widget[data-qv-combo]{display:inline-block}widget[data-qv-combo]>input{width:100%;box-sizing:border-box}\n"
+    // a read-only field looks it and shows no focus ring: it takes no typing
+    "input[data-s-readonly],textarea[data-s-readonly]{background:#f2f2f2;color:#444;border-color:#d0d0d0;"
+    "outline:none;caret-color:transparent}\n";
 
 // ---------------- operations ----------------
 
@@ -755,6 +795,16 @@ json BuildOps(Document& doc, MirrorState& st) {
       }
       element e(const_cast<dom::Node*>(n));
       if (!e.is_connected()) continue;
+      // an option of an editable drop-down changed: the view's list of it is built again
+      for (element p = e; p; p = p.parent())
+        if (DropdownOfList(p)) {
+          if (p != e) {
+            e = p;
+            n = p.node();
+            kinds = journal::TREE;
+          }
+          break;
+        }
       if (!InWindow(n, kinds, st, &rowsOf)) continue;
       if (kinds & journal::TREE) {
         // a field's own text goes as a value, so what the user types there is kept
@@ -822,6 +872,8 @@ json BuildOps(Document& doc, MirrorState& st) {
   }
   if (!any && !st.windows.empty() && st.pageSent) SendWindows(doc, st, {}, {}, ops);
   element f = doc.focus();
+  if (EditableDropdown(f))
+    if (element c = f.find_first(L":root > caption")) f = c;
   unsigned fu = f && f.is_connected() ? f.uid() : 0;
   if (fu != st.focusUid) {
     st.focusUid = fu;
@@ -913,6 +965,13 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
   }
   element e = ByUid(doc, msg);
   if (!e) return false;
+  // a press in an editable drop-down's text field puts the focus in the drop-down; its
+  // list is the view's own
+  if ((t == "click" || t == "dblclick" || t == "rclick") && e.get_ctl_type() == CTL_CAPTION &&
+      EditableDropdown(e.parent())) {
+    if (doc.focus() != e.parent()) doc.SetFocus(e.parent(), true);
+    return true;
+  }
   if (t == "click") {
     OpenSubmenusAround(e);
     return input::Click(e, AltState(msg));
@@ -920,6 +979,7 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
   if (t == "dblclick") return input::DoubleClick(e, AltState(msg));
   if (t == "rclick") return input::RightClick(e, AltState(msg));
   if (t == "focus") {
+    if (e.get_ctl_type() == CTL_CAPTION && EditableDropdown(e.parent())) e = e.parent();
     if (doc.focus() == e) return true;
     doc.SetFocus(e, msg.value("mouse", false));
     st.focusUid = doc.focus() ? doc.focus().uid() : 0;
@@ -951,6 +1011,19 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
     std::wstring next = value;
     if (cur != prev && value.size() >= prev.size() && value.compare(0, prev.size(), prev) == 0)
       next = cur + value.substr(prev.size());
+    element dropdown = e.get_ctl_type() == CTL_CAPTION && EditableDropdown(e.parent()) ? e.parent() : element();
+    if (dropdown) {
+      // typed into the drop-down, which keeps the focus; a text that is one of its
+      // options (picked from the view's list) chooses that option
+      bool ok = input::SetEditValue(dropdown, next);
+      for (auto& o : ctl::Options(dropdown))
+        if (o.text() == next && !o.get_state(STATE_CHECKED)) {
+          input::ChooseOption(dropdown, ctl::OptionValue(o));
+          break;
+        }
+      if (doc.focus() == dropdown) st.focusUid = e.uid();
+      return ok;
+    }
     bool ok = input::SetEditValue(e, next);
     if (doc.focus() == e) st.focusUid = e.uid();
     return ok;

@@ -69,11 +69,32 @@ bool PopupShown(const element& owner) {
   return p && p.get_state(STATE_POPUP);
 }
 
+static bool HasShownItem(const element& menu) {
+  for (unsigned i = 0; i < menu.children_count(); ++i) {
+    std::wstring d;
+    for (wchar_t c : menu.child(i).get_style_attribute(L"display"))
+      if (c != L' ' && c != L'\t') d += c;
+    if (d != L"none") return true;
+  }
+  return false;
+}
+
 void ShowPopup(const element& owner, const element& popup) {
   if (!popup || popup.get_state(STATE_POPUP)) return;
   if (popup.parent() != owner)
     if (auto* v = Anchored(popup)) v->push_back({popup, owner});
   owner.send_event(POPUP_REQUEST, 0, popup);
+  // a menu with nothing to choose (no items, or every item hidden) stays closed
+  // rather than showing an empty box
+  if (popup.tag() == L"menu" && !HasShownItem(popup)) {
+    if (auto* v = Anchored(popup))
+      for (auto it = v->begin(); it != v->end(); ++it)
+        if (it->first == popup) {
+          v->erase(it);
+          break;
+        }
+    return;
+  }
   popup.set_state(STATE_POPUP);
   owner.set_state(STATE_OWNS_POPUP | STATE_EXPANDED, STATE_COLLAPSED);
   owner.send_event(POPUP_READY, 0, popup);

@@ -1,6 +1,7 @@
 // The sample behaviors pages use as they come: accesskeys, popup, dropdown, tabs,
 // splitter. Their state lives in the page (states, attributes, expandos).
 #include <cwctype>
+#include <string_view>
 
 #include "platform/htmlayout/controls.h"
 #include "platform/htmlayout/input.h"
@@ -14,11 +15,48 @@ bool IsMain(const MOUSE_PARAMS& p) {
   return (p.cmd & SINKING) == 0 && (p.button_state & MAIN_MOUSE_BUTTON);
 }
 
+// The function key an accesskey names ("F6", or "!F2" as menus write it), 0 for none.
+unsigned FunctionKeyOf(std::wstring_view k) {
+  if (!k.empty() && k[0] == L'!') k.remove_prefix(1);
+  if (k.size() < 2 || k.size() > 3 || std::towupper(k[0]) != L'F') return 0;
+  unsigned n = 0;
+  for (wchar_t c : k.substr(1)) {
+    if (c < L'0' || c > L'9') return 0;
+    n = n * 10 + unsigned(c - L'0');
+  }
+  return n >= 1 && n <= 24 ? 0x6F + n : 0;
+}
+
+std::wstring StyleWord(const element& e, const wchar_t* name) {
+  std::wstring v;
+  for (wchar_t c : e.get_style_attribute(name))
+    if (c != L' ' && c != L'\t') v += wchar_t(std::towlower(c));
+  return v;
+}
+
+// An item of a closed menu is hidden with its menu only: it still answers its key
+// unless it is hidden itself (a right the user lacks) or disabled.
+bool Reachable(const element& e) {
+  if (!e.is_connected()) return false;
+  for (element p = e; p; p = p.parent()) {
+    if (p.get_state(STATE_DISABLED)) return false;
+    const std::wstring tag = p.tag();
+    if (tag == L"menu" || tag == L"popup") continue;
+    if (StyleWord(p, L"display") == L"none") return false;
+    const std::wstring v = StyleWord(p, L"visibility");
+    if (v == L"hidden" || v == L"collapse") return false;
+  }
+  return true;
+}
+
 class accesskeys : public behavior {
  public:
   accesskeys() : behavior(HANDLE_KEY, "accesskeys") {}
   bool handle_key(element he, KEY_PARAMS& p) override {
-    if (p.cmd != KEY_DOWN || !(p.alt_state & ALT_KEY_PRESSED)) return false;
+    if (p.cmd != KEY_DOWN) return false;
+    if (p.key_code >= 0x70 && p.key_code <= 0x87 && !(p.alt_state & (ALT_KEY_PRESSED | CONTROL_KEY_PRESSED)))
+      return FunctionKey(he, p.key_code);
+    if (!(p.alt_state & ALT_KEY_PRESSED)) return false;
     wchar_t ch = wchar_t(p.key_code);
     if (!std::iswalnum(ch) || ch > 0x7F) return false;
     element hit;
@@ -38,6 +76,27 @@ class accesskeys : public behavior {
       hit.set_focus();
     else
       input::Click(hit);
+    return true;
+  }
+
+ private:
+  // A function key works wherever the focus is, also on an item of a closed menu,
+  // which is then chosen as a click on it would.
+  static bool FunctionKey(const element& he, unsigned code) {
+    element hit;
+    he.select(L"[accesskey]", [&](const element& e) {
+      if (FunctionKeyOf(e.get_attribute(L"accesskey", L"")) != code || !Reachable(e)) return false;
+      hit = e;
+      return true;
+    });
+    if (!hit) return false;
+    element menu = hit.parent();
+    if (menu && menu.tag() == L"menu" && hit.tag() == L"li") {
+      for (auto& popup : he.root().select_all(L":popup")) ctl::HidePopupElement(popup);
+      hit.send_event(MENU_ITEM_CLICK, 0, hit);
+      return true;
+    }
+    input::Click(hit);
     return true;
   }
 } g_accesskeys;

@@ -6,6 +6,7 @@
 #include "app/registry/window_registry.h"
 #include "db/localconfig/local_config.h"
 #include "db/sql/thread_session.h"
+#include "app/elements/element_helpers.h"
 #include "platform/win/dialogs.h"
 #include "services/basic_tools/current_user.h"
 #include "shell/login/login_server.h"
@@ -53,6 +54,27 @@ void CLoginFlowWindow::SelectPasswordForRetry() {
   pwd.set_focus();
   json::value done;
   pwd.xcall("selectAll", {}, &done);
+}
+
+void CLoginFlowWindow::FocusFirstEmpty(std::initializer_list<const char*> selectors) {
+  if (!root()) return;
+  htmlayout::dom::element last;
+  for (const char* sel : selectors) {
+    htmlayout::dom::element e = FindCtrl(this, sel);
+    if (!e || !e.is_visible() || e.get_state(htmlayout::STATE_DISABLED)) continue;
+    last = e;
+    if (GetCtrlText(this, sel).empty()) break;
+  }
+  if (last) last.set_focus();
+}
+
+void CLoginFlowWindow::FocusFieldFor(const std::wstring& message, const char* userField) {
+  const char* sel = message == L"请输入用户名"       ? userField
+                    : message == L"请输入密码"       ? "#txt_password"
+                    : message == L"请输入服务器地址" ? "#txt_host"
+                                                     : "#txt_port";
+  if (!hwnd() || !win::IsWindow(hwnd()) || !root()) return;
+  if (htmlayout::dom::element e = FindCtrl(this, sel)) e.set_focus();
 }
 
 bool CLoginFlowWindow::RunLogin(const LoginInput& in) {

@@ -2,6 +2,7 @@
 // What every login window shares: checking the typed values, the login itself and
 // what follows each result (the main window, the version prompt, the phone
 // verification, the failure message).
+#include <initializer_list>
 #include <string>
 
 #include "app/base/base_window.h"
@@ -43,6 +44,12 @@ class CLoginFlowWindow : public CBaseWindow {
   // After a refused login: the password field has the focus with its text selected,
   // so the next try replaces what was typed instead of adding to it.
   void SelectPasswordForRetry();
+  // The keyboard goes to the first of these fields that is empty (the last one when
+  // none is): typing starts where the user has to.
+  void FocusFirstEmpty(std::initializer_list<const char*> selectors);
+  // After a refused input: the field the message was about takes the keyboard
+  // (`userField` is this window's user field).
+  void FocusFieldFor(const std::wstring& message, const char* userField);
 
   bool done_ = false;  // logged in or handed over to the launcher
 };

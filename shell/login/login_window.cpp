@@ -107,6 +107,7 @@ void CLoginWindow::OnCreate(void* param) {
     }
   }
   OnRememberChanged();
+  FocusFirstEmpty({"#txt_account", "#cmb_user", "#txt_password"});
 }
 
 bool CLoginWindow::HandleEvent(const element& he, unsigned group, void* prm) {
@@ -134,6 +135,7 @@ void CLoginWindow::OnLogin() {
                                        GetCtrlText(this, "#cmb_user"), GetCtrlText(this, "#txt_password"), &input);
   if (!error.empty()) {
     Warn(error.c_str());
+    FocusFieldFor(error, "#cmb_user");
     return;
   }
   input.account = GetCtrlText(this, "#txt_account");
@@ -188,6 +190,7 @@ void CSubAccountLoginWindow::OnCreate(void* param) {
   std::string sn = "admin";
   ReadConfig("sn", &sn);
   SetCtrlTextUtf8(this, "#txt_account", sn);
+  FocusFirstEmpty({"#txt_account", "#txt_user", "#txt_password"});
 }
 
 bool CSubAccountLoginWindow::HandleEvent(const element& he, unsigned group, void* prm) {
@@ -215,6 +218,7 @@ void CSubAccountLoginWindow::OnLogin() {
                                        GetCtrlText(this, "#txt_password"), &input);
   if (!error.empty()) {
     Warn(error.c_str());
+    FocusFieldFor(error, "#txt_user");
     return;
   }
   input.account = GetCtrlText(this, "#txt_account");

@@ -231,6 +231,21 @@ bool CMainWindow::OpenTab(const char* name, CMainWindow* main, const std::wstrin
     if (panel) panel.destroy();
   }
   htmlayout::Document& doc = *strip.document();
+  // The window is made before its tab: a window that cannot be opened (its box saying
+  // so is up meanwhile) never shows an empty tab.
+  element panel = element::create(doc, L"div");
+  panel.set_attribute(L"name", tabId);
+  panels.append(panel);
+  // Markup, not element::create: the page reports widgets that enter it as markup,
+  // and the report makes the panel that opens the window.
+  panel.set_html(L"<widget type=\"wnd\" wnd_class=\"" + AttrText(qv::Utf8ToWide(name)) + L"\" wnd_name=\"" +
+                 AttrText(tabId) + L"\" sys_menu=\"" +
+                 AttrText(L"#tab_strip > [panel=" + quoted + L"] > .sys_menu") + L"\"></widget>");
+  element widget = panel.find_first(L"widget");
+  if (!main->GetControlWindow(widget)) {
+    panel.destroy();
+    return false;
+  }
   element tab = element::create(doc, L"li");
   tab.set_attribute(L"panel", tabId);
   element title = element::create(doc, L"span", caption);
@@ -244,21 +259,6 @@ bool CMainWindow::OpenTab(const char* name, CMainWindow* main, const std::wstrin
   close.set_attribute(L"title", L"关闭");
   tab.append(close);
   strip.append(tab);
-
-  element panel = element::create(doc, L"div");
-  panel.set_attribute(L"name", tabId);
-  panels.append(panel);
-  // Markup, not element::create: the page reports widgets that enter it as markup,
-  // and the report makes the panel that opens the window.
-  panel.set_html(L"<widget type=\"wnd\" wnd_class=\"" + AttrText(qv::Utf8ToWide(name)) + L"\" wnd_name=\"" +
-                 AttrText(tabId) + L"\" sys_menu=\"" +
-                 AttrText(L"#tab_strip > [panel=" + quoted + L"] > .sys_menu") + L"\"></widget>");
-  element widget = panel.find_first(L"widget");
-  if (!main->GetControlWindow(widget)) {
-    tab.destroy();
-    panel.destroy();
-    return false;
-  }
   tabs.set_value(json::value(tabId));
   return true;
 }

@@ -15,12 +15,17 @@ set_tests_properties(app_display_wm PROPERTIES TIMEOUT 600 ENVIRONMENT
 # The window manager answers late on a loaded machine, and the cases wait for its
 # answers: alone, a parallel run does not starve it.
 set_tests_properties(app_display_wm PROPERTIES RUN_SERIAL TRUE)
+# Business windows worked with the keyboard and the pointer, under the window manager.
+add_test(NAME app_display_work COMMAND sh ${CMAKE_SOURCE_DIR}/tests/support/rerun_failed.sh $<TARGET_FILE:test_app>
+  DisplayXvfbWork.*)
+set_tests_properties(app_display_work PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE ENVIRONMENT
+  "QV_XVFB_TEST=1;QV_XVFB_WM=openbox;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/display_lsan.supp")
 target_link_libraries(test_app PRIVATE X11)
 # Those cases only skip in the headless entries.
-set(QV_TEST_FILTER "-DisplayXvfb.*")
+set(QV_TEST_FILTER "-DisplayXvfb.*:DisplayXvfbWork.*")
 # The display tests drive the toolkit half in this process: its objects are linked in.
 target_link_libraries(test_app PRIVATE qv_display_toolkit)
 # Xlib's macros (None, Status, Success...) would rename what later sources of a unity
 # batch declare.
 set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/app/display_xvfb_test.cpp
-  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  ${CMAKE_CURRENT_SOURCE_DIR}/app/display_work_xvfb_test.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

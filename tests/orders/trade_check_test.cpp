@@ -268,6 +268,10 @@ TEST_F(TradeCheckTest, ReviewSendsTheSelectionAndDropsOnlyReviewedRows) {
                ", 'JY0" + std::to_string(id) + "', '库存不足')");
     SetSetting("trade_Get_LogisticsNo_Manual", c.manual);
     refusedRows_.clear();
+    // nothing refused: the desk says how many it reviewed
+    if (c.refused.empty())
+      boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统").Text(
+          L"审核完成, 共" + std::to_wstring(c.checked.size() + c.marked.size()) + L"条");
     const std::size_t commandsBefore = RequestsWith("sys_ext_cmd");
     Open([&](htmlayout::CCoolWindow* w) {
       for (int id : c.checked) Row(w, id).set_state(htmlayout::STATE_CHECKED);

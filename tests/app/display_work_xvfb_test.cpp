@@ -1,0 +1,528 @@
+// Business windows worked on a real screen as a user works them: Xvfb with a window
+// manager, the program's own pages, a keyboard and a pointer driven by xdotool. The
+// cases read what the engine got and what the view shows. Their own test entry
+// (QV_XVFB_TEST=1), since the toolkit starts once per process.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/gui_task.h"
+#include "app/core/message_loop.h"
+#include "app/elements/element_helpers.h"
+#include "app/framework/base_window.h"
+#include "app/framework/view.h"
+#include "app/loaders/res_loader.h"
+#include "app/registry/window_classes.h"
+#include "app/registry/window_registry.h"
+#include "db/catalog/sql_catalog.h"
+#include "db/dti/dti_backend.h"
+#include "db/localconfig/local_config.h"
+#include "db/sql/thread_session.h"
+#include "orders/trade_info/trade_info_window.h"
+#include "platform/base/textconv.h"
+#include "platform/display/display.h"
+#include "platform/display/gtk_internal.h"
+#include "platform/htmlayout/controls.h"
+#include "platform/win/headless.h"
+#include "platform/win/waiter.h"
+#include "services/basic_tools/current_user.h"
+#include "services/field_transform/transforms.h"
+#include "services/trade_utils/order_dialog_params.h"
+#include "shell/main/main_window.h"
+#include "support/dti_peer.h"
+#include "support/dti_sqlite_executor.h"
+#include "support/dti_sqlite_functions.h"
+#include "support/dti_test_keys.h"
+#include "support/test_paths.h"
+#include "support/xvfb_server.h"
+#include "tests/shell/shell_fixture.h"
+
+// Last: the X headers define short macro names.
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+
+using htmlayout::dom::element;
+
+namespace {
+
+constexpr int kWait = 30000;  // bounds the waits on a loaded machine; nothing is timed
+
+qvtest::XvfbServer g_screen;
+
+bool Finished(pid_t pid) {
+  if (pid < 0) return false;
+  int status = -1;
+  if (!qvdisplay::RunUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, kWait)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+pid_t XdoLater(std::vector<std::string> args) {
+  args.insert(args.begin(), "xdotool");
+  return qvtest::SpawnProgram(args);
+}
+
+bool Xdo(std::vector<std::string> args) {
+  return Finished(XdoLater(std::move(args)));
+}
+
+bool PressKeys(const std::vector<std::string>& keys) {
+  std::vector<std::string> args{"key", "--delay", "40"};
+  args.insert(args.end(), keys.begin(), keys.end());
+  return Xdo(args);
+}
+
+bool TypeKeys(const std::string& text) {
+  return Xdo({"type", "--delay", "40", text});
+}
+
+bool ClickOn(const win::RECT& r) {
+  return Xdo({"mousemove", "--sync", std::to_string((r.left + r.right) / 2), std::to_string((r.top + r.bottom) / 2),
+              "click", "1"});
+}
+
+// The text the view's element shows: a field's value, else its text.
+std::string Shown(win::HWND h, const element& e) {
+  std::string out;
+  qvdisplay::RunViewScript(h,
+                           "(function(){const e=document.querySelector('[data-uid=\"" + std::to_string(e.uid()) +
+                               "\"]');return e?('value' in e&&e.tagName!=='LI'?e.value:e.textContent):'(gone)';})()",
+                           &out);
+  return out;
+}
+
+// The view's focused element, as the uid the engine knows it by (0: none).
+unsigned ViewFocus(win::HWND h) {
+  std::string out;
+  qvdisplay::RunViewScript(h, "String(+(document.activeElement&&document.activeElement.getAttribute('data-uid'))||0)",
+                           &out);
+  return static_cast<unsigned>(std::strtoul(out.c_str(), nullptr, 10));
+}
+
+// Runs `step` from whatever loop is running (a message box's included) until it
+// returns true.
+std::function<bool()> g_loopStep;
+void LoopStepTimer(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+  static bool running = false;
+  if (!g_loopStep) {
+    win::KillTimer(nullptr, id);
+    return;
+  }
+  if (running) return;
+  running = true;
+  const bool done = g_loopStep();
+  running = false;
+  if (done) {
+    g_loopStep = nullptr;
+    win::KillTimer(nullptr, id);
+  }
+}
+void WhileLooping(std::function<bool()> step) {
+  g_loopStep = std::move(step);
+  win::SetTimer(nullptr, 0, 50, &LoopStepTimer);
+}
+
+// Every message box a case meets is answered with Enter, however long it takes to
+// take the key, and its text is kept: a box nobody expected fails the case instead of
+// waiting for ever.
+struct BoxAnswers {
+  std::vector<std::string> said;
+  GtkWidget* box = nullptr;  // the box being answered
+  pid_t typing = -1;
+  std::chrono::steady_clock::time_point sent{};
+};
+BoxAnswers g_boxes;
+
+GtkWidget* ShownBox() {
+  GtkWidget* box = nullptr;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next)
+    if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) box = GTK_WIDGET(l->data);
+  g_list_free(all);
+  return box;
+}
+
+void BoxTimer(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {
+  BoxAnswers& a = g_boxes;
+  if (a.typing > 0) {
+    int status = 0;
+    if (waitpid(a.typing, &status, WNOHANG) != a.typing) return;
+    a.typing = -1;
+  }
+  GtkWidget* box = ShownBox();
+  if (!box) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (box == a.box && now - a.sent < std::chrono::milliseconds(800)) return;
+  if (box != a.box) {
+    gchar* text = nullptr;
+    g_object_get(box, "text", &text, nullptr);
+    a.said.push_back(text ? text : "");
+    g_free(text);
+    a.box = box;
+  }
+  a.sent = now;
+  a.typing = XdoLater({"windowfocus", "--sync", std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(box))),
+                       "key", "Return"});
+}
+
+class DisplayXvfbWork : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!std::getenv("QV_XVFB_TEST")) return;
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    started_ = g_screen.Start() && qvdisplay::Start(qvdisplay::Choice::Display);
+  }
+  static void TearDownTestSuite() {
+    qvdisplay::Stop();
+    g_screen.Stop();
+  }
+  void SetUp() override {
+    if (!std::getenv("QV_XVFB_TEST")) GTEST_SKIP() << "real windows run in their own test entry";
+    ASSERT_TRUE(started_) << "Xvfb or the display back-end did not start";
+    SetUiThreadId(win::GetCurrentThreadId());
+    win::SetTaskDrain(&DrainGuiTasks);
+    LoadSqlCatalog();
+    AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
+    ASSERT_TRUE(RegisterCoolWindowClasses(nullptr));
+    OpenLocalConfigDb("sqlite3://db=" + (root_ / "config.qvx").string());
+    g_boxes = BoxAnswers();
+    boxTimer_ = win::SetTimer(nullptr, 0, 50, &BoxTimer);
+  }
+  void TearDown() override {
+    if (!started_ || !std::getenv("QV_XVFB_TEST")) return;
+    qvdisplay::RunUntil([] { return !ShownBox() && g_boxes.typing < 0; }, kWait);
+    win::KillTimer(nullptr, boxTimer_);
+    ShutdownWindows();
+    DrainGuiTasks();
+    qvview::Pump();
+    qvdisplay::Flush();
+    CloseLocalConfigDb();
+  }
+  static win::RECT OnScreen(win::HWND h, const element& e) {
+    win::RECT r{};
+    qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(h, e, &r) && r.right > r.left; }, kWait);
+    return r;
+  }
+  // Lets the window manager finish with a newly mapped window.
+  static void Settle() {
+    qvview::Pump();
+    qvdisplay::Flush(true);
+    qvdisplay::RunUntil([] { return false; }, 600);
+  }
+
+  static inline bool started_ = false;
+  qvtest::TempDir root_;
+  win::UINT_PTR boxTimer_ = 0;
+};
+
+// ---- the order edit ----
+
+const char* kOrderTables = R"(
+create table g_cfg_sys(RecID INTEGER PRIMARY KEY, CfgKey VARCHAR(255) UNIQUE, CfgValue VARCHAR(255));
+create table g_cfg_recordflag(FlagID INT, BgColor VARCHAR(255), FlagName VARCHAR(255), FlagType INT);
+create table g_sys_systemlog(RecID INTEGER PRIMARY KEY, CreateTime DATETIME, Events VARCHAR(255),
+  Modual VARCHAR(255), Uid INT);
+create table g_cfg_logisticlist(LogisticID INTEGER PRIMARY KEY, LogisticName VARCHAR(255),
+  ErpLogisticCode VARCHAR(255), bBlockUp TINYINT, RegMailNO VARCHAR(255), bUnChkRegExp INT);
+create table g_cfg_goodsspec(OptionClassID INT, OptionID INT, OptionName VARCHAR(255), OptionNO VARCHAR(255));
+create table g_cfg_warehouselist(WarehouseID INTEGER PRIMARY KEY, WarehouseName VARCHAR(255), WarehouseType INT DEFAULT 0,
+  bBlockUp INT DEFAULT 0, OrderPos INT DEFAULT 0);
+insert into g_cfg_warehouselist(WarehouseID, WarehouseName, WarehouseType) values(1, '主仓', 0);
+create table g_cfg_shoplist(ShopID INT, ShopName VARCHAR(255), ShopType INT DEFAULT 0, bBlockUp INT DEFAULT 0,
+  OrderPos INT DEFAULT 0);
+insert into g_cfg_shoplist(ShopID, ShopName) values(1, '旗舰店');
+create table g_cfg_inoutaccountlist(AccountID INT, AccountName VARCHAR(255), bBlockUp INT DEFAULT 0, OrderPos INT DEFAULT 0);
+create table g_sys_userlist(UID INT, UserName VARCHAR(255), bBlockUp INT DEFAULT 0, bSalesman INT DEFAULT 1);
+insert into g_cfg_logisticlist(LogisticID, LogisticName, ErpLogisticCode, bBlockUp) values(1, '顺丰', 'SF', 0);
+create table g_trade_tradelist(TradeID INTEGER PRIMARY KEY, TradeNO VARCHAR(255), TradeNO2 VARCHAR(255) DEFAULT '',
+  TradeStatus INT DEFAULT 2, TradeFrom INT DEFAULT 1, ShopID INT DEFAULT 1, WarehouseID INT DEFAULT 1,
+  LogisticID INT DEFAULT 1, ChargeType INT DEFAULT 1, AccountID INT DEFAULT 0, SalesManID INT DEFAULT 0,
+  CustomerID INT DEFAULT 0, SndTo VARCHAR(255) DEFAULT '张三', Tel VARCHAR(255) DEFAULT '13812345678',
+  Zip VARCHAR(255) DEFAULT '', Province VARCHAR(255) DEFAULT '', City VARCHAR(255) DEFAULT '',
+  Town VARCHAR(255) DEFAULT '', Adr VARCHAR(255) DEFAULT '某路1号', bInvoice INT DEFAULT 0,
+  InvoiceTitle VARCHAR(255) DEFAULT '', InvoiceContent VARCHAR(255) DEFAULT '', CustomerRemark VARCHAR(255) DEFAULT '',
+  Remark VARCHAR(255) DEFAULT '', AppendRemark VARCHAR(255) DEFAULT '', GoodsTotal DECIMAL DEFAULT 0,
+  PostageTotal DECIMAL DEFAULT 0, RcvTotal DECIMAL DEFAULT 0, FavourableTotal DECIMAL DEFAULT 0, TradeTime DATETIME,
+  DistrictAlias VARCHAR(255) DEFAULT '', LastModifyTime DATETIME DEFAULT '2026-01-02 03:04:05', bSplit INT DEFAULT 0);
+create view V_TradeList3 as select t.*, '旗舰店' AS ShopName, '顺丰' AS LogisticName, '' AS NickName
+  from g_trade_tradelist t;
+insert into g_trade_tradelist(TradeID, TradeNO, GoodsTotal, RcvTotal, CustomerRemark)
+  values(8001, 'JY8001', 25, 25, '请尽快发货');
+create table V_TradeGoodsList(RecID INTEGER PRIMARY KEY, TradeID INT, GoodsID INT, SpecID INT,
+  SpecBarcode VARCHAR(255), TradeGoodsNO VARCHAR(255), TradeGoodsName VARCHAR(255), TradeSpecCode VARCHAR(255),
+  TradeSpecName VARCHAR(255), PlatGoodsName VARCHAR(255) DEFAULT '', PlatSpecName VARCHAR(255) DEFAULT '',
+  SellCount DECIMAL, SellPrice DECIMAL, DiscountMoney DECIMAL DEFAULT 0, SellTotal DECIMAL, Stock DECIMAL DEFAULT 5,
+  Remark VARCHAR(255) DEFAULT '', bGift INT DEFAULT 0, SpecPicName VARCHAR(255) DEFAULT '',
+  SpecPicUrl VARCHAR(255) DEFAULT '', PicName VARCHAR(255) DEFAULT '', PicUrl VARCHAR(255) DEFAULT '');
+create view g_trade_goodslist as select RecID, TradeID, GoodsID, SpecID from V_TradeGoodsList;
+insert into V_TradeGoodsList(RecID, TradeID, GoodsID, SpecID, SpecBarcode, TradeGoodsNO, TradeGoodsName,
+  TradeSpecCode, TradeSpecName, SellCount, SellPrice, SellTotal) values
+  (1, 8001, 11, 101, 'A-101', 'G11', '保温杯', 'C1', '蓝', 2, 10, 20),
+  (2, 8001, 11, 102, 'A-102', 'G11', '保温杯', 'C2', '红', 1, 5, 5);
+create table g_goods_goodslist(GoodsID INT, GoodsNO VARCHAR(255), GoodsName VARCHAR(255), bFit INT DEFAULT 0,
+  bBlockUp INT DEFAULT 0, bNeedSNcode INT DEFAULT 0, PriceDetail DECIMAL DEFAULT 0, PicName VARCHAR(255) DEFAULT '',
+  PicUrl VARCHAR(255) DEFAULT '');
+insert into g_goods_goodslist(GoodsID, GoodsNO, GoodsName) values(11, 'G11', '保温杯');
+create table g_goods_goodsspec(SpecID INT, GoodsID INT, SpecName VARCHAR(255), SpecCode VARCHAR(255),
+  SpecBarcode VARCHAR(255), bBlockUp INT DEFAULT 0, SpecPriceDetail DECIMAL DEFAULT 0,
+  SpecPicName VARCHAR(255) DEFAULT '', SpecPicUrl VARCHAR(255) DEFAULT '');
+insert into g_goods_goodsspec(SpecID, GoodsID, SpecName, SpecCode, SpecBarcode, SpecPriceDetail) values
+  (101, 11, '蓝', 'C1', 'A-101', 10), (102, 11, '红', 'C2', 'A-102', 5);
+create table g_goods_barcode(SpecID INT, BarCode VARCHAR(255), type INT, GoodsCount DECIMAL);
+create table g_stock_spec(SpecID INT, WarehouseID INT, Stock DECIMAL);
+create table g_cfg_districtalias(Province VARCHAR(255), City VARCHAR(255), District VARCHAR(255), LogisticID INT,
+  DistrictAlias VARCHAR(255));
+insert into g_cfg_sys(CfgKey, CfgValue) values('trade_bModifySellPriceAndDiscount', '1');
+)";
+
+// The order edit's server: the dti test peer over a SQLite file with one awaiting order.
+struct OrderServer {
+  OrderServer() {
+    soci::dti::SetSettings(qvtest::DtiTestSettings());
+    db.Exec(kOrderTables);
+    qvtest::DtiPeer::Options o;
+    o.on_request = db.Handler();
+    peer = std::make_unique<qvtest::DtiPeer>(o);
+    ConnectServerDb("dti://" + peer->Parameters());
+    BasicTools::ResetLoginState();
+    CurrentUserRecord u;
+    u.UID = 9;
+    u.UserName = L"tester";
+    BasicTools::SetCurrentUser(u);
+    FieldTransform::RegisterTransforms();
+    ResetTradeInfoSettingsForTest();
+  }
+  ~OrderServer() {
+    BasicTools::ResetLoginState();
+    CloseDbConnection();
+    peer.reset();
+    soci::dti::SetSettings(soci::dti::Settings());
+    ResetTradeInfoSettingsForTest();
+  }
+  qvtest::DtiSqliteExecutor db;
+  qvtest::SqliteMySqlFunctions functions{db};
+  std::unique_ptr<qvtest::DtiPeer> peer;
+};
+
+// A property of the view's element as the view computes it (its background colour,
+// its outline while focused).
+std::string ViewStyle(win::HWND h, const element& e, const char* property) {
+  std::string out;
+  qvdisplay::RunViewScript(h,
+                           "(function(){const e=document.querySelector('[data-uid=\"" + std::to_string(e.uid()) +
+                               "\"]');return e?getComputedStyle(e)['" + property + "']:'(gone)';})()",
+                           &out);
+  return out;
+}
+
+// Typed into the cells of a goods line, with the pointer and the keyboard only: each
+// edit reaches the engine, and the line's total, the goods total and the list's sum
+// follow it on screen. A read-only remark looks read-only and shows no focus ring.
+TEST_F(DisplayXvfbWork, DigitsTypedIntoAGoodsLineUpdateTheTotals) {
+  OrderServer server;
+  TradeInfoModifyParam p;
+  p.TradeID = 8001;
+  p.TradeFrom = L"1";
+  bool done = false;
+  WhileLooping([&] {
+    htmlayout::CCoolWindow* w = FirstOpenWindow();
+    if (!w || GetWindowRegistryName(w) != "TradeInfoModifyWindow" || !w->root()) return false;
+    [&] {
+      win::HWND h = w->hwnd();
+      const element list = w->root().find_first(L"#tradegoods_list");
+      ASSERT_TRUE(list);
+      const std::vector<element> lines = list.select_all(L":root > tr[rec_id]");
+      ASSERT_EQ(lines.size(), 2u);
+      // the last line: the list's own scroll bar runs along its bottom
+      const element line = lines[1], total = line.find_first(L"[field=SellTotal]");
+      const element goodsTotal = w->root().find_first(L"#edit_goods_total"),
+                    sum = w->root().find_first(L"#span_all_selltotal");
+      ASSERT_TRUE(total && goodsTotal && sum);
+      Settle();
+      // the first line stays 2 x 10; the second starts at 1 x 5 at 1.0
+      const struct {
+        const wchar_t* field;
+        const char* typed;
+        const char *lineTotal, *goodsTotal, *sum;
+      } edits[] = {
+          {L"SellCount", "3", "15.0000", "35.0000", "35.0000"},
+          {L"SellPrice", "6", "18.0000", "38.0000", "38.0000"},
+          {L"Discount", "0.5", "9.0000", "38.0000", "29.0000"},
+      };
+      for (const auto& c : edits) {
+        SCOPED_TRACE(qv::WideToUtf8(c.field));
+        const element cell = line.find_first(std::wstring(L"[field=") + c.field + L"]");
+        ASSERT_TRUE(cell);
+        const win::RECT at = OnScreen(h, cell);
+        ASSERT_GT(at.right, at.left);
+        // its left end: a neighbour's field may lie over the rest until cells clip
+        ASSERT_TRUE(ClickOn(win::RECT{at.left + 4, at.top, at.left + 24, at.bottom}));
+        ASSERT_TRUE(qvdisplay::RunUntil([&] { return w->root().document()->focus() == cell; }, kWait))
+            << "the click on the cell did not reach it";
+        EXPECT_TRUE(qvdisplay::RunUntil([&] { return ViewFocus(h) == cell.uid(); }, kWait)) << "the view's focus";
+        ASSERT_TRUE(PressKeys({"ctrl+a", "BackSpace"}));
+        ASSERT_TRUE(TypeKeys(c.typed));
+        EXPECT_TRUE(qvdisplay::RunUntil([&] { return qv::WideToUtf8(htmlayout::ctl::EditText(cell)) == c.typed; },
+                                        kWait))
+            << "the engine has " << qv::WideToUtf8(htmlayout::ctl::EditText(cell)) << ", the view " << Shown(h, cell);
+        EXPECT_EQ(Shown(h, cell), c.typed);
+        EXPECT_TRUE(qvdisplay::RunUntil([&] { return Shown(h, total) == c.lineTotal; }, kWait)) << Shown(h, total);
+        EXPECT_TRUE(qvdisplay::RunUntil([&] { return Shown(h, goodsTotal) == c.goodsTotal; }, kWait))
+            << Shown(h, goodsTotal);
+        EXPECT_TRUE(qvdisplay::RunUntil([&] { return Shown(h, sum) == c.sum; }, kWait)) << Shown(h, sum);
+      }
+
+      // 客户备注 is read-only, 客服备注 is not: they look different, and the read-only
+      // one, clicked, shows no focus ring and keeps its text
+      const element readOnly = w->root().find_first(L"[field=CustomerRemark]"),
+                    editable = w->root().find_first(L"[field=Remark]");
+      ASSERT_TRUE(readOnly && editable);
+      EXPECT_NE(ViewStyle(h, readOnly, "backgroundColor"), ViewStyle(h, editable, "backgroundColor"));
+      ASSERT_TRUE(ClickOn(OnScreen(h, readOnly)));
+      qvdisplay::RunUntil([&] { return ViewFocus(h) == readOnly.uid(); }, 2000);
+      EXPECT_EQ(ViewStyle(h, readOnly, "outlineStyle"), "none");
+      ASSERT_TRUE(TypeKeys("1"));
+      Settle();
+      EXPECT_EQ(Shown(h, readOnly), "请尽快发货");
+      EXPECT_EQ(htmlayout::ctl::EditText(readOnly), L"请尽快发货");
+      ASSERT_TRUE(ClickOn(OnScreen(h, editable)));
+      ASSERT_TRUE(qvdisplay::RunUntil([&] { return ViewFocus(h) == editable.uid(); }, kWait));
+      EXPECT_NE(ViewStyle(h, editable, "outlineStyle"), "none");
+    }();
+    done = true;
+    win::DestroyWindow(w->hwnd());
+    return true;
+  });
+  RunWindowModalByName("TradeInfoModifyWindow", nullptr, &p, nullptr);
+  EXPECT_TRUE(done);
+  EXPECT_TRUE(g_boxes.said.empty()) << g_boxes.said.front();
+  Settle();
+}
+
+// ---- the login ----
+
+std::vector<std::string> g_opened;
+
+// Stands in for the main window the login opens.
+class CWorkMainStandIn : public CBaseWindow {
+ public:
+  static const WindowClassRegistration& Registration() {
+    static const WindowClassRegistration r{"main", "CWorkMainStandIn", L"work/main.html", L"主窗口", 300, 200,
+                                           0x90C80000, 0x90C80000, 0};
+    return r;
+  }
+  void OnCreate(void*) override { g_opened.push_back("main"); }
+};
+
+// Only the keyboard, from the moment the window shows: the first empty field (the
+// password) has it; Enter without a password is refused with the box, Enter closes
+// the box, Tab and Shift+Tab move through the fields, and the password typed then
+// logs in with Enter.
+TEST_F(DisplayXvfbWork, TheKeyboardAloneLogsInAfterTheEmptyPasswordBox) {
+  std::filesystem::create_directories(root_ / "work");
+  qvtest::WriteFileBytes(root_ / "work" / "main.html", "<html><body>主窗口</body></html>");
+  AddResourceLoader(new htmlayout::CFileResLoader(root_.path().wstring()));
+  qvtest::LoginPeer server;
+  RegisterWindowCreator("main", CWorkMainStandIn::Registration(), &StandardWindowCreator<CWorkMainStandIn>,
+                        typeid(CWorkMainStandIn));
+  g_opened.clear();
+  struct Restore {
+    ~Restore() {
+      RegisterWindowCreator("main", CMainWindow::Registration(), &StandardWindowCreator<CMainWindow>,
+                            typeid(CMainWindow));
+    }
+  } restore;
+  for (auto [k, v] : std::vector<std::pair<std::string, std::string>>{
+           {"LoginUser", "zhang"}, {"svr_host", "127.0.0.1"}, {"svr_port", std::to_string(server.peer->port())}})
+    LocalConfigSession() << "replace into config(key,value) values(?,?)", soci::use(k), soci::use(v);
+
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "LoginWindow", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  const element pwd = w->root().find_first(L"#txt_password");
+  ASSERT_TRUE(pwd);
+  ASSERT_GT(OnScreen(h, pwd).right, 0);
+  Settle();
+  EXPECT_EQ(w->root().document()->focus(), pwd) << "the first empty field has no focus";
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return ViewFocus(h) == pwd.uid(); }, kWait)) << "nor in the view";
+
+  ASSERT_TRUE(PressKeys({"Return"}));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return !g_boxes.said.empty() && !ShownBox(); }, kWait)) << "no box";
+  EXPECT_EQ(g_boxes.said, std::vector<std::string>{"请输入密码"});
+  Settle();
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return ViewFocus(h) == pwd.uid(); }, kWait))
+      << "after the box the keyboard is not in the password";
+  ASSERT_TRUE(PressKeys({"Tab"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return w->root().document()->focus() != pwd; }, kWait)) << "Tab";
+  ASSERT_TRUE(PressKeys({"shift+Tab"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return w->root().document()->focus() == pwd && ViewFocus(h) == pwd.uid(); },
+                                  kWait))
+      << "Shift+Tab";
+  ASSERT_TRUE(TypeKeys("pw"));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return htmlayout::ctl::EditText(pwd) == L"pw"; }, kWait))
+      << qv::WideToUtf8(htmlayout::ctl::EditText(pwd));
+  ASSERT_TRUE(PressKeys({"Return"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return !g_opened.empty() && !win::IsWindow(h); }, kWait));
+  ASSERT_FALSE(server.peer->Connections().empty());
+  EXPECT_EQ(server.peer->Connections().at(0).logins.at(0).password, "pw");
+  EXPECT_EQ(g_boxes.said.size(), 1u);
+}
+
+// The first login on a workstation: no user is remembered, so the user field (an
+// editable drop-down) has the keyboard; the name typed there and the password after
+// Tab log in.
+TEST_F(DisplayXvfbWork, AFirstLoginTypesItsUserNameIntoTheDropDown) {
+  std::filesystem::create_directories(root_ / "work");
+  qvtest::WriteFileBytes(root_ / "work" / "main.html", "<html><body>主窗口</body></html>");
+  AddResourceLoader(new htmlayout::CFileResLoader(root_.path().wstring()));
+  qvtest::LoginPeer server;
+  RegisterWindowCreator("main", CWorkMainStandIn::Registration(), &StandardWindowCreator<CWorkMainStandIn>,
+                        typeid(CWorkMainStandIn));
+  g_opened.clear();
+  struct Restore {
+    ~Restore() {
+      RegisterWindowCreator("main", CMainWindow::Registration(), &StandardWindowCreator<CMainWindow>,
+                            typeid(CMainWindow));
+    }
+  } restore;
+  for (auto [k, v] : std::vector<std::pair<std::string, std::string>>{
+           {"svr_host", "127.0.0.1"}, {"svr_port", std::to_string(server.peer->port())}})
+    LocalConfigSession() << "replace into config(key,value) values(?,?)", soci::use(k), soci::use(v);
+
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "LoginWindow", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  const element user = w->root().find_first(L"#cmb_user"), pwd = w->root().find_first(L"#txt_password");
+  const element caption = user.find_first(L":root > caption");
+  ASSERT_TRUE(user && pwd && caption);
+  ASSERT_GT(OnScreen(h, caption).right, 0);
+  Settle();
+  EXPECT_EQ(w->root().document()->focus(), user);
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return ViewFocus(h) == caption.uid(); }, kWait)) << "the view's focus";
+  ASSERT_TRUE(TypeKeys("zhang"));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(w, "#cmb_user") == L"zhang"; }, kWait))
+      << qv::WideToUtf8(GetCtrlText(w, "#cmb_user"));
+  EXPECT_EQ(w->root().document()->focus(), user);
+  ASSERT_TRUE(PressKeys({"Tab"}));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return ViewFocus(h) == pwd.uid(); }, kWait)) << "Tab";
+  ASSERT_TRUE(TypeKeys("pw"));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return htmlayout::ctl::EditText(pwd) == L"pw"; }, kWait));
+  ASSERT_TRUE(PressKeys({"Return"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return !g_opened.empty() && !win::IsWindow(h); }, kWait));
+  ASSERT_FALSE(server.peer->Connections().empty());
+  EXPECT_EQ(server.peer->Connections().at(0).logins.at(0).user, "zhang");
+  EXPECT_TRUE(g_boxes.said.empty()) << g_boxes.said.front();
+}
+
+}  // namespace
