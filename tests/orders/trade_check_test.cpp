@@ -319,6 +319,7 @@ TEST_F(TradeCheckTest, TheHandOverLooksCodesUpOnceAndSkipsBlockedCompanies) {
     db_.Exec(std::string("update g_cfg_logisticlist set bBlockUp=") + (blocked ? "1" : "0") + " where LogisticID=1");
     FieldTransform::ClearMapValues();
     const std::size_t lookups = RequestsWith("ErpLogisticCode"), commands = RequestsWith("sys_ext_cmd");
+    boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统").Text(L"审核完成, 共3条");
     Open([&](htmlayout::CCoolWindow* w) {
       for (int id : {103, 102, 101}) Row(w, id).set_state(htmlayout::STATE_CHECKED);
       htmlayout::input::Click(Find(w, L"#btn_trade_check"));

@@ -157,6 +157,7 @@ TEST_F(TradeCheckOnServer, ABlockedESheetCompanyIsNotHandedOver) {
   const std::string commands = Column("SELECT COALESCE(MAX(RecID), 0) FROM dev_ext_cmd_log")[0];
   ExecuteWithValues(s_, "UPDATE g_cfg_logisticlist SET bBlockUp=1 WHERE LogisticID=6701");
   FieldTransform::ClearMapValues();
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"审核完成, 共1条");
   OpenDesk([&](htmlayout::CCoolWindow* w) {
     element row = Row(Find(w, L"#trade_list"), 6731);
     ASSERT_TRUE(row);
