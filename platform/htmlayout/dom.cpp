@@ -776,8 +776,11 @@ const wchar_t* element::get_attribute(std::wstring_view name) const {
 }
 
 std::wstring element::get_attribute(std::wstring_view name, std::wstring_view def) const {
-  const wchar_t* v = get_attribute(name);
-  return v ? std::wstring(v) : std::wstring(def);
+  // The whole value, a NUL in it too: an edit's text is its value attribute.
+  if (n_)
+    for (auto& a : n_->attrs)
+      if (EqualsNoCase(a.first, name)) return a.second;
+  return std::wstring(def);
 }
 
 bool element::has_attribute(std::wstring_view name) const {
