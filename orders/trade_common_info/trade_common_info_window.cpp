@@ -197,10 +197,12 @@ void CTradeCommonInfoModifyWindow::OnSave() {
       }
       // The statement's own first assignment changes nothing, so it prepares without a list.
       ExecuteSql("trade_chk__multiupdate", {"," + *apply, id});
+      // The change and its log line together or not at all: a failure here leaves the
+      // order as it was, and the report lists it with the orders not reached.
+      TradeUtils::WriteTradeLog(id, log);
       guard.Commit();
       ++changed;
       PatchReviewRow(id, apply == &a.full && c.logistic >= 1, c.logistic, c.shop, c.warehouse);
-      TradeUtils::WriteTradeLog(id, log);
       UpdateProgress(done * 100 / (total > 0 ? total : 1));
       ++done;
     }

@@ -11,7 +11,10 @@
 #include "db/decimal.h"
 #include "db/sql/transaction_guard.h"
 #include "goods/picker_fixture.h"
+#include "platform/base/textconv.h"
 #include "services/trade_utils/order_dialog_params.h"
+#include "services/trade_utils/trade_types.h"
+#include "support/stand_in_windows.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -363,6 +366,55 @@ TEST_F(TradeBatchDialogsOnServer, CashOnDeliveryAsksOutsideAnyTransactionAndASto
                    "(9571,9572,9573) ORDER BY TradeID"),
             (std::vector<std::string>{"4:1:", "4:1:", "1:9501:EMS9573X"}));
   EXPECT_EQ(One("SELECT COUNT(1) FROM g_trade_log WHERE TradeID=9573 AND LogDetail LIKE '批量修改%'"), "0");
+}
+
+// Each order's change and its log line are one: whichever of the two fails for the
+// second order, that order is left as it was, the first stays changed with its line,
+// and the report lists exactly the orders not changed.
+TEST_F(TradeBatchDialogsOnServer, AFailureInEitherStatementOfAnOrderLeavesItWhole) {
+  struct Case {
+    const char* failing;
+    const char* trigger;
+  } cases[] = {
+      {"the change", "BEFORE UPDATE ON g_trade_tradelist FOR EACH ROW BEGIN IF NEW.TradeID = 9572"},
+      {"the log line", "BEFORE INSERT ON g_trade_log FOR EACH ROW BEGIN IF NEW.TradeID = 9572"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    Copy(9501, 9571);
+    Copy(9502, 9572);
+    Copy(9503, 9573);
+    Exec(std::string("CREATE TRIGGER trg_test_batch_stop ") + c.trigger +
+         " THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = '测试停止'; END IF; END");
+    StandInWindows standIns;
+    TradeErrorRows report;
+    standIns.Register("InvalidListWindow", 1, [&](const StandInRun&, void* p) {
+      report = static_cast<const InvalidListParams*>(p)->rows;
+    });
+    std::vector<int> ids{9571, 9572, 9573};
+    TradeCommonInfoModifyParam p;
+    p.TradeIDs = &ids;
+    boxes_.ExpectMessageBox(win::IDOK);
+    EXPECT_EQ(RunDialog("TradeCommonInfoModifyWindow", &p,
+                        [&](htmlayout::CCoolWindow* w) {
+                          in::ChooseOption(Find(w, L"#sdp_shop"), json::value(2));
+                          in::Click(Find(w, L"#btn_save"));
+                        }),
+              1);
+    EXPECT_EQ(boxes_.Boxes().back().text.rfind(L"修改失败", 0), 0u);
+    EXPECT_EQ(Column("SELECT CONCAT(TradeID, ':', ShopID, ':', (SELECT COUNT(1) FROM g_trade_log l WHERE "
+                     "l.TradeID=t.TradeID AND l.LogDetail LIKE '批量修改%')) FROM g_trade_tradelist t WHERE TradeID "
+                     "IN (9571,9572,9573) ORDER BY TradeID"),
+              (std::vector<std::string>{"9571:2:1", "9572:1:0", "9573:1:0"}));
+    ASSERT_EQ(report.size(), 2u);
+    EXPECT_EQ(report[0].at(0), L"SH2026129502X");
+    EXPECT_NE(report[0].at(1).find(L"测试停止"), std::wstring::npos) << qv::WideToUtf8(report[0].at(1));
+    EXPECT_EQ(report[1], (TradeErrorRow{L"SH2026129503X", L"未修改"}));
+    Exec("DROP TRIGGER trg_test_batch_stop");
+    for (int id : copies_) Drop(id);
+    copies_.clear();
+    Exec("DELETE FROM g_logistic_postlist WHERE PostID LIKE 'EMS95__X'");
+  }
 }
 
 TEST_F(TradeBatchDialogsOnServer, CashOnDeliveryTakesTheShopsOwnCompanyButAJbdCompanySparesMergedOrders) {
