@@ -5,8 +5,6 @@
 // works on its own copies of the demo orders 9501-9504 and removes them afterwards.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,9 +14,8 @@
 #include "platform/base/textconv.h"
 #include "services/trade_utils/order_dialog_params.h"
 #include "services/trade_utils/trade_types.h"
-#include "support/dti_dev_login.h"
-#include "support/dti_messages.h"
 #include "support/stand_in_windows.h"
+#include "tests/server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -146,34 +143,18 @@ TEST_F(TradeBatchDialogsOnServer, AMergeWhoseCommitReplyIsLostIsReadBack) {
   Copy(9501, 9591);
   Copy(9502, 9592);
   Copy(9503, 9593);
-  // The program's own session, on a peer that loses the reply of the next COMMIT.
-  auto dropNextCommit = std::make_shared<std::atomic<bool>>(false);
-  DevLoginSettings settings;
-  settings.target = TestDb();
-  settings.account = "demo";
-  DtiPeer::Options o = DevServerOptions(settings);
-  o.on_login = [settings, dropNextCommit](const DtiLoginRequest& login) {
-    DtiPeer::Options::LoginOutcome out = DevLogin(settings, login);
-    if (auto serve = out.serve_into)
-      out.serve_into = [serve, dropNextCommit](const DtiBytes& body, DtiBytes& reply) {
-        serve(body, reply);
-        if (DecodeDtiRequest(body).sql == "COMMIT" && dropNextCommit->exchange(false)) throw DtiDropConnection();
-      };
-    return out;
-  };
-  DtiPeer lossy(o);
-  ConnectServerDb("dti://" + lossy.Parameters("account=demo pass='demo-admin'", "admin"));
-
-  std::vector<int> ids{9591, 9592, 9593};
-  boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：合并成功 !");
-  const int result = RunDialog("TradeMergeWindow", &ids, [&](htmlayout::CCoolWindow* w) {
-    dropNextCommit->store(true);
-    in::Click(Find(w, L"#btn_save"));
-  });
-  CloseDbConnection();
-  SetThreadDbSession(&s_);
+  int result = 0;
+  {
+    LostCommitSession lossy(&s_);
+    std::vector<int> ids{9591, 9592, 9593};
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：合并成功 !");
+    result = RunDialog("TradeMergeWindow", &ids, [&](htmlayout::CCoolWindow* w) {
+      lossy.Arm();
+      in::Click(Find(w, L"#btn_save"));
+    });
+    EXPECT_TRUE(lossy.Dropped());
+  }
   EXPECT_EQ(result, 1);
-  EXPECT_FALSE(dropNextCommit->load()) << "the commit went out";
   EXPECT_EQ(One("SELECT COUNT(1) FROM g_trade_tradelist WHERE TradeID IN (9592, 9593)"), "0");
   EXPECT_EQ(One("SELECT COUNT(1) FROM g_trade_log WHERE TradeID=9591 AND LogDetail LIKE '订单合并%'"), "1");
 }
