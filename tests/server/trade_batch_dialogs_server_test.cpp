@@ -440,6 +440,40 @@ TEST_F(TradeBatchDialogsOnServer, AFailureInEitherStatementOfAnOrderLeavesItWhol
   }
 }
 
+// The reply of the first order's commit is lost after the server ran it: reconnected,
+// its last change time tells it changed; the run stops there and the report lists
+// exactly the orders not changed.
+TEST_F(TradeBatchDialogsOnServer, ABatchChangeWhoseCommitReplyIsLostReportsWhatChanged) {
+  Copy(9501, 9571);
+  Copy(9502, 9572);
+  Copy(9503, 9573);
+  StandInWindows standIns;
+  TradeErrorRows report;
+  standIns.Register("InvalidListWindow", 1, [&](const StandInRun&, void* p) {
+    report = static_cast<const InvalidListParams*>(p)->rows;
+  });
+  int result = 0;
+  {
+    LostCommitSession lossy(&s_);
+    std::vector<int> ids{9571, 9572, 9573};
+    TradeCommonInfoModifyParam p;
+    p.TradeIDs = &ids;
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"修改失败\n网络中断，已重新连接，其后的订单未修改");
+    result = RunDialog("TradeCommonInfoModifyWindow", &p, [&](htmlayout::CCoolWindow* w) {
+      in::ChooseOption(Find(w, L"#sdp_shop"), json::value(2));
+      lossy.Arm();
+      in::Click(Find(w, L"#btn_save"));
+    });
+    EXPECT_TRUE(lossy.Dropped());
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Column("SELECT CONCAT(TradeID, ':', ShopID, ':', (SELECT COUNT(1) FROM g_trade_log l WHERE "
+                   "l.TradeID=t.TradeID AND l.LogDetail LIKE '批量修改%')) FROM g_trade_tradelist t WHERE TradeID "
+                   "IN (9571,9572,9573) ORDER BY TradeID"),
+            (std::vector<std::string>{"9571:2:1", "9572:1:0", "9573:1:0"}));
+  EXPECT_EQ(report, (TradeErrorRows{{L"SH2026129502X", L"未修改"}, {L"SH2026129503X", L"未修改"}}));
+}
+
 TEST_F(TradeBatchDialogsOnServer, CashOnDeliveryTakesTheShopsOwnCompanyButAJbdCompanySparesMergedOrders) {
   Copy(9501, 9571);
   Copy(9502, 9572);
