@@ -578,6 +578,34 @@ TEST_F(TradePrintBatchTest, WaybillNumberRefusesEWaybillsAndKeepsTheOldNumberWhe
   EXPECT_EQ(QueryText("select PostID from g_trade_tradelist where TradeID=1"), "ZT001");
 }
 
+// The reply of the number's commit is lost: reconnected, the stored number tells
+// whether it changed, and the user is told which; nothing is sent twice.
+TEST_F(TradePrintBatchTest, WaybillNumberWhoseCommitReplyIsLostIsReadBack) {
+  struct Case {
+    bool ran;
+    const wchar_t* message;
+    std::string stored;
+    const wchar_t* shown;
+  } cases[] = {
+      {true, L"网络中断，已重新连接并核对：物流单号已修改", "XX5", L"XX5"},
+      {false, L"网络中断，物流单号未修改，已重新连接，请重试", "ZT001", L"ZT001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ran);
+    db_.Exec("update g_trade_tradelist set PostID = 'ZT001' where TradeID = 1");
+    Input(1, {{"PostID", json::value(L"XX5")}, {"bForce", json::value(1)}});
+    boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+    Open([&](htmlayout::CCoolWindow* w) {
+      Check(w, {1});
+      DropWhen("COMMIT", c.ran);
+      ClickMenuItem(w, L"#mnu_modify_postid");
+      EXPECT_EQ(GetElemText(Row(w, 1), "td[field=PostID]"), c.shown);
+    });
+    EXPECT_EQ(QueryText("select PostID from g_trade_tradelist where TradeID=1"), c.stored);
+  }
+  EXPECT_EQ(QueryText("select count(1) from g_trade_log where LogDetail = '物流单号从：ZT001改为：XX5'"), "1");
+}
+
 TEST_F(TradePrintBatchTest, InvoiceTitleAndRejectBackToReview) {
   Input(1, {{"InvoiceTitle", json::value(L"杭州某某公司")}});
   Refuse({{2, "AB1"}});
