@@ -77,7 +77,9 @@ void Read(const std::string& xlsx) {
 
 void BM_XlsxDescendingRowsVsAscending(benchmark::State& state) {
   const std::string descending = Workbook(true), ascending = Workbook(false);
-  qvbench::CompareWithReference(state, 1, [&] { Read(descending); }, [&] { Read(ascending); });
+  // Parsing never waits: the thread's CPU time keeps the machine's load out of the ratio.
+  qvbench::CompareWithReference<qvbench::ThreadCpuClock>(state, 1, [&] { Read(descending); },
+                                                         [&] { Read(ascending); });
 }
 BENCHMARK(BM_XlsxDescendingRowsVsAscending)->Unit(benchmark::kMillisecond)->Iterations(5);
 
