@@ -515,6 +515,52 @@ TEST_F(TradeCheckFreezeTest, AFailingPreCheckStopsAndClosesTheProgress) {
   EXPECT_EQ(refusedRows_[0][1], L"Data too long for column");
 }
 
+// Each order's change and its log line are one: the log line of the second order
+// fails, that order is left as it was with no line, the others change with theirs,
+// and the list names exactly that order.
+TEST_F(TradeCheckFreezeTest, AFailingLogLineLeavesItsOrderAsItWas) {
+  struct Case {
+    const wchar_t* menu;
+    int before, after;
+    const char* log;
+    const wchar_t* title;
+    const wchar_t* reason;
+  } cases[] = {
+      {L"#mnu_freeze", 0, 1, "冻结订单,原因:等客户确认", L"冻结未成功订单", L"冻结订单失败!"},
+      {L"#mnu_unfreeze", 1, 0, "解冻订单", L"解冻未成功订单", L"解冻订单失败!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(qv::WideToUtf8(c.menu));
+    db_.Exec("update g_trade_tradelist set bFreezed = " + std::to_string(c.before) +
+             " where TradeID in (101, 102, 103)");
+    db_.Exec("delete from g_trade_log");
+    FailWhere([](const DtiRequest& r) {
+      if (r.sql.find("INSERT INTO g_trade_log") == std::string::npos) return false;
+      for (const std::string& u : r.UseTexts())  // "name=type:value"
+        if (u.rfind("TradeID=", 0) == 0 && u.substr(u.find(':') + 1) == "102") return true;
+      return false;
+    });
+    refusedRows_.clear();
+    Open([&](htmlayout::CCoolWindow* w) {
+      // The menu offers unfreezing on a frozen order's row (the right click selects it).
+      if (c.before == 1) ASSERT_TRUE(htmlayout::input::RightClick(Row(w, 101).find_first(L"[field=Adr]")));
+      Check(w, {101, 102, 103});
+      ClickMenu(w, c.menu);
+      win::PumpUntilIdle();
+    });
+    FailWhere(nullptr);
+    EXPECT_EQ(QueryText("select group_concat(TradeID || ':' || bFreezed) from (select TradeID, bFreezed from "
+                        "g_trade_tradelist where TradeID in (101, 102, 103) order by TradeID)"),
+              "101:" + std::to_string(c.after) + ",102:" + std::to_string(c.before) + ",103:" +
+                  std::to_string(c.after));
+    EXPECT_EQ(QueryText("select group_concat(TradeID) from (select TradeID from g_trade_log where LogDetail = '" +
+                        std::string(c.log) + "' order by TradeID)"),
+              "101,103");
+    EXPECT_EQ(refusedTitle_, c.title);
+    EXPECT_EQ(refusedRows_, (TradeErrorRows{{L"JY0102", c.reason}}));
+  }
+}
+
 TEST_F(TradeCheckFreezeTest, UnfreezeRefusesOrdersThatAreNotFrozen) {
   db_.Exec("update g_trade_tradelist set bFreezed = 1 where TradeID = 101");
   Open([&](htmlayout::CCoolWindow* w) {
