@@ -489,6 +489,8 @@ TEST_F(ImportRun, BadInputGetsItsMessageAndImportsNothing) {
       {"blank.csv", header + " ,广东\r\n,\r\n ,江苏\r\n", 0, L"Excel列设置有错误，请调整Excel文件!"},
       {"noprov.csv", "物流公司,备注\r\n顺丰,x\r\n", 0, L"省份不能为空"},
       {"throws.csv", header + "顺丰,广东\r\n", 0, L"网络错误，请重试"},
+      {"shared.xlsx", qvtest::ReadFileBytes(qvtest::DataDir() / "import" / "shared_1mb_640_cells.xlsx"), 0,
+       L"表格文字过多，无法导入（单元格最多32767个字，全表最多32M个字）"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
