@@ -774,6 +774,33 @@ TEST_F(TradePrintBatchTest, ABatchNumberOfManyOrdersIsAllOrNothing) {
   EXPECT_EQ(sent[0].sql.rfind("update g_trade_tradelist set PrintBatchNO='PC", 0), 0u);
 }
 
+// The reply of the batch number's commit is lost: reconnected, the first order's number
+// tells whether all took it, and the user is told which.
+TEST_F(TradePrintBatchTest, ABatchNumberWhoseCommitReplyIsLostIsReadBack) {
+  struct Case {
+    bool ran;
+    const wchar_t* message;
+    const char* stored;  // orders 1 and 2 with a number
+  } cases[] = {
+      {true, L"网络中断，已重新连接并核对：打印批次已设置", "2"},
+      {false, L"网络中断，打印批次未设置，已重新连接，请重试", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ran);
+    db_.Exec("update g_trade_tradelist set PrintBatchNO = '' where TradeID in (1, 2)");
+    boxes_.ExpectMessageBox(win::IDYES);
+    boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+    Open([&](htmlayout::CCoolWindow* w) {
+      Check(w, {1, 2});
+      DropWhen("COMMIT", c.ran);
+      ClickMenuItem(w, L"#mnu_set_batchno");
+      EXPECT_EQ(GetElemText(Row(w, 2), "td[field=PrintBatchNO]").empty(), !c.ran);
+    });
+    EXPECT_EQ(QueryText("select count(*) from g_trade_tradelist where TradeID in (1, 2) and PrintBatchNO like 'PC%'"),
+              c.stored);
+  }
+}
+
 TEST_F(TradePrintBatchTest, BatchSearchBindsTheNumberOfTheMenuRow) {
   db_.Exec("update g_trade_tradelist set PrintBatchNO = 'PC20260101080000' where TradeID in (1, 3)");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"当前订单无打印批次");
