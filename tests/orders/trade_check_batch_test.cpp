@@ -1001,6 +1001,34 @@ TEST_F(TradeCheckReceiverTest, AMaskedPhoneIsNeverWrittenAFullOneIsLoggedWithThe
   }
 }
 
+// The reply of the receiver's commit is lost: reconnected, the stored receiver tells
+// whether it changed, and the user is told which.
+TEST_F(TradeCheckReceiverTest, AReceiverWhoseCommitReplyIsLostIsReadBack) {
+  struct Case {
+    bool ran;
+    const wchar_t* message;
+    const char* stored;
+  } cases[] = {
+      {true, L"网络中断，已重新连接并核对：收货信息已修改", "林女士|杭州市文三路9号|13900009999"},
+      {false, L"网络中断，收货信息未修改，已重新连接，请重试", "林小姐|某路1号|13812345678"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ran);
+    db_.Exec("update g_trade_tradelist set SndTo = '林小姐', Adr = '某路1号', Tel = '13812345678' where TradeID = 101");
+    Refuse({}, 0);
+    boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+    Open([&](htmlayout::CCoolWindow* w) {
+      Type(w, L"林女士", L"13900009999", L"杭州市文三路9号");
+      DropWhen("COMMIT", c.ran);
+      htmlayout::input::Click(Find(w, L"#btn_save"));
+      qvview::Pump();
+      EXPECT_EQ(GetElemText(Row(w, 101), "[field=SndTo]") == L"林女士", c.ran);
+    });
+    EXPECT_EQ(QueryText("select SndTo || '|' || Adr || '|' || Tel from g_trade_tradelist where TradeID = 101"),
+              c.stored);
+  }
+}
+
 // The phone and its view row go together: a failing view row takes the update back.
 TEST_F(TradeCheckReceiverTest, AFailingViewRowTakesThePhoneBack) {
   Refuse({}, 0);
