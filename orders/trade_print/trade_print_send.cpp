@@ -222,7 +222,16 @@ void CTradePrintWindow::OnStockoutCancel() {
     return;
   }
   const int tradeId = TradeBatch::LeadingIntAttr(row, L"rec_id");
+  // Whether the order is out of stock, before and after: a lost reply is told by it.
+  auto stockedOut = [&] {
+    long long flag = 0;
+    ForEachServerRow("select bStockout from g_trade_tradelist where TradeID=:TradeID",
+                     [&](const soci::row& r) { return flag = db::CellInt(r, 0), false; }, {tradeId});
+    return flag != 0;
+  };
+  bool wasOut = false;
   try {
+    wasOut = stockedOut();
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
     ExecuteWithValues(s, "call SP_CANCEL_STOCKOUT_TRADE(@ResultCode, @ErrorMsg,:OperatorID, :TradeID)",
@@ -240,9 +249,20 @@ void CTradePrintWindow::OnStockoutCancel() {
     }
     ExecuteWithValues(s, "UPDATE g_goods_sncode SET SNStatus=0,TradeID=0 WHERE TradeID=:TradeID", {tradeId});
     guard.Commit();
-  } catch (const std::exception&) {
-    ShowMessage(false, L"撤销出库发生未知错误！", hwnd());
-    return;
+  } catch (const std::exception& e) {
+    if (!wasOut || !db::IsLostReply(e)) {
+      ShowMessage(false, L"撤销出库发生未知错误！", hwnd());
+      return;
+    }
+    const db::StoredCheck stored = db::CheckStoredAfterLoss([&] { return !stockedOut(); });
+    if (stored != db::StoredCheck::kStored) {
+      ShowMessage(false,
+                  stored == db::StoredCheck::kNotStored ? L"网络中断，未撤销出库，已重新连接，请重试"
+                                                        : L"网络中断，无法确认是否已撤销出库，请在连接恢复后刷新核对",
+                  hwnd());
+      return;
+    }
+    ShowMessage(false, L"网络中断，已重新连接并核对：已撤销出库", hwnd());
   }
   RefreshList();
 }

@@ -843,5 +843,32 @@ TEST_F(TradePrintBatchTest, StockoutCancelShowsTheRefusalAndIsAllOrNothing) {
   EXPECT_EQ(Sent("g_goods_sncode").size(), 2u);
 }
 
+// The reply of the cancel's commit is lost: reconnected, the order's stock-out mark
+// tells whether it was cancelled with its codes, and the user is told which.
+TEST_F(TradePrintBatchTest, AStockoutCancelWhoseCommitReplyIsLostIsReadBack) {
+  struct Case {
+    bool ran;
+    const wchar_t* message;
+    const char* stored;  // bStockout and the order's bound codes
+  } cases[] = {
+      {true, L"网络中断，已重新连接并核对：已撤销出库", "0|0"},
+      {false, L"网络中断，未撤销出库，已重新连接，请重试", "1|2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ran);
+    db_.Exec("update g_trade_tradelist set bStockout = 1 where TradeID = 1");
+    db_.Exec("update g_goods_sncode set TradeID = 1 where TradeID = 0");
+    boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+    Open([&](htmlayout::CCoolWindow* w) {
+      Check(w, {1});
+      DropWhen("COMMIT", c.ran);
+      ClickMenuItem(w, L"#mnu_stockout_cancel");
+    });
+    EXPECT_EQ(QueryText("select bStockout || '|' || (select count(*) from g_goods_sncode where TradeID=1) from "
+                        "g_trade_tradelist where TradeID=1"),
+              c.stored);
+  }
+}
+
 }  // namespace
 }  // namespace qvtest
