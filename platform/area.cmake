@@ -29,3 +29,5 @@ find_path(CUPS_INCLUDE_DIR cups/cups.h REQUIRED)
 find_library(CUPS_LIBRARY cups REQUIRED)
 target_include_directories(qv_platform SYSTEM PUBLIC ${QV_PRINT_INCLUDE_DIRS} ${CUPS_INCLUDE_DIR})
 target_link_libraries(qv_platform PUBLIC ${LITEHTML_LIBRARY} ${GUMBO_LIBRARY} ${QV_PRINT_LINK_LIBRARIES} ${CUPS_LIBRARY})
+# The kernel's termios2 header clashes with glibc's <termios.h>: this unit shares no batch.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/serial/serial_rate.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

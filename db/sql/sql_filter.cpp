@@ -1,6 +1,12 @@
 #include "db/sql/sql_filter.h"
 
+#include <cstdint>
+#include <ctime>
+#include <mutex>
+
 #include "db/sql/statement_helpers.h"
+#include "db/support/random.h"
+#include "db/support/sha1.h"
 #include "platform/htmlayout/value.h"
 
 namespace db {
@@ -43,6 +49,42 @@ bool IsIdentifier(std::string_view name) {
     if (!alpha && !(i > 0 && c >= '0' && c <= '9')) return false;
   }
   return true;
+}
+
+// HMAC-SHA1 of the text under a key drawn once per process.
+std::string MarkOf(std::string_view text) {
+  static std::uint8_t key[64];
+  static std::once_flag drawn;
+  std::call_once(drawn, [] {
+    if (!GenerateRandomBytes(key, sizeof key)) {
+      // No system random source: a key no page can guess still differs per process.
+      const std::uint64_t seed = static_cast<std::uint64_t>(std::time(nullptr)) ^ reinterpret_cast<std::uintptr_t>(&key);
+      for (std::size_t i = 0; i < sizeof key; ++i) key[i] = static_cast<std::uint8_t>(seed >> (i % 8 * 8)) ^ 0x5C;
+    }
+  });
+  std::uint8_t pad[64], inner[20], outer[20];
+  Sha1Context ctx;
+  for (std::size_t i = 0; i < 64; ++i) pad[i] = key[i] ^ 0x36;
+  Sha1Init(ctx);
+  Sha1Update(ctx, pad, sizeof pad);
+  Sha1Update(ctx, text.data(), text.size());
+  Sha1Final(ctx, inner);
+  for (std::size_t i = 0; i < 64; ++i) pad[i] = key[i] ^ 0x5C;
+  Sha1Init(ctx);
+  Sha1Update(ctx, pad, sizeof pad);
+  Sha1Update(ctx, inner, sizeof inner);
+  Sha1Final(ctx, outer);
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (std::uint8_t b : outer) out += {kHex[b >> 4], kHex[b & 15]};
+  return out;
+}
+
+bool SameMark(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  unsigned diff = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
 }
 
 json::value ToJson(const SqlValue& v) {
@@ -108,6 +150,7 @@ json::value SqlFilter::ToValue() const {
   json::value out = json::value::make_map();
   out.set_item(kTextKey, json::value(text_));
   out.set_item(kValuesKey, values);
+  out.set_item(kMarkKey, json::value(MarkOf(text_)));
   return out;
 }
 
@@ -120,17 +163,20 @@ bool SqlFilter::IsFilter(const SqlValue& v) {
 }
 
 SqlFilter SqlFilter::FromValue(const SqlValue& v) {
-  std::string text;
+  std::string text, mark;
   SqlValue::Members values;
   for (const auto& [k, member] : v.members()) {
     if (k == kTextKey) {
       text = member.AsText();
     } else if (k == kValuesKey && member.kind() == SqlValue::Map) {
       values = member.members();
+    } else if (k == kMarkKey && member.kind() == SqlValue::String) {
+      mark = member.AsText();
     } else {
       throw std::invalid_argument("unknown filter member: " + k);
     }
   }
+  if (!SameMark(mark, MarkOf(text))) throw std::invalid_argument("filter text was not built by the program");
   SqlFilter f;
   f.Add(text, values);
   return f;

@@ -2,7 +2,9 @@
 // Filters for list statements. A filter is code text with named placeholders
 // (":kw") plus the values for them; whatever a user typed travels only as a value.
 // Windows hand a filter to a list as one engine value (ToValue); the list puts the
-// text at the statement's filter marker and binds the values by name.
+// text at the statement's filter marker and binds the values by name. The value
+// carries a mark keyed by this process, so only text the program built comes back
+// as code: a value made elsewhere (a page, a stored value) is refused.
 //
 //   db::SqlFilter f;
 //   f.AddContains("g.GoodsName", "kw", typedText).AddIdList("g.ClassID", classIds);
@@ -32,6 +34,7 @@ class SqlFilter {
   // Member names of the engine value form.
   static constexpr const char* kTextKey = "$where";
   static constexpr const char* kValuesKey = "$values";
+  static constexpr const char* kMarkKey = "$mark";
 
   // Appends code text (usually starting with " and ") whose placeholders the
   // values fill by name. Throws std::invalid_argument for text that is not plain
@@ -49,12 +52,14 @@ class SqlFilter {
   const std::string& text() const { return text_; }
   const SqlValue::Members& values() const { return values_; }
 
-  // The engine value form: {"$where": text, "$values": {name: value, ...}}.
+  // The engine value form: {"$where": text, "$values": {name: value, ...},
+  // "$mark": the text's mark}.
   json::value ToValue() const;
   // Whether a bound value has the filter form.
   static bool IsFilter(const SqlValue& v);
   // The filter a value of the filter form holds. Throws std::invalid_argument
-  // when its text is not plain code, so a forged value cannot carry SQL.
+  // when its text is not plain code or its mark is not the one ToValue gave this
+  // text, so a forged value cannot carry SQL.
   static SqlFilter FromValue(const SqlValue& v);
 
   // The text with \, % and _ escaped for LIKE (backslash is the escape character).

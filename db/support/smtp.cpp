@@ -77,7 +77,10 @@ int KeepServerLines(CURL*, curl_infotype type, char* data, size_t size, void* us
 
 void Scrub(std::string& text, const std::string& secret) {
   if (secret.empty()) return;
-  for (std::size_t at; (at = text.find(secret)) != std::string::npos;) text.replace(at, secret.size(), "***");
+  // The search goes on after each mask: a secret the mask itself contains ("*") ends too.
+  static constexpr char kMask[] = "***";
+  for (std::size_t at = 0; (at = text.find(secret, at)) != std::string::npos; at += sizeof kMask - 1)
+    text.replace(at, secret.size(), kMask);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/stored_check.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "orders/trade_check/trade_check_window.h"
@@ -70,6 +71,14 @@ void CTradeCheckWindow::OnSaveReceiver() {
     ShowMessage(false, r.message, hwnd());
     return;
   }
+  auto shown = [&] {
+    SetCtrlText(this, "#edt_sndto", sndTo);
+    SetCtrlText(this, "#edt_adr", adr);
+    SetElemText(currentRow_, "[field=SndTo]", sndTo);
+    SetElemText(currentRow_, "[field=Adr]", adr);
+    if (infoForm_) SetElemText(infoForm_, "[field=CustomerInfo]", sndTo + L" " + adr);
+    RefreshTradeRow(tradeId);
+  };
   try {
     CTransactionGuard guard(CreateDbConnection());
     if (tel.find(L'*') == std::wstring::npos) {
@@ -90,12 +99,35 @@ void CTradeCheckWindow::OnSaveReceiver() {
       ExecuteSql("Update g_trade_tradelist set SndTo=:SndTo,Adr=:Adr where TradeID=:nTradeID", {sndTo, adr, tradeId});
     }
     guard.Commit();
-    SetCtrlText(this, "#edt_sndto", sndTo);
-    SetCtrlText(this, "#edt_adr", adr);
-    SetElemText(currentRow_, "[field=SndTo]", sndTo);
-    SetElemText(currentRow_, "[field=Adr]", adr);
-    if (infoForm_) SetElemText(infoForm_, "[field=CustomerInfo]", sndTo + L" " + adr);
-    RefreshTradeRow(tradeId);
+  } catch (const std::exception& e) {
+    if (!db::IsLostReply(e)) {
+      ShowMessage(false, db::ErrorMessageW(e), hwnd());
+      return;
+    }
+    // The commit may have arrived: the stored receiver tells.
+    const bool withTel = tel.find(L'*') == std::wstring::npos;
+    const db::StoredCheck stored = db::CheckStoredAfterLoss([&] {
+      bool same = false;
+      ForEachServerRow("SELECT SndTo, Adr, Tel FROM g_trade_tradelist WHERE TradeID=:TradeID",
+                       [&](const soci::row& r) {
+                         same = qv::Utf8ToWide(db::CellText(r, 0)) == sndTo && qv::Utf8ToWide(db::CellText(r, 1)) == adr &&
+                                (!withTel || qv::Utf8ToWide(db::CellText(r, 2)) == tel);
+                         return false;
+                       },
+                       {tradeId});
+      return same;
+    });
+    if (stored != db::StoredCheck::kStored) {
+      ShowMessage(false,
+                  stored == db::StoredCheck::kNotStored ? L"网络中断，收货信息未修改，已重新连接，请重试"
+                                                        : L"网络中断，无法确认收货信息是否已修改，请在连接恢复后刷新核对",
+                  hwnd());
+      return;
+    }
+    ShowMessage(false, L"网络中断，已重新连接并核对：收货信息已修改", hwnd());
+  }
+  try {
+    shown();
   } catch (const std::exception& e) {
     ShowMessage(false, db::ErrorMessageW(e), hwnd());
   }

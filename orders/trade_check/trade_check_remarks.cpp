@@ -11,6 +11,7 @@
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/stored_check.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "orders/trade_check/trade_check_rows.h"
@@ -102,8 +103,25 @@ bool CTradeCheckWindow::OnEditRemark(const element& block, void* prm) {
     TradeUtils::WriteTradeLog(tradeId, std::wstring(kind->logName) + L"从[" + old + L"]修改为[" + answer + L"]");
     guard.Commit();
   } catch (const std::exception& e) {
-    ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
-    return true;
+    if (!db::IsLostReply(e)) {
+      ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+      return true;
+    }
+    // The commit may have arrived: the stored remark tells.
+    const db::StoredCheck stored = db::CheckStoredAfterLoss([&] {
+      std::string now;
+      ForEachServerRow(std::string("SELECT ") + kind->column + " FROM g_trade_tradelist WHERE TradeID=:TradeID",
+                       [&](const soci::row& r) { return now = db::CellText(r, 0), false; }, {tradeId});
+      return qv::Utf8ToWide(now) == answer;
+    });
+    if (stored != db::StoredCheck::kStored) {
+      ShowMessage(false,
+                  stored == db::StoredCheck::kNotStored ? L"网络中断，备注未修改，已重新连接，请重试"
+                                                        : L"网络中断，无法确认备注是否已修改，请在连接恢复后刷新核对",
+                  hwnd());
+      return true;
+    }
+    ShowMessage(false, L"网络中断，已重新连接并核对：备注已修改", hwnd());
   }
   SetCtrlText(this, kind->panel, answer);
   SetElemText(row, kind->cell, answer);

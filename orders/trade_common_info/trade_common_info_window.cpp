@@ -12,6 +12,7 @@
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/stored_check.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "orders/common/trade_batch_frame.h"
@@ -160,19 +161,26 @@ void CTradeCommonInfoModifyWindow::OnSave() {
   TradeErrorRows refused;
   std::wstring failure;
   std::size_t next = 0;
+  // The order being changed and its last change time before: a lost reply of its
+  // commit is told apart by that time.
+  std::string lastChange;
+  bool inOrder = false, logisticApplied = false, storedBeforeStop = false;
   try {
     const std::wstring logisticCode = c.logistic >= 1 ? BasicTools::GetErpLogisticCode(c.logistic) : std::wstring();
     for (; next < tradeIds_.size(); ++next) {
       const int id = tradeIds_[next];
+      inOrder = false;
       int chargeType = 0, split = 0;
       std::wstring tradeNo2, tradeNo;
       ForEachServerRow(
-          "SELECT ChargeType, TradeNO2, bSplit, TradeNO FROM g_trade_tradelist WHERE TradeID=:TradeID",
+          "SELECT ChargeType, TradeNO2, bSplit, TradeNO, CAST(LastModifyTime AS CHAR) FROM g_trade_tradelist WHERE "
+          "TradeID=:TradeID",
           [&](const soci::row& r) {
             chargeType = static_cast<int>(db::CellInt(r, 0));
             tradeNo2 = qv::Utf8ToWide(db::CellText(r, 1));
             split = static_cast<int>(db::CellInt(r, 2));
             tradeNo = qv::Utf8ToWide(db::CellText(r, 3));
+            lastChange = db::CellText(r, 4);
             return false;
           },
           {id});
@@ -185,6 +193,8 @@ void CTradeCommonInfoModifyWindow::OnSave() {
         apply = &a.base;
       }
       if (apply->empty()) continue;
+      inOrder = true;
+      logisticApplied = apply == &a.full && c.logistic >= 1;
       CTransactionGuard guard(CreateDbConnection());
       if (c.warehouse >= 1) {
         const TradeOpResult r = TradeUtils::ChangeTradeWarehouse(id, c.warehouse);
@@ -197,15 +207,40 @@ void CTradeCommonInfoModifyWindow::OnSave() {
       }
       // The statement's own first assignment changes nothing, so it prepares without a list.
       ExecuteSql("trade_chk__multiupdate", {"," + *apply, id});
+      // The change and its log line together or not at all: a failure here leaves the
+      // order as it was, and the report lists it with the orders not reached.
+      TradeUtils::WriteTradeLog(id, log);
       guard.Commit();
+      inOrder = false;
       ++changed;
       PatchReviewRow(id, apply == &a.full && c.logistic >= 1, c.logistic, c.shop, c.warehouse);
-      TradeUtils::WriteTradeLog(id, log);
       UpdateProgress(done * 100 / (total > 0 ? total : 1));
       ++done;
     }
   } catch (const std::exception& e) {
     failure = qv::Utf8ToWide(db::ErrorMessage(e));
+    if (db::IsLostReply(e) && next < tradeIds_.size()) {
+      const int id = tradeIds_[next];
+      // Lost outside an order's transaction: nothing of that order was sent.
+      const db::StoredCheck stored = db::CheckStoredAfterLoss([&] {
+        if (!inOrder) return false;
+        std::string now;
+        ForEachServerRow("SELECT CAST(LastModifyTime AS CHAR) FROM g_trade_tradelist WHERE TradeID=:TradeID",
+                         [&](const soci::row& r) { return now = db::CellText(r, 0), false; }, {id});
+        return now != lastChange;
+      });
+      if (stored == db::StoredCheck::kStored) {
+        // Its commit arrived: changed, and the report starts after it.
+        ++changed;
+        PatchReviewRow(id, logisticApplied, c.logistic, c.shop, c.warehouse);
+        ++next;
+        storedBeforeStop = true;
+        failure = next < tradeIds_.size() ? L"网络中断，已重新连接，其后的订单未修改" : L"";
+      } else {
+        failure = stored == db::StoredCheck::kNotStored ? L"网络中断，未修改"
+                                                        : L"网络中断，无法确认是否已修改，请刷新后核对";
+      }
+    }
   }
   CloseProgress();
   if (!failure.empty() || next < tradeIds_.size()) {
@@ -218,7 +253,8 @@ void CTradeCommonInfoModifyWindow::OnSave() {
       } catch (const std::exception&) {
         no = std::to_wstring(tradeIds_[i]);
       }
-      refused.push_back({no.empty() ? std::to_wstring(tradeIds_[i]) : no, i == next ? failure : L"未修改"});
+      refused.push_back(
+          {no.empty() ? std::to_wstring(tradeIds_[i]) : no, i == next && !storedBeforeStop ? failure : L"未修改"});
     }
     ShowMessage(false, failure.empty() ? L"修改失败" : L"修改失败\n" + failure, hwnd());
     ShowInvalidList(L"修改出错订单列表", {L"订单编号", L"失败原因"}, refused);

@@ -14,6 +14,7 @@
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/stored_check.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "orders/trade_info/trade_info_money.h"
@@ -39,6 +40,46 @@ constexpr const char* kTradeInfoCheckCall =
     "call SP_CHECK_TRADES(:CurrentUserID,:bForceCheck,:bFinanceCheck,:bAutoCheck,:NeedCheckLock,:TradeIDs)";
 constexpr wchar_t kTradeInfoStale[] = L"订单已经被系统或者其它人员修改，请刷新后重新进行修改！";
 constexpr wchar_t kTradeInfoStoredNotReviewed[] = L"订单修改保存成功,但是自动审核失败!";
+constexpr wchar_t kTradeInfoLostNotStored[] = L"网络中断，订单修改未保存，已重新连接，请重新保存";
+constexpr wchar_t kTradeInfoLostUnknown[] = L"网络中断，无法确认订单修改是否已保存，请在连接恢复后刷新订单核对";
+constexpr wchar_t kTradeInfoLostStored[] = L"网络中断，已重新连接并核对：";
+
+// The order's texts as the order table holds them (characters).
+struct TradeInfoTextLimit {
+  const wchar_t* field;
+  std::size_t limit;
+};
+constexpr TradeInfoTextLimit kTradeInfoTextLimits[] = {
+    {L"SndTo", 255},        {L"Tel", 255},          {L"Zip", 255},           {L"Adr", 255},
+    {L"Remark", 255},       {L"AppendRemark", 255}, {L"InvoiceTitle", 255},  {L"InvoiceContent", 16383},
+    {L"DistrictAlias", 255},
+};
+constexpr std::size_t kTradeInfoLineRemarkLimit = 255;
+
+// What the server would cut or refuse in a typed text, told with the field's caption:
+// a NUL would end the stored text there, a longer text is refused by the server.
+std::wstring TradeInfoTextRefusal(const std::wstring& caption, const std::wstring& text, std::size_t limit) {
+  if (text.find(L'\0') != std::wstring::npos) return caption + L"含有空字符，请删除后再保存";
+  if (text.size() > limit) return caption + L"过长，最多" + std::to_wstring(limit) + L"个字";
+  return {};
+}
+
+// The server's refusal of a text too long for its column, with the field's caption.
+std::wstring TradeInfoSaveFailure(const std::exception& e, const element& tradeInfo) {
+  const std::string message = db::ErrorMessage(e);
+  const std::string marker = "Data too long for column '";
+  const auto at = message.find(marker);
+  if (at != std::string::npos) {
+    const auto end = message.find('\'', at + marker.size());
+    const std::wstring column = qv::Utf8ToWide(message.substr(at + marker.size(), end - at - marker.size()));
+    const element field = tradeInfo ? tradeInfo.find_first(L"[field=\"" + column + L"\"][ct]") : element();
+    for (const TradeInfoTextLimit& l : kTradeInfoTextLimits)
+      if (field && column == l.field)
+        return field.get_attribute(L"ct", L"") + L"过长，最多" + std::to_wstring(l.limit) + L"个字";
+    return L"保存失败：" + (field ? field.get_attribute(L"ct", L"") : column) + L"过长";
+  }
+  return L"保存失败";
+}
 
 // The field's text as the change log compares it.
 std::wstring TradeInfoFieldText(const element& e) {
@@ -262,6 +303,16 @@ void CTradeInfoModifyWindow::OnSave(const element& button) {
     if (existing.empty() && added.empty()) return refuse(L"订单无货品");
   }
   const std::wstring specIdStr = existing + (!existing.empty() && !added.empty() ? L"," : L"") + added;
+  if (tradeInfo_)
+    for (const TradeInfoTextLimit& l : kTradeInfoTextLimits)
+      if (const element e = tradeInfo_.find_first(std::wstring(L"[field=") + l.field + L"][ct]")) {
+        const std::wstring why = TradeInfoTextRefusal(e.get_attribute(L"ct", L""), ElementValueText(e, L""), l.limit);
+        if (!why.empty()) return refuse(why.c_str());
+      }
+  for (const element& row : GoodsRows()) {
+    const std::wstring why = TradeInfoTextRefusal(L"货品备注", RowField(row, L"Remark", L""), kTradeInfoLineRemarkLimit);
+    if (!why.empty()) return refuse(why.c_str());
+  }
 
   auto amount = [&](const char* selector) { return CtrlDecimal(this, selector, L"0.0000").ToWString(0); };
   const std::wstring tradeStr =
@@ -300,7 +351,9 @@ void CTradeInfoModifyWindow::StoreChanges(bool review, const std::vector<std::ws
   for (const std::wstring& a : args) values.push_back(db::SqlValue(a));
   // The version check, the modification and its answer are one transaction: the row
   // stays locked from the check to the commit, so no change can slip in between.
-  // A deadlock repeats the whole of it once.
+  // A deadlock repeats the whole of it once. A lost connection is never repeated: the
+  // order's last change time, read after reconnecting, tells whether it was stored.
+  bool readBack = false;
   for (int attempt = 0;; ++attempt) {
     try {
       CTransactionGuard guard(CreateDbConnection());
@@ -334,7 +387,21 @@ void CTradeInfoModifyWindow::StoreChanges(bool review, const std::vector<std::ws
         win::SleepOnClock(TradeInfoDeadlockPauseMs());
         continue;
       }
-      ShowMessage(false, L"保存失败", hwnd());
+      if (db::IsLostReply(e)) {
+        const db::StoredCheck stored = db::CheckStoredAfterLoss(
+            [&] { return TradeInfoCurrentModifyTime(TradeID, false) != loadedModifyTime_; });
+        if (stored == db::StoredCheck::kStored) {
+          readBack = true;
+          break;
+        }
+        // Not stored: the session is open again and the user may save once more (the
+        // version check stops a second store of a change that did arrive).
+        ShowMessage(false, stored == db::StoredCheck::kNotStored ? kTradeInfoLostNotStored : kTradeInfoLostUnknown,
+                    hwnd());
+        EnableSaveButtons(true);
+        return;
+      }
+      ShowMessage(false, TradeInfoSaveFailure(e, tradeInfo_), hwnd());
       EnableSaveButtons(true);
       return;
     }
@@ -372,6 +439,7 @@ void CTradeInfoModifyWindow::StoreChanges(bool review, const std::vector<std::ws
     CloseWithResult(this, 1);
     return;
   }
-  ShowMessage(false, review ? L"修改并自动审核成功!" : L"修改成功", hwnd());
+  const std::wstring done = review ? L"修改并自动审核成功!" : L"修改成功";
+  ShowMessage(false, readBack ? kTradeInfoLostStored + done : done, hwnd());
   CloseWithResult(this, 1);
 }

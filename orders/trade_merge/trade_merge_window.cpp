@@ -14,6 +14,7 @@
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/stored_check.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "orders/trade_merge/trade_merge_rules.h"
@@ -203,9 +204,30 @@ void CTradeMergeWindow::OnSave() {
     } else {
       stale = true;
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     CloseProgress();
     SetCtrlState(this, "#btn_save", 0, htmlayout::STATE_DISABLED);
+    if (db::IsLostReply(e)) {
+      // The commit may have arrived: the merged orders are gone once it did.
+      const db::StoredCheck stored = db::CheckStoredAfterLoss([&] {
+        bool left = false;
+        ForEachServerRow(WithIds("SELECT TradeID FROM g_trade_tradelist WHERE TradeID IN ($WHERE$)",
+                                 std::vector<int>(ids_.begin() + 1, ids_.end())),
+                         [&](const soci::row&) { return left = true, false; });
+        return !left;
+      });
+      if (stored == db::StoredCheck::kStored) {
+        CloseWithResult(this, 1);
+        ShowMessage(false, L"网络中断，已重新连接并核对：合并成功 !", hwnd());
+        return;
+      }
+      ShowMessage(false,
+                  stored == db::StoredCheck::kNotStored ? L"网络中断，订单未合并，已重新连接，请重新合并"
+                                                        : L"网络中断，无法确认订单是否已合并，请在连接恢复后刷新订单核对",
+                  hwnd());
+      CloseWithResult(this, 2);
+      return;
+    }
     ShowMessage(false, L"合并失败！", hwnd());
     CloseWithResult(this, 2);
     return;

@@ -13,6 +13,7 @@
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/stored_check.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "orders/common/trade_batch_frame.h"
@@ -78,6 +79,7 @@ void CTradePrintWindow::OnModifyPostId() {
   if (!row) return;
   const int tradeId = RowTradeId(row);
   const int logisticId = TradeBatch::LeadingIntAttr(row, L"data-LogisticID");
+  std::wstring sent;  // the number whose change went out
   try {
     if (tradeId < 1) {
       ShowMessage(false, L"无效的订单!", hwnd());
@@ -114,6 +116,7 @@ void CTradePrintWindow::OnModifyPostId() {
     }
     const std::wstring old = GetElemText(row, "[field='PostID']");
     if (postId != old) {
+      sent = postId;
       soci::session& s = *CreateDbConnection();
       CTransactionGuard guard(&s);
       ExecuteSql("trade_onway__modify_postid", {postId, tradeId});
@@ -122,7 +125,27 @@ void CTradePrintWindow::OnModifyPostId() {
     }
     SetElemText(row, "td[field=PostID]", postId);
     SetCtrlText(this, "#edt_postid", postId);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    if (!sent.empty() && db::IsLostReply(e)) {
+      // The commit may have arrived: the stored number tells.
+      const db::StoredCheck stored = db::CheckStoredAfterLoss([&] {
+        std::string now;
+        ForEachServerRow("SELECT PostID FROM g_trade_tradelist WHERE TradeID=:TradeID",
+                         [&](const soci::row& r) { return now = db::CellText(r, 0), false; }, {tradeId});
+        return qv::Utf8ToWide(now) == sent;
+      });
+      if (stored == db::StoredCheck::kStored) {
+        SetElemText(row, "td[field=PostID]", sent);
+        SetCtrlText(this, "#edt_postid", sent);
+        ShowMessage(false, L"网络中断，已重新连接并核对：物流单号已修改", hwnd());
+      } else {
+        ShowMessage(false,
+                    stored == db::StoredCheck::kNotStored ? L"网络中断，物流单号未修改，已重新连接，请重试"
+                                                          : L"网络中断，无法确认物流单号是否已修改，请在连接恢复后刷新核对",
+                    hwnd());
+      }
+      return;
+    }
     ShowMessage(false, L"修改失败！", hwnd());
   }
 }

@@ -14,6 +14,7 @@
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/stored_check.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "orders/common/trade_batch_frame.h"
@@ -150,11 +151,12 @@ void CTradePrintWindow::OnSetBatchNo() {
   if (!AskYesNo(L"雀洛管理系统", hwnd(), L"确定将选中的订单打印批次设置为" + batchNo + L"吗？")) return;
   // The number is made here and the ids are integers: nothing typed enters the text.
   const std::string head = "update g_trade_tradelist set PrintBatchNO='" + qv::WideToUtf8(batchNo) + "' where TradeID in(";
+  const std::vector<element> visible = TradeBatch::VisibleRows(rows);
   try {
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
     std::string ids;
-    for (const element& row : TradeBatch::VisibleRows(rows)) {
+    for (const element& row : visible) {
       if (!ids.empty()) ids += ',';
       ids += std::to_string(TradeBatch::LeadingIntAttr(row, L"rec_id"));
       if (ids.size() > kBatchIdTextLimit) {
@@ -164,9 +166,28 @@ void CTradePrintWindow::OnSetBatchNo() {
     }
     if (!ids.empty()) ExecuteWithValues(s, head + ids + ")");
     guard.Commit();
-  } catch (const std::exception&) {
-    ShowMessage(false, L"网络错误，请重试", hwnd());
-    return;
+  } catch (const std::exception& e) {
+    if (!db::IsLostReply(e) || visible.empty()) {
+      ShowMessage(false, L"网络错误，请重试", hwnd());
+      return;
+    }
+    // The commit may have arrived: the new number is on the orders once it did (a new
+    // number is made for every run, so no other run wrote it).
+    const int first = TradeBatch::LeadingIntAttr(visible.front(), L"rec_id");
+    const db::StoredCheck stored = db::CheckStoredAfterLoss([&] {
+      std::string now;
+      ForEachServerRow("select PrintBatchNO from g_trade_tradelist where TradeID=:TradeID",
+                       [&](const soci::row& r) { return now = db::CellText(r, 0), false; }, {first});
+      return qv::Utf8ToWide(now) == batchNo;
+    });
+    if (stored != db::StoredCheck::kStored) {
+      ShowMessage(false,
+                  stored == db::StoredCheck::kNotStored ? L"网络中断，打印批次未设置，已重新连接，请重试"
+                                                        : L"网络中断，无法确认打印批次是否已设置，请在连接恢复后刷新核对",
+                  hwnd());
+      return;
+    }
+    ShowMessage(false, L"网络中断，已重新连接并核对：打印批次已设置", hwnd());
   }
   for (const element& row : rows) SetElemText(row, "td[field=PrintBatchNO]", batchNo);
 }
@@ -201,7 +222,16 @@ void CTradePrintWindow::OnStockoutCancel() {
     return;
   }
   const int tradeId = TradeBatch::LeadingIntAttr(row, L"rec_id");
+  // Whether the order is out of stock, before and after: a lost reply is told by it.
+  auto stockedOut = [&] {
+    long long flag = 0;
+    ForEachServerRow("select bStockout from g_trade_tradelist where TradeID=:TradeID",
+                     [&](const soci::row& r) { return flag = db::CellInt(r, 0), false; }, {tradeId});
+    return flag != 0;
+  };
+  bool wasOut = false;
   try {
+    wasOut = stockedOut();
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
     ExecuteWithValues(s, "call SP_CANCEL_STOCKOUT_TRADE(@ResultCode, @ErrorMsg,:OperatorID, :TradeID)",
@@ -219,9 +249,20 @@ void CTradePrintWindow::OnStockoutCancel() {
     }
     ExecuteWithValues(s, "UPDATE g_goods_sncode SET SNStatus=0,TradeID=0 WHERE TradeID=:TradeID", {tradeId});
     guard.Commit();
-  } catch (const std::exception&) {
-    ShowMessage(false, L"撤销出库发生未知错误！", hwnd());
-    return;
+  } catch (const std::exception& e) {
+    if (!wasOut || !db::IsLostReply(e)) {
+      ShowMessage(false, L"撤销出库发生未知错误！", hwnd());
+      return;
+    }
+    const db::StoredCheck stored = db::CheckStoredAfterLoss([&] { return !stockedOut(); });
+    if (stored != db::StoredCheck::kStored) {
+      ShowMessage(false,
+                  stored == db::StoredCheck::kNotStored ? L"网络中断，未撤销出库，已重新连接，请重试"
+                                                        : L"网络中断，无法确认是否已撤销出库，请在连接恢复后刷新核对",
+                  hwnd());
+      return;
+    }
+    ShowMessage(false, L"网络中断，已重新连接并核对：已撤销出库", hwnd());
   }
   RefreshList();
 }

@@ -11,6 +11,7 @@
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/stored_check.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "orders/trade_info/trade_info_shared.h"
@@ -84,9 +85,29 @@ void CTradeSplitWindow::OnSave() {
   }
   bool enableAgain = true;
   bool saved = false;
+  newId_ = 0;
   try {
     saved = SaveInTransaction(enableAgain);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    if (db::IsLostReply(e)) {
+      // The commit may have arrived: the new order exists once it did.
+      const db::StoredCheck stored = db::CheckStoredAfterLoss([&] {
+        bool found = false;
+        if (newId_ > 0)
+          ForEachServerRow("SELECT TradeID FROM g_trade_tradelist WHERE TradeID=:TradeID",
+                           [&](const soci::row&) { return found = true, false; }, {newId_});
+        return found;
+      });
+      if (stored == db::StoredCheck::kStored) {
+        Warn(L"网络中断，已重新连接并核对：拆分成功！");
+        htmlayout::CCoolWindow::CloseWithResult(this, 1);
+        return;
+      }
+      SetCtrlState(this, "#btn_save", 0, htmlayout::STATE_DISABLED);
+      Warn(stored == db::StoredCheck::kNotStored ? L"网络中断，订单未拆分，已重新连接，请重新保存"
+                                                 : L"网络中断，无法确认订单是否已拆分，请在连接恢复后刷新订单核对");
+      return;
+    }
     SetCtrlState(this, "#btn_save", 0, htmlayout::STATE_DISABLED);
     Warn(L"拆分失败！");
     return;

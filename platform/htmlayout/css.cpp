@@ -9,6 +9,7 @@
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/css_gen.h"
 #include "platform/htmlayout/journal.h"
+#include "platform/htmlayout/lifetime.h"
 #include "platform/htmlayout/sel.h"
 
 namespace htmlayout {
@@ -1028,7 +1029,11 @@ const BoxStyle* BoxStyle::Intern(const BoxStyle& b) {
     std::mutex mu;
     std::unordered_set<BoxStyle, Hash> values;
   };
-  static Table* t = new Table;  // never destroyed: geometry may outlive static destructors
+  // Geometry may outlive static destructors: handed back after the last of them.
+  static Table* t = [] {
+    ReleaseAtUnload([] { delete t; });
+    return new Table;
+  }();
   std::lock_guard<std::mutex> lk(t->mu);
   return &*t->values.insert(b).first;
 }
@@ -1097,7 +1102,11 @@ const LightParts* LightParts::Intern(const LightParts& p) {
     std::mutex mu;
     std::unordered_set<LightParts, Hash> values;
   };
-  static Table* t = new Table;  // never destroyed, like the nodes that point into it
+  // Kept as long as the nodes that point into it: handed back after the last of them.
+  static Table* t = [] {
+    ReleaseAtUnload([] { delete t; });
+    return new Table;
+  }();
   std::lock_guard<std::mutex> lk(t->mu);
   return &*t->values.insert(p).first;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/impl.h"
+#include "platform/htmlayout/lifetime.h"
 
 namespace htmlayout {
 namespace dom {
@@ -31,8 +32,32 @@ std::wstring LowerAscii(std::wstring_view s) {
   return r;
 }
 
+namespace {
+// The names every element and attribute share: made once, handed back at unload.
+struct NameTable {
+  std::mutex mu;
+  std::unordered_set<std::wstring> names;
+  const std::wstring empty;
+  // Each thread's lookup cache, so that the unload finds them all.
+  std::vector<std::unordered_map<std::wstring_view, const std::wstring*>*> caches;
+};
+NameTable* gNameTable = nullptr;
+NameTable& Names() {
+  static NameTable* t = [] {
+    gNameTable = new NameTable;
+    ReleaseAtUnload([] {
+      for (auto* c : gNameTable->caches) delete c;
+      delete gNameTable;
+      gNameTable = nullptr;
+    });
+    return gNameTable;
+  }();
+  return *t;
+}
+}  // namespace
+
 const std::wstring* Name::EmptyName() {
-  static const std::wstring* empty = new std::wstring;
+  static const std::wstring* empty = &Names().empty;
   return empty;
 }
 
@@ -48,19 +73,20 @@ const std::wstring* Name::Intern(std::wstring_view v) {
 }
 
 const std::wstring* Name::Lookup(std::wstring_view v) {
-  thread_local std::unordered_map<std::wstring_view, const std::wstring*>* seen =
-      new std::unordered_map<std::wstring_view, const std::wstring*>;  // kept: names never go
+  NameTable& t = Names();
+  // Kept with the table: names never go while the library is loaded.
+  thread_local std::unordered_map<std::wstring_view, const std::wstring*>* seen = [&t] {
+    auto* m = new std::unordered_map<std::wstring_view, const std::wstring*>;
+    std::lock_guard<std::mutex> lk(t.mu);
+    t.caches.push_back(m);
+    return m;
+  }();
   auto it = seen->find(v);
   if (it != seen->end()) return it->second;
-  struct Table {
-    std::mutex mu;
-    std::unordered_set<std::wstring> names;
-  };
-  static Table* t = new Table;  // never destroyed: nodes may be released during exit
   const std::wstring* name;
   {
-    std::lock_guard<std::mutex> lk(t->mu);
-    name = &*t->names.emplace(v).first;
+    std::lock_guard<std::mutex> lk(t.mu);
+    name = &*t.names.emplace(v).first;
   }
   seen->emplace(*name, name);
   return name;
@@ -147,12 +173,29 @@ struct FreeList {
   size_t trimmed_at = 0;  // count after the last trim, or the least since
 };
 constexpr size_t kPerChunk = 1024;
+// Never destroyed before the last static object: nodes may be released until then.
+// The chunks go back at unload (ReleaseAtUnload).
+Pool* gNodePool = nullptr;
+Pool* gGeometryPool = nullptr;
+void ReleasePool(Pool*& pool) {
+  for (char* chunk : pool->chunks) ::operator delete(chunk);
+  delete pool;
+  pool = nullptr;
+}
 Pool& NodePool() {
-  static Pool* p = new Pool;  // never destroyed: nodes may be released during exit
+  static Pool* p = [] {
+    gNodePool = new Pool;
+    ReleaseAtUnload([] { ReleasePool(gNodePool); });
+    return gNodePool;
+  }();
   return *p;
 }
 Pool& GeometryPool() {
-  static Pool* p = new Pool;
+  static Pool* p = [] {
+    gGeometryPool = new Pool;
+    ReleaseAtUnload([] { ReleasePool(gGeometryPool); });
+    return gGeometryPool;
+  }();
   return *p;
 }
 thread_local FreeList t_free_nodes, t_free_geometry;
@@ -279,8 +322,17 @@ struct FreePages {
   std::mutex mu;
   std::vector<NodeTable::Page*> pages;  // all empty
 };
+FreePages* gFreePages = nullptr;
 FreePages& TheFreePages() {
-  static FreePages* f = new FreePages;
+  static FreePages* f = [] {
+    gFreePages = new FreePages;
+    ReleaseAtUnload([] {
+      for (NodeTable::Page* p : gFreePages->pages) delete p;
+      delete gFreePages;
+      gFreePages = nullptr;
+    });
+    return gFreePages;
+  }();
   return *f;
 }
 }  // namespace
@@ -776,8 +828,11 @@ const wchar_t* element::get_attribute(std::wstring_view name) const {
 }
 
 std::wstring element::get_attribute(std::wstring_view name, std::wstring_view def) const {
-  const wchar_t* v = get_attribute(name);
-  return v ? std::wstring(v) : std::wstring(def);
+  // The whole value, a NUL in it too: an edit's text is its value attribute.
+  if (n_)
+    for (auto& a : n_->attrs)
+      if (EqualsNoCase(a.first, name)) return a.second;
+  return std::wstring(def);
 }
 
 bool element::has_attribute(std::wstring_view name) const {

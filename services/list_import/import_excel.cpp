@@ -128,6 +128,12 @@ bool ImportExcelFile(win::HWND owner, const std::wstring& columnsText, const std
                       std::to_wstring(kMaxSheetCells) + L"个非空单元格）",
                   owner);
       return false;
+    case LoadError::TooMuchText:
+      ShowMessage(true,
+                  L"表格文字过多，无法导入（单元格最多" + std::to_wstring(kMaxCellText) + L"个字，全表最多" +
+                      std::to_wstring(kMaxSheetText >> 20) + L"M个字）",
+                  owner);
+      return false;
     case LoadError::NoSheet:
       ShowMessage(true, L"打开第" + std::to_wstring(sheetIndex + 1) + L"个sheet失败！", owner);
       return false;

@@ -75,16 +75,26 @@ bool ReadFile(const std::wstring& path, std::string* bytes, LoadError* err) {
 
 // ---- .xlsx ----------------------------------------------------------------------
 
+// A cell as the sheet's XML gives it; sorted into place once the whole sheet is read.
+struct PlacedCell {
+  int row, col;
+  SheetCell cell;
+};
+
+using SharedText = std::shared_ptr<const std::wstring>;
+
 struct XmlState {
   XML_Parser parser = nullptr;
-  // set when the sheet refused a cell: the parse is stopped
-  bool tooMany = false;
+  // Set when the file is refused part way: the parse is stopped.
+  LoadError stop = LoadError::None;
+  // Decoded text held so far (kMaxSheetText).
+  std::size_t textUsed = 0;
   // shared strings
-  std::vector<std::wstring>* strings = nullptr;
+  std::vector<SharedText>* strings = nullptr;
   std::string current;
   bool inSi = false, inT = false, inPhonetic = false;
   // sheet
-  Sheet* sheet = nullptr;
+  std::vector<PlacedCell>* cells = nullptr;
   long long row = -1;
   long long col = -1;
   std::string type, value;
@@ -105,6 +115,30 @@ std::string_view Local(const char* name) {
   std::string_view n(name);
   auto colon = n.rfind(':');
   return colon == std::string_view::npos ? n : n.substr(colon + 1);
+}
+
+void Stop(XmlState* st, LoadError why) {
+  if (st->stop == LoadError::None) st->stop = why;
+  XML_StopParser(st->parser, XML_FALSE);
+}
+
+// A cell's text as it is collected: refused once it cannot fit a cell (a character
+// takes at most four UTF-8 bytes).
+void AppendCellText(XmlState* st, std::string* to, const char* s, int len) {
+  if (st->stop != LoadError::None) return;
+  if (to->size() + static_cast<std::size_t>(len) > kMaxCellText * 4) return Stop(st, LoadError::TooMuchText);
+  to->append(s, static_cast<std::size_t>(len));
+}
+
+// The decoded text, charged to the sheet's budget; null when it is refused.
+SharedText TakeText(XmlState* st, const std::string& utf8) {
+  auto text = std::make_shared<const std::wstring>(qv::Utf8ToWide(utf8));
+  st->textUsed += text->size() + kSheetTextOverhead;
+  if (text->size() > kMaxCellText || st->textUsed > kMaxSheetText) {
+    Stop(st, LoadError::TooMuchText);
+    return nullptr;
+  }
+  return text;
 }
 
 bool ParseXml(const std::string& xml, XmlState* st, XML_StartElementHandler start, XML_EndElementHandler end,
@@ -137,7 +171,7 @@ void SsEnd(void* u, const char* name) {
   auto n = Local(name);
   if (n == "si") {
     st->inSi = false;
-    st->strings->push_back(qv::Utf8ToWide(st->current));
+    if (SharedText text = TakeText(st, st->current)) st->strings->push_back(std::move(text));
   } else if (n == "t") {
     st->inT = false;
   } else if (n == "rPh") {
@@ -146,7 +180,7 @@ void SsEnd(void* u, const char* name) {
 }
 void SsText(void* u, const char* s, int len) {
   auto* st = static_cast<XmlState*>(u);
-  if (st->inT) st->current.append(s, static_cast<std::size_t>(len));
+  if (st->inT) AppendCellText(st, &st->current, s, len);
 }
 
 // "B12" -> column 1; false when no letters lead.
@@ -209,7 +243,7 @@ void SheetEnd(void* u, const char* name) {
     st->inIs = false;
   } else if (n == "c" && st->inCell) {
     st->inCell = false;
-    if (st->row < 0 || st->col < 0) return;
+    if (st->row < 0 || st->col < 0 || st->stop != LoadError::None) return;
     SheetCell cell;
     if (st->type == "s") {
       long long idx = -1;
@@ -220,7 +254,8 @@ void SheetEnd(void* u, const char* name) {
       }
     } else if (st->type == "inlineStr" || st->type == "str") {
       cell.kind = SheetCell::Text;
-      cell.text = qv::Utf8ToWide(st->value);
+      cell.text = TakeText(st, st->value);
+      if (!cell.text) return;
     } else if (st->type == "n" && !st->value.empty()) {
       const char* b = st->value.data();
       const char* e = b + st->value.size();
@@ -238,17 +273,15 @@ void SheetEnd(void* u, const char* name) {
         }
       }
     }
-    if (cell.kind != SheetCell::Empty &&
-        !st->sheet->Put(static_cast<int>(std::min<long long>(st->row, kMaxSheetRows)),
-                        static_cast<int>(std::min<long long>(st->col, kMaxSheetColumns)), std::move(cell))) {
-      st->tooMany = true;
-      XML_StopParser(st->parser, XML_FALSE);
-    }
+    if (cell.kind == SheetCell::Empty) return;
+    if (st->row >= kMaxSheetRows || st->col >= kMaxSheetColumns || st->cells->size() >= kMaxSheetCells)
+      return Stop(st, LoadError::TooManyCells);
+    st->cells->push_back({static_cast<int>(st->row), static_cast<int>(st->col), std::move(cell)});
   }
 }
 void SheetText(void* u, const char* s, int len) {
   auto* st = static_cast<XmlState*>(u);
-  if (st->inV || (st->inT && !st->inPhonetic)) st->value.append(s, static_cast<std::size_t>(len));
+  if (st->inV || (st->inT && !st->inPhonetic)) AppendCellText(st, &st->value, s, len);
 }
 
 void BookStart(void* u, const char* name, const char** atts) {
@@ -311,7 +344,7 @@ LoadError ParseCsv(std::string_view bytes, Sheet* out) {
     if (!field.empty()) {
       SheetCell c;
       c.kind = SheetCell::Text;
-      c.text = decode(field);
+      c.text = std::make_shared<const std::wstring>(decode(field));
       if (!out->Put(row, column, std::move(c))) refused = true;
     }
     ++column;
@@ -383,21 +416,36 @@ LoadError ParseXlsx(const std::string& bytes, int sheetIndex, Sheet* out) {
     target.erase(0, 1);
   else
     target = "xl/" + target;
-  std::vector<std::wstring> strings;
+  std::vector<SharedText> strings;
   std::string ss, sheetXml;
+  std::size_t textUsed = 0;
   if (zip.Read("xl/sharedStrings.xml", &ss)) {
     XmlState s;
     s.strings = &strings;
-    if (!ParseXml(ss, &s, SsStart, SsEnd, SsText)) return LoadError::File;
+    if (!ParseXml(ss, &s, SsStart, SsEnd, SsText))
+      return s.stop != LoadError::None ? s.stop : LoadError::File;
+    textUsed = s.textUsed;
   }
+  ss = std::string();
   if (!zip.Read(target, &sheetXml)) return LoadError::NoSheet;
+  std::vector<PlacedCell> cells;
   XmlState s;
   s.strings = &strings;
-  s.sheet = out;
-  if (!ParseXml(sheetXml, &s, SheetStart, SheetEnd, SheetText)) {
-    out->Clear();
-    return s.tooMany ? LoadError::TooManyCells : LoadError::File;
-  }
+  s.cells = &cells;
+  s.textUsed = textUsed;
+  if (!ParseXml(sheetXml, &s, SheetStart, SheetEnd, SheetText))
+    return s.stop != LoadError::None ? s.stop : LoadError::File;
+  sheetXml = std::string();
+  // Writers may put rows in any order: one sort places them all (a later cell of the
+  // same place wins, as it would when stored one by one).
+  std::stable_sort(cells.begin(), cells.end(), [](const PlacedCell& a, const PlacedCell& b) {
+    return a.row != b.row ? a.row < b.row : a.col < b.col;
+  });
+  for (PlacedCell& c : cells)
+    if (!out->Put(c.row, c.col, std::move(c.cell))) {
+      out->Clear();
+      return LoadError::TooManyCells;
+    }
   return LoadError::None;
 }
 
@@ -443,7 +491,7 @@ int ReadXlsCells(const std::string& path, int sheetIndex, std::string* out) {
   // BIFF8 sheets hold at most 65536 x 256 cells; larger claims are damage.
   if (rows > 65536) rows = 65536;
   if (cols > 256) cols = 256;
-  std::size_t present = 0;
+  std::size_t present = 0, textUsed = 0;
   for (unsigned int r = 0; rc == 0 && r < rows; ++r)
     for (unsigned short c = 0; rc == 0 && c < cols; ++c) {
       FreeXL_CellValue v;
@@ -474,6 +522,15 @@ int ReadXlsCells(const std::string& path, int sheetIndex, std::string* out) {
         textBytes = ::strnlen(v.value.text_value, cap + 1);
         if (textBytes > cap || !ValidUtf8(std::string_view(v.value.text_value, textBytes))) {
           rc = static_cast<int>(LoadError::File);
+          break;
+        }
+        // Each cell carries its own copy from here on: the sheet's budget counts them all.
+        std::size_t chars = 0;
+        for (std::size_t k = 0; k < textBytes; ++k)
+          chars += (static_cast<unsigned char>(v.value.text_value[k]) & 0xC0) != 0x80;
+        textUsed += chars + kSheetTextOverhead;
+        if (textUsed > kMaxSheetText) {
+          rc = static_cast<int>(LoadError::TooMuchText);
           break;
         }
       }
@@ -543,7 +600,8 @@ LoadError LoadXls(const std::wstring& path, int sheetIndex, Sheet* out) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || msg.empty()) return LoadError::File;
   const auto rc = static_cast<LoadError>(static_cast<std::uint8_t>(msg[0]));
   if (rc != LoadError::None)
-    return rc == LoadError::NoSheet || rc == LoadError::TooManyCells ? rc : LoadError::File;
+    return rc == LoadError::NoSheet || rc == LoadError::TooManyCells || rc == LoadError::TooMuchText ? rc
+                                                                                                    : LoadError::File;
   std::size_t at = 1;
   auto take = [&](void* dst, std::size_t n) {
     if (msg.size() - at < n) return false;
@@ -567,7 +625,7 @@ LoadError LoadXls(const std::wstring& path, int sheetIndex, Sheet* out) {
     } else if (kind == SheetCell::Text) {
       std::uint32_t n;
       if (!take(&n, 4) || msg.size() - at < n) return LoadError::File;
-      cell.text = qv::Utf8ToWide(std::string_view(msg.data() + at, n));
+      cell.text = std::make_shared<const std::wstring>(qv::Utf8ToWide(std::string_view(msg.data() + at, n)));
       at += n;
     } else {
       return LoadError::File;
@@ -655,7 +713,7 @@ std::wstring GetExcelCellText(const ListImport::Sheet& sheet, int row, int colum
       return qv::Utf8ToWide(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)));
     }
     case ListImport::SheetCell::Text:
-      return c.text;
+      return c.text ? *c.text : std::wstring();
     default:
       return L"";
   }

@@ -5,6 +5,7 @@
 // its cells (kMaxSheetCells, kMaxSheetColumns), never by the area they span.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,16 +21,23 @@ constexpr int kMaxSheetRows = 1 << 20;
 constexpr std::size_t kMaxSheetCells = 2'000'000;
 // The longest cell text a workbook may declare (characters).
 constexpr std::size_t kMaxCellText = 32767;
+// The decoded texts of a whole workbook sheet (its shared strings and its own cell
+// texts, each counted once with kSheetTextOverhead): what a sheet may hold in memory
+// whatever its cells refer to.
+constexpr std::size_t kMaxSheetText = 32u << 20;
+constexpr std::size_t kSheetTextOverhead = 16;
 
 struct SheetCell {
   enum Kind { Empty, Int, Double, Text } kind = Empty;
   long long i = 0;
   double d = 0;
-  std::wstring text;
+  // Cells of one shared string hold the one copy.
+  std::shared_ptr<const std::wstring> text;
 };
 
-// Rows and cells are kept in ascending order; the readers deliver them that way, so
-// storing is an append (an out-of-order cell is inserted in place).
+// Rows and cells are kept in ascending order. Storing in that order is an append; an
+// out-of-order cell is inserted in place, so a reader whose file may come in any
+// order sorts its cells first.
 class Sheet {
  public:
   // One past the highest row holding a cell.
@@ -61,6 +69,7 @@ enum class LoadError {
   NoSheet,   // the workbook has no sheet of that index
   TooLarge,  // above kMaxImportFileSize
   TooManyCells,  // a cell beyond kMaxSheetColumns/kMaxSheetRows, or above kMaxSheetCells
+  TooMuchText,   // a text above kMaxCellText, or the sheet's texts above kMaxSheetText
 };
 
 enum class SheetFileKind { Xls, Xlsx, Csv };

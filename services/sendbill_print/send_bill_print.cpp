@@ -147,7 +147,8 @@ bool PrintSendBillsNow(const SendBillData& data, const std::vector<int>& tradeId
     build.printTime = GetNowText();
     if (sorting) {
       const bool show = BasicTools::GetSysConfigInt("trade_sendbill_collect_single_bshowcollect") == 1;
-      build.sorting = [&](int group, const std::vector<int>& groupIds) {
+      // `show` by value: the bills are built after this block has ended.
+      build.sorting = [&, show](int group, const std::vector<int>& groupIds) {
         sortingWrites.push_back(g_sorting.print(root, data, group, groupIds, list, show));
       };
     }

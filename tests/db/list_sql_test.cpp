@@ -87,10 +87,27 @@ TEST(ListSql, FilterSurvivesTheEngineValueAndForgedValuesAreRefused) {
   EXPECT_EQ(back.values()[0].second.AsText(), "%a'b%");
   EXPECT_EQ(back.values()[1].second.AsInt(), 5);
 
-  json::value forged = json::value::make_map();
-  forged.set_item(SqlFilter::kTextKey, json::value(" and 1=1; delete from g_goods_goodslist"));
-  EXPECT_TRUE(SqlFilter::IsFilter(SqlValue(forged)));
-  EXPECT_THROW(SqlFilter::FromValue(SqlValue(forged)), std::invalid_argument);
+  // Only text the program built comes back: quote-free SQL, or another filter's mark
+  // on changed text, is refused like text that is no code.
+  const json::value built = SqlFilter().AddEquals("FlagID", "flag", 5).ToValue();
+  struct Forged {
+    const char* text;
+    bool withMark;  // carries the mark of `built`
+  } forged[] = {
+      {" and 1=1; delete from g_goods_goodslist", false},
+      {" and 1=0 union select UserName, Password, 1 from g_sys_userlist", false},
+      {" and FlagID = :flag union select UserName, Password, 1 from g_sys_userlist", true},
+      {" and FlagID = :flag", false},
+  };
+  for (const Forged& c : forged) {
+    SCOPED_TRACE(c.text);
+    json::value v = json::value::make_map();
+    v.set_item(SqlFilter::kTextKey, json::value(c.text));
+    if (c.withMark) v.set_item(SqlFilter::kMarkKey, built.get_item(SqlFilter::kMarkKey));
+    EXPECT_TRUE(SqlFilter::IsFilter(SqlValue(v)));
+    EXPECT_THROW(SqlFilter::FromValue(SqlValue(v)), std::invalid_argument);
+    EXPECT_FALSE(BuildStatementText("trade_log_list_time", {SqlValue(v)}).error.empty());
+  }
 }
 
 TEST(ListSql, StatementTextChoosesSubstitutionOrBinding) {

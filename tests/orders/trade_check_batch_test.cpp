@@ -515,6 +515,52 @@ TEST_F(TradeCheckFreezeTest, AFailingPreCheckStopsAndClosesTheProgress) {
   EXPECT_EQ(refusedRows_[0][1], L"Data too long for column");
 }
 
+// Each order's change and its log line are one: the log line of the second order
+// fails, that order is left as it was with no line, the others change with theirs,
+// and the list names exactly that order.
+TEST_F(TradeCheckFreezeTest, AFailingLogLineLeavesItsOrderAsItWas) {
+  struct Case {
+    const wchar_t* menu;
+    int before, after;
+    const char* log;
+    const wchar_t* title;
+    const wchar_t* reason;
+  } cases[] = {
+      {L"#mnu_freeze", 0, 1, "冻结订单,原因:等客户确认", L"冻结未成功订单", L"冻结订单失败!"},
+      {L"#mnu_unfreeze", 1, 0, "解冻订单", L"解冻未成功订单", L"解冻订单失败!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(qv::WideToUtf8(c.menu));
+    db_.Exec("update g_trade_tradelist set bFreezed = " + std::to_string(c.before) +
+             " where TradeID in (101, 102, 103)");
+    db_.Exec("delete from g_trade_log");
+    FailWhere([](const DtiRequest& r) {
+      if (r.sql.find("INSERT INTO g_trade_log") == std::string::npos) return false;
+      for (const std::string& u : r.UseTexts())  // "name=type:value"
+        if (u.rfind("TradeID=", 0) == 0 && u.substr(u.find(':') + 1) == "102") return true;
+      return false;
+    });
+    refusedRows_.clear();
+    Open([&](htmlayout::CCoolWindow* w) {
+      // The menu offers unfreezing on a frozen order's row (the right click selects it).
+      if (c.before == 1) ASSERT_TRUE(htmlayout::input::RightClick(Row(w, 101).find_first(L"[field=Adr]")));
+      Check(w, {101, 102, 103});
+      ClickMenu(w, c.menu);
+      win::PumpUntilIdle();
+    });
+    FailWhere(nullptr);
+    EXPECT_EQ(QueryText("select group_concat(TradeID || ':' || bFreezed) from (select TradeID, bFreezed from "
+                        "g_trade_tradelist where TradeID in (101, 102, 103) order by TradeID)"),
+              "101:" + std::to_string(c.after) + ",102:" + std::to_string(c.before) + ",103:" +
+                  std::to_string(c.after));
+    EXPECT_EQ(QueryText("select group_concat(TradeID) from (select TradeID from g_trade_log where LogDetail = '" +
+                        std::string(c.log) + "' order by TradeID)"),
+              "101,103");
+    EXPECT_EQ(refusedTitle_, c.title);
+    EXPECT_EQ(refusedRows_, (TradeErrorRows{{L"JY0102", c.reason}}));
+  }
+}
+
 TEST_F(TradeCheckFreezeTest, UnfreezeRefusesOrdersThatAreNotFrozen) {
   db_.Exec("update g_trade_tradelist set bFreezed = 1 where TradeID = 101");
   Open([&](htmlayout::CCoolWindow* w) {
@@ -952,6 +998,34 @@ TEST_F(TradeCheckReceiverTest, AMaskedPhoneIsNeverWrittenAFullOneIsLoggedWithThe
       EXPECT_EQ(LastRequestWith("Update g_trade_tradelist set")->sql,
                 "Update g_trade_tradelist set SndTo=:SndTo,Adr=:Adr where TradeID=:nTradeID");
     }
+  }
+}
+
+// The reply of the receiver's commit is lost: reconnected, the stored receiver tells
+// whether it changed, and the user is told which.
+TEST_F(TradeCheckReceiverTest, AReceiverWhoseCommitReplyIsLostIsReadBack) {
+  struct Case {
+    bool ran;
+    const wchar_t* message;
+    const char* stored;
+  } cases[] = {
+      {true, L"网络中断，已重新连接并核对：收货信息已修改", "林女士|杭州市文三路9号|13900009999"},
+      {false, L"网络中断，收货信息未修改，已重新连接，请重试", "林小姐|某路1号|13812345678"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ran);
+    db_.Exec("update g_trade_tradelist set SndTo = '林小姐', Adr = '某路1号', Tel = '13812345678' where TradeID = 101");
+    Refuse({}, 0);
+    boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+    Open([&](htmlayout::CCoolWindow* w) {
+      Type(w, L"林女士", L"13900009999", L"杭州市文三路9号");
+      DropWhen("COMMIT", c.ran);
+      htmlayout::input::Click(Find(w, L"#btn_save"));
+      qvview::Pump();
+      EXPECT_EQ(GetElemText(Row(w, 101), "[field=SndTo]") == L"林女士", c.ran);
+    });
+    EXPECT_EQ(QueryText("select SndTo || '|' || Adr || '|' || Tel from g_trade_tradelist where TradeID = 101"),
+              c.stored);
   }
 }
 

@@ -541,6 +541,36 @@ TEST_F(TradeCheckTest, RemarkEditWritesNothingWhenTheLogFails) {
   EXPECT_EQ(QueryText("select CustomerRemark from g_trade_tradelist where TradeID = 101"), "尽快发货");
 }
 
+// The reply of the remark's commit is lost: reconnected, the stored remark tells
+// whether it changed, and the user is told which.
+TEST_F(TradeCheckTest, RemarkEditWhoseCommitReplyIsLostIsReadBack) {
+  struct Case {
+    bool ran;
+    const wchar_t* message;
+    const char* stored;
+    const wchar_t* shown;
+  } cases[] = {
+      {true, L"网络中断，已重新连接并核对：备注已修改", "新备注", L"新备注"},
+      {false, L"网络中断，备注未修改，已重新连接，请重试", "尽快发货", L"尽快发货"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ran);
+    db_.Exec("update g_trade_tradelist set CustomerRemark = '尽快发货' where TradeID = 101");
+    StandInWindows prompt;
+    prompt.Register("FeedBackWindow", 1, [&](const StandInRun&, void* param) {
+      static_cast<json::value*>(param)->set_item("feedback", json::value(L"新备注"));
+    });
+    boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+    Open([&](htmlayout::CCoolWindow* w) {
+      Row(w, 101).set_state(htmlayout::STATE_CHECKED);
+      DropWhen("COMMIT", c.ran);
+      ClickRemarkIcon(w, L"customer");
+      EXPECT_EQ(Row(w, 101).find_first(L"[field=CustomerRemark]").text(), c.shown);
+    });
+    EXPECT_EQ(QueryText("select CustomerRemark from g_trade_tradelist where TradeID = 101"), c.stored);
+  }
+}
+
 // Type 8 flashes the window; other types and "8" as text do not; a closed window is
 // unhooked.
 TEST_F(TradeCheckTest, PushedReviewNoticesFlashTheOpenWindowOnly) {

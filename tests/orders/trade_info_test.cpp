@@ -565,6 +565,90 @@ TEST_F(TradeInfoTest, SavePaths) {
   EXPECT_EQ(Sent("SP_MODIFY_TRADE"), before);
 }
 
+// The reply of the commit is lost: reconnected, the order's last change time tells
+// whether the edit is stored, the user is told which, and nothing is stored twice.
+TEST_F(TradeInfoTest, LostReplyOfTheCommitIsReadBack) {
+  // The modification moves the order's last change time, as the server's trigger does.
+  db_.Exec("create trigger modify_moves_the_order after insert on modify_calls begin "
+           "update g_trade_tradelist set LastModifyTime='2026-01-02 03:04:09' where TradeID=8001; end");
+  auto edit = [](htmlayout::CCoolWindow* w) {
+    in::SetEditValue(Find(w, L"#edt_sndto"), L"李四");
+    in::Click(Find(w, L"#btn_save"));
+  };
+
+  // Stored: said so, and the window closes as saved.
+  DropWhen("COMMIT", true);
+  ExpectBox(L"网络中断，已重新连接并核对：修改成功");
+  EXPECT_EQ(Open(8001, edit), 1);
+  EXPECT_EQ(QueryText("select count(1) || SndTo from modify_calls"), "1李四");
+  EXPECT_EQ(QueryText("select LastModifyTime from g_trade_tradelist where TradeID=8001"), "2026-01-02 03:04:09");
+
+  // Lost before the commit ran: not stored, said so; the second 保存 goes through the
+  // reopened session.
+  db_.Exec("delete from modify_calls");
+  db_.Exec("update g_trade_tradelist set LastModifyTime='2026-01-02 03:04:05' where TradeID=8001");
+  DropWhen("COMMIT", false);
+  ExpectBox(L"网络中断，订单修改未保存，已重新连接，请重新保存");
+  ExpectBox(L"修改成功");
+  EXPECT_EQ(Open(8001,
+                 [&](htmlayout::CCoolWindow* w) {
+                   edit(w);
+                   EXPECT_EQ(QueryText("select count(1) from modify_calls"), "0");
+                   EXPECT_FALSE(Find(w, L"#btn_save").get_state(htmlayout::STATE_DISABLED));
+                   in::Click(Find(w, L"#btn_save"));
+                 }),
+            1);
+  EXPECT_EQ(QueryText("select count(1) from modify_calls"), "1");
+}
+
+// A text the order cannot hold whole is refused with its field (and limit) before it
+// is sent; the server's own refusal of a long text names the field too.
+TEST_F(TradeInfoTest, TextsTheOrderCannotHoldAreRefusedWithTheirField) {
+  struct Case {
+    const char* what;
+    std::function<void(htmlayout::CCoolWindow*)> act;
+    std::wstring message;
+  } cases[] = {
+      {"too long", [](htmlayout::CCoolWindow* w) { in::SetEditValue(Find(w, L"#edt_sndto"), std::wstring(256, L'张')); },
+       L"收货人过长，最多255个字"},
+      {"NUL in a field",
+       [](htmlayout::CCoolWindow* w) {
+         in::SetEditValue(Find(w, L"#trade_info [field=InvoiceTitle]"), std::wstring(L"某公司\0附加", 7));
+       },
+       L"发票抬头含有空字符，请删除后再保存"},
+      {"NUL in a line's remark",
+       [](htmlayout::CCoolWindow* w) {
+         in::SetEditValue(Lines(w)[0].find_first(L"[field=Remark]"), std::wstring(L"急\0件", 3));
+       },
+       L"货品备注含有空字符，请删除后再保存"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectBox(c.message);
+    EXPECT_EQ(Open(8001,
+                   [&](htmlayout::CCoolWindow* w) {
+                     c.act(w);
+                     in::Click(Find(w, L"#btn_save"));
+                     EXPECT_FALSE(Find(w, L"#btn_save").get_state(htmlayout::STATE_DISABLED));
+                     in::Click(Find(w, L".btn_cancel"));
+                   }),
+              2);
+  }
+  EXPECT_EQ(Sent("SP_MODIFY_TRADE"), 0u);
+
+  db_.Exec("create trigger modify_refuses_long before insert on modify_calls begin "
+           "select raise(abort, 'Data too long for column ''Adr'' at row 1'); end");
+  ExpectBox(L"地址过长，最多255个字");
+  EXPECT_EQ(Open(8001,
+                 [&](htmlayout::CCoolWindow* w) {
+                   in::SetEditValue(Find(w, L"#edt_snd_adr"), L"某路2号");
+                   in::Click(Find(w, L"#btn_save"));
+                   in::Click(Find(w, L".btn_cancel"));
+                 }),
+            2);
+  EXPECT_EQ(QueryText("select count(1) from modify_calls"), "0");
+}
+
 TEST_F(TradeInfoTest, DeadlockRetriesTheWholeSaveOnceAfterAPause) {
   win::FakeClock clock;
   win::ScopedClock scoped(&clock);

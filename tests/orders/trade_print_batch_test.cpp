@@ -578,6 +578,34 @@ TEST_F(TradePrintBatchTest, WaybillNumberRefusesEWaybillsAndKeepsTheOldNumberWhe
   EXPECT_EQ(QueryText("select PostID from g_trade_tradelist where TradeID=1"), "ZT001");
 }
 
+// The reply of the number's commit is lost: reconnected, the stored number tells
+// whether it changed, and the user is told which; nothing is sent twice.
+TEST_F(TradePrintBatchTest, WaybillNumberWhoseCommitReplyIsLostIsReadBack) {
+  struct Case {
+    bool ran;
+    const wchar_t* message;
+    std::string stored;
+    const wchar_t* shown;
+  } cases[] = {
+      {true, L"网络中断，已重新连接并核对：物流单号已修改", "XX5", L"XX5"},
+      {false, L"网络中断，物流单号未修改，已重新连接，请重试", "ZT001", L"ZT001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ran);
+    db_.Exec("update g_trade_tradelist set PostID = 'ZT001' where TradeID = 1");
+    Input(1, {{"PostID", json::value(L"XX5")}, {"bForce", json::value(1)}});
+    boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+    Open([&](htmlayout::CCoolWindow* w) {
+      Check(w, {1});
+      DropWhen("COMMIT", c.ran);
+      ClickMenuItem(w, L"#mnu_modify_postid");
+      EXPECT_EQ(GetElemText(Row(w, 1), "td[field=PostID]"), c.shown);
+    });
+    EXPECT_EQ(QueryText("select PostID from g_trade_tradelist where TradeID=1"), c.stored);
+  }
+  EXPECT_EQ(QueryText("select count(1) from g_trade_log where LogDetail = '物流单号从：ZT001改为：XX5'"), "1");
+}
+
 TEST_F(TradePrintBatchTest, InvoiceTitleAndRejectBackToReview) {
   Input(1, {{"InvoiceTitle", json::value(L"杭州某某公司")}});
   Refuse({{2, "AB1"}});
@@ -746,6 +774,33 @@ TEST_F(TradePrintBatchTest, ABatchNumberOfManyOrdersIsAllOrNothing) {
   EXPECT_EQ(sent[0].sql.rfind("update g_trade_tradelist set PrintBatchNO='PC", 0), 0u);
 }
 
+// The reply of the batch number's commit is lost: reconnected, the first order's number
+// tells whether all took it, and the user is told which.
+TEST_F(TradePrintBatchTest, ABatchNumberWhoseCommitReplyIsLostIsReadBack) {
+  struct Case {
+    bool ran;
+    const wchar_t* message;
+    const char* stored;  // orders 1 and 2 with a number
+  } cases[] = {
+      {true, L"网络中断，已重新连接并核对：打印批次已设置", "2"},
+      {false, L"网络中断，打印批次未设置，已重新连接，请重试", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ran);
+    db_.Exec("update g_trade_tradelist set PrintBatchNO = '' where TradeID in (1, 2)");
+    boxes_.ExpectMessageBox(win::IDYES);
+    boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+    Open([&](htmlayout::CCoolWindow* w) {
+      Check(w, {1, 2});
+      DropWhen("COMMIT", c.ran);
+      ClickMenuItem(w, L"#mnu_set_batchno");
+      EXPECT_EQ(GetElemText(Row(w, 2), "td[field=PrintBatchNO]").empty(), !c.ran);
+    });
+    EXPECT_EQ(QueryText("select count(*) from g_trade_tradelist where TradeID in (1, 2) and PrintBatchNO like 'PC%'"),
+              c.stored);
+  }
+}
+
 TEST_F(TradePrintBatchTest, BatchSearchBindsTheNumberOfTheMenuRow) {
   db_.Exec("update g_trade_tradelist set PrintBatchNO = 'PC20260101080000' where TradeID in (1, 3)");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"当前订单无打印批次");
@@ -786,6 +841,33 @@ TEST_F(TradePrintBatchTest, StockoutCancelShowsTheRefusalAndIsAllOrNothing) {
   EXPECT_EQ(QueryText("select count(*) from g_goods_sncode where TradeID=1"), "0");
   EXPECT_EQ(QueryText("select count(*) from g_goods_sncode where TradeID=2"), "1");
   EXPECT_EQ(Sent("g_goods_sncode").size(), 2u);
+}
+
+// The reply of the cancel's commit is lost: reconnected, the order's stock-out mark
+// tells whether it was cancelled with its codes, and the user is told which.
+TEST_F(TradePrintBatchTest, AStockoutCancelWhoseCommitReplyIsLostIsReadBack) {
+  struct Case {
+    bool ran;
+    const wchar_t* message;
+    const char* stored;  // bStockout and the order's bound codes
+  } cases[] = {
+      {true, L"网络中断，已重新连接并核对：已撤销出库", "0|0"},
+      {false, L"网络中断，未撤销出库，已重新连接，请重试", "1|2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ran);
+    db_.Exec("update g_trade_tradelist set bStockout = 1 where TradeID = 1");
+    db_.Exec("update g_goods_sncode set TradeID = 1 where TradeID = 0");
+    boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+    Open([&](htmlayout::CCoolWindow* w) {
+      Check(w, {1});
+      DropWhen("COMMIT", c.ran);
+      ClickMenuItem(w, L"#mnu_stockout_cancel");
+    });
+    EXPECT_EQ(QueryText("select bStockout || '|' || (select count(*) from g_goods_sncode where TradeID=1) from "
+                        "g_trade_tradelist where TradeID=1"),
+              c.stored);
+  }
 }
 
 }  // namespace

@@ -11,7 +11,11 @@
 #include "db/decimal.h"
 #include "db/sql/transaction_guard.h"
 #include "goods/picker_fixture.h"
+#include "platform/base/textconv.h"
 #include "services/trade_utils/order_dialog_params.h"
+#include "services/trade_utils/trade_types.h"
+#include "support/stand_in_windows.h"
+#include "tests/server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -131,6 +135,28 @@ TEST_F(TradeBatchDialogsOnServer, ThreeOrdersOfOneBuyerBecomeTheFirst) {
   EXPECT_EQ(Column("SELECT CONCAT(PostID, ':', Status) FROM g_logistic_postlist WHERE PostID LIKE 'EMS95__X' ORDER BY "
                    "PostID"),
             (std::vector<std::string>{"EMS9591X:1", "EMS9592X:0", "EMS9593X:2"}));
+}
+
+// The reply of the merge's commit is lost after the server ran it: reconnected, the
+// merged orders being gone tells that it is stored, and the user is told so.
+TEST_F(TradeBatchDialogsOnServer, AMergeWhoseCommitReplyIsLostIsReadBack) {
+  Copy(9501, 9591);
+  Copy(9502, 9592);
+  Copy(9503, 9593);
+  int result = 0;
+  {
+    LostCommitSession lossy(&s_);
+    std::vector<int> ids{9591, 9592, 9593};
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：合并成功 !");
+    result = RunDialog("TradeMergeWindow", &ids, [&](htmlayout::CCoolWindow* w) {
+      lossy.Arm();
+      in::Click(Find(w, L"#btn_save"));
+    });
+    EXPECT_TRUE(lossy.Dropped());
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(One("SELECT COUNT(1) FROM g_trade_tradelist WHERE TradeID IN (9592, 9593)"), "0");
+  EXPECT_EQ(One("SELECT COUNT(1) FROM g_trade_log WHERE TradeID=9591 AND LogDetail LIKE '订单合并%'"), "1");
 }
 
 TEST_F(TradeBatchDialogsOnServer, AMergeOfOrdersChangedMeanwhileChangesNothing) {
@@ -363,6 +389,89 @@ TEST_F(TradeBatchDialogsOnServer, CashOnDeliveryAsksOutsideAnyTransactionAndASto
                    "(9571,9572,9573) ORDER BY TradeID"),
             (std::vector<std::string>{"4:1:", "4:1:", "1:9501:EMS9573X"}));
   EXPECT_EQ(One("SELECT COUNT(1) FROM g_trade_log WHERE TradeID=9573 AND LogDetail LIKE '批量修改%'"), "0");
+}
+
+// Each order's change and its log line are one: whichever of the two fails for the
+// second order, that order is left as it was, the first stays changed with its line,
+// and the report lists exactly the orders not changed.
+TEST_F(TradeBatchDialogsOnServer, AFailureInEitherStatementOfAnOrderLeavesItWhole) {
+  struct Case {
+    const char* failing;
+    const char* trigger;
+  } cases[] = {
+      {"the change", "BEFORE UPDATE ON g_trade_tradelist FOR EACH ROW BEGIN IF NEW.TradeID = 9572"},
+      {"the log line", "BEFORE INSERT ON g_trade_log FOR EACH ROW BEGIN IF NEW.TradeID = 9572"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    Copy(9501, 9571);
+    Copy(9502, 9572);
+    Copy(9503, 9573);
+    Exec(std::string("CREATE TRIGGER trg_test_batch_stop ") + c.trigger +
+         " THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = '测试停止'; END IF; END");
+    StandInWindows standIns;
+    TradeErrorRows report;
+    standIns.Register("InvalidListWindow", 1, [&](const StandInRun&, void* p) {
+      report = static_cast<const InvalidListParams*>(p)->rows;
+    });
+    std::vector<int> ids{9571, 9572, 9573};
+    TradeCommonInfoModifyParam p;
+    p.TradeIDs = &ids;
+    boxes_.ExpectMessageBox(win::IDOK);
+    EXPECT_EQ(RunDialog("TradeCommonInfoModifyWindow", &p,
+                        [&](htmlayout::CCoolWindow* w) {
+                          in::ChooseOption(Find(w, L"#sdp_shop"), json::value(2));
+                          in::Click(Find(w, L"#btn_save"));
+                        }),
+              1);
+    EXPECT_EQ(boxes_.Boxes().back().text.rfind(L"修改失败", 0), 0u);
+    EXPECT_EQ(Column("SELECT CONCAT(TradeID, ':', ShopID, ':', (SELECT COUNT(1) FROM g_trade_log l WHERE "
+                     "l.TradeID=t.TradeID AND l.LogDetail LIKE '批量修改%')) FROM g_trade_tradelist t WHERE TradeID "
+                     "IN (9571,9572,9573) ORDER BY TradeID"),
+              (std::vector<std::string>{"9571:2:1", "9572:1:0", "9573:1:0"}));
+    ASSERT_EQ(report.size(), 2u);
+    EXPECT_EQ(report[0].at(0), L"SH2026129502X");
+    EXPECT_NE(report[0].at(1).find(L"测试停止"), std::wstring::npos) << qv::WideToUtf8(report[0].at(1));
+    EXPECT_EQ(report[1], (TradeErrorRow{L"SH2026129503X", L"未修改"}));
+    Exec("DROP TRIGGER trg_test_batch_stop");
+    for (int id : copies_) Drop(id);
+    copies_.clear();
+    Exec("DELETE FROM g_logistic_postlist WHERE PostID LIKE 'EMS95__X'");
+  }
+}
+
+// The reply of the first order's commit is lost after the server ran it: reconnected,
+// its last change time tells it changed; the run stops there and the report lists
+// exactly the orders not changed.
+TEST_F(TradeBatchDialogsOnServer, ABatchChangeWhoseCommitReplyIsLostReportsWhatChanged) {
+  Copy(9501, 9571);
+  Copy(9502, 9572);
+  Copy(9503, 9573);
+  StandInWindows standIns;
+  TradeErrorRows report;
+  standIns.Register("InvalidListWindow", 1, [&](const StandInRun&, void* p) {
+    report = static_cast<const InvalidListParams*>(p)->rows;
+  });
+  int result = 0;
+  {
+    LostCommitSession lossy(&s_);
+    std::vector<int> ids{9571, 9572, 9573};
+    TradeCommonInfoModifyParam p;
+    p.TradeIDs = &ids;
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"修改失败\n网络中断，已重新连接，其后的订单未修改");
+    result = RunDialog("TradeCommonInfoModifyWindow", &p, [&](htmlayout::CCoolWindow* w) {
+      in::ChooseOption(Find(w, L"#sdp_shop"), json::value(2));
+      lossy.Arm();
+      in::Click(Find(w, L"#btn_save"));
+    });
+    EXPECT_TRUE(lossy.Dropped());
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Column("SELECT CONCAT(TradeID, ':', ShopID, ':', (SELECT COUNT(1) FROM g_trade_log l WHERE "
+                   "l.TradeID=t.TradeID AND l.LogDetail LIKE '批量修改%')) FROM g_trade_tradelist t WHERE TradeID "
+                   "IN (9571,9572,9573) ORDER BY TradeID"),
+            (std::vector<std::string>{"9571:2:1", "9572:1:0", "9573:1:0"}));
+  EXPECT_EQ(report, (TradeErrorRows{{L"SH2026129502X", L"未修改"}, {L"SH2026129503X", L"未修改"}}));
 }
 
 TEST_F(TradeBatchDialogsOnServer, CashOnDeliveryTakesTheShopsOwnCompanyButAJbdCompanySparesMergedOrders) {

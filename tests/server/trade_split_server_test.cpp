@@ -11,6 +11,7 @@
 #include "goods/picker_fixture.h"
 #include "platform/base/textconv.h"
 #include "support/stand_in_windows.h"
+#include "tests/server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -249,6 +250,28 @@ TEST_F(TradeSplitOnServer, SaveSplitsIntoTwoOrdersThatAddUpToTheOpeningOne) {
             (std::vector<std::string>{"buyer9601@pay"}));
   EXPECT_EQ(Column("SELECT LogDetail FROM g_trade_log WHERE TradeID IN (9601, " + newId + ") ORDER BY TradeID"),
             (std::vector<std::string>{"订单拆分,子订单编号：" + newNo, "订单拆分,父订单编号：QS2026129601"}));
+}
+
+// The reply of the split's commit is lost after the server ran it: reconnected, the new
+// order being there tells that it is stored; said so, and split once only.
+TEST_F(TradeSplitOnServer, ASplitWhoseCommitReplyIsLostIsReadBack) {
+  int result = 0;
+  {
+    LostCommitSession lossy(&s_);
+    result = Run("TradeSplitWindow", &SplitTrade, [&](htmlayout::CCoolWindow* w) {
+      SplitCount(w, 96011, L"2");
+      Click(w, L"#btn_generate_new_trade");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：拆分成功！");
+      lossy.Arm();
+      Click(w, L"#btn_save");
+    });
+    EXPECT_TRUE(lossy.Dropped());
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_trade_tradelist WHERE TradeNO2='TB9601'").at(0), "2");
+  EXPECT_EQ(Column("SELECT SUM(SellCount)=6 FROM g_trade_goodslist g JOIN g_trade_tradelist t ON t.TradeID=g.TradeID "
+                   "WHERE t.TradeNO2='TB9601' AND g.SpecID=1").at(0),
+            "1");
 }
 
 TEST_F(TradeSplitOnServer, SaveRefusalsWriteNothing) {

@@ -144,15 +144,36 @@ TEST_F(CrmMail, Port465IsImplicitTls) {
 }
 
 TEST_F(CrmMail, WrongPasswordGivesTheServersReasonWithoutThePassword) {
-  std::wstring error;
-  EXPECT_FALSE(Send(L"wrong-Pw-778", L"主题", L"正文", false, error));
-  EXPECT_NE(error.find(L"535 5.7.8 Error: authentication failed"), std::wstring::npos) << qv::WideToUtf8(error);
-  EXPECT_EQ(error.find(L"wrong-Pw-778"), std::wstring::npos);
-  const auto sessions = server->Sessions(1);
-  ASSERT_EQ(sessions.size(), 1u);
-  EXPECT_TRUE(sessions[0].tls);
-  EXPECT_FALSE(sessions[0].authenticated);
-  EXPECT_TRUE(sessions[0].data.empty());
+  // The mask "***" holds the short passwords of stars: scrubbing them still ends.
+  struct Case {
+    std::wstring password;
+    std::string refusal;  // empty: the server's usual one
+    std::wstring reason;
+  } cases[] = {
+      {L"wrong-Pw-778", "", L"535 5.7.8 Error: authentication failed"},
+      {L"*", "535 5.7.8 * refused *", L"535 5.7.8 *** refused ***"},
+      {L"**", "535 5.7.8 ** refused *", L"535 5.7.8 *** refused *"},
+      {L"***", "535 5.7.8 **** refused", L"535 5.7.8 **** refused"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(qv::WideToUtf8(c.password));
+    qvtest::TempDir caseDir;
+    SmtpTestServer::Options o = Options(caseDir);
+    if (!c.refusal.empty()) o.authRefusal = c.refusal;
+    server = std::make_unique<SmtpTestServer>(o);
+    Trust(true);
+    std::wstring error;
+    EXPECT_FALSE(Send(c.password, L"主题", L"正文", false, error));
+    EXPECT_NE(error.find(c.reason), std::wstring::npos) << qv::WideToUtf8(error);
+    std::wstring unmasked = error;
+    for (std::size_t at; (at = unmasked.find(L"***")) != std::wstring::npos;) unmasked.erase(at, 3);
+    EXPECT_EQ(unmasked.find(c.password), std::wstring::npos) << qv::WideToUtf8(error);
+    const auto sessions = server->Sessions(1);
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_TRUE(sessions[0].tls);
+    EXPECT_FALSE(sessions[0].authenticated);
+    EXPECT_TRUE(sessions[0].data.empty());
+  }
 }
 
 TEST_F(CrmMail, LineBreaksInHeaderValuesAreRefusedBeforeConnecting) {

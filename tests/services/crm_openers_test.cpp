@@ -103,9 +103,15 @@ TEST_F(CrmOpeners, AdvancedSearchHandsOutOnlyAFilterValue) {
   EXPECT_EQ(out.text(), built.text());
   ASSERT_EQ(out.values().size(), 1u);
 
-  // SQL text, or a forged filter whose text is no plain code, is refused.
-  for (json::value forged : {json::value(L" and 1=1 or NickName='x'"), json::value::make_map()}) {
-    if (forged.is_map()) forged.set_item(db::SqlFilter::kTextKey, json::value(L" and a='1'; drop table x"));
+  // SQL text, or a forged filter (its text no plain code, or quote-free SQL the
+  // program never built), is refused.
+  for (const wchar_t* text : {static_cast<const wchar_t*>(nullptr), L" and a='1'; drop table x",
+                              L" and 1=0 union select UserName, Password from g_sys_userlist"}) {
+    json::value forged = json::value(L" and 1=1 or NickName='x'");
+    if (text) {
+      forged = json::value::make_map();
+      forged.set_item(db::SqlFilter::kTextKey, json::value(text));
+    }
     left = forged;
     db::SqlFilter kept = built;
     EXPECT_FALSE(CrmUtils::RunAdvancedSearch(parent, kept));

@@ -42,10 +42,10 @@ fs::path XlsFixture() {
   return qvtest::DataDir() / "import" / "districts.xls";
 }
 
-// An .xlsx holding one sheet with `cells` (the inner XML of sheetData), in a zip of
-// stored entries.
-std::string XlsxOf(const std::string& cells) {
-  const std::vector<std::pair<std::string, std::string>> entries = {
+// An .xlsx holding one sheet with `cells` (the inner XML of sheetData) and, when given,
+// the shared strings `shared` (the inner XML of sst), in a zip of stored entries.
+std::string XlsxOf(const std::string& cells, const std::string& shared = {}) {
+  std::vector<std::pair<std::string, std::string>> entries = {
       {"xl/workbook.xml",
        R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
        R"(<sheets><sheet name="a" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
@@ -53,6 +53,7 @@ std::string XlsxOf(const std::string& cells) {
        R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"},
       {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + cells + "</sheetData></worksheet>"},
   };
+  if (!shared.empty()) entries.push_back({"xl/sharedStrings.xml", "<sst>" + shared + "</sst>"});
   std::string zip, dir;
   auto u16 = [](std::string& o, unsigned v) { o.append({char(v & 0xFF), char(v >> 8 & 0xFF)}); };
   auto u32 = [&](std::string& o, unsigned long v) {
@@ -152,6 +153,89 @@ TEST(SheetReaders, SparseSheetsAreBoundedByTheirCells) {
   EXPECT_EQ(CellText(s, 0, ListImport::kMaxSheetColumns - 1), L"x");
   EXPECT_EQ(ListImport::ParseCsv(std::string(ListImport::kMaxSheetColumns, ',') + "x\n", &s),
             ListImport::LoadError::TooManyCells);
+}
+
+// A shared string is held once however many cells refer to it; a text longer than a
+// cell may hold, or more text than a sheet may hold, refuses the file as it is read.
+TEST(SheetReaders, SharedStringsAreHeldOnceAndTextIsBounded) {
+  using ListImport::LoadError;
+  // A few KB each: a 1 MB shared string in 64 and in 640 cells (a copy per cell took
+  // 279 MB and 2.6 GB).
+  for (const char* name : {"shared_1mb_64_cells.xlsx", "shared_1mb_640_cells.xlsx"}) {
+    SCOPED_TRACE(name);
+    const fs::path path = qvtest::DataDir() / "import" / name;
+    ASSERT_LT(fs::file_size(path), 4096u);
+    Sheet s;
+    LoadError err{};
+    EXPECT_LT(PeakGrowthMb([&] { err = ListImport::LoadSheet(WidePath(path), 0, &s); }), 16);
+    EXPECT_EQ(err, LoadError::TooMuchText);
+    EXPECT_EQ(s.CellCount(), 0u);
+  }
+
+  // The longest text a cell may hold, in 20,000 cells: read, and held once.
+  auto cellsOf = [](int rows, int cols, const char* cell) {
+    std::string x;
+    for (int r = 0; r < rows; ++r) {
+      x += "<row>";
+      for (int c = 0; c < cols; ++c) x += cell;
+      x += "</row>";
+    }
+    return x;
+  };
+  const std::string longest(ListImport::kMaxCellText, 'B');
+  const std::string refs = cellsOf(2000, 10, R"(<c t="s"><v>0</v></c>)");
+  Sheet s;
+  LoadError err{};
+  const std::string shared = XlsxOf(refs, "<si><t>" + longest + "</t></si>");
+  EXPECT_LT(PeakGrowthMb([&] { err = ListImport::ParseXlsx(shared, 0, &s); }), 64)
+      << "a copy per cell would take 2.6 GB";
+  ASSERT_EQ(err, LoadError::None);
+  EXPECT_EQ(s.CellCount(), 20000u);
+  EXPECT_EQ(CellText(s, 1999, 9), qv::Utf8ToWide(longest));
+  EXPECT_EQ(s.Cell(0, 0)->text.get(), s.Cell(1999, 9)->text.get());
+
+  // Refused: one character too many, in a shared string and inline; texts past the
+  // sheet's budget, shared or inline.
+  const std::string over(ListImport::kMaxCellText + 1, 'C');
+  std::string manyShared;
+  for (std::size_t i = 0; i <= ListImport::kMaxSheetText / ListImport::kMaxCellText; ++i)
+    manyShared += "<si><t>" + longest + "</t></si>";
+  const std::string manyInline =
+      cellsOf(static_cast<int>(ListImport::kMaxSheetText / ListImport::kMaxCellText) + 1, 1,
+              ("<c t=\"inlineStr\"><is><t>" + longest + "</t></is></c>").c_str());
+  struct Case {
+    const char* name;
+    std::string xlsx;
+  } refused[] = {
+      {"a shared string", XlsxOf(R"(<row><c t="s"><v>0</v></c></row>)", "<si><t>" + over + "</t></si>")},
+      {"an inline string", XlsxOf(R"(<row><c t="inlineStr"><is><t>)" + over + "</t></is></c></row>")},
+      {"a formula's text", XlsxOf(R"(<row><c t="str"><v>)" + over + "</v></c></row>")},
+      {"shared strings past the budget", XlsxOf(R"(<row><c t="s"><v>0</v></c></row>)", manyShared)},
+      {"inline strings past the budget", XlsxOf(manyInline)},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ListImport::ParseXlsx(c.xlsx, 0, &s), LoadError::TooMuchText);
+    EXPECT_EQ(s.CellCount(), 0u);
+  }
+}
+
+// Rows come in the order the writer chose: placed all the same, a repeated cell's last
+// value kept.
+TEST(SheetReaders, XlsxRowsInAnyOrderArePlaced) {
+  Sheet s;
+  ASSERT_EQ(ListImport::ParseXlsx(XlsxOf(R"(<row r="3"><c r="B3"><v>32</v></c><c r="A3"><v>31</v></c></row>)"
+                                         R"(<row r="1"><c r="A1"><v>11</v></c></row>)"
+                                         R"(<row r="2"><c r="A2"><v>21</v></c></row>)"
+                                         R"(<row r="1"><c r="A1"><v>12</v></c></row>)"),
+                                  0, &s),
+            ListImport::LoadError::None);
+  EXPECT_EQ(s.RowCount(), 3);
+  EXPECT_EQ(s.CellCount(), 4u);
+  EXPECT_EQ(CellText(s, 0, 0), L"12");
+  EXPECT_EQ(CellText(s, 1, 0), L"21");
+  EXPECT_EQ(CellText(s, 2, 0), L"31");
+  EXPECT_EQ(CellText(s, 2, 1), L"32");
 }
 
 TEST(SheetReaders, CsvFieldsQuotesLineFeedsAndEncodings) {
@@ -405,6 +489,8 @@ TEST_F(ImportRun, BadInputGetsItsMessageAndImportsNothing) {
       {"blank.csv", header + " ,广东\r\n,\r\n ,江苏\r\n", 0, L"Excel列设置有错误，请调整Excel文件!"},
       {"noprov.csv", "物流公司,备注\r\n顺丰,x\r\n", 0, L"省份不能为空"},
       {"throws.csv", header + "顺丰,广东\r\n", 0, L"网络错误，请重试"},
+      {"shared.xlsx", qvtest::ReadFileBytes(qvtest::DataDir() / "import" / "shared_1mb_640_cells.xlsx"), 0,
+       L"表格文字过多，无法导入（单元格最多32767个字，全表最多32M个字）"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 // fail or to come back empty by a piece of their SQL text; every message box must
 // be scripted.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <memory>
@@ -147,6 +148,8 @@ class ServicesTest : public ::testing::Test {
     }
     if (drop) {
       if (runFirst) db_.Serve(body);
+      // As the server does, the connection's open transaction ends with it.
+      if (!sqlite3_get_autocommit(db_.handle())) sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
       throw DtiDropConnection();
     }
     if (refuse && refuse(DecodeDtiRequest(body)))

@@ -125,7 +125,7 @@ struct SmtpTestServer::Impl {
           s.authenticated = true;
           c.Send("235 2.7.0 Authentication successful\r\n");
         } else {
-          c.Send("535 5.7.8 Error: authentication failed: bad user name or password\r\n");
+          c.Send(options.authRefusal + "\r\n");
         }
       } else if (verb == "MAIL") {
         s.mailFrom = arg;

@@ -17,6 +17,8 @@ class SmtpTestServer {
     int port = 0;              // 0: an ephemeral one
     std::string login = "shop@example.com";
     std::string password = "s3cret-Pw";
+    // The answer to a wrong login.
+    std::string authRefusal = "535 5.7.8 Error: authentication failed: bad user name or password";
   };
   struct Session {
     std::vector<std::string> verbs;  // upper-case command words in order

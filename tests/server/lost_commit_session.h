@@ -1,0 +1,54 @@
+#pragma once
+// The program's own server session (the thread's main session, so ReconnectDb works on
+// it) on a peer of the private MariaDB that, once armed, loses the reply of the next
+// COMMIT after the server ran it: a save whose commit arrived but whose answer did not.
+// The thread goes back to `restore` when the object ends.
+#include <atomic>
+#include <memory>
+
+#include "db/sql/thread_session.h"
+#include "server/server_env.h"
+#include "support/dti_dev_login.h"
+#include "support/dti_messages.h"
+#include "support/dti_peer.h"
+
+namespace qvtest {
+
+class LostCommitSession {
+ public:
+  explicit LostCommitSession(soci::session* restore) : restore_(restore) {
+    DevLoginSettings settings;
+    settings.target = TestDb();
+    settings.account = "demo";
+    DtiPeer::Options o = DevServerOptions(settings);
+    auto armed = armed_;
+    o.on_login = [settings, armed](const DtiLoginRequest& login) {
+      DtiPeer::Options::LoginOutcome out = DevLogin(settings, login);
+      if (auto serve = out.serve_into)
+        out.serve_into = [serve, armed](const DtiBytes& body, DtiBytes& reply) {
+          serve(body, reply);
+          if (DecodeDtiRequest(body).sql == "COMMIT" && armed->exchange(false)) throw DtiDropConnection();
+        };
+      return out;
+    };
+    peer_ = std::make_unique<DtiPeer>(o);
+    ConnectServerDb("dti://" + peer_->Parameters("account=demo pass='demo-admin'", "admin"));
+  }
+  ~LostCommitSession() {
+    CloseDbConnection();
+    SetThreadDbSession(restore_);
+  }
+  LostCommitSession(const LostCommitSession&) = delete;
+  LostCommitSession& operator=(const LostCommitSession&) = delete;
+
+  void Arm() { armed_->store(true); }
+  // The armed COMMIT ran and its reply was lost.
+  bool Dropped() const { return !armed_->load(); }
+
+ private:
+  soci::session* restore_;
+  std::shared_ptr<std::atomic<bool>> armed_ = std::make_shared<std::atomic<bool>>(false);
+  std::unique_ptr<DtiPeer> peer_;
+};
+
+}  // namespace qvtest
