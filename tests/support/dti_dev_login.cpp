@@ -114,6 +114,7 @@ DtiPeer::Options::LoginOutcome DevLogin(const DevLoginSettings& settings, const 
   db->set_compress_from(settings.compress_from);
   DtiPeer::Options::LoginOutcome o;
   o.serve_into = [db](const DtiBytes& body, DtiBytes& reply) { db->Serve(body, reply); };
+  o.release = [db] { return db->Release(); };
   return o;
 }
 

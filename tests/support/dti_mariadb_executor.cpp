@@ -17,6 +17,9 @@ namespace qvtest {
 
 namespace {
 
+// Buffers up to this size are kept while a session is quiet.
+constexpr size_t kKeepBytes = 256 * 1024;
+
 bool IdentStart(char c) {
   return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
 }
@@ -589,6 +592,7 @@ struct DtiMariadbExecutor::Impl {
   std::vector<Slot> slots_;
   // The reply being compressed, and the compressor, made once.
   DtiBytes packed_;
+  size_t largest_ = 0;  // the largest reply content since Release
   z_stream zs_{};
   bool zs_ready_ = false;
 };
@@ -697,6 +701,7 @@ void DtiMariadbExecutor::Serve(const DtiBytes& body, DtiBytes& reply) {
     w.Error(1105, e.what());
   }
   const size_t content = reply.size() - 1;
+  impl_->largest_ = std::max(impl_->largest_, content);
   if (!compress_from_ || content < compress_from_) {
     reply[0] = 0;
     return;
@@ -722,6 +727,22 @@ void DtiMariadbExecutor::Serve(const DtiBytes& body, DtiBytes& reply) {
   packed.resize(packed.size() - zs.avail_out);
   // Both buffers stay: the reply's turns into the next compression's.
   std::swap(reply, packed);
+}
+
+bool DtiMariadbExecutor::Release() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  bool large = impl_->largest_ > kKeepBytes;
+  for (const Slot& s : impl_->slots_) large = large || s.text.size() > kKeepBytes;
+  impl_->largest_ = 0;
+  if (!large) return false;
+  DtiBytes().swap(impl_->packed_);
+  if (impl_->zs_ready_) deflateEnd(&impl_->zs_);
+  impl_->zs_ready_ = false;
+  impl_->zs_ = z_stream{};
+  // Result buffers are rebound at each statement; the usual small ones stay.
+  for (Slot& s : impl_->slots_)
+    if (s.text.size() > 4096) std::vector<char>().swap(s.text);
+  return true;
 }
 
 std::function<DtiBytes(const DtiBytes&)> DtiMariadbExecutor::Handler() {

@@ -66,6 +66,10 @@ class DtiMariadbExecutor {
   void Serve(const DtiBytes& body, DtiBytes& reply);
   // What a reply buffer is sized to at first: a whole frame.
   static constexpr size_t kReplyReserve = 0x300000 + 1;
+  // Gives back what the executor keeps from reply to reply (the compressed
+  // reply's buffer, the compressor, long cells' buffers) when a reply since the
+  // last call was large; the next reply makes them again. True when it did.
+  bool Release();
   std::function<DtiBytes(const DtiBytes&)> Handler();
 
   // Prepares the statement only: 0 and "" when it prepares, else the server's
