@@ -150,6 +150,8 @@ class dti_session_backend : public details::session_backend {
   std::unique_ptr<unsigned char[]> spare_buffer_;
   std::unique_ptr<unsigned char[]> send_buffer_;
   int32_t send_length_ = 0;
+  // Frame buffers that rows took and gave back: the next large reply takes one.
+  std::shared_ptr<dti::FramePool> frame_pool_ = std::make_shared<dti::FramePool>();
   dti::Rc4 cipher_;
   int redirect_count_ = 0;
   int socket_ = -1;

@@ -126,14 +126,18 @@ void dti_session_backend::ReadRows(const std::vector<dti::DtiColumn>& columns, i
   }
   read_position_ = static_cast<int32_t>(pos);
   // The receive buffer serves the next request, so the rows keep their bytes:
-  // rows that fill most of it take the buffer itself and a new one takes its
-  // place (copying megabytes would cost a good part of reading them); fewer
-  // rows take a copy, so that a small result holds no more than it needs.
+  // rows that fill most of it take the buffer itself and one they gave back
+  // before (or a new one) takes its place: copying megabytes would cost a good
+  // part of reading them, and so would the page faults of a fresh buffer each
+  // time. Fewer rows take a copy, so that a small result holds no more than it
+  // needs.
   const size_t used = pos - first;
   if (used >= static_cast<size_t>(dti::kBufferSize) / 2) {
-    std::unique_ptr<unsigned char[]> fresh(new unsigned char[dti::kBufferSize]);
+    std::unique_ptr<unsigned char[]> next = frame_pool_->Take();
+    if (!next) next.reset(new unsigned char[dti::kBufferSize]);
     rows.storage = std::move(receive_buffer_);
-    receive_buffer_ = std::move(fresh);
+    rows.pool = frame_pool_;
+    receive_buffer_ = std::move(next);
     rows.bytes = rows.storage.get() + first;
     read_position_ = received_length_ = 0;
   } else {

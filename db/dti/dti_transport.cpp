@@ -80,6 +80,7 @@ void dti_session_backend::DtiCloseSession() {
   read_position_ = 0;
   received_length_ = 0;
   spare_buffer_.reset();
+  frame_pool_->Take().reset();
   cipher_.Clear();
 }
 
