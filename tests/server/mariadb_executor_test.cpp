@@ -301,6 +301,10 @@ TEST_F(MariadbExecutor, ServedRepliesCarryTheResultInOneReusedBuffer) {
       {"select * from nowhere", 0},
       {"update wide set id = id where id < 10", 0},
       {"select id, c29 from wide where id < 4 order by id", 1},
+      // Compressed while the later rows are still read: a megabyte, and a
+      // reply that starts compressing only past its first chunks.
+      {"select * from wide where id <= 1000 order by id", 1},
+      {"select * from wide where id <= 1500 order by id", 600000},
   };
   qvtest::DtiBytes reply;
   for (const auto& c : cases) {
