@@ -134,6 +134,8 @@ class dti_session_backend : public details::session_backend {
   void DtiGroupKeyExchange();
   void SetTimeouts(int ms);
   void RecvExact(void* target, size_t n);
+  // Receives a frame's body into the receive buffer, deciphered when asked.
+  void ReceiveFrame(bool decipher);
   void SendRaw(const void* bytes, size_t n, const char* error);
   void RandomBytes(unsigned char* buf, size_t n);
   [[noreturn]] void FailTransport(int code, const char* message);

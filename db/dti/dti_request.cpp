@@ -151,8 +151,7 @@ void dti_session_backend::ReadRows(const std::vector<dti::DtiColumn>& columns, i
 }
 
 void dti_session_backend::DtiReadExecuteReply(dti::ExecuteResult& out) {
-  DtiReceiveFrame();
-  cipher_.Crypt(receive_buffer_.get(), static_cast<size_t>(received_length_));
+  ReceiveFrame(true);
   // From here on the frame is whole and the cipher in step: a faulty reply
   // leaves the session open for the next request.
   reply_in_step_ = true;
