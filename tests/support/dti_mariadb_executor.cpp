@@ -242,22 +242,33 @@ class ValueSink : public ResultSink {
   DtiResultSet& r_;
 };
 
-// Compresses a reply's rows on a thread of its own while later rows are still
-// coming from the database, so that compressing a large reply costs little more
-// time than reading it. The part before the rows (status, message, row count,
-// columns) goes in stored deflate blocks of a known size, written last: the row
-// count is known only at the end. The rows follow as a deflate stream of their
-// own; its blocks never refer back past their start, so the two join into one
-// valid stream.
-class RowCompressor {
+// Works on a reply's rows on a thread of its own while later rows are still
+// coming from the database: compresses them, or, for a reply that goes out
+// uncompressed, enciphers them in place. Compressed, the part before the rows
+// (status, message, row count, columns) goes in stored deflate blocks of a known
+// size, written last: the row count is known only at the end. The rows follow as
+// a deflate stream of their own; its blocks never refer back past their start,
+// so the two join into one valid stream. Either way the rows' bytes have a known
+// place in the reply, so a cipher moved on to that place enciphers them as they
+// are made.
+class RowWorker {
  public:
   // Rows of `content` from `rows_from` on are compressed into `out` from
-  // `out_from` on, with `zs` (ready for a new stream).
-  RowCompressor(const unsigned char* content, size_t rows_from, z_stream& zs, DtiBytes& out, size_t out_from)
-      : content_(content), ready_(rows_from), done_(rows_from), zs_(zs), out_(out), out_at_(out_from) {
+  // `out_from` on with `zs` (ready for a new stream) and, with `cipher`, the
+  // output enciphered; without `zs` they are enciphered in place.
+  RowWorker(const unsigned char* content, size_t rows_from, z_stream* zs, DtiBytes* out, size_t out_from,
+            std::unique_ptr<DtiStreamCipher> cipher)
+      : content_(content),
+        ready_(rows_from),
+        done_(rows_from),
+        zs_(zs),
+        out_(out),
+        out_at_(out_from),
+        enciphered_(out_from),
+        cipher_(std::move(cipher)) {
     thread_ = std::thread([this] { Run(); });
   }
-  ~RowCompressor() { Stop(); }
+  ~RowWorker() { Stop(); }
 
   // Content up to `end` is written and stays where it is until Stop.
   void Hand(size_t end) {
@@ -267,8 +278,8 @@ class RowCompressor {
     }
     changed_.notify_one();
   }
-  // Compresses what was handed and ends the thread; from here on the caller's
-  // thread owns `out` and may move the content.
+  // Works through what was handed and ends the thread; from here on the
+  // caller's thread owns `out` and may move the content.
   void Stop() {
     if (!thread_.joinable()) return;
     {
@@ -278,14 +289,16 @@ class RowCompressor {
     changed_.notify_one();
     thread_.join();
   }
-  // After Stop: compresses the content up to `end` (its address may have
-  // changed) and ends the stream; false when zlib failed on the way.
-  bool Finish(const unsigned char* content, size_t end) {
+  // After Stop: the rest of the content up to `end` (its address may have
+  // changed), and the end of the stream; false when zlib failed on the way.
+  bool Finish(unsigned char* content, size_t end) {
     content_ = content;
-    if (!failed_) Deflate(done_, end, Z_FINISH);
-    out_.resize(out_at_);
+    if (!failed_) Work(done_, end, true);
+    if (zs_) out_->resize(out_at_);
     return !failed_;
   }
+  // The cipher, now past the rows.
+  const DtiStreamCipher* cipher() const { return cipher_.get(); }
 
  private:
   void Run() {
@@ -295,28 +308,38 @@ class RowCompressor {
       const size_t end = ready_;
       if (end > done_ && !failed_) {
         lock.unlock();
-        Deflate(done_, end, Z_NO_FLUSH);
+        Work(done_, end, false);
         lock.lock();
         continue;
       }
       if (stop_) return;
     }
   }
-  void Deflate(size_t from, size_t end, int flush) {
-    zs_.next_in = const_cast<unsigned char*>(content_ + from);
-    zs_.avail_in = static_cast<uInt>(end - from);
+  void Work(size_t from, size_t end, bool last) {
+    if (!zs_) {
+      cipher_->Crypt(const_cast<unsigned char*>(content_) + from, end - from);
+      done_ = end;
+      return;
+    }
+    const int flush = last ? Z_FINISH : Z_NO_FLUSH;
+    zs_->next_in = const_cast<unsigned char*>(content_ + from);
+    zs_->avail_in = static_cast<uInt>(end - from);
     for (;;) {
-      const size_t room = std::max<size_t>(deflateBound(&zs_, zs_.avail_in) + 64, 64 * 1024);
-      if (out_.size() < out_at_ + room) out_.resize(std::max(out_.size() * 2, out_at_ + room));
-      zs_.next_out = out_.data() + out_at_;
-      zs_.avail_out = static_cast<uInt>(out_.size() - out_at_);
-      const int r = deflate(&zs_, flush);
-      out_at_ = out_.size() - zs_.avail_out;
-      if (flush == Z_FINISH ? r == Z_STREAM_END : zs_.avail_in == 0) break;
+      const size_t room = std::max<size_t>(deflateBound(zs_, zs_->avail_in) + 64, 64 * 1024);
+      if (out_->size() < out_at_ + room) out_->resize(std::max(out_->size() * 2, out_at_ + room));
+      zs_->next_out = out_->data() + out_at_;
+      zs_->avail_out = static_cast<uInt>(out_->size() - out_at_);
+      const int r = deflate(zs_, flush);
+      out_at_ = out_->size() - zs_->avail_out;
+      if (flush == Z_FINISH ? r == Z_STREAM_END : zs_->avail_in == 0) break;
       if (r != Z_OK && r != Z_BUF_ERROR) {
-        failed_ = true;  // never thrown on the compressor's thread
+        failed_ = true;  // never thrown on the worker's thread
         return;
       }
+    }
+    if (cipher_) {
+      cipher_->Crypt(out_->data() + enciphered_, out_at_ - enciphered_);
+      enciphered_ = out_at_;
     }
     done_ = end;
   }
@@ -327,23 +350,25 @@ class RowCompressor {
   size_t ready_, done_;
   bool stop_ = false;
   bool failed_ = false;
-  z_stream& zs_;
-  DtiBytes& out_;
-  size_t out_at_;
+  z_stream* zs_;
+  DtiBytes* out_;
+  size_t out_at_, enciphered_;
+  std::unique_ptr<DtiStreamCipher> cipher_;
   std::thread thread_;
 };
 
-// The reply under construction, and its compression once it has grown past a
-// first chunk of rows.
+// The reply under construction, and the work on its rows once it has grown past
+// a first chunk of them.
 struct ReplyPipe {
   static constexpr size_t kChunk = 128 * 1024;
   DtiBytes& reply;         // flag byte, then the content
   size_t compress_from;    // 0: never compressed
   z_stream* zs = nullptr;  // ready for a new stream
   DtiBytes* packed = nullptr;
-  size_t rows_from = 0;  // where the rows begin in `reply`
-  std::unique_ptr<RowCompressor> compressor;
-  bool stopped = false;  // the compressor has stopped; the rest is compressed at the end
+  DtiStreamCipher* cipher = nullptr;  // the reply goes out enciphered with it
+  size_t rows_from = 0;               // where the rows begin in `reply`
+  std::unique_ptr<RowWorker> worker;
+  bool stopped = false;  // the worker has stopped; the rest is done at the end
   size_t handed = 0;
 
   // The stored blocks that carry `n` bytes.
@@ -354,40 +379,53 @@ struct ReplyPipe {
     rows_from = reply.size();
   }
   // Before a row of at most `bound` bytes is written: the content must not move
-  // while the compressor reads it.
+  // while the worker reads it.
   void BeforeRow(size_t bound) {
-    if (compressor && !stopped && reply.size() + bound > reply.capacity()) {
-      compressor->Stop();
+    if (worker && !stopped && reply.size() + bound > reply.capacity()) {
+      worker->Stop();
       stopped = true;
     }
   }
   void AfterRow() {
     const size_t n = reply.size();
-    if (!compress_from || stopped || n - (compressor ? handed : rows_from) < kChunk) return;
-    if (!compressor) {
-      if (n - 1 < compress_from) return;
-      if (deflateReset(zs) != Z_OK) return;
-      packed->resize(0);
-      compressor = std::make_unique<RowCompressor>(reply.data(), rows_from, *zs, *packed,
-                                                   1 + StoredSize(rows_from - 1));
+    if (stopped || n - (worker ? handed : rows_from) < kChunk) return;
+    if (!worker) {
+      if (compress_from) {
+        if (n - 1 < compress_from || deflateReset(zs) != Z_OK) return;
+        packed->resize(0);
+        const size_t at = 1 + StoredSize(rows_from - 1);
+        worker = std::make_unique<RowWorker>(reply.data(), rows_from, zs, packed, at,
+                                             cipher ? cipher->Ahead(at) : nullptr);
+      } else if (cipher) {
+        worker = std::make_unique<RowWorker>(reply.data(), rows_from, nullptr, nullptr, 0, cipher->Ahead(rows_from));
+      } else {
+        return;
+      }
     }
-    compressor->Hand(n);
+    worker->Hand(n);
     handed = n;
   }
   // The rows are thrown away (an error, or columns written anew).
   void Abandon() {
-    compressor.reset();
+    worker.reset();
     stopped = false;
     handed = 0;
   }
-  // Once the reply is whole: true when it was compressed here (it is then in
-  // `reply`, and its other buffer in `packed`).
+  // Once the reply is whole: true when it was finished here (it is then in
+  // `reply`, compressed and enciphered as asked, and its other buffer in `packed`).
   bool Complete() {
-    if (!compressor) return false;
-    compressor->Stop();
-    if (!compressor->Finish(reply.data(), reply.size())) {
-      compressor.reset();
+    if (!worker) return false;
+    worker->Stop();
+    if (!worker->Finish(reply.data(), reply.size())) {
+      worker.reset();
       return false;  // compressed whole at the end instead
+    }
+    if (!compress_from) {
+      reply[0] = 0;
+      cipher->Crypt(reply.data(), rows_from);
+      cipher->Become(*worker->cipher());
+      worker.reset();
+      return true;
     }
     DtiBytes& out = *packed;
     out[0] = 1;
@@ -404,7 +442,11 @@ struct ReplyPipe {
       p += n;
       at += n;
     }
-    compressor.reset();
+    if (cipher) {
+      cipher->Crypt(out.data(), static_cast<size_t>(p - out.data()));
+      cipher->Become(*worker->cipher());
+    }
+    worker.reset();
     std::swap(reply, out);
     return true;
   }
@@ -847,12 +889,21 @@ DtiBytes DtiMariadbExecutor::Serve(const DtiBytes& body) {
 }
 
 void DtiMariadbExecutor::Serve(const DtiBytes& body, DtiBytes& reply) {
+  ServeInto(body, reply, nullptr);
+}
+
+void DtiMariadbExecutor::Serve(const DtiBytes& body, DtiBytes& reply, DtiStreamCipher& cipher) {
+  ServeInto(body, reply, &cipher);
+}
+
+void DtiMariadbExecutor::ServeInto(const DtiBytes& body, DtiBytes& reply, DtiStreamCipher* cipher) {
   std::lock_guard<std::mutex> lock(mutex_);
   DtiRequest q;
   try {
     q = DecodeDtiRequest(body);
   } catch (const std::exception& e) {
     reply = EncodeDtiReply(DtiResultSet::Error(1105, e.what()));
+    if (cipher) cipher->Crypt(reply.data(), reply.size());
     return;
   }
   if (q.command >= 1 && q.command <= 3) {
@@ -870,6 +921,7 @@ void DtiMariadbExecutor::Serve(const DtiBytes& body, DtiBytes& reply) {
       reply.push_back(static_cast<unsigned char>(static_cast<uint32_t>(status) >> (8 * i)));
     for (int i = 0; i < 4; ++i) reply.push_back(static_cast<unsigned char>(message.size() >> (8 * i)));
     reply.insert(reply.end(), message.begin(), message.end());
+    if (cipher) cipher->Crypt(reply.data(), reply.size());
     return;
   }
   // The content goes after the flag byte, straight from the result bindings.
@@ -884,7 +936,7 @@ void DtiMariadbExecutor::Serve(const DtiBytes& body, DtiBytes& reply) {
   DtiBytes& packed = impl_->packed_;
   if (compress_from_ && packed.capacity() < kReplyReserve) packed.reserve(kReplyReserve);
   DtiReplyWriter w(reply, 1);
-  ReplyPipe pipe{reply, compress_from_, &zs, &packed};
+  ReplyPipe pipe{reply, compress_from_, &zs, &packed, cipher};
   WireSink sink(w, pipe);
   try {
     w.Finish(impl_->Execute(q, sink));
@@ -900,6 +952,7 @@ void DtiMariadbExecutor::Serve(const DtiBytes& body, DtiBytes& reply) {
   if (pipe.Complete()) return;
   if (!compress_from_ || content < compress_from_) {
     reply[0] = 0;
+    if (cipher) cipher->Crypt(reply.data(), reply.size());
     return;
   }
   deflateReset(&zs);
@@ -911,6 +964,7 @@ void DtiMariadbExecutor::Serve(const DtiBytes& body, DtiBytes& reply) {
   zs.avail_out = static_cast<uInt>(packed.size() - 1);
   deflate(&zs, Z_FINISH);
   packed.resize(packed.size() - zs.avail_out);
+  if (cipher) cipher->Crypt(packed.data(), packed.size());
   // Both buffers stay: the reply's turns into the next compression's.
   std::swap(reply, packed);
 }

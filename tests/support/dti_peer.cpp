@@ -77,12 +77,23 @@ uint32_t LE32(const unsigned char* p) {
 
 struct Abort {};
 
-class Cipher {
+class Cipher : public DtiStreamCipher {
  public:
   void Init(const DtiBytes& key) { RC4_set_key(&key_, static_cast<int>(key.size()), key.data()); }
   void Crypt(DtiBytes& b) {
     if (!b.empty()) RC4(&key_, b.size(), b.data(), b.data());
   }
+  void Crypt(unsigned char* p, size_t n) override {
+    if (n) RC4(&key_, n, p, p);
+  }
+  std::unique_ptr<DtiStreamCipher> Ahead(size_t n) const override {
+    auto c = std::make_unique<Cipher>();
+    c->key_ = key_;
+    unsigned char skip[4096];
+    for (; n > 0; n -= std::min(n, sizeof skip)) RC4(&c->key_, std::min(n, sizeof skip), skip, skip);
+    return c;
+  }
+  void Become(const DtiStreamCipher& other) override { key_ = static_cast<const Cipher&>(other).key_; }
 
  private:
   RC4_KEY key_{};
@@ -384,6 +395,7 @@ void DtiPeer::Serve(size_t index, int fd) {
   Cipher cipher;
   std::function<DtiBytes(const DtiBytes&)> session_handler;
   std::function<void(const DtiBytes&, DtiBytes&)> session_serve_into;
+  std::function<void(const DtiBytes&, DtiBytes&, DtiStreamCipher&)> session_serve_enciphered;
   std::function<bool()> session_release;
   try {
     DtiBytes body = read_frame();
@@ -502,6 +514,7 @@ void DtiPeer::Serve(size_t index, int fd) {
         if (r.status == 0 || r.status == 17) {
           session_handler = std::move(outcome.handler);
           session_serve_into = std::move(outcome.serve_into);
+          session_serve_enciphered = std::move(outcome.serve_enciphered);
           session_release = std::move(outcome.release);
         }
       }
@@ -584,6 +597,19 @@ void DtiPeer::Serve(size_t index, int fd) {
           c.requests.push_back(req);
           c.decoded.push_back(decoded);
         });
+      }
+      if (session_serve_enciphered && fault == DtiFault::kNone) {
+        try {
+          session_serve_enciphered(req, b, cipher);
+        } catch (const DtiDropConnection&) {
+          throw Abort();
+        } catch (const DtiStallReply&) {
+          wait_for_close();
+        }
+        send_frame(b);
+        holding = holding || req.size() > options_.keep_buffer_bytes || b.size() > options_.keep_buffer_bytes;
+        served = true;
+        continue;
       }
       const auto& handler = session_handler ? session_handler : options_.on_request;
       if (session_serve_into || handler) {

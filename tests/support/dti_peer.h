@@ -122,6 +122,9 @@ class DtiPeer {
       // In place of `handler`: writes the reply body into a buffer the
       // connection keeps from reply to reply.
       std::function<void(const DtiBytes& request, DtiBytes& reply)> serve_into;
+      // In place of `serve_into` when set (and no fault is injected): the
+      // reply comes back enciphered with the connection's cipher.
+      std::function<void(const DtiBytes& request, DtiBytes& reply, DtiStreamCipher& cipher)> serve_enciphered;
       // Gives back memory the handler keeps between replies, when it holds
       // much; called when the session goes quiet. True when it gave any back.
       std::function<bool()> release;
