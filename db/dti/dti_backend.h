@@ -16,6 +16,7 @@
 #include "db/soci/db_error.h"
 
 struct DeflateState;
+struct libdeflate_decompressor;
 
 namespace soci {
 
@@ -164,6 +165,10 @@ class dti_session_backend : public details::session_backend {
   bool request_sent_any_ = false;  // a byte of the current request has left the client
   bool reply_in_step_ = false;     // the current reply frame was received whole and deciphered
   std::unique_ptr<DeflateState> deflate_;
+  struct InflaterDeleter {
+    void operator()(libdeflate_decompressor* d) const;
+  };
+  std::unique_ptr<libdeflate_decompressor, InflaterDeleter> inflater_;
 };
 
 class dti_backend_factory : public backend_factory {

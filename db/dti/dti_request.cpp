@@ -1,5 +1,6 @@
 // Execute requests and replies of a dti session: compression of requests,
 // deciphering and inflation of replies, and the result set.
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -35,7 +36,24 @@ void dti_session_backend::DtiCompressRequest() {
   SwapSendAndSpare(static_cast<int>(sink.size()) + 5);
 }
 
+void dti_session_backend::InflaterDeleter::operator()(libdeflate_decompressor* d) const {
+  libdeflate_free_decompressor(d);
+}
+
 void dti_session_backend::DtiInflateReply() {
+  // Decoding the whole buffer at once takes half zlib's time. A stream it does
+  // not take (one ended by a flush instead of a final block, or a faulty one)
+  // goes through zlib, which accepts the first and tells the faults apart.
+  if (!inflater_) inflater_.reset(libdeflate_alloc_decompressor());
+  size_t in_used = 0, out_made = 0;
+  if (inflater_ &&
+      libdeflate_deflate_decompress_ex(inflater_.get(), receive_buffer_.get() + 1,
+                                       static_cast<size_t>(received_length_ - 1), spare_buffer_.get(),
+                                       static_cast<size_t>(dti::kBufferSize), &in_used,
+                                       &out_made) == LIBDEFLATE_SUCCESS) {
+    SwapReceiveAndSpare(static_cast<int>(out_made));
+    return;
+  }
   z_stream zs{};
   if (inflateInit2(&zs, -15) != Z_OK) FailReply(24, "init gzip");
   zs.next_in = receive_buffer_.get() + 1;
