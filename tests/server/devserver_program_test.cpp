@@ -116,12 +116,13 @@ TEST(DevServerProgram, RefusesAPasswordOnTheCommandLineAndAnUnreachableDatabase)
   std::fclose(b.out);
 }
 
-// Resident memory of a process, in KiB.
+// Resident memory of a process, in KiB, counted page by page (VmRSS of
+// /proc/<pid>/status is summed from per-processor counts and may be megabytes off).
 long ResidentKb(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
   std::string line;
   while (std::getline(in, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.rfind("Rss:", 0) == 0) return std::atol(line.c_str() + 4);
   return -1;
 }
 
@@ -235,21 +236,23 @@ TEST(DevServerProgram, StrangersAnnouncingFramesHoldLittleMemoryAndGoInSeconds) 
     soci::session s;
     soci::dti::OpenSession(
         s, "host=127.0.0.1 port=" + std::to_string(port) + " user=zhangmin account=shop7 pass='demo-clerk'");
-    std::string small;
-    s << "select 'x'", soci::into(small);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    const long before = ResidentKb(p.pid);
     // About 2.6 MB of rows, each short (the database library keeps its buffer
-    // at the longest row it has read for as long as its connection lasts).
+    // at the longest row it has read for as long as its connection lasts). The
+    // second time round, what the first left once quiet is the base.
+    const std::string sql = "select concat(seq, repeat(md5(seq), 8)) from seq_1_to_10000";
     std::vector<std::string> rows(12000);
-    s << "select concat(seq, repeat(md5(seq), 8)) from seq_1_to_10000", soci::into(rows);
+    s << sql, soci::into(rows);
     EXPECT_EQ(rows.size(), 10000u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    const long before = ResidentKb(p.pid);
+    s << sql, soci::into(rows);
     const long busy = ResidentKb(p.pid);
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     const long quiet = ResidentKb(p.pid);
-    EXPECT_GT(busy - before, 1024) << "the large reply did not show";
-    EXPECT_LT(quiet - before, 1024) << "resident " << before << " KiB before the large reply, " << busy
-                                    << " KiB after it, " << quiet << " KiB once quiet";
+    const std::string figures = "resident " + std::to_string(before) + " KiB before the large reply, " +
+                                std::to_string(busy) + " KiB after it, " + std::to_string(quiet) + " KiB once quiet";
+    EXPECT_GT(busy - before, 1024) << figures;
+    EXPECT_LT(quiet - before, 1024) << figures;
   }
   soci::dti::SetSettings(soci::dti::Settings());
   Stop(p);
