@@ -36,6 +36,13 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 target_link_libraries(qv_deps INTERFACE PkgConfig::LIBSECRET)
 
+# Whole-buffer inflate of the dti client's compressed replies; linked in, so
+# start-up loads no further library.
+find_path(QV_LIBDEFLATE_INCLUDE libdeflate.h REQUIRED)
+find_library(QV_LIBDEFLATE NAMES libdeflate.a deflate REQUIRED)
+target_include_directories(qv_deps INTERFACE ${QV_LIBDEFLATE_INCLUDE})
+target_link_libraries(qv_deps INTERFACE ${QV_LIBDEFLATE})
+
 # HTTP clients (libcurl, OpenSSL flavour; the extra CA goes into OpenSSL's store).
 pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
 find_package(OpenSSL REQUIRED)

@@ -2,6 +2,7 @@
 // speaks dti on 127.0.0.1 with the test keys (or keys from a file), checks
 // logins against g_sys_userlist and runs every session's requests on a
 // MySQL-dialect database of its own connection.
+#include <malloc.h>
 #include <signal.h>
 
 #include <cstdio>
@@ -29,7 +30,10 @@ const char kUsage[] =
     "  --keys FILE           dti keys (the test keys' format); default: the test keys\n"
     "  --login-status C:TEXT answer logins with status C and TEXT first (17: refused, 20: redirect\n"
     "                        to TEXT = host:port); repeatable, the last one repeats; 0 checks the data\n"
-    "  --compress-from N     compress replies from N bytes on (default 16384; 0: never)\n";
+    "  --compress-from N     compress replies from N bytes on (default 16384; 0: never)\n"
+    "  --login-timeout S     close a connection not logged in S seconds after it came (default 10)\n"
+    "  --idle-timeout S      close a logged-in session after S seconds without a request\n"
+    "                        (default 43200; 0: never); a vanished client goes within a minute\n";
 
 std::string ReadFirstLine(const std::string& path) {
   std::ifstream in(path);
@@ -46,6 +50,7 @@ int main(int argc, char** argv) {
   settings.compress_from = 16384;
   settings.target.port = 3306;
   int port = 30000;
+  int login_timeout_s = 10, idle_timeout_s = 12 * 3600;
   std::string port_file, devdb, password_file, keys_file;
   std::vector<qvtest::DtiReply> scripted;
   try {
@@ -79,6 +84,10 @@ int main(int argc, char** argv) {
         password_file = v;
       else if (a == "--keys")
         keys_file = v;
+      else if (a == "--login-timeout")
+        login_timeout_s = std::stoi(v);
+      else if (a == "--idle-timeout")
+        idle_timeout_s = std::stoi(v);
       else if (a == "--compress-from")
         settings.compress_from = static_cast<size_t>(std::stoul(v));
       else if (a == "--login-status") {
@@ -89,6 +98,8 @@ int main(int argc, char** argv) {
         throw std::runtime_error("unknown option " + a);
       }
     }
+    if (login_timeout_s < 1 || login_timeout_s > 3600 || idle_timeout_s < 0 || idle_timeout_s > 2000000)
+      throw std::runtime_error("--login-timeout takes 1 to 3600 seconds, --idle-timeout 0 to 2000000");
     if (!devdb.empty()) {
       const std::string db = settings.target.database;
       settings.target = qvtest::MariadbTarget::FromDevDb(devdb, db);
@@ -111,10 +122,28 @@ int main(int argc, char** argv) {
   sigaddset(&stop, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);
   signal(SIGPIPE, SIG_IGN);
+  // Frame buffers are mapped on their own and unmapped when freed, so memory a
+  // large frame took goes back to the system (the default threshold rises with
+  // each large block freed, after which such blocks stay in the heap).
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  // Each allocation arena keeps a padded top and never goes away: with one per
+  // connection thread (up to eight per core) hundreds of short connections
+  // would leave megabytes behind. The server's threads mostly wait.
+  mallopt(M_ARENA_MAX, 4);
 
   qvtest::DtiPeer::Options o = qvtest::DevServerOptions(settings);
   o.port = port;
-  o.io_timeout_ms = 12 * 3600 * 1000;  // a person may leave the program idle for hours
+  // A frame must come whole, and a reply be taken, within seconds; before the
+  // login every connection is a stranger, held briefly and in little memory.
+  o.io_timeout_ms = 10000;
+  o.login_timeout_ms = login_timeout_s * 1000;
+  o.login_memory_cap = 16 * 1024 * 1024;
+  // A person may leave the program idle for hours: a logged-in session waits
+  // long, while keepalive probes drop one whose client has vanished.
+  o.idle_timeout_ms = idle_timeout_s ? idle_timeout_s * 1000 : -1;
+  o.keepalive_idle_s = 20;
+  o.keepalive_interval_s = 10;
+  o.keepalive_count = 3;
   o.record_traffic = false;
   o.login_replies = scripted;
   try {

@@ -16,6 +16,7 @@
 #include "db/soci/db_error.h"
 
 struct DeflateState;
+struct libdeflate_decompressor;
 
 namespace soci {
 
@@ -134,6 +135,8 @@ class dti_session_backend : public details::session_backend {
   void DtiGroupKeyExchange();
   void SetTimeouts(int ms);
   void RecvExact(void* target, size_t n);
+  // Receives a frame's body into the receive buffer, deciphered when asked.
+  void ReceiveFrame(bool decipher);
   void SendRaw(const void* bytes, size_t n, const char* error);
   void RandomBytes(unsigned char* buf, size_t n);
   [[noreturn]] void FailTransport(int code, const char* message);
@@ -150,6 +153,8 @@ class dti_session_backend : public details::session_backend {
   std::unique_ptr<unsigned char[]> spare_buffer_;
   std::unique_ptr<unsigned char[]> send_buffer_;
   int32_t send_length_ = 0;
+  // Frame buffers that rows took and gave back: the next large reply takes one.
+  std::shared_ptr<dti::FramePool> frame_pool_ = std::make_shared<dti::FramePool>();
   dti::Rc4 cipher_;
   int redirect_count_ = 0;
   int socket_ = -1;
@@ -160,6 +165,10 @@ class dti_session_backend : public details::session_backend {
   bool request_sent_any_ = false;  // a byte of the current request has left the client
   bool reply_in_step_ = false;     // the current reply frame was received whole and deciphered
   std::unique_ptr<DeflateState> deflate_;
+  struct InflaterDeleter {
+    void operator()(libdeflate_decompressor* d) const;
+  };
+  std::unique_ptr<libdeflate_decompressor, InflaterDeleter> inflater_;
 };
 
 class dti_backend_factory : public backend_factory {

@@ -1,9 +1,15 @@
 #include "db/dti/dti_crypto.h"
 
+// The low-level RC4 functions are deprecated in OpenSSL 3 but kept, and they
+// need no provider (RC4 is in the legacy one for the EVP interface).
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/rc4.h>
+
+#include <stdexcept>
+
 #include "db/support/bigint.h"
 #include "db/support/md5.h"
 #include "db/support/random.h"
-#include "db/support/rc4.h"
 
 namespace soci::dti {
 
@@ -15,16 +21,28 @@ void Md5Of(std::initializer_list<std::string_view> pieces, unsigned char digest[
   Wipe(&ctx, sizeof ctx);
 }
 
+struct Rc4::State {
+  RC4_KEY key{};
+};
+
+Rc4::Rc4() : state_(new State) {}
+
+Rc4::~Rc4() {
+  Clear();
+  delete state_;
+}
+
 void Rc4::Init(const unsigned char* key, size_t len) {
-  Rc4Init(state_, key, len);
+  if (!key || len == 0 || len > 256) throw std::invalid_argument("RC4 key of 1 to 256 bytes");
+  RC4_set_key(&state_->key, static_cast<int>(len), key);
 }
 
 void Rc4::Crypt(unsigned char* buf, size_t len) {
-  if (len > 0) Rc4Crypt(state_, buf, len);
+  if (len > 0) RC4(&state_->key, len, buf, buf);
 }
 
 void Rc4::Clear() {
-  Wipe(&state_, sizeof state_);
+  Wipe(&state_->key, sizeof state_->key);
 }
 
 Bytes ModExp(const Bytes& base, const Bytes& exponent, const Bytes& modulus) {

@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "db/support/rc4.h"
-
 namespace soci::dti {
 
 using Bytes = std::vector<unsigned char>;
@@ -16,15 +14,24 @@ using Bytes = std::vector<unsigned char>;
 // MD5 over the concatenation of the pieces.
 void Md5Of(std::initializer_list<std::string_view> pieces, unsigned char digest[16]);
 
-// One RC4 state; the indices persist between calls.
+// One RC4 state; the indices persist between calls. Every reply passes through
+// it byte by byte, so it is OpenSSL's (assembly where the machine has one,
+// nearly twice the speed of portable code); the support library's RC4 is
+// checked against it.
 class Rc4 {
  public:
+  Rc4();
+  ~Rc4();
+  Rc4(const Rc4&) = delete;
+  Rc4& operator=(const Rc4&) = delete;
   void Init(const unsigned char* key, size_t len);
   void Crypt(unsigned char* buf, size_t len);
   void Clear();
 
  private:
-  Rc4State state_{};
+  // RC4_KEY, kept out of this header.
+  struct State;
+  State* state_;
 };
 
 // base^exponent mod modulus over unsigned big-endian byte forms (no leading zeros in the result).

@@ -1,5 +1,6 @@
 // Execute requests and replies of a dti session: compression of requests,
 // deciphering and inflation of replies, and the result set.
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -35,7 +36,24 @@ void dti_session_backend::DtiCompressRequest() {
   SwapSendAndSpare(static_cast<int>(sink.size()) + 5);
 }
 
+void dti_session_backend::InflaterDeleter::operator()(libdeflate_decompressor* d) const {
+  libdeflate_free_decompressor(d);
+}
+
 void dti_session_backend::DtiInflateReply() {
+  // Decoding the whole buffer at once takes half zlib's time. A stream it does
+  // not take (one ended by a flush instead of a final block, or a faulty one)
+  // goes through zlib, which accepts the first and tells the faults apart.
+  if (!inflater_) inflater_.reset(libdeflate_alloc_decompressor());
+  size_t in_used = 0, out_made = 0;
+  if (inflater_ &&
+      libdeflate_deflate_decompress_ex(inflater_.get(), receive_buffer_.get() + 1,
+                                       static_cast<size_t>(received_length_ - 1), spare_buffer_.get(),
+                                       static_cast<size_t>(dti::kBufferSize), &in_used,
+                                       &out_made) == LIBDEFLATE_SUCCESS) {
+    SwapReceiveAndSpare(static_cast<int>(out_made));
+    return;
+  }
   z_stream zs{};
   if (inflateInit2(&zs, -15) != Z_OK) FailReply(24, "init gzip");
   zs.next_in = receive_buffer_.get() + 1;
@@ -126,14 +144,18 @@ void dti_session_backend::ReadRows(const std::vector<dti::DtiColumn>& columns, i
   }
   read_position_ = static_cast<int32_t>(pos);
   // The receive buffer serves the next request, so the rows keep their bytes:
-  // rows that fill most of it take the buffer itself and a new one takes its
-  // place (copying megabytes would cost a good part of reading them); fewer
-  // rows take a copy, so that a small result holds no more than it needs.
+  // rows that fill most of it take the buffer itself and one they gave back
+  // before (or a new one) takes its place: copying megabytes would cost a good
+  // part of reading them, and so would the page faults of a fresh buffer each
+  // time. Fewer rows take a copy, so that a small result holds no more than it
+  // needs.
   const size_t used = pos - first;
   if (used >= static_cast<size_t>(dti::kBufferSize) / 2) {
-    std::unique_ptr<unsigned char[]> fresh(new unsigned char[dti::kBufferSize]);
+    std::unique_ptr<unsigned char[]> next = frame_pool_->Take();
+    if (!next) next.reset(new unsigned char[dti::kBufferSize]);
     rows.storage = std::move(receive_buffer_);
-    receive_buffer_ = std::move(fresh);
+    rows.pool = frame_pool_;
+    receive_buffer_ = std::move(next);
     rows.bytes = rows.storage.get() + first;
     read_position_ = received_length_ = 0;
   } else {
@@ -147,8 +169,7 @@ void dti_session_backend::ReadRows(const std::vector<dti::DtiColumn>& columns, i
 }
 
 void dti_session_backend::DtiReadExecuteReply(dti::ExecuteResult& out) {
-  DtiReceiveFrame();
-  cipher_.Crypt(receive_buffer_.get(), static_cast<size_t>(received_length_));
+  ReceiveFrame(true);
   // From here on the frame is whole and the cipher in step: a faulty reply
   // leaves the session open for the next request.
   reply_in_step_ = true;

@@ -80,6 +80,7 @@ void dti_session_backend::DtiCloseSession() {
   read_position_ = 0;
   received_length_ = 0;
   spare_buffer_.reset();
+  frame_pool_->Take().reset();
   cipher_.Clear();
 }
 
@@ -403,6 +404,10 @@ void dti_session_backend::DtiSendAll(const void* bytes, int n) {
 }
 
 void dti_session_backend::DtiReceiveFrame() {
+  ReceiveFrame(false);
+}
+
+void dti_session_backend::ReceiveFrame(bool decipher) {
   read_position_ = 0;
   received_length_ = 0;
   reply_in_step_ = false;
@@ -412,7 +417,16 @@ void dti_session_backend::DtiReceiveFrame() {
   // Read unsigned: a length with the top bit set is as oversized as any other.
   const uint32_t len = GetBE32(head);
   if (len > static_cast<uint32_t>(dti::kBufferSize)) FailTransport(25, "too big packet");
-  if (len > 0) RecvExact(receive_buffer_.get(), len);
+  // Each piece is deciphered as it lands, while the rest is still on its way.
+  unsigned char* p = receive_buffer_.get();
+  for (size_t left = len; left > 0;) {
+    ssize_t r = ::recv(socket_, p, left, 0);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) FailTransport(23, "disconnected when read");
+    if (decipher) cipher_.Crypt(p, static_cast<size_t>(r));
+    p += r;
+    left -= static_cast<size_t>(r);
+  }
   received_length_ = static_cast<int32_t>(len);
 }
 

@@ -445,6 +445,16 @@ template <typename Source>
 
 }  // namespace
 
+void FramePool::Give(std::unique_ptr<unsigned char[]> buffer) {
+  std::lock_guard<std::mutex> lock(mutex);
+  if (!spare) spare = std::move(buffer);
+}
+
+std::unique_ptr<unsigned char[]> FramePool::Take() {
+  std::lock_guard<std::mutex> lock(mutex);
+  return std::move(spare);
+}
+
 void ConvertCell(const DtiCell& cell, int cell_type, int target_type, void* target) {
   // As CellValue: a null cell, or one whose value is not of the type asked for.
   if (cell_type >= db::dt_string && cell_type <= db::dt_unsigned_long_long && (cell.null || cell.type != cell_type))

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -68,6 +69,17 @@ constexpr size_t kWireDateSize = 9;
 std::tm WireDate(const unsigned char* fields);
 void WireDate(const unsigned char* fields, std::tm& out);
 
+// Where a reply's rows give back the frame buffer they took from the session, so
+// that the next large reply lands in memory already mapped. It outlives either
+// side: rows may end after their session, and a session after its rows.
+struct FramePool {
+  std::mutex mutex;
+  std::unique_ptr<unsigned char[]> spare;  // one frame buffer at most
+
+  void Give(std::unique_ptr<unsigned char[]> buffer);
+  std::unique_ptr<unsigned char[]> Take();
+};
+
 // The cells of a reply, row after row: the reply's row bytes and the position of
 // each cell in them. Nothing is converted until a cell is asked for.
 struct CellRows {
@@ -77,17 +89,24 @@ struct CellRows {
   std::unique_ptr<uint32_t[]> starts;  // rows * columns: each cell's null byte in `bytes`
   const unsigned char* bytes = nullptr;  // the first row's first byte, in `storage`
   std::unique_ptr<unsigned char[]> storage;
+  // Set when `storage` is a whole frame buffer taken from the session: it goes
+  // back there when these rows end.
+  std::shared_ptr<FramePool> pool;
 
   CellRows() = default;
+  ~CellRows() { GiveBack(); }
   // A moved-from value is left empty, not pointing into bytes it gave away.
   CellRows(CellRows&& other) noexcept { *this = std::move(other); }
   CellRows& operator=(CellRows&& other) noexcept {
+    if (this == &other) return *this;
+    GiveBack();
     columns = std::exchange(other.columns, 0);
     rows = std::exchange(other.rows, 0);
     types = std::move(other.types);
     starts = std::move(other.starts);
     bytes = std::exchange(other.bytes, nullptr);
     storage = std::move(other.storage);
+    pool = std::move(other.pool);
     return *this;
   }
 
@@ -124,6 +143,12 @@ struct CellRows {
     return cell;
   }
   void clear() { *this = CellRows(); }
+
+ private:
+  void GiveBack() noexcept {
+    if (pool && storage) pool->Give(std::move(storage));
+    pool.reset();
+  }
 };
 
 namespace cell_detail {

@@ -227,6 +227,24 @@ TEST_F(DtiReplyDecode, RowsOutliveTheNextReply) {
     EXPECT_EQ(Cells(kept), Cells(fresh));
     EXPECT_EQ(Cells(kept)[9], "甲0");
     EXPECT_EQ(Cells(next)[9], "乙0");
+
+    // Rows that end lend their buffer to a later reply, never rows still held;
+    // and rows may outlive their session.
+    const unsigned char* lent = kept.rows.storage.get();
+    kept = soci::dti::ExecuteResult();
+    const DtiBytes third = rows(count, "丙");
+    soci::dti::ExecuteResult later, survivor;
+    memory.DtiLoadReply(third.data(), static_cast<int>(third.size()));
+    memory.DtiDecodeExecuteReply(later);
+    EXPECT_EQ(Cells(later)[9], "丙0");
+    EXPECT_EQ(Cells(next)[9], "乙0");
+    if (count == 30000) EXPECT_EQ(memory.receive_buffer(), lent);
+    {
+      soci::dti_session_backend brief;
+      brief.DtiLoadReply(third.data(), static_cast<int>(third.size()));
+      brief.DtiDecodeExecuteReply(survivor);
+    }
+    EXPECT_EQ(Cells(survivor), Cells(later));
   }
 }
 

@@ -1,12 +1,19 @@
 // The qv-devserver program as a person starts it, pointed at an existing
 // MySQL-dialect database (here the area's private server) by its settings.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 
 #include "db/dti/dti_backend.h"
 #include "db/dti/dti_settings.h"
@@ -107,6 +114,148 @@ TEST(DevServerProgram, RefusesAPasswordOnTheCommandLineAndAnUnreachableDatabase)
   EXPECT_NE(b.ReadAll().find("cannot connect to the database"), std::string::npos);
   EXPECT_EQ(WaitExit(b.pid), 2);
   std::fclose(b.out);
+}
+
+// Resident memory of a process, in KiB, counted page by page (VmRSS of
+// /proc/<pid>/status is summed from per-processor counts and may be megabytes off).
+long ResidentKb(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("Rss:", 0) == 0) return std::atol(line.c_str() + 4);
+  return -1;
+}
+
+// Starts the program on the test database and reads the port it listens on.
+int StartServing(Program& p, std::vector<std::string> args) {
+  const auto target = qvtest::TestDb();
+  static qvtest::TempDir dir;
+  qvtest::WriteFileBytes(dir / "pw", target.password + "\n");
+  args.insert(args.end(), {"--port", "0", "--account", "shop7", "--db-socket", target.socket, "--db-user",
+                           "root", "--db-password-file", (dir / "pw").string()});
+  p = Start(args);
+  p.ReadLine();
+  const std::string listening = p.ReadLine();
+  const size_t at = listening.find("127.0.0.1:");
+  return at == std::string::npos ? 0 : std::atoi(listening.c_str() + at + 10);
+}
+
+int ConnectTo(int port) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sa.sin_port = htons(static_cast<uint16_t>(port));
+  if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0) return fd;
+  if (fd >= 0) close(fd);
+  return -1;
+}
+
+// Waits until the server has closed every connection; the count it did not close.
+int OpenAfter(const std::vector<int>& fds, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  int open = 0;
+  for (int fd : fds) {
+    char c;
+    for (;;) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      pollfd p{fd, POLLIN, 0};
+      if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) {
+        ++open;
+        break;
+      }
+      if (recv(fd, &c, 1, 0) <= 0) break;
+    }
+  }
+  return open;
+}
+
+void Stop(Program& p) {
+  kill(p.pid, SIGTERM);
+  p.ReadAll();
+  WaitExit(p.pid);
+  std::fclose(p.out);
+}
+
+// 200 strangers that each announce a frame and never send it (a whole frame's
+// length, or one a login could have with part of its body) raise the server by
+// a few megabytes at most, are dropped within the login time-out, and leave
+// nothing behind. Before, each such connection took the announced 3 MiB at once
+// and was held for hours.
+TEST(DevServerProgram, StrangersAnnouncingFramesHoldLittleMemoryAndGoInSeconds) {
+  Program p;
+  const int port = StartServing(p, {"--login-timeout", "2"});
+  ASSERT_GT(port, 0);
+  const long base = ResidentKb(p.pid);
+  ASSERT_GT(base, 0);
+  constexpr long kHeldBoundKb = 40 * 1024;  // while the 200 are connected
+  constexpr long kLeftBoundKb = 8 * 1024;   // once they have gone
+  struct Probe {
+    uint32_t length;     // the frame length announced
+    size_t body;         // body bytes then sent
+    int dropped_within;  // ms
+  };
+  const Probe probes[] = {{0x300000, 0, 1500}, {60000, 30000, 2000 + 1500}};
+  for (const Probe& probe : probes) {
+    SCOPED_TRACE("frame of " + std::to_string(probe.length) + " bytes, " + std::to_string(probe.body) +
+                 " sent");
+    std::vector<int> fds;
+    const auto began = std::chrono::steady_clock::now();
+    long peak = 0;
+    for (int i = 0; i < 200; ++i) {
+      const int fd = ConnectTo(port);
+      ASSERT_GE(fd, 0);
+      std::vector<unsigned char> bytes = {
+          static_cast<unsigned char>(probe.length >> 24), static_cast<unsigned char>(probe.length >> 16),
+          static_cast<unsigned char>(probe.length >> 8), static_cast<unsigned char>(probe.length)};
+      bytes.resize(4 + probe.body, 0x41);
+      ASSERT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+      fds.push_back(fd);
+      if (i % 20 == 19) peak = std::max(peak, ResidentKb(p.pid));
+    }
+    for (int k = 0; k < 5; ++k) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      peak = std::max(peak, ResidentKb(p.pid));
+    }
+    EXPECT_LT(peak - base, kHeldBoundKb) << "resident " << base << " KiB before, " << peak << " KiB at most";
+    const auto limit =
+        std::chrono::milliseconds(probe.dropped_within) -
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+    EXPECT_EQ(OpenAfter(fds, std::max(limit, std::chrono::milliseconds(200))), 0);
+    for (int fd : fds) close(fd);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const long after = ResidentKb(p.pid);
+    EXPECT_LT(after - base, kLeftBoundKb) << "resident " << base << " KiB before, " << after << " KiB after";
+  }
+
+  // A logged-in session keeps serving after the strangers; the memory of its
+  // large reply goes back once it is quiet.
+  soci::dti::SetSettings(qvtest::DtiTestSettings());
+  {
+    soci::session s;
+    soci::dti::OpenSession(
+        s, "host=127.0.0.1 port=" + std::to_string(port) + " user=zhangmin account=shop7 pass='demo-clerk'");
+    // About 2.6 MB of rows, each short (the database library keeps its buffer
+    // at the longest row it has read for as long as its connection lasts). The
+    // second time round, what the first left once quiet is the base.
+    const std::string sql = "select concat(seq, repeat(md5(seq), 8)) from seq_1_to_10000";
+    std::vector<std::string> rows(12000);
+    s << sql, soci::into(rows);
+    EXPECT_EQ(rows.size(), 10000u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    const long before = ResidentKb(p.pid);
+    s << sql, soci::into(rows);
+    const long busy = ResidentKb(p.pid);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    const long quiet = ResidentKb(p.pid);
+    const std::string figures = "resident " + std::to_string(before) + " KiB before the large reply, " +
+                                std::to_string(busy) + " KiB after it, " + std::to_string(quiet) + " KiB once quiet";
+    EXPECT_GT(busy - before, 1024) << figures;
+    EXPECT_LT(quiet - before, 1024) << figures;
+  }
+  soci::dti::SetSettings(soci::dti::Settings());
+  Stop(p);
 }
 
 }  // namespace

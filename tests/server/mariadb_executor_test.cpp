@@ -1,7 +1,10 @@
 // The MariaDB executor of the dti test peer against the area's private server.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <gtest/gtest.h>
+#include <openssl/rc4.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "server/server_env.h"
 #include "support/dti_mariadb_executor.h"
@@ -12,6 +15,23 @@ using qvtest::DtiResultSet;
 using qvtest::DtiValue;
 
 namespace {
+
+// The session cipher as a connection of the peer has it.
+class TestCipher : public qvtest::DtiStreamCipher {
+ public:
+  TestCipher() { RC4_set_key(&key_, 5, reinterpret_cast<const unsigned char*>("qvkey")); }
+  void Crypt(unsigned char* p, size_t n) override { RC4(&key_, n, p, p); }
+  std::unique_ptr<DtiStreamCipher> Ahead(size_t n) const override {
+    auto c = std::make_unique<TestCipher>(*this);
+    std::vector<unsigned char> skip(n);
+    c->Crypt(skip.data(), n);
+    return c;
+  }
+  void Become(const DtiStreamCipher& other) override { key_ = static_cast<const TestCipher&>(other).key_; }
+
+ private:
+  RC4_KEY key_;
+};
 
 // A cell as "<data type>:<value>", dates as text.
 std::string CellText(const DtiValue& v) {
@@ -301,18 +321,36 @@ TEST_F(MariadbExecutor, ServedRepliesCarryTheResultInOneReusedBuffer) {
       {"select * from nowhere", 0},
       {"update wide set id = id where id < 10", 0},
       {"select id, c29 from wide where id < 4 order by id", 1},
+      // Compressed while the later rows are still read: a megabyte, and a
+      // reply that starts compressing only past its first chunks.
+      {"select * from wide where id <= 1000 order by id", 1},
+      {"select * from wide where id <= 1500 order by id", 600000},
   };
   qvtest::DtiBytes reply;
+  // Served enciphered, as a connection sends it: the same content, and the
+  // cipher left just past the reply.
+  TestCipher sent, twin;
   for (const auto& c : cases) {
     db_->set_compress_from(c.compress_from);
-    db_->Serve(Body(c.sql), reply);
     const qvtest::DtiBytes want = qvtest::EncodeDtiReplyContent(db_->Run(Sql(c.sql)));
-    ASSERT_FALSE(reply.empty()) << c.sql;
-    EXPECT_EQ(reply[0], c.compress_from ? 1 : 0) << c.sql;
-    const qvtest::DtiBytes content = reply[0] ? qvtest::RawInflate(reply.data() + 1, reply.size() - 1)
-                                              : qvtest::DtiBytes(reply.begin() + 1, reply.end());
-    EXPECT_TRUE(content == want) << c.sql << ": " << content.size() << " bytes where " << want.size()
-                                 << " were expected";
+    for (bool enciphered : {false, true}) {
+      SCOPED_TRACE(std::string(c.sql) + (enciphered ? ", enciphered" : ""));
+      if (enciphered) {
+        db_->Serve(Body(c.sql), reply, sent);
+        twin.Crypt(reply.data(), reply.size());
+      } else {
+        db_->Serve(Body(c.sql), reply);
+      }
+      ASSERT_FALSE(reply.empty());
+      EXPECT_EQ(reply[0], c.compress_from ? 1 : 0);
+      const qvtest::DtiBytes content = reply[0] ? qvtest::RawInflate(reply.data() + 1, reply.size() - 1)
+                                                : qvtest::DtiBytes(reply.begin() + 1, reply.end());
+      EXPECT_TRUE(content == want) << content.size() << " bytes where " << want.size() << " were expected";
+    }
+    unsigned char a[8] = {}, b[8] = {};
+    sent.Crypt(a, 8);
+    twin.Crypt(b, 8);
+    EXPECT_EQ(0, std::memcmp(a, b, 8)) << c.sql << ": the cipher is out of step";
   }
   EXPECT_GT(qvtest::EncodeDtiReplyContent(db_->Run(Sql("select * from wide"))).size(),
             DtiMariadbExecutor::kReplyReserve);

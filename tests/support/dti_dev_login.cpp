@@ -113,7 +113,12 @@ DtiPeer::Options::LoginOutcome DevLogin(const DevLoginSettings& settings, const 
 
   db->set_compress_from(settings.compress_from);
   DtiPeer::Options::LoginOutcome o;
+  o.serve_enciphered = [db](const DtiBytes& body, DtiBytes& reply, DtiStreamCipher& cipher) {
+    db->Serve(body, reply, cipher);
+  };
+  // For a connection with a fault injected.
   o.serve_into = [db](const DtiBytes& body, DtiBytes& reply) { db->Serve(body, reply); };
+  o.release = [db] { return db->Release(); };
   return o;
 }
 

@@ -5,17 +5,22 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <regex>
 #include <stdexcept>
+#include <thread>
 
 #include "support/dti_ext_command.h"
 
 namespace qvtest {
 
 namespace {
+
+// Buffers up to this size are kept while a session is quiet.
+constexpr size_t kKeepBytes = 256 * 1024;
 
 bool IdentStart(char c) {
   return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
@@ -237,11 +242,228 @@ class ValueSink : public ResultSink {
   DtiResultSet& r_;
 };
 
+// Works on a reply's rows on a thread of its own while later rows are still
+// coming from the database: compresses them, or, for a reply that goes out
+// uncompressed, enciphers them in place. Compressed, the part before the rows
+// (status, message, row count, columns) goes in stored deflate blocks of a known
+// size, written last: the row count is known only at the end. The rows follow as
+// a deflate stream of their own; its blocks never refer back past their start,
+// so the two join into one valid stream. Either way the rows' bytes have a known
+// place in the reply, so a cipher moved on to that place enciphers them as they
+// are made.
+class RowWorker {
+ public:
+  // Rows of `content` from `rows_from` on are compressed into `out` from
+  // `out_from` on with `zs` (ready for a new stream) and, with `cipher`, the
+  // output enciphered; without `zs` they are enciphered in place.
+  RowWorker(const unsigned char* content, size_t rows_from, z_stream* zs, DtiBytes* out, size_t out_from,
+            std::unique_ptr<DtiStreamCipher> cipher)
+      : content_(content),
+        ready_(rows_from),
+        done_(rows_from),
+        zs_(zs),
+        out_(out),
+        out_at_(out_from),
+        enciphered_(out_from),
+        cipher_(std::move(cipher)) {
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~RowWorker() { Stop(); }
+
+  // Content up to `end` is written and stays where it is until Stop.
+  void Hand(size_t end) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ready_ = end;
+    }
+    changed_.notify_one();
+  }
+  // Works through what was handed and ends the thread; from here on the
+  // caller's thread owns `out` and may move the content.
+  void Stop() {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_one();
+    thread_.join();
+  }
+  // After Stop: the rest of the content up to `end` (its address may have
+  // changed), and the end of the stream; false when zlib failed on the way.
+  bool Finish(unsigned char* content, size_t end) {
+    content_ = content;
+    if (!failed_) Work(done_, end, true);
+    if (zs_) out_->resize(out_at_);
+    return !failed_;
+  }
+  // The cipher, now past the rows.
+  const DtiStreamCipher* cipher() const { return cipher_.get(); }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [&] { return stop_ || (ready_ > done_ && !failed_); });
+      const size_t end = ready_;
+      if (end > done_ && !failed_) {
+        lock.unlock();
+        Work(done_, end, false);
+        lock.lock();
+        continue;
+      }
+      if (stop_) return;
+    }
+  }
+  void Work(size_t from, size_t end, bool last) {
+    if (!zs_) {
+      cipher_->Crypt(const_cast<unsigned char*>(content_) + from, end - from);
+      done_ = end;
+      return;
+    }
+    const int flush = last ? Z_FINISH : Z_NO_FLUSH;
+    zs_->next_in = const_cast<unsigned char*>(content_ + from);
+    zs_->avail_in = static_cast<uInt>(end - from);
+    for (;;) {
+      const size_t room = std::max<size_t>(deflateBound(zs_, zs_->avail_in) + 64, 64 * 1024);
+      if (out_->size() < out_at_ + room) out_->resize(std::max(out_->size() * 2, out_at_ + room));
+      zs_->next_out = out_->data() + out_at_;
+      zs_->avail_out = static_cast<uInt>(out_->size() - out_at_);
+      const int r = deflate(zs_, flush);
+      out_at_ = out_->size() - zs_->avail_out;
+      if (flush == Z_FINISH ? r == Z_STREAM_END : zs_->avail_in == 0) break;
+      if (r != Z_OK && r != Z_BUF_ERROR) {
+        failed_ = true;  // never thrown on the worker's thread
+        return;
+      }
+    }
+    if (cipher_) {
+      cipher_->Crypt(out_->data() + enciphered_, out_at_ - enciphered_);
+      enciphered_ = out_at_;
+    }
+    done_ = end;
+  }
+
+  const unsigned char* content_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  size_t ready_, done_;
+  bool stop_ = false;
+  bool failed_ = false;
+  z_stream* zs_;
+  DtiBytes* out_;
+  size_t out_at_, enciphered_;
+  std::unique_ptr<DtiStreamCipher> cipher_;
+  std::thread thread_;
+};
+
+// The reply under construction, and the work on its rows once it has grown past
+// a first chunk of them.
+struct ReplyPipe {
+  static constexpr size_t kChunk = 128 * 1024;
+  DtiBytes& reply;         // flag byte, then the content
+  size_t compress_from;    // 0: never compressed
+  z_stream* zs = nullptr;  // ready for a new stream
+  DtiBytes* packed = nullptr;
+  DtiStreamCipher* cipher = nullptr;  // the reply goes out enciphered with it
+  size_t rows_from = 0;               // where the rows begin in `reply`
+  std::unique_ptr<RowWorker> worker;
+  bool stopped = false;  // the worker has stopped; the rest is done at the end
+  size_t handed = 0;
+
+  // The stored blocks that carry `n` bytes.
+  static size_t StoredSize(size_t n) { return n + 5 * ((n + 65534) / 65535); }
+
+  void ColumnsWritten() {
+    Abandon();
+    rows_from = reply.size();
+  }
+  // Before a row of at most `bound` bytes is written: the content must not move
+  // while the worker reads it.
+  void BeforeRow(size_t bound) {
+    if (worker && !stopped && reply.size() + bound > reply.capacity()) {
+      worker->Stop();
+      stopped = true;
+    }
+  }
+  void AfterRow() {
+    const size_t n = reply.size();
+    if (stopped || n - (worker ? handed : rows_from) < kChunk) return;
+    if (!worker) {
+      if (compress_from) {
+        if (n - 1 < compress_from || deflateReset(zs) != Z_OK) return;
+        packed->resize(0);
+        const size_t at = 1 + StoredSize(rows_from - 1);
+        worker = std::make_unique<RowWorker>(reply.data(), rows_from, zs, packed, at,
+                                             cipher ? cipher->Ahead(at) : nullptr);
+      } else if (cipher) {
+        worker = std::make_unique<RowWorker>(reply.data(), rows_from, nullptr, nullptr, 0, cipher->Ahead(rows_from));
+      } else {
+        return;
+      }
+    }
+    worker->Hand(n);
+    handed = n;
+  }
+  // The rows are thrown away (an error, or columns written anew).
+  void Abandon() {
+    worker.reset();
+    stopped = false;
+    handed = 0;
+  }
+  // Once the reply is whole: true when it was finished here (it is then in
+  // `reply`, compressed and enciphered as asked, and its other buffer in `packed`).
+  bool Complete() {
+    if (!worker) return false;
+    worker->Stop();
+    if (!worker->Finish(reply.data(), reply.size())) {
+      worker.reset();
+      return false;  // compressed whole at the end instead
+    }
+    if (!compress_from) {
+      reply[0] = 0;
+      cipher->Crypt(reply.data(), rows_from);
+      cipher->Become(*worker->cipher());
+      worker.reset();
+      return true;
+    }
+    DtiBytes& out = *packed;
+    out[0] = 1;
+    // The part before the rows, in stored blocks, now that its row count is in.
+    unsigned char* p = out.data() + 1;
+    for (size_t at = 1; at < rows_from;) {
+      const size_t n = std::min<size_t>(65535, rows_from - at);
+      *p++ = 0;  // not the last block, stored; the rest of the byte is padding
+      *p++ = static_cast<unsigned char>(n);
+      *p++ = static_cast<unsigned char>(n >> 8);
+      *p++ = static_cast<unsigned char>(~n);
+      *p++ = static_cast<unsigned char>(~n >> 8);
+      std::memcpy(p, reply.data() + at, n);
+      p += n;
+      at += n;
+    }
+    if (cipher) {
+      cipher->Crypt(out.data(), static_cast<size_t>(p - out.data()));
+      cipher->Become(*worker->cipher());
+    }
+    worker.reset();
+    std::swap(reply, out);
+    return true;
+  }
+};
+
 class WireSink : public ResultSink {
  public:
-  explicit WireSink(DtiReplyWriter& w) : w_(w) {}
-  void Columns(const std::vector<DtiColumnSpec>& columns) override { w_.Columns(columns); }
+  WireSink(DtiReplyWriter& w, ReplyPipe& pipe) : w_(w), pipe_(pipe) {}
+  void Columns(const std::vector<DtiColumnSpec>& columns) override {
+    pipe_.Abandon();
+    w_.Columns(columns);
+    pipe_.ColumnsWritten();
+  }
   void Row(const Slot* slots, size_t n, const std::vector<DtiColumnSpec>& columns) override {
+    size_t bound = 0;
+    for (size_t c = 0; c < n; ++c) bound += 10 + (slots[c].is_null ? 0 : slots[c].length);
+    pipe_.BeforeRow(bound);
     for (size_t c = 0; c < n; ++c) {
       const Slot& s = slots[c];
       if (s.is_null) {
@@ -268,13 +490,19 @@ class WireSink : public ResultSink {
         default: w_.TextCell(s.text.data(), s.length);
       }
     }
+    pipe_.AfterRow();
   }
   void Row(std::vector<DtiValue> values, const std::vector<DtiColumnSpec>& columns) override {
+    size_t bound = 0;
+    for (const DtiValue& v : values) bound += 10 + v.s.size();
+    pipe_.BeforeRow(bound);
     for (size_t c = 0; c < values.size(); ++c) w_.Cell(columns[c].type, values[c]);
+    pipe_.AfterRow();
   }
 
  private:
   DtiReplyWriter& w_;
+  ReplyPipe& pipe_;
 };
 
 }  // namespace
@@ -589,6 +817,7 @@ struct DtiMariadbExecutor::Impl {
   std::vector<Slot> slots_;
   // The reply being compressed, and the compressor, made once.
   DtiBytes packed_;
+  size_t largest_ = 0;  // the largest reply content since Release
   z_stream zs_{};
   bool zs_ready_ = false;
 };
@@ -660,12 +889,21 @@ DtiBytes DtiMariadbExecutor::Serve(const DtiBytes& body) {
 }
 
 void DtiMariadbExecutor::Serve(const DtiBytes& body, DtiBytes& reply) {
+  ServeInto(body, reply, nullptr);
+}
+
+void DtiMariadbExecutor::Serve(const DtiBytes& body, DtiBytes& reply, DtiStreamCipher& cipher) {
+  ServeInto(body, reply, &cipher);
+}
+
+void DtiMariadbExecutor::ServeInto(const DtiBytes& body, DtiBytes& reply, DtiStreamCipher* cipher) {
   std::lock_guard<std::mutex> lock(mutex_);
   DtiRequest q;
   try {
     q = DecodeDtiRequest(body);
   } catch (const std::exception& e) {
     reply = EncodeDtiReply(DtiResultSet::Error(1105, e.what()));
+    if (cipher) cipher->Crypt(reply.data(), reply.size());
     return;
   }
   if (q.command >= 1 && q.command <= 3) {
@@ -683,35 +921,41 @@ void DtiMariadbExecutor::Serve(const DtiBytes& body, DtiBytes& reply) {
       reply.push_back(static_cast<unsigned char>(static_cast<uint32_t>(status) >> (8 * i)));
     for (int i = 0; i < 4; ++i) reply.push_back(static_cast<unsigned char>(message.size() >> (8 * i)));
     reply.insert(reply.end(), message.begin(), message.end());
+    if (cipher) cipher->Crypt(reply.data(), reply.size());
     return;
   }
   // The content goes after the flag byte, straight from the result bindings.
   if (reply.capacity() < kReplyReserve) reply.reserve(kReplyReserve);
-  DtiReplyWriter w(reply, 1);
-  WireSink sink(w);
-  try {
-    w.Finish(impl_->Execute(q, sink));
-  } catch (const Failure& f) {
-    w.Error(f.status, f.message);
-  } catch (const std::exception& e) {
-    w.Error(1105, e.what());
-  }
-  const size_t content = reply.size() - 1;
-  if (!compress_from_ || content < compress_from_) {
-    reply[0] = 0;
-    return;
-  }
   z_stream& zs = impl_->zs_;
-  if (!impl_->zs_ready_) {
+  if (compress_from_ && !impl_->zs_ready_) {
     // Replies go over loopback: speed counts for more than the last few per cent of size.
     if (deflateInit2(&zs, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
       throw std::runtime_error("deflateInit2 failed");
     impl_->zs_ready_ = true;
-  } else {
-    deflateReset(&zs);
   }
   DtiBytes& packed = impl_->packed_;
-  if (packed.capacity() < kReplyReserve) packed.reserve(kReplyReserve);
+  if (compress_from_ && packed.capacity() < kReplyReserve) packed.reserve(kReplyReserve);
+  DtiReplyWriter w(reply, 1);
+  ReplyPipe pipe{reply, compress_from_, &zs, &packed, cipher};
+  WireSink sink(w, pipe);
+  try {
+    w.Finish(impl_->Execute(q, sink));
+  } catch (const Failure& f) {
+    pipe.Abandon();
+    w.Error(f.status, f.message);
+  } catch (const std::exception& e) {
+    pipe.Abandon();
+    w.Error(1105, e.what());
+  }
+  const size_t content = reply.size() - 1;
+  impl_->largest_ = std::max(impl_->largest_, content);
+  if (pipe.Complete()) return;
+  if (!compress_from_ || content < compress_from_) {
+    reply[0] = 0;
+    if (cipher) cipher->Crypt(reply.data(), reply.size());
+    return;
+  }
+  deflateReset(&zs);
   packed.resize(1 + deflateBound(&zs, static_cast<uLong>(content)));
   packed[0] = 1;
   zs.next_in = reply.data() + 1;
@@ -720,8 +964,25 @@ void DtiMariadbExecutor::Serve(const DtiBytes& body, DtiBytes& reply) {
   zs.avail_out = static_cast<uInt>(packed.size() - 1);
   deflate(&zs, Z_FINISH);
   packed.resize(packed.size() - zs.avail_out);
+  if (cipher) cipher->Crypt(packed.data(), packed.size());
   // Both buffers stay: the reply's turns into the next compression's.
   std::swap(reply, packed);
+}
+
+bool DtiMariadbExecutor::Release() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  bool large = impl_->largest_ > kKeepBytes;
+  for (const Slot& s : impl_->slots_) large = large || s.text.size() > kKeepBytes;
+  impl_->largest_ = 0;
+  if (!large) return false;
+  DtiBytes().swap(impl_->packed_);
+  if (impl_->zs_ready_) deflateEnd(&impl_->zs_);
+  impl_->zs_ready_ = false;
+  impl_->zs_ = z_stream{};
+  // Result buffers are rebound at each statement; the usual small ones stay.
+  for (Slot& s : impl_->slots_)
+    if (s.text.size() > 4096) std::vector<char>().swap(s.text);
+  return true;
 }
 
 std::function<DtiBytes(const DtiBytes&)> DtiMariadbExecutor::Handler() {

@@ -64,8 +64,15 @@ class DtiMariadbExecutor {
   // The same into `reply`, whose capacity is kept from reply to reply: the
   // content is written there straight from the result, with no value per cell.
   void Serve(const DtiBytes& body, DtiBytes& reply);
+  // The same, the reply enciphered with `cipher` as it goes out: a large
+  // reply's rows are enciphered (and compressed) while later ones are read.
+  void Serve(const DtiBytes& body, DtiBytes& reply, DtiStreamCipher& cipher);
   // What a reply buffer is sized to at first: a whole frame.
   static constexpr size_t kReplyReserve = 0x300000 + 1;
+  // Gives back what the executor keeps from reply to reply (the compressed
+  // reply's buffer, the compressor, long cells' buffers) when a reply since the
+  // last call was large; the next reply makes them again. True when it did.
+  bool Release();
   std::function<DtiBytes(const DtiBytes&)> Handler();
 
   // Prepares the statement only: 0 and "" when it prepares, else the server's
@@ -75,6 +82,7 @@ class DtiMariadbExecutor {
   struct Impl;
 
  private:
+  void ServeInto(const DtiBytes& body, DtiBytes& reply, DtiStreamCipher* cipher);
   std::mutex mutex_;
   std::unique_ptr<Impl> impl_;
   size_t compress_from_ = 0;

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,18 @@
 #include "support/dti_test_keys.h"
 
 namespace qvtest {
+
+// A connection's session cipher, for a handler that enciphers its reply while
+// writing it: bytes are enciphered in the order they go out.
+class DtiStreamCipher {
+ public:
+  virtual ~DtiStreamCipher() = default;
+  virtual void Crypt(unsigned char* bytes, size_t n) = 0;
+  // A cipher `n` bytes further on in the stream; this one stays where it is.
+  virtual std::unique_ptr<DtiStreamCipher> Ahead(size_t n) const = 0;
+  // Moves this one to where `other` (one of its Ahead ciphers) is.
+  virtual void Become(const DtiStreamCipher& other) = 0;
+};
 
 // Handlers of the peer may throw these instead of answering.
 struct DtiDropConnection {};  // the peer closes the connection without a reply

@@ -2,6 +2,7 @@
 
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <arpa/inet.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <openssl/bn.h>
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace qvtest {
@@ -75,12 +77,23 @@ uint32_t LE32(const unsigned char* p) {
 
 struct Abort {};
 
-class Cipher {
+class Cipher : public DtiStreamCipher {
  public:
   void Init(const DtiBytes& key) { RC4_set_key(&key_, static_cast<int>(key.size()), key.data()); }
   void Crypt(DtiBytes& b) {
     if (!b.empty()) RC4(&key_, b.size(), b.data(), b.data());
   }
+  void Crypt(unsigned char* p, size_t n) override {
+    if (n) RC4(&key_, n, p, p);
+  }
+  std::unique_ptr<DtiStreamCipher> Ahead(size_t n) const override {
+    auto c = std::make_unique<Cipher>();
+    c->key_ = key_;
+    unsigned char skip[4096];
+    for (; n > 0; n -= std::min(n, sizeof skip)) RC4(&c->key_, std::min(n, sizeof skip), skip, skip);
+    return c;
+  }
+  void Become(const DtiStreamCipher& other) override { key_ = static_cast<const Cipher&>(other).key_; }
 
  private:
   RC4_KEY key_{};
@@ -100,7 +113,7 @@ DtiPeer::DtiPeer(Options options) : options_(std::move(options)) {
   int one = 1;
   if (listen_fd_ >= 0 && options_.port) setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
   if (listen_fd_ < 0 || bind(listen_fd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 ||
-      listen(listen_fd_, 16) != 0)
+      listen(listen_fd_, SOMAXCONN) != 0)
     throw std::runtime_error("dti peer cannot listen");
   socklen_t len = sizeof sa;
   getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&sa), &len);
@@ -164,13 +177,28 @@ void DtiPeer::Record(size_t index, F&& f) {
 }
 
 void DtiPeer::AcceptLoop() {
+  size_t live = 0;  // threads started and not joined yet
+  // Threads of ended connections are joined soon after they end, so their
+  // stacks go at once and a peer that runs for days does not keep every
+  // finished thread; the memory their connections freed goes back with them.
+  auto join_ended = [&] {
+    std::lock_guard<std::mutex> lock(mutex_);
+    size_t joined = 0;
+    for (size_t i = 0; i < workers_.size(); ++i)
+      if (connections_[i].ended && workers_[i].joinable()) workers_[i].join(), ++joined;
+    live -= joined;
+    if (joined) malloc_trim(0);
+  };
   for (;;) {
     pollfd p[2] = {{listen_fd_, POLLIN, 0}, {stop_pipe_[0], POLLIN, 0}};
-    if (poll(p, 2, -1) < 0) {
+    const int r = poll(p, 2, live ? 250 : -1);
+    if (r < 0) {
       if (errno == EINTR) continue;
       return;
     }
     if (p[1].revents) return;
+    join_ended();
+    if (r == 0) continue;
     int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
     int one = 1;
@@ -178,15 +206,17 @@ void DtiPeer::AcceptLoop() {
     // A client that stops reading must not hold the peer's shutdown.
     timeval tv{options_.io_timeout_ms / 1000, (options_.io_timeout_ms % 1000) * 1000};
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    if (options_.keepalive_idle_s > 0) {
+      setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &one, sizeof one);
+      setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &options_.keepalive_idle_s, sizeof(int));
+      setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &options_.keepalive_interval_s, sizeof(int));
+      setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &options_.keepalive_count, sizeof(int));
+    }
     std::lock_guard<std::mutex> lock(mutex_);
-    // Threads of ended connections are joined as new ones come, so a peer that
-    // runs for days does not keep every finished thread. An ended connection's
-    // thread no longer takes the lock.
-    for (size_t i = 0; i < workers_.size(); ++i)
-      if (connections_[i].ended && workers_[i].joinable()) workers_[i].join();
     size_t index = connections_.size();
     connections_.emplace_back();
     workers_.emplace_back([this, index, fd] { Serve(index, fd); });
+    ++live;
   }
 }
 
@@ -224,36 +254,73 @@ DtiBytes FaultyReply(DtiFault fault, const DtiBytes& body) {
 }  // namespace
 
 void DtiPeer::Serve(size_t index, int fd) {
+  using Clock = std::chrono::steady_clock;
+  using Deadline = std::optional<Clock::time_point>;
   const int stop = stop_pipe_[0];
-  const int timeout = options_.io_timeout_ms;
   bool client_closed = false;
+  bool logged_in = false;
+  const Deadline login_deadline =
+      options_.login_timeout_ms > 0
+          ? Deadline(Clock::now() + std::chrono::milliseconds(options_.login_timeout_ms))
+          : std::nullopt;
+  auto after = [](int ms) {
+    return ms > 0 ? Deadline(Clock::now() + std::chrono::milliseconds(ms)) : std::nullopt;
+  };
+  auto earlier = [](Deadline a, Deadline b) { return !a ? b : !b ? a : std::min(*a, *b); };
+  // Before the login every wait also ends at the login deadline.
+  auto bounded = [&](Deadline d) { return logged_in ? d : earlier(d, login_deadline); };
 
-  // Waits until fd is readable; false on stop. Throws on time-out.
-  auto wait_readable = [&](int ms) {
+  // Waits until fd is readable: false when `ms` passed first (-1: no limit).
+  // Throws on stop.
+  auto readable_within = [&](int ms) {
     for (;;) {
       pollfd p[2] = {{fd, POLLIN, 0}, {stop, POLLIN, 0}};
       int r = poll(p, 2, ms);
       if (r < 0 && errno == EINTR) continue;
-      if (r <= 0 || p[1].revents) throw Abort();
-      return;
+      if (r < 0 || (r > 0 && p[1].revents)) throw Abort();
+      return r > 0;
     }
   };
-  auto read_exact = [&](size_t n) {
-    DtiBytes out(n);
-    size_t got = 0;
-    while (got < n) {
-      wait_readable(timeout);
-      ssize_t r = recv(fd, out.data() + got, n - got, 0);
-      if (r < 0 && errno == EINTR) continue;
+  // Waits until fd is readable; throws on stop and once the deadline passed.
+  auto wait_readable = [&](Deadline deadline) {
+    for (;;) {
+      int ms = -1;
+      if (deadline) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+        if (left <= 0) throw Abort();
+        ms = static_cast<int>(std::min<long long>(left, 1 << 30));
+      }
+      if (readable_within(ms)) return;
+    }
+  };
+  // Reads n bytes into `out`, which grows with the bytes that came (never more
+  // than a step ahead of them), so a length announced and not sent costs nothing.
+  auto read_into = [&](DtiBytes& out, size_t n, Deadline deadline) {
+    constexpr size_t kStep = 64 * 1024;
+    out.clear();
+    while (out.size() < n) {
+      wait_readable(deadline);
+      const size_t got = out.size();
+      out.resize(std::min(n, got + kStep));
+      ssize_t r = recv(fd, out.data() + got, out.size() - got, 0);
+      if (r < 0 && errno == EINTR) {
+        out.resize(got);
+        continue;
+      }
       if (r <= 0) {
         client_closed = (r == 0 || errno == ECONNRESET);
         throw Abort();
       }
+      out.resize(got + static_cast<size_t>(r));
       if (options_.record_traffic)
         Record(index,
                [&](DtiPeerConnection& c) { c.raw_in.append(reinterpret_cast<char*>(out.data() + got), r); });
-      got += static_cast<size_t>(r);
     }
+  };
+  auto read_exact = [&](size_t n) {
+    DtiBytes out;
+    read_into(out, n, bounded(after(options_.io_timeout_ms)));
     return out;
   };
   auto write_all = [&](const DtiBytes& b) {
@@ -265,10 +332,11 @@ void DtiPeer::Serve(size_t index, int fd) {
       done += static_cast<size_t>(r);
     }
   };
-  // Holds the connection open until the client closes it (or the peer stops).
+  // Holds the connection open until the client closes it (or the peer stops,
+  // or, before the login, its deadline passes).
   auto wait_for_close = [&] {
     for (;;) {
-      wait_readable(-1);
+      wait_readable(bounded(std::nullopt));
       char c;
       ssize_t r = recv(fd, &c, 1, 0);
       if (r < 0 && errno == EINTR) continue;
@@ -279,18 +347,41 @@ void DtiPeer::Serve(size_t index, int fd) {
       if (options_.record_traffic) Record(index, [&](DtiPeerConnection& conn) { conn.raw_in.push_back(c); });
     }
   };
+  // Bytes a frame before the login holds, counted against the shared cap.
+  struct LoginHold {
+    std::atomic<size_t>& pool;
+    size_t n = 0;
+    ~LoginHold() { pool.fetch_sub(n); }
+  };
+  // Reads a frame into `out`: its length is checked before any of its body is
+  // read, and once its first byte has come the rest must follow in time.
+  auto read_frame_into = [&](DtiBytes& out, Deadline first_byte) {
+    wait_readable(bounded(first_byte));
+    const Deadline whole = bounded(after(options_.io_timeout_ms));
+    DtiBytes head;
+    read_into(head, 4, whole);
+    const uint32_t len = BE32(head.data());
+    const size_t limit = logged_in ? 0x300000 : std::min<size_t>(0x300000, options_.login_frame_limit);
+    if (len > limit) throw Abort();
+    LoginHold hold{login_bytes_};
+    if (!logged_in && options_.login_memory_cap) {
+      hold.n = len;
+      if (login_bytes_.fetch_add(len) + len > options_.login_memory_cap) throw Abort();
+    }
+    read_into(out, len, whole);
+  };
   auto read_frame = [&] {
-    DtiBytes head = read_exact(4);
-    uint32_t len = BE32(head.data());
-    if (len > 0x300000) throw Abort();
-    return read_exact(len);
+    DtiBytes out;
+    read_frame_into(out, after(options_.io_timeout_ms));
+    return out;
   };
   auto send_frame = [&](const DtiBytes& body) {
     DtiBytes head;
     PutBE32(head, static_cast<uint32_t>(body.size()));
     // Held back until the body follows, so that a frame leaves in full packets.
     for (size_t done = 0; done < head.size();) {
-      ssize_t r = send(fd, head.data() + done, head.size() - done, MSG_NOSIGNAL | (body.empty() ? 0 : MSG_MORE));
+      ssize_t r =
+          send(fd, head.data() + done, head.size() - done, MSG_NOSIGNAL | (body.empty() ? 0 : MSG_MORE));
       if (r < 0 && errno == EINTR) continue;
       if (r <= 0) throw Abort();
       done += static_cast<size_t>(r);
@@ -304,11 +395,12 @@ void DtiPeer::Serve(size_t index, int fd) {
   Cipher cipher;
   std::function<DtiBytes(const DtiBytes&)> session_handler;
   std::function<void(const DtiBytes&, DtiBytes&)> session_serve_into;
+  std::function<void(const DtiBytes&, DtiBytes&, DtiStreamCipher&)> session_serve_enciphered;
+  std::function<bool()> session_release;
   try {
-    DtiBytes head = read_exact(4);
-    const uint32_t len = BE32(head.data());
-    if (len > 0x300000 || len < 1) throw Abort();
-    DtiBytes body = read_exact(len);
+    DtiBytes body = read_frame();
+    const uint32_t len = static_cast<uint32_t>(body.size());
+    if (len < 1) throw Abort();
     const bool group = len >= 5 && body[0] == 0 && LE32(&body[1]) + 5 == len;
 
     if (group) {
@@ -422,6 +514,8 @@ void DtiPeer::Serve(size_t index, int fd) {
         if (r.status == 0 || r.status == 17) {
           session_handler = std::move(outcome.handler);
           session_serve_into = std::move(outcome.serve_into);
+          session_serve_enciphered = std::move(outcome.serve_enciphered);
+          session_release = std::move(outcome.release);
         }
       }
       switch (fault) {
@@ -466,12 +560,29 @@ void DtiPeer::Serve(size_t index, int fd) {
       if (r.status == 0 || r.status == 17 || r.status == 8) break;
       wait_for_close();
     }
+    logged_in = true;
 
     // Requests of the open session.
     bool first_reply = true;
-    DtiBytes b;  // the reply body, its buffer kept for the next one
+    // The request and the reply body: their buffers serve request after request
+    // while the session is busy, and large ones are given back once it is quiet.
+    DtiBytes req, b;
+    bool holding = false;  // a large frame passed since the buffers were last given back
+    bool served = false;   // a request was served since then
+    const int idle = options_.idle_timeout_ms == 0 ? options_.io_timeout_ms : options_.idle_timeout_ms;
     for (;;) {
-      DtiBytes req = read_frame();
+      const Deadline idle_deadline = after(idle);
+      if ((holding || (served && session_release)) && !readable_within(options_.release_after_ms)) {
+        // A handler that held much may have swapped its buffers with ours.
+        if (session_release && session_release()) holding = true;
+        if (holding) {
+          DtiBytes().swap(req);
+          DtiBytes().swap(b);
+          malloc_trim(0);
+        }
+        holding = served = false;
+      }
+      read_frame_into(req, idle_deadline);
       cipher.Crypt(req);
       const int command = req.empty() ? -1 : req[0];
       if (options_.record_traffic) {
@@ -486,6 +597,19 @@ void DtiPeer::Serve(size_t index, int fd) {
           c.requests.push_back(req);
           c.decoded.push_back(decoded);
         });
+      }
+      if (session_serve_enciphered && fault == DtiFault::kNone) {
+        try {
+          session_serve_enciphered(req, b, cipher);
+        } catch (const DtiDropConnection&) {
+          throw Abort();
+        } catch (const DtiStallReply&) {
+          wait_for_close();
+        }
+        send_frame(b);
+        holding = holding || req.size() > options_.keep_buffer_bytes || b.size() > options_.keep_buffer_bytes;
+        served = true;
+        continue;
       }
       const auto& handler = session_handler ? session_handler : options_.on_request;
       if (session_serve_into || handler) {
@@ -531,6 +655,9 @@ void DtiPeer::Serve(size_t index, int fd) {
       }
       cipher.Crypt(b);
       send_frame(b);
+      // What was written counts, not what was reserved: untouched pages cost nothing.
+      holding = holding || req.size() > options_.keep_buffer_bytes || b.size() > options_.keep_buffer_bytes;
+      served = true;
     }
   } catch (const Abort&) {
   }

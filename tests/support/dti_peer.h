@@ -3,6 +3,7 @@
 // dti protocol (both key exchanges with the test keys, login with scripted
 // statuses and redirects, status requests) with fault injection. Every
 // connection runs on its own thread and is recorded for assertions.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -46,13 +47,13 @@ enum class DtiFault {
   kOversizedString,       // message count 0x200001
   kNegativeStringLength,  // message count -1 (reads as an empty text)
   // The first reply after the login (the handler's reply, changed on the way out)
-  kReplyFlushedFinalBlock,   // compressed, the deflate stream ends with a flush, no final block
-  kReplyCutMidBlock,         // compressed, the deflate stream cut inside its block
-  kReplyUnknownTypeNulls,    // columns ID (integer) and X (type 8) with two rows, X null in both
-  kReplyUnknownTypeValue,    // the same with a non-null X in the second row
-  kReplyCutMidFrame,         // half a frame, then the connection closes
-  kReplyOversizedFrame,      // frame length 0x300001
-  kReplyNegativeFrameLength, // frame length 0xFFFFFFFF
+  kReplyFlushedFinalBlock,    // compressed, the deflate stream ends with a flush, no final block
+  kReplyCutMidBlock,          // compressed, the deflate stream cut inside its block
+  kReplyUnknownTypeNulls,     // columns ID (integer) and X (type 8) with two rows, X null in both
+  kReplyUnknownTypeValue,     // the same with a non-null X in the second row
+  kReplyCutMidFrame,          // half a frame, then the connection closes
+  kReplyOversizedFrame,       // frame length 0x300001
+  kReplyNegativeFrameLength,  // frame length 0xFFFFFFFF
 };
 
 struct DtiPeerConnection {
@@ -61,18 +62,39 @@ struct DtiPeerConnection {
   uint32_t hello_version = 0;
   std::string hello_address;
   std::vector<DtiLoginRequest> logins;
-  std::vector<int> commands;       // command bytes of requests after the login
-  std::vector<DtiBytes> requests;  // their deciphered bodies
-  std::vector<DtiRequest> decoded; // the same requests decoded (command -1: undecodable)
-  std::string raw_in;              // every byte the client sent, as sent
-  bool ended = false;              // the connection is over (closed by either side)
-  bool client_closed = false;      // the client closed it (end of stream or reset)
+  std::vector<int> commands;        // command bytes of requests after the login
+  std::vector<DtiBytes> requests;   // their deciphered bodies
+  std::vector<DtiRequest> decoded;  // the same requests decoded (command -1: undecodable)
+  std::string raw_in;               // every byte the client sent, as sent
+  bool ended = false;               // the connection is over (closed by either side)
+  bool client_closed = false;       // the client closed it (end of stream or reset)
 };
 
 class DtiPeer {
  public:
   struct Options {
+    // A frame, once its first byte has come, must arrive whole within this
+    // time; it also bounds each send.
     int io_timeout_ms = 5000;
+    // The key exchange and the login must be done this long after the
+    // connection was accepted, or it is closed; 0: no limit of its own.
+    int login_timeout_ms = 0;
+    // How long a logged-in session may wait for its next request; 0: the I/O
+    // time-out, -1: no limit.
+    int idle_timeout_ms = 0;
+    // Frames before the login is done hold a few short texts: a longer one
+    // closes the connection before any of its body is read.
+    size_t login_frame_limit = 64 * 1024;
+    // Bytes that all connections not yet logged in may hold for their frames
+    // at once; a frame that would go beyond closes its connection. 0: no cap.
+    size_t login_memory_cap = 0;
+    // Request and reply buffers larger than this are given back once the
+    // session has been quiet for `release_after_ms`.
+    size_t keep_buffer_bytes = 256 * 1024;
+    int release_after_ms = 500;
+    // Server-side TCP keepalive (idle, interval, count in seconds): a peer
+    // that vanished is dropped even while its session may stay idle. 0: off.
+    int keepalive_idle_s = 0, keepalive_interval_s = 5, keepalive_count = 3;
     // Loopback port to listen on; 0: any free port.
     int port = 0;
     DtiFault fault = DtiFault::kNone;
@@ -100,6 +122,12 @@ class DtiPeer {
       // In place of `handler`: writes the reply body into a buffer the
       // connection keeps from reply to reply.
       std::function<void(const DtiBytes& request, DtiBytes& reply)> serve_into;
+      // In place of `serve_into` when set (and no fault is injected): the
+      // reply comes back enciphered with the connection's cipher.
+      std::function<void(const DtiBytes& request, DtiBytes& reply, DtiStreamCipher& cipher)> serve_enciphered;
+      // Gives back memory the handler keeps between replies, when it holds
+      // much; called when the session goes quiet. True when it gave any back.
+      std::function<bool()> release;
     };
     std::function<LoginOutcome(const DtiLoginRequest&)> on_login;
     // Keep every byte and request of each connection for assertions; a
@@ -124,6 +152,8 @@ class DtiPeer {
 
   std::vector<DtiPeerConnection> Connections() const;
   size_t ConnectionCount() const;
+  // Bytes the connections not yet logged in hold for frames now.
+  size_t LoginBytesHeld() const { return login_bytes_.load(); }
   // Waits (bounded by the I/O time-out) until connection `index` has ended.
   bool WaitEnded(size_t index);
 
@@ -143,6 +173,7 @@ class DtiPeer {
   std::vector<DtiPeerConnection> connections_;
   std::vector<int> fds_;
   std::vector<std::thread> workers_;
+  std::atomic<size_t> login_bytes_{0};
 };
 
 }  // namespace qvtest
