@@ -24,11 +24,14 @@ class LostCommitSession {
     auto armed = armed_;
     o.on_login = [settings, armed](const DtiLoginRequest& login) {
       DtiPeer::Options::LoginOutcome out = DevLogin(settings, login);
-      if (auto serve = out.serve_into)
+      if (auto serve = out.serve_into) {
         out.serve_into = [serve, armed](const DtiBytes& body, DtiBytes& reply) {
           serve(body, reply);
           if (DecodeDtiRequest(body).sql == "COMMIT" && armed->exchange(false)) throw DtiDropConnection();
         };
+        // The enciphering path would take precedence and bypass the drop above.
+        out.serve_enciphered = nullptr;
+      }
       return out;
     };
     peer_ = std::make_unique<DtiPeer>(o);
