@@ -141,6 +141,67 @@ TEST_F(TradeExpressWindowTest, OnePanelPerDocumentInTheCallersOrder) {
   ExpectScriptDone();
 }
 
+// Goods pages of one order: paging, serial numbers, the first row and the threshold,
+// with a static text carrying both words ahead of the real add-on member.
+TEST_F(TradeExpressWindowTest, GoodsPages) {
+  struct Case {
+    int rows, perPage, begin, beyond;
+    std::vector<std::vector<std::string>> pages;  // serial numbers shown on each goods page
+  } cases[] = {
+      {7, 3, 0, 0, {{"1", "2", "3"}, {"4", "5", "6"}, {"7"}}},
+      {7, 3, 3, 0, {{"1", "2", "3"}, {"4", "5"}}},
+      {3, 3, 0, 0, {{"1", "2", "3"}}},
+      {7, 3, 8, 0, {}},
+      {5, 0, 0, 5, {}},
+      {6, 0, 0, 5, {{"1", "2", "3", "4", "5", "6"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rows << " rows, " << c.perPage << " per page, from " << c.begin
+                                    << ", beyond " << c.beyond);
+    char add[400];
+    std::snprintf(add, sizeof add,
+                  R"({"goods_fields":3,"GFieldsStr":"SellCount,GoodsName","Gtrmaxcount":%d,"borderpos":1,)"
+                  R"("GBeginNum":%d,"GBeyondCnt":%d,"sprites":[{"field":"GoodsInfo","width":0.9,"height":0.9}]})",
+                  c.perPage, c.begin, c.beyond);
+    const std::string tmpl =
+        R"({"width":400,"height":300,"sprites":[{"field":"StaticText","desc":"addinfo GoodsInfo"}],"addinfo":)" +
+        std::string(add) + "}";
+    Start();
+    ExpectLoad(TemplateRow("", tmpl));
+    std::vector<std::vector<DtiValue>> goods;
+    for (int i = 1; i <= c.rows; ++i)
+      goods.push_back({DtiValue::Int(1001, 6), DtiValue::Str("货品, " + std::to_string(i)), DtiValue::Int(i, 6)});
+    script->Expect("", Rows({{"TRADEID", 6}, {"GOODSNAME", 0}, {"SELLCOUNT", 6}}, std::move(goods)));
+    script->Expect("", OrderRows({1001}, 1));
+    script->Expect("", NoRow());
+    if (&c == &cases[0]) script->Expect("", LogisticTypes("SF"));  // once per login
+    WaybillPrintParams params;
+    params.LogisticID = 5;
+    params.TradeIDs = {1001};
+    qvtest::InWindow("TradeExpressWindow", [&](htmlayout::CCoolWindow* w) {
+      auto panels = w->root().select_all(L"#panel > .panel");
+      ASSERT_EQ(panels.size(), 1 + c.pages.size());
+      const int skipped = c.begin > 1 ? c.begin - 1 : 0;
+      int rowNo = skipped;
+      for (std::size_t k = 0; k < c.pages.size(); ++k) {
+        auto rows = panels[k + 1].select_all(L"table[bstyle=solid] tr");
+        ASSERT_EQ(rows.size(), c.pages[k].size() + 1) << "page " << k;
+        EXPECT_EQ(rows[0].child(0).text(), W("序号"));
+        EXPECT_EQ(rows[0].child(1).text(), W("货品数量"));
+        EXPECT_EQ(rows[0].child(2).text(), W("货品名称"));
+        for (std::size_t j = 0; j < c.pages[k].size(); ++j) {
+          ++rowNo;
+          EXPECT_EQ(rows[j + 1].child(0).text(), W(c.pages[k][j]));
+          EXPECT_EQ(rows[j + 1].child(1).text(), std::to_wstring(rowNo));
+          EXPECT_EQ(rows[j + 1].child(2).text(), W("货品, " + std::to_string(rowNo))) << "commas stay";
+        }
+      }
+    });
+    RunWindowModalByName("TradeExpressWindow", nullptr, &params, nullptr);
+    ExpectScriptDone();
+  }
+}
+
 TEST_F(TradeExpressWindowTest, TemplateChoice) {
   struct Case {
     int templateId;
