@@ -220,7 +220,8 @@ std::string WaybillGoodsInfoColumn(WaybillGoodsStatement st, unsigned mask, cons
   std::string column = "GROUP_CONCAT(CONCAT_WS('";
   column += kGoodsFieldSeparator;
   column += "'," + list + ")";
-  if (st == WaybillGoodsStatement::SortedFit) column += " ORDER BY tmp.RecID ASC";
+  // the sort procedure's numbering is the only order of the lines
+  if (st == WaybillGoodsStatement::Sorted || st == WaybillGoodsStatement::SortedFit) column += " ORDER BY tmp.RecID ASC";
   column += " SEPARATOR '";
   column += kGoodsLineSeparator;
   column += "') AS GoodsInfo";

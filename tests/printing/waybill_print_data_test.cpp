@@ -64,7 +64,7 @@ TEST(WaybillGoodsColumnTest, NamesGoThroughTheWhitelist) {
       EXPECT_EQ(col, "'' AS GoodsInfo");
       continue;
     }
-    std::string order = c.st == St::SortedFit ? " ORDER BY tmp.RecID ASC" : "";
+    std::string order = c.st == St::SortedFit || c.st == St::Sorted ? " ORDER BY tmp.RecID ASC" : "";
     EXPECT_EQ(col, "GROUP_CONCAT(CONCAT_WS('" + us + "'," + c.fields + ")" + order + " SEPARATOR '" + rs +
                        "') AS GoodsInfo");
     EXPECT_EQ(col.find("x'"), std::string::npos);
