@@ -1,10 +1,11 @@
 -- Waybill print: logistics company 12000 (雀洛演示快递) whose own template has a goods
--- add-on page (3 goods lines a page, from the third line on) and whose template 12000
+-- add-on page (3 goods lines a page, for orders of more than two lines) and whose template 12000
 -- has none; 35 orders 12000-12034 of it (12000: goods names with commas, sorted by the
 -- goods number; 12001: a split combination pack; 12002: a master waybill; 12003: seven
 -- goods lines for three goods pages), 12035 of the Yixun shop 12000 on the Yixun company
 -- 12001, 12036 cash on delivery of the Dangdang shop 12001, the purchase return 12000 and
--- the repair order 12000 shipped back by company 12000. Goods sort by goods number.
+-- the repair order 12000 shipped back by company 12000. Goods sort by goods number;
+-- the three goods are blocked so the goods lists keep their own demo rows.
 --
 -- Ids owned here:
 --   g_cfg_logisticlist: 12000-12001
@@ -31,9 +32,9 @@ INSERT INTO `g_cfg_shoplist` (`ShopID`, `ShopName`, `ShopType`, `SubType`, `Orde
   (12000, '雀洛易迅店', 15, 0, 12000, 0, 'quorv_yixun', '021-66612000', '上海市宝山区12000号', 'https://shop12000.example.com'),
   (12001, '雀洛当当店', 7, 0, 12001, 0, 'quorv_dangdang', '010-66612001', '北京市朝阳区12001号', 'https://shop12001.example.com');
 INSERT INTO `g_goods_goodslist` (`GoodsID`, `ClassID`, `GoodsNO`, `GoodsName`, `GoodsName2`, `PriceDetail`, `bMultiSpec`, `bFit`, `bBlockUp`, `FlagID`, `NewTime`) VALUES
-  (12000, 1, 'QV12000', '收纳盒,大号', '收纳盒', 25, 0, 0, 0, 0, '2026-12-01 09:00:00'),
-  (12001, 1, 'QV12001', '马克杯,白色', '马克杯', 18, 0, 0, 0, 0, '2026-12-01 09:00:00'),
-  (12002, 1, 'QV12002', '帆布袋', '布袋', 12, 0, 0, 0, 0, '2026-12-01 09:00:00');
+  (12000, 1, 'QV12000', '收纳盒,大号', '收纳盒', 25, 0, 0, 1, 0, '2026-12-01 09:00:00'),
+  (12001, 1, 'QV12001', '马克杯,白色', '马克杯', 18, 0, 0, 1, 0, '2026-12-01 09:00:00'),
+  (12002, 1, 'QV12002', '帆布袋', '布袋', 12, 0, 0, 1, 0, '2026-12-01 09:00:00');
 INSERT INTO `g_goods_goodsspec` (`SpecID`, `GoodsID`, `SpecCode`, `SpecName`, `SpecBarcode`, `Barcode`, `SpecPriceDetail`, `CreateTime`) VALUES
   (12000, 12000, 'L', '大号', '6912000000001', '6912000000001', 25, '2026-12-01 09:00:00'),
   (12001, 12001, 'W', '白色', '6912001000001', '6912001000001', 18, '2026-12-01 09:00:00'),
