@@ -190,6 +190,20 @@ BEGIN
     ELSE
       SELECT JSON_OBJECT('status', 1, 'msg', '店铺不支持包裹码') AS `Answer`;
     END IF;
+  ELSEIF EXISTS (SELECT 1 FROM `g_cfg_shoplist` WHERE `ShopID` = pShopID AND `ShopType` IN (7, 15))
+         AND NOT EXISTS (SELECT 1 FROM `g_trade_tradelist` WHERE `TradeNO2` = pTradeNO2 AND `ShopID` = pShopID) THEN
+    SELECT JSON_OBJECT('status', 1, 'msg', '平台没有该订单的面单数据') AS `Answer`;
+  ELSEIF EXISTS (SELECT 1 FROM `g_cfg_shoplist` WHERE `ShopID` = pShopID AND `ShopType` = 15) THEN
+    -- Yixun's e-waybill: delivery date with its part of the day, the 12-character code
+    SELECT JSON_OBJECT('status', 0, 'auditDeliveryDate', CONCAT(DATE_FORMAT(NOW(), '%Y-%m-%d'), '晚上'),
+                       'deliveryCode', CONCAT('YX', LPAD(t.`TradeID`, 6, '0'), '0011'), 'receiveSite', '上海宝山站',
+                       'returnDelivery', 0, 'thirdPartyCode', 1, 'billCount', 1) AS `Answer`
+      FROM `g_trade_tradelist` t WHERE t.`TradeNO2` = pTradeNO2 AND t.`ShopID` = pShopID LIMIT 1;
+  ELSEIF EXISTS (SELECT 1 FROM `g_cfg_shoplist` WHERE `ShopID` = pShopID AND `ShopType` = 7) THEN
+    -- Dangdang's cash-on-delivery waybill: its shop code, delivery time and number
+    SELECT JSON_OBJECT('status', 0, 'shopID', CONCAT('DD', pShopID), 'sendGoodsTime', '工作日 9:00-18:00',
+                       'expressNo', CONCAT('DDCOD', t.`TradeID`)) AS `Answer`
+      FROM `g_trade_tradelist` t WHERE t.`TradeNO2` = pTradeNO2 AND t.`ShopID` = pShopID LIMIT 1;
   ELSEIF EXISTS (SELECT 1 FROM `g_trade_tradelist` WHERE `TradeNO2` = pTradeNO2 AND `ShopID` = pShopID) THEN
     SELECT JSON_OBJECT('status', 0, 'bf_deli_good_glag', '1', 'cky2_name', '杭州中转仓', 'partner', '菜鸟物流',
                        'cod_time_name', '当日达') AS `Answer`;

@@ -153,10 +153,32 @@ BEGIN
   SET `PassCount` = 0;
 END$$
 
--- Reference stub.
+-- Waybill goods order: numbers the goods lines of the orders (combination packs
+-- resolved when bFit is 1, from temp_trades_goodsinfo) into the session's
+-- temp_trade_goods_sort by goods number (1), merchant code (2), barcode (3) or, for
+-- any other type, goods name; the reference knows more sort types.
 DROP PROCEDURE IF EXISTS `SP_TRADE_EXPRESS_GOODSSORT`$$
 CREATE PROCEDURE `SP_TRADE_EXPRESS_GOODSSORT`(OUT `goodssort_code` INT, OUT `goodssort_msg` VARCHAR(1024), IN `SortType` INT, IN `bFit` INT, IN `TradeIDStr` TEXT)
 BEGIN
+  DROP TEMPORARY TABLE IF EXISTS `temp_trade_goods_sort`;
+  CREATE TEMPORARY TABLE `temp_trade_goods_sort` (
+    `RecID` INT NOT NULL AUTO_INCREMENT PRIMARY KEY, `TradeID` INT NULL DEFAULT 0,
+    `GoodsID` INT NULL DEFAULT 0, `SpecID` INT NULL DEFAULT 0
+  ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+  IF `bFit` = 1 THEN
+    INSERT INTO `temp_trade_goods_sort` (`TradeID`, `GoodsID`, `SpecID`)
+      SELECT g.`TradeID`, g.`GoodsID`, g.`SpecID` FROM `temp_trades_goodsinfo` g
+      WHERE FIND_IN_SET(g.`TradeID`, `TradeIDStr`)
+      ORDER BY g.`TradeID`, CASE `SortType` WHEN 1 THEN g.`TradeGoodsNO` WHEN 2 THEN g.`SpecBarcode`
+                                            WHEN 3 THEN g.`Barcode` ELSE g.`TradeGoodsName` END, g.`SpecID`;
+  ELSE
+    INSERT INTO `temp_trade_goods_sort` (`TradeID`, `GoodsID`, `SpecID`)
+      SELECT g.`TradeID`, g.`GoodsID`, g.`SpecID` FROM `g_trade_goodslist` g
+      LEFT JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = g.`SpecID`
+      WHERE FIND_IN_SET(g.`TradeID`, `TradeIDStr`)
+      ORDER BY g.`TradeID`, CASE `SortType` WHEN 1 THEN g.`TradeGoodsNO` WHEN 2 THEN gs.`SpecBarcode`
+                                            WHEN 3 THEN gs.`Barcode` ELSE g.`TradeGoodsName` END, g.`SpecID`;
+  END IF;
   SET `goodssort_code` = 0;
   SET `goodssort_msg` = '';
 END$$

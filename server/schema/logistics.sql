@@ -28,7 +28,18 @@ CREATE TABLE `g_logistic_print` (
   `LogisticID` INT NULL DEFAULT 0,
   -- Master numbers are waybill numbers, not counts.
   `MasterPostID` VARCHAR(64) NULL DEFAULT '',
-  `TradeID` INT NULL DEFAULT 0
+  `TradeID` INT NULL DEFAULT 0,
+  -- What the courier's system returned with the number, printed on the waybill.
+  `TradeSequence` VARCHAR(64) NULL DEFAULT '',
+  `PostIDCode` VARCHAR(64) NULL DEFAULT '',
+  `QRCode` VARCHAR(255) NULL DEFAULT '',
+  `PackageWD` VARCHAR(64) NULL DEFAULT '',
+  `PackageAdr` VARCHAR(255) NULL DEFAULT '',
+  `Position` VARCHAR(64) NULL DEFAULT '',
+  `PositionNO` VARCHAR(64) NULL DEFAULT '',
+  `SenderAdr` VARCHAR(255) NULL DEFAULT '',
+  `DestCode` VARCHAR(64) NULL DEFAULT '',
+  `OrignCode` VARCHAR(64) NULL DEFAULT ''
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_logistic_printinfo` (

@@ -43,6 +43,7 @@ CREATE TABLE `temp_trade_collapse_goods` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `temp_trade_goods_sort` (
+  `RecID` INT NULL DEFAULT 0,
   `GoodsID` INT NULL DEFAULT 0,
   `SpecID` INT NULL DEFAULT 0,
   `TradeID` INT NULL DEFAULT 0

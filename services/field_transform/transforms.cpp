@@ -581,11 +581,23 @@ std::wstring TelTransform(const wchar_t* value, const char* column, int, Transfo
   return ShowWholeTel() ? std::wstring(value) : BasicTools::MaskPhone(value);
 }
 
+// Waybill fields meant to be hidden on the parcel: masked whatever the user may see.
+std::wstring TelPrintTransform(const wchar_t* value, const char* column, int, TransformRowRecord*, int, wchar_t**) {
+  if (!value || !column) return {};
+  return BasicTools::MaskPhone(value);
+}
+std::wstring SndToPrintTransform(const wchar_t* value, const char* column, int, TransformRowRecord*, int,
+                                 wchar_t**) {
+  if (!value || !column) return {};
+  return BasicTools::MaskName(value);
+}
+
 constexpr Registration kOtherTransforms[] = {
     {"trim_count", &TrimCount},     {"format_float", &FormatFloat},
     {"to_bigmoney", &ToBigMoney},   {"send_frequency", &SendFrequency},
     {"syn_mode", &SynMode},         {"outertrade_status", &OuterTradeStatus},
     {"gift_setting", &GiftSetting}, {"tel_transform", &TelTransform},
+    {"tel_print_transform", &TelPrintTransform}, {"sndto_print_transform", &SndToPrintTransform},
 };
 
 }  // namespace

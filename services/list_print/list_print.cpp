@@ -13,6 +13,7 @@
 #include "services/basic_tools/text_tools.h"
 #include "services/pictures/goods_pictures.h"
 #include "services/pictures/picture_codec.h"
+#include "services/waybill_template/waybill_template.h"
 
 using htmlayout::dom::element;
 
@@ -128,20 +129,6 @@ const wchar_t* const kBarcodeLocations[] = {L"left top",    L"center top",    L"
                                             L"left center", L"center center", L"right center",
                                             L"left bottom", L"center bottom", L"right bottom"};
 
-std::wstring GoodsCaption(const std::wstring& column) {
-  static const std::pair<const wchar_t*, const wchar_t*> kCaptions[] = {
-      {L"GoodsName", L"货品名称"},      {L"GoodsName2", L"货品简称"},
-      {L"SpecName", L"规格名"},         {L"PlatGoodsName", L"平台货品名"},
-      {L"PlatSpecName", L"平台规格名"}, {L"GoodsNO", L"货品编号"},
-      {L"SpecBarcode", L"商家编码"},    {L"Barcode", L"条码"},
-      {L"PositionsName", L"货位"},      {L"SellCount", L"货品数量"},
-      {L"SpecCode", L"规格码"},         {L"SellPrice", L"单价"},
-      {L"SellTotal", L"合计"},          {L"Remark", L"备注"}};
-  for (const auto& [name, caption] : kCaptions)
-    if (column == name) return caption;
-  return {};
-}
-
 element AppendGoodsCell(const element& row, const std::wstring& text, bool data) {
   element td = element::create(*row.document(), L"td");
   row.append(td);
@@ -160,25 +147,6 @@ std::wstring GoodsCount(const json::value& v) {
   if (v.is_float()) return decimal(v.to_string()).ToWString(0, true);
   if (!text.empty() && decimal::IsDecimal(text)) return decimal(text).ToWString(0, true);
   return L"0";
-}
-
-// The overflow settings follow the key "addinfo" up to the end of the template text,
-// where the template's own closing brackets may still stand.
-json::value ParseAddInfo(const std::wstring& templateText, bool* found) {
-  *found = false;
-  std::size_t at = templateText.find(L"addinfo");
-  if (at == std::wstring::npos) return {};
-  *found = true;
-  std::string rest =
-      at + 9 <= templateText.size() ? qv::WideToUtf8(templateText.substr(at + 9)) : std::string();
-  for (;;) {
-    bool ok = false;
-    json::value v = json::value::parse_json(rest, &ok);
-    if (ok) return v;
-    while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.pop_back();
-    if (rest.empty() || (rest.back() != '}' && rest.back() != ']')) return {};
-    rest.pop_back();
-  }
 }
 
 }  // namespace
@@ -256,18 +224,6 @@ std::wstring CListPrint::WatermarkSource(const std::wstring& text) {
   return src;
 }
 
-void CListPrint::AppendGoodsFieldsByMask(unsigned mask) {
-  static const wchar_t* const kDefault[] = {L"GoodsName",     L"GoodsName2", L"SpecName",    L"PlatGoodsName",
-                                            L"PlatSpecName",  L"GoodsNO",    L"SpecBarcode", L"Barcode",
-                                            L"PositionsName", L"SellCount",  L"SpecCode"};
-  for (unsigned bit = 0; bit < std::size(kDefault); ++bit) {
-    if (!(mask & (1u << bit))) continue;
-    std::wstring name = kDefault[bit];
-    if (bit == 4 && remarkForSpec_) name = L"Remark";
-    goodsFields_.push_back(name);
-  }
-}
-
 bool CListPrint::BuildGoodsTable(const element& cell, const element& panel, int page) {
   if (goodsRows_.empty() || goodsFields_.empty()) return true;
   htmlayout::Document& doc = *cell.document();
@@ -283,7 +239,7 @@ bool CListPrint::BuildGoodsTable(const element& cell, const element& panel, int 
     noWrap.push_back(false);
   }
   for (const auto& f : goodsFields_) {
-    std::wstring caption = GoodsCaption(f);
+    std::wstring caption = GoodsColumnCaption(f);
     element td = AppendGoodsCell(header, caption, false);
     noWrap.push_back(caption == L"货位");
     if (noWrap.back()) td.set_attribute(L"class", L"twnone");
@@ -400,10 +356,9 @@ bool CListPrint::RenderWaybillPanel(const json::value& order, int page, bool ove
 int CListPrint::AddOverflowPanels(const json::value& order, const std::wstring& templateText,
                                   const std::vector<json::value>& goodsRows, PrintJobRecord* record,
                                   win::HDC dc) {
-  bool found = false;
-  json::value addinfo = ParseAddInfo(templateText, &found);
-  // settings that do not read as a map would only give an empty panel
-  if (!found || !addinfo.is_map()) return 0;
+  // the parsed template's member: a text that merely contains the word is no add-on page
+  json::value addinfo = WaybillAddInfoValue(templateText);
+  if (!addinfo.is_map()) return 0;
   int beyond = TemplateInt(addinfo.get_item("GBeyondCnt"));
   if (beyond != 0 && static_cast<long long>(goodsRows.size()) <= beyond) return 0;
 
@@ -414,25 +369,8 @@ int CListPrint::AddOverflowPanels(const json::value& order, const std::wstring& 
   remarkForSpec_ = TemplateInt(addinfo.get_item("usetradegoodsremark")) == 1;
   goodsRows_ = goodsRows;
   if (!goodsRows_.empty()) {
-    goodsFields_.clear();
     unsigned mask = static_cast<unsigned>(TemplateInt(addinfo.get_item("goods_fields")));
-    std::wstring names = ValueText(addinfo.get_item("GFieldsStr"));
-    if (!names.empty()) {
-      unsigned bit = 0;
-      std::size_t from = 0;
-      while (true) {
-        std::size_t comma = names.find(L',', from);
-        std::wstring name =
-            names.substr(from, comma == std::wstring::npos ? std::wstring::npos : comma - from);
-        if (name == L"PlatSpecName" && remarkForSpec_) name = L"Remark";
-        if (mask & (1u << (bit % 32))) goodsFields_.push_back(name);
-        ++bit;
-        if (comma == std::wstring::npos) break;
-        from = comma + 1;
-      }
-    } else {
-      AppendGoodsFieldsByMask(mask);
-    }
+    goodsFields_ = ChooseGoodsFields(mask, ValueText(addinfo.get_item("GFieldsStr")), remarkForSpec_);
   }
 
   rowNumbers_ = TemplateInt(addinfo.get_item("borderpos")) == 1;

@@ -58,7 +58,6 @@ class CListPrint : public htmlayout::CCoolPrint {
   // Appends one panel; false when an overflow panel was dropped (its first goods line
   // lies beyond the order's lines).
   bool RenderWaybillPanel(const json::value& order, int page, bool overflow);
-  void AppendGoodsFieldsByMask(unsigned mask);
   // The overflow step shared by both ways of printing. With a record each kept panel
   // is printed at once; the number of pages printed.
   int AddOverflowPanels(const json::value& order, const std::wstring& templateText,

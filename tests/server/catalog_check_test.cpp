@@ -19,7 +19,7 @@ namespace {
 // for a whole id list gets one id.
 const std::pair<const char*, const char*> kMarkers[] = {
     {"($WHERE$)", "(0)"}, {"IN $WHERE$", "IN (0)"}, {"$WHERE$", ""},      {"$where$", "0"}, {"$TRADEIDS$", "0"},
-    {"$PRINTNAME$", "0"}, {"$MPID$", "0"},  {"$ProviderID$", "0"},
+    {"$PRINTNAME$", "0"}, {"$MPID$", "0) MasterPostID"}, {"%GoodsInfo%", "'' AS GoodsInfo"},  {"$ProviderID$", "0"},
 };
 
 std::string Neutral(std::string sql) {

@@ -172,7 +172,7 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
                      return true;
                    });
   EXPECT_EQ(shops, (std::vector<std::string>{"雀洛旗舰店", "雀洛家居专营店", "雀洛折扣店", "雀洛京东自营店",
-                                             "雀洛京东LBP店"}));
+                                             "雀洛京东LBP店", "雀洛易迅店", "雀洛当当店"}));
 
   // Orders with their amounts as decimals, read in the helpers' pages.
   int orders = 0, shipped = 0;
@@ -190,9 +190,10 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // the review desk's edits and searches, 3 outsourced ones with unmatched goods lines,
   // 3 awaiting a split, 5 the collect and sorting bills', 11 more waiting for shipment
   // for the print centre's waybill and parcel actions, 3 more for their delivery notes,
-  // 4 of one buyer for the merge and batch changes.
-  EXPECT_EQ(orders, 238);
-  EXPECT_EQ(shipped, 80);
+  // 4 of one buyer for the merge and batch changes, 37 shipped ones of the waybill
+  // print window.
+  EXPECT_EQ(orders, 275);
+  EXPECT_EQ(shipped, 117);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");

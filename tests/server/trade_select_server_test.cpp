@@ -8,6 +8,7 @@
 #include <set>
 
 #include "goods/picker_fixture.h"
+#include "platform/base/textconv.h"
 #include "services/trade_utils/order_dialog_params.h"
 #include "services/trade_utils/trade_dialogs.h"
 
@@ -80,7 +81,9 @@ TEST_F(TradeSelectOnServer, EveryKeyMatchesTheTypedTextAsTheKeyMeansIt) {
     }
     in::Click(Find(w, L"#btn_search_cancel"));
     qvview::Pump();
-    EXPECT_EQ(Found(w), (std::set<int>{9001, 9002}));
+    // unfiltered again: every order counts (newer demo orders may fill the first page)
+    EXPECT_EQ(Find(w, L"#total_count").text(),
+              qv::Utf8ToWide(Column("SELECT COUNT(*) FROM g_trade_tradelist").at(0)));
     CloseThroughFrame(w);
   });
   json::value info = json::value::make_map();

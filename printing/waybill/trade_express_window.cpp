@@ -1,0 +1,264 @@
+#include "printing/waybill/trade_express_window.h"
+
+#include <soci/soci.h>
+
+#include <filesystem>
+#include <map>
+
+#include "app/common/dialogs.h"
+#include "app/elements/element_helpers.h"
+#include "app/entry/launcher_info.h"
+#include "app/print/printers.h"
+#include "app/registry/window_registry.h"
+#include "app/binding/record_binding.h"
+#include "db/localconfig/local_config.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/statement_helpers.h"
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/events.h"
+#include "platform/win/shell.h"
+#include "services/basic_tools/current_user.h"
+#include "services/bill_printer/bill_printer.h"
+#include "services/bill_printer/document_print.h"
+#include "services/pictures/goods_pictures.h"
+#include "services/trade_utils/print_data.h"
+#include "services/waybill_print/platform_print_data.h"
+#include "services/waybill_print/waybill_print_data.h"
+#include "services/waybill_template/waybill_template.h"
+
+using htmlayout::dom::element;
+
+namespace {
+
+constexpr const wchar_t* kNetworkError = L"网络错误，请重试";
+
+std::map<int, LogisticTypeRecord>& LogisticTypes() {
+  static std::map<int, LogisticTypeRecord> cache;
+  return cache;
+}
+bool g_logisticTypesLoaded = false;
+
+// Logistics settings change with the account: a new login reads them again.
+const BasicTools::LoginStateReset kResetLogisticTypes([] {
+  LogisticTypes().clear();
+  g_logisticTypesLoaded = false;
+});
+
+std::string TradeExpressLocalText(const std::string& key) {
+  std::string v;
+  soci::indicator ind = soci::i_null;
+  soci::session& s = LocalConfigSession();
+  s << "select value from config where key=?", soci::use(key), soci::into(v, ind);
+  return s.got_data() && ind == soci::i_ok ? v : std::string();
+}
+
+std::wstring TradeExpressRowText(const json::value& row, const char* name) {
+  json::value v = GetJsonRowField(name, row);
+  if (v.is_undefined() || v.is_null()) return {};
+  return v.is_string() ? v.get_chars() : v.to_string();
+}
+
+int TradeExpressRowInt(const json::value& row, const char* name, int missing) {
+  json::value v = GetJsonRowField(name, row);
+  if (v.is_int32()) return v.get(0);
+  if (v.is_string() && !v.get_chars().empty()) return std::wcstol(v.get_chars().c_str(), nullptr, 10);
+  return missing;
+}
+
+}  // namespace
+
+const LogisticTypeRecord* FindLogisticType(int logisticId) {
+  if (!g_logisticTypesLoaded) {
+    std::map<int, LogisticTypeRecord> read;
+    ForEachServerRow("SELECT LogisticID, LogisticType, ErpLogisticCode FROM g_cfg_logisticlist ",
+                     [&](const soci::row& r) {
+                       read[static_cast<int>(db::CellInt(r, 0))] = {static_cast<int>(db::CellInt(r, 1)),
+                                                                    qv::Utf8ToWide(db::CellText(r, 2))};
+                       return true;
+                     });
+    LogisticTypes() = std::move(read);
+    g_logisticTypesLoaded = true;
+  }
+  auto it = LogisticTypes().find(logisticId);
+  return it == LogisticTypes().end() ? nullptr : &it->second;
+}
+
+std::wstring WaybillBackgroundFile(const std::wstring& billStyle, const std::wstring& programFolder) {
+  // a file name only: whatever a template names, the picture comes from this folder
+  std::wstring base = billStyle.substr(billStyle.find_last_of(L"/\\") == std::wstring::npos
+                                           ? 0
+                                           : billStyle.find_last_of(L"/\\") + 1);
+  if (base.empty() || base == L"." || base == L".." || programFolder.empty()) return {};
+  namespace fs = std::filesystem;
+  fs::path file = fs::path(qv::WideToUtf8(programFolder)) / "images" / "express" / qv::WideToUtf8(base);
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return {};
+  return qv::Utf8ToWide(file.string());
+}
+
+const WindowClassRegistration& CTradeExpressWindow::Registration() {
+  static const WindowClassRegistration r{"TradeExpressWindow",
+                                         "CTradeExpressWindow",
+                                         L"trade/trade_print/trade_express.html",
+                                         L"打印物流单",
+                                         900,
+                                         650,
+                                         0x928C0000,
+                                         0x928C0000,
+                                         0};
+  return r;
+}
+
+void CTradeExpressWindow::FillPrinters(int logisticId) {
+  std::vector<std::wstring> printers;
+  EnumPrinterNames(&printers);
+  AppendOptionElements(printers, FindCtrl(this, L"#sel_printer_setting > popup"));
+  std::string remembered;
+  try {
+    remembered = TradeExpressLocalText("logistic_" + std::to_string(logisticId) + "_printer");
+  } catch (const std::exception&) {
+    ShowMessage(false, kNetworkError, hwnd());
+  }
+  if (!remembered.empty()) {
+    printer_ = qv::Utf8ToWide(remembered);
+    SetCtrlText(this, L"#sel_printer_setting", printer_);
+  } else {
+    printerChanged_ = true;
+  }
+}
+
+bool CTradeExpressWindow::LoadTemplate(const WaybillPrintParams& params, std::wstring* billStyle,
+                                       std::wstring* billData) {
+  const bool chosen = params.TemplateID >= 1;
+  bool found = false;
+  ForEachServerRow(
+      chosen ? "SELECT billStyle,billData,TemplateName FROM g_cfg_logistictemplate WHERE TemplateID=:LogisticID"
+             : "SELECT billStyle,billData,LogisticName FROM g_cfg_logisticlist WHERE LogisticID=:LogisticID",
+      [&](const soci::row& r) {
+        *billStyle = qv::Utf8ToWide(db::CellText(r, 0));
+        *billData = qv::Utf8ToWide(db::CellText(r, 1));
+        templateName_ = qv::Utf8ToWide(db::CellText(r, 2));
+        found = true;
+        return false;
+      },
+      {db::SqlValue(chosen ? params.TemplateID : params.LogisticID)});
+  return found;
+}
+
+bool CTradeExpressWindow::CheckDocument(const WaybillPrintParams& params, json::value& row) {
+  const LogisticTypeRecord* type = FindLogisticType(params.LogisticID);
+  printFlag_ = type && type->LogisticType == 7 ? L"0" : L"1";
+  const int shopType = TradeExpressRowInt(row, "ShopType", -1);
+  if (type && type->ErpLogisticCode == L"YIXUN" && shopType != 15) {
+    ShowMessage(false, L"店铺类型与物流公司不匹配", hwnd());
+    CloseWithResult(this, 2);
+    return false;
+  }
+  const bool orders =
+      params.source == WaybillPrintSource::Orders || params.source == WaybillPrintSource::ExtraPackages;
+  bool ok = true;
+  if (orders && shopType == 15) ok = LoadYixunPrintData(row);
+  if (ok && shopType == 7 && TradeExpressRowInt(row, "ChargeType", -1) == 4) ok = LoadDangdangPrintData(row);
+  if (!ok) {
+    json::value msg = row.get_item("msg");
+    ShowMessage(false, msg.is_string() ? msg.get_chars() : std::wstring(), hwnd());
+    win::SetFocus(hwnd());
+    CloseWithResult(this, 2);
+    return false;
+  }
+  return true;
+}
+
+void CTradeExpressWindow::OnParams(WaybillPrintParams& params) {
+  printSent_ = false;
+  printFlag_ = L"1";
+  composer_.ResetGoodsBlock();
+  FillPrinters(params.LogisticID);
+  try {
+    std::wstring billStyle, billData;
+    LoadTemplate(params, &billStyle, &billData);
+    std::wstring folder = qv::Utf8ToWide(LauncherFolder().string());
+    if (folder.empty()) folder = win::GetProgramFolder();
+    background_ = WaybillBackgroundFile(billStyle, folder);
+    remoteBackground_ = background_.empty();
+    if (remoteBackground_) {
+      // the stand-in picture is a workstation setting, fetched over http(s) only
+      std::wstring url;
+      try {
+        url = qv::Utf8ToWide(TradeExpressLocalText("trade_express_default_background"));
+      } catch (const std::exception&) {
+      }
+      if (url.rfind(L"http://", 0) == 0 || url.rfind(L"https://", 0) == 0)
+        background_ = GetLocalPicturePath(url, element(), true, false, true);
+    }
+    auto parsed = ParseWaybillTemplateValue(billData);
+    template_ = parsed ? *parsed : json::value();
+
+    WaybillPrintData data;
+    if (!LoadWaybillPrintData(params, template_.is_map() ? template_ : json::value::make_map(), data, hwnd()))
+      return;
+    goodsDetail_ = data.goodsDetail;
+    goodsRows_ = std::move(data.goodsRows);
+    specSeparator_ = data.specSeparator;
+
+    bool preview = ReadPrintPreviewSwitch("trade_bPrintExpressPreview") != 0;
+    if (params.noPreview != 0) preview = false;
+
+    json::value codes = TradeUtils::LoadTopPackageCodes(data.shopIds);
+    json::value status = codes.get_item("status");
+    if (!status.is_int() || status.get(0LL) != 0) {
+      json::value msg = codes.get_item("msg");
+      ShowMessage(false, msg.is_string() ? msg.get_chars() : std::wstring(), hwnd());
+      return;
+    }
+
+    composer_.root = root();
+    composer_.owner = hwnd();
+    composer_.tmpl = template_;
+    composer_.background = background_;
+    composer_.defaultBackground = remoteBackground_;
+    composer_.source = params.source;
+    element container = FindCtrl(this, L"#panel");
+    element model = FindCtrl(this, L".temp > .panel");
+    int seq = 0;
+    for (int id : params.TradeIDs) {
+      auto found = std::find_if(data.rows.begin(), data.rows.end(),
+                                [&](const json::value& r) { return TradeExpressRowInt(r, "TradeID", 0) == id; });
+      if (found == data.rows.end()) continue;
+      json::value row = *found;
+      SetJsonRowField("SeqNO", row, json::value(++seq));
+      // every document is checked and completed, previewed or not, before anything prints
+      if (!CheckDocument(params, row)) return;
+      orderRows_.push_back(row);
+      if (!preview || !container || !model) continue;
+      element panel = model.clone();
+      container.append(panel);
+      if (seq > kMaxComposedWaybills) continue;
+      std::vector<json::value> goods;
+      if (goodsDetail_) {
+        auto g = goodsRows_.find(id);
+        if (g != goodsRows_.end()) goods = g->second;
+      }
+      composer_.ComposeOrderWaybill(goods, panel, row);
+    }
+    if (!preview) OnPrint();
+  } catch (const std::exception&) {
+    ShowMessage(false, kNetworkError, hwnd());
+  }
+}
+
+bool CTradeExpressWindow::HandleEvent(const element& he, unsigned group, void* prm) {
+  using namespace htmlayout;
+  static const EventMapEntry map[] = {
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_print", BUTTON_CLICK, &CTradeExpressWindow::OnPrint),
+      {},
+  };
+  return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
+}
+
+void CTradeExpressWindow::OnPrint() {
+  // the print run (printer, paper, batch number, marks) is not in this build yet
+  ShowFeatureUnavailable(hwnd(), "TradeExpressWindow.print");
+}
+
+QV_REGISTER_WINDOW(CTradeExpressWindow);
