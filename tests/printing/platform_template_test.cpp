@@ -14,7 +14,12 @@
 #include "printing/print_component/sample_preview.h"
 #include "services/print_component/printer_manager.h"
 #include "widgets/layouts/column_layout.h"
+#include "widgets/page_init/page_rights.h"
 #include "tests/orders/request_trail_fixture.h"
+#include <soci/soci.h>
+
+#include "db/localconfig/local_config.h"
+#include "support/master_sheets.h"
 #include "support/test_paths.h"
 #include "tests/support/push_test_server.h"
 #include "tests/support/ws_test_peer.h"
@@ -50,12 +55,16 @@ class PlatformTemplateTest : public RequestTrailTest {
     RequestTrailTest::SetUp();
     db_.Exec(kTemplateTables);
     LogIn(9);
+    sheets_ = std::make_unique<ProgramMasterSheets>();
+    SetPageRightsSource(&admin_);
     PrinterManager::ResetForTest();
     PrinterManager::SetPortOverride(PrintComponent::kCainiaoUrl, peer_.port());
     PrinterManager::SetPortOverride(PrintComponent::kPddUrl, peer_.port());
   }
   void TearDown() override {
     PrinterManager::ResetForTest();
+    sheets_.reset();
+    SetPageRightsSource(nullptr);
     RequestTrailTest::TearDown();
   }
 
@@ -101,6 +110,13 @@ class PlatformTemplateTest : public RequestTrailTest {
   }
 
   WsTestPeer peer_;
+  std::unique_ptr<ProgramMasterSheets> sheets_;
+  // The administrator: no page element is hidden or disabled.
+  struct AdminRights : PageRightsSource {
+    std::wstring GetUserGroupIds() override { return L"0"; }
+    std::vector<PageRight> GetRestrictedRights(const std::string&) override { return {}; }
+    std::vector<PageRight> GetGrantedRights(const std::string&, const std::wstring&) override { return {}; }
+  } admin_;
 };
 
 TEST_F(PlatformTemplateTest, ARowClickShowsItsSettingsAndSkipsWhatTheListsDoNotHave) {
@@ -360,6 +376,55 @@ TEST_F(PlatformTemplateTest, APreviewWithoutTheComponentSaysSo) {
     in::DoubleClick(Row(w, 21).find_first(L"[field=TemplateName]"));
     qvview::Pump();
   });
+}
+
+TEST_F(PlatformTemplateTest, ThePddPreviewShowsTheNotifiedPictureFromItsFolderAndTheAddress) {
+  TempDir dir;
+  OpenLocalConfigDb("sqlite3://db=" + (dir.path() / "config.qvx").string());
+  const std::string folder = (dir.path() / "HttpRoot").string() + "/";
+  std::filesystem::create_directories(folder);
+  {
+    std::string k = PlatformTemplatePreview::kPddPreviewFolderKey, v = folder;
+    LocalConfigSession() << "insert or replace into config(key, value) values(?, ?)", soci::use(k), soci::use(v);
+  }
+  peer_.SetScript([](const std::string& frame) {
+    const json::value task = json::value::parse_json(frame);
+    auto reply = [&](const char* cmd, const char* url, const char* status, const char* msg) {
+      json::value r = json::value::make_map();
+      r.set_item("requestID", task.get_item("requestID"));
+      r.set_item("cmd", json::value(cmd));
+      r.set_item("previewURL", json::value(url));
+      json::value st = json::value::make_map();
+      st.set_item("status", json::value(status));
+      st.set_item("msg", json::value(msg));
+      json::value all = json::value::make_array();
+      all.append(st);
+      r.set_item("printStatus", all);
+      return r.to_utf8(json::CVT_JSON_LITERAL);
+    };
+    return std::vector<std::string>{reply("print", "http://127.0.0.1:5000/a.png", "success", ""),
+                                    reply("PrintResultNotify", "http://127.0.0.1:5000/p/..\\..\\c.png", "success", ""),
+                                    reply("PrintResultNotify", "http://127.0.0.1:5000/p/..", "success", ""),
+                                    reply("PrintResultNotify", "", "failed", "打印机脱机")};
+  });
+  Open("PddTemplateWindow", [&](htmlayout::CCoolWindow* w) {
+    ClickRow(w, 21);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"打印机脱机");
+    in::DoubleClick(Row(w, 21).find_first(L"[field=TemplateName]"));
+    qvview::Pump();
+    ASSERT_TRUE(peer_.WaitForFrames(0, 1));
+    ASSERT_TRUE(PumpUntil([&] { return boxes_.PendingSteps() == 0; }));
+    std::vector<std::string> shown;
+    for (const element& p : Find(w, L"#pic").select_all(L"picture.bill_pic"))
+      shown.push_back(qv::WideToUtf8(p.get_attribute(L"address", L"")));
+    // Only the notification is shown; "..", the last segment of the third, names no file.
+    EXPECT_EQ(shown, (std::vector<std::string>{folder + "c.png", "http://127.0.0.1:5000/p/..\\..\\c.png",
+                                               "http://127.0.0.1:5000/p/.."}));
+    const json::value sent = json::value::parse_json(peer_.Frames(0)[0]);
+    EXPECT_EQ(sent.get_item("task").get_item("previewType").get_chars(), L"image");
+    EXPECT_TRUE(sent.get_item("task").get_item("notifyType").is_undefined());
+  });
+  CloseLocalConfigDb();
 }
 
 }  // namespace
