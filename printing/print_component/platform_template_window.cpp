@@ -44,23 +44,23 @@ const GoodsDetailField kGoodsDetailFields[16] = {
 
 namespace {
 
-constexpr char kReadSettings[] =
+constexpr char kTplReadSettings[] =
     "select logisticsids,SimpleGoodsDetail,FieldInterval,GoodsInterval from g_logistic_printinfo_template "
     "where templateid=:TemplateID ";
-constexpr char kStoreSettings[] =
+constexpr char kTplStoreSettings[] =
     "update g_logistic_printinfo_template set logisticsids=:logisticsids,SimpleGoodsDetail=:SimpleGoodsDetail,"
     "FieldInterval=:FieldInterval,GoodsInterval=:GoodsInterval where templateid=:templateid ";
-constexpr char kDelete[] = "delete from g_logistic_printinfo_template where templateid=:templateid ";
-constexpr char kBlock[] = "update g_logistic_printinfo_template set bblockup=1 where templateid=:templateid ";
-constexpr char kUnblock[] = "update g_logistic_printinfo_template set bblockup=0 where templateid=:templateid ";
-constexpr char kReadPreview[] =
+constexpr char kTplDelete[] = "delete from g_logistic_printinfo_template where templateid=:templateid ";
+constexpr char kTplBlock[] = "update g_logistic_printinfo_template set bblockup=1 where templateid=:templateid ";
+constexpr char kTplUnblock[] = "update g_logistic_printinfo_template set bblockup=0 where templateid=:templateid ";
+constexpr char kTplReadPreview[] =
     "select userStdTemplateUrl,userStdTemplateCustomUrl,CustomFields from g_logistic_printinfo_template "
     "where templateid=:nTemplateID ";
 
-void Say(win::HWND owner, const std::wstring& text) { settings::Warn(owner, text.c_str()); }
+void TplSay(win::HWND owner, const std::wstring& text) { settings::Warn(owner, text.c_str()); }
 
 // Integer of an option value; texts of digits count, anything else is 0.
-int IntOf(const json::value& v) {
+int TplIntOf(const json::value& v) {
   if (v.is_int()) return v.get(0);
   if (v.is_string()) {
     const std::wstring& s = v.get_chars();
@@ -72,7 +72,7 @@ int IntOf(const json::value& v) {
   return 0;
 }
 
-std::vector<json::value> Items(const json::value& v) {
+std::vector<json::value> TplItems(const json::value& v) {
   std::vector<json::value> out;
   if (v.is_array())
     for (int i = 0; i < v.length(); ++i) out.push_back(v.get_item(i));
@@ -82,7 +82,7 @@ std::vector<json::value> Items(const json::value& v) {
 }
 
 // A decimal piece of the stored list; 0 when it does not start with digits.
-int LeadingInt(const std::wstring& s) {
+int TplLeadingInt(const std::wstring& s) {
   int n = 0;
   std::size_t i = 0;
   while (i < s.size() && s[i] == L' ') ++i;
@@ -92,7 +92,7 @@ int LeadingInt(const std::wstring& s) {
 
 // Ticks the options of a check list in the given order and writes their texts, in
 // that order, as its caption; options the list does not have are left out.
-void TickInOrder(const element& dd, const std::vector<int>& values) {
+void TplTickInOrder(const element& dd, const std::vector<int>& values) {
   if (!dd) return;
   htmlayout::dd_checks_behavior::UnselectAll(dd);
   const element list = htmlayout::dd_checks_behavior::InnerList(dd);
@@ -107,7 +107,7 @@ void TickInOrder(const element& dd, const std::vector<int>& values) {
   if (element c = dd.find_first(L":root > caption")) c.set_text(caption);
 }
 
-PrintComponent::TaskIdCounter& SampleCounter(Platform p) {
+PrintComponent::TaskIdCounter& TplSampleCounter(Platform p) {
   static PrintComponent::TaskIdCounter cainiao, pdd;
   return p == Platform::kCainiao ? cainiao : pdd;
 }
@@ -142,7 +142,7 @@ void CPlatformTemplateWindow::OnCreate(void*) {
   }
   if (platform_ == Platform::kPdd) {
     previewFolder_ = PlatformTemplatePreview::PddPreviewFolder();
-    if (previewFolder_.empty()) Say(hwnd(), L"获取账户名称异常可能影响模板预览，建议重新加载");
+    if (previewFolder_.empty()) TplSay(hwnd(), L"获取账户名称异常可能影响模板预览，建议重新加载");
   }
 }
 
@@ -174,19 +174,19 @@ element CPlatformTemplateWindow::SelectedRow() {
 
 int CPlatformTemplateWindow::SelectedTemplateId() {
   const element row = SelectedRow();
-  return row ? LeadingInt(row.get_attribute(L"rec_id", L"")) : 0;
+  return row ? TplLeadingInt(row.get_attribute(L"rec_id", L"")) : 0;
 }
 
 void CPlatformTemplateWindow::OnTemplateRowClick() {
   const int id = SelectedTemplateId();
   if (!SelectedRow()) {
-    Say(hwnd(), L"请选择模板!");
+    TplSay(hwnd(), L"请选择模板!");
     return;
   }
   std::wstring logistics, goods, fieldInterval, goodsInterval;
   const db::GuardedResult read = db::GuardedRead("platform template settings", [&] {
     logistics.clear(), goods.clear(), fieldInterval.clear(), goodsInterval.clear();
-    ForEachServerRow(kReadSettings, [&](const soci::row& r) {
+    ForEachServerRow(kTplReadSettings, [&](const soci::row& r) {
       logistics = qv::Utf8ToWide(db::CellText(r, 0));
       goods = qv::Utf8ToWide(db::CellText(r, 1));
       fieldInterval = qv::Utf8ToWide(db::CellText(r, 2));
@@ -195,7 +195,7 @@ void CPlatformTemplateWindow::OnTemplateRowClick() {
     }, {id});
   });
   if (read.outcome != db::GuardedOutcome::kDone) {
-    if (!read.reconnectFailed) Say(hwnd(), L"数据库异常");
+    if (!read.reconnectFailed) TplSay(hwnd(), L"数据库异常");
     return;
   }
   SetCtrlText(this, "[field=FieldInterval]", fieldInterval);
@@ -205,11 +205,11 @@ void CPlatformTemplateWindow::OnTemplateRowClick() {
   for (std::size_t at = 0; !logistics.empty() && at <= logistics.size();) {
     const std::size_t comma = logistics.find(L',', at);
     const std::wstring piece = logistics.substr(at, comma == std::wstring::npos ? std::wstring::npos : comma - at);
-    if (!piece.empty()) companies.push_back(LeadingInt(piece));
+    if (!piece.empty()) companies.push_back(TplLeadingInt(piece));
     if (comma == std::wstring::npos) break;
     at = comma + 1;
   }
-  TickInOrder(FindCtrl(this, "#logistics"), companies);
+  TplTickInOrder(FindCtrl(this, "#logistics"), companies);
 
   std::vector<int> fields;
   bool ok = false;
@@ -221,52 +221,52 @@ void CPlatformTemplateWindow::OnTemplateRowClick() {
       for (int f = 0; f < 16; ++f)
         if (k.get_chars() == qv::Utf8ToWide(kGoodsDetailFields[f].key)) fields.push_back(f);
     }
-  TickInOrder(FindCtrl(this, "#simple_goods_detail"), fields);
+  TplTickInOrder(FindCtrl(this, "#simple_goods_detail"), fields);
 }
 
 void CPlatformTemplateWindow::OnMatchLogistics() {
   if (!SelectedRow()) {
-    Say(hwnd(), L"请选择模板!");
+    TplSay(hwnd(), L"请选择模板!");
     return;
   }
   const int id = SelectedTemplateId();
-  const std::vector<json::value> companies = Items(GetCtrlValue(this, "#logistics"));
-  const std::vector<json::value> fields = Items(GetCtrlValue(this, "#simple_goods_detail"));
+  const std::vector<json::value> companies = TplItems(GetCtrlValue(this, "#logistics"));
+  const std::vector<json::value> fields = TplItems(GetCtrlValue(this, "#simple_goods_detail"));
   if (companies.empty()) {
-    Say(hwnd(), L"请选择物流！");
+    TplSay(hwnd(), L"请选择物流！");
     return;
   }
   // Ids are written from integers only: the print windows look them up with FIND_IN_SET.
   std::string ids;
-  for (const json::value& c : companies) ids += (ids.empty() ? "" : ",") + std::to_string(IntOf(c));
+  for (const json::value& c : companies) ids += (ids.empty() ? "" : ",") + std::to_string(TplIntOf(c));
   json::value keys = json::value::make_array();
   for (const json::value& f : fields) {
-    const int v = IntOf(f);
+    const int v = TplIntOf(f);
     if (v >= 0 && v < 16) keys.append(json::value(kGoodsDetailFields[v].key));
   }
   const std::wstring fieldInterval = GetCtrlText(this, "[field=FieldInterval]");
   const std::wstring goodsInterval = GetCtrlText(this, "[field=GoodsInterval]");
   const db::GuardedResult r = db::GuardedChange("platform template match", [&] {
-    ExecuteSql(kStoreSettings, {qv::Utf8ToWide(ids), keys.to_string(json::CVT_JSON_LITERAL), fieldInterval,
+    ExecuteSql(kTplStoreSettings, {qv::Utf8ToWide(ids), keys.to_string(json::CVT_JSON_LITERAL), fieldInterval,
                                 goodsInterval, id});
   });
   switch (r.outcome) {
     case db::GuardedOutcome::kDone:
-      Say(hwnd(), L"操作成功！");
+      TplSay(hwnd(), L"操作成功！");
       break;
     case db::GuardedOutcome::kUnknown:
     case db::GuardedOutcome::kUnknownDown:
-      Say(hwnd(), settings::kOutcomeUnknown);
+      TplSay(hwnd(), settings::kOutcomeUnknown);
       break;
     case db::GuardedOutcome::kFailed:
-      if (!r.reconnectFailed) Say(hwnd(), L"物流匹配失败！");
+      if (!r.reconnectFailed) TplSay(hwnd(), L"物流匹配失败！");
       break;
   }
 }
 
 void CPlatformTemplateWindow::RunOnSelected(const char* sql, const wchar_t* refusedText, bool ask) {
   if (!SelectedRow()) {
-    Say(hwnd(), L"请选择模板!");
+    TplSay(hwnd(), L"请选择模板!");
     return;
   }
   const int id = SelectedTemplateId();
@@ -276,21 +276,21 @@ void CPlatformTemplateWindow::RunOnSelected(const char* sql, const wchar_t* refu
     return;
   const db::GuardedResult r = db::GuardedChange("platform template", [&] { ExecuteSql(sql, {id}); });
   if (r.outcome == db::GuardedOutcome::kFailed) {
-    if (!r.reconnectFailed) Say(hwnd(), refusedText);
+    if (!r.reconnectFailed) TplSay(hwnd(), refusedText);
     return;
   }
-  if (r.outcome != db::GuardedOutcome::kDone) Say(hwnd(), settings::kOutcomeUnknown);
+  if (r.outcome != db::GuardedOutcome::kDone) TplSay(hwnd(), settings::kOutcomeUnknown);
   if (list_) list_.xcall("refresh", {});
 }
 
-void CPlatformTemplateWindow::OnDeleteTemplate() { RunOnSelected(kDelete, L"模板删除失败！", true); }
-void CPlatformTemplateWindow::OnBlockTemplate() { RunOnSelected(kBlock, L"模板停用失败！", false); }
-void CPlatformTemplateWindow::OnUnblockTemplate() { RunOnSelected(kUnblock, L"模板取消停用失败！", false); }
+void CPlatformTemplateWindow::OnDeleteTemplate() { RunOnSelected(kTplDelete, L"模板删除失败！", true); }
+void CPlatformTemplateWindow::OnBlockTemplate() { RunOnSelected(kTplBlock, L"模板停用失败！", false); }
+void CPlatformTemplateWindow::OnUnblockTemplate() { RunOnSelected(kTplUnblock, L"模板取消停用失败！", false); }
 
 void CPlatformTemplateWindow::OnDownloadTemplates() {
-  const int shop = IntOf(GetCtrlValue(this, "#shoplist"));
+  const int shop = TplIntOf(GetCtrlValue(this, "#shoplist"));
   if (shop == 0) {
-    Say(hwnd(), L"请选择店铺！");
+    TplSay(hwnd(), L"请选择店铺！");
     return;
   }
   int second = 1;
@@ -298,10 +298,10 @@ void CPlatformTemplateWindow::OnDownloadTemplates() {
   if (platform_ == Platform::kPdd) {
     const element row = list_ ? list_.find_first(L":root > tr:checked, :root > tr[check=\"1\"]") : element();
     if (!row) {
-      Say(hwnd(), L"请选择要下载的物流对应的模板!");
+      TplSay(hwnd(), L"请选择要下载的物流对应的模板!");
       return;
     }
-    second = LeadingInt(row.get_attribute(L"data-RecID", L""));
+    second = TplLeadingInt(row.get_attribute(L"data-RecID", L""));
     method = "download_pdd_logistics_template";
   }
   int failed = 0;
@@ -309,14 +309,14 @@ void CPlatformTemplateWindow::OnDownloadTemplates() {
   try {
     ExtCommand("logistics", method).Arg(shop).Arg(second).Answer(failed).Answer(text).Run();
   } catch (const std::exception&) {
-    Say(hwnd(), L"网络错误，请重试");
+    TplSay(hwnd(), L"网络错误，请重试");
     return;
   }
   if (failed == 1) {
-    Say(hwnd(), text);
+    TplSay(hwnd(), text);
     return;
   }
-  Say(hwnd(), L"下载成功！");
+  TplSay(hwnd(), L"下载成功！");
   if (list_) list_.xcall("refresh", {});
 }
 
@@ -325,7 +325,7 @@ void CPlatformTemplateWindow::OnTemplateRowDblClick() {
   std::wstring stdUrl, customUrl, customFields;
   const db::GuardedResult read = db::GuardedRead("platform template preview", [&] {
     stdUrl.clear(), customUrl.clear(), customFields.clear();
-    ForEachServerRow(kReadPreview, [&](const soci::row& r) {
+    ForEachServerRow(kTplReadPreview, [&](const soci::row& r) {
       stdUrl = qv::Utf8ToWide(db::CellText(r, 0));
       customUrl = qv::Utf8ToWide(db::CellText(r, 1));
       customFields = qv::Utf8ToWide(db::CellText(r, 2));
@@ -333,14 +333,14 @@ void CPlatformTemplateWindow::OnTemplateRowDblClick() {
     }, {id});
   });
   if (read.outcome != db::GuardedOutcome::kDone) {
-    if (!read.reconnectFailed) Say(hwnd(), L"模板获取失败！");
+    if (!read.reconnectFailed) TplSay(hwnd(), L"模板获取失败！");
     return;
   }
   if (element pic = FindCtrl(this, "#pic"))
     while (pic.children_count() > 0) pic.child(0).destroy();
-  const std::string taskId = SampleCounter(platform_).Next();
+  const std::string taskId = TplSampleCounter(platform_).Next();
   if (taskId.empty()) {
-    Say(hwnd(), kPrintTaskSendFailed);
+    TplSay(hwnd(), kPrintTaskSendFailed);
     return;
   }
   SendSamplePreview(PlatformTemplatePreview::BuildSamplePreviewRequest(platform_, hwnd(), taskId, stdUrl,
@@ -351,11 +351,11 @@ void CPlatformTemplateWindow::SendSamplePreview(const json::value& task) {
   const bool cainiao = platform_ == Platform::kCainiao;
   const std::string url = cainiao ? PrintComponent::kCainiaoUrl : PrintComponent::kPddUrl;
   if (!PrinterManager::IsConnected(url) && !PrinterManager::Connect(url)) {
-    Say(hwnd(), cainiao ? L"无法与菜鸟组件建立连接，请检查菜鸟组件是否开启！"
+    TplSay(hwnd(), cainiao ? L"无法与菜鸟组件建立连接，请检查菜鸟组件是否开启！"
                         : L"无法与拼多多打印组件连接，请检查拼多多打印组件是否开启！");
     return;
   }
-  if (PrinterManager::Send(hwnd(), task.to_utf8(json::CVT_JSON_LITERAL)) != 0) Say(hwnd(), kPrintTaskSendFailed);
+  if (PrinterManager::Send(hwnd(), task.to_utf8(json::CVT_JSON_LITERAL)) != 0) TplSay(hwnd(), kPrintTaskSendFailed);
 }
 
 bool CPlatformTemplateWindow::OnMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
@@ -383,7 +383,7 @@ void CPlatformTemplateWindow::ShowReply(const std::wstring& text) {
   const PrintComponent::Reply r = PrintComponent::ParseReply(text);
   if (platform_ == Platform::kCainiao) {
     if (r.status == L"failed" && !r.msg.empty()) {
-      Say(hwnd(), r.msg);
+      TplSay(hwnd(), r.msg);
       return;
     }
     for (const std::wstring& image : r.previewImage)
@@ -391,7 +391,7 @@ void CPlatformTemplateWindow::ShowReply(const std::wstring& text) {
     return;
   }
   if (r.printStatus == L"failed" && !r.printMsg.empty()) {
-    Say(hwnd(), r.printMsg);
+    TplSay(hwnd(), r.printMsg);
     return;
   }
   if (previewFolder_.empty() || r.cmd != L"PrintResultNotify") return;

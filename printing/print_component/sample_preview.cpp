@@ -16,70 +16,70 @@ namespace PlatformTemplatePreview {
 
 namespace {
 
-constexpr wchar_t kOrderPrefix[] = L"_data.";
-constexpr wchar_t kGoodsMarker[] = L"_data.goods.detail[i]";
+constexpr wchar_t kPreviewOrderPrefix[] = L"_data.";
+constexpr wchar_t kPreviewGoodsMarker[] = L"_data.goods.detail[i]";
 
-json::value Map(std::initializer_list<std::pair<const char*, json::value>> members) {
+json::value PreviewMap(std::initializer_list<std::pair<const char*, json::value>> members) {
   json::value m = json::value::make_map();
   for (const auto& [k, v] : members) m.set_item(k, v);
   return m;
 }
 
-json::value Address(const char* district, const char* detail) {
-  return Map({{"city", json::value("杭州市")},
+json::value PreviewAddress(const char* district, const char* detail) {
+  return PreviewMap({{"city", json::value("杭州市")},
               {"detail", json::value(detail)},
               {"district", json::value(district)},
               {"province", json::value("浙江省")},
               {"town", json::value("")}});
 }
 
-json::value Person(const char* name, const char* district, const char* detail, const char* mobile) {
-  return Map({{"address", Address(district, detail)},
+json::value PreviewPerson(const char* name, const char* district, const char* detail, const char* mobile) {
+  return PreviewMap({{"address", PreviewAddress(district, detail)},
               {"mobile", json::value(mobile)},
               {"name", json::value(name)},
               {"phone", json::value("0571-88886666")}});
 }
 
-constexpr char kSampleWaybill[] = "9890000160004";
+constexpr char kPreviewSampleWaybill[] = "9890000160004";
 
-json::value CainiaoStandard(const std::wstring& templateUrl) {
-  json::value service = Map({{"value", json::value("200.00")}});
+json::value PreviewCainiaoStandard(const std::wstring& templateUrl) {
+  json::value service = PreviewMap({{"value", json::value("200.00")}});
   json::value services = json::value::make_map();
   services.set_item("SVC-COD", service);
-  json::value data = Map({
-      {"recipient", Person("张三", "西湖区", "文三路100号", "13800000001")},
-      {"routingInfo", Map({{"consolidation", Map({{"name", json::value("杭州")}, {"code", json::value("hz")}})},
-                           {"origin", Map({{"code", json::value("POSTB")}})},
-                           {"sortation", Map({{"name", json::value("杭州转运中心")}})},
+  json::value data = PreviewMap({
+      {"recipient", PreviewPerson("张三", "西湖区", "文三路100号", "13800000001")},
+      {"routingInfo", PreviewMap({{"consolidation", PreviewMap({{"name", json::value("杭州")}, {"code", json::value("hz")}})},
+                           {"origin", PreviewMap({{"code", json::value("POSTB")}})},
+                           {"sortation", PreviewMap({{"name", json::value("杭州转运中心")}})},
                            {"routeCode", json::value("380D-56-04")}})},
-      {"sender", Person("李四", "滨江区", "江南大道200号", "13900000002")},
-      {"shippingOption", Map({{"code", json::value("COD")},
+      {"sender", PreviewPerson("李四", "滨江区", "江南大道200号", "13900000002")},
+      {"shippingOption", PreviewMap({{"code", json::value("COD")},
                               {"services", services},
                               {"title", json::value("代收货款")}})},
-      {"waybillCode", json::value(kSampleWaybill)},
+      {"waybillCode", json::value(kPreviewSampleWaybill)},
   });
-  return Map({{"templateURL", json::value(templateUrl)},
+  return PreviewMap({{"templateURL", json::value(templateUrl)},
               {"signature", json::value("MDQ5MDE5OTk5OTk5OTk5OQ==SAMPLESIGNATURE")},
               {"data", data}});
 }
 
-json::value PddStandard(const std::wstring& templateUrl) {
-  json::value data = Map({
-      {"data", Map({{"packageInfo", Map({{"items", json::value("样品 x1")}})}})},
-      {"recipient", Person("张三", "西湖区", "文三路100号", "13800000001")},
-      {"routingInfo", Map({{"bigShotCode", json::value("A01")},
+json::value PreviewPddStandard(const std::wstring& templateUrl) {
+  json::value data = PreviewMap({
+      {"data", PreviewMap({{"packageInfo", PreviewMap({{"items", json::value("样品 x1")}})}})},
+      {"recipient", PreviewPerson("张三", "西湖区", "文三路100号", "13800000001")},
+      {"routingInfo", PreviewMap({{"bigShotCode", json::value("A01")},
                            {"bigShotName", json::value("杭州")},
                            {"endBranchCode", json::value("571001")},
                            {"endBranchName", json::value("西湖网点")},
                            {"objectId", json::value(1)},
                            {"threeSegmentCode", json::value("380-56-04")}})},
-      {"sender", Person("李四", "滨江区", "江南大道200号", "13900000002")},
-      {"waybillCode", json::value(kSampleWaybill)},
+      {"sender", PreviewPerson("李四", "滨江区", "江南大道200号", "13900000002")},
+      {"waybillCode", json::value(kPreviewSampleWaybill)},
       {"wpCode", json::value("YUNDA")},
       {"templateURL", json::value(templateUrl)},
       {"signature", json::value("0123456789abcdef0123456789abcdef")},
   });
-  return Map({{"userid", json::value("1234")}, {"data", data}});
+  return PreviewMap({{"userid", json::value("1234")}, {"data", data}});
 }
 
 }  // namespace
@@ -90,18 +90,18 @@ json::value CustomData(Platform platform, const std::wstring& customFields) {
   json::value data = json::value::make_map();
   json::value line = json::value::make_map();
   if (ok && fields.is_array()) {
-    const std::wstring goodsPrefix = std::wstring(kGoodsMarker) + L".";
+    const std::wstring goodsPrefix = std::wstring(kPreviewGoodsMarker) + L".";
     for (int i = 0; i < fields.length(); ++i) {
       const json::value f = fields.get_item(i);
       const json::value k = f.is_map() ? f.get_item("key_name") : json::value();
       if (!k.is_string()) continue;
       const std::wstring& key = k.get_chars();
-      if (key.find(kGoodsMarker) != std::wstring::npos) {
+      if (key.find(kPreviewGoodsMarker) != std::wstring::npos) {
         // A name shorter than its prefix names no field: skipped.
         if (key.size() <= goodsPrefix.size()) continue;
         line.set_item(key.substr(goodsPrefix.size()), json::value("xxxx"));
       } else {
-        const std::size_t n = std::char_traits<wchar_t>::length(kOrderPrefix);
+        const std::size_t n = std::char_traits<wchar_t>::length(kPreviewOrderPrefix);
         if (key.size() <= n) continue;
         data.set_item(key.substr(n), json::value("XXXXXX"));
       }
@@ -110,7 +110,7 @@ json::value CustomData(Platform platform, const std::wstring& customFields) {
   if (line.length() > 0) {
     json::value detail = json::value::make_array();
     detail.append(line);
-    data.set_item("goods", Map({{"detail", detail}}));
+    data.set_item("goods", PreviewMap({{"detail", detail}}));
   }
   if (data.length() == 0 && platform == Platform::kPdd) data.set_item("userdata", json::value(""));
   return data;
@@ -120,9 +120,9 @@ json::value BuildSamplePreviewRequest(Platform platform, win::HWND window, const
                                       const std::wstring& stdUrl, const std::wstring& customUrl,
                                       const std::wstring& customFields) {
   json::value contents = json::value::make_array();
-  contents.append(platform == Platform::kCainiao ? CainiaoStandard(stdUrl) : PddStandard(stdUrl));
-  contents.append(Map({{"templateURL", json::value(customUrl)}, {"data", CustomData(platform, customFields)}}));
-  json::value doc = Map({{"documentID", json::value(kSampleWaybill)}, {"contents", contents}});
+  contents.append(platform == Platform::kCainiao ? PreviewCainiaoStandard(stdUrl) : PreviewPddStandard(stdUrl));
+  contents.append(PreviewMap({{"templateURL", json::value(customUrl)}, {"data", CustomData(platform, customFields)}}));
+  json::value doc = PreviewMap({{"documentID", json::value(kPreviewSampleWaybill)}, {"contents", contents}});
   json::value documents = json::value::make_array();
   documents.append(doc);
   PrintComponent::TaskOptions o;

@@ -51,7 +51,7 @@ json::value BuildTask(win::HWND window, const std::string& taskId, const TaskOpt
 
 namespace {
 
-std::wstring TextOf(const json::value& map, const char* key) {
+std::wstring ReplyTextOf(const json::value& map, const char* key) {
   if (!map.is_map()) return {};
   const json::value v = map.get_item(key);
   return v.is_string() ? v.get_chars() : std::wstring();
@@ -64,20 +64,20 @@ Reply ParseReply(const std::string& utf8) {
   bool ok = false;
   const json::value v = json::value::parse_json(utf8, &ok);
   if (!ok || !v.is_map()) return r;
-  r.requestID = TextOf(v, "requestID");
-  r.taskID = TextOf(v, "taskID");
-  r.status = TextOf(v, "status");
-  r.msg = TextOf(v, "msg");
-  r.cmd = TextOf(v, "cmd");
-  r.previewURL = TextOf(v, "previewURL");
+  r.requestID = ReplyTextOf(v, "requestID");
+  r.taskID = ReplyTextOf(v, "taskID");
+  r.status = ReplyTextOf(v, "status");
+  r.msg = ReplyTextOf(v, "msg");
+  r.cmd = ReplyTextOf(v, "cmd");
+  r.previewURL = ReplyTextOf(v, "previewURL");
   const json::value images = v.get_item("previewImage");
   if (images.is_array())
     for (int i = 0; i < images.length(); ++i)
       if (images.get_item(i).is_string()) r.previewImage.push_back(images.get_item(i).get_chars());
   const json::value ps = v.get_item("printStatus");
   if (ps.is_array() && ps.length() > 0) {
-    r.printStatus = TextOf(ps.get_item(0), "status");
-    r.printMsg = TextOf(ps.get_item(0), "msg");
+    r.printStatus = ReplyTextOf(ps.get_item(0), "status");
+    r.printMsg = ReplyTextOf(ps.get_item(0), "msg");
   }
   return r;
 }

@@ -24,40 +24,40 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
-using Clock = std::chrono::steady_clock;
+using PcClock = std::chrono::steady_clock;
 
 namespace {
 
 // One line each, never a task's or a reply's contents (they carry addresses).
-void Diag(const std::string& line) {
+void PcDiag(const std::string& line) {
   std::cerr << "print component: " << line << '\n';
   AppendLogLine("print component: " + line, "print_component.log");
 }
 
-struct Pending {
+struct PcPending {
   win::HWND window = nullptr;
   std::string taskId;
-  Clock::time_point sent;
+  PcClock::time_point sent;
   bool answered = false;
 };
 
 // Process-wide: tasks waiting for replies and replies waiting for their windows.
-struct Router {
+struct PcRouter {
   std::mutex mu;
-  std::map<std::string, Pending> pending;  // requestID -> task
+  std::map<std::string, PcPending> pending;  // requestID -> task
   std::map<win::HWND, std::deque<std::wstring>> queues;
   std::map<std::string, int> portOverride;
-  std::function<Clock::time_point()> clock;
+  std::function<PcClock::time_point()> clock;
 
-  Clock::time_point Now() { return clock ? clock() : Clock::now(); }
+  PcClock::time_point Now() { return clock ? clock() : PcClock::now(); }
 };
 
-Router& R() {
-  static Router* r = new Router;  // lives to the end: the receiving thread may still route
+PcRouter& PcRouterOf() {
+  static PcRouter* r = new PcRouter;  // lives to the end: the receiving thread may still route
   return *r;
 }
 
-void ForgetLocked(Router& r, win::HWND window) {
+void PcForgetLocked(PcRouter& r, win::HWND window) {
   r.queues.erase(window);
   for (auto it = r.pending.begin(); it != r.pending.end();) {
     if (it->second.window == window) {
@@ -69,21 +69,21 @@ void ForgetLocked(Router& r, win::HWND window) {
 }
 
 // Queues the reply for a window that still exists and tells it; under r.mu.
-void DeliverLocked(Router& r, win::HWND window, std::wstring text) {
+void PcDeliverLocked(PcRouter& r, win::HWND window, std::wstring text) {
   if (!win::IsWindow(window)) {
-    Diag("reply for a closed window dropped");
-    ForgetLocked(r, window);
+    PcDiag("reply for a closed window dropped");
+    PcForgetLocked(r, window);
     return;
   }
   r.queues[window].push_back(std::move(text));
   if (!win::PostMessageW(window, WM_PRINTCOMPONENT_REPLY, 0,
                          static_cast<win::LPARAM>(reinterpret_cast<std::uintptr_t>(window)))) {
-    Diag("reply for a closed window dropped");
-    ForgetLocked(r, window);
+    PcDiag("reply for a closed window dropped");
+    PcForgetLocked(r, window);
   }
 }
 
-void Route(const std::string& utf8) {
+void PcRoute(const std::string& utf8) {
   bool ok = false;
   const json::value v = json::value::parse_json(utf8, &ok);
   std::string requestId;
@@ -91,54 +91,54 @@ void Route(const std::string& utf8) {
     const json::value id = v.get_item("requestID");
     if (id.is_string()) requestId = qv::WideToUtf8(id.get_chars());
   }
-  Router& r = R();
+  PcRouter& r = PcRouterOf();
   std::lock_guard<std::mutex> lk(r.mu);
   std::string key;
   if (!requestId.empty()) {
     if (!r.pending.count(requestId)) {
-      Diag("reply matches no pending task, dropped");
+      PcDiag("reply matches no pending task, dropped");
       return;
     }
     key = requestId;
   } else if (r.pending.size() == 1) {
     key = r.pending.begin()->first;
   } else {
-    Diag("reply without requestID and " + std::to_string(r.pending.size()) + " pending tasks, dropped");
+    PcDiag("reply without requestID and " + std::to_string(r.pending.size()) + " pending tasks, dropped");
     return;
   }
-  Pending& p = r.pending[key];
+  PcPending& p = r.pending[key];
   p.answered = true;
-  DeliverLocked(r, p.window, qv::Utf8ToWide(utf8));
+  PcDeliverLocked(r, p.window, qv::Utf8ToWide(utf8));
 }
 
 // Tasks past their time: a task never answered is answered "failed" to its window.
-void ExpireTasks() {
-  Router& r = R();
+void PcExpireTasks() {
+  PcRouter& r = PcRouterOf();
   std::lock_guard<std::mutex> lk(r.mu);
-  const Clock::time_point now = r.Now();
+  const PcClock::time_point now = r.Now();
   for (auto it = r.pending.begin(); it != r.pending.end();) {
     if (now - it->second.sent < PrinterManager::kTaskTimeout) {
       ++it;
       continue;
     }
-    const Pending p = it->second;
+    const PcPending p = it->second;
     const std::string requestId = it->first;
     it = r.pending.erase(it);
     if (p.answered) continue;
-    Diag("task " + p.taskId + " timed out");
+    PcDiag("task " + p.taskId + " timed out");
     json::value reply = json::value::make_map();
     reply.set_item("requestID", json::value(requestId));
     reply.set_item("taskID", json::value(p.taskId));
     reply.set_item("status", json::value("failed"));
     reply.set_item("msg", json::value(PrinterManager::kTimeoutText));
-    DeliverLocked(r, p.window, reply.to_string(json::CVT_JSON_LITERAL));
+    PcDeliverLocked(r, p.window, reply.to_string(json::CVT_JSON_LITERAL));
   }
 }
 
-class Connection {
+class PcConnection {
  public:
-  explicit Connection(std::string url) : url_(std::move(url)), ws_(ioc_) {}
-  ~Connection() { Stop(); }
+  explicit PcConnection(std::string url) : url_(std::move(url)), ws_(ioc_) {}
+  ~PcConnection() { Stop(); }
 
   const std::string& url() const { return url_; }
   bool HasSocket() const { return hasSocket_; }
@@ -164,7 +164,7 @@ class Connection {
     ioc_.run();
     ioc_.restart();
     if (!done || result) {
-      Diag("component at " + url_ + " not reachable: " + result.message());
+      PcDiag("component at " + url_ + " not reachable: " + result.message());
       return false;
     }
     lowest.expires_never();
@@ -218,13 +218,13 @@ class Connection {
   void Read() {
     ws_.async_read(buffer_, [this](beast::error_code ec, std::size_t) {
       if (ec) {
-        if (!stopping_) Diag("connection to " + url_ + " ended: " + ec.message());
+        if (!stopping_) PcDiag("connection to " + url_ + " ended: " + ec.message());
         open_ = false;
         return;
       }
       std::string text = beast::buffers_to_string(buffer_.data());
       buffer_.consume(buffer_.size());
-      if (!text.empty()) Route(text);
+      if (!text.empty()) PcRoute(text);
       Read();
     });
   }
@@ -232,7 +232,7 @@ class Connection {
   void Write() {
     ws_.async_write(asio::buffer(outbox_.front()), [this](beast::error_code ec, std::size_t) {
       if (ec) {
-        Diag("sending to " + url_ + " failed: " + ec.message());
+        PcDiag("sending to " + url_ + " failed: " + ec.message());
         open_ = false;
         outbox_.clear();
         return;
@@ -246,7 +246,7 @@ class Connection {
     tick_->expires_after(std::chrono::milliseconds(100));
     tick_->async_wait([this](beast::error_code ec) {
       if (ec || stopping_) return;
-      ExpireTasks();
+      PcExpireTasks();
       Tick();
     });
   }
@@ -264,14 +264,14 @@ class Connection {
   std::atomic<bool> open_{false};
 };
 
-// Owned by the UI thread; the receiving thread only routes through R().
-std::unique_ptr<Connection>& Instance() {
-  static std::unique_ptr<Connection> c;
+// Owned by the UI thread; the receiving thread only routes through PcRouterOf().
+std::unique_ptr<PcConnection>& PcInstance() {
+  static std::unique_ptr<PcConnection> c;
   return c;
 }
 
-int PortOf(const std::string& url) {
-  Router& r = R();
+int PcPortOf(const std::string& url) {
+  PcRouter& r = PcRouterOf();
   {
     std::lock_guard<std::mutex> lk(r.mu);
     auto it = r.portOverride.find(url);
@@ -282,7 +282,7 @@ int PortOf(const std::string& url) {
   return 0;
 }
 
-void OnWindowDestroyed(CBaseWindow* w) {
+void PcOnWindowDestroyed(CBaseWindow* w) {
   if (w) PrinterManager::ForgetWindow(w->hwnd());
 }
 
@@ -321,42 +321,42 @@ bool IsUtf8Text(std::string_view s) {
 }
 
 bool PrinterManager::IsConnected(const std::string& url) {
-  const auto& c = Instance();
+  const auto& c = PcInstance();
   return c && c->url() == url && c->HasSocket() && c->IsOpen();
 }
 
 bool PrinterManager::Connect(const std::string& url) {
   Close();
-  const int port = PortOf(url);
+  const int port = PcPortOf(url);
   if (port <= 0 || port > 65535) {
-    Diag("refused to connect to " + std::string(url.substr(0, 64)) + ": not a print component's address");
+    PcDiag("refused to connect to " + std::string(url.substr(0, 64)) + ": not a print component's address");
     return false;
   }
-  AddWindowDestroyObserver(&OnWindowDestroyed);
-  auto c = std::make_unique<Connection>(url);
+  AddWindowDestroyObserver(&PcOnWindowDestroyed);
+  auto c = std::make_unique<PcConnection>(url);
   if (c->Open(port)) c->Start();
-  Instance() = std::move(c);
-  ExpireTasks();
+  PcInstance() = std::move(c);
+  PcExpireTasks();
   return IsConnected(url);
 }
 
 int PrinterManager::Send(win::HWND window, const std::string& text) {
-  auto& c = Instance();
+  auto& c = PcInstance();
   if (!c) {
-    Diag("send without a connection");
+    PcDiag("send without a connection");
     return -1;
   }
   if (!c->HasSocket()) {
-    Diag("send failed: the component could not be reached");
+    PcDiag("send failed: the component could not be reached");
     return -3;
   }
   if (!c->IsOpen()) {
-    Diag("send failed: the connection is closed");
+    PcDiag("send failed: the connection is closed");
     return -1;
   }
   if (text.empty()) return -1;
   if (!IsUtf8Text(text)) {
-    Diag("send failed: the task is not UTF-8");
+    PcDiag("send failed: the task is not UTF-8");
     return -2;
   }
   bool ok = false;
@@ -365,13 +365,13 @@ int PrinterManager::Send(win::HWND window, const std::string& text) {
   const json::value task = ok && v.is_map() ? v.get_item("task") : json::value();
   const json::value tid = task.is_map() ? task.get_item("taskID") : json::value();
   if (!rid.is_string() || rid.get_chars().empty() || !tid.is_string() || !window) {
-    Diag("send failed: not a print task");
+    PcDiag("send failed: not a print task");
     return -1;
   }
   {
-    Router& r = R();
+    PcRouter& r = PcRouterOf();
     std::lock_guard<std::mutex> lk(r.mu);
-    Pending p;
+    PcPending p;
     p.window = window;
     p.taskId = qv::WideToUtf8(tid.get_chars());
     p.sent = r.Now();
@@ -383,16 +383,16 @@ int PrinterManager::Send(win::HWND window, const std::string& text) {
 }
 
 int PrinterManager::Close() {
-  auto& c = Instance();
+  auto& c = PcInstance();
   if (!c) return -1;
   c.reset();
   return 0;
 }
 
-std::string PrinterManager::GetUrl() { return Instance() ? Instance()->url() : std::string(); }
+std::string PrinterManager::GetUrl() { return PcInstance() ? PcInstance()->url() : std::string(); }
 
 bool PrinterManager::TakeReply(win::HWND window, std::wstring& text) {
-  Router& r = R();
+  PcRouter& r = PcRouterOf();
   std::lock_guard<std::mutex> lk(r.mu);
   auto it = r.queues.find(window);
   if (it == r.queues.end() || it->second.empty()) return false;
@@ -403,13 +403,13 @@ bool PrinterManager::TakeReply(win::HWND window, std::wstring& text) {
 }
 
 void PrinterManager::ForgetWindow(win::HWND window) {
-  Router& r = R();
+  PcRouter& r = PcRouterOf();
   std::lock_guard<std::mutex> lk(r.mu);
-  ForgetLocked(r, window);
+  PcForgetLocked(r, window);
 }
 
 bool PrinterManager::IsTaskPending(const std::string& taskId) {
-  Router& r = R();
+  PcRouter& r = PcRouterOf();
   std::lock_guard<std::mutex> lk(r.mu);
   for (const auto& [id, p] : r.pending)
     if (p.taskId == taskId) return true;
@@ -417,13 +417,13 @@ bool PrinterManager::IsTaskPending(const std::string& taskId) {
 }
 
 std::size_t PrinterManager::PendingCount() {
-  Router& r = R();
+  PcRouter& r = PcRouterOf();
   std::lock_guard<std::mutex> lk(r.mu);
   return r.pending.size();
 }
 
 void PrinterManager::SetPortOverride(const std::string& url, int port) {
-  Router& r = R();
+  PcRouter& r = PcRouterOf();
   std::lock_guard<std::mutex> lk(r.mu);
   if (url != PrintComponent::kCainiaoUrl && url != PrintComponent::kPddUrl) return;  // never another address
   if (port > 0)
@@ -432,15 +432,15 @@ void PrinterManager::SetPortOverride(const std::string& url, int port) {
     r.portOverride.erase(url);
 }
 
-void PrinterManager::SetClock(std::function<Clock::time_point()> clock) {
-  Router& r = R();
+void PrinterManager::SetClock(std::function<PcClock::time_point()> clock) {
+  PcRouter& r = PcRouterOf();
   std::lock_guard<std::mutex> lk(r.mu);
   r.clock = std::move(clock);
 }
 
 void PrinterManager::ResetForTest() {
   Close();
-  Router& r = R();
+  PcRouter& r = PcRouterOf();
   std::lock_guard<std::mutex> lk(r.mu);
   r.pending.clear();
   r.queues.clear();
