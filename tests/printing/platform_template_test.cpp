@@ -360,6 +360,14 @@ TEST_F(PlatformTemplateTest, ADoubleClickSendsTheSamplePreviewAndShowsTheReplysP
     EXPECT_EQ(contents.get_item(0).get_item("templateURL").get_chars(), L"https://t.example.com/std.xml");
     EXPECT_EQ(contents.get_item(1).get_item("templateURL").get_chars(), L"https://t.example.com/c\".xml");
     EXPECT_EQ(contents.get_item(1).get_item("data").to_string(json::CVT_JSON_LITERAL), L"{\"buyer\\\"x\":\"XXXXXX\"}");
+
+    // A template that cannot be read sends nothing and leaves the pictures.
+    FailWhen("select userStdTemplateUrl");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"模板获取失败！");
+    in::DoubleClick(Row(w, 11).find_first(L"[field=TemplateName]"));
+    qvview::Pump();
+    EXPECT_EQ(Find(w, L"#pic").select_all(L"picture").size(), 2u);
+    EXPECT_EQ(peer_.Frames(0).size(), 1u);
   });
 }
 
