@@ -306,6 +306,44 @@ BEGIN
   END IF;
 END$$
 
+-- Platform standard templates: a Cainiao download puts one Type-1 template per
+-- authorised shop (RecID and TemplateID 12240 + shop) and refreshes it when it is
+-- there; the matching settings the client stored stay.
+DROP PROCEDURE IF EXISTS `EXT_logistics_download_top_logistics_template`$$
+CREATE PROCEDURE `EXT_logistics_download_top_logistics_template`(IN `pShopID` INT, IN `pKind` INT)
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM `g_cfg_shoplist` WHERE `ShopID` = pShopID AND `bAuthorize` = 1) THEN
+    SELECT 1 AS `Flag`, '店铺未授权，请先授权再下载模板' AS `Msg`;
+  ELSE
+    INSERT INTO `g_logistic_printinfo_template` (`RecID`, `TemplateID`, `TemplateName`, `Type`, `bBlockUp`, `ModifyTime`,
+        `UserStdTemplateUrl`, `UserStdTemplateCustomUrl`, `CustomFields`, `SimpleGoodsDetail`)
+      VALUES (12240 + pShopID, 12240 + pShopID, CONCAT('菜鸟标准一联单(店铺', pShopID, ')'), 1, 0, NOW(),
+        'https://cloudprint.example.com/template/standard/201.xml',
+        CONCAT('https://cloudprint.example.com/template/custom/', 12240 + pShopID, '.xml'),
+        '[{"key_name":"_data.buyer_remark"},{"key_name":"_data.goods.detail[i].goods_name"}]', '[]')
+      ON DUPLICATE KEY UPDATE `TemplateName` = VALUES(`TemplateName`), `ModifyTime` = NOW(),
+        `UserStdTemplateUrl` = VALUES(`UserStdTemplateUrl`);
+    SELECT 0 AS `Flag`, '' AS `Msg`;
+  END IF;
+END$$
+
+-- Pinduoduo templates are downloaded one at a time: the row of that RecID (Type 2 or
+-- 3) gets a fresh time and addresses; another row is refused.
+DROP PROCEDURE IF EXISTS `EXT_logistics_download_pdd_logistics_template`$$
+CREATE PROCEDURE `EXT_logistics_download_pdd_logistics_template`(IN `pShopID` INT, IN `pRecID` INT)
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM `g_cfg_shoplist` WHERE `ShopID` = pShopID AND `bAuthorize` = 1) THEN
+    SELECT 1 AS `Flag`, '店铺未授权，请先授权再下载模板' AS `Msg`;
+  ELSEIF NOT EXISTS (SELECT 1 FROM `g_logistic_printinfo_template` WHERE `RecID` = pRecID AND `Type` IN (2, 3)) THEN
+    SELECT 1 AS `Flag`, '平台没有该模板' AS `Msg`;
+  ELSE
+    UPDATE `g_logistic_printinfo_template` SET `ModifyTime` = NOW(),
+        `UserStdTemplateUrl` = CONCAT('https://pddprint.example.com/template/standard/', pRecID, '.xml')
+     WHERE `RecID` = pRecID;
+    SELECT 0 AS `Flag`, '' AS `Msg`;
+  END IF;
+END$$
+
 DROP PROCEDURE IF EXISTS `EXT_logisticprint_sort_route`$$
 CREATE PROCEDURE `EXT_logisticprint_sort_route`(IN `pLogisticID` INT, IN `pPostID` VARCHAR(255))
 BEGIN
