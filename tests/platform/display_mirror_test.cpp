@@ -50,6 +50,7 @@ TEST(DisplayElementTree, WhatTheViewIsToldAboutElements) {
 <input id="pw" type="password" value="x">
 <textarea id="memo">a&lt;b</textarea>
 <select id="list"><option value="1">一</option><option value="2" selected>二</option></select>
+<select id="box" size="3"><option value="1">一</option></select>
 <widget id="dd" type="select-dropdown"><caption>c</caption><popup><option value="9">九</option></popup></widget>
 <table id="t"><tr><td>cell</td></tr></table>
 <img id="ok" src="img/a.png"><img id="far" src="http://example.com/x.png">
@@ -75,7 +76,8 @@ TEST(DisplayElementTree, WhatTheViewIsToldAboutElements) {
 
   Json list = qvdisplay::ElementTree(p.Q(L"#list"));
   ASSERT_EQ(list.size(), 4u);
-  EXPECT_EQ(list[1]["size"], "2") << "the engine's select is a list box";
+  EXPECT_FALSE(list[1].contains("size")) << "a plain select drops down, as pages mean it";
+  EXPECT_EQ(qvdisplay::ElementTree(p.Q(L"#box"))[1]["size"], "3") << "one the page gives a size is a list box";
   EXPECT_EQ(list[2][0], "option");
   EXPECT_FALSE(list[2][1].contains("data-s-checked"));
   EXPECT_TRUE(list[3][1].contains("data-s-checked"));
@@ -273,7 +275,8 @@ TEST(DisplayPointerMarks, ABodyModeThatMakesContentSizableMarksIt) {
   qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "ready"}});
   const Json first = qvdisplay::BuildOps(p.doc, st);
   ASSERT_EQ(first.size(), 1u);
-  EXPECT_EQ(first[0].dump().find("data-qv-drag"), first[0].dump().rfind("data-qv-drag")) << "only the draggable one";
+  const std::string kids = first[0]["kids"].dump();
+  EXPECT_EQ(kids.find("data-qv-drag"), kids.rfind("data-qv-drag")) << "only the draggable one";
   p.Q(L"body").set_attribute(L"mode", L"size");
   const Json ops = qvdisplay::BuildOps(p.doc, st);
   std::vector<unsigned> marked;
