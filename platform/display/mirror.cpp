@@ -1,6 +1,7 @@
 #include "platform/display/mirror.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -180,7 +181,7 @@ int TextWidth(std::wstring_view s, int fontPx) {
 int FontPx(const element& e) {
   std::wstring v = e.get_style_attribute(L"font-size");
   double n = std::wcstod(v.c_str(), nullptr);
-  if (n <= 0) return 12;
+  if (n <= 0) return 16;  // the engine's and the view's default
   if (v.find(L"pt") != std::wstring::npos) n = n * 4 / 3;
   return std::clamp(static_cast<int>(n + 0.5), 8, 40);
 }
@@ -353,6 +354,19 @@ json Attributes(const element& e, int ctl) {
   a["data-uid"] = std::to_string(e.uid());
   if (WindowedList(n)) a["data-rw"] = "";
   if (TreeOption(e)) a["data-qv-option"] = "";
+  // the page's own caption bar holding only its title and icon
+  if (const wchar_t* cls = e.get_attribute(L"class"); cls && std::wcsstr(cls, L"sys_caption") && e.test(L".sys_caption")) {
+    bool only = true;
+    for (const dom::Node* k : n->kids) {
+      if (k->text_node) {
+        only = only && Trim(k->text).empty();
+        continue;
+      }
+      element c(const_cast<dom::Node*>(k));
+      only = only && (c.test(L".sys_title") || c.test(L".sys_icon"));
+    }
+    if (only) a["data-qv-caption"] = "";
+  }
   // a list cell shows one line: a text wider than its column shows whole in a tooltip
   if ((n->tag == L"td" || n->tag == L"th") && !e.has_attribute(L"title")) {
     unsigned col = 0;
@@ -794,8 +808,11 @@ constexpr const char* kEngineSheet =
     "[data-qv-tabs] [data-qv-panel]:not([selected]){display:none!important}"
     // a window the window manager frames shows its title there: the page's own caption,
     // buttons and frame pieces would stand beside it
-    "html[data-qv-framed] .sys_caption,html[data-qv-framed] .sys_btn_close,html[data-qv-framed] .sys_btn_max,"
-    "html[data-qv-framed] .sys_btn_min,html[data-qv-framed] .sys_frame{display:none!important}"
+    // (a caption that holds buttons of the page's own keeps them)
+    "html[data-qv-framed] [data-qv-caption],html[data-qv-framed] .sys_caption .sys_title,"
+    "html[data-qv-framed] .sys_caption .sys_icon,html[data-qv-framed] .sys_btn_close,"
+    "html[data-qv-framed] .sys_btn_max,html[data-qv-framed] .sys_btn_min,"
+    "html[data-qv-framed] .sys_frame{display:none!important}"
     // a checkable list's check box has the first cell's left edge to itself
     "table.listview[checkable]>tr>td:first-child:not([sf]):not([ewb]),"
     "table.listview[checkable]>tr>th:first-child{padding-left:18px}"

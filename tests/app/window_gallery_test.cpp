@@ -95,9 +95,7 @@ const std::map<std::string, const char*> kStillBroken = {
     {"OriTradeDetailWindow", "cell text outside its cell"},
     {"OuterSysTradePushWindow", "button outside the visible window"},
     {"TradeDetailWindow", "button outside the visible window"},
-    {"TradeInTransitWindow", "button outside the visible window"},
     {"TradeMergeWindow", "button outside the visible window"},
-    {"TradePrintWindow", "button outside the visible window"},
 };
 
 // Windows the test program's own cases register (stand-ins and test pages served by
@@ -512,8 +510,8 @@ TEST_F(WindowGallery, ReviewDeskSearchKindOpensOnClickAndPicksByOrderNumber) {
   // closed, it is one line: a list box here would be picked from at the first click
   EXPECT_LT(at.bottom - at.top, 36);
   const std::set<Window> before = PopupWindows();
-  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string((at.left + at.right) / 2),
-                   std::to_string((at.top + at.bottom) / 2), "click", "1"}));
+  ASSERT_TRUE(Xdo({"mousemove", std::to_string((at.left + at.right) / 2), std::to_string((at.top + at.bottom) / 2)}));
+  ASSERT_TRUE(Xdo({"click", "1"}));
   Window popup = 0;
   ASSERT_TRUE(qvdisplay::RunUntil(
       [&] {
