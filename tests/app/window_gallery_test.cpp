@@ -88,9 +88,6 @@ const std::map<std::string, const char*> kOpenedByCallers = {
 // Windows that still break a rule, with the rule: reported on every run, and the
 // case fails once one keeps it (take it off here) or breaks another.
 const std::map<std::string, const char*> kStillBroken = {
-    {"GoodsFitDetailDesignWindow", "button outside the visible window"},
-    {"SendBillDesignWindow", "button outside the visible window"},
-    {"PurchaseAOrderTemplateWindow", "button outside the visible window"},
     {"LogisticsTraceSearchWindow", "list shows fewer than 10 rows"},
     {"OriTradeDetailWindow", "cell text outside its cell"},
     {"OuterSysTradePushWindow", "button outside the visible window"},
@@ -344,6 +341,10 @@ class WindowGallery : public ::testing::Test {
     DrainGuiTasks();
     qvview::Pump();
     qvdisplay::Flush();
+    // a main window that closes ends the program's loop; the next window is no program's end
+    win::MSG m;
+    while (win::PeekMessageW(&m, nullptr, win::WM_QUIT, win::WM_QUIT, win::PM_REMOVE)) {
+    }
   }
 
   // The window's reads are answered and the view has shown them: the view has painted
