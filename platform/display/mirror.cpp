@@ -823,6 +823,9 @@ constexpr const char* kEngineSheet =
     "[data-qv-option] [data-qv-option]{margin-left:14px}"
     "[data-qv-option][data-s-current]{background-color:#99c9ef}"
     "[data-qv-option][data-s-collapsed]>[data-qv-option]{display:none}"
+    // a native field's own frame lies inside the width the page gives it, so a field of
+    // 100% stays inside its cell
+    "input,textarea,select{box-sizing:border-box}"
     // a button's caption stays on one line, as the engine draws it
     "button{white-space:nowrap}"
     // dragging on draggable content moves it in the engine, never selects text

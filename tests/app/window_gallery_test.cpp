@@ -88,11 +88,8 @@ const std::map<std::string, const char*> kOpenedByCallers = {
 // Windows that still break a rule, with the rule: reported on every run, and the
 // case fails once one keeps it (take it off here) or breaks another.
 const std::map<std::string, const char*> kStillBroken = {
-    {"LogisticsTraceSearchWindow", "list shows fewer than 10 rows"},
-    {"OriTradeDetailWindow", "cell text outside its cell"},
-    {"OuterSysTradePushWindow", "button outside the visible window"},
-    {"TradeDetailWindow", "button outside the visible window"},
-    {"TradeMergeWindow", "button outside the visible window"},
+    // a record's card over its goods: twenty fields leave the goods three rows at 800x600
+    {"OriTradeDetailWindow", "list shows fewer than 10 rows"},
 };
 
 // Windows the test program's own cases register (stand-ins and test pages served by
