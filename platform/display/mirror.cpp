@@ -802,8 +802,9 @@ constexpr const char* kEngineSheet =
     // tab strips: one row of tabs, the selected one marked; only its panel is shown
     "[data-qv-strip]{display:flex;flex-wrap:nowrap;align-items:flex-end;overflow:hidden;white-space:nowrap;"
     "border-bottom:1px solid #9a9a9a;padding:2px 2px 0;margin-bottom:2px}"
-    "[data-qv-strip]>[data-qv-tab]{display:block;flex:0 0 auto;padding:2px 8px;margin:0 2px 0 0;"
-    "border:1px solid #b0b0b0;border-bottom:0;border-radius:3px 3px 0 0;background:#e6e6e6;cursor:default}"
+    "[data-qv-strip]>[data-qv-tab]{display:block;flex:0 1 auto;min-width:0;overflow:hidden;"
+    "text-overflow:ellipsis;padding:2px 5px;margin:0 1px 0 0;border:1px solid #b0b0b0;border-bottom:0;"
+    "border-radius:3px 3px 0 0;background:#e6e6e6;cursor:default}"
     "[data-qv-strip]>[data-qv-tab][selected]{background:#fff;font-weight:bold;border-color:#8a8a8a}"
     "[data-qv-tabs] [data-qv-panel]:not([selected]){display:none!important}"
     // a window the window manager frames shows its title there: the page's own caption,
@@ -820,7 +821,7 @@ constexpr const char* kEngineSheet =
     "widget{display:inline-block}"
     "widget[type=tree]{display:block;overflow:auto;cursor:default}"
     "[data-qv-option]{display:block;white-space:nowrap;padding:1px 2px}"
-    "[data-qv-option] [data-qv-option]{margin-left:14px}"
+    "[data-qv-option] [data-qv-option]{margin-left:14px;background-color:#fff}"
     "[data-qv-option][data-s-current]{background-color:#99c9ef}"
     "[data-qv-option][data-s-collapsed]>[data-qv-option]{display:none}"
     // a native field's own frame lies inside the width the page gives it, so a field of

@@ -241,6 +241,23 @@ for (const b of document.querySelectorAll('button, input[type=button], input[typ
   if (v.r > vw + 1 || v.b > vh + 1 || v.r <= v.l || v.b <= v.t)
     add('button outside the visible window', b, JSON.stringify((b.textContent || '').trim().slice(0, 12)));
 }
+// a checkable list's check box stays clear of the first column's text
+for (const t of document.querySelectorAll('table.listview[checkable]')) {
+  let rows = 0;
+  for (const tr of t.querySelectorAll(':scope > tr')) {
+    if (++rows > 12) break;
+    const c = tr.firstElementChild;
+    if (!c || !shown(c) || !(c.textContent || '').trim()) continue;
+    const range = document.createRange();
+    range.selectNodeContents(c);
+    const r = range.getBoundingClientRect();
+    if (r.width > 0 && r.left < c.getBoundingClientRect().left + 15) { add('check box over the first column', c); break; }
+  }
+}
+// under the window manager's title the page draws no title of its own
+if (document.documentElement.hasAttribute('data-qv-framed'))
+  for (const t of document.querySelectorAll('.sys_caption .sys_title'))
+    if (shown(t)) add('page caption beside the frame title', t);
 // a tab strip's tabs share one line, and only the selected panel shows
 for (const strip of document.querySelectorAll('[data-qv-strip]')) {
   let top = null;
@@ -524,6 +541,28 @@ TEST_F(WindowGallery, ReviewDeskSearchKindOpensOnClickAndPicksByOrderNumber) {
   ASSERT_TRUE(Xdo({"key", "Return"}));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return byNumber.get_state(htmlayout::STATE_CHECKED); }, kWait));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return PopupWindows().size() == before.size(); }, kWait));
+  win::DestroyWindow(h);
+}
+
+TEST_F(WindowGallery, DraggingOnADesignersCanvasSelectsNoText) {
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "SendBillDesignWindow", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  const element panel = w->root().find_first(L"#panel");
+  ASSERT_TRUE(panel);
+  win::RECT at{};
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(h, panel, &at) && at.right > at.left; }, kWait));
+  // across the canvas's captions, from its top left corner down to its middle
+  ASSERT_TRUE(Xdo({"mousemove", std::to_string(at.left + 4), std::to_string(at.top + 4)}));
+  ASSERT_TRUE(Xdo({"mousedown", "1"}));
+  ASSERT_TRUE(Xdo({"mousemove", std::to_string((at.left + at.right) / 2), std::to_string((at.top + at.bottom) / 2)}));
+  ASSERT_TRUE(Xdo({"mousemove", std::to_string(at.right - 10), std::to_string((at.top + at.bottom) / 2 + 20)}));
+  ASSERT_TRUE(Xdo({"mouseup", "1"}));
+  qvdisplay::Flush(true);
+  std::string selected = "?";
+  ASSERT_TRUE(qvdisplay::RunViewScript(h, "String(window.getSelection())", &selected));
+  EXPECT_EQ(selected, "");
   win::DestroyWindow(h);
 }
 
