@@ -34,3 +34,9 @@ set_tests_properties(app_gallery PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE FIXTURES
   "QV_XVFB_TEST=1;QV_XVFB_WM=openbox;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/display_lsan.supp")
 set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/app/window_gallery_test.cpp
   PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# Without a window manager nothing but the program keeps a window within the screen.
+add_test(NAME app_gallery_bare COMMAND $<TARGET_FILE:test_app>
+  --gtest_filter=WindowGallery.AWindowSizedForALargerScreen* --gtest_brief=1)
+set_tests_properties(app_gallery_bare PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE FIXTURES_REQUIRED server_db
+  RESOURCE_LOCK server_db ENVIRONMENT
+  "QV_XVFB_TEST=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/display_lsan.supp")

@@ -34,6 +34,7 @@
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "platform/display/display.h"
+#include "platform/display/gtk_internal.h"
 #include "platform/htmlayout/controls.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/headless.h"
@@ -94,7 +95,7 @@ const std::map<std::string, const char*> kStillBroken = {
 
 // Windows the test program's own cases register (stand-ins and test pages served by
 // those cases): no window of the program.
-const std::set<std::string> kTestWindows = {"BrokenWindow", "DisplayChild", "DisplayDrag",  "DisplayList",
+const std::set<std::string> kTestWindows = {"GalleryTall", "BrokenWindow", "DisplayChild", "DisplayDrag",  "DisplayList",
                                             "DisplayMain",  "DisplayMenu",  "DisplayPanel", "QvHostWindow",
                                             "QvListWindow", "QvSampleWindow", "QvTabWindow", "ShapedWindow"};
 
@@ -111,6 +112,25 @@ class NotingResponder : public win::Responder {
 };
 
 qvtest::XvfbServer g_x;
+
+// A framed window sized for a large desktop, with its action bar at the bottom.
+class CGalleryTallWindow : public CBaseWindow {
+ public:
+  static const WindowClassRegistration& Registration() {
+    static const WindowClassRegistration r{
+        "GalleryTall", "CGalleryTallWindow", L"gallery/tall.html", L"大窗口", 1600, 1000, 0x90C80000, 0x90C80000, 0};
+    return r;
+  }
+};
+QV_REGISTER_WINDOW(CGalleryTallWindow);
+
+const char* kTallPage = R"(<html><head><style>
+html { height: 100%; flow: vertical; } body { margin: 0; height: *; flow: vertical; }
+#form { height: *; overflow: auto; } #form div { height: 40px; }
+</style></head><body><div id="form"><div>1</div><div>2</div><div>3</div><div>4</div><div>5</div><div>6</div>
+<div>7</div><div>8</div><div>9</div><div>10</div><div>11</div><div>12</div><div>13</div><div>14</div><div>15</div>
+<div>16</div><div>17</div><div>18</div><div>19</div><div>20</div><div>21</div><div>22</div></div>
+<div id="bar"><button id="save">保存</button></div></body></html>)";
 
 // The checks, run in the view: every rule the window breaks, as {rule, what}.
 const char* kRulesScript = R"JS((function () {
@@ -442,7 +462,7 @@ class WindowGallery : public ::testing::Test {
 
   static inline bool started_ = false, startedDb_ = false;
   std::unique_ptr<qvtest::DtiPeer> peer_;
-  qvtest::TempDir config_;
+  qvtest::TempDir config_, pages_;
   NotingResponder boxes_;
   win::Responder* previous_ = nullptr;
 };
@@ -541,6 +561,44 @@ TEST_F(WindowGallery, ReviewDeskSearchKindOpensOnClickAndPicksByOrderNumber) {
   ASSERT_TRUE(Xdo({"key", "Return"}));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return byNumber.get_state(htmlayout::STATE_CHECKED); }, kWait));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return PopupWindows().size() == before.size(); }, kWait));
+  win::DestroyWindow(h);
+}
+
+TEST_F(WindowGallery, AWindowSizedForALargerScreenFitsTheWorkAreaFrameIncluded) {
+  std::filesystem::create_directories(pages_.path() / "gallery");
+  qvtest::WriteFileBytes(pages_.path() / "gallery" / "tall.html", kTallPage);
+  AddResourceLoader(new htmlayout::CFileResLoader(pages_.path().wstring()));
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "GalleryTall", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  const win::RECT work = win::GetDisplayConfig().workArea;
+  // the page restores a size saved on a larger screen once the window is up
+  win::SetWindowPos(h, nullptr, 0, 0, 1500, 950, win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+  qvdisplay::RunUntil([] { return false; }, 1500);  // the window manager's answer
+  // the window manager's frame lies round the window and inside the work area too
+  GtkWindow* gw = qvdisplay::gtk::WindowOf(h);
+  ASSERT_TRUE(gw);
+  GdkRectangle frame{};
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        GdkWindow* g = gtk_widget_get_window(GTK_WIDGET(gw));
+        if (!g || !gtk_widget_get_mapped(GTK_WIDGET(gw))) return false;
+        gdk_window_get_frame_extents(g, &frame);
+        return frame.width > 0 && frame.width <= work.right - work.left && frame.height <= work.bottom - work.top;
+      },
+      kWait))
+      << "frame " << frame.width << "x" << frame.height;
+  EXPECT_GE(frame.x, work.left);
+  EXPECT_GE(frame.y, work.top);
+  EXPECT_LE(frame.x + frame.width, work.right);
+  EXPECT_LE(frame.y + frame.height, work.bottom);
+  // the page's inner panel scrolls; its button is in view
+  win::RECT save{};
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] { return qvdisplay::ElementScreenRect(h, w->root().find_first(L"#save"), &save) && save.right > save.left; },
+      kWait));
+  EXPECT_LE(save.bottom, frame.y + frame.height);
   win::DestroyWindow(h);
 }
 
