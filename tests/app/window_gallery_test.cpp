@@ -602,6 +602,44 @@ TEST_F(WindowGallery, AWindowSizedForALargerScreenFitsTheWorkAreaFrameIncluded) 
   win::DestroyWindow(h);
 }
 
+// The box's width and the width its title needs in the frame's font, measured while
+// it is up; then it is answered.
+struct BoxLook {
+  int width = 0, title = 0;
+  bool seen = false;
+};
+BoxLook g_box;
+void LookAtBox(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next) {
+    if (!GTK_IS_MESSAGE_DIALOG(l->data) || !gtk_widget_get_mapped(GTK_WIDGET(l->data))) continue;
+    GtkWidget* d = GTK_WIDGET(l->data);
+    const char* title = gtk_window_get_title(GTK_WINDOW(d));
+    PangoLayout* layout = gtk_widget_create_pango_layout(d, title ? title : "");
+    int h = 0;
+    pango_layout_get_pixel_size(layout, &g_box.title, &h);
+    g_object_unref(layout);
+    g_box.width = gtk_widget_get_allocated_width(d);
+    g_box.seen = true;
+    win::KillTimer(nullptr, id);
+    gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_OK);
+    break;
+  }
+  g_list_free(all);
+}
+
+TEST_F(WindowGallery, ABoxIsWideEnoughForItsTitle) {
+  win::SetResponder(previous_);  // the display's own boxes
+  g_box = BoxLook();
+  const win::UINT_PTR timer = win::SetTimer(nullptr, 0, 100, &LookAtBox);
+  win::MessageBoxW(nullptr, L"好", L"雀洛ERP 提示：本次导入已完成", win::MB_OK);
+  win::KillTimer(nullptr, timer);
+  win::SetResponder(&boxes_);
+  ASSERT_TRUE(g_box.seen);
+  // the title's own width and the frame's buttons beside it
+  EXPECT_GE(g_box.width, g_box.title + 100) << "title " << g_box.title;
+}
+
 TEST_F(WindowGallery, DraggingOnADesignersCanvasSelectsNoText) {
   CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "SendBillDesignWindow", nullptr, true, nullptr);
   ASSERT_NE(w, nullptr);
