@@ -802,7 +802,7 @@ constexpr const char* kEngineSheet =
     // tab strips: one row of tabs, the selected one marked; only its panel is shown
     "[data-qv-strip]{display:flex;flex-wrap:nowrap;align-items:flex-end;overflow:hidden;white-space:nowrap;"
     "border-bottom:1px solid #9a9a9a;padding:2px 2px 0;margin-bottom:2px}"
-    "[data-qv-strip]>[data-qv-tab]{display:block;flex:0 1 auto;min-width:0;overflow:hidden;"
+    "[data-qv-strip]>[data-qv-tab]{display:block;flex:0 1 auto;min-width:2.3em;overflow:hidden;"
     "text-overflow:ellipsis;padding:2px 5px;margin:0 1px 0 0;border:1px solid #b0b0b0;border-bottom:0;"
     "border-radius:3px 3px 0 0;background:#e6e6e6;cursor:default}"
     "[data-qv-strip]>[data-qv-tab][selected]{background:#fff;font-weight:bold;border-color:#8a8a8a}"

@@ -649,15 +649,20 @@ TEST_F(WindowGallery, DraggingOnADesignersCanvasSelectsNoText) {
   ASSERT_TRUE(panel);
   win::RECT at{};
   ASSERT_TRUE(qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(h, panel, &at) && at.right > at.left; }, kWait));
-  // across the canvas's captions, from its top left corner down to its middle
-  ASSERT_TRUE(Xdo({"mousemove", std::to_string(at.left + 4), std::to_string(at.top + 4)}));
+  // across the canvas's captions, from its empty bottom left corner up to its top right
+  ASSERT_TRUE(Xdo({"mousemove", std::to_string(at.left + 6), std::to_string(at.bottom - 6)}));
   ASSERT_TRUE(Xdo({"mousedown", "1"}));
   ASSERT_TRUE(Xdo({"mousemove", std::to_string((at.left + at.right) / 2), std::to_string((at.top + at.bottom) / 2)}));
-  ASSERT_TRUE(Xdo({"mousemove", std::to_string(at.right - 10), std::to_string((at.top + at.bottom) / 2 + 20)}));
+  ASSERT_TRUE(Xdo({"mousemove", std::to_string(at.right - 6), std::to_string(at.top + 6)}));
   ASSERT_TRUE(Xdo({"mouseup", "1"}));
   qvdisplay::Flush(true);
+  // (a text field the program focused may hold its own selected text: that is no drag's)
   std::string selected = "?";
-  ASSERT_TRUE(qvdisplay::RunViewScript(h, "String(window.getSelection())", &selected));
+  ASSERT_TRUE(qvdisplay::RunViewScript(h,
+                                       "(function(){const a=document.activeElement;"
+                                       "if(a&&(a.tagName==='INPUT'||a.tagName==='TEXTAREA'))return '';"
+                                       "return String(window.getSelection());})()",
+                                       &selected));
   EXPECT_EQ(selected, "");
   win::DestroyWindow(h);
 }
