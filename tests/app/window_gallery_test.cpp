@@ -438,24 +438,25 @@ class WindowGallery : public ::testing::Test {
       o.broken.push_back("window larger than the work area: " + std::to_string(rc.right - rc.left) + "x" +
                          std::to_string(rc.bottom - rc.top) + " at " + std::to_string(rc.left) + "," +
                          std::to_string(rc.top));
+    for (std::string& b : ViewRules(h, name)) o.broken.push_back(std::move(b));
+    CloseAll();
+    return o;
+  }
+
+  // The rules the window's view breaks, measured in the view.
+  static std::vector<std::string> ViewRules(win::HWND h, const std::string& name) {
+    std::vector<std::string> broken;
     std::string text;
     if (const char* js = std::getenv("QV_GALLERY_PROBE")) {  // a developer's question to the view
       qvdisplay::RunViewScript(h, js, &text);
       std::fprintf(stderr, "gallery: %s probe %s\n", name.c_str(), text.c_str());
     }
-    if (!qvdisplay::RunViewScript(h, kRulesScript, &text)) {
-      o.broken.push_back("its view does not answer");
-    } else {
-      const auto r = nlohmann::json::parse(text, nullptr, false);
-      if (!r.is_object()) {
-        o.broken.push_back("its view answers no measures: " + text.substr(0, 80));
-      } else {
-        for (const auto& b : r["broken"]) o.broken.push_back(b.value("rule", "") + ": " + b.value("at", ""));
-        std::fprintf(stderr, "gallery: %s %s\n", name.c_str(), r["stats"].dump().c_str());
-      }
-    }
-    CloseAll();
-    return o;
+    if (!qvdisplay::RunViewScript(h, kRulesScript, &text)) return {"its view does not answer"};
+    const auto r = nlohmann::json::parse(text, nullptr, false);
+    if (!r.is_object()) return {"its view answers no measures: " + text.substr(0, 80)};
+    for (const auto& b : r["broken"]) broken.push_back(b.value("rule", "") + ": " + b.value("at", ""));
+    std::fprintf(stderr, "gallery: %s %s\n", name.c_str(), r["stats"].dump().c_str());
+    return broken;
   }
 
   static std::filesystem::path Folder() { return std::filesystem::path(QV_BINARY_DIR) / "gallery"; }
