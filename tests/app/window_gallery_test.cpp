@@ -39,7 +39,9 @@
 #include "platform/win/dialogs.h"
 #include "platform/win/headless.h"
 #include "platform/win/waiter.h"
+#include "app/base/cool_panel.h"
 #include "services/basic_tools/current_user.h"
+#include "shell/main/main_window.h"
 #include "support/dti_dev_login.h"
 #include "support/dti_peer.h"
 #include "support/dti_test_keys.h"
@@ -386,10 +388,13 @@ class WindowGallery : public ::testing::Test {
   static void WaitForData(win::HWND h, const element& root) {
     using clock = std::chrono::steady_clock;
     // first the view shows the page at all (a new view's process starts slowly)
-    win::RECT r{};
-    const element body = root ? root.find_first(L"body") : element();
     qvdisplay::RunUntil(
-        [&] { return !win::IsWindow(h) || !body || (qvdisplay::ElementScreenRect(h, body, &r) && r.right > r.left); },
+        [&] {
+          std::string shown;
+          return !win::IsWindow(h) || !root ||
+                 (qvdisplay::RunViewScript(h, "document.body&&document.body.childElementCount>0?'1':''", &shown) &&
+                  shown == "1");
+        },
         kWait);
     unsigned long frames = qvdisplay::PaintedFrames();
     auto quiet = clock::now();
@@ -429,7 +434,10 @@ class WindowGallery : public ::testing::Test {
     }
     for (const std::wstring& b : boxes_.boxes) o.broken.push_back("shows a box while opening: " + qv::WideToUtf8(b));
     std::filesystem::create_directories(Folder());
-    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / (name + ".png")).wstring())) << name;
+    // (a window the window manager maps late has nothing to photograph before)
+    EXPECT_TRUE(qvdisplay::RunUntil(
+        [&] { return qvdisplay::SaveWindowSnapshot(h, (Folder() / (name + ".png")).wstring()); }, kWait))
+        << name;
     // the window fits the screen's work area
     win::RECT rc{};
     win::GetWindowRect(h, &rc);
@@ -444,7 +452,7 @@ class WindowGallery : public ::testing::Test {
   }
 
   // The rules the window's view breaks, measured in the view.
-  static std::vector<std::string> ViewRules(win::HWND h, const std::string& name) {
+  static std::vector<std::string> ViewRules(win::HWND h, const std::string& name, nlohmann::json* stats = nullptr) {
     std::vector<std::string> broken;
     std::string text;
     if (const char* js = std::getenv("QV_GALLERY_PROBE")) {  // a developer's question to the view
@@ -456,6 +464,7 @@ class WindowGallery : public ::testing::Test {
     if (!r.is_object()) return {"its view answers no measures: " + text.substr(0, 80)};
     for (const auto& b : r["broken"]) broken.push_back(b.value("rule", "") + ": " + b.value("at", ""));
     std::fprintf(stderr, "gallery: %s %s\n", name.c_str(), r["stats"].dump().c_str());
+    if (stats) *stats = r["stats"];
     return broken;
   }
 
@@ -563,6 +572,26 @@ TEST_F(WindowGallery, ReviewDeskSearchKindOpensOnClickAndPicksByOrderNumber) {
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return byNumber.get_state(htmlayout::STATE_CHECKED); }, kWait));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return PopupWindows().size() == before.size(); }, kWait));
   win::DestroyWindow(h);
+}
+
+// As the program opens it: a tab of the maximized main window (its menu's 订单审核, F2).
+TEST_F(WindowGallery, TheReviewDeskAsATabOfTheMainWindowKeepsTheRules) {
+  ASSERT_TRUE(RegisterCoolPanelClass());  // the program registers it at start-up
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  ASSERT_TRUE(CMainWindow::OpenTab("TradeCheckWindow", main, L"TradeCheckWindow", L"订单审核"));
+  CBaseWindow* desk = main->ActiveTabWindow();
+  ASSERT_NE(desk, nullptr);
+  const win::HWND h = desk->hwnd();
+  WaitForData(h, desk->root());
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradeCheckWindow-in-main.png").wstring()));
+  nlohmann::json stats;
+  for (const std::string& b : ViewRules(h, "TradeCheckWindow in main", &stats)) ADD_FAILURE() << b;
+  EXPECT_GE(stats.value("listRows", 0), 10);
+  EXPECT_GE(stats.value("vw", 0), 1000) << "the tab has the main window's width";
+  CloseAll();
 }
 
 TEST_F(WindowGallery, AWindowSizedForALargerScreenFitsTheWorkAreaFrameIncluded) {
