@@ -90,10 +90,7 @@ const std::map<std::string, const char*> kOpenedByCallers = {
 
 // Windows that still break a rule, with the rule: reported on every run, and the
 // case fails once one keeps it (take it off here) or breaks another.
-const std::map<std::string, const char*> kStillBroken = {
-    // a record's card over its goods: twenty fields leave the goods three rows at 800x600
-    {"OriTradeDetailWindow", "list shows fewer than 10 rows"},
-};
+const std::map<std::string, const char*> kStillBroken = {};
 
 // Windows the test program's own cases register (stand-ins and test pages served by
 // those cases): no window of the program.
