@@ -71,6 +71,12 @@ void ShowFeatureUnavailable(win::HWND owner, const char* name) {
   ShowMessage(false, kFeatureUnavailableText, top ? top : owner);
 }
 
+std::vector<std::string> RegisteredWindowNames() {
+  std::vector<std::string> out;
+  for (const auto& [name, creator] : R().creators) out.push_back(name);
+  return out;
+}
+
 bool IsWindowRegistered(const char* name) {
   return name && R().creators.count(name) != 0;
 }

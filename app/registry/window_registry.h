@@ -45,6 +45,8 @@ inline constexpr wchar_t kFeatureUnavailableText[] = L"此功能暂不可用";
 htmlayout::CCoolWindow* FindOpenWindow(const char* key, bool activate);
 std::string GetWindowRegistryName(const htmlayout::CCoolWindow* window);
 bool IsWindowRegistered(const char* name);
+// Every registered name, in order (a test that walks all windows).
+std::vector<std::string> RegisteredWindowNames();
 
 // Called by a window while it is destroyed: drops its first entry.
 void RemoveOpenWindow(const htmlayout::CCoolWindow* window);

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "platform/base/textconv.h"
@@ -425,8 +427,56 @@ void Backend::DestroyShown(Shown* s) {
 }
 
 
+// ---- windows within the screen's work area ----
+
+// The room the window manager's frame takes round a framed window: measured on one
+// that is mapped, guessed generously before.
+struct FrameExtents {
+  int left = 4, top = 30, right = 4, bottom = 4;
+};
+FrameExtents g_frame;
+
+void MeasureFrame(GtkWidget* window) {
+  GdkWindow* gw = window ? gtk_widget_get_window(window) : nullptr;
+  if (!gw || !gtk_widget_get_mapped(window)) return;
+  GdkRectangle outer{};
+  gdk_window_get_frame_extents(gw, &outer);
+  int x = 0, y = 0;
+  gdk_window_get_origin(gw, &x, &y);
+  const int w = gdk_window_get_width(gw), h = gdk_window_get_height(gw);
+  FrameExtents f{x - outer.x, y - outer.y, outer.x + outer.width - x - w, outer.y + outer.height - y - h};
+  if (f.top > 0 && f.top < 100 && f.left >= 0 && f.right >= 0 && f.bottom >= 0) g_frame = f;
+}
+
+// A top-level window is never larger than the work area (the screen without its
+// panels, _NET_WORKAREA), frame included, and lies inside it: a page sized for a larger
+// screen then scrolls inside its panels instead of hiding its buttons off the screen.
+// Maximized and minimized windows are the window manager's.
+void FitTopLevelWindows(Backend& b) {
+  std::vector<std::pair<win::HWND, win::RECT>> moves;
+  const win::RECT work = win::GetDisplayConfig().workArea;
+  if (work.right - work.left < 100 || work.bottom - work.top < 100) return;
+  for (auto& [h, s] : b.shown) {
+    if (!win::IsWindow(h) || !TopLevel(h) || win::IsZoomed(h) || win::IsIconic(h)) continue;
+    if (s->window && s->decorated) MeasureFrame(s->window);
+    const FrameExtents f = s->decorated ? g_frame : FrameExtents{0, 0, 0, 0};
+    win::RECT rc{};
+    win::GetWindowRect(h, &rc);
+    const int w = std::min<int>(rc.right - rc.left, work.right - work.left - f.left - f.right);
+    const int hh = std::min<int>(rc.bottom - rc.top, work.bottom - work.top - f.top - f.bottom);
+    const int x = std::clamp<int>(rc.left, work.left, work.right - w - f.left - f.right);
+    const int y = std::clamp<int>(rc.top, work.top, work.bottom - hh - f.top - f.bottom);
+    if (x != rc.left || y != rc.top || w != rc.right - rc.left || hh != rc.bottom - rc.top)
+      moves.push_back({h, win::RECT{x, y, x + w, y + hh}});
+  }
+  for (auto& [h, rc] : moves)
+    win::SetWindowPos(h, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                      win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+}
+
 // Brings GTK in line with the window system and the documents.
 void Backend::Sync() {
+  FitTopLevelWindows(*this);
   for (auto it = shown.begin(); it != shown.end();) {
     Shown* s = it->second.get();
     win::HWND h = s->hwnd;
@@ -442,6 +492,10 @@ void Backend::Sync() {
     // its title bar), asks the window manager for a frame.
     bool decorated = (style & win::WS_CAPTION) == win::WS_CAPTION || (style & win::WS_SYSMENU) != 0;
     if (!s->window) Create(s, decorated);
+    if (s->mirror.framed != decorated) {
+      s->mirror.framed = decorated;
+      s->mirror.pageSent = false;  // the page's own caption steps aside
+    }
     GtkWindow* gw = GTK_WINDOW(s->window);
     auto ex = static_cast<win::DWORD>(win::GetWindowLongPtrW(h, win::GWL_EXSTYLE));
     std::wstring title = win::GetWindowTextW(h);

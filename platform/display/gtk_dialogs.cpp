@@ -1,5 +1,6 @@
 // Message boxes and file choosers as GTK dialogs. They run modal to their owner in
 // a loop that keeps the window system's messages flowing.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -125,12 +126,28 @@ std::vector<std::string> Patterns(const std::wstring& p) {
   return out;
 }
 
+// A box is as wide as the window manager's title bar needs for its whole title beside
+// its buttons: a short text would otherwise cut the title to its first character.
+void FitTitle(GtkWidget* dialog, const std::string& title) {
+  if (title.empty()) return;
+  PangoLayout* layout = gtk_widget_create_pango_layout(dialog, title.c_str());
+  PangoFontDescription* bold = pango_font_description_from_string("Sans Bold 10");
+  pango_layout_set_font_description(layout, bold);
+  int w = 0, h = 0;
+  pango_layout_get_pixel_size(layout, &w, &h);
+  pango_font_description_free(bold);
+  g_object_unref(layout);
+  const int need = std::min(w + 160, 1200);  // the frame's buttons, icon and margins
+  gtk_widget_set_size_request(dialog, need, -1);
+}
+
 class GtkResponder : public win::Responder {
  public:
   int OnMessageBox(const win::MessageBoxRequest& r) override {
     GtkWidget* d = gtk_message_dialog_new(WindowOf(r.owner), GTK_DIALOG_MODAL, IconOf(r.type), GTK_BUTTONS_NONE,
                                           "%s", qv::WideToUtf8(r.text).c_str());
     gtk_window_set_title(GTK_WINDOW(d), qv::WideToUtf8(r.caption).c_str());
+    FitTitle(d, qv::WideToUtf8(r.caption));
     auto buttons = ButtonsOf(r.type);
     for (auto& b : buttons) gtk_dialog_add_button(GTK_DIALOG(d), b.text, b.id);
     gtk_dialog_set_default_response(GTK_DIALOG(d), buttons.front().id);

@@ -1,6 +1,7 @@
 #include "platform/display/mirror.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -76,6 +77,14 @@ int ViewCtl(const element& e) {
   return ctl;
 }
 
+// Options outside a select (the nodes of a tree widget) draw nothing in the view.
+bool TreeOption(const element& e) {
+  if (e.tag() != L"option") return false;
+  element owner = ctl::OptionOwner(e);
+  const int t = owner ? ViewCtl(owner) : CTL_NO;
+  return t != CTL_SELECT_SINGLE && t != CTL_SELECT_MULTIPLE && t != CTL_DD_SELECT;
+}
+
 // An editable drop-down is typed into: the view shows it as its caption's text field
 // with the options offered beside it (a datalist), since a select takes no typing.
 bool EditableDropdown(const element& e) {
@@ -94,6 +103,7 @@ std::string ListId(const element& dropdown) {
 }
 
 std::string ViewTag(const element& e, int ctl) {
+  if (TreeOption(e)) return "div";
   switch (ctl) {
     case CTL_EDIT:
     case CTL_PASSWORD:
@@ -143,6 +153,177 @@ bool PointerForwarded(const element& e) {
   return std::find(named.begin(), named.end(), L"sizer") != named.end();
 }
 
+bool StarLength(std::wstring_view v, std::wstring* weight);
+
+// The engine's `*` lengths share what is left along the flow of the parent: a `width`
+// in a horizontal flow, a `height` in a vertical one; across the flow they stretch.
+// Sheets are translated without knowing the parent, so each element gets its share in
+// its own style, and in a flow keeps at least its content's size (the engine lets a
+// row overflow rather than squeeze a button to one character a line).
+std::wstring FlowShare(const element& e) {
+  element p = e.parent();
+  if (!p) return {};
+  const std::wstring flow = dom::LowerAscii(Trim(p.get_style_attribute(L"flow")));
+  const bool row = flow == L"horizontal" || flow == L"h-flow" || flow == L"horizontal-flow";
+  const bool column = flow == L"vertical" || flow == L"v-flow" || flow == L"vertical-flow";
+  if (!row && !column) return {};
+  std::wstring along, across;
+  const bool starAlong = StarLength(e.get_style_attribute(row ? L"width" : L"height"), &along);
+  const bool starAcross = StarLength(e.get_style_attribute(row ? L"height" : L"width"), &across);
+  const wchar_t* main = row ? L"width" : L"height";
+  const wchar_t* cross = row ? L"height" : L"width";
+  std::wstring out;
+  if (starAlong)
+    out += L"flex:" + along + L" 1 0px;min-" + main + L":0;" + main + L":auto;";
+  else
+    out += L"flex-shrink:0;";
+  if (starAcross) out += std::wstring(L"align-self:stretch;") + cross + L":auto;min-" + cross + L":0;";
+  return out;
+}
+
+// ---------------- lists and tabs ----------------
+
+// A rough one-line width of a text: the view's fonts are not at hand here, and a list
+// column only needs room enough for its heading (CJK full width, Latin about half).
+int TextWidth(std::wstring_view s, int fontPx) {
+  int w10 = 0;  // tenths of the font size
+  for (wchar_t c : s) {
+    if (c == L'\n' || c == L'\r' || c == L'\t') c = L' ';
+    if (c >= 0x2E80 || (c >= 0xFF00 && c <= 0xFFEF)) w10 += 10;
+    else if (c == L' ') w10 += 3;
+    else if (c >= L'A' && c <= L'Z') w10 += 7;
+    else w10 += 6;
+  }
+  return (w10 * fontPx + 9) / 10;
+}
+
+int FontPx(const element& e) {
+  std::wstring v = e.get_style_attribute(L"font-size");
+  double n = std::wcstod(v.c_str(), nullptr);
+  if (n <= 0) return 16;  // the engine's and the view's default
+  if (v.find(L"pt") != std::wstring::npos) n = n * 4 / 3;
+  return std::clamp(static_cast<int>(n + 0.5), 8, 40);
+}
+
+int PxLength(const std::wstring& v) {
+  if (v.empty() || v.find(L'*') != std::wstring::npos || v.find(L'%') != std::wstring::npos) return -1;
+  wchar_t* end = nullptr;
+  double n = std::wcstod(v.c_str(), &end);
+  if (end == v.c_str() || n < 0) return -1;
+  return static_cast<int>(n + 0.5);
+}
+
+std::wstring WholeText(const dom::Node* n) {
+  std::wstring t;
+  std::function<void(const dom::Node*)> walk = [&](const dom::Node* k) {
+    if (k->text_node) {
+      t += k->text;
+      return;
+    }
+    if (k->tag == L"br") t += L'\n';
+    for (const dom::Node* c : k->kids) walk(c);
+  };
+  walk(n);
+  return Trim(t);
+}
+
+// The column widths of a list: the page's or the saved layout's, never narrower than
+// the heading on one line (a heading the page breaks with <br> is as wide as its
+// longest line); the first column of a checkable list has room for the check box.
+struct ListColumns {
+  std::vector<int> widths;  // border boxes, px
+  int total = 0;            // of the columns shown
+};
+constexpr size_t kMaxListColumns = 160;  // the view's sheet names this many columns
+
+element HeaderRowOf(const element& table) {
+  for (unsigned i = 0; i < table.children_count(); ++i) {
+    element r = table.child(i);
+    if (r.tag() == L"tr") return r;
+  }
+  return {};
+}
+
+bool IsListTable(const dom::Node* n) {
+  if (n->text_node || n->tag != L"table") return false;
+  return element(const_cast<dom::Node*>(n)).test(L"table.listview");
+}
+
+// Lists measured during one build of operations (their rows ask once per cell).
+std::map<const dom::Node*, ListColumns>* g_columns = nullptr;
+struct ColumnsScope {
+  std::map<const dom::Node*, ListColumns> cache;
+  bool owner = false;
+  ColumnsScope() {
+    if (!g_columns) {
+      g_columns = &cache;
+      owner = true;
+    }
+  }
+  ~ColumnsScope() {
+    if (owner) g_columns = nullptr;
+  }
+};
+
+ListColumns MeasureColumns(const element& table) {
+  ListColumns c;
+  element header = HeaderRowOf(table);
+  if (!header) return c;
+  const bool checkable = table.has_attribute(L"checkable");
+  for (unsigned i = 0; i < header.children_count() && c.widths.size() < kMaxListColumns; ++i) {
+    element cell = header.child(i);
+    const int font = FontPx(cell);
+    int text = 0;
+    std::wstring all = WholeText(cell.node());
+    for (size_t a = 0; a <= all.size();) {
+      size_t b = all.find(L'\n', a);
+      if (b == std::wstring::npos) b = all.size();
+      text = std::max(text, TextWidth(std::wstring_view(all).substr(a, b - a), font));
+      a = b + 1;
+    }
+    int w = std::max(text + 12, 24);  // padding and the sort mark
+    if (checkable && i == 0) w += 18;
+    const int declared = PxLength(cell.get_style_attribute(L"width"));
+    if (declared > 0) w = std::max(w, declared);
+    c.widths.push_back(w);
+    if (!cell.has_attribute(L"hidden") && cell.get_style_attribute(L"display") != L"none") c.total += w;
+  }
+  return c;
+}
+
+const ListColumns& ColumnsOf(const element& table) {
+  static ListColumns last;  // outside a build: measured each time
+  if (g_columns) {
+    auto it = g_columns->find(table.node());
+    if (it != g_columns->end()) return it->second;
+    return (*g_columns)[table.node()] = MeasureColumns(table);
+  }
+  last = MeasureColumns(table);
+  return last;
+}
+
+// The list whose row holds this cell, and the cell's column; null when it is none.
+element ListOfCell(const element& cell, unsigned* column) {
+  const dom::Node* row = cell.node()->parent;
+  if (!row || row->tag != L"tr" || !row->parent || !IsListTable(row->parent)) return {};
+  if (column) *column = element(const_cast<dom::Node*>(cell.node())).index();
+  return element(const_cast<dom::Node*>(row->parent));
+}
+
+// Tabs of the engine's `tabs` behavior: the container that owns the element.
+element TabsOwner(const element& e) {
+  for (element p = e.parent(); p; p = p.parent())
+    for (auto& b : p.behaviors())
+      if (b == L"tabs") return p;
+  return {};
+}
+
+bool HasTabsBehavior(const element& e) {
+  for (auto& b : e.behaviors())
+    if (b == L"tabs") return true;
+  return false;
+}
+
 json Attributes(const element& e, int ctl) {
   json a = json::object();
   const dom::Node* n = e.node();
@@ -170,6 +351,16 @@ json Attributes(const element& e, int ctl) {
   if (const wchar_t* s = e.get_attribute(L"style")) style = s;
   std::wstring rt = RuntimeStyle(n);
   if (!rt.empty()) style += (style.empty() ? L"" : L";") + rt;
+  if (std::wstring share = FlowShare(e); !share.empty()) style += (style.empty() ? L"" : L";") + share;
+  if (IsListTable(n)) {
+    // the columns' widths, which every row's cells take (the view's sheet names them)
+    const ListColumns& cols = ColumnsOf(e);
+    std::wstring vars;
+    for (size_t i = 0; i < cols.widths.size(); ++i)
+      vars += L"--qv-c" + std::to_wstring(i + 1) + L":" + std::to_wstring(cols.widths[i]) + L"px;";
+    vars += L"--qv-w:" + std::to_wstring(cols.total) + L"px";
+    style += (style.empty() ? L"" : L";") + vars;
+  }
   if (!style.empty()) {
     std::string css = TranslateDeclarations(style, base);
     if (!css.empty()) a["style"] = css;
@@ -181,6 +372,45 @@ json Attributes(const element& e, int ctl) {
   if (!set.empty()) a["data-set"] = U8(set);
   a["data-uid"] = std::to_string(e.uid());
   if (WindowedList(n)) a["data-rw"] = "";
+  if (TreeOption(e)) a["data-qv-option"] = "";
+  // the page's own caption bar holding only its title and icon
+  if (const wchar_t* cls = e.get_attribute(L"class"); cls && std::wcsstr(cls, L"sys_caption") && e.test(L".sys_caption")) {
+    bool only = true;
+    for (const dom::Node* k : n->kids) {
+      if (k->text_node) {
+        only = only && Trim(k->text).empty();
+        continue;
+      }
+      element c(const_cast<dom::Node*>(k));
+      only = only && (c.test(L".sys_title") || c.test(L".sys_icon"));
+    }
+    if (only) a["data-qv-caption"] = "";
+  }
+  // a list cell shows one line: a text wider than its column shows whole in a tooltip
+  if ((n->tag == L"td" || n->tag == L"th") && !e.has_attribute(L"title")) {
+    unsigned col = 0;
+    if (element list = ListOfCell(e, &col); list && e.parent().index() > 0) {
+      const ListColumns& cols = ColumnsOf(list);
+      std::wstring text = WholeText(n);
+      if (col < cols.widths.size() && !text.empty() && TextWidth(text, FontPx(e)) + 8 > cols.widths[col])
+        a["title"] = U8(text);
+    }
+  }
+  // the engine's tab strips: tabs, the strip holding them and the panels they select
+  if (e.has_attribute(L"panel")) {
+    if (TabsOwner(e)) a["data-qv-tab"] = "";
+  } else if (e.has_attribute(L"name") && n->tag != L"input" && n->tag != L"select" && n->tag != L"textarea") {
+    if (element owner = TabsOwner(e)) {
+      const std::wstring name = e.get_attribute(L"name", L"");
+      if (owner.find_first(L"[panel=" + dom::QuoteSelectorValue(name) + L"]")) a["data-qv-panel"] = "";
+    }
+  }
+  if (HasTabsBehavior(e)) a["data-qv-tabs"] = "";
+  for (const dom::Node* k : n->kids)
+    if (!k->text_node && element(const_cast<dom::Node*>(k)).has_attribute(L"panel")) {
+      if (TabsOwner(element(const_cast<dom::Node*>(k))) && !HasTabsBehavior(e)) a["data-qv-strip"] = "";
+      break;
+    }
   if (PointerForwarded(e)) a["data-qv-drag"] = "";
   // A text field the page made of another element keeps that element's box in the view:
   // the browser's own frame round an input would widen every box the engine reads back.
@@ -199,8 +429,9 @@ json Attributes(const element& e, int ctl) {
   } else if (ctl == CTL_CHECKBOX || ctl == CTL_RADIO) {
     a["$checked"] = (st & STATE_CHECKED) != 0;
   }
-  if (ctl == CTL_SELECT_SINGLE) {
-    // the engine's plain select is a list box
+  if (ctl == CTL_SELECT_SINGLE && (e.tag() != L"select" || e.has_attribute(L"size"))) {
+    // a list box: the engine's select widget, or a select the page gives a size; a
+    // plain select is a drop-down, as the pages' toolbars and forms mean it
     int size = e.get_attribute_int(L"size", 0);
     if (size < 2) size = std::clamp<int>(static_cast<int>(ctl::Options(e).size()), 2, 10);
     a["size"] = std::to_string(size);
@@ -444,7 +675,8 @@ std::wstring FixUrls(const std::wstring& v, const std::wstring& base, bool* bloc
 
 std::wstring TranslateDecl(const std::wstring& name, std::wstring value, const std::wstring& base) {
   if (name.empty() || value.empty()) return {};
-  if (name[0] == L'-' && name.rfind(L"-webkit-", 0) != 0) return {};  // the program's own properties
+  // the program's own properties; the view's own variables (a list's column widths) pass
+  if (name[0] == L'-' && name.rfind(L"-webkit-", 0) != 0 && name.rfind(L"--qv-", 0) != 0) return {};
   static const std::set<std::wstring> kDropped = {L"behavior",   L"style-set",  L"context-menu", L"prototype",
                                                   L"aspect",     L"hit-margin", L"popup-position"};
   if (kDropped.count(name)) return {};
@@ -567,6 +799,7 @@ void TranslateRules(const std::wstring& css, const std::wstring& base, const Doc
   }
 }
 
+#define COLUMN_RULES "table.listview>tr>:nth-child(1){width:var(--qv-c1)}table.listview>tr>:nth-child(2){width:var(--qv-c2)}table.listview>tr>:nth-child(3){width:var(--qv-c3)}table.listview>tr>:nth-child(4){width:var(--qv-c4)}table.listview>tr>:nth-child(5){width:var(--qv-c5)}table.listview>tr>:nth-child(6){width:var(--qv-c6)}table.listview>tr>:nth-child(7){width:var(--qv-c7)}table.listview>tr>:nth-child(8){width:var(--qv-c8)}table.listview>tr>:nth-child(9){width:var(--qv-c9)}table.listview>tr>:nth-child(10){width:var(--qv-c10)}table.listview>tr>:nth-child(11){width:var(--qv-c11)}table.listview>tr>:nth-child(12){width:var(--qv-c12)}table.listview>tr>:nth-child(13){width:var(--qv-c13)}table.listview>tr>:nth-child(14){width:var(--qv-c14)}table.listview>tr>:nth-child(15){width:var(--qv-c15)}table.listview>tr>:nth-child(16){width:var(--qv-c16)}table.listview>tr>:nth-child(17){width:var(--qv-c17)}table.listview>tr>:nth-child(18){width:var(--qv-c18)}table.listview>tr>:nth-child(19){width:var(--qv-c19)}table.listview>tr>:nth-child(20){width:var(--qv-c20)}table.listview>tr>:nth-child(21){width:var(--qv-c21)}table.listview>tr>:nth-child(22){width:var(--qv-c22)}table.listview>tr>:nth-child(23){width:var(--qv-c23)}table.listview>tr>:nth-child(24){width:var(--qv-c24)}table.listview>tr>:nth-child(25){width:var(--qv-c25)}table.listview>tr>:nth-child(26){width:var(--qv-c26)}table.listview>tr>:nth-child(27){width:var(--qv-c27)}table.listview>tr>:nth-child(28){width:var(--qv-c28)}table.listview>tr>:nth-child(29){width:var(--qv-c29)}table.listview>tr>:nth-child(30){width:var(--qv-c30)}table.listview>tr>:nth-child(31){width:var(--qv-c31)}table.listview>tr>:nth-child(32){width:var(--qv-c32)}table.listview>tr>:nth-child(33){width:var(--qv-c33)}table.listview>tr>:nth-child(34){width:var(--qv-c34)}table.listview>tr>:nth-child(35){width:var(--qv-c35)}table.listview>tr>:nth-child(36){width:var(--qv-c36)}table.listview>tr>:nth-child(37){width:var(--qv-c37)}table.listview>tr>:nth-child(38){width:var(--qv-c38)}table.listview>tr>:nth-child(39){width:var(--qv-c39)}table.listview>tr>:nth-child(40){width:var(--qv-c40)}table.listview>tr>:nth-child(41){width:var(--qv-c41)}table.listview>tr>:nth-child(42){width:var(--qv-c42)}table.listview>tr>:nth-child(43){width:var(--qv-c43)}table.listview>tr>:nth-child(44){width:var(--qv-c44)}table.listview>tr>:nth-child(45){width:var(--qv-c45)}table.listview>tr>:nth-child(46){width:var(--qv-c46)}table.listview>tr>:nth-child(47){width:var(--qv-c47)}table.listview>tr>:nth-child(48){width:var(--qv-c48)}table.listview>tr>:nth-child(49){width:var(--qv-c49)}table.listview>tr>:nth-child(50){width:var(--qv-c50)}table.listview>tr>:nth-child(51){width:var(--qv-c51)}table.listview>tr>:nth-child(52){width:var(--qv-c52)}table.listview>tr>:nth-child(53){width:var(--qv-c53)}table.listview>tr>:nth-child(54){width:var(--qv-c54)}table.listview>tr>:nth-child(55){width:var(--qv-c55)}table.listview>tr>:nth-child(56){width:var(--qv-c56)}table.listview>tr>:nth-child(57){width:var(--qv-c57)}table.listview>tr>:nth-child(58){width:var(--qv-c58)}table.listview>tr>:nth-child(59){width:var(--qv-c59)}table.listview>tr>:nth-child(60){width:var(--qv-c60)}table.listview>tr>:nth-child(61){width:var(--qv-c61)}table.listview>tr>:nth-child(62){width:var(--qv-c62)}table.listview>tr>:nth-child(63){width:var(--qv-c63)}table.listview>tr>:nth-child(64){width:var(--qv-c64)}table.listview>tr>:nth-child(65){width:var(--qv-c65)}table.listview>tr>:nth-child(66){width:var(--qv-c66)}table.listview>tr>:nth-child(67){width:var(--qv-c67)}table.listview>tr>:nth-child(68){width:var(--qv-c68)}table.listview>tr>:nth-child(69){width:var(--qv-c69)}table.listview>tr>:nth-child(70){width:var(--qv-c70)}table.listview>tr>:nth-child(71){width:var(--qv-c71)}table.listview>tr>:nth-child(72){width:var(--qv-c72)}table.listview>tr>:nth-child(73){width:var(--qv-c73)}table.listview>tr>:nth-child(74){width:var(--qv-c74)}table.listview>tr>:nth-child(75){width:var(--qv-c75)}table.listview>tr>:nth-child(76){width:var(--qv-c76)}table.listview>tr>:nth-child(77){width:var(--qv-c77)}table.listview>tr>:nth-child(78){width:var(--qv-c78)}table.listview>tr>:nth-child(79){width:var(--qv-c79)}table.listview>tr>:nth-child(80){width:var(--qv-c80)}table.listview>tr>:nth-child(81){width:var(--qv-c81)}table.listview>tr>:nth-child(82){width:var(--qv-c82)}table.listview>tr>:nth-child(83){width:var(--qv-c83)}table.listview>tr>:nth-child(84){width:var(--qv-c84)}table.listview>tr>:nth-child(85){width:var(--qv-c85)}table.listview>tr>:nth-child(86){width:var(--qv-c86)}table.listview>tr>:nth-child(87){width:var(--qv-c87)}table.listview>tr>:nth-child(88){width:var(--qv-c88)}table.listview>tr>:nth-child(89){width:var(--qv-c89)}table.listview>tr>:nth-child(90){width:var(--qv-c90)}table.listview>tr>:nth-child(91){width:var(--qv-c91)}table.listview>tr>:nth-child(92){width:var(--qv-c92)}table.listview>tr>:nth-child(93){width:var(--qv-c93)}table.listview>tr>:nth-child(94){width:var(--qv-c94)}table.listview>tr>:nth-child(95){width:var(--qv-c95)}table.listview>tr>:nth-child(96){width:var(--qv-c96)}table.listview>tr>:nth-child(97){width:var(--qv-c97)}table.listview>tr>:nth-child(98){width:var(--qv-c98)}table.listview>tr>:nth-child(99){width:var(--qv-c99)}table.listview>tr>:nth-child(100){width:var(--qv-c100)}table.listview>tr>:nth-child(101){width:var(--qv-c101)}table.listview>tr>:nth-child(102){width:var(--qv-c102)}table.listview>tr>:nth-child(103){width:var(--qv-c103)}table.listview>tr>:nth-child(104){width:var(--qv-c104)}table.listview>tr>:nth-child(105){width:var(--qv-c105)}table.listview>tr>:nth-child(106){width:var(--qv-c106)}table.listview>tr>:nth-child(107){width:var(--qv-c107)}table.listview>tr>:nth-child(108){width:var(--qv-c108)}table.listview>tr>:nth-child(109){width:var(--qv-c109)}table.listview>tr>:nth-child(110){width:var(--qv-c110)}table.listview>tr>:nth-child(111){width:var(--qv-c111)}table.listview>tr>:nth-child(112){width:var(--qv-c112)}table.listview>tr>:nth-child(113){width:var(--qv-c113)}table.listview>tr>:nth-child(114){width:var(--qv-c114)}table.listview>tr>:nth-child(115){width:var(--qv-c115)}table.listview>tr>:nth-child(116){width:var(--qv-c116)}table.listview>tr>:nth-child(117){width:var(--qv-c117)}table.listview>tr>:nth-child(118){width:var(--qv-c118)}table.listview>tr>:nth-child(119){width:var(--qv-c119)}table.listview>tr>:nth-child(120){width:var(--qv-c120)}table.listview>tr>:nth-child(121){width:var(--qv-c121)}table.listview>tr>:nth-child(122){width:var(--qv-c122)}table.listview>tr>:nth-child(123){width:var(--qv-c123)}table.listview>tr>:nth-child(124){width:var(--qv-c124)}table.listview>tr>:nth-child(125){width:var(--qv-c125)}table.listview>tr>:nth-child(126){width:var(--qv-c126)}table.listview>tr>:nth-child(127){width:var(--qv-c127)}table.listview>tr>:nth-child(128){width:var(--qv-c128)}table.listview>tr>:nth-child(129){width:var(--qv-c129)}table.listview>tr>:nth-child(130){width:var(--qv-c130)}table.listview>tr>:nth-child(131){width:var(--qv-c131)}table.listview>tr>:nth-child(132){width:var(--qv-c132)}table.listview>tr>:nth-child(133){width:var(--qv-c133)}table.listview>tr>:nth-child(134){width:var(--qv-c134)}table.listview>tr>:nth-child(135){width:var(--qv-c135)}table.listview>tr>:nth-child(136){width:var(--qv-c136)}table.listview>tr>:nth-child(137){width:var(--qv-c137)}table.listview>tr>:nth-child(138){width:var(--qv-c138)}table.listview>tr>:nth-child(139){width:var(--qv-c139)}table.listview>tr>:nth-child(140){width:var(--qv-c140)}table.listview>tr>:nth-child(141){width:var(--qv-c141)}table.listview>tr>:nth-child(142){width:var(--qv-c142)}table.listview>tr>:nth-child(143){width:var(--qv-c143)}table.listview>tr>:nth-child(144){width:var(--qv-c144)}table.listview>tr>:nth-child(145){width:var(--qv-c145)}table.listview>tr>:nth-child(146){width:var(--qv-c146)}table.listview>tr>:nth-child(147){width:var(--qv-c147)}table.listview>tr>:nth-child(148){width:var(--qv-c148)}table.listview>tr>:nth-child(149){width:var(--qv-c149)}table.listview>tr>:nth-child(150){width:var(--qv-c150)}table.listview>tr>:nth-child(151){width:var(--qv-c151)}table.listview>tr>:nth-child(152){width:var(--qv-c152)}table.listview>tr>:nth-child(153){width:var(--qv-c153)}table.listview>tr>:nth-child(154){width:var(--qv-c154)}table.listview>tr>:nth-child(155){width:var(--qv-c155)}table.listview>tr>:nth-child(156){width:var(--qv-c156)}table.listview>tr>:nth-child(157){width:var(--qv-c157)}table.listview>tr>:nth-child(158){width:var(--qv-c158)}table.listview>tr>:nth-child(159){width:var(--qv-c159)}table.listview>tr>:nth-child(160){width:var(--qv-c160)}"
 // What the engine's own sheet does, for the view.
 constexpr const char* kEngineSheet =
     "head,script,style,popup,menu.popup,menu.context,button>menu,li>menu{display:none}"
@@ -591,6 +824,48 @@ constexpr const char* kEngineSheet =
     // the rest alike (a windowed list keeps one table for its rows and spacers)
     "table.listview{display:block;overflow:auto;border-spacing:0}"
     "table.listview:not([data-rw])>tr{display:table;table-layout:fixed;width:100%;border-spacing:0}"
+    // columns as wide as the page, the saved layout or their heading asks: a list wider
+    // than its room scrolls sideways inside itself, its heading moving along and staying
+    // on top as the rows scroll; a cell shows one line, clipped with an ellipsis
+    "table.listview:not([data-rw])>tr{width:max(100%,var(--qv-w,0px))}"
+    "table.listview[data-rw]{border-collapse:separate}"
+    "table.listview>tr>td,table.listview>tr>th{box-sizing:border-box;white-space:nowrap;overflow:hidden;"
+    "text-overflow:ellipsis}"
+    "table.listview>tr:first-child{position:sticky;top:0;z-index:2;background-color:#f0f0f0}"
+    "table.listview>tr:first-child>*{background-color:#f0f0f0}"
+    COLUMN_RULES
+    // tab strips: one row of tabs, the selected one marked; only its panel is shown
+    "[data-qv-strip]{display:flex;flex-wrap:nowrap;align-items:flex-end;overflow:hidden;white-space:nowrap;"
+    "border-bottom:1px solid #9a9a9a;padding:2px 2px 0;margin-bottom:2px}"
+    "[data-qv-strip]>[data-qv-tab]{display:block;flex:0 1 auto;min-width:2.3em;overflow:hidden;"
+    "text-overflow:ellipsis;padding:2px 5px;margin:0 1px 0 0;border:1px solid #b0b0b0;border-bottom:0;"
+    "border-radius:3px 3px 0 0;background:#e6e6e6;cursor:default}"
+    "[data-qv-strip]>[data-qv-tab][selected]{background:#fff;font-weight:bold;border-color:#8a8a8a}"
+    "[data-qv-tabs] [data-qv-panel]:not([selected]){display:none!important}"
+    // a window the window manager frames shows its title there: the page's own caption,
+    // buttons and frame pieces would stand beside it
+    // (a caption that holds buttons of the page's own keeps them)
+    "html[data-qv-framed] [data-qv-caption],html[data-qv-framed] .sys_caption .sys_title,"
+    "html[data-qv-framed] .sys_caption .sys_icon,html[data-qv-framed] .sys_btn_close,"
+    "html[data-qv-framed] .sys_btn_max,html[data-qv-framed] .sys_btn_min,"
+    "html[data-qv-framed] .sys_frame{display:none!important}"
+    // a checkable list's check box has the first cell's left edge to itself
+    "table.listview[checkable]>tr>td:first-child:not([sf]):not([ewb]),"
+    "table.listview[checkable]>tr>th:first-child{padding-left:18px}"
+    // the engine's tree widget: its options one under the other, nested ones indented
+    "widget{display:inline-block}"
+    "widget[type=tree]{display:block;overflow:auto;cursor:default}"
+    "[data-qv-option]{display:block;white-space:nowrap;padding:1px 2px}"
+    "[data-qv-option] [data-qv-option]{margin-left:14px;background-color:#fff}"
+    "[data-qv-option][data-s-current]{background-color:#99c9ef}"
+    "[data-qv-option][data-s-collapsed]>[data-qv-option]{display:none}"
+    // a native field's own frame lies inside the width the page gives it, so a field of
+    // 100% stays inside its cell
+    "input,textarea,select{box-sizing:border-box}"
+    // a button's caption stays on one line, as the engine draws it
+    "button{white-space:nowrap}"
+    // dragging on draggable content moves it in the engine, never selects text
+    "[data-qv-drag],[data-qv-drag] *{-webkit-user-select:none;user-select:none}"
     "html,body{margin:0;padding:0}\n"
     // an editable drop-down is its caption's text field
     "widget[data-qv-combo]{display:inline-block}widget[data-qv-combo]>input{width:100%;box-sizing:border-box}\n"
@@ -615,6 +890,7 @@ json PageOp(Document& doc, MirrorState& st, bool withCss) {
   json op = {{"op", "page"}};
   element root = doc.root();
   op["root"] = Attributes(root, CTL_NO);
+  if (st.framed) op["root"]["data-qv-framed"] = "";
   element body = BodyOf(doc);
   json kids = json::array();
   const dom::Node* holder = body ? body.node() : root.node();
@@ -660,6 +936,7 @@ void NoteRenderedFields(const element& e, MirrorState& st) {
 
 json ElementTree(const element& e) {
   if (!e) return json();
+  ColumnsScope scope;
   return Tree(e, nullptr);
 }
 
@@ -669,6 +946,7 @@ bool IsWindowedList(const element& e) {
 
 json ElementAttributes(const element& e) {
   if (!e) return json::object();
+  ColumnsScope scope;
   return Attributes(e, ViewCtl(e));
 }
 
@@ -769,6 +1047,7 @@ void SendWindows(Document& doc, MirrorState& st, const std::set<const dom::Node*
 json BuildOps(Document& doc, MirrorState& st) {
   json ops = json::array();
   if (!st.ready || !doc.root()) return ops;
+  ColumnsScope scope;
   journal::Changes ch;
   bool any = journal::Take(doc, &ch);
   if (ch.whole || !st.pageSent) {
@@ -785,6 +1064,7 @@ json BuildOps(Document& doc, MirrorState& st) {
     std::vector<std::pair<const dom::Node*, unsigned>> others;
     element root = doc.root(), body = BodyOf(doc);
     bool page = false;
+    std::set<const dom::Node*> headings;  // lists whose heading row changed
     for (auto& [uid, kinds] : ch.changed) {
       const dom::Node* n = impl->nodes.find(uid);
       if (!n) continue;
@@ -805,6 +1085,12 @@ json BuildOps(Document& doc, MirrorState& st) {
           }
           break;
         }
+      // a heading that changed may change its column's width, which the list carries
+      for (const dom::Node* r = n; r && r->parent; r = r->parent)
+        if (r->tag == L"tr" && IsListTable(r->parent)) {
+          if (HeaderRowOf(element(const_cast<dom::Node*>(r->parent))).node() == r) headings.insert(r->parent);
+          break;
+        }
       if (!InWindow(n, kinds, st, &rowsOf)) continue;
       if (kinds & journal::TREE) {
         // a field's own text goes as a value, so what the user types there is kept
@@ -817,6 +1103,11 @@ json BuildOps(Document& doc, MirrorState& st) {
       } else {
         others.push_back({n, kinds});
       }
+    }
+    for (const dom::Node* list : headings) {
+      bool listed = trees.count(list) != 0;
+      for (auto& [n, kinds] : others) listed = listed || (n == list && (kinds & journal::ATTRS));
+      if (!listed) others.push_back({list, journal::ATTRS});
     }
     if (page) {
       st.edits.clear();
@@ -838,6 +1129,7 @@ json BuildOps(Document& doc, MirrorState& st) {
         element e(const_cast<dom::Node*>(n));
         json attrs = Attributes(e, ViewCtl(e));
         attrs.erase("$value");
+        if (e == root && st.framed) attrs["data-qv-framed"] = "";
         // a field's value lives in an attribute the view does not show: typing alone
         // changes nothing there
         if (IsNativeTextControl(e)) {

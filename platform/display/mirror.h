@@ -42,6 +42,7 @@ bool IsWindowedList(const element& e);
 struct MirrorState {
   bool ready = false;      // the view's page is loaded and its bridge listens
   bool pageSent = false;   // the view holds this page
+  bool framed = false;     // the window manager draws the window's title bar (set by the back-end)
   unsigned focusUid = 0;   // focus as the view last heard it
   unsigned selectedUid = 0;  // the field whose whole text the view has selected, as far as we know
   std::size_t cssHash = 0;

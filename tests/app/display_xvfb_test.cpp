@@ -1538,9 +1538,10 @@ TEST_F(DisplayXvfb, EachDesignerTakesADragAndAStyle) {
     const element tool = w->root().find_first(d.tool);
     const element header = w->root().find_first(L"#panel").child(1);
     ASSERT_TRUE(tool && header);
+    (void)ScreenRect(h, tool);
+    LetWindowsSettle();  // the toolbar has wrapped to the window's width
     const win::RECT from = ScreenRect(h, tool), to = ScreenRect(h, header);
     ASSERT_GT(from.right, 0);
-    LetWindowsSettle();
     const int fx = (from.left + from.right) / 2, fy = (from.top + from.bottom) / 2;
     const int tx = (to.left + to.right) / 2, ty = (to.top + to.bottom) / 2;
     ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string(fx), std::to_string(fy), "mousedown", "1"}));

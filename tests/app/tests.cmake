@@ -22,10 +22,26 @@ set_tests_properties(app_display_work PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE ENV
   "QV_XVFB_TEST=1;QV_XVFB_WM=openbox;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/display_lsan.supp")
 target_link_libraries(test_app PRIVATE X11)
 # Those cases only skip in the headless entries.
-set(QV_TEST_FILTER "-DisplayXvfb.*:DisplayXvfbWork.*")
+set(QV_TEST_FILTER "-DisplayXvfb.*:DisplayXvfbWork.*:WindowGallery.*")
 # The display tests drive the toolkit half in this process: its objects are linked in.
 target_link_libraries(test_app PRIVATE qv_display_toolkit)
 # Xlib's macros (None, Status, Success...) would rename what later sources of a unity
 # batch declare.
 set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/app/display_xvfb_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/app/display_work_xvfb_test.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# Every registered window on a laptop-sized screen under a window manager, on the
+# server cases' private MariaDB (their fixture starts and stops it); screenshots go to
+# build/gallery.
+target_compile_definitions(test_app PRIVATE QV_GALLERY_DEVDB="${CMAKE_BINARY_DIR}/test-devdb")
+add_test(NAME app_gallery COMMAND $<TARGET_FILE:test_app> --gtest_filter=WindowGallery.* --gtest_brief=1)
+set_tests_properties(app_gallery PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE FIXTURES_REQUIRED server_db
+  RESOURCE_LOCK server_db ENVIRONMENT
+  "QV_XVFB_TEST=1;QV_XVFB_WM=openbox;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/display_lsan.supp")
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/app/window_gallery_test.cpp
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# Without a window manager nothing but the program keeps a window within the screen.
+add_test(NAME app_gallery_bare COMMAND $<TARGET_FILE:test_app>
+  --gtest_filter=WindowGallery.AWindowSizedForALargerScreen* --gtest_brief=1)
+set_tests_properties(app_gallery_bare PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE FIXTURES_REQUIRED server_db
+  RESOURCE_LOCK server_db ENVIRONMENT
+  "QV_XVFB_TEST=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/display_lsan.supp")

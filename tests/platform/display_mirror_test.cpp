@@ -50,6 +50,7 @@ TEST(DisplayElementTree, WhatTheViewIsToldAboutElements) {
 <input id="pw" type="password" value="x">
 <textarea id="memo">a&lt;b</textarea>
 <select id="list"><option value="1">一</option><option value="2" selected>二</option></select>
+<select id="box" size="3"><option value="1">一</option></select>
 <widget id="dd" type="select-dropdown"><caption>c</caption><popup><option value="9">九</option></popup></widget>
 <table id="t"><tr><td>cell</td></tr></table>
 <img id="ok" src="img/a.png"><img id="far" src="http://example.com/x.png">
@@ -75,7 +76,8 @@ TEST(DisplayElementTree, WhatTheViewIsToldAboutElements) {
 
   Json list = qvdisplay::ElementTree(p.Q(L"#list"));
   ASSERT_EQ(list.size(), 4u);
-  EXPECT_EQ(list[1]["size"], "2") << "the engine's select is a list box";
+  EXPECT_FALSE(list[1].contains("size")) << "a plain select drops down, as pages mean it";
+  EXPECT_EQ(qvdisplay::ElementTree(p.Q(L"#box"))[1]["size"], "3") << "one the page gives a size is a list box";
   EXPECT_EQ(list[2][0], "option");
   EXPECT_FALSE(list[2][1].contains("data-s-checked"));
   EXPECT_TRUE(list[3][1].contains("data-s-checked"));
@@ -120,6 +122,132 @@ TEST(DisplayElementTree, StatesAndStylesSetByCode) {
   EXPECT_NE(style.find("display:flex;flex-direction:column"), std::string::npos) << style;
   EXPECT_NE(style.find("color:red"), std::string::npos) << style;
   EXPECT_NE(style.find("flex:2 1 0px"), std::string::npos) << style;
+}
+
+// ---------------- the engine's layout in the view ----------------
+
+// A style's declarations as a map, the later one of a name winning as in CSS.
+std::map<std::string, std::string> Decls(const Json& attrs) {
+  std::map<std::string, std::string> out;
+  const std::string style = attrs.value("style", "");
+  for (size_t a = 0; a < style.size();) {
+    size_t b = style.find(';', a);
+    if (b == std::string::npos) b = style.size();
+    const std::string d = style.substr(a, b - a);
+    const size_t c = d.find(':');
+    if (c != std::string::npos) out[d.substr(0, c)] = d.substr(c + 1);
+    a = b + 1;
+  }
+  return out;
+}
+
+TEST(DisplayLayout, StarLengthsShareAlongTheParentsFlowAndStretchAcross) {
+  Page p;
+  p.Load(R"(<html><head><style>
+#v { flow: vertical; height: 300px; } #h { flow: horizontal; }
+.tall { height: *; } .wide { width: 2*; } .both { width: *; height: *; }
+</style></head><body>
+<div id="v"><div id="v-tall" class="tall"></div><div id="v-wide" class="wide"></div><div id="v-plain">p</div></div>
+<div id="h"><div id="h-wide" class="wide"></div><div id="h-both" class="both"></div><button id="h-button">保存</button></div>
+<div id="block"><div id="b-tall" class="tall"></div></div>
+</body></html>)");
+  struct Case {
+    const wchar_t* id;
+    std::map<std::string, std::string> want;  // "" : must not be there
+  } cases[] = {
+      {L"#v-tall", {{"flex", "1 1 0px"}, {"height", "auto"}, {"min-height", "0"}}},
+      {L"#v-wide", {{"flex-shrink", "0"}, {"align-self", "stretch"}, {"width", "auto"}, {"flex", ""}}},
+      {L"#v-plain", {{"flex-shrink", "0"}}},
+      {L"#h-wide", {{"flex", "2 1 0px"}, {"width", "auto"}, {"min-width", "0"}}},
+      {L"#h-both", {{"flex", "1 1 0px"}, {"align-self", "stretch"}, {"height", "auto"}}},
+      {L"#h-button", {{"flex-shrink", "0"}}},
+      {L"#b-tall", {{"flex", ""}, {"flex-shrink", ""}}},  // no flow: nothing to share
+  };
+  for (const Case& c : cases) {
+    const auto d = Decls(qvdisplay::ElementAttributes(p.Q(c.id)));
+    for (const auto& [name, value] : c.want) {
+      auto it = d.find(name);
+      if (value.empty())
+        EXPECT_EQ(it, d.end()) << qv::WideToUtf8(c.id) << " " << name;
+      else
+        EXPECT_TRUE(it != d.end() && it->second == value) << qv::WideToUtf8(c.id) << " " << name;
+    }
+  }
+}
+
+TEST(DisplayLayout, ListColumnsKeepTheirHeadingOnOneLineAndLongCellsATooltip) {
+  Page p;
+  p.Load(R"(<html><head><style>table { font-size: 12px; } #wide { width: 200px; }</style></head><body>
+<table class="listview" id="list" checkable>
+<tr class="header"><th id="no">订单编号</th><th id="wide">地址</th><th hidden>隐藏列</th><th>二行<br>表头长</th></tr>
+<tr><td id="short">QV1</td><td id="long">浙江省杭州市西湖区文三路一百号</td><td></td><td id="many">浙江省杭州市西湖区文三路一百号</td></tr>
+</table></body></html>)");
+  const auto d = Decls(qvdisplay::ElementAttributes(p.Q(L"#list")));
+  auto px = [&](const char* name) {
+    auto it = d.find(name);
+    return it == d.end() ? -1 : std::atoi(it->second.c_str());
+  };
+  // four CJK characters at 12 px, padding, and the check box of the first column
+  EXPECT_GE(px("--qv-c1"), 4 * 12 + 18);
+  EXPECT_EQ(px("--qv-c2"), 200) << "the page's width wins over a narrower heading";
+  EXPECT_GE(px("--qv-c4"), 3 * 12) << "a heading broken by the page is as wide as its longest line";
+  EXPECT_LT(px("--qv-c4"), 5 * 12);
+  EXPECT_EQ(px("--qv-w"), px("--qv-c1") + px("--qv-c2") + px("--qv-c4")) << "hidden columns take no room";
+  EXPECT_FALSE(qvdisplay::ElementAttributes(p.Q(L"#short")).contains("title"));
+  EXPECT_FALSE(qvdisplay::ElementAttributes(p.Q(L"#long")).contains("title")) << "200 px hold it";
+  EXPECT_EQ(qvdisplay::ElementAttributes(p.Q(L"#many"))["title"], "浙江省杭州市西湖区文三路一百号");
+  EXPECT_FALSE(qvdisplay::ElementAttributes(p.Q(L"#no")).contains("title")) << "headings are measured";
+
+  // a heading the user widens sends the list's widths along
+  htmlayout::journal::Enable(p.doc);
+  qvdisplay::MirrorState st;
+  qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "ready"}});
+  (void)qvdisplay::BuildOps(p.doc, st);
+  p.Q(L"#no").set_style_attribute(L"width", L"300px");
+  bool listSent = false;
+  for (const auto& o : qvdisplay::BuildOps(p.doc, st))
+    if (o["op"] == "attrs" && o["uid"] == p.Q(L"#list").uid())
+      listSent = Decls(o["attrs"])["--qv-c1"] == "300px";
+  EXPECT_TRUE(listSent);
+}
+
+TEST(DisplayLayout, TabStripsPanelsTreesAndTheFramedCaption) {
+  Page p;
+  p.Load(R"(<html><body>
+<div class="sys_caption" id="cap"><img class="sys_icon"><span class="sys_title">订单审核</span></div>
+<div class="sys_caption" id="cap2"><span class="sys_title">主窗口</span><button id="btn_restore">还原</button></div>
+<div id="tabs" style="behavior: tabs">
+  <div id="strip"><span panel="a" selected>甲</span><span panel="b">乙</span></div>
+  <div name="a" id="pa" selected><input type="radio" name="b" id="radio"></div><div name="b" id="pb"></div>
+  <div name="other" id="po"></div>
+</div>
+<widget type="tree" id="tree"><option value="1" id="node">全部<option value="2">子</option></option></widget>
+<select id="sel"><option value="1" id="opt">一</option></select>
+</body></html>)");
+  auto has = [&](const wchar_t* id, const char* attr) { return qvdisplay::ElementAttributes(p.Q(id)).contains(attr); };
+  EXPECT_TRUE(has(L"#tabs", "data-qv-tabs"));
+  EXPECT_TRUE(has(L"#strip", "data-qv-strip"));
+  EXPECT_TRUE(has(L"#strip > [panel=b]", "data-qv-tab"));
+  EXPECT_TRUE(has(L"#pa", "data-qv-panel"));
+  EXPECT_TRUE(has(L"#pb", "data-qv-panel"));
+  EXPECT_FALSE(has(L"#po", "data-qv-panel")) << "no tab selects it";
+  EXPECT_FALSE(has(L"#radio", "data-qv-panel")) << "a field's name is no panel";
+  EXPECT_FALSE(has(L"#tabs", "data-qv-strip"));
+  // a tree's options are blocks the view draws; a select's stay options
+  EXPECT_EQ(qvdisplay::ElementTree(p.Q(L"#node"))[0], "div");
+  EXPECT_TRUE(has(L"#node", "data-qv-option"));
+  EXPECT_EQ(qvdisplay::ElementTree(p.Q(L"#sel"))[2][0], "option");
+  // under the window manager's title the page's caption steps aside, its own buttons stay
+  EXPECT_TRUE(has(L"#cap", "data-qv-caption"));
+  EXPECT_FALSE(has(L"#cap2", "data-qv-caption"));
+  htmlayout::journal::Enable(p.doc);
+  qvdisplay::MirrorState st;
+  st.framed = true;
+  qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "ready"}});
+  const Json ops = qvdisplay::BuildOps(p.doc, st);
+  ASSERT_FALSE(ops.empty());
+  EXPECT_TRUE(ops[0]["root"].contains("data-qv-framed"));
+  EXPECT_NE(ops[0]["css"].get<std::string>().find("html[data-qv-framed] [data-qv-caption]"), std::string::npos);
 }
 
 // ---------------- style sheets ----------------
@@ -273,7 +401,8 @@ TEST(DisplayPointerMarks, ABodyModeThatMakesContentSizableMarksIt) {
   qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "ready"}});
   const Json first = qvdisplay::BuildOps(p.doc, st);
   ASSERT_EQ(first.size(), 1u);
-  EXPECT_EQ(first[0].dump().find("data-qv-drag"), first[0].dump().rfind("data-qv-drag")) << "only the draggable one";
+  const std::string kids = first[0]["kids"].dump();
+  EXPECT_EQ(kids.find("data-qv-drag"), kids.rfind("data-qv-drag")) << "only the draggable one";
   p.Q(L"body").set_attribute(L"mode", L"size");
   const Json ops = qvdisplay::BuildOps(p.doc, st);
   std::vector<unsigned> marked;

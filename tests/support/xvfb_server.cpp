@@ -37,7 +37,7 @@ pid_t SpawnProgram(const std::vector<std::string>& argv, int fd3) {
 bool XvfbServer::Start() {
   int fds[2];
   if (pipe(fds) != 0) return false;
-  pid_ = SpawnProgram({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x900x24", "-nolisten", "tcp", "-noreset"},
+  pid_ = SpawnProgram({"Xvfb", "-displayfd", "3", "-screen", "0", screen_, "-nolisten", "tcp", "-noreset"},
                       fds[1]);
   close(fds[1]);
   if (pid_ < 0) {

@@ -18,6 +18,8 @@ class XvfbServer {
   // Sets DISPLAY for the process; false when the server or the window manager
   // asked for did not come up.
   bool Start();
+  // The screen's size and depth before Start ("1366x768x24").
+  void SetScreen(const std::string& screen) { screen_ = screen; }
   void Stop();
   const std::string& display() const { return display_; }
   bool HasWindowManager() const { return wmPid_ > 0; }
@@ -26,6 +28,7 @@ class XvfbServer {
   bool StartWindowManager(const std::string& name);
   pid_t pid_ = -1, wmPid_ = -1;
   std::string display_;
+  std::string screen_ = "1280x900x24";
 };
 
 // The X windows of the calling thread's shown top-level windows (mapped only).

@@ -1,0 +1,697 @@
+// Every registered window on a real screen: a private X server of a common laptop size
+// with a window manager, the private MariaDB with the demo data, logged in as admin.
+// Each window that opens without its caller's parameters is opened, given time for its
+// data, photographed into build/gallery/<name>.png and checked on the view's own
+// geometry (measured in the web view, not taken from the engine). Runs only when asked
+// (QV_XVFB_TEST=1, its own ctest entry), since the toolkit starts once per process.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/core/gui_task.h"
+#include "app/core/message_loop.h"
+#include "app/core/thread_timers.h"
+#include "app/entry/quorv_entry.h"
+#include "app/entry/startup_steps.h"
+#include "app/framework/base_window.h"
+#include "app/framework/view.h"
+#include "app/loaders/res_loader.h"
+#include "app/registry/window_classes.h"
+#include "app/registry/window_registry.h"
+#include "db/catalog/sql_catalog.h"
+#include "db/dti/dti_backend.h"
+#include "db/localconfig/local_config.h"
+#include "db/sql/thread_session.h"
+#include "platform/base/textconv.h"
+#include "platform/display/display.h"
+#include "platform/display/gtk_internal.h"
+#include "platform/htmlayout/controls.h"
+#include "platform/win/dialogs.h"
+#include "platform/win/headless.h"
+#include "platform/win/waiter.h"
+#include "app/base/cool_panel.h"
+#include "services/basic_tools/current_user.h"
+#include "shell/main/main_window.h"
+#include "support/dti_dev_login.h"
+#include "support/dti_peer.h"
+#include "support/dti_test_keys.h"
+#include "support/test_paths.h"
+#include "support/xvfb_server.h"
+
+// Last: the X headers define short macro names.
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+
+using htmlayout::dom::element;
+
+namespace {
+
+constexpr int kWait = 30000;
+
+// Windows that cannot be opened alone, with why: each is opened by its caller with the
+// block, the record or the state it shows, and tells a missing one in a box or closes.
+const std::map<std::string, const char*> kOpenedByCallers = {
+    {"MoneyCommonDetailWindow", "opened by the money lists' openers with a filter value and a callback"},
+    {"MoneyPostageDetailWindow", "opened by the money lists' openers with a settlement bill"},
+    {"BaseSettingWindow", "a settings page of its caller's block (无效的传入参数！)"},
+    {"OtherConfigWindow", "a settings page of its caller's block (无效的传入参数！)"},
+    {"ProviderWindow", "opened with the goods' provider block (无效的传入参数！)"},
+    {"CBillFieldMapWindow", "opened by a designer with the fields to map (无效的传入参数!)"},
+    {"FieldMapWindow", "opened by an import with the fields to map (加载对应字段失败)"},
+    {"ClientUpdateWindow", "opened by the login with an update address and version"},
+    {"CommonTreeSelectorWindow", "opened with the tree to choose from (无效的传入参数！)"},
+    {"DateTimeSelectorWindow", "opened with the value to edit (无效的界面交互!)"},
+    {"EstimateGrossProfitWindow", "opened with an order (该订单不存在)"},
+    {"ExpressOneHundredWindow", "opened with an order's courier (未找到所使用的物流信息)"},
+    {"LogisticTraceOuterWindow", "opened with an order's courier (物流公司不存在)"},
+    {"ExpandEditDisplayWindow", "opened by a remark cell with its text"},
+    {"TabHeaderConfig", "opened by a list's header menu with the list's columns"},
+    {"GoodsFitSelectWindow", "a picker opened with its parameter block (无效的参数传递!)"},
+    {"GoodsSelectWindow", "a picker opened with its parameter block (无效的参数传递!)"},
+    {"GoodsSpecInfoSelectWindow", "a picker opened with its parameter block (无效的界面参数传递)"},
+    {"GoodsSpecMultipleSelectWindow", "a picker opened with its parameter block (无效的界面参数传递)"},
+    {"SystemAnnouncementWindow", "opened by the main window with announcements to show; closes without"},
+    {"TradeAdvancedSearchWindow", "opened by the print centre with the condition to edit (界面交互失败)"},
+    {"TradeCancelReasonWindow", "opened with the orders to cancel (无效的传入参数)"},
+    {"TradeChangeGoodsWindow", "opened with the order's goods line (无效的界面交互)"},
+    {"TradeCommonGoodsWindow", "opened with the orders to change (无效的传入参数!)"},
+    {"TradeSplitGoodsWindow", "opened with the order to split (无效的传入参数!)"},
+};
+
+// Windows that still break a rule, with the rule: reported on every run, and the
+// case fails once one keeps it (take it off here) or breaks another.
+const std::map<std::string, const char*> kStillBroken = {};
+
+// Windows the test program's own cases register (stand-ins and test pages served by
+// those cases): no window of the program.
+const std::set<std::string> kTestWindows = {"GalleryTall", "BrokenWindow", "DisplayChild", "DisplayDrag",  "DisplayList",
+                                            "DisplayMain",  "DisplayMenu",  "DisplayPanel", "QvHostWindow",
+                                            "QvListWindow", "QvSampleWindow", "QvTabWindow", "ShapedWindow"};
+
+// A box a window shows while it opens is answered as a user who closes it would, and
+// noted: a window that cannot show itself without a box fails.
+class NotingResponder : public win::Responder {
+ public:
+  int OnMessageBox(const win::MessageBoxRequest& r) override {
+    boxes.push_back(r.text);
+    return win::DeclineAnswer(r.type);
+  }
+  bool OnFileDialog(const win::FileDialogRequest&, std::wstring*) override { return false; }
+  std::vector<std::wstring> boxes;
+};
+
+qvtest::XvfbServer g_x;
+
+// A framed window sized for a large desktop, with its action bar at the bottom.
+class CGalleryTallWindow : public CBaseWindow {
+ public:
+  static const WindowClassRegistration& Registration() {
+    static const WindowClassRegistration r{
+        "GalleryTall", "CGalleryTallWindow", L"gallery/tall.html", L"大窗口", 1600, 1000, 0x90C80000, 0x90C80000, 0};
+    return r;
+  }
+};
+QV_REGISTER_WINDOW(CGalleryTallWindow);
+
+const char* kTallPage = R"(<html><head><style>
+html { height: 100%; flow: vertical; } body { margin: 0; height: *; flow: vertical; }
+#form { height: *; overflow: auto; } #form div { height: 40px; }
+</style></head><body><div id="form"><div>1</div><div>2</div><div>3</div><div>4</div><div>5</div><div>6</div>
+<div>7</div><div>8</div><div>9</div><div>10</div><div>11</div><div>12</div><div>13</div><div>14</div><div>15</div>
+<div>16</div><div>17</div><div>18</div><div>19</div><div>20</div><div>21</div><div>22</div></div>
+<div id="bar"><button id="save">保存</button></div></body></html>)";
+
+// The checks, run in the view: every rule the window breaks, as {rule, what}.
+const char* kRulesScript = R"JS((function () {
+const out = [];
+const vw = window.innerWidth, vh = window.innerHeight;
+const add = (rule, el, more) => { if (out.length < 40) out.push({rule: rule, at: name(el) + (more ? ' ' + more : '')}); };
+function name(el) {
+  if (!el || !el.tagName) return '';
+  let s = el.tagName.toLowerCase();
+  if (el.id) return s + '#' + el.id;
+  for (const a of ['field', 'hf', 'panel', 'name', 'class'])
+    if (el.getAttribute(a)) return s + '[' + a + '=' + el.getAttribute(a) + ']' + (el.parentElement && el.parentElement.id ? ' in #' + el.parentElement.id : '');
+  return s + (el.parentElement ? ' in ' + name(el.parentElement) : '');
+}
+function shown(el) {
+  const r = el.getBoundingClientRect();
+  if (r.width < 1 || r.height < 1) return null;
+  if (getComputedStyle(el).visibility === 'hidden') return null;
+  return r;
+}
+function lineHeight(cs) {
+  const lh = parseFloat(cs.lineHeight);
+  return isNaN(lh) ? parseFloat(cs.fontSize) * 1.45 : lh;
+}
+// The part of the element its scrolling or clipping ancestors let show, in the viewport.
+function visiblePart(el) {
+  const r = el.getBoundingClientRect();
+  let l = r.left, t = r.top, rt = r.right, b = r.bottom, scrolled = false;
+  for (let p = el.parentElement; p && p !== document.body && p !== document.documentElement; p = p.parentElement) {
+    const cs = getComputedStyle(p);
+    if (cs.overflowX === 'visible' && cs.overflowY === 'visible') continue;
+    const q = p.getBoundingClientRect();
+    l = Math.max(l, q.left); t = Math.max(t, q.top); rt = Math.min(rt, q.right); b = Math.min(b, q.bottom);
+    if (p.scrollHeight > p.clientHeight + 1 || p.scrollWidth > p.clientWidth + 1) scrolled = true;
+  }
+  return {l: Math.max(l, 0), t: Math.max(t, 0), r: Math.min(rt, vw), b: Math.min(b, vh), scrolled: scrolled};
+}
+function inPopup(el) { return !!el.closest('menu,popup,[data-s-popup]'); }
+
+// no cell's text draws outside its cell
+let cells = 0;
+for (const table of document.querySelectorAll('table')) {
+  let rows = 0;
+  for (const tr of table.rows || []) {
+    if (++rows > 40) break;
+    for (const c of tr.cells) {
+      if (++cells > 4000) break;
+      const r = shown(c);
+      if (!r) continue;
+      const cs = getComputedStyle(c);
+      if (c.scrollWidth > c.clientWidth + 2 && cs.overflowX === 'visible')
+        add('cell text outside its cell', c, JSON.stringify((c.textContent || '').trim().slice(0, 20)));
+      else if (c.scrollHeight > c.clientHeight + 2 && cs.overflowY === 'visible')
+        add('cell text outside its cell', c, JSON.stringify((c.textContent || '').trim().slice(0, 20)) + ' (below)');
+    }
+  }
+}
+// no two sibling boxes overlap except where the page positions them
+let parents = 0;
+for (const p of document.querySelectorAll('body, body *')) {
+  if (p.children.length < 2 || ++parents > 3000) continue;
+  if (p.tagName === 'SELECT' || p.tagName === 'TR' || inPopup(p) || !shown(p)) continue;
+  const kids = [];
+  for (const k of p.children) {
+    const cs = getComputedStyle(k);
+    if (cs.display === 'inline' || cs.display === 'none' || cs.display === 'contents') continue;
+    if (cs.position === 'absolute' || cs.position === 'fixed' || cs.position === 'sticky') continue;
+    if (cs.position === 'relative' && ((parseFloat(cs.top) || 0) || (parseFloat(cs.left) || 0))) continue;
+    if (cs.float !== 'none' || parseFloat(cs.marginLeft) < 0 || parseFloat(cs.marginTop) < 0) continue;
+    const r = shown(k);
+    if (r) kids.push([k, r]);
+    if (kids.length > 60) break;
+  }
+  for (let i = 0; i < kids.length; i++)
+    for (let j = i + 1; j < kids.length && j < i + 8; j++) {
+      const a = kids[i][1], b = kids[j][1];
+      const w = Math.min(a.right, b.right) - Math.max(a.left, b.left), h = Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top);
+      if (w > 2 && h > 2) add('sibling boxes overlap', kids[i][0], 'and ' + name(kids[j][0]));
+    }
+}
+// a list window shows at least 10 rows; a header cell is at most two lines high
+let main = null, mainArea = 0;
+for (const t of document.querySelectorAll('table.listview')) {
+  const r = shown(t);
+  if (!r) continue;
+  const v = visiblePart(t);
+  const area = Math.max(0, v.r - v.l) * Math.max(0, v.b - v.t);
+  if (area > mainArea) { main = t; mainArea = area; }
+  const head = t.querySelector(':scope > tr.header') || t.querySelector(':scope > tr');
+  if (head && head.querySelector(':scope > th'))
+    for (const c of head.children) {
+      const cr = shown(c);
+      if (!cr) continue;
+      const cs = getComputedStyle(c);
+      const inner = c.clientHeight - parseFloat(cs.paddingTop) - parseFloat(cs.paddingBottom);
+      if (inner > lineHeight(cs) * 2 + 3) add('header cell more than two lines', c, Math.round(inner / lineHeight(cs)) + ' lines');
+    }
+}
+const stats = {vw: vw, vh: vh, scrollH: document.documentElement.scrollHeight};
+if (main && mainArea > vw * vh * 0.1) {
+  const v = visiblePart(main);
+  // the fixed rows (heading, filters) stand above the rows that scroll
+  const fixed = Math.max(1, +main.getAttribute('fixedrows') || 1);
+  let headH = 0, rowH = 0, i = 0;
+  for (const tr of main.querySelectorAll(':scope > tr:not([data-rw-space])')) {
+    const h = tr.getBoundingClientRect().height;
+    if (i++ < fixed) headH += h;
+    else if (h >= 8) { rowH = h; break; }
+  }
+  if (!rowH) rowH = 22;
+  const rows = Math.floor((v.b - v.t - headH) / rowH + 0.05);
+  stats.listRows = rows;
+  if (rows < 10) add('list shows fewer than 10 rows', main, rows + ' rows of ' + Math.round(rowH) + ' px');
+}
+// a closed drop-down is at most one and a half lines high
+for (const s of document.querySelectorAll('select')) {
+  if (s.multiple || s.size > 1) continue;
+  const r = shown(s);
+  if (!r) continue;
+  const cs = getComputedStyle(s);
+  if (r.height > lineHeight(cs) * 1.5 + 10) add('closed drop-down higher than 1.5 lines', s, Math.round(r.height) + ' px');
+}
+// the buttons of the action bar are inside the visible window (inner panels may scroll)
+for (const b of document.querySelectorAll('button, input[type=button], input[type=submit]')) {
+  if (inPopup(b) || !shown(b)) continue;
+  const v = visiblePart(b);
+  if (v.scrolled) continue;
+  if (v.r > vw + 1 || v.b > vh + 1 || v.r <= v.l || v.b <= v.t)
+    add('button outside the visible window', b, JSON.stringify((b.textContent || '').trim().slice(0, 12)));
+}
+// a checkable list's check box stays clear of the first column's text
+for (const t of document.querySelectorAll('table.listview[checkable]')) {
+  let rows = 0;
+  for (const tr of t.querySelectorAll(':scope > tr')) {
+    if (++rows > 12) break;
+    const c = tr.firstElementChild;
+    if (!c || !shown(c) || !(c.textContent || '').trim()) continue;
+    const range = document.createRange();
+    range.selectNodeContents(c);
+    const r = range.getBoundingClientRect();
+    if (r.width > 0 && r.left < c.getBoundingClientRect().left + 15) { add('check box over the first column', c); break; }
+  }
+}
+// under the window manager's title the page draws no title of its own
+if (document.documentElement.hasAttribute('data-qv-framed'))
+  for (const t of document.querySelectorAll('.sys_caption .sys_title'))
+    if (shown(t)) add('page caption beside the frame title', t);
+// a tab strip's tabs share one line, and only the selected panel shows
+for (const strip of document.querySelectorAll('[data-qv-strip]')) {
+  let top = null;
+  for (const tab of strip.querySelectorAll(':scope > [data-qv-tab]')) {
+    const r = shown(tab);
+    if (!r) continue;
+    if (top === null) top = r.top;
+    else if (Math.abs(r.top - top) > 3) { add('tabs on more than one line', strip); break; }
+  }
+}
+for (const tabs of document.querySelectorAll('[data-qv-tabs]')) {
+  let n = 0;
+  for (const panel of tabs.querySelectorAll('[data-qv-panel]'))
+    if (panel.closest('[data-qv-tabs]') === tabs && shown(panel)) ++n;
+  if (n > 1) add('more than one tab panel shown', tabs, n + ' panels');
+}
+return JSON.stringify({broken: out, stats: stats});
+})())JS";
+
+struct Outcome {
+  std::string name;
+  std::vector<std::string> broken;  // "rule: where"
+};
+
+class WindowGallery : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!std::getenv("QV_XVFB_TEST")) return;
+    setenv("GSETTINGS_BACKEND", "memory", 1);  // no session bus on the private server
+    // the private database the server cases share; started here when run alone
+    const std::string status = "bash " QV_SOURCE_DIR "/scripts/devdb.sh status " QV_GALLERY_DEVDB " >/dev/null";
+    if (std::system(status.c_str()) != 0) {
+      const std::string start =
+          "bash " QV_SOURCE_DIR "/tests/server/devdb_fixture.sh start " QV_GALLERY_DEVDB " >/dev/null";
+      if (std::system(start.c_str()) != 0) return;
+      startedDb_ = true;
+    }
+    g_x.SetScreen("1366x768x24");
+    if (!g_x.Start() || !qvdisplay::Start(qvdisplay::Choice::Display)) return;
+    started_ = true;
+  }
+  static void TearDownTestSuite() {
+    qvdisplay::Stop();
+    g_x.Stop();
+    if (startedDb_)
+      (void)!std::system("bash " QV_SOURCE_DIR "/tests/server/devdb_fixture.sh stop " QV_GALLERY_DEVDB " >/dev/null");
+  }
+
+  void SetUp() override {
+    if (!std::getenv("QV_XVFB_TEST")) GTEST_SKIP() << "real windows run in their own test entry";
+    ASSERT_TRUE(started_) << "the database, Xvfb or the display back-end did not start";
+    SetUiThreadId(win::GetCurrentThreadId());
+    win::SetTaskDrain(&DrainGuiTasks);
+    LoadSqlCatalog();
+    RegisterDbBackends();
+    soci::dti::SetSettings(qvtest::DtiTestSettings());
+    qvtest::DevLoginSettings settings;
+    settings.target = qvtest::MariadbTarget::FromDevDb(QV_GALLERY_DEVDB, "quorv");
+    settings.account = "demo";
+    peer_ = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
+    ConnectServerDb("dti://" + peer_->Parameters("account=demo pass='demo-admin'", "admin"));
+    CurrentUserRecord admin;
+    admin.UID = 1;
+    admin.UserName = L"admin";
+    BasicTools::SetCurrentUser(admin);
+    OpenLocalConfigDb("sqlite3://db=" + (config_.path() / "config.qvx").string());
+    htmlayout::ClearMasterCSS();
+    ASSERT_TRUE(AppendMasterStyleSheets());
+    AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
+    AddResourceLoader(new CBarcodeResLoader());
+    InitThreadTimers();
+    static bool once = false;  // registrations made once per process
+    if (!once) {
+      qv::RunStartupSteps();
+      ASSERT_TRUE(RegisterCoolWindowClasses(nullptr));
+    }
+    once = true;
+    previous_ = win::SetResponder(&boxes_);
+  }
+  void TearDown() override {
+    if (!started_ || !std::getenv("QV_XVFB_TEST")) return;
+    CloseAll();
+    win::SetResponder(previous_);
+    ReleaseThreadTimers();
+    CloseDbConnection();
+    peer_.reset();
+    BasicTools::ResetLoginState();
+    CloseLocalConfigDb();
+    htmlayout::ClearMasterCSS();
+    soci::dti::SetSettings(soci::dti::Settings());
+  }
+
+  static void CloseAll() {
+    while (htmlayout::CCoolWindow* w = FirstOpenWindow()) win::DestroyWindow(w->hwnd());
+    DrainGuiTasks();
+    qvview::Pump();
+    qvdisplay::Flush();
+    // a main window that closes ends the program's loop; the next window is no program's end
+    win::MSG m;
+    while (win::PeekMessageW(&m, nullptr, win::WM_QUIT, win::WM_QUIT, win::PM_REMOVE)) {
+    }
+  }
+
+  // The window's reads are answered and the view has shown them: the view has painted
+  // nothing new for a while (bounded; nothing here asserts on time).
+  static void WaitForData(win::HWND h, const element& root) {
+    using clock = std::chrono::steady_clock;
+    // first the view shows the page at all (a new view's process starts slowly)
+    qvdisplay::RunUntil(
+        [&] {
+          std::string shown;
+          return !win::IsWindow(h) || !root ||
+                 (qvdisplay::RunViewScript(h, "document.body&&document.body.childElementCount>0?'1':''", &shown) &&
+                  shown == "1");
+        },
+        kWait);
+    unsigned long frames = qvdisplay::PaintedFrames();
+    auto quiet = clock::now();
+    qvdisplay::RunUntil(
+        [&] {
+          DrainGuiTasks();
+          qvview::Pump();
+          if (qvdisplay::PaintedFrames() != frames) {
+            frames = qvdisplay::PaintedFrames();
+            quiet = clock::now();
+          }
+          return clock::now() - quiet > std::chrono::milliseconds(500);
+        },
+        10000);
+    qvdisplay::Flush(true);
+  }
+
+  // Opens the window alone, photographs it and checks it; empty `broken` when it
+  // keeps every rule.
+  Outcome Check(const std::string& name) {
+    Outcome o{name, {}};
+    boxes_.boxes.clear();
+    CBaseWindow* w = OpenWindowByName(nullptr, nullptr, name.c_str(), nullptr, true, nullptr);
+    if (!w) {
+      o.broken.push_back("does not open" +
+                         (boxes_.boxes.empty() ? std::string() : ": " + qv::WideToUtf8(boxes_.boxes.front())));
+      CloseAll();
+      return o;
+    }
+    const win::HWND h = w->hwnd();
+    WaitForData(h, w->root());
+    if (!win::IsWindow(h)) {
+      o.broken.push_back("closed itself" +
+                         (boxes_.boxes.empty() ? std::string() : ": " + qv::WideToUtf8(boxes_.boxes.front())));
+      CloseAll();
+      return o;
+    }
+    for (const std::wstring& b : boxes_.boxes) o.broken.push_back("shows a box while opening: " + qv::WideToUtf8(b));
+    std::filesystem::create_directories(Folder());
+    // (a window the window manager maps late has nothing to photograph before)
+    EXPECT_TRUE(qvdisplay::RunUntil(
+        [&] { return qvdisplay::SaveWindowSnapshot(h, (Folder() / (name + ".png")).wstring()); }, kWait))
+        << name;
+    // the window fits the screen's work area
+    win::RECT rc{};
+    win::GetWindowRect(h, &rc);
+    const win::RECT work = win::GetDisplayConfig().workArea;
+    if (rc.left < work.left || rc.top < work.top || rc.right > work.right || rc.bottom > work.bottom)
+      o.broken.push_back("window larger than the work area: " + std::to_string(rc.right - rc.left) + "x" +
+                         std::to_string(rc.bottom - rc.top) + " at " + std::to_string(rc.left) + "," +
+                         std::to_string(rc.top));
+    for (std::string& b : ViewRules(h, name)) o.broken.push_back(std::move(b));
+    CloseAll();
+    return o;
+  }
+
+  // The rules the window's view breaks, measured in the view.
+  static std::vector<std::string> ViewRules(win::HWND h, const std::string& name, nlohmann::json* stats = nullptr) {
+    std::vector<std::string> broken;
+    std::string text;
+    if (const char* js = std::getenv("QV_GALLERY_PROBE")) {  // a developer's question to the view
+      qvdisplay::RunViewScript(h, js, &text);
+      std::fprintf(stderr, "gallery: %s probe %s\n", name.c_str(), text.c_str());
+    }
+    if (!qvdisplay::RunViewScript(h, kRulesScript, &text)) return {"its view does not answer"};
+    const auto r = nlohmann::json::parse(text, nullptr, false);
+    if (!r.is_object()) return {"its view answers no measures: " + text.substr(0, 80)};
+    for (const auto& b : r["broken"]) broken.push_back(b.value("rule", "") + ": " + b.value("at", ""));
+    std::fprintf(stderr, "gallery: %s %s\n", name.c_str(), r["stats"].dump().c_str());
+    if (stats) *stats = r["stats"];
+    return broken;
+  }
+
+  static std::filesystem::path Folder() { return std::filesystem::path(QV_BINARY_DIR) / "gallery"; }
+
+  static inline bool started_ = false, startedDb_ = false;
+  std::unique_ptr<qvtest::DtiPeer> peer_;
+  qvtest::TempDir config_, pages_;
+  NotingResponder boxes_;
+  win::Responder* previous_ = nullptr;
+};
+
+TEST_F(WindowGallery, EveryWindowIsReadableAndWorkableAtLaptopSize) {
+  const win::RECT work = win::GetDisplayConfig().workArea;
+  ASSERT_LE(work.right - work.left, 1366);
+  ASSERT_LE(work.bottom - work.top, 768);
+  std::vector<std::string> only;
+  if (const char* o = std::getenv("QV_GALLERY_ONLY"))  // a developer's look at a few
+    for (std::string s = o; !s.empty();) {
+      const size_t c = s.find(',');
+      only.push_back(s.substr(0, c));
+      s = c == std::string::npos ? "" : s.substr(c + 1);
+    }
+  int checked = 0;
+  for (const std::string& name : RegisteredWindowNames()) {
+    if (kOpenedByCallers.count(name) || kTestWindows.count(name)) continue;
+    if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
+    const Outcome o = Check(name);
+    ++checked;
+    auto known = kStillBroken.find(name);
+    if (known == kStillBroken.end()) {
+      for (const std::string& b : o.broken) ADD_FAILURE() << name << ": " << b;
+      continue;
+    }
+    bool still = false;
+    for (const std::string& b : o.broken) {
+      std::fprintf(stderr, "gallery: %s still breaks: %s\n", name.c_str(), b.c_str());
+      still = still || b.rfind(known->second, 0) == 0;
+    }
+    EXPECT_TRUE(still) << name << " keeps \"" << known->second << "\" now: take it off the list";
+  }
+  EXPECT_GT(checked, 0);
+  for (const auto& [name, why] : kOpenedByCallers) {
+    EXPECT_TRUE(IsWindowRegistered(name.c_str())) << name << " is listed as opened by callers but not registered";
+    std::fprintf(stderr, "gallery: %s not opened alone: %s\n", name.c_str(), why);
+  }
+}
+
+// The X windows mapped over the screen by themselves: menus and drop-down popups.
+std::set<Window> PopupWindows() {
+  std::set<Window> out;
+  Display* dpy = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+  Window root = DefaultRootWindow(dpy), parent = 0, *kids = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(dpy, root, &root, &parent, &kids, &n)) return out;
+  for (unsigned i = 0; i < n; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(dpy, kids[i], &a) && a.map_state == IsViewable && a.override_redirect) out.insert(kids[i]);
+  }
+  if (kids) XFree(kids);
+  return out;
+}
+
+bool Xdo(std::vector<std::string> args) {
+  args.insert(args.begin(), "xdotool");
+  const pid_t pid = qvtest::SpawnProgram(args);
+  if (pid < 0) return false;
+  int status = -1;
+  if (!qvdisplay::RunUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, kWait)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(WindowGallery, ReviewDeskSearchKindOpensOnClickAndPicksByOrderNumber) {
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "TradeCheckWindow", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  const element kind = w->root().find_first(L"#sel_search_type");
+  const element byNumber = w->root().find_first(L"#sel_search_type option[value=\"1\"]");
+  ASSERT_TRUE(kind && byNumber);
+  ASSERT_FALSE(byNumber.get_state(htmlayout::STATE_CHECKED));
+  win::RECT at{};
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(h, kind, &at) && at.right > at.left; }, kWait));
+  // closed, it is one line: a list box here would be picked from at the first click
+  EXPECT_LT(at.bottom - at.top, 36);
+  const std::set<Window> before = PopupWindows();
+  ASSERT_TRUE(Xdo({"mousemove", std::to_string((at.left + at.right) / 2), std::to_string((at.top + at.bottom) / 2)}));
+  ASSERT_TRUE(Xdo({"click", "1"}));
+  Window popup = 0;
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        for (Window x : PopupWindows())
+          if (!before.count(x)) popup = x;
+        return popup != 0;
+      },
+      kWait))
+      << "the click opened no list of search kinds";
+  // the open list starts at the chosen kind; the next one down is 按订单编号查询
+  ASSERT_TRUE(Xdo({"key", "Down"}));
+  ASSERT_TRUE(Xdo({"key", "Return"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return byNumber.get_state(htmlayout::STATE_CHECKED); }, kWait));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return PopupWindows().size() == before.size(); }, kWait));
+  win::DestroyWindow(h);
+}
+
+// As the program opens it: a tab of the maximized main window (its menu's 订单审核, F2).
+TEST_F(WindowGallery, TheReviewDeskAsATabOfTheMainWindowKeepsTheRules) {
+  ASSERT_TRUE(RegisterCoolPanelClass());  // the program registers it at start-up
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  ASSERT_TRUE(CMainWindow::OpenTab("TradeCheckWindow", main, L"TradeCheckWindow", L"订单审核"));
+  CBaseWindow* desk = main->ActiveTabWindow();
+  ASSERT_NE(desk, nullptr);
+  const win::HWND h = desk->hwnd();
+  WaitForData(h, desk->root());
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradeCheckWindow-in-main.png").wstring()));
+  nlohmann::json stats;
+  for (const std::string& b : ViewRules(h, "TradeCheckWindow in main", &stats)) ADD_FAILURE() << b;
+  EXPECT_GE(stats.value("listRows", 0), 10);
+  EXPECT_GE(stats.value("vw", 0), 1000) << "the tab has the main window's width";
+  CloseAll();
+}
+
+TEST_F(WindowGallery, AWindowSizedForALargerScreenFitsTheWorkAreaFrameIncluded) {
+  std::filesystem::create_directories(pages_.path() / "gallery");
+  qvtest::WriteFileBytes(pages_.path() / "gallery" / "tall.html", kTallPage);
+  AddResourceLoader(new htmlayout::CFileResLoader(pages_.path().wstring()));
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "GalleryTall", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  const win::RECT work = win::GetDisplayConfig().workArea;
+  // the page restores a size saved on a larger screen once the window is up
+  win::SetWindowPos(h, nullptr, 0, 0, 1500, 950, win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+  qvdisplay::RunUntil([] { return false; }, 1500);  // the window manager's answer
+  // the window manager's frame lies round the window and inside the work area too
+  GtkWindow* gw = qvdisplay::gtk::WindowOf(h);
+  ASSERT_TRUE(gw);
+  GdkRectangle frame{};
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        GdkWindow* g = gtk_widget_get_window(GTK_WIDGET(gw));
+        if (!g || !gtk_widget_get_mapped(GTK_WIDGET(gw))) return false;
+        gdk_window_get_frame_extents(g, &frame);
+        return frame.width > 0 && frame.width <= work.right - work.left && frame.height <= work.bottom - work.top;
+      },
+      kWait))
+      << "frame " << frame.width << "x" << frame.height;
+  EXPECT_GE(frame.x, work.left);
+  EXPECT_GE(frame.y, work.top);
+  EXPECT_LE(frame.x + frame.width, work.right);
+  EXPECT_LE(frame.y + frame.height, work.bottom);
+  // the page's inner panel scrolls; its button is in view
+  win::RECT save{};
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] { return qvdisplay::ElementScreenRect(h, w->root().find_first(L"#save"), &save) && save.right > save.left; },
+      kWait));
+  EXPECT_LE(save.bottom, frame.y + frame.height);
+  win::DestroyWindow(h);
+}
+
+// The box's width and the width its title needs in the frame's font, measured while
+// it is up; then it is answered.
+struct BoxLook {
+  int width = 0, title = 0;
+  bool seen = false;
+};
+BoxLook g_box;
+void LookAtBox(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next) {
+    if (!GTK_IS_MESSAGE_DIALOG(l->data) || !gtk_widget_get_mapped(GTK_WIDGET(l->data))) continue;
+    GtkWidget* d = GTK_WIDGET(l->data);
+    const char* title = gtk_window_get_title(GTK_WINDOW(d));
+    PangoLayout* layout = gtk_widget_create_pango_layout(d, title ? title : "");
+    int h = 0;
+    pango_layout_get_pixel_size(layout, &g_box.title, &h);
+    g_object_unref(layout);
+    g_box.width = gtk_widget_get_allocated_width(d);
+    g_box.seen = true;
+    win::KillTimer(nullptr, id);
+    gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_OK);
+    break;
+  }
+  g_list_free(all);
+}
+
+TEST_F(WindowGallery, ABoxIsWideEnoughForItsTitle) {
+  win::SetResponder(previous_);  // the display's own boxes
+  g_box = BoxLook();
+  const win::UINT_PTR timer = win::SetTimer(nullptr, 0, 100, &LookAtBox);
+  win::MessageBoxW(nullptr, L"好", L"雀洛ERP 提示：本次导入已完成", win::MB_OK);
+  win::KillTimer(nullptr, timer);
+  win::SetResponder(&boxes_);
+  ASSERT_TRUE(g_box.seen);
+  // the title's own width and the frame's buttons beside it
+  EXPECT_GE(g_box.width, g_box.title + 100) << "title " << g_box.title;
+}
+
+TEST_F(WindowGallery, DraggingOnADesignersCanvasSelectsNoText) {
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "SendBillDesignWindow", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  const element panel = w->root().find_first(L"#panel");
+  ASSERT_TRUE(panel);
+  win::RECT at{};
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(h, panel, &at) && at.right > at.left; }, kWait));
+  // across the canvas's captions, from its empty bottom left corner up to its top right
+  ASSERT_TRUE(Xdo({"mousemove", std::to_string(at.left + 6), std::to_string(at.bottom - 6)}));
+  ASSERT_TRUE(Xdo({"mousedown", "1"}));
+  ASSERT_TRUE(Xdo({"mousemove", std::to_string((at.left + at.right) / 2), std::to_string((at.top + at.bottom) / 2)}));
+  ASSERT_TRUE(Xdo({"mousemove", std::to_string(at.right - 6), std::to_string(at.top + 6)}));
+  ASSERT_TRUE(Xdo({"mouseup", "1"}));
+  qvdisplay::Flush(true);
+  // (a text field the program focused may hold its own selected text: that is no drag's)
+  std::string selected = "?";
+  ASSERT_TRUE(qvdisplay::RunViewScript(h,
+                                       "(function(){const a=document.activeElement;"
+                                       "if(a&&(a.tagName==='INPUT'||a.tagName==='TEXTAREA'))return '';"
+                                       "return String(window.getSelection());})()",
+                                       &selected));
+  EXPECT_EQ(selected, "");
+  win::DestroyWindow(h);
+}
+
+}  // namespace
