@@ -1,0 +1,22 @@
+// An .xls (BIFF8) workbook a user imports, read from its file as every import does
+// (LoadSheet): FreeXL runs in a child process, the program reads back what it sent.
+//
+// Invariants: as for every sheet (fuzz/sheet_checks.h); whatever FreeXL makes of the
+// file, the program itself never crashes and ends every child.
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <string>
+
+#include "fuzz/sheet_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string path =
+      qvfuzz::WriteScratchFile("import.xls", std::string_view(reinterpret_cast<const char*>(data), size));
+  ListImport::Sheet sheet;
+  const auto err = ListImport::LoadSheet(std::wstring(path.begin(), path.end()), 0, &sheet);
+  qvfuzz::CheckSheet(err, sheet);
+  // No child is left behind.
+  QV_FUZZ_CHECK(::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD);
+  return 0;
+}
