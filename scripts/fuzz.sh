@@ -35,6 +35,8 @@ fi
 cmake --build "$BUILD_DIR" -j "${QV_JOBS:-$(nproc)}" --target "${TARGETS[@]/#/fuzz_}"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}"
+# The font and drawing libraries' process-long caches are no leak of a reader.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/tests/support/display_lsan.supp}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export QV_DISPLAY=headless
 mkdir -p "$BUILD_DIR/logs" fuzz/regressions

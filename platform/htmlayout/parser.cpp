@@ -14,6 +14,7 @@ using dom::Node;
 
 constexpr size_t kMaxDepth = 512;
 constexpr int kMaxIncludeDepth = 8;
+constexpr int kMaxIncludes = 256;
 
 bool IsSpace(wchar_t c) {
   return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f';
@@ -502,7 +503,12 @@ class Parser {
     Node* p = Cur();
     std::string bytes;
     std::wstring url = Document::ResolveUrl(src, base_);
-    if (src.empty() || !doc_ || depth_ >= kMaxIncludeDepth || !doc_->LoadResource(url, bytes)) {
+    // A page that includes itself, directly or through others, is not read again: each
+    // round would repeat every include of it, so the page would grow exponentially.
+    bool cycle = url == base_;
+    for (const IncludeLink* l = chain_; l && !cycle; l = l->up) cycle = l->url == url;
+    if (src.empty() || !doc_ || depth_ >= kMaxIncludeDepth || cycle || *includes_ >= kMaxIncludes ||
+        !doc_->LoadResource(url, bytes)) {
       Node* n = dom::NewNode(p->doc, false, L"include");
       n->attrs.assign(attrs);
       dom::AppendChild(p, n);
@@ -513,7 +519,13 @@ class Parser {
       bytes.erase(0, 3);
     Node* tmp = dom::NewNode(p->doc, false, L"include");
     dom::element keep(tmp);
-    ParseInto(tmp, qv::Utf8ToWide(bytes), doc_, depth_ + 1, url, marked_);
+    ++*includes_;
+    const std::wstring text = qv::Utf8ToWide(bytes);
+    Parser nested(tmp, text, doc_, depth_ + 1, url, marked_);
+    const IncludeLink link{base_, chain_};
+    nested.chain_ = &link;
+    nested.includes_ = includes_;
+    nested.Run();
     // a whole page contributes its body
     Node* from = tmp;
     for (Node* k : tmp->kids)
@@ -550,6 +562,17 @@ class Parser {
         dom::Release(x);
       }
   }
+
+  // The pages whose includes are being read, innermost first.
+  struct IncludeLink {
+    std::wstring_view url;
+    const IncludeLink* up;
+  };
+  const IncludeLink* chain_ = nullptr;
+  // Includes read in this parse, nested ones counted: pages that include each other
+  // side by side still grow with every level.
+  int own_includes_ = 0;
+  int* includes_ = &own_includes_;
 
   std::wstring_view s_;
   const Document* doc_;
