@@ -503,11 +503,9 @@ class Parser {
     Node* p = Cur();
     std::string bytes;
     std::wstring url = Document::ResolveUrl(src, base_);
-    // A page that includes itself, directly or through others, is not read again: each
-    // round would repeat every include of it, so the page would grow exponentially.
-    bool cycle = url == base_;
-    for (const IncludeLink* l = chain_; l && !cycle; l = l->up) cycle = l->url == url;
-    if (src.empty() || !doc_ || depth_ >= kMaxIncludeDepth || cycle || *includes_ >= kMaxIncludes ||
+    // Pages that include themselves or each other more than once would grow
+    // exponentially with the include depth: a parse reads only so many includes.
+    if (src.empty() || !doc_ || depth_ >= kMaxIncludeDepth || *includes_ >= kMaxIncludes ||
         !doc_->LoadResource(url, bytes)) {
       Node* n = dom::NewNode(p->doc, false, L"include");
       n->attrs.assign(attrs);
@@ -522,8 +520,6 @@ class Parser {
     ++*includes_;
     const std::wstring text = qv::Utf8ToWide(bytes);
     Parser nested(tmp, text, doc_, depth_ + 1, url, marked_);
-    const IncludeLink link{base_, chain_};
-    nested.chain_ = &link;
     nested.includes_ = includes_;
     nested.Run();
     // a whole page contributes its body
@@ -563,14 +559,7 @@ class Parser {
       }
   }
 
-  // The pages whose includes are being read, innermost first.
-  struct IncludeLink {
-    std::wstring_view url;
-    const IncludeLink* up;
-  };
-  const IncludeLink* chain_ = nullptr;
-  // Includes read in this parse, nested ones counted: pages that include each other
-  // side by side still grow with every level.
+  // Includes read in this parse, nested ones counted.
   int own_includes_ = 0;
   int* includes_ = &own_includes_;
 

@@ -118,24 +118,25 @@ TEST(HtmlRobustness, PathologicalInputs) {
   for (auto* s : bad_selectors) EXPECT_FALSE(doc.root().find_first(s)) << s;
 }
 
-// Pages that include themselves, each other or many others: every include is read
-// as long as it leads somewhere new and the parse stays within its share of includes,
-// so such a page loads at once instead of growing with every level.
-TEST(HtmlRobustness, IncludesThatRecurse) {
+// Pages that include themselves or each other more than once: a parse reads only so
+// many includes (256), so such a page loads at once instead of growing exponentially
+// with the include depth; a plain chain of includes is read whole.
+TEST(HtmlRobustness, IncludesThatMultiply) {
   struct Case {
     const char* name;
     std::map<std::wstring, std::string> pages;  // app:/<name> -> markup
     size_t minMarks, maxMarks;                  // <b> elements the page ends up with
   };
   const Case cases[] = {
-      {"itself", {{L"app:/page.html", "<b></b><include src=page.html></include><include src=page.html></include>"}},
-       1, 1},
-      {"each other",
+      {"itself twice",
+       {{L"app:/page.html", "<b></b><include src=page.html></include><include src=page.html></include>"}}, 257,
+       257},
+      {"each other twice",
        {{L"app:/a.html", "<b></b><include src=b.html></include><include src=b.html></include>"},
         {L"app:/b.html", "<b></b><include src=a.html></include><include src=a.html></include>"}},
-       3, 3},
-      // eight levels of two includes each of the next page: 511 pages unbounded
-      {"side by side", {}, 200, 300},
+       257, 257},
+      // eight levels of two includes of the next page: 511 pages unbounded
+      {"side by side", {}, 257, 257},
       {"a chain", {{L"app:/a.html", "<b></b><include src=b.html></include>"},
                    {L"app:/b.html", "<b></b><include src=c.html></include>"}, {L"app:/c.html", "<b></b>"}},
        3, 3},
