@@ -97,7 +97,8 @@ def zip_bytes(entries, method=zipfile.ZIP_DEFLATED):
     buf = io.BytesIO()
     with zipfile.ZipFile(buf, "w", method) as z:
         for name, data in entries:
-            z.writestr(name, data)
+            # A fixed time, so the seeds come out the same on every run.
+            z.writestr(zipfile.ZipInfo(name, (2024, 3, 5, 6, 7, 8)), data, compress_type=method)
     return buf.getvalue()
 
 
@@ -275,8 +276,27 @@ put("picture", "rgba.png", png(3, 200, 6))
 put("picture", "gray.png", png(1, 1, 0))
 put("picture", "small.bmp", bmp(5, 3))
 put("picture", "huge_claim.png", png(1, 1)[:16] + struct.pack(">II", 100000, 100000) + png(1, 1)[24:])
-# The smallest JPEG of the resources, as it is.
-jpegs = sorted((os.path.getsize(os.path.join(d, f)), os.path.join(d, f))
-               for d, _, fs in os.walk(os.path.join(ROOT, "resources")) for f in fs if f.lower().endswith(".jpg"))
-if jpegs:
-    copy("picture", os.path.relpath(jpegs[0][1], ROOT), "resource.jpg")
+# A small JPEG: poppler (the print tests' own tool) renders a one-page PDF as one.
+def tiny_pdf():
+    objs = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 24 16] /Contents 4 0 R >>"]
+    stream = b"0.8 0.2 0.1 rg 2 2 12 10 re f"
+    objs.append(b"<< /Length %d >>stream\n" % len(stream) + stream + b"\nendstream")
+    out, offsets = b"%PDF-1.4\n", []
+    for i, o in enumerate(objs):
+        offsets.append(len(out))
+        out += b"%d 0 obj\n" % (i + 1) + o + b"\nendobj\n"
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objs) + 1)
+    out += b"".join(b"%010d 00000 n \n" % off for off in offsets)
+    return out + b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objs) + 1, xref)
+
+
+if shutil.which("pdftoppm"):
+    import subprocess
+    import tempfile
+    with tempfile.TemporaryDirectory() as tmp:
+        pdf = os.path.join(tmp, "p.pdf")
+        open(pdf, "wb").write(tiny_pdf())
+        subprocess.run(["pdftoppm", "-jpeg", "-r", "72", "-singlefile", pdf, os.path.join(tmp, "p")], check=True)
+        put("picture", "small.jpg", open(os.path.join(tmp, "p.jpg"), "rb").read())
