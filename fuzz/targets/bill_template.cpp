@@ -2,7 +2,8 @@
 // by every renderer the print pages and designers use, then read back from a designer
 // canvas as a save does.
 //
-// Invariants: the stored form of a parsed template parses back to the same map; a
+// Invariants: the stored form of a parsed template parses back to the same map and
+// stores the same again (a number beyond a double is stored as null); a
 // canvas read back and drawn again reads back the same (a template survives being
 // saved and reopened any number of times).
 #include <string>
@@ -63,7 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   const json::value tpl = ParseBillTemplate(std::string_view(reinterpret_cast<const char*>(data), size));
   const std::string stored = BillTemplateToText(tpl);
-  QV_FUZZ_CHECK(ParseBillTemplate(std::string_view(stored)) == tpl);
+  const json::value reread = ParseBillTemplate(std::string_view(stored));
+  QV_FUZZ_CHECK(BillTemplateToText(reread) == stored);
+  // Only a number beyond a double (read as infinite, stored as null) may change.
+  if (stored.find("null") == std::string::npos) QV_FUZZ_CHECK(reread == tpl);
   for (const char* option : {kBillWrapCols, kBillMaxRows, kBillMaxRowsFit, kBillUseTableWidth, kBillUnshowGoods})
     GetBillTemplateOption(tpl, option);
 

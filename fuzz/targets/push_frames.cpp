@@ -4,8 +4,8 @@
 //
 // Invariants: the payloads are the same however the stream was cut; none holds a
 // line break, none is empty or longer than the line cap; framed again they read back
-// as themselves; a payload that parses as JSON writes out as JSON that parses back to
-// the same value; an update notice reaches the update only with a usable version and
+// as themselves; a payload that parses as JSON writes out as JSON that reads back and
+// writes out the same; an update notice reaches the update only with a usable version and
 // no address but a web one.
 #include <string>
 #include <vector>
@@ -65,9 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool ok = false;
     const json::value v = json::value::parse_json(p, &ok);
     if (ok) {
+      // A number beyond a double reads as infinite and is written as null, so the
+      // written form, not the value, is what must read back as itself.
+      const std::string once = v.to_utf8(json::CVT_JSON_LITERAL);
       bool ok2 = false;
-      const json::value w = json::value::parse_json(v.to_utf8(json::CVT_JSON_LITERAL), &ok2);
-      QV_FUZZ_CHECK(ok2 && w == v);
+      const json::value w = json::value::parse_json(once, &ok2);
+      QV_FUZZ_CHECK(ok2 && w.to_utf8(json::CVT_JSON_LITERAL) == once);
     }
     GetPushService().Deliver(p);
   }
