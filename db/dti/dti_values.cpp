@@ -317,8 +317,9 @@ namespace {
 [[gnu::noinline]] void ConvertDate(const std::tm& t, int target_type, void* target) {
   switch (target_type) {
     case db::x_stdstring:
-      *static_cast<std::string*>(target) = Printf("%4d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1,
-                                                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+      // A wire year field near the 32-bit limit leaves no room for the 1900.
+      *static_cast<std::string*>(target) = Printf("%4lld-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900ll,
+                                                  t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
       return;
     case db::x_integer: *static_cast<int32_t*>(target) = static_cast<int32_t>(LocalSeconds(t)); return;
     case db::x_unsigned_long: *static_cast<uint32_t*>(target) = static_cast<uint32_t>(LocalSeconds(t)); return;
