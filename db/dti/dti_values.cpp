@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
 #include <sstream>
 #include <type_traits>
@@ -252,8 +253,11 @@ std::tm ParseTmText(const std::string& text) {
   long year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
   auto read = [](const char*& at, long& out) {
     char* end = nullptr;
+    errno = 0;
     out = std::strtol(at, &end, 10);
-    if (end == at) db::ThrowDbError(41, "Cannot convert data to std::tm.");
+    // A field beyond what a broken-down time holds (the year after taking 1900 off) is no date.
+    if (end == at || errno == ERANGE || out < INT_MIN + 1900l || out > INT_MAX)
+      db::ThrowDbError(41, "Cannot convert data to std::tm.");
     at = end;
   };
   const char* time_part = p;
