@@ -62,7 +62,7 @@ class CCoolComponent : public event_handler {
   bool handlerAttached_ = false;
 
   friend class CCoolWindow;
-  friend win::LRESULT ::CoolWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
+  friend win::LRESULT(::CoolWindowProc)(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
 };
 
 class CCoolWindow : public CCoolComponent, public qvview::notification_handler {
@@ -109,7 +109,7 @@ class CCoolWindow : public CCoolComponent, public qvview::notification_handler {
   MethodCallSink methodSink_;
   static win::LRESULT HandleCreate(win::HWND hwnd, win::LPARAM lParam);
 
-  friend win::LRESULT ::CoolWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
+  friend win::LRESULT(::CoolWindowProc)(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
 };
 
 // True when a loader delivered the page and it was loaded and bound.

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
 #include <sstream>
 #include <type_traits>
@@ -252,8 +253,11 @@ std::tm ParseTmText(const std::string& text) {
   long year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
   auto read = [](const char*& at, long& out) {
     char* end = nullptr;
+    errno = 0;
     out = std::strtol(at, &end, 10);
-    if (end == at) db::ThrowDbError(41, "Cannot convert data to std::tm.");
+    // A field beyond what a broken-down time holds (the year after taking 1900 off) is no date.
+    if (end == at || errno == ERANGE || out < INT_MIN + 1900l || out > INT_MAX)
+      db::ThrowDbError(41, "Cannot convert data to std::tm.");
     at = end;
   };
   const char* time_part = p;
@@ -317,8 +321,9 @@ namespace {
 [[gnu::noinline]] void ConvertDate(const std::tm& t, int target_type, void* target) {
   switch (target_type) {
     case db::x_stdstring:
-      *static_cast<std::string*>(target) = Printf("%4d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1,
-                                                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+      // A wire year field near the 32-bit limit leaves no room for the 1900.
+      *static_cast<std::string*>(target) = Printf("%4lld-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900ll,
+                                                  t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
       return;
     case db::x_integer: *static_cast<int32_t*>(target) = static_cast<int32_t>(LocalSeconds(t)); return;
     case db::x_unsigned_long: *static_cast<uint32_t*>(target) = static_cast<uint32_t>(LocalSeconds(t)); return;

@@ -50,7 +50,34 @@ int CheckRedirectScheme(void* clientp, char*, char*, int, int) {
   return CURL_PREREQFUNC_OK;
 }
 
+size_t KeepStatusLine(char* p, size_t size, size_t n, void* user) {
+  auto* g = static_cast<HttpRedirectGuard*>(user);
+  std::string_view line(p, size * n);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  if (line.empty()) {
+    g->atAnswerStart = true;
+  } else if (g->atAnswerStart) {
+    g->statusLine.assign(line);
+    g->atAnswerStart = false;
+  }
+  return size * n;
+}
+
 }  // namespace
+
+bool HttpStatusLineSays200(const HttpRedirectGuard& g) {
+  const std::string_view s = g.statusLine;
+  // HTTP/1.0, HTTP/1.1, HTTP/2, HTTP/3: the version, one space, the code, then a space or the end.
+  std::size_t at = 0;
+  if (s.substr(0, 5) != "HTTP/") return false;
+  at = 5;
+  if (at >= s.size() || s[at] < '1' || s[at] > '9') return false;
+  ++at;
+  if (at + 1 < s.size() && s[at] == '.' && s[at + 1] >= '0' && s[at + 1] <= '9') at += 2;
+  if (s.substr(at, 4) != " 200") return false;
+  at += 4;
+  return at == s.size() || s[at] == ' ';
+}
 
 void SetHttpSettings(const HttpSettings& s) {
   std::lock_guard<std::mutex> l(g_settingsMutex);
@@ -96,6 +123,10 @@ void ApplyHttpOptions(void* handle, const char* agent, const std::string& url, v
   guard->sawHttps = false;
   curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, &CheckRedirectScheme);
   curl_easy_setopt(h, CURLOPT_PREREQDATA, guard);
+  guard->statusLine.clear();
+  guard->atAnswerStart = true;
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &KeepStatusLine);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, guard);
   // The guard outlives the transfer, so it keeps the name the TLS set-up reads.
   ApplyTlsTrust(h, guard->caFile);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, s.connectTimeoutMs);
@@ -202,7 +233,8 @@ bool SimpleHttpClient::Fetch(const std::string& url, Sink& sink) {
   long code = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
   // A stop that arrives after the last byte still counts: the caller asked to abandon it.
-  bool ok = done && !stop_ && result == CURLE_OK && code == 200 && !st.refused && HttpBodyDelimited(easy);
+  bool ok = done && !stop_ && result == CURLE_OK && code == 200 && HttpStatusLineSays200(guard) && !st.refused &&
+            HttpBodyDelimited(easy);
   curl_multi_remove_handle(multi, easy);
   curl_easy_cleanup(easy);
   curl_slist_free_all(headers);
@@ -362,7 +394,10 @@ int Finish(AsyncRequest* r, CURLcode result) {
   long code = 0;
   curl_easy_getinfo(r->easy, CURLINFO_RESPONSE_CODE, &code);
   // An empty body is no file, and one whose end cannot be told from a cut is refused.
-  int rc = (result == CURLE_OK && code == 200 && r->written > 0 && HttpBodyDelimited(r->easy)) ? 0 : -1;
+  int rc = (result == CURLE_OK && code == 200 && HttpStatusLineSays200(r->guard) && r->written > 0 &&
+            HttpBodyDelimited(r->easy))
+               ? 0
+               : -1;
   if (r->writeErrno) rc = r->writeErrno;
   if (::close(r->fd) != 0 && rc == 0) rc = errno ? errno : EIO;
   r->fd = -1;

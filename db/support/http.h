@@ -95,7 +95,14 @@ struct HttpRedirectGuard {
   void* easy = nullptr;
   bool sawHttps = false;
   std::string caFile;
+  // The first line of the latest answer (redirects and interim answers come before it).
+  std::string statusLine;
+  bool atAnswerStart = true;
 };
+// True when the latest answer's status line is a well-formed "HTTP/<version> 200".
+// libcurl reads a status line it cannot parse as an HTTP/1.0 200 answer; the client
+// takes no such answer.
+bool HttpStatusLineSays200(const HttpRedirectGuard& guard);
 void ApplyHttpOptions(void* easy, const char* agent, const std::string& url, void* headerList,
                       HttpRedirectGuard* guard);
 void* HttpCacheBypassHeaders(void* list);  // curl_slist*

@@ -78,7 +78,7 @@ bool CSimpleXMLHttpRequest::Post(const std::string& url, const char* body, const
   if (rc != CURLE_OK || !delimited) return false;
 
   json::value v;
-  if (status == 200) v = json::value::parse_json(received.text);
+  if (status == 200 && HttpStatusLineSays200(guard)) v = json::value::parse_json(received.text);
   if (answer) answer(v, this);
   return true;
 }

@@ -305,7 +305,9 @@ uint32_t FillInfo(ZipArchive* a, int index, ZipEntryInfo* info) {
   ZipEntryInfo r{};
   r.index = index;
   std::string name;
-  if (!ReadCurrentName(a, &name)) return kZipBadHeader;
+  // A zero byte would end the listed name early: the entry would be listed, and
+  // found, under a name that is not its own (another entry's, even).
+  if (!ReadCurrentName(a, &name) || name.find('\0') != std::string::npos) return kZipBadHeader;
   if (name.size() > 259) name.resize(259);
   std::wstring wname = qv::AnsiToWide(name);
   if (wname.size() > 259) wname.resize(259);

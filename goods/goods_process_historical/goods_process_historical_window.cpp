@@ -35,7 +35,7 @@ std::optional<Document> FindDocument(soci::session& s, const char* sql, const db
   std::optional<Document> doc;
   ForEachRow(sql, s,
              [&](const soci::row& r) {
-               doc = Document{db::CellInt(r, 1), db::CellInt(r, 0, -99)};
+               doc = Document{static_cast<int>(db::CellInt(r, 1)), static_cast<int>(db::CellInt(r, 0, -99))};
                return false;
              },
              {key});

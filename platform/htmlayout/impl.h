@@ -37,6 +37,10 @@ std::shared_ptr<StyleSheet> ParseStyleSheet(std::wstring_view text, const Docume
 struct Edges {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
+// Declared before BoxStyle, whose defaulted comparison needs it.
+inline bool operator==(const Edges& a, const Edges& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
 struct BoxStyle {
   bool none = false;            // display: none
   int width = -1, height = -1;  // content size in px; -1: from the parent / the children
@@ -54,9 +58,6 @@ struct BoxStyle {
   static const BoxStyle* Intern(const BoxStyle& b);
   static const BoxStyle* Plain();  // the value of an element no rule sizes
 };
-inline bool operator==(const Edges& a, const Edges& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 struct ComputedStyle {
   unsigned gen = 0, master_gen = 0;
   std::wstring set_name;                 // style set in force

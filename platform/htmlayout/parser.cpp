@@ -14,6 +14,7 @@ using dom::Node;
 
 constexpr size_t kMaxDepth = 512;
 constexpr int kMaxIncludeDepth = 8;
+constexpr int kMaxIncludes = 256;
 
 bool IsSpace(wchar_t c) {
   return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f';
@@ -502,7 +503,10 @@ class Parser {
     Node* p = Cur();
     std::string bytes;
     std::wstring url = Document::ResolveUrl(src, base_);
-    if (src.empty() || !doc_ || depth_ >= kMaxIncludeDepth || !doc_->LoadResource(url, bytes)) {
+    // Pages that include themselves or each other more than once would grow
+    // exponentially with the include depth: a parse reads only so many includes.
+    if (src.empty() || !doc_ || depth_ >= kMaxIncludeDepth || *includes_ >= kMaxIncludes ||
+        !doc_->LoadResource(url, bytes)) {
       Node* n = dom::NewNode(p->doc, false, L"include");
       n->attrs.assign(attrs);
       dom::AppendChild(p, n);
@@ -513,7 +517,11 @@ class Parser {
       bytes.erase(0, 3);
     Node* tmp = dom::NewNode(p->doc, false, L"include");
     dom::element keep(tmp);
-    ParseInto(tmp, qv::Utf8ToWide(bytes), doc_, depth_ + 1, url, marked_);
+    ++*includes_;
+    const std::wstring text = qv::Utf8ToWide(bytes);
+    Parser nested(tmp, text, doc_, depth_ + 1, url, marked_);
+    nested.includes_ = includes_;
+    nested.Run();
     // a whole page contributes its body
     Node* from = tmp;
     for (Node* k : tmp->kids)
@@ -550,6 +558,10 @@ class Parser {
         dom::Release(x);
       }
   }
+
+  // Includes read in this parse, nested ones counted.
+  int own_includes_ = 0;
+  int* includes_ = &own_includes_;
 
   std::wstring_view s_;
   const Document* doc_;

@@ -82,7 +82,7 @@ std::string Post(const std::string& server, const std::string& bytes, const std:
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   curl_mime_free(mime);
   curl_easy_cleanup(easy);
-  if (rc != CURLE_OK || status != 200) return {};
+  if (rc != CURLE_OK || status != 200 || !HttpStatusLineSays200(guard)) return {};
   return AddressFromAnswer(answer);
 }
 

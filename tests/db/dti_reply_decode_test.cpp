@@ -195,6 +195,26 @@ TEST_F(DtiReplyDecode, CellsConvertOnEveryFetchIntoAnyTarget) {
   }
 }
 
+// A date's wire year field is a 32-bit number of years after 1900: at its limit the
+// year still comes out whole as text.
+TEST_F(DtiReplyDecode, DateAtTheYearFieldLimitConvertsToText) {
+  std::string b(1, '\0');
+  auto put = [&](uint64_t v, int n) {
+    for (int i = 0; i < n; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  put(0, 4), put(0, 4), put(1, 8), put(1, 4);  // status, message, one row, one column
+  b += std::string("\x01\x01\x00\x00\x00" "d", 6);  // a date column "d"
+  b += '\0', put(0x7fffffff, 4), b += std::string("\x00\x01\x00\x00\x00", 5);
+  soci::dti_session_backend memory;
+  soci::dti::ExecuteResult res;
+  memory.DtiLoadReply(reinterpret_cast<const unsigned char*>(b.data()), static_cast<int>(b.size()));
+  memory.DtiDecodeExecuteReply(res);
+  ASSERT_EQ(res.rows.size(), 1u);
+  std::string text;
+  soci::dti::ConvertCell(res.rows, 0, 0, db::x_stdstring, &text);
+  EXPECT_EQ(text, "2147485547-01-01 00:00:00");
+}
+
 // A reply's rows keep their own bytes, whether copied (a few rows) or in the
 // buffer they were inflated into (rows filling most of it): the decoder's
 // buffers serve the next reply while a statement still holds the last rows.

@@ -136,6 +136,10 @@ TEST_F(HttpSimple, DownloadRefusesBodiesAboveTheCapEmptyOrEndedByTheClose) {
   qvtest::RawReplyServer closeEnded10("HTTP/1.0 200 OK\r\n\r\n" + body);
   qvtest::RawReplyServer closeEnded11("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body);
   qvtest::RawReplyServer withLength("HTTP/1.0 200 OK\r\nContent-Length: 500\r\n\r\n" + body);
+  // Status lines libcurl cannot read, which it takes for an HTTP/1.0 200.
+  qvtest::RawReplyServer garbledRedirect("HTTP/xxxxxxxx1.1 302 Found\r\nContent-Length: 500\r\n\r\n" + body);
+  qvtest::RawReplyServer noVersion("HTTP/ 200 OK\r\nContent-Length: 500\r\n\r\n" + body);
+  qvtest::RawReplyServer noCode("HTTP/1.1 OK\r\nContent-Length: 500\r\n\r\n" + body);
   struct Case {
     const char* name;
     std::string url;
@@ -149,6 +153,9 @@ TEST_F(HttpSimple, DownloadRefusesBodiesAboveTheCapEmptyOrEndedByTheClose) {
       {"HTTP/1.0 without a length", closeEnded10.Url("/f"), kHttpDownloadCap, HttpFailure::Transfer},
       {"HTTP/1.1 ended by the close", closeEnded11.Url("/f"), kHttpDownloadCap, HttpFailure::Transfer},
       {"HTTP/1.0 with a length", withLength.Url("/f"), kHttpDownloadCap, HttpFailure::None},
+      {"a garbled status line", garbledRedirect.Url("/f"), kHttpDownloadCap, HttpFailure::Transfer},
+      {"a status line without a version", noVersion.Url("/f"), kHttpDownloadCap, HttpFailure::Transfer},
+      {"a status line without a code", noCode.Url("/f"), kHttpDownloadCap, HttpFailure::Transfer},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -163,6 +170,7 @@ TEST_F(HttpSimple, DownloadRefusesBodiesAboveTheCapEmptyOrEndedByTheClose) {
   }
   EXPECT_FALSE(Get(closeEnded10.Url("/t")).ok);
   EXPECT_TRUE(Get(withLength.Url("/t")).ok);
+  EXPECT_FALSE(Get(garbledRedirect.Url("/t")).ok);
 }
 
 TEST_F(HttpSimple, DownloadIntoAFolderThatCannotBeWrittenFails) {

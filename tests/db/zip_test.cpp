@@ -452,6 +452,19 @@ TEST(ZipReader, DamageIsReportedNotIgnored) {
     EXPECT_EQ(z.Read(L"readme.txt").size(), 66u);
   }
 
+  // A stored name holding a zero byte would be listed under a shorter name that is not
+  // its own: its headers count as unreadable, the other entries stay readable.
+  {
+    std::string z = good;
+    z[logo + 46 + 7] = '\0';
+    z[logo_local + 30 + 7] = '\0';
+    MemZip nul(z);
+    ASSERT_NE(nul.h, nullptr);
+    ZipEntryInfo info;
+    EXPECT_EQ(GetZipEntry(nul.h, 2, &info), kZipBadHeader);
+    EXPECT_EQ(nul.Read(L"readme.txt").size(), 66u);
+  }
+
   // With a data descriptor the local header has no CRC to compare: the bytes are checked as they come.
   std::string dd = Fixture("py_descriptor.zip");
   const size_t stored = CentralHeaderOf(dd, "dd/stored.bin");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 #include "htmlayout_fixture.h"
@@ -115,6 +116,50 @@ TEST(HtmlRobustness, PathologicalInputs) {
       L"[", L"[a=",  L"[a=\"b", L":not(", L":not(a",    L":nth-child(", L":nth-child(x)", L"a >", L"> a",
       L",", L"a,,b", L"#",      L".",     L"a::before", L"\\",          L"[a~]"};
   for (auto* s : bad_selectors) EXPECT_FALSE(doc.root().find_first(s)) << s;
+}
+
+// Pages that include themselves or each other more than once: a parse reads only so
+// many includes (256), so such a page loads at once instead of growing exponentially
+// with the include depth; a plain chain of includes is read whole.
+TEST(HtmlRobustness, IncludesThatMultiply) {
+  struct Case {
+    const char* name;
+    std::map<std::wstring, std::string> pages;  // app:/<name> -> markup
+    size_t minMarks, maxMarks;                  // <b> elements the page ends up with
+  };
+  const Case cases[] = {
+      {"itself twice",
+       {{L"app:/page.html", "<b></b><include src=page.html></include><include src=page.html></include>"}}, 257,
+       257},
+      {"each other twice",
+       {{L"app:/a.html", "<b></b><include src=b.html></include><include src=b.html></include>"},
+        {L"app:/b.html", "<b></b><include src=a.html></include><include src=a.html></include>"}},
+       257, 257},
+      // eight levels of two includes of the next page: 511 pages unbounded
+      {"side by side", {}, 257, 257},
+      {"a chain", {{L"app:/a.html", "<b></b><include src=b.html></include>"},
+                   {L"app:/b.html", "<b></b><include src=c.html></include>"}, {L"app:/c.html", "<b></b>"}},
+       3, 3},
+  };
+  for (const Case& c : cases) {
+    std::map<std::wstring, std::string> pages = c.pages;
+    if (pages.empty())
+      for (int k = 0; k < 9; ++k)
+        pages[L"app:/p" + std::to_wstring(k) + L".html"] =
+            "<b></b><include src=p" + std::to_string(k + 1) + ".html></include><include src=p" +
+            std::to_string(k + 1) + ".html></include>";
+    Document doc([&](const std::wstring& url, std::string& bytes) {
+      auto it = pages.find(url);
+      if (it == pages.end()) return false;
+      bytes = it->second;
+      return true;
+    });
+    const std::wstring first = pages.begin()->first;
+    doc.LoadHtml(pages.begin()->second, first);
+    const size_t marks = doc.root().select_all(L"b").size();
+    EXPECT_GE(marks, c.minMarks) << c.name;
+    EXPECT_LE(marks, c.maxMarks) << c.name;
+  }
 }
 
 TEST(HtmlRobustness, RandomInputOnAControlsPage) {

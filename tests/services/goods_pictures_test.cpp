@@ -233,6 +233,15 @@ TEST_F(PicturesTest, PictureLimitsRefuseOversizedPictures) {
   WriteFileBytes(dir_ / "pics" / "cut.png", png.substr(0, 45));
   SetPictureLimits(PictureLimits());
   EXPECT_FALSE(CheckPictureFile((dir_ / "pics" / "cut.png").string()));
+  // A BMP information header of a size no version has (here 4 GB, which the decoder
+  // would allocate) or beyond the file's end is refused before decoding.
+  for (const std::string size : {std::string("\x00\xFF\xFF\xFF", 4), std::string("\x7C\x00\x00\x00", 4)}) {
+    std::string bmp = MakePicture(20, 10, "bmp");
+    bmp.replace(14, 4, size);
+    if (size[0] == '\x7C') bmp.resize(14 + 100);
+    WriteFileBytes(dir_ / "pics" / "claims.bmp", bmp);
+    EXPECT_FALSE(CheckPictureFile((dir_ / "pics" / "claims.bmp").string()));
+  }
 }
 
 TEST_F(PicturesTest, AddressesAreFetchedIntoTheCacheAndShownOnArrival) {

@@ -1,0 +1,302 @@
+#!/usr/bin/env python3
+"""Writes the generated seeds of fuzz/corpus/ (deterministic; run from anywhere):
+    /usr/bin/python3 fuzz/make_seeds.py
+Seeds copied from the tests' fixtures keep their fixture's name. A seed stays small
+(a few KB): the fuzzer grows what it needs from it."""
+import io
+import os
+import shutil
+import struct
+import zipfile
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+CORPUS = os.path.join(HERE, "corpus")
+
+
+def put(target, name, data):
+    folder = os.path.join(CORPUS, target)
+    os.makedirs(folder, exist_ok=True)
+    if isinstance(data, str):
+        data = data.encode("utf-8")
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def copy(target, path, name=None):
+    put(target, name or os.path.basename(path), open(os.path.join(ROOT, path), "rb").read())
+
+
+def raw_deflate(data):
+    c = zlib.compressobj(9, zlib.DEFLATED, -15)
+    return c.compress(data) + c.flush()
+
+
+def piece(data):
+    """A length-prefixed piece as fuzz_target.h's Input reads it."""
+    return struct.pack("<H", len(data)) + data
+
+
+# ---- dti replies (after the cipher) -------------------------------------------------
+def dti_string(s):
+    b = s.encode("utf-8") if isinstance(s, str) else s
+    return struct.pack("<i", len(b)) + b
+
+
+def dti_reply(columns, rows, status=0, message=""):
+    out = b"\0" + struct.pack("<i", status) + dti_string(message)
+    out += struct.pack("<q", len(rows)) + struct.pack("<i", len(columns))
+    for name, t in columns:
+        out += bytes([t]) + dti_string(name)
+    for row in rows:
+        for (name, t), v in zip(columns, row):
+            if v is None:
+                out += b"\1"
+                continue
+            out += b"\0"
+            if t in (0, 3):
+                out += dti_string(v)
+            elif t == 1:
+                out += struct.pack("<i", v[0] - 1900) + bytes(v[1:])
+            elif t in (4, 5):
+                out += struct.pack("<I" if t == 5 else "<i", v)
+            elif t == 2:
+                out += struct.pack("<d", v)
+            else:
+                out += struct.pack("<Q" if t == 7 else "<q", v)
+    return out
+
+
+cols = [("TradeID", 4), ("TradeNO", 0), ("Amount", 3), ("Created", 1), ("Weight", 2), ("Big", 6),
+        ("Count", 5), ("UBig", 7)]
+rows = [
+    [1, "JY2024030500001", "12.50", (2024, 2, 5, 6, 7, 8), 0.25, -5, 7, 2**63],
+    [2, "订单二", "-0.10", (0, 255, 0, 0, 0, 0), -1.5, 1 << 40, 0, 1],
+    [None, None, None, None, None, None, None, None],
+]
+plain = dti_reply(cols, rows)
+put("dti_reply", "rows.bin", plain)
+put("dti_reply", "compressed.bin", b"\1" + raw_deflate(plain[1:]))
+put("dti_reply", "error.bin", dti_reply([], [], status=1062, message="Duplicate entry '1' for key 'PRIMARY'"))
+put("dti_reply", "count_only.bin", dti_reply([], []) [:-4] + struct.pack("<i", 0))
+put("dti_reply", "dates.bin", dti_reply([("d", 1), ("t", 0)], [[(2024, 1, 30, 25, 61, 61), "2024-03-05 06:07:08"],
+                                                             [(1999, 11, 31, 23, 59, 59), "10:20:30"]]))
+put("dti_reply", "texts_as_numbers.bin", dti_reply([("a", 0), ("b", 0), ("c", 3)],
+                                                  [["123", "1e308", "99999999999999999999.5"],
+                                                   ["-0", " 7 ", "abc"]]))
+
+# ---- inflate -------------------------------------------------------------------------
+put("inflate", "text.bin", raw_deflate(("订单 ORDER 12345 " * 40).encode("utf-8")))
+put("inflate", "reply.bin", raw_deflate(plain[1:]))
+put("inflate", "short.bin", b"\x03\x00")
+put("inflate", "stored.bin", b"\x01\x05\x00\xfa\xffhello")
+
+# ---- zip -----------------------------------------------------------------------------
+def zip_bytes(entries, method=zipfile.ZIP_DEFLATED):
+    buf = io.BytesIO()
+    with zipfile.ZipFile(buf, "w", method) as z:
+        for name, data in entries:
+            # A fixed time, so the seeds come out the same on every run.
+            z.writestr(zipfile.ZipInfo(name, (2024, 3, 5, 6, 7, 8)), data, compress_type=method)
+    return buf.getvalue()
+
+
+put("zip", "pages.zip", zip_bytes([("common/error_list.html", "<html><body>错误</body></html>"),
+                                   ("common/", ""), ("common/master.css", "edit { display: block }")]))
+put("zip", "stored.zip", zip_bytes([("a.txt", "stored text"), ("B/C.TXT", "x" * 300)], zipfile.ZIP_STORED))
+put("zip", "unsafe.zip", zip_bytes([("../outside.txt", "no"), ("/abs.txt", "no"), ("c:\\win.txt", "no")]))
+put("zip", "gbk_name.zip", zip_bytes([("name.txt", "y")]).replace(b"name.txt", "名字.txt".encode("gbk")[:8]))
+
+# ---- binary patch --------------------------------------------------------------------
+def offtin(v):
+    mag = abs(v)
+    b = bytearray(struct.pack("<Q", mag))
+    if v < 0:
+        b[7] |= 0x80
+    return bytes(b)
+
+
+def bsdiff(old, new):
+    """A patch of one control entry: new = diff(old prefix) + extra."""
+    common = min(len(old), len(new))
+    diff = bytes((new[i] - old[i]) & 0xFF for i in range(common))
+    extra = new[common:]
+    ctrl = offtin(common) + offtin(len(extra)) + offtin(0)
+    return b"BSDIFF40" + offtin(len(ctrl)) + offtin(len(diff)) + offtin(len(new)) + ctrl + diff + extra
+
+
+old = b"libQuorvane version 1.0.0.1\n" * 8
+new = b"libQuorvane version 1.0.0.2\n" * 8 + b"added"
+put("bspatch", "grow.bin", piece(old) + bsdiff(old, new))
+put("bspatch", "shrink.bin", piece(new) + bsdiff(new, old[:50]))
+copy("bspatch", "tests/data/bspatch/edge.patch", "edge_patch_only.bin")
+edge_old = open(os.path.join(ROOT, "tests/data/bspatch/edge_old.bin"), "rb").read()
+put("bspatch", "edge.bin", piece(edge_old) + open(os.path.join(ROOT, "tests/data/bspatch/edge.patch"), "rb").read())
+
+# ---- signature -----------------------------------------------------------------------
+for name in ("valid.bin", "nested.bin", "flip_data.bin", "length_beyond_file.bin", "length_max.bin",
+             "truncated.bin", "signature_padded.bin", "digest18.bin"):
+    copy("signature", "tests/data/signature/" + name)
+
+# ---- HTTP answers (first byte: 1 Get, 0/2 Download with a small or the update's cap) --
+http = {
+    "get_200.bin": b"\1HTTP/1.1 200 OK\r\nContent-Length: 8\r\nConnection: close\r\n\r\n1.0.0.2\n",
+    "get_404.bin": b"\1HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\n\r\nno\n",
+    "get_chunked.bin": b"\1HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+    "get_close.bin": b"\1HTTP/1.0 200 OK\r\n\r\nbody until close",
+    "download.bin": b"\2HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nQVUPDATE\0\0",
+    "download_cap.bin": b"\x10HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n" + b"x" * 40,
+    "download_empty.bin": b"\2HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n",
+    "download_gzip.bin": b"\2HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 4\r\n\r\nabcd",
+    "redirect.bin": b"\1HTTP/1.1 302 Found\r\nLocation: /other\r\nContent-Length: 0\r\n\r\n",
+}
+for name, data in http.items():
+    put("http_response", name, data)
+
+# ---- SMTP replies (first line: the password) ----------------------------------------
+smtp = {
+    "starttls.txt": "s3cret\n220 mail.example.com ESMTP\n250-mail.example.com\n250-STARTTLS\n250 AUTH LOGIN PLAIN\n"
+                    "220 2.0.0 Ready to start TLS\n",
+    "no_tls.txt": "s3cret\n220 mail.example.com ESMTP\n250-mail.example.com\n250 AUTH LOGIN\n",
+    "refused.txt": "s3cret\n220 hi\n250 STARTTLS\n454 TLS not available for s3cret\n",
+    "echo.txt": "pw\n220 pwpwpw\n550 pw pw\n",
+    "garbage.txt": "x\n22\n\n-\n999-\n",
+}
+for name, data in smtp.items():
+    put("smtp_reply", name, data)
+
+# ---- pushed messages (cut size, line cap, stream) -----------------------------------
+push = [
+    b'{"type":0}\n{"type":2,"version":1000002,"url":"https://update.example.com/p"}\r\n',
+    b'{"type":7,"msg":"\xe4\xb8\x8b\xe8\xbd\xbd\xe5\xae\x8c\xe6\x88\x90"}\n{"type":300,"text":"x"}\nplain text\n',
+    b'{"type":"2","version":5}\n{"type":2,"version":-1}\n{"type":2,"version":5,"url":"file:///etc"}\n',
+    b'[1,2,3]\n{"a":{"b":[1.5,-2e10,true,null]}}\n\n\n' + b"y" * 80 + b"\n",
+]
+for i, data in enumerate(push):
+    put("push_frames", "stream%d.bin" % i, bytes([3 + 5 * i, i]) + data)
+
+# ---- sheets --------------------------------------------------------------------------
+def xlsx(cells_xml, shared=None, extra=()):
+    wb = ('<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="http://schemas.openxmlformats.org/'
+          'spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">'
+          '<sheets><sheet name="订单" sheetId="1" r:id="rId1"/><sheet name="空" sheetId="2" r:id="rId2"/></sheets>'
+          '</workbook>')
+    rels = ('<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/'
+            'package/2006/relationships"><Relationship Id="rId1" Type="worksheet" Target="worksheets/sheet1.xml"/>'
+            '<Relationship Id="rId2" Type="worksheet" Target="/xl/worksheets/sheet2.xml"/></Relationships>')
+    sheet = ('<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/'
+             'spreadsheetml/2006/main"><sheetData>' + cells_xml + '</sheetData></worksheet>')
+    entries = [("xl/workbook.xml", wb), ("xl/_rels/workbook.xml.rels", rels), ("xl/worksheets/sheet1.xml", sheet),
+               ("xl/worksheets/sheet2.xml", sheet.replace(cells_xml, ""))]
+    if shared is not None:
+        entries.append(("xl/sharedStrings.xml", '<?xml version="1.0" encoding="UTF-8"?><sst xmlns="http://'
+                        'schemas.openxmlformats.org/spreadsheetml/2006/main">' +
+                        "".join("<si><t>%s</t></si>" % s for s in shared) +
+                        '<si><r><t>富</t></r><r><t>文本</t></r><rPh><t>ふ</t></rPh></si></sst>'))
+    entries.extend(extra)
+    return zip_bytes(entries)
+
+
+put("xlsx", "orders.xlsx", xlsx('<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>'
+                                '<row r="2"><c r="A2" t="s"><v>2</v></c><c r="B2"><v>12.35</v></c>'
+                                '<c r="C2"><v>42</v></c><c r="D2" t="inlineStr"><is><t>内联</t></is></c>'
+                                '<c r="E2" t="str"><v>公式</v></c><c r="F2" t="s"><v>3</v></c></row>',
+                                ["原始单号", "数量", "JY001"]))
+put("xlsx", "no_refs.xlsx", xlsx('<row><c><v>1</v></c><c t="b"><v>1</v></c><c><v>1e400</v></c></row>'
+                                 '<row r="1048576"><c r="XFD1048576"><v>-7</v></c></row>', []))
+put("xlsx", "descending.xlsx", xlsx("".join('<row r="%d"><c r="A%d"><v>%d</v></c></row>' % (r, r, r)
+                                            for r in range(40, 0, -1)), None))
+
+copy("xls", "tests/data/import/districts.xls")
+try:
+    import xlwt
+    book = xlwt.Workbook(encoding="utf-8")
+    s = book.add_sheet("订单")
+    for r, row in enumerate([["原始单号", "数量", "金额"], ["JY001", 3, 12.35], ["JY002", -1, 1e300]]):
+        for c, v in enumerate(row):
+            s.write(r, c, v)
+    buf = io.BytesIO()
+    book.save(buf)
+    put("xls", "orders.xls", buf.getvalue())
+except ImportError:
+    pass
+
+put("csv", "orders.csv", "原始单号,数量,金额\r\nJY001,3,12.35\r\n\"JY,002\",\"say \"\"hi\"\"\",\n")
+put("csv", "bom.csv", "\ufeffa,b\n1,2")
+put("csv", "gbk.csv", "原始单号,数量\n订单,1\n".encode("gbk"))
+put("csv", "quoted.csv", '"multi\nline",x\r\r\n"unterminated')
+
+# ---- bill templates ------------------------------------------------------------------
+put("bill_template", "delivery_note.json",
+    '{"width":210,"height":"297","print_style":"LANDSCAPE","nopage_break":1,"font-family":"宋体",'
+    '"WRAP_COLS":2,"MAX_ROWS":true,'
+    '"title":{"rows":[{"fields":[{"field":"StaticText","name":"发货单","style":{"font-size":"pt16","bold":1,'
+    '"align":"center","table_width":"100%"}}]}],"style":{"bstyle":"dashed","margin":"2px"}},'
+    '"header":{"rows":[{"fields":[{"field":"TradeNO","name":"订单号","width":"50%"},'
+    '{"field":"TopPackageCode","name":"包裹","picurl":"a.png","scale":2},{"field":"PrintOrder","name":"序号"}]}]},'
+    '"table":{"width":"80","grid":0,"fields":[{"field":"GoodsName","name":"货品","width":"60%"}]},'
+    '"footer":{"rows":[{"fields":[]},{"fields":[null]},{"field":"StaticPicture","name":"logo.png"},7,'
+    '{"fields":[{"field":"Remark","name":"备注","breplace":"true","replacename":"说明"}]}]}}')
+put("bill_template", "wrong_types.json",
+    '{"width":"abc","title":[1,2],"header":{"rows":{"fields":1}},"footer":{"rows":[{"fields":[{"field":5,'
+    '"style":[]}]}]},"table":"x"}')
+put("bill_template", "not_json.txt", "{\"title\": {\"rows\": [ { \"fields\": [ {\"field\":\"StaticText\"")
+
+# ---- pages and sheets (sheet as a piece, then the page) ------------------------------
+page = open(os.path.join(ROOT, "tests/data/htmlayout/page.html"), "rb").read()
+sheet = open(os.path.join(ROOT, "tests/data/htmlayout/master.css"), "rb").read()
+put("page", "page.bin", piece(sheet) + page)
+put("page", "controls.bin", piece(b"@media print{a{b:c}} @set s{:root{x:y}}") +
+    open(os.path.join(ROOT, "tests/data/htmlayout/controls.html"), "rb").read())
+put("page", "include.bin", piece(b"td:nth-child(2n+1) > b[x~=y] { color: #fff !important }") +
+    b'<html><head><link rel=stylesheet href="a.css"></head><body><include src="p.html"/>'
+    b'<table id=list><tr><td>&amp;&#x4e2d;&bogus;</td></tr></table><script>if(a<b)</script></body></html>')
+
+# ---- pictures ------------------------------------------------------------------------
+def png(w, h, color_type=2):
+    def chunk(t, d):
+        return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xFFFFFFFF)
+    bpp = {0: 1, 2: 3, 6: 4}[color_type]
+    raw = b"".join(b"\0" + bytes((x * 37 + y * 11) & 0xFF for x in range(w * bpp)) for y in range(h))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, color_type, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def bmp(w, h):
+    row = (w * 3 + 3) & ~3
+    pixels = b"".join(bytes((x + y) & 0xFF for x in range(w * 3)) + b"\0" * (row - w * 3) for y in range(h))
+    header = b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    return header + info + pixels
+
+
+put("picture", "rgb.png", png(8, 6))
+put("picture", "rgba.png", png(3, 200, 6))
+put("picture", "gray.png", png(1, 1, 0))
+put("picture", "small.bmp", bmp(5, 3))
+put("picture", "huge_claim.png", png(1, 1)[:16] + struct.pack(">II", 100000, 100000) + png(1, 1)[24:])
+# A small JPEG: poppler (the print tests' own tool) renders a one-page PDF as one.
+def tiny_pdf():
+    objs = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 24 16] /Contents 4 0 R >>"]
+    stream = b"0.8 0.2 0.1 rg 2 2 12 10 re f"
+    objs.append(b"<< /Length %d >>stream\n" % len(stream) + stream + b"\nendstream")
+    out, offsets = b"%PDF-1.4\n", []
+    for i, o in enumerate(objs):
+        offsets.append(len(out))
+        out += b"%d 0 obj\n" % (i + 1) + o + b"\nendobj\n"
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objs) + 1)
+    out += b"".join(b"%010d 00000 n \n" % off for off in offsets)
+    return out + b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objs) + 1, xref)
+
+
+if shutil.which("pdftoppm"):
+    import subprocess
+    import tempfile
+    with tempfile.TemporaryDirectory() as tmp:
+        pdf = os.path.join(tmp, "p.pdf")
+        open(pdf, "wb").write(tiny_pdf())
+        subprocess.run(["pdftoppm", "-jpeg", "-r", "72", "-singlefile", pdf, os.path.join(tmp, "p")], check=True)
+        put("picture", "small.jpg", open(os.path.join(tmp, "p.jpg"), "rb").read())
