@@ -38,7 +38,8 @@ inline void CheckSheet(ListImport::LoadError err, const ListImport::Sheet& sheet
         const auto res = std::from_chars(text.data(), text.data() + text.size(), v);
         QV_FUZZ_CHECK(res.ec == std::errc() && v == cell->d);
       } else if (cell->kind == SheetCell::Text) {
-        QV_FUZZ_CHECK(BasicTools::GetExcelCellText(sheet, r, c) == cell->text);
+        QV_FUZZ_CHECK(cell->text && BasicTools::GetExcelCellText(sheet, r, c) == *cell->text);
+        QV_FUZZ_CHECK(cell->text->size() <= kMaxCellText);
       }
     }
   QV_FUZZ_CHECK(seen <= sheet.CellCount());

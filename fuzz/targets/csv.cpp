@@ -30,12 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QV_FUZZ_CHECK(ListImport::ParseCsv(bytes, &again) == err);
   QV_FUZZ_CHECK(again.CellCount() == sheet.CellCount());
   // The first cell's text, quoted, as a one-cell file of its own.
-  if (const ListImport::SheetCell* first = sheet.Cell(0, 0)) {
-    const std::string text = qv::WideToUtf8(first->text);
-    if (qv::Utf8ToWide(text) == first->text) {
+  const ListImport::SheetCell* first = sheet.Cell(0, 0);
+  if (first && first->text) {
+    const std::wstring& wide = *first->text;
+    const std::string text = qv::WideToUtf8(wide);
+    if (qv::Utf8ToWide(text) == wide) {
       ListImport::Sheet one;
       QV_FUZZ_CHECK(ListImport::ParseCsv(Quoted(text), &one) == ListImport::LoadError::None);
-      QV_FUZZ_CHECK(one.CellCount() == 1 && one.Cell(0, 0) && one.Cell(0, 0)->text == first->text);
+      QV_FUZZ_CHECK(one.CellCount() == 1 && one.Cell(0, 0) && one.Cell(0, 0)->text && *one.Cell(0, 0)->text == wide);
     }
   }
   return 0;

@@ -60,11 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t nl = text.find('\n');
   SmtpMail mail;
   mail.password = text.substr(0, std::min<size_t>(nl, 64));
-  // Known and mended apart: a password of one to three '*' made the scrubbing of
-  // the reason endless.
-  if (!mail.password.empty() && mail.password.size() <= 3 &&
-      mail.password.find_first_not_of('*') == std::string::npos)
-    return 0;
   std::vector<std::string> lines;
   for (size_t at = nl == std::string::npos ? text.size() : nl + 1; at < text.size();) {
     size_t end = text.find('\n', at);
