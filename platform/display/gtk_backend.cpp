@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "platform/base/textconv.h"
 #include "platform/display/display.h"
@@ -38,6 +39,8 @@ struct Shown {
   WebKitWebView* view = nullptr;
   win::RECT placed{-1, -1, -1, -1};  // an embedded view's box in its top-level window
   WebKitUserContentManager* content = nullptr;
+  // the handlers this back-end connected, disconnected before the objects go
+  gulong onDelete = 0, onConfigure = 0, onFocusIn = 0, onPolicy = 0, onMenu = 0, onMessage = 0;
   // what GTK was last told or last reported, so neither side echoes the other
   win::RECT rect{};
   // Set from asking for `rect` until the window manager has had time to answer:
@@ -67,11 +70,17 @@ class Backend : public win::ThreadWaiter {
  public:
   GMainContext* ctx = nullptr;
   WebKitWebContext* web = nullptr;
+  // A view in no window, made at Start: every view is created related to it, so all
+  // share its one web process (a view of its own costs a process of 150 MB and more),
+  // and the process is running before the first window asks for a view.
+  WebKitWebView* anchor = nullptr;
   std::map<win::HWND, std::unique_ptr<Shown>> shown;
   std::deque<Inbound> inbox;
   win::Responder* previousResponder = nullptr;
   std::unique_ptr<win::Responder> responder;
   unsigned long painted = 0;
+  // Set when ops went to a shown view: only then has a view something to paint.
+  bool sentToShown = false;
   // Views of closed windows, hidden and ready for the next window: a new view takes
   // far longer to come up than a page takes to build.
   std::vector<std::unique_ptr<Shown>> pool;
@@ -271,6 +280,34 @@ void OnSchemeRequest(WebKitURISchemeRequest* rq, gpointer) {
 
 // ---- windows ----
 
+// A pooled view goes to its next window with its widgets and their handlers.
+void MoveWidgets(Shown* from, Shown* to) {
+  to->window = std::exchange(from->window, nullptr);
+  to->overlay = std::exchange(from->overlay, nullptr);
+  to->view = std::exchange(from->view, nullptr);
+  to->content = std::exchange(from->content, nullptr);
+  to->decorated = from->decorated;
+  for (auto [f, t] : {std::pair{&from->onDelete, &to->onDelete}, {&from->onConfigure, &to->onConfigure},
+                      {&from->onFocusIn, &to->onFocusIn}, {&from->onPolicy, &to->onPolicy},
+                      {&from->onMenu, &to->onMenu}, {&from->onMessage, &to->onMessage}})
+    *t = std::exchange(*f, 0);
+}
+
+// Each handler once, by the back-end that connected it, before its object goes.
+void DisconnectHandlers(Shown* s) {
+  // a view destroyed with its window's widgets has lost its handlers with them
+  auto off = [](gpointer object, gulong& id) {
+    if (object && id && g_signal_handler_is_connected(object, id)) g_signal_handler_disconnect(object, id);
+    id = 0;
+  };
+  off(s->window, s->onDelete);
+  off(s->window, s->onConfigure);
+  off(s->window, s->onFocusIn);
+  off(s->view, s->onPolicy);
+  off(s->view, s->onMenu);
+  off(s->content, s->onMessage);
+}
+
 std::string JsCall(const nlohmann::json& ops) {
   return "window.__qv&&__qv.apply(" + ops.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ")";
 }
@@ -284,11 +321,7 @@ void Backend::Create(Shown* s, bool decorated) {
       if ((*it)->decorated == decorated) pick = it;
     std::unique_ptr<Shown> p = std::move(*pick);
     pool.erase(pick);
-    s->window = p->window;
-    s->overlay = p->overlay;
-    s->view = p->view;
-    s->content = p->content;
-    s->decorated = p->decorated;
+    MoveWidgets(p.get(), s);
     s->mirror.ready = true;  // the bridge is listening already
     return;
   }
@@ -297,14 +330,14 @@ void Backend::Create(Shown* s, bool decorated) {
   gtk_container_add(GTK_CONTAINER(s->overlay), GTK_WIDGET(s->view));
   s->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_container_add(GTK_CONTAINER(s->window), s->overlay);
-  g_signal_connect(s->window, "delete-event", G_CALLBACK(OnDelete), nullptr);
-  g_signal_connect(s->window, "configure-event", G_CALLBACK(OnConfigure), nullptr);
-  g_signal_connect(s->window, "focus-in-event", G_CALLBACK(OnFocusIn), nullptr);
+  s->onDelete = g_signal_connect(s->window, "delete-event", G_CALLBACK(OnDelete), nullptr);
+  s->onConfigure = g_signal_connect(s->window, "configure-event", G_CALLBACK(OnConfigure), nullptr);
+  s->onFocusIn = g_signal_connect(s->window, "focus-in-event", G_CALLBACK(OnFocusIn), nullptr);
 }
 
 void Backend::MakeView(Shown* s) {
   s->content = webkit_user_content_manager_new();
-  g_signal_connect(s->content, "script-message-received::qv", G_CALLBACK(OnScriptMessage), nullptr);
+  s->onMessage = g_signal_connect(s->content, "script-message-received::qv", G_CALLBACK(OnScriptMessage), nullptr);
   webkit_user_content_manager_register_script_message_handler(s->content, "qv");
   WebKitUserScript* script =
       webkit_user_script_new(BridgeScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -319,12 +352,39 @@ void Backend::MakeView(Shown* s) {
                "allow-file-access-from-file-urls", FALSE, "allow-universal-access-from-file-urls", FALSE,
                "enable-webgl", FALSE, "enable-media", FALSE, "hardware-acceleration-policy",
                WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, "default-charset", "utf-8", nullptr);
-  s->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web, "user-content-manager",
-                                         s->content, "settings", settings, nullptr));
+  // a related view takes its context (and the network session) from the anchor
+  s->view = WEBKIT_WEB_VIEW(anchor ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", anchor, "user-content-manager",
+                                                  s->content, "settings", settings, nullptr)
+                                   : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web, "user-content-manager",
+                                                  s->content, "settings", settings, nullptr));
   g_object_unref(settings);
-  g_signal_connect(s->view, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
-  g_signal_connect(s->view, "context-menu", G_CALLBACK(OnContextMenu), nullptr);
+  // held until DestroyShown: an embedded view's top-level window may take its widget
+  // down first
+  g_object_ref_sink(s->view);
+  s->onPolicy = g_signal_connect(s->view, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
+  s->onMenu = g_signal_connect(s->view, "context-menu", G_CALLBACK(OnContextMenu), nullptr);
   webkit_web_view_load_html(s->view, ShellPage(), kShellUrl);
+}
+
+// ---- the shared web process ----
+
+void MakeAnchor(Backend* b) {
+  WebKitSettings* settings = webkit_settings_new();
+  g_object_set(settings, "enable-javascript", FALSE, "hardware-acceleration-policy",
+               WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr);
+  b->anchor = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", b->web, "settings", settings, nullptr));
+  g_object_unref(settings);
+  g_object_ref_sink(b->anchor);
+  // the same site as every window's page: a first load elsewhere would be given a
+  // process of its own
+  webkit_web_view_load_html(b->anchor, ShellPage(), kShellUrl);
+}
+
+void DropAnchor(Backend* b) {
+  if (!b->anchor) return;
+  gtk_widget_destroy(GTK_WIDGET(b->anchor));
+  g_object_unref(b->anchor);
+  b->anchor = nullptr;
 }
 
 // A menu the top-level window opens is drawn in that window's view, under the views of
@@ -381,6 +441,7 @@ void Backend::SendOps(Shown* s) {
   nlohmann::json ops = BuildOps(*s->doc, s->mirror);
   if (ops.empty()) return;
   std::string js = JsCall(ops);
+  if (s->visible) sentToShown = true;
   webkit_web_view_evaluate_javascript(s->view, js.data(), static_cast<gssize>(js.size()), nullptr, nullptr, nullptr,
                                       nullptr, nullptr);
 }
@@ -397,24 +458,17 @@ void Backend::DestroyShown(Shown* s) {
     static const char kClear[] = "window.__qv&&__qv.apply([{op:'page',css:'',root:{},body:{},kids:[]}])";
     webkit_web_view_evaluate_javascript(s->view, kClear, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
     auto p = std::make_unique<Shown>();
-    p->window = s->window;
-    p->overlay = s->overlay;
-    p->view = s->view;
-    p->content = s->content;
-    p->decorated = s->decorated;
+    MoveWidgets(s, p.get());
     pool.push_back(std::move(p));
-    s->window = nullptr;
-    s->overlay = nullptr;
-    s->view = nullptr;
-    s->content = nullptr;
     return;
   }
+  DisconnectHandlers(s);
   if (s->window)
     gtk_widget_destroy(s->window);  // destroys the views with it
   else if (s->view && gtk_widget_get_parent(GTK_WIDGET(s->view)))
     gtk_widget_destroy(GTK_WIDGET(s->view));
+  if (s->view) g_object_unref(s->view);
   if (s->content) {
-    g_signal_handlers_disconnect_by_func(s->content, reinterpret_cast<gpointer>(&OnScriptMessage), nullptr);
     webkit_user_content_manager_unregister_script_message_handler(s->content, "qv");
     g_object_unref(s->content);
   }
@@ -776,6 +830,7 @@ bool Start(Choice choice) {
   webkit_security_manager_register_uri_scheme_as_secure(sec, "barcode");
   webkit_security_manager_register_uri_scheme_as_cors_enabled(sec, "barcode");
   MakeLockdown(g_backend);
+  MakeAnchor(g_backend);
   g_backend->responder = gtk::MakeResponder();
   g_backend->previousResponder = win::SetResponder(g_backend->responder.get());
   gtk::StartClipboard();
@@ -810,6 +865,7 @@ void Stop() {
   b->pool.clear();
   b->inbox.clear();
   // let the views' processes wind down before the context goes
+  DropAnchor(b);
   for (int i = 0; i < 100 && g_main_context_pending(b->ctx); ++i) g_main_context_iteration(b->ctx, FALSE);
   g_object_unref(b->web);
   DropLockdown(b);
@@ -845,11 +901,13 @@ void DetachDocument(win::HWND hwnd) {
 
 void Flush(bool paint) {
   if (!g_backend) return;
+  g_backend->sentToShown = false;
   g_backend->Sync();
-  if (!paint) return;
+  // A view that is hidden, or not ready for its page yet, paints nothing now: waiting
+  // for it would only hold up the caller.
+  if (!paint || !g_backend->sentToShown) return;
   // Only the toolkit runs meanwhile: the caller may be deep in a loop of its own, and
-  // input reported now waits for the program's next wait. A hidden view paints
-  // nothing, so the wait is short.
+  // input reported now waits for the program's next wait.
   bool fired = false;
   GSource* limit = g_timeout_source_new(500);
   g_source_set_callback(limit, &OnTimeout, &fired, nullptr);

@@ -18,10 +18,12 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <cwchar>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -721,6 +723,70 @@ TEST_F(DisplayXvfb, EmbeddedWindowsAreShownAtTheirPlaceAndTakeClicks) {
   ASSERT_TRUE(ClickAt(one));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return !win::IsWindow(p); }, kWait)) << "the panel's page took no click";
   EXPECT_TRUE(win::IsWindow(h));
+}
+
+// WebKit's web processes working for this process (started by it or by a sandbox it
+// started), as /proc shows them.
+std::vector<pid_t> WebProcesses() {
+  struct Proc {
+    pid_t parent = 0;
+    std::string name;
+  };
+  std::map<pid_t, Proc> all;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string dir = entry.path().filename().string();
+    if (dir.empty() || dir.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "stat");  // a process may end meanwhile
+    std::string stat;
+    std::getline(in, stat);
+    const std::size_t open = stat.find('('), close = stat.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close + 4 > stat.size()) continue;
+    Proc p;
+    p.name = stat.substr(open + 1, close - open - 1);
+    p.parent = static_cast<pid_t>(std::atoi(stat.c_str() + close + 4));  // after ") S "
+    all[static_cast<pid_t>(std::atoi(dir.c_str()))] = p;
+  }
+  std::vector<pid_t> ours;
+  for (const auto& [pid, p] : all) {
+    if (p.name.rfind("WebKitWebProces", 0) != 0) continue;  // the kernel keeps 15 characters
+    for (pid_t up = p.parent; up > 1 && all.count(up); up = all[up].parent)
+      if (up == getpid()) {
+        ours.push_back(pid);
+        break;
+      }
+  }
+  return ours;
+}
+
+// Every view, of a window, a dialog or a tab, is served by the one web process that
+// the back-end started; closing every window leaves that one, ready for the next.
+TEST_F(DisplayXvfb, OneWebProcessServesEveryWindowAndOutlivesThem) {
+  std::vector<pid_t> before;
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return (before = WebProcesses()).size() == 1; }, kWait))
+      << before.size() << " web processes before any window";
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  std::vector<CBaseWindow*> shown{w};
+  for (const char* name : {"one", "two", "three"}) {
+    CBaseWindow* c = OpenWindowByName(nullptr, name, "DisplayChild", nullptr, false, nullptr);
+    ASSERT_NE(c, nullptr);
+    shown.push_back(c);
+  }
+  CBaseWindow* panel = OpenWindowByName(w->hwnd(), "panel", "DisplayPanel", nullptr, false, nullptr);
+  ASSERT_NE(panel, nullptr);
+  win::MoveWindow(panel->hwnd(), 40, 220, 300, 150, 1);
+  shown.push_back(panel);
+  for (CBaseWindow* b : shown)
+    ASSERT_GT(ScreenRect(b->hwnd(), b->root().find_first(L"body")).right, 0) << "a window's page was never shown";
+  EXPECT_EQ(WebProcesses(), before) << "a window brought a web process of its own";
+
+  ShutdownWindows();
+  DrainGuiTasks();
+  qvview::Pump();
+  qvdisplay::Flush();
+  // a closed view's process would go a moment later: give it the time
+  qvdisplay::RunUntil([] { return false; }, 1000);
+  EXPECT_EQ(WebProcesses(), before) << "closing the windows ended or added a web process";
 }
 
 }  // namespace
@@ -1462,6 +1528,28 @@ TEST_F(DisplayXvfb, ClickShowsItsBoxAndTheNextClickIsTaken) {
   }
 }
 
+
+// A box whose toolkit dialog goes while it runs (destroyed from outside, as a session
+// ending takes it) gives the box's decline answer; its handlers went with it and are
+// not disconnected again (the entry's check of the run's output would fail on that).
+TEST_F(DisplayXvfb, BoxDestroyedWhileItRunsGivesItsDeclineAnswer) {
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  ASSERT_GT(ScreenRect(w->hwnd(), w->root().find_first(L"#box")).right, 0);
+  bool destroyed = false;
+  OnLoop([&] {
+    GList* all = gtk_window_list_toplevels();
+    for (GList* l = all; l; l = l->next)
+      if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data)) && !destroyed) {
+        destroyed = true;
+        gtk_widget_destroy(GTK_WIDGET(l->data));
+      }
+    g_list_free(all);
+    return destroyed;
+  });
+  EXPECT_EQ(win::MessageBoxW(w->hwnd(), L"继续吗?", L"提示", win::MB_OKCANCEL), win::IDCANCEL);
+  EXPECT_TRUE(destroyed);
+}
 
 // A toolbox field and a block that takes copies of it, with the designers' page rules;
 // the window counts the drop notifications it hears.
