@@ -62,7 +62,9 @@ function build(n) {
   }
   return el;
 }
-function apply(ops) {
+let applied = 0;  // serial of the last ops applied, reported with the next paint
+function apply(ops, seq) {
+  if (seq) applied = seq;
   applying = true;
   try {
     for (const op of ops) {
@@ -159,7 +161,7 @@ function scheduleBoxes() {
       list.push(uidOf(el), Math.round(r.left + sx), Math.round(r.top + sy), Math.round(r.width), Math.round(r.height));
     }
     post({t: 'boxes', list: list});
-    post({t: 'painted'});
+    post({t: 'painted', n: applied});
   });
 }
 function box(uid) {

@@ -39,6 +39,8 @@ struct Shown {
   WebKitWebView* view = nullptr;
   win::RECT placed{-1, -1, -1, -1};  // an embedded view's box in its top-level window
   WebKitUserContentManager* content = nullptr;
+  // ops sent to the view so far, and the last of them the view reported painted
+  unsigned long sentSerial = 0, paintedSerial = 0;
   // the handlers this back-end connected, disconnected before the objects go
   gulong onDelete = 0, onConfigure = 0, onFocusIn = 0, onPolicy = 0, onMenu = 0, onMessage = 0;
   // what GTK was last told or last reported, so neither side echoes the other
@@ -81,15 +83,16 @@ class Backend : public win::ThreadWaiter {
   unsigned long painted = 0;
   // Set when ops went to a shown view: only then has a view something to paint.
   bool sentToShown = false;
-  // Views of closed windows, hidden and ready for the next window: a new view takes
-  // far longer to come up than a page takes to build.
+  // Views of closed windows, hidden and ready for the next window. None by default: a
+  // view related to the anchor comes up in some 15 ms, and a closed window should give
+  // back what its view held.
   std::vector<std::unique_ptr<Shown>> pool;
   // Blocks every load that is not one of the program's own schemes.
   WebKitUserContentFilterStore* filterStore = nullptr;
   WebKitUserContentFilter* lockdown = nullptr;
   std::string filterDir;
   bool pooling = true;
-  std::size_t poolSize = 2;
+  std::size_t poolSize = 0;
   // the window system's screen before Start, given back by Stop
   win::DisplayConfig previousScreen;
   gulong monitorsChanged = 0;
@@ -193,10 +196,10 @@ gboolean OnAnswerDue(gpointer hwnd) {
   if (it == g_backend->shown.end()) return G_SOURCE_REMOVE;
   Shown* s = it->second.get();
   s->settle = 0;
-  if (s->asked && s->window && gtk_widget_get_mapped(s->window)) {
-    s->asked = false;
-    TakeGeometry(s, GeometryOf(s->window));
-  }
+  if (!s->asked) return G_SOURCE_REMOVE;
+  // a hidden window has nothing to take; its showing asks again
+  s->asked = false;
+  if (s->window && gtk_widget_get_mapped(s->window)) TakeGeometry(s, GeometryOf(s->window));
   return G_SOURCE_REMOVE;
 }
 
@@ -287,6 +290,9 @@ void MoveWidgets(Shown* from, Shown* to) {
   to->view = std::exchange(from->view, nullptr);
   to->content = std::exchange(from->content, nullptr);
   to->decorated = from->decorated;
+  // the view numbers its ops on
+  to->sentSerial = from->sentSerial;
+  to->paintedSerial = from->paintedSerial;
   for (auto [f, t] : {std::pair{&from->onDelete, &to->onDelete}, {&from->onConfigure, &to->onConfigure},
                       {&from->onFocusIn, &to->onFocusIn}, {&from->onPolicy, &to->onPolicy},
                       {&from->onMenu, &to->onMenu}, {&from->onMessage, &to->onMessage}})
@@ -308,8 +314,21 @@ void DisconnectHandlers(Shown* s) {
   off(s->content, s->onMessage);
 }
 
-std::string JsCall(const nlohmann::json& ops) {
-  return "window.__qv&&__qv.apply(" + ops.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ")";
+std::string JsCall(const nlohmann::json& ops, unsigned long serial) {
+  return "window.__qv&&__qv.apply(" + ops.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "," +
+         std::to_string(serial) + ")";
+}
+
+// A view's report that it painted, with the serial of the last ops it had applied.
+bool TakePainted(Shown* s, const std::string& body) {
+  static const char kPainted[] = "{\"t\":\"painted\"";
+  if (body.rfind(kPainted, 0) != 0) return false;
+  if (s) {
+    nlohmann::json msg = nlohmann::json::parse(body, nullptr, false);
+    if (msg.is_object() && msg.contains("n") && msg["n"].is_number_unsigned())
+      s->paintedSerial = std::max(s->paintedSerial, msg["n"].get<unsigned long>());
+  }
+  return true;
 }
 
 void Backend::Create(Shown* s, bool decorated) {
@@ -436,14 +455,26 @@ void Backend::SyncEmbedded(Shown* s) {
   SendOps(s);
 }
 
+// With QV_DISPLAY_TRACE, ops the view failed to apply are told.
+void OnOpsDone(GObject* src, GAsyncResult* res, gpointer) {
+  GError* err = nullptr;
+  JSCValue* v = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(src), res, &err);
+  if (v) g_object_unref(v);
+  if (err) {
+    std::fprintf(stderr, "qvdisplay: ops failed: %s\n", err->message);
+    g_error_free(err);
+  }
+}
+
 void Backend::SendOps(Shown* s) {
   if (!s->mirror.ready || !s->view) return;
   nlohmann::json ops = BuildOps(*s->doc, s->mirror);
   if (ops.empty()) return;
-  std::string js = JsCall(ops);
+  std::string js = JsCall(ops, ++s->sentSerial);
   if (s->visible) sentToShown = true;
+  static const bool trace = std::getenv("QV_DISPLAY_TRACE") != nullptr;
   webkit_web_view_evaluate_javascript(s->view, js.data(), static_cast<gssize>(js.size()), nullptr, nullptr, nullptr,
-                                      nullptr, nullptr);
+                                      trace ? &OnOpsDone : nullptr, nullptr);
 }
 
 void Backend::DestroyShown(Shown* s) {
@@ -631,7 +662,7 @@ void Backend::Process() {
     nlohmann::json msg = nlohmann::json::parse(in.body, nullptr, false);
     if (msg.is_discarded() || !s->doc) continue;
     std::string t = msg.is_object() ? msg.value("t", "") : "";
-    if (t == "painted") {
+    if (TakePainted(s, in.body)) {
       ++painted;
       continue;
     }
@@ -779,6 +810,19 @@ GtkWindow* WindowOf(win::HWND hwnd) {
 GMainContext* Context() {
   return g_backend ? g_backend->ctx : nullptr;
 }
+bool Drawn(win::HWND hwnd) {
+  if (!g_backend) return false;
+  auto it = g_backend->shown.find(hwnd);
+  if (it == g_backend->shown.end()) return false;
+  const Shown& s = *it->second;
+  return s.view && s.visible && s.sentSerial > 0 && s.paintedSerial == s.sentSerial;
+}
+bool AwaitingWindowManager() {
+  if (!g_backend) return false;
+  for (auto& [h, s] : g_backend->shown)
+    if (s->asked) return true;
+  return false;
+}
 }  // namespace gtk
 
 // The window system places, centres and maximizes on its own idea of the screen:
@@ -916,13 +960,15 @@ void Flush(bool paint) {
   while (!painted && !fired) {
     g_main_context_iteration(g_backend->ctx, TRUE);
     auto& in = g_backend->inbox;
-    for (auto it = in.begin(); it != in.end(); ++it)
-      if (it->kind == "msg" && it->body == "{\"t\":\"painted\"}") {
+    for (auto it = in.begin(); it != in.end(); ++it) {
+      auto sh = g_backend->shown.find(it->hwnd);
+      if (it->kind == "msg" && TakePainted(sh != g_backend->shown.end() ? sh->second.get() : nullptr, it->body)) {
         ++g_backend->painted;
         in.erase(it);
         painted = true;
         break;
       }
+    }
   }
   g_source_destroy(limit);
   g_source_unref(limit);

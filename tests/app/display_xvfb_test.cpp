@@ -725,44 +725,11 @@ TEST_F(DisplayXvfb, EmbeddedWindowsAreShownAtTheirPlaceAndTakeClicks) {
   EXPECT_TRUE(win::IsWindow(h));
 }
 
-// WebKit's web processes working for this process (started by it or by a sandbox it
-// started), as /proc shows them.
-std::vector<pid_t> WebProcesses() {
-  struct Proc {
-    pid_t parent = 0;
-    std::string name;
-  };
-  std::map<pid_t, Proc> all;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string dir = entry.path().filename().string();
-    if (dir.empty() || dir.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream in(entry.path() / "stat");  // a process may end meanwhile
-    std::string stat;
-    std::getline(in, stat);
-    const std::size_t open = stat.find('('), close = stat.rfind(')');
-    if (open == std::string::npos || close == std::string::npos || close + 4 > stat.size()) continue;
-    Proc p;
-    p.name = stat.substr(open + 1, close - open - 1);
-    p.parent = static_cast<pid_t>(std::atoi(stat.c_str() + close + 4));  // after ") S "
-    all[static_cast<pid_t>(std::atoi(dir.c_str()))] = p;
-  }
-  std::vector<pid_t> ours;
-  for (const auto& [pid, p] : all) {
-    if (p.name.rfind("WebKitWebProces", 0) != 0) continue;  // the kernel keeps 15 characters
-    for (pid_t up = p.parent; up > 1 && all.count(up); up = all[up].parent)
-      if (up == getpid()) {
-        ours.push_back(pid);
-        break;
-      }
-  }
-  return ours;
-}
-
 // Every view, of a window, a dialog or a tab, is served by the one web process that
 // the back-end started; closing every window leaves that one, ready for the next.
 TEST_F(DisplayXvfb, OneWebProcessServesEveryWindowAndOutlivesThem) {
   std::vector<pid_t> before;
-  ASSERT_TRUE(qvdisplay::RunUntil([&] { return (before = WebProcesses()).size() == 1; }, kWait))
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return (before = qvtest::WebProcesses()).size() == 1; }, kWait))
       << before.size() << " web processes before any window";
   CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
   ASSERT_NE(w, nullptr);
@@ -778,7 +745,7 @@ TEST_F(DisplayXvfb, OneWebProcessServesEveryWindowAndOutlivesThem) {
   shown.push_back(panel);
   for (CBaseWindow* b : shown)
     ASSERT_GT(ScreenRect(b->hwnd(), b->root().find_first(L"body")).right, 0) << "a window's page was never shown";
-  EXPECT_EQ(WebProcesses(), before) << "a window brought a web process of its own";
+  EXPECT_EQ(qvtest::WebProcesses(), before) << "a window brought a web process of its own";
 
   ShutdownWindows();
   DrainGuiTasks();
@@ -786,7 +753,7 @@ TEST_F(DisplayXvfb, OneWebProcessServesEveryWindowAndOutlivesThem) {
   qvdisplay::Flush();
   // a closed view's process would go a moment later: give it the time
   qvdisplay::RunUntil([] { return false; }, 1000);
-  EXPECT_EQ(WebProcesses(), before) << "closing the windows ended or added a web process";
+  EXPECT_EQ(qvtest::WebProcesses(), before) << "closing the windows ended or added a web process";
 }
 
 }  // namespace
@@ -1448,7 +1415,10 @@ std::string Joined(const std::vector<std::string>& v) {
 void LetWindowsSettle() {
   qvview::Pump();
   qvdisplay::Flush(true);
-  qvdisplay::RunUntil([] { return false; }, 600);
+  // until the back-end has taken the manager's answers to what it asked (a new
+  // window's placement and frame among them), then a moment for what they bring
+  qvdisplay::RunUntil([] { return !qvdisplay::gtk::AwaitingWindowManager(); }, kWait);
+  qvdisplay::RunUntil([] { return false; }, 300);
 }
 
 }  // namespace
@@ -1585,10 +1555,12 @@ TEST_F(DisplayXvfb, ADraggedToolboxFieldLeavesItsCopyInTheBlock) {
   ASSERT_NE(w, nullptr);
   win::HWND h = w->hwnd();
   const element tool = w->root().find_first(L"#tools [field]"), block = w->root().find_first(L"#panel [block]");
-  const win::RECT from = ScreenRect(h, tool), to = ScreenRect(h, block);
-  ASSERT_GT(from.right, 0);
-  ASSERT_GT(to.right, 0);
+  ASSERT_GT(ScreenRect(h, tool).right, 0);
+  // where the window manager left the window: it may place a new window after its
+  // first paint, and a press at the earlier place would miss the field
   LetWindowsSettle();
+  const win::RECT from = ScreenRect(h, tool), to = ScreenRect(h, block);
+  ASSERT_GT(to.right, 0);
   const int fx = (from.left + from.right) / 2, fy = (from.top + from.bottom) / 2;
   const int tx = (to.left + to.right) / 2, ty = (to.top + to.bottom) / 2;
   ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string(fx), std::to_string(fy), "mousedown", "1"}));
@@ -1626,9 +1598,9 @@ TEST_F(DisplayXvfb, EachDesignerTakesADragAndAStyle) {
     const element tool = w->root().find_first(d.tool);
     const element header = w->root().find_first(L"#panel").child(1);
     ASSERT_TRUE(tool && header);
+    ASSERT_GT(ScreenRect(h, tool).right, 0);
+    LetWindowsSettle();  // placed and framed: the places below hold
     const win::RECT from = ScreenRect(h, tool), to = ScreenRect(h, header);
-    ASSERT_GT(from.right, 0);
-    LetWindowsSettle();
     const int fx = (from.left + from.right) / 2, fy = (from.top + from.bottom) / 2;
     const int tx = (to.left + to.right) / 2, ty = (to.top + to.bottom) / 2;
     ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string(fx), std::to_string(fy), "mousedown", "1"}));
