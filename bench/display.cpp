@@ -465,15 +465,17 @@ void BM_ClickToDialog(benchmark::State& st) {
   row.set_state(htmlayout::STATE_CHECKED);
   element button = tab->root().find_first(L"#btn_trade_modify");
   win::HWND mainHwnd = desk->Main()->hwnd();
-  double own = 0, ref = 0;
+  double own = 0, ref = 0, engine = 0;
   int lines = 0;
   for (auto _ : st) {
     std::string page;
     double ms = -1;
     win::RECT rc{};
     auto t0 = Clock::now();
+    double rowsMs = -1;
     OnLoop([&] {
       CBaseWindow* d = OtherWindow({mainHwnd});
+      if (d && rowsMs < 0 && Rows(d, L"#tradegoods_list > tr[rec_id]") > 0) rowsMs = Ms(Clock::now() - t0);
       if (!d || Rows(d, L"#tradegoods_list > tr[rec_id]") == 0 || !DrawnNow(d->hwnd())) {
         if (Ms(Clock::now() - t0) < kWait) return false;
         if (d) win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
@@ -491,6 +493,7 @@ void BM_ClickToDialog(benchmark::State& st) {
     qvdisplay::Flush();
     if (ms < 0) return st.SkipWithError("the order's dialog was not drawn");
     own += ms;
+    engine += rowsMs;
     ref += bare.Open(page, rc.right - rc.left, rc.bottom - rc.top);
     st.SetIterationTime(ms / 1000);
   }
@@ -499,6 +502,9 @@ void BM_ClickToDialog(benchmark::State& st) {
   st.counters["own_ms"] = own / k;
   st.counters["bare_ms"] = ref / k;
   st.counters["lines"] = lines;
+  // until the engine's dialog held its order (its window made, the order read): the
+  // rest is the view's
+  st.counters["engine_ms"] = engine / k;
   st.counters["ratio"] = ref > 0 ? own / ref : 0;
 }
 BENCHMARK(BM_ClickToDialog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

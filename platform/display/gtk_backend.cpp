@@ -76,6 +76,11 @@ class Backend : public win::ThreadWaiter {
   // share its one web process (a view of its own costs a process of 150 MB and more),
   // and the process is running before the first window asks for a view.
   WebKitWebView* anchor = nullptr;
+  // A view made while the program idles, its shell page loaded and its bridge
+  // listening, for the next window: the click that opens a window only sends its page.
+  std::unique_ptr<Shown> spare;
+  bool spareReady = false;
+  guint spareIdle = 0;
   std::map<win::HWND, std::unique_ptr<Shown>> shown;
   std::deque<Inbound> inbox;
   win::Responder* previousResponder = nullptr;
@@ -116,6 +121,8 @@ class Backend : public win::ThreadWaiter {
   void DestroyShown(Shown* s);
   void Create(Shown* s, bool decorated);
   void MakeView(Shown* s);
+  void TakeView(Shown* s);
+  void PrepareSpare();
   void SyncEmbedded(Shown* s);
   void SendOps(Shown* s);
 };
@@ -139,6 +146,11 @@ void Queue(win::HWND h, std::string kind, std::string body = {}, win::RECT rc = 
 
 void OnScriptMessage(WebKitUserContentManager* mgr, WebKitJavascriptResult* result, gpointer) {
   if (!g_backend) return;
+  if (g_backend->spare && g_backend->spare->content == mgr) {
+    // the spare view's only report before it has a window: its bridge is listening
+    g_backend->spareReady = true;
+    return;
+  }
   Shown* s = nullptr;
   for (auto& [h, v] : g_backend->shown)
     if (v->content == mgr) s = v.get();
@@ -344,7 +356,7 @@ void Backend::Create(Shown* s, bool decorated) {
     s->mirror.ready = true;  // the bridge is listening already
     return;
   }
-  MakeView(s);
+  TakeView(s);
   s->overlay = gtk_overlay_new();
   gtk_container_add(GTK_CONTAINER(s->overlay), GTK_WIDGET(s->view));
   s->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -387,6 +399,33 @@ void Backend::MakeView(Shown* s) {
 
 // ---- the shared web process ----
 
+gboolean OnMakeSpare(gpointer) {
+  if (!g_backend) return G_SOURCE_REMOVE;
+  g_backend->spareIdle = 0;
+  if (!g_backend->spare) {
+    g_backend->spare = std::make_unique<Shown>();
+    g_backend->spareReady = false;
+    g_backend->MakeView(g_backend->spare.get());
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void Backend::PrepareSpare() {
+  if (!spare && !spareIdle) spareIdle = g_idle_add_full(G_PRIORITY_LOW, &OnMakeSpare, nullptr, nullptr);
+}
+
+// The spare view if there is one (its readiness with it), else a new one.
+void Backend::TakeView(Shown* s) {
+  if (spare) {
+    MoveWidgets(spare.get(), s);
+    s->mirror.ready = spareReady;
+    spare.reset();
+  } else {
+    MakeView(s);
+  }
+  PrepareSpare();
+}
+
 void MakeAnchor(Backend* b) {
   WebKitSettings* settings = webkit_settings_new();
   g_object_set(settings, "enable-javascript", FALSE, "hardware-acceleration-policy",
@@ -425,7 +464,7 @@ void Backend::SyncEmbedded(Shown* s) {
   auto t = shown.find(top);
   if (t == shown.end() || !t->second->overlay) return;
   if (!s->view) {
-    MakeView(s);
+    TakeView(s);
     gtk_widget_set_halign(GTK_WIDGET(s->view), GTK_ALIGN_START);
     gtk_widget_set_valign(GTK_WIDGET(s->view), GTK_ALIGN_START);
     gtk_overlay_add_overlay(GTK_OVERLAY(t->second->overlay), GTK_WIDGET(s->view));
@@ -452,7 +491,6 @@ void Backend::SyncEmbedded(Shown* s) {
     s->sensitive = sensitive;
     gtk_widget_set_sensitive(GTK_WIDGET(s->view), sensitive);
   }
-  SendOps(s);
 }
 
 // With QV_DISPLAY_TRACE, ops the view failed to apply are told.
@@ -608,10 +646,14 @@ void Backend::Sync() {
         gtk_widget_hide(s->window);
       }
     }
-    SendOps(s);
   }
   for (auto& [h, s] : shown)
     if (!TopLevel(h)) SyncEmbedded(s.get());
+  // The views share one process, which applies what it is sent in turn: the page of a
+  // window just opened goes before the updates of the windows under it.
+  for (bool fresh : {true, false})
+    for (auto& [h, s] : shown)
+      if (s->mirror.pageSent != fresh) SendOps(s.get());
   // A view made insensitive (its window disabled under a modal box or dialog) lost the
   // keyboard focus inside its toolkit window, and nothing gives it back: the keys
   // typed once the box is gone would reach no view. The view of the window system's
@@ -875,6 +917,7 @@ bool Start(Choice choice) {
   webkit_security_manager_register_uri_scheme_as_cors_enabled(sec, "barcode");
   MakeLockdown(g_backend);
   MakeAnchor(g_backend);
+  g_backend->PrepareSpare();
   g_backend->responder = gtk::MakeResponder();
   g_backend->previousResponder = win::SetResponder(g_backend->responder.get());
   gtk::StartClipboard();
@@ -909,6 +952,10 @@ void Stop() {
   b->pool.clear();
   b->inbox.clear();
   // let the views' processes wind down before the context goes
+  if (b->spareIdle) g_source_remove(b->spareIdle);
+  b->spareIdle = 0;
+  if (b->spare) b->DestroyShown(b->spare.get());
+  b->spare.reset();
   DropAnchor(b);
   for (int i = 0; i < 100 && g_main_context_pending(b->ctx); ++i) g_main_context_iteration(b->ctx, FALSE);
   g_object_unref(b->web);

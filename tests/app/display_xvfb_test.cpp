@@ -77,6 +77,8 @@ pid_t Spawn(const std::vector<std::string>& argv, int fd3 = -1) {
 }
 
 qvtest::XvfbServer g_x;
+// A session bus started for the run where there was none; it ends with the suite.
+pid_t g_privateBus = -1;
 
 // Events of the test windows, as the engine saw them.
 struct Log {
@@ -288,6 +290,12 @@ class DisplayXvfb : public ::testing::Test {
   static void TearDownTestSuite() {
     // the toolkit keeps its connection until the process ends; the server goes last
     qvdisplay::Stop();
+    if (g_privateBus > 0) {
+      kill(g_privateBus, SIGTERM);
+      waitpid(g_privateBus, nullptr, 0);
+      g_privateBus = -1;
+      unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
     g_x.Stop();
   }
   void SetUp() override {
@@ -1379,11 +1387,10 @@ TEST_F(DisplayXvfb, TrayIconIsAStatusItemOnlyWhereAPanelWatchesForIt) {
   EXPECT_FALSE(win::Shell_NotifyIconW(win::NIM_MODIFY, icon));
 
   if (daemon > 0) {
-    // The process's session bus goes with the private daemon: it must not end the process.
+    // The private daemon stays until the suite ends: the indicator library keeps using
+    // the session bus, and a bus gone under it makes it warn.
     g_dbus_connection_set_exit_on_close(bus, FALSE);
-    kill(daemon, SIGTERM);
-    waitpid(daemon, nullptr, 0);
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    g_privateBus = daemon;
   }
   g_object_unref(bus);
 }
@@ -1774,10 +1781,13 @@ TEST_F(DisplayXvfb, MenuOpensTabsInsideTheMainWindow) {
   admin.UID = 1;
   admin.GroupIds = L"0";  // every menu item allowed, no rights to load
   BasicTools::SetCurrentUser(admin);
-  // a periodic timer of the thread (no window), as the program's own run all along
+  // a periodic timer of the thread (no window), as the program's own run all along;
+  // its work outlasts its period, so one is due whenever the loop looks
   static int ticks = 0;
-  win::UINT_PTR ticker =
-      win::SetTimer(nullptr, 0, 50, [](win::HWND, win::UINT, win::UINT_PTR, win::DWORD) { ++ticks; });
+  win::UINT_PTR ticker = win::SetTimer(nullptr, 0, 10, [](win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {
+    ++ticks;
+    usleep(15000);
+  });
   ASSERT_NE(ticker, 0u);
   struct StopTicker {
     win::UINT_PTR id;
