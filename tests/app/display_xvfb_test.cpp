@@ -925,7 +925,9 @@ TEST_F(DisplayXvfb, MaximizedWindowFitsTheRealScreensWorkArea) {
   win::GetWindowRect(h, &rc);
   EXPECT_EQ(rc.right - rc.left, work.right - work.left);
   EXPECT_EQ(rc.bottom - rc.top, work.bottom - work.top);
-  // what is floated to the right edge is on the screen
+  // what is floated to the right edge is on the screen, once the window manager has
+  // framed the maximized window (meanwhile the view may stand a pixel off)
+  LetWindowsSettle();
   win::RECT quit{};
   EXPECT_TRUE(qvdisplay::RunUntil(
       [&] {
