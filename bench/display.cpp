@@ -395,10 +395,11 @@ struct Desk : qvbench::OrderBenchServer {
   element Item(const wchar_t* id) { return Main()->root().find_first(std::wstring(L"#") + id); }
   // Opens the menu item's tab and waits until it is drawn with its rows; ms from the
   // click, or -1.
-  double OpenTab(const wchar_t* item, CBaseWindow** tab) {
+  double OpenTab(const wchar_t* item, CBaseWindow** tab, double* engineMs = nullptr) {
     CMainWindow* m = Main();
     auto t0 = Clock::now();
     m->OpenMenuItem(Item(item));
+    if (engineMs) *engineMs = Ms(Clock::now() - t0);  // the tab's window made and bound
     *tab = m->ActiveTabWindow();
     if (!*tab) return -1;
     win::HWND h = (*tab)->hwnd();
@@ -422,11 +423,13 @@ void BM_ClickToTab(benchmark::State& st) {
   if (!desk) return st.SkipWithError("no display or no private database");
   Bare bare;
   desk->CloseTabs();
-  double own = 0, ref = 0;
+  double own = 0, ref = 0, engine = 0;
   int rows = 0;
   for (auto _ : st) {
     CBaseWindow* tab = nullptr;
-    double ms = desk->OpenTab(L"li_m_tradechk", &tab);
+    double engineMs = 0;
+    double ms = desk->OpenTab(L"li_m_tradechk", &tab, &engineMs);
+    engine += engineMs;
     if (ms < 0) return st.SkipWithError("the review desk was not drawn");
     rows = Rows(tab, L"#trade_list > tr[rec_id]");
     win::RECT rc = ClientOf(tab->hwnd());
@@ -440,6 +443,7 @@ void BM_ClickToTab(benchmark::State& st) {
   st.counters["own_ms"] = own / k;
   st.counters["bare_ms"] = ref / k;
   st.counters["rows"] = rows;
+  st.counters["engine_ms"] = engine / k;
   st.counters["ratio"] = ref > 0 ? own / ref : 0;
 }
 BENCHMARK(BM_ClickToTab)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
