@@ -469,17 +469,19 @@ void BM_ClickToDialog(benchmark::State& st) {
   row.set_state(htmlayout::STATE_CHECKED);
   element button = tab->root().find_first(L"#btn_trade_modify");
   win::HWND mainHwnd = desk->Main()->hwnd();
-  double own = 0, ref = 0, engine = 0;
+  double own = 0, ref = 0, engine = 0, mapped = 0;
   int lines = 0;
   for (auto _ : st) {
     std::string page;
     double ms = -1;
     win::RECT rc{};
     auto t0 = Clock::now();
-    double rowsMs = -1;
+    double rowsMs = -1, mappedMs = -1;
     OnLoop([&] {
       CBaseWindow* d = OtherWindow({mainHwnd});
       if (d && rowsMs < 0 && Rows(d, L"#tradegoods_list > tr[rec_id]") > 0) rowsMs = Ms(Clock::now() - t0);
+      GtkWindow* gw = d ? qvdisplay::gtk::WindowOf(d->hwnd()) : nullptr;
+      if (gw && mappedMs < 0 && gtk_widget_get_mapped(GTK_WIDGET(gw))) mappedMs = Ms(Clock::now() - t0);
       if (!d || Rows(d, L"#tradegoods_list > tr[rec_id]") == 0 || !DrawnNow(d->hwnd())) {
         if (Ms(Clock::now() - t0) < kWait) return false;
         if (d) win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
@@ -498,6 +500,7 @@ void BM_ClickToDialog(benchmark::State& st) {
     if (ms < 0) return st.SkipWithError("the order's dialog was not drawn");
     own += ms;
     engine += rowsMs;
+    mapped += mappedMs;
     ref += bare.Open(page, rc.right - rc.left, rc.bottom - rc.top);
     st.SetIterationTime(ms / 1000);
   }
@@ -509,6 +512,8 @@ void BM_ClickToDialog(benchmark::State& st) {
   // until the engine's dialog held its order (its window made, the order read): the
   // rest is the view's
   st.counters["engine_ms"] = engine / k;
+  // until the window manager had mapped the dialog's window
+  st.counters["mapped_ms"] = mapped / k;
   st.counters["ratio"] = ref > 0 ? own / ref : 0;
 }
 BENCHMARK(BM_ClickToDialog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
