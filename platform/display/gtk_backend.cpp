@@ -1153,6 +1153,23 @@ void SetViewPoolSize(int size) {
   }
 }
 
+// An embedded view stands at its window's place only once its overlay has moved it
+// there; until then its origin is an older one.
+bool EmbeddedViewPlaced(const Shown& s) {
+  auto top = g_backend->shown.find(win::GetAncestor(s.hwnd, win::GA_ROOT));
+  if (top == g_backend->shown.end() || !top->second->overlay) return false;
+  GtkWidget* overlay = top->second->overlay;
+  GdkWindow* own = gtk_widget_get_window(GTK_WIDGET(s.view));
+  GdkWindow* host = gtk_widget_get_window(overlay);
+  if (!own || !host) return false;
+  GtkAllocation o{};
+  gtk_widget_get_allocation(overlay, &o);
+  int vx = 0, vy = 0, hx = 0, hy = 0;
+  gdk_window_get_origin(own, &vx, &vy);
+  gdk_window_get_origin(host, &hx, &hy);
+  return vx - hx == o.x + std::max<int>(0, s.placed.left) && vy - hy == o.y + std::max<int>(0, s.placed.top);
+}
+
 bool ElementScreenRect(win::HWND hwnd, const htmlayout::dom::element& e, win::RECT* rect) {
   if (!g_backend || !e || !rect) return false;
   g_backend->Sync();
@@ -1166,8 +1183,10 @@ bool ElementScreenRect(win::HWND hwnd, const htmlayout::dom::element& e, win::RE
   AwaitJob(job, cancel);
   auto box = nlohmann::json::parse(job.text, nullptr, false);
   if (!box.is_array() || box.size() != 4) return false;
-  GdkWindow* gw = gtk_widget_get_window(GTK_WIDGET(it->second->view));
-  if (!gw) return false;
+  GtkWidget* view = GTK_WIDGET(it->second->view);
+  GdkWindow* gw = gtk_widget_get_window(view);
+  if (!gw || !gtk_widget_get_mapped(view)) return false;
+  if (!it->second->window && !EmbeddedViewPlaced(*it->second)) return false;
   int ox = 0, oy = 0;
   gdk_window_get_origin(gw, &ox, &oy);
   rect->left = ox + static_cast<int>(box[0].get<double>());

@@ -317,10 +317,17 @@ class DisplayXvfb : public ::testing::Test {
     qvview::Pump();
     qvdisplay::Flush();
   }
-  // Waits until the element is on screen and returns where.
+  // Waits until the element is on screen and returns where: once the window manager
+  // has answered what the program asked of its windows (a new window is placed, framed
+  // or maximized after its first paint), so a click there lands on it.
   static win::RECT ScreenRect(win::HWND h, const element& e) {
     win::RECT r{};
-    qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(h, e, &r) && r.right > r.left; }, kWait);
+    qvdisplay::RunUntil(
+        [&] {
+          return !qvdisplay::gtk::AwaitingWindowManager() && qvdisplay::ElementScreenRect(h, e, &r) &&
+                 r.right > r.left;
+        },
+        kWait);
     return r;
   }
   static void Settle() {
