@@ -290,6 +290,9 @@ class DisplayXvfb : public ::testing::Test {
   static void TearDownTestSuite() {
     // the toolkit keeps its connection until the process ends; the server goes last
     qvdisplay::Stop();
+    // the web process ends with the display; a process still starting would find no
+    // X server once it goes, and say so
+    for (int i = 0; i < 500 && !qvtest::WebProcesses().empty(); ++i) usleep(20000);
     if (g_privateBus > 0) {
       kill(g_privateBus, SIGTERM);
       waitpid(g_privateBus, nullptr, 0);
