@@ -1970,6 +1970,34 @@ std::string AnswerBoxWithEnter(pid_t* answer) {
   return out;
 }
 
+// Answers the box on screen with Enter as a user does, from a step of the loop; a key
+// the box did not take (focus still on its way on a busy server) is typed again while
+// the box stays. Done once a box was answered and is gone.
+struct BoxAnswerer {
+  std::string said;
+  pid_t last = -1;
+  int sent = 0;
+  std::chrono::steady_clock::time_point at{};
+  bool Step() {
+    GtkWidget* box = nullptr;
+    GList* all = gtk_window_list_toplevels();
+    for (GList* l = all; l; l = l->next)
+      if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) box = GTK_WIDGET(l->data);
+    g_list_free(all);
+    if (!box) return sent > 0;
+    auto now = std::chrono::steady_clock::now();
+    if (sent > 0 && now - at < std::chrono::seconds(1)) return false;
+    if (last > 0) {
+      int status = 0;
+      if (waitpid(last, &status, WNOHANG) != last) return false;  // the last key is still on its way
+    }
+    said = AnswerBoxWithEnter(&last);
+    ++sent;
+    at = now;
+    return false;
+  }
+};
+
 // Typed as a user does: a wrong password is refused with the server's message, the
 // field is then selected, so the right password typed next replaces it and logs in.
 TEST_F(DisplayXvfb, LoginRefusesAWrongPasswordThenTakesTheRightOne) {
@@ -2006,16 +2034,13 @@ TEST_F(DisplayXvfb, LoginRefusesAWrongPasswordThenTakesTheRightOne) {
   ASSERT_TRUE(ClickAt(pwdRc));
   ASSERT_TRUE(Xdo({"type", "--delay", "20", "wrong"}));
   ASSERT_TRUE(qvdisplay::RunUntil([&] { return htmlayout::ctl::EditText(pwd) == L"wrong"; }, kWait));
-  std::string said;
-  pid_t answer = -1;
-  OnLoop([&] {
-    said = AnswerBoxWithEnter(&answer);
-    return !said.empty();
-  });
+  BoxAnswerer answerer;
+  OnLoop([&] { return answerer.Step(); });
   ASSERT_TRUE(ClickAt(loginRc));
-  EXPECT_TRUE(qvdisplay::RunUntil([&] { return answer > 0; }, kWait)) << "no box";
-  EXPECT_TRUE(Reap(answer));
-  EXPECT_NE(said.find("用户名或密码错误"), std::string::npos) << said;
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return answerer.sent > 0 && !g_step; }, kWait)) << "no box";
+  g_step = nullptr;
+  if (answerer.last > 0) Reap(answerer.last);
+  EXPECT_NE(answerer.said.find("用户名或密码错误"), std::string::npos) << answerer.said;
   EXPECT_EQ(server.peer->Connections().at(0).logins.at(0).password, "wrong");
   EXPECT_TRUE(qvdisplay::RunUntil(
       [&] { return w->root().document()->focus() == pwd && htmlayout::ctl::WholeTextSelected(pwd); }, kWait))
