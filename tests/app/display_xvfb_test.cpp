@@ -280,6 +280,51 @@ void OnLoop(std::function<bool()> step) {
   win::SetTimer(nullptr, 0, 50, &StepTimer);
 }
 
+// The text of the message box on screen, answered with Enter once it is mapped.
+std::string AnswerBoxWithEnter(pid_t* answer) {
+  GtkWidget* box = nullptr;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next)
+    if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) box = GTK_WIDGET(l->data);
+  g_list_free(all);
+  if (!box) return {};
+  gchar* text = nullptr;
+  g_object_get(box, "text", &text, nullptr);
+  std::string out = text ? text : "";
+  g_free(text);
+  *answer = XdoAsync({"windowfocus", "--sync", std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(box))),
+                      "key", "Return"});
+  return out;
+}
+
+// Answers the box on screen with Enter as a user does, from a step of the loop; a key
+// the box did not take (focus still on its way on a busy server) is typed again while
+// the box stays. Done once a box was answered and is gone.
+struct BoxAnswerer {
+  std::string said;
+  pid_t last = -1;
+  int sent = 0;
+  std::chrono::steady_clock::time_point at{};
+  bool Step() {
+    GtkWidget* box = nullptr;
+    GList* all = gtk_window_list_toplevels();
+    for (GList* l = all; l; l = l->next)
+      if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) box = GTK_WIDGET(l->data);
+    g_list_free(all);
+    if (!box) return sent > 0;
+    auto now = std::chrono::steady_clock::now();
+    if (sent > 0 && now - at < std::chrono::seconds(1)) return false;
+    if (last > 0) {
+      int status = 0;
+      if (waitpid(last, &status, WNOHANG) != last) return false;  // the last key is still on its way
+    }
+    said = AnswerBoxWithEnter(&last);
+    ++sent;
+    at = now;
+    return false;
+  }
+};
+
 class DisplayXvfb : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -1491,23 +1536,21 @@ TEST_F(DisplayXvfb, ClickShowsItsBoxAndTheNextClickIsTaken) {
     // the box is answered by a key once its window is mapped on the server
     auto clicked = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point shown{};
-    pid_t answer = -1;
+    BoxAnswerer answerer;
     OnLoop([&] {
-      GtkWidget* box = nullptr;
-      GList* all = gtk_window_list_toplevels();
-      for (GList* l = all; l; l = l->next)
-        if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) box = GTK_WIDGET(l->data);
-      g_list_free(all);
-      if (!box) return false;
-      shown = std::chrono::steady_clock::now();
-      answer = XdoAsync({"windowfocus", "--sync", std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(box))),
-                         "key", "Return"});
-      return true;
+      const int before = answerer.sent;
+      const bool done = answerer.Step();
+      if (before == 0 && answerer.sent > 0) shown = answerer.at;
+      return done;
     });
     ASSERT_TRUE(ClickAt(boxRc)) << round;
     EXPECT_TRUE(qvdisplay::RunUntil([] { return g_displayLog.boxAnswer != -1; }, kWait)) << round;
     EXPECT_EQ(g_displayLog.boxAnswer, win::IDOK) << round;
-    EXPECT_TRUE(Reap(answer)) << round;
+    EXPECT_TRUE(qvdisplay::RunUntil([] { return !g_step; }, kWait)) << round;
+    g_step = nullptr;
+    // a key typed again may find the box gone already; the first one must have worked
+    const bool reaped = answerer.last > 0 && Reap(answerer.last);
+    if (answerer.sent == 1) EXPECT_TRUE(reaped) << round;
     // no settling: the user clicks on at once
     ASSERT_TRUE(ClickAt(markRc));
     EXPECT_TRUE(qvdisplay::RunUntil([&] { return g_displayLog.ownerClicks == marks + 1; }, kWait)) << round;
@@ -1951,51 +1994,6 @@ class CDisplayMainStandIn : public CBaseWindow {
     return r;
   }
   void OnCreate(void*) override { g_loginOpened.push_back("main"); }
-};
-
-// The text of the message box on screen, answered with Enter once it is mapped.
-std::string AnswerBoxWithEnter(pid_t* answer) {
-  GtkWidget* box = nullptr;
-  GList* all = gtk_window_list_toplevels();
-  for (GList* l = all; l; l = l->next)
-    if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) box = GTK_WIDGET(l->data);
-  g_list_free(all);
-  if (!box) return {};
-  gchar* text = nullptr;
-  g_object_get(box, "text", &text, nullptr);
-  std::string out = text ? text : "";
-  g_free(text);
-  *answer = XdoAsync({"windowfocus", "--sync", std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(box))),
-                      "key", "Return"});
-  return out;
-}
-
-// Answers the box on screen with Enter as a user does, from a step of the loop; a key
-// the box did not take (focus still on its way on a busy server) is typed again while
-// the box stays. Done once a box was answered and is gone.
-struct BoxAnswerer {
-  std::string said;
-  pid_t last = -1;
-  int sent = 0;
-  std::chrono::steady_clock::time_point at{};
-  bool Step() {
-    GtkWidget* box = nullptr;
-    GList* all = gtk_window_list_toplevels();
-    for (GList* l = all; l; l = l->next)
-      if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) box = GTK_WIDGET(l->data);
-    g_list_free(all);
-    if (!box) return sent > 0;
-    auto now = std::chrono::steady_clock::now();
-    if (sent > 0 && now - at < std::chrono::seconds(1)) return false;
-    if (last > 0) {
-      int status = 0;
-      if (waitpid(last, &status, WNOHANG) != last) return false;  // the last key is still on its way
-    }
-    said = AnswerBoxWithEnter(&last);
-    ++sent;
-    at = now;
-    return false;
-  }
 };
 
 // Typed as a user does: a wrong password is refused with the server's message, the
