@@ -1,14 +1,47 @@
 // The display back-end on a real display; run by hand, e.g.
-//   xvfb-run -a build/bench/bench_display
+//   xvfb-run -a -s "-screen 0 1366x768x24" sh -c 'openbox & build/bench/bench_display'
 // Each benchmark measures against a reference taken in the same run and reports the
 // ratio as a counter. Without a display it reports an error and measures nothing.
+//
+// The program's own windows on the demo orders (a private MariaDB, scripts/devdb.sh,
+// with 10,000 orders awaiting review, through the developer's server), each against a
+// bare GTK window holding a WebKit view (its own context, its process running, the
+// same settings) that loads the HTML the program's view ended with:
+//   BM_ClickToTab           订单审核 clicked in the menu until its tab is drawn with its
+//                           first page of orders
+//   BM_ClickToDialog        修改订单 clicked on the review desk until the dialog is drawn
+//                           with its order
+//   BM_ClickToUnavailable   a menu item of no window until its box "此功能暂不可用" is
+//                           drawn; bare: the same box made by GTK itself
+//   BM_MemoryFiveTabs       resident memory of this process and its web processes with
+//                           five tabs and two dialogs open against one tab
+// Goals: each ratio at most 1.5.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+#include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "app/core/gui_task.h"
+#include "app/base/cool_panel.h"
+#include "app/framework/base_window.h"
+#include "app/framework/view.h"
+#include "app/registry/window_registry.h"
+#include "bench/order_bench_server.h"
+#include "bench/window_bench.h"
+#include "platform/base/textconv.h"
 #include "platform/display/display.h"
+#include "platform/display/gtk_internal.h"
+#include "platform/htmlayout/input.h"
+#include "shell/main/main_window.h"
+#include "support/xvfb_server.h"
 #include "platform/htmlayout/dom.h"
 #include "platform/htmlayout/events.h"
 #include "platform/win/win.h"
@@ -24,6 +57,9 @@ win::LRESULT Plain(win::HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) {
 
 bool Ready() {
   static const bool started = [] {
+    // the window system first: it is set up anew, and the display then takes it over.
+    // Kept to the end of the process: its windows' documents go with other statics.
+    new qvbench::WindowBench;
     if (!qvdisplay::Start(qvdisplay::Choice::Display)) return false;
     win::WNDCLASSEXW wc;
     wc.lpfnWndProc = &Plain;
@@ -198,5 +234,405 @@ void BM_ThousandRowsWindowed(benchmark::State& st) {
   st.counters["ratio"] = fullMs > 0 ? windowedMs / fullMs : 0;
 }
 BENCHMARK(BM_ThousandRowsWindowed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// ---- the program's own windows on the demo orders, against bare views ----
+
+using htmlayout::dom::element;
+
+// Runs `step` from whatever loop runs (a modal one included) until it returns true.
+std::function<bool()> g_step;
+void StepTimer(win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+  static bool running = false;
+  if (!g_step) {
+    win::KillTimer(nullptr, id);
+    return;
+  }
+  if (running) return;
+  running = true;
+  bool done = g_step();
+  running = false;
+  if (done) {
+    g_step = nullptr;
+    win::KillTimer(nullptr, id);
+  }
+}
+void OnLoop(std::function<bool()> step) {
+  g_step = std::move(step);
+  win::SetTimer(nullptr, 0, 2, &StepTimer);
+}
+
+// The window's document is on screen as it is now.
+bool DrawnNow(win::HWND h) {
+  qvview::Pump();
+  qvdisplay::Flush();
+  return qvdisplay::gtk::Drawn(h);
+}
+
+// A bare GTK window holding a WebKit view, with a view of its own context kept
+// running beside it as the program keeps one; app: urls are answered from what the
+// program's view loaded.
+class Bare {
+ public:
+  std::map<std::string, std::string> files;
+
+  Bare() {
+    WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
+    context_ = webkit_web_context_new_with_website_data_manager(data);
+    g_object_unref(data);
+    webkit_web_context_register_uri_scheme(context_, "app", &OnRequest, this, nullptr);
+    anchor_ = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_,
+                                                             "settings", Settings(), nullptr)));
+    webkit_web_view_load_html(anchor_, "<html><body></body></html>", "app:/bare.html");
+  }
+  ~Bare() {
+    gtk_widget_destroy(GTK_WIDGET(anchor_));
+    g_object_unref(anchor_);
+    g_object_unref(settings_);
+    g_object_unref(context_);
+  }
+
+  // From the window's making until the view painted the page; in ms.
+  double Open(const std::string& html, int width, int height) {
+    auto t0 = Clock::now();
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    bool painted = false;
+    gulong id = g_signal_connect(content, "script-message-received::done", G_CALLBACK(&OnDone), &painted);
+    webkit_user_content_manager_register_script_message_handler(content, "done");
+    WebKitUserScript* script = webkit_user_script_new(
+        "requestAnimationFrame(() => webkit.messageHandlers.done.postMessage(''))", WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_default_size(GTK_WINDOW(window), width, height);
+    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", anchor_, "user-content-manager",
+                                              content, "settings", settings_, nullptr));
+    gtk_container_add(GTK_CONTAINER(window), view);
+    gtk_widget_show_all(window);
+    webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), html.c_str(), "app:/bare.html");
+    auto limit = t0 + std::chrono::milliseconds(kWait);
+    while (!painted && Clock::now() < limit) g_main_context_iteration(nullptr, TRUE);
+    double ms = Ms(Clock::now() - t0);
+    g_signal_handler_disconnect(content, id);
+    webkit_user_content_manager_unregister_script_message_handler(content, "done");
+    gtk_widget_destroy(window);
+    g_object_unref(content);
+    for (int i = 0; i < 50 && g_main_context_pending(nullptr); ++i) g_main_context_iteration(nullptr, FALSE);
+    return ms;
+  }
+
+ private:
+  WebKitSettings* Settings() {
+    settings_ = webkit_settings_new();
+    g_object_set(settings_, "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER,
+                 "enable-page-cache", FALSE, "default-charset", "utf-8", nullptr);
+    return settings_;
+  }
+  static void OnDone(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer flag) {
+    *static_cast<bool*>(flag) = true;
+  }
+  static void OnRequest(WebKitURISchemeRequest* rq, gpointer self) {
+    auto* bare = static_cast<Bare*>(self);
+    auto it = bare->files.find(webkit_uri_scheme_request_get_uri(rq));
+    if (it == bare->files.end()) {
+      GError* err = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
+      webkit_uri_scheme_request_finish_error(rq, err);
+      g_error_free(err);
+      return;
+    }
+    GInputStream* in = g_memory_input_stream_new_from_data(it->second.data(), static_cast<gssize>(it->second.size()),
+                                                           nullptr);
+    webkit_uri_scheme_request_finish(rq, in, static_cast<gint64>(it->second.size()), nullptr);
+    g_object_unref(in);
+  }
+
+  WebKitWebContext* context_ = nullptr;
+  WebKitWebView* anchor_ = nullptr;
+  WebKitSettings* settings_ = nullptr;
+};
+
+// What the window's view shows, as a page, with the files it loaded.
+std::string FinishedPage(win::HWND h, htmlayout::Document* doc, Bare& bare) {
+  std::string html, urls;
+  qvdisplay::RunViewScript(h, "'<!DOCTYPE html>' + document.documentElement.outerHTML", &html);
+  qvdisplay::RunViewScript(h, "JSON.stringify(performance.getEntriesByType('resource').map(e => e.name))", &urls);
+  auto list = nlohmann::json::parse(urls, nullptr, false);
+  if (list.is_array())
+    for (const auto& u : list) {
+      if (!u.is_string()) continue;
+      std::string bytes;
+      const std::string url = u.get<std::string>();
+      if (doc->LoadResource(qv::Utf8ToWide(htmlayout::UrlUnescape(url)), bytes)) bare.files[url] = bytes;
+    }
+  return html;
+}
+
+win::RECT ClientOf(win::HWND h) {
+  win::RECT r{};
+  win::GetClientRect(h, &r);
+  return r;
+}
+
+int Rows(CBaseWindow* w, const wchar_t* selector) {
+  return w ? static_cast<int>(w->root().select_all(selector).size()) : 0;
+}
+
+struct Desk : qvbench::OrderBenchServer {
+  Desk() : OrderBenchServer(QV_BINARY_DIR "/bench-display-devdb", 2, "trade/trade_check/trade_check.html") {
+    CurrentUserRecord admin = BasicTools::GetCurrentUser();
+    admin.GroupIds = L"0";  // every menu item allowed
+    BasicTools::SetCurrentUser(admin);
+    RegisterCoolPanelClass();  // the program registers it at start-up: tabs are panels
+  }
+  CMainWindow* Main() {
+    if (!CMainWindow::Instance()) {
+      OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr);
+      if (CMainWindow* m = CMainWindow::Instance())
+        qvdisplay::RunUntil([&] { return DrawnNow(m->hwnd()); }, kWait);
+    }
+    return CMainWindow::Instance();
+  }
+  element Item(const wchar_t* id) { return Main()->root().find_first(std::wstring(L"#") + id); }
+  // Opens the menu item's tab and waits until it is drawn with its rows; ms from the
+  // click, or -1.
+  double OpenTab(const wchar_t* item, CBaseWindow** tab, double* engineMs = nullptr) {
+    CMainWindow* m = Main();
+    auto t0 = Clock::now();
+    m->OpenMenuItem(Item(item));
+    if (engineMs) *engineMs = Ms(Clock::now() - t0);  // the tab's window made and bound
+    *tab = m->ActiveTabWindow();
+    if (!*tab) return -1;
+    win::HWND h = (*tab)->hwnd();
+    bool ok = qvdisplay::RunUntil([&] { return DrawnNow(h) && DrawnNow(m->hwnd()); }, kWait);
+    return ok ? Ms(Clock::now() - t0) : -1;
+  }
+  void CloseTabs() {
+    CMainWindow* m = Main();
+    for (element t : m->root().select_all(L"#tab_strip > *")) m->CloseTab(t);
+    qvview::Pump();
+    qvdisplay::Flush();
+  }
+};
+
+Desk* TheDesk() {
+  return Ready() ? qvbench::SharedServer<Desk>() : nullptr;
+}
+
+void BM_ClickToTab(benchmark::State& st) {
+  Desk* desk = TheDesk();
+  if (!desk) return st.SkipWithError("no display or no private database");
+  Bare bare;
+  desk->CloseTabs();
+  double own = 0, ref = 0, engine = 0;
+  int rows = 0;
+  for (auto _ : st) {
+    CBaseWindow* tab = nullptr;
+    double engineMs = 0;
+    double ms = desk->OpenTab(L"li_m_tradechk", &tab, &engineMs);
+    engine += engineMs;
+    if (ms < 0) return st.SkipWithError("the review desk was not drawn");
+    rows = Rows(tab, L"#trade_list > tr[rec_id]");
+    win::RECT rc = ClientOf(tab->hwnd());
+    std::string page = FinishedPage(tab->hwnd(), tab->root().document(), bare);
+    desk->CloseTabs();
+    own += ms;
+    ref += bare.Open(page, rc.right, rc.bottom);
+    st.SetIterationTime(ms / 1000);
+  }
+  double k = double(st.iterations());
+  st.counters["own_ms"] = own / k;
+  st.counters["bare_ms"] = ref / k;
+  st.counters["rows"] = rows;
+  st.counters["engine_ms"] = engine / k;
+  st.counters["ratio"] = ref > 0 ? own / ref : 0;
+}
+BENCHMARK(BM_ClickToTab)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The top-level window of this thread other than those given, drawn now; null if none.
+CBaseWindow* OtherWindow(std::initializer_list<win::HWND> known) {
+  for (win::HWND t : win::GetThreadTopLevelWindows()) {
+    if (std::find(known.begin(), known.end(), t) != known.end() || !win::IsWindowVisible(t)) continue;
+    auto* cool = reinterpret_cast<htmlayout::CCoolWindow*>(win::GetWindowLongPtrW(t, win::GWLP_USERDATA));
+    if (auto* w = dynamic_cast<CBaseWindow*>(cool)) return w;
+  }
+  return nullptr;
+}
+
+void BM_ClickToDialog(benchmark::State& st) {
+  Desk* desk = TheDesk();
+  if (!desk) return st.SkipWithError("no display or no private database");
+  Bare bare;
+  desk->CloseTabs();
+  CBaseWindow* tab = nullptr;
+  if (desk->OpenTab(L"li_m_tradechk", &tab) < 0) return st.SkipWithError("the review desk was not drawn");
+  element row = tab->root().find_first(L"#trade_list > tr[rec_id]");
+  row.set_state(htmlayout::STATE_CHECKED);
+  element button = tab->root().find_first(L"#btn_trade_modify");
+  win::HWND mainHwnd = desk->Main()->hwnd();
+  double own = 0, ref = 0, engine = 0, mapped = 0;
+  int lines = 0;
+  for (auto _ : st) {
+    std::string page;
+    double ms = -1;
+    win::RECT rc{};
+    auto t0 = Clock::now();
+    double rowsMs = -1, mappedMs = -1;
+    OnLoop([&] {
+      CBaseWindow* d = OtherWindow({mainHwnd});
+      if (d && rowsMs < 0 && Rows(d, L"#tradegoods_list > tr[rec_id]") > 0) rowsMs = Ms(Clock::now() - t0);
+      GtkWindow* gw = d ? qvdisplay::gtk::WindowOf(d->hwnd()) : nullptr;
+      if (gw && mappedMs < 0 && gtk_widget_get_mapped(GTK_WIDGET(gw))) mappedMs = Ms(Clock::now() - t0);
+      if (!d || Rows(d, L"#tradegoods_list > tr[rec_id]") == 0 || !DrawnNow(d->hwnd())) {
+        if (Ms(Clock::now() - t0) < kWait) return false;
+        if (d) win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
+        return true;
+      }
+      ms = Ms(Clock::now() - t0);
+      lines = Rows(d, L"#tradegoods_list > tr[rec_id]");
+      win::GetWindowRect(d->hwnd(), &rc);
+      page = FinishedPage(d->hwnd(), d->root().document(), bare);
+      win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
+      return true;
+    });
+    htmlayout::input::Click(button);
+    qvview::Pump();
+    qvdisplay::Flush();
+    if (ms < 0) return st.SkipWithError("the order's dialog was not drawn");
+    own += ms;
+    engine += rowsMs;
+    mapped += mappedMs;
+    ref += bare.Open(page, rc.right - rc.left, rc.bottom - rc.top);
+    st.SetIterationTime(ms / 1000);
+  }
+  desk->CloseTabs();
+  double k = double(st.iterations());
+  st.counters["own_ms"] = own / k;
+  st.counters["bare_ms"] = ref / k;
+  st.counters["lines"] = lines;
+  // until the engine's dialog held its order (its window made, the order read): the
+  // rest is the view's
+  st.counters["engine_ms"] = engine / k;
+  // until the window manager had mapped the dialog's window
+  st.counters["mapped_ms"] = mapped / k;
+  st.counters["ratio"] = ref > 0 ? own / ref : 0;
+}
+BENCHMARK(BM_ClickToDialog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A message box counts as drawn once mapped: GTK paints a mapped window in the frame
+// that follows, for the program's box and the bare one alike.
+GtkWidget* ShownBox() {
+  GtkWidget* box = nullptr;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next)
+    if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) box = GTK_WIDGET(l->data);
+  g_list_free(all);
+  return box;
+}
+
+void BM_ClickToUnavailable(benchmark::State& st) {
+  Desk* desk = TheDesk();
+  if (!desk) return st.SkipWithError("no display or no private database");
+  element item;
+  for (element li : desk->Main()->root().select_all(L"li[target]"))
+    if (!li.has_attribute(L"dlg") && !FindWindowCreator(qv::WideToUtf8(li.get_attribute(L"target", L"")).c_str())) {
+      item = li;
+      break;
+    }
+  if (!item) return st.SkipWithError("every menu item has its window");
+  double own = 0, ref = 0;
+  for (auto _ : st) {
+    double ms = -1;
+    auto t0 = Clock::now();
+    OnLoop([&] {
+      GtkWidget* box = ShownBox();
+      if (!box) return Ms(Clock::now() - t0) > kWait;
+      ms = Ms(Clock::now() - t0);
+      gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+      return true;
+    });
+    desk->Main()->OpenMenuItem(item);
+    if (ms < 0) return st.SkipWithError("no box was shown");
+    // bare: the same box over the same window, made by GTK itself
+    auto t1 = Clock::now();
+    GtkWidget* box = gtk_message_dialog_new(qvdisplay::gtk::WindowOf(desk->Main()->hwnd()), GTK_DIALOG_MODAL, GTK_MESSAGE_OTHER, GTK_BUTTONS_OK, "%s",
+                                            "此功能暂不可用");
+    gtk_window_present(GTK_WINDOW(box));
+    while (!gtk_widget_get_mapped(box) && Ms(Clock::now() - t1) < kWait) g_main_context_iteration(nullptr, TRUE);
+    double bareMs = Ms(Clock::now() - t1);
+    gtk_widget_destroy(box);
+    own += ms;
+    ref += bareMs;
+    st.SetIterationTime(ms / 1000);
+  }
+  double k = double(st.iterations());
+  st.counters["own_ms"] = own / k;
+  st.counters["bare_ms"] = ref / k;
+  st.counters["ratio"] = ref > 0 ? own / ref : 0;
+}
+BENCHMARK(BM_ClickToUnavailable)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// This process and its web processes, in MiB, once the views have settled.
+double ResidentMb() {
+  qvdisplay::RunUntil([] { return false; }, 1500);
+  long kb = qvtest::ResidentKb(getpid());
+  for (pid_t p : qvtest::WebProcesses()) kb += qvtest::ResidentKb(p);
+  return kb / 1024.0;
+}
+
+void BM_MemoryFiveTabs(benchmark::State& st) {
+  Desk* desk = TheDesk();
+  if (!desk) return st.SkipWithError("no display or no private database");
+  double one = 0, seven = 0;
+  std::size_t processes = 0;
+  int tabs = 0;
+  for (auto _ : st) {
+    desk->CloseTabs();
+    CBaseWindow* check = nullptr;
+    if (desk->OpenTab(L"li_m_tradechk", &check) < 0) return st.SkipWithError("the review desk was not drawn");
+    one = ResidentMb();
+    tabs = 1;
+    for (const wchar_t* item : {L"li_m_tradeprint", L"li_m_trade_goodsonway", L"li_m_original_trade",
+                                L"li_m_trade_addinfo", L"li_m_apitrade_history", L"li_m_trade_history"}) {
+      if (tabs == 5) break;
+      CBaseWindow* t = nullptr;
+      if (desk->OpenTab(item, &t) >= 0) ++tabs;
+    }
+    // the review desk's 修改订单, and over it the list's 选择列
+    element list = check->root().find_first(L"#trade_list");
+    list.find_first(L"tr[rec_id]").set_state(htmlayout::STATE_CHECKED);
+    win::HWND mainHwnd = desk->Main()->hwnd();
+    bool measured = false;
+    OnLoop([&] {
+      CBaseWindow* d = OtherWindow({mainHwnd});
+      if (!d || !DrawnNow(d->hwnd())) return false;
+      win::HWND dh = d->hwnd();
+      // from the dialog's loop, once this step is over
+      PostGuiTask([&, dh] {
+        OnLoop([&, dh] {
+          CBaseWindow* d2 = OtherWindow({mainHwnd, dh});
+          if (!d2 || !DrawnNow(d2->hwnd())) return false;
+          seven = ResidentMb();
+          processes = qvtest::WebProcesses().size();
+          measured = true;
+          win::PostMessageW(d2->hwnd(), win::WM_CLOSE, 0, 0);
+          win::PostMessageW(dh, win::WM_CLOSE, 0, 0);
+          return true;
+        });
+        RunWindowModalByName("TabHeaderConfig", dh, &list, nullptr);
+      });
+      return true;
+    });
+    htmlayout::input::Click(check->root().find_first(L"#btn_trade_modify"));
+    qvview::Pump();
+    desk->CloseTabs();
+    if (!measured) return st.SkipWithError("the dialogs were not drawn");
+  }
+  st.counters["one_tab_mb"] = one;
+  st.counters["open_mb"] = seven;
+  st.counters["tabs"] = tabs;
+  st.counters["web_processes"] = static_cast<double>(processes);
+  st.counters["ratio"] = one > 0 ? seven / one : 0;
+}
+BENCHMARK(BM_MemoryFiveTabs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

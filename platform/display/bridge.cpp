@@ -62,11 +62,14 @@ function build(n) {
   }
   return el;
 }
-function apply(ops) {
+let applied = 0;  // serial of the last ops applied, reported with the next paint
+function apply(ops, seq) {
+  if (seq) applied = seq;
   applying = true;
   try {
     for (const op of ops) {
       if (op.op === 'page') {
+        lastBoxes = '';  // a new page: its elements have no boxes in the engine yet
         if (op.css !== undefined) document.getElementById('qv-css').textContent = op.css;
         byUid.clear();
         serial.clear();
@@ -143,6 +146,10 @@ function placeContextMenus() {
   for (const m of document.querySelectorAll('menu[data-qv-placed]:not([data-s-popup])')) delete m.dataset.qvPlaced;
 }
 let boxesPending = false;
+// The boxes last reported: a list the engine has already is not sent again (a window
+// under a dialog repaints for a changed state, and its long list would cost the engine
+// a parse and a walk for nothing).
+let lastBoxes = '';
 function scheduleBoxes() {
   if (boxesPending) return;
   boxesPending = true;
@@ -158,8 +165,12 @@ function scheduleBoxes() {
       const r = el.getBoundingClientRect();
       list.push(uidOf(el), Math.round(r.left + sx), Math.round(r.top + sy), Math.round(r.width), Math.round(r.height));
     }
-    post({t: 'boxes', list: list});
-    post({t: 'painted'});
+    const boxes = JSON.stringify(list);
+    if (boxes !== lastBoxes) {
+      lastBoxes = boxes;
+      if (handler) handler.postMessage('{"t":"boxes","list":' + boxes + '}');
+    }
+    post({t: 'painted', n: applied});
   });
 }
 function box(uid) {

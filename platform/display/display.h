@@ -45,7 +45,7 @@ bool RunUntil(const std::function<bool()>& cond, int timeoutMs);
 unsigned long PaintedFrames();
 // Runs a script in the window's view and waits for its result as text (benchmarks).
 bool RunViewScript(win::HWND hwnd, const std::string& script, std::string* result);
-// How many views of closed windows are kept for the next ones (default 2; 0: none).
+// How many views of closed windows are kept for the next ones (default 0: none).
 void SetViewPoolSize(int size);
 
 }  // namespace qvdisplay

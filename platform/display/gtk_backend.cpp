@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "platform/base/textconv.h"
 #include "platform/display/display.h"
@@ -40,6 +41,10 @@ struct Shown {
   WebKitWebView* view = nullptr;
   win::RECT placed{-1, -1, -1, -1};  // an embedded view's box in its top-level window
   WebKitUserContentManager* content = nullptr;
+  // ops sent to the view so far, and the last of them the view reported painted
+  unsigned long sentSerial = 0, paintedSerial = 0;
+  // the handlers this back-end connected, disconnected before the objects go
+  gulong onDelete = 0, onConfigure = 0, onFocusIn = 0, onPolicy = 0, onMenu = 0, onMessage = 0;
   // what GTK was last told or last reported, so neither side echoes the other
   win::RECT rect{};
   // Set from asking for `rect` until the window manager has had time to answer:
@@ -69,20 +74,32 @@ class Backend : public win::ThreadWaiter {
  public:
   GMainContext* ctx = nullptr;
   WebKitWebContext* web = nullptr;
+  // A view in no window, made at Start: every view is created related to it, so all
+  // share its one web process (a view of its own costs a process of 150 MB and more),
+  // and the process is running before the first window asks for a view.
+  WebKitWebView* anchor = nullptr;
+  // A view made while the program idles, its shell page loaded and its bridge
+  // listening, for the next window: the click that opens a window only sends its page.
+  std::unique_ptr<Shown> spare;
+  bool spareReady = false;
+  guint spareIdle = 0;
   std::map<win::HWND, std::unique_ptr<Shown>> shown;
   std::deque<Inbound> inbox;
   win::Responder* previousResponder = nullptr;
   std::unique_ptr<win::Responder> responder;
   unsigned long painted = 0;
-  // Views of closed windows, hidden and ready for the next window: a new view takes
-  // far longer to come up than a page takes to build.
+  // Set when ops went to a shown view: only then has a view something to paint.
+  bool sentToShown = false;
+  // Views of closed windows, hidden and ready for the next window. None by default: a
+  // view related to the anchor comes up in some 15 ms, and a closed window should give
+  // back what its view held.
   std::vector<std::unique_ptr<Shown>> pool;
   // Blocks every load that is not one of the program's own schemes.
   WebKitUserContentFilterStore* filterStore = nullptr;
   WebKitUserContentFilter* lockdown = nullptr;
   std::string filterDir;
   bool pooling = true;
-  std::size_t poolSize = 2;
+  std::size_t poolSize = 0;
   // the window system's screen before Start, given back by Stop
   win::DisplayConfig previousScreen;
   gulong monitorsChanged = 0;
@@ -106,6 +123,8 @@ class Backend : public win::ThreadWaiter {
   void DestroyShown(Shown* s);
   void Create(Shown* s, bool decorated);
   void MakeView(Shown* s);
+  void TakeView(Shown* s);
+  void PrepareSpare();
   void SyncEmbedded(Shown* s);
   void SendOps(Shown* s);
 };
@@ -129,6 +148,11 @@ void Queue(win::HWND h, std::string kind, std::string body = {}, win::RECT rc = 
 
 void OnScriptMessage(WebKitUserContentManager* mgr, WebKitJavascriptResult* result, gpointer) {
   if (!g_backend) return;
+  if (g_backend->spare && g_backend->spare->content == mgr) {
+    // the spare view's only report before it has a window: its bridge is listening
+    g_backend->spareReady = true;
+    return;
+  }
   Shown* s = nullptr;
   for (auto& [h, v] : g_backend->shown)
     if (v->content == mgr) s = v.get();
@@ -186,10 +210,10 @@ gboolean OnAnswerDue(gpointer hwnd) {
   if (it == g_backend->shown.end()) return G_SOURCE_REMOVE;
   Shown* s = it->second.get();
   s->settle = 0;
-  if (s->asked && s->window && gtk_widget_get_mapped(s->window)) {
-    s->asked = false;
-    TakeGeometry(s, GeometryOf(s->window));
-  }
+  if (!s->asked) return G_SOURCE_REMOVE;
+  // a hidden window has nothing to take; its showing asks again
+  s->asked = false;
+  if (s->window && gtk_widget_get_mapped(s->window)) TakeGeometry(s, GeometryOf(s->window));
   return G_SOURCE_REMOVE;
 }
 
@@ -273,8 +297,52 @@ void OnSchemeRequest(WebKitURISchemeRequest* rq, gpointer) {
 
 // ---- windows ----
 
-std::string JsCall(const nlohmann::json& ops) {
-  return "window.__qv&&__qv.apply(" + ops.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ")";
+// A pooled view goes to its next window with its widgets and their handlers.
+void MoveWidgets(Shown* from, Shown* to) {
+  to->window = std::exchange(from->window, nullptr);
+  to->overlay = std::exchange(from->overlay, nullptr);
+  to->view = std::exchange(from->view, nullptr);
+  to->content = std::exchange(from->content, nullptr);
+  to->decorated = from->decorated;
+  // the view numbers its ops on
+  to->sentSerial = from->sentSerial;
+  to->paintedSerial = from->paintedSerial;
+  for (auto [f, t] : {std::pair{&from->onDelete, &to->onDelete}, {&from->onConfigure, &to->onConfigure},
+                      {&from->onFocusIn, &to->onFocusIn}, {&from->onPolicy, &to->onPolicy},
+                      {&from->onMenu, &to->onMenu}, {&from->onMessage, &to->onMessage}})
+    *t = std::exchange(*f, 0);
+}
+
+// Each handler once, by the back-end that connected it, before its object goes.
+void DisconnectHandlers(Shown* s) {
+  // a view destroyed with its window's widgets has lost its handlers with them
+  auto off = [](gpointer object, gulong& id) {
+    if (object && id && g_signal_handler_is_connected(object, id)) g_signal_handler_disconnect(object, id);
+    id = 0;
+  };
+  off(s->window, s->onDelete);
+  off(s->window, s->onConfigure);
+  off(s->window, s->onFocusIn);
+  off(s->view, s->onPolicy);
+  off(s->view, s->onMenu);
+  off(s->content, s->onMessage);
+}
+
+std::string JsCall(const nlohmann::json& ops, unsigned long serial) {
+  return "window.__qv&&__qv.apply(" + ops.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "," +
+         std::to_string(serial) + ")";
+}
+
+// A view's report that it painted, with the serial of the last ops it had applied.
+bool TakePainted(Shown* s, const std::string& body) {
+  static const char kPainted[] = "{\"t\":\"painted\"";
+  if (body.rfind(kPainted, 0) != 0) return false;
+  if (s) {
+    nlohmann::json msg = nlohmann::json::parse(body, nullptr, false);
+    if (msg.is_object() && msg.contains("n") && msg["n"].is_number_unsigned())
+      s->paintedSerial = std::max(s->paintedSerial, msg["n"].get<unsigned long>());
+  }
+  return true;
 }
 
 void Backend::Create(Shown* s, bool decorated) {
@@ -286,27 +354,23 @@ void Backend::Create(Shown* s, bool decorated) {
       if ((*it)->decorated == decorated) pick = it;
     std::unique_ptr<Shown> p = std::move(*pick);
     pool.erase(pick);
-    s->window = p->window;
-    s->overlay = p->overlay;
-    s->view = p->view;
-    s->content = p->content;
-    s->decorated = p->decorated;
+    MoveWidgets(p.get(), s);
     s->mirror.ready = true;  // the bridge is listening already
     return;
   }
-  MakeView(s);
+  TakeView(s);
   s->overlay = gtk_overlay_new();
   gtk_container_add(GTK_CONTAINER(s->overlay), GTK_WIDGET(s->view));
   s->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_container_add(GTK_CONTAINER(s->window), s->overlay);
-  g_signal_connect(s->window, "delete-event", G_CALLBACK(OnDelete), nullptr);
-  g_signal_connect(s->window, "configure-event", G_CALLBACK(OnConfigure), nullptr);
-  g_signal_connect(s->window, "focus-in-event", G_CALLBACK(OnFocusIn), nullptr);
+  s->onDelete = g_signal_connect(s->window, "delete-event", G_CALLBACK(OnDelete), nullptr);
+  s->onConfigure = g_signal_connect(s->window, "configure-event", G_CALLBACK(OnConfigure), nullptr);
+  s->onFocusIn = g_signal_connect(s->window, "focus-in-event", G_CALLBACK(OnFocusIn), nullptr);
 }
 
 void Backend::MakeView(Shown* s) {
   s->content = webkit_user_content_manager_new();
-  g_signal_connect(s->content, "script-message-received::qv", G_CALLBACK(OnScriptMessage), nullptr);
+  s->onMessage = g_signal_connect(s->content, "script-message-received::qv", G_CALLBACK(OnScriptMessage), nullptr);
   webkit_user_content_manager_register_script_message_handler(s->content, "qv");
   WebKitUserScript* script =
       webkit_user_script_new(BridgeScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -321,12 +385,66 @@ void Backend::MakeView(Shown* s) {
                "allow-file-access-from-file-urls", FALSE, "allow-universal-access-from-file-urls", FALSE,
                "enable-webgl", FALSE, "enable-media", FALSE, "hardware-acceleration-policy",
                WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, "default-charset", "utf-8", nullptr);
-  s->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web, "user-content-manager",
-                                         s->content, "settings", settings, nullptr));
+  // a related view takes its context (and the network session) from the anchor
+  s->view = WEBKIT_WEB_VIEW(anchor ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", anchor, "user-content-manager",
+                                                  s->content, "settings", settings, nullptr)
+                                   : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web, "user-content-manager",
+                                                  s->content, "settings", settings, nullptr));
   g_object_unref(settings);
-  g_signal_connect(s->view, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
-  g_signal_connect(s->view, "context-menu", G_CALLBACK(OnContextMenu), nullptr);
+  // held until DestroyShown: an embedded view's top-level window may take its widget
+  // down first
+  g_object_ref_sink(s->view);
+  s->onPolicy = g_signal_connect(s->view, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
+  s->onMenu = g_signal_connect(s->view, "context-menu", G_CALLBACK(OnContextMenu), nullptr);
   webkit_web_view_load_html(s->view, ShellPage(), kShellUrl);
+}
+
+// ---- the shared web process ----
+
+gboolean OnMakeSpare(gpointer) {
+  if (!g_backend) return G_SOURCE_REMOVE;
+  g_backend->spareIdle = 0;
+  if (!g_backend->spare) {
+    g_backend->spare = std::make_unique<Shown>();
+    g_backend->spareReady = false;
+    g_backend->MakeView(g_backend->spare.get());
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void Backend::PrepareSpare() {
+  if (!spare && !spareIdle) spareIdle = g_idle_add_full(G_PRIORITY_LOW, &OnMakeSpare, nullptr, nullptr);
+}
+
+// The spare view if there is one (its readiness with it), else a new one.
+void Backend::TakeView(Shown* s) {
+  if (spare) {
+    MoveWidgets(spare.get(), s);
+    s->mirror.ready = spareReady;
+    spare.reset();
+  } else {
+    MakeView(s);
+  }
+  PrepareSpare();
+}
+
+void MakeAnchor(Backend* b) {
+  WebKitSettings* settings = webkit_settings_new();
+  g_object_set(settings, "enable-javascript", FALSE, "hardware-acceleration-policy",
+               WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr);
+  b->anchor = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", b->web, "settings", settings, nullptr));
+  g_object_unref(settings);
+  g_object_ref_sink(b->anchor);
+  // the same site as every window's page: a first load elsewhere would be given a
+  // process of its own
+  webkit_web_view_load_html(b->anchor, ShellPage(), kShellUrl);
+}
+
+void DropAnchor(Backend* b) {
+  if (!b->anchor) return;
+  gtk_widget_destroy(GTK_WIDGET(b->anchor));
+  g_object_unref(b->anchor);
+  b->anchor = nullptr;
 }
 
 // A menu the top-level window opens is drawn in that window's view, under the views of
@@ -348,7 +466,7 @@ void Backend::SyncEmbedded(Shown* s) {
   auto t = shown.find(top);
   if (t == shown.end() || !t->second->overlay) return;
   if (!s->view) {
-    MakeView(s);
+    TakeView(s);
     gtk_widget_set_halign(GTK_WIDGET(s->view), GTK_ALIGN_START);
     gtk_widget_set_valign(GTK_WIDGET(s->view), GTK_ALIGN_START);
     gtk_overlay_add_overlay(GTK_OVERLAY(t->second->overlay), GTK_WIDGET(s->view));
@@ -375,16 +493,28 @@ void Backend::SyncEmbedded(Shown* s) {
     s->sensitive = sensitive;
     gtk_widget_set_sensitive(GTK_WIDGET(s->view), sensitive);
   }
-  SendOps(s);
+}
+
+// With QV_DISPLAY_TRACE, ops the view failed to apply are told.
+void OnOpsDone(GObject* src, GAsyncResult* res, gpointer) {
+  GError* err = nullptr;
+  JSCValue* v = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(src), res, &err);
+  if (v) g_object_unref(v);
+  if (err) {
+    std::fprintf(stderr, "qvdisplay: ops failed: %s\n", err->message);
+    g_error_free(err);
+  }
 }
 
 void Backend::SendOps(Shown* s) {
   if (!s->mirror.ready || !s->view) return;
   nlohmann::json ops = BuildOps(*s->doc, s->mirror);
   if (ops.empty()) return;
-  std::string js = JsCall(ops);
+  std::string js = JsCall(ops, ++s->sentSerial);
+  if (s->visible) sentToShown = true;
+  static const bool trace = std::getenv("QV_DISPLAY_TRACE") != nullptr;
   webkit_web_view_evaluate_javascript(s->view, js.data(), static_cast<gssize>(js.size()), nullptr, nullptr, nullptr,
-                                      nullptr, nullptr);
+                                      trace ? &OnOpsDone : nullptr, nullptr);
 }
 
 void Backend::DestroyShown(Shown* s) {
@@ -399,24 +529,17 @@ void Backend::DestroyShown(Shown* s) {
     static const char kClear[] = "window.__qv&&__qv.apply([{op:'page',css:'',root:{},body:{},kids:[]}])";
     webkit_web_view_evaluate_javascript(s->view, kClear, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
     auto p = std::make_unique<Shown>();
-    p->window = s->window;
-    p->overlay = s->overlay;
-    p->view = s->view;
-    p->content = s->content;
-    p->decorated = s->decorated;
+    MoveWidgets(s, p.get());
     pool.push_back(std::move(p));
-    s->window = nullptr;
-    s->overlay = nullptr;
-    s->view = nullptr;
-    s->content = nullptr;
     return;
   }
+  DisconnectHandlers(s);
   if (s->window)
     gtk_widget_destroy(s->window);  // destroys the views with it
   else if (s->view && gtk_widget_get_parent(GTK_WIDGET(s->view)))
     gtk_widget_destroy(GTK_WIDGET(s->view));
+  if (s->view) g_object_unref(s->view);
   if (s->content) {
-    g_signal_handlers_disconnect_by_func(s->content, reinterpret_cast<gpointer>(&OnScriptMessage), nullptr);
     webkit_user_content_manager_unregister_script_message_handler(s->content, "qv");
     g_object_unref(s->content);
   }
@@ -577,10 +700,14 @@ void Backend::Sync() {
         gtk_widget_hide(s->window);
       }
     }
-    SendOps(s);
   }
   for (auto& [h, s] : shown)
     if (!TopLevel(h)) SyncEmbedded(s.get());
+  // The views share one process, which applies what it is sent in turn: the page of a
+  // window just opened goes before the updates of the windows under it.
+  for (bool fresh : {true, false})
+    for (auto& [h, s] : shown)
+      if (s->mirror.pageSent != fresh) SendOps(s.get());
   // A view made insensitive (its window disabled under a modal box or dialog) lost the
   // keyboard focus inside its toolkit window, and nothing gives it back: the keys
   // typed once the box is gone would reach no view. The view of the window system's
@@ -631,7 +758,7 @@ void Backend::Process() {
     nlohmann::json msg = nlohmann::json::parse(in.body, nullptr, false);
     if (msg.is_discarded() || !s->doc) continue;
     std::string t = msg.is_object() ? msg.value("t", "") : "";
-    if (t == "painted") {
+    if (TakePainted(s, in.body)) {
       ++painted;
       continue;
     }
@@ -779,6 +906,19 @@ GtkWindow* WindowOf(win::HWND hwnd) {
 GMainContext* Context() {
   return g_backend ? g_backend->ctx : nullptr;
 }
+bool Drawn(win::HWND hwnd) {
+  if (!g_backend) return false;
+  auto it = g_backend->shown.find(hwnd);
+  if (it == g_backend->shown.end()) return false;
+  const Shown& s = *it->second;
+  return s.view && s.visible && s.sentSerial > 0 && s.paintedSerial == s.sentSerial;
+}
+bool AwaitingWindowManager() {
+  if (!g_backend) return false;
+  for (auto& [h, s] : g_backend->shown)
+    if (s->asked) return true;
+  return false;
+}
 }  // namespace gtk
 
 // The window system places, centres and maximizes on its own idea of the screen:
@@ -834,6 +974,8 @@ bool Start(Choice choice) {
   webkit_security_manager_register_uri_scheme_as_secure(sec, "barcode");
   webkit_security_manager_register_uri_scheme_as_cors_enabled(sec, "barcode");
   MakeLockdown(g_backend);
+  MakeAnchor(g_backend);
+  g_backend->PrepareSpare();
   g_backend->responder = gtk::MakeResponder();
   g_backend->previousResponder = win::SetResponder(g_backend->responder.get());
   gtk::StartClipboard();
@@ -868,6 +1010,11 @@ void Stop() {
   b->pool.clear();
   b->inbox.clear();
   // let the views' processes wind down before the context goes
+  if (b->spareIdle) g_source_remove(b->spareIdle);
+  b->spareIdle = 0;
+  if (b->spare) b->DestroyShown(b->spare.get());
+  b->spare.reset();
+  DropAnchor(b);
   for (int i = 0; i < 100 && g_main_context_pending(b->ctx); ++i) g_main_context_iteration(b->ctx, FALSE);
   g_object_unref(b->web);
   DropLockdown(b);
@@ -903,11 +1050,13 @@ void DetachDocument(win::HWND hwnd) {
 
 void Flush(bool paint) {
   if (!g_backend) return;
+  g_backend->sentToShown = false;
   g_backend->Sync();
-  if (!paint) return;
+  // A view that is hidden, or not ready for its page yet, paints nothing now: waiting
+  // for it would only hold up the caller.
+  if (!paint || !g_backend->sentToShown) return;
   // Only the toolkit runs meanwhile: the caller may be deep in a loop of its own, and
-  // input reported now waits for the program's next wait. A hidden view paints
-  // nothing, so the wait is short.
+  // input reported now waits for the program's next wait.
   bool fired = false;
   GSource* limit = g_timeout_source_new(500);
   g_source_set_callback(limit, &OnTimeout, &fired, nullptr);
@@ -916,13 +1065,15 @@ void Flush(bool paint) {
   while (!painted && !fired) {
     g_main_context_iteration(g_backend->ctx, TRUE);
     auto& in = g_backend->inbox;
-    for (auto it = in.begin(); it != in.end(); ++it)
-      if (it->kind == "msg" && it->body == "{\"t\":\"painted\"}") {
+    for (auto it = in.begin(); it != in.end(); ++it) {
+      auto sh = g_backend->shown.find(it->hwnd);
+      if (it->kind == "msg" && TakePainted(sh != g_backend->shown.end() ? sh->second.get() : nullptr, it->body)) {
         ++g_backend->painted;
         in.erase(it);
         painted = true;
         break;
       }
+    }
   }
   g_source_destroy(limit);
   g_source_unref(limit);
@@ -1060,6 +1211,23 @@ void SetViewPoolSize(int size) {
   }
 }
 
+// An embedded view stands at its window's place only once its overlay has moved it
+// there; until then its origin is an older one.
+bool EmbeddedViewPlaced(const Shown& s) {
+  auto top = g_backend->shown.find(win::GetAncestor(s.hwnd, win::GA_ROOT));
+  if (top == g_backend->shown.end() || !top->second->overlay) return false;
+  GtkWidget* overlay = top->second->overlay;
+  GdkWindow* own = gtk_widget_get_window(GTK_WIDGET(s.view));
+  GdkWindow* host = gtk_widget_get_window(overlay);
+  if (!own || !host) return false;
+  GtkAllocation o{};
+  gtk_widget_get_allocation(overlay, &o);
+  int vx = 0, vy = 0, hx = 0, hy = 0;
+  gdk_window_get_origin(own, &vx, &vy);
+  gdk_window_get_origin(host, &hx, &hy);
+  return vx - hx == o.x + std::max<int>(0, s.placed.left) && vy - hy == o.y + std::max<int>(0, s.placed.top);
+}
+
 bool ElementScreenRect(win::HWND hwnd, const htmlayout::dom::element& e, win::RECT* rect) {
   if (!g_backend || !e || !rect) return false;
   g_backend->Sync();
@@ -1073,8 +1241,10 @@ bool ElementScreenRect(win::HWND hwnd, const htmlayout::dom::element& e, win::RE
   AwaitJob(job, cancel);
   auto box = nlohmann::json::parse(job.text, nullptr, false);
   if (!box.is_array() || box.size() != 4) return false;
-  GdkWindow* gw = gtk_widget_get_window(GTK_WIDGET(it->second->view));
-  if (!gw) return false;
+  GtkWidget* view = GTK_WIDGET(it->second->view);
+  GdkWindow* gw = gtk_widget_get_window(view);
+  if (!gw || !gtk_widget_get_mapped(view)) return false;
+  if (!it->second->window && !EmbeddedViewPlaced(*it->second)) return false;
   int ox = 0, oy = 0;
   gdk_window_get_origin(gw, &ox, &oy);
   rect->left = ox + static_cast<int>(box[0].get<double>());

@@ -58,8 +58,11 @@ int RunDialog(GtkWidget* dialog, Answer& answer) {
     if (answer.done) break;
     win::WaitMessage();
   }
-  g_signal_handler_disconnect(dialog, id);
-  g_signal_handler_disconnect(dialog, gone);
+  // a destroyed dialog has dropped its handlers already
+  if (!answer.destroyed) {
+    g_signal_handler_disconnect(dialog, id);
+    g_signal_handler_disconnect(dialog, gone);
+  }
   g_object_unref(dialog);
   if (quit) win::PostQuitMessage(quitCode);
   return quit ? GTK_RESPONSE_DELETE_EVENT : answer.response;

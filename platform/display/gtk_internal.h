@@ -12,6 +12,12 @@ bool Running();
 // The toolkit window that shows the window (or its top-level window); null when none.
 GtkWindow* WindowOf(win::HWND hwnd);
 GMainContext* Context();
+// The window's view is shown and has painted everything sent to it (after a Flush, the
+// window's document as it is now); for benchmarks.
+bool Drawn(win::HWND hwnd);
+// A window's geometry was asked for and the window manager's time to answer has not
+// passed yet (its reports meanwhile are not taken as the user's); for tests.
+bool AwaitingWindowManager();
 
 // Message boxes and file dialogs as real dialogs.
 std::unique_ptr<win::Responder> MakeResponder();

@@ -42,6 +42,8 @@ bool WatcherPresent() {
 struct Icon {
   AppIndicator* indicator = nullptr;
   GtkWidget* menu = nullptr;
+  GtkWidget* show = nullptr;
+  gulong onShow = 0;  // disconnected before the menu goes
   win::NotifyIconData data;
 };
 
@@ -69,7 +71,8 @@ class StatusIconService : public win::TrayService {
       icon->menu = gtk_menu_new();
       g_object_ref_sink(icon->menu);
       GtkWidget* show = gtk_menu_item_new_with_label("显示主窗口");
-      g_signal_connect(show, "activate", G_CALLBACK(&OnShow), icon.get());
+      icon->show = show;
+      icon->onShow = g_signal_connect(show, "activate", G_CALLBACK(&OnShow), icon.get());
       gtk_menu_shell_append(GTK_MENU_SHELL(icon->menu), show);
       gtk_widget_show_all(icon->menu);
       app_indicator_set_menu(icon->indicator, GTK_MENU(icon->menu));
@@ -100,6 +103,7 @@ class StatusIconService : public win::TrayService {
     app_indicator_set_status(icon->indicator, APP_INDICATOR_STATUS_PASSIVE);
     g_object_unref(icon->indicator);
     if (icon->menu) {
+      if (icon->onShow) g_signal_handler_disconnect(icon->show, icon->onShow);
       gtk_widget_destroy(icon->menu);
       g_object_unref(icon->menu);
     }

@@ -18,10 +18,12 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <cwchar>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,6 +77,8 @@ pid_t Spawn(const std::vector<std::string>& argv, int fd3 = -1) {
 }
 
 qvtest::XvfbServer g_x;
+// A session bus started for the run where there was none; it ends with the suite.
+pid_t g_privateBus = -1;
 
 // Events of the test windows, as the engine saw them.
 struct Log {
@@ -276,6 +280,51 @@ void OnLoop(std::function<bool()> step) {
   win::SetTimer(nullptr, 0, 50, &StepTimer);
 }
 
+// The text of the message box on screen, answered with Enter once it is mapped.
+std::string AnswerBoxWithEnter(pid_t* answer) {
+  GtkWidget* box = nullptr;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next)
+    if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) box = GTK_WIDGET(l->data);
+  g_list_free(all);
+  if (!box) return {};
+  gchar* text = nullptr;
+  g_object_get(box, "text", &text, nullptr);
+  std::string out = text ? text : "";
+  g_free(text);
+  *answer = XdoAsync({"windowfocus", "--sync", std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(box))),
+                      "key", "Return"});
+  return out;
+}
+
+// Answers the box on screen with Enter as a user does, from a step of the loop; a key
+// the box did not take (focus still on its way on a busy server) is typed again while
+// the box stays. Done once a box was answered and is gone.
+struct BoxAnswerer {
+  std::string said;
+  pid_t last = -1;
+  int sent = 0;
+  std::chrono::steady_clock::time_point at{};
+  bool Step() {
+    GtkWidget* box = nullptr;
+    GList* all = gtk_window_list_toplevels();
+    for (GList* l = all; l; l = l->next)
+      if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) box = GTK_WIDGET(l->data);
+    g_list_free(all);
+    if (!box) return sent > 0;
+    auto now = std::chrono::steady_clock::now();
+    if (sent > 0 && now - at < std::chrono::seconds(1)) return false;
+    if (last > 0) {
+      int status = 0;
+      if (waitpid(last, &status, WNOHANG) != last) return false;  // the last key is still on its way
+    }
+    said = AnswerBoxWithEnter(&last);
+    ++sent;
+    at = now;
+    return false;
+  }
+};
+
 class DisplayXvfb : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -286,6 +335,15 @@ class DisplayXvfb : public ::testing::Test {
   static void TearDownTestSuite() {
     // the toolkit keeps its connection until the process ends; the server goes last
     qvdisplay::Stop();
+    // the web process ends with the display; a process still starting would find no
+    // X server once it goes, and say so
+    for (int i = 0; i < 500 && !qvtest::WebProcesses().empty(); ++i) usleep(20000);
+    if (g_privateBus > 0) {
+      kill(g_privateBus, SIGTERM);
+      waitpid(g_privateBus, nullptr, 0);
+      g_privateBus = -1;
+      unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
     g_x.Stop();
   }
   void SetUp() override {
@@ -307,10 +365,17 @@ class DisplayXvfb : public ::testing::Test {
     qvview::Pump();
     qvdisplay::Flush();
   }
-  // Waits until the element is on screen and returns where.
+  // Waits until the element is on screen and returns where: once the window manager
+  // has answered what the program asked of its windows (a new window is placed, framed
+  // or maximized after its first paint), so a click there lands on it.
   static win::RECT ScreenRect(win::HWND h, const element& e) {
     win::RECT r{};
-    qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(h, e, &r) && r.right > r.left; }, kWait);
+    qvdisplay::RunUntil(
+        [&] {
+          return !qvdisplay::gtk::AwaitingWindowManager() && qvdisplay::ElementScreenRect(h, e, &r) &&
+                 r.right > r.left;
+        },
+        kWait);
     return r;
   }
   static void Settle() {
@@ -723,6 +788,37 @@ TEST_F(DisplayXvfb, EmbeddedWindowsAreShownAtTheirPlaceAndTakeClicks) {
   EXPECT_TRUE(win::IsWindow(h));
 }
 
+// Every view, of a window, a dialog or a tab, is served by the one web process that
+// the back-end started; closing every window leaves that one, ready for the next.
+TEST_F(DisplayXvfb, OneWebProcessServesEveryWindowAndOutlivesThem) {
+  std::vector<pid_t> before;
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return (before = qvtest::WebProcesses()).size() == 1; }, kWait))
+      << before.size() << " web processes before any window";
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  std::vector<CBaseWindow*> shown{w};
+  for (const char* name : {"one", "two", "three"}) {
+    CBaseWindow* c = OpenWindowByName(nullptr, name, "DisplayChild", nullptr, false, nullptr);
+    ASSERT_NE(c, nullptr);
+    shown.push_back(c);
+  }
+  CBaseWindow* panel = OpenWindowByName(w->hwnd(), "panel", "DisplayPanel", nullptr, false, nullptr);
+  ASSERT_NE(panel, nullptr);
+  win::MoveWindow(panel->hwnd(), 40, 220, 300, 150, 1);
+  shown.push_back(panel);
+  for (CBaseWindow* b : shown)
+    ASSERT_GT(ScreenRect(b->hwnd(), b->root().find_first(L"body")).right, 0) << "a window's page was never shown";
+  EXPECT_EQ(qvtest::WebProcesses(), before) << "a window brought a web process of its own";
+
+  ShutdownWindows();
+  DrainGuiTasks();
+  qvview::Pump();
+  qvdisplay::Flush();
+  // a closed view's process would go a moment later: give it the time
+  qvdisplay::RunUntil([] { return false; }, 1000);
+  EXPECT_EQ(qvtest::WebProcesses(), before) << "closing the windows ended or added a web process";
+}
+
 }  // namespace
 
 namespace {
@@ -884,7 +980,9 @@ TEST_F(DisplayXvfb, MaximizedWindowFitsTheRealScreensWorkArea) {
   win::GetWindowRect(h, &rc);
   EXPECT_EQ(rc.right - rc.left, work.right - work.left);
   EXPECT_EQ(rc.bottom - rc.top, work.bottom - work.top);
-  // what is floated to the right edge is on the screen
+  // what is floated to the right edge is on the screen, once the window manager has
+  // framed the maximized window (meanwhile the view may stand a pixel off)
+  LetWindowsSettle();
   win::RECT quit{};
   EXPECT_TRUE(qvdisplay::RunUntil(
       [&] {
@@ -1346,11 +1444,10 @@ TEST_F(DisplayXvfb, TrayIconIsAStatusItemOnlyWhereAPanelWatchesForIt) {
   EXPECT_FALSE(win::Shell_NotifyIconW(win::NIM_MODIFY, icon));
 
   if (daemon > 0) {
-    // The process's session bus goes with the private daemon: it must not end the process.
+    // The private daemon stays until the suite ends: the indicator library keeps using
+    // the session bus, and a bus gone under it makes it warn.
     g_dbus_connection_set_exit_on_close(bus, FALSE);
-    kill(daemon, SIGTERM);
-    waitpid(daemon, nullptr, 0);
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    g_privateBus = daemon;
   }
   g_object_unref(bus);
 }
@@ -1382,7 +1479,10 @@ std::string Joined(const std::vector<std::string>& v) {
 void LetWindowsSettle() {
   qvview::Pump();
   qvdisplay::Flush(true);
-  qvdisplay::RunUntil([] { return false; }, 600);
+  // until the back-end has taken the manager's answers to what it asked (a new
+  // window's placement and frame among them), then a moment for what they bring
+  qvdisplay::RunUntil([] { return !qvdisplay::gtk::AwaitingWindowManager(); }, kWait);
+  qvdisplay::RunUntil([] { return false; }, 300);
 }
 
 }  // namespace
@@ -1436,23 +1536,21 @@ TEST_F(DisplayXvfb, ClickShowsItsBoxAndTheNextClickIsTaken) {
     // the box is answered by a key once its window is mapped on the server
     auto clicked = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point shown{};
-    pid_t answer = -1;
+    BoxAnswerer answerer;
     OnLoop([&] {
-      GtkWidget* box = nullptr;
-      GList* all = gtk_window_list_toplevels();
-      for (GList* l = all; l; l = l->next)
-        if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) box = GTK_WIDGET(l->data);
-      g_list_free(all);
-      if (!box) return false;
-      shown = std::chrono::steady_clock::now();
-      answer = XdoAsync({"windowfocus", "--sync", std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(box))),
-                         "key", "Return"});
-      return true;
+      const int before = answerer.sent;
+      const bool done = answerer.Step();
+      if (before == 0 && answerer.sent > 0) shown = answerer.at;
+      return done;
     });
     ASSERT_TRUE(ClickAt(boxRc)) << round;
     EXPECT_TRUE(qvdisplay::RunUntil([] { return g_displayLog.boxAnswer != -1; }, kWait)) << round;
     EXPECT_EQ(g_displayLog.boxAnswer, win::IDOK) << round;
-    EXPECT_TRUE(Reap(answer)) << round;
+    EXPECT_TRUE(qvdisplay::RunUntil([] { return !g_step; }, kWait)) << round;
+    g_step = nullptr;
+    // a key typed again may find the box gone already; the first one must have worked
+    const bool reaped = answerer.last > 0 && Reap(answerer.last);
+    if (answerer.sent == 1) EXPECT_TRUE(reaped) << round;
     // no settling: the user clicks on at once
     ASSERT_TRUE(ClickAt(markRc));
     EXPECT_TRUE(qvdisplay::RunUntil([&] { return g_displayLog.ownerClicks == marks + 1; }, kWait)) << round;
@@ -1462,6 +1560,28 @@ TEST_F(DisplayXvfb, ClickShowsItsBoxAndTheNextClickIsTaken) {
   }
 }
 
+
+// A box whose toolkit dialog goes while it runs (destroyed from outside, as a session
+// ending takes it) gives the box's decline answer; its handlers went with it and are
+// not disconnected again (the entry's check of the run's output would fail on that).
+TEST_F(DisplayXvfb, BoxDestroyedWhileItRunsGivesItsDeclineAnswer) {
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  ASSERT_GT(ScreenRect(w->hwnd(), w->root().find_first(L"#box")).right, 0);
+  bool destroyed = false;
+  OnLoop([&] {
+    GList* all = gtk_window_list_toplevels();
+    for (GList* l = all; l; l = l->next)
+      if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data)) && !destroyed) {
+        destroyed = true;
+        gtk_widget_destroy(GTK_WIDGET(l->data));
+      }
+    g_list_free(all);
+    return destroyed;
+  });
+  EXPECT_EQ(win::MessageBoxW(w->hwnd(), L"继续吗?", L"提示", win::MB_OKCANCEL), win::IDCANCEL);
+  EXPECT_TRUE(destroyed);
+}
 
 // A toolbox field and a block that takes copies of it, with the designers' page rules;
 // the window counts the drop notifications it hears.
@@ -1497,10 +1617,12 @@ TEST_F(DisplayXvfb, ADraggedToolboxFieldLeavesItsCopyInTheBlock) {
   ASSERT_NE(w, nullptr);
   win::HWND h = w->hwnd();
   const element tool = w->root().find_first(L"#tools [field]"), block = w->root().find_first(L"#panel [block]");
-  const win::RECT from = ScreenRect(h, tool), to = ScreenRect(h, block);
-  ASSERT_GT(from.right, 0);
-  ASSERT_GT(to.right, 0);
+  ASSERT_GT(ScreenRect(h, tool).right, 0);
+  // where the window manager left the window: it may place a new window after its
+  // first paint, and a press at the earlier place would miss the field
   LetWindowsSettle();
+  const win::RECT from = ScreenRect(h, tool), to = ScreenRect(h, block);
+  ASSERT_GT(to.right, 0);
   const int fx = (from.left + from.right) / 2, fy = (from.top + from.bottom) / 2;
   const int tx = (to.left + to.right) / 2, ty = (to.top + to.bottom) / 2;
   ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string(fx), std::to_string(fy), "mousedown", "1"}));
@@ -1538,8 +1660,8 @@ TEST_F(DisplayXvfb, EachDesignerTakesADragAndAStyle) {
     const element tool = w->root().find_first(d.tool);
     const element header = w->root().find_first(L"#panel").child(1);
     ASSERT_TRUE(tool && header);
-    (void)ScreenRect(h, tool);
-    LetWindowsSettle();  // the toolbar has wrapped to the window's width
+    ASSERT_GT(ScreenRect(h, tool).right, 0);
+    LetWindowsSettle();  // placed and framed, the toolbar wrapped to the window's width
     const win::RECT from = ScreenRect(h, tool), to = ScreenRect(h, header);
     ASSERT_GT(from.right, 0);
     const int fx = (from.left + from.right) / 2, fy = (from.top + from.bottom) / 2;
@@ -1715,10 +1837,13 @@ TEST_F(DisplayXvfb, MenuOpensTabsInsideTheMainWindow) {
   admin.UID = 1;
   admin.GroupIds = L"0";  // every menu item allowed, no rights to load
   BasicTools::SetCurrentUser(admin);
-  // a periodic timer of the thread (no window), as the program's own run all along
+  // a periodic timer of the thread (no window), as the program's own run all along;
+  // its work outlasts its period, so one is due whenever the loop looks
   static int ticks = 0;
-  win::UINT_PTR ticker =
-      win::SetTimer(nullptr, 0, 50, [](win::HWND, win::UINT, win::UINT_PTR, win::DWORD) { ++ticks; });
+  win::UINT_PTR ticker = win::SetTimer(nullptr, 0, 10, [](win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {
+    ++ticks;
+    usleep(15000);
+  });
   ASSERT_NE(ticker, 0u);
   struct StopTicker {
     win::UINT_PTR id;
@@ -1872,23 +1997,6 @@ class CDisplayMainStandIn : public CBaseWindow {
   void OnCreate(void*) override { g_loginOpened.push_back("main"); }
 };
 
-// The text of the message box on screen, answered with Enter once it is mapped.
-std::string AnswerBoxWithEnter(pid_t* answer) {
-  GtkWidget* box = nullptr;
-  GList* all = gtk_window_list_toplevels();
-  for (GList* l = all; l; l = l->next)
-    if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) box = GTK_WIDGET(l->data);
-  g_list_free(all);
-  if (!box) return {};
-  gchar* text = nullptr;
-  g_object_get(box, "text", &text, nullptr);
-  std::string out = text ? text : "";
-  g_free(text);
-  *answer = XdoAsync({"windowfocus", "--sync", std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(box))),
-                      "key", "Return"});
-  return out;
-}
-
 // Typed as a user does: a wrong password is refused with the server's message, the
 // field is then selected, so the right password typed next replaces it and logs in.
 TEST_F(DisplayXvfb, LoginRefusesAWrongPasswordThenTakesTheRightOne) {
@@ -1925,16 +2033,13 @@ TEST_F(DisplayXvfb, LoginRefusesAWrongPasswordThenTakesTheRightOne) {
   ASSERT_TRUE(ClickAt(pwdRc));
   ASSERT_TRUE(Xdo({"type", "--delay", "20", "wrong"}));
   ASSERT_TRUE(qvdisplay::RunUntil([&] { return htmlayout::ctl::EditText(pwd) == L"wrong"; }, kWait));
-  std::string said;
-  pid_t answer = -1;
-  OnLoop([&] {
-    said = AnswerBoxWithEnter(&answer);
-    return !said.empty();
-  });
+  BoxAnswerer answerer;
+  OnLoop([&] { return answerer.Step(); });
   ASSERT_TRUE(ClickAt(loginRc));
-  EXPECT_TRUE(qvdisplay::RunUntil([&] { return answer > 0; }, kWait)) << "no box";
-  EXPECT_TRUE(Reap(answer));
-  EXPECT_NE(said.find("用户名或密码错误"), std::string::npos) << said;
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return answerer.sent > 0 && !g_step; }, kWait)) << "no box";
+  g_step = nullptr;
+  if (answerer.last > 0) Reap(answerer.last);
+  EXPECT_NE(answerer.said.find("用户名或密码错误"), std::string::npos) << answerer.said;
   EXPECT_EQ(server.peer->Connections().at(0).logins.at(0).password, "wrong");
   EXPECT_TRUE(qvdisplay::RunUntil(
       [&] { return w->root().document()->focus() == pwd && htmlayout::ctl::WholeTextSelected(pwd); }, kWait))

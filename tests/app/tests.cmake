@@ -3,12 +3,13 @@ add_dependencies(test_app Quorvane)
 target_compile_definitions(test_app PRIVATE QV_LIBRARY_PATH="$<TARGET_FILE:Quorvane>")
 # Real windows under Xvfb: their own process, since the toolkit starts once per process.
 # Twice: on the bare server, and under a real window manager as on a desktop.
-# A case whose first run fails runs once more, alone (see tests/support/rerun_failed.sh).
-add_test(NAME app_display COMMAND sh ${CMAKE_SOURCE_DIR}/tests/support/rerun_failed.sh $<TARGET_FILE:test_app>
+# Each entry also fails on a toolkit warning in the run's output (see
+# tests/support/run_display_cases.sh).
+add_test(NAME app_display COMMAND sh ${CMAKE_SOURCE_DIR}/tests/support/run_display_cases.sh $<TARGET_FILE:test_app>
   DisplayXvfb.*)
 set_tests_properties(app_display PROPERTIES TIMEOUT 600 ENVIRONMENT
   "QV_XVFB_TEST=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/display_lsan.supp")
-add_test(NAME app_display_wm COMMAND sh ${CMAKE_SOURCE_DIR}/tests/support/rerun_failed.sh $<TARGET_FILE:test_app>
+add_test(NAME app_display_wm COMMAND sh ${CMAKE_SOURCE_DIR}/tests/support/run_display_cases.sh $<TARGET_FILE:test_app>
   DisplayXvfb.*)
 set_tests_properties(app_display_wm PROPERTIES TIMEOUT 600 ENVIRONMENT
   "QV_XVFB_TEST=1;QV_XVFB_WM=openbox;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/display_lsan.supp")
@@ -16,7 +17,7 @@ set_tests_properties(app_display_wm PROPERTIES TIMEOUT 600 ENVIRONMENT
 # answers: alone, a parallel run does not starve it.
 set_tests_properties(app_display_wm PROPERTIES RUN_SERIAL TRUE)
 # Business windows worked with the keyboard and the pointer, under the window manager.
-add_test(NAME app_display_work COMMAND sh ${CMAKE_SOURCE_DIR}/tests/support/rerun_failed.sh $<TARGET_FILE:test_app>
+add_test(NAME app_display_work COMMAND sh ${CMAKE_SOURCE_DIR}/tests/support/run_display_cases.sh $<TARGET_FILE:test_app>
   DisplayXvfbWork.*)
 set_tests_properties(app_display_work PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE ENVIRONMENT
   "QV_XVFB_TEST=1;QV_XVFB_WM=openbox;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/display_lsan.supp")

@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -69,12 +70,32 @@ class ServerFaults : public qvtest::WinTest {
     port_ = peer_->port();
   }
 
+  // Every thread of the process is stopped. A stop signal is only sent when kill
+  // returns: a thread already on a processor may still answer a query meanwhile.
+  static bool Stopped(pid_t pid) {
+    std::error_code ec;
+    int threads = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+      std::ifstream in(task.path() / "stat");
+      std::string stat;
+      std::getline(in, stat);
+      const std::size_t close = stat.rfind(')');
+      if (close == std::string::npos || close + 2 >= stat.size()) continue;
+      const char state = stat[close + 2];
+      if (state != 'T' && state != 't') return false;
+      ++threads;
+    }
+    return threads > 0;
+  }
+
   // Pauses the database; it goes on by itself after kPauseMs (never longer).
   void PauseDb() {
     std::ifstream in(qvtest::TestDbFolder() + "/mariadbd.pid");
     in >> dbPid_;
     ASSERT_GT(dbPid_, 0);
     ASSERT_EQ(::kill(dbPid_, SIGSTOP), 0);
+    for (int i = 0; i < 1000 && !Stopped(dbPid_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(Stopped(dbPid_)) << "the database did not stop";
     resumer_ = std::thread([pid = dbPid_] {
       std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMs));
       ::kill(pid, SIGCONT);

@@ -7,6 +7,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
 
 #include "platform/display/gtk_internal.h"
 #include "platform/win/headless.h"
@@ -99,6 +103,46 @@ std::vector<unsigned long> ShownXWindows() {
       if (GdkWindow* g = gtk_widget_get_window(GTK_WIDGET(gw)))
         if (gtk_widget_get_mapped(GTK_WIDGET(gw))) out.push_back(gdk_x11_window_get_xid(g));
   return out;
+}
+
+std::vector<pid_t> WebProcesses() {
+  struct Proc {
+    pid_t parent = 0;
+    std::string name;
+  };
+  std::map<pid_t, Proc> all;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string dir = entry.path().filename().string();
+    if (dir.empty() || dir.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "stat");  // a process may end meanwhile
+    std::string stat;
+    std::getline(in, stat);
+    const std::size_t open = stat.find('('), close = stat.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close + 4 > stat.size()) continue;
+    Proc p;
+    p.name = stat.substr(open + 1, close - open - 1);
+    p.parent = static_cast<pid_t>(std::atoi(stat.c_str() + close + 4));  // after ") S "
+    all[static_cast<pid_t>(std::atoi(dir.c_str()))] = p;
+  }
+  std::vector<pid_t> ours;
+  for (const auto& [pid, p] : all) {
+    if (p.name.rfind("WebKitWebProces", 0) != 0) continue;  // the kernel keeps 15 characters
+    for (pid_t up = p.parent; up > 1 && all.count(up); up = all[up].parent)
+      if (up == getpid()) {
+        ours.push_back(pid);
+        break;
+      }
+  }
+  return ours;
+}
+
+long ResidentKb(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
 }
 
 std::vector<std::string> PropertyChangesDuring(const std::string& display, const std::vector<unsigned long>& windows,

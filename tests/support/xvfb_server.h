@@ -34,6 +34,12 @@ class XvfbServer {
 // The X windows of the calling thread's shown top-level windows (mapped only).
 std::vector<unsigned long> ShownXWindows();
 
+// WebKit's web processes working for this process (started by it, or by a sandbox it
+// started), as /proc shows them now.
+std::vector<pid_t> WebProcesses();
+// Resident memory of the process in KiB (VmRSS); 0 when it is gone.
+long ResidentKb(pid_t pid);
+
 // Runs `run` and returns the names of the properties of `windows` that changed
 // meanwhile, as another client of the server sees them.
 std::vector<std::string> PropertyChangesDuring(const std::string& display, const std::vector<unsigned long>& windows,
