@@ -99,9 +99,10 @@ start() {
   if [ ! -d "$data/mysql" ]; then
     fresh=1
     rm -rf "$data"
-    mkdir -p "$data"
+    mkdir -p "$data" "$dir/tmp"
+    # A temp folder of its own: two servers set up at once never meet in /tmp.
     mariadb-install-db --no-defaults --datadir="$data" "${as_user[@]}" --auth-root-authentication-method=normal \
-      --skip-test-db --skip-name-resolve >"$dir/install.log" 2>&1 || {
+      --tmpdir="$dir/tmp" --skip-test-db --skip-name-resolve >"$dir/install.log" 2>&1 || {
       cat "$dir/install.log" >&2
       exit 1
     }
@@ -114,7 +115,8 @@ start() {
   port=$(free_port)
   echo "$port" >"$dir/port"
   echo "$sock" >"$dir/socket"
-  setsid mariadbd --no-defaults --datadir="$data" "${as_user[@]}" --socket="$sock" --port="$port" \
+  mkdir -p "$dir/tmp"
+  setsid mariadbd --no-defaults --datadir="$data" "${as_user[@]}" --tmpdir="$dir/tmp" --socket="$sock" --port="$port" \
     --bind-address=127.0.0.1 --skip-name-resolve --pid-file="$pidfile" --log-error="$log" \
     --lower-case-table-names=0 --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
     --skip-log-bin --innodb-flush-log-at-trx-commit=2 --innodb-doublewrite=0 --innodb-buffer-pool-size=64M --innodb-log-file-size=16M --max-connections=200 \
