@@ -441,7 +441,10 @@ TEST_F(DisplayXvfb, TypingKeysModalChildBoxAndScansReachTheEngine) {
       if (t != h && qvview::GetViewDocument(t))
         dlg = reinterpret_cast<CBaseWindow*>(win::GetWindowLongPtrW(t, win::GWLP_USERDATA));
     win::RECT one{};
-    if (!dlg || !qvdisplay::ElementScreenRect(dlg->hwnd(), dlg->root().find_first(L"#one"), &one) ||
+    // the window manager may still move the new child: a place taken before it answered
+    // is where the button no longer is
+    if (!dlg || qvdisplay::gtk::AwaitingWindowManager() ||
+        !qvdisplay::ElementScreenRect(dlg->hwnd(), dlg->root().find_first(L"#one"), &one) ||
         one.right <= one.left)
       return false;
     user = XdoAsync({"mousemove", "--sync", Mid(markRc.left, markRc.right), Mid(markRc.top, markRc.bottom),
