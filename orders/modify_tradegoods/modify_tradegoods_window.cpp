@@ -9,6 +9,7 @@
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/stored_check.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
@@ -26,6 +27,14 @@ decimal FieldDecimal(CBaseWindow* w, const char* selector, const wchar_t* missin
   const element e = FindCtrl(w, selector);
   const decimal d(e ? GetCtrlText(w, selector, L"") : std::wstring(missing));
   return d.IsFinite() ? d : decimal();
+}
+
+// The order's last change time, as text.
+std::string OrderVersion(int tradeId) {
+  std::string version;
+  ForEachServerRow("SELECT CAST(LastModifyTime AS CHAR) FROM g_trade_tradelist WHERE TradeID=:TradeID",
+                   [&](const soci::row& r) { return version = db::CellText(r, 0), false; }, {tradeId});
+  return version;
 }
 
 int MapInt(const json::value* map, const char* key) {
@@ -128,20 +137,24 @@ void CModifyTradeGoodsWindow::OnSave() {
     if (element box = FindCtrl(this, "[field=SellCount]")) box.set_focus();
     return;
   }
+  std::string version;  // the order's last change time before the save
+  bool sent = false;
   try {
     const int specId = GetCtrlInt(this, "[field=SpecID]", 0);
     if (specId < 0) {
       ShowMessage(false, L"请先删除无效货品！", hwnd());
       return;
     }
-    const decimal sent = FieldDecimal(this, "[field=SellCount]", L"0.0000");
+    const decimal typed = FieldDecimal(this, "[field=SellCount]", L"0.0000");
     const element remarkBox = FindCtrl(this, "[field='Remark']");
     const std::wstring remark = remarkBox ? GetCtrlText(this, "[field='Remark']", L"") : std::wstring();
     // The line and the order's counter change together or not at all.
     CTransactionGuard guard(CreateDbConnection());
+    version = OrderVersion(tradeId_);
+    sent = true;
     ExecuteSql("call SP_MODIFY_TRADEGOODS(@ResultCode, @ErrorMsg,:OperatorID, :TradeID, :RecID, :SpecID, "
                ":SellCount,:Remark)",
-               {BasicTools::GetCurrentUserId(), tradeId_, recId_, specId, sent.ToString(2), remark});
+               {BasicTools::GetCurrentUserId(), tradeId_, recId_, specId, typed.ToString(2), remark});
     int code = 0;
     ForEachServerRow(" select @ResultCode", [&](const soci::row& r) {
       code = static_cast<int>(db::CellInt(r, 0));
@@ -159,11 +172,27 @@ void CModifyTradeGoodsWindow::OnSave() {
     }
     const decimal price = FieldDecimal(this, "[field='SellPrice']", L"0.0000");
     ExecuteSql("update g_trade_tradelist set GoodsChanged=GoodsChanged + :GoodsChanged where tradeid=:tradeid",
-               {(sent - openingCount_) * price, tradeId_});
+               {(typed - openingCount_) * price, tradeId_});
     guard.Commit();
-  } catch (const std::exception&) {
-    ShowMessage(false, L"保存失败！", hwnd());
-    return;
+  } catch (const std::exception& e) {
+    if (!sent || !db::IsLostReply(e)) {
+      ShowMessage(false, L"保存失败！", hwnd());
+      return;
+    }
+    // The commit may have arrived: the server moves the order's last change time on
+    // every change, so a time past the one read in the transaction tells.
+    const db::StoredCheck stored = db::CheckStoredAfterLoss([&] { return OrderVersion(tradeId_) != version; });
+    if (stored == db::StoredCheck::kNotStored) {
+      // The session is open again and nothing arrived: the user may save once more.
+      ShowMessage(false, L"网络中断，货品未修改，已重新连接，请重新保存", hwnd());
+      return;
+    }
+    // Unknown: the dialog closes so that a second save cannot add the change to the
+    // order's counter twice; the list reads the order again.
+    ShowMessage(false,
+                stored == db::StoredCheck::kStored ? L"网络中断，已重新连接并核对：货品已修改"
+                                                   : L"网络中断，无法确认货品是否已修改，请在连接恢复后刷新订单核对",
+                hwnd());
   }
   CloseWithResult(this, 1);
 }

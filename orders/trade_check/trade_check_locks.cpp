@@ -10,9 +10,12 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
 #include "orders/common/trade_batch_frame.h"
 #include "orders/trade_check/trade_check_rows.h"
 #include "orders/trade_check/trade_check_window.h"
+#include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/current_user.h"
 #include "services/trade_utils/edit_lock.h"
@@ -81,17 +84,29 @@ void CTradeCheckWindow::OnCheckinTrade() {
   const std::vector<int> ids = TradeBatch::RowIds(rows);
   TradeErrorRows refused;
   std::set<int> refusedIds;
-  const bool ok = CheckinTrades(ids, refused);
+  bool ok = false;
+  try {
+    // The locks go with their log lines: a check-in whose lines fail is undone.
+    CTransactionGuard guard(CreateDbConnection());
+    ok = CheckinTrades(ids, refused);
+    if (ok) {
+      const std::set<int> notIn = LockRefusedIds(refused);
+      std::vector<int> changed;
+      for (const element& row : rows)
+        if (const int id = trade_check::RowTradeId(row); !notIn.count(id)) changed.push_back(id);
+      TradeUtils::InsertTradeLogBatch(changed, L"审核签入订单");
+    }
+    guard.Commit();
+  } catch (const std::exception& e) {
+    ShowMessage(false, L"解锁失败\n" + qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
+    return;
+  }
   if (!LockOutcome(hwnd(), ok, refused, ids.size(), L"解锁失败", L"解锁失败订单", refusedIds)) return;
-  std::vector<int> changed;
   for (const element& row : rows) {
-    const int id = trade_check::RowTradeId(row);
-    if (refusedIds.count(id)) continue;
+    if (refusedIds.count(trade_check::RowTradeId(row))) continue;
     row.remove_attribute(L"checkio");
     SetElemText(row, "[field=CheckoutOperatorName]", L"");
-    changed.push_back(id);
   }
-  TradeUtils::WriteTradeLogBatch(changed, L"审核签入订单", hwnd());
 }
 
 void CTradeCheckWindow::OnForceCheckout() {

@@ -138,16 +138,32 @@ void CTradeCheckWindow::OnClearRefund() {
   if (!AllEditable(ids, false, 0)) return;
   // All marks or none: a refund mark cleared without its log line, or half a batch
   // cleared, would hide which orders still wait for their refund goods.
+  const wchar_t* const logText = L"清除退款标记";
+  long long mark = -1;
   try {
+    mark = TradeUtils::TradeLogMark();
     CTransactionGuard guard(CreateDbConnection());
     for (int id : ids) {
       ExecuteSql("update g_trade_tradelist set RefundStatus=0 where TradeID=:TradeID", {id});
-      TradeUtils::WriteTradeLog(id, L"清除退款标记");
+      TradeUtils::WriteTradeLog(id, logText);
     }
     guard.Commit();
-  } catch (const std::exception&) {
-    ShowMessage(false, L"操作失败", hwnd());
-    return;
+  } catch (const std::exception& e) {
+    if (mark < 0 || !db::IsLostReply(e)) {
+      ShowMessage(false, L"操作失败", hwnd());
+      return;
+    }
+    // The commit may have arrived: the orders' log lines tell (a mark may have been
+    // clear already).
+    const db::StoredCheck stored = TradeUtils::LoggedAfterLoss(mark, ids, logText);
+    if (stored != db::StoredCheck::kStored) {
+      ShowMessage(false,
+                  stored == db::StoredCheck::kNotStored ? L"网络中断，退款标记未清除，已重新连接，请重试"
+                                                        : L"网络中断，无法确认退款标记是否已清除，请在连接恢复后刷新核对",
+                  hwnd());
+      return;
+    }
+    ShowMessage(false, L"网络中断，已重新连接并核对：退款标记已清除", hwnd());
   }
   for (int id : ids)
     if (tradeList_)

@@ -1,5 +1,6 @@
 #include "orders/trade_common_goods_new/trade_common_goods_new_window.h"
 
+#include <algorithm>
 #include <exception>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/stored_check.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
@@ -35,6 +37,33 @@ int SchemeRowNum(const element& row) {
   const element cell = row.find_first(L"[field=Num]");
   const std::wstring text = cell ? ::Trim(ElementValueText(cell, L"")) : std::wstring();
   return static_cast<int>(std::wcstol(text.c_str(), nullptr, 10));
+}
+
+// After a lost reply: the id of the scheme stored as sent (head and rows), or 0. A new
+// scheme (`edited` 0) is looked up by its name.
+int StoredScheme(const std::wstring& name, int count, std::vector<std::pair<int, int>> lines, int edited) {
+  int id = 0;
+  long long storedCount = 0;
+  ForEachServerRow(edited == 0 ? "SELECT SplitID,SplitCount FROM g_cfg_tradegoodssplit WHERE SplitName=:SplitName"
+                               : "SELECT SplitID,SplitCount FROM g_cfg_tradegoodssplit WHERE SplitName=:SplitName AND "
+                                 "SplitID=:SplitID",
+                   [&](const soci::row& r) {
+                     id = static_cast<int>(db::CellInt(r, 0));
+                     storedCount = db::CellInt(r, 1);
+                     return false;
+                   },
+                   edited == 0 ? db::SqlValues{name} : db::SqlValues{name, edited});
+  if (id == 0 || storedCount != count) return 0;
+  std::vector<std::pair<int, int>> stored;
+  ForEachServerRow("SELECT SpecID,Num FROM g_cfg_tradegoodssplitdetail WHERE SplitID=:SplitID",
+                   [&](const soci::row& r) {
+                     stored.emplace_back(static_cast<int>(db::CellInt(r, 0)), static_cast<int>(db::CellInt(r, 1)));
+                     return true;
+                   },
+                   {id});
+  std::sort(stored.begin(), stored.end());
+  std::sort(lines.begin(), lines.end());
+  return stored == lines ? id : 0;
 }
 
 }  // namespace
@@ -147,6 +176,7 @@ void CTradeCommonGoodsNewWindow::OnSave() {
     if (num == 0) return Say(L"货品拆分数量不能为0！");
     lines.emplace_back(static_cast<int>(std::wcstol(row.get_attribute(L"data-SpecID", L"0").c_str(), nullptr, 10)), num);
   }
+  bool sent = false, readBack = false;
   try {
     bool taken = false;
     const auto seen = [&](const soci::row&) {
@@ -160,6 +190,7 @@ void CTradeCommonGoodsNewWindow::OnSave() {
                        {name, splitId});
     if (taken) return Say(L"该策略名称已被使用！");
     // Head and rows together: a failure leaves the scheme as it was.
+    sent = true;
     CTransactionGuard guard(CreateDbConnection());
     if (splitId != 0) {
       ExecuteSql("UPDATE g_cfg_tradegoodssplit SET SplitName=:SplitName,SplitCount=:SplitCount,"
@@ -180,10 +211,23 @@ void CTradeCommonGoodsNewWindow::OnSave() {
     }
     ExecuteSql(sql);
     guard.Commit();
-  } catch (const std::exception&) {
-    return Say(L"保存发生异常");
+  } catch (const std::exception& e) {
+    if (!sent || !db::IsLostReply(e)) return Say(L"保存发生异常");
+    // The commit may have arrived: the stored scheme tells. A new one is found by its
+    // name, which no other scheme had; an edited one holds what was sent (and if it
+    // held that before, it is as the user wants it either way).
+    const int edited = GetCtrlInt(this, "#sel_splitinfo", 0);
+    const db::StoredCheck stored = db::CheckStoredAfterLoss([&] {
+      splitId = StoredScheme(name, count, lines, edited);
+      return splitId != 0;
+    });
+    if (stored != db::StoredCheck::kStored) {
+      return Say(stored == db::StoredCheck::kNotStored ? L"网络中断，策略未保存，已重新连接，请重新保存"
+                                                       : L"网络中断，无法确认策略是否已保存，请在连接恢复后重新打开核对");
+    }
+    readBack = true;
   }
-  Say(L"保存完成！");
+  Say(readBack ? L"网络中断，已重新连接并核对：保存完成！" : L"保存完成！");
   if (element schemes = FindCtrl(this, "#sel_splitinfo")) schemes.xcall("bind_select", {json::value("trade_check_splitname")});
   SetCtrlInt(this, "#sel_splitinfo", splitId);
 }
@@ -192,16 +236,29 @@ void CTradeCommonGoodsNewWindow::OnDelete() {
   const int splitId = GetCtrlInt(this, "#sel_splitinfo", 0);
   if (splitId == 0) return;
   if (!AskYesNo(L"雀洛管理系统", hwnd(), L"确定删除此策略?")) return;
+  bool readBack = false;
   try {
     // The rows go with their head, or neither does.
     CTransactionGuard guard(CreateDbConnection());
     ExecuteSql("DELETE FROM g_cfg_tradegoodssplitdetail WHERE SplitID=:SplitID", {splitId});
     ExecuteSql("DELETE FROM g_cfg_tradegoodssplit WHERE SplitID=:SplitID", {splitId});
     guard.Commit();
-  } catch (const std::exception&) {
-    return Say(L"删除失败");
+  } catch (const std::exception& e) {
+    if (!db::IsLostReply(e)) return Say(L"删除失败");
+    // The commit may have arrived: a head that is gone tells.
+    const db::StoredCheck stored = db::CheckStoredAfterLoss([&] {
+      bool there = false;
+      ForEachServerRow("SELECT 1 FROM g_cfg_tradegoodssplit WHERE SplitID=:SplitID",
+                       [&](const soci::row&) { return there = true, false; }, {splitId});
+      return !there;
+    });
+    if (stored != db::StoredCheck::kStored) {
+      return Say(stored == db::StoredCheck::kNotStored ? L"网络中断，策略未删除，已重新连接，请重试"
+                                                       : L"网络中断，无法确认策略是否已删除，请在连接恢复后重新打开核对");
+    }
+    readBack = true;
   }
   if (element schemes = FindCtrl(this, "#sel_splitinfo")) schemes.xcall("bind_select", {json::value("trade_check_splitname")});
   ClearScheme();
-  Say(L"删除成功");
+  Say(readBack ? L"网络中断，已重新连接并核对：删除成功" : L"删除成功");
 }

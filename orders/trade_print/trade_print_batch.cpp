@@ -10,10 +10,14 @@
 #include "app/common/error_list.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
+#include "db/soci/db_error.h"
+#include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
 #include "orders/common/custom_attributes.h"
 #include "orders/common/order_list_events.h"
 #include "orders/common/trade_batch_frame.h"
 #include "orders/trade_print/trade_print_window.h"
+#include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/sys_config.h"
@@ -180,23 +184,32 @@ void CTradePrintWindow::OnCheckin() {
   }
   const std::vector<int> ids = TradeBatch::RowIds(rows);
   TradeErrorRows refused;
-  if (!CheckinTrades(ids, refused)) {
-    ShowMessage(false, L"解锁失败", hwnd());
+  try {
+    // The locks go with their log lines: a check-in whose lines fail is undone.
+    CTransactionGuard guard(CreateDbConnection());
+    if (!CheckinTrades(ids, refused)) {
+      ShowMessage(false, L"解锁失败", hwnd());
+      return;
+    }
+    const std::set<int> notIn = TradeBatch::RefusedIds(refused, 2);
+    std::vector<int> changed;
+    for (const element& row : rows)
+      if (const int id = TradeId(row); !notIn.count(id)) changed.push_back(id);
+    TradeUtils::InsertTradeLogBatch(changed, L"打印签入订单");
+    guard.Commit();
+  } catch (const std::exception& e) {
+    ShowMessage(false, L"解锁失败\n" + qv::Utf8ToWide(db::ErrorMessage(e)), hwnd());
     return;
   }
   if (!refused.empty()) ShowInvalidList(L"解锁失败订单", {L"订单编号", L"操作失败原因"}, refused);
   if (refused.size() >= ids.size()) return;
   const std::set<int> refusedIds = TradeBatch::RefusedIds(refused, 2);
-  std::vector<int> changed;
   for (const element& row : rows) {
-    const int id = TradeId(row);
-    if (refusedIds.count(id)) continue;
+    if (refusedIds.count(TradeId(row))) continue;
     row.remove_attribute(L"checkio");
     row.remove_attribute(L"data-CheckoutOperatorID");
     SetElemText(row, "[field=CheckoutOperatorName]", L"");
-    changed.push_back(id);
   }
-  TradeUtils::WriteTradeLogBatch(changed, L"打印签入订单", hwnd());
 }
 
 bool CTradePrintWindow::OnCustomAttribute(const element& he) {

@@ -17,6 +17,7 @@
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/stored_check.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "orders/common/trade_batch_frame.h"
@@ -28,6 +29,7 @@
 #include "services/basic_tools/sys_config.h"
 #include "services/goods_utils/pickers.h"
 #include "services/sales_service_utils/aftersales_openers.h"
+#include "services/trade_utils/trade_log.h"
 
 using htmlayout::dom::element;
 using TradeBatch::LeadingIntAttr;
@@ -35,6 +37,7 @@ using TradeBatch::LeadingIntAttr;
 namespace {
 
 constexpr std::size_t kWaitMarkRowLimit = 2000;
+const wchar_t kWeighedLog[] = L"订单批量称重";
 
 std::wstring GoodsCell(const element& row, const wchar_t* field) {
   const element cell = row.find_first((L"[field='" + std::wstring(field) + L"']").c_str());
@@ -177,21 +180,39 @@ void CTradePrintWindow::OnSetTradesWeight() {
     ShowMessage(false, L"请输入大于0的重量", hwnd());
     return;
   }
+  long long mark = -1;  // set once the weights are about to be sent
   try {
     const std::string list = JoinIntsA(",", ids);
     const std::string user = std::to_string(BasicTools::GetCurrentUserId());
     std::string log;
     for (int id : ids)
       log += (log.empty() ? "INSERT INTO g_trade_log(TradeID,OperatorID,LogDetail) values(" : ",(") +
-             std::to_string(id) + "," + user + ",'订单批量称重')";
+             std::to_string(id) + "," + user + ",'" + qv::WideToUtf8(kWeighedLog) + "')";
+    mark = TradeUtils::TradeLogMark();
     // A weight never goes without its log lines.
     CTransactionGuard guard(CreateDbConnection());
     ExecuteSql("UPDATE g_trade_tradelist SET bWeight=1,Weight=:Weight,WeightTime=NOW() WHERE TradeID IN (" + list + ")",
                {decimal(typed)});
     ExecuteSql(log);
     guard.Commit();
-  } catch (const std::exception&) {
-    ShowMessage(false, L"未知错误", hwnd());
+  } catch (const std::exception& e) {
+    if (mark < 0 || !db::IsLostReply(e)) {
+      ShowMessage(false, L"未知错误", hwnd());
+      return;
+    }
+    // The commit may have arrived: the weighing's log lines tell (a weight may have
+    // been the same before).
+    const db::StoredCheck stored = TradeUtils::LoggedAfterLoss(mark, ids, kWeighedLog);
+    if (stored != db::StoredCheck::kStored) {
+      ShowMessage(false,
+                  stored == db::StoredCheck::kNotStored ? L"网络中断，订单未称重，已重新连接，请重试"
+                                                        : L"网络中断，无法确认订单是否已称重，请在连接恢复后刷新核对",
+                  hwnd());
+      return;
+    }
+    RefreshList();
+    ShowMessage(false, L"网络中断，已重新连接并核对：批量称重成功", hwnd());
+    if (!report.Rows.empty()) ShowErrorList(report, hwnd());
     return;
   }
   RefreshList();

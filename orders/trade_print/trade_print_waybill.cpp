@@ -16,6 +16,7 @@
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/stored_check.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "orders/common/trade_batch_frame.h"
@@ -52,6 +53,8 @@ bool IsSfWaybill(const element& row) {
 }
 
 std::string IdList(const std::vector<int>& ids) { return JoinIntsA(",", ids); }
+
+const wchar_t kRefundClearedLog[] = L"清除退款标记";
 
 }  // namespace
 
@@ -149,18 +152,42 @@ void CTradePrintWindow::OnClearRefund() {
     ShowInvalidList(L"修改失败订单列表", {L"订单编号", L"操作失败原因"}, refused);
     return;
   }
+  std::size_t next = 0;  // the order being cleared
+  long long mark = -1;
   try {
-    for (const element& row : rows) {
-      const int tradeId = LeadingIntAttr(row, L"rec_id");
+    mark = TradeUtils::TradeLogMark();
+    for (; next < rows.size(); ++next) {
+      const int tradeId = LeadingIntAttr(rows[next], L"rec_id");
       // The mark never goes without its log line.
       CTransactionGuard guard(CreateDbConnection());
       ExecuteSql("update g_trade_tradelist set RefundStatus=0 where TradeID=:TradeID", {tradeId});
-      TradeUtils::WriteTradeLog(tradeId, L"清除退款标记");
+      TradeUtils::WriteTradeLog(tradeId, kRefundClearedLog);
       guard.Commit();
-      row.set_style_attribute(L"color", nullptr);
+      rows[next].set_style_attribute(L"color", nullptr);
     }
-  } catch (const std::exception&) {
-    ShowMessage(false, L"操作失败", hwnd());
+  } catch (const std::exception& e) {
+    if (mark < 0 || !db::IsLostReply(e)) {
+      ShowMessage(false, L"操作失败", hwnd());
+      return;
+    }
+    // The order's commit may have arrived: its log line tells (the mark may have been
+    // clear already). The run stops there; the orders after it were not sent.
+    const element& row = rows[next];
+    const std::wstring no = RowTradeNo(row);
+    const bool more = next + 1 < rows.size();
+    const db::StoredCheck stored = TradeUtils::LoggedAfterLoss(mark, {LeadingIntAttr(row, L"rec_id")}, kRefundClearedLog);
+    if (stored == db::StoredCheck::kStored) {
+      row.set_style_attribute(L"color", nullptr);
+      ShowMessage(false,
+                  L"网络中断，已重新连接并核对：订单" + no + L"的退款标记已清除" +
+                      (more ? L"，其后的订单未清除，请重试" : L""),
+                  hwnd());
+    } else if (stored == db::StoredCheck::kNotStored) {
+      ShowMessage(false, L"网络中断，订单" + no + (more ? L"及其后的订单" : L"") + L"未清除退款标记，已重新连接，请重试",
+                  hwnd());
+    } else {
+      ShowMessage(false, L"网络中断，无法确认订单" + no + L"的退款标记是否已清除，请在连接恢复后刷新核对", hwnd());
+    }
   }
 }
 

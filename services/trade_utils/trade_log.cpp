@@ -1,6 +1,7 @@
 #include "services/trade_utils/trade_log.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "app/common/dialogs.h"
 #include "db/soci/soci_adapter.h"
@@ -22,19 +23,44 @@ void WriteTradeLog(int tradeId, std::wstring text) {
       soci::use(tradeId, "TradeID"), soci::use(uid, "OperatorID"), soci::use(text, "LogDetail");
 }
 
-void WriteTradeLogBatch(const std::vector<int>& tradeIds, std::wstring text, win::HWND owner) {
+void InsertTradeLogBatch(const std::vector<int>& tradeIds, const std::wstring& text) {
   if (tradeIds.empty()) return;
+  // Joined from integers only: digits, "-" and "," are all that reach the text.
+  std::string sql =
+      "INSERT INTO g_trade_log (TradeID, OperatorID, LogDetail) SELECT TradeID, IFNULL(FN_CUR_USER_ID(), 0), "
+      ":LogDetail FROM g_trade_tradelist WHERE TradeID IN($TradeIDS$)";
+  ReplaceAllA("$TradeIDS$", JoinIntsA(",", tradeIds), sql);
+  std::wstring value = text;
+  RunSql(*CreateDbConnection(), sql), soci::use(value, "LogDetail");
+}
+
+void WriteTradeLogBatch(const std::vector<int>& tradeIds, std::wstring text, win::HWND owner) {
   try {
-    // Joined from integers only: digits, "-" and "," are all that reach the text.
-    std::string sql =
-        "INSERT INTO g_trade_log (TradeID, OperatorID, LogDetail) SELECT TradeID, IFNULL(FN_CUR_USER_ID(), 0), "
-        ":LogDetail FROM g_trade_tradelist WHERE TradeID IN($TradeIDS$)";
-    ReplaceAllA("$TradeIDS$", JoinIntsA(",", tradeIds), sql);
-    RunSql(*CreateDbConnection(), sql), soci::use(text, "LogDetail");
+    InsertTradeLogBatch(tradeIds, text);
   } catch (const std::exception& e) {
     // The server's own text, without the statement and values SOCI adds to it.
     ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), owner);
   }
+}
+
+long long TradeLogMark() {
+  long long mark = 0;
+  ForEachServerRow("SELECT IFNULL(MAX(RecID), 0) FROM g_trade_log",
+                   [&](const soci::row& r) { return mark = db::CellInt(r, 0), false; });
+  return mark;
+}
+
+db::StoredCheck LoggedAfterLoss(long long mark, const std::vector<int>& tradeIds, const std::wstring& text) {
+  return db::CheckStoredAfterLoss([&] {
+    long long logged = 0;
+    ForEachServerRow("SELECT COUNT(DISTINCT TradeID) FROM g_trade_log WHERE RecID > :RecID AND LogDetail = :LogDetail "
+                     "AND TradeID IN (" + JoinIntsA(",", tradeIds) + ")",
+                     [&](const soci::row& r) { return logged = db::CellInt(r, 0), false; },
+                     {mark, text});
+    if (logged != 0 && logged != static_cast<long long>(tradeIds.size()))
+      throw std::runtime_error("some of the orders have their log line");
+    return logged != 0;
+  });
 }
 
 void AddTradeNote(int tradeId, std::wstring text) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "db/sql/stored_check.h"
 #include "platform/win/win.h"
 
 namespace TradeUtils {
@@ -16,6 +17,15 @@ void WriteTradeLog(int tradeId, std::wstring text);
 // sends nothing. A failure is shown in a box owned by `owner` (may be null) and
 // the call returns normally.
 void WriteTradeLogBatch(const std::vector<int>& tradeIds, std::wstring text, win::HWND owner);
+// WriteTradeLogBatch whose database errors reach the caller (to join a transaction).
+void InsertTradeLogBatch(const std::vector<int>& tradeIds, const std::wstring& text);
+// A change whose log lines go in its own transaction tells by them whether its commit
+// arrived when the reply was lost: take TradeLogMark() before it, and after the loss
+// LoggedAfterLoss reconnects and answers stored when every order has its line `text`
+// written after the mark, not stored when none has, and unknown otherwise. Unlike the
+// changed columns, the line also tells "changed now" from "was so already".
+long long TradeLogMark();
+db::StoredCheck LoggedAfterLoss(long long mark, const std::vector<int>& tradeIds, const std::wstring& text);
 // A note (Type 1) by the current user. Database errors reach the caller.
 void AddTradeNote(int tradeId, std::wstring text);
 // Replaces the text of a log line by its RecID, whatever its type or author.

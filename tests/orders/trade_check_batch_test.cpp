@@ -731,6 +731,40 @@ TEST_F(TradeCheckBatchTest, ClearingRefundMarksIsAllOrNothing) {
   EXPECT_EQ(RequestsWith("SP_CHECK_TRADE_EDITABLE"), 2u);
 }
 
+// The reply of the clearing's commit is lost: reconnected, the orders' log lines tell
+// whether it was stored (order 101's mark was clear already, so the marks alone could
+// not tell).
+TEST_F(TradeCheckBatchTest, ClearingRefundMarksWhoseCommitReplyIsLostIsReadBack) {
+  RewriteWhen("SP_CHECK_TRADE_EDITABLE", BatchRefusalsSqlNamed("BillID AS TradeID, TradeNO, ErrorMsg", kEditableNames));
+  Refuse({}, 0);
+  struct Case {
+    bool ran;
+    const wchar_t* message;
+    const char* marks;  // sum over the three orders
+    const char* logged;
+  } cases[] = {
+      {true, L"网络中断，已重新连接并核对：退款标记已清除", "0", "3"},
+      {false, L"网络中断，退款标记未清除，已重新连接，请重试", "2", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ran);
+    db_.Exec("update g_trade_tradelist set RefundStatus = case TradeID when 101 then 0 else 1 end");
+    db_.Exec("delete from g_trade_log where LogDetail = '清除退款标记'");
+    boxes_.ExpectMessageBox(win::IDYES);
+    boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+    Open([&](htmlayout::CCoolWindow* w) {
+      Check(w, {101, 102, 103});
+      Row(w, 103).set_style_attribute(L"color", L"red");
+      DropWhen("COMMIT", c.ran);
+      ClickMenu(w, L"#mnu_clear_refund");
+      qvview::Pump();
+      EXPECT_EQ(Row(w, 103).get_style_attribute(L"color"), c.ran ? L"" : L"red");
+    });
+    EXPECT_EQ(QueryText("select sum(RefundStatus) from g_trade_tradelist where TradeID in (101, 102, 103)"), c.marks);
+    EXPECT_EQ(QueryText("select count(distinct TradeID) from g_trade_log where LogDetail = '清除退款标记'"), c.logged);
+  }
+}
+
 // The dialog answers the flags; refused orders keep their rows.
 TEST_F(TradeCheckBatchTest, PrintStatusPatchesOnlyRowsNotRefused) {
   struct Case {

@@ -782,6 +782,41 @@ TEST_F(ModifyTradeGoodsTest, BadInputAndRefusalsKeepTheDialogOpen) {
   FailWhen("no such statement");
 }
 
+// The reply of the save's commit is lost: reconnected, the order's last change time
+// tells. Stored closes the dialog; not stored keeps it open, and a second save adds
+// the change to the order's counter once.
+TEST_F(ModifyTradeGoodsTest, ASaveWhoseCommitReplyIsLostIsReadBack) {
+  // The server moves an order's last change time on with every change.
+  db_.Exec("create trigger qv_order_version after update on g_trade_tradelist begin update g_trade_tradelist set "
+           "LastModifyTime = datetime(ifnull(old.LastModifyTime, '2026-01-01 00:00:00'), '+1 second') where "
+           "TradeID = new.TradeID; end");
+  struct Case {
+    bool ran;
+    const wchar_t* message;
+  } cases[] = {
+      {true, L"网络中断，已重新连接并核对：货品已修改"},
+      {false, L"网络中断，货品未修改，已重新连接，请重新保存"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ran);
+    db_.Exec("update g_trade_goodslist set SellCount = 2 where RecID = 1");
+    db_.Exec("update g_trade_tradelist set GoodsChanged = 0");
+    boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+    const int result = RunDialog([&](htmlayout::CCoolWindow* w) {
+      SetCount(w, L"3");
+      DropWhen("COMMIT", c.ran);
+      Save(w);
+      EXPECT_EQ(QueryText("select SellCount from g_trade_goodslist where RecID = 1"), c.ran ? "3" : "2");
+      if (c.ran) return;
+      EXPECT_TRUE(win::IsWindow(w->hwnd()));
+      Save(w);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(QueryText("select SellCount from g_trade_goodslist where RecID = 1"), "3");
+    EXPECT_EQ(std::stod(QueryText("select GoodsChanged from g_trade_tradelist where TradeID = 101")), 10.0);
+  }
+}
+
 TEST_F(ModifyTradeGoodsTest, TotalIsExactAndOtherGoodsFillTheForm) {
   standIns_.Register("GoodsSpecMultipleSelectWindow", 1, [](const StandInRun&, void* param) {
     static_cast<SpecPickParams*>(param)->SpecVector->push_back(33);

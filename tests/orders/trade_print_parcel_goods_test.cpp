@@ -309,6 +309,37 @@ TEST_F(ParcelActions, WeighingWritesOnlyAWeightAboveZeroWithItsLogLines) {
   EXPECT_EQ(Field("Weight", 1), "0.5");
 }
 
+// The reply of the weighing's commit is lost: reconnected, the orders' weighing lines
+// tell whether it was stored. Order 1 weighed 0.5 already, so its weight alone could
+// not tell.
+TEST_F(ParcelActions, AWeighingWhoseCommitReplyIsLostIsReadBack) {
+  struct Case {
+    bool ran;
+    const wchar_t* message;
+    const char* weights;  // orders 1 and 2
+    std::vector<std::string> logs;
+  } cases[] = {
+      {true, L"网络中断，已重新连接并核对：批量称重成功", "0.5|0.5", {"1:1", "2:1"}},
+      {false, L"网络中断，订单未称重，已重新连接，请重试", "0.5|0", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ran);
+    db_.Exec("update g_trade_tradelist set Weight = case TradeID when 1 then 0.5 else 0 end");
+    db_.Exec("delete from g_trade_log where LogDetail = '订单批量称重'");
+    answers_ = {L"0.5"};
+    reports_.clear();
+    boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+    OpenAll([&](htmlayout::CCoolWindow* w) {
+      Check(w, {1, 2});
+      DropWhen("COMMIT", c.ran);
+      ClickMenuItem(w, L"#mnu_set_tradesweight");
+    });
+    EXPECT_EQ(Field("Weight", 1) + "|" + Field("Weight", 2), c.weights);
+    EXPECT_EQ(Logs("订单批量称重"), c.logs);
+    EXPECT_TRUE(reports_.empty());
+  }
+}
+
 TEST_F(ParcelActions, WaitMarksTake2000RowsAndRefuse2001) {
   db_.Exec("insert into g_trade_extend(TradeID, exc2) values(1, '1'), (2, '0')");
   const auto rows = [](int n) {

@@ -135,6 +135,50 @@ TEST_F(WaybillActions, RefundClearIsAllOrNothingAndLogsEachOrder) {
   EXPECT_EQ(Field("RefundStatus", 1), "1");
 }
 
+// The reply of an order's commit is lost: reconnected, its log line tells whether the
+// mark was cleared (order 1's mark was clear already, so the mark alone could not tell),
+// and the run stops there.
+TEST_F(WaybillActions, ARefundClearWhoseCommitReplyIsLostIsReadBackAndStops) {
+  RewriteWhen("SP_CHECK_TRADE_EDITABLE",
+              "SELECT BillID AS TradeID, TradeNO, ErrorMsg FROM canned_refusals WHERE :CurrentUserID > 0 AND "
+              ":TradeIDs <> '' AND :NeedLock >= 0 AND :CheckRefund = 0 AND :CheckStatus = 0 AND :TradeStatus = 0 "
+              "ORDER BY Pos");
+  Refuse({});
+  struct Case {
+    bool ran;
+    const wchar_t* message;  // after the first order's number
+    const char* logged;      // the first order's lines
+  } cases[] = {
+      {true, L"的退款标记已清除，其后的订单未清除，请重试", "1"},
+      {false, L"及其后的订单未清除退款标记，已重新连接，请重试", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ran);
+    db_.Exec("update g_trade_tradelist set RefundStatus = 1");
+    db_.Exec("delete from g_trade_log where LogDetail = '清除退款标记'");
+    boxes_.ExpectMessageBox(win::IDYES);
+    int first = 0, second = 0;
+    OpenAll([&](htmlayout::CCoolWindow* w) {
+      Check(w, {1, 2});
+      for (int id : Ids(w))
+        if (id == 1 || id == 2) (first ? second : first) = id;
+      db_.Exec("update g_trade_tradelist set RefundStatus = 0 where TradeID = " + std::to_string(first));
+      const std::wstring no = GetElemText(Row(w, first), "[field=TradeNO]");
+      boxes_.ExpectMessageBox(win::IDOK).Text(c.ran ? L"网络中断，已重新连接并核对：订单" + no + c.message
+                                                    : L"网络中断，订单" + no + c.message);
+      Row(w, first).set_style_attribute(L"color", L"red");
+      DropWhen("COMMIT", c.ran);
+      ClickMenuItem(w, L"#mnu_clear_refund");
+      EXPECT_EQ(Row(w, first).get_style_attribute(L"color").empty(), c.ran);
+    });
+    EXPECT_EQ(QueryText("select count(*) from g_trade_log where LogDetail = '清除退款标记' and TradeID = " +
+                        std::to_string(first)),
+              c.logged);
+    EXPECT_EQ(Field("RefundStatus", second), "1") << "the run stopped at the loss";
+    EXPECT_EQ(Logs("清除退款标记").size(), c.ran ? 1u : 0u);
+  }
+}
+
 // ---- pre-synchronisation ------------------------------------------------------------------
 
 TEST_F(WaybillActions, PreSyncChecksRowsInOrderAndMarksTogether) {

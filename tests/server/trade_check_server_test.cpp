@@ -304,6 +304,37 @@ TEST_F(TradeCheckBatchOnServer, FreezeLockAndPrintStatusLandInTheDatabase) {
                                                    "6801:设置打印状态:物流单已打印,发货单未打印,发票已打印"}));
 }
 
+// The check-in and its log line go together: a failing line leaves the order checked out.
+TEST_F(TradeCheckBatchOnServer, ACheckInWhoseLogLineFailsLeavesTheOrderCheckedOut) {
+  const char* holder = "SELECT CheckoutOperatorID FROM g_trade_tradelist WHERE TradeID=6801";
+  ExecuteWithValues(s_, "CREATE TRIGGER qv_test_checkin_log BEFORE INSERT ON g_trade_log FOR EACH ROW "
+                        "IF NEW.LogDetail = '审核签入订单' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='日志写入失败'; "
+                        "END IF");
+  boxes_.ExpectMessageBox(win::IDOK);
+  OpenDesk([&](htmlayout::CCoolWindow* w) {
+    CheckRows(w, {6801});
+    in::Click(Find(w, L"#btn_checkout_trade"));
+    qvview::Pump();
+    ASSERT_EQ(Column(holder)[0], "1");
+    CheckRows(w, {6801});
+    in::Click(Find(w, L"#btn_checkin_trade"));
+    qvview::Pump();
+    EXPECT_EQ(Column(holder)[0], "1");
+    EXPECT_EQ(Row(Find(w, L"#trade_list"), 6801).get_attribute(L"checkio", L""), L"1");
+    ExecuteWithValues(s_, "DROP TRIGGER qv_test_checkin_log");
+    CheckRows(w, {6801});
+    in::Click(Find(w, L"#btn_checkin_trade"));
+    qvview::Pump();
+    EXPECT_EQ(Column(holder)[0], "0");
+  });
+  ExecuteWithValues(s_, "DROP TRIGGER IF EXISTS qv_test_checkin_log");
+  const std::vector<win::MessageBoxRequest> shown = boxes_.Boxes();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back().text.rfind(L"解锁失败\n", 0), 0u) << qv::WideToUtf8(shown.back().text);
+  EXPECT_NE(shown.back().text.find(L"日志写入失败"), std::wstring::npos);
+  EXPECT_EQ(LogSince(), std::vector<std::string>{"6801:审核签入订单"});
+}
+
 // Order edits and batch procedures on the demo orders 6601-6606; each test puts the
 // orders and lines it changed back as they were.
 class TradeCheckEditOnServer : public TradeCheckBatchOnServer {

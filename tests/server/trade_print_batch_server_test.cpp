@@ -71,6 +71,43 @@ class TradePrintBatchOnServer : public PickerOnServer {
   std::string lastLog_;
 };
 
+// The check-in and its log line go together: a failing line leaves the order checked out.
+TEST_F(TradePrintBatchOnServer, ACheckInWhoseLogLineFailsLeavesTheOrderCheckedOut) {
+  StandInWindows standIns;
+  standIns.Register("InvalidListWindow", 1);
+  ExecuteWithValues(s_, "CREATE TRIGGER qv_test_checkin_log BEFORE INSERT ON g_trade_log FOR EACH ROW "
+                        "IF NEW.LogDetail = '打印签入订单' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='日志写入失败'; "
+                        "END IF");
+  boxes_.ExpectMessageBox(win::IDOK);
+  Run("TradePrintWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_search_type"), json::value(14)));
+    in::TypeText(Find(w, L"#t_search_keyword"), L"QVBATCH75");
+    in::Click(Find(w, L"#btn_search"));
+    qvview::Pump();
+    Only(w, {7311});
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_checkout_trade")));
+    qvview::Pump();
+    ASSERT_EQ(Field("CheckoutOperatorID", 7311), "1");
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_checkin_trade")));
+    qvview::Pump();
+    EXPECT_EQ(Field("CheckoutOperatorID", 7311), "1");
+    EXPECT_EQ(Row(List(w), 7311).get_attribute(L"checkio", L""), L"1");
+    ExecuteWithValues(s_, "DROP TRIGGER qv_test_checkin_log");
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_checkin_trade")));
+    qvview::Pump();
+    EXPECT_EQ(Field("CheckoutOperatorID", 7311), "0");
+    EXPECT_EQ(Row(List(w), 7311).get_attribute(L"checkio", L"none"), L"none");
+  });
+  ExecuteWithValues(s_, "DROP TRIGGER IF EXISTS qv_test_checkin_log");
+  const std::vector<win::MessageBoxRequest> shown = boxes_.Boxes();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back().text.rfind(L"解锁失败\n", 0), 0u) << qv::WideToUtf8(shown.back().text);
+  EXPECT_NE(shown.back().text.find(L"日志写入失败"), std::wstring::npos);
+  EXPECT_EQ(Column("SELECT CONCAT(TradeID, ':', LogDetail) FROM g_trade_log WHERE RecID > " + lastLog_ +
+                   " AND LogDetail LIKE '%签入%'"),
+            std::vector<std::string>{"7311:打印签入订单"});
+}
+
 TEST_F(TradePrintBatchOnServer, BatchActionsChangeTheDemoOrders) {
   StandInWindows standIns;
   std::vector<CErrorList> reports;

@@ -591,5 +591,46 @@ TEST_F(TradeSplitOnServer, SchemeEditorNamesQuantitiesAndAllOrNothingSaves) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM g_cfg_tradegoodssplit WHERE SplitName='单条牛仔裤'"), 0);
 }
 
+// The replies of the scheme editor's commits are lost after the server ran them:
+// reconnected, the stored scheme tells, for a new one (found by its name), an edit and
+// a delete; each is said to be done, and done once.
+TEST_F(TradeSplitOnServer, SchemeSavesWhoseCommitReplyIsLostAreReadBack) {
+  standIns_.Register("GoodsSpecMultipleSelectWindow", 1, [&](const StandInRun&, void* p) {
+    static_cast<SpecPickParams*>(p)->SpecVector->push_back(7);
+  });
+  {
+    LostCommitSession lossy(&s_);
+    Run("TradeCommonGoodsNewWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      Type(w, L"#edt_name", L"断线新建");
+      Click(w, L"#btn_add_spec");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存完成！");
+      lossy.Arm();
+      Click(w, L"#btn_save");
+      EXPECT_TRUE(lossy.Dropped());
+      const int id = GetCtrlInt(w, "#sel_splitinfo", 0);
+      EXPECT_EQ(Column("SELECT CONCAT(SplitName, ':', d.SpecID, ':', d.Num) FROM g_cfg_tradegoodssplit s JOIN "
+                       "g_cfg_tradegoodssplitdetail d ON d.SplitID=s.SplitID WHERE s.SplitID=:id",
+                       {id}),
+                (std::vector<std::string>{"断线新建:7:1.0000"}));
+
+      SetElemText(Find(w, L"#tb_list").find_first(L"tr[data-SpecID=\"7\"]"), "[field=Num]", L"2");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存完成！");
+      lossy.Arm();
+      Click(w, L"#btn_save");
+      EXPECT_TRUE(lossy.Dropped());
+      EXPECT_EQ(Column("SELECT CONCAT(SpecID, ':', Num) FROM g_cfg_tradegoodssplitdetail WHERE SplitID=:id", {id}),
+                (std::vector<std::string>{"7:2.0000"}));
+
+      boxes_.ExpectMessageBox(win::IDYES).Text(L"确定删除此策略?");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：删除成功");
+      lossy.Arm();
+      Click(w, L"#btn_del_splitinfo");
+      EXPECT_TRUE(lossy.Dropped());
+      EXPECT_EQ(Text(w, "#edt_name"), L"");
+    });
+  }
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM g_cfg_tradegoodssplit WHERE SplitName='断线新建'"), 0);
+}
+
 }  // namespace
 }  // namespace qvtest
