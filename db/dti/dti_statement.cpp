@@ -162,6 +162,11 @@ void dti_statement_backend::clean_up() {
   columns_.clear();
   current_row_ = 0;
   batch_size_ = 0;
+  current_cells_ = nullptr;
+}
+
+void dti_statement_backend::SetCurrentCells() {
+  current_cells_ = batch_size_ > 0 ? rows_.starts.get() + static_cast<size_t>(current_row_) * rows_.columns : nullptr;
 }
 
 void dti_statement_backend::prepare(std::string const& query, details::statement_type) { query_ = query; }
@@ -205,6 +210,7 @@ details::statement_backend::exec_fetch_result dti_statement_backend::execute(int
     columns_ = std::move(result.columns);
     rows_ = std::move(result.rows);
   }
+  current_cells_ = nullptr;
   if (rows_.empty()) return ef_no_data;
   current_row_ = 0;
   batch_size_ = 0;
@@ -215,16 +221,17 @@ details::statement_backend::exec_fetch_result dti_statement_backend::execute(int
 details::statement_backend::exec_fetch_result dti_statement_backend::fetch(int number) {
   current_row_ += batch_size_;
   const int total = static_cast<int>(rows_.size());
+  exec_fetch_result result = ef_no_data;
   if (current_row_ >= total) {
     batch_size_ = 0;
-    return ef_no_data;
-  }
-  if (total - current_row_ >= number) {
+  } else if (total - current_row_ >= number) {
     batch_size_ = number;
-    return ef_success;
+    result = ef_success;
+  } else {
+    batch_size_ = total - current_row_;
   }
-  batch_size_ = total - current_row_;
-  return ef_no_data;
+  SetCurrentCells();
+  return result;
 }
 
 int dti_statement_backend::prepare_for_describe() {
@@ -264,21 +271,34 @@ void dti_standard_into_type_backend::define_by_pos(int& position, void* data, de
   data_ = data;
   type_ = dti::WireExchangeType(type);
   position_ = position++;
+  converter_cell_type_ = -1;
+  converter_ = nullptr;
 }
 
+// Called for every cell of every row: the current row's cells are found once per
+// row (by the statement's fetch), not once per cell.
 void dti_standard_into_type_backend::post_fetch(bool got_data, bool, indicator* ind) {
   if (!got_data) return;
-  const int row = statement_.current_row();
-  const int col = position_ - 1;
-  if (row < 0 || static_cast<size_t>(row) >= statement_.row_total()) return;
-  if (col < 0 || col >= static_cast<int>(statement_.columns().size())) db::ThrowDbError(41, "Unknown data type.");
+  const uint32_t* cells = statement_.current_cells();
+  if (!cells) return;
   const dti::CellRows& rows = statement_.rows();
-  if (rows.null(static_cast<size_t>(row), static_cast<size_t>(col))) {
+  const size_t col = static_cast<size_t>(position_ - 1);  // a position below 1 wraps past any column count
+  if (col >= rows.columns) db::ThrowDbError(41, "Unknown data type.");
+  const unsigned char* cell = rows.bytes + cells[col];
+  if (*cell) {
     if (!ind) NullWithoutIndicator();
     *ind = i_null;
     return;
   }
-  dti::ConvertCell(rows, static_cast<size_t>(row), static_cast<size_t>(col), type_, data_);
+  const int cell_type = rows.types[col];
+  if (cell_type != converter_cell_type_) {
+    converter_ = dti::PickCellConverter(cell_type, type_);
+    converter_cell_type_ = cell_type;
+  }
+  if (converter_)
+    converter_(cell + 1, data_);
+  else
+    dti::ConvertCellValue(cell + 1, cell_type, type_, data_);
   if (ind) *ind = i_ok;
 }
 

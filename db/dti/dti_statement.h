@@ -43,6 +43,10 @@ class dti_standard_into_type_backend : public details::standard_into_type_backen
   void* data_ = nullptr;
   int type_ = -1;
   int position_ = 0;
+  // The converter of the column's cells, for the cell type it was picked for (a
+  // reply may type a column differently from the one before).
+  int converter_cell_type_ = -1;
+  dti::CellConverter converter_ = nullptr;
 };
 
 class dti_vector_into_type_backend : public details::vector_into_type_backend {
@@ -147,6 +151,8 @@ class dti_statement_backend : public details::statement_backend, public db::Repl
   }
   size_t row_total() const { return rows_.size(); }
   int current_row() const { return current_row_; }
+  // Where the cells of the current row start in rows().bytes; null while no row is current.
+  const uint32_t* current_cells() const { return current_cells_; }
   int batch_size() const { return batch_size_; }
   bool procedure() const { return procedure_; }
 
@@ -154,6 +160,7 @@ class dti_statement_backend : public details::statement_backend, public db::Repl
   friend class dti_standard_use_type_backend;
   friend class dti_vector_use_type_backend;
   void WriteRequest(bool rows_wanted);
+  void SetCurrentCells();
 
   dti_session_backend& session_;
   std::vector<dti_standard_use_type_backend*> uses_;
@@ -166,6 +173,7 @@ class dti_statement_backend : public details::statement_backend, public db::Repl
   std::vector<dti::DtiColumn> columns_;
   bool has_into_ = false;
   dti::CellRows rows_;
+  const uint32_t* current_cells_ = nullptr;
   bool procedure_ = false;
   bool no_rows_ = false;
 };

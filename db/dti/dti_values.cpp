@@ -372,6 +372,14 @@ namespace {
   }
 }
 
+// A cell's text into a variable: the text never overlaps the variable, so the
+// general replace (which must allow for that) is not needed; the variable's
+// capacity is kept from row to row.
+inline void SetText(std::string& into, std::string_view text) {
+  into.clear();
+  into.append(text.data(), text.size());
+}
+
 // Where Convert takes a cell's value from: a DtiCell, or the bytes of a cell
 // in a reply's rows (read only in the branch of the cell's type).
 struct FromCell {
@@ -411,7 +419,7 @@ template <typename Source>
     case db::dt_string: {
       const std::string_view text = cell.Text();
       if (target_type == db::x_stdstring) {
-        static_cast<std::string*>(target)->assign(text);
+        SetText(*static_cast<std::string*>(target), text);
         return;
       }
       return ConvertText(text, target_type, target);
@@ -435,7 +443,7 @@ template <typename Source>
         if (target_type == db::x_char)
           *static_cast<char*>(target) = text[0];
         else
-          static_cast<std::string*>(target)->assign(text);
+          SetText(*static_cast<std::string*>(target), text);
         return;
       }
       return ConvertDecimal(text, target_type, target);
@@ -471,6 +479,37 @@ void ConvertCell(const CellRows& rows, size_t row, size_t column, int target_typ
   const unsigned char* p = rows.bytes + rows.starts[row * rows.columns + column];
   if (*p) throw std::bad_cast();
   Convert(FromBytes{p + 1}, rows.types[column], target_type, target);
+}
+
+void ConvertCellValue(const unsigned char* value, int cell_type, int target_type, void* target) {
+  Convert(FromBytes{value}, cell_type, target_type, target);
+}
+
+namespace {
+template <int CellType, int TargetType>
+void ConvertPair(const unsigned char* value, void* target) {
+  Convert(FromBytes{value}, CellType, TargetType, target);
+}
+}  // namespace
+
+CellConverter PickCellConverter(int cell_type, int target_type) {
+  // The pairs a dynamic row's holders take (each column type's own variable), and
+  // the integer widths fixed rows commonly read them as.
+#define QV_CELL_PAIR(c, t) \
+  if (cell_type == (c) && target_type == (t)) return &ConvertPair<(c), (t)>;
+  QV_CELL_PAIR(db::dt_string, db::x_stdstring)
+  QV_CELL_PAIR(db::dt_decimal, db::x_stdstring)
+  QV_CELL_PAIR(db::dt_date, db::x_stdtm)
+  QV_CELL_PAIR(db::dt_double, db::x_double)
+  QV_CELL_PAIR(db::dt_integer, db::x_integer)
+  QV_CELL_PAIR(db::dt_integer, db::x_long_long)
+  QV_CELL_PAIR(db::dt_unsigned_long, db::x_long_long)
+  QV_CELL_PAIR(db::dt_unsigned_long, db::x_unsigned_long)
+  QV_CELL_PAIR(db::dt_long_long, db::x_long_long)
+  QV_CELL_PAIR(db::dt_unsigned_long_long, db::x_unsigned_long_long)
+  QV_CELL_PAIR(db::dt_unsigned_long_long, db::x_long_long)
+#undef QV_CELL_PAIR
+  return nullptr;
 }
 
 }  // namespace soci::dti

@@ -192,6 +192,13 @@ inline std::string_view CellText(const DtiCell& cell) {
 void ConvertCell(const DtiCell& cell, int cellType, int targetType, void* target);
 // The same for a cell of a reply's rows; a null cell raises std::bad_cast.
 void ConvertCell(const CellRows& rows, size_t row, size_t column, int targetType, void* target);
+// The same for the value bytes of a non-null cell of a reply's rows (after its null byte).
+void ConvertCellValue(const unsigned char* value, int cellType, int targetType, void* target);
+// ConvertCellValue for one pair of cell type and target type, chosen once for a
+// column instead of for each of its cells; null for a pair without one of its own
+// (ConvertCellValue takes those).
+using CellConverter = void (*)(const unsigned char* value, void* target);
+CellConverter PickCellConverter(int cellType, int targetType);
 
 // Date and time text ("2024-03-05 06:07:08", "2024-03-05", "10:20:30") as a
 // normalised broken-down time. Raises 41 "Cannot convert data to std::tm.".

@@ -55,6 +55,7 @@ bool IsSfWaybill(const element& row) {
 std::string IdList(const std::vector<int>& ids) { return JoinIntsA(",", ids); }
 
 const wchar_t kRefundClearedLog[] = L"清除退款标记";
+const wchar_t kPreSynLog[] = L"执行预同步物流";
 
 }  // namespace
 
@@ -85,6 +86,9 @@ void CTradePrintWindow::OnModifyPostIdBatch() {
   }
   CErrorList report = TradePrintRows::OrderReport();
   std::vector<int> ids;
+  const std::wstring logText = L"订单批量修改物流单号,修改为:" + postId;
+  long long mark = -1;  // set once the numbers are about to be sent
+  bool readBack = false;
   try {
     for (const element& row : rows) {
       const int logisticId = LeadingIntAttr(row, L"data-LogisticID");
@@ -108,22 +112,36 @@ void CTradePrintWindow::OnModifyPostIdBatch() {
       return;
     }
     // The numbers and their log lines go together.
+    mark = TradeUtils::TradeLogMark();
     CTransactionGuard guard(CreateDbConnection());
     ExecuteSql("UPDATE g_trade_tradelist SET PostID=:PostID WHERE TradeID IN (" + IdList(ids) + ")", {postId});
     ExecuteSql("INSERT INTO g_trade_log(TradeID,OperatorID,LogDetail) SELECT TradeID,:OperatorID,:LogDetail "
                "FROM g_trade_tradelist WHERE TradeID IN (" +
                    IdList(ids) + ")",
-               {BasicTools::GetCurrentUserId(), L"订单批量修改物流单号,修改为:" + postId});
+               {BasicTools::GetCurrentUserId(), logText});
     guard.Commit();
-  } catch (const std::exception&) {
-    ShowMessage(false, L"未知错误", hwnd());
-    return;
+  } catch (const std::exception& e) {
+    if (mark < 0 || !db::IsLostReply(e)) {
+      ShowMessage(false, L"未知错误", hwnd());
+      return;
+    }
+    // The commit may have arrived: the orders' log lines tell (an order may have
+    // had the number already).
+    const db::StoredCheck stored = TradeUtils::LoggedAfterLoss(mark, ids, logText);
+    if (stored != db::StoredCheck::kStored) {
+      ShowMessage(false,
+                  stored == db::StoredCheck::kNotStored ? L"网络中断，物流单号未修改，已重新连接，请重试"
+                                                        : L"网络中断，无法确认物流单号是否已修改，请在连接恢复后刷新核对",
+                  hwnd());
+      return;
+    }
+    readBack = true;
   }
   RefreshList();
   if (!report.Rows.empty())
     ShowErrorList(report, hwnd());
   else
-    ShowMessage(false, L"批量修改物流单号成功", hwnd());
+    ShowMessage(false, readBack ? L"网络中断，已重新连接并核对：批量修改物流单号成功" : L"批量修改物流单号成功", hwnd());
 }
 
 // --- Refund marks ----------------------------------------------------------------------
@@ -201,6 +219,8 @@ void CTradePrintWindow::OnPreLogisticSyn() {
   }
   CErrorList report = TradePrintRows::OrderReport();
   std::vector<int> ids;
+  long long mark = -1;  // set once the marks are about to be sent
+  bool readBack = false;
   try {
     ids = TradePrintRows::PassingIds(rows, true, report, [](const element& row) -> std::wstring {
       if (LeadingIntAttr(row, L"data-TradeStatus") <= 4) return L"订单还没审核";
@@ -220,23 +240,36 @@ void CTradePrintWindow::OnPreLogisticSyn() {
       extend += (extend.empty() ? "INSERT INTO g_trade_extend(TradeID,bPreLogisticSyn) values(" : " ,(") +
                 std::to_string(id) + ",1)";
       log += (log.empty() ? "INSERT INTO g_trade_log(TradeID,OperatorID,LogDetail) values(" : ",(") +
-             std::to_string(id) + "," + user + ",'执行预同步物流')";
+             std::to_string(id) + "," + user + ",'" + qv::WideToUtf8(kPreSynLog) + "')";
     }
     // All three marks or none: a half-marked order would be synchronised without its log.
+    mark = TradeUtils::TradeLogMark();
     CTransactionGuard guard(CreateDbConnection());
     ExecuteSql("update g_api_tradelist set CurStatus=5 where TradeID in (" + list + ")");
     ExecuteSql(extend + " ON DUPLICATE KEY UPDATE bPreLogisticSyn=1;");
     ExecuteSql(log);
     guard.Commit();
   } catch (const std::exception& e) {
-    ShowMessage(false, db::ErrorMessageW(e), hwnd());
-    return;
+    if (mark < 0 || !db::IsLostReply(e)) {
+      ShowMessage(false, db::ErrorMessageW(e), hwnd());
+      return;
+    }
+    // The commit may have arrived: the orders' log lines tell.
+    const db::StoredCheck stored = TradeUtils::LoggedAfterLoss(mark, ids, kPreSynLog);
+    if (stored != db::StoredCheck::kStored) {
+      ShowMessage(false,
+                  stored == db::StoredCheck::kNotStored ? L"网络中断，未预同步，已重新连接，请重试"
+                                                        : L"网络中断，无法确认是否已预同步，请在连接恢复后刷新核对",
+                  hwnd());
+      return;
+    }
+    readBack = true;
   }
   RefreshList();
   if (!report.Rows.empty())
     ShowErrorList(report, hwnd());
   else
-    ShowMessage(false, L"预同步成功", hwnd());
+    ShowMessage(false, readBack ? L"网络中断，已重新连接并核对：预同步成功" : L"预同步成功", hwnd());
 }
 
 void CTradePrintWindow::OnLoadLbpData() {

@@ -195,6 +195,80 @@ TEST_F(DtiReplyDecode, CellsConvertOnEveryFetchIntoAnyTarget) {
   }
 }
 
+// A column's converter, picked once for its cell type and target, gives every cell
+// what the general conversion gives it, into a variable reused from row to row as a
+// row's holders are (a shorter text after a longer one among them).
+TEST_F(DtiReplyDecode, PickedConvertersGiveWhatTheGeneralConversionGives) {
+  DtiResultSet r = Mixed(false);
+  r.rows.insert(r.rows.begin() + 1, {DtiValue::Str("x"), DtiValue::Date(0, 1, 0, 0, 0, 0, 1), DtiValue::Dbl(1e300, 2),
+                                     DtiValue::Str("-0.5", 3), DtiValue::Int(2147483647, 4),
+                                     DtiValue::Int(0, 5), DtiValue::Int(1LL << 62, 6), DtiValue::Int(0, 7)});
+  const DtiBytes body = qvtest::EncodeDtiReply(r);
+  soci::dti_session_backend memory;
+  soci::dti::ExecuteResult res;
+  memory.DtiLoadReply(body.data(), static_cast<int>(body.size()));
+  memory.DtiDecodeExecuteReply(res);
+  // The value bytes of a non-null cell (after its null byte), and a target's value as text.
+  const auto value = [&](size_t row, size_t col) { return res.rows.bytes + res.rows.starts[row * res.rows.columns + col] + 1; };
+  struct Target {
+    std::string text;
+    std::tm tm{};
+    double d = 0;
+    int32_t i32 = 0;
+    uint32_t u32 = 0;
+    long long i64 = 0;
+    unsigned long long u64 = 0;
+    void* of(int type) {
+      switch (type) {
+        case db::x_stdstring: return &text;
+        case db::x_stdtm: return &tm;
+        case db::x_double: return &d;
+        case db::x_integer: return &i32;
+        case db::x_unsigned_long: return &u32;
+        case db::x_long_long: return &i64;
+        default: return &u64;
+      }
+    }
+    std::string shown(int type) const {
+      switch (type) {
+        case db::x_stdstring: return text;
+        case db::x_stdtm:
+          return std::to_string(tm.tm_year) + "/" + std::to_string(tm.tm_mon) + "/" + std::to_string(tm.tm_mday) + " " +
+                 std::to_string(tm.tm_hour) + ":" + std::to_string(tm.tm_min) + ":" + std::to_string(tm.tm_sec) +
+                 " " + std::to_string(tm.tm_wday) + "/" + std::to_string(tm.tm_yday) + "/" + std::to_string(tm.tm_isdst);
+        case db::x_double: return std::to_string(d);
+        case db::x_integer: return std::to_string(i32);
+        case db::x_unsigned_long: return std::to_string(u32);
+        case db::x_long_long: return std::to_string(i64);
+        default: return std::to_string(u64);
+      }
+    }
+  };
+  int pairs = 0;
+  for (size_t col = 0; col < res.columns.size(); ++col) {
+    const int cellType = res.rows.types[col];
+    for (int target : {db::x_stdstring, db::x_stdtm, db::x_double, db::x_integer, db::x_unsigned_long,
+                       db::x_long_long, db::x_unsigned_long_long}) {
+      const soci::dti::CellConverter picked = soci::dti::PickCellConverter(cellType, target);
+      if (!picked) continue;
+      ++pairs;
+      Target reused;
+      for (size_t row = 0; row < res.rows.size(); ++row) {
+        if (res.rows.null(row, col)) continue;
+        SCOPED_TRACE(testing::Message() << "column " << col << " target " << target << " row " << row);
+        Target fresh;
+        const auto general = qvtest::DtiErrorOf([&] {
+          soci::dti::ConvertCellValue(value(row, col), cellType, target, fresh.of(target));
+        });
+        const auto own = qvtest::DtiErrorOf([&] { picked(value(row, col), reused.of(target)); });
+        EXPECT_EQ(own, general);
+        if (general.first == 0) EXPECT_EQ(reused.shown(target), fresh.shown(target));
+      }
+    }
+  }
+  EXPECT_GE(pairs, 8);
+}
+
 // A date's wire year field is a 32-bit number of years after 1900: at its limit the
 // year still comes out whole as text.
 TEST_F(DtiReplyDecode, DateAtTheYearFieldLimitConvertsToText) {

@@ -85,6 +85,35 @@ TEST_F(WaybillActions, BatchNumberChecksEachRowAndWritesTheRestTogether) {
   EXPECT_EQ(Field("PostID", 6), "ZT12'34");
 }
 
+// The reply of the numbers' commit is lost: reconnected, the orders' log lines tell
+// (order 6 had the number already, so the number alone could not tell).
+TEST_F(WaybillActions, ABatchNumberWhoseCommitReplyIsLostIsReadBack) {
+  Setting("trade_print_modify_postid_batch_limit", "5");
+  Setting("trade_bPostIDDuplicatable", "1");
+  db_.Exec("update g_trade_tradelist set LogisticID = 5, PostID = 'ZT777' where TradeID = 6");
+  struct Case {
+    bool ran;
+    const wchar_t* message;
+    std::vector<std::string> logs;
+  } cases[] = {
+      {true, L"网络中断，已重新连接并核对：批量修改物流单号成功", {"6:1"}},
+      {false, L"网络中断，物流单号未修改，已重新连接，请重试", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ran);
+    db_.Exec("delete from g_trade_log where LogDetail like '订单批量修改物流单号%'");
+    answers_ = {L"ZT777"};
+    boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+    OpenAll([&](htmlayout::CCoolWindow* w) {
+      Check(w, {6});
+      DropWhen("COMMIT", c.ran);
+      ClickMenuItem(w, L"#mnu_modify_postid_batch");
+    });
+    EXPECT_EQ(Logs("订单批量修改物流单号,修改为:ZT777"), c.logs);
+    EXPECT_EQ(Field("PostID", 6), "ZT777");
+  }
+}
+
 // ---- refund marks -------------------------------------------------------------------
 
 TEST_F(WaybillActions, RefundClearIsAllOrNothingAndLogsEachOrder) {
