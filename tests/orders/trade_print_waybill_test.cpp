@@ -114,6 +114,42 @@ TEST_F(WaybillActions, ABatchNumberWhoseCommitReplyIsLostIsReadBack) {
   }
 }
 
+// The reply of the pre-synchronisation's commit is lost: reconnected, the orders' log
+// lines tell whether all three marks were stored.
+TEST_F(WaybillActions, APreSyncWhoseCommitReplyIsLostIsReadBack) {
+  RewriteWhen("ON DUPLICATE KEY UPDATE bPreLogisticSyn=1",
+              "INSERT INTO g_trade_extend(TradeID,bPreLogisticSyn) values(1,1) ,(6,1) "
+              "ON CONFLICT(TradeID) DO UPDATE SET bPreLogisticSyn=1");
+  db_.Exec("insert into g_api_tradelist(TradeID, TradeNO) values(1, 'TB-1'), (6, 'TB-6')");
+  db_.Exec("update g_trade_tradelist set LogisticID = 5, PostID = 'ZT1' where TradeID = 1");
+  Setting("trade_bCheckoutWhenEdit", "0");
+  struct Case {
+    bool ran;
+    const wchar_t* message;
+    const char* status;  // CurStatus of orders 1 and 6
+    std::vector<std::string> logs;
+  } cases[] = {
+      {true, L"网络中断，已重新连接并核对：预同步成功", "5,5", {"1:1", "6:1"}},
+      {false, L"网络中断，未预同步，已重新连接，请重试", "0,0", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ran);
+    db_.Exec("update g_api_tradelist set CurStatus = 0");
+    db_.Exec("delete from g_trade_log where LogDetail = '执行预同步物流'");
+    reports_.clear();
+    boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+    OpenAll([&](htmlayout::CCoolWindow* w) {
+      Find(w, L"#mnu_pre_logisticsyn").set_attribute(L"style", L"display:block");
+      Check(w, {1, 6});
+      DropWhen("COMMIT", c.ran);
+      ClickMenuItem(w, L"#mnu_pre_logisticsyn");
+    });
+    EXPECT_TRUE(reports_.empty());
+    EXPECT_EQ(QueryText("select group_concat(CurStatus) from g_api_tradelist"), c.status);
+    EXPECT_EQ(Logs("执行预同步物流"), c.logs);
+  }
+}
+
 // ---- refund marks -------------------------------------------------------------------
 
 TEST_F(WaybillActions, RefundClearIsAllOrNothingAndLogsEachOrder) {
