@@ -5,7 +5,8 @@
 -- one 41001 at weight 0.6, three 41002 at 0.4); unchecked stock-ins of kind 0: 41001
 -- with lines on the default, a chosen and the temporary position, SN stock-ins 41002
 -- (two pieces, two codes) and 41003 (three pieces, two codes); stock-in causes of
--- other list 8; the switch stock_bStockinOtherAutoCheck (off).
+-- other list 8; the switch stock_bStockinOtherAutoCheck (off). The goods are blocked
+-- (see below); SKUs 1-68 scan into warehouse 41002 without a stock row there.
 --
 -- Ids owned here:
 --   g_cfg_warehouselist: 41001-41002
@@ -35,15 +36,17 @@ INSERT INTO `g_cfg_positionslist` (`PositionsID`, `ShelfID`, `PositionsName`, `P
   (41001, 41001, 'RK-01-01', 1),
   (41002, 41001, 'RK-01-02', 2);
 
-INSERT INTO `g_goods_goodslist` (`GoodsID`, `GoodsNO`, `GoodsName`, `PriceDetail`, `PricePurchase`, `bMultiSpec`, `bFit`, `bBlockUp`, `bNeedSNcode`, `NewTime`) VALUES
-  (41001, 'QV41001', '入库演示T恤', 59, 20, 1, 0, 0, 0, '2026-12-01 09:00:00'),
-  (41002, 'QV41002', '入库演示耳机', 299, 150, 0, 0, 0, 1, '2026-12-01 09:00:00'),
-  (41003, 'QV41003', '入库演示套装', 199, 80, 0, 1, 0, 0, '2026-12-01 09:00:00');
+-- The goods are blocked, so the goods lists and pickers keep their demo rows; the
+-- editor's tests unblock them while they run. Merchant codes scan them all the same.
+INSERT INTO `g_goods_goodslist` (`GoodsID`, `ClassID`, `GoodsNO`, `GoodsName`, `PriceDetail`, `PricePurchase`, `bMultiSpec`, `bFit`, `bBlockUp`, `bNeedSNcode`, `NewTime`) VALUES
+  (41001, 1, 'QV41001', '入库演示T恤', 59, 20, 1, 0, 1, 0, '2026-03-01 09:00:00'),
+  (41002, 1, 'QV41002', '入库演示耳机', 299, 150, 0, 0, 1, 1, '2026-03-01 09:00:00'),
+  (41003, 1, 'QV41003', '入库演示套装', 199, 80, 0, 1, 1, 0, '2026-03-01 09:00:00');
 INSERT INTO `g_goods_goodsspec` (`SpecID`, `GoodsID`, `SpecCode`, `SpecName`, `SpecBarcode`, `Barcode`, `SpecPriceDetail`, `SpecPricePurchase`, `bBlockUp`, `CreateTime`) VALUES
-  (41001, 41001, 'A', '白色', 'QV41001-A', '6941000000001', 59, 20, 0, '2026-12-01 09:00:00'),
-  (41002, 41001, 'B', '黑色', 'QV41001-B', '6941000000002', 59, 20, 0, '2026-12-01 09:00:00'),
-  (41003, 41002, '', '标准', 'QV41002', '6941000000003', 299, 150, 0, '2026-12-01 09:00:00'),
-  (41004, 41003, '', '', 'QV41003', '6941000000004', 199, 80, 0, '2026-12-01 09:00:00');
+  (41001, 41001, 'A', '白色', 'QV41001-A', '6941000000001', 59, 20, 0, '2026-03-01 09:00:00'),
+  (41002, 41001, 'B', '黑色', 'QV41001-B', '6941000000002', 59, 20, 0, '2026-03-01 09:00:00'),
+  (41003, 41002, '', '标准', 'QV41002', '6941000000003', 299, 150, 0, '2026-03-01 09:00:00'),
+  (41004, 41003, '', '', 'QV41003', '6941000000004', 199, 80, 0, '2026-03-01 09:00:00');
 INSERT INTO `g_goods_barcode` (`RecID`, `SpecID`, `Barcode`, `GoodsCount`, `type`) VALUES
   (41001, 41001, '6941000000001', '1.0000', 0),
   (41002, 41002, '6941000000002', '1.0000', 0),

@@ -21,6 +21,8 @@ class StockInOnServer : public PickerOnServer {
 
   void SetUp() override {
     PickerOnServer::SetUp();
+    // The demo keeps its stock-in goods blocked, away from the goods lists' cases.
+    Exec("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 41001 AND 41003");
     lastStockin_ = One("SELECT IFNULL(MAX(StockinID), 0) FROM g_stock_stockin");
     lastSn_ = One("SELECT IFNULL(MAX(SNID), 0) FROM g_goods_sncode");
   }
@@ -37,6 +39,7 @@ class StockInOnServer : public PickerOnServer {
     Exec("UPDATE g_stock_positions SET Stock=IF(RecID=41001, 5, 0) WHERE RecID IN (41001, 41002)");
     Exec("UPDATE g_cfg_sys SET CfgValue='0' WHERE CfgKey='stock_bStockinOtherAutoCheck'");
     Exec("DELETE FROM dev_ext_cmd_answer WHERE Module='outer' AND FirstArg='41001'");
+    Exec("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 41001 AND 41003");
     PickerOnServer::TearDown();
   }
 
