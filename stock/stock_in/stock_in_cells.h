@@ -27,6 +27,9 @@ htmlayout::dom::element LineControl(const htmlayout::dom::element& row, const wc
 void Enable(const htmlayout::dom::element& e, bool on);
 std::wstring CaptionText(const htmlayout::dom::element& dropdown);
 void SetCaptionText(const htmlayout::dom::element& dropdown, const std::wstring& text);
+// Shows the position in a line's dropdown: its option chosen, added when the SKU's
+// positions do not list it (the temporary position, a position picked elsewhere).
+void ShowPosition(const htmlayout::dom::element& select, int positionsId, const std::wstring& name);
 // An integer count: "3", "3.0000"; anything else counts as 0.
 int WholeCount(const std::wstring& text);
 

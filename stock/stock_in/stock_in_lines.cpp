@@ -110,9 +110,9 @@ void CStockInWindow::AddLine(int count, bool pack, int specId, int goodsId) {
     if (r.get_indicator(kLinePositionsId) == soci::i_null) {
       SetCell(line, L"PositionsName", L"暂存");
       SetCell(line, L"PositionsID", std::to_wstring(-warehouse_));
-      SetCaptionText(select, L"暂存");
+      ShowPosition(select, -warehouse_, L"暂存");
     } else {
-      SetCaptionText(select, CellText(line, L"PositionsName", L""));
+      ShowPosition(select, static_cast<int>(db::CellInt(r, kLinePositionsId)), CellText(line, L"PositionsName", L""));
     }
     const decimal price(db::CellText(r, kLinePrice));
     SetCell(line, L"GoodsCount", std::to_wstring(count));
@@ -248,9 +248,7 @@ void CStockInWindow::OnPickPosition(const element& button) {
     if (!s.got_data() || ind != soci::i_ok) name.clear();
     SetCell(line, L"PositionsName", name);
     SetCell(line, L"PositionsID", std::to_wstring(pos));
-    const element select = LineControl(line, L"sel_pos");
-    if (select) select.set_value(json::value(pos));
-    SetCaptionText(select, name);
+    ShowPosition(LineControl(line, L"sel_pos"), pos, name);
   } catch (const std::exception&) {
     Tell(hwnd(), L"网络错误，请重试");
   }

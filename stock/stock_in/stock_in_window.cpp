@@ -105,6 +105,22 @@ void SetCaptionText(const element& dropdown, const std::wstring& text) {
   caption.set_value(json::value(text));
 }
 
+void ShowPosition(const element& select, int positionsId, const std::wstring& name) {
+  const element popup = select ? select.find_first(L"popup") : element();
+  if (!popup) return;
+  const std::wstring value = std::to_wstring(positionsId);
+  bool listed = false;
+  for (const element& option : popup.select_all(L"option"))
+    if (option.get_attribute(L"value", L"") == value) listed = true;
+  if (!listed) {
+    element option = element::create(*popup.document(), L"option", name);
+    option.set_attribute(L"value", value);
+    popup.append(option);
+  }
+  select.set_value(json::value(positionsId));
+  SetCaptionText(select, name);
+}
+
 int WholeCount(const std::wstring& text) {
   const decimal d(::Trim(text));
   try {
@@ -269,7 +285,6 @@ void CStockInWindow::FillPositionDropdowns() {
   for (const element& row : Lines()) {
     const element select = LineControl(row, L"sel_pos");
     if (!select) continue;
-    SetCaptionText(select, row.get_attribute(L"data-PositionsName", L""));
     const element popup = select.find_first(L"popup");
     if (!popup) continue;
     for (const auto& [pos, name] : bySpec[row.get_attribute_int(L"rec_id", 0)]) {
@@ -277,6 +292,7 @@ void CStockInWindow::FillPositionDropdowns() {
       option.set_attribute(L"value", std::to_wstring(pos));
       popup.append(option);
     }
+    ShowPosition(select, row.get_attribute_int(L"data-PositionsID", 0), row.get_attribute(L"data-PositionsName", L""));
   }
 }
 
