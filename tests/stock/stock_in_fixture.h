@@ -7,6 +7,7 @@
 
 #include "goods/picker_fixture.h"
 #include "platform/htmlayout/events.h"
+#include "support/stand_in_windows.h"
 
 namespace qvtest {
 
@@ -119,7 +120,13 @@ class StockInOnServer : public PickerOnServer {
     return out;
   }
 
+  // Windows the editor runs by name, answered by the case.
+  StandInWindows& StandIns() { return standIns_; }
+
   std::string lastStockin_, lastSn_;
+
+ private:
+  StandInWindows standIns_;
 };
 
 }  // namespace qvtest

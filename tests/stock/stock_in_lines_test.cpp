@@ -180,3 +180,69 @@ TEST_F(StockInLines, WarehouseChangeAskedAndUndone) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+TEST_F(StockInLines, PositionButtonRunsThePickerByNameAndTakesItsChoice) {
+  int picked = 0;
+  std::wstring missing, name, id, caption;
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
+  OpenEditor(nullptr, [&](htmlayout::CCoolWindow* w) {
+    ChooseWarehouse(w, kWarehouse);
+    Scan(w, kShirtA);
+    const element line = Line(w, 41001);
+    {
+      // Not built yet: the registry says so.
+      StandInWindows gone;
+      gone.Unregister("GoodsPositionsSelectWindow");
+      EXPECT_TRUE(in::Click(LineCell(line, L"[id=btn_add_pos]")));
+      qvview::Pump();
+      missing = CellOf(line, L"[field=PositionsID]");
+    }
+    StandIns().Register("GoodsPositionsSelectWindow", 1, [&](const StandInRun&, void* param) {
+      auto* map = static_cast<json::value*>(param);
+      picked = map->get_item("WarehouseID").get(0);
+      map->set_item("PositionsID", json::value(41002));
+    });
+    EXPECT_TRUE(in::Click(LineCell(line, L"[id=btn_add_pos]")));
+    qvview::Pump();
+    name = CellOf(line, L"[field=PositionsName]");
+    id = CellOf(line, L"[field=PositionsID]");
+    caption = GetCtrlText(line, "[id=sel_pos] > caption", L"?");
+  });
+  EXPECT_EQ(missing, L"41001");
+  EXPECT_EQ(picked, kWarehouse);
+  EXPECT_EQ(name, L"RK-01-02");
+  EXPECT_EQ(id, L"41002");
+  EXPECT_EQ(caption, L"RK-01-02");
+}
+
+TEST_F(StockInLines, DeletingAnSnLineTakesItsCodesAlong) {
+  std::wstring left;
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"确定从列表中删除?");
+  OpenEditor(nullptr, [&](htmlayout::CCoolWindow* w) {
+    ChooseWarehouse(w, kWarehouse);
+    EXPECT_TRUE(in::Check(Find(w, L"#chk_usesn"), true));
+    qvview::Pump();
+    Scan(w, kShirtA);
+    Scan(w, L"SN-A1");
+    Scan(w, kEarphone);
+    Scan(w, L"SN-E1");
+    Scan(w, L"SN-E2");
+    EXPECT_EQ(Text(w, L"#txt_totalcount"), L"3.0000");
+    // A plain click on the line selects it alone.
+    EXPECT_TRUE(in::Click(Line(w, 41003).child(0)));
+    qvview::Pump();
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_delete")));
+    qvview::Pump();
+    const element sn = Find(w, L"#tab_goodssncode_list");
+    for (unsigned i = 1; i < sn.children_count(); ++i) left += sn.child(i).get_attribute(L"data-SNcode", L"") + L" ";
+    EXPECT_EQ(Lines(w).size(), 1u);
+    EXPECT_EQ(Text(w, L"#txt_totalcount"), L"1.0000");
+  });
+  EXPECT_EQ(left, L"SN-A1 ");
+}
+
+}  // namespace
+}  // namespace qvtest
