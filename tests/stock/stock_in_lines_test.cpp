@@ -2,6 +2,7 @@
 // code, packs, SN mode, typing counts, prices and money, and the remark numbers.
 #include <gtest/gtest.h>
 
+#include "services/goods_utils/picker_params.h"
 #include "stock/stock_in/stock_in_window.h"
 #include "stock_in_fixture.h"
 
@@ -242,6 +243,32 @@ TEST_F(StockInLines, DeletingAnSnLineTakesItsCodesAlong) {
     EXPECT_EQ(Text(w, L"#txt_totalcount"), L"1.0000");
   });
   EXPECT_EQ(left, L"SN-A1 ");
+}
+
+TEST_F(StockInLines, PickedSkusComeInWithTheirWholeCountsAndNoNumberIsSkipped) {
+  const auto pick = [](int spec, const wchar_t* number) {
+    json::value row = json::value::make_map();
+    row.set_item("SpecID", json::value(std::to_wstring(spec)));
+    row.set_item("Number", json::value(number));
+    return row;
+  };
+  int source = 0;
+  StandIns().Register("GoodsSpecInfoSelectWindow", 1, [&](const StandInRun&, void* param) {
+    auto* p = static_cast<SpecInfoPickParams*>(param);
+    source = p->Price;
+    *p->SpecInfo = {pick(41001, L"3"), pick(41002, L"abc"), pick(41003, L"0"), pick(41002, L"2")};
+  });
+  std::vector<std::wstring> lines;
+  OpenEditor(nullptr, [&](htmlayout::CCoolWindow* w) {
+    ChooseWarehouse(w, kWarehouse);
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_add_spec")));
+    qvview::Pump();
+    for (const element& line : Lines(w))
+      lines.push_back(line.get_attribute(L"rec_id", L"") + L"|" + CellOf(line, L"[field=GoodsCount]"));
+    EXPECT_EQ(Text(w, L"#txt_totalcount"), L"5.0000");
+  });
+  EXPECT_EQ(source, 2);
+  EXPECT_EQ(lines, (std::vector<std::wstring>{L"41001|3", L"41002|2"}));
 }
 
 }  // namespace

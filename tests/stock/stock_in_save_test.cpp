@@ -201,6 +201,19 @@ TEST_F(StockInSave, CorrectionReplacesTheLinesOfAnUncheckedDocument) {
                    "g_stock_stockindetail WHERE StockinID=" + sid + " ORDER BY SpecID, PositionsID"),
             (std::vector<std::string>{"41001|3.0000|41001", "41001|1.0000|41002", "41002|4.0000|-41002"}));
   EXPECT_EQ(Column("SELECT Content FROM g_stockin_log WHERE StockID=" + sid), std::vector<std::string>{"修改入库单"});
+  // The header in the statement's order: warehouse, cause, remark, other costs as text, id.
+  const auto header = Sent("UPDATE g_stock_stockin SET WarehouseID=:p1");
+  ASSERT_EQ(header.size(), 1u);
+  const auto uses = header[0].UseTexts();
+  ASSERT_EQ(uses.size(), 5u);
+  const auto value = [](const std::string& u) { return u.substr(u.find(':') + 1); };
+  EXPECT_EQ(value(uses[0]), "41002");
+  EXPECT_EQ(value(uses[1]), "样品入库");
+  EXPECT_EQ(value(uses[2]), "月初补货");
+  EXPECT_EQ(value(uses[3]), "5.0000");
+  EXPECT_EQ(value(uses[4]), sid);
+  // The row was read locked, twice.
+  EXPECT_EQ(Sent("WHERE StockinID=:StockinID FOR UPDATE").size(), 2u);
 }
 
 TEST_F(StockInSave, CorrectionOfADocumentCheckedMeanwhileChangesNothing) {
