@@ -99,6 +99,18 @@ TEST_F(StockInSave, WithoutTheAutoCheckTheDocumentWaits) {
   EXPECT_EQ(One("SELECT CAST(Stock AS CHAR) FROM g_stock_spec WHERE RecID=41001"), "5.0000");
 }
 
+TEST_F(StockInSave, TheWarehouseShownAtOpeningIsTheOneSaved) {
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"操作成功");
+  int shown = -1;
+  OpenEditor(nullptr, [&](htmlayout::CCoolWindow* w) {
+    shown = GetCtrlInt(w, "#sel_warehouselist", -1);
+    Scan(w, L"6900001000001");
+    Save(w);
+  });
+  EXPECT_GT(shown, 0);
+  EXPECT_EQ(One("SELECT WarehouseID FROM g_stock_stockin WHERE StockinID=" + LastNewStockin()), std::to_string(shown));
+}
+
 TEST_F(StockInSave, PackLinesBecomeMembersWhoseMoneyAddsUpToThePack) {
   boxes_.ExpectMessageBox(win::IDOK).Text(L"操作成功");
   OpenEditor(nullptr, [&](htmlayout::CCoolWindow* w) {
