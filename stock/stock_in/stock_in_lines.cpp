@@ -19,11 +19,11 @@
 #include "services/basic_tools/pickers.h"
 #include "services/goods_utils/goods_queries.h"
 #include "services/goods_utils/pickers.h"
-#include "stock/stock_in/stock_in_cells.h"
+#include "stock/common/stock_lines.h"
 #include "stock/stock_in/stock_in_window.h"
 
 using htmlayout::dom::element;
-using namespace stock_in;
+using namespace stock_lines;
 
 namespace {
 

@@ -21,11 +21,11 @@
 #include "services/ext_command/outer_results.h"
 #include "services/stock_utils/stock_documents.h"
 #include "services/stock_utils/stock_logs.h"
-#include "stock/stock_in/stock_in_cells.h"
+#include "stock/common/stock_lines.h"
 #include "stock/stock_in/stock_in_window.h"
 
 using htmlayout::dom::element;
-using namespace stock_in;
+using namespace stock_lines;
 
 namespace {
 

@@ -10,16 +10,13 @@
 #include "db/sql/run_sql.h"
 #include "db/sql/thread_session.h"
 #include "db/soci/db_error.h"
-#include "services/basic_tools/bound_insert.h"
-#include "stock/stock_in/stock_in_cells.h"
+#include "stock/common/stock_lines.h"
 #include "stock/stock_in/stock_in_window.h"
 
 using htmlayout::dom::element;
-using namespace stock_in;
+using namespace stock_lines;
 
 namespace {
-
-constexpr std::size_t kSnPairsPerStatement = 500;
 
 std::vector<element> StockInSnRows(const element& list) {
   std::vector<element> out;
@@ -34,17 +31,6 @@ void StockInShow(const CtrlWindow& w, const char* selector, bool on) {
 }
 
 }  // namespace
-
-void FillSnCodeCheck(soci::session& s, const std::vector<std::pair<int, std::wstring>>& pairs) {
-  // A session's own table; emptied by DELETE, which keeps the caller's transaction.
-  RunSql(s, "CREATE TEMPORARY TABLE IF NOT EXISTS tmp_sncode_check(SpecID INT,SNcode VARCHAR(50))");
-  RunSql(s, "DELETE FROM tmp_sncode_check");
-  if (pairs.empty()) return;
-  std::vector<db::SqlValues> rows;
-  rows.reserve(pairs.size());
-  for (const auto& [spec, code] : pairs) rows.push_back({spec, code});
-  BasicTools::InsertRowsBound(s, "tmp_sncode_check", {"SpecID", "SNcode"}, rows, kSnPairsPerStatement);
-}
 
 std::vector<std::pair<int, std::wstring>> CStockInWindow::SnPairs(const std::vector<element>& rows) const {
   std::vector<std::pair<int, std::wstring>> out;

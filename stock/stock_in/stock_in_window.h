@@ -10,6 +10,7 @@
 #include "app/base/embedded_window.h"
 #include "app/registry/window_classes.h"
 #include "db/decimal.h"
+#include "stock/common/stock_lines.h"
 
 namespace soci {
 class session;
@@ -35,10 +36,6 @@ struct PackMemberShare {
 };
 PackMemberShare SharePackLine(const decimal& packCount, const decimal& packPrice, const decimal& memberCount,
                               const decimal& weightRate);
-// The remarks "1".."N", padded with "0" to the width of N.
-std::vector<std::wstring> NumberedRemarks(std::size_t lines);
-// Fills the session's tmp_sncode_check with the (SpecID, code) pairs, every value bound.
-void FillSnCodeCheck(soci::session& s, const std::vector<std::pair<int, std::wstring>>& pairs);
 
 class CStockInWindow : public CEmbeddedWindow {
  public:

@@ -143,8 +143,8 @@ TEST_F(StockInLines, TypingRecomputesTheLine) {
 }
 
 TEST_F(StockInLines, RemarksAreNumberedToTheWidthOfTheCount) {
-  const std::vector<std::wstring> nine = NumberedRemarks(9);
-  const std::vector<std::wstring> twelve = NumberedRemarks(12);
+  const std::vector<std::wstring> nine = stock_lines::NumberedRemarks(9);
+  const std::vector<std::wstring> twelve = stock_lines::NumberedRemarks(12);
   EXPECT_EQ(nine.front(), L"1");
   EXPECT_EQ(nine.back(), L"9");
   EXPECT_EQ(twelve.front(), L"01");

@@ -1,14 +1,18 @@
 #pragma once
-// What the stock-in editor's source files share: the cells of a line, the product
-// caption and the texts of the page's drop-downs.
+// What the stock document editors share: the cells of a goods line, the product
+// caption, the page's drop-downs, remark numbers, the staged SN codes and the
+// shortage colour of a line.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/elements/element_helpers.h"
 #include "db/decimal.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/dom.h"
+#include "platform/win/win.h"
 
-namespace stock_in {
+namespace stock_lines {
 
 inline constexpr wchar_t kCaption[] = L"雀洛管理系统";
 
@@ -33,4 +37,17 @@ void ShowPosition(const htmlayout::dom::element& select, int positionsId, const 
 // An integer count: "3", "3.0000"; anything else counts as 0.
 int WholeCount(const std::wstring& text);
 
-}  // namespace stock_in
+// The remarks "1".."N", padded with "0" to the width of N.
+std::vector<std::wstring> NumberedRemarks(std::size_t lines);
+// Marks a goods line pink while its count is above its stock (texts that are no
+// number count as 0); a null row does nothing.
+void MarkStockShortageRow(const htmlayout::dom::element& row);
+
+}  // namespace stock_lines
+
+namespace soci {
+class session;
+}
+// Fills the session's tmp_sncode_check with the (SpecID, code) pairs, every value bound,
+// 500 pairs a statement.
+void FillSnCodeCheck(soci::session& s, const std::vector<std::pair<int, std::wstring>>& pairs);
