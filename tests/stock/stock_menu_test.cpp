@@ -23,5 +23,18 @@ TEST_F(StockMenuTest, TheStockMenuOpensTheStockInEditorAsATab) {
   EXPECT_TRUE(Find(main, L"#tab_strip [panel=\"StockInWindow\"]").has_attribute(L"selected"));
 }
 
+TEST_F(StockMenuTest, TheStockMenuOpensTheStockOutEditorAsATab) {
+  standIns.Register("StockOutWindow", 2);
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(Find(main, L"#li_stockio #li_m_stockout").text(), L"货品出库");
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_stockout"));
+  const auto runs = standIns.Runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].name, "StockOutWindow");
+  EXPECT_FALSE(runs[0].modal);
+  EXPECT_TRUE(Find(main, L"#tab_strip [panel=\"StockOutWindow\"]").has_attribute(L"selected"));
+}
+
 }  // namespace
 }  // namespace qvtest
