@@ -659,6 +659,87 @@ TEST_F(WindowGallery, TheStockInEditorFromTheStockMenuScansAndSaves) {
   CloseAll();
 }
 
+// 库 存 > 货品出入库 > 货品出库: a SKU without a stock row shows pink on screen, and the
+// save, refused for it, stores the document once the line is gone.
+TEST_F(WindowGallery, TheStockOutEditorFromTheStockMenuShowsAShortLineAndSaves) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const element item = main->root().find_first(L"#li_stock #li_stockio #li_m_stockout");
+  ASSERT_TRUE(item);
+  for (const char* path : {"#li_stock", "#li_stockio"}) {
+    ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
+    qvview::Pump();
+  }
+  ASSERT_TRUE(htmlayout::input::Click(item));
+  qvview::Pump();
+  CBaseWindow* editor = main->ActiveTabWindow();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(editor), "StockOutWindow");
+  const win::HWND h = editor->hwnd();
+  WaitForData(h, editor->root());
+  std::string last = "0";
+  ForEachServerRow("SELECT IFNULL(MAX(StockoutID), 0) FROM g_stock_stockout", [&](const soci::row& r) {
+    last = db::CellText(r, 0);
+    return false;
+  });
+  // Warehouse 1 stocks SKU 1; warehouse 43002 of the stock-out demo stocks neither.
+  EXPECT_TRUE(htmlayout::input::ChooseOption(editor->root().find_first(L"#sel_warehouselist"), json::value(43002)));
+  const element edit = editor->root().find_first(L"#edt_barcode");
+  const auto scan = [&](const wchar_t* code) {
+    edit.set_focus();
+    htmlayout::input::TypeText(edit, code);
+    htmlayout::input::Key(*edit.document(), htmlayout::VK_RETURN, 0, L'\r');
+    qvview::Pump();
+  };
+  scan(L"6900001000001");
+  WaitForData(h, editor->root());
+  const element line = editor->root().find_first(L"#spec_list > tr[rec_id='1']");
+  ASSERT_TRUE(line);
+  std::string colour;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(h,
+                                        "(function(){const e=document.querySelector('[data-uid=\"" +
+                                            std::to_string(line.uid()) +
+                                            "\"]');return e?getComputedStyle(e).backgroundColor:'';})()",
+                                        &colour) &&
+               colour == "rgb(255, 192, 203)";
+      },
+      kWait))
+      << "the short line's colour in the view: " << colour;
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "StockOutWindow-short.png").wstring()));
+  for (const std::string& b : ViewRules(h, "StockOutWindow short")) ADD_FAILURE() << b;
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(editor->root().find_first(L"#btn_save")));
+  qvview::Pump();
+  ASSERT_EQ(boxes_.boxes.size(), 1u);
+  EXPECT_EQ(boxes_.boxes[0].rfind(L"指定仓库不存在该货品", 0), 0u) << qv::WideToUtf8(boxes_.boxes[0]);
+  // In warehouse 1 the same line is stocked: no colour, and the save stores it.
+  EXPECT_TRUE(htmlayout::input::ChooseOption(editor->root().find_first(L"#sel_warehouselist"), json::value(1)));
+  qvview::Pump();
+  EXPECT_EQ(line.get_style_attribute(L"background"), L"");
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(editor->root().find_first(L"#btn_save")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"操作成功"});
+  std::vector<std::string> stored;
+  ForEachServerRow(
+      "SELECT CONCAT(s.WarehouseID, '|', d.SpecID, '|', CAST(d.GoodsCount AS CHAR)) FROM g_stock_stockout s JOIN "
+      "g_stock_stockoutdetail d ON d.StockoutID=s.StockoutID WHERE s.StockoutID>" + last,
+      [&](const soci::row& r) {
+        stored.push_back(db::CellText(r, 0));
+        return true;
+      });
+  EXPECT_EQ(stored, std::vector<std::string>{"1|1|1.0000"});
+  ExecuteSql("DELETE FROM g_stockout_log WHERE StockID>" + last);
+  ExecuteSql("DELETE FROM g_stock_stockoutdetail WHERE StockoutID>" + last);
+  ExecuteSql("DELETE FROM g_stock_stockout WHERE StockoutID>" + last);
+  CloseAll();
+}
+
 TEST_F(WindowGallery, AWindowSizedForALargerScreenFitsTheWorkAreaFrameIncluded) {
   std::filesystem::create_directories(pages_.path() / "gallery");
   qvtest::WriteFileBytes(pages_.path() / "gallery" / "tall.html", kTallPage);
