@@ -18,6 +18,8 @@
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/goods_count.h"
+#include "services/basic_tools/text_tools.h"
+#include "services/list_import/import_excel.h"
 #include "services/basic_tools/pickers.h"
 #include "services/goods_utils/goods_queries.h"
 #include "services/goods_utils/picker_params.h"
@@ -181,8 +183,8 @@ bool CStockOutWindow::HandleEvent(const element& he, unsigned group, void* prm) 
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#spec_list", TABLE_ROW_DBL_CLICK, &W::OnLineDoubleClick),
       QV_EVENT(HANDLE_FOCUS, "#spec_list [field='GoodsCount']", FOCUS_GOT | SINKING, &W::OnCountFocus),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_select_type", BUTTON_CLICK, &W::OnSelectCause),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_import", BUTTON_CLICK, &W::OnNotBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_get_stockcheckorder", BUTTON_CLICK, &W::OnNotBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_import", BUTTON_CLICK, &W::OnImport),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_get_stockcheckorder", BUTTON_CLICK, &W::OnReferCountSheets),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#chk_usesn", BUTTON_STATE_CHANGED, &W::OnSnModeSwitched),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_delselect", MENU_ITEM_CLICK, &W::OnRemoveSelectedSn),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#tab_goodssncode_list", TABLE_ROW_DBL_CLICK, &W::OnRemoveSelectedSn),
@@ -192,7 +194,6 @@ bool CStockOutWindow::HandleEvent(const element& he, unsigned group, void* prm) 
   return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);
 }
 
-void CStockOutWindow::OnNotBuilt() { Tell(hwnd(), kFeatureUnavailableText); }
 
 decimal CStockOutWindow::StockOf(const element& line) {
   if (line.get_attribute_int(L"data-bFit", 0) == 1)
@@ -426,6 +427,123 @@ void CStockOutWindow::OnNumberRemarks() {
   if (!Ask(hwnd(), L"确定清空备注并且添加序号?")) return;
   const std::vector<std::wstring> remarks = NumberedRemarks(lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) SetCell(lines[i], L"Remark", remarks[i]);
+}
+
+// ---- sheets and counting sheets ----
+
+void CStockOutWindow::OnImport() {
+  if (snMode_) {
+    Tell(hwnd(), L"SN码入库不支持导入货品");
+    return;
+  }
+  if (!Lines().empty() && !Ask(hwnd(), L"该操作将会清除列表中已有的数据,是否继续?")) return;
+  ClearListElement(specList_, true);
+  try {
+    if (ListImport::ImportExcelFile(
+            hwnd(),
+            L"(SpecBarcode,商家编码)(GoodsNO,货品编号)(GoodsName,货品名称)(SpecCode,规格码)(SpecName,规格名称)"
+            L"(Barcode,条码)(GoodsCount,数量)(Remark,备注)",
+            L"SpecBarcode,GoodsCount", L"商家编码***货品名称***规格***错误原因", L"",
+            [this](const std::map<std::wstring, std::wstring>& row) { return ImportStockoutRow(row); }))
+      Tell(hwnd(), L"导入成功");
+  } catch (const std::exception&) {
+    Tell(hwnd(), L"网络错误，请重试");
+  }
+}
+
+// A sheet row as a line of its own (never merged); the report line when refused.
+std::wstring CStockOutWindow::ImportStockoutRow(const std::map<std::wstring, std::wstring>& row) {
+  const auto cell = [&](const wchar_t* key) {
+    const auto it = row.find(key);
+    return it == row.end() ? std::wstring() : it->second;
+  };
+  const std::wstring code = cell(L"SpecBarcode"), count = cell(L"GoodsCount"), remark = cell(L"Remark");
+  soci::session& s = *CreateDbConnection();
+  soci::row r;
+  std::wstring value = code;
+  RunSql(s,
+         "SELECT gs.SpecID, g.GoodsNO, g.GoodsName, gs.SpecCode, gs.SpecName, gs.Barcode, gs.GoodsID, g.bFit FROM "
+         "g_goods_goodsspec gs LEFT JOIN g_goods_goodslist g ON g.GoodsID=gs.GoodsID WHERE gs.SpecBarcode=:SpecBarcode"),
+      soci::into(r), soci::use(value);
+  if (!s.got_data() || r.size() < 8) return code + L"*** *** ***未找到该商家编码对应的单品";
+  const auto text = [&](std::size_t i) { return qv::Utf8ToWide(db::CellText(r, i)); };
+  if (!BasicTools::IsDecimalText(count) || ::Trim(count).empty())
+    return code + L"***" + text(2) + L"***" + text(4) + L"***" + count + L"--调拨数量不合法";
+  const int specId = static_cast<int>(db::CellInt(r, 0));
+  const int goodsId = static_cast<int>(db::CellInt(r, 6));
+  const bool pack = db::CellInt(r, 7) != 0;
+  const decimal stock =
+      pack ? StockUtils::GetFitGoodsStock(goodsId, warehouse_) : StockUtils::GetSpecStock(specId, warehouse_);
+  const element templ = FindCtrl(this, "table.spec_field > tr");
+  if (!templ || !specList_) return L"";
+  const element line = templ.clone();
+  specList_.append(line);
+  line.set_attribute(L"rec_id", std::to_wstring(specId));
+  line.set_attribute(L"data-bFit", pack ? L"1" : L"0");
+  line.set_attribute(L"data-GoodsID", std::to_wstring(goodsId));
+  SetCell(line, L"SpecBarcode", code);
+  SetCell(line, L"GoodsNO", text(1));
+  SetCell(line, L"GoodsName", text(2));
+  SetCell(line, L"SpecCode", text(3));
+  SetCell(line, L"SpecName", text(4));
+  SetCell(line, L"Barcode", text(5));
+  SetCell(line, L"Stock", stock.ToWString(4, true));
+  SetCell(line, L"GoodsCount", count);
+  SetCell(line, L"Remark", remark);
+  MarkStockShortageRow(line);
+  return L"";
+}
+
+void CStockOutWindow::OnReferCountSheets() {
+  if (warehouse_ < 1) {
+    Tell(hwnd(), L"请选择出库的仓库");
+    return;
+  }
+  if (snMode_) {
+    Tell(hwnd(), L"SN码出库不能引用计数单!");
+    return;
+  }
+  std::vector<int> sheets;
+  if (RunWindowModalByName("StockCheckSpecSelcetWindow", hwnd(), &sheets, nullptr) != 1) return;
+  if (sheets.empty()) return;
+  struct Sum {
+    int SpecID;
+    bool bFit;
+    decimal count;
+  };
+  std::vector<Sum> sums;
+  try {
+    // The ids come from the picker; only their integers reach the statement.
+    ForEachServerRow("SELECT SpecID, MAX(bFit), SUM(GoodsCount) FROM g_stock_checkspec_detail WHERE StockCheckID IN (" +
+                         JoinIntsA(",", sheets) + ") GROUP BY SpecID ORDER BY SpecID",
+                     [&](const soci::row& r) {
+                       sums.push_back({static_cast<int>(db::CellInt(r, 0)), db::CellInt(r, 1) == 1,
+                                       decimal(db::CellText(r, 2))});
+                       return true;
+                     });
+  } catch (const std::exception&) {
+    Tell(hwnd(), L"引用计数单失败");
+    return;
+  }
+  for (const Sum& sum : sums) {
+    try {
+      if (const element line = LineOf(sum.SpecID)) {
+        BasicTools::SetGoodsCountValue("[field=GoodsCount]", CellDecimal(line, L"GoodsCount", L"0.0000") + sum.count,
+                                       line);
+        MarkStockShortageRow(line);
+        continue;
+      }
+      const int goodsId = GoodsUtils::GetSpecGoodsId(sum.SpecID);
+      AddGoodsRow(sum.bFit, goodsId, sum.SpecID);
+      if (const element line = LineOf(sum.SpecID)) {
+        BasicTools::SetGoodsCountValue("[field=GoodsCount]", sum.count, line);
+        MarkStockShortageRow(line);
+      }
+    } catch (const std::exception& e) {
+      Tell(hwnd(), db::ErrorMessageW(e));
+    }
+  }
+  Tell(hwnd(), L"引用计数单完成");
 }
 
 // ---- SN-code mode ----

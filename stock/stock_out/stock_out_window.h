@@ -3,6 +3,7 @@
 // main window, no parameter) or edits an unchecked one (run modally with the address of
 // an int holding its StockoutID). A saved edit ends the run with 1; a document refused
 // at opening ends it with 2.
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,7 +46,9 @@ class CStockOutWindow : public CEmbeddedWindow {
   void OnDelete();
   void OnSelectCause();
   void OnNumberRemarks();
-  void OnNotBuilt();
+  void OnImport();
+  std::wstring ImportStockoutRow(const std::map<std::wstring, std::wstring>& row);
+  void OnReferCountSheets();
   void OnScan();
   void OnAddSpecs();
   void OnAddPacks();

@@ -3,7 +3,10 @@
 // and the outer warehouse's push, SN codes booked and released, edits.
 #include <gtest/gtest.h>
 
+#include "app/common/error_list.h"
+#include "services/list_import/import_excel.h"
 #include "stock/common/stock_lines.h"
+#include "support/test_paths.h"
 #include "stock_in_fixture.h"
 
 namespace in = htmlayout::input;
@@ -294,6 +297,80 @@ TEST_F(StockOut, DocumentsRefusedAtOpening) {
     int id = c.id;
     EXPECT_EQ(OpenOut(&id, {}), 2) << c.id;
   }
+}
+
+TEST_F(StockOut, SheetRowsBecomeLinesAndRefusedRowsTheirReport) {
+  std::vector<std::wstring> report;
+  StandIns().Register("ErrorListWindow", 1, [&](const StandInRun&, void* param) {
+    const auto* list = static_cast<const CErrorList*>(param);
+    report.push_back(list->Header);
+    for (const std::wstring& r : list->Rows) report.push_back(r);
+  });
+  ListImport::ImportChoices choices;
+  choices.selectFile = [](win::HWND, const std::wstring&, std::wstring* path, int* sheet) {
+    *path = qv::Utf8ToWide(std::string(QV_SOURCE_DIR) + "/server/demo-imports/stockout.csv");
+    *sheet = 0;
+    return true;
+  };
+  choices.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
+                          const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
+    std::wstring missing;
+    *chosen = ListImport::PresetMapping(columns, headings, &missing);
+    return missing.empty();
+  };
+  ListImport::SetImportChoices(choices);
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"该操作将会清除列表中已有的数据,是否继续?");
+  // With refused rows the import ends in their report, without "导入成功".
+  std::vector<std::wstring> lines;
+  OpenOut(nullptr, [&](htmlayout::CCoolWindow* w) {
+    ChooseWarehouse(w, kPlain);
+    Scan(w, kWatch);
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_import")));
+    qvview::Pump();
+    for (const element& line : Lines(w))
+      lines.push_back(line.get_attribute(L"rec_id", L"") + L"|" + line.get_attribute(L"data-bFit", L"") + L"|" +
+                      CellOf(line, L"[field=GoodsCount]") + L"|" + CellOf(line, L"[field=Stock]") + L"|" +
+                      (Pink(line) ? L"pink" : L"-"));
+    // The report stays open beside the editor: the editor is closed by its own handle.
+    win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  while (htmlayout::CCoolWindow* left = FirstOpenWindow()) {
+    win::DestroyWindow(left->hwnd());
+    win::PumpUntilIdle();
+  }
+  ListImport::SetImportChoices({});
+  EXPECT_EQ(lines, (std::vector<std::wstring>{L"43001|0|2|10|-", L"43002|0|5|1|pink", L"43005|1|1|0|pink"}));
+  EXPECT_EQ(report, (std::vector<std::wstring>{L"商家编码***货品名称***规格***错误原因",
+                                               L"QV-NO-SUCH*** *** ***未找到该商家编码对应的单品",
+                                               L"QV43001-C***出库演示卫衣***红色***两件--调拨数量不合法"}));
+}
+
+TEST_F(StockOut, CountingSheetsAddTheirSumsPerSku) {
+  Exec("INSERT INTO g_stock_checkspec_detail (StockCheckID, SpecID, GoodsID, bFit, GoodsCount) VALUES "
+       "(43901, 43001, 43001, 0, 3), (43902, 43001, 43001, 0, 4), (43902, 43003, 43001, 0, 2.5), "
+       "(43903, 43002, 43001, 0, 50)");
+  std::vector<int>* given = nullptr;
+  StandIns().Register("StockCheckSpecSelcetWindow", 1, [&](const StandInRun&, void* param) {
+    given = static_cast<std::vector<int>*>(param);
+    *given = {43901, 43902};
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"引用计数单完成");
+  std::vector<std::wstring> lines;
+  OpenOut(nullptr, [&](htmlayout::CCoolWindow* w) {
+    ChooseWarehouse(w, kPlain);
+    Scan(w, kHoodie);
+    Scan(w, kHoodie);
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_get_stockcheckorder")));
+    qvview::Pump();
+    for (const element& line : Lines(w))
+      lines.push_back(line.get_attribute(L"rec_id", L"") + L"|" + CellOf(line, L"[field=GoodsCount]") + L"|" +
+                      CellOf(line, L"[field=Stock]") + L"|" + (Pink(line) ? L"pink" : L"-"));
+  });
+  Exec("DELETE FROM g_stock_checkspec_detail WHERE StockCheckID BETWEEN 43901 AND 43903");
+  EXPECT_NE(given, nullptr);
+  // 2 scanned + 3 + 4 counted; the SKU without a stock row comes in pink, its 2.5 cut
+  // to whole pieces by the demo's sys_IntGoodsCount.
+  EXPECT_EQ(lines, (std::vector<std::wstring>{L"43001|9|10|-", L"43003|2|0|pink"}));
 }
 
 }  // namespace
