@@ -322,5 +322,18 @@ TEST_F(StockInSave, OutsourcedWarehouseGetsThePushAndItsOutcome) {
   }
 }
 
+TEST_F(StockInSave, StagedSnCodesGoFiveHundredAStatementAsBoundValues) {
+  std::vector<std::pair<int, std::wstring>> pairs;
+  for (int i = 0; i < 1001; ++i) pairs.emplace_back(41003, L"BATCH-" + std::to_wstring(i));
+  pairs.back().second = L"x'); DROP TABLE g_goods_sncode; --";
+  FillSnCodeCheck(s_, pairs);
+  std::vector<std::size_t> rows;
+  for (const DtiRequest& q : Sent("tmp_sncode_check"))
+    if (q.sql.rfind("INSERT", 0) == 0 || q.sql.rfind("insert", 0) == 0) rows.push_back(q.UseTexts().size() / 2);
+  EXPECT_EQ(rows, (std::vector<std::size_t>{500, 500, 1}));
+  EXPECT_EQ(One("SELECT COUNT(*) FROM tmp_sncode_check"), "1001");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM tmp_sncode_check WHERE SNcode LIKE 'x%DROP%'"), "1");
+}
+
 }  // namespace
 }  // namespace qvtest
