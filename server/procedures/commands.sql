@@ -404,7 +404,8 @@ BEGIN
 END$$
 
 -- Outer warehouses: kind 1 orders as before, kind 2 purchase orders (the warehouse
--- must be in the order's list), kind 3 returns (the return's outer warehouse).
+-- must be in the order's list), kind 3 returns (the return's outer warehouse), kinds 5
+-- and 6 stock-ins and stock-outs (the document's warehouse).
 DROP PROCEDURE IF EXISTS `EXT_outer_deliver_order`$$
 CREATE PROCEDURE `EXT_outer_deliver_order`(IN `pWarehouseID` INT, IN `pMode` INT, IN `pTradeID` INT)
 BEGIN
@@ -421,6 +422,18 @@ BEGIN
       SELECT 10 AS `Code`, 1 AS `Flag`, CONCAT('退货单已接收,外部单号WR', pWarehouseID, '-', pTradeID) AS `Msg`;
     ELSE
       SELECT 10 AS `Code`, 0 AS `Flag`, '外部系统没有该仓库的此退货单' AS `Msg`;
+    END IF;
+  ELSEIF pMode = 5 THEN
+    IF EXISTS (SELECT 1 FROM `g_stock_stockin` WHERE `StockinID` = pTradeID AND `WarehouseID` = pWarehouseID) THEN
+      SELECT 10 AS `Code`, 1 AS `Flag`, CONCAT('入库单已接收,外部单号WI', pWarehouseID, '-', pTradeID) AS `Msg`;
+    ELSE
+      SELECT 10 AS `Code`, 0 AS `Flag`, '外部系统没有该仓库的此入库单' AS `Msg`;
+    END IF;
+  ELSEIF pMode = 6 THEN
+    IF EXISTS (SELECT 1 FROM `g_stock_stockout` WHERE `StockoutID` = pTradeID AND `WarehouseID` = pWarehouseID) THEN
+      SELECT 10 AS `Code`, 1 AS `Flag`, CONCAT('出库单已接收,外部单号WO', pWarehouseID, '-', pTradeID) AS `Msg`;
+    ELSE
+      SELECT 10 AS `Code`, 0 AS `Flag`, '外部系统没有该仓库的此出库单' AS `Msg`;
     END IF;
   ELSEIF NOT EXISTS (SELECT 1 FROM `g_trade_tradelist` WHERE `TradeID` = pTradeID AND `WarehouseID` = pWarehouseID
                  AND `TradeStatus` = 10) THEN

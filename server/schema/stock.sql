@@ -235,7 +235,8 @@ CREATE TABLE `g_stock_stockindetail` (
   `Price` DECIMAL(19,4) NULL DEFAULT 0,
   `Remark` VARCHAR(255) NULL DEFAULT '',
   PRIMARY KEY (`RecID`),
-  UNIQUE KEY `UK_StockinID_SpecID` (`StockinID`, `SpecID`)
+  -- A line per SKU and position: writing the same pair again merges into it.
+  UNIQUE KEY `UK_StockinID_SpecID_PositionsID` (`StockinID`, `SpecID`, `PositionsID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_stock_stockout` (
@@ -327,11 +328,15 @@ CREATE TABLE `g_stock_transferlog` (
   PRIMARY KEY (`RecID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- The log is listed by the time and order of its lines: key and time added.
 CREATE TABLE `g_stockin_log` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
   `OperatorID` INT NULL DEFAULT 0,
   `StockID` INT NULL DEFAULT 0,
   `StockinID` INT NULL DEFAULT 0,
-  `Content` TEXT NULL
+  `Content` TEXT NULL,
+  `CreateTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (`RecID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_stockout_log` (

@@ -31,7 +31,10 @@
 #include "db/catalog/sql_catalog.h"
 #include "db/dti/dti_backend.h"
 #include "db/localconfig/local_config.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
+#include "platform/htmlayout/input.h"
 #include "platform/base/textconv.h"
 #include "platform/display/display.h"
 #include "platform/display/gtk_internal.h"
@@ -588,6 +591,152 @@ TEST_F(WindowGallery, TheReviewDeskAsATabOfTheMainWindowKeepsTheRules) {
   for (const std::string& b : ViewRules(h, "TradeCheckWindow in main", &stats)) ADD_FAILURE() << b;
   EXPECT_GE(stats.value("listRows", 0), 10);
   EXPECT_GE(stats.value("vw", 0), 1000) << "the tab has the main window's width";
+  CloseAll();
+}
+
+// 库 存 > 货品出入库 > 货品入库 opens the stock-in editor as a tab; a scanned SKU shows
+// as a line on screen, within the rules, and the save stores the document.
+TEST_F(WindowGallery, TheStockInEditorFromTheStockMenuScansAndSaves) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const element item = main->root().find_first(L"#li_stock #li_stockio #li_m_stockin");
+  ASSERT_TRUE(item);
+  for (const char* path : {"#li_stock", "#li_stockio"}) {
+    ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
+    qvview::Pump();
+  }
+  ASSERT_TRUE(htmlayout::input::Click(item));
+  qvview::Pump();
+  CBaseWindow* editor = main->ActiveTabWindow();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(editor), "StockInWindow");
+  const win::HWND h = editor->hwnd();
+  WaitForData(h, editor->root());
+  const std::string last = [&] {
+    std::string out = "0";
+    ForEachServerRow("SELECT IFNULL(MAX(StockinID), 0) FROM g_stock_stockin", [&](const soci::row& r) {
+      out = db::CellText(r, 0);
+      return false;
+    });
+    return out;
+  }();
+  EXPECT_TRUE(htmlayout::input::ChooseOption(editor->root().find_first(L"#sel_warehouselist"), json::value(41002)));
+  const element edit = editor->root().find_first(L"#edt_barcode");
+  edit.set_focus();
+  htmlayout::input::TypeText(edit, L"6900001000001");
+  htmlayout::input::Key(*edit.document(), htmlayout::VK_RETURN, 0, L'\r');
+  qvview::Pump();
+  WaitForData(h, editor->root());
+  std::string shown;
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(h, "String(document.querySelectorAll('#spec_list > tr').length)", &shown) &&
+               shown == "2";
+      },
+      kWait))
+      << "rows in the view: " << shown;
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "StockInWindow-scanned.png").wstring()));
+  for (const std::string& b : ViewRules(h, "StockInWindow scanned")) ADD_FAILURE() << b;
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(editor->root().find_first(L"#btn_save")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"操作成功"});
+  std::vector<std::string> stored;
+  ForEachServerRow(
+      "SELECT CONCAT(d.SpecID, '|', CAST(d.GoodsCount AS CHAR), '|', d.PositionsID) FROM g_stock_stockin s JOIN "
+      "g_stock_stockindetail d ON d.StockinID=s.StockinID WHERE s.StockinID>" + last,
+      [&](const soci::row& r) {
+        stored.push_back(db::CellText(r, 0));
+        return true;
+      });
+  EXPECT_EQ(stored, std::vector<std::string>{"1|1.0000|-41002"});
+  ExecuteSql("DELETE FROM g_stockin_log WHERE StockID>" + last);
+  ExecuteSql("DELETE FROM g_stock_stockindetail WHERE StockinID>" + last);
+  ExecuteSql("DELETE FROM g_stock_stockin WHERE StockinID>" + last);
+  CloseAll();
+}
+
+// 库 存 > 货品出入库 > 货品出库: a SKU without a stock row shows pink on screen, and the
+// save, refused for it, stores the document once the line is gone.
+TEST_F(WindowGallery, TheStockOutEditorFromTheStockMenuShowsAShortLineAndSaves) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const element item = main->root().find_first(L"#li_stock #li_stockio #li_m_stockout");
+  ASSERT_TRUE(item);
+  for (const char* path : {"#li_stock", "#li_stockio"}) {
+    ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
+    qvview::Pump();
+  }
+  ASSERT_TRUE(htmlayout::input::Click(item));
+  qvview::Pump();
+  CBaseWindow* editor = main->ActiveTabWindow();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(editor), "StockOutWindow");
+  const win::HWND h = editor->hwnd();
+  WaitForData(h, editor->root());
+  std::string last = "0";
+  ForEachServerRow("SELECT IFNULL(MAX(StockoutID), 0) FROM g_stock_stockout", [&](const soci::row& r) {
+    last = db::CellText(r, 0);
+    return false;
+  });
+  // Warehouse 1 stocks SKU 1; warehouse 43002 of the stock-out demo stocks neither.
+  EXPECT_TRUE(htmlayout::input::ChooseOption(editor->root().find_first(L"#sel_warehouselist"), json::value(43002)));
+  const element edit = editor->root().find_first(L"#edt_barcode");
+  const auto scan = [&](const wchar_t* code) {
+    edit.set_focus();
+    htmlayout::input::TypeText(edit, code);
+    htmlayout::input::Key(*edit.document(), htmlayout::VK_RETURN, 0, L'\r');
+    qvview::Pump();
+  };
+  scan(L"6900001000001");
+  WaitForData(h, editor->root());
+  const element line = editor->root().find_first(L"#spec_list > tr[rec_id='1']");
+  ASSERT_TRUE(line);
+  std::string colour;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(h,
+                                        "(function(){const e=document.querySelector('[data-uid=\"" +
+                                            std::to_string(line.uid()) +
+                                            "\"]');return e?getComputedStyle(e).backgroundColor:'';})()",
+                                        &colour) &&
+               colour == "rgb(255, 192, 203)";
+      },
+      kWait))
+      << "the short line's colour in the view: " << colour;
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "StockOutWindow-short.png").wstring()));
+  for (const std::string& b : ViewRules(h, "StockOutWindow short")) ADD_FAILURE() << b;
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(editor->root().find_first(L"#btn_save")));
+  qvview::Pump();
+  ASSERT_EQ(boxes_.boxes.size(), 1u);
+  EXPECT_EQ(boxes_.boxes[0].rfind(L"指定仓库不存在该货品", 0), 0u) << qv::WideToUtf8(boxes_.boxes[0]);
+  // In warehouse 1 the same line is stocked: no colour, and the save stores it.
+  EXPECT_TRUE(htmlayout::input::ChooseOption(editor->root().find_first(L"#sel_warehouselist"), json::value(1)));
+  qvview::Pump();
+  EXPECT_EQ(line.get_style_attribute(L"background"), L"");
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(editor->root().find_first(L"#btn_save")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"操作成功"});
+  std::vector<std::string> stored;
+  ForEachServerRow(
+      "SELECT CONCAT(s.WarehouseID, '|', d.SpecID, '|', CAST(d.GoodsCount AS CHAR)) FROM g_stock_stockout s JOIN "
+      "g_stock_stockoutdetail d ON d.StockoutID=s.StockoutID WHERE s.StockoutID>" + last,
+      [&](const soci::row& r) {
+        stored.push_back(db::CellText(r, 0));
+        return true;
+      });
+  EXPECT_EQ(stored, std::vector<std::string>{"1|1|1.0000"});
+  ExecuteSql("DELETE FROM g_stockout_log WHERE StockID>" + last);
+  ExecuteSql("DELETE FROM g_stock_stockoutdetail WHERE StockoutID>" + last);
+  ExecuteSql("DELETE FROM g_stock_stockout WHERE StockoutID>" + last);
   CloseAll();
 }
 

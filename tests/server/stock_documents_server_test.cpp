@@ -116,7 +116,8 @@ TEST_F(StockDocumentsOnServer, AutoCheckBooksTheStockByTypeAndSetting) {
   EXPECT_EQ(decimal(after[1].substr(3)) - decimal(before[1].substr(3)), decimal(3));
 
   // Other stock-ins follow their setting; repairs are never checked here.
-  Exec("INSERT INTO g_cfg_sys (CfgKey, CfgValue) VALUES ('stock_bStockinOtherAutoCheck', '0')");
+  // The demo data holds the setting (off).
+  Exec("UPDATE g_cfg_sys SET CfgValue='0' WHERE CfgKey='stock_bStockinOtherAutoCheck'");
   const int other = NewStockin(0);
   const int repair = NewStockin(7);
   EXPECT_EQ(Show(StockUtils::AutoCheckStockin(other)), R"({"code":0,"msg":"success"})");
@@ -126,7 +127,7 @@ TEST_F(StockDocumentsOnServer, AutoCheckBooksTheStockByTypeAndSetting) {
   Exec("UPDATE g_cfg_sys SET CfgValue='1' WHERE CfgKey='stock_bStockinOtherAutoCheck'");
   EXPECT_EQ(Show(StockUtils::AutoCheckStockin(other)), R"({"code":0,"msg":"success"})");
   EXPECT_EQ(One(status, {other}), "1");
-  Exec("DELETE FROM g_cfg_sys WHERE CfgKey='stock_bStockinOtherAutoCheck'");
+  Exec("UPDATE g_cfg_sys SET CfgValue='0' WHERE CfgKey='stock_bStockinOtherAutoCheck'");
 
   // A sale that would take SKU 21 below 0 is refused and rolled back.
   const int sale = NewStockout(1);

@@ -1,0 +1,159 @@
+// What the stock document editors share: line cells, messages, drop-down captions,
+// remark numbers, the shortage colour and the staged SN codes.
+#include "stock/common/stock_lines.h"
+
+#include <cwctype>
+#include <exception>
+
+#include "db/soci/soci_adapter.h"
+#include "db/sql/run_sql.h"
+#include "platform/win/dialogs.h"
+#include "services/basic_tools/bound_insert.h"
+
+using htmlayout::dom::element;
+
+namespace stock_lines {
+
+void Tell(win::HWND owner, const std::wstring& text) {
+  win::MessageBoxW(owner, text.c_str(), kCaption, win::MB_OK);
+}
+
+bool Ask(win::HWND owner, const std::wstring& text) {
+  return win::MessageBoxW(owner, text.c_str(), kCaption, win::MB_YESNO | win::MB_ICONINFORMATION) == win::IDYES;
+}
+
+static bool SameField(const wchar_t* a, const wchar_t* b) {
+  if (!a || !b) return false;
+  for (; *a && *b; ++a, ++b)
+    if (std::towlower(*a) != std::towlower(*b)) return false;
+  return *a == *b;
+}
+
+element Cell(const element& row, const wchar_t* field) {
+  for (unsigned i = 0; row && i < row.children_count(); ++i) {
+    const element td = row.child(i);
+    if (SameField(td.get_attribute(L"field"), field)) return td;
+    for (unsigned k = 0; k < td.children_count(); ++k) {
+      const element inner = td.child(k);
+      if (SameField(inner.get_attribute(L"field"), field)) return inner;
+    }
+  }
+  return element();
+}
+
+std::wstring CellText(const element& row, const wchar_t* field, const wchar_t* def) {
+  const element cell = Cell(row, field);
+  if (!cell) return def;
+  std::wstring text = ::Trim(cell.tag() == L"td" ? cell.text() : ElementValueText(cell, L""));
+  return text.empty() ? std::wstring(def) : text;
+}
+
+decimal CellDecimal(const element& row, const wchar_t* field, const wchar_t* def) {
+  return decimal(CellText(row, field, def));
+}
+
+void SetCell(const element& row, const wchar_t* field, const std::wstring& text) {
+  const element cell = Cell(row, field);
+  if (!cell) return;
+  if (cell.tag() == L"td")
+    cell.set_text(text);
+  else
+    cell.set_value(json::value(text));
+}
+
+element LineControl(const element& row, const wchar_t* id) {
+  return row ? row.find_first(std::wstring(L"[id=") + id + L"]") : element();
+}
+
+void Enable(const element& e, bool on) {
+  if (!e) return;
+  if (on) {
+    e.remove_attribute(L"disabled");
+    e.set_state(0, htmlayout::STATE_DISABLED);
+  } else {
+    e.set_state(htmlayout::STATE_DISABLED, 0);
+  }
+}
+
+std::wstring CaptionText(const element& dropdown) {
+  const element caption = dropdown ? dropdown.find_first(L":root > caption") : element();
+  if (!caption) return {};
+  const json::value v = caption.get_value();
+  std::wstring text = v.is_string() ? v.to_string() : std::wstring();
+  if (text.empty()) text = caption.text();
+  return ::Trim(text);
+}
+
+void SetCaptionText(const element& dropdown, const std::wstring& text) {
+  const element caption = dropdown ? dropdown.find_first(L":root > caption") : element();
+  if (!caption) return;
+  caption.set_text(text);
+  caption.set_value(json::value(text));
+}
+
+void ShowPosition(const element& select, int positionsId, const std::wstring& name) {
+  const element popup = select ? select.find_first(L"popup") : element();
+  if (!popup) return;
+  const std::wstring value = std::to_wstring(positionsId);
+  bool listed = false;
+  for (const element& option : popup.select_all(L"option"))
+    if (option.get_attribute(L"value", L"") == value) listed = true;
+  if (!listed) {
+    element option = element::create(*popup.document(), L"option", name);
+    option.set_attribute(L"value", value);
+    popup.append(option);
+  }
+  select.set_value(json::value(positionsId));
+  SetCaptionText(select, name);
+}
+
+int WholeCount(const std::wstring& text) {
+  const decimal d(::Trim(text));
+  try {
+    return d.Round().ToInt();
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+std::vector<std::wstring> NumberedRemarks(std::size_t lines) {
+  const std::size_t width = std::to_wstring(lines).size();
+  std::vector<std::wstring> out;
+  for (std::size_t i = 1; i <= lines; ++i) {
+    std::wstring n = std::to_wstring(i);
+    out.push_back(std::wstring(width - n.size(), L'0') + n);
+  }
+  return out;
+}
+
+void MarkStockShortageRow(const element& row) {
+  if (!row) return;
+  const element countCell = Cell(row, L"GoodsCount"), stockCell = Cell(row, L"Stock");
+  const auto number = [](const element& e) {
+    if (!e) return decimal();
+    std::wstring text = e.tag() == L"td" ? e.text() : ElementValueText(e, L"");
+    text = ::Trim(text);
+    return decimal::IsDecimal(text) ? decimal(text) : decimal();
+  };
+  if (number(countCell) > number(stockCell))
+    row.set_style_attribute(L"background", L"pink");
+  else
+    row.set_style_attribute(L"background", nullptr);
+}
+
+}  // namespace stock_lines
+
+namespace {
+constexpr std::size_t kSnPairsPerStatement = 500;
+}
+
+void FillSnCodeCheck(soci::session& s, const std::vector<std::pair<int, std::wstring>>& pairs) {
+  // A session's own table; emptied by DELETE, which keeps the caller's transaction.
+  RunSql(s, "CREATE TEMPORARY TABLE IF NOT EXISTS tmp_sncode_check(SpecID INT,SNcode VARCHAR(50))");
+  RunSql(s, "DELETE FROM tmp_sncode_check");
+  if (pairs.empty()) return;
+  std::vector<db::SqlValues> rows;
+  rows.reserve(pairs.size());
+  for (const auto& [spec, code] : pairs) rows.push_back({spec, code});
+  BasicTools::InsertRowsBound(s, "tmp_sncode_check", {"SpecID", "SNcode"}, rows, kSnPairsPerStatement);
+}

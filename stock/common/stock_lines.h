@@ -1,0 +1,53 @@
+#pragma once
+// What the stock document editors share: the cells of a goods line, the product
+// caption, the page's drop-downs, remark numbers, the staged SN codes and the
+// shortage colour of a line.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/elements/element_helpers.h"
+#include "db/decimal.h"
+#include "platform/base/textfuncs.h"
+#include "platform/htmlayout/dom.h"
+#include "platform/win/win.h"
+
+namespace stock_lines {
+
+inline constexpr wchar_t kCaption[] = L"雀洛管理系统";
+
+void Tell(win::HWND owner, const std::wstring& text);
+bool Ask(win::HWND owner, const std::wstring& text);
+
+// The element of a line that shows `field` (the cell or the control in it); fields
+// compare without regard to case, as binding does.
+htmlayout::dom::element Cell(const htmlayout::dom::element& row, const wchar_t* field);
+// The cell's text, trimmed; `def` when empty.
+std::wstring CellText(const htmlayout::dom::element& row, const wchar_t* field, const wchar_t* def);
+decimal CellDecimal(const htmlayout::dom::element& row, const wchar_t* field, const wchar_t* def);
+void SetCell(const htmlayout::dom::element& row, const wchar_t* field, const std::wstring& text);
+// A line's own control found by id (its position controls and money edit).
+htmlayout::dom::element LineControl(const htmlayout::dom::element& row, const wchar_t* id);
+void Enable(const htmlayout::dom::element& e, bool on);
+std::wstring CaptionText(const htmlayout::dom::element& dropdown);
+void SetCaptionText(const htmlayout::dom::element& dropdown, const std::wstring& text);
+// Shows the position in a line's dropdown: its option chosen, added when the SKU's
+// positions do not list it (the temporary position, a position picked elsewhere).
+void ShowPosition(const htmlayout::dom::element& select, int positionsId, const std::wstring& name);
+// An integer count: "3", "3.0000"; anything else counts as 0.
+int WholeCount(const std::wstring& text);
+
+// The remarks "1".."N", padded with "0" to the width of N.
+std::vector<std::wstring> NumberedRemarks(std::size_t lines);
+// Marks a goods line pink while its count is above its stock (texts that are no
+// number count as 0); a null row does nothing.
+void MarkStockShortageRow(const htmlayout::dom::element& row);
+
+}  // namespace stock_lines
+
+namespace soci {
+class session;
+}
+// Fills the session's tmp_sncode_check with the (SpecID, code) pairs, every value bound,
+// 500 pairs a statement.
+void FillSnCodeCheck(soci::session& s, const std::vector<std::pair<int, std::wstring>>& pairs);

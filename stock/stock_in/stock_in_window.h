@@ -1,0 +1,98 @@
+#pragma once
+// "StockInWindow": writes a new stock-in document of the kind "其它入库" (a tab of the
+// main window, no parameter) or corrects an unchecked one (run modally with the
+// address of an int holding its StockinID). A saved correction ends the run with 1; a
+// document refused at opening ends it with 2.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/base/embedded_window.h"
+#include "app/registry/window_classes.h"
+#include "db/decimal.h"
+#include "stock/common/stock_lines.h"
+
+namespace soci {
+class session;
+}
+class CTransactionGuard;
+
+// A line of the editor as the save reads it.
+struct StockInPageLine {
+  int SpecID = 0;
+  bool bFit = false;
+  int GoodsID = 0;
+  decimal GoodsCount;
+  decimal Price;
+  int PositionsID = 0;
+  std::wstring Remark;
+};
+
+// A pack member's share of a pack line: how many pieces and at what unit price, so
+// that the members' money adds up to the pack line's money.
+struct PackMemberShare {
+  decimal GoodsCount;
+  decimal Price;
+};
+PackMemberShare SharePackLine(const decimal& packCount, const decimal& packPrice, const decimal& memberCount,
+                              const decimal& weightRate);
+
+class CStockInWindow : public CEmbeddedWindow {
+ public:
+  static const WindowClassRegistration& Registration();
+  ~CStockInWindow() override;
+  void OnCreate(void* param) override;
+  bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
+
+  // Adds `count` pieces of the SKU (a new line, or more on its line).
+  void AddLine(int count, bool pack, int specId, int goodsId);
+  void ApplySnMode(bool resetCounts);
+  void AddSnCode(int specId, const std::wstring& code);
+  bool RemoveSnCodes(int specId);
+  void UpdateTotals();
+
+ private:
+  // Opening and the header.
+  bool OpenDocument(int id);
+  void FillPositionDropdowns();
+  void OnClear();
+  void OnDelete();
+  void OnWarehouseChanged();
+  void OnSelectCause();
+  void OnNumberRemarks();
+  void OnNotBuilt();
+  // Lines.
+  void OnScan();
+  void OnAddSpecs();
+  void OnPickPosition(const htmlayout::dom::element& button);
+  void OnPositionChosen(const htmlayout::dom::element& select);
+  bool OnLineKeyUp(const htmlayout::dom::element& edit, void* params);
+  bool OnLineDoubleClick(const htmlayout::dom::element& list, void* params);
+  void MakeCurrentSnGoods(const htmlayout::dom::element& line);
+  // SN mode.
+  void OnSnModeSwitched();
+  void OnRemoveSelectedSn();
+  // Saving.
+  void OnSave();
+  // False keeps the save button disabled.
+  bool Save();
+  bool SaveCorrection(soci::session& s, const std::vector<StockInPageLine>& lines, int warehouseType);
+  bool SaveNew(soci::session& s, const std::vector<StockInPageLine>& lines, int warehouseType,
+               CTransactionGuard& guard);
+  void WriteLines(int stockinId, const std::vector<StockInPageLine>& lines);
+  void PushToOuterWarehouse(int stockinId);
+  void ClearAfterSave();
+
+  std::vector<htmlayout::dom::element> Lines() const;
+  htmlayout::dom::element LineOf(int specId) const;
+  std::vector<std::pair<int, std::wstring>> SnPairs(const std::vector<htmlayout::dom::element>& rows) const;
+
+  int documentId_ = 0;
+  int warehouse_ = 0;
+  bool snMode_ = false;
+  int snGoods_ = 0;
+  long long snCountAtOpening_ = 0;
+  int purchaseOrder_ = 0;
+  htmlayout::dom::element specList_;
+  htmlayout::dom::element snList_;
+};

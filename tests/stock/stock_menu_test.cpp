@@ -1,0 +1,40 @@
+// The stock documents open from 库 存 > 货品出入库.
+#include "tests/shell/main_fixture.h"
+
+namespace qvtest {
+namespace {
+
+class StockMenuTest : public MainWindowFixture {};
+
+TEST_F(StockMenuTest, TheStockMenuOpensTheStockInEditorAsATab) {
+  standIns.Register("StockInWindow", 2);
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  const htmlayout::dom::element group = Find(main, L"#li_stock #li_stockio");
+  ASSERT_TRUE(group);
+  EXPECT_EQ(group.get_attribute(L"class", L""), L"submenu");
+  EXPECT_EQ(Find(main, L"#li_stockio #li_m_stockin").text(), L"货品入库");
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_stockin"));
+  const auto runs = standIns.Runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].name, "StockInWindow");
+  EXPECT_EQ(runs[0].param, nullptr);
+  EXPECT_FALSE(runs[0].modal);
+  EXPECT_TRUE(Find(main, L"#tab_strip [panel=\"StockInWindow\"]").has_attribute(L"selected"));
+}
+
+TEST_F(StockMenuTest, TheStockMenuOpensTheStockOutEditorAsATab) {
+  standIns.Register("StockOutWindow", 2);
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(Find(main, L"#li_stockio #li_m_stockout").text(), L"货品出库");
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_stockout"));
+  const auto runs = standIns.Runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].name, "StockOutWindow");
+  EXPECT_FALSE(runs[0].modal);
+  EXPECT_TRUE(Find(main, L"#tab_strip [panel=\"StockOutWindow\"]").has_attribute(L"selected"));
+}
+
+}  // namespace
+}  // namespace qvtest
