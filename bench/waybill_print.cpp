@@ -1,6 +1,7 @@
 // 1,000 waybills through the print window's run (opened without preview, so the run
-// follows its loading) to the recording printer service, against the same 1,000 rows
-// rendered and printed by CListPrint alone in the same run; and the print marks of
+// follows its loading; order by order in one job) to the recording printer service,
+// against the same 1,000 rows rendered and printed page by page by CListPrint alone in
+// the same run; and the print marks of
 // 1,000 orders (one transaction, log lines, status reports) against the bare bound
 // updates of the same orders. A dti test peer answers every statement at once, so the
 // ratios show the client's own work. Counters "time_ratio" = own / reference.
@@ -77,6 +78,9 @@ qvtest::DtiBytes Serve(const qvtest::DtiBytes& body) {
     r.rows = {{DtiValue::Str(""), DtiValue::Str(kTemplate), DtiValue::Str("压测快递")}};
   } else if (sql.rfind("SELECT", 0) == 0 && sql.find("g_cfg_sys") != std::string::npos) {
     r.columns = {{"CFGVALUE", 0}};
+    // order by order: one document of 1,000 panels is more than the page engine lays out
+    for (const std::string& use : q.UseTexts())
+      if (use.find("trade_Print_logistic_usenew") != std::string::npos) r.rows = {{DtiValue::Str("1")}};
   } else if (sql.find("SELECT COUNT(*)") != std::string::npos) {
     r.columns = {{"C", 6}};
     r.rows = {{DtiValue::Int(1, 6)}};
@@ -169,14 +173,22 @@ void WaybillRunAgainstTheEngineAlone(benchmark::State& state) {
         params.LogisticID = 5;
         params.TradeIDs = ids;
         params.noPreview = 1;
+        // a run that stopped leaves the window open: close it, so the bench cannot hang
+        PostGuiTask([] {
+          if (htmlayout::CCoolWindow* w = FirstOpenWindow()) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+        });
         ok = RunWindowModalByName("TradeExpressWindow", nullptr, &params, nullptr) == 1 && ok;
         ownPages = setup.printers.Jobs().empty() ? 0 : setup.printers.Jobs().back().pages;
       },
       [&] {
         CListPrint engine;
         engine.LoadPage(tmpl);
-        for (const json::value& row : rows) engine.AddWaybillPages(row, templateText, {});
-        ok = engine.PrintDocument(L"物流单", printer, &paper, 0, 0) > 0 && ok;
+        win::HDC dc = CreatePrinterDc(&printer, &paper);
+        PrintJobRecord record;
+        ok = StartPrintJob(printer, record, dc, L"物流单", &paper, 0, 0) > 0 && ok;
+        for (const json::value& row : rows) engine.PrintWaybillPages(row, dc, record, templateText, {});
+        ok = win::EndDoc(dc) > 0 && ok;
+        DeleteDcHandle(&dc);
         refPages = setup.printers.Jobs().empty() ? 0 : setup.printers.Jobs().back().pages;
       });
   ClosePrinterHandle(&printer);
