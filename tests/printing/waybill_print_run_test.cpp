@@ -471,4 +471,35 @@ TEST_F(WaybillPrintRunTest, PanelsComeOutAsPagesInOrder) {
   }
 }
 
+// The template's left offset moves the print; offsets stored on this workstation for
+// the company and printer take its place.
+TEST_F(WaybillPrintRunTest, StoredOffsetsReplaceTheTemplates) {
+  const std::string tmpl =
+      R"({"width":400,"height":300,"page_width":"100","page_height":"75","margin_left":"1.5","margin_top":"0",)"
+      R"("sprites":[{"field":"SndTo","left":0.1,"top":0.1,"width":0.8,"height":0.2}]})";
+  std::vector<int> columns;
+  for (bool stored : {false, true}) {
+    SCOPED_TRACE(stored ? "stored" : "template");
+    if (stored) {
+      PutLocal(WaybillMarginKey(true, 5, L"PDF"), "4");
+      PutLocal(WaybillMarginKey(false, 5, L"PDF"), "0");
+    }
+    Start();
+    ExpectLoad(tmpl, {3001});
+    if (!stored) ExpectSetting();
+    ExpectSetting();
+    ExpectTrace();
+    if (!stored) ExpectSetting();
+    ExpectMarks(1);
+    ExpectTrace();
+    EXPECT_EQ(Run({3001}, L"PDF"), 1);
+    ExpectScriptDone();
+    const std::string pdf = printers_->PathOf(printers_->Jobs().back().id);
+    columns.push_back(printtest::FirstPage(pdf, 150, dir_.path().string()).FirstDarkColumn());
+    ASSERT_GT(columns.back(), 0);
+  }
+  // 4 mm instead of 1.5 mm: 2.5 mm further right, about 15 dots at 150 dpi
+  EXPECT_NEAR(columns[1] - columns[0], 15, 2) << columns[0] << " " << columns[1];
+}
+
 }  // namespace waybill_print_run_test
