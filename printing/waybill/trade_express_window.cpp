@@ -2,10 +2,12 @@
 
 #include <soci/soci.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
 #include "app/common/dialogs.h"
+#include "app/common/error_list.h"
 #include "app/elements/element_helpers.h"
 #include "app/entry/launcher_info.h"
 #include "app/print/printers.h"
@@ -20,10 +22,15 @@
 #include "services/basic_tools/current_user.h"
 #include "services/bill_printer/bill_printer.h"
 #include "services/bill_printer/document_print.h"
+#include "services/bill_printer/print_batch_no.h"
+#include "services/basic_tools/sys_config.h"
+#include "services/list_print/list_print.h"
 #include "services/pictures/goods_pictures.h"
 #include "services/trade_utils/print_data.h"
 #include "services/waybill_print/platform_print_data.h"
+#include "services/waybill_print/waybill_marks.h"
 #include "services/waybill_print/waybill_print_data.h"
+#include "services/waybill_print/waybill_run.h"
 #include "services/waybill_template/waybill_template.h"
 
 using htmlayout::dom::element;
@@ -31,6 +38,9 @@ using htmlayout::dom::element;
 namespace {
 
 constexpr const wchar_t* kNetworkError = L"网络错误，请重试";
+constexpr const wchar_t* kNothingToPrint = L"没有可打印的物流单";
+constexpr const wchar_t* kMarksLost = L"物流单已打印，但打印标记保存失败，请勿重复打印";
+constexpr const wchar_t* kUnknownOrders = L"以下订单已不存在，未保存打印标记：";
 
 std::map<int, LogisticTypeRecord>& LogisticTypes() {
   static std::map<int, LogisticTypeRecord> cache;
@@ -172,6 +182,9 @@ bool CTradeExpressWindow::CheckDocument(const WaybillPrintParams& params, json::
 void CTradeExpressWindow::OnParams(WaybillPrintParams& params) {
   printSent_ = false;
   printFlag_ = L"1";
+  logisticId_ = params.LogisticID;
+  source_ = params.source;
+  callerList_ = params.ListElement;
   composer_.ResetGoodsBlock();
   FillPrinters(params.LogisticID);
   try {
@@ -191,6 +204,7 @@ void CTradeExpressWindow::OnParams(WaybillPrintParams& params) {
       if (url.rfind(L"http://", 0) == 0 || url.rfind(L"https://", 0) == 0)
         background_ = GetLocalPicturePath(url, element(), true, false, true);
     }
+    templateText_ = billData;
     auto parsed = ParseWaybillTemplateValue(billData);
     template_ = parsed ? *parsed : json::value();
 
@@ -256,9 +270,270 @@ bool CTradeExpressWindow::HandleEvent(const element& he, unsigned group, void* p
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
 }
 
+void CTradeExpressWindow::Tell(const wchar_t* text) {
+  ShowMessage(false, text, hwnd());
+  win::SetFocus(hwnd());
+}
+
+bool CTradeExpressWindow::PrintPreamble() {
+  if (printSent_) {
+    SendPrintTrace(L"已点击过打印按钮");
+    Tell(L"已点击过打印按钮,请确认文档是否已发送到打印机!\r\n如果需要重新发送到打印机,请关闭预览窗口重新打印!");
+    return false;
+  }
+  run_ = Run();
+  run_.printer = GetCtrlText(this, L"#sel_printer_setting");
+  if (!printer_.empty() && printer_ != run_.printer) printerChanged_ = true;
+  run_.numbering = ReadLocalConfigInt("trade_bUse_SortNO_to_PrintOrder", 0) != 0;
+  if (printerChanged_) {
+    try {
+      std::string key = "logistic_" + std::to_string(logisticId_) + "_printer";
+      std::string value = qv::WideToUtf8(run_.printer);
+      LocalConfigSession() << "insert or replace into config(key,value)  values(?,?)", soci::use(key),
+          soci::use(value);
+    } catch (const std::exception&) {
+      Tell(kNetworkError);
+    }
+  }
+  if (source_ == WaybillPrintSource::Orders) {
+    try {
+      if (BasicTools::GetSysConfigInt("trade_bPreventPrintTwice") != 0) {
+        std::vector<int> ids;
+        for (const json::value& row : orderRows_) ids.push_back(TradeExpressRowInt(row, "TradeID", 0));
+        if (ids.empty()) {
+          Tell(L"无效的待打印订单!");
+          return false;
+        }
+        const bool overTrade = BasicTools::GetSysConfigInt("trade_overtrade_bPreventPrintTwice") != 0;
+        CErrorList errors(L"打印失败原因列表");
+        errors.SetHeader(L"订单编号", L"错误原因");
+        ForEachServerRow("SELECT TradeID, TradeNO, bPrintExpress FROM g_trade_tradelist WHERE TradeID IN(" +
+                             JoinIntsA(",", ids) + ") AND bPrintExpress=1 " +
+                             (overTrade ? " AND TradeStatus<>11" : ""),
+                         [&](const soci::row& r) {
+                           if (db::CellInt(r, 2) != 0)
+                             errors.AddRow(qv::Utf8ToWide(db::CellText(r, 1)), L"物流单已打印,请确认!");
+                           return true;
+                         });
+        if (!errors.Rows.empty()) {
+          SendPrintTrace(L"存在已打印的物流单");
+          Tell(L"存在已打印的物流单,请确认后重新打印!");
+          ShowErrorList(errors, hwnd());
+          return false;
+        }
+      }
+    } catch (const std::exception& e) {
+      Tell((L"检测订单是否重复打印出现异常:" + qv::Utf8ToWide(e.what())).c_str());
+      return false;
+    }
+  }
+  const WaybillPaper paper = ReadWaybillPaper(template_);
+  if (paper.templateWidth <= 0 || paper.templateHeight <= 0) {
+    Tell(L"物流模板未正确设置，请先设置");
+    return false;
+  }
+  // the paper goes to the printer in tenths of a millimetre as a short
+  if (paper.paperWidth < 1 || paper.paperHeight < 1 || paper.paperWidth > 32767 || paper.paperHeight > 32767) {
+    Tell(L"打印纸大小未设置");
+    return false;
+  }
+  run_.paperWidth = paper.paperWidth;
+  run_.paperHeight = paper.paperHeight;
+  run_.left = paper.left;
+  run_.top = paper.top;
+  return true;
+}
+
+bool CTradeExpressWindow::MarkPrinted(const std::vector<int>& ids, const std::wstring& batchNo) {
+  if (source_ != WaybillPrintSource::Orders) return true;
+  WaybillMarkRequest mark;
+  mark.tradeIds = ids;
+  mark.printFlag = printFlag_;
+  mark.batchNo = batchNo;
+  mark.form = WaybillLogForm::PrintWindow;
+  mark.name = templateName_;
+  mark.list = callerList_;
+  mark.numbering = run_.numbering;
+  std::vector<int> unknown;
+  try {
+    unknown = MarkWaybillsPrinted(mark);
+  } catch (const std::exception&) {
+    Tell(kMarksLost);
+    return false;
+  }
+  if (!unknown.empty()) {
+    std::wstring list;
+    for (int id : unknown) list += (list.empty() ? L"" : L",") + std::to_wstring(id);
+    Tell((std::wstring(kUnknownOrders) + list).c_str());
+  }
+  return true;
+}
+
+namespace {
+
+// The printer, its paper settings and a device context of one run, released on every
+// way out.
+struct RunPrinter {
+  win::HANDLE handle = nullptr;
+  std::unique_ptr<win::DEVMODEW> paper;
+  win::HDC dc = nullptr;
+  ~RunPrinter() {
+    DeleteDcHandle(&dc);
+    ClosePrinterHandle(&handle);
+  }
+};
+
+}  // namespace
+
 void CTradeExpressWindow::OnPrint() {
-  // the print run (printer, paper, batch number, marks) is not in this build yet
-  ShowFeatureUnavailable(hwnd(), "TradeExpressWindow.print");
+  try {
+    if (WaybillPrintPerOrder()) {
+      PrintPerOrder();
+      return;
+    }
+  } catch (const std::exception&) {
+    Tell(kNetworkError);
+    return;
+  }
+  PrintDocumentMode();
+}
+
+void CTradeExpressWindow::PrintDocumentMode() {
+  if (!PrintPreamble()) return;
+  CListPrint engine;
+  if (!engine.LoadPage(template_)) {
+    Tell(L"物流模板未正确设置，请先设置");
+    return;
+  }
+  const std::wstring batchNo = MakePrintBatchNo();
+  std::vector<int> ids;
+  int smallest = 2147483647, largest = 0;
+  for (json::value& row : orderRows_) {
+    const int id = TradeExpressRowInt(row, "TradeID", 0);
+    SetJsonRowField("PrintBatchNO", row, json::value(batchNo));
+    std::vector<json::value> goods;
+    if (goodsDetail_) {
+      auto g = goodsRows_.find(id);
+      if (g != goodsRows_.end()) goods = g->second;
+    }
+    engine.AddWaybillPages(row, templateText_, goods);
+    smallest = std::min(smallest, id);
+    largest = std::max(largest, id);
+    ids.push_back(id);
+  }
+  SendPrintTrace(std::to_wstring(ids.size()));
+  if (ids.empty()) {
+    Tell(kNothingToPrint);
+    return;
+  }
+  if (run_.printer.empty()) {
+    SendPrintTrace(L"未选择打印机");
+    Tell(L"请选择打印机！");
+    return;
+  }
+  RunPrinter printer;
+  if (!OpenPrinterByName(&printer.handle, run_.printer)) {
+    SendPrintTrace(L"打印机故障");
+    Tell(L"打印机故障！");
+    return;
+  }
+  printer.paper = CreatePaperDevMode(printer.handle, static_cast<short>(run_.paperWidth),
+                                     static_cast<short>(run_.paperHeight), win::DMORIENT_PORTRAIT);
+  if (!printer.paper) {
+    SendPrintTrace(L"设置打印机页大小失败");
+    Tell(L"设置打印机页大小失败");
+    return;
+  }
+  printSent_ = true;
+  PrintOffsets offsets{run_.left, run_.top};
+  GetWaybillPrintMargins(logisticId_, run_.printer.c_str(), &offsets);
+  bool cut = false;
+  try {
+    cut = WaybillCutPerPanel();
+  } catch (const std::exception&) {
+    // unread, the engine keeps its panels flowing as before
+  }
+  SetWaybillOnePagePerPanel(cut);
+  if (engine.PrintDocument(WaybillDocumentName(smallest, largest), printer.handle, printer.paper.get(),
+                           offsets.left, offsets.top) <= 0) {
+    // nothing reached the printer: nothing is marked, and a new press may try again
+    printSent_ = false;
+    Tell(kPrintJobFailedText);
+    return;
+  }
+  if (!MarkPrinted(ids, batchNo)) return;
+  SendPrintTrace(L"打印完成");
+  CloseWithResult(this, 1);
+}
+
+void CTradeExpressWindow::PrintPerOrder() {
+  if (!PrintPreamble()) return;
+  CListPrint engine;
+  if (!engine.LoadPage(template_)) {
+    Tell(L"物流模板未正确设置，请先设置");
+    return;
+  }
+  if (run_.printer.empty()) {
+    SendPrintTrace(L"未选择打印机");
+    Tell(L"请选择打印机！");
+    return;
+  }
+  RunPrinter printer;
+  if (!OpenPrinterByName(&printer.handle, run_.printer)) {
+    SendPrintTrace(L"打印机故障");
+    Tell(L"打印机故障！");
+    return;
+  }
+  printer.paper = CreatePaperDevMode(printer.handle, static_cast<short>(run_.paperWidth),
+                                     static_cast<short>(run_.paperHeight), win::DMORIENT_PORTRAIT);
+  if (!printer.paper) {
+    SendPrintTrace(L"设置打印机页大小失败");
+    Tell(L"设置打印机页大小失败");
+    return;
+  }
+  PrintOffsets offsets{run_.left, run_.top};
+  GetWaybillPrintMargins(logisticId_, run_.printer.c_str(), &offsets);
+  int smallest = 2147483647, largest = 0;
+  for (const json::value& row : orderRows_) {
+    const int id = TradeExpressRowInt(row, "TradeID", 0);
+    smallest = std::min(smallest, id);
+    largest = std::max(largest, id);
+  }
+  if (orderRows_.empty()) {
+    Tell(kNothingToPrint);
+    return;
+  }
+  printSent_ = true;
+  const std::wstring batchNo = MakePrintBatchNo();
+  printer.dc = CreatePrinterDc(&printer.handle, printer.paper.get());
+  PrintJobRecord record;
+  if (!printer.dc || StartPrintJob(printer.handle, record, printer.dc, WaybillDocumentName(smallest, largest),
+                                   printer.paper.get(), offsets.left, offsets.top) <= 0) {
+    printSent_ = false;
+    Tell(kPrintJobFailedText);
+    return;
+  }
+  std::vector<int> ids;
+  for (json::value& row : orderRows_) {
+    const int id = TradeExpressRowInt(row, "TradeID", 0);
+    SetJsonRowField("PrintBatchNO", row, json::value(batchNo));
+    std::vector<json::value> goods;
+    if (goodsDetail_) {
+      auto g = goodsRows_.find(id);
+      if (g != goodsRows_.end()) goods = g->second;
+    }
+    engine.PrintWaybillPages(row, printer.dc, record, templateText_, goods);
+    ids.push_back(id);
+  }
+  if (win::EndDoc(printer.dc) <= 0) {
+    // the spooler dropped the job: nothing is marked, the guard stays as pages may be out
+    Tell(kPrintJobFailedText);
+    return;
+  }
+  SendPrintTrace(std::to_wstring(ids.size()));
+  if (!MarkPrinted(ids, batchNo)) return;
+  SendPrintTrace(L"打印完成");
+  CloseWithResult(this, 1);
 }
 
 QV_REGISTER_WINDOW(CTradeExpressWindow);

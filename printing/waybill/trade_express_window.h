@@ -3,6 +3,7 @@
 // stock-outs or an order's extra parcels composed on the company's template. Run modally
 // by name with a WaybillPrintParams; 1 when printed, 2 when a document's check failed.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,12 +31,22 @@ class CTradeExpressWindow : public CBaseWindowT<WaybillPrintParams> {
   const std::wstring& Background() const { return background_; }
   const std::wstring& PrintFlagText() const { return printFlag_; }
   const std::wstring& RememberedPrinter() const { return printer_; }
+  bool PrintSent() const { return printSent_; }
 
  protected:
   void OnParams(WaybillPrintParams& params) override;
 
  private:
   void OnPrint();
+  // The steps both modes share; false when the run stops here.
+  bool PrintPreamble();
+  // One document of all waybills, printed in one job, marked once the job was taken.
+  void PrintDocumentMode();
+  // One job fed order by order, marked after the job has ended.
+  void PrintPerOrder();
+  // Marks the printed orders (orders only); false after the message.
+  bool MarkPrinted(const std::vector<int>& ids, const std::wstring& batchNo);
+  void Tell(const wchar_t* text);
   void FillPrinters(int logisticId);
   // false when no template row came back
   bool LoadTemplate(const WaybillPrintParams& params, std::wstring* billStyle, std::wstring* billData);
@@ -44,6 +55,16 @@ class CTradeExpressWindow : public CBaseWindowT<WaybillPrintParams> {
   bool CheckDocument(const WaybillPrintParams& params, json::value& row);
 
   bool printSent_ = false;
+  // one run's values, set by the preamble
+  struct Run {
+    std::wstring printer;
+    bool numbering = false;
+    int paperWidth = 0, paperHeight = 0, left = 0, top = 0;
+  } run_;
+  std::wstring templateText_;
+  int logisticId_ = 0;
+  WaybillPrintSource source_ = WaybillPrintSource::Orders;
+  htmlayout::dom::element callerList_;
   std::wstring background_;
   bool remoteBackground_ = false;
   std::wstring printFlag_ = L"1";
