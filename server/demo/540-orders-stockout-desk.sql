@@ -2,7 +2,7 @@
 -- by piece. 13000 (waybill YT1300000001: 2 水杯 + 1 毛巾), 13001 and 13002 share the
 -- waybill YT1300000002 (scan their order numbers), 13003 has no waybill number; refused
 -- ones: 13004 frozen, 13005 refunded, 13006 stocked out already, 13007 awaiting review
--- (status 2), 13008 awaiting finance review (status 4), 13012 sent (status 8). 13009
+-- (status 2), 13008 awaiting finance review (status 4), 13012 completed (status 11). 13009
 -- holds SN goods (验货手机, codes SN13001-0001..0004), 13010 the members of the pack
 -- 验货礼盒套装 (barcode 6913002000001 = 1 毛巾 + 2 香皂), 13011 six 水杯 (the box barcode
 -- 6913000000006 counts 6) and a 赠品卡 marked bNOCheckStockout. Picker 赵拣货 has job
@@ -81,7 +81,7 @@ INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `ShopID`, `WarehouseID`, 
   (13009, 'QVCK13009', 1, 1, 1, 2, '周宁', '13913000002', '浙江省', '宁波市', '鄞州区', '天童路2号', 5, 1, 1, 2017.9, 2017.9, 0.9, '2026-12-18 10:30:00', '2026-12-18 10:31:00', 'YT1300000009', 0, '', 0, 0, 0, '', '', ''),
   (13010, 'QVCK13010', 1, 1, 1, 2, '周宁', '13913000002', '浙江省', '宁波市', '鄞州区', '天童路2号', 5, 1, 1, 31, 31, 0.6, '2026-12-18 10:40:00', '2026-12-18 10:41:00', 'YT1300000010', 0, '', 0, 0, 0, '', '', ''),
   (13011, 'QVCK13011', 1, 1, 1, 1, '林晓', '13913000000', '浙江省', '杭州市', '西湖区', '文三路130号', 5, 1, 1, 119.4, 119.4, 2.5, '2026-12-18 10:50:00', '2026-12-18 10:51:00', 'YT1300000011', 0, '', 0, 0, 0, '', '', ''),
-  (13012, 'QVCK13012', 1, 1, 1, 1, '林晓', '13913000000', '浙江省', '杭州市', '西湖区', '文三路130号', 8, 1, 1, 19.9, 19.9, 0.5, '2026-12-18 11:00:00', '2026-12-18 11:01:00', 'YT1300000012', 0, '', 0, 1, 0, '', '', '');
+  (13012, 'QVCK13012', 1, 1, 1, 1, '林晓', '13913000000', '浙江省', '杭州市', '西湖区', '文三路130号', 11, 1, 1, 19.9, 19.9, 0.5, '2026-12-18 11:00:00', '2026-12-18 11:01:00', 'YT1300000012', 0, '', 0, 1, 0, '', '', '');
 
 INSERT INTO `g_trade_goodslist` (`RecID`, `TradeID`, `GoodsID`, `SpecID`, `TradeGoodsNO`, `TradeGoodsName`, `TradeSpecName`, `SellCount`, `SellPrice`, `Remark`) VALUES
   (13000, 13000, 13000, 13000, 'QV13000', '验货水杯', '白色', 2, 19.9, ''),
