@@ -233,7 +233,11 @@ void CConfirmTradeGoodsWindow::FocusLater(const char* selector) {
     if (!win::IsWindow(h)) return;
     if (auto* w = dynamic_cast<CConfirmTradeGoodsWindow*>(
             reinterpret_cast<htmlayout::CCoolWindow*>(win::GetWindowLongPtrW(h, win::GWLP_USERDATA))))
-      if (const element e = FindCtrl(w, sel)) e.set_focus();
+      if (const element e = FindCtrl(w, sel)) {
+        // In a tab the keyboard goes to the main window until the tab's own takes it.
+        win::SetFocus(h);
+        e.set_focus();
+      }
   });
 }
 
