@@ -1,18 +1,18 @@
 -- Stock-out verification desk (订单 > 出库验货): status-5 orders to scan and verify piece
--- by piece. 13000 (waybill YT1300000001: 2 水杯 + 1 毛巾), 13001 and 13002 share the
--- waybill YT1300000002 (scan their order numbers), 13003 has no waybill number; refused
--- ones: 13004 frozen, 13005 refunded, 13006 stocked out already, 13007 awaiting review
--- (status 2), 13008 awaiting finance review (status 4), 13012 completed (status 11). 13009
--- holds SN goods (验货手机, codes SN13001-0001..0004), 13010 the members of the pack
--- 验货礼盒套装 (barcode 6913002000001 = 1 毛巾 + 2 香皂), 13011 six 水杯 (the box barcode
--- 6913000000006 counts 6) and a 赠品卡 marked bNOCheckStockout. Picker 赵拣货 has job
--- number JH13000 (李强 is picker 0003). Universal codes: QV-ALL-ORDER stocks the order
--- out, QV-ALL-GOODS counts one piece; QV-CLEAR empties the desk.
+-- by piece, on the goods of the base data. 13000 (waybill YT1300000001: 2 纯棉T恤 小码
+-- 6900001000001 + 1 连帽卫衣 小码 6900001000004), 13001 and 13002 share the waybill
+-- YT1300000002 (scan their order numbers), 13003 has no waybill number; refused ones:
+-- 13004 frozen, 13005 refunded, 13006 stocked out already, 13007 awaiting review
+-- (status 2), 13008 awaiting finance review (status 4), 13012 completed (status 11).
+-- 13009 holds the SN goods 咖啡豆 (SN codes SN2026000001, SN13000-0001, SN13000-0002;
+-- scanned as SN codes once trade_bUseSNcodeOut is on), 13010 the members of the pack
+-- T恤卫衣套装 (barcode 6900001000069), 13011 six 挂面 (the box barcode 6900009000006
+-- counts 6) and one 手工饼干, whose goods is marked bNOCheckStockout here. Picker
+-- 赵拣货 has job number JH13000 (李强 is picker 0003). Universal codes: QV-ALL-ORDER
+-- stocks the order out, QV-ALL-GOODS counts one piece; QV-CLEAR empties the desk.
 --
 -- Ids owned here:
---   g_goods_goodslist: 13000-13005
---   g_goods_goodsspec: 13000-13005
---   g_goods_sncode: 13000-13003
+--   g_goods_sncode: 13000-13001
 --   g_trade_tradelist: 13000-13012
 --   g_trade_goodslist: 13000-13049
 --   g_sys_userlist: 13000
@@ -30,43 +30,11 @@ INSERT INTO `g_cfg_sys` (`CfgKey`, `CfgValue`, `Description`) VALUES
 INSERT INTO `g_sys_userlist` (`Uid`, `GroupID`, `UserName`, `UserNO`, `UserRemark`, `PassWord`, `bBlockUp`, `bPicker`) VALUES
   (13000, 2, 'zhaojianhuo', 'JH13000', '拣货员 赵拣货', '', 0, 1);
 
-INSERT INTO `g_goods_goodslist` (`GoodsID`, `ClassID`, `GoodsNO`, `GoodsName`, `GoodsName2`, `PriceDetail`, `bMultiSpec`, `bFit`, `bNeedSNcode`, `bNOCheckStockout`, `bBlockUp`, `FlagID`, `NewTime`) VALUES
-  (13000, 1, 'QV13000', '验货水杯', '水杯', 19.9, 0, 0, 0, 0, 0, 0, '2026-12-15 09:00:00'),
-  (13001, 1, 'QV13001', '验货手机', '手机', 999, 0, 0, 1, 0, 0, 0, '2026-12-15 09:00:00'),
-  (13002, 1, 'QV13002', '验货礼盒套装', '礼盒', 49, 0, 1, 0, 0, 0, 0, '2026-12-15 09:00:00'),
-  (13003, 1, 'QV13003', '验货毛巾', '毛巾', 15, 0, 0, 0, 0, 0, 0, '2026-12-15 09:00:00'),
-  (13004, 1, 'QV13004', '验货香皂', '香皂', 8, 0, 0, 0, 0, 0, 0, '2026-12-15 09:00:00'),
-  (13005, 1, 'QV13005', '验货赠品卡', '赠品卡', 0, 0, 0, 0, 1, 0, 0, '2026-12-15 09:00:00');
-
-INSERT INTO `g_goods_goodsspec` (`SpecID`, `GoodsID`, `SpecCode`, `SpecName`, `SpecBarcode`, `Barcode`, `SpecPriceDetail`, `bBlockUp`, `CreateTime`) VALUES
-  (13000, 13000, 'W', '白色', 'QV13000-W', '6913000000001', 19.9, 0, '2026-12-15 09:00:00'),
-  (13001, 13001, 'B', '黑色', 'QV13001-B', '6913001000001', 999, 0, '2026-12-15 09:00:00'),
-  (13002, 13002, 'FIT', '标准套装', 'QV13002-FIT', '6913002000001', 49, 0, '2026-12-15 09:00:00'),
-  (13003, 13003, 'L', '大号', 'QV13003-L', '6913003000001', 15, 0, '2026-12-15 09:00:00'),
-  (13004, 13004, 'S', '单块', 'QV13004-S', '6913004000001', 8, 0, '2026-12-15 09:00:00'),
-  (13005, 13005, 'C', '卡片', 'QV13005-C', '6913005000001', 0, 0, '2026-12-15 09:00:00');
-
-INSERT INTO `g_goods_barcode` (`SpecID`, `Barcode`, `GoodsCount`, `type`) VALUES
-  (13000, '6913000000001', 1, 0),
-  (13000, '6913000000006', 6, 0),
-  (13001, '6913001000001', 1, 0),
-  (13002, '6913002000001', 1, 2),
-  (13003, '6913003000001', 1, 0),
-  (13004, '6913004000001', 1, 0),
-  (13005, '6913005000001', 1, 0);
-
-INSERT INTO `g_goods_fitdetail` (`FitID`, `SpecID`, `GoodsCount`, `Price`) VALUES
-  (13002, 13003, 1, 15),
-  (13002, 13004, 2, 8);
+UPDATE `g_goods_goodslist` SET `bNOCheckStockout` = 1 WHERE `GoodsID` = 26;
 
 INSERT INTO `g_goods_sncode` (`SNID`, `SpecID`, `SNcode`, `SNStatus`) VALUES
-  (13000, 13001, 'SN13001-0001', 0),
-  (13001, 13001, 'SN13001-0002', 0),
-  (13002, 13001, 'SN13001-0003', 0),
-  (13003, 13001, 'SN13001-0004', 0);
-
-INSERT INTO `g_stock_spec` (`WarehouseID`, `SpecID`, `Stock`) VALUES
-  (1, 13000, 100), (1, 13001, 20), (1, 13002, 0), (1, 13003, 50), (1, 13004, 80), (1, 13005, 200);
+  (13000, 68, 'SN13000-0001', 0),
+  (13001, 68, 'SN13000-0002', 0);
 
 INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `ShopID`, `WarehouseID`, `LogisticID`, `CustomerID`, `SndTo`, `Tel`, `Province`, `City`, `Town`, `Adr`, `TradeStatus`, `TradeType`, `ChargeType`, `GoodsTotal`, `RcvTotal`, `EstimateWeight`, `TradeTime`, `PayTime`, `PostID`, `bFreezed`, `FreezeReason`, `RefundStatus`, `bStockout`, `bInvoice`, `CustomerRemark`, `Remark`, `AppendRemark`) VALUES
   (13000, 'QVCK13000', 1, 1, 1, 1, '林晓', '13913000000', '浙江省', '杭州市', '西湖区', '文三路130号', 5, 1, 1, 54.8, 54.8, 1.2, '2026-12-18 09:00:00', '2026-12-18 09:01:00', 'YT1300000001', 0, '', 0, 0, 1, '请用纸箱', '易碎', '轻拿轻放'),
@@ -84,20 +52,20 @@ INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `ShopID`, `WarehouseID`, 
   (13012, 'QVCK13012', 1, 1, 1, 1, '林晓', '13913000000', '浙江省', '杭州市', '西湖区', '文三路130号', 11, 1, 1, 19.9, 19.9, 0.5, '2026-12-18 11:00:00', '2026-12-18 11:01:00', 'YT1300000012', 0, '', 0, 1, 0, '', '', '');
 
 INSERT INTO `g_trade_goodslist` (`RecID`, `TradeID`, `GoodsID`, `SpecID`, `TradeGoodsNO`, `TradeGoodsName`, `TradeSpecName`, `SellCount`, `SellPrice`, `Remark`) VALUES
-  (13000, 13000, 13000, 13000, 'QV13000', '验货水杯', '白色', 2, 19.9, ''),
-  (13001, 13000, 13003, 13003, 'QV13003', '验货毛巾', '大号', 1, 15, '送礼'),
-  (13002, 13001, 13000, 13000, 'QV13000', '验货水杯', '白色', 1, 19.9, ''),
-  (13003, 13002, 13003, 13003, 'QV13003', '验货毛巾', '大号', 1, 15, ''),
-  (13004, 13003, 13004, 13004, 'QV13004', '验货香皂', '单块', 1, 8, ''),
-  (13005, 13004, 13000, 13000, 'QV13000', '验货水杯', '白色', 1, 19.9, ''),
-  (13006, 13005, 13000, 13000, 'QV13000', '验货水杯', '白色', 1, 19.9, ''),
-  (13007, 13006, 13000, 13000, 'QV13000', '验货水杯', '白色', 1, 19.9, ''),
-  (13008, 13007, 13000, 13000, 'QV13000', '验货水杯', '白色', 1, 19.9, ''),
-  (13009, 13008, 13000, 13000, 'QV13000', '验货水杯', '白色', 1, 19.9, ''),
-  (13010, 13009, 13001, 13001, 'QV13001', '验货手机', '黑色', 2, 999, ''),
-  (13011, 13009, 13000, 13000, 'QV13000', '验货水杯', '白色', 1, 19.9, ''),
-  (13012, 13010, 13003, 13003, 'QV13003', '验货毛巾', '大号', 1, 15, ''),
-  (13013, 13010, 13004, 13004, 'QV13004', '验货香皂', '单块', 2, 8, ''),
-  (13014, 13011, 13000, 13000, 'QV13000', '验货水杯', '白色', 6, 19.9, ''),
-  (13015, 13011, 13005, 13005, 'QV13005', '验货赠品卡', '卡片', 1, 0, ''),
-  (13016, 13012, 13000, 13000, 'QV13000', '验货水杯', '白色', 1, 19.9, '');
+  (13000, 13000, 1, 1, 'QV0001', '纯棉T恤', '小码', 2, 129, ''),
+  (13001, 13000, 2, 4, 'QV0002', '连帽卫衣', '小码', 1, 59.9, '送礼'),
+  (13002, 13001, 1, 1, 'QV0001', '纯棉T恤', '小码', 1, 129, ''),
+  (13003, 13002, 1, 1, 'QV0001', '纯棉T恤', '小码', 1, 129, ''),
+  (13004, 13003, 2, 4, 'QV0002', '连帽卫衣', '小码', 1, 59.9, ''),
+  (13005, 13004, 1, 1, 'QV0001', '纯棉T恤', '小码', 1, 129, ''),
+  (13006, 13005, 1, 1, 'QV0001', '纯棉T恤', '小码', 1, 129, ''),
+  (13007, 13006, 1, 1, 'QV0001', '纯棉T恤', '小码', 1, 129, ''),
+  (13008, 13007, 1, 1, 'QV0001', '纯棉T恤', '小码', 1, 129, ''),
+  (13009, 13008, 1, 1, 'QV0001', '纯棉T恤', '小码', 1, 129, ''),
+  (13010, 13009, 30, 68, 'QV0030', '咖啡豆', '500克', 2, 59.9, ''),
+  (13011, 13009, 1, 1, 'QV0001', '纯棉T恤', '小码', 1, 129, ''),
+  (13012, 13010, 1, 1, 'QV0001', '纯棉T恤', '小码', 1, 129, ''),
+  (13013, 13010, 2, 4, 'QV0002', '连帽卫衣', '小码', 2, 59.9, ''),
+  (13014, 13011, 29, 65, 'QV0029', '挂面', '250克', 6, 19.9, ''),
+  (13015, 13011, 26, 60, 'QV0026', '手工饼干', '500克', 1, 49.9, ''),
+  (13016, 13012, 1, 1, 'QV0001', '纯棉T恤', '小码', 1, 129, '');

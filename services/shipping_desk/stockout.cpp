@@ -70,7 +70,7 @@ StockoutResult Attempt(const StockoutRequest& q) {
   CTransactionGuard guard(&s);
   if (q.universalCode)
     ExecuteWithValues(s, kUniversalLog, {q.tradeId, q.scannerId, std::string("使用万能条码出库！")});
-  ExecuteWithValues(s, kStatus9, {std::to_string(q.tradeId)});
+  if (q.statusReport) ExecuteWithValues(s, kStatus9, {std::to_string(q.tradeId)});
   ExecuteWithValues(s, kStockoutCall, {q.tradeId, q.pickerId, q.scannerId});
   for (const StockoutBarcodeLine& b : q.barcodes) {
     if (b.count == L"0") continue;
@@ -121,6 +121,23 @@ StockoutResult StockoutTrade(const StockoutRequest& request) {
       }
       return {StockoutOutcome::kFailed, kStockoutFailed};
     }
+  }
+}
+
+StockoutResult SendTrade(int tradeId, int operatorId) {
+  try {
+    soci::session& s = *CreateDbConnection();
+    ExecuteWithValues(s, "call SP_SEND_TRADE(@Code, @ErrorMsg, :TradeID, :OperatorID)", {tradeId, operatorId});
+    std::string code;
+    ForEachRow(" select @Code, @ErrorMsg ", s, [&](const soci::row& r) {
+      code = db::CellText(r, 0);
+      return false;
+    });
+    if (code == "0") return {StockoutOutcome::kDone, {}};
+    const std::string message = FirstText(s, " select @ErrorMsg");
+    return {StockoutOutcome::kRefused, message.empty() ? std::wstring(kSendFailed) : qv::Utf8ToWide(message)};
+  } catch (const std::exception&) {
+    return {StockoutOutcome::kFailed, kSendFailed};
   }
 }
 

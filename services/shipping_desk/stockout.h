@@ -28,6 +28,7 @@ struct StockoutRequest {
   int pickerId = 0;   // 0 none
   int scannerId = 0;  // the user at the desk
   bool universalCode = false;  // the order universal code was scanned: logged
+  bool statusReport = true;    // status report 9 before the stock-out (the verification desk's)
   std::vector<StockoutBarcodeLine> barcodes;  // lines of count "0" are left out
   std::vector<StockoutAddInfoLine> addInfos;
 };
@@ -48,6 +49,10 @@ inline constexpr wchar_t kStockoutUnknown[] = L"出库结果未知，请核对�
 
 // Runs on the calling thread's server session, outside any transaction of the caller.
 StockoutResult StockoutTrade(const StockoutRequest& request);
+
+// Sends a stocked-out order (the send procedure on its own); kFailed carries "发货失败".
+inline constexpr wchar_t kSendFailed[] = L"发货失败";
+StockoutResult SendTrade(int tradeId, int operatorId);
 
 struct StockoutSnCode {
   int specId = 0;

@@ -60,26 +60,26 @@ class ConfirmTradeGoodsOnServer : public PickerOnServer {
 
 TEST_F(ConfirmTradeGoodsOnServer, ADemoOrderVerifiedPieceByPieceIsStockedOut) {
   Exec("INSERT INTO g_cfg_sys (CfgKey, CfgValue) VALUES ('trade_bShowBarcodeInfo', '1'), ('trade_InspectionLog', '1')");
-  const std::string cups = One("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=13000");
-  const std::string towels = One("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=13003");
+  const std::string cups = One("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=1");
+  const std::string towels = One("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=4");
   Run("ConfirmTradeGoodsWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     Enter(w, L"#edt_tradeno", L"YT1300000001");
     EXPECT_EQ(GetCtrlText(w, "#txt_tradeid"), L"13000");
     EXPECT_EQ(GetCtrlText(w, "#txt_goodscount"), L"3");
-    Enter(w, L"#edt_scanno", L"6913000000001");
-    Enter(w, L"#edt_scanno", L"6913003000001");
+    Enter(w, L"#edt_scanno", L"6900001000001");
+    Enter(w, L"#edt_scanno", L"6900001000004");
     EXPECT_EQ(GetCtrlText(w, "#txt_goodserror"), L"");
-    Enter(w, L"#edt_scanno", L"6913000000001");
+    Enter(w, L"#edt_scanno", L"6900001000001");
     EXPECT_EQ(GetCtrlText(w, "#txt_goodserror"), L"出库完毕");
   });
   EXPECT_EQ(One("SELECT bStockout FROM g_trade_tradelist WHERE TradeID=13000"), "1");
   EXPECT_EQ(One("SELECT WatcherID FROM g_trade_tradelist WHERE TradeID=13000"), "1");
-  EXPECT_EQ(decimal(One("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=13000")), decimal(cups) - 2);
-  EXPECT_EQ(decimal(One("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=13003")), decimal(towels) - 1);
+  EXPECT_EQ(decimal(One("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=1")), decimal(cups) - 2);
+  EXPECT_EQ(decimal(One("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=4")), decimal(towels) - 1);
   EXPECT_EQ(One("SELECT COUNT(1) FROM g_stock_stockout WHERE BillID=13000 AND OperationType=1"), "1");
   EXPECT_EQ(One("SELECT GROUP_CONCAT(CONCAT(SpecID, ':', Barcode, '=', CAST(BarcodeCount AS SIGNED)) ORDER BY SpecID) FROM "
                 "g_trade_goodsbarcode WHERE TradeID=13000"),
-            "13000:6913000000001=2,13003:6913003000001=1");
+            "1:6900001000001=2,4:6900001000004=1");
   EXPECT_EQ(One("SELECT GROUP_CONCAT(bscan ORDER BY RecID) FROM g_trade_goodslist WHERE TradeID=13000"), "1,1");
   EXPECT_EQ(One("SELECT COUNT(1) FROM g_trade_log WHERE TradeID=13000 AND LogDetail='出库验货使用: YT1300000001 扫描订单'"),
             "1");
@@ -108,15 +108,16 @@ TEST_F(ConfirmTradeGoodsOnServer, TheStandInsRefuseWhatTheyMust) {
     EXPECT_EQ(qv::WideToUtf8(r.message), c.message);
   }
   // Short stock names the SKU; nothing of the attempt stays.
-  Exec("UPDATE g_stock_spec SET Stock=0 WHERE WarehouseID=1 AND SpecID=13003");
+  const std::string stock = One("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=4");
+  Exec("UPDATE g_stock_spec SET Stock=1 WHERE WarehouseID=1 AND SpecID=4");
   ShippingDesk::StockoutRequest q;
   q.tradeId = 13010;
   q.scannerId = 1;
-  q.barcodes = {{13003, L"6913003000001", L"1"}};
+  q.barcodes = {{4, L"6900001000004", L"2"}};
   ShippingDesk::StockoutResult r = ShippingDesk::StockoutTrade(q);
-  EXPECT_EQ(qv::WideToUtf8(r.message), "库存不足，不能出库：QV13003-L");
+  EXPECT_EQ(qv::WideToUtf8(r.message), "库存不足，不能出库：6900001000004");
   EXPECT_EQ(One("SELECT COUNT(1) FROM g_trade_goodsbarcode WHERE TradeID=13010"), "0");
-  Exec("UPDATE g_stock_spec SET Stock=50 WHERE WarehouseID=1 AND SpecID=13003");
+  Exec("UPDATE g_stock_spec SET Stock=" + stock + " WHERE WarehouseID=1 AND SpecID=4");
 
   // Sending: refused before the stock-out, status 8 after it.
   auto send = [&](int tradeId) {
