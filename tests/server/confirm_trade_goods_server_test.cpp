@@ -136,5 +136,27 @@ TEST_F(ConfirmTradeGoodsOnServer, TheStandInsRefuseWhatTheyMust) {
   PutBack(13010);
 }
 
+
+TEST_F(ConfirmTradeGoodsOnServer, TheQuickDeskShipsADemoOrderAndSendsOneStockedOutBefore) {
+  const std::string tees = One("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=1");
+  Run("TradeFastWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Enter(w, L"#edt_tradeno", L"YT1310000001");
+    EXPECT_EQ(GetCtrlText(w, "#txt_tradeerror"), L"快速验货成功 YT1310000001");
+    Enter(w, L"#edt_tradeno", L"QVKS13101");
+    EXPECT_EQ(GetCtrlText(w, "#txt_tradeerror"), L"快速验货成功 QVKS13101");
+    EXPECT_EQ(GetCtrlText(w, "#txt_tradecount"), L"2");
+  });
+  // Sending is off: the first is stocked out only, the second (stocked out before) is sent.
+  EXPECT_EQ(One("SELECT CONCAT(TradeStatus, ':', bStockout, ':', bSnd) FROM g_trade_tradelist WHERE TradeID=13100"),
+            "5:1:0");
+  EXPECT_EQ(decimal(One("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=1")), decimal(tees) - 1);
+  EXPECT_EQ(One("SELECT CONCAT(TradeStatus, ':', bStockout, ':', bSnd) FROM g_trade_tradelist WHERE TradeID=13101"),
+            "8:1:1");
+  EXPECT_EQ(One("SELECT COUNT(1) FROM g_trade_log WHERE TradeID IN (13100, 13101) AND LogDetail='快速验货'"), "2");
+  PutBack(13100);
+  PutBack(13101);
+  Exec("UPDATE g_trade_tradelist SET bStockout=1 WHERE TradeID=13101");
+}
+
 }  // namespace
 }  // namespace qvtest
