@@ -23,6 +23,8 @@
 #include "platform/win/sound.h"
 #include "services/field_transform/transforms.h"
 #include "services/shipping_desk/desk_sounds.h"
+#include "app/common/error_list.h"
+#include "support/stand_in_windows.h"
 #include "support/test_paths.h"
 #include "tests/orders/request_trail_fixture.h"
 #include "tests/services/window_steps.h"
@@ -164,8 +166,9 @@ class ConfirmTradeGoodsTest : public RequestTrailTest {
     LocalConfigSession() << "insert or replace into config(key, value) values(?, ?)", soci::use(k), soci::use(v);
   }
 
+  // A list the desk opens beside it (the unverified lines) may be first: closed by handle.
   void Open(WindowStep act) {
-    InWindow("ConfirmTradeGoodsWindow", std::move(act));
+    InWindowClosedByHandle("ConfirmTradeGoodsWindow", std::move(act));
     RunWindowModalByName("ConfirmTradeGoodsWindow", nullptr, nullptr, nullptr);
     while (htmlayout::CCoolWindow* left = FirstOpenWindow()) win::DestroyWindow(left->hwnd());
   }
@@ -618,6 +621,36 @@ TEST_F(ConfirmTradeGoodsTest, StoredLineNumberModeIsIgnoredWithoutTheServerSwitc
     ScanOrder(w, L"T100");
     EXPECT_EQ(Ctrl(w, "#txt_tradeid"), L"100");
   });
+}
+
+TEST_F(ConfirmTradeGoodsTest, ClearingABarcodeCountAndTheUnverifiedLines) {
+  Setting("trade_bShowBarcodeInfo", "1");
+  StandInWindows standIns;
+  std::wstring title;
+  std::vector<std::wstring> rows;
+  standIns.Register("ErrorListWindow", 1, [&](const StandInRun&, void* param) {
+    const auto* report = static_cast<const CErrorList*>(param);
+    title = report->Title;
+    rows = report->Rows;
+  });
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"确定清空该条码的数量吗？");
+  Open([&](htmlayout::CCoolWindow* w) {
+    ScanOrder(w, L"T100");
+    ScanGoods(w, L"B101");
+    ScanGoods(w, L"B101");
+    EXPECT_EQ(Count(w, 101), L"2");
+    const element b = Find(w, L"#tab_goodsbarcode_list").find_first(L":root > tr[data-SpecID=\"101\"]");
+    ASSERT_TRUE(in::RightClick(b.find_first(L"[field=BarCode]")));
+    ASSERT_TRUE(in::Click(Find(w, L"#mnu_barcodecountclear")));
+    EXPECT_EQ(ElementValueText(b.find_first(L"[field=CheckCount]"), L""), L"0");
+    EXPECT_EQ(Count(w, 101), L"0");
+    EXPECT_EQ(Ctrl(w, "#txt_scan_goodscount"), L"0");
+    ScanGoods(w, L"B401");
+    in::Click(Find(w, L"#btn_need_confirm"));
+  });
+  EXPECT_EQ(title, L"未校验货品列表");
+  EXPECT_EQ(rows, (std::vector<std::wstring>{L"SJ-101***2.0000***0.0000***2.0000"}));
+  EXPECT_EQ(Count("stockout_calls"), "0");
 }
 
 }  // namespace
