@@ -653,5 +653,38 @@ TEST_F(ConfirmTradeGoodsTest, ClearingABarcodeCountAndTheUnverifiedLines) {
   EXPECT_EQ(Count("stockout_calls"), "0");
 }
 
+TEST_F(ConfirmTradeGoodsTest, ExtraTextsGoWithTheStockout) {
+  Setting("trade_confirm_bRecordAddinfo", "1");
+  StandInWindows standIns;
+  std::vector<std::wstring> answers = {L"  赠品:袜子 ", L"多余的"};
+  standIns.Register("FeedBackWindow", 1, [&](const StandInRun&, void* param) {
+    auto* map = static_cast<json::value*>(param);
+    map->set_item("feedback", json::value(answers.front()));
+    answers.erase(answers.begin());
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择需要添加附加信息的单品");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"确定删除该记录？");
+  Open([&](htmlayout::CCoolWindow* w) {
+    ScanOrder(w, L"T131");
+    ASSERT_TRUE(in::RightClick(Find(w, L"#tab_goods_list")));
+    ASSERT_TRUE(in::Click(Find(w, L"#mnu_add_goods_info")));  // no line chosen
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_TRUE(in::RightClick(Line(w, 401).find_first(L"[field=TradeGoodsName]")));
+      ASSERT_TRUE(in::Click(Find(w, L"#mnu_add_goods_info")));
+    }
+    const std::vector<element> texts = Find(w, L"#tab_trade_goods_addinfo").select_all(L":root > tr[data-SpecID]");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(GetElemText(texts[0], "[field=SpecBarCode]"), L"SJ-401");
+    EXPECT_EQ(GetElemText(texts[0], "[field=AddInfo]"), L"赠品:袜子");
+    ASSERT_TRUE(in::RightClick(texts[1].find_first(L"[field=AddInfo]")));
+    ASSERT_TRUE(in::Click(Find(w, L"#mnu_delete")));
+    ScanGoods(w, L"B401");
+    EXPECT_EQ(Ctrl(w, "#txt_goodserror"), L"出库完毕");
+  });
+  EXPECT_EQ(QueryText("select group_concat(TradeID || ':' || SpecID || ':' || OperatorID || ':' || AddInfo) from "
+                      "g_trade_goodsaddinfo"),
+            "131:401:9:赠品:袜子");
+}
+
 }  // namespace
 }  // namespace qvtest
