@@ -108,10 +108,31 @@ BEGIN
   DO 0;
 END$$
 
--- Reference stub.
+-- Sending of a stocked-out order: a status-5 order that is stocked out, not frozen
+-- and not refunded goes to status 8 with bSnd, its send time and sender; anything else
+-- is refused with @Code 1 and a message. No COMMIT: it joins the caller's transaction.
 DROP PROCEDURE IF EXISTS `SP_SEND_TRADE`$$
 CREATE PROCEDURE `SP_SEND_TRADE`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeID` INT, IN `OperatorID` INT)
-BEGIN
+proc: BEGIN
+  DECLARE vTrade INT DEFAULT `TradeID`;
+  DECLARE vFound INT DEFAULT 0;
+  DECLARE vStatus INT DEFAULT 0;
+  DECLARE vStockout INT DEFAULT 0;
+  DECLARE vFreezed INT DEFAULT 0;
+  DECLARE vRefund INT DEFAULT 0;
+  SELECT COUNT(1), IFNULL(MAX(t.TradeStatus), 0), IFNULL(MAX(t.bStockout), 0), IFNULL(MAX(t.bFreezed), 0),
+         IFNULL(MAX(t.RefundStatus), 0)
+    INTO vFound, vStatus, vStockout, vFreezed, vRefund
+    FROM `g_trade_tradelist` t WHERE t.`TradeID` = vTrade FOR UPDATE;
+  SET `Code` = 1;
+  IF vFound = 0 THEN SET `ErrorMsg` = '订单不存在'; LEAVE proc; END IF;
+  IF vFreezed > 0 THEN SET `ErrorMsg` = '订单已被冻结'; LEAVE proc; END IF;
+  IF vRefund > 0 THEN SET `ErrorMsg` = '订单已退款或用户已申请退款'; LEAVE proc; END IF;
+  IF vStatus IN (8, 11) THEN SET `ErrorMsg` = '订单已发货'; LEAVE proc; END IF;
+  IF vStatus <> 5 THEN SET `ErrorMsg` = '订单状态有误'; LEAVE proc; END IF;
+  IF vStockout = 0 THEN SET `ErrorMsg` = '订单尚未出库'; LEAVE proc; END IF;
+  UPDATE `g_trade_tradelist` t SET t.`TradeStatus` = 8, t.`bSnd` = 1, t.`SndTime` = NOW(), t.`SndOperatorID` = `OperatorID`
+    WHERE t.`TradeID` = vTrade;
   SET `Code` = 0;
   SET `ErrorMsg` = '';
 END$$
@@ -130,10 +151,57 @@ BEGIN
   SET `his_trade_P_Summary` = '';
 END$$
 
--- Reference stub.
+-- Stock-out of a verified order: refuses (@Code 1 and a message) an order that is
+-- missing, not in status 5, frozen, refunded or stocked out already, and one whose SKU
+-- lacks stock in the order's warehouse; otherwise sets bStockout, the picker (when
+-- given) and the inspector (WatcherID, WatchTime), writes a g_stock_stockout document
+-- of OperationType 1 (BillID the order) with one line per SKU and lowers g_stock_spec.
+-- Goods marked bNOCheckStockout leave stock as the others do. No COMMIT: it joins the
+-- caller's transaction, so a rollback there undoes all of it.
 DROP PROCEDURE IF EXISTS `SP_STOCKOUT_TRADE`$$
 CREATE PROCEDURE `SP_STOCKOUT_TRADE`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `TradeID` INT, IN `PickerID` INT, IN `ScannerID` INT)
-BEGIN
+proc: BEGIN
+  DECLARE vTrade INT DEFAULT `TradeID`;
+  DECLARE vFound INT DEFAULT 0;
+  DECLARE vStatus INT DEFAULT 0;
+  DECLARE vStockout INT DEFAULT 0;
+  DECLARE vFreezed INT DEFAULT 0;
+  DECLARE vRefund INT DEFAULT 0;
+  DECLARE vWarehouse INT DEFAULT 0;
+  DECLARE vShort VARCHAR(255) DEFAULT NULL;
+  DECLARE vDoc INT DEFAULT 0;
+  SELECT COUNT(1), IFNULL(MAX(t.TradeStatus), 0), IFNULL(MAX(t.bStockout), 0), IFNULL(MAX(t.bFreezed), 0),
+         IFNULL(MAX(t.RefundStatus), 0), IFNULL(MAX(t.WarehouseID), 0)
+    INTO vFound, vStatus, vStockout, vFreezed, vRefund, vWarehouse
+    FROM `g_trade_tradelist` t WHERE t.`TradeID` = vTrade FOR UPDATE;
+  SET `Code` = 1;
+  IF vFound = 0 THEN SET `ErrorMsg` = '订单不存在'; LEAVE proc; END IF;
+  IF vStockout > 0 THEN SET `ErrorMsg` = '订单已出库'; LEAVE proc; END IF;
+  IF vFreezed > 0 THEN SET `ErrorMsg` = '订单已被冻结'; LEAVE proc; END IF;
+  IF vRefund > 0 THEN SET `ErrorMsg` = '订单已退款或用户已申请退款'; LEAVE proc; END IF;
+  IF vStatus <> 5 THEN SET `ErrorMsg` = '订单状态有误，不能出库'; LEAVE proc; END IF;
+  SELECT IFNULL(gs.`SpecBarcode`, CAST(n.SpecID AS CHAR)) INTO vShort
+    FROM (SELECT g.`SpecID` AS SpecID, SUM(g.`SellCount`) AS Need FROM `g_trade_goodslist` g
+           WHERE g.`TradeID` = vTrade GROUP BY g.`SpecID`) n
+    LEFT JOIN `g_stock_spec` ss ON ss.`SpecID` = n.SpecID AND ss.`WarehouseID` = vWarehouse
+    LEFT JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = n.SpecID
+   WHERE IFNULL(ss.`Stock`, 0) < n.Need ORDER BY n.SpecID LIMIT 1;
+  IF vShort IS NOT NULL THEN SET `ErrorMsg` = CONCAT('库存不足，不能出库：', vShort); LEAVE proc; END IF;
+  UPDATE `g_trade_tradelist` t
+     SET t.`bStockout` = 1, t.`PickerID` = IF(`PickerID` > 0, `PickerID`, t.`PickerID`),
+         t.`WatcherID` = `ScannerID`, t.`WatchTime` = NOW()
+   WHERE t.`TradeID` = vTrade;
+  INSERT INTO `g_stock_stockout` (`BillID`, `OperatorID`, `WarehouseID`, `CreateTime`, `CHKTime`, `CHKOperatorID`,
+                                  `OperationType`, `Status`, `Remark`)
+    VALUES (vTrade, `ScannerID`, vWarehouse, NOW(), NOW(), `ScannerID`, 1, 1, '销售出库');
+  SET vDoc = LAST_INSERT_ID();
+  INSERT INTO `g_stock_stockoutdetail` (`StockoutID`, `SpecID`, `GoodsCount`)
+    SELECT vDoc, g.`SpecID`, SUM(g.`SellCount`) FROM `g_trade_goodslist` g WHERE g.`TradeID` = vTrade GROUP BY g.`SpecID`;
+  UPDATE `g_stock_spec` ss
+    JOIN (SELECT g.`SpecID` AS SpecID, SUM(g.`SellCount`) AS Need FROM `g_trade_goodslist` g
+           WHERE g.`TradeID` = vTrade GROUP BY g.`SpecID`) n ON n.SpecID = ss.`SpecID`
+     SET ss.`Stock` = ss.`Stock` - n.Need
+   WHERE ss.`WarehouseID` = vWarehouse;
   SET `Code` = 0;
   SET `ErrorMsg` = '';
 END$$

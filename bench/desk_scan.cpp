@@ -1,0 +1,155 @@
+// One goods scan at the stock-out verification desk on an order of 200 goods lines,
+// over the dti test peer with a SQLite file: the code typed into the goods field and
+// Enter, as a scanner sends it (the barcode resolved on the server, the line found,
+// its count raised, coloured, the piece total and the completeness test over all 200
+// lines), against the bare barcode statement that the resolution sends, measured in
+// the same run (time_ratio = own / bare).
+#include <benchmark/benchmark.h>
+#include <soci/soci.h>
+
+#include <memory>
+#include <string>
+
+#include "app/core/gui_task.h"
+#include "app/core/message_loop.h"
+#include "app/core/thread_timers.h"
+#include "app/elements/element_helpers.h"
+#include "app/framework/cool_window.h"
+#include "app/framework/view.h"
+#include "app/loaders/res_loader.h"
+#include "app/registry/window_classes.h"
+#include "app/registry/window_registry.h"
+#include "bench/bench_end.h"
+#include "bench/bench_ratio.h"
+#include "db/catalog/sql_catalog.h"
+#include "db/dti/dti_backend.h"
+#include "db/localconfig/local_config.h"
+#include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/input.h"
+#include "platform/win/dialogs.h"
+#include "platform/win/headless.h"
+#include "services/basic_tools/current_user.h"
+#include "services/field_transform/transforms.h"
+#include "support/dti_peer.h"
+#include "support/dti_sqlite_executor.h"
+#include "support/dti_sqlite_functions.h"
+#include "support/dti_test_keys.h"
+#include "support/test_paths.h"
+
+namespace {
+
+constexpr int kLines = 200;
+constexpr int kScanned = 150;  // the line whose barcode is scanned
+
+const char kBarcodeSql[] =
+    "select gbar.SpecID,type,gs.GoodsID,gg.bNeedSNcode,gbar.GoodsCount from g_goods_barcode gbar  LEFT JOIN  "
+    "g_goods_goodsspec gs ON gbar.SpecID=gs.SpecID  LEFT JOIN g_goods_goodslist gg ON gg.GoodsID = gs.GoodsID  where "
+    "gbar.BarCode=:BarCode and gg.bBlockUp = 0 and gs.bBlockUp=0 ";
+
+struct Server {
+  qvtest::DtiSqliteExecutor db;
+  qvtest::SqliteMySqlFunctions functions{db};
+  std::unique_ptr<qvtest::DtiPeer> peer;
+  qvtest::TempDir config;
+  htmlayout::CCoolWindow* window = nullptr;
+
+  Server() {
+    LoadSqlCatalog();
+    FieldTransform::RegisterTransforms();
+    soci::dti::SetSettings(qvtest::DtiTestSettings());
+    db.Exec(
+        "create table g_cfg_sys(RecID INTEGER PRIMARY KEY, CfgKey VARCHAR(255) UNIQUE, CfgValue VARCHAR(255));"
+        "create table g_cfg_ui_layout(RecID INTEGER PRIMARY KEY AUTOINCREMENT, Type INT DEFAULT 0,"
+        " UserID INT DEFAULT 0, LayoutName VARCHAR(255), LayoutData VARCHAR(4000));"
+        "create table g_trade_tradelist(TradeID INTEGER PRIMARY KEY, TradeNO TEXT, TradeStatus INT, bStockout INT,"
+        " bFreezed INT, FreezeReason TEXT, SndTo TEXT, Province TEXT, City TEXT, Town TEXT, Adr TEXT,"
+        " CustomerRemark TEXT, Remark TEXT, AppendRemark TEXT, PostID TEXT, RefundStatus INT, bInvoice INT,"
+        " PickerID INT, CustomerID INT, ShopID INT, WarehouseID INT, EstimateWeight DECIMAL, RcvTotal DECIMAL,"
+        " bPrintSndBill INT, PickErrorCount INT DEFAULT 0);"
+        "create table g_cfg_shoplist(ShopID INT, ShopName TEXT);"
+        "create table g_customer_customerlist(CustomerID INT, NickName TEXT, TradeCount DECIMAL);"
+        "create table g_cfg_warehouselist(WarehouseID INT, WarehouseName TEXT);"
+        "create table g_sys_userlist(UID INT, UserName TEXT, UserNO TEXT, bPicker INT, bBlockUp INT);"
+        "create table g_cfg_sendbilltemplate(TemplateID INT, TemplateName TEXT, bBlockUp INT);"
+        "create table g_trade_goodslist(RecID INTEGER PRIMARY KEY, TradeID INT, GoodsID INT, SpecID INT,"
+        " TradeGoodsNO TEXT, TradeGoodsName TEXT, TradeSpecName TEXT, SellCount DECIMAL, Remark TEXT);"
+        "create table g_goods_goodslist(GoodsID INT, GoodsName TEXT, GoodsName2 TEXT, bBlockUp INT, bNeedSNcode INT,"
+        " bNOCheckStockout INT, bNOScan INT, PicName TEXT, PicUrl TEXT);"
+        "create table g_goods_goodsspec(SpecID INT PRIMARY KEY, GoodsID INT, SpecCode TEXT, SpecBarcode TEXT,"
+        " Barcode TEXT, bBlockUp INT, SpecPicName TEXT, SpecPicUrl TEXT);"
+        "create table g_goods_barcode(SpecID INT, BarCode TEXT, type INT, GoodsCount DECIMAL);"
+        "create index barcode_code on g_goods_barcode(BarCode);"
+        "insert into g_trade_tradelist values(1, 'BM1', 5, 0, 0, '', '张三', '浙江省', '杭州市', '西湖区', '文三路1号',"
+        " '', '', '', 'YT1', 0, 0, 0, 1, 1, 1, 1.5, 100, 0, 0);");
+    std::string lines = "insert into g_trade_goodslist values", goods = "insert into g_goods_goodslist values",
+                specs = "insert into g_goods_goodsspec values", codes = "insert into g_goods_barcode values";
+    for (int i = 1; i <= kLines; ++i) {
+      const std::string n = std::to_string(i), sep = i > 1 ? "," : "";
+      // Lines never complete: every scan runs the whole path.
+      lines += sep + "(" + n + ", 1, " + n + ", " + n + ", 'G" + n + "', '货品" + n + "', '规格', 100000, '')";
+      goods += sep + "(" + n + ", '货品" + n + "', '', 0, 0, 0, 0, '', '')";
+      specs += sep + "(" + n + ", " + n + ", 'C" + n + "', 'SJ-" + n + "', 'B" + n + "', 0, '', '')";
+      codes += sep + "(" + n + ", 'B" + n + "', 0, 1)";
+    }
+    for (const std::string& sql : {lines, goods, specs, codes}) db.Exec(sql);
+    qvtest::DtiPeer::Options o;
+    o.on_request = db.Handler();
+    peer = std::make_unique<qvtest::DtiPeer>(o);
+    ConnectServerDb("dti://" + peer->Parameters());
+    CurrentUserRecord u;
+    u.UID = 1;
+    u.UserName = L"bench";
+    BasicTools::SetCurrentUser(u);
+    win::ResetWindowSystemForTest();
+    SetUiThreadId(win::GetCurrentThreadId());
+    InitThreadTimers();
+    AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
+    RegisterCoolWindowClasses(nullptr);
+    OpenLocalConfigDb("sqlite3://db=" + (config.path() / "config.qvx").string());
+    window = OpenWindowByName(nullptr, nullptr, "ConfirmTradeGoodsWindow", nullptr, false, nullptr);
+    if (window) Enter(L"#edt_tradeno", L"BM1");
+  }
+  ~Server() {
+    CloseLocalConfigDb();
+    ShutdownWindows();
+    DrainGuiTasks();
+    ReleaseThreadTimers();
+    BasicTools::ResetLoginState();
+    CloseDbConnection();
+    peer.reset();
+    soci::dti::SetSettings(soci::dti::Settings());
+  }
+  void Enter(const wchar_t* field, const wchar_t* text) {
+    htmlayout::input::SetEditValue(window->root().find_first(field), text);
+    htmlayout::input::Key(*window->root().document(), htmlayout::VK_RETURN);
+  }
+  int Lines() const { return static_cast<int>(window->root().select_all(L"#tab_goods_list > tr[data-SpecID]").size()); }
+};
+
+void BM_GoodsScan200(benchmark::State& state) {
+  Server* server = qvbench::SharedServer<Server>();
+  if (!server || !server->window) return state.SkipWithError("the desk did not open");
+  if (server->Lines() != kLines) return state.SkipWithError("the order's lines were not all shown");
+  const std::wstring code = L"B" + std::to_wstring(kScanned);
+  std::wstring codeText = code;
+  long long cells = 0;
+  qvbench::CompareWithReference(
+      state, 10, [&] { server->Enter(L"#edt_scanno", code.c_str()); },
+      [&] {
+        ForEachServerRow(
+            kBarcodeSql,
+            [&](const soci::row& r) {
+              cells += static_cast<long long>(r.size());
+              return true;
+            },
+            {qv::WideToUtf8(codeText)});
+      });
+  benchmark::DoNotOptimize(cells);
+  const std::wstring counted = GetCtrlText(server->window, "#txt_scan_goodscount", L"");
+  if (counted == L"0") state.SkipWithError("no scan was counted");
+}
+BENCHMARK(BM_GoodsScan200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
