@@ -90,7 +90,9 @@ void CTradeGoodsPrintWindow::LoadPrinters() {
   }
   std::vector<std::wstring> printers;
   EnumPrinterNames(&printers);
-  AppendOptionElements(printers, FindCtrl(this, "#printer_list > popup"));
+  // Without a saved one the first printer is chosen: a drop-down shows its first
+  // option, and a printer that shows must be the one that prints.
+  AppendPrinterOptions(printers, FindCtrl(this, "#printer_list"), saved);
   if (!saved.empty()) SetCtrlText(this, "#printer_list", saved);
 }
 

@@ -187,7 +187,7 @@ void InstallGlabelsConnector() {
     SetLabelEngineConnector(std::move(previous));
     return;
   }
-  SetLabelEngineConnector([] { return MakeGlabelsEngine(WorkstationGlabelsSettings()); });
+  SetLabelEngineConnector(GlabelsConnector());
 }
 
 }  // namespace
@@ -301,6 +301,10 @@ GlabelsSettings WorkstationGlabelsSettings() {
     // No local configuration: no folder, so no label program to attach to.
   }
   return settings;
+}
+
+LabelEngineConnector GlabelsConnector() {
+  return [] { return MakeGlabelsEngine(WorkstationGlabelsSettings()); };
 }
 
 QV_STARTUP_STEP(0, "label engine", &InstallGlabelsConnector);

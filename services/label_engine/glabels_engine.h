@@ -48,3 +48,6 @@ ChildResult RunChildBounded(const std::vector<std::string>& argv, int timeoutMs,
 std::unique_ptr<LabelEngine> MakeGlabelsEngine(const GlabelsSettings& settings);
 // The settings the workstation gives (the folder read from the local configuration).
 GlabelsSettings WorkstationGlabelsSettings();
+// The program's connector: glabels with the workstation's settings, read anew at
+// every attach. Installed at start-up unless another connector is there already.
+LabelEngineConnector GlabelsConnector();

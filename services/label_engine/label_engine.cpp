@@ -30,7 +30,9 @@ bool AttachLabelEngine(std::unique_ptr<LabelEngine>* holder) {
 }
 
 bool FillLabelFormatList(LabelEngine& engine, htmlayout::CCoolWindow* window) {
-  const element popup = FindCtrl(window, "#print_template > popup");
+  const element list = FindCtrl(window, "#print_template");
+  element popup = FindCtrl(window, "#print_template > popup");
+  if (!popup) popup = list;
   if (!popup) return false;
   popup.clear_children();
   int count = 0;
@@ -45,7 +47,7 @@ bool FillLabelFormatList(LabelEngine& engine, htmlayout::CCoolWindow* window) {
     option.set_attribute(L"value", std::to_wstring(i));
     popup.append(option);
   }
-  if (element list = FindCtrl(window, "#print_template")) list.set_value(json::value(1));
+  list.set_value(json::value(1));
   return true;
 }
 

@@ -56,8 +56,9 @@ LabelEngineConnector SetLabelEngineConnector(LabelEngineConnector connector);
 // false leaves the holder unchanged.
 bool AttachLabelEngine(std::unique_ptr<LabelEngine>* holder);
 
-// Empties `#print_template > popup` and appends one option per open format (its
-// title, value = index), then chooses the first. True when the list was filled
+// Empties `#print_template > popup` (or, without a popup, the `#print_template`
+// select itself) and appends one option per open format (its title, value = index),
+// then chooses the first. True when the list was filled
 // completely, also with no format open (nothing chosen then); false when the formats
 // or a format's title could not be read (the options added so far stay). Shows nothing.
 bool FillLabelFormatList(LabelEngine& engine, htmlayout::CCoolWindow* window);

@@ -149,13 +149,16 @@ class TradeGoodsPrintTest : public RequestTrailTest {
 };
 
 TEST_F(TradeGoodsPrintTest, OpensWithTheFormatsPrintersAndSavedPrinter) {
+  Open([&](htmlayout::CCoolWindow* w) { EXPECT_EQ(GetCtrlText(w, "#printer_list"), kPrinter) << "the first printer"; });
+  SavePrinter(L"办公打印机");
+  Open([&](htmlayout::CCoolWindow* w) { EXPECT_EQ(GetCtrlText(w, "#printer_list"), L"办公打印机"); });
   SavePrinter(kPrinter);
   Open([&](htmlayout::CCoolWindow* w) {
-    const std::vector<element> formats = Find(w, L"#print_template > popup").select_all(L"option");
+    const std::vector<element> formats = Find(w, L"#print_template").select_all(L"option");
     ASSERT_EQ(formats.size(), 2u);
     EXPECT_EQ(formats[1].get_attribute(L"value", L""), std::wstring(L"2"));
     EXPECT_EQ(GetCtrlInt(w, "#print_template", 0), 1);
-    EXPECT_EQ(Find(w, L"#printer_list > popup").select_all(L"option").size(), 2u);
+    EXPECT_EQ(Find(w, L"#printer_list").select_all(L"option").size(), 2u);
     EXPECT_EQ(GetCtrlText(w, "#printer_list"), kPrinter);
     // The list knows its columns before anything is bound.
     EXPECT_TRUE(Find(w, L"#goods_list > tr.header"));
@@ -344,6 +347,10 @@ TEST_F(TradeGoodsPrintTest, PrintChecksComeFirst) {
     SCOPED_TRACE(c.name);
     labels_.titles = c.formats;
     SavePrinter(c.printer ? kPrinter : L"");
+    // Without a saved printer the first one offered is chosen: only a workstation
+    // without printers has none.
+    win::FakePrinterService none;
+    if (!c.printer) win::SetPrinterService(&none);
     Open([&](htmlayout::CCoolWindow* w) {
       if (c.filter) Filter(w, 0, L"TS-RM", L"");
       const int attaches = labels_.attaches;
@@ -351,6 +358,7 @@ TEST_F(TradeGoodsPrintTest, PrintChecksComeFirst) {
       Press(w, L"#btn_print");
       EXPECT_EQ(labels_.attaches - attaches, c.attachesDuringPrint);
     });
+    win::SetPrinterService(&printers_);
   }
   EXPECT_TRUE(labels_.printed.empty());
 }

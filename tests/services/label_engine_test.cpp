@@ -49,7 +49,7 @@ class LabelEngineTest : public ServicesWindowTest {
   }
   static std::vector<std::wstring> Options(htmlayout::CCoolWindow* w) {
     std::vector<std::wstring> out;
-    for (const element& o : Find(w, L"#print_template > popup").select_all(L"option"))
+    for (const element& o : Find(w, L"#print_template").select_all(L"option"))
       out.push_back(o.get_attribute(L"value", L"") + std::wstring(L" ") + o.text());
     return out;
   }
@@ -78,7 +78,7 @@ TEST_F(LabelEngineTest, FormatListFromTheOpenFormats) {
     SCOPED_TRACE(c.name);
     InLabelWindow([&](htmlayout::CCoolWindow* w) {
       // Whatever the window filled in goes first.
-      Find(w, L"#print_template > popup").clear_children();
+      Find(w, L"#print_template").clear_children();
       Find(w, L"#print_template").set_value(json::value(0));
       fake_.titles = c.titles;
       fake_.failFormats = c.failFormats;
@@ -104,7 +104,7 @@ TEST_F(LabelEngineTest, AttachAndRefreshWithoutTheProgram) {
   fake_.running = true;
   fake_.titles = {L"货品"};
   InLabelWindow([&](htmlayout::CCoolWindow* w) {
-    Find(w, L"#print_template > popup").clear_children();
+    Find(w, L"#print_template").clear_children();
     EXPECT_TRUE(RefreshLabelFormatList(w));
     EXPECT_EQ(Options(w), std::vector<std::wstring>{L"1 货品"});
   });
