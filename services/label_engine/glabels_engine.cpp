@@ -20,6 +20,7 @@
 #include "app/print/printers.h"
 #include "db/localconfig/local_config.h"
 #include "platform/base/textconv.h"
+#include "platform/base/user_folders.h"
 #include "platform/win/printer.h"
 
 extern char** environ;
@@ -298,9 +299,15 @@ GlabelsSettings WorkstationGlabelsSettings() {
     LocalConfigSession() << "select value from config where key=?", soci::use(key), soci::into(value, ind);
     if (ind == soci::i_ok) settings.folder = value;
   } catch (const std::exception&) {
-    // No local configuration: no folder, so no label program to attach to.
+    // No local configuration: the default folder below.
   }
+  if (settings.folder.empty()) settings.folder = DefaultLabelFolder();
   return settings;
+}
+
+std::string DefaultLabelFolder() {
+  const std::string data = qv::LocalDataFolder();
+  return data.empty() ? std::string() : (fs::path(data) / "Quorvane" / "labels").string();
 }
 
 LabelEngineConnector GlabelsConnector() {

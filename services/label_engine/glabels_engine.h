@@ -1,6 +1,7 @@
 #pragma once
 // The label engine on glabels. The open formats are the .glabels files of the
-// workstation's label folder (local setting "label_format_folder"), in name order,
+// workstation's label folder (local setting "label_format_folder", else
+// <local data>/Quorvane/labels), in name order,
 // titled by their names. A label set is printed by writing its named values to a
 // one-row merge file (comma-separated, keys in the first line: the formats merge
 // from "Text/Comma/Line1Keys") in a private temporary folder, running
@@ -46,7 +47,10 @@ ChildResult RunChildBounded(const std::vector<std::string>& argv, int timeoutMs,
 // The engine over the settings; null when the program is missing or the folder is no
 // folder.
 std::unique_ptr<LabelEngine> MakeGlabelsEngine(const GlabelsSettings& settings);
-// The settings the workstation gives (the folder read from the local configuration).
+// The folder without a setting: <local data>/Quorvane/labels.
+std::string DefaultLabelFolder();
+// The settings the workstation gives (the folder read from the local configuration,
+// else the default folder).
 GlabelsSettings WorkstationGlabelsSettings();
 // The program's connector: glabels with the workstation's settings, read anew at
 // every attach. Installed at start-up unless another connector is there already.

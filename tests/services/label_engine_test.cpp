@@ -2,6 +2,7 @@
 // fake, and the glabels backend (format folder, merge file, argument vector, time
 // limit, the PDF sent to the printer), once with the real glabels-3-batch when it is
 // installed.
+#include <soci/soci.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -243,6 +244,24 @@ TEST_F(GlabelsEngineTest, FormatsAreTheFolderFilesAndNamesStayInside) {
   s.folder = (dir_ / "none").string();
   EXPECT_FALSE(MakeGlabelsEngine(s));
   EXPECT_FALSE(MakeGlabelsEngine(Settings(dir_ / "no-program")));
+}
+
+TEST_F(GlabelsEngineTest, TheFolderIsTheSettingElseTheUsersLabelFolder) {
+  const char* before = std::getenv("XDG_DATA_HOME");
+  const std::string saved = before ? before : "";
+  setenv("XDG_DATA_HOME", (dir_ / "data").string().c_str(), 1);
+  OpenLocalConfigDb("sqlite3://db=" + (dir_ / "config.qvx").string());
+  EXPECT_EQ(WorkstationGlabelsSettings().folder, (dir_ / "data" / "Quorvane" / "labels").string());
+  {
+    std::string k = kLabelFolderKey, v = (dir_ / "labels").string();
+    LocalConfigSession() << "replace into config(key,value) values(?,?)", soci::use(k), soci::use(v);
+  }
+  EXPECT_EQ(WorkstationGlabelsSettings().folder, (dir_ / "labels").string());
+  CloseLocalConfigDb();
+  if (before)
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(GlabelsEngineTest, MergeFileHoldsTheValuesAndTheCommandLineNone) {
