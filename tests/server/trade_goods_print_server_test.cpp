@@ -91,7 +91,7 @@ TEST_F(TradeGoodsPrintOnServer, ScansOnTheServersGoods) {
     Filter(w, 1, L"6913400000011", L"");
     EXPECT_EQ(Lines(w), (std::vector<std::string>{"13405 未打印", "13400 未打印", "13408 未打印"}));
     boxes_.ExpectMessageBox(win::IDOK).Text(L"不支持扫描组合装条码!");
-    Filter(w, 1, L"6913401000009", L"");
+    Filter(w, 1, L"6900001000069", L"");
     EXPECT_EQ(Lines(w).size(), 3u);
     Filter(w, 0, L"QVCUP-W5", L"FJ13401");
     EXPECT_EQ(Lines(w), (std::vector<std::string>{"13404 未打印"}));
