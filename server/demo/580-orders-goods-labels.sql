@@ -2,29 +2,26 @@
 -- "FJ13400" holds 13400 and 13401 (four goods lines, the last of 13401 of quantity 0),
 -- "FJ13401" holds 13402 (flag 新品); 13403 has no sorting bill; 13404 (sorting bill
 -- "FJ13402") carries a line of the base data's combination pack 31, whose barcode
--- "6900001000069" the label desk refuses. The T-shirt's "6913400000011" finds its SKU
--- (the T-shirt is in use, as barcodes are looked up among goods in use; the cup is
--- blocked so the goods lists keep their own demo rows).
+-- "6900001000069" the label desk refuses. The goods of these lines are blocked so the
+-- goods lists and pickers keep their own demo rows; they are found by merchant code
+-- ("QVTS-RM", "QVTS-RL", "QVCUP-W5"), as barcodes are looked up among goods in use.
 -- The label format that prints these lines is server/demo-labels/货品标签.glabels.
 --
 -- Ids owned here:
 --   g_goods_goodslist: 13400-13401
 --   g_goods_goodsspec: 13400-13402
---   g_goods_barcode: 13400
 --   g_trade_tradelist: 13400-13404
 --   g_trade_goodslist: 13400-13408
 SET NAMES utf8mb4;
 USE `quorv`;
 
 INSERT INTO `g_goods_goodslist` (`GoodsID`, `ClassID`, `GoodsNO`, `GoodsName`, `GoodsName2`, `PriceDetail`, `bMultiSpec`, `bFit`, `bBlockUp`, `FlagID`, `NewTime`) VALUES
-  (13400, 1, 'QV13400', '纯棉T恤', 'T恤', 59, 1, 0, 0, 0, '2026-12-01 09:00:00'),
+  (13400, 1, 'QV13400', '纯棉T恤', 'T恤', 59, 1, 0, 1, 0, '2026-12-01 09:00:00'),
   (13401, 1, 'QV13401', '保温杯', '杯子', 39, 0, 0, 1, 0, '2026-12-01 09:00:00');
 INSERT INTO `g_goods_goodsspec` (`SpecID`, `GoodsID`, `SpecCode`, `SpecName`, `SpecBarcode`, `Barcode`, `SpecPriceDetail`, `CreateTime`) VALUES
   (13400, 13400, 'RM', '红色 M', 'QVTS-RM', '6913400000011', 59, '2026-12-01 09:00:00'),
   (13401, 13400, 'RL', '红色 L', 'QVTS-RL', '6913400000028', 59, '2026-12-01 09:00:00'),
   (13402, 13401, 'W5', '白色 500ml', 'QVCUP-W5', '6913401000016', 39, '2026-12-01 09:00:00');
-INSERT INTO `g_goods_barcode` (`RecID`, `SpecID`, `Barcode`, `GoodsCount`, `type`) VALUES
-  (13400, 13400, '6913400000011', 1, 1);
 INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `ShopID`, `WarehouseID`, `LogisticID`, `CustomerID`, `SndTo`, `Tel`, `Adr`, `TradeStatus`, `TradeType`, `ChargeType`, `GoodsTotal`, `RcvTotal`, `TradeTime`, `PayTime`, `PostID`, `PrintCollectNO`, `PrintOrder`, `TradeFlagID`, `SellSkuCount`, `GoodsTypeCount`) VALUES
   (13400, 'QVL202613400', 1, 1, 1, 1, '林一13400', '139000013400', '浙江省杭州市西湖区文三路13400号', 5, 1, 1, 177, 177, '2026-12-18 10:00:00', '2026-12-18 10:00:00', 'SF0013400', 'FJ13400', 1, 0, 3, 2),
   (13401, 'QVL202613401', 1, 1, 1, 1, '王二13401', '139000013401', '浙江省杭州市西湖区文三路13401号', 5, 1, 1, 59, 59, '2026-12-18 10:00:00', '2026-12-18 10:00:00', 'SF0013401', 'FJ13400', 2, 0, 1, 2),

@@ -397,8 +397,15 @@ TEST_F(TradeGoodsPrintTest, EngineFailuresEndThePrintWithTheirMessage) {
   EXPECT_TRUE(labels_.printed.empty());
 }
 
-TEST_F(TradeGoodsPrintTest, MarkingFailureIsTold) {
+TEST_F(TradeGoodsPrintTest, DatabaseFailuresAreTold) {
   SavePrinter(kPrinter);
+  FailWhen("SELECT COUNT(1) FROM g_trade_goodslist");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"网络错误，请重试");
+  Open([&](htmlayout::CCoolWindow* w) {
+    Filter(w, 0, L"TS-RM", L"");
+    EXPECT_TRUE(Rows(w).empty());
+    EXPECT_EQ(Text(w, L"#sp_tip"), L"网络错误，请重试");
+  });
   FailWhen("update g_trade_goodslist set CheckMsg");
   Open([&](htmlayout::CCoolWindow* w) {
     Filter(w, 0, L"TS-RM", L"");

@@ -88,7 +88,7 @@ TEST_F(TradeGoodsPrintOnServer, PrintsTheLinesOfASortingBillAndMarksThem) {
 
 TEST_F(TradeGoodsPrintOnServer, ScansOnTheServersGoods) {
   Run("TradeGoodsPrintWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
-    Filter(w, 1, L"6913400000011", L"");
+    Filter(w, 0, L"QVTS-RM", L"");
     EXPECT_EQ(Lines(w), (std::vector<std::string>{"13405 未打印", "13400 未打印", "13408 未打印"}));
     boxes_.ExpectMessageBox(win::IDOK).Text(L"不支持扫描组合装条码!");
     Filter(w, 1, L"6900001000069", L"");
