@@ -100,7 +100,11 @@ TEST_F(SalesBill, PreviewShowsTheReceiptAndItsPrintHasItsOwnNumber) {
   const std::string text = PdfAllText(0);
   for (const char* part : {"雀洛门店", "XS2026005", "保温杯", "T恤", "小计", "谢谢", "惠顾"})
     EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
-  EXPECT_EQ(text.find(qv::WideToUtf8(previewNumber)), std::string::npos) << "the print drew a new number";
+  // The print drew the next number; the preview's is not on paper.
+  ASSERT_EQ(previewNumber.rfind(L"NO", 0), 0u);
+  const std::string printedNumber = "NO" + std::to_string(std::stoi(previewNumber.substr(2)) + 1);
+  EXPECT_NE(text.find(printedNumber), std::string::npos) << printedNumber << " in " << text;
+  EXPECT_EQ(text.find(qv::WideToUtf8(previewNumber) + "\n"), std::string::npos) << text;
   EXPECT_EQ(Log(5), "打印小票");
 }
 
