@@ -146,6 +146,8 @@ bool RenderSalesBill(const element& docRoot, const json::value& tpl, SalesBillLa
       }
     }
     AppendBlock(root, tpl.get_item("footer"));
+    // Receipt barcodes print at half size whatever the template says.
+    for (const element& b : root.select_all(L"[barcode]")) b.set_attribute(L"scale", L"0.5");
     pattern.detach();
     out->root = root;
     out->rowPattern = pattern;

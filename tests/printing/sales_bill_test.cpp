@@ -47,7 +47,7 @@ std::string ReceiptTemplate(const std::string& width = "58", const std::string& 
          R"("table":{"grid":0,"rows":[{"field":"SeqNO","name":"序号"},{"field":"TradeGoodsName","name":"货品"},)"
          R"({"field":"SellCount","name":"数量"},{"field":"SellTotal","name":"金额","breplace":"true","replacename":"小计"}]},)"
          R"("footer":{"rows":[{"field":"StaticText","name":"谢谢 惠顾"},{"field":"RcvTotal","name":"实收"},)"
-         R"({"field":"ChargeMoney","name":"找零"}]}})";
+         R"({"field":"ChargeMoney","name":"找零"},{"field":"TradeNO","name":"","barcode":1,"scale":"2"}]}})";
 }
 
 class SalesBill : public DocumentPrintTest {
@@ -87,6 +87,9 @@ TEST_F(SalesBill, PreviewShowsTheReceiptAndItsPrintHasItsOwnNumber) {
     ASSERT_EQ(Texts(list, L"[field=ChargeMoney]").size(), 1u);
     EXPECT_DOUBLE_EQ(std::stod(Texts(list, L"[field=ChargeMoney]")[0]), 2.0);  // 120 tendered for 118
     EXPECT_EQ(Texts(list, L"[field=ShopName]"), std::vector<std::wstring>{L"雀洛门店"});
+    const element barcode = list.find_first(L"picture[barcode][field=TradeNO]");
+    ASSERT_TRUE(barcode);
+    EXPECT_EQ(barcode.get_attribute(L"scale", L""), std::wstring(L"0.5"));
     previewNumber = list.find_first(L"[field=SalesNO]").text();
     EXPECT_FALSE(previewNumber.empty());
     EXPECT_TRUE(htmlayout::input::Click(Find(w, L"#btn_print")));
