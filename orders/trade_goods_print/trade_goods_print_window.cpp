@@ -29,13 +29,13 @@ using htmlayout::dom::element;
 
 namespace {
 
-const char kGoodsKey[] = "trade_goods_print_query";
-const char kPrinterKey[] = "goods_BarcodePrinter";
-const char kFlagKey[] = "tgp_trade_flag";
-constexpr wchar_t kCaption[] = L"雀洛管理系统";
-constexpr wchar_t kNetworkError[] = L"网络错误，请重试";
+const char kLabelLinesKey[] = "trade_goods_print_query";
+const char kLabelPrinterKey[] = "goods_BarcodePrinter";
+const char kLabelFlagKey[] = "tgp_trade_flag";
+constexpr wchar_t kLabelDeskCaption[] = L"雀洛管理系统";
+constexpr wchar_t kLabelDeskNetworkError[] = L"网络错误，请重试";
 
-std::string ReadLocalText(const std::string& key) {
+std::string ReadLabelDeskSetting(const std::string& key) {
   std::string k = key, v;
   soci::indicator ind = soci::i_null;
   LocalConfigSession() << "select value from config where key=?", soci::use(k), soci::into(v, ind);
@@ -55,7 +55,7 @@ std::vector<std::wstring> SplitCollectNumbers(const std::wstring& text) {
   return out;
 }
 
-int CellInteger(const element& row, const wchar_t* field) {
+int LabelCellInteger(const element& row, const wchar_t* field) {
   const element cell = row.find_first((std::wstring(L":root > [field='") + field + L"']").c_str());
   return cell ? static_cast<int>(std::wcstol(Trim(cell.text()).c_str(), nullptr, 10)) : 0;
 }
@@ -73,7 +73,7 @@ CTradeGoodsPrintWindow::~CTradeGoodsPrintWindow() { goodsList_ = element(); }
 
 void CTradeGoodsPrintWindow::OnCreate(void*) {
   goodsList_ = FindCtrl(this, "#goods_list");
-  if (goodsList_) goodsList_.xcall("attach", {json::value(kGoodsKey)});
+  if (goodsList_) goodsList_.xcall("attach", {json::value(kLabelLinesKey)});
   LoadPrinters();
   std::unique_ptr<LabelEngine> engine;
   if (!AttachLabelEngine(&engine)) return;
@@ -84,9 +84,9 @@ void CTradeGoodsPrintWindow::OnCreate(void*) {
 void CTradeGoodsPrintWindow::LoadPrinters() {
   std::wstring saved;
   try {
-    saved = qv::Utf8ToWide(ReadLocalText(kPrinterKey));
+    saved = qv::Utf8ToWide(ReadLabelDeskSetting(kLabelPrinterKey));
   } catch (const std::exception&) {
-    ShowMessage(false, kNetworkError, hwnd());
+    ShowMessage(false, kLabelDeskNetworkError, hwnd());
   }
   std::vector<std::wstring> printers;
   EnumPrinterNames(&printers);
@@ -99,9 +99,9 @@ void CTradeGoodsPrintWindow::LoadPrinters() {
 void CTradeGoodsPrintWindow::RestoreFlags() {
   std::wstring stored;
   try {
-    stored = qv::Utf8ToWide(ReadLocalText(kFlagKey));
+    stored = qv::Utf8ToWide(ReadLabelDeskSetting(kLabelFlagKey));
   } catch (const std::exception&) {
-    ShowMessage(false, kNetworkError, hwnd());
+    ShowMessage(false, kLabelDeskNetworkError, hwnd());
     return;
   }
   const element flags = FindCtrl(this, "#sel_trade_flag");
@@ -181,9 +181,9 @@ void CTradeGoodsPrintWindow::OnScan() {
   }
 
   // Count first: a list of many thousand lines would take the desk for minutes.
-  const db::ListStatement ls = db::BuildStatementText(kGoodsKey, {db::SqlValue(filter.ToValue())});
+  const db::ListStatement ls = db::BuildStatementText(kLabelLinesKey, {db::SqlValue(filter.ToValue())});
   long long count = 0;
-  const db::GuardedResult read = db::GuardedRead(kGoodsKey, [&] {
+  const db::GuardedResult read = db::GuardedRead(kLabelLinesKey, [&] {
     count = 0;
     if (!ls.error.empty()) return;
     CAnyTypeHolderList holders;
@@ -196,7 +196,7 @@ void CTradeGoodsPrintWindow::OnScan() {
     st.execute(true);
   });
   if (!ls.error.empty() || read.outcome != db::GuardedOutcome::kDone) {
-    if (!read.reconnectFailed) ErrorTip(kNetworkError);
+    if (!read.reconnectFailed) ErrorTip(kLabelDeskNetworkError);
     return;
   }
   if (count > kMaxLines) {
@@ -204,9 +204,9 @@ void CTradeGoodsPrintWindow::OnScan() {
     return;
   }
   json::value result;
-  if (goodsList_) goodsList_.xcall("bind", {json::value(kGoodsKey), filter.ToValue()}, &result);
+  if (goodsList_) goodsList_.xcall("bind", {json::value(kLabelLinesKey), filter.ToValue()}, &result);
   if (result.is_map() && ValueToInt(result.get_item("code"), 0) != 0) {
-    ErrorTip(kNetworkError);
+    ErrorTip(kLabelDeskNetworkError);
     return;
   }
   UpdateTotal();
@@ -219,7 +219,7 @@ void CTradeGoodsPrintWindow::OnScan() {
 }
 
 void CTradeGoodsPrintWindow::OnDeleteChecked() {
-  if (!AskYesNo(kCaption, hwnd(), L"确定删除选中信息？")) return;
+  if (!AskYesNo(kLabelDeskCaption, hwnd(), L"确定删除选中信息？")) return;
   if (!goodsList_) return;
   for (const element& row : goodsList_.select_all(L":root > tr:checked:not(.header),:root > tr[check]:not(.header)"))
     row.destroy();
@@ -227,7 +227,7 @@ void CTradeGoodsPrintWindow::OnDeleteChecked() {
 }
 
 void CTradeGoodsPrintWindow::OnClear() {
-  if (!AskYesNo(kCaption, hwnd(), L"确定清空列表信息？")) return;
+  if (!AskYesNo(kLabelDeskCaption, hwnd(), L"确定清空列表信息？")) return;
   for (const element& row : DataRows()) row.destroy();
   UpdateTotal();
 }
@@ -244,9 +244,9 @@ bool CTradeGoodsPrintWindow::MarkPrinted(const std::vector<int>& recIds) {
   }
   sql += ")";
   const db::GuardedResult change =
-      db::GuardedChange(kGoodsKey, [&] { ExecuteWithValues(*CreateDbConnection(), sql, values); });
+      db::GuardedChange(kLabelLinesKey, [&] { ExecuteWithValues(*CreateDbConnection(), sql, values); });
   if (change.outcome == db::GuardedOutcome::kDone) return true;
-  if (!change.reconnectFailed) ErrorTip(kNetworkError);
+  if (!change.reconnectFailed) ErrorTip(kLabelDeskNetworkError);
   return false;
 }
 
@@ -273,7 +273,7 @@ void CTradeGoodsPrintWindow::OnPrint() {
     run.ShowError();
     return;
   }
-  if (!AskYesNo(kCaption, hwnd(), L"确定打印条码？")) return;
+  if (!AskYesNo(kLabelDeskCaption, hwnd(), L"确定打印条码？")) return;
 
   std::vector<std::wstring> names;
   if (const element header = goodsList_.find_first(L":root > tr.header"))
@@ -282,7 +282,7 @@ void CTradeGoodsPrintWindow::OnPrint() {
   std::vector<int> pending;
   for (std::size_t i = 1; i <= rows.size(); ++i) {
     const element& row = rows[i - 1];
-    const int copies = CellInteger(row, L"SellCount");
+    const int copies = LabelCellInteger(row, L"SellCount");
     if (copies > 0) {
       std::vector<std::pair<std::wstring, std::wstring>> values;
       for (unsigned j = 0; j < row.children_count() && j < names.size(); ++j)
@@ -294,7 +294,7 @@ void CTradeGoodsPrintWindow::OnPrint() {
         run.ShowError();
         return;
       }
-      pending.push_back(CellInteger(row, L"RecID"));
+      pending.push_back(LabelCellInteger(row, L"RecID"));
     }
     if (i % kMarkBatch == 0 || i == rows.size()) {
       if (!MarkPrinted(pending)) return;

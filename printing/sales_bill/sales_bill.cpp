@@ -28,14 +28,14 @@ using htmlayout::dom::element;
 
 namespace {
 
-constexpr const char* kOrderKey = "trade_new__print_trade_info";
-constexpr const char* kGoodsKey = "trade_new__print_goods_info";
-constexpr const wchar_t* kPrintPage = L"trade/trade_new/trade_salesbill_print_new.html";
+constexpr const char* kReceiptOrderKey = "trade_new__print_trade_info";
+constexpr const char* kReceiptGoodsKey = "trade_new__print_goods_info";
+constexpr const wchar_t* kReceiptPrintPage = L"trade/trade_new/trade_salesbill_print_new.html";
 
-element CreateIn(const element& near, const wchar_t* tag) { return element::create(*near.document(), tag); }
+element CreateReceiptElement(const element& near, const wchar_t* tag) { return element::create(*near.document(), tag); }
 
-element AppendBlock(const element& root, const json::value& block) {
-  element e = CreateIn(root, L"div");
+element AppendReceiptBlock(const element& root, const json::value& block) {
+  element e = CreateReceiptElement(root, L"div");
   e.set_attribute(L"block", L"");
   root.append(e);
   RenderDocumentBillBlock(block, e);
@@ -44,15 +44,15 @@ element AppendBlock(const element& root, const json::value& block) {
 
 // A column's caption or value cell; its style map, when it has entries, gives fonts and
 // alignment only.
-element AppendCell(const element& into, const std::wstring& text, const json::value& style) {
-  element cell = CreateIn(into, L"div");
+element AppendReceiptCell(const element& into, const std::wstring& text, const json::value& style) {
+  element cell = CreateReceiptElement(into, L"div");
   if (!text.empty()) cell.set_text(text);
   into.append(cell);
   if (style.is_map() && style.length() > 0) ApplyDocumentBillStyle(style, cell, true);
   return cell;
 }
 
-std::wstring FieldName(const json::value& column) {
+std::wstring ReceiptColumnField(const json::value& column) {
   const json::value f = column.get_item("field");
   return f.is_string() ? f.get_chars() : std::wstring();
 }
@@ -71,9 +71,9 @@ std::wstring NewReceiptNumber() {
 
 bool LoadSalesBillData(int tradeId, SalesBillData* data) {
   try {
-    std::vector<json::value> order = LoadRowsById(kOrderKey, "TradeID", tradeId, false);
+    std::vector<json::value> order = LoadRowsById(kReceiptOrderKey, "TradeID", tradeId, false);
     data->order = order.empty() ? json::value::make_map() : order.front();
-    data->goods = LoadRowsById(kGoodsKey, "TradeID", tradeId, true);
+    data->goods = LoadRowsById(kReceiptGoodsKey, "TradeID", tradeId, true);
   } catch (const std::exception&) {
     ShowMessage(false, L"订单货品信息加载失败，无法打印！", nullptr);
     return false;
@@ -92,17 +92,17 @@ bool RenderSalesBill(const element& docRoot, const json::value& tpl, SalesBillLa
     }
     element root = docRoot.find_first(L"div.temp > div");
     if (!root) throw std::runtime_error("page without the receipt container");
-    AppendBlock(root, tpl.get_item("title"));
-    AppendBlock(root, tpl.get_item("header"));
+    AppendReceiptBlock(root, tpl.get_item("title"));
+    AppendReceiptBlock(root, tpl.get_item("header"));
 
     const json::value table = tpl.get_item("table");
-    element list = CreateIn(root, L"div");
+    element list = CreateReceiptElement(root, L"div");
     list.set_attribute(L"class", L"saleslist");
     root.append(list);
-    element captions = CreateIn(list, L"div");
+    element captions = CreateReceiptElement(list, L"div");
     captions.set_attribute(L"class", L"header");
     list.append(captions);
-    element pattern = CreateIn(list, L"div");
+    element pattern = CreateReceiptElement(list, L"div");
     list.append(pattern);
     ApplyDocumentBillStyle(table, list, false);
     if (BillTemplateInt(table, "grid") == 0) list.set_attribute(L"no_grid", L"");
@@ -112,28 +112,28 @@ bool RenderSalesBill(const element& docRoot, const json::value& tpl, SalesBillLa
     const int n = columns.is_array() ? columns.length() : 0;
     if (n > 0) {
       const json::value first = columns.get_item(0);
-      const std::wstring field = FieldName(first);
+      const std::wstring field = ReceiptColumnField(first);
       if (!field.empty()) {
         const json::value name = first.get_item("name");
-        AppendCell(captions, name.is_string() ? name.get_chars() : L"", first.get_item("hstyle"));
-        AppendCell(pattern, L"", first.get_item("dstyle")).set_attribute(L"field", field);
+        AppendReceiptCell(captions, name.is_string() ? name.get_chars() : L"", first.get_item("hstyle"));
+        AppendReceiptCell(pattern, L"", first.get_item("dstyle")).set_attribute(L"field", field);
       }
     }
-    element captionGroup = CreateIn(captions, L"div");
+    element captionGroup = CreateReceiptElement(captions, L"div");
     captionGroup.set_attribute(L"sign", L"salestyle");
     captions.append(captionGroup);
-    element valueGroup = CreateIn(pattern, L"div");
+    element valueGroup = CreateReceiptElement(pattern, L"div");
     valueGroup.set_attribute(L"sign", L"salestyle");
     pattern.append(valueGroup);
     for (int i = 1; i < n; ++i) {
       const json::value column = columns.get_item(i);
-      const std::wstring field = FieldName(column);
+      const std::wstring field = ReceiptColumnField(column);
       if (field.empty()) continue;
       const json::value name = column.get_item("name");
       std::wstring caption = name.is_string() ? name.get_chars() : L"";
       ApplyBillFieldCaption(column, caption);
-      element head = AppendCell(captionGroup, caption, column.get_item("hstyle"));
-      element value = AppendCell(valueGroup, L"", column.get_item("dstyle"));
+      element head = AppendReceiptCell(captionGroup, caption, column.get_item("hstyle"));
+      element value = AppendReceiptCell(valueGroup, L"", column.get_item("dstyle"));
       value.set_attribute(L"field", field);
       const int fixed = i == fixIndex1 && fixWidth1 > 0 ? fixWidth1 : i == fixIndex2 && fixWidth2 > 0 ? fixWidth2 : 0;
       if (fixed > 0) {
@@ -145,7 +145,7 @@ bool RenderSalesBill(const element& docRoot, const json::value& tpl, SalesBillLa
         }
       }
     }
-    AppendBlock(root, tpl.get_item("footer"));
+    AppendReceiptBlock(root, tpl.get_item("footer"));
     // Receipt barcodes print at half size whatever the template says.
     for (const element& b : root.select_all(L"[barcode]")) b.set_attribute(L"scale", L"0.5");
     pattern.detach();
@@ -178,17 +178,17 @@ bool BuildSalesBill(const element& docRoot, SalesBillLayout* out) {
 void FillSalesBill(const element& list, const SalesBillLayout& layout, const SalesBillData& data) {
   element receipt = layout.root.clone();
   list.append(receipt);
-  BindPrintRow(receipt, kOrderKey, data.order);
+  BindPrintRow(receipt, kReceiptOrderKey, data.order);
   const std::wstring number = NewReceiptNumber();
   for (const element& e : receipt.select_all(L"[field=SalesNO]")) e.set_text(number);
   element goods = receipt.find_first(L"[class=saleslist]");
   if (!goods) return;
-  for (const json::value& row : data.goods) AppendBoundRow(goods, layout.rowPattern, kGoodsKey, row);
+  for (const json::value& row : data.goods) AppendBoundRow(goods, layout.rowPattern, kReceiptGoodsKey, row);
 }
 
 bool PrintSalesBillPage(win::HWND parent, const SalesBillData& data, int tradeId) {
   DocumentPrintObject doc;
-  if (!LoadPrintPage(doc, kPrintPage)) {
+  if (!LoadPrintPage(doc, kReceiptPrintPage)) {
     ShowMessage(false, L"小票信息加载失败，无法打印！", parent);
     return false;
   }

@@ -10,7 +10,7 @@ using htmlayout::dom::element;
 
 namespace {
 
-LabelEngineConnector& Connector() {
+LabelEngineConnector& LabelConnectorSlot() {
   static LabelEngineConnector connector;
   return connector;
 }
@@ -18,12 +18,12 @@ LabelEngineConnector& Connector() {
 }  // namespace
 
 LabelEngineConnector SetLabelEngineConnector(LabelEngineConnector connector) {
-  return std::exchange(Connector(), std::move(connector));
+  return std::exchange(LabelConnectorSlot(), std::move(connector));
 }
 
 bool AttachLabelEngine(std::unique_ptr<LabelEngine>* holder) {
-  if (!holder || !Connector()) return false;
-  std::unique_ptr<LabelEngine> engine = Connector()();
+  if (!holder || !LabelConnectorSlot()) return false;
+  std::unique_ptr<LabelEngine> engine = LabelConnectorSlot()();
   if (!engine) return false;
   *holder = std::move(engine);
   return true;

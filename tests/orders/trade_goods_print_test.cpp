@@ -28,7 +28,7 @@ namespace {
 
 // Orders 1-4 await shipment (1 and 4 share no sorting bill; 2 carries flag 4; 3 has
 // none), 5 is reviewed only. SKU 1 is a T-shirt, SKU 2 a combination pack.
-const char* kLabelTables = R"(
+const char* kLabelDeskTables = R"(
 drop table g_trade_tradelist;
 create table g_trade_tradelist(TradeID INTEGER PRIMARY KEY, TradeNO VARCHAR(255), TradeStatus INT DEFAULT 5,
   WarehouseID INT DEFAULT 1, LogisticID INT DEFAULT 1, TradeFlagID INT DEFAULT 0,
@@ -61,17 +61,17 @@ insert into g_trade_goodslist(TradeID, GoodsID, SpecID, SellCount) values
   (1, 1, 1, 2), (2, 1, 1, 1), (3, 1, 1, 3), (5, 1, 1, 1);
 )";
 
-constexpr wchar_t kPrinter[] = L"标签打印机";
+constexpr wchar_t kDeskPrinter[] = L"标签打印机";
 
 class TradeGoodsPrintTest : public RequestTrailTest {
  protected:
   void SetUp() override {
     RequestTrailTest::SetUp();
     FieldTransform::RegisterTransforms();
-    db_.Exec(kLabelTables);
+    db_.Exec(kLabelDeskTables);
     LogIn(9);
     OpenLocalConfigDb("sqlite3://db=" + (dir_.path() / "config.qvx").string());
-    printers_.AddPrinter({kPrinter});
+    printers_.AddPrinter({kDeskPrinter});
     printers_.AddPrinter({L"办公打印机"});
     previousPrinters_ = win::SetPrinterService(&printers_);
     labels_.titles = {L"货品标签", L"小标签"};
@@ -149,17 +149,17 @@ class TradeGoodsPrintTest : public RequestTrailTest {
 };
 
 TEST_F(TradeGoodsPrintTest, OpensWithTheFormatsPrintersAndSavedPrinter) {
-  Open([&](htmlayout::CCoolWindow* w) { EXPECT_EQ(GetCtrlText(w, "#printer_list"), kPrinter) << "the first printer"; });
+  Open([&](htmlayout::CCoolWindow* w) { EXPECT_EQ(GetCtrlText(w, "#printer_list"), kDeskPrinter) << "the first printer"; });
   SavePrinter(L"办公打印机");
   Open([&](htmlayout::CCoolWindow* w) { EXPECT_EQ(GetCtrlText(w, "#printer_list"), L"办公打印机"); });
-  SavePrinter(kPrinter);
+  SavePrinter(kDeskPrinter);
   Open([&](htmlayout::CCoolWindow* w) {
     const std::vector<element> formats = Find(w, L"#print_template").select_all(L"option");
     ASSERT_EQ(formats.size(), 2u);
     EXPECT_EQ(formats[1].get_attribute(L"value", L""), std::wstring(L"2"));
     EXPECT_EQ(GetCtrlInt(w, "#print_template", 0), 1);
     EXPECT_EQ(Find(w, L"#printer_list").select_all(L"option").size(), 2u);
-    EXPECT_EQ(GetCtrlText(w, "#printer_list"), kPrinter);
+    EXPECT_EQ(GetCtrlText(w, "#printer_list"), kDeskPrinter);
     // The list knows its columns before anything is bound.
     EXPECT_TRUE(Find(w, L"#goods_list > tr.header"));
   });
@@ -295,7 +295,7 @@ TEST_F(TradeGoodsPrintTest, PrintsOneSetPerLineAndMarksInBatches) {
     labels_.failPrintAtSet = c.failPrintAt ? static_cast<int>(labels_.Count(L"print")) + c.failPrintAt : 0;
     SavePrinter(L"办公打印机");
     Open([&](htmlayout::CCoolWindow* w) {
-      EXPECT_TRUE(in::ChooseOption(Find(w, L"#printer_list"), json::value(kPrinter)));
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#printer_list"), json::value(kDeskPrinter)));
       Filter(w, 0, L"", qv::Utf8ToWide(collect));
       const std::vector<int> ids = RecIds(w);
       ASSERT_EQ(ids.size(), static_cast<std::size_t>(c.lines));
@@ -314,14 +314,14 @@ TEST_F(TradeGoodsPrintTest, PrintsOneSetPerLineAndMarksInBatches) {
       EXPECT_EQ(QueryText("select count(*) from g_trade_goodslist where TradeID = " + std::to_string(tradeId) +
                           " and CheckMsg = '已打印'"),
                 std::to_string(c.printed));
-      EXPECT_EQ(SavedPrinter(), c.error ? "办公打印机" : qv::WideToUtf8(kPrinter));
+      EXPECT_EQ(SavedPrinter(), c.error ? "办公打印机" : qv::WideToUtf8(kDeskPrinter));
     });
   }
   // A set: the header captions as names, the cells as values, the quantity as copies.
   ASSERT_FALSE(labels_.printed.empty());
   const RecordingLabelEngine::PrintedSet& set = labels_.printed.front();
   EXPECT_EQ(set.format, 1);
-  EXPECT_EQ(set.printer, kPrinter);
+  EXPECT_EQ(set.printer, kDeskPrinter);
   EXPECT_EQ(set.copies, 1);
   ASSERT_EQ(set.values.size(), 21u);
   EXPECT_EQ(set.values[1], std::make_pair(std::wstring(L"商家编码"), std::wstring(L"TS-RM")));
@@ -346,7 +346,7 @@ TEST_F(TradeGoodsPrintTest, PrintChecksComeFirst) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     labels_.titles = c.formats;
-    SavePrinter(c.printer ? kPrinter : L"");
+    SavePrinter(c.printer ? kDeskPrinter : L"");
     // Without a saved printer the first one offered is chosen: only a workstation
     // without printers has none.
     win::FakePrinterService none;
@@ -379,7 +379,7 @@ TEST_F(TradeGoodsPrintTest, EngineFailuresEndThePrintWithTheirMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SavePrinter(kPrinter);
+    SavePrinter(kDeskPrinter);
     Open([&](htmlayout::CCoolWindow* w) {
       Filter(w, 0, L"TS-RM", L"");
       c.fail(labels_);
@@ -398,7 +398,7 @@ TEST_F(TradeGoodsPrintTest, EngineFailuresEndThePrintWithTheirMessage) {
 }
 
 TEST_F(TradeGoodsPrintTest, DatabaseFailuresAreTold) {
-  SavePrinter(kPrinter);
+  SavePrinter(kDeskPrinter);
   FailWhen("SELECT COUNT(1) FROM g_trade_goodslist");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"网络错误，请重试");
   Open([&](htmlayout::CCoolWindow* w) {

@@ -18,7 +18,7 @@ using htmlayout::dom::element;
 namespace qvtest {
 namespace {
 
-constexpr wchar_t kPrinter[] = L"标签打印机";
+constexpr wchar_t kServerLabelPrinter[] = L"标签打印机";
 
 class TradeGoodsPrintOnServer : public PickerOnServer {
  protected:
@@ -26,10 +26,10 @@ class TradeGoodsPrintOnServer : public PickerOnServer {
     PickerOnServer::SetUp();
     if (HasFatalFailure()) return;
     Reset();
-    printers_.AddPrinter({kPrinter});
+    printers_.AddPrinter({kServerLabelPrinter});
     previous_ = win::SetPrinterService(&printers_);
     labels_.titles = {L"货品标签"};
-    std::string v = qv::WideToUtf8(kPrinter);
+    std::string v = qv::WideToUtf8(kServerLabelPrinter);
     LocalConfigSession() << "insert or replace into config(key, value) values('goods_BarcodePrinter', ?)",
         soci::use(v);
   }
@@ -79,7 +79,7 @@ TEST_F(TradeGoodsPrintOnServer, PrintsTheLinesOfASortingBillAndMarksThem) {
             (std::vector<int>{13400, 13401, 13402}));
   ASSERT_EQ(labels_.printed.size(), 3u);
   EXPECT_EQ(labels_.printed[0].copies, 2);
-  EXPECT_EQ(labels_.printed[0].printer, kPrinter);
+  EXPECT_EQ(labels_.printed[0].printer, kServerLabelPrinter);
   const auto& values = labels_.printed[0].values;
   ASSERT_EQ(values.size(), 21u);
   EXPECT_EQ(values[4], std::make_pair(std::wstring(L"货品名称"), std::wstring(L"纯棉T恤")));

@@ -31,7 +31,7 @@ using htmlayout::dom::element;
 namespace qvtest {
 namespace {
 
-using Values = std::vector<std::pair<std::wstring, std::wstring>>;
+using LabelValues = std::vector<std::pair<std::wstring, std::wstring>>;
 
 class LabelEngineTest : public ServicesWindowTest {
  protected:
@@ -158,7 +158,7 @@ TEST_F(LabelEngineTest, PrintSequenceStopsAtTheFirstFailure) {
     EXPECT_EQ(first.format, 2);
     EXPECT_EQ(first.printer, L"标签机");
     EXPECT_EQ(first.copies, 1);
-    EXPECT_EQ(first.values, (Values{{L"a", L"1"}, {L"b", L"x"}}));
+    EXPECT_EQ(first.values, (LabelValues{{L"a", L"1"}, {L"b", L"x"}}));
     const std::vector<std::wstring> head(fake.calls.begin(), fake.calls.begin() + 5);
     EXPECT_EQ(head, (std::vector<std::wstring>{L"attach", L"format 2", L"printer 标签机", L"no database", L"value a=1"}));
   }
@@ -188,7 +188,7 @@ class GlabelsEngineTest : public ::testing::Test {
     return s;
   }
   // Prints one set of the first format; the format's result code.
-  int PrintOne(const GlabelsSettings& settings, const Values& values, int copies, const std::wstring& printer) {
+  int PrintOne(const GlabelsSettings& settings, const LabelValues& values, int copies, const std::wstring& printer) {
     std::unique_ptr<LabelEngine> engine = MakeGlabelsEngine(settings);
     if (!engine) return -1;
     std::unique_ptr<LabelFormat> format;
