@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -32,9 +33,11 @@
 #include "platform/display/gtk_internal.h"
 #include "platform/htmlayout/controls.h"
 #include "platform/win/headless.h"
+#include "platform/win/printer.h"
 #include "platform/win/waiter.h"
 #include "services/basic_tools/current_user.h"
 #include "services/field_transform/transforms.h"
+#include "services/label_engine/glabels_engine.h"
 #include "services/trade_utils/order_dialog_params.h"
 #include "shell/main/main_window.h"
 #include "support/dti_peer.h"
@@ -288,9 +291,9 @@ insert into g_cfg_sys(CfgKey, CfgValue) values('trade_bModifySellPriceAndDiscoun
 
 // The order edit's server: the dti test peer over a SQLite file with one awaiting order.
 struct OrderServer {
-  OrderServer() {
+  explicit OrderServer(const char* tables = kOrderTables) {
     soci::dti::SetSettings(qvtest::DtiTestSettings());
-    db.Exec(kOrderTables);
+    db.Exec(tables);
     qvtest::DtiPeer::Options o;
     o.on_request = db.Handler();
     peer = std::make_unique<qvtest::DtiPeer>(o);
@@ -523,6 +526,147 @@ TEST_F(DisplayXvfbWork, AFirstLoginTypesItsUserNameIntoTheDropDown) {
   ASSERT_FALSE(server.peer->Connections().empty());
   EXPECT_EQ(server.peer->Connections().at(0).logins.at(0).user, "zhang");
   EXPECT_TRUE(g_boxes.said.empty()) << g_boxes.said.front();
+}
+
+// ---- the order goods labels ----
+
+const char* kLabelTables = R"(
+create table g_cfg_sys(RecID INTEGER PRIMARY KEY, CfgKey VARCHAR(255) UNIQUE, CfgValue VARCHAR(255));
+create table g_cfg_recordflag(FlagID INT, BgColor VARCHAR(255), FlagName VARCHAR(255), FlagType INT);
+create table g_sys_systemlog(RecID INTEGER PRIMARY KEY, CreateTime DATETIME, Events VARCHAR(255),
+  Modual VARCHAR(255), Uid INT);
+create table g_cfg_warehouselist(WarehouseID INTEGER PRIMARY KEY, WarehouseName VARCHAR(255), WarehouseType INT);
+create table g_cfg_logisticlist(LogisticID INTEGER PRIMARY KEY, LogisticName VARCHAR(255), bBlockUp INT);
+create table g_trade_tradelist(TradeID INTEGER PRIMARY KEY, TradeNO VARCHAR(255), TradeStatus INT DEFAULT 5,
+  WarehouseID INT DEFAULT 1, LogisticID INT DEFAULT 1, TradeFlagID INT DEFAULT 0,
+  PrintCollectNO VARCHAR(255) DEFAULT '', PrintOrder INT DEFAULT 0, PostID VARCHAR(255) DEFAULT '',
+  SellSkuCount DECIMAL DEFAULT 1, GoodsTypeCount DECIMAL DEFAULT 1);
+create table g_goods_goodslist(GoodsID INT, GoodsNO VARCHAR(255), GoodsName VARCHAR(255),
+  GoodsName2 VARCHAR(255) DEFAULT '', bBlockUp INT DEFAULT 0, bNeedSNcode INT DEFAULT 0);
+create table g_goods_goodsspec(SpecID INT, GoodsID INT, SpecBarCode VARCHAR(255), BarCode VARCHAR(255),
+  SpecCode VARCHAR(255) DEFAULT '', SpecName VARCHAR(255) DEFAULT '', bBlockUp INT DEFAULT 0);
+create table g_goods_barcode(RecID INTEGER PRIMARY KEY, SpecID INT, BarCode VARCHAR(255),
+  GoodsCount DECIMAL DEFAULT 1, type INT);
+create table g_trade_goodslist(RecID INTEGER PRIMARY KEY, TradeID INT, GoodsID INT, SpecID INT, SellCount DECIMAL,
+  CheckMsg TEXT);
+create table g_stock_spec(SpecID INT, WarehouseID INT, PositionsID INT);
+create table g_cfg_positionslist(PositionsID INT, PositionsName VARCHAR(255));
+insert into g_cfg_warehouselist values(1, '杭州主仓', 0);
+insert into g_cfg_logisticlist values(1, '顺丰速运', 0);
+insert into g_cfg_recordflag values(4, '#99FF99', '新品', 2);
+insert into g_goods_goodslist values(13400, 'QV13400', '纯棉T恤', 'T恤', 0, 0), (13401, 'QV13401', '保温杯', '杯子', 0, 0);
+insert into g_goods_goodsspec values(13400, 13400, 'QVTS-RM', '6913400000011', 'RM', '红色 M', 0),
+  (13402, 13401, 'QVCUP-W5', '6913401000016', 'W5', '白色 500ml', 0);
+insert into g_trade_tradelist(TradeID, TradeNO, PrintCollectNO, PrintOrder, PostID) values
+  (13400, 'QVL202613400', 'FJ13400', 1, 'SF0013400'), (13401, 'QVL202613401', 'FJ13400', 2, 'SF0013401'),
+  (13402, 'QVL202613402', 'FJ13401', 1, 'SF0013402');
+insert into g_trade_goodslist(RecID, TradeID, GoodsID, SpecID, SellCount) values
+  (13400, 13400, 13400, 13400, 2), (13401, 13400, 13401, 13402, 1), (13403, 13401, 13401, 13402, 0),
+  (13404, 13402, 13401, 13402, 1);
+)";
+
+// The text of a drop-down's chosen option as the view shows it.
+std::string ShownChoice(win::HWND h, const element& e) {
+  std::string out;
+  qvdisplay::RunViewScript(h,
+                           "(function(){const e=document.querySelector('[data-uid=\"" + std::to_string(e.uid()) +
+                               "\"]');if(!e)return '(gone)';if(e.options)return e.selectedIndex<0?'':"
+                               "e.options[e.selectedIndex].text;return e.textContent;})()",
+                           &out);
+  return out;
+}
+
+// A new user's first labels: the label folder's formats are offered, the PDF printer
+// is picked from the drop-down, a sorting bill typed with Enter lists its lines, 打印
+// with its question answered prints every set through glabels, and filtering again
+// shows the printed lines as 已打印.
+TEST_F(DisplayXvfbWork, LabelsOfASortingBillPrintThroughGlabels) {
+  if (access("/usr/bin/glabels-3-batch", X_OK) != 0) GTEST_SKIP() << "glabels-3-batch is not installed";
+  OrderServer server(kLabelTables);
+  const std::string folder = (qvtest::DataDir() / ".." / ".." / "server" / "demo-labels").string();
+  {
+    std::string k = kLabelFolderKey, v = folder;
+    LocalConfigSession() << "replace into config(key,value) values(?,?)", soci::use(k), soci::use(v);
+  }
+  qvtest::TempDir pdfs;
+  win::PdfFolderPrinterService printers(pdfs.path().string());
+  printers.AddPrinter({L"PDF"});
+  printers.AddPrinter({L"办公室打印机"});
+  win::PrinterService* previousPrinters = win::SetPrinterService(&printers);
+  LabelEngineConnector previousLabels = SetLabelEngineConnector(GlabelsConnector());
+
+  bool done = false;
+  WhileLooping([&] {
+    htmlayout::CCoolWindow* w = FirstOpenWindow();
+    if (!w || GetWindowRegistryName(w) != "TradeGoodsPrintWindow" || !w->root()) return false;
+    [&] {
+      win::HWND h = w->hwnd();
+      const element root = w->root();
+      Settle();
+      const element format = root.find_first(L"#print_template");
+      EXPECT_EQ(ShownChoice(h, format), "货品标签") << "the demo label folder is not listed";
+      // The printer, as a user picks it: the first is chosen; the click opens the list,
+      // Down and Enter take the second, and back to the first.
+      const element printerList = root.find_first(L"#printer_list");
+      EXPECT_EQ(GetCtrlText(w, "#printer_list"), L"PDF");
+      EXPECT_EQ(ShownChoice(h, printerList), "PDF");
+      ASSERT_TRUE(ClickOn(OnScreen(h, printerList)));
+      Settle();
+      ASSERT_TRUE(PressKeys({"Down", "Return"}));
+      EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(w, "#printer_list") == L"办公室打印机"; }, kWait))
+          << qv::WideToUtf8(GetCtrlText(w, "#printer_list")) << " view " << ShownChoice(h, printerList);
+      ASSERT_TRUE(ClickOn(OnScreen(h, printerList)));
+      Settle();
+      ASSERT_TRUE(PressKeys({"Up", "Return"}));
+      ASSERT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(w, "#printer_list") == L"PDF"; }, kWait));
+      ASSERT_EQ(GetCtrlText(w, "#printer_list"), L"PDF");
+      EXPECT_EQ(ShownChoice(h, printerList), "PDF");
+      // The sorting bill, typed, and Enter filters.
+      const element collect = root.find_first(L"#edt_trade_collectno");
+      ASSERT_TRUE(ClickOn(OnScreen(h, collect)));
+      ASSERT_TRUE(qvdisplay::RunUntil([&] { return ViewFocus(h) == collect.uid(); }, kWait));
+      ASSERT_TRUE(TypeKeys("FJ13400"));
+      ASSERT_TRUE(PressKeys({"Return"}));
+      const element list = root.find_first(L"#goods_list");
+      ASSERT_TRUE(qvdisplay::RunUntil([&] { return list.select_all(L":root > tr:not(.header)").size() == 3; }, kWait))
+          << "the lines of FJ13400 are not listed";
+      EXPECT_TRUE(qvdisplay::RunUntil([&] { return Shown(h, root.find_first(L"#total_count")) == "3"; }, kWait));
+      // 打印, the question answered with Enter; three label sets (two labels of the first).
+      ASSERT_TRUE(ClickOn(OnScreen(h, root.find_first(L"#btn_print"))));
+      ASSERT_TRUE(qvdisplay::RunUntil([&] { return printers.Jobs().size() == 2 && !ShownBox(); }, 60000))
+          << printers.Jobs().size() << " jobs";
+      EXPECT_EQ(printers.Jobs()[0].printer, L"PDF");
+      EXPECT_EQ(printers.Jobs()[0].settings.copies, 2);
+      const std::string text = (pdfs.path() / "first.txt").string();
+      ASSERT_EQ(std::system(("pdftotext '" + printers.PathOf(1) + "' '" + text + "'").c_str()), 0);
+      const std::string printed = qvtest::ReadFileBytes(text);
+      EXPECT_NE(printed.find("纯棉T恤 红色 M"), std::string::npos) << printed;
+      EXPECT_NE(printed.find("FJ13400"), std::string::npos) << printed;
+      // Filtering again shows the marks.
+      ASSERT_TRUE(ClickOn(OnScreen(h, root.find_first(L"#btn_scan"))));
+      std::vector<std::string> states;
+      ASSERT_TRUE(qvdisplay::RunUntil(
+          [&] {
+            states.clear();
+            for (const element& cell : list.select_all(L":root > tr:not(.header) > [field=CheckMsg]"))
+              states.push_back(Shown(h, cell));
+            return states == std::vector<std::string>{"已打印", "已打印", "未打印"};
+          },
+          kWait))
+          << states.size();
+      if (const char* d = std::getenv("QV_WORK_SNAPSHOTS"))
+        qvdisplay::SaveWindowSnapshot(h, (std::filesystem::path(d) / "TradeGoodsPrintWindow-printed.png").wstring());
+    }();
+    done = true;
+    win::DestroyWindow(w->hwnd());
+    return true;
+  });
+  RunWindowModalByName("TradeGoodsPrintWindow", nullptr, nullptr, nullptr);
+  SetLabelEngineConnector(std::move(previousLabels));
+  win::SetPrinterService(previousPrinters);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(g_boxes.said, std::vector<std::string>{"确定打印条码？"});
+  Settle();
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"CBillFieldMapWindow", "opened by a designer with the fields to map (无效的传入参数!)"},
     {"FieldMapWindow", "opened by an import with the fields to map (加载对应字段失败)"},
     {"ClientUpdateWindow", "opened by the login with an update address and version"},
+    {"PrintSalesBillWindow", "opened by the counter sale and the order query with the address of an order id"},
     {"CommonTreeSelectorWindow", "opened with the tree to choose from (无效的传入参数！)"},
     {"DateTimeSelectorWindow", "opened with the value to edit (无效的界面交互!)"},
     {"EstimateGrossProfitWindow", "opened with an order (该订单不存在)"},
