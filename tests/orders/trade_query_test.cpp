@@ -92,6 +92,10 @@ TEST_F(TradeQueryTest, SettingsHideItemsAndAreReadOncePerLogin) {
   Open([&](htmlayout::CCoolWindow* w) {
     EXPECT_EQ(Find(w, L"#mnu_trade_more_reject").get_attribute(L"style", L""), L"");
     EXPECT_EQ(Find(w, L"body").get_attribute(L"close_kdn", L""), L"true");
+    // Without courier tracking its tab, column and menu items are hidden.
+    EXPECT_FALSE(Find(w, L"#bottom_tabinfo [panel=tab_logisticinfo]").is_visible());
+    EXPECT_FALSE(Find(w, L"#mnu_logistic_post_search").is_visible());
+    EXPECT_TRUE(Find(w, L"#bottom_tabinfo [panel=tab_moreorder]").is_visible());
   });
   // A changed setting waits for the next login.
   SetSys("trade_send_to_print", "0");
