@@ -202,6 +202,8 @@ bool CTradeQueryWindow::HandleEvent(const element& he, unsigned group, void* prm
     AddSpineEvents(m);
     AddSearchEvents(m);
     AddDetailEvents(m);
+    AddExportEvents(m);
+    AddFactEvents(m);
     AddPendingEvents(m);
     m.push_back({});
     return m;
@@ -228,13 +230,11 @@ void CTradeQueryWindow::AddPendingEvents(EventList& m) {
   using namespace htmlayout;
   using W = CTradeQueryWindow;
   m.insert(m.end(), {
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "[copy_rows]", MENU_ITEM_CLICK, &W::OnPending),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#trade_menu li[id], #mnu_sel_flag > li, #mnu_print_sndbill > li, "
-               ".mnu_modify_logistic_batch > li, #mnu_confirm_status > li, #mnu_new_servicescase_rule li, "
+               ".mnu_modify_logistic_batch > li, #mnu_new_servicescase_rule li, "
                "#mun_new_fault_rule li, #services_case_menu li[id], #trade_goods_menu li[id], "
                "#trade_drawback_menu li[id]", MENU_ITEM_CLICK, &W::OnPending),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export, #btn_export_detail, #btn_import, #btn_import_postage, "
-               "#btn_archive, #btn_postid_batch_search, #btn_abnormal_trade, #btn_drawback_detail, "
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_import_postage, #btn_archive, #btn_postid_batch_search, #btn_abnormal_trade, #btn_drawback_detail, "
                "#btn_save_filter, #btn_sort, #btn_reset, #btn_append_remark, #add_flag, #btn_new_note, "
                "#btn_mdy_note, #btn_new_order, #btn_mdy_order, #btn_print_order", BUTTON_CLICK, &W::OnPending),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#trade_filter, #trade_filter_shop, #trade_filter_flag",
@@ -243,8 +243,9 @@ void CTradeQueryWindow::AddPendingEvents(EventList& m) {
 }
 
 bool CTradeQueryWindow::OnPending(const element& he, void* prm) {
-  if (SourceOf(prm) && SourceOf(prm).test(L"[copy_rows]")) return OrderListEvents::OnCopyRows(this, SourceOf(prm));
   const element item = SourceOf(prm) ? SourceOf(prm) : he;
+  // An item that opens a sub-menu is no action of its own.
+  if (item.find_first(L":root > menu")) return false;
   ShowFeatureUnavailable(hwnd(), qv::WideToUtf8(item.get_attribute(L"id", L"trade_query")).c_str());
   return true;
 }
@@ -303,9 +304,10 @@ bool CTradeQueryWindow::OnSearchTypeChanged(const element&, void*) {
   return true;
 }
 
-bool CTradeQueryWindow::OnMenuRequest(const element&, void* prm) {
+bool CTradeQueryWindow::OnMenuRequest(const element& owner, void* prm) {
   const auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm);
   if (!p->he || p->he.get_attribute(L"id", L"") != L"trade_menu") return false;
+  menuRow_ = owner;
   const element row = tradeList_ ? tradeList_.find_first(L"tr:checked,tr[check=1]") : element();
   const auto value = [&row](const wchar_t* name) { return row ? row.get_attribute_int(name, 0) : 0; };
   // Attribute names are matched without regard to case, as the engine does.

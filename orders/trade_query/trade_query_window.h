@@ -5,12 +5,14 @@
 // windows with a std::vector<int>* of order ids (only those orders, not paged).
 // Returns nothing. The event map is joined from one list per topic file; a later
 // topic adds its file and its Add...Events call.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/base/embedded_window.h"
 #include "app/base/event_map.h"
 #include "app/registry/window_classes.h"
+#include "services/field_transform/map_value.h"
 
 namespace trade_query {
 
@@ -33,6 +35,17 @@ struct MenuState {
 };
 MenuState MenuStateFor(int frozen, int tradeStatus, int stockout);
 
+// The text the order export writes for a cell: names for the shop, warehouse and
+// logistics ids (each map read once per export, an unknown id empty) and for the
+// order type, source and payment-arrival state; any other cell as it is.
+class TradeExportCellText {
+ public:
+  std::wstring operator()(const std::wstring& field, const std::wstring& value);
+
+ private:
+  std::shared_ptr<const FieldTransform::CMapValue> shops_, warehouses_, logistics_;
+};
+
 }  // namespace trade_query
 
 class CTradeQueryWindow : public CEmbeddedWindow {
@@ -52,6 +65,8 @@ class CTradeQueryWindow : public CEmbeddedWindow {
   void AddSpineEvents(EventList& map);
   void AddSearchEvents(EventList& map);
   void AddDetailEvents(EventList& map);
+  void AddExportEvents(EventList& map);
+  void AddFactEvents(EventList& map);
   void AddPendingEvents(EventList& map);
 
   // ---- the spine (trade_query_window.cpp) ----
@@ -79,6 +94,18 @@ class CTradeQueryWindow : public CEmbeddedWindow {
   bool LoadDetailTab(const std::wstring& tab, int tradeId, bool click);
   void ColourStockRows(int tradeStatus);
 
+  // ---- export, import and copy (trade_query_export.cpp) ----
+  void OnExport();
+  void OnExportDetail();
+  void OnImport();
+  bool OnCopyRows(const htmlayout::dom::element& he, void* params);
+
+  // ---- payment state, custom attributes, profit (trade_query_facts.cpp) ----
+  bool OnConfirmStatus(const htmlayout::dom::element& he, void* params);
+  bool OnCustomAttribute(const htmlayout::dom::element& he, void* params);
+  void OnCalcProfit();
+
+  htmlayout::dom::element menuRow_;  // the row the context menu was raised on
   htmlayout::dom::element tradeList_, goodsList_, stockList_, sellbackList_, serviceCaseList_, logList_, noteList_,
       payList_, tradeInfo_, drawbackList_, logisticInfoList_, moreOrderList_, filterBox_;
   std::wstring currentDetailTab_ = L"tab_goods";

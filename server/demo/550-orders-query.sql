@@ -4,7 +4,8 @@
 -- texts with "AB_1", "O'Brien" and "50%"; notes and log lines, platform payments, a
 -- compensation, courier tracking, two extra parcels, a return and a service case of
 -- 15110; customers 15101 (a quote in the nickname) and 15102 (two words). The tab
--- opens on every order with the search unrestricted and no business-hours hold.
+-- opens on every order with the search unrestricted, no business-hours hold and the
+-- courier tracking shown (logistic_post_usekdn 1).
 --
 -- Ids owned here:
 --   g_customer_customerlist: 15101-15102
@@ -97,6 +98,7 @@ INSERT INTO `g_sellback_list` (`SellbackID`, `SellBackNO`, `OrigTradeID`, `Custo
 INSERT INTO `g_services_caselist` (`CaseID`, `CaseNO`, `TradeID`, `CustomerID`, `Summary`, `CaseInfo`, `CurStatus`, `AssignedStaff`, `LastModifyTime`) VALUES
   (15101, 'SW15101', 15110, 15102, '物流延误', '客户反映三天未到', 0, 'zhangmin', NOW());
 INSERT INTO `g_cfg_sys` (`CfgKey`, `CfgValue`, `Description`) VALUES
-  ('trade_Only_SelectType', '', '订单查询限定的查询方式')
+  ('trade_Only_SelectType', '', '订单查询限定的查询方式'),
+  ('logistic_post_usekdn', '1', '物流追踪')
   ON DUPLICATE KEY UPDATE `CfgValue` = VALUES(`CfgValue`);
 UPDATE `g_cfg_sys` SET `CfgValue` = '0' WHERE `CfgKey` = 'trade_query_bshow_slow_alert';

@@ -467,10 +467,11 @@ BEGIN
 END$$
 
 -- Stand-in: sets one field of the listed orders: kind 1 flag, 2 warehouse, 3 salesman
--- (id and name), 4 logistics company, 8 picker (id and name); 0 clears the field
--- except for the warehouse. Refuses missing orders, orders held by another user, and
--- every order when the entry is unknown or blocked (or the kind unknown). One log
--- line per changed order; PassCount is their number.
+-- (id and name), 4 logistics company, 6 payment-arrival state (0-2, in g_trade_extend,
+-- for orders in any state), 8 picker (id and name); 0 clears the field except for the
+-- warehouse. Refuses missing orders, orders held by another user, and every order
+-- when the entry is unknown or blocked (or the kind unknown). One log line per changed
+-- order; PassCount is their number.
 DROP PROCEDURE IF EXISTS `SP_TRADES_MODIFY_BATCH`$$
 CREATE PROCEDURE `SP_TRADES_MODIFY_BATCH`(OUT `PassCount` INT, IN `TEMP_VALUE` TEXT, IN `TradeIDStr` TEXT, IN `ModifyBatchID` INT, IN `OperatorID` INT)
 BEGIN
@@ -480,7 +481,9 @@ BEGIN
   SET PassCount = 0;
   CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDStr);
   CALL SP_STANDIN_REFUSE_LOCKED(OperatorID);
-  CALL SP_STANDIN_REFUSE_NOT_EDITABLE();
+  IF vKind <> 6 THEN
+    CALL SP_STANDIN_REFUSE_NOT_EDITABLE();
+  END IF;
   IF vKind = 1 THEN
     SET vWhat = '标记';
     SET vName = IF(ModifyBatchID = 0, '无',
@@ -494,6 +497,9 @@ BEGIN
     SET vName = IF(ModifyBatchID = 0, '',
                    (SELECT `UserName` FROM `g_sys_userlist` WHERE `Uid` = ModifyBatchID AND IFNULL(`bBlockUp`, 0) = 0
                     LIMIT 1));
+  ELSEIF vKind = 6 THEN
+    SET vWhat = '到账状态';
+    SET vName = ELT(ModifyBatchID + 1, '未到账', '部分到账', '全部到账');
   ELSEIF vKind = 4 THEN
     SET vWhat = '物流公司';
     SET vName = IF(ModifyBatchID = 0, '无',
@@ -520,6 +526,11 @@ BEGIN
           t.`LogisticID` = IF(vKind = 4, ModifyBatchID, t.`LogisticID`),
           t.`PickerID` = IF(vKind = 8, ModifyBatchID, t.`PickerID`),
           t.`PickerName` = IF(vKind = 8, vName, t.`PickerName`);
+    IF vKind = 6 THEN
+      INSERT INTO `g_trade_extend` (`TradeID`, `ConfirmStatus`)
+        SELECT p.`TradeID`, ModifyBatchID FROM tmp_standin_passed p
+        ON DUPLICATE KEY UPDATE `ConfirmStatus` = ModifyBatchID;
+    END IF;
     INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
       SELECT p.`TradeID`, OperatorID, CONCAT('批量修改', vWhat, '为[', vName, ']'), NOW(), 0
       FROM tmp_standin_passed p ORDER BY p.`Pos`;
