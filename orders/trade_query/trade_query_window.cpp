@@ -202,6 +202,7 @@ bool CTradeQueryWindow::HandleEvent(const element& he, unsigned group, void* prm
     AddSpineEvents(m);
     AddSearchEvents(m);
     AddDetailEvents(m);
+    AddFilterEvents(m);
     AddExportEvents(m);
     AddFactEvents(m);
     AddPendingEvents(m);
@@ -234,11 +235,9 @@ void CTradeQueryWindow::AddPendingEvents(EventList& m) {
                ".mnu_modify_logistic_batch > li, #mnu_new_servicescase_rule li, "
                "#mun_new_fault_rule li, #services_case_menu li[id], #trade_goods_menu li[id], "
                "#trade_drawback_menu li[id]", MENU_ITEM_CLICK, &W::OnPending),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_import_postage, #btn_archive, #btn_postid_batch_search, #btn_abnormal_trade, #btn_drawback_detail, "
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_import_postage, #btn_archive, #btn_postid_batch_search, #btn_drawback_detail, "
                "#btn_save_filter, #btn_sort, #btn_reset, #btn_append_remark, #add_flag, #btn_new_note, "
                "#btn_mdy_note, #btn_new_order, #btn_mdy_order, #btn_print_order", BUTTON_CLICK, &W::OnPending),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#trade_filter, #trade_filter_shop, #trade_filter_flag",
-               SELECT_SELECTION_CHANGED, &W::OnPending),
   });
 }
 

@@ -35,6 +35,17 @@ struct MenuState {
 };
 MenuState MenuStateFor(int frozen, int tradeStatus, int stockout);
 
+// A node of the quick-filter tree: its statement (none for groups and unknown values),
+// whether it waits for the evening, and the value it binds.
+struct QuickFilter {
+  int value = 0;
+  const char* key = nullptr;
+  bool heavy = false;
+  bool bound = false;
+  int value2 = 0;
+};
+QuickFilter QuickFilterFor(int value);
+
 // The text the order export writes for a cell: names for the shop, warehouse and
 // logistics ids (each map read once per export, an unknown id empty) and for the
 // order type, source and payment-arrival state; any other cell as it is.
@@ -65,6 +76,7 @@ class CTradeQueryWindow : public CEmbeddedWindow {
   void AddSpineEvents(EventList& map);
   void AddSearchEvents(EventList& map);
   void AddDetailEvents(EventList& map);
+  void AddFilterEvents(EventList& map);
   void AddExportEvents(EventList& map);
   void AddFactEvents(EventList& map);
   void AddPendingEvents(EventList& map);
@@ -93,6 +105,13 @@ class CTradeQueryWindow : public CEmbeddedWindow {
   // Loads `tab` for the order unless it shows it already; true when it bound.
   bool LoadDetailTab(const std::wstring& tab, int tradeId, bool click);
   void ColourStockRows(int tradeStatus);
+
+  // ---- quick filters (trade_query_filters.cpp) ----
+  bool OnQuickFilter(const htmlayout::dom::element& he, void* params);
+  bool OnShopFilter(const htmlayout::dom::element& he, void* params);
+  bool OnFlagFilter(const htmlayout::dom::element& he, void* params);
+  void OnAbnormalTrades();
+  void BindFilter(const char* key, const std::vector<json::value>& values);
 
   // ---- export, import and copy (trade_query_export.cpp) ----
   void OnExport();
