@@ -99,13 +99,13 @@ TEST_F(TradeQueryOnServer, TheTabsOfOneOrderBindItsRows) {
 }
 
 TEST_F(TradeQueryOnServer, PaymentStateOfTwoOrdersIsKeptInTheirExtension) {
-  ExecuteWithValues(s_, "UPDATE g_trade_extend SET ConfirmStatus=0 WHERE TradeID IN (15110, 15124)");
+  ExecuteWithValues(s_, "UPDATE g_trade_extend SET ConfirmStatus=0 WHERE TradeID IN (15122, 15124)");
   Run("TradeQueryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     Search(w, 4, L"qian duo");
-    EXPECT_TRUE(in::RightClick(Row(List(w), 15110)));
+    EXPECT_TRUE(in::RightClick(Row(List(w), 15122)));
     qvview::Pump();
     for (const element& row : List(w).select_all(L":root > tr[rec_id]")) row.set_state(0, htmlayout::STATE_CHECKED);
-    for (int id : {15110, 15124}) Row(List(w), id).set_state(htmlayout::STATE_CHECKED);
+    for (int id : {15122, 15124}) Row(List(w), id).set_state(htmlayout::STATE_CHECKED);
     // The pointer opens the sub-menus that hold the item.
     const element item = Find(w, L"#mnu_confirm_status > li[value=\"1\"]");
     std::vector<element> menus;
@@ -117,7 +117,7 @@ TEST_F(TradeQueryOnServer, PaymentStateOfTwoOrdersIsKeptInTheirExtension) {
     qvview::Pump();
     EXPECT_EQ(Row(List(w), 15124).find_first(L"[field=ConfirmStatus]").text(), L"部分到账");
   });
-  EXPECT_EQ(Column("SELECT ConfirmStatus FROM g_trade_extend WHERE TradeID IN (15110, 15124) ORDER BY TradeID"),
+  EXPECT_EQ(Column("SELECT ConfirmStatus FROM g_trade_extend WHERE TradeID IN (15122, 15124) ORDER BY TradeID"),
             (std::vector<std::string>{"1", "1"}));
 }
 
