@@ -160,5 +160,20 @@ TEST_F(TradeQueryFactsTest, ACustomAttributeIsStoredAsTypedWithItsLogInOneTransa
   EXPECT_EQ(QueryText("select Reserved1 from g_trade_tradelist where TradeID=15"), "");
 }
 
+TEST_F(TradeQueryFactsTest, TheProfitEstimateTakesTheRowTheMenuWasRaisedOn) {
+  int shown = 0;
+  standIns_.Register("EstimateGrossProfitWindow", 1, [&shown](const StandInRun&, void* param) {
+    shown = *static_cast<int*>(param);
+  });
+  Open([&](htmlayout::CCoolWindow* w) {
+    Check(w, {12, 20});
+    EXPECT_TRUE(in::RightClick(Row(w, 15)));
+    qvview::Pump();
+    Check(w, {12, 20});
+    Menu(w, L"#mnu_calc_profit");
+  });
+  EXPECT_EQ(shown, 15);
+}
+
 }  // namespace
 }  // namespace qvtest
