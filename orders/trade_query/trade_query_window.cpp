@@ -178,6 +178,7 @@ void CTradeQueryWindow::OnCreate(void* param) {
     for (const auto& [list, key] : kAttach)
       if (*list) list->xcall("attach", {json::value(key)});
     currentDetailTab_ = L"tab_goods";
+    LoadSavedFilterTags();
     if (const element status = FindCtrl(this, "#trade_status  widget")) {
       static const std::pair<int, const wchar_t*> kStates[] = {{0, L"已取消"}, {1, L"预订单"}, {2, L"待审核"},
                                                                {4, L"待结算"}, {5, L"待发货"}, {10, L"委外发货"},
@@ -203,6 +204,7 @@ bool CTradeQueryWindow::HandleEvent(const element& he, unsigned group, void* prm
     AddSearchEvents(m);
     AddDetailEvents(m);
     AddFilterEvents(m);
+    AddPanelEvents(m);
     AddExportEvents(m);
     AddFactEvents(m);
     AddPendingEvents(m);
@@ -236,7 +238,7 @@ void CTradeQueryWindow::AddPendingEvents(EventList& m) {
                "#mun_new_fault_rule li, #services_case_menu li[id], #trade_goods_menu li[id], "
                "#trade_drawback_menu li[id]", MENU_ITEM_CLICK, &W::OnPending),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_import_postage, #btn_archive, #btn_postid_batch_search, #btn_drawback_detail, "
-               "#btn_save_filter, #btn_sort, #btn_reset, #btn_append_remark, #add_flag, #btn_new_note, "
+               "#btn_append_remark, #add_flag, #btn_new_note, "
                "#btn_mdy_note, #btn_new_order, #btn_mdy_order, #btn_print_order", BUTTON_CLICK, &W::OnPending),
   });
 }

@@ -77,6 +77,7 @@ class CTradeQueryWindow : public CEmbeddedWindow {
   void AddSearchEvents(EventList& map);
   void AddDetailEvents(EventList& map);
   void AddFilterEvents(EventList& map);
+  void AddPanelEvents(EventList& map);
   void AddExportEvents(EventList& map);
   void AddFactEvents(EventList& map);
   void AddPendingEvents(EventList& map);
@@ -112,6 +113,15 @@ class CTradeQueryWindow : public CEmbeddedWindow {
   bool OnFlagFilter(const htmlayout::dom::element& he, void* params);
   void OnAbnormalTrades();
   void BindFilter(const char* key, const std::vector<json::value>& values);
+
+  // ---- the filter panel and saved groups (trade_query_panel.cpp) ----
+  bool OnPanelChanged(const htmlayout::dom::element& he, void* params);
+  void OnPanelFilter();
+  void OnPanelReset();
+  void LoadSavedFilterTags();
+  void OnSaveFilterGroup();
+  bool OnFilterGroupClick(const htmlayout::dom::element& span, void* params);
+  bool OnFilterGroupDelete(const htmlayout::dom::element& del, void* params);
 
   // ---- export, import and copy (trade_query_export.cpp) ----
   void OnExport();

@@ -82,6 +82,7 @@ create table V_TradeBarCodeList(TradeID INT, Barcode VARCHAR(255));
 create table g_trade_moreorder(RecID INTEGER PRIMARY KEY, TradeID INT, LogisticID INT, PostID VARCHAR(64),
   bPrint TINYINT, CreateTime DATETIME);
 create table g_logistic_print(TradeID INT, LogisticID INT, MasterPostID VARCHAR(64));
+create table g_cfg_filter(Type INT, Uid INT, Name VARCHAR(255), Value TEXT, btnValue TEXT);
 insert into V_WarehouseList values(1, '主仓', 0, 0), (2, '停用仓', 0, 1);
 insert into g_customer_customerlist(CustomerID, NickName) values(1, 'li ming'), (2, 'O''Brien');
 insert into g_trade_tradelist(TradeID, TradeNO, CustomerID, TradeStatus, CustomerRemark, Remark, AppendRemark,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/query_params.h"
 #include "goods/picker_fixture.h"
 
 namespace in = htmlayout::input;
@@ -119,6 +120,23 @@ TEST_F(TradeQueryOnServer, PaymentStateOfTwoOrdersIsKeptInTheirExtension) {
   });
   EXPECT_EQ(Column("SELECT ConfirmStatus FROM g_trade_extend WHERE TradeID IN (15122, 15124) ORDER BY TradeID"),
             (std::vector<std::string>{"1", "1"}));
+}
+
+TEST_F(TradeQueryOnServer, ThePanelFiltersOnTheServerAndItsTextRoundTrips) {
+  // An item holding the separators of the text comes back whole.
+  const std::wstring remark = L"a'b;c:d 客服";
+  const std::wstring text = QueryParamItem(L"remark", remark) + L";" + QueryParamItem(L"shopid", L"1,2");
+  EXPECT_EQ(Column("SELECT FN_STANDIN_QUERY_PARAM(:q, 'remark')", {qv::WideToUtf8(text)}).at(0), qv::WideToUtf8(remark));
+  EXPECT_EQ(Column("SELECT FN_STANDIN_QUERY_PARAM(:q, 'shopid')", {qv::WideToUtf8(text)}).at(0), "1,2");
+  Run("TradeQueryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::Click(Find(w, L"#left_tabs [panel=tab_sort]")));
+    SetCtrlText(w, "#tradetime_start", L"2000-01-01");
+    in::TypeText(Find(w, L"#edt_customer_remark"), L"定金50%");
+    qvview::Pump();
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_sort")));
+    qvview::Pump();
+    EXPECT_EQ(Ids(List(w)), (std::vector<int>{15103}));
+  });
 }
 
 }  // namespace
