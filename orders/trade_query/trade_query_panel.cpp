@@ -163,6 +163,8 @@ bool CTradeQueryWindow::OnFilterGroupClick(const element& span, void*) {
   }
   TradeUtils::EnableByCheckedOption(FindCtrl(this, "#flag_state"), FindCtrl(this, "#flag_content"));
   TradeUtils::EnableByCheckedOption(FindCtrl(this, "#sel_invoice"), FindCtrl(this, "#edt_invoicetitle"));
+  // Restored values raise no change events: the restored group is ready to filter.
+  if (const element panel = FindCtrl(this, "#tradesort")) panel.set_attribute(L"changed", L"true");
   return true;
 }
 

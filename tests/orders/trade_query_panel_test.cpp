@@ -122,6 +122,9 @@ TEST_F(TradeQueryPanelTest, SavedGroupsArePerUserAndRestoreTheirChoices) {
     qvview::Pump();
     EXPECT_EQ(GetCtrlText(w, "#edt_customer_remark", L""), L"急");
     EXPECT_FALSE(Find(w, L"#edt_invoicetitle").get_state(htmlayout::STATE_DISABLED));
+    // The restored group filters at once.
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"执行本次操作可能消耗大量服务器资源,请在9:00-19:00时间段外执行!");
+    Press(w, L"#btn_sort");
     // Deleting asks, removes the row and the tag.
     boxes_.ExpectMessageBox(win::IDYES).Text(L"是否删除筛选结果");
     boxes_.ExpectMessageBox(win::IDOK).Text(L"删除成功!");
