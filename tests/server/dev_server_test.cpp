@@ -191,9 +191,10 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // 3 awaiting a split, 5 the collect and sorting bills', 11 more waiting for shipment
   // for the print centre's waybill and parcel actions, 3 more for their delivery notes,
   // 4 of one buyer for the merge and batch changes, 37 shipped ones of the waybill
-  // print window, 26 of the order query in every status (3 waiting for shipment).
-  EXPECT_EQ(orders, 301);
-  EXPECT_EQ(shipped, 120);
+  // print window, 26 of the order query in every status (3 waiting for shipment) and
+  // 10 for its quick filters (1 waiting for shipment).
+  EXPECT_EQ(orders, 311);
+  EXPECT_EQ(shipped, 121);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");
