@@ -25,17 +25,22 @@ PAIR_RE = re.compile(r"\((.+?),(.+?)\)")
 # Records whose caption list starts with a blank and is therefore read as a reference
 # to a key that does not exist (none now: such a list is written without the blank).
 CAPTION_LIST_WITH_BLANK = set()
+# Records whose caption list holds text the pair grammar stops at; the client reads
+# the pairs before it, as here.
+CAPTION_LIST_CUT_SHORT = {"goods_mgr__all_goodslist"}
 
 
 def area_of(key):
     return key.split("_", 1)[0]
 
 
-def parse_pairs(text):
+def parse_pairs(text, rest=None):
     pairs, pos = [], 0
     while True:
         m = PAIR_RE.match(text, pos)
         if not m:
+            if rest is not None:
+                rest.append(text[pos:])
             return pairs
         pairs.append((m.group(1), m.group(2)))
         pos = m.end()
@@ -108,6 +113,12 @@ def check(keys, records, transform_names, problems):
         if cap is not None and not cap.startswith("(") and cap not in known \
                 and key not in CAPTION_LIST_WITH_BLANK:
             problems.append(f"{key}: captions refer to unknown key {cap!r}")
+        if cap is not None and cap.startswith("(") and key not in CAPTION_LIST_CUT_SHORT:
+            # A ")" inside a caption ends its pair early and loses every caption after it.
+            rest = []
+            parse_pairs(cap, rest)
+            if rest and rest[0]:
+                problems.append(f"{key}: captions stop parsing at {rest[0][:30]!r}")
         if dc is not None and dc.startswith("-") and dc[1:] not in known:
             problems.append(f"{key}: data columns refer to unknown key {dc[1:]!r}")
         if tr is not None and not tr.startswith("("):

@@ -128,6 +128,7 @@ enum TradeBatchFieldKind : int {
   kBatchFieldWarehouse = 2,
   kBatchFieldSalesman = 3,
   kBatchFieldLogistics = 4,
+  kBatchFieldConfirmStatus = 6,  // the payment-arrival state (g_trade_extend.ConfirmStatus)
   kBatchFieldPicker = 8,
 };
 

@@ -23,57 +23,40 @@ namespace trade_check {
 
 namespace {
 
-std::wstring LikeEscaped(const std::wstring& k) {
-  return qv::Utf8ToWide(db::SqlFilter::EscapeLike(qv::WideToUtf8(k)));
-}
+using order_search::KeywordSearchRow;
+using order_search::KeywordShape;
+
+// Type 3 picks its statement by the platform order's customer (BuildKeywordSearch).
+constexpr KeywordSearchRow kDeskSearches[] = {
+    {1, "trade_chk__search_trade_by_tradeno", KeywordShape::Equal},
+    {2, "trade_chk__search_trade_by_nickname", KeywordShape::NickName},
+    {3, "trade_chk__search_trade_by_originaltradeno", KeywordShape::Custom},
+    {4, "trade_chk__search_trade_by_adr", KeywordShape::Contains},
+    {5, "trade_chk__search_trade_by_tel", KeywordShape::Prefix, 4, L"按电话查询需至少输入前四位数"},
+    {6, "trade_chk__search_trade_by_customerremark", KeywordShape::Contains},
+    {7, "trade_chk__search_trade_by_serverremark", KeywordShape::Contains},
+    {8, "trade_chk__search_trade_by_appendremark", KeywordShape::Contains},
+    {9, "trade_chk__search_trade_by_goodsno", KeywordShape::Equal},
+    {10, "trade_chk__search_trade_by_goodsname", KeywordShape::Contains},
+    {11, "trade_chk__search_trade_by_specbarcode", KeywordShape::Equal},
+    {12, "trade_chk__search_trade_by_barcode", KeywordShape::Equal},
+    {13, "trade_chk__search_trade_by_platgoodsname", KeywordShape::Contains},
+    {14, "trade_chk__search_trade_by_platspecname", KeywordShape::Contains},
+    {15, "trade_chk__search_trade_by_sndto", KeywordShape::Contains},
+    {16, "trade_chk__search_trade_by_shortname", KeywordShape::Contains},
+};
 
 }  // namespace
 
 KeywordSearch BuildKeywordSearch(int type, const std::wstring& keyword, int customerId) {
+  KeywordSearch s = order_search::BuildKeywordSearch(kDeskSearches, type, keyword);
+  if (type != 3 || !s.key) return s;
   const std::wstring k = Trim(keyword);
-  const std::wstring e = LikeEscaped(k);
-  const std::wstring spread = MakeLikePattern(e);
-  KeywordSearch s;
-  const auto bind = [&s](const char* key, std::wstring v) {
-    s.key = key;
-    s.values.push_back(std::move(v));
-  };
-  switch (type) {
-    case 1: bind("trade_chk__search_trade_by_tradeno", k); break;
-    case 2: {
-      std::wstring p;
-      for (wchar_t c : e) p += (c == L' ' || c == L'\x3000') ? L'%' : c;
-      bind("trade_chk__search_trade_by_nickname", p + L"%");
-      break;
-    }
-    case 3:
-      if (customerId != 0) {
-        s.key = "trade_chk__search_trade_by_originaltradeno";
-        s.values = {std::to_wstring(customerId), k};
-      } else {
-        bind("trade_chk__search_trade_by_originaltradeno2", L"%" + e + L"%");
-      }
-      break;
-    case 4: bind("trade_chk__search_trade_by_adr", spread); break;
-    case 5:
-      if (k.size() < 4) {
-        s.refusal = L"按电话查询需至少输入前四位数";
-        return s;
-      }
-      bind("trade_chk__search_trade_by_tel", e + L"%");
-      break;
-    case 6: bind("trade_chk__search_trade_by_customerremark", spread); break;
-    case 7: bind("trade_chk__search_trade_by_serverremark", spread); break;
-    case 8: bind("trade_chk__search_trade_by_appendremark", spread); break;
-    case 9: bind("trade_chk__search_trade_by_goodsno", k); break;
-    case 10: bind("trade_chk__search_trade_by_goodsname", spread); break;
-    case 11: bind("trade_chk__search_trade_by_specbarcode", k); break;
-    case 12: bind("trade_chk__search_trade_by_barcode", k); break;
-    case 13: bind("trade_chk__search_trade_by_platgoodsname", spread); break;
-    case 14: bind("trade_chk__search_trade_by_platspecname", spread); break;
-    case 15: bind("trade_chk__search_trade_by_sndto", spread); break;
-    case 16: bind("trade_chk__search_trade_by_shortname", spread); break;
-    default: break;
+  if (customerId != 0) {
+    s.values = {std::to_wstring(customerId), k};
+  } else {
+    s.key = "trade_chk__search_trade_by_originaltradeno2";
+    s.values = {L"%" + order_search::EscapeLikeText(k) + L"%"};
   }
   return s;
 }

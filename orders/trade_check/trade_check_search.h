@@ -5,13 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "orders/common/keyword_search.h"
+
 namespace trade_check {
 
-struct KeywordSearch {
-  const char* key = nullptr;          // null: nothing to bind
-  std::vector<std::wstring> values;   // bound in order
-  const wchar_t* refusal = nullptr;   // shown instead of binding
-};
+using order_search::KeywordSearch;
 
 // Search types 1 to 16 of #sel_search_type. Type 3 depends on the platform order's
 // customer: pass the customer id found for the keyword (0 when none).

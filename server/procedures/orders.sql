@@ -266,11 +266,134 @@ BEGIN
   DO 0;
 END$$
 
--- Reference stub.
+-- Stand-in: the order query's filter panel. Reads each item of the query-parameter
+-- text (FN_STANDIN_QUERY_PARAM) and compares it as a value: time ranges (an end that
+-- is no date, "0000-00-00" or a reset's "-1", is none), id lists (FIND_IN_SET; -1 none), -1 or 0 for 全部, 有/无 choices, texts
+-- contained, the goods-name pair, hours since payment without shipment, orders with a
+-- compensation. Rows in trade_query__select_all_trades' columns, newest first, paged
+-- by @sys_page_no/@sys_page_size with the count in @sys_found_rows.
 DROP PROCEDURE IF EXISTS `SP_TRADE_QUERY`$$
 CREATE PROCEDURE `SP_TRADE_QUERY`(IN `query` TEXT)
 BEGIN
-  DO 0;
+  DECLARE v_tradetimestart TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'tradetimestart'), '');
+  DECLARE v_tradetimeover TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'tradetimeover'), '');
+  DECLARE v_paytimestart TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'paytimestart'), '');
+  DECLARE v_paytimeover TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'paytimeover'), '');
+  DECLARE v_chktimestart TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'chktimestart'), '');
+  DECLARE v_chktimeover TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'chktimeover'), '');
+  DECLARE v_sndtimestart TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'sndtimestart'), '');
+  DECLARE v_sndtimeover TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'sndtimeover'), '');
+  DECLARE v_confirmtimestart TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'confirmtimestart'), '');
+  DECLARE v_confirmtimeover TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'confirmtimeover'), '');
+  DECLARE v_printertimestart TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'printertimestart'), '');
+  DECLARE v_printertimeover TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'printertimeover'), '');
+  DECLARE v_stockouttimestart TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'stockouttimestart'), '');
+  DECLARE v_stockouttimeover TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'stockouttimeover'), '');
+  DECLARE v_weighttimestart TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'weighttimestart'), '');
+  DECLARE v_weighttimeover TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'weighttimeover'), '');
+  DECLARE v_lastmodifytimestart TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'lastmodifytimestart'), '');
+  DECLARE v_lastmodifytimeover TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'lastmodifytimeover'), '');
+  DECLARE v_selprovince TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'selprovince'), '');
+  DECLARE v_shopid TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'shopid'), '');
+  DECLARE v_warehouseid TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'warehouseid'), '');
+  DECLARE v_logisticid TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'logisticid'), '');
+  DECLARE v_salesmanid TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'salesmanid'), '');
+  DECLARE v_scannerid TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'scannerid'), '');
+  DECLARE v_pickerid TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'pickerid'), '');
+  DECLARE v_tradestatus TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'tradestatus'), '');
+  DECLARE v_tradetype TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'tradetype'), '');
+  DECLARE v_chargetype TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'chargetype'), '');
+  DECLARE v_tradefrom TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'tradefrom'), '');
+  DECLARE v_remarkflag TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'remarkflag'), '');
+  DECLARE v_havetradeflagid TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'havetradeflagid'), '');
+  DECLARE v_tradeflagid TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'tradeflagid'), '');
+  DECLARE v_bprintexpress TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'bprintexpress'), '');
+  DECLARE v_bprintsndbill TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'bprintsndbill'), '');
+  DECLARE v_binvoice TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'binvoice'), '');
+  DECLARE v_invoicetitle TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'invoicetitle'), '');
+  DECLARE v_bweight TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'bweight'), '');
+  DECLARE v_havecustomerremark TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'havecustomerremark'), '');
+  DECLARE v_customerremark TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'customerremark'), '');
+  DECLARE v_haveremark TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'haveremark'), '');
+  DECLARE v_remark TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'remark'), '');
+  DECLARE v_haveappendremark TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'haveappendremark'), '');
+  DECLARE v_bfreezed TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'bfreezed'), '');
+  DECLARE v_goodschanged TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'goodschanged'), '');
+  DECLARE v_pickerrorcount TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'pickerrorcount'), '');
+  DECLARE v_bsplit TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'bsplit'), '');
+  DECLARE v_refundstatus TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'refundstatus'), '');
+  DECLARE v_confirmstatus TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'confirmstatus'), '');
+  DECLARE v_logisticpoststatus TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'logisticpoststatus'), '');
+  DECLARE v_printcollectno TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'printcollectno'), '');
+  DECLARE v_havetradegoodsname TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'havetradegoodsname'), '');
+  DECLARE v_nohavetradegoodsname TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'nohavetradegoodsname'), '');
+  DECLARE v_misssend TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'misssend'), '');
+  DECLARE v_havedrawback TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'havedrawback'), '');
+  DECLARE v_goodstypecount TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'goodstypecount'), '');
+  DECLARE v_sellskucount TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'sellskucount'), '');
+  DECLARE v_bmergertrade TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'bmergertrade'), '');
+  DECLARE vOffset BIGINT DEFAULT GREATEST(IFNULL(@sys_page_no, 0), 0) * IFNULL(@sys_page_size, 0);
+  DECLARE vSize BIGINT DEFAULT IF(IFNULL(@sys_page_size, 0) > 0, @sys_page_size, 9223372036854775807);
+  SELECT SQL_CALC_FOUND_ROWS tt.TradeID, tt.TradeNO, tt.TradeStatus, tt.TradeFlagID, DATEDIFF(NOW(), IF(tt.PayTime IS NULL OR DATE(tt.PayTime)='0000-00-00' OR tt.TradeType=4, tt.TradeTime, tt.PayTime)) AS HandleDays, cl.NickName, te.PayAccount, cl.TradeCount, tt.Tel, tt.SndTo, tt.Province, tt.City, tt.Town, tt.Adr, tt.Zip, tt.SellSkuCount, tt.GoodsTotal, tt.GoodsChanged, tt.PostageTotal, tt.PostCost, tt.FavourableTotal, tt.GoodsTotal+tt.PostageTotal-tt.FavourableTotal AS AllTotal, tt.RcvTotal, tt.DrawbackValue, tt.PackageCost, tt.CommissionFee, tt.GoodsCost, tt.TotalProfit, tt.PostCost+tt.PackageCost+tt.DrawbackValue+tt.GoodsCost+tt.CommissionFee AS TotalCost, IFNULL(te.ConfirmStatus,0) AS ConfirmStatus, IFNULL(te.ConfirmTime,'0000-00-00 00:00:00') AS ConfirmTime, te.ConfirmTotal, te.OtherFee, te.CheckedTradeNO2, tt.EstimateWeight, tt.Weight, gp.PackageName, gp.Length*gp.Width*gp.Height AS PackageCubage, tt.LogisticID, tt.PostID, IFNULL(al.PostStatus,-5) AS PostStatus, tt.ShopID, tt.TradeType, tt.TradeFrom, tt.TradeTime, tt.PayTime, tt.RegTime, tt.ChkTime, tt.PrinterTime, tt.PickTime, tt.StockoutTime, tt.WeightTime, tt.SndTime, tt.TradeNO2, tt.bWeight, tt.PrintBatchNO, tt.PrintOrder, tt.bInvoice, tt.InvoiceTitle, tt.InvoiceContent, tt.bPrintInvoice, tt.ChargeType, tt.ChargeID, tt.WarehouseID, tt.ChkOperatorName, tt.ScannerName, tt.PickerName, tt.PickErrorCount, tt.PackagerName, tt.WatcherName, tt.ChargeOperatorName, tt.SndOperatorName, tt.SalesManName, tt.PrintCollectNO, tt.CustomerRemark, tt.Remark, tt.AppendRemark, tt.OuterTradeNO, tt.OuterTradeNO2, tt.Reserved1, tt.Reserved2, tt.Reserved3, te.SimpleGoods, tt.LastModifyTime, tt.bStockout, tt.bFreezed, tt.CustomerID, cl.QQ, cl.EMail AS Email, tt.CheckoutOperatorID, tt.bPrintExpress, tt.bPrintSndBill, tt.RefundStatus FROM g_trade_tradelist tt LEFT JOIN g_trade_extend te ON te.TradeID=tt.TradeID LEFT JOIN g_customer_customerlist cl ON cl.CustomerID=tt.CustomerID LEFT JOIN g_goods_package gp ON gp.PackageID=tt.PackageID LEFT JOIN (SELECT OrderID, MAX(PostStatus) AS PostStatus FROM g_api_logisticlist GROUP BY OrderID) al ON al.OrderID=tt.TradeID
+  WHERE (v_tradetimestart IS NULL OR v_tradetimestart NOT REGEXP '^[1-9][0-9]{3}-' OR tt.TradeTime >= TRIM(v_tradetimestart))
+    AND (v_tradetimeover IS NULL OR v_tradetimeover NOT REGEXP '^[1-9][0-9]{3}-' OR tt.TradeTime <= TRIM(v_tradetimeover))
+    AND (v_paytimestart IS NULL OR v_paytimestart NOT REGEXP '^[1-9][0-9]{3}-' OR tt.PayTime >= TRIM(v_paytimestart))
+    AND (v_paytimeover IS NULL OR v_paytimeover NOT REGEXP '^[1-9][0-9]{3}-' OR tt.PayTime <= TRIM(v_paytimeover))
+    AND (v_chktimestart IS NULL OR v_chktimestart NOT REGEXP '^[1-9][0-9]{3}-' OR tt.ChkTime >= TRIM(v_chktimestart))
+    AND (v_chktimeover IS NULL OR v_chktimeover NOT REGEXP '^[1-9][0-9]{3}-' OR tt.ChkTime <= TRIM(v_chktimeover))
+    AND (v_sndtimestart IS NULL OR v_sndtimestart NOT REGEXP '^[1-9][0-9]{3}-' OR tt.SndTime >= TRIM(v_sndtimestart))
+    AND (v_sndtimeover IS NULL OR v_sndtimeover NOT REGEXP '^[1-9][0-9]{3}-' OR tt.SndTime <= TRIM(v_sndtimeover))
+    AND (v_confirmtimestart IS NULL OR v_confirmtimestart NOT REGEXP '^[1-9][0-9]{3}-' OR te.ConfirmTime >= TRIM(v_confirmtimestart))
+    AND (v_confirmtimeover IS NULL OR v_confirmtimeover NOT REGEXP '^[1-9][0-9]{3}-' OR te.ConfirmTime <= TRIM(v_confirmtimeover))
+    AND (v_printertimestart IS NULL OR v_printertimestart NOT REGEXP '^[1-9][0-9]{3}-' OR tt.PrinterTime >= TRIM(v_printertimestart))
+    AND (v_printertimeover IS NULL OR v_printertimeover NOT REGEXP '^[1-9][0-9]{3}-' OR tt.PrinterTime <= TRIM(v_printertimeover))
+    AND (v_stockouttimestart IS NULL OR v_stockouttimestart NOT REGEXP '^[1-9][0-9]{3}-' OR tt.StockoutTime >= TRIM(v_stockouttimestart))
+    AND (v_stockouttimeover IS NULL OR v_stockouttimeover NOT REGEXP '^[1-9][0-9]{3}-' OR tt.StockoutTime <= TRIM(v_stockouttimeover))
+    AND (v_weighttimestart IS NULL OR v_weighttimestart NOT REGEXP '^[1-9][0-9]{3}-' OR tt.WeightTime >= TRIM(v_weighttimestart))
+    AND (v_weighttimeover IS NULL OR v_weighttimeover NOT REGEXP '^[1-9][0-9]{3}-' OR tt.WeightTime <= TRIM(v_weighttimeover))
+    AND (v_lastmodifytimestart IS NULL OR v_lastmodifytimestart NOT REGEXP '^[1-9][0-9]{3}-' OR tt.LastModifyTime >= TRIM(v_lastmodifytimestart))
+    AND (v_lastmodifytimeover IS NULL OR v_lastmodifytimeover NOT REGEXP '^[1-9][0-9]{3}-' OR tt.LastModifyTime <= TRIM(v_lastmodifytimeover))
+    AND (v_selprovince IS NULL OR v_selprovince = '-1' OR FIND_IN_SET(tt.Province, REPLACE(REPLACE(v_selprovince, '"', ''), ' ', '')) > 0)
+    AND (v_shopid IS NULL OR v_shopid = '-1' OR FIND_IN_SET(tt.ShopID, REPLACE(REPLACE(v_shopid, '"', ''), ' ', '')) > 0)
+    AND (v_warehouseid IS NULL OR v_warehouseid = '-1' OR FIND_IN_SET(tt.WarehouseID, REPLACE(REPLACE(v_warehouseid, '"', ''), ' ', '')) > 0)
+    AND (v_logisticid IS NULL OR v_logisticid = '-1' OR FIND_IN_SET(tt.LogisticID, REPLACE(REPLACE(v_logisticid, '"', ''), ' ', '')) > 0)
+    AND (v_salesmanid IS NULL OR v_salesmanid = '-1' OR FIND_IN_SET(tt.SalesManID, REPLACE(REPLACE(v_salesmanid, '"', ''), ' ', '')) > 0)
+    AND (v_pickerid IS NULL OR v_pickerid = '-1' OR FIND_IN_SET(tt.PickerID, REPLACE(REPLACE(v_pickerid, '"', ''), ' ', '')) > 0)
+    AND (v_tradestatus IS NULL OR v_tradestatus = '-1' OR FIND_IN_SET(tt.TradeStatus, REPLACE(REPLACE(v_tradestatus, '"', ''), ' ', '')) > 0)
+    AND (v_tradeflagid IS NULL OR v_tradeflagid = '-1' OR FIND_IN_SET(tt.TradeFlagID, REPLACE(REPLACE(v_tradeflagid, '"', ''), ' ', '')) > 0)
+    AND (v_logisticpoststatus IS NULL OR v_logisticpoststatus = '-1' OR FIND_IN_SET(IFNULL(al.PostStatus,-5), REPLACE(REPLACE(v_logisticpoststatus, '"', ''), ' ', '')) > 0)
+    AND (v_scannerid IS NULL OR v_scannerid = '-1' OR tt.ScannerName IN (SELECT u.UserName FROM g_sys_userlist u WHERE FIND_IN_SET(u.UID, v_scannerid) > 0))
+    AND (v_tradetype IS NULL OR v_tradetype = '-1' OR tt.TradeType = v_tradetype)
+    AND (v_chargetype IS NULL OR v_chargetype = '-1' OR tt.ChargeType = v_chargetype)
+    AND (v_tradefrom IS NULL OR v_tradefrom = '-1' OR tt.TradeFrom = v_tradefrom)
+    AND (v_remarkflag IS NULL OR v_remarkflag = '-1' OR tt.RemarkFlag = v_remarkflag)
+    AND (v_bprintexpress IS NULL OR v_bprintexpress = '-1' OR tt.bPrintExpress = v_bprintexpress)
+    AND (v_bprintsndbill IS NULL OR v_bprintsndbill = '-1' OR tt.bPrintSndBill = v_bprintsndbill)
+    AND (v_confirmstatus IS NULL OR v_confirmstatus = '-1' OR IFNULL(te.ConfirmStatus,0) = v_confirmstatus)
+    AND (v_havetradeflagid IS NULL OR v_havetradeflagid = '-1' OR (v_havetradeflagid = '1') = (tt.TradeFlagID > 0))
+    AND (v_binvoice IS NULL OR v_binvoice = '0' OR (v_binvoice = '1') = (tt.bInvoice = 1))
+    AND (v_bweight IS NULL OR v_bweight = '0' OR (v_bweight = '1') = (tt.bWeight = 1))
+    AND (v_havecustomerremark IS NULL OR v_havecustomerremark = '0' OR (v_havecustomerremark = '1') = (IFNULL(tt.CustomerRemark,'') <> ''))
+    AND (v_haveremark IS NULL OR v_haveremark = '0' OR (v_haveremark = '1') = (IFNULL(tt.Remark,'') <> ''))
+    AND (v_haveappendremark IS NULL OR v_haveappendremark = '0' OR (v_haveappendremark = '1') = (IFNULL(tt.AppendRemark,'') <> ''))
+    AND (v_bfreezed IS NULL OR v_bfreezed = '0' OR (v_bfreezed = '1') = (tt.bFreezed = 0))
+    AND (v_goodschanged IS NULL OR v_goodschanged = '0' OR (v_goodschanged = '1') = (tt.GoodsChanged <> 0))
+    AND (v_pickerrorcount IS NULL OR v_pickerrorcount = '0' OR (v_pickerrorcount = '1') = (tt.PickErrorCount > 0))
+    AND (v_bsplit IS NULL OR v_bsplit = '0' OR (v_bsplit = '1') = (tt.bSplit = 1))
+    AND (v_bmergertrade IS NULL OR v_bmergertrade = '0' OR (v_bmergertrade = '1') = (tt.TradeNO2 LIKE '%,%'))
+    AND (v_refundstatus IS NULL OR v_refundstatus = '0' OR tt.RefundStatus = v_refundstatus)
+    AND (v_invoicetitle IS NULL OR INSTR(tt.InvoiceTitle, v_invoicetitle) > 0)
+    AND (v_customerremark IS NULL OR INSTR(tt.CustomerRemark, v_customerremark) > 0)
+    AND (v_remark IS NULL OR INSTR(tt.Remark, v_remark) > 0)
+    AND (v_printcollectno IS NULL OR tt.PrintCollectNO = v_printcollectno)
+    AND (v_havetradegoodsname IS NULL OR tt.TradeID IN (SELECT g.TradeID FROM g_trade_goodslist g WHERE INSTR(g.TradeGoodsName, v_havetradegoodsname) > 0))
+    AND (v_nohavetradegoodsname IS NULL OR tt.TradeID NOT IN (SELECT g.TradeID FROM g_trade_goodslist g WHERE INSTR(g.TradeGoodsName, v_nohavetradegoodsname) > 0))
+    AND (v_misssend IS NULL OR (tt.TradeStatus BETWEEN 1 AND 5 AND tt.PayTime < NOW() - INTERVAL CAST(v_misssend AS UNSIGNED) HOUR))
+    AND (v_havedrawback IS NULL OR v_havedrawback = '0' OR tt.TradeID IN (SELECT d.TradeID FROM g_trade_drawback d))
+    AND (v_goodstypecount IS NULL OR tt.GoodsTypeCount = v_goodstypecount)
+    AND (v_sellskucount IS NULL OR tt.SellSkuCount = v_sellskucount)
+  ORDER BY tt.TradeID DESC LIMIT vOffset, vSize;
+  IF IFNULL(@sys_calc_rows, 0) = 1 THEN SET @sys_found_rows = FOUND_ROWS(); END IF;
 END$$
 
 -- Reference stub.
@@ -535,10 +658,11 @@ BEGIN
 END$$
 
 -- Stand-in: sets one field of the listed orders: kind 1 flag, 2 warehouse, 3 salesman
--- (id and name), 4 logistics company, 8 picker (id and name); 0 clears the field
--- except for the warehouse. Refuses missing orders, orders held by another user, and
--- every order when the entry is unknown or blocked (or the kind unknown). One log
--- line per changed order; PassCount is their number.
+-- (id and name), 4 logistics company, 6 payment-arrival state (0-2, in g_trade_extend,
+-- for orders in any state), 8 picker (id and name); 0 clears the field except for the
+-- warehouse. Refuses missing orders, orders held by another user, and every order
+-- when the entry is unknown or blocked (or the kind unknown). One log line per changed
+-- order; PassCount is their number.
 DROP PROCEDURE IF EXISTS `SP_TRADES_MODIFY_BATCH`$$
 CREATE PROCEDURE `SP_TRADES_MODIFY_BATCH`(OUT `PassCount` INT, IN `TEMP_VALUE` TEXT, IN `TradeIDStr` TEXT, IN `ModifyBatchID` INT, IN `OperatorID` INT)
 BEGIN
@@ -548,7 +672,9 @@ BEGIN
   SET PassCount = 0;
   CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDStr);
   CALL SP_STANDIN_REFUSE_LOCKED(OperatorID);
-  CALL SP_STANDIN_REFUSE_NOT_EDITABLE();
+  IF vKind <> 6 THEN
+    CALL SP_STANDIN_REFUSE_NOT_EDITABLE();
+  END IF;
   IF vKind = 1 THEN
     SET vWhat = '标记';
     SET vName = IF(ModifyBatchID = 0, '无',
@@ -562,6 +688,9 @@ BEGIN
     SET vName = IF(ModifyBatchID = 0, '',
                    (SELECT `UserName` FROM `g_sys_userlist` WHERE `Uid` = ModifyBatchID AND IFNULL(`bBlockUp`, 0) = 0
                     LIMIT 1));
+  ELSEIF vKind = 6 THEN
+    SET vWhat = '到账状态';
+    SET vName = ELT(ModifyBatchID + 1, '未到账', '部分到账', '全部到账');
   ELSEIF vKind = 4 THEN
     SET vWhat = '物流公司';
     SET vName = IF(ModifyBatchID = 0, '无',
@@ -588,6 +717,11 @@ BEGIN
           t.`LogisticID` = IF(vKind = 4, ModifyBatchID, t.`LogisticID`),
           t.`PickerID` = IF(vKind = 8, ModifyBatchID, t.`PickerID`),
           t.`PickerName` = IF(vKind = 8, vName, t.`PickerName`);
+    IF vKind = 6 THEN
+      INSERT INTO `g_trade_extend` (`TradeID`, `ConfirmStatus`)
+        SELECT p.`TradeID`, ModifyBatchID FROM tmp_standin_passed p
+        ON DUPLICATE KEY UPDATE `ConfirmStatus` = ModifyBatchID;
+    END IF;
     INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
       SELECT p.`TradeID`, OperatorID, CONCAT('批量修改', vWhat, '为[', vName, ']'), NOW(), 0
       FROM tmp_standin_passed p ORDER BY p.`Pos`;

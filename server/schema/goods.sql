@@ -170,6 +170,8 @@ CREATE TABLE `g_goods_package` (
   `bAutomaticUse` TINYINT NULL DEFAULT 0,
   `bBlockUp` TINYINT NULL DEFAULT 0,
   `Height` DECIMAL(19,4) NULL DEFAULT 0,
+  -- The package's volume is Length x Width x Height.
+  `Length` DECIMAL(19,4) NULL DEFAULT 0,
   `PackageCost` DECIMAL(19,4) NULL DEFAULT 0,
   `PackageName` VARCHAR(255) NULL DEFAULT '',
   `Remark` VARCHAR(255) NULL DEFAULT '',

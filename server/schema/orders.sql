@@ -3,6 +3,8 @@ SET NAMES utf8mb4;
 USE `quorv`;
 
 CREATE TABLE `g_trade_drawback` (
+  -- One row per compensation; the history lists them by this id.
+  `RecID` INT NOT NULL AUTO_INCREMENT,
   `InOutID` INT NULL DEFAULT 0,
   `OperatorID` INT NULL DEFAULT 0,
   `TradeID` INT NULL DEFAULT 0,
@@ -10,7 +12,8 @@ CREATE TABLE `g_trade_drawback` (
   `DrawBackMonth` INT NULL DEFAULT 0,
   `DrawBackValue` DECIMAL(19,4) NULL DEFAULT 0,
   `Reason` VARCHAR(255) NULL DEFAULT '',
-  `Remark` VARCHAR(255) NULL DEFAULT ''
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_trade_extend` (
@@ -31,6 +34,12 @@ CREATE TABLE `g_trade_extend` (
   `PayAccount` VARCHAR(255) NULL DEFAULT '',
   `SimpleGoods` VARCHAR(255) NULL DEFAULT '',
   `te` VARCHAR(255) NULL DEFAULT '',
+  -- Money confirmation of the order (到账): state 0 none, 1 part, 2 all.
+  `ConfirmStatus` INT NULL DEFAULT 0,
+  `ConfirmTime` DATETIME NULL DEFAULT NULL,
+  `ConfirmTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `OtherFee` DECIMAL(19,4) NULL DEFAULT 0,
+  `CheckedTradeNO2` VARCHAR(255) NULL DEFAULT '',
   PRIMARY KEY (`TradeID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
@@ -228,6 +237,11 @@ CREATE TABLE `g_trade_tradelist` (
   `PrintSendTime` DATETIME NULL DEFAULT NULL,
   -- A merged order keeps the charge ids of all its parts in `ChargeID`, joined by ",".
   `TaxValue` DECIMAL(19,4) NULL DEFAULT 0,
+  -- Columns the order query lists that the reference keeps elsewhere: the stock-out
+  -- time and the scanning and sending staff's names.
+  `StockoutTime` DATETIME NULL DEFAULT NULL,
+  `ScannerName` VARCHAR(255) NULL DEFAULT '',
+  `SndOperatorName` VARCHAR(255) NULL DEFAULT '',
   PRIMARY KEY (`TradeID`),
   KEY `IDX_PAY_TIME` (`PayTime`),
   KEY `IDX_SND_TIME` (`SndTime`),

@@ -68,8 +68,9 @@ TEST(SqlCatalogLookups, FullRecordsResolve) {
 
   EXPECT_STREQ(GetCatalogDataColumns("goods_mgr__all_goodslist_byclass"), "FlagID");
   EXPECT_STREQ(GetCatalogDataColumns("stock_io__stockoutlist_all"), "Status,OperationType");
-  // The referenced record is listed but not written yet: no columns.
-  EXPECT_EQ(GetCatalogDataColumns("trade_query__sort_trades2"), nullptr);
+  // A reference is followed to the record it names.
+  EXPECT_STREQ(GetCatalogDataColumns("trade_query__sort_trades2"),
+               GetCatalogDataColumns("trade_query__select_all_trades"));
   EXPECT_EQ(GetCatalogDataColumns("select 1"), nullptr);
   // The SKU pickers' searches carry the row column of the full SKU list themselves.
   EXPECT_STREQ(GetCatalogDataColumns("goods_spec_select_filter"), "bMultiSpec");
@@ -88,11 +89,11 @@ TEST(SqlCatalogLookups, UnknownTextRunsAsWrittenListedKeyWithoutRecordFails) {
   EXPECT_EQ(ResolveSql("sys_ext_cmd"), "sys_ext_cmd");
   EXPECT_EQ(ResolveSql("trade_query__sort_trades2"), "CALL SP_TRADE_QUERY(:query)");
   try {
-    ResolveSql("trade_query__select_all_trades");
+    ResolveSql("trade__insert_trade_log");
     FAIL() << "no error";
   } catch (const db::DbError& e) {
     EXPECT_EQ(e.code(), db::kErrUsage);
-    EXPECT_NE(std::string(e.what()).find("trade_query__select_all_trades"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("trade__insert_trade_log"), std::string::npos);
   }
 }
 

@@ -216,9 +216,9 @@ TEST(WhereMarker, ReplacementIsLiteralAndIgnoresCase) {
 }
 
 TEST_F(StatementHelpersTest, CatalogKeysResolveAndListedKeysWithoutRecordFail) {
-  EXPECT_THROW(ExecuteSql("trade_query__select_all_trades", {}), db::DbError);
-  EXPECT_THROW(ForEachRow("trade_query__select_all_trades", s_, [](const soci::row&) { return true; }), db::DbError);
-  EXPECT_THROW(RunSql(s_, "trade_query__select_all_trades"), db::DbError);
+  EXPECT_THROW(ExecuteSql("trade__insert_trade_log", {}), db::DbError);
+  EXPECT_THROW(ForEachRow("trade__insert_trade_log", s_, [](const soci::row&) { return true; }), db::DbError);
+  EXPECT_THROW(RunSql(s_, "trade__insert_trade_log"), db::DbError);
   int one = 0;
   RunSql(s_, "select 1"), soci::into(one);
   EXPECT_EQ(one, 1);

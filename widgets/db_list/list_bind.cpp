@@ -16,6 +16,7 @@
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "platform/win/win.h"
+#include "widgets/db_list/list_events.h"
 #include "widgets/db_list/list_internal.h"
 
 using htmlayout::db_list_behavior;
@@ -225,14 +226,16 @@ void db_list_behavior::SetListStatus(const element& list, const char* name, int 
 }
 
 void db_list_behavior::ClearCascadeViews(const element& list) {
-  const wchar_t* sel = list.get_attribute(L"cascade_view");
-  if (!sel) return;
-  for (const element& view : list.root().select_all(sel)) {
-    if (view.children_count() > 0)
-      view.xcall("clear_all", {});
-    else
-      view.set_value(json::value(L""));
+  if (const wchar_t* sel = list.get_attribute(L"cascade_view")) {
+    for (const element& view : list.root().select_all(sel)) {
+      if (view.children_count() > 0)
+        view.xcall("clear_all", {});
+      else
+        view.set_value(json::value(L""));
+    }
   }
+  // Every reload empties the cascade: tell the window, whose marks would lie otherwise.
+  list.send_event(kListReloadedEvent, 0, list);
 }
 
 bool db_list_behavior::SetQuery(const element& list, query_params& q, const json::value& statement,
