@@ -191,9 +191,10 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // 3 awaiting a split, 5 the collect and sorting bills', 11 more waiting for shipment
   // for the print centre's waybill and parcel actions, 3 more for their delivery notes,
   // 4 of one buyer for the merge and batch changes, 37 shipped ones of the waybill
-  // print window, 5 of its print marks (one of them completed).
-  EXPECT_EQ(orders, 280);
-  EXPECT_EQ(shipped, 121);
+  // print window, 5 of its print marks (one of them completed), 11 of the waybill number
+  // entry (one of them shipped).
+  EXPECT_EQ(orders, 291);
+  EXPECT_EQ(shipped, 131);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");
