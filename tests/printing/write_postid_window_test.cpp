@@ -415,34 +415,126 @@ TEST_F(WritePostIdWindowTest, AFailingLogLineRollsBackTheNumbers) {
   EXPECT_FALSE(row.has_attribute(L"hidden"));
 }
 
-// A pool company: 3 numbers for 5 rows, a pool fetch, then the 2 rows left; an
-// answer for an order that is not in the list writes nothing for it.
-TEST_F(WritePostIdWindowTest, PoolAllocationPairsByIdAndAsksAgainForTheRowsLeft) {
-  Start();
-  ExpectLoad(Entries({{801, ""}, {802, ""}, {803, ""}, {804, ""}, {805, ""}}), "STO-RM");
-  auto answer = [](const std::string& ids, const std::string& numbers, int code) {
+// Pool allocation of the pooled company 5 ("STO-RM"): the answers of SP_CREATE_POSTID.
+class PoolAllocationTest : public WritePostIdWindowTest {
+ protected:
+  static DtiResultSet Answer(const std::string& ids, const std::string& numbers, int code = 0) {
     return Rows({{"@P_TRADEIDS", 0}, {"@P_POSTIDS", 0}, {"@P_ERRORCODE", 6}},
                 {{DtiValue::Str(ids), DtiValue::Str(numbers), DtiValue::Int(code, 6)}});
-  };
-  script->Expect("CALL SP_CREATE_POSTID(@P_TradeIDS,@P_PostIDs,@P_ErrorCode,:LogisticID,:TradeIDs,:Operatorid)");
-  script->Expect("SELECT @P_TradeIDS,@P_PostIDs,@P_ErrorCode", answer("803,801,805", "P3,P1,P5", 0));
-  // the pool fetch of this company fails here: the allocation is not repeated
+  }
+  void ExpectAllocation(DtiResultSet answer) {
+    script->Expect("CALL SP_CREATE_POSTID(@P_TradeIDS,@P_PostIDs,@P_ErrorCode,:LogisticID,:TradeIDs,:Operatorid)");
+    script->Expect("SELECT @P_TradeIDS,@P_PostIDs,@P_ErrorCode", std::move(answer));
+  }
+  // A pool fetch that succeeds: the company's range counted on from its newest number.
+  void ExpectFetch() {
+    script->Expect("select ErpLogisticCode from g_cfg_logisticlist where LogisticID=:LogisticID", Value("STO-RM"));
+    script->Expect("", Rows({{"CUSTOMERID", 0}, {"CUSTOMERPWD", 0}, {"REGMAILNO", 0}, {"BUNCHKREGEXP", 6}},
+                            {{DtiValue::Str("268000000100"), DtiValue::Str("268000000999"), DtiValue::Str(""),
+                              DtiValue::Int(0, 6)}}));
+    script->Expect("", Value("268000000105"));
+    script->Expect("", DtiResultSet::Affected(100));
+  }
+  std::vector<std::string> AllocationIds() const {
+    std::vector<std::string> out;
+    for (const auto& r : script->Requests())
+      if (r.sql.rfind("CALL SP_CREATE_POSTID", 0) == 0) out.push_back(Uses(r));
+    return out;
+  }
+};
+
+TEST_F(PoolAllocationTest, AShortAnswerFetchesIntoThePoolAndAsksForTheRowsLeft) {
+  Start();
+  ExpectLoad(Entries({{801, ""}, {802, ""}, {803, ""}, {804, ""}, {805, ""}}), "STO-RM");
+  // answered in the server's order: each number goes to its own id
+  ExpectAllocation(Answer("803,801,805", "P3,P1,P5"));
+  ExpectFetch();
+  ExpectAllocation(Answer("802,804", "P2,P4"));
   WaybillNoEntryParams params = Params({801, 802, 803, 804, 805});
-  std::size_t loaded = 0;
   Run(params, [&](htmlayout::CCoolWindow* w) {
-    loaded = script->Requests().size();
-    boxes_.ExpectMessageBox(win::IDOK);  // the fetch's refusal
-    Press(w, L"#btn_generate");
-    EXPECT_EQ(Number(w, 0), L"P1");
-    EXPECT_EQ(Number(w, 1), L"");
-    EXPECT_EQ(Number(w, 2), L"P3");
-    EXPECT_EQ(Number(w, 3), L"");
-    EXPECT_EQ(Number(w, 4), L"P5");
     EXPECT_TRUE(Edit(w, 0).get_state(htmlayout::STATE_READONLY));
+    Press(w, L"#btn_generate");
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Number(w, i), L"P" + std::to_wstring(i + 1)) << i;
+    EXPECT_EQ(w->root().find_first(L"#tradelist").get_attribute(L"changed", L""), L"true");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"该物流不允许清空");
+    Press(w, L"#btn_clear");
+    EXPECT_EQ(Number(w, 0), L"P1");
   });
-  auto ex = Since(loaded);
-  ASSERT_GE(ex.size(), 2u);
-  EXPECT_EQ(Uses(ex[0]), "5 801,802,803,804,805 7");
+  ExpectScriptDone();
+  EXPECT_EQ(AllocationIds(), (std::vector<std::string>{"5 801,802,803,804,805 7", "5 802,804 7"}));
+}
+
+// An answer naming an order outside the list: the list's own rows get their numbers,
+// nothing shifts, and the press stops with the report.
+TEST_F(PoolAllocationTest, AnAnswerForAnUnknownOrderWritesOnlyTheListsRows) {
+  Start();
+  ExpectLoad(Entries({{811, ""}, {812, ""}}), "STO-RM");
+  ExpectAllocation(Answer("811,999,812", "Q1,Q9,Q2"));
+  WaybillNoEntryParams params = Params({811, 812});
+  Run(params, [&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"分配结果含有不在列表中的订单");
+    Press(w, L"#btn_generate");
+    EXPECT_EQ(Number(w, 0), L"Q1");
+    EXPECT_EQ(Number(w, 1), L"Q2");
+  });
+  ExpectScriptDone();
+}
+
+// Empty answers: one press makes at most five rounds whatever the server says; once
+// five fetches went unanswered the next press stops before fetching again.
+TEST_F(PoolAllocationTest, EmptyAnswersAreBounded) {
+  Start();
+  ExpectLoad(Entries({{821, ""}}), "STO-RM");
+  for (int i = 0; i < kMaxAllocationRounds; ++i) {
+    ExpectAllocation(Answer("", ""));
+    ExpectFetch();
+  }
+  ExpectAllocation(Answer("", ""));
+  WaybillNoEntryParams params = Params({821});
+  Run(params, [&](htmlayout::CCoolWindow* w) {
+    Press(w, L"#btn_generate");
+    auto* win = dynamic_cast<CWritePostIDWindow*>(w);
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->FetchRetryCount(), 5);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"每次最多获取500个单号");
+    Press(w, L"#btn_generate");
+  });
+  ExpectScriptDone();
+}
+
+TEST_F(PoolAllocationTest, ErrorsOfTheAllocation) {
+  struct Case {
+    const char* name;
+    DtiResultSet answer;
+    const wchar_t* message;
+  } cases[] = {
+      {"lists of different length", Answer("831", "A1,A2"), L"生成物流单号出现未知错误，请关闭界面重新选择打印订单"},
+      {"unknown company", Answer("", "", 1), L"生成物流单号出现未知错误，请关闭界面重新选择打印订单"},
+      {"server failure", DtiResultSet::Error(1305, "PROCEDURE failed"), L"分配物流单号错误"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start();
+    ExpectLoad(Entries({{831, ""}}), "STO-RM");
+    ExpectAllocation(std::move(c.answer));
+    WaybillNoEntryParams params = Params({831});
+    Run(params, [&](htmlayout::CCoolWindow* w) {
+      boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+      Press(w, L"#btn_generate");
+      EXPECT_EQ(Number(w, 0), L"");
+    });
+  }
+  // more than 4000 characters of ids: nothing is asked
+  Start();
+  std::vector<int> ids;
+  for (int i = 0; i < 600; ++i) ids.push_back(100000 + i);
+  ExpectLoad(Entries({}), "STO-RM");
+  WaybillNoEntryParams params = Params(ids);
+  Run(params, [&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"订单数量过多，请从新选择");
+    Press(w, L"#btn_generate");
+  });
+  ExpectScriptDone();
 }
 
 // Print mode with two copies and nothing changed: the print window gets a, a, b, b,
