@@ -383,6 +383,45 @@ TEST_F(WritePostIdWindowTest, SaveWritesChangedNumbersBoundInOneTransaction) {
   }
 }
 
+// Purchase returns: every row's number is written through the catalog statement,
+// changed or not, and no order log line is written.
+TEST_F(WritePostIdWindowTest, PurchaseReturnsWriteEveryRowWithoutLogLines) {
+  Start();
+  auto rows = Rows({{"TRADEID", 6}, {"LOGISTICNAME", 0}, {"TRADENO", 0}, {"NICKNAME", 0}, {"SHOPNAME", 0},
+                    {"POSTID", 0}, {"TOPLOGISTICID", 0}, {"TOPLOGISTICMSG", 0}, {"SNDTO", 0}},
+                   {{DtiValue::Int(751, 6), DtiValue::Str("顺丰"), DtiValue::Str("CT751"), DtiValue::Str("供货商甲"),
+                     DtiValue::Str(""), DtiValue::Str("KEEP1"), DtiValue::Str(""), DtiValue::Str(""),
+                     DtiValue::Str("供货商甲")},
+                    {DtiValue::Int(752, 6), DtiValue::Str("顺丰"), DtiValue::Str("CT752"), DtiValue::Str("供货商乙"),
+                     DtiValue::Str(""), DtiValue::Str(""), DtiValue::Str(""), DtiValue::Str(""),
+                     DtiValue::Str("供货商乙")}});
+  ExpectLoad(std::move(rows));
+  ExpectSaveSettings("", 0, 0);
+  script->Expect("START TRANSACTION");
+  script->Expect("SELECT OrderID FROM g_purchase_return WHERE PostID=:PostID LIMIT 1",
+                 Rows({{"ORDERID", 6}}, {{DtiValue::Int(751, 6)}}));
+  script->Expect("SELECT OrderID FROM g_purchase_return WHERE PostID=:PostID LIMIT 1", Rows({{"ORDERID", 6}}, {}));
+  script->Expect("UPDATE g_purchase_return SET PostID=:PostID WHERE OrderID=:OrderID");
+  script->Expect("UPDATE g_purchase_return SET PostID=:PostID WHERE OrderID=:OrderID");
+  script->Expect("COMMIT");
+  WaybillNoEntryParams params = Params({751, 752});
+  params.bPurchaseReturn = true;
+  std::size_t loaded = 0;
+  const int result = Run(params, [&](htmlayout::CCoolWindow* w) {
+    loaded = script->Requests().size();
+    EXPECT_EQ(GetElemText(RowsOf(w)[0], L"[field='NickName']"), L"供货商甲");
+    in::SetEditValue(Edit(w, 1), L"NEW2");
+    Press(w, L"#btn_save");
+  });
+  EXPECT_EQ(result, 1);
+  ExpectScriptDone();
+  auto ex = Since(loaded);
+  ASSERT_EQ(ex.size(), 9u);
+  EXPECT_EQ(Uses(ex[6]), "KEEP1 751");
+  EXPECT_EQ(Uses(ex[7]), "NEW2 752");
+  EXPECT_NE(script->Requests().front().sql.find("FROM g_purchase_return pr"), std::string::npos);
+}
+
 // A failing log line undoes the numbers already written: nothing of the save stays
 // and the opener's list is untouched.
 TEST_F(WritePostIdWindowTest, AFailingLogLineRollsBackTheNumbers) {
