@@ -621,6 +621,43 @@ TEST_F(WritePostIdWindowTest, PrintHandsTheCopiesOverAndANonPrintEndsWithTwo) {
   EXPECT_TRUE(traced);
 }
 
+// The online-delivery legend in print mode: rows checked for another company read
+// "待确认" in blue, refused addresses carry their refusal in red. A pooled company asks
+// before printing rows without numbers; No stops.
+TEST_F(WritePostIdWindowTest, OnlineDeliveryLegendAndTheEmptyNumberQuestion) {
+  standIns_.Register("TradeExpressWindow", 1);
+  Start();
+  script->Expect("", Rows({{"TEMPLATEID", 6}, {"TEMPLATENAME", 0}}, {}));
+  auto row = [](int id, const char* top, const char* msg) {
+    return std::vector<DtiValue>{DtiValue::Int(id, 6), DtiValue::Str("顺丰"), DtiValue::Str("T"),
+                                 DtiValue::Str("客户"), DtiValue::Str("收件人"), DtiValue::Str("店铺"),
+                                 DtiValue::Str(""), DtiValue::Str(top), DtiValue::Str(msg)};
+  };
+  script->Expect("", Rows({{"TRADEID", 6}, {"LOGISTICNAME", 0}, {"TRADENO", 0}, {"NICKNAME", 0}, {"SNDTO", 0},
+                           {"SHOPNAME", 0}, {"POSTID", 0}, {"TOPLOGISTICID", 0}, {"TOPLOGISTICMSG", 0}},
+                          {row(921, "9", ""), row(922, "5", "超区"), row(923, "5", "")}));
+  script->Expect("", Value("STO-RM"));
+  script->Expect("", Value("1"));
+  script->Expect("", NoRow());
+  WaybillNoEntryParams params = Params({921, 922, 923}, true);
+  Run(params, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(w->root().find_first(L"#checklogistic").is_visible());
+    EXPECT_EQ(w->root().find_first(L"body").get_attribute(L"log_mode", L""), L"") << "no template but 无";
+    auto rows = RowsOf(w);
+    EXPECT_EQ(rows[0].get_attribute(L"title", L""), L"待确认");
+    EXPECT_EQ(rows[0].get_style_attribute(L"color"), L"blue");
+    EXPECT_EQ(rows[1].get_attribute(L"title", L""), L"超区");
+    EXPECT_EQ(rows[1].get_style_attribute(L"color"), L"red");
+    EXPECT_EQ(rows[2].get_attribute(L"title", L""), L"");
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"热敏打印，物流单号为空，是否继续?\n(本次打印后续订单为空将不再提示)");
+    Press(w, L"#btn_save");
+    auto* win = dynamic_cast<CWritePostIDWindow*>(w);
+    ASSERT_NE(win, nullptr);
+    EXPECT_TRUE(win->PrintPending());
+  });
+  ExpectScriptDone();
+}
+
 // Number-editing mode without changes closes at once with 1; copies below one stop.
 TEST_F(WritePostIdWindowTest, NothingChangedClosesWithOneAndNoCopiesStops) {
   Start();
