@@ -76,7 +76,8 @@ class TradeOnwayOnServer : public PickerOnServer {
 
 TEST_F(TradeOnwayOnServer, SearchesAndQuickFiltersReplaceEachOther) {
   Run("TradeInTransitWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
-    EXPECT_EQ(List(w).get_attribute_int(L"total_count_value", -1), 15);
+    // 15 in-transit demo orders and the waybill number entry's shipped holder 12307
+    EXPECT_EQ(List(w).get_attribute_int(L"total_count_value", -1), 16);
     struct Case {
       int type;
       const wchar_t* text;
@@ -124,7 +125,7 @@ TEST_F(TradeOnwayOnServer, SearchesAndQuickFiltersReplaceEachOther) {
     Press(w, L"#btn_search");
     EXPECT_EQ(Ids(List(w)), (std::vector<int>{8301}));
     Press(w, L"#btn_search_cancel");
-    EXPECT_EQ(Ids(List(w)).size(), 15u);
+    EXPECT_EQ(Ids(List(w)).size(), 16u);
   });
 }
 
