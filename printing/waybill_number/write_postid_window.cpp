@@ -305,7 +305,8 @@ bool CWritePostIDWindow::HandleEvent(const element& he, unsigned group, void* pr
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_gen_range_postid", MENU_ITEM_CLICK, &W::OnGenerateForSelection),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_clear", BUTTON_CLICK, &W::OnClear),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".btn_cancel", BUTTON_CLICK, &W::OnCancel),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#trade_ctx_menu", CONTEXT_MENU_REQUEST, &W::OnContextMenuRequest),
+      // the request of #trade_ctx_menu comes from the row it opens on
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#tradelist > tr", CONTEXT_MENU_REQUEST, &W::OnContextMenuRequest),
       // the page's own change mark: an edit of the table that changed value
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#tradelist", EDIT_VALUE_CHANGED, &W::OnTableEdited),
       {},

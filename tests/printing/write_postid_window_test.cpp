@@ -505,6 +505,20 @@ TEST_F(PoolAllocationTest, AShortAnswerFetchesIntoThePoolAndAsksForTheRowsLeft) 
 
 // An answer naming an order outside the list: the list's own rows get their numbers,
 // nothing shifts, and the press stops with the report.
+// The row menu's generating items are hidden for a pooled company.
+TEST_F(PoolAllocationTest, TheRowMenuHidesGeneratingForAPooledCompany) {
+  Start();
+  ExpectLoad(Entries({{841, ""}}), "STO-RM");
+  WaybillNoEntryParams params = Params({841});
+  Run(params, [&](htmlayout::CCoolWindow* w) {
+    in::RightClick(RowsOf(w)[0].find_first(L"td"));
+    qvview::Pump();
+    EXPECT_EQ(w->root().find_first(L"#mnu_gen_down_postid").get_style_attribute(L"display"), L"none");
+    EXPECT_EQ(w->root().find_first(L"#mnu_gen_range_postid").get_style_attribute(L"display"), L"none");
+  });
+  ExpectScriptDone();
+}
+
 TEST_F(PoolAllocationTest, AnAnswerForAnUnknownOrderWritesOnlyTheListsRows) {
   Start();
   ExpectLoad(Entries({{811, ""}, {812, ""}}), "STO-RM");
