@@ -4,20 +4,49 @@ SET NAMES utf8mb4;
 USE `quorv`;
 DELIMITER $$
 
--- Reference stub.
+-- Stand-in: hands out unused numbers of the company's pool (g_logistic_postlist, Status
+-- 0, oldest first) to the given orders in the order of their ids, marks them used
+-- (Status 1) and writes them to the orders. Answers the ids and numbers given out as
+-- comma lists; fewer than asked when the pool runs dry. ErrorCode 1: unknown company.
 DROP PROCEDURE IF EXISTS `SP_CREATE_POSTID`$$
 CREATE PROCEDURE `SP_CREATE_POSTID`(OUT `TradeIDS` TEXT, OUT `PostIDs` TEXT, OUT `ErrorCode` INT, IN `LogisticID` INT, IN `TradeIDs_2` TEXT, IN `Operatorid` INT)
 BEGIN
+  DECLARE v_rest TEXT DEFAULT IFNULL(`TradeIDs_2`, '');
+  DECLARE v_id INT;
+  DECLARE v_rec INT;
+  DECLARE v_num VARCHAR(64);
   SET `TradeIDS` = '';
   SET `PostIDs` = '';
   SET `ErrorCode` = 0;
+  IF NOT EXISTS (SELECT 1 FROM `g_cfg_logisticlist` l WHERE l.`LogisticID` = `LogisticID`) THEN
+    SET `ErrorCode` = 1;
+  ELSE
+    ids: WHILE v_rest <> '' DO
+      SET v_id = CAST(SUBSTRING_INDEX(v_rest, ',', 1) AS SIGNED);
+      SET v_rest = IF(LOCATE(',', v_rest) > 0, SUBSTRING(v_rest, LOCATE(',', v_rest) + 1), '');
+      SET v_rec = NULL;
+      SET v_num = NULL;
+      SELECT p.`RecID`, p.`PostID` INTO v_rec, v_num FROM `g_logistic_postlist` p
+        WHERE p.`LogisticID` = `LogisticID` AND IFNULL(p.`Status`, 0) = 0 ORDER BY p.`RecID` LIMIT 1 FOR UPDATE;
+      IF v_rec IS NULL THEN
+        LEAVE ids;
+      END IF;
+      UPDATE `g_logistic_postlist` SET `Status` = 1, `ModifiedTime` = NOW() WHERE `RecID` = v_rec;
+      UPDATE `g_trade_tradelist` t SET t.`PostID` = v_num WHERE t.`TradeID` = v_id;
+      SET `TradeIDS` = CONCAT(`TradeIDS`, IF(`TradeIDS` = '', '', ','), v_id);
+      SET `PostIDs` = CONCAT(`PostIDs`, IF(`PostIDs` = '', '', ','), v_num);
+    END WHILE;
+  END IF;
 END$$
 
--- Reference stub.
+-- Stand-in: the orders holding any of the given numbers (comma list) with their
+-- status; the given orders themselves included, the client tells them apart.
 DROP PROCEDURE IF EXISTS `SP_EXAMINE_POSTID`$$
 CREATE PROCEDURE `SP_EXAMINE_POSTID`(IN `tradeids` TEXT, IN `postids` TEXT)
 BEGIN
-  DO 0;
+  SELECT t.`TradeID`, t.`TradeStatus`, t.`PostID` FROM `g_trade_tradelist` t
+    WHERE t.`PostID` <> '' AND FIND_IN_SET(t.`PostID`, IFNULL(`postids`, '')) > 0
+    ORDER BY t.`TradeID`;
 END$$
 
 -- Reference stub.
