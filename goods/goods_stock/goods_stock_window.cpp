@@ -61,6 +61,7 @@ void CGoodsStockWindow::OnCreate(void*) {
   // The filter drop-downs open with no choice: a remembered filter mode lists by 0.
   for (const char* dd : {"#sel_flag", "#sel_warehouse", "#sel_provider", "#select_logisticname"})
     SetCtrlText(this, dd, L"");
+  SetCtrlText(this, "#set_flag", L"0");
   try {
     // A remembered filter mode shows its drop-down and filters by it at once.
     const int mode = GetCtrlInt(this, "#search_cause", 0);
