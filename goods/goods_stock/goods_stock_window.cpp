@@ -61,7 +61,7 @@ void CGoodsStockWindow::OnCreate(void*) {
   // The filter drop-downs open with no choice: a remembered filter mode lists by 0.
   for (const char* dd : {"#sel_flag", "#sel_warehouse", "#sel_provider", "#select_logisticname"})
     SetCtrlText(this, dd, L"");
-  SetCtrlText(this, "#set_flag", L"0");
+  SetCtrlInt(this, "#set_flag", 0);
   try {
     // A remembered filter mode shows its drop-down and filters by it at once.
     const int mode = GetCtrlInt(this, "#search_cause", 0);
@@ -238,7 +238,7 @@ bool CGoodsStockWindow::OnRowClick(const element&, void* prm) {
 void CGoodsStockWindow::ShowGoods(int goodsId, const element& row) {
   try {
     ShowPicture(goodsId);
-    SetCtrlText(this, "#set_flag", row.get_attribute(L"data-FlagID", L""));
+    SetCtrlInt(this, "#set_flag", row.get_attribute_int(L"data-FlagID", 0));
     if (element form = FindCtrl(this, "#goods_detail"))
       form.xcall("bind", {json::value("goods_mgr__get_goods_by_id"), json::value(goodsId)});
     if (element log = FindCtrl(this, "#goods_loglist"))

@@ -231,6 +231,10 @@ TEST_F(GoodsArchive, PurchasePriceLogEntriesFollowTheServerSettings) {
       const element list = Find(w, L"#goods_loglist");
       for (unsigned i = 1; i < list.children_count(); ++i) events.push_back(list.child(i).child(2).text());
       name = Find(w, L"#goods_detail [field=GoodsName]").text();
+      EXPECT_EQ(Find(w, L"#set_flag caption").text(), L"无");
+      ShowAndClick(w, L"QA20102", 20102);  // flagged 畅销
+      EXPECT_EQ(GetCtrlInt(w, "#set_flag", -1), 20101);
+      EXPECT_EQ(Find(w, L"#set_flag caption").text(), L"畅销");
       multi = Find(w, L"#goods_detail [field=bMultiSpec]").text();
     });
     EXPECT_EQ(name, L"雀洛手机X1");
