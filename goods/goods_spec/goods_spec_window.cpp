@@ -27,7 +27,7 @@ using htmlayout::dom::element;
 
 namespace {
 
-constexpr const char* kAll = "goods_spec__speclist_all";
+constexpr const char* kAllSpecs = "goods_spec__speclist_all";
 
 std::wstring Wide(const std::string& s) { return qv::Utf8ToWide(s); }
 
@@ -55,7 +55,7 @@ void CGoodsSpecWindow::OnCreate(void*) {
   // The drop-downs open with no choice, as the filter panel's defaults expect.
   SetCtrlText(this, "#sel_shopscreen", L"");
   SetCtrlText(this, "#sel_flag", L"");
-  Bind(kAll);
+  Bind(kAllSpecs);
 }
 
 bool CGoodsSpecWindow::HandleEvent(const element& he, unsigned group, void* prm) {
@@ -111,7 +111,7 @@ bool CGoodsSpecWindow::Ask(const std::wstring& text) { return goods_pick::Ask(hw
 
 // --- Searches and trees ---------------------------------------------------------------
 
-void CGoodsSpecWindow::OnShowAll() { Bind(kAll); }
+void CGoodsSpecWindow::OnShowAll() { Bind(kAllSpecs); }
 
 void CGoodsSpecWindow::OnSearch() {
   const std::wstring text = Trim(GetCtrlText(this, "#edt_keyword", L""));
@@ -125,7 +125,7 @@ void CGoodsSpecWindow::OnSearch() {
     case 5: return Bind("goods_spec__speclist_bybarcode", json::value(qv::WideToUtf8(text)));
     case 6: return Bind("goods_spec__speclist_byshortname", pattern);
     case 7: return Bind("goods_spec__speclist_byoutercode", pattern);
-    default: return Bind(kAll);
+    default: return Bind(kAllSpecs);
   }
 }
 
@@ -135,7 +135,7 @@ bool CGoodsSpecWindow::OnClassTree(const element&, void* prm) {
   try {
     const element option = SpecEventSource(prm);
     const int v = option ? option.get_attribute_int(L"value", 0) : 0;
-    static const char* const kFixed[] = {kAll,
+    static const char* const kFixed[] = {kAllSpecs,
                                          "goods_spec__speclist_noclass",
                                          "goods_spec__speclist_today",
                                          "goods_spec__speclist_yesterday",
@@ -167,7 +167,7 @@ bool CGoodsSpecWindow::OnBrandTree(const element&, void* prm) {
     const element option = SpecEventSource(prm);
     const int v = option ? option.get_attribute_int(L"value", 0) : 0;
     if (v == 0) {
-      Bind(kAll);
+      Bind(kAllSpecs);
       return true;
     }
     if (v < 0) {
@@ -285,7 +285,7 @@ bool CGoodsSpecWindow::OnRowDoubleClick(const element&, void*) {
         [&](const soci::row& r) {
           std::vector<std::string> fields;
           std::set<std::string> dataColumns;
-          BindRowFields(fields, kAll, r, row, dataColumns);
+          BindRowFields(fields, kAllSpecs, r, row, dataColumns);
           return false;
         },
         {specId});
