@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/base/cool_panel.h"
+#include "app/core/gui_task.h"
 #include "app/elements/element_helpers.h"
 #include "app/framework/view.h"
 #include "db/localconfig/local_config.h"
@@ -31,6 +32,7 @@ class GoodsArchiveOnServer : public ImportSamplesOnServer {
       win::PumpUntilIdle();
     }
     RestoreGoodsArchiveDemo(s_);
+    ExecuteWithValues(s_, "CALL SP_REFRESH_CLASSBRAND_INDEX()");
     CloseLocalConfigDb();
     ImportSamplesOnServer::TearDown();
   }
@@ -101,6 +103,47 @@ TEST_F(GoodsArchiveOnServer, OpensFromTheMenuAndStopsAndDeletesOnTheDatabase) {
   in::Click(Find(list, L"#btn_search_cancel"));
   qvview::Pump();
   EXPECT_EQ(Find(list, L"#goods_list").get_attribute_int(L"total_count_value", -1), before - 2);
+}
+
+// 货品管理 > 货品分类: a sub-class added under 充电器 takes its goods, with its path.
+TEST_F(GoodsArchiveOnServer, ClassTreeFromTheMenuAddsASubClassThatTakesItsFathersGoods) {
+  const std::vector<std::string> chargers = Column("SELECT GoodsID FROM g_goods_goodslist WHERE ClassID=20104 ORDER BY 1");
+  ASSERT_FALSE(chargers.empty());
+  OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr);
+  CMainWindow* main = CMainWindow::Instance();
+  ASSERT_NE(main, nullptr);
+  auto active = [] {
+    return reinterpret_cast<htmlayout::CCoolWindow*>(win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+  };
+  std::string opened;
+  PostGuiTask([&] {
+    htmlayout::CCoolWindow* tree = active();
+    if (!tree) return;
+    opened = GetWindowRegistryName(tree);
+    const htmlayout::dom::element node = Find(tree, L"#wigt_class option[value=\"20104\"]");
+    for (htmlayout::dom::element p = node.parent(); p && p.tag() == L"option"; p = p.parent())
+      p.set_state(htmlayout::STATE_EXPANDED, htmlayout::STATE_COLLAPSED);
+    EXPECT_TRUE(in::ChooseOption(Find(tree, L"#wigt_class"), json::value(20104)));
+    boxes.ExpectMessageBox(win::IDYES).Text(L"新建子类后，原来属于此分类下的货品将自动属于新建的子类,是否继续？");
+    PostGuiTask([&] {
+      htmlayout::CCoolWindow* edit = active();
+      if (!edit) return;
+      EXPECT_EQ(GetWindowRegistryName(edit), "GoodsClassNewWindow");
+      in::TypeText(Find(edit, L"#edt_classname"), L"车载快充");
+      in::Click(Find(edit, L"#btn_save"));
+    });
+    in::Click(Find(tree, L"#btn_new_subclass"));
+    win::SendMessageW(tree->hwnd(), win::WM_SYSCOMMAND, win::SC_CLOSE, 0);
+  });
+  ASSERT_TRUE(in::Click(Find(main, L"#li_goods")));
+  ASSERT_TRUE(in::Click(Find(main, L"#li_m_goodsclass")));
+  qvview::Pump();
+  EXPECT_EQ(opened, "GoodsClassWindow");
+  const auto sub = Column("SELECT ClassID FROM g_goods_goodsclass WHERE ClassName='车载快充'");
+  ASSERT_EQ(sub.size(), 1u);
+  EXPECT_EQ(Column("SELECT TreeIndex FROM g_goods_goodsclass WHERE ClassID=" + sub[0]),
+            std::vector<std::string>{"0>20101>20103>20104>" + sub[0] + ">"});
+  EXPECT_EQ(Column("SELECT GoodsID FROM g_goods_goodslist WHERE ClassID=" + sub[0] + " ORDER BY 1"), chargers);
 }
 
 }  // namespace
