@@ -18,6 +18,7 @@
 #include "db/dti/dti_backend.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
+#include "goods/common/batch_lookup.h"
 #include "goods/goods_spec/sku_list_actions.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/htmlayout.h"
@@ -139,15 +140,15 @@ void BM_BatchLookup5000Codes(benchmark::State& state) {
       state, 1,
       [&] {
         ExecuteWithValues(s, "DELETE FROM tmp_goods_select_goodsno");
-        const std::vector<std::wstring> pieces = goods_spec::BatchPieces(server.typed);
-        goods_spec::InsertBatchPieces(s, goods_spec::kBatchGoodsNo, pieces);
+        const std::vector<std::wstring> pieces = goods_common::BatchPieces(server.typed);
+        goods_common::InsertBatchPieces(s, goods_common::kBatchGoodsNo, pieces);
         ok = ok && pieces.size() == kCodes;
       },
       [&] {
         ExecuteWithValues(s, "DELETE FROM ref_goodsno");
         BasicTools::InsertForm ignore;
         ignore.ignore = true;
-        BasicTools::InsertRowsBound(s, "ref_goodsno", {"GoodsNO"}, server.rows, goods_spec::kBatchInsertRows, ignore);
+        BasicTools::InsertRowsBound(s, "ref_goodsno", {"GoodsNO"}, server.rows, goods_common::kBatchInsertRows, ignore);
       });
   if (!ok) state.SkipWithError("pieces lost");
 }

@@ -11,6 +11,7 @@
 #include "db/soci/db_error.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
+#include "goods/common/batch_lookup.h"
 #include "goods/common/picker_common.h"
 #include "goods/goods_spec/sku_list_actions.h"
 #include "platform/base/textconv.h"
@@ -26,11 +27,11 @@ using htmlayout::dom::element;
 
 namespace {
 
-constexpr const char* kAll = "goods_spec__speclist_all";
+constexpr const char* kAllSpecs = "goods_spec__speclist_all";
 
 std::wstring Wide(const std::string& s) { return qv::Utf8ToWide(s); }
 
-const element& SourceOf(void* prm) { return static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm)->he; }
+const element& SpecEventSource(void* prm) { return static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm)->he; }
 
 // The option's id, then the ids beneath it; {} for no option.
 std::vector<int> OptionIds(const element& option) {
@@ -54,7 +55,7 @@ void CGoodsSpecWindow::OnCreate(void*) {
   // The drop-downs open with no choice, as the filter panel's defaults expect.
   SetCtrlText(this, "#sel_shopscreen", L"");
   SetCtrlText(this, "#sel_flag", L"");
-  Bind(kAll);
+  Bind(kAllSpecs);
 }
 
 bool CGoodsSpecWindow::HandleEvent(const element& he, unsigned group, void* prm) {
@@ -110,7 +111,7 @@ bool CGoodsSpecWindow::Ask(const std::wstring& text) { return goods_pick::Ask(hw
 
 // --- Searches and trees ---------------------------------------------------------------
 
-void CGoodsSpecWindow::OnShowAll() { Bind(kAll); }
+void CGoodsSpecWindow::OnShowAll() { Bind(kAllSpecs); }
 
 void CGoodsSpecWindow::OnSearch() {
   const std::wstring text = Trim(GetCtrlText(this, "#edt_keyword", L""));
@@ -124,7 +125,7 @@ void CGoodsSpecWindow::OnSearch() {
     case 5: return Bind("goods_spec__speclist_bybarcode", json::value(qv::WideToUtf8(text)));
     case 6: return Bind("goods_spec__speclist_byshortname", pattern);
     case 7: return Bind("goods_spec__speclist_byoutercode", pattern);
-    default: return Bind(kAll);
+    default: return Bind(kAllSpecs);
   }
 }
 
@@ -132,9 +133,9 @@ void CGoodsSpecWindow::OnSearch() {
 // the list as it was.
 bool CGoodsSpecWindow::OnClassTree(const element&, void* prm) {
   try {
-    const element option = SourceOf(prm);
+    const element option = SpecEventSource(prm);
     const int v = option ? option.get_attribute_int(L"value", 0) : 0;
-    static const char* const kFixed[] = {kAll,
+    static const char* const kFixed[] = {kAllSpecs,
                                          "goods_spec__speclist_noclass",
                                          "goods_spec__speclist_today",
                                          "goods_spec__speclist_yesterday",
@@ -163,10 +164,10 @@ bool CGoodsSpecWindow::OnClassTree(const element&, void* prm) {
 
 bool CGoodsSpecWindow::OnBrandTree(const element&, void* prm) {
   try {
-    const element option = SourceOf(prm);
+    const element option = SpecEventSource(prm);
     const int v = option ? option.get_attribute_int(L"value", 0) : 0;
     if (v == 0) {
-      Bind(kAll);
+      Bind(kAllSpecs);
       return true;
     }
     if (v < 0) {
@@ -191,7 +192,7 @@ bool CGoodsSpecWindow::OnBrandTree(const element&, void* prm) {
 }
 
 bool CGoodsSpecWindow::OnShopTree(const element&, void* prm) {
-  const element option = SourceOf(prm);
+  const element option = SpecEventSource(prm);
   const int shop = option ? option.get_attribute_int(L"value", 0) : 0;
   if (shop > 0) Bind("goods_spec__speclist_byshopidnull", json::value(shop));
   return true;
@@ -205,7 +206,7 @@ bool CGoodsSpecWindow::OnScreenClass(const element&, void* prm) {
   if (v == 0)
     screenClass_ = " AND g.ClassID=0";
   else if (v > 0)
-    screenClass_ = goods_spec::TreeCondition("cl.ClassID", OptionIds(SourceOf(prm)));
+    screenClass_ = goods_spec::TreeCondition("cl.ClassID", OptionIds(SpecEventSource(prm)));
   return true;
 }
 
@@ -215,7 +216,7 @@ bool CGoodsSpecWindow::OnScreenBrand(const element&, void* prm) {
   if (v == 0)
     screenBrand_ = " AND g.BrandID=0";
   else if (v > 0)
-    screenBrand_ = goods_spec::TreeCondition("br.BrandID", OptionIds(SourceOf(prm)));
+    screenBrand_ = goods_spec::TreeCondition("br.BrandID", OptionIds(SpecEventSource(prm)));
   return true;
 }
 
@@ -250,44 +251,17 @@ void CGoodsSpecWindow::OnScreenReset() {
 
 // --- Batch searches -------------------------------------------------------------------
 
-namespace {
-
-void BatchSearch(win::HWND hwnd, std::wstring& remembered, const goods_spec::BatchKind& kind,
-                 const std::function<void(const char*, const json::value&)>& bind) {
-  if (!ShowExpandEdit(remembered, hwnd, false)) return;
-  const std::vector<std::wstring> pieces = goods_spec::BatchPieces(remembered);
-  if (pieces.empty()) {
-    remembered.clear();
-    ShowMessage(false, kind.nothingUsable, hwnd);
-    return;
-  }
-  try {
-    soci::session& s = *CreateDbConnection();
-    goods_spec::StageBatchPieces(s, kind, pieces);
-    db::SqlFilter f;
-    f.Add(kind.filter);
-    bind("goods_spec__speclist_byclass", f.ToValue());
-    const std::vector<std::wstring> unmatched = goods_spec::UnmatchedPieces(s, kind);
-    if (!unmatched.empty()) {
-      TradeErrorRows rows;
-      for (const std::wstring& u : unmatched) rows.push_back({u});
-      ShowInvalidList(kind.unmatchedTitle, {kind.unmatchedCaption}, rows);
-    }
-  } catch (const std::exception& e) {
-    ShowMessage(false, L"筛选出现异常!" + qv::Utf8ToWide(db::ErrorMessage(e)), hwnd);
-  }
-}
-
-}  // namespace
-
+// The SKU list's conditions on the look-up tables.
 void CGoodsSpecWindow::OnBatchGoodsNo() {
-  BatchSearch(hwnd(), goodsNoList_, goods_spec::kBatchGoodsNo,
-              [this](const char* key, const json::value& v) { Bind(key, v); });
+  goods_common::RunBatchLookup(hwnd(), goodsNoList_, goods_common::kBatchGoodsNo,
+                               " AND g.GoodsNO IN (SELECT GoodsNO FROM tmp_goods_select_goodsno)",
+                               [this](const json::value& f) { Bind("goods_spec__speclist_byclass", f); });
 }
 
 void CGoodsSpecWindow::OnBatchSpecBarcode() {
-  BatchSearch(hwnd(), specBarcodeList_, goods_spec::kBatchSpecBarcode,
-              [this](const char* key, const json::value& v) { Bind(key, v); });
+  goods_common::RunBatchLookup(hwnd(), specBarcodeList_, goods_common::kBatchSpecBarcode,
+                               " AND gs.SpecBarcode IN (SELECT SpecBarcode FROM tmp_goods_select_specbarcode)",
+                               [this](const json::value& f) { Bind("goods_spec__speclist_byclass", f); });
 }
 
 // --- One SKU, blocked SKUs, exports ----------------------------------------------------
@@ -311,7 +285,7 @@ bool CGoodsSpecWindow::OnRowDoubleClick(const element&, void*) {
         [&](const soci::row& r) {
           std::vector<std::string> fields;
           std::set<std::string> dataColumns;
-          BindRowFields(fields, kAll, r, row, dataColumns);
+          BindRowFields(fields, kAllSpecs, r, row, dataColumns);
           return false;
         },
         {specId});

@@ -67,62 +67,6 @@ std::string TreeCondition(const char* column, const std::vector<int>& ids) {
   return std::string(" AND ") + column + " IN( " + JoinIntsA(" , ", ids) + ") ";
 }
 
-const BatchKind kBatchGoodsNo{
-    "tmp_goods_select_goodsno",
-    "GoodsNO",
-    " AND g.GoodsNO IN (SELECT GoodsNO FROM tmp_goods_select_goodsno)",
-    "SELECT t.GoodsNO FROM tmp_goods_select_goodsno t WHERE NOT EXISTS "
-    "(SELECT 1 FROM g_goods_goodslist g WHERE g.GoodsNO=t.GoodsNO)",
-    L"无有效的货品编号!",
-    L"未匹配货品编号",
-    L"货品编号"};
-const BatchKind kBatchSpecBarcode{
-    "tmp_goods_select_specbarcode",
-    "SpecBarcode",
-    " AND gs.SpecBarcode IN (SELECT SpecBarcode FROM tmp_goods_select_specbarcode)",
-    "SELECT t.SpecBarcode FROM tmp_goods_select_specbarcode t WHERE NOT EXISTS "
-    "(SELECT 1 FROM g_goods_goodsspec gs WHERE gs.SpecBarcode=t.SpecBarcode)",
-    L"无有效的商家编码!",
-    L"未匹配商家编码",
-    L"商家编码"};
-
-std::vector<std::wstring> BatchPieces(const std::wstring& typed) {
-  std::wstring text = typed;
-  std::erase(text, L'\n');
-  std::erase(text, L'\r');
-  std::vector<std::wstring> pieces;
-  Split(L",", text, pieces, true);
-  std::erase_if(pieces, [](const std::wstring& p) { return p.empty(); });
-  return pieces;
-}
-
-void StageBatchPieces(soci::session& session, const BatchKind& kind, const std::vector<std::wstring>& pieces) {
-  const std::string table = kind.table, column = kind.column;
-  // Two statements: the server takes one per request.
-  ExecuteWithValues(session, "CREATE TEMPORARY TABLE IF NOT EXISTS " + table + "(" + column +
-                                 " VARCHAR(100), UNIQUE IDX_UNIQUE(" + column + "))");
-  ExecuteWithValues(session, "TRUNCATE TABLE " + table);
-  InsertBatchPieces(session, kind, pieces);
-}
-
-void InsertBatchPieces(soci::session& session, const BatchKind& kind, const std::vector<std::wstring>& pieces) {
-  std::vector<db::SqlValues> rows;
-  rows.reserve(pieces.size());
-  for (const std::wstring& p : pieces) rows.push_back({p});
-  BasicTools::InsertForm ignore;
-  ignore.ignore = true;
-  BasicTools::InsertRowsBound(session, kind.table, {kind.column}, rows, kBatchInsertRows, ignore);
-}
-
-std::vector<std::wstring> UnmatchedPieces(soci::session& session, const BatchKind& kind) {
-  std::vector<std::wstring> out;
-  ForEachRow(kind.unmatchedSql, session, [&](const soci::row& r) {
-    out.push_back(qv::Utf8ToWide(db::CellText(r, 0)));
-    return true;
-  });
-  return out;
-}
-
 // --- Imports ------------------------------------------------------------------------
 
 int SpecImportFlag(const std::wstring& text) {

@@ -38,31 +38,6 @@ db::SqlFilter BuildScreenFilter(const ScreenFields& fields);
 // and every option beneath it; empty below 0.
 std::string TreeCondition(const char* column, const std::vector<int>& ids);
 
-// One of the two batch look-ups.
-struct BatchKind {
-  const char* table;   // session temporary table
-  const char* column;  // its one column
-  const char* filter;  // condition of goods_spec__speclist_byclass on that table
-  const char* unmatchedSql;
-  const wchar_t* nothingUsable;
-  const wchar_t* unmatchedTitle;
-  const wchar_t* unmatchedCaption;
-};
-extern const BatchKind kBatchGoodsNo;
-extern const BatchKind kBatchSpecBarcode;
-
-// The pieces of a typed list: line breaks dropped, split at ",", trimmed, empty ones
-// left out; repeats stay (the table's unique index drops them).
-std::vector<std::wstring> BatchPieces(const std::wstring& typed);
-// Creates (if needed) and empties the session's table, then inserts the pieces
-// bound, repeats ignored (InsertBatchPieces).
-void StageBatchPieces(soci::session& session, const BatchKind& kind, const std::vector<std::wstring>& pieces);
-void InsertBatchPieces(soci::session& session, const BatchKind& kind, const std::vector<std::wstring>& pieces);
-// Pieces per insert statement.
-constexpr std::size_t kBatchInsertRows = 500;
-// Pieces of the table that match nothing, in the order the server returns them.
-std::vector<std::wstring> UnmatchedPieces(soci::session& session, const BatchKind& kind);
-
 // 1 for "是", "1", "√"; 0 for "否", "0", "×"; -1 for any other text.
 int SpecImportFlag(const std::wstring& text);
 // The SKU imports: new goods and SKUs (merchant code and goods number required), or

@@ -27,6 +27,17 @@ unsigned FunctionKeyOf(std::wstring_view k) {
   return n >= 1 && n <= 24 ? 0x6F + n : 0;
 }
 
+// Ctrl with a letter or digit ("^G"), told apart from the function keys by this bit.
+constexpr unsigned kCtrlKey = 0x10000;
+
+// The page-wide key an accesskey names: a function key, or kCtrlKey with the upper-case
+// letter or digit of "^G"; 0 for none (a plain letter is an Alt key of the focus path).
+unsigned PageKeyOf(std::wstring_view k) {
+  if (k.size() == 2 && k[0] == L'^' && k[1] < 0x80 && std::iswalnum(k[1]))
+    return kCtrlKey | unsigned(std::towupper(k[1]));
+  return FunctionKeyOf(k);
+}
+
 std::wstring StyleWord(const element& e, const wchar_t* name) {
   std::wstring v;
   for (wchar_t c : e.get_style_attribute(name))
@@ -55,7 +66,10 @@ class accesskeys : public behavior {
   bool handle_key(element he, KEY_PARAMS& p) override {
     if (p.cmd != KEY_DOWN) return false;
     if (p.key_code >= 0x70 && p.key_code <= 0x87 && !(p.alt_state & (ALT_KEY_PRESSED | CONTROL_KEY_PRESSED)))
-      return FunctionKey(he, p.key_code);
+      return PageKey(he, p.key_code);
+    if ((p.alt_state & CONTROL_KEY_PRESSED) && !(p.alt_state & ALT_KEY_PRESSED) && p.key_code < 0x80 &&
+        std::iswalnum(wchar_t(p.key_code)))
+      return PageKey(he, kCtrlKey | unsigned(std::towupper(wchar_t(p.key_code))));
     if (!(p.alt_state & ALT_KEY_PRESSED)) return false;
     wchar_t ch = wchar_t(p.key_code);
     if (!std::iswalnum(ch) || ch > 0x7F) return false;
@@ -80,12 +94,12 @@ class accesskeys : public behavior {
   }
 
  private:
-  // A function key works wherever the focus is, also on an item of a closed menu,
-  // which is then chosen as a click on it would.
-  static bool FunctionKey(const element& he, unsigned code) {
+  // A function key or a Ctrl key works wherever the focus is, also on an item of a
+  // closed menu, which is then chosen as a click on it would.
+  static bool PageKey(const element& he, unsigned code) {
     element hit;
     he.select(L"[accesskey]", [&](const element& e) {
-      if (FunctionKeyOf(e.get_attribute(L"accesskey", L"")) != code || !Reachable(e)) return false;
+      if (PageKeyOf(e.get_attribute(L"accesskey", L"")) != code || !Reachable(e)) return false;
       hit = e;
       return true;
     });

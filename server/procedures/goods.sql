@@ -42,11 +42,25 @@ BEGIN
   DO 0;
 END$$
 
--- Reference stub.
+-- Stand-in: every class's and brand's `TreeIndex` written afresh from `FatherID`
+-- ("0>", then each id from the top-level ancestor down, each followed by ">"), level by
+-- level; a node whose father does not exist, or that lies in a cycle, keeps an empty path.
+-- The reference also refreshes indexes the developer's server does not keep.
 DROP PROCEDURE IF EXISTS `SP_REFRESH_CLASSBRAND_INDEX`$$
 CREATE PROCEDURE `SP_REFRESH_CLASSBRAND_INDEX`()
 BEGIN
-  DO 0;
+  DECLARE vLevel INT DEFAULT 0;
+  UPDATE g_goods_goodsclass SET TreeIndex = IF(FatherID = 0, CONCAT('0>', ClassID, '>'), '');
+  UPDATE g_goods_goodsbrand SET TreeIndex = IF(FatherID = 0, CONCAT('0>', BrandID, '>'), '');
+  WHILE vLevel < 64 DO
+    UPDATE g_goods_goodsclass c JOIN g_goods_goodsclass f ON f.ClassID = c.FatherID
+      SET c.TreeIndex = CONCAT(f.TreeIndex, c.ClassID, '>')
+      WHERE c.FatherID <> 0 AND c.TreeIndex = '' AND f.TreeIndex <> '';
+    UPDATE g_goods_goodsbrand c JOIN g_goods_goodsbrand f ON f.BrandID = c.FatherID
+      SET c.TreeIndex = CONCAT(f.TreeIndex, c.BrandID, '>')
+      WHERE c.FatherID <> 0 AND c.TreeIndex = '' AND f.TreeIndex <> '';
+    SET vLevel = vLevel + 1;
+  END WHILE;
 END$$
 
 -- Stand-in: the whole number of packs the members' stock allows in the listed

@@ -4,11 +4,12 @@ SET NAMES utf8mb4;
 USE `quorv`;
 DELIMITER $$
 
--- Reference stub.
+-- Stand-in: records the call in `dev_procedure_call_log`; the reference recalculates
+-- every stock synchronisation rule from the goods' classes and brands.
 DROP PROCEDURE IF EXISTS `SP_CALC_STOCKSYN_RULE_ALL`$$
 CREATE PROCEDURE `SP_CALC_STOCKSYN_RULE_ALL`()
 BEGIN
-  DO 0;
+  INSERT INTO dev_procedure_call_log (ProcName) VALUES ('SP_CALC_STOCKSYN_RULE_ALL');
 END$$
 
 -- Reference stub.

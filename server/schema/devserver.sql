@@ -1,5 +1,6 @@
 -- The developer's server's own tables: the log of outer-system commands and their set
--- answers (server/README.md, "Outer-system commands"); not in the reference.
+-- answers (server/README.md, "Outer-system commands") and the calls of stand-in
+-- procedures whose only effect is to be called; not in the reference.
 SET NAMES utf8mb4;
 USE `quorv`;
 
@@ -27,4 +28,11 @@ CREATE TABLE `dev_ext_cmd_answer` (
   `Flag` INT NULL,
   `Msg` TEXT NULL,
   `ErrorMsg` TEXT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- One row per call of a stand-in procedure that records only that it was called.
+CREATE TABLE `dev_procedure_call_log` (
+  `RecID` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  `ProcName` VARCHAR(64) NOT NULL,
+  `CallTime` DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

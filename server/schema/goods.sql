@@ -67,7 +67,10 @@ CREATE TABLE `g_goods_goodsbrand` (
   `FatherID` INT NULL DEFAULT 0,
   `Brand` VARCHAR(255) NULL DEFAULT '',
   `OrderPos` INT NULL DEFAULT 0,
-  `TreeIndex` INT NULL DEFAULT 0,
+  -- The node's path "0>1>5>", not a number.
+  `TreeIndex` VARCHAR(255) NULL DEFAULT '',
+  `AlarmType` INT NULL DEFAULT 0,
+  `AlarmDays` INT NULL DEFAULT 0,
   PRIMARY KEY (`BrandID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
@@ -76,7 +79,8 @@ CREATE TABLE `g_goods_goodsclass` (
   `FatherID` INT NULL DEFAULT 0,
   `ClassName` VARCHAR(255) NULL DEFAULT '',
   `OrderPos` INT NULL DEFAULT 0,
-  `TreeIndex` INT NULL DEFAULT 0,
+  -- The node's path "0>1>5>", not a number.
+  `TreeIndex` VARCHAR(255) NULL DEFAULT '',
   PRIMARY KEY (`ClassID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 

@@ -260,6 +260,7 @@ CREATE TABLE `g_cfg_positionslist` (
   `PositionsID` INT NOT NULL AUTO_INCREMENT,
   `ShelfID` INT NULL DEFAULT 0,
   `Height` DECIMAL(19,4) NULL DEFAULT 0,
+  `Length` DECIMAL(19,4) NULL DEFAULT 0,
   `PositionsName` VARCHAR(255) NULL DEFAULT '',
   `Priority` INT NULL DEFAULT 0,
   `Width` DECIMAL(19,4) NULL DEFAULT 0,

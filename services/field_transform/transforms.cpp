@@ -635,6 +635,10 @@ void RegisterTransforms() {
   for (const Registration& r : kOtherTransforms) RegisterFieldTransform(r.name, r.fn);
 }
 
+std::wstring WarehouseNames(const std::wstring& idList) {
+  return NameList(*GetMapValue(kWarehouses.mapName, kWarehouses.key), idList.c_str());
+}
+
 QV_STARTUP_STEP(qv::kStartupCellTransforms, "field transforms", &RegisterTransforms);
 
 }  // namespace FieldTransform

@@ -18,4 +18,9 @@ std::vector<std::string> RegisteredTransformNames();
 // out-of-range numbers clamp.
 int ReadCellCode(const wchar_t* text);
 
+// A comma list of warehouse ids as the `warehouse` transform shows it: the names of
+// the ids that name a warehouse (stopped ones too), joined by ",". Raises when the
+// names cannot be read.
+std::wstring WarehouseNames(const std::wstring& idList);
+
 }  // namespace FieldTransform

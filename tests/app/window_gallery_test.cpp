@@ -81,6 +81,7 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"ExpandEditDisplayWindow", "opened by a remark cell with its text"},
     {"TabHeaderConfig", "opened by a list's header menu with the list's columns"},
     {"GoodsFitSelectWindow", "a picker opened with its parameter block (无效的参数传递!)"},
+    {"ClassBrandSelectWindow", "a picker opened with its parameter block (无效的参数传递!)"},
     {"GoodsSelectWindow", "a picker opened with its parameter block (无效的参数传递!)"},
     {"GoodsSpecInfoSelectWindow", "a picker opened with its parameter block (无效的界面参数传递)"},
     {"GoodsSpecMultipleSelectWindow", "a picker opened with its parameter block (无效的界面参数传递)"},

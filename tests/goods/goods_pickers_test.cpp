@@ -22,27 +22,29 @@ class GoodsPickers : public PickerOnServer {
   }
 };
 
-// Unblocked goods: 1-30, 32, 33; packs: 31, 35 (34 and 36 are blocked).
+// Unblocked goods: 1-30, 32, 33 and the archive's; packs: 31, 35 (34 and 36 are
+// blocked). kAll / kAllWithPacks: every unblocked goods (and pack), as counted.
+constexpr int kAll = -1000, kAllWithPacks = -1001;
 TEST_F(GoodsPickers, PacksAreOfferedOnlyWhenAsked) {
   struct Case {
     const char* what;
     std::function<void(htmlayout::CCoolWindow*)> act;
     std::vector<int> without, with;  // ids, or {-n}: n rows in all
   } cases[] = {
-      {"opening", [](htmlayout::CCoolWindow*) {}, {-32}, {-32}},
+      {"opening", [](htmlayout::CCoolWindow*) {}, {kAll}, {kAll}},
       {"name", [](htmlayout::CCoolWindow* w) { Search(w, 1, L"套装"); }, {22, 16}, {31, 22, 16}},
       {"number", [](htmlayout::CCoolWindow* w) { Search(w, 2, L"QV-FIT"); }, {}, {35, 31}},
       {"blank", [](htmlayout::CCoolWindow* w) { Search(w, 1, L"套装"); Search(w, 1, L"  "); }, {22, 16}, {31, 22, 16}},
       {"全部", [](htmlayout::CCoolWindow* w) { in::ChooseOption(Find(w, L"#goods_class"), json::value(0)); },
-       {-32}, {-34}},
+       {kAll}, {kAllWithPacks}},
       {"组合装", [](htmlayout::CCoolWindow* w) { in::ChooseOption(Find(w, L"#goods_brand"), json::value(-2)); },
-       {-32}, {35, 31}},  // hidden without packs: nothing changes
+       {kAll}, {35, 31}},  // hidden without packs: nothing changes
       {"取消搜索",
        [](htmlayout::CCoolWindow* w) {
          Search(w, 1, L"套装");
          in::Click(Find(w, L"#btn_search_cancel"));
        },
-       {-32}, {-32}},
+       {kAll}, {kAll}},
       {"sub-classes", [](htmlayout::CCoolWindow* w) { in::ChooseOption(Find(w, L"#goods_class"), json::value(5)); },
        {32}, {32}},
       {"brand", [](htmlayout::CCoolWindow* w) { in::ChooseOption(Find(w, L"#goods_brand"), json::value(1)); },
@@ -63,7 +65,11 @@ TEST_F(GoodsPickers, PacksAreOfferedOnlyWhenAsked) {
         total = Total(List(w));
       });
       const std::vector<int>& want = fit ? c.with : c.without;
-      if (want.size() == 1 && want[0] < 0)
+      if (want.size() == 1 && (want[0] == kAll || want[0] == kAllWithPacks))
+        EXPECT_EQ(total, std::stoi(Column(std::string("SELECT COUNT(*) FROM g_goods_goodslist WHERE bBlockUp=0") +
+                                          (want[0] == kAll ? " AND bFit=0" : ""))
+                                       .at(0)));
+      else if (want.size() == 1 && want[0] < 0)
         EXPECT_EQ(total, -want[0]);
       else
         EXPECT_EQ(shown, want);

@@ -205,7 +205,10 @@ TEST_F(PricedPicker, SearchesThroughTheStandIn) {
     DoubleClick(Row(List(w), 4));
   });
   EXPECT_EQ(warehouse, 2);
-  EXPECT_EQ(total, 70);
+  EXPECT_EQ(total, std::stoi(Column("SELECT COUNT(DISTINCT gs.SpecID) FROM g_stock_spec ss JOIN g_goods_goodsspec gs "
+                                    "ON gs.SpecID=ss.SpecID JOIN g_goods_goodslist g ON g.GoodsID=gs.GoodsID WHERE "
+                                    "ss.WarehouseID=2 AND g.bBlockUp=0 AND g.bFit=0 AND gs.bBlockUp=0")
+                                 .at(0)));
   EXPECT_EQ(pages, 3);
   EXPECT_EQ(page2, IntColumn("SELECT gs.SpecID FROM g_stock_spec ss JOIN g_goods_goodsspec gs ON gs.SpecID=ss.SpecID "
                                "JOIN g_goods_goodslist g ON g.GoodsID=gs.GoodsID WHERE ss.WarehouseID=2 AND g.bFit=0 "

@@ -36,6 +36,18 @@ class SpecList : public SpecListOnServer {
     return out;
   }
   static bool Contains(const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); }
+  // The list's first row: the active SKU of the newest goods.
+  int NewestSku() {
+    return IntColumn("SELECT gs.SpecID FROM g_goods_goodsspec gs JOIN g_goods_goodslist g ON g.GoodsID=gs.GoodsID "
+                     "WHERE gs.bBlockUp=0 AND g.bBlockUp=0 AND g.bFit=0 ORDER BY gs.GoodsID DESC, gs.SpecID DESC LIMIT 1")
+        .at(0);
+  }
+  // Active SKUs of goods without a class, newest first.
+  std::vector<int> UnclassifiedSkus() {
+    return IntColumn("SELECT gs.SpecID FROM g_goods_goodsspec gs JOIN g_goods_goodslist g ON g.GoodsID=gs.GoodsID "
+                     "WHERE gs.bBlockUp=0 AND g.bBlockUp=0 AND g.bFit=0 AND g.ClassID=0 ORDER BY gs.GoodsID DESC, "
+                     "gs.SpecID DESC");
+  }
 };
 
 TEST_F(SpecList, SearchesBindTheTypedTextAsAValue) {
@@ -117,7 +129,7 @@ TEST_F(SpecList, TreesNarrowTheList) {
       {"全部", L"#wigt_class", 0,
        [&](const std::vector<int>&, const std::vector<int>&, int total) { EXPECT_EQ(total, active); }},
       {"未分类", L"#wigt_class", -1,
-       [](const std::vector<int>& ids, const std::vector<int>&, int) { EXPECT_TRUE(ids.empty()); }},
+       [&](const std::vector<int>& ids, const std::vector<int>&, int) { EXPECT_EQ(ids, UnclassifiedSkus()); }},
       {"今日新建", L"#wigt_class", -2,
        [](const std::vector<int>& ids, const std::vector<int>&, int) { EXPECT_EQ(ids, (std::vector<int>{75})); }},
       {"昨天新建", L"#wigt_class", -3,
@@ -143,7 +155,7 @@ TEST_F(SpecList, TreesNarrowTheList) {
        }},
       {"shop 1 without its matched SKUs", L"#wigt_shop", 1,
        [&](const std::vector<int>& ids, const std::vector<int>&, int total) {
-         EXPECT_EQ(ids.front(), 76);  // newest SKU first
+         EXPECT_EQ(ids.front(), NewestSku());  // newest SKU first
          EXPECT_EQ(total, active - 2);  // SKUs 1 and 4 are matched in shop 1
        }},
   };
@@ -190,7 +202,7 @@ TEST_F(SpecList, FilterPanelBindsEveryTypedValue) {
       {"nothing set, shop left at 0", [](htmlayout::CCoolWindow*) {},
        [&](const std::vector<int>& ids, int total) {
          EXPECT_EQ(total, active);
-         EXPECT_EQ(ids.front(), 76);  // newest SKU first
+         EXPECT_EQ(ids.front(), NewestSku());  // newest SKU first
        }},
       {"start only",
        [&](htmlayout::CCoolWindow* w) { SetCtrlText(w, "#createtime_start", twoDaysAgo); },
@@ -363,10 +375,10 @@ TEST_F(BatchSearch, PiecesAreTrimmedDeduplicatedAndBound) {
   } cases[] = {
       {"empty pieces, blanks, repeats, case", L"#mnu_select_goodsno", L"QV0032,, QV0033 ,QV0032,qv0033",
        {76, 75, 72, 71}, {L"QV0032", L"QV0033"}, {}},
-      {"one per line is one piece", L"#mnu_select_goodsno", L"QV0032\r\nQV0033\n",
-       {}, {L"QV0032QV0033"}, {L"未匹配货品编号", L"货品编号", L"QV0032QV0033"}},
-      {"a quote is matched literally", L"#mnu_select_goodsno", L"QV0033' OR '1'='1,QV0032",
-       {72, 71}, {L"QV0032", L"QV0033' OR '1'='1"}, {L"未匹配货品编号", L"货品编号", L"QV0033' OR '1'='1"}},
+      {"one per line, or blanks between", L"#mnu_select_goodsno", L"QV0032\r\nQV0033\n QV0032\tQV0033",
+       {76, 75, 72, 71}, {L"QV0032", L"QV0033"}, {}},
+      {"a quote is matched literally", L"#mnu_select_goodsno", L"QV0033'OR'1'='1,QV0032",
+       {72, 71}, {L"QV0032", L"QV0033'OR'1'='1"}, {L"未匹配货品编号", L"货品编号", L"QV0033'OR'1'='1"}},
       {"stopped goods count as found", L"#mnu_select_goodsno", L"QV0034", {}, {L"QV0034"}, {}},
       {"merchant codes", L"#mnu_select_specbarcode", L"QV32-S,QV34-F,NOPE-1",
        {71}, {L"NOPE-1", L"QV32-S", L"QV34-F"}, {L"未匹配商家编码", L"商家编码", L"NOPE-1"}},

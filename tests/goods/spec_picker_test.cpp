@@ -17,6 +17,14 @@ class SpecPicker : public PickerOnServer {
   static element List(htmlayout::CCoolWindow* w) { return Find(w, L"#goods_list"); }
   static element Chosen(htmlayout::CCoolWindow* w) { return Find(w, L"#spec_select_list"); }
   static int Total(htmlayout::CCoolWindow* w) { return List(w).get_attribute_int(L"total_count_value", -1); }
+  // SKUs with stock in an unblocked warehouse, of unblocked non-pack goods, not blocked.
+  int Listed() {
+    return std::stoi(Column("SELECT COUNT(DISTINCT gs.SpecID) FROM g_stock_spec ss JOIN g_goods_goodsspec gs ON "
+                            "ss.SpecID=gs.SpecID JOIN g_goods_goodslist g ON gs.GoodsID=g.GoodsID JOIN "
+                            "g_cfg_warehouselist w ON ss.WarehouseID=w.WarehouseID WHERE g.bBlockUp=0 AND g.bFit=0 "
+                            "AND w.bBlockUp=0 AND gs.bBlockUp=0")
+                         .at(0));
+  }
   static void Search(htmlayout::CCoolWindow* w, int type, const std::wstring& keyword) {
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_search_type"), json::value(type)));
     Type(w, L"#edit_keyword", keyword);
@@ -24,8 +32,6 @@ class SpecPicker : public PickerOnServer {
   }
 };
 
-// SKUs with stock in an unblocked warehouse, of unblocked non-pack goods, not blocked.
-constexpr int kListed = 71;
 
 TEST_F(SpecPicker, ClassesSelectTheirSubclassesToo) {
   std::vector<int> ids;
@@ -42,7 +48,7 @@ TEST_F(SpecPicker, ClassesSelectTheirSubclassesToo) {
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_class"), json::value(-1)));
     unclassified = Ids(List(w));
   });
-  EXPECT_EQ(all, kListed);
+  EXPECT_EQ(all, Listed());
   EXPECT_EQ(upper, (std::vector<int>{71, 72}));
   EXPECT_EQ(clothes, 24 + 2 + 1);  // goods 1-8, goods 32 (class 7), goods 33 (class 6)
   EXPECT_TRUE(unclassified.empty());
@@ -76,7 +82,7 @@ TEST_F(SpecPicker, KeywordKinds) {
       SCOPED_TRACE(std::to_string(c.type) + " " + qv::WideToUtf8(c.keyword));
       Search(w, c.type, c.keyword);
       if (c.all)
-        EXPECT_EQ(Total(w), kListed);
+        EXPECT_EQ(Total(w), Listed());
       else
         EXPECT_EQ(Ids(List(w)), c.found);
     }
@@ -108,7 +114,7 @@ TEST_F(SpecPicker, ConditionsOutliveTheirRebinds) {
   });
   EXPECT_EQ(searched, (std::vector<int>{71, 72}));
   EXPECT_EQ(afterKind, searched);
-  EXPECT_EQ(cancelled, kListed);
+  EXPECT_EQ(cancelled, Listed());
   EXPECT_EQ(afterCancelWarehouse, (std::vector<int>{71}));  // 72 has stock in warehouse 1 only
   EXPECT_TRUE(kindApplied.empty());
 }

@@ -195,9 +195,10 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // verification desk (10 of them waiting for shipment), 2 waiting at the quick
   // inspect-and-ship desk, 5 waiting for shipment for the goods labels, 26 of the order
   // query in every status (3 waiting for shipment) and 10 for its quick filters (1
-  // waiting for shipment), 11 of the waybill number entry (one of them shipped).
-  EXPECT_EQ(orders, 347);
-  EXPECT_EQ(shipped, 152);
+  // waiting for shipment), 11 of the waybill number entry (one of them shipped), 3 using
+  // the goods archive's goods (one waiting for shipment).
+  EXPECT_EQ(orders, 350);
+  EXPECT_EQ(shipped, 153);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");

@@ -84,6 +84,8 @@ TEST_F(GoodsQueriesTest, BarcodesResolveToOneHitOrTheUsersChoice) {
     SCOPED_TRACE(c.what);
     qvtest::StandInWindows standIns;
     std::size_t offered = 0;
+    // A choice window that cannot be opened: the built one made missing for the case.
+    if (c.windowResult == kUnknownWindowResult) standIns.Unregister("BarCodeSelectWindow");
     if (c.windowResult != 0 && c.windowResult != kUnknownWindowResult) {
       standIns.Register("BarCodeSelectWindow", c.windowResult, [&](const qvtest::StandInRun&, void* param) {
         auto* hits = static_cast<std::vector<json::value>*>(param);
@@ -100,7 +102,7 @@ TEST_F(GoodsQueriesTest, BarcodesResolveToOneHitOrTheUsersChoice) {
     }
     Start();
     script->Expect(kBarcode, c.reply);
-    // A choice window that is not built yet says so.
+    // A choice window that cannot be opened says so.
     std::optional<qvtest::ScriptedResponder> boxes;
     if (c.windowResult == kUnknownWindowResult) boxes.emplace().ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
     const json::value hit = GoodsUtils::ResolveBarcode(parent, L"6900009000002", c.useCount);

@@ -79,6 +79,24 @@ TEST_F(MainWindowKeysTest, FunctionKeysOfTheMenuOpenTheirWindows) {
   EXPECT_TRUE(standIns.Runs().empty());
 }
 
+// Ctrl with a letter opens its item's window as the function keys do; the letter alone
+// or with Alt as well is another key.
+TEST_F(MainWindowKeysTest, CtrlLetterKeysOfTheMenuOpenTheirWindows) {
+  standIns.Register("GoodsStockWindow", 1);
+  CMainWindow* main = LoginAndOpenMain(L"admin");
+  ASSERT_NE(main, nullptr);
+  standIns.ClearRuns();
+  Press(main, 'G');
+  Press(main, 'G', htmlayout::CONTROL_KEY_PRESSED | htmlayout::ALT_KEY_PRESSED);
+  Press(main, 'H', htmlayout::CONTROL_KEY_PRESSED);
+  EXPECT_TRUE(standIns.Runs().empty());
+  Press(main, 'G', htmlayout::CONTROL_KEY_PRESSED);
+  ASSERT_EQ(standIns.Runs().size(), 1u);
+  EXPECT_EQ(standIns.Runs()[0].name, "GoodsStockWindow");
+  EXPECT_TRUE(qvtest::Find(main, L"#tab_strip [panel=\"GoodsStockWindow\"]").has_attribute(L"selected"));
+  EXPECT_TRUE(main->root().select_all(L":popup").empty());
+}
+
 // A window that cannot be opened says so, and its tab never shows, not even behind
 // the box.
 TEST_F(MainWindowKeysTest, AnUnavailableWindowSaysSoAndLeavesNoTab) {

@@ -1,0 +1,147 @@
+// The goods archive at its largest page and its batch search, each against its
+// reference in the same run over the in-process dti test peer (time_ratio is own /
+// reference):
+// - a 3,000-row page of goods_mgr__all_goodslist bound into the archive list through
+//   the db-list's page_bind (count, header from the captions, the warehouse names of
+//   each row, row attributes), against the bare fetch of the same page;
+// - a batch search of 5,000 codes typed one per line (split at line breaks, commas and
+//   blanks, repeats left to the unique index, bound 500 to a statement), against
+//   InsertRowsBound of the same 5,000 rows, repeats ignored, into a table of the same
+//   shape.
+#include <benchmark/benchmark.h>
+#include <soci/soci.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bench_ratio.h"
+#include "db/catalog/sql_catalog.h"
+#include "db/dti/dti_backend.h"
+#include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "goods/common/batch_lookup.h"
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/htmlayout.h"
+#include "services/basic_tools/bound_insert.h"
+#include "services/field_transform/transforms.h"
+#include "support/dti_peer.h"
+#include "support/dti_sqlite_executor.h"
+#include "support/dti_test_keys.h"
+#include "support/test_paths.h"
+
+namespace {
+
+constexpr int kGoods = 3000;
+constexpr int kCodes = 5000;
+
+struct ArchiveServer {
+  qvtest::DtiSqliteExecutor db;
+  std::unique_ptr<qvtest::DtiPeer> peer;
+  std::string css;
+  std::wstring typed;
+  std::vector<db::SqlValues> rows;
+  ArchiveServer() {
+    LoadSqlCatalog();
+    FieldTransform::RegisterTransforms();
+    soci::dti::SetSettings(qvtest::DtiTestSettings());
+    db.Exec(
+        "create table g_cfg_sys(CfgKey VARCHAR(64) PRIMARY KEY, CfgValue VARCHAR(255));"
+        "create table g_cfg_ui_layout(RecID INTEGER PRIMARY KEY AUTOINCREMENT, Type INT DEFAULT 0,"
+        " UserID INT DEFAULT 0, LayoutName VARCHAR(255), LayoutData VARCHAR(4000));"
+        "create table g_cfg_warehouselist(WarehouseID INTEGER PRIMARY KEY, WarehouseName VARCHAR(255));"
+        "insert into g_cfg_warehouselist values (1, '杭州主仓'), (2, '广州分仓');"
+        "create table g_goods_goodslist(GoodsID INTEGER PRIMARY KEY, GoodsNO VARCHAR(255), GoodsName VARCHAR(255),"
+        " GoodsName2 VARCHAR(255) DEFAULT '', ClassID INT DEFAULT 0, BrandID INT DEFAULT 0, FlagID INT DEFAULT 0,"
+        " bMultiSpec TINYINT DEFAULT 0, PriceDetail DECIMAL DEFAULT 0, PriceWholesale DECIMAL DEFAULT 0,"
+        " PriceMember DECIMAL DEFAULT 0, PriceBottom DECIMAL DEFAULT 0, PricePurchase DECIMAL DEFAULT 0,"
+        " Origin VARCHAR(255) DEFAULT '', Weight DECIMAL DEFAULT 0, Remark VARCHAR(255) DEFAULT '',"
+        " NewTime DATETIME, GWIDList VARCHAR(255) DEFAULT '', bFit TINYINT DEFAULT 0, bBlockUp TINYINT DEFAULT 0);"
+        "create table g_goods_goodsclass(ClassID INTEGER PRIMARY KEY, FatherID INT, ClassName VARCHAR(255));"
+        "create table g_goods_goodsbrand(BrandID INTEGER PRIMARY KEY, FatherID INT, Brand VARCHAR(255));"
+        "insert into g_goods_goodsclass values (1, 0, '数码'), (2, 1, '手机');"
+        "insert into g_goods_goodsbrand values (1, 0, '雀洛电子');"
+        "create temp table tmp_goods_select_goodsno(GoodsNO VARCHAR(100) UNIQUE);"
+        "create table ref_goodsno(GoodsNO VARCHAR(100) UNIQUE);");
+    std::string goods =
+        "insert into g_goods_goodslist(GoodsID, GoodsNO, GoodsName, GoodsName2, ClassID, BrandID, PriceDetail,"
+        " PricePurchase, Origin, Weight, NewTime, GWIDList) values";
+    for (int i = 1; i <= kGoods; ++i) {
+      const std::string n = std::to_string(i);
+      goods += std::string(i > 1 ? "," : "") + "(" + n + ",'QA" + n + "','雀洛手机" + n + "','手机" + n + "'," +
+               std::to_string(1 + i % 2) + ",1," + std::to_string(10 + i % 90) + ".5,6.2,'深圳',0.25," +
+               "'2026-03-01 10:00:00','" + (i % 2 ? "1,2" : "2") + "')";
+    }
+    db.Exec(goods);
+    for (int i = 0; i < kCodes; ++i) {
+      const std::wstring code = L"QA" + std::to_wstring(100000 + i % 4900);  // some repeated
+      typed += code + (i % 7 ? L"\r\n" : L", ");
+      rows.push_back({code});
+    }
+    qvtest::DtiPeer::Options o;
+    o.on_request = [this](const qvtest::DtiBytes& body) { return db.Serve(body); };
+    peer = std::make_unique<qvtest::DtiPeer>(o);
+    ConnectServerDb("dti://" + peer->Parameters());
+    css = qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/common/listview.css");
+  }
+};
+
+ArchiveServer& SharedArchive() {
+  static ArchiveServer s;
+  return s;
+}
+
+void BM_GoodsArchivePage3000(benchmark::State& state) {
+  ArchiveServer& server = SharedArchive();
+  const std::string sql = ResolveSql("goods_mgr__all_goodslist") + " LIMIT 0,3000";
+  bool ok = true;
+  long long cells = 0;
+  qvbench::CompareWithReference(
+      state, 1,
+      [&] {
+        htmlayout::Document doc;
+        doc.LoadHtml("<html><body><table class=listview id=goods_list fixedrows=1 page_size=3000></table>"
+                     "</body></html>");
+        doc.AppendStyleSheet(server.css);
+        doc.UpdateBehaviors();
+        json::value r;
+        const htmlayout::dom::element list = doc.root().find_first(L"#goods_list");
+        list.xcall("page_bind", {json::value("goods_mgr__all_goodslist")}, &r);
+        ok = ok && list.children_count() == kGoods + 1;
+        doc.DoPostedEvents();
+      },
+      [&] {
+        ForEachServerRow(sql, [&](const soci::row& r) {
+          cells += static_cast<long long>(r.size());
+          return true;
+        });
+      });
+  benchmark::DoNotOptimize(cells);
+  if (!ok) state.SkipWithError("the page was not filled");
+}
+BENCHMARK(BM_GoodsArchivePage3000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_GoodsArchiveBatchSearch5000Codes(benchmark::State& state) {
+  ArchiveServer& server = SharedArchive();
+  soci::session& s = MainServerSession();
+  bool ok = true;
+  qvbench::CompareWithReference(
+      state, 1,
+      [&] {
+        ExecuteWithValues(s, "DELETE FROM tmp_goods_select_goodsno");
+        const std::vector<std::wstring> pieces = goods_common::BatchPieces(server.typed);
+        goods_common::InsertBatchPieces(s, goods_common::kBatchGoodsNo, pieces);
+        ok = ok && pieces.size() == kCodes;
+      },
+      [&] {
+        ExecuteWithValues(s, "DELETE FROM ref_goodsno");
+        BasicTools::InsertForm ignore;
+        ignore.ignore = true;
+        BasicTools::InsertRowsBound(s, "ref_goodsno", {"GoodsNO"}, server.rows, goods_common::kBatchInsertRows,
+                                    ignore);
+      });
+  if (!ok) state.SkipWithError("pieces lost");
+}
+BENCHMARK(BM_GoodsArchiveBatchSearch5000Codes)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace

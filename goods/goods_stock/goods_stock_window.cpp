@@ -1,0 +1,396 @@
+#include "goods/goods_stock/goods_stock_window.h"
+
+#include <ctime>
+#include <soci/soci.h>
+
+#include "app/common/dialogs.h"
+#include "app/elements/element_helpers.h"
+#include "app/registry/window_registry.h"
+#include "db/soci/db_error.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "goods/common/batch_lookup.h"
+#include "goods/common/chosen_rows.h"
+#include "goods/common/picker_common.h"
+#include "goods/goods_stock/goods_archive_actions.h"
+#include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
+#include "platform/htmlayout/events.h"
+#include "platform/win/dialogs.h"
+#include "services/basic_tools/current_user.h"
+#include "services/field_transform/transforms.h"
+#include "services/goods_utils/goods_editor_params.h"
+#include "services/list_export/list_export.h"
+#include "services/pictures/goods_pictures.h"
+
+using htmlayout::dom::element;
+using goods_stock::ListBind;
+
+namespace {
+
+const element& ArchiveEventSource(void* prm) { return static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm)->he; }
+const element& ArchiveEventTarget(void* prm) { return static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm)->heTarget; }
+
+// The option's id and the ids beneath it; {0} for no option.
+std::vector<int> ArchiveTreeChoice(const element& option) {
+  if (!option || option.tag() != L"option") return {0};
+  return goods_pick::TreeIds(option);
+}
+
+// The row an element lies in, when it is a data row of the list.
+element ArchiveRowOf(const element& list, element e) {
+  for (; e && e != list; e = e.parent())
+    if (e.tag() == L"tr") return e.parent() == list ? e : element();
+  return {};
+}
+
+}  // namespace
+
+const WindowClassRegistration& CGoodsStockWindow::Registration() {
+  static const WindowClassRegistration r{"GoodsStockWindow", "CGoodsStockWindow",
+                                         L"goods_mgr/goods_stock/goods_stock.html", L"货品档案", 900, 600,
+                                         0x12000000, 0x52000000, 0};
+  return r;
+}
+
+CGoodsStockWindow::~CGoodsStockWindow() = default;
+
+void CGoodsStockWindow::OnCreate(void*) {
+  list_ = FindCtrl(this, "#goods_list");
+  // The filter drop-downs open with no choice: a remembered filter mode lists by 0.
+  for (const char* dd : {"#sel_flag", "#sel_warehouse", "#sel_provider", "#select_logisticname"})
+    SetCtrlText(this, dd, L"");
+  SetCtrlInt(this, "#set_flag", 0);
+  try {
+    // A remembered filter mode shows its drop-down and filters by it at once.
+    const int mode = GetCtrlInt(this, "#search_cause", 0);
+    if (mode == 5 || mode == 6 || mode == 7 || mode == 13) return OnSearchMode();
+    Bind(goods_stock::kAllGoods);
+  } catch (const std::exception& e) {
+    win::MessageBoxW(nullptr, qv::Utf8ToWide(db::ErrorMessage(e)).c_str(), L"ERROR", win::MB_ICONERROR);
+  }
+}
+
+bool CGoodsStockWindow::HandleEvent(const element& he, unsigned group, void* prm) {
+  using namespace htmlayout;
+  using W = CGoodsStockWindow;
+  constexpr unsigned kClick = BUTTON_CLICK, kItem = MENU_ITEM_CLICK, kChanged = SELECT_SELECTION_CHANGED;
+  static const EventMapEntry map[] = {
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#goods_list", TABLE_ROW_CLICK, &W::OnRowClick),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#goods_list", TABLE_ROW_DBL_CLICK, &W::OnRowDoubleClick),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#goods_list", CONTEXT_MENU_REQUEST, &W::OnContextMenu),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_search", kClick, &W::OnSearch),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_search_cancel", kClick, &W::OnSearchCancel),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#search_cause", kChanged, &W::OnSearchMode),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_flag", kChanged, &W::OnFlagFilter),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_warehouse", kChanged, &W::OnWarehouseFilter),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_provider", kChanged, &W::OnProviderFilter),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#select_logisticname", kChanged, &W::OnLogisticFilter),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#wigt_class", kChanged, &W::OnClassTree),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#wigt_brand", kChanged, &W::OnBrandTree),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_selected", kItem, &W::OnMenuSelect),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_refresh", kItem, &W::OnMenuRefresh),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_all", kItem, &W::OnMenuAll),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_new_goods", kClick, &W::OnNewGoods),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_new_goods", kItem, &W::OnNewGoods),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_chg_goods", kClick, &W::OnModifyGoods),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_chg_goods", kItem, &W::OnModifyGoods),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_del_goods", kItem, &W::OnDeleteGoods),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_new_goodsfit", kItem, &W::OnConvertToPack),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_stop_goods", kItem, &W::OnStopGoods),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_blockup", kClick, &W::OnBlockedGoods),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export_goods", kClick, &W::OnExport),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_select_goodsno", kItem, &W::OnBatchGoodsNo),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_select_specbarcode", kItem, &W::OnBatchSpecBarcode),
+      // Flags, batch edits, outer systems and imports.
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#set_flag", kChanged, &W::OnNotYetBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add_flag", kClick, &W::OnNotYetBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_goodsname", kItem, &W::OnNotYetBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_goodsbrand", kItem, &W::OnNotYetBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_goodsclass", kItem, &W::OnNotYetBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_add_provider", kItem, &W::OnNotYetBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_del_provider", kItem, &W::OnNotYetBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_add_warehouse", kItem, &W::OnNotYetBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_specbarcode", kItem, &W::OnNotYetBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".mnu_modify_logistic_batch > li", kItem, &W::OnNotYetBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_sync_goods_to_outer", kItem, &W::OnNotYetBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_sync_goods_to_outerwarehouse_jos", kItem, &W::OnNotYetBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#update_outerwarehouse_goods_jos", kItem, &W::OnNotYetBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#cmd_import_gw", kItem, &W::OnNotYetBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#cmd_import_gwp", kItem, &W::OnNotYetBuilt),
+      {},
+  };
+  return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);
+}
+
+void CGoodsStockWindow::Bind(const ListBind& bind) {
+  if (!list_ || !bind.key) return;
+  if (bind.value.is_undefined())
+    list_.xcall("page_bind", {json::value(bind.key)});
+  else if (bind.value.is_array()) {
+    std::vector<json::value> args{json::value(bind.key)};
+    for (int i = 0; i < bind.value.length(); ++i) args.push_back(bind.value.get_item(i));
+    list_.xcall("page_bind", args);
+  } else
+    list_.xcall("page_bind", {json::value(bind.key), bind.value});
+}
+
+void CGoodsStockWindow::Bind(const char* key) { Bind(ListBind{key, {}}); }
+
+void CGoodsStockWindow::Refresh() {
+  if (list_) list_.xcall("refresh", {});
+}
+
+void CGoodsStockWindow::Say(const std::wstring& text) { goods_pick::Say(hwnd(), text); }
+
+bool CGoodsStockWindow::Ask(const std::wstring& text) { return goods_pick::Ask(hwnd(), text); }
+
+void CGoodsStockWindow::SayError(const std::exception& e) { Say(qv::Utf8ToWide(db::ErrorMessage(e))); }
+
+bool CGoodsStockWindow::OnNotYetBuilt(const element& item, void*) {
+  const wchar_t* id = item.get_attribute(L"id");
+  ShowFeatureUnavailable(hwnd(), id ? qv::WideToUtf8(id).c_str() : "GoodsStockWindow");
+  return true;
+}
+
+// --- Searches, filters and trees --------------------------------------------------------
+
+void CGoodsStockWindow::OnSearch() {
+  const std::wstring text = Trim(GetCtrlText(this, "#search_item", L""));
+  if (text.empty()) {
+    Say(L"请输入要搜索的内容");
+    if (element box = FindCtrl(this, "#search_item")) box.set_focus();
+    return;
+  }
+  Bind(goods_stock::SearchBind(GetCtrlInt(this, "#search_cause", 0), text));
+}
+
+void CGoodsStockWindow::OnSearchCancel() {
+  SetCtrlText(this, "#search_item", L"");
+  Bind(goods_stock::kAllGoods);
+}
+
+void CGoodsStockWindow::OnSearchMode() {
+  const int mode = GetCtrlInt(this, "#search_cause", 0);
+  element body = FindCtrl(this, "body");
+  auto show = [&](const wchar_t* what) {
+    if (body) body.set_attribute(L"show_mode", what);
+  };
+  switch (mode) {
+    case 5: show(L"sel_flag"); return OnFlagFilter();
+    case 6: show(L"sel_warehouse"); return OnWarehouseFilter();
+    case 7: show(L"sel_provider"); return OnProviderFilter();
+    case 13: show(L"select_logisticname"); return OnLogisticFilter();
+    default: show(L"search");
+  }
+}
+
+void CGoodsStockWindow::OnFlagFilter() { Bind({"goods_mgr_get_byflag", json::value(GetCtrlInt(this, "#sel_flag", 0))}); }
+
+void CGoodsStockWindow::OnWarehouseFilter() {
+  const int warehouse = GetCtrlInt(this, "#sel_warehouse", 0);
+  if (warehouse == 0)
+    Bind("goods_mgr_get_bywarehouse_no");
+  else
+    Bind({"goods_mgr_get_bywarehouse", json::value(warehouse)});
+}
+
+void CGoodsStockWindow::OnProviderFilter() {
+  Bind({"goods_mgr_get_byprovider", json::value(GetCtrlInt(this, "#sel_provider", 0))});
+}
+
+void CGoodsStockWindow::OnLogisticFilter() {
+  const int logistic = GetCtrlInt(this, "#select_logisticname", -1);
+  if (logistic == -1)
+    Bind(goods_stock::kAllGoods);
+  else
+    Bind({"goods_mgr__all_logisticid", json::value(logistic)});
+}
+
+bool CGoodsStockWindow::OnClassTree(const element&, void* prm) {
+  try {
+    Bind(goods_stock::ClassBind(ArchiveTreeChoice(ArchiveEventSource(prm)), std::time(nullptr)));
+  } catch (const std::exception& e) {
+    win::MessageBoxW(nullptr, qv::Utf8ToWide(db::ErrorMessage(e)).c_str(), L"ERROR", win::MB_ICONERROR);
+  }
+  return true;
+}
+
+bool CGoodsStockWindow::OnBrandTree(const element&, void* prm) {
+  try {
+    Bind(goods_stock::BrandBind(ArchiveTreeChoice(ArchiveEventSource(prm))));
+  } catch (const std::exception& e) {
+    win::MessageBoxW(nullptr, qv::Utf8ToWide(db::ErrorMessage(e)).c_str(), L"ERROR", win::MB_ICONERROR);
+  }
+  return true;
+}
+
+// --- The list's rows and menu ------------------------------------------------------------
+
+bool CGoodsStockWindow::OnRowClick(const element&, void* prm) {
+  const element row = ArchiveRowOf(list_, ArchiveEventSource(prm));
+  if (!row) return false;
+  ShowGoods(goods_pick::RowId(row), row);
+  return true;
+}
+
+void CGoodsStockWindow::ShowGoods(int goodsId, const element& row) {
+  try {
+    ShowPicture(goodsId);
+    SetCtrlInt(this, "#set_flag", row.get_attribute_int(L"data-FlagID", 0));
+    if (element form = FindCtrl(this, "#goods_detail"))
+      form.xcall("bind", {json::value("goods_mgr__get_goods_by_id"), json::value(goodsId)});
+    if (element log = FindCtrl(this, "#goods_loglist"))
+      log.xcall("bind", {json::value("goods_mgr__get_goods_log_by_id"), goods_stock::LogFilter(goodsId)});
+  } catch (const std::exception&) {
+    Say(L"网络错误，请重试");
+  }
+}
+
+void CGoodsStockWindow::ShowPicture(int goodsId) {
+  element picture = FindCtrl(this, "#goods_picture");
+  if (!picture) return;
+  std::wstring name, url;
+  ForEachServerRow("SELECT PicName,picUrl FROM g_goods_goodslist where GoodsID=:GoodsID", [&](const soci::row& r) {
+    name = qv::Utf8ToWide(db::CellText(r, 0));
+    url = qv::Utf8ToWide(db::CellText(r, 1));
+    return false;
+  }, {goodsId});
+  bool shown = false;
+  // A named file is the goods-picture folder's; an address is fetched and cached.
+  if (!Trim(name).empty())
+    shown = !GetLocalPicturePath(Trim(name), picture, true, true, true).empty();
+  else if (!Trim(url).empty())
+    shown = (GetLocalPicturePath(Trim(url), picture, true, true, true), true);
+  picture.set_style_attribute(L"display", shown ? L"inline" : L"none");
+}
+
+bool CGoodsStockWindow::OnRowDoubleClick(const element&, void*) {
+  OnModifyGoods();
+  return true;
+}
+
+bool CGoodsStockWindow::OnContextMenu(const element&, void* prm) {
+  const element target = ArchiveEventTarget(prm) ? ArchiveEventTarget(prm) : ArchiveEventSource(prm);
+  menuRow_ = ArchiveRowOf(list_, target);
+  if (menuRow_ && menuRow_.get_attribute(L"class", L"") == std::wstring(L"header")) return false;
+  for (element e = target; e && e != list_; e = e.parent())
+    if (e.tag() == L"tr" && std::wstring(e.get_attribute(L"class", L"")).find(L"header") != std::wstring::npos)
+      return false;
+  if (element item = FindCtrl(this, "li#mnu_chg_goods")) {
+    if (menuRow_)
+      item.set_state(0, htmlayout::STATE_DISABLED);
+    else
+      item.set_state(htmlayout::STATE_DISABLED, 0);
+  }
+  return false;  // the menu still shows
+}
+
+void CGoodsStockWindow::OnMenuSelect() {
+  if (menuRow_ && menuRow_.is_connected()) menuRow_.set_attribute(L"check", L"1");
+}
+
+void CGoodsStockWindow::OnMenuRefresh() { Refresh(); }
+
+void CGoodsStockWindow::OnMenuAll() {
+  if (list_) list_.xcall("select_all", {});
+}
+
+// --- Goods actions -------------------------------------------------------------------------
+
+void CGoodsStockWindow::OnNewGoods() {
+  if (RunWindowModalByName("GoodsDetailWindow", hwnd(), nullptr, nullptr) == 1) Refresh();
+}
+
+void CGoodsStockWindow::OnModifyGoods() {
+  const element row = goods_common::FirstCurrentRow(list_);
+  if (!row) return Say(L"请选择要修改的货品");
+  int goodsId = goods_pick::RowId(row);
+  if (RunWindowModalByName("GoodsDetailWindow", hwnd(), &goodsId, nullptr) == 1) Refresh();
+}
+
+void CGoodsStockWindow::OnDeleteGoods() {
+  const element row = goods_common::FirstCurrentRow(list_);
+  if (!row) return Say(L"请选择要删除的货品");
+  const int goodsId = goods_pick::RowId(row);
+  try {
+    const std::wstring refusal = goods_stock::DeleteGoods(*CreateDbConnection(), goodsId);
+    if (!refusal.empty()) return Say(refusal);
+  } catch (const std::exception&) {
+    return Say(L"网络错误，请重试");
+  }
+  Refresh();
+}
+
+void CGoodsStockWindow::OnConvertToPack() {
+  const std::vector<int> ids = goods_common::ChosenIds(list_);
+  if (ids.empty() || ids.front() < 1) return Say(L"请选中要修改为组合装的货品");
+  GoodsFitEditParams params;
+  params.goodsId = ids.front();
+  try {
+    soci::session& s = *CreateDbConnection();
+    const std::wstring refusal = goods_stock::FitConversionRefusal(s, params.goodsId);
+    if (!refusal.empty()) return Say(refusal);
+    if (goods_stock::HasOpenOrderLine(s, params.goodsId) &&
+        !Ask(L"存在未完成的订单在使用此货品，继续修改可能导致订单无法发货处理\n是否依旧继续？"))
+      return;
+  } catch (const std::exception&) {
+    return Say(L"网络错误，请重试");
+  }
+  if (!Ask(L"你确定将此货品改为组合装?\n如果此货品正在被未完成的订单、出入库单等单据使用，会导致单据无法完成!")) return;
+  if (RunWindowModalByName("GoodsFitEditWindow", hwnd(), &params, nullptr) == 1) Refresh();
+}
+
+void CGoodsStockWindow::OnStopGoods() {
+  const std::vector<int> ids = goods_common::ChosenIds(list_);
+  if (ids.empty()) return Say(L"请选择要停用的货品");
+  for (int id : ids)
+    if (id < 0) return Say(L"货物ID无效!");
+  try {
+    soci::session& s = *CreateDbConnection();
+    if (goods_stock::CountStock(s, ids, 1) >= 1 && !Ask(L"选中的货物中有货物存在库存，是否继续？")) return;
+    if (goods_stock::CountStock(s, ids, -1) >= 1 && !Ask(L"选中的货物中有货物为负库存，是否继续?")) return;
+    goods_stock::StopGoods(s, ids, BasicTools::GetCurrentUserId());
+  } catch (const std::exception& e) {
+    SayError(e);
+  }
+  Refresh();
+}
+
+void CGoodsStockWindow::OnBlockedGoods() {
+  if (RunWindowModalByName("GoodsBlockWindow", hwnd(), nullptr, nullptr) == 1) Refresh();
+}
+
+// --- Export and batch look-ups ---------------------------------------------------------------
+
+void CGoodsStockWindow::OnExport() {
+  ListExport::ExportListOptions options;
+  options.extraColumns = L"(GoodsID,系统ID)";
+  try {
+    ListExport::ExportListData(list_, hwnd(), options, [](const std::wstring& field, const std::wstring& value) {
+      if (field == L"bMultiSpec") return value == L"1" ? std::wstring(L"是") : value == L"0" ? std::wstring(L"否") : value;
+      if (field == L"GWIDList") return FieldTransform::WarehouseNames(value);
+      return value;
+    });
+  } catch (const std::exception& e) {
+    SayError(e);
+  }
+}
+
+// The archive's conditions on the look-up tables.
+void CGoodsStockWindow::OnBatchGoodsNo() {
+  goods_common::RunBatchLookup(hwnd(), goodsNoList_, goods_common::kBatchGoodsNo,
+                               " AND g.GoodsNO IN (SELECT GoodsNO FROM tmp_goods_select_goodsno)",
+                               [this](const json::value& f) { Bind({"goods_mgr__all_goodslist_byclass", f}); });
+}
+
+void CGoodsStockWindow::OnBatchSpecBarcode() {
+  goods_common::RunBatchLookup(
+      hwnd(), specBarcodeList_, goods_common::kBatchSpecBarcode,
+      " AND g.GoodsID IN (SELECT gs.GoodsID FROM tmp_goods_select_specbarcode tmp LEFT JOIN g_goods_goodsspec gs ON "
+      "gs.SpecBarcode=tmp.SpecBarcode)",
+      [this](const json::value& f) { Bind({"goods_mgr__all_goodslist_byclass", f}); });
+}
+
+QV_REGISTER_WINDOW(CGoodsStockWindow);

@@ -1,0 +1,65 @@
+#pragma once
+// "GoodsStockWindow": the goods archive (货品档案), opened in a tab from the main menu.
+// The active ordinary goods page by page with searches, filters and the class and
+// brand trees; the clicked goods' fields, picture and edit log; new, modify, delete,
+// convert to a pack, stop, the batch look-ups and the export. It takes no parameter
+// and returns nothing.
+#include <string>
+
+#include "app/base/embedded_window.h"
+#include "app/registry/window_classes.h"
+
+namespace goods_stock {
+struct ListBind;
+}
+
+class CGoodsStockWindow : public CEmbeddedWindow {
+ public:
+  static const WindowClassRegistration& Registration();
+  ~CGoodsStockWindow() override;
+  void OnCreate(void* param) override;
+  bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
+
+ private:
+  void Bind(const goods_stock::ListBind& bind);
+  void Bind(const char* key);
+  void Refresh();
+  void Say(const std::wstring& text);
+  bool Ask(const std::wstring& text);
+  void SayError(const std::exception& e);
+
+  bool OnRowClick(const htmlayout::dom::element& list, void* params);
+  bool OnRowDoubleClick(const htmlayout::dom::element& list, void* params);
+  bool OnContextMenu(const htmlayout::dom::element& list, void* params);
+  void OnSearch();
+  void OnSearchCancel();
+  void OnSearchMode();
+  void OnFlagFilter();
+  void OnWarehouseFilter();
+  void OnProviderFilter();
+  void OnLogisticFilter();
+  bool OnClassTree(const htmlayout::dom::element& tree, void* params);
+  bool OnBrandTree(const htmlayout::dom::element& tree, void* params);
+  void OnMenuSelect();
+  void OnMenuRefresh();
+  void OnMenuAll();
+  void OnNewGoods();
+  void OnModifyGoods();
+  void OnDeleteGoods();
+  void OnConvertToPack();
+  void OnStopGoods();
+  void OnBlockedGoods();
+  void OnExport();
+  void OnBatchGoodsNo();
+  void OnBatchSpecBarcode();
+  bool OnNotYetBuilt(const htmlayout::dom::element& item, void* params);
+
+  void ShowGoods(int goodsId, const htmlayout::dom::element& row);
+  void ShowPicture(int goodsId);
+
+  htmlayout::dom::element list_;
+  // The row the context menu was opened on (its 选择 ticks it).
+  htmlayout::dom::element menuRow_;
+  // The batch lists as the user last confirmed them.
+  std::wstring goodsNoList_, specBarcodeList_;
+};

@@ -1,0 +1,76 @@
+// The goods summary group dialog: new and edited groups, the name rules (20 characters,
+// kept as entered, unique also on a rename) and the database read back.
+#include <gtest/gtest.h>
+
+#include "app/elements/element_helpers.h"
+#include "platform/base/textconv.h"
+#include "settings_fixture.h"
+
+namespace in = htmlayout::input;
+
+namespace qvtest {
+namespace {
+
+class SimpleGoodsClassTest : public SettingsTest {
+ protected:
+  void SetUp() override {
+    SettingsTest::SetUp();
+    db_.Exec(
+        "create table g_cfg_simplegoodsclass(ClassID INTEGER PRIMARY KEY AUTOINCREMENT, bBlockUp TINYINT DEFAULT 0,"
+        " ClassCondition VARCHAR(255) DEFAULT '', ClassName VARCHAR(255) DEFAULT '');"
+        "insert into g_cfg_simplegoodsclass(ClassID, ClassName, ClassCondition) values (1, '服装类', 1), (2, '家居类', 2);");
+  }
+  int Save(int* id, const std::wstring& name, int condition) {
+    return Run("SimpleGoodsClassWindow", id, [&](htmlayout::CCoolWindow* w) {
+      SetCtrlText(w, "#edt_classname", L"");
+      in::TypeText(Find(w, L"#edt_classname"), name);
+      if (condition) in::ChooseOption(Find(w, L"#sel_condition_type"), json::value(condition));
+      in::Click(Find(w, L"#btn_save"));
+    });
+  }
+  std::string Groups() {
+    return db_.FirstText("select group_concat(g, ';') from (select ClassID || '|' || ClassName || '|' || "
+                         "ClassCondition as g from g_cfg_simplegoodsclass order by ClassID)");
+  }
+};
+
+TEST_F(SimpleGoodsClassTest, NamesAreCheckedAndStoredAsEntered) {
+  struct Case {
+    int id;  // 0: a new group
+    std::wstring name;
+    const wchar_t* message;  // null: saved
+  } cases[] = {
+      {0, L"", L"分组名不能为空!"},
+      {0, std::wstring(21, L'长'), L"分组名过长!"},
+      {0, L"服装类", L"该组名已存在!"},
+      {2, L"服装类", L"该组名已存在!"},  // renamed onto another group's name
+      {0, std::wstring(20, L'长'), L"保存成功!"},
+      {0, L" 数码 ", L"保存成功!"},      // blanks kept
+      {1, L"服装类", L"保存成功!"},      // its own name again
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(qv::WideToUtf8(c.name));
+    boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+    int id = c.id;
+    const int result = Save(c.id ? &id : nullptr, c.name, c.id == 1 ? 2 : 0);
+    EXPECT_EQ(result, std::wstring(c.message) == L"保存成功!" ? 1 : 0);
+  }
+  EXPECT_EQ(Groups(), "1|服装类|2;2|家居类|2;3|" + qv::WideToUtf8(std::wstring(20, L'长')) + "|1;4| 数码 |1");
+}
+
+TEST_F(SimpleGoodsClassTest, AnEditedGroupOpensWithItsValues) {
+  int id = 2;
+  std::wstring name, title;
+  int condition = -1;
+  Run("SimpleGoodsClassWindow", &id, [&](htmlayout::CCoolWindow* w) {
+    name = GetCtrlText(w, "#edt_classname", L"");
+    condition = GetCtrlInt(w, "#sel_condition_type", -1);
+    title = Find(w, L".sys_title").text();
+  });
+  EXPECT_EQ(name, L"家居类");
+  EXPECT_EQ(condition, 2);
+  EXPECT_EQ(title, L"修改分组");
+}
+
+}  // namespace
+}  // namespace qvtest
