@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "app/binding/record_binding.h"
@@ -42,6 +43,34 @@ void CTradeExportPostWindow::OnCreate(void*) {
 
 std::wstring CTradeExportPostWindow::ScanText(const std::wstring& typed) { return TrimChars(L" \t\r\n", typed); }
 
+db::GuardedResult CTradeExportPostWindow::AddScannedOrders(const element& list, const element& templ,
+                                                          const std::string& scanned) {
+  // A retried read skips the rows the first attempt added, by their order id.
+  return db::GuardedRead(kScanKey, [&] {
+    // The ids the list holds, read once a scan: a selector per result row would walk
+    // every cell of a long list.
+    std::unordered_set<std::wstring> held;
+    for (unsigned i = 0; list && i < list.children_count(); ++i)
+      if (const wchar_t* id = list.child(i).get_attribute(L"rec_id")) held.insert(id);
+    std::vector<std::string> fields;
+    std::set<std::string> dataColumns;
+    CollectDataColumns(kScanKey, dataColumns);
+    ForEachServerRow(
+        kScanKey,
+        [&](const soci::row& row) {
+          if (!list || !templ) return false;
+          const std::wstring id = qv::Utf8ToWide(db::CellText(row, 0));
+          if (!held.insert(id).second) return true;
+          element line = templ.clone();
+          list.insert(line, list.children_count() > 0 ? 1 : 0);
+          BindRowFields(fields, kScanKey, row, line, dataColumns);
+          line.set_attribute(L"rec_id", id.c_str());
+          return true;
+        },
+        {db::SqlValue(scanned)});  // one name, both places
+  });
+}
+
 void CTradeExportPostWindow::FocusEdit() {
   SetCtrlText(this, "#edit_post", L"");
   SetCtrlState(this, "#edit_post", htmlayout::STATE_FOCUS, 0);
@@ -54,27 +83,7 @@ void CTradeExportPostWindow::OnInputTrade() {
     FocusEdit();
     return;
   }
-  const element templ = FindCtrl(this, ".template tr");
-  const std::string scanned = qv::WideToUtf8(text);
-  // A retried read skips the rows the first attempt added, by their order id.
-  const db::GuardedResult r = db::GuardedRead(kScanKey, [&] {
-    std::vector<std::string> fields;
-    std::set<std::string> dataColumns;
-    CollectDataColumns(kScanKey, dataColumns);
-    ForEachServerRow(
-        kScanKey,
-        [&](const soci::row& row) {
-          const std::wstring id = qv::Utf8ToWide(db::CellText(row, 0));
-          if (!ScanList || !templ) return false;
-          if (ScanList.find_first((L"tr[rec_id=\"" + id + L"\"]").c_str())) return true;
-          element line = templ.clone();
-          ScanList.insert(line, ScanList.children_count() > 0 ? 1 : 0);
-          BindRowFields(fields, kScanKey, row, line, dataColumns);
-          line.set_attribute(L"rec_id", id.c_str());
-          return true;
-        },
-        {db::SqlValue(scanned)});  // one name, both places
-  });
+  const db::GuardedResult r = AddScannedOrders(ScanList, FindCtrl(this, ".template tr"), qv::WideToUtf8(text));
   if (r.outcome != db::GuardedOutcome::kDone) {
     if (!r.reconnectFailed) ShowMessage(true, L"网络异常", hwnd());
     return;

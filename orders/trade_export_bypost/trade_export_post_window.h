@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/registry/window_classes.h"
+#include "db/sql/guarded_run.h"
 #include "platform/htmlayout/dom.h"
 
 class CTradeExportPostWindow : public CBaseWindow {
@@ -17,6 +18,11 @@ class CTradeExportPostWindow : public CBaseWindow {
 
   // The scanned text without blanks, tabs and line breaks at either end.
   static std::wstring ScanText(const std::wstring& typed);
+  // Looks the scanned number up and inserts a clone of `templ`, bound to it, under
+  // the header of `list` for each order the list does not hold yet. A lost
+  // connection is reconnected and the lookup run once more.
+  static db::GuardedResult AddScannedOrders(const htmlayout::dom::element& list, const htmlayout::dom::element& templ,
+                                            const std::string& scanned);
 
  private:
   void OnInputTrade();

@@ -191,9 +191,9 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // 3 awaiting a split, 5 the collect and sorting bills', 11 more waiting for shipment
   // for the print centre's waybill and parcel actions, 3 more for their delivery notes,
   // 4 of one buyer for the merge and batch changes, 37 shipped ones of the waybill
-  // print window.
-  EXPECT_EQ(orders, 275);
-  EXPECT_EQ(shipped, 117);
+  // print window, 10 of the scan-to-export desk (5 shipped, 5 on their way).
+  EXPECT_EQ(orders, 285);
+  EXPECT_EQ(shipped, 122);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");

@@ -45,6 +45,13 @@ class TradeOnwayOnServer : public PickerOnServer {
                       "AppendRemark=IF(TradeID=8302, '易碎轻放', '') WHERE TradeID BETWEEN 8301 AND 8315");
   }
   static element List(htmlayout::CCoolWindow* w) { return Find(w, L"#trade_list"); }
+  // The listed orders of this window's demo file (other files add orders on their way).
+  static std::vector<int> OwnIds(const element& list) {
+    std::vector<int> out;
+    for (int id : Ids(list))
+      if (id >= 8301 && id <= 8315) out.push_back(id);
+    return out;
+  }
   static void Press(htmlayout::CCoolWindow* w, const wchar_t* selector) {
     EXPECT_TRUE(in::Click(Find(w, selector)));
     qvview::Pump();
@@ -76,7 +83,9 @@ class TradeOnwayOnServer : public PickerOnServer {
 
 TEST_F(TradeOnwayOnServer, SearchesAndQuickFiltersReplaceEachOther) {
   Run("TradeInTransitWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
-    EXPECT_EQ(List(w).get_attribute_int(L"total_count_value", -1), 15);
+    EXPECT_EQ(List(w).get_attribute_int(L"total_count_value", -1),
+              std::stoi(Column("SELECT COUNT(*) FROM g_trade_tradelist WHERE TradeStatus=8").at(0)));
+    EXPECT_EQ(OwnIds(List(w)).size(), 15u);
     struct Case {
       int type;
       const wchar_t* text;
@@ -97,7 +106,7 @@ TEST_F(TradeOnwayOnServer, SearchesAndQuickFiltersReplaceEachOther) {
       in::ChooseOption(Find(w, L"#select_type"), json::value(c.type));
       Type(w, L"#search_content", c.text);
       Press(w, L"#btn_search");
-      EXPECT_EQ(Ids(List(w)), c.ids);
+      EXPECT_EQ(OwnIds(List(w)), c.ids);
     }
     boxes_.ExpectMessageBox(win::IDOK).Text(L"输入查询关键字!");
     Type(w, L"#search_content", L"  ");
@@ -111,20 +120,20 @@ TEST_F(TradeOnwayOnServer, SearchesAndQuickFiltersReplaceEachOther) {
       qvview::Pump();
     };
     choose(L"tab_time", L"#trade_filter_time", 2);
-    EXPECT_EQ(Ids(List(w)), (std::vector<int>{8305, 8304, 8303, 8302, 8301}));
+    EXPECT_EQ(OwnIds(List(w)), (std::vector<int>{8305, 8304, 8303, 8302, 8301}));
     choose(L"tab_time", L"#trade_filter_time", 5);
-    EXPECT_EQ(Ids(List(w)), (std::vector<int>{8315, 8314, 8313}));
+    EXPECT_EQ(OwnIds(List(w)), (std::vector<int>{8315, 8314, 8313}));
     choose(L"tab_logistic", L"#trade_filter_logistic", 3);
-    EXPECT_EQ(Ids(List(w)), (std::vector<int>{8313, 8310, 8306, 8303}));
+    EXPECT_EQ(OwnIds(List(w)), (std::vector<int>{8313, 8310, 8306, 8303}));
     choose(L"tab_flag", L"#trade_filter_flag", 4);
-    EXPECT_EQ(Ids(List(w)), (std::vector<int>{8310, 8302}));
+    EXPECT_EQ(OwnIds(List(w)), (std::vector<int>{8310, 8302}));
     // A search after a filter lists every company's orders again.
     in::ChooseOption(Find(w, L"#select_type"), json::value(1));
     Type(w, L"#search_content", L"QVT202608301");
     Press(w, L"#btn_search");
-    EXPECT_EQ(Ids(List(w)), (std::vector<int>{8301}));
+    EXPECT_EQ(OwnIds(List(w)), (std::vector<int>{8301}));
     Press(w, L"#btn_search_cancel");
-    EXPECT_EQ(Ids(List(w)).size(), 15u);
+    EXPECT_EQ(OwnIds(List(w)).size(), 15u);
   });
 }
 
