@@ -95,6 +95,7 @@ constexpr CodeText kPlatformTradeStatus[] = {{0, L"待付款"}, {1, L"已关闭"
 constexpr CodeText kTradeSynStatus[] = {{0, L"未同步"}, {1, L"同步失败"}, {2, L"同步成功"}};
 constexpr CodeText kInterfaceTradeSynStatus[] = {
     {0, L"未同步"}, {1, L"同步成功"}, {2, L"同步失败"}, {3, L"取消同步"}};
+constexpr CodeText kTradeDownWay[] = {{1, L"指定原始单号"}, {2, L"指定时间段"}, {3, L"指定用户昵称"}};
 constexpr CodeText kTradePayStatus[] = {{0, L"未付款"}, {1, L"已付款"}};
 constexpr CodeText kHistoryType[] = {{0, L"订单数据"}};
 constexpr CodeText kRefundStatus[] = {{0, L"买家申请退款,等待卖家同意"},
@@ -210,6 +211,7 @@ constexpr Registration kCodeTransforms[] = {
     {"trade_synstatus", &TableTransform<kTradeSynStatus>},
     {"interface_trade_synstatus", &TableTransform<kInterfaceTradeSynStatus>},
     {"trade_paystatus", &TableTransform<kTradePayStatus>},
+    {"TradeDown_way", &TableTransform<kTradeDownWay>},
     {"history_type", &TableTransform<kHistoryType>},
     {"traderefund_status", &TableTransform<kRefundStatus>},
     {"traderefund_tradestatus", &TableTransform<kRefundTradeStatus>},

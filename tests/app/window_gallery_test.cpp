@@ -742,6 +742,53 @@ TEST_F(WindowGallery, TheStockOutEditorFromTheStockMenuShowsAShortLineAndSaves) 
   CloseAll();
 }
 
+// The scan desk from the main window's menu (订单 > 扫描物流单) as a tab: a scanner's
+// number and Enter, typed into the real view, add the orders of that waybill as rows.
+TEST_F(WindowGallery, TheScanDeskFromTheMenuAddsTheScannedOrdersAsRows) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  const element item = main->root().find_first(L"#li_m_exportbypost");
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "TradeExportPostWindow";
+      },
+      kWait));
+  CBaseWindow* desk = main->ActiveTabWindow();
+  const win::HWND h = desk->hwnd();
+  WaitForData(h, desk->root());
+  const element list = desk->root().find_first(L"#tab_sorter_trade");
+  ASSERT_TRUE(list);
+  // Into the edit, as the user puts the cursor there once.
+  const element edit = desk->root().find_first(L"#edit_post");
+  win::RECT at{};
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(h, edit, &at) && at.right > at.left; }, kWait));
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string((at.left + at.right) / 2), std::to_string((at.top + at.bottom) / 2),
+                   "click", "1"}));
+  ASSERT_TRUE(Xdo({"type", "--delay", "20", "YT157410000"}));
+  ASSERT_TRUE(Xdo({"key", "Return"}));
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        return list.children_count() == 3;
+      },
+      kWait))
+      << "the shared waybill adds its two orders; the edit holds \"" << qv::WideToUtf8(edit.text()) << "\"";
+  win::RECT row{};
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] { return qvdisplay::ElementScreenRect(h, list.child(1), &row) && row.bottom - row.top >= 16; }, kWait))
+      << "the new row is drawn as a list row";
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradeExportPostWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(h, "TradeExportPostWindow in main")) ADD_FAILURE() << b;
+  CloseAll();
+}
+
 TEST_F(WindowGallery, AWindowSizedForALargerScreenFitsTheWorkAreaFrameIncluded) {
   std::filesystem::create_directories(pages_.path() / "gallery");
   qvtest::WriteFileBytes(pages_.path() / "gallery" / "tall.html", kTallPage);

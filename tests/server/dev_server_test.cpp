@@ -196,9 +196,10 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // inspect-and-ship desk, 5 waiting for shipment for the goods labels, 26 of the order
   // query in every status (3 waiting for shipment) and 10 for its quick filters (1
   // waiting for shipment), 11 of the waybill number entry (one of them shipped), 3 using
-  // the goods archive's goods (one waiting for shipment).
-  EXPECT_EQ(orders, 350);
-  EXPECT_EQ(shipped, 153);
+  // the goods archive's goods (one waiting for shipment), 10 of the scan-to-export desk
+  // (5 shipped, 5 on their way).
+  EXPECT_EQ(orders, 360);
+  EXPECT_EQ(shipped, 158);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");

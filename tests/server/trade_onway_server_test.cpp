@@ -45,6 +45,13 @@ class TradeOnwayOnServer : public PickerOnServer {
                       "AppendRemark=IF(TradeID=8302, '易碎轻放', '') WHERE TradeID BETWEEN 8301 AND 8315");
   }
   static element List(htmlayout::CCoolWindow* w) { return Find(w, L"#trade_list"); }
+  // The listed orders of this window's demo file (other files add orders on their way).
+  static std::vector<int> OwnIds(const element& list) {
+    std::vector<int> out;
+    for (int id : Ids(list))
+      if (id >= 8301 && id <= 8315) out.push_back(id);
+    return out;
+  }
   static void Press(htmlayout::CCoolWindow* w, const wchar_t* selector) {
     EXPECT_TRUE(in::Click(Find(w, selector)));
     qvview::Pump();
@@ -85,6 +92,7 @@ TEST_F(TradeOnwayOnServer, SearchesAndQuickFiltersReplaceEachOther) {
   Run("TradeInTransitWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     EXPECT_EQ(List(w).get_attribute_int(L"total_count_value", -1),
               std::stoi(Column("SELECT COUNT(*) FROM g_trade_tradelist WHERE TradeStatus=8").at(0)));
+    EXPECT_EQ(OwnIds(List(w)).size(), 15u);
     struct Case {
       int type;
       const wchar_t* text;
