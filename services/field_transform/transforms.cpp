@@ -11,6 +11,7 @@
 #include "services/api_utils/stock_sync_mode.h"
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/goods_count.h"
+#include "services/basic_tools/record_flag.h"
 #include "services/basic_tools/text_tools.h"
 #include "services/field_transform/map_value.h"
 #include "widgets/rows/transform_row.h"
@@ -188,6 +189,8 @@ struct Registration {
 // Every code-to-text transform. Names the stored records use are spelt as stored.
 constexpr Registration kCodeTransforms[] = {
     {"trade_status", &TableTransform<kTradeStatus>},
+    // The order lists' state column: the same names.
+    {"trade_status2", &TableTransform<kTradeStatus>},
     {"tradetype", &TableTransform<kTradeType>},
     {"tradefrom", &TableTransform<kTradeFrom>},
     {"trade_charge_type", &TableTransform<kChargeType>},
@@ -257,13 +260,11 @@ constexpr Registration kCodeTransforms[] = {
 constexpr const char* kRawTransforms[] = {
     "format_float2",
     "concat_day",
-    "flag",
     "logistic_check",
     "customer_class",
     "trade_remarkflag",
     "gift_unuse_type",
     "trade_confirm_status",
-    "trade_status2",
     "processlog_status",
     "repair_status",
     "repair_fromtype",
@@ -367,7 +368,28 @@ std::wstring IdListTransform(const wchar_t* value, const char* column, int, Tran
   return map ? NameList(*map, value) : Raw(value);
 }
 
+// An order's flag id to the flag's name: 0 and unknown ids show empty, as a flag set
+// on the list does. Flags that cannot be read show the id, asked once per bind.
+std::wstring FlagTransform(const wchar_t* value, const char* column, int, TransformRowRecord*, int,
+                           wchar_t** state) {
+  if (!column) {
+    FreeSlot(state);
+    return {};
+  }
+  if (!value) return {};
+  const int id = ReadCellCode(value);
+  if (id == 0) return {};
+  if (state && *state) return Raw(value);
+  try {
+    return BasicTools::GetRecordFlag(id).FlagName;
+  } catch (const std::exception&) {
+    if (state) *state = new wchar_t[1]{};
+    return Raw(value);
+  }
+}
+
 constexpr Registration kMapTransforms[] = {
+    {"flag", &FlagTransform},
     {"shop", &IdTransform<kShops>},
     {"users", &IdTransform<kUsers>},
     {"warehouse", &IdListTransform<kWarehouses>},

@@ -6,6 +6,7 @@
 #include "db/catalog/catalog_table.h"
 #include "services/api_utils/stock_sync_mode.h"
 #include "services/basic_tools/current_user.h"
+#include "services/basic_tools/record_flag.h"
 #include "services/field_transform/transforms.h"
 #include "widgets/db_list_fixture.h"
 
@@ -289,6 +290,29 @@ TEST_F(FieldTransforms, UnreadableMapShowsTheIdsAndAsksOncePerBind) {
       "create table g_cfg_shoplist(ShopID INTEGER PRIMARY KEY, ShopName VARCHAR(255), bBlockUp TINYINT);"
       "insert into g_cfg_shoplist values (1, '天猫店', 0)");
   EXPECT_EQ(Show("shop", {"1", "2"}), (std::vector<std::wstring>{L"天猫店", L""}));
+}
+
+// The order lists' state and flag columns.
+TEST_F(FieldTransforms, OrderStateAndFlagShowTheirNames) {
+  EXPECT_EQ(Show("trade_status2", {"0", "2", "4", "5", "8", "10", "11", "3", nullptr}),
+            (std::vector<std::wstring>{L"已取消", L"待审核", L"待结算", L"待发货", L"8", L"委外发货", L"已完成",
+                                       L"", L""}));
+  db_.Exec(R"(
+    create table g_cfg_recordflag(FlagID INTEGER PRIMARY KEY, FlagType INT, FlagName VARCHAR(255),
+                                  BgColor VARCHAR(32));
+    insert into g_cfg_recordflag values (3, 2, '加急', '#ff0000'), (4, 2, '缺货', ''), (9, 10, '盘点', '');
+  )");
+  // 0 is no flag; an id of no flag shows empty, as does one of another type's id not asked for.
+  EXPECT_EQ(Show("flag", {"3", "0", "4", "7", "3", nullptr}),
+            (std::vector<std::wstring>{L"加急", L"", L"缺货", L"", L"加急", L""}));
+  EXPECT_EQ(Asked("g_cfg_recordflag"), 2u);  // 3 loads the type, 7 is looked up once
+
+  // Flags that cannot be read show the ids, asked once in the bind.
+  BasicTools::ClearRecordFlagCache();
+  db_.Exec("drop table g_cfg_recordflag");
+  const size_t before = Asked("g_cfg_recordflag");
+  EXPECT_EQ(Show("flag", {"3", "4", "0"}), (std::vector<std::wstring>{L"3", L"4", L""}));
+  EXPECT_EQ(Asked("g_cfg_recordflag") - before, 1u);
 }
 
 TEST_F(FieldTransforms, CatalogListShowsStatusWarehouseAndUserTexts) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwctype>
+#include <limits>
 
 #include "app/binding/cell_format.h"
 #include "app/binding/record_binding.h"
@@ -117,10 +118,42 @@ void ApplyPageCount(const element& list, query_params& q) {
   if (q.page_index >= q.page_count) q.page_index = q.page_count - 1;
 }
 
-void SetButtonEnabled(const element& root, const element& list, const wchar_t* attr, bool enabled) {
+// Pager buttons, status labels and cascade views lie outside the list's bound rows (its
+// children from `fixedrows` on, as a rebind takes them). Searching the page without
+// those rows keeps a status change from walking every cell of a long page.
+bool SelectOutsideRows(const element& parent, const element& list, unsigned rowsFrom, std::wstring_view sel,
+                       bool firstOnly, std::vector<element>& out) {
+  const unsigned n = parent.children_count();
+  const unsigned end = parent == list ? std::min(n, rowsFrom) : n;
+  for (unsigned i = 0; i < end; ++i) {
+    const element c = parent.child(i);
+    if (c.test(sel)) {
+      out.push_back(c);
+      if (firstOnly) return true;
+    }
+    if (SelectOutsideRows(c, list, rowsFrom, sel, firstOnly, out)) return true;
+  }
+  return false;
+}
+
+std::vector<element> SelectOutsideRows(const element& list, std::wstring_view sel, bool firstOnly) {
+  std::vector<element> out;
+  const unsigned rowsFrom = list.tag() == L"table"
+                                ? static_cast<unsigned>(std::max(0, list.get_attribute_int(L"fixedrows", 0)))
+                                : std::numeric_limits<unsigned>::max();
+  SelectOutsideRows(list.root(), list, rowsFrom, sel, firstOnly, out);
+  return out;
+}
+
+element FindOutsideRows(const element& list, std::wstring_view sel) {
+  std::vector<element> found = SelectOutsideRows(list, sel, true);
+  return found.empty() ? element() : found.front();
+}
+
+void SetButtonEnabled(const element& list, const wchar_t* attr, bool enabled) {
   const wchar_t* sel = list.get_attribute(attr);
   if (!sel) return;
-  element b = root.find_first(sel);
+  element b = FindOutsideRows(list, sel);
   if (!b) return;
   if (enabled)
     b.set_state(0, STATE_DISABLED);
@@ -220,14 +253,14 @@ void db_list_behavior::SetListStatus(const element& list, const char* name, int 
   const std::wstring wname = qv::Utf8ToWide(name);
   list.set_attribute(wname + L"_value", std::to_wstring(value));
   if (const wchar_t* sel = list.get_attribute(wname)) {
-    element target = list.root().find_first(L":not(.listview) " + std::wstring(sel));
+    element target = FindOutsideRows(list, L":not(.listview) " + std::wstring(sel));
     if (target) target.set_value(json::value(value));
   }
 }
 
 void db_list_behavior::ClearCascadeViews(const element& list) {
   if (const wchar_t* sel = list.get_attribute(L"cascade_view")) {
-    for (const element& view : list.root().select_all(sel)) {
+    for (const element& view : SelectOutsideRows(list, sel, false)) {
       if (view.children_count() > 0)
         view.xcall("clear_all", {});
       else
@@ -566,25 +599,24 @@ bool db_list_behavior::FillRowsWithRetry(const element& list, query_params& q, j
 }
 
 void db_list_behavior::UpdatePagerButtons(query_params& q, const element& list) {
-  const element root = list.root();
   if (q.mode == Paged) {
-    SetButtonEnabled(root, list, L"show_all_btn", q.page_size >= 1);
-    SetButtonEnabled(root, list, L"unshow_all_btn", false);
-    SetButtonEnabled(root, list, L"first_page_btn", q.page_index != 0);
-    SetButtonEnabled(root, list, L"prev_page_btn", q.page_index != 0);
+    SetButtonEnabled(list, L"show_all_btn", q.page_size >= 1);
+    SetButtonEnabled(list, L"unshow_all_btn", false);
+    SetButtonEnabled(list, L"first_page_btn", q.page_index != 0);
+    SetButtonEnabled(list, L"prev_page_btn", q.page_index != 0);
     const bool atEnd = q.page_count == 0 || q.page_index + 1 == q.page_count;
-    SetButtonEnabled(root, list, L"last_page_btn", !atEnd);
-    SetButtonEnabled(root, list, L"next_page_btn", !atEnd);
+    SetButtonEnabled(list, L"last_page_btn", !atEnd);
+    SetButtonEnabled(list, L"next_page_btn", !atEnd);
     SetListStatus(list, "current_page", q.page_index + 1);
     return;
   }
-  SetButtonEnabled(root, list, L"first_page_btn", false);
-  SetButtonEnabled(root, list, L"prev_page_btn", false);
-  SetButtonEnabled(root, list, L"show_all_btn", false);
-  SetButtonEnabled(root, list, L"unshow_all_btn", q.mode == AllRows && q.page_size > 0);
+  SetButtonEnabled(list, L"first_page_btn", false);
+  SetButtonEnabled(list, L"prev_page_btn", false);
+  SetButtonEnabled(list, L"show_all_btn", false);
+  SetButtonEnabled(list, L"unshow_all_btn", q.mode == AllRows && q.page_size > 0);
   // Outside paging these do nothing, so they look it.
-  SetButtonEnabled(root, list, L"last_page_btn", false);
-  SetButtonEnabled(root, list, L"next_page_btn", false);
+  SetButtonEnabled(list, L"last_page_btn", false);
+  SetButtonEnabled(list, L"next_page_btn", false);
 }
 
 // ---- bind sequences ----
