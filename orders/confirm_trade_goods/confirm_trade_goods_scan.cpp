@@ -50,7 +50,7 @@ void SetCheckCount(const element& line, const decimal& count) {
   BasicTools::SetGoodsCountValue(L"[field=CheckCount]", count, line);
 }
 
-void Enable(const element& e, bool on) {
+void EnableControl(const element& e, bool on) {
   const unsigned disabled = htmlayout::STATE_DISABLED;
   if (e) e.set_state(on ? 0u : disabled, on ? disabled : 0u);
 }
@@ -225,7 +225,7 @@ void CConfirmTradeGoodsWindow::ScanSingle(const std::wstring& text, const json::
   if (hit.get_item("bNeedSNcode").get(0) == 1 && isSn == 0) return ShowPlain(L"该货品必须用SN码出库", nullptr);
   if (isSn == 1) scannedSn_.emplace_back(specId, text);
   line.set_attribute(L"data-bScan", L"1");
-  if (settings_.outAfterScanningGun > 0 && !barcodeList_) Enable(CheckEditor(line), true);
+  if (settings_.outAfterScanningGun > 0 && !barcodeList_) EnableControl(CheckEditor(line), true);
   SetCheckCount(line, CheckCount(line) + PieceMultiplier(hit));
   if (barcodeList_) {
     const std::wstring md5 = BasicTools::Md5Hex(text);
@@ -313,7 +313,7 @@ void CConfirmTradeGoodsWindow::OnForceEdit() {
   if (barcodeList_ || !goodsList_) return;
   const element line = goodsList_.find_first(L":root > tr:current");
   if (!line || line.test(L".header")) return;
-  if (line.get_attribute_int(L"bNOScan", 0) == 0 && settings_.outAfterScanningGun != 0) Enable(CheckEditor(line), true);
+  if (line.get_attribute_int(L"bNOScan", 0) == 0 && settings_.outAfterScanningGun != 0) EnableControl(CheckEditor(line), true);
 }
 
 void CConfirmTradeGoodsWindow::ShowUnverifiedGoods() {
@@ -388,7 +388,7 @@ void CConfirmTradeGoodsWindow::ConfirmStockout() {
     g.oldRemark = remark ? remark.get_attribute(L"old_remark", L"") : L"";
     g.specBarcode = GetElemText(line, "[field = 'SpecBarCode']");
     f.goodsLines.push_back(std::move(g));
-    Enable(CheckEditor(line), false);
+    EnableControl(CheckEditor(line), false);
   }
   const std::wstring followUpError = ShippingDesk::RunStockoutFollowUp(f);
 
@@ -420,8 +420,8 @@ void CConfirmTradeGoodsWindow::ConfirmStockout() {
     SetCtrlText(this, "#span_userno_picker", L"");
     const element picker = FindCtrl(this, "#sel_pickerlist");
     if (picker) picker.set_value(json::value(0));
-    Enable(FindCtrl(this, "#edt_pickerno"), true);
-    Enable(picker, true);
+    EnableControl(FindCtrl(this, "#edt_pickerno"), true);
+    EnableControl(picker, true);
     if (const element e = FindCtrl(this, "#edt_pickerno")) e.set_focus();
   }
 }
