@@ -6,15 +6,20 @@
 -- of each operation type 0-7, in October and November 2026 (stock-in 46002 carries a
 -- second line of SKU 46002). The goods are blocked so the goods lists and pickers
 -- keep their counts; the tests that need them unblock them while they run.
+-- Interface warehouse 46002 (interface 46001) stocks SKUs 46001 (4) and 46003 (2);
+-- its outer stock rows 46001-46003 (46003 unmatched, 46004 blocked) and sync records
+-- 46001-46003.
 --
 -- Ids owned here:
---   g_cfg_warehouselist: 46001
+--   g_cfg_warehouselist: 46001-46002
 --   g_cfg_shelflist: 46001
 --   g_cfg_positionslist: 46001
 --   g_goods_goodslist: 46001-46002
 --   g_goods_goodsspec: 46001-46003
 --   g_goods_barcode: 46001-46003
---   g_stock_spec: 46001-46003
+--   g_stock_spec: 46001-46005
+--   g_stock_other: 46001-46004
+--   g_stock_interface_sync_log: 46001-46003
 --   g_stock_positions: 46001
 --   g_stock_stockin: 46001-46008
 --   g_stock_stockindetail: 46001-46009
@@ -24,7 +29,10 @@ SET NAMES utf8mb4;
 USE `quorv`;
 
 INSERT INTO `g_cfg_warehouselist` (`WarehouseID`, `WarehouseName`, `WarehouseType`, `OrderPos`, `bBlockUp`) VALUES
-  (46001, '出入库演示仓', 0, 0, 0);
+  (46001, '出入库演示仓', 0, 0, 0),
+  (46002, '外部接口演示仓', 0, 0, 0);
+INSERT INTO `g_cfg_interfacewarehouse` (`InterfaceID`, `WarehouseID`, `WarehouseNO`) VALUES
+  (46001, 46002, 'EXT-46002');
 INSERT INTO `g_cfg_shelflist` (`ShelfID`, `WarehouseID`, `ShelfName`) VALUES
   (46001, 46001, '出入库演示货架');
 INSERT INTO `g_cfg_positionslist` (`PositionsID`, `ShelfID`, `PositionsName`, `Priority`) VALUES
@@ -44,7 +52,9 @@ INSERT INTO `g_goods_barcode` (`RecID`, `SpecID`, `Barcode`, `GoodsCount`, `type
 INSERT INTO `g_stock_spec` (`RecID`, `WarehouseID`, `SpecID`, `Stock`, `OrderCount`, `SndCount`, `PositionsID`) VALUES
   (46001, 46001, 46001, 12, 1, 2, 0),
   (46002, 46001, 46002, 3, 0, 0, 46001),
-  (46003, 46001, 46003, 7.5, 0, 0, 0);
+  (46003, 46001, 46003, 7.5, 0, 0, 0),
+  (46004, 46002, 46001, 4, 0, 1, 0),
+  (46005, 46002, 46003, 2, 0, 0, 0);
 INSERT INTO `g_stock_positions` (`RecID`, `PositionsID`, `SpecID`, `WarehouseID`, `Priority`, `Stock`) VALUES
   (46001, 46001, 46002, 46001, 1, 3);
 
@@ -87,3 +97,13 @@ INSERT INTO `g_stock_stockoutdetail` (`RecID`, `StockoutID`, `SpecID`, `GoodsCou
   (46006, 46006, 46001, 1, 20, '', 0),
   (46007, 46007, 46001, 1, 20, '', 0),
   (46008, 46008, 46001, 3, 20, '', 0);
+
+INSERT INTO `g_stock_other` (`RecID`, `WarehouseID`, `SpecID`, `SpecBarcode`, `OtherSkuCode`, `OtherSkuName`, `LastModifyTime`, `Stock`, `OtherStock`, `OtherAvaStock`, `bBlockUp`) VALUES
+  (46001, 46002, 46001, 'QV46001-A', 'EXT-A', '外部红色', '2026-11-20 08:00:00', 3, 9, 8, 0),
+  (46002, 46002, 46003, 'QV46002', 'EXT-B', '外部标准', '2026-11-20 08:00:00', 2, 5, 5, 0),
+  (46003, 46002, 0, 'EXT-ONLY', 'EXT-C', '外部独有', '2026-11-20 08:00:00', 0, 6, 6, 0),
+  (46004, 46002, 46002, 'QV46001-B', 'EXT-D', '外部停用', '2026-11-20 08:00:00', 0, 1, 1, 1);
+INSERT INTO `g_stock_interface_sync_log` (`RecID`, `WarehouseID`, `SpecID`, `InterfaceID`, `CreateTime`, `OldStock`, `NewStock`) VALUES
+  (46001, 46002, 46001, 46001, '2026-11-18 08:00:00', 1, 3),
+  (46002, 46002, 46003, 46001, '2026-11-19 08:00:00', 0, 2),
+  (46003, 46002, 46001, 46001, '2026-11-20 08:00:00', 3, 4);
