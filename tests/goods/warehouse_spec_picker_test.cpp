@@ -80,16 +80,20 @@ TEST_F(WarehouseSpecPicker, TreesAndWarehouses) {
     clothes = Ids(List(w));
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#tr_class"), json::value(0)));
     allClasses = Ids(List(w));
+    // The brand tree lies on the second tab.
+    EXPECT_TRUE(in::Click(Find(w, L".tab_strip [panel=pn_brand]")));
+    qvview::Pump();
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#tr_brand"), json::value(-1)));
     unknownBrand = Ids(List(w));
-    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_warehouselist"), json::value(41002)));
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_warehouselist"), json::value(1)));
     otherWarehouse = Ids(List(w));
   });
   EXPECT_EQ(unknownClass, (std::vector<int>{46001, 46002, 46003}));
   EXPECT_TRUE(clothes.empty());
   EXPECT_EQ(allClasses, unknownClass);
   EXPECT_EQ(unknownBrand, unknownClass);
-  EXPECT_TRUE(otherWarehouse.empty());  // 41002's only stock row is of blocked goods
+  ASSERT_FALSE(otherWarehouse.empty());
+  EXPECT_EQ(otherWarehouse.front(), 1);  // warehouse 1 lists its own SKUs, none of 46001's
 }
 
 TEST_F(WarehouseSpecPicker, MultipleModeSavesTheChosenListOnce) {
