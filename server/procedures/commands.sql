@@ -364,6 +364,23 @@ END$$
 -- state 2 when it takes the order, 1 with its reason in CheckMsg when it refuses. A
 -- set answer of dev_ext_cmd_answer stands in for the service without calling the
 -- procedure, so the command log's trigger records that outcome the same way.
+-- Outer stock of an interface warehouse: the outer system reports the system's own
+-- stock as its figures, for every row of the warehouse (pSpec '0') or the rows of one
+-- merchant code.
+DROP PROCEDURE IF EXISTS `EXT_interface_query_stock`$$
+CREATE PROCEDURE `EXT_interface_query_stock`(IN `pWarehouseID` INT, IN `pSpec` VARCHAR(255))
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM `g_cfg_interfacewarehouse` WHERE `WarehouseID` = pWarehouseID) THEN
+    SELECT 1 AS `Flag`, '该仓库没有对接外部系统' AS `Msg`;
+  ELSE
+    UPDATE `g_stock_other` os LEFT JOIN `g_stock_spec` ss ON ss.`SpecID` = os.`SpecID` AND ss.`WarehouseID` = os.`WarehouseID`
+      SET os.`OtherStock` = IFNULL(ss.`Stock`, 0), os.`OtherAvaStock` = IFNULL(ss.`Stock`, 0) - IFNULL(ss.`SndCount`, 0),
+          os.`Stock` = IFNULL(ss.`Stock`, 0), os.`LastModifyTime` = NOW()
+      WHERE os.`WarehouseID` = pWarehouseID AND (pSpec = '0' OR os.`SpecBarcode` = pSpec);
+    SELECT 0 AS `Flag`, '查询成功' AS `Msg`;
+  END IF;
+END$$
+
 DROP PROCEDURE IF EXISTS `EXT_interface_push_trade`$$
 CREATE PROCEDURE `EXT_interface_push_trade`(IN `pTradeID` INT)
 BEGIN

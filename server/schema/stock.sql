@@ -379,3 +379,31 @@ CREATE TABLE `quorv`.`g_stock_his_stockoutdetail` (
   PRIMARY KEY (`RecID`),
   UNIQUE KEY `UK_StockoutID_SpecID` (`StockoutID`, `SpecID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- What an outer warehouse system holds per warehouse and SKU, written by the interface.
+CREATE TABLE `g_stock_other` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `SpecBarcode` VARCHAR(255) NULL DEFAULT '',
+  `OtherSkuCode` VARCHAR(255) NULL DEFAULT '',
+  `OtherSkuName` VARCHAR(255) NULL DEFAULT '',
+  `LastModifyTime` DATETIME NULL DEFAULT NULL,
+  `Stock` DECIMAL(19,4) NULL DEFAULT 0,
+  `OtherStock` DECIMAL(19,4) NULL DEFAULT 0,
+  `OtherAvaStock` DECIMAL(19,4) NULL DEFAULT 0,
+  `bBlockUp` TINYINT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Stock changes the interface applied, one row each.
+CREATE TABLE `g_stock_interface_sync_log` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `WarehouseID` INT NULL DEFAULT 0,
+  `SpecID` INT NULL DEFAULT 0,
+  `InterfaceID` INT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `OldStock` DECIMAL(19,4) NULL DEFAULT 0,
+  `NewStock` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -19,6 +19,9 @@
 // | GoodsSelectWindow             | GoodsPickParams    | chosen GoodsIDs appended ("single" or     |
 // |                               |                    | multiple; packs only with bshowfit "1")   |
 // | GoodsFitSelectWindow          | GoodsFitPickParams | chosen pack ids appended in list order    |
+// | WarehouseSpecSelectWindow     | WarehouseSpec-     | SpecIds emptied, then the chosen ids:     |
+// |                               | PickParams         | single one, multiple the chosen list in   |
+// |                               |                    | list order (empty when saved empty)       |
 //
 // Any other end is 2 with the container untouched. No parameter: "无效的界面参数传递,
 // 请重新打开该界面!" (the two SKU pickers) or "无效的参数传递!"; no container:

@@ -85,6 +85,12 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"GoodsSelectWindow", "a picker opened with its parameter block (无效的参数传递!)"},
     {"GoodsSpecInfoSelectWindow", "a picker opened with its parameter block (无效的界面参数传递)"},
     {"GoodsSpecMultipleSelectWindow", "a picker opened with its parameter block (无效的界面参数传递)"},
+    {"WarehouseSpecSelectWindow", "a picker opened with its parameter block (无效的界面参数传递)"},
+    {"StockinDetailWindow", "opened with a stock-in id (参数错误)"},
+    {"StockoutDetailWindow", "opened with a stock-out id (参数错误)"},
+    {"StockInOutDetailWindow", "opened by the stock windows with a SKU's map (无效的界面交互)"},
+    {"SpecStockinDetailWindow", "opened by the reports with a SKU's block (参数有误)"},
+    {"SpecStockoutDetailWindow", "opened by the reports with a SKU's block (参数有误)"},
     {"SystemAnnouncementWindow", "opened by the main window with announcements to show; closes without"},
     {"TradeAdvancedSearchWindow", "opened by the print centre with the condition to edit (界面交互失败)"},
     {"TradeCancelReasonWindow", "opened with the orders to cancel (无效的传入参数)"},
@@ -658,6 +664,70 @@ TEST_F(WindowGallery, TheStockInEditorFromTheStockMenuScansAndSaves) {
   ExecuteSql("DELETE FROM g_stockin_log WHERE StockID>" + last);
   ExecuteSql("DELETE FROM g_stock_stockindetail WHERE StockinID>" + last);
   ExecuteSql("DELETE FROM g_stock_stockin WHERE StockinID>" + last);
+  CloseAll();
+}
+
+// The stock-out editor's SKU button runs the warehouse SKU picker on the editor's
+// warehouse; on screen within the rules, its double-clicked and saved SKU becomes a line.
+TEST_F(WindowGallery, TheWarehouseSkuPickerFromTheStockOutEditor) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  ASSERT_TRUE(CMainWindow::OpenTab("StockOutWindow", main, L"StockOutWindow", L"货品出库"));
+  CBaseWindow* editor = main->ActiveTabWindow();
+  ASSERT_NE(editor, nullptr);
+  WaitForData(editor->hwnd(), editor->root());
+  EXPECT_TRUE(htmlayout::input::ChooseOption(editor->root().find_first(L"#sel_warehouselist"), json::value(1)));
+  std::vector<std::string> broken;
+  std::string rows;
+  bool seen = false;
+  PostGuiTask([&] {
+    auto* picker = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!picker || GetWindowRegistryName(picker) != "WarehouseSpecSelectWindow") return;
+    seen = true;
+    const win::HWND h = picker->hwnd();
+    WaitForData(h, picker->root());
+    qvdisplay::RunViewScript(h, "String(document.querySelectorAll('#spec_list > tr').length)", &rows);
+    std::filesystem::create_directories(Folder());
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "WarehouseSpecSelectWindow-from-stockout.png").wstring()));
+    broken = ViewRules(h, "WarehouseSpecSelectWindow");
+    const element row = picker->root().find_first(L"#spec_list > tr[rec_id='1']");
+    if (row) htmlayout::input::DoubleClick(row);
+    qvview::Pump();
+    htmlayout::input::Click(picker->root().find_first(L"#btn_save"));
+    qvview::Pump();
+    if (win::IsWindow(h)) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::Click(editor->root().find_first(L"#btn_add_spec")));
+  qvview::Pump();
+  EXPECT_TRUE(seen) << "the button opened no picker";
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  EXPECT_GT(std::atoi(rows.c_str()), 1) << "rows in the picker's view: " << rows;
+  EXPECT_TRUE(editor->root().find_first(L"#spec_list > tr[rec_id='1']"));
+  CloseAll();
+}
+
+// A stock-in document's detail window as its openers run it: header, lines and a
+// picture cell on screen within the rules.
+TEST_F(WindowGallery, AStockInDocumentsDetailWindow) {
+  int id = 46002;
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "StockinDetailWindow", &id, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  std::string shown;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(h, "String(document.querySelectorAll('#detail_list > tr').length)", &shown) &&
+               shown == "3";
+      },
+      kWait))
+      << "rows in the view: " << shown;
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "StockinDetailWindow-46002.png").wstring()));
+  for (const std::string& b : ViewRules(h, "StockinDetailWindow")) ADD_FAILURE() << b;
   CloseAll();
 }
 

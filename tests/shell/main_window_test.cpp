@@ -139,7 +139,7 @@ TEST_F(MainWindowTest, ForbiddenItemsAreHiddenAndRefusedEvenWhenPosted) {
 TEST_F(MainWindowTest, AdministratorSeesEveryItem) {
   CMainWindow* main = LoginAndOpenMain(L"admin");
   ASSERT_NE(main, nullptr);
-  for (const element& item : main->root().select_all(L"li[target]"))
+  for (const element& item : main->root().select_all(L"li[target]:not(.temp)"))
     EXPECT_NE(item.get_style_attribute(L"display"), L"none") << qv::WideToUtf8(item.get_attribute(L"id", L""));
   ASSERT_TRUE(ClickMenuItem(main, L"li_m_stock_sync_setting"));
   EXPECT_EQ(standIns.Runs().size(), 1u);

@@ -36,5 +36,21 @@ TEST_F(StockMenuTest, TheStockMenuOpensTheStockOutEditorAsATab) {
   EXPECT_TRUE(Find(main, L"#tab_strip [panel=\"StockOutWindow\"]").has_attribute(L"selected"));
 }
 
+TEST_F(StockMenuTest, OtherStockManagementOpensTheSyncRecordsAsATab) {
+  standIns.Register("OtherStockSysWindow", 2);
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(Find(main, L"#li_stock #li_other_stock").get_attribute(L"class", L""), L"submenu");
+  // The outer stock item ships hidden.
+  EXPECT_EQ(Find(main, L"#li_other_stock #li_m_other_stock").get_attribute(L"class", L""), L"temp");
+  EXPECT_EQ(Find(main, L"#li_other_stock #li_m_other_stock_sys").text(), L"外部同步记录");
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_other_stock_sys"));
+  const auto runs = standIns.Runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].name, "OtherStockSysWindow");
+  EXPECT_FALSE(runs[0].modal);
+  EXPECT_TRUE(Find(main, L"#tab_strip [panel=\"OtherStockSysWindow\"]").has_attribute(L"selected"));
+}
+
 }  // namespace
 }  // namespace qvtest

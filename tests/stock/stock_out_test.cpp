@@ -373,5 +373,31 @@ TEST_F(StockOut, CountingSheetsAddTheirSumsPerSku) {
   EXPECT_EQ(lines, (std::vector<std::wstring>{L"43001|9|10|-", L"43003|2|0|pink"}));
 }
 
+// The SKU button runs the real warehouse SKU picker on the editor's warehouse; the
+// chosen SKUs become lines with their stock, one already listed is not added again.
+TEST_F(StockOut, WarehouseSkuPickerAddsItsChoiceAsLines) {
+  std::wstring hoodieCount, shortStock;
+  int lines = 0, shown = 0;
+  OpenOut(nullptr, [&](htmlayout::CCoolWindow* w) {
+    ChooseWarehouse(w, kPlain);
+    Scan(w, kHoodie);
+    InActiveDialog("WarehouseSpecSelectWindow", [&](htmlayout::CCoolWindow* d) {
+      shown = GetCtrlInt(d, "#sel_warehouselist");
+      const element list = Find(d, L"#spec_list");
+      DoubleClick(Row(list, 43002));
+      DoubleClick(Row(list, 43001));
+      in::Click(Find(d, L"#btn_save"));
+    });
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_add_spec")));
+    hoodieCount = CellOf(Line(w, 43001), L"[field=GoodsCount]");
+    shortStock = CellOf(Line(w, 43002), L"[field=Stock]");
+    lines = static_cast<int>(Ids(Find(w, L"#spec_list")).size());
+  });
+  EXPECT_EQ(shown, kPlain);
+  EXPECT_EQ(hoodieCount, L"1");
+  EXPECT_EQ(shortStock, L"1");
+  EXPECT_EQ(lines, 2);
+}
+
 }  // namespace
 }  // namespace qvtest
