@@ -192,9 +192,9 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // for the print centre's waybill and parcel actions, 3 more for their delivery notes,
   // 4 of one buyer for the merge and batch changes, 37 shipped ones of the waybill
   // print window, 13 of the stock-out verification desk (10 of them waiting for shipment),
-  // 2 waiting at the quick inspect-and-ship desk.
-  EXPECT_EQ(orders, 290);
-  EXPECT_EQ(shipped, 129);
+  // 2 waiting at the quick inspect-and-ship desk, 2 at the weigh-and-send desk.
+  EXPECT_EQ(orders, 292);
+  EXPECT_EQ(shipped, 131);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");
