@@ -1,8 +1,9 @@
 -- Weigh-and-send desk (订单 > 称重发货): 13102 (waybill YT1310000003, two 纯棉T恤 小码,
 -- a freight bill waiting for its weight) is packed and waits to be weighed, stocked out
--- and sent; 13103 is frozen and refused. Packager 钱打包 (job number DB13100); the
--- standard carton is used on every order, the small box has a barcode. Weights more
--- than 0.5 kg from the estimate ask before they are stored.
+-- and sent; 13103 is frozen and refused. Packager 钱打包 (job number DB13100); package 1
+-- of the base data is used on every order; the small box has a barcode. Weights more
+-- than 0.5 kg from the estimate ask before they are stored. Company 1 charges 8 for the
+-- first kilogram and 2 for each further one begun.
 --
 -- Ids owned here:
 --   g_trade_tradelist: 13102-13103
@@ -10,6 +11,7 @@
 --   g_sys_userlist: 13100
 --   g_goods_package: 13100-13101
 --   g_money_postagecharge: 13100
+--   g_cfg_logistics_fee: 13100
 SET NAMES utf8mb4;
 USE `quorv`;
 
@@ -23,7 +25,7 @@ INSERT INTO `g_sys_userlist` (`Uid`, `GroupID`, `UserName`, `UserNO`, `UserRemar
   (13100, 2, '钱打包', 'DB13100', '打包员 钱打包', '', 0, 1);
 
 INSERT INTO `g_goods_package` (`PackageID`, `PackageName`, `Barcode`, `bAutomaticUse`, `bBlockUp`, `Weight`, `PackageCost`) VALUES
-  (13100, '标准纸箱', '', 1, 0, 0.15, 1.2),
+  (13100, '标准纸箱', '', 0, 0, 0.15, 1.2),
   (13101, '小号纸盒', 'QV-BOX-S', 0, 0, 0.05, 0.6);
 
 INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `ShopID`, `WarehouseID`, `LogisticID`, `CustomerID`, `SndTo`, `Tel`, `Province`, `City`, `Town`, `Adr`, `TradeStatus`, `TradeType`, `ChargeType`, `GoodsTotal`, `RcvTotal`, `EstimateWeight`, `TradeTime`, `PayTime`, `PostID`, `bStockout`, `bSnd`, `bFreezed`, `FreezeReason`) VALUES
@@ -36,3 +38,6 @@ INSERT INTO `g_trade_goodslist` (`RecID`, `TradeID`, `GoodsID`, `SpecID`, `Trade
 
 INSERT INTO `g_money_postagecharge` (`ChargeID`, `LogisticID`, `OperationID`, `PostID`, `OperationType`, `CurStatus`, `CreateTime`, `Weight`, `Postage`) VALUES
   (13100, 1, 13102, 'YT1310000003', 1, 0, '2026-12-18 13:02:00', 0, 0);
+
+INSERT INTO `g_cfg_logistics_fee` (`RecID`, `LogisticID`, `Province`, `FirstWeight`, `FirstFee`, `AddFee`) VALUES
+  (13100, 1, '', 1, 8, 2);
