@@ -190,6 +190,9 @@ TEST_F(TradeSendTest, ScanRefusalsAndTheLoadedOrder) {
     EXPECT_EQ(GetCtrlText(w, "#edt_esti_weight"), L"0.95");  // two SKUs of 0.4 and the carton of 0.15
     EXPECT_EQ(GetCtrlText(w, "#edt_esti_postcost"), L"6.9");
     EXPECT_EQ(GetCtrlText(w, "#span_userno_packager"), L"工号:DB41");
+    // Both dropdowns have their options and show the order's packager and package.
+    EXPECT_EQ(static_cast<int>(GetCtrlValue(w, "#sel_packagerlist").get(0)), 41);
+    EXPECT_EQ(static_cast<int>(GetCtrlValue(w, "[field=PackageID]").get(0)), 1);
     EXPECT_EQ(GetCtrlText(w, "#txt_tradecount", L""), L"1");
     // A refused scan keeps the order current.
     Enter(w, L"#edt_tradeno", L"K304");
