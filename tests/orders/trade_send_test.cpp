@@ -87,7 +87,7 @@ create table g_goods_goodsspec(SpecID INT, SpecWeight DECIMAL);
 insert into g_goods_goodsspec values(101, 0.4);
 create table g_goods_package(PackageID INT, PackageName TEXT, Barcode TEXT, bAutomaticUse INT, bBlockUp INT DEFAULT 0,
   Weight DECIMAL, PackageCost DECIMAL);
-insert into g_goods_package values(1, '纸箱', '', 1, 0, 0.15, 1.2);
+insert into g_goods_package values(1, '纸箱', '', 1, 0, 0.15, 1.2), (2, '小盒', 'BOX-S', 0, 0, 0.05, 0.6);
 create table g_sys_userlist(UID INT, UserName TEXT, UserNO TEXT, bPackager INT DEFAULT 0, bBlockUp INT DEFAULT 0);
 insert into g_sys_userlist values(41, '打包甲', 'DB41', 1, 0);
 create table g_money_postagecharge(ChargeID INTEGER PRIMARY KEY, OperationID INT, OperationType INT, CurStatus INT,
@@ -305,6 +305,30 @@ TEST_F(TradeSendTest, WeightLimitAndToleranceAsk) {
     EXPECT_EQ(w->CurrentOrder(), 0);
   });
   EXPECT_EQ(Order("bWeight || ':' || Weight", 305), "1:0.6");
+}
+
+// Scan-once mode: a second order is refused while one is current, the clear code ends
+// the current one even then, and a package barcode sets the package and confirms.
+TEST_F(TradeSendTest, ScanOnceClearCodeAndPackageBarcode) {
+  Setting("trade_bScanTradeOnceWhenWeight", "1");
+  Setting("trade_bWeightSend_clear_tradeinfo", "1");
+  Setting("trade_weightsend_clear_tradeinfo_code", "QV-CLEAR");
+  Setting("apitrade_bBarcode", "1");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"上一个订单还没发货！");
+  Open([&](CTradeSendWindow* w) {
+    Enter(w, L"#edt_tradeno", L"K300");
+    Enter(w, L"#edt_tradeno", L"K305");
+    EXPECT_EQ(w->CurrentOrder(), 300);
+    Enter(w, L"#edt_tradeno", L"QV-CLEAR");
+    EXPECT_EQ(w->CurrentOrder(), 0);
+    EXPECT_EQ(GetCtrlText(w, "[field=TradeNO]"), L"");
+    Enter(w, L"#edt_tradeno", L"K300");
+    ASSERT_TRUE(in::SetEditValue(Find(w, L"[field=Weight]"), L"0.9"));
+    Enter(w, L"#edt_barcode", L"BOX-S");
+    EXPECT_EQ(w->CurrentOrder(), 0);
+    EXPECT_EQ(Result(w), L"发货成功");
+  });
+  EXPECT_EQ(Order("PackageID || ':' || PackageCost || ':' || Weight"), "2:0.6:0.9");
 }
 
 // A scale on a pseudo terminal: the same weight twice is shown once, a negative one is
