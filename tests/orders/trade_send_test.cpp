@@ -331,6 +331,22 @@ TEST_F(TradeSendTest, ScanOnceClearCodeAndPackageBarcode) {
   EXPECT_EQ(Order("PackageID || ':' || PackageCost || ':' || Weight"), "2:0.6:0.9");
 }
 
+// Two-scan mode with the question on: No keeps the first order, Yes drops it unconfirmed.
+TEST_F(TradeSendTest, AnotherNumberInTwoScanModeAsksFirst) {
+  LocalConfigSession() << "insert or replace into config(key, value) values('showerrorsecondnewtrade', '1')";
+  boxes_.ExpectMessageBox(win::IDNO).Text(L"已扫描一次！确定扫描新订单？订单：K300");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"已扫描一次！确定扫描新订单？订单：K300");
+  Open([&](CTradeSendWindow* w) {
+    Enter(w, L"#edt_tradeno", L"K300");
+    Enter(w, L"#edt_tradeno", L"K305");
+    EXPECT_EQ(w->CurrentOrder(), 300);
+    Enter(w, L"#edt_tradeno", L"K305");
+    EXPECT_EQ(w->CurrentOrder(), 305);
+  });
+  EXPECT_EQ(Order("bWeight"), "0");
+  EXPECT_EQ(QueryText("select count(1) from send_calls"), "0");
+}
+
 // A scale on a pseudo terminal: the same weight twice is shown once, a negative one is
 // refused, the postage is priced after 2 s of quiet, and the automatic send waits for
 // a settled weight.
