@@ -3,9 +3,13 @@
 // Enter, as a scanner sends it (the barcode resolved on the server, the line found,
 // its count raised, coloured, the piece total and the completeness test over all 200
 // lines), against the bare barcode statement that the resolution sends, measured in
-// the same run (time_ratio = own / bare).
+// the same run (time_ratio = own / bare). And one order scan at the weigh-and-send
+// desk (the order looked up, its goods estimate, the package for automatic use and
+// the estimated postage) against the bare order statement.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
+
+#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -48,12 +52,22 @@ const char kBarcodeSql[] =
     "g_goods_goodsspec gs ON gbar.SpecID=gs.SpecID  LEFT JOIN g_goods_goodslist gg ON gg.GoodsID = gs.GoodsID  where "
     "gbar.BarCode=:BarCode and gg.bBlockUp = 0 and gs.bBlockUp=0 ";
 
+const char kWeighOrderSql[] =
+    "select TradeID, TradeStatus, bStockout, bFreezed, FreezeReason, SndTo, Province, City, Town, Adr, TradeNO, "
+    "IFNULL(cl.LogisticName, ''), RefundStatus, PackagerID,IFNULL(cl.LogisticWeight,0),bWeight  from "
+    "g_trade_tradelist tl left join g_cfg_logisticlist cl on tl.LogisticID=cl.LogisticID  where TradeNO=:TradeNO or "
+    "PostID=:PostID ";
+
+// The postage stand-in of the SQLite file: 5 plus 2 per kilogram.
+void PostCost(sqlite3_context* c, int, sqlite3_value** v) { sqlite3_result_double(c, 5 + 2 * sqlite3_value_double(v[2])); }
+
 struct Server {
   qvtest::DtiSqliteExecutor db;
   qvtest::SqliteMySqlFunctions functions{db};
   std::unique_ptr<qvtest::DtiPeer> peer;
   qvtest::TempDir config;
   htmlayout::CCoolWindow* window = nullptr;
+  htmlayout::CCoolWindow* weigh = nullptr;
 
   Server() {
     LoadSqlCatalog();
@@ -94,6 +108,21 @@ struct Server {
       codes += sep + "(" + n + ", 'B" + n + "', 0, 1)";
     }
     for (const std::string& sql : {lines, goods, specs, codes}) db.Exec(sql);
+    // The weigh desk's columns and tables; BM2 has no goods, so scans alternate orders.
+    db.Exec(
+        "alter table g_trade_tradelist add column LogisticID INT DEFAULT 1;"
+        "alter table g_trade_tradelist add column PackagerID INT DEFAULT 0;"
+        "alter table g_trade_tradelist add column bWeight INT DEFAULT 0;"
+        "alter table g_goods_goodsspec add column SpecWeight DECIMAL DEFAULT 0.25;"
+        "create table g_cfg_logisticlist(LogisticID INT, LogisticName TEXT, LogisticWeight DECIMAL, bBlockUp INT);"
+        "insert into g_cfg_logisticlist values(1, '圆通', 0, 0);"
+        "create table g_goods_package(PackageID INT, PackageName TEXT, Barcode TEXT, bAutomaticUse INT,"
+        " bBlockUp INT, Weight DECIMAL, PackageCost DECIMAL);"
+        "insert into g_goods_package values(1, '纸箱', '', 1, 0, 0.15, 1.2);"
+        "alter table g_sys_userlist add column bPackager INT DEFAULT 0;"
+        "insert into g_trade_tradelist(TradeID, TradeNO, TradeStatus, bStockout, bFreezed, FreezeReason, SndTo,"
+        " PostID, RefundStatus, ShopID, WarehouseID) values(2, 'BM2', 5, 0, 0, '', '李四', 'YT2', 0, 1, 1);");
+    sqlite3_create_function(db.handle(), "FN_CALC_POST_COST", 3, SQLITE_UTF8, nullptr, &PostCost, nullptr, nullptr);
     qvtest::DtiPeer::Options o;
     o.on_request = db.Handler();
     peer = std::make_unique<qvtest::DtiPeer>(o);
@@ -110,6 +139,7 @@ struct Server {
     OpenLocalConfigDb("sqlite3://db=" + (config.path() / "config.qvx").string());
     window = OpenWindowByName(nullptr, nullptr, "ConfirmTradeGoodsWindow", nullptr, false, nullptr);
     if (window) Enter(L"#edt_tradeno", L"BM1");
+    weigh = OpenWindowByName(nullptr, nullptr, "TradeSendWindow", nullptr, false, nullptr);
   }
   ~Server() {
     CloseLocalConfigDb();
@@ -121,9 +151,10 @@ struct Server {
     peer.reset();
     soci::dti::SetSettings(soci::dti::Settings());
   }
-  void Enter(const wchar_t* field, const wchar_t* text) {
-    htmlayout::input::SetEditValue(window->root().find_first(field), text);
-    htmlayout::input::Key(*window->root().document(), htmlayout::VK_RETURN);
+  void Enter(const wchar_t* field, const wchar_t* text) { Enter(window, field, text); }
+  static void Enter(htmlayout::CCoolWindow* w, const wchar_t* field, const wchar_t* text) {
+    htmlayout::input::SetEditValue(w->root().find_first(field), text);
+    htmlayout::input::Key(*w->root().document(), htmlayout::VK_RETURN);
   }
   int Lines() const { return static_cast<int>(window->root().select_all(L"#tab_goods_list > tr[data-SpecID]").size()); }
 };
@@ -151,5 +182,32 @@ void BM_GoodsScan200(benchmark::State& state) {
   if (counted == L"0") state.SkipWithError("no scan was counted");
 }
 BENCHMARK(BM_GoodsScan200)->Unit(benchmark::kMicrosecond);
+
+void BM_WeighDeskOrderScan(benchmark::State& state) {
+  Server* server = qvbench::SharedServer<Server>();
+  if (!server || !server->weigh) return state.SkipWithError("the weigh desk did not open");
+  bool second = false;
+  std::string text = "BM1";
+  long long cells = 0;
+  qvbench::CompareWithReference(
+      state, 10,
+      [&] {
+        // Another order each time: the same number again would confirm the order.
+        second = !second;
+        Server::Enter(server->weigh, L"#edt_tradeno", second ? L"BM2" : L"BM1");
+      },
+      [&] {
+        ForEachServerRow(
+            kWeighOrderSql,
+            [&](const soci::row& r) {
+              cells += static_cast<long long>(r.size());
+              return false;
+            },
+            {text, text});
+      });
+  benchmark::DoNotOptimize(cells);
+  if (GetCtrlText(server->weigh, "#edt_esti_postcost", L"").empty()) state.SkipWithError("no estimate was priced");
+}
+BENCHMARK(BM_WeighDeskOrderScan)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -64,10 +64,22 @@ BEGIN
   DO 0;
 END$$
 
--- Reference stub.
+-- Postage of an order for a weight: the fee row of its company for its province, else
+-- the company's row for any province; the first weight at FirstFee, each further
+-- kilogram begun at AddFee. No row: 0. MatchKeyID (shop or warehouse) picks nothing here.
 DROP FUNCTION IF EXISTS `FN_CALC_POST_COST`$$
-CREATE FUNCTION `FN_CALC_POST_COST`(`TradeID` INT, `MatchKeyID` INT, `Weight` DECIMAL(19,4)) RETURNS DECIMAL(19,4) DETERMINISTIC
-  RETURN 0$$
+CREATE FUNCTION `FN_CALC_POST_COST`(`TradeID` INT, `MatchKeyID` INT, `Weight` DECIMAL(19,4)) RETURNS DECIMAL(19,4) READS SQL DATA
+BEGIN
+  DECLARE vFirstWeight, vFirstFee, vAddFee DECIMAL(19,4) DEFAULT NULL;
+  SELECT f.FirstWeight, f.FirstFee, f.AddFee INTO vFirstWeight, vFirstFee, vAddFee
+    FROM g_trade_tradelist t JOIN g_cfg_logistics_fee f ON f.LogisticID = t.LogisticID
+   WHERE t.TradeID = `TradeID` AND (f.Province = t.Province OR IFNULL(f.Province, '') = '')
+   ORDER BY IFNULL(f.Province, '') = '', f.RecID LIMIT 1;
+  IF vFirstFee IS NULL THEN
+    RETURN 0;
+  END IF;
+  RETURN vFirstFee + CEIL(GREATEST(IFNULL(`Weight`, 0) - IFNULL(vFirstWeight, 0), 0)) * IFNULL(vAddFee, 0);
+END$$
 
 -- Reference stub.
 DROP FUNCTION IF EXISTS `FN_CALC_POST_COST_I`$$

@@ -185,9 +185,16 @@ CREATE TABLE `g_cfg_logisticmatch` (
   PRIMARY KEY (`RecID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
--- Only emptied by the client; no column is known: the key below is a placeholder.
+-- The client only empties it; the columns are those of the postage stand-in
+-- (FN_CALC_POST_COST): per company and province ('' any), the fee of the first weight
+-- and the fee of each further kilogram begun.
 CREATE TABLE `g_cfg_logistics_fee` (
   `RecID` INT NOT NULL AUTO_INCREMENT,
+  `LogisticID` INT NULL DEFAULT 0,
+  `Province` VARCHAR(255) NULL DEFAULT '',
+  `FirstWeight` DECIMAL(19,4) NULL DEFAULT 1,
+  `FirstFee` DECIMAL(19,4) NULL DEFAULT 0,
+  `AddFee` DECIMAL(19,4) NULL DEFAULT 0,
   PRIMARY KEY (`RecID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 

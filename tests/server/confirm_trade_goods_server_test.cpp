@@ -158,5 +158,43 @@ TEST_F(ConfirmTradeGoodsOnServer, TheQuickDeskShipsADemoOrderAndSendsOneStockedO
   Exec("UPDATE g_trade_tradelist SET bStockout=1 WHERE TradeID=13101");
 }
 
+// The weigh-and-send desk on the demo order 13102 with sending and packager scanning on:
+// the typed weight, the postage of the stand-in (8 for the first kilogram, 2 for each
+// further one), the packager and the package for automatic use (demo package 1) are stored, the order stocked
+// out and sent, and the frozen 13103 is refused.
+TEST_F(ConfirmTradeGoodsOnServer, TheWeighDeskWeighsStocksOutAndSendsADemoOrder) {
+  const auto setting = [&](const char* key, const char* value) {
+    Exec(std::string("DELETE FROM g_cfg_sys WHERE CfgKey='") + key + "'");
+    if (value) Exec(std::string("INSERT INTO g_cfg_sys(CfgKey, CfgValue) VALUES('") + key + "', '" + value + "')");
+  };
+  setting("trade_bOpenSendGoods", "1");
+  setting("trade_bScanPackager", "1");
+  setting("error_bAlert", "1");
+  const std::string tees = One("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=1");
+  Run("TradeSendWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Enter(w, L"#edt_packagerno", L"DB13100");
+    EXPECT_EQ(GetCtrlText(w, "#span_userno_packager"), L"工号:DB13100");
+    Enter(w, L"#edt_tradeno", L"QVCZ13103");
+    EXPECT_EQ(GetCtrlText(w, "#txt_tradeerror"), L"订单已被冻结, 冻结原因: 客户要求暂缓发货");
+    Enter(w, L"#edt_tradeno", L"YT1310000003");
+    EXPECT_EQ(GetCtrlText(w, "[field=TradeNO]"), L"QVCZ13102");
+    EXPECT_EQ(GetCtrlText(w, "#edt_esti_weight"), L"0.85");  // two SKUs of 0.35 kg and package 1
+    Enter(w, L"[field=Weight]", L"1.2");
+    EXPECT_EQ(GetCtrlText(w, "#txt_tradeerror"), L"发货成功");
+  });
+  EXPECT_EQ(One("SELECT CONCAT(TradeStatus, ':', bStockout, ':', bWeight, ':', Weight, ':', PostCost, ':', "
+                "PackageID, ':', PackageCost, ':', PackagerID, ':', PackagerName) FROM g_trade_tradelist WHERE "
+                "TradeID=13102"),
+            "8:1:1:1.2000:10.0000:1:1.5000:13100:钱打包");
+  EXPECT_EQ(decimal(One("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=1")), decimal(tees) - 2);
+  EXPECT_EQ(One("SELECT COUNT(1) FROM g_trade_log WHERE TradeID=13102 AND LogDetail='打包称重'"), "1");
+  setting("trade_bOpenSendGoods", nullptr);
+  setting("trade_bScanPackager", nullptr);
+  setting("error_bAlert", nullptr);
+  PutBack(13102);
+  Exec("UPDATE g_trade_tradelist SET bWeight=0, Weight=0, WeightTime=NULL, PostCost=0, PackageID=0, PackageCost=0, "
+       "PackagerID=0, PackagerName='' WHERE TradeID=13102");
+}
+
 }  // namespace
 }  // namespace qvtest

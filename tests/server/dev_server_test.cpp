@@ -193,13 +193,13 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // 4 of one buyer for the merge and batch changes, 37 shipped ones of the waybill
   // print window, 5 of its print marks (one of them completed), 13 of the stock-out
   // verification desk (10 of them waiting for shipment), 2 waiting at the quick
-  // inspect-and-ship desk, 5 waiting for shipment for the goods labels, 26 of the order
-  // query in every status (3 waiting for shipment) and 10 for its quick filters (1
-  // waiting for shipment), 11 of the waybill number entry (one of them shipped), 3 using
-  // the goods archive's goods (one waiting for shipment), 10 of the scan-to-export desk
-  // (5 shipped, 5 on their way).
-  EXPECT_EQ(orders, 360);
-  EXPECT_EQ(shipped, 158);
+  // inspect-and-ship desk, 2 at the weigh-and-send desk, 5 waiting for shipment for the
+  // goods labels, 26 of the order query in every status (3 waiting for shipment) and 10
+  // for its quick filters (1 waiting for shipment), 11 of the waybill number entry (one
+  // of them shipped), 3 using the goods archive's goods (one waiting for shipment), 10 of
+  // the scan-to-export desk (5 shipped, 5 on their way).
+  EXPECT_EQ(orders, 362);
+  EXPECT_EQ(shipped, 160);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");
