@@ -11,6 +11,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/framework/view.h"
 #include "app/loaders/res_loader.h"
+#include "app/print/html_print.h"
 #include "app/registry/window_classes.h"
 #include "app/registry/window_registry.h"
 #include "db/catalog/sql_catalog.h"
