@@ -75,13 +75,6 @@ class TradeOnwayOnServer : public PickerOnServer {
     for (const element& row : List(w).select_all(L":root > tr[rec_id]")) row.set_attribute(L"qv_probe", L"1");
   }
   static bool Probed(htmlayout::CCoolWindow* w, int id) { return Row(List(w), id).get_attribute(L"qv_probe"); }
-  // The rows of this file's demo orders; other features' orders in transit may be listed too.
-  static std::vector<int> OwnIds(const element& list) {
-    std::vector<int> out;
-    for (int id : Ids(list))
-      if (id >= 8301 && id <= 8315) out.push_back(id);
-    return out;
-  }
 
   StandInWindows standIns_;
   std::wstring refusedTitle_;
