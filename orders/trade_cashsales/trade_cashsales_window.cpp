@@ -173,8 +173,10 @@ void CCashSalesWindow::ApplyPriceType(const element& line, int priceType) {
     case 7: attr = L"data-Price3"; break;
     default: break;
   }
+  // The last price of a chosen customer; the customer list is not there yet, so no
+  // customer can be chosen and the price stays for the user to type.
   const decimal price = priceType == 10 ? decimal() : decimal(line.get_attribute(attr, L"0"));
-  SetRowField(line, L"PriceDetail", price.ToWString(4));
+  SetRowField(line, L"PriceDetail", price.ToWString(priceType == 10 ? 2 : 4));
   const decimal total = price * RowDecimal(line, L"SellDis", L"0.0") * RowDecimal(line, L"SellCount", L"0.0");
   SetRowField(line, L"SellTotal", total.ToWString(4));
 }

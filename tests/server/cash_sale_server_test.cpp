@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "goods/picker_fixture.h"
+#include "platform/win/printer.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -145,6 +146,90 @@ TEST_F(CashSaleOnServer, RefusalOfTheProcedureRollsBack) {
   ExecuteWithValues(s_, "DELETE FROM g_cfg_warehouselist WHERE WarehouseID=13249");
   EXPECT_TRUE(IntColumn("SELECT TradeID FROM g_trade_tradelist WHERE TradeFrom='现款销售'").empty());
   EXPECT_EQ(Text("SELECT COUNT(*) FROM g_temp_specnum_detail"), "0");
+}
+
+TEST_F(CashSaleOnServer, PricesFollowThePriceTypeAndStockTheWarehouse) {
+  Run("TradeCashSalesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Prepare(w);
+    Scan(w, L"6913200000012");
+    const element line = Lines(w).at(0);
+    in::SetEditValue(line.find_first(L"[field='SellCount']"), L"1.5");
+    qvview::Pump();
+    // No customer can be chosen: the last price is 0.00 until typed.
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#price_type"), json::value(10)));
+    qvview::Pump();
+    EXPECT_EQ(Cell(line, L"PriceDetail"), L"0.00");
+    in::SetEditValue(Find(w, L"#credittotal"), L"5");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"总货款为零，不能分摊");
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_share_favourable")));
+    qvview::Pump();
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#price_type"), json::value(2)));
+    qvview::Pump();
+    EXPECT_EQ(Cell(line, L"PriceDetail"), L"70.0000");
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#price_type"), json::value(1)));
+    qvview::Pump();
+    EXPECT_EQ(Cell(line, L"PriceDetail"), L"100.0000");
+    EXPECT_EQ(Cell(line, L"SellTotal"), L"150.0000");
+    // The favour shared over the line: 5 of 150 as its discount.
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_share_favourable")));
+    qvview::Pump();
+    EXPECT_EQ(Cell(line, L"SellDis"), L"0.9667");
+    EXPECT_EQ(Cell(line, L"SellTotal"), L"145.0000");
+    EXPECT_EQ(GetElementValue(Find(w, L"#alltotal")).to_string(), L"145.0000");
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#warehouse"), json::value(2)));
+    qvview::Pump();
+    EXPECT_EQ(Cell(line, L"AvailableCount"), L"20");
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确认删除该条货品记录?");
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_delete_goods")));
+    qvview::Pump();
+    EXPECT_TRUE(Lines(w).empty());
+  });
+}
+
+// Without an order number nothing is staged and no order is made.
+TEST_F(CashSaleOnServer, NoOrderNumberStagesNothing) {
+  ExecuteWithValues(s_, "UPDATE g_sys_noplan SET _TableName='g_trade_tradelist_off' WHERE _TableName='g_trade_tradelist'");
+  Run("TradeCashSalesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Prepare(w);
+    Scan(w, L"6913200000029");
+    in::SetEditValue(Find(w, L"#edt_cash"), L"200");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"生成编号失败!");
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_save")));
+    qvview::Pump();
+    EXPECT_EQ(Find(w, L"#btn_save").get_attribute(L"bsave", L""), L"1");
+    EXPECT_EQ(Lines(w).size(), 1u);
+  });
+  ExecuteWithValues(s_, "UPDATE g_sys_noplan SET _TableName='g_trade_tradelist' WHERE _TableName='g_trade_tradelist_off'");
+  EXPECT_TRUE(IntColumn("SELECT TradeID FROM g_trade_tradelist WHERE TradeFrom='现款销售'").empty());
+  EXPECT_EQ(Text("SELECT COUNT(*) FROM g_temp_specnum_detail"), "0");
+}
+
+// A receipt that cannot print after the commit leaves the sale saved and says so.
+TEST_F(CashSaleOnServer, FailedReceiptAfterTheSaleKeepsItSaved) {
+  // Printed at once, on a workstation without printers.
+  win::FakePrinterService none;
+  win::PrinterService* previous = win::SetPrinterService(&none);
+  for (std::string k : {"trade_bSalesBillPreview", "show_printer_dlg"}) {
+    std::string off = "0";
+    LocalConfigSession() << "insert or replace into config(key, value) values(?, ?)", soci::use(k), soci::use(off);
+  }
+  Run("TradeCashSalesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Prepare(w);
+    EXPECT_TRUE(in::Check(Find(w, L"[name='bprint_bill_on_submit']"), true));
+    Scan(w, L"6913200000029");
+    in::SetEditValue(Find(w, L"#edt_cash"), L"200");
+    boxes_.ExpectMessageBox(win::IDOK);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"新建订单成功！");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"小票打印失败");
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_save")));
+    qvview::Pump();
+    EXPECT_EQ(Find(w, L"#btn_save").get_attribute(L"bsave", L""), L"0");
+  });
+  win::SetPrinterService(previous);
+  EXPECT_EQ(IntColumn("SELECT TradeID FROM g_trade_tradelist WHERE TradeFrom='现款销售'").size(), 1u);
+  std::string v;
+  LocalConfigSession() << "select value from config where key='cashsale_bprintonsubmit'", soci::into(v);
+  EXPECT_EQ(v, "1");
 }
 
 }  // namespace

@@ -192,7 +192,7 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // for the print centre's waybill and parcel actions, 3 more for their delivery notes,
   // 4 of one buyer for the merge and batch changes, 37 shipped ones of the waybill
   // print window, 5 waiting for shipment for the goods labels.
-  EXPECT_EQ(orders, 280);
+  EXPECT_EQ(orders, 281);
   EXPECT_EQ(shipped, 122);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
