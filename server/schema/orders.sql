@@ -402,15 +402,3 @@ CREATE TABLE `g_gift_unuseinfo` (
   PRIMARY KEY (`RecID`),
   KEY `IX_gift_unuseinfo_bill` (`BillID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-
-CREATE TABLE `g_temp_specnum_detail` (
-  `RecID` INT NOT NULL AUTO_INCREMENT,
-  `SpecID` INT NULL DEFAULT 0,
-  `GoodsCount` DECIMAL(19,4) NULL DEFAULT 0,
-  `Price` DECIMAL(19,4) NULL DEFAULT 0,
-  `EndPrice` DECIMAL(19,4) NULL DEFAULT 0,
-  `Remark` VARCHAR(255) NULL DEFAULT '',
-  `OuterNO` VARCHAR(255) NULL DEFAULT '',
-  PRIMARY KEY (`RecID`),
-  KEY `IX_OuterNO` (`OuterNO`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
