@@ -232,5 +232,26 @@ TEST_F(CashSaleOnServer, FailedReceiptAfterTheSaleKeepsItSaved) {
   EXPECT_EQ(v, "1");
 }
 
+// Above 100 lines the save asks first; No keeps the sale as it is.
+TEST_F(CashSaleOnServer, MoreThanAHundredLinesAskBeforeSaving) {
+  Run("TradeCashSalesWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Prepare(w);
+    Scan(w, L"6913200000012");
+    const element table = Find(w, L"#tradegoods");
+    const element first = Lines(w).at(0);
+    for (int i = 1; i < 101; ++i) {
+      const element copy = first.clone();
+      copy.set_attribute(L"data-SpecID", std::to_wstring(20000 + i));
+      table.append(copy);
+    }
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"销售货品种类超过一百种,是否继续保存？\n(货品数量过多请考虑分批次销售)");
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_save")));
+    qvview::Pump();
+    EXPECT_EQ(Find(w, L"#btn_save").get_attribute(L"bsave", L""), L"1");
+    EXPECT_EQ(Lines(w).size(), 101u);
+  });
+  EXPECT_TRUE(IntColumn("SELECT TradeID FROM g_trade_tradelist WHERE TradeFrom='现款销售'").empty());
+}
+
 }  // namespace
 }  // namespace qvtest
