@@ -34,12 +34,101 @@ BEGIN
   DO 0;
 END$$
 
--- Reference stub.
+-- A counter sale from the staged rows of its number (g_temp_specnum_detail, OuterNO =
+-- the order number): a completed order (status 11) with one line per ordinary SKU and
+-- a pack split into its members, stock lowered in the sale's warehouse, the customer
+-- created from the typed fields unless "bsavecustomer" is 1; the staged rows are
+-- deleted. An unknown warehouse, no staged row or a count of 0 is refused.
 DROP PROCEDURE IF EXISTS `SP_CASHSALES`$$
 CREATE PROCEDURE `SP_CASHSALES`(OUT `cash_sales_code` INT, OUT `cash_sales_msg` VARCHAR(1024), IN `OperatorID` INT, IN `QueryParams` TEXT, IN `TradeNO` VARCHAR(1024), IN `TradeNO_2` VARCHAR(1024), IN `p7` INT, IN `p8` INT)
-BEGIN
+proc: BEGIN
+  DECLARE vWarehouse INT;
+  DECLARE vShop INT;
+  DECLARE vTradeID INT;
+  DECLARE vCustomer INT DEFAULT 0;
+  DECLARE vNoCustomer VARCHAR(16);
+  DECLARE vNick VARCHAR(255);
   SET `cash_sales_code` = 0;
   SET `cash_sales_msg` = '';
+  SET vWarehouse = CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'warehouseid'), ''), '0') AS SIGNED);
+  SET vShop = CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'shopid'), ''), '0') AS SIGNED);
+  IF NOT EXISTS (SELECT 1 FROM g_cfg_warehouselist WHERE WarehouseID = vWarehouse) THEN
+    SET `cash_sales_code` = 1;
+    SET `cash_sales_msg` = '仓库不存在';
+    LEAVE proc;
+  END IF;
+  IF IFNULL(`TradeNO`, '') = '' OR NOT EXISTS (SELECT 1 FROM g_temp_specnum_detail WHERE OuterNO = `TradeNO`) THEN
+    SET `cash_sales_code` = 2;
+    SET `cash_sales_msg` = '订单货品为空';
+    LEAVE proc;
+  END IF;
+  IF EXISTS (SELECT 1 FROM g_temp_specnum_detail WHERE OuterNO = `TradeNO` AND IFNULL(GoodsCount, 0) = 0) THEN
+    SET `cash_sales_code` = 3;
+    SET `cash_sales_msg` = '订单货品数量不能为0';
+    LEAVE proc;
+  END IF;
+  SET vNoCustomer = IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'bsavecustomer'), '1');
+  SET vNick = TRIM(IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'nickname'), ''));
+  IF vNoCustomer NOT IN ('1', 'true') AND vNick <> '' THEN
+    SELECT CustomerID INTO vCustomer FROM g_customer_customerlist WHERE NickName = vNick ORDER BY CustomerID LIMIT 1;
+    IF IFNULL(vCustomer, 0) = 0 THEN
+      INSERT INTO g_customer_customerlist (NickName, CustomerName, Tel, Adr, Remark, RegTime)
+        VALUES (vNick, IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'customername'), ''),
+                IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'tel'), ''),
+                IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'adr'), ''),
+                IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'customerremark'), ''), NOW());
+      SET vCustomer = LAST_INSERT_ID();
+    END IF;
+  END IF;
+  INSERT INTO g_trade_tradelist (TradeNO, ShopID, WarehouseID, RegOperatorID, SalesManID, CustomerID, TradeStatus,
+      TradeType, TradeTime, RegTime, PayTime, SndTime, ChargeType, AccountID, SndTo, Tel, Adr, Zip, CustomerRemark,
+      Remark, Reserved3, RcvTotal, bInvoice, InvoiceTitle, InvoiceContent, TradeFrom)
+    VALUES (`TradeNO`, vShop, vWarehouse, `OperatorID`,
+      CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'operatorid'), ''), '0') AS SIGNED), IFNULL(vCustomer, 0),
+      11, 1, NOW(), NOW(), NOW(), NOW(),
+      CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'chargetype'), ''), '0') AS SIGNED),
+      CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'accountid'), ''), '0') AS SIGNED),
+      IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'customername'), ''), IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'tel'), ''),
+      IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'adr'), ''), IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'zip'), ''),
+      IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'customerremark'), ''), IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'remark'), ''),
+      IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'reserved3'), ''),
+      CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'rcvtotal'), ''), '0') AS DECIMAL(19,4)),
+      IF(IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'binvoice'), '0') IN ('1', 'true'), 1, 0),
+      IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'invoicetitle'), ''),
+      IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'invoicecontent'), ''), '现款销售');
+  SET vTradeID = LAST_INSERT_ID();
+  -- Ordinary SKUs as they were sold.
+  INSERT INTO g_trade_goodslist (TradeID, GoodsID, SpecID, SellCount, SellPrice, DiscountMoney, Remark,
+      TradeGoodsNO, TradeGoodsName, TradeSpecCode, TradeSpecName)
+    SELECT vTradeID, gs.GoodsID, t.SpecID, t.GoodsCount, t.Price, (t.Price - t.EndPrice) * t.GoodsCount, IFNULL(t.Remark, ''),
+           gg.GoodsNO, gg.GoodsName, gs.SpecCode, gs.SpecName
+    FROM g_temp_specnum_detail t JOIN g_goods_goodsspec gs ON gs.SpecID = t.SpecID
+    JOIN g_goods_goodslist gg ON gg.GoodsID = gs.GoodsID
+    WHERE t.OuterNO = `TradeNO` AND IFNULL(gg.bFit, 0) = 0;
+  -- A pack becomes its members, each at its member price, marked as split from the pack.
+  INSERT INTO g_trade_goodslist (TradeID, GoodsID, SpecID, SellCount, SellPrice, DiscountMoney, Remark,
+      TradeGoodsNO, TradeGoodsName, TradeSpecCode, TradeSpecName, SplitFitID, bSplitFit)
+    SELECT vTradeID, ms.GoodsID, fd.SpecID, t.GoodsCount * fd.GoodsCount, fd.Price, 0, IFNULL(t.Remark, ''),
+           mg.GoodsNO, mg.GoodsName, ms.SpecCode, ms.SpecName, CAST(gg.GoodsID AS CHAR), 1
+    FROM g_temp_specnum_detail t JOIN g_goods_goodsspec gs ON gs.SpecID = t.SpecID
+    JOIN g_goods_goodslist gg ON gg.GoodsID = gs.GoodsID
+    JOIN g_goods_fitdetail fd ON fd.FitID = gg.GoodsID
+    JOIN g_goods_goodsspec ms ON ms.SpecID = fd.SpecID
+    JOIN g_goods_goodslist mg ON mg.GoodsID = ms.GoodsID
+    WHERE t.OuterNO = `TradeNO` AND gg.bFit = 1;
+  INSERT INTO g_stock_spec (SpecID, WarehouseID, Stock)
+    SELECT DISTINCT tg.SpecID, vWarehouse, 0 FROM g_trade_goodslist tg
+    WHERE tg.TradeID = vTradeID
+      AND NOT EXISTS (SELECT 1 FROM g_stock_spec ss WHERE ss.SpecID = tg.SpecID AND ss.WarehouseID = vWarehouse);
+  UPDATE g_stock_spec ss JOIN (SELECT SpecID, SUM(SellCount) AS n FROM g_trade_goodslist WHERE TradeID = vTradeID
+                               GROUP BY SpecID) x ON x.SpecID = ss.SpecID
+    SET ss.Stock = ss.Stock - x.n WHERE ss.WarehouseID = vWarehouse;
+  UPDATE g_trade_tradelist tt
+    JOIN (SELECT SUM(Price * GoodsCount) AS g, SUM(GoodsCount) AS n, COUNT(*) AS k FROM g_temp_specnum_detail
+          WHERE OuterNO = `TradeNO`) x
+    SET tt.GoodsTotal = x.g, tt.FavourableTotal = x.g - tt.RcvTotal, tt.SellSkuCount = x.n, tt.GoodsTypeCount = x.k
+    WHERE tt.TradeID = vTradeID;
+  DELETE FROM g_temp_specnum_detail WHERE OuterNO = `TradeNO`;
 END$$
 
 -- Reference stub.

@@ -359,6 +359,18 @@ CREATE TABLE `g_temp_import_tradelogistic` (
   `TradeNO` VARCHAR(255) NULL DEFAULT ''
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+CREATE TABLE `g_temp_specnum_detail` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `SpecID` INT NULL DEFAULT 0,
+  `GoodsCount` DECIMAL(19,4) NULL DEFAULT 0,
+  `Price` DECIMAL(19,4) NULL DEFAULT 0,
+  `EndPrice` DECIMAL(19,4) NULL DEFAULT 0,
+  `Remark` VARCHAR(255) NULL DEFAULT '',
+  `OuterNO` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`),
+  KEY `IX_OuterNO` (`OuterNO`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
 CREATE TABLE `g_temp_update_pricecost` (
   `AlarmStock` DECIMAL(19,4) NULL DEFAULT 0,
   `CapacityStock` DECIMAL(19,4) NULL DEFAULT 0,
