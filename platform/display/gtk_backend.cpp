@@ -269,14 +269,18 @@ const char* MimeOf(const std::string& url) {
   return "application/octet-stream";
 }
 
-// app: and barcode: urls are served by the document's own loaders.
+// app: and barcode: urls are served by the document's own loaders, local pictures by
+// the mirror's check of what it named.
 void OnSchemeRequest(WebKitURISchemeRequest* rq, gpointer) {
   const char* uri = webkit_uri_scheme_request_get_uri(rq);
   WebKitWebView* view = webkit_uri_scheme_request_get_web_view(rq);
   Shown* s = g_backend && view ? g_backend->ByView(view) : nullptr;
-  std::string bytes;
+  std::string bytes, mime;
   bool ok = false;
-  if (s && s->doc && uri) {
+  const bool local = uri && std::strncmp(uri, kLocalFileScheme, std::strlen(kLocalFileScheme)) == 0;
+  if (s && uri && local) {
+    ok = LoadLocalPicture(uri, &bytes, &mime);
+  } else if (s && s->doc && uri) {
     std::string u = uri;
     // the engine's urls are unescaped; the view escapes non-ASCII on the way
     std::wstring url = qv::Utf8ToWide(htmlayout::UrlUnescape(u));
@@ -290,7 +294,7 @@ void OnSchemeRequest(WebKitURISchemeRequest* rq, gpointer) {
   }
   GBytes* gb = g_bytes_new(bytes.data(), bytes.size());
   GInputStream* in = g_memory_input_stream_new_from_bytes(gb);
-  webkit_uri_scheme_request_finish(rq, in, static_cast<gint64>(bytes.size()), MimeOf(uri));
+  webkit_uri_scheme_request_finish(rq, in, static_cast<gint64>(bytes.size()), local ? mime.c_str() : MimeOf(uri));
   g_object_unref(in);
   g_bytes_unref(gb);
 }
@@ -870,6 +874,7 @@ void MakeLockdown(Backend* b) {
       R"R([{"trigger":{"url-filter":".*"},"action":{"type":"block"}},
 {"trigger":{"url-filter":"^app:"},"action":{"type":"ignore-previous-rules"}},
 {"trigger":{"url-filter":"^barcode:"},"action":{"type":"ignore-previous-rules"}},
+{"trigger":{"url-filter":"^localfile:"},"action":{"type":"ignore-previous-rules"}},
 {"trigger":{"url-filter":"^data:"},"action":{"type":"ignore-previous-rules"}},
 {"trigger":{"url-filter":"^about:"},"action":{"type":"ignore-previous-rules"}}])R";
   GBytes* rules = g_bytes_new_static(kRules, sizeof kRules - 1);
@@ -969,9 +974,11 @@ bool Start(Choice choice) {
   webkit_web_context_set_cache_model(g_backend->web, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   webkit_web_context_register_uri_scheme(g_backend->web, "app", &OnSchemeRequest, nullptr, nullptr);
   webkit_web_context_register_uri_scheme(g_backend->web, "barcode", &OnSchemeRequest, nullptr, nullptr);
+  webkit_web_context_register_uri_scheme(g_backend->web, kLocalFileScheme, &OnSchemeRequest, nullptr, nullptr);
   WebKitSecurityManager* sec = webkit_web_context_get_security_manager(g_backend->web);
   webkit_security_manager_register_uri_scheme_as_secure(sec, "app");
   webkit_security_manager_register_uri_scheme_as_secure(sec, "barcode");
+  webkit_security_manager_register_uri_scheme_as_secure(sec, kLocalFileScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(sec, "barcode");
   MakeLockdown(g_backend);
   MakeAnchor(g_backend);
