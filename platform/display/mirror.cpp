@@ -461,7 +461,11 @@ json Attributes(const element& e, int ctl) {
   }
   if (ctl == CTL_NO && (n->tag == L"widget" || n->tag == L"select")) {
     const int own = e.get_ctl_type();
-    if (CheckList(e, own)) a["data-qv-checks"] = "";
+    if (CheckList(e, own)) {
+      a["data-qv-checks"] = "";
+      // more rows than it shows: its scroll bar is room of its own, beside the texts
+      if (ctl::Options(e).size() > 4) a["data-qv-scroll"] = "";
+    }
     else if (ListDropdown(e, own)) a["data-qv-dd"] = "";
   }
   // the page's own caption bar holding only its title and icon
@@ -950,10 +954,12 @@ constexpr const char* kEngineSheet =
     "[data-qv-option] [data-qv-option]{margin-left:14px;background-color:#fff}"
     "[data-qv-option][data-s-current]{background-color:#99c9ef}"
     "[data-qv-option][data-s-collapsed]>[data-qv-option]{display:none}"
-    // a check list: its options one under the other, each with its check box
-    "widget[data-qv-checks]{display:inline-block;overflow:auto;cursor:default;vertical-align:top;"
-    "background:#fff;border:1px solid #a0a0a0;box-sizing:border-box}"
-    "[data-qv-check]{padding:1px 4px 1px 2px}"
+    // a check list: its options one under the other, each with its check box; four rows
+    // high unless the page says otherwise, as a list box is
+    "widget[data-qv-checks]{display:inline-block;overflow:hidden auto;cursor:default;vertical-align:top;"
+    "background:#fff;border:1px solid #a0a0a0;box-sizing:border-box;height:calc(4 * (1.3em + 2px) + 2px)}"
+    "widget[data-qv-checks][data-qv-scroll]{overflow-y:scroll}"
+    "[data-qv-check]{padding:1px 4px 1px 2px;line-height:1.3em;overflow:hidden;text-overflow:ellipsis}"
     "[data-qv-check]::before{content:'';display:inline-block;box-sizing:border-box;width:13px;height:13px;"
     "margin:0 4px 0 0;vertical-align:-2px;border:1px solid #707070;border-radius:2px;background:#fff}"
     "[data-qv-check][data-s-checked]::before{content:'\\2713';background:#2b6cb0;border-color:#2b6cb0;color:#fff;"
@@ -971,7 +977,7 @@ constexpr const char* kEngineSheet =
     "widget[data-qv-dd]>popup[data-s-popup]{left:0;top:100%;min-width:100%;box-sizing:border-box;"
     "max-height:320px;overflow:auto;background:#fff;border:1px solid #888;"
     "box-shadow:2px 2px 4px rgba(0,0,0,.25);white-space:nowrap;text-align:left}"
-    "widget[data-qv-dd]>popup widget[data-qv-checks]{display:block;border:0;overflow:visible}"
+    "widget[data-qv-dd]>popup widget[data-qv-checks]{display:block;border:0;overflow:visible;height:auto}"
     // a native field's own frame lies inside the width the page gives it, so a field of
     // 100% stays inside its cell
     "input,textarea,select{box-sizing:border-box}"
