@@ -768,6 +768,42 @@ std::wstring FixUrls(const std::wstring& v, const std::wstring& base, bool* bloc
   return out;
 }
 
+// Properties whose values are lengths: the engine reads a bare number there as pixels
+// (templates place their fields with "left:20;top:15"), standard CSS drops it.
+bool LengthProperty(const std::wstring& name) {
+  static const std::set<std::wstring> kLengths = {
+      L"left",       L"top",          L"right",         L"bottom",       L"width",        L"height",
+      L"min-width",  L"min-height",   L"max-width",     L"max-height",   L"margin",       L"margin-left",
+      L"margin-top", L"margin-right", L"margin-bottom", L"padding",      L"padding-left", L"padding-top",
+      L"padding-right", L"padding-bottom", L"font-size", L"text-indent", L"border-width", L"border-spacing"};
+  return kLengths.count(name) > 0;  // (a bare line height is a factor in both)
+}
+
+std::wstring PixelsOfBareNumbers(const std::wstring& value) {
+  std::wstring out;
+  size_t i = 0;
+  while (i < value.size()) {
+    if (std::iswspace(value[i])) {
+      out += value[i++];
+      continue;
+    }
+    size_t j = i;
+    while (j < value.size() && !std::iswspace(value[j])) ++j;
+    const std::wstring token = value.substr(i, j - i);
+    bool number = !token.empty();
+    bool digit = false;
+    for (size_t k = 0; k < token.size() && number; ++k) {
+      const wchar_t c = token[k];
+      digit = digit || std::iswdigit(c);
+      number = std::iswdigit(c) || c == L'.' || ((c == L'-' || c == L'+') && k == 0);
+    }
+    out += token;
+    if (number && digit && std::wcstod(token.c_str(), nullptr) != 0) out += L"px";
+    i = j;
+  }
+  return out;
+}
+
 std::wstring TranslateDecl(const std::wstring& name, std::wstring value, const std::wstring& base) {
   if (name.empty() || value.empty()) return {};
   // the program's own properties; the view's own variables (a list's column widths) pass
@@ -808,6 +844,7 @@ std::wstring TranslateDecl(const std::wstring& name, std::wstring value, const s
   }
   // the engine's %% (share of what is left) is closest to a plain percentage
   for (size_t p; (p = value.find(L"%%")) != std::wstring::npos;) value.erase(p, 1);
+  if (LengthProperty(name)) value = PixelsOfBareNumbers(value);
   bool blocked = false;
   if (value.find(L"url(") != std::wstring::npos) value = FixUrls(value, base, &blocked);
   if (blocked) return {};
@@ -986,6 +1023,11 @@ constexpr const char* kEngineSheet =
     // dragging on draggable content moves it in the engine, never selects text
     "[data-qv-drag],[data-qv-drag] *{-webkit-user-select:none;user-select:none}"
     "html,body{margin:0;padding:0}\n"
+    // the page lies on the whole window, as in the engine: what a vertical flow of the
+    // body shares out (a list of `height:*`) is the window's height
+    "html{height:100%}body{min-height:100%;box-sizing:border-box}\n"
+    // a picture without a source shows nothing, not a frame for a missing one
+    "img:not([src]){visibility:hidden}\n"
     // an editable drop-down is its caption's text field
     "widget[data-qv-combo]{display:inline-block}widget[data-qv-combo]>input{width:100%;box-sizing:border-box}\n"
     // a read-only field looks it and shows no focus ring: it takes no typing

@@ -41,6 +41,7 @@
 #include "platform/win/waiter.h"
 #include "app/base/cool_panel.h"
 #include "services/basic_tools/current_user.h"
+#include "services/bill_printer/waybill_params.h"
 #include "shell/main/main_window.h"
 #include "support/dti_dev_login.h"
 #include "support/dti_peer.h"
@@ -650,6 +651,30 @@ TEST_F(WindowGallery, TemplateDownloadTabHasOneLineFiltersAndATickDropDownThatWo
       << shown << " for " << name;
   std::filesystem::create_directories(Folder());
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "CaiNiaoTemplateDownWindow-ticked.png").wstring()));
+  CloseAll();
+}
+
+// Opened alone it has no orders to show: here as the print centre opens it, with demo
+// orders of the demo courier, their waybills composed on its template.
+TEST_F(WindowGallery, WaybillPrintWithDemoOrdersKeepsTheRules) {
+  WaybillPrintParams params;
+  params.LogisticID = 12000;
+  params.TradeIDs = {12000, 12001, 12002, 12003};
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "TradeExpressWindow", &params, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  ASSERT_TRUE(win::IsWindow(h)) << (boxes_.boxes.empty() ? "" : qv::WideToUtf8(boxes_.boxes.front()));
+  EXPECT_TRUE(boxes_.boxes.empty()) << qv::WideToUtf8(boxes_.boxes.front());
+  EXPECT_GE(w->root().select_all(L"#panel > .panel").size(), 4u) << "a waybill for each order";
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] { return qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradeExpressWindow-orders.png").wstring()); }, kWait));
+  win::RECT rc{};
+  win::GetWindowRect(h, &rc);
+  const win::RECT work = win::GetDisplayConfig().workArea;
+  EXPECT_TRUE(rc.left >= work.left && rc.top >= work.top && rc.right <= work.right && rc.bottom <= work.bottom);
+  for (const std::string& b : ViewRules(h, "TradeExpressWindow with orders")) ADD_FAILURE() << b;
   CloseAll();
 }
 

@@ -356,6 +356,11 @@ TEST(DisplayStyleSheets, EngineDialectBecomesStandardCss) {
       {"comments and strings", L"/* a{} */ a::after{content:\"}{\"}", {"a::after{content:\"}{\";}"},
        {"/*"}},
       {"important", L"a{color:red !important}", {"a{color:red !important;}"}, {}},
+      {"bare numbers are pixels where lengths go",
+       L"p{left:20;top:-15; margin:0 4 2.5 auto; width:160px; line-height:1.5; z-index:3; font-weight:700}",
+       {"left:20px;", "top:-15px;", "margin:0 4px 2.5px auto;", "width:160px;", "line-height:1.5;", "z-index:3;",
+        "font-weight:700;"},
+       {"160pxpx", "margin:0px"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
