@@ -236,6 +236,32 @@ bool ClickAt(const win::RECT& r) {
               "click", "1"});
 }
 
+// Clicks into a text field and waits until keys typed next reach it: the engine and the
+// view have the field focused, and under a window manager the window has the keyboard.
+// A busy manager may take the click's focus change late or lose it: the click is made
+// again while the field is not ready.
+bool ClickToType(win::HWND h, const element& field, const win::RECT& r, bool managed) {
+  using clock = std::chrono::steady_clock;
+  const std::string uid = std::to_string(field.uid());
+  auto clicked = clock::now() - std::chrono::seconds(10);
+  return qvdisplay::RunUntil(
+      [&] {
+        std::string active;
+        GtkWindow* gw = qvdisplay::gtk::WindowOf(win::GetAncestor(h, win::GA_ROOT));
+        if (field.document()->focus() == field && (!managed || (gw && gtk_window_is_active(gw))) &&
+            qvdisplay::RunViewScript(h, "document.activeElement?document.activeElement.getAttribute('data-uid'):''",
+                                     &active) &&
+            active == uid)
+          return true;
+        if (clock::now() - clicked > std::chrono::seconds(2)) {
+          clicked = clock::now();
+          ClickAt(r);
+        }
+        return false;
+      },
+      kWait);
+}
+
 // Area of the snapshot at the element's place, as 32-bit pixels.
 std::vector<uint32_t> Region(const std::string& png, const win::RECT& r, const win::RECT& view) {
   std::vector<uint32_t> out;
@@ -398,7 +424,7 @@ TEST_F(DisplayXvfb, TypingKeysModalChildBoxAndScansReachTheEngine) {
   ASSERT_GT(nameRc.right, nameRc.left);
 
   // Chinese and full-width text typed at 20 ms a key arrives whole.
-  ASSERT_TRUE(ClickAt(nameRc));
+  ASSERT_TRUE(ClickToType(h, name, nameRc, g_x.HasWindowManager()));
   BindCharacters(L"张三丰客户Ａ１订单");
   ASSERT_TRUE(Xdo({"type", "--delay", "20", "张三丰 客户Ａ１"}));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return htmlayout::ctl::EditText(name) == L"张三丰 客户Ａ１"; }, kWait))
@@ -476,7 +502,7 @@ TEST_F(DisplayXvfb, SnapshotOfTypedTextMatchesTextSetByCode) {
   ASSERT_NE(a, nullptr);
   element nameA = a->root().find_first(L"#name");
   win::RECT rcA = ScreenRect(a->hwnd(), nameA);
-  ASSERT_TRUE(ClickAt(rcA));
+  ASSERT_TRUE(ClickToType(a->hwnd(), nameA, rcA, g_x.HasWindowManager()));
   BindCharacters(L"订单");
   ASSERT_TRUE(Xdo({"type", "--delay", "20", "订单123"}));
   ASSERT_TRUE(qvdisplay::RunUntil([&] { return htmlayout::ctl::EditText(nameA) == L"订单123"; }, kWait));
@@ -2130,7 +2156,7 @@ TEST_F(DisplayXvfb, LoginRefusesAWrongPasswordThenTakesTheRightOne) {
   std::vector<std::string> changed = PropertyChangesWhileIdle(3000);
   EXPECT_TRUE(changed.empty()) << changed.size() << " changes: " << Joined(changed);
 
-  ASSERT_TRUE(ClickAt(pwdRc));
+  ASSERT_TRUE(ClickToType(h, pwd, pwdRc, g_x.HasWindowManager()));
   ASSERT_TRUE(Xdo({"type", "--delay", "20", "wrong"}));
   ASSERT_TRUE(qvdisplay::RunUntil([&] { return htmlayout::ctl::EditText(pwd) == L"wrong"; }, kWait));
   BoxAnswerer answerer;
