@@ -806,12 +806,21 @@ TEST_F(DisplayXvfb, EmbeddedWindowsAreShownAtTheirPlaceAndTakeClicks) {
   win::HWND p = panel->hwnd();
   ASSERT_TRUE(win::GetWindowLongPtrW(p, win::GWL_STYLE) & win::WS_CHILD);
   win::MoveWindow(p, 40, 220, 300, 150, 1);
-  win::RECT page = ScreenRect(h, w->root());
-  win::RECT one = ScreenRect(p, panel->root().find_first(L"#one"));
+  // the button sits 40 px into the panel's page, the panel at (40, 220) in the window;
+  // measured until the window stood still over both measures (a busy window manager
+  // may frame or place it between them)
+  win::RECT page{}, one{};
+  const bool placed = qvdisplay::RunUntil(
+      [&] {
+        page = ScreenRect(h, w->root());
+        one = ScreenRect(p, panel->root().find_first(L"#one"));
+        const win::RECT again = ScreenRect(h, w->root());
+        return again.left == page.left && again.top == page.top && one.right > one.left &&
+               std::abs(one.left - page.left - (40 + 40)) <= 2 && std::abs(one.top - page.top - (220 + 40)) <= 2;
+      },
+      kWait);
+  EXPECT_TRUE(placed) << "button at " << one.left - page.left << "," << one.top - page.top << " in the window";
   ASSERT_GT(one.right, one.left);
-  // the button sits 40 px into the panel's page, the panel at (40, 220) in the window
-  EXPECT_NEAR(one.left - page.left, 40 + 40, 2);
-  EXPECT_NEAR(one.top - page.top, 220 + 40, 2);
   ASSERT_TRUE(ClickAt(one));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return !win::IsWindow(p); }, kWait)) << "the panel's page took no click";
   EXPECT_TRUE(win::IsWindow(h));
