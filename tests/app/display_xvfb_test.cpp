@@ -243,7 +243,10 @@ bool ClickAt(const win::RECT& r) {
 bool ClickToType(win::HWND h, const element& field, const win::RECT& r, bool managed) {
   using clock = std::chrono::steady_clock;
   const std::string uid = std::to_string(field.uid());
-  auto clicked = clock::now() - std::chrono::seconds(10);
+  // clicked even when the field has the focus already: without a window manager the
+  // keys go to the window under the pointer
+  if (!ClickAt(r)) return false;
+  auto clicked = clock::now();
   return qvdisplay::RunUntil(
       [&] {
         std::string active;
