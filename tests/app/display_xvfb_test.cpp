@@ -247,15 +247,17 @@ bool ClickToType(win::HWND h, const element& field, const win::RECT& r, bool man
   // keys go to the window under the pointer
   if (!ClickAt(r)) return false;
   auto clicked = clock::now();
-  return qvdisplay::RunUntil(
+  bool engine = false, keyboard = false;
+  std::string active;
+  const bool ready = qvdisplay::RunUntil(
       [&] {
-        std::string active;
         GtkWindow* gw = qvdisplay::gtk::WindowOf(win::GetAncestor(h, win::GA_ROOT));
-        if (field.document()->focus() == field && (!managed || (gw && gtk_window_is_active(gw))) &&
-            qvdisplay::RunViewScript(h, "document.activeElement?document.activeElement.getAttribute('data-uid'):''",
-                                     &active) &&
-            active == uid)
-          return true;
+        engine = field.document()->focus() == field;
+        keyboard = !managed || (gw && gtk_window_is_active(gw));
+        active.clear();
+        qvdisplay::RunViewScript(h, "document.activeElement?document.activeElement.getAttribute('data-uid'):''",
+                                 &active);
+        if (engine && keyboard && active == uid) return true;
         if (clock::now() - clicked > std::chrono::seconds(2)) {
           clicked = clock::now();
           ClickAt(r);
@@ -263,6 +265,10 @@ bool ClickToType(win::HWND h, const element& field, const win::RECT& r, bool man
         return false;
       },
       kWait);
+  if (!ready)
+    ADD_FAILURE() << "the field never took the keys: engine focus " << engine << ", window active " << keyboard
+                  << ", view focus on uid " << active << " (field " << uid << ")";
+  return ready;
 }
 
 // Area of the snapshot at the element's place, as 32-bit pixels.
