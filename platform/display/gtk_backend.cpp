@@ -44,7 +44,11 @@ struct Shown {
   // ops sent to the view so far, and the last of them the view reported painted
   unsigned long sentSerial = 0, paintedSerial = 0;
   // the handlers this back-end connected, disconnected before the objects go
-  gulong onDelete = 0, onConfigure = 0, onFocusIn = 0, onPolicy = 0, onMenu = 0, onMessage = 0;
+  gulong onDelete = 0, onConfigure = 0, onFocusIn = 0, onPolicy = 0, onMenu = 0, onMessage = 0, onMap = 0,
+         onUnmap = 0;
+  // the X server maps a top-level window once the window manager has placed and framed
+  // it; until then the window stands nowhere the user could click
+  bool viewable = false;
   // what GTK was last told or last reported, so neither side echoes the other
   win::RECT rect{};
   // Set from asking for `rect` until the window manager has had time to answer:
@@ -203,7 +207,23 @@ gboolean OnConfigure(GtkWidget* w, GdkEventConfigure*, gpointer) {
   return FALSE;
 }
 
+gboolean OnMapEvent(GtkWidget* w, GdkEvent* e, gpointer) {
+  if (g_backend)
+    if (Shown* s = g_backend->ByWindow(w)) s->viewable = e->type == GDK_MAP;
+  return FALSE;
+}
+
+// Shown by the program, not yet mapped by the X server, and not minimized (which
+// unmaps it too).
+bool Unplaced(const Shown* s) {
+  if (!s->window || !s->visible || s->viewable || !gtk_widget_get_visible(s->window)) return false;
+  GdkWindow* g = gtk_widget_get_window(s->window);
+  return !g || !(gdk_window_get_state(g) & GDK_WINDOW_STATE_ICONIFIED);
+}
+
 // The window manager let the time for its answer pass: what the window has now is it.
+// A window it has not mapped yet is still being placed (a busy manager takes longer
+// than the time given): its answer is still to come.
 gboolean OnAnswerDue(gpointer hwnd) {
   if (!g_backend) return G_SOURCE_REMOVE;
   auto it = g_backend->shown.find(static_cast<win::HWND>(hwnd));
@@ -211,6 +231,10 @@ gboolean OnAnswerDue(gpointer hwnd) {
   Shown* s = it->second.get();
   s->settle = 0;
   if (!s->asked) return G_SOURCE_REMOVE;
+  if (Unplaced(s)) {
+    s->settle = g_timeout_add(100, &OnAnswerDue, hwnd);
+    return G_SOURCE_REMOVE;
+  }
   // a hidden window has nothing to take; its showing asks again
   s->asked = false;
   if (s->window && gtk_widget_get_mapped(s->window)) TakeGeometry(s, GeometryOf(s->window));
@@ -269,14 +293,18 @@ const char* MimeOf(const std::string& url) {
   return "application/octet-stream";
 }
 
-// app: and barcode: urls are served by the document's own loaders.
+// app: and barcode: urls are served by the document's own loaders, local pictures by
+// the mirror's check of what it named.
 void OnSchemeRequest(WebKitURISchemeRequest* rq, gpointer) {
   const char* uri = webkit_uri_scheme_request_get_uri(rq);
   WebKitWebView* view = webkit_uri_scheme_request_get_web_view(rq);
   Shown* s = g_backend && view ? g_backend->ByView(view) : nullptr;
-  std::string bytes;
+  std::string bytes, mime;
   bool ok = false;
-  if (s && s->doc && uri) {
+  const bool local = uri && std::strncmp(uri, kLocalFileScheme, std::strlen(kLocalFileScheme)) == 0;
+  if (s && uri && local) {
+    ok = LoadLocalPicture(uri, &bytes, &mime);
+  } else if (s && s->doc && uri) {
     std::string u = uri;
     // the engine's urls are unescaped; the view escapes non-ASCII on the way
     std::wstring url = qv::Utf8ToWide(htmlayout::UrlUnescape(u));
@@ -290,7 +318,7 @@ void OnSchemeRequest(WebKitURISchemeRequest* rq, gpointer) {
   }
   GBytes* gb = g_bytes_new(bytes.data(), bytes.size());
   GInputStream* in = g_memory_input_stream_new_from_bytes(gb);
-  webkit_uri_scheme_request_finish(rq, in, static_cast<gint64>(bytes.size()), MimeOf(uri));
+  webkit_uri_scheme_request_finish(rq, in, static_cast<gint64>(bytes.size()), local ? mime.c_str() : MimeOf(uri));
   g_object_unref(in);
   g_bytes_unref(gb);
 }
@@ -307,9 +335,11 @@ void MoveWidgets(Shown* from, Shown* to) {
   // the view numbers its ops on
   to->sentSerial = from->sentSerial;
   to->paintedSerial = from->paintedSerial;
+  to->viewable = from->viewable;
   for (auto [f, t] : {std::pair{&from->onDelete, &to->onDelete}, {&from->onConfigure, &to->onConfigure},
                       {&from->onFocusIn, &to->onFocusIn}, {&from->onPolicy, &to->onPolicy},
-                      {&from->onMenu, &to->onMenu}, {&from->onMessage, &to->onMessage}})
+                      {&from->onMenu, &to->onMenu}, {&from->onMessage, &to->onMessage},
+                      {&from->onMap, &to->onMap}, {&from->onUnmap, &to->onUnmap}})
     *t = std::exchange(*f, 0);
 }
 
@@ -323,6 +353,8 @@ void DisconnectHandlers(Shown* s) {
   off(s->window, s->onDelete);
   off(s->window, s->onConfigure);
   off(s->window, s->onFocusIn);
+  off(s->window, s->onMap);
+  off(s->window, s->onUnmap);
   off(s->view, s->onPolicy);
   off(s->view, s->onMenu);
   off(s->content, s->onMessage);
@@ -366,6 +398,8 @@ void Backend::Create(Shown* s, bool decorated) {
   s->onDelete = g_signal_connect(s->window, "delete-event", G_CALLBACK(OnDelete), nullptr);
   s->onConfigure = g_signal_connect(s->window, "configure-event", G_CALLBACK(OnConfigure), nullptr);
   s->onFocusIn = g_signal_connect(s->window, "focus-in-event", G_CALLBACK(OnFocusIn), nullptr);
+  s->onMap = g_signal_connect(s->window, "map-event", G_CALLBACK(OnMapEvent), nullptr);
+  s->onUnmap = g_signal_connect(s->window, "unmap-event", G_CALLBACK(OnMapEvent), nullptr);
 }
 
 void Backend::MakeView(Shown* s) {
@@ -530,6 +564,7 @@ void Backend::DestroyShown(Shown* s) {
     webkit_web_view_evaluate_javascript(s->view, kClear, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
     auto p = std::make_unique<Shown>();
     MoveWidgets(s, p.get());
+    p->viewable = false;  // hidden: its unmapping is told to nobody
     pool.push_back(std::move(p));
     return;
   }
@@ -870,6 +905,7 @@ void MakeLockdown(Backend* b) {
       R"R([{"trigger":{"url-filter":".*"},"action":{"type":"block"}},
 {"trigger":{"url-filter":"^app:"},"action":{"type":"ignore-previous-rules"}},
 {"trigger":{"url-filter":"^barcode:"},"action":{"type":"ignore-previous-rules"}},
+{"trigger":{"url-filter":"^localfile:"},"action":{"type":"ignore-previous-rules"}},
 {"trigger":{"url-filter":"^data:"},"action":{"type":"ignore-previous-rules"}},
 {"trigger":{"url-filter":"^about:"},"action":{"type":"ignore-previous-rules"}}])R";
   GBytes* rules = g_bytes_new_static(kRules, sizeof kRules - 1);
@@ -916,7 +952,7 @@ bool Drawn(win::HWND hwnd) {
 bool AwaitingWindowManager() {
   if (!g_backend) return false;
   for (auto& [h, s] : g_backend->shown)
-    if (s->asked) return true;
+    if (s->asked || Unplaced(s.get())) return true;
   return false;
 }
 }  // namespace gtk
@@ -969,9 +1005,11 @@ bool Start(Choice choice) {
   webkit_web_context_set_cache_model(g_backend->web, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   webkit_web_context_register_uri_scheme(g_backend->web, "app", &OnSchemeRequest, nullptr, nullptr);
   webkit_web_context_register_uri_scheme(g_backend->web, "barcode", &OnSchemeRequest, nullptr, nullptr);
+  webkit_web_context_register_uri_scheme(g_backend->web, kLocalFileScheme, &OnSchemeRequest, nullptr, nullptr);
   WebKitSecurityManager* sec = webkit_web_context_get_security_manager(g_backend->web);
   webkit_security_manager_register_uri_scheme_as_secure(sec, "app");
   webkit_security_manager_register_uri_scheme_as_secure(sec, "barcode");
+  webkit_security_manager_register_uri_scheme_as_secure(sec, kLocalFileScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(sec, "barcode");
   MakeLockdown(g_backend);
   MakeAnchor(g_backend);

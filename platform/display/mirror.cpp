@@ -1,7 +1,13 @@
 #include "platform/display/mirror.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cwchar>
+#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -35,6 +41,22 @@ bool AllowedUrl(std::wstring_view url) {
          StartsWithNoCase(url, L"data:image/") || (!url.empty() && url[0] == L'#');
 }
 
+// Percent escapes for a path in a url: letters, digits, "/", "-", "_", "." and "~" stay.
+std::string UrlEscapePath(const std::string& path) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
 std::wstring ResolveFor(std::wstring_view url, const std::wstring& base) {
   std::wstring u(url);
   while (!u.empty() && (u.back() == L' ' || u.back() == L'\t')) u.pop_back();
@@ -42,6 +64,28 @@ std::wstring ResolveFor(std::wstring_view url, const std::wstring& base) {
   if (u.empty() || u[0] == L'#' || StartsWithNoCase(u, L"data:")) return u;
   return Document::ResolveUrl(u, base);
 }
+
+// Local files the view was given, by path: the back-end serves these and no others.
+std::set<std::string>& NamedLocalFiles() {
+  static std::set<std::string> files;
+  return files;
+}
+
+// The view's url of a url the engine loads: its own schemes as they are, a local file
+// (the picture cache, a print component's preview) through the view's local-file
+// scheme when it is a regular file; empty for anything else.
+std::wstring ViewUrl(const std::wstring& url) {
+  if (AllowedUrl(url)) return url;
+  if (!StartsWithNoCase(url, L"file://")) return {};
+  std::string path = U8(std::wstring_view(url).substr(7));
+  if (path.rfind("localhost/", 0) == 0) path.erase(0, 9);
+  if (!LocalFileAllowed(path)) return {};
+  auto& named = NamedLocalFiles();
+  if (named.size() > 4096) named.clear();  // the pictures of long sessions; views ask again
+  named.insert(path);
+  return qv::Utf8ToWide(std::string(kLocalFileScheme) + ":" + UrlEscapePath(path));
+}
+
 
 // Engine state bits the view keeps as attributes, since its own pseudo-classes
 // cannot be set from outside.
@@ -59,6 +103,11 @@ constexpr StateName kStates[] = {
     {STATE_POPUP, "popup", "data-s-popup"},          {STATE_FOCUSABLE, "focusable", "data-s-focusable"},
 };
 
+// The engine's `picture` is an image; the view's is a container of sources.
+bool ShownAsPicture(const element& e) {
+  return e.tag() == L"img" || e.tag() == L"picture";
+}
+
 bool Skipped(const dom::Node* n) {
   const std::wstring& t = n->tag;
   return t == L"script" || t == L"style" || t == L"link" || t == L"meta" || t == L"title" || t == L"head" ||
@@ -69,12 +118,42 @@ bool Skipped(const dom::Node* n) {
 // menu buttons (its `dropdown` behavior on plain elements) for drop-down selects; they
 // have no options to pick, so the view shows them as they stand: their titles, and
 // their menus as popups whenever the engine opens them.
+bool CheckList(const element& e, int ctl);
+bool ListDropdown(const element& e, int ctl);
+
 int ViewCtl(const element& e) {
   int ctl = e.get_ctl_type();
   if (ctl == CTL_DD_SELECT && e.tag() != L"select" && e.tag() != L"widget") return CTL_NO;
+  if (CheckList(e, ctl) || ListDropdown(e, ctl)) return CTL_NO;
   // the typing place of an editable drop-down is a text field in the view
   if (ctl == CTL_CAPTION) return CTL_EDIT;
   return ctl;
+}
+
+// A list of several ticks (the pages' only kind of multiple list): a native multiple
+// select would pick by selection, not by ticks, and report no choice, so the view
+// shows the options as rows with a check box that the engine ticks on a click.
+bool CheckList(const element& e, int ctl) {
+  if (ctl != CTL_SELECT_MULTIPLE) return false;
+  if (e.tag() == L"widget") return true;
+  const wchar_t* m = e.get_attribute(L"multiple");
+  return m && dom::EqualsNoCase(m, L"checks");
+}
+
+// A drop-down whose popup holds a list of its own (a check list) rather than options:
+// the view shows its caption as the closed box and its popup as it stands, open
+// whenever the engine opens it.
+bool ListDropdown(const element& e, int ctl) {
+  if (ctl != CTL_DD_SELECT || e.tag() != L"widget" || e.has_attribute(L"editable")) return false;
+  element popup = ctl::PopupOf(e);
+  if (!popup) return false;
+  bool list = false;
+  popup.select(L"*", [&list](const element& k) {
+    const int t = k.get_ctl_type();
+    list = t == CTL_SELECT_MULTIPLE || t == CTL_SELECT_SINGLE;
+    return list;
+  });
+  return list;
 }
 
 // Options outside a select (the nodes of a tree widget) draw nothing in the view.
@@ -104,6 +183,8 @@ std::string ListId(const element& dropdown) {
 
 std::string ViewTag(const element& e, int ctl) {
   if (TreeOption(e)) return "div";
+  if (e.tag() == L"picture") return "img";
+  if (ctl == CTL_NO && e.tag() == L"select") return "widget";  // a check list
   switch (ctl) {
     case CTL_EDIT:
     case CTL_PASSWORD:
@@ -341,7 +422,9 @@ json Attributes(const element& e, int ctl) {
     if (name == L"src" || name == L"href" || name == L"background" || name == L"poster" || name == L"data" ||
         name == L"codebase" || name == L"xlink:href") {
       std::wstring url = ResolveFor(value, base);
-      if (!AllowedUrl(url)) continue;
+      // a local file only as a picture's source
+      url = name == L"src" && ShownAsPicture(e) ? ViewUrl(url) : AllowedUrl(url) ? url : std::wstring();
+      if (url.empty()) continue;
       a[U8(name)] = U8(url);
       continue;
     }
@@ -372,7 +455,19 @@ json Attributes(const element& e, int ctl) {
   if (!set.empty()) a["data-set"] = U8(set);
   a["data-uid"] = std::to_string(e.uid());
   if (WindowedList(n)) a["data-rw"] = "";
-  if (TreeOption(e)) a["data-qv-option"] = "";
+  if (TreeOption(e)) {
+    a["data-qv-option"] = "";
+    if (element owner = ctl::OptionOwner(e); owner && CheckList(owner, owner.get_ctl_type())) a["data-qv-check"] = "";
+  }
+  if (ctl == CTL_NO && (n->tag == L"widget" || n->tag == L"select")) {
+    const int own = e.get_ctl_type();
+    if (CheckList(e, own)) {
+      a["data-qv-checks"] = "";
+      // more rows than it shows: its scroll bar is room of its own, beside the texts
+      if (ctl::Options(e).size() > 4) a["data-qv-scroll"] = "";
+    }
+    else if (ListDropdown(e, own)) a["data-qv-dd"] = "";
+  }
   // the page's own caption bar holding only its title and icon
   if (const wchar_t* cls = e.get_attribute(L"class"); cls && std::wcsstr(cls, L"sys_caption") && e.test(L".sys_caption")) {
     bool only = true;
@@ -663,13 +758,49 @@ std::wstring FixUrls(const std::wstring& v, const std::wstring& base, bool* bloc
     if (end == std::wstring::npos) break;
     std::wstring u = Trim(std::wstring_view(v).substr(at + 4, end - at - 4));
     if (u.size() >= 2 && (u[0] == L'"' || u[0] == L'\'')) u = u.substr(1, u.size() - 2);
-    std::wstring abs = ResolveFor(u, base);
-    if (!AllowedUrl(abs)) *blocked = true;
+    std::wstring abs = ViewUrl(ResolveFor(u, base));
+    if (abs.empty()) *blocked = true;
     out.append(v, i, at - i);
     out += L"url(\"" + abs + L"\")";
     i = end + 1;
   }
   out.append(v, i, std::wstring::npos);
+  return out;
+}
+
+// Properties whose values are lengths: the engine reads a bare number there as pixels
+// (templates place their fields with "left:20;top:15"), standard CSS drops it.
+bool LengthProperty(const std::wstring& name) {
+  static const std::set<std::wstring> kLengths = {
+      L"left",       L"top",          L"right",         L"bottom",       L"width",        L"height",
+      L"min-width",  L"min-height",   L"max-width",     L"max-height",   L"margin",       L"margin-left",
+      L"margin-top", L"margin-right", L"margin-bottom", L"padding",      L"padding-left", L"padding-top",
+      L"padding-right", L"padding-bottom", L"font-size", L"text-indent", L"border-width", L"border-spacing"};
+  return kLengths.count(name) > 0;  // (a bare line height is a factor in both)
+}
+
+std::wstring PixelsOfBareNumbers(const std::wstring& value) {
+  std::wstring out;
+  size_t i = 0;
+  while (i < value.size()) {
+    if (std::iswspace(value[i])) {
+      out += value[i++];
+      continue;
+    }
+    size_t j = i;
+    while (j < value.size() && !std::iswspace(value[j])) ++j;
+    const std::wstring token = value.substr(i, j - i);
+    bool number = !token.empty();
+    bool digit = false;
+    for (size_t k = 0; k < token.size() && number; ++k) {
+      const wchar_t c = token[k];
+      digit = digit || std::iswdigit(c);
+      number = std::iswdigit(c) || c == L'.' || ((c == L'-' || c == L'+') && k == 0);
+    }
+    out += token;
+    if (number && digit && std::wcstod(token.c_str(), nullptr) != 0) out += L"px";
+    i = j;
+  }
   return out;
 }
 
@@ -713,6 +844,7 @@ std::wstring TranslateDecl(const std::wstring& name, std::wstring value, const s
   }
   // the engine's %% (share of what is left) is closest to a plain percentage
   for (size_t p; (p = value.find(L"%%")) != std::wstring::npos;) value.erase(p, 1);
+  if (LengthProperty(name)) value = PixelsOfBareNumbers(value);
   bool blocked = false;
   if (value.find(L"url(") != std::wstring::npos) value = FixUrls(value, base, &blocked);
   if (blocked) return {};
@@ -859,6 +991,30 @@ constexpr const char* kEngineSheet =
     "[data-qv-option] [data-qv-option]{margin-left:14px;background-color:#fff}"
     "[data-qv-option][data-s-current]{background-color:#99c9ef}"
     "[data-qv-option][data-s-collapsed]>[data-qv-option]{display:none}"
+    // a check list: its options one under the other, each with its check box; four rows
+    // high unless the page says otherwise, as a list box is
+    "widget[data-qv-checks]{display:inline-block;overflow:hidden auto;cursor:default;vertical-align:top;"
+    "background:#fff;border:1px solid #a0a0a0;box-sizing:border-box;height:calc(4 * (1.3em + 2px) + 2px)}"
+    "widget[data-qv-checks][data-qv-scroll]{overflow-y:scroll}"
+    "[data-qv-check]{padding:1px 4px 1px 2px;line-height:1.3em;overflow:hidden;text-overflow:ellipsis}"
+    "[data-qv-check]::before{content:'';display:inline-block;box-sizing:border-box;width:13px;height:13px;"
+    "margin:0 4px 0 0;vertical-align:-2px;border:1px solid #707070;border-radius:2px;background:#fff}"
+    "[data-qv-check][data-s-checked]::before{content:'\\2713';background:#2b6cb0;border-color:#2b6cb0;color:#fff;"
+    "font-size:11px;line-height:11px;text-align:center;font-weight:bold}"
+    "[data-qv-check][data-s-disabled]{color:#999}"
+    // a drop-down holding a check list: the caption is its closed box, the popup opens
+    // under it
+    "widget[data-qv-dd]{display:inline-block;position:relative;vertical-align:middle;cursor:default;"
+    "min-width:60px}"
+    "widget[data-qv-dd]>caption{display:block;box-sizing:border-box;min-height:calc(1.4em + 4px);"
+    "padding:1px 18px 1px 4px;border:1px solid #a0a0a0;border-radius:2px;background:#fff;white-space:nowrap;"
+    "overflow:hidden;text-overflow:ellipsis;text-align:left}"
+    "widget[data-qv-dd]::after{content:'\\25BE';position:absolute;right:5px;top:2px;pointer-events:none;"
+    "color:#444}"
+    "widget[data-qv-dd]>popup[data-s-popup]{left:0;top:100%;min-width:100%;box-sizing:border-box;"
+    "max-height:320px;overflow:auto;background:#fff;border:1px solid #888;"
+    "box-shadow:2px 2px 4px rgba(0,0,0,.25);white-space:nowrap;text-align:left}"
+    "widget[data-qv-dd]>popup widget[data-qv-checks]{display:block;border:0;overflow:visible;height:auto}"
     // a native field's own frame lies inside the width the page gives it, so a field of
     // 100% stays inside its cell
     "input,textarea,select{box-sizing:border-box}"
@@ -867,6 +1023,11 @@ constexpr const char* kEngineSheet =
     // dragging on draggable content moves it in the engine, never selects text
     "[data-qv-drag],[data-qv-drag] *{-webkit-user-select:none;user-select:none}"
     "html,body{margin:0;padding:0}\n"
+    // the page lies on the whole window, as in the engine: what a vertical flow of the
+    // body shares out (a list of `height:*`) is the window's height
+    "html{height:100%}body{min-height:100%;box-sizing:border-box}\n"
+    // a picture without a source shows nothing, not a frame for a missing one
+    "img:not([src]){visibility:hidden}\n"
     // an editable drop-down is its caption's text field
     "widget[data-qv-combo]{display:inline-block}widget[data-qv-combo]>input{width:100%;box-sizing:border-box}\n"
     // a read-only field looks it and shows no focus ring: it takes no typing
@@ -948,6 +1109,56 @@ json ElementAttributes(const element& e) {
   if (!e) return json::object();
   ColumnsScope scope;
   return Attributes(e, ViewCtl(e));
+}
+
+bool LocalFileAllowed(const std::string& path) {
+  if (path.empty() || path[0] != '/' || path.find('\0') != std::string::npos) return false;
+  for (size_t a = 1; a <= path.size();) {
+    size_t b = path.find('/', a);
+    if (b == std::string::npos) b = path.size();
+    const std::string_view seg = std::string_view(path).substr(a, b - a);
+    if (seg == "." || seg == "..") return false;
+    a = b + 1;
+  }
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+bool LoadLocalPicture(const std::string& url, std::string* bytes, std::string* mime) {
+  const std::string prefix = std::string(kLocalFileScheme) + ":";
+  if (url.compare(0, prefix.size(), prefix) != 0) return false;
+  const std::string path = htmlayout::UrlUnescape(std::string_view(url).substr(prefix.size()));
+  if (!NamedLocalFiles().count(path) || !LocalFileAllowed(path)) return false;
+  // opened without waiting (a fifo put in the file's place) and checked on what was opened
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat info{};
+  constexpr off_t kMaxPicture = 64 << 20;
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxPicture;
+  std::string data;
+  if (ok) {
+    data.resize(static_cast<size_t>(info.st_size));
+    size_t got = 0;
+    while (got < data.size()) {
+      const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    data.resize(got);
+  }
+  ::close(fd);
+  if (!ok) return false;
+  auto starts = [&data](std::string_view magic) { return data.compare(0, magic.size(), magic) == 0; };
+  const char* type = nullptr;
+  if (starts("\x89PNG\r\n\x1a\n")) type = "image/png";
+  else if (starts("\xff\xd8\xff")) type = "image/jpeg";
+  else if (starts("GIF87a") || starts("GIF89a")) type = "image/gif";
+  else if (starts("BM")) type = "image/bmp";
+  else if (data.size() >= 12 && starts("RIFF") && data.compare(8, 4, "WEBP") == 0) type = "image/webp";
+  if (!type) return false;
+  *bytes = std::move(data);
+  *mime = type;
+  return true;
 }
 
 bool IsNativeTextControl(const element& e) {

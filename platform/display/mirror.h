@@ -18,9 +18,20 @@ using htmlayout::dom::element;
 // An element as the view's bridge builds it: [tag, {attributes}, child...] where a
 // child is such an array or a text. "$value" and "$checked" are properties of native
 // controls rather than attributes. Page scripts, `on*` attributes and style elements
-// never reach the view; urls other than app: and barcode: are dropped.
+// never reach the view; urls other than app: and barcode: (and local pictures, see
+// kLocalFileScheme) are dropped.
 nlohmann::json ElementTree(const element& e);
 nlohmann::json ElementAttributes(const element& e);
+// The view's scheme for local files (the picture cache, a print component's previews).
+// A `file:` picture source of the engine reaches the view only as such a url, and only
+// when it names a regular file; the back-end serves it only when the mirror named it
+// to a view and it holds a picture. No other local url reaches the view.
+constexpr const char* kLocalFileScheme = "localfile";
+// An absolute path of a regular file, without "." or ".." segments.
+bool LocalFileAllowed(const std::string& path);
+// The picture a view's local-file url names, with its type; false when the mirror gave
+// no view that url, or the file is gone, not a regular file or no picture.
+bool LoadLocalPicture(const std::string& url, std::string* bytes, std::string* mime);
 // Whether the view shows the element as a native text field whose value the user edits.
 bool IsNativeTextControl(const element& e);
 

@@ -236,6 +236,41 @@ bool ClickAt(const win::RECT& r) {
               "click", "1"});
 }
 
+// Clicks into a text field and waits until keys typed next reach it: the engine and the
+// view have the field focused, and under a window manager the window has the keyboard.
+// A busy manager may take the click's focus change late or lose it: the click is made
+// again while the field is not ready.
+bool ClickToType(win::HWND h, const element& field, const win::RECT& r, bool managed) {
+  using clock = std::chrono::steady_clock;
+  const std::string uid = std::to_string(field.uid());
+  // clicked even when the field has the focus already: without a window manager the
+  // keys go to the window under the pointer
+  if (!ClickAt(r)) return false;
+  auto clicked = clock::now();
+  bool engine = false, keyboard = false;
+  std::string active;
+  const bool ready = qvdisplay::RunUntil(
+      [&] {
+        GtkWindow* gw = qvdisplay::gtk::WindowOf(win::GetAncestor(h, win::GA_ROOT));
+        engine = field.document()->focus() == field;
+        keyboard = !managed || (gw && gtk_window_is_active(gw));
+        active.clear();
+        qvdisplay::RunViewScript(h, "document.activeElement?document.activeElement.getAttribute('data-uid'):''",
+                                 &active);
+        if (engine && keyboard && active == uid) return true;
+        if (clock::now() - clicked > std::chrono::seconds(2)) {
+          clicked = clock::now();
+          ClickAt(r);
+        }
+        return false;
+      },
+      kWait);
+  if (!ready)
+    ADD_FAILURE() << "the field never took the keys: engine focus " << engine << ", window active " << keyboard
+                  << ", view focus on uid " << active << " (field " << uid << ")";
+  return ready;
+}
+
 // Area of the snapshot at the element's place, as 32-bit pixels.
 std::vector<uint32_t> Region(const std::string& png, const win::RECT& r, const win::RECT& view) {
   std::vector<uint32_t> out;
@@ -398,7 +433,7 @@ TEST_F(DisplayXvfb, TypingKeysModalChildBoxAndScansReachTheEngine) {
   ASSERT_GT(nameRc.right, nameRc.left);
 
   // Chinese and full-width text typed at 20 ms a key arrives whole.
-  ASSERT_TRUE(ClickAt(nameRc));
+  ASSERT_TRUE(ClickToType(h, name, nameRc, g_x.HasWindowManager()));
   BindCharacters(L"张三丰客户Ａ１订单");
   ASSERT_TRUE(Xdo({"type", "--delay", "20", "张三丰 客户Ａ１"}));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return htmlayout::ctl::EditText(name) == L"张三丰 客户Ａ１"; }, kWait))
@@ -476,7 +511,7 @@ TEST_F(DisplayXvfb, SnapshotOfTypedTextMatchesTextSetByCode) {
   ASSERT_NE(a, nullptr);
   element nameA = a->root().find_first(L"#name");
   win::RECT rcA = ScreenRect(a->hwnd(), nameA);
-  ASSERT_TRUE(ClickAt(rcA));
+  ASSERT_TRUE(ClickToType(a->hwnd(), nameA, rcA, g_x.HasWindowManager()));
   BindCharacters(L"订单");
   ASSERT_TRUE(Xdo({"type", "--delay", "20", "订单123"}));
   ASSERT_TRUE(qvdisplay::RunUntil([&] { return htmlayout::ctl::EditText(nameA) == L"订单123"; }, kWait));
@@ -780,12 +815,21 @@ TEST_F(DisplayXvfb, EmbeddedWindowsAreShownAtTheirPlaceAndTakeClicks) {
   win::HWND p = panel->hwnd();
   ASSERT_TRUE(win::GetWindowLongPtrW(p, win::GWL_STYLE) & win::WS_CHILD);
   win::MoveWindow(p, 40, 220, 300, 150, 1);
-  win::RECT page = ScreenRect(h, w->root());
-  win::RECT one = ScreenRect(p, panel->root().find_first(L"#one"));
+  // the button sits 40 px into the panel's page, the panel at (40, 220) in the window;
+  // measured until the window stood still over both measures (a busy window manager
+  // may frame or place it between them)
+  win::RECT page{}, one{};
+  const bool placed = qvdisplay::RunUntil(
+      [&] {
+        page = ScreenRect(h, w->root());
+        one = ScreenRect(p, panel->root().find_first(L"#one"));
+        const win::RECT again = ScreenRect(h, w->root());
+        return again.left == page.left && again.top == page.top && one.right > one.left &&
+               std::abs(one.left - page.left - (40 + 40)) <= 2 && std::abs(one.top - page.top - (220 + 40)) <= 2;
+      },
+      kWait);
+  EXPECT_TRUE(placed) << "button at " << one.left - page.left << "," << one.top - page.top << " in the window";
   ASSERT_GT(one.right, one.left);
-  // the button sits 40 px into the panel's page, the panel at (40, 220) in the window
-  EXPECT_NEAR(one.left - page.left, 40 + 40, 2);
-  EXPECT_NEAR(one.top - page.top, 220 + 40, 2);
   ASSERT_TRUE(ClickAt(one));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return !win::IsWindow(p); }, kWait)) << "the panel's page took no click";
   EXPECT_TRUE(win::IsWindow(h));
@@ -1229,6 +1273,103 @@ TEST_F(DisplayXvfb, ShortListRowsKeepTheirHeightAndTheClickedRowIsHighlighted) {
   ASSERT_TRUE(ClickAt(ScreenRect(h, r1)));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return (shown = background(r1)) == "rgb(153, 201, 239)"; }, kWait)) << shown;
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return background(r2) == "rgba(0, 0, 0, 0)"; }, kWait));
+}
+
+// A filter row, a drop-down of ticks and a picture of the local picture cache, as the
+// template windows of the print components have them.
+const char* kFilterPage = R"(<html><head><link rel="stylesheet" href="../common/listview.css">
+<link rel="stylesheet" href="../common/common.css"><style>
+body { font-family: "Noto Sans CJK SC", sans-serif; font-size: 12px; }
+table.listview { width: 400px; height: 120px; }
+#couriers { behavior: dropdown dd-checks; width: 200px; }
+#pic { display: block; width: 40px; height: 40px; }
+</style></head><body>
+<table id=list class=listview fixedrows=2><tr class=header><th>模板名称</th><th>是否停用</th></tr>
+<tr class=filter><td><input type=text filter_field=TemplateName></td>
+<td><select id=blocked filter_field=bBlockUp><option value=-1 selected>全部</option><option value=0>否</option>
+<option value=1>是</option></select></td></tr></table>
+<div>物流:<widget type=select-dropdown class=dd_checks id=couriers><caption></caption><popup>
+<widget type=select multiple=checks><option value=1>顺丰</option><option value=2>圆通</option><option value=3>中通</option>
+</widget></popup></widget></div>
+<div id=away style="height:60px">x</div>
+<picture id=pic></picture></body></html>)";
+
+TEST_F(DisplayXvfb, FilterSelectDropsDownTicksShowInTheCaptionAndLocalPicturesShow) {
+  AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));  // the list and common sheets
+  qvtest::WriteFileBytes(root_ / "display" / "list.html", kFilterPage);
+  // a picture as the picture cache keeps it: a file without extension
+  const std::filesystem::path picture = root_ / "cache-0f3a";
+  cairo_surface_t* red = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 40, 40);
+  cairo_t* cr = cairo_create(red);
+  cairo_set_source_rgb(cr, 1, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  ASSERT_EQ(cairo_surface_write_to_png(red, picture.c_str()), CAIRO_STATUS_SUCCESS);
+  cairo_surface_destroy(red);
+
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayList", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  const win::HWND h = w->hwnd();
+  const element blocked = w->root().find_first(L"#blocked"), couriers = w->root().find_first(L"#couriers"),
+                caption = couriers.find_first(L"caption"), popup = couriers.find_first(L"popup"),
+                pic = w->root().find_first(L"#pic"), away = w->root().find_first(L"#away");
+  ASSERT_TRUE(blocked && couriers && caption && popup && pic);
+  // set by code once the page is up, as the picture cache does
+  pic.set_attribute(L"src", L"file://" + picture.wstring());
+  Settle();
+  auto viewOf = [&](const element& e, const std::string& what) {
+    std::string out;
+    qvdisplay::RunViewScript(h, "(e => e ? String(" + what + ") : '')(document.querySelector('[data-uid=\"" +
+                                    std::to_string(e.uid()) + "\"]'))", &out);
+    return out;
+  };
+
+  // the picture loads in the view and is drawn
+  std::string loaded;
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return (loaded = viewOf(pic, "e.complete && e.naturalWidth")) == "40"; }, kWait))
+      << loaded << " src " << viewOf(pic, "e.src");
+  const win::RECT picRc = ScreenRect(h, pic);
+  std::string shot = (root_.path() / "shot.png").string();
+  ASSERT_TRUE(qvdisplay::SaveWindowSnapshot(h, qv::Utf8ToWide(shot)));
+  win::RECT view{};
+  ASSERT_TRUE(qvdisplay::ElementScreenRect(h, w->root(), &view));
+  int reds = 0;
+  const std::vector<uint32_t> px = Region(shot, {picRc.left + 5, picRc.top + 5, picRc.right - 5, picRc.bottom - 5}, view);
+  for (uint32_t c : px) reds += (c & 0xFFFFFF) == 0xFF0000;
+  EXPECT_GT(reds, static_cast<int>(px.size()) * 9 / 10) << "of " << px.size();
+
+  // the filter's select is a closed drop-down of one line, not a list of its options
+  const win::RECT selRc = ScreenRect(h, blocked);
+  EXPECT_LT(selRc.bottom - selRc.top, 36);
+  EXPECT_EQ(viewOf(blocked, "e.tagName + ':' + e.size"), "SELECT:0");
+
+  // the drop-down of ticks: a click on its box opens the list under it
+  const win::RECT capRc = ScreenRect(h, caption);
+  ASSERT_GT(capRc.bottom - capRc.top, 10) << "an empty caption keeps its box";
+  ASSERT_TRUE(ClickAt(capRc));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return popup.get_state(htmlayout::STATE_POPUP) != 0; }, kWait));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return viewOf(popup, "getComputedStyle(e).display") == "block"; }, kWait));
+  const element sf = couriers.find_first(L"option[value=\"1\"]"), zt = couriers.find_first(L"option[value=\"3\"]");
+  const win::RECT sfRc = ScreenRect(h, sf), ztRc = ScreenRect(h, zt);
+  EXPECT_GE(sfRc.top, capRc.bottom - 2) << "the list lies under the box";
+  // ticks change the caption and keep the list open
+  ASSERT_TRUE(ClickAt(ztRc));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return zt.get_state(htmlayout::STATE_CHECKED) != 0; }, kWait));
+  ASSERT_TRUE(ClickAt(ScreenRect(h, sf)));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return sf.get_state(htmlayout::STATE_CHECKED) != 0; }, kWait));
+  std::string text;
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return (text = viewOf(caption, "e.textContent")) == "顺丰,中通"; }, kWait))
+      << text;
+  EXPECT_TRUE(popup.get_state(htmlayout::STATE_POPUP));
+  EXPECT_NE(viewOf(sf, "getComputedStyle(e, '::before').content"), viewOf(couriers.find_first(L"option[value=\"2\"]"),
+                                                                         "getComputedStyle(e, '::before').content"))
+      << "a ticked row's box shows its tick";
+  // a tick taken off again, then a click elsewhere closes the list
+  ASSERT_TRUE(ClickAt(ScreenRect(h, zt)));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return viewOf(caption, "e.textContent") == "顺丰"; }, kWait));
+  ASSERT_TRUE(ClickAt(ScreenRect(h, away)));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return !popup.get_state(htmlayout::STATE_POPUP); }, kWait));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return viewOf(popup, "getComputedStyle(e).display") == "none"; }, kWait));
 }
 
 }  // namespace
@@ -2033,7 +2174,7 @@ TEST_F(DisplayXvfb, LoginRefusesAWrongPasswordThenTakesTheRightOne) {
   std::vector<std::string> changed = PropertyChangesWhileIdle(3000);
   EXPECT_TRUE(changed.empty()) << changed.size() << " changes: " << Joined(changed);
 
-  ASSERT_TRUE(ClickAt(pwdRc));
+  ASSERT_TRUE(ClickToType(h, pwd, pwdRc, g_x.HasWindowManager()));
   ASSERT_TRUE(Xdo({"type", "--delay", "20", "wrong"}));
   ASSERT_TRUE(qvdisplay::RunUntil([&] { return htmlayout::ctl::EditText(pwd) == L"wrong"; }, kWait));
   BoxAnswerer answerer;

@@ -44,6 +44,7 @@
 #include "platform/win/waiter.h"
 #include "app/base/cool_panel.h"
 #include "services/basic_tools/current_user.h"
+#include "services/bill_printer/waybill_params.h"
 #include "shell/main/main_window.h"
 #include "support/dti_dev_login.h"
 #include "support/dti_peer.h"
@@ -856,6 +857,92 @@ TEST_F(WindowGallery, TheScanDeskFromTheMenuAddsTheScannedOrdersAsRows) {
   std::filesystem::create_directories(Folder());
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradeExportPostWindow-in-main.png").wstring()));
   for (const std::string& b : ViewRules(h, "TradeExportPostWindow in main")) ADD_FAILURE() << b;
+  CloseAll();
+}
+
+// Where the element is on screen, once the window manager has placed the windows.
+win::RECT ScreenRectOf(win::HWND h, const element& e) {
+  win::RECT r{};
+  qvdisplay::RunUntil(
+      [&] {
+        return !qvdisplay::gtk::AwaitingWindowManager() && qvdisplay::ElementScreenRect(h, e, &r) && r.right > r.left;
+      },
+      kWait);
+  return r;
+}
+
+std::string InView(win::HWND h, const element& e, const std::string& what) {
+  std::string out;
+  qvdisplay::RunViewScript(h, "(e => e ? String(" + what + ") : '')(document.querySelector('[data-uid=\"" +
+                                  std::to_string(e.uid()) + "\"]'))", &out);
+  return out;
+}
+
+// As the menu opens it: the filter row's select is a closed drop-down, and the couriers'
+// drop-down of ticks opens on a click and shows what was ticked.
+TEST_F(WindowGallery, TemplateDownloadTabHasOneLineFiltersAndATickDropDownThatWorks) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  ASSERT_TRUE(CMainWindow::OpenTab("CaiNiaoTemplateDownWindow", main, L"CaiNiaoTemplateDownWindow", L"菜鸟物流单模板下载"));
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_NE(tab, nullptr);
+  const win::HWND h = tab->hwnd();
+  WaitForData(h, tab->root());
+  const element blocked = tab->root().find_first(L"select[filter_field=bBlockUp]");
+  const element couriers = tab->root().find_first(L"#logistics");
+  ASSERT_TRUE(blocked && couriers);
+  const element caption = couriers.find_first(L"caption"), popup = couriers.find_first(L"popup");
+  const std::vector<element> options = couriers.select_all(L"option");
+  ASSERT_FALSE(options.empty()) << "the demo couriers are listed";
+
+  const win::RECT sel = ScreenRectOf(h, blocked);
+  EXPECT_LT(sel.bottom - sel.top, 36) << "是否停用 is one line";
+  EXPECT_EQ(InView(h, blocked, "e.tagName + ':' + e.size"), "SELECT:0");
+
+  const win::RECT box = ScreenRectOf(h, caption);
+  ASSERT_GT(box.bottom - box.top, 10);
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string((box.left + box.right) / 2),
+                   std::to_string((box.top + box.bottom) / 2), "click", "1"}));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return popup.get_state(htmlayout::STATE_POPUP) != 0; }, kWait));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return InView(h, popup, "getComputedStyle(e).display") == "block"; }, kWait));
+  const element first = options.front();
+  const win::RECT row = ScreenRectOf(h, first);
+  EXPECT_GE(row.top, box.bottom - 2) << "the list opens under its box";
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string(row.left + 20), std::to_string((row.top + row.bottom) / 2),
+                   "click", "1"}));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return first.get_state(htmlayout::STATE_CHECKED) != 0; }, kWait));
+  const std::string name = qv::WideToUtf8(first.text());
+  std::string shown;
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return (shown = InView(h, caption, "e.textContent")) == name; }, kWait))
+      << shown << " for " << name;
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "CaiNiaoTemplateDownWindow-ticked.png").wstring()));
+  CloseAll();
+}
+
+// Opened alone it has no orders to show: here as the print centre opens it, with demo
+// orders of the demo courier, their waybills composed on its template.
+TEST_F(WindowGallery, WaybillPrintWithDemoOrdersKeepsTheRules) {
+  WaybillPrintParams params;
+  params.LogisticID = 12000;
+  params.TradeIDs = {12000, 12001, 12002, 12003};
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "TradeExpressWindow", &params, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  ASSERT_TRUE(win::IsWindow(h)) << (boxes_.boxes.empty() ? "" : qv::WideToUtf8(boxes_.boxes.front()));
+  EXPECT_TRUE(boxes_.boxes.empty()) << qv::WideToUtf8(boxes_.boxes.front());
+  EXPECT_GE(w->root().select_all(L"#panel > .panel").size(), 4u) << "a waybill for each order";
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] { return qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradeExpressWindow-orders.png").wstring()); }, kWait));
+  win::RECT rc{};
+  win::GetWindowRect(h, &rc);
+  const win::RECT work = win::GetDisplayConfig().workArea;
+  EXPECT_TRUE(rc.left >= work.left && rc.top >= work.top && rc.right <= work.right && rc.bottom <= work.bottom);
+  for (const std::string& b : ViewRules(h, "TradeExpressWindow with orders")) ADD_FAILURE() << b;
   CloseAll();
 }
 

@@ -1,10 +1,13 @@
-// An editable drop-down as the view shows it: its caption is a text field with the
-// options offered beside it, typing there reaches the drop-down's caption, and a
-// typed option's text chooses that option.
+// Drop-downs as the view shows them. An editable one: its caption is a text field with
+// the options offered beside it, typing there reaches the drop-down's caption, and a
+// typed option's text chooses that option. One holding a check list: its caption is the
+// closed box, its popup opens where the engine opens it, and clicks on its rows tick.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/display/mirror.h"
 #include "platform/htmlayout/controls.h"
@@ -105,6 +108,108 @@ TEST_F(DisplayEditableDropdown, TypingReachesTheCaptionAndAnOptionsTextChoosesIt
     if (op["op"] == "replace" && op["uid"] == list.uid()) listed = op["node"].dump().find("zhao") != std::string::npos;
   EXPECT_TRUE(listed) << ops.dump();
   user.detach_event_handler(&counter);
+}
+
+const char* kCheckPage = R"(<html><body>
+<widget id="dd" type="select-dropdown" class="dd_checks"><caption>京东</caption><popup>
+<widget type="select" multiple="checks" id="list"><option value="1">淘宝</option><option value="2" selected>京东</option>
+<option value="3" disabled>拼多多</option></widget></popup></widget>
+<select id="fields" multiple="checks"><option value="a">甲</option></select>
+<widget id="plain" type="select-dropdown"><caption/><popup><optgroup><option value="7">店</option></optgroup></popup></widget>
+<div id="elsewhere">x</div></body></html>)";
+
+class DisplayCheckDropdown : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    doc.LoadHtml(kCheckPage, L"app:/setting/page.html");
+    htmlayout::journal::Enable(doc);
+    qvdisplay::ApplyViewMessage(doc, st, Json{{"t", "ready"}});
+    ASSERT_EQ(qvdisplay::BuildOps(doc, st).size(), 1u);
+    dd = doc.root().find_first(L"#dd");
+    popup = dd.find_first(L"popup");
+  }
+  bool Click(const element& e) {
+    return qvdisplay::ApplyViewMessage(doc, st, Json{{"t", "click"}, {"uid", e.uid()}});
+  }
+  // The attributes the next operations give the element, or null when none.
+  Json AttrsSent(const Json& ops, const element& e) {
+    for (const Json& op : ops) {
+      if (op["op"] == "attrs" && op["uid"] == e.uid()) return op["attrs"];
+      if (op["op"] == "replace") {
+        std::function<Json(const Json&)> find = [&](const Json& n) -> Json {
+          if (!n.is_array() || n.size() < 2) return nullptr;
+          if (n[1].value("data-uid", "") == std::to_string(e.uid())) return n[1];
+          for (size_t i = 2; i < n.size(); ++i)
+            if (Json f = find(n[i]); !f.is_null()) return f;
+          return nullptr;
+        };
+        if (Json f = find(op["node"]); !f.is_null()) return f;
+      }
+    }
+    return nullptr;
+  }
+  Document doc;
+  qvdisplay::MirrorState st;
+  element dd, popup;
+};
+
+TEST_F(DisplayCheckDropdown, ShowsItsCaptionAndItsListAsRowsWithCheckBoxes) {
+  const Json tree = qvdisplay::ElementTree(dd);
+  EXPECT_EQ(tree[0], "widget") << "not a native select, which would show no caption and no ticks";
+  EXPECT_TRUE(tree[1].contains("data-qv-dd"));
+  const std::string all = tree.dump();
+  EXPECT_NE(all.find("\"caption\""), std::string::npos);
+  EXPECT_NE(all.find("京东"), std::string::npos);
+  // the list: a widget of rows, each with its check box; the ticked one marked
+  const Json list = qvdisplay::ElementTree(dd.find_first(L"#list"));
+  EXPECT_EQ(list[0], "widget");
+  EXPECT_TRUE(list[1].contains("data-qv-checks"));
+  std::vector<Json> rows;
+  for (size_t i = 2; i < list.size(); ++i)
+    if (list[i].is_array()) rows.push_back(list[i]);
+  ASSERT_EQ(rows.size(), 3u) << list.dump();
+  for (const Json& r : rows) {
+    EXPECT_EQ(r[0], "div");
+    EXPECT_TRUE(r[1].contains("data-qv-check"));
+  }
+  EXPECT_FALSE(rows[0][1].contains("data-s-checked"));
+  EXPECT_TRUE(rows[1][1].contains("data-s-checked"));
+  EXPECT_TRUE(rows[2][1].contains("data-s-disabled"));
+  // a check list of the page's own, outside a drop-down, is shown the same way
+  const Json fields = qvdisplay::ElementTree(doc.root().find_first(L"#fields"));
+  EXPECT_EQ(fields[0], "widget");
+  EXPECT_TRUE(fields[1].contains("data-qv-checks"));
+  // a drop-down of options stays the native select
+  EXPECT_EQ(qvdisplay::ElementTree(doc.root().find_first(L"#plain"))[0], "select");
+}
+
+TEST_F(DisplayCheckDropdown, AClickOpensTheListRowsTickAndAClickElsewhereClosesIt) {
+  ASSERT_TRUE(Click(dd.find_first(L"caption")));
+  ASSERT_TRUE(popup.get_state(htmlayout::STATE_POPUP)) << "a click on the caption opens the list";
+  Json a = AttrsSent(qvdisplay::BuildOps(doc, st), popup);
+  ASSERT_TRUE(a.is_object());
+  EXPECT_TRUE(a.contains("data-s-popup")) << "the view is told the list is open";
+
+  const element taobao = dd.find_first(L"option[value=\"1\"]");
+  ASSERT_TRUE(Click(taobao));
+  EXPECT_TRUE(taobao.get_state(htmlayout::STATE_CHECKED));
+  EXPECT_TRUE(popup.get_state(htmlayout::STATE_POPUP)) << "ticking keeps the list open";
+  a = AttrsSent(qvdisplay::BuildOps(doc, st), taobao);
+  ASSERT_TRUE(a.is_object());
+  EXPECT_TRUE(a.contains("data-s-checked"));
+  ASSERT_TRUE(Click(taobao));
+  EXPECT_FALSE(taobao.get_state(htmlayout::STATE_CHECKED)) << "a second click takes the tick off";
+  // a disabled row takes no tick
+  const element pdd = dd.find_first(L"option[value=\"3\"]");
+  Click(pdd);
+  EXPECT_FALSE(pdd.get_state(htmlayout::STATE_CHECKED));
+  qvdisplay::BuildOps(doc, st);
+
+  ASSERT_TRUE(Click(doc.root().find_first(L"#elsewhere")));
+  EXPECT_FALSE(popup.get_state(htmlayout::STATE_POPUP));
+  a = AttrsSent(qvdisplay::BuildOps(doc, st), popup);
+  ASSERT_TRUE(a.is_object());
+  EXPECT_FALSE(a.contains("data-s-popup"));
 }
 
 }  // namespace

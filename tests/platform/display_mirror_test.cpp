@@ -2,7 +2,9 @@
 // trees, translated style sheets, operations from the change journal) and what the
 // view's messages do to the engine. No display is needed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -14,6 +16,7 @@
 #include "platform/htmlayout/events.h"
 #include "platform/htmlayout/journal.h"
 #include "platform/htmlayout/value.h"
+#include "support/test_paths.h"
 
 using htmlayout::Document;
 using htmlayout::dom::element;
@@ -106,6 +109,67 @@ TEST(DisplayElementTree, WhatTheViewIsToldAboutElements) {
   Json chk = qvdisplay::ElementTree(p.Q(L"#chk"));
   EXPECT_EQ(chk[1]["$checked"], true);
   EXPECT_TRUE(chk[1].contains("data-s-checked"));
+}
+
+// Pictures of the picture cache and of print components are local files: they reach
+// the view through its own scheme, as pictures only, and only for regular files.
+TEST(DisplayElementTree, LocalPicturesReachTheViewThroughItsOwnSchemeOnly) {
+  qvtest::TempDir dir;
+  const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "rest of a picture";
+  const std::filesystem::path pic = dir.path() / "缓存 1", text = dir.path() / "notes.txt";
+  qvtest::WriteFileBytes(pic, png);
+  qvtest::WriteFileBytes(text, "BX no picture");
+  std::filesystem::create_directories(dir.path() / "sub");
+  ASSERT_EQ(mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
+  std::filesystem::create_symlink(pic, dir.path() / "link");
+  const std::string d = dir.path().string();
+  Page p;
+  p.Load("<html><body><picture id=\"pic\" src=\"file://" + pic.string() + "\"></picture>"
+         "<img id=\"host\" src=\"file://localhost" + pic.string() + "\">"
+         "<img id=\"text\" src=\"file://" + text.string() + "\">"
+         "<img id=\"dir\" src=\"file://" + d + "/sub\"><img id=\"pipe\" src=\"file://" + d + "/pipe\">"
+         "<img id=\"up\" src=\"file://" + d + "/sub/../缓存 1\"><img id=\"gone\" src=\"file://" + d + "/none.png\">"
+         "<img id=\"rel\" src=\"file:缓存 1\"><img id=\"link\" src=\"file://" + d + "/link\">"
+         "<a id=\"a\" href=\"file://" + pic.string() + "\">x</a><object id=\"obj\" data=\"file://" + pic.string() +
+         "\"></object><div id=\"bg\" style=\"background-image:url(file://" + pic.string() + ")\"></div>"
+         "<div id=\"far\" style=\"background-image:url(file:///etc/passwd)\"></div></body></html>");
+  const Json tree = qvdisplay::ElementTree(p.Q(L"#pic"));
+  EXPECT_EQ(tree[0], "img") << "the engine's picture is an image in the view";
+  const std::string url = tree[1].value("src", "");
+  ASSERT_EQ(url.rfind(std::string(qvdisplay::kLocalFileScheme) + ":/", 0), 0u) << url;
+  EXPECT_EQ(url.find(' '), std::string::npos) << "escaped: " << url;
+  std::string bytes, mime;
+  ASSERT_TRUE(qvdisplay::LoadLocalPicture(url, &bytes, &mime));
+  EXPECT_EQ(bytes, png);
+  EXPECT_EQ(mime, "image/png");
+  EXPECT_EQ(qvdisplay::ElementTree(p.Q(L"#host"))[1].value("src", ""), url);
+  EXPECT_NE(qvdisplay::ElementTree(p.Q(L"#link"))[1].value("src", ""), "") << "a link to a regular file is one";
+
+  // a regular file that holds no picture is named but never served
+  const std::string textUrl = qvdisplay::ElementTree(p.Q(L"#text"))[1].value("src", "");
+  ASSERT_FALSE(textUrl.empty());
+  EXPECT_FALSE(qvdisplay::LoadLocalPicture(textUrl, &bytes, &mime));
+  // no directory, fifo, dotted path, missing or relative file; a local file is a
+  // picture's source only
+  for (const wchar_t* id : {L"#dir", L"#pipe", L"#up", L"#gone", L"#rel"})
+    EXPECT_FALSE(qvdisplay::ElementTree(p.Q(id))[1].contains("src")) << qv::WideToUtf8(id);
+  EXPECT_FALSE(qvdisplay::ElementTree(p.Q(L"#a"))[1].contains("href"));
+  EXPECT_FALSE(qvdisplay::ElementTree(p.Q(L"#obj"))[1].contains("data"));
+  // a background picture from the picture cache shows; a file that is no picture does not
+  EXPECT_NE(qvdisplay::ElementTree(p.Q(L"#bg"))[1].value("style", "").find("localfile:/"), std::string::npos);
+  const std::string far = qvdisplay::ElementTree(p.Q(L"#far"))[1].value("style", "");
+  const size_t at = far.find("localfile:");
+  if (at != std::string::npos)
+    EXPECT_FALSE(qvdisplay::LoadLocalPicture(far.substr(at, far.find('"', at) - at), &bytes, &mime)) << far;
+
+  // only what the mirror named is served: not another file, nor one changed since
+  const std::filesystem::path other = dir.path() / "other.png";
+  qvtest::WriteFileBytes(other, png);
+  EXPECT_FALSE(qvdisplay::LoadLocalPicture(std::string(qvdisplay::kLocalFileScheme) + ":" + other.string(), &bytes, &mime));
+  EXPECT_FALSE(qvdisplay::LoadLocalPicture("localfile:/etc/passwd", &bytes, &mime));
+  std::filesystem::remove(pic);
+  ASSERT_EQ(mkfifo(pic.c_str(), 0600), 0);
+  EXPECT_FALSE(qvdisplay::LoadLocalPicture(url, &bytes, &mime)) << "a fifo put in the picture's place";
 }
 
 TEST(DisplayElementTree, StatesAndStylesSetByCode) {
@@ -292,6 +356,11 @@ TEST(DisplayStyleSheets, EngineDialectBecomesStandardCss) {
       {"comments and strings", L"/* a{} */ a::after{content:\"}{\"}", {"a::after{content:\"}{\";}"},
        {"/*"}},
       {"important", L"a{color:red !important}", {"a{color:red !important;}"}, {}},
+      {"bare numbers are pixels where lengths go",
+       L"p{left:20;top:-15; margin:0 4 2.5 auto; width:160px; line-height:1.5; z-index:3; font-weight:700}",
+       {"left:20px;", "top:-15px;", "margin:0 4px 2.5px auto;", "width:160px;", "line-height:1.5;", "z-index:3;",
+        "font-weight:700;"},
+       {"160pxpx", "margin:0px"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
