@@ -62,7 +62,9 @@ TEST_F(GoodsPickersTest, SpecPickerFillsTheCallersListThroughItsBlock) {
     EXPECT_TRUE(standIns.Runs()[0].modal);
     EXPECT_EQ(standIns.Runs()[0].parent, parent);
   }
-  // A picker that is not built yet says so and picks nothing.
+  // A picker that cannot be opened says so and picks nothing: the built one made missing.
+  qvtest::StandInWindows missing;
+  missing.Unregister("WarehouseSpecSelectWindow");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
   std::vector<int> specs = {3, 9};
   EXPECT_FALSE(GoodsUtils::SelectWarehouseSpecs(true, 1, &specs, parent));
