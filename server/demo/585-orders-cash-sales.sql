@@ -19,9 +19,11 @@
 SET NAMES utf8mb4;
 USE `quorv`;
 
+-- The goods are blocked, so the goods lists and pickers keep their demo rows; the
+-- counter sale's tests unblock them while they run.
 INSERT INTO `g_goods_goodslist` (`GoodsID`, `ClassID`, `GoodsNO`, `GoodsName`, `PriceDetail`, `PriceWholesale`, `PriceMember`, `PricePurchase`, `Price1`, `Price2`, `Price3`, `GaugeCase`, `bMultiSpec`, `bFit`, `bBlockUp`, `NewTime`) VALUES
-  (13200, 1, 'QV13200', '柜台帆布包', 100, 70, 90, 50, 95, 85, 75, '20', 1, 0, 0, '2026-12-01 09:00:00'),
-  (13202, 1, 'QV13202', '帆布包双件套', 180, 130, 160, 100, 170, 150, 140, '10', 0, 1, 0, '2026-12-01 09:00:00');
+  (13200, 1, 'QV13200', '柜台帆布包', 100, 70, 90, 50, 95, 85, 75, '20', 1, 0, 1, '2026-12-01 09:00:00'),
+  (13202, 1, 'QV13202', '帆布包双件套', 180, 130, 160, 100, 170, 150, 140, '10', 0, 1, 1, '2026-12-01 09:00:00');
 INSERT INTO `g_goods_goodsspec` (`SpecID`, `GoodsID`, `SpecCode`, `SpecName`, `SpecBarcode`, `Barcode`, `SpecPriceDetail`, `SpecPriceWholesale`, `SpecPriceMember`, `SpecPricePurchase`, `SpecPrice1`, `SpecPrice2`, `SpecPrice3`, `SpecLastPurchasePrice`, `CreateTime`) VALUES
   (13200, 13200, 'BK', '黑色', 'QVCS-13200', '6913200000012', 100, 70, 90, 50, 95, 85, 75, 48, '2026-12-01 09:00:00'),
   (13201, 13200, 'WT', '白色', 'QVCS-13201', '6913200000029', 110, 77, 99, 55, 105, 95, 85, 52, '2026-12-01 09:00:00'),

@@ -18,7 +18,12 @@ namespace {
 
 class CashSaleOnServer : public PickerOnServer {
  protected:
+  void SetUp() override {
+    PickerOnServer::SetUp();
+    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 13200 AND 13202");
+  }
   void TearDown() override {
+    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 13200 AND 13202");
     // The sales of a case go; the demo stock comes back.
     for (int id : IntColumn("SELECT TradeID FROM g_trade_tradelist WHERE TradeFrom='现款销售'")) {
       ExecuteWithValues(s_, "DELETE FROM g_trade_goodslist WHERE TradeID=" + std::to_string(id));
