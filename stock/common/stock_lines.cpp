@@ -7,8 +7,10 @@
 
 #include "db/soci/soci_adapter.h"
 #include "db/sql/run_sql.h"
+#include "db/sql/thread_session.h"
 #include "platform/win/dialogs.h"
 #include "services/basic_tools/bound_insert.h"
+#include "services/basic_tools/pickers.h"
 
 using htmlayout::dom::element;
 
@@ -124,6 +126,31 @@ std::vector<std::wstring> NumberedRemarks(std::size_t lines) {
     out.push_back(std::wstring(width - n.size(), L'0') + n);
   }
   return out;
+}
+
+void NumberLineRemarks(win::HWND owner, const std::vector<element>& lines) {
+  if (lines.empty()) return;
+  if (!Ask(owner, L"确定清空备注并且添加序号?")) return;
+  const std::vector<std::wstring> remarks = NumberedRemarks(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) SetCell(lines[i], L"Remark", remarks[i]);
+}
+
+void PickCause(win::HWND owner, int pickerKind, int listType, const element& cause) {
+  const int id = BasicTools::SelectOtherConfigValue(pickerKind, owner);
+  try {
+    if (cause) cause.xcall("refresh", {});
+    std::wstring text;
+    if (id > 0) {
+      soci::indicator ind = soci::i_null;
+      soci::session& s = *CreateDbConnection();
+      RunSql(s, "select ListValue from g_cfg_otherlist where ListType=:ListType and RecID=:RecID"),
+          soci::into(text, ind), soci::use(listType), soci::use(id);
+      if (!s.got_data() || ind != soci::i_ok) text.clear();
+    }
+    SetCaptionText(cause, text);
+  } catch (const std::exception&) {
+    Tell(owner, L"网络错误，请重试");
+  }
 }
 
 void MarkStockShortageRow(const element& row) {

@@ -39,6 +39,11 @@ int WholeCount(const std::wstring& text);
 
 // The remarks "1".."N", padded with "0" to the width of N.
 std::vector<std::wstring> NumberedRemarks(std::size_t lines);
+// After asking, replaces the lines' remarks with their numbers.
+void NumberLineRemarks(win::HWND owner, const std::vector<htmlayout::dom::element>& lines);
+// Runs the cause picker `pickerKind`, binds `cause` again and shows the picked cause of
+// other list `listType` as its caption (empty when nothing was picked).
+void PickCause(win::HWND owner, int pickerKind, int listType, const htmlayout::dom::element& cause);
 // Marks a goods line pink while its count is above its stock (texts that are no
 // number count as 0); a null row does nothing.
 void MarkStockShortageRow(const htmlayout::dom::element& row);

@@ -281,30 +281,9 @@ void CStockInWindow::OnWarehouseChanged() {
 }
 
 void CStockInWindow::OnSelectCause() {
-  const int id = BasicTools::SelectOtherConfigValue(10, hwnd());
-  const element cause = FindCtrl(this, "#sel_stockin_cause");
-  try {
-    if (cause) cause.xcall("refresh", {});
-    std::wstring text;
-    if (id > 0) {
-      soci::indicator ind = soci::i_null;
-      soci::session& s = *CreateDbConnection();
-      RunSql(s, "select ListValue from g_cfg_otherlist where ListType=8 and RecID=:RecID"), soci::into(text, ind),
-          soci::use(id);
-      if (!s.got_data() || ind != soci::i_ok) text.clear();
-    }
-    SetCaptionText(cause, text);
-  } catch (const std::exception&) {
-    Tell(hwnd(), L"网络错误，请重试");
-  }
+  PickCause(hwnd(), 10, 8, FindCtrl(this, "#sel_stockin_cause"));
 }
 
-void CStockInWindow::OnNumberRemarks() {
-  const std::vector<element> lines = Lines();
-  if (lines.empty()) return;
-  if (!Ask(hwnd(), L"确定清空备注并且添加序号?")) return;
-  const std::vector<std::wstring> remarks = NumberedRemarks(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) SetCell(lines[i], L"Remark", remarks[i]);
-}
+void CStockInWindow::OnNumberRemarks() { NumberLineRemarks(hwnd(), Lines()); }
 
 QV_REGISTER_WINDOW(CStockInWindow);
