@@ -16,14 +16,14 @@ using htmlayout::dom::element;
 using stock_lines::Tell;
 
 const WindowClassRegistration& COtherStockWindow::Registration() {
-  static const WindowClassRegistration r{"OtherStockWindow", "COtherStockWindow", L"stock/stock_outer/stock_other.html",
+  static const WindowClassRegistration r{"OtherStockWindow", "COtherStockWindow", L"Stock/stock_outer/stock_other.html",
                                          L"外部库存", 900, 600, 0x928C0000, 0x928C0000, 0};
   return r;
 }
 
 const WindowClassRegistration& COtherStockSysWindow::Registration() {
   static const WindowClassRegistration r{"OtherStockSysWindow", "COtherStockSysWindow",
-                                         L"stock/stock_outer/stock_other_sys.html", L"外部同步记录",
+                                         L"Stock/stock_outer/stock_other_sys.html", L"外部同步记录",
                                          900, 600, 0x928C0000, 0x928C0000, 0};
   return r;
 }
