@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "db/soci/soci_adapter.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
@@ -226,6 +228,9 @@ void CBillDesignerWindow::LoadTable(const json::value& tobj) {
     if (Kind().captions) SetBillFieldReplaceAttributes(entry, col);
     const json::value hstyle = entry.get_item("hstyle");
     if (HasKeys(hstyle)) apply(hstyle, col.child(0), true);
+    // the stored share counts the column's part of the gaps: measured again it would
+    // grow by that part at every save, so an untouched column keeps the stored text
+    if (Kind().tableWidths) col.set_attribute(L"table_width", BillTemplateText(hstyle, "table_width"));
     const json::value dstyle = entry.get_item("dstyle");
     if (HasKeys(dstyle) && col.children_count() > 0)
       apply(dstyle, col.child(col.children_count() - 1), true);
@@ -487,9 +492,16 @@ void CBillDesignerWindow::OnSelectBlock(const element&) {
   });
 }
 
+bool IsStorablePictureAddress(const std::wstring& a) {
+  if (a.size() > 8 && ::wcsncasecmp(a.c_str(), L"https://", 8) == 0) return true;
+  if (a.empty() || a[0] == L'.') return false;
+  return a.find_first_of(L"/\\:") == std::wstring::npos;
+}
+
 void CBillDesignerWindow::OnSetPictureUrl() {
-  element el = TextTarget();
+  element el = Kind().checkedPictureUrl ? Resolve(field_) : TextTarget();
   if (!el) return;
+  if (Kind().checkedPictureUrl && el.get_attribute(L"field", L"") != kStaticPictureField) return;
   element pic = el.find_first(L":root > picture");
   if (!pic) return;  // only picture fields show an address
   const std::wstring current = el.get_attribute(L"picurl", L"");
@@ -501,6 +513,10 @@ void CBillDesignerWindow::OnSetPictureUrl() {
     return;
   }
   if (answer == current) return;
+  if (Kind().checkedPictureUrl && !IsStorablePictureAddress(answer)) {
+    ShowMessage(false, kBadPictureAddressText, hwnd());
+    return;
+  }
   el.set_attribute(L"picurl", answer);
   ShowDesignerPicture(answer, pic);
   Refocus(el);
@@ -565,7 +581,10 @@ void CBillDesignerWindow::OnSaveTemplate() {
     }
     json::value hs = json::value::make_map();
     ReadBillStyleFromElement(hs, head, true);
-    if (k.tableWidths && tableW > 0) {
+    const std::wstring kept = col.get_attribute(L"table_width", L"");
+    if (k.tableWidths && !kept.empty() && col.get_style_attribute(L"width") == kept) {
+      hs.set_item("table_width", kept);
+    } else if (k.tableWidths && tableW > 0) {
       char buf[64];
       std::snprintf(buf, sizeof buf, "%f%%", (DesignerContentWidth(col) + spacing) * 100.0 / tableW);
       hs.set_item("table_width", buf);
@@ -587,6 +606,8 @@ void CBillDesignerWindow::OnSaveTemplate() {
   std::string text = BillTemplateToText(tpl);
   try {
     soci::session& s = *CreateDbConnection();
+    std::optional<CTransactionGuard> guard;
+    if (k.oneTransaction) guard.emplace(&s);
     StoreTemplateText(s, text);
     if (k.previewSaveSql) {
       int preview = GetCtrlInt(this, "#open_review", 0);
@@ -596,8 +617,10 @@ void CBillDesignerWindow::OnSaveTemplate() {
       int summary = GetCtrlInt(this, "#chk_bgoodslist_showcollect", 0);
       RunSql(s, k.summarySaveSql), soci::use(summary);
     }
+    if (guard) guard->Commit();
   } catch (const std::exception&) {
-    // what was written before the failure stays; the user may save again
+    // unless the kind stores both together, what was written before the failure stays;
+    // the user may save again
     ShowMessage(true, L"保存失败", hwnd());
     return;
   }

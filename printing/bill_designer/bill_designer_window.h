@@ -52,7 +52,14 @@ struct BillDesignerKind {
   bool fixedColumns = false;           // two fixed column widths in percent
   bool tableBorderFromBstyle = false;  // the table's border_style is its bstyle, "none" by default
   bool captionsSkipPackage = false;    // the package picture is offered no caption
+  bool oneTransaction = false;         // template and summary switch are stored together or not at all
+  bool checkedPictureUrl = false;      // picture tool: StaticPicture fields only, https or a bare picture name
 };
+
+// A picture address a designer may store: an https address or a bare file name of the
+// picture folder (no folder part, not hidden).
+bool IsStorablePictureAddress(const std::wstring& address);
+inline constexpr const wchar_t* kBadPictureAddressText = L"图片地址只能是https链接或本地图片文件名";
 
 class CBillDesignerWindow : public CBaseWindow {
  public:
@@ -205,6 +212,32 @@ class CPurchaseAOrderTemplateWindow : public CBillDesignerWindow {
  public:
   static const WindowClassRegistration& Registration();
   bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
+
+ protected:
+  const BillDesignerKind& Kind() const override;
+};
+
+// The stock bills: stock-in and stock-out with column widths, transfers with movable
+// columns only.
+class CStockinPrintTemplate : public CBillDesignerWindow {
+ public:
+  static const WindowClassRegistration& Registration();
+
+ protected:
+  const BillDesignerKind& Kind() const override;
+};
+
+class CStockoutPrintTemplate : public CBillDesignerWindow {
+ public:
+  static const WindowClassRegistration& Registration();
+
+ protected:
+  const BillDesignerKind& Kind() const override;
+};
+
+class CStockTransferPrintTemplate : public CBillDesignerWindow {
+ public:
+  static const WindowClassRegistration& Registration();
 
  protected:
   const BillDesignerKind& Kind() const override;

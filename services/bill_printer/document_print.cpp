@@ -253,6 +253,7 @@ bool RenderDocumentTemplate(const DocumentPrintKind& kind, const element& root, 
   const element& header = goods.header;
   const element& rowTemplate = goods.rowTemplate;
 
+  const bool columnWidths = kind.tableWidths && GetBillTemplateOption(tpl, kBillUseTableWidth) != 0;
   const json::value tableObj = tpl.get_item(kBillTable);
   ApplyDocumentBillStyle(tableObj, table, false);
   if (!BillTableHasGrid(tableObj)) table.set_attribute(L"no_grid", L"");
@@ -273,6 +274,10 @@ bool RenderDocumentTemplate(const DocumentPrintKind& kind, const element& root, 
     }
     th.set_text(caption);
     if (BillStyleHasMembers(col.get_item("hstyle"))) ApplyDocumentBillStyle(col.get_item("hstyle"), th, true);
+    if (columnWidths) {
+      const std::wstring share = BillTemplateText(col.get_item("hstyle"), "table_width");
+      if (!share.empty()) th.set_style_attribute(L"width", share.c_str());
+    }
     element td = Create(rowTemplate, L"td");
     rowTemplate.append(td);
     td.set_attribute(L"field", field);
@@ -335,7 +340,8 @@ void FillPrintDocument(const DocumentPrintKind& kind, const element& list,
 bool PrintDocumentsNow(const DocumentPrintKind& kind, const PrintDocumentMap& docs,
                        const PrintGoodsMap& goods, win::HWND owner, const std::vector<int>& ids,
                        const std::wstring& pictureSize,
-                       bool (*beforeTemplate)(win::HWND owner, const std::vector<int>& ids)) {
+                       bool (*beforeTemplate)(win::HWND owner, const std::vector<int>& ids),
+                       const std::function<void(win::HWND owner, const std::vector<int>& ids)>& afterPrint) {
   DocumentPrintObject doc;
   if (!LoadPrintPage(doc, kind.printPage)) {
     ShowMessage(false, kind.failureText, owner);
@@ -379,5 +385,6 @@ bool PrintDocumentsNow(const DocumentPrintKind& kind, const PrintDocumentMap& do
     ShowMessage(false, kPrintJobFailedText, owner);
     return false;
   }
+  if (afterPrint) afterPrint(owner, ids);
   return true;
 }

@@ -2,6 +2,7 @@
 // What the document prints share (arrival orders, processing orders, combination-pack
 // sheets): the preview windows' parameter block, the loaded rows of a print, the
 // print page, the paper of a template and the picture wait before printing.
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -111,6 +112,9 @@ struct DocumentPrintKind {
   const wchar_t* jobPrefix;
   const char* jobField;  // the first document with a non-empty one names the job
   int padLeft, padTop, padRight, padBottom;
+  // Header cells take their column's stored share (`table_width` of `hstyle`) when the
+  // template's use_table_width option asks for it.
+  bool tableWidths = false;
 };
 
 // The rendered template of a page: the block each document clones, the goods row
@@ -153,8 +157,10 @@ void FillPrintDocument(const DocumentPrintKind& kind, const htmlayout::dom::elem
                        const PrintGoodsMap& goods, bool sumRow);
 
 // Prints every id's document at once; true only when the printer took the job.
-// `beforeTemplate` runs first (the arrival log) and may stop the print with false.
+// `beforeTemplate` runs first (the arrival log) and may stop the print with false;
+// `afterPrint` runs only once the printer took the job (a log of what was printed).
 bool PrintDocumentsNow(const DocumentPrintKind& kind, const PrintDocumentMap& docs,
                        const PrintGoodsMap& goods, win::HWND owner, const std::vector<int>& ids,
                        const std::wstring& pictureSize,
-                       bool (*beforeTemplate)(win::HWND owner, const std::vector<int>& ids));
+                       bool (*beforeTemplate)(win::HWND owner, const std::vector<int>& ids),
+                       const std::function<void(win::HWND owner, const std::vector<int>& ids)>& afterPrint = {});

@@ -20,6 +20,9 @@ TEST_F(BillDesignerMenuTest, TheTemplateDesignMenuRunsTheDesigners) {
       {L"li_m_collect_design", "SendBillCollectDesignWindow", L"汇总单设计"},
       {L"li_m_salesbill_design", "SalesBillDesignWindow", L"小票设计"},
       {L"li_m_goodsfit_design", "GoodsFitDetailDesignWindow", L"组合装详单设计"},
+      {L"li_m_stock_stockin_print_design", "StockinPrintTemplate", L"入库单设计"},
+      {L"li_m_stock_stockout_print_design", "StockoutPrintTemplate", L"出库单设计"},
+      {L"li_m_stock_stocktransfer_print_design", "StockTransferPrintTemplate", L"调拨单设计"},
   };
   for (const auto& i : items) standIns.Register(i.target, 2);
   CMainWindow* main = LoginAndOpenMain(L"zhang");

@@ -1,0 +1,188 @@
+// The stock bill designers (stock-in, stock-out, transfer) on their pages: a session of
+// drags, a column width and a bold field saved and reopened to the same text, the first
+// save of an empty designer, the picture address they accept, and the template with
+// its summary switch stored together.
+#include <string>
+#include <vector>
+
+#include "printing/bill_designer/bill_designer_window.h"
+#include "services/bill_template/bill_template.h"
+#include "tests/printing/bill_designer_fixture.h"
+
+namespace qvtest {
+namespace {
+
+struct StockDesigner {
+  const char* name;
+  const char* key;
+  const char* summaryKey;
+  const wchar_t* field;  // a document field of its toolbox
+  bool widths;
+};
+constexpr StockDesigner kStockDesigners[] = {
+    {"StockinPrintTemplate", "print_stockin_data", "print_stockin_bshowcollect", L"WarehouseID", true},
+    {"StockoutPrintTemplate", "print_stockout_data", "print_stockout_bshowcollect", L"OtherFee", true},
+    {"StockTransferPrintTemplate", "print_stocktransfer_data", "print_stocktransfer_bshowcollect", L"InWarehouseID",
+     false},
+};
+
+class StockBillDesignerTest : public BillDesignerTest {
+ protected:
+  json::value Saved(const char* key) { return ParseBillTemplate(Stored(key)); }
+  static json::value TableColumns(const json::value& tpl) { return tpl.get_item("table").get_item("rows"); }
+};
+
+TEST_F(StockBillDesignerTest, ADragAWidthAndBoldAreSavedAndReopenUnchanged) {
+  for (const StockDesigner& d : kStockDesigners) {
+    SCOPED_TRACE(d.name);
+    std::wstring shown;
+    const int result = Run(d.name, nullptr, [&](CCoolWindow* w) {
+      DragOnto(El(w, L"#tools [row]"), Block(w, 1));
+      DragOnto(Tool(w, d.field), El(w, L"#panel [row]"));
+      const element field = El(w, L"#panel [row]").child(0);
+      shown = field.text();
+      in::Click(field);
+      in::Click(El(w, L"#btn_bold"));
+      Tick();
+      in::ChooseOption(El(w, L"#border_style"), json::value(L"dashed"));
+      Tick();
+      if (d.widths) {
+        // width mode: the first column sized by its gripper
+        in::Click(El(w, L"#btn_table_move"));
+        element col = El(w, L"#panel [col=SeqNO]");
+        const htmlayout::Rect icon = col.get_box(htmlayout::ICON_BOX, htmlayout::DOCUMENT_COORDS);
+        htmlayout::Document& doc = *col.document();
+        const htmlayout::Point at = icon.center();
+        in::MouseDown(doc, at);
+        in::MouseMove(doc, {at.x + 40, at.y});
+        in::MouseUp(doc, {at.x + 40, at.y});
+      }
+      SetCtrlBool(w, "#chk_bgoodslist_showcollect", true);
+      Save(w);
+    });
+    ASSERT_EQ(result, 1);
+    const std::string first = Stored(d.key);
+    const json::value tpl = ParseBillTemplate(first);
+    const json::value f = tpl.get_item("header").get_item("rows").get_item(0).get_item("fields").get_item(0);
+    EXPECT_EQ(BillTemplateText(f, "field"), d.field) << first;
+    EXPECT_NE(shown.find(L"：XXXX"), std::wstring::npos) << shown;
+    EXPECT_EQ(BillTemplateText(f, "name") + L"：", shown.substr(0, shown.find(L"：") + 1));
+    EXPECT_EQ(BillTemplateInt(f, "bold"), 1) << first;
+    EXPECT_EQ(BillTemplateText(f, "border_style"), L"dashed") << first;
+    EXPECT_EQ(Stored(d.summaryKey), "1");
+    const json::value seq = TableColumns(tpl).get_item(0);
+    EXPECT_EQ(BillTemplateText(seq, "field"), L"SeqNO");
+    // widths exist on the stock-in and stock-out bills only
+    EXPECT_EQ(BillTemplateText(seq.get_item("hstyle"), "table_width").empty(), !d.widths) << first;
+    EXPECT_EQ(GetBillTemplateOption(tpl, kBillUseTableWidth), d.widths ? 1 : 0) << first;
+    EXPECT_EQ(tpl.find_item(json::value("USE_TABLE_WIDTH")) != nullptr, d.widths) << first;
+    // reopened and saved twice: the same text, widths exact
+    Run(d.name, nullptr, [&](CCoolWindow* w) { Save(w); });
+    EXPECT_EQ(Stored(d.key), first);
+    Run(d.name, nullptr, [&](CCoolWindow* w) { Save(w); });
+    EXPECT_EQ(Stored(d.key), first);
+  }
+}
+
+TEST_F(StockBillDesignerTest, AnEmptyDesignerShowsEveryColumnAndSavesItsStartingPage) {
+  for (const StockDesigner& d : kStockDesigners) {
+    SCOPED_TRACE(d.name);
+    std::wstring state;
+    Run(d.name, nullptr, [&](CCoolWindow* w) {
+      state = El(w, L"body").get_attribute(L"tabletd_move", L"-") + L"|" +
+              std::to_wstring(GetCtrlBool(w, "#grid")) + L"|" +
+              std::to_wstring(w->root().select_all(L"#tab_col_mnu li:checked").size() ==
+                              El(w, L"#panel > [table]").children_count());
+      if (d.widths) state += L"|" + std::to_wstring(GetCtrlBool(w, "#use_table_width"));
+      Save(w);
+    });
+    EXPECT_EQ(state, d.widths ? L"false|1|1|1" : L"-|1|1");
+    const json::value tpl = Saved(d.key);
+    EXPECT_EQ(BillTemplateText(tpl, "width"), L"210");
+    EXPECT_EQ(BillTemplateText(tpl, "height"), L"297");
+    EXPECT_EQ(Stored(d.summaryKey), "0");
+  }
+  // a stored template without a height opens at 140 mm
+  Store("print_stockin_data", R"({"width":"80.5","table":{"rows":[{"field":"GoodsName","name":"货品名称"}]}})");
+  Run("StockinPrintTemplate", nullptr, [&](CCoolWindow* w) { Save(w); });
+  EXPECT_EQ(BillTemplateText(Saved("print_stockin_data"), "width"), L"80.5");
+  EXPECT_EQ(BillTemplateText(Saved("print_stockin_data"), "height"), L"140");
+}
+
+TEST_F(StockBillDesignerTest, OnlyAPictureFieldTakesAnAddressAndOnlyAStorableOne) {
+  AnswerPrompts({L"http://example.com/a.png", L"../secret.png", L"C:\\logo.png", L" https://example.com/b.png ",
+                 L"logo2.png"});
+  for (const wchar_t* refused : {L"http", L"dots", L"drive"}) {
+    (void)refused;
+    ExpectBox(kBadPictureAddressText, false);
+  }
+  std::vector<std::wstring> seen;
+  Run("StockoutPrintTemplate", nullptr, [&](CCoolWindow* w) {
+    DragOnto(El(w, L"#tools [field=StaticPicture]"), Block(w, 0));
+    DragOnto(Tool(w, L"Remark"), Block(w, 0));
+    // a data field is no picture: the tool asks nothing
+    in::Click(Block(w, 0).child(1));
+    in::Click(El(w, L"#btn_set_picurl"));
+    element pic = Block(w, 0).child(0);
+    in::Click(pic);
+    for (int i = 0; i < 5; ++i) {
+      in::Click(El(w, L"#btn_set_picurl"));
+      Tick();
+      seen.push_back(pic.get_attribute(L"picurl", L""));
+    }
+    Save(w);
+  });
+  EXPECT_EQ(prompts_.size(), 5u);
+  EXPECT_EQ(seen, (std::vector<std::wstring>{L"logo.png", L"logo.png", L"logo.png", L"https://example.com/b.png",
+                                             L"logo2.png"}));
+  const json::value f = Saved("print_stockout_data").get_item("title").get_item("rows").get_item(0);
+  EXPECT_EQ(BillTemplateText(f, "name"), L"logo2.png");
+  for (const wchar_t* a : {L"https://x/y.png", L"a.png", L"商品.jpg"}) EXPECT_TRUE(IsStorablePictureAddress(a)) << a;
+  for (const wchar_t* a : {L"", L"https://", L"ftp://x/y", L".hidden", L"a/b.png", L"..\\b.png", L"file:x"})
+    EXPECT_FALSE(IsStorablePictureAddress(a)) << a;
+}
+
+TEST_F(StockBillDesignerTest, TheTemplateAndItsSummarySwitchAreStoredTogether) {
+  Store("print_stocktransfer_data", R"({"width":"100","height":"80","table":{"rows":[{"field":"GoodsName"}]}})");
+  FailWhen("print_stocktransfer_bshowcollect");
+  ExpectBox(L"保存失败", true);
+  const int result = Run("StockTransferPrintTemplate", nullptr, [&](CCoolWindow* w) {
+    DragOnto(El(w, L"#tools [field=StaticText]"), Block(w, 0));
+    Save(w);
+  });
+  FailWhen("");
+  EXPECT_NE(result, 1);
+  // the failed switch took the new template back with it
+  EXPECT_EQ(BillTemplateText(Saved("print_stocktransfer_data"), "width"), L"100");
+  EXPECT_EQ(Saved("print_stocktransfer_data").get_item("title").get_item("rows").length(), 0);
+}
+
+TEST_F(StockBillDesignerTest, HiddenColumnsKeepTheirPlacesAndAllHiddenIsRefused) {
+  Store("print_stockin_data",
+        R"({"width":"210","height":"297","table":{"rows":[{"field":"GoodsCount","name":"入库数量"},null,)"
+        R"({"field":"NoSuchColumn","name":"x"},{"field":"GoodsName","name":"货品名称","breplace":"true",)"
+        R"("replacename":"批次"}]}})");
+  std::wstring cols;
+  Run("StockinPrintTemplate", nullptr, [&](CCoolWindow* w) {
+    cols = Columns(w);
+    Save(w);
+  });
+  EXPECT_EQ(cols, L"GoodsCount,GoodsName");
+  const json::value rows = TableColumns(Saved("print_stockin_data"));
+  ASSERT_EQ(rows.length(), 4);
+  EXPECT_EQ(BillTemplateText(rows.get_item(0), "field"), L"GoodsCount");
+  EXPECT_FALSE(rows.get_item(1).is_map());
+  EXPECT_EQ(BillTemplateText(rows.get_item(3), "replacename"), L"批次");
+  EXPECT_EQ(BillTemplateText(rows.get_item(3), "name"), L"货品名称");
+
+  const std::string before = Stored("print_stockin_data");
+  ExpectBox(L"表格至少选择一列！", true);
+  Run("StockinPrintTemplate", nullptr, [&](CCoolWindow* w) {
+    for (const element& c : El(w, L"#panel > [table]").select_all(L":root > div")) c.set_attribute(L"hide", L"true");
+    Save(w);
+  });
+  EXPECT_EQ(Stored("print_stockin_data"), before);
+}
+
+}  // namespace
+}  // namespace qvtest
