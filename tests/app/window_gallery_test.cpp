@@ -45,6 +45,8 @@
 #include "app/base/cool_panel.h"
 #include "services/basic_tools/current_user.h"
 #include "services/bill_printer/waybill_params.h"
+#include "services/bill_printer/document_print.h"
+#include "services/bill_template/bill_template.h"
 #include "shell/main/main_window.h"
 #include "support/dti_dev_login.h"
 #include "support/dti_peer.h"
@@ -1020,6 +1022,112 @@ TEST_F(WindowGallery, ABoxIsWideEnoughForItsTitle) {
   ASSERT_TRUE(g_box.seen);
   // the title's own width and the frame's buttons beside it
   EXPECT_GE(g_box.width, g_box.title + 100) << "title " << g_box.title;
+}
+
+// 设  置 > 模板设计: each stock bill designer takes a dragged field and saves it; the
+// demo templates are put back afterwards.
+TEST_F(WindowGallery, EachStockBillDesignerFromTheMenuTakesADragAndASave) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const struct {
+    const wchar_t* item;
+    const char* designer;
+    const char* key;
+    const wchar_t* field;
+  } designers[] = {
+      {L"li_m_stock_stockin_print_design", "StockinPrintTemplate", "print_stockin_data", L"WarehouseID"},
+      {L"li_m_stock_stockout_print_design", "StockoutPrintTemplate", "print_stockout_data", L"WarehouseID"},
+      {L"li_m_stock_stocktransfer_print_design", "StockTransferPrintTemplate", "print_stocktransfer_data",
+       L"OutWarehouseID"},
+  };
+  auto stored = [](const char* key) {
+    std::string out;
+    ForEachServerRow(std::string("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='") + key + "'",
+                     [&](const soci::row& r) {
+                       out = db::CellText(r, 0);
+                       return false;
+                     });
+    return out;
+  };
+  for (const auto& d : designers) {
+    SCOPED_TRACE(d.designer);
+    const std::string before = stored(d.key);
+    std::vector<std::string> broken;
+    bool seen = false;
+    PostGuiTask([&] {
+      auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+      if (!w || GetWindowRegistryName(w) != d.designer) return;
+      seen = true;
+      const win::HWND h = w->hwnd();
+      WaitForData(h, w->root());
+      broken = ViewRules(h, d.designer);
+      const element tool = w->root().find_first(std::wstring(L"#tools [field=") + d.field + L"]");
+      const element footer = w->root().find_first(L"#panel").child(3);
+      htmlayout::Document& doc = *tool.document();
+      const htmlayout::Point from = tool.get_location().center(), to = footer.get_location().center();
+      htmlayout::input::MouseDown(doc, from);
+      htmlayout::input::MouseMove(doc, {from.x + 6, from.y + 6});
+      htmlayout::input::MouseMove(doc, to);
+      htmlayout::input::MouseUp(doc, to);
+      qvview::Pump();
+      std::filesystem::create_directories(Folder());
+      EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / (std::string(d.designer) + "-dragged.png")).wstring()));
+      htmlayout::input::Click(w->root().find_first(L"#btn_save"));
+      qvview::Pump();
+      if (win::IsWindow(h)) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+    });
+    for (const char* path : {"#li_setting", "#li_template_design"}) {
+      ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
+      qvview::Pump();
+    }
+    ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(std::wstring(L"#") + d.item)));
+    qvview::Pump();
+    EXPECT_TRUE(seen) << "the menu item opened no designer";
+    for (const std::string& b : broken) ADD_FAILURE() << b;
+    const std::string after = stored(d.key);
+    // the footer holds the dragged field once more than before
+    auto inFooter = [&](const std::string& text) {
+      const json::value footer = ParseBillTemplate(std::string_view(text)).get_item("footer");
+      const std::wstring quoted = L"\"" + std::wstring(d.field) + L"\"";
+      const std::wstring all = footer.to_string(json::CVT_JSON_LITERAL);
+      int n = 0;
+      for (size_t at = all.find(quoted); at != std::wstring::npos; at = all.find(quoted, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(inFooter(after), inFooter(before) + 1) << after;
+    ExecuteSql(std::string("UPDATE g_cfg_sys SET CfgValue=? WHERE CfgKey='") + d.key + "'", {before});
+  }
+  CloseAll();
+}
+
+// The stock-in preview as the search windows open it, with the two demo stock-ins.
+TEST_F(WindowGallery, AStockinPreviewShowsTheDemoBills) {
+  std::vector<int> ids{45001, 45002};
+  PrintRequestRecord request;
+  MakePrintRequest(request, &ids, element(), -1);
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "StockinPrintWindow", &request, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  std::string shown;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(h, "String(document.querySelectorAll('#trade_list > div').length)", &shown) &&
+               shown == "2";
+      },
+      kWait))
+      << "bills in the view: " << shown;
+  std::string text;
+  qvdisplay::RunViewScript(h, "document.querySelector('#trade_list').textContent", &text);
+  EXPECT_NE(text.find("RK-45001"), std::string::npos) << text;
+  EXPECT_NE(text.find("RK-45002"), std::string::npos) << text;
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "StockinPrintWindow-demo.png").wstring()));
+  for (const std::string& b : ViewRules(h, "StockinPrintWindow demo")) ADD_FAILURE() << b;
+  CloseAll();
 }
 
 TEST_F(WindowGallery, DraggingOnADesignersCanvasSelectsNoText) {
