@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "printing/bill_designer/bill_designer_window.h"
+#include "app/binding/record_binding.h"
 #include "services/bill_template/bill_template.h"
 #include "tests/printing/bill_designer_fixture.h"
 
@@ -155,6 +156,39 @@ TEST_F(StockBillDesignerTest, TheTemplateAndItsSummarySwitchAreStoredTogether) {
   // the failed switch took the new template back with it
   EXPECT_EQ(BillTemplateText(Saved("print_stocktransfer_data"), "width"), L"100");
   EXPECT_EQ(Saved("print_stocktransfer_data").get_item("title").get_item("rows").length(), 0);
+}
+
+TEST_F(StockBillDesignerTest, AStoredTemplateKeepsItsValueTypesThroughASave) {
+  Store("print_stockin_data",
+        R"({"width":"140.5","height":"99","USE_TABLE_WIDTH":0,)"
+        R"("title":{"rows":[{"field":"StaticText","name":"入库单","width":"100.000000%","bold":true,"margin":2}]},)"
+        R"j("header":{"rows":[{"fields":[{"field":"StockinNO","name":"入库单号(条码)","single":true,"barcode":true,)j"
+        R"("width":"100.000000%"}],"border_style":"solid","padding":1}]},)"
+        R"("table":{"grid":false,"rows":[{"field":"GoodsName","name":"货品名称","hstyle":{"italic":true,)"
+        R"("table_width":"100.000000%"},"dstyle":{"text_align":"right"}}]}})");
+  Run("StockinPrintTemplate", nullptr, [&](CCoolWindow* w) { Save(w); });
+  const json::value tpl = Saved("print_stockin_data");
+  EXPECT_TRUE(tpl.get_item("width").is_string());
+  EXPECT_EQ(BillTemplateText(tpl, "width"), L"140.5");
+  EXPECT_TRUE(GetJsonRowField(kBillUseTableWidth, tpl).is_int());
+  const json::value text = tpl.get_item("title").get_item("rows").get_item(0);
+  EXPECT_TRUE(text.get_item("bold").is_bool());
+  EXPECT_TRUE(text.get_item("margin").is_int());
+  EXPECT_EQ(BillTemplateInt(text, "margin"), 2);
+  const json::value row = tpl.get_item("header").get_item("rows").get_item(0);
+  EXPECT_EQ(BillTemplateText(row, "border_style"), L"solid");
+  EXPECT_TRUE(row.get_item("padding").is_int());
+  const json::value code = row.get_item("fields").get_item(0);
+  EXPECT_TRUE(code.get_item("single").is_bool());
+  EXPECT_TRUE(code.get_item("barcode").is_bool());
+  EXPECT_EQ(BillTemplateText(code, "name"), L"入库单号(条码)");
+  const json::value table = tpl.get_item("table");
+  EXPECT_TRUE(table.get_item("grid").is_bool());
+  EXPECT_EQ(BillTemplateInt(table, "grid"), 0);
+  const json::value col = TableColumns(tpl).get_item(0);
+  EXPECT_TRUE(col.get_item("hstyle").get_item("italic").is_bool());
+  EXPECT_EQ(BillTemplateText(col.get_item("hstyle"), "table_width"), L"100.000000%");
+  EXPECT_EQ(BillTemplateText(col.get_item("dstyle"), "text_align"), L"right");
 }
 
 TEST_F(StockBillDesignerTest, HiddenColumnsKeepTheirPlacesAndAllHiddenIsRefused) {

@@ -205,6 +205,16 @@ TEST_F(StockBills, LayoutCases) {
       {"a lower-case option is not the stored one", StockBillKindId::Stockin,
        widths + R"(,"use_table_width":1})", "0", nullptr,
        [](const Rendered& r) { EXPECT_EQ(r.headerWidths, L"||"); }},
+      {"entries that are no map or have no field are skipped", StockBillKindId::Stockout,
+       R"({"width":"210","height":"140","header":{"rows":["x",5,null,{"field":""},)"
+       R"({"fields":[{"field":""},"y",{"field":"Remark","name":"备注"}]}]},"table":{"rows":[{"field":""},7,)"
+       R"({"field":"GoodsName","name":"货品"}]}})",
+       "0", nullptr,
+       [](const Rendered& r) {
+         EXPECT_EQ(r.captions, L"货品|");
+         EXPECT_NE(r.html.find(L"备注"), std::wstring::npos) << r.html;
+         EXPECT_EQ(r.html.find(L"<div attr></div>"), std::wstring::npos) << r.html;
+       }},
       {"transfers never size columns", StockBillKindId::Transfer, widths + R"(,"USE_TABLE_WIDTH":1})", "0",
        nullptr, [](const Rendered& r) { EXPECT_EQ(r.headerWidths, L"||"); }},
   };
