@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "printing/bill_designer/bill_designer_window.h"
+#include "printing/bill_field_map/bill_field_map_window.h"
 #include "app/binding/record_binding.h"
 #include "services/bill_template/bill_template.h"
 #include "tests/printing/bill_designer_fixture.h"
@@ -189,6 +190,40 @@ TEST_F(StockBillDesignerTest, AStoredTemplateKeepsItsValueTypesThroughASave) {
   EXPECT_TRUE(col.get_item("hstyle").get_item("italic").is_bool());
   EXPECT_EQ(BillTemplateText(col.get_item("hstyle"), "table_width"), L"100.000000%");
   EXPECT_EQ(BillTemplateText(col.get_item("dstyle"), "text_align"), L"right");
+}
+
+TEST_F(StockBillDesignerTest, AReplacedCaptionIsStoredAndSettingItBackRemovesIt) {
+  std::wstring answer = L"品名", offered;
+  standIns.Register("CBillFieldMapWindow", 1, [&](const StandInRun&, void* param) {
+    offered.clear();
+    for (BillFieldCaption& c : *static_cast<std::vector<BillFieldCaption>*>(param)) {
+      offered += c.caption + L"=" + c.newCaption + L";";
+      if (c.caption == L"货品名称") c.newCaption = answer;
+    }
+  });
+  Run("StockinPrintTemplate", nullptr, [&](CCoolWindow* w) {
+    DragOnto(Tool(w, L"TheCause"), Block(w, 1));
+    DragOnto(El(w, L"#tools [barcode]"), Block(w, 1));
+    in::Click(El(w, L"#btn_set_filed_display"));
+    Save(w);
+  });
+  // the barcode is not offered, the dropped field and the columns are
+  EXPECT_EQ(offered.rfind(L"入库原因=入库原因;序号=序号;", 0), 0u) << offered;
+  EXPECT_EQ(offered.find(L"条码)"), std::wstring::npos) << offered;
+  json::value col = TableColumns(Saved("print_stockin_data")).get_item(4);
+  EXPECT_EQ(BillTemplateText(col, "name"), L"货品名称");
+  EXPECT_EQ(BillTemplateText(col, "breplace"), L"true");
+  EXPECT_EQ(BillTemplateText(col, "replacename"), L"品名");
+
+  answer = L"货品名称";
+  Run("StockinPrintTemplate", nullptr, [&](CCoolWindow* w) {
+    in::Click(El(w, L"#btn_set_filed_display"));
+    Save(w);
+  });
+  EXPECT_NE(offered.find(L"货品名称=品名;"), std::wstring::npos) << offered;
+  col = TableColumns(Saved("print_stockin_data")).get_item(4);
+  EXPECT_FALSE(col.get_item("breplace").is_string());
+  EXPECT_FALSE(col.get_item("replacename").is_string());
 }
 
 TEST_F(StockBillDesignerTest, HiddenColumnsKeepTheirPlacesAndAllHiddenIsRefused) {
