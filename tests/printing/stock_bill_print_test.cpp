@@ -361,18 +361,25 @@ TEST_F(StockBills, APreviewWhoseDocumentsFailedToLoadRefusesToPrint) {
   std::vector<int> ids{91, 98};
   bool stayed = false;
   unsigned pages = 1;
+  int printerKind = 0;
+  standIns.Register("select_printer", 1, [&](const qvtest::StandInRun&, void* param) {
+    printerKind = *static_cast<int*>(param);
+  });
   boxes_.ExpectMessageBox(win::IDOK).Text(kStockBillLoadFailed);  // the load
   PostGuiTask([&] {
     htmlayout::CCoolWindow* w = FirstOpenWindow();
     pages = Find(w, L"#trade_list").children_count();
     boxes_.ExpectMessageBox(win::IDOK).Owner(w->hwnd()).Text(kStockBillLoadFailed);
     htmlayout::input::Click(Find(w, L"#btn_print"));
+    // the printer of "other" bills is chosen without printing
+    htmlayout::input::Click(Find(w, L"#btn_printer_setting"));
     stayed = FirstOpenWindow() == w;
     win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
   });
   EXPECT_FALSE(PrintStockTransfers(nullptr, ids, element()));
   EXPECT_EQ(pages, 0u);
   EXPECT_TRUE(stayed);
+  EXPECT_EQ(printerKind, 10);
   EXPECT_TRUE(Jobs().empty());
   EXPECT_EQ(Count("g_stock_transferlog"), 0);
 }
