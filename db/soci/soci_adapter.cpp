@@ -314,28 +314,7 @@ data_type ColumnType(const soci::row& r, std::size_t pos) {
   return FromSociDataType(described);
 }
 
-decimal CellDecimal(const soci::row& r, std::size_t pos) {
-  if (r.get_indicator(pos) == soci::i_null) {
-    ThrowDbError(kErrUsage, "Null value fetched and no indicator defined.");
-  }
-  switch (r.get_properties(pos).get_data_type()) {
-    case soci::dt_string:
-      return decimal(r.get<std::string>(pos));
-    case soci::dt_double: {
-      char text[512];
-      std::snprintf(text, sizeof text, "%f", r.get<double>(pos));
-      return decimal(text);
-    }
-    case soci::dt_integer:
-      return decimal(r.get<int>(pos));
-    case soci::dt_long_long:
-      return decimal(r.get<long long>(pos));
-    case soci::dt_unsigned_long_long:
-      return decimal(r.get<unsigned long long>(pos));
-    default:
-      throw std::bad_cast();
-  }
-}
+decimal CellDecimal(const soci::row& r, std::size_t pos) { return detail::CellDecimalOf(r, pos); }
 
 void RegisterSqliteBackend() {
   static std::once_flag once;

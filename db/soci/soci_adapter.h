@@ -6,6 +6,8 @@
 #include <soci/unsigned-types.h>
 
 #include <cstddef>
+#include <cstdio>
+#include <typeinfo>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -221,6 +223,33 @@ data_type ColumnType(const soci::row& r, std::size_t pos);
 // text is read exactly (unreadable text gives 0), doubles through their "%f"
 // text. A null cell raises 41; a date cell raises std::bad_cast.
 decimal CellDecimal(const soci::row& r, std::size_t pos);
+
+namespace detail {
+// CellDecimal over anything read as a soci::row is (a row, or a RowCursor).
+template <typename Row>
+decimal CellDecimalOf(const Row& r, std::size_t pos) {
+  if (r.get_indicator(pos) == soci::i_null) {
+    ThrowDbError(kErrUsage, "Null value fetched and no indicator defined.");
+  }
+  switch (r.get_properties(pos).get_data_type()) {
+    case soci::dt_string:
+      return decimal(r.template get<std::string>(pos));
+    case soci::dt_double: {
+      char text[512];
+      std::snprintf(text, sizeof text, "%f", r.template get<double>(pos));
+      return decimal(text);
+    }
+    case soci::dt_integer:
+      return decimal(r.template get<int>(pos));
+    case soci::dt_long_long:
+      return decimal(r.template get<long long>(pos));
+    case soci::dt_unsigned_long_long:
+      return decimal(r.template get<unsigned long long>(pos));
+    default:
+      throw std::bad_cast();
+  }
+}
+}  // namespace detail
 
 template <typename T>
 T RowGet(const soci::row& r, std::string_view name) {
