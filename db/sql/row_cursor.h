@@ -52,7 +52,7 @@ class RowCursor {
   // type_conversion's own rule for a null cell. Without a current row raises 41.
   soci::indicator get_indicator(std::size_t pos) const;
   template <typename T>
-  T get(std::size_t pos) const;
+  [[gnu::always_inline]] inline T get(std::size_t pos) const;
   template <typename T>
   T get(std::size_t pos, const T& nullValue) const {
     return get_indicator(pos) == soci::i_null ? nullValue : get<T>(pos);
@@ -80,6 +80,8 @@ class RowCursor {
     else return -1;
   }
 
+  template <typename T>
+  T Read(std::size_t pos) const;
   const soci::row& CurrentRow() const;
   [[noreturn]] static void NoCurrentRow();
   // The current row's cell at `pos` (its null byte first).
@@ -110,58 +112,67 @@ class RowCursor {
 };
 
 template <typename T>
-T RowCursor::get(std::size_t pos) const {
+inline T RowCursor::get(std::size_t pos) const {
+  // A non-null cell read as the holder type of its column, inline at the caller;
+  // anything else takes Read.
+  if constexpr (HolderOf<T>() >= 0 && std::is_same_v<T, typename soci::type_conversion<T>::base_type>) {
+    if (cells_ && pos < columns_.size()) {
+      const Column& c = columns_[pos];
+      const unsigned char* cell = bytes_ + cells_[pos];
+      if (c.holder == HolderOf<T>() && !*cell) {
+        const unsigned char* v = cell + 1;
+        using soci::dti::cell_detail::FromLE;
+        if constexpr (std::is_same_v<T, int>) {
+          if (c.cell_type == dt_integer) return FromLE<int32_t>(v);
+        } else if constexpr (std::is_same_v<T, long long>) {
+          if (c.cell_type == dt_long_long) return FromLE<int64_t>(v);
+          if (c.cell_type == dt_unsigned_long) return FromLE<uint32_t>(v);
+        } else if constexpr (std::is_same_v<T, unsigned long long>) {
+          if (c.cell_type == dt_unsigned_long_long) return FromLE<uint64_t>(v);
+        } else if constexpr (std::is_same_v<T, double>) {
+          if (c.cell_type == dt_double) {
+            const uint64_t bits = FromLE<uint64_t>(v);
+            double d;
+            std::memcpy(&d, &bits, sizeof d);
+            return d;
+          }
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          if (c.cell_type == dt_string) {
+            const int32_t n = FromLE<int32_t>(v);
+            return std::string(reinterpret_cast<const char*>(v + 4), n > 0 ? static_cast<std::size_t>(n) : 0);
+          }
+        } else if constexpr (std::is_same_v<T, std::tm>) {
+          if (c.cell_type == dt_date) {
+            std::tm t;
+            soci::dti::WireDate(v, t);
+            return t;
+          }
+        }
+        T out{};
+        Convert(c, v, &out);
+        return out;
+      }
+    }
+  }
+  return Read<T>(pos);
+}
+
+template <typename T>
+[[gnu::noinline]] T RowCursor::Read(std::size_t pos) const {
   if (row_) return CurrentRow().template get<T>(pos);
   using Base = typename soci::type_conversion<T>::base_type;
   const unsigned char* cell = Cell(pos);
   const Column& c = columns_[pos];
   if (HolderOf<Base>() != c.holder) throw std::bad_cast();
-  if constexpr (std::is_same_v<T, Base>) {
-    // SOCI's own conversion of a holder's type: the value itself, a null refused.
-    if (*cell) throw soci::soci_error("Null value not allowed for this type");
-    const unsigned char* v = cell + 1;
-    // A cell into the holder type of its own kind, as the converter does it.
-    using soci::dti::cell_detail::FromLE;
-    if constexpr (std::is_same_v<T, int>) {
-      if (c.cell_type == dt_integer) return FromLE<int32_t>(v);
-    } else if constexpr (std::is_same_v<T, long long>) {
-      if (c.cell_type == dt_long_long) return FromLE<int64_t>(v);
-      if (c.cell_type == dt_unsigned_long) return FromLE<uint32_t>(v);
-    } else if constexpr (std::is_same_v<T, unsigned long long>) {
-      if (c.cell_type == dt_unsigned_long_long) return FromLE<uint64_t>(v);
-    } else if constexpr (std::is_same_v<T, double>) {
-      if (c.cell_type == dt_double) {
-        const uint64_t bits = FromLE<uint64_t>(v);
-        double d;
-        std::memcpy(&d, &bits, sizeof d);
-        return d;
-      }
-    } else if constexpr (std::is_same_v<T, std::string>) {
-      if (c.cell_type == dt_string) {
-        const int32_t n = FromLE<int32_t>(v);
-        return std::string(reinterpret_cast<const char*>(v + 4), n > 0 ? static_cast<std::size_t>(n) : 0);
-      }
-    } else if constexpr (std::is_same_v<T, std::tm>) {
-      if (c.cell_type == dt_date) {
-        std::tm t;
-        soci::dti::WireDate(v, t);
-        return t;
-      }
-    }
-    T out{};
-    Convert(c, v, &out);
-    return out;
-  } else {
-    Base base{};
-    soci::indicator ind = soci::i_null;
-    if (!*cell) {
-      Convert(c, cell + 1, &base);
-      ind = soci::i_ok;
-    }
-    T out;
-    soci::type_conversion<T>::from_base(base, ind, out);
-    return out;
+  Base base{};
+  soci::indicator ind = soci::i_null;
+  if (!*cell) {
+    Convert(c, cell + 1, &base);
+    ind = soci::i_ok;
   }
+  T out;
+  soci::type_conversion<T>::from_base(base, ind, out);
+  return out;
 }
 
 // The row helpers of soci_adapter.h for cursors.
