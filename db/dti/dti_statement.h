@@ -140,6 +140,7 @@ class dti_statement_backend : public details::statement_backend, public db::Repl
   void AskForNoRows() { no_rows_ = true; }
   // The caller reads the rows from rows() itself, with nothing bound into.
   void AskForRows() { rows_asked_ = true; }
+  bool has_into() const { return has_into_; }
   const std::string& query() const { return query_; }
   int ReplyColumnType(int column) const override {
     return column >= 0 && column < static_cast<int>(columns_.size()) ? columns_[static_cast<size_t>(column)].type : -1;

@@ -29,6 +29,8 @@ RowCursor::RowCursor(soci::session& session, const soci::details::prepare_temp_t
     statement_->execute();
     return;
   }
+  // As a rowset: the cursor's row takes the cells, nothing else may.
+  if (dti->has_into()) throw soci::soci_error("Explicit into elements not allowed with rowset.");
   // Nothing is bound into: the backend is asked for the rows all the same, and
   // the cursor walks them itself.
   dti->AskForRows();

@@ -180,6 +180,21 @@ TEST_F(RowCursorOverDti, ReadingWithoutACurrentRowRaises) {
   EXPECT_EQ(qvtest::DtiErrorOf([&] { (void)c.get_indicator(0); }).first, db::kErrUsage);
 }
 
+TEST_F(RowCursorOverDti, RefusesIntosAsARowsetDoes) {
+  Serve(EdgeCells());
+  std::string no;
+  const std::string general = Outcome([&] {
+    soci::rowset<soci::row> rs = (sql_.prepare << "select", soci::into(no));
+    return std::string();
+  });
+  ASSERT_EQ(general.rfind("! ", 0), 0u) << general;
+  EXPECT_EQ(Outcome([&] {
+              db::RowCursor c(sql_, (sql_.prepare << "select", soci::into(no)));
+              return std::string();
+            }),
+            general);
+}
+
 TEST_F(RowCursorOverDti, AnEmptyReplyHasItsColumnsAndNoRow) {
   DtiResultSet empty;
   empty.columns = {{"TradeID", 4}, {"TradeNo", 0}};
