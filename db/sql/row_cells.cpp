@@ -40,10 +40,18 @@ long long IntOf(const Row& r, std::size_t pos, long long nullValue) {
 
 }  // namespace
 
-std::string CellText(const soci::row& r, std::size_t pos) { return TextOf(r, pos); }
-std::string CellText(const RowCursor& r, std::size_t pos) { return TextOf(r, pos); }
+std::string CellText(const soci::row& r, std::size_t pos) {
+  return TextOf(r, pos);
+}
+std::string CellText(const RowCursor& r, std::size_t pos) {
+  return TextOf(r, pos);
+}
 
-long long CellInt(const soci::row& r, std::size_t pos, long long nullValue) { return IntOf(r, pos, nullValue); }
-long long CellInt(const RowCursor& r, std::size_t pos, long long nullValue) { return IntOf(r, pos, nullValue); }
+long long CellInt(const soci::row& r, std::size_t pos, long long nullValue) {
+  return IntOf(r, pos, nullValue);
+}
+long long CellInt(const RowCursor& r, std::size_t pos, long long nullValue) {
+  return IntOf(r, pos, nullValue);
+}
 
 }  // namespace db

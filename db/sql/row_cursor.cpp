@@ -9,12 +9,18 @@ namespace {
 // The exchange type SOCI binds a dynamic row's holder of each column type with.
 int HolderExchangeType(soci::data_type holder) {
   switch (holder) {
-    case soci::dt_date: return x_stdtm;
-    case soci::dt_double: return x_double;
-    case soci::dt_integer: return x_integer;
-    case soci::dt_long_long: return x_long_long;
-    case soci::dt_unsigned_long_long: return x_unsigned_long_long;
-    default: return x_stdstring;
+    case soci::dt_date:
+      return x_stdtm;
+    case soci::dt_double:
+      return x_double;
+    case soci::dt_integer:
+      return x_integer;
+    case soci::dt_long_long:
+      return x_long_long;
+    case soci::dt_unsigned_long_long:
+      return x_unsigned_long_long;
+    default:
+      return x_stdstring;
   }
 }
 
@@ -71,7 +77,9 @@ bool RowCursor::Next() {
   return true;
 }
 
-std::size_t RowCursor::size() const { return row_ ? row_->size() : columns_.size(); }
+std::size_t RowCursor::size() const {
+  return row_ ? row_->size() : columns_.size();
+}
 
 const soci::column_properties& RowCursor::get_properties(std::size_t pos) const {
   return row_ ? row_->get_properties(pos) : properties_.at(pos);
@@ -91,7 +99,9 @@ const soci::row& RowCursor::CurrentRow() const {
   return *row_;
 }
 
-void RowCursor::NoCurrentRow() { ThrowDbError(kErrUsage, "No current row to read."); }
+void RowCursor::NoCurrentRow() {
+  ThrowDbError(kErrUsage, "No current row to read.");
+}
 
 bool FindColumn(const RowCursor& r, std::string_view name, std::size_t& pos) {
   for (const std::string& asked : {std::string(name), FoldName(name)}) {

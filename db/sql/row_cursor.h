@@ -63,21 +63,28 @@ class RowCursor {
 
  private:
   struct Column {
-    int cell_type = 0;                               // db::data_type of the reply's cells
-    soci::data_type holder = soci::dt_string;        // the type a row's holder of the column has
-    int target = 0;                                  // db::exchange_type of that holder
-    soci::dti::CellConverter convert = nullptr;      // picked for (cell_type, target), or null
+    int cell_type = 0;                           // db::data_type of the reply's cells
+    soci::data_type holder = soci::dt_string;    // the type a row's holder of the column has
+    int target = 0;                              // db::exchange_type of that holder
+    soci::dti::CellConverter convert = nullptr;  // picked for (cell_type, target), or null
   };
 
   template <typename Base>
   static constexpr int HolderOf() {
-    if constexpr (std::is_same_v<Base, std::string>) return soci::dt_string;
-    else if constexpr (std::is_same_v<Base, std::tm>) return soci::dt_date;
-    else if constexpr (std::is_same_v<Base, double>) return soci::dt_double;
-    else if constexpr (std::is_same_v<Base, int>) return soci::dt_integer;
-    else if constexpr (std::is_same_v<Base, long long>) return soci::dt_long_long;
-    else if constexpr (std::is_same_v<Base, unsigned long long>) return soci::dt_unsigned_long_long;
-    else return -1;
+    if constexpr (std::is_same_v<Base, std::string>)
+      return soci::dt_string;
+    else if constexpr (std::is_same_v<Base, std::tm>)
+      return soci::dt_date;
+    else if constexpr (std::is_same_v<Base, double>)
+      return soci::dt_double;
+    else if constexpr (std::is_same_v<Base, int>)
+      return soci::dt_integer;
+    else if constexpr (std::is_same_v<Base, long long>)
+      return soci::dt_long_long;
+    else if constexpr (std::is_same_v<Base, unsigned long long>)
+      return soci::dt_unsigned_long_long;
+    else
+      return -1;
   }
 
   template <typename T>
@@ -176,8 +183,12 @@ template <typename T>
 }
 
 // The row helpers of soci_adapter.h for cursors.
-inline data_type ColumnType(const RowCursor& r, std::size_t pos) { return r.column_type(pos); }
-inline decimal CellDecimal(const RowCursor& r, std::size_t pos) { return detail::CellDecimalOf(r, pos); }
+inline data_type ColumnType(const RowCursor& r, std::size_t pos) {
+  return r.column_type(pos);
+}
+inline decimal CellDecimal(const RowCursor& r, std::size_t pos) {
+  return detail::CellDecimalOf(r, pos);
+}
 bool FindColumn(const RowCursor& r, std::string_view name, std::size_t& pos);
 std::size_t ColumnIndex(const RowCursor& r, std::string_view name);
 template <typename T>

@@ -41,8 +41,9 @@ std::string Outcome(const std::function<std::string()>& read) {
 
 std::string Shown(const std::tm& t) {
   char b[160];
-  std::snprintf(b, sizeof b, "%d/%d/%d %d:%d:%d w%d y%d dst%d off%ld", t.tm_year, t.tm_mon, t.tm_mday, t.tm_hour,
-                t.tm_min, t.tm_sec, t.tm_wday, t.tm_yday, t.tm_isdst, static_cast<long>(t.tm_gmtoff));
+  std::snprintf(b, sizeof b, "%d/%d/%d %d:%d:%d w%d y%d dst%d off%ld", t.tm_year, t.tm_mon, t.tm_mday,
+                t.tm_hour, t.tm_min, t.tm_sec, t.tm_wday, t.tm_yday, t.tm_isdst,
+                static_cast<long>(t.tm_gmtoff));
   return b;
 }
 std::string Shown(double d) {
@@ -50,9 +51,15 @@ std::string Shown(double d) {
   std::snprintf(b, sizeof b, "%.17g", d);
   return b;
 }
-std::string Shown(const std::string& s) { return "[" + s + "]"; }
-std::string Shown(const std::wstring& s) { return "[" + qv::WideToUtf8(s) + "]"; }
-std::string Shown(const decimal& d) { return d.ToString(0); }
+std::string Shown(const std::string& s) {
+  return "[" + s + "]";
+}
+std::string Shown(const std::wstring& s) {
+  return "[" + qv::WideToUtf8(s) + "]";
+}
+std::string Shown(const decimal& d) {
+  return d.ToString(0);
+}
 template <typename T>
 std::string Shown(T v) {
   return std::to_string(v);
@@ -99,11 +106,11 @@ DtiResultSet EdgeCells() {
   DtiResultSet r;
   r.columns = {{"TradeNo", 0}, {"Created", 1}, {"Weight", 2}, {"Amount", 3}, {"Qty", 4},
                {"Flags", 5},   {"SpecID", 6},  {"Big", 7},    {"货品", 0}};
-  auto row = [&](std::string s, DtiValue date, double d, std::string dec, int64_t i32, int64_t u32, int64_t i64,
-                 int64_t u64, std::string text) {
-    r.rows.push_back({DtiValue::Str(std::move(s)), date, DtiValue::Dbl(d, 2), DtiValue::Str(std::move(dec), 3),
-                      DtiValue::Int(i32, 4), DtiValue::Int(u32, 5), DtiValue::Int(i64, 6), DtiValue::Int(u64, 7),
-                      DtiValue::Str(std::move(text))});
+  auto row = [&](std::string s, DtiValue date, double d, std::string dec, int64_t i32, int64_t u32,
+                 int64_t i64, int64_t u64, std::string text) {
+    r.rows.push_back({DtiValue::Str(std::move(s)), date, DtiValue::Dbl(d, 2),
+                      DtiValue::Str(std::move(dec), 3), DtiValue::Int(i32, 4), DtiValue::Int(u32, 5),
+                      DtiValue::Int(i64, 6), DtiValue::Int(u64, 7), DtiValue::Str(std::move(text))});
   };
   row("T20261211000001", DtiValue::Date(2026, 12, 17, 8, 9, 10, 1), -2.5, "12.3400", -7, 4000000000LL,
       -(1LL << 40), -1, "商品12");
@@ -113,7 +120,8 @@ DtiResultSet EdgeCells() {
   row("3.000", DtiValue::Date(2023, 2, 30, 24, 0, 0, 1), -0.0, "0", 0, 1, LLONG_MAX, 1LL << 63, "-12");
   row("x", DtiValue::Date(9999, 12, 31, 23, 59, 59, 1), 3.0, "-0", 1, 2, 3, 4, "1e3");
   row("y", DtiValue::Date(1970, 1, 1, 0, 0, 0, 1), 1e-300, "0012.50", 2, 3, 4, 5, "9223372036854775808");
-  row("z", DtiValue::Date(2000, 1, 1, 0, 0, 0, 1), -1e-5, "12..5", 3, 4, 5, 6, "");  // a decimal text past reading
+  row("z", DtiValue::Date(2000, 1, 1, 0, 0, 0, 1), -1e-5, "12..5", 3, 4, 5, 6,
+      "");  // a decimal text past reading
   std::vector<DtiValue> nulls;
   for (const auto& c : r.columns) nulls.push_back(DtiValue::Null(c.type));
   r.rows.push_back(nulls);
@@ -163,8 +171,9 @@ TEST_F(RowCursorOverDti, EveryReadingOfEveryCellGivesWhatTheRowGives) {
     // Spot checks that the readings are the ones meant.
     EXPECT_EQ(c.get_properties(0).get_name(), fold ? "TRADENO" : "TradeNo");
     EXPECT_NE(std::find(own[0].begin(), own[0].end(), "3 string = [12.3400]"), own[0].end());
-    EXPECT_NE(std::find(own[2].begin(), own[2].end(), "0 string = [订单甲-a much longer text than fits in place]"),
-              own[2].end());
+    EXPECT_NE(
+        std::find(own[2].begin(), own[2].end(), "0 string = [订单甲-a much longer text than fits in place]"),
+        own[2].end());
   }
 }
 
@@ -213,7 +222,8 @@ TEST(RowCursorStatements, BindsValuesAndAsksForTheRows) {
   soci::dti::SetSettings(qvtest::DtiTestSettings());
   qvtest::DtiSqliteExecutor db;
   db.Exec("create table nums(n int, t varchar(9));");
-  for (int i = 1; i <= 9; ++i) db.Exec("insert into nums values(" + std::to_string(i) + ", 'n" + std::to_string(i) + "')");
+  for (int i = 1; i <= 9; ++i)
+    db.Exec("insert into nums values(" + std::to_string(i) + ", 'n" + std::to_string(i) + "')");
   DtiPeer::Options o;
   o.on_request = db.Handler();
   DtiPeer peer(o);
