@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "db/decimal.h"
@@ -225,6 +226,21 @@ data_type ColumnType(const soci::row& r, std::size_t pos);
 decimal CellDecimal(const soci::row& r, std::size_t pos);
 
 namespace detail {
+// As r.get<T>(pos) for the types a dynamic row's holders have (std::string,
+// std::tm, double, int, long long, unsigned long long), with one copy instead of
+// two and without a dynamic_cast on every call: SOCI's library has its own copy
+// of its holders' type information, so each cast compares type names.
+template <typename T>
+T HolderGet(const soci::row& r, std::size_t pos);
+// A cell of a row through HolderGet, of anything else (a RowCursor) through its get.
+template <typename T, typename Row>
+T CellGet(const Row& r, std::size_t pos) {
+  if constexpr (std::is_same_v<Row, soci::row>)
+    return HolderGet<T>(r, pos);
+  else
+    return r.template get<T>(pos);
+}
+
 // CellDecimal over anything read as a soci::row is (a row, or a RowCursor).
 template <typename Row>
 decimal CellDecimalOf(const Row& r, std::size_t pos) {
@@ -233,18 +249,18 @@ decimal CellDecimalOf(const Row& r, std::size_t pos) {
   }
   switch (r.get_properties(pos).get_data_type()) {
     case soci::dt_string:
-      return decimal(r.template get<std::string>(pos));
+      return decimal(CellGet<std::string>(r, pos));
     case soci::dt_double: {
       char text[512];
-      std::snprintf(text, sizeof text, "%f", r.template get<double>(pos));
+      std::snprintf(text, sizeof text, "%f", CellGet<double>(r, pos));
       return decimal(text);
     }
     case soci::dt_integer:
-      return decimal(r.template get<int>(pos));
+      return decimal(CellGet<int>(r, pos));
     case soci::dt_long_long:
-      return decimal(r.template get<long long>(pos));
+      return decimal(CellGet<long long>(r, pos));
     case soci::dt_unsigned_long_long:
-      return decimal(r.template get<unsigned long long>(pos));
+      return decimal(CellGet<unsigned long long>(r, pos));
     default:
       throw std::bad_cast();
   }

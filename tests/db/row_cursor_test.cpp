@@ -1,10 +1,12 @@
 // The row cursor reads a reply's cells itself over the dti backend and through
 // soci::row elsewhere: every reading of every cell must give what the row of a
-// soci::rowset gives for it, values and failures alike.
+// soci::rowset gives for it, values and failures alike. The same for the row
+// helpers' own reading of a row's holders.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -101,6 +103,44 @@ std::vector<std::string> Readings(const Row& r) {
   return out;
 }
 
+// The row helpers read a row's holders without SOCI's cast: every cell, read as
+// each holder type, gives what the row's own get gives.
+void ExpectHolderReadsAsGet(const soci::row& r) {
+  for (std::size_t pos = 0; pos <= r.size(); ++pos) {
+    SCOPED_TRACE(pos);
+    EXPECT_EQ(Outcome([&] { return Shown(db::detail::HolderGet<std::string>(r, pos)); }),
+              Outcome([&] { return Shown(r.get<std::string>(pos)); }));
+    EXPECT_EQ(Outcome([&] { return Shown(db::detail::HolderGet<std::tm>(r, pos)); }),
+              Outcome([&] { return Shown(r.get<std::tm>(pos)); }));
+    EXPECT_EQ(Outcome([&] { return Shown(db::detail::HolderGet<double>(r, pos)); }),
+              Outcome([&] { return Shown(r.get<double>(pos)); }));
+    EXPECT_EQ(Outcome([&] { return Shown(db::detail::HolderGet<int>(r, pos)); }),
+              Outcome([&] { return Shown(r.get<int>(pos)); }));
+    EXPECT_EQ(Outcome([&] { return Shown(db::detail::HolderGet<long long>(r, pos)); }),
+              Outcome([&] { return Shown(r.get<long long>(pos)); }));
+    EXPECT_EQ(Outcome([&] { return Shown(db::detail::HolderGet<unsigned long long>(r, pos)); }),
+              Outcome([&] { return Shown(r.get<unsigned long long>(pos)); }));
+  }
+}
+
+// CellText reads short integers without the exact decimal: every number still
+// reads as the decimal prints it (trailing fraction zeros taken off), and CellInt
+// as atoll reads that text.
+template <typename Row>
+void ExpectNumbersReadAsTheirDecimal(const Row& r) {
+  for (std::size_t pos = 0; pos < r.size(); ++pos) {
+    const int type = db::ColumnType(r, pos);
+    if (r.get_indicator(pos) == soci::i_null || type == db::dt_string || type == db::dt_date) continue;
+    std::string t = db::CellDecimal(r, pos).ToString(0);
+    if (t.find('.') != std::string::npos) {
+      while (t.back() == '0') t.pop_back();
+      if (t.back() == '.') t.pop_back();
+    }
+    EXPECT_EQ(db::CellText(r, pos), t) << pos;
+    EXPECT_EQ(db::CellInt(r, pos), std::atoll(t.c_str())) << pos;
+  }
+}
+
 // Every cell type with the values at its edges, and a row of nulls.
 DtiResultSet EdgeCells() {
   DtiResultSet r;
@@ -120,8 +160,15 @@ DtiResultSet EdgeCells() {
   row("3.000", DtiValue::Date(2023, 2, 30, 24, 0, 0, 1), -0.0, "0", 0, 1, LLONG_MAX, 1LL << 63, "-12");
   row("x", DtiValue::Date(9999, 12, 31, 23, 59, 59, 1), 3.0, "-0", 1, 2, 3, 4, "1e3");
   row("y", DtiValue::Date(1970, 1, 1, 0, 0, 0, 1), 1e-300, "0012.50", 2, 3, 4, 5, "9223372036854775808");
-  row("z", DtiValue::Date(2000, 1, 1, 0, 0, 0, 1), -1e-5, "12..5", 3, 4, 5, 6,
-      "");  // a decimal text past reading
+  // A decimal text past reading.
+  row("z", DtiValue::Date(2000, 1, 1, 0, 0, 0, 1), -1e-5, "12..5", 3, 4, 5, 6, "");
+  // Integers at the edge of 18 digits.
+  row("w", DtiValue::Date(2000, 1, 1, 0, 0, 0, 1), 1e18, "1000000000000000000", -1, 999999999,
+      999999999999999999LL, 999999999999999999LL, "");
+  row("v", DtiValue::Date(2000, 1, 1, 0, 0, 0, 1), -1e18, "-999999999999999999", 0, 0,
+      -999999999999999999LL, 1000000000000000000LL, "");
+  row("u", DtiValue::Date(2000, 1, 1, 0, 0, 0, 1), 0, "0.0", 0, 0, -1000000000000000000LL,
+      -1000000000000000000LL, "");
   std::vector<DtiValue> nulls;
   for (const auto& c : r.columns) nulls.push_back(DtiValue::Null(c.type));
   r.rows.push_back(nulls);
@@ -154,15 +201,22 @@ TEST_F(RowCursorOverDti, EveryReadingOfEveryCellGivesWhatTheRowGives) {
     sql_.uppercase_column_names(fold);
     std::vector<std::vector<std::string>> general;
     soci::rowset<soci::row> rs = (sql_.prepare << "select edge cells");
-    for (const soci::row& r : rs) general.push_back(Readings(r));
+    for (const soci::row& r : rs) {
+      general.push_back(Readings(r));
+      ExpectHolderReadsAsGet(r);
+      ExpectNumbersReadAsTheirDecimal(r);
+    }
 
     db::RowCursor c(sql_, (sql_.prepare << "select edge cells"));
     ASSERT_EQ(c.sociRow(), nullptr);  // the cells are read from the reply
     ASSERT_EQ(c.size(), 9u);
     std::vector<std::vector<std::string>> own;
-    while (c.Next()) own.push_back(Readings(c));
+    while (c.Next()) {
+      own.push_back(Readings(c));
+      ExpectNumbersReadAsTheirDecimal(c);
+    }
 
-    ASSERT_EQ(own.size(), 8u);
+    ASSERT_EQ(own.size(), 11u);
     ASSERT_EQ(general.size(), own.size());
     for (size_t i = 0; i < own.size(); ++i) {
       ASSERT_EQ(own[i].size(), general[i].size());
@@ -184,7 +238,7 @@ TEST_F(RowCursorOverDti, ReadingWithoutACurrentRowRaises) {
   EXPECT_EQ(c.get_properties(8).get_name(), "货品");  // the columns are known before the first row
   int rows = 0;
   while (c.Next()) ++rows;
-  EXPECT_EQ(rows, 8);
+  EXPECT_EQ(rows, 11);
   EXPECT_FALSE(c.Next());
   EXPECT_EQ(qvtest::DtiErrorOf([&] { (void)c.get_indicator(0); }).first, db::kErrUsage);
 }
@@ -251,13 +305,19 @@ TEST(RowCursorOverSqlite, GivesWhatTheRowGives) {
   local << "insert into t values('T1', 3, 5000000000, 2.5, null)";
   local << "insert into t values('', -1, -2, -0.125, '7x')";
   local << "insert into t values(null, null, null, null, '')";
+  local << "insert into t values('x', 2147483647, 999999999999999999, 1e18, 'y')";
+  local << "insert into t values('x', -2147483648, -9223372036854775808, -3.5, 'y')";
   std::vector<std::vector<std::string>> general, own;
   soci::rowset<soci::row> rs = (local.prepare << "select * from t");
-  for (const soci::row& r : rs) general.push_back(Readings(r));
+  for (const soci::row& r : rs) {
+    general.push_back(Readings(r));
+    ExpectHolderReadsAsGet(r);
+    ExpectNumbersReadAsTheirDecimal(r);
+  }
   db::RowCursor c(local, (local.prepare << "select * from t"));
   ASSERT_NE(c.sociRow(), nullptr);
   while (c.Next()) own.push_back(Readings(c));
-  ASSERT_EQ(own.size(), 3u);
+  ASSERT_EQ(own.size(), 5u);
   EXPECT_EQ(own, general);
 }
 
