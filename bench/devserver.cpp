@@ -9,12 +9,13 @@
 // row by row (text_reference:0), the C client's cheapest way to the same typed
 // values the dti client gets; and the text protocol with the result stored and
 // each cell converted from its text (text_reference:1), as most programs use
-// the C client. The dti side reads every cell through SOCI's rows, as the
-// client's code does.
+// the C client. The dti side reads every cell through the client's row cursor
+// (db::RowCursor), which the goal is set for; its SOCI rows are measured beside it.
 //
 //   BM_DevServerFetchVsMariadb  wall time end to end (time_ratio, goal <= 2)
 //   BM_DtiClientCpuVsMariadb    the client thread's CPU time only (goal <= 1.2)
-// Both report the server's own CPU time per 100,000 rows (server_cpu_ms).
+//   BM_DtiSociRowsClientCpuVsMariadb  the same through soci::rowset<soci::row>
+// All report the server's own CPU time per 100,000 rows (server_cpu_ms).
 #include <benchmark/benchmark.h>
 #include <mysql.h>
 #include <signal.h>
@@ -36,6 +37,7 @@
 #include "bench/bench_ratio.h"
 #include "db/dti/dti_backend.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/row_cursor.h"
 #include "support/dti_dev_login.h"
 #include "support/dti_mariadb_executor.h"
 #include "support/dti_test_keys.h"
@@ -152,8 +154,25 @@ struct Fixture {
 
 Fixture& Shared() { return qvbench::Shared<Fixture>(); }
 
-// Reads every cell of the rows through SOCI, as the client's code does.
+// Reads every cell of the rows through the client's row cursor, with the calls a
+// soci::row takes.
 long long FetchThroughDti(soci::session& sql) {
+  long long checksum = 0;
+  for (int p = 0; p < kRows / kPage; ++p) {
+    db::RowCursor r(sql, (sql.prepare << PageSql(p)));
+    while (r.Next()) {
+      checksum += r.get<int>(0) + static_cast<long long>(r.get<std::string>(1).size());
+      checksum += r.get<std::tm>(2).tm_mday + static_cast<long long>(r.get<std::string>(3).size());
+      checksum += static_cast<long long>(r.get<double>(4)) + r.get<long long>(5) + r.get<long long>(6);
+      checksum += (r.get_indicator(7) == soci::i_null ? 0 : 1) + r.get<int>(8);
+      checksum += static_cast<long long>(r.get<std::string>(9).size());
+    }
+  }
+  return checksum;
+}
+
+// The same through SOCI's own rows, as the code reading soci::row does.
+long long FetchThroughDtiSociRows(soci::session& sql) {
   long long checksum = 0;
   for (int p = 0; p < kRows / kPage; ++p) {
     soci::rowset<soci::row> rs = (sql.prepare << PageSql(p));
@@ -245,7 +264,7 @@ long long FetchThroughMariadbText(MYSQL* db) {
   return checksum;
 }
 
-template <typename Clock>
+template <typename Clock, bool kSociRows = false>
 void Compare(benchmark::State& state) {
   Fixture& f = Shared();
   DevServer& server = f.Server(state.range(0) != 0);
@@ -256,7 +275,7 @@ void Compare(benchmark::State& state) {
   long long own = 0, ref = 0;
   const double cpu0 = ProcessCpuMs(server.pid);
   qvbench::CompareWithReference<Clock>(
-      state, 1, [&] { own += FetchThroughDti(sql); },
+      state, 1, [&] { own += kSociRows ? FetchThroughDtiSociRows(sql) : FetchThroughDti(sql); },
       [&] { ref += state.range(1) ? FetchThroughMariadbText(f.db) : FetchThroughMariadb(f.db); });
   const double cpu1 = ProcessCpuMs(server.pid);
   if (own != ref) state.SkipWithError("the two fetches read different rows");
@@ -280,6 +299,15 @@ void BM_DtiClientCpuVsMariadb(benchmark::State& state) {
 BENCHMARK(BM_DtiClientCpuVsMariadb)
     ->ArgNames({"compressed", "text_reference"})
     ->ArgsProduct({{1, 0}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_DtiSociRowsClientCpuVsMariadb(benchmark::State& state) {
+  Compare<qvbench::ThreadCpuClock, true>(state);
+}
+BENCHMARK(BM_DtiSociRowsClientCpuVsMariadb)
+    ->ArgNames({"compressed", "text_reference"})
+    ->ArgsProduct({{1, 0}, {0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -17,6 +17,8 @@
 #include "db/dti/dti_backend.h"
 #include "db/soci/type_codes.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/row_cursor.h"
 #include "support/dti_messages.h"
 #include "support/dti_peer.h"
 
@@ -97,6 +99,34 @@ void BM_DtiFetch100kRows(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.CompressedBytes()));
 }
 BENCHMARK(BM_DtiFetch100kRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same rows with every cell read as text by db::CellText, as most of the
+// client's code reads cells: from SOCI's rows (cursor:0) or from the row cursor.
+void BM_DtiCellText100kRows(benchmark::State& state) {
+  Fixture& f = Shared();
+  soci::session sql;
+  soci::dti::OpenSession(sql, f.peer->Parameters());
+  sql.uppercase_column_names(true);
+  long long checksum = 0;
+  const auto read = [&](const auto& r) {
+    for (std::size_t c = 0; c < 10; ++c) checksum += static_cast<long long>(db::CellText(r, c).size());
+  };
+  for (auto _ : state) {
+    for (int p = 0; p < kRows / kPage; ++p) {
+      const std::string sql_text = "select * from trade limit " + std::to_string(kPage);
+      if (state.range(0)) {
+        db::RowCursor c(sql, (sql.prepare << sql_text));
+        while (c.Next()) read(c);
+      } else {
+        soci::rowset<soci::row> rs = (sql.prepare << sql_text);
+        for (const soci::row& r : rs) read(r);
+      }
+    }
+  }
+  benchmark::DoNotOptimize(checksum);
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_DtiCellText100kRows)->ArgName("cursor")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The reference: bare inflation of the same compressed reply bodies (the first
 // byte is the reply's own flag). False when a body does not inflate whole.

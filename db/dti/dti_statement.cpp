@@ -201,7 +201,7 @@ details::statement_backend::exec_fetch_result dti_statement_backend::execute(int
   } else {
     if (!session_.is_connected()) db::ThrowDbError(21, "Session is not connected.");
     clean_up();
-    WriteRequest(!no_rows_ && (number > 0 || has_into_));
+    WriteRequest(!no_rows_ && (number > 0 || has_into_ || rows_asked_));
     session_.DtiCompressRequest();
     session_.DtiSendFrame(true);
     dti::ExecuteResult result;

@@ -138,6 +138,9 @@ class dti_statement_backend : public details::statement_backend, public db::Repl
   // The caller reads no rows: the requests ask the server for none, so a large
   // result can never overrun the frame limit.
   void AskForNoRows() { no_rows_ = true; }
+  // The caller reads the rows from rows() itself, with nothing bound into.
+  void AskForRows() { rows_asked_ = true; }
+  bool has_into() const { return has_into_; }
   const std::string& query() const { return query_; }
   int ReplyColumnType(int column) const override {
     return column >= 0 && column < static_cast<int>(columns_.size()) ? columns_[static_cast<size_t>(column)].type : -1;
@@ -176,6 +179,7 @@ class dti_statement_backend : public details::statement_backend, public db::Repl
   const uint32_t* current_cells_ = nullptr;
   bool procedure_ = false;
   bool no_rows_ = false;
+  bool rows_asked_ = false;
 };
 
 }  // namespace soci

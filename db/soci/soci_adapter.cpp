@@ -2,6 +2,7 @@
 
 #include <soci/sqlite3/soci-sqlite3.h>
 
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -216,6 +217,16 @@ struct RowIndexAccess {
 };
 template struct RowIndexAccess<&row::index_>;
 
+// The same for the row's holders.
+using RowHolders = std::vector<details::holder*>;
+struct RowHoldersTag {};
+RowHolders row::* RowHoldersOf(RowHoldersTag);
+template <RowHolders row::* Member>
+struct RowHoldersAccess {
+  friend RowHolders row::* RowHoldersOf(RowHoldersTag) { return Member; }
+};
+template struct RowHoldersAccess<&row::holders_>;
+
 constexpr char kTypeMark = '\x01';
 
 std::string TypeKey(std::size_t pos) { return kTypeMark + std::to_string(pos); }
@@ -314,28 +325,30 @@ data_type ColumnType(const soci::row& r, std::size_t pos) {
   return FromSociDataType(described);
 }
 
-decimal CellDecimal(const soci::row& r, std::size_t pos) {
-  if (r.get_indicator(pos) == soci::i_null) {
-    ThrowDbError(kErrUsage, "Null value fetched and no indicator defined.");
+decimal CellDecimal(const soci::row& r, std::size_t pos) { return detail::CellDecimalOf(r, pos); }
+
+template <typename T>
+T detail::HolderGet(const soci::row& r, std::size_t pos) {
+  soci::details::holder* h = (r.*soci::RowHoldersOf(soci::RowHoldersTag{})).at(pos);
+  // The holder's type is matched by name once; the address of its type
+  // information then stands for it (such objects live as long as the program).
+  static std::atomic<const std::type_info*> known{nullptr};
+  const std::type_info& actual = typeid(*h);
+  if (&actual != known.load(std::memory_order_relaxed)) {
+    if (actual != typeid(soci::details::type_holder<T>)) throw std::bad_cast();
+    known.store(&actual, std::memory_order_relaxed);
   }
-  switch (r.get_properties(pos).get_data_type()) {
-    case soci::dt_string:
-      return decimal(r.get<std::string>(pos));
-    case soci::dt_double: {
-      char text[512];
-      std::snprintf(text, sizeof text, "%f", r.get<double>(pos));
-      return decimal(text);
-    }
-    case soci::dt_integer:
-      return decimal(r.get<int>(pos));
-    case soci::dt_long_long:
-      return decimal(r.get<long long>(pos));
-    case soci::dt_unsigned_long_long:
-      return decimal(r.get<unsigned long long>(pos));
-    default:
-      throw std::bad_cast();
-  }
+  // SOCI's own conversion of a holder's type: a null refused, else the value.
+  if (r.get_indicator(pos) == soci::i_null) throw soci::soci_error("Null value not allowed for this type");
+  return static_cast<soci::details::type_holder<T>*>(h)->template value<T>();
 }
+
+template std::string detail::HolderGet<std::string>(const soci::row&, std::size_t);
+template std::tm detail::HolderGet<std::tm>(const soci::row&, std::size_t);
+template double detail::HolderGet<double>(const soci::row&, std::size_t);
+template int detail::HolderGet<int>(const soci::row&, std::size_t);
+template long long detail::HolderGet<long long>(const soci::row&, std::size_t);
+template unsigned long long detail::HolderGet<unsigned long long>(const soci::row&, std::size_t);
 
 void RegisterSqliteBackend() {
   static std::once_flag once;

@@ -6,8 +6,11 @@
 #include <soci/unsigned-types.h>
 
 #include <cstddef>
+#include <cstdio>
+#include <typeinfo>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "db/decimal.h"
@@ -221,6 +224,48 @@ data_type ColumnType(const soci::row& r, std::size_t pos);
 // text is read exactly (unreadable text gives 0), doubles through their "%f"
 // text. A null cell raises 41; a date cell raises std::bad_cast.
 decimal CellDecimal(const soci::row& r, std::size_t pos);
+
+namespace detail {
+// As r.get<T>(pos) for the types a dynamic row's holders have (std::string,
+// std::tm, double, int, long long, unsigned long long), with one copy instead of
+// two and without a dynamic_cast on every call: SOCI's library has its own copy
+// of its holders' type information, so each cast compares type names.
+template <typename T>
+T HolderGet(const soci::row& r, std::size_t pos);
+// A cell of a row through HolderGet, of anything else (a RowCursor) through its get.
+template <typename T, typename Row>
+T CellGet(const Row& r, std::size_t pos) {
+  if constexpr (std::is_same_v<Row, soci::row>)
+    return HolderGet<T>(r, pos);
+  else
+    return r.template get<T>(pos);
+}
+
+// CellDecimal over anything read as a soci::row is (a row, or a RowCursor).
+template <typename Row>
+decimal CellDecimalOf(const Row& r, std::size_t pos) {
+  if (r.get_indicator(pos) == soci::i_null) {
+    ThrowDbError(kErrUsage, "Null value fetched and no indicator defined.");
+  }
+  switch (r.get_properties(pos).get_data_type()) {
+    case soci::dt_string:
+      return decimal(CellGet<std::string>(r, pos));
+    case soci::dt_double: {
+      char text[512];
+      std::snprintf(text, sizeof text, "%f", CellGet<double>(r, pos));
+      return decimal(text);
+    }
+    case soci::dt_integer:
+      return decimal(CellGet<int>(r, pos));
+    case soci::dt_long_long:
+      return decimal(CellGet<long long>(r, pos));
+    case soci::dt_unsigned_long_long:
+      return decimal(CellGet<unsigned long long>(r, pos));
+    default:
+      throw std::bad_cast();
+  }
+}
+}  // namespace detail
 
 template <typename T>
 T RowGet(const soci::row& r, std::string_view name) {

@@ -8,8 +8,12 @@ class row;
 }
 
 namespace db {
+class RowCursor;
+
 // Text of a cell (numbers in decimal); empty for null.
 std::string CellText(const soci::row& r, std::size_t pos);
+std::string CellText(const RowCursor& r, std::size_t pos);
 // Integer of a cell (text read as atoi reads it); `nullValue` for null.
 long long CellInt(const soci::row& r, std::size_t pos, long long nullValue = 0);
+long long CellInt(const RowCursor& r, std::size_t pos, long long nullValue = 0);
 }  // namespace db

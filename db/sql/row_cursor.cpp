@@ -1,0 +1,124 @@
+#include "db/sql/row_cursor.h"
+
+#include "db/dti/dti_statement.h"
+
+namespace db {
+
+namespace {
+
+// The exchange type SOCI binds a dynamic row's holder of each column type with.
+int HolderExchangeType(soci::data_type holder) {
+  switch (holder) {
+    case soci::dt_date:
+      return x_stdtm;
+    case soci::dt_double:
+      return x_double;
+    case soci::dt_integer:
+      return x_integer;
+    case soci::dt_long_long:
+      return x_long_long;
+    case soci::dt_unsigned_long_long:
+      return x_unsigned_long_long;
+    default:
+      return x_stdstring;
+  }
+}
+
+}  // namespace
+
+RowCursor::RowCursor(soci::session& session, const soci::details::prepare_temp_type& prep)
+    : statement_(std::make_unique<soci::statement>(prep)) {
+  auto* dti = dynamic_cast<soci::dti_statement_backend*>(statement_->get_backend());
+  if (!dti) {
+    row_ = std::make_unique<soci::row>();
+    statement_->exchange_for_rowset(soci::into(*row_));
+    statement_->execute();
+    return;
+  }
+  // As a rowset: the cursor's row takes the cells, nothing else may.
+  if (dti->has_into()) throw soci::soci_error("Explicit into elements not allowed with rowset.");
+  // Nothing is bound into: the backend is asked for the rows all the same, and
+  // the cursor walks them itself.
+  dti->AskForRows();
+  statement_->execute(false);
+  rows_ = &dti->rows();
+  bytes_ = rows_->bytes;
+  const bool fold = session.get_uppercase_column_names();
+  for (const soci::dti::DtiColumn& col : dti->columns()) {
+    Column c;
+    c.cell_type = col.type;
+    c.holder = soci::dti::SociColumnType(col.type);
+    c.target = HolderExchangeType(c.holder);
+    c.convert = soci::dti::PickCellConverter(c.cell_type, c.target);
+    columns_.push_back(c);
+    soci::column_properties p;
+    p.set_name(fold ? FoldName(col.name) : col.name);
+    p.set_data_type(c.holder);
+    properties_.push_back(p);
+    // As a row records the reply's own type where SOCI's differs.
+    const data_type described = FromSociDataType(c.holder);
+    types_.push_back(col.type >= 0 && col.type != described &&
+                             (c.holder == soci::dt_string || c.holder == soci::dt_long_long)
+                         ? static_cast<data_type>(col.type)
+                         : described);
+  }
+}
+
+RowCursor::~RowCursor() = default;
+
+bool RowCursor::Next() {
+  if (row_) return current_ = statement_->fetch();
+  if (next_row_ >= rows_->size()) {
+    cells_ = nullptr;
+    return false;
+  }
+  cells_ = rows_->starts.get() + next_row_ * rows_->columns;
+  ++next_row_;
+  return true;
+}
+
+std::size_t RowCursor::size() const {
+  return row_ ? row_->size() : columns_.size();
+}
+
+const soci::column_properties& RowCursor::get_properties(std::size_t pos) const {
+  return row_ ? row_->get_properties(pos) : properties_.at(pos);
+}
+
+data_type RowCursor::column_type(std::size_t pos) const {
+  return row_ ? ColumnType(*row_, pos) : types_.at(pos);
+}
+
+soci::indicator RowCursor::get_indicator(std::size_t pos) const {
+  if (row_) return CurrentRow().get_indicator(pos);
+  return *Cell(pos) ? soci::i_null : soci::i_ok;
+}
+
+const soci::row& RowCursor::CurrentRow() const {
+  if (!current_) NoCurrentRow();
+  return *row_;
+}
+
+void RowCursor::NoCurrentRow() {
+  ThrowDbError(kErrUsage, "No current row to read.");
+}
+
+bool FindColumn(const RowCursor& r, std::string_view name, std::size_t& pos) {
+  for (const std::string& asked : {std::string(name), FoldName(name)}) {
+    for (std::size_t i = 0; i < r.size(); ++i) {
+      if (r.get_properties(i).get_name() == asked) {
+        pos = i;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+std::size_t ColumnIndex(const RowCursor& r, std::string_view name) {
+  std::size_t pos = 0;
+  if (!FindColumn(r, name, pos)) throw soci::soci_error("Column '" + std::string(name) + "' not found");
+  return pos;
+}
+
+}  // namespace db
