@@ -27,6 +27,8 @@ class StockInSources : public StockinDocumentsOnServer {
   }
   void TearDown() override {
     ListImport::SetImportChoices({});
+    Exec("UPDATE g_sys_noplan SET _TableName='g_purchase_arrivalorder' WHERE _FieldName='AOrderNO' AND "
+         "_TableName='g_purchase_arrivalorder_off'");
     Exec("DELETE FROM g_purchase_arrivalorderdetail WHERE AOrderID>" + lastArrival_);
     Exec("DELETE FROM g_purchase_arrivallog WHERE AOrderID>" + lastArrival_);
     Exec("DELETE FROM g_purchase_arrivalorder WHERE AOrderID>" + lastArrival_);
@@ -163,6 +165,25 @@ TEST_F(StockInSources, SavingAgainstAnOrderRecordsTheArrivalAndTheOrdersState) {
     TearDown();
     SetUp();
   }
+}
+
+TEST_F(StockInSources, AnArrivalWithoutANumberTakesTheWholeSaveBack) {
+  Exec("UPDATE g_sys_noplan SET _TableName='g_purchase_arrivalorder_off' WHERE _FieldName='AOrderNO' AND "
+       "_TableName='g_purchase_arrivalorder'");
+  PickOrder(42001, L"CG2026120042001", 2);
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"生成编号失败!");
+  OpenEditor(nullptr, [&](htmlayout::CCoolWindow* w) {
+    ChooseWarehouse(w, kWarehouse42);
+    Click(w, L"#btn_get_order");
+    Save(w);
+    EXPECT_EQ(Lines(w).size(), 2u);  // kept for another try
+  });
+  Exec("UPDATE g_sys_noplan SET _TableName='g_purchase_arrivalorder' WHERE _FieldName='AOrderNO' AND "
+       "_TableName='g_purchase_arrivalorder_off'");
+  EXPECT_EQ(NewStockins(), "0");
+  EXPECT_EQ(NewArrivals(), "0");
+  EXPECT_EQ(OrderLine(42001), "10|0");
+  EXPECT_EQ(Order(42001), "2|0");
 }
 
 TEST_F(StockInSources, TwoReceiversOfOneOrderKeepBothCounts) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "db/localconfig/local_config.h"
+#include "widgets/page_init/page_rights.h"
 #include "db/soci/soci_adapter.h"
 #include "services/stock_utils/document_notes.h"
 #include "stock/stockin_search/stockin_search_window.h"
@@ -302,6 +303,40 @@ TEST_F(StockinSearch, DoubleClickOpensTheDetailWindow) {
                       [&](const StandInRun&, void* param) { opened = param ? *static_cast<int*>(param) : -1; });
   Run("StockInSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) { DoubleClick(Row(List(w), 42005)); });
   EXPECT_EQ(opened, 42005);
+}
+
+// A user whose rights hide stock-in prices: the lines come from the statement without
+// them, so neither the list nor its export can hold them.
+class HidePricesRights : public PageRightsSource {
+ public:
+  std::wstring GetUserGroupIds() override { return L"5"; }
+  std::vector<PageRight> GetRestrictedRights(const std::string& window) override {
+    if (window == "StockInSearchWindow") return {PageRight{1, L"show_stockindetail_price"}};
+    return {};
+  }
+  std::vector<PageRight> GetGrantedRights(const std::string&, const std::wstring&) override { return {}; }
+};
+
+TEST_F(StockinSearch, HiddenPricesNeverLeaveTheServer) {
+  HidePricesRights rights;
+  SetPageRightsSource(&rights);
+  std::wstring header;
+  bool priceCell = true, flagged = false;
+  Run("StockInSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    flagged = Find(w, L"body").has_attribute(L"show_stockindetail_price");
+    Highlight(List(w), 42004);
+    const element detail = Find(w, L"#stockin_detail");
+    header = detail.child(0).text();
+    priceCell = static_cast<bool>(detail.find_first(L"td[field=Price], td[field=TotalMoney]"));
+  });
+  BasicTools::InstallPageRights();
+  EXPECT_TRUE(flagged);
+  EXPECT_EQ(header.find(L"入库价格"), std::wstring::npos) << qv::WideToUtf8(header);
+  EXPECT_NE(header.find(L"数量"), std::wstring::npos);
+  EXPECT_FALSE(priceCell);
+  const auto sent = Sent("FROM g_stock_stockindetail sid LEFT JOIN g_stock_stockin");
+  ASSERT_FALSE(sent.empty());
+  for (const auto& q : sent) EXPECT_EQ(q.sql.find("Price"), std::string::npos) << q.sql;
 }
 
 TEST(StockinSearchBinding, ModesBindWholeValuesPatternsAndPrefixes) {
