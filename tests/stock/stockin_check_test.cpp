@@ -196,6 +196,26 @@ TEST_F(StockinCheck, ASavedCorrectionBringsBackTheWholeListAndAnUnsavedOneKeepsT
   }
 }
 
+TEST_F(StockinCheck, ACorrectionInTheRealEditorIsWhatGetsChecked) {
+  std::vector<int> after;
+  Run("StockInCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Search(w, 4, L"审核演示一");
+    InActiveDialog("StockInWindow", [&](htmlayout::CCoolWindow* editor) {
+      Put(Line(editor, 42001), L"[field=GoodsCount]", L"5");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+      Save(editor);
+    });
+    DoubleClick(Row(List(w), 42001));
+    after = DemoIds(List(w));
+    Tick(List(w), {42001});
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"审核完成");
+    Click(w, L"#btn_ok");
+  });
+  EXPECT_EQ(after, (std::vector<int>{42003, 42002, 42001}));  // the whole list again
+  EXPECT_EQ(StatusOf(42001), "1");
+  EXPECT_EQ(StockOf(42001), "25");  // 20 + the corrected 5
+}
+
 TEST(StockinCheckPattern, KeepsTypedWildcardsAndMatchesABackslashItself) {
   EXPECT_EQ(stockin_check::ContainsPattern(L"a_b%"), L"%a_b%%");
   EXPECT_EQ(stockin_check::ContainsPattern(L"x\\"), L"%x\\\\%");
