@@ -155,25 +155,46 @@ END$$
 -- Writing off a checked document takes its lines back out of (stock-in) or into
 -- (stock-out) the warehouse's stock and ends it at -1 with a "冲销" log line.
 -- Refused (Code 1) when the document is not checked, (Code 2) when its warehouse is
--- blocked; a refusal changes nothing.
+-- blocked, (Code 3) when a stock-in's goods would go below zero (goods that may go
+-- negative excepted); a refusal changes nothing.
 DROP PROCEDURE IF EXISTS `SP_STOCKIN_WRITEOFF`$$
 CREATE PROCEDURE `SP_STOCKIN_WRITEOFF`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `StockinID` INT, IN `Remark` VARCHAR(1024))
 BEGIN
   DECLARE vStatus INT DEFAULT NULL;
   DECLARE vBlocked INT DEFAULT 0;
-  SELECT si.`Status`, IFNULL(w.`bBlockUp`, 0) INTO vStatus, vBlocked FROM `g_stock_stockin` si
-    LEFT JOIN `g_cfg_warehouselist` w ON w.`WarehouseID` = si.`WarehouseID` WHERE si.`StockinID` = `StockinID`;
+  DECLARE vWarehouseID INT DEFAULT 0;
+  DECLARE vShortSpec INT DEFAULT NULL;
+  SELECT si.`Status`, IFNULL(w.`bBlockUp`, 0), si.`WarehouseID` INTO vStatus, vBlocked, vWarehouseID FROM `g_stock_stockin` si
+    LEFT JOIN `g_cfg_warehouselist` w ON w.`WarehouseID` = si.`WarehouseID` WHERE si.`StockinID` = `StockinID` FOR UPDATE;
+  SELECT t.`SpecID` INTO vShortSpec FROM (
+      SELECT d.`SpecID`, SUM(d.`GoodsCount`) AS `Cnt` FROM `g_stock_stockindetail` d
+      WHERE d.`StockinID` = `StockinID` GROUP BY d.`SpecID`) t
+    LEFT JOIN `g_stock_spec` ss ON ss.`SpecID` = t.`SpecID` AND ss.`WarehouseID` = vWarehouseID
+    LEFT JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = t.`SpecID`
+    LEFT JOIN `g_goods_goodslist` g ON g.`GoodsID` = gs.`GoodsID`
+    WHERE IFNULL(g.`bNegativeStock`, 0) = 0 AND IFNULL(ss.`Stock`, 0) - t.`Cnt` < 0
+    ORDER BY t.`SpecID` LIMIT 1;
   IF IFNULL(vStatus, -99) <> 1 THEN
     SET `Code` = 1;
-    SET `ErrorMsg` = '入库单不是已审核状态，不能冲销';
+    SET `ErrorMsg` = '入库单状态不正确';
   ELSEIF vBlocked = 1 THEN
     SET `Code` = 2;
     SET `ErrorMsg` = '仓库已停用，不能冲销';
+  ELSEIF vShortSpec IS NOT NULL THEN
+    SET `Code` = 3;
+    SET `ErrorMsg` = CONCAT('库存不足，不能冲销，单品ID：', vShortSpec);
   ELSE
-    UPDATE `g_stock_spec` ss JOIN `g_stock_stockin` si ON si.`StockinID` = `StockinID` AND ss.`WarehouseID` = si.`WarehouseID`
-      JOIN `g_stock_stockindetail` d ON d.`StockinID` = si.`StockinID` AND d.`SpecID` = ss.`SpecID`
-      SET ss.`Stock` = ss.`Stock` - d.`GoodsCount`;
-    UPDATE `g_stock_stockin` SET `Status` = -1 WHERE `g_stock_stockin`.`StockinID` = `StockinID`;
+    UPDATE `g_stock_spec` ss JOIN (
+        SELECT d.`SpecID`, SUM(d.`GoodsCount`) AS `Cnt` FROM `g_stock_stockindetail` d
+        WHERE d.`StockinID` = `StockinID` GROUP BY d.`SpecID`) t ON t.`SpecID` = ss.`SpecID`
+      SET ss.`Stock` = ss.`Stock` - t.`Cnt` WHERE ss.`WarehouseID` = vWarehouseID;
+    UPDATE `g_stock_positions` sp JOIN (
+        SELECT d.`SpecID`, d.`PositionsID`, SUM(d.`GoodsCount`) AS `Cnt` FROM `g_stock_stockindetail` d
+        WHERE d.`StockinID` = `StockinID` GROUP BY d.`SpecID`, d.`PositionsID`) t
+        ON t.`SpecID` = sp.`SpecID` AND t.`PositionsID` = sp.`PositionsID`
+      SET sp.`Stock` = sp.`Stock` - t.`Cnt` WHERE sp.`WarehouseID` = vWarehouseID;
+    UPDATE `g_stock_stockin` SET `Status` = -1, `bWriteOff` = 1, `WriteOffID` = `OperatorID`
+      WHERE `g_stock_stockin`.`StockinID` = `StockinID`;
     INSERT INTO `g_stockin_log` (`StockID`, `Content`, `OperatorID`) VALUES (`StockinID`, CONCAT('冲销入库单', IFNULL(`Remark`, '')), `OperatorID`);
     SET `Code` = 0;
     SET `ErrorMsg` = '';

@@ -193,4 +193,8 @@ bool RunImport(win::HWND owner, const ImportMember& member) {
   return true;
 }
 
+bool RunLineImport(win::HWND owner, const LineImportMember& member) {
+  return ImportExcelFile(owner, member.headings, member.required, member.header, L"", member.appendRow);
+}
+
 }  // namespace ListImport

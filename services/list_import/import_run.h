@@ -123,4 +123,17 @@ std::wstring ChooseHeadings(const std::wstring& own, const std::wstring& competi
 // "是", "1" and "√" are 1; every other text, the empty one included, 0.
 int YesFlag(const std::wstring& text);
 
+// The editor-line form of the run: rows become lines of the caller's window, so
+// nothing is staged on the server and no procedure runs. The row callback answers
+// the row's refusal line (its cells joined by "***", under `header`) or the empty
+// text for an accepted row; refused rows are listed when the sheet is done. True
+// when the sheet was read to the end without a refused row.
+struct LineImportMember {
+  std::wstring headings;  // "(Column,heading)..."
+  std::wstring required;  // column names joined by ","
+  std::wstring header;    // of the error list, captions joined by "***"
+  std::function<std::wstring(const ImportRow&)> appendRow;
+};
+bool RunLineImport(win::HWND owner, const LineImportMember& member);
+
 }  // namespace ListImport

@@ -67,6 +67,38 @@ void CStockInWindow::MakeCurrentSnGoods(const element& line) {
   SetCtrlText(this, "#sn_specbarcode", CellText(line, L"SpecBarcode", L""));
 }
 
+element CStockInWindow::NewLine(soci::session& s, int specId, decimal* price) {
+  const element templ = FindCtrl(this, "table.spec_field > tr");
+  if (!templ || !specList_) return element();
+  soci::row r;
+  RunSql(s, kStockInGoodsLine), soci::into(r), soci::use(warehouse_), soci::use(specId);
+  if (!s.got_data() || r.size() <= kLinePrice) return element();
+  const element line = templ.clone();
+  specList_.append(line);
+  std::vector<std::string> fields;
+  std::set<std::string> dataColumns;
+  try {
+    BindRowFields(fields, "stock_pd__transform_goodscount", r, line, dataColumns);
+  } catch (...) {
+    line.destroy();
+    throw;
+  }
+  const element select = LineControl(line, L"sel_pos");
+  StockInAddOptions(select, warehouse_, specId);
+  if (const element caption = select ? select.find_first(L":root > caption") : element())
+    caption.set_state(htmlayout::STATE_READONLY, 0);
+  if (r.get_indicator(kLinePositionsId) == soci::i_null) {
+    SetCell(line, L"PositionsName", L"暂存");
+    SetCell(line, L"PositionsID", std::to_wstring(-warehouse_));
+    ShowPosition(select, -warehouse_, L"暂存");
+  } else {
+    ShowPosition(select, static_cast<int>(db::CellInt(r, kLinePositionsId)), CellText(line, L"PositionsName", L""));
+  }
+  if (price) *price = decimal(db::CellText(r, kLinePrice));
+  line.set_attribute(L"rec_id", std::to_wstring(specId));
+  return line;
+}
+
 void CStockInWindow::AddLine(int count, bool pack, int specId, int goodsId) {
   try {
     soci::session& s = *CreateDbConnection();
@@ -76,7 +108,10 @@ void CStockInWindow::AddLine(int count, bool pack, int specId, int goodsId) {
       } else {
         soci::row r;
         RunSql(s, kStockInGoodsLine), soci::into(r), soci::use(warehouse_), soci::use(specId);
-        const decimal price = s.got_data() && r.size() > kLinePrice ? decimal(db::CellText(r, kLinePrice)) : decimal();
+        decimal price = s.got_data() && r.size() > kLinePrice ? decimal(db::CellText(r, kLinePrice)) : decimal();
+        // A purchase order's line keeps the order's price.
+        const element priceCell = Cell(line, L"Price");
+        if (priceCell && priceCell.has_attribute(L"readonly")) price = CellDecimal(line, L"Price", L"0");
         // Typed counts may hold decimals: they are kept, not cut to whole pieces.
         const decimal total = CellDecimal(line, L"GoodsCount", L"0") + decimal(count);
         SetCell(line, L"GoodsCount", total.ToWString(4, true));
@@ -88,33 +123,9 @@ void CStockInWindow::AddLine(int count, bool pack, int specId, int goodsId) {
       BasicTools::UnselectAllRows(line);
       return;
     }
-    const element templ = FindCtrl(this, "table.spec_field > tr");
-    if (!templ || !specList_) return;
-    soci::row r;
-    RunSql(s, kStockInGoodsLine), soci::into(r), soci::use(warehouse_), soci::use(specId);
-    if (!s.got_data() || r.size() <= kLinePrice) return;
-    const element line = templ.clone();
-    specList_.append(line);
-    std::vector<std::string> fields;
-    std::set<std::string> dataColumns;
-    try {
-      BindRowFields(fields, "stock_pd__transform_goodscount", r, line, dataColumns);
-    } catch (...) {
-      line.destroy();
-      throw;
-    }
-    const element select = LineControl(line, L"sel_pos");
-    StockInAddOptions(select, warehouse_, specId);
-    if (const element caption = select ? select.find_first(L":root > caption") : element())
-      caption.set_state(htmlayout::STATE_READONLY, 0);
-    if (r.get_indicator(kLinePositionsId) == soci::i_null) {
-      SetCell(line, L"PositionsName", L"暂存");
-      SetCell(line, L"PositionsID", std::to_wstring(-warehouse_));
-      ShowPosition(select, -warehouse_, L"暂存");
-    } else {
-      ShowPosition(select, static_cast<int>(db::CellInt(r, kLinePositionsId)), CellText(line, L"PositionsName", L""));
-    }
-    const decimal price(db::CellText(r, kLinePrice));
+    decimal price;
+    const element line = NewLine(s, specId, &price);
+    if (!line) return;
     SetCell(line, L"GoodsCount", std::to_wstring(count));
     if (const element money = LineControl(line, L"price_all"))
       money.set_value(json::value((price * decimal(count)).ToWString(4)));

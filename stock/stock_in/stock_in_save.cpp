@@ -134,6 +134,11 @@ bool CStockInWindow::Save() {
       CloseWithResult(this, 1);
       return false;
     }
+    // The purchase side first: a failure there leaves neither arrival nor stock-in.
+    if (purchaseOrder_ > 0 && !ReceiveAgainstOrder(s, rows)) {
+      guard.Rollback();
+      return true;
+    }
     return SaveNew(s, lines, warehouseType, guard);
   } catch (const StockInRefusal& refusal) {
     guard.Rollback();

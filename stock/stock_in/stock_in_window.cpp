@@ -185,20 +185,20 @@ bool CStockInWindow::HandleEvent(const element& he, unsigned group, void* prm) {
   using namespace htmlayout;
   using W = CStockInWindow;
   static const EventMapEntry map[] = {
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_get_order", BUTTON_CLICK, &W::OnNotBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_get_order", BUTTON_CLICK, &W::OnGetOrder),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add_spec", BUTTON_CLICK, &W::OnAddSpecs),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_clear", BUTTON_CLICK, &W::OnClear),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_delete", BUTTON_CLICK, &W::OnDelete),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save", BUTTON_CLICK, &W::OnSave),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_barcode", BUTTON_CLICK, &W::OnScan),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_import", BUTTON_CLICK, &W::OnNotBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_import", BUTTON_CLICK, &W::OnImport),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_select_type", BUTTON_CLICK, &W::OnSelectCause),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "[id=btn_add_pos]", BUTTON_CLICK, &W::OnPickPosition),
       QV_EVENT(HANDLE_KEY, "#spec_list [field], #spec_list [id=price_all]", KEY_UP | SINKING, &W::OnLineKeyUp),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_warehouselist", SELECT_SELECTION_CHANGED, &W::OnWarehouseChanged),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "[id=sel_pos]", SELECT_SELECTION_CHANGED, &W::OnPositionChosen),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#spec_list", TABLE_ROW_DBL_CLICK, &W::OnLineDoubleClick),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_get_stockcheckorder", BUTTON_CLICK, &W::OnNotBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_get_stockcheckorder", BUTTON_CLICK, &W::OnGetCountSheets),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#chk_usesn", BUTTON_STATE_CHANGED, &W::OnSnModeSwitched),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_delselect", MENU_ITEM_CLICK, &W::OnRemoveSelectedSn),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#tab_goodssncode_list", TABLE_ROW_DBL_CLICK, &W::OnRemoveSelectedSn),
@@ -208,7 +208,6 @@ bool CStockInWindow::HandleEvent(const element& he, unsigned group, void* prm) {
   return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);
 }
 
-void CStockInWindow::OnNotBuilt() { Tell(hwnd(), kFeatureUnavailableText); }
 
 void CStockInWindow::UpdateTotals() {
   decimal count, money;

@@ -3,6 +3,7 @@
 // main window, no parameter) or corrects an unchecked one (run modally with the
 // address of an int holding its StockinID). A saved correction ends the run with 1; a
 // document refused at opening ends it with 2.
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,8 +61,10 @@ class CStockInWindow : public CEmbeddedWindow {
   void OnWarehouseChanged();
   void OnSelectCause();
   void OnNumberRemarks();
-  void OnNotBuilt();
   // Lines.
+  // A new line of the SKU from the row template: its fields, position drop-down and
+  // default position (暂存 without a stock row); none when the SKU is unknown.
+  htmlayout::dom::element NewLine(soci::session& s, int specId, decimal* price);
   void OnScan();
   void OnAddSpecs();
   void OnPickPosition(const htmlayout::dom::element& button);
@@ -69,6 +72,11 @@ class CStockInWindow : public CEmbeddedWindow {
   bool OnLineKeyUp(const htmlayout::dom::element& edit, void* params);
   bool OnLineDoubleClick(const htmlayout::dom::element& list, void* params);
   void MakeCurrentSnGoods(const htmlayout::dom::element& line);
+  // Lines from a purchase order, counting sheets or a sheet (stock_in_sources.cpp).
+  void OnGetOrder();
+  void OnGetCountSheets();
+  void OnImport();
+  std::wstring ImportRow(const std::map<std::wstring, std::wstring>& row);
   // SN mode.
   void OnSnModeSwitched();
   void OnRemoveSelectedSn();
@@ -80,6 +88,10 @@ class CStockInWindow : public CEmbeddedWindow {
   bool SaveNew(soci::session& s, const std::vector<StockInPageLine>& lines, int warehouseType,
                CTransactionGuard& guard);
   void WriteLines(int stockinId, const std::vector<StockInPageLine>& lines);
+  // The arrival order, order lines, purchase counts and order state of a save
+  // against the referenced purchase order; inside the save's transaction. False when
+  // the arrival order got no number (already told); failures raise.
+  bool ReceiveAgainstOrder(soci::session& s, const std::vector<htmlayout::dom::element>& rows);
   void PushToOuterWarehouse(int stockinId);
   void ClearAfterSave();
 
@@ -92,7 +104,8 @@ class CStockInWindow : public CEmbeddedWindow {
   bool snMode_ = false;
   int snGoods_ = 0;
   long long snCountAtOpening_ = 0;
-  int purchaseOrder_ = 0;
+  int purchaseOrder_ = 0;  // the referenced purchase order; 0 none
+  std::wstring purchaseOrderNo_;
   htmlayout::dom::element specList_;
   htmlayout::dom::element snList_;
 };

@@ -19,7 +19,7 @@
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/goods_count.h"
 #include "services/basic_tools/text_tools.h"
-#include "services/list_import/import_excel.h"
+#include "services/list_import/import_run.h"
 #include "services/basic_tools/pickers.h"
 #include "services/goods_utils/goods_queries.h"
 #include "services/goods_utils/picker_params.h"
@@ -418,13 +418,14 @@ void CStockOutWindow::OnImport() {
   if (!Lines().empty() && !Ask(hwnd(), L"该操作将会清除列表中已有的数据,是否继续?")) return;
   ClearListElement(specList_, true);
   try {
-    if (ListImport::ImportExcelFile(
-            hwnd(),
-            L"(SpecBarcode,商家编码)(GoodsNO,货品编号)(GoodsName,货品名称)(SpecCode,规格码)(SpecName,规格名称)"
-            L"(Barcode,条码)(GoodsCount,数量)(Remark,备注)",
-            L"SpecBarcode,GoodsCount", L"商家编码***货品名称***规格***错误原因", L"",
-            [this](const std::map<std::wstring, std::wstring>& row) { return ImportStockoutRow(row); }))
-      Tell(hwnd(), L"导入成功");
+    ListImport::LineImportMember member;
+    member.headings =
+        L"(SpecBarcode,商家编码)(GoodsNO,货品编号)(GoodsName,货品名称)(SpecCode,规格码)(SpecName,规格名称)"
+        L"(Barcode,条码)(GoodsCount,数量)(Remark,备注)";
+    member.required = L"SpecBarcode,GoodsCount";
+    member.header = L"商家编码***货品名称***规格***错误原因";
+    member.appendRow = [this](const ListImport::ImportRow& row) { return ImportStockoutRow(row); };
+    if (ListImport::RunLineImport(hwnd(), member)) Tell(hwnd(), L"导入成功");
   } catch (const std::exception&) {
     Tell(hwnd(), L"网络错误，请重试");
   }

@@ -712,6 +712,102 @@ TEST_F(WindowGallery, TheWarehouseSkuPickerFromTheStockOutEditor) {
   CloseAll();
 }
 
+// 库 存 > 货品出入库 > 入库单审核 and 入库单查询 as a warehouse clerk uses them: two
+// documents checked from the check window, a note added in the search window, both
+// on screen within the rules.
+TEST_F(WindowGallery, TheStockInCheckAndSearchWindowsFromTheStockMenu) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const auto open = [&](const wchar_t* id, const char* name) -> CBaseWindow* {
+    for (const char* path : {"#li_stock", "#li_stockio"}) {
+      EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
+      qvview::Pump();
+    }
+    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(std::wstring(L"#li_stockio #") + id)));
+    qvview::Pump();
+    CBaseWindow* w = main->ActiveTabWindow();
+    EXPECT_TRUE(w && GetWindowRegistryName(w) == name) << name;
+    if (w) WaitForData(w->hwnd(), w->root());
+    return w && GetWindowRegistryName(w) == name ? w : nullptr;
+  };
+  const auto one = [](const std::string& sql) {
+    std::string out;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      out = db::CellText(r, 0);
+      return false;
+    });
+    return out;
+  };
+  const std::string lastNote = one("SELECT IFNULL(MAX(RecID), 0) FROM g_note_list");
+
+  CBaseWindow* check = open(L"li_m_stockinchk", "StockInCheckWindow");
+  ASSERT_NE(check, nullptr);
+  const win::HWND hc = check->hwnd();
+  std::string shown;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(hc, "String(document.querySelectorAll('#stockin_list > tr').length)", &shown) &&
+               std::atoi(shown.c_str()) >= 4;
+      },
+      kWait))
+      << "rows in the view: " << shown;
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hc, (Folder() / "StockInCheckWindow.png").wstring()));
+  for (const std::string& b : ViewRules(hc, "StockInCheckWindow in main")) ADD_FAILURE() << b;
+  for (const wchar_t* id : {L"42001", L"42003"}) {
+    const element row = check->root().find_first(std::wstring(L"#stockin_list > tr[rec_id='") + id + L"']");
+    ASSERT_TRUE(row) << qv::WideToUtf8(id);
+    htmlayout::input::Click(row, htmlayout::CONTROL_KEY_PRESSED);
+    qvview::Pump();
+  }
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(check->root().find_first(L"#btn_ok")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"审核完成"});
+  EXPECT_EQ(one("SELECT GROUP_CONCAT(Status ORDER BY StockinID) FROM g_stock_stockin WHERE StockinID BETWEEN 42001 "
+                "AND 42003"),
+            "1,0,1");
+
+  CBaseWindow* search = open(L"li_m_stockinsearch", "StockInSearchWindow");
+  ASSERT_NE(search, nullptr);
+  const win::HWND hs = search->hwnd();
+  const element doc = search->root().find_first(L"#stockin_list > tr[rec_id='42004']");
+  ASSERT_TRUE(doc);
+  htmlayout::input::Click(doc);
+  qvview::Pump();
+  htmlayout::input::Click(search->root().find_first(L"#stock_tab [panel=tab_note]"));
+  qvview::Pump();
+  bool prompted = false;
+  PostGuiTask([&] {
+    auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!box || GetWindowRegistryName(box) != "FeedBackWindow") return;
+    prompted = true;
+    htmlayout::input::SetEditValue(box->root().find_first(L"#input_textarea_text"), L"外箱破损，已拍照");
+    htmlayout::input::Click(box->root().find_first(L"#btn_save"));
+    qvview::Pump();
+    if (win::IsWindow(box->hwnd())) win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::Click(search->root().find_first(L"#btn_new_note")));
+  qvview::Pump();
+  EXPECT_TRUE(prompted) << "the note button opened no input box";
+  EXPECT_EQ(one("SELECT NoteInfo FROM g_note_list WHERE NoteType=6 AND TargetID=42004 AND RecID>" + lastNote),
+            "外箱破损，已拍照");
+  WaitForData(hs, search->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hs, (Folder() / "StockInSearchWindow-note.png").wstring()));
+  for (const std::string& b : ViewRules(hs, "StockInSearchWindow with a note")) ADD_FAILURE() << b;
+
+  ExecuteSql("DELETE FROM g_note_list WHERE RecID>" + lastNote);
+  ExecuteSql("UPDATE g_stock_stockin SET Status=0, ChkOperatorID=0, ChkTime=NULL WHERE StockinID IN (42001, 42003)");
+  ExecuteSql("UPDATE g_stock_spec SET Stock=CASE RecID WHEN 42001 THEN 20 WHEN 42002 THEN 5 ELSE 1 END WHERE RecID "
+             "BETWEEN 42001 AND 42003");
+  ExecuteSql("UPDATE g_stock_positions SET Stock=CASE RecID WHEN 42001 THEN 20 WHEN 42002 THEN 5 ELSE 1 END WHERE "
+             "RecID BETWEEN 42001 AND 42003");
+  CloseAll();
+}
+
 // A stock-in document's detail window as its openers run it: header, lines and a
 // picture cell on screen within the rules.
 TEST_F(WindowGallery, AStockInDocumentsDetailWindow) {

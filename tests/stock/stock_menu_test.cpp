@@ -52,5 +52,23 @@ TEST_F(StockMenuTest, OtherStockManagementOpensTheSyncRecordsAsATab) {
   EXPECT_TRUE(Find(main, L"#tab_strip [panel=\"OtherStockSysWindow\"]").has_attribute(L"selected"));
 }
 
+TEST_F(StockMenuTest, TheStockInCheckAndSearchWindowsOpenAsTabs) {
+  standIns.Register("StockInCheckWindow", 2);
+  standIns.Register("StockInSearchWindow", 2);
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(Find(main, L"#li_stockio #li_m_stockinchk").text(), L"入库单审核");
+  EXPECT_EQ(Find(main, L"#li_stockio #li_m_stockinsearch").text(), L"入库单查询");
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_stockinchk"));
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_stockinsearch"));
+  const auto runs = standIns.Runs();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].name, "StockInCheckWindow");
+  EXPECT_EQ(runs[1].name, "StockInSearchWindow");
+  EXPECT_FALSE(runs[0].modal);
+  EXPECT_FALSE(runs[1].modal);
+  EXPECT_TRUE(Find(main, L"#tab_strip [panel=\"StockInSearchWindow\"]").has_attribute(L"selected"));
+}
+
 }  // namespace
 }  // namespace qvtest

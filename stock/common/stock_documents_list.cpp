@@ -1,0 +1,79 @@
+#include "stock/common/stock_documents_list.h"
+
+#include <exception>
+
+#include "platform/htmlayout/events.h"
+#include "services/stock_utils/stock_documents.h"
+#include "stock/common/stock_lines.h"
+
+using htmlayout::dom::element;
+
+namespace stock_documents_list {
+
+namespace {
+bool PricesHidden(const element& e) {
+  if (!e) return false;
+  const element body = e.root().find_first(L"body");
+  return body && body.has_attribute(kHidePriceRight);
+}
+const char* LinesKey(const element& lines) {
+  return PricesHidden(lines) ? "stock_io__get_stockin_detail_noprice" : "stock_io__get_stockin_detail";
+}
+}  // namespace
+
+element EventRow(void* params) {
+  auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(params);
+  if (!p || !p->he || p->he.tag() != L"tr") return element();
+  return p->he;
+}
+
+int RowId(const element& row) { return row ? row.get_attribute_int(L"rec_id", 0) : 0; }
+
+std::wstring RowNumber(const element& row) {
+  if (!row) return {};
+  for (const wchar_t* field : {L"StockinNO", L"StockoutNO"})
+    if (const element cell = row.find_first(std::wstring(L"td[field=") + field + L"]")) return cell.text();
+  return {};
+}
+
+std::vector<element> SelectedRows(const element& list) {
+  std::vector<element> out;
+  if (!list) return out;
+  const int fixed = list.get_attribute_int(L"fixedrows", 0);
+  for (unsigned i = 0; i < list.children_count(); ++i) {
+    const element row = list.child(i);
+    if (static_cast<int>(i) < fixed || row.tag() != L"tr") continue;
+    if (row.get_state(htmlayout::STATE_CHECKED) || row.get_attribute_int(L"check", 0) == 1) out.push_back(row);
+  }
+  return out;
+}
+
+void AttachStockinLines(const element& lines) {
+  if (lines) lines.xcall("attach", {json::value(LinesKey(lines))});
+}
+
+void BindStockinLines(const element& lines, int stockinId) {
+  if (lines) lines.xcall("bind", {json::value(LinesKey(lines)), json::value(stockinId)});
+}
+
+void CancelFirstSelected(win::HWND owner, const element& list) {
+  const std::vector<element> rows = SelectedRows(list);
+  if (rows.empty()) {
+    stock_lines::Tell(owner, L"请选择入库单");
+    return;
+  }
+  try {
+    const StockOpResult r = StockUtils::CancelStockin(RowId(rows.front()), L"");
+    const json::value code = r.get_item("code");
+    if (code.is_int() && code.get(0) < 0) {
+      stock_lines::Tell(owner, r.get_item("msg").to_string());
+      return;
+    }
+  } catch (const std::exception&) {
+    stock_lines::Tell(owner, L"网络错误，请重试");
+    return;
+  }
+  list.xcall("refresh", {});
+}
+
+}  // namespace stock_documents_list

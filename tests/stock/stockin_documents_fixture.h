@@ -1,0 +1,71 @@
+#pragma once
+// The stock-in check and search windows on the demo documents 42001-42008 (warehouse
+// 42001); what a case changes is put back afterwards.
+#include <string>
+#include <vector>
+
+#include "stock_in_fixture.h"
+
+namespace qvtest {
+
+class StockinDocumentsOnServer : public StockInOnServer {
+ protected:
+  void SetUp() override {
+    StockInOnServer::SetUp();
+    Exec("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 42001 AND 42002");
+  }
+  void TearDown() override {
+    Exec("DROP TRIGGER IF EXISTS qv_test_stockin_fault");
+    Exec("UPDATE g_stock_stockin SET Status=CASE WHEN StockinID<=42003 THEN 0 WHEN StockinID=42008 THEN -1 ELSE 1 "
+         "END, bWriteOff=0, WriteOffID=0, ChkOperatorID=IF(StockinID BETWEEN 42004 AND 42007, 1, 0), Remark=CASE "
+         "StockinID WHEN 42001 THEN '审核演示一' WHEN 42002 THEN '审核演示二' WHEN 42003 THEN '审核演示三' WHEN 42004 "
+         "THEN '查询演示' WHEN 42005 THEN '采购入库演示' WHEN 42006 THEN '盘点入库演示' WHEN 42007 THEN '冲销不足演示' "
+         "ELSE '已取消演示' END WHERE StockinID BETWEEN 42001 AND 42008");
+    Exec("DELETE FROM g_stock_spec WHERE WarehouseID=42001 AND RecID NOT BETWEEN 42001 AND 42003");
+    Exec("UPDATE g_stock_spec SET Stock=CASE RecID WHEN 42001 THEN 20 WHEN 42002 THEN 5 ELSE 1 END WHERE RecID "
+         "BETWEEN 42001 AND 42003");
+    Exec("DELETE FROM g_stock_positions WHERE WarehouseID=42001 AND RecID NOT BETWEEN 42001 AND 42003");
+    Exec("UPDATE g_stock_positions SET Stock=CASE RecID WHEN 42001 THEN 20 WHEN 42002 THEN 5 ELSE 1 END WHERE RecID "
+         "BETWEEN 42001 AND 42003");
+    Exec("DELETE FROM g_stockin_log WHERE StockID BETWEEN 42001 AND 42008 AND RecID NOT BETWEEN 42001 AND 42002");
+    Exec("DELETE FROM g_note_list WHERE NoteType=6 AND TargetID BETWEEN 42001 AND 42008 AND RecID NOT BETWEEN 42001 "
+         "AND 42002");
+    Exec("UPDATE g_note_list SET NoteInfo=IF(RecID=42001, '管理员的便签', '张敏的便签') WHERE RecID IN (42001, 42002)");
+    Exec("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 42001 AND 42002");
+    StockInOnServer::TearDown();
+  }
+
+  std::string StatusOf(int id) { return One("SELECT Status FROM g_stock_stockin WHERE StockinID=" + std::to_string(id)); }
+  std::string StockOf(int spec) {
+    // "26", "2.5": the figure without its trailing zeros.
+    return One("SELECT TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM Stock)) FROM g_stock_spec WHERE "
+               "WarehouseID=42001 AND SpecID=" +
+               std::to_string(spec));
+  }
+  // The demo's own documents among a list's rows, in list order.
+  static std::vector<int> DemoIds(const htmlayout::dom::element& list) {
+    std::vector<int> out;
+    for (int id : Ids(list))
+      if (id >= 42001 && id <= 42008) out.push_back(id);
+    return out;
+  }
+  static void Search(htmlayout::CCoolWindow* w, int mode, const std::wstring& text) {
+    EXPECT_TRUE(htmlayout::input::ChooseOption(Find(w, L"#sel_search_cause"), json::value(mode)));
+    Type(w, L"#edit_keyword", text);
+    EXPECT_TRUE(htmlayout::input::Click(Find(w, L"#btn_search")));
+    qvview::Pump();
+  }
+  static void Click(htmlayout::CCoolWindow* w, const wchar_t* selector) {
+    EXPECT_TRUE(htmlayout::input::Click(Find(w, selector))) << qv::WideToUtf8(selector);
+    qvview::Pump();
+  }
+  // Highlights the row alone (a plain click).
+  static void Highlight(const htmlayout::dom::element& list, int id) {
+    const htmlayout::dom::element row = Row(list, id);
+    ASSERT_TRUE(row) << "no row " << id;
+    EXPECT_TRUE(htmlayout::input::Click(row));
+    qvview::Pump();
+  }
+};
+
+}  // namespace qvtest
