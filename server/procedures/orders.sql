@@ -169,7 +169,7 @@ BEGIN
       WHERE t.`TradeID` = `TradeID` AND t.`ChargeType` = 4
     UNION ALL SELECT 3, CONCAT('订单需要开发票', IF(IFNULL(t.`InvoiceTitle`, '') = '', '', CONCAT(':', t.`InvoiceTitle`)))
       FROM `g_trade_tradelist` t WHERE t.`TradeID` = `TradeID` AND IFNULL(t.`bInvoice`, 0) <> 0
-    UNION ALL SELECT 4, CONCAT('优惠金额', CAST(t.`FavourableTotal` AS CHAR), '超过', CAST(vLimit AS CHAR))
+    UNION ALL SELECT 4, CONCAT('优惠金额', FORMAT(t.`FavourableTotal`, 2), '超过', FORMAT(vLimit, 2))
       FROM `g_trade_tradelist` t WHERE t.`TradeID` = `TradeID` AND vLimit > 0 AND t.`FavourableTotal` > vLimit
   ) r ORDER BY r.`Pos`;
 END$$
