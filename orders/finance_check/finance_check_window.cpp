@@ -50,6 +50,8 @@ void CTradeFinanceCheckWindow::OnCreate(void*) {
     if (goodsList_) goodsList_.xcall("attach", {json::value(kFinanceGoodsKey)});
     if (noteList_) noteList_.xcall("attach", {json::value(kFinanceNoteKey)});
     if (logList_) logList_.xcall("attach", {json::value(kFinanceLogKey)});
+    // The flag picker names no order's flag until a row is clicked.
+    SetCtrlInt(this, "#sel_flag", 0);
   } catch (const std::exception&) {
     ShowMessage(false, L"加载订单信息失败！", hwnd());
   }
