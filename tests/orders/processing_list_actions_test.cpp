@@ -8,6 +8,7 @@
 #include "app/base/base_window.h"
 #include "orders/common/processing_list_actions.h"
 #include "orders/common/trade_batch_frame.h"
+#include "services/trade_utils/order_dialog_params.h"
 #include "tests/orders/finance_check_fixture.h"
 
 namespace in = htmlayout::input;
@@ -347,6 +348,37 @@ TEST_F(ProcessingListTest, APreOrderFlagThatCannotBeStoredLeavesItsRow) {
         qvview::Pump();
         EXPECT_EQ(Row(w, 202).get_attribute_int(L"data-TradeFlagID", 0), 0);
         EXPECT_EQ(DbText("select count(*) from g_trade_log where LogDetail like '添加标记%'"), "0");
+      },
+      "PreOrderActionsProbe");
+}
+
+TEST_F(ProcessingListTest, AModifiedPreOrderIsReadBackIntoItsRowOnly) {
+  // The row as the server returns it after the change, with the columns the page's rows show.
+  RewriteWhen("vt3.TradeStatus=1 AND vt3.TradeID",
+              "SELECT v.*, 0 AS bCodTrade, NULL AS TradeTime, NULL AS RegTime, 0 AS EstimateWeight, '' AS Tel, "
+              "'' AS WarehouseName FROM V_TradeList3 v WHERE TradeID=?");
+  std::vector<std::pair<int, std::wstring>> opened;
+  StandInWindows modify;
+  modify.Register("TradeInfoModifyWindow", 1, [&](const StandInRun&, void* param) {
+    const auto* p = static_cast<const TradeInfoModifyParam*>(param);
+    opened.emplace_back(p->TradeID, p->TradeFrom);
+    db_.Exec("update g_trade_tradelist set Remark = '改为顺丰', WarehouseID = 2 where TradeID = " +
+             std::to_string(p->TradeID));
+  });
+  Open(
+      [&](htmlayout::CCoolWindow* w) {
+        auto* actions = dynamic_cast<CProcessingListActions*>(static_cast<CBaseWindow*>(w));
+        ASSERT_TRUE(actions);
+        boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统").Text(L"请选择订单");
+        EXPECT_FALSE(actions->OnModifyPreOrder(element(), nullptr));
+        Row(w, 202).set_attribute(L"data-TradeFrom", L"2");
+        Check(w, {202, 201});
+        Row(w, 201).set_attribute(L"qv_probe", L"1");
+        EXPECT_TRUE(actions->OnModifyPreOrder(element(), nullptr));
+        ASSERT_EQ(opened, (std::vector<std::pair<int, std::wstring>>{{202, L"2"}}));
+        EXPECT_EQ(GetElemText(Row(w, 202), "[field=Remark]"), L"改为顺丰");
+        EXPECT_EQ(Row(w, 202).get_attribute_int(L"data-WarehouseID", 0), 2);
+        EXPECT_TRUE(Row(w, 201).has_attribute(L"qv_probe"));  // the rest of the list is not read again
       },
       "PreOrderActionsProbe");
 }
