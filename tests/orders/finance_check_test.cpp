@@ -59,12 +59,19 @@ TEST_F(FinanceCheckTest, ARowClickFillsTheRemarkPanelAndBindsTheShownDetailOnce)
     EXPECT_EQ(Find(w, L"#note_count").get_style_attribute(L"color"), std::wstring());
     EXPECT_EQ(GetCtrlInt(w, "#sel_flag"), 0);  // no flag: "无"
 
-    // A refresh of the list brings new rows: the same order binds again.
+    // A refresh of the list brings new rows: the same order binds again, and the
+    // remark panel keeps the order last clicked until another row is clicked.
     in::Click(Find(w, L"#btn_refresh"));
     qvview::Pump();
     EXPECT_EQ(Find(w, L"#goods_list").get_attribute(L"trade_id", L""), std::wstring());
-    ClickRow(w, 202);
-    EXPECT_EQ(CountWith(Requests(), "PriceDetailDis"), 3u);
+    EXPECT_EQ(GetCtrlText(w, "#note_count"), L"0");
+    ClickRow(w, 201);
+    in::Click(Find(w, L"#btn_refresh"));
+    qvview::Pump();
+    EXPECT_EQ(GetCtrlText(w, "#note_count"), L"3");
+    EXPECT_EQ(GetCtrlText(w, "#customer_remark"), L"尽快发货");
+    ClickRow(w, 201);
+    EXPECT_EQ(CountWith(Requests(), "PriceDetailDis"), 4u);
   });
 }
 
