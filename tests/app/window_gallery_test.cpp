@@ -878,6 +878,51 @@ std::string InView(win::HWND h, const element& e, const std::string& what) {
   return out;
 }
 
+
+// As the menu opens it: the filter row's select is a closed drop-down, and the couriers'
+// drop-down of ticks opens on a click and shows what was ticked.
+TEST_F(WindowGallery, TemplateDownloadTabHasOneLineFiltersAndATickDropDownThatWorks) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  ASSERT_TRUE(CMainWindow::OpenTab("CaiNiaoTemplateDownWindow", main, L"CaiNiaoTemplateDownWindow", L"菜鸟物流单模板下载"));
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_NE(tab, nullptr);
+  const win::HWND h = tab->hwnd();
+  WaitForData(h, tab->root());
+  const element blocked = tab->root().find_first(L"select[filter_field=bBlockUp]");
+  const element couriers = tab->root().find_first(L"#logistics");
+  ASSERT_TRUE(blocked && couriers);
+  const element caption = couriers.find_first(L"caption"), popup = couriers.find_first(L"popup");
+  const std::vector<element> options = couriers.select_all(L"option");
+  ASSERT_FALSE(options.empty()) << "the demo couriers are listed";
+
+  const win::RECT sel = ScreenRectOf(h, blocked);
+  EXPECT_LT(sel.bottom - sel.top, 36) << "是否停用 is one line";
+  EXPECT_EQ(InView(h, blocked, "e.tagName + ':' + e.size"), "SELECT:0");
+
+  const win::RECT box = ScreenRectOf(h, caption);
+  ASSERT_GT(box.bottom - box.top, 10);
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string((box.left + box.right) / 2),
+                   std::to_string((box.top + box.bottom) / 2), "click", "1"}));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return popup.get_state(htmlayout::STATE_POPUP) != 0; }, kWait));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return InView(h, popup, "getComputedStyle(e).display") == "block"; }, kWait));
+  const element first = options.front();
+  const win::RECT row = ScreenRectOf(h, first);
+  EXPECT_GE(row.top, box.bottom - 2) << "the list opens under its box";
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string(row.left + 20), std::to_string((row.top + row.bottom) / 2),
+                   "click", "1"}));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return first.get_state(htmlayout::STATE_CHECKED) != 0; }, kWait));
+  const std::string name = qv::WideToUtf8(first.text());
+  std::string shown;
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return (shown = InView(h, caption, "e.textContent")) == name; }, kWait))
+      << shown << " for " << name;
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "CaiNiaoTemplateDownWindow-ticked.png").wstring()));
+  CloseAll();
+}
+
 // 订单 > 财务审核 opens the finance check as a tab: its rows are drawn as list rows with
 // the flag's colour, and an order checked through the row's context menu leaves status 4.
 TEST_F(WindowGallery, TheFinanceCheckFromTheOrderMenuListsStyledRowsAndChecksAnOrder) {
@@ -940,51 +985,6 @@ TEST_F(WindowGallery, TheFinanceCheckFromTheOrderMenuListsStyledRowsAndChecksAnO
   ExecuteSql("UPDATE g_trade_tradelist SET TradeStatus=4, ChkTime=NULL, ChkOperatorID=0, ChkOperatorName='' "
              "WHERE TradeID=16307");
   ExecuteSql("DELETE FROM g_trade_log WHERE TradeID=16307");
-  CloseAll();
-}
-
-
-// As the menu opens it: the filter row's select is a closed drop-down, and the couriers'
-// drop-down of ticks opens on a click and shows what was ticked.
-TEST_F(WindowGallery, TemplateDownloadTabHasOneLineFiltersAndATickDropDownThatWorks) {
-  ASSERT_TRUE(RegisterCoolPanelClass());
-  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
-  ASSERT_NE(main, nullptr);
-  qvdisplay::Flush(true);
-  ASSERT_TRUE(CMainWindow::OpenTab("CaiNiaoTemplateDownWindow", main, L"CaiNiaoTemplateDownWindow", L"菜鸟物流单模板下载"));
-  CBaseWindow* tab = main->ActiveTabWindow();
-  ASSERT_NE(tab, nullptr);
-  const win::HWND h = tab->hwnd();
-  WaitForData(h, tab->root());
-  const element blocked = tab->root().find_first(L"select[filter_field=bBlockUp]");
-  const element couriers = tab->root().find_first(L"#logistics");
-  ASSERT_TRUE(blocked && couriers);
-  const element caption = couriers.find_first(L"caption"), popup = couriers.find_first(L"popup");
-  const std::vector<element> options = couriers.select_all(L"option");
-  ASSERT_FALSE(options.empty()) << "the demo couriers are listed";
-
-  const win::RECT sel = ScreenRectOf(h, blocked);
-  EXPECT_LT(sel.bottom - sel.top, 36) << "是否停用 is one line";
-  EXPECT_EQ(InView(h, blocked, "e.tagName + ':' + e.size"), "SELECT:0");
-
-  const win::RECT box = ScreenRectOf(h, caption);
-  ASSERT_GT(box.bottom - box.top, 10);
-  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string((box.left + box.right) / 2),
-                   std::to_string((box.top + box.bottom) / 2), "click", "1"}));
-  ASSERT_TRUE(qvdisplay::RunUntil([&] { return popup.get_state(htmlayout::STATE_POPUP) != 0; }, kWait));
-  EXPECT_TRUE(qvdisplay::RunUntil([&] { return InView(h, popup, "getComputedStyle(e).display") == "block"; }, kWait));
-  const element first = options.front();
-  const win::RECT row = ScreenRectOf(h, first);
-  EXPECT_GE(row.top, box.bottom - 2) << "the list opens under its box";
-  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string(row.left + 20), std::to_string((row.top + row.bottom) / 2),
-                   "click", "1"}));
-  ASSERT_TRUE(qvdisplay::RunUntil([&] { return first.get_state(htmlayout::STATE_CHECKED) != 0; }, kWait));
-  const std::string name = qv::WideToUtf8(first.text());
-  std::string shown;
-  EXPECT_TRUE(qvdisplay::RunUntil([&] { return (shown = InView(h, caption, "e.textContent")) == name; }, kWait))
-      << shown << " for " << name;
-  std::filesystem::create_directories(Folder());
-  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "CaiNiaoTemplateDownWindow-ticked.png").wstring()));
   CloseAll();
 }
 
