@@ -878,7 +878,6 @@ std::string InView(win::HWND h, const element& e, const std::string& what) {
   return out;
 }
 
-
 // As the menu opens it: the filter row's select is a closed drop-down, and the couriers'
 // drop-down of ticks opens on a click and shows what was ticked.
 TEST_F(WindowGallery, TemplateDownloadTabHasOneLineFiltersAndATickDropDownThatWorks) {
