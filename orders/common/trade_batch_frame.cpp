@@ -233,7 +233,7 @@ bool RunFieldChange(win::HWND owner, const element& list, const FieldChange& m, 
     RecordFlag flag;
     if (m.kind == kBatchFieldFlag) {
       if (newValue != 0) flag = BasicTools::GetRecordFlag(newValue);
-      else flag.FlagName = L"无";
+      else flag.FlagName = m.noFlagName;
     }
     const TradeBatchModifyResult result =
         m.kind == 0 ? TradeBatchModifyWarehouseByAddress(ids) : TradeBatchModify(m.kind, ids, newValue);
@@ -243,7 +243,7 @@ bool RunFieldChange(win::HWND owner, const element& list, const FieldChange& m, 
         row.set_style_attribute(L"background-color", flag.BgColor.empty() ? nullptr : flag.BgColor.c_str());
         row.set_attribute(L"title", flag.FlagName);
         row.set_attribute(L"data-TradeFlagID", value);
-        SetElemText(row, "[field=TradeFlagID]", flag.FlagName);
+        SetElemText(row, m.flagCell, flag.FlagName);
       }
       if (patch) patch(row);
     });

@@ -110,6 +110,9 @@ struct FieldChange {
   Report report = Report::WhenCountShort;
   bool askForOne = false;    // the count question for a single order too
   std::size_t maxRows = 0;   // more rows are refused before anything is asked; 0 none
+  // A flag change writes the flag's name into this cell; flag 0 is named `noFlagName`.
+  const char* flagCell = "[field=TradeFlagID]";
+  const wchar_t* noFlagName = L"无";
 };
 // One run on the checked rows of `list`: selection, limits, `beforeQuestion` (false
 // ends the run), the count question, the call, `patch` for every row that passed

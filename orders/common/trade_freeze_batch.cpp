@@ -8,6 +8,7 @@
 #include "db/soci/db_error.h"
 #include "orders/common/trade_batch_frame.h"
 #include "services/trade_utils/invalid_list.h"
+#include "services/trade_utils/outsourced_commands.h"
 #include "services/trade_utils/trade_state.h"
 
 using htmlayout::dom::element;
@@ -39,7 +40,7 @@ bool AskFreezeReason(const element& firstRow, win::HWND owner, std::wstring& rea
 }
 
 std::size_t FreezeRows(const std::vector<element>& rows, const std::wstring& reason, FreezePreCheck passes,
-                       win::HWND owner) {
+                       win::HWND owner, bool refuseOutsourced) {
   ShowProgress(L"正在冻结订单...", owner);
   TradeErrorRows refused;
   const std::size_t n = rows.size();
@@ -48,14 +49,20 @@ std::size_t FreezeRows(const std::vector<element>& rows, const std::wstring& rea
     const int id = LeadingIntAttr(row, L"rec_id");
     const std::wstring number = GetElemText(row, "[field=TradeNO]");
     TradeOpResult check;
+    int outsourced = 0;
     try {
       check = TradeUtils::CheckTradeBeforeFreeze(id);
+      if (passes(FreezeResultCode(check)) && refuseOutsourced) outsourced = TradeUtils::GetOutsourcedWarehouseType(id);
     } catch (const std::exception& e) {
       refused.push_back({number, db::ErrorMessageW(e)});
       break;
     }
     if (!passes(FreezeResultCode(check))) {
       refused.push_back({number, FreezeResultText(check)});
+      continue;
+    }
+    if (outsourced > 0) {
+      refused.push_back({number, L"订单为委外订单"});
       continue;
     }
     const TradeOpResult done = TradeUtils::FreezeTrade(id, reason);

@@ -21,9 +21,10 @@ bool FreezeCheckStrict(int code);
 // false when the dialog did not end with 1.
 bool AskFreezeReason(const htmlayout::dom::element& firstRow, win::HWND owner, std::wstring& reason);
 // Returns how many rows were refused. A check that cannot be read stops the run
-// there: the orders frozen so far stay frozen.
+// there: the orders frozen so far stay frozen. With `refuseOutsourced` an order
+// already handed to an outsourced warehouse is refused ("订单为委外订单").
 std::size_t FreezeRows(const std::vector<htmlayout::dom::element>& rows, const std::wstring& reason,
-                       FreezePreCheck passes, win::HWND owner);
+                       FreezePreCheck passes, win::HWND owner, bool refuseOutsourced = false);
 // Returns how many rows were refused.
 std::size_t UnfreezeRows(const std::vector<htmlayout::dom::element>& rows, win::HWND owner);
 

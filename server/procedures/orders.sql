@@ -153,11 +153,25 @@ BEGIN
   SET `ResultCode` = 0;
 END$$
 
--- Reference stub.
+-- Stand-in: one `Reason` row per cause of a finance check the order shows (its
+-- amount changed, cash on delivery, an invoice, a favour above trade_FavourableLimit
+-- when that setting is above 0), in that order; no row for an order without one or
+-- one that does not exist.
 DROP PROCEDURE IF EXISTS `SP_FINANCECHECK_REASON`$$
 CREATE PROCEDURE `SP_FINANCECHECK_REASON`(IN `TradeID` INT)
 BEGIN
-  DO 0;
+  DECLARE vLimit DECIMAL(19,4) DEFAULT IFNULL((SELECT CAST(NULLIF(`CfgValue`, '') AS DECIMAL(19,4))
+                                               FROM `g_cfg_sys` WHERE `CfgKey` = 'trade_FavourableLimit' LIMIT 1), 0);
+  SELECT r.`Reason` FROM (
+    SELECT 1 AS `Pos`, '订单金额有变更' AS `Reason` FROM `g_trade_tradelist` t
+      WHERE t.`TradeID` = `TradeID` AND IFNULL(t.`GoodsChanged`, 0) <> 0
+    UNION ALL SELECT 2, '货到付款订单' FROM `g_trade_tradelist` t
+      WHERE t.`TradeID` = `TradeID` AND t.`ChargeType` = 4
+    UNION ALL SELECT 3, CONCAT('订单需要开发票', IF(IFNULL(t.`InvoiceTitle`, '') = '', '', CONCAT(':', t.`InvoiceTitle`)))
+      FROM `g_trade_tradelist` t WHERE t.`TradeID` = `TradeID` AND IFNULL(t.`bInvoice`, 0) <> 0
+    UNION ALL SELECT 4, CONCAT('优惠金额', FORMAT(t.`FavourableTotal`, 2), '超过', FORMAT(vLimit, 2))
+      FROM `g_trade_tradelist` t WHERE t.`TradeID` = `TradeID` AND vLimit > 0 AND t.`FavourableTotal` > vLimit
+  ) r ORDER BY r.`Pos`;
 END$$
 
 -- Reference stub.
@@ -614,19 +628,25 @@ END$$
 
 -- Stand-in: reviews the listed orders. Each refused order is answered once with its
 -- first reason; the others move to 5 with a log line. Stock counts only without
--- force; the edit lock only when NeedCheckLock is 1.
+-- force; the edit lock only when NeedCheckLock is 1. With bFinanceCheck the orders
+-- must await the finance check (4), another user's lock always refuses, and force
+-- comes from the session's @trade_finchk_bforce instead of bForceCheck.
 DROP PROCEDURE IF EXISTS `SP_CHECK_TRADES`$$
 CREATE PROCEDURE `SP_CHECK_TRADES`(IN `CurrentUserID` INT, IN `bForceCheck` INT, IN `bFinanceCheck` INT, IN `bAutoCheck` INT, IN `NeedCheckLock` VARCHAR(1024), IN `TradeIDs` TEXT)
 BEGIN
   DECLARE vName VARCHAR(255);
+  DECLARE vFinance INT DEFAULT IF(IFNULL(bFinanceCheck, 0) <> 0, 1, 0);
+  DECLARE vForce INT DEFAULT IF(vFinance = 1, IFNULL(@trade_finchk_bforce, 0), IFNULL(bForceCheck, 0));
+  DECLARE vLock INT DEFAULT IF(vFinance = 1 OR IFNULL(NeedCheckLock, '0') = '1', 1, 0);
   SET vName = (SELECT `UserName` FROM `g_sys_userlist` WHERE `Uid` = CurrentUserID LIMIT 1);
   CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
   INSERT INTO tmp_standin_refused
     SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
            CASE WHEN t.`TradeID` IS NULL THEN '订单不存在'
-                WHEN IFNULL(t.`TradeStatus`, 0) <> 2 THEN '订单不在待审核状态'
+                WHEN vFinance = 0 AND IFNULL(t.`TradeStatus`, 0) <> 2 THEN '订单不在待审核状态'
+                WHEN vFinance = 1 AND IFNULL(t.`TradeStatus`, 0) <> 4 THEN '订单不在待财审状态'
                 WHEN IFNULL(t.`bFreezed`, 0) <> 0 THEN '订单已冻结'
-                WHEN IFNULL(NeedCheckLock, '0') = '1' AND IFNULL(t.`CheckoutOperatorID`, 0) <> 0
+                WHEN vLock = 1 AND IFNULL(t.`CheckoutOperatorID`, 0) <> 0
                      AND t.`CheckoutOperatorID` <> CurrentUserID
                   THEN CONCAT('订单已被', IFNULL(NULLIF(t.`CheckoutOperatorName`, ''), '其他用户'), '签出')
                 WHEN NOT EXISTS (SELECT 1 FROM `g_trade_goodslist` g WHERE g.`TradeID` = t.`TradeID`) THEN '订单没有货品'
@@ -634,7 +654,7 @@ BEGIN
                              AND (IFNULL(g.`SpecID`, 0) <= 0 OR IFNULL(g.`GoodsID`, 0) <= 0)) THEN '订单包含无效货品'
                 WHEN IFNULL(t.`LogisticID`, 0) = 0 THEN '物流公司为空'
                 WHEN IFNULL(t.`WarehouseID`, 0) = 0 THEN '发货仓库为空'
-                WHEN IFNULL(bForceCheck, 0) = 0 AND EXISTS (
+                WHEN vForce = 0 AND EXISTS (
                        SELECT 1 FROM `g_trade_goodslist` g
                        LEFT JOIN `g_stock_spec` s ON s.`SpecID` = g.`SpecID` AND s.`WarehouseID` = t.`WarehouseID`
                        WHERE g.`TradeID` = t.`TradeID` AND IFNULL(s.`Stock` - s.`SndCount`, 0) < g.`SellCount`)
@@ -643,7 +663,10 @@ BEGIN
     FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
   DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
   INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
-    SELECT i.`TradeID`, CurrentUserID, IF(IFNULL(bForceCheck, 0) = 0, '审核订单', '强制审核订单'), NOW(), 0
+    SELECT i.`TradeID`, CurrentUserID,
+           CASE WHEN vFinance = 1 AND vForce = 0 THEN '财务审核订单'
+                WHEN vFinance = 1 THEN '强制财务审核订单'
+                WHEN vForce = 0 THEN '审核订单' ELSE '强制审核订单' END, NOW(), 0
     FROM tmp_standin_trade_ids i
     WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`)
     ORDER BY i.`Pos`;

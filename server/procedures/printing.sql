@@ -164,7 +164,7 @@ BEGIN
     SELECT i.`Pos`, i.`TradeID`, t.`TradeNO`,
            IF(IFNULL(t.`bFreezed`, 0) <> 0, '订单已冻结', '订单状态不允许修改')
     FROM tmp_standin_trade_ids i JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`
-    WHERE (IFNULL(t.`bFreezed`, 0) <> 0 OR IFNULL(t.`TradeStatus`, 0) NOT IN (2, 5))
+    WHERE (IFNULL(t.`bFreezed`, 0) <> 0 OR IFNULL(t.`TradeStatus`, 0) NOT IN (1, 2, 4, 5))
       AND NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`);
 END$$
 
@@ -194,10 +194,11 @@ BEGIN
   SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
 
--- Stand-in: orders waiting for shipment back to review (status 2) with the reason in
--- their log; clears the waybill and send-bill marks as the session options
--- @TRADE_REVERT_CHECK_OPTIONS_bClearExpress / _bClearSendbill say. Refuses missing
--- orders, other statuses, frozen orders and, with NeedCheckLock 1, another user's lock.
+-- Stand-in: orders waiting for shipment or for the finance check back to review
+-- (status 2) with the reason in their log; clears the waybill and send-bill marks as
+-- the session options @TRADE_REVERT_CHECK_OPTIONS_bClearExpress / _bClearSendbill say.
+-- Refuses missing orders, other statuses, frozen orders and, with NeedCheckLock 1,
+-- another user's lock.
 DROP PROCEDURE IF EXISTS `SP_REVERT_CHECK_TRADES`$$
 CREATE PROCEDURE `SP_REVERT_CHECK_TRADES`(IN `CurrentUserID` INT, IN `Reason` VARCHAR(1024), IN `TradeIDs` TEXT, IN `NeedCheckLock` VARCHAR(1024))
 BEGIN
@@ -205,7 +206,7 @@ BEGIN
   INSERT INTO tmp_standin_refused
     SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
            CASE WHEN t.`TradeID` IS NULL THEN '订单不存在'
-                WHEN IFNULL(t.`TradeStatus`, 0) <> 5 THEN '订单不在待发货状态'
+                WHEN IFNULL(t.`TradeStatus`, 0) NOT IN (4, 5) THEN '订单不在待发货状态'
                 WHEN IFNULL(t.`bFreezed`, 0) <> 0 THEN '订单已冻结'
                 WHEN IFNULL(NeedCheckLock, '0') = '1' AND IFNULL(t.`CheckoutOperatorID`, 0) <> 0
                      AND t.`CheckoutOperatorID` <> CurrentUserID

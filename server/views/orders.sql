@@ -36,8 +36,8 @@ CREATE OR REPLACE VIEW `quorv`.`V_TradeGoodsList` AS
   LEFT JOIN `quorv`.`g_stock_spec` ss ON ss.`SpecID` = g.`SpecID` AND ss.`WarehouseID` = t.`WarehouseID`
   LEFT JOIN `quorv`.`g_cfg_positionslist` p ON p.`PositionsID` = ss.`PositionsID`;
 
--- Orders with their shop, logistics company and customer names and the fields the
--- order windows load (a placeholder table in the reference).
+-- Orders with their shop, logistics company, customer and flag names and the fields
+-- the order windows load (a placeholder table in the reference).
 CREATE OR REPLACE VIEW `quorv`.`V_TradeList3` AS
   SELECT t.`TradeID`, t.`TradeNO`, t.`TradeStatus`, t.`ShopID`, IFNULL(s.`ShopName`, '') AS `ShopName`,
          t.`WarehouseID`, t.`LogisticID`, IFNULL(l.`LogisticName`, '') AS `LogisticName`,
@@ -53,7 +53,10 @@ CREATE OR REPLACE VIEW `quorv`.`V_TradeList3` AS
          t.`GoodsTotal` + t.`PostageTotal` - t.`FavourableTotal` AS `AllTotal`, t.`RcvTotal`,
          t.`CustomerRemark`, t.`bFreezed`, t.`CheckoutOperatorID`, t.`RefundStatus`, t.`Tel`, t.`RemarkFlag`,
          t.`Province`, t.`City`, t.`Town`, t.`SalesManID`, t.`Zip`, t.`CustomerID`, t.`InvoiceTitle`,
-         t.`InvoiceContent`, t.`TradeTime`, t.`AccountID`, t.`DistrictAlias`, t.`LastModifyTime`
+         t.`InvoiceContent`, t.`TradeTime`, t.`AccountID`, t.`DistrictAlias`, t.`LastModifyTime`,
+         IFNULL((SELECT f.`FlagName` FROM `quorv`.`g_cfg_recordflag` f
+                 WHERE f.`FlagID` = t.`TradeFlagID` AND t.`TradeFlagID` <> 0 AND f.`FlagType` = 2 LIMIT 1), '')
+           AS `FlagName`, t.`GoodsChanged`, t.`ChkOperatorID`
   FROM `quorv`.`g_trade_tradelist` t
   LEFT JOIN `quorv`.`g_cfg_shoplist` s ON s.`ShopID` = t.`ShopID`
   LEFT JOIN `quorv`.`g_cfg_logisticlist` l ON l.`LogisticID` = t.`LogisticID`

@@ -1020,6 +1020,71 @@ TEST_F(WindowGallery, TemplateDownloadTabHasOneLineFiltersAndATickDropDownThatWo
   CloseAll();
 }
 
+// 订单 > 财务审核 opens the finance check as a tab: its rows are drawn as list rows with
+// the flag's colour, and an order checked through the row's context menu leaves status 4.
+TEST_F(WindowGallery, TheFinanceCheckFromTheOrderMenuListsStyledRowsAndChecksAnOrder) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  const element item = main->root().find_first(L"#li_m_trade_finchk");
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "TradeFinanceCheckWindow";
+      },
+      kWait));
+  CBaseWindow* desk = main->ActiveTabWindow();
+  const win::HWND h = desk->hwnd();
+  WaitForData(h, desk->root());
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradeFinanceCheckWindow-in-main.png").wstring()));
+  nlohmann::json stats;
+  for (const std::string& b : ViewRules(h, "TradeFinanceCheckWindow in main", &stats)) ADD_FAILURE() << b;
+  EXPECT_GE(stats.value("listRows", 0), 10);
+  const element list = desk->root().find_first(L"#trade_list");
+  const element flagged = list.find_first(L":root > tr[rec_id=\"16304\"]");
+  const element order = list.find_first(L":root > tr[rec_id=\"16307\"]");
+  ASSERT_TRUE(flagged && order);
+  EXPECT_EQ(InView(h, flagged, "getComputedStyle(e).backgroundColor"), "rgb(153, 255, 153)") << "the flag's colour";
+
+  // A click checks the order, a right click opens the menu over it, 财务审核 passes it.
+  const win::RECT cell = ScreenRectOf(h, order.find_first(L"[field=Adr]"));
+  const std::string x = std::to_string((cell.left + cell.right) / 2), y = std::to_string((cell.top + cell.bottom) / 2);
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", x, y, "click", "1"}));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return order.get_state(htmlayout::STATE_CHECKED); }, kWait));
+  ASSERT_TRUE(Xdo({"click", "3"}));
+  const element check = desk->root().find_first(L"#mnu_trade_fincheck");
+  win::RECT at{};
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] { return check.is_visible() && qvdisplay::ElementScreenRect(h, check, &at) && at.right > at.left; }, kWait))
+      << "the right click opened no menu";
+  EXPECT_FALSE(check.get_state(htmlayout::STATE_DISABLED));
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string((at.left + at.right) / 2),
+                   std::to_string((at.top + at.bottom) / 2), "click", "1"}));
+  std::string status;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        ForEachServerRow("SELECT TradeStatus FROM g_trade_tradelist WHERE TradeID=16307", [&](const soci::row& r) {
+          status = db::CellText(r, 0);
+          return false;
+        });
+        return status == "5";
+      },
+      kWait))
+      << "status " << status;
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return !list.find_first(L":root > tr[rec_id=\"16307\"]"); }, kWait))
+      << "the list is read again without the checked order";
+  ExecuteSql("UPDATE g_trade_tradelist SET TradeStatus=4, ChkTime=NULL, ChkOperatorID=0, ChkOperatorName='' "
+             "WHERE TradeID=16307");
+  ExecuteSql("DELETE FROM g_trade_log WHERE TradeID=16307");
+  CloseAll();
+}
+
 // Opened alone it has no orders to show: here as the print centre opens it, with demo
 // orders of the demo courier, their waybills composed on its template.
 TEST_F(WindowGallery, WaybillPrintWithDemoOrdersKeepsTheRules) {
