@@ -197,8 +197,9 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // goods labels, 26 of the order query in every status (3 waiting for shipment) and 10
   // for its quick filters (1 waiting for shipment), 11 of the waybill number entry (one
   // of them shipped), 3 using the goods archive's goods (one waiting for shipment), 10 of
-  // the scan-to-export desk (5 shipped, 5 on their way), 1 counter sale.
-  EXPECT_EQ(orders, 363);
+  // the scan-to-export desk (5 shipped, 5 on their way), 1 counter sale, 3 completed
+  // ones of the manual order entry's customer.
+  EXPECT_EQ(orders, 366);
   EXPECT_EQ(shipped, 160);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
