@@ -71,20 +71,68 @@ std::wstring ManualMapText(const json::value& row, const char* name) {
   return v.is_undefined() || v.is_null() ? std::wstring() : ValueToText(v, L"", false);
 }
 
-void BindManualLine(const element& line, const json::value& row) {
-  std::set<std::string> columns;
-  std::vector<std::string> fields;
-  BindJsonFields(columns, kManualSpecKey, row, line, fields);
+// The goods row into a line as the record binding would put it (the key has no cell
+// transforms and the template no after-bind hooks): cells by field, rec_id, the data
+// columns as "data-" attributes. Done by hand, since the general binding resolves
+// styles per cell and a pick of hundreds of SKUs spent most of its time there.
+// A cell of a line: a plain cell takes its text, an edit its value.
+void SetManualCell(const element& line, const wchar_t* field, const std::wstring& text) {
+  const element cell = trade_info::RowCell(line, field);
+  if (!cell) return;
+  if (cell.tag() == L"td")
+    cell.set_text(text);
+  else
+    cell.set_value(json::value(text));
+}
+
+// The cells a picked row fills itself.
+bool ManualPickedField(const std::wstring& field) {
+  static const wchar_t* const kPicked[] = {L"SellCount",  L"SellDis",        L"Remark",    L"PriceDetail",
+                                           L"PriceDetailDis", L"SellTotal", L"AvailableCount", L"bFit"};
+  for (const wchar_t* f : kPicked)
+    if (field == f) return true;
+  return false;
+}
+
+void BindManualLine(const element& line, const json::value& row, bool pickedFollow = false) {
+  static const std::vector<std::string> columns = [] {
+    std::set<std::string> set;
+    CollectDataColumns(kManualSpecKey, set);
+    return std::vector<std::string>(set.begin(), set.end());
+  }();
+  if (!row.is_map()) return;
+  line.set_attribute(L"rec_id", row.length() > 0 ? ValueToText(row.get_item(row.key(0)), L"", false) : L"");
+  for (unsigned i = 0; i < line.children_count(); ++i) {
+    const element td = line.child(i);
+    element cell = td.get_attribute(L"field") ? td : element();
+    for (unsigned k = 0; !cell && k < td.children_count(); ++k)
+      if (td.child(k).get_attribute(L"field")) cell = td.child(k);
+    if (!cell) continue;
+    const std::wstring field = cell.get_attribute(L"field", L"");
+    if (pickedFollow && ManualPickedField(field)) continue;
+    const json::value v = GetJsonRowField(qv::WideToUtf8(field).c_str(), row);
+    const std::wstring text = v.is_undefined() || v.is_null() ? std::wstring() : ValueToText(v, L"", false);
+    // A plain cell takes its text directly: cheaper than a value, and the same on screen.
+    if (cell == td)
+      cell.set_text(text);
+    else
+      cell.set_value(json::value(text));
+  }
+  for (const std::string& name : columns) {
+    const json::value v = GetJsonRowField(name.c_str(), row);
+    line.set_attribute(L"data-" + qv::Utf8ToWide(name),
+                       v.is_undefined() || v.is_null() ? std::wstring() : ValueToText(v, L"", false));
+  }
 }
 
 // The picker's row values into a line, texts as they come.
 void WriteManualPickedValues(const element& line, const json::value& row) {
-  BasicTools::SetGoodsCountValue("[field=SellCount]", decimal(ManualMapText(row, "Number")), line);
-  SetRowField(line, L"SellDis", ManualMapText(row, "SellDis"));
-  SetRowField(line, L"Remark", ManualMapText(row, "Remark"));
-  SetRowField(line, L"PriceDetail", ManualMapText(row, "Price"));
-  SetRowField(line, L"PriceDetailDis", ManualMapText(row, "PriceDis"));
-  SetRowField(line, L"SellTotal", ManualMapText(row, "SellTotal"));
+  SetManualCell(line, L"SellCount", BasicTools::GoodsCountText(decimal(ManualMapText(row, "Number"))));
+  SetManualCell(line, L"SellDis", ManualMapText(row, "SellDis"));
+  SetManualCell(line, L"Remark", ManualMapText(row, "Remark"));
+  SetManualCell(line, L"PriceDetail", ManualMapText(row, "Price"));
+  SetManualCell(line, L"PriceDetailDis", ManualMapText(row, "PriceDis"));
+  SetManualCell(line, L"SellTotal", ManualMapText(row, "SellTotal"));
 }
 
 }  // namespace
@@ -104,11 +152,11 @@ element CTradeManualWindow::FindLine(const wchar_t* kind, int id) const {
   return element();
 }
 
-element CTradeManualWindow::NewLineFromTemplate() {
-  const element templ = FindCtrl(this, lineTemplate_.c_str());
+element CTradeManualWindow::NewLineFromTemplate(element templ, bool append) {
+  if (!templ) templ = FindCtrl(this, lineTemplate_.c_str());
   if (!templ || !goodsTable_) return element();
   element line = templ.clone();
-  goodsTable_.append(line);
+  if (append) goodsTable_.append(line);
   return line;
 }
 
@@ -282,16 +330,19 @@ void CTradeManualWindow::MergePickedSpecs(const std::vector<json::value>& picked
             },
             {db::SqlValue(warehouse)});
       }
+      const element templ = FindCtrl(this, lineTemplate_.c_str());
       for (std::size_t i = 0; i < picked.size(); ++i) {
         const int specId = ValueToInt(picked[i].get_item("SpecID"), 0);
         if (existing[i] || missing.count(specId)) continue;
-        const element line = NewLineFromTemplate();
+        // Filled before it joins the table: the table is not restyled for every cell.
+        const element line = NewLineFromTemplate(templ, false);
         if (!line) break;
-        BindManualLine(line, goods[specId]);
+        BindManualLine(line, goods[specId], true);
         WriteManualPickedValues(line, picked[i]);
         const auto s = stock.find(specId);
-        BasicTools::SetGoodsCountValue("[field=AvailableCount]", s == stock.end() ? decimal() : s->second, line);
-        SetRowField(line, L"bFit", ManualMapText(goods[specId], "BFIT") == L"1" ? L"是" : L"否");
+        SetManualCell(line, L"AvailableCount", BasicTools::GoodsCountText(s == stock.end() ? decimal() : s->second));
+        SetManualCell(line, L"bFit", ManualMapText(goods[specId], "BFIT") == L"1" ? L"是" : L"否");
+        goodsTable_.append(line);
         touched = line;
       }
     }

@@ -49,7 +49,9 @@ class CTradeManualWindow : public CBaseWindow {
  private:
   std::vector<htmlayout::dom::element> Lines() const;
   htmlayout::dom::element FindLine(const wchar_t* kind, int id) const;
-  htmlayout::dom::element NewLineFromTemplate();
+  // A copy of the line template (`templ` when found already), at the end of the table
+  // unless the caller appends it itself.
+  htmlayout::dom::element NewLineFromTemplate(htmlayout::dom::element templ = {}, bool append = true);
   void ShowLine(const htmlayout::dom::element& line);
   decimal LinePriceByType(const htmlayout::dom::element& line, int priceType) const;
   void Message(const std::wstring& text);
