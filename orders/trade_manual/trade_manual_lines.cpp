@@ -137,6 +137,10 @@ void WriteManualPickedValues(const element& line, const json::value& row) {
 
 }  // namespace
 
+void CTradeManualWindow::BindLineRow(const element& line, const json::value& row, bool pickedFollow) {
+  BindManualLine(line, row, pickedFollow);
+}
+
 std::vector<element> CTradeManualWindow::Lines() const {
   return goodsTable_ ? goodsTable_.select_all(L":root > tr:not(.header)") : std::vector<element>();
 }

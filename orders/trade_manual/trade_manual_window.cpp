@@ -392,8 +392,6 @@ void CTradeManualWindow::OnNew() {
   ResetForm();
 }
 
-void CTradeManualWindow::OnImportGoods() { ShowFeatureUnavailable(hwnd(), "TradeManualGoodsImport"); }
-
 void CTradeManualWindow::OnSave() { ShowFeatureUnavailable(hwnd(), "TradeManualSave"); }
 
 bool CTradeManualWindow::HandleEvent(const element& he, unsigned group, void* params) {

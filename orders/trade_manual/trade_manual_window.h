@@ -9,7 +9,9 @@
 // A line is one (SpecID, pack flag); a pack line carries the pack's GoodsID as its
 // SpecID. The files: trade_manual_window.cpp (form, customer, address),
 // trade_manual_lines.cpp (adding and merging lines, prices), trade_manual_amounts.cpp
-// (line and order arithmetic, sharing, postage, reset).
+// (line and order arithmetic, sharing, postage, reset), trade_manual_import.cpp (lines
+// from a sheet).
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,11 @@ class CTradeManualWindow : public CBaseWindow {
   bool ApplyLastPricesToAll();
   void ResetForm();
 
+  // Goods import: one sheet row; empty text when taken, else its line of the report.
+  std::wstring ImportGoodsRow(const std::map<std::wstring, std::wstring>& row);
+  void AddImportedGoodsLine(int id, bool pack, const std::wstring& price, const std::wstring& count,
+                            const std::wstring& remark, const std::wstring& rate);
+
   int customerId() const { return customerId_; }
   bool closeAfterSave() const { return closeAfterSave_; }
 
@@ -53,6 +60,9 @@ class CTradeManualWindow : public CBaseWindow {
   // unless the caller appends it itself.
   htmlayout::dom::element NewLineFromTemplate(htmlayout::dom::element templ = {}, bool append = true);
   void ShowLine(const htmlayout::dom::element& line);
+  // A goods row (a value map by upper-cased column) into a line's cells and data
+  // attributes; with `pickedFollow` the cells a picked row fills are left alone.
+  void BindLineRow(const htmlayout::dom::element& line, const json::value& row, bool pickedFollow = false);
   decimal LinePriceByType(const htmlayout::dom::element& line, int priceType) const;
   void Message(const std::wstring& text);
   bool Ask(const std::wstring& question);

@@ -4,6 +4,7 @@
 // order of customer 7 (last prices) and an order to copy with a zero-price line; the
 // region tables in the workstation's configuration file.
 #include <gtest/gtest.h>
+#include <soci/soci.h>
 
 #include <functional>
 #include <string>
