@@ -64,7 +64,7 @@ Server& TheServer() { return qvbench::Shared<Server>(); }
 
 void BM_Merge300(benchmark::State& state) {
   Server& server = TheServer();
-  Clock::duration own{}, ref{};
+  Clock::duration own{}, ref{}, amounts{};
   int rounds = 0;
   bool ok = true;
   const std::string idList = JoinIntsA(",", server.ids);
@@ -78,8 +78,10 @@ void BM_Merge300(benchmark::State& state) {
         qvview::Pump();
         const auto t0 = Clock::now();
         form->MergePickedSpecs(server.picked);
+        const auto t1 = Clock::now();
         form->RecalcOrderAmounts();
         own += Clock::now() - t0;
+        amounts += Clock::now() - t1;
         ok = ok && w->root().find_first(L"#tradegoods").children_count() == kSkus + 1 &&
              GetCtrlText(w, "#edt_goodstotal", L"") == L"11940.0000";
       } else {
@@ -107,6 +109,7 @@ void BM_Merge300(benchmark::State& state) {
   state.counters["own_ns"] = ownNs;
   state.counters["ref_ns"] = refNs;
   state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
+  state.counters["amounts_ns"] = std::chrono::duration<double, std::nano>(amounts).count() / rounds;
   if (!ok) state.SkipWithError("the merge did not make one line per SKU with its amounts");
 }
 BENCHMARK(BM_Merge300)->Unit(benchmark::kMillisecond)->Iterations(5);
