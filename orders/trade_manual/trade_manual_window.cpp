@@ -334,7 +334,6 @@ void CTradeManualWindow::OnWarehouseChanged() {
       if (const element pay = FindCtrl(this, "#payoffinfo"))
         for (const element& edit : pay.select_all(L"input[type='text']")) edit.set_value(json::value(L""));
       SetCtrlInt(this, "#sel_flag", 0);
-      RecalcOrderAmounts();
       return;
     }
     for (const element& line : lines) {
@@ -363,8 +362,8 @@ void CTradeManualWindow::OnInvoiceSwitch() {
 }
 
 void CTradeManualWindow::OnFlagManager() {
-  if (RunWindowModalByName("FlagWindow", hwnd(), reinterpret_cast<void*>(static_cast<std::intptr_t>(2)), nullptr) != 1)
-    return;
+  int flagType = 2;  // order flags
+  if (RunWindowModalByName("FlagWindow", hwnd(), &flagType, nullptr) != 1) return;
   if (element flag = FindCtrl(this, "#sel_flag")) flag.xcall("refresh", {});
 }
 

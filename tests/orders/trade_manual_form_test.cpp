@@ -202,6 +202,14 @@ TEST_F(TradeManualTest, PickerAndHistoryFillTheCustomerAndItsAlias) {
   EXPECT_EQ(Ctrl(w, "#edt_adr"), L"文一路80号");
   EXPECT_EQ(Caption(w, L"#district"), L"西湖区");
   EXPECT_EQ(Ctrl(w, "#edt_districtalias"), L"杭州市 西湖区");
+  // The flag manager with order flags; a change re-reads the flags.
+  standIns_.Register("FlagWindow", 1, [this](const StandInRun&, void* param) {
+    EXPECT_EQ(*static_cast<int*>(param), 2);
+    db_.Exec("insert into g_cfg_recordflag values(4, '#0f0', '新标记', 2)");
+  });
+  ASSERT_TRUE(in::Click(Find(w, L"#add_flag")));
+  qvview::Pump();
+  EXPECT_EQ(Find(w, L"#sel_flag").select_all(L"option").size(), 3u);
   win::DestroyWindow(w->hwnd());
 }
 
@@ -256,6 +264,7 @@ TEST_F(TradeManualTest, WarehouseChangeRefreshesStockOrEmptiesTheOrder) {
     } else {
       EXPECT_TRUE(Lines(w).empty());
       EXPECT_EQ(Ctrl(w, "#payno"), L"");
+      EXPECT_EQ(Ctrl(w, "#edt_goodstotal"), L"") << "every settlement edit emptied";
       EXPECT_EQ(GetCtrlInt(w, "#sel_flag", -1), 0);
     }
     win::DestroyWindow(w->hwnd());
