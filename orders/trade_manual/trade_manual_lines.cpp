@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <cctype>
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,58 @@ bool ManualPickedField(const std::wstring& field) {
   for (const wchar_t* f : kPicked)
     if (field == f) return true;
   return false;
+}
+
+// The goods rows of a merge as texts by column, the columns named once (upper case):
+// a map per row cost more than the statement itself for a pick of hundreds.
+struct ManualGoodsTexts {
+  std::unordered_map<std::string, std::size_t> columns;
+  std::map<int, std::vector<std::wstring>> bySpec;
+  const std::wstring* Find(int specId, const std::string& upperName) const {
+    const auto row = bySpec.find(specId);
+    const auto col = columns.find(upperName);
+    if (row == bySpec.end() || col == columns.end() || col->second >= row->second.size()) return nullptr;
+    return &row->second[col->second];
+  }
+};
+
+std::string ManualUpper(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+const std::vector<std::string>& ManualDataColumns() {
+  static const std::vector<std::string> columns = [] {
+    std::set<std::string> set;
+    CollectDataColumns(kManualSpecKey, set);
+    return std::vector<std::string>(set.begin(), set.end());
+  }();
+  return columns;
+}
+
+// As BindManualLine, from the texts of one merged goods row.
+void BindManualLineTexts(const element& line, const ManualGoodsTexts& goods, int specId) {
+  const auto row = goods.bySpec.find(specId);
+  if (row == goods.bySpec.end()) return;
+  line.set_attribute(L"rec_id", row->second.empty() ? std::wstring() : row->second[0]);
+  for (unsigned i = 0; i < line.children_count(); ++i) {
+    const element td = line.child(i);
+    element cell = td.get_attribute(L"field") ? td : element();
+    for (unsigned k = 0; !cell && k < td.children_count(); ++k)
+      if (td.child(k).get_attribute(L"field")) cell = td.child(k);
+    if (!cell) continue;
+    const std::wstring field = cell.get_attribute(L"field", L"");
+    if (ManualPickedField(field)) continue;
+    const std::wstring* text = goods.Find(specId, ManualUpper(qv::WideToUtf8(field)));
+    if (cell == td)
+      cell.set_text(text ? *text : std::wstring());
+    else
+      cell.set_value(json::value(text ? *text : std::wstring()));
+  }
+  for (const std::string& name : ManualDataColumns()) {
+    const std::wstring* text = goods.Find(specId, ManualUpper(name));
+    line.set_attribute(L"data-" + qv::Utf8ToWide(name), text ? *text : std::wstring());
+  }
 }
 
 void BindManualLine(const element& line, const json::value& row, bool pickedFollow = false) {
@@ -302,19 +356,24 @@ void CTradeManualWindow::MergePickedSpecs(const std::vector<json::value>& picked
   std::set<int> missing;
   try {
     if (!newIds.empty()) {
-      std::map<int, json::value> goods;
+      ManualGoodsTexts goods;
       db::SqlFilter ids;
       ids.AddIdList("gs.SpecID", newIds);
       std::string sql = ResolveSql(kManualSpecKey);
       const std::size_t where = sql.rfind(" WHERE ");
       sql = sql.substr(0, where) + " WHERE TRUE" + ids.text();
       ForEachServerRow(sql, [&](const soci::row& r) {
-        goods[static_cast<int>(db::CellInt(r, 0))] = RowToPrintMap(r);
+        if (goods.columns.empty())
+          for (std::size_t i = 0; i < r.size(); ++i) goods.columns.emplace(ManualUpper(r.get_properties(i).get_name()), i);
+        std::vector<std::wstring> texts(r.size());
+        for (std::size_t i = 0; i < r.size(); ++i)
+          if (r.get_indicator(i) != soci::i_null) texts[i] = qv::Utf8ToWide(db::CellText(r, i));
+        goods.bySpec[static_cast<int>(db::CellInt(r, 0))] = std::move(texts);
         return true;
       });
       std::vector<int> found;
       for (int id : std::set<int>(newIds.begin(), newIds.end())) {
-        if (goods.count(id))
+        if (goods.bySpec.count(id))
           found.push_back(id);
         else {
           missing.insert(id);
@@ -341,11 +400,12 @@ void CTradeManualWindow::MergePickedSpecs(const std::vector<json::value>& picked
         // Filled before it joins the table: the table is not restyled for every cell.
         const element line = NewLineFromTemplate(templ, false);
         if (!line) break;
-        BindManualLine(line, goods[specId], true);
+        BindManualLineTexts(line, goods, specId);
         WriteManualPickedValues(line, picked[i]);
         const auto s = stock.find(specId);
         SetManualCell(line, L"AvailableCount", BasicTools::GoodsCountText(s == stock.end() ? decimal() : s->second));
-        SetManualCell(line, L"bFit", ManualMapText(goods[specId], "BFIT") == L"1" ? L"是" : L"否");
+        const std::wstring* fit = goods.Find(specId, "BFIT");
+        SetManualCell(line, L"bFit", fit && *fit == L"1" ? L"是" : L"否");
         goodsTable_.append(line);
         touched = line;
       }
