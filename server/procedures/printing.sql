@@ -81,10 +81,22 @@ BEGIN
   RETURN vFirstFee + CEIL(GREATEST(IFNULL(`Weight`, 0) - IFNULL(vFirstWeight, 0), 0)) * IFNULL(vAddFee, 0);
 END$$
 
--- Reference stub.
+-- Postage of a typed-in order: the company's fee row for the province, else its row
+-- for any province; the first weight at FirstFee, each further kilogram begun at
+-- AddFee. No row: 0. MatchID (shop or warehouse), city and town pick nothing here.
 DROP FUNCTION IF EXISTS `FN_CALC_POST_COST_I`$$
-CREATE FUNCTION `FN_CALC_POST_COST_I`(`MatchID` INT, `LogisticID` INT, `Province` VARCHAR(1024), `City` VARCHAR(1024), `Town` VARCHAR(1024), `Weight` DECIMAL(19,4)) RETURNS DECIMAL(19,4) DETERMINISTIC
-  RETURN 0$$
+CREATE FUNCTION `FN_CALC_POST_COST_I`(`MatchID` INT, `LogisticID` INT, `Province` VARCHAR(1024), `City` VARCHAR(1024), `Town` VARCHAR(1024), `Weight` DECIMAL(19,4)) RETURNS DECIMAL(19,4) READS SQL DATA
+BEGIN
+  DECLARE vFirstWeight, vFirstFee, vAddFee DECIMAL(19,4) DEFAULT NULL;
+  SELECT f.FirstWeight, f.FirstFee, f.AddFee INTO vFirstWeight, vFirstFee, vAddFee
+    FROM g_cfg_logistics_fee f
+   WHERE f.LogisticID = `LogisticID` AND (f.Province = IFNULL(`Province`, '') OR IFNULL(f.Province, '') = '')
+   ORDER BY IFNULL(f.Province, '') = '', f.RecID LIMIT 1;
+  IF vFirstFee IS NULL THEN
+    RETURN 0;
+  END IF;
+  RETURN vFirstFee + CEIL(GREATEST(IFNULL(`Weight`, 0) - IFNULL(vFirstWeight, 0), 0)) * IFNULL(vAddFee, 0);
+END$$
 
 -- Print centre filter panel
 -- The query-parameter text of a page ("NN-name:VVVV-value" items joined by ";"): the

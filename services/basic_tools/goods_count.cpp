@@ -80,6 +80,10 @@ std::wstring FormatGoodsCount(const std::wstring& countText) {
 }
 
 void SetGoodsCountValue(const Selector& selector, const decimal& count, const CtrlWindow& root) {
+  SetCtrlText(root, selector, GoodsCountText(count));
+}
+
+std::wstring GoodsCountText(const decimal& count) {
   const std::wstring text = count.ToWString(0);
   std::wstring shown;
   if (IsIntGoodsCount()) {
@@ -91,7 +95,7 @@ void SetGoodsCountValue(const Selector& selector, const decimal& count, const Ct
       if (!shown.empty() && shown.back() == L'.') shown.pop_back();
     }
   }
-  SetCtrlText(root, selector, shown);
+  return shown;
 }
 
 void LoadSessionSettings() {

@@ -13,6 +13,8 @@ namespace BasicTools {
 // (a window or an element): cut at the point while sys_IntGoodsCount is on, else
 // without trailing zeros of the fraction.
 void SetGoodsCountValue(const Selector& selector, const decimal& count, const CtrlWindow& root);
+// The text SetGoodsCountValue writes for the count.
+std::wstring GoodsCountText(const decimal& count);
 // A stored quantity text cut at the point while sys_IntGoodsCount is on, else as it is.
 std::wstring FormatGoodsCount(const std::wstring& countText);
 // sys_IntGoodsCount, read once per login; on when missing or unreadable.

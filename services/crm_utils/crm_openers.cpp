@@ -143,8 +143,10 @@ void InsertMarketingAction(int marketingId, int actionType, const std::wstring& 
       {marketingId, 0, actionType, BasicTools::GetCurrentUserId(), remark});
 }
 
-bool PickCustomer(win::HWND owner, int& customerId) {
+bool PickCustomer(win::HWND owner, int& customerId, bool showHistory) {
   BasicTools::CustomerPickParams pick;
+  pick.CustomerID = customerId;
+  pick.ShowHistory = showHistory ? 1 : 0;
   if (RunWindowModalByName("CrmCustomerListWindow", owner, &pick, nullptr) != 1) return false;
   customerId = pick.CustomerID;
   return true;

@@ -36,7 +36,8 @@ bool OpenAddMarketingWindow(win::HWND owner, std::wstring& name, std::wstring& s
 void InsertMarketingAction(int marketingId, int actionType, const std::wstring& remark);
 
 // "CrmCustomerListWindow" with a CustomerPickParams block; on OK the chosen id.
-bool PickCustomer(win::HWND owner, int& customerId);
+// `showHistory` asks the chooser to offer the customers' history orders.
+bool PickCustomer(win::HWND owner, int& customerId, bool showHistory = false);
 
 inline constexpr int kDefaultCallCenterPort = 30003;
 inline constexpr const wchar_t* kDefaultCallerIdPrefix = L"callerid=";

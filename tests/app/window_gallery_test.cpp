@@ -976,6 +976,63 @@ std::string InView(win::HWND h, const element& e, const std::string& what) {
   return out;
 }
 
+// 订  单 > 手工新建 opens the manual order as a tab: two scans of one SKU make one line on
+// screen, a count typed into the line with the keyboard changes the amounts there, and
+// the tab keeps the rules.
+TEST_F(WindowGallery, TheManualOrderFromTheOrderMenuScansAndFollowsTypedCounts) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  const element item = main->root().find_first(L"#li_m_li_newtrade_manual");
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "TradeManualWindow";
+      },
+      kWait));
+  CBaseWindow* form = main->ActiveTabWindow();
+  const win::HWND h = form->hwnd();
+  WaitForData(h, form->root());
+  EXPECT_TRUE(htmlayout::input::ChooseOption(form->root().find_first(L"#warehouse"), json::value(1)));
+  const element code = form->root().find_first(L"#barcode");
+  for (int i = 0; i < 2; ++i) {
+    code.set_focus();
+    htmlayout::input::TypeText(code, L"6900001000001");
+    htmlayout::input::Key(*code.document(), htmlayout::VK_RETURN, 0, L'\r');
+    qvview::Pump();
+  }
+  const element list = form->root().find_first(L"#tradegoods");
+  ASSERT_EQ(list.children_count(), 2u) << "the header and one line";
+  const element count = list.child(1).find_first(L"[field=SellCount]");
+  const element goods = form->root().find_first(L"#edt_goodstotal");
+  ASSERT_TRUE(count && goods);
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return InView(h, goods, "e.value") == "258.0000"; }, kWait))
+      << InView(h, goods, "e.value");
+  // The count typed as a user does: a click into the cell, the old text replaced.
+  const win::RECT at = ScreenRectOf(h, count);
+  ASSERT_GT(at.right, at.left);
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string(at.left + 6), std::to_string((at.top + at.bottom) / 2),
+                   "click", "1"}));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return form->root().document()->focus() == count; }, kWait));
+  ASSERT_TRUE(Xdo({"key", "ctrl+a", "BackSpace"}));
+  ASSERT_TRUE(Xdo({"type", "--delay", "20", "3"}));
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        return InView(h, goods, "e.value") == "387.0000";
+      },
+      kWait))
+      << "the goods total on screen: " << InView(h, goods, "e.value");
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradeManualWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(h, "TradeManualWindow in main")) ADD_FAILURE() << b;
+  CloseAll();
+}
+
 // As the menu opens it: the filter row's select is a closed drop-down, and the couriers'
 // drop-down of ticks opens on a click and shows what was ticked.
 TEST_F(WindowGallery, TemplateDownloadTabHasOneLineFiltersAndATickDropDownThatWorks) {

@@ -1,0 +1,536 @@
+// The manual order's goods lines: adding by id (pack picker, scan), merging the SKU
+// picker's rows, writing a stored line back, the price types and the customer's last
+// price.
+#include <soci/soci.h>
+
+#include <algorithm>
+#include <exception>
+#include <cctype>
+#include <map>
+#include <unordered_map>
+#include <string>
+#include <vector>
+
+#include "app/binding/record_binding.h"
+#include "app/common/dialogs.h"
+#include "app/common/error_list.h"
+#include "app/elements/element_helpers.h"
+#include "app/registry/window_registry.h"
+#include "db/catalog/sql_catalog.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/sql_filter.h"
+#include "db/sql/statement_helpers.h"
+#include "orders/trade_info/trade_info_shared.h"
+#include "orders/trade_manual/trade_manual_window.h"
+#include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
+#include "services/basic_tools/goods_count.h"
+#include "services/basic_tools/pickers.h"
+#include "services/bill_printer/document_print.h"
+#include "services/goods_utils/goods_queries.h"
+#include "services/goods_utils/picker_params.h"
+#include "services/goods_utils/pickers.h"
+
+using htmlayout::dom::element;
+using trade_info::RowDecimal;
+using trade_info::RowField;
+using trade_info::SetRowField;
+
+namespace {
+
+constexpr char kManualSpecKey[] = "trade_manual__goodsinfo_goodsid";
+constexpr char kManualPackKey[] = "trade_manual__goodsfitinfo_recid";
+constexpr char kManualPackWeightSql[] =
+    "SELECT IFNULL(SUM(SpecWeight), 0) FROM g_goods_fitdetail gf LEFT JOIN g_goods_goodsspec gs ON "
+    "gf.SpecID=gs.SpecID WHERE gf.FitID=:FitID ";
+
+json::value ManualFirstRow(const std::string& keyOrSql, const db::SqlValues& values) {
+  json::value row;
+  ForEachServerRow(
+      keyOrSql,
+      [&](const soci::row& r) {
+        row = RowToPrintMap(r);
+        return false;
+      },
+      values);
+  return row;
+}
+
+decimal ManualFirstDecimal(const std::string& keyOrSql, const db::SqlValues& values) {
+  decimal v;
+  ForEachServerRow(
+      keyOrSql,
+      [&](const soci::row& r) {
+        v = decimal(db::CellText(r, 0));
+        return false;
+      },
+      values);
+  return v;
+}
+
+std::wstring ManualMapText(const json::value& row, const char* name) {
+  const json::value v = row.get_item(name);
+  return v.is_undefined() || v.is_null() ? std::wstring() : ValueToText(v, L"", false);
+}
+
+// The goods row into a line as the record binding would put it (the key has no cell
+// transforms and the template no after-bind hooks): cells by field, rec_id, the data
+// columns as "data-" attributes. Done by hand, since the general binding resolves
+// styles per cell and a pick of hundreds of SKUs spent most of its time there.
+// A cell of a line: a plain cell takes its text, an edit its value.
+void SetManualCell(const element& line, const wchar_t* field, const std::wstring& text) {
+  const element cell = trade_info::RowCell(line, field);
+  if (!cell) return;
+  if (cell.tag() == L"td")
+    cell.set_text(text);
+  else
+    cell.set_value(json::value(text));
+}
+
+// The cells a picked row fills itself.
+bool ManualPickedField(const std::wstring& field) {
+  static const wchar_t* const kPicked[] = {L"SellCount",  L"SellDis",        L"Remark",    L"PriceDetail",
+                                           L"PriceDetailDis", L"SellTotal", L"AvailableCount", L"bFit"};
+  for (const wchar_t* f : kPicked)
+    if (field == f) return true;
+  return false;
+}
+
+// The goods rows of a merge as texts by column, the columns named once (upper case):
+// a map per row cost more than the statement itself for a pick of hundreds.
+struct ManualGoodsTexts {
+  std::unordered_map<std::string, std::size_t> columns;
+  std::map<int, std::vector<std::wstring>> bySpec;
+  const std::wstring* Find(int specId, const std::string& upperName) const {
+    const auto row = bySpec.find(specId);
+    const auto col = columns.find(upperName);
+    if (row == bySpec.end() || col == columns.end() || col->second >= row->second.size()) return nullptr;
+    return &row->second[col->second];
+  }
+};
+
+std::string ManualUpper(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+const std::vector<std::string>& ManualDataColumns() {
+  static const std::vector<std::string> columns = [] {
+    std::set<std::string> set;
+    CollectDataColumns(kManualSpecKey, set);
+    return std::vector<std::string>(set.begin(), set.end());
+  }();
+  return columns;
+}
+
+// As BindManualLine, from the texts of one merged goods row.
+void BindManualLineTexts(const element& line, const ManualGoodsTexts& goods, int specId) {
+  const auto row = goods.bySpec.find(specId);
+  if (row == goods.bySpec.end()) return;
+  line.set_attribute(L"rec_id", row->second.empty() ? std::wstring() : row->second[0]);
+  for (unsigned i = 0; i < line.children_count(); ++i) {
+    const element td = line.child(i);
+    element cell = td.get_attribute(L"field") ? td : element();
+    for (unsigned k = 0; !cell && k < td.children_count(); ++k)
+      if (td.child(k).get_attribute(L"field")) cell = td.child(k);
+    if (!cell) continue;
+    const std::wstring field = cell.get_attribute(L"field", L"");
+    if (ManualPickedField(field)) continue;
+    const std::wstring* text = goods.Find(specId, ManualUpper(qv::WideToUtf8(field)));
+    if (cell == td)
+      cell.set_text(text ? *text : std::wstring());
+    else
+      cell.set_value(json::value(text ? *text : std::wstring()));
+  }
+  for (const std::string& name : ManualDataColumns()) {
+    const std::wstring* text = goods.Find(specId, ManualUpper(name));
+    line.set_attribute(L"data-" + qv::Utf8ToWide(name), text ? *text : std::wstring());
+  }
+}
+
+void BindManualLine(const element& line, const json::value& row, bool pickedFollow = false) {
+  static const std::vector<std::string> columns = [] {
+    std::set<std::string> set;
+    CollectDataColumns(kManualSpecKey, set);
+    return std::vector<std::string>(set.begin(), set.end());
+  }();
+  if (!row.is_map()) return;
+  line.set_attribute(L"rec_id", row.length() > 0 ? ValueToText(row.get_item(row.key(0)), L"", false) : L"");
+  for (unsigned i = 0; i < line.children_count(); ++i) {
+    const element td = line.child(i);
+    element cell = td.get_attribute(L"field") ? td : element();
+    for (unsigned k = 0; !cell && k < td.children_count(); ++k)
+      if (td.child(k).get_attribute(L"field")) cell = td.child(k);
+    if (!cell) continue;
+    const std::wstring field = cell.get_attribute(L"field", L"");
+    if (pickedFollow && ManualPickedField(field)) continue;
+    const json::value v = GetJsonRowField(qv::WideToUtf8(field).c_str(), row);
+    const std::wstring text = v.is_undefined() || v.is_null() ? std::wstring() : ValueToText(v, L"", false);
+    // A plain cell takes its text directly: cheaper than a value, and the same on screen.
+    if (cell == td)
+      cell.set_text(text);
+    else
+      cell.set_value(json::value(text));
+  }
+  for (const std::string& name : columns) {
+    const json::value v = GetJsonRowField(name.c_str(), row);
+    line.set_attribute(L"data-" + qv::Utf8ToWide(name),
+                       v.is_undefined() || v.is_null() ? std::wstring() : ValueToText(v, L"", false));
+  }
+}
+
+// The picker's row values into a line, texts as they come.
+void WriteManualPickedValues(const element& line, const json::value& row) {
+  SetManualCell(line, L"SellCount", BasicTools::GoodsCountText(decimal(ManualMapText(row, "Number"))));
+  SetManualCell(line, L"SellDis", ManualMapText(row, "SellDis"));
+  SetManualCell(line, L"Remark", ManualMapText(row, "Remark"));
+  SetManualCell(line, L"PriceDetail", ManualMapText(row, "Price"));
+  SetManualCell(line, L"PriceDetailDis", ManualMapText(row, "PriceDis"));
+  SetManualCell(line, L"SellTotal", ManualMapText(row, "SellTotal"));
+}
+
+}  // namespace
+
+void CTradeManualWindow::BindLineRow(const element& line, const json::value& row, bool pickedFollow) {
+  BindManualLine(line, row, pickedFollow);
+}
+
+std::vector<element> CTradeManualWindow::Lines() const {
+  return goodsTable_ ? goodsTable_.select_all(L":root > tr:not(.header)") : std::vector<element>();
+}
+
+// `kind` "any": any line of the id; "spec" its single SKU line; "pack" its pack line.
+element CTradeManualWindow::FindLine(const wchar_t* kind, int id) const {
+  const std::wstring k = kind;
+  for (const element& line : Lines()) {
+    if (line.get_attribute_int(L"data-SpecID", 0) != id) continue;
+    const int fit = line.get_attribute_int(L"data-bFit", 0);
+    if (k == L"any" || (k == L"pack") == (fit == 1)) return line;
+  }
+  return element();
+}
+
+element CTradeManualWindow::NewLineFromTemplate(element templ, bool append) {
+  if (!templ) templ = FindCtrl(this, lineTemplate_.c_str());
+  if (!templ || !goodsTable_) return element();
+  element line = templ.clone();
+  if (append) goodsTable_.append(line);
+  return line;
+}
+
+void CTradeManualWindow::ShowLine(const element& line) {
+  if (!line) return;
+  line.scroll_to_view();
+  BasicTools::UnselectAllRows(line);
+}
+
+decimal CTradeManualWindow::LinePriceByType(const element& line, int priceType) const {
+  const wchar_t* attr = L"data-PriceDetail";
+  switch (priceType) {
+    case 2: attr = L"data-PriceWholesale"; break;
+    case 3: attr = L"data-PriceMember"; break;
+    case 4: attr = L"data-PricePurchase"; break;
+    case 5: attr = L"data-Price1"; break;
+    case 6: attr = L"data-Price2"; break;
+    case 7: attr = L"data-Price3"; break;
+    case 8: attr = L"data-SpecLastPurchasePrice"; break;
+    case 10: return decimal();
+    default: break;
+  }
+  return decimal(Trim(line.get_attribute(attr, L"0")));
+}
+
+element CTradeManualWindow::AddGoodsLineById(int id, bool pack) {
+  if (goodsTable_) goodsTable_.xcall("unselect_all", {});
+  if (element line = FindLine(pack ? L"pack" : L"spec", id)) {
+    const int count = ElementValueInt(trade_info::RowCell(line, L"SellCount"), 0);
+    BasicTools::SetGoodsCountValue("[field=SellCount]", decimal(count + 1), line);
+    RecalcGoodsLine(line);
+    ShowLine(line);
+    return line;
+  }
+  try {
+    const json::value row = ManualFirstRow(pack ? kManualPackKey : kManualSpecKey, {db::SqlValue(id)});
+    if (!row.is_map()) {
+      Message(L"该单品不存在");
+      return element();
+    }
+    const element line = NewLineFromTemplate();
+    if (!line) return element();
+    BindManualLine(line, row);
+    SetRowField(line, L"bFit", pack ? L"是" : L"否");
+    if (pack)
+      line.set_attribute(L"data-SpecWeight", ManualFirstDecimal(kManualPackWeightSql, {db::SqlValue(id)}).ToWString(4));
+    const int warehouse = GetCtrlInt(this, "#warehouse", 0);
+    if (warehouse < 1) {
+      Message(L"无仓库信息,无法获得货品可订购量");
+      return line;
+    }
+    const decimal stock =
+        ManualFirstDecimal(pack ? "common__get_fitgoods_available_stock" : "common__get_goods_available_stock",
+                           {db::SqlValue(id), db::SqlValue(warehouse)});
+    BasicTools::SetGoodsCountValue("[field=AvailableCount]", stock, line);
+    const std::wstring price = LinePriceByType(line, GetCtrlInt(this, "#price_type", 1)).ToWString(4);
+    SetRowField(line, L"PriceDetail", price);
+    SetRowField(line, L"PriceDetailDis", price);
+    SetRowField(line, L"SellTotal", price);
+    ShowLine(line);
+    return line;
+  } catch (const std::exception&) {
+    Message(L"网络错误，请重试");
+    return element();
+  }
+}
+
+void CTradeManualWindow::PutGoodsLineFromRow(const json::value& row) {
+  if (goodsTable_) goodsTable_.xcall("unselect_all", {});
+  const int specId = ValueToInt(row.get_item("SpecID"), 0);
+  if (element line = FindLine(L"any", specId)) {
+    WriteManualPickedValues(line, row);
+    ShowLine(line);
+    return;
+  }
+  try {
+    const json::value goods = ManualFirstRow(kManualSpecKey, {db::SqlValue(specId)});
+    if (!goods.is_map()) {
+      Message(L"该单品不存在");
+      return;
+    }
+    const element line = NewLineFromTemplate();
+    if (!line) return;
+    BindManualLine(line, goods);
+    SetRowField(line, L"bFit", L"否");
+    const int warehouse = GetCtrlInt(this, "#warehouse", 0);
+    if (warehouse < 1) {
+      Message(L"无仓库信息,无法获得货品可订购量");
+      return;
+    }
+    const decimal stock =
+        ManualFirstDecimal("common__get_goods_available_stock", {db::SqlValue(specId), db::SqlValue(warehouse)});
+    WriteManualPickedValues(line, row);
+    BasicTools::SetGoodsCountValue("[field=AvailableCount]", stock, line);
+    ShowLine(line);
+  } catch (const std::exception&) {
+    Message(L"网络错误，请重试");
+  }
+}
+
+void CTradeManualWindow::MergePickedSpecs(const std::vector<json::value>& picked) {
+  CErrorList errors(L"错误列表");
+  errors.SetHeader(L"商家编码", L"错误信息");
+  const int warehouse = GetCtrlInt(this, "#warehouse", 0);
+  if (warehouse < 1) {
+    Message(L"无仓库信息,无法获得货品可订购量");
+    return;
+  }
+  if (goodsTable_) goodsTable_.xcall("unselect_all", {});
+  element touched;
+  std::vector<bool> existing(picked.size(), false);
+  std::vector<int> newIds;
+  std::map<int, std::wstring> barcodes;
+  // Index of the single SKU lines, so a long pick does not walk the table per row.
+  std::map<int, element> specLines;
+  for (const element& line : Lines())
+    if (line.get_attribute_int(L"data-bFit", 0) == 0) specLines.emplace(line.get_attribute_int(L"data-SpecID", 0), line);
+  for (std::size_t i = 0; i < picked.size(); ++i) {
+    const json::value& row = picked[i];
+    const int specId = ValueToInt(row.get_item("SpecID"), 0);
+    const auto at = specLines.find(specId);
+    if (at != specLines.end()) {
+      existing[i] = true;
+      const element& line = at->second;
+      const std::wstring q = L"商家编码：" + RowField(line, L"SpecBarCode", L"") + L"；货品名称：" +
+                             RowField(line, L"GoodsName", L"") + L"；规格名称：" + RowField(line, L"SpecName", L"") +
+                             L"；规格码：" + RowField(line, L"SpecCode", L"") + L"；将用数量：" +
+                             ManualMapText(row, "Number") + L"覆盖当前数量：" + RowField(line, L"SellCount", L"") +
+                             L"。是否继续？";
+      if (Ask(q)) {
+        WriteManualPickedValues(line, row);
+        touched = line;
+      }
+      continue;
+    }
+    if (std::find(newIds.begin(), newIds.end(), specId) == newIds.end()) newIds.push_back(specId);
+    barcodes[specId] = ManualMapText(row, "SpecBarcode");
+  }
+  std::set<int> missing;
+  try {
+    if (!newIds.empty()) {
+      ManualGoodsTexts goods;
+      db::SqlFilter ids;
+      ids.AddIdList("gs.SpecID", newIds);
+      std::string sql = ResolveSql(kManualSpecKey);
+      const std::size_t where = sql.rfind(" WHERE ");
+      sql = sql.substr(0, where) + " WHERE TRUE" + ids.text();
+      ForEachServerRow(sql, [&](const soci::row& r) {
+        if (goods.columns.empty())
+          for (std::size_t i = 0; i < r.size(); ++i) goods.columns.emplace(ManualUpper(r.get_properties(i).get_name()), i);
+        std::vector<std::wstring> texts(r.size());
+        for (std::size_t i = 0; i < r.size(); ++i)
+          if (r.get_indicator(i) != soci::i_null) texts[i] = qv::Utf8ToWide(db::CellText(r, i));
+        goods.bySpec[static_cast<int>(db::CellInt(r, 0))] = std::move(texts);
+        return true;
+      });
+      std::vector<int> found;
+      for (int id : std::set<int>(newIds.begin(), newIds.end())) {
+        if (goods.bySpec.count(id))
+          found.push_back(id);
+        else {
+          missing.insert(id);
+          errors.AddLine(barcodes[id] + L"****单品不存在");
+        }
+      }
+      std::map<int, decimal> stock;
+      if (!found.empty()) {
+        db::SqlFilter stockIds;
+        stockIds.AddIdList("SpecID", found);
+        ForEachServerRow(
+            "SELECT SpecID, FLOOR(IFNULL((Stock-SndCount-OrderCount),0)) AS AvailableCount FROM g_stock_spec WHERE "
+            "WarehouseID=:WarehouseID" + stockIds.text(),
+            [&](const soci::row& r) {
+              stock[static_cast<int>(db::CellInt(r, 0))] = decimal(db::CellText(r, 1));
+              return true;
+            },
+            {db::SqlValue(warehouse)});
+      }
+      const element templ = FindCtrl(this, lineTemplate_.c_str());
+      for (std::size_t i = 0; i < picked.size(); ++i) {
+        const int specId = ValueToInt(picked[i].get_item("SpecID"), 0);
+        if (existing[i] || missing.count(specId)) continue;
+        // Filled before it joins the table: the table is not restyled for every cell.
+        const element line = NewLineFromTemplate(templ, false);
+        if (!line) break;
+        BindManualLineTexts(line, goods, specId);
+        WriteManualPickedValues(line, picked[i]);
+        const auto s = stock.find(specId);
+        SetManualCell(line, L"AvailableCount", BasicTools::GoodsCountText(s == stock.end() ? decimal() : s->second));
+        const std::wstring* fit = goods.Find(specId, "BFIT");
+        SetManualCell(line, L"bFit", fit && *fit == L"1" ? L"是" : L"否");
+        goodsTable_.append(line);
+        touched = line;
+      }
+    }
+  } catch (const std::exception&) {
+    Message(L"网络错误，请重试");
+  }
+  if (touched) {
+    touched.scroll_to_view();
+    if (goodsTable_) goodsTable_.xcall("unselect_all", {});
+  }
+  if (!errors.Rows.empty()) ShowErrorList(errors, hwnd());
+}
+
+void CTradeManualWindow::OnSelectGoods() {
+  const int priceType = GetCtrlInt(this, "#price_type", 1);
+  std::vector<json::value> picked;
+  if (!GoodsUtils::SelectSpecsWithPrice(&picked, priceType + 1, true, hwnd(), 0) || picked.empty()) return;
+  MergePickedSpecs(picked);
+  std::vector<element> lines;
+  for (const json::value& row : picked)
+    if (element line = FindLine(L"spec", ValueToInt(row.get_item("SpecID"), 0))) lines.push_back(line);
+  if (!lines.empty()) ApplyLastPrices(lines);
+  RecalcOrderAmounts();
+}
+
+void CTradeManualWindow::OnSelectGoodsFit() {
+  std::vector<int> packs;
+  GoodsFitPickParams params;
+  params.bMulti = true;
+  params.result = &packs;
+  if (RunWindowModalByName("GoodsFitSelectWindow", hwnd(), &params, nullptr) != 1 || packs.empty()) return;
+  std::vector<element> lines;
+  for (int id : packs) {
+    AddGoodsLineById(id, true);
+    if (element line = FindLine(L"pack", id)) lines.push_back(line);
+  }
+  if (!lines.empty()) ApplyLastPrices(lines);
+  RecalcOrderAmounts();
+}
+
+void CTradeManualWindow::OnBarcode() {
+  const element input = FindCtrl(this, "#barcode");
+  const std::wstring code = Trim(ElementValueText(input, L""));
+  if (code.empty()) return;
+  const json::value hit = GoodsUtils::ResolveBarcode(hwnd(), code, false);
+  if (!hit.is_map()) {
+    SetCtrlText(this, "#hisbarcode", code.c_str());
+    Message(L"没有找到该条码对应的货品!");
+    if (input) input.set_focus();
+    return;
+  }
+  const json::value fit = hit.get_item("bFit");
+  const bool pack = fit.is_int() && fit.get(0) == 1;
+  // A scanned line takes the customer's last price as the pickers' lines do.
+  if (element line = AddGoodsLineById(ValueToInt(hit.get_item("SpecID"), 0), pack)) ApplyLastPrices({line});
+  RecalcOrderAmounts();
+  if (input) {
+    input.set_focus();
+    input.set_value(json::value(L""));
+  }
+  SetCtrlText(this, "#hisbarcode", code.c_str());
+}
+
+void CTradeManualWindow::OnPriceTypeChanged() {
+  const int priceType = GetCtrlInt(this, "#price_type", 1);
+  const std::vector<element> lines = Lines();
+  if (lines.empty()) return;
+  for (const element& line : lines) {
+    const decimal price = LinePriceByType(line, priceType);
+    SetRowField(line, L"PriceDetail", price.ToWString(4));
+    const decimal rate = RowDecimal(line, L"SellDis", L"0.0");
+    SetRowField(line, L"PriceDetailDis", (price * rate).ToWString(4));
+    SetRowField(line, L"SellTotal", (RowDecimal(line, L"SellCount", L"0.0") * price * rate).ToWString(4));
+  }
+  ApplyLastPricesToAll();
+  RecalcOrderAmounts();
+  if (goodsTable_) goodsTable_.set_attribute(L"changed", L"true");
+}
+
+bool CTradeManualWindow::ApplyLastPrices(std::vector<element> lines) {
+  if (GetCtrlInt(this, "#price_type", 0) != 10) return true;
+  // The price cell is changed as the user would, so the line and the amounts follow.
+  auto setPrice = [this](const element& line, const std::wstring& text) {
+    SetRowField(line, L"PriceDetail", text);
+    if (const element cell = trade_info::RowCell(line, L"PriceDetail")) OnCellEdited(cell);
+  };
+  if (customerId_ < 1) {
+    for (const element& line : lines) setPrice(line, L"0.00");
+    return true;
+  }
+  std::vector<int> specIds;
+  std::vector<element> single;
+  for (const element& line : lines) {
+    const int specId = line.get_attribute_int(L"data-SpecID", 0);
+    if (specId < 1) return false;
+    if (line.get_attribute_int(L"data-bFit", 0) != 0) continue;
+    specIds.push_back(specId);
+    single.push_back(line);
+  }
+  for (const element& line : lines)
+    if (line.get_attribute_int(L"data-bFit", 0) != 0) setPrice(line, L"0.00");
+  if (specIds.empty()) return true;
+  std::map<int, decimal> last;
+  try {
+    db::SqlFilter ids;
+    ids.AddIdList("tg.SpecID", specIds);
+    const std::string sql = ReplaceWhereMarker(ResolveSql("trade_manual_goodsinfo_lastprice"), ids.text());
+    ForEachServerRow(
+        sql,
+        [&](const soci::row& r) {
+          // Newest order first: the first row of a SKU is its last price.
+          last.emplace(static_cast<int>(db::CellInt(r, 0)), decimal(db::CellText(r, 1)));
+          return true;
+        },
+        {db::SqlValue(customerId_)});
+  } catch (const std::exception&) {
+    Message(L"加载数据失败!");
+    return false;
+  }
+  for (const element& line : single) {
+    const auto at = last.find(line.get_attribute_int(L"data-SpecID", 0));
+    setPrice(line, (at == last.end() ? decimal() : at->second).ToWString(2));
+  }
+  return true;
+}
+
+bool CTradeManualWindow::ApplyLastPricesToAll() { return ApplyLastPrices(Lines()); }

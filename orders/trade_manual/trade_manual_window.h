@@ -1,0 +1,125 @@
+#pragma once
+// "TradeManualWindow": one sales order typed in by hand: shop, warehouse, salesman,
+// type and time; the customer and the receiver's address; the goods lines with
+// their prices, discounts and amounts; postage and settlement. A tab of the main
+// window (订  单 > 手工新建) without a parameter, or run modally with the address of a
+// json map {type, customerid, tradeid}: type 0 starts for a customer, any other
+// integer copies the order `tradeid`. Nothing is written until the order is saved.
+//
+// A line is one (SpecID, pack flag); a pack line carries the pack's GoodsID as its
+// SpecID. The files: trade_manual_window.cpp (form, customer, address),
+// trade_manual_lines.cpp (adding and merging lines, prices), trade_manual_amounts.cpp
+// (line and order arithmetic, sharing, postage, reset), trade_manual_import.cpp (lines
+// from a sheet).
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/registry/window_classes.h"
+#include "db/decimal.h"
+#include "platform/htmlayout/value.h"
+
+class CTradeManualWindow : public CBaseWindow {
+ public:
+  static const WindowClassRegistration& Registration();
+  ~CTradeManualWindow() override;
+  void OnCreate(void* param) override;
+  bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
+
+  // Form and customer.
+  void BindCustomerInfo(int customerId);
+  void FillRegionSelects(const std::wstring& province, const std::wstring& city, const std::wstring& town);
+  void LoadOrderIntoForm(int tradeId);
+  void LookupCustomerByNickname();
+  // False when the nickname names another customer: the form is reloaded for him.
+  bool CheckNicknameCustomer();
+
+  // Goods lines.
+  void RecalcGoodsLine(const htmlayout::dom::element& line);
+  void RecalcOrderAmounts();
+  // The line added or raised; none when nothing was added.
+  htmlayout::dom::element AddGoodsLineById(int id, bool pack);
+  void PutGoodsLineFromRow(const json::value& row);
+  void MergePickedSpecs(const std::vector<json::value>& picked);
+  bool ApplyLastPrices(std::vector<htmlayout::dom::element> lines);
+  bool ApplyLastPricesToAll();
+  void ResetForm();
+
+  // Goods import: one sheet row; empty text when taken, else its line of the report.
+  std::wstring ImportGoodsRow(const std::map<std::wstring, std::wstring>& row);
+  void AddImportedGoodsLine(int id, bool pack, const std::wstring& price, const std::wstring& count,
+                            const std::wstring& remark, const std::wstring& rate);
+
+  int customerId() const { return customerId_; }
+  bool closeAfterSave() const { return closeAfterSave_; }
+
+ private:
+  std::vector<htmlayout::dom::element> Lines() const;
+  htmlayout::dom::element FindLine(const wchar_t* kind, int id) const;
+  // A copy of the line template (`templ` when found already), at the end of the table
+  // unless the caller appends it itself.
+  htmlayout::dom::element NewLineFromTemplate(htmlayout::dom::element templ = {}, bool append = true);
+  void ShowLine(const htmlayout::dom::element& line);
+  // A goods row (a value map by upper-cased column) into a line's cells and data
+  // attributes; with `pickedFollow` the cells a picked row fills are left alone.
+  void BindLineRow(const htmlayout::dom::element& line, const json::value& row, bool pickedFollow = false);
+  decimal LinePriceByType(const htmlayout::dom::element& line, int priceType) const;
+  void Message(const std::wstring& text);
+  bool Ask(const std::wstring& question);
+  // Reads province, city and town of the statement's one row and fills the selects.
+  void FillRegionsFrom(const char* sql, int id, bool setAlias);
+  void ClearCustomerEdits();
+
+  void OnWarehouseChanged();
+  void OnSelectCustomer();
+  void OnSelectTrade();
+  void OnTradeHistory();
+  void OnSelectGoods();
+  void OnSelectGoodsFit();
+  void OnDeleteGoods();
+  void OnImportGoods();
+  void OnFlagManager();
+  void OnBarcode();
+  void OnSave();
+  void OnNew();
+  void OnApplyToAll();
+  void OnCellEdited(const htmlayout::dom::element& cell);
+  void OnDiscountedPriceEdited(const htmlayout::dom::element& cell);
+  void OnAmountEdited(const htmlayout::dom::element& edit);
+  void OnInvoiceSwitch();
+  void OnProvinceChanged();
+  void OnCityChanged();
+  void OnPriceTypeChanged();
+  void OnShareFavourable();
+  void OnCalcPostage();
+
+  htmlayout::dom::element goodsTable_;
+  std::string lineTemplate_ = "table.temp>tr";
+  int customerId_ = 0;
+  bool closeAfterSave_ = false;
+  unsigned lastEditedCell_ = 0;  // UID of the last edited line cell; 0 none
+};
+
+namespace trade_manual {
+
+// The money rules of the manual order's lines, on decimals only.
+struct LoadedLine {
+  decimal sellTotal, sellDis, priceDis;
+};
+// A stored goods line (price, count, discount money) back into the form's figures;
+// a price of 0 gives the rate 0 and a count of 0 the price itself.
+LoadedLine LineFromStored(const decimal& price, const decimal& count, const decimal& discountMoney);
+
+struct ShareInput {
+  decimal count, price;
+};
+struct ShareOutput {
+  std::wstring sellDis, priceDis, sellTotal;  // texts as the form shows them
+};
+// Spreads `favourable` over the lines at one rate; the line totals then add up to
+// received - postage exactly, the rest on the last line with goods money. Empty when there is nothing
+// to share; `refusal` names why it cannot be shared.
+std::vector<ShareOutput> ShareDiscount(const std::vector<ShareInput>& lines, const decimal& favourable,
+                                       const decimal& received, const decimal& postage, std::wstring& refusal);
+
+}  // namespace trade_manual

@@ -1,0 +1,129 @@
+// The manual order window on the private MariaDB with the demo data: opened for the
+// demo customer 16101 it shows his address; a picked SKU shows its available stock and
+// his last price; the postage of 中通快递 for 浙江省 comes from the server's rule; the
+// copy of order 16103 brings its lines with the free one at rate 0.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/localconfig/region_sync.h"
+#include "goods/picker_fixture.h"
+#include "orders/trade_manual/trade_manual_window.h"
+#include "services/goods_utils/picker_params.h"
+#include "support/stand_in_windows.h"
+
+namespace in = htmlayout::input;
+using htmlayout::dom::element;
+
+namespace qvtest {
+namespace {
+
+class TradeManualOnServer : public PickerOnServer {
+ protected:
+  void SetUp() override {
+    PickerOnServer::SetUp();
+    SyncRegionTables();
+  }
+  static std::vector<element> Lines(htmlayout::CCoolWindow* w) {
+    return Find(w, L"#tradegoods").select_all(L":root > tr:not(.header)");
+  }
+  static std::wstring Cell(const element& line, const wchar_t* field) {
+    const element c = line.find_first((std::wstring(L"[field='") + field + L"']").c_str());
+    if (!c) return L"?";
+    return c.tag() == L"input" ? ElementValueText(c, L"") : c.text();
+  }
+  static std::wstring Caption(htmlayout::CCoolWindow* w, const wchar_t* sel) {
+    const element c = Find(w, (std::wstring(sel) + L" > caption").c_str());
+    return c ? c.text() : L"?";
+  }
+  static json::value Params(int type, int customer, int trade) {
+    json::value map = json::value::make_map();
+    map.set_item("type", json::value(type));
+    map.set_item("customerid", json::value(customer));
+    map.set_item("tradeid", json::value(trade));
+    return map;
+  }
+  StandInWindows standIns_;
+};
+
+TEST_F(TradeManualOnServer, CustomerAddressLastPriceStockAndPostage) {
+  standIns_.Register("GoodsSpecInfoSelectWindow", 1, [](const StandInRun&, void* param) {
+    auto* p = static_cast<SpecInfoPickParams*>(param);
+    json::value m = json::value::make_map();
+    m.set_item("SpecID", json::value(1));
+    m.set_item("Number", json::value(L"2"));
+    m.set_item("SellDis", json::value(L"1.0000"));
+    m.set_item("Remark", json::value(L""));
+    m.set_item("Price", json::value(L"0.00"));
+    m.set_item("PriceDis", json::value(L"0.00"));
+    m.set_item("SellTotal", json::value(L"0.00"));
+    m.set_item("SpecBarcode", json::value(L"6900001000001"));
+    p->SpecInfo->push_back(m);
+  });
+  const std::string stock = Column("SELECT FLOOR(IFNULL(Stock-SndCount-OrderCount,0)) FROM g_stock_spec WHERE "
+                                   "SpecID=1 AND WarehouseID=1").at(0);
+  json::value map = Params(0, 16101, 0);
+  bool ran = false;
+  Run("TradeManualWindow", &map, [&](htmlayout::CCoolWindow* w) {
+    ran = true;
+    EXPECT_EQ(GetCtrlText(w, "#edt_nickname", L""), L"qv_manual16101");
+    EXPECT_EQ(GetCtrlText(w, "#edt_tel", L""), L"13900016101");
+    EXPECT_EQ(GetCtrlText(w, "#edt_adr", L""), L"浙江省杭州市西湖区文三路161号");
+    EXPECT_EQ(Caption(w, L"#province"), L"浙江省");
+    EXPECT_EQ(Caption(w, L"#city"), L"杭州市");
+    EXPECT_EQ(Caption(w, L"#district"), L"西湖区");
+    EXPECT_EQ(Find(w, L"#histotal").text(), L"3");
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#warehouse"), json::value(1)));
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#price_type"), json::value(10)));
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_select_goods")));
+    qvview::Pump();
+    const std::vector<element> lines = Lines(w);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(Cell(lines[0], L"AvailableCount"), qv::Utf8ToWide(stock));
+    // The later of his two completed orders: 129 less 9.
+    EXPECT_EQ(Cell(lines[0], L"PriceDetail"), L"120.00");
+    EXPECT_EQ(GetCtrlText(w, "#edt_goodstotal", L""), L"240.0000");
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#logistic"), json::value(2)));
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_calc_postcost")));
+    qvview::Pump();
+    const decimal weight = decimal(lines[0].get_attribute(L"data-SpecWeight", L"0")) * decimal(2);
+    // 6 for the first kilogram, 2 for each further one begun.
+    const decimal above = weight > decimal(1) ? weight - decimal(1) : decimal();
+    const decimal expected = decimal(6) + decimal(2) * -((-above).Floor());
+    EXPECT_EQ(decimal(GetCtrlText(w, "#postage", L"")), expected);
+  });
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(TradeManualOnServer, CopyOfAnOrderBringsItsLinesAndSettlement) {
+  json::value map = Params(1, 0, 16103);
+  bool ran = false;
+  Run("TradeManualWindow", &map, [&](htmlayout::CCoolWindow* w) {
+    ran = true;
+    auto* m = dynamic_cast<CTradeManualWindow*>(w);
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(m->closeAfterSave());
+    EXPECT_EQ(m->customerId(), 16101);
+    EXPECT_EQ(GetCtrlInt(w, "#shop", 0), 2);
+    EXPECT_EQ(GetCtrlInt(w, "#warehouse", 0), 2);
+    EXPECT_EQ(GetCtrlText(w, "#edt_customername", L""), L"钱手工的同事");
+    EXPECT_EQ(GetCtrlText(w, "#edt_tradeno", L""), L"QVM202616103");
+    EXPECT_EQ(GetCtrlText(w, "#edt_origtradeno", L""), L"TB16103");
+    const std::vector<element> lines = Lines(w);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(Cell(lines[0], L"SellCount"), L"2");
+    EXPECT_EQ(decimal(Cell(lines[0], L"SellTotal")), decimal(240));
+    EXPECT_EQ(Cell(lines[0], L"Remark"), L"加急");
+    EXPECT_EQ(decimal(Cell(lines[1], L"SellDis")), decimal(0));
+    EXPECT_EQ(GetCtrlInt(w, "#logistic", 0), 2);
+    EXPECT_EQ(decimal(GetCtrlText(w, "#postage", L"")), decimal(8));
+    EXPECT_EQ(GetCtrlText(w, "#edt_remark", L""), L"按上次的来");
+  });
+  EXPECT_TRUE(ran);
+  // Only read: the order keeps its lines.
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_trade_goodslist WHERE TradeID=16103").at(0), "2");
+}
+
+}  // namespace
+}  // namespace qvtest
