@@ -137,11 +137,15 @@ void CApiMatchDetailWindow::FillWarehouses() {
   if (!box) return;
   ForEachServerRow("select WarehouseID, WarehouseName from g_cfg_warehouselist where bBlockUp=0 and WarehouseType>=0 ",
                    [&](const soci::row& r) {
-                     element w = element::create(*box.document(), L"widget", qv::Utf8ToWide(db::CellText(r, 1)));
+                     element house = element::create(*box.document(), L"span");
+                     house.set_attribute(L"class", L"house");
+                     element w = element::create(*box.document(), L"input");
                      w.set_attribute(L"type", L"checkbox");
                      w.set_attribute(L"name", L"WarehouseID");
                      w.set_attribute(L"value", std::to_wstring(db::CellInt(r, 0)));
-                     box.append(w);
+                     house.append(w);
+                     house.append(element::create(*box.document(), L"span", qv::Utf8ToWide(db::CellText(r, 1))));
+                     box.append(house);
                      return true;
                    });
 }
@@ -333,7 +337,7 @@ bool CApiMatchDetailWindow::HandleEvent(const element& he, unsigned group, void*
   static const EventMapEntry map[] = {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_select_spec", BUTTON_CLICK, &W::OnSelectSpec),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_select_fit", BUTTON_CLICK, &W::OnSelectFit),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "widget[name='bUseCustomerRule']", BUTTON_STATE_CHANGED, &W::OnRuleChoiceChanged),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "input[name='bUseCustomerRule']", BUTTON_STATE_CHANGED, &W::OnRuleChoiceChanged),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save", BUTTON_CLICK, &W::OnSave),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".btn_cancel", BUTTON_CLICK, &W::OnCancel),
       {},

@@ -35,7 +35,7 @@ class MatchEditor : public MatchesOnServer {
     e.set_value(json::value(text));
   }
   static void Radio(htmlayout::CCoolWindow* w, const wchar_t* name, int value) {
-    const element r = Find(w, (std::wstring(L"widget[name=") + name + L"][value=\"" + std::to_wstring(value) + L"\"]").c_str());
+    const element r = Find(w, (std::wstring(L"input[name=") + name + L"][value=\"" + std::to_wstring(value) + L"\"]").c_str());
     ASSERT_TRUE(r);
     in::Click(r);
     qvview::Pump();
