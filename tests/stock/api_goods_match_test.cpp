@@ -4,6 +4,7 @@
 
 #include "api_goods_match_fixture.h"
 #include "services/api_utils/match_detail_params.h"
+#include "shell/push/push_service.h"
 #include "stock/api_goods_match_search/api_goods_match_search_window.h"
 
 namespace in = htmlayout::input;
@@ -210,6 +211,25 @@ TEST_F(MatchWindow, SeveralRowsOpenTheEditorWithTheirIdsAndARowWithoutOneIsRefus
   });
   ASSERT_EQ(passed.size(), 1u);
   EXPECT_EQ(passed[0], (std::vector<int>{72002, 72007}));
+}
+
+TEST_F(MatchWindow, HooksPushedMessagesWhileOpenAndExportsTheList) {
+  bool hooked = false, exportAsked = false;
+  CBaseWindow* shown = nullptr;
+  standIns_.Register("ExportFieldWindow", 2, [&](const StandInRun&, void*) { exportAsked = true; });
+  Run("ApiGoodsMatchSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    shown = static_cast<CBaseWindow*>(w);
+    hooked = GetPushService().OnJsonMessage.IsHooked(shown);
+    // A goods download answer reaches the window and changes nothing yet.
+    json::value answer = json::value::make_map();
+    answer.set_item("type", json::value(9));
+    GetPushService().OnJsonMessage.Raise(answer);
+    in::Click(Find(w, L"#btn_export"));
+    qvview::Pump();
+  });
+  EXPECT_TRUE(hooked);
+  EXPECT_FALSE(GetPushService().OnJsonMessage.IsHooked(shown));  // gone with the window
+  EXPECT_TRUE(exportAsked);
 }
 
 }  // namespace
