@@ -3,6 +3,8 @@
 // matches 72001-72011 and rules 72001-72003. Every case may change matches and rules
 // (applying the rules rewrites all of them): both tables are put back afterwards from
 // copies on the session.
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@ class MatchesOnServer : public PickerOnServer {
       Exec(std::string("DROP TEMPORARY TABLE IF EXISTS qv_keep_") + t);
       Exec(std::string("CREATE TEMPORARY TABLE qv_keep_") + t + " AS SELECT * FROM " + t);
     }
+    ReloadDemoMatches();
   }
   void TearDown() override {
     for (const char* t : {"g_api_specmatch", "g_stock_synrule"}) {
@@ -31,6 +34,21 @@ class MatchesOnServer : public PickerOnServer {
   }
 
   void Exec(const std::string& sql) { ExecuteWithValues(s_, sql); }
+  // The demo's matches and rules as the demo file writes them: other cases apply the
+  // rules to every match (a class change does), which rewrites them.
+  void ReloadDemoMatches() {
+    Exec("DELETE FROM g_api_specmatch WHERE RecID BETWEEN 72000 AND 72999");
+    Exec("DELETE FROM g_stock_synrule WHERE RecID BETWEEN 72000 AND 72999");
+    std::ifstream in(std::string(QV_SOURCE_DIR) + "/server/demo/640-platform-goods-matches.sql");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    for (const char* table : {"INSERT INTO `g_stock_synrule`", "INSERT INTO `g_api_specmatch`"}) {
+      const std::size_t at = all.find(table);
+      ASSERT_NE(at, std::string::npos) << table;
+      Exec(all.substr(at, all.find(";\n", at) - at));
+    }
+  }
   std::string One(const std::string& sql) {
     const auto c = Column(sql);
     return c.empty() ? std::string() : c[0];

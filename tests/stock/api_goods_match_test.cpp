@@ -63,8 +63,8 @@ TEST_F(MatchWindow, ListsEveryShopThenOneShopWithTheColumnsShownAsText) {
   EXPECT_EQ(all, (std::vector<int>{72001, 72002, 72003, 72004, 72005, 72006, 72007, 72008, 72009, 72010, 72011}));
   EXPECT_EQ(shop2, (std::vector<int>{72007, 72008, 72009, 72010}));
   EXPECT_EQ(back, all);
-  EXPECT_EQ(code1, L"6900001000001");
-  EXPECT_EQ(code6, L"6900001000069");  // no spec code: the merchant code
+  EXPECT_EQ(code1, L"6972001000001");
+  EXPECT_EQ(code6, L"6972007000009");  // no spec code: the merchant code
   EXPECT_EQ(rule1, L"全店基础策略");
   EXPECT_EQ(rule5, L"");  // own settings show no rule
   EXPECT_EQ(mode8, L"实际库存-订购量-待发货量-未付款");
@@ -89,8 +89,8 @@ TEST_F(MatchWindow, SearchesBindTheKeywordAsTypedOrAsAnEscapedPattern) {
       {4, 0, L"NUM72004", "m.NumIID=:NumIID", {"NUM72004", "0", "0"}, {72004}},
       {5, 2, L"SKU72007", "m.SkuID=:SkuID", {"SKU72007", "1", "2"}, {72007}},
       {5, 1, L"SKU72007", "m.SkuID=:SkuID", {"SKU72007", "1", "1"}, {}},
-      {6, 0, L"6900001000001", "gs.SpecBarcode=:SpecBarcode", {"6900001000001", "0", "0"}, {72001}},
-      {7, 1, L"QV0002", "g.GoodsNO=:GoodsNO", {"QV0002", "1", "1"}, {72002, 72011}},
+      {6, 0, L"6972001000001", "gs.SpecBarcode=:SpecBarcode", {"6972001000001", "0", "0"}, {72001}},
+      {7, 1, L"QV72002", "g.GoodsNO=:GoodsNO", {"QV72002", "1", "1"}, {72002, 72011}},
       {8, 0, L"张 三", "m.SkuName LIKE", {"%张%三%", "0", "0"}, {72007}},
   };
   std::vector<std::vector<int>> found;

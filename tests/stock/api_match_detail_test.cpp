@@ -71,11 +71,12 @@ TEST_F(MatchEditor, TheChosenSkuBindsByHandUnlessTheMerchantCodesAgree) {
   Exec("UPDATE g_api_specmatch SET PlatBarcode='' WHERE RecID=72009");
   struct Case {
     int match, spec;
-    std::string row;  // GoodsID|SpecID|bFit|bUseCustomerBind
+    std::wstring code;  // the chosen SKU's merchant code
+    std::string row;    // GoodsID|SpecID|bFit|bUseCustomerBind
   } cases[] = {
-      {72002, 4, "2|4|0|0"},   // 6900001000004 on both sides
-      {72003, 5, "2|5|0|1"},   // another code than the platform's
-      {72009, 4, "2|4|0|1"},   // the platform gave no code
+      {72002, 72003, L"6972002000003", "72002|72003|0|0"},  // the same code on both sides
+      {72003, 72004, L"6972002000004", "72002|72004|0|1"},  // another code than the platform's
+      {72009, 72003, L"6972002000003", "72002|72003|0|1"},  // the platform gave no code
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.match);
@@ -88,7 +89,7 @@ TEST_F(MatchEditor, TheChosenSkuBindsByHandUnlessTheMerchantCodesAgree) {
       Save(w, L"修改成功");
     });
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(shown, L"690000100000" + std::to_wstring(c.spec));
+    EXPECT_EQ(shown, c.code);
     EXPECT_EQ(Match(c.match, "GoodsID, SpecID, bFit, bUseCustomerBind"), c.row);
   }
 }
@@ -160,8 +161,8 @@ TEST_F(MatchEditor, BatchSavesBindTheValuesAndKeepWarehousesUnderTheRule) {
   EXPECT_TRUE(goodsHidden);
   EXPECT_TRUE(housesDisabled);
   EXPECT_TRUE(ticked.empty());
-  EXPECT_EQ(Match(72001, "WarehouseIDList, SynPercent, bUseCustomerRule, SpecID, SynRuleID"), "1,2|60|0|1|72001");
-  EXPECT_EQ(Match(72002, "WarehouseIDList, SynPercent, bUseCustomerRule, SpecID, SynRuleID"), "1|60|0|4|0");
+  EXPECT_EQ(Match(72001, "WarehouseIDList, SynPercent, bUseCustomerRule, SpecID, SynRuleID"), "1,2|60|0|72001|72001");
+  EXPECT_EQ(Match(72002, "WarehouseIDList, SynPercent, bUseCustomerRule, SpecID, SynRuleID"), "1|60|0|72003|0");
   const auto sent = Sent("update g_api_specmatch set");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_NE(sent[0].sql.find("where RecID IN ( 72001,72002)"), std::string::npos) << sent[0].sql;
