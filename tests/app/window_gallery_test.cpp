@@ -697,6 +697,7 @@ TEST_F(WindowGallery, ThePlatformGoodsTabFromTheStockMenuEditsAMatch) {
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "ApiGoodsMatchSearchWindow-in-main.png").wstring()));
   for (const std::string& b : ViewRules(h, "ApiGoodsMatchSearchWindow in main")) ADD_FAILURE() << b;
   std::vector<std::string> broken;
+  std::string underRule;
   bool seen = false;
   PostGuiTask([&] {
     auto* editor = reinterpret_cast<htmlayout::CCoolWindow*>(
@@ -707,6 +708,14 @@ TEST_F(WindowGallery, ThePlatformGoodsTabFromTheStockMenuEditsAMatch) {
     WaitForData(eh, editor->root());
     EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(eh, (Folder() / "ApiMatchDetailWindow-72005.png").wstring()));
     broken = ViewRules(eh, "ApiMatchDetailWindow");
+    // Under the rule the settings are greyed and take no input on screen either.
+    htmlayout::input::Click(editor->root().find_first(L"input[name=bUseCustomerRule][value='0']"));
+    qvview::Pump();
+    qvdisplay::Flush(true);
+    qvdisplay::RunViewScript(eh, "String(document.querySelector('#match_syn_config input').matches(':disabled'))",
+                             &underRule);
+    htmlayout::input::Click(editor->root().find_first(L"input[name=bUseCustomerRule][value='1']"));
+    qvview::Pump();
     const element percent = editor->root().find_first(L"[field=SynPercent]");
     if (percent) percent.set_value(json::value(L"40"));
     htmlayout::input::Click(editor->root().find_first(L"#btn_save"));
@@ -719,6 +728,7 @@ TEST_F(WindowGallery, ThePlatformGoodsTabFromTheStockMenuEditsAMatch) {
   htmlayout::input::DoubleClick(row);
   qvview::Pump();
   EXPECT_TRUE(seen) << "the double click opened no editor";
+  EXPECT_EQ(underRule, "true");
   for (const std::string& b : broken) ADD_FAILURE() << b;
   std::string stored;
   ForEachServerRow("SELECT SynPercent FROM g_api_specmatch WHERE RecID=72005", [&](const soci::row& r) {
