@@ -3,6 +3,7 @@
 #include <soci/soci.h>
 
 #include <exception>
+#include <functional>
 #include <set>
 
 #include "app/base/push_hook.h"
@@ -203,10 +204,7 @@ bool CApiGoodsMatchSearchWindow::OnMatchClassChanged(const element&, void* prm) 
   const element& source = MatchEventSource(prm);
   const int value = source && source.tag() == L"option" ? OptionValue(source) : GetCtrlInt(this, "#match_class", 0);
   try {
-    if (list_) {
-      json::value result;
-      list_.xcall("page_bind", {json::value(FilterKey(value))}, &result);
-    }
+    if (list_) list_.xcall("page_bind", {json::value(FilterKey(value))});
   } catch (const std::exception& e) {
     ShowMessage(false, qv::Utf8ToWide(db::ErrorMessage(e)), nullptr);
   }

@@ -214,8 +214,8 @@ bool CApiMatchDetailWindow::OnRuleChoiceChanged(const element& he, void*) {
         "SELECT bAutoSyn,WarehouseIDList,SynModeID,SynPercent,MinSynStock,bSynEmpty,bAutoListing,SaveStock FROM "
         "g_stock_synrule WHERE RecID=:RecID",
         [&](const soci::row& c) {
-          rule = RuleRow{db::CellInt(c, 0), db::CellInt(c, 2), db::CellInt(c, 3), db::CellInt(c, 4),
-                         db::CellInt(c, 5), db::CellInt(c, 6), db::CellInt(c, 7),
+          auto cell = [&](std::size_t i) { return static_cast<int>(db::CellInt(c, i)); };
+          rule = RuleRow{cell(0), cell(2), cell(3), cell(4), cell(5), cell(6), cell(7),
                          qv::Utf8ToWide(db::CellText(c, 1))};
           return false;
         },
