@@ -11,6 +11,7 @@
 #include "db/sql/transaction_guard.h"
 #include "goods/common/picker_common.h"
 #include "platform/htmlayout/events.h"
+#include "services/api_utils/stock_sync.h"
 #include "services/goods_utils/goods_queries.h"
 
 using htmlayout::dom::element;
@@ -113,7 +114,7 @@ bool CGoodsMultiModWindow::OnSave(const element&) {
       guard.Commit();
       UpdateProgress(static_cast<int>((i + 1) * 100 / rows_.size()));
     }
-    ExecuteWithValues(s, "CALL SP_CALC_STOCKSYN_RULE_ALL();");
+    ApiUtils::ApplyStockSyncRules(s);
   } catch (const std::exception&) {
     CloseProgress();
     goods_pick::Say(hwnd(), L"网络错误，请重试");

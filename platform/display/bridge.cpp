@@ -44,7 +44,8 @@ function setAttrs(el, a) {
     const sel = el.closest('select');
     if (sel && el.selected) chosen.set(sel, uidOf(el));
   }
-  if (tag === 'INPUT' || tag === 'SELECT' || tag === 'TEXTAREA' || tag === 'BUTTON')
+  // a disabled fieldset disables what it holds, as the engine refuses input under it
+  if (tag === 'INPUT' || tag === 'SELECT' || tag === 'TEXTAREA' || tag === 'BUTTON' || tag === 'FIELDSET')
     el.disabled = el.hasAttribute('data-s-disabled');
   if (tag === 'INPUT' || tag === 'TEXTAREA') el.readOnly = el.hasAttribute('data-s-readonly');
   const u = uidOf(el);

@@ -4,12 +4,35 @@ SET NAMES utf8mb4;
 USE `quorv`;
 DELIMITER $$
 
--- Stand-in: records the call in `dev_procedure_call_log`; the reference recalculates
--- every stock synchronisation rule from the goods' classes and brands.
+-- Stand-in: records the call in `dev_procedure_call_log`, then gives every match that
+-- follows the rules (`bUseCustomerRule` 0) and is not bound by hand (`bUseCustomerBind` 0)
+-- the covering rule with the largest `Priority` (ties: the lower `RecID`) and copies that
+-- rule's settings into it; a match no rule covers gets `SynRuleID` 0 and an empty name and
+-- keeps its settings. A rule covers the matches of existing goods in its shops ("0" or
+-- empty: all), of its class and brand (0: all).
 DROP PROCEDURE IF EXISTS `SP_CALC_STOCKSYN_RULE_ALL`$$
 CREATE PROCEDURE `SP_CALC_STOCKSYN_RULE_ALL`()
 BEGIN
   INSERT INTO dev_procedure_call_log (ProcName) VALUES ('SP_CALC_STOCKSYN_RULE_ALL');
+  UPDATE `g_api_specmatch` m
+    SET m.`SynRuleID` = IFNULL((
+      SELECT r.`RecID` FROM `g_stock_synrule` r JOIN `g_goods_goodslist` g ON g.`GoodsID` = m.`GoodsID`
+      WHERE (TRIM(IFNULL(r.`ShopID`, '')) IN ('', '0') OR FIND_IN_SET(m.`ShopID`, REPLACE(r.`ShopID`, ' ', '')) > 0)
+        AND (IFNULL(r.`ClassID`, 0) <= 0 OR r.`ClassID` = g.`ClassID`)
+        AND (IFNULL(r.`BrandID`, 0) <= 0 OR r.`BrandID` = g.`BrandID`)
+      ORDER BY r.`Priority` DESC, r.`RecID` ASC LIMIT 1), 0)
+    WHERE IFNULL(m.`bUseCustomerRule`, 0) = 0 AND IFNULL(m.`bUseCustomerBind`, 0) = 0;
+  UPDATE `g_api_specmatch` m LEFT JOIN `g_stock_synrule` r ON r.`RecID` = m.`SynRuleID` AND m.`SynRuleID` > 0
+    SET m.`SynRuleName` = IFNULL(r.`SynRuleName`, ''),
+        m.`bAutoSyn` = IFNULL(r.`bAutoSyn`, m.`bAutoSyn`),
+        m.`WarehouseIDList` = IFNULL(r.`WarehouseIDList`, m.`WarehouseIDList`),
+        m.`SynModeID` = IFNULL(r.`SynModeID`, m.`SynModeID`),
+        m.`SynPercent` = IFNULL(r.`SynPercent`, m.`SynPercent`),
+        m.`MinSynStock` = IFNULL(r.`MinSynStock`, m.`MinSynStock`),
+        m.`bSynEmpty` = IFNULL(r.`bSynEmpty`, m.`bSynEmpty`),
+        m.`bAutoListing` = IFNULL(r.`bAutoListing`, m.`bAutoListing`),
+        m.`SaveStock` = IFNULL(r.`SaveStock`, m.`SaveStock`)
+    WHERE IFNULL(m.`bUseCustomerRule`, 0) = 0 AND IFNULL(m.`bUseCustomerBind`, 0) = 0;
 END$$
 
 -- Reference stub.

@@ -198,7 +198,7 @@ void AppendColumnPicture(const element& cell, const std::wstring& size) {
 
 namespace {
 
-element Create(const element& near, const wchar_t* tag) {
+element CreateDocElement(const element& near, const wchar_t* tag) {
   return element::create(*near.document(), tag);
 }
 
@@ -211,7 +211,7 @@ element AppendPlainRow(const element& table, const element& rowTemplate) {
 }  // namespace
 
 element AppendBillBlock(const element& parent) {
-  element block = Create(parent, L"div");
+  element block = CreateDocElement(parent, L"div");
   block.set_attribute(L"block", L"");
   parent.append(block);
   return block;
@@ -223,13 +223,13 @@ bool BillStyleHasMembers(const json::value& v) {
 
 BillGoodsTable AppendBillGoodsTable(const element& block, const element& rowHolder) {
   BillGoodsTable out;
-  out.table = Create(block, L"table");
+  out.table = CreateDocElement(block, L"table");
   block.append(out.table);
-  element header = Create(out.table, L"tr");
+  element header = CreateDocElement(out.table, L"tr");
   header.set_attribute(L"class", L"header");
   out.table.append(header);
   out.header = header;
-  out.rowTemplate = Create(rowHolder, L"tr");
+  out.rowTemplate = CreateDocElement(rowHolder, L"tr");
   rowHolder.append(out.rowTemplate);
   return out;
 }
@@ -265,7 +265,7 @@ bool RenderDocumentTemplate(const DocumentPrintKind& kind, const element& root, 
     const std::wstring field = BillTemplateText(col, "field");
     if (field.empty()) continue;
     std::wstring caption = BillTemplateText(col, "name");
-    element th = Create(header, L"td");
+    element th = CreateDocElement(header, L"td");
     header.append(th);
     if (kind.replacedCaptions) {
       ApplyBillFieldCaption(col, caption);
@@ -278,7 +278,7 @@ bool RenderDocumentTemplate(const DocumentPrintKind& kind, const element& root, 
       const std::wstring share = BillTemplateText(col.get_item("hstyle"), "table_width");
       if (!share.empty()) th.set_style_attribute(L"width", share.c_str());
     }
-    element td = Create(rowTemplate, L"td");
+    element td = CreateDocElement(rowTemplate, L"td");
     rowTemplate.append(td);
     td.set_attribute(L"field", field);
     if (BillStyleHasMembers(col.get_item("dstyle"))) ApplyDocumentBillStyle(col.get_item("dstyle"), td, true);

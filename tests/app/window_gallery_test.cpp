@@ -670,6 +670,78 @@ TEST_F(WindowGallery, TheStockInEditorFromTheStockMenuScansAndSaves) {
   CloseAll();
 }
 
+// 库 存 > 平台货品管理 opens the match list as a tab with the demo matches on screen; a
+// double-clicked row opens the match editor within the rules, and its save is stored.
+TEST_F(WindowGallery, ThePlatformGoodsTabFromTheStockMenuEditsAMatch) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_stock")));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_stock #li_m_platform_goods_search")));
+  qvview::Pump();
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(tab), "ApiGoodsMatchSearchWindow");
+  const win::HWND h = tab->hwnd();
+  WaitForData(h, tab->root());
+  std::string shown;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(h, "String(document.querySelectorAll('#spec_match_list > tr').length)",
+                                        &shown) &&
+               std::atoi(shown.c_str()) >= 12;
+      },
+      kWait))
+      << "rows in the view: " << shown;
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "ApiGoodsMatchSearchWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(h, "ApiGoodsMatchSearchWindow in main")) ADD_FAILURE() << b;
+  std::vector<std::string> broken;
+  std::string underRule;
+  bool seen = false;
+  PostGuiTask([&] {
+    auto* editor = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!editor || GetWindowRegistryName(editor) != "ApiMatchDetailWindow") return;
+    seen = true;
+    const win::HWND eh = editor->hwnd();
+    WaitForData(eh, editor->root());
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(eh, (Folder() / "ApiMatchDetailWindow-72005.png").wstring()));
+    broken = ViewRules(eh, "ApiMatchDetailWindow");
+    // Under the rule the settings are greyed and take no input on screen either.
+    htmlayout::input::Click(editor->root().find_first(L"input[name=bUseCustomerRule][value='0']"));
+    qvview::Pump();
+    qvdisplay::Flush(true);
+    qvdisplay::RunViewScript(eh, "String(document.querySelector('#match_syn_config input').matches(':disabled'))",
+                             &underRule);
+    htmlayout::input::Click(editor->root().find_first(L"input[name=bUseCustomerRule][value='1']"));
+    qvview::Pump();
+    const element percent = editor->root().find_first(L"[field=SynPercent]");
+    if (percent) percent.set_value(json::value(L"40"));
+    htmlayout::input::Click(editor->root().find_first(L"#btn_save"));
+    qvview::Pump();
+    if (win::IsWindow(eh)) win::PostMessageW(eh, win::WM_CLOSE, 0, 0);
+  });
+  const element row = tab->root().find_first(L"#spec_match_list > tr[rec_id='72005']");
+  ASSERT_TRUE(row);
+  htmlayout::input::Click(row);
+  htmlayout::input::DoubleClick(row);
+  qvview::Pump();
+  EXPECT_TRUE(seen) << "the double click opened no editor";
+  EXPECT_EQ(underRule, "true");
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  std::string stored;
+  ForEachServerRow("SELECT SynPercent FROM g_api_specmatch WHERE RecID=72005", [&](const soci::row& r) {
+    stored = db::CellText(r, 0);
+    return false;
+  });
+  EXPECT_EQ(stored, "40");
+  ExecuteSql("UPDATE g_api_specmatch SET SynPercent=50 WHERE RecID=72005");
+  CloseAll();
+}
+
 // The stock-out editor's SKU button runs the warehouse SKU picker on the editor's
 // warehouse; on screen within the rules, its double-clicked and saved SKU becomes a line.
 TEST_F(WindowGallery, TheWarehouseSkuPickerFromTheStockOutEditor) {

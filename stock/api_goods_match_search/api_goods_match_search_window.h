@@ -1,0 +1,64 @@
+#pragma once
+// "ApiGoodsMatchSearchWindow" (平台货品管理, menu 库 存, a tab): the platform goods matches of
+// all shops, one row per platform SKU with the system item it stands for and its stock
+// synchronisation settings. Searched by shop and eight keys, filtered by a tree; rows are
+// deleted, edited one by one or together in "ApiMatchDetailWindow", the rules applied to
+// all matches and the list exported. No parameter.
+//
+// The download bar and the push, barcode and stock-check items belong to later work:
+// they answer "此功能暂不可用" here, and the pushed-message handler is hooked but idle.
+#include <string>
+#include <vector>
+
+#include "app/base/embedded_window.h"
+#include "app/registry/window_classes.h"
+#include "platform/htmlayout/value.h"
+
+class CApiGoodsMatchSearchWindow : public CEmbeddedWindow {
+ public:
+  static const WindowClassRegistration& Registration();
+  ~CApiGoodsMatchSearchWindow() override;
+  void OnCreate(void* param) override;
+  bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
+
+  // What a list binds: a record key and its values in order, or a refusal.
+  struct ListBind {
+    const char* key = nullptr;
+    std::vector<json::value> values;
+    const wchar_t* refusal = nullptr;
+  };
+  // A keyword search of kind 1-8 in one shop (below 1: all shops). Equality searches
+  // bind the keyword as typed (trimmed); LIKE searches bind a pattern with the typed
+  // "\", "%" and "_" taken literally and blanks matching anything.
+  static ListBind BuildSearch(int type, int shopId, const std::wstring& typed);
+  // The record key of a filter tree value; the whole list for any unknown value.
+  static const char* FilterKey(int value);
+  // The delete of those matches as one statement; ids come only from integers.
+  static std::string DeleteSql(const std::vector<int>& ids);
+
+ protected:
+  // The ids of the rows a batch operation takes ("tr:checked,tr[check=1]"), in row
+  // order; rows without a readable rec_id are left out.
+  std::vector<int> SelectedIds() const;
+  // The first selected row ("tr:checked"), or none.
+  htmlayout::dom::element CurrentRow() const;
+  void BindByShop(int shopId);
+  void Bind(const ListBind& bind);
+  void Refresh();
+  // Handler of pushed JSON messages (the goods download answers); idle for now.
+  void OnPushMessage(const json::value& message);
+
+  htmlayout::dom::element list_;
+
+ private:
+  bool OnShopFilterChanged(const htmlayout::dom::element& he, void* params);
+  void OnSearch();
+  void OnSearchCancel();
+  bool OnMatchClassChanged(const htmlayout::dom::element& he, void* params);
+  void OnDelete();
+  void OnRefreshMatch();
+  bool OnEditMatch(const htmlayout::dom::element& he, void* params);
+  void OnModifySyncSettings();
+  void OnExport();
+  bool OnNotYetBuilt(const htmlayout::dom::element& he, void* params);
+};
