@@ -201,10 +201,21 @@ db::SqlValue HeaderValues(const CtrlWindow& w) {
   return db::SqlValue::MakeMap(std::move(m));
 }
 
+// Runs the statement with the map's members bound by name.
+void ExecuteNamed(soci::session& s, const std::string& sql, const db::SqlValue& values) {
+  CAnyTypeHolderList holders;
+  soci::statement st(s);
+  BindJsonValue(std::string(), st, holders, values);
+  st.alloc();
+  st.prepare(sql);
+  st.define_and_bind();
+  st.execute(true);
+}
+
 }  // namespace
 
 int CPurchaseOrderWindow::InsertHeader(soci::session& s) {
-  ExecuteWithValues(s, ResolveSql("purchase_mgr__insert_order"), {HeaderValues(this)});
+  ExecuteNamed(s, ResolveSql("purchase_mgr__insert_order"), HeaderValues(this));
   long long id = 0;
   s << "SELECT LAST_INSERT_ID() ", soci::into(id);
   return static_cast<int>(id);
@@ -214,7 +225,7 @@ void CPurchaseOrderWindow::UpdateHeader(soci::session& s) {
   db::SqlValue values = HeaderValues(this);
   db::SqlValue::Members m = values.members();
   m.emplace_back("OrderID", db::SqlValue(orderId_));
-  ExecuteWithValues(s, ResolveSql("purchase_mgr__update_order"), {db::SqlValue::MakeMap(std::move(m))});
+  ExecuteNamed(s, ResolveSql("purchase_mgr__update_order"), db::SqlValue::MakeMap(std::move(m)));
 }
 
 void CPurchaseOrderWindow::OnSave() {

@@ -2,6 +2,7 @@
 // its handlers, and the event map.
 #include "purchase/purchase_order/purchase_order_window.h"
 
+#include <cwctype>
 #include <exception>
 #include <set>
 #include <string>
@@ -33,6 +34,16 @@
 
 using htmlayout::dom::element;
 using namespace purchase_text;
+
+namespace {
+// Column names come upper-cased from the server sessions; fields are written as named.
+bool SameName(const std::wstring& a, const std::wstring& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::towlower(a[i]) != std::towlower(b[i])) return false;
+  return true;
+}
+}  // namespace
 
 const WindowClassRegistration& CPurchaseOrderWindow::Registration() {
   static const WindowClassRegistration r{"PurchaseOrderWindow", "CPurchaseOrderWindow",
@@ -221,13 +232,15 @@ bool CPurchaseOrderWindow::LoadHeader() {
   for (std::size_t i = 0; i < r.size(); ++i) {
     const std::wstring name = qv::Utf8ToWide(r.get_properties(i).get_name());
     for (const element& e : header_ ? header_.select_all(L"[field]") : std::vector<element>()) {
-      if (e.get_attribute(L"field", L"") != name) continue;
+      if (!SameName(e.get_attribute(L"field", L""), name)) continue;
       bool inList = false;
       for (element p = e.parent(); p && p != header_; p = p.parent())
         if (p == list_) inList = true;
       if (inList) continue;
       const std::wstring text = r.get_indicator(i) == soci::i_null ? std::wstring() : qv::Utf8ToWide(db::CellText(r, i));
-      if (e.tag() == L"span" || e.tag() == L"td")
+      if (SameName(name, L"GoodsTotal") || SameName(name, L"TotalFee") || SameName(name, L"OtherFee"))
+        e.tag() == L"span" ? e.set_text(decimal(text).ToWString(4)) : e.set_value(json::value(decimal(text).ToWString(4)));
+      else if (e.tag() == L"span" || e.tag() == L"td")
         e.set_text(text);
       else if (e.get_ctl_type() == 17)
         e.set_value(json::value(static_cast<int>(db::CellInt(r, i))));
@@ -288,7 +301,7 @@ element CPurchaseOrderWindow::AppendLine(const char* templ, const char* key, con
   line.set_attribute(L"data-SpecID", spec);
   if (showPictures_) {
     for (std::size_t i = 0; i < row.size(); ++i) {
-      if (row.get_properties(i).get_name() != "PicName") continue;
+      if (!SameName(qv::Utf8ToWide(row.get_properties(i).get_name()), L"PicName")) continue;
       if (const element pic = line.find_first(L"picture"))
         GetLocalPicturePath(qv::Utf8ToWide(db::CellText(row, i)), pic, true, true, true);
     }
@@ -386,7 +399,7 @@ bool CPurchaseOrderWindow::HandleEvent(const element& he, unsigned group, void* 
     const auto* p = static_cast<const BEHAVIOR_EVENT_PARAMS*>(prm);
     if ((p->cmd == EDIT_VALUE_CHANGED || p->cmd == SELECT_SELECTION_CHANGED || p->cmd == BUTTON_STATE_CHANGED) &&
         p->heTarget) {
-      const element target(p->heTarget);
+      const element target = p->heTarget;
       const element row = target.parent();
       if (row && row.get_attribute(L"class", L"") == L"bar" && row.parent() == header_) MarkChanged(true, false);
     }

@@ -1,6 +1,6 @@
 -- The purchase order editor: providers 25101 (prices of SKUs 25101 and 25103) and
 -- 25102 (none); goods 25101 (SKUs 25101 白 and 25102 蓝), 25102 (SKU 25103), 25103
--- (SKU 25104) and the pack 25104 (SKU 25105: one 25101 and one 25102, weights 0.5 and
+-- (SKU 25104) and the pack 25104 (SKU 25105: one 25101 and two 25102, weights 0.5 and
 -- 0.5), stocked with alarm counts, pending counts and sales in warehouses 1 and 2;
 -- purchase orders 25101 (待审核, to modify), 25102 (执行中) and 25103 (已到货) with
 -- their lines; purchase-order flags 25101-25102; the order number plan "CG" and
@@ -44,7 +44,7 @@ INSERT INTO `g_goods_barcode` (`RecID`, `SpecID`, `Barcode`, `GoodsCount`, `type
   (25105, 25105, '6925100000005', '1.0000', 2);
 INSERT INTO `g_goods_fitdetail` (`RecID`, `FitID`, `SpecID`, `GoodsCount`, `Price`, `WeightRate`) VALUES
   (25101, 25104, 25101, 1, 8, 0.5),
-  (25102, 25104, 25102, 1, 8, 0.5);
+  (25102, 25104, 25102, 2, 8, 0.5);
 INSERT INTO `g_goods_provider` (`RecID`, `ProviderID`, `SpecID`, `Price`, `ProviderGoodsNO`) VALUES
   (25101, 25101, 25101, 7.5, 'JA-01'),
   (25102, 25101, 25103, 14, 'JA-03');
