@@ -145,7 +145,7 @@ void CPurchaseOrderWindow::InitNewOrderHeader() {
 void CPurchaseOrderWindow::OpenNew() {
   InitNewOrderHeader();
   if (element box = FindCtrl(this, "#new_purchase_order_save_warehouselist"))
-    box.set_style_attribute(L"display", L"block");
+    box.set_style_attribute(L"display", L"inline-block");
   try {
     int keep = 0;
     soci::indicator ind = soci::i_null;

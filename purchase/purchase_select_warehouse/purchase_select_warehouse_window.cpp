@@ -60,18 +60,21 @@ CPurchaseSelectWarehouseWindow::~CPurchaseSelectWarehouseWindow() { list_ = elem
 
 void CPurchaseSelectWarehouseWindow::OnCreate(void* param) {
   list_ = FindCtrl(this, "#div_warelist");
-  const element templ = FindCtrl(this, ".ware > widget");
+  const element templ = FindCtrl(this, ".ware > div");
   try {
     ForEachServerRow(
         "select WarehouseID, WarehouseName,WarehouseType from g_cfg_warehouselist where bBlockUp=0 and "
         "WarehouseType>=0 ",
         [&](const soci::row& r) {
           if (!templ || !list_) return false;
-          element box = templ.clone();
+          const element item = templ.clone();
+          const element box = item.find_first(L"[field=WarehouseID]");
+          const element name = item.find_first(L".ware_name");
+          if (!box || !name) return false;
           box.set_attribute(L"value", qv::Utf8ToWide(db::CellText(r, 0)));
           box.set_attribute(L"waretype", std::to_wstring(db::CellInt(r, 2)));
-          box.set_text(qv::Utf8ToWide(db::CellText(r, 1)));
-          list_.append(box);
+          name.set_text(qv::Utf8ToWide(db::CellText(r, 1)));
+          list_.append(item);
           return true;
         });
   } catch (const std::exception&) {
@@ -159,10 +162,13 @@ void CPurchaseSelectWarehouseWindow::OnSave() {
 void CPurchaseSelectWarehouseWindow::FilterWarehouses() {
   const std::wstring filter = GetCtrlText(this, "#edt_warehousename", L"");
   if (!list_) return;
-  for (element box : list_.select_all(L":root > widget")) {
-    box.set_style_attribute(L"display", L"block");
-    if (!box.get_state(htmlayout::STATE_CHECKED) && !filter.empty() && box.text().find(filter) == std::wstring::npos)
-      box.set_style_attribute(L"display", L"none");
+  for (element item : list_.select_all(L":root > div")) {
+    const element box = item.find_first(L"[field=WarehouseID]");
+    const element name = item.find_first(L".ware_name");
+    item.set_style_attribute(L"display", L"block");
+    const bool checked = box && box.get_state(htmlayout::STATE_CHECKED);
+    if (!checked && !filter.empty() && (!name || name.text().find(filter) == std::wstring::npos))
+      item.set_style_attribute(L"display", L"none");
   }
 }
 

@@ -89,7 +89,7 @@ class PurchaseOrderOnServer : public PickerOnServer {
     InActiveDialog("PurchaseSelectWarehouseWindow", [ids](htmlayout::CCoolWindow* d) {
       for (int id : ids) {
         const htmlayout::dom::element box =
-            Find(d, (L"#div_warelist > widget[value=\"" + std::to_wstring(id) + L"\"]").c_str());
+            Find(d, (L"#div_warelist [field=WarehouseID][value=\"" + std::to_wstring(id) + L"\"]").c_str());
         EXPECT_TRUE(box) << "no warehouse " << id;
         if (box) htmlayout::input::Click(box);
       }

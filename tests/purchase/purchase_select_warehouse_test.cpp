@@ -18,11 +18,11 @@ class PurchaseSelectWarehouse : public PurchaseOrderOnServer {
     PurchaseOrderOnServer::TearDown();
   }
   static element Box(htmlayout::CCoolWindow* w, int id) {
-    return Find(w, (L"#div_warelist > widget[value=\"" + std::to_wstring(id) + L"\"]").c_str());
+    return Find(w, (L"#div_warelist [field=WarehouseID][value=\"" + std::to_wstring(id) + L"\"]").c_str());
   }
   static std::vector<int> Ticked(htmlayout::CCoolWindow* w) {
     std::vector<int> out;
-    for (const element& b : Find(w, L"#div_warelist").select_all(L":root > widget"))
+    for (const element& b : Find(w, L"#div_warelist").select_all(L"[field=WarehouseID]"))
       if (b.get_state(htmlayout::STATE_CHECKED)) out.push_back(b.get_attribute_int(L"value", 0));
     return out;
   }
