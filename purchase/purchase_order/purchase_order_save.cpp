@@ -328,7 +328,7 @@ void CPurchaseOrderWindow::SaveNew(bool autoOrder) {
     return;
   }
   if (autoOrder) {
-    ShowStoredLines(orderId);
+    // The window closes at once: showing the stored lines first would only cost time.
     CloseWithResult(this, 1);
     return;
   }
