@@ -807,6 +807,9 @@ TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseOrder) {
       }
       case 9:
         if (GetCtrlText(editor, "#btn_save", L"") != L"新建") return false;
+        if (!qvdisplay::RunUntil(
+                [&] { return Shown(editor->hwnd(), editor->root().find_first(L"#btn_save")) == "新建"; }, 3000))
+          failures.push_back("the view's save button does not read 新建");
         Settle();
         snap(editor->hwnd(), "PurchaseOrderWindow-saved.png");
         win::DestroyWindow(editor->hwnd());
