@@ -117,5 +117,23 @@ TEST_F(PurchaseOrderLines, BulkActionsScanningAgainAndDeleting) {
   EXPECT_EQ(left, L"1/3/18.0000");
 }
 
+TEST_F(PurchaseOrderLines, APacksStockIsTheCompletePacksEachWarehouseCanMake) {
+  // Warehouse 41002 holds five white towels and no blue one: no complete pack there.
+  Exec("INSERT INTO g_stock_spec (WarehouseID, SpecID, Stock) VALUES (41002, 25101, 5)");
+  std::wstring one, both;
+  OpenEditor(nullptr, [&](htmlayout::CCoolWindow* w) {
+    ChooseProvider(w, kProvider);
+    ChooseWarehouses(w, {2});
+    Scan(w, kGiftBox);
+    ChooseWarehouses(w, {1});  // 1 and 2: 2 packs in 1 (12 white, 4 blue), none in 2 (no blue)
+    one = CellOf(Line(w, 25105), L"Stock") + L"|" + CellOf(Line(w, 25105), L"SellCount7");
+    ChooseWarehouses(w, {2, 41002});  // 1 and 41002
+    both = CellOf(Line(w, 25105), L"Stock");
+  });
+  Exec("DELETE FROM g_stock_spec WHERE WarehouseID=41002 AND SpecID=25101");
+  EXPECT_EQ(one, L"2|0");
+  EXPECT_EQ(both, L"2");
+}
+
 }  // namespace
 }  // namespace qvtest
