@@ -2,10 +2,14 @@
 // a line's cells under both count settings, and saving new and modified orders.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+
 #include "db/localconfig/local_config.h"
 #include "db/soci/soci_adapter.h"
 #include "purchase/purchase_order/purchase_order_window.h"
 #include "purchase/purchase_order_fixture.h"
+#include "server/lost_commit_session.h"
 #include "services/purchase_utils/purchase_params.h"
 
 namespace in = htmlayout::input;
@@ -311,6 +315,25 @@ TEST_F(PurchaseOrderSave, AnOrderReviewedMeanwhileIsNotModified) {
   EXPECT_EQ(StoredLines(id), (std::vector<std::string>{"25101|5.0000|7.5000|1.0000|37.5000|",
                                                        "25103|2.0000|20.0000|1.0000|40.0000|加急"}));
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchase_log WHERE OrderID=" + id), "0");
+}
+
+TEST_F(PurchaseOrderSave, ASaveWhoseCommitReplyIsLostIsToldAndNotSentAgain) {
+  std::wstring after;
+  {
+    // The commit reaches the server and runs; its answer never comes back.
+    LostCommitSession lost(&s_);
+    lost.Arm();
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
+    WithLine([&](htmlayout::CCoolWindow* w, const element&) {
+      Save(w);
+      after = Find(w, L"#btn_save").text() + (Find(w, L"#btn_save").get_state(htmlayout::STATE_DISABLED) ? L"|off" : L"|on");
+    });
+    EXPECT_TRUE(lost.Dropped());
+  }
+  EXPECT_EQ(after, L"保存|on");
+  // Stored once, never a second time.
+  EXPECT_EQ(NewOrders(), "1");
+  EXPECT_EQ(Sent("INSERT INTO g_purchase_order (").size(), 0u) << "sent through the other peer only";
 }
 
 }  // namespace
