@@ -320,8 +320,20 @@ void CPurchaseOrderWindow::SaveNew(bool autoOrder) {
   }
   if (r.outcome != db::GuardedOutcome::kDone) {
     Tell(hwnd(), kUnknownOutcome);
-    enable();
-    return;
+    // Read again: an order that did arrive is shown as saved, so it is not saved twice.
+    bool stored = false;
+    if (orderId > 0 && r.outcome == db::GuardedOutcome::kUnknown)
+      db::GuardedRead("purchase_order_stored", [&] {
+        long long n = 0;
+        RunSql(*CreateDbConnection(), "SELECT COUNT(*) FROM g_purchase_order WHERE OrderID=:OrderID"), soci::into(n),
+            soci::use(orderId, "OrderID");
+        stored = n > 0;
+      });
+    if (!stored) {
+      enable();
+      return;
+    }
+    ok = true;
   }
   if (!ok) {
     enable();

@@ -324,13 +324,15 @@ TEST_F(PurchaseOrderSave, ASaveWhoseCommitReplyIsLostIsToldAndNotSentAgain) {
     LostCommitSession lost(&s_);
     lost.Arm();
     boxes_.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"新建成功");
     WithLine([&](htmlayout::CCoolWindow* w, const element&) {
       Save(w);
-      after = Find(w, L"#btn_save").text() + (Find(w, L"#btn_save").get_state(htmlayout::STATE_DISABLED) ? L"|off" : L"|on");
+      after = Text(w, "#btn_save") + (Find(w, L"#btn_save").get_state(htmlayout::STATE_DISABLED) ? L"|off" : L"|on");
     });
     EXPECT_TRUE(lost.Dropped());
   }
-  EXPECT_EQ(after, L"保存|on");
+  // Read again, the order is found stored and shown saved: the button starts the next one.
+  EXPECT_EQ(after, L"新建|on");
   // Stored once, never a second time.
   EXPECT_EQ(NewOrders(), "1");
   EXPECT_EQ(Sent("INSERT INTO g_purchase_order (").size(), 0u) << "sent through the other peer only";
