@@ -107,7 +107,7 @@ std::string PriceOfSource(int source) {
   }
 }
 
-std::string NewLinesStatement(const std::string& specIds, const std::string& warehouseIds, int source, bool) {
+std::string NewLinesStatement(const std::string& specIds, const std::string& warehouseIds, int source) {
   return "SELECT gs.SpecID, gs.SpecBarCode, g.GoodsNO, g.GoodsName, " + std::string(kPicNameColumn) +
          " AS PicName, gb.Brand, gs.SpecCode, gs.SpecName, g.GaugeCase, g.GoodsID, g.bMultiSpec, 0 AS num, " +
          std::string(kFigureColumns) + ", " + PriceOfSource(source) +

@@ -45,7 +45,6 @@ inline constexpr char kFigureColumns[] =
 std::string PriceOfSource(int source);
 // Lines of SKUs (ids and warehouse ids joined from integers only), in the order of
 // the id list, priced by the source; the provider is bound as :ProviderID.
-std::string NewLinesStatement(const std::string& specIds, const std::string& warehouseIds, int source,
-                              bool unused = false);
+std::string NewLinesStatement(const std::string& specIds, const std::string& warehouseIds, int source);
 
 }  // namespace purchase_text

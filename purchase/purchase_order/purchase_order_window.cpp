@@ -340,7 +340,7 @@ void CPurchaseOrderWindow::OpenAuto(const json::value& params) {
     std::string wh;
     if (!PurchaseUtils::ParseWarehouseIdList(warehouses, wh)) throw std::runtime_error("WarehouseIDList");
     if (!ids.empty()) {
-      const std::string sql = NewLinesStatement(JoinIntsA(",", ids), wh, source, false);
+      const std::string sql = NewLinesStatement(JoinIntsA(",", ids), wh, source);
       int done = 0;
       ForEachServerRow(
           sql,
