@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/htmlayout/value.h"
+#include "services/purchase_utils/purchase_records.h"
 #include "platform/win/win.h"
 
 // {"OrderStatus": int 1 handed over or in progress / 0 not, "StatusMessage": text}.
@@ -12,14 +13,6 @@ using OuterPushResult = json::value;
 using OuterQueryResult = json::value;
 
 namespace PurchaseUtils {
-
-// g_purchase_order.CurStatus written by the push.
-enum PurchaseOrderStatus : int {
-  kPurchasePushFailed = 7,  // 递交失败
-  kPurchaseRefused = 8,     // 接单失败
-  kPurchaseAccepted = 9,    // 已接单
-  kPurchasePushing = 10,    // 递交中
-};
 
 // Types 1, 3, 5, 7, 9 are sent and the new CurStatus written; other types write
 // nothing and give {1, ""}. A command without an answer row is a refusal; a

@@ -40,6 +40,7 @@
 #include "services/label_engine/glabels_engine.h"
 #include "services/trade_utils/order_dialog_params.h"
 #include "shell/main/main_window.h"
+#include "support/dti_dev_login.h"
 #include "support/dti_peer.h"
 #include "support/dti_sqlite_executor.h"
 #include "support/dti_sqlite_functions.h"
@@ -666,6 +667,179 @@ TEST_F(DisplayXvfbWork, LabelsOfASortingBillPrintThroughGlabels) {
   win::SetPrinterService(previousPrinters);
   EXPECT_TRUE(done);
   EXPECT_EQ(g_boxes.said, std::vector<std::string>{"确定打印条码？"});
+  Settle();
+}
+
+// ---- the purchase order editor ----
+
+// On a laptop's screen, as a new user: 采购开单 opens on the demo database with the
+// first provider shown, the user ticks a warehouse in the picker, scans a barcode and
+// saves with the pointer and the keyboard only; the order is stored and the page locked.
+class DisplayXvfbPurchase : public DisplayXvfbWork {
+ protected:
+  static void SetUpTestSuite() {
+    if (!std::getenv("QV_XVFB_TEST")) return;
+    const std::string status = "bash " QV_SOURCE_DIR "/scripts/devdb.sh status " QV_GALLERY_DEVDB " >/dev/null";
+    if (std::system(status.c_str()) != 0) {
+      if (std::system("bash " QV_SOURCE_DIR "/tests/server/devdb_fixture.sh start " QV_GALLERY_DEVDB " >/dev/null") != 0)
+        return;
+      startedDb_ = true;
+    }
+    g_screen.SetScreen("1366x768x24");
+    DisplayXvfbWork::SetUpTestSuite();
+  }
+  static void TearDownTestSuite() {
+    DisplayXvfbWork::TearDownTestSuite();
+    g_screen.SetScreen("1280x900x24");
+    if (startedDb_)
+      (void)!std::system("bash " QV_SOURCE_DIR "/tests/server/devdb_fixture.sh stop " QV_GALLERY_DEVDB " >/dev/null");
+  }
+  static inline bool startedDb_ = false;
+};
+
+TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseOrder) {
+  soci::dti::SetSettings(qvtest::DtiTestSettings());
+  qvtest::DevLoginSettings settings;
+  settings.target = qvtest::MariadbTarget::FromDevDb(QV_GALLERY_DEVDB, "quorv");
+  settings.account = "demo";
+  auto peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
+  ConnectServerDb("dti://" + peer->Parameters("account=demo pass='demo-admin'", "admin"));
+  BasicTools::ResetLoginState();
+  CurrentUserRecord admin;
+  admin.UID = 1;
+  admin.UserName = L"admin";
+  BasicTools::SetCurrentUser(admin);
+  FieldTransform::RegisterTransforms();
+  const auto one = [](const std::string& sql) {
+    std::string v;
+    soci::indicator ind = soci::i_null;
+    *CreateDbConnection() << sql, soci::into(v, ind);
+    return ind == soci::i_ok ? v : std::string();
+  };
+  const std::string lastOrder = one("SELECT CAST(IFNULL(MAX(OrderID), 0) AS CHAR) FROM g_purchase_order");
+  const std::string lastPrice = one("SELECT CAST(IFNULL(MAX(RecID), 0) AS CHAR) FROM g_goods_provider");
+  const char* snaps = std::getenv("QV_WORK_SNAPSHOTS");
+  const auto snap = [&](win::HWND h, const char* name) {
+    if (snaps) qvdisplay::SaveWindowSnapshot(h, (std::filesystem::path(snaps) / name).wstring());
+  };
+
+  int phase = 0, provider = 0;
+  pid_t acting = -1;
+  htmlayout::CCoolWindow* editor = nullptr;
+  std::vector<std::string> failures;
+  const auto busy = [&] {
+    if (acting < 0) return false;
+    int st = 0;
+    if (waitpid(acting, &st, WNOHANG) != acting) return true;
+    acting = -1;
+    return false;
+  };
+  const auto clickAt = [&](win::HWND h, const element& e) {
+    const win::RECT r = OnScreen(h, e);
+    acting = XdoLater({"mousemove", "--sync", std::to_string((r.left + r.right) / 2),
+                       std::to_string((r.top + r.bottom) / 2), "click", "1"});
+  };
+  // Each call takes one step and returns at once: a step that opens a dialog must
+  // not wait inside its own click, the dialog's loop calls the next one.
+  WhileLooping([&] {
+    if (busy() || ShownBox()) return false;
+    switch (phase) {
+      case 0: {
+        editor = FirstOpenWindow();
+        if (!editor || GetWindowRegistryName(editor) != "PurchaseOrderWindow" || !editor->root()) return false;
+        Settle();
+        snap(editor->hwnd(), "PurchaseOrderWindow-open.png");
+        provider = GetCtrlInt(editor, "#sel_provider", 0);
+        clickAt(editor->hwnd(), editor->root().find_first(L"#add_ware"));
+        phase = 3;
+        return false;
+      }
+      case 3: {
+        auto* d = reinterpret_cast<htmlayout::CCoolWindow*>(
+            win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+        if (!d || GetWindowRegistryName(d) != "PurchaseSelectWarehouseWindow" || !d->root()) return false;
+        Settle();
+        snap(d->hwnd(), "PurchaseSelectWarehouseWindow-open.png");
+        clickAt(d->hwnd(), d->root().find_first(L"#div_warelist [field=WarehouseID][value=\"1\"]"));
+        phase = 4;
+        return false;
+      }
+      case 4: {
+        auto* d = reinterpret_cast<htmlayout::CCoolWindow*>(
+            win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+        if (!d || GetWindowRegistryName(d) != "PurchaseSelectWarehouseWindow") return false;
+        const element box = d->root().find_first(L"#div_warelist [field=WarehouseID][value=\"1\"]");
+        if (!qvdisplay::RunUntil([&] { return box.get_state(htmlayout::STATE_CHECKED) != 0; }, 3000)) {
+          failures.push_back("the warehouse box was not ticked");
+          win::DestroyWindow(d->hwnd());
+          win::DestroyWindow(editor->hwnd());
+          return true;
+        }
+        clickAt(d->hwnd(), d->root().find_first(L"#btn_save"));
+        phase = 5;
+        return false;
+      }
+      case 5:
+        if (GetCtrlText(editor, "[field=WarehouseIDList]", L"") != L"1") return false;
+        clickAt(editor->hwnd(), editor->root().find_first(L"#edit_barcode"));
+        phase = 6;
+        return false;
+      case 6:
+        acting = XdoLater({"type", "--delay", "40", "6900001000001"});
+        phase = 7;
+        return false;
+      case 7:
+        acting = XdoLater({"key", "Return"});
+        phase = 8;
+        return false;
+      case 8: {
+        const element list = editor->root().find_first(L"#purchase_list");
+        if (!qvdisplay::RunUntil([&] { return list.select_all(L":root > tr[rec_id=\"1\"]").size() == 1; }, 5000)) {
+          failures.push_back("the scan made no line");
+          win::DestroyWindow(editor->hwnd());
+          return true;
+        }
+        Settle();
+        snap(editor->hwnd(), "PurchaseOrderWindow-scanned.png");
+        clickAt(editor->hwnd(), editor->root().find_first(L"#btn_save"));
+        phase = 9;
+        return false;
+      }
+      case 9:
+        if (GetCtrlText(editor, "#btn_save", L"") != L"新建") return false;
+        if (!qvdisplay::RunUntil(
+                [&] { return Shown(editor->hwnd(), editor->root().find_first(L"#btn_save")) == "新建"; }, 3000))
+          failures.push_back("the view's save button does not read 新建");
+        Settle();
+        snap(editor->hwnd(), "PurchaseOrderWindow-saved.png");
+        win::DestroyWindow(editor->hwnd());
+        phase = 10;
+        return true;
+    }
+    return true;
+  });
+  RunWindowModalByName("PurchaseOrderWindow", nullptr, nullptr, nullptr);
+  for (const std::string& f : failures) ADD_FAILURE() << f;
+  EXPECT_EQ(phase, 10);
+  EXPECT_EQ(g_boxes.said, std::vector<std::string>{"新建成功"});
+  const std::string order = one("SELECT CAST(IFNULL(MAX(OrderID), 0) AS CHAR) FROM g_purchase_order");
+  EXPECT_NE(order, lastOrder);
+  EXPECT_GT(provider, 0);
+  EXPECT_EQ(one("SELECT CONCAT(WarehouseIDList, '|', CurStatus, '|', ProviderID) FROM g_purchase_order WHERE OrderID=" +
+                order),
+            "1|0|" + std::to_string(provider));
+  EXPECT_EQ(one("SELECT CONCAT(SpecID, '|', CAST(PurchaseCount AS CHAR)) FROM g_purchase_orderdetail WHERE OrderID=" +
+                order),
+            "1|1.0000");
+  // The demo database is shared: what the case stored goes again.
+  for (const char* t : {"g_purchase_log", "g_purchase_orderdetail", "g_purchase_order"})
+    *CreateDbConnection() << (std::string("DELETE FROM ") + t + " WHERE OrderID>" + lastOrder);
+  *CreateDbConnection() << ("DELETE FROM g_goods_provider WHERE RecID>" + lastPrice);
+  *CreateDbConnection() << "UPDATE g_stock_spec SET LastPurchaseTime=NULL WHERE SpecID=1 AND WarehouseID=1";
+  BasicTools::ResetLoginState();
+  CloseDbConnection();
+  peer.reset();
+  soci::dti::SetSettings(soci::dti::Settings());
   Settle();
 }
 

@@ -21,9 +21,15 @@ add_test(NAME app_display_work COMMAND sh ${CMAKE_SOURCE_DIR}/tests/support/run_
   DisplayXvfbWork.*)
 set_tests_properties(app_display_work PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE ENVIRONMENT
   "QV_XVFB_TEST=1;QV_XVFB_WM=openbox;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/display_lsan.supp")
+# A new user's purchase order on a laptop's screen, on the server cases' private MariaDB.
+add_test(NAME app_display_purchase COMMAND sh ${CMAKE_SOURCE_DIR}/tests/support/run_display_cases.sh
+  $<TARGET_FILE:test_app> DisplayXvfbPurchase.*)
+set_tests_properties(app_display_purchase PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE FIXTURES_REQUIRED server_db
+  RESOURCE_LOCK server_db ENVIRONMENT
+  "QV_XVFB_TEST=1;QV_XVFB_WM=openbox;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/display_lsan.supp")
 target_link_libraries(test_app PRIVATE X11)
 # Those cases only skip in the headless entries.
-set(QV_TEST_FILTER "-DisplayXvfb.*:DisplayXvfbWork.*:WindowGallery.*")
+set(QV_TEST_FILTER "-DisplayXvfb.*:DisplayXvfbWork.*:DisplayXvfbPurchase.*:WindowGallery.*")
 # The display tests drive the toolkit half in this process: its objects are linked in.
 target_link_libraries(test_app PRIVATE qv_display_toolkit)
 # Xlib's macros (None, Status, Success...) would rename what later sources of a unity

@@ -1,0 +1,140 @@
+#pragma once
+// "PurchaseOrderWindow" (采购开单): writes a purchase order to one provider for one or
+// more warehouses. Opened without a parameter (a main-menu tab, or modally from the
+// purchase lists) for a new order; modally with the map of
+// services/purchase_utils/purchase_params.h to view or modify an order or to turn
+// suggested SKUs into a new one. Ends with 1 after a modified or generated order
+// was saved.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/base/embedded_window.h"
+#include "app/registry/window_classes.h"
+#include "db/decimal.h"
+
+namespace soci {
+class session;
+class row;
+}
+
+enum class PurchaseOrderEditorMode { kNew, kView, kMod, kAuto, kOther };
+
+// One line as the save reads it from the page.
+struct PurchasePageLine {
+  int SpecID = 0;
+  bool bFit = false;
+  int GoodsID = 0;
+  std::wstring SpecBarCode;
+  decimal Count;
+  decimal Price;
+  decimal PriceDis;
+  decimal Amount;
+  std::wstring Remark;
+};
+
+// What WriteOrderLines writes, apart from the page: the statements of one save.
+struct PurchaseLineWrite {
+  int OrderID = 0;
+  int ProviderID = 0;
+  std::vector<std::string> WarehouseIds;  // parsed integers as text
+  decimal GoodsTotal;
+};
+
+// A member of a combination pack.
+struct PurchasePackMember {
+  int SpecID = 0;
+  decimal GoodsCount;
+  decimal WeightRate;
+};
+
+// The stored tuple of a pack member of the pack line `pack`.
+struct PurchaseLineTuple {
+  int SpecID = 0;
+  decimal Count, Price, PriceDis, Amount;
+  std::wstring Remark;
+};
+PurchaseLineTuple SplitPackMember(const PurchasePageLine& pack, const PurchasePackMember& member);
+
+// Writes the order's lines (packs split into their members, one row per SKU merged
+// on the server's key), the provider prices, the last purchase times and the goods
+// total, inside the caller's transaction; all values bound, 100 rows a statement.
+// Raises a refusal text (std::wstring) for a pack without members, and database
+// errors as they come.
+void WritePurchaseLines(soci::session& s, const PurchaseLineWrite& order, const std::vector<PurchasePageLine>& lines);
+
+class CPurchaseOrderWindow : public CEmbeddedWindow {
+ public:
+  static const WindowClassRegistration& Registration();
+  ~CPurchaseOrderWindow() override;
+  void OnCreate(void* param) override;
+  bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
+
+  void InitNewOrderHeader();
+  void ShowWarehouses(const std::wstring& warehouseIds);
+  void UpdateTotals();
+  void RefreshStockFigures(const std::wstring& warehouseIds);
+  void RepriceForProvider(int providerId);
+  void AddPackLine(int packSpecId, int providerId, int priceSource);
+  void AddPickedLine(const json::value& pick, int providerId, int priceSource, const std::wstring& warehouseIds);
+  bool WriteOrderLines(int orderId);
+  void SetSavedState(bool saved);
+
+  PurchaseOrderEditorMode Mode() const { return mode_; }
+
+ private:
+  // Opening.
+  void OpenNew();
+  void OpenStored(bool editable);
+  void OpenAuto(const json::value& params);
+  bool LoadHeader();
+  bool LoadStoredLines(const std::string& warehouseIds, bool editable);
+  // Header.
+  void OnAddProvider();
+  void OnProviderChanged();
+  void OnChooseWarehouses();
+  void OnSaveWarehouseListSwitched();
+  void OnEditFlags();
+  void OnExportHtml();
+  void OnCancel();
+  void MarkChanged(bool header, bool lines);
+  // Lines.
+  void OnAddItems();
+  void OnAddPacks();
+  void OnScan();
+  void OnDeleteItems();
+  bool OnCellChanged(const htmlayout::dom::element& cell);
+  void OnOtherFeeChanged(const htmlayout::dom::element& edit);
+  void OnPriceSourceChanged();
+  void OnApplyToAll();
+  void OnApplySendCount();
+  void OnCheckLastPrices();
+  void OnNotBuilt();
+  bool CheckProviderAndWarehouses();
+  htmlayout::dom::element AppendLine(const char* templ, const char* key, const soci::row& row);
+  void RecomputeAmount(const htmlayout::dom::element& line);
+  void RaiseCount(const htmlayout::dom::element& line);
+  std::vector<htmlayout::dom::element> Lines() const;
+  std::vector<htmlayout::dom::element> NewLines() const;
+  htmlayout::dom::element LineOfSpec(int specId) const;
+  htmlayout::dom::element LineOfRecId(int specId) const;
+  int PriceSource() const;
+  int Provider() const;
+  std::wstring WarehouseList() const;
+  // Saving.
+  void OnSave();
+  void SaveModified();
+  void SaveNew(bool autoOrder);
+  bool ReadLines(std::vector<PurchasePageLine>& lines);
+  int InsertHeader(soci::session& s);
+  void UpdateHeader(soci::session& s);
+  void ShowStoredLines(int orderId);
+
+  htmlayout::dom::element list_;
+  htmlayout::dom::element header_;
+  std::wstring lastEditedUid_;
+  int orderId_ = 0;
+  PurchaseOrderEditorMode mode_ = PurchaseOrderEditorMode::kNew;
+  bool saved_ = false;
+  bool showPictures_ = false;
+};
