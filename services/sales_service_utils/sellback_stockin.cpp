@@ -5,6 +5,7 @@
 
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
