@@ -484,6 +484,8 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
 
     std::vector<long> cellIndex(fields.size(), -2);  // -2: not looked up, -1: by selector
     std::vector<long> dataPos(dataColumns.size(), -1);
+    std::vector<std::wstring> dataAttrs;
+    for (const std::string& d : dataColumns) dataAttrs.push_back(L"data-" + qv::Utf8ToWide(d));
     bool first = true;
     q.reply_bytes = 0;
     do {
@@ -553,7 +555,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         std::wstring text;
         if (row.get_indicator(pos) != soci::i_null)
           FormatCellText(row, pos, db::ColumnType(row, pos), kListDataFormat, text);
-        tr.set_attribute(L"data-" + qv::Utf8ToWide(dataColumns[d]), text);
+        tr.set_attribute(dataAttrs[d], text);
       }
       RunAfterBindHooks(tr, std::string(), &rec);
       first = false;
