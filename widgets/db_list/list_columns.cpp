@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <string_view>
+#include <tuple>
 
 #include "app/base/base_window.h"
 #include "app/base/layout_text.h"
@@ -41,6 +42,24 @@ std::string CaptionsOf(const std::string& key, std::wstring& captions) {
   return layoutKey;
 }
 
+// A layout's name for a list key: a digest of the captions, which a bind would
+// otherwise compute twice each time. Kept per key, captions and naming rule.
+std::string LayoutNameOf(std::string (*nameOf)(const std::string&), const std::string& key) {
+  std::wstring caps;
+  std::string layoutKey = CaptionsOf(key, caps);
+  using Key = std::tuple<std::string (*)(const std::string&), std::string, std::string, std::wstring>;
+  static std::mutex mu;
+  static std::map<Key, std::string> names;
+  Key k{nameOf, key, std::move(layoutKey), std::move(caps)};
+  std::lock_guard<std::mutex> lock(mu);
+  auto it = names.find(k);
+  if (it == names.end()) {
+    if (names.size() >= 4096) names.clear();
+    it = names.emplace(std::move(k), nameOf(key)).first;
+  }
+  return it->second;
+}
+
 std::wstring CellField(const element& e) {
   return e.get_attribute(L"field", L"");
 }
@@ -59,7 +78,7 @@ void MarkFirst(const element& e, bool first) {
 void ApplyWidths(const element& list, const std::string& key, const std::wstring& captions) {
   element header = list.find_first(L":root > tr:first-child.header");
   if (!header || captions.empty()) return;
-  for (const LayoutGroup& g : LayoutGroupsOf(LoadColumnLayout(ColumnWidthLayoutName(key)))) {
+  for (const LayoutGroup& g : LayoutGroupsOf(LoadColumnLayout(LayoutNameOf(&ColumnWidthLayoutName, key)))) {
     element cell = header.find_first(L"[hf=" + htmlayout::dom::QuoteSelectorValue(g.field) + L"]");
     if (cell) cell.set_style_attribute(L"width", (g.value == L"*" ? g.value : g.value + L"px").c_str());
   }
@@ -82,7 +101,8 @@ bool db_list_behavior::ParseColumnLayout(const std::string& key, std::vector<std
   CaptionsOf(key, caps);
   if (caps.empty()) return false;
   const std::size_t visibleBefore = visible.size();
-  const std::vector<LayoutGroup> layout = LayoutGroupsOf(LoadColumnLayout(ColumnOrderLayoutName(key)));
+  const std::vector<LayoutGroup> layout =
+      LayoutGroupsOf(LoadColumnLayout(LayoutNameOf(&ColumnOrderLayoutName, key)));
   for (const LayoutGroup& g : layout) {
     if (g.hidden) break;  // the hidden part of a layout is not read
     visible.push_back(qv::WideToUtf8(g.field));
