@@ -6,6 +6,7 @@
 
 #include "db/decimal.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/row_cursor.h"
 #include "platform/base/textconv.h"
 
 const CellFormat kRecordDataFormat{false, L"%0.4f", "0.4f"};
@@ -133,19 +134,22 @@ std::wstring FormatDouble(double v, const wchar_t* format) {
   return buf;
 }
 
-bool FormatCellText(const soci::row& r, std::size_t pos, int type, const CellFormat& f, std::wstring& out,
-                    DateParts parts) {
+namespace {
+
+template <typename Row>
+bool CellTextOf(const Row& r, std::size_t pos, int type, const CellFormat& f, std::wstring& out,
+                DateParts parts) {
   switch (type) {
     case db::dt_string:
-      out = r.get<std::wstring>(pos);
+      out = r.template get<std::wstring>(pos);
       return true;
     case db::dt_date: {
-      const std::tm t = r.get<std::tm>(pos);
+      const std::tm t = r.template get<std::tm>(pos);
       out = (f.zeroDateAsNone && IsZeroDate(t)) ? std::wstring(L"无") : DateText(t, parts);
       return true;
     }
     case db::dt_double:
-      out = FormatDouble(r.get<double>(pos), f.doubleFormat);
+      out = FormatDouble(r.template get<double>(pos), f.doubleFormat);
       return true;
     case db::dt_decimal: {
       const decimal d = db::CellDecimal(r, pos);
@@ -155,16 +159,28 @@ bool FormatCellText(const soci::row& r, std::size_t pos, int type, const CellFor
       return true;
     }
     case db::dt_integer:
-      out = std::to_wstring(r.get<int>(pos));
+      out = std::to_wstring(r.template get<int>(pos));
       return true;
     case db::dt_unsigned_long:
     case db::dt_long_long:
-      out = std::to_wstring(r.get<long long>(pos));
+      out = std::to_wstring(r.template get<long long>(pos));
       return true;
     case db::dt_unsigned_long_long:
-      out = std::to_wstring(r.get<unsigned long long>(pos));
+      out = std::to_wstring(r.template get<unsigned long long>(pos));
       return true;
     default:
       return false;
   }
+}
+
+}  // namespace
+
+bool FormatCellText(const soci::row& r, std::size_t pos, int type, const CellFormat& f, std::wstring& out,
+                    DateParts parts) {
+  return CellTextOf(r, pos, type, f, out, parts);
+}
+
+bool FormatCellText(const db::RowCursor& r, std::size_t pos, int type, const CellFormat& f, std::wstring& out,
+                    DateParts parts) {
+  return CellTextOf(r, pos, type, f, out, parts);
 }

@@ -10,6 +10,9 @@
 namespace soci {
 class row;
 }
+namespace db {
+class RowCursor;
+}
 
 struct CellFormat {
   bool zeroDateAsNone;          // the all-zero date shows as "无"
@@ -36,6 +39,8 @@ DateParts DatePartsOf(const wchar_t* convert);
 // The text of a cell that is not null, by its client type code (db::data_type).
 // False, with nothing written, for a type without a text form.
 bool FormatCellText(const soci::row& r, std::size_t pos, int type, const CellFormat& f, std::wstring& out,
+                    DateParts parts = DateParts::DateTime);
+bool FormatCellText(const db::RowCursor& r, std::size_t pos, int type, const CellFormat& f, std::wstring& out,
                     DateParts parts = DateParts::DateTime);
 
 // A page style's printf format for a double when it holds exactly one floating

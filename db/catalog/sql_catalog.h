@@ -13,27 +13,32 @@
 #include <vector>
 
 struct SqlCatalogRecord {
-  const char* Key;           // never null
-  const char* Sql;           // never null; parameters :name, filter marker $WHERE$
-  const wchar_t* Captions;   // "(Column,caption)..." or the key of another record
-  const char* DataColumns;   // "A, B" or "-" followed by the key of another record
-  const char* Transforms;    // "(Column,transform)..." or the key of another record
-  const char* CountSql;      // row count of Sql for paging
+  const char* Key;          // never null
+  const char* Sql;          // never null; parameters :name, filter marker $WHERE$
+  const wchar_t* Captions;  // "(Column,caption)..." or the key of another record
+  const char* DataColumns;  // "A, B" or "-" followed by the key of another record
+  const char* Transforms;   // "(Column,transform)..." or the key of another record
+  const char* CountSql;     // row count of Sql for paging
 };
 
 namespace soci {
 class row;
+}
+namespace db {
+class RowCursor;
 }
 namespace json {
 class value;
 }
 
 // The row a cell comes from, for transforms and after-bind handlers that read other
-// columns: a SOCI row (lists and forms bound from SQL) or, when that is null, a
-// value map keyed by upper-case column names (rows given as data). Not owned.
+// columns: a cursor's current row (lists), a SOCI row (forms bound from SQL) or, when
+// both are null, a value map keyed by upper-case column names (rows given as data).
+// Not owned.
 struct TransformRowRecord {
   const soci::row* row = nullptr;
   const json::value* map = nullptr;
+  const db::RowCursor* cursor = nullptr;
 };
 
 // Display transform of one cell. value: the cell's text, null for a null cell and in
@@ -43,8 +48,7 @@ struct TransformRowRecord {
 // null at first, that the transform may use between rows and must free in the
 // closing call (made after the last row with value, column and row null).
 using FieldTransformFn = std::wstring (*)(const wchar_t* value, const char* column, int type,
-                                          TransformRowRecord* row, int controlKind,
-                                          wchar_t** state);
+                                          TransformRowRecord* row, int controlKind, wchar_t** state);
 
 // Registers the built-in transforms. The key index is compiled in; calling this
 // more than once is harmless.

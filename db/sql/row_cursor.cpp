@@ -28,6 +28,15 @@ int HolderExchangeType(soci::data_type holder) {
 
 RowCursor::RowCursor(soci::session& session, const soci::details::prepare_temp_type& prep)
     : statement_(std::make_unique<soci::statement>(prep)) {
+  Start(session);
+}
+
+RowCursor::RowCursor(soci::session& session, std::unique_ptr<soci::statement> prepared)
+    : statement_(std::move(prepared)) {
+  Start(session);
+}
+
+void RowCursor::Start(soci::session& session) {
   auto* dti = dynamic_cast<soci::dti_statement_backend*>(statement_->get_backend());
   if (!dti) {
     row_ = std::make_unique<soci::row>();

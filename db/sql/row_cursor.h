@@ -34,6 +34,9 @@ class RowCursor {
  public:
   // Runs the statement, as constructing a rowset from it does.
   RowCursor(soci::session& session, const soci::details::prepare_temp_type& prep);
+  // Runs a statement its caller bound its values into and prepared (alloc, prepare,
+  // define_and_bind), with no into of its own.
+  RowCursor(soci::session& session, std::unique_ptr<soci::statement> prepared);
   ~RowCursor();
   RowCursor(const RowCursor&) = delete;
   RowCursor& operator=(const RowCursor&) = delete;
@@ -89,6 +92,7 @@ class RowCursor {
 
   template <typename T>
   T Read(std::size_t pos) const;
+  void Start(soci::session& session);
   const soci::row& CurrentRow() const;
   [[noreturn]] static void NoCurrentRow();
   // The current row's cell at `pos` (its null byte first).

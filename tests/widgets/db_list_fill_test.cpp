@@ -1,11 +1,15 @@
 // Filling rows: cell texts and marks, typed filters, and the repeat after a lost
 // connection.
+#include <typeinfo>
+
 #include "app/core/named_objects.h"
 #include "db/soci/db_error.h"
 #include "db/sql/sql_filter.h"
 #include "db_list_fixture.h"
+#include "platform/base/textconv.h"
 #include "platform/win/headless.h"
 #include "support/win_responder.h"
+#include "widgets/rows/transform_row.h"
 
 using htmlayout::dom::element;
 namespace in = htmlayout::input;
@@ -210,6 +214,82 @@ TEST_F(DbListFill, FailedReconnectionShowsItsMessage) {
   ASSERT_TRUE(r.is_map());
   EXPECT_TRUE(db::IsConnectionLost(r.get_item("code").get(0)));
   EXPECT_EQ(responder.PendingSteps(), 0u);
+}
+
+// What a transform or an after-bind handler reads from the row, as text: each read
+// gives its value or the kind of its failure.
+template <typename F>
+std::wstring Read(F f) {
+  try {
+    return f();
+  } catch (const std::bad_cast&) {
+    return L"cast";
+  } catch (const std::exception&) {
+    return L"error";
+  }
+}
+
+std::wstring RowReads(const TransformRowRecord* row) {
+  std::wstring out;
+  for (const char* c : {"ID", "Name", "Amount", "Big", "Flag", "Nothing"}) {
+    out += qv::Utf8ToWide(c) + L":" + Read([&] { return std::to_wstring(GetTransformRowInt(c, row)); }) +
+           L"/" + Read([&] { return std::to_wstring(GetTransformRowInt64(c, row)); }) + L"/" +
+           Read([&] { return GetTransformRowDecimal(c, row).ToWString(0); }) + L"/" +
+           Read([&] { return GetTransformRowText(c, row); }) + L";";
+  }
+  return out;
+}
+
+std::wstring ReadingTransform(const wchar_t* value, const char* column, int type, TransformRowRecord* row,
+                              int, wchar_t**) {
+  if (!column) return {};
+  return std::wstring(value ? value : L"(null)") + L"|" + std::to_wstring(type) + L"|" + RowReads(row);
+}
+
+// Every cell text, mark and row attribute of lists filled with transforms, read-back
+// handlers, null cells, zero dates and each type of column, as the fill has always
+// made them.
+TEST_F(DbListFill, FillsTheSameCellsAndAttributes) {
+  db_.Exec(
+      "create table t_mix(ID INTEGER PRIMARY KEY, Name VARCHAR(50), Amount DECIMAL(12,4), Ratio DOUBLE,"
+      " Big BIGINT, Made DATETIME, Flag INT, TradeFrom VARCHAR(10));"
+      "insert into t_mix values(1, '甲货', 12.5, 0.25, 9000000000, '2026-03-04 05:06:07', 1, '2'),"
+      "(2, null, null, null, null, null, null, null),"
+      "(3, '', -0.5, -1e10, -7, '0000-00-00 00:00:00', 0, 'x5')");
+  AddGoods(3);
+  db_.Exec("update g_goods_goodslist set FlagID = 7, bMultiSpec = 1 where GoodsID = 2");
+  RegisterFieldTransform("qv_test_reads", &ReadingTransform);
+  RegisterNamedFunction("qv_test_row_reads", [](const element& he, const std::string& field, void* row) {
+    he.set_attribute(L"reads",
+                     qv::Utf8ToWide(field) + L"=" + RowReads(static_cast<TransformRowRecord*>(row)));
+  });
+  Load(
+      R"(<html><head><style>#tpl td.r { -after-bind: qv_test_row_reads } #tpl { -after-bind: qv_test_row_reads }</style>
+</head><body><table class="listview" id="mix" fixedrows="1" row_template="#tpl">
+<tr class="header"><td>a</td><td>b</td><td>c</td><td>d</td><td>e</td><td>f</td><td>g</td></tr></table>
+<table><tr id="tpl"><td field="Name" class="r"></td><td field="Amount"></td><td field="Ratio"></td>
+<td field="Big"></td><td field="Made" class="r"></td><td field="Flag"></td><td field="TradeFrom"></td></tr></table>
+<table class="listview" id="goods" fixedrows="1" reverse_order force_speed_up></table>
+<table class="listview" id="out" fixedrows="1"></table></body></html>)");
+  EXPECT_EQ(
+      Call("#mix", "xbind",
+           {json::value("select ID, Name, Amount, Ratio, Big, Made, Flag, TradeFrom from t_mix order by ID"),
+            json::value("(Name,qv_test_reads)(Amount,qv_test_reads)(Flag,yesno)(Big,qv_test_reads)")}),
+      json::value(true));
+  EXPECT_EQ(Call("#goods", "bind", {json::value("goods_mgr__all_goodslist")}), json::value(true));
+  db_.Exec(
+      "insert into g_stock_stockout(StockoutNO, Status, OperationType, CreateTime, Remark) values"
+      "('CK1', 1, 2, '2026-03-04 05:06:07', 'first'), ('CK2', 0, 3, '0000-00-00 00:00:00', null)");
+  EXPECT_EQ(Call("#out", "bind", {json::value("stock_io__stockoutlist_all")}), json::value(true));
+  EXPECT_EQ(
+      E("#mix").html(),
+      LR"html(<table class="listview" id="mix" fixedrows="1" row_template="#tpl" selected_count_value="0"><tr class="header"><td first="" hf="Name" data_type="string">a</td><td hf="Amount" data_type="float">b</td><td hf="Ratio" data_type="float">c</td><td hf="Big" data_type="integer" transform="">d</td><td hf="Made" data_type="string">e</td><td hf="Flag" data_type="integer" transform="">f</td><td hf="TradeFrom" data_type="string">g</td></tr><tr id="tpl" rec_id="1" reads="=ID:1/cast/cast/cast;Name:cast/cast/cast/甲货;Amount:cast/cast/12.5/cast;Big:cast/9000000000/cast/cast;Flag:1/cast/cast/cast;Nothing:error/error/error/error;"><td field="Name" class="r" first="" data_type="string" reads="Name=ID:1/cast/cast/cast;Name:cast/cast/cast/甲货;Amount:cast/cast/12.5/cast;Big:cast/9000000000/cast/cast;Flag:1/cast/cast/cast;Nothing:error/error/error/error;">甲货|0|ID:1/cast/cast/cast;Name:cast/cast/cast/甲货;Amount:cast/cast/12.5/cast;Big:cast/9000000000/cast/cast;Flag:1/cast/cast/cast;Nothing:error/error/error/error;</td><td field="Amount" data_type="float">12.5000|3|ID:1/cast/cast/cast;Name:cast/cast/cast/甲货;Amount:cast/cast/12.5/cast;Big:cast/9000000000/cast/cast;Flag:1/cast/cast/cast;Nothing:error/error/error/error;</td><td field="Ratio" data_type="float">0.2500</td><td field="Big" data_type="integer" transform="">9000000000|6|ID:1/cast/cast/cast;Name:cast/cast/cast/甲货;Amount:cast/cast/12.5/cast;Big:cast/9000000000/cast/cast;Flag:1/cast/cast/cast;Nothing:error/error/error/error;</td><td field="Made" class="r" data_type="string" reads="Made=ID:1/cast/cast/cast;Name:cast/cast/cast/甲货;Amount:cast/cast/12.5/cast;Big:cast/9000000000/cast/cast;Flag:1/cast/cast/cast;Nothing:error/error/error/error;">2026-03-04 05:06:07</td><td field="Flag" data_type="integer" transform="">是</td><td field="TradeFrom" data_type="string">2</td></tr><tr id="tpl" rec_id="2" reads="=ID:2/cast/cast/cast;Name:cast/cast/cast/;Amount:cast/cast/error/cast;Big:cast/error/cast/cast;Flag:error/cast/cast/cast;Nothing:error/error/error/error;"><td field="Name" class="r" first="" data_type="string">(null)|0|ID:2/cast/cast/cast;Name:cast/cast/cast/;Amount:cast/cast/error/cast;Big:cast/error/cast/cast;Flag:error/cast/cast/cast;Nothing:error/error/error/error;</td><td field="Amount" data_type="float">(null)|3|ID:2/cast/cast/cast;Name:cast/cast/cast/;Amount:cast/cast/error/cast;Big:cast/error/cast/cast;Flag:error/cast/cast/cast;Nothing:error/error/error/error;</td><td field="Ratio" data_type="float"></td><td field="Big" data_type="integer" transform="">(null)|6|ID:2/cast/cast/cast;Name:cast/cast/cast/;Amount:cast/cast/error/cast;Big:cast/error/cast/cast;Flag:error/cast/cast/cast;Nothing:error/error/error/error;</td><td field="Made" class="r" data_type="string"></td><td field="Flag" data_type="integer" transform="">否</td><td field="TradeFrom" data_type="string"></td></tr><tr id="tpl" rec_id="3" reads="=ID:3/cast/cast/cast;Name:cast/cast/cast/;Amount:cast/cast/-0.5/cast;Big:cast/-7/cast/cast;Flag:0/cast/cast/cast;Nothing:error/error/error/error;"><td field="Name" class="r" first="" data_type="string" reads="Name=ID:3/cast/cast/cast;Name:cast/cast/cast/;Amount:cast/cast/-0.5/cast;Big:cast/-7/cast/cast;Flag:0/cast/cast/cast;Nothing:error/error/error/error;">|0|ID:3/cast/cast/cast;Name:cast/cast/cast/;Amount:cast/cast/-0.5/cast;Big:cast/-7/cast/cast;Flag:0/cast/cast/cast;Nothing:error/error/error/error;</td><td field="Amount" data_type="float">-0.5000|3|ID:3/cast/cast/cast;Name:cast/cast/cast/;Amount:cast/cast/-0.5/cast;Big:cast/-7/cast/cast;Flag:0/cast/cast/cast;Nothing:error/error/error/error;</td><td field="Ratio" data_type="float">-10000000000.0000</td><td field="Big" data_type="integer" transform="">-7|6|ID:3/cast/cast/cast;Name:cast/cast/cast/;Amount:cast/cast/-0.5/cast;Big:cast/-7/cast/cast;Flag:0/cast/cast/cast;Nothing:error/error/error/error;</td><td field="Made" class="r" data_type="string" reads="Made=ID:3/cast/cast/cast;Name:cast/cast/cast/;Amount:cast/cast/-0.5/cast;Big:cast/-7/cast/cast;Flag:0/cast/cast/cast;Nothing:error/error/error/error;">无</td><td field="Flag" data_type="integer" transform="">否</td><td field="TradeFrom" data_type="string">x5</td></tr></table>)html");
+  EXPECT_EQ(
+      E("#goods").html(),
+      LR"html(<table class="listview" id="goods" fixedrows="1" reverse_order="" force_speed_up="" selected_count_value="0"><tr class="header"><td hf="GoodsNO" data_type="string">货品编号</td><td hf="GoodsName" data_type="string">货品名称</td><td hf="ClassName" data_type="string">类别</td><td hf="Brand" data_type="string">品牌</td><td hf="bMultiSpec" data_type="integer" transform="">多规格</td><td hf="PriceDetail" data_type="float">价格</td><td hf="PricePurchase" data_type="float">标准采购价</td><td hf="GoodsName2" hidden="" data_type="string">货品简称</td><td hf="PriceWholesale" hidden="" data_type="float">批发价</td><td hf="PriceMember" hidden="" data_type="float">会员价</td><td hf="PriceBottom" hidden="" data_type="float">最低售价</td><td hf="Origin" hidden="" data_type="string">产地</td><td hf="Weight" hidden="" data_type="float">重量</td><td hf="Remark" hidden="" data_type="string">备注</td><td hf="NewTime" hidden="" data_type="string">创建时间</td><td hf="GWIDList" hidden="" data_type="string">出货仓库</td></tr><tr rec_id="3" data-flagid="0"><td field="GoodsNO" first="" data_type="string"> <text>G3</text></td><td field="GoodsName" data_type="string"> <text>货品3</text></td><td field="ClassName" data_type="string"> <text>服装</text></td><td field="Brand" data_type="string"> <text>品牌A</text></td><td field="bMultiSpec" data_type="integer" transform=""> <text>否</text></td><td field="PriceDetail" data_type="float"> <text>3.5000</text></td><td field="PricePurchase" data_type="float"> <text>0.0000</text></td><td field="GoodsName2" hidden="" data_type="string"> <text></text></td><td field="PriceWholesale" hidden="" data_type="float"> <text>0.0000</text></td><td field="PriceMember" hidden="" data_type="float"> <text>0.0000</text></td><td field="PriceBottom" hidden="" data_type="float"> <text>0.0000</text></td><td field="Origin" hidden="" data_type="string"> <text></text></td><td field="Weight" hidden="" data_type="float"> <text>0.0000</text></td><td field="Remark" hidden="" data_type="string"> <text></text></td><td field="NewTime" hidden="" data_type="string"> <text>2026-01-02 03:04:05</text></td><td field="GWIDList" hidden="" data_type="string"> <text></text></td></tr><tr rec_id="2" data-flagid="7"><td field="GoodsNO" first="" data_type="string"> <text>G2</text></td><td field="GoodsName" data_type="string"> <text>货品2</text></td><td field="ClassName" data_type="string"> <text>服装</text></td><td field="Brand" data_type="string"> <text>品牌A</text></td><td field="bMultiSpec" data_type="integer" transform=""> <text>是</text></td><td field="PriceDetail" data_type="float"> <text>2.5000</text></td><td field="PricePurchase" data_type="float"> <text>0.0000</text></td><td field="GoodsName2" hidden="" data_type="string"> <text></text></td><td field="PriceWholesale" hidden="" data_type="float"> <text>0.0000</text></td><td field="PriceMember" hidden="" data_type="float"> <text>0.0000</text></td><td field="PriceBottom" hidden="" data_type="float"> <text>0.0000</text></td><td field="Origin" hidden="" data_type="string"> <text></text></td><td field="Weight" hidden="" data_type="float"> <text>0.0000</text></td><td field="Remark" hidden="" data_type="string"> <text></text></td><td field="NewTime" hidden="" data_type="string"> <text>2026-01-02 03:04:05</text></td><td field="GWIDList" hidden="" data_type="string"> <text></text></td></tr><tr rec_id="1" data-flagid="0"><td field="GoodsNO" first="" data_type="string"> <text>G1</text></td><td field="GoodsName" data_type="string"> <text>货品1</text></td><td field="ClassName" data_type="string"> <text>服装</text></td><td field="Brand" data_type="string"> <text>品牌A</text></td><td field="bMultiSpec" data_type="integer" transform=""> <text>否</text></td><td field="PriceDetail" data_type="float"> <text>1.5000</text></td><td field="PricePurchase" data_type="float"> <text>0.0000</text></td><td field="GoodsName2" hidden="" data_type="string"> <text></text></td><td field="PriceWholesale" hidden="" data_type="float"> <text>0.0000</text></td><td field="PriceMember" hidden="" data_type="float"> <text>0.0000</text></td><td field="PriceBottom" hidden="" data_type="float"> <text>0.0000</text></td><td field="Origin" hidden="" data_type="string"> <text></text></td><td field="Weight" hidden="" data_type="float"> <text>0.0000</text></td><td field="Remark" hidden="" data_type="string"> <text></text></td><td field="NewTime" hidden="" data_type="string"> <text>2026-01-02 03:04:05</text></td><td field="GWIDList" hidden="" data_type="string"> <text></text></td></tr></table>)html");
+  EXPECT_EQ(
+      E("#out").html(),
+      LR"html(<table class="listview" id="out" fixedrows="1" selected_count_value="0"><tr class="header"><td hf="StockoutNO" data_type="string">出库单号</td><td hf="WarehouseID" data_type="integer">仓库</td><td hf="Status" data_type="integer">当前状态</td><td hf="OperatorID" data_type="integer">经办人</td><td hf="CHKOperatorID" data_type="integer">审核人</td><td hf="CreateTime" data_type="string">出库时间</td><td hf="OperationType" data_type="integer">出库类型</td><td hf="TheCause" data_type="string">出库原因</td><td hf="Remark" data_type="string">备注</td></tr><tr rec_id="1" data-status="1" data-operationtype="2"><td field="StockoutNO" first="" data_type="string">CK1</td><td field="WarehouseID" data_type="integer">0</td><td field="Status" data_type="integer">1</td><td field="OperatorID" data_type="integer">0</td><td field="CHKOperatorID" data_type="integer">0</td><td field="CreateTime" data_type="string">2026-03-04 05:06:07</td><td field="OperationType" data_type="integer">2</td><td field="TheCause" data_type="string"></td><td field="Remark" data_type="string">first</td></tr><tr rec_id="2" data-status="0" data-operationtype="3"><td field="StockoutNO" first="" data_type="string">CK2</td><td field="WarehouseID" data_type="integer">0</td><td field="Status" data_type="integer">0</td><td field="OperatorID" data_type="integer">0</td><td field="CHKOperatorID" data_type="integer">0</td><td field="CreateTime" data_type="string">无</td><td field="OperationType" data_type="integer">3</td><td field="TheCause" data_type="string"></td><td field="Remark" data_type="string"></td></tr></table>)html");
 }
 
 }  // namespace

@@ -42,6 +42,10 @@ class db_list_behavior : public behavior {
     // Reply bytes of the rows of the last fill, estimated, when measure_reply is set.
     bool measure_reply = false;
     long long reply_bytes = 0;
+    // Set while a bind that shows its page once it is filled counts: the count leaves
+    // the current page alone. Changing a list's attribute makes the page look at every
+    // row of it again, so a passing page 0 would cost two walks over all rows.
+    bool page_shown_after_fill = false;
   };
 
   db_list_behavior();
@@ -108,8 +112,8 @@ class db_list_behavior : public behavior {
   static std::wstring RowValueText(const CachedRow& row, std::size_t column);
 
   static void BindTree(const dom::element& list, query_params& q, json::value& result, bool useCache);
-  static void BindOptions(query_params& q, const dom::element& target, bool local, const std::wstring& valAttr,
-                          int fixedRows, json::value& result, bool useCache);
+  static void BindOptions(query_params& q, const dom::element& target, bool local,
+                          const std::wstring& valAttr, int fixedRows, json::value& result, bool useCache);
   // The element of a dropdown list that receives its options; null without a popup.
   static dom::element DropdownTarget(const dom::element& list);
   // The value attribute name of a list's options ("value" unless val_attr says otherwise).

@@ -14,6 +14,7 @@
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/list_sql.h"
+#include "db/sql/row_cursor.h"
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "platform/win/win.h"
@@ -188,7 +189,7 @@ struct TransformSet {
   }
 };
 
-long long IntegralCell(const soci::row& r, std::size_t pos) {
+long long IntegralCell(const db::RowCursor& r, std::size_t pos) {
   switch (r.get_properties(pos).get_data_type()) {
     case soci::dt_integer:
       return r.get<int>(pos);
@@ -205,7 +206,7 @@ bool IsIntegerType(int t) {
 
 // What a row takes in a reply: a null byte per cell, then fixed widths for numbers and
 // dates, a count and the bytes for texts.
-long long ReplyBytes(const soci::row& r) {
+long long ReplyBytes(const db::RowCursor& r) {
   long long n = 0;
   for (std::size_t c = 0; c < r.size(); ++c) {
     ++n;
@@ -349,7 +350,7 @@ bool db_list_behavior::CountRows(const element& list, query_params& q, json::val
   SetListStatus(list, "total_count", q.row_count);
   q.page_size = ListPageSize(list, q.auto_paged ? q.page_size : 0);
   ApplyPageCount(list, q);
-  SetListStatus(list, "current_page", 0);
+  if (!q.page_shown_after_fill) SetListStatus(list, "current_page", 0);
   result = json::value(true);
   return true;
 }
@@ -426,14 +427,13 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     std::string sql = ls.sql;
     AddPagingText(sql, list, q);
     CAnyTypeHolderList holders;
-    soci::statement st(session);
-    db::BindListValues(st, holders, ls);
-    soci::row row;
-    st.exchange(soci::into(row));
-    st.alloc();
-    st.prepare(sql);
-    st.define_and_bind();
-    if (!st.execute(true)) {
+    auto st = std::make_unique<soci::statement>(session);
+    db::BindListValues(*st, holders, ls);
+    st->alloc();
+    st->prepare(sql);
+    st->define_and_bind();
+    db::RowCursor row(session, std::move(st));
+    if (!row.Next()) {
       list.update();
       result = json::value(true);
       return true;
@@ -444,7 +444,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
                         fields);
     tf.states.assign(tf.fns.size(), nullptr);
     TransformRowRecord rec;
-    rec.row = &row;
+    rec.cursor = &row;
 
     std::vector<int> types(fields.size(), -1);
     std::vector<long> columnOf(fields.size(), -1);
@@ -484,9 +484,11 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
 
     std::vector<long> cellIndex(fields.size(), -2);  // -2: not looked up, -1: by selector
     std::vector<long> dataPos(dataColumns.size(), -1);
+    std::vector<std::wstring> dataAttrs;
+    for (const std::string& d : dataColumns) dataAttrs.push_back(L"data-" + qv::Utf8ToWide(d));
     bool first = true;
     q.reply_bytes = 0;
-    for (bool got = true; got; got = st.fetch()) {
+    do {
       if (q.measure_reply) q.reply_bytes += ReplyBytes(row);
       element tr = templ.clone();
       if (reverse)
@@ -553,11 +555,11 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
         std::wstring text;
         if (row.get_indicator(pos) != soci::i_null)
           FormatCellText(row, pos, db::ColumnType(row, pos), kListDataFormat, text);
-        tr.set_attribute(L"data-" + qv::Utf8ToWide(dataColumns[d]), text);
+        tr.set_attribute(dataAttrs[d], text);
       }
       RunAfterBindHooks(tr, std::string(), &rec);
       first = false;
-    }
+    } while (row.Next());
 
     if (q.server_paging) {
       if (q.page_index == 0) {
@@ -732,7 +734,11 @@ void BindAll(const element& list, const std::vector<json::value>& argv, json::va
   }
   if (RefusedValues(argv, firstValue, result)) return;
   ShowWaitCursor();
-  if (!db_list_behavior::SetQueryWithRetry(list, *q, argv[0], mode, firstValue, argv, result)) {
+  // A bind that gets past its count always ends in UpdatePagerButtons, which sets the page.
+  q->page_shown_after_fill = true;
+  const bool counted = db_list_behavior::SetQueryWithRetry(list, *q, argv[0], mode, firstValue, argv, result);
+  q->page_shown_after_fill = false;
+  if (!counted) {
     RestoreCursor();
     return;
   }

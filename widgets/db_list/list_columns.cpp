@@ -1,6 +1,10 @@
 // The columns of a list: which fields show in which order, the header row, the
 // template row each result row is cloned from, hidden columns and widths.
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <string_view>
+#include <tuple>
 
 #include "app/base/base_window.h"
 #include "app/base/layout_text.h"
@@ -15,12 +19,45 @@ using namespace dblist;
 
 namespace {
 
+// The groups of a layout or captions text. A bind reads the same few texts again and
+// again, and the reader's regular expression costs more than the rest of a small
+// list's columns; the texts are few (the catalog's captions, the saved layouts).
+std::vector<LayoutGroup> LayoutGroupsOf(const std::wstring& text) {
+  static std::mutex mu;
+  static std::map<std::wstring, std::vector<LayoutGroup>, std::less<>> parsed;
+  std::lock_guard<std::mutex> lock(mu);
+  auto it = parsed.find(text);
+  if (it == parsed.end()) {
+    if (parsed.size() >= 4096) parsed.clear();  // saved layouts come and go: no growth without end
+    it = parsed.emplace(text, ParseLayoutText(text)).first;
+  }
+  return it->second;
+}
+
 // The layout key and its captions (following a captions text that names another key).
 std::string CaptionsOf(const std::string& key, std::wstring& captions) {
   const wchar_t* caps = nullptr;
   const std::string layoutKey = LayoutKeyOf(key, &caps);
   captions = caps ? caps : L"";
   return layoutKey;
+}
+
+// A layout's name for a list key: a digest of the captions, which a bind would
+// otherwise compute twice each time. Kept per key, captions and naming rule.
+std::string LayoutNameOf(std::string (*nameOf)(const std::string&), const std::string& key) {
+  std::wstring caps;
+  std::string layoutKey = CaptionsOf(key, caps);
+  using Key = std::tuple<std::string (*)(const std::string&), std::string, std::string, std::wstring>;
+  static std::mutex mu;
+  static std::map<Key, std::string> names;
+  Key k{nameOf, key, std::move(layoutKey), std::move(caps)};
+  std::lock_guard<std::mutex> lock(mu);
+  auto it = names.find(k);
+  if (it == names.end()) {
+    if (names.size() >= 4096) names.clear();
+    it = names.emplace(std::move(k), nameOf(key)).first;
+  }
+  return it->second;
 }
 
 std::wstring CellField(const element& e) {
@@ -41,7 +78,7 @@ void MarkFirst(const element& e, bool first) {
 void ApplyWidths(const element& list, const std::string& key, const std::wstring& captions) {
   element header = list.find_first(L":root > tr:first-child.header");
   if (!header || captions.empty()) return;
-  for (const LayoutGroup& g : ParseLayoutText(LoadColumnLayout(ColumnWidthLayoutName(key)))) {
+  for (const LayoutGroup& g : LayoutGroupsOf(LoadColumnLayout(LayoutNameOf(&ColumnWidthLayoutName, key)))) {
     element cell = header.find_first(L"[hf=" + htmlayout::dom::QuoteSelectorValue(g.field) + L"]");
     if (cell) cell.set_style_attribute(L"width", (g.value == L"*" ? g.value : g.value + L"px").c_str());
   }
@@ -64,12 +101,15 @@ bool db_list_behavior::ParseColumnLayout(const std::string& key, std::vector<std
   CaptionsOf(key, caps);
   if (caps.empty()) return false;
   const std::size_t visibleBefore = visible.size();
-  for (const LayoutGroup& g : ParseLayoutText(LoadColumnLayout(ColumnOrderLayoutName(key)))) {
+  const std::vector<LayoutGroup> layout =
+      LayoutGroupsOf(LoadColumnLayout(LayoutNameOf(&ColumnOrderLayoutName, key)));
+  for (const LayoutGroup& g : layout) {
     if (g.hidden) break;  // the hidden part of a layout is not read
     visible.push_back(qv::WideToUtf8(g.field));
   }
   const bool fromLayout = visible.size() > visibleBefore;
-  for (const LayoutGroup& g : ParseLayoutText(caps)) {
+  const std::vector<LayoutGroup> groups = LayoutGroupsOf(caps);
+  for (const LayoutGroup& g : groups) {
     const std::string column = qv::WideToUtf8(g.field);
     captions.emplace(column, g.value);
     if (!fromLayout) {

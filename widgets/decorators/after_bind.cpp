@@ -6,6 +6,7 @@
 #include "app/core/named_objects.h"
 #include "app/entry/startup_steps.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/row_cursor.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
@@ -170,16 +171,21 @@ void refund_status(const element& he, const std::string&, void* row) {
 
 // The order table keeps `TradeFrom` as text: a strict integer read raised bad-cast and
 // took the whole order list down with it. Integer columns still read as before.
+template <typename Row>
+static bool TextTradeFrom(const Row& r, int& code) {
+  const std::size_t pos = db::ColumnIndex(r, "TradeFrom");
+  if (db::ColumnType(r, pos) != db::dt_string) return false;
+  code = 0;
+  if (r.get_indicator(pos) == soci::i_null) return true;
+  const std::wstring text = r.template get<std::wstring>(pos);
+  code = static_cast<int>(std::wcstol(text.c_str(), nullptr, 10));
+  return true;
+}
+
 static int TradeFromCode(const TransformRowRecord* rec) {
-  if (rec->row) {
-    const soci::row& r = *rec->row;
-    const std::size_t pos = db::ColumnIndex(r, "TradeFrom");
-    if (db::ColumnType(r, pos) == db::dt_string) {
-      if (r.get_indicator(pos) == soci::i_null) return 0;
-      const std::wstring text = r.get<std::wstring>(pos);
-      return static_cast<int>(std::wcstol(text.c_str(), nullptr, 10));
-    }
-  }
+  int code = 0;
+  if (rec->cursor ? TextTradeFrom(*rec->cursor, code) : rec->row && TextTradeFrom(*rec->row, code))
+    return code;
   return GetTransformRowInt("TradeFrom", rec);
 }
 

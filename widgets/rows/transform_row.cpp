@@ -6,12 +6,14 @@
 
 #include "app/binding/record_binding.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/row_cursor.h"
 #include "platform/htmlayout/value.h"
 
 namespace {
 
 // The column's position after checking its type and that it is not null.
-std::size_t CheckedColumn(const soci::row& r, const char* name, int type) {
+template <typename Row>
+std::size_t CheckedColumn(const Row& r, const char* name, int type) {
   const std::size_t pos = db::ColumnIndex(r, name ? name : "");
   if (db::ColumnType(r, pos) != type) throw std::bad_cast();
   if (r.get_indicator(pos) == soci::i_null)
@@ -25,34 +27,41 @@ std::wstring TextForm(const json::value& v) {
   return v.to_string();
 }
 
+template <typename Row>
+std::wstring RowCellText(const Row& r, const char* name) {
+  const std::size_t pos = db::ColumnIndex(r, name ? name : "");
+  if (db::ColumnType(r, pos) != db::dt_string) throw std::bad_cast();
+  if (r.get_indicator(pos) == soci::i_null) return {};
+  return r.template get<std::wstring>(pos);
+}
+
 }  // namespace
 
 int GetTransformRowInt(const char* name, const TransformRowRecord* row) {
   if (!row) return 0;
+  if (row->cursor) return row->cursor->get<int>(CheckedColumn(*row->cursor, name, db::dt_integer));
   if (row->row) return row->row->get<int>(CheckedColumn(*row->row, name, db::dt_integer));
   return row->map ? GetJsonRowInt(name, *row->map) : 0;
 }
 
 long long GetTransformRowInt64(const char* name, const TransformRowRecord* row) {
-  if (!row || !row->row) return 0;
+  if (!row) return 0;
+  if (row->cursor) return row->cursor->get<long long>(CheckedColumn(*row->cursor, name, db::dt_long_long));
+  if (!row->row) return 0;
   return row->row->get<long long>(CheckedColumn(*row->row, name, db::dt_long_long));
 }
 
 decimal GetTransformRowDecimal(const char* name, const TransformRowRecord* row) {
   if (!row) return decimal();
+  if (row->cursor) return db::CellDecimal(*row->cursor, CheckedColumn(*row->cursor, name, db::dt_decimal));
   if (row->row) return db::CellDecimal(*row->row, CheckedColumn(*row->row, name, db::dt_decimal));
   return row->map ? GetJsonRowDecimal(name, *row->map) : decimal();
 }
 
 std::wstring GetTransformRowText(const char* name, const TransformRowRecord* row) {
   if (!row) return {};
-  if (row->row) {
-    const soci::row& r = *row->row;
-    const std::size_t pos = db::ColumnIndex(r, name ? name : "");
-    if (db::ColumnType(r, pos) != db::dt_string) throw std::bad_cast();
-    if (r.get_indicator(pos) == soci::i_null) return {};
-    return r.get<std::wstring>(pos);
-  }
+  if (row->cursor) return RowCellText(*row->cursor, name);
+  if (row->row) return RowCellText(*row->row, name);
   return row->map ? GetJsonRowText(name, *row->map) : std::wstring();
 }
 
