@@ -62,6 +62,20 @@ bool NeedOriginalNumber() {
 
 enum class OrderStepResult { kSaved, kStopped };
 
+// A db-info method's failure map as the database error it stands for, so the saving
+// path sees its code (a lost connection among them).
+json::value FormChange(const element& form, const char* method, const char* key, int id) {
+  json::value r;
+  if (!form) return r;
+  if (id > 0)
+    form.xcall(method, {json::value(key), json::value(id)}, &r);
+  else
+    form.xcall(method, {json::value(key)}, &r);
+  if (r.is_map() && r.get_item("code").is_int() && r.get_item("code").get(-1) != 0 && !r.get_item("error").is_undefined())
+    throw db::DbError(qv::WideToUtf8(ValueToText(r.get_item("error"), L"", false)), r.get_item("code").get(-1));
+  return r;
+}
+
 }  // namespace
 
 bool CTradeManualWindow::CheckManualOrderForm() {
@@ -245,9 +259,7 @@ void CTradeManualWindow::OnSave(const element& button) {
 
 bool CTradeManualWindow::SaveOrderInTransaction(bool preOrder, const order_customer::Region& region, int& tradeId) {
   CTransactionGuard guard(CreateDbConnection());
-  json::value result;
-  if (const element info = FindCtrl(this, "#tradeinfo"))
-    info.xcall("insert", {json::value("trade_manual__insert_tradeinfo")}, &result);
+  json::value result = FormChange(FindCtrl(this, "#tradeinfo"), "insert", "trade_manual__insert_tradeinfo", 0);
   tradeId = result.is_map() && ValueToInt(result.get_item("code"), -1) == 0 ? ValueToInt(result.get_item("insert_id"), 0)
                                                                               : 0;
   if (tradeId < 1) {
@@ -273,9 +285,7 @@ bool CTradeManualWindow::SaveOrderInTransaction(bool preOrder, const order_custo
              {qv::WideToUtf8(tradeNo), preOrder ? 1 : 2, customerId_, qv::WideToUtf8(region.province),
               qv::WideToUtf8(region.city), qv::WideToUtf8(region.town), qv::WideToUtf8(tradeTime),
               qv::WideToUtf8(salesman), tradeId});
-  result = json::value();
-  if (const element closing = FindCtrl(this, "#payoffinfo"))
-    closing.xcall("update", {json::value("trade_manual__update_closing"), json::value(tradeId)}, &result);
+  result = FormChange(FindCtrl(this, "#payoffinfo"), "update", "trade_manual__update_closing", tradeId);
   if (!result.is_map() || !result.get_item("code").is_int() || result.get_item("code").get(-1) != 0) {
     guard.Rollback();
     Message(L"更新结算信息失败,新建订单失败!");
@@ -289,7 +299,7 @@ bool CTradeManualWindow::SaveOrderInTransaction(bool preOrder, const order_custo
   }
   for (const char* key :
        {"trade_common__update_sellcount", "trade_common__update_goodstypecount", "trade_common__update_weight"})
-    ExecuteSql(key, {tradeId, tradeId});  // once for each of its two marks
+    ExecuteSql(key, {tradeId});  // one name, both marks
   guard.Commit();
   return true;
 }

@@ -46,6 +46,17 @@ class TradeManualSaveTest : public TradeManualTest {
                 "WHERE g.TradeID>91) THEN 1 ELSE 0 END");
     RewriteWhen("select @ErrorMsg", "SELECT '货品已停用'");
     SummaryWorks(true);
+    // The test peer binds by position: the server's one name in two places, spelled once.
+    RewriteWhen("SET SellSkuCount",
+                "UPDATE g_trade_tradelist SET SellSkuCount=(SELECT IFNULL(SUM(SellCount),0) FROM g_trade_goodslist g "
+                "WHERE g.TradeID=g_trade_tradelist.TradeID) WHERE TradeID=:TradeID");
+    RewriteWhen("SET GoodsTypeCount",
+                "UPDATE g_trade_tradelist SET GoodsTypeCount=(SELECT COUNT(RecID) FROM g_trade_goodslist g "
+                "WHERE g.TradeID=g_trade_tradelist.TradeID) WHERE TradeID=:TradeID");
+    RewriteWhen("SET EstimateWeight",
+                "UPDATE g_trade_tradelist SET EstimateWeight=(SELECT IFNULL(SUM(gs.SpecWeight*tg.SellCount),0) FROM "
+                "g_trade_goodslist tg LEFT JOIN g_goods_goodsspec gs ON gs.SpecID=tg.SpecID WHERE "
+                "tg.TradeID=g_trade_tradelist.TradeID) WHERE TradeID=:TradeID");
   }
   void SummaryWorks(bool works) {
     RewriteWhen("I_TRADE_SIMPLEGOODS", works ? "INSERT INTO summary_runs(TradeID) VALUES(:TradeID)"
