@@ -38,9 +38,9 @@ namespace {
 constexpr wchar_t kSaveNetworkError[] = L"网络错误，请重试";
 constexpr wchar_t kSaveGoodsFailed[] = L"插入货品失败,新建订单失败!";
 
-std::wstring SaveTrimmed(const CtrlWindow& w, const char* sel) { return Trim(GetCtrlText(w, sel, L"")); }
+std::wstring ManualSaveTrimmed(const CtrlWindow& w, const char* sel) { return Trim(GetCtrlText(w, sel, L"")); }
 
-decimal SaveCellDecimal(const element& line, const wchar_t* field) {
+decimal ManualSaveCellDecimal(const element& line, const wchar_t* field) {
   const element c = line.find_first((std::wstring(L"[field='") + field + L"']").c_str());
   if (!c) return decimal();
   const std::wstring text = Trim(c.tag() == L"input" ? ElementValueText(c, L"") : c.text());
@@ -48,23 +48,23 @@ decimal SaveCellDecimal(const element& line, const wchar_t* field) {
   return d.IsFinite() ? d : decimal();
 }
 
-std::wstring SaveCellText(const element& line, const wchar_t* field) {
+std::wstring ManualSaveCellText(const element& line, const wchar_t* field) {
   const element c = line.find_first((std::wstring(L"[field='") + field + L"']").c_str());
   if (!c) return L"";
   return c.tag() == L"input" ? ElementValueText(c, L"") : c.text();
 }
 
 // Read once per program run, at the first save.
-bool NeedOriginalNumber() {
+bool ManualNeedsOriginalNo() {
   static const bool need = BasicTools::GetSysConfigInt("trade_create_need_tradeno2") != 0;
   return need;
 }
 
-enum class OrderStepResult { kSaved, kStopped };
+enum class ManualOrderStep { kSaved, kStopped };
 
 // A db-info method's failure map as the database error it stands for, so the saving
 // path sees its code (a lost connection among them).
-json::value FormChange(const element& form, const char* method, const char* key, int id) {
+json::value ManualFormChange(const element& form, const char* method, const char* key, int id) {
   json::value r;
   if (!form) return r;
   if (id > 0)
@@ -79,8 +79,8 @@ json::value FormChange(const element& form, const char* method, const char* key,
 }  // namespace
 
 bool CTradeManualWindow::CheckManualOrderForm() {
-  if (NeedOriginalNumber() && SaveTrimmed(this, "#edt_origtradeno").empty()) return Message(L"原始单号为空!"), false;
-  if (SaveTrimmed(this, "#shop").empty()) return Message(L"所在店铺为空!"), false;
+  if (ManualNeedsOriginalNo() && ManualSaveTrimmed(this, "#edt_origtradeno").empty()) return Message(L"原始单号为空!"), false;
+  if (ManualSaveTrimmed(this, "#shop").empty()) return Message(L"所在店铺为空!"), false;
   if (GetCtrlInt(this, "#warehouse", 0) < 1)
     return Message(L"所在仓库为空!"), false;
   if (GetCtrlText(this, "#trade_date", L"").empty()) return Message(L"无效的日期,请重新选择!"), false;
@@ -108,8 +108,8 @@ bool CTradeManualWindow::CheckManualOrderForm() {
     }
   }
   for (const element& line : lines) {
-    if (SaveCellDecimal(line, L"SellCount") > SaveCellDecimal(line, L"AvailableCount") &&
-        !Ask(L"货品:" + SaveCellText(line, L"GoodsName") + L" 可订购量不足，是否继续？"))
+    if (ManualSaveCellDecimal(line, L"SellCount") > ManualSaveCellDecimal(line, L"AvailableCount") &&
+        !Ask(L"货品:" + ManualSaveCellText(line, L"GoodsName") + L" 可订购量不足，是否继续？"))
       return false;
   }
   if (!BasicTools::IsDecimalText(GetCtrlText(this, "#postage", L""))) {
@@ -119,10 +119,10 @@ bool CTradeManualWindow::CheckManualOrderForm() {
   }
   for (const char* sel : {"#edt_goodstotal", "#postage", "#alltotal"}) SetCtrlAmount(this, sel, GetCtrlDouble(this, sel));
 
-  if (SaveTrimmed(this, "#edt_nickname").empty() && !Ask(L"客户网名为空,确定继续新建订单?")) return false;
-  if (SaveTrimmed(this, "#edt_customername").empty() && !Ask(L"客户姓名为空,确定继续新建订单?")) return false;
-  if (SaveTrimmed(this, "#edt_tel").empty() && !Ask(L"客户电话为空,确定继续新建订单?")) return false;
-  if (SaveTrimmed(this, "#edt_adr").empty() && !Ask(L"客户地址为空,确定继续新建订单?")) return false;
+  if (ManualSaveTrimmed(this, "#edt_nickname").empty() && !Ask(L"客户网名为空,确定继续新建订单?")) return false;
+  if (ManualSaveTrimmed(this, "#edt_customername").empty() && !Ask(L"客户姓名为空,确定继续新建订单?")) return false;
+  if (ManualSaveTrimmed(this, "#edt_tel").empty() && !Ask(L"客户电话为空,确定继续新建订单?")) return false;
+  if (ManualSaveTrimmed(this, "#edt_adr").empty() && !Ask(L"客户地址为空,确定继续新建订单?")) return false;
   if (GetCtrlDouble(this, "#alltotal") <= 0 && !Ask(L"实收金额小于等于零,确定继续新建订单?")) return false;
   return true;
 }
@@ -131,14 +131,14 @@ bool CTradeManualWindow::InsertManualOrderGoods(int tradeId, bool preOrder) {
   const int update = !preOrder || BasicTools::GetSysConfigInt("trade_bPreTradeHoldOrderCount") == 1 ? 1 : 0;
   try {
     for (const element& line : Lines()) {
-      const decimal count = SaveCellDecimal(line, L"SellCount"), price = SaveCellDecimal(line, L"PriceDetail"),
-                    total = SaveCellDecimal(line, L"SellTotal");
+      const decimal count = ManualSaveCellDecimal(line, L"SellCount"), price = ManualSaveCellDecimal(line, L"PriceDetail"),
+                    total = ManualSaveCellDecimal(line, L"SellTotal");
       const decimal discount = count * price - total;
       ExecuteSql(
           "call SP_INSERT_TRADE_GOODS(@ResultCode, @ErrorMsg, :TradeID, :GoodsID, :SpecID, :SellCount, :SellPrice, "
           ":DiscountMoney, :Remark, 0, 0, :bUpdateOrderCount)",
           {tradeId, line.get_attribute_int(L"data-GoodsID", 0), line.get_attribute_int(L"data-SpecID", 0),
-           count.ToString(0), price.ToString(0), discount.ToString(0), qv::WideToUtf8(SaveCellText(line, L"Remark")),
+           count.ToString(0), price.ToString(0), discount.ToString(0), qv::WideToUtf8(ManualSaveCellText(line, L"Remark")),
            update});
       int code = -1;
       ForEachServerRow(" select @ResultCode", [&](const soci::row& r) {
@@ -179,7 +179,7 @@ void CTradeManualWindow::OnSave(const element& button) {
   if (!ValidateInputs()) return;
 
   if (GetCtrlInt(this, "#cleaningstyle", 0) == 2) {
-    const std::wstring payNo = SaveTrimmed(this, "#payno");
+    const std::wstring payNo = ManualSaveTrimmed(this, "#payno");
     if (payNo.empty()) {
       if (!Ask(L"支付单号为空,是否继续建单?")) return;
     } else {
@@ -210,14 +210,14 @@ void CTradeManualWindow::OnSave(const element& button) {
   }
 
   int tradeId = 0;
-  OrderStepResult step = OrderStepResult::kStopped;
+  ManualOrderStep step = ManualOrderStep::kStopped;
   const db::GuardedResult r = db::GuardedChange("manual order save", [&] {
     tradeId = 0;
-    step = SaveOrderInTransaction(preOrder, region, tradeId) ? OrderStepResult::kSaved : OrderStepResult::kStopped;
+    step = SaveOrderInTransaction(preOrder, region, tradeId) ? ManualOrderStep::kSaved : ManualOrderStep::kStopped;
   });
   switch (r.outcome) {
     case db::GuardedOutcome::kDone:
-      if (step != OrderStepResult::kSaved) return;
+      if (step != ManualOrderStep::kSaved) return;
       break;
     case db::GuardedOutcome::kFailed:
       if (!r.reconnectFailed) Message(L"新建订单失败:\n" + qv::Utf8ToWide(r.message));
@@ -259,7 +259,7 @@ void CTradeManualWindow::OnSave(const element& button) {
 
 bool CTradeManualWindow::SaveOrderInTransaction(bool preOrder, const order_customer::Region& region, int& tradeId) {
   CTransactionGuard guard(CreateDbConnection());
-  json::value result = FormChange(FindCtrl(this, "#tradeinfo"), "insert", "trade_manual__insert_tradeinfo", 0);
+  json::value result = ManualFormChange(FindCtrl(this, "#tradeinfo"), "insert", "trade_manual__insert_tradeinfo", 0);
   tradeId = result.is_map() && ValueToInt(result.get_item("code"), -1) == 0 ? ValueToInt(result.get_item("insert_id"), 0)
                                                                               : 0;
   if (tradeId < 1) {
@@ -285,7 +285,7 @@ bool CTradeManualWindow::SaveOrderInTransaction(bool preOrder, const order_custo
              {qv::WideToUtf8(tradeNo), preOrder ? 1 : 2, customerId_, qv::WideToUtf8(region.province),
               qv::WideToUtf8(region.city), qv::WideToUtf8(region.town), qv::WideToUtf8(tradeTime),
               qv::WideToUtf8(salesman), tradeId});
-  result = FormChange(FindCtrl(this, "#payoffinfo"), "update", "trade_manual__update_closing", tradeId);
+  result = ManualFormChange(FindCtrl(this, "#payoffinfo"), "update", "trade_manual__update_closing", tradeId);
   if (!result.is_map() || !result.get_item("code").is_int() || result.get_item("code").get(-1) != 0) {
     guard.Rollback();
     Message(L"更新结算信息失败,新建订单失败!");

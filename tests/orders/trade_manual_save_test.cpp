@@ -164,6 +164,25 @@ TEST_F(TradeManualSaveTest, SavesThePreOrderWithItsCustomerMadeFromThePhone) {
   EXPECT_EQ(Count("select count(*) from g_customer_customerlist where NickName like 'SG%'"), 1);
 }
 
+TEST_F(TradeManualSaveTest, AutoNicknameIsAGeneratedNumber) {
+  CTradeManualWindow* w = FilledForm();
+  ASSERT_NE(w, nullptr);
+  Edit(Find(w, L"#edt_customername"), L"自动网名");
+  Edit(Find(w, L"#edt_tel"), L"13700000002");
+  Edit(Find(w, L"#edt_adr"), L"某路3号");
+  ASSERT_TRUE(in::Click(Find(w, L"#chk_auto_nickname")));
+  ExpectBox(L"客户网名为空,确定继续新建订单?", win::IDYES);
+  ExpectBox(L"新建订单成功!");
+  Save(w);
+  const std::string nick = Text(
+      "select c.NickName from g_customer_customerlist c join g_trade_tradelist t on t.CustomerID=c.CustomerID where "
+      "t.TradeFrom=2");
+  EXPECT_FALSE(nick.empty());
+  EXPECT_NE(nick.rfind("SG", 0), 0u) << nick;
+  EXPECT_EQ(Text("select CustomerName from g_customer_customerlist where NickName='" + nick + "'"), "自动网名");
+  win::DestroyWindow(w->hwnd());
+}
+
 TEST_F(TradeManualSaveTest, StoresHeadSettlementLinesCountsWeightAndLog) {
   CTradeManualWindow* w = FilledForm();
   ASSERT_NE(w, nullptr);
