@@ -239,22 +239,27 @@ void CTradeManualWindow::OnSave(const element& button) {
       Message(r.outcome == db::GuardedOutcome::kUnknown ? L"操作结果未知，已重新读取，请核对"
                                                         : L"操作结果未知，请在连接恢复后核对");
       if (stored || r.outcome == db::GuardedOutcome::kUnknownDown) SetFormEditable(this, false);
+      if (stored) RunGoodsSummary(tradeId);
       return;
     }
   }
 
   Message(L"新建订单成功!");
   SetFormEditable(this, false);
-  // The goods summary is the server's bookkeeping: the order stands without it.
+  RunGoodsSummary(tradeId);
+  customerId_ = 0;
+  SetCtrlText(this, "#histotal", L"0");
+  if (closeAfterSave_) htmlayout::CCoolWindow::CloseWithResult(this, 1);
+}
+
+// The goods summary is the server's bookkeeping: the order stands without it.
+void CTradeManualWindow::RunGoodsSummary(int tradeId) {
   try {
     ExecuteSql("CALL I_TRADE_SIMPLEGOODS(:TradeID)", {tradeId});
   } catch (const std::exception& e) {
     AppendLogLine("manual order " + std::to_string(tradeId) + "\tgoods summary\t" + db::ErrorMessage(e),
                   "db_error.log");
   }
-  customerId_ = 0;
-  SetCtrlText(this, "#histotal", L"0");
-  if (closeAfterSave_) htmlayout::CCoolWindow::CloseWithResult(this, 1);
 }
 
 bool CTradeManualWindow::SaveOrderInTransaction(bool preOrder, const order_customer::Region& region, int& tradeId) {

@@ -89,6 +89,7 @@ class CTradeManualWindow : public CBaseWindow {
   void OnSave(const htmlayout::dom::element& button);
   // False after a refusal was shown (rolled back); database errors reach the caller.
   bool SaveOrderInTransaction(bool preOrder, const order_customer::Region& region, int& tradeId);
+  void RunGoodsSummary(int tradeId);
   void OnNew();
   void OnApplyToAll();
   void OnCellEdited(const htmlayout::dom::element& cell);
