@@ -83,6 +83,13 @@ class TradeManualSaveTest : public TradeManualTest {
   }
   int Count(const std::string& sql) { return std::atoi(db_.FirstText(sql).c_str()); }
   std::string Text(const std::string& sql) { return db_.FirstText(sql); }
+  // Requests holding `part` on every connection, the reopened ones too.
+  std::size_t SentOnAll(const std::string& part) const {
+    std::size_t n = 0;
+    for (const auto& connection : peer_->Connections())
+      for (const DtiRequest& r : connection.decoded) n += r.sql.find(part) != std::string::npos;
+    return n;
+  }
   bool Locked(htmlayout::CCoolWindow* w) {
     return Find(w, L"body").get_attribute(L"show_mode", L"") == L"new";
   }
@@ -278,6 +285,36 @@ TEST_F(TradeManualSaveTest, LateSummaryFailureStillReportsSuccessOnceAndLocks) {
   EXPECT_TRUE(Locked(w));
   EXPECT_EQ(w->customerId(), 0);
   win::DestroyWindow(w->hwnd());
+}
+
+// A connection lost inside the order's transaction takes the uncommitted order with it,
+// whether the statement ran or not: the whole order is saved once more, and exactly one
+// order with one log line comes of it.
+TEST_F(TradeManualSaveTest, ALostConnectionBeforeTheCommitSavesTheWholeOrderOnce) {
+  struct Case {
+    bool ran;
+    const wchar_t* box;
+    std::size_t sent;
+    int orders;
+  } cases[] = {{false, L"新建订单成功!", 2, 1}, {true, L"新建订单成功!", 2, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ran);
+    db_.Exec("delete from g_trade_tradelist where TradeFrom=2; delete from g_trade_log");
+    const std::size_t before = SentOnAll("SalesManID=RegOperatorID");
+    CTradeManualWindow* w = FilledForm();
+    ASSERT_NE(w, nullptr);
+    Edit(Find(w, L"#edt_nickname"), L"buyer7");
+    w->LookupCustomerByNickname();
+    DropWhen("SalesManID=RegOperatorID", c.ran);
+    ExpectBox(c.box);
+    Save(w);
+    EXPECT_EQ(SentOnAll("SalesManID=RegOperatorID") - before, c.sent);
+    EXPECT_EQ(Count("select count(*) from g_trade_tradelist where TradeFrom=2"), c.orders);
+    EXPECT_EQ(Count("select count(*) from g_trade_log"), c.orders);
+    EXPECT_EQ(Locked(w), c.orders == 1);
+    EXPECT_FALSE(Find(w, L"#btn_save").get_state(htmlayout::STATE_DISABLED));
+    win::DestroyWindow(w->hwnd());
+  }
 }
 
 TEST_F(TradeManualSaveTest, NoDocumentNumberStoresNoOrder) {
