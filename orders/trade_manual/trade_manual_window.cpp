@@ -391,8 +391,6 @@ void CTradeManualWindow::OnNew() {
   ResetForm();
 }
 
-void CTradeManualWindow::OnSave() { ShowFeatureUnavailable(hwnd(), "TradeManualSave"); }
-
 bool CTradeManualWindow::HandleEvent(const element& he, unsigned group, void* params) {
   using namespace htmlayout;
   using W = CTradeManualWindow;

@@ -10,13 +10,14 @@
 // SpecID. The files: trade_manual_window.cpp (form, customer, address),
 // trade_manual_lines.cpp (adding and merging lines, prices), trade_manual_amounts.cpp
 // (line and order arithmetic, sharing, postage, reset), trade_manual_import.cpp (lines
-// from a sheet).
+// from a sheet), trade_manual_save.cpp (checks and saving).
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/registry/window_classes.h"
 #include "db/decimal.h"
+#include "orders/common/order_customer_save.h"
 #include "platform/htmlayout/value.h"
 
 class CTradeManualWindow : public CBaseWindow {
@@ -50,6 +51,11 @@ class CTradeManualWindow : public CBaseWindow {
   void AddImportedGoodsLine(int id, bool pack, const std::wstring& price, const std::wstring& count,
                             const std::wstring& remark, const std::wstring& rate);
 
+  // Save: false after the refusal or a No was shown.
+  bool CheckManualOrderForm();
+  // Inside the order's transaction; false after the refusal was shown.
+  bool InsertManualOrderGoods(int tradeId, bool preOrder);
+
   int customerId() const { return customerId_; }
   bool closeAfterSave() const { return closeAfterSave_; }
 
@@ -80,7 +86,10 @@ class CTradeManualWindow : public CBaseWindow {
   void OnImportGoods();
   void OnFlagManager();
   void OnBarcode();
-  void OnSave();
+  void OnSave(const htmlayout::dom::element& button);
+  // False after a refusal was shown (rolled back); database errors reach the caller.
+  bool SaveOrderInTransaction(bool preOrder, const order_customer::Region& region, int& tradeId);
+  void RunGoodsSummary(int tradeId);
   void OnNew();
   void OnApplyToAll();
   void OnCellEdited(const htmlayout::dom::element& cell);

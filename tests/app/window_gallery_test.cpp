@@ -1051,7 +1051,7 @@ std::string InView(win::HWND h, const element& e, const std::string& what) {
 // 订  单 > 手工新建 opens the manual order as a tab: two scans of one SKU make one line on
 // screen, a count typed into the line with the keyboard changes the amounts there, and
 // the tab keeps the rules.
-TEST_F(WindowGallery, TheManualOrderFromTheOrderMenuScansAndFollowsTypedCounts) {
+TEST_F(WindowGallery, TheManualOrderFromTheOrderMenuScansFollowsTypedCountsAndSaves) {
   ASSERT_TRUE(RegisterCoolPanelClass());
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
@@ -1102,6 +1102,45 @@ TEST_F(WindowGallery, TheManualOrderFromTheOrderMenuScansAndFollowsTypedCounts) 
   std::filesystem::create_directories(Folder());
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradeManualWindow-in-main.png").wstring()));
   for (const std::string& b : ViewRules(h, "TradeManualWindow in main")) ADD_FAILURE() << b;
+
+  // Saved as a pre-order with a click on screen: the typed nickname brings its
+  // customer, the form locks, the order is stored.
+  std::string last;
+  ForEachServerRow("SELECT CAST(IFNULL(MAX(TradeID),0) AS CHAR) FROM g_trade_tradelist", [&](const soci::row& r) {
+    last = db::CellText(r, 0);
+    return false;
+  });
+  const element nickname = form->root().find_first(L"#edt_nickname");
+  nickname.set_focus();
+  htmlayout::input::TypeText(nickname, L"qv_save16201");
+  qvview::Pump();
+  EXPECT_TRUE(htmlayout::input::ChooseOption(form->root().find_first(L"#shop"), json::value(1)));
+  EXPECT_TRUE(htmlayout::input::ChooseOption(form->root().find_first(L"#account"), json::value(5501)));
+  boxes_.boxes.clear();
+  const element save = form->root().find_first(L"#chk_bpretrade");
+  const win::RECT b = ScreenRectOf(h, save);
+  ASSERT_GT(b.right, b.left) << "the save button is in view";
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string((b.left + b.right) / 2), std::to_string((b.top + b.bottom) / 2),
+                   "click", "1"}));
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        return !boxes_.boxes.empty();
+      },
+      kWait));
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"新建订单成功!"});
+  EXPECT_EQ(form->root().find_first(L"body").get_attribute(L"show_mode", L""), L"new");
+  std::vector<std::string> stored;
+  ForEachServerRow(
+      "SELECT CONCAT(t.TradeStatus, '|', t.CustomerID, '|', g.SpecID, '|', CAST(g.SellCount AS SIGNED)) FROM "
+      "g_trade_tradelist t JOIN g_trade_goodslist g ON g.TradeID=t.TradeID WHERE t.TradeID>" + last,
+      [&](const soci::row& r) {
+        stored.push_back(db::CellText(r, 0));
+        return true;
+      });
+  EXPECT_EQ(stored, std::vector<std::string>{"1|16201|1|3"});
+  for (const char* table : {"g_trade_goodslist", "g_trade_log", "g_trade_extend", "g_trade_tradelist"})
+    ExecuteSql(std::string("DELETE FROM ") + table + " WHERE TradeID>" + last);
   CloseAll();
 }
 

@@ -198,10 +198,11 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // for its quick filters (1 waiting for shipment), 11 of the waybill number entry (one
   // of them shipped), 3 using the goods archive's goods (one waiting for shipment), 10 of
   // the scan-to-export desk (5 shipped, 5 on their way), 1 counter sale, 12 awaiting the
-  // finance check, 2 pre-orders for its batch changes and 3 completed ones of the manual
-  // order entry's customer.
-  EXPECT_EQ(orders, 380);
-  EXPECT_EQ(shipped, 160);
+  // finance check, 2 pre-orders for its batch changes, 3 completed ones of the manual
+  // order entry's customer and 2 holding the manual save's pay numbers (one shipped, one
+  // cancelled).
+  EXPECT_EQ(orders, 382);
+  EXPECT_EQ(shipped, 161);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");

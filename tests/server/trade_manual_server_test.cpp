@@ -1,13 +1,15 @@
 // The manual order window on the private MariaDB with the demo data: opened for the
 // demo customer 16101 it shows his address; a picked SKU shows its available stock and
 // his last price; the postage of 中通快递 for 浙江省 comes from the server's rule; the
-// copy of order 16103 brings its lines with the free one at rate 0.
+// copy of order 16103 brings its lines with the free one at rate 0; a pre-order saved
+// for customer 16201 is stored with its line, counts, weight, log line and summary.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "db/localconfig/region_sync.h"
+#include "db/sql/statement_helpers.h"
 #include "goods/picker_fixture.h"
 #include "orders/trade_manual/trade_manual_window.h"
 #include "services/goods_utils/picker_params.h"
@@ -123,6 +125,49 @@ TEST_F(TradeManualOnServer, CopyOfAnOrderBringsItsLinesAndSettlement) {
   EXPECT_TRUE(ran);
   // Only read: the order keeps its lines.
   EXPECT_EQ(Column("SELECT COUNT(*) FROM g_trade_goodslist WHERE TradeID=16103").at(0), "2");
+}
+
+TEST_F(TradeManualOnServer, SavedPreOrderHasItsLineCountsWeightAndLog) {
+  const std::string before = Column("SELECT IFNULL(MAX(TradeID),0) FROM g_trade_tradelist").at(0);
+  const std::string stock = Column("SELECT OrderCount FROM g_stock_spec WHERE SpecID=1 AND WarehouseID=1").at(0);
+  json::value map = Params(0, 16201, 0);
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"新建订单成功!");
+  const int result = Run("TradeManualWindow", &map, [&](htmlayout::CCoolWindow* w) {
+    auto* m = dynamic_cast<CTradeManualWindow*>(w);
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#shop"), json::value(1)));
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#warehouse"), json::value(1)));
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#account"), json::value(5501)));
+    m->AddGoodsLineById(1, false);
+    m->RecalcOrderAmounts();
+    qvview::Pump();
+    EXPECT_TRUE(in::Click(Find(w, L"#chk_bpretrade")));
+    qvview::Pump();
+  });
+  EXPECT_EQ(result, 1) << "opened for a customer, the window closes after the save";
+  const std::vector<std::string> ids =
+      Column("SELECT TradeID FROM g_trade_tradelist WHERE TradeID>:p AND CustomerID=16201", {std::stoi(before)});
+  ASSERT_EQ(ids.size(), 1u);
+  const int id = std::stoi(ids[0]);
+  EXPECT_EQ(Column("SELECT CONCAT_WS('|', TradeStatus, TradeFrom, ShopID, WarehouseID, AccountID, SndTo, "
+                   "CAST(SellSkuCount AS SIGNED), CAST(GoodsTypeCount AS SIGNED), TradeNO<>'') FROM g_trade_tradelist WHERE TradeID=:p",
+                   {id})
+                .at(0),
+            "1|2|1|1|5501|周保存|1|1|1");
+  EXPECT_EQ(Column("SELECT CONCAT_WS('|', SpecID, CAST(SellCount AS SIGNED)) FROM g_trade_goodslist WHERE TradeID=:p",
+                   {id}),
+            (std::vector<std::string>{"1|1"}));
+  EXPECT_EQ(decimal(Column("SELECT EstimateWeight FROM g_trade_tradelist WHERE TradeID=:p", {id}).at(0)),
+            decimal(Column("SELECT SpecWeight FROM g_goods_goodsspec WHERE SpecID=1").at(0)));
+  EXPECT_EQ(Column("SELECT LogDetail FROM g_trade_log WHERE TradeID=:p", {id}),
+            (std::vector<std::string>{"手工新建订单"}));
+  EXPECT_FALSE(Column("SELECT IFNULL(SimpleGoods,'') FROM g_trade_extend WHERE TradeID=:p", {id}).at(0).empty());
+  // A pre-order holds no order count while the setting is off.
+  EXPECT_EQ(Column("SELECT OrderCount FROM g_stock_spec WHERE SpecID=1 AND WarehouseID=1").at(0), stock);
+
+  // The demo data stay as they were for the other tests.
+  for (const char* table : {"g_trade_goodslist", "g_trade_log", "g_trade_extend", "g_trade_tradelist"})
+    ExecuteSql(std::string("DELETE FROM ") + table + " WHERE TradeID=:TradeID", {id});
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// The customer step of saving an order typed in by hand (manual and periodic
+// orders): the customer named by the form's nickname is updated or created, in its
+// own transaction, before the order is written. The customer stays stored whatever
+// happens to the order; a retry finds it again by its nickname.
+#include <string>
+
+#include "app/elements/element_helpers.h"
+#include "platform/win/win.h"
+
+namespace order_customer {
+
+struct Region {
+  std::wstring province, city, town;
+};
+
+// The region texts as far as the cascade has current options: the city only under
+// a province, the district only under both.
+Region ReadRegion(const CtrlWindow& w);
+
+// Updates or inserts the customer of the form's #customerinfo (#edt_nickname,
+// #chk_auto_nickname, [field='Tel'], #edt_customerremark) and writes nickname and
+// region. `customerId` is the window's current customer (0 none). Returns the stored
+// customer's id, or 0 after the failure was shown (nothing of this step kept).
+int SaveOrderCustomer(const CtrlWindow& w, win::HWND owner, int customerId, const Region& region);
+
+}  // namespace order_customer
