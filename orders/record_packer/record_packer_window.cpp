@@ -53,7 +53,8 @@ std::string PackDeskLocalText(const char* key) {
   soci::indicator ind = soci::i_null;
   try {
     soci::session& s = LocalConfigSession();
-    s << "select value from config where key=?", soci::use(std::string(key)), soci::into(value, ind);
+    const std::string k = key;
+    s << "select value from config where key=?", soci::use(k), soci::into(value, ind);
     if (!s.got_data() || ind != soci::i_ok) return {};
   } catch (const std::exception&) {
     return {};
@@ -192,13 +193,15 @@ bool CRecordPackerWindow::StoreRegistration(const std::wstring& number, const st
     try {
       soci::session& s = *CreateDbConnection();
       CTransactionGuard guard(&s);
+      // positional values go one per placeholder, in the order of the text
+      const db::SqlValue packer(packerId_), watcher(watcherId_), number3(no);
       ExecuteWithValues(s, kPackDeskRegister,
-                        {db::SqlValue(packerId_), db::SqlValue(qv::WideToUtf8(packerName)), db::SqlValue(watcherId_),
-                         db::SqlValue(qv::WideToUtf8(watcherName)), db::SqlValue(qv::WideToUtf8(GetNowText())),
-                         db::SqlValue(no)});
+                        {packer, packer, packer, db::SqlValue(qv::WideToUtf8(packerName)), watcher, watcher, watcher,
+                         db::SqlValue(qv::WideToUtf8(watcherName)), watcher,
+                         db::SqlValue(qv::WideToUtf8(GetNowText())), number3, number3, number3});
       ExecuteWithValues(s, kPackDeskRegisterLog,
-                        {db::SqlValue(BasicTools::GetCurrentUserId()), db::SqlValue(qv::WideToUtf8(log)),
-                         db::SqlValue(no)});
+                        {db::SqlValue(BasicTools::GetCurrentUserId()), db::SqlValue(qv::WideToUtf8(log)), number3,
+                         number3, number3});
       guard.Commit();
       return true;
     } catch (const std::exception& e) {
@@ -240,7 +243,7 @@ void CRecordPackerWindow::OnRegister() {
           packed = db::CellInt(r, 3);
           return false;
         },
-        {qv::WideToUtf8(number)});
+        {qv::WideToUtf8(number), qv::WideToUtf8(number), qv::WideToUtf8(number)});
   } catch (const std::exception&) {
     return Fail(L"保存失败，请稍后重试", nullptr);
   }
@@ -273,8 +276,9 @@ void CRecordPackerWindow::OnRegisterAgainChanged() {
   try {
     const std::string value = RegisterAgain() ? "1" : "0";
     soci::session& s = LocalConfigSession();
-    s << "delete from config where key=?", soci::use(std::string(kPackDeskRegisterAgainKey));
-    s << "insert into config(key, value) values(?, ?)", soci::use(std::string(kPackDeskRegisterAgainKey)), soci::use(value);
+    const std::string key = kPackDeskRegisterAgainKey;
+    s << "delete from config where key=?", soci::use(key);
+    s << "insert into config(key, value) values(?, ?)", soci::use(key), soci::use(value);
   } catch (const std::exception&) {
   }
 }
