@@ -14,6 +14,7 @@
 #include "db/localconfig/local_config.h"
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
+#include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
@@ -193,15 +194,15 @@ bool CRecordPackerWindow::StoreRegistration(const std::wstring& number, const st
     try {
       soci::session& s = *CreateDbConnection();
       CTransactionGuard guard(&s);
-      // positional values go one per placeholder, in the order of the text
-      const db::SqlValue packer(packerId_), watcher(watcherId_), number3(no);
-      ExecuteWithValues(s, kPackDeskRegister,
-                        {packer, packer, packer, db::SqlValue(qv::WideToUtf8(packerName)), watcher, watcher, watcher,
-                         db::SqlValue(qv::WideToUtf8(watcherName)), watcher,
-                         db::SqlValue(qv::WideToUtf8(GetNowText())), number3, number3, number3});
-      ExecuteWithValues(s, kPackDeskRegisterLog,
-                        {db::SqlValue(BasicTools::GetCurrentUserId()), db::SqlValue(qv::WideToUtf8(log)), number3,
-                         number3, number3});
+      // bound by name: the number and the ids stand in several places
+      int packerId = packerId_, watcherId = watcherId_, operatorId = BasicTools::GetCurrentUserId();
+      std::string packer = qv::WideToUtf8(packerName), watcher = qv::WideToUtf8(watcherName);
+      std::string now = qv::WideToUtf8(GetNowText()), text = qv::WideToUtf8(log), searchNo = no;
+      RunSql(s, kPackDeskRegister), soci::use(packerId, "PackagerID"), soci::use(packer, "PackagerName"),
+          soci::use(watcherId, "WatcherID"), soci::use(watcher, "WatcherName"), soci::use(now, "WatchTime"),
+          soci::use(searchNo, "SearchNO");
+      RunSql(s, kPackDeskRegisterLog), soci::use(operatorId, "OperatorID"), soci::use(text, "OperateLog"),
+          soci::use(searchNo, "SearchNO");
       guard.Commit();
       return true;
     } catch (const std::exception& e) {
@@ -234,16 +235,13 @@ void CRecordPackerWindow::OnRegister() {
 
   long long count = 0, lowest = 0, highest = 0, packed = 0;
   try {
-    ForEachServerRow(
-        kPackDeskDesignated,
-        [&](const soci::row& r) {
-          count = db::CellInt(r, 0);
-          lowest = db::CellInt(r, 1);
-          highest = db::CellInt(r, 2);
-          packed = db::CellInt(r, 3);
-          return false;
-        },
-        {qv::WideToUtf8(number), qv::WideToUtf8(number), qv::WideToUtf8(number)});
+    soci::row r;
+    std::string searchNo = qv::WideToUtf8(number);
+    RunSql(*CreateDbConnection(), kPackDeskDesignated), soci::use(searchNo, "SearchNO"), soci::into(r);
+    count = db::CellInt(r, 0);
+    lowest = db::CellInt(r, 1);
+    highest = db::CellInt(r, 2);
+    packed = db::CellInt(r, 3);
   } catch (const std::exception&) {
     return Fail(L"保存失败，请稍后重试", nullptr);
   }

@@ -197,9 +197,10 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // goods labels, 26 of the order query in every status (3 waiting for shipment) and 10
   // for its quick filters (1 waiting for shipment), 11 of the waybill number entry (one
   // of them shipped), 3 using the goods archive's goods (one waiting for shipment), 10 of
-  // the scan-to-export desk (5 shipped, 5 on their way), 1 counter sale.
-  EXPECT_EQ(orders, 363);
-  EXPECT_EQ(shipped, 160);
+  // the scan-to-export desk (5 shipped, 5 on their way), 1 counter sale, 14 waiting for
+  // shipment at the packing table and the secondary sorting.
+  EXPECT_EQ(orders, 377);
+  EXPECT_EQ(shipped, 174);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");
