@@ -13,6 +13,7 @@
 #include "app/registry/window_registry.h"
 #include "db/localconfig/local_config.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
@@ -138,7 +139,9 @@ void CRecordPackerWindow::OnGetPacker() {
   const std::wstring no = Trim(GetCtrlText(this, "#edit_packer_no"));
   if (no.empty()) return Fail(L"工号不能为空！", "#edit_packer_no");
   std::wstring name;
-  try {
+  // a desk waits long between scans: a session closed meanwhile is opened again
+  const db::GuardedResult g = db::GuardedRead(kPackDeskPackerByNo, [&] {
+    name.clear();
     ForEachServerRow(
         kPackDeskPackerByNo,
         [&](const soci::row& r) {
@@ -147,8 +150,10 @@ void CRecordPackerWindow::OnGetPacker() {
           return false;
         },
         {qv::WideToUtf8(no)});
-  } catch (const std::exception&) {
+  });
+  if (g.outcome != db::GuardedOutcome::kDone) {
     packerId_ = 0;
+    if (g.reconnectFailed) return fail_.Play();
     return Fail(L"数据库错误，请重试", nullptr);
   }
   if (name.empty()) {
@@ -165,7 +170,9 @@ void CRecordPackerWindow::OnGetWatcher() {
   const std::wstring no = Trim(GetCtrlText(this, "#edit_watcher_no"));
   if (no.empty()) return Fail(L"工号不能为空！", "#edit_watcher_no");
   std::wstring name;
-  try {
+  // a desk waits long between scans: a session closed meanwhile is opened again
+  const db::GuardedResult g = db::GuardedRead(kPackDeskWatcherByNo, [&] {
+    name.clear();
     ForEachServerRow(
         kPackDeskWatcherByNo,
         [&](const soci::row& r) {
@@ -174,8 +181,10 @@ void CRecordPackerWindow::OnGetWatcher() {
           return false;
         },
         {qv::WideToUtf8(no)});
-  } catch (const std::exception&) {
+  });
+  if (g.outcome != db::GuardedOutcome::kDone) {
     watcherId_ = 0;
+    if (g.reconnectFailed) return fail_.Play();
     return Fail(L"数据库错误，请重试", nullptr);
   }
   if (name.empty()) {
@@ -187,11 +196,11 @@ void CRecordPackerWindow::OnGetWatcher() {
   FocusLater("#edit_post");
 }
 
-bool CRecordPackerWindow::StoreRegistration(const std::wstring& number, const std::wstring& packerName,
-                                            const std::wstring& watcherName, const std::wstring& log) {
+int CRecordPackerWindow::StoreRegistration(const std::wstring& number, const std::wstring& packerName,
+                                           const std::wstring& watcherName, const std::wstring& log) {
   const std::string no = qv::WideToUtf8(number);
   for (int attempt = 0;; ++attempt) {
-    try {
+    const db::GuardedResult g = db::GuardedChange(kPackDeskRegister, [&] {
       soci::session& s = *CreateDbConnection();
       CTransactionGuard guard(&s);
       // bound by name: the number and the ids stand in several places
@@ -204,14 +213,18 @@ bool CRecordPackerWindow::StoreRegistration(const std::wstring& number, const st
       RunSql(s, kPackDeskRegisterLog), soci::use(operatorId, "OperatorID"), soci::use(text, "OperateLog"),
           soci::use(searchNo, "SearchNO");
       guard.Commit();
-      return true;
-    } catch (const std::exception& e) {
-      if (attempt == 0 && db::ErrorMessage(e).find("Deadlock found") != std::string::npos) {
-        win::SleepOnClock(PackDeskDeadlockPauseMs());
-        continue;
-      }
-      return false;
+    });
+    switch (g.outcome) {
+      case db::GuardedOutcome::kDone: return kStored;
+      case db::GuardedOutcome::kUnknown:
+      case db::GuardedOutcome::kUnknownDown: return kMayBeStored;
+      case db::GuardedOutcome::kFailed: break;
     }
+    if (attempt == 0 && g.message.find("Deadlock found") != std::string::npos) {
+      win::SleepOnClock(PackDeskDeadlockPauseMs());
+      continue;
+    }
+    return kNotStored;
   }
 }
 
@@ -234,7 +247,7 @@ void CRecordPackerWindow::OnRegister() {
   if (packerId_ > 0) log += (log.empty() ? L"" : L",") + std::wstring(L"登记打包员：") + packerName;
 
   long long count = 0, lowest = 0, highest = 0, packed = 0;
-  try {
+  const db::GuardedResult read = db::GuardedRead(kPackDeskDesignated, [&] {
     soci::row r;
     std::string searchNo = qv::WideToUtf8(number);
     RunSql(*CreateDbConnection(), kPackDeskDesignated), soci::use(searchNo, "SearchNO"), soci::into(r);
@@ -242,7 +255,9 @@ void CRecordPackerWindow::OnRegister() {
     lowest = db::CellInt(r, 1);
     highest = db::CellInt(r, 2);
     packed = db::CellInt(r, 3);
-  } catch (const std::exception&) {
+  });
+  if (read.outcome != db::GuardedOutcome::kDone) {
+    if (read.reconnectFailed) return fail_.Play();
     return Fail(L"保存失败，请稍后重试", nullptr);
   }
   // an inspector alone is counted too: a number of no order is no success
@@ -257,7 +272,9 @@ void CRecordPackerWindow::OnRegister() {
       return ShowResult(L"登记失败 " + shown + L" 该批订单存在已登记打包员订单 ", false);
     SetCtrlText(this, "#txt_tradeerror", L"");
   }
-  if (!StoreRegistration(number, packerName, watcherName, log)) return Fail(L"保存失败，请稍后重试", nullptr);
+  const int stored = StoreRegistration(number, packerName, watcherName, log);
+  if (stored == kMayBeStored) return Fail(L"网络中断，登记结果未知，请查看订单后再登记", nullptr);
+  if (stored != kStored) return Fail(L"保存失败，请稍后重试", nullptr);
   ShowResult(L"登记成功 " + shown, true);
 }
 

@@ -28,7 +28,8 @@ class CRecordPackerWindow : public CBaseWindow {
   void FocusLater(const char* selector);
   bool RegisterAgain();
   // The update and its log lines in one transaction (one retry after a deadlock).
-  bool StoreRegistration(const std::wstring& number, const std::wstring& packerName,
+  enum { kStored, kNotStored, kMayBeStored };
+  int StoreRegistration(const std::wstring& number, const std::wstring& packerName,
                          const std::wstring& watcherName, const std::wstring& log);
 
   ShippingDesk::DeskSound success_{L"packsuccess.wav"};

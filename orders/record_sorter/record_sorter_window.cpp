@@ -15,6 +15,7 @@
 #include "app/registry/window_registry.h"
 #include "db/decimal.h"
 #include "db/soci/db_error.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -118,7 +119,9 @@ void CRecordSorterWindow::OnGetPicker() {
   }
   int uid = 0;
   std::wstring name;
-  try {
+  // a desk waits long between scans: a session closed meanwhile is opened again
+  const db::GuardedResult g = db::GuardedRead(kSorterPickerByNo, [&] {
+    name.clear();
     ForEachServerRow(
         kSorterPickerByNo,
         [&](const soci::row& r) {
@@ -127,8 +130,10 @@ void CRecordSorterWindow::OnGetPicker() {
           return false;
         },
         {qv::WideToUtf8(no)});
-  } catch (const std::exception&) {
-    return ShowMessage(false, L"网络错误，请重试", hwnd());
+  });
+  if (g.outcome != db::GuardedOutcome::kDone) {
+    if (!g.reconnectFailed) ShowMessage(false, L"网络错误，请重试", hwnd());
+    return;
   }
   if (name.empty()) {
     // the picker of an earlier look-up stays
@@ -154,7 +159,8 @@ void CRecordSorterWindow::OnAddOrders() {
   std::vector<std::string> fields;
   std::set<std::string> dataColumns;
   bool any = false;
-  try {
+  // a second run after a reconnect skips the rows the first one listed
+  const db::GuardedResult g = db::GuardedRead(kSorterOrdersKey, [&] {
     ForEachServerRow(
         kSorterOrdersKey,
         [&](const soci::row& r) {
@@ -188,8 +194,9 @@ void CRecordSorterWindow::OnAddOrders() {
           return true;
         },
         {db::SqlValue(completedToo_ == 1 ? "11" : "5"), db::SqlValue(no), db::SqlValue(no), db::SqlValue(no)});
-  } catch (const std::exception&) {
-    ShowMessage(false, L"网络异常", hwnd());
+  });
+  if (g.outcome != db::GuardedOutcome::kDone) {
+    if (!g.reconnectFailed) ShowMessage(false, L"网络异常", hwnd());
     return;
   }
   if (!any) ShowMessage(false, L"单号无效或者订单已经登记拣货员或者订单状态不正确！", hwnd());
@@ -269,31 +276,40 @@ void CRecordSorterWindow::OnPrinterSetting() {
 
 int CRecordSorterWindow::CallRecordSorter(const std::wstring& pickerName, const std::string& ids) {
   for (int attempt = 0;; ++attempt) {
-    try {
+    long long code = -1;
+    std::string message;
+    const db::GuardedResult g = db::GuardedChange(kRecordSorter, [&] {
       soci::session& s = *CreateDbConnection();
       ExecuteWithValues(s, kRecordSorter,
                         {db::SqlValue(pickerId_), db::SqlValue(qv::WideToUtf8(pickerName)), db::SqlValue(ids)});
-      long long code = -1;
+      code = -1;
       ForEachRow(" select @Code", s, [&](const soci::row& r) {
         code = db::CellInt(r, 0, -1);
         return false;
       });
-      if (code == 0) return 0;
-      std::string message;
+      if (code == 0) return;
       ForEachRow(" select @ErrorMsg", s, [&](const soci::row& r) {
         message = db::CellText(r, 0);
         return false;
       });
-      ShowMessage(false, L"保存失败：" + qv::Utf8ToWide(message), hwnd());
-      return 1;
-    } catch (const std::exception& e) {
-      if (attempt == 0 && db::ErrorMessage(e).find("Deadlock found") != std::string::npos) {
-        win::SleepOnClock(SorterDeadlockPauseMs());
-        continue;
-      }
-      ShowMessage(false, L"保存失败，请稍后重试", hwnd());
-      return -1;
+    });
+    switch (g.outcome) {
+      case db::GuardedOutcome::kDone:
+        if (code == 0) return 0;
+        ShowMessage(false, L"保存失败：" + qv::Utf8ToWide(message), hwnd());
+        return 1;
+      case db::GuardedOutcome::kUnknown:
+      case db::GuardedOutcome::kUnknownDown:
+        ShowMessage(false, L"网络中断，保存结果未知，请查看订单的拣货员后再保存", hwnd());
+        return -1;
+      case db::GuardedOutcome::kFailed: break;
     }
+    if (attempt == 0 && g.message.find("Deadlock found") != std::string::npos) {
+      win::SleepOnClock(SorterDeadlockPauseMs());
+      continue;
+    }
+    if (!g.reconnectFailed) ShowMessage(false, L"保存失败，请稍后重试", hwnd());
+    return -1;
   }
 }
 

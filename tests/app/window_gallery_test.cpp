@@ -1248,15 +1248,7 @@ TEST_F(WindowGallery, PackingTableAndSortingDeskFromTheMenu) {
   const element list = sorter->root().find_first(L"#tab_sorter_trade");
   unsigned rows = 1;
   for (const char* no : {"ZT1330000007", "ZT1330000008", "ZT1330000009"}) {
-    if (rows == 1) {
-      ASSERT_TRUE(ScanInto(h, sorter->root().find_first(L"#edit_post"), no));
-    } else {
-      // a second Enter typed on the screen into the same field is not delivered by the
-      // display yet; the engine's own input stands in for the scanner from here
-
-      htmlayout::input::SetEditValue(sorter->root().find_first(L"#edit_post"), qv::Utf8ToWide(no));
-      htmlayout::input::Key(*sorter->root().document(), htmlayout::VK_RETURN);
-    }
+    ASSERT_TRUE(ScanInto(h, sorter->root().find_first(L"#edit_post"), no));
     // the next parcel comes once this one is on the list
     EXPECT_TRUE(qvdisplay::RunUntil(
         [&] {

@@ -181,5 +181,24 @@ TEST_F(RecordSorterTest, SavingNeedsThePickerRetriesADeadlockAndEndsInViewMode) 
   EXPECT_EQ(Calls(), "51:郑拣货:401,403,404 51:郑拣货:401,403,404");
 }
 
+// A desk waits between parcels: a scan whose session was lost is read again on a new
+// one; a save whose reply was lost is not sent twice and says its outcome is unknown.
+TEST_F(RecordSorterTest, ALostSessionIsOpenedAgainAndALostSaveIsNotRepeated) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    DropWhen("FROM g_trade_tradelist tt", false);
+    Enter(w, L"#edit_post", L"YT401");
+    EXPECT_EQ(Batch(w), L"401 ");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"未开启登记拣货员");
+    in::Check(Find(w, L"#open_sorter"), false);
+    DropWhen("SP_RECORD_SORTER", false);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，保存结果未知，请查看订单的拣货员后再保存");
+    in::Click(Find(w, L"#btn_save"));
+    EXPECT_EQ(Find(w, L"body").get_attribute(L"show_mode", L""), L"mode");
+    in::Click(Find(w, L"#btn_save"));
+    EXPECT_EQ(Find(w, L"body").get_attribute(L"show_mode", L""), L"view");
+  });
+  EXPECT_EQ(Calls(), "0::401");
+}
+
 }  // namespace
 }  // namespace qvtest
