@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -75,7 +77,10 @@ void DiscardDocument(Dc* d) {
 
 struct Handles {
   std::mutex mu;
-  std::set<PrinterHandle*> printers;
+  // Printer handles are numbers that are never given out twice: a closed handle
+  // stays invalid instead of turning into the next printer opened at its address.
+  std::map<HANDLE, std::unique_ptr<PrinterHandle>> printers;
+  std::uintptr_t lastPrinter = 0;
   std::set<Dc*> dcs;
 };
 Handles& H() {
@@ -91,8 +96,8 @@ Dc* FindDc(HDC h) {
 
 PrinterHandle* FindPrinter(HANDLE h) {
   std::lock_guard<std::mutex> lk(H().mu);
-  auto* p = static_cast<PrinterHandle*>(h);
-  return H().printers.count(p) ? p : nullptr;
+  auto it = H().printers.find(h);
+  return it == H().printers.end() ? nullptr : it->second.get();
 }
 
 constexpr int SP_ERROR = -1;
@@ -140,19 +145,17 @@ BOOL OpenPrinterW(const wchar_t* name, HANDLE* printer, const void*) {
     SetLastError(1801);  // the printer name is invalid
     return 0;
   }
-  auto* p = new PrinterHandle{name};
   std::lock_guard<std::mutex> lk(H().mu);
-  H().printers.insert(p);
-  *printer = p;
+  H().lastPrinter += 0x10;
+  HANDLE h = reinterpret_cast<HANDLE>(H().lastPrinter);
+  H().printers.emplace(h, std::make_unique<PrinterHandle>(PrinterHandle{name}));
+  *printer = h;
   return 1;
 }
 
 BOOL ClosePrinter(HANDLE printer) {
   std::lock_guard<std::mutex> lk(H().mu);
-  auto* p = static_cast<PrinterHandle*>(printer);
-  if (!H().printers.erase(p)) return 0;
-  delete p;
-  return 1;
+  return H().printers.erase(printer) ? 1 : 0;
 }
 
 BOOL GetPrinterNameW(HANDLE printer, std::wstring* name) {

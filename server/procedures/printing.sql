@@ -49,10 +49,30 @@ BEGIN
     ORDER BY t.`TradeID`;
 END$$
 
--- Reference stub.
+-- A secondary-sorting batch: the picker (when one is given) on every listed order that
+-- waits for shipment (status 5, or 11 as well while trade_Complete_Record_Sorter is 1).
+-- Refuses (@Code 1) an empty list, a list with a frozen order and a list of which no
+-- order may be sorted; nothing is changed then.
 DROP PROCEDURE IF EXISTS `SP_RECORD_SORTER`$$
 CREATE PROCEDURE `SP_RECORD_SORTER`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `PickerID` INT, IN `PickerName` VARCHAR(1024), IN `TradeIDs` TEXT)
-BEGIN
+proc: BEGIN
+  DECLARE vCompleted INT DEFAULT 0;
+  DECLARE vFrozen VARCHAR(255) DEFAULT NULL;
+  DECLARE vCount INT DEFAULT 0;
+  SET `Code` = 1;
+  IF IFNULL(TRIM(`TradeIDs`), '') = '' THEN SET `ErrorMsg` = '没有要分拣的订单'; LEAVE proc; END IF;
+  SELECT IFNULL(MAX(CAST(c.`CfgValue` AS SIGNED)), 0) INTO vCompleted
+    FROM `g_cfg_sys` c WHERE c.`CfgKey` = 'trade_Complete_Record_Sorter';
+  SELECT MIN(t.`TradeNO`) INTO vFrozen FROM `g_trade_tradelist` t
+   WHERE FIND_IN_SET(t.`TradeID`, `TradeIDs`) > 0 AND t.`bFreezed` > 0;
+  IF vFrozen IS NOT NULL THEN SET `ErrorMsg` = CONCAT('订单已冻结：', vFrozen); LEAVE proc; END IF;
+  SELECT COUNT(1) INTO vCount FROM `g_trade_tradelist` t
+   WHERE FIND_IN_SET(t.`TradeID`, `TradeIDs`) > 0 AND (t.`TradeStatus` = 5 OR (vCompleted = 1 AND t.`TradeStatus` = 11));
+  IF vCount = 0 THEN SET `ErrorMsg` = '订单状态不正确'; LEAVE proc; END IF;
+  IF `PickerID` > 0 THEN
+    UPDATE `g_trade_tradelist` t SET t.`PickerID` = `PickerID`, t.`PickerName` = `PickerName`
+     WHERE FIND_IN_SET(t.`TradeID`, `TradeIDs`) > 0 AND (t.`TradeStatus` = 5 OR (vCompleted = 1 AND t.`TradeStatus` = 11));
+  END IF;
   SET `Code` = 0;
   SET `ErrorMsg` = '';
 END$$

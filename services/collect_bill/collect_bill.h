@@ -37,6 +37,8 @@ int ReadGoodsSortKind();
 // The grouping and order clause of each bill for a kind.
 std::string CollectOrderClause(int kind);
 std::string SortingOrderClause(int kind);
+// A secondary-sorting batch's bill groups by SKU alone.
+std::string BatchSortingOrderClause(int kind);
 // Local trade_SortbillIncludeSendCount: orders per sorting group, 0 for one group.
 int ReadSortingGroupSize();
 // The ids cut into consecutive batches of n (n < 1: one batch); batch i is group i.

@@ -185,6 +185,10 @@ std::string SortingOrderClause(int kind) {
   return " GROUP BY vt.SpecID,vt.WareHouseID" + CollectOrderBy(kind);
 }
 
+std::string BatchSortingOrderClause(int kind) {
+  return " GROUP BY vt.SpecID" + CollectOrderBy(kind);
+}
+
 int ReadSortingGroupSize() {
   std::string value;
   soci::indicator ind = soci::i_null;

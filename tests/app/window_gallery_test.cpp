@@ -5,6 +5,7 @@
 // geometry (measured in the web view, not taken from the engine). Runs only when asked
 // (QV_XVFB_TEST=1, its own ctest entry), since the toolkit starts once per process.
 #include <gtest/gtest.h>
+#include <soci/soci.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "app/core/gui_task.h"
+#include "app/elements/element_helpers.h"
 #include "app/core/message_loop.h"
 #include "app/core/thread_timers.h"
 #include "app/entry/quorv_entry.h"
@@ -41,6 +43,7 @@
 #include "platform/htmlayout/controls.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/headless.h"
+#include "platform/win/printer.h"
 #include "platform/win/waiter.h"
 #include "app/base/cool_panel.h"
 #include "services/basic_tools/current_user.h"
@@ -1484,6 +1487,150 @@ TEST_F(WindowGallery, DraggingOnADesignersCanvasSelectsNoText) {
                                        &selected));
   EXPECT_EQ(selected, "");
   win::DestroyWindow(h);
+}
+
+// A tab opened from the 订  单 menu by its item, once the tab shows that window.
+CBaseWindow* OpenOrderMenuTab(CMainWindow* main, const wchar_t* item, const char* name) {
+  const element li = main->root().find_first(item);
+  if (!li || !main->OpenMenuItem(li)) return nullptr;
+  CBaseWindow* found = nullptr;
+  qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        if (t && GetWindowRegistryName(t) == name) found = t;
+        return found != nullptr;
+      },
+      kWait);
+  return found;
+}
+
+// A scanner's keystrokes into the field: a click into it, the text, Enter.
+bool ScanInto(win::HWND h, const element& field, const std::string& text) {
+  win::RECT at{};
+  if (!qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(h, field, &at) && at.right > at.left; }, kWait))
+    return false;
+  return Xdo({"mousemove", "--sync", std::to_string((at.left + at.right) / 2),
+              std::to_string((at.top + at.bottom) / 2), "click", "1"}) &&
+         Xdo({"type", "--delay", "20", text}) && Xdo({"key", "Return"});
+}
+
+std::string ServerText(const std::string& sql) {
+  std::string out;
+  ForEachServerRow(sql, [&](const soci::row& r) {
+    out = db::CellText(r, 0);
+    return false;
+  });
+  return out;
+}
+
+// At the packing table and the sorting desk as a new user: a packer on a demo sorting
+// bill (refused: partly stocked out), then a sorting batch scanned, saved and printed
+// from its preview to the PDF printer.
+TEST_F(WindowGallery, PackingTableAndSortingDeskFromTheMenu) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  qvtest::TempDir pdfDir;
+  win::PdfFolderPrinterService printers(pdfDir.path().string());
+  win::FakePrinterService::Printer pdf;
+  pdf.name = L"PDF";
+  printers.AddPrinter(pdf);
+  printers.SetDefault(L"PDF");
+  win::PrinterService* before = win::SetPrinterService(&printers);
+  {
+    std::string k = "show_printer_dlg", v = "0";
+    LocalConfigSession() << "insert or replace into config(key, value) values(?, ?)", soci::use(k), soci::use(v);
+  }
+  const std::string lastLog = ServerText("SELECT IFNULL(MAX(RecID), 0) FROM g_trade_log");
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+
+  CBaseWindow* packer = OpenOrderMenuTab(main, L"#li_m_recordpack", "RecordPackerWindow");
+  ASSERT_NE(packer, nullptr);
+  win::HWND h = packer->hwnd();
+  WaitForData(h, packer->root());
+  ASSERT_TRUE(ScanInto(h, packer->root().find_first(L"#edit_packer_no"), "DB13300"));
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        return GetCtrlText(packer, "#edit_packer_name") == L"孙打包";
+      },
+      kWait));
+  ASSERT_TRUE(ScanInto(h, packer->root().find_first(L"#edit_post"), "FJ2612190001"));
+  const element result = packer->root().find_first(L"#txt_tradeerror");
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        return result.text() == L"部分订单出库, 部分订单未出库,登记失败 FJ2612190001";
+      },
+      kWait))
+      << qv::WideToUtf8(result.text()) << " / " << qv::WideToUtf8(GetCtrlText(packer, "#edit_post"));
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "RecordPackerWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(h, "RecordPackerWindow in main")) ADD_FAILURE() << b;
+
+  CBaseWindow* sorter = OpenOrderMenuTab(main, L"#li_m_recordsort", "RecordSorterWindow");
+  ASSERT_NE(sorter, nullptr);
+  h = sorter->hwnd();
+  WaitForData(h, sorter->root());
+  ASSERT_TRUE(ScanInto(h, sorter->root().find_first(L"#edit_sorter"), "JH13302"));
+  const element list = sorter->root().find_first(L"#tab_sorter_trade");
+  unsigned rows = 1;
+  for (const char* no : {"ZT1330000007", "ZT1330000008", "ZT1330000009"}) {
+    ASSERT_TRUE(ScanInto(h, sorter->root().find_first(L"#edit_post"), no));
+    // the next parcel comes once this one is on the list
+    EXPECT_TRUE(qvdisplay::RunUntil(
+        [&] {
+          DrainGuiTasks();
+          return list.children_count() > rows;
+        },
+        kWait))
+        << no << ": the field holds " << qv::WideToUtf8(GetCtrlText(sorter, "#edit_post"));
+    rows = list.children_count();
+  }
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        return list.children_count() == 4;
+      },
+      kWait))
+      << list.children_count() << " rows; picker " << qv::WideToUtf8(GetCtrlText(sorter, "#edit_name"));
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "RecordSorterWindow-batch.png").wstring()));
+  for (const std::string& b : ViewRules(h, "RecordSorterWindow with a batch")) ADD_FAILURE() << b;
+  htmlayout::input::Click(sorter->root().find_first(L"#btn_save"));
+  EXPECT_EQ(sorter->root().find_first(L"body").get_attribute(L"show_mode", L""), L"view");
+  std::wstring shownNo;
+  PostGuiTask([&] {
+    auto* preview = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!preview || GetWindowRegistryName(preview) != "PrintRecordSorterWindow") {
+      ADD_FAILURE() << "the preview is not the active window";
+      return;
+    }
+    WaitForData(preview->hwnd(), preview->root());
+    shownNo = preview->root().find_first(L"#trade_list [field=PrintCollectNO]").text();
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(preview->hwnd(), (Folder() / "PrintRecordSorterWindow-batch.png").wstring()));
+    for (const std::string& b : ViewRules(preview->hwnd(), "PrintRecordSorterWindow with a batch")) ADD_FAILURE() << b;
+    htmlayout::input::Click(preview->root().find_first(L"#btn_print"));
+    if (preview->ModalResult == -1) win::PostMessageW(preview->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  htmlayout::input::Click(sorter->root().find_first(L"#btn_print"));
+  DrainGuiTasks();
+  ASSERT_EQ(printers.Jobs().size(), 1u);
+  EXPECT_FALSE(shownNo.empty());
+  EXPECT_EQ(ServerText("SELECT CONCAT_WS(':', PickerName, PrintOrder, PrintCollectNO) FROM g_trade_tradelist "
+                       "WHERE TradeID=13309"),
+            "郑拣货:3:" + qv::WideToUtf8(shownNo));
+  CloseAll();
+  win::SetPrinterService(before);
+  // the demo orders as their file has them
+  ExecuteSql(
+      "UPDATE g_trade_tradelist SET PrintCollectNO=IF(TradeID<=13304, 'FJ2612190001', ''), "
+      "PrintOrder=IF(TradeID<=13304, TradeID-13299, 0), PackagerID=IF(TradeID=13305, 13300, 0), "
+      "PackagerName=IF(TradeID=13305, '孙打包', ''), WatcherID=0, WatcherName='', "
+      "PickerID=IF(TradeID=13313, 13302, 0), PickerName=IF(TradeID=13313, '郑拣货', '') "
+      "WHERE TradeID BETWEEN 13300 AND 13313");
+  ExecuteSql("DELETE FROM g_trade_log WHERE RecID > " + lastLog);
 }
 
 }  // namespace

@@ -123,3 +123,25 @@ TEST_F(PrinterDc, AnOutputPathKeepsThePdfAndBadOnesFailTheJob) {
 }
 
 }  // namespace
+
+namespace {
+
+// A handle closed and then held on to (a stale copy) must not name, nor close, the
+// printer opened after it, however the allocator reuses memory.
+TEST_F(PrinterDc, AClosedPrinterHandleStaysClosedWhenOthersOpen) {
+  win::HANDLE first = nullptr;
+  ASSERT_TRUE(win::OpenPrinterW(L"Laser", &first, nullptr));
+  ASSERT_TRUE(win::ClosePrinter(first));
+  std::vector<win::HANDLE> later(8, nullptr);
+  for (win::HANDLE& h : later) ASSERT_TRUE(win::OpenPrinterW(L"Laser", &h, nullptr));
+  std::wstring name;
+  EXPECT_FALSE(win::GetPrinterNameW(first, &name));
+  EXPECT_FALSE(win::ClosePrinter(first));
+  for (win::HANDLE h : later) {
+    EXPECT_NE(h, first);
+    EXPECT_TRUE(win::GetPrinterNameW(h, &name));
+    EXPECT_TRUE(win::ClosePrinter(h));
+  }
+}
+
+}  // namespace
