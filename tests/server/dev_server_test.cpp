@@ -198,8 +198,9 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // for its quick filters (1 waiting for shipment), 11 of the waybill number entry (one
   // of them shipped), 3 using the goods archive's goods (one waiting for shipment), 10 of
   // the scan-to-export desk (5 shipped, 5 on their way), 1 counter sale, 12 awaiting the
-  // finance check and 2 pre-orders for its batch changes.
-  EXPECT_EQ(orders, 377);
+  // finance check and 2 pre-orders for its batch changes, 12 pre-orders of the
+  // pre-order list.
+  EXPECT_EQ(orders, 389);
   EXPECT_EQ(shipped, 160);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
