@@ -183,14 +183,6 @@ BEGIN
 END$$
 
 -- Reference stub.
-DROP PROCEDURE IF EXISTS `SP_PRETRADE_STOCK_REFRESH`$$
-CREATE PROCEDURE `SP_PRETRADE_STOCK_REFRESH`(OUT `ResultCode` INT, OUT `Msg` VARCHAR(1024), IN `OperatorID` INT)
-BEGIN
-  SET `ResultCode` = 0;
-  SET `Msg` = '';
-END$$
-
--- Reference stub.
 DROP PROCEDURE IF EXISTS `SP_RESTORE_TRADES`$$
 CREATE PROCEDURE `SP_RESTORE_TRADES`(IN `CurrentUserID` INT, IN `NeedCheckLock` VARCHAR(1024), IN `TradeIDs` TEXT)
 BEGIN
@@ -595,35 +587,85 @@ END$$
 
 -- Stand-in for trying and testing the client (listed in server/procedures/README.md), in
 -- place of the reference stub; not the production server's procedure.
--- Moves the pre-order to awaiting review with an order-log line when it is not frozen
--- and no other user holds its lock; the OUT count is the number of orders moved, and
--- a refusal is answered as one `ErrorMsg` row.
+-- Moves the listed pre-orders to awaiting review with an order-log line each when
+-- they are not frozen, no other user holds their lock and, unless forced (fourth
+-- argument 1), every line is in stock in the order's warehouse; the OUT count is the
+-- number of orders moved, and each refusal is answered as a `TradeNO`, `ErrorMsg` row.
 DROP PROCEDURE IF EXISTS `SP_PRETRADES_TO_CHK`$$
-CREATE PROCEDURE `SP_PRETRADES_TO_CHK`(OUT `PreTrade_PassCount` INT, IN `pTradeID` INT, IN `pOperatorID` INT, IN `p4` INT)
+CREATE PROCEDURE `SP_PRETRADES_TO_CHK`(OUT `PreTrade_PassCount` INT, IN `pTradeIDs` TEXT, IN `pOperatorID` INT, IN `pForce` INT)
 BEGIN
-  DECLARE vStatus INT DEFAULT NULL;
-  DECLARE vFreezed INT DEFAULT 0;
-  DECLARE vHolder INT DEFAULT 0;
-  DECLARE vHolderName VARCHAR(255) DEFAULT '';
-  DECLARE vMsg VARCHAR(255) DEFAULT '';
-  SET vStatus = (SELECT t.`TradeStatus` FROM `g_trade_tradelist` t WHERE t.`TradeID` = pTradeID);
-  SET vFreezed = IFNULL((SELECT t.`bFreezed` FROM `g_trade_tradelist` t WHERE t.`TradeID` = pTradeID), 0);
-  SET vHolder = IFNULL((SELECT t.`CheckoutOperatorID` FROM `g_trade_tradelist` t WHERE t.`TradeID` = pTradeID), 0);
-  SET vHolderName = IFNULL((SELECT t.`CheckoutOperatorName` FROM `g_trade_tradelist` t WHERE t.`TradeID` = pTradeID), '');
-  SET vMsg = CASE WHEN vStatus IS NULL THEN '订单不存在'
-                  WHEN vStatus <> 1 THEN '订单不是预订单'
-                  WHEN vFreezed > 0 THEN '订单已冻结'
-                  WHEN vHolder <> 0 AND vHolder <> pOperatorID
-                    THEN CONCAT('订单已被', IF(vHolderName = '', '其他用户', vHolderName), '签出')
-                  ELSE '' END;
-  IF vMsg = '' THEN
-    UPDATE `g_trade_tradelist` SET `TradeStatus` = 2 WHERE `TradeID` = pTradeID;
-    INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`) VALUES (pTradeID, pOperatorID, '预订单转审核');
-    SET PreTrade_PassCount = 1;
-  ELSE
-    SET PreTrade_PassCount = 0;
-  END IF;
-  SELECT vMsg AS `ErrorMsg` FROM DUAL WHERE vMsg <> '';
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(pTradeIDs);
+  INSERT INTO tmp_standin_refused
+    SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
+           CASE WHEN t.`TradeID` IS NULL THEN '订单不存在'
+                WHEN IFNULL(t.`TradeStatus`, 0) <> 1 THEN '订单不是预订单'
+                WHEN IFNULL(t.`bFreezed`, 0) > 0 THEN '订单已冻结'
+                WHEN IFNULL(t.`CheckoutOperatorID`, 0) <> 0 AND t.`CheckoutOperatorID` <> pOperatorID
+                  THEN CONCAT('订单已被', IFNULL(NULLIF(t.`CheckoutOperatorName`, ''), '其他用户'), '签出')
+                WHEN IFNULL(pForce, 0) = 0 AND EXISTS (
+                       SELECT 1 FROM `g_trade_goodslist` g
+                       LEFT JOIN `g_stock_spec` s ON s.`SpecID` = g.`SpecID` AND s.`WarehouseID` = t.`WarehouseID`
+                       WHERE g.`TradeID` = t.`TradeID` AND IFNULL(s.`Stock` - s.`SndCount`, 0) < g.`SellCount`)
+                  THEN '库存不足'
+                ELSE NULL END
+    FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
+  DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`)
+    SELECT i.`TradeID`, pOperatorID, IF(IFNULL(pForce, 0) = 0, '预订单转审核', '预订单强制转审核')
+    FROM tmp_standin_trade_ids i
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`)
+    ORDER BY i.`Pos`;
+  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
+    SET t.`TradeStatus` = 2
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
+  SET PreTrade_PassCount = (SELECT COUNT(1) FROM tmp_standin_trade_ids i
+                            WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`));
+  SELECT `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
+END$$
+
+-- Stand-in: moves to review every unfrozen pre-order downloaded or entered by hand
+-- (TradeFrom 1 or 2) whose lines are all covered in its warehouse (stock - ordered -
+-- to send >= count), in pay-time order when trade_bPreTradeStockByPayTime is 1 (else
+-- by id); each move takes its lines from what later orders may use.
+DROP PROCEDURE IF EXISTS `SP_PRETRADE_STOCK_REFRESH`$$
+CREATE PROCEDURE `SP_PRETRADE_STOCK_REFRESH`(OUT `pCode` INT, OUT `pMsg` VARCHAR(255), IN `pOperatorID` INT)
+BEGIN
+  DECLARE vDone INT DEFAULT 0;
+  DECLARE vTradeID INT;
+  DECLARE vWarehouseID INT;
+  DECLARE vMoved INT DEFAULT 0;
+  DECLARE vByPay INT DEFAULT 0;
+  DECLARE cur CURSOR FOR
+    SELECT t.`TradeID`, t.`WarehouseID` FROM `g_trade_tradelist` t
+    WHERE t.`TradeStatus` = 1 AND IFNULL(t.`bFreezed`, 0) = 0 AND t.`TradeFrom` IN (1, 2)
+    ORDER BY IF(vByPay = 1, t.`PayTime`, NULL), t.`TradeID`;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
+  SET vByPay = IFNULL((SELECT CAST(`CfgValue` AS SIGNED) FROM `g_cfg_sys`
+                       WHERE `CfgKey` = 'trade_bPreTradeStockByPayTime' LIMIT 1), 0);
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_taken;
+  CREATE TEMPORARY TABLE tmp_standin_taken (`SpecID` INT, `WarehouseID` INT, `Taken` DECIMAL(19,4));
+  OPEN cur;
+  walk: LOOP
+    FETCH cur INTO vTradeID, vWarehouseID;
+    IF vDone = 1 THEN LEAVE walk; END IF;
+    IF EXISTS (SELECT 1 FROM `g_trade_goodslist` g WHERE g.`TradeID` = vTradeID)
+       AND NOT EXISTS (
+         SELECT 1 FROM `g_trade_goodslist` g
+         LEFT JOIN `g_stock_spec` s ON s.`SpecID` = g.`SpecID` AND s.`WarehouseID` = vWarehouseID
+         WHERE g.`TradeID` = vTradeID
+           AND IFNULL(s.`Stock` - s.`OrderCount` - s.`SndCount`, 0)
+               - IFNULL((SELECT SUM(k.`Taken`) FROM tmp_standin_taken k
+                         WHERE k.`SpecID` = g.`SpecID` AND k.`WarehouseID` = vWarehouseID), 0) < g.`SellCount`) THEN
+      INSERT INTO tmp_standin_taken
+        SELECT g.`SpecID`, vWarehouseID, g.`SellCount` FROM `g_trade_goodslist` g WHERE g.`TradeID` = vTradeID;
+      UPDATE `g_trade_tradelist` SET `TradeStatus` = 2 WHERE `TradeID` = vTradeID;
+      INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`) VALUES (vTradeID, pOperatorID, '库存充足,预订单转审核');
+      SET vMoved = vMoved + 1;
+    END IF;
+  END LOOP;
+  CLOSE cur;
+  SET pCode = 0;
+  SET pMsg = CONCAT('已转入审核', vMoved, '个订单');
 END$$
 
 -- Stand-in: reviews the listed orders. Each refused order is answered once with its

@@ -1256,6 +1256,61 @@ TEST_F(WindowGallery, TheFinanceCheckFromTheOrderMenuListsStyledRowsAndChecksAnO
   CloseAll();
 }
 
+TEST_F(WindowGallery, ThePreOrdersFromTheOrderMenuListRowsAndATransferRemovesTheRow) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  const element item = main->root().find_first(L"#li_m_pretrade");
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "PreTradeWindow";
+      },
+      kWait));
+  CBaseWindow* desk = main->ActiveTabWindow();
+  const win::HWND h = desk->hwnd();
+  WaitForData(h, desk->root());
+  nlohmann::json stats;
+  for (const std::string& b : ViewRules(h, "PreTradeWindow in main", &stats)) ADD_FAILURE() << b;
+  EXPECT_GE(stats.value("listRows", 0), 10);
+  const element list = desk->root().find_first(L"#trade_list");
+  const element covered = list.find_first(L":root > tr[rec_id=\"16408\"]");
+  ASSERT_TRUE(covered);
+
+  const auto clickCell = [&](const element& e) {
+    const win::RECT r = ScreenRectOf(h, e);
+    return Xdo({"mousemove", "--sync", std::to_string((r.left + r.right) / 2), std::to_string((r.top + r.bottom) / 2),
+                "click", "1"});
+  };
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "PreTradeWindow-in-main.png").wstring()));
+
+  // The covered order alone, then 转入审核: it leaves the pre-orders and the list.
+  element(covered).set_state(htmlayout::STATE_CHECKED);
+  ASSERT_TRUE(clickCell(desk->root().find_first(L"#btn_submit")));
+  std::string status;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        ForEachServerRow("SELECT TradeStatus FROM g_trade_tradelist WHERE TradeID=16408", [&](const soci::row& r) {
+          status = db::CellText(r, 0);
+          return false;
+        });
+        return status == "2";
+      },
+      kWait))
+      << "status " << status;
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return !list.find_first(L":root > tr[rec_id=\"16408\"]"); }, kWait))
+      << "the moved order's row stays";
+  ExecuteSql("UPDATE g_trade_tradelist SET TradeStatus=1 WHERE TradeID=16408");
+  ExecuteSql("DELETE FROM g_trade_log WHERE TradeID=16408");
+  CloseAll();
+}
+
 // Opened alone it has no orders to show: here as the print centre opens it, with demo
 // orders of the demo courier, their waybills composed on its template.
 TEST_F(WindowGallery, WaybillPrintWithDemoOrdersKeepsTheRules) {

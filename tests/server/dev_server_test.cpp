@@ -200,8 +200,9 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // the scan-to-export desk (5 shipped, 5 on their way), 1 counter sale, 12 awaiting the
   // finance check, 2 pre-orders for its batch changes, 3 completed ones of the manual
   // order entry's customer, 2 holding the manual save's pay numbers (one shipped, one
-  // cancelled) and 14 waiting for shipment at the packing table and the secondary sorting.
-  EXPECT_EQ(orders, 396);
+  // cancelled), 14 waiting for shipment at the packing table and the secondary sorting
+  // and 12 pre-orders of the pre-order list.
+  EXPECT_EQ(orders, 408);
   EXPECT_EQ(shipped, 175);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {

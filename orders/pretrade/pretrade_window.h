@@ -1,0 +1,77 @@
+#pragma once
+// "PreTradeWindow": the pre-orders (status 1), a tab of the main window (订单 > 预订单)
+// or a modal dialog; the window parameter is not used. A paged order list with four
+// detail tabs bound lazily for the selected order (goods with pictures, stock, notes,
+// log); transfer to review (plain, forced, by stock), the stock detail of one order,
+// cancel, refund clearing, activation time, goods gather, and the actions the
+// processing lists share (orders/common/processing_list_actions.h).
+// The event map is joined from one list per topic file: `_window.cpp` the spine,
+// `_transfer.cpp` transfer and stock, `_cancel.cpp` cancel/refund/activation/gather,
+// `_shared.cpp` the shared members, `_filters.cpp` the searches and filters.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/registry/window_classes.h"
+#include "orders/common/processing_list_actions.h"
+
+class CPreTradeWindow : public CBaseWindow, public CProcessingListActions {
+ public:
+  // A goods condition of the advanced filter: 0 equal to, 1 at least, 2 at most.
+  struct GoodsCondition {
+    int type = 0;
+    int count = 0;
+  };
+
+  static const WindowClassRegistration& Registration();
+  ~CPreTradeWindow() override;
+  void OnCreate(void* param) override;
+  bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
+
+  const std::wstring& CurrentDetailPanel() const { return currentPanel_; }
+  int ShowPictures() const { return showPictures_; }
+
+ private:
+  using EventList = std::vector<EventMapEntry>;
+  void AddSpineEvents(EventList& map);
+  void AddTransferEvents(EventList& map);
+  void AddCancelEvents(EventList& map);
+  void AddSharedEvents(EventList& map);
+  void AddFilterEvents(EventList& map);
+
+  // ---- the spine ----
+  bool OnTradeRowClick(const htmlayout::dom::element& list, void* params);
+  bool OnDetailTabOpened(const htmlayout::dom::element& tabs, void* params);
+  bool OnListReloaded(const htmlayout::dom::element& list, void* params);
+  void OnInvalidGoods();
+  void OnExport();
+  // Binds the list of `panel` unless its rec_id already names the order.
+  void BindDetailPanel(const std::wstring& panel, int tradeId);
+  void BindGoodsWithPictures(int tradeId);
+  // Empties the four detail lists' rec_id, so the next selection binds them afresh.
+  void ResetDetails();
+
+  // ---- transfer to review, stock refresh, stock detail ----
+  void OnTransfer();
+  void OnForcedTransfer();
+  void Transfer(bool forced);
+  void OnStockRefresh();
+  void OnStockDetail();
+
+  // ---- cancel, refund clearing, activation time, goods gather ----
+  void OnCancel();
+  void OnClearRefund();
+  void OnActivationTime();
+  void OnGoodsGather();
+
+  // ---- searches and filters ----
+  bool OnRemarkChoice(const htmlayout::dom::element& select, void* params);
+  void OnNotBuiltYet();
+
+  htmlayout::dom::element goodsList_, stockList_, logList_;
+  std::wstring currentPanel_;
+  std::wstring importTradeNo2_, importNickNames_;
+  std::map<int, GoodsCondition> goodsConditions_;
+  int goodsRelation_ = 0;
+  int showPictures_ = 0;
+};
