@@ -15,6 +15,7 @@
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/current_user.h"
 #include "services/list_export/list_export.h"
+#include "services/stock_bill/stock_bill.h"
 #include "services/stock_utils/document_notes.h"
 #include "stock/common/stock_documents_list.h"
 #include "stock/common/stock_lines.h"
@@ -233,8 +234,10 @@ void CStockInSearchWindow::OnPrint() {
   } catch (const std::exception&) {
     // The choice is only remembered for the next print; printing goes on.
   }
-  // The stock-in bills are printed by their own print entry, which is not built yet.
-  ShowFeatureUnavailable(hwnd(), "PrintStockins");
+  std::vector<int> ids;
+  ids.reserve(rows.size());
+  for (const element& row : rows) ids.push_back(stock_documents_list::RowId(row));
+  PrintStockins(hwnd(), ids, list_);
 }
 
 QV_REGISTER_WINDOW(CStockInSearchWindow);
