@@ -21,20 +21,12 @@
 #include "stock/common/stock_lines.h"
 
 using htmlayout::dom::element;
+using stock_documents_list::DoubledBackslashes;
 using stock_lines::Tell;
 
 namespace {
 constexpr char kAllKey[] = "stock_io__stockinlist_all";
 
-// The server's LIKE takes a backslash as its escape: a typed one matches itself.
-std::wstring DoubledBackslashes(const std::wstring& text) {
-  std::wstring out;
-  for (wchar_t c : text) {
-    out.push_back(c);
-    if (c == L'\\') out.push_back(c);
-  }
-  return out;
-}
 }  // namespace
 
 namespace stockin_search {
