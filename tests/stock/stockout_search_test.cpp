@@ -238,7 +238,10 @@ TEST_F(StockoutSearch, PushIsRefusedOutsideItsStatusesAndWarehouseTypes) {
   EXPECT_EQ(One("SELECT COUNT(*) FROM dev_ext_cmd_log WHERE Module='outer'"), calls);
 }
 
-TEST_F(StockoutSearch, StopEndsAGsmDocumentOnly) {
+TEST_F(StockoutSearch, StopEndsAGsmDocumentOnlyAndReleasesItsCodes) {
+  // A warehouse code held by the document waiting for its push.
+  Exec("INSERT INTO g_cfg_sncode (SpecID, WarehouseID, CurStatus, SnCode) VALUES (44001, 57, 2, 'QVSN-44008')");
+  Exec("INSERT INTO g_cfg_sncode_io (BillID, BillNO, SnCode, Type) VALUES (44008, 'CK2026120444008', 'QVSN-44008', 4)");
   Run("StockOutSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     boxes_.ExpectMessageBox(win::IDOK).Text(L"操作成功");
     Menu(w, 44008, L"#mnu_stockout_stop");
@@ -247,6 +250,12 @@ TEST_F(StockoutSearch, StopEndsAGsmDocumentOnly) {
   });
   EXPECT_EQ(StatusOf(44008), "7");
   EXPECT_EQ(StatusOf(44009), "4");
+  const std::string released = One("SELECT CurStatus FROM g_cfg_sncode WHERE SnCode='QVSN-44008'");
+  const std::string held = One("SELECT COUNT(*) FROM g_cfg_sncode_io WHERE BillID=44008 AND Type=4");
+  Exec("DELETE FROM g_cfg_sncode WHERE SnCode='QVSN-44008'");
+  Exec("DELETE FROM g_cfg_sncode_io WHERE SnCode='QVSN-44008'");
+  EXPECT_EQ(released, "1");
+  EXPECT_EQ(held, "0");
 }
 
 TEST_F(StockoutSearch, CancelFromTheMenuTellsTheOutcome) {
