@@ -151,6 +151,8 @@ TEST_F(StockoutSearch, WriteOffPutsTheStockBackAndGsmDocumentsAreRefused) {
   });
   EXPECT_EQ(StatusOf(44004), "-1");
   EXPECT_EQ(StockOf(44001), "11");  // 10 + the 1 written off
+  EXPECT_EQ(One("SELECT CAST(Stock AS CHAR) FROM g_stock_positions WHERE RecID=44001"), "11.0000");
+  EXPECT_EQ(One("SELECT bWriteOff FROM g_stock_stockout WHERE StockoutID=44004"), "1");
   EXPECT_EQ(StatusOf(44008), "1");
   EXPECT_EQ(StatusOf(44015), "1");  // answered No
 }
