@@ -79,7 +79,7 @@ TEST_F(StockoutSearch, NineSearchesMatchWholeValuesOrWords) {
       {6, L"审核演示 二", {44002}},
       {7, L"出库审核演示仓", {44016, 44015, 44014, 44006, 44005, 44004, 44003, 44002, 44001}},
       {8, L"zhangmin", {44002}},
-      {9, L"QT2026120001", {44005}},  // the sales stock-outs of that order
+      {9, L"QT2026110050", {44005}},  // the sales stock-outs of that order
   };
   std::vector<std::vector<int>> found;
   std::vector<int> afterUnknownOrder;
