@@ -230,7 +230,8 @@ BEGIN
   DECLARE vStatus INT DEFAULT NULL;
   DECLARE vBlocked INT DEFAULT 0;
   SELECT so.`Status`, IFNULL(w.`bBlockUp`, 0) INTO vStatus, vBlocked FROM `g_stock_stockout` so
-    LEFT JOIN `g_cfg_warehouselist` w ON w.`WarehouseID` = so.`WarehouseID` WHERE so.`StockoutID` = `StockoutID`;
+    LEFT JOIN `g_cfg_warehouselist` w ON w.`WarehouseID` = so.`WarehouseID` WHERE so.`StockoutID` = `StockoutID`
+    FOR UPDATE;
   IF IFNULL(vStatus, -99) <> 1 THEN
     SET `Code` = 1;
     SET `ErrorMsg` = '出库单不是已审核状态，不能冲销';
@@ -241,7 +242,13 @@ BEGIN
     UPDATE `g_stock_spec` ss JOIN `g_stock_stockout` so ON so.`StockoutID` = `StockoutID` AND ss.`WarehouseID` = so.`WarehouseID`
       JOIN `g_stock_stockoutdetail` d ON d.`StockoutID` = so.`StockoutID` AND d.`SpecID` = ss.`SpecID`
       SET ss.`Stock` = ss.`Stock` + d.`GoodsCount`;
-    UPDATE `g_stock_stockout` SET `Status` = -1 WHERE `g_stock_stockout`.`StockoutID` = `StockoutID`;
+    -- The check took the lines from their positions too.
+    UPDATE `g_stock_positions` sp JOIN `g_stock_stockout` so ON so.`StockoutID` = `StockoutID` AND sp.`WarehouseID` = so.`WarehouseID`
+      JOIN (SELECT d.`PositionsID`, d.`SpecID`, SUM(d.`GoodsCount`) AS `Cnt` FROM `g_stock_stockoutdetail` d
+            WHERE d.`StockoutID` = `StockoutID` GROUP BY d.`PositionsID`, d.`SpecID`) t
+        ON t.`PositionsID` = sp.`PositionsID` AND t.`SpecID` = sp.`SpecID`
+      SET sp.`Stock` = sp.`Stock` + t.`Cnt`;
+    UPDATE `g_stock_stockout` SET `Status` = -1, `bWriteOff` = 1 WHERE `g_stock_stockout`.`StockoutID` = `StockoutID`;
     INSERT INTO `g_stockout_log` (`StockID`, `Content`, `OperatorID`) VALUES (`StockoutID`, CONCAT('冲销出库单', IFNULL(`Remark`, '')), `OperatorID`);
     SET `Code` = 0;
     SET `ErrorMsg` = '';

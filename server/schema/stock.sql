@@ -340,10 +340,13 @@ CREATE TABLE `g_stockin_log` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_stockout_log` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
   `OperatorID` INT NULL DEFAULT 0,
   `StockID` INT NULL DEFAULT 0,
   `StockoutID` INT NULL DEFAULT 0,
-  `Content` TEXT NULL
+  `Content` TEXT NULL,
+  `CreateTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (`RecID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `quorv`.`g_stock_his_stockout` (

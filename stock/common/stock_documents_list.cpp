@@ -36,6 +36,15 @@ std::wstring RowNumber(const element& row) {
   return {};
 }
 
+std::wstring DoubledBackslashes(const std::wstring& text) {
+  std::wstring out;
+  for (wchar_t c : text) {
+    out.push_back(c);
+    if (c == L'\\') out.push_back(c);
+  }
+  return out;
+}
+
 std::vector<element> SelectedRows(const element& list) {
   std::vector<element> out;
   if (!list) return out;

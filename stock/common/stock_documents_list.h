@@ -19,6 +19,9 @@ std::wstring RowNumber(const htmlayout::dom::element& row);
 // Rows highlighted or ticked (tr:checked, tr[check=1]), in list order, each once.
 std::vector<htmlayout::dom::element> SelectedRows(const htmlayout::dom::element& list);
 
+// The server's LIKE takes a backslash as its escape: doubled, a typed one matches itself.
+std::wstring DoubledBackslashes(const std::wstring& text);
+
 // The body attribute by which the user's rights hide stock-in prices.
 inline constexpr wchar_t kHidePriceRight[] = L"show_stockindetail_price";
 // The lines statement the list is attached to, by the page's price right.

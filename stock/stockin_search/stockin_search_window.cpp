@@ -15,25 +15,18 @@
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/current_user.h"
 #include "services/list_export/list_export.h"
+#include "services/stock_bill/stock_bill.h"
 #include "services/stock_utils/document_notes.h"
 #include "stock/common/stock_documents_list.h"
 #include "stock/common/stock_lines.h"
 
 using htmlayout::dom::element;
+using stock_documents_list::DoubledBackslashes;
 using stock_lines::Tell;
 
 namespace {
 constexpr char kAllKey[] = "stock_io__stockinlist_all";
 
-// The server's LIKE takes a backslash as its escape: a typed one matches itself.
-std::wstring DoubledBackslashes(const std::wstring& text) {
-  std::wstring out;
-  for (wchar_t c : text) {
-    out.push_back(c);
-    if (c == L'\\') out.push_back(c);
-  }
-  return out;
-}
 }  // namespace
 
 namespace stockin_search {
@@ -233,8 +226,10 @@ void CStockInSearchWindow::OnPrint() {
   } catch (const std::exception&) {
     // The choice is only remembered for the next print; printing goes on.
   }
-  // The stock-in bills are printed by their own print entry, which is not built yet.
-  ShowFeatureUnavailable(hwnd(), "PrintStockins");
+  std::vector<int> ids;
+  ids.reserve(rows.size());
+  for (const element& row : rows) ids.push_back(stock_documents_list::RowId(row));
+  PrintStockins(hwnd(), ids, list_);
 }
 
 QV_REGISTER_WINDOW(CStockInSearchWindow);

@@ -883,6 +883,115 @@ TEST_F(WindowGallery, TheStockInCheckAndSearchWindowsFromTheStockMenu) {
   CloseAll();
 }
 
+// The stock-out check window from the menu: one document inspected by scanning its
+// pieces and then checked; the search window beside it. Both within the rules.
+TEST_F(WindowGallery, TheStockOutCheckWithAnInspectionAndTheSearchWindow) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const auto open = [&](const wchar_t* id, const char* name) -> CBaseWindow* {
+    for (const char* path : {"#li_stock", "#li_stockio"}) {
+      EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
+      qvview::Pump();
+    }
+    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(std::wstring(L"#li_stockio #") + id)));
+    qvview::Pump();
+    CBaseWindow* w = main->ActiveTabWindow();
+    EXPECT_TRUE(w && GetWindowRegistryName(w) == name) << name;
+    if (w) WaitForData(w->hwnd(), w->root());
+    return w && GetWindowRegistryName(w) == name ? w : nullptr;
+  };
+  const auto one = [](const std::string& sql) {
+    std::string out;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      out = db::CellText(r, 0);
+      return false;
+    });
+    return out;
+  };
+  // The demo keeps its goods blocked; scanning needs them.
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID=44001");
+
+  CBaseWindow* check = open(L"li_m_stockoutchk", "StockOutCheckWindow");
+  ASSERT_NE(check, nullptr);
+  const win::HWND hc = check->hwnd();
+  std::string shown;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(hc, "String(document.querySelectorAll('#stockout_list > tr').length)", &shown) &&
+               std::atoi(shown.c_str()) >= 4;
+      },
+      kWait))
+      << "rows in the view: " << shown;
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hc, (Folder() / "StockOutCheckWindow.png").wstring()));
+  for (const std::string& b : ViewRules(hc, "StockOutCheckWindow in main")) ADD_FAILURE() << b;
+  const element row = check->root().find_first(L"#stockout_list > tr[rec_id='44001']");
+  ASSERT_TRUE(row);
+  htmlayout::input::Click(row);
+  qvview::Pump();
+
+  bool inspected = false;
+  std::vector<std::string> inspectionRules;
+  std::wstring totals;
+  PostGuiTask([&] {
+    auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!box || GetWindowRegistryName(box) != "StockOutCheckOkWindow") return;
+    inspected = true;
+    WaitForData(box->hwnd(), box->root());
+    const element edit = box->root().find_first(L"#edt_barcode");
+    for (int i = 0; i < 2; ++i) {
+      edit.set_focus();
+      htmlayout::input::TypeText(edit, L"6944000000001");
+      htmlayout::input::Key(*edit.document(), htmlayout::VK_RETURN, 0, L'\r');
+      qvview::Pump();
+    }
+    const element half = box->root().find_first(L"#spec_list > tr[rec_id='44002'] [field='OriginalGoodsCount']");
+    if (half) {
+      half.set_value(json::value(L""));
+      half.set_focus();
+      htmlayout::input::TypeText(half, L"0.5");
+      box->root().find_first(L"#spec_list > tr[rec_id='44001'] [field='OriginalGoodsCount']").set_focus();
+      qvview::Pump();
+    }
+    totals = box->root().find_first(L"#originalgoodscount").text();
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(box->hwnd(), (Folder() / "StockOutCheckOkWindow-scanned.png").wstring()));
+    inspectionRules = ViewRules(box->hwnd(), "StockOutCheckOkWindow after two scans");
+    htmlayout::input::Click(box->root().find_first(L"#btn_save"));
+    qvview::Pump();
+    if (win::IsWindow(box->hwnd())) win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(check->root().find_first(L"#btn_check_ok")));
+  qvview::Pump();
+  EXPECT_TRUE(inspected) << "the inspection window did not open";
+  for (const std::string& b : inspectionRules) ADD_FAILURE() << b;
+  EXPECT_EQ(totals, L"2.5");
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"审核完成"});
+  EXPECT_EQ(one("SELECT Status FROM g_stock_stockout WHERE StockoutID=44001"), "1");
+
+  CBaseWindow* search = open(L"li_m_stockoutsearch", "StockOutSearchWindow");
+  ASSERT_NE(search, nullptr);
+  const win::HWND hs = search->hwnd();
+  const element doc = search->root().find_first(L"#stockout_list > tr[rec_id='44004']");
+  ASSERT_TRUE(doc);
+  htmlayout::input::Click(doc);
+  qvview::Pump();
+  htmlayout::input::Click(search->root().find_first(L"#stock_tab [panel=tab_note]"));
+  qvview::Pump();
+  WaitForData(hs, search->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hs, (Folder() / "StockOutSearchWindow-notes.png").wstring()));
+  for (const std::string& b : ViewRules(hs, "StockOutSearchWindow with notes")) ADD_FAILURE() << b;
+
+  ExecuteSql("UPDATE g_stock_stockout SET Status=0, CHKOperatorID=0, CHKTime=NULL WHERE StockoutID=44001");
+  ExecuteSql("UPDATE g_stock_spec SET Stock=IF(RecID=44001, 10, 1) WHERE RecID BETWEEN 44001 AND 44002");
+  ExecuteSql("UPDATE g_stock_positions SET Stock=IF(RecID=44001, 10, 1) WHERE RecID BETWEEN 44001 AND 44002");
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID=44001");
+  CloseAll();
+}
+
 // A stock-in document's detail window as its openers run it: header, lines and a
 // picture cell on screen within the rules.
 TEST_F(WindowGallery, AStockInDocumentsDetailWindow) {

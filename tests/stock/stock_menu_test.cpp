@@ -70,5 +70,22 @@ TEST_F(StockMenuTest, TheStockInCheckAndSearchWindowsOpenAsTabs) {
   EXPECT_TRUE(Find(main, L"#tab_strip [panel=\"StockInSearchWindow\"]").has_attribute(L"selected"));
 }
 
+TEST_F(StockMenuTest, TheStockOutCheckAndSearchWindowsOpenAsTabs) {
+  standIns.Register("StockOutCheckWindow", 2);
+  standIns.Register("StockOutSearchWindow", 2);
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(Find(main, L"#li_stockio #li_m_stockoutchk").text(), L"出库单审核");
+  EXPECT_EQ(Find(main, L"#li_stockio #li_m_stockoutsearch").text(), L"出库单查询");
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_stockoutchk"));
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_stockoutsearch"));
+  const auto runs = standIns.Runs();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].name, "StockOutCheckWindow");
+  EXPECT_EQ(runs[1].name, "StockOutSearchWindow");
+  EXPECT_FALSE(runs[0].modal);
+  EXPECT_FALSE(runs[1].modal);
+}
+
 }  // namespace
 }  // namespace qvtest

@@ -27,6 +27,13 @@ class StockinDocumentsOnServer : public StockInOnServer {
     Exec("DELETE FROM g_stock_positions WHERE WarehouseID=42001 AND RecID NOT BETWEEN 42001 AND 42003");
     Exec("UPDATE g_stock_positions SET Stock=CASE RecID WHEN 42001 THEN 20 WHEN 42002 THEN 5 ELSE 1 END WHERE RecID "
          "BETWEEN 42001 AND 42003");
+    // A correction through the editor rewrites the document's lines.
+    Exec("DELETE FROM g_stock_stockindetail WHERE StockinID BETWEEN 42001 AND 42008 AND RecID NOT BETWEEN 42001 AND "
+         "42010");
+    Exec("INSERT INTO g_stock_stockindetail (RecID, StockinID, SpecID, GoodsCount, Price, Remark, PositionsID) VALUES "
+         "(42001, 42001, 42001, 2, 30, '', 42001), (42002, 42001, 42003, 1.5, 15, '', 42002) ON DUPLICATE KEY UPDATE "
+         "StockinID=VALUES(StockinID), SpecID=VALUES(SpecID), GoodsCount=VALUES(GoodsCount), Price=VALUES(Price), "
+         "Remark=VALUES(Remark), PositionsID=VALUES(PositionsID)");
     Exec("DELETE FROM g_stockin_log WHERE StockID BETWEEN 42001 AND 42008 AND RecID NOT BETWEEN 42001 AND 42002");
     Exec("DELETE FROM g_note_list WHERE NoteType=6 AND TargetID BETWEEN 42001 AND 42008 AND RecID NOT BETWEEN 42001 "
          "AND 42002");

@@ -5,6 +5,7 @@
 #include "db/localconfig/local_config.h"
 #include "widgets/page_init/page_rights.h"
 #include "db/soci/soci_adapter.h"
+#include "platform/win/printer.h"
 #include "services/stock_utils/document_notes.h"
 #include "stock/stockin_search/stockin_search_window.h"
 #include "stockin_documents_fixture.h"
@@ -284,17 +285,32 @@ TEST_F(StockinSearch, WriteOffOnAFailingServerSaysNetworkErrorAndKeepsTheList) {
   EXPECT_EQ(StockOf(42001), "20");
 }
 
-TEST_F(StockinSearch, PrintRemembersThePreviewSwitch) {
+TEST_F(StockinSearch, PrintRemembersThePreviewSwitchAndPrintsTheChosenBills) {
+  win::FakePrinterService printers;
+  win::FakePrinterService::Printer p;
+  p.name = L"PDF";
+  p.dpi = 300;
+  printers.AddPrinter(p);
+  printers.SetDefault(L"PDF");
+  win::PrinterService* previous = win::SetPrinterService(&printers);
+  LocalConfigSession() << "insert or replace into config(key, value) values('show_printer_dlg', '0')";
   Run("StockInSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     Click(w, L"#btn_print");  // nothing chosen: nothing happens
-    Tick(List(w), {42004});
-    in::Click(Find(w, L"#chk_print_preview"));
-    boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
+    EXPECT_TRUE(printers.Jobs().empty());
+    Tick(List(w), {42005, 42004});
+    in::Click(Find(w, L"#chk_print_preview"));  // off: print at once
     Click(w, L"#btn_print");
   });
+  win::SetPrinterService(previous);
   std::string value;
   LocalConfigSession() << "SELECT value FROM config WHERE key='stock_stockin_bprint_preview'", soci::into(value);
   EXPECT_EQ(value, "0");
+  // Both chosen bills in one job, in list order, each with its print log row.
+  ASSERT_EQ(printers.Jobs().size(), 1u);
+  EXPECT_EQ(printers.Jobs()[0].docName.rfind(L"入库单-RK", 0), 0u) << qv::WideToUtf8(printers.Jobs()[0].docName);
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(StockID ORDER BY RecID) FROM g_stockin_log WHERE Content='打印入库单' AND "
+                "StockID BETWEEN 42001 AND 42008"),
+            "42005,42004");
 }
 
 TEST_F(StockinSearch, DoubleClickOpensTheDetailWindow) {

@@ -1,0 +1,182 @@
+// The stock-out check window: lists, searches, correction, cancel and the batch check.
+#include "stock/stockout_check/stockout_check_window.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/common/error_list.h"
+#include "app/elements/element_helpers.h"
+#include "app/registry/window_registry.h"
+#include "db/soci/soci_adapter.h"
+#include "db/sql/run_sql.h"
+#include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
+#include "platform/base/textfuncs.h"
+#include "platform/htmlayout/events.h"
+#include "services/basic_tools/current_user.h"
+#include "services/stock_utils/stock_documents.h"
+#include "stock/common/stock_documents_list.h"
+#include "stock/common/stock_lines.h"
+#include "stock/stockin_check/stockin_check_window.h"
+
+using htmlayout::dom::element;
+using stock_lines::Tell;
+
+namespace {
+constexpr char kUncheckedOutKey[] = "stock_io__stockoutlist0_all";
+constexpr char kOutLinesKey[] = "stock_io__get_stockout_detail";
+}  // namespace
+
+const WindowClassRegistration& CStockOutCheckWindow::Registration() {
+  static const WindowClassRegistration r{"StockOutCheckWindow", "CStockOutCheckWindow",
+                                         L"Stock/stock_io/stockout_check.html", L"出库单审核", 800, 600,
+                                         0x12000000, 0x52000000, 0};
+  return r;
+}
+
+CStockOutCheckWindow::~CStockOutCheckWindow() {
+  list_ = element();
+  detail_ = element();
+}
+
+void CStockOutCheckWindow::OnCreate(void*) {
+  list_ = FindCtrl(this, "#stockout_list");
+  detail_ = FindCtrl(this, "#stockout_detail");
+  if (detail_) detail_.xcall("attach", {json::value(kOutLinesKey)});
+}
+
+bool CStockOutCheckWindow::HandleEvent(const element& he, unsigned group, void* prm) {
+  using namespace htmlayout;
+  using W = CStockOutCheckWindow;
+  static const EventMapEntry map[] = {
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#stockout_list", TABLE_ROW_CLICK, &W::OnRowClick),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_ok", BUTTON_CLICK, &W::OnCheck),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_stockout_cancel", BUTTON_CLICK, &W::OnCancel),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_search", BUTTON_CLICK, &W::OnSearch),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_search_cancel", BUTTON_CLICK, &W::OnSearchCancel),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#stockout_list", TABLE_ROW_DBL_CLICK, &W::OnRowDoubleClick),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_check_ok", BUTTON_CLICK, &W::OnCheckAfterInspection),
+      {},
+  };
+  return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);
+}
+
+bool CStockOutCheckWindow::OnRowClick(const element&, void* prm) {
+  const element row = stock_documents_list::EventRow(prm);
+  if (!row || !detail_) return true;
+  detail_.xcall("bind", {json::value(kOutLinesKey), json::value(stock_documents_list::RowId(row))});
+  return true;
+}
+
+bool CStockOutCheckWindow::OnRowDoubleClick(const element&, void* prm) {
+  const element row = stock_documents_list::EventRow(prm);
+  if (!row) return true;
+  int id = stock_documents_list::RowId(row);
+  if (RunWindowModalByName("StockOutWindow", hwnd(), &id, nullptr) == 1 && list_)
+    list_.xcall("page_bind", {json::value(kUncheckedOutKey)});
+  return true;
+}
+
+void CStockOutCheckWindow::OnSearch() {
+  static const char* const kKeys[] = {
+      nullptr,
+      "stock_io__stockoutlist0_by_stockoutno",
+      "stock_io__stockoutlist0_by_goodsno",
+      "stock_io__stockoutlist0_by_goodsname",
+      "stock_io__stockoutlist0_by_remark",
+      "stock_io__stockoutlist0_by_warehouse",
+      "stock_io__stockoutlist0_by_operator",
+  };
+  const int mode = GetCtrlInt(this, "#sel_search_cause", 0);
+  const std::wstring keyword = Trim(GetCtrlText(this, "#edit_keyword", L""));
+  if (keyword.empty()) {
+    Tell(hwnd(), L"查询关键词不能为空");
+    return;
+  }
+  if (mode < 1 || mode > 6 || !list_) return;
+  list_.xcall("page_bind", {json::value(kKeys[mode]), json::value(stockin_check::ContainsPattern(keyword))});
+}
+
+void CStockOutCheckWindow::OnSearchCancel() {
+  if (list_) list_.xcall("page_bind", {json::value(kUncheckedOutKey)});
+}
+
+void CStockOutCheckWindow::OnCancel() {
+  const std::vector<element> rows = stock_documents_list::SelectedRows(list_);
+  if (rows.empty()) {
+    Tell(hwnd(), L"请选择出库单");
+    return;
+  }
+  try {
+    const StockOpResult r = StockUtils::CancelStockout(stock_documents_list::RowId(rows.front()), L"");
+    const json::value code = r.get_item("code");
+    if (code.is_int() && code.get(0) < 0) {
+      Tell(hwnd(), r.get_item("msg").to_string());
+      return;
+    }
+  } catch (const std::exception&) {
+    Tell(hwnd(), L"网络错误，请重试");
+    return;
+  }
+  list_.xcall("refresh", {});
+}
+
+void CStockOutCheckWindow::OnCheck() {
+  const std::vector<element> rows = stock_documents_list::SelectedRows(list_);
+  if (rows.empty()) {
+    Tell(hwnd(), L"请选择需要审核的出库单");
+    return;
+  }
+  CheckRows(rows);
+}
+
+void CStockOutCheckWindow::OnCheckAfterInspection() {
+  const std::vector<element> rows = stock_documents_list::SelectedRows(list_);
+  if (rows.empty()) {
+    Tell(hwnd(), L"请选择出库单");
+    return;
+  }
+  int id = stock_documents_list::RowId(rows.front());
+  if (RunWindowModalByName("StockOutCheckOkWindow", hwnd(), &id, nullptr) != 1) return;
+  CheckRows({rows.front()});
+}
+
+void CStockOutCheckWindow::CheckRows(const std::vector<element>& rows) {
+  CErrorList report(L"审核失败出库单列表");
+  report.SetHeader(L"出库单号", L"错误原因");
+  const int operatorId = BasicTools::GetCurrentUserId();
+  for (const element& row : rows) {
+    std::wstring stockoutNo;
+    try {
+      soci::session& s = *CreateDbConnection();
+      CTransactionGuard guard(&s);
+      int id = stock_documents_list::RowId(row);
+      int op = operatorId;
+      RunSql(s, "call SP_STOCKOUT_CHECK(@Code, @ErrorMsg, @StockoutNO, :OperatorID, :StockoutID, 0)"), soci::use(op),
+          soci::use(id);
+      int code = 0;
+      RunSql(s, " select @Code "), soci::into(code);
+      if (code != 0) {
+        std::wstring msg;
+        soci::indicator msgInd = soci::i_null, noInd = soci::i_null;
+        RunSql(s, " select @ErrorMsg, @StockoutNO "), soci::into(msg, msgInd), soci::into(stockoutNo, noInd);
+        guard.Rollback();
+        // A document the procedure did not find has its number only on the row.
+        if (noInd != soci::i_ok || stockoutNo.empty()) stockoutNo = stock_documents_list::RowNumber(row);
+        report.AddRow(stockoutNo, msgInd == soci::i_ok ? msg : std::wstring());
+        continue;
+      }
+      guard.Commit();
+    } catch (const std::exception&) {
+      report.AddRow(stockoutNo.empty() ? stock_documents_list::RowNumber(row) : stockoutNo, L"未知错误");
+    }
+  }
+  if (report.Rows.empty())
+    Tell(hwnd(), L"审核完成");
+  else
+    ShowErrorList(report, hwnd());
+  if (list_) list_.xcall("refresh", {});
+}
+
+QV_REGISTER_WINDOW(CStockOutCheckWindow);

@@ -1,0 +1,252 @@
+// The stock-out search window: lists, searches, filters, the three tabs, notes,
+// export, detail window and printing.
+#include "stock/stockout_search/stockout_search_window.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/common/prompt.h"
+#include "app/elements/element_helpers.h"
+#include "app/registry/window_registry.h"
+#include "db/localconfig/local_config.h"
+#include "db/soci/soci_adapter.h"
+#include "db/sql/run_sql.h"
+#include "db/sql/thread_session.h"
+#include "platform/base/textfuncs.h"
+#include "platform/htmlayout/events.h"
+#include "services/basic_tools/current_user.h"
+#include "services/list_export/list_export.h"
+#include "services/stock_bill/stock_bill.h"
+#include "services/stock_utils/document_notes.h"
+#include "stock/common/stock_documents_list.h"
+#include "stock/common/stock_lines.h"
+
+using htmlayout::dom::element;
+using stock_documents_list::DoubledBackslashes;
+using stock_lines::Tell;
+
+namespace {
+constexpr char kAllOutKey[] = "stock_io__stockoutlist_all";
+constexpr char kOutLinesKey2[] = "stock_io__get_stockout_detail";
+}  // namespace
+
+namespace stockout_search {
+SearchBinding SearchFor(int mode, const std::wstring& keyword) {
+  static const char* const kKeys[] = {
+      nullptr,
+      "stock_io__stockoutlist_by_stockoutno",
+      "stock_io__stockoutlist_by_goodsno",
+      "stock_io__stockoutlist_by_goodsname",
+      "stock_io__stockoutlist_by_specbarcode",
+      "stock_io__stockoutlist_by_barcode",
+      "stock_io__stockoutlist_by_remark",
+      "stock_io__stockoutlist_by_warehouse",
+      "stock_io__stockoutlist_by_operator",
+      "stock_io__stockoutlist_by_tradeid",
+  };
+  if (mode < 1 || mode > 9) return {};
+  SearchBinding b{kKeys[mode], keyword};
+  if (mode == 3 || mode == 6) b.value = MakeLikePattern(DoubledBackslashes(keyword));
+  return b;
+}
+}  // namespace stockout_search
+
+const WindowClassRegistration& CStockOutSearchWindow::Registration() {
+  static const WindowClassRegistration r{"StockOutSearchWindow", "CStockOutSearchWindow",
+                                         L"Stock/stock_io/stockout_search.html", L"出库单查询", 800, 600,
+                                         0x12000000, 0x52000000, 0};
+  return r;
+}
+
+CStockOutSearchWindow::~CStockOutSearchWindow() {
+  list_ = element();
+  detail_ = element();
+  notes_ = element();
+  log_ = element();
+}
+
+void CStockOutSearchWindow::OnCreate(void*) {
+  list_ = FindCtrl(this, "#stockout_list");
+  detail_ = FindCtrl(this, "#stockout_detail");
+  notes_ = FindCtrl(this, "#trade_notelist");
+  log_ = FindCtrl(this, "#log_detail");
+  if (detail_) detail_.xcall("attach", {json::value(kOutLinesKey2)});
+}
+
+bool CStockOutSearchWindow::HandleEvent(const element& he, unsigned group, void* prm) {
+  using namespace htmlayout;
+  using W = CStockOutSearchWindow;
+  static const EventMapEntry map[] = {
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#stockout_list", TABLE_ROW_CLICK, &W::OnRowClick),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_search", BUTTON_CLICK, &W::OnSearch),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_new_note", BUTTON_CLICK, &W::OnNewNote),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_mdy_note", BUTTON_CLICK, &W::OnChangeNote),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_search_cancel", BUTTON_CLICK, &W::OnSearchCancel),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#stockout_list", TABLE_ROW_DBL_CLICK, &W::OnRowDoubleClick),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_stockout_type", SELECT_SELECTION_CHANGED, &W::OnTypeChosen),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#stockout_list > tr", POPUP_REQUEST, &W::OnMenuRequest),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_stockout_cancel", MENU_ITEM_CLICK, &W::OnCancel),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_stockout_writeoff", MENU_ITEM_CLICK, &W::OnWriteOff),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_stockout_recheck", MENU_ITEM_CLICK, &W::OnRecheck),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_stockout_push", MENU_ITEM_CLICK, &W::OnPush),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export_detail", BUTTON_CLICK, &W::OnExport),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_print", BUTTON_CLICK, &W::OnPrint),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_stockout_stop", MENU_ITEM_CLICK, &W::OnStop),
+      {},
+  };
+  return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);
+}
+
+bool CStockOutSearchWindow::OnRowClick(const element&, void* prm) {
+  const element row = stock_documents_list::EventRow(prm);
+  if (!row) return true;
+  const int id = stock_documents_list::RowId(row);
+  if (detail_) detail_.xcall("bind", {json::value(kOutLinesKey2), json::value(id)});
+  if (log_) log_.xcall("bind", {json::value("stock_io__get_stockout_log"), json::value(id)});
+  if (notes_) notes_.xcall("bind", {json::value("stock_io__get_stockout_note"), json::value(id)});
+  return true;
+}
+
+bool CStockOutSearchWindow::OnRowDoubleClick(const element&, void* prm) {
+  const element row = stock_documents_list::EventRow(prm);
+  if (!row) return true;
+  int id = stock_documents_list::RowId(row);
+  RunWindowModalByName("StockoutDetailWindow", hwnd(), &id, nullptr);
+  return true;
+}
+
+void CStockOutSearchWindow::OnSearch() {
+  const int mode = GetCtrlInt(this, "#sel_search_cause", 0);
+  const std::wstring keyword = Trim(GetCtrlText(this, "#edit_keyword", L""));
+  if (keyword.empty()) {
+    Tell(hwnd(), L"查询关键词不能为空");
+    return;
+  }
+  const stockout_search::SearchBinding b = stockout_search::SearchFor(mode, keyword);
+  if (!b.key || !list_) return;
+  if (mode != 9) {
+    list_.xcall("page_bind", {json::value(b.key), json::value(b.value)});
+    return;
+  }
+  int tradeId = 0;
+  soci::indicator ind = soci::i_null;
+  std::wstring tradeNo = keyword;
+  soci::session& s = *CreateDbConnection();
+  RunSql(s, "SELECT TradeID FROM g_trade_tradelist WHERE TradeNO=:TradeNO"), soci::use(tradeNo),
+      soci::into(tradeId, ind);
+  if (!s.got_data() || ind != soci::i_ok || tradeId <= 0) {
+    Tell(hwnd(), L"不存在的关联订单号!");
+    return;
+  }
+  list_.xcall("page_bind", {json::value(b.key), json::value(tradeId)});
+}
+
+void CStockOutSearchWindow::OnSearchCancel() {
+  if (list_) list_.xcall("page_bind", {json::value(kAllOutKey)});
+}
+
+bool CStockOutSearchWindow::OnTypeChosen(const element& select, void* prm) {
+  auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm);
+  const element item = p ? p->he : element();
+  if (!list_ || !item || item == select) return true;
+  for (element up = item.parent(); up && up != select; up = up.parent()) {
+    if (up.tag() != L"optgroup") continue;
+    // A cause: the other stock-outs whose cause holds its text.
+    list_.xcall("page_bind", {json::value("stock_io__stockoutlist_by_cause"),
+                              json::value(L"%" + DoubledBackslashes(Trim(item.text())) + L"%")});
+    return true;
+  }
+  const int type = item.get_attribute_int(L"value", 0);
+  if (type <= -1)
+    list_.xcall("page_bind", {json::value(kAllOutKey)});
+  else
+    list_.xcall("page_bind", {json::value("stock_io__stockoutlist_by_operationtype"), json::value(type)});
+  return true;
+}
+
+void CStockOutSearchWindow::OnNewNote() {
+  const element row = list_ ? list_.find_first(L":root > tr:checked") : element();
+  if (!row) {
+    Tell(hwnd(), L"请选择出库单");
+    return;
+  }
+  const int id = stock_documents_list::RowId(row);
+  std::wstring text;
+  if (!PromptText(text, L"便签内容:", hwnd(), L"出库单便签", L"", kPromptArea, nullptr)) return;
+  text = Trim(text);
+  if (text.empty()) {
+    Tell(hwnd(), L"便签不能为空！");
+    return;
+  }
+  try {
+    StockUtils::AddDocumentNote(StockUtils::kStockoutNote, id, text);
+    if (notes_) notes_.xcall("refresh", {});
+  } catch (const std::exception&) {
+    Tell(hwnd(), L"操作失败!");
+  }
+}
+
+void CStockOutSearchWindow::OnChangeNote() {
+  const std::vector<element> chosen = stock_documents_list::SelectedRows(notes_);
+  if (chosen.empty()) {
+    Tell(hwnd(), L"请选择要修改的便签!");
+    return;
+  }
+  const element& note = chosen.front();
+  const wchar_t kNotYours[] = L"你不是此条便签的创建者，不能修改此便签!";
+  // Asked first so that nobody types a text that would be refused; the statement
+  // itself is what keeps other users' notes as they are.
+  if (note.get_attribute_int(L"data-RegOperator", 0) != BasicTools::GetCurrentUserId()) {
+    Tell(hwnd(), kNotYours);
+    return;
+  }
+  const int noteId = note.get_attribute_int(L"data-noteid", 0);
+  const std::wstring old = note.get_attribute(L"data-noteinfo", L"");
+  std::wstring text;
+  if (!PromptText(text, L"便签内容:", hwnd(), L"修改内部便签", old.c_str(), kPromptArea, nullptr)) return;
+  text = Trim(text);
+  if (text.empty()) {
+    Tell(hwnd(), L"便签不能为空！");
+    return;
+  }
+  if (text == old) return;
+  try {
+    if (!StockUtils::ChangeDocumentNote(StockUtils::kStockoutNote, noteId, text)) {
+      Tell(hwnd(), kNotYours);
+      return;
+    }
+    if (notes_) notes_.xcall("refresh", {});
+  } catch (const std::exception&) {
+    Tell(hwnd(), L"操作失败!");
+  }
+}
+
+void CStockOutSearchWindow::OnExport() {
+  if (!detail_) return;
+  try {
+    ListExport::ExportListData(detail_, hwnd(), {}, {});
+  } catch (const std::exception&) {
+    Tell(hwnd(), L"网络错误，请重试");
+  }
+}
+
+void CStockOutSearchWindow::OnPrint() {
+  const std::vector<element> rows = stock_documents_list::SelectedRows(list_);
+  if (rows.empty()) return;
+  const bool preview = GetCtrlBool(this, "#chk_print_preview", true);
+  try {
+    soci::session& cfg = LocalConfigSession();
+    cfg << "DELETE FROM config WHERE key='stock_stockout_bprint_preview'";
+    int value = preview ? 1 : 0;
+    cfg << "INSERT INTO config(key,value)VALUES('stock_stockout_bprint_preview',?)", soci::use(value);
+  } catch (const std::exception&) {
+    // The choice is only remembered for the next print; printing goes on.
+  }
+  std::vector<int> ids;
+  ids.reserve(rows.size());
+  for (const element& row : rows) ids.push_back(stock_documents_list::RowId(row));
+  PrintStockouts(hwnd(), ids, list_);
+}
+
+QV_REGISTER_WINDOW(CStockOutSearchWindow);

@@ -1,0 +1,51 @@
+#pragma once
+// "StockOutSearchWindow" (出库单查询, a tab from 库 存 > 货品出入库): every stock-out
+// document, nine searches, the type and cause filter, the lines, log and notes of the
+// current document, the lines' export, the detail window, printing, and the context
+// menu's cancel, write-off, re-check, push again and stop. No parameter.
+#include <string>
+
+#include "app/base/embedded_window.h"
+#include "app/registry/window_classes.h"
+
+class CStockOutSearchWindow : public CEmbeddedWindow {
+ public:
+  static const WindowClassRegistration& Registration();
+  ~CStockOutSearchWindow() override;
+  void OnCreate(void* param) override;
+  bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
+
+ private:
+  bool OnRowClick(const htmlayout::dom::element& list, void* params);
+  bool OnRowDoubleClick(const htmlayout::dom::element& list, void* params);
+  void OnSearch();
+  void OnSearchCancel();
+  bool OnTypeChosen(const htmlayout::dom::element& select, void* params);
+  void OnNewNote();
+  void OnChangeNote();
+  void OnExport();
+  void OnPrint();
+  // The context menu (stockout_search_actions.cpp).
+  bool OnMenuRequest(const htmlayout::dom::element& row, void* params);
+  void OnCancel();
+  void OnWriteOff();
+  void OnRecheck();
+  void OnPush();
+  void OnStop();
+  void RefreshList();
+
+  htmlayout::dom::element list_;
+  htmlayout::dom::element detail_;
+  htmlayout::dom::element notes_;
+  htmlayout::dom::element log_;
+};
+
+namespace stockout_search {
+// What a search binds: the statement and its one value; an empty key for a mode
+// without one. Mode 9 (the order number) is looked up by the window.
+struct SearchBinding {
+  const char* key = nullptr;
+  std::wstring value;
+};
+SearchBinding SearchFor(int mode, const std::wstring& keyword);
+}  // namespace stockout_search
