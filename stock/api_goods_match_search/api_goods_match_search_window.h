@@ -5,8 +5,9 @@
 // deleted, edited one by one or together in "ApiMatchDetailWindow", the rules applied to
 // all matches and the list exported. No parameter.
 //
-// The download bar and the push, barcode and stock-check items belong to later work:
-// they answer "此功能暂不可用" here, and the pushed-message handler is hooked but idle.
+// Pushes, forced-push flags and the barcode copy live in match_push.cpp, the push
+// records in match_records.cpp. The download bar and the stock check belong to later
+// work: they answer "此功能暂不可用", and the pushed-message handler is hooked but idle.
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ class CApiGoodsMatchSearchWindow : public CEmbeddedWindow {
   static const char* FilterKey(int value);
   // The delete of those matches as one statement; ids come only from integers.
   static std::string DeleteSql(const std::vector<int>& ids);
+  // `text` with every "$WHERE$" replaced by the ids joined with ",".
+  static std::string IdListSql(const char* text, const std::vector<int>& ids);
 
  protected:
   // The ids of the rows a batch operation takes ("tr:checked,tr[check=1]"), in row
@@ -51,6 +54,18 @@ class CApiGoodsMatchSearchWindow : public CEmbeddedWindow {
   htmlayout::dom::element list_;
 
  private:
+  // A selected row to push: its match id and the cells its refusal is reported with
+  // (ShopName, NumIID, OuterID, Title, SkuID, SkuOuterID, SkuName).
+  struct PushRow {
+    int id;
+    std::wstring cells[7];
+  };
+  std::vector<PushRow> SelectedPushRows() const;
+  void OnManualSync();
+  void OnSyncAll();
+  void OnClearForceUpdate();
+  void OnSyncGoodsBarcode();
+  void OnShowSyncRecords();
   bool OnShopFilterChanged(const htmlayout::dom::element& he, void* params);
   void OnSearch();
   void OnSearchCancel();
