@@ -183,5 +183,26 @@ TEST_F(PlatformGoodsOnServer, TwoMatchesPushedByHandOneRefusedLeaveFlagsAndRecor
   Exec("DROP TEMPORARY TABLE qv_keep_records");
 }
 
+TEST_F(PlatformGoodsOnServer, ARuleSavedInTheEditorAndAppliedReachesTheMatchesItCovers) {
+  // Rule 72003 (shop 2, brand 2) covers 72007.
+  int id = 72003;
+  const std::string bound = Match(72010, "SynPercent");
+  InModalLoop([&](htmlayout::CCoolWindow* w) {
+    Type(w, L"[field=SynPercent]", L"70");
+    in::Click(Find(w, L".btn_save"));
+    qvview::Pump();
+  });
+  EXPECT_EQ(RunWindowModalByName("StockSynSpecialSettingWindow", nullptr, &id, nullptr), 1);
+  InModalLoop([&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"本操作会把库存同步规则计算到各个单品（强制绑定的除外），是否继续？");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"刷新成功");
+    in::Click(Find(w, L"#btn_refresh_rules"));
+    qvview::Pump();
+  });
+  RunWindowModalByName("StockSynSettingWindow", nullptr, nullptr, nullptr);
+  EXPECT_EQ(Match(72007, "SynRuleID, SynPercent"), "72003|70");
+  EXPECT_EQ(Match(72010, "SynPercent"), bound);  // bound by hand: untouched
+}
+
 }  // namespace
 }  // namespace qvtest
