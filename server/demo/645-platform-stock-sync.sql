@@ -4,13 +4,15 @@
 -- 74001 was created 3 days ago and its platform SKU had a successful push 10 days ago
 -- (under a match since deleted); 74002 is off the platform ("（已下架）": the push stand-in
 -- refuses it) and was created 20 days ago; 74003 is linked to SKU 72001, which has no
--- barcode (the barcode stand-in refuses it).
+-- barcode (the barcode stand-in refuses it). The global settings push every 10 minutes
+-- by mode 2, with automatic listing and without zero stock.
 --
 -- Ids owned here:
 --   g_goods_goodslist: 74001
 --   g_goods_goodsspec: 74001
 --   g_api_specmatch: 74001-74004
 --   g_api_synrecord: 74001-74006
+--   g_cfg_sys: 74001-74005
 SET NAMES utf8mb4;
 USE `quorv`;
 
@@ -53,3 +55,10 @@ INSERT INTO `g_api_synrecord` (`RecID`, `NumIID`, `ShopID`, `SkuID`, `SpecID`, `
    '同步成功', NOW() - INTERVAL 1 DAY),
   (74006, 'NUM74003', 1, 'SKU74003', 72001, '纯棉T恤 无条码', 'PT74003', '小码', 'SK74003', 3.5, 2, 100, 1,
    '同步成功', NOW() - INTERVAL 4 DAY);
+
+INSERT INTO `g_cfg_sys` (`RecID`, `CfgKey`, `CfgValue`) VALUES
+  (74001, 'apistock_bAutoSyn', '1'),
+  (74002, 'apistock_nSynInterval', '10'),
+  (74003, 'apistock_bAutoListing', '1'),
+  (74004, 'apistock_bSynEmpty', '0'),
+  (74005, 'apistock_nSynModeID', '2');
