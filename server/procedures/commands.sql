@@ -589,4 +589,52 @@ BEGIN
   DROP TEMPORARY TABLE tmp_deal_master;
 END$$
 
+-- Stock push of one match: a match whose title carries "（已下架）" is refused by the
+-- platform (flag 1, a failed record, the force flag kept); any other known match is
+-- pushed: the quantity of its single SKU over its warehouses (defective ones left out),
+-- less SaveStock, by its percentage, rounded down and not below 0, goes into a record
+-- row and LastSynStock, and the force flag is cleared.
+DROP PROCEDURE IF EXISTS `EXT_stock_stock_sync`$$
+CREATE PROCEDURE `EXT_stock_stock_sync`(IN `pRecID` INT)
+BEGIN
+  DECLARE vTitle VARCHAR(255) DEFAULT NULL;
+  DECLARE vQty DECIMAL(19,4) DEFAULT 0;
+  SELECT IFNULL(`Title`, '') INTO vTitle FROM `g_api_specmatch` WHERE `RecID` = pRecID;
+  IF vTitle IS NULL THEN
+    SELECT 1 AS `Flag`, '平台货品匹配记录不存在' AS `Msg`;
+  ELSEIF vTitle LIKE '%（已下架）%' THEN
+    INSERT INTO `g_api_synrecord` (`NumIID`, `ShopID`, `SkuID`, `SpecID`, `Title`, `OuterID`, `SkuName`, `SkuOuterID`,
+        `SynStock`, `SynModeID`, `SynPercent`, `bSynSucc`, `SynResult`, `CreateTime`)
+      SELECT `NumIID`, `ShopID`, `SkuID`, `SpecID`, `Title`, `OuterID`, `SkuName`, `SkuOuterID`, 0, `SynModeID`,
+        `SynPercent`, 0, '平台商品已下架，无法更新库存', NOW() FROM `g_api_specmatch` WHERE `RecID` = pRecID;
+    SELECT 1 AS `Flag`, '平台商品已下架，无法更新库存' AS `Msg`;
+  ELSE
+    SELECT GREATEST(FLOOR((IFNULL((SELECT SUM(ss.`Stock`) FROM `g_stock_spec` ss
+          JOIN `g_cfg_warehouselist` w ON w.`WarehouseID` = ss.`WarehouseID` AND w.`WarehouseType` >= 0
+          WHERE ss.`SpecID` = m.`SpecID` AND FIND_IN_SET(ss.`WarehouseID`, m.`WarehouseIDList`)), 0)
+          - m.`SaveStock`) * m.`SynPercent` / 100), 0)
+      INTO vQty FROM `g_api_specmatch` m WHERE m.`RecID` = pRecID;
+    UPDATE `g_api_specmatch` SET `bForceUpdate` = 0, `LastSynStock` = vQty, `LastSynTime` = NOW()
+      WHERE `RecID` = pRecID;
+    INSERT INTO `g_api_synrecord` (`NumIID`, `ShopID`, `SkuID`, `SpecID`, `Title`, `OuterID`, `SkuName`, `SkuOuterID`,
+        `SynStock`, `SynModeID`, `SynPercent`, `bSynSucc`, `SynResult`, `CreateTime`)
+      SELECT `NumIID`, `ShopID`, `SkuID`, `SpecID`, `Title`, `OuterID`, `SkuName`, `SkuOuterID`, vQty, `SynModeID`,
+        `SynPercent`, 1, '同步成功', NOW() FROM `g_api_specmatch` WHERE `RecID` = pRecID;
+    SELECT 0 AS `Flag`, '' AS `Msg`;
+  END IF;
+END$$
+
+-- Barcode copy of the listed matches: the linked SKU's barcode becomes the platform
+-- barcode; a match without a linked SKU or whose SKU has no barcode is one failure row.
+DROP PROCEDURE IF EXISTS `EXT_goods_sync_goodsbarcode`$$
+CREATE PROCEDURE `EXT_goods_sync_goodsbarcode`(IN `pIDList` TEXT)
+BEGIN
+  UPDATE `g_api_specmatch` m JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = m.`SpecID`
+    SET m.`PlatBarcode` = gs.`Barcode`
+    WHERE FIND_IN_SET(m.`RecID`, IFNULL(pIDList, '')) AND IFNULL(gs.`Barcode`, '') <> '';
+  SELECT m.`NumIID`, m.`SkuID`, m.`Title`, '系统货品没有条形码' AS `Msg` FROM `g_api_specmatch` m
+    LEFT JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = m.`SpecID`
+    WHERE FIND_IN_SET(m.`RecID`, IFNULL(pIDList, '')) AND IFNULL(gs.`Barcode`, '') = '' ORDER BY m.`RecID`;
+END$$
+
 DELIMITER ;

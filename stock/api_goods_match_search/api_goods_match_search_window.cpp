@@ -313,15 +313,15 @@ bool CApiGoodsMatchSearchWindow::HandleEvent(const element& he, unsigned group, 
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#match_class", kChanged, &W::OnMatchClassChanged),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export", kClick, &W::OnExport),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_syn_forceupdate", kItem, &W::OnModifySyncSettings),
-      // Downloads, pushes, barcodes, the stock check and the push records.
+      // The goods download.
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_download", kClick, &W::OnNotYetBuilt),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_show_result", kClick, &W::OnNotYetBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_syn_all", kClick, &W::OnNotYetBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_syn", kClick, &W::OnNotYetBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_syn_goodsbarcode", kItem, &W::OnNotYetBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_clear_forceupdate", kItem, &W::OnNotYetBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_check_stock", kItem, &W::OnNotYetBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_syn_showsynrecord", kItem, &W::OnNotYetBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_syn_all", kClick, &W::OnSyncAll),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_syn", kClick, &W::OnManualSync),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_syn_goodsbarcode", kItem, &W::OnSyncGoodsBarcode),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_clear_forceupdate", kItem, &W::OnClearForceUpdate),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_check_stock", kItem, &W::OnCheckStock),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_syn_showsynrecord", kItem, &W::OnShowSyncRecords),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);

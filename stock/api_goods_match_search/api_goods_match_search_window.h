@@ -5,14 +5,18 @@
 // deleted, edited one by one or together in "ApiMatchDetailWindow", the rules applied to
 // all matches and the list exported. No parameter.
 //
-// The download bar and the push, barcode and stock-check items belong to later work:
-// they answer "此功能暂不可用" here, and the pushed-message handler is hooked but idle.
+// Pushes, forced-push flags and the barcode copy live in match_push.cpp, the push
+// records in match_records.cpp, the stock check in match_check.cpp. The download bar
+// belongs to later work: it answers "此功能暂不可用", and the pushed-message handler is
+// hooked but idle.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/base/embedded_window.h"
 #include "app/registry/window_classes.h"
 #include "platform/htmlayout/value.h"
+#include "services/api_utils/stock_sync.h"
 
 class CApiGoodsMatchSearchWindow : public CEmbeddedWindow {
  public:
@@ -35,6 +39,24 @@ class CApiGoodsMatchSearchWindow : public CEmbeddedWindow {
   static const char* FilterKey(int value);
   // The delete of those matches as one statement; ids come only from integers.
   static std::string DeleteSql(const std::vector<int>& ids);
+  // A match's settings as the stock check reads them.
+  struct CheckSettings {
+    std::wstring SpecBarcode, SkuOuterID;
+    int SynModeID = 0, SynPercent = 100, MinSynStock = 0, bSynEmpty = 0;
+    std::string WarehouseIDList;  // re-joined from its integers only
+    int SpecID = 0, GoodsID = 0, bFit = 0, SaveStock = 0;
+  };
+  // What the stock check reads from the server beyond the settings.
+  struct CheckReads {
+    std::function<int(const std::string& houses)> defectiveCount, blockedCount;
+    std::function<ApiUtils::StockFigures(int specId, const std::string& houses)> sums;
+    std::function<decimal(int goodsId, const std::string& houses, int mode)> packQuantity;
+  };
+  // The explanation of the quantity a match pushes, line by line, as the server
+  // computes it. Raises what the reads raise.
+  static std::wstring StockSyncCheckText(const CheckSettings& s, const CheckReads& reads);
+  // `text` with every "$WHERE$" replaced by the ids joined with ",".
+  static std::string IdListSql(const char* text, const std::vector<int>& ids);
 
  protected:
   // The ids of the rows a batch operation takes ("tr:checked,tr[check=1]"), in row
@@ -51,6 +73,19 @@ class CApiGoodsMatchSearchWindow : public CEmbeddedWindow {
   htmlayout::dom::element list_;
 
  private:
+  // A selected row to push: its match id and the cells its refusal is reported with
+  // (ShopName, NumIID, OuterID, Title, SkuID, SkuOuterID, SkuName).
+  struct PushRow {
+    int id;
+    std::wstring cells[7];
+  };
+  std::vector<PushRow> SelectedPushRows() const;
+  void OnManualSync();
+  void OnSyncAll();
+  void OnClearForceUpdate();
+  void OnSyncGoodsBarcode();
+  void OnShowSyncRecords();
+  void OnCheckStock();
   bool OnShopFilterChanged(const htmlayout::dom::element& he, void* params);
   void OnSearch();
   void OnSearchCancel();

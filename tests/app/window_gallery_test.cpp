@@ -673,6 +673,75 @@ TEST_F(WindowGallery, TheStockInEditorFromTheStockMenuScansAndSaves) {
   CloseAll();
 }
 
+// 设  置 > 库存同步策略 and 库存同步全局设置 open as dialogs with the demo rules and settings;
+// 修改 on a rule opens the rule editor with its shops and warehouses ticked.
+TEST_F(WindowGallery, TheStockSyncDialogsFromTheSettingsMenu) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+  auto active = [](const char* name) -> htmlayout::CCoolWindow* {
+    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    return w && GetWindowRegistryName(w) == name ? w : nullptr;
+  };
+  std::vector<std::string> broken;
+  bool rulesSeen = false, editorSeen = false, globalSeen = false;
+  std::string ticked;
+  PostGuiTask([&] {
+    htmlayout::CCoolWindow* rules = active("StockSynSettingWindow");
+    if (!rules) return;
+    rulesSeen = true;
+    WaitForData(rules->hwnd(), rules->root());
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(rules->hwnd(), (Folder() / "StockSynSettingWindow.png").wstring()));
+    for (const std::string& b : ViewRules(rules->hwnd(), "StockSynSettingWindow")) broken.push_back(b);
+    PostGuiTask([&] {
+      htmlayout::CCoolWindow* editor = active("StockSynSpecialSettingWindow");
+      if (!editor) return;
+      editorSeen = true;
+      WaitForData(editor->hwnd(), editor->root());
+      EXPECT_TRUE(
+          qvdisplay::SaveWindowSnapshot(editor->hwnd(), (Folder() / "StockSynSpecialSettingWindow.png").wstring()));
+      for (const std::string& b : ViewRules(editor->hwnd(), "StockSynSpecialSettingWindow")) broken.push_back(b);
+      qvdisplay::RunViewScript(editor->hwnd(), "String(document.querySelectorAll('#div_shoplist input:checked').length)",
+                               &ticked);
+      win::PostMessageW(editor->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+    const element row = rules->root().find_first(L"#synrules_list > tr[rec_id='72002']");
+    if (row) {
+      htmlayout::input::Click(row);
+      htmlayout::input::Click(rules->root().find_first(L"#btn_modify_special"));
+      qvview::Pump();
+    }
+    win::PostMessageW(rules->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_setting")));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_setting #li_m_stock_sync_setting")));
+  qvview::Pump();
+  PostGuiTask([&] {
+    htmlayout::CCoolWindow* global = active("StockSynGlobalSettingWindow");
+    if (!global) return;
+    globalSeen = true;
+    WaitForData(global->hwnd(), global->root());
+    EXPECT_TRUE(
+        qvdisplay::SaveWindowSnapshot(global->hwnd(), (Folder() / "StockSynGlobalSettingWindow.png").wstring()));
+    for (const std::string& b : ViewRules(global->hwnd(), "StockSynGlobalSettingWindow")) broken.push_back(b);
+    win::PostMessageW(global->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_setting")));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_setting #li_m_stock_sync_global")));
+  qvview::Pump();
+  EXPECT_TRUE(rulesSeen);
+  EXPECT_TRUE(editorSeen);
+  EXPECT_TRUE(globalSeen);
+  EXPECT_EQ(ticked, "1");  // rule 72002 names shop 1
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  CloseAll();
+}
+
 // 库 存 > 平台货品管理 opens the match list as a tab with the demo matches on screen; a
 // double-clicked row opens the match editor within the rules, and its save is stored.
 TEST_F(WindowGallery, ThePlatformGoodsTabFromTheStockMenuEditsAMatch) {

@@ -10,6 +10,7 @@
 #include "services/api_utils/stock_sync.h"
 #include "services/goods_utils/picker_params.h"
 #include "shell/main/main_window.h"
+#include "app/common/error_list.h"
 #include "stock/api_goods_match_fixture.h"
 
 namespace in = htmlayout::input;
@@ -131,6 +132,76 @@ TEST_F(PlatformGoodsOnServer, TheRuleCoverageFilterSelectsTheCoveredMatches) {
                f.values().empty() ? db::SqlValues{} : db::SqlValues{f.values()[0].second});
     EXPECT_EQ(ids, c.ids);
   }
+}
+
+TEST_F(PlatformGoodsOnServer, TwoMatchesPushedByHandOneRefusedLeaveFlagsAndRecordsAndTheRecordsTabListsThem) {
+  Exec("DROP TEMPORARY TABLE IF EXISTS qv_keep_records");
+  Exec("CREATE TEMPORARY TABLE qv_keep_records AS SELECT * FROM g_api_synrecord");
+  Exec("UPDATE g_api_specmatch SET bForceUpdate=0, Title='纯棉毛巾（已下架）', bAutoSyn=0 WHERE RecID=74002");
+  Exec("UPDATE g_api_specmatch SET bForceUpdate=0, Title='纯棉毛巾 新建匹配', bAutoSyn=1 WHERE RecID=74001");
+  std::vector<std::wstring> reported;
+  standIns_.Register("ErrorListWindow", 1, [&](const StandInRun&, void* param) {
+    reported = static_cast<const CErrorList*>(param)->Rows;
+  });
+  CBaseWindow* tab = OpenFromMenu();
+  ASSERT_NE(tab, nullptr);
+  in::Click(Find(tab, L"#btn_last_page"));
+  qvview::Pump();
+  Tick(Find(tab, L"#spec_match_list"), {74001, 74002});
+  boxes_.ExpectMessageBox(win::IDYES).Text(
+      L"当前要手工同步的记录中,有1个记录是未开启自动同步的\n确定对未开启自动同步的记录也进行强制同步?");
+  in::Click(Find(tab, L"#btn_syn"));
+  qvview::Pump();
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_NE(reported[0].find(L"NUM74002"), std::wstring::npos);
+  EXPECT_NE(reported[0].find(L"平台商品已下架，无法更新库存"), std::wstring::npos);
+  // Pushed: flag cleared; refused: still flagged for the server's next run.
+  EXPECT_EQ(Match(74001, "bForceUpdate"), "0");
+  EXPECT_EQ(Match(74002, "bForceUpdate"), "1");
+  EXPECT_EQ(Column("SELECT CONCAT(SkuID, '|', bSynSucc) FROM g_api_synrecord WHERE RecID NOT IN "
+                   "(SELECT RecID FROM qv_keep_records) ORDER BY RecID"),
+            (std::vector<std::string>{"SKU74001|1", "SKU74002|0"}));
+
+  // 库 存 > 库存同步记录 lists them first.
+  CMainWindow* main = CMainWindow::Instance();
+  EXPECT_TRUE(in::Click(Find(main, L"#li_stock")));
+  EXPECT_TRUE(in::Click(Find(main, L"#li_m_stock_syn_record")));
+  qvview::Pump();
+  CBaseWindow* records = main->ActiveTabWindow();
+  ASSERT_NE(records, nullptr);
+  EXPECT_EQ(GetWindowRegistryName(records), "StockSynWindow");
+  const std::vector<int> ids = Ids(Find(records, L"#stock_syn_list"));
+  ASSERT_GE(ids.size(), 2u);
+  const element list = Find(records, L"#stock_syn_list");
+  EXPECT_EQ(Cell(Row(list, ids[0]), L"SynResult"), L"平台商品已下架，无法更新库存");
+  EXPECT_EQ(Cell(Row(list, ids[0]), L"ShopName"), L"雀洛家居专营店");
+  EXPECT_EQ(Cell(Row(list, ids[1]), L"SynResult"), L"同步成功");
+  EXPECT_EQ(Cell(Row(list, ids[1]), L"ShopName"), L"雀洛旗舰店");
+
+  Exec("DELETE FROM g_api_synrecord");
+  Exec("INSERT INTO g_api_synrecord SELECT * FROM qv_keep_records");
+  Exec("DROP TEMPORARY TABLE qv_keep_records");
+}
+
+TEST_F(PlatformGoodsOnServer, ARuleSavedInTheEditorAndAppliedReachesTheMatchesItCovers) {
+  // Rule 72003 (shop 2, brand 2) covers 72007.
+  int id = 72003;
+  const std::string bound = Match(72010, "SynPercent");
+  InModalLoop([&](htmlayout::CCoolWindow* w) {
+    Type(w, L"[field=SynPercent]", L"70");
+    in::Click(Find(w, L".btn_save"));
+    qvview::Pump();
+  });
+  EXPECT_EQ(RunWindowModalByName("StockSynSpecialSettingWindow", nullptr, &id, nullptr), 1);
+  InModalLoop([&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"本操作会把库存同步规则计算到各个单品（强制绑定的除外），是否继续？");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"刷新成功");
+    in::Click(Find(w, L"#btn_refresh_rules"));
+    qvview::Pump();
+  });
+  RunWindowModalByName("StockSynSettingWindow", nullptr, nullptr, nullptr);
+  EXPECT_EQ(Match(72007, "SynRuleID, SynPercent"), "72003|70");
+  EXPECT_EQ(Match(72010, "SynPercent"), bound);  // bound by hand: untouched
 }
 
 }  // namespace
