@@ -118,7 +118,7 @@ class PurchaseOrderImport : public PurchaseOrderOnServer {
   void Edit(std::function<void(htmlayout::CCoolWindow*)> act) {
     OpenEditor(nullptr, [this, act](htmlayout::CCoolWindow* w) {
       // The first login of a run installs the common import behind the seam.
-      SetImportExcelFileFunction(&SheetImport);
+      if (!realSheets_) SetImportExcelFileFunction(&SheetImport);
       act(w);
       for (const StandInRun& r : standIns_.Runs())
         if (r.hwnd && win::IsWindow(r.hwnd)) win::DestroyWindow(r.hwnd);
@@ -134,6 +134,7 @@ class PurchaseOrderImport : public PurchaseOrderOnServer {
 
   StandInWindows standIns_;
   std::filesystem::path sheetPath_;
+  bool realSheets_ = false;  // every import reads sheetPath_ as the user's file
   std::wstring errorHeader_;
   std::vector<std::wstring> errors_;
 };
@@ -336,6 +337,38 @@ TEST_F(PurchaseOrderImport, TwoSessionsImportingBarcodesKeepTheirRowsApart) {
   EXPECT_EQ(ids, (std::vector<int>{25701}));
   EXPECT_EQ(One("SELECT GROUP_CONCAT(GoodsName) FROM g_temp_import_purchase_goods_by_barcode"), "他人");
   Exec("DELETE FROM g_temp_import_purchase_goods_by_barcode");
+}
+
+TEST_F(PurchaseOrderImport, TheSampleSheetsAddTheirLinesAndListTheirRefusals) {
+  realSheets_ = true;
+  struct Sample {
+    const char* file;
+    bool byBarcode;
+    std::size_t refusals;
+  };
+  for (const Sample& sample : {Sample{"purchase_goods_by_code.csv", false, 6},
+                               Sample{"purchase_goods_by_barcode.csv", true, 4}}) {
+    SCOPED_TRACE(sample.file);
+    std::filesystem::copy_file(std::filesystem::path(QV_SOURCE_DIR) / "server/demo-imports" / sample.file, sheetPath_,
+                               std::filesystem::copy_options::overwrite_existing);
+    if (sample.byBarcode) ByBarcode();
+    errors_.clear();
+    PriceQuestions(false);
+    if (sample.byBarcode) boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
+    std::vector<int> ids;
+    std::wstring first;
+    Edit([&](htmlayout::CCoolWindow* w) {
+      SetImportExcelFileFunction(nullptr);
+      ListImport::InstallListImport();
+      Open(w, kBulkProvider);
+      Import(w);
+      ids = LineIds(w);
+      first = Figures(w, 25701);
+    });
+    EXPECT_EQ(ids, (std::vector<int>{25701, 25702}));
+    EXPECT_EQ(first.substr(0, first.find(L'|')), L"3");
+    EXPECT_EQ(errors_.size(), sample.refusals);
+  }
 }
 
 }  // namespace
