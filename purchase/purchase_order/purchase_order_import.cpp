@@ -181,6 +181,9 @@ bool CPurchaseOrderWindow::CodeBatchStep(PurchaseCodeImport& im) {
     codes.push_back(qv::WideToUtf8(code));
   }
   sql += ")";
+  // The SKUs already lined, read once per batch rather than searched per code.
+  std::set<int> lined;
+  for (const element& line : Lines()) lined.insert(line.get_attribute_int(L"rec_id", 0));
   std::map<std::wstring, int> found;  // stored code -> SKU id
   std::set<std::wstring> matchedTyped;  // typed codes the server answered for, any spelling
   ForEachServerRow(
@@ -192,7 +195,7 @@ bool CPurchaseOrderWindow::CodeBatchStep(PurchaseCodeImport& im) {
         std::wstring reason;
         if (blocked)
           reason = L"商品已停用";
-        else if (LineOfRecId(spec))
+        else if (lined.count(spec))
           reason = L"商家编码有重复记录";
         else if (db::CellInt(r, 4) == 1)
           reason = L"该商品是组合装，请拆分成单品，再导入";
