@@ -63,6 +63,8 @@ PurchaseLineTuple SplitPackMember(const PurchasePageLine& pack, const PurchasePa
 // errors as they come.
 void WritePurchaseLines(soci::session& s, const PurchaseLineWrite& order, const std::vector<PurchasePageLine>& lines);
 
+struct PurchaseCodeImport;
+
 class CPurchaseOrderWindow : public CEmbeddedWindow {
  public:
   static const WindowClassRegistration& Registration();
@@ -110,6 +112,11 @@ class CPurchaseOrderWindow : public CEmbeddedWindow {
   void OnApplySendCount();
   void OnCheckLastPrices();
   void OnNotBuilt();
+  // Goods import.
+  void OnImport();
+  void ImportByCode(const std::string& warehouses, int provider, int source, bool check, bool refuse);
+  void ImportByBarcode(const std::string& warehouses, int provider, int source, bool check, bool refuse);
+  bool CodeBatchStep(PurchaseCodeImport& im);
   bool CheckProviderAndWarehouses();
   htmlayout::dom::element AppendLine(const char* templ, const char* key, const soci::row& row);
   void RecomputeAmount(const htmlayout::dom::element& line);

@@ -94,11 +94,80 @@ BEGIN
   SET `ErrorMsg` = '';
 END$$
 
--- Reference stub.
+-- Stand-in: checks the rows the editor's goods import wrote (unknown barcode, blocked
+-- goods, combination pack, price mismatch when p5 and p6 are 1), returns the refused
+-- rows and leaves the accepted ones, with stock and sales figures over the warehouses
+-- of p2, in the session's tmp_import_purchase_by_barcode_target. The import table is
+-- read once: it is the session's temporary copy.
 DROP PROCEDURE IF EXISTS `SP_PURCHASE_IMPORT_BY_BARCODE`$$
 CREATE PROCEDURE `SP_PURCHASE_IMPORT_BY_BARCODE`(IN `OperatorID` INT, IN `p2` VARCHAR(1024), IN `p3` VARCHAR(1024), IN `p4` VARCHAR(1024), IN `p5` VARCHAR(1024), IN `p6` VARCHAR(1024))
 BEGIN
-  DO 0;
+  DROP TEMPORARY TABLE IF EXISTS `tmp_import_purchase_by_barcode_row`;
+  CREATE TEMPORARY TABLE `tmp_import_purchase_by_barcode_row` (
+    `RowNo` INT NOT NULL AUTO_INCREMENT PRIMARY KEY, `Barcode` VARCHAR(255), `num` VARCHAR(255),
+    `Price` VARCHAR(255), `PriceDis` VARCHAR(255), `Remark` VARCHAR(255), `GoodsName` VARCHAR(255),
+    `SpecID` INT NULL, `SysPrice` DECIMAL(19,4) NULL);
+  INSERT INTO `tmp_import_purchase_by_barcode_row` (`Barcode`, `num`, `Price`, `PriceDis`, `Remark`, `GoodsName`)
+    SELECT `Barcode`, `num`, `Price`, `PriceDis`, `Remark`, `GoodsName` FROM `g_temp_import_purchase_goods_by_barcode`;
+  UPDATE `tmp_import_purchase_by_barcode_row` r SET r.`SpecID` = IFNULL(
+    (SELECT b.`SpecID` FROM `g_goods_barcode` b WHERE b.`Barcode` = r.`Barcode` ORDER BY b.`RecID` LIMIT 1),
+    (SELECT gs.`SpecID` FROM `g_goods_goodsspec` gs WHERE gs.`Barcode` = r.`Barcode` AND r.`Barcode` <> '' ORDER BY gs.`SpecID` LIMIT 1));
+  UPDATE `tmp_import_purchase_by_barcode_row` r JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = r.`SpecID`
+    SET r.`SysPrice` = IFNULL(CASE CAST(`p4` AS SIGNED)
+      WHEN 1 THEN (SELECT gp.`Price` FROM `g_goods_provider` gp WHERE gp.`SpecID` = r.`SpecID` AND gp.`ProviderID` = CAST(`p3` AS SIGNED) LIMIT 1)
+      WHEN 2 THEN gs.`SpecPriceDetail` WHEN 3 THEN gs.`SpecPriceWholesale` WHEN 4 THEN gs.`SpecPriceMember`
+      WHEN 5 THEN gs.`SpecPricePurchase` ELSE 0 END, 0);
+
+  DROP TEMPORARY TABLE IF EXISTS `tmp_import_purchase_by_barcode_error`;
+  CREATE TEMPORARY TABLE `tmp_import_purchase_by_barcode_error` (
+    `RowNo` INT, `Barcode` VARCHAR(255), `GoodsName` VARCHAR(255), `SpecName` VARCHAR(255), `ErrorMsg` VARCHAR(1024));
+  INSERT INTO `tmp_import_purchase_by_barcode_error`
+    SELECT r.`RowNo`, r.`Barcode`, r.`GoodsName`, ' ', '条码不存在' FROM `tmp_import_purchase_by_barcode_row` r
+    WHERE r.`SpecID` IS NULL;
+  INSERT INTO `tmp_import_purchase_by_barcode_error`
+    SELECT r.`RowNo`, r.`Barcode`, r.`GoodsName`, ' ',
+      IF(IFNULL(gs.`bBlockUp`, 0) = 1 OR IFNULL(g.`bBlockUp`, 0) = 1, '商品已停用', '该商品是组合装，请拆分成单品，再导入')
+    FROM `tmp_import_purchase_by_barcode_row` r JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = r.`SpecID`
+    LEFT JOIN `g_goods_goodslist` g ON g.`GoodsID` = gs.`GoodsID`
+    WHERE IFNULL(gs.`bBlockUp`, 0) = 1 OR IFNULL(g.`bBlockUp`, 0) = 1 OR IFNULL(g.`bFit`, 0) = 1;
+  IF `p5` = '1' AND `p6` = '1' THEN
+    INSERT INTO `tmp_import_purchase_by_barcode_error`
+      SELECT r.`RowNo`, r.`Barcode`, r.`GoodsName`, ' ',
+        CONCAT('导入单价和系统单价不一致,系统单价为:', FORMAT(r.`SysPrice`, 4, 'en_US'), ',导入单价为：', r.`Price`,
+               ';或者是系统中该供货商的报价不存在')
+      FROM `tmp_import_purchase_by_barcode_row` r
+      WHERE r.`SpecID` IS NOT NULL AND r.`RowNo` NOT IN (SELECT e.`RowNo` FROM `tmp_import_purchase_by_barcode_error` e)
+        AND IF(r.`Price` REGEXP '^-?[0-9]+([.][0-9]+)?$', CAST(r.`Price` AS DECIMAL(19,4)), 0) <> r.`SysPrice`;
+  END IF;
+
+  DROP TEMPORARY TABLE IF EXISTS `tmp_import_purchase_by_barcode_target`;
+  CREATE TEMPORARY TABLE `tmp_import_purchase_by_barcode_target` (
+    `RowNo` INT, `SpecID` INT, `SpecBarcode` VARCHAR(255), `GoodsNO` VARCHAR(255), `GoodsName` VARCHAR(255),
+    `PicName` VARCHAR(1024), `Brand` VARCHAR(255), `SpecName` VARCHAR(255), `SpecCode` VARCHAR(255),
+    `GaugeCase` VARCHAR(255), `num` VARCHAR(255), `Stock` DECIMAL(19,4), `AlarmCount` DECIMAL(19,4),
+    `SndCount` DECIMAL(19,4), `SellCount7` DECIMAL(19,4), `SellCount14` DECIMAL(19,4), `SellCount30` DECIMAL(19,4),
+    `SellCountAll` DECIMAL(19,4), `Price` DECIMAL(19,4), `PriceDis` DECIMAL(19,4), `Amount` DECIMAL(19,4),
+    `Remark` VARCHAR(255));
+  INSERT INTO `tmp_import_purchase_by_barcode_target`
+    SELECT r.`RowNo`, r.`SpecID`, gs.`SpecBarcode`, g.`GoodsNO`, g.`GoodsName`,
+      IF(IFNULL(gs.`SpecPicName`,'')='',IF(IFNULL(gs.`SpecPicUrl`,'')='',IF(IFNULL(g.`PicName`,'')='',IFNULL(g.`PicUrl`,''),g.`PicName`),gs.`SpecPicUrl`),gs.`SpecPicName`),
+      gb.`Brand`, gs.`SpecName`, gs.`SpecCode`, g.`GaugeCase`, r.`num`,
+      IFNULL((SELECT SUM(ss.`Stock`) FROM `g_stock_spec` ss WHERE ss.`SpecID` = r.`SpecID` AND FIND_IN_SET(ss.`WarehouseID`, `p2`)), 0),
+      IFNULL((SELECT SUM(ss.`AlarmCount`) FROM `g_stock_spec` ss WHERE ss.`SpecID` = r.`SpecID` AND FIND_IN_SET(ss.`WarehouseID`, `p2`)), 0),
+      IFNULL((SELECT SUM(ss.`SndCount`) FROM `g_stock_spec` ss WHERE ss.`SpecID` = r.`SpecID` AND FIND_IN_SET(ss.`WarehouseID`, `p2`)), 0),
+      IFNULL((SELECT SUM(sta.`SellCount7`) FROM `g_sta_specallsell` sta WHERE sta.`SpecID` = r.`SpecID` AND FIND_IN_SET(sta.`WarehouseID`, `p2`)), 0),
+      IFNULL((SELECT SUM(sta.`SellCount14`) FROM `g_sta_specallsell` sta WHERE sta.`SpecID` = r.`SpecID` AND FIND_IN_SET(sta.`WarehouseID`, `p2`)), 0),
+      IFNULL((SELECT SUM(sta.`SellCount30`) FROM `g_sta_specallsell` sta WHERE sta.`SpecID` = r.`SpecID` AND FIND_IN_SET(sta.`WarehouseID`, `p2`)), 0),
+      IFNULL((SELECT SUM(sta.`SellCountAll`) FROM `g_sta_specallsell` sta WHERE sta.`SpecID` = r.`SpecID` AND FIND_IN_SET(sta.`WarehouseID`, `p2`)), 0),
+      IF(r.`Price` REGEXP '^-?[0-9]+([.][0-9]+)?$', CAST(r.`Price` AS DECIMAL(19,4)), r.`SysPrice`),
+      IF(r.`PriceDis` REGEXP '^-?[0-9]+([.][0-9]+)?$', CAST(r.`PriceDis` AS DECIMAL(19,4)), 1),
+      0, r.`Remark`
+    FROM `tmp_import_purchase_by_barcode_row` r JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = r.`SpecID`
+    LEFT JOIN `g_goods_goodslist` g ON g.`GoodsID` = gs.`GoodsID`
+    LEFT JOIN `g_goods_goodsbrand` gb ON gb.`BrandID` = g.`BrandID`
+    WHERE r.`RowNo` NOT IN (SELECT e.`RowNo` FROM `tmp_import_purchase_by_barcode_error` e)
+    ORDER BY r.`RowNo`;
+  SELECT `Barcode`, `GoodsName`, `SpecName`, `ErrorMsg` FROM `tmp_import_purchase_by_barcode_error` ORDER BY `RowNo`;
 END$$
 
 -- Reference stub.

@@ -190,8 +190,8 @@ CREATE TABLE `g_temp_import_purchase_goods_by_barcode` (
   `ErrorMsg` TEXT NULL,
   `GoodsName` VARCHAR(255) NULL DEFAULT '',
   `num` VARCHAR(255) NULL DEFAULT '',
-  `Price` DECIMAL(19,4) NULL DEFAULT 0,
-  `PriceDis` DECIMAL(19,4) NULL DEFAULT 0,
+  `Price` VARCHAR(255) NULL DEFAULT '',
+  `PriceDis` VARCHAR(255) NULL DEFAULT '',
   `Remark` VARCHAR(255) NULL DEFAULT ''
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 

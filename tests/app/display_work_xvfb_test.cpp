@@ -843,4 +843,78 @@ TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseOrder) {
   Settle();
 }
 
+TEST_F(DisplayXvfbPurchase, ANewUserSetsTheSmartPurchaseConditions) {
+  soci::dti::SetSettings(qvtest::DtiTestSettings());
+  qvtest::DevLoginSettings settings;
+  settings.target = qvtest::MariadbTarget::FromDevDb(QV_GALLERY_DEVDB, "quorv");
+  settings.account = "demo";
+  auto peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
+  ConnectServerDb("dti://" + peer->Parameters("account=demo pass='demo-admin'", "admin"));
+  BasicTools::ResetLoginState();
+  CurrentUserRecord admin;
+  admin.UID = 1;
+  admin.UserName = L"admin";
+  BasicTools::SetCurrentUser(admin);
+  const auto one = [](const std::string& sql) {
+    std::string v;
+    soci::indicator ind = soci::i_null;
+    *CreateDbConnection() << sql, soci::into(v, ind);
+    return ind == soci::i_ok ? v : std::string();
+  };
+  *CreateDbConnection() << "DELETE FROM g_cfg_sys WHERE CfgKey='purchase_condition'";
+  g_boxes.said.clear();
+  int phase = 0;
+  pid_t acting = -1;
+  std::vector<std::string> failures;
+  const auto busy = [&] {
+    if (acting < 0) return false;
+    int st = 0;
+    if (waitpid(acting, &st, WNOHANG) != acting) return true;
+    acting = -1;
+    return false;
+  };
+  const auto clickAt = [&](win::HWND h, const element& e) {
+    const win::RECT r = OnScreen(h, e);
+    acting = XdoLater({"mousemove", "--sync", std::to_string((r.left + r.right) / 2),
+                       std::to_string((r.top + r.bottom) / 2), "click", "1"});
+  };
+  htmlayout::CCoolWindow* d = nullptr;
+  WhileLooping([&] {
+    if (busy() || ShownBox()) return false;
+    switch (phase) {
+      case 0:
+        d = FirstOpenWindow();
+        if (!d || GetWindowRegistryName(d) != "PurchaseAutoWindow" || !d->root()) return false;
+        Settle();
+        clickAt(d->hwnd(), d->root().find_first(L"#div_warelist1 [field=WarehouseID][value=\"1\"]"));
+        phase = 1;
+        return false;
+      case 1: {
+        const element box = d->root().find_first(L"#div_warelist1 [field=WarehouseID][value=\"1\"]");
+        if (!qvdisplay::RunUntil([&] { return box.get_state(htmlayout::STATE_CHECKED) != 0; }, 3000)) {
+          failures.push_back("the warehouse box was not ticked");
+          win::DestroyWindow(d->hwnd());
+          return true;
+        }
+        clickAt(d->hwnd(), d->root().find_first(L"#btn_save"));
+        phase = 2;
+        return false;
+      }
+    }
+    return true;
+  });
+  const int result = RunWindowModalByName("PurchaseAutoWindow", nullptr, nullptr, nullptr);
+  for (const std::string& f : failures) ADD_FAILURE() << f;
+  EXPECT_EQ(result, 1);
+  EXPECT_TRUE(g_boxes.said.empty()) << g_boxes.said.front();
+  const std::string stored = one("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='purchase_condition'");
+  EXPECT_NE(stored.find("\"WarehouseIDList1\":\"1\""), std::string::npos) << stored;
+  *CreateDbConnection() << "DELETE FROM g_cfg_sys WHERE CfgKey='purchase_condition'";
+  BasicTools::ResetLoginState();
+  CloseDbConnection();
+  peer.reset();
+  soci::dti::SetSettings(soci::dti::Settings());
+  Settle();
+}
+
 }  // namespace

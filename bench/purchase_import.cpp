@@ -1,0 +1,117 @@
+// The goods import of the purchase order editor by merchant code on a private MariaDB
+// (scripts/devdb.sh, schema and demo data) through the developer's server, against the
+// bare statements in the same run (time_ratio = own / bare):
+//   BM_ImportByCode2000  2,000 sheet rows of distinct merchant codes made into lines
+//                        (checks, lookups of 100 codes, goods queries, lines and
+//                        totals); bare: the 20 bound lookups and 20 goods queries
+// The database is stopped and removed at the end.
+#include <benchmark/benchmark.h>
+#include <soci/soci.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/common/list_io.h"
+#include "app/core/gui_task.h"
+#include "app/elements/element_helpers.h"
+#include "app/framework/cool_window.h"
+#include "app/framework/view.h"
+#include "bench/order_bench_server.h"
+#include "bench/window_bench.h"
+#include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "platform/htmlayout/input.h"
+#include "purchase/purchase_order/purchase_order_text.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRows = 2000;
+constexpr int kFirstSpec = 920001;
+constexpr int kProvider = 25101;
+
+std::vector<std::map<std::wstring, std::wstring>> g_rows;
+
+bool Sheet(win::HWND, const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&,
+           const ImportRowCallback& onRow) {
+  for (const auto& r : g_rows) onRow(r);
+  return true;
+}
+
+struct Server : qvbench::OrderBenchServer {
+  Server() : OrderBenchServer(QV_BINARY_DIR "/bench-purchase-import-devdb", 2, "purchase/purchase_order/purchase_order.html") {
+    ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID=25102");
+    // The server's recursion stops at 1,000 rows: the SKUs come in two halves.
+    for (int half = 0; half < kRows; half += 1000)
+      ExecuteSql("INSERT INTO g_goods_goodsspec (SpecID, GoodsID, SpecCode, SpecName, SpecBarcode, SpecPriceDetail) "
+                 "WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < 999) SELECT " +
+                 std::to_string(kFirstSpec + half) + " + i, 25102, CONCAT('I', " + std::to_string(half) +
+                 " + i), '压测', CONCAT('QVIM-', " + std::to_string(half) + " + i), 12.5 FROM n");
+    ExecuteSql("INSERT INTO g_stock_spec (WarehouseID, SpecID, Stock, AlarmCount) SELECT 1, SpecID, 10, 5 FROM "
+               "g_goods_goodsspec WHERE SpecID >= " + std::to_string(kFirstSpec));
+    for (int i = 0; i < kRows; ++i) {
+      g_rows.push_back({{L"SpecBarcode", L"QVIM-" + std::to_wstring(i)}, {L"num", L"2"}, {L"Price", L"12.5"}});
+      ids.push_back(kFirstSpec + i);
+    }
+  }
+  std::vector<int> ids;
+  qvbench::WindowBench windows;
+};
+
+Server& TheServer() { return qvbench::Shared<Server>(); }
+
+void Report(benchmark::State& state, Clock::duration own, Clock::duration ref, int rounds) {
+  const double ownNs = std::chrono::duration<double, std::nano>(own).count() / rounds;
+  const double refNs = std::chrono::duration<double, std::nano>(ref).count() / rounds;
+  state.counters["own_ns"] = ownNs;
+  state.counters["ref_ns"] = refNs;
+  state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
+}
+
+void BM_ImportByCode2000(benchmark::State& state) {
+  Server& server = TheServer();
+  Clock::duration own{}, ref{};
+  int rounds = 0;
+  bool ok = true;
+  for (auto _ : state) {
+    ++rounds;
+    PostGuiTask([&] {
+      htmlayout::CCoolWindow* w = FirstOpenWindow();
+      if (!w) return;
+      SetImportExcelFileFunction(&Sheet);
+      // The warehouse list as the picker leaves it.
+      SetCtrlText(w, "[field=WarehouseIDList]", L"1");
+      const auto t0 = Clock::now();
+      htmlayout::input::Click(w->root().find_first(L"#btn_import"));
+      qvview::Pump();
+      own += Clock::now() - t0;
+      const htmlayout::dom::element list = w->root().find_first(L"#purchase_list");
+      ok = ok && list && list.children_count() == kRows + 1;
+      if (FirstOpenWindow() == w && w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+    RunWindowModalByName("PurchaseOrderWindow", nullptr, nullptr, nullptr);
+    const auto t0 = Clock::now();
+    for (int b = 0; b < kRows; b += 100) {
+      std::string sql =
+          "SELECT SpecBarCode, SpecID, gs.bBlockUp AS gsbBlockUp, gl.bBlockUp AS glbBlockUp,gl.bfit FROM "
+          "g_goods_goodsspec gs  LEFT JOIN g_goods_goodslist gl ON gs.GoodsID = gl.GoodsID  WHERE SpecBarCode IN (";
+      db::SqlValues codes;
+      std::vector<int> batch;
+      for (int i = b; i < b + 100; ++i) {
+        sql += (i == b ? ":c" : ",:c") + std::to_string(i - b);
+        codes.push_back("QVIM-" + std::to_string(i));
+        batch.push_back(server.ids[i]);
+      }
+      qvbench::FetchCells(sql + ")", codes);
+      qvbench::FetchCells(purchase_text::NewLinesStatement(JoinIntsA(",", batch), "1", 2), {kProvider});
+    }
+    ref += Clock::now() - t0;
+  }
+  Report(state, own, ref, rounds);
+  if (!ok) state.SkipWithError("the sheet did not make one line per code");
+}
+BENCHMARK(BM_ImportByCode2000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace

@@ -1,0 +1,317 @@
+// Goods import into the purchase order editor: a sheet of lines by merchant code
+// (checked here, 100 distinct codes a lookup) or by barcode (checked by the server on
+// the session's own copy of the import table).
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <cwctype>
+#include <exception>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/common/error_list.h"
+#include "app/common/list_io.h"
+#include "app/common/progress_window.h"
+#include "db/soci/db_error.h"
+#include "db/soci/soci_adapter.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/statement_helpers.h"
+#include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
+#include "purchase/purchase_order/purchase_order_text.h"
+#include "purchase/purchase_order/purchase_order_window.h"
+#include "services/basic_tools/current_user.h"
+#include "services/basic_tools/goods_count.h"
+#include "services/basic_tools/sys_config.h"
+#include "services/list_import/import_run.h"
+#include "services/purchase_utils/purchase_sku_rows.h"
+
+using htmlayout::dom::element;
+using namespace purchase_text;
+
+namespace {
+
+constexpr const char* kImportCountKey = "purchase_mgr__transform_goodscount";
+constexpr std::size_t kCodeBatch = 100;
+
+constexpr wchar_t kCodeColumns[] =
+    L"(SpecBarcode,商家编码)(GoodsNO,货品编号)(GoodsName,货品名称)(SpecName,规格名称)(SpecCode,规格码)(num,数量)"
+    L"(Stock,库存)(Price,单价)(PriceDis,折扣)(Remark,备注)";
+constexpr wchar_t kBarcodeColumns[] =
+    L"(Barcode,条码)(GoodsNO,货品编号)(GoodsName,货品名称)(SpecName,规格名称)(SpecCode,规格码)(num,数量)"
+    L"(Stock,库存)(Price,单价)(PriceDis,折扣)(Remark,备注)";
+
+std::wstring SheetCell(const std::map<std::wstring, std::wstring>& row, const wchar_t* column) {
+  const auto it = row.find(column);
+  return it == row.end() ? std::wstring() : it->second;
+}
+
+std::wstring ImportPrefix(const std::wstring& code, const std::wstring& name) { return code + L"***" + name + L"*** "; }
+
+std::wstring FoldedCode(std::wstring s) {
+  for (wchar_t& c : s) c = static_cast<wchar_t>(std::towlower(c));
+  return s;
+}
+
+std::string NamedCell(const soci::row& r, const char* name) {
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    const std::string n = r.get_properties(i).get_name();
+    if (n.size() == std::strlen(name) && std::equal(n.begin(), n.end(), name, [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        }))
+      return db::CellText(r, i);
+  }
+  return std::string();
+}
+
+void SetImportedCount(const element& line, const decimal& count) {
+  SetLineText(line, L"num", BasicTools::FormatGoodsCount(count.ToWString(4, true)));
+}
+
+}  // namespace
+
+// One import by merchant code.
+struct PurchaseCodeImport {
+  struct Row {
+    std::wstring code, num, price, dis, remark, name, prefix;
+  };
+  std::map<std::wstring, Row> batch;  // by the code as read
+  std::vector<std::wstring> order;    // the batch's codes as the rows came
+  int accepted = 0;
+  bool check = false, refuse = false;
+  int provider = 0, source = 0;
+  std::string warehouses;  // parsed ids
+  CErrorList errors{L"错误列表"};
+
+  void Refuse(const std::wstring& prefix, const std::wstring& reason) { errors.AddLine(prefix + L"***" + reason); }
+};
+
+void CPurchaseOrderWindow::OnImport() {
+  const bool byBarcode = BasicTools::GetSysConfigInt("trade_bPurchaseOrder_ImportDepandBarcode") != 0;
+  const std::wstring list = WarehouseList();
+  if (list.empty()) {
+    Tell(hwnd(), L"请先选择仓库");
+    return;
+  }
+  const int provider = Provider();
+  if (provider < 1) {
+    Tell(hwnd(), L"请先选择供货商");
+    return;
+  }
+  // The stored list is outside text: only its parsed ids reach a statement.
+  std::string warehouses;
+  if (!PurchaseUtils::ParseWarehouseIdList(list, warehouses)) {
+    Tell(hwnd(), L"请先选择仓库");
+    return;
+  }
+  bool check = false, refuse = false;
+  if (Ask(hwnd(), L"是否检查单价的一致性?")) {
+    check = true;
+    refuse = !Ask(hwnd(), L"若不一致，是否导入?");
+  }
+  const int source = PriceSource();
+  if (byBarcode)
+    ImportByBarcode(warehouses, provider, source, check, refuse);
+  else
+    ImportByCode(warehouses, provider, source, check, refuse);
+}
+
+void CPurchaseOrderWindow::ImportByCode(const std::string& warehouses, int provider, int source, bool check,
+                                        bool refuse) {
+  PurchaseCodeImport im;
+  im.errors.SetHeader(L"商家编码", L"货品名称", L"规格名称", L"错误信息");
+  im.check = check;
+  im.refuse = refuse;
+  im.provider = provider;
+  im.source = source;
+  im.warehouses = warehouses;
+  const bool read = ImportExcelFile(
+      hwnd(), kCodeColumns, L"SpecBarcode", L"", L"", [&](const std::map<std::wstring, std::wstring>& row) {
+        PurchaseCodeImport::Row r{SheetCell(row, L"SpecBarcode"), SheetCell(row, L"num"),    SheetCell(row, L"Price"),
+                                  SheetCell(row, L"PriceDis"),    SheetCell(row, L"Remark"), SheetCell(row, L"GoodsName")};
+        r.prefix = ImportPrefix(r.code, r.name);
+        if (r.code.empty()) {
+          im.Refuse(r.prefix, L"商家编码不能为空");
+          return std::wstring();
+        }
+        if (im.batch.count(r.code)) {
+          im.Refuse(r.prefix, L"存在商家编码重复的记录");
+          return std::wstring();
+        }
+        im.order.push_back(r.code);
+        im.batch.emplace(r.code, std::move(r));
+        if (++im.accepted % kCodeBatch == 0) {
+          CodeBatchStep(im);
+          im.batch.clear();
+          im.order.clear();
+        }
+        return std::wstring();
+      });
+  if (!read) return;
+  ShowProgress(L"正在处理...", hwnd());
+  UpdateProgress(100);
+  if (im.accepted % kCodeBatch != 0) {
+    try {
+      CodeBatchStep(im);
+    } catch (const std::exception& e) {
+      CloseProgress();
+      Tell(hwnd(), db::ErrorMessageW(e));
+      return;
+    }
+  }
+  CloseProgress();
+  if (!im.errors.Rows.empty()) ShowErrorList(im.errors, hwnd());
+  UpdateTotals();
+  if (list_) list_.set_attribute(L"changed", L"true");
+}
+
+bool CPurchaseOrderWindow::CodeBatchStep(PurchaseCodeImport& im) {
+  if (im.batch.empty()) return false;
+  // Codes are bound values, never statement text.
+  std::string sql =
+      "SELECT SpecBarCode, SpecID, gs.bBlockUp AS gsbBlockUp, gl.bBlockUp AS glbBlockUp,gl.bfit FROM "
+      "g_goods_goodsspec gs  LEFT JOIN g_goods_goodslist gl ON gs.GoodsID = gl.GoodsID  WHERE SpecBarCode IN (";
+  db::SqlValues codes;
+  int n = 0;
+  for (const auto& [code, row] : im.batch) {
+    sql += (n ? ",:c" : ":c") + std::to_string(n);
+    ++n;
+    codes.push_back(qv::WideToUtf8(code));
+  }
+  sql += ")";
+  // The SKUs already lined, read once per batch rather than searched per code.
+  std::set<int> lined;
+  for (const element& line : Lines()) lined.insert(line.get_attribute_int(L"rec_id", 0));
+  std::map<std::wstring, int> found;  // stored code -> SKU id
+  std::set<std::wstring> matchedTyped;  // typed codes the server answered for, any spelling
+  ForEachServerRow(
+      sql,
+      [&](const soci::row& r) {
+        const std::wstring stored = qv::Utf8ToWide(db::CellText(r, 0));
+        const int spec = static_cast<int>(db::CellInt(r, 1));
+        const bool blocked = db::CellInt(r, 2) == 1 || db::CellInt(r, 3) == 1;
+        std::wstring reason;
+        if (blocked)
+          reason = L"商品已停用";
+        else if (lined.count(spec))
+          reason = L"商家编码有重复记录";
+        else if (db::CellInt(r, 4) == 1)
+          reason = L"该商品是组合装，请拆分成单品，再导入";
+        const auto it = im.batch.find(stored);
+        if (it == im.batch.end()) {
+          // Matched only under another letter case: told once for every typed
+          // spelling the server folded onto this code.
+          for (auto& [code, row] : im.batch)
+            if (code != stored && FoldedCode(code) == FoldedCode(stored) && !matchedTyped.count(code)) {
+              matchedTyped.insert(code);
+              im.Refuse(row.prefix, L"导入的商家编码与系统维护的商家编码不一致，请检查数据的大小写");
+            }
+          return true;
+        }
+        matchedTyped.insert(stored);
+        if (!reason.empty()) {
+          im.Refuse(it->second.prefix, reason);
+          im.batch.erase(it);
+          return true;
+        }
+        found[stored] = spec;
+        return true;
+      },
+      codes);
+  // Case-only matches got their reason above; the rest of the unanswered codes are unknown.
+  for (auto it = im.batch.begin(); it != im.batch.end();) {
+    if (found.count(it->first)) {
+      ++it;
+      continue;
+    }
+    if (!matchedTyped.count(it->first)) im.Refuse(it->second.prefix, L"未找到该商家编码对应的单品");
+    it = im.batch.erase(it);
+  }
+  if (found.empty()) return false;
+
+  std::vector<int> ids;
+  for (const std::wstring& code : im.order)
+    if (const auto f = found.find(code); f != found.end()) ids.push_back(f->second);
+  element last;
+  std::map<int, element> lines;
+  ForEachServerRow(
+      NewLinesStatement(JoinIntsA(",", ids), im.warehouses, im.source),
+      [&](const soci::row& r) {
+        const int spec = static_cast<int>(db::CellInt(r, 0));
+        const std::wstring stored = qv::Utf8ToWide(db::CellText(r, 1));
+        const auto it = im.batch.find(stored);
+        if (it == im.batch.end()) return true;
+        const PurchaseCodeImport::Row& row = it->second;
+        if (im.refuse && im.check) {
+          const decimal system(NamedCell(r, "Price"));
+          if (decimal(row.price) != system) {
+            im.Refuse(row.prefix, L"导入单价和系统单价不一致,系统单价为:" + system.ToWString(4) + L",导入单价为：" +
+                                      row.price + L";或者是系统中该供货商的报价不存在");
+            return true;
+          }
+        }
+        const element line = AppendLine("table.detail > tr", kImportCountKey, r);
+        if (!line) return true;
+        // An imported line is always a single SKU.
+        line.remove_attribute(L"data-SpecID");
+        if (!row.price.empty()) SetLineText(line, L"Price", row.price);
+        if (!row.dis.empty()) SetLineText(line, L"PriceDis", row.dis);
+        SetImportedCount(line, decimal(row.num));
+        SetLineText(line, L"Remark", row.remark);
+        RecomputeAmount(line);
+        lines[spec] = line;
+        last = line;
+        return true;
+      },
+      {im.provider});
+  if (last) last.scroll_to_view();
+  return true;
+}
+
+void CPurchaseOrderWindow::ImportByBarcode(const std::string& warehouses, int provider, int source, bool check,
+                                           bool refuse) {
+  ListImport::ImportMember m;
+  m.headings = kBarcodeColumns;
+  m.required = L"Barcode";
+  m.captions = {L"条码", L"货品名称", L"规格名称", L"错误信息"};
+  m.table = "g_temp_import_purchase_goods_by_barcode";
+  m.columns = {"Barcode", "num", "Price", "PriceDis", "Remark", "GoodsName", "ErrorMsg"};
+  m.appendRow = [](ListImport::ImportRunContext& c, const ListImport::ImportRow& row) {
+    const std::wstring code = ListImport::Cell(row, L"Barcode");
+    const std::wstring prefix = ImportPrefix(code, ListImport::Cell(row, L"GoodsName"));
+    if (code.empty()) {
+      c.Refuse(prefix + L"***", L"条码不能为空");
+      return;
+    }
+    db::SqlValues v;
+    for (const wchar_t* f : {L"Barcode", L"num", L"Price", L"PriceDis", L"Remark", L"GoodsName"})
+      v.push_back(qv::WideToUtf8(ListImport::Cell(row, f)));
+    v.push_back(qv::WideToUtf8(prefix));
+    c.Accept(prefix, std::move(v));
+  };
+  m.procedure = "CALL SP_PURCHASE_IMPORT_BY_BARCODE(:OperatorID, :p2, :p3, :p4, :p5, :p6)";
+  m.procedureValues = {BasicTools::GetCurrentUserId(), warehouses, provider, source, check ? 1 : 0, refuse ? 1 : 0};
+  m.resultColumns = {"Barcode", "GoodsName", "SpecName", "ErrorMsg"};
+  m.end = [this](ListImport::ImportRunContext& c) {
+    ForEachRow(
+        "SELECT SpecID, SpecBarcode, GoodsNO,GoodsName, PicName, Brand, SpecName, SpecCode,  "
+        "GaugeCase,num,Stock,AlarmCount, SndCount, SellCount7,SellCount14,SellCount30,SellCountAll,Price,PriceDis,"
+        "Amount,  Remark FROM tmp_import_purchase_by_barcode_target ",
+        c.Session(), [&](const soci::row& r) {
+          const element line = AppendLine("table.detail > tr", kImportCountKey, r);
+          if (!line) return true;
+          line.remove_attribute(L"data-SpecID");
+          const std::wstring dis = decimal(NamedCell(r, "PriceDis")).ToWString(4);
+          if (dis != L"0.0000") SetLineText(line, L"PriceDis", dis);
+          SetImportedCount(line, decimal(NamedCell(r, "num")));
+          SetLineText(line, L"Remark", qv::Utf8ToWide(NamedCell(r, "Remark")));
+          RecomputeAmount(line);
+          return true;
+        });
+  };
+  ListImport::RunImport(hwnd(), m);
+  UpdateTotals();
+  if (list_) list_.set_attribute(L"changed", L"true");
+}
