@@ -35,7 +35,7 @@ int TypedInt(const std::wstring& text) {
 
 const WindowClassRegistration& CStockSynGlobalSettingWindow::Registration() {
   static const WindowClassRegistration r{"StockSynGlobalSettingWindow", "CStockSynGlobalSettingWindow",
-                                         L"api_setting/stocksyn_global_setting.html", L"库存同步全局设置", 600,
+                                         L"Stock/api_setting/stocksyn_global_setting.html", L"库存同步全局设置", 600,
                                          400, 0x928C0000, 0x928C0000, 0};
   return r;
 }

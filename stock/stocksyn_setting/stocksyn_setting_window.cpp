@@ -56,7 +56,7 @@ const wchar_t* YesNo(long long v) { return v ? L"是" : L"否"; }
 
 const WindowClassRegistration& CStockSynSettingWindow::Registration() {
   static const WindowClassRegistration r{"StockSynSettingWindow", "CStockSynSettingWindow",
-                                         L"api_setting/stocksyn_setting.html", L"库存同步设置", 1000, 750,
+                                         L"Stock/api_setting/stocksyn_setting.html", L"库存同步设置", 1000, 750,
                                          0x928C0000, 0x928C0000, 0};
   return r;
 }
