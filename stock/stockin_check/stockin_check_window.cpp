@@ -23,7 +23,7 @@ using htmlayout::dom::element;
 using stock_lines::Tell;
 
 namespace {
-constexpr char kAllKey[] = "stock_io__stockinlist0_all";
+constexpr char kCheckListAllKey[] = "stock_io__stockinlist0_all";
 constexpr char kDetailKey[] = "stock_io__get_stockin_detail";
 }  // namespace
 
@@ -84,7 +84,7 @@ bool CStockInCheckWindow::OnRowDoubleClick(const element&, void* prm) {
   if (!row) return true;
   int id = stock_documents_list::RowId(row);
   if (RunWindowModalByName("StockInWindow", hwnd(), &id, nullptr) == 1 && list_)
-    list_.xcall("page_bind", {json::value(kAllKey)});
+    list_.xcall("page_bind", {json::value(kCheckListAllKey)});
   return true;
 }
 
@@ -109,7 +109,7 @@ void CStockInCheckWindow::OnSearch() {
 }
 
 void CStockInCheckWindow::OnSearchCancel() {
-  if (list_) list_.xcall("page_bind", {json::value(kAllKey)});
+  if (list_) list_.xcall("page_bind", {json::value(kCheckListAllKey)});
 }
 
 void CStockInCheckWindow::OnCancel() { stock_documents_list::CancelFirstSelected(hwnd(), list_); }

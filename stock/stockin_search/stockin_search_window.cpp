@@ -25,7 +25,7 @@ using stock_documents_list::DoubledBackslashes;
 using stock_lines::Tell;
 
 namespace {
-constexpr char kAllKey[] = "stock_io__stockinlist_all";
+constexpr char kSearchListAllKey[] = "stock_io__stockinlist_all";
 
 }  // namespace
 
@@ -125,7 +125,7 @@ void CStockInSearchWindow::OnSearch() {
 }
 
 void CStockInSearchWindow::OnSearchCancel() {
-  if (list_) list_.xcall("page_bind", {json::value(kAllKey)});
+  if (list_) list_.xcall("page_bind", {json::value(kSearchListAllKey)});
 }
 
 bool CStockInSearchWindow::OnTypeChosen(const element& select, void* prm) {
@@ -141,7 +141,7 @@ bool CStockInSearchWindow::OnTypeChosen(const element& select, void* prm) {
   }
   const int type = item.get_attribute_int(L"value", 0);
   if (type <= -1)
-    list_.xcall("page_bind", {json::value(kAllKey)});
+    list_.xcall("page_bind", {json::value(kSearchListAllKey)});
   else
     list_.xcall("page_bind", {json::value("stock_io__stockinlist_by_operationtype"), json::value(type)});
   return true;

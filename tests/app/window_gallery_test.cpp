@@ -1684,7 +1684,7 @@ TEST_F(WindowGallery, AStockinPreviewShowsTheDemoBills) {
                shown == "2";
       },
       kWait))
-      << "bills in the view: " << shown;
+      << "bills in the view: " << shown << (boxes_.boxes.empty() ? std::string() : ", box: " + qv::WideToUtf8(boxes_.boxes.front()));
   std::string text;
   qvdisplay::RunViewScript(h, "document.querySelector('#trade_list').textContent", &text);
   EXPECT_NE(text.find("RK-45001"), std::string::npos) << text;
