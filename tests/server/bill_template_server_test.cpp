@@ -50,7 +50,8 @@ TEST(BillTemplateOnServer, ALargeTemplateReadsBackByteForByte) {
   soci::session s;
   soci::dti::OpenSession(s, peer.Parameters("account=demo pass='demo-admin'", "admin"));
 
-  const std::string key = "print_stockin_data";
+  // a key of its own: the demo templates stay as they are for the other cases
+  const std::string key = "test_large_bill_template";
   auto read = [&] {
     std::string text;
     int rows = 0;
