@@ -15,6 +15,9 @@
 //                           drawn; bare: the same box made by GTK itself
 //   BM_MemoryFiveTabs       resident memory of this process and its web processes with
 //                           five tabs and two dialogs open against one tab
+// Every click, the program's and the bare one's alike, comes after the same pause, as a
+// user's does: the work a window's close leaves to the view process (or the bare one)
+// is not the next click's.
 // Goals: each ratio at most 1.5.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -261,6 +264,11 @@ void OnLoop(std::function<bool()> step) {
   win::SetTimer(nullptr, 0, 2, &StepTimer);
 }
 
+// Before each click on either side: the program's loop runs meanwhile.
+void Pause() {
+  qvdisplay::RunUntil([] { return false; }, 1000);
+}
+
 // The window's document is on screen as it is now.
 bool DrawnNow(win::HWND h) {
   qvview::Pump();
@@ -428,6 +436,7 @@ void BM_ClickToTab(benchmark::State& st) {
   for (auto _ : st) {
     CBaseWindow* tab = nullptr;
     double engineMs = 0;
+    Pause();
     double ms = desk->OpenTab(L"li_m_tradechk", &tab, &engineMs);
     engine += engineMs;
     if (ms < 0) return st.SkipWithError("the review desk was not drawn");
@@ -436,6 +445,7 @@ void BM_ClickToTab(benchmark::State& st) {
     std::string page = FinishedPage(tab->hwnd(), tab->root().document(), bare);
     desk->CloseTabs();
     own += ms;
+    Pause();
     ref += bare.Open(page, rc.right, rc.bottom);
     st.SetIterationTime(ms / 1000);
   }
@@ -475,6 +485,7 @@ void BM_ClickToDialog(benchmark::State& st) {
     std::string page;
     double ms = -1;
     win::RECT rc{};
+    Pause();
     auto t0 = Clock::now();
     double rowsMs = -1, mappedMs = -1;
     OnLoop([&] {
@@ -501,6 +512,7 @@ void BM_ClickToDialog(benchmark::State& st) {
     own += ms;
     engine += rowsMs;
     mapped += mappedMs;
+    Pause();
     ref += bare.Open(page, rc.right - rc.left, rc.bottom - rc.top);
     st.SetIterationTime(ms / 1000);
   }
@@ -542,6 +554,7 @@ void BM_ClickToUnavailable(benchmark::State& st) {
   double own = 0, ref = 0;
   for (auto _ : st) {
     double ms = -1;
+    Pause();
     auto t0 = Clock::now();
     OnLoop([&] {
       GtkWidget* box = ShownBox();
@@ -553,6 +566,7 @@ void BM_ClickToUnavailable(benchmark::State& st) {
     desk->Main()->OpenMenuItem(item);
     if (ms < 0) return st.SkipWithError("no box was shown");
     // bare: the same box over the same window, made by GTK itself
+    Pause();
     auto t1 = Clock::now();
     GtkWidget* box = gtk_message_dialog_new(qvdisplay::gtk::WindowOf(desk->Main()->hwnd()), GTK_DIALOG_MODAL, GTK_MESSAGE_OTHER, GTK_BUTTONS_OK, "%s",
                                             "此功能暂不可用");
