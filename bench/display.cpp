@@ -531,7 +531,14 @@ void BM_ClickToDialog(benchmark::State& st) {
 BENCHMARK(BM_ClickToDialog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A message box counts as drawn once mapped: GTK paints a mapped window in the frame
-// that follows, for the program's box and the bare one alike.
+// that follows, for the program's box and the bare one alike. Both are timed at the
+// moment GTK maps them, not when a loop next looks.
+Clock::time_point g_boxMapped;
+gboolean OnWidgetMapped(GSignalInvocationHint*, guint, const GValue* params, gpointer) {
+  if (GTK_IS_MESSAGE_DIALOG(g_value_get_object(params))) g_boxMapped = Clock::now();
+  return TRUE;
+}
+
 GtkWidget* ShownBox() {
   GtkWidget* box = nullptr;
   GList* all = gtk_window_list_toplevels();
@@ -551,6 +558,8 @@ void BM_ClickToUnavailable(benchmark::State& st) {
       break;
     }
   if (!item) return st.SkipWithError("every menu item has its window");
+  const guint mapSignal = g_signal_lookup("map", GTK_TYPE_WIDGET);
+  const gulong hook = g_signal_add_emission_hook(mapSignal, 0, &OnWidgetMapped, nullptr, nullptr);
   double own = 0, ref = 0;
   for (auto _ : st) {
     double ms = -1;
@@ -559,12 +568,15 @@ void BM_ClickToUnavailable(benchmark::State& st) {
     OnLoop([&] {
       GtkWidget* box = ShownBox();
       if (!box) return Ms(Clock::now() - t0) > kWait;
-      ms = Ms(Clock::now() - t0);
+      ms = Ms(g_boxMapped - t0);
       gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
       return true;
     });
     desk->Main()->OpenMenuItem(item);
-    if (ms < 0) return st.SkipWithError("no box was shown");
+    if (ms < 0) {
+      g_signal_remove_emission_hook(mapSignal, hook);
+      return st.SkipWithError("no box was shown");
+    }
     // bare: the same box over the same window, made by GTK itself
     Pause();
     auto t1 = Clock::now();
@@ -572,13 +584,14 @@ void BM_ClickToUnavailable(benchmark::State& st) {
                                             "此功能暂不可用");
     gtk_window_present(GTK_WINDOW(box));
     while (!gtk_widget_get_mapped(box) && Ms(Clock::now() - t1) < kWait) g_main_context_iteration(nullptr, TRUE);
-    double bareMs = Ms(Clock::now() - t1);
+    double bareMs = Ms(g_boxMapped - t1);
     gtk_widget_destroy(box);
     own += ms;
     ref += bareMs;
     st.SetIterationTime(ms / 1000);
   }
   double k = double(st.iterations());
+  g_signal_remove_emission_hook(mapSignal, hook);
   st.counters["own_ms"] = own / k;
   st.counters["bare_ms"] = ref / k;
   st.counters["ratio"] = ref > 0 ? own / ref : 0;
