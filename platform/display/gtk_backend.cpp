@@ -91,6 +91,7 @@ class Backend : public win::ThreadWaiter {
   guint spareIdle = 0;
   int spareWaits = 0;
   gint64 viewTakenAt = 0;
+  GtkWidget* warm = nullptr;  // off the screen, it holds the spare view
   std::map<win::HWND, std::unique_ptr<Shown>> shown;
   std::deque<Inbound> inbox;
   win::Responder* previousResponder = nullptr;
@@ -490,6 +491,11 @@ gboolean OnMakeSpare(gpointer delayed) {
     g_backend->spare = std::make_unique<Shown>();
     g_backend->spareReady = false;
     g_backend->MakeView(g_backend->spare.get());
+    // a view's first showing costs the process as much again: off the screen, not in
+    // the window that takes it
+    if (!b->warm) b->warm = gtk_offscreen_window_new();
+    gtk_container_add(GTK_CONTAINER(b->warm), GTK_WIDGET(b->spare->view));
+    gtk_widget_show_all(b->warm);
   }
   return G_SOURCE_REMOVE;
 }
@@ -506,6 +512,8 @@ void Backend::PrepareSpare() {
 void Backend::TakeView(Shown* s) {
   viewTakenAt = g_get_monotonic_time();
   if (spare) {
+    if (GtkWidget* parent = gtk_widget_get_parent(GTK_WIDGET(spare->view)))
+      gtk_container_remove(GTK_CONTAINER(parent), GTK_WIDGET(spare->view));
     MoveWidgets(spare.get(), s);
     s->mirror.ready = spareReady;
     spare.reset();
@@ -1099,6 +1107,8 @@ void Stop() {
   b->spareIdle = 0;
   if (b->spare) b->DestroyShown(b->spare.get());
   b->spare.reset();
+  if (b->warm) gtk_widget_destroy(b->warm);
+  b->warm = nullptr;
   DropAnchor(b);
   for (int i = 0; i < 100 && g_main_context_pending(b->ctx); ++i) g_main_context_iteration(b->ctx, FALSE);
   g_object_unref(b->web);
