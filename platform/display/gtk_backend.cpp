@@ -100,15 +100,15 @@ class Backend : public win::ThreadWaiter {
   // Set when ops went to a shown view: only then has a view something to paint.
   bool sentToShown = false;
   // Views of closed top-level windows, hidden, their pages emptied, ready for the next
-  // window: a new view costs the shared process a restyle of every page it holds (some
-  // 150 ms with a long list open), which a dialog opened over the list would wait for.
+  // window. None by default: a closed window gives back what its view held, and the
+  // spare, made while the views are quiet, serves the next window.
   std::vector<std::unique_ptr<Shown>> pool;
   // Blocks every load that is not one of the program's own schemes.
   WebKitUserContentFilterStore* filterStore = nullptr;
   WebKitUserContentFilter* lockdown = nullptr;
   std::string filterDir;
   bool pooling = true;
-  std::size_t poolSize = 2;  // a dialog and the one it opens
+  std::size_t poolSize = 0;
   // the window system's screen before Start, given back by Stop
   win::DisplayConfig previousScreen;
   gulong monitorsChanged = 0;
@@ -469,7 +469,8 @@ void Backend::MakeView(Shown* s) {
 
 // ---- the shared web process ----
 
-// A new view restyles every page of the shared process (see `pool`): the next spare is
+// A new view costs the shared process a restyle of every page it holds (some 150 ms with
+// a long list open), which a window opened meanwhile would wait for: the next spare is
 // made once the views have painted what they were sent and no view was taken for a
 // while, so that it holds up neither the window that took the last one nor the next.
 constexpr guint kSpareDelayMs = 400;
