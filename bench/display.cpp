@@ -15,6 +15,9 @@
 //                           drawn; bare: the same box made by GTK itself
 //   BM_MemoryFiveTabs       resident memory of this process and its web processes with
 //                           five tabs and two dialogs open against one tab
+// Every click, the program's and the bare one's alike, comes after the same pause, as a
+// user's does: the work a window's close leaves to the view process (or the bare one)
+// is not the next click's.
 // Goals: each ratio at most 1.5.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -261,6 +264,11 @@ void OnLoop(std::function<bool()> step) {
   win::SetTimer(nullptr, 0, 2, &StepTimer);
 }
 
+// Before each click on either side: the program's loop runs meanwhile.
+void Pause() {
+  qvdisplay::RunUntil([] { return false; }, 1000);
+}
+
 // The window's document is on screen as it is now.
 bool DrawnNow(win::HWND h) {
   qvview::Pump();
@@ -428,6 +436,7 @@ void BM_ClickToTab(benchmark::State& st) {
   for (auto _ : st) {
     CBaseWindow* tab = nullptr;
     double engineMs = 0;
+    Pause();
     double ms = desk->OpenTab(L"li_m_tradechk", &tab, &engineMs);
     engine += engineMs;
     if (ms < 0) return st.SkipWithError("the review desk was not drawn");
@@ -436,6 +445,7 @@ void BM_ClickToTab(benchmark::State& st) {
     std::string page = FinishedPage(tab->hwnd(), tab->root().document(), bare);
     desk->CloseTabs();
     own += ms;
+    Pause();
     ref += bare.Open(page, rc.right, rc.bottom);
     st.SetIterationTime(ms / 1000);
   }
@@ -475,6 +485,7 @@ void BM_ClickToDialog(benchmark::State& st) {
     std::string page;
     double ms = -1;
     win::RECT rc{};
+    Pause();
     auto t0 = Clock::now();
     double rowsMs = -1, mappedMs = -1;
     OnLoop([&] {
@@ -501,6 +512,7 @@ void BM_ClickToDialog(benchmark::State& st) {
     own += ms;
     engine += rowsMs;
     mapped += mappedMs;
+    Pause();
     ref += bare.Open(page, rc.right - rc.left, rc.bottom - rc.top);
     st.SetIterationTime(ms / 1000);
   }
@@ -519,7 +531,14 @@ void BM_ClickToDialog(benchmark::State& st) {
 BENCHMARK(BM_ClickToDialog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A message box counts as drawn once mapped: GTK paints a mapped window in the frame
-// that follows, for the program's box and the bare one alike.
+// that follows, for the program's box and the bare one alike. Both are timed at the
+// moment GTK maps them, not when a loop next looks.
+Clock::time_point g_boxMapped;
+gboolean OnWidgetMapped(GSignalInvocationHint*, guint, const GValue* params, gpointer) {
+  if (GTK_IS_MESSAGE_DIALOG(g_value_get_object(params))) g_boxMapped = Clock::now();
+  return TRUE;
+}
+
 GtkWidget* ShownBox() {
   GtkWidget* box = nullptr;
   GList* all = gtk_window_list_toplevels();
@@ -539,32 +558,40 @@ void BM_ClickToUnavailable(benchmark::State& st) {
       break;
     }
   if (!item) return st.SkipWithError("every menu item has its window");
+  const guint mapSignal = g_signal_lookup("map", GTK_TYPE_WIDGET);
+  const gulong hook = g_signal_add_emission_hook(mapSignal, 0, &OnWidgetMapped, nullptr, nullptr);
   double own = 0, ref = 0;
   for (auto _ : st) {
     double ms = -1;
+    Pause();
     auto t0 = Clock::now();
     OnLoop([&] {
       GtkWidget* box = ShownBox();
       if (!box) return Ms(Clock::now() - t0) > kWait;
-      ms = Ms(Clock::now() - t0);
+      ms = Ms(g_boxMapped - t0);
       gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
       return true;
     });
     desk->Main()->OpenMenuItem(item);
-    if (ms < 0) return st.SkipWithError("no box was shown");
+    if (ms < 0) {
+      g_signal_remove_emission_hook(mapSignal, hook);
+      return st.SkipWithError("no box was shown");
+    }
     // bare: the same box over the same window, made by GTK itself
+    Pause();
     auto t1 = Clock::now();
     GtkWidget* box = gtk_message_dialog_new(qvdisplay::gtk::WindowOf(desk->Main()->hwnd()), GTK_DIALOG_MODAL, GTK_MESSAGE_OTHER, GTK_BUTTONS_OK, "%s",
                                             "此功能暂不可用");
     gtk_window_present(GTK_WINDOW(box));
     while (!gtk_widget_get_mapped(box) && Ms(Clock::now() - t1) < kWait) g_main_context_iteration(nullptr, TRUE);
-    double bareMs = Ms(Clock::now() - t1);
+    double bareMs = Ms(g_boxMapped - t1);
     gtk_widget_destroy(box);
     own += ms;
     ref += bareMs;
     st.SetIterationTime(ms / 1000);
   }
   double k = double(st.iterations());
+  g_signal_remove_emission_hook(mapSignal, hook);
   st.counters["own_ms"] = own / k;
   st.counters["bare_ms"] = ref / k;
   st.counters["ratio"] = ref > 0 ? own / ref : 0;

@@ -45,7 +45,7 @@ struct Shown {
   unsigned long sentSerial = 0, paintedSerial = 0;
   // the handlers this back-end connected, disconnected before the objects go
   gulong onDelete = 0, onConfigure = 0, onFocusIn = 0, onPolicy = 0, onMenu = 0, onMessage = 0, onMap = 0,
-         onUnmap = 0;
+         onUnmap = 0, onInput = 0;
   // the X server maps a top-level window once the window manager has placed and framed
   // it; until then the window stands nowhere the user could click
   bool viewable = false;
@@ -59,6 +59,8 @@ struct Shown {
   gint64 askedAt = 0;
   guint settle = 0;
   std::wstring title;
+  // `sensitive`: the window (and its top-level window) is enabled; a view takes no
+  // input otherwise
   bool visible = false, modal = false, sensitive = true, decorated = true;
   bool refocus = false;  // enabled again: its view takes back the keyboard
   win::HWND transientFor = nullptr;
@@ -87,6 +89,9 @@ class Backend : public win::ThreadWaiter {
   std::unique_ptr<Shown> spare;
   bool spareReady = false;
   guint spareIdle = 0;
+  int spareWaits = 0;
+  gint64 viewTakenAt = 0;
+  GtkWidget* warm = nullptr;  // off the screen, it holds the spare view
   std::map<win::HWND, std::unique_ptr<Shown>> shown;
   std::deque<Inbound> inbox;
   win::Responder* previousResponder = nullptr;
@@ -94,9 +99,9 @@ class Backend : public win::ThreadWaiter {
   unsigned long painted = 0;
   // Set when ops went to a shown view: only then has a view something to paint.
   bool sentToShown = false;
-  // Views of closed windows, hidden and ready for the next window. None by default: a
-  // view related to the anchor comes up in some 15 ms, and a closed window should give
-  // back what its view held.
+  // Views of closed top-level windows, hidden, their pages emptied, ready for the next
+  // window. None by default: a closed window gives back what its view held, and the
+  // spare, made while the views are quiet, serves the next window.
   std::vector<std::unique_ptr<Shown>> pool;
   // Blocks every load that is not one of the program's own schemes.
   WebKitUserContentFilterStore* filterStore = nullptr;
@@ -273,6 +278,33 @@ gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
   return FALSE;
 }
 
+// A disabled window's view takes no input. Its toolkit widget stays sensitive: a change
+// of a view's sensitivity restyles the pages of every view in the shared web process,
+// and a review desk's long list under a dialog then holds up the dialog's first paint.
+gboolean OnViewInput(GtkWidget* w, GdkEvent* e, gpointer) {
+  switch (e->type) {
+    case GDK_MOTION_NOTIFY:
+    case GDK_BUTTON_PRESS:
+    case GDK_2BUTTON_PRESS:
+    case GDK_3BUTTON_PRESS:
+    case GDK_BUTTON_RELEASE:
+    case GDK_KEY_PRESS:
+    case GDK_KEY_RELEASE:
+    case GDK_SCROLL:
+    case GDK_TOUCH_BEGIN:
+    case GDK_TOUCH_UPDATE:
+    case GDK_TOUCH_END:
+    case GDK_TOUCH_CANCEL:
+      break;
+    default:
+      return FALSE;
+  }
+  if (!g_backend) return FALSE;
+  for (auto& [h, s] : g_backend->shown)
+    if (GTK_WIDGET(s->view) == w) return !s->sensitive;
+  return FALSE;
+}
+
 gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer) {
   return TRUE;
 }
@@ -339,7 +371,7 @@ void MoveWidgets(Shown* from, Shown* to) {
   for (auto [f, t] : {std::pair{&from->onDelete, &to->onDelete}, {&from->onConfigure, &to->onConfigure},
                       {&from->onFocusIn, &to->onFocusIn}, {&from->onPolicy, &to->onPolicy},
                       {&from->onMenu, &to->onMenu}, {&from->onMessage, &to->onMessage},
-                      {&from->onMap, &to->onMap}, {&from->onUnmap, &to->onUnmap}})
+                      {&from->onMap, &to->onMap}, {&from->onUnmap, &to->onUnmap}, {&from->onInput, &to->onInput}})
     *t = std::exchange(*f, 0);
 }
 
@@ -357,6 +389,7 @@ void DisconnectHandlers(Shown* s) {
   off(s->window, s->onUnmap);
   off(s->view, s->onPolicy);
   off(s->view, s->onMenu);
+  off(s->view, s->onInput);
   off(s->content, s->onMessage);
 }
 
@@ -430,29 +463,58 @@ void Backend::MakeView(Shown* s) {
   g_object_ref_sink(s->view);
   s->onPolicy = g_signal_connect(s->view, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
   s->onMenu = g_signal_connect(s->view, "context-menu", G_CALLBACK(OnContextMenu), nullptr);
+  s->onInput = g_signal_connect(s->view, "event", G_CALLBACK(OnViewInput), nullptr);
   webkit_web_view_load_html(s->view, ShellPage(), kShellUrl);
 }
 
 // ---- the shared web process ----
 
-gboolean OnMakeSpare(gpointer) {
+// A new view costs the shared process a restyle of every page it holds (some 150 ms with
+// a long list open), which a window opened meanwhile would wait for: the next spare is
+// made once the views have painted what they were sent and no view was taken for a
+// while, so that it holds up neither the window that took the last one nor the next.
+constexpr guint kSpareDelayMs = 400;
+
+bool ViewsBusy(const Backend& b) {
+  for (auto& [h, s] : b.shown)
+    if (s->view && s->visible && s->mirror.ready && s->paintedSerial != s->sentSerial) return true;
+  return false;
+}
+
+gboolean OnMakeSpare(gpointer delayed) {
   if (!g_backend) return G_SOURCE_REMOVE;
+  Backend* b = g_backend;
+  const bool recent = g_get_monotonic_time() - b->viewTakenAt < gint64(kSpareDelayMs) * 1000;
+  // a view that never paints (its process hung) does not hold the spare back for ever
+  if (delayed && (recent || ViewsBusy(*b)) && ++b->spareWaits < 25) return G_SOURCE_CONTINUE;
   g_backend->spareIdle = 0;
   if (!g_backend->spare) {
     g_backend->spare = std::make_unique<Shown>();
     g_backend->spareReady = false;
     g_backend->MakeView(g_backend->spare.get());
+    // a view's first showing costs the process as much again: off the screen, not in
+    // the window that takes it
+    if (!b->warm) b->warm = gtk_offscreen_window_new();
+    gtk_container_add(GTK_CONTAINER(b->warm), GTK_WIDGET(b->spare->view));
+    gtk_widget_show_all(b->warm);
   }
   return G_SOURCE_REMOVE;
 }
 
 void Backend::PrepareSpare() {
-  if (!spare && !spareIdle) spareIdle = g_idle_add_full(G_PRIORITY_LOW, &OnMakeSpare, nullptr, nullptr);
+  if (spare || spareIdle) return;
+  spareWaits = 0;
+  // with no window shown a view costs no other page anything
+  spareIdle = shown.empty() ? g_idle_add_full(G_PRIORITY_LOW, &OnMakeSpare, nullptr, nullptr)
+                            : g_timeout_add(kSpareDelayMs, &OnMakeSpare, this);
 }
 
 // The spare view if there is one (its readiness with it), else a new one.
 void Backend::TakeView(Shown* s) {
+  viewTakenAt = g_get_monotonic_time();
   if (spare) {
+    if (GtkWidget* parent = gtk_widget_get_parent(GTK_WIDGET(spare->view)))
+      gtk_container_remove(GTK_CONTAINER(parent), GTK_WIDGET(spare->view));
     MoveWidgets(spare.get(), s);
     s->mirror.ready = spareReady;
     spare.reset();
@@ -522,11 +584,7 @@ void Backend::SyncEmbedded(Shown* s) {
     s->visible = visible;
     gtk_widget_set_visible(GTK_WIDGET(s->view), visible);
   }
-  bool sensitive = win::IsWindowEnabled(s->hwnd) && win::IsWindowEnabled(top);
-  if (sensitive != s->sensitive) {
-    s->sensitive = sensitive;
-    gtk_widget_set_sensitive(GTK_WIDGET(s->view), sensitive);
-  }
+  s->sensitive = win::IsWindowEnabled(s->hwnd) && win::IsWindowEnabled(top);
 }
 
 // With QV_DISPLAY_TRACE, ops the view failed to apply are told.
@@ -559,8 +617,8 @@ void Backend::DestroyShown(Shown* s) {
     gtk_widget_hide(s->window);
     gtk_window_set_modal(GTK_WINDOW(s->window), FALSE);
     gtk_window_set_transient_for(GTK_WINDOW(s->window), nullptr);
-    gtk_widget_set_sensitive(GTK_WIDGET(s->view), TRUE);
-    static const char kClear[] = "window.__qv&&__qv.apply([{op:'page',css:'',root:{},body:{},kids:[]}])";
+    // emptied, and back at its top for the next window's page
+    static const char kClear[] = "window.__qv&&__qv.apply([{op:'page',css:'',root:{},body:{},kids:[]}]);scrollTo(0,0)";
     webkit_web_view_evaluate_javascript(s->view, kClear, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
     auto p = std::make_unique<Shown>();
     MoveWidgets(s, p.get());
@@ -697,7 +755,6 @@ void Backend::Sync() {
     bool sensitive = win::IsWindowEnabled(h) != 0;
     if (sensitive != s->sensitive) {
       s->sensitive = sensitive;
-      gtk_widget_set_sensitive(GTK_WIDGET(s->view), sensitive);
       s->refocus = sensitive;
     }
     int skip = (ex & win::WS_EX_TOOLWINDOW) != 0;
@@ -743,10 +800,9 @@ void Backend::Sync() {
   for (bool fresh : {true, false})
     for (auto& [h, s] : shown)
       if (s->mirror.pageSent != fresh) SendOps(s.get());
-  // A view made insensitive (its window disabled under a modal box or dialog) lost the
-  // keyboard focus inside its toolkit window, and nothing gives it back: the keys
-  // typed once the box is gone would reach no view. The view of the window system's
-  // focus takes it.
+  // A window enabled again (its modal box or dialog gone) whose toolkit window has no
+  // focus widget would give the keys typed next to no view: the view of the window
+  // system's focus takes the keyboard.
   for (auto& [h, s] : shown) {
     if (!s->refocus || !s->window) continue;
     s->refocus = false;
@@ -1052,6 +1108,8 @@ void Stop() {
   b->spareIdle = 0;
   if (b->spare) b->DestroyShown(b->spare.get());
   b->spare.reset();
+  if (b->warm) gtk_widget_destroy(b->warm);
+  b->warm = nullptr;
   DropAnchor(b);
   for (int i = 0; i < 100 && g_main_context_pending(b->ctx); ++i) g_main_context_iteration(b->ctx, FALSE);
   g_object_unref(b->web);

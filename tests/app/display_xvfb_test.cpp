@@ -1945,8 +1945,9 @@ double ScreenShare(win::RECT rc, unsigned r, unsigned g, unsigned b) {
 int VisibleToolkitWindows() {
   int n = 0;
   GList* all = gtk_window_list_toplevels();
+  // the display keeps its next view ready in a window off the screen
   for (GList* l = all; l; l = l->next)
-    if (gtk_widget_get_mapped(GTK_WIDGET(l->data))) ++n;
+    if (gtk_widget_get_mapped(GTK_WIDGET(l->data)) && !GTK_IS_OFFSCREEN_WINDOW(l->data)) ++n;
   g_list_free(all);
   return n;
 }
