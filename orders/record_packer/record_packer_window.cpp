@@ -162,6 +162,8 @@ void CRecordPackerWindow::OnGetPacker() {
     return Fail(L"该员工号在系统中不存在或者非打包员！", "#edit_packer_no");
   }
   SetCtrlText(this, "#edit_packer_name", name);
+  // the next packer's number typed over it replaces it
+  if (const element e = FindCtrl(this, "#edit_packer_no")) e.xcall("selectAll", {});
   if (const element e = FindCtrl(this, RegisterAgain() ? "#edit_post" : "#edit_watcher_no")) e.set_focus();
 }
 

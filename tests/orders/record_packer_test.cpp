@@ -9,6 +9,7 @@
 #include "app/elements/element_helpers.h"
 #include "db/localconfig/local_config.h"
 #include "platform/base/textconv.h"
+#include "platform/htmlayout/controls.h"
 #include "platform/htmlayout/input.h"
 #include "tests/orders/request_trail_fixture.h"
 #include "tests/services/window_steps.h"
@@ -86,6 +87,7 @@ TEST_F(RecordPackerTest, ScannedNumbersAreCheckedBeforeAnythingIsWritten) {
     EXPECT_EQ(GetCtrlText(w, "#edit_packer_no"), L"");
     Enter(w, L"#edit_packer_no", L"DB41");
     EXPECT_EQ(GetCtrlText(w, "#edit_packer_name"), L"孙打包");
+    EXPECT_TRUE(htmlayout::ctl::WholeTextSelected(Find(w, L"#edit_packer_no")));
 
     struct Case {
       std::wstring scanned, result;
