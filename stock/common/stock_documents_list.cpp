@@ -2,7 +2,10 @@
 
 #include <exception>
 
+#include "app/common/prompt.h"
+#include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
+#include "services/basic_tools/current_user.h"
 #include "services/stock_utils/stock_documents.h"
 #include "stock/common/stock_lines.h"
 
@@ -83,6 +86,65 @@ void CancelFirstSelected(win::HWND owner, const element& list) {
     return;
   }
   list.xcall("refresh", {});
+}
+
+bool AddNoteToChosen(win::HWND owner, const htmlayout::dom::element& list, StockUtils::DocumentNoteType type,
+                     const wchar_t* noneChosen, const wchar_t* caption) {
+  const htmlayout::dom::element row = list ? list.find_first(L":root > tr:checked") : htmlayout::dom::element();
+  if (!row) {
+    stock_lines::Tell(owner, noneChosen);
+    return false;
+  }
+  const int id = RowId(row);
+  std::wstring text;
+  if (!PromptText(text, L"便签内容:", owner, caption, L"", kPromptArea, nullptr)) return false;
+  text = Trim(text);
+  if (text.empty()) {
+    stock_lines::Tell(owner, L"便签不能为空！");
+    return false;
+  }
+  try {
+    StockUtils::AddDocumentNote(type, id, text);
+    return true;
+  } catch (const std::exception&) {
+    stock_lines::Tell(owner, L"操作失败!");
+    return false;
+  }
+}
+
+void ChangeChosenNote(win::HWND owner, const htmlayout::dom::element& notes, StockUtils::DocumentNoteType type) {
+  const std::vector<htmlayout::dom::element> chosen = SelectedRows(notes);
+  if (chosen.empty()) {
+    stock_lines::Tell(owner, L"请选择要修改的便签!");
+    return;
+  }
+  const htmlayout::dom::element& note = chosen.front();
+  const wchar_t kNotYours[] = L"你不是此条便签的创建者，不能修改此便签!";
+  // Asked first so that nobody types a text that would be refused; the statement
+  // itself is what keeps other users' notes as they are.
+  if (note.get_attribute_int(L"data-RegOperator", 0) != BasicTools::GetCurrentUserId()) {
+    stock_lines::Tell(owner, kNotYours);
+    return;
+  }
+  const int noteId = note.get_attribute_int(L"data-noteid", 0);
+  const std::wstring old = note.get_attribute(L"data-noteinfo", L"");
+  std::wstring text;
+  if (!PromptText(text, L"便签内容:", owner, L"修改内部便签", old.c_str(), kPromptArea, nullptr)) return;
+  text = Trim(text);
+  if (text.empty()) {
+    stock_lines::Tell(owner, L"便签不能为空！");
+    return;
+  }
+  if (text == old) return;
+  try {
+    if (!StockUtils::ChangeDocumentNote(type, noteId, text)) {
+      stock_lines::Tell(owner, kNotYours);
+      return;
+    }
+    notes.xcall("refresh", {});
+  } catch (const std::exception&) {
+    stock_lines::Tell(owner, L"操作失败!");
+  }
 }
 
 }  // namespace stock_documents_list

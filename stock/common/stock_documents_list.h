@@ -1,12 +1,13 @@
 #pragma once
 // What the stock-in check and search windows share over their document lists: the
 // chosen rows, the lines of one document (without prices for users whose rights hide
-// them), and the cancel of an unchecked document.
+// them), the cancel of an unchecked document, and adding and changing document notes.
 #include <string>
 #include <vector>
 
 #include "platform/htmlayout/dom.h"
 #include "platform/win/win.h"
+#include "services/stock_utils/document_notes.h"
 
 namespace stock_documents_list {
 
@@ -31,5 +32,12 @@ void BindStockinLines(const htmlayout::dom::element& lines, int stockinId);
 // Cancels the first selected document ("请选择入库单" when none); the service's refusal
 // or "网络错误，请重试" leave the list as it is, a cancel re-reads its page.
 void CancelFirstSelected(win::HWND owner, const htmlayout::dom::element& list);
+
+// A note of `type` on the list's first highlighted document, asked in a box titled
+// `caption`; `noneChosen` when there is none. True once the note is stored.
+bool AddNoteToChosen(win::HWND owner, const htmlayout::dom::element& list, StockUtils::DocumentNoteType type,
+                     const wchar_t* noneChosen, const wchar_t* caption);
+// Changes the first chosen note of the notes list; only its writer may. Refreshes the list.
+void ChangeChosenNote(win::HWND owner, const htmlayout::dom::element& notes, StockUtils::DocumentNoteType type);
 
 }  // namespace stock_documents_list

@@ -148,62 +148,13 @@ bool CStockInSearchWindow::OnTypeChosen(const element& select, void* prm) {
 }
 
 void CStockInSearchWindow::OnNewNote() {
-  const element row = list_ ? list_.find_first(L":root > tr:checked") : element();
-  if (!row) {
-    Tell(hwnd(), L"请选择入库单!");
+  if (!stock_documents_list::AddNoteToChosen(hwnd(), list_, StockUtils::kStockinNote, L"请选择入库单!", L"入库单便签"))
     return;
-  }
-  const int id = stock_documents_list::RowId(row);
-  std::wstring text;
-  if (!PromptText(text, L"便签内容:", hwnd(), L"入库单便签", L"", kPromptArea, nullptr)) return;
-  text = Trim(text);
-  if (text.empty()) {
-    Tell(hwnd(), L"便签不能为空！");
-    return;
-  }
-  try {
-    StockUtils::AddDocumentNote(StockUtils::kStockinNote, id, text);
-    if (notes_) notes_.xcall("refresh", {});
-    if (log_) log_.xcall("refresh", {});
-  } catch (const std::exception&) {
-    Tell(hwnd(), L"操作失败!");
-  }
+  if (notes_) notes_.xcall("refresh", {});
+  if (log_) log_.xcall("refresh", {});
 }
 
-void CStockInSearchWindow::OnChangeNote() {
-  const std::vector<element> chosen = stock_documents_list::SelectedRows(notes_);
-  if (chosen.empty()) {
-    Tell(hwnd(), L"请选择要修改的便签!");
-    return;
-  }
-  const element& note = chosen.front();
-  const wchar_t kNotYours[] = L"你不是此条便签的创建者，不能修改此便签!";
-  // Asked first so that nobody types a text that would be refused; the statement
-  // itself is what keeps other users' notes as they are.
-  if (note.get_attribute_int(L"data-RegOperator", 0) != BasicTools::GetCurrentUserId()) {
-    Tell(hwnd(), kNotYours);
-    return;
-  }
-  const int noteId = note.get_attribute_int(L"data-noteid", 0);
-  const std::wstring old = note.get_attribute(L"data-noteinfo", L"");
-  std::wstring text;
-  if (!PromptText(text, L"便签内容:", hwnd(), L"修改内部便签", old.c_str(), kPromptArea, nullptr)) return;
-  text = Trim(text);
-  if (text.empty()) {
-    Tell(hwnd(), L"便签不能为空！");
-    return;
-  }
-  if (text == old) return;
-  try {
-    if (!StockUtils::ChangeDocumentNote(StockUtils::kStockinNote, noteId, text)) {
-      Tell(hwnd(), kNotYours);
-      return;
-    }
-    if (notes_) notes_.xcall("refresh", {});
-  } catch (const std::exception&) {
-    Tell(hwnd(), L"操作失败!");
-  }
-}
+void CStockInSearchWindow::OnChangeNote() { stock_documents_list::ChangeChosenNote(hwnd(), notes_, StockUtils::kStockinNote); }
 
 void CStockInSearchWindow::OnExport() {
   if (!detail_) return;
