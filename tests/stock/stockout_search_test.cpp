@@ -6,8 +6,11 @@
 #include "db/localconfig/local_config.h"
 #include "db/soci/soci_adapter.h"
 #include "platform/win/printer.h"
+#include "services/list_export/export_field_window.h"
+#include "services/list_import/sheet_reader.h"
 #include "stock/stockout_search/stockout_search_window.h"
 #include "stockout_documents_fixture.h"
+#include "support/test_paths.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -155,6 +158,20 @@ TEST_F(StockoutSearch, WriteOffPutsTheStockBackAndGsmDocumentsAreRefused) {
   EXPECT_EQ(One("SELECT bWriteOff FROM g_stock_stockout WHERE StockoutID=44004"), "1");
   EXPECT_EQ(StatusOf(44008), "1");
   EXPECT_EQ(StatusOf(44015), "1");  // answered No
+}
+
+// A write-off whose log line fails half-way leaves the document checked and the stock
+// where it was: the procedure's earlier stock updates roll back with it.
+TEST_F(StockoutSearch, AFailedWriteOffChangesNothing) {
+  Exec("CREATE TRIGGER qv_test_stockout_fault BEFORE INSERT ON g_stockout_log FOR EACH ROW "
+       "IF NEW.StockID=44004 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='日志写入失败'; END IF");
+  Run("StockOutSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络错误，请重试");
+    Menu(w, 44004, L"#mnu_stockout_writeoff");
+  });
+  EXPECT_EQ(One("SELECT CONCAT(Status, '|', bWriteOff) FROM g_stock_stockout WHERE StockoutID=44004"), "1|0");
+  EXPECT_EQ(StockOf(44001), "10");
+  EXPECT_EQ(One("SELECT CAST(Stock AS CHAR) FROM g_stock_positions WHERE RecID=44001"), "10.0000");
 }
 
 TEST_F(StockoutSearch, RecheckSendsADocumentBackToTheCheckWindow) {
@@ -322,6 +339,35 @@ TEST_F(StockoutSearch, PrintRemembersThePreviewSwitchAndPrintsTheChosenBills) {
   EXPECT_EQ(One("SELECT GROUP_CONCAT(StockID ORDER BY RecID) FROM g_stockout_log WHERE Content='打印出库单' AND "
                 "StockID BETWEEN 44001 AND 44016"),
             "44004,44001");
+}
+
+// The lines tab of the clicked document goes to a file as shown: its SKU line and remark,
+// nothing of the other documents.
+TEST_F(StockoutSearch, TheLinesOfTheClickedDocumentAreExported) {
+  TempDir dir;
+  const std::filesystem::path file = dir / "lines.csv";
+  std::vector<std::wstring> offered;
+  Run("StockOutSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    const element row = Row(List(w), 44004);
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(in::Click(row));
+    qvview::Pump();
+    StandIns().Register("ExportFieldWindow", 1, [&](const StandInRun&, void* p) {
+      auto* choice = static_cast<ListExport::ExportFieldChoice*>(p);
+      for (const ListExport::ExportColumn& c : choice->columns) offered.push_back(c.caption);
+      choice->kind = ListExport::FileKind::Csv;
+    });
+    boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+    Click(w, L"#btn_export_detail");
+  });
+  ListImport::Sheet sheet;
+  ASSERT_EQ(ListImport::LoadSheet(qv::Utf8ToWide(file.string()), 0, &sheet), ListImport::LoadError::None);
+  ASSERT_EQ(sheet.RowCount(), 2);  // captions and the one line of 44004
+  std::wstring line;
+  for (int c = 0; c < 40; ++c) line += BasicTools::GetExcelCellText(sheet, 1, c) + L"|";
+  EXPECT_NE(line.find(L"出库查询演示行"), std::wstring::npos) << qv::WideToUtf8(line);
+  EXPECT_FALSE(offered.empty());
 }
 
 TEST_F(StockoutSearch, DoubleClickOpensTheDetailWindow) {
