@@ -35,6 +35,8 @@ class StockoutDocumentsOnServer : public StockInOnServer {
     Exec("DELETE FROM g_stockout_log WHERE StockID BETWEEN 44001 AND 44016 AND RecID NOT BETWEEN 44001 AND 44002");
     Exec("DELETE FROM g_note_list WHERE NoteType=7 AND TargetID BETWEEN 44001 AND 44016 AND RecID NOT BETWEEN "
          "44001 AND 44002");
+    Exec("UPDATE g_note_list SET NoteInfo=IF(RecID=44001, '管理员的出库便签', '张敏的出库便签') WHERE RecID BETWEEN "
+         "44001 AND 44002");
   }
 
   std::string StatusOf(int id) {
