@@ -50,6 +50,7 @@
 #include "services/bill_printer/waybill_params.h"
 #include "services/bill_printer/document_print.h"
 #include "services/bill_template/bill_template.h"
+#include "services/goods_utils/picker_params.h"
 #include "shell/main/main_window.h"
 #include "support/dti_dev_login.h"
 #include "support/dti_peer.h"
@@ -121,10 +122,16 @@ class NotingResponder : public win::Responder {
  public:
   int OnMessageBox(const win::MessageBoxRequest& r) override {
     boxes.push_back(r.text);
+    if (!answers.empty()) {
+      const int a = answers.front();
+      answers.erase(answers.begin());
+      return a;
+    }
     return win::DeclineAnswer(r.type);
   }
   bool OnFileDialog(const win::FileDialogRequest&, std::wstring*) override { return false; }
   std::vector<std::wstring> boxes;
+  std::vector<int> answers;  // given to the next boxes in turn, as a user would answer them
 };
 
 qvtest::XvfbServer g_x;
@@ -1864,6 +1871,157 @@ TEST_F(WindowGallery, PackingTableAndSortingDeskFromTheMenu) {
       "PickerID=IF(TradeID=13313, 13302, 0), PickerName=IF(TradeID=13313, '郑拣货', '') "
       "WHERE TradeID BETWEEN 13300 AND 13313");
   ExecuteSql("DELETE FROM g_trade_log WHERE RecID > " + lastLog);
+}
+
+// The goods trees and the goods pickers and batch dialogs as their openers show them:
+// 货品管理 > 货品品牌 with the demo brands, its node dialog saving a brand; the rename and
+// batch-brand dialogs over demo goods saving their change; the barcode-hit, position
+// and class/brand pickers with demo rows; every one within the rules.
+TEST_F(WindowGallery, TheGoodsTreesPickersAndBatchDialogsWithDemoGoods) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+  std::vector<std::string> broken;
+  const auto look = [&](htmlayout::CCoolWindow* w, const std::string& name, const char* rows) {
+    const win::HWND h = w->hwnd();
+    WaitForData(h, w->root());
+    std::string shown;
+    EXPECT_TRUE(qvdisplay::RunUntil(
+        [&] {
+          return qvdisplay::RunViewScript(h, std::string("String(document.querySelectorAll(\"") + rows + "\").length)",
+                                          &shown) &&
+                 shown != "0" && !shown.empty();
+        },
+        kWait))
+        << name << ": nothing shown of " << rows;
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / (name + ".png")).wstring()));
+    for (std::string& b : ViewRules(h, name)) broken.push_back(std::move(b));
+  };
+  const auto one = [](const std::string& sql) {
+    std::string v;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      v = db::CellText(r, 0);
+      return false;
+    });
+    return v;
+  };
+  auto active = [](const char* name) -> htmlayout::CCoolWindow* {
+    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    return w && GetWindowRegistryName(w) == name ? w : nullptr;
+  };
+
+  // The brand tree from the menu, and a new brand through its node dialog.
+  const std::string lastBrand = one("SELECT CAST(IFNULL(MAX(BrandID), 0) AS CHAR) FROM g_goods_goodsbrand");
+  bool treeSeen = false, nodeSeen = false;
+  PostGuiTask([&] {
+    htmlayout::CCoolWindow* tree = active("GoodsBrandWindow");
+    if (!tree) return;
+    treeSeen = true;
+    look(tree, "GoodsBrandWindow-menu", "#wigt_brand *");
+    PostGuiTask([&] {
+      htmlayout::CCoolWindow* node = active("GoodsBrandNewWindow");
+      if (!node) return;
+      nodeSeen = true;
+      look(node, "GoodsBrandNewWindow-new", "input");
+      const element name = node->root().find_first(L"#edt_brandname");
+      if (name) {
+        name.set_focus();
+        htmlayout::input::TypeText(name, L"画廊品牌");
+      }
+      htmlayout::input::Click(node->root().find_first(L"#btn_save"));
+      qvview::Pump();
+      if (win::IsWindow(node->hwnd())) win::PostMessageW(node->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+    htmlayout::input::Click(tree->root().find_first(L"#btn_new_brand"));
+    qvview::Pump();
+    win::PostMessageW(tree->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_goods")));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_goods #li_m_goodsbrand")));
+  qvview::Pump();
+  EXPECT_TRUE(treeSeen);
+  EXPECT_TRUE(nodeSeen);
+  EXPECT_EQ(one("SELECT Brand FROM g_goods_goodsbrand WHERE BrandID>" + lastBrand), "画廊品牌");
+  ExecuteSql("DELETE FROM g_goods_goodsbrand WHERE BrandID>" + lastBrand);
+
+  // Rename and batch brand over demo goods of the archive, as the archive's batch menu
+  // hands them its checked rows.
+  const std::string name1 = one("SELECT GoodsName FROM g_goods_goodslist WHERE GoodsID=20121");
+  const std::string name2 = one("SELECT GoodsName FROM g_goods_goodslist WHERE GoodsID=20122");
+  const std::string brands = one("SELECT GROUP_CONCAT(BrandID ORDER BY GoodsID) FROM g_goods_goodslist WHERE GoodsID IN "
+                                 "(20121, 20122)");
+  htmlayout::Document rowsDoc;
+  rowsDoc.LoadHtml("<html><body><table><tr rec_id=20121><td field=GoodsName>" + name1 +
+                   "</td></tr><tr rec_id=20122><td field=GoodsName>" + name2 + "</td></tr></table></body></html>");
+  std::vector<element> rows;
+  for (const element& r : rowsDoc.root().select_all(L"tr")) rows.push_back(r);
+  const std::string lastLog = one("SELECT CAST(IFNULL(MAX(RecID), 0) AS CHAR) FROM g_goods_editlog");
+  CBaseWindow* rename = OpenWindowByName(nullptr, nullptr, "GoodsNameWindow", &rows, true, nullptr);
+  ASSERT_NE(rename, nullptr);
+  look(rename, "GoodsNameWindow-two-goods", "input");
+  const element head = rename->root().find_first(L"#head");
+  ASSERT_TRUE(head);
+  head.set_focus();
+  htmlayout::input::TypeText(head, L"【画廊】");
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDYES};  // nothing to delete from the names: go on
+  htmlayout::input::Click(rename->root().find_first(L"#btn_save"));
+  qvview::Pump();
+  boxes_.answers.clear();
+  EXPECT_EQ(boxes_.boxes.size(), 1u);  // the question only: the dialog closes on success
+  EXPECT_EQ(one("SELECT GoodsName FROM g_goods_goodslist WHERE GoodsID=20121"), "【画廊】" + name1);
+  CloseAll();
+  CBaseWindow* batch = OpenWindowByName(nullptr, nullptr, "GoodsBrandMultiModWindow", &rows, true, nullptr);
+  ASSERT_NE(batch, nullptr);
+  look(batch, "GoodsBrandMultiModWindow-two-goods", "#sel_brand option");
+  EXPECT_TRUE(htmlayout::input::ChooseOption(batch->root().find_first(L"#sel_brand"), json::value(20102)));
+  htmlayout::input::Click(batch->root().find_first(L"#btn_save"));
+  qvview::Pump();
+  EXPECT_EQ(one("SELECT GROUP_CONCAT(BrandID ORDER BY GoodsID) FROM g_goods_goodslist WHERE GoodsID IN (20121, 20122)"),
+            "20102,20102");
+  CloseAll();
+  {
+    const std::size_t comma = brands.find(',');
+    ASSERT_NE(comma, std::string::npos) << brands;
+    ExecuteSql("UPDATE g_goods_goodslist SET GoodsName='" + name1 + "', BrandID=" + brands.substr(0, comma) +
+               " WHERE GoodsID=20121");
+    ExecuteSql("UPDATE g_goods_goodslist SET GoodsName='" + name2 + "', BrandID=" + brands.substr(comma + 1) +
+               " WHERE GoodsID=20122");
+  }
+  ExecuteSql("DELETE FROM g_goods_editlog WHERE RecID>" + lastLog);
+
+  // The pickers with what their callers hand them.
+  std::vector<json::value> hits;
+  for (int spec : {20101, 31}) {
+    json::value m = json::value::make_map();
+    m.set_item("SpecID", json::value(spec));
+    m.set_item("bFit", json::value(spec == 31 ? 1 : 0));
+    m.set_item("GoodsCount", json::value(1));
+    m.set_item("bSNCode", json::value(0));
+    hits.push_back(m);
+  }
+  CBaseWindow* barcode = OpenWindowByName(nullptr, nullptr, "BarCodeSelectWindow", &hits, true, nullptr);
+  ASSERT_NE(barcode, nullptr);
+  look(barcode, "BarCodeSelectWindow-two-hits", "#goods_barcode_list > tr");
+  CloseAll();
+  json::value position = json::value::make_map();
+  position.set_item("WarehouseID", json::value(1));
+  position.set_item("PositionsID", json::value(0));
+  CBaseWindow* positions = OpenWindowByName(nullptr, nullptr, "GoodsPositionsSelectWindow", &position, true, nullptr);
+  ASSERT_NE(positions, nullptr);
+  look(positions, "GoodsPositionsSelectWindow-warehouse-1", "#positions_list > tr");
+  CloseAll();
+  std::vector<int> classIds, brandIds;
+  ClassBrandPickParams pick = {{"ClassID", &classIds}, {"BrandID", &brandIds}};
+  CBaseWindow* classBrand = OpenWindowByName(nullptr, nullptr, "ClassBrandSelectWindow", &pick, true, nullptr);
+  ASSERT_NE(classBrand, nullptr);
+  look(classBrand, "ClassBrandSelectWindow-trees", "widget *");
+  CloseAll();
+  for (const std::string& b : broken) ADD_FAILURE() << b;
 }
 
 }  // namespace
