@@ -55,6 +55,7 @@
 #include "support/dti_dev_login.h"
 #include "support/dti_peer.h"
 #include "support/dti_test_keys.h"
+#include "support/print_fixture.h"
 #include "support/test_paths.h"
 #include "support/xvfb_server.h"
 
@@ -2022,6 +2023,204 @@ TEST_F(WindowGallery, TheGoodsTreesPickersAndBatchDialogsWithDemoGoods) {
   look(classBrand, "ClassBrandSelectWindow-trees", "widget *");
   CloseAll();
   for (const std::string& b : broken) ADD_FAILURE() << b;
+}
+
+// 订  单 > 单据打印, two demo orders of the incrementing company found by address and
+// ticked, 填写物流单号: on the real screen the entry window lists them, a typed first
+// number and 生成 fill the second, and 保存 stores both with their log lines.
+TEST_F(WindowGallery, WaybillNumbersTypedGeneratedAndSavedFromThePrintCentre) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+  const auto one = [](const std::string& sql) {
+    std::string v;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      v = db::CellText(r, 0);
+      return false;
+    });
+    return v;
+  };
+  const std::string lastLog = one("SELECT CAST(IFNULL(MAX(RecID), 0) AS CHAR) FROM g_trade_log");
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_trade")));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_trade #li_m_tradeprint")));
+  qvview::Pump();
+  CBaseWindow* centre = main->ActiveTabWindow();
+  ASSERT_NE(centre, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(centre), "TradePrintWindow");
+  WaitForData(centre->hwnd(), centre->root());
+  EXPECT_TRUE(htmlayout::input::ChooseOption(centre->root().find_first(L"#sel_search_type"), json::value(4)));
+  const element keyword = centre->root().find_first(L"#t_search_keyword");
+  ASSERT_TRUE(keyword);
+  keyword.set_focus();
+  htmlayout::input::TypeText(keyword, L"文三路1230");
+  ASSERT_TRUE(htmlayout::input::Click(centre->root().find_first(L"#btn_search")));
+  qvview::Pump();
+  WaitForData(centre->hwnd(), centre->root());
+  // a click on the first, Ctrl and a click on the second, as a user ticks two rows
+  for (const wchar_t* id : {L"12305", L"12306"}) {
+    const element row = centre->root().find_first(std::wstring(L"#trade_list > tr[rec_id='") + id + L"']");
+    ASSERT_TRUE(row) << qv::WideToUtf8(id);
+    const unsigned keys = std::wstring(id) == L"12306" ? htmlayout::CONTROL_KEY_PRESSED : 0;
+    ASSERT_TRUE(htmlayout::input::Click(row, keys)) << qv::WideToUtf8(id);
+    qvview::Pump();
+  }
+  bool entrySeen = false;
+  std::vector<std::string> broken;
+  std::vector<std::wstring> numbers;
+  PostGuiTask([&] {
+    auto* entry = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!entry || GetWindowRegistryName(entry) != "WritePostIDWindow") return;
+    entrySeen = true;
+    const win::HWND h = entry->hwnd();
+    WaitForData(h, entry->root());
+    const std::vector<element> rows = entry->root().select_all(L"#tradelist > tr[rec_id]");
+    if (rows.size() == 2) {
+      const element first = rows[0].find_first(L"[field=PostID]");
+      first.set_focus();
+      htmlayout::input::TypeText(first, L"QV00012345");
+      const element increment = entry->root().find_first(L"#edt_increment");
+      increment.set_focus();
+      htmlayout::input::SetEditValue(increment, L"1");
+      htmlayout::input::Click(entry->root().find_first(L"#btn_generate"));
+      qvview::Pump();
+      for (const element& r : rows)
+        numbers.push_back(ValueToText(r.find_first(L"[field=PostID]").get_value(), L"", false));
+    }
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "WritePostIDWindow-generated.png").wstring()));
+    for (std::string& b : ViewRules(h, "WritePostIDWindow generated")) broken.push_back(std::move(b));
+    htmlayout::input::Click(entry->root().find_first(L"#btn_save"));
+    qvview::Pump();
+    if (win::IsWindow(h)) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+  });
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(centre->root().find_first(L"#btn_fill_postid")));
+  qvview::Pump();
+  EXPECT_TRUE(entrySeen);
+  EXPECT_EQ(numbers, (std::vector<std::wstring>{L"QV00012345", L"QV00012346"}));
+  for (const std::wstring& b : boxes_.boxes) std::fprintf(stderr, "gallery: print centre said %s\n", qv::WideToUtf8(b).c_str());
+  EXPECT_EQ(one("SELECT GROUP_CONCAT(PostID ORDER BY TradeID) FROM g_trade_tradelist WHERE TradeID IN (12305, 12306)"),
+            "QV00012345,QV00012346");
+  EXPECT_EQ(one("SELECT COUNT(*) FROM g_trade_log WHERE TradeID IN (12305, 12306) AND RecID>" + lastLog), "2");
+  ExecuteSql("UPDATE g_trade_tradelist SET PostID='' WHERE TradeID IN (12305, 12306)");
+  ExecuteSql("DELETE FROM g_trade_log WHERE RecID>" + lastLog);
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  CloseAll();
+}
+
+// 物流单套打 from the print centre for two demo orders of the demo courier: the entry
+// window in print mode, 打印 hands the orders to the waybill print, which prints them
+// to a PDF printer and marks them printed.
+TEST_F(WindowGallery, WaybillNumberEntryInPrintModeHandsOverToAPdfPrint) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  const auto one = [](const std::string& sql) {
+    std::string v;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      v = db::CellText(r, 0);
+      return false;
+    });
+    return v;
+  };
+  const auto active = [](const char* name) -> htmlayout::CCoolWindow* {
+    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    return w && GetWindowRegistryName(w) == name ? w : nullptr;
+  };
+  const std::string lastLog = one("SELECT CAST(IFNULL(MAX(RecID), 0) AS CHAR) FROM g_trade_log");
+  ExecuteSql("DROP TABLE IF EXISTS qv_gallery_marks_backup");
+  ExecuteSql("CREATE TABLE qv_gallery_marks_backup AS SELECT * FROM g_trade_tradelist WHERE TradeID IN (12100, 12101)");
+  qvtest::TempDir pdfDir;
+  win::PdfFolderPrinterService printers(pdfDir.path().string());
+  win::FakePrinterService::Printer pdf;
+  pdf.name = L"PDF";
+  pdf.dpi = 150;
+  printers.AddPrinter(pdf);
+  win::PrinterService* previous = win::SetPrinterService(&printers);
+
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_trade")));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_trade #li_m_tradeprint")));
+  qvview::Pump();
+  CBaseWindow* centre = main->ActiveTabWindow();
+  ASSERT_NE(centre, nullptr);
+  WaitForData(centre->hwnd(), centre->root());
+  EXPECT_TRUE(htmlayout::input::ChooseOption(centre->root().find_first(L"#sel_search_type"), json::value(4)));
+  const element keyword = centre->root().find_first(L"#t_search_keyword");
+  keyword.set_focus();
+  htmlayout::input::TypeText(keyword, L"文三路1210");
+  ASSERT_TRUE(htmlayout::input::Click(centre->root().find_first(L"#btn_search")));
+  qvview::Pump();
+  WaitForData(centre->hwnd(), centre->root());
+  for (const wchar_t* id : {L"12100", L"12101"}) {
+    const element row = centre->root().find_first(std::wstring(L"#trade_list > tr[rec_id='") + id + L"']");
+    ASSERT_TRUE(row) << qv::WideToUtf8(id);
+    const unsigned keys = std::wstring(id) == L"12101" ? htmlayout::CONTROL_KEY_PRESSED : 0;
+    ASSERT_TRUE(htmlayout::input::Click(row, keys));
+    qvview::Pump();
+  }
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(centre->root().find_first(L"#btn_print_express")));
+  qvview::Pump();
+  htmlayout::CCoolWindow* entry = nullptr;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        qvview::Pump();
+        return (entry = active("WritePostIDWindow")) != nullptr;
+      },
+      kWait));
+  for (const std::wstring& b : boxes_.boxes) ADD_FAILURE() << "print centre said " << qv::WideToUtf8(b);
+  ASSERT_NE(entry, nullptr);
+  const win::HWND entryWindow = entry->hwnd();
+  WaitForData(entryWindow, entry->root());
+  EXPECT_EQ(entry->root().find_first(L"#btn_save").text(), L"打印");
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(entryWindow, (Folder() / "WritePostIDWindow-print.png").wstring()));
+  for (const std::string& b : ViewRules(entryWindow, "WritePostIDWindow print")) ADD_FAILURE() << b;
+  bool printSeen = false;
+  std::function<void(int)> printWhenOpen = [&](int tries) {
+    htmlayout::CCoolWindow* w = active("TradeExpressWindow");
+    if (!w) {
+      // the hand-over opens the print window from a timer: look again a little later
+      if (tries > 0) SetTimeout(50, [&, tries] { printWhenOpen(tries - 1); });
+      return;
+    }
+    printSeen = true;
+    WaitForData(w->hwnd(), w->root());
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "TradeExpressWindow-handed-over.png").wstring()));
+    SetCtrlText(w, L"#sel_printer_setting", L"PDF");
+    htmlayout::input::Click(w->root().find_first(L"#btn_print"));
+    qvview::Pump();
+    if (win::IsWindow(w->hwnd()) && w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  };
+  SetTimeout(50, [&] { printWhenOpen(400); });
+  ASSERT_TRUE(htmlayout::input::Click(entry->root().find_first(L"#btn_save")));
+  qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        qvview::Pump();
+        return printSeen && !active("TradeExpressWindow");
+      },
+      kWait);
+  win::SetPrinterService(previous);
+  EXPECT_TRUE(printSeen);
+  ASSERT_EQ(printers.Jobs().size(), 1u);
+  const std::string text = printtest::Shell("pdftotext " + printtest::Quote(printers.PathOf(printers.Jobs()[0].id)) + " -");
+  EXPECT_NE(text.find("林一"), std::string::npos) << text;
+  EXPECT_NE(text.find("王二"), std::string::npos) << text;
+  EXPECT_EQ(one("SELECT GROUP_CONCAT(bPrintExpress ORDER BY TradeID) FROM g_trade_tradelist WHERE TradeID IN (12100, 12101)"),
+            "1,1");
+  ExecuteSql("DELETE FROM g_trade_tradelist WHERE TradeID IN (12100, 12101)");
+  ExecuteSql("INSERT INTO g_trade_tradelist SELECT * FROM qv_gallery_marks_backup");
+  ExecuteSql("DROP TABLE qv_gallery_marks_backup");
+  ExecuteSql("DELETE FROM g_trade_log WHERE RecID>" + lastLog);
+  CloseAll();
 }
 
 }  // namespace
