@@ -8,10 +8,10 @@
 -- address (unmerged), platform numbers sharing the prefix PRF16520, 20 pieces of SKU
 -- 37 (short in warehouse 1, covered in warehouse 2 by the demo stock); 16523 cash on
 -- delivery; 16524 entered by hand with an invoice; 16525 40 days old without a
--- logistics company, with an unmatched gift line; 16526 from warehouse 2.
+-- logistics company, with an unmatched gift line; 16526 from warehouse 2. The
+-- platform order FLT16506 (buyer xu_yuan) is the one of 16506.
 --
 -- Ids owned here:
---   g_api_tradelist: BillID FLT16506
 --   g_customer_customerlist: 16501-16560
 --   g_trade_tradelist: 16501-16560
 SET NAMES utf8mb4;
