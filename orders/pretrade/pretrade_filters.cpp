@@ -151,6 +151,36 @@ processing_filters::ImportSplit pretrade::SplitImport(bool nicknames, const std:
   return processing_filters::SplitImport(nicknames ? kPreNickNameImport : kPreTradeNO2Import, text);
 }
 
+void pretrade::FillQueryOrderIds(const GoodsConditionSet& goods, const std::vector<int>& lack,
+                                 const std::vector<int>& enough) {
+  std::string goodsSql;
+  if (!goods.rows.empty()) {
+    const GoodsConditionQuery q = BuildGoodsConditionQuery(goods, GoodsConditionDesk::PreOrders);
+    if (q.refusal) throw OrderFilterStop{q.refusal};
+    goodsSql = q.sql;
+  }
+  std::vector<db::SqlValues> rows;
+  const auto add = [&rows](int tradeId, int type) { rows.push_back({db::SqlValue(tradeId), db::SqlValue(type)}); };
+  ExecuteSql("CREATE TEMPORARY TABLE IF NOT EXISTS tmp_pre_trade_query_tradeids(TradeID INT,TradeIDType INT);");
+  ExecuteSql("TRUNCATE TABLE tmp_pre_trade_query_tradeids");
+  if (!goodsSql.empty()) {
+    add(0, 1);
+    for (int id : PreIds(goodsSql)) add(id, 1);
+  }
+  const auto perWarehouse = [&](const std::vector<int>& warehouses, const char* key, int type) {
+    for (int warehouse : warehouses) {
+      add(0, type);
+      for (int id : PreIds(key, {db::SqlValue(warehouse)})) add(id, type);
+    }
+  };
+  perWarehouse(lack, "trade_pre__trades_lack_stock", 2);
+  perWarehouse(enough, "trade_pre__trades_enough_stock", 3);
+  // Batches keep the placeholders of one statement within the server's limit.
+  if (!rows.empty())
+    BasicTools::InsertRowsBound(*CreateDbConnection(), "tmp_pre_trade_query_tradeids", {"TradeID", "TradeIDType"}, rows,
+                                1000);
+}
+
 void CPreTradeWindow::AddFilterEvents(EventList& m) {
   using namespace htmlayout;
   using W = CPreTradeWindow;
@@ -276,33 +306,9 @@ bool CPreTradeWindow::RunFilter() {
     throw OrderFilterStop{L"品名包含和不包含,当前只支持和付款时间共同搜索,请选择完整的付款时间!", true};
   const std::wstring query = CollectQueryParams(FindCtrl(this, "#tradesort"));
 
-  std::string goodsSql;
-  if (!goods_.rows.empty()) {
-    const GoodsConditionQuery q = BuildGoodsConditionQuery(goods_, GoodsConditionDesk::PreOrders);
-    if (q.refusal) throw OrderFilterStop{q.refusal};
-    goodsSql = q.sql;
-  }
-  std::vector<db::SqlValues> rows;
-  const auto add = [&rows](int tradeId, int type) { rows.push_back({db::SqlValue(tradeId), db::SqlValue(type)}); };
   try {
-    ExecuteSql("CREATE TEMPORARY TABLE IF NOT EXISTS tmp_pre_trade_query_tradeids(TradeID INT,TradeIDType INT);");
-    ExecuteSql("TRUNCATE TABLE tmp_pre_trade_query_tradeids");
-    if (!goodsSql.empty()) {
-      add(0, 1);
-      for (int id : PreIds(goodsSql)) add(id, 1);
-    }
-    const auto perWarehouse = [&](const char* selector, const char* key, int type) {
-      for (int warehouse : OrderFilterIds(GetCtrlValue(this, selector))) {
-        add(0, type);
-        for (int id : PreIds(key, {db::SqlValue(warehouse)})) add(id, type);
-      }
-    };
-    perWarehouse("#sel_lack_warehouselist", "trade_pre__trades_lack_stock", 2);
-    perWarehouse("#sel_enough_warehouselist", "trade_pre__trades_enough_stock", 3);
-    // Batches keep the placeholders of one statement within the server's limit.
-    if (!rows.empty())
-      BasicTools::InsertRowsBound(*CreateDbConnection(), "tmp_pre_trade_query_tradeids", {"TradeID", "TradeIDType"},
-                                  rows, 1000);
+    pretrade::FillQueryOrderIds(goods_, OrderFilterIds(GetCtrlValue(this, "#sel_lack_warehouselist")),
+                                OrderFilterIds(GetCtrlValue(this, "#sel_enough_warehouselist")));
   } catch (const std::exception& e) {
     throw PreFilterOwnError{db::ErrorMessageW(e)};
   }

@@ -23,6 +23,12 @@ order_search::KeywordSearch BuildSearch(int type, const std::wstring& keyword);
 // The entries of an import text (platform numbers, or nicknames) the session table
 // takes, and those too long for its column.
 processing_filters::ImportSplit SplitImport(bool nicknames, const std::wstring& text);
+// Empties and fills the session's tmp_pre_trade_query_tradeids for the filter panel:
+// a marker row (TradeID 0) and the matching pre-orders for the goods condition (type
+// 1) and for each lacking (2) or sufficient (3) stock warehouse. OrderFilterStop for
+// a goods row without relation; database errors reach the caller.
+void FillQueryOrderIds(const GoodsConditionSet& goods, const std::vector<int>& lackWarehouses,
+                       const std::vector<int>& enoughWarehouses);
 }  // namespace pretrade
 
 class CPreTradeWindow : public CBaseWindow, public CProcessingListActions {
