@@ -235,6 +235,35 @@ TEST_F(FinanceFilterTest, SearchesBindTypedTextAndRefusalsKeepTheList) {
   }
 }
 
+TEST_F(PreFilterTest, ASearchEmptiesTheMemoAndAShortTelephoneLeavesListAndMemo) {
+  db_.Exec("update g_trade_tradelist set Tel = '13900002222' where TradeID = 202");
+  boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统").Text(L"按电话查询需至少输入前四位数");
+  OpenPre([&](htmlayout::CCoolWindow* w) {
+    const auto search = [&](int type, const std::wstring& k) {
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_search_type"), json::value(type)));
+      SetCtrlText(w, "#search_keyword", k);
+      Press(w, L"#btn_search");
+    };
+    std::vector<int> order;
+    for (const element& o : Find(w, L"#sel_search_type").select_all(L"option"))
+      order.push_back(o.get_attribute_int(L"value", -1));
+    EXPECT_EQ(order, (std::vector<int>{2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+    Find(w, L"#goods_list").set_attribute(L"rec_id", L"201");
+    search(5, L" 1390 ");
+    EXPECT_EQ(ListKey(w), L"trade_pre__search_trade_by_tel");
+    EXPECT_EQ(ListValues(w), (std::vector<std::wstring>{L"1390%"}));
+    EXPECT_EQ(Ids(w), (std::vector<int>{202}));
+    EXPECT_EQ(Find(w, L"#goods_list").get_attribute(L"rec_id", L"x"), L"");
+    Find(w, L"#goods_list").set_attribute(L"rec_id", L"202");
+    search(5, L"139");
+    EXPECT_EQ(Ids(w), (std::vector<int>{202}));
+    EXPECT_EQ(Find(w, L"#goods_list").get_attribute(L"rec_id", L"x"), L"202");
+    Press(w, L"#btn_show_all");
+    EXPECT_EQ(ListKey(w), L"trade_pre__tradelist");
+    EXPECT_EQ(Find(w, L"#goods_list").get_attribute(L"rec_id", L"x"), L"");
+  });
+}
+
 // ---- trees -------------------------------------------------------------------------
 
 TEST_F(FinanceFilterTest, TreeNodesBindTheirStatementsAndEmptyTheMemo) {
