@@ -39,7 +39,7 @@ GoodsConditionQuery BuildGoodsConditionQuery(const GoodsConditionSet& set, Goods
   const bool anyRow = set.condition == 1;
   const bool only = set.onlyinclude == 1;
   const bool review = desk == GoodsConditionDesk::ReviewDesk;
-  const std::string status = review ? "2" : "5";
+  const std::string status = review ? "2" : desk == GoodsConditionDesk::PreOrders ? "1" : "5";
   const std::string n = std::to_string(set.rows.size());
 
   std::string exclude, include;
@@ -69,16 +69,16 @@ GoodsConditionQuery BuildGoodsConditionQuery(const GoodsConditionSet& set, Goods
   if (anyRow && only) {
     q.sql = review ? "INSERT INTO tmp_trade_in(TradeID,nCount) SELECT tg.tradeid ,1" : "SELECT tg.tradeid";
     q.sql += from + "WHERE TradeStatus=" + status + " AND tg.TradeID NOT IN (SELECT tg.TradeID" + from +
-             "WHERE (" + exclude + ")  AND TradeStatus=" + status + " ) GROUP BY TradeID ORDER BY NULL";
+             "WHERE (" + exclude + ")  AND TradeStatus=" + status + " ) GROUP BY tg.TradeID ORDER BY NULL";
   } else {
     q.sql = review ? "INSERT INTO tmp_trade_in(TradeID,nCount) SELECT DISTINCT(tg.tradeid),1"
                    : "SELECT DISTINCT(tg.tradeid)";
     q.sql += from + "WHERE(" + include + ")  AND TradeStatus=" + status;
     if (!anyRow && !only && set.rows.size() > 1)
-      q.sql += " GROUP BY TradeID HAVING COUNT(SpecID) >=" + n + " ORDER BY NULL ";
+      q.sql += " GROUP BY tg.TradeID HAVING COUNT(SpecID) >=" + n + " ORDER BY NULL ";
     else if (!anyRow && only)
       q.sql +=
-          " AND GoodsTypeCount = " + n + " GROUP BY TradeID HAVING COUNT(SpecID) =" + n + " ORDER BY NULL ";
+          " AND GoodsTypeCount = " + n + " GROUP BY tg.TradeID HAVING COUNT(SpecID) =" + n + " ORDER BY NULL ";
   }
   if (review) q.sql += " ON DUPLICATE KEY UPDATE nCount = nCount+1";
   return q;

@@ -15,9 +15,10 @@ struct GoodsConditionSet {
   int onlyinclude = 0;      // 1: the order holds no other goods
 };
 
-// Which desk asks: the print centre selects the order ids (status 5); the review
-// desk inserts them into its include table (status 2), counted as one include condition.
-enum class GoodsConditionDesk { PrintCentre, ReviewDesk };
+// Which desk asks: the print centre (status 5) and the pre-order list (status 1)
+// select the order ids; the review desk inserts them into its include table (status
+// 2), counted as one include condition.
+enum class GoodsConditionDesk { PrintCentre, ReviewDesk, PreOrders };
 
 struct GoodsConditionQuery {
   std::string sql;

@@ -11,7 +11,17 @@
 #include <vector>
 
 #include "app/registry/window_classes.h"
+#include "orders/common/keyword_search.h"
 #include "orders/common/processing_list_actions.h"
+
+namespace finance_check {
+// The export's readable text of a stored code (types, sources, the two yes/no
+// columns); any other column or value as it is.
+std::wstring ExportText(const std::wstring& field, const std::wstring& value);
+// The keyword search of `type`; a platform number searches the orders of
+// `customerId` (its buyer's customer) when it is not 0.
+order_search::KeywordSearch BuildSearch(int type, const std::wstring& keyword, int customerId);
+}  // namespace finance_check
 
 class CTradeFinanceCheckWindow : public CBaseWindow, public CProcessingListActions {
  public:
@@ -51,7 +61,20 @@ class CTradeFinanceCheckWindow : public CBaseWindow, public CProcessingListActio
 
   // ---- searches and filters ----
   bool OnRemarkChoice(const htmlayout::dom::element& select, void* params);
-  void OnNotBuiltYet();
+  bool OnTimeTree(const htmlayout::dom::element& tree, void* params);
+  bool OnTypeTree(const htmlayout::dom::element& tree, void* params);
+  bool OnShopTree(const htmlayout::dom::element& tree, void* params);
+  bool OnFlagTree(const htmlayout::dom::element& tree, void* params);
+  // Pages the list with the statement (none: nothing bound) and empties the memo.
+  void BindAndReset(const char* key, const std::vector<json::value>& values = {});
+  void OnSearch();
+  void OnShowAll();
+  void OnFilter();
+  // False when the panel's values stopped the run or emptied the lists.
+  bool RunFilter();
+  void OnFilterReset();
+  void EmptyFilteredLists();
+  void OnExport();
 
   htmlayout::dom::element goodsList_, logList_;
   std::wstring currentTab_;

@@ -32,12 +32,12 @@ const WindowClassRegistration& CPreTradeWindow::Registration() {
 }
 
 CPreTradeWindow::~CPreTradeWindow() {
-  goodsConditions_.clear();
+  goods_.rows.clear();
   goodsList_ = stockList_ = logList_ = element();
 }
 
 void CPreTradeWindow::OnCreate(void*) {
-  goodsRelation_ = 0;
+  goods_.condition = 0;
   AttachProcessingList(this);
   goodsList_ = FindCtrl(this, "#goods_list");
   stockList_ = FindCtrl(this, "#tab_goods_stock");

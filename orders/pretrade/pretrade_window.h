@@ -13,16 +13,26 @@
 #include <vector>
 
 #include "app/registry/window_classes.h"
+#include "orders/common/goods_condition_set.h"
 #include "orders/common/processing_list_actions.h"
+#include "orders/common/processing_list_filters.h"
+
+namespace pretrade {
+// The keyword search of `type` with the keyword in its type's shape.
+order_search::KeywordSearch BuildSearch(int type, const std::wstring& keyword);
+// The entries of an import text (platform numbers, or nicknames) the session table
+// takes, and those too long for its column.
+processing_filters::ImportSplit SplitImport(bool nicknames, const std::wstring& text);
+// Empties and fills the session's tmp_pre_trade_query_tradeids for the filter panel:
+// a marker row (TradeID 0) and the matching pre-orders for the goods condition (type
+// 1) and for each lacking (2) or sufficient (3) stock warehouse. OrderFilterStop for
+// a goods row without relation; database errors reach the caller.
+void FillQueryOrderIds(const GoodsConditionSet& goods, const std::vector<int>& lackWarehouses,
+                       const std::vector<int>& enoughWarehouses);
+}  // namespace pretrade
 
 class CPreTradeWindow : public CBaseWindow, public CProcessingListActions {
  public:
-  // A goods condition of the advanced filter: 0 equal to, 1 at least, 2 at most.
-  struct GoodsCondition {
-    int type = 0;
-    int count = 0;
-  };
-
   static const WindowClassRegistration& Registration();
   ~CPreTradeWindow() override;
   void OnCreate(void* param) override;
@@ -66,12 +76,25 @@ class CPreTradeWindow : public CBaseWindow, public CProcessingListActions {
 
   // ---- searches and filters ----
   bool OnRemarkChoice(const htmlayout::dom::element& select, void* params);
-  void OnNotBuiltYet();
+  bool OnTimeTree(const htmlayout::dom::element& tree, void* params);
+  bool OnTypeTree(const htmlayout::dom::element& tree, void* params);
+  bool OnShopTree(const htmlayout::dom::element& tree, void* params);
+  // Pages the list with the statement (none: nothing bound) and empties the memo.
+  void BindAndReset(const char* key, const std::vector<json::value>& values = {});
+  void OnSearch();
+  void OnShowAll();
+  void OnFilter();
+  // False when the panel's values stopped the run or emptied the lists.
+  bool RunFilter();
+  void OnFilterReset();
+  void OnSelectGoods();
+  void ShowGoodsConditionInfo();
+  void OnImportTradeNO2();
+  void OnImportNickNames();
 
   htmlayout::dom::element goodsList_, stockList_, logList_;
   std::wstring currentPanel_;
   std::wstring importTradeNo2_, importNickNames_;
-  std::map<int, GoodsCondition> goodsConditions_;
-  int goodsRelation_ = 0;
+  GoodsConditionSet goods_;  // the panel's goods conditions and their relation
   int showPictures_ = 0;
 };

@@ -354,11 +354,98 @@ BEGIN
   SET `TRADE_LOG_QUERY_ErrorMsg` = '';
 END$$
 
--- Reference stub.
+-- Stand-in: the pre-order list's filter panel. Each item of the query-parameter text
+-- (FN_STANDIN_QUERY_PARAM) is compared as a value, never run as SQL. The session's
+-- tmp_pre_trade_query_tradeids carries the conditions the client evaluated: a marker
+-- row (TradeID 0) per active condition - type 1 the goods condition, types 2 and 3 one
+-- per chosen warehouse of lacking or sufficient stock - and the orders that met it;
+-- an order passes types 2 and 3 only when listed for every chosen warehouse. Rows in
+-- trade_pre__tradelist's columns, newest first, paged by @sys_page_no/@sys_page_size
+-- with the count in @sys_found_rows.
 DROP PROCEDURE IF EXISTS `SP_TRADE_PRE_QUERY`$$
 CREATE PROCEDURE `SP_TRADE_PRE_QUERY`(IN `query` TEXT)
 BEGIN
-  DO 0;
+  DECLARE v_paybegin TEXT DEFAULT NULLIF(TRIM(FN_STANDIN_QUERY_PARAM(query, 'paytimebegin')), '');
+  DECLARE v_payend TEXT DEFAULT NULLIF(TRIM(FN_STANDIN_QUERY_PARAM(query, 'paytimeend')), '');
+  DECLARE v_tradefrom TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'tradefrom'), '');
+  DECLARE v_logisticid TEXT DEFAULT NULLIF(REPLACE(REPLACE(FN_STANDIN_QUERY_PARAM(query, 'logisticid'), '"', ''), ' ', ''), '');
+  DECLARE v_shopid TEXT DEFAULT NULLIF(REPLACE(REPLACE(FN_STANDIN_QUERY_PARAM(query, 'shopid'), '"', ''), ' ', ''), '');
+  DECLARE v_warehouseid TEXT DEFAULT NULLIF(REPLACE(REPLACE(FN_STANDIN_QUERY_PARAM(query, 'warehouseid'), '"', ''), ' ', ''), '');
+  DECLARE v_remarkflag TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'remarkflag'), '');
+  DECLARE v_address TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'haveaddress'), '');
+  DECLARE v_selremark TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'selremark'), '');
+  DECLARE v_customerremark TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'customerremark'), '');
+  DECLARE v_remark TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'remark'), '');
+  DECLARE v_goodsno TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'goodsno'), '');
+  DECLARE v_typemin INT DEFAULT CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(query, 'goodstypecountmin'), ''), '0') AS SIGNED);
+  DECLARE v_typemax INT DEFAULT CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(query, 'goodstypecountmax'), ''), '0') AS SIGNED);
+  DECLARE v_totalmin INT DEFAULT CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(query, 'goodstotalcountmin'), ''), '0') AS SIGNED);
+  DECLARE v_totalmax INT DEFAULT CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(query, 'goodstotalcountmax'), ''), '0') AS SIGNED);
+  DECLARE v_havename TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'havegoodsname'), '');
+  DECLARE v_nohavename TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'nohavegoodsname'), '');
+  DECLARE v_haveflag TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'havetradeflagid'), '');
+  DECLARE v_flagid TEXT DEFAULT NULLIF(REPLACE(REPLACE(FN_STANDIN_QUERY_PARAM(query, 'tradeflagid'), '"', ''), ' ', ''), '');
+  DECLARE v_cod TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'havefiltercod'), '');
+  DECLARE v_refund TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'refundstatus'), '');
+  DECLARE v_invoice TEXT DEFAULT NULLIF(FN_STANDIN_QUERY_PARAM(query, 'binvoice'), '');
+  DECLARE v_goodsmarks INT DEFAULT 0;
+  DECLARE v_lackmarks INT DEFAULT 0;
+  DECLARE v_enoughmarks INT DEFAULT 0;
+  DECLARE vOffset BIGINT DEFAULT GREATEST(IFNULL(@sys_page_no, 0), 0) * IFNULL(@sys_page_size, 0);
+  DECLARE vSize BIGINT DEFAULT IF(IFNULL(@sys_page_size, 0) > 0, @sys_page_size, 9223372036854775807);
+  CREATE TEMPORARY TABLE IF NOT EXISTS tmp_pre_trade_query_tradeids(TradeID INT, TradeIDType INT);
+  SELECT COUNT(IF(TradeIDType = 1, 1, NULL)), COUNT(IF(TradeIDType = 2, 1, NULL)), COUNT(IF(TradeIDType = 3, 1, NULL))
+    INTO v_goodsmarks, v_lackmarks, v_enoughmarks
+    FROM tmp_pre_trade_query_tradeids WHERE TradeID = 0;
+  -- One row per order with its hits, so the list reads the session table once.
+  DROP TEMPORARY TABLE IF EXISTS tmp_pre_trade_query_hits;
+  CREATE TEMPORARY TABLE tmp_pre_trade_query_hits(TradeID INT PRIMARY KEY, nGoods INT, nLack INT, nEnough INT);
+  INSERT INTO tmp_pre_trade_query_hits
+    SELECT TradeID, COUNT(IF(TradeIDType = 1, 1, NULL)), COUNT(IF(TradeIDType = 2, 1, NULL)),
+           COUNT(IF(TradeIDType = 3, 1, NULL))
+    FROM tmp_pre_trade_query_tradeids WHERE TradeID <> 0 GROUP BY TradeID;
+  SELECT SQL_CALC_FOUND_ROWS vt3.TradeID, vt3.TradeNO, vt3.HandleDays, vt3.FlagName, vt3.TradeTime, vt3.PayTime, t.RegTime, vt3.EstimateWeight, vt3.NickName, vt3.Tel, vt3.SndTo, vt3.Adr, vt3.SellSkuCount, vt3.GoodsTotal, vt3.PostageTotal, vt3.FavourableTotal, vt3.AllTotal, vt3.RcvTotal, vt3.LogisticName, IFNULL(w.WarehouseName, '') AS WarehouseName, vt3.CustomerRemark, vt3.Remark, vt3.TradeNO2, vt3.TradeFrom, vt3.ShopName, vt3.CusArea, IFNULL(te.activatetime, '') AS ActivateTime, vt3.AppendRemark, vt3.TradeFlagID, vt3.WarehouseID, vt3.bFreezed, vt3.CheckoutOperatorID, vt3.RefundStatus, vt3.ChargeType
+  FROM V_TradeList3 vt3 JOIN g_trade_tradelist t ON t.TradeID=vt3.TradeID LEFT JOIN g_trade_extend te ON te.TradeID=vt3.TradeID
+    LEFT JOIN g_cfg_warehouselist w ON w.WarehouseID=vt3.WarehouseID
+    LEFT JOIN tmp_pre_trade_query_hits h ON h.TradeID=vt3.TradeID
+  WHERE vt3.TradeStatus = 1
+    AND (v_goodsmarks = 0 OR IFNULL(h.nGoods, 0) > 0)
+    AND (v_lackmarks = 0 OR IFNULL(h.nLack, 0) >= v_lackmarks)
+    AND (v_enoughmarks = 0 OR IFNULL(h.nEnough, 0) >= v_enoughmarks)
+    AND (v_paybegin IS NULL OR v_paybegin NOT REGEXP '^[1-9][0-9]{3}-' OR vt3.PayTime >= v_paybegin)
+    AND (v_payend IS NULL OR v_payend NOT REGEXP '^[1-9][0-9]{3}-' OR vt3.PayTime <= v_payend)
+    AND (v_tradefrom IS NULL OR v_tradefrom NOT REGEXP '^[1-9]' OR vt3.TradeFrom = v_tradefrom)
+    AND (v_logisticid IS NULL OR v_logisticid = '-1' OR FIND_IN_SET(vt3.LogisticID, v_logisticid) > 0)
+    AND (v_shopid IS NULL OR v_shopid = '-1' OR FIND_IN_SET(vt3.ShopID, v_shopid) > 0)
+    AND (v_warehouseid IS NULL OR v_warehouseid = '-1' OR FIND_IN_SET(vt3.WarehouseID, v_warehouseid) > 0)
+    AND (v_remarkflag IS NULL OR v_remarkflag = '-1' OR vt3.RemarkFlag = v_remarkflag)
+    AND (v_address IS NULL OR INSTR(vt3.Adr, v_address) > 0)
+    AND (v_selremark IS NULL OR v_selremark = '-1'
+         OR (v_selremark = '0' AND IFNULL(vt3.CustomerRemark, '') = '' AND IFNULL(vt3.Remark, '') = '')
+         OR (v_selremark = '1' AND IFNULL(vt3.CustomerRemark, '') <> '' AND IFNULL(vt3.Remark, '') = '')
+         OR (v_selremark = '2' AND IFNULL(vt3.CustomerRemark, '') = '' AND IFNULL(vt3.Remark, '') <> '')
+         OR (v_selremark = '3' AND IFNULL(vt3.CustomerRemark, '') <> '' AND IFNULL(vt3.Remark, '') <> '')
+         OR (v_selremark = '4' AND (IFNULL(vt3.CustomerRemark, '') <> '' OR IFNULL(vt3.Remark, '') <> '')))
+    AND (v_customerremark IS NULL OR INSTR(vt3.CustomerRemark, v_customerremark) > 0)
+    AND (v_remark IS NULL OR INSTR(vt3.Remark, v_remark) > 0)
+    AND (v_goodsno IS NULL OR EXISTS (SELECT 1 FROM g_trade_goodslist g WHERE g.TradeID = vt3.TradeID AND g.TradeGoodsNO = v_goodsno))
+    AND (v_typemin <= 0 OR vt3.GoodsTypeCount >= v_typemin)
+    AND (v_typemax <= 0 OR vt3.GoodsTypeCount <= v_typemax)
+    AND (v_totalmin <= 0 OR vt3.SellSkuCount >= v_totalmin)
+    AND (v_totalmax <= 0 OR vt3.SellSkuCount <= v_totalmax)
+    AND (v_havename IS NULL OR EXISTS (SELECT 1 FROM V_TradeGoodsList vg WHERE vg.TradeID = vt3.TradeID
+         AND (INSTR(vg.TradeGoodsName, v_havename) > 0 OR INSTR(vg.PlatGoodsName, v_havename) > 0 OR INSTR(vg.GoodsName2, v_havename) > 0)))
+    AND (v_nohavename IS NULL OR NOT EXISTS (SELECT 1 FROM V_TradeGoodsList vg WHERE vg.TradeID = vt3.TradeID
+         AND (INSTR(vg.TradeGoodsName, v_nohavename) > 0 OR INSTR(vg.PlatGoodsName, v_nohavename) > 0 OR INSTR(vg.GoodsName2, v_nohavename) > 0)))
+    AND (v_haveflag IS NULL OR v_haveflag = '-1'
+         OR (v_haveflag = '0' AND vt3.TradeFlagID = 0)
+         OR (v_haveflag = '1' AND (v_flagid IS NULL OR v_flagid = '-1') AND vt3.TradeFlagID > 0)
+         OR (v_haveflag = '1' AND v_flagid IS NOT NULL AND v_flagid <> '-1' AND FIND_IN_SET(vt3.TradeFlagID, v_flagid) > 0))
+    AND (v_cod IS NULL OR v_cod NOT IN ('1', '-1') OR (v_cod = '1' AND vt3.ChargeType = 4) OR (v_cod = '-1' AND vt3.ChargeType <> 4))
+    AND (v_refund IS NULL OR v_refund = '-1' OR vt3.RefundStatus = v_refund)
+    AND (v_invoice IS NULL OR v_invoice NOT IN ('1', '2') OR (v_invoice = '1' AND vt3.bInvoice = 1) OR (v_invoice = '2' AND vt3.bInvoice = 0))
+  ORDER BY vt3.TradeID DESC LIMIT vOffset, vSize;
+  IF IFNULL(@sys_calc_rows, 0) = 1 THEN SET @sys_found_rows = FOUND_ROWS(); END IF;
 END$$
 
 -- Stand-in: the order query's filter panel. Reads each item of the query-parameter

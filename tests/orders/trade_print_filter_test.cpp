@@ -300,7 +300,7 @@ TEST_F(TradePrintFilterTest, GoodsConditionQueryByRelationAndOnlyTheseGoods) {
        "SELECT DISTINCT(tg.tradeid)" + from +
            "WHERE(( SpecID= 11 AND  SellCount>=1) OR ( SpecID= 12 AND  SellCount<=3))  AND TradeStatus=5 "
            "GROUP BY "
-           "TradeID HAVING COUNT(SpecID) >=2 ORDER BY NULL "},
+           "tg.TradeID HAVING COUNT(SpecID) >=2 ORDER BY NULL "},
       {1,
        0,
        {{11, {1, 1}}, {12, {2, 3}}},
@@ -310,7 +310,7 @@ TEST_F(TradePrintFilterTest, GoodsConditionQueryByRelationAndOnlyTheseGoods) {
        1,
        {{11, {0, 1}}},
        "SELECT DISTINCT(tg.tradeid)" + from +
-           "WHERE(( SpecID= 11 AND  SellCount=1))  AND TradeStatus=5 AND GoodsTypeCount = 1 GROUP BY TradeID "
+           "WHERE(( SpecID= 11 AND  SellCount=1))  AND TradeStatus=5 AND GoodsTypeCount = 1 GROUP BY tg.TradeID "
            "HAVING "
            "COUNT(SpecID) =1 ORDER BY NULL "},
       {1,
@@ -319,7 +319,7 @@ TEST_F(TradePrintFilterTest, GoodsConditionQueryByRelationAndOnlyTheseGoods) {
        "SELECT tg.tradeid" + from + "WHERE TradeStatus=5 AND tg.TradeID NOT IN (SELECT tg.TradeID" + from +
            "WHERE (( SpecID <> 11 OR  SellCount <>1) AND ( SpecID <> 12 OR  SellCount <2))  AND "
            "TradeStatus=5 ) GROUP "
-           "BY TradeID ORDER BY NULL"},
+           "BY tg.TradeID ORDER BY NULL"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.condition << " " << c.only << " " << c.rows.size());
