@@ -2,6 +2,7 @@
 // log, and saving arrivals awaiting review, in stock, settled and with SN codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -304,9 +305,47 @@ TEST_F(ArrivalSave, AwaitingReviewRemovesOrderedAndUnorderedLinesAndKeepsTheOrde
             "修改货品[商家编码:QV26101-R 品名：到货演示雨伞 规格:红色 数量:4.00] 为 [ 数量:6.00] [折扣:1.00] 为 [ "
             "折扣:1.00]  [单价:20.00] 为 [ 单价:20.00] 删除货品[商家编码:QV26101-G 品名:到货演示雨伞 规格:绿色 "
             "数量:2.00]  删除货品[商家编码:QV26102 品名:到货演示手套 规格:均码 数量:1.00]  ");
-  // Every statement's values bound: the order line update carries its five.
-  for (const DtiRequest& q : Sent("UPDATE g_purchase_orderdetail SET OnwayCount=OnwayCount-"))
-    EXPECT_EQ(q.UseTexts().size(), 5u);
+  // The save's statements in their order, each with its values bound.
+  const char* const steps[] = {
+      "from g_purchase_arrivalorder where AOrderID = :AOrderID FOR UPDATE",
+      "select GoodsCount,StockinCount from g_purchase_arrivalorderdetail",
+      "from g_purchase_orderdetail where OrderID = :OrderID and SpecID = :SpecID FOR UPDATE",
+      "UPDATE g_purchase_orderdetail SET OnwayCount=OnwayCount-",
+      "DELETE FROM g_purchase_arrivalorderdetail",
+      "select sum(Amount) from g_purchase_orderdetail",
+      "update g_purchase_order set GoodsTotal",
+      "UPDATE g_purchase_arrivalorderdetail SET GoodsCount=",
+      "INSERT INTO g_goods_provider",
+      "select sum(OnwayCount) from g_purchase_orderdetail",
+      "update g_purchase_order set CurStatus",
+      "insert into g_purchase_arrivallog",
+      "UPDATE g_purchase_arrivalorder SET PriceID",
+  };
+  std::vector<std::string> order, counts;
+  for (const auto& c : peer_->Connections())
+    for (const auto& q : c.decoded)
+      for (const char* step : steps)
+        if (q.sql.find(step) != std::string::npos) {
+          order.push_back(step);
+          if (std::string(step).rfind("UPDATE g_purchase_orderdetail", 0) == 0) {
+            std::string binds;
+            for (const std::string& u : q.UseTexts()) binds += u.substr(u.find(':') + 1) + " ";
+            counts.push_back(binds);
+          }
+        }
+  const auto at = std::find(order.begin(), order.end(), std::string(steps[0]));
+  ASSERT_NE(at, order.end());
+  const Strings saved(at, order.end());
+  EXPECT_EQ(saved, (Strings{steps[0],
+                            // the ordered line removed (2 of 6 ordered go back on the way)
+                            steps[1], steps[2], steps[3], steps[4],
+                            // the unordered line removed, the order's goods total again
+                            steps[1], steps[2], steps[3], steps[4], steps[5], steps[6],
+                            // the kept line
+                            steps[2], steps[1], steps[3], steps[7], steps[8],
+                            steps[9], steps[10], steps[11], steps[12]}));
+  EXPECT_EQ(counts, (Strings{"-2.0000 -2.0000 0.0000 26101 26102 ", "0.0000 -1.0000 0.0000 26101 26103 ",
+                             "2.0000 2.0000 0.0000 26101 26101 "}));
 }
 
 TEST_F(ArrivalSave, NewLinesWithAndWithoutAnOrderLine) {
