@@ -9,6 +9,8 @@
 #include "db/soci/soci_adapter.h"
 #include "purchase/purchase_aorder_fixture.h"
 #include "server/lost_commit_session.h"
+#include "services/goods_utils/picker_params.h"
+#include "support/stand_in_windows.h"
 #include "services/basic_tools/pickers.h"
 #include "services/purchase_utils/arrival_orders.h"
 
@@ -100,6 +102,26 @@ TEST_F(ArrivalEditorLines, ARemovedLineScannedComesBackWithOneMore) {
   EXPECT_EQ(removed, L"hidden|5.0000");
   // The line and the totals follow the scan at once.
   EXPECT_EQ(back, L"shown|3.0000|60.0000|8.0000|");
+}
+
+TEST_F(ArrivalEditorLines, PickedSkusRaiseTheirLinesOrAddNewOnes) {
+  StandInWindows picker;
+  picker.Register("GoodsSpecMultipleSelectWindow", 1, [](const StandInRun&, void* param) {
+    auto* p = static_cast<SpecPickParams*>(param);
+    *p->SpecVector = {26102, 26103};
+  });
+  json::value mod = Params(L"mod", 26102);
+  std::wstring seen;
+  OpenEditor(&mod, [&](htmlayout::CCoolWindow* w) {
+    Scan(w, kGreen);
+    Click(w, L"#btn_multisel_spec");
+    // The scanned line gets one more; the other SKU a line at its order line's price
+    // (the order holds it at 0 pieces, from an earlier arrival).
+    for (int spec : {26101, 26102, 26103})
+      seen += CellOf(Line(w, spec), L"GoodsCount") + L"@" + CellOf(Line(w, spec), L"Price") + L" ";
+    seen += Text(w, "[field=TotalCount]");
+  });
+  EXPECT_EQ(seen, L"3@20.0000 2.0000@20.0000 1@12.0000 6.0000");
 }
 
 TEST_F(ArrivalEditorLines, ScansThatAddNoLine) {
@@ -561,6 +583,42 @@ TEST_F(ArrivalSnCodes, PiecesThatNoLongerMatchTheCodesChangeNothing) {
   EXPECT_EQ(ArrivalLines(26105), (Strings{"26104:3/0/90/270"}));
   EXPECT_EQ(OrderLines(26103)[1], "26104:5/2/3/0");
   EXPECT_TRUE(Logs(26105).empty());
+}
+
+TEST_F(ArrivalSnCodes, CodesChangedOnTheServerMeanwhileRefuseTheSave) {
+  struct Case {
+    const char* name;
+    const char* meanwhile;
+    const wchar_t* message;
+  } cases[] = {
+      {"a removed code came into use", "UPDATE g_goods_sncode SET SNStatus=1 WHERE SNID=26101",
+       L"删除的SN码存在1个编码已经被使用！"},
+      {"a kept code was deleted", "DELETE FROM g_goods_sncode WHERE SNID=26103",
+       L"SN码到货单存在1个编码不存在，禁止操作！"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RestoreDemo();
+    Exec("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 26101 AND 26104");
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确定删除当前所选的SN码？");
+    boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+    json::value mod = Params(L"mod", 26105, 1);
+    OpenEditor(&mod, [&](htmlayout::CCoolWindow* w) {
+      const element list = Find(w, L"#tab_goodssncode_list");
+      for (unsigned i = 0; i < list.children_count(); ++i)
+        if (list.child(i).get_attribute(L"data-SNcode", L"") == L"SN26104-001") {
+          Choose({list.child(i)});
+          Menu(w, list.child(i), L"#mnu_delselect");
+          break;
+        }
+      Exec(c.meanwhile);
+      Click(w, L"#btn_save");
+    });
+    // Rolled back: the lines and the order as they were.
+    EXPECT_EQ(ArrivalLines(26105), (Strings{"26104:3/0/90/270"}));
+    EXPECT_EQ(OrderLines(26103)[1], "26104:5/2/3/0");
+    EXPECT_TRUE(Logs(26105).empty());
+  }
 }
 
 TEST_F(ArrivalSnCodes, TheCheckTableTakesFiveHundredBoundRowsAStatement) {
