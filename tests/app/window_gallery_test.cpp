@@ -729,6 +729,25 @@ TEST_F(WindowGallery, TheArrivalEditorOverTheMainWindowKeepsTheRulesAndSaves) {
                      return false;
                    });
   EXPECT_EQ(stored, "5.0000");
+  // An SN arrival shows its codes beside the lines, within the same rules.
+  params.set_item("order_id", json::value(26105));
+  params.set_item("use_sn", json::value(1));
+  std::size_t codes = 0;
+  PostGuiTask([&] {
+    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!w || GetWindowRegistryName(w) != "PurchaseAOrderWindow") return;
+    const win::HWND h = w->hwnd();
+    WaitForData(h, w->root());
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "PurchaseAOrderWindow-26105-sn.png").wstring()));
+    for (std::string& b : ViewRules(h, "PurchaseAOrderWindow 26105")) broken.push_back("SN: " + std::move(b));
+    codes = w->root().find_first(L"#tab_goodssncode_list").select_all(L"tr[data-SNcode]").size();
+    win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+  });
+  broken.clear();
+  RunWindowModalByName("PurchaseAOrderWindow", main->hwnd(), &params, nullptr);
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  EXPECT_EQ(codes, 3u);
   // The demo rows as they were.
   for (const char* undo : {
            "UPDATE g_purchase_arrivalorderdetail SET GoodsCount=4, Amount=80 WHERE RecID=26101",
