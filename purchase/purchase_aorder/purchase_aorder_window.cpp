@@ -112,7 +112,13 @@ void CPurchaseAOrderWindow::OnCreate(void* param) {
                             "[field=FavourableTotal]"})
       SetCtrlState(this, sel, htmlayout::STATE_DISABLED, 0);
     SetCtrlAttr(this, "body", L"show_mode", L"view");
-    if (RemarkSetting() != 1) {
+    int remark = 0;
+    try {
+      remark = RemarkSetting();
+    } catch (const std::exception&) {
+      Tell(hwnd(), L"网络错误，请重试");
+    }
+    if (remark != 1) {
       SetCtrlState(this, "#edt_remark", htmlayout::STATE_DISABLED, 0);
       if (element save = FindCtrl(this, "#btn_save")) save.set_style_attribute(L"display", L"none");
     }
