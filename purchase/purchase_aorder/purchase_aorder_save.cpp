@@ -44,7 +44,7 @@ int g_arrivalRemarkSetting = -1;
 void ForgetArrivalRemarkSetting() { g_arrivalRemarkSetting = -1; }
 const BasicTools::LoginStateReset kForgetArrivalRemarkSetting(&ForgetArrivalRemarkSetting);
 
-db::SqlValue Four4(const decimal& d) { return db::SqlValue(d.ToString(4)); }
+db::SqlValue ArrivalFour(const decimal& d) { return db::SqlValue(d.ToString(4)); }
 
 bool ReadArrivalDecimal(const std::wstring& text, decimal& out) {
   const std::wstring t = ::Trim(text);
@@ -249,7 +249,7 @@ void CPurchaseAOrderWindow::SaveAll() {
                       "insert into g_stock_spec(SpecID,WarehouseID,PositionsID,OnwayCount) "
                       "values(:SpecID,:WarehouseID,:PositionsID,0-:OnwayCount)on duplicate key  update OnwayCount = "
                       "OnwayCount + VALUES(OnwayCount)",
-                      {specId, firstOrderWarehouse_, -firstOrderWarehouse_, Four4(take)});
+                      {specId, firstOrderWarehouse_, -firstOrderWarehouse_, ArrivalFour(take)});
   };
   const db::GuardedResult r = db::GuardedChange("arrival_save", [&] {
     refusal = ArrivalRefusal();
@@ -299,7 +299,7 @@ void CPurchaseAOrderWindow::SaveAll() {
         ExecuteWithValues(s,
                           "update g_purchase_order set GoodsTotal = :GoodsTotal,TotalFee = :GoodsTotal + OtherFee "
                           "where OrderID = :OrderID",
-                          {Four4(amount), orderId_});
+                          {ArrivalFour(amount), orderId_});
         continue;
       }
       const OrderLineDelta d = RemovedLineDelta(po, old, inStock);
@@ -309,7 +309,7 @@ void CPurchaseAOrderWindow::SaveAll() {
         ExecuteWithValues(s,
                           "update g_stock_spec set OnwayCount = OnwayCount - :OnwayCount where WarehouseID = "
                           ":WarehouseID and SpecID =:SpecID",
-                          {Four4(d.onway), firstOrderWarehouse_, l.SpecID});
+                          {ArrivalFour(d.onway), firstOrderWarehouse_, l.SpecID});
     }
 
     for (const ArrivalSaveLine& l : kept) {
@@ -319,7 +319,7 @@ void CPurchaseAOrderWindow::SaveAll() {
       if (l.added) {
         SaveProviderPrice(l.SpecID, providerId, l.Price);
         ExecuteWithValues(s, ResolveSql("purchase_mgr__insert_arrivalorder_detail"),
-                          {aorderId_, l.SpecID, Four4(l.Count), Four4(l.Price), Four4(l.PriceDis), Four4(l.Amount),
+                          {aorderId_, l.SpecID, ArrivalFour(l.Count), ArrivalFour(l.Price), ArrivalFour(l.PriceDis), ArrivalFour(l.Amount),
                            l.Remark});
         if (po.exists) {
           const OrderLineDelta d = AddedLineDelta(po, l.Count);
@@ -327,7 +327,7 @@ void CPurchaseAOrderWindow::SaveAll() {
           if (inStock) stockOnway(s, l.SpecID, d.onway);
         } else {
           ExecuteWithValues(s, ResolveSql("purchase_mgr__insert_orderdetail"),
-                            {orderId_, l.SpecID, Four4(decimal()), Four4(l.Price), Four4(l.PriceDis), Four4(decimal()),
+                            {orderId_, l.SpecID, ArrivalFour(decimal()), ArrivalFour(l.Price), ArrivalFour(l.PriceDis), ArrivalFour(decimal()),
                              l.Remark});
           ApplyOrderLineDelta(s, orderId_, l.SpecID, OrderLineDelta{decimal(), l.Count, decimal()});
         }
@@ -342,7 +342,7 @@ void CPurchaseAOrderWindow::SaveAll() {
         if (inStock) stockOnway(s, l.SpecID, d.onway);
       }
       ExecuteWithValues(s, ResolveSql("purchase_update_arrivalorderdetail"),
-                        {Four4(l.Count), Four4(decimal()), Four4(l.Price), Four4(l.PriceDis), Four4(l.Amount), l.Remark,
+                        {ArrivalFour(l.Count), ArrivalFour(decimal()), ArrivalFour(l.Price), ArrivalFour(l.PriceDis), ArrivalFour(l.Amount), l.Remark,
                          aorderId_, l.SpecID});
       SaveProviderPrice(l.SpecID, providerId, l.Price * l.PriceDis);
     }
@@ -369,8 +369,8 @@ void CPurchaseAOrderWindow::SaveAll() {
     }
 
     ExecuteWithValues(s, ResolveSql("purchase_update_arrivalorder"),
-                      {priceId, providerId, warehouseId, Four4(goodsTotal), Four4(otherFee), Four4(allTotal), remark,
-                       Four4(favourable), aorderId_});
+                      {priceId, providerId, warehouseId, ArrivalFour(goodsTotal), ArrivalFour(otherFee), ArrivalFour(allTotal), remark,
+                       ArrivalFour(favourable), aorderId_});
 
     if (useSn_ != 0) {
       FillArrivalSnCheck(s, {});

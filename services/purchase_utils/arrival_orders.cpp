@@ -13,23 +13,23 @@ namespace PurchaseUtils {
 
 namespace {
 
-decimal Dec(const soci::row& r, std::size_t i) {
+decimal ArrivalDec(const soci::row& r, std::size_t i) {
   return r.get_indicator(i) == soci::i_null ? decimal() : decimal(db::CellText(r, i));
 }
-std::wstring Text(const soci::row& r, std::size_t i) {
+std::wstring ArrivalText(const soci::row& r, std::size_t i) {
   return r.get_indicator(i) == soci::i_null ? std::wstring() : qv::Utf8ToWide(db::CellText(r, i));
 }
-int Int(const soci::row& r, std::size_t i) { return static_cast<int>(db::CellInt(r, i)); }
+int ArrivalInt(const soci::row& r, std::size_t i) { return static_cast<int>(db::CellInt(r, i)); }
 
-ArrivalProcedureResult ReadOutputs(soci::session& s, bool withStockin) {
+ArrivalProcedureResult ReadArrivalOutputs(soci::session& s, bool withStockin) {
   ArrivalProcedureResult out;
   soci::row r;
   RunSql(s, withStockin ? " select @ResultCode, @ErrorMsg, @StockInID" : " select @ResultCode, @ErrorMsg"),
       soci::into(r);
   if (s.got_data() && r.size() >= 2) {
-    out.code = Int(r, 0);
-    out.message = Text(r, 1);
-    if (withStockin && r.size() >= 3) out.stockinId = Int(r, 2);
+    out.code = ArrivalInt(r, 0);
+    out.message = ArrivalText(r, 1);
+    if (withStockin && r.size() >= 3) out.stockinId = ArrivalInt(r, 2);
   }
   return out;
 }
@@ -53,19 +53,19 @@ bool ReadArrivalOrder(soci::session& s, int aorderId, ArrivalOrderRecord& out) {
   if (!s.got_data() || r.size() < 13) return false;
   out = ArrivalOrderRecord();
   out.AOrderID = aorderId;
-  out.ProviderID = Int(r, 0);
-  out.WarehouseIDList = Text(r, 1);
-  out.WarehouseID = Int(r, 2);
-  out.RegDate = Text(r, 3);
-  out.GoodsTotal = Dec(r, 4);
-  out.OtherFee = Dec(r, 5);
-  out.PriceID = Int(r, 6);
-  out.RegOperatorID = Int(r, 7);
-  out.Remark = Text(r, 8);
-  out.CurStatus = Int(r, 9);
-  out.OrderID = Int(r, 10);
-  out.FavourableTotal = Dec(r, 11);
-  out.LastModifyTime = Text(r, 12);
+  out.ProviderID = ArrivalInt(r, 0);
+  out.WarehouseIDList = ArrivalText(r, 1);
+  out.WarehouseID = ArrivalInt(r, 2);
+  out.RegDate = ArrivalText(r, 3);
+  out.GoodsTotal = ArrivalDec(r, 4);
+  out.OtherFee = ArrivalDec(r, 5);
+  out.PriceID = ArrivalInt(r, 6);
+  out.RegOperatorID = ArrivalInt(r, 7);
+  out.Remark = ArrivalText(r, 8);
+  out.CurStatus = ArrivalInt(r, 9);
+  out.OrderID = ArrivalInt(r, 10);
+  out.FavourableTotal = ArrivalDec(r, 11);
+  out.LastModifyTime = ArrivalText(r, 12);
   return true;
 }
 
@@ -75,8 +75,8 @@ bool ReadArrivalStatus(soci::session& s, int aorderId, int& curStatus, int& useS
   RunSql(s, "SELECT CurStatus,bUseSN FROM g_purchase_arrivalorder WHERE AOrderID=:AOrderID"), soci::into(r),
       soci::use(id, "AOrderID");
   if (!s.got_data() || r.size() < 2) return false;
-  curStatus = Int(r, 0);
-  useSn = Int(r, 1);
+  curStatus = ArrivalInt(r, 0);
+  useSn = ArrivalInt(r, 1);
   return true;
 }
 
@@ -118,10 +118,10 @@ bool ReadOrderLineForUpdate(soci::session& s, int orderId, int specId, OrderLine
       soci::into(r), soci::use(order, "OrderID"), soci::use(spec, "SpecID");
   if (!s.got_data() || r.size() < 4) return false;
   out.exists = true;
-  out.PurchaseCount = Dec(r, 0);
-  out.OnwayCount = Dec(r, 1);
-  out.GoodsCount = Dec(r, 2);
-  out.StockinCount = Dec(r, 3);
+  out.PurchaseCount = ArrivalDec(r, 0);
+  out.OnwayCount = ArrivalDec(r, 1);
+  out.GoodsCount = ArrivalDec(r, 2);
+  out.StockinCount = ArrivalDec(r, 3);
   return true;
 }
 
@@ -173,7 +173,7 @@ ArrivalProcedureResult ReviewArrival(soci::session& s, int operatorId, int order
                     "call SP_PURCHASE_AORDER_CHECK(@ResultCode, @ErrorMsg, @StockInID, :OperatorID, :OrderID, "
                     ":AOrderID, :WarehouseID, :OtherFee, :TotalFee)",
                     {operatorId, orderId, aorderId, warehouseId, otherFee.ToString(4), totalFee.ToString(4)});
-  return ReadOutputs(s, true);
+  return ReadArrivalOutputs(s, true);
 }
 
 ArrivalProcedureResult RestockArrival(soci::session& s, int operatorId, int orderId, int aorderId, int warehouseId,
@@ -183,7 +183,7 @@ ArrivalProcedureResult RestockArrival(soci::session& s, int operatorId, int orde
                     ":AOrderID, :WarehouseID, :OtherFee, :TotalFee, :ProviderID)",
                     {operatorId, orderId, aorderId, warehouseId, otherFee.ToString(4), totalFee.ToString(4),
                      providerId});
-  return ReadOutputs(s, true);
+  return ReadArrivalOutputs(s, true);
 }
 
 ArrivalProcedureResult CancelArrival(soci::session& s, int operatorId, int aorderId) {
@@ -193,8 +193,8 @@ ArrivalProcedureResult CancelArrival(soci::session& s, int operatorId, int aorde
   soci::row r;
   RunSql(s, " select @aorder_cancel_code, @aorder_cancel_msg"), soci::into(r);
   if (s.got_data() && r.size() >= 2) {
-    out.code = Int(r, 0);
-    out.message = Text(r, 1);
+    out.code = ArrivalInt(r, 0);
+    out.message = ArrivalText(r, 1);
   }
   return out;
 }
