@@ -35,22 +35,106 @@ BEGIN
   SET `ErrorMsg` = '';
 END$$
 
--- Reference stub.
+-- Books an arrival's arrived lines into a new checked stock-in of kind 1 (TargetID =
+-- the arrival) in the warehouse, on its temporary position: the purchase order lines
+-- and the arrival lines move their counts from arrived to stocked-in.
+DROP PROCEDURE IF EXISTS `I_PURCHASE_AORDER_STOCKIN`$$
+CREATE PROCEDURE `I_PURCHASE_AORDER_STOCKIN`(IN pOperatorID INT, IN pAOrderID INT, IN pWarehouseID INT, IN pOtherFee DECIMAL(19,4), OUT pStockinID INT)
+BEGIN
+  DECLARE vOrderID INT DEFAULT 0;
+  DECLARE vProviderID INT DEFAULT 0;
+  DECLARE vNo VARCHAR(255) DEFAULT '';
+  DECLARE vCode INT DEFAULT 0;
+  DECLARE vMsg VARCHAR(1024) DEFAULT '';
+  DECLARE vStockinNO VARCHAR(1024) DEFAULT '';
+  DECLARE vEarlier INT DEFAULT 0;
+  SELECT COUNT(*) INTO vEarlier FROM `g_stock_stockin` x WHERE x.`TargetID` = pAOrderID AND x.`OperationType` = 1;
+  SELECT a.`OrderID`, a.`ProviderID`, a.`AOrderNO` INTO vOrderID, vProviderID, vNo FROM `g_purchase_arrivalorder` a
+    WHERE a.`AOrderID` = pAOrderID;
+  INSERT INTO `g_stock_stockin` (`StockinNO`, `WarehouseID`, `ProviderID`, `TargetID`, `OperationType`, `OperatorID`,
+      `OtherCost`, `GoodsTotal`, `Status`, `CreateTime`, `Remark`)
+    SELECT CONCAT('RK', IFNULL(vNo, ''), '-', vEarlier + 1), pWarehouseID,
+      vProviderID, pAOrderID, 1, pOperatorID, pOtherFee, IFNULL(SUM(d.`Price` * d.`PriceDis` * d.`GoodsCount`), 0),
+      0, NOW(), '到货单入库'
+    FROM `g_purchase_arrivalorderdetail` d WHERE d.`AOrderID` = pAOrderID;
+  SET pStockinID = LAST_INSERT_ID();
+  INSERT INTO `g_stock_stockindetail` (`StockinID`, `SpecID`, `PositionsID`, `GoodsCount`, `Price`, `Remark`)
+    SELECT pStockinID, d.`SpecID`, -pWarehouseID, d.`GoodsCount`, d.`Price` * d.`PriceDis`, IFNULL(d.`Remark`, '')
+    FROM `g_purchase_arrivalorderdetail` d WHERE d.`AOrderID` = pAOrderID AND d.`GoodsCount` > 0;
+  CALL SP_STOCKIN_CHECK(vCode, vMsg, vStockinNO, pOperatorID, pStockinID);
+  UPDATE `g_purchase_orderdetail` pod JOIN `g_purchase_arrivalorderdetail` d
+      ON d.`AOrderID` = pAOrderID AND pod.`OrderID` = vOrderID AND pod.`SpecID` = d.`SpecID`
+    SET pod.`GoodsCount` = pod.`GoodsCount` - d.`GoodsCount`, pod.`StockinCount` = pod.`StockinCount` + d.`GoodsCount`;
+  UPDATE `g_purchase_arrivalorderdetail` d SET d.`StockinCount` = d.`StockinCount` + d.`GoodsCount`, d.`GoodsCount` = 0
+    WHERE d.`AOrderID` = pAOrderID;
+END$$
+
+-- Reviews an arrival awaiting review (CurStatus 0, locked while it runs) into stock:
+-- 1 "到货单不存在", 2 "到货单不是待审核状态"; else the arrival goes to 1 (已入库).
 DROP PROCEDURE IF EXISTS `SP_PURCHASE_AORDER_CHECK`$$
 CREATE PROCEDURE `SP_PURCHASE_AORDER_CHECK`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `StockInID` INT, IN `OperatorID` INT, IN `OrderID` INT, IN `AOrderID` INT, IN `WarehouseID` INT, IN `OtherFee` DECIMAL(19,4), IN `TotalFee` DECIMAL(19,4))
 BEGIN
-  SET `ResultCode` = 0;
-  SET `ErrorMsg` = '';
-  SET `StockInID` = 0;
+  DECLARE vA INT DEFAULT `AOrderID`;
+  DECLARE vOp INT DEFAULT `OperatorID`;
+  DECLARE vWh INT DEFAULT `WarehouseID`;
+  DECLARE vFee DECIMAL(19,4) DEFAULT `OtherFee`;
+  DECLARE vTotal DECIMAL(19,4) DEFAULT `TotalFee`;
+  DECLARE vStatus INT DEFAULT NULL;
+  DECLARE vStockin INT DEFAULT 0;
+  SET `ResultCode` = 0, `ErrorMsg` = '', `StockInID` = 0;
+  SELECT a.`CurStatus` INTO vStatus FROM `g_purchase_arrivalorder` a WHERE a.`AOrderID` = vA FOR UPDATE;
+  IF vStatus IS NULL THEN
+    SET `ResultCode` = 1, `ErrorMsg` = '到货单不存在';
+  ELSEIF vStatus <> 0 THEN
+    SET `ResultCode` = 2, `ErrorMsg` = '到货单不是待审核状态';
+  ELSE
+    CALL I_PURCHASE_AORDER_STOCKIN(vOp, vA, vWh, vFee, vStockin);
+    UPDATE `g_purchase_arrivalorder` a SET a.`CurStatus` = 1, a.`StockInStatus` = 2, a.`CHKOperatorID` = vOp,
+        a.`ChkDate` = NOW(), a.`WarehouseID` = vWh, a.`OtherFee` = vFee, a.`TotalFee` = vTotal
+      WHERE a.`AOrderID` = vA;
+    SET `StockInID` = vStockin;
+  END IF;
 END$$
 
--- Reference stub.
+-- Takes an edited arrival in stock (CurStatus 1) into stock again: its earlier stock-in
+-- is written off (SP_STOCKIN_WRITEOFF, whose refusal is answered unchanged) and a new
+-- one is made of the edited lines. 1 "到货单不存在", 2 "到货单不是待结算状态",
+-- 3 "到货单没有入库单". The arrival stays in 1.
 DROP PROCEDURE IF EXISTS `SP_PURCHASE_AORDER_RETURNCHECK`$$
 CREATE PROCEDURE `SP_PURCHASE_AORDER_RETURNCHECK`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `StockInID` INT, IN `OperatorID` INT, IN `OrderID` INT, IN `AOrderID` INT, IN `WarehouseID` INT, IN `OtherFee` DECIMAL(19,4), IN `TotalFee` DECIMAL(19,4), IN `ProviderID` INT)
 BEGIN
-  SET `ResultCode` = 0;
-  SET `ErrorMsg` = '';
-  SET `StockInID` = 0;
+  DECLARE vA INT DEFAULT `AOrderID`;
+  DECLARE vOp INT DEFAULT `OperatorID`;
+  DECLARE vWh INT DEFAULT `WarehouseID`;
+  DECLARE vFee DECIMAL(19,4) DEFAULT `OtherFee`;
+  DECLARE vTotal DECIMAL(19,4) DEFAULT `TotalFee`;
+  DECLARE vStatus INT DEFAULT NULL;
+  DECLARE vOld INT DEFAULT NULL;
+  DECLARE vStockin INT DEFAULT 0;
+  DECLARE vCode INT DEFAULT 0;
+  DECLARE vMsg VARCHAR(1024) DEFAULT '';
+  SET `ResultCode` = 0, `ErrorMsg` = '', `StockInID` = 0;
+  SELECT a.`CurStatus` INTO vStatus FROM `g_purchase_arrivalorder` a WHERE a.`AOrderID` = vA FOR UPDATE;
+  SELECT MAX(si.`StockinID`) INTO vOld FROM `g_stock_stockin` si
+    WHERE si.`TargetID` = vA AND si.`OperationType` = 1 AND si.`Status` = 1 AND IFNULL(si.`bWriteOff`, 0) = 0;
+  IF vStatus IS NULL THEN
+    SET `ResultCode` = 1, `ErrorMsg` = '到货单不存在';
+  ELSEIF vStatus <> 1 THEN
+    SET `ResultCode` = 2, `ErrorMsg` = '到货单不是待结算状态';
+  ELSEIF vOld IS NULL THEN
+    SET `ResultCode` = 3, `ErrorMsg` = '到货单没有入库单';
+  ELSE
+    CALL SP_STOCKIN_WRITEOFF(vCode, vMsg, vOp, vOld, '到货单驳回审核再入库');
+    IF vCode <> 0 THEN
+      SET `ResultCode` = 10 + vCode, `ErrorMsg` = vMsg;
+    ELSE
+      CALL I_PURCHASE_AORDER_STOCKIN(vOp, vA, vWh, vFee, vStockin);
+      UPDATE `g_purchase_arrivalorder` a SET a.`StockInStatus` = 2, a.`WarehouseID` = vWh, a.`OtherFee` = vFee,
+          a.`TotalFee` = vTotal
+        WHERE a.`AOrderID` = vA;
+      SET `StockInID` = vStockin;
+    END IF;
+  END IF;
 END$$
 
 -- Reference stub.

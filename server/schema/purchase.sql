@@ -28,7 +28,8 @@ CREATE TABLE `g_purchase_arrivalorder` (
   `CurStatus` INT NULL DEFAULT 0,
   `FavourableTotal` DECIMAL(19,4) NULL DEFAULT 0,
   `GoodsTotal` DECIMAL(19,4) NULL DEFAULT 0,
-  `LastModifyTime` DATETIME NULL DEFAULT NULL,
+  -- Changed by the server on every change of the row: the editor's save compares it.
+  `LastModifyTime` DATETIME NULL DEFAULT NULL ON UPDATE CURRENT_TIMESTAMP,
   `OtherFee` DECIMAL(19,4) NULL DEFAULT 0,
   `RegDate` DATETIME NULL DEFAULT NULL,
   `Remark` VARCHAR(255) NULL DEFAULT '',

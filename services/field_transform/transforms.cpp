@@ -77,6 +77,7 @@ constexpr CodeText kMoneyOperationType[] = {
 constexpr CodeText kMoneyInOutType[] = {{1, L"收应收款"}, {2, L"收预收款"}, {3, L"其它收入"},
                                         {4, L"付应付款"}, {5, L"付预付款"}, {6, L"其它支出"}};
 constexpr CodeText kMoneyCheckStatus[] = {{0, L"待审核"}, {1, L"已审核"}, {2, L"已取消"}, {3, L"已核销"}};
+constexpr CodeText kArrivalOrderStatus[] = {{0, L"待审核"}, {1, L"待结算"}, {2, L"已完成"}, {3, L"已取消"}};
 constexpr CodeText kMoneySettleStatus[] = {{0, L"待结算"}, {1, L"已结算"}, {2, L"已取消"}, {3, L"已核销"}};
 constexpr CodeText kMoneyAgentStatus[] = {{0, L"待对账"}, {1, L"已对账"}, {2, L"已取消"}, {3, L"已核销"}};
 constexpr CodeText kMoneyBillType[] = {{1, L"担保交易单"}, {2, L"货到付款单"}, {3, L"应收应付单"},
@@ -244,6 +245,7 @@ constexpr Registration kCodeTransforms[] = {
     {"transfer_status", &TableTransform<kTransferStatus>},
     {"pur_curstatus", &TableTransform<kPurchaseOrderStatus>},
     {"pur_stockinstatus", &TableTransform<kPurchaseStockinStatus>},
+    {"pur_aorder_curstatus", &TableTransform<kArrivalOrderStatus>},
     {"warehouse_type", &TableTransform<kWarehouseType>},
     {"fault_source", &TableTransform<kFaultSource>},
     {"servicescase_curstatus", &TableTransform<kServicesCaseStatus>},
@@ -276,7 +278,6 @@ constexpr const char* kRawTransforms[] = {
     "orig_trade_goodstype",
     "orig_trade_refundstatus",
     "orig_trade_goods_refundstatus",
-    "pur_aorder_curstatus",
     "crm_marketingtype",
 };
 

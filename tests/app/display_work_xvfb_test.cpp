@@ -843,6 +843,136 @@ TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseOrder) {
   Settle();
 }
 
+// An arrival awaiting review corrected as a new user would: a count typed over, a SKU
+// scanned, 保存; the editor ends with 1 and the database holds both lines.
+TEST_F(DisplayXvfbPurchase, ANewUserCorrectsAnArrival) {
+  soci::dti::SetSettings(qvtest::DtiTestSettings());
+  qvtest::DevLoginSettings settings;
+  settings.target = qvtest::MariadbTarget::FromDevDb(QV_GALLERY_DEVDB, "quorv");
+  settings.account = "demo";
+  auto peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
+  ConnectServerDb("dti://" + peer->Parameters("account=demo pass='demo-admin'", "admin"));
+  BasicTools::ResetLoginState();
+  CurrentUserRecord admin;
+  admin.UID = 1;
+  admin.UserName = L"admin";
+  BasicTools::SetCurrentUser(admin);
+  FieldTransform::RegisterTransforms();
+  const auto one = [](const std::string& sql) {
+    std::string v;
+    soci::indicator ind = soci::i_null;
+    *CreateDbConnection() << sql, soci::into(v, ind);
+    return ind == soci::i_ok ? v : std::string();
+  };
+  *CreateDbConnection() << "UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 26101 AND 26104";
+  g_boxes.said.clear();
+  const char* snaps = std::getenv("QV_WORK_SNAPSHOTS");
+  int phase = 0;
+  pid_t acting = -1;
+  htmlayout::CCoolWindow* editor = nullptr;
+  std::vector<std::string> failures;
+  const auto busy = [&] {
+    if (acting < 0) return false;
+    int st = 0;
+    if (waitpid(acting, &st, WNOHANG) != acting) return true;
+    acting = -1;
+    return false;
+  };
+  const auto clickAt = [&](win::HWND h, const element& e) {
+    const win::RECT r = OnScreen(h, e);
+    acting = XdoLater({"mousemove", "--sync", std::to_string((r.left + r.right) / 2),
+                       std::to_string((r.top + r.bottom) / 2), "click", "1"});
+  };
+  const auto countCell = [&]() -> element {
+    for (const element& row : editor->root().find_first(L"#purchase_detail").select_all(L"tr"))
+      if (row.get_attribute_int(L"data-SpecID", 0) == 26101) return row.find_first(L"[field=GoodsCount]");
+    return element();
+  };
+  WhileLooping([&] {
+    if (busy() || ShownBox()) return false;
+    switch (phase) {
+      case 0:
+        editor = FirstOpenWindow();
+        if (!editor || GetWindowRegistryName(editor) != "PurchaseAOrderWindow" || !editor->root()) return false;
+        Settle();
+        if (!countCell()) {
+          failures.push_back("no line of SKU 26101");
+          win::DestroyWindow(editor->hwnd());
+          return true;
+        }
+        clickAt(editor->hwnd(), countCell());
+        phase = 1;
+        return false;
+      case 1:
+        acting = XdoLater({"key", "End", "BackSpace", "BackSpace", "BackSpace", "type", "--delay", "40", "6"});
+        phase = 2;
+        return false;
+      case 2:
+        clickAt(editor->hwnd(), editor->root().find_first(L"#edit_barcode"));
+        phase = 3;
+        return false;
+      case 3:
+        if (GetCtrlText(editor, "[field=TotalCount]", L"") != L"9.0000") {
+          failures.push_back("the typed count did not reach the totals: " +
+                             qv::WideToUtf8(GetCtrlText(editor, "[field=TotalCount]", L"")));
+          win::DestroyWindow(editor->hwnd());
+          return true;
+        }
+        acting = XdoLater({"type", "--delay", "40", "6926100000004"});
+        phase = 4;
+        return false;
+      case 4:
+        acting = XdoLater({"key", "Return"});
+        phase = 5;
+        return false;
+      case 5:
+        if (!qvdisplay::RunUntil([&] { return GetCtrlText(editor, "[field=TotalCount]", L"") == L"10.0000"; }, 5000)) {
+          failures.push_back("the scan made no line");
+          win::DestroyWindow(editor->hwnd());
+          return true;
+        }
+        Settle();
+        if (snaps) qvdisplay::SaveWindowSnapshot(editor->hwnd(), (std::filesystem::path(snaps) / "PurchaseAOrderWindow-edited.png").wstring());
+        clickAt(editor->hwnd(), editor->root().find_first(L"#btn_save"));
+        phase = 6;
+        return false;
+      case 6:
+        return false;  // the save closes the editor
+    }
+    return true;
+  });
+  json::value params = json::value::make_map();
+  params.set_item("type", json::value(L"mod"));
+  params.set_item("order_id", json::value(26101));
+  params.set_item("use_sn", json::value(0));
+  EXPECT_EQ(RunWindowModalByName("PurchaseAOrderWindow", nullptr, &params, nullptr), 1);
+  for (const std::string& f : failures) ADD_FAILURE() << f;
+  EXPECT_EQ(phase, 6);
+  EXPECT_EQ(g_boxes.said, std::vector<std::string>{"操作完成"});
+  EXPECT_EQ(one("SELECT GROUP_CONCAT(CONCAT(SpecID, ':', CAST(GoodsCount AS DOUBLE)) ORDER BY SpecID) FROM "
+                "g_purchase_arrivalorderdetail WHERE AOrderID=26101"),
+            "26101:6,26102:2,26103:1,26104:1");
+  // The demo database is shared: the demo arrival goes back as it was.
+  for (const char* undo : {
+           "DELETE FROM g_purchase_arrivalorderdetail WHERE AOrderID=26101 AND SpecID=26104",
+           "UPDATE g_purchase_arrivalorderdetail SET GoodsCount=4, Amount=80 WHERE RecID=26101",
+           "DELETE FROM g_purchase_orderdetail WHERE OrderID=26101 AND SpecID=26104",
+           "UPDATE g_purchase_orderdetail SET OnwayCount=3, GoodsCount=7 WHERE RecID=26101",
+           "UPDATE g_purchase_order SET CurStatus=3 WHERE OrderID=26101",
+           "UPDATE g_purchase_arrivalorder SET GoodsTotal=132, TotalFee=137, LastModifyTime='2026-12-12 10:00:00' "
+           "WHERE AOrderID=26101",
+           "DELETE FROM g_purchase_arrivallog WHERE AOrderID=26101",
+           "DELETE FROM g_goods_provider WHERE ProviderID=26101 AND RecID<>26101",
+           "UPDATE g_goods_provider SET Price=11.5 WHERE RecID=26101",
+           "UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 26101 AND 26104"})
+    *CreateDbConnection() << undo;
+  BasicTools::ResetLoginState();
+  CloseDbConnection();
+  peer.reset();
+  soci::dti::SetSettings(soci::dti::Settings());
+  Settle();
+}
+
 TEST_F(DisplayXvfbPurchase, ANewUserSetsTheSmartPurchaseConditions) {
   soci::dti::SetSettings(qvtest::DtiTestSettings());
   qvtest::DevLoginSettings settings;

@@ -72,6 +72,7 @@ constexpr int kWait = 30000;
 // Windows that cannot be opened alone, with why: each is opened by its caller with the
 // block, the record or the state it shows, and tells a missing one in a box or closes.
 const std::map<std::string, const char*> kOpenedByCallers = {
+    {"PurchaseAOrderWindow", "opened by the arrival openers with its arrival (请选择到库单 without one)"},
     {"MoneyCommonDetailWindow", "opened by the money lists' openers with a filter value and a callback"},
     {"MoneyPostageDetailWindow", "opened by the money lists' openers with a settlement bill"},
     {"BaseSettingWindow", "a settings page of its caller's block (无效的传入参数！)"},
@@ -678,6 +679,94 @@ TEST_F(WindowGallery, TheStockInEditorFromTheStockMenuScansAndSaves) {
   ExecuteSql("DELETE FROM g_stockin_log WHERE StockID>" + last);
   ExecuteSql("DELETE FROM g_stock_stockindetail WHERE StockinID>" + last);
   ExecuteSql("DELETE FROM g_stock_stockin WHERE StockinID>" + last);
+  CloseAll();
+}
+
+// The arrival order editor over the main window, as the arrival openers run it: a demo
+// arrival awaiting review within the rules, a count changed and saved.
+TEST_F(WindowGallery, TheArrivalEditorOverTheMainWindowKeepsTheRulesAndSaves) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+  json::value params = json::value::make_map();
+  params.set_item("type", json::value(L"mod"));
+  params.set_item("order_id", json::value(26101));
+  params.set_item("use_sn", json::value(0));
+  std::vector<std::string> broken;
+  std::vector<std::wstring> saved;
+  bool seen = false;
+  boxes_.boxes.clear();
+  PostGuiTask([&] {
+    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!w || GetWindowRegistryName(w) != "PurchaseAOrderWindow") return;
+    seen = true;
+    const win::HWND h = w->hwnd();
+    WaitForData(h, w->root());
+    win::RECT rc{};
+    win::GetWindowRect(h, &rc);
+    const win::RECT work = win::GetDisplayConfig().workArea;
+    if (rc.left < work.left || rc.top < work.top || rc.right > work.right || rc.bottom > work.bottom)
+      broken.push_back("window larger than the work area");
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "PurchaseAOrderWindow-26101.png").wstring()));
+    for (std::string& b : ViewRules(h, "PurchaseAOrderWindow 26101")) broken.push_back(std::move(b));
+    element count;
+    for (const element& row : w->root().find_first(L"#purchase_detail").select_all(L"tr"))
+      if (row.get_attribute_int(L"data-SpecID", 0) == 26101) count = row.find_first(L"[field=GoodsCount]");
+    if (!count) return broken.push_back("no line of SKU 26101");
+    count.set_focus();
+    count.set_value(json::value(L"5"));
+    w->root().find_first(L"#edit_barcode").set_focus();
+    qvview::Pump();
+    boxes_.boxes.clear();
+    htmlayout::input::Click(w->root().find_first(L"#btn_save"));
+    qvview::Pump();
+    saved = boxes_.boxes;
+    if (win::IsWindow(h) && w->ModalResult == -1) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(RunWindowModalByName("PurchaseAOrderWindow", main->hwnd(), &params, nullptr), 1);
+  EXPECT_TRUE(seen);
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  EXPECT_EQ(saved, std::vector<std::wstring>{L"操作完成"});
+  std::string stored;
+  ForEachServerRow("SELECT CAST(GoodsCount AS CHAR) FROM g_purchase_arrivalorderdetail WHERE RecID=26101",
+                   [&](const soci::row& r) {
+                     stored = db::CellText(r, 0);
+                     return false;
+                   });
+  EXPECT_EQ(stored, "5.0000");
+  // An SN arrival shows its codes beside the lines, within the same rules.
+  params.set_item("order_id", json::value(26105));
+  params.set_item("use_sn", json::value(1));
+  std::size_t codes = 0;
+  PostGuiTask([&] {
+    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!w || GetWindowRegistryName(w) != "PurchaseAOrderWindow") return;
+    const win::HWND h = w->hwnd();
+    WaitForData(h, w->root());
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "PurchaseAOrderWindow-26105-sn.png").wstring()));
+    for (std::string& b : ViewRules(h, "PurchaseAOrderWindow 26105")) broken.push_back("SN: " + std::move(b));
+    codes = w->root().find_first(L"#tab_goodssncode_list").select_all(L"tr[data-SNcode]").size();
+    win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+  });
+  broken.clear();
+  RunWindowModalByName("PurchaseAOrderWindow", main->hwnd(), &params, nullptr);
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  EXPECT_EQ(codes, 3u);
+  // The demo rows as they were.
+  for (const char* undo : {
+           "UPDATE g_purchase_arrivalorderdetail SET GoodsCount=4, Amount=80 WHERE RecID=26101",
+           "UPDATE g_purchase_orderdetail SET OnwayCount=3, GoodsCount=7 WHERE RecID=26101",
+           "UPDATE g_purchase_order SET CurStatus=3 WHERE OrderID=26101",
+           "UPDATE g_purchase_arrivalorder SET GoodsTotal=132, TotalFee=137, LastModifyTime='2026-12-12 10:00:00' "
+           "WHERE AOrderID=26101",
+           "DELETE FROM g_purchase_arrivallog WHERE AOrderID=26101",
+           "DELETE FROM g_goods_provider WHERE ProviderID=26101 AND RecID<>26101",
+           "UPDATE g_goods_provider SET Price=11.5 WHERE RecID=26101"})
+    ExecuteSql(undo);
   CloseAll();
 }
 

@@ -1,0 +1,73 @@
+// The arrival order editor end to end on the developer's server: an arrival awaiting
+// review corrected and saved, one in stock taken into stock again, and a settled one
+// opened through the document opener.
+#include <gtest/gtest.h>
+
+#include "purchase/purchase_aorder_fixture.h"
+#include "services/basic_tools/pickers.h"
+
+using htmlayout::dom::element;
+
+namespace qvtest {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class PurchaseAOrderServer : public ArrivalEditorOnServer {};
+
+TEST_F(PurchaseAOrderServer, AnArrivalAwaitingReviewIsCorrectedWithItsOrderCounts) {
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"操作完成");
+  json::value mod = Params(L"mod", 26101);
+  const int result = Run("PurchaseAOrderWindow", &mod, [&](htmlayout::CCoolWindow* w) {
+    Leave(w, Cell(Line(w, 26101), L"GoodsCount"), L"5");
+    Scan(w, kPhones);
+    Leave(w, Cell(Line(w, 26104), L"Price"), L"88");
+    Click(w, L"#btn_save");
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(ArrivalLines(26101),
+            (Strings{"26101:5/0/20/100", "26102:2/0/20/40", "26103:1/0/12/12", "26104:1/0/88/88"}));
+  EXPECT_EQ(OrderLines(26101), (Strings{"26101:10/2/8/0", "26102:6/4/2/0", "26103:0/0/1/0", "26104:0/0/1/0"}));
+  EXPECT_EQ(One("SELECT CONCAT(CAST(GoodsTotal AS DOUBLE), '|', CAST(TotalFee AS DOUBLE)) FROM g_purchase_arrivalorder "
+                "WHERE AOrderID=26101"),
+            "240|245");
+  EXPECT_EQ(Column("SELECT CONCAT(OperatorID, '|', LogDetail) FROM g_purchase_arrivallog WHERE AOrderID=26101"),
+            (Strings{"1|修改货品[商家编码:QV26101-R 品名：到货演示雨伞 规格:红色 数量:4.00] 为 [ 数量:5.00] [折扣:1.00] "
+                     "为 [ 折扣:1.00]  [单价:20.00] 为 [ 单价:20.00] 添加货品[商家编码:QV26103 品名：到货演示耳机 "
+                     "规格:标准 数量:1.00]  "}));
+}
+
+TEST_F(PurchaseAOrderServer, AnArrivalInStockSavedHasANewStockInAndTheOldOneWrittenOff) {
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"操作完成");
+  json::value mod = Params(L"mod", 26103);
+  EXPECT_EQ(Run("PurchaseAOrderWindow", &mod,
+                [&](htmlayout::CCoolWindow* w) {
+                  Leave(w, Cell(Line(w, 26101), L"GoodsCount"), L"3");
+                  Click(w, L"#btn_save");
+                }),
+            1);
+  EXPECT_EQ(Column("SELECT CONCAT(StockinID, '|', Status, '|', bWriteOff) FROM g_stock_stockin WHERE TargetID=26103 "
+                   "AND OperationType=1 ORDER BY StockinID")
+                .front(),
+            "26101|-1|1");
+  EXPECT_EQ(One("SELECT CONCAT(CAST(SUM(d.GoodsCount) AS DOUBLE), '|', MIN(s.WarehouseID)) FROM g_stock_stockin s JOIN "
+                "g_stock_stockindetail d ON d.StockinID=s.StockinID WHERE s.TargetID=26103 AND s.Status=1"),
+            "3|26101");
+  EXPECT_EQ(One("SELECT CAST(Stock AS DOUBLE) FROM g_stock_spec WHERE RecID=26101"), "3");
+  EXPECT_EQ(OrderLines(26102)[0], "26101:8/5/0/3");
+}
+
+TEST_F(PurchaseAOrderServer, TheDocumentOpenerShowsASettledArrivalWhoseRemarkMayChange) {
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"操作完成");
+  InModalLoop([&](htmlayout::CCoolWindow* w) {
+    EXPECT_EQ(GetWindowRegistryName(w), "PurchaseAOrderWindow");
+    EXPECT_EQ(GetCtrlAttr(w, "body", L"show_mode").value_or(L""), L"view");
+    SetCtrlText(w, "#edt_remark", L"结清后补注");
+    Click(w, L"#btn_save");
+  });
+  EXPECT_EQ(BasicTools::OpenDocumentByType(14, nullptr, 26104), 1);
+  EXPECT_EQ(Logs(26104), (Strings{"备注从\"已结清\"修改为\"结清后补注\";  "}));
+}
+
+}  // namespace
+}  // namespace qvtest
