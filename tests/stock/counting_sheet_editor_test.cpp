@@ -337,6 +337,48 @@ TEST_F(CountingSheetEditor, BothSampleSheetsImportWithTheirRefusals) {
                                        L"6900001000004***连帽卫衣***小码***A-01-01***1,5--数量不合法"}));
 }
 
+TEST_F(CountingSheetEditor, ServerFailuresRollBackAndKeepTheLines) {
+  std::vector<std::wstring> afterScan;
+  std::size_t kept = 0;
+  bool saveEnabled = false;
+  OpenSheetEditor(nullptr, [&](htmlayout::CCoolWindow* w) {
+    ChooseIn(w, L"#sel_warehouse", 1);
+    Toggle(w, L"#chk_havepositions");
+    ScanCode(w, L"A-01-01");
+    // Not knowing whether the code names a position, nothing is counted.
+    Exec("RENAME TABLE g_cfg_shelflist TO g_cfg_shelflist_away");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络错误，请重试");
+    ScanCode(w, kTee);
+    Exec("RENAME TABLE g_cfg_shelflist_away TO g_cfg_shelflist");
+    afterScan = LineTexts(w);
+    ScanCode(w, kTee);
+    Exec("CREATE TRIGGER qv_test_checkspec_fault BEFORE INSERT ON g_stock_checkspec_detail FOR EACH ROW "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='计数单明细写入失败'");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"计数单明细写入失败");
+    Press(w, L"#btn_save");
+    kept = Lines(w).size();
+    saveEnabled = !Find(w, L"#btn_save").get_state(htmlayout::STATE_DISABLED);
+    CloseThroughFrame(w);
+  });
+  EXPECT_TRUE(afterScan.empty());
+  EXPECT_EQ(kept, 1u);
+  EXPECT_TRUE(saveEnabled);
+  EXPECT_EQ(NewSheets(), "0");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_checkspec_log WHERE RecID>" + lastLog_), "0");
+  // An edit that fails says so and leaves the sheet as it was.
+  json::value p = EditParam(24101, false);
+  const int result = OpenSheetEditor(&p, [&](htmlayout::CCoolWindow* w) {
+    Type(w, L"#edt_remark", L"改过");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络错误，请重试");
+    Press(w, L"#btn_save");
+    EXPECT_FALSE(Find(w, L"#btn_save").get_state(htmlayout::STATE_DISABLED));
+    CloseThroughFrame(w);
+  });
+  EXPECT_NE(result, 1);
+  EXPECT_EQ(One("SELECT Remark FROM g_stock_checkspec WHERE StockCheckID=24101"), "日常计数演示");
+  EXPECT_EQ(StoredLines("24101"), (std::vector<std::string>{"1|3|0|货架上", "4|2|0|"}));
+}
+
 TEST(CountingSheetLog, LongTextsSplitIntoNumberedRows) {
   const std::wstring text = std::wstring(2000, L'a') + std::wstring(2000, L'b') + std::wstring(500, L'c');
   const auto pieces = change_log::SplitLogText(text);

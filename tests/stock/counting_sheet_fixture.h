@@ -19,6 +19,8 @@ class CountingSheetsOnServer : public StockInOnServer {
     lastLog_ = One("SELECT IFNULL(MAX(RecID), 0) FROM g_stock_checkspec_log");
   }
   void TearDown() override {
+    Exec("DROP TRIGGER IF EXISTS qv_test_checkspec_fault");
+    Exec("RENAME TABLE IF EXISTS g_cfg_shelflist_away TO g_cfg_shelflist");
     const std::string ours = " WHERE StockCheckID>" + lastSheet_ + " OR StockCheckID BETWEEN 24101 AND 24199";
     Exec("DELETE FROM g_stock_checkspec_detail" + ours);
     Exec("DELETE FROM g_stock_checkspec" + ours);
@@ -27,6 +29,7 @@ class CountingSheetsOnServer : public StockInOnServer {
     Exec("INSERT INTO g_sys_noplan (_FieldName, _TableName, PrefixStr) SELECT 'StockCheckNO', 'g_stock_checkspec', "
          "'JS' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM g_sys_noplan WHERE _FieldName='StockCheckNO')");
     Exec("DELETE FROM g_cfg_positionslist WHERE PositionsID=24190");
+
     StockInOnServer::TearDown();
   }
 
