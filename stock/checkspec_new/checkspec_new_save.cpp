@@ -1,6 +1,8 @@
 // Counting sheet editor: the save (lines staged with bound values, the sheet, its
 // lines and its log in one server transaction) and the change log of an edit.
 #include <exception>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,16 +52,18 @@ bool CStockCheckSpecNewWindow::BuildChangeLog(std::wstring& text) const {
   const auto positionPart = [this](const std::wstring& name) {
     return havePositions_ ? L" 货位:" + name : std::wstring();
   };
+  // The first snapshot entry of each (SKU, position), and the SKUs still listed.
+  std::map<std::pair<int, std::wstring>, const json::value*> loaded;
+  for (const json::value& m : loadedRows_)
+    loaded.emplace(std::make_pair(m.get_item("RecID").get(0), SnapshotText(m, "PositionsName")), &m);
+  std::set<int> listed;
   for (const element& row : rows) {
     const int spec = row.get_attribute_int(L"rec_id", 0);
+    listed.insert(spec);
     const std::wstring position = CellText(row, L"PositionsName", L"");
     const std::wstring count = CellText(row, L"GoodsCount", L"0"), remark = CellText(row, L"Remark", L"");
-    const json::value* was = nullptr;
-    for (const json::value& m : loadedRows_)
-      if (m.get_item("RecID").get(0) == spec && SnapshotText(m, "PositionsName") == position) {
-        was = &m;
-        break;
-      }
+    const auto hit = loaded.find({spec, position});
+    const json::value* was = hit == loaded.end() ? nullptr : hit->second;
     const std::wstring goods = L"商家编码:" + CellText(row, L"SpecBarcode", L"") + L" 品名：" +
                                CellText(row, L"GoodsName", L"") + L" 规格:" + CellText(row, L"SpecName", L"") +
                                positionPart(position);
@@ -76,11 +80,7 @@ bool CStockCheckSpecNewWindow::BuildChangeLog(std::wstring& text) const {
     changed = true;
   }
   for (const json::value& m : loadedRows_) {
-    const int spec = m.get_item("RecID").get(0);
-    bool kept = false;
-    for (const element& row : rows)
-      if (row.get_attribute_int(L"rec_id", 0) == spec) kept = true;
-    if (kept) continue;
+    if (listed.count(m.get_item("RecID").get(0))) continue;
     text += L"删除货品[商家编码:" + SnapshotText(m, "SpecBarcode") + L" 品名:" + SnapshotText(m, "GoodsName") +
             L" 规格:" + SnapshotText(m, "SpecName") + positionPart(SnapshotText(m, "PositionsName")) + L" 数量:" +
             TwoDecimals(SnapshotText(m, "GoodsCount")) + L" 备注:" + SnapshotText(m, "Remark") + L"]  ";

@@ -168,7 +168,12 @@ void CStockCheckSpecNewWindow::AddScannedSpec(bool fit, int specId) {
     if (!line) return;
     std::vector<std::string> fields;
     std::set<std::string> dataColumns;
-    BindRowFields(fields, "stock_checkspec_detail_havePositions_byid", r, line, dataColumns);
+    try {
+      BindRowFields(fields, "stock_checkspec_detail_havePositions_byid", r, line, dataColumns);
+    } catch (...) {
+      line.destroy();
+      throw;
+    }
     line.set_attribute(L"rec_id", std::to_wstring(specId));
     line.set_attribute(L"data-bFit", fit ? L"1" : L"0");
     line.set_attribute(L"data-GoodsID", L"0");

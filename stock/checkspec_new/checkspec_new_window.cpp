@@ -171,7 +171,12 @@ bool CStockCheckSpecNewWindow::OpenSheet() {
         if (!line) return false;
         std::vector<std::string> fields;
         std::set<std::string> data = dataColumns;
-        BindRowFields(fields, "stock_checkspec_detailchange_byid", row, line, data);
+        try {
+          BindRowFields(fields, "stock_checkspec_detailchange_byid", row, line, data);
+        } catch (...) {
+          line.destroy();
+          throw;
+        }
         line.set_attribute(L"rec_id", qv::Utf8ToWide(db::CellText(row, 0)));
         return true;
       },
@@ -267,7 +272,12 @@ void CStockCheckSpecNewWindow::OnAddGoods() {
           if (!line) return false;
           std::vector<std::string> fields;
           std::set<std::string> data = dataColumns;
-          BindRowFields(fields, kCountLineFields, r, line, data);
+          try {
+            BindRowFields(fields, kCountLineFields, r, line, data);
+          } catch (...) {
+            line.destroy();
+            throw;
+          }
           const int specId = static_cast<int>(db::CellInt(r, 0));
           line.set_attribute(L"rec_id", std::to_wstring(specId));
           line.set_attribute(L"data-bFit", L"0");
