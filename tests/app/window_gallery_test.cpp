@@ -1171,7 +1171,9 @@ TEST_F(WindowGallery, TheCountingSheetWindowsFromTheStockMenu) {
   for (const std::string& b : pickerRules) ADD_FAILURE() << b;
   EXPECT_TRUE(stockin->root().find_first(L"#spec_list > tr[rec_id='1']")) << "the sheet's SKU became no line";
 
-  ExecuteSql("DELETE FROM g_stock_checkspec_detail WHERE StockCheckID>" + lastSheet);
+  // Lines of the sheets made here only: other demo files keep lines of higher ids.
+  ExecuteSql("DELETE FROM g_stock_checkspec_detail WHERE StockCheckID IN (SELECT StockCheckID FROM g_stock_checkspec "
+             "WHERE StockCheckID>" + lastSheet + ")");
   ExecuteSql("DELETE FROM g_stock_checkspec WHERE StockCheckID>" + lastSheet);
   ExecuteSql("DELETE FROM g_stock_checkspec_log WHERE RecID>" + lastLog);
   CloseAll();

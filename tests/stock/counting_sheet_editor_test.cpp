@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/common/error_list.h"
+#include "services/goods_utils/picker_params.h"
 #include "services/list_import/import_excel.h"
 #include "stock/common/change_log.h"
 #include "counting_sheet_fixture.h"
@@ -377,6 +378,33 @@ TEST_F(CountingSheetEditor, ServerFailuresRollBackAndKeepTheLines) {
   EXPECT_NE(result, 1);
   EXPECT_EQ(One("SELECT Remark FROM g_stock_checkspec WHERE StockCheckID=24101"), "日常计数演示");
   EXPECT_EQ(StoredLines("24101"), (std::vector<std::string>{"1|3|0|货架上", "4|2|0|"}));
+}
+
+TEST_F(CountingSheetEditor, PickedSkusTakeThePickedNumberAndRemark) {
+  const auto pick = [](int spec, const wchar_t* number, const wchar_t* remark) {
+    json::value row = json::value::make_map();
+    row.set_item("SpecID", json::value(std::to_wstring(spec)));
+    row.set_item("Number", json::value(number));
+    row.set_item("Remark", json::value(remark));
+    return row;
+  };
+  int source = 0;
+  StandIns().Register("GoodsSpecInfoSelectWindow", 1, [&](const StandInRun&, void* param) {
+    auto* p = static_cast<SpecInfoPickParams*>(param);
+    source = p->Price;
+    *p->SpecInfo = {pick(1, L"5", L"复点"), pick(4, L"2.5", L"")};
+  });
+  std::vector<std::wstring> lines;
+  OpenSheetEditor(nullptr, [&](htmlayout::CCoolWindow* w) {
+    ScanCode(w, kTee);
+    ScanCode(w, kTee);
+    // A listed SKU takes the picked number instead of adding to it.
+    Press(w, L"#btn_add_spec");
+    lines = LineTexts(w);
+    CloseThroughFrame(w);
+  });
+  EXPECT_EQ(source, 2);
+  EXPECT_EQ(lines, (std::vector<std::wstring>{L"1|5.00|0||复点", L"4|2.50|0||"}));
 }
 
 TEST(CountingSheetLog, LongTextsSplitIntoNumberedRows) {

@@ -21,9 +21,11 @@ class CountingSheetsOnServer : public StockInOnServer {
   void TearDown() override {
     Exec("DROP TRIGGER IF EXISTS qv_test_checkspec_fault");
     Exec("RENAME TABLE IF EXISTS g_cfg_shelflist_away TO g_cfg_shelflist");
-    const std::string ours = " WHERE StockCheckID>" + lastSheet_ + " OR StockCheckID BETWEEN 24101 AND 24199";
+    // Only sheets this file or a case made: other demo files keep lines of their own.
+    const std::string ours = " WHERE StockCheckID BETWEEN 24101 AND 24199 OR StockCheckID IN (SELECT StockCheckID "
+                             "FROM g_stock_checkspec WHERE StockCheckID>" + lastSheet_ + ")";
     Exec("DELETE FROM g_stock_checkspec_detail" + ours);
-    Exec("DELETE FROM g_stock_checkspec" + ours);
+    Exec("DELETE FROM g_stock_checkspec WHERE StockCheckID BETWEEN 24101 AND 24199 OR StockCheckID>" + lastSheet_);
     Exec("DELETE FROM g_stock_checkspec_log WHERE RecID>" + lastLog_);
     RestoreDemoSheets();
     Exec("INSERT INTO g_sys_noplan (_FieldName, _TableName, PrefixStr) SELECT 'StockCheckNO', 'g_stock_checkspec', "
