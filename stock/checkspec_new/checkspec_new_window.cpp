@@ -216,9 +216,21 @@ bool CStockCheckSpecNewWindow::HandleEvent(const element& he, unsigned group, vo
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_warehouse", SELECT_SELECTION_CHANGED, &W::OnWarehouseChanged),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#chk_positions", BUTTON_STATE_CHANGED, &W::OnTempPositionToggled),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#chk_havepositions", BUTTON_STATE_CHANGED, &W::OnHavePositionsToggled),
+      QV_EVENT(HANDLE_KEY, "#spec_list [field=GoodsCount]", KEY_DOWN, &W::OnCountKey),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);
+}
+
+bool CStockCheckSpecNewWindow::OnCountKey(const element& edit, void* prm) {
+  const auto* p = static_cast<const htmlayout::KEY_PARAMS*>(prm);
+  if (!p || p->key_code != htmlayout::VK_RETURN) return false;
+  // Enter goes on to the next line's count, as counting down a list.
+  element line = edit;
+  while (line && line.tag() != L"tr") line = line.parent();
+  const element next = line ? line.next_sibling() : element();
+  if (const element count = next ? next.find_first(L"[field=GoodsCount]") : element()) count.set_focus();
+  return true;
 }
 
 void CStockCheckSpecNewWindow::OnAddGoods() {

@@ -45,6 +45,7 @@ class CStockCheckSpecNewWindow : public CEmbeddedWindow {
   void OnAddGoods();
   void OnClear();
   void OnDelete();
+  bool OnCountKey(const htmlayout::dom::element& edit, void* params);
   // Scanning, positions and the sheet import (checkspec_new_scan.cpp).
   void OnScan();
   void OnWarehouseChanged();

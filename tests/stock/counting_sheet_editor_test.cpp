@@ -395,16 +395,24 @@ TEST_F(CountingSheetEditor, PickedSkusTakeThePickedNumberAndRemark) {
     *p->SpecInfo = {pick(1, L"5", L"复点"), pick(4, L"2.5", L"")};
   });
   std::vector<std::wstring> lines;
+  bool nextFocused = false;
   OpenSheetEditor(nullptr, [&](htmlayout::CCoolWindow* w) {
     ScanCode(w, kTee);
     ScanCode(w, kTee);
     // A listed SKU takes the picked number instead of adding to it.
     Press(w, L"#btn_add_spec");
     lines = LineTexts(w);
+    // Enter in a count goes on to the next line's count.
+    const element first = Lines(w)[0].find_first(L"[field=GoodsCount]");
+    first.set_focus();
+    EXPECT_TRUE(in::Key(*first.document(), htmlayout::VK_RETURN, 0, L'\r'));
+    qvview::Pump();
+    nextFocused = Lines(w)[1].find_first(L"[field=GoodsCount]").get_state(htmlayout::STATE_FOCUS);
     CloseThroughFrame(w);
   });
   EXPECT_EQ(source, 2);
   EXPECT_EQ(lines, (std::vector<std::wstring>{L"1|5.00|0||复点", L"4|2.50|0||"}));
+  EXPECT_TRUE(nextFocused);
 }
 
 TEST(CountingSheetLog, LongTextsSplitIntoNumberedRows) {
