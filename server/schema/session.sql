@@ -246,7 +246,7 @@ CREATE TABLE `tmp_stock_checkspec_detail` (
   `PositionsID` INT NULL DEFAULT 0,
   `SpecID` INT NULL DEFAULT 0,
   `bFit` TINYINT(1) NULL DEFAULT 0,
-  `GoodsCount` INT NULL DEFAULT 0,
+  `GoodsCount` DECIMAL(19,4) NULL DEFAULT 0,
   `Remark` VARCHAR(2048) NULL DEFAULT ''
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 

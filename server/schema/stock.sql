@@ -43,17 +43,18 @@ CREATE TABLE `g_outerstock_orderlog` (
 CREATE TABLE `g_stock_checkspec` (
   `MergeID` INT NULL DEFAULT 0,
   `OperatorID` INT NULL DEFAULT 0,
-  `StockCheckID` INT NULL DEFAULT 0,
+  `StockCheckID` INT NOT NULL AUTO_INCREMENT,
   `WarehouseID` INT NULL DEFAULT 0,
   `bDel` TINYINT NULL DEFAULT 0,
   `bHavePositions` TINYINT NULL DEFAULT 0,
   `bUsed` TINYINT NULL DEFAULT 0,
-  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `CreateTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
   `ListType` INT NULL DEFAULT 0,
   `ListValue` VARCHAR(255) NULL DEFAULT '',
   `Remark` VARCHAR(255) NULL DEFAULT '',
   `StockCheckNO` VARCHAR(255) NULL DEFAULT '',
-  `StockCheckType` INT NULL DEFAULT 0
+  `StockCheckType` INT NULL DEFAULT 0,
+  PRIMARY KEY (`StockCheckID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_stock_checkspec_detail` (
@@ -63,7 +64,8 @@ CREATE TABLE `g_stock_checkspec_detail` (
   `StockCheckID` INT NULL DEFAULT 0,
   `bFit` TINYINT NULL DEFAULT 0,
   `GoodsCount` DECIMAL(19,4) NULL DEFAULT 0,
-  `Remark` VARCHAR(255) NULL DEFAULT ''
+  `Remark` VARCHAR(2048) NULL DEFAULT '',
+  KEY `StockCheckID` (`StockCheckID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_stock_checkspec_log` (
@@ -71,7 +73,7 @@ CREATE TABLE `g_stock_checkspec_log` (
   `OperatorID` INT NULL DEFAULT 0,
   `StockCheckID` INT NULL DEFAULT 0,
   `LogDetail` TEXT NULL,
-  `LogTime` DATETIME NULL DEFAULT NULL,
+  `LogTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
   PRIMARY KEY (`RecID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 

@@ -1158,6 +1158,124 @@ TEST_F(WindowGallery, TheStockOutCheckWithAnInspectionAndTheSearchWindow) {
   CloseAll();
 }
 
+// 库 存 > 货品计数 as a counting clerk uses it: two barcodes scanned at a position and
+// saved, the sheet found in 计数单查看, and the sheet picker run from the stock-in
+// editor's "引用计数单>>"; every window on screen within the rules.
+TEST_F(WindowGallery, TheCountingSheetWindowsFromTheStockMenu) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const auto open = [&](const char* group, const wchar_t* id, const char* name) -> CBaseWindow* {
+    for (const char* path : {"#li_stock", group}) {
+      EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
+      qvview::Pump();
+    }
+    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(group) + L" #" + id)));
+    qvview::Pump();
+    CBaseWindow* w = main->ActiveTabWindow();
+    EXPECT_TRUE(w && GetWindowRegistryName(w) == name) << name;
+    if (w) WaitForData(w->hwnd(), w->root());
+    return w && GetWindowRegistryName(w) == name ? w : nullptr;
+  };
+  const auto one = [](const std::string& sql) {
+    std::string out;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      out = db::CellText(r, 0);
+      return false;
+    });
+    return out;
+  };
+  const std::string lastSheet = one("SELECT IFNULL(MAX(StockCheckID), 0) FROM g_stock_checkspec");
+  const std::string lastLog = one("SELECT IFNULL(MAX(RecID), 0) FROM g_stock_checkspec_log");
+
+  CBaseWindow* editor = open("#li_checkspec", L"li_m_checkspec_new", "StockCheckSpecNewWindow");
+  ASSERT_NE(editor, nullptr);
+  const win::HWND he = editor->hwnd();
+  EXPECT_TRUE(htmlayout::input::ChooseOption(editor->root().find_first(L"#sel_warehouse"), json::value(1)));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::Click(editor->root().find_first(L"#chk_havepositions")));
+  qvview::Pump();
+  const element edit = editor->root().find_first(L"#edit_barcode");
+  for (const wchar_t* code : {L"A-01-01", L"6900001000001", L"6900001000001", L"6900001000004"}) {
+    edit.set_focus();
+    htmlayout::input::TypeText(edit, code);
+    htmlayout::input::Key(*edit.document(), htmlayout::VK_RETURN, 0, L'\r');
+    qvview::Pump();
+  }
+  WaitForData(he, editor->root());
+  std::string shown;
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(he, "String(document.querySelectorAll('#spec_list > tr').length)", &shown) &&
+               shown == "3";
+      },
+      kWait))
+      << "rows in the view: " << shown;
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(he, (Folder() / "StockCheckSpecNewWindow-scanned.png").wstring()));
+  for (const std::string& b : ViewRules(he, "StockCheckSpecNewWindow scanned at a position")) ADD_FAILURE() << b;
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(editor->root().find_first(L"#btn_save")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"创建计数单成功"});
+  const std::string sheet = one("SELECT IFNULL(MAX(StockCheckID), 0) FROM g_stock_checkspec");
+  EXPECT_EQ(one("SELECT GROUP_CONCAT(CONCAT(SpecID, '@', PositionsID, 'x', CAST(GoodsCount AS SIGNED)) ORDER BY "
+                "SpecID) FROM g_stock_checkspec_detail WHERE StockCheckID=" + sheet),
+            "1@1x2,4@1x1");
+  EXPECT_EQ(one("SELECT LogDetail FROM g_stock_checkspec_log WHERE StockCheckID=" + sheet), "新建计数单");
+
+  CBaseWindow* search = open("#li_checkspec", L"li_m_checkspec_search", "StockCheckSpecSearchWindow");
+  ASSERT_NE(search, nullptr);
+  const win::HWND hs = search->hwnd();
+  const element row = search->root().find_first(std::wstring(L"#order_list > tr[rec_id='") + qv::Utf8ToWide(sheet) +
+                                                L"']");
+  ASSERT_TRUE(row) << "the new sheet is not listed";
+  htmlayout::input::Click(row);
+  qvview::Pump();
+  WaitForData(hs, search->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hs, (Folder() / "StockCheckSpecSearchWindow-lines.png").wstring()));
+  for (const std::string& b : ViewRules(hs, "StockCheckSpecSearchWindow with lines")) ADD_FAILURE() << b;
+
+  CBaseWindow* stockin = open("#li_stockio", L"li_m_stockin", "StockInWindow");
+  ASSERT_NE(stockin, nullptr);
+  EXPECT_TRUE(htmlayout::input::ChooseOption(stockin->root().find_first(L"#sel_warehouselist"), json::value(1)));
+  qvview::Pump();
+  bool picked = false;
+  std::vector<std::string> pickerRules;
+  PostGuiTask([&] {
+    auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!box || GetWindowRegistryName(box) != "StockCheckSpecSelcetWindow") return;
+    picked = true;
+    WaitForData(box->hwnd(), box->root());
+    const element mine = box->root().find_first(std::wstring(L"#order_list > tr[rec_id='") + qv::Utf8ToWide(sheet) +
+                                                L"']");
+    if (mine) {
+      htmlayout::input::Click(mine);
+      qvview::Pump();
+      WaitForData(box->hwnd(), box->root());
+    }
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(box->hwnd(), (Folder() / "StockCheckSpecSelcetWindow.png").wstring()));
+    pickerRules = ViewRules(box->hwnd(), "StockCheckSpecSelcetWindow from the stock-in editor");
+    htmlayout::input::Click(box->root().find_first(L"#btn_save"));
+    qvview::Pump();
+    if (win::IsWindow(box->hwnd())) win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::Click(stockin->root().find_first(L"#btn_get_stockcheckorder")));
+  qvview::Pump();
+  EXPECT_TRUE(picked) << "引用计数单>> opened no picker";
+  for (const std::string& b : pickerRules) ADD_FAILURE() << b;
+  EXPECT_TRUE(stockin->root().find_first(L"#spec_list > tr[rec_id='1']")) << "the sheet's SKU became no line";
+
+  // Lines of the sheets made here only: other demo files keep lines of higher ids.
+  ExecuteSql("DELETE FROM g_stock_checkspec_detail WHERE StockCheckID IN (SELECT StockCheckID FROM g_stock_checkspec "
+             "WHERE StockCheckID>" + lastSheet + ")");
+  ExecuteSql("DELETE FROM g_stock_checkspec WHERE StockCheckID>" + lastSheet);
+  ExecuteSql("DELETE FROM g_stock_checkspec_log WHERE RecID>" + lastLog);
+  CloseAll();
+}
+
 // A stock-in document's detail window as its openers run it: header, lines and a
 // picture cell on screen within the rules.
 TEST_F(WindowGallery, AStockInDocumentsDetailWindow) {

@@ -87,5 +87,25 @@ TEST_F(StockMenuTest, TheStockOutCheckAndSearchWindowsOpenAsTabs) {
   EXPECT_FALSE(runs[1].modal);
 }
 
+TEST_F(StockMenuTest, CountingSheetsOpenAsTabsFromTheirSubmenu) {
+  standIns.Register("StockCheckSpecNewWindow", 2);
+  standIns.Register("StockCheckSpecSearchWindow", 2);
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(Find(main, L"#li_stock #li_checkspec").get_attribute(L"class", L""), L"submenu");
+  EXPECT_EQ(Find(main, L"#li_checkspec #li_m_checkspec_new").text(), L"货品计数");
+  EXPECT_EQ(Find(main, L"#li_checkspec #li_m_checkspec_search").text(), L"计数单查看");
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_checkspec_new"));
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_checkspec_search"));
+  const auto runs = standIns.Runs();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].name, "StockCheckSpecNewWindow");
+  EXPECT_EQ(runs[0].param, nullptr);
+  EXPECT_EQ(runs[1].name, "StockCheckSpecSearchWindow");
+  EXPECT_FALSE(runs[0].modal);
+  EXPECT_FALSE(runs[1].modal);
+  EXPECT_TRUE(Find(main, L"#tab_strip [panel=\"StockCheckSpecSearchWindow\"]").has_attribute(L"selected"));
+}
+
 }  // namespace
 }  // namespace qvtest

@@ -1,0 +1,173 @@
+// The counting sheet editor on a private MariaDB (scripts/devdb.sh, schema and demo
+// data) through the developer's server, against the bare statements in the same run
+// (time_ratio = own / bare):
+//   BM_Scan300      300 barcode scans into one new sheet (50 SKUs, each scanned six
+//                   times: new lines and raised ones); bare: the SKU lookup of a new
+//                   line 300 times
+//   BM_Save1000     the save of an edited sheet of 1,000 lines (staged 100 a
+//                   statement, copied, logged); bare: the bound insert of the 1,000
+//                   staging rows
+// The database is stopped and removed at the end.
+#include <benchmark/benchmark.h>
+#include <soci/soci.h>
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/core/gui_task.h"
+#include "app/binding/record_binding.h"
+#include "app/elements/element_helpers.h"
+#include "app/framework/cool_window.h"
+#include "app/framework/view.h"
+#include "bench/order_bench_server.h"
+#include "bench/window_bench.h"
+#include "db/catalog/sql_catalog.h"
+#include "db/decimal.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/input.h"
+#include "services/basic_tools/bound_insert.h"
+#include "services/field_transform/transforms.h"
+#include "services/stock_utils/counting_sheets.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kScans = 300;
+constexpr int kLines = 1000;
+constexpr int kSheet = 90001;
+
+struct Server : qvbench::OrderBenchServer {
+  Server()
+      : OrderBenchServer(QV_BINARY_DIR "/bench-countingsheet-devdb", 2,
+                         "Stock/stock_checkspec/stock_checkspec_new.html") {
+    // The sheet's statements, folded column names and the lines' transforms, as in
+    // the program's own session.
+    session.uppercase_column_names(true);
+    LoadSqlCatalog();
+    FieldTransform::RegisterTransforms();
+    // Barcodes that name one unblocked SKU each.
+    ForEachServerRow(
+        "SELECT MIN(gb.Barcode), MIN(gb.SpecID) FROM g_goods_barcode gb JOIN g_goods_goodsspec gs ON "
+        "gs.SpecID=gb.SpecID JOIN g_goods_goodslist g ON g.GoodsID=gs.GoodsID WHERE gb.type=0 AND gs.bBlockUp=0 AND "
+        "g.bBlockUp=0 AND g.bFit=0 GROUP BY gb.Barcode HAVING COUNT(*)=1 ORDER BY MIN(gb.SpecID) LIMIT 50",
+        [&](const soci::row& r) {
+          codes.emplace_back(qv::Utf8ToWide(db::CellText(r, 0)), static_cast<int>(db::CellInt(r, 1)));
+          return true;
+        });
+  }
+  std::vector<std::pair<std::wstring, int>> codes;  // barcode, SKU
+  qvbench::WindowBench windows;
+};
+
+Server& TheServer() { return qvbench::Shared<Server>(); }
+
+void Run(void* param, std::function<void(htmlayout::CCoolWindow*)> act) {
+  PostGuiTask([act] {
+    htmlayout::CCoolWindow* w = FirstOpenWindow();
+    if (w) act(w);
+    if (w && FirstOpenWindow() == w && w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  RunWindowModalByName("StockCheckSpecNewWindow", nullptr, param, nullptr);
+}
+
+void Scan(htmlayout::CCoolWindow* w, const std::wstring& code) {
+  const htmlayout::dom::element edit = w->root().find_first(L"#edit_barcode");
+  SetCtrlText(w, "#edit_barcode", code);
+  edit.set_focus();
+  htmlayout::input::Key(*edit.document(), htmlayout::VK_RETURN, 0, L'\r');
+  qvview::Pump();
+}
+
+void Report(benchmark::State& state, Clock::duration own, Clock::duration ref, int rounds) {
+  const double ownNs = std::chrono::duration<double, std::nano>(own).count() / rounds;
+  const double refNs = std::chrono::duration<double, std::nano>(ref).count() / rounds;
+  state.counters["own_ns"] = ownNs;
+  state.counters["ref_ns"] = refNs;
+  state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
+}
+
+void BM_Scan300(benchmark::State& state) {
+  Server& server = TheServer();
+  Clock::duration own{}, ref{};
+  int rounds = 0;
+  bool ok = !server.codes.empty();
+  for (auto _ : state) {
+    ++rounds;
+    Run(nullptr, [&](htmlayout::CCoolWindow* w) {
+      const auto t0 = Clock::now();
+      for (int i = 0; i < kScans; ++i) Scan(w, server.codes[i % server.codes.size()].first);
+      own += Clock::now() - t0;
+      const htmlayout::dom::element list = w->root().find_first(L"#spec_list");
+      ok = ok && list && list.children_count() == server.codes.size() + 1;
+    });
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kScans; ++i)
+      qvbench::FetchCells(
+          "select gs.SpecID, gs.SpecBarcode, g.GoodsNO, g.GoodsName, gs.SpecCode, gs.SpecName, '1' AS GoodsCount,'' "
+          "As Remark,'' AS PositionsName  from g_goods_goodsspec gs  left join g_goods_goodslist g on "
+          "gs.GoodsID=g.GoodsID  where gs.SpecID=:SpecID ",
+          {server.codes[i % server.codes.size()].second});
+    ref += Clock::now() - t0;
+  }
+  Report(state, own, ref, rounds);
+  if (!ok) state.SkipWithError("the scans did not make one line per SKU");
+}
+BENCHMARK(BM_Scan300)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Save1000(benchmark::State& state) {
+  Server& server = TheServer();
+  Clock::duration own{}, ref{};
+  int rounds = 0;
+  bool ok = !server.codes.empty();
+  for (auto _ : state) {
+    ++rounds;
+    ExecuteSql("DELETE FROM g_stock_checkspec_detail WHERE StockCheckID=" + std::to_string(kSheet));
+    ExecuteSql("DELETE FROM g_stock_checkspec WHERE StockCheckID=" + std::to_string(kSheet));
+    if (rounds == 1) ExecuteSql("DELETE FROM g_stock_checkspec_log WHERE StockCheckID=" + std::to_string(kSheet));
+    ExecuteSql("INSERT INTO g_stock_checkspec (StockCheckID, StockCheckNO, WarehouseID) VALUES (" +
+               std::to_string(kSheet) + ", 'BM-1000', 1)");
+    // A plain sheet holds one line per SKU; repeated SKUs here carry one count, so the
+    // change log has only the remark to tell.
+    std::string values;
+    for (int i = 0; i < kLines; ++i)
+      values += std::string(i ? "," : "") + "(" + std::to_string(kSheet) + "," + std::to_string(1 + i % 60) + "," +
+                std::to_string(1 + i % 60 % 7) + ",0,'')";
+    ExecuteSql("INSERT INTO g_stock_checkspec_detail (StockCheckID, SpecID, GoodsCount, PositionsID, Remark) VALUES " +
+               values);
+    json::value param = json::value::make_map();
+    SetJsonRowField("OrderID", param, json::value(kSheet));
+    SetJsonRowField("ReadOnly", param, json::value(false));
+    std::vector<db::SqlValues> rows;
+    Run(&param, [&](htmlayout::CCoolWindow* w) {
+      const htmlayout::dom::element remark = w->root().find_first(L"#edt_remark");
+      remark.set_focus();
+      htmlayout::input::TypeText(remark, L"round " + std::to_wstring(rounds));
+      const auto t0 = Clock::now();
+      htmlayout::input::Click(w->root().find_first(L"#btn_save"));
+      qvview::Pump();
+      own += Clock::now() - t0;
+    });
+    // The edit is saved: its lines stored again and its change logged.
+    ok = ok && qvbench::FetchCells("SELECT SpecID FROM g_stock_checkspec_detail WHERE StockCheckID=:id", {kSheet}) ==
+                   kLines;
+    ok = ok && qvbench::FetchCells("SELECT RecID FROM g_stock_checkspec_log WHERE StockCheckID=:id", {kSheet}) ==
+                   rounds;
+    for (int i = 0; i < kLines; ++i) rows.push_back({1 + i % 60, 0, 0, decimal(1 + i % 60 % 7), L"", 0});
+    soci::session& s = *CreateDbConnection();
+    StockUtils::PrepareCountingStaging(s);
+    const auto t0 = Clock::now();
+    BasicTools::InsertRowsBound(s, "tmp_stock_checkspec_detail",
+                                {"SpecID", "GoodsID", "bFit", "GoodsCount", "Remark", "PositionsID"}, rows, 100);
+    ref += Clock::now() - t0;
+  }
+  Report(state, own, ref, rounds);
+  if (!ok) state.SkipWithError("the lines were not stored");
+}
+BENCHMARK(BM_Save1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,186 @@
+// Counting sheet editor: the save (lines staged with bound values, the sheet, its
+// lines and its log in one server transaction) and the change log of an edit.
+#include <exception>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "db/decimal.h"
+#include "db/soci/db_error.h"
+#include "db/soci/soci_adapter.h"
+#include "db/sql/run_sql.h"
+#include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
+#include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
+#include "services/basic_tools/bound_insert.h"
+#include "services/basic_tools/current_user.h"
+#include "services/basic_tools/lookups.h"
+#include "services/stock_utils/counting_sheets.h"
+#include "stock/checkspec_new/checkspec_new_window.h"
+#include "stock/common/change_log.h"
+#include "stock/common/stock_lines.h"
+
+using htmlayout::dom::element;
+using namespace stock_lines;
+
+namespace {
+
+std::wstring SnapshotText(const json::value& m, const char* name) {
+  const json::value v = m.get_item(name);
+  return v.is_string() ? v.to_string() : std::wstring();
+}
+
+std::wstring TwoDecimals(const std::wstring& text) {
+  return decimal(::Trim(text).empty() ? std::wstring(L"0") : ::Trim(text)).ToWString(2);
+}
+
+void CopyStagedLines(soci::session& s, int sheetId) {
+  int id = sheetId;
+  RunSql(s,
+         "INSERT INTO g_stock_checkspec_detail (StockCheckID,SpecID,GoodsID,bFit,GoodsCount,Remark,PositionsID) "
+         "SELECT :StockCheckID,SpecID,GoodsID,bFit,GoodsCount,Remark,PositionsID FROM tmp_stock_checkspec_detail"),
+      soci::use(id);
+}
+
+}  // namespace
+
+bool CStockCheckSpecNewWindow::BuildChangeLog(std::wstring& text) const {
+  bool changed = change_log::AppendHeaderChanges(HeaderControls(), text);
+  const std::vector<element> rows = Lines();
+  const auto positionPart = [this](const std::wstring& name) {
+    return havePositions_ ? L" 货位:" + name : std::wstring();
+  };
+  // The first snapshot entry of each (SKU, position), and the SKUs still listed.
+  std::map<std::pair<int, std::wstring>, const json::value*> loaded;
+  for (const json::value& m : loadedRows_)
+    loaded.emplace(std::make_pair(m.get_item("RecID").get(0), SnapshotText(m, "PositionsName")), &m);
+  std::set<int> listed;
+  for (const element& row : rows) {
+    const int spec = row.get_attribute_int(L"rec_id", 0);
+    listed.insert(spec);
+    const std::wstring position = CellText(row, L"PositionsName", L"");
+    const std::wstring count = CellText(row, L"GoodsCount", L"0"), remark = CellText(row, L"Remark", L"");
+    const auto hit = loaded.find({spec, position});
+    const json::value* was = hit == loaded.end() ? nullptr : hit->second;
+    const std::wstring goods = L"商家编码:" + CellText(row, L"SpecBarcode", L"") + L" 品名：" +
+                               CellText(row, L"GoodsName", L"") + L" 规格:" + CellText(row, L"SpecName", L"") +
+                               positionPart(position);
+    if (!was) {
+      text += L"添加货品[" + goods + L" 数量:" + TwoDecimals(count) + L" 备注:" + remark + L"]  ";
+      changed = true;
+      continue;
+    }
+    const std::wstring oldCount = SnapshotText(*was, "GoodsCount"), oldRemark = SnapshotText(*was, "Remark");
+    const bool countDiffers = !IsDecimalText(::Trim(count)) || decimal(::Trim(count)) != decimal(::Trim(oldCount));
+    if (!countDiffers && oldRemark == remark) continue;
+    text += L"修改货品[" + goods + L" 数量:" + TwoDecimals(oldCount) + L" 备注:" + oldRemark + L"] 为 [数量:" +
+            TwoDecimals(count) + L" 备注:" + remark + L"] ";
+    changed = true;
+  }
+  for (const json::value& m : loadedRows_) {
+    if (listed.count(m.get_item("RecID").get(0))) continue;
+    text += L"删除货品[商家编码:" + SnapshotText(m, "SpecBarcode") + L" 品名:" + SnapshotText(m, "GoodsName") +
+            L" 规格:" + SnapshotText(m, "SpecName") + positionPart(SnapshotText(m, "PositionsName")) + L" 数量:" +
+            TwoDecimals(SnapshotText(m, "GoodsCount")) + L" 备注:" + SnapshotText(m, "Remark") + L"]  ";
+    changed = true;
+  }
+  return changed;
+}
+
+void CStockCheckSpecNewWindow::OnSave() {
+  if (readOnly_) return;
+  const int warehouse = Warehouse();
+  const int kind = GetCtrlInt(this, "#sel_checkspec_type", 0);
+  const std::wstring remark = ::Trim(GetCtrlText(this, "#edt_remark", L""));
+  const std::vector<element> rows = Lines();
+  if (rows.empty()) {
+    Tell(hwnd(), L"请选择计数的货品");
+    return;
+  }
+  if (havePositions_ && warehouse == 0) {
+    Tell(hwnd(), L"记录货位时必须选择仓库");
+    return;
+  }
+  EnableEditing(false);
+  // Every count is checked before anything is sent: the first bad one stops the save.
+  std::vector<db::SqlValues> staged;
+  staged.reserve(rows.size());
+  for (const element& row : rows) {
+    const std::wstring count = CellText(row, L"GoodsCount", L"");
+    if (!IsDecimalText(count)) {
+      row.set_style_attribute(L"background", L"pink");
+      Tell(hwnd(), L"输入数量不合法");
+      EnableEditing(true);
+      return;
+    }
+    const int spec = row.get_attribute_int(L"rec_id", 0);
+    const int fit = row.get_attribute_int(L"data-bFit", 0);
+    const int goods = fit != 0 ? row.get_attribute_int(L"data-GoodsID", 0) : 0;
+    const int position = havePositions_ ? row.get_attribute_int(L"data-PositionsID", 0) : 0;
+    staged.push_back({spec, goods, fit, decimal(count), CellText(row, L"Remark", L""), position});
+  }
+  soci::session& s = *CreateDbConnection();
+  try {
+    StockUtils::PrepareCountingStaging(s);
+  } catch (const std::exception&) {
+    Tell(hwnd(), L"网络错误，请重试");
+    EnableEditing(true);
+    return;
+  }
+  CTransactionGuard guard(&s);
+  try {
+    BasicTools::InsertRowsBound(s, "tmp_stock_checkspec_detail",
+                                {"SpecID", "GoodsID", "bFit", "GoodsCount", "Remark", "PositionsID"}, staged, 100);
+    int op = BasicTools::GetCurrentUserId(), type = kind, wh = warehouse, positions = havePositions_ ? 1 : 0;
+    std::wstring note = remark;
+    if (sheetId_ == 0) {
+      std::wstring number = BasicTools::GenerateDocumentNo(L"g_stock_checkspec", L"StockCheckNO");
+      if (number.empty()) {
+        // Its message is shown; a sheet without a number is never stored.
+        guard.Rollback();
+        EnableEditing(true);
+        return;
+      }
+      RunSql(s,
+             "INSERT INTO g_stock_checkspec(StockCheckNO,StockCheckType,OperatorID,WarehouseID,Remark,bUsed,"
+             "bHavePositions) VALUES(:StockCheckNO,:StockCheckType,:OperatorID,:WarehouseID,:Remark,0,:bHavePositions)"),
+          soci::use(number), soci::use(type), soci::use(op), soci::use(wh), soci::use(note), soci::use(positions);
+      const int id = BasicTools::GetLastInsertId();
+      CopyStagedLines(s, id);
+      StockUtils::WriteCheckSpecLog(s, id, L"新建计数单");
+      guard.Commit();
+    } else {
+      std::wstring changes;
+      if (!BuildChangeLog(changes)) {
+        guard.Rollback();
+        CloseWithResult(this, 1);
+        return;
+      }
+      int id = sheetId_;
+      RunSql(s,
+             "UPDATE g_stock_checkspec SET StockCheckType=:StockCheckType,OperatorID=:OperatorID,WarehouseID=:"
+             "WarehouseID,Remark=:Remark,bHavePositions=:bHavePositions WHERE StockCheckID=:StockCheckID"),
+          soci::use(type), soci::use(op), soci::use(wh), soci::use(note), soci::use(positions), soci::use(id);
+      RunSql(s, "DELETE FROM g_stock_checkspec_detail WHERE StockCheckID=:StockCheckID"), soci::use(id);
+      CopyStagedLines(s, id);
+      for (const std::wstring& piece : change_log::SplitLogText(changes)) StockUtils::WriteCheckSpecLog(s, id, piece);
+      guard.Commit();
+    }
+  } catch (const std::exception& e) {
+    guard.Rollback();
+    Tell(hwnd(), sheetId_ == 0 ? db::ErrorMessageW(e) : std::wstring(L"网络错误，请重试"));
+    EnableEditing(true);
+    return;
+  }
+  if (sheetId_ != 0) {
+    Tell(hwnd(), L"保存成功!");
+    CloseWithResult(this, 1);
+    return;
+  }
+  Tell(hwnd(), L"创建计数单成功");
+  ClearLines();
+  SetCtrlText(this, "#edt_remark", L"");
+  EnableEditing(true);
+}

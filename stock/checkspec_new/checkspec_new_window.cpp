@@ -1,0 +1,332 @@
+// The counting sheet editor: registration, opening a sheet for editing or viewing,
+// the snapshot its change log compares with, and the list actions.
+#include "stock/checkspec_new/checkspec_new_window.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/binding/record_binding.h"
+#include "app/registry/window_registry.h"
+#include "db/decimal.h"
+#include "db/soci/db_error.h"
+#include "db/soci/soci_adapter.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/run_sql.h"
+#include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/events.h"
+#include "services/basic_tools/pickers.h"
+#include "services/goods_utils/pickers.h"
+#include "stock/common/change_log.h"
+#include "stock/common/stock_lines.h"
+
+using htmlayout::dom::element;
+using namespace stock_lines;
+
+namespace {
+
+constexpr char kCountLineFields[] = "stock_checkspec_detail_havePositions_byid";
+
+// A member as the opener wrote it (SetJsonRowField upper-cases the name) or as named.
+json::value CountMember(const json::value& map, const char* name) {
+  const json::value v = GetJsonRowField(name, map);
+  return v.is_undefined() ? map.get_item(name) : v;
+}
+
+int CountMapInt(const json::value& map, const char* name) {
+  const json::value v = CountMember(map, name);
+  if (v.is_int()) return v.get(0);
+  if (v.is_string()) {
+    const std::wstring t = v.to_string();
+    wchar_t* end = nullptr;
+    const long n = std::wcstol(t.c_str(), &end, 10);
+    return end && *end == L'\0' && !t.empty() ? static_cast<int>(n) : 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+const WindowClassRegistration& CStockCheckSpecNewWindow::Registration() {
+  static const WindowClassRegistration r{"StockCheckSpecNewWindow", "CStockCheckSpecNewWindow",
+                                         L"stock/stock_checkspec/stock_checkspec_new.html", L"货品计数", 1000, 650,
+                                         0x12040000, 0x52040000, 0};
+  return r;
+}
+
+CStockCheckSpecNewWindow::~CStockCheckSpecNewWindow() { specList_ = element(); }
+
+std::vector<element> CStockCheckSpecNewWindow::Lines() const {
+  std::vector<element> out;
+  const unsigned fixed = specList_ ? static_cast<unsigned>(specList_.get_attribute_int(L"fixedrows", 0)) : 0;
+  for (unsigned i = fixed; specList_ && i < specList_.children_count(); ++i) {
+    const element row = specList_.child(i);
+    if (row.tag() == L"tr") out.push_back(row);
+  }
+  return out;
+}
+
+element CStockCheckSpecNewWindow::LineAt(int specId, int positionsId) const {
+  for (const element& row : Lines()) {
+    if (row.get_attribute_int(L"rec_id", 0) != specId) continue;
+    if (!havePositions_ || row.get_attribute_int(L"data-PositionsID", 0) == positionsId) return row;
+  }
+  return element();
+}
+
+element CStockCheckSpecNewWindow::NewLineFromTemplate() {
+  const element templ = FindCtrl(this, ".spec_field > tr");
+  if (!templ || !specList_) return element();
+  const element line = templ.clone();
+  specList_.append(line);
+  return line;
+}
+
+void CStockCheckSpecNewWindow::ClearLines() { ClearListElement(specList_, true); }
+
+int CStockCheckSpecNewWindow::Warehouse() const { return GetCtrlInt(this, "#sel_warehouse", 0); }
+
+std::vector<element> CStockCheckSpecNewWindow::HeaderControls() const {
+  return {FindCtrl(this, "#sel_warehouse"), FindCtrl(this, "#sel_checkspec_type"), FindCtrl(this, "#edt_remark"),
+          FindCtrl(this, "#chk_havepositions")};
+}
+
+void CStockCheckSpecNewWindow::EnableEditing(bool on) {
+  for (const char* sel : {"#sel_warehouse", "#edit_barcode", "#sel_checkspec_type", "#btn_save", "#btn_clear",
+                          "#btn_delete", "#btn_add_spec", ".import"})
+    Enable(FindCtrl(this, sel), on);
+  if (const element remark = FindCtrl(this, "#edt_remark"))
+    remark.set_state(on ? 0 : htmlayout::STATE_READONLY, on ? htmlayout::STATE_READONLY : 0);
+}
+
+void CStockCheckSpecNewWindow::ShowPositionsArea(bool on) {
+  const element root = specList_ ? specList_.root() : element();
+  if (!root) return;
+  const element body = root.find_first(L"body");
+  if (!body) return;
+  if (on)
+    body.set_attribute(L"nohave_positionsname", L"true");
+  else
+    body.remove_attribute(L"nohave_positionsname");
+}
+
+void CStockCheckSpecNewWindow::OnCreate(void* param) {
+  specList_ = FindCtrl(this, "#spec_list");
+  havePositions_ = false;
+  currentPosition_ = 0;
+  warehouse_ = 0;
+  if (!param) return;
+  SetTitle(L"修改货品计数单");
+  const json::value& p = *static_cast<const json::value*>(param);
+  if (!p.is_map()) {
+    Tell(hwnd(), L"无效的计数单ID!");
+    CloseWithResult(this, 2);
+    return;
+  }
+  sheetId_ = CountMapInt(p, "OrderID");
+  const json::value ro = CountMember(p, "ReadOnly");
+  readOnly_ = ro.is_bool() ? ro.get(false) : CountMapInt(p, "ReadOnly") != 0;
+  if (sheetId_ < 1) {
+    Tell(hwnd(), L"无效的计数单ID!");
+    CloseWithResult(this, 2);
+    return;
+  }
+  try {
+    if (!OpenSheet()) {
+      Tell(hwnd(), L"无效的计数单ID!");
+      CloseWithResult(this, 2);
+    }
+  } catch (const std::exception&) {
+    Tell(hwnd(), L"网络错误，请重试");
+  }
+}
+
+bool CStockCheckSpecNewWindow::OpenSheet() {
+  soci::session& s = *CreateDbConnection();
+  soci::row r;
+  int id = sheetId_;
+  RunSql(s, "SELECT WarehouseID, StockCheckType,Remark,bHavePositions FROM g_stock_checkspec WHERE "
+            "StockCheckID=:StockCheckID "),
+      soci::into(r), soci::use(id);
+  if (!s.got_data() || r.size() < 4) return false;
+  warehouse_ = static_cast<int>(db::CellInt(r, 0));
+  if (const element wh = FindCtrl(this, "#sel_warehouse")) wh.set_value(json::value(warehouse_));
+  if (const element type = FindCtrl(this, "#sel_checkspec_type"))
+    type.set_value(json::value(static_cast<int>(db::CellInt(r, 1))));
+  SetCtrlText(this, "#edt_remark", qv::Utf8ToWide(db::CellText(r, 2)));
+  havePositions_ = db::CellInt(r, 3) == 1;
+  SetCtrlBool(this, "#chk_havepositions", havePositions_);
+  ShowPositionsArea(havePositions_);
+  SetCtrlText(this, "#edit_positions", L"暂存");
+  currentPosition_ = -warehouse_;
+
+  std::set<std::string> dataColumns;
+  CollectDataColumns("stock_checkspec_detailchange_byid", dataColumns);
+  ForEachServerRow(
+      "stock_checkspec_detailchange_byid",
+      [&](const soci::row& row) {
+        const element line = NewLineFromTemplate();
+        if (!line) return false;
+        std::vector<std::string> fields;
+        std::set<std::string> data = dataColumns;
+        try {
+          BindRowFields(fields, "stock_checkspec_detailchange_byid", row, line, data);
+        } catch (...) {
+          line.destroy();
+          throw;
+        }
+        line.set_attribute(L"rec_id", qv::Utf8ToWide(db::CellText(row, 0)));
+        return true;
+      },
+      {sheetId_});
+  Enable(FindCtrl(this, "#chk_havepositions"), false);
+  if (readOnly_)
+    EnableEditing(false);
+  else
+    TakeSnapshot();
+  return true;
+}
+
+void CStockCheckSpecNewWindow::TakeSnapshot() {
+  change_log::KeepShownValues(HeaderControls());
+  loadedRows_.clear();
+  for (const element& row : Lines()) {
+    json::value m = json::value::make_map();
+    m.set_item("RecID", json::value(row.get_attribute_int(L"rec_id", 0)));
+    m.set_item("GoodsCount", json::value(CellText(row, L"GoodsCount", L"0.0000")));
+    for (const wchar_t* f : {L"Remark", L"SpecBarcode", L"GoodsName", L"PositionsName", L"SpecName"})
+      m.set_item(qv::WideToUtf8(f).c_str(), json::value(CellText(row, f, L"")));
+    loadedRows_.push_back(m);
+  }
+}
+
+bool CStockCheckSpecNewWindow::HandleEvent(const element& he, unsigned group, void* prm) {
+  using namespace htmlayout;
+  using W = CStockCheckSpecNewWindow;
+  static const EventMapEntry map[] = {
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add_spec", BUTTON_CLICK, &W::OnAddGoods),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_clear", BUTTON_CLICK, &W::OnClear),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_delete", BUTTON_CLICK, &W::OnDelete),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save", BUTTON_CLICK, &W::OnSave),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_barcode", BUTTON_CLICK, &W::OnScan),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#spec_list", TABLE_ROW_DBL_CLICK, &W::OnDelete),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".import", BUTTON_CLICK, &W::OnImport),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_warehouse", SELECT_SELECTION_CHANGED, &W::OnWarehouseChanged),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#chk_positions", BUTTON_STATE_CHANGED, &W::OnTempPositionToggled),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#chk_havepositions", BUTTON_STATE_CHANGED, &W::OnHavePositionsToggled),
+      QV_EVENT(HANDLE_KEY, "#spec_list [field=GoodsCount]", KEY_DOWN, &W::OnCountKey),
+      {},
+  };
+  return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);
+}
+
+bool CStockCheckSpecNewWindow::OnCountKey(const element& edit, void* prm) {
+  const auto* p = static_cast<const htmlayout::KEY_PARAMS*>(prm);
+  if (!p || p->key_code != htmlayout::VK_RETURN) return false;
+  // Enter goes on to the next line's count, as counting down a list.
+  element line = edit;
+  while (line && line.tag() != L"tr") line = line.parent();
+  const element next = line ? line.next_sibling() : element();
+  if (const element count = next ? next.find_first(L"[field=GoodsCount]") : element()) count.set_focus();
+  return true;
+}
+
+void CStockCheckSpecNewWindow::OnAddGoods() {
+  if (havePositions_ && Warehouse() == 0) {
+    Tell(hwnd(), L"记录货位时必须选择仓库!");
+    return;
+  }
+  try {
+    std::vector<json::value> chosen;
+    if (!GoodsUtils::SelectSpecsWithPrice(&chosen, 2, true, hwnd(), 0) || chosen.empty()) return;
+    struct Picked {
+      decimal number;
+      std::wstring remark;
+    };
+    std::map<int, Picked> picked;
+    std::vector<int> fresh;
+    for (const json::value& row : chosen) {
+      const int specId = CountMapInt(row, "SpecID");
+      const json::value n = row.get_item("Number");
+      std::wstring text = ::Trim(n.is_int() ? std::to_wstring(n.get(0)) : n.to_string());
+      if (text.empty() || !IsDecimalText(text)) text = L"0";
+      const json::value rm = row.get_item("Remark");
+      Picked p{decimal(qv::WideToUtf8(text)), rm.is_string() ? rm.to_string() : std::wstring()};
+      picked[specId] = p;
+      // A listed SKU takes the picked number instead of adding to it.
+      if (const element line = LineAt(specId, currentPosition_)) {
+        SetCell(line, L"GoodsCount", p.number.ToWString(2));
+        SetCell(line, L"Remark", p.remark);
+      } else {
+        fresh.push_back(specId);
+      }
+    }
+    if (fresh.empty()) return;
+    const std::wstring position = GetCtrlText(this, "#edit_positions", L"");
+    std::set<std::string> dataColumns;
+    int added = 0;
+    element last;
+    const auto scroll = [&] {
+      if (!last) return;
+      last.scroll_to_view();
+      BasicTools::UnselectAllRows(last);
+    };
+    // The ids are the picker's integers; only they reach the statement text.
+    ForEachServerRow(
+        "select gs.SpecID, gs.SpecBarcode, g.GoodsID, g.GoodsNO, g.GoodsName, gs.SpecCode, gs.SpecName, '1' AS "
+        "GoodsCount,'' AS Remark,'' AS PositionsName  from g_goods_goodsspec gs  left join g_goods_goodslist g on "
+        "gs.GoodsID=g.GoodsID  where gs.SpecID IN ( " +
+            JoinIntsA(",", fresh) + ")",
+        [&](const soci::row& r) {
+          const element line = NewLineFromTemplate();
+          if (!line) return false;
+          std::vector<std::string> fields;
+          std::set<std::string> data = dataColumns;
+          try {
+            BindRowFields(fields, kCountLineFields, r, line, data);
+          } catch (...) {
+            line.destroy();
+            throw;
+          }
+          const int specId = static_cast<int>(db::CellInt(r, 0));
+          line.set_attribute(L"rec_id", std::to_wstring(specId));
+          line.set_attribute(L"data-bFit", L"0");
+          line.set_attribute(L"data-GoodsID", qv::Utf8ToWide(db::CellText(r, 2)));
+          line.set_attribute(L"data-PositionsID", std::to_wstring(currentPosition_));
+          SetCell(line, L"GoodsCount", picked[specId].number.ToWString(2));
+          SetCell(line, L"Remark", picked[specId].remark);
+          SetCell(line, L"PositionsName", position);
+          last = line;
+          if (++added % 50 == 0) {
+            scroll();
+            last = element();
+          }
+          return true;
+        });
+    scroll();
+  } catch (const std::exception&) {
+    Tell(hwnd(), L"货品添加失败");
+  }
+}
+
+void CStockCheckSpecNewWindow::OnClear() {
+  if (!HasLines()) return;
+  if (!Ask(hwnd(), L"是否要清空列表?")) return;
+  ClearLines();
+}
+
+void CStockCheckSpecNewWindow::OnDelete() {
+  std::vector<element> checked;
+  for (const element& row : Lines())
+    if (row.get_state(htmlayout::STATE_CHECKED) || row.get_attribute_int(L"check", 0) == 1) checked.push_back(row);
+  if (checked.empty()) {
+    Tell(hwnd(), L"请选择要删除的货品");
+    return;
+  }
+  if (!Ask(hwnd(), L"确定从列表中删除?")) return;
+  for (const element& row : checked) row.destroy();
+}
+
+QV_REGISTER_WINDOW(CStockCheckSpecNewWindow);

@@ -1,0 +1,70 @@
+#pragma once
+// "StockCheckSpecNewWindow" (货品计数): writes a counting sheet (a tab of the main
+// window, no parameter: every save makes a new sheet) or edits or shows one (run
+// modally with a json map {OrderID, ReadOnly}). 1 after a save in edit mode, also when
+// nothing had changed; 2 when OrderID is below 1. A sheet changes no stock.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/base/embedded_window.h"
+#include "app/registry/window_classes.h"
+#include "platform/htmlayout/value.h"
+
+namespace soci {
+class session;
+}
+
+class CStockCheckSpecNewWindow : public CEmbeddedWindow {
+ public:
+  static const WindowClassRegistration& Registration();
+  ~CStockCheckSpecNewWindow() override;
+  void OnCreate(void* param) override;
+  bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
+
+  // Adds one piece of the SKU at the current position (a new line or one more).
+  void AddScannedSpec(bool fit, int specId);
+  // The position of that name in the warehouse; 0 when there is none.
+  static int FindPositionByName(int warehouseId, const std::wstring& name);
+
+ private:
+  // Opening (edit and view mode).
+  bool OpenSheet();
+  void TakeSnapshot();
+  std::vector<htmlayout::dom::element> HeaderControls() const;
+  std::vector<htmlayout::dom::element> Lines() const;
+  htmlayout::dom::element LineAt(int specId, int positionsId) const;
+  bool HasLines() const { return !Lines().empty(); }
+  htmlayout::dom::element NewLineFromTemplate();
+  void ClearLines();
+  void EnableEditing(bool on);
+  int Warehouse() const;
+
+  // Lines (checkspec_new_window.cpp).
+  void OnAddGoods();
+  void OnClear();
+  void OnDelete();
+  bool OnCountKey(const htmlayout::dom::element& edit, void* params);
+  // Scanning, positions and the sheet import (checkspec_new_scan.cpp).
+  void OnScan();
+  void OnWarehouseChanged();
+  void OnTempPositionToggled();
+  void OnHavePositionsToggled();
+  void OnImport();
+  std::wstring ImportPositionsRow(const std::map<std::wstring, std::wstring>& row, int warehouseId,
+                                  std::set<std::wstring>& seen);
+  std::wstring ImportPlainRow(const std::map<std::wstring, std::wstring>& row, std::set<std::wstring>& seen);
+  void ShowPositionsArea(bool on);
+  // Saving (checkspec_new_save.cpp).
+  void OnSave();
+  bool BuildChangeLog(std::wstring& text) const;
+
+  htmlayout::dom::element specList_;
+  int sheetId_ = 0;
+  bool readOnly_ = false;
+  bool havePositions_ = false;
+  int currentPosition_ = 0;
+  int warehouse_ = 0;  // the warehouse the lines belong to
+  std::vector<json::value> loadedRows_;
+};
