@@ -152,6 +152,8 @@ const CodeCase kCodeCases[] = {
     {"pur_curstatus",
      {{"1", L"执行中"}, {"4", L"已到货"}, {"10", L"递交中"}, {"11", L""}, {"n/a", L"待审核"}}},
     {"pur_stockinstatus", {{"0", L"未入库"}, {"2", L"已入库"}, {"3", L""}}},
+    {"pur_return_curstatus", {{"0", L"待执行"}, {"1", L"被取消"}, {"2", L"已完成"}, {"3", L""}}},
+    {"pur_return_flag", {{"0", L"否"}, {"1", L"是"}, {"2", L""}}},
     {"warehouse_type",
      {{"-1", L"残次品库"},
       {"6", L""},
