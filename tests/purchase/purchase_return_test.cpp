@@ -338,7 +338,8 @@ TEST_F(PurchaseReturnEditor, EditingAReturnLogsItsChangesAndRefusesOneSentMeanwh
                          Save(w);
                        }),
             1);
-  EXPECT_EQ(tallies, L"6927100000011=1;6927100000001=1;6927100000022=1;");
+  // Stored tallies come back through the count transform, as stored.
+  EXPECT_EQ(tallies, L"6927100000011=1.0000;6927100000001=1.0000;6927100000022=1.0000;");
   EXPECT_EQ(One("SELECT LogDetail FROM g_purchasereturn_log WHERE OrderID=" + id + " ORDER BY RecID DESC LIMIT 1"),
             "修改货品[商家编码:QR27101 品名：退货演示毛巾 规格:白色 数量:2.00] 为 [ 数量:3.00] [折扣:1.00] 为 [ 折扣:1.00]  "
             "[单价:7.50] 为 [ 单价:7.50] ");
