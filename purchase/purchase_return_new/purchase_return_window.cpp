@@ -60,6 +60,11 @@ void CPurchaseReturnWindow::OnCreate(void* param) {
       LoadReturn(view_);
     }
   }
+  if (orderId_ < 1) {
+    // A new return starts with no provider and no warehouse chosen.
+    for (const char* sel : {"#sel_provider", "#sel_ware"})
+      if (element e = FindCtrl(this, sel)) e.set_value(json::value(0));
+  }
   FillHeaderDefaults();
   TakeSnapshot();
 }
