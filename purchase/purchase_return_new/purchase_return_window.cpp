@@ -250,10 +250,7 @@ void CPurchaseReturnWindow::OnAddWarehouse() {
   if (RunWindowModalByName("BaseSettingWindow", hwnd(), &m, nullptr) != 1) return;
   const json::value id = m.get_item("OperationID");
   warehouse_ = id.is_int() ? id.get(0) : 0;
-  if (element select = FindCtrl(this, "#sel_ware")) {
-    select.xcall("refresh", {});
-    select.set_value(json::value(warehouse_));
-  }
+  if (element select = FindCtrl(this, "#sel_ware")) select.set_value(json::value(warehouse_));
   MarkChanged(true, false);
 }
 
