@@ -190,7 +190,7 @@ void CPurchaseReturnWindow::SaveNew() {
   }
   justCreated_ = true;
   SetReadOnly(true);
-  SetCtrlText(this, "#btn_save", L"新建");
+  SetSaveCaption(L"新建");
   enable();
   // The lines as stored, packs split.
   for (const element& line : Lines()) line.destroy();
@@ -221,10 +221,16 @@ void CPurchaseReturnWindow::SaveNew() {
   purchase_text::Tell(hwnd(), L"新建成功");
 }
 
+void CPurchaseReturnWindow::SetSaveCaption(const wchar_t* caption) {
+  SetCtrlText(this, "#btn_save", caption);
+  // The button's value alone is not what the screen draws: its text goes too.
+  if (element button = FindCtrl(this, "#btn_save")) button.set_text(caption);
+}
+
 void CPurchaseReturnWindow::ResetForNext() {
   justCreated_ = false;
   SetReadOnly(false);
-  SetCtrlText(this, "#btn_save", L"保存");
+  SetSaveCaption(L"保存");
   SetCtrlState(this, "#btn_save", 0, htmlayout::STATE_DISABLED);
   if (element p = FindCtrl(this, "#sel_provider")) p.set_value(json::value(0));
   ClearLines();

@@ -134,6 +134,7 @@ class CPurchaseReturnWindow : public CEmbeddedWindow {
   void SaveExisting();
   bool WriteLines(soci::session& s, int orderId);
   void ResetForNext();
+  void SetSaveCaption(const wchar_t* caption);
   void SetReadOnly(bool readOnly);
   std::vector<purchase_return::HeaderChange> HeaderChanges() const;
 

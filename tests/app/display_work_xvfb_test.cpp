@@ -1085,6 +1085,11 @@ TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseReturn) {
       }
       case 9:
         if (GetCtrlText(editor, "#btn_save", L"") != L"新建") return false;
+        if (!qvdisplay::RunUntil(
+                [&] { return Shown(editor->hwnd(), editor->root().find_first(L"#btn_save")) == "新建"; }, 3000))
+          failures.push_back("the save button does not read 新建 on the screen");
+        if (!inView(editor->hwnd(), editor->root().find_first(L"#purchase_list > tr:last-child")))
+          failures.push_back("the lines are pushed out of the window by the panel");
         Settle();
         snap(editor->hwnd(), "PurchaseReturnWindow-saved.png");
         win::DestroyWindow(editor->hwnd());
