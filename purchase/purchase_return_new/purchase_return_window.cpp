@@ -222,11 +222,14 @@ bool CPurchaseReturnWindow::HandleEvent(const element& he, unsigned group, void*
 
 void CPurchaseReturnWindow::OnSwitchBarcodePanel() {
   const element body = FindCtrl(this, "body");
-  if (!body) return;
-  if (body.has_attribute(L"barcode_shown"))
-    body.remove_attribute(L"barcode_shown");
-  else
+  const element panel = FindCtrl(this, "#left_tabs");
+  if (!body || !panel) return;
+  const bool show = !body.has_attribute(L"barcode_shown");
+  if (show)
     body.set_attribute(L"barcode_shown", L"true");
+  else
+    body.remove_attribute(L"barcode_shown");
+  panel.set_style_attribute(L"display", show ? L"block" : L"none");
 }
 
 void CPurchaseReturnWindow::OnAddProvider() {
