@@ -321,6 +321,22 @@ TEST_F(PurchaseReturnEditor, RefusedSavesLeaveNoHeader) {
   EXPECT_EQ(NewReturns(), "0");
 }
 
+TEST_F(PurchaseReturnEditor, AServerRefusalOfANewReturnIsToldAndLeavesNothing) {
+  // The remark column holds 255 characters: a longer one is refused by the server.
+  boxes_.ExpectMessageBox(win::IDOK);
+  bool enabled = false;
+  OpenReturn(nullptr, [&](htmlayout::CCoolWindow* w) {
+    ChooseHeader(w);
+    Scan(w, kTowel);
+    Put(Find(w, L"#purchase_new"), L"OrderRemark", std::wstring(300, L'长'));
+    Save(w);
+    enabled = !Find(w, L"#btn_save").get_state(htmlayout::STATE_DISABLED);
+  });
+  EXPECT_EQ(NewReturns(), "0");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchasereturn_log WHERE RecID>" + lastLog_), "0");
+  EXPECT_TRUE(enabled);
+}
+
 TEST_F(PurchaseReturnEditor, EditingAReturnLogsItsChangesAndRefusesOneSentMeanwhile) {
   const std::string id = CopyOfDemoReturn();
   const int orderId = std::stoi(id);
