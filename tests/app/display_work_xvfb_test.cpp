@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/cool_panel.h"
 #include "app/core/gui_task.h"
 #include "app/core/message_loop.h"
 #include "app/elements/element_helpers.h"
@@ -1121,3 +1122,91 @@ TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseReturn) {
   soci::dti::SetSettings(soci::dti::Settings());
   Settle();
 }
+
+// The same user finds the editor where the menu puts it: 采  购 > 采购退货 > 新建退货 opens
+// it as a tab inside the main window, with its buttons and lines in view at 1366x768.
+TEST_F(DisplayXvfbPurchase, TheMenuOpensThePurchaseReturnEditorAsATab) {
+  soci::dti::SetSettings(qvtest::DtiTestSettings());
+  qvtest::DevLoginSettings settings;
+  settings.target = qvtest::MariadbTarget::FromDevDb(QV_GALLERY_DEVDB, "quorv");
+  settings.account = "demo";
+  auto peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
+  ConnectServerDb("dti://" + peer->Parameters("account=demo pass='demo-admin'", "admin"));
+  BasicTools::ResetLoginState();
+  CurrentUserRecord admin;
+  admin.UID = 1;
+  admin.UserName = L"admin";
+  admin.GroupIds = L"0";  // every menu item allowed
+  BasicTools::SetCurrentUser(admin);
+  FieldTransform::RegisterTransforms();
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  struct Restore {
+    ~Restore() {
+      // the main window ends the program when it goes; the next case's loop must not
+      if (CMainWindow* m = CMainWindow::Instance()) win::DestroyWindow(m->hwnd());
+      win::MSG msg;
+      while (win::PeekMessageW(&msg, nullptr, win::WM_QUIT, win::WM_QUIT, win::PM_REMOVE)) {
+      }
+      BasicTools::ResetLoginState();
+      CloseDbConnection();
+      soci::dti::SetSettings(soci::dti::Settings());
+    }
+  } restore;
+  CBaseWindow* opened = OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr);
+  ASSERT_NE(opened, nullptr);
+  CMainWindow* main = CMainWindow::Instance();
+  ASSERT_TRUE(main);
+  const win::HWND mh = main->hwnd();
+  Settle();
+  const element purchase = main->root().find_first(L"#li_purchase");
+  const element returns = main->root().find_first(L"#li_purchasereturn");
+  const element item = main->root().find_first(L"#li_m_li_purchasereturn_new");
+  ASSERT_TRUE(purchase && returns && item);
+  ASSERT_TRUE(ClickOn(OnScreen(mh, purchase)));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return returns.is_visible(); }, kWait)) << "采  购 did not open";
+  const win::RECT sub = OnScreen(mh, returns);
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string((sub.left + sub.right) / 2),
+                   std::to_string((sub.top + sub.bottom) / 2)}));
+  // A user who finds the pointer not enough clicks the entry.
+  if (!qvdisplay::RunUntil([&] { return item.is_visible(); }, 2000)) ASSERT_TRUE(ClickOn(sub));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return item.is_visible(); }, kWait))
+      << "采购退货 did not open; popup state " << returns.find_first(L":root > menu").get_state(htmlayout::STATE_POPUP);
+  const win::RECT at = OnScreen(mh, item);
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string((at.left + at.right) / 2),
+                   std::to_string((sub.top + sub.bottom) / 2), "mousemove", "--sync",
+                   std::to_string((at.left + at.right) / 2), std::to_string((at.top + at.bottom) / 2), "click", "1"}));
+  ASSERT_TRUE(qvdisplay::RunUntil([] { return FindOpenWindow("PurchaseReturnWindow", false) != nullptr; }, kWait))
+      << "新建退货 opened nothing";
+  auto* editor = dynamic_cast<CBaseWindow*>(FindOpenWindow("PurchaseReturnWindow", false));
+  ASSERT_TRUE(editor);
+  // A tab of the main window, not a window of its own.
+  EXPECT_EQ(win::GetAncestor(editor->hwnd(), win::GA_ROOT), mh);
+  Settle();
+  const char* snaps = std::getenv("QV_WORK_SNAPSHOTS");
+  if (snaps) {
+    qvdisplay::SaveWindowSnapshot(mh, (std::filesystem::path(snaps) / "PurchaseReturnWindow-main.png").wstring());
+    qvdisplay::SaveWindowSnapshot(editor->hwnd(),
+                                  (std::filesystem::path(snaps) / "PurchaseReturnWindow-tab.png").wstring());
+  }
+  // Every control lies inside the tab's page, and the page inside the screen.
+  win::RECT frame{};
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] { return qvdisplay::ElementScreenRect(editor->hwnd(), editor->root(), &frame) && frame.right > frame.left; },
+      kWait));
+  EXPECT_TRUE(frame.left >= 0 && frame.top >= 0 && frame.right <= 1366 && frame.bottom <= 768)
+      << "the tab's page at " << frame.left << "," << frame.top << " " << frame.right << "," << frame.bottom;
+  for (const wchar_t* sel : {L"#add_provider", L"#add_ware", L"#edit_barcode", L"#btn_save", L"#btn_new_items",
+                             L"#btn_sel_fit", L"#btn_del_items", L"#btn_import", L"#btn_get_order",
+                             L"#btn_get_stockcheckorder", L"#btn_barcode_ps", L"#goods_count"}) {
+    win::RECT r{};
+    const element e = editor->root().find_first(sel);
+    EXPECT_TRUE(e && qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(editor->hwnd(), e, &r) && r.right > r.left; }, kWait))
+        << qv::WideToUtf8(sel);
+    EXPECT_TRUE(r.left >= frame.left && r.right <= frame.right && r.top >= frame.top && r.bottom <= frame.bottom)
+        << qv::WideToUtf8(sel) << " out of view: " << r.left << "," << r.top << " " << r.right << "," << r.bottom
+        << " in " << frame.left << "," << frame.top << " " << frame.right << "," << frame.bottom;
+  }
+  EXPECT_TRUE(g_boxes.said.empty()) << g_boxes.said.front();
+  Settle();
+}
+
