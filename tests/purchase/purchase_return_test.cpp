@@ -302,13 +302,19 @@ TEST_F(PurchaseReturnEditor, ANewReturnSplitsPacksStoresTalliesAndLogsItsCreatio
 }
 
 TEST_F(PurchaseReturnEditor, RefusedSavesLeaveNoHeader) {
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"退货单号生成失败，请重试");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"请输入大于0的整数");
   boxes_.ExpectMessageBox(win::IDYES).Text(L"你确定删除所选择的货品?");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"请添加货品");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"请先选择供货商");
+  std::wstring renumbered;
   OpenReturn(nullptr, [&](htmlayout::CCoolWindow* w) {
     ChooseHeader(w);
     Scan(w, kTowel);
+    // Numbering failed: a return without a number is not saved, and a new one is drawn.
+    SetCtrlText(w, "[field=OrderNO]", L"");
+    Save(w);
+    renumbered = Text(w, "[field=OrderNO]");
     Put(Line(w, 27101), L"num", L"0");
     Save(w);
     Line(w, 27101).set_state(htmlayout::STATE_CHECKED, 0);
@@ -319,6 +325,7 @@ TEST_F(PurchaseReturnEditor, RefusedSavesLeaveNoHeader) {
     Scan(w, kTowel);
   });
   EXPECT_EQ(NewReturns(), "0");
+  EXPECT_EQ(renumbered.substr(0, 2), L"CT");
 }
 
 TEST_F(PurchaseReturnEditor, AServerRefusalOfANewReturnIsToldAndLeavesNothing) {
