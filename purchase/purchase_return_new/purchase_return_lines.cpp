@@ -58,7 +58,7 @@ ReturnLineValues SplitReturnPack(const ReturnPageLine& pack, const ReturnPackMem
 }
 
 void WriteReturnLines(soci::session& s, int orderId, const std::vector<ReturnPageLine>& lines,
-                      const decimal& goodsTotal) {
+                      const decimal& goodsTotal, const std::function<void(int)>& progress) {
   CTransactionGuard guard(&s);
   const std::string insert = ResolveSql("purchase_return__insert_orderdetail");
   const auto write = [&](const ReturnLineValues& v) {
@@ -66,7 +66,10 @@ void WriteReturnLines(soci::session& s, int orderId, const std::vector<ReturnPag
                       {orderId, v.SpecID, v.GoodsCount.ToString(4), v.Price.ToString(4), v.PriceDis.ToString(4),
                        v.Amount.ToString(4), v.Remark});
   };
-  for (const ReturnPageLine& l : lines) {
+  const int n = static_cast<int>(lines.size());
+  for (int i = 0; i < n; ++i) {
+    const ReturnPageLine& l = lines[i];
+    if (progress && i > 0) progress(i * 100 / n);
     if (!l.bFit) {
       write({l.SpecID, l.Count, l.Price, l.PriceDis, l.Price * l.PriceDis * l.Count, l.Remark});
       continue;
@@ -82,6 +85,7 @@ void WriteReturnLines(soci::session& s, int orderId, const std::vector<ReturnPag
         {l.FitID});
     for (const ReturnPackMember& m : members) write(SplitReturnPack(l, m));
   }
+  if (progress) progress(100);
   ExecuteWithValues(s, ResolveSql("purchase_return__update_goodstotal"), {goodsTotal.ToString(4), orderId});
   guard.Commit();
 }
@@ -406,8 +410,8 @@ bool CPurchaseReturnWindow::WriteLines(soci::session& s, int orderId) {
   }
   ShowProgress(L"正在生成...", hwnd());
   try {
-    purchase_return::WriteReturnLines(s, orderId, lines, decimal(GetCtrlText(this, "#goods_count", L"0.0")));
-    UpdateProgress(100);
+    purchase_return::WriteReturnLines(s, orderId, lines, decimal(GetCtrlText(this, "#goods_count", L"0.0")),
+                                      [](int percent) { UpdateProgress(percent); });
   } catch (...) {
     CloseProgress();
     throw;

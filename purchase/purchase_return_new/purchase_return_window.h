@@ -4,6 +4,7 @@
 // stored one, opened modally with the map of services/purchase_utils/purchase_params.h
 // ({"type", "order_id"}). Ends with 1 once an edited return was saved; a new return is
 // saved without closing.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,8 +53,9 @@ ReturnLineValues SplitReturnPack(const ReturnPageLine& pack, const ReturnPackMem
 // Inserts the lines under the return (packs as their members, a pack without members
 // writes nothing), every value bound, and sets the goods total, inside the caller's
 // transaction (joined when one is open). Database errors leave by exception.
+// `progress` hears the share of lines written (percent) after each line.
 void WriteReturnLines(soci::session& s, int orderId, const std::vector<ReturnPageLine>& lines,
-                      const decimal& goodsTotal);
+                      const decimal& goodsTotal, const std::function<void(int)>& progress = {});
 
 // A snapshot line of the change log.
 struct SnapshotLine {
