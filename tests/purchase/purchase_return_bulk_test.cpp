@@ -191,10 +191,14 @@ TEST_F(PurchaseReturnSources, PickersSetTheHeaderAndNewClearsAllButTheWarehouse)
     EXPECT_EQ(m->get_item("bGetData").get(0), 1);
     m->set_item("OperationID", json::value(m->get_item("Type").get(0) == 3 ? 27101 : 1));
   });
+  // The flag editor is not built yet: it says so.
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"新建成功");
   std::wstring picked, saved, reset, firstNumber, nextNumber;
   OpenReturn(nullptr, [&](htmlayout::CCoolWindow* w) {
     firstNumber = Text(w, "[field=OrderNO]");
+    in::Click(Find(w, L"#add_flag"));
+    qvview::Pump();
     in::Click(Find(w, L"#add_provider"));
     qvview::Pump();
     in::Click(Find(w, L"#add_ware"));
