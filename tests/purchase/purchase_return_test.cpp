@@ -243,6 +243,20 @@ TEST_F(PurchaseReturnEditor, BarcodeTalliesFollowScansAndQuantities) {
   EXPECT_EQ(afterDelete, L"6927100000022=1;");
 }
 
+TEST_F(PurchaseReturnEditor, UnderWholeCountsTheTalliesShowWholePieces) {
+  SetWholeCounts(true);
+  std::wstring tallies;
+  OpenReturn(nullptr, [&](htmlayout::CCoolWindow* w) {
+    ChooseHeader(w);
+    Scan(w, kTowelOther);
+    Scan(w, kTowelOther);
+    TypeAndLeave(w, 27101, L"num", L"5.5");
+    tallies = Tallies(w);
+  });
+  // The fraction of the booked 3.5 is dropped, as every count is under whole counts.
+  EXPECT_EQ(tallies, L"6927100000011=2;6927100000001=3;");
+}
+
 TEST_F(PurchaseReturnEditor, WithThePanelOffNothingIsCountedOrStored) {
   Exec("UPDATE g_cfg_sys SET CfgValue='0' WHERE CfgKey='trade_bPurchaseOrder_ShowBarcodeInfo'");
   BasicTools::ResetLoginState();
