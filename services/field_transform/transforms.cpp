@@ -165,6 +165,8 @@ constexpr CodeText kPurchaseOrderStatus[] = {
     {0, L"待审核"}, {1, L"执行中"},   {2, L"被取消"},   {3, L"部分到货"}, {4, L"已到货"}, {5, L"已完成"},
     {6, L"被中止"}, {7, L"递交失败"}, {8, L"接单失败"}, {9, L"已接单"},   {10, L"递交中"}};
 constexpr CodeText kPurchaseStockinStatus[] = {{0, L"未入库"}, {1, L"部分入库"}, {2, L"已入库"}};
+constexpr CodeText kPurchaseReturnStatus[] = {{0, L"待执行"}, {1, L"被取消"}, {2, L"已完成"}};
+constexpr CodeText kPurchaseReturnFlag[] = {{0, L"否"}, {1, L"是"}};
 constexpr CodeText kWarehouseType[] = {{-1, L"残次品库"},        {0, L"普通仓库"}, {1, L"科捷仓库"},
                                        {2, L"物流宝仓库"},       {3, L"顺丰仓库"}, {4, L"FBP仓库"},
                                        {5, L"京东仓储"},         {6, L""},         {7, L"GSM仓储"},
@@ -246,6 +248,8 @@ constexpr Registration kCodeTransforms[] = {
     {"pur_curstatus", &TableTransform<kPurchaseOrderStatus>},
     {"pur_stockinstatus", &TableTransform<kPurchaseStockinStatus>},
     {"pur_aorder_curstatus", &TableTransform<kArrivalOrderStatus>},
+    {"pur_return_curstatus", &TableTransform<kPurchaseReturnStatus>},
+    {"pur_return_flag", &TableTransform<kPurchaseReturnFlag>},
     {"warehouse_type", &TableTransform<kWarehouseType>},
     {"fault_source", &TableTransform<kFaultSource>},
     {"servicescase_curstatus", &TableTransform<kServicesCaseStatus>},

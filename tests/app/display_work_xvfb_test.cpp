@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/cool_panel.h"
 #include "app/core/gui_task.h"
 #include "app/core/message_loop.h"
 #include "app/elements/element_helpers.h"
@@ -1048,3 +1049,294 @@ TEST_F(DisplayXvfbPurchase, ANewUserSetsTheSmartPurchaseConditions) {
 }
 
 }  // namespace
+
+// A new user's purchase return at 1366x768: provider and warehouse through the
+// catalogue pickers ("..."), a scan, the barcode panel opened from its strip, 保存.
+TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseReturn) {
+  soci::dti::SetSettings(qvtest::DtiTestSettings());
+  qvtest::DevLoginSettings settings;
+  settings.target = qvtest::MariadbTarget::FromDevDb(QV_GALLERY_DEVDB, "quorv");
+  settings.account = "demo";
+  auto peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
+  ConnectServerDb("dti://" + peer->Parameters("account=demo pass='demo-admin'", "admin"));
+  BasicTools::ResetLoginState();
+  CurrentUserRecord admin;
+  admin.UID = 1;
+  admin.UserName = L"admin";
+  BasicTools::SetCurrentUser(admin);
+  FieldTransform::RegisterTransforms();
+  const auto one = [](const std::string& sql) {
+    std::string v;
+    soci::indicator ind = soci::i_null;
+    *CreateDbConnection() << sql, soci::into(v, ind);
+    return ind == soci::i_ok ? v : std::string();
+  };
+  // The demo keeps these goods blocked; a user would have them in use.
+  *CreateDbConnection() << "UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 27101 AND 27104";
+  const std::string lastReturn = one("SELECT CAST(IFNULL(MAX(OrderID), 0) AS CHAR) FROM g_purchase_return");
+  const std::string lastLog = one("SELECT CAST(IFNULL(MAX(RecID), 0) AS CHAR) FROM g_purchasereturn_log");
+  const char* snaps = std::getenv("QV_WORK_SNAPSHOTS");
+  const auto snap = [&](win::HWND h, const char* name) {
+    if (snaps) qvdisplay::SaveWindowSnapshot(h, (std::filesystem::path(snaps) / name).wstring());
+  };
+  g_boxes.said.clear();
+  int phase = 0;
+  pid_t acting = -1;
+  htmlayout::CCoolWindow* editor = nullptr;
+  std::vector<std::string> failures;
+  const auto busy = [&] {
+    if (acting < 0) return false;
+    int st = 0;
+    if (waitpid(acting, &st, WNOHANG) != acting) return true;
+    acting = -1;
+    return false;
+  };
+  const auto centre = [&](win::HWND h, const element& e, std::vector<std::string> then) {
+    const win::RECT r = OnScreen(h, e);
+    std::vector<std::string> args{"mousemove", "--sync", std::to_string((r.left + r.right) / 2),
+                                  std::to_string((r.top + r.bottom) / 2)};
+    args.insert(args.end(), then.begin(), then.end());
+    acting = XdoLater(args);
+  };
+  const auto clickAt = [&](win::HWND h, const element& e) { centre(h, e, {"click", "1"}); };
+  const auto inView = [&](win::HWND h, const element& e) {
+    win::RECT r{}, frame{};
+    if (!e || !qvdisplay::ElementScreenRect(h, e, &r)) return false;
+    win::GetWindowRect(h, &frame);
+    return r.right > r.left && r.left >= frame.left && r.right <= frame.right && r.top >= frame.top &&
+           r.bottom <= frame.bottom && r.bottom <= 768 && r.right <= 1366;
+  };
+  const auto activeDialog = [](const char* name) -> htmlayout::CCoolWindow* {
+    auto* d = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    return d && GetWindowRegistryName(d) == name && d->root() ? d : nullptr;
+  };
+  const auto fail = [&](const std::string& what) {
+    failures.push_back(what);
+    if (auto* d = activeDialog("BaseSettingWindow")) win::DestroyWindow(d->hwnd());
+    win::DestroyWindow(editor->hwnd());
+    return true;
+  };
+  // False when the picker lists no such row (the case has then ended).
+  const auto pickRow = [&](htmlayout::CCoolWindow* d, const char* id) {
+    Settle();
+    const element row = d->root().find_first((L"#displaylist tr[rec_id=\"" + qv::Utf8ToWide(id) + L"\"]").c_str());
+    if (!row) {
+      fail(std::string("the picker lists no row ") + id);
+      return false;
+    }
+    row.scroll_to_view();
+    Settle();
+    centre(d->hwnd(), row, {"click", "--repeat", "2", "--delay", "120", "1"});
+    return true;
+  };
+  WhileLooping([&] {
+    if (busy() || ShownBox()) return false;
+    switch (phase) {
+      case 0: {
+        editor = FirstOpenWindow();
+        if (!editor || GetWindowRegistryName(editor) != "PurchaseReturnWindow" || !editor->root()) return false;
+        Settle();
+        snap(editor->hwnd(), "PurchaseReturnWindow-open.png");
+        for (const wchar_t* sel : {L"#add_provider", L"#add_ware", L"#edit_barcode", L"#btn_save", L"#btn_new_items",
+                                   L"#btn_import", L"#btn_get_order", L"#btn_barcode_ps", L"#purchase_list"})
+          if (!inView(editor->hwnd(), editor->root().find_first(sel)))
+            failures.push_back("not in view: " + qv::WideToUtf8(sel));
+        clickAt(editor->hwnd(), editor->root().find_first(L"#add_provider"));
+        phase = 1;
+        return false;
+      }
+      case 1: {
+        htmlayout::CCoolWindow* d = activeDialog("BaseSettingWindow");
+        if (!d) return false;
+        if (!pickRow(d, "27101")) return true;
+        phase = 2;
+        return false;
+      }
+      case 2:
+        if (!qvdisplay::RunUntil([&] { return GetCtrlInt(editor, "#sel_provider", 0) == 27101; }, 3000))
+          return fail("the provider was not picked");
+        clickAt(editor->hwnd(), editor->root().find_first(L"#add_ware"));
+        phase = 3;
+        return false;
+      case 3: {
+        htmlayout::CCoolWindow* d = activeDialog("BaseSettingWindow");
+        if (!d) return false;
+        if (!pickRow(d, "1")) return true;
+        phase = 4;
+        return false;
+      }
+      case 4:
+        if (!qvdisplay::RunUntil([&] { return GetCtrlInt(editor, "#sel_ware", 0) == 1; }, 3000))
+          return fail("the warehouse was not picked");
+        Settle();
+        // The drop-downs show what was picked.
+        for (const auto& [sel, name] : {std::pair{L"#sel_provider", "退货演示供货商"}, std::pair{L"#sel_ware", "杭州主仓"}}) {
+          const element dd = editor->root().find_first(sel);
+          // The searchable provider list shows its choice in its caption.
+          const std::string shown = dd.has_attribute(L"class") && dd.get_attribute(L"class", L"").find(L"dd_search") !=
+                                                                      std::wstring::npos
+                                        ? Shown(editor->hwnd(), dd.find_first(L"caption"))
+                                        : ShownChoice(editor->hwnd(), dd);
+          if (shown != name)
+            failures.push_back(qv::WideToUtf8(sel) + " shows " + shown + " (engine caption " +
+                               qv::WideToUtf8(dd.find_first(L"caption").text()) + ")");
+        }
+        clickAt(editor->hwnd(), editor->root().find_first(L"#edit_barcode"));
+        phase = 5;
+        return false;
+      case 5:
+        acting = XdoLater({"type", "--delay", "40", "6927100000011"});
+        phase = 6;
+        return false;
+      case 6:
+        acting = XdoLater({"key", "Return"});
+        phase = 7;
+        return false;
+      case 7: {
+        const element list = editor->root().find_first(L"#purchase_list");
+        if (!qvdisplay::RunUntil([&] { return list.select_all(L":root > tr[rec_id=\"27101\"]").size() == 1; }, 5000))
+          return fail("the scan made no line");
+        clickAt(editor->hwnd(), editor->root().find_first(L"#btn_barcode_ps"));
+        phase = 8;
+        return false;
+      }
+      case 8: {
+        const element panel = editor->root().find_first(L"#tab_goodsbarcode_list");
+        if (!qvdisplay::RunUntil([&] { return inView(editor->hwnd(), panel); }, 3000))
+          return fail("the barcode panel did not open");
+        Settle();
+        snap(editor->hwnd(), "PurchaseReturnWindow-panel.png");
+        if (panel.children_count() != 2) failures.push_back("the panel does not hold the scanned code");
+        if (!inView(editor->hwnd(), editor->root().find_first(L"#btn_save")))
+          failures.push_back("保存 left the screen beside the panel");
+        clickAt(editor->hwnd(), editor->root().find_first(L"#btn_save"));
+        phase = 9;
+        return false;
+      }
+      case 9:
+        if (GetCtrlText(editor, "#btn_save", L"") != L"新建") return false;
+        if (!qvdisplay::RunUntil(
+                [&] { return Shown(editor->hwnd(), editor->root().find_first(L"#btn_save")) == "新建"; }, 3000))
+          failures.push_back("the save button does not read 新建 on the screen");
+        if (!inView(editor->hwnd(), editor->root().find_first(L"#purchase_list > tr:last-child")))
+          failures.push_back("the lines are pushed out of the window by the panel");
+        Settle();
+        snap(editor->hwnd(), "PurchaseReturnWindow-saved.png");
+        win::DestroyWindow(editor->hwnd());
+        phase = 10;
+        return true;
+    }
+    return true;
+  });
+  RunWindowModalByName("PurchaseReturnWindow", nullptr, nullptr, nullptr);
+  for (const std::string& f : failures) ADD_FAILURE() << f;
+  EXPECT_EQ(phase, 10);
+  EXPECT_EQ(g_boxes.said, std::vector<std::string>{"新建成功"});
+  const std::string id = one("SELECT CAST(IFNULL(MAX(OrderID), 0) AS CHAR) FROM g_purchase_return");
+  EXPECT_NE(id, lastReturn);
+  EXPECT_EQ(one("SELECT CONCAT(ProviderID, '|', WarehouseID, '|', CAST(MoneyTotal AS CHAR)) FROM g_purchase_return "
+                "WHERE OrderID=" + id),
+            "27101|1|7.5000");
+  EXPECT_EQ(one("SELECT CONCAT(Barcode, '=', CAST(BarcodeCount AS CHAR)) FROM g_purchase_returnbarcode WHERE OrderID=" +
+                id),
+            "6927100000011=1.0000");
+  // The demo database is shared: what the case stored goes again.
+  *CreateDbConnection() << ("DELETE FROM g_purchasereturn_log WHERE RecID>" + lastLog);
+  for (const char* t : {"g_purchase_returnbarcode", "g_purchase_returndetail", "g_purchase_return"})
+    *CreateDbConnection() << (std::string("DELETE FROM ") + t + " WHERE OrderID>" + lastReturn);
+  *CreateDbConnection() << "UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 27101 AND 27104";
+  BasicTools::ResetLoginState();
+  CloseDbConnection();
+  peer.reset();
+  soci::dti::SetSettings(soci::dti::Settings());
+  Settle();
+}
+
+// The same user finds the editor where the menu puts it: 采  购 > 采购退货 > 新建退货 opens
+// it as a tab inside the main window, with its buttons and lines in view at 1366x768.
+TEST_F(DisplayXvfbPurchase, TheMenuOpensThePurchaseReturnEditorAsATab) {
+  soci::dti::SetSettings(qvtest::DtiTestSettings());
+  qvtest::DevLoginSettings settings;
+  settings.target = qvtest::MariadbTarget::FromDevDb(QV_GALLERY_DEVDB, "quorv");
+  settings.account = "demo";
+  auto peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
+  ConnectServerDb("dti://" + peer->Parameters("account=demo pass='demo-admin'", "admin"));
+  BasicTools::ResetLoginState();
+  CurrentUserRecord admin;
+  admin.UID = 1;
+  admin.UserName = L"admin";
+  admin.GroupIds = L"0";  // every menu item allowed
+  BasicTools::SetCurrentUser(admin);
+  FieldTransform::RegisterTransforms();
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  struct Restore {
+    ~Restore() {
+      // the main window ends the program when it goes; the next case's loop must not
+      if (CMainWindow* m = CMainWindow::Instance()) win::DestroyWindow(m->hwnd());
+      win::MSG msg;
+      while (win::PeekMessageW(&msg, nullptr, win::WM_QUIT, win::WM_QUIT, win::PM_REMOVE)) {
+      }
+      BasicTools::ResetLoginState();
+      CloseDbConnection();
+      soci::dti::SetSettings(soci::dti::Settings());
+    }
+  } restore;
+  CBaseWindow* opened = OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr);
+  ASSERT_NE(opened, nullptr);
+  CMainWindow* main = CMainWindow::Instance();
+  ASSERT_TRUE(main);
+  const win::HWND mh = main->hwnd();
+  Settle();
+  const element purchase = main->root().find_first(L"#li_purchase");
+  const element returns = main->root().find_first(L"#li_purchasereturn");
+  const element item = main->root().find_first(L"#li_m_li_purchasereturn_new");
+  ASSERT_TRUE(purchase && returns && item);
+  ASSERT_TRUE(ClickOn(OnScreen(mh, purchase)));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return returns.is_visible(); }, kWait)) << "采  购 did not open";
+  const win::RECT sub = OnScreen(mh, returns);
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string((sub.left + sub.right) / 2),
+                   std::to_string((sub.top + sub.bottom) / 2)}));
+  // A user who finds the pointer not enough clicks the entry.
+  if (!qvdisplay::RunUntil([&] { return item.is_visible(); }, 2000)) ASSERT_TRUE(ClickOn(sub));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return item.is_visible(); }, kWait))
+      << "采购退货 did not open; popup state " << returns.find_first(L":root > menu").get_state(htmlayout::STATE_POPUP);
+  const win::RECT at = OnScreen(mh, item);
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string((at.left + at.right) / 2),
+                   std::to_string((sub.top + sub.bottom) / 2), "mousemove", "--sync",
+                   std::to_string((at.left + at.right) / 2), std::to_string((at.top + at.bottom) / 2), "click", "1"}));
+  ASSERT_TRUE(qvdisplay::RunUntil([] { return FindOpenWindow("PurchaseReturnWindow", false) != nullptr; }, kWait))
+      << "新建退货 opened nothing";
+  auto* editor = dynamic_cast<CBaseWindow*>(FindOpenWindow("PurchaseReturnWindow", false));
+  ASSERT_TRUE(editor);
+  // A tab of the main window, not a window of its own.
+  EXPECT_EQ(win::GetAncestor(editor->hwnd(), win::GA_ROOT), mh);
+  Settle();
+  const char* snaps = std::getenv("QV_WORK_SNAPSHOTS");
+  if (snaps) {
+    qvdisplay::SaveWindowSnapshot(mh, (std::filesystem::path(snaps) / "PurchaseReturnWindow-main.png").wstring());
+    qvdisplay::SaveWindowSnapshot(editor->hwnd(),
+                                  (std::filesystem::path(snaps) / "PurchaseReturnWindow-tab.png").wstring());
+  }
+  // Every control lies inside the tab's page, and the page inside the screen.
+  win::RECT frame{};
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] { return qvdisplay::ElementScreenRect(editor->hwnd(), editor->root(), &frame) && frame.right > frame.left; },
+      kWait));
+  EXPECT_TRUE(frame.left >= 0 && frame.top >= 0 && frame.right <= 1366 && frame.bottom <= 768)
+      << "the tab's page at " << frame.left << "," << frame.top << " " << frame.right << "," << frame.bottom;
+  for (const wchar_t* sel : {L"#add_provider", L"#add_ware", L"#edit_barcode", L"#btn_save", L"#btn_new_items",
+                             L"#btn_sel_fit", L"#btn_del_items", L"#btn_import", L"#btn_get_order",
+                             L"#btn_get_stockcheckorder", L"#btn_barcode_ps", L"#goods_count"}) {
+    win::RECT r{};
+    const element e = editor->root().find_first(sel);
+    EXPECT_TRUE(e && qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(editor->hwnd(), e, &r) && r.right > r.left; }, kWait))
+        << qv::WideToUtf8(sel);
+    EXPECT_TRUE(r.left >= frame.left && r.right <= frame.right && r.top >= frame.top && r.bottom <= frame.bottom)
+        << qv::WideToUtf8(sel) << " out of view: " << r.left << "," << r.top << " " << r.right << "," << r.bottom
+        << " in " << frame.left << "," << frame.top << " " << frame.right << "," << frame.bottom;
+  }
+  EXPECT_TRUE(g_boxes.said.empty()) << g_boxes.said.front();
+  Settle();
+}
+

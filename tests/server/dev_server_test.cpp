@@ -289,6 +289,15 @@ TEST_F(DevServer, DemoDataFillsTheLandedWindowsAndLimitsEachGroup) {
         {"SELECT * FROM city", {}},
         {"SELECT * FROM district", {}},
         {"SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='version_location' AND CfgValue > 0", {}},
+        // the purchase-return editor: a pending return with lines and tallies, its
+        // pickers, and an arrival order to take
+        {"purchase_return__get_order_by_id", {27101}},
+        {"purchase_return__get_detail2", {27101}},
+        {"purchase_return__get_detail_barcode", {27101}},
+        {"purchase_return__get_detail_byarrivalorderid", {27101}},
+        {"purchase_mgr__purchase_return_flag", {}},
+        {"common__get_warehouse", {}},
+        {"SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='trade_bPurchaseOrder_ShowBarcodeInfo' AND CfgValue > 0", {}},
     };
     for (const Read& read : reads) {
       int rows = 0;

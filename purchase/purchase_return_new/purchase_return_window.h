@@ -1,0 +1,158 @@
+#pragma once
+// "PurchaseReturnWindow" (采购退货单): enters a new purchase return (a main-menu tab,
+// or modally without parameter), or shows ("type" "view") or edits ("type" "mod") a
+// stored one, opened modally with the map of services/purchase_utils/purchase_params.h
+// ({"type", "order_id"}). Ends with 1 once an edited return was saved; a new return is
+// saved without closing.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/base/embedded_window.h"
+#include "app/registry/window_classes.h"
+#include "db/decimal.h"
+
+namespace soci {
+class session;
+class row;
+}
+
+namespace purchase_return {
+
+// One line as the writer reads it from the page.
+struct ReturnPageLine {
+  int SpecID = 0;
+  bool bFit = false;
+  int FitID = 0;  // the pack's goods id
+  decimal Count;
+  decimal Price;
+  decimal PriceDis;
+  std::wstring Remark;
+};
+
+// A member of a combination pack.
+struct ReturnPackMember {
+  int SpecID = 0;
+  decimal GoodsCount;
+  decimal WeightRate;
+};
+
+// One stored line.
+struct ReturnLineValues {
+  int SpecID = 0;
+  decimal GoodsCount, Price, PriceDis, Amount;
+  std::wstring Remark;
+};
+
+// A member's share of a pack line: member price = pack price x weight / member
+// count, the pack's discount, amount = pack price x discount x weight x quantity,
+// so that price x discount x count gives the stored amount again.
+ReturnLineValues SplitReturnPack(const ReturnPageLine& pack, const ReturnPackMember& member);
+
+// Inserts the lines under the return (packs as their members, a pack without members
+// writes nothing), every value bound, and sets the goods total, inside the caller's
+// transaction (joined when one is open). Database errors leave by exception.
+// `progress` hears the share of lines written (percent) after each line.
+void WriteReturnLines(soci::session& s, int orderId, const std::vector<ReturnPageLine>& lines,
+                      const decimal& goodsTotal, const std::function<void(int)>& progress = {});
+
+// A snapshot line of the change log.
+struct SnapshotLine {
+  int RecID = 0;
+  std::wstring Price, PriceDis, Num, SpecBarCode, GoodsName, SpecName;
+};
+// A current line as the change log compares it.
+struct CurrentLine {
+  int RecID = 0;
+  std::wstring SpecBarCode, GoodsName, SpecName;
+  decimal Num, Price, PriceDis;
+};
+// A header element's label with its text at the snapshot and now.
+struct HeaderChange {
+  std::wstring label, before, after;
+};
+// The change text of an edited return (empty when nothing reportable changed).
+std::wstring BuildReturnChangeText(const std::vector<HeaderChange>& header, bool linesChanged,
+                                   const std::vector<SnapshotLine>& snapshot, const std::vector<CurrentLine>& now);
+
+// The barcode panel's rows of the SKU (0: every row).
+std::vector<htmlayout::dom::element> BarcodeRowsOf(const htmlayout::dom::element& panel, int specId);
+
+}  // namespace purchase_return
+
+class CPurchaseReturnWindow : public CEmbeddedWindow {
+ public:
+  static const WindowClassRegistration& Registration();
+  ~CPurchaseReturnWindow() override;
+  void OnCreate(void* param) override;
+  bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
+
+  // Barcode panel.
+  void AddBarcodeCount(int specId, const std::wstring& barcode, const std::wstring& specBarCode, const decimal& count,
+                       int bFit);
+  void ReconcileBarcodes(int specId, const std::wstring& specBarCode, const decimal& quantity, int bFit);
+  void SaveBarcodes(soci::session& s, int orderId);
+
+ private:
+  // Opening.
+  void LoadReturn(bool view);
+  bool LoadHeader(soci::session& s);
+  void FillHeaderDefaults();
+  void TakeSnapshot();
+  // Header.
+  void OnAddProvider();
+  void OnAddWarehouse();
+  void OnEditFlags();
+  void OnSwitchBarcodePanel();
+  void MarkChanged(bool header, bool lines);
+  bool ProviderAndWarehouseFirst();
+  // Lines.
+  void OnAddItems();
+  void OnAddPacks();
+  void OnScan();
+  bool OnCellLeft(const htmlayout::dom::element& cell);
+  void OnApplyToAll();
+  void OnDeleteItems();
+  bool CheckAllLines();
+  htmlayout::dom::element AddSkuLine(int specId, bool pack);
+  htmlayout::dom::element AppendBound(const char* templ, const char* key, const soci::row& row);
+  void RaiseLine(const htmlayout::dom::element& line);
+  void RecomputeAmount(const htmlayout::dom::element& line);
+  void UpdateTotal();
+  void ReconcileLine(const htmlayout::dom::element& line);
+  std::vector<htmlayout::dom::element> Lines() const;
+  htmlayout::dom::element LineOf(int specId) const;
+  void ChooseOnly(const htmlayout::dom::element& line);
+  // Bulk sources.
+  void OnImport();
+  std::wstring ImportRow(const std::map<std::wstring, std::wstring>& row);
+  void OnTakeArrivalOrder();
+  void OnTakeStockChecks();
+  void ClearLines();
+  // Saving.
+  void OnSave();
+  void SaveNew();
+  void SaveExisting();
+  bool WriteLines(soci::session& s, int orderId);
+  void ResetForNext();
+  void SetSaveCaption(const wchar_t* caption);
+  void SetReadOnly(bool readOnly);
+  std::vector<purchase_return::HeaderChange> HeaderChanges() const;
+
+  htmlayout::dom::element list_;
+  htmlayout::dom::element header_;
+  htmlayout::dom::element barcodes_;
+  int orderId_ = 0;
+  int provider_ = 0;
+  int warehouse_ = 0;
+  int showBarcodeInfo_ = 0;
+  bool justCreated_ = false;
+  bool view_ = false;
+  bool checking_ = false;
+  int openedChk_ = 0;  // bChk and bSnd when the return was opened
+  int openedSnd_ = 0;
+  unsigned rememberedCell_ = 0;
+  std::map<int, std::wstring> defaultBarcodes_;
+  std::vector<purchase_return::SnapshotLine> snapshot_;
+};
