@@ -343,6 +343,60 @@ TEST_F(StocktakingNew, CustomSelectionRefusesTypedFiguresAndBindsThem) {
   EXPECT_TRUE(seen);
 }
 
+TEST_F(StocktakingNew, TheSelectionDialogAnswersTreesShelvesAndFiguresOrNothing) {
+  // The chosen class first, then every class below it at any depth.
+  const auto subtree = [&](int id) {
+    std::vector<std::string> ids = Column(
+        "WITH RECURSIVE t AS (SELECT ClassID FROM g_goods_goodsclass WHERE ClassID=" + std::to_string(id) +
+        " UNION ALL SELECT c.ClassID FROM g_goods_goodsclass c JOIN t ON c.FatherID=t.ClassID) SELECT ClassID FROM t");
+    std::sort(ids.begin() + 1, ids.end());
+    return ids;
+  };
+  const auto parts = [](const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+      out.push_back(text.substr(start, comma - start));
+    out.push_back(text.substr(start));
+    std::sort(out.begin() + 1, out.end());
+    return out;
+  };
+  struct Case {
+    int cls, brand;
+    std::vector<std::string> classIds;
+    std::string brandIds;
+  } cases[] = {
+      {1, 0, subtree(1), "0"},  // a class with sub-classes brings them along
+      {6, -1, {"6"}, "-1"},
+      {-1, 0, {"-1"}, "0"},
+      {0, 2, {"0"}, "2"},
+  };
+  ASSERT_GE(cases[0].classIds.size(), 3u);
+  for (const Case& c : cases) {
+    stocktaking::UserDefinedPdParams p;
+    p.WarehouseID = kWarehouse;
+    const int result = Run("UserDefinedPDWindow", &p, [&](htmlayout::CCoolWindow* d) {
+      EXPECT_TRUE(in::ChooseOption(Find(d, L"#sel_class"), json::value(c.cls)));
+      EXPECT_TRUE(in::ChooseOption(Find(d, L"#sel_brand"), json::value(c.brand)));
+      Find(d, L"#edit_price").set_value(json::value(L"12.5"));
+      Click(d, L"#btn_save");
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(parts(p.ClassIDs), c.classIds) << p.ClassIDs;
+    EXPECT_EQ(p.BrandIDs, c.brandIds);
+    EXPECT_EQ(p.ShelfIDs, "");  // none checked: no parentheses
+    EXPECT_EQ(p.MinPrice, decimal("12.5"));
+    EXPECT_EQ(p.MaxStock, decimal(0));
+    EXPECT_EQ(p.SellDays, 0);
+  }
+  // Cancel leaves the block as it was.
+  stocktaking::UserDefinedPdParams kept;
+  kept.WarehouseID = kWarehouse;
+  kept.ClassIDs = "untouched";
+  EXPECT_EQ(Run("UserDefinedPDWindow", &kept, [](htmlayout::CCoolWindow* d) { Click(d, L".btn_cancel"); }), 2);
+  EXPECT_EQ(kept.ClassIDs, "untouched");
+}
+
 TEST_F(StocktakingNew, ChosenSkusAreAddedOnceAndMissingOnesReported) {
   std::vector<int> pick{49005, 49005, 1};
   std::vector<std::wstring> report;

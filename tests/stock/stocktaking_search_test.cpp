@@ -240,6 +240,15 @@ TEST_F(StocktakingSearch, ThePickerListsUncountedSheetsAndAnswersTheChosenOne) {
   });
   EXPECT_EQ(lines, (std::vector<int>{49004, 49005}));
   EXPECT_EQ(counted, L"5");
+  // A double click in the search window shows the lines in the common detail window.
+  std::string shown;
+  StandIns().Register("MoneyCommonDetailWindow", 1, [&](const StandInRun&, void* p) {
+    const auto* map = static_cast<const json::value*>(p);
+    shown = qv::WideToUtf8(map->get_item("title").to_string() + L"|" + map->get_item("sqlname").to_string() + L"|" +
+                           map->get_item("sqlwhere").to_string());
+  });
+  Run("StockPdSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) { DoubleClick(Row(List(w), 49002)); });
+  EXPECT_EQ(shown, "查看盘点单详情|stock_pd__get_pddetail|49002");
 }
 
 }  // namespace
