@@ -22,6 +22,7 @@ class StocktakingOnServer : public PickerOnServer {
     lastNote_ = One("SELECT IFNULL(MAX(RecID), 0) FROM g_note_list");
   }
   void TearDown() override {
+    Exec("DROP TRIGGER IF EXISTS qv_test_pd_fault");
     Exec("DELETE FROM g_stock_pddetail WHERE PdID>" + lastPd_);
     Exec("DELETE FROM g_stock_pd WHERE PdID>" + lastPd_);
     Exec("UPDATE g_stock_pd SET Status=CASE PdID WHEN 49002 THEN 1 WHEN 49003 THEN -1 ELSE 0 END, FlagID=CASE PdID "

@@ -296,6 +296,33 @@ TEST_F(StocktakingNew, NoNumberSavesNothing) {
   EXPECT_EQ(NewLines(), "0");
 }
 
+// A line the server refuses takes the whole sheet back, in both ways of saving.
+TEST_F(StocktakingNew, ARefusedLineLeavesNoSheet) {
+  Exec("CREATE TRIGGER qv_test_pd_fault BEFORE INSERT ON g_stock_pddetail FOR EACH ROW "
+       "IF NEW.SpecID=49012 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='磁盘已满'; END IF");
+  Exec("UPDATE g_goods_goodsspec SET CreateTime=NOW() WHERE SpecID IN (49011, 49012)");
+  std::size_t kept = 0;
+  std::wstring error;
+  Open([&](htmlayout::CCoolWindow* w) {
+    Mode(w, L"#mnu_pd_today");
+    SetCtrlText(w, "#edit_pd_summary", L"重试");
+    boxes_.ExpectMessageBox(win::IDOK).Before([] {});
+    Save(w);
+    kept = Pairs(w).size();
+    EXPECT_EQ(GetCtrlText(w, "#edit_pd_summary", L""), L"重试");
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"数据超过500条，将直接生成盘点单，确定生成吗？");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络错误，请重试");
+    Mode(w, L"#mnu_pd_all");
+  });
+  Exec("DROP TRIGGER IF EXISTS qv_test_pd_fault");
+  const auto boxes = boxes_.Boxes();
+  ASSERT_GE(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find(L"磁盘已满"), std::wstring::npos) << qv::WideToUtf8(boxes[0].text);
+  EXPECT_EQ(kept, 20u);
+  EXPECT_EQ(NewSheets(), "0");
+  EXPECT_EQ(NewLines(), "0");
+}
+
 TEST_F(StocktakingNew, CustomSelectionRefusesTypedFiguresAndBindsThem) {
   std::vector<std::string> pairs;
   std::vector<std::wstring> refusals;
