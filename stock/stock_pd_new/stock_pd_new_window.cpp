@@ -2,11 +2,9 @@
 #include "stock/stock_pd_new/stock_pd_new_window.h"
 
 #include <exception>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "app/binding/record_binding.h"
 #include "app/common/error_list.h"
 #include "app/common/list_io.h"
 #include "app/common/progress_window.h"
@@ -207,16 +205,7 @@ void CStockPdNewWindow::OnAddSpecs() {
       ForEachServerRow(
           defaultPos ? kSpecRowsDefaultPos : kSpecRows,
           [&](const soci::row& r) {
-            const element line = templ.clone();
-            list_.append(line);
-            std::vector<std::string> fields;
-            std::set<std::string> dataColumns;
-            try {
-              BindRowFields(fields, "stock_pd__transform_goodscount", r, line, dataColumns);
-            } catch (...) {
-              line.destroy();
-              throw;
-            }
+            const element line = stock_lines::AppendBoundLine(list_, templ, r);
             line.set_attribute(L"data-SpecID", std::to_wstring(spec));
             line.set_attribute(L"data-PositionsID", std::to_wstring(db::CellInt(r, 9)));
             ++rows;

@@ -20,17 +20,6 @@ using stock_lines::Tell;
 
 namespace {
 constexpr char kAllSheets[] = "stock_pd__pdlist_all";
-
-void SetPdItemEnabled(const element& item, bool on) {
-  if (!item) return;
-  if (on) {
-    item.remove_attribute(L"disabled");
-    item.set_state(0, htmlayout::STATE_DISABLED);
-  } else {
-    item.set_attribute(L"disabled", L"1");
-    item.set_state(htmlayout::STATE_DISABLED, 0);
-  }
-}
 }  // namespace
 
 namespace stock_pd_search {
@@ -156,7 +145,7 @@ bool CStockPdSearchWindow::OnMenuRequest(const element&, void* prm) {
   if (!p || !p->he || p->he.get_attribute(L"id", L"") != L"pd_list_menu") return false;
   const std::vector<element> rows = stock_documents_list::SelectedRows(list_);
   const bool open = !rows.empty() && GetElemText(rows.front(), "[field='Status']") == L"未盘点";
-  SetPdItemEnabled(p->he.find_first(L"#mnu_cancel_pd"), open);
+  stock_lines::EnableMenuItem(p->he, L"#mnu_cancel_pd", open);
   return false;
 }
 
