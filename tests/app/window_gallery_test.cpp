@@ -953,7 +953,8 @@ TEST_F(WindowGallery, TheStockInCheckAndSearchWindowsFromTheStockMenu) {
 }
 
 // The stocktaking windows from 库 存 > 货品盘点: today's goods of the demo warehouse
-// listed and saved as a sheet, which the search window then lists. Both within the rules.
+// listed and saved as a sheet, which the search window then lists, and the gain and loss
+// report. All within the rules.
 TEST_F(WindowGallery, TheStocktakingWindowsFromTheStockMenu) {
   ASSERT_TRUE(RegisterCoolPanelClass());
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
@@ -1016,6 +1017,15 @@ TEST_F(WindowGallery, TheStocktakingWindowsFromTheStockMenu) {
   WaitForData(hs, search->root());
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hs, (Folder() / "StockPdSearchWindow.png").wstring()));
   for (const std::string& b : ViewRules(hs, "StockPdSearchWindow in main")) ADD_FAILURE() << b;
+
+  // The gain and loss report of the last seven days: the demo's posted sheets.
+  CBaseWindow* report = open(L"li_m_stockpd_exceed", "StockPdExceedWindow");
+  ASSERT_NE(report, nullptr);
+  const win::HWND hr = report->hwnd();
+  EXPECT_TRUE(report->root().find_first(L"#pd_exceed_detail_list > tr[rec_id='50001']"));
+  WaitForData(hr, report->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hr, (Folder() / "StockPdExceedWindow.png").wstring()));
+  for (const std::string& b : ViewRules(hr, "StockPdExceedWindow in main")) ADD_FAILURE() << b;
 
   ExecuteSql("DELETE FROM g_stock_pddetail WHERE PdID>" + lastPd);
   ExecuteSql("DELETE FROM g_stock_pd WHERE PdID>" + lastPd);
