@@ -578,10 +578,12 @@ BEGIN
   IF IFNULL(@sys_calc_rows, 0) = 1 THEN SET @sys_found_rows = FOUND_ROWS(); END IF;
 END$$
 
--- Reference stub.
+-- Stand-in: the text of a fault template (g_services_rule.RuleInfo), empty for an
+-- unknown rule; the real function fills the template's fields from the source
+-- document, which the stand-in leaves as written.
 DROP FUNCTION IF EXISTS `FN_RULE_READ`$$
-CREATE FUNCTION `FN_RULE_READ`(`TradeID` INT, `RuleID` INT) RETURNS INT DETERMINISTIC
-  RETURN 0$$
+CREATE FUNCTION `FN_RULE_READ`(`pSourceID` INT, `pRuleID` INT) RETURNS TEXT READS SQL DATA
+  RETURN IFNULL((SELECT r.`RuleInfo` FROM `g_services_rule` r WHERE r.`RuleID` = pRuleID LIMIT 1), '')$$
 
 -- Stand-in helper: the ids of a "1,2,3" text with their first position, in
 -- tmp_standin_trade_ids (pieces that are no integers are skipped).

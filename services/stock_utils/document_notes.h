@@ -8,6 +8,7 @@
 namespace StockUtils {
 
 enum DocumentNoteType : int {
+  kStockCountNote = 4,
   kStockinNote = 6,
   kStockoutNote = 7,
 };

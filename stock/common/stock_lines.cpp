@@ -4,7 +4,11 @@
 
 #include <cwctype>
 #include <exception>
+#include <set>
+#include <string>
+#include <vector>
 
+#include "app/binding/record_binding.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/thread_session.h"
@@ -65,6 +69,32 @@ void SetCell(const element& row, const wchar_t* field, const std::wstring& text)
 
 element LineControl(const element& row, const wchar_t* id) {
   return row ? row.find_first(std::wstring(L"[id=") + id + L"]") : element();
+}
+
+element AppendBoundLine(const element& list, const element& templ, const soci::row& row) {
+  const element line = templ.clone();
+  list.append(line);
+  std::vector<std::string> fields;
+  std::set<std::string> dataColumns;
+  try {
+    BindRowFields(fields, "stock_pd__transform_goodscount", row, line, dataColumns);
+  } catch (...) {
+    line.destroy();
+    throw;
+  }
+  return line;
+}
+
+void EnableMenuItem(const element& root, const wchar_t* id, bool on) {
+  const element item = root ? root.find_first(id) : element();
+  if (!item) return;
+  if (on) {
+    item.remove_attribute(L"disabled");
+    item.set_state(0, htmlayout::STATE_DISABLED);
+  } else {
+    item.set_attribute(L"disabled", L"1");
+    item.set_state(htmlayout::STATE_DISABLED, 0);
+  }
 }
 
 void Enable(const element& e, bool on) {

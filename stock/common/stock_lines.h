@@ -12,6 +12,10 @@
 #include "platform/htmlayout/dom.h"
 #include "platform/win/win.h"
 
+namespace soci {
+class row;
+}
+
 namespace stock_lines {
 
 inline constexpr wchar_t kCaption[] = L"雀洛管理系统";
@@ -29,6 +33,12 @@ void SetCell(const htmlayout::dom::element& row, const wchar_t* field, const std
 // A line's own control found by id (its position controls and money edit).
 htmlayout::dom::element LineControl(const htmlayout::dom::element& row, const wchar_t* id);
 void Enable(const htmlayout::dom::element& e, bool on);
+// A copy of the line template appended to `list`, its fields bound from the row through
+// the editors' count transforms. Raises when binding fails, and leaves no line then.
+htmlayout::dom::element AppendBoundLine(const htmlayout::dom::element& list, const htmlayout::dom::element& templ,
+                                        const soci::row& row);
+// A context menu's item `id` under `root`, enabled or disabled (state and attribute).
+void EnableMenuItem(const htmlayout::dom::element& root, const wchar_t* id, bool on);
 std::wstring CaptionText(const htmlayout::dom::element& dropdown);
 void SetCaptionText(const htmlayout::dom::element& dropdown, const std::wstring& text);
 // Shows the position in a line's dropdown: its option chosen, added when the SKU's

@@ -2,11 +2,9 @@
 // merchant code, the priced SKU picker, storage positions and the line's figures
 // while the user types.
 #include <exception>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "app/binding/record_binding.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
@@ -73,16 +71,7 @@ element CStockInWindow::NewLine(soci::session& s, int specId, decimal* price) {
   soci::row r;
   RunSql(s, kStockInGoodsLine), soci::into(r), soci::use(warehouse_), soci::use(specId);
   if (!s.got_data() || r.size() <= kLinePrice) return element();
-  const element line = templ.clone();
-  specList_.append(line);
-  std::vector<std::string> fields;
-  std::set<std::string> dataColumns;
-  try {
-    BindRowFields(fields, "stock_pd__transform_goodscount", r, line, dataColumns);
-  } catch (...) {
-    line.destroy();
-    throw;
-  }
+  const element line = AppendBoundLine(specList_, templ, r);
   const element select = LineControl(line, L"sel_pos");
   StockInAddOptions(select, warehouse_, specId);
   if (const element caption = select ? select.find_first(L":root > caption") : element())

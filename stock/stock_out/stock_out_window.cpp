@@ -238,16 +238,7 @@ void CStockOutWindow::AddGoodsRow(bool pack, int goodsId, int specId) {
       else
         RunSql(s, kStockOutSpecLine), soci::into(r), soci::use(warehouse_), soci::use(specId);
       if (!s.got_data()) return;
-      line = templ.clone();
-      specList_.append(line);
-      std::vector<std::string> fields;
-      std::set<std::string> dataColumns;
-      try {
-        BindRowFields(fields, "stock_pd__transform_goodscount", r, line, dataColumns);
-      } catch (...) {
-        line.destroy();
-        throw;
-      }
+      line = AppendBoundLine(specList_, templ, r);
       line.set_attribute(L"rec_id", std::to_wstring(specId));
       line.set_attribute(L"data-bFit", pack ? L"1" : L"0");
       line.set_attribute(L"data-GoodsID", std::to_wstring(goodsId));

@@ -37,18 +37,6 @@ std::wstring WriteOff(soci::session& s, int stockinId) {
   return ind == soci::i_ok && !msg.empty() ? msg : std::wstring(L"操作失败");
 }
 
-void SetItemEnabled(const element& root, const wchar_t* id, bool on) {
-  const element item = root ? root.find_first(id) : element();
-  if (!item) return;
-  if (on) {
-    item.remove_attribute(L"disabled");
-    item.set_state(0, htmlayout::STATE_DISABLED);
-  } else {
-    item.set_attribute(L"disabled", L"1");
-    item.set_state(htmlayout::STATE_DISABLED, 0);
-  }
-}
-
 }  // namespace
 
 bool CStockInSearchWindow::OnMenuRequest(const element&, void* prm) {
@@ -68,9 +56,9 @@ bool CStockInSearchWindow::OnMenuRequest(const element&, void* prm) {
     cancel = text == L"未审核";
     writeOff = text == L"已审核";
   }
-  SetItemEnabled(menu, L"#mnu_stockin_cancel", cancel);
-  SetItemEnabled(menu, L"#mnu_stockin_writeoff", writeOff);
-  SetItemEnabled(menu, L"#mnu_stockin_recheck", writeOff);
+  stock_lines::EnableMenuItem(menu, L"#mnu_stockin_cancel", cancel);
+  stock_lines::EnableMenuItem(menu, L"#mnu_stockin_writeoff", writeOff);
+  stock_lines::EnableMenuItem(menu, L"#mnu_stockin_recheck", writeOff);
   return true;
 }
 

@@ -55,17 +55,6 @@ int WarehouseTypeOf(soci::session& s, int stockoutId) {
   return BasicTools::GetWarehouseType(warehouseId);
 }
 
-void SetOutItemEnabled(const element& root, const wchar_t* id, bool on) {
-  const element item = root ? root.find_first(id) : element();
-  if (!item) return;
-  if (on) {
-    item.remove_attribute(L"disabled");
-    item.set_state(0, htmlayout::STATE_DISABLED);
-  } else {
-    item.set_attribute(L"disabled", L"1");
-    item.set_state(htmlayout::STATE_DISABLED, 0);
-  }
-}
 
 }  // namespace
 
@@ -88,11 +77,11 @@ bool CStockOutSearchWindow::OnMenuRequest(const element&, void* prm) {
     checked = text == L"已审核";
     outer = text == L"推送失败" || text == L"待推送";
   }
-  SetOutItemEnabled(menu, L"#mnu_stockout_cancel", cancel);
-  SetOutItemEnabled(menu, L"#mnu_stockout_writeoff", checked);
-  SetOutItemEnabled(menu, L"#mnu_stockout_recheck", checked);
-  SetOutItemEnabled(menu, L"#mnu_stockout_push", outer);
-  SetOutItemEnabled(menu, L"#mnu_stockout_stop", outer);
+  stock_lines::EnableMenuItem(menu, L"#mnu_stockout_cancel", cancel);
+  stock_lines::EnableMenuItem(menu, L"#mnu_stockout_writeoff", checked);
+  stock_lines::EnableMenuItem(menu, L"#mnu_stockout_recheck", checked);
+  stock_lines::EnableMenuItem(menu, L"#mnu_stockout_push", outer);
+  stock_lines::EnableMenuItem(menu, L"#mnu_stockout_stop", outer);
   return true;
 }
 

@@ -1049,6 +1049,88 @@ TEST_F(WindowGallery, TheStockInCheckAndSearchWindowsFromTheStockMenu) {
   CloseAll();
 }
 
+// The stocktaking windows from 库 存 > 货品盘点: today's goods of the demo warehouse
+// listed and saved as a sheet, which the search window then lists, and the gain and loss
+// report. All within the rules.
+TEST_F(WindowGallery, TheStocktakingWindowsFromTheStockMenu) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const auto open = [&](const wchar_t* id, const char* name) -> CBaseWindow* {
+    for (const char* path : {"#li_stock", "#li_stockpd"}) {
+      EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
+      qvview::Pump();
+    }
+    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(std::wstring(L"#li_stockpd #") + id)));
+    qvview::Pump();
+    CBaseWindow* w = main->ActiveTabWindow();
+    EXPECT_TRUE(w && GetWindowRegistryName(w) == name) << name;
+    if (w) WaitForData(w->hwnd(), w->root());
+    return w && GetWindowRegistryName(w) == name ? w : nullptr;
+  };
+  const auto one = [](const std::string& sql) {
+    std::string out;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      out = db::CellText(r, 0);
+      return false;
+    });
+    return out;
+  };
+  const std::string lastPd = one("SELECT IFNULL(MAX(PdID), 0) FROM g_stock_pd");
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 49001 AND 49006");
+  ExecuteSql("UPDATE g_goods_goodsspec SET CreateTime=NOW() WHERE SpecID=49011");
+
+  CBaseWindow* fresh = open(L"li_m_stockpd_new", "StockPdNewWindow");
+  ASSERT_NE(fresh, nullptr);
+  const win::HWND hn = fresh->hwnd();
+  EXPECT_TRUE(htmlayout::input::ChooseOption(fresh->root().find_first(L"#sel_warehouselist"), json::value(49001)));
+  qvview::Pump();
+  EXPECT_TRUE(htmlayout::input::Click(fresh->root().find_first(L"#mnu_pd_today")));
+  qvview::Pump();
+  std::string shown;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(hn, "String(document.querySelectorAll('#pd_list > tr').length)", &shown) &&
+               std::atoi(shown.c_str()) >= 11;
+      },
+      kWait))
+      << "rows in the view: " << shown;
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hn, (Folder() / "StockPdNewWindow.png").wstring()));
+  for (const std::string& b : ViewRules(hn, "StockPdNewWindow in main")) ADD_FAILURE() << b;
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(fresh->root().find_first(L"#btn_pd_ok")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"盘点单已保存"});
+  EXPECT_EQ(one("SELECT COUNT(*) FROM g_stock_pddetail d JOIN g_stock_pd p ON p.PdID=d.PdID WHERE p.PdID>" + lastPd),
+            "10");
+
+  CBaseWindow* search = open(L"li_m_stockpd_search", "StockPdSearchWindow");
+  ASSERT_NE(search, nullptr);
+  const win::HWND hs = search->hwnd();
+  const std::string pd = one("SELECT IFNULL(MAX(PdID), 0) FROM g_stock_pd");
+  EXPECT_TRUE(search->root().find_first(qv::Utf8ToWide("#pd_list > tr[rec_id='" + pd + "']")));
+  WaitForData(hs, search->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hs, (Folder() / "StockPdSearchWindow.png").wstring()));
+  for (const std::string& b : ViewRules(hs, "StockPdSearchWindow in main")) ADD_FAILURE() << b;
+
+  // The gain and loss report of the last seven days: the demo's posted sheets.
+  CBaseWindow* report = open(L"li_m_stockpd_exceed", "StockPdExceedWindow");
+  ASSERT_NE(report, nullptr);
+  const win::HWND hr = report->hwnd();
+  EXPECT_TRUE(report->root().find_first(L"#pd_exceed_detail_list > tr[rec_id='50001']"));
+  WaitForData(hr, report->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hr, (Folder() / "StockPdExceedWindow.png").wstring()));
+  for (const std::string& b : ViewRules(hr, "StockPdExceedWindow in main")) ADD_FAILURE() << b;
+
+  ExecuteSql("DELETE FROM g_stock_pddetail WHERE PdID>" + lastPd);
+  ExecuteSql("DELETE FROM g_stock_pd WHERE PdID>" + lastPd);
+  ExecuteSql("UPDATE g_goods_goodsspec SET CreateTime='2026-06-01 09:00:00' WHERE SpecID=49011");
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 49001 AND 49006");
+  CloseAll();
+}
+
 // The stock-out check window from the menu: one document inspected by scanning its
 // pieces and then checked; the search window beside it. Both within the rules.
 TEST_F(WindowGallery, TheStockOutCheckWithAnInspectionAndTheSearchWindow) {

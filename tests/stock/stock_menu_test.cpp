@@ -1,4 +1,4 @@
-// The stock documents open from 库 存 > 货品出入库.
+// The stock documents open from 库 存 > 货品出入库, the stocktaking sheets from 库 存 > 货品盘点.
 #include "tests/shell/main_fixture.h"
 
 namespace qvtest {
@@ -105,6 +105,30 @@ TEST_F(StockMenuTest, CountingSheetsOpenAsTabsFromTheirSubmenu) {
   EXPECT_FALSE(runs[0].modal);
   EXPECT_FALSE(runs[1].modal);
   EXPECT_TRUE(Find(main, L"#tab_strip [panel=\"StockCheckSpecSearchWindow\"]").has_attribute(L"selected"));
+}
+
+TEST_F(StockMenuTest, TheStocktakingWindowsOpenAsTabs) {
+  standIns.Register("StockPdNewWindow", 2);
+  standIns.Register("StockPdSearchWindow", 2);
+  standIns.Register("StockPdExceedWindow", 2);
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(Find(main, L"#li_stock #li_stockpd").get_attribute(L"class", L""), L"submenu");
+  EXPECT_EQ(Find(main, L"#li_stockpd #li_m_stockpd_new").text(), L"盘点开单");
+  EXPECT_EQ(Find(main, L"#li_stockpd #li_m_stockpd_search").text(), L"盘点单查询");
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_stockpd_new"));
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_stockpd_search"));
+  EXPECT_EQ(Find(main, L"#li_stockpd #li_m_stockpd_exceed").text(), L"盈亏统计");
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_stockpd_exceed"));
+  const auto runs = standIns.Runs();
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].name, "StockPdNewWindow");
+  EXPECT_EQ(runs[1].name, "StockPdSearchWindow");
+  EXPECT_EQ(runs[2].name, "StockPdExceedWindow");
+  EXPECT_FALSE(runs[2].modal);
+  EXPECT_FALSE(runs[0].modal);
+  EXPECT_FALSE(runs[1].modal);
+  EXPECT_TRUE(Find(main, L"#tab_strip [panel=\"StockPdExceedWindow\"]").has_attribute(L"selected"));
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+-- Stocktaking counts: posted sheets of the demo warehouse 49001 (盘点演示仓, its goods
+-- and positions are those of 665-stock-stocktaking-sheets.sql) for the gain and loss
+-- report: 50001 (counted yesterday: SKU QV49001-01 +2, QV49001-02 -3, QV49001-03 no
+-- difference) and 50002 (counted two days ago: QV49002-01 +1), each with its checked
+-- count stock-in; 50003 (counted, its count stock-in 50003 cancelled, so never
+-- reported). Count times are relative to the day the demo is loaded.
+--
+-- Ids owned here:
+--   g_stock_pd: 50001-50003
+--   g_stock_pddetail: 50001-50005
+--   g_stock_stockin: 50001-50003
+SET NAMES utf8mb4;
+USE `quorv`;
+
+INSERT INTO `g_stock_pd` (`PdID`, `PdNO`, `OperatorID`, `Status`, `Summary`, `WarehouseID`, `FlagID`, `PdUid`, `CreateTime`, `PdTime`) VALUES
+  (50001, 'PD2026121850001', 1, 1, '月末盘点', 49001, 0, 3, NOW() - INTERVAL 1 DAY, NOW() - INTERVAL 1 DAY),
+  (50002, 'PD2026121750002', 3, 1, '抽盘卫衣', 49001, 0, 3, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY),
+  (50003, 'PD2026121750003', 1, 1, '待审核的盘点', 49001, 0, 3, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY);
+INSERT INTO `g_stock_pddetail` (`RecID`, `PdID`, `SpecID`, `PositionsID`, `StockOld`, `StockPd`, `Remark`, `PriceCost`, `ExceedCount`, `ExceedMoney`) VALUES
+  (50001, 50001, 49001, 49001, 4, 6, '角落里找到两件', 20, 2, 40),
+  (50002, 50001, 49002, 49002, 8, 5, '', 20, -3, -60),
+  (50003, 50001, 49003, 49003, 2, 2, '', 20, 0, 0),
+  (50004, 50002, 49011, 49001, 7, 8, '', 25, 1, 25),
+  (50005, 50003, 49021, 49001, 1, 6, '', 20, 5, 100);
+INSERT INTO `g_stock_stockin` (`StockinID`, `StockinNO`, `WarehouseID`, `OperatorID`, `ChkOperatorID`, `Remark`, `Status`, `OtherCost`, `TheCause`, `OperationType`, `TargetID`, `CreateTime`, `ChkTime`) VALUES
+  (50001, 'RK2026121850001', 49001, 1, 1, '盘点入库', 1, 0, '', 5, 50001, NOW() - INTERVAL 1 DAY, NOW() - INTERVAL 1 DAY),
+  (50002, 'RK2026121750002', 49001, 3, 1, '盘点入库', 1, 0, '', 5, 50002, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY),
+  (50003, 'RK2026121750003', 49001, 1, 0, '盘点入库', -1, 0, '', 5, 50003, NOW() - INTERVAL 2 DAY, NULL);

@@ -1,0 +1,175 @@
+// Stocktaking records: candidate sets, sheet and line writes, cancel.
+#include "stock/common/stocktaking.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "db/soci/soci_adapter.h"
+#include "db/sql/list_sql.h"
+#include "db/sql/run_sql.h"
+#include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
+#include "services/basic_tools/current_user.h"
+#include "services/basic_tools/lookups.h"
+
+namespace stocktaking {
+namespace {
+
+// The candidate rows: one per position row, the filter marker before any order.
+constexpr char kCandidateFrom[] =
+    " from g_stock_positions sp left join g_goods_goodsspec gs on gs.SpecID=sp.SpecID  left join g_goods_goodslist g "
+    "on gs.GoodsID=g.GoodsID  left join g_cfg_positionslist pl on sp.PositionsID=pl.PositionsID $WHERE$";
+
+// "12", "-1": a whole number of at most nine digits, nothing else.
+int StrictInt(const std::string& text) {
+  std::size_t i = 0;
+  if (i < text.size() && text[i] == '-') ++i;
+  if (i == text.size() || text.size() - i > 9) throw std::invalid_argument("not an id: " + text);
+  for (std::size_t k = i; k < text.size(); ++k)
+    if (text[k] < '0' || text[k] > '9') throw std::invalid_argument("not an id: " + text);
+  return std::stoi(text);
+}
+
+std::vector<int> IdsOf(std::string text) {
+  if (text.size() >= 2 && text.front() == '(' && text.back() == ')') text = text.substr(1, text.size() - 2);
+  std::vector<int> ids;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = text.find(',', start);
+    const std::string piece = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    ids.push_back(StrictInt(piece));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return ids;
+}
+
+// "0" (or nothing) all, "-1" the goods without one, else the listed ids.
+void AddTreeChoice(db::SqlFilter& f, const std::string& ids, const char* column) {
+  if (ids.empty()) return;
+  const std::vector<int> list = IdsOf(ids);
+  if (list.front() == 0) return;
+  if (list.front() == -1) {
+    f.Add(std::string(" and ") + column + "=0 ");
+    return;
+  }
+  f.AddIdList(column, list);
+}
+
+db::ListStatement Filled(const std::string& sql, const db::SqlFilter& f) {
+  db::ListStatement ls = db::BuildStatementText(sql, {db::SqlValue(f.ToValue())});
+  if (!ls.error.empty()) throw std::invalid_argument(ls.error);
+  return ls;
+}
+
+}  // namespace
+
+const char* ModeStatement(PdMode mode, bool defaultPositionOnly) {
+  switch (mode) {
+    case PdMode::kWholeWarehouse:
+      return defaultPositionOnly ? "stock_pd__speclist_all_defaultpos" : "stock_pd__speclist_all";
+    case PdMode::kIncBySpec:
+      return defaultPositionOnly ? "stock_pd__speclist_inc_defaultpos" : "stock_pd__speclist_inc";
+    case PdMode::kIncByPosition:
+      return defaultPositionOnly ? "stock_pd__speclist_inc_positions_defaultpos" : "stock_pd__speclist_inc_positions";
+    case PdMode::kToday:
+      return defaultPositionOnly ? "stock_pd__speclist_today_defaultpos" : "stock_pd__speclist_today";
+  }
+  return nullptr;
+}
+
+db::SqlFilter CandidateFilter(const UserDefinedPdParams& p, bool defaultPositionOnly) {
+  db::SqlFilter f;
+  if (defaultPositionOnly) f.Add(" left join g_stock_spec ss on ss.WarehouseID=sp.WarehouseID and ss.SpecID=sp.SpecID ");
+  if (p.SellDays != 0)
+    f.Add(" LEFT JOIN (SELECT SpecID,COUNT(SellCount) AS SellCounts FROM g_sta_specdaysell  WHERE "
+          "TO_DAYS(NOW())-TO_DAYS(StaDate)<=:SellDays GROUP BY SpecID) tab ON tab.SpecID = gs.SpecID ",
+          {{"SellDays", db::SqlValue(p.SellDays)}});
+  f.Add(" where g.bBlockUp=0 and gs.bBlockUp=0 and g.bFit=0  and sp.WarehouseID = " + std::to_string(p.WarehouseID));
+  if (defaultPositionOnly) f.Add(" and sp.PositionsID=ss.PositionsID ");
+  if (p.MaxStock != decimal(0)) f.Add(" and sp.Stock < :MaxStock", {{"MaxStock", db::SqlValue(p.MaxStock)}});
+  if (p.MinPrice != decimal(0))
+    f.Add(" and gs.SpecPriceDetail > :MinPrice", {{"MinPrice", db::SqlValue(p.MinPrice)}});
+  if (!p.ShelfIDs.empty()) f.AddIdList("pl.ShelfID", IdsOf(p.ShelfIDs));
+  if (p.FlagID != 0) f.Add(" and g.FlagID =" + std::to_string(p.FlagID));
+  if (p.SellDays != 0) f.Add(" and sp.Stock<tab.SellCounts ");
+  AddTreeChoice(f, p.ClassIDs, "g.ClassID");
+  AddTreeChoice(f, p.BrandIDs, "g.BrandID");
+  return f;
+}
+
+long long CountCandidates(const db::SqlFilter& candidates) {
+  const db::ListStatement ls = Filled(std::string("select count(*) ") + kCandidateFrom, candidates);
+  long long count = 0;
+  CAnyTypeHolderList holders;
+  soci::statement st(*CreateDbConnection());
+  db::BindListValues(st, holders, ls);
+  st.exchange(soci::into(count));
+  st.alloc();
+  st.prepare(ls.sql);
+  st.define_and_bind();
+  st.execute(true);
+  return count;
+}
+
+int CreateSheet(int warehouseId, const std::wstring& summary) {
+  const std::wstring number = BasicTools::GenerateDocumentNo(L"g_stock_pd", L"PdNO");
+  if (number.empty()) return 0;
+  soci::session& s = *CreateDbConnection();
+  ExecuteWithValues(s,
+                    "insert into g_stock_pd(PdNO, OperatorID, Status, Summary, WarehouseID, CreateTime) values (:PdNO, "
+                    ":Operator, 0, :Summary, :WarehouseID, NOW())",
+                    {number, BasicTools::GetCurrentUserId(), summary, warehouseId});
+  return BasicTools::GetLastInsertId();
+}
+
+void InsertLine(int pdId, int specId, int positionsId, const decimal& stockOld) {
+  ExecuteWithValues(*CreateDbConnection(),
+                    "insert into g_stock_pddetail(PdID, SpecID, PositionsID, StockOld)  values (:BillID, :SpecID, "
+                    ":PositionsID, :StockOld)",
+                    {pdId, specId, positionsId, stockOld});
+}
+
+void InsertCandidateLines(int pdId, const db::SqlFilter& candidates) {
+  const db::ListStatement ls =
+      Filled("insert into g_stock_pddetail( PdID,SpecID, PositionsID, StockOld) select " + std::to_string(pdId) +
+                 " as PdID, gs.SpecID, sp.PositionsID, sp.Stock " + kCandidateFrom,
+             candidates);
+  CAnyTypeHolderList holders;
+  soci::statement st(*CreateDbConnection());
+  db::BindListValues(st, holders, ls);
+  st.alloc();
+  st.prepare(ls.sql);
+  st.define_and_bind();
+  st.execute(true);
+}
+
+CancelOutcome CancelSheet(int pdId) {
+  soci::session& s = *CreateDbConnection();
+  CTransactionGuard guard(&s);
+  int status = 0;
+  soci::indicator ind = soci::i_null;
+  RunSql(s, "select Status from g_stock_pd where pdID=:nPdID FOR UPDATE"), soci::into(status, ind), soci::use(pdId);
+  if (!s.got_data()) return CancelOutcome::kMissing;
+  if (ind == soci::i_ok && status >= kPdCounted) return CancelOutcome::kCounted;
+  ExecuteWithValues(s, "update g_stock_pd set Status=-1 where PdID=:nPdID", {pdId});
+  guard.Commit();
+  return CancelOutcome::kCancelled;
+}
+
+bool IsPlainFigure(const std::wstring& text) {
+  bool digit = false, point = false;
+  for (wchar_t c : text) {
+    if (c >= L'0' && c <= L'9') {
+      digit = true;
+    } else if (c == L'.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
+}  // namespace stocktaking
