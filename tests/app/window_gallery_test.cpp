@@ -1366,9 +1366,9 @@ TEST_F(WindowGallery, ThePeriodicOrderFromTheOrderMenuIsPricedAndSavedFromItsTab
   SetCtrlText(form, "#trade_end_date", L"2027-03-31");
   const element nickname = form->root().find_first(L"#edt_nickname");
   nickname.set_focus();
-  htmlayout::input::TypeText(nickname, L"qv_save16201");
-  for (const auto& [sel, text] : {std::pair{L"#edt_customername", L"周保存"}, std::pair{L"#edt_tel", L"13900016201"},
-                                  std::pair{L"#edt_adr", L"浙江省杭州市西湖区保俶路201号"}})
+  htmlayout::input::TypeText(nickname, L"qv_cycle_gallery");
+  for (const auto& [sel, text] : {std::pair{L"#edt_customername", L"周期新客"}, std::pair{L"#edt_tel", L"13900016299"},
+                                  std::pair{L"#edt_adr", L"浙江省杭州市西湖区保俶路299号"}})
     htmlayout::input::SetEditValue(form->root().find_first(sel), text);
   qvview::Pump();
   // The goods added with a click on screen; the total follows there.
@@ -1391,19 +1391,14 @@ TEST_F(WindowGallery, ThePeriodicOrderFromTheOrderMenuIsPricedAndSavedFromItsTab
   for (const std::string& b : ViewRules(h, "TradeCycleWindow in main")) ADD_FAILURE() << b;
 
   boxes_.boxes.clear();
-  // The nickname names another customer than none: the first click reloads him.
-  for (int click = 0; click < 2; ++click) {
-    const std::size_t before = boxes_.boxes.size();
-    ASSERT_TRUE(clickOn(form->root().find_first(L"#btn_save"))) << "the save button is in view";
-    EXPECT_TRUE(qvdisplay::RunUntil(
-        [&] {
-          DrainGuiTasks();
-          return boxes_.boxes.size() > before;
-        },
-        kWait));
-  }
-  EXPECT_EQ(boxes_.boxes, (std::vector<std::wstring>{L"客户网名校验异常，已根据当前录入网名重新加载客户数据!",
-                                                     L"周期订单新建成功！"}));
+  ASSERT_TRUE(clickOn(form->root().find_first(L"#btn_save"))) << "the save button is in view";
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        return !boxes_.boxes.empty();
+      },
+      kWait));
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"周期订单新建成功！"});
   EXPECT_EQ(form->root().find_first(L"body").get_attribute(L"show_mode", L""), L"new");
   std::vector<std::string> stored;
   ForEachServerRow(
@@ -1414,9 +1409,18 @@ TEST_F(WindowGallery, ThePeriodicOrderFromTheOrderMenuIsPricedAndSavedFromItsTab
         stored.push_back(db::CellText(r, 0));
         return true;
       });
-  EXPECT_EQ(stored, (std::vector<std::string>{"1|16201|1|01-05", "1|16201|1|02-05", "1|16201|1|03-05"}));
+  std::string customer;
+  ForEachServerRow("SELECT CAST(CustomerID AS CHAR) FROM g_customer_customerlist WHERE NickName='qv_cycle_gallery'",
+                   [&](const soci::row& r) {
+                     customer = db::CellText(r, 0);
+                     return false;
+                   });
+  ASSERT_FALSE(customer.empty()) << "the typed customer is made by the save";
+  EXPECT_EQ(stored, (std::vector<std::string>{"1|" + customer + "|1|01-05", "1|" + customer + "|1|02-05",
+                                              "1|" + customer + "|1|03-05"}));
   for (const char* table : {"g_trade_goodslist", "g_trade_log", "g_trade_tradelist"})
     ExecuteSql(std::string("DELETE FROM ") + table + " WHERE TradeID>" + last);
+  ExecuteSql("DELETE FROM g_customer_customerlist WHERE CustomerID=" + customer);
   CloseAll();
 }
 

@@ -1,5 +1,5 @@
-// The periodic order window on the private MariaDB with the demo data: opened for the
-// demo customer 16201, demo cycle goods 8301 (SKU 1 on the 5th) over three months is
+// The periodic order window on the private MariaDB with the demo data: for the demo
+// customer 16201 (typed, then reloaded once by the save), demo cycle goods 8301 (SKU 1 on the 5th) over three months is
 // priced for three sends and saved as three pre-orders, one per send date, each with
 // its line and log; beside the two sends of different goods of 16204 the same goods
 // are charged for two sends, and the server makes two orders holding both goods.
@@ -55,10 +55,18 @@ TEST_F(TradeCycleOnServer, ThreeMonthsOfDemoGoodsMakeOnePreOrderPerSend) {
     json::value map = json::value::make_map();
     map.set_item("customerid", json::value(16201));
     pick_ = c.picked;
+    const bool typed = c.picked.size() == 1;  // the other case opens for the customer
+    if (typed) boxes_.ExpectMessageBox(win::IDOK).Text(L"客户网名校验异常，已根据当前录入网名重新加载客户数据!");
     boxes_.ExpectMessageBox(win::IDOK).Text(L"周期订单新建成功！");
-    Run("TradeCycleWindow", &map, [&](htmlayout::CCoolWindow* w) {
+    Run("TradeCycleWindow", typed ? nullptr : &map, [&](htmlayout::CCoolWindow* w) {
       auto* cycle = dynamic_cast<CTradeCycleWindow*>(w);
       ASSERT_NE(cycle, nullptr);
+      if (typed) {
+        for (const auto& [sel, text] :
+             {std::pair{L"#edt_nickname", L"qv_save16201"}, std::pair{L"#edt_customername", L"周保存"},
+              std::pair{L"#edt_tel", L"13900016201"}, std::pair{L"#edt_adr", L"浙江省杭州市西湖区保俶路201号"}})
+          in::SetEditValue(Find(w, sel), text);
+      }
       EXPECT_EQ(GetCtrlText(w, "#edt_nickname", L""), L"qv_save16201");
       EXPECT_TRUE(in::ChooseOption(Find(w, L"#shop"), json::value(1)));
       EXPECT_TRUE(in::ChooseOption(Find(w, L"#warehouse"), json::value(1)));
@@ -68,8 +76,12 @@ TEST_F(TradeCycleOnServer, ThreeMonthsOfDemoGoodsMakeOnePreOrderPerSend) {
       EXPECT_TRUE(in::Click(Find(w, L"#btn_select_goods")));
       qvview::Pump();
       EXPECT_EQ(GetCtrlText(w, "#alltotal", L""), c.total);
-      EXPECT_TRUE(in::Click(Find(w, L"#btn_save")));
-      qvview::Pump();
+      // A typed nickname of a customer the form is not bound to reloads him once.
+      for (int click = typed ? 2 : 1; click > 0; --click) {
+        EXPECT_TRUE(in::Click(Find(w, L"#btn_save")));
+        qvview::Pump();
+      }
+      EXPECT_EQ(cycle->customerId(), 16201);
       EXPECT_EQ(Find(w, L"body").get_attribute(L"show_mode", L""), L"new");
     });
     const std::vector<std::string> ids = Column(
