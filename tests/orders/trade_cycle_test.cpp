@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "orders/trade_cycle/trade_cycle_window.h"
+#include "services/basic_tools/pickers.h"
 #include "tests/orders/trade_manual_fixture.h"
 
 namespace in = htmlayout::input;
@@ -241,6 +242,38 @@ TEST_F(TradeCycleTest, PickingRaisesAKnownRowAndDeletesOneCheckedRow) {
   EXPECT_EQ(Total(w), L"");
   EXPECT_EQ(GetCtrlText(w, "#trade_start_date", L""), L"2024-01-15");
   win::DestroyWindow(w->hwnd());
+}
+
+TEST_F(TradeCycleTest, CustomerComesFromTheOpenerOrThePickerWithoutHistory) {
+  json::value map = json::value::make_map();
+  map.set_item("customerid", json::value(7));
+  InWindow("TradeCycleWindow", [&](htmlayout::CCoolWindow* w) {
+    auto* cycle = dynamic_cast<CTradeCycleWindow*>(w);
+    ASSERT_NE(cycle, nullptr);
+    EXPECT_EQ(cycle->customerId(), 7);
+    EXPECT_EQ(Ctrl(w, "#edt_nickname"), L"buyer7");
+    EXPECT_EQ(Caption(w, L"#district"), L"西湖区");
+    EXPECT_EQ(Ctrl(w, "#edt_districtalias"), L"") << "the opener leaves the alias alone";
+    EXPECT_EQ(GetCtrlInt(w, "#sel_seller", 0), 9);
+    EXPECT_TRUE(Find(w, L"#invoice").get_state(htmlayout::STATE_READONLY));
+    standIns_.Register("CrmCustomerListWindow", 1, [](const StandInRun&, void* param) {
+      auto* pick = static_cast<BasicTools::CustomerPickParams*>(param);
+      EXPECT_EQ(pick->CustomerID, 7);
+      EXPECT_EQ(pick->ShowHistory, 0);
+      pick->CustomerID = 8;
+    });
+    ASSERT_TRUE(in::Click(Find(w, L"#btn_select_customer")));
+    qvview::Pump();
+    EXPECT_EQ(cycle->customerId(), 8);
+    EXPECT_EQ(Ctrl(w, "#edt_nickname"), L"buyer8");
+    EXPECT_EQ(Caption(w, L"#province"), L"广东省");
+    // No city nor district: the alias keeps its lone blank.
+    EXPECT_EQ(Ctrl(w, "#edt_districtalias"), L" ");
+    ASSERT_TRUE(in::Click(Find(w, L"#binvoice")));
+    qvview::Pump();
+    EXPECT_FALSE(Find(w, L"#invoice").get_state(htmlayout::STATE_READONLY));
+  });
+  RunWindowModalByName("TradeCycleWindow", nullptr, &map, nullptr);
 }
 
 TEST_F(TradeCycleTest, SaveRefusesBeforeAnyCustomerIsTouched) {
