@@ -309,7 +309,8 @@ END$$
 -- send when Frequency is not positive). Same goods send SKU x GoodsCount x quantity
 -- every time; different goods send their per-send rows of the send's number, and a
 -- period with different goods ends with their longest list of per-send rows. Lines
--- are priced by "pricetype"; each order's totals are its lines' sum; the pieces are
+-- are priced by "pricetype"; each order's totals are its lines' sum, its goods summary
+-- written; the pieces are
 -- reserved (OrderCount) only with trade_bPreTradeHoldOrderCount 1. Refused: no goods
 -- ("周期货品为空"), a date that is none, an end before the start, a period without a
 -- send date.
@@ -456,6 +457,7 @@ proc: BEGIN
     END IF;
     INSERT INTO g_trade_log (TradeID, OperatorID, LogDetail, LogTime)
       VALUES (vTradeID, `OperatorID`, CONCAT('周期订单新建预订单:第', vN, '次发货,共', vSends, '次'), NOW());
+    CALL I_TRADE_SIMPLEGOODS(vTradeID);
     SET vN = vN + 1;
   END WHILE;
   DROP TEMPORARY TABLE IF EXISTS tmp_standin_cycle_sends;

@@ -1418,7 +1418,7 @@ TEST_F(WindowGallery, ThePeriodicOrderFromTheOrderMenuIsPricedAndSavedFromItsTab
   ASSERT_FALSE(customer.empty()) << "the typed customer is made by the save";
   EXPECT_EQ(stored, (std::vector<std::string>{"1|" + customer + "|1|01-05", "1|" + customer + "|1|02-05",
                                               "1|" + customer + "|1|03-05"}));
-  for (const char* table : {"g_trade_goodslist", "g_trade_log", "g_trade_tradelist"})
+  for (const char* table : {"g_trade_goodslist", "g_trade_log", "g_trade_extend", "g_trade_tradelist"})
     ExecuteSql(std::string("DELETE FROM ") + table + " WHERE TradeID>" + last);
   ExecuteSql("DELETE FROM g_customer_customerlist WHERE CustomerID=" + customer);
   CloseAll();

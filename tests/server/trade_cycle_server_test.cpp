@@ -95,6 +95,7 @@ TEST_F(TradeCycleOnServer, ThreeMonthsOfDemoGoodsMakeOnePreOrderPerSend) {
                     .at(0),
                 "1|2|1|1|5501|周保存|1");
       EXPECT_EQ(Column("SELECT COUNT(*) FROM g_trade_log WHERE TradeID=:p", {t}).at(0), "1");
+      EXPECT_FALSE(Column("SELECT IFNULL(SimpleGoods,'') FROM g_trade_extend WHERE TradeID=:p", {t}).at(0).empty());
       orders.push_back(
           Column("SELECT CONCAT(DATE_FORMAT(t.TradeTime,'%Y-%m-%d'), '|', GROUP_CONCAT(CONCAT(g.SpecID, 'x', "
                  "CAST(g.SellCount AS SIGNED)) ORDER BY g.RecID)) FROM g_trade_tradelist t JOIN g_trade_goodslist g "
@@ -105,7 +106,7 @@ TEST_F(TradeCycleOnServer, ThreeMonthsOfDemoGoodsMakeOnePreOrderPerSend) {
     EXPECT_EQ(orders, c.orders);
     // The demo data stay as they were for the other tests.
     for (const std::string& id : ids)
-      for (const char* table : {"g_trade_goodslist", "g_trade_log", "g_trade_tradelist"})
+      for (const char* table : {"g_trade_goodslist", "g_trade_log", "g_trade_extend", "g_trade_tradelist"})
         ExecuteSql(std::string("DELETE FROM ") + table + " WHERE TradeID=:TradeID", {std::stoi(id)});
   }
 }
