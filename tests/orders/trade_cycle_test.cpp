@@ -39,6 +39,10 @@ insert into g_trade_tradelist(TradeID, TradeNO, TradeStatus, ChargeID) values (9
 create table cycle_calls(OperatorID INT, CustomerID INT, Params TEXT, Province TEXT, City TEXT, Town TEXT,
   SalesMan TEXT, Goods TEXT);
 create table cycle_answer(Code INT, Msg TEXT);
+alter table g_trade_tradelist add column TradeFrom INT DEFAULT 0;
+create trigger cycle_made after insert on cycle_calls begin
+  insert into g_trade_tradelist(TradeNO, TradeStatus, CustomerID, TradeFrom) values('ZQ', 1, new.CustomerID, 2);
+end;
 insert into cycle_answer values (0, '');
 )";
 
@@ -383,6 +387,43 @@ TEST_F(TradeCycleTest, SavesTheGoodsAndHeaderForTheServerAndLocks) {
     win::DestroyWindow(w->hwnd());
   }
   EXPECT_EQ(Count("select count(*) from g_customer_customerlist where NickName like 'SG%'"), 1);
+}
+
+// A lost connection never sends the period's orders twice: a reply lost after the
+// server made them locks the form, one lost before leaves it editable.
+TEST_F(TradeCycleTest, ALostReplyIsNeverSentAgain) {
+  struct Case {
+    const char* what;
+    const char* part;
+    bool ran;
+    const wchar_t* box;
+    int calls;
+  } cases[] = {
+      // The server's answer is read after the call: losing it leaves the orders made.
+      {"after the call ran", "SELECT @trade_cycle_code", false, L"操作结果未知，已重新读取，请核对", 1},
+      {"before the call ran", "SP_TRADE_CYCLE", false, L"操作结果未知，已重新读取，请核对", 0},
+      {"at the session's table", "CREATE TEMPORARY TABLE", false, L"发生未知错误！", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    db_.Exec("delete from cycle_calls; delete from g_trade_tradelist where TradeFrom=2");
+    CTradeCycleWindow* w = FilledForm();
+    ASSERT_NE(w, nullptr);
+    Edit(Find(w, L"#edt_nickname"), L"buyer7");
+    Edit(Find(w, L"#edt_customername"), L"王五");
+    Edit(Find(w, L"#edt_tel"), L"13900000007");
+    Edit(Find(w, L"#edt_adr"), L"文三路7号");
+    ExpectBox(L"客户网名校验异常，已根据当前录入网名重新加载客户数据!");
+    Save(w);
+    DropWhen(c.part, c.ran);
+    ExpectBox(c.box);
+    Save(w);
+    EXPECT_EQ(Count("select count(*) from cycle_calls"), c.calls);
+    EXPECT_EQ(Count("select count(*) from g_trade_tradelist where TradeFrom=2"), c.calls);
+    EXPECT_EQ(Locked(w), c.calls == 1);
+    EXPECT_FALSE(Find(w, L"#btn_save").get_state(htmlayout::STATE_DISABLED));
+    win::DestroyWindow(w->hwnd());
+  }
 }
 
 }  // namespace
