@@ -1362,8 +1362,6 @@ TEST_F(WindowGallery, ThePeriodicOrderFromTheOrderMenuIsPricedAndSavedFromItsTab
   EXPECT_TRUE(htmlayout::input::ChooseOption(form->root().find_first(L"#shop"), json::value(1)));
   EXPECT_TRUE(htmlayout::input::ChooseOption(form->root().find_first(L"#warehouse"), json::value(1)));
   EXPECT_TRUE(htmlayout::input::ChooseOption(form->root().find_first(L"#account"), json::value(5501)));
-  SetCtrlText(form, "#trade_start_date", L"2027-01-01");
-  SetCtrlText(form, "#trade_end_date", L"2027-03-31");
   const element nickname = form->root().find_first(L"#edt_nickname");
   nickname.set_focus();
   htmlayout::input::TypeText(nickname, L"qv_cycle_gallery");
@@ -1377,6 +1375,27 @@ TEST_F(WindowGallery, ThePeriodicOrderFromTheOrderMenuIsPricedAndSavedFromItsTab
     return b.right > b.left && Xdo({"mousemove", "--sync", std::to_string((b.left + b.right) / 2),
                                     std::to_string((b.top + b.bottom) / 2), "click", "1"});
   };
+  // The period typed into the two date fields as a user does: the field shows it, the
+  // form holds it; a start set by the program shows as well.
+  SetCtrlText(form, "#trade_start_date", L"2027-01-01");
+  const element start = form->root().find_first(L"#trade_start_date"), end = form->root().find_first(L"#trade_end_date");
+  ASSERT_TRUE(clickOn(end)) << "the end date is in view";
+  ASSERT_TRUE(Xdo({"key", "ctrl+a", "BackSpace"}));
+  ASSERT_TRUE(Xdo({"type", "--delay", "20", "2027-03-31"}));
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        return GetCtrlText(form, "#trade_end_date", L"") == L"2027-03-31";
+      },
+      kWait))
+      << qv::WideToUtf8(GetCtrlText(form, "#trade_end_date", L""));
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        return InView(h, start, "e.value") == "2027-01-01" && InView(h, end, "e.value") == "2027-03-31";
+      },
+      kWait))
+      << InView(h, start, "e.value") << " " << InView(h, end, "e.value");
   ASSERT_TRUE(clickOn(form->root().find_first(L"#btn_select_goods"))) << "the add button is in view";
   const element total = form->root().find_first(L"#alltotal");
   EXPECT_TRUE(qvdisplay::RunUntil(
