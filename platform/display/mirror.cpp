@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
 #include "platform/htmlayout/controls.h"
 #include "platform/htmlayout/impl.h"
 #include "platform/htmlayout/input.h"
@@ -195,6 +196,9 @@ std::string ViewTag(const element& e, int ctl) {
     case CTL_TEXTAREA:
     case CTL_PLAINTEXT:
       return "textarea";
+    case CTL_DATE:
+    case CTL_TIME:
+      return "input";  // its value as text: the engine checks what is typed
     case CTL_SELECT_SINGLE:
     case CTL_SELECT_MULTIPLE:
     case CTL_DD_SELECT:
@@ -411,11 +415,13 @@ json Attributes(const element& e, int ctl) {
   const std::wstring& base = e.document() ? e.document()->base_url() : std::wstring();
   bool text = ctl == CTL_EDIT || ctl == CTL_PASSWORD || ctl == CTL_NUMERIC || ctl == CTL_DECIMAL ||
               ctl == CTL_CURRENCY;
+  // a date or time widget is a text field in the view; a page's own date input stays one
+  const bool moment = (ctl == CTL_DATE || ctl == CTL_TIME) && e.tag() != L"input";
   for (auto& [name, value] : n->attrs) {
     if (StartsWithNoCase(name, L"on") || StartsWithNoCase(name, L"data-s-") || name == L"data-uid" ||
         name == L"data-set" || name == L"style")
       continue;
-    if (text && (name == L"type" || name == L"value")) continue;
+    if ((text || moment) && (name == L"type" || name == L"value")) continue;
     if (ctl == CTL_SELECT_SINGLE && name == L"size") continue;
     // loads the view would start by itself: never outside the program
     if (name == L"srcset" || name == L"ping" || name == L"action" || name == L"formaction") continue;
@@ -519,6 +525,11 @@ json Attributes(const element& e, int ctl) {
   if (text) {
     a["type"] = ctl == CTL_PASSWORD ? "password" : "text";
     a["$value"] = U8(ctl::EditText(e));
+  } else if (moment) {
+    a["type"] = "text";
+    a["$value"] = U8(e.get_attribute(L"value", L""));
+    // as wide as its value, as the engine's widget is, unless the page sizes it
+    if (!e.has_attribute(L"size")) a["size"] = ctl == CTL_DATE ? "10" : "8";
   } else if (ctl == CTL_TEXTAREA || ctl == CTL_PLAINTEXT) {
     a["$value"] = U8(ctl::EditText(e));
   } else if (ctl == CTL_CHECKBOX || ctl == CTL_RADIO) {
@@ -1079,11 +1090,22 @@ std::size_t FieldAttrsHash(const json& attrs) {
   return std::hash<std::string>{}(a.dump());
 }
 
+// A date or time widget, which the view shows as a text field holding its value.
+bool MomentWidget(const element& e) {
+  const int ctl = e ? ViewCtl(e) : CTL_NO;
+  return (ctl == CTL_DATE || ctl == CTL_TIME) && e.tag() != L"input";
+}
+
+// The text a field of the view holds when it agrees with the engine.
+std::wstring FieldValueText(const element& e) {
+  return MomentWidget(e) ? std::wstring(e.get_attribute(L"value", L"")) : ctl::EditText(e);
+}
+
 void NoteRenderedFields(const element& e, MirrorState& st) {
   auto note = [&st](const element& f) {
-    if (!IsNativeTextControl(f)) return;
+    if (!IsNativeTextControl(f) && !MomentWidget(f)) return;
     auto& ed = st.edits[f.uid()];
-    ed.viewValue = ctl::EditText(f);
+    ed.viewValue = FieldValueText(f);
     ed.attrs = FieldAttrsHash(Attributes(f, ViewCtl(f)));
   };
   note(e);
@@ -1343,7 +1365,7 @@ json BuildOps(Document& doc, MirrorState& st) {
         if (e == root && st.framed) attrs["data-qv-framed"] = "";
         // a field's value lives in an attribute the view does not show: typing alone
         // changes nothing there
-        if (IsNativeTextControl(e)) {
+        if (IsNativeTextControl(e) || MomentWidget(e)) {
           auto& ed = st.edits[e.uid()];
           std::size_t h = FieldAttrsHash(attrs);
           if (h == ed.attrs) continue;
@@ -1366,8 +1388,8 @@ json BuildOps(Document& doc, MirrorState& st) {
     // fields whose text the engine changed to something the view does not hold
     for (auto& [uid, ed] : st.edits) {
       element f = doc.GetElementByUID(uid);
-      if (!f || !IsNativeTextControl(f)) continue;
-      std::wstring v = ctl::EditText(f);
+      if (!f || !(IsNativeTextControl(f) || MomentWidget(f))) continue;
+      std::wstring v = FieldValueText(f);
       if (v == ed.viewValue) continue;
       ed.viewValue = v;
       ops.push_back({{"op", "value"}, {"uid", uid}, {"value", U8(v)}, {"base", ed.serial}});
@@ -1406,6 +1428,36 @@ unsigned AltState(const json& msg) {
   if (msg.value("shift", false)) alt |= SHIFT_KEY_PRESSED;
   if (msg.value("alt", false)) alt |= ALT_KEY_PRESSED;
   return alt;
+}
+
+// A date ("YYYY-MM-DD") or time ("hh:mm:ss") typed into the view's field becomes the
+// widget's value and tells its change as the engine's widget does; anything else is
+// not a value and leaves the widget as it was.
+bool EditMoment(const element& e, int ctl, const std::wstring& typed, MirrorState& st, long long serial) {
+  const std::wstring text = Trim(typed);
+  const auto digits = [&text](std::initializer_list<int> at) {
+    for (int i : at)
+      if (text[i] < L'0' || text[i] > L'9') return false;
+    return true;
+  };
+  bool valid = false;
+  if (ctl == CTL_DATE)
+    valid = text.size() == 10 && text[4] == L'-' && text[7] == L'-' && digits({0, 1, 2, 3, 5, 6, 8, 9}) &&
+            ParseDateTimeText(text, false) >= 0 &&
+            FormatLocalTime(ParseDateTimeText(text, false)).compare(0, 10, text) == 0;
+  else
+    valid = text.size() == 8 && text[2] == L':' && text[5] == L':' && digits({0, 1, 3, 4, 6, 7}) &&
+            std::stoi(text.substr(0, 2)) < 24 && std::stoi(text.substr(3, 2)) < 60 && std::stoi(text.substr(6, 2)) < 60;
+  auto& ed = st.edits[e.uid()];
+  ed.serial = serial;
+  // A text still being typed stays in the view as it is; a whole value goes back as
+  // the engine holds it.
+  ed.viewValue = valid ? typed : std::wstring(e.get_attribute(L"value", L""));
+  if (!valid) return false;
+  if (e.get_attribute(L"value", L"") == text) return true;
+  e.set_attribute(L"value", text);
+  e.send_event(SELECT_SELECTION_CHANGED, 0, e);
+  return true;
 }
 
 }  // namespace
@@ -1501,6 +1553,8 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
     return true;
   }
   if (t == "edit") {
+    if (const int vc = ViewCtl(e); (vc == CTL_DATE || vc == CTL_TIME) && e.tag() != L"input")
+      return EditMoment(e, vc, qv::Utf8ToWide(msg.value("value", "")), st, msg.value("serial", 0LL));
     if (!IsNativeTextControl(e)) return false;
     std::wstring value = qv::Utf8ToWide(msg.value("value", ""));
     std::wstring prev = qv::Utf8ToWide(msg.value("prev", ""));

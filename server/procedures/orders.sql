@@ -301,12 +301,167 @@ proc: BEGIN
   SET `ErrorMsg` = '';
 END$$
 
--- Reference stub.
+-- A periodic order: one pre-order (status 1, TradeFrom 2) per send date of the period
+-- from the session's tmp_table_cycletrade_goodsinfo (CycleID, SellCount) and the
+-- header items of the query-parameter text. The dates follow the first cycle goods'
+-- schedule (the client refuses goods of different schedules): monthly on SendDate (the
+-- month's last day when it is shorter), or every Frequency days from the start (one
+-- send when Frequency is not positive). Same goods send SKU x GoodsCount x quantity
+-- every time; different goods send their per-send rows of the send's number, and a
+-- period with different goods ends with their longest list of per-send rows. Lines
+-- are priced by "pricetype"; each order's totals are its lines' sum, its goods summary
+-- written; the pieces are
+-- reserved (OrderCount) only with trade_bPreTradeHoldOrderCount 1. Refused: no goods
+-- ("周期货品为空"), a date that is none, an end before the start, a period without a
+-- send date.
 DROP PROCEDURE IF EXISTS `SP_TRADE_CYCLE`$$
 CREATE PROCEDURE `SP_TRADE_CYCLE`(OUT `trade_cycle_code` INT, OUT `trade_cycle_msg` VARCHAR(1024), IN `OperatorID` INT, IN `CustomerID` INT, IN `QueryParams` TEXT, IN `Province` VARCHAR(1024), IN `City` VARCHAR(1024), IN `Town` VARCHAR(1024), IN `SalesManName` VARCHAR(1024))
-BEGIN
-  SET `trade_cycle_code` = 0;
-  SET `trade_cycle_msg` = '';
+proc: BEGIN
+  DECLARE vStart DATE;
+  DECLARE vEnd DATE;
+  DECLARE vSend DATE;
+  DECLARE vMonth DATE;
+  DECLARE vFirst INT;
+  DECLARE vFreqType INT DEFAULT 0;
+  DECLARE vFrequency INT DEFAULT 0;
+  DECLARE vSendDay INT DEFAULT 0;
+  DECLARE vPriceType INT;
+  DECLARE vMaxPeriods INT;
+  DECLARE vSends INT DEFAULT 0;
+  DECLARE vN INT DEFAULT 0;
+  DECLARE vTradeID INT;
+  DECLARE vHold INT;
+  DECLARE vWarehouse INT;
+  SET `trade_cycle_code` = 0, `trade_cycle_msg` = '';
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_cycle_goods;
+  CREATE TEMPORARY TABLE tmp_standin_cycle_goods ENGINE=MEMORY AS
+    SELECT c.CycleID, c.SpecID, c.GoodsCount, c.GoodsType, c.FrequencyType, c.Frequency, c.SendDate,
+           CAST(t.SellCount AS DECIMAL(19,4)) AS SellCount
+    FROM tmp_table_cycletrade_goodsinfo t JOIN g_goods_cyclelist c ON c.CycleID = t.CycleID
+    WHERE IFNULL(t.SellCount, 0) > 0;
+  IF NOT EXISTS (SELECT 1 FROM tmp_standin_cycle_goods) THEN
+    SET `trade_cycle_code` = 1, `trade_cycle_msg` = '周期货品为空';
+    LEAVE proc;
+  END IF;
+  SET vStart = CAST(LEFT(IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'starttime'), ''), 10) AS DATE);
+  SET vEnd = CAST(LEFT(IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'endtime'), ''), 10) AS DATE);
+  IF vStart IS NULL OR vEnd IS NULL THEN
+    SET `trade_cycle_code` = 2, `trade_cycle_msg` = '选择的时间为无效日期,请重新选择!';
+    LEAVE proc;
+  END IF;
+  IF vEnd < vStart THEN
+    SET `trade_cycle_code` = 3, `trade_cycle_msg` = '开始时间不能大于结束时间!';
+    LEAVE proc;
+  END IF;
+  SET vPriceType = CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'pricetype'), ''), '1') AS SIGNED);
+  SET vWarehouse = CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'warehouseid'), ''), '0') AS SIGNED);
+  SET vHold = IFNULL((SELECT CAST(CfgValue AS SIGNED) FROM g_cfg_sys WHERE CfgKey = 'trade_bPreTradeHoldOrderCount' LIMIT 1), 0);
+  SELECT MIN(CycleID) INTO vFirst FROM tmp_standin_cycle_goods;
+  SELECT IFNULL(FrequencyType, 0), IFNULL(Frequency, 0), IFNULL(SendDate, 0) INTO vFreqType, vFrequency, vSendDay
+    FROM tmp_standin_cycle_goods WHERE CycleID = vFirst LIMIT 1;
+  SET vMaxPeriods = (SELECT MAX(n) FROM (SELECT COUNT(e.CycleNumber) AS n FROM tmp_standin_cycle_goods g
+                     LEFT JOIN g_goods_cycle_extend e ON e.CycleID = g.CycleID WHERE g.GoodsType <> 1 GROUP BY g.CycleID) x);
+
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_cycle_sends;
+  CREATE TEMPORARY TABLE tmp_standin_cycle_sends (SendNo INT, SendDate DATE) ENGINE=MEMORY;
+  IF vFreqType <> 0 THEN
+    SET vSend = vStart;
+    WHILE vSend <= vEnd AND (vMaxPeriods IS NULL OR vSends < vMaxPeriods) DO
+      SET vSends = vSends + 1;
+      INSERT INTO tmp_standin_cycle_sends VALUES (vSends, vSend);
+      IF vFrequency <= 0 THEN
+        SET vSend = vEnd + INTERVAL 1 DAY;
+      ELSE
+        SET vSend = vSend + INTERVAL vFrequency DAY;
+      END IF;
+    END WHILE;
+  ELSE
+    SET vMonth = DATE_FORMAT(vStart, '%Y-%m-01');
+    WHILE vMonth <= vEnd AND (vMaxPeriods IS NULL OR vSends < vMaxPeriods) DO
+      SET vSend = vMonth + INTERVAL (LEAST(GREATEST(vSendDay, 1), DAY(LAST_DAY(vMonth))) - 1) DAY;
+      IF vSend >= vStart AND vSend <= vEnd THEN
+        SET vSends = vSends + 1;
+        INSERT INTO tmp_standin_cycle_sends VALUES (vSends, vSend);
+      END IF;
+      SET vMonth = vMonth + INTERVAL 1 MONTH;
+    END WHILE;
+  END IF;
+
+  IF vSends = 0 THEN
+    SET `trade_cycle_code` = 4, `trade_cycle_msg` = '周期内没有发货日期';
+    LEAVE proc;
+  END IF;
+  SET vN = 1;
+  WHILE vN <= vSends DO
+    SELECT SendDate INTO vSend FROM tmp_standin_cycle_sends WHERE SendNo = vN;
+    INSERT INTO g_trade_tradelist (TradeNO, ShopID, WarehouseID, RegOperatorID, SalesManID, SalesManName, CustomerID,
+        TradeStatus, TradeType, TradeFrom, TradeTime, RegTime, PayTime, ChargeType, ChargeID, AccountID, LogisticID,
+        SndTo, Tel, Zip, Province, City, Town, Adr, DistrictAlias, CustomerRemark, Remark, AppendRemark, TradeFlagID,
+        bInvoice, InvoiceTitle, InvoiceContent)
+      VALUES (FN_GENERATE_SYS_NO('g_trade_tradelist', 'TradeNO'),
+        CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'shopid'), ''), '0') AS SIGNED), vWarehouse,
+        CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'regoperatorid'), ''), '0') AS SIGNED),
+        CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'regoperatorid'), ''), '0') AS SIGNED),
+        IFNULL(`SalesManName`, ''), IFNULL(`CustomerID`, 0), 1,
+        CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'tradetype'), ''), '1') AS SIGNED), '2',
+        TIMESTAMP(vSend, CURTIME()), NOW(), NOW(),
+        CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'chargetype'), ''), '0') AS SIGNED),
+        IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'chargeid'), ''),
+        CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'accountid'), ''), '0') AS SIGNED),
+        CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'logisticid'), ''), '0') AS SIGNED),
+        TRIM(IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'customername'), '')),
+        TRIM(IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'tel'), '')),
+        TRIM(IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'zip'), '')),
+        IFNULL(`Province`, ''), IFNULL(`City`, ''), IFNULL(`Town`, ''),
+        IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'adr'), ''),
+        IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'districtalias'), ''),
+        IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'customerremark'), ''),
+        IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'remark'), ''),
+        IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'appendremark'), ''),
+        CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'tradeflagid'), ''), '0') AS SIGNED),
+        IF(IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'binvoiced'), '0') IN ('1', 'true'), 1, 0),
+        IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'invoicetitle'), ''),
+        IFNULL(FN_STANDIN_QUERY_PARAM(`QueryParams`, 'invoicecontent'), ''));
+    SET vTradeID = LAST_INSERT_ID();
+    -- Same goods, then the different goods of this send (a temporary table is read
+    -- once per statement).
+    INSERT INTO g_trade_goodslist (TradeID, GoodsID, SpecID, SellCount, SellPrice, DiscountMoney, Remark,
+        TradeGoodsNO, TradeGoodsName, TradeSpecCode, TradeSpecName)
+      SELECT vTradeID, gs.GoodsID, g.SpecID, g.GoodsCount * g.SellCount,
+             IFNULL(ELT(vPriceType, gs.SpecPriceDetail, gs.SpecPriceWholesale, gs.SpecPriceMember, gs.SpecPricePurchase,
+                        gs.SpecPrice1, gs.SpecPrice2, gs.SpecPrice3), 0), 0, '', gg.GoodsNO, gg.GoodsName,
+             gs.SpecCode, gs.SpecName
+      FROM tmp_standin_cycle_goods g JOIN g_goods_goodsspec gs ON gs.SpecID = g.SpecID
+      LEFT JOIN g_goods_goodslist gg ON gg.GoodsID = gs.GoodsID
+      WHERE g.GoodsType = 1 AND g.GoodsCount > 0 ORDER BY g.CycleID;
+    INSERT INTO g_trade_goodslist (TradeID, GoodsID, SpecID, SellCount, SellPrice, DiscountMoney, Remark,
+        TradeGoodsNO, TradeGoodsName, TradeSpecCode, TradeSpecName)
+      SELECT vTradeID, gs.GoodsID, e.SpecID, e.GoodsCount * g.SellCount,
+             IFNULL(ELT(vPriceType, gs.SpecPriceDetail, gs.SpecPriceWholesale, gs.SpecPriceMember, gs.SpecPricePurchase,
+                        gs.SpecPrice1, gs.SpecPrice2, gs.SpecPrice3), 0), 0, '', gg.GoodsNO, gg.GoodsName,
+             gs.SpecCode, gs.SpecName
+      FROM tmp_standin_cycle_goods g JOIN g_goods_cycle_extend e ON e.CycleID = g.CycleID AND e.CycleNumber = vN
+      JOIN g_goods_goodsspec gs ON gs.SpecID = e.SpecID
+      LEFT JOIN g_goods_goodslist gg ON gg.GoodsID = gs.GoodsID
+      WHERE g.GoodsType <> 1 AND e.GoodsCount > 0 ORDER BY g.CycleID;
+    UPDATE g_trade_tradelist tt
+      JOIN (SELECT IFNULL(SUM(SellCount * SellPrice), 0) AS g, IFNULL(SUM(SellCount), 0) AS n, COUNT(*) AS k,
+                   IFNULL(SUM(SellCount * IFNULL(s.SpecWeight, 0)), 0) AS w
+            FROM g_trade_goodslist l LEFT JOIN g_goods_goodsspec s ON s.SpecID = l.SpecID WHERE l.TradeID = vTradeID) x
+      SET tt.GoodsTotal = x.g, tt.RcvTotal = x.g, tt.SellSkuCount = x.n, tt.GoodsTypeCount = x.k, tt.EstimateWeight = x.w
+      WHERE tt.TradeID = vTradeID;
+    IF vHold = 1 THEN
+      INSERT INTO g_stock_spec (WarehouseID, SpecID, OrderCount)
+        SELECT vWarehouse, l.SpecID, SUM(l.SellCount) FROM g_trade_goodslist l WHERE l.TradeID = vTradeID GROUP BY l.SpecID
+        ON DUPLICATE KEY UPDATE OrderCount = g_stock_spec.OrderCount + VALUES(OrderCount);
+    END IF;
+    INSERT INTO g_trade_log (TradeID, OperatorID, LogDetail, LogTime)
+      VALUES (vTradeID, `OperatorID`, CONCAT('周期订单新建预订单:第', vN, '次发货,共', vSends, '次'), NOW());
+    CALL I_TRADE_SIMPLEGOODS(vTradeID);
+    SET vN = vN + 1;
+  END WHILE;
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_cycle_sends;
+  DROP TEMPORARY TABLE IF EXISTS tmp_standin_cycle_goods;
 END$$
 
 -- Reference stub.

@@ -46,6 +46,7 @@
 #include "platform/win/printer.h"
 #include "platform/win/waiter.h"
 #include "app/base/cool_panel.h"
+#include "support/stand_in_windows.h"
 #include "services/basic_tools/current_user.h"
 #include "services/bill_printer/waybill_params.h"
 #include "services/bill_printer/document_print.h"
@@ -1619,6 +1620,123 @@ TEST_F(WindowGallery, TheManualOrderFromTheOrderMenuScansFollowsTypedCountsAndSa
   EXPECT_EQ(stored, std::vector<std::string>{"1|16201|1|3"});
   for (const char* table : {"g_trade_goodslist", "g_trade_log", "g_trade_extend", "g_trade_tradelist"})
     ExecuteSql(std::string("DELETE FROM ") + table + " WHERE TradeID>" + last);
+  CloseAll();
+}
+
+// 订  单 > 周期订单 opens the periodic order as a tab: demo cycle goods 8301 over three
+// months is priced on screen, and a click on "保存为预订单" makes its three pre-orders
+// and locks the form.
+TEST_F(WindowGallery, ThePeriodicOrderFromTheOrderMenuIsPricedAndSavedFromItsTab) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  // The cycle goods picker is a modal window of its own: it answers with 8301.
+  qvtest::StandInWindows standIns;
+  standIns.Register("CycleGoodsInfoSelectWindow", 1, [](const qvtest::StandInRun&, void* param) {
+    json::value m = json::value::make_map();
+    m.set_item("CycleID", json::value(8301));
+    static_cast<std::vector<json::value>*>(param)->push_back(m);
+  });
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  const element item = main->root().find_first(L"#li_m_cycletrade");
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "TradeCycleWindow";
+      },
+      kWait));
+  CBaseWindow* form = main->ActiveTabWindow();
+  const win::HWND h = form->hwnd();
+  WaitForData(h, form->root());
+  std::string last;
+  ForEachServerRow("SELECT CAST(IFNULL(MAX(TradeID),0) AS CHAR) FROM g_trade_tradelist", [&](const soci::row& r) {
+    last = db::CellText(r, 0);
+    return false;
+  });
+  EXPECT_TRUE(htmlayout::input::ChooseOption(form->root().find_first(L"#shop"), json::value(1)));
+  EXPECT_TRUE(htmlayout::input::ChooseOption(form->root().find_first(L"#warehouse"), json::value(1)));
+  EXPECT_TRUE(htmlayout::input::ChooseOption(form->root().find_first(L"#account"), json::value(5501)));
+  const element nickname = form->root().find_first(L"#edt_nickname");
+  nickname.set_focus();
+  htmlayout::input::TypeText(nickname, L"qv_cycle_gallery");
+  for (const auto& [sel, text] : {std::pair{L"#edt_customername", L"周期新客"}, std::pair{L"#edt_tel", L"13900016299"},
+                                  std::pair{L"#edt_adr", L"浙江省杭州市西湖区保俶路299号"}})
+    htmlayout::input::SetEditValue(form->root().find_first(sel), text);
+  qvview::Pump();
+  // The goods added with a click on screen; the total follows there.
+  const auto clickOn = [&](const element& e) {
+    const win::RECT b = ScreenRectOf(h, e);
+    return b.right > b.left && Xdo({"mousemove", "--sync", std::to_string((b.left + b.right) / 2),
+                                    std::to_string((b.top + b.bottom) / 2), "click", "1"});
+  };
+  // The period typed into the two date fields as a user does: the field shows it, the
+  // form holds it; a start set by the program shows as well.
+  SetCtrlText(form, "#trade_start_date", L"2027-01-01");
+  const element start = form->root().find_first(L"#trade_start_date"), end = form->root().find_first(L"#trade_end_date");
+  ASSERT_TRUE(clickOn(end)) << "the end date is in view";
+  ASSERT_TRUE(Xdo({"key", "ctrl+a", "BackSpace"}));
+  ASSERT_TRUE(Xdo({"type", "--delay", "20", "2027-03-31"}));
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        return GetCtrlText(form, "#trade_end_date", L"") == L"2027-03-31";
+      },
+      kWait))
+      << qv::WideToUtf8(GetCtrlText(form, "#trade_end_date", L""));
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        return InView(h, start, "e.value") == "2027-01-01" && InView(h, end, "e.value") == "2027-03-31";
+      },
+      kWait))
+      << InView(h, start, "e.value") << " " << InView(h, end, "e.value");
+  ASSERT_TRUE(clickOn(form->root().find_first(L"#btn_select_goods"))) << "the add button is in view";
+  const element total = form->root().find_first(L"#alltotal");
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        return InView(h, total, "e.value") == "387.0000";
+      },
+      kWait))
+      << "the total on screen: " << InView(h, total, "e.value");
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradeCycleWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(h, "TradeCycleWindow in main")) ADD_FAILURE() << b;
+
+  boxes_.boxes.clear();
+  ASSERT_TRUE(clickOn(form->root().find_first(L"#btn_save"))) << "the save button is in view";
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        return !boxes_.boxes.empty();
+      },
+      kWait));
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"周期订单新建成功！"});
+  EXPECT_EQ(form->root().find_first(L"body").get_attribute(L"show_mode", L""), L"new");
+  std::vector<std::string> stored;
+  ForEachServerRow(
+      "SELECT CONCAT(t.TradeStatus, '|', t.CustomerID, '|', g.SpecID, '|', DATE_FORMAT(t.TradeTime, '%m-%d')) FROM "
+      "g_trade_tradelist t JOIN g_trade_goodslist g ON g.TradeID=t.TradeID WHERE t.TradeID>" + last +
+          " ORDER BY t.TradeID",
+      [&](const soci::row& r) {
+        stored.push_back(db::CellText(r, 0));
+        return true;
+      });
+  std::string customer;
+  ForEachServerRow("SELECT CAST(CustomerID AS CHAR) FROM g_customer_customerlist WHERE NickName='qv_cycle_gallery'",
+                   [&](const soci::row& r) {
+                     customer = db::CellText(r, 0);
+                     return false;
+                   });
+  ASSERT_FALSE(customer.empty()) << "the typed customer is made by the save";
+  EXPECT_EQ(stored, (std::vector<std::string>{"1|" + customer + "|1|01-05", "1|" + customer + "|1|02-05",
+                                              "1|" + customer + "|1|03-05"}));
+  for (const char* table : {"g_trade_goodslist", "g_trade_log", "g_trade_extend", "g_trade_tradelist"})
+    ExecuteSql(std::string("DELETE FROM ") + table + " WHERE TradeID>" + last);
+  ExecuteSql("DELETE FROM g_customer_customerlist WHERE CustomerID=" + customer);
   CloseAll();
 }
 

@@ -1,0 +1,111 @@
+// The manual order's goods import on a private MariaDB (scripts/devdb.sh, schema and
+// demo data, 1,000 more SKUs) through the developer's server, against reading the same
+// sheet alone in the same run (time_ratio = own / bare):
+//   BM_Import1000  a CSV of 1,000 rows, one SKU each, read and turned into lines of an
+//                  empty order (code look-up, goods row, stock) with the amounts; bare:
+//                  the same CSV read into its sheet
+// The database is stopped and removed at the end.
+#include <benchmark/benchmark.h>
+#include <soci/soci.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "app/core/gui_task.h"
+#include "app/elements/element_helpers.h"
+#include "app/framework/cool_window.h"
+#include "app/framework/view.h"
+#include "bench/order_bench_server.h"
+#include "bench/window_bench.h"
+#include "db/sql/statement_helpers.h"
+#include "orders/trade_manual/trade_manual_window.h"
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/input.h"
+#include "services/list_import/sheet_reader.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRows = 1000;
+constexpr int kFirstSku = 918001;
+constexpr int kWarehouse = 1;
+
+struct Server : qvbench::OrderBenchServer {
+  Server()
+      : OrderBenchServer(QV_BINARY_DIR "/bench-trademanualimport-devdb", 11, "trade/trade_new/trade_manual.html") {
+    const std::string last = std::to_string(kFirstSku + kRows - 1), first = std::to_string(kFirstSku);
+    ExecuteSql("SET SESSION max_recursive_iterations = 100000");
+    ExecuteSql("INSERT INTO g_goods_goodslist (GoodsID, GoodsNO, GoodsName, bFit, bBlockUp) "
+               "WITH RECURSIVE n AS (SELECT " + first + " AS i UNION ALL SELECT i + 1 FROM n WHERE i < " + last +
+               ") SELECT i, CONCAT('BMI', i), CONCAT('导入货品', i), 0, 0 FROM n");
+    ExecuteSql("INSERT INTO g_goods_goodsspec (SpecID, GoodsID, SpecCode, SpecName, SpecBarcode, SpecPriceDetail, "
+               "SpecWeight) WITH RECURSIVE n AS (SELECT " + first + " AS i UNION ALL SELECT i + 1 FROM n WHERE i < " +
+               last + ") SELECT i, i, 'C', '默认', CONCAT('BMI-', i), 19.9, 0.3 FROM n");
+    ExecuteSql("INSERT INTO g_stock_spec (SpecID, WarehouseID, Stock) WITH RECURSIVE n AS (SELECT " + first +
+               " AS i UNION ALL SELECT i + 1 FROM n WHERE i < " + last + ") SELECT i, 1, 100 FROM n");
+    std::filesystem::create_directories(QV_BINARY_DIR "/bench-trademanualimport-sheet");
+    std::ofstream csv(csvPath);
+    csv << "商家编码,货品名称,数量,单价,折扣,备注\n";
+    for (int i = 0; i < kRows; ++i) csv << "BMI-" << kFirstSku + i << ",导入货品" << kFirstSku + i << ",2,19.9,,\n";
+  }
+  const std::string csvPath = QV_BINARY_DIR "/bench-trademanualimport-sheet/goods.csv";
+  qvbench::WindowBench windows;
+};
+
+Server& TheServer() { return qvbench::Shared<Server>(); }
+
+bool ReadSheet(const std::string& path, ListImport::Sheet& sheet) {
+  return ListImport::LoadSheet(qv::Utf8ToWide(path), 0, &sheet) == ListImport::LoadError::None;
+}
+
+void BM_Import1000(benchmark::State& state) {
+  Server& server = TheServer();
+  Clock::duration own{}, ref{};
+  int rounds = 0;
+  bool ok = true;
+  for (auto _ : state) {
+    ++rounds;
+    PostGuiTask([&] {
+      htmlayout::CCoolWindow* w = FirstOpenWindow();
+      auto* form = dynamic_cast<CTradeManualWindow*>(w);
+      if (form) {
+        htmlayout::input::ChooseOption(w->root().find_first(L"#warehouse"), json::value(kWarehouse));
+        qvview::Pump();
+        const auto t0 = Clock::now();
+        ListImport::Sheet sheet;
+        ok = ok && ReadSheet(server.csvPath, sheet);
+        // The columns as the import's heading map names them.
+        const wchar_t* fields[] = {L"SpecBarcode", L"GoodsName", L"num", L"Price", L"SellDis", L"Remark"};
+        for (int r = 1; r < sheet.RowCount(); ++r) {
+          std::map<std::wstring, std::wstring> row;
+          for (int c = 0; c < 6; ++c) row[fields[c]] = BasicTools::GetExcelCellText(sheet, r, c);
+          ok = ok && form->ImportGoodsRow(row).empty();
+        }
+        form->RecalcOrderAmounts();
+        own += Clock::now() - t0;
+        ok = ok && w->root().find_first(L"#tradegoods").children_count() == kRows + 1 &&
+             GetCtrlText(w, "#edt_goodstotal", L"") == L"39800.0000";
+      } else {
+        ok = false;
+      }
+      if (w && FirstOpenWindow() == w && w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+    RunWindowModalByName("TradeManualWindow", nullptr, nullptr, nullptr);
+    const auto t0 = Clock::now();
+    ListImport::Sheet sheet;
+    ok = ok && ReadSheet(server.csvPath, sheet) && sheet.RowCount() == kRows + 1;
+    ref += Clock::now() - t0;
+  }
+  const double ownNs = std::chrono::duration<double, std::nano>(own).count() / rounds;
+  const double refNs = std::chrono::duration<double, std::nano>(ref).count() / rounds;
+  state.counters["own_ns"] = ownNs;
+  state.counters["ref_ns"] = refNs;
+  state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
+  if (!ok) state.SkipWithError("the import did not make one line per row with its amounts");
+}
+BENCHMARK(BM_Import1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
