@@ -3,6 +3,7 @@
 #include <ctime>
 #include <cwchar>
 #include <cwctype>
+#include <type_traits>
 
 #include "db/decimal.h"
 #include "db/soci/soci_adapter.h"
@@ -136,6 +137,27 @@ std::wstring FormatDouble(double v, const wchar_t* format) {
 
 namespace {
 
+// What std::to_wstring writes, without its trip through swprintf (a list has many numbers).
+template <typename T>
+std::wstring IntegerText(T v) {
+  using U = std::make_unsigned_t<T>;
+  wchar_t buf[24];
+  wchar_t* const end = buf + 24;
+  wchar_t* p = end;
+  bool negative = false;
+  U u = static_cast<U>(v);
+  if constexpr (std::is_signed_v<T>) {
+    negative = v < 0;
+    if (negative) u = U(0) - u;
+  }
+  do {
+    *--p = wchar_t(L'0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (negative) *--p = L'-';
+  return std::wstring(p, end);
+}
+
 template <typename Row>
 bool CellTextOf(const Row& r, std::size_t pos, int type, const CellFormat& f, std::wstring& out,
                 DateParts parts) {
@@ -159,14 +181,14 @@ bool CellTextOf(const Row& r, std::size_t pos, int type, const CellFormat& f, st
       return true;
     }
     case db::dt_integer:
-      out = std::to_wstring(r.template get<int>(pos));
+      out = IntegerText(r.template get<int>(pos));
       return true;
     case db::dt_unsigned_long:
     case db::dt_long_long:
-      out = std::to_wstring(r.template get<long long>(pos));
+      out = IntegerText(r.template get<long long>(pos));
       return true;
     case db::dt_unsigned_long_long:
-      out = std::to_wstring(r.template get<unsigned long long>(pos));
+      out = IntegerText(r.template get<unsigned long long>(pos));
       return true;
     default:
       return false;
