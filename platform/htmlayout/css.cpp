@@ -786,7 +786,7 @@ struct StyleShare {
   struct Class {
     unsigned parent = 0;
     bool root = false;
-    std::wstring tag;
+    dom::Name tag;  // one pointer per tag: compared as such
     unsigned state = 0;
     std::vector<std::pair<std::wstring, std::wstring>> attrs;  // those that count, in order
     // place among the siblings, as far as the position selectors in force tell it
@@ -902,7 +902,7 @@ struct ClassKey {
 
 bool IsClass(const StyleShare::Class& c, const Node* n, const ClassKey& k, const StyleShare& sh) {
   if (c.parent != k.parent || c.root != k.root || c.state != n->state || c.eidx != k.eidx ||
-      c.count != k.count || c.filled != k.filled || c.tag.size() != n->tag.size() || c.tag != n->tag)
+      c.count != k.count || c.filled != k.filled || !(c.tag == n->tag))
     return false;
   if (n->attrs.shares_with(c.seen)) return true;
   size_t i = 0;

@@ -441,7 +441,7 @@ void Dirty(Node* n) {
 
 void NoteTag(Node* n) {
   using namespace std::string_view_literals;
-  if (n->doc && !n->text_node && n->tag == L"table"sv) n->doc->tables.push_back(n->uid);
+  if (n->doc && !n->text_node && n->tag.size() == 5 && n->tag == L"table"sv) n->doc->tables.push_back(n->uid);
 }
 
 Node* NewNode(DocumentImpl* doc, bool text, std::wstring_view tag_or_text) {
@@ -987,7 +987,12 @@ element element::create(Document& doc, std::wstring_view tag, std::wstring_view 
 }
 
 static Node* CloneNode(const Node* s, DocumentImpl* doc) {
-  Node* n = NewNode(doc, s->text_node, s->text_node ? s->text.view() : std::wstring_view(s->tag.str()));
+  // the tag is taken as it is stored: no second look-up of its name
+  Node* n = NewNode(doc, s->text_node, s->text_node ? s->text.view() : std::wstring_view());
+  if (!s->text_node) {
+    n->tag = s->tag;
+    NoteTag(n);
+  }
   n->attrs = s->attrs;
   n->state = s->state & ~(STATE_FOCUS | STATE_HOVER | STATE_ACTIVE | STATE_PRESSED);
   n->runtime_style = s->runtime_style;
