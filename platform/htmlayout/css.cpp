@@ -293,7 +293,8 @@ struct Global {
   std::vector<std::shared_ptr<StyleSheet>> master;
   std::atomic<unsigned> gen{1};
 };
-Global& G() {
+// Asked on every style look-up: inlined, it costs the guard's one test.
+[[gnu::always_inline]] inline Global& G() {
   static Global g;
   return g;
 }
@@ -781,7 +782,7 @@ struct StyleShare {
   bool first = false, last = false, nth = false, nth_last = false;
   bool empty = false;  // :empty
   std::vector<std::wstring> names;          // attributes selectors read, lower case (a few)
-  uint64_t name_bits = 0;                   // NameBit of each of them: most names test against one word
+  uint64_t name_bits[4] = {};               // NameBit of each of them: most other names miss at once
   std::unordered_set<std::wstring> ids;    // values #id selectors ask for
   struct Class {
     unsigned parent = 0;
@@ -810,20 +811,23 @@ namespace {
 
 constexpr size_t kMaxClasses = 1 << 16;  // pages where nothing is alike stop adding classes
 
-uint64_t NameBit(std::wstring_view name) {
-  return name.empty() ? 1 : uint64_t(1) << ((name.size() * 31 + size_t(name[0])) & 63);
+// One of 256 bits for a name, by its length and its first and last letters.
+unsigned NameBit(std::wstring_view name) {
+  return name.empty() ? 0 : unsigned(name.size() * 31 + size_t(name[0]) * 7 + size_t(name.back())) & 255;
 }
 
 void NoteName(StyleShare& sh, const std::wstring& name) {
   if (std::find(sh.names.begin(), sh.names.end(), name) == sh.names.end()) {
     sh.names.push_back(name);
-    sh.name_bits |= NameBit(name);
+    const unsigned bit = NameBit(name);
+    sh.name_bits[bit >> 6] |= uint64_t(1) << (bit & 63);
   }
 }
 
 // Whether selectors in force read the attribute (name in lower case).
 bool ReadsName(const StyleShare& sh, std::wstring_view name) {
-  if (!(sh.name_bits & NameBit(name))) return false;
+  const unsigned bit = NameBit(name);
+  if (!(sh.name_bits[bit >> 6] >> (bit & 63) & 1)) return false;
   for (auto& x : sh.names)
     if (x.size() == name.size() && x[0] == name[0] && x == name) return true;
   return false;
