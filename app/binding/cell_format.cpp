@@ -3,6 +3,7 @@
 #include <ctime>
 #include <cwchar>
 #include <cwctype>
+#include <type_traits>
 
 #include "db/decimal.h"
 #include "db/soci/soci_adapter.h"
@@ -136,6 +137,61 @@ std::wstring FormatDouble(double v, const wchar_t* format) {
 
 namespace {
 
+// What std::to_wstring writes, without its trip through swprintf (a list has many numbers).
+template <typename T>
+std::wstring IntegerText(T v) {
+  using U = std::make_unsigned_t<T>;
+  wchar_t buf[24];
+  wchar_t* const end = buf + 24;
+  wchar_t* p = end;
+  bool negative = false;
+  U u = static_cast<U>(v);
+  if constexpr (std::is_signed_v<T>) {
+    negative = v < 0;
+    if (negative) u = U(0) - u;
+  }
+  do {
+    *--p = wchar_t(L'0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (negative) *--p = L'-';
+  return std::wstring(p, end);
+}
+
+// Decimals of a "0.Nf" spec; -1 for any other.
+int FixedDecimals(const char* spec) {
+  if (spec[0] == '0' && spec[1] == '.' && spec[2] >= '0' && spec[2] <= '9' && spec[3] == 'f' && spec[4] == 0)
+    return spec[2] - '0';
+  return -1;
+}
+
+// A plain decimal text ("-12.5": no exponent, no leading zero, at most 15 integer
+// digits) that needs no rounding to `decimals` places is the text with its fraction
+// filled with zeros: no trip through the decimal type. False for anything else.
+bool PlainDecimalText(std::string_view t, int decimals, std::wstring& out) {
+  if (decimals < 0) return false;
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t i = t.size() > 0 && t[0] == '-' ? 1 : 0;
+  const std::size_t intStart = i;
+  while (i < t.size() && digit(t[i])) ++i;
+  const std::size_t intDigits = i - intStart;
+  if (intDigits == 0 || intDigits > 15 || (intDigits > 1 && t[intStart] == '0')) return false;
+  std::size_t fraction = 0;
+  if (i < t.size()) {
+    if (t[i] != '.') return false;
+    const std::size_t from = ++i;
+    while (i < t.size() && digit(t[i])) ++i;
+    fraction = i - from;
+    if (i != t.size() || fraction == 0 || fraction > static_cast<std::size_t>(decimals)) return false;
+  }
+  out.assign(t.begin(), t.end());
+  if (decimals > 0) {
+    if (fraction == 0) out += L'.';
+    out.append(static_cast<std::size_t>(decimals) - fraction, L'0');
+  }
+  return true;
+}
+
 template <typename Row>
 bool CellTextOf(const Row& r, std::size_t pos, int type, const CellFormat& f, std::wstring& out,
                 DateParts parts) {
@@ -152,6 +208,11 @@ bool CellTextOf(const Row& r, std::size_t pos, int type, const CellFormat& f, st
       out = FormatDouble(r.template get<double>(pos), f.doubleFormat);
       return true;
     case db::dt_decimal: {
+      // A list's money columns come as text: most need no decimal arithmetic to show.
+      if (r.get_properties(pos).get_data_type() == soci::dt_string && r.get_indicator(pos) != soci::i_null) {
+        out = DecimalCellText(db::detail::CellGet<std::string>(r, pos), f.decimalFormat);
+        return true;
+      }
       const decimal d = db::CellDecimal(r, pos);
       out.clear();
       if (f.decimalFormat && *f.decimalFormat) out = d.Format(f.decimalFormat);
@@ -159,14 +220,14 @@ bool CellTextOf(const Row& r, std::size_t pos, int type, const CellFormat& f, st
       return true;
     }
     case db::dt_integer:
-      out = std::to_wstring(r.template get<int>(pos));
+      out = IntegerText(r.template get<int>(pos));
       return true;
     case db::dt_unsigned_long:
     case db::dt_long_long:
-      out = std::to_wstring(r.template get<long long>(pos));
+      out = IntegerText(r.template get<long long>(pos));
       return true;
     case db::dt_unsigned_long_long:
-      out = std::to_wstring(r.template get<unsigned long long>(pos));
+      out = IntegerText(r.template get<unsigned long long>(pos));
       return true;
     default:
       return false;
@@ -174,6 +235,15 @@ bool CellTextOf(const Row& r, std::size_t pos, int type, const CellFormat& f, st
 }
 
 }  // namespace
+
+std::wstring DecimalCellText(std::string_view text, const char* spec) {
+  std::wstring out;
+  if (spec && *spec && PlainDecimalText(text, FixedDecimals(spec), out)) return out;
+  const decimal d{std::string(text)};
+  if (spec && *spec) out = d.Format(spec);
+  if (out.empty()) out = d.ToWString(0);
+  return out;
+}
 
 bool FormatCellText(const soci::row& r, std::size_t pos, int type, const CellFormat& f, std::wstring& out,
                     DateParts parts) {

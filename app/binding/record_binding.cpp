@@ -181,7 +181,9 @@ void CollectDataColumns(const char* key, std::set<std::string>& dataColumns) {
 }
 
 void RunAfterBindHooks(const element& he, const std::string& field, TransformRowRecord* row) {
-  const std::string names = qv::WideToUtf8(StyleText(he, L"-after-bind"));
+  const std::wstring text = StyleText(he, L"-after-bind");
+  if (text.empty()) return;  // most cells name no hook
+  const std::string names = qv::WideToUtf8(text);
   for (const std::string& name : SplitNames(names, " \t,")) FindNamedFunction(name.c_str())(he, field, row);
 }
 

@@ -416,6 +416,8 @@ static json::value BuiltinValue(const element& e) {
 
 static void BuiltinSet(const element& e, const json::value& v) {
   int t = e.get_ctl_type();
+  // The cells of a list take their text as it is: no copy of it on the way.
+  if (t == CTL_NO && v.is_string() && e.node()->tag != L"input") return e.set_text(v.get_chars());
   std::wstring text = (v.is_undefined() || v.is_null()) ? std::wstring() : v.to_string();
   if (ctl::IsTextControl(t)) return ctl::SetEditText(e, text);
   switch (t) {
@@ -506,7 +508,9 @@ json::value element::get_value() const {
 
 void element::set_value(const json::value& v) const {
   if (!n_) return;
-  if (g_value_guard != n_) {
+  // An element without handlers (once its behaviors are brought up to date) takes the
+  // built-in value: nothing to offer the value to.
+  if (g_value_guard != n_ && ev::HandlersAfterSync(n_)) {
     const Node* saved = g_value_guard;
     g_value_guard = n_;
     VALUE_PARAMS p;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -292,7 +293,8 @@ struct Global {
   std::vector<std::shared_ptr<StyleSheet>> master;
   std::atomic<unsigned> gen{1};
 };
-Global& G() {
+// Asked on every style look-up: inlined, it costs the guard's one test.
+[[gnu::always_inline]] inline Global& G() {
   static Global g;
   return g;
 }
@@ -780,16 +782,21 @@ struct StyleShare {
   bool first = false, last = false, nth = false, nth_last = false;
   bool empty = false;  // :empty
   std::vector<std::wstring> names;          // attributes selectors read, lower case (a few)
+  uint64_t name_bits[4] = {};               // NameBit of each of them: most other names miss at once
   std::unordered_set<std::wstring> ids;    // values #id selectors ask for
   struct Class {
     unsigned parent = 0;
     bool root = false;
-    std::wstring tag;
+    dom::Name tag;  // one pointer per tag: compared as such
     unsigned state = 0;
     std::vector<std::pair<std::wstring, std::wstring>> attrs;  // those that count, in order
     // place among the siblings, as far as the position selectors in force tell it
     unsigned eidx = 0, count = 0;
     bool filled = false;           // has content (:empty only)
+    // The attributes of an element found to be of the class, while other elements share
+    // them too: a clone carrying that same block needs no comparison.
+    dom::AttrList seen;
+    std::vector<std::pair<std::wstring, std::wstring>> answers;  // get_style_attribute, by name
     // answers, kept on first use
     bool light = false, box = false;
     const LightParts* light_parts = nullptr;
@@ -804,8 +811,26 @@ namespace {
 
 constexpr size_t kMaxClasses = 1 << 16;  // pages where nothing is alike stop adding classes
 
+// One of 256 bits for a name, by its length and its first and last letters.
+unsigned NameBit(std::wstring_view name) {
+  return name.empty() ? 0 : unsigned(name.size() * 31 + size_t(name[0]) * 7 + size_t(name.back())) & 255;
+}
+
 void NoteName(StyleShare& sh, const std::wstring& name) {
-  if (std::find(sh.names.begin(), sh.names.end(), name) == sh.names.end()) sh.names.push_back(name);
+  if (std::find(sh.names.begin(), sh.names.end(), name) == sh.names.end()) {
+    sh.names.push_back(name);
+    const unsigned bit = NameBit(name);
+    sh.name_bits[bit >> 6] |= uint64_t(1) << (bit & 63);
+  }
+}
+
+// Whether selectors in force read the attribute (name in lower case).
+bool ReadsName(const StyleShare& sh, std::wstring_view name) {
+  const unsigned bit = NameBit(name);
+  if (!(sh.name_bits[bit >> 6] >> (bit & 63) & 1)) return false;
+  for (auto& x : sh.names)
+    if (x.size() == name.size() && x[0] == name[0] && x == name) return true;
+  return false;
 }
 
 void NoteNames(const SelectorList& l, StyleShare& sh) {
@@ -831,6 +856,7 @@ void NoteSheet(const StyleSheet& s, StyleShare& sh) {
 }
 
 StyleShare& ShareOf(DocumentImpl* d) {
+  NoteMaster(d);  // a master sheet changed since: the table goes with the styles
   if (!d->share) d->share = std::make_shared<StyleShare>();
   StyleShare& sh = *d->share;
   SheetTraits t = TraitsOf(d);  // sets global_at on first use
@@ -852,12 +878,10 @@ StyleShare& ShareOf(DocumentImpl* d) {
 template <class F>
 void CountedAttrs(const Node* n, const StyleShare& sh, F&& f) {
   for (auto& [name, value] : n->attrs) {
-    bool read = false;  // a length and a first letter settle most names without a call
-    for (auto& x : sh.names) read = read || (x.size() == name.size() && x[0] == name[0] && x == name);
-    if (read)
+    if (ReadsName(sh, name))
       f(name, value);
-    else if (name == L"id" && sh.ids.count(value))  // any other id matches no #id
-      f(name, value);
+    else if (name.size() == 2 && name[0] == L'i' && name[1] == L'd' && sh.ids.count(value))
+      f(name, value);  // any other id matches no #id
   }
 }
 
@@ -882,8 +906,9 @@ struct ClassKey {
 
 bool IsClass(const StyleShare::Class& c, const Node* n, const ClassKey& k, const StyleShare& sh) {
   if (c.parent != k.parent || c.root != k.root || c.state != n->state || c.eidx != k.eidx ||
-      c.count != k.count || c.filled != k.filled || c.tag.size() != n->tag.size() || c.tag != n->tag)
+      c.count != k.count || c.filled != k.filled || !(c.tag == n->tag))
     return false;
+  if (n->attrs.shares_with(c.seen)) return true;
   size_t i = 0;
   bool same = true;
   CountedAttrs(n, sh, [&](const std::wstring& a, const std::wstring& v) {
@@ -891,6 +916,21 @@ bool IsClass(const StyleShare::Class& c, const Node* n, const ClassKey& k, const
     ++i;
   });
   return same && i == c.attrs.size();
+}
+
+// The element in n's place under the element before n's parent: the same cell one row up.
+const Node* Cousin(Node* n) {
+  Node* p = n->parent;
+  if (!p || !p->parent) return nullptr;
+  dom::IndexKids(p->parent);
+  const Node* up = nullptr;
+  for (size_t i = p->pos; i-- > 0 && !up;)
+    if (!p->parent->kids[i]->text_node) up = p->parent->kids[i];
+  if (!up) return nullptr;
+  dom::IndexKids(p);
+  if (n->pos >= up->kids.size()) return nullptr;
+  const Node* c = up->kids[n->pos];
+  return c->text_node ? nullptr : c;
 }
 
 unsigned ClassOf(Node* n, StyleShare& sh) {
@@ -913,6 +953,8 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
     k.filled = sh.empty && FilledForEmpty(n);
     // most often the class it had (the siblings changed, not the element), or that of
     // the element before it (rows of a list, cells of a row)
+    // a cell new to its row most likely has the class of the cell in its place one row up
+    const Node* cousin = n->cls ? nullptr : Cousin(n);
     const Node* prev = nullptr;
     if (n->parent && n->pos_stamp == n->parent->kids_stamp)
       for (size_t p = n->pos; p-- > 0 && !prev;)
@@ -920,6 +962,8 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
     auto fits = [&](unsigned c) { return c && c <= sh.classes.size() && IsClass(sh.classes[c - 1], n, k, sh); };
     if (fits(n->cls)) {
       id = n->cls;
+    } else if (cousin && fits(cousin->cls)) {
+      id = cousin->cls;
     } else if (prev && prev->cls != n->cls && fits(prev->cls)) {
       id = prev->cls;
     } else {
@@ -943,10 +987,24 @@ unsigned ClassOf(Node* n, StyleShare& sh) {
       }
     }
   }
+  if (id && n->attrs.shared()) {
+    StyleShare::Class& c = sh.classes[id - 1];
+    if (!n->attrs.shares_with(c.seen)) c.seen = n->attrs;
+  }
   n->cls = id;
   n->cls_stamp = ++d->epoch;
   return id;
 }
+
+}  // namespace
+
+bool SelectorsRead(DocumentImpl* doc, std::wstring_view name) {
+  if (!doc) return true;
+  if (name.size() == 2 && name[0] == L'i' && name[1] == L'd') return true;
+  return ReadsName(ShareOf(doc), name);
+}
+
+namespace {
 
 // The class of n, or null when n shares nothing.
 StyleShare::Class* SharedClass(Node* n) {
@@ -1250,16 +1308,15 @@ static std::wstring DefaultDisplay(const std::wstring& tag) {
 
 namespace dom {
 
-std::wstring element::get_style_attribute(std::wstring_view name) const {
-  if (!n_ || n_->text_node) return {};
-  std::wstring key = LowerAscii(name);
+namespace {
+std::wstring StyleAttributeOf(Node* n, const std::wstring& key) {
   // hooks ask every cell of a list for properties that pages rarely set
-  if (key != L"display" && key != L"visibility" && key != L"behavior" && !css::MayHaveProperty(n_, key))
+  if (key != L"display" && key != L"visibility" && key != L"behavior" && !css::MayHaveProperty(n, key))
     return {};
-  const auto& cs = css::Computed(n_);
+  const auto& cs = css::Computed(n);
   auto it = cs.props.find(key);
   if (it != cs.props.end()) return css::Unquote(it->second);
-  if (key == L"display") return css::DefaultDisplay(n_->tag);
+  if (key == L"display") return css::DefaultDisplay(n->tag);
   if (key == L"visibility") return L"visible";
   if (key == L"behavior") {
     std::wstring r;
@@ -1267,6 +1324,26 @@ std::wstring element::get_style_attribute(std::wstring_view name) const {
     return r;
   }
   return {};
+}
+}  // namespace
+
+std::wstring element::get_style_attribute(std::wstring_view name) const {
+  if (!n_ || n_->text_node) return {};
+  if (!n_->doc) return StyleAttributeOf(n_, LowerAscii(name));
+  std::wstring lowered;
+  std::wstring_view key = name;
+  if (std::any_of(name.begin(), name.end(), [](wchar_t c) { return c >= L'A' && c <= L'Z'; }))
+    key = lowered = LowerAscii(name);
+  // Elements alike get one answer, as they get one style: the cells of a column and the
+  // rows of a list are asked once per bind, not each.
+  constexpr size_t kAnswersKept = 16;
+  if (css::StyleShare::Class* c = css::SharedClass(n_))
+    for (auto& [k, v] : c->answers)
+      if (k == key) return v;
+  std::wstring v = StyleAttributeOf(n_, std::wstring(key));
+  if (css::StyleShare::Class* c = css::SharedClass(n_); c && c->answers.size() < kAnswersKept)
+    c->answers.emplace_back(key, v);  // looked up again: the cascade may have moved the table
+  return v;
 }
 
 std::wstring element::get_declared_style(std::wstring_view name) const {
@@ -1314,60 +1391,66 @@ int element::get_ctl_type() const {
   if (!n_ || n_->text_node) return CTL_NO;
   // compared as views: a length that differs settles most tests at once
   const std::wstring_view t = n_->tag.str();
-  std::wstring type = LowerAscii(get_attribute(L"type", L""));
-  bool multiple = has_attribute(L"multiple");
-  auto by_type = [&](const std::wstring& ty, int def) -> int {
-    if (ty.empty() || ty == L"text" || ty == L"edit") return def;
-    if (ty == L"password") return CTL_PASSWORD;
-    if (ty == L"checkbox") return CTL_CHECKBOX;
-    if (ty == L"radio") return CTL_RADIO;
-    if (ty == L"button" || ty == L"submit" || ty == L"reset") return CTL_BUTTON;
-    if (ty == L"number" || ty == L"integer" || ty == L"numeric") return CTL_NUMERIC;
-    if (ty == L"decimal") return CTL_DECIMAL;
-    if (ty == L"currency") return CTL_CURRENCY;
-    if (ty == L"date") return CTL_DATE;
-    if (ty == L"time") return CTL_TIME;
-    if (ty == L"calendar") return CTL_CALENDAR;
-    if (ty == L"hslider" || ty == L"vslider" || ty == L"range") return CTL_SLIDER;
-    if (ty == L"select") return multiple ? CTL_SELECT_MULTIPLE : CTL_SELECT_SINGLE;
-    if (ty == L"select-dropdown" || ty == L"dropdown") return CTL_DD_SELECT;
-    if (ty == L"tree") return CTL_TREE;
-    if (ty == L"progress") return CTL_PROGRESS;
-    if (ty == L"textarea") return CTL_TEXTAREA;
-    if (ty == L"plaintext") return CTL_PLAINTEXT;
-    if (ty == L"menu") return CTL_MENU;
-    if (ty == L"hidden") return CTL_NO;
+  auto by_type = [this](std::wstring_view ty, int def) -> int {
+    if (ty.empty() || ty == L"text"sv || ty == L"edit"sv) return def;
+    if (ty == L"password"sv) return CTL_PASSWORD;
+    if (ty == L"checkbox"sv) return CTL_CHECKBOX;
+    if (ty == L"radio"sv) return CTL_RADIO;
+    if (ty == L"button"sv || ty == L"submit"sv || ty == L"reset"sv) return CTL_BUTTON;
+    if (ty == L"number"sv || ty == L"integer"sv || ty == L"numeric"sv) return CTL_NUMERIC;
+    if (ty == L"decimal"sv) return CTL_DECIMAL;
+    if (ty == L"currency"sv) return CTL_CURRENCY;
+    if (ty == L"date"sv) return CTL_DATE;
+    if (ty == L"time"sv) return CTL_TIME;
+    if (ty == L"calendar"sv) return CTL_CALENDAR;
+    if (ty == L"hslider"sv || ty == L"vslider"sv || ty == L"range"sv) return CTL_SLIDER;
+    if (ty == L"select"sv) return has_attribute(L"multiple") ? CTL_SELECT_MULTIPLE : CTL_SELECT_SINGLE;
+    if (ty == L"select-dropdown"sv || ty == L"dropdown"sv) return CTL_DD_SELECT;
+    if (ty == L"tree"sv) return CTL_TREE;
+    if (ty == L"progress"sv) return CTL_PROGRESS;
+    if (ty == L"textarea"sv) return CTL_TEXTAREA;
+    if (ty == L"plaintext"sv) return CTL_PLAINTEXT;
+    if (ty == L"menu"sv) return CTL_MENU;
+    if (ty == L"hidden"sv) return CTL_NO;
     return CTL_UNKNOWN;
   };
-  if (t == L"input"sv) return by_type(type, CTL_EDIT);
-  if (t == L"widget"sv) return by_type(type, CTL_UNKNOWN);
-  if (t == L"select"sv)
-    return type.empty() ? (multiple ? CTL_SELECT_MULTIPLE : CTL_SELECT_SINGLE)
-                        : by_type(type, CTL_SELECT_SINGLE);
-  if (t == L"textarea"sv) return CTL_TEXTAREA;
-  if (t == L"plaintext"sv) return CTL_PLAINTEXT;
-  if (t == L"button"sv) return CTL_BUTTON;
-  if (t == L"progress"sv) return CTL_PROGRESS;
-  if (t == L"richtext"sv || t == L"htmlarea"sv) return CTL_RICHTEXT;
-  if (t == L"menu"sv) return CTL_MENU;
-  if (t == L"frame"sv || t == L"iframe"sv) return CTL_FRAME;
-  if (t == L"img"sv) return CTL_IMAGE;
-  if (t == L"caption"sv && n_->parent) {
-    element p(n_->parent);
-    if (p.get_ctl_type() == CTL_DD_SELECT && p.has_attribute(L"editable")) return CTL_CAPTION;
+  // Every tag that is a control by itself has three letters or more: the cells and rows
+  // of a list go straight to their style.
+  if (t.size() >= 3) {
+    auto type = [this] { return LowerAscii(get_attribute(L"type", L"")); };
+    if (t == L"input"sv) return by_type(type(), CTL_EDIT);
+    if (t == L"widget"sv) return by_type(type(), CTL_UNKNOWN);
+    if (t == L"select"sv) {
+      const std::wstring ty = type();
+      return ty.empty() ? (has_attribute(L"multiple") ? CTL_SELECT_MULTIPLE : CTL_SELECT_SINGLE)
+                        : by_type(ty, CTL_SELECT_SINGLE);
+    }
+    if (t == L"textarea"sv) return CTL_TEXTAREA;
+    if (t == L"plaintext"sv) return CTL_PLAINTEXT;
+    if (t == L"button"sv) return CTL_BUTTON;
+    if (t == L"progress"sv) return CTL_PROGRESS;
+    if (t == L"richtext"sv || t == L"htmlarea"sv) return CTL_RICHTEXT;
+    if (t == L"menu"sv) return CTL_MENU;
+    if (t == L"frame"sv || t == L"iframe"sv) return CTL_FRAME;
+    if (t == L"img"sv) return CTL_IMAGE;
+    if (t == L"caption"sv && n_->parent) {
+      element p(n_->parent);
+      if (p.get_ctl_type() == CTL_DD_SELECT && p.has_attribute(L"editable")) return CTL_CAPTION;
+    }
   }
   // elements made into controls by their style: a standard style set or behavior
   const auto ls = css::ComputedLight(n_);
-  std::wstring set = ls.owner == n_ ? ls.set : std::wstring();
-  if (set == L"std-edit") return CTL_EDIT;
-  if (set == L"std-checkbox") return CTL_CHECKBOX;
-  if (set == L"std-button") return CTL_BUTTON;
+  if (ls.owner == n_ && !ls.set.empty()) {
+    if (ls.set == L"std-edit"sv) return CTL_EDIT;
+    if (ls.set == L"std-checkbox"sv) return CTL_CHECKBOX;
+    if (ls.set == L"std-button"sv) return CTL_BUTTON;
+  }
   for (auto& b : ls.behaviors) {
     int c = by_type(LowerAscii(b), -1);
     if (b == L"edit") c = CTL_EDIT;
     if (c > CTL_UNKNOWN) return c;
   }
-  if (t == L"a" && has_attribute(L"href")) return CTL_HYPERLINK;
+  if (t == L"a"sv && has_attribute(L"href")) return CTL_HYPERLINK;
   return CTL_NO;
 }
 

@@ -441,7 +441,7 @@ void Dirty(Node* n) {
 
 void NoteTag(Node* n) {
   using namespace std::string_view_literals;
-  if (n->doc && !n->text_node && n->tag == L"table"sv) n->doc->tables.push_back(n->uid);
+  if (n->doc && !n->text_node && n->tag.size() == 5 && n->tag == L"table"sv) n->doc->tables.push_back(n->uid);
 }
 
 Node* NewNode(DocumentImpl* doc, bool text, std::wstring_view tag_or_text) {
@@ -856,24 +856,29 @@ void element::set_attribute(std::wstring_view name, const wchar_t* value) const 
   set_attribute(name, std::wstring_view(value));
 }
 
+// After a change of the attribute `name` (lower case). One that no selector reads (the
+// data a list keeps on its rows) leaves every style and behavior as it was.
+static void AttributeChanged(Node* n, const std::wstring& name) {
+  Touch(n->doc);
+  if (css::SelectorsRead(n->doc, name)) {
+    Restyle(n);
+    Dirty(n);
+  }
+  Note(n, 2);
+}
+
 void element::set_attribute(std::wstring_view name, std::wstring_view value) const {
   if (!n_ || n_->text_node || name.empty()) return;
   for (size_t i = 0; i < n_->attrs.size(); ++i)
     if (const Attr& a = n_->attrs[i]; EqualsNoCase(a.first, name)) {
       if (a.second != value) {
         n_->attrs.set_value(i, value);
-        Touch(n_->doc);
-        Restyle(n_);
-        Dirty(n_);
-        Note(n_, 2);
+        AttributeChanged(n_, n_->attrs[i].first);
       }
       return;
     }
   n_->attrs.push_back(LowerAscii(name), std::wstring(value));
-  Touch(n_->doc);
-  Restyle(n_);
-  Dirty(n_);
-  Note(n_, 2);
+  AttributeChanged(n_, n_->attrs[n_->attrs.size() - 1].first);
 }
 
 void element::remove_attribute(std::wstring_view name) const {
@@ -881,11 +886,9 @@ void element::remove_attribute(std::wstring_view name) const {
   auto& v = n_->attrs;
   for (size_t i = 0; i < v.size(); ++i)
     if (EqualsNoCase(v[i].first, name)) {
+      const std::wstring gone = v[i].first;
       v.erase(i);
-      Touch(n_->doc);
-      Restyle(n_);
-      Dirty(n_);
-      Note(n_, 2);
+      AttributeChanged(n_, gone);
       return;
     }
 }
@@ -984,7 +987,12 @@ element element::create(Document& doc, std::wstring_view tag, std::wstring_view 
 }
 
 static Node* CloneNode(const Node* s, DocumentImpl* doc) {
-  Node* n = NewNode(doc, s->text_node, s->text_node ? s->text.view() : std::wstring_view(s->tag.str()));
+  // the tag is taken as it is stored: no second look-up of its name
+  Node* n = NewNode(doc, s->text_node, s->text_node ? s->text.view() : std::wstring_view());
+  if (!s->text_node) {
+    n->tag = s->tag;
+    NoteTag(n);
+  }
   n->attrs = s->attrs;
   n->state = s->state & ~(STATE_FOCUS | STATE_HOVER | STATE_ACTIVE | STATE_PRESSED);
   n->runtime_style = s->runtime_style;

@@ -161,6 +161,12 @@ bool Route(Node* target, unsigned group, unsigned* cmd, void* prm) {
   return false;
 }
 
+bool HandlersAfterSync(Node* n) {
+  if (!n) return false;
+  SyncIfNeeded(n);
+  return !n->handlers.empty();
+}
+
 bool Direct(Node* n, unsigned group, void* prm, bool window_too) {
   if (!n) return false;
   SyncIfNeeded(n);

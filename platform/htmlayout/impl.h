@@ -98,6 +98,9 @@ struct SheetTraits {
 SheetTraits TraitsOf(DocumentImpl* doc);
 // Classes of elements the cascade cannot tell apart (css.cpp).
 struct StyleShare;
+// Whether a selector in force may read the attribute (name in lower case): a change of
+// one no selector reads restyles nothing and can bring no other behavior.
+bool SelectorsRead(DocumentImpl* doc, std::wstring_view name);
 // Whether a property can have a value on the element: some rule in force, its style
 // attribute or its runtime style names it, or it inherits. No means the cascade would
 // leave it unset, so asking for it need not compute the element's style.
@@ -287,6 +290,8 @@ class AttrList {
   bool empty() const { return size() == 0; }
   const Attr& operator[](size_t i) const { return b_->items()[i]; }
   bool shares_with(const AttrList& o) const { return b_ && b_ == o.b_; }
+  // Whether another list holds this block too (so neither may change it in place).
+  bool shared() const { return b_ && b_->refs.load(std::memory_order_relaxed) > 1; }
 
   // Changes make the list this node's own first.
   void assign(const std::vector<Attr>& v);
@@ -644,6 +649,9 @@ void DetachAll(dom::Node* n);  // detach notices to every handler of the node
 bool Route(dom::Node* target, unsigned group, unsigned* cmd, void* prm);
 // Own handlers only (method calls, timers, size), then window handlers when asked.
 bool Direct(dom::Node* n, unsigned group, void* prm, bool window_too);
+// Whether the node has handlers of its own once its behaviors are brought up to date, as
+// Direct brings them before it dispatches.
+bool HandlersAfterSync(dom::Node* n);
 // States from markup: selected, checked, disabled... Over the whole subtree, or over
 // the root and the elements a parse marked (see ParseInto).
 void InitControls(dom::Node* root, const std::vector<dom::element>* marked = nullptr);

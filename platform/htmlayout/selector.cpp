@@ -522,13 +522,26 @@ std::shared_ptr<SelectorList> CachedSelector(std::wstring_view text) {
   // pin the library in memory and defeat the launcher's reload.
   static std::mutex mutex;
   static std::unordered_map<std::wstring, std::shared_ptr<SelectorList>> cache;
+  // A walk tests every element against one selector: the last one answers without a
+  // hash of its text.
+  static std::wstring last_text;
+  static std::shared_ptr<SelectorList> last;
   std::lock_guard<std::mutex> lock(mutex);
+  if (last && text == last_text) return last;
   std::wstring key(text);
   auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  if (cache.size() > 1024) cache.clear();
-  auto l = ParseSelector(text);
-  cache.emplace(std::move(key), l);
+  std::shared_ptr<SelectorList> l;
+  if (it != cache.end()) {
+    l = it->second;
+  } else {
+    if (cache.size() > 1024) cache.clear();
+    l = ParseSelector(text);
+    cache.emplace(key, l);
+  }
+  if (l) {
+    last_text = std::move(key);
+    last = l;
+  }
   return l;
 }
 

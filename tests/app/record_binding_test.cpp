@@ -5,6 +5,7 @@
 #include "app/binding/cell_format.h"
 #include "app/binding/record_binding.h"
 #include "app/core/named_objects.h"
+#include "db/decimal.h"
 #include "db/soci/soci_adapter.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/dom.h"
@@ -141,6 +142,25 @@ TEST_F(RecordBinding, HostileDoubleFormatsFallBackToTheDefault) {
   }
   EXPECT_EQ(SafeDoubleFormat(L"%%%-+ #08.3lf%%", L"x"), L"%%%-+ #08.3lf%%");
   EXPECT_EQ(SafeDoubleFormat(L"\"%0.1e\"", L"x"), L"%0.1e");
+}
+
+// Decimal texts a list shows without the decimal type must read exactly as the
+// decimal's own formatting writes them, and every other text must still go through it.
+TEST(DecimalCellText, ShortcutTextsMatchTheDecimalFormatting) {
+  const char* texts[] = {"0",     "-0",       "0.0",    "-0.00",  "12",     "12.5",    "12.3456", "-99.9999",
+                         "12.34567", "0.00005", "007",   "00.5",   "1e3",    "1E-2",    "5.",      ".5",
+                         "",      "abc",      "+1",     "-",      "1.2.3",  " 1",      "999999999999999.9999",
+                         "1234567890123456.5",   "-123456789012345",  "3.14159265358979323846"};
+  const char* specs[] = {"0.4f", "0.2f", "0.0f", "0.9f", ",.2f", "", nullptr};
+  for (const char* spec : specs) {
+    for (const char* t : texts) {
+      const decimal d{std::string(t)};
+      std::wstring want;
+      if (spec && *spec) want = d.Format(spec);
+      if (want.empty()) want = d.ToWString(0);
+      EXPECT_EQ(DecimalCellText(t, spec), want) << "text \"" << t << "\" spec " << (spec ? spec : "(none)");
+    }
+  }
 }
 
 TEST_F(RecordBinding, TheContainerIsTheLastFieldAndGivenListsMatchByPosition) {

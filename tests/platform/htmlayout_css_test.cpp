@@ -274,6 +274,55 @@ TEST(HtmlStyleSharing, ClonedRowsKeepTheirOwnStyles) {
   }
 }
 
+// A list keeps its data on its rows in attributes no selector reads; setting them must
+// leave every answer as it was, while one a selector reads (also inside :not, or only in
+// a sheet that came later) restyles as ever. Alike cells share answers, not an element
+// that has a runtime style of its own.
+TEST(HtmlStyleSharing, AttributesNoSelectorReadsChangeNoAnswer) {
+  htmlayout::ClearMasterCSS();
+  Document doc;
+  doc.LoadHtmlW(
+      L"<style>tr[mark] td { -hook: marked } td { -after: plain } td:not([off]) { behavior: live }</style>"
+      L"<table id=l><tr id=r><td id=c>1</td><td id=d>2</td></tr><tr id=r2><td id=c2>3</td><td>4</td></tr></table>");
+  auto E = [&](const wchar_t* id) { return doc.root().find_first(std::wstring(L"#") + id); };
+  EXPECT_EQ(E(L"c").get_style_attribute(L"-after"), L"plain");
+  EXPECT_EQ(E(L"c2").get_style_attribute(L"-after"), L"plain");
+  const struct {
+    std::function<void()> change;
+    const wchar_t* hook;       // -hook of #c afterwards
+    const wchar_t* behaviors;  // behaviors of #d afterwards
+  } steps[] = {
+      {[&] { E(L"r").set_attribute(L"data-x", L"1"); }, L"", L"live"},
+      {[&] { E(L"r").set_attribute(L"rec_id", L"7"); }, L"", L"live"},
+      {[&] { E(L"r").set_attribute(L"mark", L""); }, L"marked", L"live"},
+      {[&] { E(L"r").remove_attribute(L"mark"); }, L"", L"live"},
+      {[&] { E(L"d").set_attribute(L"off", L""); }, L"", L""},
+      {[&] { E(L"d").remove_attribute(L"off"); }, L"", L"live"},
+      {[&] {
+         doc.AppendStyleSheet("tr[data-x='2'] td { -hook: late }");
+         E(L"r").set_attribute(L"data-x", L"2");
+       },
+       L"late", L"live"},
+      {[&] {
+         htmlayout::AppendMasterCSS("tr[rec_id='8'] td { -hook: master }");
+         E(L"r").set_attribute(L"data-x", L"3");
+         E(L"r").set_attribute(L"rec_id", L"8");
+       },
+       L"master", L"live"},
+  };
+  int i = 0;
+  for (auto& s : steps) {
+    SCOPED_TRACE(i++);
+    s.change();
+    EXPECT_EQ(E(L"c").get_style_attribute(L"-hook"), s.hook);
+    EXPECT_EQ(Join(E(L"d").behaviors()), s.behaviors);
+  }
+  E(L"c2").set_style_attribute(L"-after", L"own");
+  EXPECT_EQ(E(L"c2").get_style_attribute(L"-after"), L"own");
+  EXPECT_EQ(E(L"c").get_style_attribute(L"-after"), L"plain");
+  htmlayout::ClearMasterCSS();
+}
+
 TEST(HtmlStyleSharing, AlikeElementsStillDifferWhereSelectorsLook) {
   htmlayout::ClearMasterCSS();
   {
