@@ -28,6 +28,7 @@
 --   g_purchasereturn_log: 27101-27102
 --   g_cfg_recordflag: 27101-27102
 --   g_cfg_sys: 27101
+--   g_stock_checkspec: 27101-27102
 SET NAMES utf8mb4;
 USE `quorv`;
 
