@@ -857,6 +857,14 @@ void Backend::Process() {
     if (!enabled && t != "ready" && t != "boxes") continue;
     try {
       ApplyViewMessage(*s->doc, s->mirror, msg);
+      // What the input posted (a list's row click) is handled as the input's own
+      // events were: a loop that dispatches without the program's pump (a wait, a
+      // toolkit dialog) would otherwise hold it. The handlers may have closed the
+      // window, or run a dialog that took its entry away.
+      auto again = shown.find(in.hwnd);
+      if (again != shown.end() && win::IsWindow(in.hwnd) && again->second->doc &&
+          again->second->doc->HasPostedEvents())
+        again->second->doc->DoPostedEvents();
     } catch (...) {
       // a handler's failure must not take the display down with it
     }

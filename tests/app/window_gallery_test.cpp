@@ -1405,6 +1405,12 @@ TEST_F(WindowGallery, TheFinanceCheckFromTheOrderMenuListsStyledRowsAndChecksAnO
   const std::string x = std::to_string((cell.left + cell.right) / 2), y = std::to_string((cell.top + cell.bottom) / 2);
   ASSERT_TRUE(Xdo({"mousemove", "--sync", x, y, "click", "1"}));
   ASSERT_TRUE(qvdisplay::RunUntil([&] { return order.get_state(htmlayout::STATE_CHECKED); }, kWait));
+  // the window's row handler lists the order's goods on screen
+  const element goods = desk->root().find_first(L"#goods_list");
+  std::string shownGoods;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] { return (shownGoods = InView(h, goods, "e.textContent")).find("牛仔裤") != std::string::npos; }, kWait))
+      << shownGoods;
   ASSERT_TRUE(Xdo({"click", "3"}));
   const element check = desk->root().find_first(L"#mnu_trade_fincheck");
   win::RECT at{};
@@ -1466,6 +1472,26 @@ TEST_F(WindowGallery, ThePreOrdersFromTheOrderMenuListRowsAndATransferRemovesThe
   };
   std::filesystem::create_directories(Folder());
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "PreTradeWindow-in-main.png").wstring()));
+
+  // A pointer click on a row reaches the window's row handler: the order's notes are
+  // counted and its goods listed, on screen.
+  const element noted = list.find_first(L":root > tr[rec_id=\"16409\"]");
+  ASSERT_TRUE(noted);
+  ASSERT_TRUE(clickCell(noted.find_first(L"[field=Adr]")));
+  const element count = desk->root().find_first(L"#note_count"), goods = desk->root().find_first(L"#goods_list");
+  std::string shownCount, shownGoods;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        shownCount = InView(h, count, "e.textContent");
+        shownGoods = InView(h, goods, "e.textContent");
+        return shownCount != "0" && !shownCount.empty() && shownGoods.find("连帽卫衣") != std::string::npos &&
+               shownGoods.find("羽绒背心") != std::string::npos;
+      },
+      kWait))
+      << "notes " << shownCount << ", goods " << shownGoods;
+  EXPECT_TRUE(noted.get_state(htmlayout::STATE_CHECKED));
+  element(noted).set_state(0, htmlayout::STATE_CHECKED);
 
   // The covered order alone, then 转入审核: it leaves the pre-orders and the list.
   element(covered).set_state(htmlayout::STATE_CHECKED);
