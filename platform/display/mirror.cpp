@@ -156,30 +156,24 @@ bool ListDropdown(const element& e, int ctl) {
   return list;
 }
 
-// Options outside a select (the nodes of a tree widget) draw nothing in the view.
-bool TreeOption(const element& e) {
-  if (e.tag() != L"option") return false;
-  element owner = ctl::OptionOwner(e);
-  const int t = owner ? ViewCtl(owner) : CTL_NO;
-  return t != CTL_SELECT_SINGLE && t != CTL_SELECT_MULTIPLE && t != CTL_DD_SELECT;
-}
-
 // An editable drop-down is typed into: the view shows it as its caption's text field
-// with the options offered beside it (a datalist), since a select takes no typing.
+// over the engine's own list, which opens where the engine opens it. A list the view
+// made itself (a datalist) would offer only the options matching the text shown, so
+// the chosen option alone, and pick without telling the engine.
 bool EditableDropdown(const element& e) {
   return e && e.tag() == L"widget" && e.get_ctl_type() == CTL_DD_SELECT && e.has_attribute(L"editable");
 }
 
-// The editable drop-down whose option list `e` is, else null.
-element DropdownOfList(const element& e) {
-  if (!e || (e.tag() != L"popup" && e.tag() != L"menu")) return {};
-  element owner = e.parent();
-  return EditableDropdown(owner) && ctl::PopupOf(owner) == e ? owner : element();
+// Options outside a select (the nodes of a tree widget, the list of an editable
+// drop-down) are rows of the view's own.
+bool TreeOption(const element& e) {
+  if (e.tag() != L"option") return false;
+  element owner = ctl::OptionOwner(e);
+  const int t = owner ? ViewCtl(owner) : CTL_NO;
+  if (t == CTL_DD_SELECT) return EditableDropdown(owner);
+  return t != CTL_SELECT_SINGLE && t != CTL_SELECT_MULTIPLE;
 }
 
-std::string ListId(const element& dropdown) {
-  return "qv-dl-" + std::to_string(dropdown.uid());
-}
 
 std::string ViewTag(const element& e, int ctl) {
   if (TreeOption(e)) return "div";
@@ -405,13 +399,38 @@ bool HasTabsBehavior(const element& e) {
   return false;
 }
 
+// A date or time value as the view's field takes it ("YYYY-MM-DD", "HH:MM:SS"); what is
+// no such value (the zero date, a date with its time) shows as far as it is one.
+std::wstring PickerValue(const element& e, int ctl) {
+  std::wstring v = Trim(e.get_attribute(L"value", L""));
+  auto digits = [&v](size_t at, size_t n) {
+    for (size_t i = at; i < at + n; ++i)
+      if (i >= v.size() || !std::iswdigit(v[i])) return false;
+    return true;
+  };
+  if (ctl == CTL_DATE) {
+    if (v.size() < 10 || !digits(0, 4) || v[4] != L'-' || !digits(5, 2) || v[7] != L'-' || !digits(8, 2)) return {};
+    v.resize(10);
+    return v == L"0000-00-00" ? std::wstring() : v;
+  }
+  if (v.size() == 5 && digits(0, 2) && v[2] == L':' && digits(3, 2)) return v + L":00";
+  if (v.size() >= 8 && digits(0, 2) && v[2] == L':' && digits(3, 2) && v[5] == L':' && digits(6, 2)) {
+    v.resize(8);
+    return v;
+  }
+  return {};
+}
+
 json Attributes(const element& e, int ctl) {
   json a = json::object();
   const dom::Node* n = e.node();
   const std::wstring& base = e.document() ? e.document()->base_url() : std::wstring();
   bool text = ctl == CTL_EDIT || ctl == CTL_PASSWORD || ctl == CTL_NUMERIC || ctl == CTL_DECIMAL ||
               ctl == CTL_CURRENCY;
+  const bool picker = ctl == CTL_DATE || ctl == CTL_TIME;
   for (auto& [name, value] : n->attrs) {
+    if (picker && name == L"value") continue;
+    if (picker && name == L"type" && n->tag == L"input") continue;
     if (StartsWithNoCase(name, L"on") || StartsWithNoCase(name, L"data-s-") || name == L"data-uid" ||
         name == L"data-set" || name == L"style")
       continue;
@@ -513,9 +532,7 @@ json Attributes(const element& e, int ctl) {
   if ((text || ctl == CTL_TEXTAREA || ctl == CTL_PLAINTEXT) && e.tag() != L"input" && e.tag() != L"textarea" &&
       !caption)
     a["data-qv-ctl"] = e.tag() == L"div" ? "block" : "";
-  if (caption && e.parent()) a["list"] = ListId(e.parent());
   if (EditableDropdown(e)) a["data-qv-combo"] = "";
-  if (element dd = DropdownOfList(e)) a["id"] = ListId(dd);
   if (text) {
     a["type"] = ctl == CTL_PASSWORD ? "password" : "text";
     a["$value"] = U8(ctl::EditText(e));
@@ -523,6 +540,16 @@ json Attributes(const element& e, int ctl) {
     a["$value"] = U8(ctl::EditText(e));
   } else if (ctl == CTL_CHECKBOX || ctl == CTL_RADIO) {
     a["$checked"] = (st & STATE_CHECKED) != 0;
+  } else if (picker) {
+    // the view's own date or time field, which shows and takes the engine's value; a
+    // widget keeps its box (the pages size it) round the field
+    a["$date"] = U8(PickerValue(e, ctl));
+    if (n->tag == L"input") {
+      a["type"] = ctl == CTL_DATE ? "date" : "time";
+      if (ctl == CTL_TIME) a["step"] = "1";
+    } else {
+      a["data-qv-picker"] = ctl == CTL_DATE ? "date" : "time";
+    }
   }
   if (ctl == CTL_SELECT_SINGLE && (e.tag() != L"select" || e.has_attribute(L"size"))) {
     // a list box: the engine's select widget, or a select the page gives a size; a
@@ -578,6 +605,14 @@ json Tree(const element& e, MirrorState* st) {
     case CTL_TEXTAREA:
     case CTL_PLAINTEXT:
       return node;  // the value goes as a property
+    case CTL_DATE:
+    case CTL_TIME:
+      if (e.tag() != L"input") {
+        json field = {{"type", ctl == CTL_DATE ? "date" : "time"}};
+        if (ctl == CTL_TIME) field["step"] = "1";
+        node.push_back(json::array({"input", std::move(field)}));
+      }
+      return node;
     case CTL_SELECT_SINGLE:
     case CTL_SELECT_MULTIPLE:
     case CTL_DD_SELECT:
@@ -590,12 +625,6 @@ json Tree(const element& e, MirrorState* st) {
       return node;
     default:
       break;
-  }
-  if (element dd = DropdownOfList(e)) {
-    node[0] = "datalist";
-    for (auto& o : ctl::Options(dd))
-      node.push_back(json::array({"option", {{"value", U8(o.text())}}}));
-    return node;
   }
   for (const dom::Node* k : e.node()->kids) {
     if (k->text_node) {
@@ -1028,8 +1057,23 @@ constexpr const char* kEngineSheet =
     "html{height:100%}body{min-height:100%;box-sizing:border-box}\n"
     // a picture without a source shows nothing, not a frame for a missing one
     "img:not([src]){visibility:hidden}\n"
-    // an editable drop-down is its caption's text field
-    "widget[data-qv-combo]{display:inline-block}widget[data-qv-combo]>input{width:100%;box-sizing:border-box}\n"
+    // an editable drop-down is its caption's text field, with an arrow that opens its
+    // list under it
+    "widget[data-qv-combo]{display:inline-block;position:relative;vertical-align:middle;cursor:default}"
+    "widget[data-qv-combo]>input{width:100%;box-sizing:border-box;padding-right:16px}"
+    "widget[data-qv-combo]::after{content:'\\25BE';position:absolute;right:2px;top:0;bottom:0;width:14px;"
+    "display:flex;align-items:center;justify-content:center;color:#444}"
+    "widget[data-qv-combo]>popup[data-s-popup]{left:0;top:100%;min-width:100%;box-sizing:border-box;"
+    "max-height:320px;overflow:auto;background:#fff;border:1px solid #888;"
+    "box-shadow:2px 2px 4px rgba(0,0,0,.25);white-space:nowrap;text-align:left}"
+    "widget[data-qv-combo]>popup [data-qv-option]{padding:1px 4px;line-height:1.3em}"
+    "widget[data-qv-combo]>popup [data-qv-option]:hover{background-color:#99c9ef}"
+    "widget[data-qv-combo]>popup [data-qv-option][data-s-checked]{background-color:#cfe4f7}"
+    "widget[data-qv-combo]>popup [data-qv-option][hidden]{display:none}"
+    "widget[data-qv-combo]>popup optgroup{display:block}"
+    // a date or time widget is the view's own field inside the widget's box
+    "widget[data-qv-picker]{display:inline-block;vertical-align:middle}"
+    "widget[data-qv-picker]>input{width:100%;height:100%;box-sizing:border-box;font:inherit}\n"
     // a read-only field looks it and shows no focus ring: it takes no typing
     "input[data-s-readonly],textarea[data-s-readonly]{background:#f2f2f2;color:#444;border-color:#d0d0d0;"
     "outline:none;caret-color:transparent}\n";
@@ -1286,16 +1330,6 @@ json BuildOps(Document& doc, MirrorState& st) {
       }
       element e(const_cast<dom::Node*>(n));
       if (!e.is_connected()) continue;
-      // an option of an editable drop-down changed: the view's list of it is built again
-      for (element p = e; p; p = p.parent())
-        if (DropdownOfList(p)) {
-          if (p != e) {
-            e = p;
-            n = p.node();
-            kinds = journal::TREE;
-          }
-          break;
-        }
       // a heading that changed may change its column's width, which the list carries
       for (const dom::Node* r = n; r && r->parent; r = r->parent)
         if (r->tag == L"tr" && IsListTable(r->parent)) {
@@ -1468,11 +1502,14 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
   }
   element e = ByUid(doc, msg);
   if (!e) return false;
-  // a press in an editable drop-down's text field puts the focus in the drop-down; its
-  // list is the view's own
+  // a press in an editable drop-down's text field puts the focus in the drop-down and
+  // opens its list, as a combo box does; the list closes on a choice or elsewhere
   if ((t == "click" || t == "dblclick" || t == "rclick") && e.get_ctl_type() == CTL_CAPTION &&
       EditableDropdown(e.parent())) {
-    if (doc.focus() != e.parent()) doc.SetFocus(e.parent(), true);
+    const element dropdown = e.parent();
+    if (doc.focus() != dropdown) doc.SetFocus(dropdown, true);
+    if (t == "click" && !ctl::PopupShown(dropdown) && !dropdown.get_state(STATE_DISABLED | STATE_READONLY))
+      if (element list = ctl::PopupOf(dropdown)) ctl::ShowPopup(dropdown, list);
     return true;
   }
   if (t == "click") {
@@ -1531,6 +1568,7 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
     if (doc.focus() == e) st.focusUid = e.uid();
     return ok;
   }
+  if (t == "date") return input::SetDateValue(e, qv::Utf8ToWide(msg.value("value", "")));
   if (t == "selection") {
     // the user selected in the view's field (Ctrl+A, Shift+arrows, a double click)
     if (!IsNativeTextControl(e)) return false;

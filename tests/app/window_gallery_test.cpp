@@ -111,7 +111,7 @@ const std::map<std::string, const char*> kStillBroken = {};
 
 // Windows the test program's own cases register (stand-ins and test pages served by
 // those cases): no window of the program.
-const std::set<std::string> kTestWindows = {"GalleryTall", "BrokenWindow", "DisplayChild", "DisplayDrag",  "DisplayList",
+const std::set<std::string> kTestWindows = {"GalleryTall", "BrokenWindow", "DisplayChild", "DisplayChoice", "DisplayDrag",  "DisplayList",
                                             "DisplayMain",  "DisplayMenu",  "DisplayPanel", "QvHostWindow",
                                             "QvListWindow", "QvSampleWindow", "QvTabWindow", "ShapedWindow"};
 
@@ -1250,6 +1250,14 @@ TEST_F(WindowGallery, TheManualOrderFromTheOrderMenuScansFollowsTypedCountsAndSa
   CBaseWindow* form = main->ActiveTabWindow();
   const win::HWND h = form->hwnd();
   WaitForData(h, form->root());
+  // the trade time's date and time fields show today and now
+  const std::string now = qv::WideToUtf8(GetCtrlText(form, "#trade_date", L"") + L" " +
+                                         GetCtrlText(form, "#trade_time", L""));
+  const std::string field = "(e.tagName === 'INPUT' ? e : e.querySelector('input')).value";
+  EXPECT_EQ(now.size(), 19u) << now;
+  EXPECT_EQ(InView(h, form->root().find_first(L"#trade_date"), field) + " " +
+                InView(h, form->root().find_first(L"#trade_time"), field),
+            now);
   EXPECT_TRUE(htmlayout::input::ChooseOption(form->root().find_first(L"#warehouse"), json::value(1)));
   const element code = form->root().find_first(L"#barcode");
   for (int i = 0; i < 2; ++i) {
