@@ -1523,6 +1523,49 @@ TEST_F(WindowGallery, ThePreOrdersFromTheOrderMenuListRowsAndATransferRemovesThe
   CloseAll();
 }
 
+// 订单 > 出库验货 opens the verification desk as a tab whose first field takes the keys
+// typed next, without a click; its Ctrl keys press the desk's buttons.
+TEST_F(WindowGallery, TheVerificationDeskTakesTheKeyboardAtOnceAndAnswersItsCtrlKeys) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        GtkWindow* gw = qvdisplay::gtk::WindowOf(main->hwnd());
+        return gw && gtk_window_is_active(gw);
+      },
+      kWait))
+      << "the window manager gave the main window no keyboard";
+  const element item = main->root().find_first(L"#li_m_confirm_tradegoods");
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "ConfirmTradeGoodsWindow";
+      },
+      kWait));
+  CBaseWindow* desk = main->ActiveTabWindow();
+  const win::HWND h = desk->hwnd();
+  WaitForData(h, desk->root());
+  const element order = desk->root().find_first(L"#edt_tradeno");
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return order.document()->focus() == order; }, kWait));
+  ASSERT_TRUE(Xdo({"type", "--delay", "40", "QV"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(desk, "#edt_tradeno", L"") == L"QV"; }, kWait))
+      << "typed into " << qv::WideToUtf8(GetCtrlText(desk, "#edt_tradeno", L""));
+  // 拣货出错 (Ctrl+E) and 确认出库 (Ctrl+S) without an order say so, on the page and in a box
+  ASSERT_TRUE(Xdo({"key", "ctrl+e"}));
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] { return InView(h, desk->root().find_first(L"#txt_goodserror"), "e.textContent") == "请选择订单"; }, kWait));
+  boxes_.boxes.clear();
+  ASSERT_TRUE(Xdo({"key", "ctrl+s"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return !boxes_.boxes.empty(); }, kWait));
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"请选择订单"});
+  CloseAll();
+}
+
 // Opened alone it has no orders to show: here as the print centre opens it, with demo
 // orders of the demo courier, their waybills composed on its template.
 TEST_F(WindowGallery, WaybillPrintWithDemoOrdersKeepsTheRules) {
