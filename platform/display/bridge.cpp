@@ -26,6 +26,13 @@ function isField(el) {
   if (el.tagName === 'TEXTAREA') return true;
   return el.tagName === 'INPUT' && (el.type === 'text' || el.type === 'password');
 }
+// A date or time field: the element itself, or the field a date widget holds.
+function isPicker(el) { return !!el && el.tagName === 'INPUT' && (el.type === 'date' || el.type === 'time'); }
+function pickerOf(el) {
+  if (isPicker(el)) return el;
+  return el && el.hasAttribute && el.hasAttribute('data-qv-picker') ? el.querySelector(':scope > input') : null;
+}
+function focusable(el) { return el && el.hasAttribute && el.hasAttribute('data-qv-picker') ? pickerOf(el) || el : el; }
 function forget(el) {
   const u = uidOf(el);
   if (u) byUid.delete(u);
@@ -48,6 +55,16 @@ function setAttrs(el, a) {
   if (tag === 'INPUT' || tag === 'SELECT' || tag === 'TEXTAREA' || tag === 'BUTTON' || tag === 'FIELDSET')
     el.disabled = el.hasAttribute('data-s-disabled');
   if (tag === 'INPUT' || tag === 'TEXTAREA') el.readOnly = el.hasAttribute('data-s-readonly');
+  if ('$date' in a) {
+    const f = pickerOf(el);
+    if (f) {
+      if (f.value !== a['$date']) f.value = a['$date'];
+      if (f !== el) {
+        f.disabled = el.hasAttribute('data-s-disabled');
+        f.readOnly = el.hasAttribute('data-s-readonly');
+      }
+    }
+  }
   const u = uidOf(el);
   if (u) byUid.set(u, el);
 }
@@ -85,8 +102,9 @@ function apply(ops, seq) {
         if (!old) continue;
         forget(old);
         const nu = build(op.node);
+        const had = old === document.activeElement || (old.hasAttribute('data-qv-picker') && old.contains(document.activeElement));
         old.replaceWith(nu);
-        if (old === document.activeElement) nu.focus();
+        if (had) focusable(nu).focus();
       } else if (op.op === 'rows') {
         // a windowed list's rows in view: the table stays, and so does its scroll position
         const el = byUid.get(op.uid);
@@ -121,7 +139,7 @@ function apply(ops, seq) {
           selAll.set(op.uid, el.value.length > 0);
         }
       } else if (op.op === 'focus') {
-        const el = op.uid ? byUid.get(op.uid) : null;
+        const el = op.uid ? focusable(byUid.get(op.uid)) : null;
         if (el && document.activeElement !== el) el.focus();
         else if (!el && document.activeElement && document.activeElement !== document.body) document.activeElement.blur();
       }
@@ -221,6 +239,7 @@ document.addEventListener('keydown', (e) => {
   const t = e.target;
   const inField = isField(t);
   const inSelect = t && t.tagName === 'SELECT';
+  const inPicker = isPicker(t);
   const plain = !e.ctrlKey && !e.altKey && !e.metaKey;
   // editing keys of a field stay with it: select all, copy, cut, paste, undo, moving
   // and deleting by words
@@ -228,12 +247,20 @@ document.addEventListener('keydown', (e) => {
       ([65, 67, 86, 88, 89, 90, 8, 46].includes(vk) || (vk >= 35 && vk <= 40))) return;
   if (vk === 9 || vk === 13 || vk === 27 || vk >= 112 && vk <= 123 || !plain) {
     if (inField) reportEdit(t);
+    if (inPicker) reportDate(t);
     if (vk !== 27 || !inSelect) e.preventDefault();
     const ch = vk === 13 && t && t.tagName === 'TEXTAREA' ? '\n' : '';
     post(Object.assign({t: 'key', vk: vk, ch: ch}, mods(e)));
     return;
   }
-  if (inField || inSelect) return;  // typing and picking stay native
+  // in an editable drop-down's field the arrows step through its list in the engine
+  if (inField && plain && (vk === 38 || vk === 40) && t.parentElement && t.parentElement.hasAttribute('data-qv-combo')) {
+    reportEdit(t);
+    e.preventDefault();
+    post(Object.assign({t: 'key', vk: vk, ch: ''}, mods(e)));
+    return;
+  }
+  if (inField || inSelect || inPicker) return;  // typing and picking stay native
   e.preventDefault();
   post(Object.assign({t: 'key', vk: vk, ch: e.key.length === 1 ? e.key : ''}, mods(e)));
 }, true);
@@ -241,6 +268,14 @@ document.addEventListener('input', (e) => {
   if (e.isComposing || !isField(e.target)) return;
   reportEdit(e.target);
 }, true);
+// A date or time field tells its value once it is one (or none): a part typed alone
+// leaves the value as it was.
+function reportDate(t) {
+  const el = owner(t);
+  if (el) post({t: 'date', uid: uidOf(el), value: t.value});
+}
+for (const type of ['input', 'change'])
+  document.addEventListener(type, (e) => { if (isPicker(e.target)) reportDate(e.target); }, true);
 document.addEventListener('compositionend', (e) => { if (isField(e.target)) reportEdit(e.target); }, true);
 // A list box may change its selection without a change event (a click on a row of a
 // list that had none): every way in is checked against what was last reported.
@@ -260,7 +295,13 @@ for (const type of ['change', 'input', 'mouseup', 'keyup'])
 for (const type of ['select', 'keyup', 'mouseup', 'dblclick'])
   document.addEventListener(type, (e) => setTimeout(() => reportSelection(e.target), 0), true);
 document.addEventListener('selectionchange', () => reportSelection(document.activeElement));
-document.addEventListener('mousedown', () => { pointerFocus = true; setTimeout(() => { pointerFocus = false; }, 0); }, true);
+document.addEventListener('mousedown', (e) => {
+  pointerFocus = true;
+  setTimeout(() => { pointerFocus = false; }, 0);
+  // a press on an editable drop-down's arrow or list leaves the keyboard in its field
+  const combo = e.target.closest ? e.target.closest('widget[data-qv-combo]') : null;
+  if (combo && e.target.tagName !== 'INPUT') e.preventDefault();
+}, true);
 // A press on draggable content goes to the engine as pointer input, with the moves and
 // the release that follow; a press that became a drag makes no click.
 let pressed = null, dragMoved = false, movePending = null;

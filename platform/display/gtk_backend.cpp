@@ -93,6 +93,7 @@ class Backend : public win::ThreadWaiter {
   gint64 viewTakenAt = 0;
   GtkWidget* warm = nullptr;  // off the screen, it holds the spare view
   std::map<win::HWND, std::unique_ptr<Shown>> shown;
+  win::HWND focusFollowed = nullptr;  // the window system's focus the views last followed
   std::deque<Inbound> inbox;
   win::Responder* previousResponder = nullptr;
   std::unique_ptr<win::Responder> responder;
@@ -116,6 +117,7 @@ class Backend : public win::ThreadWaiter {
   void Wait(int timeoutMs) override;
   void Poll() override;
   void BeginMoveSize(win::HWND hwnd, win::UINT command) override;
+  void FollowFocusIntoEmbedded();
   void Wake() override { g_main_context_wakeup(ctx); }
   void Sync();
   void Process();
@@ -817,6 +819,32 @@ void Backend::Sync() {
     }
     gtk_widget_grab_focus(view);
   }
+  FollowFocusIntoEmbedded();
+}
+
+// The window system's focus moved into an embedded window (a tab that opened and put
+// the caret in its first field): its view takes the keyboard, as a click into it would.
+// A top-level window's own focus stays the toolkit's, which keeps the view last used.
+void Backend::FollowFocusIntoEmbedded() {
+  const win::HWND f = win::GetFocus();
+  if (f == focusFollowed) return;
+  Shown* embedded = nullptr;
+  for (win::HWND w = f; w && !TopLevel(w); w = win::GetParent(w)) {
+    auto it = shown.find(w);
+    if (it != shown.end()) {
+      embedded = it->second.get();
+      break;
+    }
+  }
+  if (!embedded) {
+    focusFollowed = f;
+    return;
+  }
+  auto top = shown.find(win::GetAncestor(f, win::GA_ROOT));
+  if (!embedded->view || top == shown.end() || !top->second->window) return;  // once its view is made
+  focusFollowed = f;
+  GtkWidget* view = GTK_WIDGET(embedded->view);
+  if (gtk_window_get_focus(GTK_WINDOW(top->second->window)) != view) gtk_widget_grab_focus(view);
 }
 
 // Runs what the views reported, outside any GLib dispatch: handlers may open modal
@@ -857,6 +885,14 @@ void Backend::Process() {
     if (!enabled && t != "ready" && t != "boxes") continue;
     try {
       ApplyViewMessage(*s->doc, s->mirror, msg);
+      // What the input posted (a list's row click) is handled as the input's own
+      // events were: a loop that dispatches without the program's pump (a wait, a
+      // toolkit dialog) would otherwise hold it. The handlers may have closed the
+      // window, or run a dialog that took its entry away.
+      auto again = shown.find(in.hwnd);
+      if (again != shown.end() && win::IsWindow(in.hwnd) && again->second->doc &&
+          again->second->doc->HasPostedEvents())
+        again->second->doc->DoPostedEvents();
     } catch (...) {
       // a handler's failure must not take the display down with it
     }

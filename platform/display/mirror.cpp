@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "platform/base/textconv.h"
-#include "platform/base/textfuncs.h"
 #include "platform/htmlayout/controls.h"
 #include "platform/htmlayout/impl.h"
 #include "platform/htmlayout/input.h"
@@ -157,30 +156,24 @@ bool ListDropdown(const element& e, int ctl) {
   return list;
 }
 
-// Options outside a select (the nodes of a tree widget) draw nothing in the view.
-bool TreeOption(const element& e) {
-  if (e.tag() != L"option") return false;
-  element owner = ctl::OptionOwner(e);
-  const int t = owner ? ViewCtl(owner) : CTL_NO;
-  return t != CTL_SELECT_SINGLE && t != CTL_SELECT_MULTIPLE && t != CTL_DD_SELECT;
-}
-
 // An editable drop-down is typed into: the view shows it as its caption's text field
-// with the options offered beside it (a datalist), since a select takes no typing.
+// over the engine's own list, which opens where the engine opens it. A list the view
+// made itself (a datalist) would offer only the options matching the text shown, so
+// the chosen option alone, and pick without telling the engine.
 bool EditableDropdown(const element& e) {
   return e && e.tag() == L"widget" && e.get_ctl_type() == CTL_DD_SELECT && e.has_attribute(L"editable");
 }
 
-// The editable drop-down whose option list `e` is, else null.
-element DropdownOfList(const element& e) {
-  if (!e || (e.tag() != L"popup" && e.tag() != L"menu")) return {};
-  element owner = e.parent();
-  return EditableDropdown(owner) && ctl::PopupOf(owner) == e ? owner : element();
+// Options outside a select (the nodes of a tree widget, the list of an editable
+// drop-down) are rows of the view's own.
+bool TreeOption(const element& e) {
+  if (e.tag() != L"option") return false;
+  element owner = ctl::OptionOwner(e);
+  const int t = owner ? ViewCtl(owner) : CTL_NO;
+  if (t == CTL_DD_SELECT) return EditableDropdown(owner);
+  return t != CTL_SELECT_SINGLE && t != CTL_SELECT_MULTIPLE;
 }
 
-std::string ListId(const element& dropdown) {
-  return "qv-dl-" + std::to_string(dropdown.uid());
-}
 
 std::string ViewTag(const element& e, int ctl) {
   if (TreeOption(e)) return "div";
@@ -196,9 +189,6 @@ std::string ViewTag(const element& e, int ctl) {
     case CTL_TEXTAREA:
     case CTL_PLAINTEXT:
       return "textarea";
-    case CTL_DATE:
-    case CTL_TIME:
-      return "input";  // its value as text: the engine checks what is typed
     case CTL_SELECT_SINGLE:
     case CTL_SELECT_MULTIPLE:
     case CTL_DD_SELECT:
@@ -409,19 +399,42 @@ bool HasTabsBehavior(const element& e) {
   return false;
 }
 
+// A date or time value as the view's field takes it ("YYYY-MM-DD", "HH:MM:SS"); what is
+// no such value (the zero date, a date with its time) shows as far as it is one.
+std::wstring PickerValue(const element& e, int ctl) {
+  std::wstring v = Trim(e.get_attribute(L"value", L""));
+  auto digits = [&v](size_t at, size_t n) {
+    for (size_t i = at; i < at + n; ++i)
+      if (i >= v.size() || !std::iswdigit(v[i])) return false;
+    return true;
+  };
+  if (ctl == CTL_DATE) {
+    if (v.size() < 10 || !digits(0, 4) || v[4] != L'-' || !digits(5, 2) || v[7] != L'-' || !digits(8, 2)) return {};
+    v.resize(10);
+    return v == L"0000-00-00" ? std::wstring() : v;
+  }
+  if (v.size() == 5 && digits(0, 2) && v[2] == L':' && digits(3, 2)) return v + L":00";
+  if (v.size() >= 8 && digits(0, 2) && v[2] == L':' && digits(3, 2) && v[5] == L':' && digits(6, 2)) {
+    v.resize(8);
+    return v;
+  }
+  return {};
+}
+
 json Attributes(const element& e, int ctl) {
   json a = json::object();
   const dom::Node* n = e.node();
   const std::wstring& base = e.document() ? e.document()->base_url() : std::wstring();
   bool text = ctl == CTL_EDIT || ctl == CTL_PASSWORD || ctl == CTL_NUMERIC || ctl == CTL_DECIMAL ||
               ctl == CTL_CURRENCY;
-  // a date or time widget is a text field in the view; a page's own date input stays one
-  const bool moment = (ctl == CTL_DATE || ctl == CTL_TIME) && e.tag() != L"input";
+  const bool picker = ctl == CTL_DATE || ctl == CTL_TIME;
   for (auto& [name, value] : n->attrs) {
+    if (picker && name == L"value") continue;
+    if (picker && name == L"type" && n->tag == L"input") continue;
     if (StartsWithNoCase(name, L"on") || StartsWithNoCase(name, L"data-s-") || name == L"data-uid" ||
         name == L"data-set" || name == L"style")
       continue;
-    if ((text || moment) && (name == L"type" || name == L"value")) continue;
+    if (text && (name == L"type" || name == L"value")) continue;
     if (ctl == CTL_SELECT_SINGLE && name == L"size") continue;
     // loads the view would start by itself: never outside the program
     if (name == L"srcset" || name == L"ping" || name == L"action" || name == L"formaction") continue;
@@ -519,21 +532,24 @@ json Attributes(const element& e, int ctl) {
   if ((text || ctl == CTL_TEXTAREA || ctl == CTL_PLAINTEXT) && e.tag() != L"input" && e.tag() != L"textarea" &&
       !caption)
     a["data-qv-ctl"] = e.tag() == L"div" ? "block" : "";
-  if (caption && e.parent()) a["list"] = ListId(e.parent());
   if (EditableDropdown(e)) a["data-qv-combo"] = "";
-  if (element dd = DropdownOfList(e)) a["id"] = ListId(dd);
   if (text) {
     a["type"] = ctl == CTL_PASSWORD ? "password" : "text";
     a["$value"] = U8(ctl::EditText(e));
-  } else if (moment) {
-    a["type"] = "text";
-    a["$value"] = U8(e.get_attribute(L"value", L""));
-    // as wide as its value, as the engine's widget is, unless the page sizes it
-    if (!e.has_attribute(L"size")) a["size"] = ctl == CTL_DATE ? "10" : "8";
   } else if (ctl == CTL_TEXTAREA || ctl == CTL_PLAINTEXT) {
     a["$value"] = U8(ctl::EditText(e));
   } else if (ctl == CTL_CHECKBOX || ctl == CTL_RADIO) {
     a["$checked"] = (st & STATE_CHECKED) != 0;
+  } else if (picker) {
+    // the view's own date or time field, which shows and takes the engine's value; a
+    // widget keeps its box (the pages size it) round the field
+    a["$date"] = U8(PickerValue(e, ctl));
+    if (n->tag == L"input") {
+      a["type"] = ctl == CTL_DATE ? "date" : "time";
+      if (ctl == CTL_TIME) a["step"] = "1";
+    } else {
+      a["data-qv-picker"] = ctl == CTL_DATE ? "date" : "time";
+    }
   }
   if (ctl == CTL_SELECT_SINGLE && (e.tag() != L"select" || e.has_attribute(L"size"))) {
     // a list box: the engine's select widget, or a select the page gives a size; a
@@ -589,6 +605,14 @@ json Tree(const element& e, MirrorState* st) {
     case CTL_TEXTAREA:
     case CTL_PLAINTEXT:
       return node;  // the value goes as a property
+    case CTL_DATE:
+    case CTL_TIME:
+      if (e.tag() != L"input") {
+        json field = {{"type", ctl == CTL_DATE ? "date" : "time"}};
+        if (ctl == CTL_TIME) field["step"] = "1";
+        node.push_back(json::array({"input", std::move(field)}));
+      }
+      return node;
     case CTL_SELECT_SINGLE:
     case CTL_SELECT_MULTIPLE:
     case CTL_DD_SELECT:
@@ -601,12 +625,6 @@ json Tree(const element& e, MirrorState* st) {
       return node;
     default:
       break;
-  }
-  if (element dd = DropdownOfList(e)) {
-    node[0] = "datalist";
-    for (auto& o : ctl::Options(dd))
-      node.push_back(json::array({"option", {{"value", U8(o.text())}}}));
-    return node;
   }
   for (const dom::Node* k : e.node()->kids) {
     if (k->text_node) {
@@ -1039,8 +1057,23 @@ constexpr const char* kEngineSheet =
     "html{height:100%}body{min-height:100%;box-sizing:border-box}\n"
     // a picture without a source shows nothing, not a frame for a missing one
     "img:not([src]){visibility:hidden}\n"
-    // an editable drop-down is its caption's text field
-    "widget[data-qv-combo]{display:inline-block}widget[data-qv-combo]>input{width:100%;box-sizing:border-box}\n"
+    // an editable drop-down is its caption's text field, with an arrow that opens its
+    // list under it
+    "widget[data-qv-combo]{display:inline-block;position:relative;vertical-align:middle;cursor:default}"
+    "widget[data-qv-combo]>input{width:100%;box-sizing:border-box;padding-right:16px}"
+    "widget[data-qv-combo]::after{content:'\\25BE';position:absolute;right:2px;top:0;bottom:0;width:14px;"
+    "display:flex;align-items:center;justify-content:center;color:#444}"
+    "widget[data-qv-combo]>popup[data-s-popup]{left:0;top:100%;min-width:100%;box-sizing:border-box;"
+    "max-height:320px;overflow:auto;background:#fff;border:1px solid #888;"
+    "box-shadow:2px 2px 4px rgba(0,0,0,.25);white-space:nowrap;text-align:left}"
+    "widget[data-qv-combo]>popup [data-qv-option]{padding:1px 4px;line-height:1.3em}"
+    "widget[data-qv-combo]>popup [data-qv-option]:hover{background-color:#99c9ef}"
+    "widget[data-qv-combo]>popup [data-qv-option][data-s-checked]{background-color:#cfe4f7}"
+    "widget[data-qv-combo]>popup [data-qv-option][hidden]{display:none}"
+    "widget[data-qv-combo]>popup optgroup{display:block}"
+    // a date or time widget is the view's own field inside the widget's box
+    "widget[data-qv-picker]{display:inline-block;vertical-align:middle}"
+    "widget[data-qv-picker]>input{width:100%;height:100%;box-sizing:border-box;font:inherit}\n"
     // a read-only field looks it and shows no focus ring: it takes no typing
     "input[data-s-readonly],textarea[data-s-readonly]{background:#f2f2f2;color:#444;border-color:#d0d0d0;"
     "outline:none;caret-color:transparent}\n";
@@ -1090,22 +1123,11 @@ std::size_t FieldAttrsHash(const json& attrs) {
   return std::hash<std::string>{}(a.dump());
 }
 
-// A date or time widget, which the view shows as a text field holding its value.
-bool MomentWidget(const element& e) {
-  const int ctl = e ? ViewCtl(e) : CTL_NO;
-  return (ctl == CTL_DATE || ctl == CTL_TIME) && e.tag() != L"input";
-}
-
-// The text a field of the view holds when it agrees with the engine.
-std::wstring FieldValueText(const element& e) {
-  return MomentWidget(e) ? std::wstring(e.get_attribute(L"value", L"")) : ctl::EditText(e);
-}
-
 void NoteRenderedFields(const element& e, MirrorState& st) {
   auto note = [&st](const element& f) {
-    if (!IsNativeTextControl(f) && !MomentWidget(f)) return;
+    if (!IsNativeTextControl(f)) return;
     auto& ed = st.edits[f.uid()];
-    ed.viewValue = FieldValueText(f);
+    ed.viewValue = ctl::EditText(f);
     ed.attrs = FieldAttrsHash(Attributes(f, ViewCtl(f)));
   };
   note(e);
@@ -1308,16 +1330,6 @@ json BuildOps(Document& doc, MirrorState& st) {
       }
       element e(const_cast<dom::Node*>(n));
       if (!e.is_connected()) continue;
-      // an option of an editable drop-down changed: the view's list of it is built again
-      for (element p = e; p; p = p.parent())
-        if (DropdownOfList(p)) {
-          if (p != e) {
-            e = p;
-            n = p.node();
-            kinds = journal::TREE;
-          }
-          break;
-        }
       // a heading that changed may change its column's width, which the list carries
       for (const dom::Node* r = n; r && r->parent; r = r->parent)
         if (r->tag == L"tr" && IsListTable(r->parent)) {
@@ -1365,7 +1377,7 @@ json BuildOps(Document& doc, MirrorState& st) {
         if (e == root && st.framed) attrs["data-qv-framed"] = "";
         // a field's value lives in an attribute the view does not show: typing alone
         // changes nothing there
-        if (IsNativeTextControl(e) || MomentWidget(e)) {
+        if (IsNativeTextControl(e)) {
           auto& ed = st.edits[e.uid()];
           std::size_t h = FieldAttrsHash(attrs);
           if (h == ed.attrs) continue;
@@ -1388,8 +1400,8 @@ json BuildOps(Document& doc, MirrorState& st) {
     // fields whose text the engine changed to something the view does not hold
     for (auto& [uid, ed] : st.edits) {
       element f = doc.GetElementByUID(uid);
-      if (!f || !(IsNativeTextControl(f) || MomentWidget(f))) continue;
-      std::wstring v = FieldValueText(f);
+      if (!f || !IsNativeTextControl(f)) continue;
+      std::wstring v = ctl::EditText(f);
       if (v == ed.viewValue) continue;
       ed.viewValue = v;
       ops.push_back({{"op", "value"}, {"uid", uid}, {"value", U8(v)}, {"base", ed.serial}});
@@ -1428,36 +1440,6 @@ unsigned AltState(const json& msg) {
   if (msg.value("shift", false)) alt |= SHIFT_KEY_PRESSED;
   if (msg.value("alt", false)) alt |= ALT_KEY_PRESSED;
   return alt;
-}
-
-// A date ("YYYY-MM-DD") or time ("hh:mm:ss") typed into the view's field becomes the
-// widget's value and tells its change as the engine's widget does; anything else is
-// not a value and leaves the widget as it was.
-bool EditMoment(const element& e, int ctl, const std::wstring& typed, MirrorState& st, long long serial) {
-  const std::wstring text = Trim(typed);
-  const auto digits = [&text](std::initializer_list<int> at) {
-    for (int i : at)
-      if (text[i] < L'0' || text[i] > L'9') return false;
-    return true;
-  };
-  bool valid = false;
-  if (ctl == CTL_DATE)
-    valid = text.size() == 10 && text[4] == L'-' && text[7] == L'-' && digits({0, 1, 2, 3, 5, 6, 8, 9}) &&
-            ParseDateTimeText(text, false) >= 0 &&
-            FormatLocalTime(ParseDateTimeText(text, false)).compare(0, 10, text) == 0;
-  else
-    valid = text.size() == 8 && text[2] == L':' && text[5] == L':' && digits({0, 1, 3, 4, 6, 7}) &&
-            std::stoi(text.substr(0, 2)) < 24 && std::stoi(text.substr(3, 2)) < 60 && std::stoi(text.substr(6, 2)) < 60;
-  auto& ed = st.edits[e.uid()];
-  ed.serial = serial;
-  // A text still being typed stays in the view as it is; a whole value goes back as
-  // the engine holds it.
-  ed.viewValue = valid ? typed : std::wstring(e.get_attribute(L"value", L""));
-  if (!valid) return false;
-  if (e.get_attribute(L"value", L"") == text) return true;
-  e.set_attribute(L"value", text);
-  e.send_event(SELECT_SELECTION_CHANGED, 0, e);
-  return true;
 }
 
 }  // namespace
@@ -1520,11 +1502,14 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
   }
   element e = ByUid(doc, msg);
   if (!e) return false;
-  // a press in an editable drop-down's text field puts the focus in the drop-down; its
-  // list is the view's own
+  // a press in an editable drop-down's text field puts the focus in the drop-down and
+  // opens its list, as a combo box does; the list closes on a choice or elsewhere
   if ((t == "click" || t == "dblclick" || t == "rclick") && e.get_ctl_type() == CTL_CAPTION &&
       EditableDropdown(e.parent())) {
-    if (doc.focus() != e.parent()) doc.SetFocus(e.parent(), true);
+    const element dropdown = e.parent();
+    if (doc.focus() != dropdown) doc.SetFocus(dropdown, true);
+    if (t == "click" && !ctl::PopupShown(dropdown) && !dropdown.get_state(STATE_DISABLED | STATE_READONLY))
+      if (element list = ctl::PopupOf(dropdown)) ctl::ShowPopup(dropdown, list);
     return true;
   }
   if (t == "click") {
@@ -1553,8 +1538,6 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
     return true;
   }
   if (t == "edit") {
-    if (const int vc = ViewCtl(e); (vc == CTL_DATE || vc == CTL_TIME) && e.tag() != L"input")
-      return EditMoment(e, vc, qv::Utf8ToWide(msg.value("value", "")), st, msg.value("serial", 0LL));
     if (!IsNativeTextControl(e)) return false;
     std::wstring value = qv::Utf8ToWide(msg.value("value", ""));
     std::wstring prev = qv::Utf8ToWide(msg.value("prev", ""));
@@ -1585,6 +1568,7 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
     if (doc.focus() == e) st.focusUid = e.uid();
     return ok;
   }
+  if (t == "date") return input::SetDateValue(e, qv::Utf8ToWide(msg.value("value", "")));
   if (t == "selection") {
     // the user selected in the view's field (Ctrl+A, Shift+arrows, a double click)
     if (!IsNativeTextControl(e)) return false;

@@ -550,6 +550,57 @@ bool SetEditValue(const element& e, std::wstring_view text) {
   return true;
 }
 
+namespace {
+
+bool DateDigits(std::wstring_view s, size_t at, size_t n) {
+  if (at + n > s.size()) return false;
+  for (size_t i = at; i < at + n; ++i)
+    if (s[i] < L'0' || s[i] > L'9') return false;
+  return true;
+}
+
+int DateNumber(std::wstring_view s, size_t at, size_t n) {
+  int v = 0;
+  for (size_t i = at; i < at + n; ++i) v = v * 10 + (s[i] - L'0');
+  return v;
+}
+
+// The value as the control keeps it, or empty when the text is no date (time) at all.
+std::wstring DateOrTimeValue(int type, std::wstring_view t) {
+  if (type == CTL_DATE) {
+    if (t.size() != 10 || !DateDigits(t, 0, 4) || t[4] != L'-' || !DateDigits(t, 5, 2) || t[7] != L'-' || !DateDigits(t, 8, 2))
+      return {};
+    const int y = DateNumber(t, 0, 4), m = DateNumber(t, 5, 2), d = DateNumber(t, 8, 2);
+    static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || m < 1 || m > 12 || d < 1 || d > kDays[m - 1]) return {};
+    if (m == 2 && d == 29 && !(y % 4 == 0 && (y % 100 != 0 || y % 400 == 0))) return {};
+    return std::wstring(t);
+  }
+  if ((t.size() != 5 && t.size() != 8) || !DateDigits(t, 0, 2) || t[2] != L':' || !DateDigits(t, 3, 2)) return {};
+  if (t.size() == 8 && (t[5] != L':' || !DateDigits(t, 6, 2))) return {};
+  if (DateNumber(t, 0, 2) > 23 || DateNumber(t, 3, 2) > 59 || (t.size() == 8 && DateNumber(t, 6, 2) > 59)) return {};
+  return t.size() == 5 ? std::wstring(t) + L":00" : std::wstring(t);
+}
+
+}  // namespace
+
+bool SetDateValue(const element& e, std::wstring_view text) {
+  if (!Usable(e) || e.get_state(STATE_READONLY)) return false;
+  const int type = e.get_ctl_type();
+  if (type != CTL_DATE && type != CTL_TIME) return false;
+  const std::wstring value = DateOrTimeValue(type, text);
+  if (value.empty() && !text.empty()) return false;
+  Document* doc = e.document();
+  if (doc->focus() != e) doc->SetFocus(e);
+  if (e.get_attribute(L"value", L"") == value) return true;
+  if (value.empty())
+    e.remove_attribute(L"value");
+  else
+    e.set_attribute(L"value", value);
+  Changed(e, EDIT_VALUE_CHANGED);
+  return true;
+}
+
 bool Scroll(const element& e, int lines) {
   if (!Usable(e)) return false;
   Point at = e.get_location().center();

@@ -50,5 +50,11 @@ bool Scroll(const dom::element& e, int lines);
 // as typing raises it. false when the control cannot be edited; true without events
 // when the text is already that.
 bool SetEditValue(const dom::element& e, std::wstring_view text);
+// A date or time control's picker (a display's native one) reports the value the user
+// set: "YYYY-MM-DD" for a date, "HH:MM" or "HH:MM:SS" for a time (kept with seconds),
+// empty for none. Focused first, the value stored, EDIT_VALUE_CHANGED raised. false
+// when the control cannot be edited or the text is no such value; true without events
+// when the value is already that.
+bool SetDateValue(const dom::element& e, std::wstring_view text);
 
 }  // namespace htmlayout::input

@@ -67,10 +67,15 @@ class accesskeys : public behavior {
     if (p.cmd != KEY_DOWN) return false;
     if (p.key_code >= 0x70 && p.key_code <= 0x87 && !(p.alt_state & (ALT_KEY_PRESSED | CONTROL_KEY_PRESSED)))
       return PageKey(he, p.key_code);
-    if ((p.alt_state & CONTROL_KEY_PRESSED) && !(p.alt_state & ALT_KEY_PRESSED) && p.key_code < 0x80 &&
-        std::iswalnum(wchar_t(p.key_code)))
-      return PageKey(he, kCtrlKey | unsigned(std::towupper(wchar_t(p.key_code))));
-    if (!(p.alt_state & ALT_KEY_PRESSED)) return false;
+    const bool ctrl = (p.alt_state & CONTROL_KEY_PRESSED) && !(p.alt_state & ALT_KEY_PRESSED);
+    if (ctrl && p.key_code < 0x80 && std::iswalnum(wchar_t(p.key_code))) {
+      if (PageKey(he, kCtrlKey | unsigned(std::towupper(wchar_t(p.key_code))))) return true;
+      // a letter key answers Ctrl as well as Alt (the desks' captions say "ctrl+n"),
+      // but never takes a text field's own editing keys
+      if (EditingKey(he, p.key_code)) return false;
+    } else if (!(p.alt_state & ALT_KEY_PRESSED)) {
+      return false;
+    }
     wchar_t ch = wchar_t(p.key_code);
     if (!std::iswalnum(ch) || ch > 0x7F) return false;
     element hit;
@@ -94,6 +99,16 @@ class accesskeys : public behavior {
   }
 
  private:
+  // Select all, copy, paste, cut, undo and redo, with the focus in a text field.
+  static bool EditingKey(const element& he, unsigned code) {
+    const unsigned k = unsigned(std::towupper(wchar_t(code)));
+    if (k != 'A' && k != 'C' && k != 'V' && k != 'X' && k != 'Y' && k != 'Z') return false;
+    Document* doc = he.document();
+    const element f = doc ? doc->focus() : element();
+    if (!f) return false;
+    const int t = f.get_ctl_type();
+    return ctl::IsTextControl(t) || (t == CTL_DD_SELECT && f.has_attribute(L"editable"));
+  }
   // A function key or a Ctrl key works wherever the focus is, also on an item of a
   // closed menu, which is then chosen as a click on it would.
   static bool PageKey(const element& he, unsigned code) {

@@ -750,11 +750,44 @@ TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseOrder) {
         if (!editor || GetWindowRegistryName(editor) != "PurchaseOrderWindow" || !editor->root()) return false;
         Settle();
         snap(editor->hwnd(), "PurchaseOrderWindow-open.png");
-        provider = GetCtrlInt(editor, "#sel_provider", 0);
+        // the provider's field opens the list of every provider
+        clickAt(editor->hwnd(), editor->root().find_first(L"#sel_provider > caption"));
+        phase = 1;
+        return false;
+      }
+      case 1: {
+        const element list = editor->root().find_first(L"#sel_provider > popup");
+        if (!qvdisplay::RunUntil([&] { return list.get_state(htmlayout::STATE_POPUP) != 0; }, 5000)) {
+          failures.push_back("a click in the provider's field opened no list");
+          win::DestroyWindow(editor->hwnd());
+          return true;
+        }
+        Settle();
+        element other;
+        for (const element& o : list.select_all(L"option"))
+          if (!other && !o.get_state(htmlayout::STATE_CHECKED) && o.get_attribute_int(L"value", 0) > 0) other = o;
+        if (!other) {
+          failures.push_back("the demo providers offer no second one");
+          win::DestroyWindow(editor->hwnd());
+          return true;
+        }
+        provider = other.get_attribute_int(L"value", 0);
+        snap(editor->hwnd(), "PurchaseOrderWindow-providers.png");
+        clickAt(editor->hwnd(), other);
+        phase = 2;
+        return false;
+      }
+      case 2:
+        if (GetCtrlInt(editor, "#sel_provider", 0) != provider) {
+          if (!qvdisplay::RunUntil([&] { return GetCtrlInt(editor, "#sel_provider", 0) == provider; }, 5000)) {
+            failures.push_back("the provider picked with the pointer did not reach the window");
+            win::DestroyWindow(editor->hwnd());
+            return true;
+          }
+        }
         clickAt(editor->hwnd(), editor->root().find_first(L"#add_ware"));
         phase = 3;
         return false;
-      }
       case 3: {
         auto* d = reinterpret_cast<htmlayout::CCoolWindow*>(
             win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));

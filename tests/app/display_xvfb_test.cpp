@@ -19,6 +19,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <cwchar>
 #include <cstdlib>
@@ -255,8 +256,10 @@ bool ClickToType(win::HWND h, const element& field, const win::RECT& r, bool man
         engine = field.document()->focus() == field;
         keyboard = !managed || (gw && gtk_window_is_active(gw));
         active.clear();
-        qvdisplay::RunViewScript(h, "document.activeElement?document.activeElement.getAttribute('data-uid'):''",
-                                 &active);
+        // the element the field belongs to (a date widget holds its field)
+        qvdisplay::RunViewScript(
+            h, "(a => a ? (a.closest('[data-uid]') || a).getAttribute('data-uid') : '')(document.activeElement)",
+            &active);
         if (engine && keyboard && active == uid) return true;
         if (clock::now() - clicked > std::chrono::seconds(2)) {
           clicked = clock::now();
@@ -1370,6 +1373,187 @@ TEST_F(DisplayXvfb, FilterSelectDropsDownTicksShowInTheCaptionAndLocalPicturesSh
   ASSERT_TRUE(ClickAt(ScreenRect(h, away)));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return !popup.get_state(htmlayout::STATE_POPUP); }, kWait));
   EXPECT_TRUE(qvdisplay::RunUntil([&] { return viewOf(popup, "getComputedStyle(e).display") == "none"; }, kWait));
+}
+
+// A searchable drop-down as the editors have it (a provider), typed into or picked from
+// with the pointer and the arrows.
+const char* kChoicePage = R"(<html><head><link rel="stylesheet" href="../common/common.css"><style>
+body { font-family: "Noto Sans CJK SC", sans-serif; font-size: 12px; }
+#provider { width: 200px; }
+</style></head><body>
+<div>供货商: <widget type="select-dropdown" id="provider" class="dd_search"><caption/><popup>
+<option value="1" selected>甲供货商</option><option value="2">乙供货商</option><option value="3">丙供货商</option>
+</popup></widget></div>
+<div>成交时间: <widget type="date" id="day"></widget> <widget type="time" id="at" value="00:00:00"></widget>
+到货: <input type="date" id="due" value="2026-12-19"></div>
+<div id="away" style="height:60px">x</div></body></html>)";
+
+class CDisplayChoiceWindow : public CBaseWindow {
+ public:
+  static const WindowClassRegistration& Registration() {
+    static const WindowClassRegistration r{
+        "DisplayChoice", "CDisplayChoiceWindow", L"display/choice.html", L"选择", 640, 420, 0x90C80000, 0x90C80000, 0};
+    return r;
+  }
+  bool HandleEvent(const element&, unsigned group, void* params) override {
+    if (group != htmlayout::HANDLE_BEHAVIOR_EVENT) return false;
+    auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(params);
+    if (p->cmd == htmlayout::SELECT_SELECTION_CHANGED && p->heTarget.get_attribute(L"id", L"") == L"provider")
+      chosen.push_back(GetCtrlInt(this, "#provider", 0));
+    if (p->cmd == htmlayout::EDIT_VALUE_CHANGED && p->heTarget.get_ctl_type() != htmlayout::CTL_CAPTION)
+      edited.push_back(p->heTarget.get_attribute(L"id", L"") + L"=" + GetCtrlText(this, "#" + qv::WideToUtf8(
+                                                                          p->heTarget.get_attribute(L"id", L"")), L""));
+    return false;
+  }
+  static inline std::vector<int> chosen;
+  static inline std::vector<std::wstring> edited;
+};
+QV_REGISTER_WINDOW(CDisplayChoiceWindow);
+
+TEST_F(DisplayXvfb, ASearchableDropDownListsEveryOptionAndTakesThePointersAndTheArrowsChoice) {
+  AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));  // the common sheet
+  qvtest::WriteFileBytes(root_ / "display" / "choice.html", kChoicePage);
+  CDisplayChoiceWindow::chosen.clear();
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayChoice", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  const win::HWND h = w->hwnd();
+  const element dd = w->root().find_first(L"#provider"), caption = dd.find_first(L"caption"),
+                popup = dd.find_first(L"popup"), second = dd.find_first(L"option[value=\"2\"]"),
+                third = dd.find_first(L"option[value=\"3\"]");
+  ASSERT_TRUE(dd && caption && popup && second && third);
+  SetCtrlInt(w, "#provider", 1);  // as the editor shows its provider
+  Settle();
+  auto viewOf = [&](const element& e, const std::string& what) {
+    std::string out;
+    qvdisplay::RunViewScript(h, "(e => e ? String(" + what + ") : '')(document.querySelector('[data-uid=\"" +
+                                    std::to_string(e.uid()) + "\"]'))", &out);
+    return out;
+  };
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return viewOf(caption, "e.value") == "甲供货商"; }, kWait));
+
+  // a click in the field opens the whole list under it, the chosen option among the others
+  const win::RECT field = ScreenRect(h, caption);
+  ASSERT_TRUE(ClickAt(field));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return popup.get_state(htmlayout::STATE_POPUP) != 0; }, kWait));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return viewOf(popup, "getComputedStyle(e).display") == "block"; }, kWait));
+  win::RECT row{};
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return (row = ScreenRect(h, second)).bottom > row.top; }, kWait));
+  EXPECT_GE(row.top, field.bottom - 2) << "the list lies under the field";
+  EXPECT_EQ(viewOf(popup, "e.querySelectorAll('[data-qv-option]').length"), "3");
+
+  // the pointer picks the second: the window hears of it, the field shows it, the list closes
+  ASSERT_TRUE(ClickAt(row));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlInt(w, "#provider", 0) == 2; }, kWait));
+  EXPECT_EQ(CDisplayChoiceWindow::chosen, std::vector<int>{2});
+  std::string shown;
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return (shown = viewOf(caption, "e.value")) == "乙供货商"; }, kWait)) << shown;
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return viewOf(popup, "getComputedStyle(e).display") == "none"; }, kWait));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return viewOf(caption, "document.activeElement === e") == "true"; }, kWait))
+      << "the keyboard stays in the field";
+
+  // the arrows step on from the chosen one
+  ASSERT_TRUE(Xdo({"key", "Down"}));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlInt(w, "#provider", 0) == 3; }, kWait));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return viewOf(caption, "e.value") == "丙供货商"; }, kWait));
+
+  // typing narrows the list to what matches; a click elsewhere closes it
+  ASSERT_TRUE(ClickAt(field));
+  ASSERT_TRUE(Xdo({"key", "ctrl+a", "BackSpace"}));
+  BindCharacters(L"甲");
+  ASSERT_TRUE(Xdo({"type", "甲"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return viewOf(popup, "Array.from(e.querySelectorAll('[data-qv-option]'))"
+                                                        ".filter(o => o.offsetHeight > 0).length") == "1"; },
+                                  kWait))
+      << "typed " << qv::WideToUtf8(htmlayout::ctl::EditText(caption)) << ", open " << popup.get_state(htmlayout::STATE_POPUP)
+      << ", hidden " << third.has_attribute(L"hidden") << ", view " << viewOf(popup, "e.outerHTML");
+  ASSERT_TRUE(ClickAt(ScreenRect(h, w->root().find_first(L"#away"))));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return !popup.get_state(htmlayout::STATE_POPUP); }, kWait));
+}
+
+// The day the calendar of a date field marks as chosen, on the screen: the box of the
+// selection's colour below `top` (the field's own marked part lies above it).
+win::RECT MarkedDay(int top) {
+  win::RECT box{0, 0, 0, 0};
+  GdkWindow* rootw = gdk_get_default_root_window();
+  GdkPixbuf* pb = gdk_pixbuf_get_from_window(rootw, 0, 0, gdk_window_get_width(rootw), gdk_window_get_height(rootw));
+  if (!pb) return box;
+  const int w = gdk_pixbuf_get_width(pb), hh = gdk_pixbuf_get_height(pb), stride = gdk_pixbuf_get_rowstride(pb);
+  const int n = gdk_pixbuf_get_n_channels(pb);
+  const guchar* px = gdk_pixbuf_get_pixels(pb);
+  bool any = false;
+  for (int y = std::max(0, top); y < hh; ++y)
+    for (int x = 0; x < w; ++x) {
+      const guchar* p = px + y * stride + x * n;
+      // the theme's selection blue
+      if (!(p[2] > 180 && p[0] < 90 && p[1] > 100 && p[1] < 170)) continue;
+      if (!any) box = {x, y, x + 1, y + 1};
+      box.left = std::min<long>(box.left, x);
+      box.right = std::max<long>(box.right, x + 1);
+      box.top = std::min<long>(box.top, y);
+      box.bottom = std::max<long>(box.bottom, y + 1);
+      any = true;
+    }
+  g_object_unref(pb);
+  return box;
+}
+
+// Date and time fields show the engine's value, take what the user picks or types
+// there, and follow what the program sets.
+TEST_F(DisplayXvfb, DateAndTimeFieldsShowTheirValueAndTakeWhatTheUserSets) {
+  AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
+  qvtest::WriteFileBytes(root_ / "display" / "choice.html", kChoicePage);
+  CDisplayChoiceWindow::edited.clear();
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayChoice", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  const win::HWND h = w->hwnd();
+  const element day = w->root().find_first(L"#day"), at = w->root().find_first(L"#at"),
+                due = w->root().find_first(L"#due");
+  SetCtrlText(w, "#day", L"2026-12-19");  // as the manual order shows today
+  Settle();
+  const auto field = [&](const element& e, const std::string& what) {
+    std::string out;
+    qvdisplay::RunViewScript(h, "(e => e ? String(" + what + ") : '')((el => el && el.tagName !== 'INPUT' ? "
+                                "el.querySelector('input') : el)(document.querySelector('[data-uid=\"" +
+                                    std::to_string(e.uid()) + "\"]')))", &out);
+    return out;
+  };
+  std::string shown;
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return (shown = field(day, "e.type + ' ' + e.value")) == "date 2026-12-19"; },
+                                  kWait)) << shown;
+  EXPECT_EQ(field(at, "e.type + ' ' + e.value"), "time 00:00:00");
+  EXPECT_EQ(field(due, "e.type + ' ' + e.value"), "date 2026-12-19");
+  const win::RECT box = ScreenRect(h, day);
+  EXPECT_GT(box.right - box.left, 60) << "the field has the room to show its date";
+
+  // a click opens the calendar under the field; the day a week after the shown one
+  const win::RECT dayRc = ScreenRect(h, day);
+  ASSERT_TRUE(ClickToType(h, day, {dayRc.left + 4, dayRc.top, dayRc.left + 14, dayRc.bottom}, g_x.HasWindowManager()));
+  win::RECT chosen{};
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return (chosen = MarkedDay(dayRc.bottom + 4)).right > chosen.left; }, kWait))
+      << "the field opened no calendar";
+  const int below = chosen.top + (chosen.bottom - chosen.top) * 3 / 2 + 2;
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", Mid(chosen.left, chosen.right), std::to_string(below), "click", "1"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(w, "#day", L"") == L"2026-12-26"; }, kWait))
+      << qv::WideToUtf8(GetCtrlText(w, "#day", L"")) << " view " << field(day, "e.value");
+  EXPECT_NE(std::find(CDisplayChoiceWindow::edited.begin(), CDisplayChoiceWindow::edited.end(), L"day=2026-12-26"),
+            CDisplayChoiceWindow::edited.end());
+
+  // a time is typed part by part and keeps its seconds
+  const win::RECT atRc = ScreenRect(h, at);
+  ASSERT_TRUE(ClickToType(h, at, {atRc.left + 4, atRc.top, atRc.left + 12, atRc.bottom}, g_x.HasWindowManager()));
+  // the hour, the minutes and the seconds, each part left with the right arrow
+  ASSERT_TRUE(Xdo({"type", "--delay", "60", "10"}));
+  ASSERT_TRUE(Xdo({"key", "Right"}));
+  ASSERT_TRUE(Xdo({"type", "--delay", "60", "30"}));
+  ASSERT_TRUE(Xdo({"key", "Right"}));
+  ASSERT_TRUE(Xdo({"type", "--delay", "60", "45"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(w, "#at", L"") == L"10:30:45"; }, kWait))
+      << qv::WideToUtf8(GetCtrlText(w, "#at", L"")) << " view " << field(at, "e.value");
+
+  // the program's own value replaces the shown one
+  SetCtrlText(w, "#due", L"2025-01-02");
+  Settle();
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return field(due, "e.value") == "2025-01-02"; }, kWait));
 }
 
 }  // namespace

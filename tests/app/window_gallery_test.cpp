@@ -115,7 +115,7 @@ const std::map<std::string, const char*> kStillBroken = {};
 
 // Windows the test program's own cases register (stand-ins and test pages served by
 // those cases): no window of the program.
-const std::set<std::string> kTestWindows = {"GalleryTall", "BrokenWindow", "DisplayChild", "DisplayDrag",  "DisplayList",
+const std::set<std::string> kTestWindows = {"GalleryTall", "BrokenWindow", "DisplayChild", "DisplayChoice", "DisplayDrag",  "DisplayList",
                                             "DisplayMain",  "DisplayMenu",  "DisplayPanel", "QvHostWindow",
                                             "QvListWindow", "QvSampleWindow", "QvTabWindow", "ShapedWindow"};
 
@@ -1548,6 +1548,14 @@ TEST_F(WindowGallery, TheManualOrderFromTheOrderMenuScansFollowsTypedCountsAndSa
   CBaseWindow* form = main->ActiveTabWindow();
   const win::HWND h = form->hwnd();
   WaitForData(h, form->root());
+  // the trade time's date and time fields show today and now
+  const std::string now = qv::WideToUtf8(GetCtrlText(form, "#trade_date", L"") + L" " +
+                                         GetCtrlText(form, "#trade_time", L""));
+  const std::string field = "(e.tagName === 'INPUT' ? e : e.querySelector('input')).value";
+  EXPECT_EQ(now.size(), 19u) << now;
+  EXPECT_EQ(InView(h, form->root().find_first(L"#trade_date"), field) + " " +
+                InView(h, form->root().find_first(L"#trade_time"), field),
+            now);
   EXPECT_TRUE(htmlayout::input::ChooseOption(form->root().find_first(L"#warehouse"), json::value(1)));
   const element code = form->root().find_first(L"#barcode");
   for (int i = 0; i < 2; ++i) {
@@ -1672,13 +1680,11 @@ TEST_F(WindowGallery, ThePeriodicOrderFromTheOrderMenuIsPricedAndSavedFromItsTab
     return b.right > b.left && Xdo({"mousemove", "--sync", std::to_string((b.left + b.right) / 2),
                                     std::to_string((b.top + b.bottom) / 2), "click", "1"});
   };
-  // The period typed into the two date fields as a user does: the field shows it, the
-  // form holds it; a start set by the program shows as well.
+  // The period in the two date fields: the end as the view's date field hands over a
+  // picked day, the start set by the program; the view shows both, the form holds them.
   SetCtrlText(form, "#trade_start_date", L"2027-01-01");
   const element start = form->root().find_first(L"#trade_start_date"), end = form->root().find_first(L"#trade_end_date");
-  ASSERT_TRUE(clickOn(end)) << "the end date is in view";
-  ASSERT_TRUE(Xdo({"key", "ctrl+a", "BackSpace"}));
-  ASSERT_TRUE(Xdo({"type", "--delay", "20", "2027-03-31"}));
+  ASSERT_TRUE(htmlayout::input::SetDateValue(end, L"2027-03-31"));
   EXPECT_TRUE(qvdisplay::RunUntil(
       [&] {
         DrainGuiTasks();
@@ -1820,6 +1826,12 @@ TEST_F(WindowGallery, TheFinanceCheckFromTheOrderMenuListsStyledRowsAndChecksAnO
   const std::string x = std::to_string((cell.left + cell.right) / 2), y = std::to_string((cell.top + cell.bottom) / 2);
   ASSERT_TRUE(Xdo({"mousemove", "--sync", x, y, "click", "1"}));
   ASSERT_TRUE(qvdisplay::RunUntil([&] { return order.get_state(htmlayout::STATE_CHECKED); }, kWait));
+  // the window's row handler lists the order's goods on screen
+  const element goods = desk->root().find_first(L"#goods_list");
+  std::string shownGoods;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] { return (shownGoods = InView(h, goods, "e.textContent")).find("牛仔裤") != std::string::npos; }, kWait))
+      << shownGoods;
   ASSERT_TRUE(Xdo({"click", "3"}));
   const element check = desk->root().find_first(L"#mnu_trade_fincheck");
   win::RECT at{};
@@ -1881,6 +1893,26 @@ TEST_F(WindowGallery, ThePreOrdersFromTheOrderMenuListRowsAndATransferRemovesThe
   };
   std::filesystem::create_directories(Folder());
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "PreTradeWindow-in-main.png").wstring()));
+
+  // A pointer click on a row reaches the window's row handler: the order's notes are
+  // counted and its goods listed, on screen.
+  const element noted = list.find_first(L":root > tr[rec_id=\"16409\"]");
+  ASSERT_TRUE(noted);
+  ASSERT_TRUE(clickCell(noted.find_first(L"[field=Adr]")));
+  const element count = desk->root().find_first(L"#note_count"), goods = desk->root().find_first(L"#goods_list");
+  std::string shownCount, shownGoods;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        shownCount = InView(h, count, "e.textContent");
+        shownGoods = InView(h, goods, "e.textContent");
+        return shownCount != "0" && !shownCount.empty() && shownGoods.find("连帽卫衣") != std::string::npos &&
+               shownGoods.find("羽绒背心") != std::string::npos;
+      },
+      kWait))
+      << "notes " << shownCount << ", goods " << shownGoods;
+  EXPECT_TRUE(noted.get_state(htmlayout::STATE_CHECKED));
+  element(noted).set_state(0, htmlayout::STATE_CHECKED);
 
   // The covered order alone, then 转入审核: it leaves the pre-orders and the list.
   element(covered).set_state(htmlayout::STATE_CHECKED);
@@ -2811,6 +2843,49 @@ TEST_F(WindowGallery, WaybillNumberEntryInPrintModeHandsOverToAPdfPrint) {
   ExecuteSql("INSERT INTO g_trade_tradelist SELECT * FROM qv_gallery_marks_backup");
   ExecuteSql("DROP TABLE qv_gallery_marks_backup");
   ExecuteSql("DELETE FROM g_trade_log WHERE RecID>" + lastLog);
+  CloseAll();
+}
+
+// 订单 > 出库验货 opens the verification desk as a tab whose first field takes the keys
+// typed next, without a click; its Ctrl keys press the desk's buttons.
+TEST_F(WindowGallery, TheVerificationDeskTakesTheKeyboardAtOnceAndAnswersItsCtrlKeys) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        GtkWindow* gw = qvdisplay::gtk::WindowOf(main->hwnd());
+        return gw && gtk_window_is_active(gw);
+      },
+      kWait))
+      << "the window manager gave the main window no keyboard";
+  const element item = main->root().find_first(L"#li_m_confirm_tradegoods");
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "ConfirmTradeGoodsWindow";
+      },
+      kWait));
+  CBaseWindow* desk = main->ActiveTabWindow();
+  const win::HWND h = desk->hwnd();
+  WaitForData(h, desk->root());
+  const element order = desk->root().find_first(L"#edt_tradeno");
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return order.document()->focus() == order; }, kWait));
+  ASSERT_TRUE(Xdo({"type", "--delay", "40", "QV"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return GetCtrlText(desk, "#edt_tradeno", L"") == L"QV"; }, kWait))
+      << "typed into " << qv::WideToUtf8(GetCtrlText(desk, "#edt_tradeno", L""));
+  // 拣货出错 (Ctrl+E) and 确认出库 (Ctrl+S) without an order say so, on the page and in a box
+  ASSERT_TRUE(Xdo({"key", "ctrl+e"}));
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] { return InView(h, desk->root().find_first(L"#txt_goodserror"), "e.textContent") == "请选择订单"; }, kWait));
+  boxes_.boxes.clear();
+  ASSERT_TRUE(Xdo({"key", "ctrl+s"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return !boxes_.boxes.empty(); }, kWait));
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"请选择订单"});
   CloseAll();
 }
 

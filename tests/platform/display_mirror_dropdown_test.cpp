@@ -1,6 +1,6 @@
-// Drop-downs as the view shows them. An editable one: its caption is a text field with
-// the options offered beside it, typing there reaches the drop-down's caption, and a
-// typed option's text chooses that option. One holding a check list: its caption is the
+// Drop-downs as the view shows them. An editable one: its caption is a text field over
+// the engine's list, typing there reaches the drop-down's caption, a typed option's
+// text chooses that option, and a press in the field opens the list. One holding a check list: its caption is the
 // closed box, its popup opens where the engine opens it, and clicks on its rows tick.
 #include <gtest/gtest.h>
 
@@ -55,11 +55,14 @@ TEST_F(DisplayEditableDropdown, IsATextFieldWithItsOptionsBeside) {
   EXPECT_EQ(field[1]["type"], "text");
   EXPECT_EQ(field[1]["$value"], "li");
   EXPECT_EQ(field[1]["data-uid"], std::to_string(caption.uid()));
+  // the list is the engine's popup, every option a row of it whatever the field shows
   const Json& options = tree[3];
-  EXPECT_EQ(options[0], "datalist");
-  EXPECT_EQ(options[1]["id"], field[1]["list"]);
+  EXPECT_EQ(options[0], "popup");
+  EXPECT_FALSE(field[1].contains("list")) << "no list of the view's own, which would offer only what matches";
   ASSERT_EQ(options.size(), 4u);
-  EXPECT_EQ(options[2][1]["value"], "zhang");
+  EXPECT_EQ(options[2][0], "div");
+  EXPECT_TRUE(options[2][1].contains("data-qv-option"));
+  EXPECT_EQ(options[3][2], "li");
   EXPECT_TRUE(qvdisplay::IsNativeTextControl(caption));
   // a drop-down that is not editable stays a select
   EXPECT_EQ(qvdisplay::ElementTree(doc.root().find_first(L"#shop"))[0], "select");
@@ -108,6 +111,24 @@ TEST_F(DisplayEditableDropdown, TypingReachesTheCaptionAndAnOptionsTextChoosesIt
     if (op["op"] == "replace" && op["uid"] == list.uid()) listed = op["node"].dump().find("zhao") != std::string::npos;
   EXPECT_TRUE(listed) << ops.dump();
   user.detach_event_handler(&counter);
+}
+
+TEST_F(DisplayEditableDropdown, APressInTheFieldOpensTheListAndARowChoosesFromIt) {
+  ASSERT_TRUE(qvdisplay::ApplyViewMessage(doc, st, Json{{"t", "click"}, {"uid", caption.uid()}}));
+  EXPECT_EQ(doc.focus(), user);
+  EXPECT_TRUE(list.get_state(htmlayout::STATE_POPUP)) << "the field opens its list";
+  ASSERT_TRUE(qvdisplay::ApplyViewMessage(doc, st, Json{{"t", "click"}, {"uid", caption.uid()}}));
+  EXPECT_TRUE(list.get_state(htmlayout::STATE_POPUP)) << "a second press in the text leaves it open";
+  const element zhang = user.find_first(L"option[value=\"1\"]");
+  ASSERT_TRUE(qvdisplay::ApplyViewMessage(doc, st, Json{{"t", "click"}, {"uid", zhang.uid()}}));
+  EXPECT_TRUE(zhang.get_state(htmlayout::STATE_CHECKED));
+  EXPECT_EQ(htmlayout::ctl::EditText(caption), L"zhang");
+  EXPECT_FALSE(list.get_state(htmlayout::STATE_POPUP));
+  EXPECT_EQ(doc.focus(), user);
+  // a disabled one stays shut
+  user.set_state(htmlayout::STATE_DISABLED);
+  qvdisplay::ApplyViewMessage(doc, st, Json{{"t", "click"}, {"uid", caption.uid()}});
+  EXPECT_FALSE(list.get_state(htmlayout::STATE_POPUP));
 }
 
 const char* kCheckPage = R"(<html><body>

@@ -565,47 +565,6 @@ TEST_F(DisplayOps, ViewMessagesEnterThroughSimulatedInput) {
   p.doc.root().detach_event_handler(&rec);
 }
 
-// A date or time widget is a text field in the view: what is typed becomes its value
-// (with the widget's change) only when it is a date or a time.
-TEST(DisplayDates, DateAndTimeWidgetsAreTextFieldsWhoseTypedValuesTheEngineChecks) {
-  Page p;
-  p.Load(R"HTML(<html><body><widget type="date" id="d" value="2024-01-15"></widget>
-<widget type="time" id="tm" value="10:00:00"></widget><input type="date" id="own" value="2024-01-01">
-</body></html>)HTML");
-  element d = p.Q(L"#d"), tm = p.Q(L"#tm");
-  Json t = qvdisplay::ElementTree(d);
-  EXPECT_EQ(t[0], "input");
-  EXPECT_EQ(t[1]["type"], "text");
-  EXPECT_EQ(t[1]["$value"], "2024-01-15");
-  EXPECT_EQ(t[1]["size"], "10") << "as wide as a date";
-  EXPECT_FALSE(t[1].contains("value"));
-  EXPECT_EQ(qvdisplay::ElementTree(p.Q(L"#own"))[1]["type"], "date") << "a page's own date input stays one";
-
-  qvdisplay::MirrorState st;
-  Recorder rec;
-  p.doc.root().attach_event_handler(&rec);
-  struct Case {
-    element e;
-    const char* typed;
-    const wchar_t* value;  // afterwards
-    bool changed;
-  } cases[] = {
-      {d, "2024-03-10", L"2024-03-10", true},  {d, " 2024-03-11 ", L"2024-03-11", true},
-      {d, "2024-02-30", L"2024-03-11", false}, {d, "2024-3-1", L"2024-03-11", false},
-      {d, "", L"2024-03-11", false},           {tm, "09:30:00", L"09:30:00", true},
-      {tm, "25:00:00", L"09:30:00", false},    {tm, "9:30", L"09:30:00", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
-    rec.seen.clear();
-    qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "edit"}, {"uid", c.e.uid()}, {"serial", 1}, {"prev", ""},
-                                                {"value", c.typed}});
-    EXPECT_EQ(c.e.get_attribute(L"value", L""), c.value);
-    EXPECT_EQ(rec.seen, c.changed ? std::vector<std::string>{"selected"} : std::vector<std::string>{});
-  }
-  p.doc.root().detach_event_handler(&rec);
-}
-
 TEST_F(DisplayOps, TypingOnTopOfATextTheEngineReplacedIsKept) {
   element in = p.Q(L"#in");
   // a scanner: code, Enter (the engine clears the field), the next code's first digit

@@ -49,6 +49,26 @@ TEST_F(HtmlBehaviors, AccessKeysClickOrFocus) {
   EXPECT_TRUE(Id(L"chk").get_state(STATE_CHECKED));
 }
 
+// A letter key answers Ctrl too, except a text field's editing keys while it has the
+// focus (there Ctrl+C copies).
+TEST_F(HtmlBehaviors, LetterAccessKeysAnswerCtrlButNotATextFieldsEditingKeys) {
+  input::Key(doc, 'G', CONTROL_KEY_PRESSED);
+  EXPECT_EQ(log.text, "btn:0");
+  log.text.clear();
+  Id(L"name").set_focus();
+  input::Key(doc, 'C', CONTROL_KEY_PRESSED);
+  EXPECT_FALSE(Id(L"chk").get_state(STATE_CHECKED)) << "Ctrl+C in a text field is its copy";
+  input::Key(doc, 'G', CONTROL_KEY_PRESSED);
+  EXPECT_EQ(log.text, "btn:0") << "a key that is no editing key works from the field";
+  log.text.clear();
+  Id(L"r1").set_focus();
+  input::Key(doc, 'C', CONTROL_KEY_PRESSED);
+  EXPECT_TRUE(Id(L"chk").get_state(STATE_CHECKED));
+  log.text.clear();
+  input::Key(doc, 'D', CONTROL_KEY_PRESSED);  // disabled
+  EXPECT_EQ(log.text, "");
+}
+
 TEST_F(HtmlBehaviors, PopupOpensClosesOnItemAndOutside) {
   element owner = Id(L"pop1"), popup = Id(L"pop1_popup");
   EXPECT_FALSE(popup.is_visible());

@@ -300,3 +300,49 @@ TEST_F(HtmlControls, MouseEventsPrecedeTheControlsReaction) {
 }
 
 }  // namespace
+
+// A display's date and time pickers hand over what the user set: only real dates and
+// times are stored (a time with its seconds), each change once, none on a read-only one.
+TEST(HtmlDatePicker, StoresOnlyRealValuesAndTellsEachChange) {
+  Document doc;
+  doc.LoadHtml(R"(<html><body><widget type="date" id="d" value="2026-12-19"></widget>
+<widget type="time" id="t" value="00:00:00"></widget><input type="date" id="ro" readonly value="2026-01-01">
+<input type="text" id="x"></body></html>)", L"app:/p.html");
+  ControlEventLog log;
+  doc.root().attach_event_handler(&log);
+  const element d = doc.root().find_first(L"#d"), t = doc.root().find_first(L"#t");
+  const std::string changed = std::to_string(EDIT_VALUE_CHANGED);
+  struct Case {
+    const char* id;
+    const wchar_t* typed;
+    bool ok;
+    const wchar_t* stored;  // nullptr: no value
+    bool told;
+  };
+  const Case cases[] = {
+      {"d", L"2027-03-15", true, L"2027-03-15", true},
+      {"d", L"2027-03-15", true, L"2027-03-15", false},  // the same again
+      {"d", L"2027-02-29", false, L"2027-03-15", false},  // no such day
+      {"d", L"2028-02-29", true, L"2028-02-29", true},
+      {"d", L"15/03/2027", false, L"2028-02-29", false},
+      {"d", L"", true, nullptr, true},  // cleared
+      {"t", L"10:30", true, L"10:30:00", true},
+      {"t", L"10:30:45", true, L"10:30:45", true},
+      {"t", L"24:00:00", false, L"10:30:45", false},
+      {"ro", L"2026-02-02", false, L"2026-01-01", false},
+      {"x", L"2026-02-02", false, nullptr, false},  // no date control
+  };
+  for (const Case& c : cases) {
+    const element e = doc.root().find_first(L"#" + qv::Utf8ToWide(c.id));
+    log.text.clear();
+    EXPECT_EQ(input::SetDateValue(e, c.typed), c.ok) << c.id << " " << qv::WideToUtf8(c.typed);
+    const wchar_t* v = e.get_attribute(L"value");
+    if (c.stored)
+      EXPECT_EQ(v ? std::wstring(v) : L"-", c.stored) << c.id << " " << qv::WideToUtf8(c.typed);
+    else
+      EXPECT_EQ(v, nullptr) << c.id << " " << qv::WideToUtf8(c.typed);
+    EXPECT_EQ(log.text == std::string(c.id) + ":" + changed, c.told) << log.text;
+  }
+  EXPECT_EQ(doc.focus(), t) << "the picker's control has the focus";
+  doc.root().detach_event_handler(&log);
+}

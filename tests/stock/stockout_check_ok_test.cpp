@@ -64,6 +64,31 @@ TEST_F(StockoutInspection, ScansRaiseTheirLineAndOnlyAgreeingCountsConfirm) {
   EXPECT_EQ(StatusOf(44001), "0");  // nothing written
 }
 
+// A column of counts is typed with Enter between them: the focus goes down a line,
+// stays on the last one, and Up goes back; each line reached is refreshed.
+TEST_F(StockoutInspection, EnterInACountGoesOnToTheNextLinesCount) {
+  std::vector<bool> onSecond;
+  std::wstring total;
+  int id = 44001;
+  Run("StockOutCheckOkWindow", &id, [&](htmlayout::CCoolWindow* w) {
+    const element first = Line(w, 44001).find_first(L"[field='OriginalGoodsCount']");
+    const element second = Line(w, 44002).find_first(L"[field='OriginalGoodsCount']");
+    htmlayout::Document& doc = *first.document();
+    TypeInto(Line(w, 44001), L"[field='OriginalGoodsCount']", L"2");
+    in::Key(doc, htmlayout::VK_RETURN, 0, L'\r');
+    qvview::Pump();
+    onSecond.push_back(doc.focus() == second);
+    total = Text(w, L"#originalgoodscount");
+    in::Key(doc, htmlayout::VK_RETURN, 0, L'\r');
+    onSecond.push_back(doc.focus() == second);
+    in::Key(doc, htmlayout::VK_UP);
+    onSecond.push_back(doc.focus() == second);
+    onSecond.push_back(doc.focus() == first);
+  });
+  EXPECT_EQ(onSecond, (std::vector<bool>{true, true, false, true}));
+  EXPECT_EQ(total, L"2");
+}
+
 TEST_F(StockoutInspection, ALineWithoutEnoughStockIsPinkAndABadIdEnds) {
   std::wstring background;
   int id = 44002, none = 0;
