@@ -41,11 +41,24 @@ int IntAttr(const element& e, const wchar_t* name) { return e ? e.get_attribute_
 bool HasBodyAttr(const element& body, const wchar_t* name) { return body && body.get_attribute(name) != nullptr; }
 }  // namespace
 
+db::SqlFilter LeadOf(const ArrivalListSetup& setup) { return setup.lead ? setup.lead() : setup.fixed; }
+
 ClassDates ClassDates::Now() { return {GetTodayText(), GetDateText(-1), GetMonthStartText()}; }
 
 db::SqlFilter ClassFilter(const db::SqlFilter& fixed, int value, const ClassDates& dates) {
   db::SqlFilter f = fixed;
   switch (value) {
+    case -1:
+    case -2:
+    case -3:
+      f.AddEquals("pa.CurStatus", "class_status", -value - 1);
+      break;
+    case -4:
+      f.AddEquals("pa.CurStatus", "class_status", 3);
+      break;
+    case -5:
+      f.AddEquals("pa.StockInStatus", "class_status", 2);
+      break;
     case -6:
       f.Add(" AND pa.RegDate >= :class_from AND pa.RegDate < DATE_ADD(:class_to, INTERVAL 1 DAY)",
             {{"class_from", Utf8(dates.today)}, {"class_to", Utf8(dates.today)}});
@@ -70,6 +83,12 @@ db::SqlFilter ProviderFilter(const db::SqlFilter& fixed, int providerId) {
     f.AddIdList("pa.ProviderID", {});
   else
     f.AddEquals("pa.ProviderID", "provider_id", providerId);
+  return f;
+}
+
+db::SqlFilter FlagFilter(const db::SqlFilter& lead, int flagId) {
+  db::SqlFilter f = lead;
+  if (flagId != 0) f.AddEquals("pa.FlagID", "flag_id", flagId);
   return f;
 }
 
@@ -110,7 +129,7 @@ SearchResult SearchByCause(const ArrivalListSetup& setup, int cause, const std::
     return r;
   }
   r.kind = SearchResult::kBind;
-  r.filter = setup.fixed;
+  r.filter = LeadOf(setup);
   r.filter.AddIdList("pa.AOrderID", ids);
   return r;
 }
@@ -120,7 +139,7 @@ const char* MainListKey(const element& body) {
                                                             : "purchase_mgr__select_arrivalorder";
 }
 const char* DetailKey(const element& body) {
-  return HasBodyAttr(body, L"field_right_purchase_aorder_detail_free")
+  return HasBodyAttr(body, L"field_right_purchase_aorder_detail_free") || HasBodyAttr(body, L"purchase_detail_money")
              ? "purchase_mgr__get_detail_byarrivalorderid_noprice"
              : "purchase_mgr__get_detail_byarrivalorderid";
 }
@@ -168,9 +187,11 @@ void ArrivalListDesk::Attach(element root, win::HWND owner, ArrivalListSetup set
   log_ = FindElem(root_, "#log_detail");
   notes_ = FindElem(root_, "#purchase_notelist");
   summary_ = FindElem(root_, "#purchase_alldetail");
+  stockins_ = FindElem(root_, "#stockin_detail");
 }
 
 void ArrivalListDesk::Release() {
+  stockins_ = element();
   summary_ = element();
   notes_ = element();
   log_ = element();
@@ -202,7 +223,7 @@ void ArrivalListDesk::OnCauseChanged() {
 
 void ArrivalListDesk::OnProvider() {
   try {
-    BindMain(ProviderFilter(setup_.fixed, GetElemInt(root_, "#sel_provider", 0)));
+    BindMain(ProviderFilter(LeadOf(setup_), GetElemInt(root_, "#sel_provider", 0)));
   } catch (const std::exception&) {
     Tell(L"网络错误，请重试");
   }
@@ -213,18 +234,28 @@ bool ArrivalListDesk::OnClass(void* params) {
   const int value = option && option.tag() == L"option" ? IntAttr(option, L"value") : GetElemInt(root_, "#purchase_class", 0);
   SetElemText(root_, "#search_item", L"");
   try {
-    BindMain(ClassFilter(setup_.fixed, value, ClassDates::Now()));
+    BindMain(ClassFilter(LeadOf(setup_), value, ClassDates::Now()));
   } catch (const std::exception&) {
     Tell(L"网络错误，请重试");
   }
   return true;
 }
 
+bool ArrivalListDesk::OnFlagFilter(void* params) {
+  const element option = EventSource(params);
+  const int value =
+      option && option.tag() == L"option" ? IntAttr(option, L"value") : GetElemInt(root_, "#purchase_filter_flag", 0);
+  try {
+    BindMain(FlagFilter(LeadOf(setup_), value));
+  } catch (const std::exception&) {
+    Tell(L"过滤失败！");
+  }
+  return true;
+}
+
 void ArrivalListDesk::ClearDetailLists() {
-  for (const element& e : {detail_, log_, notes_})
+  for (const element& e : {detail_, log_, notes_, stockins_})
     if (e) ClearListElement(e, true);
-  for (const char* sel : setup_.extraClearedLists)
-    if (const element e = FindElem(root_, sel)) ClearListElement(e, true);
 }
 
 void ArrivalListDesk::OnSearch() {
@@ -259,6 +290,7 @@ bool ArrivalListDesk::OnRowClick(void* params) {
   if (!row || row.tag() != L"tr") return true;
   arrivalId_ = IntAttr(row, L"rec_id");
   orderId_ = IntAttr(row, L"data-OrderID");
+  if (setup_.stockinTab && arrivalId_ <= 0) return true;
   try {
     if (detail_) detail_.set_attribute(L"loaded", L"1");
     if (const element flag = FindElem(root_, "#set_flag"))
@@ -273,6 +305,14 @@ bool ArrivalListDesk::OnRowClick(void* params) {
                             json::value(orderId_)});
     }
     if (detail_) detail_.xcall("bind", {json::value(DetailKey(body_)), json::value(arrivalId_)});
+    if (setup_.stockinTab) {
+      const bool inStock = IntAttr(row, L"data-StockinStatus") >= 1;
+      if (body_) body_.set_attribute(L"stockin_mode", inStock ? L"stockin" : L"default");
+      if (inStock && stockins_) {
+        stockins_.set_attribute(L"loaded", L"0");
+        stockins_.xcall("bind", {json::value("purchase_mgr__get_stockin_list"), json::value(arrivalId_)});
+      }
+    }
     OnSummary();
   } catch (const std::exception&) {
     Tell(L"网络错误，请重试");
@@ -294,6 +334,9 @@ bool ArrivalListDesk::OnTabExpanded(void* params) {
   } else if (name == L"log") {
     target = log_;
     args = {json::value("purchase_mgr__get_arrivallog_list"), json::value(arrivalId_)};
+  } else if (name == L"stockin") {
+    target = stockins_;
+    args = {json::value("purchase_mgr__get_stockin_list"), json::value(arrivalId_)};
   } else if (name == L"tab_note") {
     target = notes_;
     args = {json::value("purchase_mgr__get_note_list"), json::value(kPurchaseOrderNote), json::value(orderId_)};

@@ -4,6 +4,7 @@
 // search by cause, the detail tabs bound when shown, the summary of the checked
 // orders, flags, notes kept on the purchase order behind an arrival, and exports.
 // Each window describes itself with an ArrivalListSetup and owns one ArrivalListDesk.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,19 +32,29 @@ struct ArrivalListSetup {
   // Where every filter starts (the review desk: orders awaiting review).
   db::SqlFilter fixed;
   std::vector<ArrivalCause> causes;
-  // Lists the search empties besides the main list's detail tabs.
-  std::vector<const char*> extraClearedLists;
+  // Where the class, provider and flag filters and the id-list causes start, when
+  // it differs from the fixed clause (the query window's creator); the remark and
+  // number causes keep the fixed clause alone.
+  std::function<db::SqlFilter()> lead;
+  // The query window: a tab of the stock-ins made from the clicked order, shown by
+  // the body's stockin_mode while the order is (partly) in stock.
+  bool stockinTab = false;
 };
+// Where the filters that follow the creator start.
+db::SqlFilter LeadOf(const ArrivalListSetup& setup);
 
 // The dates the class options compare with, as "YYYY-MM-DD".
 struct ClassDates {
   std::wstring today, yesterday, monthStart;
   static ClassDates Now();
 };
-// The class filter: 0 all, -6 registered today, -7 yesterday, -8 this month so far.
+// The class filter: 0 all, -1..-4 by state (-5 in stock), -6 registered today, -7
+// yesterday, -8 this month so far.
 db::SqlFilter ClassFilter(const db::SqlFilter& fixed, int value, const ClassDates& dates);
 // Orders of one provider; no provider chosen (0) matches none.
 db::SqlFilter ProviderFilter(const db::SqlFilter& fixed, int providerId);
+// Orders with one flag; 0 all.
+db::SqlFilter FlagFilter(const db::SqlFilter& lead, int flagId);
 // The LIKE pattern of a typed text: anywhere, % and _ as typed, a typed backslash itself.
 std::wstring TypedPattern(const std::wstring& text);
 
@@ -83,6 +94,7 @@ class ArrivalListDesk {
   void OnCauseChanged();
   void OnProvider();
   bool OnClass(void* params);
+  bool OnFlagFilter(void* params);
   void OnSearch();
   void OnSearchCancel();
   // A data row clicked: current ids, flag select, detail, log and note lists, summary.
@@ -97,7 +109,7 @@ class ArrivalListDesk {
   void ExportList(const htmlayout::dom::element& list);
   void ClearDetailLists();
 
-  htmlayout::dom::element detail_, log_, notes_, summary_;
+  htmlayout::dom::element detail_, log_, notes_, summary_, stockins_;
 
  private:
   void Tell(const std::wstring& text) const;

@@ -4,8 +4,9 @@
 -- all relative to the load. 26301-26320 await review: 26317 was made by another
 -- stock-in, 26318 has no purchase order (no over-arrival count), 26319 arrived beyond
 -- its purchase order 26302, 26320 holds both SKUs. 26321-26330 are in stock and
--- 26331-26335 settled, each with its checked stock-in (26301-26315); 26336-26340 are
--- cancelled. Remarks "a'b%c", "a'bxyz" and "ab'" for the remark search; flags
+-- 26331-26335 settled, each with its checked stock-in (26301-26315) whose 30 pieces
+-- are in stock (g_stock_spec 26301); 26336-26340 are cancelled. Remarks "a'b%c",
+-- "a'bxyz" and "ab'" for the remark search; flags
 -- 26301 and 26302 (type 3); notes of two users on purchase order 26301; creators 1 and
 -- 2 (zhangmin). Purchase order 26301 keeps PurchaseCount = OnwayCount + GoodsCount +
 -- StockinCount over its live arrivals. The goods are blocked (the goods lists' tests
@@ -24,6 +25,7 @@
 --   g_purchase_arrivalorderdetail: 26301-26341
 --   g_purchase_arrivallog: 26301-26303
 --   g_note_list: 26301-26302
+--   g_stock_spec: 26301
 --   g_stock_stockin: 26301-26315
 --   g_stock_stockindetail: 26301-26315
 SET NAMES utf8mb4;
@@ -140,6 +142,8 @@ INSERT INTO `g_purchase_arrivalorderdetail` (`RecID`, `AOrderID`, `SpecID`, `Goo
   (26340, 26339, 26301, 2, 0, 5, 1, 10, ''),
   (26341, 26340, 26301, 2, 0, 5, 1, 10, '');
 
+INSERT INTO `g_stock_spec` (`RecID`, `WarehouseID`, `SpecID`, `Stock`, `OnwayCount`, `PriceCost`, `PositionsID`) VALUES
+  (26301, 26301, 26301, 30, 0, 5, -26301);
 INSERT INTO `g_stock_stockin` (`StockinID`, `StockinNO`, `WarehouseID`, `OperatorID`, `ChkOperatorID`, `Remark`, `Status`, `GoodsTotal`, `TargetID`, `OperationType`, `ProviderID`, `CreateTime`, `ChkTime`) VALUES
   (26301, 'RKSH26321-1', 26301, 1, 1, '到货单入库', 1, 10, 26321, 1, 26301, CURDATE() - INTERVAL 40 DAY + INTERVAL 21 MINUTE + INTERVAL 1 HOUR, CURDATE() - INTERVAL 40 DAY + INTERVAL 21 MINUTE + INTERVAL 1 HOUR),
   (26302, 'RKSH26322-1', 26301, 1, 1, '到货单入库', 1, 10, 26322, 1, 26301, CURDATE() - INTERVAL 40 DAY + INTERVAL 22 MINUTE + INTERVAL 1 HOUR, CURDATE() - INTERVAL 40 DAY + INTERVAL 22 MINUTE + INTERVAL 1 HOUR),

@@ -118,7 +118,7 @@ TEST_F(ArrivalReview, ReviewsTheFirstCheckedOrderIntoAStockIn) {
   EXPECT_EQ(std::count(after.begin(), after.end(), 26302), 0);
   EXPECT_EQ(std::count(after.begin(), after.end(), 26301), 1);
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_stockin WHERE TargetID=26302 AND OperationType=1 AND Status=1"), "1");
-  EXPECT_EQ(One("SELECT CAST(Stock AS SIGNED) FROM g_stock_spec WHERE WarehouseID=26301 AND SpecID=26301"), "2");
+  EXPECT_EQ(One("SELECT CAST(Stock AS SIGNED) FROM g_stock_spec WHERE WarehouseID=26301 AND SpecID=26301"), "32");
   EXPECT_EQ(One("SELECT CONCAT(CAST(GoodsCount AS SIGNED), '/', CAST(StockinCount AS SIGNED)) FROM "
                 "g_purchase_orderdetail WHERE RecID=26301"),
             "34/32");
