@@ -9,6 +9,13 @@
 #include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
+#include "db/catalog/sql_catalog.h"
+#include "db/localconfig/local_config.h"
+#include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
+#include "printing/purchase_aorder_print/purchase_aorder_print.h"
+#include "services/list_export/query_export.h"
+#include "services/money_utils/money_lists.h"
 #include "db/decimal.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/run_sql.h"
@@ -59,6 +66,35 @@ std::array<bool, 5> MenuStates(int status, bool showBarcodeInfo) {
   if (showBarcodeInfo && status != 3) on[1] = on[3] = false;
   return on;
 }
+
+std::string LinesExportSql(const std::vector<int>& aorderIds) {
+  std::string ids;
+  for (int id : aorderIds) ids += (ids.empty() ? "" : ",") + std::to_string(id);
+  const std::string where = " AND pa.AOrderID IN(" + ids + ") AND (pad.GoodsCount>0 OR pad.StockinCount>0) ";
+  const char* sql = GetCatalogSql("purchase_mgr__arrivalorder_details");
+  std::string text = sql ? sql : "purchase_mgr__arrivalorder_details";
+  ReplaceAllA("$WHERE$", where, text);
+  return text;
+}
+
+db::SqlFilter GoodsSummaryFilter(int status, int field, const std::wstring& text) {
+  db::SqlFilter f;
+  if (status != -1) f.AddEquals("pa.CurStatus", "summary_status", status);
+  if (text.empty()) return f;
+  const std::string t = qv::WideToUtf8(text);
+  switch (field) {
+    case 1: f.AddContains("g.GoodsName", "summary_text", t); break;
+    case 2:
+      f.Add(" AND EXISTS (SELECT 1 FROM g_goods_barcode gbar WHERE gbar.SpecID=pad.SpecID AND gbar.Barcode = :summary_text)",
+            {{"summary_text", t}});
+      break;
+    case 3: f.AddContains("g.GoodsNO", "summary_text", t); break;
+    case 4: f.AddContains("gs.SpecBarcode", "summary_text", t); break;
+    default: break;
+  }
+  return f;
+}
+
 }  // namespace arrival_query
 
 const WindowClassRegistration& CPurchaseAStockWindow::Registration() {
@@ -127,6 +163,9 @@ bool CPurchaseAStockWindow::HandleEvent(const element& he, unsigned group, void*
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_new_note", BUTTON_CLICK, &W::OnNewNote),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_mdy_note", BUTTON_CLICK, &W::OnChangeNote),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#purchase_filter_flag", SELECT_SELECTION_CHANGED, &W::OnFlagFilter),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export_order", BUTTON_CLICK, &W::OnExportLines),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_print", BUTTON_CLICK, &W::OnPrint),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_query_order_stock", BUTTON_CLICK, &W::OnGoodsSummary),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);
@@ -262,6 +301,59 @@ bool CPurchaseAStockWindow::OnStockinDoubleClick(const element&, void* prm) {
   int stockinId = id;
   RunWindowModalByName("StockinDetailWindow", hwnd(), &stockinId, nullptr);
   return true;
+}
+
+void CPurchaseAStockWindow::OnExportLines() {
+  const std::vector<element> rows = arrival_list::CheckedRows(desk_.list());
+  if (rows.empty()) {
+    Tell(hwnd(), L"请选择要导出的行!");
+    return;
+  }
+  std::vector<int> ids;
+  for (const element& r : rows) ids.push_back(r.get_attribute_int(L"rec_id", 0));
+  std::wstring captions =
+      L"(AOrderNO,到货单号)(OrderNO,采购单号)(SpecBarCode,商家编码)(UserName,经办人)(RegDate,到货日期)(ChkDate,审核时间)"
+      L"(ProviderName,供货商)(GoodsTotal,货款)(CurStatus,状态)(WarehouseName,仓库)(StockinStatus,入库状态)(Remark,备注)"
+      L"(GoodsNO,货品编号)(GoodsName,货品名称)(BarCode,条码)(SpecCode,规格码)(SpecName,规格名称)(Price,单价)"
+      L"(PriceDis,折扣)(Amount,金额)(PurchaseCount,采购量)(OnwayCount,采购在途)(GoodsCount,到货未入库)(Stock,已入库)"
+      L"(AllGoodsCount,到货未入库总计)(StockinCount,已入库总计)(SpecRemark,货品备注)";
+  // Columns the user's rights hide on the page stay out of the file too.
+  const element body = FindCtrl(this, "body");
+  if (body && body.get_attribute(L"purchase_detail_money"))
+    for (const wchar_t* c : {L"(Price,单价)", L"(PriceDis,折扣)", L"(Amount,金额)", L"(GoodsTotal,货款)"})
+      ReplaceAll(c, L"", captions);
+  try {
+    ListExport::ExportQueryToExcel(hwnd(), arrival_query::LinesExportSql(ids), captions, &arrival_list::StatusCellText);
+  } catch (const std::exception&) {
+    Tell(hwnd(), L"网络错误，请重试");
+  }
+}
+
+void CPurchaseAStockWindow::OnPrint() {
+  const std::vector<element> rows = arrival_list::CheckedRows(desk_.list());
+  if (rows.empty()) return;
+  std::vector<int> ids;
+  for (const element& r : rows) ids.push_back(r.get_attribute_int(L"rec_id", 0));
+  try {
+    soci::session& cfg = LocalConfigSession();
+    cfg << "DELETE FROM config WHERE key='pruchase_stock_aorder_bprint_preview'";
+    int value = GetCtrlBool(this, "#chk_print_preview", true) ? 1 : 0;
+    cfg << "INSERT INTO config(key,value)VALUES('pruchase_stock_aorder_bprint_preview',?)", soci::use(value);
+  } catch (const std::exception&) {
+    // Only the choice for the next print is lost; this one goes on.
+  }
+  PrintPurchaseAOrder(hwnd(), ids, desk_.list());
+}
+
+void CPurchaseAStockWindow::OnGoodsSummary() {
+  try {
+    const db::SqlFilter f = arrival_query::GoodsSummaryFilter(
+        GetCtrlInt(this, "#query_type", -1), GetCtrlInt(this, "#search_order_stock", -1),
+        Trim(ElementValueText(FindCtrl(this, "#search_item_order_stock"), L"")));
+    MoneyUtils::OpenCommonDetailWindow(L"到货货品汇总", {}, hwnd(), "purchase_mgr__get_query_order_stock", f.ToValue());
+  } catch (const std::exception&) {
+    ShowMessage(false, L"查询到货货品汇总失败", nullptr);
+  }
 }
 
 QV_REGISTER_WINDOW(CPurchaseAStockWindow);

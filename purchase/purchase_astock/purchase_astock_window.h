@@ -5,6 +5,8 @@
 // row actions 查看, 修改, 审核, 重新入库 and 取消到货单 on the first checked order.
 // No parameter.
 #include <array>
+#include <string>
+#include <vector>
 
 #include "app/base/embedded_window.h"
 #include "app/registry/window_classes.h"
@@ -23,6 +25,9 @@ class CPurchaseAStockWindow : public CEmbeddedWindow {
   void OnCancel();
   bool OnMenuRequest(const htmlayout::dom::element& he, void* params);
   bool OnStockinDoubleClick(const htmlayout::dom::element& he, void* params);
+  void OnExportLines();
+  void OnPrint();
+  void OnGoodsSummary();
 
  private:
   bool OnRowClick(const htmlayout::dom::element&, void* p) { return desk_.OnRowClick(p); }
@@ -47,4 +52,10 @@ namespace arrival_query {
 // Which of 查看, 修改, 审核, 重新入库, 取消到货单 are offered for an order in `status`
 // (the first checked row's; 0 without one) under the stock_bStockinShowBarcodeInfo setting.
 std::array<bool, 5> MenuStates(int status, bool showBarcodeInfo);
+// The lines export's statement over those orders: only integer ids go into its text,
+// and lines with neither an open nor a stocked count are left out.
+std::string LinesExportSql(const std::vector<int>& aorderIds);
+// The goods summary's filter: a state (-1 all) and a text of one field (1 name, 2
+// barcode, 3 goods no., 4 merchant code; other fields ignore the text).
+db::SqlFilter GoodsSummaryFilter(int status, int field, const std::wstring& trimmedText);
 }  // namespace arrival_query

@@ -15,7 +15,7 @@
 -- Ids owned here:
 --   g_cfg_providerlist: 26301-26302
 --   g_cfg_warehouselist: 26301
---   g_cfg_recordflag: FlagID 26301-26302
+--   g_cfg_recordflag: 26301-26302
 --   g_goods_goodslist: 26301-26302
 --   g_goods_goodsspec: 26301-26302
 --   g_goods_barcode: 26301-26302

@@ -197,3 +197,57 @@ TEST_F(ArrivalQuery, CancelGivesTheCountsBackAndRefusesWhatItCannotCancel) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+class ArrivalQueryExports : public ArrivalListsOnServer {};
+
+TEST_F(ArrivalQueryExports, TheLinesExportNamesOnlyIdsAndLeavesOutLinesWithoutCounts) {
+  Exec("UPDATE g_purchase_arrivalorderdetail SET GoodsCount=0, StockinCount=0 WHERE AOrderID=26320 AND SpecID=26302");
+  const std::string sql = arrival_query::LinesExportSql({26320, 26321, 26336});
+  EXPECT_EQ(sql.find("$WHERE$"), std::string::npos);
+  std::vector<std::string> rows;
+  for (const std::string& r : Column("SELECT CONCAT(AOrderID, ':', SpecBarCode, ':', CurStatus) FROM (" + sql + ") x"))
+    rows.push_back(r);
+  EXPECT_EQ(rows, (std::vector<std::string>{"26320:QV26301:0", "26321:QV26301:1", "26336:QV26301:3"}));
+
+  Run("PurchaseAStockWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要导出的行!");
+    Click(w, L"#btn_export_order");
+  });
+}
+
+TEST_F(ArrivalQueryExports, TheGoodsSummaryBindsItsStateAndOneFieldsText) {
+  struct Case {
+    int status, field;
+    std::wstring text;
+    std::string where;
+    std::string value;
+  } cases[] = {
+      {-1, 1, L"", "", ""},
+      {0, 1, L"水'杯", " and pa.CurStatus = :summary_status and g.GoodsName like :summary_text", "%水'杯%"},
+      {-1, 2, L"6926300000001",
+       " AND EXISTS (SELECT 1 FROM g_goods_barcode gbar WHERE gbar.SpecID=pad.SpecID AND gbar.Barcode = :summary_text)",
+       "6926300000001"},
+      {2, 9, L"任何", " and pa.CurStatus = :summary_status", ""},
+  };
+  for (const Case& c : cases) {
+    const db::SqlFilter f = arrival_query::GoodsSummaryFilter(c.status, c.field, c.text);
+    EXPECT_EQ(f.text(), c.where) << c.field;
+    EXPECT_EQ(f.text().find(qv::WideToUtf8(c.text.empty() ? L"-" : c.text)), std::string::npos);
+  }
+  std::string key;
+  bool filterForm = false;
+  standIns_.Register("MoneyCommonDetailWindow", 1, [&](const StandInRun&, void* p) {
+    const auto* m = static_cast<const json::value*>(p);
+    key = qv::WideToUtf8(m->get_item("sqlname").to_string());
+    filterForm = m->get_item("sqlwhere").is_map();
+  });
+  Run("PurchaseAStockWindow", nullptr, [&](htmlayout::CCoolWindow* w) { Click(w, L"#btn_query_order_stock"); });
+  EXPECT_EQ(key, "purchase_mgr__get_query_order_stock");
+  EXPECT_TRUE(filterForm);
+}
+
+}  // namespace
+}  // namespace qvtest
