@@ -230,6 +230,30 @@ TEST_F(ArrivalReview, NotesLiveOnThePurchaseOrderAndOnlyTheirWriterChangesThem) 
             (std::vector<std::string>{"添加便签：到货核对完毕", "修改便签:由供货商周五补发改为供货商周六补发"}));
 }
 
+TEST_F(ArrivalReview, TheSummarySumsTheCheckedOrdersOnlyWhenSwitchedOn) {
+  int flagType = 0;
+  standIns_.Register("FlagWindow", 1, [&](const StandInRun&, void* p) { flagType = *static_cast<int*>(p); });
+  std::size_t off = 99;
+  std::vector<std::wstring> on;
+  OpenDesk([&](htmlayout::CCoolWindow* w) {
+    Click(w, L"#purchase_tab span[panel=alldetail]");
+    ClickRow(w, 26320);
+    Tick(List(w), {26318});
+    off = Ids(Find(w, L"#purchase_alldetail")).size();
+    // Switched on: the two checked orders summed per SKU.
+    EXPECT_TRUE(in::Check(Find(w, L"#open_alldetail"), true));
+    qvview::Pump();
+    for (const element& row : Find(w, L"#purchase_alldetail").select_all(L"tr"))
+      if (const element c = row.find_first(L"td[field=GoodsCount]"))
+        on.push_back(row.find_first(L"td[field=SpecBarCode]").text() + L"=" + c.text());
+    Click(w, L"#add_flag");
+  });
+  EXPECT_EQ(off, 0u);
+  ASSERT_GE(on.size(), 2u);
+  EXPECT_EQ(std::vector<std::wstring>(on.begin(), on.begin() + 2), (std::vector<std::wstring>{L"QV26301=2", L"QV26302=4"}));
+  EXPECT_EQ(flagType, 3);
+}
+
 TEST(ArrivalListExport, StatusTextsByColumn) {
   struct Case {
     const wchar_t* field;
