@@ -4,12 +4,58 @@ SET NAMES utf8mb4;
 USE `quorv`;
 DELIMITER $$
 
--- Reference stub.
+-- Cancels an arrival (locked while it runs). Awaiting review (0): its counts go back
+-- to the purchase order lines (on the way again) and to the SKUs on purchase, its
+-- unused SN codes are deleted. In stock (1): its stock-in is written off first
+-- (SP_STOCKIN_WRITEOFF, whose refusal is answered with 10 + its code) and the stocked
+-- counts go back the same way. Refused: 1 "到货单不存在", 2 "到货单已结算，不能取消",
+-- 3 "到货单已取消", 4 "其他入库生成到货单无法取消". Cancelled arrivals are in 3.
 DROP PROCEDURE IF EXISTS `SP_AORDER_CANCEL`$$
 CREATE PROCEDURE `SP_AORDER_CANCEL`(OUT `aorder_cancel_code` INT, OUT `aorder_cancel_msg` VARCHAR(1024), IN `OperatorID` INT, IN `AOrderID` INT)
 BEGIN
-  SET `aorder_cancel_code` = 0;
-  SET `aorder_cancel_msg` = '';
+  DECLARE vA INT DEFAULT `AOrderID`;
+  DECLARE vOp INT DEFAULT `OperatorID`;
+  DECLARE vStatus INT DEFAULT NULL;
+  DECLARE vOther INT DEFAULT 0;
+  DECLARE vOrder INT DEFAULT 0;
+  DECLARE vNo VARCHAR(255) DEFAULT '';
+  DECLARE vStockin INT DEFAULT NULL;
+  DECLARE vCode INT DEFAULT 0;
+  DECLARE vMsg VARCHAR(1024) DEFAULT '';
+  SET `aorder_cancel_code` = 0, `aorder_cancel_msg` = '';
+  SELECT a.`CurStatus`, IFNULL(a.`bOtherStockIn`, 0), IFNULL(a.`OrderID`, 0), IFNULL(a.`AOrderNO`, '')
+    INTO vStatus, vOther, vOrder, vNo FROM `g_purchase_arrivalorder` a WHERE a.`AOrderID` = vA FOR UPDATE;
+  IF vStatus IS NULL THEN
+    SET `aorder_cancel_code` = 1, `aorder_cancel_msg` = '到货单不存在';
+  ELSEIF vOther <> 0 THEN
+    SET `aorder_cancel_code` = 4, `aorder_cancel_msg` = '其他入库生成到货单无法取消';
+  ELSEIF vStatus = 2 THEN
+    SET `aorder_cancel_code` = 2, `aorder_cancel_msg` = '到货单已结算，不能取消';
+  ELSEIF vStatus <> 0 AND vStatus <> 1 THEN
+    SET `aorder_cancel_code` = 3, `aorder_cancel_msg` = '到货单已取消';
+  ELSE
+    IF vStatus = 1 THEN
+      SELECT MAX(si.`StockinID`) INTO vStockin FROM `g_stock_stockin` si
+        WHERE si.`TargetID` = vA AND si.`OperationType` = 1 AND si.`Status` = 1 AND IFNULL(si.`bWriteOff`, 0) = 0;
+      IF vStockin IS NOT NULL THEN
+        CALL SP_STOCKIN_WRITEOFF(vCode, vMsg, vOp, vStockin, '取消到货单');
+      END IF;
+    END IF;
+    IF vCode <> 0 THEN
+      SET `aorder_cancel_code` = 10 + vCode, `aorder_cancel_msg` = vMsg;
+    ELSE
+      UPDATE `g_purchase_orderdetail` pod JOIN `g_purchase_arrivalorderdetail` d
+          ON d.`AOrderID` = vA AND pod.`OrderID` = vOrder AND pod.`SpecID` = d.`SpecID`
+        SET pod.`GoodsCount` = pod.`GoodsCount` - d.`GoodsCount`, pod.`StockinCount` = pod.`StockinCount` - d.`StockinCount`,
+            pod.`OnwayCount` = pod.`OnwayCount` + d.`GoodsCount` + d.`StockinCount`;
+      UPDATE `g_goods_goodsspec` gs JOIN `g_purchase_arrivalorderdetail` d ON d.`AOrderID` = vA AND gs.`SpecID` = d.`SpecID`
+        JOIN `g_purchase_orderdetail` pod ON pod.`OrderID` = vOrder AND pod.`SpecID` = d.`SpecID`
+        SET gs.`PurchaseCount` = gs.`PurchaseCount` + d.`GoodsCount` + d.`StockinCount`;
+      DELETE FROM `g_goods_sncode` WHERE `StockinBatchNO` = vNo AND vNo <> '' AND IFNULL(`SNStatus`, 0) = 0;
+      UPDATE `g_purchase_arrivalorder` a SET a.`CurStatus` = 3, a.`StockInStatus` = 0 WHERE a.`AOrderID` = vA;
+      INSERT INTO `g_purchase_arrivallog` (`AOrderID`, `OperatorID`, `LogDetail`) VALUES (vA, vOp, '取消到货单');
+    END IF;
+  END IF;
 END$$
 
 -- Reference stub.

@@ -771,6 +771,110 @@ TEST_F(WindowGallery, TheArrivalEditorOverTheMainWindowKeepsTheRulesAndSaves) {
   CloseAll();
 }
 
+// 采  购 > 到货单审核 and 到货单查询 as tabs with the demo arrivals: 审核 turns one into a
+// stock-in, a double click opens the editor on another; both within the rules.
+TEST_F(WindowGallery, TheArrivalReviewAndQueryTabsFromThePurchaseMenu) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 26301 AND 26302");
+  const auto open = [&](const wchar_t* id, const char* name) -> CBaseWindow* {
+    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase")));
+    qvview::Pump();
+    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(std::wstring(L"#li_purchase #") + id)));
+    qvview::Pump();
+    CBaseWindow* w = main->ActiveTabWindow();
+    EXPECT_TRUE(w && GetWindowRegistryName(w) == name) << name;
+    if (w) WaitForData(w->hwnd(), w->root());
+    return w && GetWindowRegistryName(w) == name ? w : nullptr;
+  };
+  const auto one = [](const std::string& sql) {
+    std::string out;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      out = db::CellText(r, 0);
+      return false;
+    });
+    return out;
+  };
+  const auto rowsShown = [](win::HWND h, std::size_t atLeast) {
+    std::string shown;
+    EXPECT_TRUE(qvdisplay::RunUntil(
+        [&] {
+          return qvdisplay::RunViewScript(h, "String(document.querySelectorAll('#purchase_order_list > tr').length)",
+                                          &shown) &&
+                 static_cast<std::size_t>(std::atoi(shown.c_str())) >= atLeast;
+        },
+        kWait))
+        << "rows in the view: " << shown;
+  };
+  std::filesystem::create_directories(Folder());
+
+  CBaseWindow* review = open(L"li_m_purchaseareview", "PurchaseAReviewWindow");
+  ASSERT_NE(review, nullptr);
+  const win::HWND hr = review->hwnd();
+  rowsShown(hr, 10);
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hr, (Folder() / "PurchaseAReviewWindow.png").wstring()));
+  for (const std::string& b : ViewRules(hr, "PurchaseAReviewWindow in main")) ADD_FAILURE() << b;
+  const element target = review->root().find_first(L"#purchase_order_list > tr[rec_id='26305']");
+  ASSERT_TRUE(target);
+  htmlayout::input::Click(target);
+  qvview::Pump();
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(review->root().find_first(L"#btn_purchase_check")));
+  qvview::Pump();
+  EXPECT_TRUE(boxes_.boxes.empty()) << qv::WideToUtf8(boxes_.boxes.empty() ? L"" : boxes_.boxes.front());
+  EXPECT_EQ(one("SELECT CurStatus FROM g_purchase_arrivalorder WHERE AOrderID=26305"), "1");
+  EXPECT_EQ(one("SELECT COUNT(*) FROM g_stock_stockin WHERE TargetID=26305 AND OperationType=1 AND Status=1"), "1");
+  bool edited = false;
+  PostGuiTask([&] {
+    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!w || GetWindowRegistryName(w) != "PurchaseAOrderWindow") return;
+    edited = w->root().find_first(L"#purchase_detail").select_all(L"tr[data-SpecID='26301']").size() == 1;
+    win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  const element other = review->root().find_first(L"#purchase_order_list > tr[rec_id='26304']");
+  ASSERT_TRUE(other);
+  htmlayout::input::Click(other);
+  htmlayout::input::DoubleClick(other);
+  qvview::Pump();
+  EXPECT_TRUE(edited) << "the double click opened no editor with the arrival's line";
+
+  CBaseWindow* query = open(L"li_m_purchaseasearch", "PurchaseAStockWindow");
+  ASSERT_NE(query, nullptr);
+  const win::HWND hq = query->hwnd();
+  rowsShown(hq, 20);
+  const element inStock = query->root().find_first(L"#purchase_order_list > tr[rec_id='26305']");
+  if (inStock) {
+    htmlayout::input::Click(inStock);
+    qvview::Pump();
+    htmlayout::input::Click(query->root().find_first(L"#purchase_tab [panel=stockin]"));
+    qvview::Pump();
+  }
+  WaitForData(hq, query->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hq, (Folder() / "PurchaseAStockWindow-stockin.png").wstring()));
+  for (const std::string& b : ViewRules(hq, "PurchaseAStockWindow in main")) ADD_FAILURE() << b;
+
+  // The demo rows as they were.
+  for (const char* undo : {
+           "DELETE FROM g_stockin_log WHERE StockID IN (SELECT StockinID FROM g_stock_stockin WHERE TargetID=26305 AND "
+           "OperationType=1)",
+           "DELETE FROM g_stock_stockindetail WHERE StockinID IN (SELECT StockinID FROM g_stock_stockin WHERE "
+           "TargetID=26305 AND OperationType=1)",
+           "DELETE FROM g_stock_stockin WHERE TargetID=26305 AND OperationType=1",
+           "UPDATE g_purchase_arrivalorder SET CurStatus=0, StockInStatus=0, ChkDate=NULL, CHKOperatorID=0 WHERE "
+           "AOrderID=26305",
+           "UPDATE g_purchase_arrivalorderdetail SET GoodsCount=2, StockinCount=0 WHERE AOrderID=26305",
+           "UPDATE g_purchase_orderdetail SET GoodsCount=36, StockinCount=30 WHERE RecID=26301",
+           "DELETE FROM g_stock_positions WHERE WarehouseID=26301",
+           "UPDATE g_stock_spec SET Stock=30 WHERE RecID=26301",
+           "DELETE FROM g_stock_spec WHERE WarehouseID=26301 AND RecID<>26301",
+           "UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 26301 AND 26302"})
+    ExecuteSql(undo);
+  CloseAll();
+}
+
 // 设  置 > 库存同步策略 and 库存同步全局设置 open as dialogs with the demo rules and settings;
 // 修改 on a rule opens the rule editor with its shops and warehouses ticked.
 TEST_F(WindowGallery, TheStockSyncDialogsFromTheSettingsMenu) {
