@@ -158,8 +158,10 @@ void CTradeLogisticsMgr::OnReset() {
   SetCtrlText(this, "#sel_logistic", L"");
 }
 
-bool CTradeLogisticsMgr::OnRowClick(const element&, void*) {
-  const element row = numbers_ ? numbers_.find_first(L"tr:checked") : element();
+bool CTradeLogisticsMgr::OnRowClick(const element&, void* params) {
+  auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(params);
+  element row = p && p->he && p->he.tag() == L"tr" ? p->he : element();
+  if (!row && numbers_) row = numbers_.find_first(L"tr:checked");
   int id = 0;
   if (!row || !PoolAttrInt(row, L"rec_id", id) || id <= 0) return false;
   if (log_) log_.xcall("bind", {json::value(kLogKey), json::value(id)});
