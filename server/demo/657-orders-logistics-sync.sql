@@ -3,12 +3,12 @@
 -- (TOPPOOL16601-16609, JDPOOL16610-16618, EMSPOOL16619-16627), and 16628 is a number that
 -- ends in "%" (EMSPOOL166%) for the search. Tracking records: the TOP 已使用 number
 -- 16602 in transit with two lines, the JD 已使用 number 16611 a problem parcel (问题件)
--- with one line; one log line on the EMS 待回收 number 16624.
+-- with one line (tracking records of OrderID 16601-16602); one log line on the EMS 待回收
+-- number 16624.
 --
 -- Ids owned here:
 --   g_cfg_logisticlist: 16601-16603
 --   g_logistic_postlist: 16601-16628
---   g_api_logisticlist: OrderID 16601-16602
 --   g_api_logisticdetail: 16601-16603
 --   g_note_list: 16601
 SET NAMES utf8mb4;
