@@ -306,6 +306,20 @@ BEGIN
   END IF;
 END$$
 
+-- Recycling pooled waybill numbers on the platform: the listed numbers still waiting for
+-- recycling (5) become recycled (6); a list holding none of them is refused.
+DROP PROCEDURE IF EXISTS `EXT_logistics_logistics_no_recyle`$$
+CREATE PROCEDURE `EXT_logistics_logistics_no_recyle`(IN `pRecIDs` VARCHAR(4000))
+BEGIN
+  UPDATE `g_logistic_postlist` SET `Status` = 6, `ModifiedTime` = NOW()
+   WHERE FIND_IN_SET(`RecID`, IFNULL(pRecIDs, '')) > 0 AND `Status` = 5;
+  IF ROW_COUNT() = 0 THEN
+    SELECT 1 AS `Code`, '没有待回收的单号，回收失败' AS `Msg`;
+  ELSE
+    SELECT 0 AS `Code`, '' AS `Msg`;
+  END IF;
+END$$
+
 -- Platform standard templates: a Cainiao download puts one Type-1 template per
 -- authorised shop (RecID and TemplateID 12240 + shop) and refreshes it when it is
 -- there; the matching settings the client stored stay.

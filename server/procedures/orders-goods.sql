@@ -4,12 +4,28 @@ SET NAMES utf8mb4;
 USE `quorv`;
 DELIMITER $$
 
--- Reference stub.
+-- Stand-in: records the platform item (NumIID, SkuID) as matched to the SKU of the
+-- merchant code and matches the open lines of that item again. The reference declares
+-- the four texts INT; platform ids overflow it and codes hold letters, so they are texts.
 DROP PROCEDURE IF EXISTS `SP_TRADE_GOODS_ASSOCIATED`$$
-CREATE PROCEDURE `SP_TRADE_GOODS_ASSOCIATED`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `SpecCode` INT, IN `SpecBarcode` INT, IN `OperatorID` INT, IN `SkuID` INT, IN `NumIID` INT)
+CREATE PROCEDURE `SP_TRADE_GOODS_ASSOCIATED`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `SpecCode` VARCHAR(255), IN `SpecBarcode` VARCHAR(255), IN `OperatorID` INT, IN `SkuID` VARCHAR(64), IN `NumIID` VARCHAR(64))
 BEGIN
-  SET `ResultCode` = 0;
-  SET `ErrorMsg` = '';
+  DECLARE vSpec INT DEFAULT NULL;
+  DECLARE vGoods INT DEFAULT NULL;
+  SELECT s.`SpecID`, s.`GoodsID` INTO vSpec, vGoods FROM `g_goods_goodsspec` s
+    WHERE s.`SpecBarcode` = `SpecBarcode` AND `SpecBarcode` <> '' ORDER BY s.`SpecID` LIMIT 1;
+  IF vSpec IS NULL THEN
+    SET `ResultCode` = 1, `ErrorMsg` = '商家编码不存在';
+  ELSE
+    UPDATE `g_api_specmatch` m SET m.`SpecID` = vSpec, m.`GoodsID` = vGoods, m.`LastModifyTime` = NOW()
+      WHERE m.`NumIID` = IFNULL(`NumIID`, '') AND m.`SkuID` = IFNULL(`SkuID`, '');
+    IF ROW_COUNT() = 0 THEN
+      INSERT INTO `g_api_specmatch` (`NumIID`, `SkuID`, `SpecID`, `GoodsID`, `CreateTime`, `LastModifyTime`)
+        VALUES (IFNULL(`NumIID`, ''), IFNULL(`SkuID`, ''), vSpec, vGoods, NOW(), NOW());
+    END IF;
+    CALL `SP_REFRESH_INVALID_GOODS`(`OperatorID`);
+    SET `ResultCode` = 0, `ErrorMsg` = '';
+  END IF;
 END$$
 
 -- One goods line of an order with the goods' names; a missing order or SKU refuses.

@@ -2993,4 +2993,31 @@ TEST_F(WindowGallery, TheVerificationDeskTakesTheKeyboardAtOnceAndAnswersItsCtrl
   CloseAll();
 }
 
+TEST_F(WindowGallery, TheWaybillPoolFromTheOrderMenuListsStyledRows) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  const element item = main->root().find_first(L"#li_m_trade_logistics_mgr");
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "TradeLogisticsMgr";
+      },
+      kWait));
+  CBaseWindow* pool = main->ActiveTabWindow();
+  const win::HWND h = pool->hwnd();
+  WaitForData(h, pool->root());
+  nlohmann::json stats;
+  for (const std::string& b : ViewRules(h, "TradeLogisticsMgr in main", &stats)) ADD_FAILURE() << b;
+  EXPECT_GE(stats.value("listRows", 0), 10);
+  EXPECT_TRUE(pool->root().find_first(L"#logistics_no_info > tr[rec_id=\"16611\"]"));
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradeLogisticsMgr-in-main.png").wstring()));
+  CloseAll();
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // quote in its SkuID); a SKU match exists for NUM-8321 only.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ class TradeInvalidGoodsOnServer : public PickerOnServer {
   void Reset() {
     ExecuteWithValues(s_, "UPDATE g_goods_goodsspec SET SpecBarcode=:b WHERE SpecID=7", {barcode7_});
     ExecuteWithValues(s_, "DROP TRIGGER IF EXISTS qv_test_invalid_goods_log");
+    ExecuteWithValues(s_, "DROP TRIGGER IF EXISTS qv_test_goods_association");
+    ExecuteWithValues(s_, "DELETE FROM g_api_specmatch WHERE NumIID='NUM-8322'");
     ExecuteWithValues(s_, "DELETE FROM g_trade_log WHERE TradeID BETWEEN 8321 AND 8323");
     ExecuteWithValues(s_, "UPDATE g_trade_goodslist SET GoodsID=0, SpecID=0, TradeGoodsNO=IF(NumIID='NUM-8321', "
                           "'PT8321', 'PT8322'), TradeGoodsName=IF(NumIID='NUM-8321', '平台纯棉T恤', '平台袜子'), "
@@ -95,33 +98,91 @@ TEST_F(TradeInvalidGoodsOnServer, MatchingRefusesASkuWithoutBarcodeAndRereadsAft
     static_cast<SpecPickParams*>(p)->SpecVector->push_back(chosen);
   });
   TradeGoodsInfoParams linked;
+  std::function<void()> onLinked;
   standIns_.Register("TradeGoodsInfoWindow", 1, [&](const StandInRun&, void* p) {
     linked = *static_cast<TradeGoodsInfoParams*>(p);
+    if (onLinked) onLinked();
   });
   Run("TradeInvalidGoodsWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     const element quoted = ItemRow(w, L"NUM-8322");
     ASSERT_TRUE(quoted);
     ClickRow(quoted);
-    // No such SKU, and a SKU whose merchant code is empty.
+    // No such SKU, and a SKU whose merchant code is empty: the dialog never opens.
     ExecuteWithValues(s_, "UPDATE g_goods_goodsspec SET SpecBarcode='' WHERE SpecID=7");
     for (int spec : {987654, 7}) {
       SCOPED_TRACE(spec);
       chosen = spec;
       boxes_.ExpectMessageBox(win::IDOK).Text(L"货品不存在");
       Menu(w, ItemRow(w, L"NUM-8322").find_first(L"[field=TradeGoodsName]"), L"#li_associated_goods");
-      EXPECT_TRUE(linked.SkuID.empty());
     }
     ExecuteWithValues(s_, "UPDATE g_goods_goodsspec SET SpecBarcode=:b WHERE SpecID=7", {barcode7_});
 
+    // The link itself is the dialog's own case below; here the opener's block and its
+    // reread after a 1.
     chosen = 1;
     ClickRow(ItemRow(w, L"NUM-8322"));
+    onLinked = [&] {
+      ExecuteWithValues(s_, "INSERT INTO g_api_specmatch (NumIID, SkuID, SpecID, GoodsID) VALUES "
+                            "('NUM-8322', 'SKU''8322', 1, 1)");
+      ExecuteWithValues(s_, "CALL SP_REFRESH_INVALID_GOODS(1)");
+    };
     Menu(w, ItemRow(w, L"NUM-8322").find_first(L"[field=TradeGoodsName]"), L"#li_associated_goods");
-    EXPECT_EQ(linked.SkuID, L"SKU'8322");
-    EXPECT_EQ(linked.NumIID, L"NUM-8322");
-    EXPECT_EQ(linked.TradeSpecCode, L"B");
-    EXPECT_FALSE(linked.SpecBarcode.empty());
+    EXPECT_FALSE(ItemRow(w, L"NUM-8322"));  // matched and read again
     EXPECT_EQ(Find(w, L"#trade_list").select_all(L":root > tr:not(.header)").size(), 0u);  // cleared
   });
+  EXPECT_EQ(linked.SkuID, L"SKU'8322");
+  EXPECT_EQ(linked.NumIID, L"NUM-8322");
+  EXPECT_EQ(linked.TradeSpecCode, L"B");
+  EXPECT_EQ(qv::WideToUtf8(linked.SpecBarcode), Column("SELECT SpecBarcode FROM g_goods_goodsspec WHERE SpecID=1").at(0));
+}
+
+// The association dialog on its own: a refused merchant code keeps it open and a second
+// save asks again, a server error keeps it open with its text, cancel sends nothing, and
+// a link ends with 1.
+TEST_F(TradeInvalidGoodsOnServer, AssociationDialogKeepsRefusalsAndEndsWithOneOnALink) {
+  TradeGoodsInfoParams unknown{L"SKU'8322", L"NUM-8322", L"B", L"QV-NO-SUCH-CODE"};
+  EXPECT_NE(Run("TradeGoodsInfoWindow", &unknown, [&](htmlayout::CCoolWindow* d) {
+              EXPECT_EQ(GetCtrlText(d, "[field=GoodsName]", L""), L"");
+              for (int i = 0; i < 2; ++i) {
+                boxes_.ExpectMessageBox(win::IDOK).Text(L"商家编码不存在");
+                EXPECT_TRUE(in::Click(Find(d, L"#btn_save")));
+                qvview::Pump();
+                EXPECT_EQ(d->ModalResult, -1);
+              }
+              EXPECT_TRUE(in::Click(Find(d, L".btn_cancel")));
+            }),
+            1);
+  const std::string code1 = Column("SELECT SpecBarcode FROM g_goods_goodsspec WHERE SpecID=1").at(0);
+  TradeGoodsInfoParams item{L"SKU'8322", L"NUM-8322", L"B", qv::Utf8ToWide(code1)};
+  EXPECT_NE(Run("TradeGoodsInfoWindow", &item, [&](htmlayout::CCoolWindow* d) {
+              EXPECT_TRUE(in::Click(Find(d, L".btn_cancel")));
+            }),
+            1);
+  EXPECT_TRUE(Column("SELECT RecID FROM g_api_specmatch WHERE NumIID='NUM-8322'").empty());
+
+  ExecuteWithValues(s_, "CREATE TRIGGER qv_test_goods_association BEFORE INSERT ON g_api_specmatch FOR EACH ROW "
+                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='对应关系写入失败'");
+  EXPECT_NE(Run("TradeGoodsInfoWindow", &item, [&](htmlayout::CCoolWindow* d) {
+              boxes_.ExpectMessageBox(win::IDOK);
+              EXPECT_TRUE(in::Click(Find(d, L"#btn_save")));
+              qvview::Pump();
+              EXPECT_EQ(d->ModalResult, -1);
+            }),
+            1);
+  ASSERT_FALSE(boxes_.Boxes().empty());
+  const std::wstring failure = boxes_.Boxes().back().text;
+  EXPECT_EQ(failure.rfind(L"关联失败:", 0), 0u) << qv::WideToUtf8(failure);
+  EXPECT_NE(failure.find(L"对应关系写入失败"), std::wstring::npos) << qv::WideToUtf8(failure);
+  ExecuteWithValues(s_, "DROP TRIGGER qv_test_goods_association");
+
+  EXPECT_EQ(Run("TradeGoodsInfoWindow", &item, [&](htmlayout::CCoolWindow* d) {
+              boxes_.ExpectMessageBox(win::IDOK).Text(L"关联成功");
+              EXPECT_TRUE(in::Click(Find(d, L"#btn_save")));
+              qvview::Pump();
+            }),
+            1);
+  EXPECT_EQ(Column("SELECT CONCAT(SpecID, ':', TradeGoodsNO) FROM g_trade_goodslist WHERE TradeID=8323"),
+            (std::vector<std::string>{"1:QV0001"}));
 }
 
 TEST_F(TradeInvalidGoodsOnServer, RefreshMatchesTheMatchableItemAndAFailureStillRereads) {
