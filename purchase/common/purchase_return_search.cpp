@@ -90,10 +90,10 @@ db::SqlFilter ClassFilter(int value, const std::string& today, const std::string
       break;
     case -4:
     case -5:
-      f.Add(" AND DATE_FORMAT(pr.RegDate,'%Y-%m-%d')=:day", {{"day", db::SqlValue(value == -4 ? today : yesterday)}});
+      f.Add(" AND DATE(pr.RegDate)=:day", {{"day", db::SqlValue(value == -4 ? today : yesterday)}});
       break;
     case -6:
-      f.Add(" AND DATE_FORMAT(pr.RegDate,'%Y-%m-%d') BETWEEN :first AND :today",
+      f.Add(" AND DATE(pr.RegDate) BETWEEN :first AND :today",
             {{"first", db::SqlValue(monthStart)}, {"today", db::SqlValue(today)}});
       break;
     default:
