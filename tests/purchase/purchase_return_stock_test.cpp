@@ -9,6 +9,7 @@
 #include "purchase/common/purchase_return_search.h"
 #include "purchase/purchase_order_fixture.h"
 #include "purchase/purchase_return_stock/purchase_return_stock_window.h"
+#include "support/stand_in_windows.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -127,7 +128,19 @@ class PurchaseReturnQuery : public PurchaseOrderOnServer {
                "RecID>" + lastLog_ + " AND OrderID=" + std::to_string(id));
   }
 
+  // The note box answers these texts in turn.
+  void Answer(std::vector<std::wstring> answers) {
+    answers_ = std::move(answers);
+    standIns_.Register("FeedBackWindow", 1, [this](const StandInRun&, void* p) {
+      auto* map = static_cast<json::value*>(p);
+      map->set_item("feedback", json::value(answers_.empty() ? std::wstring() : answers_.front()));
+      if (!answers_.empty()) answers_.erase(answers_.begin());
+    });
+  }
+
   std::string lastLog_, lastNote_, lastOutLog_, stock_;
+  std::vector<std::wstring> answers_;
+  StandInWindows standIns_;
 };
 
 TEST_F(PurchaseReturnQuery, ListsEveryStatusNewestFirstAndFiltersByTheTree) {
@@ -227,6 +240,65 @@ TEST_F(PurchaseReturnQuery, AClickShowsLinesLogAndNotesAndNotesAreWrittenWithThe
   EXPECT_EQ(notes, (std::vector<int>{27401, 27402}));
   EXPECT_EQ(log, (std::vector<int>{27401, 27402}));
   EXPECT_EQ(One("SELECT NoteInfo FROM g_note_list WHERE RecID=27402"), "供货商同意退货");
+}
+
+TEST_F(PurchaseReturnQuery, NotesAreWrittenTrimmedWithTheirLogAndAnUnchangedOneWritesNothing) {
+  Answer({L"  到货后再联系 ", L"   ", L"电话确认过退货数量", L"退货数量已确认"});
+  OpenQuery([&](htmlayout::CCoolWindow* w) {
+    Choose(w, 27401);
+    EXPECT_TRUE(in::Click(Find(w, L"#purchase_tab div[panel=tab_note]")));
+    qvview::Pump();
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_new_note")));
+    qvview::Pump();
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"便签不能为空！");
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_new_note")));
+    qvview::Pump();
+    const auto changeOwn = [&] {
+      const element own = Row(Find(w, L"#purchase_notelist"), 27401);
+      ASSERT_TRUE(own);
+      EXPECT_TRUE(in::Click(own));
+      EXPECT_TRUE(in::Click(Find(w, L"#btn_mdy_note")));
+      qvview::Pump();
+    };
+    changeOwn();  // the same text: nothing
+    changeOwn();
+  });
+  EXPECT_EQ(One("SELECT CONCAT(NoteType,'|',TargetID,'|',RegOperator,'|',NoteInfo,'|',NoteID=RecID) FROM g_note_list "
+                "WHERE RecID>" + lastNote_),
+            "11|27401|1|到货后再联系|1");
+  EXPECT_EQ(One("SELECT NoteInfo FROM g_note_list WHERE RecID=27401"), "退货数量已确认");
+  EXPECT_EQ(Column("SELECT LogDetail FROM g_purchasereturn_log WHERE RecID>" + lastLog_ + " ORDER BY RecID"),
+            (std::vector<std::string>{"添加便签：到货后再联系", "修改便签:由电话确认过退货数量改为退货数量已确认"}));
+}
+
+TEST_F(PurchaseReturnQuery, OpeningAReturnAsksAboutCheckedAndSentOnesAndPicksTheMode) {
+  std::vector<std::wstring> opened;
+  standIns_.Register("PurchaseReturnWindow", 0, [&](const StandInRun&, void* p) {
+    const auto* map = static_cast<json::value*>(p);
+    opened.push_back(map->get_item("type").to_string() + L":" + map->get_item("order_id").to_string());
+  });
+  OpenQuery([&](htmlayout::CCoolWindow* w) {
+    const auto open = [&](int id) {
+      const element row = Row(Returns(w), id);
+      ASSERT_TRUE(row) << id;
+      EXPECT_TRUE(in::Click(row));
+      EXPECT_TRUE(in::DoubleClick(row));
+      qvview::Pump();
+    };
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"该退货单已经验货,不能再修改,是否继续？");
+    open(27402);
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"该退货单已经验货,不能再修改,是否继续？");
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"该退货单已经发货,不能再修改,是否继续？");
+    open(27402);
+    open(27408);
+    open(27406);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请先设置采购退货单的配送物流");
+    Tick(Returns(w), {27408});
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_print")));
+    qvview::Pump();
+  });
+  // A settled return that was neither checked nor sent opens for editing.
+  EXPECT_EQ(opened, (std::vector<std::wstring>{L"view:27402", L"view:27408", L"mod:27406"}));
 }
 
 TEST_F(PurchaseReturnQuery, AFlagChangeOnTwoReturnsLogsEachOwnOldFlag) {
