@@ -27,6 +27,9 @@
 #include "db/catalog/sql_catalog.h"
 #include "db/dti/dti_backend.h"
 #include "db/localconfig/local_config.h"
+#include "db/sql/row_cells.h"
+#include "platform/htmlayout/input.h"
+#include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "orders/trade_info/trade_info_window.h"
 #include "platform/base/textconv.h"
@@ -1373,3 +1376,145 @@ TEST_F(DisplayXvfbPurchase, TheMenuOpensThePurchaseReturnEditorAsATab) {
   Settle();
 }
 
+
+TEST_F(DisplayXvfbPurchase, ANewUserFindsAReturnFromTheMenuAndTakesBackItsSending) {
+  soci::dti::SetSettings(qvtest::DtiTestSettings());
+  qvtest::DevLoginSettings settings;
+  settings.target = qvtest::MariadbTarget::FromDevDb(QV_GALLERY_DEVDB, "quorv");
+  settings.account = "demo";
+  auto peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
+  ConnectServerDb("dti://" + peer->Parameters("account=demo pass='demo-admin'", "admin"));
+  BasicTools::ResetLoginState();
+  CurrentUserRecord admin;
+  admin.UID = 1;
+  admin.UserName = L"admin";
+  admin.GroupIds = L"0";
+  BasicTools::SetCurrentUser(admin);
+  FieldTransform::RegisterTransforms();
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  const auto one = [](const std::string& sql) {
+    std::string v;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      v = db::CellText(r, 0);
+      return false;
+    });
+    return v;
+  };
+  const std::string stock = one("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=27101");
+  const std::string lastLog = one("SELECT IFNULL(MAX(RecID),0) FROM g_purchasereturn_log");
+  const std::string lastOutLog = one("SELECT IFNULL(MAX(RecID),0) FROM g_stockout_log");
+  struct Restore {
+    std::string stock, lastLog, lastOutLog;
+    ~Restore() {
+      if (CMainWindow* m = CMainWindow::Instance()) win::DestroyWindow(m->hwnd());
+      win::MSG msg;
+      while (win::PeekMessageW(&msg, nullptr, win::WM_QUIT, win::WM_QUIT, win::PM_REMOVE)) {
+      }
+      // The demo sending as it was loaded.
+      try {
+        ExecuteSql("UPDATE g_purchase_return SET bSnd=1, SndDate='2026-12-17 10:00:00', CurStatus=0 WHERE OrderID=27402");
+        ExecuteSql("UPDATE g_stock_stockout SET Status=1, bWriteOff=0 WHERE StockoutID=27401");
+        ExecuteSql("UPDATE g_money_postagecharge SET CurStatus=0, Summary='采购退货运费' WHERE ChargeID=27401");
+        ExecuteSql("UPDATE g_stock_spec SET Stock=" + stock + " WHERE WarehouseID=1 AND SpecID=27101");
+        ExecuteSql("DELETE FROM g_purchasereturn_log WHERE RecID>" + lastLog);
+        ExecuteSql("DELETE FROM g_stockout_log WHERE RecID>" + lastOutLog);
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+      }
+      BasicTools::ResetLoginState();
+      CloseDbConnection();
+      soci::dti::SetSettings(soci::dti::Settings());
+    }
+  } restore{stock, lastLog, lastOutLog};
+  CBaseWindow* opened = OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr);
+  ASSERT_NE(opened, nullptr);
+  CMainWindow* main = CMainWindow::Instance();
+  ASSERT_TRUE(main);
+  const win::HWND mh = main->hwnd();
+  Settle();
+  const element purchase = main->root().find_first(L"#li_purchase");
+  const element returns = main->root().find_first(L"#li_purchasereturn");
+  const element item = main->root().find_first(L"#li_m_li_purchasereturn_stock");
+  ASSERT_TRUE(purchase && returns && item);
+  ASSERT_TRUE(ClickOn(OnScreen(mh, purchase)));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return returns.is_visible(); }, kWait)) << "采  购 did not open";
+  const win::RECT sub = OnScreen(mh, returns);
+  ASSERT_TRUE(ClickOn(sub));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return item.is_visible(); }, kWait)) << "采购退货 did not open";
+  const win::RECT at = OnScreen(mh, item);
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string((at.left + at.right) / 2),
+                   std::to_string((sub.top + sub.bottom) / 2), "mousemove", "--sync",
+                   std::to_string((at.left + at.right) / 2), std::to_string((at.top + at.bottom) / 2), "click", "1"}));
+  ASSERT_TRUE(qvdisplay::RunUntil([] { return FindOpenWindow("PurchaseReturnStockWindow", false) != nullptr; }, kWait))
+      << "退货查询 opened nothing";
+  auto* query = dynamic_cast<CBaseWindow*>(FindOpenWindow("PurchaseReturnStockWindow", false));
+  ASSERT_TRUE(query);
+  EXPECT_EQ(win::GetAncestor(query->hwnd(), win::GA_ROOT), mh);
+  Settle();
+  const element list = query->root().find_first(L"#purchase_order_list");
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return static_cast<bool>(list.find_first(L":root > tr[rec_id=\"27402\"]")); }, kWait));
+  win::RECT frame{};
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] { return qvdisplay::ElementScreenRect(query->hwnd(), query->root(), &frame) && frame.right > frame.left; },
+      kWait));
+  EXPECT_TRUE(frame.left >= 0 && frame.top >= 0 && frame.right <= 1366 && frame.bottom <= 768);
+  for (const wchar_t* sel : {L"#search_cause", L"#search_item", L"#btn_search", L"#btn_search_cancel", L"#set_flag",
+                             L"#btn_export_order", L"#btn_export", L"#btn_print", L"#purchase_class",
+                             L"#btn_last_page", L"#btn_export_detail"}) {
+    win::RECT r{};
+    const element e = query->root().find_first(sel);
+    EXPECT_TRUE(e && qvdisplay::RunUntil(
+                         [&] { return qvdisplay::ElementScreenRect(query->hwnd(), e, &r) && r.right > r.left; }, kWait))
+        << qv::WideToUtf8(sel);
+    EXPECT_TRUE(r.left >= frame.left && r.right <= frame.right && r.top >= frame.top && r.bottom <= frame.bottom)
+        << qv::WideToUtf8(sel) << " out of view";
+  }
+  // A search by the return number, typed as a user would.
+  htmlayout::input::ChooseOption(query->root().find_first(L"#search_cause"), json::value(6));
+  Settle();
+  ASSERT_TRUE(ClickOn(OnScreen(query->hwnd(), query->root().find_first(L"#search_item"))));
+  ASSERT_TRUE(TypeKeys("CT27402"));
+  ASSERT_TRUE(ClickOn(OnScreen(query->hwnd(), query->root().find_first(L"#btn_search"))));
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        const element first = list.find_first(L":root > tr[rec_id]");
+        return first && first.get_attribute_int(L"rec_id", 0) == 27402 && !list.find_first(L":root > tr[rec_id=\"27401\"]");
+      },
+      kWait))
+      << "the search did not list CT27402 alone";
+  // A click, a right click, 撤销发货.
+  const element row = list.find_first(L":root > tr[rec_id=\"27402\"]");
+  const win::RECT cell = OnScreen(query->hwnd(), row.find_first(L"td[field=OrderNO]"));
+  ASSERT_TRUE(ClickOn(cell));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return row.get_state(htmlayout::STATE_CHECKED); }, kWait));
+  ASSERT_TRUE(Xdo({"click", "3"}));
+  const element undo = query->root().find_first(L"#mnu_cancel_send");
+  win::RECT u{};
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] { return undo.is_visible() && qvdisplay::ElementScreenRect(query->hwnd(), undo, &u) && u.right > u.left; },
+      kWait))
+      << "the right click opened no menu";
+  ASSERT_TRUE(ClickOn(u));
+  std::string state;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        state = one("SELECT CONCAT(CurStatus,'|',bSnd) FROM g_purchase_return WHERE OrderID=27402");
+        return state == "0|0";
+      },
+      kWait))
+      << state;
+  EXPECT_EQ(one("SELECT CONCAT(Status,'|',bWriteOff) FROM g_stock_stockout WHERE StockoutID=27401"), "-1|1");
+  EXPECT_EQ(one("SELECT CONCAT(CurStatus) FROM g_money_postagecharge WHERE ChargeID=27401"), "2");
+  // The list shows the undone sending.
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        const element again = list.find_first(L":root > tr[rec_id=\"27402\"] td[field=bSnd]");
+        return again && again.text() == L"否";
+      },
+      kWait));
+  if (const char* snaps = std::getenv("QV_WORK_SNAPSHOTS"))
+    qvdisplay::SaveWindowSnapshot(mh, (std::filesystem::path(snaps) / "PurchaseReturnStockWindow-main.png").wstring());
+  EXPECT_TRUE(g_boxes.said.empty()) << g_boxes.said.front();
+  Settle();
+}

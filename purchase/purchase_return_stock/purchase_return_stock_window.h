@@ -1,0 +1,53 @@
+#pragma once
+// "PurchaseReturnStockWindow" (采购退货单查询, a tab from 采  购 > 采购退货 > 退货查询):
+// purchase returns of every status by status and creation day, eight searches, the
+// lines, log and notes of the clicked return, flags, exports, the return bill print,
+// opening a return in the editor, and taking back its sending or settlement.
+#include <string>
+#include <vector>
+
+#include "app/base/embedded_window.h"
+#include "app/registry/window_classes.h"
+#include "db/sql/sql_filter.h"
+
+class CPurchaseReturnStockWindow : public CEmbeddedWindow {
+ public:
+  static const WindowClassRegistration& Registration();
+  ~CPurchaseReturnStockWindow() override;
+  void OnCreate(void* param) override;
+  bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
+
+ private:
+  bool OnRowClick(const htmlayout::dom::element& list, void* params);
+  bool OnRowDoubleClick(const htmlayout::dom::element& list, void* params);
+  void OnSearch();
+  void OnSearchCancel();
+  void OnSearchKind();
+  void OnProvider();
+  bool OnClassChosen(const htmlayout::dom::element& select, void* params);
+  bool OnTabExpanded(const htmlayout::dom::element& tab);
+  void OnManageFlags();
+  void OnSetFlag();
+  void OnExport();
+  void OnExportDetail();
+  void OnExportOrders();
+  void OnPrint();
+  void OnNewNote();
+  void OnChangeNote();
+  // The context menu (purchase_return_stock_undo.cpp).
+  void OnUndoSend();
+  void OnUndoSettle();
+
+  void BindReturns(const db::SqlFilter& filter);
+  void BindLines();
+  void BindLog();
+  void BindNotes();
+  void RefreshReturns();
+  std::vector<htmlayout::dom::element> ChosenRows() const;
+
+  htmlayout::dom::element list_;
+  htmlayout::dom::element lines_;
+  htmlayout::dom::element log_;
+  htmlayout::dom::element notes_;
+  int current_ = 0;
+};
