@@ -1,6 +1,6 @@
 -- Outsourced stock orders (委外出入库单): a second outsourced warehouse of type 3
 -- (24250 顺丰委外二仓) and of type 9 (24251 奇门委外二仓) beside 53 and 59, their stock
--- with cost prices (SKU 2 short in 24250, SKU 3 without a stock row there), stock-in
+-- with cost prices (SKU 11 short in 24250, SKU 12 without a stock row there), stock-in
 -- and stock-out causes, orders awaiting their check of each type and subtype
 -- (24250-24254), an outbound transfer already sent (24255) to make an inbound order
 -- from, their lines and log rows, and the OrderNO number plan.
@@ -18,10 +18,10 @@ INSERT INTO `g_cfg_warehouselist` (`WarehouseID`, `WarehouseName`, `WarehouseTyp
   (24251, '奇门委外二仓', 9, 0, 0);
 
 INSERT INTO `g_stock_spec` (`WarehouseID`, `SpecID`, `Stock`, `SndCount`, `OrderCount`, `AlarmCount`, `PriceCost`, `PositionsID`) VALUES
-  (24250, 1, 10, 0, 0, 0, 66.5, 0),
-  (24250, 2, 1, 0, 0, 0, 68.25, 0),
-  (24251, 1, 5, 0, 0, 0, 71, 0),
-  (24251, 4, 8, 0, 0, 0, 30.5, 0);
+  (24250, 10, 10, 0, 0, 0, 66.5, 0),
+  (24250, 11, 1, 0, 0, 0, 68.25, 0),
+  (24251, 10, 5, 0, 0, 0, 71, 0),
+  (24251, 13, 8, 0, 0, 0, 30.5, 0);
 
 INSERT INTO `g_cfg_otherlist` (`RecID`, `ListType`, `ListNO`, `ListValue`, `OrderPos`, `ExtraID`) VALUES
   (24250, 8, '24250', '委外补货入库', 50, 0),
@@ -38,14 +38,14 @@ INSERT INTO `g_outerstock_order` (`OrderID`, `OrderNO`, `OuterType`, `OuterSubTy
   (24255, 'WWD2026121924255', 0, 1, 53, 24250, 3, 0, '24253', '已递交的调拨出库', 2, 0, 'WW2026121924255', 1, '2026-12-19 09:50:00');
 
 INSERT INTO `g_outerstock_orderdetail` (`OrderID`, `SpecID`, `GoodsCount`, `GoodsPrice`, `Remark`) VALUES
-  (24250, 1, 2, 66.5, '整箱'),
-  (24250, 2, 1, 68.25, ''),
-  (24251, 1, 3, 66.5, ''),
-  (24252, 1, 4, 71, ''),
-  (24253, 4, 2, 30.5, ''),
-  (24254, 4, 1.5, 30.5, '外包装破损'),
-  (24255, 1, 5, 0, ''),
-  (24255, 3, 2, 0, '');
+  (24250, 10, 2, 66.5, '整箱'),
+  (24250, 11, 1, 68.25, ''),
+  (24251, 10, 3, 66.5, ''),
+  (24252, 10, 4, 71, ''),
+  (24253, 13, 2, 30.5, ''),
+  (24254, 13, 1.5, 30.5, '外包装破损'),
+  (24255, 10, 5, 0, ''),
+  (24255, 12, 2, 0, '');
 
 INSERT INTO `g_outerstock_orderlog` (`RecID`, `OrderID`, `OperatorID`, `LogDetail`, `LogTime`) VALUES
   (24250, 24250, 1, '新建委外出入库单', '2026-12-19 09:00:00'),
