@@ -271,6 +271,33 @@ TEST_F(OuterStockOrderEditor, EditLogsWhatChangedAndNothingWhenNothingDid) {
             std::to_string(BasicTools::GetCurrentUserId()));
 }
 
+TEST_F(OuterStockOrderEditor, AnEditStagesItsLinesAHundredAStatementWithBoundValues) {
+  // An inbound order of 250 lines, written here.
+  Exec("INSERT INTO g_outerstock_order (OrderID, OrderNO, OuterType, OuterSubType, WarehouseID, WarehouseType) VALUES "
+       "(24260, 'WWD-250', 1, 0, 24251, 9)");
+  std::string values;
+  for (int i = 0; i < 250; ++i)
+    values += std::string(i ? "," : "") + "(24260, " + std::to_string(1 + i % 68) + ", 1, 2, '')";
+  Exec("INSERT INTO g_outerstock_orderdetail (OrderID, SpecID, GoodsCount, GoodsPrice, Remark) VALUES " + values);
+  json::value p = OrderParam(24260, 0);
+  const int result = OpenOrderEditor(&p, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_EQ(Lines(w).size(), 250u);
+    Put(Lines(w)[0], L"[field=Remark]", L"x' OR '1'='1");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+    Press(w, L"#btn_save");
+  });
+  EXPECT_EQ(result, 1);
+  std::vector<std::size_t> groups;
+  for (const DtiRequest& q : Sent("INSERT INTO tmp_outerstock_order_detail")) {
+    groups.push_back(q.uses.size() / 4);
+    EXPECT_EQ(q.sql.find("OR '1'"), std::string::npos);
+  }
+  EXPECT_EQ(groups, (std::vector<std::size_t>{100, 100, 50}));
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_outerstock_orderdetail WHERE OrderID=24260"), "250");
+  EXPECT_EQ(One("SELECT Remark FROM g_outerstock_orderdetail WHERE OrderID=24260 AND Remark<>''"), "x' OR '1'='1");
+  EXPECT_EQ(OrderLog("24260").size(), 1u);
+}
+
 TEST_F(OuterStockOrderEditor, LongChangeTextsAreLoggedInNumberedRows) {
   const std::wstring remark(1900, L'长');
   OpenOrderEditor(&(params_.emplace_back(OrderParam(24252, 0))), [&](htmlayout::CCoolWindow* w) {
