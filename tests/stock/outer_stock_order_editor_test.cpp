@@ -10,10 +10,12 @@
 #include "services/basic_tools/current_user.h"
 #include "services/goods_utils/picker_params.h"
 #include "services/list_import/import_excel.h"
+#include "stock/common/stock_lines.h"
 #include "outer_stock_order_fixture.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
+using stock_lines::CaptionText;
 
 namespace qvtest {
 namespace {
@@ -355,6 +357,40 @@ TEST_F(OuterStockOrderEditor, ViewAndBadIdsAndAnInboundOrderFromAnOutboundTransf
             "1|1|24250|53|24250");
   EXPECT_EQ(OrderLog(LastOrder()),
             (std::vector<std::string>{"新建委外出入库单，引用委外调拨出库单：WWD2026121924255"}));
+}
+
+TEST_F(OuterStockOrderEditor, APickedCauseIsTheOneSaved) {
+  // A cause added in the catalog while the editor is open: the box is bound again.
+  Exec("INSERT INTO g_cfg_otherlist (RecID, ListType, ListNO, ListValue, OrderPos) VALUES (24290, 9, '24290', "
+       "'新加的出库原因', 90)");
+  int page = 0;
+  StandIns().Register("OtherConfigWindow", 1, [&](const StandInRun&, void* param) {
+    auto* m = static_cast<json::value*>(param);
+    page = m->get_item("value").get(0);
+    m->set_item("select_value", json::value(24290));
+  });
+  std::wstring caption;
+  OpenOrderEditor(nullptr, [&](htmlayout::CCoolWindow* w) {
+    ChooseIn(w, L"#sel_warehouse", kOuterSf2);
+    Press(w, L"#btn_select_type");
+    caption = CaptionText(Find(w, L"#sel_stockinout_cause"));
+    ScanCode(w, kOuterTee);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"创建委外出入库单成功");
+    Press(w, L"#btn_save");
+    CloseThroughFrame(w);
+  });
+  Exec("DELETE FROM g_cfg_otherlist WHERE RecID=24290");
+  EXPECT_EQ(page, 11);
+  EXPECT_EQ(caption, L"新加的出库原因");
+  EXPECT_EQ(Stored("Cause"), "24290");
+}
+
+TEST_F(OuterStockOrderEditor, ASourceWithoutANumberIsNotNamedInTheLog) {
+  Exec("UPDATE g_outerstock_order SET OrderNO='' WHERE OrderID=24255");
+  json::value p = OrderParam(24255, 1, 1);
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"创建委外出入库单成功");
+  EXPECT_EQ(OpenOrderEditor(&p, [&](htmlayout::CCoolWindow* w) { Press(w, L"#btn_save"); }), 1);
+  EXPECT_EQ(OrderLog(LastOrder()), (std::vector<std::string>{"新建委外出入库单"}));
 }
 
 TEST_F(OuterStockOrderEditor, SampleSheetImportsByOrderType) {
