@@ -23,6 +23,9 @@ CREATE TABLE `g_outerstock_order` (
   `StockStatus` INT NULL DEFAULT 0,
   `WarehouseID2` INT NULL DEFAULT 0,
   `WarehouseType` INT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
+  `OuterOrderNO2` VARCHAR(255) NULL DEFAULT '',
+  `LogisticNO` VARCHAR(255) NULL DEFAULT '',
   PRIMARY KEY (`OrderID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
@@ -31,13 +34,19 @@ CREATE TABLE `g_outerstock_orderdetail` (
   `SpecID` INT NULL DEFAULT 0,
   `GoodsCount` DECIMAL(19,4) NULL DEFAULT 0,
   `GoodsPrice` DECIMAL(19,4) NULL DEFAULT 0,
-  `Remark` VARCHAR(255) NULL DEFAULT ''
+  `Remark` VARCHAR(2048) NULL DEFAULT '',
+  `OuterCount` DECIMAL(19,4) NULL DEFAULT 0,
+  KEY `OrderID` (`OrderID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_outerstock_orderlog` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
   `OperatorID` INT NULL DEFAULT 0,
   `OrderID` INT NULL DEFAULT 0,
-  `LogDetail` TEXT NULL
+  `LogTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
+  `LogDetail` TEXT NULL,
+  PRIMARY KEY (`RecID`),
+  KEY `OrderID` (`OrderID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_stock_checkspec` (

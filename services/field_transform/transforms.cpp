@@ -50,6 +50,14 @@ std::wstring TableTransform(const wchar_t* value, const char* column, int, Trans
   return Lookup(Table, U, value);
 }
 
+// Tables whose empty cell stays empty; text that is no number still reads as code 0.
+template <const auto& Table>
+std::wstring TableTransformEmptyKept(const wchar_t* value, const char* column, int, TransformRowRecord*, int,
+                                     wchar_t**) {
+  if (!value || !column || !*value) return {};
+  return Lookup(Table, Unknown::kEmpty, value);
+}
+
 // Codes whose texts were never settled: the stored value, so no code is hidden.
 std::wstring RawTransform(const wchar_t* value, const char*, int, TransformRowRecord*, int, wchar_t**) {
   return Raw(value);
@@ -171,6 +179,14 @@ constexpr CodeText kWarehouseType[] = {{-1, L"残次品库"},        {0, L"普�
                                        {2, L"物流宝仓库"},       {3, L"顺丰仓库"}, {4, L"FBP仓库"},
                                        {5, L"京东仓储"},         {6, L""},         {7, L"GSM仓储"},
                                        {8, L"跨境购仓库(宁波)"}, {9, L"奇门仓储"}, {10, L"期货仓库"}};
+constexpr CodeText kOuterStockOrderStatus[] = {
+    {0, L"待审核"}, {1, L"待递交"}, {2, L"已递交"},   {3, L"递交失败"}, {4, L"取消失败"},
+    {5, L"打印"},   {6, L"拣货"},   {7, L"复核"},     {8, L"打包"},     {9, L"称重"},
+    {10, L"提货"},  {11, L"其他状态"}, {12, L"已取消"}, {13, L"已完成"}, {14, L"部分执行"}};
+constexpr CodeText kOuterStockOrderType[] = {{0, L"出库"}, {1, L"入库"}};
+constexpr CodeText kOuterStockOrderSubType[] = {{0, L"其他"}, {1, L"调拨"}};
+constexpr CodeText kOuterStockOrderStockStatus[] = {{0, L"未完成"}, {1, L"部分执行"}, {2, L"已完成"}};
+constexpr CodeText kOuterStockInferior[] = {{0, L"正品"}, {1, L"次品"}};
 constexpr CodeText kFaultSource[] = {
     {0, L"销售订单"}, {1, L"采购订单"}, {2, L"售后事务"}, {3, L"售后退换"}, {4, L"盘点单"}};
 constexpr CodeText kServicesCaseStatus[] = {{0, L"处理中"}, {1, L"待关闭"}, {2, L"已完成"}, {3, L"被取消"}};
@@ -260,6 +276,11 @@ constexpr Registration kCodeTransforms[] = {
     {"stock_lock", &TableTransform<kStockLock>},
     {"interface_type", &TableTransform<kInterfaceType>},
     {"bproduct", &TableTransform<kBProduct>},
+    {"outerstockorder_status", &TableTransformEmptyKept<kOuterStockOrderStatus>},
+    {"outerstockorder_type", &TableTransformEmptyKept<kOuterStockOrderType>},
+    {"outerstockorder_subtype", &TableTransformEmptyKept<kOuterStockOrderSubType>},
+    {"outerstockorder_stockstatus", &TableTransformEmptyKept<kOuterStockOrderStockStatus>},
+    {"outerstock_binferior", &TableTransformEmptyKept<kOuterStockInferior>},
 };
 
 // Names whose display texts were never settled: they show the stored value.

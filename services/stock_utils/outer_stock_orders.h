@@ -12,6 +12,38 @@
 
 namespace StockUtils {
 
+// OuterStatus of an outsourced stock order. Awaiting the check is the only state in
+// which the editor may change an order; the outer warehouse moves it through the
+// progress states on the server side.
+enum class OuterOrderStatus : int {
+  kAwaitingCheck = 0,    // 待审核
+  kAwaitingSubmit = 1,   // 待递交
+  kSubmitted = 2,        // 已递交
+  kSubmitFailed = 3,     // 递交失败
+  kCancelFailed = 4,     // 取消失败
+  kPrinted = 5,          // 打印
+  kPicking = 6,          // 拣货
+  kRechecked = 7,        // 复核
+  kPacked = 8,           // 打包
+  kWeighed = 9,          // 称重
+  kCollected = 10,       // 提货
+  kOtherProgress = 11,   // 其他状态
+  kCancelled = 12,       // 已取消
+  kCompleted = 13,       // 已完成
+  kPartlyExecuted = 14,  // 部分执行
+};
+
+// The one rule the lists and the editor's save share.
+constexpr bool OuterOrderEditable(int outerStatus) {
+  return outerStatus == static_cast<int>(OuterOrderStatus::kAwaitingCheck);
+}
+
+// The session's staging table of the editor's lines; IF NOT EXISTS keeps the shape the
+// session made first.
+inline constexpr char kOuterOrderStagingCreate[] =
+    "CREATE TEMPORARY TABLE IF NOT EXISTS tmp_outerstock_order_detail (SpecID INT(11), GoodsCount "
+    "DECIMAL(19,4),GoodsPrice DECIMAL(19,4), Remark VARCHAR(2048))";
+
 // The order lists are ids; they reach the statement text as decimal integers only.
 // Results: {"success", "msg"}; a database failure gives success false, "未知错误".
 

@@ -47,40 +47,6 @@ std::wstring CountImportCell(const std::map<std::wstring, std::wstring>& row, co
   return it == row.end() ? std::wstring() : it->second;
 }
 
-struct CountFoundSpec {
-  bool found = false;
-  int SpecID = 0;
-  std::wstring GoodsNO, GoodsName, SpecCode, SpecName;
-};
-
-CountFoundSpec CountSpecByCode(const std::wstring& code) {
-  CountFoundSpec f;
-  soci::session& s = *CreateDbConnection();
-  soci::row r;
-  std::wstring value = code;
-  RunSql(s,
-         "select gs.SpecID, g.GoodsNO, g.GoodsName, gs.SpecCode, gs.SpecName  from g_goods_goodsspec gs  left join "
-         "g_goods_goodslist g on gs.GoodsID=g.GoodsID  where gs.SpecBarcode=:SpecBarcode "),
-      soci::into(r), soci::use(value);
-  if (!s.got_data() || r.size() < 5) return f;
-  f.found = true;
-  f.SpecID = static_cast<int>(db::CellInt(r, 0));
-  f.GoodsNO = qv::Utf8ToWide(db::CellText(r, 1));
-  f.GoodsName = qv::Utf8ToWide(db::CellText(r, 2));
-  f.SpecCode = qv::Utf8ToWide(db::CellText(r, 3));
-  f.SpecName = qv::Utf8ToWide(db::CellText(r, 4));
-  return f;
-}
-
-std::wstring CountRefusal(std::initializer_list<std::wstring> cells) {
-  std::wstring out;
-  for (const std::wstring& c : cells) {
-    if (!out.empty()) out += L"***";
-    out += c.empty() ? std::wstring(L" ") : c;
-  }
-  return out;
-}
-
 }  // namespace
 
 int CStockCheckSpecNewWindow::FindPositionByName(int warehouseId, const std::wstring& name) {
@@ -264,15 +230,15 @@ std::wstring CStockCheckSpecNewWindow::ImportPositionsRow(const std::map<std::ws
                                                           int warehouseId, std::set<std::wstring>& seen) {
   const std::wstring code = CountImportCell(row, L"SpecBarcode"), count = CountImportCell(row, L"GoodsCount"),
                      position = CountImportCell(row, L"PositionsName");
-  const CountFoundSpec f = CountSpecByCode(code);
-  if (!f.found) return CountRefusal({code, L"", L"", position, L"未找到该商家编码对应的单品"});
-  if (!IsDecimalText(::Trim(count))) return CountRefusal({code, f.GoodsName, f.SpecName, position, count + L"--数量不合法"});
+  const stock_lines::SpecByCode f = stock_lines::FindSpecByCode(code);
+  if (!f.found) return stock_lines::ImportRefusal({code, L"", L"", position, L"未找到该商家编码对应的单品"});
+  if (!IsDecimalText(::Trim(count))) return stock_lines::ImportRefusal({code, f.GoodsName, f.SpecName, position, count + L"--数量不合法"});
   const int positionsId = CountPositionByName(warehouseId, position);
-  if (positionsId == 0) return CountRefusal({code, f.GoodsName, f.SpecName, position, L"系统内仓库不存在对应货位"});
+  if (positionsId == 0) return stock_lines::ImportRefusal({code, f.GoodsName, f.SpecName, position, L"系统内仓库不存在对应货位"});
   if (!seen.insert(code).second && LineAt(f.SpecID, positionsId))
-    return CountRefusal({code, f.GoodsName, f.SpecName, position, L"导入重复"});
+    return stock_lines::ImportRefusal({code, f.GoodsName, f.SpecName, position, L"导入重复"});
   const element line = NewLineFromTemplate();
-  if (!line) return CountRefusal({code, f.GoodsName, f.SpecName, position, L"网络错误，请重试"});
+  if (!line) return stock_lines::ImportRefusal({code, f.GoodsName, f.SpecName, position, L"网络错误，请重试"});
   line.set_attribute(L"rec_id", std::to_wstring(f.SpecID));
   line.set_attribute(L"data-PositionsID", std::to_wstring(positionsId));
   SetCell(line, L"SpecBarcode", code);
@@ -288,12 +254,12 @@ std::wstring CStockCheckSpecNewWindow::ImportPositionsRow(const std::map<std::ws
 std::wstring CStockCheckSpecNewWindow::ImportPlainRow(const std::map<std::wstring, std::wstring>& row,
                                                       std::set<std::wstring>& seen) {
   const std::wstring code = CountImportCell(row, L"SpecBarcode"), count = CountImportCell(row, L"GoodsCount");
-  if (!seen.insert(code).second) return CountRefusal({code, L"", L"", L"商家编码导入重复"});
-  const CountFoundSpec f = CountSpecByCode(code);
-  if (!f.found) return CountRefusal({code, L"", L"", L"未找到该商家编码对应的单品"});
-  if (!IsDecimalText(::Trim(count))) return CountRefusal({code, f.GoodsName, f.SpecName, count + L"--数量不合法"});
+  if (!seen.insert(code).second) return stock_lines::ImportRefusal({code, L"", L"", L"商家编码导入重复"});
+  const stock_lines::SpecByCode f = stock_lines::FindSpecByCode(code);
+  if (!f.found) return stock_lines::ImportRefusal({code, L"", L"", L"未找到该商家编码对应的单品"});
+  if (!IsDecimalText(::Trim(count))) return stock_lines::ImportRefusal({code, f.GoodsName, f.SpecName, count + L"--数量不合法"});
   const element line = NewLineFromTemplate();
-  if (!line) return CountRefusal({code, f.GoodsName, f.SpecName, L"网络错误，请重试"});
+  if (!line) return stock_lines::ImportRefusal({code, f.GoodsName, f.SpecName, L"网络错误，请重试"});
   line.set_attribute(L"rec_id", std::to_wstring(f.SpecID));
   line.set_attribute(L"data-PositionsID", L"0");
   SetCell(line, L"SpecBarcode", code);

@@ -10,8 +10,10 @@
 
 #include "app/binding/record_binding.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/thread_session.h"
+#include "platform/base/textconv.h"
 #include "platform/win/dialogs.h"
 #include "services/basic_tools/bound_insert.h"
 #include "services/basic_tools/pickers.h"
@@ -196,6 +198,36 @@ void MarkStockShortageRow(const element& row) {
     row.set_style_attribute(L"background", L"pink");
   else
     row.set_style_attribute(L"background", nullptr);
+}
+
+SpecByCode FindSpecByCode(const std::wstring& code) {
+  SpecByCode f;
+  soci::session& s = *CreateDbConnection();
+  soci::row r;
+  std::wstring value = code;
+  RunSql(s,
+         "select gs.SpecID, g.GoodsNO, g.GoodsName, gs.SpecCode, gs.SpecName  from g_goods_goodsspec gs  left join "
+         "g_goods_goodslist g on gs.GoodsID=g.GoodsID  where gs.SpecBarcode=:SpecBarcode "),
+      soci::into(r), soci::use(value);
+  if (!s.got_data() || r.size() < 5) return f;
+  f.found = true;
+  f.SpecID = static_cast<int>(db::CellInt(r, 0));
+  f.GoodsNO = qv::Utf8ToWide(db::CellText(r, 1));
+  f.GoodsName = qv::Utf8ToWide(db::CellText(r, 2));
+  f.SpecCode = qv::Utf8ToWide(db::CellText(r, 3));
+  f.SpecName = qv::Utf8ToWide(db::CellText(r, 4));
+  return f;
+}
+
+std::wstring ImportRefusal(std::initializer_list<std::wstring> cells) {
+  std::wstring out;
+  bool first = true;
+  for (const std::wstring& c : cells) {
+    if (!first) out += L"***";
+    first = false;
+    out += c.empty() ? std::wstring(L" ") : c;
+  }
+  return out;
 }
 
 }  // namespace stock_lines

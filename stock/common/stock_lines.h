@@ -2,6 +2,7 @@
 // What the stock document editors share: the cells of a goods line, the product
 // caption, the page's drop-downs, remark numbers, the staged SN codes and the
 // shortage colour of a line.
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +58,17 @@ void PickCause(win::HWND owner, int pickerKind, int listType, const htmlayout::d
 // Marks a goods line pink while its count is above its stock (texts that are no
 // number count as 0); a null row does nothing.
 void MarkStockShortageRow(const htmlayout::dom::element& row);
+
+// A SKU found by its merchant code, as the editors' sheet imports read it.
+struct SpecByCode {
+  bool found = false;
+  int SpecID = 0;
+  std::wstring GoodsNO, GoodsName, SpecCode, SpecName;
+};
+// Raises on database failures.
+SpecByCode FindSpecByCode(const std::wstring& code);
+// A refused import row: the cells joined by "***", an empty cell as one blank.
+std::wstring ImportRefusal(std::initializer_list<std::wstring> cells);
 
 }  // namespace stock_lines
 

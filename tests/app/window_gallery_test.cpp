@@ -36,6 +36,7 @@
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
+#include "services/list_import/import_excel.h"
 #include "platform/htmlayout/input.h"
 #include "platform/base/textconv.h"
 #include "platform/display/display.h"
@@ -1460,6 +1461,116 @@ TEST_F(WindowGallery, TheCountingSheetWindowsFromTheStockMenu) {
              "WHERE StockCheckID>" + lastSheet + ")");
   ExecuteSql("DELETE FROM g_stock_checkspec WHERE StockCheckID>" + lastSheet);
   ExecuteSql("DELETE FROM g_stock_checkspec_log WHERE RecID>" + lastLog);
+  CloseAll();
+}
+
+// 新建委外出入库单 from the menu as a new user would try it: the header rules as the types
+// change, the sample sheet imported, a scan, a save; on screen within the rules.
+TEST_F(WindowGallery, TheOutsourcedOrderEditorFromTheStockMenu) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  for (const char* path : {"#li_stock", "#li_outerstock"}) {
+    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
+    qvview::Pump();
+  }
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_outerstock #li_m_outerstock_new")));
+  qvview::Pump();
+  CBaseWindow* editor = main->ActiveTabWindow();
+  ASSERT_TRUE(editor && GetWindowRegistryName(editor) == "OuterStockOrderNewWindow");
+  const win::HWND he = editor->hwnd();
+  WaitForData(he, editor->root());
+  const auto one = [](const std::string& sql) {
+    std::string out;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      out = db::CellText(r, 0);
+      return false;
+    });
+    return out;
+  };
+  const std::string lastOrder = one("SELECT IFNULL(MAX(OrderID), 0) FROM g_outerstock_order");
+  const std::string lastLog = one("SELECT IFNULL(MAX(RecID), 0) FROM g_outerstock_orderlog");
+  const auto choose = [&](const wchar_t* selector, int value) {
+    EXPECT_TRUE(htmlayout::input::ChooseOption(editor->root().find_first(selector), json::value(value)))
+        << qv::WideToUtf8(selector);
+    qvview::Pump();
+  };
+  const auto shown = [&](const wchar_t* selector) {
+    const element e = editor->root().find_first(selector);
+    return e && std::wstring(e.get_style_attribute(L"display")) != L"none";
+  };
+  // 出库 其他 of an SF warehouse: 目的仓库 offered; 调拨 of a Qimen one: 目的仓库 again, no
+  // goods type; 出库 其他 there: the goods type instead; 入库: neither.
+  std::vector<std::string> rules;
+  const auto note = [&] {
+    rules.push_back(std::string(shown(L"#div_warehouse2") ? "目的仓库" : "-") + (shown(L"#sel_goods_type") ? "+货品类型" : ""));
+  };
+  note();
+  choose(L"#sel_warehouse_type", 9);
+  choose(L"#sel_order_subtype", 1);
+  note();
+  choose(L"#sel_order_subtype", 0);
+  note();
+  choose(L"#sel_order_type", 1);
+  note();
+  EXPECT_EQ(rules, (std::vector<std::string>{"目的仓库", "目的仓库", "-+货品类型", "-"}));
+  choose(L"#sel_order_type", 0);
+  choose(L"#sel_warehouse_type", 3);
+  choose(L"#sel_warehouse", 24250);
+
+  ListImport::ImportChoices choices;
+  choices.selectFile = [](win::HWND, const std::wstring&, std::wstring* path, int* sheet) {
+    *path = qv::Utf8ToWide(std::string(QV_SOURCE_DIR) + "/server/demo-imports/outerstock_lines.csv");
+    *sheet = 0;
+    return true;
+  };
+  choices.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
+                          const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
+    std::wstring missing;
+    *chosen = ListImport::PresetMapping(columns, headings, &missing);
+    return missing.empty();
+  };
+  ListImport::SetImportChoices(choices);
+  // The refused rows' list, should it come up as a dialog, is closed again.
+  PostGuiTask([&] {
+    auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (box && GetWindowRegistryName(box) == "ErrorListWindow") win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(editor->root().find_first(L".import")));
+  qvview::Pump();
+  ListImport::SetImportChoices({});
+  const element edit = editor->root().find_first(L"#edit_barcode");
+  edit.set_focus();
+  htmlayout::input::TypeText(edit, L"6900001000010");
+  htmlayout::input::Key(*edit.document(), htmlayout::VK_RETURN, 0, L'\r');
+  qvview::Pump();
+  WaitForData(he, editor->root());
+  std::string rows;
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(he, "String(document.querySelectorAll('#spec_list > tr').length)", &rows) &&
+               rows == "4";
+      },
+      kWait))
+      << "rows in the view: " << rows;
+  EXPECT_EQ(GetCtrlText(editor, "#goodscount", L""), L"5.50");
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(he, (Folder() / "OuterStockOrderNewWindow-lines.png").wstring()));
+  for (const std::string& b : ViewRules(he, "OuterStockOrderNewWindow with imported and scanned lines")) ADD_FAILURE() << b;
+  ASSERT_TRUE(htmlayout::input::Click(editor->root().find_first(L"#btn_save")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"创建委外出入库单成功"});
+  const std::string order = one("SELECT IFNULL(MAX(OrderID), 0) FROM g_outerstock_order");
+  EXPECT_EQ(one("SELECT GROUP_CONCAT(CONCAT(SpecID, 'x', GoodsCount, '@', GoodsPrice) ORDER BY SpecID) FROM "
+                "g_outerstock_orderdetail WHERE OrderID=" + order),
+            "10x4.0000@66.5000,11x0.0000@68.2500,13x1.5000@0.0000");
+
+  ExecuteSql("DELETE FROM g_outerstock_orderdetail WHERE OrderID>" + lastOrder);
+  ExecuteSql("DELETE FROM g_outerstock_order WHERE OrderID>" + lastOrder);
+  ExecuteSql("DELETE FROM g_outerstock_orderlog WHERE RecID>" + lastLog);
   CloseAll();
 }
 

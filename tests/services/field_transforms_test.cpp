@@ -171,6 +171,14 @@ const CodeCase kCodeCases[] = {
     {"stock_lock", {{"0", L"未锁定"}, {"1", L"已锁定"}, {"2", L""}}},
     {"interface_type", {{"0", L"U8"}, {"2", L"2"}, {"5", L"PDA"}, {"6", L"其他"}, {"7", L""}}},
     {"bproduct", {{"0", L"原料"}, {"1", L"成品"}}},
+    // Outsourced orders: an empty cell stays empty, text that is no number reads as 0.
+    {"outerstockorder_status",
+     {{"0", L"待审核"}, {"12", L"已取消"}, {"14", L"部分执行"}, {"15", L""}, {"16", L""}, {"-1", L""},
+      {"x", L"待审核"}, {"", L""}}},
+    {"outerstockorder_type", {{"0", L"出库"}, {"1", L"入库"}, {"2", L""}, {"", L""}}},
+    {"outerstockorder_subtype", {{"1", L"调拨"}, {"x", L"其他"}, {"2", L""}}},
+    {"outerstockorder_stockstatus", {{"2", L"已完成"}, {"3", L""}, {"", L""}}},
+    {"outerstock_binferior", {{"1", L"次品"}, {"abc", L"正品"}, {"2", L""}, {"", L""}}},
     // Texts never settled: the stored value, so no code is hidden.
     {"sms_status", {{"1", L"1"}, {"abc", L"abc"}, {nullptr, L""}}},
     {"crm_marketingtype", {{"2", L"2"}}},

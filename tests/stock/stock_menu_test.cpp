@@ -131,5 +131,19 @@ TEST_F(StockMenuTest, TheStocktakingWindowsOpenAsTabs) {
   EXPECT_TRUE(Find(main, L"#tab_strip [panel=\"StockPdExceedWindow\"]").has_attribute(L"selected"));
 }
 
+TEST_F(StockMenuTest, OutsourcedOrderEditorOpensAsATabFromItsSubmenu) {
+  standIns.Register("OuterStockOrderNewWindow", 2);
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(Find(main, L"#li_stock #li_outerstock").get_attribute(L"class", L""), L"submenu");
+  EXPECT_EQ(Find(main, L"#li_outerstock #li_m_outerstock_new").text(), L"新建委外出入库单");
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_outerstock_new"));
+  const auto runs = standIns.Runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].name, "OuterStockOrderNewWindow");
+  EXPECT_EQ(runs[0].param, nullptr);
+  EXPECT_FALSE(runs[0].modal);
+}
+
 }  // namespace
 }  // namespace qvtest
