@@ -32,19 +32,26 @@ constexpr char kLinesKey[] = "stock_pd__get_pddetail_for_entry";
 constexpr char kEntryCall[] =
     "call SP_PD_ENTRY(@ResultCode, @ErrorMsg,:OperatorID,:PdID,:InfoStr,:bLast,:AccountID,:CallNum)";
 
-element CountEdit(const element& row) { return row ? row.find_first(L"[field='StockPd']") : element(); }
-element RemarkEdit(const element& row) { return row ? row.find_first(L"[field='Remark']") : element(); }
-std::wstring ValueOf(const element& edit) { return edit ? edit.get_value().to_string() : std::wstring(); }
+element CountEdit(const element& row) {
+  return row ? row.find_first(L"[field='StockPd']") : element();
+}
+element RemarkEdit(const element& row) {
+  return row ? row.find_first(L"[field='Remark']") : element();
+}
+std::wstring ValueOf(const element& edit) {
+  return edit ? edit.get_value().to_string() : std::wstring();
+}
 void SetValueOf(const element& edit, const std::wstring& text) {
   if (edit) edit.set_value(json::value(text));
 }
 
 // Runs one chunk; the server's refusal text, empty when it took the chunk.
-std::wstring SendChunk(soci::session& s, int pdId, const std::wstring& info, int last, int account, int callNum) {
+std::wstring SendChunk(soci::session& s, int pdId, const std::wstring& info, int last, int account,
+                       int callNum) {
   const int uid = BasicTools::GetCurrentUserId();
   const std::string text = qv::WideToUtf8(info);
-  RunSql(s, kEntryCall), soci::use(uid), soci::use(pdId), soci::use(text), soci::use(last), soci::use(account),
-      soci::use(callNum);
+  RunSql(s, kEntryCall), soci::use(uid), soci::use(pdId), soci::use(text), soci::use(last),
+      soci::use(account), soci::use(callNum);
   int code = 0;
   soci::indicator ind = soci::i_null;
   RunSql(s, " select @ResultCode"), soci::into(code, ind);
@@ -63,7 +70,8 @@ std::wstring LineValues(int recId, int positionsId, const std::wstring& count, c
   for (wchar_t& ch : r)
     if (ch == L',') ch = L' ';
   if (r.empty()) r = L" ";
-  return std::to_wstring(recId) + L"," + std::to_wstring(positionsId) + L"," + (c.empty() ? L"-1" : c) + L"," + r;
+  return std::to_wstring(recId) + L"," + std::to_wstring(positionsId) + L"," + (c.empty() ? L"-1" : c) +
+         L"," + r;
 }
 
 std::wstring CountText(const std::wstring& count, bool integerDisplay) {
@@ -76,9 +84,15 @@ std::wstring CountText(const std::wstring& count, bool integerDisplay) {
 }  // namespace stock_pd_entry
 
 const WindowClassRegistration& CStockPdEntryWindow::Registration() {
-  static const WindowClassRegistration r{"StockPdEntryWindow", "CStockPdEntryWindow",
-                                         L"Stock/stock_pd/stock_pd_entry.html", L"盘点录入", 800, 600,
-                                         0x12000000, 0x52000000, 0};
+  static const WindowClassRegistration r{"StockPdEntryWindow",
+                                         "CStockPdEntryWindow",
+                                         L"Stock/stock_pd/stock_pd_entry.html",
+                                         L"盘点录入",
+                                         800,
+                                         600,
+                                         0x12000000,
+                                         0x52000000,
+                                         0};
   return r;
 }
 
@@ -117,7 +131,9 @@ bool CStockPdEntryWindow::HandleEvent(const element& he, unsigned group, void* p
   return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);
 }
 
-bool CStockPdEntryWindow::IntegerDisplay() const { return GetCtrlBool(this, "#stockpd_showstyle"); }
+bool CStockPdEntryWindow::IntegerDisplay() const {
+  return GetCtrlBool(this, "#stockpd_showstyle");
+}
 
 std::vector<element> CStockPdEntryWindow::Rows() const {
   std::vector<element> out;
@@ -279,7 +295,8 @@ void CStockPdEntryWindow::OnConfirm() {
   if (list_) ClearListElement(list_, true);
   lastCount_ = element();
   if (const element body = FindCtrl(this, "body"))
-    for (const element& edit : body.select_all(L"input[type=text], input[type=hidden]")) SetValueOf(edit, L"");
+    for (const element& edit : body.select_all(L"input[type=text], input[type=hidden]"))
+      SetValueOf(edit, L"");
   SetCtrlText(this, "#txt_warehouseid", L"");
   Tell(hwnd(), L"盘点完成");
 }

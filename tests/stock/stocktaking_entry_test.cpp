@@ -21,33 +21,43 @@ class StocktakingEntry : public StocktakingOnServer {
   void SetUp() override {
     StocktakingOnServer::SetUp();
     lastStockin_ = One("SELECT IFNULL(MAX(StockinID), 0) FROM g_stock_stockin");
-    Exec("CREATE TEMPORARY TABLE qv_pos_keep SELECT RecID, Stock, LastPdCount FROM g_stock_positions WHERE "
-         "WarehouseID=49001");
+    Exec(
+        "CREATE TEMPORARY TABLE qv_pos_keep SELECT RecID, Stock, LastPdCount FROM g_stock_positions WHERE "
+        "WarehouseID=49001");
     Exec("CREATE TEMPORARY TABLE qv_spec_keep SELECT RecID, Stock FROM g_stock_spec WHERE WarehouseID=49001");
+    // The book as the sheets were made, whatever earlier cases left on the positions.
+    Exec("UPDATE g_stock_positions p JOIN g_stock_pddetail d ON d.SpecID=p.SpecID AND d.PositionsID=p.PositionsID "
+         "SET p.Stock=d.StockOld WHERE d.PdID=50009");
   }
   void TearDown() override {
     Exec("DROP TRIGGER IF EXISTS qv_test_pd_entry");
-    Exec("UPDATE g_stock_positions p JOIN qv_pos_keep k ON k.RecID=p.RecID SET p.Stock=k.Stock, "
-         "p.LastPdCount=k.LastPdCount");
+    Exec(
+        "UPDATE g_stock_positions p JOIN qv_pos_keep k ON k.RecID=p.RecID SET p.Stock=k.Stock, "
+        "p.LastPdCount=k.LastPdCount");
     Exec("UPDATE g_stock_spec s JOIN qv_spec_keep k ON k.RecID=s.RecID SET s.Stock=k.Stock");
     Exec("DROP TEMPORARY TABLE qv_pos_keep");
     Exec("DROP TEMPORARY TABLE qv_spec_keep");
     Exec("DELETE FROM g_stock_stockindetail WHERE StockinID>" + lastStockin_);
     Exec("DELETE FROM g_stock_stockin WHERE StockinID>" + lastStockin_);
-    Exec("UPDATE g_stock_pddetail SET StockPd=0, ExceedCount=0, ExceedMoney=0, PriceCost=0, Remark='' WHERE PdID "
-         "BETWEEN 50006 AND 50009");
+    Exec(
+        "UPDATE g_stock_pddetail SET StockPd=0, ExceedCount=0, ExceedMoney=0, PriceCost=0, Remark='' WHERE "
+        "PdID "
+        "BETWEEN 50006 AND 50009");
     Exec("UPDATE g_stock_pd SET Status=0, PdTime=NULL, PdUid=0 WHERE PdID BETWEEN 50006 AND 50009");
     StocktakingOnServer::TearDown();
   }
 
   // The sheet the picker hands back.
   void Choose(int pdId) {
-    StandIns().Register("StockPdSelectWindow", 1, [pdId](const StandInRun&, void* p) { *static_cast<int*>(p) = pdId; });
+    StandIns().Register("StockPdSelectWindow", 1,
+                        [pdId](const StandInRun&, void* p) { *static_cast<int*>(p) = pdId; });
   }
   // A new open sheet with the first `n` lines of the 250-line demo sheet.
   int SheetOf(int n) {
-    Exec("INSERT INTO g_stock_pd (PdNO, OperatorID, Status, WarehouseID, CreateTime) VALUES ('PDTEST', 1, 0, 49001, "
-         "NOW())");
+    Exec(
+        "INSERT INTO g_stock_pd (PdNO, OperatorID, Status, WarehouseID, CreateTime) VALUES ('PDTEST', 1, 0, "
+        "49001, "
+        "NOW())");
     const std::string id = One("SELECT MAX(PdID) FROM g_stock_pd");
     Exec("INSERT INTO g_stock_pddetail (PdID, SpecID, PositionsID, StockOld) SELECT " + id +
          ", SpecID, PositionsID, StockOld FROM g_stock_pddetail WHERE PdID=50009 ORDER BY RecID LIMIT " +
@@ -58,7 +68,9 @@ class StocktakingEntry : public StocktakingOnServer {
   static element Count(htmlayout::CCoolWindow* w, std::size_t i) {
     return DataRows(List(w)).at(i).find_first(L"[field='StockPd']");
   }
-  static std::wstring CountOf(htmlayout::CCoolWindow* w, std::size_t i) { return Count(w, i).get_value().to_string(); }
+  static std::wstring CountOf(htmlayout::CCoolWindow* w, std::size_t i) {
+    return Count(w, i).get_value().to_string();
+  }
   // "bLast/CallNum/lines" of each procedure call, in order.
   std::vector<std::string> Calls(std::size_t from = 0) {
     std::vector<std::string> out;
@@ -70,7 +82,8 @@ class StocktakingEntry : public StocktakingOnServer {
       const std::string info = u[2].substr(u[2].find('=') + 1);
       const auto value = [](const std::string& t) { return t.substr(t.rfind(':') + 1); };
       const std::size_t commas = std::count(info.begin(), info.end(), ',');
-      out.push_back(value(u[3]) + "/" + value(u[5]) + "/" + std::to_string(info.empty() ? 0 : (commas + 1) / 4));
+      out.push_back(value(u[3]) + "/" + value(u[5]) + "/" +
+                    std::to_string(info.empty() ? 0 : (commas + 1) / 4));
     }
     return out;
   }
@@ -123,33 +136,43 @@ TEST_F(StocktakingEntry, ConfirmSendsChunksOfAHundredLinesAndBooksTheSheet) {
     EXPECT_EQ(pdNoAfter, L"");
     const std::string pd = std::to_string(c.pdId);
     EXPECT_EQ(One("SELECT CONCAT(Status, '|', PdTime IS NOT NULL) FROM g_stock_pd WHERE PdID=" + pd), "1|1");
-    EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_pddetail WHERE ExceedCount=1 AND StockPd=StockOld+1 AND PdID=" + pd),
-              std::to_string(c.lines));
-    EXPECT_EQ(One("SELECT CONCAT(COUNT(DISTINCT s.StockinID), '|', COUNT(d.RecID)) FROM g_stock_stockin s LEFT JOIN "
-                  "g_stock_stockindetail d ON d.StockinID=s.StockinID WHERE s.OperationType=5 AND s.Status=1 AND "
-                  "s.TargetID=" + pd),
-              "1|" + std::to_string(c.lines));
-    Exec("UPDATE g_stock_positions p JOIN qv_pos_keep k ON k.RecID=p.RecID SET p.Stock=k.Stock");
+    EXPECT_EQ(
+        One("SELECT COUNT(*) FROM g_stock_pddetail WHERE ExceedCount=1 AND StockPd=StockOld+1 AND PdID=" +
+            pd),
+        std::to_string(c.lines));
+    EXPECT_EQ(
+        One("SELECT CONCAT(COUNT(DISTINCT s.StockinID), '|', COUNT(d.RecID)) FROM g_stock_stockin s LEFT "
+            "JOIN "
+            "g_stock_stockindetail d ON d.StockinID=s.StockinID WHERE s.OperationType=5 AND s.Status=1 AND "
+            "s.TargetID=" +
+            pd),
+        "1|" + std::to_string(c.lines));
+    Exec("UPDATE g_stock_positions p JOIN g_stock_pddetail d ON d.SpecID=p.SpecID AND d.PositionsID=p.PositionsID "
+         "SET p.Stock=d.StockOld WHERE d.PdID=50009");
   }
 }
 
 TEST_F(StocktakingEntry, ARefusedSecondChunkLeavesNoCountOnTheServer) {
   // The first chunk's first line closes the sheet, so the second call is refused.
-  Exec("CREATE TRIGGER qv_test_pd_entry AFTER UPDATE ON g_stock_pddetail FOR EACH ROW BEGIN IF NEW.RecID=50112 THEN "
-       "UPDATE g_stock_pd SET Status=5 WHERE PdID=50008; END IF; END");
+  Exec(
+      "CREATE TRIGGER qv_test_pd_entry AFTER UPDATE ON g_stock_pddetail FOR EACH ROW BEGIN IF "
+      "NEW.RecID=50112 THEN "
+      "UPDATE g_stock_pd SET Status=5 WHERE PdID=50008; END IF; END");
   Choose(50008);
   boxes_.ExpectMessageBox(win::IDOK).Text(L"盘点单不存在或不是未盘点状态");
   std::size_t kept = 0;
   Run("StockPdEntryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     Click(w, L"#btn_pd_select");
-    for (const element& r : DataRows(List(w))) r.find_first(L"[field='StockPd']").set_value(json::value(L"7"));
+    for (const element& r : DataRows(List(w)))
+      r.find_first(L"[field='StockPd']").set_value(json::value(L"7"));
     Click(w, L"#btn_ok");
     kept = DataRows(List(w)).size();
   });
   EXPECT_EQ(Calls(), (std::vector<std::string>{"0/0/100", "1/1/1"}));
   EXPECT_EQ(kept, 101u);
   EXPECT_EQ(One("SELECT Status FROM g_stock_pd WHERE PdID=50008"), "0");
-  EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_pddetail WHERE PdID=50008 AND (StockPd<>0 OR ExceedCount<>0)"), "0");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_pddetail WHERE PdID=50008 AND (StockPd<>0 OR ExceedCount<>0)"),
+            "0");
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_stockin WHERE StockinID>" + lastStockin_), "0");
 }
 
@@ -171,10 +194,12 @@ TEST_F(StocktakingEntry, ALineCarriesItsCountOrMinusOneAndItsRemarkWithoutCommas
   ASSERT_EQ(sent.size(), 1u);
   const std::string info = sent[0].UseTexts()[2];
   EXPECT_NE(info.find("50012,49001,5,a b'c,50013,49002,-1, ,50014,49003,.5, ,"), std::string::npos) << info;
-  EXPECT_EQ(One("SELECT GROUP_CONCAT(CONCAT(StockPd, '|', ExceedCount, '|', Remark) ORDER BY RecID SEPARATOR ';') "
-                "FROM g_stock_pddetail WHERE RecID BETWEEN 50012 AND 50014"),
-            "5.0000|1.0000|a b'c;5.0000|0.0000|;0.5000|-5.5000|");
-  EXPECT_EQ(One("SELECT CONCAT(Stock, '|', LastPdCount) FROM g_stock_positions WHERE RecID=49001"), "5.0000|5.0000");
+  EXPECT_EQ(
+      One("SELECT GROUP_CONCAT(CONCAT(StockPd, '|', ExceedCount, '|', Remark) ORDER BY RecID SEPARATOR ';') "
+          "FROM g_stock_pddetail WHERE RecID BETWEEN 50012 AND 50014"),
+      "5.0000|1.0000|a b'c;5.0000|0.0000|;0.5000|-5.5000|");
+  EXPECT_EQ(One("SELECT CONCAT(Stock, '|', LastPdCount) FROM g_stock_positions WHERE RecID=49001"),
+            "5.0000|5.0000");
 }
 
 TEST_F(StocktakingEntry, CountsAreFilledScannedAndShownAsTheBoxSays) {
@@ -213,6 +238,53 @@ TEST_F(StocktakingEntry, CountsAreFilledScannedAndShownAsTheBoxSays) {
   });
   EXPECT_EQ(seen, (std::vector<std::wstring>{L"", L"0.0000|2.5", L"0|2.5", L"2.5000|2.5000", L"2.5000", L"10",
                                              L"3.0000|"}));
+}
+
+TEST_F(StocktakingEntry, TheYearEndSheetBooksItsDifferencesAndTheReportAddsThemUp) {
+  Choose(50009);
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"盘点完成");
+  int sum = 0, gains = 0, losses = 0;
+  Run("StockPdEntryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Click(w, L"#btn_pd_select");
+    int i = 0;
+    // Two more, one fewer (one more on an empty position) and as booked, in turn.
+    for (const element& r : DataRows(List(w))) {
+      const int stock = std::stoi(GetElemText(r, "[field='Stock']"));
+      const int diff = i++ % 3 == 0 ? 2 : i % 3 == 2 ? 0 : stock > 0 ? -1 : 1;
+      sum += diff;
+      gains += diff > 0;
+      losses += diff < 0;
+      r.find_first(L"[field='StockPd']").set_value(json::value(std::to_wstring(stock + diff)));
+    }
+    Click(w, L"#btn_ok");
+  });
+  const std::string total = std::to_string(sum) + ".0000", lines = std::to_string(gains + losses);
+  EXPECT_GE(losses, 1);
+  EXPECT_EQ(One("SELECT CONCAT(SUM(ExceedCount>0), '|', SUM(ExceedCount<0), '|', SUM(ExceedCount)) FROM "
+                "g_stock_pddetail WHERE PdID=50009"),
+            std::to_string(gains) + "|" + std::to_string(losses) + "|" + total);
+  // Every counted position holds its count, and the warehouse the sum of the differences.
+  EXPECT_EQ(
+      One("SELECT COUNT(*) FROM g_stock_pddetail d JOIN g_stock_positions p ON p.SpecID=d.SpecID AND "
+          "p.PositionsID=d.PositionsID WHERE d.PdID=50009 AND p.Stock=d.StockPd AND p.LastPdCount=d.StockPd"),
+      "250");
+  EXPECT_EQ(One("SELECT CONCAT(SUM(s.Stock - k.Stock)) FROM g_stock_spec s JOIN qv_spec_keep "
+                "k ON k.RecID=s.RecID"),
+            total);
+  EXPECT_EQ(One("SELECT CONCAT(COUNT(*), '|', SUM(d.GoodsCount)) FROM g_stock_stockin s JOIN "
+                "g_stock_stockindetail d "
+                "ON d.StockinID=s.StockinID WHERE s.OperationType=5 AND s.Status=1 AND s.TargetID=50009"),
+            lines + "|" + total);
+  const std::string money = One("SELECT CONCAT(ROUND(SUM(ExceedMoney), 2)) FROM g_stock_pddetail WHERE PdID=50009");
+  std::wstring totals, listed;
+  Run("StockPdExceedWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    SetCtrlText(w, "#edt_pdno", L"PD2026121950009");
+    Click(w, L"#btn_filter");
+    totals = GetCtrlText(w, "#all_exceedcount", L"?") + L"|" + GetCtrlText(w, "#all_exceedmoney", L"?");
+    listed = GetCtrlText(w, "#total_count", L"?");
+  });
+  EXPECT_EQ(totals, std::to_wstring(sum) + L".00|" + qv::Utf8ToWide(money));
+  EXPECT_EQ(listed, qv::Utf8ToWide(lines));
 }
 
 TEST_F(StocktakingEntry, TheAccountIsRememberedOnTheWorkstation) {
