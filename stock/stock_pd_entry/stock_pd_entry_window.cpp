@@ -12,7 +12,9 @@
 #include "db/localconfig/local_config.h"
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
+#include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
+#include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "platform/base/textfuncs.h"
@@ -219,13 +221,83 @@ void CStockPdEntryWindow::OnShowStyle() {
 }
 
 void CStockPdEntryWindow::OnReferCountSheets() {
-  if (GetCtrlInt(this, "#edit_pdid", 0) <= 0) {
+  const int pdId = GetCtrlInt(this, "#edit_pdid", 0);
+  if (pdId <= 0) {
     Tell(hwnd(), L"请选择盘点单");
     return;
   }
   std::vector<int> sheets;
-  // Counting sheets come with their own picker; the counts are added when it exists.
-  RunWindowModalByName("StockCheckSpecSelcetWindow", hwnd(), &sheets, nullptr);
+  if (RunWindowModalByName("StockCheckSpecSelcetWindow", hwnd(), &sheets, nullptr) != 1 || sheets.empty())
+    return;
+  // The ids come from the picker's own list of integers.
+  std::string ids;
+  for (int id : sheets) ids += (ids.empty() ? "" : ",") + std::to_string(id);
+  const int warehouse = GetCtrlInt(this, "#txt_warehouseid", 0);
+  const auto count = [](const std::string& sql, const db::SqlValues& values) {
+    long long n = 0;
+    ForEachServerRow(
+        sql,
+        [&](const soci::row& r) {
+          n = db::CellInt(r, 0);
+          return false;
+        },
+        values);
+    return n;
+  };
+  try {
+    if (count("select count(1) from g_stock_checkspec where StockCheckID in (" + ids +
+                  ") and (WarehouseID<>:WarehouseID or bHavePositions=0)",
+              {warehouse}) > 0) {
+      Tell(hwnd(), L"所选的计数单不全是当前仓库的货位计数单，请重新选择");
+      return;
+    }
+    const std::string pairs =
+        "select distinct d.SpecID, d.PositionsID from g_stock_checkspec_detail d where "
+        "d.StockCheckID in (" +
+        ids + ")";
+    const long long outside = count(
+        "select count(1) from (" + pairs +
+            ") t where not exists (select 1 from g_stock_pddetail p where p.PdID=:PdID and p.SpecID=t.SpecID "
+            "and p.PositionsID=t.PositionsID)",
+        {pdId});
+    if (outside > 0) {
+      Tell(hwnd(), L"选中的计数单中存在 " + std::to_wstring(outside) + L" 条盘点单之外的单品或货位记录!");
+      return;
+    }
+    const long long total = count("select count(1) from (" + pairs + ") t", {});
+    if (total == 0) {
+      Tell(hwnd(), L"所选的计数单没有货品!");
+      return;
+    }
+    const std::vector<element> rows = Rows();
+    for (long long offset = 0; offset < total; offset += 4000) {
+      bool missing = false;
+      ForEachServerRow(
+          "select SpecID, PositionsID, SUM(GoodsCount) from g_stock_checkspec_detail where StockCheckID in "
+          "(" +
+              ids + ") group by SpecID, PositionsID order by SpecID, PositionsID limit " +
+              std::to_string(offset) + ",4000",
+          [&](const soci::row& r) {
+            const int spec = static_cast<int>(db::CellInt(r, 0));
+            const int position = static_cast<int>(db::CellInt(r, 1));
+            for (const element& row : rows)
+              if (row.get_attribute_int(L"data-SpecID", 0) == spec &&
+                  row.get_attribute_int(L"data-PositionsID", 0) == position) {
+                const element edit = CountEdit(row);
+                SetValueOf(edit, (decimal(Trim(ValueOf(edit))) + decimal(db::CellText(r, 2))).ToWString(4));
+                return true;
+              }
+            missing = true;
+            return false;
+          });
+      if (missing) {
+        Tell(hwnd(), L"盘点单加载过程发生异常，未找到对应货位的货品!");
+        return;
+      }
+    }
+  } catch (const std::exception&) {
+    Tell(hwnd(), L"引用计数单失败");
+  }
 }
 
 void CStockPdEntryWindow::OnConfirm() {

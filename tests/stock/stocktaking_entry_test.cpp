@@ -26,8 +26,10 @@ class StocktakingEntry : public StocktakingOnServer {
         "WarehouseID=49001");
     Exec("CREATE TEMPORARY TABLE qv_spec_keep SELECT RecID, Stock FROM g_stock_spec WHERE WarehouseID=49001");
     // The book as the sheets were made, whatever earlier cases left on the positions.
-    Exec("UPDATE g_stock_positions p JOIN g_stock_pddetail d ON d.SpecID=p.SpecID AND d.PositionsID=p.PositionsID "
-         "SET p.Stock=d.StockOld WHERE d.PdID=50009");
+    Exec(
+        "UPDATE g_stock_positions p JOIN g_stock_pddetail d ON d.SpecID=p.SpecID AND "
+        "d.PositionsID=p.PositionsID "
+        "SET p.Stock=d.StockOld WHERE d.PdID=50009");
   }
   void TearDown() override {
     Exec("DROP TRIGGER IF EXISTS qv_test_pd_entry");
@@ -147,8 +149,10 @@ TEST_F(StocktakingEntry, ConfirmSendsChunksOfAHundredLinesAndBooksTheSheet) {
             "s.TargetID=" +
             pd),
         "1|" + std::to_string(c.lines));
-    Exec("UPDATE g_stock_positions p JOIN g_stock_pddetail d ON d.SpecID=p.SpecID AND d.PositionsID=p.PositionsID "
-         "SET p.Stock=d.StockOld WHERE d.PdID=50009");
+    Exec(
+        "UPDATE g_stock_positions p JOIN g_stock_pddetail d ON d.SpecID=p.SpecID AND "
+        "d.PositionsID=p.PositionsID "
+        "SET p.Stock=d.StockOld WHERE d.PdID=50009");
   }
 }
 
@@ -275,7 +279,8 @@ TEST_F(StocktakingEntry, TheYearEndSheetBooksItsDifferencesAndTheReportAddsThemU
                 "g_stock_stockindetail d "
                 "ON d.StockinID=s.StockinID WHERE s.OperationType=5 AND s.Status=1 AND s.TargetID=50009"),
             lines + "|" + total);
-  const std::string money = One("SELECT CONCAT(ROUND(SUM(ExceedMoney), 2)) FROM g_stock_pddetail WHERE PdID=50009");
+  const std::string money =
+      One("SELECT CONCAT(ROUND(SUM(ExceedMoney), 2)) FROM g_stock_pddetail WHERE PdID=50009");
   std::wstring totals, listed;
   Run("StockPdExceedWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     SetCtrlText(w, "#edt_pdno", L"PD2026121950009");
@@ -285,6 +290,54 @@ TEST_F(StocktakingEntry, TheYearEndSheetBooksItsDifferencesAndTheReportAddsThemU
   });
   EXPECT_EQ(totals, std::to_wstring(sum) + L".00|" + qv::Utf8ToWide(money));
   EXPECT_EQ(listed, qv::Utf8ToWide(lines));
+}
+
+TEST_F(StocktakingEntry, CountingSheetsAddTheirTotalsOrAreRefusedWhole) {
+  // Counting sheets of the test's own: 990001/990002 on the sheet's positions, 990003 of
+  // another warehouse, 990004 with a pair the sheet lacks, 990005 empty.
+  Exec(
+      "INSERT INTO g_stock_checkspec (StockCheckID, WarehouseID, bHavePositions) VALUES (990001, 49001, 1), "
+      "(990002, "
+      "49001, 1), (990003, 1, 1), (990004, 49001, 1), (990005, 49001, 1)");
+  Exec(
+      "INSERT INTO g_stock_checkspec_detail (StockCheckID, SpecID, PositionsID, GoodsCount) VALUES (990001, "
+      "49001, "
+      "49001, 3), (990002, 49001, 49001, 2), (990002, 49002, 49001, 1.5), (990003, 49001, 49001, 1), "
+      "(990004, 49001, "
+      "49001, 1), (990004, 49060, 49010, 1)");
+  std::vector<int> chosen;
+  StandIns().Register("StockCheckSpecSelcetWindow", 1,
+                      [&](const StandInRun&, void* p) { *static_cast<std::vector<int>*>(p) = chosen; });
+  struct Case {
+    std::vector<int> sheets;
+    const wchar_t* told;
+    std::wstring counts;  // rows 0 and 10 afterwards
+  } cases[] = {
+      {{990001, 990002}, nullptr, L"5.0000|1.5000"},
+      {{990001}, nullptr, L"8.0000|1.5000"},  // added to what the rows hold
+      {{990001, 990003}, L"所选的计数单不全是当前仓库的货位计数单，请重新选择", L"8.0000|1.5000"},
+      {{990004}, L"选中的计数单中存在 1 条盘点单之外的单品或货位记录!", L"8.0000|1.5000"},
+      {{990005}, L"所选的计数单没有货品!", L"8.0000|1.5000"},
+  };
+  Choose(50007);
+  std::vector<std::wstring> seen;
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择盘点单");
+  for (const Case& c : cases)
+    if (c.told) boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
+  Run("StockPdEntryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Click(w, L"#btn_get_stockcheckorder");  // no sheet yet
+    Click(w, L"#btn_pd_select");
+    for (const Case& c : cases) {
+      chosen = c.sheets;
+      Click(w, L"#btn_get_stockcheckorder");
+      seen.push_back(CountOf(w, 0) + L"|" + CountOf(w, 10));
+    }
+  });
+  Exec("DELETE FROM g_stock_checkspec_detail WHERE StockCheckID BETWEEN 990001 AND 990005");
+  Exec("DELETE FROM g_stock_checkspec WHERE StockCheckID BETWEEN 990001 AND 990005");
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(seen[i], cases[i].counts) << i;
+  // No count is written before the confirm.
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_pddetail WHERE PdID=50007 AND StockPd<>0"), "0");
 }
 
 TEST_F(StocktakingEntry, TheAccountIsRememberedOnTheWorkstation) {
