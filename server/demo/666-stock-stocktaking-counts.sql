@@ -4,11 +4,16 @@
 -- difference) and 50002 (counted two days ago: QV49002-01 +1), each with its checked
 -- count stock-in; 50003 (counted, its count stock-in 50003 cancelled, so never
 -- reported). Count times are relative to the day the demo is loaded.
+-- Open sheets to count in 盘点录入, their lines on the first position rows of the demo
+-- warehouse at their book stock: 50006 (1 line), 50007 (100), 50008 (101) and 50009
+-- (250); surplus accounts 50006 盘点盈余账户 and 50007 备用金账户.
 --
 -- Ids owned here:
---   g_stock_pd: 50001-50003
---   g_stock_pddetail: 50001-50005
+--   g_stock_pd: 50001-50003, 50006-50009
+--   g_stock_pddetail: 50001-50005, 50011-50462
 --   g_stock_stockin: 50001-50003
+--   g_cfg_inoutaccountlist: 50006-50007
+--   g_goods_barcode: the codes of SKUs 49001-49010 (ids given by the server)
 SET NAMES utf8mb4;
 USE `quorv`;
 
@@ -26,3 +31,28 @@ INSERT INTO `g_stock_stockin` (`StockinID`, `StockinNO`, `WarehouseID`, `Operato
   (50001, 'RK2026121850001', 49001, 1, 1, '盘点入库', 1, 0, '', 5, 50001, NOW() - INTERVAL 1 DAY, NOW() - INTERVAL 1 DAY),
   (50002, 'RK2026121750002', 49001, 3, 1, '盘点入库', 1, 0, '', 5, 50002, NOW() - INTERVAL 2 DAY, NOW() - INTERVAL 2 DAY),
   (50003, 'RK2026121750003', 49001, 1, 0, '盘点入库', -1, 0, '', 5, 50003, NOW() - INTERVAL 2 DAY, NULL);
+
+INSERT INTO `g_stock_pd` (`PdID`, `PdNO`, `OperatorID`, `Status`, `Summary`, `WarehouseID`, `FlagID`, `PdUid`, `CreateTime`) VALUES
+  (50006, 'PD2026121950006', 1, 0, '单件复盘', 49001, 0, 0, NOW()),
+  (50007, 'PD2026121950007', 1, 0, '货架A抽盘', 49001, 0, 0, NOW()),
+  (50008, 'PD2026121950008', 1, 0, '货架A加一', 49001, 0, 0, NOW()),
+  (50009, 'PD2026121950009', 3, 0, '年终盘点', 49001, 0, 0, NOW());
+-- Position rows 49001.. of 665 in their order, one sheet after the other.
+INSERT INTO `g_stock_pddetail` (`RecID`, `PdID`, `SpecID`, `PositionsID`, `StockOld`, `StockPd`, `Remark`, `PriceCost`, `ExceedCount`, `ExceedMoney`)
+  SELECT p.`RecID` + 1010, 50006, p.`SpecID`, p.`PositionsID`, p.`Stock`, 0, '', 0, 0, 0
+  FROM `g_stock_positions` p WHERE p.`RecID` = 49001;
+INSERT INTO `g_stock_pddetail` (`RecID`, `PdID`, `SpecID`, `PositionsID`, `StockOld`, `StockPd`, `Remark`, `PriceCost`, `ExceedCount`, `ExceedMoney`)
+  SELECT p.`RecID` + 1011, 50007, p.`SpecID`, p.`PositionsID`, p.`Stock`, 0, '', 0, 0, 0
+  FROM `g_stock_positions` p WHERE p.`RecID` BETWEEN 49001 AND 49100;
+INSERT INTO `g_stock_pddetail` (`RecID`, `PdID`, `SpecID`, `PositionsID`, `StockOld`, `StockPd`, `Remark`, `PriceCost`, `ExceedCount`, `ExceedMoney`)
+  SELECT p.`RecID` + 1111, 50008, p.`SpecID`, p.`PositionsID`, p.`Stock`, 0, '', 0, 0, 0
+  FROM `g_stock_positions` p WHERE p.`RecID` BETWEEN 49001 AND 49101;
+INSERT INTO `g_stock_pddetail` (`RecID`, `PdID`, `SpecID`, `PositionsID`, `StockOld`, `StockPd`, `Remark`, `PriceCost`, `ExceedCount`, `ExceedMoney`)
+  SELECT p.`RecID` + 1212, 50009, p.`SpecID`, p.`PositionsID`, p.`Stock`, 0, '', 0, 0, 0
+  FROM `g_stock_positions` p WHERE p.`RecID` BETWEEN 49001 AND 49250;
+INSERT INTO `g_cfg_inoutaccountlist` (`AccountID`, `AccountName`, `AccountType`, `Balance`, `bBlockUp`, `OrderPos`) VALUES
+  (50006, '盘点盈余账户', 0, 0, 0, 0),
+  (50007, '备用金账户', 0, 0, 0, 0);
+-- The scan code of the SKUs of QV49001, so 盘点录入 can count them by scanning.
+INSERT INTO `g_goods_barcode` (`SpecID`, `Barcode`, `GoodsCount`, `type`)
+  SELECT gs.`SpecID`, gs.`Barcode`, 1, 0 FROM `g_goods_goodsspec` gs WHERE gs.`SpecID` BETWEEN 49001 AND 49010;

@@ -43,12 +43,76 @@ BEGIN
   SET `errmsg` = '';
 END$$
 
--- Reference stub.
+-- Stand-in: stores one chunk of counts of an open sheet. `InfoStr` is a flat list of
+-- RecID,PositionsID,StockPd,Remark per line; "-1" leaves a line at its book quantity.
+-- With `bLast` 1 the differences are booked as a checked count stock-in (kind 5) into
+-- the positions and the warehouse, and the sheet is closed. Refused (1) for a sheet not
+-- open, (2) for a malformed list or count. It does not commit: the caller's transaction
+-- decides.
 DROP PROCEDURE IF EXISTS `SP_PD_ENTRY`$$
-CREATE PROCEDURE `SP_PD_ENTRY`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `PdID` INT, IN `InfoStr` TEXT, IN `bLast` INT, IN `AccountID` INT, IN `CallNum` INT)
-BEGIN
-  SET `ResultCode` = 0;
-  SET `ErrorMsg` = '';
+CREATE PROCEDURE `SP_PD_ENTRY`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `pPdID` INT, IN `InfoStr` TEXT, IN `bLast` INT, IN `AccountID` INT, IN `CallNum` INT)
+proc: BEGIN
+  DECLARE vStatus INT DEFAULT NULL;
+  DECLARE vWarehouseID INT DEFAULT 0;
+  DECLARE vRest TEXT;
+  DECLARE vRecID VARCHAR(32);
+  DECLARE vCount VARCHAR(64);
+  DECLARE vRemark VARCHAR(255);
+  DECLARE vParts INT DEFAULT 0;
+  DECLARE vStockinID INT DEFAULT 0;
+  SET `ResultCode` = 0, `ErrorMsg` = '';
+  SELECT `Status`, `WarehouseID` INTO vStatus, vWarehouseID FROM `g_stock_pd` WHERE `PdID` = pPdID FOR UPDATE;
+  IF IFNULL(vStatus, -99) <> 0 THEN
+    SET `ResultCode` = 1, `ErrorMsg` = '盘点单不存在或不是未盘点状态';
+    LEAVE proc;
+  END IF;
+  SET vRest = IFNULL(`InfoStr`, '');
+  IF vRest <> '' THEN
+    SET vParts = LENGTH(vRest) - LENGTH(REPLACE(vRest, ',', '')) + 1;
+    IF vParts % 4 <> 0 THEN
+      SET `ResultCode` = 2, `ErrorMsg` = '盘点数据格式不正确';
+      LEAVE proc;
+    END IF;
+  END IF;
+  WHILE vRest <> '' DO
+    SET vRecID = SUBSTRING_INDEX(vRest, ',', 1);
+    SET vCount = SUBSTRING_INDEX(SUBSTRING_INDEX(vRest, ',', 3), ',', -1);
+    SET vRemark = TRIM(SUBSTRING_INDEX(SUBSTRING_INDEX(vRest, ',', 4), ',', -1));
+    SET vRest = IF(vParts > 4, SUBSTRING(vRest, LENGTH(SUBSTRING_INDEX(vRest, ',', 4)) + 2), '');
+    SET vParts = vParts - 4;
+    IF vRecID NOT REGEXP '^[0-9]+$' OR (vCount <> '-1' AND vCount NOT REGEXP '^([0-9]+[.]?[0-9]*|[.][0-9]+)$') THEN
+      SET `ResultCode` = 2, `ErrorMsg` = CONCAT('盘点数量不合法:', vCount);
+      LEAVE proc;
+    END IF;
+    UPDATE `g_stock_pddetail` d
+      LEFT JOIN `g_stock_spec` ss ON ss.`SpecID` = d.`SpecID` AND ss.`WarehouseID` = vWarehouseID
+      SET d.`StockPd` = IF(vCount = '-1', d.`StockOld`, CAST(vCount AS DECIMAL(19,4))),
+          d.`ExceedCount` = IF(vCount = '-1', 0, CAST(vCount AS DECIMAL(19,4)) - d.`StockOld`),
+          d.`PriceCost` = IFNULL(ss.`PriceCost`, d.`PriceCost`),
+          d.`ExceedMoney` = IF(vCount = '-1', 0, CAST(vCount AS DECIMAL(19,4)) - d.`StockOld`) * IFNULL(ss.`PriceCost`, d.`PriceCost`),
+          d.`Remark` = vRemark
+      WHERE d.`RecID` = CAST(vRecID AS UNSIGNED) AND d.`PdID` = pPdID;
+  END WHILE;
+  IF `bLast` = 1 THEN
+    INSERT INTO `g_stock_stockin` (`StockinNO`, `WarehouseID`, `OperatorID`, `ChkOperatorID`, `Remark`, `Status`,
+                                   `OperationType`, `TargetID`, `CreateTime`, `ChkTime`)
+      VALUES (CONCAT('RKPD', pPdID), vWarehouseID, `OperatorID`, `OperatorID`, '盘点入库', 1, 5, pPdID, NOW(), NOW());
+    SET vStockinID = LAST_INSERT_ID();
+    INSERT INTO `g_stock_stockindetail` (`StockinID`, `SpecID`, `PositionsID`, `GoodsCount`, `Price`, `Remark`)
+      SELECT vStockinID, d.`SpecID`, d.`PositionsID`, SUM(d.`ExceedCount`), MAX(d.`PriceCost`), ''
+      FROM `g_stock_pddetail` d WHERE d.`PdID` = pPdID AND d.`ExceedCount` <> 0 GROUP BY d.`SpecID`, d.`PositionsID`;
+    INSERT INTO `g_stock_positions` (`PositionsID`, `SpecID`, `WarehouseID`, `Stock`)
+      SELECT d.`PositionsID`, d.`SpecID`, vWarehouseID, d.`GoodsCount` FROM `g_stock_stockindetail` d
+      WHERE d.`StockinID` = vStockinID
+      ON DUPLICATE KEY UPDATE `Stock` = `g_stock_positions`.`Stock` + VALUES(`Stock`);
+    INSERT INTO `g_stock_spec` (`WarehouseID`, `SpecID`, `Stock`)
+      SELECT vWarehouseID, d.`SpecID`, SUM(d.`GoodsCount`) FROM `g_stock_stockindetail` d
+      WHERE d.`StockinID` = vStockinID GROUP BY d.`SpecID`
+      ON DUPLICATE KEY UPDATE `Stock` = `g_stock_spec`.`Stock` + VALUES(`Stock`);
+    UPDATE `g_stock_positions` p JOIN `g_stock_pddetail` d ON d.`SpecID` = p.`SpecID` AND d.`PositionsID` = p.`PositionsID`
+      SET p.`LastPdCount` = d.`StockPd` WHERE d.`PdID` = pPdID;
+    UPDATE `g_stock_pd` SET `Status` = 1, `PdTime` = NOW(), `PdUid` = `OperatorID` WHERE `PdID` = pPdID;
+  END IF;
 END$$
 
 -- Reference stub.

@@ -172,4 +172,8 @@ bool IsPlainFigure(const std::wstring& text) {
   return digit;
 }
 
+soci::details::once_temp_type QueryPdAccountSetting(soci::session& s) {
+  return s << "select value from config where key='PDAcountID';";
+}
+
 }  // namespace stocktaking

@@ -3,6 +3,8 @@
 // their codes, the block of the custom selection, the candidate sets of the new-sheet
 // modes and the writes every stocktaking window shares. Writes raise on a server
 // error and run on the calling thread's session, inside the caller's transaction.
+#include <soci/once-temp-type.h>
+
 #include <string>
 #include <vector>
 
@@ -96,5 +98,10 @@ CancelOutcome CancelSheet(int pdId);
 
 // A text of a plain non-negative figure: digits with at most one ".", at least one digit.
 bool IsPlainFigure(const std::wstring& text);
+
+// The surplus account last used for a count on this workstation: the statement on
+// `s` (the local config session), run when the caller's expression with its target
+// ends; no row leaves the target as it was.
+soci::details::once_temp_type QueryPdAccountSetting(soci::session& s);
 
 }  // namespace stocktaking

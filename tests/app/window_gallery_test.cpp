@@ -1230,6 +1230,52 @@ TEST_F(WindowGallery, TheStocktakingWindowsFromTheStockMenu) {
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hr, (Folder() / "StockPdExceedWindow.png").wstring()));
   for (const std::string& b : ViewRules(hr, "StockPdExceedWindow in main")) ADD_FAILURE() << b;
 
+  // Counting the one-line demo sheet: chosen in the picker, typed, confirmed.
+  const std::string stockBefore = one("SELECT Stock FROM g_stock_positions WHERE RecID=49001");
+  const std::string lastStockin = one("SELECT IFNULL(MAX(StockinID), 0) FROM g_stock_stockin");
+  CBaseWindow* entry = open(L"li_m_stockpd_entry", "StockPdEntryWindow");
+  ASSERT_NE(entry, nullptr);
+  const win::HWND he = entry->hwnd();
+  bool picked = false;
+  PostGuiTask([&] {
+    auto* picker = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!picker || GetWindowRegistryName(picker) != "StockPdSelectWindow") return;
+    WaitForData(picker->hwnd(), picker->root());
+    const element row = picker->root().find_first(L"#pd_list > tr[rec_id='50006']");
+    picked = row && htmlayout::input::DoubleClick(row);
+    qvview::Pump();
+    if (picker->ModalResult == -1) win::PostMessageW(picker->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::Click(entry->root().find_first(L"#btn_pd_select")));
+  qvview::Pump();
+  EXPECT_TRUE(picked);
+  WaitForData(he, entry->root());
+  EXPECT_EQ(GetCtrlInt(entry, "#edit_pdid", 0), 50006);
+  const element count = entry->root().find_first(L"#pddetail_list > tr [field='StockPd']");
+  ASSERT_TRUE(count);
+  EXPECT_TRUE(htmlayout::input::Click(count));
+  EXPECT_TRUE(htmlayout::input::TypeText(count, L"9"));
+  qvview::Pump();
+  WaitForData(he, entry->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(he, (Folder() / "StockPdEntryWindow.png").wstring()));
+  for (const std::string& b : ViewRules(he, "StockPdEntryWindow in main")) ADD_FAILURE() << b;
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(entry->root().find_first(L"#btn_ok")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"盘点完成"});
+  EXPECT_EQ(one("SELECT CONCAT(p.Status, '|', d.StockPd) FROM g_stock_pd p JOIN g_stock_pddetail d ON d.PdID=p.PdID "
+                "WHERE p.PdID=50006"),
+            "1|9.0000");
+  ExecuteSql("DELETE FROM g_stock_stockindetail WHERE StockinID>" + lastStockin);
+  ExecuteSql("DELETE FROM g_stock_stockin WHERE StockinID>" + lastStockin);
+  ExecuteSql("UPDATE g_stock_positions SET Stock=" + stockBefore + ", LastPdCount=Stock WHERE RecID=49001");
+  ExecuteSql("UPDATE g_stock_spec s JOIN g_stock_pddetail d ON d.SpecID=s.SpecID SET s.Stock=s.Stock-d.ExceedCount "
+             "WHERE d.PdID=50006 AND s.WarehouseID=49001");
+  ExecuteSql("UPDATE g_stock_pddetail SET StockPd=0, ExceedCount=0, ExceedMoney=0, PriceCost=0, Remark='' WHERE "
+             "PdID=50006");
+  ExecuteSql("UPDATE g_stock_pd SET Status=0, PdTime=NULL, PdUid=0 WHERE PdID=50006");
+
   ExecuteSql("DELETE FROM g_stock_pddetail WHERE PdID>" + lastPd);
   ExecuteSql("DELETE FROM g_stock_pd WHERE PdID>" + lastPd);
   ExecuteSql("UPDATE g_goods_goodsspec SET CreateTime='2026-06-01 09:00:00' WHERE SpecID=49011");

@@ -111,6 +111,7 @@ TEST_F(StockMenuTest, TheStocktakingWindowsOpenAsTabs) {
   standIns.Register("StockPdNewWindow", 2);
   standIns.Register("StockPdSearchWindow", 2);
   standIns.Register("StockPdExceedWindow", 2);
+  standIns.Register("StockPdEntryWindow", 2);
   CMainWindow* main = LoginAndOpenMain(L"zhang");
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(Find(main, L"#li_stock #li_stockpd").get_attribute(L"class", L""), L"submenu");
@@ -120,15 +121,19 @@ TEST_F(StockMenuTest, TheStocktakingWindowsOpenAsTabs) {
   ASSERT_TRUE(ClickMenuItem(main, L"li_m_stockpd_search"));
   EXPECT_EQ(Find(main, L"#li_stockpd #li_m_stockpd_exceed").text(), L"盈亏统计");
   ASSERT_TRUE(ClickMenuItem(main, L"li_m_stockpd_exceed"));
+  EXPECT_EQ(Find(main, L"#li_stockpd #li_m_stockpd_entry").text(), L"盘点录入");
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_stockpd_entry"));
   const auto runs = standIns.Runs();
-  ASSERT_EQ(runs.size(), 3u);
+  ASSERT_EQ(runs.size(), 4u);
+  EXPECT_EQ(runs[3].name, "StockPdEntryWindow");
+  EXPECT_FALSE(runs[3].modal);
   EXPECT_EQ(runs[0].name, "StockPdNewWindow");
   EXPECT_EQ(runs[1].name, "StockPdSearchWindow");
   EXPECT_EQ(runs[2].name, "StockPdExceedWindow");
   EXPECT_FALSE(runs[2].modal);
   EXPECT_FALSE(runs[0].modal);
   EXPECT_FALSE(runs[1].modal);
-  EXPECT_TRUE(Find(main, L"#tab_strip [panel=\"StockPdExceedWindow\"]").has_attribute(L"selected"));
+  EXPECT_TRUE(Find(main, L"#tab_strip [panel=\"StockPdEntryWindow\"]").has_attribute(L"selected"));
 }
 
 TEST_F(StockMenuTest, OutsourcedOrderEditorOpensAsATabFromItsSubmenu) {

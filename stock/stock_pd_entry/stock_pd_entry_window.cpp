@@ -1,0 +1,376 @@
+// The count entry of an open stocktaking sheet and its confirm on the server.
+#include "stock/stock_pd_entry/stock_pd_entry_window.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/common/progress_window.h"
+#include "app/elements/element_helpers.h"
+#include "app/registry/window_registry.h"
+#include "db/decimal.h"
+#include "db/localconfig/local_config.h"
+#include "db/soci/db_error.h"
+#include "db/soci/soci_adapter.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/run_sql.h"
+#include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
+#include "platform/base/textfuncs.h"
+#include "platform/htmlayout/events.h"
+#include "services/basic_tools/current_user.h"
+#include "services/basic_tools/pickers.h"
+#include "services/goods_utils/goods_queries.h"
+#include "stock/common/stock_lines.h"
+#include "stock/common/stocktaking.h"
+
+using htmlayout::dom::element;
+using stock_lines::Tell;
+
+namespace {
+constexpr char kInfoKey[] = "stock_pd__get_info_by_pdid";
+constexpr char kLinesKey[] = "stock_pd__get_pddetail_for_entry";
+constexpr char kEntryCall[] =
+    "call SP_PD_ENTRY(@ResultCode, @ErrorMsg,:OperatorID,:PdID,:InfoStr,:bLast,:AccountID,:CallNum)";
+
+element CountEdit(const element& row) {
+  return row ? row.find_first(L"[field='StockPd']") : element();
+}
+element RemarkEdit(const element& row) {
+  return row ? row.find_first(L"[field='Remark']") : element();
+}
+std::wstring ValueOf(const element& edit) {
+  return edit ? edit.get_value().to_string() : std::wstring();
+}
+void SetValueOf(const element& edit, const std::wstring& text) {
+  if (edit) edit.set_value(json::value(text));
+}
+
+// Runs one chunk; the server's refusal text, empty when it took the chunk.
+std::wstring SendChunk(soci::session& s, int pdId, const std::wstring& info, int last, int account,
+                       int callNum) {
+  const int uid = BasicTools::GetCurrentUserId();
+  const std::string text = qv::WideToUtf8(info);
+  RunSql(s, kEntryCall), soci::use(uid), soci::use(pdId), soci::use(text), soci::use(last),
+      soci::use(account), soci::use(callNum);
+  int code = 0;
+  soci::indicator ind = soci::i_null;
+  RunSql(s, " select @ResultCode"), soci::into(code, ind);
+  if (ind != soci::i_ok || code == 0) return {};
+  std::wstring msg;
+  soci::indicator msgInd = soci::i_null;
+  RunSql(s, " select @ErrorMsg"), soci::into(msg, msgInd);
+  return msgInd == soci::i_ok && !msg.empty() ? msg : L"盘点失败";
+}
+}  // namespace
+
+namespace stock_pd_entry {
+std::wstring LineValues(int recId, int positionsId, const std::wstring& count, const std::wstring& remark) {
+  const std::wstring c = Trim(count);
+  std::wstring r = remark;
+  for (wchar_t& ch : r)
+    if (ch == L',') ch = L' ';
+  if (r.empty()) r = L" ";
+  return std::to_wstring(recId) + L"," + std::to_wstring(positionsId) + L"," + (c.empty() ? L"-1" : c) +
+         L"," + r;
+}
+
+std::wstring CountText(const std::wstring& count, bool integerDisplay) {
+  std::wstring text = decimal(Trim(count)).ToWString(4);
+  if (!integerDisplay || text.find(L'.') == std::wstring::npos) return text;
+  while (!text.empty() && text.back() == L'0') text.pop_back();
+  if (!text.empty() && text.back() == L'.') text.pop_back();
+  return text;
+}
+}  // namespace stock_pd_entry
+
+const WindowClassRegistration& CStockPdEntryWindow::Registration() {
+  static const WindowClassRegistration r{"StockPdEntryWindow",
+                                         "CStockPdEntryWindow",
+                                         L"Stock/stock_pd/stock_pd_entry.html",
+                                         L"盘点录入",
+                                         800,
+                                         600,
+                                         0x12000000,
+                                         0x52000000,
+                                         0};
+  return r;
+}
+
+CStockPdEntryWindow::~CStockPdEntryWindow() {
+  list_ = element();
+  lastCount_ = element();
+}
+
+void CStockPdEntryWindow::OnCreate(void*) {
+  list_ = FindCtrl(this, "#pddetail_list");
+  int account = 0;
+  try {
+    soci::indicator ind = soci::i_null;
+    stocktaking::QueryPdAccountSetting(LocalConfigSession()), soci::into(account, ind);
+    if (ind != soci::i_ok) account = 0;
+  } catch (const std::exception&) {
+    account = 0;  // the dropdown starts on its first account
+  }
+  if (account != 0) SetCtrlInt(this, "#sel_account", account);
+}
+
+bool CStockPdEntryWindow::HandleEvent(const element& he, unsigned group, void* prm) {
+  using namespace htmlayout;
+  using W = CStockPdEntryWindow;
+  static const EventMapEntry map[] = {
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_pd_select", BUTTON_CLICK, &W::OnChooseSheet),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_get_stockcheckorder", BUTTON_CLICK, &W::OnReferCountSheets),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_apply_allrows", BUTTON_CLICK, &W::OnApplyToAll),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_zero", BUTTON_CLICK, &W::OnZeroEmpty),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#stockpd_showstyle", BUTTON_STATE_CHANGED, &W::OnShowStyle),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_ok", BUTTON_CLICK, &W::OnConfirm),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_barcode", BUTTON_CLICK, &W::OnScan),
+      QV_EVENT(HANDLE_FOCUS, "[field='StockPd']", FOCUS_GOT | SINKING, &W::OnCountFocus),
+      {},
+  };
+  return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);
+}
+
+bool CStockPdEntryWindow::IntegerDisplay() const {
+  return GetCtrlBool(this, "#stockpd_showstyle");
+}
+
+std::vector<element> CStockPdEntryWindow::Rows() const {
+  std::vector<element> out;
+  if (!list_) return out;
+  for (const element& r : list_.select_all(L"tr:not(.header)"))
+    if (r.parent() == list_) out.push_back(r);
+  return out;
+}
+
+bool CStockPdEntryWindow::OnCountFocus(const element& edit, void*) {
+  lastCount_ = edit;
+  return false;
+}
+
+void CStockPdEntryWindow::OnChooseSheet() {
+  int pdId = 0;
+  if (RunWindowModalByName("StockPdSelectWindow", hwnd(), &pdId, nullptr) != 1) return;
+  try {
+    lastCount_ = element();
+    if (const element info = FindCtrl(this, "#pd_info"))
+      info.xcall("bind", {json::value(kInfoKey), json::value(pdId)});
+    if (list_) list_.xcall("bind", {json::value(kLinesKey), json::value(pdId)});
+  } catch (const std::exception& e) {
+    Tell(hwnd(), db::ErrorMessageW(e));
+  }
+}
+
+void CStockPdEntryWindow::OnScan() {
+  const std::wstring code = Trim(GetCtrlText(this, "#edt_barcode", L""));
+  if (code.empty()) return;
+  const auto refocus = [this](const wchar_t* text) {
+    Tell(hwnd(), text);
+    SetCtrlState(this, "#edt_barcode", htmlayout::STATE_FOCUS, 0);
+  };
+  try {
+    const json::value hit = GoodsUtils::ResolveBarcode(hwnd(), code, false);
+    if (!hit.is_map()) return refocus(L"没有找到该条码对应的货品!");
+    if (hit.get_item("bFit").get(0) == 1) return refocus(L"盘点录入不支持扫描组合装");
+    const int specId = hit.get_item("SpecID").get(0);
+    std::vector<element> rows;
+    for (const element& r : Rows())
+      if (r.get_attribute_int(L"data-SpecID", 0) == specId) rows.push_back(r);
+    if (rows.empty()) return refocus(L"该商品不在盘点单中存在!");
+    if (rows.size() > 1) {
+      list_.xcall("unselect_all", {});
+      for (const element& r : rows) r.set_state(htmlayout::STATE_CHECKED, 0);
+      Tell(hwnd(), L"该商品在盘点单中存在多个货位,请手工录入!");
+      return;
+    }
+    const element edit = CountEdit(rows[0]);
+    const decimal whole(static_cast<long long>(decimal(Trim(ValueOf(edit))).ToDouble()));
+    SetValueOf(edit, stock_pd_entry::CountText((whole + 1).ToWString(0), IntegerDisplay()));
+    SetCtrlText(this, "#edt_barcode", L"");
+    SetCtrlState(this, "#edt_barcode", htmlayout::STATE_FOCUS, 0);
+    rows[0].scroll_to_view();
+    BasicTools::UnselectAllRows(rows[0]);
+  } catch (const std::exception&) {
+    Tell(hwnd(), stocktaking::kNetworkErrorText);
+  }
+}
+
+void CStockPdEntryWindow::OnApplyToAll() {
+  if (!lastCount_) return;
+  const std::wstring text = decimal(Trim(ValueOf(lastCount_))).ToWString(4);
+  for (const element& r : Rows()) SetValueOf(CountEdit(r), text);
+}
+
+void CStockPdEntryWindow::OnZeroEmpty() {
+  const std::wstring zero = IntegerDisplay() ? L"0" : L"0.0000";
+  for (const element& r : Rows()) {
+    const element edit = CountEdit(r);
+    if (Trim(ValueOf(edit)).empty()) SetValueOf(edit, zero);
+  }
+}
+
+void CStockPdEntryWindow::OnShowStyle() {
+  const bool whole = IntegerDisplay();
+  for (const element& r : Rows()) {
+    const element edit = CountEdit(r);
+    const std::wstring text = Trim(ValueOf(edit));
+    if (!text.empty()) SetValueOf(edit, stock_pd_entry::CountText(text, whole));
+  }
+}
+
+void CStockPdEntryWindow::OnReferCountSheets() {
+  const int pdId = GetCtrlInt(this, "#edit_pdid", 0);
+  if (pdId <= 0) {
+    Tell(hwnd(), L"请选择盘点单");
+    return;
+  }
+  std::vector<int> sheets;
+  if (RunWindowModalByName("StockCheckSpecSelcetWindow", hwnd(), &sheets, nullptr) != 1 || sheets.empty())
+    return;
+  // The ids come from the picker's own list of integers.
+  std::string ids;
+  for (int id : sheets) ids += (ids.empty() ? "" : ",") + std::to_string(id);
+  const int warehouse = GetCtrlInt(this, "#txt_warehouseid", 0);
+  const auto count = [](const std::string& sql, const db::SqlValues& values) {
+    long long n = 0;
+    ForEachServerRow(
+        sql,
+        [&](const soci::row& r) {
+          n = db::CellInt(r, 0);
+          return false;
+        },
+        values);
+    return n;
+  };
+  try {
+    if (count("select count(1) from g_stock_checkspec where StockCheckID in (" + ids +
+                  ") and (WarehouseID<>:WarehouseID or bHavePositions=0)",
+              {warehouse}) > 0) {
+      Tell(hwnd(), L"所选的计数单不全是当前仓库的货位计数单，请重新选择");
+      return;
+    }
+    const std::string pairs =
+        "select distinct d.SpecID, d.PositionsID from g_stock_checkspec_detail d where "
+        "d.StockCheckID in (" +
+        ids + ")";
+    const long long outside = count(
+        "select count(1) from (" + pairs +
+            ") t where not exists (select 1 from g_stock_pddetail p where p.PdID=:PdID and p.SpecID=t.SpecID "
+            "and p.PositionsID=t.PositionsID)",
+        {pdId});
+    if (outside > 0) {
+      Tell(hwnd(), L"选中的计数单中存在 " + std::to_wstring(outside) + L" 条盘点单之外的单品或货位记录!");
+      return;
+    }
+    const long long total = count("select count(1) from (" + pairs + ") t", {});
+    if (total == 0) {
+      Tell(hwnd(), L"所选的计数单没有货品!");
+      return;
+    }
+    const std::vector<element> rows = Rows();
+    for (long long offset = 0; offset < total; offset += 4000) {
+      bool missing = false;
+      ForEachServerRow(
+          "select SpecID, PositionsID, SUM(GoodsCount) from g_stock_checkspec_detail where StockCheckID in "
+          "(" +
+              ids + ") group by SpecID, PositionsID order by SpecID, PositionsID limit " +
+              std::to_string(offset) + ",4000",
+          [&](const soci::row& r) {
+            const int spec = static_cast<int>(db::CellInt(r, 0));
+            const int position = static_cast<int>(db::CellInt(r, 1));
+            for (const element& row : rows)
+              if (row.get_attribute_int(L"data-SpecID", 0) == spec &&
+                  row.get_attribute_int(L"data-PositionsID", 0) == position) {
+                const element edit = CountEdit(row);
+                SetValueOf(edit, (decimal(Trim(ValueOf(edit))) + decimal(db::CellText(r, 2))).ToWString(4));
+                return true;
+              }
+            missing = true;
+            return false;
+          });
+      if (missing) {
+        Tell(hwnd(), L"盘点单加载过程发生异常，未找到对应货位的货品!");
+        return;
+      }
+    }
+  } catch (const std::exception&) {
+    Tell(hwnd(), L"引用计数单失败");
+  }
+}
+
+void CStockPdEntryWindow::OnConfirm() {
+  const int pdId = GetCtrlInt(this, "#edit_pdid", 0);
+  if (pdId <= 0) {
+    Tell(hwnd(), L"请选择盘点单");
+    return;
+  }
+  const int account = GetCtrlInt(this, "#sel_account", 0);
+  try {
+    LocalConfigSession() << "insert or replace into config(key, value) values('PDAcountID', ?)",
+        soci::use(account);
+  } catch (const std::exception&) {
+    // Only the workstation's next default; the count goes on.
+  }
+  const std::vector<element> rows = Rows();
+  for (const element& r : rows) {
+    const std::wstring count = Trim(ValueOf(CountEdit(r)));
+    if (!count.empty() && !IsDecimalText(count)) {
+      Tell(hwnd(), count + L" : 输入数量不合法");
+      return;
+    }
+  }
+  ShowProgress(L"正在录入盘点数据...", hwnd());
+  try {
+    soci::session& s = *CreateDbConnection();
+    // All chunks or none: a refusal midway takes the earlier chunks back.
+    CTransactionGuard guard(&s);
+    const int n = static_cast<int>(rows.size());
+    std::wstring chunk;
+    int calls = 0;
+    bool lastSent = false;
+    for (int i = 0; i < n; ++i) {
+      if (!chunk.empty()) chunk += L",";
+      chunk += stock_pd_entry::LineValues(static_cast<int>(rows[i].get_attribute_int(L"rec_id", 0)),
+                                          rows[i].get_attribute_int(L"data-PositionsID", 0),
+                                          ValueOf(CountEdit(rows[i])), ValueOf(RemarkEdit(rows[i])));
+      if (i % stock_pd_entry::kChunkLines != stock_pd_entry::kChunkLines - 1) continue;
+      const int last = i == n - 1 ? 1 : 0;
+      const std::wstring refused = SendChunk(s, pdId, chunk, last, account, calls++);
+      if (!refused.empty()) {
+        guard.Rollback();
+        CloseProgress();
+        Tell(hwnd(), refused);
+        return;
+      }
+      lastSent = last == 1;
+      chunk.clear();
+      UpdateProgress((i + 1) * 100 / n);
+    }
+    if (!lastSent) {
+      const std::wstring refused = SendChunk(s, pdId, chunk, 1, account, calls++);
+      if (!refused.empty()) {
+        guard.Rollback();
+        CloseProgress();
+        Tell(hwnd(), refused);
+        return;
+      }
+    }
+    guard.Commit();
+  } catch (const std::exception& e) {
+    CloseProgress();
+    Tell(hwnd(), L"盘点发生未知错误:" + db::ErrorMessageW(e));
+    return;
+  }
+  CloseProgress();
+  if (list_) ClearListElement(list_, true);
+  lastCount_ = element();
+  if (const element body = FindCtrl(this, "body"))
+    for (const element& edit : body.select_all(L"input[type=text], input[type=hidden]"))
+      SetValueOf(edit, L"");
+  SetCtrlText(this, "#txt_warehouseid", L"");
+  Tell(hwnd(), L"盘点完成");
+}
+
+QV_REGISTER_WINDOW(CStockPdEntryWindow);
