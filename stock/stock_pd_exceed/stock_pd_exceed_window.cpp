@@ -10,6 +10,7 @@
 #include "db/decimal.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/list_sql.h"
+#include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
