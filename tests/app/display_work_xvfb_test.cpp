@@ -1162,6 +1162,12 @@ TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseReturn) {
       return false;
     }
     row.scroll_to_view();
+    // the list is longer than the dialog: the row is brought into sight as a user scrolls to it
+    std::string done;
+    qvdisplay::RunViewScript(d->hwnd(),
+                             "(e => e ? (e.scrollIntoView({block: 'center'}), '1') : '')(document.querySelector('[data-uid=\"" +
+                                 std::to_string(row.uid()) + "\"]'))",
+                             &done);
     Settle();
     centre(d->hwnd(), row, {"click", "--repeat", "2", "--delay", "120", "1"});
     return true;

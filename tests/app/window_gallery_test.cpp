@@ -1946,6 +1946,8 @@ TEST_F(WindowGallery, ThePeriodicOrderFromTheOrderMenuIsPricedAndSavedFromItsTab
   SetCtrlText(form, "#trade_start_date", L"2027-01-01");
   const element start = form->root().find_first(L"#trade_start_date"), end = form->root().find_first(L"#trade_end_date");
   ASSERT_TRUE(htmlayout::input::SetDateValue(end, L"2027-03-31"));
+  // a widget's box holds the view's date field
+  const std::string field = "(e.tagName === 'INPUT' ? e : e.querySelector('input')).value";
   EXPECT_TRUE(qvdisplay::RunUntil(
       [&] {
         DrainGuiTasks();
@@ -1956,10 +1958,10 @@ TEST_F(WindowGallery, ThePeriodicOrderFromTheOrderMenuIsPricedAndSavedFromItsTab
   EXPECT_TRUE(qvdisplay::RunUntil(
       [&] {
         DrainGuiTasks();
-        return InView(h, start, "e.value") == "2027-01-01" && InView(h, end, "e.value") == "2027-03-31";
+        return InView(h, start, field) == "2027-01-01" && InView(h, end, field) == "2027-03-31";
       },
       kWait))
-      << InView(h, start, "e.value") << " " << InView(h, end, "e.value");
+      << InView(h, start, field) << " " << InView(h, end, field);
   ASSERT_TRUE(clickOn(form->root().find_first(L"#btn_select_goods"))) << "the add button is in view";
   const element total = form->root().find_first(L"#alltotal");
   EXPECT_TRUE(qvdisplay::RunUntil(
@@ -2862,7 +2864,7 @@ TEST_F(WindowGallery, TheGoodsTreesPickersAndBatchDialogsWithDemoGoods) {
   CloseAll();
   CBaseWindow* batch = OpenWindowByName(nullptr, nullptr, "GoodsBrandMultiModWindow", &rows, true, nullptr);
   ASSERT_NE(batch, nullptr);
-  look(batch, "GoodsBrandMultiModWindow-two-goods", "#sel_brand option");
+  look(batch, "GoodsBrandMultiModWindow-two-goods", "#sel_brand");
   EXPECT_TRUE(htmlayout::input::ChooseOption(batch->root().find_first(L"#sel_brand"), json::value(20102)));
   htmlayout::input::Click(batch->root().find_first(L"#btn_save"));
   qvview::Pump();
