@@ -236,11 +236,11 @@ bool CellTextOf(const Row& r, std::size_t pos, int type, const CellFormat& f, st
 
 }  // namespace
 
-std::wstring DecimalCellText(std::string_view text, const char* spec) {
+std::wstring DecimalCellText(std::string_view text, const char* pattern) {
   std::wstring out;
-  if (spec && *spec && PlainDecimalText(text, FixedDecimals(spec), out)) return out;
+  if (pattern && *pattern && PlainDecimalText(text, FixedDecimals(pattern), out)) return out;
   const decimal d{std::string(text)};
-  if (spec && *spec) out = d.Format(spec);
+  if (pattern && *pattern) out = d.Format(pattern);
   if (out.empty()) out = d.ToWString(0);
   return out;
 }

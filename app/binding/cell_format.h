@@ -50,6 +50,6 @@ bool FormatCellText(const db::RowCursor& r, std::size_t pos, int type, const Cel
 std::wstring SafeDoubleFormat(std::wstring_view style, const wchar_t* def);
 std::wstring FormatDouble(double v, const wchar_t* format);
 
-// A decimal the server sent as text, formatted by `spec` (a decimal::Format spec) as
-// FormatCellText writes it: every digit it has when the spec gives nothing.
-std::wstring DecimalCellText(std::string_view text, const char* spec);
+// A decimal the server sent as text, formatted by `pattern` (a decimal::Format pattern) as
+// FormatCellText writes it: every digit it has when the pattern is empty.
+std::wstring DecimalCellText(std::string_view text, const char* pattern);

@@ -151,14 +151,14 @@ TEST(DecimalCellText, ShortcutTextsMatchTheDecimalFormatting) {
                          "12.34567", "0.00005", "007",   "00.5",   "1e3",    "1E-2",    "5.",      ".5",
                          "",      "abc",      "+1",     "-",      "1.2.3",  " 1",      "999999999999999.9999",
                          "1234567890123456.5",   "-123456789012345",  "3.14159265358979323846"};
-  const char* specs[] = {"0.4f", "0.2f", "0.0f", "0.9f", ",.2f", "", nullptr};
-  for (const char* spec : specs) {
+  const char* patterns[] = {"0.4f", "0.2f", "0.0f", "0.9f", ",.2f", "", nullptr};
+  for (const char* pattern : patterns) {
     for (const char* t : texts) {
       const decimal d{std::string(t)};
       std::wstring want;
-      if (spec && *spec) want = d.Format(spec);
+      if (pattern && *pattern) want = d.Format(pattern);
       if (want.empty()) want = d.ToWString(0);
-      EXPECT_EQ(DecimalCellText(t, spec), want) << "text \"" << t << "\" spec " << (spec ? spec : "(none)");
+      EXPECT_EQ(DecimalCellText(t, pattern), want) << "text \"" << t << "\" pattern " << (pattern ? pattern : "(none)");
     }
   }
 }
