@@ -6,6 +6,7 @@
 #include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
 #include "services/basic_tools/bound_insert.h"
 
@@ -167,26 +168,35 @@ void ApplyOrderLineDelta(soci::session& s, int orderId, int specId, const OrderL
                     {d.onway.ToString(4), d.goods.ToString(4), d.stockin.ToString(4), orderId, specId});
 }
 
+// The arrival procedures write several tables; each call is one transaction of its own,
+// so a statement failing inside one leaves nothing of it behind.
 ArrivalProcedureResult ReviewArrival(soci::session& s, int operatorId, int orderId, int aorderId, int warehouseId,
                                      const decimal& otherFee, const decimal& totalFee) {
+  CTransactionGuard guard(&s);
   ExecuteWithValues(s,
                     "call SP_PURCHASE_AORDER_CHECK(@ResultCode, @ErrorMsg, @StockInID, :OperatorID, :OrderID, "
                     ":AOrderID, :WarehouseID, :OtherFee, :TotalFee)",
                     {operatorId, orderId, aorderId, warehouseId, otherFee.ToString(4), totalFee.ToString(4)});
-  return ReadArrivalOutputs(s, true);
+  ArrivalProcedureResult out = ReadArrivalOutputs(s, true);
+  guard.Commit();
+  return out;
 }
 
 ArrivalProcedureResult RestockArrival(soci::session& s, int operatorId, int orderId, int aorderId, int warehouseId,
                                       const decimal& otherFee, const decimal& totalFee, int providerId) {
+  CTransactionGuard guard(&s);
   ExecuteWithValues(s,
                     "call SP_PURCHASE_AORDER_RETURNCHECK(@ResultCode, @ErrorMsg, @StockInID, :OperatorID, :OrderID, "
                     ":AOrderID, :WarehouseID, :OtherFee, :TotalFee, :ProviderID)",
                     {operatorId, orderId, aorderId, warehouseId, otherFee.ToString(4), totalFee.ToString(4),
                      providerId});
-  return ReadArrivalOutputs(s, true);
+  ArrivalProcedureResult out = ReadArrivalOutputs(s, true);
+  guard.Commit();
+  return out;
 }
 
 ArrivalProcedureResult CancelArrival(soci::session& s, int operatorId, int aorderId) {
+  CTransactionGuard guard(&s);
   ExecuteWithValues(s, "call SP_AORDER_CANCEL(@aorder_cancel_code, @aorder_cancel_msg, :OperatorID, :AOrderID)",
                     {operatorId, aorderId});
   ArrivalProcedureResult out;
@@ -196,6 +206,7 @@ ArrivalProcedureResult CancelArrival(soci::session& s, int operatorId, int aorde
     out.code = ArrivalInt(r, 0);
     out.message = ArrivalText(r, 1);
   }
+  guard.Commit();
   return out;
 }
 
