@@ -11,7 +11,8 @@
 -- 24701, stock-out 24701), 24707 (3 packs, stock-out 24703). Partly received (status
 -- 8): 24706 (24702: 4 out, 1 in; 24704: 3 out; cause 损坏补发; stock-out 24702, stock-in
 -- 24701). 24708 awaits its approval (0) and 24709 is done (3). Received transfers are
--- checked at once (stock_bTransferInAutoCheck 1).
+-- checked at once (stock_bTransferInAutoCheck 1). The documents are dated back in June, so
+-- the document lists show the other demos' documents first.
 --
 -- Ids owned here:
 --   g_cfg_warehouselist: 24701-24702
@@ -117,9 +118,9 @@ INSERT INTO `g_stock_transferlog` (`RecID`, `TransferID`, `Content`, `OperatorID
   (24708, 24708, '调拨开单', 1, '2026-12-10 10:30:00');
 
 INSERT INTO `g_stock_stockout` (`StockoutID`, `StockoutNO`, `WarehouseID`, `OperatorID`, `CHKOperatorID`, `Remark`, `Status`, `TheCause`, `OperationType`, `BillID`, `OuterOrderNO`, `CreateTime`, `CHKTime`) VALUES
-  (24701, 'CK2026121024701', 24701, 1, 1, '调拨单号：DB2026121024705', 1, '库存调拨', 2, 24705, '', '2026-12-10 10:05:00', '2026-12-10 10:05:00'),
-  (24702, 'CK2026121024702', 24701, 1, 1, '调拨单号：DB2026121024706', 1, '库存调拨', 2, 24706, '', '2026-12-10 10:15:00', '2026-12-10 10:15:00'),
-  (24703, 'CK2026121024703', 24701, 1, 1, '调拨单号：DB2026121024707', 1, '库存调拨', 2, 24707, '', '2026-12-10 10:25:00', '2026-12-10 10:25:00');
+  (24701, 'CK2026121024701', 24701, 1, 1, '调拨单号：DB2026121024705', 1, '库存调拨', 2, 24705, '', '2026-06-10 10:05:00', '2026-06-10 10:05:00'),
+  (24702, 'CK2026121024702', 24701, 1, 1, '调拨单号：DB2026121024706', 1, '库存调拨', 2, 24706, '', '2026-06-10 10:15:00', '2026-06-10 10:15:00'),
+  (24703, 'CK2026121024703', 24701, 1, 1, '调拨单号：DB2026121024707', 1, '库存调拨', 2, 24707, '', '2026-06-10 10:25:00', '2026-06-10 10:25:00');
 INSERT INTO `g_stock_stockoutdetail` (`RecID`, `StockoutID`, `SpecID`, `GoodsCount`, `Price`, `Remark`, `PositionsID`) VALUES
   (24701, 24701, 24701, 5, 0, '', 24701),
   (24702, 24702, 24702, 4, 0, '', 24701),
@@ -127,7 +128,7 @@ INSERT INTO `g_stock_stockoutdetail` (`RecID`, `StockoutID`, `SpecID`, `GoodsCou
   (24704, 24703, 24701, 6, 0, '', 24701),
   (24705, 24703, 24702, 3, 0, '', 24701);
 INSERT INTO `g_stock_stockin` (`StockinID`, `StockinNO`, `WarehouseID`, `OperatorID`, `ChkOperatorID`, `Remark`, `Status`, `TheCause`, `OperationType`, `TargetID`, `OtherCost`, `CreateTime`, `ChkTime`) VALUES
-  (24701, 'RK2026121024701', 24702, 1, 1, '调拨单号：DB2026121024706', 1, '库存调拨', 2, 24706, 0, '2026-12-10 10:18:00', '2026-12-10 10:18:00');
+  (24701, 'RK2026121024701', 24702, 1, 1, '调拨单号：DB2026121024706', 1, '库存调拨', 2, 24706, 0, '2026-06-10 10:18:00', '2026-06-10 10:18:00');
 INSERT INTO `g_stock_stockindetail` (`RecID`, `StockinID`, `SpecID`, `GoodsCount`, `Price`, `Remark`, `PositionsID`) VALUES
   (24701, 24701, 24702, 1, 15, '', 24702);
 
