@@ -196,6 +196,9 @@ TEST_F(TransferScan, StockOutSaves) {
       Save(w);
       left = OrderRows(w).size();
       EXPECT_EQ(Text(w, L"#edt_orderno"), L"?");
+      // The window let the order go with the save.
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"请先选择调拨单");
+      Scan(w, kWhiteM);
     });
     EXPECT_EQ(left, 0u);
     EXPECT_EQ(Status(c.order), "2");
