@@ -335,7 +335,8 @@ CREATE TABLE `g_stock_transferlog` (
   `OperatorID` INT NULL DEFAULT 0,
   `TransferID` INT NULL DEFAULT 0,
   `Content` TEXT NULL,
-  `CreateTime` DATETIME NULL DEFAULT NULL,
+  -- The server stamps each line; the writers name no time.
+  `CreateTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
   PRIMARY KEY (`RecID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 

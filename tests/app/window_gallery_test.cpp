@@ -37,6 +37,7 @@
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "services/list_import/import_excel.h"
+#include "support/transfer_demo.h"
 #include "platform/htmlayout/input.h"
 #include "platform/base/textconv.h"
 #include "platform/display/display.h"
@@ -1389,6 +1390,110 @@ TEST_F(WindowGallery, TheStockOutCheckWithAnInspectionAndTheSearchWindow) {
   ExecuteSql("UPDATE g_stock_spec SET Stock=IF(RecID=44001, 10, 1) WHERE RecID BETWEEN 44001 AND 44002");
   ExecuteSql("UPDATE g_stock_positions SET Stock=IF(RecID=44001, 10, 1) WHERE RecID BETWEEN 44001 AND 44002");
   ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID=44001");
+  CloseAll();
+}
+
+// 库 存 > 货品调拨 as warehouse staff use it: an order chosen in the picker, its goods
+// scanned out and saved, then a taken-out order received in 调拨入库; every window on
+// screen within the rules.
+TEST_F(WindowGallery, TheTransferScanningWindowsFromTheStockMenu) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const auto open = [&](const wchar_t* id, const char* name) -> CBaseWindow* {
+    for (const char* path : {"#li_stock", "#li_transfer"}) {
+      EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
+      qvview::Pump();
+    }
+    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(std::wstring(L"#li_transfer #") + id)));
+    qvview::Pump();
+    CBaseWindow* w = main->ActiveTabWindow();
+    EXPECT_TRUE(w && GetWindowRegistryName(w) == name) << name;
+    if (w) WaitForData(w->hwnd(), w->root());
+    return w && GetWindowRegistryName(w) == name ? w : nullptr;
+  };
+  const auto one = [](const std::string& sql) {
+    std::string out;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      out = db::CellText(r, 0);
+      return false;
+    });
+    return out;
+  };
+  // The picker: the order's lines shown by a click, the order taken by a double click.
+  const auto choose = [&](CBaseWindow* w, int id, const char* shot) {
+    bool picked = false;
+    std::vector<std::string> rules;
+    PostGuiTask([&, id, shot] {
+      auto* picker = reinterpret_cast<htmlayout::CCoolWindow*>(
+          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+      if (!picker || GetWindowRegistryName(picker) != "TransferSelectWindow") return;
+      WaitForData(picker->hwnd(), picker->root());
+      const element row = picker->root().find_first(L"#transfer_list > tr[rec_id='" + std::to_wstring(id) + L"']");
+      if (row) {
+        htmlayout::input::Click(row);
+        qvview::Pump();
+        WaitForData(picker->hwnd(), picker->root());
+        EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(picker->hwnd(), (Folder() / shot).wstring()));
+        rules = ViewRules(picker->hwnd(), std::string("TransferSelectWindow ") + shot);
+        picked = htmlayout::input::DoubleClick(row);
+        qvview::Pump();
+      }
+      if (picker->ModalResult == -1) win::PostMessageW(picker->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+    EXPECT_TRUE(htmlayout::input::Click(w->root().find_first(L"#btn_get_order")));
+    qvview::Pump();
+    EXPECT_TRUE(picked) << "order " << id;
+    for (const std::string& b : rules) ADD_FAILURE() << b;
+    WaitForData(w->hwnd(), w->root());
+  };
+  const auto scan = [](CBaseWindow* w, const wchar_t* code) {
+    const element edit = w->root().find_first(L"#edt_barcode");
+    edit.set_focus();
+    htmlayout::input::TypeText(edit, code);
+    htmlayout::input::Key(*edit.document(), htmlayout::VK_RETURN, 0, L'\r');
+    qvview::Pump();
+  };
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 24701 AND 24702");
+  std::filesystem::create_directories(Folder());
+
+  CBaseWindow* out = open(L"li_m_transferout", "TransferOutWindow");
+  ASSERT_NE(out, nullptr);
+  choose(out, 24701, "TransferSelectWindow-out.png");
+  for (int i = 0; i < 3; ++i) scan(out, L"6947000000001");
+  scan(out, L"6947000000002");
+  WaitForData(out->hwnd(), out->root());
+  const element whiteM = out->root().find_first(L"#transfer_detail > tr[data-SpecID='24701']");
+  ASSERT_TRUE(whiteM);
+  EXPECT_EQ(std::wstring(whiteM.get_style_attribute(L"background")), L"green");
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(out->hwnd(), (Folder() / "TransferOutWindow-scanned.png").wstring()));
+  for (const std::string& b : ViewRules(out->hwnd(), "TransferOutWindow scanned")) ADD_FAILURE() << b;
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDYES, win::IDOK};
+  ASSERT_TRUE(htmlayout::input::Click(out->root().find_first(L"#btn_save")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes,
+            (std::vector<std::wstring>{L"调出数量不等于开单调拨数量，是否继续？", L"调拨出库操作成功"}));
+  EXPECT_EQ(one("SELECT Status FROM g_stock_transfer WHERE TransferID=24701"), "2");
+
+  CBaseWindow* in = open(L"li_m_transferin", "TransferInWindow");
+  ASSERT_NE(in, nullptr);
+  choose(in, 24706, "TransferSelectWindow-in.png");
+  scan(in, L"6947000000002");
+  EXPECT_TRUE(htmlayout::input::Click(in->root().find_first(L"#btn_get_ordercount")));
+  qvview::Pump();
+  WaitForData(in->hwnd(), in->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(in->hwnd(), (Folder() / "TransferInWindow-counted.png").wstring()));
+  for (const std::string& b : ViewRules(in->hwnd(), "TransferInWindow counted")) ADD_FAILURE() << b;
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDOK};
+  ASSERT_TRUE(htmlayout::input::Click(in->root().find_first(L"#btn_save")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"调拨入库操作成功"});
+  EXPECT_EQ(one("SELECT Status FROM g_stock_transfer WHERE TransferID=24706"), "3");
+
+  qvtest::RestoreTransferDemo(*CreateDbConnection());
   CloseAll();
 }
 

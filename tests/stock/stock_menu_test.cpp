@@ -150,5 +150,26 @@ TEST_F(StockMenuTest, OutsourcedOrderEditorOpensAsATabFromItsSubmenu) {
   EXPECT_FALSE(runs[0].modal);
 }
 
+
+TEST_F(StockMenuTest, TransferStockOutAndStockInOpenAsTabsFromTheirSubmenu) {
+  standIns.Register("TransferOutWindow", 2);
+  standIns.Register("TransferInWindow", 2);
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(Find(main, L"#li_stock #li_transfer").get_attribute(L"class", L""), L"submenu");
+  EXPECT_EQ(Find(main, L"#li_transfer #li_m_transferout").text(), L"调拨出库");
+  EXPECT_EQ(Find(main, L"#li_transfer #li_m_transferin").text(), L"调拨入库");
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_transferout"));
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_transferin"));
+  const auto runs = standIns.Runs();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].name, "TransferOutWindow");
+  EXPECT_EQ(runs[1].name, "TransferInWindow");
+  EXPECT_EQ(runs[0].param, nullptr);
+  EXPECT_FALSE(runs[0].modal);
+  EXPECT_FALSE(runs[1].modal);
+  EXPECT_TRUE(Find(main, L"#tab_strip [panel=\"TransferInWindow\"]").has_attribute(L"selected"));
+}
+
 }  // namespace
 }  // namespace qvtest
