@@ -47,8 +47,8 @@ TEST_F(StockinPush, ViewsAndSearchesListWaitingAndRefusedStockinsOfInterfaceWare
       {[](htmlayout::CCoolWindow* w) { Click(w, L"#stockin_filter_status option[value=\"0\"]"); }, {24400, 24402}},
       {[](htmlayout::CCoolWindow* w) { ChooseIn(w, L"#sel_stockin_type", -1); }, {24400, 24401, 24402}},
       {[](htmlayout::CCoolWindow* w) { Click(w, L"#stockin_filter_status option[value=\"1\"]"); }, {24401}},
-      {[](htmlayout::CCoolWindow* w) { Search(w, 1, L"RK2026121924400"); }, {24400}},
-      {[](htmlayout::CCoolWindow* w) { Search(w, 1, L"RK2026121924403"); }, {}},  // pushed already
+      {[](htmlayout::CCoolWindow* w) { Search(w, 1, L"RK2026111924400"); }, {24400}},
+      {[](htmlayout::CCoolWindow* w) { Search(w, 1, L"RK2026111924403"); }, {}},  // pushed already
       {[](htmlayout::CCoolWindow* w) { Search(w, 2, L"QV0004"); }, {24400, 24401}},
       {[](htmlayout::CCoolWindow* w) { Search(w, 3, L"羽绒 背心"); }, {24400, 24401}},
       {[](htmlayout::CCoolWindow* w) { Search(w, 4, L"6900001000011"); }, {24401}},
