@@ -3,6 +3,9 @@
 // by state, the lines, log and notes of an order, opening it, and the state actions.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
+
 #include "outerstock_lists_fixture.h"
 #include "services/basic_tools/current_user.h"
 #include "stock/common/outerstock_order_list.h"
@@ -161,6 +164,38 @@ TEST_F(OuterStockLists, TheFilterPanelBindsItsDatesAndChecksAndResets) {
   }
   // Dates travel as bound values, never in the statement.
   EXPECT_TRUE(StatementsWith("2026-12-19 08:03:00").empty());
+}
+
+// What a date cell can hand the filter: no date is no bound, a date alone the start of
+// its day, anything that is no real date and time refuses the filter.
+TEST(OuterStockListFilterBound, DatesAreCheckedBeforeTheyAreBound) {
+  struct Case {
+    std::wstring text;
+    const char* bound;  // null: unset
+    bool refused;
+  };
+  const Case cases[] = {
+      {L"0000-00-00 00:00:00", nullptr, false},
+      {L"0000-00-00 08:30:00", nullptr, false},  // a time without a date
+      {L"", nullptr, false},
+      {L"2026-12-19 08:30:00", "2026-12-19 08:30:00", false},
+      {L"2026-12-19", "2026-12-19 00:00:00", false},
+      {L"2026-02-30 00:00:00", nullptr, true},
+      {L"2026-12-19 25:00:00", nullptr, true},
+      {L"2026-12-19' OR '1'='1", nullptr, true},
+      {L"-1 ", nullptr, true},
+  };
+  for (const Case& c : cases) {
+    std::optional<std::string> got;
+    bool refused = false;
+    try {
+      got = outerstock_order_list::FilterBound(c.text);
+    } catch (const std::invalid_argument&) {
+      refused = true;
+    }
+    EXPECT_EQ(refused, c.refused) << qv::WideToUtf8(c.text);
+    EXPECT_EQ(got.value_or("-"), c.bound ? c.bound : "-") << qv::WideToUtf8(c.text);
+  }
 }
 
 TEST_F(OuterStockLists, TheStatusTreeListsOneStateOrAll) {
