@@ -375,8 +375,53 @@ TEST_F(OuterStockLists, CancelResumeAndCompleteReadTheStateInTheirTransaction) {
     MenuOn(w, {24403}, L"#mnu_cancel");
   });
   EXPECT_EQ(StateOf(24403), "3");
-  const auto state = StatementsWith("FOR UPDATE");
-  EXPECT_FALSE(state.empty());
+}
+
+// What the server gets for a cancel, from the transaction's start to its end: the read
+// locks the order, and nothing is written when the read refuses.
+TEST_F(OuterStockLists, ACancelReadsForUpdateWritesAndLogsInOneTransaction) {
+  // The statements from the one before the n-th locking read up to the end of its
+  // transaction, each with its bound values.
+  const auto sequence = [&](int n) {
+    std::vector<std::string> all;
+    for (const auto& c : peer_->Connections())
+      for (const auto& q : c.decoded) {
+        std::string line = q.sql;
+        for (const std::string& u : q.UseTexts()) line += " | " + u;
+        all.push_back(line);
+      }
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (all[i].find("FOR UPDATE") == std::string::npos || --n > 0) continue;
+      for (std::size_t j = i == 0 ? 0 : i - 1; j < all.size(); ++j) {
+        out.push_back(all[j]);
+        if (all[j] == "COMMIT" || all[j] == "ROLLBACK") break;
+      }
+      break;
+    }
+    return out;
+  };
+  InWindow(kCheck, [&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确定取消单据?");
+    MenuOn(w, {24400}, L"#mnu_cancel");
+  });
+  InWindow(kQuery, [&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确定取消单据?");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"所选单据不是待审核、待递交或递交失败状态！无法取消！");
+    Exec("UPDATE g_outerstock_order SET OuterStatus=2 WHERE OrderID=24403");
+    MenuOn(w, {24403}, L"#mnu_cancel");
+  });
+  const std::string read = "SELECT OuterStatus FROM g_outerstock_order WHERE OrderID=:OrderID FOR UPDATE";
+  EXPECT_EQ(sequence(1),
+            (std::vector<std::string>{
+                "START TRANSACTION", read + " | =3:24400",
+                "UPDATE g_outerstock_order SET OuterStatus=12,OperatorID=:OperatorID WHERE OrderID=:OrderID | =3:1 | "
+                "=3:24400",
+                "INSERT INTO g_outerstock_orderlog(OrderID, LogDetail, OperatorID) VALUES (:OrderID, :LogDetail, "
+                ":OperatorID) | =3:24400 | =1:取消委外出入库单 | =3:1",
+                "COMMIT"}));
+  EXPECT_EQ(sequence(2), (std::vector<std::string>{"START TRANSACTION", read + " | =3:24403", "ROLLBACK"}));
+  EXPECT_EQ(StateOf(24403), "2");
 }
 
 TEST_F(OuterStockLists, CheckAndResubmitTakeOneToThirtyOrdersAndRefuseAWrongState) {

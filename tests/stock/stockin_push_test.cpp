@@ -133,6 +133,9 @@ TEST_F(StockinPush, AResetAfterAnotherSessionsPushChangesNothing) {
   });
   EXPECT_EQ(PushStateOf(24401), "0|接口超时，请重新推送");
   EXPECT_EQ(PushStateOf(24402), "2|推送成功");
+  const std::string change = "Update g_stock_stockin set OuterOrderStatus=:OuterOrderStatus where "
+                             "StockinID=:StockinID AND OuterOrderStatus IN (0,1)";
+  EXPECT_EQ(StatementsWith("Update g_stock_stockin"), (std::vector<std::string>{change, change, change}));
 }
 
 }  // namespace
