@@ -7,6 +7,9 @@
 #include <stdexcept>
 
 #include "outerstock_lists_fixture.h"
+#include "services/list_export/export_field_window.h"
+#include "services/list_import/sheet_reader.h"
+#include "support/test_paths.h"
 #include "services/basic_tools/current_user.h"
 #include "stock/common/outerstock_order_list.h"
 
@@ -495,6 +498,28 @@ TEST_F(OuterStockLists, ARejectNotDoneLeavesTheListAndOneDoneReturnsTheOrder) {
   EXPECT_EQ(LogOf(24405), (std::vector<std::string>{"委外出入库单驳回审核，外部单取消失败，原因：\n仓库已拣货"}));
   EXPECT_EQ(One("SELECT CONCAT(OuterStatus, '|', OuterOrderNO) FROM g_outerstock_order WHERE OrderID=24402"), "0|");
   EXPECT_EQ(LogOf(24402), (std::vector<std::string>{"委外出入库单驳回审核"}));
+}
+
+// The order list goes to a file with its codes, warehouses and users as names.
+TEST_F(OuterStockLists, TheExportWritesTheListWithItsCodesAsTexts) {
+  TempDir dir;
+  const std::filesystem::path file = dir / "orders.csv";
+  InWindow(kQuery, [&](htmlayout::CCoolWindow* w) {
+    Search(w, 6, L"WWD2026121924414");
+    StandIns().Register("ExportFieldWindow", 1, [&](const StandInRun&, void* p) {
+      static_cast<ListExport::ExportFieldChoice*>(p)->kind = ListExport::FileKind::Csv;
+    });
+    boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+    Click(w, L"#btn_export");
+  });
+  ListImport::Sheet sheet;
+  ASSERT_EQ(ListImport::LoadSheet(qv::Utf8ToWide(file.string()), 0, &sheet), ListImport::LoadError::None);
+  ASSERT_EQ(sheet.RowCount(), 2);
+  std::wstring line;
+  for (int c = 0; c < 30; ++c) line += BasicTools::GetExcelCellText(sheet, 1, c) + L"|";
+  for (const wchar_t* text : {L"WWD2026121924414", L"|出库|", L"|调拨|", L"|部分执行|", L"|admin|", L"|顺丰委外二仓|"})
+    EXPECT_NE(line.find(text), std::wstring::npos) << qv::WideToUtf8(text) << " in " << qv::WideToUtf8(line);
 }
 
 TEST_F(OuterStockLists, ANewInboundOrderStartsFromTheChosenOutboundTransfer) {
