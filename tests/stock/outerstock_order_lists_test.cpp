@@ -95,10 +95,22 @@ TEST_F(OuterStockLists, EachWindowSearchesItsOwnOrdersWithTheTextBound) {
       {kQuery, 3, L"QV0004", {24401}},
       {kQuery, 4, L"6900001000010", {24401}},
       {kCheck, 1, L"针织", {24400}},                      // awaiting the check only
+      {kCheck, 2, L"6900001000013", {24400}},
+      {kCheck, 3, L"QV0005", {24400}},
+      {kCheck, 4, L"6900001000013", {24400}},
       {kCheck, 5, L"%", {24400}},
+      {kCheck, 6, L"WWD2026121924400", {24400}},
       {kCheck, 6, L"WWD2026121924403", {}},
+      {kCheck, 7, L"WW2026121924402", {}},
       {kSend, 1, L"针织", sentSku13},                     // neither 0, 12 nor 13
+      {kSend, 2, L"6900001000010", {24401}},
+      {kSend, 3, L"QV0004", {24401}},
+      {kSend, 4, L"6900001000011", {24401}},
       {kSend, 5, L"含'引号", {24401}},
+      {kSend, 6, L"WWD2026121924412", {}},
+      {kSend, 6, L"WWD2026121924411", {24411}},
+      {kSend, 7, L"WW2026121924413", {}},
+      {kSend, 7, L"WW2026121924402", {24402}},
   };
   for (const Case& c : cases) {
     std::vector<int> found;
