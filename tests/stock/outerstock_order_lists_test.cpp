@@ -151,6 +151,7 @@ TEST_F(OuterStockLists, TheFilterPanelBindsItsDatesAndChecksAndResets) {
     std::wstring start, end;
     std::vector<std::pair<std::wstring, std::vector<int>>> checks;
     std::vector<int> found;
+    std::string range = "regtime";  // 建单时间, else chktime 审核时间 or pre_rcv 成功递交时间
   };
   const std::wstring unset = L"0000-00-00 00:00:00";
   const Case cases[] = {
@@ -161,12 +162,17 @@ TEST_F(OuterStockLists, TheFilterPanelBindsItsDatesAndChecksAndResets) {
       {unset, unset, {{L"#order_status", {3, 14}}}, {24414, 24403}},
       {unset, unset, {{L"#sel_regoperator", {2}}}, {24407, 24403}},
       {L"2026-12-19 08:06:00", unset, {{L"#warehouse", {24251}}}, {24413, 24411, 24409, 24407}},
+      {unset, unset, {{L"#warehouse2", {53}}}, {24414, 24406, 24402}},
+      {unset, unset, {{L"#sel_operator", {2}}}, {24407, 24403}},
+      {L"2026-12-19 10:12:00", unset, {}, {24414, 24413}, "chktime"},
+      {unset, L"2026-12-19 11:02:00", {}, {24402}, "pre_rcv"},
+      {L"2026-12-19 10:10:00", unset, {{L"#sel_chkoperator", {1}}}, {24414, 24413, 24411, 24410}, "chktime"},
   };
   for (const Case& c : cases) {
     std::vector<int> found, afterReset;
     InWindow(kQuery, [&](htmlayout::CCoolWindow* w) {
-      SetCtrlText(w, "#regtime_start", c.start.c_str());
-      SetCtrlText(w, "#regtime_over", c.end.c_str());
+      SetCtrlText(w, ("#" + c.range + "_start").c_str(), c.start.c_str());
+      SetCtrlText(w, ("#" + c.range + "_over").c_str(), c.end.c_str());
       for (const auto& [box, ids] : c.checks) TickChecks(w, box, ids);
       Click(w, L"#btn_sort");
       found = Ours(List(w));
