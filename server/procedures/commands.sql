@@ -212,14 +212,35 @@ BEGIN
   END IF;
 END$$
 
--- Outer interface: a known stock-in is taken.
+-- Outer interface: takes a checked stock-in with lines of a warehouse bound to an
+-- interface of type 0 (push state 2 and the answer in OperationLog); refuses any other
+-- known stock-in with push state 1 and the reason there.
 DROP PROCEDURE IF EXISTS `EXT_interface_push_stockin`$$
 CREATE PROCEDURE `EXT_interface_push_stockin`(IN `pStockinID` INT)
 BEGIN
-  IF EXISTS (SELECT 1 FROM `g_stock_stockin` WHERE `StockinID` = pStockinID) THEN
-    SELECT 0 AS `Flag`, '推送成功' AS `Msg`;
-  ELSE
+  DECLARE vStatus INT DEFAULT NULL;
+  DECLARE vWarehouse INT DEFAULT 0;
+  DECLARE vMsg VARCHAR(255) DEFAULT '';
+  SELECT `Status`, `WarehouseID` INTO vStatus, vWarehouse FROM `g_stock_stockin` WHERE `StockinID` = pStockinID;
+  IF vStatus IS NULL THEN
     SELECT 1 AS `Flag`, '入库单不存在' AS `Msg`;
+  ELSE
+    IF vStatus <> 1 THEN
+      SET vMsg = '入库单未审核';
+    ELSEIF NOT EXISTS (SELECT 1 FROM `g_cfg_interfacewarehouse` iw JOIN `g_cfg_interfacelist` il
+                        ON il.`InterfaceID` = iw.`InterfaceID`
+                       WHERE iw.`WarehouseID` = vWarehouse AND il.`InterfaceType` = 0) THEN
+      SET vMsg = '该仓库没有对接外部系统';
+    ELSEIF NOT EXISTS (SELECT 1 FROM `g_stock_stockindetail` WHERE `StockinID` = pStockinID) THEN
+      SET vMsg = '入库单没有货品明细';
+    END IF;
+    IF vMsg = '' THEN
+      UPDATE `g_stock_stockin` SET `OuterOrderStatus` = 2, `OperationLog` = '推送成功' WHERE `StockinID` = pStockinID;
+      SELECT 0 AS `Flag`, '推送成功' AS `Msg`;
+    ELSE
+      UPDATE `g_stock_stockin` SET `OuterOrderStatus` = 1, `OperationLog` = vMsg WHERE `StockinID` = pStockinID;
+      SELECT 1 AS `Flag`, vMsg AS `Msg`;
+    END IF;
   END IF;
 END$$
 

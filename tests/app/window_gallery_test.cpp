@@ -3284,4 +3284,127 @@ TEST_F(WindowGallery, TheWaybillPoolFromTheOrderMenuListsStyledRows) {
   CloseAll();
 }
 
+// 库 存 > 委外出入库 and 货品出入库 > 入库单推送 as a warehouse clerk tries them: the three
+// order lists, the query window's context menu and a note, then a stock-in pushed; each
+// on screen within the rules.
+TEST_F(WindowGallery, TheOutsourcedOrderListsAndTheStockinPushFromTheStockMenu) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const auto open = [&](const char* group, const wchar_t* id, const char* name) -> CBaseWindow* {
+    for (const char* path : {"#li_stock", group}) {
+      EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
+      qvview::Pump();
+    }
+    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(std::wstring(L"#") + id)));
+    qvview::Pump();
+    CBaseWindow* w = main->ActiveTabWindow();
+    EXPECT_TRUE(w && GetWindowRegistryName(w) == name) << name;
+    if (w) WaitForData(w->hwnd(), w->root());
+    return w && GetWindowRegistryName(w) == name ? w : nullptr;
+  };
+  const auto one = [](const std::string& sql) {
+    std::string out;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      out = db::CellText(r, 0);
+      return false;
+    });
+    return out;
+  };
+  const auto rows = [](win::HWND h, const char* list, int atLeast) {
+    std::string shown;
+    EXPECT_TRUE(qvdisplay::RunUntil(
+        [&] {
+          return qvdisplay::RunViewScript(
+                     h, std::string("String(document.querySelectorAll('") + list + " > tr').length)", &shown) &&
+                 std::atoi(shown.c_str()) >= atLeast;
+        },
+        kWait))
+        << list << " rows in the view: " << shown;
+  };
+  const std::string lastNote = one("SELECT IFNULL(MAX(RecID), 0) FROM g_note_list");
+  const std::string lastLog = one("SELECT IFNULL(MAX(RecID), 0) FROM g_outerstock_orderlog");
+  std::filesystem::create_directories(Folder());
+
+  const std::pair<const wchar_t*, const char*> lists[] = {{L"li_m_outerstock_check", "OuterStockOrderCheckWindow"},
+                                                          {L"li_m_outerstock_send", "OuterStockOrderSendWindow"},
+                                                          {L"li_m_outerstock_query", "OuterStockOrderQueryWindow"}};
+  CBaseWindow* query = nullptr;
+  for (const auto& [id, name] : lists) {
+    CBaseWindow* w = open("#li_outerstock", id, name);
+    ASSERT_NE(w, nullptr);
+    rows(w->hwnd(), "#order_list", 2);
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / (std::string(name) + "-in-main.png")).wstring()));
+    for (const std::string& b : ViewRules(w->hwnd(), std::string(name) + " in main")) ADD_FAILURE() << b;
+    query = w;
+  }
+  const win::HWND hq = query->hwnd();
+  const element order = query->root().find_first(L"#order_list > tr[rec_id='24414']");
+  ASSERT_TRUE(order);
+  htmlayout::input::Click(order);
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::RightClick(order));
+  qvview::Pump();
+  WaitForData(hq, query->root());
+  std::string menu;
+  for (const wchar_t* item : {L"#mnu_check", L"#mnu_retcheck", L"#mnu_over", L"#mnu_retcheck_force"})
+    menu += query->root().find_first(item).get_state(htmlayout::STATE_DISABLED) ? '0' : '1';
+  // 部分执行 and partly executed: of these only 标记已完成 and the hidden forced reject.
+  EXPECT_EQ(menu, "0011");
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hq, (Folder() / "OuterStockOrderQueryWindow-context.png").wstring()));
+  for (const std::string& b : ViewRules(hq, "OuterStockOrderQueryWindow with its context menu")) ADD_FAILURE() << b;
+  htmlayout::input::Key(*order.document(), htmlayout::VK_ESCAPE, 0, 0);
+  qvview::Pump();
+
+  htmlayout::input::Click(query->root().find_first(L"#order_tab [panel=tab_note]"));
+  qvview::Pump();
+  bool prompted = false;
+  PostGuiTask([&] {
+    auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!box || GetWindowRegistryName(box) != "FeedBackWindow") return;
+    prompted = true;
+    htmlayout::input::SetEditValue(box->root().find_first(L"#input_textarea_text"), L"仓库反馈少一件，待核对");
+    htmlayout::input::Click(box->root().find_first(L"#btn_save"));
+    qvview::Pump();
+    if (win::IsWindow(box->hwnd())) win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::Click(query->root().find_first(L"#btn_new_note")));
+  qvview::Pump();
+  EXPECT_TRUE(prompted) << "the note button opened no input box";
+  EXPECT_EQ(one("SELECT NoteInfo FROM g_note_list WHERE NoteType=13 AND TargetID=24414 AND RecID>" + lastNote),
+            "仓库反馈少一件，待核对");
+  rows(hq, "#note_list", 2);
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hq, (Folder() / "OuterStockOrderQueryWindow-note.png").wstring()));
+  for (const std::string& b : ViewRules(hq, "OuterStockOrderQueryWindow with a note")) ADD_FAILURE() << b;
+
+  CBaseWindow* push = open("#li_stockio", L"li_m_stockin_push", "OuterSysStockinPushWindow");
+  ASSERT_NE(push, nullptr);
+  const win::HWND hp = push->hwnd();
+  rows(hp, "#stockin_list", 3);
+  const element stockin = push->root().find_first(L"#stockin_list > tr[rec_id='24400']");
+  ASSERT_TRUE(stockin);
+  htmlayout::input::Click(stockin);
+  qvview::Pump();
+  rows(hp, "#stockin_detail", 2);
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hp, (Folder() / "OuterSysStockinPushWindow-lines.png").wstring()));
+  for (const std::string& b : ViewRules(hp, "OuterSysStockinPushWindow with lines")) ADD_FAILURE() << b;
+  ASSERT_TRUE(htmlayout::input::RightClick(stockin));
+  qvview::Pump();
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(push->root().find_first(L"#mnu_stockin_push")));
+  qvview::Pump();
+  EXPECT_TRUE(boxes_.boxes.empty()) << qv::WideToUtf8(boxes_.boxes.empty() ? L"" : boxes_.boxes.front());
+  EXPECT_EQ(one("SELECT CONCAT(OuterOrderStatus, '|', OperationLog) FROM g_stock_stockin WHERE StockinID=24400"),
+            "2|推送成功");
+  WaitForData(hp, push->root());
+  EXPECT_FALSE(push->root().find_first(L"#stockin_list > tr[rec_id='24400']"));
+
+  ExecuteSql("DELETE FROM g_note_list WHERE RecID>" + lastNote);
+  ExecuteSql("DELETE FROM g_outerstock_orderlog WHERE RecID>" + lastLog);
+  ExecuteSql("UPDATE g_stock_stockin SET OuterOrderStatus=0, OperationLog='' WHERE StockinID=24400");
+  CloseAll();
+}
+
 }  // namespace

@@ -171,5 +171,28 @@ TEST_F(StockMenuTest, TransferStockOutAndStockInOpenAsTabsFromTheirSubmenu) {
   EXPECT_TRUE(Find(main, L"#tab_strip [panel=\"TransferInWindow\"]").has_attribute(L"selected"));
 }
 
+TEST_F(StockMenuTest, TheOutsourcedListsAndTheStockinPushOpenAsTabs) {
+  const char* const names[] = {"OuterStockOrderCheckWindow", "OuterStockOrderSendWindow", "OuterStockOrderQueryWindow",
+                               "OuterSysStockinPushWindow"};
+  for (const char* name : names) standIns.Register(name, 2);
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(Find(main, L"#li_outerstock #li_m_outerstock_check").text(), L"委外出入库单审核");
+  EXPECT_EQ(Find(main, L"#li_outerstock #li_m_outerstock_send").text(), L"委外出入库单处理");
+  EXPECT_EQ(Find(main, L"#li_outerstock #li_m_outerstock_query").text(), L"委外出入库单查询");
+  EXPECT_EQ(Find(main, L"#li_stockio #li_m_stockin_push").text(), L"入库单推送");
+  for (const wchar_t* item : {L"li_m_outerstock_check", L"li_m_outerstock_send", L"li_m_outerstock_query",
+                              L"li_m_stockin_push"})
+    ASSERT_TRUE(ClickMenuItem(main, item)) << qv::WideToUtf8(item);
+  const auto runs = standIns.Runs();
+  ASSERT_EQ(runs.size(), 4u);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    EXPECT_EQ(runs[i].name, names[i]);
+    EXPECT_EQ(runs[i].param, nullptr);
+    EXPECT_FALSE(runs[i].modal);
+  }
+  EXPECT_TRUE(Find(main, L"#tab_strip [panel=\"OuterSysStockinPushWindow\"]").has_attribute(L"selected"));
+}
+
 }  // namespace
 }  // namespace qvtest

@@ -1,0 +1,92 @@
+// The outsourced order query list on a private MariaDB (scripts/devdb.sh, schema and
+// demo data) through the developer's server, against the bare statement in the same
+// run (time_ratio = own / bare):
+//   BM_QueryPage3000  a page of 3,000 orders bound again by 取消搜索 (every column through its
+//                     transform: types, states, users, warehouses, couriers); bare: the
+//                     list statement's 3,000 rows, every cell fetched
+// The database is stopped and removed at the end.
+#include <benchmark/benchmark.h>
+#include <soci/soci.h>
+
+#include <chrono>
+#include <string>
+
+#include "app/core/gui_task.h"
+#include "app/elements/element_helpers.h"
+#include "app/framework/cool_window.h"
+#include "app/framework/view.h"
+#include "bench/order_bench_server.h"
+#include "bench/window_bench.h"
+#include "db/catalog/sql_catalog.h"
+#include "db/sql/statement_helpers.h"
+#include "platform/htmlayout/input.h"
+#include "services/field_transform/transforms.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kOrders = 3000;
+
+struct Server : qvbench::OrderBenchServer {
+  Server()
+      : OrderBenchServer(QV_BINARY_DIR "/bench-outerstock-lists-devdb", 2,
+                         "Stock/stock_outer/outerstock_order_query.html") {
+    session.uppercase_column_names(true);
+    LoadSqlCatalog();
+    FieldTransform::RegisterTransforms();
+    ExecuteSql("INSERT INTO g_outerstock_order (OrderNO, OuterType, OuterSubType, WarehouseID, WarehouseID2, "
+               "WarehouseType, OuterStatus, StockStatus, RegOperatorID, OperatorID, CHKOperatorID, LogisticID, "
+               "Remark, CreateTime) SELECT CONCAT('BM', seq), seq % 2, seq % 2, IF(seq % 2, 24250, 24251), "
+               "IF(seq % 2, 53, 0), IF(seq % 2, 3, 9), seq % 15, seq % 3, 1 + seq % 3, 1 + seq % 3, 1, 1 + seq % 3, "
+               "CONCAT('基准', seq), NOW() FROM seq_1_to_" + std::to_string(kOrders));
+  }
+  qvbench::WindowBench windows;
+};
+
+Server& TheServer() { return qvbench::Shared<Server>(); }
+
+void Report(benchmark::State& state, Clock::duration own, Clock::duration ref, int rounds) {
+  const double ownNs = std::chrono::duration<double, std::nano>(own).count() / rounds;
+  const double refNs = std::chrono::duration<double, std::nano>(ref).count() / rounds;
+  state.counters["own_ns"] = ownNs;
+  state.counters["ref_ns"] = refNs;
+  state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
+}
+
+void BM_QueryPage3000(benchmark::State& state) {
+  TheServer();
+  Clock::duration own{}, ref{};
+  int rounds = 0;
+  bool ok = true;
+  for (auto _ : state) {
+    ++rounds;
+    PostGuiTask([&] {
+      htmlayout::CCoolWindow* w = FirstOpenWindow();
+      if (!w) return;
+      htmlayout::input::ChooseOption(w->root().find_first(L"#sel_page_size"), json::value(3000));
+      qvview::Pump();
+      const auto t0 = Clock::now();
+      // 取消搜索 binds the list again, at the page size now chosen.
+      htmlayout::input::Click(w->root().find_first(L"#btn_search_cancel"));
+      qvview::Pump();
+      own += Clock::now() - t0;
+      const htmlayout::dom::element list = w->root().find_first(L"#order_list");
+      ok = ok && list && list.children_count() == kOrders + 1;
+      win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+    RunWindowModalByName("OuterStockOrderQueryWindow", nullptr, nullptr, nullptr);
+    const auto t0 = Clock::now();
+    qvbench::FetchCells(
+        "SELECT oo.OrderID, oo.OrderNO, oo.OuterType, oo.OuterSubType, oo.bInferior, oo.OuterStatus, oo.StockStatus, "
+        "oo.RegOperatorID, oo.OperatorID, oo.CHKOperatorID, oo.WarehouseID, oo.WarehouseID2, oo.WarehouseType, "
+        "oo.OuterOrderNO, oo.CreateTime, oo.CHKTime, oo.OuterSendTime, oo.LogisticID, oo.LogisticNO, oo.Remark, "
+        "oo.CheckMsg, oo.OuterOrderNO2 FROM g_outerstock_order oo WHERE TRUE ORDER BY oo.OrderID DESC LIMIT " +
+        std::to_string(kOrders));
+    ref += Clock::now() - t0;
+  }
+  Report(state, own, ref, rounds);
+  if (!ok) state.SkipWithError("the page did not show 3,000 orders");
+}
+BENCHMARK(BM_QueryPage3000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
