@@ -105,7 +105,7 @@ bool CPurchaseCheckWindow::AddGoodsLine(int specId, const decimal& count, const 
     }
   }
   purchase_text::SetLineText(row, L"GoodsCount", BasicTools::GoodsCountText(count));
-  purchase_text::SetLineText(row, L"Remark", remark);
+  purchase_check::SetRemark(row, remark);
   row.scroll_to_view();
   ChooseOnly(row);
   return true;

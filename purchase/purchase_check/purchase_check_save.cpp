@@ -59,8 +59,7 @@ bool CPurchaseCheckWindow::CollectRows(PurchaseUtils::ArrivalFromCounts& in) {
     r.expected = expected;
     r.price = CellDecimal(purchase_text::LineText(row, L"Price", L"0.0"));
     r.priceDis = discount;
-    if (const element remark = purchase_text::LineCell(row, L"Remark"))
-      r.remark = remark.tag() == L"td" ? remark.text() : ElementValueText(remark, L"");
+    r.remark = purchase_check::RemarkOf(row);
     in.rows.push_back(r);
   }
   if (total <= 0) {
@@ -103,7 +102,7 @@ void CPurchaseCheckWindow::OnSave() {
   }
   in.remark = GetCtrlText(this, "#edt_orderremark", L"");
   try {
-    in.wholeCounts = BasicTools::GetSysConfigInt("sys_IntGoodsCount") != 0;
+    in.wholeCounts = purchase_check::WholeCountsNow();
   } catch (const std::exception&) {
     enable();
     Tell(hwnd(), L"网络错误，请重试");

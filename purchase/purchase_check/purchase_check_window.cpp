@@ -259,7 +259,7 @@ void CPurchaseCheckWindow::OnClearBarcodeCount() {
 
 bool CPurchaseCheckWindow::ReloadOnwayCounts() {
   try {
-    const bool whole = BasicTools::GetSysConfigInt("sys_IntGoodsCount") != 0;
+    const bool whole = purchase_check::WholeCountsNow();
     bool changed = false;
     ForEachServerRow(
         "SELECT SpecID,OnwayCount FROM g_purchase_orderdetail WHERE OrderID=:OrderID",
@@ -360,7 +360,7 @@ void CPurchaseCheckWindow::SwitchMode() {
     if (checked_) ClearListElement(checked_, true);
     SetCtrlAttr(this, "body", L"show_mode", L"checked");
     SetCtrlState(this, "#edt_orderremark", kCheckDisabled, 0);
-    SetCtrlText(this, "#btn_save", L"继续验货");
+    if (const element save = FindCtrl(this, "#btn_save")) save.set_text(L"继续验货");
     return;
   }
   if (barcodeStats_) SetCtrlState(this, "#btn_get_ordercount", kCheckDisabled, 0);
@@ -375,7 +375,7 @@ void CPurchaseCheckWindow::SwitchMode() {
   SetCtrlText(this, "#edt_orderno", L"");
   SetCtrlText(this, "#edit_barcode", L"");
   SetCtrlText(this, "#edt_orderremark", L"");
-  SetCtrlText(this, "#btn_save", L"保存");
+  if (const element save = FindCtrl(this, "#btn_save")) save.set_text(L"保存");
 }
 
 QV_REGISTER_WINDOW(CPurchaseCheckWindow);

@@ -923,6 +923,8 @@ TEST_F(WindowGallery, TheArrivalCheckFromThePurchaseMenuPicksScansAndSaves) {
   qvview::Pump();
   EXPECT_TRUE(picked) << "引用采购单>> opened no picker with the demo order";
   for (const std::string& b : pickerRules) ADD_FAILURE() << b;
+  EXPECT_TRUE(htmlayout::input::ChooseOption(desk->root().find_first(L"#sel_warehouselist"), json::value(25501)));
+  qvview::Pump();
   const element edit = desk->root().find_first(L"#edit_barcode");
   edit.set_focus();
   htmlayout::input::TypeText(edit, L"6925500000011");

@@ -151,7 +151,7 @@ class PurchaseCheckOnServer : public PickerOnServer {
     return Run("PurchaseCheckWindow", nullptr, std::move(act));
   }
   // Picks the order in the real picker as a user: by its number, then a double click.
-  static void PickOrder(htmlayout::CCoolWindow* w, int orderId) {
+  static void PickOrder(htmlayout::CCoolWindow* w, int orderId, int warehouse = 25501) {
     InActiveDialog("PurchaseOrderSelectWindow", [orderId](htmlayout::CCoolWindow* d) {
       EXPECT_TRUE(htmlayout::input::ChooseOption(Find(d, L"#search_cause"), json::value(6)));
       qvview::Pump();
@@ -164,6 +164,11 @@ class PurchaseCheckOnServer : public PickerOnServer {
       qvview::Pump();
     });
     Click(w, L"#btn_get_order");
+    // The warehouse the goods go into, as the user chooses it.
+    if (warehouse > 0) {
+      EXPECT_TRUE(htmlayout::input::ChooseOption(Find(w, L"#sel_warehouselist"), json::value(warehouse)));
+      qvview::Pump();
+    }
   }
   static void Scan(htmlayout::CCoolWindow* w, const std::wstring& code) {
     const htmlayout::dom::element edit = Find(w, L"#edit_barcode");

@@ -268,11 +268,11 @@ TEST_F(PurchaseCheckDesk, SavesOneScannedLineOfThreeAsAPartialArrival) {
     Scan(w, kRed);
     boxes_.ExpectMessageBox(win::IDOK).Text(L"操作成功");
     Click(w, L"#btn_save");
-    EXPECT_EQ(GetCtrlText(w, "#btn_save", L""), L"继续验货");
+    EXPECT_EQ(Find(w, L"#btn_save").text(), L"继续验货");
     EXPECT_EQ(Find(w, L"body").get_attribute(L"show_mode", L""), std::wstring(L"checked"));
     EXPECT_EQ(Ids(Find(w, L"#stockin_detail")).size(), 1u);
     Click(w, L"#btn_save");
-    EXPECT_EQ(GetCtrlText(w, "#btn_save", L""), L"保存");
+    EXPECT_EQ(Find(w, L"#btn_save").text(), L"保存");
     EXPECT_TRUE(Ids(Find(w, L"#purchase_detail")).empty());
   });
   const int aorder = NewestArrival(25501);
@@ -352,13 +352,14 @@ TEST_F(PurchaseCheckDesk, RefusalsBeforeTheTransactionWriteNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const bool noWarehouse = c.message == L"请选择入库仓库!";
     OpenDesk([&](htmlayout::CCoolWindow* w) {
-      PickOrder(w, 25501);
+      PickOrder(w, 25501, noWarehouse ? 0 : 25501);
       c.prepare(w);
       boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
       Click(w, L"#btn_save");
       EXPECT_FALSE(Find(w, L"#btn_save").get_state() & htmlayout::STATE_DISABLED);
-      EXPECT_EQ(GetCtrlText(w, "#btn_save", L""), L"保存");
+      EXPECT_EQ(Find(w, L"#btn_save").text(), L"保存");
     });
     EXPECT_EQ(NewestArrival(25501), 0);
   }
@@ -430,7 +431,7 @@ TEST_F(PurchaseCheckDesk, ManyLinesGoInBoundStatementsOfAtMostAHundredRows) {
     r.remark = L"O'Neil\\" + std::to_wstring(i);
     counts.rows.push_back(r);
   }
-  const std::size_t sentBefore = Sent("g_purchase_arrivalorderdetail").size();
+  const std::size_t sentBefore = Sent("INSERT INTO g_purchase_arrivalorderdetail").size();
   PurchaseUtils::ArrivalCreated created;
   {
     soci::session& s = *CreateDbConnection();

@@ -107,7 +107,7 @@ TEST_F(PurchaseCheckServer, TwoSessionsCheckingOneOrderNeverCountItTwice) {
     boxes_.ExpectMessageBox(win::IDOK).Text(PurchaseUtils::kOnwayChangedText);
     Click(w, L"#btn_save");
     EXPECT_EQ(CellOf(Line(w, 25501), L"PurchaseCount"), L"3");
-    EXPECT_EQ(GetCtrlText(w, "#btn_save", L""), L"保存");
+    EXPECT_EQ(Find(w, L"#btn_save").text(), L"保存");
     // Saving again counts this desk's piece on what B left.
     boxes_.ExpectMessageBox(win::IDOK).Text(L"操作成功");
     Click(w, L"#btn_save");
