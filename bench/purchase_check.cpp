@@ -155,7 +155,7 @@ void BM_Save250(benchmark::State& state) {
       htmlayout::input::Click(w->root().find_first(L"#btn_save"));
       qvview::Pump();
       own += Clock::now() - t0;
-      ok = ok && GetCtrlText(w, "#btn_save", L"") == L"继续验货";
+      ok = ok && w->root().find_first(L"#btn_save").text() == L"继续验货";
     });
     std::vector<db::SqlValues> lines, counts;
     for (int i = 0; i < kSpecs; ++i) {
