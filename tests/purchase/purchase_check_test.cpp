@@ -9,6 +9,7 @@
 #include "services/basic_tools/bound_insert.h"
 #include "services/purchase_utils/arrival_create.h"
 #include "services/purchase_utils/purchase_params.h"
+#include "services/goods_utils/picker_params.h"
 #include "db/sql/transaction_guard.h"
 #include "db/sql/thread_session.h"
 
@@ -257,6 +258,63 @@ TEST_F(PurchaseCheckDesk, CountingSheetsAddTheirCountsUnlessTheLimitRefusesTheWh
     EXPECT_EQ(CellOf(Line(w, 25504), L"Price"), L"0.0000");
     EXPECT_EQ(GetCtrlText(w, "#goodstotalcount", L""), L"4");
   });
+}
+
+TEST_F(PurchaseCheckDesk, ExpectedCountsAndThePickedSkusFillTheCounts) {
+  StandInWindows standIns;
+  standIns.Register("GoodsSpecInfoSelectWindow", 1, [](const StandInRun&, void* p) {
+    auto* params = static_cast<SpecInfoPickParams*>(p);
+    const auto row = [](int spec, int number, const wchar_t* remark) {
+      json::value r = json::value::make_map();
+      r.set_item("SpecID", json::value(spec));
+      r.set_item("Number", json::value(number));
+      r.set_item("Remark", json::value(remark));
+      r.set_item("Price", json::value(99));
+      return r;
+    };
+    params->SpecInfo->assign({row(25504, 3, L"样"), row(25501, 2, L"")});
+  });
+  OpenDesk([&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请先引用采购单");
+    Click(w, L"#btn_get_ordercount");
+    PickOrder(w, 25501);
+    Click(w, L"#btn_get_ordercount");
+    EXPECT_EQ(Count(w, 25501), L"5");
+    EXPECT_EQ(Count(w, 25503), L"2");
+    EXPECT_EQ(GetCtrlText(w, "#goodstotalcount", L""), L"10");
+    // The picked number replaces a listed count; the picker's price is not taken.
+    Click(w, L"#btn_multisel_spec");
+    EXPECT_EQ(Count(w, 25501), L"2");
+    EXPECT_EQ(Count(w, 25504), L"3");
+    EXPECT_EQ(CellOf(Line(w, 25504), L"Price"), L"7.5000");
+    EXPECT_EQ(CellOf(Line(w, 25504), L"Remark"), L"样");
+    EXPECT_EQ(GetCtrlText(w, "#goodstotalcount", L""), L"10");
+  });
+}
+
+TEST_F(PurchaseCheckDesk, NotesAreKeptOnTheOrderWithALogLine) {
+  StandInWindows standIns;
+  std::vector<std::wstring> answers = {L"  到货少一箱  ", L"到货少两箱"};
+  standIns.Register("FeedBackWindow", 1, [&](const StandInRun&, void* p) {
+    auto* map = static_cast<json::value*>(p);
+    map->set_item("feedback", json::value(answers.empty() ? std::wstring() : answers.front()));
+    if (!answers.empty()) answers.erase(answers.begin());
+  });
+  OpenDesk([&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请先引用采购单");
+    Click(w, L"#btn_new_note");
+    PickOrder(w, 25501);
+    Click(w, L"#btn_new_note");
+    const element list = Find(w, L"#purchase_notelist");
+    ASSERT_EQ(Ids(list).size(), 1u);
+    EXPECT_TRUE(in::Click(list.child(1).child(0)));
+    qvview::Pump();
+    Click(w, L"#btn_mdy_note");
+  });
+  EXPECT_EQ(Column("SELECT NoteInfo FROM g_note_list WHERE NoteType=1 AND TargetID=25501"),
+            (std::vector<std::string>{"到货少两箱"}));
+  EXPECT_EQ(Column("SELECT LogDetail FROM g_purchase_log WHERE OrderID=25501"),
+            (std::vector<std::string>{"添加便签：到货少一箱", "修改便签:由到货少一箱改为到货少两箱"}));
 }
 
 // ---- the save ----
