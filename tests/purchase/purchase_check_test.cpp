@@ -71,6 +71,31 @@ TEST_F(PurchaseOrderPicker, ListsOpenOrdersOfOwnWarehousesAndFindsThemByBoundSea
     CloseThroughFrame(w);
   });
   EXPECT_EQ(anyState, (std::vector<int>{25501, 25502, 25503, 25504}));
+  // The provider and warehouse kinds list at once from their drop-downs; 取消搜索 keeps the kind.
+  std::vector<int> noProvider, byProvider, byWarehouse;
+  std::wstring mode;
+  json::value again = PurchaseUtils::OrderPickParams(0);
+  Run("PurchaseOrderSelectWindow", &again, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#search_cause"), json::value(5)));
+    qvview::Pump();
+    noProvider = Listed(w);
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_provider"), json::value(25501)));
+    qvview::Pump();
+    byProvider = Listed(w);
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#search_cause"), json::value(7)));
+    qvview::Pump();
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_warehouse"), json::value(25502)));
+    qvview::Pump();
+    byWarehouse = Listed(w);
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_search_cancel")));
+    qvview::Pump();
+    mode = Find(w, L"body").get_attribute(L"show_mode", L"");
+    CloseThroughFrame(w);
+  });
+  EXPECT_TRUE(noProvider.empty());
+  EXPECT_EQ(byProvider, (std::vector<int>{25501, 25502, 25504}));
+  EXPECT_EQ(byWarehouse, (std::vector<int>{25502}));
+  EXPECT_EQ(mode, L"sel_warehouse");
   // The frame's close leaves the caller's map as it was.
   EXPECT_EQ(PurchaseUtils::OrderPickInt(open, "OrderID"), 0);
 }
