@@ -543,3 +543,51 @@ TEST_F(PurchaseCheckDesk, ManyLinesGoInBoundStatementsOfAtMostAHundredRows) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// The SN arrival check makes its arrival the same way, registering the scanned codes.
+TEST_F(PurchaseCheckDesk, AnArrivalRegisteredBySnCodesKeepsItsCodesUnderItsNumber) {
+  PurchaseUtils::ArrivalFromCounts counts;
+  counts.orderId = 25501;
+  counts.warehouseId = 25501;
+  counts.useSn = true;
+  PurchaseUtils::CheckedCountRow red;
+  red.SpecID = 25501;
+  red.count = decimal(2);
+  red.expected = decimal(5);
+  red.price = decimal(15);
+  red.priceDis = decimal(1);
+  counts.rows.push_back(red);
+  counts.snCodes = {{25501, L"SN-A'1"}, {25501, L"SN-A2"}};
+  PurchaseUtils::ArrivalCreated created;
+  {
+    soci::session& s = *CreateDbConnection();
+    CTransactionGuard guard(&s);
+    created = PurchaseUtils::CreateArrivalFromCounts(s, counts);
+    guard.Commit();
+  }
+  const std::string id = std::to_string(created.aorderId);
+  EXPECT_EQ(One("SELECT bUseSN FROM g_purchase_arrivalorder WHERE AOrderID=" + id), "1");
+  EXPECT_EQ(Column("SELECT CONCAT(SpecID, '|', SNcode, '|', IF(StockinBatchNO='" + qv::WideToUtf8(created.aorderNo) +
+                   "', 'batch', StockinBatchNO)) FROM g_goods_sncode WHERE SpecID=25501 ORDER BY SNcode"),
+            (std::vector<std::string>{"25501|SN-A'1|batch", "25501|SN-A2|batch"}));
+  EXPECT_EQ(Column("SELECT LogDetail FROM g_goods_snlog WHERE SNID IN (SELECT SNID FROM g_goods_sncode WHERE "
+                   "SpecID=25501)"),
+            (std::vector<std::string>(2, "SN码采购录入 " + qv::WideToUtf8(created.aorderNo))));
+  // A second check of the same order that still shows the old expected count is refused.
+  soci::session& s = *CreateDbConnection();
+  CTransactionGuard guard(&s);
+  try {
+    PurchaseUtils::CreateArrivalFromCounts(s, counts);
+    ADD_FAILURE() << "the stale counts were taken";
+  } catch (const PurchaseUtils::ArrivalRefused& e) {
+    EXPECT_EQ(e.reason(), PurchaseUtils::ArrivalRefused::Reason::kCountsChanged);
+  }
+  guard.Rollback();
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchase_arrivalorder WHERE OrderID=25501"), "1");
+}
+
+}  // namespace
+}  // namespace qvtest
