@@ -1297,6 +1297,17 @@ void SendWindows(Document& doc, MirrorState& st, const std::set<const dom::Node*
   }
 }
 
+// The drop-down whose popup holds `n` when the view shows that drop-down as a native
+// select (its popup is no node of the view); none otherwise.
+const dom::Node* NativeSelectOfPopupPart(const dom::Node* n) {
+  for (const dom::Node* r = n; r && r->parent; r = r->parent) {
+    if (r->tag != L"popup") continue;
+    element owner(const_cast<dom::Node*>(r->parent));
+    return ViewTag(owner, ViewCtl(owner)) == "select" ? r->parent : nullptr;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 json BuildOps(Document& doc, MirrorState& st) {
@@ -1327,6 +1338,12 @@ json BuildOps(Document& doc, MirrorState& st) {
         n = n->parent;
         kinds = journal::TREE;
         if (!n) continue;
+      }
+      // A drop-down shown as a native select holds its options without their popup:
+      // options filled or changed later (bind_select) are sent with the select.
+      if (const dom::Node* owner = NativeSelectOfPopupPart(n)) {
+        n = owner;
+        kinds = journal::TREE;
       }
       element e(const_cast<dom::Node*>(n));
       if (!e.is_connected()) continue;

@@ -10,6 +10,7 @@
 
 #include "app/binding/record_binding.h"
 #include "app/common/progress_window.h"
+#include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/catalog/sql_catalog.h"
 #include "db/localconfig/local_config.h"

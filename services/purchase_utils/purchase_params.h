@@ -33,3 +33,16 @@ json::value AutoOrderEditorParams(const std::vector<SuggestedLine>& lines, int p
                                   const std::wstring& warehouseIds);
 
 }  // namespace PurchaseUtils
+
+namespace PurchaseUtils {
+
+// The purchase order picker ("PurchaseOrderSelectWindow"): the caller's map holds
+// "OrderID" 0, "OrderNO" and "Remark" empty and "OrderState" (0: orders 执行中 or
+// 部分到货, -1: any state); on 1 the picker wrote the chosen order's "OrderID",
+// "OrderNO", "Remark", "WarehouseIDList", "ProviderID", "PriceID", "FlagID",
+// "StockInStatus" and "OrderState" (its CurStatus) into it.
+json::value OrderPickParams(int orderState);
+// An integer member of the picker's map (0 when missing or no number).
+int OrderPickInt(const json::value& params, const char* key);
+
+}  // namespace PurchaseUtils

@@ -2,6 +2,8 @@
 
 #include "services/purchase_utils/purchase_params.h"
 
+#include <cwchar>
+
 namespace PurchaseUtils {
 
 const wchar_t* PurchaseOrderStatusText(int status) {
@@ -32,6 +34,21 @@ json::value AutoOrderEditorParams(const std::vector<SuggestedLine>& lines, int p
   m.set_item(kOrderParamProviderId, json::value(providerId));
   m.set_item(kOrderParamWarehouseId, json::value(warehouseIds));
   return m;
+}
+
+json::value OrderPickParams(int orderState) {
+  json::value m = json::value::make_map();
+  m.set_item("OrderID", json::value(0));
+  m.set_item("OrderNO", json::value(L""));
+  m.set_item("OrderState", json::value(orderState));
+  m.set_item("Remark", json::value(L""));
+  return m;
+}
+
+int OrderPickInt(const json::value& params, const char* key) {
+  const json::value v = params.get_item(key);
+  if (v.is_int()) return v.get(0);
+  return static_cast<int>(std::wcstol(v.to_string().c_str(), nullptr, 10));
 }
 
 }  // namespace PurchaseUtils

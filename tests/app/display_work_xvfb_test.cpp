@@ -1580,3 +1580,187 @@ TEST_F(DisplayXvfbPurchase, ANewUserFindsAReturnFromTheMenuAndTakesBackItsSendin
   EXPECT_TRUE(g_boxes.said.empty()) << g_boxes.said.front();
   Settle();
 }
+
+// 到库验货 as a new user with the pointer and keys: 引用采购单>>, the order found by its
+// number in the picker and double-clicked, a barcode typed and Enter, 保存, 继续验货.
+TEST_F(DisplayXvfbPurchase, ANewUserChecksAnArrivalByScanning) {
+  soci::dti::SetSettings(qvtest::DtiTestSettings());
+  qvtest::DevLoginSettings settings;
+  settings.target = qvtest::MariadbTarget::FromDevDb(QV_GALLERY_DEVDB, "quorv");
+  settings.account = "demo";
+  auto peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
+  ConnectServerDb("dti://" + peer->Parameters("account=demo pass='demo-admin'", "admin"));
+  BasicTools::ResetLoginState();
+  CurrentUserRecord admin;
+  admin.UID = 1;
+  admin.UserName = L"admin";
+  BasicTools::SetCurrentUser(admin);
+  FieldTransform::RegisterTransforms();
+  const auto one = [](const std::string& sql) {
+    std::string v;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      v = db::CellText(r, 0);
+      return false;
+    });
+    return v;
+  };
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID IN (25501, 25502, 25503, 25505)");
+  struct Restore {
+    ~Restore() {
+      // The demo order as it was loaded.
+      try {
+        for (const char* undo : {
+                 "DELETE FROM g_purchase_arrivallog WHERE AOrderID IN (SELECT AOrderID FROM g_purchase_arrivalorder "
+                 "WHERE OrderID=25502)",
+                 "DELETE FROM g_purchase_arrivalorderdetail WHERE AOrderID IN (SELECT AOrderID FROM "
+                 "g_purchase_arrivalorder WHERE OrderID=25502)",
+                 "DELETE FROM g_purchase_arrivalorder WHERE OrderID=25502",
+                 "DELETE FROM g_purchase_log WHERE OrderID=25502",
+                 "UPDATE g_purchase_orderdetail SET OnwayCount=6, GoodsCount=4 WHERE RecID=25504",
+                 "UPDATE g_purchase_orderdetail SET OnwayCount=3, GoodsCount=1 WHERE RecID=25506",
+                 "UPDATE g_purchase_order SET CurStatus=3 WHERE OrderID=25502",
+                 "UPDATE g_goods_goodsspec SET PurchaseCount=11 WHERE SpecID=25501",
+                 "UPDATE g_goods_goodsspec SET PurchaseCount=5 WHERE SpecID=25503",
+                 "UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID IN (25501, 25502, 25503, 25505)"})
+          ExecuteSql(undo);
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+      }
+      BasicTools::ResetLoginState();
+      CloseDbConnection();
+      soci::dti::SetSettings(soci::dti::Settings());
+    }
+  } restore;
+  const char* snaps = std::getenv("QV_WORK_SNAPSHOTS");
+  const auto snap = [&](win::HWND h, const char* name) {
+    if (snaps) qvdisplay::SaveWindowSnapshot(h, (std::filesystem::path(snaps) / name).wstring());
+  };
+  int phase = 0;
+  pid_t acting = -1;
+  htmlayout::CCoolWindow* desk = nullptr;
+  htmlayout::CCoolWindow* picker = nullptr;
+  std::vector<std::string> failures;
+  const auto busy = [&] {
+    if (acting < 0) return false;
+    int st = 0;
+    if (waitpid(acting, &st, WNOHANG) != acting) return true;
+    acting = -1;
+    return false;
+  };
+  const auto clickAt = [&](win::HWND h, const element& e, int times = 1) {
+    const win::RECT r = OnScreen(h, e);
+    acting = XdoLater({"mousemove", "--sync", std::to_string((r.left + r.right) / 2),
+                       std::to_string((r.top + r.bottom) / 2), "click", "--repeat", std::to_string(times), "--delay",
+                       "60", "1"});
+  };
+  const auto fail = [&](const std::string& why) {
+    failures.push_back(why);
+    if (picker && win::IsWindow(picker->hwnd())) win::DestroyWindow(picker->hwnd());
+    if (desk && win::IsWindow(desk->hwnd())) win::DestroyWindow(desk->hwnd());
+    return true;
+  };
+  const auto line = [&](int spec) {
+    return desk->root().find_first(L"#purchase_detail > tr[data-SpecID=\"" + std::to_wstring(spec) + L"\"]");
+  };
+  WhileLooping([&] {
+    if (busy() || ShownBox()) return false;
+    switch (phase) {
+      case 0:
+        desk = FirstOpenWindow();
+        if (!desk || GetWindowRegistryName(desk) != "PurchaseCheckWindow" || !desk->root()) return false;
+        Settle();
+        snap(desk->hwnd(), "PurchaseCheckWindow-open.png");
+        clickAt(desk->hwnd(), desk->root().find_first(L"#btn_get_order"));
+        phase = 1;
+        return false;
+      case 1:
+        picker = reinterpret_cast<htmlayout::CCoolWindow*>(
+            win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+        if (!picker || GetWindowRegistryName(picker) != "PurchaseOrderSelectWindow" || !picker->root()) return false;
+        Settle();
+        htmlayout::input::ChooseOption(picker->root().find_first(L"#search_cause"), json::value(6));
+        Settle();
+        clickAt(picker->hwnd(), picker->root().find_first(L"#search_item"));
+        phase = 2;
+        return false;
+      case 2:
+        acting = XdoLater({"type", "--delay", "40", "CG25502"});
+        phase = 3;
+        return false;
+      case 3:
+        clickAt(picker->hwnd(), picker->root().find_first(L"#btn_search"));
+        phase = 4;
+        return false;
+      case 4: {
+        const element list = picker->root().find_first(L"#purchase_order_list");
+        if (!qvdisplay::RunUntil(
+                [&] { return list.select_all(L":root > tr[rec_id]").size() == 1 && list.find_first(L":root > tr[rec_id=\"25502\"]"); },
+                5000))
+          return fail("the search by number did not list CG25502 alone");
+        Settle();
+        snap(picker->hwnd(), "PurchaseOrderSelectWindow-found.png");
+        clickAt(picker->hwnd(), list.find_first(L":root > tr[rec_id=\"25502\"] td[field=OrderNO]"), 2);
+        phase = 5;
+        return false;
+      }
+      case 5:
+        if (win::IsWindow(picker->hwnd())) return false;
+        picker = nullptr;
+        if (!qvdisplay::RunUntil([&] { return line(25501) && line(25503); }, 5000))
+          return fail("the picked order's lines did not come");
+        Settle();
+        clickAt(desk->hwnd(), desk->root().find_first(L"#edit_barcode"));
+        phase = 6;
+        return false;
+      case 6:
+        acting = XdoLater({"type", "--delay", "40", "6925500000011"});
+        phase = 7;
+        return false;
+      case 7:
+        acting = XdoLater({"key", "Return"});
+        phase = 8;
+        return false;
+      case 8: {
+        const element count = line(25501).find_first(L"[field=GoodsCount]");
+        if (!qvdisplay::RunUntil([&] { return ElementValueText(count, L"") == L"1.0000"; }, 5000))
+          return fail("the scan did not count the piece");
+        Settle();
+        snap(desk->hwnd(), "PurchaseCheckWindow-scanned.png");
+        clickAt(desk->hwnd(), desk->root().find_first(L"#btn_save"));
+        phase = 9;
+        return false;
+      }
+      case 9:
+        if (desk->root().find_first(L"#btn_save").text() != L"继续验货") return false;
+        if (!qvdisplay::RunUntil(
+                [&] {
+                  std::string caption;
+                  qvdisplay::RunViewScript(desk->hwnd(), "document.querySelector('#btn_save').textContent", &caption);
+                  return caption == "继续验货";
+                },
+                3000))
+          failures.push_back("the view's save button does not read 继续验货");
+        Settle();
+        snap(desk->hwnd(), "PurchaseCheckWindow-checked.png");
+        clickAt(desk->hwnd(), desk->root().find_first(L"#btn_save"));
+        phase = 10;
+        return false;
+      case 10:
+        if (desk->root().find_first(L"#btn_save").text() != L"保存") return false;
+        Settle();
+        win::DestroyWindow(desk->hwnd());
+        phase = 11;
+        return true;
+    }
+    return true;
+  });
+  RunWindowModalByName("PurchaseCheckWindow", nullptr, nullptr, nullptr);
+  for (const std::string& f : failures) ADD_FAILURE() << f;
+  EXPECT_EQ(phase, 11);
+  EXPECT_EQ(g_boxes.said, std::vector<std::string>{"操作成功"});
+  EXPECT_EQ(one("SELECT CONCAT(CAST(OnwayCount AS SIGNED), '|', CAST(GoodsCount AS SIGNED)) FROM "
+                "g_purchase_orderdetail WHERE RecID=25504"),
+            "5|5");
+  EXPECT_EQ(one("SELECT COUNT(*) FROM g_purchase_arrivalorder WHERE OrderID=25502 AND CurStatus=0"), "1");
+  Settle();
+}

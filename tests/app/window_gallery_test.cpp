@@ -877,6 +877,106 @@ TEST_F(WindowGallery, TheArrivalReviewAndQueryTabsFromThePurchaseMenu) {
   CloseAll();
 }
 
+// 采  购 > 到库验货 as a new user: the order picked in the picker by its number, one
+// piece scanned by typing and Enter, 保存, then 继续验货; the desk, its picker and the
+// checked view keep the rules.
+TEST_F(WindowGallery, TheArrivalCheckFromThePurchaseMenuPicksScansAndSaves) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID IN (25501, 25502, 25503, 25505)");
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase")));
+  qvview::Pump();
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase #li_m_purchasestockin")));
+  qvview::Pump();
+  CBaseWindow* desk = main->ActiveTabWindow();
+  ASSERT_TRUE(desk && GetWindowRegistryName(desk) == "PurchaseCheckWindow");
+  const win::HWND hd = desk->hwnd();
+  WaitForData(hd, desk->root());
+  std::filesystem::create_directories(Folder());
+  bool picked = false;
+  std::vector<std::string> pickerRules;
+  PostGuiTask([&] {
+    auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!box || GetWindowRegistryName(box) != "PurchaseOrderSelectWindow") return;
+    WaitForData(box->hwnd(), box->root());
+    htmlayout::input::ChooseOption(box->root().find_first(L"#search_cause"), json::value(6));
+    qvview::Pump();
+    htmlayout::input::TypeText(box->root().find_first(L"#search_item"), L"CG25501");
+    htmlayout::input::Click(box->root().find_first(L"#btn_search"));
+    qvview::Pump();
+    const element row = box->root().find_first(L"#purchase_order_list > tr[rec_id='25501']");
+    if (row) {
+      htmlayout::input::Click(row);
+      qvview::Pump();
+      WaitForData(box->hwnd(), box->root());
+      EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(box->hwnd(), (Folder() / "PurchaseOrderSelectWindow.png").wstring()));
+      pickerRules = ViewRules(box->hwnd(), "PurchaseOrderSelectWindow from the arrival check");
+      htmlayout::input::DoubleClick(row);
+      qvview::Pump();
+      picked = true;
+    }
+    if (win::IsWindow(box->hwnd())) win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::Click(desk->root().find_first(L"#btn_get_order")));
+  qvview::Pump();
+  EXPECT_TRUE(picked) << "引用采购单>> opened no picker with the demo order";
+  for (const std::string& b : pickerRules) ADD_FAILURE() << b;
+  EXPECT_TRUE(htmlayout::input::ChooseOption(desk->root().find_first(L"#sel_warehouselist"), json::value(25501)));
+  qvview::Pump();
+  const element edit = desk->root().find_first(L"#edit_barcode");
+  edit.set_focus();
+  htmlayout::input::TypeText(edit, L"6925500000011");
+  htmlayout::input::Key(*edit.document(), htmlayout::VK_RETURN, 0, L'\r');
+  qvview::Pump();
+  WaitForData(hd, desk->root());
+  std::string shown;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(hd, "String(document.querySelectorAll('#purchase_detail > tr').length)",
+                                        &shown) &&
+               shown == "4";
+      },
+      kWait))
+      << "rows in the view: " << shown;
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hd, (Folder() / "PurchaseCheckWindow-scanned.png").wstring()));
+  for (const std::string& b : ViewRules(hd, "PurchaseCheckWindow with an order scanned")) ADD_FAILURE() << b;
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(desk->root().find_first(L"#btn_save")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"操作成功"});
+  WaitForData(hd, desk->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hd, (Folder() / "PurchaseCheckWindow-checked.png").wstring()));
+  for (const std::string& b : ViewRules(hd, "PurchaseCheckWindow after the save")) ADD_FAILURE() << b;
+  ASSERT_TRUE(htmlayout::input::Click(desk->root().find_first(L"#btn_save")));
+  qvview::Pump();
+  EXPECT_EQ(desk->root().find_first(L"#btn_save").text(), L"保存");
+  std::string arrived;
+  ForEachServerRow("SELECT CAST(GoodsCount AS SIGNED) FROM g_purchase_orderdetail WHERE RecID=25501",
+                   [&](const soci::row& r) {
+                     arrived = db::CellText(r, 0);
+                     return false;
+                   });
+  EXPECT_EQ(arrived, "1");
+
+  // The demo rows as they were.
+  for (const char* undo : {
+           "DELETE FROM g_purchase_arrivallog WHERE AOrderID IN (SELECT AOrderID FROM g_purchase_arrivalorder WHERE "
+           "OrderID=25501)",
+           "DELETE FROM g_purchase_arrivalorderdetail WHERE AOrderID IN (SELECT AOrderID FROM "
+           "g_purchase_arrivalorder WHERE OrderID=25501)",
+           "DELETE FROM g_purchase_arrivalorder WHERE OrderID=25501",
+           "DELETE FROM g_purchase_log WHERE OrderID=25501",
+           "UPDATE g_purchase_orderdetail SET OnwayCount=PurchaseCount, GoodsCount=0 WHERE OrderID=25501",
+           "UPDATE g_purchase_order SET CurStatus=1 WHERE OrderID=25501",
+           "UPDATE g_goods_goodsspec SET PurchaseCount=11 WHERE SpecID=25501",
+           "UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID IN (25501, 25502, 25503, 25505)"})
+    ExecuteSql(undo);
+  CloseAll();
+}
+
 // 设  置 > 库存同步策略 and 库存同步全局设置 open as dialogs with the demo rules and settings;
 // 修改 on a rule opens the rule editor with its shops and warehouses ticked.
 TEST_F(WindowGallery, TheStockSyncDialogsFromTheSettingsMenu) {

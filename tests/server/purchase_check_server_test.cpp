@@ -1,0 +1,123 @@
+// The arrival check end to end on the developer's server: a demo order picked in the
+// real picker, scanned and saved, everything it writes read back; and two sessions
+// checking one order, where the second is told the counts changed and nothing is
+// counted twice.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "db/sql/transaction_guard.h"
+#include "purchase/purchase_check_fixture.h"
+#include "services/purchase_utils/arrival_create.h"
+
+namespace qvtest {
+namespace {
+
+class PurchaseCheckServer : public PurchaseCheckOnServer {
+ protected:
+  std::unique_ptr<soci::session> OpenOwnSession() {
+    auto s = std::make_unique<soci::session>();
+    soci::dti::OpenSession(*s, peer_->Parameters("account=demo pass='demo-admin'", "admin"));
+    return s;
+  }
+};
+
+TEST_F(PurchaseCheckServer, APickedOrderScannedAndSavedBecomesAnArrivalAwaitingReview) {
+  Setting("stock_bStockinShowBarcodeInfo", "1");
+  OpenDesk([&](htmlayout::CCoolWindow* w) {
+    PickOrder(w, 25502);
+    EXPECT_EQ(GetCtrlText(w, "#edt_orderno", L""), L"CG25502");
+    EXPECT_EQ(GetCtrlInt(w, "#sel_warehouselist", 0), 25501);
+    for (const wchar_t* code : {kRed, kRedOther, kCoat}) Scan(w, code);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"操作成功");
+    Click(w, L"#btn_save");
+    EXPECT_EQ(Ids(Find(w, L"#stockin_detail")).size(), 3u);
+  });
+  const int aorder = NewestArrival(25502);
+  ASSERT_GT(aorder, 0);
+  EXPECT_EQ(ArrivalLines(aorder), (std::vector<std::string>{"25501:2/15/1/30|", "25503:1/25/1/25|"}));
+  EXPECT_EQ(One("SELECT CONCAT(CurStatus, '|', CAST(GoodsTotal AS DOUBLE), '|', OrderID) FROM g_purchase_arrivalorder "
+                "WHERE AOrderID=" + std::to_string(aorder)),
+            "0|55|25502");
+  EXPECT_EQ(OrderLines(25502), (std::vector<std::string>{"25501:10/4/6", "25502:2/0/2", "25503:4/2/2"}));
+  EXPECT_EQ(OnOrder(25501), "9");
+  EXPECT_EQ(OnOrder(25503), "4");
+  EXPECT_EQ(OrderState(25502), "3");
+  EXPECT_EQ(Column("SELECT LogDetail FROM g_purchase_arrivallog WHERE AOrderID=" + std::to_string(aorder)),
+            (std::vector<std::string>{"到库验货生成采购到货单"}));
+  EXPECT_EQ(Column("SELECT LogDetail FROM g_purchase_log WHERE OrderID=25502").size(), 2u);
+  EXPECT_EQ(Tallies(aorder), (std::vector<std::string>{"25501|6925500000011|1", "25501|6925500000012|1",
+                                                        "25503|6925500000031|1"}));
+}
+
+TEST_F(PurchaseCheckServer, TwoSessionsCheckingOneOrderNeverCountItTwice) {
+  std::promise<void> bHolds, releaseB;
+  std::future<void> release = releaseB.get_future();
+  std::thread b;
+  std::thread releaser;
+  OpenDesk([&](htmlayout::CCoolWindow* w) {
+    PickOrder(w, 25501);
+    Scan(w, kRed);
+    // B counts two red pieces of the same order and holds its transaction open.
+    b = std::thread([&] {
+      try {
+        auto s = OpenOwnSession();
+        SetThreadDbSession(s.get());
+        {
+          CTransactionGuard guard(s.get());
+          PurchaseUtils::ArrivalFromCounts counts;
+          counts.orderId = 25501;
+          counts.warehouseId = 25501;
+          for (int spec : {25501, 25502, 25503}) {
+            PurchaseUtils::CheckedCountRow r;
+            r.SpecID = spec;
+            r.count = decimal(spec == 25501 ? 2 : 0);
+            r.expected = decimal(spec == 25501 ? 5 : spec == 25502 ? 3 : 2);
+            r.price = decimal(15);
+            r.priceDis = decimal(1);
+            counts.rows.push_back(r);
+          }
+          PurchaseUtils::CreateArrivalFromCounts(*s, counts);
+          bHolds.set_value();
+          release.wait();
+          guard.Commit();
+        }
+        SetThreadDbSession(nullptr);
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << "B: " << e.what();
+        SetThreadDbSession(nullptr);
+      }
+    });
+    bHolds.get_future().wait();
+    // B commits once this desk's save waits for the order B holds.
+    releaser = std::thread([&] {
+      auto s = OpenOwnSession();
+      for (int i = 0; i < 200; ++i) {
+        std::string waiting;
+        soci::indicator ind = soci::i_null;
+        *s << "SELECT CAST(COUNT(*) AS CHAR) FROM information_schema.INNODB_TRX WHERE trx_state='LOCK WAIT'",
+            soci::into(waiting, ind);
+        if (waiting == "1") break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      releaseB.set_value();
+    });
+    boxes_.ExpectMessageBox(win::IDOK).Text(PurchaseUtils::kOnwayChangedText);
+    Click(w, L"#btn_save");
+    EXPECT_EQ(CellOf(Line(w, 25501), L"PurchaseCount"), L"3");
+    EXPECT_EQ(Find(w, L"#btn_save").text(), L"保存");
+    // Saving again counts this desk's piece on what B left.
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"操作成功");
+    Click(w, L"#btn_save");
+  });
+  releaser.join();
+  b.join();
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchase_arrivalorder WHERE OrderID=25501"), "2");
+  EXPECT_EQ(OrderLines(25501).front(), "25501:5/2/3");
+  EXPECT_EQ(OnOrder(25501), "8");
+}
+
+}  // namespace
+}  // namespace qvtest
