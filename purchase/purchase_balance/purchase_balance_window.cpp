@@ -218,6 +218,10 @@ bool CPurchaseBalanceWindow::OnCashChanged() {
 bool CPurchaseBalanceWindow::ShowPrepay(int providerId) {
   const MoneyUtils::MoneyResult r =
       MoneyUtils::ShowPrepayBalance(kProviderCounterpart, providerId, 1, FindCtrl(this, "#td_pre_special"));
+  // The display unchecks the switch without telling it: the account and the cash open
+  // again with it, or the next save would pay nothing from a locked account.
+  SetCtrlState(this, "#sel_account", 0, htmlayout::STATE_DISABLED);
+  SetCtrlState(this, "[field='CashTotal']", 0, htmlayout::STATE_DISABLED);
   const json::value code = r.get_item("code");
   if (!code.is_int() || code.get(0) == 0) return true;
   Tell(hwnd(), r.get_item("msg").to_string());
@@ -254,6 +258,8 @@ void CPurchaseBalanceWindow::HidePrepayOrShow(int providerId) {
   }
   if (element cell = FindCtrl(this, "#td_pre_special")) cell.set_style_attribute(L"display", L"none");
   if (element box = FindCtrl(this, "#chk_busepre")) box.set_value(json::value(0));
+  SetCtrlState(this, "#sel_account", 0, htmlayout::STATE_DISABLED);
+  SetCtrlState(this, "[field='CashTotal']", 0, htmlayout::STATE_DISABLED);
 }
 
 // ---- Catalogue pickers --------------------------------------------------------------------

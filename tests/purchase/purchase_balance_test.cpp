@@ -275,6 +275,37 @@ TEST_F(PurchaseBalance, SettlingAnArrivalAsksAboutTheOrdersPrepaymentAndBooksOnY
             "7.2000");
 }
 
+TEST_F(PurchaseBalance, ThePrepaymentSwitchLocksTheCashAndTheSaveTakesThePayableFromIt) {
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"操作成功");
+  std::wstring locked, reopened;
+  Open([&](htmlayout::CCoolWindow* w) {
+    TakeArrival(w, kArrival);
+    TypeInto(Find(w, L"[field=CashTotal]"), L"30");
+    EXPECT_TRUE(in::Check(Find(w, L"#chk_busepre"), true));
+    qvview::Pump();
+    const auto state = [w] {
+      const bool account = (Find(w, L"#sel_account").get_state() & htmlayout::STATE_DISABLED) != 0;
+      const bool cash = (Find(w, L"[field=CashTotal]").get_state() & htmlayout::STATE_DISABLED) != 0;
+      return std::wstring(account ? L"account locked" : L"account open") + L"|" + (cash ? L"cash locked" : L"cash open") +
+             L"|" + Text(w, "[field=CashTotal]") + L"|" + Text(w, "[field=CreditTotal]");
+    };
+    locked = state();
+    Click(w, L"#btn_save");
+    Click(w, L"#btn_save");
+    reopened = state() + L"|" + std::to_wstring(GetCtrlInt(w, "#chk_busepre", -1));
+    Scan(w, kCup);
+    reopened += L"|" + Text(w, "[field=GoodsTotal]");
+  });
+  EXPECT_EQ(locked, L"account locked|cash locked|0.00|0.00");
+  // A new settlement: the display unchecked the switch, so the cash is open again.
+  EXPECT_EQ(reopened, L"account open|cash open|0.0|0.0|0|12.0000");
+  EXPECT_TRUE(Sent("g_money_pre WHERE OperationType=2").empty());
+  EXPECT_EQ(One("SELECT CurStatus FROM g_purchase_arrivalorder WHERE AOrderID=26701"), "2");
+  EXPECT_EQ(One("SELECT CAST(Balance AS CHAR) FROM g_cfg_providerlist WHERE ProviderID=26701"), "-58.5000");
+  EXPECT_EQ(One("SELECT CAST(Balance AS CHAR) FROM g_cfg_inoutaccountlist WHERE AccountID=26701"), "10000.0000");
+  EXPECT_EQ(One("SELECT CurStatus FROM g_money_pre WHERE PreID=26701"), "2");
+}
+
 TEST_F(PurchaseBalance, AnArrivalWhoseProviderIsNoLongerOfferedIsRefusedBeforeAnyStatement) {
   boxes_.ExpectMessageBox(win::IDOK).Text(
       L"注意：当前所选供货商与到货单中供货商不同，请检查供货商是否新增或停用并重新登录！");
