@@ -2,14 +2,19 @@
 // the totals of both modes, the free goods lines, and the save booking all or nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "db/soci/soci_adapter.h"
 #include "purchase/purchase_balance/purchase_balance_save.h"
 #include "purchase/purchase_balance/purchase_balance_window.h"
 #include "purchase/purchase_balance_fixture.h"
+#include "app/common/error_list.h"
+#include "app/common/list_io.h"
 #include "services/goods_utils/picker_params.h"
+#include "services/list_import/import_excel.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -435,6 +440,128 @@ TEST_F(PurchaseBalance, AFreeSettlementFromScansIsBookedCreatesNoGoodsRowAndStar
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_goods_goodslist"), goodsRows);
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_goods_goodslist WHERE GoodsID=0"), "0");
   EXPECT_EQ(One("SELECT CAST(LastPurchasePrice AS CHAR) FROM g_goods_goodslist WHERE GoodsID=26702"), "6.0000");
+}
+
+TEST_F(PurchaseBalance, TheSampleSheetAddsItsGoodRowAndListsItsRefusals) {
+  const std::filesystem::path sheet =
+      std::filesystem::temp_directory_path() / ("qv-balance-import-" + std::to_string(::getpid()) + ".csv");
+  std::filesystem::copy_file(std::filesystem::path(QV_SOURCE_DIR) / "server/demo-imports/purchase_balance.csv", sheet,
+                             std::filesystem::copy_options::overwrite_existing);
+  ListImport::ImportChoices c;
+  c.selectFile = [&](win::HWND, const std::wstring&, std::wstring* path, int* index) {
+    *path = qv::Utf8ToWide(sheet.string());
+    *index = 0;
+    return true;
+  };
+  c.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
+                    const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
+    std::wstring missing;
+    *chosen = ListImport::PresetMapping(columns, headings, &missing);
+    return true;
+  };
+  std::vector<std::wstring> refused;
+  standIns_.Register("ErrorListWindow", 1, [&](const StandInRun&, void* param) {
+    if (auto* list = static_cast<CErrorList*>(param)) refused.insert(refused.end(), list->Rows.begin(), list->Rows.end());
+  });
+  std::wstring cup, totals;
+  Open([&](htmlayout::CCoolWindow* w) {
+    ListImport::InstallListImport();
+    ListImport::SetImportChoices(c);
+    Choose(w, L"#sel_provider", kProvider);
+    Scan(w, kCup);
+    Click(w, L"#btn_import");
+    // The sheet's row is a line of its own beside the scanned one: an import never merges.
+    const element imported = Find(w, L"#purchase_detail").child(Find(w, L"#purchase_detail").children_count() - 1);
+    cup = Cell(imported, L"num") + L"|" + Cell(imported, L"Price") + L"|" + Cell(imported, L"Amount") + L"|" +
+          Cell(imported, L"Remark") + L"|" + std::to_wstring(Ids(Find(w, L"#purchase_detail")).size());
+    totals = Text(w, "[field=GoodsTotal]");
+    for (const StandInRun& r : standIns_.Runs())
+      if (r.hwnd && win::IsWindow(r.hwnd)) win::DestroyWindow(r.hwnd);
+    standIns_.ClearRuns();
+  });
+  ListImport::SetImportChoices({});
+  std::error_code ec;
+  std::filesystem::remove(sheet, ec);
+  EXPECT_EQ(cup, L"3|11.5|34.5000|表格导入|2");
+  EXPECT_EQ(totals, L"46.5000");
+  ASSERT_EQ(refused.size(), 2u);
+  EXPECT_EQ(refused[0], L"JS-NONE*** *** ***未找到该商家编码对应的单品");
+  EXPECT_EQ(refused[1], L"JS26703*** *** ***该单品或对应货品已停用");
+}
+
+TEST_F(PurchaseBalance, PrepaymentDrillDownsListTheProvidersAndTheOrdersRows) {
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"无效的采购单!");
+  std::vector<std::size_t> rows;
+  const auto count = [&rows](htmlayout::CCoolWindow* d) {
+    rows.push_back(Ids(Find(d, L"#tb_list")).size());
+    CloseThroughFrame(d);
+  };
+  Open([&](htmlayout::CCoolWindow* w) {
+    // Free settlement: no purchase order to look at.
+    Click(w, L"#mnu_show_order_predetail");
+    Choose(w, L"#sel_provider", kProvider);
+    InActiveDialog("MoneyCommonDetailWindow", count);
+    Click(w, L"#mnu_show_predetail");
+    TakeArrival(w, kArrival);
+    InActiveDialog("MoneyCommonDetailWindow", count);
+    Click(w, L"#mnu_show_order_predetail");
+  });
+  // Both pre-payments of the provider; the one kept against purchase order CG26701.
+  EXPECT_EQ(rows, (std::vector<std::size_t>{2, 1}));
+}
+
+TEST_F(PurchaseBalance, NotesNeedAnArrivalAndGoOnItsPurchaseOrderWithBothLogs) {
+  std::vector<std::wstring> answers = {L"  到货少一箱  "};
+  standIns_.Register("FeedBackWindow", 1, [&](const StandInRun&, void* p) {
+    auto* map = static_cast<json::value*>(p);
+    map->set_item("feedback", json::value(answers.empty() ? std::wstring() : answers.front()));
+    if (!answers.empty()) answers.erase(answers.begin());
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请引入到货单");
+  std::size_t shown = 0;
+  Open([&](htmlayout::CCoolWindow* w) {
+    // The note buttons are in the arrival layout only; the handler refuses without one.
+    auto* window = dynamic_cast<CPurchaseBalanceWindow*>(w);
+    ASSERT_TRUE(window);
+    htmlayout::BEHAVIOR_EVENT_PARAMS p{};
+    p.cmd = htmlayout::BUTTON_CLICK;
+    p.he = p.heTarget = Find(w, L"#btn_new_note");
+    window->HandleEvent(element(w->root()), htmlayout::HANDLE_BEHAVIOR_EVENT, &p);
+    TakeArrival(w, kArrival);
+    Click(w, L"#btn_new_note");
+    shown = Ids(Find(w, L"#purchase_notelist")).size();
+  });
+  EXPECT_EQ(shown, 1u);
+  EXPECT_EQ(One("SELECT CONCAT(NoteType, '|', TargetID, '|', NoteInfo) FROM g_note_list WHERE NoteType=1 AND "
+                "TargetID=26701"),
+            "1|26701|到货少一箱");
+  EXPECT_EQ(One("SELECT LogDetail FROM g_purchase_log WHERE OrderID=26701"), "添加便签：到货少一箱");
+  EXPECT_EQ(One("SELECT LogDetail FROM g_purchase_arrivallog WHERE AOrderID=26701"), "添加便签：到货少一箱");
+}
+
+TEST_F(PurchaseBalance, CatalogueButtonsTakeWhatBaseSettingsChose) {
+  standIns_.Register("BaseSettingWindow", 1, [](const StandInRun&, void* p) {
+    auto* m = static_cast<json::value*>(p);
+    EXPECT_EQ(m->get_item("bGetData").get(0), 1);
+    m->set_item("OperationID", json::value(m->get_item("Type").get(0) == 1 ? kWarehouse : kProvider));
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
+  int warehouse = 0, provider = 0;
+  std::wstring cup;
+  Open([&](htmlayout::CCoolWindow* w) {
+    Choose(w, L"#sel_provider", 1);
+    Scan(w, kCup);
+    Click(w, L"#add_ware");
+    Click(w, L"#add_provider");
+    warehouse = GetCtrlInt(w, "#sel_ware", 0);
+    provider = GetCtrlInt(w, "#sel_provider", 0);
+    // The new provider's prices for the lines.
+    cup = Cell(Line(w, 26701), L"Price");
+    Click(w, L"#add_flag");
+  });
+  EXPECT_EQ(warehouse, kWarehouse);
+  EXPECT_EQ(provider, kProvider);
+  EXPECT_EQ(cup, L"12.0000");
 }
 
 class PurchaseBalanceSave : public BalanceOnServer {
