@@ -169,7 +169,11 @@ void BoxTimer(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {
     a.typing = -1;
   }
   GtkWidget* box = ShownBox();
-  if (!box) return;
+  if (!box) {
+    // A later box may be made at the address of one already answered.
+    a.box = nullptr;
+    return;
+  }
   const auto now = std::chrono::steady_clock::now();
   if (box == a.box && now - a.sent < std::chrono::milliseconds(800)) return;
   if (box != a.box) {
@@ -1406,7 +1410,8 @@ TEST_F(DisplayXvfbPurchase, ANewUserSettlesAnArrivalAndThenScannedGoods) {
         phase = 4;
         return false;
       case 4:
-        if (GetCtrlText(w, "#btn_save", L"") != L"继续结算") return false;
+        // Saved once the success box was answered.
+        if (GetCtrlText(w, "#btn_save", L"") != L"继续结算" || g_boxes.said.size() < 1) return false;
         Settle();
         snap(w->hwnd(), "PurchaseBalanceWindow-settled.png");
         clickAt(w->hwnd(), w->root().find_first(L"#btn_save"));
@@ -1444,7 +1449,7 @@ TEST_F(DisplayXvfbPurchase, ANewUserSettlesAnArrivalAndThenScannedGoods) {
         phase = 10;
         return false;
       case 10:
-        if (GetCtrlText(w, "#btn_save", L"") != L"继续结算") return false;
+        if (GetCtrlText(w, "#btn_save", L"") != L"继续结算" || g_boxes.said.size() < 2) return false;
         Settle();
         win::DestroyWindow(w->hwnd());
         phase = 11;
