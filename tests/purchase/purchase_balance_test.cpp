@@ -15,6 +15,7 @@
 #include "app/common/list_io.h"
 #include "services/goods_utils/picker_params.h"
 #include "services/list_import/import_excel.h"
+#include "server/lost_commit_session.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -309,6 +310,28 @@ TEST_F(PurchaseBalance, ThePrepaymentSwitchLocksTheCashAndTheSaveTakesThePayable
   EXPECT_EQ(One("SELECT CAST(Balance AS CHAR) FROM g_cfg_providerlist WHERE ProviderID=26701"), "-58.5000");
   EXPECT_EQ(One("SELECT CAST(Balance AS CHAR) FROM g_cfg_inoutaccountlist WHERE AccountID=26701"), "10000.0000");
   EXPECT_EQ(One("SELECT CurStatus FROM g_money_pre WHERE PreID=26701"), "2");
+}
+
+TEST_F(PurchaseBalance, ALostReplyAfterTheCommitIsToldAndTheArrivalReadBack) {
+  std::wstring button;
+  {
+    LostCommitSession lost(&s_);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"操作成功");
+    Open([&](htmlayout::CCoolWindow* w) {
+      TakeArrival(w, kArrival);
+      EXPECT_TRUE(in::Check(Find(w, L"#chk_busepre"), true));
+      qvview::Pump();
+      lost.Arm();
+      Click(w, L"#btn_save");
+      button = Text(w, "#btn_save");
+    });
+    EXPECT_TRUE(lost.Dropped());
+  }
+  // Stored once, found so, and shown as saved.
+  EXPECT_EQ(button, L"继续结算");
+  EXPECT_EQ(One("SELECT CurStatus FROM g_purchase_arrivalorder WHERE AOrderID=26701"), "2");
+  EXPECT_EQ(One("SELECT CAST(Balance AS CHAR) FROM g_cfg_providerlist WHERE ProviderID=26701"), "-58.5000");
 }
 
 TEST_F(PurchaseBalance, AnArrivalWhoseProviderIsNoLongerOfferedIsRefusedBeforeAnyStatement) {
