@@ -188,6 +188,22 @@ TEST_F(ArrivalPicker, ClosingThePickerLeavesTheMapAsItWas) {
   EXPECT_TRUE(m.get_item("AOrderNO").is_undefined());
 }
 
+TEST_F(ArrivalPicker, ThePurchaseReturnEditorTakesASettledArrivalThroughTheRealPicker) {
+  std::wstring number;
+  std::vector<int> lines;
+  Run("PurchaseReturnWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    InActiveDialog("PurchaseAOrderSelectWindow", [](htmlayout::CCoolWindow* picker) {
+      // Type 1: the settled arrival is listed too.
+      DoubleClickRow(picker, 26704);
+    });
+    Click(w, L"#btn_get_order");
+    number = Text(w, "#edt_orderno") + L"|" + Text(w, "#edt_orderid");
+    lines = Ids(Find(w, L"#purchase_list"));
+  });
+  EXPECT_EQ(number, L"SJ26704|26704");
+  EXPECT_EQ(lines, (IdList{26702}));
+}
+
 class PurchaseBalance : public BalanceOnServer {
  protected:
   int Open(std::function<void(htmlayout::CCoolWindow*)> act) { return Run("PurchaseBalanceWindow", nullptr, std::move(act)); }
