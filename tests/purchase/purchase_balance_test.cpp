@@ -603,6 +603,30 @@ TEST_F(PurchaseBalance, CatalogueButtonsTakeWhatBaseSettingsChose) {
   EXPECT_EQ(cup, L"12.0000");
 }
 
+TEST_F(PurchaseBalance, ApplyToAllCopiesTheLastEditedCellAndAutoEmptyClearsAfterTheSave) {
+  BasicTools::SetSysConfig("trade_bauto_empty_interface", "1");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"操作成功");
+  std::wstring applied, after;
+  Open([&](htmlayout::CCoolWindow* w) {
+    Choose(w, L"#sel_provider", kProvider);
+    Choose(w, L"#sel_ware", kWarehouse);
+    Choose(w, L"#sel_account", kAccount);
+    Scan(w, kCup);
+    Scan(w, kTowel);
+    TypeInto(Line(w, 26702).find_first(L"[field=PriceDis]"), L"0.5");
+    TypeInto(Line(w, 26702).find_first(L"[field=num]"), L"4");
+    Click(w, L"#btn_apply_to_all");
+    applied = Cell(Line(w, 26701), L"num") + L"|" + Cell(Line(w, 26701), L"PriceDis") + L"|" +
+              Cell(Line(w, 26701), L"Amount") + L"|" + Text(w, "[field=GoodsTotal]");
+    Click(w, L"#btn_save");
+    after = Text(w, "#btn_save") + L"|" + std::to_wstring(Ids(Find(w, L"#purchase_detail")).size());
+  });
+  // The count was edited last: 4 cups at 12, the cup's rate untouched.
+  EXPECT_EQ(applied, L"4|1.0000|48.0000|48.0000");
+  EXPECT_EQ(after, L"保存|0");
+  EXPECT_EQ(NewStockins(), "1");
+}
+
 class PurchaseBalanceSave : public BalanceOnServer {
  protected:
   static purchase_balance::BalanceHeader Header() {
