@@ -24,6 +24,7 @@
 #include "services/basic_tools/text_tools.h"
 #include "services/purchase_utils/purchase_logs.h"
 #include "services/purchase_utils/purchase_records.h"
+#include "services/purchase_utils/purchase_sku_rows.h"
 
 using htmlayout::dom::element;
 using namespace purchase_text;

@@ -73,12 +73,68 @@ BEGIN
   SET `ErrorMsg` = '';
 END$$
 
--- Reference stub.
-DROP PROCEDURE IF EXISTS `SP_PURCHASE_AORDER_BALANCE`$$
-CREATE PROCEDURE `SP_PURCHASE_AORDER_BALANCE`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `OrderID` INT, IN `WarehouseID` INT, IN `LogisticID` INT, IN `AccountID` INT, IN `ProviderID` INT, IN `OtherFee` DECIMAL(19,4), IN `TotalFee` DECIMAL(19,4), IN `CashFee` DECIMAL(19,4), IN `PostageFee` DECIMAL(19,4), IN `PostID` INT, IN `FavourableTotal` DECIMAL(19,4))
+-- Books the money of a settlement: without the pre-payment the cash leaves the account
+-- and what is left is owed to the provider (a payable due of the document); with it the
+-- whole payable is taken from the provider's pre-payment (beyond it the provider is
+-- owed) and the purchase order's open pre-payments are used.
+DROP PROCEDURE IF EXISTS `SP_STANDIN_PURCHASE_BALANCE_MONEY`$$
+CREATE PROCEDURE `SP_STANDIN_PURCHASE_BALANCE_MONEY`(IN pOperatorID INT, IN pProviderID INT, IN pAccountID INT,
+  IN pTotal DECIMAL(19,4), IN pCash DECIMAL(19,4), IN pUsePre INT, IN pOperationID INT, IN pOrderID INT,
+  IN pSummary VARCHAR(1024))
 BEGIN
-  SET `ResultCode` = 0;
-  SET `ErrorMsg` = '';
+  DECLARE vFound INT DEFAULT 0;
+  IF pUsePre = 1 THEN
+    CALL `SP_STANDIN_MONEY_ADD_BALANCE`(1, pProviderID, pTotal, vFound);
+    UPDATE `g_money_pre` SET `CurStatus` = 2 WHERE `OperationType` = 2 AND `OperationID` = pOrderID AND pOrderID > 0
+      AND `CurStatus` = 1;
+  ELSE
+    UPDATE `g_cfg_inoutaccountlist` SET `Balance` = IFNULL(`Balance`, 0) - pCash WHERE `AccountID` = pAccountID;
+    IF pTotal - pCash <> 0 THEN
+      INSERT INTO `g_money_due` (`CustomerType`, `CustomerID`, `OperationType`, `OperationID`, `MoneyTotal`, `MoneyPay`,
+          `CurStatus`, `CreateTime`, `Operator`, `Summary`)
+        VALUES (1, pProviderID, 2, pOperationID, pTotal - pCash, 0, 0, NOW(), pOperatorID, pSummary);
+    END IF;
+  END IF;
+END$$
+
+-- Settles an arrival awaiting settlement (CurStatus 1, locked while it runs) with the
+-- provider it was stored with: 1 "到货单不存在", 2 "到货单不是待结算状态", 3 "供货商与到货单不一致",
+-- 4 "结算账户不存在或已停用" (cash paid without the pre-payment). The money as
+-- SP_STANDIN_PURCHASE_BALANCE_MONEY books it, the freight company and waybill number on
+-- its stock-in; the arrival goes to 2 (已完成).
+DROP PROCEDURE IF EXISTS `SP_PURCHASE_AORDER_BALANCE`$$
+CREATE PROCEDURE `SP_PURCHASE_AORDER_BALANCE`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `OrderID` INT, IN `WarehouseID` INT, IN `LogisticID` INT, IN `AccountID` INT, IN `ProviderID` INT, IN `OtherFee` DECIMAL(19,4), IN `TotalFee` DECIMAL(19,4), IN `CashFee` DECIMAL(19,4), IN `PostageFee` DECIMAL(19,4), IN `PostID` VARCHAR(1024), IN `FavourableTotal` DECIMAL(19,4))
+BEGIN
+  DECLARE vA INT DEFAULT `OrderID`;
+  DECLARE vStatus INT DEFAULT NULL;
+  DECLARE vProvider INT DEFAULT 0;
+  DECLARE vOrder INT DEFAULT 0;
+  DECLARE vNo VARCHAR(255) DEFAULT '';
+  DECLARE vUsePre INT DEFAULT IF(IFNULL(@purchase_balance_busepre, 0) = 1, 1, 0);
+  DECLARE vCash DECIMAL(19,4) DEFAULT IF(IFNULL(@purchase_balance_busepre, 0) = 1, 0, IFNULL(`CashFee`, 0));
+  DECLARE vAccount INT DEFAULT 0;
+  SET `ResultCode` = 0, `ErrorMsg` = '';
+  SELECT a.`CurStatus`, IFNULL(a.`ProviderID`, 0), IFNULL(a.`OrderID`, 0), IFNULL(a.`AOrderNO`, '')
+    INTO vStatus, vProvider, vOrder, vNo FROM `g_purchase_arrivalorder` a WHERE a.`AOrderID` = vA FOR UPDATE;
+  SELECT COUNT(*) INTO vAccount FROM `g_cfg_inoutaccountlist` x WHERE x.`AccountID` = `AccountID` AND IFNULL(x.`bBlockUp`, 0) = 0;
+  IF vStatus IS NULL THEN
+    SET `ResultCode` = 1, `ErrorMsg` = '到货单不存在';
+  ELSEIF vStatus <> 1 THEN
+    SET `ResultCode` = 2, `ErrorMsg` = '到货单不是待结算状态';
+  ELSEIF vProvider <> `ProviderID` THEN
+    SET `ResultCode` = 3, `ErrorMsg` = '供货商与到货单不一致';
+  ELSEIF vUsePre = 0 AND vCash <> 0 AND vAccount = 0 THEN
+    SET `ResultCode` = 4, `ErrorMsg` = '结算账户不存在或已停用';
+  ELSE
+    CALL `SP_STANDIN_PURCHASE_BALANCE_MONEY`(`OperatorID`, vProvider, `AccountID`, `TotalFee`, vCash, vUsePre, vA, vOrder,
+      CONCAT('到货单结算 ', vNo));
+    UPDATE `g_stock_stockin` si SET si.`LogisticID` = `LogisticID`, si.`LogisticNO` = LEFT(IFNULL(`PostID`, ''), 255)
+      WHERE si.`TargetID` = vA AND si.`OperationType` = 1 AND si.`Status` >= 0;
+    UPDATE `g_purchase_arrivalorder` a SET a.`CurStatus` = 2, a.`OtherFee` = `OtherFee`,
+        a.`FavourableTotal` = `FavourableTotal`, a.`TotalFee` = `TotalFee`
+      WHERE a.`AOrderID` = vA;
+    INSERT INTO `g_purchase_arrivallog` (`AOrderID`, `OperatorID`, `LogDetail`) VALUES (vA, `OperatorID`, '到货单结算');
+  END IF;
 END$$
 
 -- Books an arrival's arrived lines into a new checked stock-in of kind 1 (TargetID =
@@ -190,13 +246,111 @@ BEGIN
   DO 0;
 END$$
 
--- Reference stub.
+-- Goods settled without an arrival, sent in batches of one session: InfoStr holds five
+-- fields a line (SpecID, count, price, discount rate, remark). A call finding
+-- @StockInID at 0 starts a new settlement (the client sets it so first); each batch's
+-- lines are checked and staged in the session (tmp_purchase_balance_lines) and
+-- StockInID is -1 while more are to come. Last = 1 makes one stock-in of the warehouse
+-- with every staged line (priced price x rate on its temporary position), checks it
+-- through SP_STOCKIN_CHECK, books the money as SP_STANDIN_PURCHASE_BALANCE_MONEY does
+-- and answers its id. Refusals (StockInID 0): 1 "第N行货品数据有误", 2 "第N行单品不存在或已停用",
+-- 3 "仓库不存在或已停用", 4 "供货商不存在或已停用", 5 "结算账户不存在或已停用", 6 "没有要结算的货品",
+-- 10 + the stock-in check's code.
 DROP PROCEDURE IF EXISTS `SP_PURCHASE_BALANCE`$$
-CREATE PROCEDURE `SP_PURCHASE_BALANCE`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `StockInID` INT, IN `OperatorID` INT, IN `WarehouseID` INT, IN `ProviderID` INT, IN `FlagID` INT, IN `LogisticID` INT, IN `AccountID` INT, IN `OtherFee` DECIMAL(19,4), IN `GoodsTotal` DECIMAL(19,4), IN `AllTotal` DECIMAL(19,4), IN `PostageFee` DECIMAL(19,4), IN `CashFee` DECIMAL(19,4), IN `PostID` INT, IN `Remark` VARCHAR(1024), IN `InfoStr` TEXT, IN `Last` VARCHAR(1024), IN `FavourableTotal` DECIMAL(19,4))
-BEGIN
-  SET `ResultCode` = 0;
-  SET `ErrorMsg` = '';
-  SET `StockInID` = 0;
+CREATE PROCEDURE `SP_PURCHASE_BALANCE`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `StockInID` INT, IN `OperatorID` INT, IN `WarehouseID` INT, IN `ProviderID` INT, IN `FlagID` INT, IN `LogisticID` INT, IN `AccountID` INT, IN `OtherFee` DECIMAL(19,4), IN `GoodsTotal` DECIMAL(19,4), IN `AllTotal` DECIMAL(19,4), IN `PostageFee` DECIMAL(19,4), IN `CashFee` DECIMAL(19,4), IN `PostID` VARCHAR(1024), IN `Remark` VARCHAR(1024), IN `InfoStr` TEXT, IN `Last` VARCHAR(1024), IN `FavourableTotal` DECIMAL(19,4))
+proc: BEGIN
+  DECLARE vRest TEXT DEFAULT IFNULL(`InfoStr`, '');
+  DECLARE vField TEXT;
+  DECLARE vSpec TEXT;
+  DECLARE vCount TEXT;
+  DECLARE vPrice TEXT;
+  DECLARE vDis TEXT;
+  DECLARE vRemark TEXT;
+  DECLARE vI INT DEFAULT 0;
+  DECLARE vLine INT DEFAULT 0;
+  DECLARE vBad INT DEFAULT 0;
+  DECLARE vPos INT DEFAULT 0;
+  DECLARE vStaged INT DEFAULT 0;
+  DECLARE vStockin INT DEFAULT 0;
+  DECLARE vCode INT DEFAULT 0;
+  DECLARE vMsg VARCHAR(1024) DEFAULT '';
+  DECLARE vNo VARCHAR(1024) DEFAULT '';
+  DECLARE vUsePre INT DEFAULT IF(IFNULL(@purchase_balance_busepre, 0) = 1, 1, 0);
+  DECLARE vCash DECIMAL(19,4) DEFAULT IF(IFNULL(@purchase_balance_busepre, 0) = 1, 0, IFNULL(`CashFee`, 0));
+  SET `ResultCode` = 0, `ErrorMsg` = '', `StockInID` = 0;
+  CREATE TEMPORARY TABLE IF NOT EXISTS `tmp_purchase_balance_lines` (
+    `RecNo` INT NOT NULL AUTO_INCREMENT, `SpecID` INT, `GoodsCount` DECIMAL(19,4), `Price` DECIMAL(19,4),
+    `Remark` VARCHAR(255), PRIMARY KEY (`RecNo`)) ENGINE=InnoDB;
+  IF IFNULL(@StockInID, 0) <> -1 THEN
+    DELETE FROM `tmp_purchase_balance_lines`;
+  END IF;
+  SELECT COUNT(*) INTO vStaged FROM `tmp_purchase_balance_lines`;
+  WHILE vRest <> '' AND vBad = 0 DO
+    SET vLine = vLine + 1, vI = 0;
+    WHILE vI < 5 DO
+      SET vPos = LOCATE(',', vRest);
+      SET vField = IF(vPos = 0, vRest, LEFT(vRest, vPos - 1));
+      SET vRest = IF(vPos = 0, '', SUBSTRING(vRest, vPos + 1));
+      CASE vI WHEN 0 THEN SET vSpec = vField; WHEN 1 THEN SET vCount = vField; WHEN 2 THEN SET vPrice = vField;
+        WHEN 3 THEN SET vDis = vField; ELSE SET vRemark = vField; END CASE;
+      SET vI = vI + 1;
+    END WHILE;
+    IF vSpec NOT REGEXP '^[0-9]+$' OR vCount NOT REGEXP '^[0-9]+([.][0-9]+)?$' OR vPrice NOT REGEXP '^[0-9]+([.][0-9]+)?$'
+        OR vDis NOT REGEXP '^[0-9]+([.][0-9]+)?$' OR CAST(vCount AS DECIMAL(19,4)) <= 0 OR CAST(vDis AS DECIMAL(19,4)) > 1 THEN
+      SET vBad = 1;
+    ELSEIF NOT EXISTS (SELECT 1 FROM `g_goods_goodsspec` gs WHERE gs.`SpecID` = CAST(vSpec AS SIGNED)
+        AND IFNULL(gs.`bBlockUp`, 0) = 0) THEN
+      SET vBad = 2;
+    ELSE
+      INSERT INTO `tmp_purchase_balance_lines` (`SpecID`, `GoodsCount`, `Price`, `Remark`)
+        VALUES (CAST(vSpec AS SIGNED), CAST(vCount AS DECIMAL(19,4)),
+          CAST(vPrice AS DECIMAL(19,4)) * CAST(vDis AS DECIMAL(19,4)), LEFT(IFNULL(vRemark, ''), 255));
+    END IF;
+  END WHILE;
+  IF vBad = 1 THEN
+    SET `ResultCode` = 1, `ErrorMsg` = CONCAT('第', vStaged + vLine, '行货品数据有误');
+    LEAVE proc;
+  ELSEIF vBad = 2 THEN
+    SET `ResultCode` = 2, `ErrorMsg` = CONCAT('第', vStaged + vLine, '行单品不存在或已停用');
+    LEAVE proc;
+  END IF;
+  IF IFNULL(`Last`, '0') <> '1' THEN
+    SET `StockInID` = -1;
+    LEAVE proc;
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM `g_cfg_warehouselist` w WHERE w.`WarehouseID` = `WarehouseID` AND IFNULL(w.`bBlockUp`, 0) = 0) THEN
+    SET `ResultCode` = 3, `ErrorMsg` = '仓库不存在或已停用';
+  ELSEIF NOT EXISTS (SELECT 1 FROM `g_cfg_providerlist` p WHERE p.`ProviderID` = `ProviderID` AND IFNULL(p.`bBlockUp`, 0) = 0) THEN
+    SET `ResultCode` = 4, `ErrorMsg` = '供货商不存在或已停用';
+  ELSEIF vUsePre = 0 AND vCash <> 0 AND NOT EXISTS (SELECT 1 FROM `g_cfg_inoutaccountlist` x
+      WHERE x.`AccountID` = `AccountID` AND IFNULL(x.`bBlockUp`, 0) = 0) THEN
+    SET `ResultCode` = 5, `ErrorMsg` = '结算账户不存在或已停用';
+  ELSEIF NOT EXISTS (SELECT 1 FROM `tmp_purchase_balance_lines`) THEN
+    SET `ResultCode` = 6, `ErrorMsg` = '没有要结算的货品';
+  END IF;
+  IF `ResultCode` <> 0 THEN
+    DELETE FROM `tmp_purchase_balance_lines`;
+    LEAVE proc;
+  END IF;
+  INSERT INTO `g_stock_stockin` (`StockinNO`, `WarehouseID`, `ProviderID`, `TargetID`, `OperationType`, `OperatorID`,
+      `OtherCost`, `GoodsTotal`, `Status`, `CreateTime`, `Remark`, `FlagID`, `LogisticID`, `LogisticNO`)
+    VALUES ('', `WarehouseID`, `ProviderID`, 0, 1, `OperatorID`, `OtherFee`, `GoodsTotal`, 0, NOW(), LEFT(IFNULL(`Remark`, ''), 255),
+      `FlagID`, `LogisticID`, LEFT(IFNULL(`PostID`, ''), 255));
+  SET vStockin = LAST_INSERT_ID();
+  UPDATE `g_stock_stockin` SET `StockinNO` = CONCAT('JS', vStockin) WHERE `StockinID` = vStockin;
+  INSERT INTO `g_stock_stockindetail` (`StockinID`, `SpecID`, `PositionsID`, `GoodsCount`, `Price`, `Remark`)
+    SELECT vStockin, t.`SpecID`, -`WarehouseID`, t.`GoodsCount`, t.`Price`, t.`Remark` FROM `tmp_purchase_balance_lines` t
+    ORDER BY t.`RecNo`
+    ON DUPLICATE KEY UPDATE `GoodsCount` = `g_stock_stockindetail`.`GoodsCount` + VALUES(`GoodsCount`);
+  DELETE FROM `tmp_purchase_balance_lines`;
+  CALL SP_STOCKIN_CHECK(vCode, vMsg, vNo, `OperatorID`, vStockin);
+  IF vCode <> 0 THEN
+    SET `ResultCode` = 10 + vCode, `ErrorMsg` = vMsg;
+    LEAVE proc;
+  END IF;
+  CALL `SP_STANDIN_PURCHASE_BALANCE_MONEY`(`OperatorID`, `ProviderID`, `AccountID`, `AllTotal`, vCash, vUsePre, vStockin, 0,
+    CONCAT('到货结算 JS', vStockin));
+  SET `StockInID` = vStockin;
 END$$
 
 -- Reference stub.

@@ -147,10 +147,19 @@ CREATE TABLE `g_money_postagecharge` (
   PRIMARY KEY (`ChargeID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- A pre-payment to or from a counterpart, kept against the document it was paid for
+-- (OperationType 2 with a purchase order's id); CurStatus 1 open, 2 used.
 CREATE TABLE `g_money_pre` (
+  `PreID` INT NOT NULL AUTO_INCREMENT,
   `OperationID` INT NULL DEFAULT 0,
   `CurStatus` INT NULL DEFAULT 0,
-  `OperationType` INT NULL DEFAULT 0
+  `OperationType` INT NULL DEFAULT 0,
+  `CustomerType` INT NULL DEFAULT 0,
+  `CustomerID` INT NULL DEFAULT 0,
+  `PreMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT NULL,
+  `Summary` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`PreID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_money_prelog` (

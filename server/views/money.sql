@@ -19,3 +19,15 @@ CREATE OR REPLACE VIEW `quorv`.`V_MoneyDueList` AS
     d.`OperationType`, d.`Operator`, d.`Summary`
   FROM `quorv`.`g_money_due` d
   LEFT JOIN `quorv`.`g_sys_userlist` cu ON CAST(cu.`Uid` AS CHAR) = d.`CheckOperator`;
+
+-- Pre-payments with their counterpart's name. A pre-payment kept against a purchase
+-- order (2 in g_money_pre) is a purchase-order money row (16) in the money lists.
+CREATE OR REPLACE VIEW `quorv`.`V_MoneyPreList` AS
+  SELECT p.`PreID`, p.`CreateTime`, p.`CustomerType`, p.`CustomerID`,
+    IFNULL(CASE p.`CustomerType`
+      WHEN 1 THEN (SELECT pr.`ProviderName` FROM `quorv`.`g_cfg_providerlist` pr WHERE pr.`ProviderID` = p.`CustomerID`)
+      WHEN 2 THEN (SELECT c.`NickName` FROM `quorv`.`g_customer_customerlist` c WHERE c.`CustomerID` = p.`CustomerID`)
+    END, '') AS `CustomerName`,
+    p.`PreMoney`, p.`Summary`, IF(p.`CurStatus` = 1, '未使用', '已使用') AS `CurStatus`,
+    IF(p.`OperationType` = 2, 16, p.`OperationType`) AS `OperationType`, p.`OperationID`
+  FROM `quorv`.`g_money_pre` p;

@@ -169,7 +169,11 @@ void BoxTimer(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {
     a.typing = -1;
   }
   GtkWidget* box = ShownBox();
-  if (!box) return;
+  if (!box) {
+    // A later box may be made at the address of one already answered.
+    a.box = nullptr;
+    return;
+  }
   const auto now = std::chrono::steady_clock::now();
   if (box == a.box && now - a.sent < std::chrono::milliseconds(800)) return;
   if (box != a.box) {
@@ -1288,6 +1292,199 @@ TEST_F(DisplayXvfbPurchase, ANewUserWritesAPurchaseReturn) {
   for (const char* t : {"g_purchase_returnbarcode", "g_purchase_returndetail", "g_purchase_return"})
     *CreateDbConnection() << (std::string("DELETE FROM ") + t + " WHERE OrderID>" + lastReturn);
   *CreateDbConnection() << "UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 27101 AND 27104";
+  BasicTools::ResetLoginState();
+  CloseDbConnection();
+  peer.reset();
+  soci::dti::SetSettings(soci::dti::Settings());
+  Settle();
+}
+
+// On a laptop's screen, as a new user: 到货单结算 takes the demo arrival SJ26701 from
+// 选择到货单 by a double click and settles it from the provider's pre-payment, then 继续结算
+// books two scanned cups the same way, with the pointer and the keyboard only.
+TEST_F(DisplayXvfbPurchase, ANewUserSettlesAnArrivalAndThenScannedGoods) {
+  soci::dti::SetSettings(qvtest::DtiTestSettings());
+  qvtest::DevLoginSettings settings;
+  settings.target = qvtest::MariadbTarget::FromDevDb(QV_GALLERY_DEVDB, "quorv");
+  settings.account = "demo";
+  qvtest::DtiPeer::Options options = qvtest::DevServerOptions(settings);
+  // A user reads the screen between steps: the session waits as the server's does.
+  options.idle_timeout_ms = -1;
+  auto peer = std::make_unique<qvtest::DtiPeer>(options);
+  ConnectServerDb("dti://" + peer->Parameters("account=demo pass='demo-admin'", "admin"));
+  BasicTools::ResetLoginState();
+  CurrentUserRecord admin;
+  admin.UID = 1;
+  admin.UserName = L"admin";
+  BasicTools::SetCurrentUser(admin);
+  FieldTransform::RegisterTransforms();
+  const auto one = [](const std::string& sql) {
+    std::string v;
+    soci::indicator ind = soci::i_null;
+    *CreateDbConnection() << sql, soci::into(v, ind);
+    return ind == soci::i_ok ? v : std::string();
+  };
+  *CreateDbConnection() << "UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID=26701";
+  const char* snaps = std::getenv("QV_WORK_SNAPSHOTS");
+  const auto snap = [&](win::HWND h, const char* name) {
+    if (snaps) qvdisplay::SaveWindowSnapshot(h, (std::filesystem::path(snaps) / name).wstring());
+  };
+  g_boxes.said.clear();
+  int phase = 0, scans = 0;
+  pid_t acting = -1;
+  htmlayout::CCoolWindow* w = nullptr;
+  std::vector<std::string> failures;
+  const auto busy = [&] {
+    if (acting < 0) return false;
+    int st = 0;
+    if (waitpid(acting, &st, WNOHANG) != acting) return true;
+    acting = -1;
+    return false;
+  };
+  const auto centre = [&](win::HWND h, const element& e, std::vector<std::string> then) {
+    const win::RECT r = OnScreen(h, e);
+    std::vector<std::string> args{"mousemove", "--sync", std::to_string((r.left + r.right) / 2),
+                                  std::to_string((r.top + r.bottom) / 2)};
+    args.insert(args.end(), then.begin(), then.end());
+    acting = XdoLater(args);
+  };
+  const auto clickAt = [&](win::HWND h, const element& e) { centre(h, e, {"click", "1"}); };
+  const auto inView = [&](win::HWND h, const element& e) {
+    win::RECT r{}, frame{};
+    if (!e || !qvdisplay::ElementScreenRect(h, e, &r)) return false;
+    win::GetWindowRect(h, &frame);
+    return r.right > r.left && r.left >= frame.left && r.right <= frame.right && r.top >= frame.top &&
+           r.bottom <= frame.bottom && r.bottom <= 768 && r.right <= 1366;
+  };
+  const auto activeDialog = [](const char* name) -> htmlayout::CCoolWindow* {
+    auto* d = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    return d && GetWindowRegistryName(d) == name && d->root() ? d : nullptr;
+  };
+  const auto fail = [&](const std::string& what) {
+    failures.push_back(what);
+    if (auto* d = activeDialog("PurchaseAOrderSelectWindow")) win::DestroyWindow(d->hwnd());
+    win::DestroyWindow(w->hwnd());
+    return true;
+  };
+  WhileLooping([&] {
+    if (busy() || ShownBox()) return false;
+    switch (phase) {
+      case 0:
+        w = FirstOpenWindow();
+        if (!w || GetWindowRegistryName(w) != "PurchaseBalanceWindow" || !w->root()) return false;
+        Settle();
+        snap(w->hwnd(), "PurchaseBalanceWindow-open.png");
+        for (const wchar_t* sel : {L"#btn_get_order", L"#edit_barcode", L"#btn_multisel_spec", L"#btn_import",
+                                   L"#sel_account", L"#btn_mnu_all", L"#btn_save", L"#purchase_detail"})
+          if (!inView(w->hwnd(), w->root().find_first(sel))) failures.push_back("not in view: " + qv::WideToUtf8(sel));
+        clickAt(w->hwnd(), w->root().find_first(L"#btn_get_order"));
+        phase = 1;
+        return false;
+      case 1: {
+        htmlayout::CCoolWindow* d = activeDialog("PurchaseAOrderSelectWindow");
+        if (!d) return false;
+        Settle();
+        const element row = d->root().find_first(L"#purchase_order_list > tr[rec_id=\"26701\"]");
+        if (!row) return fail("the picker lists no SJ26701");
+        snap(d->hwnd(), "PurchaseAOrderSelectWindow-open.png");
+        centre(d->hwnd(), row, {"click", "--repeat", "2", "--delay", "120", "1"});
+        phase = 2;
+        return false;
+      }
+      case 2:
+        if (!qvdisplay::RunUntil([&] { return GetCtrlText(w, "#edt_orderno", L"") == L"SJ26701"; }, 5000))
+          return fail("the arrival was not taken over");
+        Settle();
+        if (Shown(w->hwnd(), w->root().find_first(L"[field=AllTotal]")) != "141.5000")
+          failures.push_back("the payable shows " + Shown(w->hwnd(), w->root().find_first(L"[field=AllTotal]")));
+        clickAt(w->hwnd(), w->root().find_first(L"#chk_busepre"));
+        phase = 3;
+        return false;
+      case 3:
+        if (!qvdisplay::RunUntil([&] { return GetCtrlInt(w, "#chk_busepre", 0) == 1; }, 3000))
+          return fail("the pre-payment switch did not turn on");
+        Settle();
+        snap(w->hwnd(), "PurchaseBalanceWindow-arrival.png");
+        clickAt(w->hwnd(), w->root().find_first(L"#btn_save"));
+        phase = 4;
+        return false;
+      case 4:
+        // Saved once the success box was answered.
+        if (GetCtrlText(w, "#btn_save", L"") != L"继续结算" || g_boxes.said.size() < 1) return false;
+        Settle();
+        snap(w->hwnd(), "PurchaseBalanceWindow-settled.png");
+        clickAt(w->hwnd(), w->root().find_first(L"#btn_save"));
+        phase = 5;
+        return false;
+      case 5:
+        if (GetCtrlText(w, "#btn_save", L"") != L"保存") return false;
+        Settle();
+        clickAt(w->hwnd(), w->root().find_first(L"#edit_barcode"));
+        phase = 6;
+        return false;
+      case 6:
+        acting = XdoLater({"type", "--delay", "40", "6926700000001"});
+        phase = 7;
+        return false;
+      case 7:
+        acting = XdoLater({"key", "Return"});
+        phase = ++scans < 2 ? 6 : 8;
+        return false;
+      case 8: {
+        if (!qvdisplay::RunUntil([&] { return GetCtrlText(w, "[field=GoodsTotal]", L"") == L"24.0000"; }, 5000))
+          return fail("two scans did not make 2 cups at 12: " + qv::WideToUtf8(GetCtrlText(w, "[field=GoodsTotal]", L"")));
+        clickAt(w->hwnd(), w->root().find_first(L"#chk_busepre"));
+        phase = 9;
+        return false;
+      }
+      case 9:
+        if (!qvdisplay::RunUntil([&] { return GetCtrlInt(w, "#chk_busepre", 0) == 1; }, 3000))
+          return fail("the pre-payment switch did not turn on again");
+        Settle();
+        snap(w->hwnd(), "PurchaseBalanceWindow-free.png");
+        if (!inView(w->hwnd(), w->root().find_first(L"#purchase_detail > tr:last-child")))
+          failures.push_back("the scanned line is out of view");
+        clickAt(w->hwnd(), w->root().find_first(L"#btn_save"));
+        phase = 10;
+        return false;
+      case 10:
+        if (GetCtrlText(w, "#btn_save", L"") != L"继续结算" || g_boxes.said.size() < 2) return false;
+        Settle();
+        win::DestroyWindow(w->hwnd());
+        phase = 11;
+        return true;
+    }
+    return true;
+  });
+  RunWindowModalByName("PurchaseBalanceWindow", nullptr, nullptr, nullptr);
+  for (const std::string& f : failures) ADD_FAILURE() << f;
+  EXPECT_EQ(phase, 11);
+  EXPECT_EQ(g_boxes.said, (std::vector<std::string>{"操作成功", "操作成功"}));
+  EXPECT_EQ(one("SELECT CAST(CurStatus AS CHAR) FROM g_purchase_arrivalorder WHERE AOrderID=26701"), "2");
+  // 200 prepaid, 141.5 and 24 taken from it.
+  EXPECT_EQ(one("SELECT CAST(Balance AS CHAR) FROM g_cfg_providerlist WHERE ProviderID=26701"), "-34.5000");
+  EXPECT_EQ(one("SELECT CAST(Stock AS CHAR) FROM g_stock_spec WHERE WarehouseID=26701 AND SpecID=26701"), "18.0000");
+  // The demo database is shared: what the case stored goes again.
+  for (const char* undo : {
+           "DELETE FROM g_stockin_log WHERE StockID IN (SELECT StockinID FROM g_stock_stockin WHERE WarehouseID=26701 "
+           "AND StockinID NOT BETWEEN 26700 AND 26849)",
+           "DELETE FROM g_stock_stockindetail WHERE StockinID IN (SELECT StockinID FROM g_stock_stockin WHERE "
+           "WarehouseID=26701 AND StockinID NOT BETWEEN 26700 AND 26849)",
+           "DELETE FROM g_stock_stockin WHERE WarehouseID=26701 AND StockinID NOT BETWEEN 26700 AND 26849",
+           "DELETE FROM g_stock_positions WHERE WarehouseID=26701",
+           "UPDATE g_stock_spec SET Stock=IF(RecID=26701, 16, 5.5) WHERE RecID IN (26701, 26702)",
+           "UPDATE g_purchase_arrivalorder SET CurStatus=1, OtherFee=5.5, FavourableTotal=2, TotalFee=141.5 WHERE "
+           "AOrderID=26701",
+           "DELETE FROM g_purchase_arrivallog WHERE AOrderID=26701",
+           "UPDATE g_cfg_providerlist SET Balance=-200 WHERE ProviderID=26701",
+           "UPDATE g_money_pre SET CurStatus=1 WHERE PreID BETWEEN 26701 AND 26702",
+           "UPDATE g_goods_goodsspec SET SpecLastPurchasePrice=0 WHERE SpecID BETWEEN 26701 AND 26704",
+           "UPDATE g_goods_goodslist SET LastPurchasePrice=0 WHERE GoodsID BETWEEN 26701 AND 26704",
+           "DELETE FROM g_goods_provider WHERE ProviderID=26701 AND RecID<>26701",
+           "UPDATE g_goods_provider SET LastPurchasePrice=0 WHERE RecID=26701",
+           "UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID=26701"})
+    *CreateDbConnection() << undo;
   BasicTools::ResetLoginState();
   CloseDbConnection();
   peer.reset();

@@ -3507,4 +3507,132 @@ TEST_F(WindowGallery, TheOutsourcedOrderListsAndTheStockinPushFromTheStockMenu) 
   CloseAll();
 }
 
+// 采  购 > 到货单结算 as a tab: an arrival chosen in 选择到货单 by a double click and settled
+// with an account, then a free settlement of scanned goods; the tab and the picker
+// within the rules.
+TEST_F(WindowGallery, TheArrivalSettlementTabFromThePurchaseMenu) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID=26701");
+  const auto one = [](const std::string& sql) {
+    std::string out;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      out = db::CellText(r, 0);
+      return false;
+    });
+    return out;
+  };
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase")));
+  qvview::Pump();
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase #li_m_purchasebalance")));
+  qvview::Pump();
+  CBaseWindow* w = main->ActiveTabWindow();
+  ASSERT_TRUE(w && GetWindowRegistryName(w) == "PurchaseBalanceWindow");
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "PurchaseBalanceWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(h, "PurchaseBalanceWindow in main")) ADD_FAILURE() << b;
+
+  std::vector<std::string> broken;
+  bool picked = false;
+  PostGuiTask([&] {
+    auto* picker = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!picker || GetWindowRegistryName(picker) != "PurchaseAOrderSelectWindow") return;
+    const win::HWND hp = picker->hwnd();
+    WaitForData(hp, picker->root());
+    win::RECT rc{};
+    win::GetWindowRect(hp, &rc);
+    const win::RECT work = win::GetDisplayConfig().workArea;
+    if (rc.left < work.left || rc.top < work.top || rc.right > work.right || rc.bottom > work.bottom)
+      broken.push_back("picker larger than the work area");
+    const element row = picker->root().find_first(L"#purchase_order_list > tr[rec_id='26701']");
+    if (!row) {
+      broken.push_back("no arrival 26701 in the picker");
+      win::PostMessageW(hp, win::WM_CLOSE, 0, 0);
+      return;
+    }
+    htmlayout::input::Click(row);
+    qvview::Pump();
+    WaitForData(hp, picker->root());
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hp, (Folder() / "PurchaseAOrderSelectWindow-26701.png").wstring()));
+    for (std::string& b : ViewRules(hp, "PurchaseAOrderSelectWindow")) broken.push_back(std::move(b));
+    picked = true;
+    htmlayout::input::DoubleClick(row);
+    qvview::Pump();
+  });
+  ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#btn_get_order")));
+  qvview::Pump();
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  EXPECT_TRUE(picked);
+  WaitForData(h, w->root());
+  EXPECT_EQ(GetCtrlText(w, "#edt_orderno", L""), L"SJ26701");
+  EXPECT_EQ(GetCtrlText(w, "[field=GoodsTotal]", L""), L"138.0000");
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "PurchaseBalanceWindow-arrival.png").wstring()));
+  for (const std::string& b : ViewRules(h, "PurchaseBalanceWindow with an arrival")) ADD_FAILURE() << b;
+  EXPECT_TRUE(htmlayout::input::ChooseOption(w->root().find_first(L"#sel_account"), json::value(26701)));
+  EXPECT_TRUE(htmlayout::input::SetEditValue(w->root().find_first(L"[field=CashTotal]"), L"100"));
+  qvview::Pump();
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDYES, win::IDOK};
+  ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#btn_save")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, (std::vector<std::wstring>{
+                              L"该到货单对应的采购单有预付款记录,确认本次不使用预付款进行结算?", L"操作成功"}));
+  EXPECT_EQ(one("SELECT CurStatus FROM g_purchase_arrivalorder WHERE AOrderID=26701"), "2");
+  WaitForData(h, w->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "PurchaseBalanceWindow-settled.png").wstring()));
+
+  // 继续结算, then goods scanned without an arrival.
+  ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#btn_save")));
+  qvview::Pump();
+  EXPECT_TRUE(htmlayout::input::ChooseOption(w->root().find_first(L"#sel_provider"), json::value(26701)));
+  EXPECT_TRUE(htmlayout::input::ChooseOption(w->root().find_first(L"#sel_ware"), json::value(26701)));
+  qvview::Pump();
+  const element scan = w->root().find_first(L"#edit_barcode");
+  for (int i = 0; i < 2; ++i) {
+    scan.set_focus();
+    htmlayout::input::TypeText(scan, L"6926700000001");
+    htmlayout::input::Key(*scan.document(), htmlayout::VK_RETURN, 0, L'\r');
+    qvview::Pump();
+  }
+  WaitForData(h, w->root());
+  EXPECT_EQ(GetCtrlText(w, "[field=GoodsTotal]", L""), L"24.0000");
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "PurchaseBalanceWindow-free.png").wstring()));
+  for (const std::string& b : ViewRules(h, "PurchaseBalanceWindow free lines")) ADD_FAILURE() << b;
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDOK};
+  ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#btn_save")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"操作成功"});
+  EXPECT_EQ(one("SELECT COUNT(*) FROM g_stock_stockin WHERE WarehouseID=26701 AND TargetID=0 AND Status=1"), "1");
+
+  // The demo rows as they were.
+  for (const char* undo : {
+           "DELETE FROM g_money_due WHERE CustomerType=1 AND CustomerID=26701",
+           "DELETE FROM g_stockin_log WHERE StockID IN (SELECT StockinID FROM g_stock_stockin WHERE WarehouseID=26701 "
+           "AND StockinID NOT BETWEEN 26700 AND 26849)",
+           "DELETE FROM g_stock_stockindetail WHERE StockinID IN (SELECT StockinID FROM g_stock_stockin WHERE "
+           "WarehouseID=26701 AND StockinID NOT BETWEEN 26700 AND 26849)",
+           "DELETE FROM g_stock_stockin WHERE WarehouseID=26701 AND StockinID NOT BETWEEN 26700 AND 26849",
+           "UPDATE g_stock_stockin SET LogisticID=0, LogisticNO='' WHERE StockinID=26701",
+           "DELETE FROM g_stock_positions WHERE WarehouseID=26701",
+           "DELETE FROM g_stock_spec WHERE WarehouseID=26701 AND RecID NOT BETWEEN 26700 AND 26849",
+           "UPDATE g_stock_spec SET Stock=IF(RecID=26701, 16, 5.5) WHERE RecID IN (26701, 26702)",
+           "UPDATE g_purchase_arrivalorder SET CurStatus=1, OtherFee=5.5, FavourableTotal=2, TotalFee=141.5 WHERE "
+           "AOrderID=26701",
+           "DELETE FROM g_purchase_arrivallog WHERE AOrderID=26701",
+           "UPDATE g_cfg_inoutaccountlist SET Balance=10000 WHERE AccountID=26701",
+           "UPDATE g_goods_goodsspec SET SpecLastPurchasePrice=0 WHERE SpecID BETWEEN 26701 AND 26704",
+           "UPDATE g_goods_goodslist SET LastPurchasePrice=0 WHERE GoodsID BETWEEN 26701 AND 26704",
+           "DELETE FROM g_goods_provider WHERE ProviderID=26701 AND RecID<>26701",
+           "UPDATE g_goods_provider SET LastPurchasePrice=0 WHERE RecID=26701",
+           "UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID=26701"})
+    ExecuteSql(undo);
+  CloseAll();
+}
+
 }  // namespace
