@@ -3179,4 +3179,61 @@ TEST_F(WindowGallery, TheWaybillPoolFromTheOrderMenuListsStyledRows) {
   CloseAll();
 }
 
+// 售 后 > 事务跟踪 > 新建事务 as a tab of the main window: the form within the rules with
+// its drop-downs filled, a case typed and saved for a demo order.
+TEST_F(WindowGallery, TheNewServiceCaseTabFromTheAfterSalesMenuSavesACase) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  for (const wchar_t* path : {L"#li_salesservice", L"#li_salesservice #li_servicecase"}) {
+    ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(path)));
+    qvview::Pump();
+  }
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_servicecase #li_m_servicecase_new")));
+  qvview::Pump();
+  CBaseWindow* form = main->ActiveTabWindow();
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(form), "NewServiceCaseWindow");
+  const win::HWND h = form->hwnd();
+  WaitForData(h, form->root());
+  const auto one = [](const std::string& sql) {
+    std::string out;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      out = db::CellText(r, 0);
+      return false;
+    });
+    return out;
+  };
+  const std::string last = one("SELECT IFNULL(MAX(CaseID), 0) FROM g_services_caselist");
+  const std::string lastMsg = one("SELECT IFNULL(MAX(MsgID), 0) FROM g_msg_list");
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "NewServiceCaseWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(h, "NewServiceCaseWindow in main")) ADD_FAILURE() << b;
+  const element summary = form->root().find_first(L"#edt_summary");
+  summary.set_focus();
+  htmlayout::input::TypeText(summary, L"外箱破损");
+  const element content = form->root().find_first(L"#edt_caseinfo");
+  content.set_focus();
+  htmlayout::input::TypeText(content, L"客户收到时外箱压坏");
+  EXPECT_TRUE(htmlayout::input::ChooseOption(form->root().find_first(L"#sel_assigned"), json::value(2)));
+  EXPECT_TRUE(htmlayout::input::ChooseOption(form->root().find_first(L"#sel_thecause"), json::value(29502)));
+  qvview::Pump();
+  WaitForData(h, form->root());
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(form->root().find_first(L"#btn_save")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"保存成功!"});
+  EXPECT_EQ(one("SELECT CONCAT(LEFT(CaseNO, 2), '|', Summary, '|', CaseType, '|', AssignedStaff, '|', CurStatus) FROM "
+                "g_services_caselist WHERE CaseID>" + last),
+            "SW|外箱破损|29502|2|0");
+  EXPECT_EQ(one("SELECT LogDetail FROM g_services_caselog WHERE CaseID>" + last), "新建事务");
+  EXPECT_EQ(one("SELECT ReceiverList FROM g_msg_list WHERE MsgID>" + lastMsg), "2");
+  EXPECT_EQ(form->root().find_first(L"#btn_save").text(), L"新建");
+  ExecuteSql("DELETE FROM g_msg_list WHERE MsgID>" + lastMsg);
+  ExecuteSql("DELETE FROM g_services_caselog WHERE CaseID>" + last);
+  ExecuteSql("DELETE FROM g_services_caselist WHERE CaseID>" + last);
+  CloseAll();
+}
+
 }  // namespace
