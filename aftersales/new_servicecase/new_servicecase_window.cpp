@@ -23,6 +23,7 @@
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/bound_insert.h"
 #include "services/basic_tools/current_user.h"
+#include "services/basic_tools/pickers.h"
 #include "services/sales_service_utils/aftersales_openers.h"
 #include "services/sales_service_utils/service_case_types.h"
 #include "services/sales_service_utils/sellback_types.h"
@@ -254,9 +255,9 @@ void CNewServiceCaseWindow::OnSelectTrade() {
 }
 
 void CNewServiceCaseWindow::OnSelectCustomer() {
-  std::vector<int> slots(1, 0);
-  if (RunWindowModalByName("CrmCustomerListWindow", hwnd(), &slots, nullptr) != 1) return;
-  const int customerId = slots.empty() ? 0 : slots[0];
+  BasicTools::CustomerPickParams pick;
+  if (RunWindowModalByName("CrmCustomerListWindow", hwnd(), &pick, nullptr) != 1) return;
+  const int customerId = pick.CustomerID;
   if (customerId <= 0) return;
   try {
     if (FillFromCustomer(customerId)) ShowCaseHint(0, customerId);

@@ -30,9 +30,9 @@ INSERT INTO `g_customer_customerlist` (`CustomerID`, `NickName`, `CustomerName`,
 INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `TradeStatus`, `ShopID`, `WarehouseID`, `CustomerID`, `LogisticID`, `PostID`,
   `SndTo`, `Tel`, `Adr`, `RegOperatorID`, `ChkOperatorName`, `SndOperatorName`, `PrinterName`, `PickerName`, `PackagerName`,
   `GoodsTotal`, `TradeTime`, `RegTime`) VALUES
-  (29500, 'DD2026121529500', 9, 2, 1, 29500, 1, 'SF2950000001', '林小雨', '13900029500', '浙江省杭州市拱墅区莫干山路50号', 1, 'zhangmin', 'liqiang', 'liqiang', '', '', 129, '2026-12-15 09:00:00', '2026-12-15 09:00:00'),
-  (29501, 'DD2026121529501', 9, 1, 1, 29501, 1, 'SF2950100001', '陈先生', '13900029501', '江苏省南京市鼓楼区中山路51号', 2, '', 'liqiang', '', '', '', 59.9, '2026-12-15 10:00:00', '2026-12-15 10:00:00'),
-  (29502, 'DD2026121629502', 9, 3, 1, 29500, 1, 'SF2950200001', '林小雨', '13900029500', '浙江省杭州市拱墅区莫干山路50号', 1, 'zhangmin', 'liqiang', 'liqiang', 'liqiang', 'liqiang', 259.9, '2026-12-16 09:00:00', '2026-12-16 09:00:00');
+  (29500, 'DD2026121529500', 11, 2, 1, 29500, 1, 'SF2950000001', '林小雨', '13900029500', '浙江省杭州市拱墅区莫干山路50号', 1, 'zhangmin', 'liqiang', 'liqiang', '', '', 129, '2026-12-15 09:00:00', '2026-12-15 09:00:00'),
+  (29501, 'DD2026121529501', 11, 1, 1, 29501, 1, 'SF2950100001', '陈先生', '13900029501', '江苏省南京市鼓楼区中山路51号', 2, '', 'liqiang', '', '', '', 59.9, '2026-12-15 10:00:00', '2026-12-15 10:00:00'),
+  (29502, 'DD2026121629502', 11, 3, 1, 29500, 1, 'SF2950200001', '林小雨', '13900029500', '浙江省杭州市拱墅区莫干山路50号', 1, 'zhangmin', 'liqiang', 'liqiang', 'liqiang', 'liqiang', 259.9, '2026-12-16 09:00:00', '2026-12-16 09:00:00');
 INSERT INTO `g_trade_extend` (`TradeID`, `PayAccount`) VALUES
   (29500, 'xiaoyu@alipay.example'), (29501, ''), (29502, 'xiaoyu@alipay.example');
 

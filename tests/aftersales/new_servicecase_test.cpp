@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "aftersales/service_case_fixture.h"
+#include "services/basic_tools/pickers.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -216,7 +217,7 @@ TEST_F(NewServiceCase, OpenedWithAnOrderOrACustomerItFillsTheFormAndHintsAtTheir
 
 TEST_F(NewServiceCase, ACustomerPickedAfterTheOrderKeepsTheOrderAndTheSavedCaseClosesTheDialog) {
   StandIns().Register("CrmCustomerListWindow", 1, [](const StandInRun&, void* p) {
-    (*static_cast<std::vector<int>*>(p))[0] = kCaseCustomer;
+    static_cast<BasicTools::CustomerPickParams*>(p)->CustomerID = kCaseCustomer;
   });
   boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
   json::value params = Params(kFreeOrder, 0, L"");
