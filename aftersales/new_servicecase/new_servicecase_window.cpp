@@ -129,8 +129,10 @@ void CNewServiceCaseWindow::Say(const std::wstring& text) { ShowMessage(false, t
 
 void CNewServiceCaseWindow::OnCreate(void* param) {
   LoadCaseTypes();
-  // Nobody is responsible until someone is chosen (the list would show its first user).
+  // Nobody is responsible until someone is chosen, and no courier shows before an order
+  // names one (the lists would show their first entries).
   if (element staff = FindCtrl(this, "#sel_assigned")) staff.set_value(json::value(0));
+  if (element logistic = FindCtrl(this, "#sel_logistic")) logistic.set_value(json::value(0));
   const auto* map = static_cast<const json::value*>(param);
   closeAfterSave_ = map != nullptr;
   if (!map) return;
@@ -276,7 +278,11 @@ void CNewServiceCaseWindow::OnSelectType() {
 
 bool CNewServiceCaseWindow::OnTypeChosen(const element&, void*) {
   const int id = GetCtrlInt(this, "#sel_thecause", 0);
-  if (id != 0) ShowCaseType(id);
+  if (id != 0) {
+    ShowCaseType(id);
+  } else if (element caption = FindCtrl(this, "#sel_thecause > caption")) {
+    caption.remove_attribute(L"value");  // 无: no type
+  }
   return true;
 }
 

@@ -3186,12 +3186,16 @@ TEST_F(WindowGallery, TheNewServiceCaseTabFromTheAfterSalesMenuSavesACase) {
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
-  for (const wchar_t* path : {L"#li_salesservice", L"#li_salesservice #li_servicecase"}) {
-    ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(path)));
-    qvview::Pump();
-  }
-  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_servicecase #li_m_servicecase_new")));
-  qvview::Pump();
+  const element item = main->root().find_first(L"#li_salesservice #li_servicecase #li_m_servicecase_new");
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "NewServiceCaseWindow";
+      },
+      kWait));
   CBaseWindow* form = main->ActiveTabWindow();
   ASSERT_NE(form, nullptr);
   ASSERT_EQ(GetWindowRegistryName(form), "NewServiceCaseWindow");
