@@ -96,6 +96,8 @@ TEST_F(NewServiceCase, SavesWhatWasTypedOrRefusesItAndTellsTheResponsibleUserOnl
       EXPECT_EQ(sent, messages);
     }
   }
+  // No customer, no QQ looked up.
+  EXPECT_EQ(SentCount("SELECT QQ FROM g_customer_customerlist"), 0u);
   // A limit that is no number, as a paste past the digit filter leaves it.
   boxes_.ExpectMessageBox(win::IDOK).Text(L"处理时限格式不正确");
   Open(nullptr, [&](htmlayout::CCoolWindow* w) {
