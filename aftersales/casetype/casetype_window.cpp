@@ -24,6 +24,7 @@ namespace casetype {
 
 std::wstring NodeName(const element& option) {
   if (!option) return {};
+  // The nested options' texts follow the node's own.
   std::wstring text = option.text();
   std::size_t nested = 0;
   for (unsigned i = 0; i < option.children_count(); ++i)

@@ -587,18 +587,7 @@ json WindowKids(const element& table, MirrorState* st) {
 // drop-down) shows its own text, without its children's, indented by its depth.
 json OptionTree(const element& o) {
   json node = json::array({"option", Attributes(o, CTL_NO)});
-  std::wstring text;
-  bool nests = false;
-  for (const dom::Node* k : o.node()->kids) {
-    if (k->text_node) {
-      text += k->text;
-    } else if (element child(const_cast<dom::Node*>(k)); child.tag() == L"option") {
-      nests = true;
-    } else {
-      text += child.text();
-    }
-  }
-  if (!nests) text = o.text();
+  std::wstring text = ctl::OwnOptionText(o);
   for (element p = o.parent(); p && p.tag() == L"option"; p = p.parent()) text.insert(0, L"\u00a0\u00a0\u00a0");
   node.push_back(U8(text));
   return node;
