@@ -52,17 +52,17 @@ constexpr wchar_t kCaseTypeCaption[] = L"雀洛管理系统";
 constexpr wchar_t kCaseTypeNetworkError[] = L"网络错误，请重试";
 constexpr wchar_t kCaseTypeExists[] = L"事务已经存在！";
 
-constexpr char kCountNameSql[] = "SELECT COUNT(NodeName) FROM g_cfg_treelist WHERE NodeName=:input";
-constexpr char kInsertTopSql[] = "INSERT INTO g_cfg_treelist SET NodeName =:NodeName,FatherID=0,TreeType=1";
-constexpr char kInsertSubSql[] =
+constexpr char kCaseTypeCountNameSql[] = "SELECT COUNT(NodeName) FROM g_cfg_treelist WHERE NodeName=:input";
+constexpr char kCaseTypeInsertTopSql[] = "INSERT INTO g_cfg_treelist SET NodeName =:NodeName,FatherID=0,TreeType=1";
+constexpr char kCaseTypeInsertSubSql[] =
     " INSERT INTO g_cfg_treelist  SET NodeName=:wsSubCaseName,FatherID=:nFatherID,TreeType=1 ";
-constexpr char kFatherPathSql[] = " SELECT TreeIndex FROM g_cfg_treelist WHERE RecID = :FatherID ";
-constexpr char kSetPathSql[] = "UPDATE g_cfg_treelist SET TreeIndex=CONCAT(:Path, :RecID, '>') WHERE RecID=:RecID2";
-constexpr char kRenameSql[] = "UPDATE g_cfg_treelist SET NodeName = :wsModifiedCaseName WHERE RecID=:nCurrentID";
-constexpr char kChildrenSql[] = "SELECT COUNT(RecID) FROM g_cfg_treelist WHERE FatherID=:nCurrentID";
-constexpr char kUsedSql[] = "SELECT COUNT(CaseID) FROM g_services_caselist WHERE CaseType=:nCurrentID";
-constexpr char kDeleteSql[] = "DELETE FROM g_cfg_treelist WHERE RecID = :nCurrentID";
-constexpr char kSearchSql[] = "SELECT RecID FROM g_cfg_treelist WHERE NodeName LIKE :wsCurrentSearch";
+constexpr char kCaseTypeFatherPathSql[] = " SELECT TreeIndex FROM g_cfg_treelist WHERE RecID = :FatherID ";
+constexpr char kCaseTypeSetPathSql[] = "UPDATE g_cfg_treelist SET TreeIndex=CONCAT(:Path, :RecID, '>') WHERE RecID=:RecID2";
+constexpr char kCaseTypeRenameSql[] = "UPDATE g_cfg_treelist SET NodeName = :wsModifiedCaseName WHERE RecID=:nCurrentID";
+constexpr char kCaseTypeChildrenSql[] = "SELECT COUNT(RecID) FROM g_cfg_treelist WHERE FatherID=:nCurrentID";
+constexpr char kCaseTypeUsedSql[] = "SELECT COUNT(CaseID) FROM g_services_caselist WHERE CaseType=:nCurrentID";
+constexpr char kCaseTypeDeleteSql[] = "DELETE FROM g_cfg_treelist WHERE RecID = :nCurrentID";
+constexpr char kCaseTypeSearchSql[] = "SELECT RecID FROM g_cfg_treelist WHERE NodeName LIKE :wsCurrentSearch";
 
 long long CaseTypeCount(const char* sql, const db::SqlValues& values) {
   long long n = 0;
@@ -71,7 +71,7 @@ long long CaseTypeCount(const char* sql, const db::SqlValues& values) {
 }
 
 // The server's unique key on the name answers a name taken meanwhile.
-bool IsDuplicateName(const std::exception& e) {
+bool IsDuplicateCaseTypeName(const std::exception& e) {
   return db::ErrorCode(e) == 1062 || db::ErrorMessage(e).find("Duplicate entry") != std::string::npos;
 }
 
@@ -84,7 +84,7 @@ int InsertCaseType(const char* insertSql, const db::SqlValues& values, const std
   int id = 0;
   ForEachRow("SELECT LAST_INSERT_ID()", s, [&](const soci::row& r) { return id = static_cast<int>(db::CellInt(r, 0)), false; });
   if (id <= 0) throw std::runtime_error("no type id");
-  ExecuteWithValues(s, kSetPathSql, {parentPath, id, id});
+  ExecuteWithValues(s, kCaseTypeSetPathSql, {parentPath, id, id});
   guard.Commit();
   return id;
 }
@@ -131,7 +131,7 @@ void CCaseTypeWindows::Refresh() {
   if (tree_) tree_.xcall("refresh", {});
 }
 
-bool CCaseTypeWindows::NameTaken(const std::wstring& name) { return CaseTypeCount(kCountNameSql, {name}) > 0; }
+bool CCaseTypeWindows::NameTaken(const std::wstring& name) { return CaseTypeCount(kCaseTypeCountNameSql, {name}) > 0; }
 
 bool CCaseTypeWindows::OnDoubleClick(const element&, void*) {
   if (!picked_) return false;
@@ -149,9 +149,9 @@ void CCaseTypeWindows::OnNewType() {
   if (name.empty()) return Say(L"输入不可以为空！");
   try {
     if (NameTaken(name)) return Say(kCaseTypeExists);
-    InsertCaseType(kInsertTopSql, {name}, L"");
+    InsertCaseType(kCaseTypeInsertTopSql, {name}, L"");
   } catch (const std::exception& e) {
-    return Say(IsDuplicateName(e) ? kCaseTypeExists : kCaseTypeNetworkError);
+    return Say(IsDuplicateCaseTypeName(e) ? kCaseTypeExists : kCaseTypeNetworkError);
   }
   Refresh();
   Say(L"新建成功！");
@@ -166,15 +166,15 @@ void CCaseTypeWindows::OnNewSubType() {
   try {
     if (NameTaken(name)) return Say(kCaseTypeExists);
     std::wstring path;
-    ForEachServerRow(kFatherPathSql, [&](const soci::row& r) {
+    ForEachServerRow(kCaseTypeFatherPathSql, [&](const soci::row& r) {
       path = qv::Utf8ToWide(db::CellText(r, 0));
       return false;
     }, {father});
     // A parent stored before paths were kept gets one of its own id.
     if (path.empty() || path.back() != L'>') path = std::to_wstring(father) + L">";
-    InsertCaseType(kInsertSubSql, {name, father}, path);
+    InsertCaseType(kCaseTypeInsertSubSql, {name, father}, path);
   } catch (const std::exception& e) {
-    return Say(IsDuplicateName(e) ? kCaseTypeExists : kCaseTypeNetworkError);
+    return Say(IsDuplicateCaseTypeName(e) ? kCaseTypeExists : kCaseTypeNetworkError);
   }
   Refresh();
   Say(L"新建成功！");
@@ -188,9 +188,9 @@ void CCaseTypeWindows::OnRename() {
   if (name.empty()) return Say(L"新的事务类别名称不能为空！");
   try {
     if (NameTaken(name)) return Say(kCaseTypeExists);
-    ExecuteSql(kRenameSql, {name, id});
+    ExecuteSql(kCaseTypeRenameSql, {name, id});
   } catch (const std::exception& e) {
-    return Say(IsDuplicateName(e) ? kCaseTypeExists : kCaseTypeNetworkError);
+    return Say(IsDuplicateCaseTypeName(e) ? kCaseTypeExists : kCaseTypeNetworkError);
   }
   Refresh();
   Say(L"修改成功！");
@@ -200,11 +200,11 @@ void CCaseTypeWindows::OnDelete() {
   const int id = SelectedId();
   if (id == 0) return Say(L"请选择您要删除的事务类别！");
   try {
-    if (CaseTypeCount(kChildrenSql, {id}) > 0) return Say(L"此类别包含子类，不能删除！");
-    if (CaseTypeCount(kUsedSql, {id}) > 0 &&
+    if (CaseTypeCount(kCaseTypeChildrenSql, {id}) > 0) return Say(L"此类别包含子类，不能删除！");
+    if (CaseTypeCount(kCaseTypeUsedSql, {id}) > 0 &&
         !AskYesNo(kCaseTypeCaption, hwnd(), L"此类别有对应的事务单据，确定要删除?"))
       return;
-    ExecuteSql(kDeleteSql, {id});
+    ExecuteSql(kCaseTypeDeleteSql, {id});
   } catch (const std::exception&) {
     return Say(kCaseTypeNetworkError);
   }
@@ -217,7 +217,7 @@ void CCaseTypeWindows::OnSearch() {
   if (keyword.empty()) return Say(L"请输入您要搜索的关键字！");
   int id = 0;
   try {
-    ForEachServerRow(kSearchSql, [&](const soci::row& r) { return id = static_cast<int>(db::CellInt(r, 0)), false; },
+    ForEachServerRow(kCaseTypeSearchSql, [&](const soci::row& r) { return id = static_cast<int>(db::CellInt(r, 0)), false; },
                      {casetype::SearchPattern(keyword)});
   } catch (const std::exception&) {
     return Say(kCaseTypeNetworkError);

@@ -25,32 +25,32 @@ namespace case_pictures {
 
 namespace {
 
-constexpr char kListSql[] = "SELECT MapValue, MapValue2 FROM g_cfg_maplist WHERE MapType=1 AND MapKey=:CaseID";
-constexpr char kInsertSql[] =
+constexpr char kCasePictureListSql[] = "SELECT MapValue, MapValue2 FROM g_cfg_maplist WHERE MapType=1 AND MapKey=:CaseID";
+constexpr char kCasePictureInsertSql[] =
     "INSERT INTO g_cfg_maplist (MapType, MapKey, MapValue, MapValue2) VALUES (1, :CaseID, :MapValue, :MapValue2)";
-constexpr char kDeleteSql[] =
+constexpr char kCasePictureDeleteSql[] =
     "DELETE FROM g_cfg_maplist WHERE MapType=1 AND MapKey=:CaseID AND MapValue=:MapValue AND MapValue2=:MapValue2";
 
 void CasePictureSay(win::HWND owner, const std::wstring& text) { ShowMessage(false, text, owner); }
 
 element CasePictureArea(CBaseWindow* w) { return FindCtrl(w, "#div_picture"); }
 
-element CurrentCaseRow(CBaseWindow* w) {
+element CurrentCasePictureRow(CBaseWindow* w) {
   const element list = FindCtrl(w, "#tb_caselist");
   return list ? list.find_first(L"tr:checked") : element();
 }
 
 // The log line goes with the change: a picture is never stored or removed unlogged.
-void LogOrThrow(int caseId, const std::wstring& text) {
+void CasePictureLogOrThrow(int caseId, const std::wstring& text) {
   if (!SalesServiceUtils::InsertServiceCaseLog(caseId, text)) throw std::runtime_error("case log not written");
 }
 
 // Stores a confirmed picture for the case; the item appears only once it is stored.
-bool StorePicture(CBaseWindow* w, int caseId, const CasePicture& p) {
+bool StoreCasePicture(CBaseWindow* w, int caseId, const CasePicture& p) {
   try {
     CTransactionGuard guard(CreateDbConnection());
-    ExecuteSql(kInsertSql, {std::to_wstring(caseId), p.url, p.name});
-    LogOrThrow(caseId, L"添加图片:" + p.name);
+    ExecuteSql(kCasePictureInsertSql, {std::to_wstring(caseId), p.url, p.name});
+    CasePictureLogOrThrow(caseId, L"添加图片:" + p.name);
     guard.Commit();
   } catch (const std::exception&) {
     CasePictureSay(w->hwnd(), L"添加失败!");
@@ -113,7 +113,7 @@ void LoadCasePictures(CBaseWindow* w, int caseId) {
   if (!area) return;
   std::vector<CasePicture> rows;
   try {
-    ForEachServerRow(kListSql, [&](const soci::row& r) {
+    ForEachServerRow(kCasePictureListSql, [&](const soci::row& r) {
       rows.push_back({qv::Utf8ToWide(db::CellText(r, 0)), qv::Utf8ToWide(db::CellText(r, 1))});
       return true;
     }, {std::to_wstring(caseId)});
@@ -126,27 +126,27 @@ void LoadCasePictures(CBaseWindow* w, int caseId) {
 }
 
 bool AddNetworkPicture(CBaseWindow* w) {
-  const element row = CurrentCaseRow(w);
+  const element row = CurrentCasePictureRow(w);
   if (!row) return false;
   CasePicture p;
   if (!PromptPicture(w->hwnd(), p.url, p.name)) return true;
-  StorePicture(w, row.get_attribute_int(L"rec_id", 0), p);
+  StoreCasePicture(w, row.get_attribute_int(L"rec_id", 0), p);
   return true;
 }
 
 bool UploadLocalPicture(CBaseWindow* w) {
-  const element row = CurrentCaseRow(w);
+  const element row = CurrentCasePictureRow(w);
   if (!row) return false;
   CasePicture p;
   p.url = UploadedPictureUrl(w->hwnd());
   if (p.url.empty()) return true;
   if (!PromptPicture(w->hwnd(), p.url, p.name)) return true;
-  StorePicture(w, row.get_attribute_int(L"rec_id", 0), p);
+  StoreCasePicture(w, row.get_attribute_int(L"rec_id", 0), p);
   return true;
 }
 
 bool DeleteCasePicture(CBaseWindow* w, const element& mark) {
-  const element row = CurrentCaseRow(w);
+  const element row = CurrentCasePictureRow(w);
   if (!row) return false;
   if (!AskYesNo(L"雀洛管理系统", w->hwnd(), L"确认要删除该关联图片!")) return true;
   const element item = mark ? mark.parent() : element();
@@ -155,8 +155,8 @@ bool DeleteCasePicture(CBaseWindow* w, const element& mark) {
   const std::wstring name = item.get_attribute(L"pic_name", L"");
   try {
     CTransactionGuard guard(CreateDbConnection());
-    ExecuteSql(kDeleteSql, {std::to_wstring(caseId), std::wstring(item.get_attribute(L"pic_url", L"")), name});
-    LogOrThrow(caseId, L"删除图片:" + name);
+    ExecuteSql(kCasePictureDeleteSql, {std::to_wstring(caseId), std::wstring(item.get_attribute(L"pic_url", L"")), name});
+    CasePictureLogOrThrow(caseId, L"删除图片:" + name);
     guard.Commit();
   } catch (const std::exception&) {
     CasePictureSay(w->hwnd(), L"删除失败!");

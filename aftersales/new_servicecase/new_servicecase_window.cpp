@@ -56,25 +56,25 @@ bool ReadNewCaseRow(const char* key, int id, NewCaseRow& out) {
   return found;
 }
 
-std::wstring RowText(const NewCaseRow& row, const char* name) {
+std::wstring NewCaseRowText(const NewCaseRow& row, const char* name) {
   std::string key(name);
   for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const auto it = row.find(key);
   return it == row.end() ? std::wstring() : it->second;
 }
 
-int RowInt(const NewCaseRow& row, const char* name) {
-  return static_cast<int>(std::wcstol(RowText(row, name).c_str(), nullptr, 10));
+int NewCaseRowInt(const NewCaseRow& row, const char* name) {
+  return static_cast<int>(std::wcstol(NewCaseRowText(row, name).c_str(), nullptr, 10));
 }
 
 // A parameter of another type counts as none.
-int ParamInt(const json::value& map, const char* name) {
+int NewCaseParamInt(const json::value& map, const char* name) {
   if (!map.is_map()) return 0;
   const json::value v = map.get_item(name);
   return v.is_int() ? v.get(0) : 0;
 }
 
-std::wstring ParamText(const json::value& map, const char* name) {
+std::wstring NewCaseParamText(const json::value& map, const char* name) {
   if (!map.is_map()) return {};
   const json::value v = map.get_item(name);
   return v.is_string() ? std::wstring(v.get_chars()) : std::wstring();
@@ -87,7 +87,7 @@ bool CaseRowExists(const char* sql, int id) {
 }
 
 // "label:value｜" for every non-empty value, in the order staff worked on the order.
-std::wstring TradeOtherInfo(const NewCaseRow& row) {
+std::wstring NewCaseTradeOtherInfo(const NewCaseRow& row) {
   static const std::pair<const wchar_t*, const char*> pieces[] = {
       {L"支付账号", "PayAccount"},      {L"建单", "RegOperatorName"},  {L"审单", "ChkOperatorName"},
       {L"发货", "SndOperatorName"},     {L"打物流单", "PrinterName"}, {L"拣货", "PickerName"},
@@ -96,14 +96,14 @@ std::wstring TradeOtherInfo(const NewCaseRow& row) {
   };
   std::wstring out;
   for (const auto& [label, column] : pieces) {
-    const std::wstring value = RowText(row, column);
+    const std::wstring value = NewCaseRowText(row, column);
     if (!value.empty()) out += std::wstring(label) + L":" + value + L"\uFF5C";
   }
   return out;
 }
 
 // A typed number, or nothing for text that is none.
-bool ParseCaseNumber(const std::wstring& typed, const wchar_t* whenEmpty, decimal& out) {
+bool ParseNewCaseNumber(const std::wstring& typed, const wchar_t* whenEmpty, decimal& out) {
   std::wstring text = Trim(typed);
   if (text.empty()) text = whenEmpty;
   for (wchar_t c : text)
@@ -138,9 +138,9 @@ void CNewServiceCaseWindow::OnCreate(void* param) {
   if (!map) return;
   params_ = *map;
   win::SetForegroundWindow(hwnd());
-  SetCtrlText(this, "#edt_caseinfo", ParamText(params_, "caseinfo"));
-  const int tradeId = ParamInt(params_, "tradeid");
-  const int customerId = ParamInt(params_, "customerid");
+  SetCtrlText(this, "#edt_caseinfo", NewCaseParamText(params_, "caseinfo"));
+  const int tradeId = NewCaseParamInt(params_, "tradeid");
+  const int customerId = NewCaseParamInt(params_, "customerid");
   try {
     if (tradeId > 0) {
       FillFromTrade(tradeId);
@@ -196,20 +196,20 @@ bool CNewServiceCaseWindow::HandleEvent(const element& he, unsigned group, void*
 bool CNewServiceCaseWindow::FillFromTrade(int tradeId) {
   NewCaseRow row;
   if (!ReadNewCaseRow("services_get_customerinfo_tradeid", tradeId, row)) return false;
-  SetCtrlText(this, "#edt_tradeno", RowText(row, "TradeNO"));
-  SetCtrlText(this, "#edt_customername", RowText(row, "CustomerName"));
-  SetCtrlText(this, "#edt_customertel", RowText(row, "Tel"));
-  SetCtrlText(this, "#edt_adr", RowText(row, "Adr"));
-  SetCtrlText(this, "#edt_postid", RowText(row, "PostID"));
-  if (element e = FindCtrl(this, "#sel_logistic")) e.set_value(json::value(RowInt(row, "LogisticID")));
-  if (element e = FindCtrl(this, "#sel_shop")) e.set_value(json::value(RowInt(row, "ShopID")));
-  SetCtrlText(this, "#edt_nickname", RowText(row, "NickName"));
-  SetCtrlInt(this, "#histradecount", RowInt(row, "TradeCount"));
-  SetCtrlText(this, "#edt_email", RowText(row, "Email"));
-  const int customerId = RowInt(row, "CustomerID");
+  SetCtrlText(this, "#edt_tradeno", NewCaseRowText(row, "TradeNO"));
+  SetCtrlText(this, "#edt_customername", NewCaseRowText(row, "CustomerName"));
+  SetCtrlText(this, "#edt_customertel", NewCaseRowText(row, "Tel"));
+  SetCtrlText(this, "#edt_adr", NewCaseRowText(row, "Adr"));
+  SetCtrlText(this, "#edt_postid", NewCaseRowText(row, "PostID"));
+  if (element e = FindCtrl(this, "#sel_logistic")) e.set_value(json::value(NewCaseRowInt(row, "LogisticID")));
+  if (element e = FindCtrl(this, "#sel_shop")) e.set_value(json::value(NewCaseRowInt(row, "ShopID")));
+  SetCtrlText(this, "#edt_nickname", NewCaseRowText(row, "NickName"));
+  SetCtrlInt(this, "#histradecount", NewCaseRowInt(row, "TradeCount"));
+  SetCtrlText(this, "#edt_email", NewCaseRowText(row, "Email"));
+  const int customerId = NewCaseRowInt(row, "CustomerID");
   SetCtrlInt(this, "#sp_customerid", customerId);
   SetCtrlInt(this, "#sp_tradeid", tradeId);
-  SetCtrlText(this, "#edt_trade_otherinfo", TradeOtherInfo(row));
+  SetCtrlText(this, "#edt_trade_otherinfo", NewCaseTradeOtherInfo(row));
   ShowCaseHint(tradeId, customerId);
   // The case belongs to the order's shop.
   SetCtrlState(this, "#sel_shop", htmlayout::STATE_DISABLED, 0);
@@ -219,12 +219,12 @@ bool CNewServiceCaseWindow::FillFromTrade(int tradeId) {
 bool CNewServiceCaseWindow::FillFromCustomer(int customerId) {
   NewCaseRow row;
   if (!ReadNewCaseRow("services_get_customerinfo_customerid", customerId, row)) return false;
-  SetCtrlText(this, "#edt_nickname", RowText(row, "NickName"));
-  SetCtrlInt(this, "#histradecount", RowInt(row, "TradeCount"));
-  SetCtrlText(this, "#edt_email", RowText(row, "Email"));
-  SetCtrlText(this, "#edt_customername", RowText(row, "CustomerName"));
-  SetCtrlText(this, "#edt_customertel", RowText(row, "Tel"));
-  SetCtrlText(this, "#edt_adr", RowText(row, "Adr"));
+  SetCtrlText(this, "#edt_nickname", NewCaseRowText(row, "NickName"));
+  SetCtrlInt(this, "#histradecount", NewCaseRowInt(row, "TradeCount"));
+  SetCtrlText(this, "#edt_email", NewCaseRowText(row, "Email"));
+  SetCtrlText(this, "#edt_customername", NewCaseRowText(row, "CustomerName"));
+  SetCtrlText(this, "#edt_customertel", NewCaseRowText(row, "Tel"));
+  SetCtrlText(this, "#edt_adr", NewCaseRowText(row, "Adr"));
   SetCtrlInt(this, "#sp_customerid", customerId);
   return true;
 }
@@ -312,10 +312,10 @@ bool CNewServiceCaseWindow::Save() {
   c.Summary = summary;
   c.CaseInfo = content;
   // Text that is no number is refused rather than stored as 0.
-  if (!ParseCaseNumber(GetCtrlText(this, "#edt_deadline"), L"0", c.DeadLineHours))
+  if (!ParseNewCaseNumber(GetCtrlText(this, "#edt_deadline"), L"0", c.DeadLineHours))
     return Say(L"处理时限格式不正确"), false;
   if (c.DeadLineHours.IsZero()) c.DeadLineHours = decimal(kCaseNoDeadLineHours);
-  if (!ParseCaseNumber(GetCtrlText(this, "#edt_casemoney"), L"0.0", c.CaseMoney))
+  if (!ParseNewCaseNumber(GetCtrlText(this, "#edt_casemoney"), L"0.0", c.CaseMoney))
     return Say(L"事务金额格式不正确"), false;
   c.CustomerID = GetCtrlInt(this, "#sp_customerid", 0);
   c.TradeID = GetCtrlInt(this, "#sp_tradeid", 0);

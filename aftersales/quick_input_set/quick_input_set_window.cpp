@@ -18,10 +18,10 @@ using htmlayout::dom::element;
 
 namespace {
 
-constexpr char kPhrasesSql[] = "SELECT ListValue, ListNO FROM g_cfg_otherlist WHERE ListType=4";
-constexpr char kSlotSql[] = "SELECT RecID FROM g_cfg_otherlist WHERE ListType=4 AND ListNo=:ListNo ";
-constexpr char kUpdateSql[] = "UPDATE g_cfg_otherlist SET ListValue=:ListValue WHERE ListType=4 AND ListNo=:ListNo ";
-constexpr char kInsertSql[] = "INSERT INTO g_cfg_otherlist SET ListValue=:ListValue, ListType=4, ListNo=:ListNo ";
+constexpr char kQuickPhrasesSql[] = "SELECT ListValue, ListNO FROM g_cfg_otherlist WHERE ListType=4";
+constexpr char kQuickPhraseSlotSql[] = "SELECT RecID FROM g_cfg_otherlist WHERE ListType=4 AND ListNo=:ListNo ";
+constexpr char kQuickPhraseUpdateSql[] = "UPDATE g_cfg_otherlist SET ListValue=:ListValue WHERE ListType=4 AND ListNo=:ListNo ";
+constexpr char kQuickPhraseInsertSql[] = "INSERT INTO g_cfg_otherlist SET ListValue=:ListValue, ListType=4, ListNo=:ListNo ";
 
 std::string PhraseBoxSelector(int slot) { return "[orderpos='" + std::to_string(slot) + "']"; }
 
@@ -36,7 +36,7 @@ const WindowClassRegistration& CQuickInputSetWindow::Registration() {
 
 void CQuickInputSetWindow::OnCreate(void*) {
   try {
-    ForEachServerRow(kPhrasesSql, [&](const soci::row& r) {
+    ForEachServerRow(kQuickPhrasesSql, [&](const soci::row& r) {
       const long long slot = db::CellInt(r, 1, 0);
       if (slot >= 1 && slot <= 3)
         if (element box = FindCtrl(this, PhraseBoxSelector(static_cast<int>(slot)).c_str()))
@@ -69,8 +69,8 @@ void CQuickInputSetWindow::OnSave() {
       const std::wstring text = ElementValueText(box, L"");
       const std::wstring no = std::to_wstring(slot);
       bool stored = false;
-      ForEachRow(kSlotSql, s, [&](const soci::row&) { return stored = true, false; }, {no});
-      ExecuteWithValues(s, stored ? kUpdateSql : kInsertSql, {text, no});
+      ForEachRow(kQuickPhraseSlotSql, s, [&](const soci::row&) { return stored = true, false; }, {no});
+      ExecuteWithValues(s, stored ? kQuickPhraseUpdateSql : kQuickPhraseInsertSql, {text, no});
     }
     guard.Commit();
   } catch (const std::exception&) {
