@@ -218,13 +218,17 @@ TEST_F(NewServiceCase, OpenedWithAnOrderOrACustomerItFillsTheFormAndHintsAtTheir
 }
 
 TEST_F(NewServiceCase, ACustomerPickedAfterTheOrderKeepsTheOrderAndTheSavedCaseClosesTheDialog) {
-  StandIns().Register("CrmCustomerListWindow", 1, [](const StandInRun&, void* p) {
-    static_cast<BasicTools::CustomerPickParams*>(p)->CustomerID = kCaseCustomer;
-  });
+  // Until the customer windows come, the picker is not there.
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
   json::value params = Params(kFreeOrder, 0, L"");
   std::wstring tradeNo, nick, hint;
   EXPECT_EQ(Open(&params, [&](htmlayout::CCoolWindow* w) {
+              Click(w, L"#btn_sel_customername");
+              EXPECT_EQ(Text(w, "#edt_nickname"), L"xiaoyu_2950");
+              StandIns().Register("CrmCustomerListWindow", 1, [](const StandInRun&, void* p) {
+                static_cast<BasicTools::CustomerPickParams*>(p)->CustomerID = kCaseCustomer;
+              });
               Click(w, L"#btn_sel_customername");
               tradeNo = Text(w, "#edt_tradeno");
               nick = Text(w, "#edt_nickname");
