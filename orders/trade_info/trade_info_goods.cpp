@@ -324,8 +324,7 @@ void CTradeInfoModifyWindow::OnLackServiceCase() {
             L"\n规格码:" + RowField(row, L"TradeSpecCode", L"") + L"  规格名:" + RowField(row, L"TradeSpecName", L"") +
             L"  数量:" + RowField(row, L"SellCount", L"") + L" 价格:" + RowField(row, L"SellPrice", L"") + L" 总价" +
             RowField(row, L"SellTotal", L"") + L"\n\n";
-  // The after-sales case window opens by name; until it is built the registry
-  // answers that the feature is not available.
+  // The after-sales case window opens by name with the order and the lines as its content.
   json::value params = json::value::make_map();
   params.set_item("tradeid", json::value(TradeID));
   params.set_item("caseinfo", json::value(text));

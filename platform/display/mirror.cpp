@@ -583,9 +583,13 @@ json WindowKids(const element& table, MirrorState* st) {
   return kids;
 }
 
+// A native list holds its options flat: an option nested in another (a tree in a
+// drop-down) shows its own text, without its children's, indented by its depth.
 json OptionTree(const element& o) {
   json node = json::array({"option", Attributes(o, CTL_NO)});
-  node.push_back(U8(o.text()));
+  std::wstring text = ctl::OwnOptionText(o);
+  for (element p = o.parent(); p && p.tag() == L"option"; p = p.parent()) text.insert(0, L"\u00a0\u00a0\u00a0");
+  node.push_back(U8(text));
   return node;
 }
 

@@ -40,6 +40,22 @@ json::value OptionValue(const element& option) {
   return json::value::from_string(v);
 }
 
+std::wstring OwnOptionText(const element& option) {
+  if (!option || !option.node()) return {};
+  std::wstring text;
+  bool nests = false;
+  for (const dom::Node* k : option.node()->kids) {
+    if (k->text_node) {
+      text += k->text;
+    } else if (element child(const_cast<dom::Node*>(k)); child.tag() == L"option") {
+      nests = true;
+    } else {
+      text += child.text();
+    }
+  }
+  return nests ? text : option.text();
+}
+
 bool IsMultiple(const element& control) {
   return control.get_ctl_type() == CTL_SELECT_MULTIPLE || control.has_attribute(L"multiple");
 }

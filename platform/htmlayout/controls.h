@@ -14,6 +14,8 @@ element ControlOf(const element& e);         // nearest ancestor-or-self that is
 element OptionOwner(const element& option);  // the select, drop-down or tree of an option
 std::vector<element> Options(const element& control);
 json::value OptionValue(const element& option);
+// An option's text without the texts of the options nested in it (a tree node's name).
+std::wstring OwnOptionText(const element& option);
 bool IsMultiple(const element& control);
 // Makes the option the chosen one (single) or flips it (multiple); updates the caption.
 void ChooseOption(const element& control, const element& option);

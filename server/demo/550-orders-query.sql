@@ -96,7 +96,7 @@ INSERT INTO `g_trade_moreorder` (`RecID`, `TradeID`, `LogisticID`, `PostID`, `bP
 INSERT INTO `g_sellback_list` (`SellbackID`, `SellBackNO`, `OrigTradeID`, `CustomerID`, `SellbackType`, `TradeStatus`, `RegTime`, `TheCause`, `GoodsList`, `PayTotal`, `Remark`) VALUES
   (15101, 'TH15101', 15110, 15102, 1, 0, NOW(), '尺码不合适', '连帽卫衣 x1', 59.9, '');
 INSERT INTO `g_services_caselist` (`CaseID`, `CaseNO`, `TradeID`, `CustomerID`, `Summary`, `CaseInfo`, `CurStatus`, `AssignedStaff`, `LastModifyTime`) VALUES
-  (15101, 'SW15101', 15110, 15102, '物流延误', '客户反映三天未到', 0, 'zhangmin', NOW());
+  (15101, 'SW15101', 15110, 15102, '物流延误', '客户反映三天未到', 0, 2, NOW());
 INSERT INTO `g_cfg_sys` (`CfgKey`, `CfgValue`, `Description`) VALUES
   ('trade_Only_SelectType', '', '订单查询限定的查询方式'),
   ('logistic_post_usekdn', '1', '物流追踪')

@@ -198,7 +198,8 @@ CREATE TABLE `g_services_caselist` (
   `ShopID` INT NULL DEFAULT 0,
   `TradeID` INT NULL DEFAULT 0,
   `Adr` VARCHAR(255) NULL DEFAULT '',
-  `AssignedStaff` VARCHAR(255) NULL DEFAULT '',
+  -- The responsible user's Uid (0: nobody).
+  `AssignedStaff` INT NULL DEFAULT 0,
   `CaseInfo` TEXT NULL,
   `CaseMoney` DECIMAL(19,4) NULL DEFAULT 0,
   `CaseNO` VARCHAR(255) NULL DEFAULT '',
@@ -208,20 +209,30 @@ CREATE TABLE `g_services_caselist` (
   `CustomerName` VARCHAR(255) NULL DEFAULT '',
   `Email` VARCHAR(255) NULL DEFAULT '',
   `HandleInfo` TEXT NULL,
-  `LastModifyTime` DATETIME NULL DEFAULT NULL,
+  -- The server keeps it: the detail window refuses to save over a newer change.
+  `LastModifyTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
   `QQ` VARCHAR(255) NULL DEFAULT '',
   `ServiceCaseRecord` VARCHAR(255) NULL DEFAULT '',
   `Summary` VARCHAR(255) NULL DEFAULT '',
   `Tel` VARCHAR(255) NULL DEFAULT '',
   `ToConfirmTime` DATETIME NULL DEFAULT NULL,
-  PRIMARY KEY (`CaseID`)
+  `RegTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
+  `RegOperator` INT NULL DEFAULT 0,
+  `NickName` VARCHAR(255) NULL DEFAULT '',
+  `DeadLine` DATETIME NULL DEFAULT NULL,
+  PRIMARY KEY (`CaseID`),
+  KEY `IDX_TradeID` (`TradeID`),
+  KEY `IDX_CustomerID` (`CustomerID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_services_caselog` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
   `CaseID` INT NULL DEFAULT 0,
   `LogDetail` TEXT NULL,
   `LogTime` DATETIME NULL DEFAULT NULL,
-  `Operator` VARCHAR(255) NULL DEFAULT ''
+  `Operator` INT NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`),
+  KEY `IDX_CaseID` (`CaseID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_services_faultlist` (

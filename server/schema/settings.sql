@@ -430,9 +430,11 @@ CREATE TABLE `g_cfg_treelist` (
   `FatherID` INT NULL DEFAULT 0,
   `CaseTypeRecord` VARCHAR(255) NULL DEFAULT '',
   `NodeName` VARCHAR(255) NULL DEFAULT '',
-  `TreeIndex` INT NULL DEFAULT 0,
+  -- The ids from the top node down, each followed by ">" ("3>7>12>").
+  `TreeIndex` VARCHAR(255) NULL DEFAULT '',
   `TreeType` INT NULL DEFAULT 0,
-  PRIMARY KEY (`RecID`)
+  PRIMARY KEY (`RecID`),
+  UNIQUE KEY `UK_NodeName` (`NodeName`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_cfg_udf_option_value` (

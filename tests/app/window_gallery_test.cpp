@@ -3635,4 +3635,92 @@ TEST_F(WindowGallery, TheArrivalSettlementTabFromThePurchaseMenu) {
   CloseAll();
 }
 
+// 售 后 > 事务跟踪 > 新建事务 as a tab of the main window: the form within the rules, empty and
+// filled from a demo order, a case with a picture typed and saved for the order.
+TEST_F(WindowGallery, TheNewServiceCaseTabFromTheAfterSalesMenuSavesACase) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  // The order picker answers with demo order 29502; the picture's address, its name and
+  // the preview are answered as a user would.
+  qvtest::StandInWindows standIns;
+  standIns.Register("TradeSelectWindow", 1, [](const qvtest::StandInRun&, void* param) {
+    auto* info = static_cast<json::value*>((*static_cast<std::map<std::string, void*>*>(param))["tradeinfo"]);
+    *info = json::value::make_map();
+    info->set_item("TradeID", json::value(29502));
+    info->set_item("SpecID", json::value(0));
+  });
+  std::vector<std::wstring> answers = {L"https://pictures.example.com/case/box.jpg", L"外箱照片"};
+  standIns.Register("FeedBackWindow", 1, [&](const qvtest::StandInRun&, void* param) {
+    if (answers.empty()) return;
+    static_cast<json::value*>(param)->set_item("feedback", json::value(answers.front()));
+    answers.erase(answers.begin());
+  });
+  standIns.Register("ImagePreviewWindow", 1);
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const element item = main->root().find_first(L"#li_salesservice #li_servicecase #li_m_servicecase_new");
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "NewServiceCaseWindow";
+      },
+      kWait));
+  CBaseWindow* form = main->ActiveTabWindow();
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(form), "NewServiceCaseWindow");
+  const win::HWND h = form->hwnd();
+  WaitForData(h, form->root());
+  const auto one = [](const std::string& sql) {
+    std::string out;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      out = db::CellText(r, 0);
+      return false;
+    });
+    return out;
+  };
+  const std::string last = one("SELECT IFNULL(MAX(CaseID), 0) FROM g_services_caselist");
+  const std::string lastMsg = one("SELECT IFNULL(MAX(MsgID), 0) FROM g_msg_list");
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "NewServiceCaseWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(h, "NewServiceCaseWindow in main")) ADD_FAILURE() << b;
+  ASSERT_TRUE(htmlayout::input::Click(form->root().find_first(L"#btn_sel_tradeno")));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::Click(form->root().find_first(L"#btn_add_pic")));
+  qvview::Pump();
+  WaitForData(h, form->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "NewServiceCaseWindow-order.png").wstring()));
+  for (const std::string& b : ViewRules(h, "NewServiceCaseWindow with an order")) ADD_FAILURE() << b;
+  const element summary = form->root().find_first(L"#edt_summary");
+  summary.set_focus();
+  htmlayout::input::TypeText(summary, L"外箱破损");
+  const element content = form->root().find_first(L"#edt_caseinfo");
+  content.set_focus();
+  htmlayout::input::TypeText(content, L"客户收到时外箱压坏");
+  EXPECT_TRUE(htmlayout::input::ChooseOption(form->root().find_first(L"#sel_assigned"), json::value(2)));
+  EXPECT_TRUE(htmlayout::input::ChooseOption(form->root().find_first(L"#sel_thecause"), json::value(29502)));
+  qvview::Pump();
+  WaitForData(h, form->root());
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(form->root().find_first(L"#btn_save")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"保存成功!"});
+  EXPECT_EQ(one("SELECT CONCAT(LEFT(CaseNO, 2), '|', Summary, '|', CaseType, '|', AssignedStaff, '|', CurStatus, '|', "
+                "TradeID, '|', QQ) FROM g_services_caselist WHERE CaseID>" + last),
+            "SW|外箱破损|29502|2|0|29502|10029500");
+  EXPECT_EQ(one("SELECT CONCAT(MapValue, '|', MapValue2) FROM g_cfg_maplist WHERE MapType=1 AND CAST(MapKey AS SIGNED)>" +
+                last),
+            "https://pictures.example.com/case/box.jpg|外箱照片");
+  EXPECT_EQ(one("SELECT LogDetail FROM g_services_caselog WHERE CaseID>" + last), "新建事务");
+  EXPECT_EQ(one("SELECT ReceiverList FROM g_msg_list WHERE MsgID>" + lastMsg), "2");
+  EXPECT_EQ(form->root().find_first(L"#btn_save").text(), L"新建");
+  ExecuteSql("DELETE FROM g_msg_list WHERE MsgID>" + lastMsg);
+  ExecuteSql("DELETE FROM g_cfg_maplist WHERE MapType=1 AND CAST(MapKey AS SIGNED)>" + last);
+  ExecuteSql("DELETE FROM g_services_caselog WHERE CaseID>" + last);
+  ExecuteSql("DELETE FROM g_services_caselist WHERE CaseID>" + last);
+  CloseAll();
+}
+
 }  // namespace

@@ -854,14 +854,21 @@ TEST_F(TradeInfoTest, SkuDropdownsComeFromOneQuery) {
   EXPECT_EQ(Sent("trade_chk__goods_spec"), 0u);
 }
 
-TEST_F(TradeInfoTest, LackServiceCaseIsNotAvailableYet) {
-  ExpectBox(L"此功能暂不可用");
+TEST_F(TradeInfoTest, LackServiceCaseOpensTheNewCaseWithTheOrderAndItsLine) {
+  StandInWindows stand;
+  json::value seen;
+  stand.Register("NewServiceCaseWindow", 2, [&](const StandInRun&, void* param) {
+    seen = *static_cast<json::value*>(param);
+  });
   Open(8001, [&](htmlayout::CCoolWindow* w) {
     in::RightClick(Lines(w)[0].find_first(L"[field=SpecBarCode]"));
     Lines(w)[0].set_state(htmlayout::STATE_CHECKED, 0);
     in::Click(Find(w, L"#cmd_quick_lack_servicescase"));
     qvview::Pump();
   });
+  ASSERT_TRUE(seen.is_map());
+  EXPECT_EQ(seen.get_item("tradeid").get(0), 8001);
+  EXPECT_EQ(seen.get_item("caseinfo").to_string().rfind(L"编号:", 0), 0u);
 }
 
 }  // namespace

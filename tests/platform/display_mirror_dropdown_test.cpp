@@ -234,3 +234,32 @@ TEST_F(DisplayCheckDropdown, AClickOpensTheListRowsTickAndAClickElsewhereClosesI
 }
 
 }  // namespace
+
+namespace {
+
+// A tree in a drop-down's popup: the native list is flat, so a node shows its own
+// name indented by its depth, never the names of its children run together.
+TEST(DisplayTreeDropdown, NestedOptionsShowTheirOwnNamesIndented) {
+  Document doc;
+  doc.LoadHtmlW(LR"(<html><body><widget id="type" type="select-dropdown"><caption/><popup><option value="0">无</option>
+<optgroup></optgroup></popup></widget></body></html>)",
+               L"app:/sales/case.html");
+  const element group = doc.root().find_first(L"#type optgroup");
+  element top = element::create(doc, L"option", L"质量问题");
+  top.set_attribute(L"value", L"1");
+  group.append(top);
+  element mid = element::create(doc, L"option", L"破损");
+  mid.set_attribute(L"value", L"2");
+  top.append(mid);
+  element leaf = element::create(doc, L"option", L"外箱破损");
+  leaf.set_attribute(L"value", L"3");
+  mid.append(leaf);
+  const Json tree = qvdisplay::ElementTree(doc.root().find_first(L"#type"));
+  ASSERT_EQ(tree[0], "select") << tree.dump();
+  std::vector<std::string> shown;
+  for (std::size_t i = 2; i < tree.size(); ++i) shown.push_back(tree[i][2].get<std::string>());
+  const std::string pad = "\u00a0\u00a0\u00a0";
+  EXPECT_EQ(shown, (std::vector<std::string>{"无", "质量问题", pad + "破损", pad + pad + "外箱破损"}));
+}
+
+}  // namespace

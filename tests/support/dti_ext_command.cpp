@@ -80,6 +80,16 @@ std::optional<DtiResultSet> RunExtCommand(const DtiRequest& request, const DtiSt
     for (size_t i = 0; i < request.uses.size(); ++i) call += i ? ", ?" : "?";
     return run(Statement(call + ")", request.uses));
   }
+  // The message server's notice of a stored internal message: (push type, MsgID).
+  // Nothing pushes here; the notice is logged as an asynchronous command.
+  if (request.sql == "sys_ext_msg") {
+    if (request.uses.size() != 2 || IsText(request.uses[0].value) || IsText(request.uses[1].value))
+      return DtiResultSet::Error(1210, "sys_ext_msg: push type and message id");
+    run(Statement("INSERT INTO dev_ext_cmd_log (bAsync, PushType, Module, Method, Args) VALUES (1, ?, 'msg', "
+                  "'notify', ?)",
+                  {Int(request.uses[0].value.i), Text(ArgsText({request.uses[1]}))}));
+    return DtiResultSet::Affected(0);
+  }
   const bool sync = request.sql == "sys_ext_cmd";
   if (!sync && request.sql != "sys_ext_asyn_cmd") return std::nullopt;
   if (!request.vector_uses.empty())
