@@ -99,7 +99,8 @@ TEST_F(PurchaseCheckServer, TwoSessionsCheckingOneOrderNeverCountItTwice) {
         soci::indicator ind = soci::i_null;
         *s << "SELECT CAST(COUNT(*) AS CHAR) FROM information_schema.INNODB_TRX WHERE trx_state='LOCK WAIT'",
             soci::into(waiting, ind);
-        if (waiting == "1") break;
+        // Other cases may share the server: any waiting lock will do, B's order is held either way.
+        if (!waiting.empty() && waiting != "0") break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
       }
       releaseB.set_value();

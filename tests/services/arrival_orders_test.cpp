@@ -1,5 +1,5 @@
 // Arrival order services on the wire: each procedure call with its inputs in order and
-// the select of its outputs, what a refusal answers, and the reads of a missing arrival.
+// the select of its outputs in one transaction, what a refusal answers, and the reads of a missing arrival.
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +27,8 @@ const char kCancel[] = "call SP_AORDER_CANCEL(@aorder_cancel_code, @aorder_cance
 const char kCancelOutputs[] = " select @aorder_cancel_code, @aorder_cancel_msg";
 const char kStatus[] = "SELECT CurStatus,bUseSN FROM g_purchase_arrivalorder WHERE AOrderID=:AOrderID";
 const char kSnMode[] = "SELECT bUseSN FROM g_purchase_arrivalorder WHERE AOrderID=:AOrderID";
+const char kStart[] = "START TRANSACTION";
+const char kCommit[] = "COMMIT";
 
 DtiResultSet Answer(long long code, std::string msg, long long stockin) {
   return qvtest::RowOf({qvtest::IntCell(code), qvtest::TextCell(std::move(msg)), qvtest::IntCell(stockin)});
@@ -48,8 +50,10 @@ TEST_F(ArrivalOrdersScript, ProceduresSendTheirInputsInOrderAndAnswerTheirOutput
          EXPECT_EQ(r.code, 0);
          EXPECT_EQ(r.stockinId, 900);
        },
-       {{kReview, Texts{"=3:7", "=3:26101", "=3:26102", "=3:3", "=1:1.5000", "=1:61.2500"}},
-        {kOutputs, Texts{}, Answer(0, "", 900)}}},
+       {{kStart},
+        {kReview, Texts{"=3:7", "=3:26101", "=3:26102", "=3:3", "=1:1.5000", "=1:61.2500"}},
+        {kOutputs, Texts{}, Answer(0, "", 900)},
+        {kCommit}}},
       {"a refused re-stock answers the procedure's text unchanged",
        [] {
          const auto r = PurchaseUtils::RestockArrival(*CreateDbConnection(), 7, 26102, 26103, 3, decimal(0),
@@ -57,17 +61,20 @@ TEST_F(ArrivalOrdersScript, ProceduresSendTheirInputsInOrderAndAnswerTheirOutput
          EXPECT_EQ(r.code, 13);
          EXPECT_EQ(r.message, L"库存不足，不能冲销，单品ID：26101");
        },
-       {{kRestock, Texts{"=3:7", "=3:26102", "=3:26103", "=3:3", "=1:0.0000", "=1:100.0000", "=3:26101"}},
-        {kOutputs, Texts{}, Answer(13, "库存不足，不能冲销，单品ID：26101", 0)}}},
+       {{kStart},
+        {kRestock, Texts{"=3:7", "=3:26102", "=3:26103", "=3:3", "=1:0.0000", "=1:100.0000", "=3:26101"}},
+        {kOutputs, Texts{}, Answer(13, "库存不足，不能冲销，单品ID：26101", 0)},
+        {kCommit}}},
       {"a cancel",
        [] {
          const auto r = PurchaseUtils::CancelArrival(*CreateDbConnection(), 7, 26101);
          EXPECT_EQ(r.code, 2);
          EXPECT_EQ(r.message, L"到货单已审核");
        },
-       {{kCancel, Texts{"=3:7", "=3:26101"}},
-        {kCancelOutputs, Texts{},
-         qvtest::RowOf({qvtest::IntCell(2), qvtest::TextCell("到货单已审核")})}}},
+       {{kStart},
+        {kCancel, Texts{"=3:7", "=3:26101"}},
+        {kCancelOutputs, Texts{}, qvtest::RowOf({qvtest::IntCell(2), qvtest::TextCell("到货单已审核")})},
+        {kCommit}}},
       {"a missing arrival has no state and no SN mode",
        [] {
          int status = -1, sn = -1;
