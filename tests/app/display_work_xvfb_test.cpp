@@ -1716,62 +1716,6 @@ TEST_F(DisplayXvfbPurchase, ANewUserFindsAReturnFromTheMenuAndTakesBackItsSendin
         return again && again.text() == L"否";
       },
       kWait));
-  // 打印 with the return still checked: the preview shows its bill, fits the screen and
-  // its 打印 sends the bill to the printer.
-  qvtest::TempDir pdfs;
-  win::PdfFolderPrinterService printers(pdfs.path().string());
-  printers.AddPrinter({L"PDF"});
-  struct PrintersBack {
-    win::PrinterService* previous;
-    ~PrintersBack() { win::SetPrinterService(previous); }
-  } printersBack{win::SetPrinterService(&printers)};
-  {
-    std::string k = "show_printer_dlg", v = "0";
-    LocalConfigSession() << "replace into config(key,value) values(?,?)", soci::use(k), soci::use(v);
-  }
-  bool previewed = false;
-  std::size_t bills = 0;
-  WhileLooping([&] {
-    htmlayout::CCoolWindow* w = FirstOpenWindow();
-    auto* preview = dynamic_cast<CBaseWindow*>(FindOpenWindow("PrintReturnBillWindow", false));
-    if (!w || !preview || !preview->root()) return false;
-    [&] {
-      const win::HWND h = preview->hwnd();
-      Settle();
-      bills = preview->root().find_first(L"#trade_list").select_all(L"#trade_list > div").size();
-      win::RECT box{};
-      ASSERT_TRUE(qvdisplay::RunUntil(
-          [&] { return qvdisplay::ElementScreenRect(h, preview->root(), &box) && box.right > box.left; }, kWait));
-      EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= 1366 && box.bottom <= 768);
-      for (const wchar_t* sel : {L"#btn_printer_setting", L"#btn_print", L".btn_cancel"}) {
-        win::RECT r{};
-        const element e = preview->root().find_first(sel);
-        EXPECT_TRUE(e && qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(h, e, &r) && r.right > r.left; },
-                                             kWait))
-            << qv::WideToUtf8(sel);
-        EXPECT_TRUE(r.left >= box.left && r.right <= box.right && r.top >= box.top && r.bottom <= box.bottom)
-            << qv::WideToUtf8(sel) << " out of view";
-      }
-      if (const char* snaps = std::getenv("QV_WORK_SNAPSHOTS"))
-        qvdisplay::SaveWindowSnapshot(h, (std::filesystem::path(snaps) / "PrintReturnBillWindow.png").wstring());
-      ASSERT_TRUE(ClickOn(OnScreen(h, preview->root().find_first(L"#btn_print"))));
-      EXPECT_TRUE(qvdisplay::RunUntil([&] { return !printers.Jobs().empty(); }, 60000)) << "nothing printed";
-    }();
-    previewed = true;
-    if (FindOpenWindow("PrintReturnBillWindow", false)) win::DestroyWindow(preview->hwnd());
-    return true;
-  });
-  // The refreshed list chose nothing: the user clicks the return again.
-  const element again = list.find_first(L":root > tr[rec_id=\"27402\"]");
-  ASSERT_TRUE(again);
-  ASSERT_TRUE(ClickOn(OnScreen(query->hwnd(), again.find_first(L"td[field=OrderNO]"))));
-  ASSERT_TRUE(qvdisplay::RunUntil([&] { return again.get_state(htmlayout::STATE_CHECKED); }, kWait));
-  ASSERT_TRUE(ClickOn(OnScreen(query->hwnd(), query->root().find_first(L"#btn_print"))));
-  EXPECT_TRUE(qvdisplay::RunUntil([&] { return previewed; }, 60000))
-      << "打印 opened no preview" << (g_boxes.said.empty() ? std::string() : ": " + g_boxes.said.front());
-  EXPECT_EQ(bills, 1u);
-  ASSERT_EQ(printers.Jobs().size(), 1u);
-  EXPECT_EQ(printers.Jobs()[0].docName, L"退货单-CT27402");
   if (const char* snaps = std::getenv("QV_WORK_SNAPSHOTS"))
     qvdisplay::SaveWindowSnapshot(mh, (std::filesystem::path(snaps) / "PurchaseReturnStockWindow-main.png").wstring());
   EXPECT_TRUE(g_boxes.said.empty()) << g_boxes.said.front();

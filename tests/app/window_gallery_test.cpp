@@ -3723,4 +3723,67 @@ TEST_F(WindowGallery, TheNewServiceCaseTabFromTheAfterSalesMenuSavesACase) {
   CloseAll();
 }
 
+// 采  购 > 采购退货 > 退货查询: two demo returns checked and 打印 opens the bill preview,
+// which keeps the rules and prints both bills to the PDF printer.
+TEST_F(WindowGallery, TheReturnQueryPreviewsAndPrintsTheCheckedBills) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  qvtest::TempDir pdfDir;
+  win::PdfFolderPrinterService printers(pdfDir.path().string());
+  win::FakePrinterService::Printer pdf;
+  pdf.name = L"PDF";
+  printers.AddPrinter(pdf);
+  printers.SetDefault(L"PDF");
+  struct PrintersBack {
+    win::PrinterService* previous;
+    ~PrintersBack() { win::SetPrinterService(previous); }
+  } printersBack{win::SetPrinterService(&printers)};
+  {
+    std::string k = "show_printer_dlg", v = "0";
+    LocalConfigSession() << "insert or replace into config(key, value) values(?, ?)", soci::use(k), soci::use(v);
+  }
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase")));
+  qvview::Pump();
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase #li_m_li_purchasereturn_stock")));
+  qvview::Pump();
+  CBaseWindow* w = main->ActiveTabWindow();
+  ASSERT_TRUE(w && GetWindowRegistryName(w) == "PurchaseReturnStockWindow");
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  const element list = w->root().find_first(L"#purchase_order_list");
+  for (const wchar_t* id : {L"27401", L"27402"}) {
+    const element row = list.find_first((std::wstring(L":root > tr[rec_id='") + id + L"']").c_str());
+    ASSERT_TRUE(row) << qv::WideToUtf8(id);
+    row.set_state(htmlayout::STATE_CHECKED, 0);
+  }
+  std::filesystem::create_directories(Folder());
+  std::vector<std::string> broken;
+  std::size_t bills = 0;
+  PostGuiTask([&] {
+    auto* preview = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!preview || GetWindowRegistryName(preview) != "PrintReturnBillWindow") {
+      broken.push_back("打印 opened no preview");
+      return;
+    }
+    const win::HWND hp = preview->hwnd();
+    WaitForData(hp, preview->root());
+    bills = preview->root().find_first(L"#trade_list").select_all(L"#trade_list > div").size();
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hp, (Folder() / "PrintReturnBillWindow.png").wstring()));
+    for (std::string& b : ViewRules(hp, "PrintReturnBillWindow")) broken.push_back(std::move(b));
+    htmlayout::input::Click(preview->root().find_first(L"#btn_print"));
+    qvview::Pump();
+    if (win::IsWindow(hp)) win::PostMessageW(hp, win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#btn_print")));
+  qvview::Pump();
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  EXPECT_EQ(bills, 2u);
+  ASSERT_EQ(printers.Jobs().size(), 1u);
+  EXPECT_EQ(printers.Jobs()[0].docName, L"退货单-CT27401");
+  win::DestroyWindow(main->hwnd());
+}
+
 }  // namespace
