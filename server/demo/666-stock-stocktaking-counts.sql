@@ -7,7 +7,7 @@
 -- Open sheets to count in 盘点录入, their lines on the first position rows of the demo
 -- warehouse at their book stock: 50006 (1 line), 50007 (100), 50008 (101) and 50009
 -- (250); surplus accounts 50006 盘点盈余账户 and 50007 备用金账户. For 盘点导入: the
--- position counting sheet 50006 of the demo warehouse (five SKUs of QV49001 on their
+-- position counting sheet 50006 of the demo warehouse (its lines: five SKUs of QV49001 on their
 -- default positions, one of them counted twice), to reference, and the sample file
 -- `server/demo-imports/stockpd.csv`.
 --
@@ -16,7 +16,7 @@
 --   g_stock_pddetail: 50001-50005, 50011-50462
 --   g_stock_stockin: 50001-50003
 --   g_cfg_inoutaccountlist: 50006-50007
---   g_stock_checkspec: 50006 (its lines in g_stock_checkspec_detail)
+--   g_stock_checkspec: 50006
 --   g_goods_barcode: the codes of SKUs 49001-49010 (ids given by the server)
 SET NAMES utf8mb4;
 USE `quorv`;

@@ -241,6 +241,8 @@ TEST_F(StocktakingImport, CountingSheetsMergeUnderTheKeepListOptionAndAskOtherwi
   std::string stored;
   boxes_.ExpectMessageBox(win::IDOK).Text(L"引用计数单完成");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"引用计数单完成");
+  boxes_.ExpectMessageBox(win::IDNO).Text(L"该操作将会清除已有的数据,是否继续?");
+  boxes_.ExpectMessageBox(win::IDNO).Text(L"该操作将会清除已有的数据,是否继续?");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"所选的计数单不全是当前仓库的货位计数单，请重新选择");
   boxes_.ExpectMessageBox(win::IDNO).Text(L"该操作将会清除已有的数据,是否继续?");
   boxes_.ExpectMessageBox(win::IDYES).Text(L"该操作将会清除已有的数据,是否继续?");
@@ -254,6 +256,10 @@ TEST_F(StocktakingImport, CountingSheetsMergeUnderTheKeepListOptionAndAskOtherwi
     seen.push_back(Listed(w));
     Click(w, L"#btn_get_stockcheckorder");  // kept: the whole parts are added
     seen.push_back(Listed(w));
+    // Another warehouse and back, both times keeping the rows.
+    Warehouse(w, 1);
+    Warehouse(w, kWarehouse);
+    EXPECT_EQ(Listed(w), seen.back());
     chosen = {990101, 990102};
     Click(w, L"#btn_get_stockcheckorder");
     EXPECT_TRUE(in::Click(Find(w, L"#goods_not_clear_before_import")));
