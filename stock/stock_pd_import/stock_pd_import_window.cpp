@@ -11,6 +11,7 @@
 #include "app/registry/window_registry.h"
 #include "db/decimal.h"
 #include "db/localconfig/local_config.h"
+#include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
@@ -159,11 +160,13 @@ void CStockPdImportWindow::OnWarehouseChange() {
 }
 
 void CStockPdImportWindow::OnKeepListChanged() {
+  // A named value: the statement runs when the expression ends and reads it then.
+  const int keep = KeepList() ? 1 : 0;
   try {
     LocalConfigSession() << "insert or replace into config(key, value) values('stock_pd_import_not_clear_goods',?)",
-        soci::use(KeepList() ? 1 : 0);
+        soci::use(keep);
   } catch (const std::exception& e) {
-    Tell(hwnd(), qv::Utf8ToWide(e.what()));
+    Tell(hwnd(), db::ErrorMessageW(e));
   }
 }
 
