@@ -6,13 +6,17 @@
 -- reported). Count times are relative to the day the demo is loaded.
 -- Open sheets to count in 盘点录入, their lines on the first position rows of the demo
 -- warehouse at their book stock: 50006 (1 line), 50007 (100), 50008 (101) and 50009
--- (250); surplus accounts 50006 盘点盈余账户 and 50007 备用金账户.
+-- (250); surplus accounts 50006 盘点盈余账户 and 50007 备用金账户. For 盘点导入: the
+-- position counting sheet 50006 of the demo warehouse (its lines: five SKUs of QV49001 on their
+-- default positions, one of them counted twice), to reference, and the sample file
+-- `server/demo-imports/stockpd.csv`.
 --
 -- Ids owned here:
 --   g_stock_pd: 50001-50003, 50006-50009
 --   g_stock_pddetail: 50001-50005, 50011-50462
 --   g_stock_stockin: 50001-50003
 --   g_cfg_inoutaccountlist: 50006-50007
+--   g_stock_checkspec: 50006
 --   g_goods_barcode: the codes of SKUs 49001-49010 (ids given by the server)
 SET NAMES utf8mb4;
 USE `quorv`;
@@ -56,3 +60,12 @@ INSERT INTO `g_cfg_inoutaccountlist` (`AccountID`, `AccountName`, `AccountType`,
 -- The scan code of the SKUs of QV49001, so 盘点录入 can count them by scanning.
 INSERT INTO `g_goods_barcode` (`SpecID`, `Barcode`, `GoodsCount`, `type`)
   SELECT gs.`SpecID`, gs.`Barcode`, 1, 0 FROM `g_goods_goodsspec` gs WHERE gs.`SpecID` BETWEEN 49001 AND 49010;
+INSERT INTO `g_stock_checkspec` (`StockCheckID`, `StockCheckNO`, `StockCheckType`, `OperatorID`, `WarehouseID`, `Remark`, `CreateTime`, `bUsed`, `MergeID`, `bHavePositions`, `bDel`) VALUES
+  (50006, 'JS2026121950006', 0, 1, 49001, '盘点前货位计数', NOW(), 0, 0, 1, 0);
+INSERT INTO `g_stock_checkspec_detail` (`StockCheckID`, `SpecID`, `GoodsID`, `bFit`, `GoodsCount`, `PositionsID`, `Remark`) VALUES
+  (50006, 49001, 49001, 0, 5, 49001, '上层'),
+  (50006, 49001, 49001, 0, 1, 49001, '下层'),
+  (50006, 49002, 49001, 0, 8, 49002, ''),
+  (50006, 49003, 49001, 0, 2, 49003, ''),
+  (50006, 49004, 49001, 0, 0, 49004, '空位'),
+  (50006, 49005, 49001, 0, 3, 49005, '');

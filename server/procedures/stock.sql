@@ -35,16 +35,67 @@ BEGIN
     WHERE IFNULL(m.`bUseCustomerRule`, 0) = 0 AND IFNULL(m.`bUseCustomerBind`, 0) = 0;
 END$$
 
--- Reference stub.
+-- Stand-in: the quick count of one SKU's positions staged in the session's
+-- `tmp_fast_pd_entry_new`. Refused (1) for a warehouse that is missing or blocked, (2)
+-- with nothing staged, (3) for a staged position the SKU does not hold in the warehouse;
+-- a refusal writes nothing. Otherwise a posted sheet (`Status` 1, `Summary` = `Remark`)
+-- with a line per staged row against the position's stock, the differences booked as a
+-- checked count stock-in (kind 5) into the positions and the warehouse, `LastPdCount`
+-- set. No commit of its own.
 DROP PROCEDURE IF EXISTS `SP_FAST_PD_ENTRY_NEW`$$
 CREATE PROCEDURE `SP_FAST_PD_ENTRY_NEW`(OUT `errcode` INT, OUT `errmsg` VARCHAR(1024), IN `OperatorID` INT, IN `WarehouseID` INT, IN `AccountID` INT, IN `Remark` VARCHAR(1024))
-BEGIN
-  SET `errcode` = 0;
-  SET `errmsg` = '';
+proc: BEGIN
+  DECLARE vWarehouseID INT DEFAULT `WarehouseID`;
+  DECLARE vOperatorID INT DEFAULT `OperatorID`;
+  DECLARE vSummary VARCHAR(1024) DEFAULT IFNULL(`Remark`, '');
+  DECLARE vRows INT DEFAULT 0;
+  DECLARE vPdID INT DEFAULT 0;
+  DECLARE vStockinID INT DEFAULT 0;
+  SET `errcode` = 0, `errmsg` = '';
+  IF NOT EXISTS (SELECT 1 FROM `g_cfg_warehouselist` w WHERE w.`WarehouseID` = vWarehouseID AND IFNULL(w.`bBlockUp`, 0) = 0) THEN
+    SET `errcode` = 1, `errmsg` = '仓库不存在或已停用';
+    LEAVE proc;
+  END IF;
+  SELECT COUNT(*) INTO vRows FROM `tmp_fast_pd_entry_new`;
+  IF vRows = 0 THEN
+    SET `errcode` = 2, `errmsg` = '没有盘点数据';
+    LEAVE proc;
+  END IF;
+  IF EXISTS (SELECT 1 FROM `tmp_fast_pd_entry_new` t LEFT JOIN `g_stock_positions` sp ON sp.`SpecID` = t.`SpecID`
+             AND sp.`PositionsID` = t.`PositionsID` AND sp.`WarehouseID` = vWarehouseID WHERE sp.`RecID` IS NULL) THEN
+    SET `errcode` = 3, `errmsg` = '盘点的货位不在该仓库中';
+    LEAVE proc;
+  END IF;
+  INSERT INTO `g_stock_pd` (`PdNO`, `OperatorID`, `Status`, `Summary`, `WarehouseID`, `PdUid`, `CreateTime`, `PdTime`)
+    VALUES (IFNULL(FN_GENERATE_SYS_NO('g_stock_pd', 'PdNO'), CONCAT('PD', DATE_FORMAT(NOW(), '%Y%m%d%H%i%s'))),
+            vOperatorID, 1, vSummary, vWarehouseID, vOperatorID, NOW(), NOW());
+  SET vPdID = LAST_INSERT_ID();
+  INSERT INTO `g_stock_pddetail` (`PdID`, `SpecID`, `PositionsID`, `StockOld`, `StockPd`, `Remark`, `PriceCost`,
+                                  `ExceedCount`, `ExceedMoney`)
+    SELECT vPdID, t.`SpecID`, t.`PositionsID`, sp.`Stock`, t.`Stock`, IFNULL(t.`Remark`, ''), IFNULL(ss.`PriceCost`, 0),
+           t.`Stock` - sp.`Stock`, (t.`Stock` - sp.`Stock`) * IFNULL(ss.`PriceCost`, 0)
+    FROM `tmp_fast_pd_entry_new` t
+    JOIN `g_stock_positions` sp ON sp.`SpecID` = t.`SpecID` AND sp.`PositionsID` = t.`PositionsID` AND sp.`WarehouseID` = vWarehouseID
+    LEFT JOIN `g_stock_spec` ss ON ss.`SpecID` = t.`SpecID` AND ss.`WarehouseID` = vWarehouseID;
+  INSERT INTO `g_stock_stockin` (`StockinNO`, `WarehouseID`, `OperatorID`, `ChkOperatorID`, `Remark`, `Status`,
+                                 `OperationType`, `TargetID`, `CreateTime`, `ChkTime`)
+    VALUES (CONCAT('RKPD', vPdID), vWarehouseID, vOperatorID, vOperatorID, '盘点入库', 1, 5, vPdID, NOW(), NOW());
+  SET vStockinID = LAST_INSERT_ID();
+  INSERT INTO `g_stock_stockindetail` (`StockinID`, `SpecID`, `PositionsID`, `GoodsCount`, `Price`, `Remark`)
+    SELECT vStockinID, d.`SpecID`, d.`PositionsID`, SUM(d.`ExceedCount`), MAX(d.`PriceCost`), ''
+    FROM `g_stock_pddetail` d WHERE d.`PdID` = vPdID AND d.`ExceedCount` <> 0 GROUP BY d.`SpecID`, d.`PositionsID`;
+  UPDATE `g_stock_positions` p JOIN `g_stock_pddetail` d ON d.`SpecID` = p.`SpecID` AND d.`PositionsID` = p.`PositionsID`
+    SET p.`Stock` = p.`Stock` + d.`ExceedCount`, p.`LastPdCount` = d.`StockPd`
+    WHERE d.`PdID` = vPdID AND p.`WarehouseID` = vWarehouseID;
+  INSERT INTO `g_stock_spec` (`WarehouseID`, `SpecID`, `Stock`)
+    SELECT vWarehouseID, d.`SpecID`, SUM(d.`ExceedCount`) FROM `g_stock_pddetail` d WHERE d.`PdID` = vPdID GROUP BY d.`SpecID`
+    ON DUPLICATE KEY UPDATE `Stock` = `g_stock_spec`.`Stock` + VALUES(`Stock`);
 END$$
 
 -- Stand-in: stores one chunk of counts of an open sheet. `InfoStr` is a flat list of
--- RecID,PositionsID,StockPd,Remark per line; "-1" leaves a line at its book quantity.
+-- RecID,PositionsID,StockPd,Remark per line; "-1" leaves a line at its book quantity,
+-- which is the position's stock when the chunk is stored (a sheet made by the import
+-- carries none of its own).
 -- With `bLast` 1 the differences are booked as a checked count stock-in (kind 5) into
 -- the positions and the warehouse, and the sheet is closed. Refused (1) for a sheet not
 -- open, (2) for a malformed list or count. It does not commit: the caller's transaction
@@ -78,7 +129,7 @@ proc: BEGIN
     SET vRecID = SUBSTRING_INDEX(vRest, ',', 1);
     SET vCount = SUBSTRING_INDEX(SUBSTRING_INDEX(vRest, ',', 3), ',', -1);
     SET vRemark = TRIM(SUBSTRING_INDEX(SUBSTRING_INDEX(vRest, ',', 4), ',', -1));
-    SET vRest = IF(vParts > 4, SUBSTRING(vRest, LENGTH(SUBSTRING_INDEX(vRest, ',', 4)) + 2), '');
+    SET vRest = IF(vParts > 4, SUBSTRING(vRest, CHAR_LENGTH(SUBSTRING_INDEX(vRest, ',', 4)) + 2), '');
     SET vParts = vParts - 4;
     IF vRecID NOT REGEXP '^[0-9]+$' OR (vCount <> '-1' AND vCount NOT REGEXP '^([0-9]+[.]?[0-9]*|[.][0-9]+)$') THEN
       SET `ResultCode` = 2, `ErrorMsg` = CONCAT('盘点数量不合法:', vCount);
@@ -86,10 +137,13 @@ proc: BEGIN
     END IF;
     UPDATE `g_stock_pddetail` d
       LEFT JOIN `g_stock_spec` ss ON ss.`SpecID` = d.`SpecID` AND ss.`WarehouseID` = vWarehouseID
-      SET d.`StockPd` = IF(vCount = '-1', d.`StockOld`, CAST(vCount AS DECIMAL(19,4))),
-          d.`ExceedCount` = IF(vCount = '-1', 0, CAST(vCount AS DECIMAL(19,4)) - d.`StockOld`),
+      LEFT JOIN `g_stock_positions` sp ON sp.`SpecID` = d.`SpecID` AND sp.`PositionsID` = d.`PositionsID`
+        AND sp.`WarehouseID` = vWarehouseID
+      SET d.`StockOld` = IFNULL(sp.`Stock`, 0),
+          d.`StockPd` = IF(vCount = '-1', IFNULL(sp.`Stock`, 0), CAST(vCount AS DECIMAL(19,4))),
+          d.`ExceedCount` = IF(vCount = '-1', 0, CAST(vCount AS DECIMAL(19,4)) - IFNULL(sp.`Stock`, 0)),
           d.`PriceCost` = IFNULL(ss.`PriceCost`, d.`PriceCost`),
-          d.`ExceedMoney` = IF(vCount = '-1', 0, CAST(vCount AS DECIMAL(19,4)) - d.`StockOld`) * IFNULL(ss.`PriceCost`, d.`PriceCost`),
+          d.`ExceedMoney` = IF(vCount = '-1', 0, CAST(vCount AS DECIMAL(19,4)) - IFNULL(sp.`Stock`, 0)) * IFNULL(ss.`PriceCost`, d.`PriceCost`),
           d.`Remark` = vRemark
       WHERE d.`RecID` = CAST(vRecID AS UNSIGNED) AND d.`PdID` = pPdID;
   END WHILE;
@@ -138,11 +192,64 @@ BEGIN
   DO 0;
 END$$
 
--- Reference stub.
+-- Stand-in: the counted rows the stocktaking import wrote, for warehouse p2. A barcode is
+-- looked up in `g_goods_barcode`, then as a SKU's own barcode; the position by name among
+-- the warehouse's shelves (its temporary position, of a negative id, as -WarehouseID).
+-- Refused rows (unknown barcode, combination pack, unknown position, the same SKU and
+-- position again) come back as the result set; the others are left, with the file's
+-- 系统库存 when it is a figure and the position's stock otherwise, in the session's
+-- `temp_import_stockpd_target`. The import table is the session's copy: read once.
 DROP PROCEDURE IF EXISTS `SP_STOCKPD_IMPORT_BY_BARCODE`$$
 CREATE PROCEDURE `SP_STOCKPD_IMPORT_BY_BARCODE`(IN `OperatorID` INT, IN `p2` VARCHAR(1024))
 BEGIN
-  DO 0;
+  DECLARE vWarehouseID INT DEFAULT CAST(`p2` AS SIGNED);
+  DROP TEMPORARY TABLE IF EXISTS `tmp_import_stockpd_row`;
+  CREATE TEMPORARY TABLE `tmp_import_stockpd_row` (
+    `RowNo` INT NOT NULL AUTO_INCREMENT PRIMARY KEY, `Barcode` VARCHAR(255), `PositionsName` VARCHAR(255),
+    `StockPd` VARCHAR(255), `Stock` VARCHAR(255), `Remark` VARCHAR(255), `SpecID` INT NULL, `PositionsID` INT NULL,
+    `ErrorMsg` VARCHAR(1024) NULL);
+  INSERT INTO `tmp_import_stockpd_row` (`Barcode`, `PositionsName`, `StockPd`, `Stock`, `Remark`)
+    SELECT `Barcode`, `PositionsName`, `StockPd`, `Stock`, `Remark` FROM `g_temp_import_stockpd_goods_by_barcode`;
+  UPDATE `tmp_import_stockpd_row` r SET r.`SpecID` = IFNULL(
+    (SELECT b.`SpecID` FROM `g_goods_barcode` b WHERE b.`Barcode` = r.`Barcode` ORDER BY b.`RecID` LIMIT 1),
+    (SELECT gs.`SpecID` FROM `g_goods_goodsspec` gs WHERE gs.`Barcode` = r.`Barcode` AND r.`Barcode` <> '' ORDER BY gs.`SpecID` LIMIT 1));
+  UPDATE `tmp_import_stockpd_row` r SET r.`PositionsID` = (
+    SELECT IF(pl.`PositionsID` < 0, -vWarehouseID, pl.`PositionsID`) FROM `g_cfg_positionslist` pl
+    JOIN `g_cfg_shelflist` sh ON sh.`ShelfID` = pl.`ShelfID`
+    WHERE sh.`WarehouseID` = vWarehouseID AND pl.`PositionsName` = r.`PositionsName` ORDER BY pl.`PositionsID` LIMIT 1);
+  UPDATE `tmp_import_stockpd_row` r SET r.`ErrorMsg` = '条码不存在' WHERE r.`SpecID` IS NULL;
+  UPDATE `tmp_import_stockpd_row` r JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = r.`SpecID`
+    JOIN `g_goods_goodslist` g ON g.`GoodsID` = gs.`GoodsID`
+    SET r.`ErrorMsg` = '组合装不能盘点' WHERE r.`ErrorMsg` IS NULL AND IFNULL(g.`bFit`, 0) = 1;
+  UPDATE `tmp_import_stockpd_row` r SET r.`ErrorMsg` = CONCAT('未找到货位：', r.`PositionsName`)
+    WHERE r.`ErrorMsg` IS NULL AND r.`PositionsID` IS NULL;
+  DROP TEMPORARY TABLE IF EXISTS `tmp_import_stockpd_first`;
+  CREATE TEMPORARY TABLE `tmp_import_stockpd_first` (`RowNo` INT PRIMARY KEY);
+  INSERT INTO `tmp_import_stockpd_first`
+    SELECT MIN(r.`RowNo`) FROM `tmp_import_stockpd_row` r WHERE r.`ErrorMsg` IS NULL GROUP BY r.`SpecID`, r.`PositionsID`;
+  UPDATE `tmp_import_stockpd_row` r LEFT JOIN `tmp_import_stockpd_first` f ON f.`RowNo` = r.`RowNo`
+    SET r.`ErrorMsg` = CONCAT(r.`StockPd`, '--有重复单品记录') WHERE r.`ErrorMsg` IS NULL AND f.`RowNo` IS NULL;
+
+  DROP TEMPORARY TABLE IF EXISTS `temp_import_stockpd_target`;
+  CREATE TEMPORARY TABLE `temp_import_stockpd_target` (
+    `RowNo` INT, `SpecID` INT, `PositionsID` INT, `SpecBarcode` VARCHAR(255), `Barcode` VARCHAR(255),
+    `GoodsNO` VARCHAR(255), `GoodsName` VARCHAR(255), `SpecCode` VARCHAR(255), `SpecName` VARCHAR(255),
+    `PositionsName` VARCHAR(255), `StockOld` DECIMAL(19,4), `StockPd` DECIMAL(19,4), `Remark` VARCHAR(255));
+  INSERT INTO `temp_import_stockpd_target`
+    SELECT r.`RowNo`, r.`SpecID`, r.`PositionsID`, gs.`SpecBarcode`, r.`Barcode`, g.`GoodsNO`, g.`GoodsName`,
+      gs.`SpecCode`, gs.`SpecName`, r.`PositionsName`,
+      IF(r.`Stock` REGEXP '^([0-9]+[.]?[0-9]*|[.][0-9]+)$', CAST(r.`Stock` AS DECIMAL(19,4)),
+         IFNULL((SELECT sp.`Stock` FROM `g_stock_positions` sp WHERE sp.`SpecID` = r.`SpecID`
+                 AND sp.`PositionsID` = r.`PositionsID` AND sp.`WarehouseID` = vWarehouseID LIMIT 1), 0)),
+      CAST(r.`StockPd` AS DECIMAL(19,4)), r.`Remark`
+    FROM `tmp_import_stockpd_row` r JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = r.`SpecID`
+    LEFT JOIN `g_goods_goodslist` g ON g.`GoodsID` = gs.`GoodsID`
+    WHERE r.`ErrorMsg` IS NULL ORDER BY r.`RowNo`;
+  SELECT r.`Barcode`, IFNULL(gs.`SpecBarcode`, ' ') AS `SpecBarcode`, IFNULL(gs.`SpecName`, ' ') AS `SpecName`, r.`ErrorMsg`
+    FROM `tmp_import_stockpd_row` r LEFT JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = r.`SpecID`
+    WHERE r.`ErrorMsg` IS NOT NULL ORDER BY r.`RowNo`;
+  DROP TEMPORARY TABLE IF EXISTS `tmp_import_stockpd_first`;
+  DROP TEMPORARY TABLE IF EXISTS `tmp_import_stockpd_row`;
 END$$
 
 -- Reference stub.

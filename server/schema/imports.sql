@@ -278,7 +278,7 @@ CREATE TABLE `g_temp_import_stockpd_goods_by_barcode` (
   `ErrorMsg` TEXT NULL,
   `PositionsName` VARCHAR(255) NULL DEFAULT '',
   `Remark` VARCHAR(255) NULL DEFAULT '',
-  `Stock` DECIMAL(19,4) NULL DEFAULT 0,
+  `Stock` VARCHAR(255) NULL DEFAULT '',
   `StockPd` VARCHAR(255) NULL DEFAULT ''
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 

@@ -12,6 +12,8 @@
 #include "db/sql/transaction_guard.h"
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/lookups.h"
+#include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
 
 namespace stocktaking {
 namespace {
@@ -174,6 +176,56 @@ bool IsPlainFigure(const std::wstring& text) {
 
 soci::details::once_temp_type QueryPdAccountSetting(soci::session& s) {
   return s << "select value from config where key='PDAcountID';";
+}
+
+std::wstring PdEntryLine(int recId, int positionsId, const std::wstring& count, const std::wstring& remark) {
+  const std::wstring c = Trim(count);
+  std::wstring r = remark;
+  for (wchar_t& ch : r)
+    if (ch == L',') ch = L' ';
+  if (r.empty()) r = L" ";
+  return std::to_wstring(recId) + L"," + std::to_wstring(positionsId) + L"," + (c.empty() ? L"-1" : c) +
+         L"," + r;
+}
+
+PdEntryChunks::PdEntryChunks(soci::session& s, int pdId, int account, int total, std::function<void(int)> progress)
+    : s_(s), pdId_(pdId), account_(account), total_(total), progress_(std::move(progress)) {}
+
+bool PdEntryChunks::Add(int recId, int positionsId, const std::wstring& count, const std::wstring& remark) {
+  if (!refusal_.empty()) return false;
+  if (!chunk_.empty()) chunk_ += L",";
+  chunk_ += PdEntryLine(recId, positionsId, count, remark);
+  ++added_;
+  if (added_ % kChunkLines != 0) return true;
+  return Send(added_ == total_ ? 1 : 0);
+}
+
+bool PdEntryChunks::Finish() {
+  if (!refusal_.empty()) return false;
+  return lastSent_ || Send(1);
+}
+
+bool PdEntryChunks::Send(int last) {
+  const int uid = BasicTools::GetCurrentUserId();
+  const std::string text = qv::WideToUtf8(chunk_);
+  const int callNum = calls_++;
+  RunSql(s_, "call SP_PD_ENTRY(@ResultCode, @ErrorMsg,:OperatorID,:PdID,:InfoStr,:bLast,:AccountID,:CallNum)"),
+      soci::use(uid), soci::use(pdId_), soci::use(text), soci::use(last), soci::use(account_), soci::use(callNum);
+  int code = 0;
+  soci::indicator ind = soci::i_null;
+  RunSql(s_, " select @ResultCode"), soci::into(code, ind);
+  if (ind == soci::i_ok && code != 0) {
+    std::wstring msg;
+    soci::indicator msgInd = soci::i_null;
+    RunSql(s_, " select @ErrorMsg"), soci::into(msg, msgInd);
+    // A refusal without a text still must not read as success.
+    refusal_ = msgInd == soci::i_ok && !msg.empty() ? msg : L"盘点失败";
+    return false;
+  }
+  lastSent_ = last == 1;
+  chunk_.clear();
+  if (progress_ && total_ > 0) progress_(added_ * 100 / total_);
+  return true;
 }
 
 }  // namespace stocktaking

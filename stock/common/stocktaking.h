@@ -5,6 +5,7 @@
 // error and run on the calling thread's session, inside the caller's transaction.
 #include <soci/once-temp-type.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,5 +104,37 @@ bool IsPlainFigure(const std::wstring& text);
 // `s` (the local config session), run when the caller's expression with its target
 // ends; no row leaves the target as it was.
 soci::details::once_temp_type QueryPdAccountSetting(soci::session& s);
+
+// The counts of a sheet handed to SP_PD_ENTRY, 100 lines a call: every full chunk goes
+// out as it fills, the last one with bLast 1 (an empty sheet sends one empty chunk), and
+// CallNum counts the calls. Runs on `s` inside the caller's transaction, so a refusal
+// leaves the caller to roll back every chunk sent before it. Raises on server errors.
+class PdEntryChunks {
+ public:
+  static constexpr int kChunkLines = 100;
+  // `total` is the number of lines that will be added; `progress` gets the percentage
+  // after each chunk the server took.
+  PdEntryChunks(soci::session& s, int pdId, int account, int total, std::function<void(int)> progress = {});
+  // False once the server refused a chunk (Refusal() says why); later lines are ignored.
+  bool Add(int recId, int positionsId, const std::wstring& count, const std::wstring& remark);
+  // Sends what is left as the last chunk, unless the last full chunk already was.
+  bool Finish();
+  const std::wstring& Refusal() const { return refusal_; }
+
+ private:
+  bool Send(int last);
+
+  soci::session& s_;
+  int pdId_, account_, total_;
+  std::function<void(int)> progress_;
+  std::wstring chunk_;
+  int added_ = 0, calls_ = 0;
+  bool lastSent_ = false;
+  std::wstring refusal_;
+};
+
+// One line's part of a chunk: "RecID,PositionsID,StockPd,Remark"; an empty count is
+// "-1" (not counted), an empty remark " ", commas in the remark become blanks.
+std::wstring PdEntryLine(int recId, int positionsId, const std::wstring& count, const std::wstring& remark);
 
 }  // namespace stocktaking

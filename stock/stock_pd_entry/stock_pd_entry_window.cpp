@@ -32,8 +32,6 @@ using stock_lines::Tell;
 namespace {
 constexpr char kInfoKey[] = "stock_pd__get_info_by_pdid";
 constexpr char kLinesKey[] = "stock_pd__get_pddetail_for_entry";
-constexpr char kEntryCall[] =
-    "call SP_PD_ENTRY(@ResultCode, @ErrorMsg,:OperatorID,:PdID,:InfoStr,:bLast,:AccountID,:CallNum)";
 
 element CountEdit(const element& row) {
   return row ? row.find_first(L"[field='StockPd']") : element();
@@ -47,36 +45,9 @@ std::wstring ValueOf(const element& edit) {
 void SetValueOf(const element& edit, const std::wstring& text) {
   if (edit) edit.set_value(json::value(text));
 }
-
-// Runs one chunk; the server's refusal text, empty when it took the chunk.
-std::wstring SendChunk(soci::session& s, int pdId, const std::wstring& info, int last, int account,
-                       int callNum) {
-  const int uid = BasicTools::GetCurrentUserId();
-  const std::string text = qv::WideToUtf8(info);
-  RunSql(s, kEntryCall), soci::use(uid), soci::use(pdId), soci::use(text), soci::use(last),
-      soci::use(account), soci::use(callNum);
-  int code = 0;
-  soci::indicator ind = soci::i_null;
-  RunSql(s, " select @ResultCode"), soci::into(code, ind);
-  if (ind != soci::i_ok || code == 0) return {};
-  std::wstring msg;
-  soci::indicator msgInd = soci::i_null;
-  RunSql(s, " select @ErrorMsg"), soci::into(msg, msgInd);
-  return msgInd == soci::i_ok && !msg.empty() ? msg : L"盘点失败";
-}
 }  // namespace
 
 namespace stock_pd_entry {
-std::wstring LineValues(int recId, int positionsId, const std::wstring& count, const std::wstring& remark) {
-  const std::wstring c = Trim(count);
-  std::wstring r = remark;
-  for (wchar_t& ch : r)
-    if (ch == L',') ch = L' ';
-  if (r.empty()) r = L" ";
-  return std::to_wstring(recId) + L"," + std::to_wstring(positionsId) + L"," + (c.empty() ? L"-1" : c) +
-         L"," + r;
-}
-
 std::wstring CountText(const std::wstring& count, bool integerDisplay) {
   std::wstring text = decimal(Trim(count)).ToWString(4);
   if (!integerDisplay || text.find(L'.') == std::wstring::npos) return text;
@@ -327,36 +298,16 @@ void CStockPdEntryWindow::OnConfirm() {
     soci::session& s = *CreateDbConnection();
     // All chunks or none: a refusal midway takes the earlier chunks back.
     CTransactionGuard guard(&s);
-    const int n = static_cast<int>(rows.size());
-    std::wstring chunk;
-    int calls = 0;
-    bool lastSent = false;
-    for (int i = 0; i < n; ++i) {
-      if (!chunk.empty()) chunk += L",";
-      chunk += stock_pd_entry::LineValues(static_cast<int>(rows[i].get_attribute_int(L"rec_id", 0)),
-                                          rows[i].get_attribute_int(L"data-PositionsID", 0),
-                                          ValueOf(CountEdit(rows[i])), ValueOf(RemarkEdit(rows[i])));
-      if (i % stock_pd_entry::kChunkLines != stock_pd_entry::kChunkLines - 1) continue;
-      const int last = i == n - 1 ? 1 : 0;
-      const std::wstring refused = SendChunk(s, pdId, chunk, last, account, calls++);
-      if (!refused.empty()) {
-        guard.Rollback();
-        CloseProgress();
-        Tell(hwnd(), refused);
-        return;
-      }
-      lastSent = last == 1;
-      chunk.clear();
-      UpdateProgress((i + 1) * 100 / n);
-    }
-    if (!lastSent) {
-      const std::wstring refused = SendChunk(s, pdId, chunk, 1, account, calls++);
-      if (!refused.empty()) {
-        guard.Rollback();
-        CloseProgress();
-        Tell(hwnd(), refused);
-        return;
-      }
+    stocktaking::PdEntryChunks chunks(s, pdId, account, static_cast<int>(rows.size()), UpdateProgress);
+    for (const element& r : rows)
+      if (!chunks.Add(static_cast<int>(r.get_attribute_int(L"rec_id", 0)), r.get_attribute_int(L"data-PositionsID", 0),
+                      ValueOf(CountEdit(r)), ValueOf(RemarkEdit(r))))
+        break;
+    if (!chunks.Finish()) {
+      guard.Rollback();
+      CloseProgress();
+      Tell(hwnd(), chunks.Refusal());
+      return;
     }
     guard.Commit();
   } catch (const std::exception& e) {

@@ -32,10 +32,6 @@ class CStockPdEntryWindow : public CEmbeddedWindow {
 };
 
 namespace stock_pd_entry {
-constexpr int kChunkLines = 100;
-// One line's part of a chunk: "RecID,PositionsID,StockPd,Remark"; an empty count is
-// "-1" (not counted), an empty remark " ", commas in the remark become blanks.
-std::wstring LineValues(int recId, int positionsId, const std::wstring& count, const std::wstring& remark);
 // "13.0000" -> "13", "2.5000" -> "2.5"; four decimals otherwise.
 std::wstring CountText(const std::wstring& count, bool integerDisplay);
 }  // namespace stock_pd_entry

@@ -1384,6 +1384,115 @@ TEST_F(WindowGallery, TheStocktakingWindowsFromTheStockMenu) {
   CloseAll();
 }
 
+// 盘点导入 from 库 存 > 货品盘点: the demo warehouse chosen, the demo counting sheet picked in
+// the real picker and saved as a posted sheet; then the quick count of one SKU as the
+// stock lists open it. Both within the rules.
+TEST_F(WindowGallery, TheStocktakingImportAndTheQuickCount) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const auto one = [](const std::string& sql) {
+    std::string out;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      out = db::CellText(r, 0);
+      return false;
+    });
+    return out;
+  };
+  const std::string lastPd = one("SELECT IFNULL(MAX(PdID), 0) FROM g_stock_pd");
+  const std::string lastStockin = one("SELECT IFNULL(MAX(StockinID), 0) FROM g_stock_stockin");
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 49001 AND 49006");
+  ExecuteSql("CREATE TEMPORARY TABLE qv_gallery_pos SELECT RecID, Stock, LastPdCount FROM g_stock_positions WHERE "
+             "WarehouseID=49001");
+  ExecuteSql("CREATE TEMPORARY TABLE qv_gallery_spec SELECT RecID, Stock FROM g_stock_spec WHERE WarehouseID=49001");
+  std::filesystem::create_directories(Folder());
+
+  for (const char* path : {"#li_stock", "#li_stockpd", "#li_stockpd #li_m_stockpd_import"}) {
+    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path)))) << path;
+    qvview::Pump();
+  }
+  CBaseWindow* import = main->ActiveTabWindow();
+  ASSERT_TRUE(import && GetWindowRegistryName(import) == "StockPdImportWindow");
+  const win::HWND hi = import->hwnd();
+  WaitForData(hi, import->root());
+  EXPECT_TRUE(htmlayout::input::ChooseOption(import->root().find_first(L"#sel_warehouse"), json::value(49001)));
+  qvview::Pump();
+  bool picked = false;
+  PostGuiTask([&] {
+    auto* picker = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!picker || GetWindowRegistryName(picker) != "StockCheckSpecSelcetWindow") return;
+    WaitForData(picker->hwnd(), picker->root());
+    const element row = picker->root().find_first(L"#order_list > tr[rec_id='50006']");
+    picked = row && htmlayout::input::Click(row) && htmlayout::input::DoubleClick(row);
+    qvview::Pump();
+    if (picker->ModalResult == -1) win::PostMessageW(picker->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(import->root().find_first(L"#btn_get_stockcheckorder")));
+  qvview::Pump();
+  EXPECT_TRUE(picked);
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"引用计数单完成"});
+  std::string shown;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(hi, "String(document.querySelectorAll('#pd_list > tr').length)", &shown) &&
+               std::atoi(shown.c_str()) >= 6;
+      },
+      kWait))
+      << "rows in the view: " << shown;
+  WaitForData(hi, import->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hi, (Folder() / "StockPdImportWindow.png").wstring()));
+  for (const std::string& b : ViewRules(hi, "StockPdImportWindow in main")) ADD_FAILURE() << b;
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(import->root().find_first(L"#btn_ok")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"操作成功"});
+  EXPECT_EQ(one("SELECT CONCAT(p.Status, '|', COUNT(d.RecID), '|', SUM(d.StockPd)) FROM g_stock_pd p JOIN "
+                "g_stock_pddetail d ON d.PdID=p.PdID WHERE p.PdID>" + lastPd + " GROUP BY p.PdID"),
+            "1|5|19.0000");
+
+  // The quick count of SKU 49002 in the demo warehouse, as the per-warehouse list opens it.
+  json::value p = json::value::make_map();
+  p.set_item("type", json::value(1));
+  p.set_item("GoodsID", json::value(49001));
+  p.set_item("SpecID", json::value(49002));
+  p.set_item("WarehouseID", json::value(49001));
+  CBaseWindow* fast = OpenWindowByName(nullptr, nullptr, "StockFastPdWindow", &p, true, nullptr);
+  ASSERT_NE(fast, nullptr);
+  const win::HWND hf = fast->hwnd();
+  WaitForData(hf, fast->root());
+  const element count = fast->root().find_first(L"#spec_list > tr [field='StockPd']");
+  ASSERT_TRUE(count);
+  EXPECT_TRUE(htmlayout::input::Click(count));
+  EXPECT_TRUE(htmlayout::input::TypeText(count, L"3"));
+  qvview::Pump();
+  WaitForData(hf, fast->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hf, (Folder() / "StockFastPdWindow.png").wstring()));
+  for (const std::string& b : ViewRules(hf, "StockFastPdWindow")) ADD_FAILURE() << b;
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(fast->root().find_first(L".btn_save")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"盘点成功"});
+  EXPECT_EQ(one("SELECT CONCAT(p.Status, '|', COUNT(d.RecID), '|', SUM(d.StockPd)) FROM g_stock_pd p JOIN "
+                "g_stock_pddetail d ON d.PdID=p.PdID WHERE p.PdID>" + lastPd + " GROUP BY p.PdID ORDER BY p.PdID DESC "
+                "LIMIT 1"),
+            "1|1|3.0000");
+
+  ExecuteSql("UPDATE g_stock_positions p JOIN qv_gallery_pos k ON k.RecID=p.RecID SET p.Stock=k.Stock, "
+             "p.LastPdCount=k.LastPdCount");
+  ExecuteSql("UPDATE g_stock_spec s JOIN qv_gallery_spec k ON k.RecID=s.RecID SET s.Stock=k.Stock");
+  ExecuteSql("DROP TEMPORARY TABLE qv_gallery_pos");
+  ExecuteSql("DROP TEMPORARY TABLE qv_gallery_spec");
+  ExecuteSql("DELETE FROM g_stock_stockindetail WHERE StockinID>" + lastStockin);
+  ExecuteSql("DELETE FROM g_stock_stockin WHERE StockinID>" + lastStockin);
+  ExecuteSql("DELETE FROM g_stock_pddetail WHERE PdID>" + lastPd);
+  ExecuteSql("DELETE FROM g_stock_pd WHERE PdID>" + lastPd);
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 49001 AND 49006");
+  CloseAll();
+}
+
 // The stock-out check window from the menu: one document inspected by scanning its
 // pieces and then checked; the search window beside it. Both within the rules.
 TEST_F(WindowGallery, TheStockOutCheckWithAnInspectionAndTheSearchWindow) {

@@ -136,6 +136,19 @@ TEST_F(StockMenuTest, TheStocktakingWindowsOpenAsTabs) {
   EXPECT_TRUE(Find(main, L"#tab_strip [panel=\"StockPdEntryWindow\"]").has_attribute(L"selected"));
 }
 
+TEST_F(StockMenuTest, TheStocktakingImportOpensAsATab) {
+  standIns.Register("StockPdImportWindow", 2);
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(Find(main, L"#li_stockpd #li_m_stockpd_import").text(), L"盘点导入");
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_stockpd_import"));
+  const auto runs = standIns.Runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].name, "StockPdImportWindow");
+  EXPECT_FALSE(runs[0].modal);
+  EXPECT_TRUE(Find(main, L"#tab_strip [panel=\"StockPdImportWindow\"]").has_attribute(L"selected"));
+}
+
 TEST_F(StockMenuTest, OutsourcedOrderEditorOpensAsATabFromItsSubmenu) {
   standIns.Register("OuterStockOrderNewWindow", 2);
   CMainWindow* main = LoginAndOpenMain(L"zhang");
