@@ -16,6 +16,7 @@
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/goods_count.h"
 #include "stock/common/stock_lines.h"
@@ -78,6 +79,13 @@ element CStockTransferWindow::NewLine(const soci::row& r) {
     throw;
   }
   line.set_attribute(L"rec_id", std::to_wstring(db::CellInt(r, 0)));
+  // The other figures read as the refreshed ones do, not with the server's four decimals.
+  for (const char* f : {"[field=OrderCount]", "[field=SndCount]", "[field=CanSellCount]", "[field=CanSendCount]"}) {
+    const element cell = line.find_first(qv::Utf8ToWide(f));
+    const std::wstring t = cell ? ::Trim(cell.text()) : std::wstring();
+    if (IsDecimalText(t) || (t.size() > 1 && t[0] == L'-' && IsDecimalText(t.substr(1))))
+      BasicTools::SetGoodsCountValue(f, decimal(t), line);
+  }
   return line;
 }
 
