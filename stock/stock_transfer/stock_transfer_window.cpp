@@ -181,7 +181,7 @@ bool CStockTransferWindow::MarkShortageOnFocus(const element& edit, void*) {
 }
 
 void CStockTransferWindow::ToggleSmartPanel() {
-  const element panel = FindCtrl(this, "#auto_transfer_set");
+  const element panel = FindCtrl(this, "#side");
   if (!panel) return;
   if (panel.get_attribute(L"open", L"#none") == L"#none")
     panel.set_attribute(L"open", L"");
