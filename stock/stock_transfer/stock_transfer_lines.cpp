@@ -226,9 +226,8 @@ std::wstring CStockTransferWindow::AppendImportRow(const std::map<std::wstring, 
   if (!f.found) return ImportRefusal({code, L"", L"", L"未找到该商家编码对应的单品"});
   if (!IsDecimalText(count)) return ImportRefusal({code, f.GoodsName, f.SpecName, count + L"--调拨数量不合法"});
   if (!seen.insert(code).second) return ImportRefusal({code, f.GoodsName, f.SpecName, L"导入重复"});
-  const element templ = FindCtrl(this, ".spec_field > tr");
-  if (!templ || !specList_) return ImportRefusal({code, f.GoodsName, f.SpecName, L"网络错误，请重试"});
-  const element line = templ.clone();
+  if (!template_ || !specList_) return ImportRefusal({code, f.GoodsName, f.SpecName, L"网络错误，请重试"});
+  const element line = template_.clone();
   specList_.append(line);
   line.set_attribute(L"rec_id", std::to_wstring(f.SpecID));
   SetCell(line, L"SpecBarcode", code);

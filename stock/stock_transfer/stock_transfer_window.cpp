@@ -16,7 +16,6 @@
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
-#include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/goods_count.h"
 #include "stock/common/stock_lines.h"
@@ -47,7 +46,10 @@ const WindowClassRegistration& CStockTransferWindow::Registration() {
   return r;
 }
 
-CStockTransferWindow::~CStockTransferWindow() { specList_ = element(); }
+CStockTransferWindow::~CStockTransferWindow() {
+  specList_ = element();
+  template_ = element();
+}
 
 std::vector<element> CStockTransferWindow::Lines() const {
   std::vector<element> out;
@@ -66,26 +68,19 @@ element CStockTransferWindow::LineOf(int specId) const {
 }
 
 element CStockTransferWindow::NewLine(const soci::row& r) {
-  const element templ = FindCtrl(this, ".spec_field > tr");
-  if (!templ || !specList_) return element();
-  const element line = templ.clone();
+  if (!template_ || !specList_) return element();
+  const element line = template_.clone();
   specList_.append(line);
   std::vector<std::string> fields;
   std::set<std::string> data;
   try {
-    BindRowFields(fields, kCountKey, r, line, data);
+    // The loaded lines' transforms: every figure reads as on an opened order.
+    BindRowFields(fields, kLineKey, r, line, data);
   } catch (...) {
     line.destroy();
     throw;
   }
   line.set_attribute(L"rec_id", std::to_wstring(db::CellInt(r, 0)));
-  // The other figures read as the refreshed ones do, not with the server's four decimals.
-  for (const char* f : {"[field=OrderCount]", "[field=SndCount]", "[field=CanSellCount]", "[field=CanSendCount]"}) {
-    const element cell = line.find_first(qv::Utf8ToWide(f));
-    const std::wstring t = cell ? ::Trim(cell.text()) : std::wstring();
-    if (IsDecimalText(t) || (t.size() > 1 && t[0] == L'-' && IsDecimalText(t.substr(1))))
-      BasicTools::SetGoodsCountValue(f, decimal(t), line);
-  }
   return line;
 }
 
@@ -95,6 +90,8 @@ int CStockTransferWindow::InWarehouse() const { return GetCtrlInt(this, "#sel_wa
 
 void CStockTransferWindow::OnCreate(void* param) {
   specList_ = FindCtrl(this, "#spec_list");
+  // Looked up once: a search of the page per new line grows with the list.
+  template_ = FindCtrl(this, ".spec_field > tr");
   outWarehouse_ = GetCtrlInt(this, "#sel_warehouse_out", 0);
   if (!param) return;
   editing_ = true;
@@ -135,9 +132,8 @@ void CStockTransferWindow::OpenOrder() {
   ForEachServerRow(
       kLineKey,
       [&](const soci::row& row) {
-        const element templ = FindCtrl(this, ".spec_field > tr");
-        if (!templ || !specList_) return false;
-        const element line = templ.clone();
+        if (!template_ || !specList_) return false;
+        const element line = template_.clone();
         specList_.append(line);
         std::vector<std::string> fields;
         std::set<std::string> data = dataColumns;

@@ -45,7 +45,6 @@ class CStockTransferWindow : public CEmbeddedWindow {
 
  private:
   static constexpr char kLineKey[] = "stock_transfer__transferdetail_transferid";
-  static constexpr char kCountKey[] = "stock_pd__transform_goodscount";
   void OpenOrder();
   std::vector<htmlayout::dom::element> Lines() const;
   htmlayout::dom::element LineOf(int specId) const;
@@ -75,6 +74,7 @@ class CStockTransferWindow : public CEmbeddedWindow {
   void RunSmartTransfer();
 
   htmlayout::dom::element specList_;
+  htmlayout::dom::element template_;
   int outWarehouse_ = 0;
   int transferId_ = 0;
   bool editing_ = false;
