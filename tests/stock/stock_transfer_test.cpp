@@ -437,6 +437,25 @@ TEST_F(StockTransferEditor, ANewOrderWithItsLinesLogAndRemarksAsTyped) {
   EXPECT_EQ(One("SELECT CONCAT(TheCause, '|', Status, '|', TransferNO LIKE 'DB%', '|', CreateTime IS NOT NULL) FROM "
                 "g_stock_transfer WHERE TransferID=" + id),
             "门店 O'Neil|0|1|1");
+  // Typed texts travel as bound values, in the columns' order; the statements hold none.
+  const auto values = [](const DtiRequest& q) {
+    std::vector<std::string> out;
+    for (const std::string& u : q.UseTexts()) out.push_back(u.substr(u.find(':', u.find('=')) + 1));
+    return out;
+  };
+  const auto staged = Sent("INSERT INTO tmp_stock_transferdetail(SpecID,bFit,GoodsID,GoodsCount,Remark) VALUES");
+  ASSERT_EQ(staged.size(), 1u);
+  std::vector<std::string> v = values(staged[0]);
+  ASSERT_EQ(v.size(), 10u);
+  EXPECT_EQ((std::vector<std::string>{v[0], v[1], v[2], v[4], v[5], v[6], v[7], v[9]}),
+            (std::vector<std::string>{"24551", "0", "0", "O'Neil \\ 补货", "24556", "1", "24553", ""}));
+  const auto order = Sent("insert into g_stock_transfer(TransferNO");
+  ASSERT_EQ(order.size(), 1u);
+  EXPECT_EQ(order[0].sql.find("O'Neil"), std::string::npos);
+  v = values(order[0]);
+  ASSERT_EQ(v.size(), 6u);
+  EXPECT_EQ((std::vector<std::string>{v[1], v[2], v[4], v[5]}),
+            (std::vector<std::string>{"24552", "24551", "门店 O'Neil", "0"}));
 }
 
 TEST_F(StockTransferEditor, ManyLinesAreStagedAHundredAStatement) {
