@@ -226,6 +226,12 @@ std::wstring CStockTransferWindow::AppendImportRow(const std::map<std::wstring, 
   if (!f.found) return ImportRefusal({code, L"", L"", L"未找到该商家编码对应的单品"});
   if (!IsDecimalText(count)) return ImportRefusal({code, f.GoodsName, f.SpecName, count + L"--调拨数量不合法"});
   if (!seen.insert(code).second) return ImportRefusal({code, f.GoodsName, f.SpecName, L"导入重复"});
+  decimal stock;
+  try {
+    stock = StockUtils::GetSpecStock(f.SpecID, outWarehouse_);
+  } catch (const std::exception&) {
+    return ImportRefusal({code, f.GoodsName, f.SpecName, L"网络错误，请重试"});
+  }
   if (!template_ || !specList_) return ImportRefusal({code, f.GoodsName, f.SpecName, L"网络错误，请重试"});
   const element line = template_.clone();
   specList_.append(line);
@@ -235,7 +241,7 @@ std::wstring CStockTransferWindow::AppendImportRow(const std::map<std::wstring, 
   SetCell(line, L"GoodsName", f.GoodsName);
   SetCell(line, L"SpecCode", f.SpecCode);
   SetCell(line, L"SpecName", f.SpecName);
-  SetCell(line, L"Stock", StockUtils::GetSpecStock(f.SpecID, outWarehouse_).ToWString(0));
+  SetCell(line, L"Stock", stock.ToWString(0));
   SetCell(line, L"GoodsCount", count);
   MarkStockShortageRow(line);
   return {};
