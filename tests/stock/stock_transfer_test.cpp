@@ -40,6 +40,8 @@ class StockTransferEditor : public StockInOnServer {
   }
   void TearDown() override {
     ListImport::SetImportChoices({});
+    Exec("DROP TRIGGER IF EXISTS qv_test_transfer_fault");
+    Exec("RENAME TABLE IF EXISTS g_stock_spec_away TO g_stock_spec");
     Exec("INSERT INTO g_sys_noplan (_FieldName, _TableName, PrefixStr) SELECT 'TransferNO', 'g_stock_transfer', 'DB' "
          "FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM g_sys_noplan WHERE _FieldName='TransferNO')");
     Exec("DELETE FROM g_stock_transferlog WHERE RecID>" + lastLog_);
@@ -89,9 +91,12 @@ class StockTransferEditor : public StockInOnServer {
   // The five stock figures of a line: Stock|OrderCount|SndCount|CanSell|CanSend.
   static std::wstring Figures(const element& line) {
     std::wstring out;
+    bool first = true;
     for (const wchar_t* f : {L"[field=Stock]", L"[field=OrderCount]", L"[field=SndCount]", L"[field=CanSellCount]",
-                             L"[field=CanSendCount]"})
-      out += (out.empty() ? L"" : L"|") + CellOf(line, f);
+                             L"[field=CanSendCount]"}) {
+      out += (first ? L"" : L"|") + CellOf(line, f);
+      first = false;
+    }
     return out;
   }
   void PickStandIn(std::vector<json::value> rows) {
@@ -159,6 +164,52 @@ TEST_F(StockTransferEditor, LinesShowTheOutWarehouseFiguresAndFollowItsChange) {
   EXPECT_EQ(afterS, L"1|2|4|-5|-3");
   EXPECT_EQ(afterSocks, L"0|0|0|0|0");  // no stock row in the new out warehouse
   EXPECT_TRUE(pinkAfter);
+}
+
+TEST_F(StockTransferEditor, AFailedRefreshShowsNoFiguresOfTheOtherWarehouse) {
+  std::wstring figures;
+  Open([&](htmlayout::CCoolWindow* w) {
+    Warehouses(w, kOut, kIn);
+    ScanCode(w, kBlueSCode);
+    Exec("RENAME TABLE g_stock_spec TO g_stock_spec_away");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络错误，请重试");
+    Choose(w, L"#sel_warehouse_out", kIn);
+    Exec("RENAME TABLE g_stock_spec_away TO g_stock_spec");
+    figures = Figures(Line(w, kBlueS));
+    CloseThroughFrame(w);
+  });
+  EXPECT_EQ(figures, L"||||");
+}
+
+TEST_F(StockTransferEditor, AFailureInsideTheSaveLeavesNothingAndKeepsTheLines) {
+  for (const int edit : {0, 24551}) {
+    SCOPED_TRACE(edit);
+    const std::vector<std::string> before = StoredLines("24551");
+    const auto act = [&](htmlayout::CCoolWindow* w) {
+      if (!edit) {
+        Warehouses(w, kOut, kIn);
+        SetCtrlText(w, "#edit_remark", L"开单演示补货");
+      }
+      if (edit) {
+        Tick(Find(w, L"#spec_list"), {kBlueL});
+        boxes_.ExpectMessageBox(win::IDYES).Text(L"确定从列表中删除?");
+        Press(w, L"#btn_delete");
+      }
+      ScanCode(w, kBlueMCode);
+      Exec("CREATE TRIGGER qv_test_transfer_fault BEFORE INSERT ON g_stock_transferdetail FOR EACH ROW "
+           "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='调拨明细写入失败'");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"调拨明细写入失败");
+      Press(w, L"#btn_ok");
+      Exec("DROP TRIGGER IF EXISTS qv_test_transfer_fault");
+      EXPECT_FALSE(Lines(w).empty());
+      EXPECT_EQ(Text(w, L"#edit_remark"), L"开单演示补货");
+      CloseThroughFrame(w);
+    };
+    EXPECT_EQ(edit ? Edit(edit, act) : Open(act), 2);
+    EXPECT_EQ(NewOrders(), "0");
+    EXPECT_EQ(StoredLines("24551"), before);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_transferlog WHERE RecID>" + lastLog_), "0");
+  }
 }
 
 TEST_F(StockTransferEditor, ShortageColourFollowsTheCountWhenItsInputGetsFocus) {
