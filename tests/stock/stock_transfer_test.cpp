@@ -439,9 +439,12 @@ TEST_F(StockTransferEditor, StockChecksOfTheSave) {
         {win::IDOK, L"创建调拨成功"}},
        true, true},
   };
+  const char* const rowCheck = "WHERE ss.SpecID IS NULL AND tmp.bFit=0 limit 1";
+  const char* const stockCheck = "g.bNegativeStock<=0 AND ss.Stock<tmp.GoodsCount LIMIT 1";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string before = NewOrders();
+    const std::size_t rowChecks = Sent(rowCheck).size(), stockChecks = Sent(stockCheck).size();
     bool pink = false;
     std::vector<std::wstring> left;
     Open([&](htmlayout::CCoolWindow* w) {
@@ -454,6 +457,14 @@ TEST_F(StockTransferEditor, StockChecksOfTheSave) {
       left = LineTexts(w);
       CloseThroughFrame(w);
     });
+    // The server checks run only for SKU lines that reached the staging table, the
+    // second only when the first found nothing, both for the out warehouse.
+    const auto rows = Sent(rowCheck), stocks = Sent(stockCheck);
+    const bool staged = c.boxes.front().answer != win::IDNO && c.spec != kSetSku;
+    EXPECT_EQ(rows.size() - rowChecks, staged ? 1u : 0u);
+    EXPECT_EQ(stocks.size() - stockChecks, staged && c.spec != kBlueL ? 1u : 0u);
+    if (rows.size() > rowChecks) EXPECT_EQ(rows.back().UseTexts().size(), 1u);
+    if (stocks.size() > stockChecks) EXPECT_NE(stocks.back().UseTexts()[0].find("24551"), std::string::npos);
     if (c.saved) {
       EXPECT_EQ(std::stoi(NewOrders()), std::stoi(before) + 1);
       const std::string fit = c.spec == kSetSku ? "1|24553|" : "0|0|";
