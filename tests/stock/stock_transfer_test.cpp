@@ -42,6 +42,7 @@ class StockTransferEditor : public StockInOnServer {
     ListImport::SetImportChoices({});
     Exec("DROP TRIGGER IF EXISTS qv_test_transfer_fault");
     Exec("RENAME TABLE IF EXISTS g_stock_spec_away TO g_stock_spec");
+    Exec("RENAME TABLE IF EXISTS g_stock_checkspec_detail_away TO g_stock_checkspec_detail");
     Exec("INSERT INTO g_sys_noplan (_FieldName, _TableName, PrefixStr) SELECT 'TransferNO', 'g_stock_transfer', 'DB' "
          "FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM g_sys_noplan WHERE _FieldName='TransferNO')");
     Exec("DELETE FROM g_stock_transferlog WHERE RecID>" + lastLog_);
@@ -320,6 +321,55 @@ TEST_F(StockTransferEditor, SampleSheetImportsIntoAnEmptiedList) {
                                                L"QV24552***调拨开单演示袜子***均码***1,5--调拨数量不合法",
                                                L"QV24551-BS***调拨开单演示衬衫***蓝色S***导入重复",
                                                L"QV24599-XX*** *** ***未找到该商家编码对应的单品"}));
+}
+
+TEST_F(StockTransferEditor, LinesThatCannotBeMadeKeepWhatIsListed) {
+  struct Case {
+    const char* name;
+    const char* table;  // renamed away while the button runs
+    const wchar_t* button;
+    const wchar_t* message;
+  } cases[] = {
+      {"picker", "g_stock_spec", L"#btn_add_spec", L"货品添加失败"},
+      {"sheets, new lines", "g_stock_spec", L"#btn_get_stockcheckorder", L"货品添加失败"},
+      {"sheets, their sums", "g_stock_checkspec_detail", L"#btn_get_stockcheckorder", L"引用计数单失败"},
+  };
+  PickStandIn({Pick(kBlueM, L"2", L"")});
+  SheetsStandIn({24552});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::wstring> lines;
+    Open([&](htmlayout::CCoolWindow* w) {
+      Warehouses(w, kOut, kIn);
+      ScanCode(w, kWhiteSCode);
+      Exec(std::string("RENAME TABLE ") + c.table + " TO " + c.table + "_away");
+      boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+      Press(w, c.button);
+      Exec(std::string("RENAME TABLE ") + c.table + "_away TO " + c.table);
+      lines = LineTexts(w);
+      CloseThroughFrame(w);
+    });
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"24554|0|0|1|"}));
+  }
+}
+
+TEST_F(StockTransferEditor, AnImportGivenUpAtTheWorkbookLeavesTheListEmpty) {
+  ListImport::ImportChoices choices;
+  choices.selectFile = [](win::HWND, const std::wstring&, std::wstring*, int*) { return false; };
+  ListImport::SetImportChoices(choices);
+  std::size_t lines = 9;
+  Open([&](htmlayout::CCoolWindow* w) {
+    Warehouses(w, kOut, kIn);
+    ScanCode(w, kBlueSCode);
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"该操作将会清除列表中已有的数据,是否继续?");
+    Press(w, L".import");
+    EXPECT_EQ(Lines(w).size(), 1u);
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"该操作将会清除列表中已有的数据,是否继续?");
+    Press(w, L".import");
+    lines = Lines(w).size();
+    CloseThroughFrame(w);
+  });
+  EXPECT_EQ(lines, 0u);
 }
 
 TEST_F(StockTransferEditor, ClearAndDeleteAskFirst) {
