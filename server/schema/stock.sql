@@ -308,7 +308,8 @@ CREATE TABLE `g_stock_transfer` (
   `OperatorID` INT NULL DEFAULT 0,
   `OutWarehouseID` INT NULL DEFAULT 0,
   `bOuterOrder` TINYINT NULL DEFAULT 0,
-  `CreateTime` DATETIME NULL DEFAULT NULL,
+  -- The insert time: the editor names none, and the order lists sort by it.
+  `CreateTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
   `OuterOrderNO` VARCHAR(255) NULL DEFAULT '',
   `Remark` VARCHAR(255) NULL DEFAULT '',
   `Status` INT NULL DEFAULT 0,
@@ -324,7 +325,8 @@ CREATE TABLE `g_stock_transferdetail` (
   `TransferID` INT NULL DEFAULT 0,
   `bFit` TINYINT NULL DEFAULT 0,
   `GoodsCount` DECIMAL(19,4) NULL DEFAULT 0,
-  `Remark` VARCHAR(255) NULL DEFAULT '',
+  -- Wide enough for the remarks the stock-out and the stock-in append.
+  `Remark` VARCHAR(1024) NULL DEFAULT '',
   `TransferinCount` DECIMAL(19,4) NULL DEFAULT 0,
   `TransferoutCount` DECIMAL(19,4) NULL DEFAULT 0,
   PRIMARY KEY (`RecID`)

@@ -38,6 +38,7 @@
 #include "db/sql/thread_session.h"
 #include "services/list_import/import_excel.h"
 #include "support/transfer_demo.h"
+#include "support/transfer_editor_demo.h"
 #include "platform/htmlayout/input.h"
 #include "platform/base/textconv.h"
 #include "platform/display/display.h"
@@ -1703,6 +1704,71 @@ TEST_F(WindowGallery, TheTransferScanningWindowsFromTheStockMenu) {
   EXPECT_EQ(one("SELECT Status FROM g_stock_transfer WHERE TransferID=24706"), "3");
 
   qvtest::RestoreTransferDemo(*CreateDbConnection());
+  CloseAll();
+}
+
+TEST_F(WindowGallery, TheTransferEditorFromTheStockMenu) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const auto one = [](const std::string& sql) {
+    std::string out;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      out = db::CellText(r, 0);
+      return false;
+    });
+    return out;
+  };
+  qvtest::UnblockTransferEditorDemo(*CreateDbConnection());
+  const std::string before = one("SELECT IFNULL(MAX(TransferID), 0) FROM g_stock_transfer");
+  std::filesystem::create_directories(Folder());
+  for (const char* path : {"#li_stock", "#li_transfer", "#li_transfer #li_m_transfernew"}) {
+    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path)))) << path;
+    qvview::Pump();
+  }
+  CBaseWindow* w = main->ActiveTabWindow();
+  ASSERT_TRUE(w && GetWindowRegistryName(w) == "StockTransferWindow");
+  WaitForData(w->hwnd(), w->root());
+  const element root = w->root();
+  EXPECT_TRUE(htmlayout::input::ChooseOption(root.find_first(L"#sel_warehouse_out"), json::value(24551)));
+  qvview::Pump();
+  EXPECT_TRUE(htmlayout::input::ChooseOption(root.find_first(L"#sel_warehouse_in"), json::value(24552)));
+  qvview::Pump();
+  // The smart transfer with what the in warehouse has to send and has on order.
+  for (const wchar_t* id : {L"#psw_right", L"#sndcount", L"#ordercount", L"#chk_noprepare", L"#btn_auto_transfer"}) {
+    EXPECT_TRUE(htmlayout::input::Click(root.find_first(id)));
+    qvview::Pump();
+  }
+  const element blueS = root.find_first(L"#spec_list > tr[rec_id='24551']");
+  ASSERT_TRUE(blueS);
+  EXPECT_EQ(ElementValueText(blueS.find_first(L"[field=GoodsCount]"), L""), L"6");
+  // Two pairs of socks where one is in stock: the line turns pink.
+  const element edit = root.find_first(L"#edit_barcode");
+  for (int i = 0; i < 2; ++i) {
+    edit.set_focus();
+    htmlayout::input::TypeText(edit, L"6945500000005");
+    htmlayout::input::Key(*edit.document(), htmlayout::VK_RETURN, 0, L'\r');
+    qvview::Pump();
+  }
+  const element socks = root.find_first(L"#spec_list > tr[rec_id='24555']");
+  ASSERT_TRUE(socks);
+  EXPECT_EQ(std::wstring(socks.get_style_attribute(L"background")), L"pink");
+  WaitForData(w->hwnd(), root);
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "StockTransferWindow-proposed.png").wstring()));
+  for (const std::string& b : ViewRules(w->hwnd(), "StockTransferWindow proposed")) ADD_FAILURE() << b;
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDYES, win::IDOK};
+  ASSERT_TRUE(htmlayout::input::Click(root.find_first(L"#btn_ok")));
+  qvview::Pump();
+  ASSERT_EQ(boxes_.boxes.size(), 2u);
+  EXPECT_EQ(boxes_.boxes[1], L"创建调拨成功");
+  const std::string made = one("SELECT IFNULL(MAX(TransferID), 0) FROM g_stock_transfer");
+  EXPECT_NE(made, before);
+  EXPECT_EQ(one("SELECT CONCAT(Status, '|', COUNT(d.RecID)) FROM g_stock_transfer t JOIN g_stock_transferdetail d ON "
+                "d.TransferID=t.TransferID WHERE t.TransferID=" + made + " GROUP BY t.TransferID"),
+            "0|3");
+  qvtest::RestoreTransferEditorDemo(*CreateDbConnection());
   CloseAll();
 }
 

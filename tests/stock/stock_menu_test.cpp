@@ -207,5 +207,21 @@ TEST_F(StockMenuTest, TheOutsourcedListsAndTheStockinPushOpenAsTabs) {
   EXPECT_TRUE(Find(main, L"#tab_strip [panel=\"OuterSysStockinPushWindow\"]").has_attribute(L"selected"));
 }
 
+TEST_F(StockMenuTest, TheTransferEditorOpensAsATabFirstInItsSubmenu) {
+  standIns.Register("StockTransferWindow", 2);
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  const htmlayout::dom::element first = Find(main, L"#li_transfer > menu > li:first-child");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first.get_attribute(L"id", L""), L"li_m_transfernew");
+  EXPECT_EQ(first.text(), L"货品调拨开单");
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_transfernew"));
+  const auto runs = standIns.Runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].name, "StockTransferWindow");
+  EXPECT_EQ(runs[0].param, nullptr);
+  EXPECT_FALSE(runs[0].modal);
+}
+
 }  // namespace
 }  // namespace qvtest
