@@ -10,7 +10,9 @@
 #include "aftersales/sellback_new_fixture.h"
 #include "app/common/error_list.h"
 #include "server/lost_commit_session.h"
+#include "services/basic_tools/pickers.h"
 #include "services/goods_utils/picker_params.h"
+#include "services/trade_utils/order_dialog_params.h"
 #include "services/list_import/import_excel.h"
 #include "services/list_import/import_run.h"
 #include "services/sales_service_utils/sellback_types.h"
@@ -357,6 +359,17 @@ TEST_F(SellbackNew, AReturnWithAnExchangeIsStoredInOneGoInStatusFour) {
             (Strings{"28101:28111:1.0000"}));
   EXPECT_EQ(Column("SELECT CONCAT(operator, '|', LogDetail) FROM g_sellback_log WHERE SellbackID=" + id),
             (Strings{"1|新建退换单"}));
+  // What the user typed travels as bound values, never as statement text.
+  std::vector<std::string> uses;
+  for (const auto& c : peer_->Connections())
+    for (const auto& q : c.decoded)
+      if (q.sql.find("INSERT INTO g_sellback_list") != std::string::npos) {
+        EXPECT_EQ(q.sql.find("尺码"), std::string::npos);
+        uses = q.UseTexts();
+      }
+  bool remarkBound = false;
+  for (const std::string& u : uses) remarkBound = remarkBound || u.find("客户说'尺码'偏小") != std::string::npos;
+  EXPECT_TRUE(remarkBound);
 }
 
 TEST_F(SellbackNew, AFailingLaterLineKeepsTheFormOpenAndTakesTheNewCustomerBack) {
@@ -522,6 +535,94 @@ TEST_F(SellbackNew, AReplyLostAfterTheCommitIsReadBackAndNeverSentTwice) {
   EXPECT_EQ(result, 1);
   EXPECT_EQ(NewReturns(), "1");
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_sellback_log WHERE SellbackID=" + LastReturn()), "1");
+}
+
+TEST_F(SellbackNew, ThePickersAndSmallDialogsFillTheFormAndUnbuiltOnesSaySo) {
+  standIns_.Register("TradeSelectWindow", 1, [&](const StandInRun&, void* param) {
+    auto* p = static_cast<TradeSelectParams*>(param);
+    auto* info = static_cast<json::value*>(p->at("tradeinfo"));
+    *info = json::value::make_map();
+    info->set_item("TradeID", json::value(kOrderDone));
+    info->set_item("SpecID", json::value(kHat));
+  });
+  standIns_.Register("CrmCustomerListWindow", 1, [&](const StandInRun&, void* param) {
+    static_cast<BasicTools::CustomerPickParams*>(param)->CustomerID = 28102;
+  });
+  std::wstring history;
+  standIns_.Register("MoneyCommonDetailWindow", 2, [&](const StandInRun&, void* param) {
+    const auto* m = static_cast<json::value*>(param);
+    history = m->get_item("sqlname").to_string() + L"|" + m->get_item("sqlwhere").to_string() + L"|" +
+              m->get_item("title").to_string();
+  });
+  standIns_.Unregister("FlagWindow");
+  standIns_.Unregister("BackGoodsDetailWindow");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"无法根据客户网名查到该客户信息,无法应用客户地址!");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"尚未关联到客户,自动使用发起人姓名与电话");
+  WStrings picked, customer, addresses, types;
+  Open(nullptr, [&](htmlayout::CCoolWindow* w) {
+    // One line of an order picked: that line alone, the order's shop and warehouse.
+    Click(w, L"#btn_sel_tradeno");
+    picked = Lines(Back(w));
+    picked.push_back(Text(w, "#edt_tradeno") + L"|" + Text(w, "#goodstotal_pay") + L"|" + Text(w, "#rcv_name"));
+    Click(w, L"#btn_show_histrade");
+    Click(w, L"#btn_add_flag");
+    Click(w, L"#btn_import_history");
+    // A customer chosen keeps the typed order number and the customer remark.
+    TypeField(w, L"#edt_tradeno", L"QT2026128104");
+    Click(w, L"#btn_sel_customername");
+    customer = {Text(w, "#edt_tradeno"), Text(w, "#edt_nickname"), Text(w, "#edt_customername"),
+                Text(w, "#edt_customertel"), Text(w, "#histradecount"), Text(w, "#edt_customerremark")};
+    // The customer's address needs a nick name that names a customer.
+    TypeField(w, L"#edt_nickname", L"无此客户");
+    Click(w, L"#btn_apply_adr");
+    TypeField(w, L"#edt_nickname", L"");
+    TypeField(w, L"#edt_customername", L"陈默");
+    Click(w, L"#btn_apply_adr");
+    addresses.push_back(Text(w, "#rcv_name") + L"|" + Text(w, "#rcv_tel"));
+    TypeField(w, L"#edt_nickname", L"退换演示客户");
+    Click(w, L"#btn_apply_adr");
+    addresses.push_back(Text(w, "#rcv_name") + L"|" + Text(w, "#rcv_tel") + L"|" + Text(w, "#rcv_adr") + L"|" +
+                        Text(w, "#rcv_province"));
+    // The receiver type decides the warehouses offered.
+    const auto offered = [&] {
+      std::wstring out = Find(w, L"#sel_out_warehouse").get_style_attribute(L"display");
+      for (const element& o : Find(w, L"#sel_out_warehouse").select_all(L"option"))
+        out += L" " + o.get_attribute(L"value", L"");
+      return out;
+    };
+    for (int type : {1, -1, 0}) {
+      ChooseType(w, type);
+      types.push_back(offered());
+    }
+    CloseThroughFrame(w);
+  });
+  EXPECT_EQ(picked, (WStrings{L"TH28102|1.0000|100.0000|0.9000|90.0000|否|否", L"QT2026128101|389.0000|林晓"}));
+  EXPECT_EQ(history, L"sellback_new__tradecount_detail_nickname|退换演示客户|客户历史交易信息");
+  EXPECT_EQ(customer, (WStrings{L"QT2026128104", L"", L"陈默", L"13928100002", L"1", L"衣服要大一号"}));
+  EXPECT_EQ(addresses, (WStrings{L"陈默|13928100002", L"林晓|13928100001|文三路281号|浙江省"}));
+  ASSERT_EQ(types.size(), 3u);
+  EXPECT_EQ(types[0].substr(0, 15), L"inline-block 51");
+  EXPECT_EQ(types[1].substr(0, 17), L"inline-block 1 2 ");
+  EXPECT_EQ(types[2].substr(0, 4), L"none");
+}
+
+TEST_F(SellbackNew, WithTheAutomaticReviewAnOwnWarehouseReturnIsReviewedButNeverSubmitted) {
+  Exec("UPDATE g_cfg_sys SET CfgValue='1' WHERE CfgKey='other_bSellbackCheckAutoCheck'");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+  const std::size_t commands = Sent("sys_ext").size();
+  EXPECT_EQ(OpenForOrder(kOrderDone,
+                         [&](htmlayout::CCoolWindow* w) {
+                           ChooseReason(w);
+                           Click(w, L"#btn_save");
+                         }),
+            1);
+  EXPECT_EQ(One("SELECT CONCAT(TradeStatus, '|', NewTradeID) FROM g_sellback_list WHERE SellbackID=" + LastReturn()),
+            "0|0");
+  EXPECT_EQ(Sent("sys_ext").size(), commands);
+  EXPECT_EQ(Column("SELECT LogDetail FROM g_sellback_log WHERE SellbackID=" + LastReturn() + " ORDER BY RecID"),
+            (Strings{"新建退换单", "退换单审核通过"}));
 }
 
 }  // namespace

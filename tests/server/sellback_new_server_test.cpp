@@ -57,6 +57,7 @@ TEST_F(SellbackNewServer, AReturnFromAnOrderIsSavedAwaitingReview) {
 
 TEST_F(SellbackNewServer, WithTheAutomaticReviewAKejieReturnMakesItsExchangeOrderAndIsSubmitted) {
   Exec("UPDATE g_cfg_sys SET CfgValue='1' WHERE CfgKey='other_bSellbackCheckAutoCheck'");
+  const std::size_t commands = Sent("sys_ext_cmd").size();
   const int result = OpenForOrder(kOrderDone, [&](htmlayout::CCoolWindow* w) {
     FillAndExchange(w);
     boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
@@ -66,6 +67,7 @@ TEST_F(SellbackNewServer, WithTheAutomaticReviewAKejieReturnMakesItsExchangeOrde
     Click(w, L"#btn_save");
   });
   EXPECT_EQ(result, 1);
+  EXPECT_EQ(Sent("sys_ext_cmd").size(), commands + 1);
   const std::string id = LastReturn();
   // Submitted to the Kejie warehouse, which is working on it (7).
   EXPECT_EQ(One("SELECT CONCAT(TradeStatus, '|', SellbackType, '|', OuterWarehouseID, '|', OuterOrderNO <> '') FROM "
