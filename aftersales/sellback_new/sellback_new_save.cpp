@@ -375,7 +375,8 @@ void CSellbackNewWindow::OnSave() {
         throw Refused{};
       }
       if (!ValidateNewSellback() || !CheckLinesAndStock()) throw Refused{};
-      const std::wstring tradeNo = GetCtrlText(this, "#edt_tradeno", L"");
+      // Trimmed as the checks read it: the order they accepted is the one linked.
+      const std::wstring tradeNo = Trim(GetCtrlText(this, "#edt_tradeno", L""));
       const int tradeId = OneInt("SELECT TradeID FROM g_trade_tradelist WHERE TradeNO=:TradeNO", {tradeNo});
       type = GetCtrlInt(this, "#sel_sellback_type", 0);
       outer = GetCtrlInt(this, "#sel_out_warehouse", 0);

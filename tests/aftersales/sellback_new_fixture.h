@@ -38,13 +38,14 @@ class SellbackNewOnServer : public PickerOnServer {
       const std::string table = t.substr(t.find("FROM ") + 5);
       Exec("DELETE FROM " + table + " WHERE " + column + ">" + last_[i]);
     }
-    Exec("UPDATE g_cfg_recordflag SET FlagType=9 WHERE FlagID IN (9100, 9101)");
-    RestoreDemo();
+    // The goods go back blocked, as the goods lists' counts expect them.
+    RestoreDemo(false);
     PickerOnServer::TearDown();
   }
 
-  // Takes out the demo rows and runs the demo file again; the goods are unblocked.
-  void RestoreDemo() {
+  // Takes out the demo rows and runs the demo file again; the goods are unblocked for
+  // the case when asked.
+  void RestoreDemo(bool unblock = true) {
     const char* const deletes[] = {
         "DELETE FROM g_sellback_goodslist WHERE RecID BETWEEN 28100 AND 28199 OR SellbackID BETWEEN 28100 AND 28199",
         "DELETE FROM g_sellback_log WHERE RecID BETWEEN 28100 AND 28199",
@@ -77,7 +78,7 @@ class SellbackNewOnServer : public PickerOnServer {
         statement.clear();
       }
     }
-    Exec("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 28101 AND 28104");
+    if (unblock) Exec("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 28101 AND 28104");
     BasicTools::ResetLoginState();
     CurrentUserRecord admin;
     admin.UID = 1;

@@ -339,6 +339,8 @@ TEST_F(SellbackNew, AReturnWithAnExchangeIsStoredInOneGoInStatusFour) {
     TypeField(w, L"#edt_rcvpostid", L"SF2810100077");
     TypeField(w, L"#edt_remark", L"客户说'尺码'偏小\\");
     Find(w, L"#sel_flag").set_value(json::value(28101));
+    // A blank after the number: the order the checks accepted is the one linked.
+    Put(w, L"#edt_tradeno", L"QT2026128101 ");
     Click(w, L"#btn_save");
   });
   EXPECT_EQ(result, 1);
