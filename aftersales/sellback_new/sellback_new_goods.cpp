@@ -25,6 +25,7 @@
 using htmlayout::dom::element;
 using namespace sellback_new;
 
+namespace sellback_new {
 namespace {
 
 // Columns of the three row statements, in this order.
@@ -45,6 +46,7 @@ std::wstring PickedText(const json::value& picked, const char* key) {
 }
 
 }  // namespace
+}  // namespace sellback_new
 
 std::vector<element> CSellbackNewWindow::Rows(const element& list) const {
   std::vector<element> out;

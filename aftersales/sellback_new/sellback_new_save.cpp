@@ -54,6 +54,7 @@ std::wstring GoodsListText(const std::vector<std::wstring>& names) {
 
 }  // namespace sellback_new
 
+namespace sellback_new {
 namespace {
 
 constexpr wchar_t kLostNotStored[] = L"网络中断，退换单未保存，已重新连接，请重新保存";
@@ -76,6 +77,7 @@ int OneInt(const char* sql, const db::SqlValues& values, int none = 0) {
 }
 
 }  // namespace
+}  // namespace sellback_new
 
 void CSellbackNewWindow::EnableSave() { SetCtrlState(this, "#btn_save", 0, htmlayout::STATE_DISABLED); }
 

@@ -203,7 +203,7 @@ TEST_F(SellbackNew, TheRefundTotalFollowsTheAmountsAndAcceptsOnlyANumberTyped) {
 
 // One refusal of the save: what the case changes in a form filled from order 28101
 // (reason chosen), the boxes it meets in order (a question answered No).
-struct Refusal {
+struct SellbackRefusal {
   const char* name;
   std::function<void(SellbackNewOnServer*, htmlayout::CCoolWindow*)> change;
   std::vector<std::wstring> boxes;
@@ -225,7 +225,7 @@ TEST_F(SellbackNew, EveryRefusalOfTheSaveLeavesTheFormAndSendsNoInsert) {
     for (const char* k : {"Price", "SellTotal"}) row.set_item(k, json::value(L"55"));
     static_cast<SpecInfoPickParams*>(param)->SpecInfo->assign({row});
   });
-  const std::vector<Refusal> cases = {
+  const std::vector<SellbackRefusal> cases = {
       {"no shop", [](auto*, auto* w) { Find(w, L"#shop").xcall("clear_all", {}); }, {L"获取店铺信息有误，请检查后重试！"}},
       {"no reason", [](auto*, auto* w) { Find(w, L"#sel_thecause caption").set_text(L""); }, {L"退换原因为空!"}},
       {"no returned goods", [](auto*, auto* w) { ClearListElement(Back(w), true); }, {L"退回货品为空!"}},
@@ -295,7 +295,7 @@ TEST_F(SellbackNew, EveryRefusalOfTheSaveLeavesTheFormAndSendsNoInsert) {
        },
        {L"选择委外退货类型但未选择收货仓库!"}},
   };
-  for (const Refusal& c : cases) {
+  for (const SellbackRefusal& c : cases) {
     SCOPED_TRACE(c.name);
     for (std::size_t i = 0; i < c.boxes.size(); ++i) {
       const bool question = c.boxes[i].find(L'?') != std::wstring::npos || c.boxes[i].find(L'？') != std::wstring::npos;
@@ -401,6 +401,24 @@ TEST_F(SellbackNew, AFailingLaterLineKeepsTheFormOpenAndTakesTheNewCustomerBack)
   EXPECT_NE(result, 1);
   EXPECT_EQ(NewReturns(), "0");
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_customer_customerlist"), customers);
+}
+
+TEST_F(SellbackNew, APackPickedAsAGoodsIsStoredUnderItsOwnSku) {
+  standIns_.Register("GoodsFitSelectWindow", 1, [&](const StandInRun&, void* param) {
+    static_cast<GoodsFitPickParams*>(param)->result->push_back(kSet);
+  });
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"该订单下已存在退换单,确定要继续创建？");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+  EXPECT_EQ(OpenForOrder(28104,
+                         [&](htmlayout::CCoolWindow* w) {
+                           ChooseReason(w);
+                           Click(w, L"#btn_select_back_goodsfit");
+                           Click(w, L"#btn_save");
+                         }),
+            1);
+  EXPECT_EQ(Column("SELECT CONCAT(GoodsID, ':', SpecID) FROM g_sellback_goodslist WHERE SellbackID=" + LastReturn() +
+                   " ORDER BY RecID"),
+            (Strings{"28102:28113", "28104:28115"}));
 }
 
 TEST_F(SellbackNew, SavedModeLocksTheFormUntilNewClearsIt) {
