@@ -628,6 +628,22 @@ TEST_F(SellbackNew, ThePickersAndSmallDialogsFillTheFormAndUnbuiltOnesSaySo) {
   EXPECT_EQ(types[2].substr(0, 4), L"none");
 }
 
+TEST_F(SellbackNew, TheWorkstationKeepsTheLastReceiverTypeForTheNextWindow) {
+  Open(nullptr, [&](htmlayout::CCoolWindow* w) {
+    ChooseType(w, 9);
+    CloseThroughFrame(w);
+  });
+  std::wstring type, shown;
+  Open(nullptr, [&](htmlayout::CCoolWindow* w) {
+    type = std::to_wstring(GetCtrlInt(w, "#sel_sellback_type", -100));
+    shown = std::wstring(Find(w, L"#sel_out_warehouse").get_style_attribute(L"display")) + L" " +
+            Find(w, L"#sel_out_warehouse option").get_attribute(L"value", L"");
+    CloseThroughFrame(w);
+  });
+  EXPECT_EQ(type, L"9");
+  EXPECT_EQ(shown, L"inline-block 59");
+}
+
 TEST_F(SellbackNew, WithTheAutomaticReviewAnOwnWarehouseReturnIsReviewedButNeverSubmitted) {
   Exec("UPDATE g_cfg_sys SET CfgValue='1' WHERE CfgKey='other_bSellbackCheckAutoCheck'");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
