@@ -84,5 +84,25 @@ TEST_F(SellbackNewServer, WithTheAutomaticReviewAKejieReturnMakesItsExchangeOrde
   EXPECT_EQ(One("SELECT CONCAT(SmsType, '|', CurStatus) FROM g_sms_send WHERE TargetID=" + id), "15|2");
 }
 
+TEST_F(SellbackNewServer, ARefusedSubmissionIsToldAndTheReturnStaysSaved) {
+  Exec("UPDATE g_cfg_sys SET CfgValue='1' WHERE CfgKey='other_bSellbackCheckAutoCheck'");
+  Exec("INSERT INTO dev_ext_cmd_answer (Module, Method, FirstArg, Code, Flag, Msg) VALUES ('outer', 'deliver_order', "
+       "'57', 10, 0, '仓库拒收')");
+  const int result = OpenForOrder(kOrderDone, [&](htmlayout::CCoolWindow* w) {
+    FillAndExchange(w);
+    ChooseType(w, 7);
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_out_warehouse"), json::value(57)));
+    qvview::Pump();
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"递交外部退货单失败仓库拒收");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+    Click(w, L"#btn_save");
+  });
+  Exec("DELETE FROM dev_ext_cmd_answer WHERE Module='outer' AND Method='deliver_order' AND FirstArg='57'");
+  EXPECT_EQ(result, 1);
+  // Reviewed, and refused by the GSM warehouse (8).
+  EXPECT_EQ(One("SELECT CONCAT(TradeStatus, '|', NewTradeID > 0) FROM g_sellback_list WHERE SellbackID=" + LastReturn()),
+            "8|1");
+}
+
 }  // namespace
 }  // namespace qvtest
