@@ -421,6 +421,27 @@ TEST_F(SellbackNew, APackPickedAsAGoodsIsStoredUnderItsOwnSku) {
             (Strings{"28102:28113", "28104:28115"}));
 }
 
+TEST_F(SellbackNew, ANumberThatCannotBeMadeStopsTheSaveWithNothingWritten) {
+  Exec("DELETE FROM g_sys_noplan WHERE _TableName='g_sellback_list' AND _FieldName='SellBackNO'");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"生成编号失败!");
+  const std::string customers = One("SELECT COUNT(*) FROM g_customer_customerlist");
+  bool enabled = false;
+  std::wstring caption;
+  const int result = OpenForOrder(kOrderDone, [&](htmlayout::CCoolWindow* w) {
+    ChooseReason(w);
+    TypeField(w, L"#edt_nickname", L"退换新客户");
+    Click(w, L"#btn_save");
+    enabled = !Find(w, L"#btn_save").get_state(htmlayout::STATE_DISABLED);
+    caption = Find(w, L"#btn_save").text();
+    CloseThroughFrame(w);
+  });
+  EXPECT_NE(result, 1);
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(caption, L"保存");
+  EXPECT_EQ(NewReturns(), "0");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_customer_customerlist"), customers);
+}
+
 TEST_F(SellbackNew, SavedModeLocksTheFormUntilNewClearsIt) {
   boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
   WStrings seen;
