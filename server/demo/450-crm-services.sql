@@ -29,8 +29,8 @@ INSERT INTO `g_customer_marketing` (`MarketingID`, `CreateTime`, `CurStatus`, `D
   (9100, '2026-12-01 09:00:00', 0, '2026-12-31', '年末回馈', '老客户年末回馈短信');
 INSERT INTO `g_customer_marketingdetail` (`MarketingID`, `CustomerID`) VALUES (9100, 9100), (9100, 9101), (9100, 9102);
 INSERT INTO `g_cfg_recordflag` (`FlagID`, `FlagName`, `BgColor`, `FlagType`) VALUES
-  (9100, '待退款', '#FFB3B3', 5),
-  (9101, '已联系', '#B3D9FF', 5);
+  (9100, '待退款', '#FFB3B3', 9),
+  (9101, '已联系', '#B3D9FF', 9);
 INSERT INTO `g_sellback_list` (`SellbackID`, `SellBackNO`, `TradeStatus`, `CustomerID`, `ShopID`, `WarehouseID`, `SndTo`, `Tel`, `FlagID`, `Remark`, `RegTime`) VALUES
   (9100, 'TH9100', 0, 9100, 1, 1, '赵敏', '13991009100', 9101, '尺码偏小', '2026-12-12 09:00:00'),
   (9101, 'TH9101', 0, 9101, 1, 1, '钱坤', '13991009101', 0, '', '2026-12-12 09:30:00');

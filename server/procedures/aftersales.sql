@@ -51,18 +51,26 @@ BEGIN
   END IF;
 END$$
 
--- One returned line; a SKU already on the return gets the count added.
+-- One returned line; a SKU already on the return gets the count added. A combination
+-- goods may come with its GoodsID as SpecID (the new-return window sends it so): it
+-- is stored under the combination's own SKU, so one goods keeps one id on the return.
 -- The reference declares `SellCount` INT (here DECIMAL(19,4)).
 DROP PROCEDURE IF EXISTS `SP_INSERT_SELLBACK_GOODS`$$
 CREATE PROCEDURE `SP_INSERT_SELLBACK_GOODS`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `SellbackID` INT, IN `GoodsID` INT, IN `SpecID` INT, IN `SellCount` DECIMAL(19,4), IN `SellPrice` DECIMAL(19,4), IN `SellDis` DECIMAL(19,4), IN `Remark` VARCHAR(1024))
 BEGIN
+  DECLARE vSpec INT DEFAULT NULL;
+  SELECT s.`SpecID` INTO vSpec FROM `g_goods_goodsspec` s WHERE s.`SpecID` = `SpecID` AND s.`GoodsID` = `GoodsID` LIMIT 1;
+  IF vSpec IS NULL AND `SpecID` = `GoodsID` THEN
+    SELECT s.`SpecID` INTO vSpec FROM `g_goods_goodsspec` s JOIN `g_goods_goodslist` g ON g.`GoodsID` = s.`GoodsID`
+      WHERE s.`GoodsID` = `GoodsID` AND g.`bFit` = 1 ORDER BY s.`SpecID` LIMIT 1;
+  END IF;
   IF NOT EXISTS (SELECT 1 FROM `g_sellback_list` WHERE `g_sellback_list`.`SellbackID` = `SellbackID`) THEN
     SET `ResultCode` = 1, `ErrorMsg` = '退换单不存在';
-  ELSEIF NOT EXISTS (SELECT 1 FROM `g_goods_goodsspec` s WHERE s.`SpecID` = `SpecID` AND s.`GoodsID` = `GoodsID`) THEN
+  ELSEIF vSpec IS NULL THEN
     SET `ResultCode` = 2, `ErrorMsg` = '货品不存在';
   ELSE
     INSERT INTO `g_sellback_goodslist` (`SellbackID`, `GoodsID`, `SpecID`, `SellCount`, `SellPrice`, `SellDis`, `Remark`)
-      VALUES (`SellbackID`, `GoodsID`, `SpecID`, `SellCount`, `SellPrice`, `SellDis`, IFNULL(`Remark`, ''))
+      VALUES (`SellbackID`, `GoodsID`, vSpec, `SellCount`, `SellPrice`, `SellDis`, IFNULL(`Remark`, ''))
       ON DUPLICATE KEY UPDATE `SellCount` = `g_sellback_goodslist`.`SellCount` + `SellCount`;
     SET `ResultCode` = 0, `ErrorMsg` = '';
   END IF;

@@ -4,12 +4,13 @@ SET NAMES utf8mb4;
 USE `quorv`;
 DELIMITER $$
 
--- Queues the after-sales SMS of that type to the return's phone, waiting (1).
+-- Queues the after-sales SMS of that type to the return's phone, waiting (2), the
+-- state the cancels of a return withdraw.
 DROP PROCEDURE IF EXISTS `I_SMS_SEND_REGULAR_AFTERSALES`$$
 CREATE PROCEDURE `I_SMS_SEND_REGULAR_AFTERSALES`(IN `SellbackID` INT, IN `p2` INT)
 BEGIN
   INSERT INTO `g_sms_send` (`TargetID`, `SmsType`, `CurStatus`, `Phones`, `Msg`, `SmsCount`, `CreateTime`, `OperatorID`)
-    SELECT sl.`SellbackID`, `p2`, 1, IFNULL(sl.`Tel`, ''), CONCAT('您的退换单', IFNULL(sl.`SellBackNO`, ''), '已审核'), 1,
+    SELECT sl.`SellbackID`, `p2`, 2, IFNULL(sl.`Tel`, ''), CONCAT('您的退换单', IFNULL(sl.`SellBackNO`, ''), '已审核'), 1,
            NOW(), IFNULL(FN_CUR_USER_ID(), 0)
     FROM `g_sellback_list` sl WHERE sl.`SellbackID` = `SellbackID`;
 END$$

@@ -86,6 +86,10 @@ constexpr CodeText kMoneyInOutType[] = {{1, L"收应收款"}, {2, L"收预收款
                                         {4, L"付应付款"}, {5, L"付预付款"}, {6, L"其它支出"}};
 constexpr CodeText kMoneyCheckStatus[] = {{0, L"待审核"}, {1, L"已审核"}, {2, L"已取消"}, {3, L"已核销"}};
 constexpr CodeText kArrivalOrderStatus[] = {{0, L"待审核"}, {1, L"待结算"}, {2, L"已完成"}, {3, L"已取消"}};
+constexpr CodeText kSellbackStatus[] = {{0, L"待收货"},         {1, L"待结算"},         {2, L"被取消"},
+                                      {3, L"已完成"},         {4, L"退换单待审核"},   {5, L"退货入库待审核"},
+                                      {6, L"递交失败"},       {7, L"递交中"},         {8, L"接单失败"},
+                                      {9, L"已接单"},         {10, L"部分入库"},      {11, L"已中止"}};
 constexpr CodeText kMoneySettleStatus[] = {{0, L"待结算"}, {1, L"已结算"}, {2, L"已取消"}, {3, L"已核销"}};
 constexpr CodeText kMoneyAgentStatus[] = {{0, L"待对账"}, {1, L"已对账"}, {2, L"已取消"}, {3, L"已核销"}};
 constexpr CodeText kMoneyBillType[] = {{1, L"担保交易单"}, {2, L"货到付款单"}, {3, L"应收应付单"},
@@ -264,6 +268,7 @@ constexpr Registration kCodeTransforms[] = {
     {"pur_curstatus", &TableTransform<kPurchaseOrderStatus>},
     {"pur_stockinstatus", &TableTransform<kPurchaseStockinStatus>},
     {"pur_aorder_curstatus", &TableTransform<kArrivalOrderStatus>},
+    {"sellback_status", &TableTransform<kSellbackStatus>},
     {"pur_return_curstatus", &TableTransform<kPurchaseReturnStatus>},
     {"pur_return_flag", &TableTransform<kPurchaseReturnFlag>},
     {"warehouse_type", &TableTransform<kWarehouseType>},
@@ -296,7 +301,6 @@ constexpr const char* kRawTransforms[] = {
     "repair_status",
     "repair_fromtype",
     "repair_handlestatus",
-    "sellback_status",
     "sms_type",
     "sms_status",
     "money_writeoff_type",

@@ -8,6 +8,12 @@
 #include "db/sql/thread_session.h"
 #include "services/basic_tools/current_user.h"
 
+const wchar_t* SellbackStatusText(int status) {
+  static const wchar_t* const kTexts[] = {L"待收货",  L"待结算", L"被取消",   L"已完成",   L"退换单待审核", L"退货入库待审核",
+                                          L"递交失败", L"递交中", L"接单失败", L"已接单", L"部分入库",     L"已中止"};
+  return status >= 0 && status < 12 ? kTexts[status] : L"";
+}
+
 ServiceOpResult MakeServiceOpResult(int code, const std::wstring& msg) {
   ServiceOpResult r = json::value::make_map();
   r.set_item("code", json::value(code));

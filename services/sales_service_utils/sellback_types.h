@@ -1,9 +1,10 @@
 #pragma once
 // The base of SalesServiceUtils: the result map of every after-sales operation
 // that can refuse, the sellback status and receiver codes, the sellback and
-// service-case logs and the number of a new service case.
+// service-case logs and the number of a new service case; the sellback record.
 #include <string>
 
+#include "db/decimal.h"
 #include "platform/htmlayout/value.h"
 
 // {"code": int, 0 done; "msg": text shown when code is not 0}.
@@ -35,6 +36,42 @@ enum SellbackType : int {
   kSellbackGsm = 7,
   kSellbackQimen = 9,
 };
+
+// One g_sellback_list row: what comes back from an order, what goes out in exchange,
+// the money and who receives the parcel. AllTotalPay below 0 means the seller is paid.
+struct SellbackRecord {
+  int SellbackID = 0;
+  std::wstring SellBackNO;
+  int TradeStatus = kSellbackWaitReview;  // SellbackStatus
+  int SellbackType = kSellbackOwnWarehouse;
+  int OuterWarehouseID = 0;
+  std::wstring OuterOrderNO;
+  int CustomerID = 0;
+  int OrigTradeID = 0;
+  int NewTradeID = 0;
+  int ShopID = 0, WarehouseID = 0;
+  std::wstring SndTo, Tel, Province, City, Town, Adr, Zip;
+  std::wstring TheCause;
+  int LogisticID = 0;
+  std::wstring RcvPostID;
+  decimal GoodsTotalPay, GoodsTotalRcv, PostageTotal, AllTotalPay, postage, GoodsCost, PayTotal;
+  int StockinID = 0, bStockin = 0, RcvOperator = 0;
+  std::wstring RcvTime, BatchNo;
+  int ChargeOperator = 0, AccountID = 0;
+  std::wstring ChargeTime;
+  int RegOperator = 0;
+  std::wstring RegTime, Remark, GoodsList;
+  int FlagID = 0;
+  int bSFManual = 0;
+  std::wstring PushNO;
+};
+
+// Record flags of sellbacks and of registered returned parcels (FlagWindow's type).
+inline constexpr int kSellbackFlagType = 9;
+inline constexpr int kPrebackFlagType = 12;
+
+// The status's text as the lists show it ("退换单待审核"); empty for another code.
+const wchar_t* SellbackStatusText(int status);
 
 // g_services_caselist's fault sources (追责).
 enum FaultSourceType : int {

@@ -1014,6 +1014,164 @@ TEST_F(DisplayXvfbPurchase, ANewUserCorrectsAnArrival) {
   Settle();
 }
 
+// A return registered as a new user would on the after-sales screen: the order number
+// typed with Enter, a reason picked from its list, the goods copied to the exchange tab,
+// 保存; the window ends with 1 and the database holds the return with both line tables.
+TEST_F(DisplayXvfbPurchase, ANewUserRegistersAReturnFromAnOrder) {
+  soci::dti::SetSettings(qvtest::DtiTestSettings());
+  qvtest::DevLoginSettings settings;
+  settings.target = qvtest::MariadbTarget::FromDevDb(QV_GALLERY_DEVDB, "quorv");
+  settings.account = "demo";
+  auto peer = std::make_unique<qvtest::DtiPeer>(qvtest::DevServerOptions(settings));
+  ConnectServerDb("dti://" + peer->Parameters("account=demo pass='demo-admin'", "admin"));
+  BasicTools::ResetLoginState();
+  CurrentUserRecord admin;
+  admin.UID = 1;
+  admin.UserName = L"admin";
+  BasicTools::SetCurrentUser(admin);
+  FieldTransform::RegisterTransforms();
+  const auto one = [](const std::string& sql) {
+    std::string v;
+    soci::indicator ind = soci::i_null;
+    *CreateDbConnection() << sql, soci::into(v, ind);
+    return ind == soci::i_ok ? v : std::string();
+  };
+  const std::string last = one("SELECT CAST(IFNULL(MAX(SellbackID), 0) AS CHAR) FROM g_sellback_list");
+  const char* snaps = std::getenv("QV_WORK_SNAPSHOTS");
+  g_boxes.said.clear();
+  int phase = 0;
+  pid_t acting = -1;
+  htmlayout::CCoolWindow* w = nullptr;
+  std::vector<std::string> failures;
+  const auto busy = [&] {
+    if (acting < 0) return false;
+    int st = 0;
+    if (waitpid(acting, &st, WNOHANG) != acting) return true;
+    acting = -1;
+    return false;
+  };
+  const auto clickAt = [&](const element& e) {
+    const win::RECT r = OnScreen(w->hwnd(), e);
+    acting = XdoLater({"mousemove", "--sync", std::to_string((r.left + r.right) / 2),
+                       std::to_string((r.top + r.bottom) / 2), "click", "1"});
+  };
+  const auto fail = [&](const std::string& what) {
+    failures.push_back(what);
+    win::DestroyWindow(w->hwnd());
+    return true;
+  };
+  const auto rows = [&](const wchar_t* list) {
+    const element l = w->root().find_first(list);
+    return l ? static_cast<int>(l.children_count()) - 1 : -1;
+  };
+  WhileLooping([&] {
+    if (busy() || ShownBox()) return false;
+    switch (phase) {
+      case 0:
+        w = FirstOpenWindow();
+        if (!w || GetWindowRegistryName(w) != "SellbackNewWindow" || !w->root()) return false;
+        Settle();
+        clickAt(w->root().find_first(L"#edt_tradeno"));
+        phase = 1;
+        return false;
+      case 1:
+        acting = XdoLater({"type", "--delay", "40", "QT2026128101"});
+        phase = 20;
+        return false;
+      case 20:
+        if (GetCtrlText(w, "#edt_tradeno", L"") != L"QT2026128101")
+          return fail("the typed number did not reach the window: " + qv::WideToUtf8(GetCtrlText(w, "#edt_tradeno", L"")));
+        acting = XdoLater({"key", "Return"});
+        phase = 2;
+        return false;
+      case 2:
+        if (!qvdisplay::RunUntil([&] { return rows(L"#sellback_backgoods") == 4; }, 5000))
+          return fail("the order's goods did not come: " + std::to_string(rows(L"#sellback_backgoods")));
+        Settle();
+        // A reason the list shows chosen already is kept, as a user would.
+        if (!w->root().find_first(L"#sel_thecause > caption").text().empty()) {
+          clickAt(w->root().find_first(L"#goods_tab [panel='sendback']"));
+          phase = 5;
+          return false;
+        }
+        clickAt(w->root().find_first(L"#sel_thecause"));
+        phase = 3;
+        return false;
+      case 3: {
+        const element list = w->root().find_first(L"#sel_thecause > popup");
+        const element caption = w->root().find_first(L"#sel_thecause > caption");
+        // The click opens the list, or (as the display's own drop-down does) chooses at once.
+        if (!qvdisplay::RunUntil(
+                [&] { return list.get_state(htmlayout::STATE_POPUP) != 0 || !caption.text().empty(); }, 5000))
+          return fail("a click on the reason neither opened its list nor chose one");
+        if (list.get_state(htmlayout::STATE_POPUP) == 0) {
+          phase = 4;
+          return false;
+        }
+        Settle();
+        const element first = list.find_first(L"option");
+        if (!first) return fail("no return reason offered");
+        clickAt(first);
+        phase = 4;
+        return false;
+      }
+      case 4: {
+        const element caption = w->root().find_first(L"#sel_thecause > caption");
+        if (!qvdisplay::RunUntil([&] { return caption && !caption.text().empty(); }, 5000))
+          return fail("the reason picked with the pointer did not reach the window");
+        clickAt(w->root().find_first(L"#goods_tab [panel='sendback']"));
+        phase = 5;
+        return false;
+      }
+      case 5: {
+        const element panel = w->root().find_first(L"#goods_tab > [name='sendback']");
+        if (!qvdisplay::RunUntil([&] { return panel.has_attribute(L"selected"); }, 5000))
+          return fail("a click on 换出货品 did not show its tab");
+        Settle();
+        clickAt(w->root().find_first(L"#btn_copy_back_goods"));
+        phase = 6;
+        return false;
+      }
+      case 6:
+        if (!qvdisplay::RunUntil([&] { return rows(L"#sellback_sendbackgoods") == 4; }, 5000)) {
+          if (snaps) qvdisplay::SaveWindowSnapshot(w->hwnd(), (std::filesystem::path(snaps) / "SellbackNewWindow-copy.png").wstring());
+          return fail("the copy made no exchange lines");
+        }
+        Settle();
+        if (snaps) qvdisplay::SaveWindowSnapshot(w->hwnd(), (std::filesystem::path(snaps) / "SellbackNewWindow-filled.png").wstring());
+        clickAt(w->root().find_first(L"#btn_save"));
+        phase = 7;
+        return false;
+      case 7:
+        return false;  // the save closes the window
+    }
+    return true;
+  });
+  json::value params = json::value::make_map();
+  params.set_item("tradeid", json::value(0));
+  EXPECT_EQ(RunWindowModalByName("SellbackNewWindow", nullptr, &params, nullptr), 1);
+  for (const std::string& f : failures) ADD_FAILURE() << f;
+  EXPECT_EQ(phase, 7);
+  EXPECT_EQ(g_boxes.said, std::vector<std::string>{"保存成功!"});
+  try {
+    const std::string id = one("SELECT CAST(IFNULL(MAX(SellbackID), 0) AS CHAR) FROM g_sellback_list");
+    EXPECT_EQ(one("SELECT CONCAT(TradeStatus, '|', OrigTradeID, '|', (SELECT COUNT(*) FROM g_sellback_goodslist g "
+                  "WHERE g.SellbackID=" + id + "), '|', (SELECT COUNT(*) FROM g_sellback_goodslist_out o WHERE "
+                  "o.SellbackID=" + id + ")) FROM g_sellback_list WHERE SellbackID=" + id),
+              "4|28101|4|4");
+    // The demo database is shared: what the save wrote goes again.
+    for (const char* t : {"g_sellback_goodslist", "g_sellback_goodslist_out", "g_sellback_log", "g_sellback_list"})
+      *CreateDbConnection() << (std::string("DELETE FROM ") + t + " WHERE SellbackID>" + last);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+  BasicTools::ResetLoginState();
+  CloseDbConnection();
+  peer.reset();
+  soci::dti::SetSettings(soci::dti::Settings());
+  Settle();
+}
+
 TEST_F(DisplayXvfbPurchase, ANewUserSetsTheSmartPurchaseConditions) {
   soci::dti::SetSettings(qvtest::DtiTestSettings());
   qvtest::DevLoginSettings settings;

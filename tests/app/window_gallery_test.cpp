@@ -3961,4 +3961,79 @@ TEST_F(WindowGallery, TheReturnQueryPreviewsAndPrintsTheCheckedBills) {
   win::DestroyWindow(main->hwnd());
 }
 
+TEST_F(WindowGallery, TheNewReturnFromTheAftersalesMenuFillsFromAnOrderAndSaves) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  const element item = main->root().find_first(L"#li_sellback #li_m_newsellback");
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "SellbackNewWindow";
+      },
+      kWait));
+  CBaseWindow* w = main->ActiveTabWindow();
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  const auto one = [](const std::string& sql) {
+    std::string out;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      out = db::CellText(r, 0);
+      return false;
+    });
+    return out;
+  };
+  const std::string last = one("SELECT IFNULL(MAX(SellbackID), 0) FROM g_sellback_list");
+  // The order number typed and Enter, as a user fills the form.
+  const element number = w->root().find_first(L"#edt_tradeno");
+  number.set_focus();
+  htmlayout::input::TypeText(number, L"QT2026128101");
+  htmlayout::input::Key(*number.document(), htmlayout::VK_RETURN, 0, L'\r');
+  qvview::Pump();
+  const element reason = w->root().find_first(L"#sel_thecause option");
+  ASSERT_TRUE(reason);
+  EXPECT_TRUE(htmlayout::input::ChooseOption(w->root().find_first(L"#sel_thecause"),
+                                             json::value(reason.get_attribute_int(L"value", 0))));
+  qvview::Pump();
+  WaitForData(h, w->root());
+  std::string rows;
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(h, "String(document.querySelectorAll('#sellback_backgoods > tr').length)",
+                                        &rows) &&
+               rows == "5";
+      },
+      kWait))
+      << "rows in the view: " << rows;
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "SellbackNewWindow-returned.png").wstring()));
+  nlohmann::json stats;
+  for (const std::string& b : ViewRules(h, "SellbackNewWindow with an order's goods", &stats)) ADD_FAILURE() << b;
+  // The exchange tab: shop, warehouse, the exchange address and its buttons in view.
+  ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#goods_tab [panel='sendback']")));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#btn_copy_back_goods")));
+  qvview::Pump();
+  WaitForData(h, w->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "SellbackNewWindow-exchange.png").wstring()));
+  for (const std::string& b : ViewRules(h, "SellbackNewWindow on its exchange tab")) ADD_FAILURE() << b;
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#btn_save")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"保存成功!"});
+  const std::string id = one("SELECT IFNULL(MAX(SellbackID), 0) FROM g_sellback_list");
+  EXPECT_EQ(one("SELECT CONCAT(TradeStatus, '|', OrigTradeID, '|', (SELECT COUNT(*) FROM g_sellback_goodslist_out o "
+                "WHERE o.SellbackID=" + id + ")) FROM g_sellback_list WHERE SellbackID=" + id),
+            "4|28101|4");
+  EXPECT_EQ(GetCtrlText(w, "#btn_save", L""), L"新建");
+  for (const char* t : {"g_sellback_goodslist", "g_sellback_goodslist_out", "g_sellback_log"})
+    ExecuteSql(std::string("DELETE FROM ") + t + " WHERE SellbackID>" + last);
+  ExecuteSql("DELETE FROM g_sellback_list WHERE SellbackID>" + last);
+  CloseAll();
+}
+
 }  // namespace

@@ -202,10 +202,10 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // order entry's customer, 2 holding the manual save's pay numbers (one shipped, one
   // cancelled), 14 waiting for shipment at the packing table and the secondary sorting
   // and 12 pre-orders of the pre-order list, 6 awaiting the finance check and 6
-  // pre-orders for the filters of those two lists, and 3 completed ones of the service
-  // cases.
-  EXPECT_EQ(orders, 423);
-  EXPECT_EQ(shipped, 175);
+  // pre-orders for the filters of those two lists, 3 completed ones of the service cases
+  // and 4 sold orders of the new-return window (one of them still waiting for shipment).
+  EXPECT_EQ(orders, 427);
+  EXPECT_EQ(shipped, 179);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");

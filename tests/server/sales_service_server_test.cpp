@@ -100,7 +100,7 @@ TEST_F(SellbackOnServer, ReviewWithExchangeLinesLeavesTheExchangeOrder) {
             std::to_string(std::stoi(reserved) + 3))
       << "an exchange order awaiting review reserves its goods";
   EXPECT_EQ(Column("SELECT CONCAT_WS(':', SmsType, CurStatus, Phones) FROM g_sms_send WHERE TargetID=5602"),
-            (Rows{"15:1:13810102947"}));
+            (Rows{"15:2:13810102947"}));
   EXPECT_EQ(Logs(5602), (Rows{"1:退换单审核通过"}));
   EXPECT_EQ(Column("SELECT CONCAT(OperatorID, ':', LogDetail) FROM g_trade_log WHERE TradeID=?",
                    {std::stoi(tradeId)}),

@@ -154,6 +154,7 @@ const CodeCase kCodeCases[] = {
     {"pur_stockinstatus", {{"0", L"未入库"}, {"2", L"已入库"}, {"3", L""}}},
     {"pur_aorder_curstatus", {{"0", L"待审核"}, {"1", L"待结算"}, {"2", L"已完成"}, {"3", L"已取消"}, {"4", L""}}},
     {"pur_return_curstatus", {{"0", L"待执行"}, {"1", L"被取消"}, {"2", L"已完成"}, {"3", L""}}},
+    {"sellback_status", {{"0", L"待收货"}, {"4", L"退换单待审核"}, {"5", L"退货入库待审核"}, {"11", L"已中止"}, {"12", L""}}},
     {"pur_return_flag", {{"0", L"否"}, {"1", L"是"}, {"2", L""}}},
     {"warehouse_type",
      {{"-1", L"残次品库"},

@@ -1,0 +1,85 @@
+#pragma once
+// "SellbackNewWindow" (新建退换): registers a return or exchange of a customer's order.
+// A main-menu tab without parameter, or modally with the value map {"tradeid"}
+// (SalesServiceUtils::OpenNewSellback), which fills the form from that order and
+// closes the window with 1 once a return is stored. Saves in status 4 (awaiting
+// review); reviews at once when the server setting asks.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/base/base_window.h"
+#include "app/registry/window_classes.h"
+#include "db/decimal.h"
+
+namespace soci {
+class row;
+}
+
+namespace sellback_new {
+
+// An amount as the return stores it: its own value rounded half up to two decimals.
+decimal StoredAmount(const std::wstring& text);
+// The returned goods' names as the return's summary: each name and "/" while the
+// text is at most 40 characters, then "..." per further line, cut at the column's
+// 255 characters.
+std::wstring GoodsListText(const std::vector<std::wstring>& names);
+
+}  // namespace sellback_new
+
+class CSellbackNewWindow : public CBaseWindow {
+ public:
+  static const WindowClassRegistration& Registration();
+  ~CSellbackNewWindow() override;
+  void OnCreate(void* param) override;
+  bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
+
+ private:
+  // Form and lookups.
+  void FillFromOrder(int tradeId, int specId, bool bothLists);
+  void ApplyOrderRow(const soci::row& r);
+  void OnPickOrder();
+  void OnLookupOrderNumber();
+  void OnPickCustomer();
+  void OnEditReasons();
+  void OnApplyCustomerAddress();
+  void OnOrderHistory();
+  void OnNewFlag();
+  void TypeChanged();
+  void ProvinceChanged();
+  void CityChanged();
+  void SetRegions(const std::wstring& province, const std::wstring& city, const std::wstring& town);
+  // Goods lists and totals.
+  htmlayout::dom::element AddGoodsRow(const htmlayout::dom::element& list, int id, int tradeId, bool fit);
+  void AddPickedSpecRow(const htmlayout::dom::element& list, const json::value& picked);
+  void OnAddSpecs(const htmlayout::dom::element& list);
+  void OnAddFits(const htmlayout::dom::element& list);
+  void OnDeleteRows(const htmlayout::dom::element& list);
+  void OnCopyBackGoods();
+  void OnTakeOverParcel();
+  void OnRowEdited(const htmlayout::dom::element& edit);
+  void OnRefundEdited();
+  void RecalcRowTotal(const htmlayout::dom::element& row);
+  void RecalcListTotal(const htmlayout::dom::element& list);
+  void RecalcMoneyTotals();
+  void RecalcCounts();
+  void ResetForm();
+  std::vector<htmlayout::dom::element> Rows(const htmlayout::dom::element& list) const;
+  // Import.
+  void OnImport(const htmlayout::dom::element& list);
+  std::wstring ImportRow(const htmlayout::dom::element& list, const std::map<std::wstring, std::wstring>& row);
+  // Save.
+  void OnSave();
+  bool ValidateNewSellback();
+  bool CheckLinesAndStock();
+  bool CheckStockOf(const std::wstring& listName, int specId, const decimal& count);
+  bool InsertSellbackLines(int sellbackId, bool exchange, std::wstring& goodsList);
+  void LockAfterSave();
+  void AfterStored(int sellbackId, int sellbackType, int outerWarehouseId, bool readBack);
+  void EnableSave();
+
+  htmlayout::dom::element back_;
+  htmlayout::dom::element send_;
+  bool openedForOrder_ = false;
+  int prebackRegisteId_ = 0;
+};

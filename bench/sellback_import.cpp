@@ -1,0 +1,115 @@
+// The new-return window's goods import on a private MariaDB (scripts/devdb.sh, schema
+// and demo data, 1,000 more SKUs) through the developer's server, against the bare
+// merchant-code look-ups in the same run (time_ratio = own / bare):
+//   BM_Import1000  a CSV of 1,000 rows, one SKU each, read into the returned-goods list
+//                  (row check, goods row, row total) with the list's totals; bare: the
+//                  1,000 look-ups of the merchant codes
+// The database is stopped and removed at the end.
+#include <benchmark/benchmark.h>
+#include <soci/soci.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/core/gui_task.h"
+#include "app/elements/element_helpers.h"
+#include "app/framework/cool_window.h"
+#include "app/framework/view.h"
+#include "bench/order_bench_server.h"
+#include "bench/window_bench.h"
+#include "db/sql/statement_helpers.h"
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/input.h"
+#include "services/list_import/import_excel.h"
+#include "services/list_import/import_run.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRows = 1000;
+constexpr int kFirstSku = 928001;
+
+struct Server : qvbench::OrderBenchServer {
+  Server()
+      : OrderBenchServer(QV_BINARY_DIR "/bench-sellbackimport-devdb", 11, "sales_service/sellback/sellback_new.html") {
+    const std::string last = std::to_string(kFirstSku + kRows - 1), first = std::to_string(kFirstSku);
+    ExecuteSql("SET SESSION max_recursive_iterations = 100000");
+    ExecuteSql("INSERT INTO g_goods_goodslist (GoodsID, GoodsNO, GoodsName, bFit, bMultiSpec, bBlockUp) "
+               "WITH RECURSIVE n AS (SELECT " + first + " AS i UNION ALL SELECT i + 1 FROM n WHERE i < " + last +
+               ") SELECT i, CONCAT('BMS', i), CONCAT('退货货品', i), 0, 0, 0 FROM n");
+    ExecuteSql("INSERT INTO g_goods_goodsspec (SpecID, GoodsID, SpecCode, SpecName, SpecBarcode, SpecPriceDetail) "
+               "WITH RECURSIVE n AS (SELECT " + first + " AS i UNION ALL SELECT i + 1 FROM n WHERE i < " + last +
+               ") SELECT i, i, 'C', '默认', CONCAT('BMS-', i), 19.9 FROM n");
+    std::filesystem::create_directories(QV_BINARY_DIR "/bench-sellbackimport-sheet");
+    std::ofstream csv(csvPath);
+    csv << "商家编码,数量,价格,折扣,备注\n";
+    for (int i = 0; i < kRows; ++i) {
+      csv << "BMS-" << kFirstSku + i << ",2,19.9,,\n";
+      codes.push_back(L"BMS-" + std::to_wstring(kFirstSku + i));
+    }
+    ListImport::ImportChoices c;
+    c.selectFile = [this](win::HWND, const std::wstring&, std::wstring* path, int* sheet) {
+      *path = qv::Utf8ToWide(csvPath);
+      *sheet = 0;
+      return true;
+    };
+    c.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
+                      const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
+      std::wstring missing;
+      *chosen = ListImport::PresetMapping(columns, headings, &missing);
+      return true;
+    };
+    ListImport::InstallListImport();
+    ListImport::SetImportChoices(c);
+  }
+  ~Server() { ListImport::SetImportChoices({}); }
+  const std::string csvPath = QV_BINARY_DIR "/bench-sellbackimport-sheet/goods.csv";
+  std::vector<std::wstring> codes;
+  qvbench::WindowBench windows;
+};
+
+Server& TheServer() { return qvbench::Shared<Server>(); }
+
+void BM_Import1000(benchmark::State& state) {
+  Server& server = TheServer();
+  Clock::duration own{}, ref{};
+  int rounds = 0;
+  bool ok = true;
+  for (auto _ : state) {
+    ++rounds;
+    PostGuiTask([&] {
+      htmlayout::CCoolWindow* w = FirstOpenWindow();
+      if (w) {
+        const auto t0 = Clock::now();
+        htmlayout::input::Click(w->root().find_first(L"#btn_import"));
+        qvview::Pump();
+        own += Clock::now() - t0;
+        ok = ok && w->root().find_first(L"#sellback_backgoods").children_count() == kRows + 1 &&
+             GetCtrlText(w, "#goodstotal_pay", L"") == L"39800.0000";
+      } else {
+        ok = false;
+      }
+      if (w && FirstOpenWindow() == w && w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+    RunWindowModalByName("SellbackNewWindow", nullptr, nullptr, nullptr);
+    const auto t0 = Clock::now();
+    for (const std::wstring& code : server.codes)
+      qvbench::FetchCells(
+          "SELECT gs.SpecID, gs.GoodsID, g.GoodsNO, g.GoodsName, gs.SpecCode, gs.SpecName, g.bMultiSpec, g.bFit FROM "
+          "g_goods_goodsspec gs JOIN g_goods_goodslist g ON g.GoodsID=gs.GoodsID WHERE gs.SpecBarcode=:SpecBarcode",
+          {code});
+    ref += Clock::now() - t0;
+  }
+  const double ownNs = std::chrono::duration<double, std::nano>(own).count() / rounds;
+  const double refNs = std::chrono::duration<double, std::nano>(ref).count() / rounds;
+  state.counters["own_ns"] = ownNs;
+  state.counters["ref_ns"] = refNs;
+  state.counters["time_ratio"] = refNs > 0 ? ownNs / refNs : 0;
+  if (!ok) state.SkipWithError("the import did not make one row per sheet row with its total");
+}
+BENCHMARK(BM_Import1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
