@@ -35,12 +35,15 @@ int RunRepairNew(win::HWND owner, json::value& params) {
 
 std::wstring TransformRepairExportField(const std::wstring& field, const std::wstring& text,
                                         RepairExportLookups& lookups) {
-  if (field == L"ShopID") return NameOf(lookups.shops, "transform_common__get_shopname", "common__get_shopname", text);
+  // The list transforms keep maps with blocked entries under the common names; the
+  // export names only unblocked ones, so its maps are kept apart.
+  if (field == L"ShopID")
+    return NameOf(lookups.shops, "repair_export__get_shopname", "common__get_shopname", text);
   if (field == L"RcvWarehouseID")
-    return NameOf(lookups.warehouses, "transform_common__get_warehousename", "common__get_warehousename", text);
+    return NameOf(lookups.warehouses, "repair_export__get_warehousename", "common__get_warehousename", text);
   if (field == L"FlagID") return NameOf(lookups.flags, "transform_common__get_flagid", "common__get_flagname", text);
   if (field == L"FromLogisticID" || field == L"ToLogisticID")
-    return NameOf(lookups.logistics, "transform_common__get_logisticname", "common__get_logisticname", text);
+    return NameOf(lookups.logistics, "repair_export__get_logisticname", "common__get_logisticname", text);
   if (IsOperatorColumn(field)) return NameOf(lookups.users, "user_common__get_userlist", "common__get_userlist", text);
   if (field == L"FromType") {
     if (text == L"0") return L"用户寄修";
