@@ -105,11 +105,10 @@ void CRepairNewWindow::OnCreate(void* param) {
       UpdateFromTip();
       break;
     case kView: {
-      SetCtrlAttr(this, "#tip_topostid", L"style", L"display: table-cell");
-      SetCtrlAttr(this, "#td_topostid", L"style", L"display: table-cell");
+      // The page shows the return waybill and the records tabs in the view.
+      SetCtrlAttr(this, "body", L"view", L"");
       MakeReadOnly();
       LoadForm();
-      SetCtrlAttr(this, "#div_repair_info", L"style", L"display: block");
       const json::value id(repairId_);
       for (const auto& [sel, key] : {std::pair{"#repair_notelist", "repair_show_notelist_repairid"},
                                      std::pair{"#repair_log", "repair_show_log_repairid"},
@@ -169,7 +168,7 @@ void CRepairNewWindow::MakeReadOnly() {
   for (const element& e : form_.select_all(L"input, plaintext")) e.set_attribute(L"readonly", L"");
   for (const element& e : form_.select_all(L"widget")) e.set_state(htmlayout::STATE_DISABLED);
   for (const element& e : form_.select_all(L"button")) e.set_style_attribute(L"display", L"none");
-  SetCtrlAttr(this, "#div_save", L"style", L"display: none");
+  if (element save = FindCtrl(this, "#div_save")) save.set_style_attribute(L"display", L"none");
   SetCtrlBool(this, "#chk_buse_fromadr", true);
   if (element box = FindCtrl(this, "#chk_buse_fromadr")) {
     box.set_style_attribute(L"display", L"none");

@@ -8,6 +8,8 @@
 #include "app/common/error_list.h"
 #include "goods/picker_fixture.h"
 #include "services/bill_printer/waybill_params.h"
+#include "services/goods_utils/picker_params.h"
+#include "services/trade_utils/order_dialog_params.h"
 #include "services/repair_utils/repair_batch.h"
 #include "services/repair_utils/repair_notes.h"
 #include "services/repair_utils/repair_openers.h"
@@ -124,6 +126,49 @@ TEST_F(RepairOnServer, AnOrderRegisteredForASaleIsReviewedAndSentBack) {
             (std::vector<std::string>{"12:5"}));
   EXPECT_EQ(Column("SELECT LogDetail FROM g_repair_log WHERE RepairID=" + id + " ORDER BY RecID"),
             (std::vector<std::string>{"创建保修单", "审核保修单", "保修单驳回审核:资料不全"}));
+}
+
+TEST_F(RepairOnServer, TheMenuTabSavesARunOfOrdersPickedFromAnOrderAndGoods) {
+  StandInWindows standIns;
+  // The user picks order 1 as a whole, then SKU 17 of it.
+  standIns.Register("TradeSelectWindow", 1, [](const StandInRun&, void* param) {
+    auto& params = *static_cast<TradeSelectParams*>(param);
+    auto* info = static_cast<json::value*>(params["tradeinfo"]);
+    *info = json::value::make_map();
+    info->set_item("TradeID", json::value(1));
+    info->set_item("SpecID", json::value(-1));
+  });
+  standIns.Register("GoodsSpecMultipleSelectWindow", 1, [](const StandInRun&, void* param) {
+    static_cast<SpecPickParams*>(param)->SpecVector->push_back(17);
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+  Run("RepairNewWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"[field='FromType']"), json::value(1)));
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"[field=bInWarranty]"), json::value(1)));
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_select_trade")));
+    qvview::Pump();
+    EXPECT_EQ(GetCtrlText(w, "[field=SpecBarCode]"), L"") << "a whole order brings no goods";
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_select_goods")));
+    qvview::Pump();
+    EXPECT_EQ(GetCtrlText(w, "[field=SpecBarCode]"), L"6900001000017");
+    TypeFault(w, L"拉链坏了");
+    Save(w);
+    const element save = Find(w, L"#btn_save");
+    EXPECT_EQ(save.text(), L"新建");
+    EXPECT_TRUE(Find(w, L"#main_div").get_state(htmlayout::STATE_DISABLED)) << "the saved entry is locked";
+    // 新建 clears the entry and keeps the choices that carry over to the next one.
+    Save(w);
+    EXPECT_EQ(save.text(), L"保存");
+    EXPECT_FALSE(Find(w, L"#main_div").get_state(htmlayout::STATE_DISABLED));
+    EXPECT_EQ(GetCtrlText(w, "[field=TradeNO]"), L"");
+    EXPECT_EQ(GetCtrlText(w, "[field=FromSpecID]"), L"");
+    EXPECT_EQ(GetCtrlText(w, "[field=ErrorDescription]"), L"");
+    EXPECT_EQ(GetCtrlInt(w, "[field='FromType']", -1), 1);
+    EXPECT_EQ(GetCtrlInt(w, "[field=bInWarranty]", -1), 1);
+  });
+  EXPECT_EQ(Column("SELECT CONCAT(TradeID, '|', FromSpecID, '|', FromType, '|', bInWarranty, '|', ErrorDescription) "
+                   "FROM g_repair_list WHERE RepairID>" + lastRepair_),
+            (std::vector<std::string>{"1|17|1|1|拉链坏了"}));
 }
 
 TEST_F(RepairOnServer, SaveChecksRefuseInTheirOrderAndSaveNothing) {
