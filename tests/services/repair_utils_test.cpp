@@ -13,6 +13,8 @@
 #include "services/repair_utils/repair_openers.h"
 #include "services/repair_utils/repair_ops.h"
 #include "platform/base/textconv.h"
+#include "support/stand_in_windows.h"
+#include "tests/services/export_fixture.h"
 #include "tests/services/trade_script_fixture.h"
 
 namespace {
@@ -473,6 +475,50 @@ TEST_F(RepairRegistrationScript, CancellingReleasesOnlyTheCurrentUsersOrders) {
   EXPECT_NE(Sqls()[2].find("SET RepairManID=0 WHERE"), std::string::npos);
   EXPECT_EQ(script->Requests()[2].UseTexts(), (std::vector<std::string>{"=3:43", "=3:7"}));
   EXPECT_EQ(script->Requests()[3].UseTexts(), (std::vector<std::string>{"=1:保修处理取消登记"}));
+}
+
+// --- openers
+
+class RepairOpenersTest : public qvtest::ServicesWindowTest {
+ protected:
+  void SetUp() override {
+    ServicesWindowTest::SetUp();
+    owner = cls.Create();
+  }
+  qvtest::ScriptedWindowClass cls;
+  win::HWND owner = nullptr;
+};
+
+TEST_F(RepairOpenersTest, TheRegistrationOpensWithItsModeAndOnlyASaveCounts) {
+  struct Case {
+    std::function<bool()> open;
+    std::wstring map;
+  };
+  const Case cases[] = {
+      {[&] { return RepairUtils::OpenRepairNew(owner, 2, 30101, L"修改保修单"); },
+       L"{\"open_mode\":2,\"repair_id\":30101,\"caption\":\"修改保修单\"}"},
+      {[&] { return RepairUtils::OpenRepairNewForTrade(owner, 55); },
+       L"{\"open_mode\":99,\"trade_id\":55,\"caption\":\"保修登记\"}"},
+  };
+  for (const Case& c : cases) {
+    for (int result : {1, 2}) {
+      qvtest::StandInWindows standIns;
+      std::wstring seen;
+      standIns.Register("RepairNewWindow", result, [&](const qvtest::StandInRun& run, void* param) {
+        EXPECT_EQ(run.parent, owner);
+        seen = static_cast<json::value*>(param)->to_string(json::CVT_JSON_LITERAL);
+      });
+      EXPECT_EQ(c.open(), result == 1);
+      EXPECT_EQ(seen, c.map);
+    }
+  }
+  qvtest::StandInWindows standIns;
+  std::wstring trace;
+  standIns.Register("LogisticTraceOuterWindow", 0, [&](const qvtest::StandInRun&, void* param) {
+    trace = static_cast<json::value*>(param)->to_string(json::CVT_JSON_LITERAL);
+  });
+  EXPECT_TRUE(RepairUtils::TraceLogistics(6701, L"SF1234", owner));
+  EXPECT_EQ(trace, L"{\"logisticid\":6701,\"postid\":\"SF1234\"}");
 }
 
 // --- export transform
