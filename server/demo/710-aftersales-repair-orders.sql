@@ -5,7 +5,8 @@
 -- its stock-in cancelled) await handling (2); 30108 (SF-RM return without waybill) and
 -- 30109 (中通, waybill set) await shipping (3); 30110 done (4) with its checked
 -- ship-out; 30111 cancelled (5). Repair types and handling types of their own, notes of
--- admin and zhangmin, log lines, kind-7 stock documents and the SMS of types 12-14.
+-- admin and zhangmin, log lines, kind-7 stock documents (dated November, so the stock
+-- lists' own demo documents stay on their first page) and the SMS of types 12-14.
 --
 -- Ids owned here:
 --   g_cfg_otherlist: 30101-30104
@@ -123,12 +124,12 @@ INSERT INTO `g_sms_send` (`RecID`, `TargetID`, `SmsType`, `CurStatus`, `Phones`,
 
 INSERT INTO `g_stock_stockin` (`StockinID`, `StockinNO`, `WarehouseID`, `OperatorID`, `ChkOperatorID`, `Remark`, `Status`,
   `GoodsTotal`, `TargetID`, `OperationType`, `TheCause`, `CreateTime`, `ChkTime`) VALUES
-  (30101, 'RK30101', 1, 3, 3, '保修入库:BX202612010005', 1, 0, 30105, 7, '保修入库', '2026-12-10 09:00:00', '2026-12-10 09:00:00'),
-  (30102, 'RK30102', 1, 3, 3, '保修入库:BX202612010006', 1, 0, 30106, 7, '保修入库', '2026-12-10 09:10:00', '2026-12-10 09:10:00'),
-  (30103, 'RK30103', 1, 3, 3, '保修入库:BX202612010007', -1, 0, 30107, 7, '保修入库', '2026-12-10 09:20:00', '2026-12-10 09:20:00'),
-  (30104, 'RK30104', 1, 3, 3, '保修入库:BX202612010008', 1, 0, 30108, 7, '保修入库', '2026-12-09 09:00:00', '2026-12-09 09:00:00'),
-  (30105, 'RK30105', 1, 3, 3, '保修入库:BX202612010009', 1, 0, 30109, 7, '保修入库', '2026-12-09 09:10:00', '2026-12-09 09:10:00'),
-  (30106, 'RK30106', 1, 3, 3, '保修入库:BX202612010010', 1, 0, 30110, 7, '保修入库', '2026-12-08 09:00:00', '2026-12-08 09:00:00');
+  (30101, 'RK30101', 1, 3, 3, '保修入库:BX202612010005', 1, 0, 30105, 7, '保修入库', '2026-11-20 09:00:00', '2026-11-20 09:00:00'),
+  (30102, 'RK30102', 1, 3, 3, '保修入库:BX202612010006', 1, 0, 30106, 7, '保修入库', '2026-11-20 09:10:00', '2026-11-20 09:10:00'),
+  (30103, 'RK30103', 1, 3, 3, '保修入库:BX202612010007', -1, 0, 30107, 7, '保修入库', '2026-11-20 09:20:00', '2026-11-20 09:20:00'),
+  (30104, 'RK30104', 1, 3, 3, '保修入库:BX202612010008', 1, 0, 30108, 7, '保修入库', '2026-11-19 09:00:00', '2026-11-19 09:00:00'),
+  (30105, 'RK30105', 1, 3, 3, '保修入库:BX202612010009', 1, 0, 30109, 7, '保修入库', '2026-11-19 09:10:00', '2026-11-19 09:10:00'),
+  (30106, 'RK30106', 1, 3, 3, '保修入库:BX202612010010', 1, 0, 30110, 7, '保修入库', '2026-11-18 09:00:00', '2026-11-18 09:00:00');
 
 INSERT INTO `g_stock_stockindetail` (`RecID`, `StockinID`, `SpecID`, `GoodsCount`, `Price`, `Remark`, `PositionsID`) VALUES
   (30101, 30101, 6, 1, 0, '', 0), (30102, 30102, 6, 1, 0, '', 0), (30103, 30103, 6, 1, 0, '', 0),
@@ -136,8 +137,8 @@ INSERT INTO `g_stock_stockindetail` (`RecID`, `StockinID`, `SpecID`, `GoodsCount
 
 INSERT INTO `g_stock_stockout` (`StockoutID`, `StockoutNO`, `WarehouseID`, `OperatorID`, `CHKOperatorID`, `Remark`, `Status`,
   `BillID`, `OperationType`, `TheCause`, `CreateTime`, `CHKTime`) VALUES
-  (30101, 'CK30101', 1, 3, 3, '保修出库:BX202612010010', 1, 30110, 7, '保修出库', '2026-12-10 16:00:00', '2026-12-10 16:00:00'),
-  (30102, 'CK30102', 1, 1, 1, '保修配件出库:BX202612010005', 1, 30105, 7, '保修出库', '2026-12-10 14:00:00', '2026-12-10 14:00:00');
+  (30101, 'CK30101', 1, 3, 3, '保修出库:BX202612010010', 1, 30110, 7, '保修出库', '2026-11-20 16:00:00', '2026-11-20 16:00:00'),
+  (30102, 'CK30102', 1, 1, 1, '保修配件出库:BX202612010005', 1, 30105, 7, '保修出库', '2026-11-20 14:00:00', '2026-11-20 14:00:00');
 
 INSERT INTO `g_stock_stockoutdetail` (`RecID`, `StockoutID`, `SpecID`, `GoodsCount`, `Price`, `Remark`, `PositionsID`) VALUES
   (30101, 30101, 6, 1, 0, '', 0),

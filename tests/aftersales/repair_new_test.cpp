@@ -303,6 +303,13 @@ TEST_F(RepairOnServer, TheViewShowsHandlingNotesAndLogAndOnlyTheWriterChangesANo
   EXPECT_EQ(Column("SELECT LogDetail FROM g_repair_log WHERE RecID>" + lastLog_),
             (std::vector<std::string>{"修改便签:由客户要求优先处理改为客户要求加急"}));
   Exec("UPDATE g_note_list SET NoteInfo='客户要求优先处理' WHERE NoteID=30101");
+
+  // A new note is the session user's, with a NoteID of its own and its log line.
+  RepairUtils::AddRepairNote(30104, L"已联系快递");
+  EXPECT_EQ(Column("SELECT CONCAT(NoteType, '|', TargetID, '|', RegOperator, '|', NoteID=RecID, '|', NoteInfo) FROM "
+                   "g_note_list WHERE RecID>" + lastNote_),
+            (std::vector<std::string>{"9|30104|1|1|已联系快递"}));
+  EXPECT_EQ(One("SELECT LogDetail FROM g_repair_log WHERE RepairID=30104 AND RecID>" + lastLog_), "添加便签：已联系快递");
 }
 
 TEST_F(RepairOnServer, ShippingMakesACheckedRepairStockoutAndARefusedCheckLeavesNone) {
