@@ -16,6 +16,7 @@
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/lookups.h"
 #include "services/basic_tools/pickers.h"
@@ -36,13 +37,6 @@ constexpr const wchar_t* kBlocks[] = {L"#tb_baseinfo", L"#tb_frominfo"};
 std::wstring Upper(std::wstring s) {
   for (auto& c : s) c = static_cast<wchar_t>(std::towupper(c));
   return s;
-}
-
-std::wstring Trimmed(const std::wstring& text) {
-  const wchar_t* blanks = L" \t\r\n";
-  const auto first = text.find_first_not_of(blanks);
-  if (first == std::wstring::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
 // A row's cells as form texts, keyed by upper-cased column name.
@@ -215,11 +209,7 @@ void CRepairNewWindow::LoadFromTrade(int tradeId, int specId) {
   if (element e = FindCtrl(this, "[field=FromLogisticID]")) e.set_value(json::value(0));
   LoadGoods(specId);
   Recascade(L"#pcd0");
-  if (element to = FindCtrl(this, "#tb_toadr")) {
-    for (const element& e : to.select_all(L"[field]")) e.set_value(json::value(L""));
-    if (element e = to.find_first(L"[field=ToLogisticID]")) e.set_value(json::value(0));
-  }
-  if (GetCtrlBool(this, "#chk_buse_fromadr")) CopyFromAddress();
+  RefillReturnAddress();
 }
 
 void CRepairNewWindow::LoadFromCustomer(int customerId) {
@@ -236,11 +226,7 @@ void CRepairNewWindow::LoadFromCustomer(int customerId) {
     return;
   }
   Recascade(L"#pcd0");
-  if (element to = FindCtrl(this, "#tb_toadr")) {
-    for (const element& e : to.select_all(L"[field]")) e.set_value(json::value(L""));
-    if (element e = to.find_first(L"[field=ToLogisticID]")) e.set_value(json::value(0));
-  }
-  if (GetCtrlBool(this, "#chk_buse_fromadr")) CopyFromAddress();
+  RefillReturnAddress();
 }
 
 void CRepairNewWindow::LoadGoods(int specId) {
@@ -266,6 +252,15 @@ void CRepairNewWindow::LoadGoods(int specId) {
   } catch (const std::exception&) {
     ShowMessage(true, L"获取货品信息失败!", hwnd());
   }
+}
+
+// A new sender empties the return address, which follows it when the box says so.
+void CRepairNewWindow::RefillReturnAddress() {
+  if (element to = FindCtrl(this, "#tb_toadr")) {
+    for (const element& e : to.select_all(L"[field]")) e.set_value(json::value(L""));
+    if (element e = to.find_first(L"[field=ToLogisticID]")) e.set_value(json::value(0));
+  }
+  if (GetCtrlBool(this, "#chk_buse_fromadr")) CopyFromAddress();
 }
 
 void CRepairNewWindow::CopyFromAddress() {
@@ -391,7 +386,7 @@ bool CRepairNewWindow::SaveChecks() {
   const int specId = IntText(GetCtrlText(this, "[field=FromSpecID]"));
   const int count = IntText(GetCtrlText(this, "[field=FromGoodsCount]"));
   const int fromLogistic = GetCtrlInt(this, "[field=FromLogisticID]", 0);
-  const std::wstring fault = Trimmed(GetCtrlText(this, "[field=ErrorDescription]"));
+  const std::wstring fault = ::Trim(GetCtrlText(this, "[field=ErrorDescription]"));
   if (tradeId < 1 && !AskYesNo(nullptr, hwnd(), L"未选择关联的订单!")) return false;
   if (specId < 1) return ShowMessage(false, L"未选择保修的货品!", hwnd()), false;
   if (count < 1) return ShowMessage(false, L"保修货品的数量无效!", hwnd()), false;

@@ -23,6 +23,7 @@ class CRepairNewWindow : public CBaseWindow {
   void LoadFromCustomer(int customerId);
   void LoadGoods(int specId);
   void CopyFromAddress();
+  void RefillReturnAddress();
   void SyncSameAddress();
   void UpdateFromTip();
   void ResetForm();

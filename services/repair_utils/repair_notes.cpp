@@ -9,19 +9,13 @@
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
+#include "platform/base/textfuncs.h"
 #include "services/basic_tools/current_user.h"
 #include "services/repair_utils/repair_types.h"
 
 namespace RepairUtils {
 
 namespace {
-
-std::wstring Trimmed(const std::wstring& text) {
-  const wchar_t* blanks = L" \t\r\n";
-  const auto first = text.find_first_not_of(blanks);
-  if (first == std::wstring::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 void Refresh(const htmlayout::dom::element& list) {
   if (list) list.xcall("refresh", {});
@@ -52,7 +46,7 @@ void AddRepairNoteByPrompt(win::HWND owner, int repairId, const htmlayout::dom::
                            const htmlayout::dom::element& logList) {
   std::wstring text;
   if (!PromptText(text, L"便签内容:", owner, L"内部便签", L"", kPromptArea, nullptr)) return;
-  text = Trimmed(text);
+  text = ::Trim(text);
   if (text.empty()) {
     ShowMessage(false, L"便签不能为空！", owner);
     return;
@@ -84,7 +78,7 @@ void ChangeCheckedRepairNote(win::HWND owner, const htmlayout::dom::element& not
   const std::wstring oldText = row.get_attribute(L"data-NoteInfo", L"");
   std::wstring text;
   if (!PromptText(text, L"便签内容:", owner, L"修改内部便签", oldText.c_str(), kPromptArea, nullptr)) return;
-  text = Trimmed(text);
+  text = ::Trim(text);
   if (text.empty()) {
     ShowMessage(false, L"便签不能为空！", owner);
     return;
