@@ -45,6 +45,7 @@ class RepairOnServer : public PickerOnServer {
     Exec("DELETE FROM g_note_list WHERE RecID>" + lastNote_);
     Exec("DELETE FROM g_repair_list WHERE RepairID>" + lastRepair_);
     Exec("DELETE FROM dev_ext_cmd_answer WHERE Module='logisticprint'");
+    Exec("DELETE FROM g_cfg_otherlist WHERE RecID=30199");
     PickerOnServer::TearDown();
   }
 
@@ -141,8 +142,19 @@ TEST_F(RepairOnServer, TheMenuTabSavesARunOfOrdersPickedFromAnOrderAndGoods) {
   standIns.Register("GoodsSpecMultipleSelectWindow", 1, [](const StandInRun&, void* param) {
     static_cast<SpecPickParams*>(param)->SpecVector->push_back(17);
   });
+  // The repair-type list gets a type added in its own window, which then is chosen.
+  standIns.Register("OtherConfigWindow", 1, [&](const StandInRun&, void* param) {
+    auto* map = static_cast<json::value*>(param);
+    EXPECT_EQ(map->get_item("value").get(0), 15);
+    Exec("INSERT INTO g_cfg_otherlist (RecID, ListType, ListNO, ListValue, OrderPos) VALUES (30199, 15, '30199', "
+         "'主板维修', 9)");
+    map->set_item("select_value", json::value(30199));
+  });
   boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
   Run("RepairNewWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_add_repair_type")));
+    qvview::Pump();
+    EXPECT_EQ(GetCtrlInt(w, "[field=RepairType]", -1), 30199);
     EXPECT_TRUE(in::ChooseOption(Find(w, L"[field='FromType']"), json::value(1)));
     EXPECT_TRUE(in::ChooseOption(Find(w, L"[field=bInWarranty]"), json::value(1)));
     EXPECT_TRUE(in::Click(Find(w, L"#btn_select_trade")));
@@ -166,9 +178,9 @@ TEST_F(RepairOnServer, TheMenuTabSavesARunOfOrdersPickedFromAnOrderAndGoods) {
     EXPECT_EQ(GetCtrlInt(w, "[field='FromType']", -1), 1);
     EXPECT_EQ(GetCtrlInt(w, "[field=bInWarranty]", -1), 1);
   });
-  EXPECT_EQ(Column("SELECT CONCAT(TradeID, '|', FromSpecID, '|', FromType, '|', bInWarranty, '|', ErrorDescription) "
-                   "FROM g_repair_list WHERE RepairID>" + lastRepair_),
-            (std::vector<std::string>{"1|17|1|1|拉链坏了"}));
+  EXPECT_EQ(Column("SELECT CONCAT(TradeID, '|', FromSpecID, '|', FromType, '|', bInWarranty, '|', RepairType, '|', "
+                   "ErrorDescription) FROM g_repair_list WHERE RepairID>" + lastRepair_),
+            (std::vector<std::string>{"1|17|1|1|30199|拉链坏了"}));
 }
 
 TEST_F(RepairOnServer, SaveChecksRefuseInTheirOrderAndSaveNothing) {
