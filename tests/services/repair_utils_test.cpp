@@ -14,7 +14,10 @@
 #include "services/repair_utils/repair_ops.h"
 #include "platform/base/textconv.h"
 #include "support/stand_in_windows.h"
+#include "services/list_import/sheet_reader.h"
+#include "support/test_paths.h"
 #include "tests/services/export_fixture.h"
+#include "tests/services/window_steps.h"
 #include "tests/services/trade_script_fixture.h"
 
 namespace {
@@ -519,6 +522,75 @@ TEST_F(RepairOpenersTest, TheRegistrationOpensWithItsModeAndOnlyASaveCounts) {
   });
   EXPECT_TRUE(RepairUtils::TraceLogistics(6701, L"SF1234", owner));
   EXPECT_EQ(trace, L"{\"logisticid\":6701,\"postid\":\"SF1234\"}");
+}
+
+// --- the export of a repair list
+
+class RepairListExport : public qvtest::ServicesWindowTest {
+ protected:
+  void SetUp() override {
+    ServicesWindowTest::SetUp();
+    FieldTransform::ClearMapValues();
+    db_.Exec(R"(
+      alter table g_cfg_warehouselist add column bBlockUp TINYINT default 0;
+      insert into g_cfg_warehouselist values (1, '杭州主仓', 0, 0), (2, '停用仓', 0, 1);
+      insert into g_cfg_recordflag values (3, '', '加急', 9);
+      create table g_sys_userlist(Uid INTEGER PRIMARY KEY, UserName VARCHAR(255), bBlockUp TINYINT);
+      insert into g_sys_userlist values (1, 'admin', 0), (2, 'zhangmin', 0);
+      create table g_repair_list(RepairID INTEGER PRIMARY KEY, RepairNO VARCHAR(255), FlagID INT,
+                                 RcvWarehouseID INT, FromType INT, CheckOperatorID INT);
+      insert into g_repair_list values (1, 'BX1', 3, 1, 0, 2), (2, 'BX2', 0, 2, 2, 0);
+    )");
+    LogIn(1);
+    doc.LoadHtml(R"(<html><body>
+      <table class="listview" id="repairs" fixedrows="1" row_template="#tpl > tr">
+        <tr class="header"><td>单号</td><td>标记</td><td>仓库</td><td>取件方式</td><td>审核人</td></tr>
+      </table>
+      <table id="tpl"><tr><td field="RepairNO"></td><td field="FlagID"></td><td field="RcvWarehouseID"></td>
+        <td field="FromType"></td><td field="CheckOperatorID"></td></tr></table>
+    </body></html>)");
+    doc.AppendStyleSheet(qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/common/listview.css"));
+    doc.UpdateBehaviors();
+    json::value r;
+    doc.root().find_first(L"#repairs").xcall(
+        "bind", {json::value("SELECT RepairNO, FlagID, RcvWarehouseID, FromType, CheckOperatorID FROM g_repair_list "
+                             "ORDER BY RepairID")},
+        &r);
+  }
+  void TearDown() override {
+    FieldTransform::ClearMapValues();
+    ServicesWindowTest::TearDown();
+  }
+  htmlayout::Document doc;
+  qvtest::TempDir dir;
+};
+
+TEST_F(RepairListExport, NamesStandForIdsAndAFailedLookupSaysSo) {
+  const std::filesystem::path file = dir.path() / "repairs.csv";
+  qvtest::AnswerExportFields();
+  boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
+  boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+  RepairUtils::ExportRepairList(doc.root().find_first(L"#repairs"), nullptr);
+  ListImport::Sheet sheet;
+  ASSERT_EQ(ListImport::LoadSheet(qv::Utf8ToWide(file.string()), 0, &sheet), ListImport::LoadError::None);
+  ASSERT_EQ(sheet.RowCount(), 3);
+  std::vector<std::wstring> rows;
+  for (int r = 1; r < 3; ++r) {
+    std::wstring line;
+    for (int c = 0; c < 5; ++c) line += (c ? L"|" : L"") + BasicTools::GetExcelCellText(sheet, r, c);
+    rows.push_back(line);
+  }
+  // A blocked warehouse and the user 0 come out empty, never as the raw id.
+  EXPECT_EQ(rows, (std::vector<std::wstring>{L"BX1|加急|杭州主仓|用户寄修|zhangmin", L"BX2|||顺丰取货|"}));
+
+  // A lookup the server cannot answer ends the export with its message.
+  FieldTransform::ClearMapValues();
+  db_.Exec("drop table g_cfg_recordflag");
+  qvtest::AnswerExportFields();
+  boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide((dir.path() / "again.csv").string()));
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"导出失败！");
+  RepairUtils::ExportRepairList(doc.root().find_first(L"#repairs"), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "again.csv"));
 }
 
 // --- export transform
