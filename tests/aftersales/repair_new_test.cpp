@@ -1,12 +1,11 @@
 // The repair registration window and the repair operations on the private MariaDB
-// with the demo repair orders (30101-30112), as admin: a registration through the
-// window reviewed and sent back, the save checks, a change refused after a review
-// meanwhile, notes of another user, the ship-out with its checked stock-out, and the
-// waybill printing's choice of orders.
+// with the demo repair orders, as admin: the menu tab's run of orders, the save
+// checks, a change refused after a review meanwhile, the view with its handling
+// records and notes of another user, and the waybill printing's choice of orders.
 #include <gtest/gtest.h>
 
 #include "app/common/error_list.h"
-#include "goods/picker_fixture.h"
+#include "aftersales/repair_fixture.h"
 #include "services/bill_printer/waybill_params.h"
 #include "services/goods_utils/picker_params.h"
 #include "services/trade_utils/order_dialog_params.h"
@@ -21,113 +20,6 @@ using htmlayout::dom::element;
 
 namespace qvtest {
 namespace {
-
-class RepairOnServer : public PickerOnServer {
- protected:
-  void SetUp() override {
-    PickerOnServer::SetUp();
-    lastRepair_ = One("SELECT IFNULL(MAX(RepairID), 0) FROM g_repair_list");
-    lastLog_ = One("SELECT IFNULL(MAX(RecID), 0) FROM g_repair_log");
-    lastSms_ = One("SELECT IFNULL(MAX(RecID), 0) FROM g_sms_send");
-    lastStockout_ = One("SELECT IFNULL(MAX(StockoutID), 0) FROM g_stock_stockout");
-    lastNote_ = One("SELECT IFNULL(MAX(RecID), 0) FROM g_note_list");
-    lastCmd_ = One("SELECT IFNULL(MAX(RecID), 0) FROM dev_ext_cmd_log");
-    stock_ = One("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=6");
-  }
-  void TearDown() override {
-    Exec("DELETE FROM g_stock_stockoutdetail WHERE StockoutID>" + lastStockout_);
-    Exec("DELETE FROM g_stockout_log WHERE StockID>" + lastStockout_);
-    Exec("DELETE FROM g_stock_stockout WHERE StockoutID>" + lastStockout_);
-    Exec("UPDATE g_stock_spec SET Stock=" + stock_ + " WHERE WarehouseID=1 AND SpecID=6");
-    Exec("DELETE FROM g_stock_positions WHERE SpecID=6 AND WarehouseID=1 AND Stock<0");
-    Exec("DELETE FROM g_sms_send WHERE RecID>" + lastSms_);
-    Exec("DELETE FROM g_repair_log WHERE RecID>" + lastLog_);
-    Exec("DELETE FROM g_note_list WHERE RecID>" + lastNote_);
-    Exec("DELETE FROM g_repair_list WHERE RepairID>" + lastRepair_);
-    Exec("DELETE FROM dev_ext_cmd_answer WHERE Module='logisticprint'");
-    Exec("DELETE FROM g_cfg_otherlist WHERE RecID=30199");
-    PickerOnServer::TearDown();
-  }
-
-  void Exec(const std::string& sql) { ExecuteWithValues(s_, sql); }
-  std::string One(const std::string& sql) {
-    const auto c = Column(sql);
-    return c.empty() ? std::string() : c[0];
-  }
-  // A copy of a demo order, to change without touching the demo.
-  std::string CopyOf(int demoId) {
-    Exec("CREATE TEMPORARY TABLE tmp_repair_copy AS SELECT * FROM g_repair_list WHERE RepairID=" +
-         std::to_string(demoId));
-    Exec("UPDATE tmp_repair_copy SET RepairID=0");  // 0 takes the next id
-    Exec("INSERT INTO g_repair_list SELECT * FROM tmp_repair_copy");
-    Exec("DROP TEMPORARY TABLE tmp_repair_copy");
-    return One("SELECT MAX(RepairID) FROM g_repair_list");
-  }
-  std::string State(const std::string& id) {
-    return One("SELECT CONCAT(RepairStatus, '|', bSFManual, '|', FromName) FROM g_repair_list WHERE RepairID=" + id);
-  }
-
-  static json::value Params(int mode, int repairId, int tradeId = 0, int specId = 0) {
-    json::value m = json::value::make_map();
-    m.set_item("open_mode", json::value(mode));
-    if (repairId) m.set_item("repair_id", json::value(repairId));
-    if (tradeId) m.set_item("trade_id", json::value(tradeId));
-    if (specId) m.set_item("spec_id", json::value(specId));
-    return m;
-  }
-  static void TypeFault(htmlayout::CCoolWindow* w, const std::wstring& text) {
-    const element e = Find(w, L"[field=ErrorDescription]");
-    ASSERT_TRUE(e);
-    e.set_value(json::value(L""));
-    e.set_focus();
-    if (!text.empty()) in::TypeText(e, text);
-  }
-  static void Save(htmlayout::CCoolWindow* w) {
-    EXPECT_TRUE(in::Click(Find(w, L"#btn_save")));
-    qvview::Pump();
-  }
-
-  std::string lastRepair_, lastLog_, lastSms_, lastStockout_, lastNote_, lastCmd_, stock_;
-};
-
-TEST_F(RepairOnServer, AnOrderRegisteredForASaleIsReviewedAndSentBack) {
-  json::value params = Params(99, 0, 1, 6);
-  boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
-  const int result = Run("RepairNewWindow", &params, [](htmlayout::CCoolWindow* w) {
-    // Filled from order 1: its buyer, shop and goods; the buyer's courier starts at none.
-    EXPECT_EQ(GetCtrlText(w, "[field=TradeNO]"), L"QT2026120001");
-    EXPECT_EQ(GetCtrlText(w, "[field=FromName]"), L"陈娟");
-    EXPECT_EQ(GetCtrlText(w, "[field=SpecBarCode]"), L"6900001000006");
-    EXPECT_EQ(GetCtrlInt(w, "[field=FromLogisticID]", -1), 0);
-    EXPECT_EQ(GetCtrlText(w, "#sp_from_tip"), L"买家寄件信息");
-    TypeFault(w, L"屏幕闪烁");
-    Save(w);
-  });
-  EXPECT_EQ(result, 1);
-  const std::string id = One("SELECT MAX(RepairID) FROM g_repair_list");
-  ASSERT_NE(id, lastRepair_) << "nothing was inserted";
-  EXPECT_EQ(One("SELECT CONCAT(RepairStatus, '|', TradeID, '|', FromSpecID, '|', FromGoodsCount, '|', ShopID, '|', "
-                "ErrorDescription, '|', CreateOperatorID, '|', LEFT(RepairNO, 2), '|', ToName, '|', ToAdr) FROM "
-                "g_repair_list WHERE RepairID=" + id),
-            "0|1|6|1|2|屏幕闪烁|1|BX|陈娟|北京市北京市朝阳区幸福路4号")
-      << "the same-address box fills the return address";
-  EXPECT_EQ(Column("SELECT CONCAT(OperatorID, ':', LogDetail) FROM g_repair_log WHERE RepairID=" + id),
-            (std::vector<std::string>{"1:创建保修单"}));
-
-  // Reviewed: the review SMS waits; sent back: it is withdrawn and the order waits again.
-  EXPECT_EQ(ServiceOpCode(RepairUtils::CheckRepair(std::stoi(id))), 0);
-  EXPECT_EQ(One("SELECT CONCAT(RepairStatus, '|', CheckOperatorID) FROM g_repair_list WHERE RepairID=" + id), "1|1");
-  EXPECT_EQ(Column("SELECT CONCAT(SmsType, ':', CurStatus) FROM g_sms_send WHERE TargetID=" + id),
-            (std::vector<std::string>{"12:2"}));
-  EXPECT_EQ(ServiceOpCode(RepairUtils::RejectRepairCheck(std::stoi(id), L"资料不全")), 0);
-  EXPECT_EQ(One("SELECT CONCAT(RepairStatus, '|', CheckOperatorID, '|', CAST(CheckTime AS CHAR)) FROM g_repair_list "
-                "WHERE RepairID=" + id),
-            "0|0|0000-00-00 00:00:00");
-  EXPECT_EQ(Column("SELECT CONCAT(SmsType, ':', CurStatus) FROM g_sms_send WHERE TargetID=" + id),
-            (std::vector<std::string>{"12:5"}));
-  EXPECT_EQ(Column("SELECT LogDetail FROM g_repair_log WHERE RepairID=" + id + " ORDER BY RecID"),
-            (std::vector<std::string>{"创建保修单", "审核保修单", "保修单驳回审核:资料不全"}));
-}
 
 TEST_F(RepairOnServer, TheMenuTabSavesARunOfOrdersPickedFromAnOrderAndGoods) {
   StandInWindows standIns;
@@ -322,34 +214,6 @@ TEST_F(RepairOnServer, TheViewShowsHandlingNotesAndLogAndOnlyTheWriterChangesANo
                    "g_note_list WHERE RecID>" + lastNote_),
             (std::vector<std::string>{"9|30104|1|1|已联系快递"}));
   EXPECT_EQ(One("SELECT LogDetail FROM g_repair_log WHERE RepairID=30104 AND RecID>" + lastLog_), "添加便签：已联系快递");
-}
-
-TEST_F(RepairOnServer, ShippingMakesACheckedRepairStockoutAndARefusedCheckLeavesNone) {
-  const std::string id = CopyOf(30108);  // SF-RM return: the courier is asked too
-  EXPECT_EQ(ServiceOpCode(RepairUtils::StockoutRepair(std::stoi(id))), 0);
-  const std::string stockout = One("SELECT StockoutID FROM g_repair_list WHERE RepairID=" + id);
-  EXPECT_EQ(One("SELECT CONCAT(RepairStatus, '|', StockoutOperatorID) FROM g_repair_list WHERE RepairID=" + id), "4|1");
-  EXPECT_EQ(One("SELECT CONCAT(OperationType, '|', Status, '|', BillID, '|', WarehouseID, '|', TheCause, '|', Remark) "
-                "FROM g_stock_stockout WHERE StockoutID=" + stockout),
-            "7|1|" + id + "|1|保修出库|保修出库:BX202612010008");
-  EXPECT_EQ(One("SELECT CONCAT(SpecID, '|', CAST(GoodsCount AS SIGNED)) FROM g_stock_stockoutdetail WHERE StockoutID=" +
-                stockout),
-            "6|1");
-  EXPECT_EQ(One("SELECT Stock FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=6"), std::to_string(std::stoi(stock_) - 1));
-  EXPECT_EQ(Column("SELECT CONCAT(SmsType, ':', CurStatus) FROM g_sms_send WHERE TargetID=" + id),
-            (std::vector<std::string>{"14:2"}));
-  EXPECT_EQ(One("SELECT COUNT(*) FROM dev_ext_cmd_log WHERE RecID>" + lastCmd_ + " AND Method='deal_repair'"), "1");
-
-  // More than the warehouse holds: the check refuses and the document goes with the rest.
-  const std::string big = CopyOf(30109);
-  Exec("UPDATE g_repair_list SET FromGoodsCount=100000 WHERE RepairID=" + big);
-  const std::string before = One("SELECT MAX(StockoutID) FROM g_stock_stockout");
-  const ServiceOpResult r = RepairUtils::StockoutRepair(std::stoi(big));
-  EXPECT_EQ(ServiceOpCode(r), -10);
-  EXPECT_EQ(ServiceOpMsg(r).rfind(L"保修发货出库失败:库存不足", 0), 0u) << qv::WideToUtf8(ServiceOpMsg(r));
-  EXPECT_EQ(One("SELECT MAX(StockoutID) FROM g_stock_stockout"), before);
-  EXPECT_EQ(One("SELECT RepairStatus FROM g_repair_list WHERE RepairID=" + big), "3");
-  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sms_send WHERE TargetID=" + big), "0");
 }
 
 TEST_F(RepairOnServer, WaybillsGoToThePrintWindowForTheFirstCompanyMet) {
