@@ -174,6 +174,10 @@ TEST_F(RepairOnServer, TheViewShowsHandlingNotesAndLogAndOnlyTheWriterChangesANo
   params.set_item("caption", json::value(L"保修单明细"));
   Run("RepairNewWindow", &params, [&](htmlayout::CCoolWindow* w) {
     EXPECT_EQ(GetCtrlText(w, "[field=ErrorDescription]"), L"屏幕划痕");
+    // The detail statement spells the column BInWarranty; the field takes it all the same.
+    EXPECT_EQ(GetCtrlInt(w, "[field=bInWarranty]", -1), 1);
+    EXPECT_EQ(GetCtrlText(w, "[field=FromProvince]"), L"北京市");
+    EXPECT_EQ(GetCtrlText(w, "[field=ToTown]"), L"朝阳区");
     EXPECT_TRUE(Find(w, L"[field=FromName]").has_attribute(L"readonly"));
     EXPECT_TRUE(Find(w, L"[field=ShopID]").get_state(htmlayout::STATE_DISABLED));
     const element handling = Find(w, L"#handle_his");
