@@ -50,6 +50,22 @@ std::map<std::wstring, std::wstring> RowTexts(const soci::row& r) {
   return out;
 }
 
+constexpr const wchar_t* kRegionFields[] = {L"FromProvince", L"FromCity", L"FromTown",
+                                             L"ToProvince",   L"ToCity",   L"ToTown"};
+
+bool IsRegionField(const std::wstring& field) {
+  for (const wchar_t* f : kRegionFields)
+    if (field == f) return true;
+  return false;
+}
+
+// A region drop-down's value is its chosen option's id; the order keeps the name.
+std::wstring RegionText(const element& dropdown) {
+  if (!dropdown) return {};
+  if (const element caption = dropdown.find_first(L":root > caption")) return caption.text();
+  return ElementValueText(dropdown, L"");
+}
+
 int IntText(const std::wstring& text) {
   try {
     return text.empty() ? 0 : std::stoi(text);
@@ -267,7 +283,11 @@ void CRepairNewWindow::CopyFromAddress() {
   for (const wchar_t* f : {L"Name", L"Tel", L"LogisticID", L"Province", L"City", L"Town", L"Zip", L"Adr"}) {
     const element from = FindCtrl(this, qv::WideToUtf8(std::wstring(L"[field=From") + f + L"]").c_str());
     const element to = FindCtrl(this, qv::WideToUtf8(std::wstring(L"[field=To") + f + L"]").c_str());
-    if (from && to) to.set_value(GetElementValue(from));
+    if (!from || !to) continue;
+    if (IsRegionField(std::wstring(L"From") + f))
+      to.set_value(json::value(RegionText(from)));
+    else
+      to.set_value(GetElementValue(from));
   }
   Recascade(L"#pcd1");
 }
@@ -291,8 +311,7 @@ void CRepairNewWindow::Recascade(const wchar_t* rowSelector) {
   const element city = row.find_first(L"[role=city]");
   const element district = row.find_first(L"[role=district]");
   if (!province || !city || !district) return;
-  const std::wstring p = ElementValueText(province, L""), c = ElementValueText(city, L""),
-                     d = ElementValueText(district, L"");
+  const std::wstring p = RegionText(province), c = RegionText(city), d = RegionText(district);
   // The lists below are refilled from the names above; each name is then chosen again.
   SelectDropdownOptionByText(province, p.empty() ? L"无" : p);
   row.xcall("province_changed", {});
@@ -407,13 +426,24 @@ bool CRepairNewWindow::SaveChecks() {
   return true;
 }
 
+// The region names as the order stores them ("无" is none).
+json::value CRepairNewWindow::RegionValues() {
+  json::value m = json::value::make_map();
+  for (const wchar_t* f : kRegionFields) {
+    std::wstring text = RegionText(FindCtrl(this, qv::WideToUtf8(std::wstring(L"[field=") + f + L"]").c_str()));
+    if (text == L"无") text.clear();
+    m.set_item(qv::WideToUtf8(f).c_str(), json::value(text));
+  }
+  return m;
+}
+
 // The insert and its log line go in together, or neither.
 bool CRepairNewWindow::InsertOrder() {
   if (GetCtrlBool(this, "#chk_buse_fromadr")) CopyFromAddress();
   soci::session& s = *CreateDbConnection();
   CTransactionGuard guard(&s);
   json::value r;
-  form_.xcall("insert", {json::value("repair_create_repair")}, &r);
+  form_.xcall("insert", {json::value("repair_create_repair"), RegionValues()}, &r);
   if (!r.is_map() || r.get_item("code").get(-1) != 0) {
     ShowMessage(true, L"保存失败!", hwnd());
     return false;
@@ -438,7 +468,7 @@ bool CRepairNewWindow::UpdateOrder() {
   if (mi == soci::i_ok && sfManual == 1)
     return ShowMessage(false, L"不能修改该保修单:处于顺丰人工筛单确认中!", hwnd()), false;
   if (GetCtrlBool(this, "#chk_buse_fromadr")) CopyFromAddress();
-  json::value args = json::value::make_map();
+  json::value args = RegionValues();
   args.set_item("RepairID", json::value(repairId_));
   json::value r;
   form_.xcall("update", {json::value("repair_update_repair_repairid"), args}, &r);

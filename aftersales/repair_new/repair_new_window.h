@@ -46,6 +46,7 @@ class CRepairNewWindow : public CBaseWindow {
 
   // false when a check refused; the order of the checks is the user's.
   bool SaveChecks();
+  json::value RegionValues();
   bool InsertOrder();
   bool UpdateOrder();
 

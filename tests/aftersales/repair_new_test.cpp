@@ -13,6 +13,7 @@
 #include "services/repair_utils/repair_notes.h"
 #include "services/repair_utils/repair_openers.h"
 #include "services/repair_utils/repair_ops.h"
+#include "db/localconfig/local_config.h"
 #include "support/stand_in_windows.h"
 
 namespace in = htmlayout::input;
@@ -73,6 +74,36 @@ TEST_F(RepairOnServer, TheMenuTabSavesARunOfOrdersPickedFromAnOrderAndGoods) {
   EXPECT_EQ(Column("SELECT CONCAT(TradeID, '|', FromSpecID, '|', FromType, '|', bInWarranty, '|', RepairType, '|', "
                    "ErrorDescription) FROM g_repair_list WHERE RepairID>" + lastRepair_),
             (std::vector<std::string>{"1|17|1|1|30199|拉链坏了"}));
+}
+
+TEST_F(RepairOnServer, AFilledAddressChoosesItsRegionsAgainInBothRows) {
+  auto& config = LocalConfigSession();
+  config << "insert into province(SerialID, ProvinceID, ProvinceName) values(1, 11, '北京市'), (2, 31, '上海市')";
+  config << "insert into city(RecID, CityID, CityName, ProvinceID) values(1, 1101, '北京市', 11), (2, 3101, '上海市', 31)";
+  config << "insert into district(RecID, DistrictID, DistrictName, CityID) values(1, 110101, '东城区', 1101), "
+            "(2, 110105, '朝阳区', 1101), (3, 310115, '浦东新区', 3101)";
+  const auto options = [](const element& dropdown) {
+    std::wstring out;
+    for (const element& o : dropdown.select_all(L"option")) out += o.text() + L" ";
+    return out;
+  };
+  json::value params = Params(99, 0, 1, 6);
+  Run("RepairNewWindow", &params, [&](htmlayout::CCoolWindow* w) {
+    for (const wchar_t* row : {L"#pcd0", L"#pcd1"}) {
+      SCOPED_TRACE(qv::WideToUtf8(row));
+      const element r = Find(w, row);
+      EXPECT_EQ(options(r.find_first(L"[role=city]")), L"无 北京市 ");
+      EXPECT_EQ(options(r.find_first(L"[role=district]")), L"无 东城区 朝阳区 ");
+      EXPECT_EQ(r.find_first(L"[role=district] > caption").text(), L"朝阳区");
+    }
+    TypeFault(w, L"屏幕闪烁");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+    Save(w);
+  });
+  // The order keeps the region names, never the ids of the chosen options.
+  EXPECT_EQ(One("SELECT CONCAT(FromProvince, '|', FromCity, '|', FromTown, '|', ToProvince, '|', ToCity, '|', ToTown) "
+                "FROM g_repair_list WHERE RepairID>" + lastRepair_),
+            "北京市|北京市|朝阳区|北京市|北京市|朝阳区");
 }
 
 TEST_F(RepairOnServer, SaveChecksRefuseInTheirOrderAndSaveNothing) {
