@@ -393,6 +393,24 @@ void CheckElem(const element& root, const Selector& sel) {
   SetValueOf(FindElem(root, sel), json::value(true));
 }
 
+bool SelectDropdownOptionByText(const element& dropdown, const std::wstring& text) {
+  if (!dropdown) return false;
+  const std::vector<element> options = dropdown.select_all(L"option");
+  element chosen;
+  for (const element& o : options) {
+    if (o.text() == text) {
+      chosen = o;
+      break;
+    }
+  }
+  if (!chosen) return false;
+  for (const element& o : options)
+    if (o != chosen) o.set_state(0, htmlayout::STATE_CHECKED | htmlayout::STATE_CURRENT);
+  chosen.set_state(htmlayout::STATE_CHECKED | htmlayout::STATE_CURRENT);
+  if (element caption = dropdown.find_first(L":root > caption")) caption.set_text(text);
+  return true;
+}
+
 void SetElemInnerText(const element& root, const Selector& sel, const wchar_t* text) {
   if (!text) return;
   if (element e = FindElem(root, sel)) e.set_text(text);

@@ -115,6 +115,10 @@ void SetElemInnerText(const htmlayout::dom::element& root, const Selector& sel, 
 void SetElemState(const htmlayout::dom::element& root, const Selector& sel, unsigned bitsToSet,
                   unsigned bitsToClear);
 void SwitchElemState(const htmlayout::dom::element& root, const Selector& sel, bool on, unsigned bits);
+// Makes the first option of the drop-down whose text is `text` its current and checked
+// one, shown in its caption, as code that sets a region or name by its text needs;
+// false, changing nothing, when no option has that text.
+bool SelectDropdownOptionByText(const htmlayout::dom::element& dropdown, const std::wstring& text);
 
 // ---- date limit of check_month date inputs ----
 // Read once per process from the server settings on the calling (UI) thread's

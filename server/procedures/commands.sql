@@ -555,7 +555,16 @@ END$$
 -- number in PushNO; repair orders are taken for any positive id.
 DROP PROCEDURE IF EXISTS `EXT_logisticprint_deal_sales_back`$$
 CREATE PROCEDURE `EXT_logisticprint_deal_sales_back`(IN `pSellbackID` INT, IN `pDirection` INT)
-BEGIN
+proc: BEGIN
+  -- Direction 1 is the SF pickup of a repair order: the id is a RepairID.
+  IF pDirection = 1 THEN
+    IF EXISTS (SELECT 1 FROM `g_repair_list` WHERE `RepairID` = pSellbackID) THEN
+      SELECT 0 AS `Code`, CONCAT('SF', pDirection, LPAD(pSellbackID, 8, '0')) AS `Msg`;
+    ELSE
+      SELECT 1 AS `Code`, '保修单不存在' AS `Msg`;
+    END IF;
+    LEAVE proc;
+  END IF;
   IF EXISTS (SELECT 1 FROM `g_sellback_list` WHERE `SellbackID` = pSellbackID) THEN
     UPDATE `g_sellback_list` SET `PushNO` = CONCAT('SF', pDirection, LPAD(pSellbackID, 8, '0'))
       WHERE `SellbackID` = pSellbackID;

@@ -8,7 +8,17 @@ DELIMITER $$
 -- state the cancels of a return withdraw.
 DROP PROCEDURE IF EXISTS `I_SMS_SEND_REGULAR_AFTERSALES`$$
 CREATE PROCEDURE `I_SMS_SEND_REGULAR_AFTERSALES`(IN `SellbackID` INT, IN `p2` INT)
-BEGIN
+proc: BEGIN
+  -- Repair orders (types 12 review, 13 stock-in, 14 ship-out): the id is a RepairID;
+  -- the row waits (2) so the step back can withdraw it.
+  IF `p2` BETWEEN 12 AND 14 THEN
+    INSERT INTO `g_sms_send` (`TargetID`, `SmsType`, `CurStatus`, `Phones`, `Msg`, `SmsCount`, `CreateTime`, `OperatorID`)
+      SELECT rl.`RepairID`, `p2`, 2, IFNULL(rl.`FromTel`, ''),
+             CONCAT('您的保修单', IFNULL(rl.`RepairNO`, ''), ELT(`p2` - 11, '已审核', '已入库', '已寄回')), 1,
+             NOW(), IFNULL(FN_CUR_USER_ID(), 0)
+      FROM `g_repair_list` rl WHERE rl.`RepairID` = `SellbackID`;
+    LEAVE proc;
+  END IF;
   INSERT INTO `g_sms_send` (`TargetID`, `SmsType`, `CurStatus`, `Phones`, `Msg`, `SmsCount`, `CreateTime`, `OperatorID`)
     SELECT sl.`SellbackID`, `p2`, 2, IFNULL(sl.`Tel`, ''), CONCAT('您的退换单', IFNULL(sl.`SellBackNO`, ''), '已审核'), 1,
            NOW(), IFNULL(FN_CUR_USER_ID(), 0)

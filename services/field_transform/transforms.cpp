@@ -193,6 +193,10 @@ constexpr CodeText kOuterStockOrderStockStatus[] = {{0, L"未完成"}, {1, L"部
 constexpr CodeText kOuterStockInferior[] = {{0, L"正品"}, {1, L"次品"}};
 constexpr CodeText kFaultSource[] = {
     {0, L"销售订单"}, {1, L"采购订单"}, {2, L"售后事务"}, {3, L"售后退换"}, {4, L"盘点单"}};
+constexpr CodeText kRepairStatus[] = {{0, L"待审核"}, {1, L"待入库"}, {2, L"待处理"},
+                                     {3, L"待发货"}, {4, L"已完成"}, {5, L"已取消"}};
+constexpr CodeText kRepairFromType[] = {{0, L"用户邮寄"}, {1, L"用户送修"}, {2, L"顺丰取货"}};
+constexpr CodeText kRepairHandleStatus[] = {{0, L"正常"}, {1, L"已撤销"}};
 constexpr CodeText kServicesCaseStatus[] = {{0, L"处理中"}, {1, L"待关闭"}, {2, L"已完成"}, {3, L"被取消"}};
 constexpr CodeText kDistriBalanceStatus[] = {{0, L"未结算"}, {1, L"已结算"}};
 constexpr CodeText kDistriBalanceOrderStatus[] = {{-1, L"已取消"}, {1, L"已结算"}};
@@ -274,6 +278,9 @@ constexpr Registration kCodeTransforms[] = {
     {"warehouse_type", &TableTransform<kWarehouseType>},
     {"fault_source", &TableTransform<kFaultSource>},
     {"servicescase_curstatus", &TableTransform<kServicesCaseStatus>},
+    {"repair_status", &TableTransform<kRepairStatus>},
+    {"repair_fromtype", &TableTransform<kRepairFromType>},
+    {"repair_handlestatus", &TableTransform<kRepairHandleStatus>},
     {"distri_balance_status", &TableTransform<kDistriBalanceStatus>},
     {"distri_balance_order_status", &TableTransform<kDistriBalanceOrderStatus>},
     {"distribalanceiotype", &TableTransform<kDistriBalanceIoType>},
@@ -298,9 +305,6 @@ constexpr const char* kRawTransforms[] = {
     "gift_unuse_type",
     "trade_confirm_status",
     "processlog_status",
-    "repair_status",
-    "repair_fromtype",
-    "repair_handlestatus",
     "sms_type",
     "sms_status",
     "money_writeoff_type",

@@ -4036,4 +4036,52 @@ TEST_F(WindowGallery, TheNewReturnFromTheAftersalesMenuFillsFromAnOrderAndSaves)
   CloseAll();
 }
 
+// 售 后 > 保修管理 > 保修登记 as a tab of the main window, then a demo repair order shown
+// read-only with its handling records, as the repair lists open it.
+TEST_F(WindowGallery, TheRepairRegistrationFromTheMenuAndARepairOrderShownReadOnly) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const element item = main->root().find_first(L"#li_salesservice #li_repair #li_m_li_repair_new");
+  ASSERT_TRUE(item);
+  for (const char* path : {"#li_salesservice", "#li_repair"}) {
+    ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
+    qvview::Pump();
+  }
+  ASSERT_TRUE(htmlayout::input::Click(item));
+  qvview::Pump();
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(tab), "RepairNewWindow");
+  WaitForData(tab->hwnd(), tab->root());
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(tab->hwnd(), (Folder() / "RepairNewWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(tab->hwnd(), "RepairNewWindow in main")) ADD_FAILURE() << b;
+
+  json::value params = json::value::make_map();
+  params.set_item("open_mode", json::value(3));
+  params.set_item("repair_id", json::value(30105));
+  params.set_item("caption", json::value(L"保修单明细"));
+  CBaseWindow* view = OpenWindowByName(nullptr, "RepairNewWindow-30105", "RepairNewWindow", &params, true, nullptr);
+  ASSERT_NE(view, nullptr);
+  const win::HWND h = view->hwnd();
+  WaitForData(h, view->root());
+  std::string shown;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(h, "String(document.querySelectorAll('#handle_his tr').length)", &shown) &&
+               shown == "3";
+      },
+      kWait))
+      << "rows in the view: " << shown;
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "RepairNewWindow-30105.png").wstring()));
+  win::RECT rc{};
+  win::GetWindowRect(h, &rc);
+  const win::RECT work = win::GetDisplayConfig().workArea;
+  EXPECT_TRUE(rc.left >= work.left && rc.top >= work.top && rc.right <= work.right && rc.bottom <= work.bottom);
+  for (const std::string& b : ViewRules(h, "RepairNewWindow view")) ADD_FAILURE() << b;
+  CloseAll();
+}
+
 }  // namespace

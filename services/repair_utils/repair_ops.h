@@ -1,0 +1,40 @@
+#pragma once
+// Every change of state of a repair order. Each operation locks the order's row,
+// checks the change on what it locked, and writes the order, its stock documents,
+// its SMS and its log line in one transaction: a refusal or an error leaves
+// everything as it was. A call to an outer service (the SF courier) comes last
+// before the commit, since a roll-back cannot take it back.
+//
+// Results are ServiceOpResult {code, msg}: 0 "操作成功"; -1 bad id, -2 bad freeze
+// operation, -3 no such order, -4 frozen or wrong status, -5/-6 the stock document
+// or handling record is invalid or missing, -7 no handler, -8 another handler,
+// -9 waiting for the SF screening, -10 a stock procedure refused, -70 the SF push
+// failed, -99 "处理发生异常" (nothing written).
+#include <string>
+
+#include "services/repair_utils/repair_types.h"
+
+namespace RepairUtils {
+
+// operation 0 freezes, 1 unfreezes; `reason` is stored either way.
+ServiceOpResult SetRepairFreeze(int repairId, int operation, const std::wstring& reason);
+// The caller passes the status its list shows the order in.
+ServiceOpResult CancelRepairSFManualWait(int repairId, int expectedStatus, const std::wstring& remark);
+ServiceOpResult CancelRepair(int repairId, const std::wstring& remark);
+// 0 -> 1 with SMS 12; an SF pickup order is handed to the courier last.
+ServiceOpResult CheckRepair(int repairId);
+ServiceOpResult FinishRepairHandling(int repairId, const std::wstring& conclusion);
+ServiceOpResult RejectRepairCheck(int repairId, const std::wstring& remark);
+ServiceOpResult RejectRepairHandling(int repairId, const std::wstring& remark);
+
+// 3 -> 4: a checked kind-7 stock-out of the item, SMS 14; an SF-RM return is pushed
+// to the courier last.
+ServiceOpResult StockoutRepair(int repairId);
+// 2 -> 1, the repair stock-in written off unless already cancelled.
+ServiceOpResult RejectRepairStockin(int repairId, const std::wstring& remark);
+// 4 -> 3, the ship-out written off unless already cancelled.
+ServiceOpResult RejectRepairStockout(int repairId, const std::wstring& remark);
+// A handling record revoked, its parts stock-out written off.
+ServiceOpResult RevokeRepairHandleRecord(int handleRecId, const std::wstring& remark);
+
+}  // namespace RepairUtils
