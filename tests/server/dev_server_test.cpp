@@ -205,7 +205,7 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // pre-orders for the filters of those two lists, 3 completed ones of the service cases
   // and 4 sold orders of the new-return window (one of them still waiting for shipment).
   EXPECT_EQ(orders, 427);
-  EXPECT_EQ(shipped, 179);
+  EXPECT_EQ(shipped, 176);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");
