@@ -3921,7 +3921,9 @@ TEST_F(WindowGallery, TheReturnQueryPreviewsAndPrintsTheCheckedBills) {
   WaitForData(main->hwnd(), main->root());
   EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase")));
   qvview::Pump();
-  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase #li_m_li_purchasereturn_stock")));
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase #li_purchasereturn")));
+  qvview::Pump();
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchasereturn #li_m_li_purchasereturn_stock")));
   qvview::Pump();
   CBaseWindow* w = main->ActiveTabWindow();
   ASSERT_TRUE(w && GetWindowRegistryName(w) == "PurchaseReturnStockWindow");
