@@ -183,6 +183,10 @@ constexpr CodeText kOuterStockOrderStatus[] = {
     {0, L"待审核"}, {1, L"待递交"}, {2, L"已递交"},   {3, L"递交失败"}, {4, L"取消失败"},
     {5, L"打印"},   {6, L"拣货"},   {7, L"复核"},     {8, L"打包"},     {9, L"称重"},
     {10, L"提货"},  {11, L"其他状态"}, {12, L"已取消"}, {13, L"已完成"}, {14, L"部分执行"}};
+constexpr CodeText kSellbackStatus[] = {{0, L"待收货"},         {1, L"待结算"},   {2, L"被取消"},
+                                       {3, L"已完成"},         {4, L"退换单待审核"}, {5, L"退货入库待审核"},
+                                       {6, L"递交失败"},       {7, L"递交中"},   {8, L"接单失败"},
+                                       {9, L"已接单"},         {10, L"部分入库"}, {11, L"已中止"}};
 constexpr CodeText kOuterStockOrderType[] = {{0, L"出库"}, {1, L"入库"}};
 constexpr CodeText kOuterStockOrderSubType[] = {{0, L"其他"}, {1, L"调拨"}};
 constexpr CodeText kOuterStockOrderStockStatus[] = {{0, L"未完成"}, {1, L"部分执行"}, {2, L"已完成"}};
@@ -281,6 +285,7 @@ constexpr Registration kCodeTransforms[] = {
     {"outerstockorder_subtype", &TableTransformEmptyKept<kOuterStockOrderSubType>},
     {"outerstockorder_stockstatus", &TableTransformEmptyKept<kOuterStockOrderStockStatus>},
     {"outerstock_binferior", &TableTransformEmptyKept<kOuterStockInferior>},
+    {"sellback_status", &TableTransform<kSellbackStatus, Unknown::kRaw>},
 };
 
 // Names whose display texts were never settled: they show the stored value.
@@ -296,7 +301,6 @@ constexpr const char* kRawTransforms[] = {
     "repair_status",
     "repair_fromtype",
     "repair_handlestatus",
-    "sellback_status",
     "sms_type",
     "sms_status",
     "money_writeoff_type",
@@ -320,6 +324,8 @@ constexpr MapSource kWarehouses{"transform_common__get_warehousename", "common__
 constexpr MapSource kLogistics{"transform_common__get_logisticname", "common__get_logisticname_noblockup"};
 constexpr MapSource kGoodsClasses{"transform_common__get_classlist", "common__get_classlist"};
 constexpr MapSource kGoodsBrands{"transform_common__get_brandlist", "common__get_brandlist"};
+// Blocked accounts too: settled returns keep naming theirs.
+constexpr MapSource kMoneyAccounts{"transform_common__get_accountname", "common__get_accountname_noblockup"};
 constexpr MapSource kMemberLevels{"transform_cfg_member_level_name", "cfg_member_level_name"};
 
 void FreeSlot(wchar_t** state) {
@@ -423,6 +429,7 @@ constexpr Registration kMapTransforms[] = {
     {"goods_class", &IdTransform<kGoodsClasses>},
     {"goods_brand", &IdTransform<kGoodsBrands>},
     {"member_level", &IdTransform<kMemberLevels>},
+    {"moneyaccount", &IdTransform<kMoneyAccounts>},
 };
 
 // ---- Transforms that read the row, the settings or the user ---------------------
