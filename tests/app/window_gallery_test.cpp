@@ -2500,6 +2500,7 @@ TEST_F(WindowGallery, EachStockBillDesignerFromTheMenuTakesADragAndASave) {
       {L"li_m_stock_stockout_print_design", "StockoutPrintTemplate", "print_stockout_data", L"WarehouseID"},
       {L"li_m_stock_stocktransfer_print_design", "StockTransferPrintTemplate", "print_stocktransfer_data",
        L"OutWarehouseID"},
+      {L"li_m_sellback_print_design", "SellbackPrintDesignWindow", "print_sellback_data", L"SellbackNO"},
   };
   auto stored = [](const char* key) {
     std::string out;
@@ -3176,6 +3177,44 @@ TEST_F(WindowGallery, TheWaybillPoolFromTheOrderMenuListsStyledRows) {
   EXPECT_TRUE(pool->root().find_first(L"#logistics_no_info > tr[rec_id=\"16611\"]"));
   std::filesystem::create_directories(Folder());
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradeLogisticsMgr-in-main.png").wstring()));
+  CloseAll();
+}
+
+// The return settlement dialog on a demo return and the return bill preview of two
+// demo returns, each as a user meets it.
+TEST_F(WindowGallery, TheReturnSettlementDialogAndTheReturnBillPreview) {
+  int id = 29301;
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "SellbackCleaningOPWindow", &id, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  EXPECT_EQ(GetCtrlText(w, "#edt_pay_total"), L"60.0000");
+  EXPECT_GE(w->root().find_first(L"#sel_account").select_all(L"option").size(), 2u);
+  // no account is proposed: the user chooses one
+  EXPECT_EQ(GetCtrlInt(w, "#sel_account"), 0);
+  EXPECT_EQ(w->root().find_first(L"#sel_account > caption").text(), L"请选择账户");
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "SellbackCleaningOPWindow-29301.png").wstring()));
+  for (const std::string& b : ViewRules(h, "SellbackCleaningOPWindow")) ADD_FAILURE() << b;
+  CloseAll();
+
+  std::vector<int> ids{29304, 29306};
+  PrintRequestRecord request;
+  MakePrintRequest(request, &ids, element(), -1);
+  w = OpenWindowByName(nullptr, nullptr, "SellbackPrintWindow", &request, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  h = w->hwnd();
+  WaitForData(h, w->root());
+  std::string shown;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(h, "String(document.querySelectorAll('#trade_list > div').length)", &shown) &&
+               shown == "2";
+      },
+      kWait))
+      << "bills in the view: " << shown;
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "SellbackPrintWindow.png").wstring()));
+  for (const std::string& b : ViewRules(h, "SellbackPrintWindow")) ADD_FAILURE() << b;
   CloseAll();
 }
 
