@@ -98,6 +98,7 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"GoodsSpecMultipleSelectWindow", "a picker opened with its parameter block (无效的界面参数传递)"},
     {"WarehouseSpecSelectWindow", "a picker opened with its parameter block (无效的界面参数传递)"},
     {"StockinDetailWindow", "opened with a stock-in id (参数错误)"},
+    {"SellbackCleaningOPWindow", "opened by the settlement list with its return (错误的界面交互 without one)"},
     {"StockoutDetailWindow", "opened with a stock-out id (参数错误)"},
     {"StockInOutDetailWindow", "opened by the stock windows with a SKU's map (无效的界面交互)"},
     {"SpecStockinDetailWindow", "opened by the reports with a SKU's block (参数有误)"},
