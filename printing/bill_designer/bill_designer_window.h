@@ -242,3 +242,12 @@ class CStockTransferPrintTemplate : public CBillDesignerWindow {
  protected:
   const BillDesignerKind& Kind() const override;
 };
+
+// The return bill (售后退换单), printed by the return print.
+class CSellbackPrintDesignWindow : public CBillDesignerWindow {
+ public:
+  static const WindowClassRegistration& Registration();
+
+ protected:
+  const BillDesignerKind& Kind() const override;
+};

@@ -4,12 +4,54 @@ SET NAMES utf8mb4;
 USE `quorv`;
 DELIMITER $$
 
--- Reference stub.
+-- Settles a return awaiting settlement (1) on an active account: the return is
+-- completed (3) with its refund total and account; the amount refunded now becomes
+-- a money row awaiting review (a payment out, or in when negative) and what is left a
+-- payable due. The argument after SellbackID is unused here.
 DROP PROCEDURE IF EXISTS `I_SELLBACK_CHARGE`$$
 CREATE PROCEDURE `I_SELLBACK_CHARGE`(OUT `SELLBACK_CHARGE_ResultCode` INT, OUT `SELLBACK_CHARGE_ErrorMsg` VARCHAR(1024), IN `SellbackID` INT, IN `p4` INT, IN `PayTotal` DECIMAL(19,4), IN `CurPayTotal` DECIMAL(19,4), IN `AccountID` INT, IN `OperatorID` INT)
-BEGIN
-  SET `SELLBACK_CHARGE_ResultCode` = 0;
-  SET `SELLBACK_CHARGE_ErrorMsg` = '';
+proc: BEGIN
+  DECLARE vStatus INT DEFAULT NULL;
+  DECLARE vShop, vCustomer INT DEFAULT 0;
+  DECLARE vNo VARCHAR(255) DEFAULT '';
+  DECLARE vPay, vCur DECIMAL(19,4) DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  SET vPay = IFNULL(`PayTotal`, 0), vCur = IFNULL(`CurPayTotal`, 0);
+  START TRANSACTION;
+  SELECT `TradeStatus`, IFNULL(`ShopID`, 0), IFNULL(`CustomerID`, 0), IFNULL(`SellBackNO`, '')
+    INTO vStatus, vShop, vCustomer, vNo FROM `g_sellback_list`
+    WHERE `g_sellback_list`.`SellbackID` = `SellbackID` FOR UPDATE;
+  IF vStatus IS NULL THEN
+    ROLLBACK;
+    SET `SELLBACK_CHARGE_ResultCode` = 1, `SELLBACK_CHARGE_ErrorMsg` = '退换单不存在';
+    LEAVE proc;
+  END IF;
+  IF vStatus <> 1 THEN
+    ROLLBACK;
+    SET `SELLBACK_CHARGE_ResultCode` = 2, `SELLBACK_CHARGE_ErrorMsg` = '退换单不是待结算状态';
+    LEAVE proc;
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM `g_cfg_inoutaccountlist` a WHERE a.`AccountID` = `AccountID` AND a.`bBlockUp` = 0) THEN
+    ROLLBACK;
+    SET `SELLBACK_CHARGE_ResultCode` = 3, `SELLBACK_CHARGE_ErrorMsg` = '收款账户不存在或已停用';
+    LEAVE proc;
+  END IF;
+  UPDATE `g_sellback_list` SET `TradeStatus` = 3, `ChargeTime` = NOW(), `ChargeOperator` = `OperatorID`,
+    `PayTotal` = vPay, `AccountID` = `AccountID` WHERE `g_sellback_list`.`SellbackID` = `SellbackID`;
+  IF vCur <> 0 THEN
+    INSERT INTO `g_money_inout` (`AccountID`, `ShopID`, `ItemID`, `CustomerType`, `CustomerID`, `Operator`,
+      `OperationType`, `OperationID`, `InOutType`, `AmountIn`, `AmountOut`, `DueID`, `Summary`, `PayTime`,
+      `CurStatus`, `CreateTime`)
+      VALUES (`AccountID`, vShop, 0, 2, vCustomer, `OperatorID`, 3, `SellbackID`, IF(vCur > 0, 6, 3),
+      IF(vCur < 0, -vCur, 0), IF(vCur > 0, vCur, 0), 0, CONCAT('退换单结算 ', vNo), NOW(), 0, NOW());
+  END IF;
+  IF vPay - vCur <> 0 THEN
+    INSERT INTO `g_money_due` (`CustomerType`, `CustomerID`, `OperationType`, `OperationID`, `Operator`,
+      `MoneyTotal`, `MoneyPay`, `Summary`, `CurStatus`, `CreateTime`)
+      VALUES (2, vCustomer, 3, `SellbackID`, `OperatorID`, vPay - vCur, 0, CONCAT('退换单挂账 ', vNo), 0, NOW());
+  END IF;
+  COMMIT;
+  SET `SELLBACK_CHARGE_ResultCode` = 0, `SELLBACK_CHARGE_ErrorMsg` = '结算完成';
 END$$
 
 -- Reference stub.

@@ -328,6 +328,8 @@ constexpr MapSource kWarehouses{"transform_common__get_warehousename", "common__
 constexpr MapSource kLogistics{"transform_common__get_logisticname", "common__get_logisticname_noblockup"};
 constexpr MapSource kGoodsClasses{"transform_common__get_classlist", "common__get_classlist"};
 constexpr MapSource kGoodsBrands{"transform_common__get_brandlist", "common__get_brandlist"};
+// Blocked accounts too: settled returns keep naming theirs.
+constexpr MapSource kMoneyAccounts{"transform_common__get_accountname", "common__get_accountname_noblockup"};
 constexpr MapSource kMemberLevels{"transform_cfg_member_level_name", "cfg_member_level_name"};
 
 void FreeSlot(wchar_t** state) {
@@ -431,6 +433,7 @@ constexpr Registration kMapTransforms[] = {
     {"goods_class", &IdTransform<kGoodsClasses>},
     {"goods_brand", &IdTransform<kGoodsBrands>},
     {"member_level", &IdTransform<kMemberLevels>},
+    {"moneyaccount", &IdTransform<kMoneyAccounts>},
 };
 
 // ---- Transforms that read the row, the settings or the user ---------------------

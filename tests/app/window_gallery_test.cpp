@@ -100,6 +100,7 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"GoodsSpecMultipleSelectWindow", "a picker opened with its parameter block (无效的界面参数传递)"},
     {"WarehouseSpecSelectWindow", "a picker opened with its parameter block (无效的界面参数传递)"},
     {"StockinDetailWindow", "opened with a stock-in id (参数错误)"},
+    {"SellbackCleaningOPWindow", "opened by the settlement list with its return (错误的界面交互 without one)"},
     {"StockoutDetailWindow", "opened with a stock-out id (参数错误)"},
     {"StockInOutDetailWindow", "opened by the stock windows with a SKU's map (无效的界面交互)"},
     {"SpecStockinDetailWindow", "opened by the reports with a SKU's block (参数有误)"},
@@ -2880,6 +2881,7 @@ TEST_F(WindowGallery, EachStockBillDesignerFromTheMenuTakesADragAndASave) {
       {L"li_m_stock_stockout_print_design", "StockoutPrintTemplate", "print_stockout_data", L"WarehouseID"},
       {L"li_m_stock_stocktransfer_print_design", "StockTransferPrintTemplate", "print_stocktransfer_data",
        L"OutWarehouseID"},
+      {L"li_m_sellback_print_design", "SellbackPrintDesignWindow", "print_sellback_data", L"SellbackNO"},
   };
   auto stored = [](const char* key) {
     std::string out;
@@ -4083,6 +4085,44 @@ TEST_F(WindowGallery, TheRepairRegistrationFromTheMenuAndARepairOrderShownReadOn
   const win::RECT work = win::GetDisplayConfig().workArea;
   EXPECT_TRUE(rc.left >= work.left && rc.top >= work.top && rc.right <= work.right && rc.bottom <= work.bottom);
   for (const std::string& b : ViewRules(h, "RepairNewWindow view")) ADD_FAILURE() << b;
+  CloseAll();
+}
+
+// The return settlement dialog on a demo return and the return bill preview of two
+// demo returns, each as a user meets it.
+TEST_F(WindowGallery, TheReturnSettlementDialogAndTheReturnBillPreview) {
+  int id = 29301;
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "SellbackCleaningOPWindow", &id, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  EXPECT_EQ(GetCtrlText(w, "#edt_pay_total"), L"60.0000");
+  EXPECT_GE(w->root().find_first(L"#sel_account").select_all(L"option").size(), 2u);
+  // no account is proposed: the user chooses one
+  EXPECT_EQ(GetCtrlInt(w, "#sel_account"), 0);
+  EXPECT_EQ(w->root().find_first(L"#sel_account > caption").text(), L"请选择账户");
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "SellbackCleaningOPWindow-29301.png").wstring()));
+  for (const std::string& b : ViewRules(h, "SellbackCleaningOPWindow")) ADD_FAILURE() << b;
+  CloseAll();
+
+  std::vector<int> ids{29304, 29306};
+  PrintRequestRecord request;
+  MakePrintRequest(request, &ids, element(), -1);
+  w = OpenWindowByName(nullptr, nullptr, "SellbackPrintWindow", &request, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  h = w->hwnd();
+  WaitForData(h, w->root());
+  std::string shown;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(h, "String(document.querySelectorAll('#trade_list > div').length)", &shown) &&
+               shown == "2";
+      },
+      kWait))
+      << "bills in the view: " << shown;
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "SellbackPrintWindow.png").wstring()));
+  for (const std::string& b : ViewRules(h, "SellbackPrintWindow")) ADD_FAILURE() << b;
   CloseAll();
 }
 

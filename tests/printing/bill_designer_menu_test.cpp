@@ -23,6 +23,7 @@ TEST_F(BillDesignerMenuTest, TheTemplateDesignMenuRunsTheDesigners) {
       {L"li_m_stock_stockin_print_design", "StockinPrintTemplate", L"入库单设计"},
       {L"li_m_stock_stockout_print_design", "StockoutPrintTemplate", L"出库单设计"},
       {L"li_m_stock_stocktransfer_print_design", "StockTransferPrintTemplate", L"调拨单设计"},
+      {L"li_m_sellback_print_design", "SellbackPrintDesignWindow", L"售后退换单设计"},
   };
   for (const auto& i : items) standIns.Register(i.target, 2);
   CMainWindow* main = LoginAndOpenMain(L"zhang");
