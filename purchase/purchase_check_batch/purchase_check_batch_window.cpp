@@ -168,9 +168,9 @@ std::string OrderIdIn(const std::vector<int>& ids) {
   return ids.empty() ? std::string(" IN (0)") : " IN (" + JoinIntsA(",", ids) + ")";
 }
 constexpr char kOrdersSql[] =
-    "SELECT po.OrderID, po.OrderNO, po.CHKDate, (SELECT GROUP_CONCAT(cw.WarehouseName) FROM g_cfg_warehouselist cw "
+    "SELECT po.OrderID, po.OrderNO, CAST(po.CHKDate AS CHAR), (SELECT GROUP_CONCAT(cw.WarehouseName) FROM g_cfg_warehouselist cw "
     "WHERE FIND_IN_SET(cw.WarehouseID, po.WarehouseIDList)) AS WarehouseIDList, po.GoodsTotal, po.OtherFee, "
-    "po.TotalFee, po.RcvDate, CASE po.CurStatus WHEN 1 THEN '执行中' WHEN 3 THEN '部分到货' WHEN 4 THEN '已到货' ELSE "
+    "po.TotalFee, CAST(po.RcvDate AS CHAR), CASE po.CurStatus WHEN 1 THEN '执行中' WHEN 3 THEN '部分到货' WHEN 4 THEN '已到货' ELSE "
     "'' END AS CurStatus, CASE po.StockinStatus WHEN 0 THEN '未入库' WHEN 1 THEN '部分入库' WHEN 2 THEN '已入库' ELSE "
     "'' END AS StockinStatus, po.Remark, po.PriceID, po.ProviderID, po.FlagID FROM g_purchase_order po WHERE "
     "po.OrderID";
