@@ -323,5 +323,24 @@ TEST_F(BatchCheckOnServer, AStaleOrChangedCheckSavesNothing) {
   EXPECT_EQ(OnOrder(26501), "10");
 }
 
+TEST_F(BatchCheckOnServer, RefusedSavesWriteNothing) {
+  OpenBatch([&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择采购单");
+    Click(w, L"#btn_save");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请先引用采购单");
+    Click(w, L"#btn_get_ordercount");
+    ReferenceOrders(w, {26501, 26502}, 0);
+    Click(w, L"#btn_get_ordercount");
+    EXPECT_EQ(Given(w, 26501), (std::vector<std::string>{"26501:5", "26502:3"}));
+    EXPECT_EQ(GetCtrlText(w, "#goodstotalcount", L""), L"14.0000");
+    // The drop-down offers the orders' first warehouse; a user who emptied it is refused.
+    Find(w, L"#sel_warehouselist").set_value(json::value(0));
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择入库仓库!");
+    Click(w, L"#btn_save");
+  });
+  EXPECT_EQ(Arrivals(26501) + Arrivals(26502), 0);
+  EXPECT_EQ(OrderLines(26501), (std::vector<std::string>{"26501:5/5/0", "26502:2/2/0"}));
+}
+
 }  // namespace
 }  // namespace qvtest
