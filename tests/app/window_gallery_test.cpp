@@ -100,6 +100,7 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"GoodsSpecMultipleSelectWindow", "a picker opened with its parameter block (无效的界面参数传递)"},
     {"WarehouseSpecSelectWindow", "a picker opened with its parameter block (无效的界面参数传递)"},
     {"StockinDetailWindow", "opened with a stock-in id (参数错误)"},
+    {"PurchaseOrderSelectBatchWindow", "opened by the batch arrival check with its provider (closes without one)"},
     {"SellbackCleaningOPWindow", "opened by the settlement list with its return (错误的界面交互 without one)"},
     {"StockoutDetailWindow", "opened with a stock-out id (参数错误)"},
     {"StockInOutDetailWindow", "opened by the stock windows with a SKU's map (无效的界面交互)"},
@@ -4127,3 +4128,102 @@ TEST_F(WindowGallery, TheReturnSettlementDialogAndTheReturnBillPreview) {
 }
 
 }  // namespace
+
+// 采  购 > 批量到库验货: the provider chosen, three orders ticked in the batch picker,
+// a barcode scanned six times (five to the oldest order, one to the next), 保存.
+TEST_F(WindowGallery, TheBatchArrivalCheckFromThePurchaseMenuTicksOrdersScansAndSaves) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID IN (26501, 26502, 26504)");
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase")));
+  qvview::Pump();
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase #li_m_purchasestockin_batch")));
+  qvview::Pump();
+  CBaseWindow* desk = main->ActiveTabWindow();
+  ASSERT_TRUE(desk && GetWindowRegistryName(desk) == "PurchaseCheckBatchWindow");
+  const win::HWND hd = desk->hwnd();
+  WaitForData(hd, desk->root());
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(htmlayout::input::ChooseOption(desk->root().find_first(L"#sel_providername"), json::value(26501)));
+  qvview::Pump();
+  bool picked = false;
+  std::vector<std::string> pickerRules;
+  PostGuiTask([&] {
+    auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!box || GetWindowRegistryName(box) != "PurchaseOrderSelectBatchWindow") return;
+    WaitForData(box->hwnd(), box->root());
+    int ticked = 0;
+    for (int id : {26501, 26502, 26503}) {
+      const element row = box->root().find_first(L"#purchase_order_list > tr[rec_id='" + std::to_wstring(id) + L"']");
+      if (row) ticked += htmlayout::input::Click(row, htmlayout::CONTROL_KEY_PRESSED) ? 1 : 0;
+      qvview::Pump();
+    }
+    WaitForData(box->hwnd(), box->root());
+    EXPECT_TRUE(
+        qvdisplay::SaveWindowSnapshot(box->hwnd(), (Folder() / "PurchaseOrderSelectBatchWindow.png").wstring()));
+    pickerRules = ViewRules(box->hwnd(), "PurchaseOrderSelectBatchWindow from the batch check");
+    htmlayout::input::Click(box->root().find_first(L"#btn_save"));
+    qvview::Pump();
+    picked = ticked == 3;
+    if (win::IsWindow(box->hwnd())) win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::Click(desk->root().find_first(L"#btn_get_order")));
+  qvview::Pump();
+  EXPECT_TRUE(picked) << "引用采购单>> opened no batch picker with the demo orders";
+  for (const std::string& b : pickerRules) ADD_FAILURE() << b;
+  EXPECT_TRUE(htmlayout::input::ChooseOption(desk->root().find_first(L"#sel_warehouselist"), json::value(26501)));
+  qvview::Pump();
+  const element edit = desk->root().find_first(L"#edit_barcode");
+  for (int i = 0; i < 6; ++i) {
+    edit.set_focus();
+    htmlayout::input::TypeText(edit, L"6926500000011");
+    htmlayout::input::Key(*edit.document(), htmlayout::VK_RETURN, 0, L'\r');
+    qvview::Pump();
+  }
+  WaitForData(hd, desk->root());
+  EXPECT_EQ(desk->root().find_first(L"#goodstotalcount").text(), L"6.0000");
+  std::string shown;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(hd, "String(document.querySelectorAll('#order_list > tr').length)", &shown) &&
+               shown == "4";
+      },
+      kWait))
+      << "order rows in the view: " << shown;
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hd, (Folder() / "PurchaseCheckBatchWindow-scanned.png").wstring()));
+  for (const std::string& b : ViewRules(hd, "PurchaseCheckBatchWindow with orders scanned")) ADD_FAILURE() << b;
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(desk->root().find_first(L"#btn_save")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"操作成功"});
+  EXPECT_EQ(desk->root().find_first(L"#btn_save").text(), L"继续验货");
+  std::string arrivals;
+  ForEachServerRow("SELECT COUNT(*) FROM g_purchase_arrivalorder WHERE OrderID IN (26501, 26502, 26503)",
+                   [&](const soci::row& r) {
+                     arrivals = db::CellText(r, 0);
+                     return false;
+                   });
+  EXPECT_EQ(arrivals, "2");
+
+  // The demo rows as they were.
+  for (const char* undo : {
+           "DELETE FROM g_purchase_arrivallog WHERE AOrderID IN (SELECT AOrderID FROM g_purchase_arrivalorder WHERE "
+           "OrderID BETWEEN 26501 AND 26503)",
+           "DELETE FROM g_purchase_arrivalorderdetail WHERE AOrderID IN (SELECT AOrderID FROM "
+           "g_purchase_arrivalorder WHERE OrderID BETWEEN 26501 AND 26503)",
+           "DELETE FROM g_purchase_arrivalorder WHERE OrderID BETWEEN 26501 AND 26503",
+           "DELETE FROM g_purchase_log WHERE OrderID BETWEEN 26501 AND 26503",
+           "UPDATE g_purchase_orderdetail SET OnwayCount=5, GoodsCount=0 WHERE RecID=26501",
+           "UPDATE g_purchase_orderdetail SET OnwayCount=2, GoodsCount=0 WHERE RecID=26502",
+           "UPDATE g_purchase_orderdetail SET OnwayCount=3, GoodsCount=1 WHERE RecID=26503",
+           "UPDATE g_purchase_orderdetail SET OnwayCount=4, GoodsCount=0 WHERE RecID=26504",
+           "UPDATE g_purchase_order SET CurStatus=1 WHERE OrderID=26501",
+           "UPDATE g_purchase_order SET CurStatus=3 WHERE OrderID=26502",
+           "UPDATE g_goods_goodsspec SET PurchaseCount=10 WHERE SpecID=26501",
+           "UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID IN (26501, 26502, 26504)"})
+    ExecuteSql(undo);
+  CloseAll();
+}

@@ -1,0 +1,346 @@
+// The batch arrival check on the private MariaDB with the demo rows 26500-26699: the
+// allocation of a SKU's count over the orders, the batch order picker, scans with their
+// sounds, and the save read back from the server.
+#include <gtest/gtest.h>
+
+#include "purchase/purchase_check/purchase_check_rows.h"
+#include "purchase/purchase_check_batch/batch_allocation.h"
+#include "purchase/purchase_check_batch/purchase_check_batch_window.h"
+#include "purchase/purchase_check_fixture.h"
+#include "purchase/purchase_order/purchase_order_text.h"
+#include "purchase/purchase_order_select_batch/purchase_order_select_batch_window.h"
+#include "services/purchase_utils/arrival_create.h"
+
+namespace in = htmlayout::input;
+using htmlayout::dom::element;
+
+namespace qvtest {
+namespace {
+
+TEST(BatchAllocation, EachOrderTakesWhatItExpectsAndTheLastHoldingOrderTakesTheExcess) {
+  namespace pcb = purchase_check_batch;
+  struct Case {
+    int count;
+    const char* first;
+    const char* second;
+  };
+  // Orders 1 and 2 expect 5 and 3; order 3 (listed between them) does not hold the SKU.
+  for (const Case& c : {Case{6, "5", "1"}, Case{9, "5", "4"}, Case{5, "5", "0"}, Case{0, "0", "0"}, Case{2, "2", "0"}}) {
+    pcb::OrderLines lines;
+    lines[1][7].PurchaseCount = decimal(5);
+    lines[2][7].PurchaseCount = decimal(3);
+    lines[3][8].PurchaseCount = decimal(4);
+    lines[1][7].Num = decimal(99);
+    const pcb::SpecOrders holders{{7, {1, 2}}, {8, {3}}};
+    pcb::AllocateSpec(lines, holders, {1, 3, 2}, 7, decimal(c.count));
+    EXPECT_EQ(lines[1][7].Num.ToString(0), c.first) << c.count;
+    EXPECT_EQ(lines[2][7].Num.ToString(0), c.second) << c.count;
+    EXPECT_EQ(lines[3][8].Num.ToString(0), "0") << c.count;
+  }
+  // Ids from the picker's text: only positive integers go on.
+  EXPECT_EQ(purchase_order_select_batch::ParseOrderIds(L"26501,26503, 7,x,0,-2,1) OR 1=1"),
+            (std::vector<int>{26501, 26503, 7}));
+}
+
+class BatchCheckOnServer : public PurchaseCheckOnServer {
+ protected:
+  static constexpr const wchar_t* kWhite = L"6926500000011";  // SKU 26501
+  static constexpr const wchar_t* kBlack = L"6926500000021";  // SKU 26502
+
+  void SetUp() override {
+    PurchaseCheckOnServer::SetUp();
+    RestoreBatchDemo();
+  }
+  void TearDown() override {
+    RestoreBatchDemo();
+    PurchaseCheckOnServer::TearDown();
+  }
+  void RestoreBatchDemo() {
+    const char* const deletes[] = {
+        "DELETE FROM g_goods_snlog WHERE SNID IN (SELECT SNID FROM g_goods_sncode WHERE SpecID BETWEEN 26500 AND "
+        "26699)",
+        "DELETE FROM g_goods_sncode WHERE SpecID BETWEEN 26500 AND 26699",
+        "DELETE FROM g_purchase_arrivallog WHERE AOrderID IN (SELECT AOrderID FROM g_purchase_arrivalorder WHERE "
+        "OrderID BETWEEN 26500 AND 26699)",
+        "DELETE FROM g_purchase_arrivalorderdetail WHERE AOrderID IN (SELECT AOrderID FROM g_purchase_arrivalorder "
+        "WHERE OrderID BETWEEN 26500 AND 26699)",
+        "DELETE FROM g_purchase_arrivalorder WHERE OrderID BETWEEN 26500 AND 26699",
+        "DELETE FROM g_purchase_log WHERE OrderID BETWEEN 26500 AND 26699",
+        "DELETE FROM g_purchase_orderdetail WHERE RecID BETWEEN 26500 AND 26699 OR OrderID BETWEEN 26500 AND 26699",
+        "DELETE FROM g_purchase_order WHERE OrderID BETWEEN 26500 AND 26699",
+        "DELETE FROM g_stock_checkspec_detail WHERE StockCheckID BETWEEN 26500 AND 26699",
+        "DELETE FROM g_stock_checkspec WHERE StockCheckID BETWEEN 26500 AND 26699",
+        "DELETE FROM g_goods_barcode WHERE RecID BETWEEN 26500 AND 26699",
+        "DELETE FROM g_goods_goodsspec WHERE SpecID BETWEEN 26500 AND 26699",
+        "DELETE FROM g_goods_goodslist WHERE GoodsID BETWEEN 26500 AND 26699",
+        "DELETE FROM g_cfg_warehouselist WHERE WarehouseID BETWEEN 26500 AND 26699",
+        "DELETE FROM g_cfg_providerlist WHERE ProviderID BETWEEN 26500 AND 26699",
+    };
+    for (const char* d : deletes) Exec(d);
+    const std::filesystem::path file =
+        DataDir().parent_path().parent_path() / "server" / "demo" / "679-purchase-arrival-batch-sn.sql";
+    std::istringstream lines(ReadFileBytes(file));
+    std::string line, statement;
+    while (std::getline(lines, line)) {
+      if (line.rfind("--", 0) == 0 || line.rfind("SET NAMES", 0) == 0 || line.rfind("USE ", 0) == 0) continue;
+      statement += line + "\n";
+      if (!line.empty() && line.back() == ';') {
+        statement.resize(statement.size() - 2);
+        Exec(statement);
+        statement.clear();
+      }
+    }
+    Exec("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID IN (26501, 26502, 26504)");
+    Relogin();
+  }
+
+  // Demo orders listed in the picker now, in list order.
+  static std::vector<int> Listed(htmlayout::CCoolWindow* w) {
+    std::vector<int> out;
+    for (int id : Ids(Find(w, L"#purchase_order_list")))
+      if (id >= 26500 && id < 26700) out.push_back(id);
+    return out;
+  }
+  static json::value PickerMap(const json::value& provider) {
+    json::value m = json::value::make_map();
+    m.set_item("OrderID", json::value(L""));
+    m.set_item("Provider", provider);
+    return m;
+  }
+
+  // Chooses the provider and ticks the orders in the real picker, then the warehouse.
+  static void ReferenceOrders(htmlayout::CCoolWindow* w, const std::vector<int>& orders, int warehouse = 26501) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_providername"), json::value(26501)));
+    qvview::Pump();
+    InActiveDialog("PurchaseOrderSelectBatchWindow", [orders](htmlayout::CCoolWindow* d) {
+      Tick(Find(d, L"#purchase_order_list"), orders);
+      qvview::Pump();
+      EXPECT_TRUE(in::Click(Find(d, L"#btn_save")));
+      qvview::Pump();
+    });
+    Click(w, L"#btn_get_order");
+    if (warehouse > 0) {
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_warehouselist"), json::value(warehouse)));
+      qvview::Pump();
+    }
+  }
+  static element OrderRow(htmlayout::CCoolWindow* w, int orderId) {
+    for (const element& r : Find(w, L"#order_list").select_all(L":root > tr"))
+      if (r.get_attribute_int(L"data-OrderID", 0) == orderId) return r;
+    return element();
+  }
+  // What the window gave each order of the SKU, as "OrderID:Num".
+  static std::vector<std::string> Given(htmlayout::CCoolWindow* w, int spec) {
+    std::vector<std::string> out;
+    auto* batch = dynamic_cast<CPurchaseCheckBatchWindow*>(w);
+    if (!batch) return {"not the batch window"};
+    for (const auto& [order, lines] : batch->orderLines()) {
+      const auto it = lines.find(spec);
+      if (it != lines.end()) out.push_back(std::to_string(order) + ":" + qv::WideToUtf8(it->second.Num.ToWString(0, true)));
+    }
+    return out;
+  }
+  int OpenBatch(std::function<void(htmlayout::CCoolWindow*)> act) {
+    return Run("PurchaseCheckBatchWindow", nullptr, std::move(act));
+  }
+  int Arrivals(int orderId) {
+    return std::stoi(One("SELECT COUNT(*) FROM g_purchase_arrivalorder WHERE OrderID=" + std::to_string(orderId)));
+  }
+};
+
+TEST_F(BatchCheckOnServer, ThePickerListsTheProvidersOpenOrdersAndChecksEveryTickedOne) {
+  // No provider (or -1) ends the picker at once and leaves the map alone.
+  for (const json::value& provider : {json::value(-1), json::value(0), json::value(L"26501")}) {
+    json::value m = PickerMap(provider);
+    EXPECT_EQ(RunWindowModalByName("PurchaseOrderSelectBatchWindow", nullptr, &m, nullptr), 2);
+    EXPECT_EQ(m.get_item("OrderID").to_string(), L"");
+  }
+  json::value m = PickerMap(json::value(26501));
+  std::vector<int> listed;
+  const int result = Run("PurchaseOrderSelectBatchWindow", &m, [&](htmlayout::CCoolWindow* d) {
+    listed = Listed(d);
+    const element list = Find(d, L"#purchase_order_list");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择采购单");
+    Click(d, L"#btn_save");
+    // The second ticked order has no lines: the whole choice is refused.
+    Tick(list, {26501, 26505});
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"采购单CGB26505没有货品，请重新选择，批量验货不支持使用空采购单");
+    Click(d, L"#btn_save");
+    Tick(list, {26505});
+    Tick(list, {26506});
+    boxes_.ExpectMessageBox(win::IDOK).Text(
+        L"采购单CGB26506中存在已停用的货品：QVB26503 请对该货品取消停用或取消该采购单重新创建!");
+    Click(d, L"#btn_save");
+    EXPECT_EQ(d->ModalResult, -1);
+    Tick(list, {26506});
+    // Ticked last, listed first: the result keeps the list's order.
+    Tick(list, {26503});
+    Click(d, L"#btn_save");
+  });
+  // Newest first; not the outsourced 26504, the arrived 26507 or the other provider's 26508.
+  EXPECT_EQ(listed, (std::vector<int>{26506, 26505, 26503, 26502, 26501, 26509}));
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(m.get_item("OrderID").to_string(), L"26503,26501");
+}
+
+TEST_F(BatchCheckOnServer, ScansGoToTheOldestOrdersWithSoundsAndRefusals) {
+  OpenBatch([&](htmlayout::CCoolWindow* w) {
+    ReferenceOrders(w, {26501, 26502, 26503});
+    EXPECT_EQ(Ids(Find(w, L"#order_list")), (std::vector<int>{26501, 26502, 26503}));
+    // An empty scan is heard with prompts off; nothing else is.
+    Scan(w, L"");
+    EXPECT_EQ(Sounds(), "f");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"未找到该条码对应的货品!");
+    Scan(w, L"6926599999999");
+    EXPECT_EQ(Sounds(), "");
+    PromptsOn(w);
+    for (int i = 0; i < 6; ++i) Scan(w, kWhite);
+    EXPECT_EQ(Sounds(), "ssssss");
+    EXPECT_EQ(Count(w, 26501), L"6.0000");
+    EXPECT_EQ(Given(w, 26501), (std::vector<std::string>{"26501:5", "26502:1"}));
+    EXPECT_EQ(GetCtrlText(w, "#goodstotalcount", L""), L"6.0000");
+    EXPECT_EQ(Line(w, 26501).get_style_attribute(L"background-color"), L"#FFFF37");
+    EXPECT_EQ(OrderRow(w, 26501).get_style_attribute(L"background-color"), L"#FFFF37");
+    // Merchant codes are matched exactly, case and all.
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_code"), json::value(1)));
+    qvview::Pump();
+    Scan(w, L"QVB26501-K");
+    EXPECT_EQ(Count(w, 26502), L"1.0000");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"扫描的商品不存在于验货表当中");
+    Scan(w, L"qvb26501-k");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"未找到该商家编码对应的货品");
+    Scan(w, L"QVB-NONE");
+    EXPECT_EQ(Sounds(), "sff");
+    EXPECT_EQ(Count(w, 26502), L"1.0000");
+    // A typed count is spread when the edit is left: over all orders, the excess last.
+    TypeCount(w, 26501, L"9");
+    EXPECT_EQ(Given(w, 26501), (std::vector<std::string>{"26501:5", "26502:4"}));
+    EXPECT_EQ(CellOf(Line(w, 26501), L"ExcessNum"), L"1.0000");
+    EXPECT_EQ(Line(w, 26501).get_style_attribute(L"background-color"), L"#FF9999");
+    TypeCount(w, 26501, L"0");
+    EXPECT_EQ(Given(w, 26501), (std::vector<std::string>{"26501:0", "26502:0"}));
+  });
+}
+
+TEST_F(BatchCheckOnServer, TheArrivalLimitRefusesAPieceBeyondTheOrderedCount) {
+  Setting("trade_bAOrder_cantmorenum", "1");
+  OpenBatch([&](htmlayout::CCoolWindow* w) {
+    ReferenceOrders(w, {26501, 26503});
+    Scan(w, kBlack);
+    Scan(w, kBlack);
+    Scan(w, kBlack);
+    Scan(w, kBlack);
+    EXPECT_EQ(Sounds(), "");
+    // Complete: the fail sound even with prompts off, and the code stays in the box.
+    boxes_.ExpectMessageBox(win::IDOK).Text(
+        L"由于开启到库验货不允许添加新货品以及超量验货选项，无法继续添加货品！");
+    Scan(w, kBlack);
+    EXPECT_EQ(Sounds(), "f");
+    EXPECT_EQ(Count(w, 26502), L"4.0000");
+    EXPECT_EQ(GetCtrlText(w, "#edit_barcode", L""), kBlack);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"由于开启到库验货不允许添加新货品以及超量验货选项，将清空此次输入！");
+    TypeCount(w, 26502, L"5");
+    EXPECT_EQ(Count(w, 26502), L"0");
+  });
+}
+
+TEST_F(BatchCheckOnServer, ASaveMakesOneArrivalPerOrderThatGotGoods) {
+  OpenBatch([&](htmlayout::CCoolWindow* w) {
+    ReferenceOrders(w, {26501, 26502, 26503});
+    // Nothing counted, then no warehouse: refused without a change.
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请输入正确的产品数量，产品数量总数要大于0！");
+    Click(w, L"#btn_save");
+    TypeCount(w, 26501, L"5");
+    TypeCount(w, 26502, L"4");
+    purchase_check::SetRemark(Line(w, 26502), L"it's 黑");
+    // The second order gets nothing: 白 fills 26501, 黑 goes to 26501 and 26503.
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"操作成功");
+    Click(w, L"#btn_save");
+    EXPECT_EQ(Find(w, L"#btn_save").text(), L"继续验货");
+    Click(w, L"#btn_save");
+    EXPECT_EQ(Find(w, L"#btn_save").text(), L"保存");
+    EXPECT_TRUE(Ids(Find(w, L"#purchase_detail")).empty());
+  });
+  EXPECT_EQ(Arrivals(26501), 1);
+  EXPECT_EQ(Arrivals(26502), 0);
+  EXPECT_EQ(Arrivals(26503), 1);
+  const int first = NewestArrival(26501), third = NewestArrival(26503);
+  EXPECT_LT(first, third);
+  EXPECT_EQ(ArrivalLines(first), (std::vector<std::string>{"26501:5/10/1/50|", "26502:2/10/1/20|it's 黑"}));
+  EXPECT_EQ(ArrivalLines(third), (std::vector<std::string>{"26502:2/10/1/20|it's 黑", "26503:0/6/1/0|"}));
+  EXPECT_EQ(One("SELECT CONCAT(CurStatus, '|', StockInStatus, '|', WarehouseID, '|', CAST(GoodsTotal AS DOUBLE), '|', "
+                "CAST(OtherFee AS DOUBLE), '|', Remark) FROM g_purchase_arrivalorder WHERE AOrderID=" +
+                std::to_string(first)),
+            "0|0|26501|70|5|it's 第一张");
+  EXPECT_EQ(OrderState(26501), "4");
+  EXPECT_EQ(OrderState(26502), "3");
+  EXPECT_EQ(OrderState(26503), "3");
+  EXPECT_EQ(OrderLines(26501), (std::vector<std::string>{"26501:5/0/5", "26502:2/0/2"}));
+  EXPECT_EQ(OrderLines(26502), (std::vector<std::string>{"26501:4/3/1", "26503:4/4/0"}));
+  EXPECT_EQ(OrderLines(26503), (std::vector<std::string>{"26502:2/0/2", "26503:1/1/0"}));
+  EXPECT_EQ(OnOrder(26501), "5");
+  EXPECT_EQ(OnOrder(26502), "0");
+  EXPECT_EQ(OnOrder(26503), "5");
+}
+
+TEST_F(BatchCheckOnServer, AnExcessLandsOnTheLastOrderAndLowersTheSkuByTheOrderedCountOnly) {
+  OpenBatch([&](htmlayout::CCoolWindow* w) {
+    ReferenceOrders(w, {26501, 26502});
+    TypeCount(w, 26501, L"9");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"操作成功");
+    Click(w, L"#btn_save");
+  });
+  EXPECT_EQ(OrderLines(26502), (std::vector<std::string>{"26501:4/0/5", "26503:4/4/0"}));
+  EXPECT_EQ(OrderState(26502), "3");
+  EXPECT_EQ(OrderState(26501), "3");
+  EXPECT_EQ(OnOrder(26501), "2");
+}
+
+TEST_F(BatchCheckOnServer, AStaleOrChangedCheckSavesNothing) {
+  OpenBatch([&](htmlayout::CCoolWindow* w) {
+    ReferenceOrders(w, {26501, 26502, 26503});
+    // A count set without leaving its edit: reallocated, saved on the next press.
+    purchase_text::SetLineText(Line(w, 26501), L"GoodsCount", L"6");
+    boxes_.ExpectMessageBox(win::IDOK).Text(
+        L"检测到初期匹配数量与录入不符，已经重新进行单据数量匹配！\n请重新点击保存！");
+    Click(w, L"#btn_save");
+    EXPECT_EQ(Arrivals(26501), 0);
+    EXPECT_EQ(Given(w, 26501), (std::vector<std::string>{"26501:5", "26502:1"}));
+    // Another desk received part of 26502 meanwhile: the counts are loaded, nothing stored.
+    Exec("UPDATE g_purchase_orderdetail SET OnwayCount=2 WHERE RecID=26503");
+    boxes_.ExpectMessageBox(win::IDOK).Text(PurchaseUtils::kOnwayChangedText);
+    Click(w, L"#btn_save");
+    EXPECT_EQ(Arrivals(26501), 0);
+    EXPECT_EQ(CellOf(Line(w, 26501), L"PurchaseCount"), L"7");
+    // The last order arrived meanwhile: the first order's arrival goes back too.
+    Exec("UPDATE g_purchase_order SET CurStatus=4 WHERE OrderID=26502");
+    boxes_.ExpectMessageBox(win::IDOK).Text(PurchaseUtils::kOrderStateChangedText);
+    Click(w, L"#btn_save");
+    EXPECT_EQ(Arrivals(26501), 0);
+    EXPECT_EQ(Arrivals(26502), 0);
+  });
+  EXPECT_EQ(OrderLines(26501), (std::vector<std::string>{"26501:5/5/0", "26502:2/2/0"}));
+  EXPECT_EQ(OnOrder(26501), "10");
+}
+
+TEST_F(BatchCheckOnServer, RefusedSavesWriteNothing) {
+  OpenBatch([&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择采购单");
+    Click(w, L"#btn_save");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请先引用采购单");
+    Click(w, L"#btn_get_ordercount");
+    ReferenceOrders(w, {26501, 26502}, 0);
+    Click(w, L"#btn_get_ordercount");
+    EXPECT_EQ(Given(w, 26501), (std::vector<std::string>{"26501:5", "26502:3"}));
+    EXPECT_EQ(GetCtrlText(w, "#goodstotalcount", L""), L"14.0000");
+    // The drop-down offers the orders' first warehouse; a user who emptied it is refused.
+    Find(w, L"#sel_warehouselist").set_value(json::value(0));
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择入库仓库!");
+    Click(w, L"#btn_save");
+  });
+  EXPECT_EQ(Arrivals(26501) + Arrivals(26502), 0);
+  EXPECT_EQ(OrderLines(26501), (std::vector<std::string>{"26501:5/5/0", "26502:2/2/0"}));
+}
+
+}  // namespace
+}  // namespace qvtest
