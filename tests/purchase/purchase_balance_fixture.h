@@ -37,6 +37,8 @@ class BalanceOnServer : public PickerOnServer {
   }
   void TearDown() override {
     RestoreDemo();
+    // The demo keeps its goods blocked, away from the goods lists' cases.
+    Exec("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID IN (26701, 26702, 26704)");
     BasicTools::SetSysConfig("sys_IntGoodsCount", "1");
     PickerOnServer::TearDown();
   }

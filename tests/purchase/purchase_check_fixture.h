@@ -50,6 +50,8 @@ class PurchaseCheckOnServer : public PickerOnServer {
     Exec("UPDATE g_sys_noplan SET _FieldName='AOrderNO' WHERE _TableName='g_purchase_arrivalorder' AND "
          "_FieldName='AOrderNO_off'");
     RestoreDemo();
+    // The demo keeps its goods blocked, away from the goods lists' cases.
+    Exec("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID IN (25501, 25502, 25503, 25505)");
     PickerOnServer::TearDown();
   }
 
