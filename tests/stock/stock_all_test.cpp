@@ -1,0 +1,204 @@
+// 总库存 on the demo warehouses 47001-47003: the list and its totals line over the
+// chosen warehouses, each filter of the trees and searches, and the row actions.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "goods/picker_fixture.h"
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/events.h"
+#include "stock/common/stock_list_actions.h"
+#include "stock/stock_all/stock_totals.h"
+#include "support/stand_in_windows.h"
+#include "widgets/checklists/check_lists.h"
+
+namespace in = htmlayout::input;
+using htmlayout::dom::element;
+
+namespace qvtest {
+namespace {
+
+class StockAllOnServer : public PickerOnServer {
+ protected:
+  void TearDown() override {
+    Exec("UPDATE g_stock_spec SET FlagID=IF(RecID IN (47004, 47005), 47001, 0) WHERE RecID BETWEEN 47001 AND 47010");
+    Exec("UPDATE g_goods_goodsspec SET SpecRemark=IF(SpecID=47002, '补货中', '') WHERE SpecID BETWEEN 47001 AND 47004");
+    Exec("DELETE FROM g_goods_editlog WHERE GoodsID BETWEEN 47001 AND 47003");
+    PickerOnServer::TearDown();
+  }
+  void Exec(const std::string& sql) { ExecuteWithValues(s_, sql); }
+
+  static element List(htmlayout::CCoolWindow* w) { return Find(w, L"#all_goods_list"); }
+  static void Click(htmlayout::CCoolWindow* w, const wchar_t* selector) {
+    EXPECT_TRUE(in::Click(Find(w, selector))) << qv::WideToUtf8(selector);
+    qvview::Pump();
+  }
+  static std::vector<element> DataRows(const element& list) {
+    std::vector<element> out;
+    for (unsigned i = 1; list && i < list.children_count(); ++i)
+      if (list.child(i).tag() == L"tr") out.push_back(list.child(i));
+    return out;
+  }
+  // "SpecID:Stock" of the listed rows, and the sum of their stock.
+  static std::vector<std::string> Rows(htmlayout::CCoolWindow* w, double* sum = nullptr) {
+    std::vector<std::string> out;
+    double total = 0;
+    for (const element& r : DataRows(List(w))) {
+      const std::wstring stock = GetElemText(r, "[field='Stock']");
+      total += std::wcstod(stock.c_str(), nullptr);
+      out.push_back(std::to_string(r.get_attribute_int(L"rec_id", 0)) + ":" + qv::WideToUtf8(stock));
+    }
+    if (sum) *sum = total;
+    return out;
+  }
+  static std::wstring Total(htmlayout::CCoolWindow* w, const wchar_t* column) {
+    const std::wstring sel = L".lv_page_info [tinit=" + std::wstring(column) + L"]";
+    return Find(w, sel.c_str()).text();
+  }
+  void ChooseWarehouses(htmlayout::CCoolWindow* w, const wchar_t* ids) {
+    EXPECT_TRUE(htmlayout::dd_checks_behavior::SetValue(Find(w, L"#sel_warehouse_ids"), json::value(ids)));
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"操作成功！");
+    Click(w, L"#btn_sel_ids");
+  }
+  std::vector<DtiRequest> Sent(const std::string& part) {
+    std::vector<DtiRequest> out;
+    for (const auto& c : peer_->Connections())
+      for (const auto& q : c.decoded)
+        if (q.sql.find(part) != std::string::npos) out.push_back(q);
+    return out;
+  }
+};
+
+// Chooses a tree node as a user does: its tab of the side first, its parents opened.
+void Tree(htmlayout::CCoolWindow* w, const wchar_t* tree, int value) {
+  const element t = Find(w, tree);
+  const std::wstring panel = t.parent().get_attribute(L"name", L"");
+  EXPECT_TRUE(in::Click(Find(w, (L"#side [panel=" + panel + L"]").c_str())));
+  qvview::Pump();
+  const std::wstring sel = L"option[value=\"" + std::to_wstring(value) + L"\"]";
+  for (element up = t.find_first(sel.c_str()).parent(); up && up != t; up = up.parent())
+    if (up.tag() == L"option") up.set_state(htmlayout::STATE_EXPANDED, htmlayout::STATE_COLLAPSED);
+  qvview::Pump();
+  EXPECT_TRUE(in::ChooseOption(t, json::value(value))) << value;
+  qvview::Pump();
+}
+
+void Search(htmlayout::CCoolWindow* w, int type, const wchar_t* keyword) {
+  SetCtrlInt(w, "#sel_search_type", type);
+  SetCtrlText(w, "#edit_keyword", keyword);
+  EXPECT_TRUE(in::Click(Find(w, L"#btn_search")));
+  qvview::Pump();
+}
+
+TEST_F(StockAllOnServer, EachFilterListsItsSkusWithTotalsOfTheSameSkus) {
+  struct Case {
+    const char* name;
+    std::function<void(htmlayout::CCoolWindow*)> act;
+    std::vector<std::string> rows;
+    std::wstring totalStock;
+  } cases[] = {
+      {"the chosen warehouses, after a refresh", [](htmlayout::CCoolWindow* w) { Click(w, L"#btn_search_cancel"); },
+       {"47001:16", "47002:5", "47003:40"}, L"61.0000"},
+      {"a class with its sub-class", [](htmlayout::CCoolWindow* w) { Tree(w, L"#goods_class", 47001); },
+       {"47001:16", "47002:5", "47003:40"}, L"61.0000"},
+      {"a class without sub-classes", [](htmlayout::CCoolWindow* w) { Tree(w, L"#goods_class", 47002); },
+       {"47003:40"}, L"40.0000"},
+      {"blocked goods", [](htmlayout::CCoolWindow* w) { Tree(w, L"#goods_class", -5); }, {"47004:7"}, L"7.0000"},
+      {"no cost price", [](htmlayout::CCoolWindow* w) { Tree(w, L"#goods_class", -2); }, {"47003:40"},
+       L"40.0000"},
+      {"below the alarm stock", [](htmlayout::CCoolWindow* w) { Tree(w, L"#goods_class", -3); }, {"47002:5"},
+       L"5.0000"},
+      {"zero stock", [](htmlayout::CCoolWindow* w) { Tree(w, L"#goods_class", -4); }, {}, L"0.0000"},
+      {"a brand", [](htmlayout::CCoolWindow* w) { Tree(w, L"#goods_brand", 47001); }, {"47001:16", "47002:5"},
+       L"21.0000"},
+      {"no brand", [](htmlayout::CCoolWindow* w) { Tree(w, L"#goods_brand", -1); }, {"47003:40"}, L"40.0000"},
+      {"a provider", [](htmlayout::CCoolWindow* w) { Tree(w, L"#goods_provider", 47001); },
+       {"47001:16", "47002:5"}, L"21.0000"},
+      {"no provider", [](htmlayout::CCoolWindow* w) { Tree(w, L"#goods_provider", -1); }, {"47003:40"},
+       L"40.0000"},
+      {"goods number", [](htmlayout::CCoolWindow* w) { Search(w, 1, L"QV4700"); },
+       {"47001:16", "47002:5", "47003:40"}, L"61.0000"},
+      {"goods name, two words", [](htmlayout::CCoolWindow* w) { Search(w, 2, L"总库存　长裤"); }, {"47003:40"},
+       L"40.0000"},
+      {"merchant code", [](htmlayout::CCoolWindow* w) { Search(w, 3, L"QV47001-"); }, {"47001:16", "47002:5"},
+       L"21.0000"},
+      {"a typed wildcard stays one", [](htmlayout::CCoolWindow* w) { Search(w, 3, L"QV4700_-01"); },
+       {"47001:16", "47003:40"}, L"56.0000"},
+      {"SKU name", [](htmlayout::CCoolWindow* w) { Search(w, 5, L"黑色 L"); }, {"47001:16"}, L"16.0000"},
+      {"short name", [](htmlayout::CCoolWindow* w) { Search(w, 6, L"外套"); }, {"47001:16", "47002:5"},
+       L"21.0000"},
+      {"SKU remark", [](htmlayout::CCoolWindow* w) { Search(w, 7, L"补货"); }, {"47002:5"}, L"5.0000"},
+      {"goods remark", [](htmlayout::CCoolWindow* w) { Search(w, 8, L"冬季"); }, {"47001:16", "47002:5"},
+       L"21.0000"},
+      {"stock below a number", [](htmlayout::CCoolWindow* w) { Search(w, 10, L"6件"); }, {"47002:5"}, L"5.0000"},
+      {"a quote is matched as typed", [](htmlayout::CCoolWindow* w) { Search(w, 1, L"QV' OR '1'='1"); }, {},
+       L"0.0000"},
+      {"the flag search", [](htmlayout::CCoolWindow* w) {
+         SetCtrlInt(w, "#sel_flag_search", 47001);
+         SetCtrlInt(w, "#sel_search_type", 9);
+         EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_search_type"), json::value(9)));
+         qvview::Pump();
+       },
+       {"47002:5"}, L"5.0000"},
+  };
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::wstring> totals;
+  std::vector<double> sums;
+  std::wstring providerMark, flagMode;
+  Run("StockAllWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ChooseWarehouses(w, L"47001,47002");
+    for (const Case& c : cases) {
+      c.act(w);
+      double sum = 0;
+      rows.push_back(Rows(w, &sum));
+      sums.push_back(sum);
+      totals.push_back(Total(w, L"TotalStock"));
+      if (std::string(c.name) == "a provider")
+        providerMark = Find(w, L"body").get_attribute(L"providersql", L"");
+    }
+    flagMode = Find(w, L"body").get_attribute(L"show_mode", L"");
+  });
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(rows[i], cases[i].rows);
+    EXPECT_EQ(totals[i], cases[i].totalStock);
+    // The totals sum the listed SKUs (the stock-state options test all warehouses, the
+    // demo keeps them equal).
+    EXPECT_DOUBLE_EQ(sums[i], std::wcstod(totals[i].c_str(), nullptr));
+  }
+  EXPECT_EQ(providerMark, L"true");
+  EXPECT_EQ(flagMode, L"search9");
+  for (const DtiRequest& q : Sent("temp_warehouseidlist")) {
+    for (const char* typed : {"QV4700", "冬季", "补货", "QV'", "黑色", "外套"})
+      EXPECT_EQ(q.sql.find(typed), std::string::npos) << q.sql;
+  }
+}
+
+TEST_F(StockAllOnServer, TheTotalsLineMatchesTheServersSumsOverTwoWarehouses) {
+  std::map<std::wstring, std::wstring> shown;
+  std::wstring unchosen;
+  Run("StockAllWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ChooseWarehouses(w, L"47001,47003");
+    // Choosing alone does not read the list again.
+    unchosen = Total(w, L"TotalStock");
+    Click(w, L"#btn_search_cancel");
+    for (const char* c : stock_all::kTotalColumns) shown[qv::Utf8ToWide(c)] = Total(w, qv::Utf8ToWide(c).c_str());
+  });
+  // The server's own sums over the same stock records, four decimals each.
+  const auto sums = Column(
+      "SELECT CONCAT_WS('|', CAST(SUM(ss.Stock) AS DECIMAL(19,4)), CAST(SUM(ss.PriceCost*ss.Stock) AS "
+      "DECIMAL(19,4)), CAST(SUM(ss.OrderCount) AS DECIMAL(19,4)), CAST(SUM(ss.SndCount) AS DECIMAL(19,4)), "
+      "CAST(SUM(ss.Stock-ss.OrderCount-ss.SndCount) AS DECIMAL(19,4))) FROM g_stock_spec ss JOIN g_goods_goodsspec gs "
+      "ON gs.SpecID=ss.SpecID JOIN g_goods_goodslist g ON g.GoodsID=gs.GoodsID WHERE ss.WarehouseID IN (47001,47003) "
+      "AND gs.bBlockUp=0 AND g.bBlockUp=0");
+  ASSERT_EQ(sums.size(), 1u);
+  EXPECT_EQ(sums[0], "58.0000|1046.0000|1.0000|5.0000|52.0000");
+  EXPECT_EQ(qv::WideToUtf8(shown[L"TotalStock"] + L"|" + shown[L"TotalPriceCost"] + L"|" + shown[L"TotalOrderCount"] +
+                           L"|" + shown[L"TotalSndCount"] + L"|" + shown[L"TotalCanSell"]),
+            sums[0]);
+  EXPECT_NE(unchosen, L"58.0000");
+}
+
+}  // namespace
+}  // namespace qvtest
