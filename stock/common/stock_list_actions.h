@@ -14,6 +14,10 @@ namespace soci {
 class session;
 }
 
+namespace ListImport {
+struct ImportMember;
+}
+
 namespace stock_list_actions {
 
 // The goods editor on double click, unless the server setting forbids it (read once
@@ -47,7 +51,9 @@ void ExportList(win::HWND owner, const htmlayout::dom::element& list);
 // Colours the in-warehouse rows by the position's stock against alarm and capacity.
 void ColourWarehouseRows(const htmlayout::dom::element& list);
 
-// 导入成本价/警戒库存,容量库存. True when the import ran to its end.
+// 导入成本价/警戒库存,容量库存 into the session's copy of the import table; empty cost,
+// alarm or capacity cells leave those values unchanged. True when the import ran to its end.
+ListImport::ImportMember PriceCostImport();
 bool ImportPriceCost(win::HWND owner);
 
 }  // namespace stock_list_actions

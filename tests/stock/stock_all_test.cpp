@@ -6,6 +6,8 @@
 #include <map>
 
 #include "goods/picker_fixture.h"
+#include "services/list_import/import_excel.h"
+#include "services/list_import/import_run.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
 #include "stock/common/stock_list_actions.h"
@@ -198,6 +200,88 @@ TEST_F(StockAllOnServer, TheTotalsLineMatchesTheServersSumsOverTwoWarehouses) {
                            L"|" + shown[L"TotalSndCount"] + L"|" + shown[L"TotalCanSell"]),
             sums[0]);
   EXPECT_NE(unchosen, L"58.0000");
+}
+
+class StockAllActions : public StockAllOnServer {
+ protected:
+  void SetUp() override {
+    StockAllOnServer::SetUp();
+    Exec("CREATE TEMPORARY TABLE qv_stock_keep SELECT * FROM g_stock_spec WHERE RecID BETWEEN 47001 AND 47010");
+    StandIns().Register("ErrorListWindow", 1, [this](const StandInRun&, void* param) {
+      for (const std::wstring& r : static_cast<const CErrorList*>(param)->Rows) report_.push_back(r);
+    });
+    ListImport::ImportChoices choices;
+    choices.selectFile = [](win::HWND, const std::wstring&, std::wstring* path, int* sheet) {
+      *path = qv::Utf8ToWide(std::string(QV_SOURCE_DIR) + "/server/demo-imports/pricecost.csv");
+      *sheet = 0;
+      return true;
+    };
+    choices.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
+                            const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
+      std::wstring missing;
+      *chosen = ListImport::PresetMapping(columns, headings, &missing);
+      return missing.empty();
+    };
+    ListImport::SetImportChoices(choices);
+  }
+  void TearDown() override {
+    ListImport::SetImportChoices({});
+    Exec("DELETE FROM g_stock_spec WHERE SpecID BETWEEN 47001 AND 47004 AND RecID NOT BETWEEN 47001 AND 47010");
+    Exec("REPLACE INTO g_stock_spec SELECT * FROM qv_stock_keep");
+    Exec("DROP TEMPORARY TABLE qv_stock_keep");
+    Exec("DROP TEMPORARY TABLE IF EXISTS tmp_sell_tradeid");
+    StockAllOnServer::TearDown();
+  }
+  StandInWindows& StandIns() { return standIns_; }
+  std::vector<std::wstring> report_;
+
+ private:
+  StandInWindows standIns_;
+};
+
+// The sample sheet: good rows set only the values they give, and every refused row is
+// listed with its warehouse, code and reason.
+TEST_F(StockAllActions, TheSampleImportSetsCostPricesAndListsItsRefusedRows) {
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
+  EXPECT_TRUE(stock_list_actions::ImportPriceCost(nullptr));
+  EXPECT_EQ(Column("SELECT CONCAT_WS('/', SpecID, WarehouseID, PriceCost+0, AlarmCount+0, Capacitycount+0) FROM "
+                   "g_stock_spec WHERE SpecID BETWEEN 47001 AND 47004 ORDER BY SpecID, WarehouseID"),
+            (std::vector<std::string>{"47001/47001/81.5000/4.0000/30.0000", "47001/47002/90.0000/6.0000/40.0000",
+                                      "47001/47003/85.0000/4.0000/30.0000", "47002/47001/82.0000/8.0000/20.0000",
+                                      "47002/47002/82.0000/8.0000/20.0000", "47003/47001/0.0000/5.0000/12.0000",
+                                      "47003/47003/42.0000/5.0000/10.0000", "47004/47001/18.0000/0.0000/0.0000"}));
+  EXPECT_EQ(report_, (std::vector<std::wstring>{
+                         L"总库存演示一仓***QV47001-02***成本价和警戒库存,容量库存不能同时为空",
+                         L"***QV47001-02***仓库不能为空",
+                         L"总库存演示一仓******商家编码不能为空",
+                         L"不存在的仓库***QV47001-01***仓库不存在：不存在的仓库",
+                         L"总库存演示一仓***QV-NONE***商家编码不存在：QV-NONE",
+                         L"总库存演示二仓***QV47001-02***成本价、警戒库存和容量库存须为不小于0的数字",
+                     }));
+  // Nothing stays behind in the shared table.
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_temp_update_pricecost"), std::vector<std::string>{"0"});
+}
+
+// An order holding the SKU on two lines is collected once, so the drill-down opens.
+TEST_F(StockAllActions, SalesDetailCollectsAnOrderWithTwoLinesOnce) {
+  stock_list_actions::CollectSalesTrades(s_, 47001, GetDateText(-1) + L" 00:00:00", GetDateText(0) + L" 23:59:59");
+  EXPECT_EQ(Column("SELECT GROUP_CONCAT(TradeID) FROM tmp_sell_tradeid"), std::vector<std::string>{"47001"});
+  stock_list_actions::CollectSalesTrades(s_, 47001, L"2020-01-01 00:00:00", L"2020-01-31 23:59:59");
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM tmp_sell_tradeid"), std::vector<std::string>{"0"});
+}
+
+// A first remark logs "添加备注为：", a change "修改备注为："; the same text writes nothing.
+TEST_F(StockAllActions, TheRemarkWritesTheSkuAndItsLogLineOrNothing) {
+  EXPECT_TRUE(stock_list_actions::WriteSpecRemark(s_, 47001, 47001, L"QV47001-01", L"", L"左'右\\边"));
+  EXPECT_TRUE(stock_list_actions::WriteSpecRemark(s_, 47002, 47001, L"QV47001-02", L"补货中", L"到货"));
+  EXPECT_FALSE(stock_list_actions::WriteSpecRemark(s_, 47002, 47001, L"QV47001-02", L"到货", L"到货"));
+  EXPECT_EQ(Column("SELECT SpecRemark FROM g_goods_goodsspec WHERE SpecID IN (47001, 47002) ORDER BY SpecID"),
+            (std::vector<std::string>{"左'右\\边", "到货"}));
+  const auto logs = Column("SELECT COUNT(*) FROM g_goods_editlog WHERE GoodsID=47001");
+  EXPECT_EQ(logs, std::vector<std::string>{"2"});
+  stock_list_actions::WriteFlags(s_, {47001, 47002}, 47001);
+  EXPECT_EQ(Column("SELECT GROUP_CONCAT(FlagID ORDER BY RecID) FROM g_stock_spec WHERE RecID BETWEEN 47001 AND 47003"),
+            std::vector<std::string>{"47001,47001,0"});
 }
 
 }  // namespace
