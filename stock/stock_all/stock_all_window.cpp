@@ -8,6 +8,7 @@
 #include "app/binding/record_binding.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
+#include "db/catalog/sql_catalog.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
@@ -256,7 +257,8 @@ void CStockAllWindow::BindDetail() {
   for (const DetailTab& t : kTabs) {
     if (t.value != activeTab_) continue;
     element list = FindCtrl(this, t.list);
-    if (!list) return;
+    // A tab whose statement is not written yet stays empty.
+    if (!list || !FindCatalogRecord(t.key)) return;
     try {
       list.xcall("bind", {json::value(t.key), json::value(selectedSpec_)});
     } catch (const std::exception&) {

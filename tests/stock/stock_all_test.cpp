@@ -284,5 +284,22 @@ TEST_F(StockAllActions, TheRemarkWritesTheSkuAndItsLogLineOrNothing) {
             std::vector<std::string>{"47001,47001,0"});
 }
 
+// The detail tabs and drill-downs read the SKU by its bound id.
+TEST_F(StockAllActions, TheDetailStatementsReadTheSkuByItsId) {
+  stock_all::FillWarehouseTable(s_, {47001, 47003});
+  const auto count = [&](const char* key) {
+    int n = 0;
+    ForEachRow(key, s_, [&](const soci::row&) { return ++n, true; }, {db::SqlValue(47001)});
+    return n;
+  };
+  EXPECT_EQ(count("stock_goods__normalwarehouse"), 2);
+  EXPECT_EQ(count("goods_mgr__get_goods_by_specid"), 1);
+  EXPECT_EQ(count("stock_goods__provider"), 1);
+  EXPECT_EQ(count("stock_goods__selling"), 0);
+  EXPECT_EQ(count("stock_goods__purchaseing"), 0);
+  EXPECT_EQ(count("stock_all__purchase_record"), 0);
+  EXPECT_EQ(count("stock_all__stocklist_byspecid"), 1);
+}
+
 }  // namespace
 }  // namespace qvtest
