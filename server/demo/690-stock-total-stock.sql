@@ -3,7 +3,8 @@
 -- 总库存演示牌, provider 总库存演示供货商), QV47002 总库存演示长裤 (SKU QV47002-01 in the
 -- sub-class 总库存演示子类, without a cost price) and the blocked SKU QV47003-01, with
 -- alarm and capacity stock, sales figures, the stock flag 待补货 (type 10) on QV47001-02,
--- and the order TD47001 holding QV47001-01 on two lines.
+-- and the order TD47001 holding QV47001-01 on two lines. The goods are blocked like the
+-- other stock demos' (the tests unblock QV47001 and QV47002 while they run).
 --
 -- Ids owned here:
 --   g_cfg_warehouselist: 47001-47003
@@ -31,9 +32,9 @@ INSERT INTO `g_goods_goodsbrand` (`BrandID`, `FatherID`, `Brand`, `OrderPos`) VA
 INSERT INTO `g_cfg_providerlist` (`ProviderID`, `ProviderNO`, `ProviderName`, `bBlockUp`, `OrderPos`) VALUES
   (47001, 'GYS47001', '总库存演示供货商', 0, 0);
 INSERT INTO `g_goods_goodslist` (`GoodsID`, `ClassID`, `BrandID`, `GoodsNO`, `GoodsName`, `GoodsName2`, `Remark`, `PriceDetail`, `PricePurchase`, `bMultiSpec`, `bFit`, `bBlockUp`, `NewTime`) VALUES
-  (47001, 47001, 47001, 'QV47001', '总库存演示外套', '外套', '冬季款', 199, 80, 1, 0, 0, '2026-06-01 09:00:00'),
-  (47002, 47002, 0, 'QV47002', '总库存演示长裤', '长裤', '', 99, 40, 0, 0, 0, '2026-06-01 09:00:00'),
-  (47003, 47001, 47001, 'QV47003', '总库存演示停用', '停用', '', 59, 20, 0, 0, 0, '2026-06-01 09:00:00');
+  (47001, 47001, 47001, 'QV47001', '总库存演示外套', '外套', '冬季款', 199, 80, 1, 0, 1, '2026-06-01 09:00:00'),
+  (47002, 47002, 0, 'QV47002', '总库存演示长裤', '长裤', '', 99, 40, 0, 0, 1, '2026-06-01 09:00:00'),
+  (47003, 47001, 47001, 'QV47003', '总库存演示停用', '停用', '', 59, 20, 0, 0, 1, '2026-06-01 09:00:00');
 INSERT INTO `g_goods_goodsspec` (`SpecID`, `GoodsID`, `SpecCode`, `SpecName`, `SpecBarcode`, `Barcode`, `SpecPriceDetail`, `SpecPricePurchase`, `SpecWeight`, `SpecRemark`, `bBlockUp`, `CreateTime`) VALUES
   (47001, 47001, 'C01', '黑色 L', 'QV47001-01', '6947000000001', 199, 80, 0.5, '', 0, '2026-06-01 09:00:00'),
   (47002, 47001, 'C02', '白色 M', 'QV47001-02', '6947000000002', 199, 80, 0.5, '补货中', 0, '2026-06-01 09:00:00'),

@@ -3296,6 +3296,7 @@ TEST_F(WindowGallery, TheTotalStockOverTwoWarehouses) {
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID IN (47001, 47002)");
   std::filesystem::create_directories(Folder());
   for (const char* path : {"#li_stock", "#li_stock #li_m_totalstock"}) {
     EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path)))) << path;
@@ -3340,6 +3341,7 @@ TEST_F(WindowGallery, TheTotalStockOverTwoWarehouses) {
                      flags = db::CellText(r, 0);
                      return false;
                    });
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID IN (47001, 47002)");
   ExecuteSql("UPDATE g_stock_spec SET FlagID=0 WHERE SpecID=47001");
   // The row names its first stock record; that record carries the flag now.
   EXPECT_EQ(flags, "47001,0,0");

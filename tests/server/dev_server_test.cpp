@@ -202,8 +202,9 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // order entry's customer, 2 holding the manual save's pay numbers (one shipped, one
   // cancelled), 14 waiting for shipment at the packing table and the secondary sorting
   // and 12 pre-orders of the pre-order list, 6 awaiting the finance check and 6
-  // pre-orders for the filters of those two lists.
-  EXPECT_EQ(orders, 420);
+  // pre-orders for the filters of those two lists, and 1 completed order of the total
+  // stock's sales detail.
+  EXPECT_EQ(orders, 421);
   EXPECT_EQ(shipped, 175);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {

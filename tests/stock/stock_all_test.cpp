@@ -23,7 +23,12 @@ namespace {
 
 class StockAllOnServer : public PickerOnServer {
  protected:
+  void SetUp() override {
+    PickerOnServer::SetUp();
+    Exec("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID IN (47001, 47002)");
+  }
   void TearDown() override {
+    Exec("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 47001 AND 47003");
     Exec("UPDATE g_stock_spec SET FlagID=IF(RecID IN (47004, 47005), 47001, 0) WHERE RecID BETWEEN 47001 AND 47010");
     Exec("UPDATE g_goods_goodsspec SET SpecRemark=IF(SpecID=47002, '补货中', '') WHERE SpecID BETWEEN 47001 AND 47004");
     Exec("DELETE FROM g_goods_editlog WHERE GoodsID BETWEEN 47001 AND 47003");
