@@ -125,6 +125,13 @@ void CStockAllWindow::EnsureWarehouses() {
   }
 }
 
+// A user whose rights hide the cost gets statements without it, so neither the list
+// nor its export carries the figure.
+std::string CStockAllWindow::ListKey(const std::string& key) const {
+  const element body = FindCtrl(this, "body");
+  return body && body.has_attribute(L"stockall_pricecost") ? key + "_noprice" : key;
+}
+
 void CStockAllWindow::Apply(const stock_all::ListChoice& c) {
   if (element body = FindCtrl(this, "body")) {
     if (c.providerFilter)
@@ -133,11 +140,12 @@ void CStockAllWindow::Apply(const stock_all::ListChoice& c) {
       body.remove_attribute(L"providersql");
   }
   EnsureWarehouses();
+  const std::string key = ListKey(c.key);
   if (list_) {
     if (c.value.is_undefined())
-      list_.xcall("page_bind", {json::value(c.key)});
+      list_.xcall("page_bind", {json::value(key)});
     else
-      list_.xcall("page_bind", {json::value(c.key), c.value});
+      list_.xcall("page_bind", {json::value(key), c.value});
   }
   totals_.condition = c.totals.condition;
   RecomputeTotals(c.totals.kind);
@@ -282,7 +290,7 @@ bool CStockAllWindow::OnRowDoubleClick(const element&, void* prm) {
 }
 
 void CStockAllWindow::OnFastPd() {
-  if (stock_list_actions::FastPd(hwnd(), list_, 0, "stock_all__stocklist_byspecid", [this] { EnsureWarehouses(); }))
+  if (stock_list_actions::FastPd(hwnd(), list_, 0, ListKey("stock_all__stocklist_byspecid").c_str(), [this] { EnsureWarehouses(); }))
     RecomputeTotals(totals_.kind);
 }
 

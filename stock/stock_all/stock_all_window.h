@@ -3,6 +3,7 @@
 // warehouses the user chooses, with its totals line, the class, brand and provider
 // trees, the keyword and flag searches, the detail tabs and the row actions. No
 // parameter, no result.
+#include <string>
 #include <vector>
 
 #include "app/base/embedded_window.h"
@@ -18,6 +19,7 @@ class CStockAllWindow : public CEmbeddedWindow {
 
  private:
   void Apply(const stock_all::ListChoice& choice);
+  std::string ListKey(const std::string& key) const;
   void EnsureWarehouses();
   void RecomputeTotals(int kind);
   std::vector<int> CheckedWarehouses() const;

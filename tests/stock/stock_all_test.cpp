@@ -207,6 +207,30 @@ TEST_F(StockAllOnServer, TheTotalsLineMatchesTheServersSumsOverTwoWarehouses) {
   EXPECT_NE(unchosen, L"58.0000");
 }
 
+// Without the cost right the list's statement carries no cost, so an export cannot either.
+TEST_F(StockAllOnServer, WithoutTheCostRightTheStatementHasNoCost) {
+  std::vector<std::wstring> withRight, without;
+  Run("StockAllWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ChooseWarehouses(w, L"47001,47002");
+    Search(w, 3, L"QV47001-01");
+    for (const element& r : DataRows(List(w))) withRight.push_back(GetElemText(r, "[field='PriceCost']"));
+    // What the rights step sets for a user who lacks the right.
+    Find(w, L"body").set_attribute(L"stockall_pricecost", L"");
+    Search(w, 3, L"QV47001-01");
+    for (const element& r : DataRows(List(w))) {
+      EXPECT_FALSE(r.find_first(L"[field='PriceCost']"));
+      EXPECT_FALSE(r.find_first(L"[field='TotalPrice']"));
+      without.push_back(GetElemText(r, "[field='Stock']"));
+    }
+  });
+  EXPECT_EQ(withRight, std::vector<std::wstring>{L"83.75"});
+  EXPECT_EQ(without, std::vector<std::wstring>{L"16"});
+  bool sawNoCost = false;
+  for (const DtiRequest& q : Sent("gs.SpecBarcode LIKE"))
+    if (q.sql.find("PriceCost") == std::string::npos) sawNoCost = true;
+  EXPECT_TRUE(sawNoCost);
+}
+
 class StockAllActions : public StockAllOnServer {
  protected:
   void SetUp() override {
