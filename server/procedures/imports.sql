@@ -44,7 +44,34 @@ END$$
 DROP PROCEDURE IF EXISTS `SP_IMPORT_PRICECOST`$$
 CREATE PROCEDURE `SP_IMPORT_PRICECOST`()
 BEGIN
-  DO 0;
+  -- An empty cell leaves its value as it is; a refused row changes nothing.
+  DROP TEMPORARY TABLE IF EXISTS tmp_pricecost_rows;
+  CREATE TEMPORARY TABLE tmp_pricecost_rows (
+    WarehouseName VARCHAR(255), SpecBarcode VARCHAR(255), PriceCost VARCHAR(255), AlarmStock VARCHAR(255),
+    CapacityStock VARCHAR(255), WarehouseID INT, SpecID INT, ErrorMsg VARCHAR(255) NOT NULL DEFAULT '');
+  INSERT INTO tmp_pricecost_rows (WarehouseName, SpecBarcode, PriceCost, AlarmStock, CapacityStock, WarehouseID, SpecID)
+    SELECT t.WarehouseName, t.SpecBarcode, TRIM(IFNULL(t.PriceCost, '')), TRIM(IFNULL(t.AlarmStock, '')),
+      TRIM(IFNULL(t.CapacityStock, '')),
+      (SELECT MIN(w.WarehouseID) FROM g_cfg_warehouselist w WHERE w.WarehouseName=t.WarehouseName),
+      (SELECT MIN(gs.SpecID) FROM g_goods_goodsspec gs WHERE gs.SpecBarcode=t.SpecBarcode)
+    FROM g_temp_update_pricecost t;
+  UPDATE tmp_pricecost_rows SET ErrorMsg=CONCAT('仓库不存在：', WarehouseName) WHERE WarehouseID IS NULL;
+  UPDATE tmp_pricecost_rows SET ErrorMsg=CONCAT('商家编码不存在：', SpecBarcode) WHERE ErrorMsg='' AND SpecID IS NULL;
+  UPDATE tmp_pricecost_rows SET ErrorMsg='成本价、警戒库存和容量库存须为不小于0的数字'
+    WHERE ErrorMsg='' AND ((PriceCost<>'' AND PriceCost NOT REGEXP '^[0-9]{1,12}([.][0-9]{1,4})?$')
+      OR (AlarmStock<>'' AND AlarmStock NOT REGEXP '^[0-9]{1,12}([.][0-9]{1,4})?$')
+      OR (CapacityStock<>'' AND CapacityStock NOT REGEXP '^[0-9]{1,12}([.][0-9]{1,4})?$'));
+  UPDATE g_stock_spec ss JOIN tmp_pricecost_rows r ON r.SpecID=ss.SpecID AND r.WarehouseID=ss.WarehouseID AND r.ErrorMsg=''
+    SET ss.PriceCost=IF(r.PriceCost='', ss.PriceCost, r.PriceCost),
+        ss.AlarmCount=IF(r.AlarmStock='', ss.AlarmCount, r.AlarmStock),
+        ss.Capacitycount=IF(r.CapacityStock='', ss.Capacitycount, r.CapacityStock);
+  INSERT IGNORE INTO g_stock_spec (SpecID, WarehouseID, PriceCost, AlarmCount, Capacitycount)
+    SELECT r.SpecID, r.WarehouseID, IF(r.PriceCost='', 0, r.PriceCost), IF(r.AlarmStock='', 0, r.AlarmStock),
+      IF(r.CapacityStock='', 0, r.CapacityStock)
+    FROM tmp_pricecost_rows r
+    WHERE r.ErrorMsg='' AND NOT EXISTS (SELECT 1 FROM g_stock_spec s2 WHERE s2.SpecID=r.SpecID AND s2.WarehouseID=r.WarehouseID);
+  SELECT ErrorMsg, SpecBarcode, WarehouseName FROM tmp_pricecost_rows WHERE ErrorMsg<>'';
+  DROP TEMPORARY TABLE IF EXISTS tmp_pricecost_rows;
 END$$
 
 -- Reference stub.

@@ -300,7 +300,8 @@ CREATE TABLE `g_sta_specallsell` (
   `SellCount14` DECIMAL(19,4) NULL DEFAULT 0,
   `SellCount30` DECIMAL(19,4) NULL DEFAULT 0,
   `SellCount7` DECIMAL(19,4) NULL DEFAULT 0,
-  `SellCountAll` VARCHAR(255) NULL DEFAULT ''
+  `SellCountAll` VARCHAR(255) NULL DEFAULT '',
+  KEY `IDX_UK` (`SpecID`, `WarehouseID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_sta_specdaysell` (

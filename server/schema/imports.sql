@@ -372,9 +372,9 @@ CREATE TABLE `g_temp_specnum_detail` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_temp_update_pricecost` (
-  `AlarmStock` DECIMAL(19,4) NULL DEFAULT 0,
-  `CapacityStock` DECIMAL(19,4) NULL DEFAULT 0,
-  `PriceCost` DECIMAL(19,4) NULL DEFAULT 0,
+  `AlarmStock` VARCHAR(255) NULL DEFAULT '',
+  `CapacityStock` VARCHAR(255) NULL DEFAULT '',
+  `PriceCost` VARCHAR(255) NULL DEFAULT '',
   `SpecBarcode` VARCHAR(255) NULL DEFAULT '',
   `WarehouseName` VARCHAR(255) NULL DEFAULT ''
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -189,6 +189,7 @@ CREATE TABLE `g_stock_spec` (
   `AlarmDays` INT NULL DEFAULT 0,
   `AlarmType` INT NULL DEFAULT 0,
   `bSyncOuter` TINYINT NULL DEFAULT 0,
+  `Capacitycount` DECIMAL(19,4) NULL DEFAULT 0,
   `LastPurchaseTime` DATETIME NULL DEFAULT NULL,
   `LastPushTime` DATETIME NULL DEFAULT NULL,
   `LastStockINTime` DATETIME NULL DEFAULT NULL,

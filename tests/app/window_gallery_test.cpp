@@ -35,6 +35,7 @@
 #include "db/localconfig/local_config.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "widgets/checklists/check_lists.h"
 #include "db/sql/thread_session.h"
 #include "services/list_import/import_excel.h"
 #include "support/transfer_demo.h"
@@ -4124,6 +4125,66 @@ TEST_F(WindowGallery, TheReturnSettlementDialogAndTheReturnBillPreview) {
       << "bills in the view: " << shown;
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "SellbackPrintWindow.png").wstring()));
   for (const std::string& b : ViewRules(h, "SellbackPrintWindow")) ADD_FAILURE() << b;
+  CloseAll();
+}
+
+// 总库存 as a user meets it: opened from 库 存, two warehouses chosen, a class, a row's
+// warehouse detail, and a flag set on the row, which the server keeps.
+TEST_F(WindowGallery, TheTotalStockOverTwoWarehouses) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID IN (47001, 47002)");
+  std::filesystem::create_directories(Folder());
+  for (const char* path : {"#li_stock", "#li_stock #li_m_totalstock"}) {
+    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path)))) << path;
+    qvview::Pump();
+  }
+  CBaseWindow* w = main->ActiveTabWindow();
+  ASSERT_TRUE(w && GetWindowRegistryName(w) == "StockAllWindow");
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  const auto find = [&](const wchar_t* sel) { return w->root().find_first(sel); };
+  EXPECT_TRUE(htmlayout::dd_checks_behavior::SetValue(find(L"#sel_warehouse_ids"), json::value(L"47001,47002")));
+  boxes_.boxes.clear();
+  EXPECT_TRUE(htmlayout::input::Click(find(L"#btn_sel_ids")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"操作成功！"});
+  EXPECT_TRUE(htmlayout::input::ChooseOption(find(L"#goods_class"), json::value(47001)));
+  qvview::Pump();
+  WaitForData(h, w->root());
+  const htmlayout::dom::element flagged = find(L"#all_goods_list > tr[rec_id='47002']");
+  const htmlayout::dom::element over = find(L"#all_goods_list > tr[rec_id='47003']");
+  ASSERT_TRUE(flagged && over);
+  EXPECT_EQ(std::wstring(flagged.get_attribute(L"title", L"")), L"待补货");
+  EXPECT_EQ(std::wstring(over.get_attribute(L"title", L"")), L"高于容量库存");
+  EXPECT_EQ(find(L".lv_page_info [tinit=TotalStock]").text(), L"61.0000");
+  const htmlayout::dom::element row = find(L"#all_goods_list > tr[rec_id='47001']");
+  ASSERT_TRUE(row);
+  EXPECT_TRUE(htmlayout::input::Click(row));
+  qvview::Pump();
+  WaitForData(h, w->root());
+  std::size_t warehouseRows = 0;
+  for (const htmlayout::dom::element& r : w->root().find_first(L"#spec_list").select_all(L"tr[data-Stock]"))
+    warehouseRows += r ? 1 : 0;
+  EXPECT_EQ(warehouseRows, 2u);
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "StockAllWindow.png").wstring()));
+  for (const std::string& b : ViewRules(h, "StockAllWindow in main")) ADD_FAILURE() << b;
+
+  EXPECT_TRUE(htmlayout::input::ChooseOption(find(L"#sel_flag"), json::value(47001)));
+  qvview::Pump();
+  std::string flags;
+  ForEachServerRow("SELECT GROUP_CONCAT(FlagID ORDER BY RecID) FROM g_stock_spec WHERE SpecID=47001",
+                   [&](const soci::row& r) {
+                     flags = db::CellText(r, 0);
+                     return false;
+                   });
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID IN (47001, 47002)");
+  ExecuteSql("UPDATE g_stock_spec SET FlagID=0 WHERE SpecID=47001");
+  // The row names its first stock record; that record carries the flag now.
+  EXPECT_EQ(flags, "47001,0,0");
+  EXPECT_EQ(std::wstring(row.get_attribute(L"data-FlagID", L"")), L"47001");
   CloseAll();
 }
 

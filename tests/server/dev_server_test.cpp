@@ -203,10 +203,10 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // cancelled), 14 waiting for shipment at the packing table and the secondary sorting
   // and 12 pre-orders of the pre-order list, 6 awaiting the finance check and 6
   // pre-orders for the filters of those two lists, 3 completed ones of the service cases,
-  // 4 sold orders of the new-return window (one of them still waiting for shipment) and
+  // 4 sold orders of the new-return window (one of them still waiting for shipment),
   // 3 completed ones behind the after-sales returns to settle (two originals and an
-  // exchange order).
-  EXPECT_EQ(orders, 430);
+  // exchange order) and 1 completed order of the total stock's sales detail.
+  EXPECT_EQ(orders, 431);
   EXPECT_EQ(shipped, 176);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {

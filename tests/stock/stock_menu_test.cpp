@@ -1,4 +1,5 @@
 // The stock documents open from 库 存 > 货品出入库, the stocktaking sheets from 库 存 > 货品盘点.
+#include "app/framework/view.h"
 #include "tests/shell/main_fixture.h"
 
 namespace qvtest {
@@ -221,6 +222,29 @@ TEST_F(StockMenuTest, TheTransferEditorOpensAsATabFirstInItsSubmenu) {
   EXPECT_EQ(runs[0].name, "StockTransferWindow");
   EXPECT_EQ(runs[0].param, nullptr);
   EXPECT_FALSE(runs[0].modal);
+}
+
+// 总库存 opens as a tab from its item and from F9 anywhere in the main window.
+TEST_F(StockMenuTest, TheTotalStockOpensAsATabFromItsItemAndF9) {
+  standIns.Register("StockAllWindow", 2);
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  const htmlayout::dom::element item = Find(main, L"#li_stock #li_m_totalstock");
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item.get_attribute(L"accesskey", L""), L"F9");
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_totalstock"));
+  ASSERT_EQ(standIns.Runs().size(), 1u);
+  EXPECT_EQ(standIns.Runs()[0].name, "StockAllWindow");
+  EXPECT_EQ(standIns.Runs()[0].param, nullptr);
+  EXPECT_FALSE(standIns.Runs()[0].modal);
+  EXPECT_TRUE(Find(main, L"#tab_strip [panel=\"StockAllWindow\"]").has_attribute(L"selected"));
+  win::DestroyWindow(FindOpenWindow("StockAllWindow", false)->hwnd());
+  qvview::Pump();
+  standIns.ClearRuns();
+  htmlayout::input::Key(*main->root().document(), 0x78, 0, 0);
+  qvview::Pump();
+  ASSERT_EQ(standIns.Runs().size(), 1u);
+  EXPECT_EQ(standIns.Runs()[0].name, "StockAllWindow");
 }
 
 }  // namespace

@@ -1,0 +1,334 @@
+// 总库存 on the demo warehouses 47001-47003: the list and its totals line over the
+// chosen warehouses, each filter of the trees and searches, and the row actions.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "goods/picker_fixture.h"
+#include "services/list_import/import_excel.h"
+#include "services/list_import/import_run.h"
+#include "platform/base/textconv.h"
+#include "platform/htmlayout/events.h"
+#include "stock/common/stock_list_actions.h"
+#include "stock/stock_all/stock_totals.h"
+#include "support/stand_in_windows.h"
+#include "widgets/checklists/check_lists.h"
+
+namespace in = htmlayout::input;
+using htmlayout::dom::element;
+
+namespace qvtest {
+namespace {
+
+class StockAllOnServer : public PickerOnServer {
+ protected:
+  void SetUp() override {
+    PickerOnServer::SetUp();
+    Exec("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID IN (47001, 47002)");
+  }
+  void TearDown() override {
+    Exec("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 47001 AND 47003");
+    Exec("UPDATE g_stock_spec SET FlagID=IF(RecID IN (47004, 47005), 47001, 0) WHERE RecID BETWEEN 47001 AND 47010");
+    Exec("UPDATE g_goods_goodsspec SET SpecRemark=IF(SpecID=47002, '补货中', '') WHERE SpecID BETWEEN 47001 AND 47004");
+    Exec("DELETE FROM g_goods_editlog WHERE GoodsID BETWEEN 47001 AND 47003");
+    PickerOnServer::TearDown();
+  }
+  void Exec(const std::string& sql) { ExecuteWithValues(s_, sql); }
+
+  static element List(htmlayout::CCoolWindow* w) { return Find(w, L"#all_goods_list"); }
+  static void Click(htmlayout::CCoolWindow* w, const wchar_t* selector) {
+    EXPECT_TRUE(in::Click(Find(w, selector))) << qv::WideToUtf8(selector);
+    qvview::Pump();
+  }
+  static std::vector<element> DataRows(const element& list) {
+    std::vector<element> out;
+    for (unsigned i = 1; list && i < list.children_count(); ++i)
+      if (list.child(i).tag() == L"tr") out.push_back(list.child(i));
+    return out;
+  }
+  // "SpecID:Stock" of the listed rows, and the sum of their stock.
+  static std::vector<std::string> Rows(htmlayout::CCoolWindow* w, double* sum = nullptr) {
+    std::vector<std::string> out;
+    double total = 0;
+    for (const element& r : DataRows(List(w))) {
+      const std::wstring stock = GetElemText(r, "[field='Stock']");
+      total += std::wcstod(stock.c_str(), nullptr);
+      out.push_back(std::to_string(r.get_attribute_int(L"rec_id", 0)) + ":" + qv::WideToUtf8(stock));
+    }
+    if (sum) *sum = total;
+    return out;
+  }
+  static std::wstring Total(htmlayout::CCoolWindow* w, const wchar_t* column) {
+    const std::wstring sel = L".lv_page_info [tinit=" + std::wstring(column) + L"]";
+    return Find(w, sel.c_str()).text();
+  }
+  void ChooseWarehouses(htmlayout::CCoolWindow* w, const wchar_t* ids) {
+    EXPECT_TRUE(htmlayout::dd_checks_behavior::SetValue(Find(w, L"#sel_warehouse_ids"), json::value(ids)));
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"操作成功！");
+    Click(w, L"#btn_sel_ids");
+  }
+  std::vector<DtiRequest> Sent(const std::string& part) {
+    std::vector<DtiRequest> out;
+    for (const auto& c : peer_->Connections())
+      for (const auto& q : c.decoded)
+        if (q.sql.find(part) != std::string::npos) out.push_back(q);
+    return out;
+  }
+};
+
+// Chooses a tree node as a user does: its tab of the side first, its parents opened.
+void Tree(htmlayout::CCoolWindow* w, const wchar_t* tree, int value) {
+  const element t = Find(w, tree);
+  const std::wstring panel = t.parent().get_attribute(L"name", L"");
+  EXPECT_TRUE(in::Click(Find(w, (L"#side [panel=" + panel + L"]").c_str())));
+  qvview::Pump();
+  const std::wstring sel = L"option[value=\"" + std::to_wstring(value) + L"\"]";
+  for (element up = t.find_first(sel.c_str()).parent(); up && up != t; up = up.parent())
+    if (up.tag() == L"option") up.set_state(htmlayout::STATE_EXPANDED, htmlayout::STATE_COLLAPSED);
+  qvview::Pump();
+  EXPECT_TRUE(in::ChooseOption(t, json::value(value))) << value;
+  qvview::Pump();
+}
+
+void Search(htmlayout::CCoolWindow* w, int type, const wchar_t* keyword) {
+  SetCtrlInt(w, "#sel_search_type", type);
+  SetCtrlText(w, "#edit_keyword", keyword);
+  EXPECT_TRUE(in::Click(Find(w, L"#btn_search")));
+  qvview::Pump();
+}
+
+TEST_F(StockAllOnServer, EachFilterListsItsSkusWithTotalsOfTheSameSkus) {
+  struct Case {
+    const char* name;
+    std::function<void(htmlayout::CCoolWindow*)> act;
+    std::vector<std::string> rows;
+    std::wstring totalStock;
+  } cases[] = {
+      {"the chosen warehouses, after a refresh", [](htmlayout::CCoolWindow* w) { Click(w, L"#btn_search_cancel"); },
+       {"47001:16", "47002:5", "47003:40"}, L"61.0000"},
+      {"a class with its sub-class", [](htmlayout::CCoolWindow* w) { Tree(w, L"#goods_class", 47001); },
+       {"47001:16", "47002:5", "47003:40"}, L"61.0000"},
+      {"a class without sub-classes", [](htmlayout::CCoolWindow* w) { Tree(w, L"#goods_class", 47002); },
+       {"47003:40"}, L"40.0000"},
+      {"blocked goods", [](htmlayout::CCoolWindow* w) { Tree(w, L"#goods_class", -5); }, {"47004:7"}, L"7.0000"},
+      {"no cost price", [](htmlayout::CCoolWindow* w) { Tree(w, L"#goods_class", -2); }, {"47003:40"},
+       L"40.0000"},
+      {"below the alarm stock", [](htmlayout::CCoolWindow* w) { Tree(w, L"#goods_class", -3); }, {"47002:5"},
+       L"5.0000"},
+      {"zero stock", [](htmlayout::CCoolWindow* w) { Tree(w, L"#goods_class", -4); }, {}, L"0.0000"},
+      {"a brand", [](htmlayout::CCoolWindow* w) { Tree(w, L"#goods_brand", 47001); }, {"47001:16", "47002:5"},
+       L"21.0000"},
+      {"no brand", [](htmlayout::CCoolWindow* w) { Tree(w, L"#goods_brand", -1); }, {"47003:40"}, L"40.0000"},
+      {"a provider", [](htmlayout::CCoolWindow* w) { Tree(w, L"#goods_provider", 47001); },
+       {"47001:16", "47002:5"}, L"21.0000"},
+      {"no provider", [](htmlayout::CCoolWindow* w) { Tree(w, L"#goods_provider", -1); }, {"47003:40"},
+       L"40.0000"},
+      {"goods number", [](htmlayout::CCoolWindow* w) { Search(w, 1, L"QV4700"); },
+       {"47001:16", "47002:5", "47003:40"}, L"61.0000"},
+      {"goods name, two words", [](htmlayout::CCoolWindow* w) { Search(w, 2, L"总库存　长裤"); }, {"47003:40"},
+       L"40.0000"},
+      {"merchant code", [](htmlayout::CCoolWindow* w) { Search(w, 3, L"QV47001-"); }, {"47001:16", "47002:5"},
+       L"21.0000"},
+      {"a typed wildcard stays one", [](htmlayout::CCoolWindow* w) { Search(w, 3, L"QV4700_-01"); },
+       {"47001:16", "47003:40"}, L"56.0000"},
+      {"SKU name", [](htmlayout::CCoolWindow* w) { Search(w, 5, L"黑色 L"); }, {"47001:16"}, L"16.0000"},
+      {"short name", [](htmlayout::CCoolWindow* w) { Search(w, 6, L"外套"); }, {"47001:16", "47002:5"},
+       L"21.0000"},
+      {"SKU remark", [](htmlayout::CCoolWindow* w) { Search(w, 7, L"补货"); }, {"47002:5"}, L"5.0000"},
+      {"goods remark", [](htmlayout::CCoolWindow* w) { Search(w, 8, L"冬季"); }, {"47001:16", "47002:5"},
+       L"21.0000"},
+      {"stock below a number", [](htmlayout::CCoolWindow* w) { Search(w, 10, L"6件"); }, {"47002:5"}, L"5.0000"},
+      {"a quote is matched as typed", [](htmlayout::CCoolWindow* w) { Search(w, 1, L"QV' OR '1'='1"); }, {},
+       L"0.0000"},
+      {"the flag search", [](htmlayout::CCoolWindow* w) {
+         SetCtrlInt(w, "#sel_flag_search", 47001);
+         SetCtrlInt(w, "#sel_search_type", 9);
+         EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_search_type"), json::value(9)));
+         qvview::Pump();
+       },
+       {"47002:5"}, L"5.0000"},
+  };
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::wstring> totals;
+  std::vector<double> sums;
+  std::wstring providerMark, flagMode;
+  Run("StockAllWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ChooseWarehouses(w, L"47001,47002");
+    for (const Case& c : cases) {
+      c.act(w);
+      double sum = 0;
+      rows.push_back(Rows(w, &sum));
+      sums.push_back(sum);
+      totals.push_back(Total(w, L"TotalStock"));
+      if (std::string(c.name) == "a provider")
+        providerMark = Find(w, L"body").get_attribute(L"providersql", L"");
+    }
+    flagMode = Find(w, L"body").get_attribute(L"show_mode", L"");
+  });
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(rows[i], cases[i].rows);
+    EXPECT_EQ(totals[i], cases[i].totalStock);
+    // The totals sum the listed SKUs (the stock-state options test all warehouses, the
+    // demo keeps them equal).
+    EXPECT_DOUBLE_EQ(sums[i], std::wcstod(totals[i].c_str(), nullptr));
+  }
+  EXPECT_EQ(providerMark, L"true");
+  EXPECT_EQ(flagMode, L"search9");
+  for (const DtiRequest& q : Sent("temp_warehouseidlist")) {
+    for (const char* typed : {"QV4700", "冬季", "补货", "QV'", "黑色", "外套"})
+      EXPECT_EQ(q.sql.find(typed), std::string::npos) << q.sql;
+  }
+}
+
+TEST_F(StockAllOnServer, TheTotalsLineMatchesTheServersSumsOverTwoWarehouses) {
+  std::map<std::wstring, std::wstring> shown;
+  std::wstring unchosen;
+  Run("StockAllWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ChooseWarehouses(w, L"47001,47003");
+    // Choosing alone does not read the list again.
+    unchosen = Total(w, L"TotalStock");
+    Click(w, L"#btn_search_cancel");
+    for (const char* c : stock_all::kTotalColumns) shown[qv::Utf8ToWide(c)] = Total(w, qv::Utf8ToWide(c).c_str());
+  });
+  // The server's own sums over the same stock records, four decimals each.
+  const auto sums = Column(
+      "SELECT CONCAT_WS('|', CAST(SUM(ss.Stock) AS DECIMAL(19,4)), CAST(SUM(ss.PriceCost*ss.Stock) AS "
+      "DECIMAL(19,4)), CAST(SUM(ss.OrderCount) AS DECIMAL(19,4)), CAST(SUM(ss.SndCount) AS DECIMAL(19,4)), "
+      "CAST(SUM(ss.Stock-ss.OrderCount-ss.SndCount) AS DECIMAL(19,4))) FROM g_stock_spec ss JOIN g_goods_goodsspec gs "
+      "ON gs.SpecID=ss.SpecID JOIN g_goods_goodslist g ON g.GoodsID=gs.GoodsID WHERE ss.WarehouseID IN (47001,47003) "
+      "AND gs.bBlockUp=0 AND g.bBlockUp=0");
+  ASSERT_EQ(sums.size(), 1u);
+  EXPECT_EQ(sums[0], "58.0000|1046.0000|1.0000|5.0000|52.0000");
+  EXPECT_EQ(qv::WideToUtf8(shown[L"TotalStock"] + L"|" + shown[L"TotalPriceCost"] + L"|" + shown[L"TotalOrderCount"] +
+                           L"|" + shown[L"TotalSndCount"] + L"|" + shown[L"TotalCanSell"]),
+            sums[0]);
+  EXPECT_NE(unchosen, L"58.0000");
+}
+
+// Without the cost right the list's statement carries no cost, so an export cannot either.
+TEST_F(StockAllOnServer, WithoutTheCostRightTheStatementHasNoCost) {
+  std::vector<std::wstring> withRight, without;
+  Run("StockAllWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ChooseWarehouses(w, L"47001,47002");
+    Search(w, 3, L"QV47001-01");
+    for (const element& r : DataRows(List(w))) withRight.push_back(GetElemText(r, "[field='PriceCost']"));
+    // What the rights step sets for a user who lacks the right.
+    Find(w, L"body").set_attribute(L"stockall_pricecost", L"");
+    Search(w, 3, L"QV47001-01");
+    for (const element& r : DataRows(List(w))) {
+      EXPECT_FALSE(r.find_first(L"[field='PriceCost']"));
+      EXPECT_FALSE(r.find_first(L"[field='TotalPrice']"));
+      without.push_back(GetElemText(r, "[field='Stock']"));
+    }
+  });
+  EXPECT_EQ(withRight, std::vector<std::wstring>{L"83.75"});
+  EXPECT_EQ(without, std::vector<std::wstring>{L"16"});
+  bool sawNoCost = false;
+  for (const DtiRequest& q : Sent("gs.SpecBarcode LIKE"))
+    if (q.sql.find("PriceCost") == std::string::npos) sawNoCost = true;
+  EXPECT_TRUE(sawNoCost);
+}
+
+class StockAllActions : public StockAllOnServer {
+ protected:
+  void SetUp() override {
+    StockAllOnServer::SetUp();
+    Exec("CREATE TEMPORARY TABLE qv_stock_keep SELECT * FROM g_stock_spec WHERE RecID BETWEEN 47001 AND 47010");
+    StandIns().Register("ErrorListWindow", 1, [this](const StandInRun&, void* param) {
+      for (const std::wstring& r : static_cast<const CErrorList*>(param)->Rows) report_.push_back(r);
+    });
+    ListImport::ImportChoices choices;
+    choices.selectFile = [](win::HWND, const std::wstring&, std::wstring* path, int* sheet) {
+      *path = qv::Utf8ToWide(std::string(QV_SOURCE_DIR) + "/server/demo-imports/pricecost.csv");
+      *sheet = 0;
+      return true;
+    };
+    choices.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
+                            const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
+      std::wstring missing;
+      *chosen = ListImport::PresetMapping(columns, headings, &missing);
+      return missing.empty();
+    };
+    ListImport::SetImportChoices(choices);
+  }
+  void TearDown() override {
+    ListImport::SetImportChoices({});
+    Exec("DELETE FROM g_stock_spec WHERE SpecID BETWEEN 47001 AND 47004 AND RecID NOT BETWEEN 47001 AND 47010");
+    Exec("REPLACE INTO g_stock_spec SELECT * FROM qv_stock_keep");
+    Exec("DROP TEMPORARY TABLE qv_stock_keep");
+    Exec("DROP TEMPORARY TABLE IF EXISTS tmp_sell_tradeid");
+    StockAllOnServer::TearDown();
+  }
+  StandInWindows& StandIns() { return standIns_; }
+  std::vector<std::wstring> report_;
+
+ private:
+  StandInWindows standIns_;
+};
+
+// The sample sheet: good rows set only the values they give, and every refused row is
+// listed with its warehouse, code and reason.
+TEST_F(StockAllActions, TheSampleImportSetsCostPricesAndListsItsRefusedRows) {
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
+  EXPECT_TRUE(stock_list_actions::ImportPriceCost(nullptr));
+  EXPECT_EQ(Column("SELECT CONCAT_WS('/', SpecID, WarehouseID, PriceCost+0, AlarmCount+0, Capacitycount+0) FROM "
+                   "g_stock_spec WHERE SpecID BETWEEN 47001 AND 47004 ORDER BY SpecID, WarehouseID"),
+            (std::vector<std::string>{"47001/47001/81.5000/4.0000/30.0000", "47001/47002/90.0000/6.0000/40.0000",
+                                      "47001/47003/85.0000/4.0000/30.0000", "47002/47001/82.0000/8.0000/20.0000",
+                                      "47002/47002/82.0000/8.0000/20.0000", "47003/47001/0.0000/5.0000/12.0000",
+                                      "47003/47003/42.0000/5.0000/10.0000", "47004/47001/18.0000/0.0000/0.0000"}));
+  EXPECT_EQ(report_, (std::vector<std::wstring>{
+                         L"总库存演示一仓***QV47001-02***成本价和警戒库存,容量库存不能同时为空",
+                         L"***QV47001-02***仓库不能为空",
+                         L"总库存演示一仓******商家编码不能为空",
+                         L"不存在的仓库***QV47001-01***仓库不存在：不存在的仓库",
+                         L"总库存演示一仓***QV-NONE***商家编码不存在：QV-NONE",
+                         L"总库存演示二仓***QV47001-02***成本价、警戒库存和容量库存须为不小于0的数字",
+                     }));
+  // Nothing stays behind in the shared table.
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_temp_update_pricecost"), std::vector<std::string>{"0"});
+}
+
+// An order holding the SKU on two lines is collected once, so the drill-down opens.
+TEST_F(StockAllActions, SalesDetailCollectsAnOrderWithTwoLinesOnce) {
+  stock_list_actions::CollectSalesTrades(s_, 47001, GetDateText(-1) + L" 00:00:00", GetDateText(0) + L" 23:59:59");
+  EXPECT_EQ(Column("SELECT GROUP_CONCAT(TradeID) FROM tmp_sell_tradeid"), std::vector<std::string>{"47001"});
+  stock_list_actions::CollectSalesTrades(s_, 47001, L"2020-01-01 00:00:00", L"2020-01-31 23:59:59");
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM tmp_sell_tradeid"), std::vector<std::string>{"0"});
+}
+
+// A first remark logs "添加备注为：", a change "修改备注为："; the same text writes nothing.
+TEST_F(StockAllActions, TheRemarkWritesTheSkuAndItsLogLineOrNothing) {
+  EXPECT_TRUE(stock_list_actions::WriteSpecRemark(s_, 47001, 47001, L"QV47001-01", L"", L"左'右\\边"));
+  EXPECT_TRUE(stock_list_actions::WriteSpecRemark(s_, 47002, 47001, L"QV47001-02", L"补货中", L"到货"));
+  EXPECT_FALSE(stock_list_actions::WriteSpecRemark(s_, 47002, 47001, L"QV47001-02", L"到货", L"到货"));
+  EXPECT_EQ(Column("SELECT SpecRemark FROM g_goods_goodsspec WHERE SpecID IN (47001, 47002) ORDER BY SpecID"),
+            (std::vector<std::string>{"左'右\\边", "到货"}));
+  const auto logs = Column("SELECT COUNT(*) FROM g_goods_editlog WHERE GoodsID=47001");
+  EXPECT_EQ(logs, std::vector<std::string>{"2"});
+  stock_list_actions::WriteFlags(s_, {47001, 47002}, 47001);
+  EXPECT_EQ(Column("SELECT GROUP_CONCAT(FlagID ORDER BY RecID) FROM g_stock_spec WHERE RecID BETWEEN 47001 AND 47003"),
+            std::vector<std::string>{"47001,47001,0"});
+}
+
+// The detail tabs and drill-downs read the SKU by its bound id.
+TEST_F(StockAllActions, TheDetailStatementsReadTheSkuByItsId) {
+  stock_all::FillWarehouseTable(s_, {47001, 47003});
+  const auto count = [&](const char* key) {
+    int n = 0;
+    ForEachRow(key, s_, [&](const soci::row&) { return ++n, true; }, {db::SqlValue(47001)});
+    return n;
+  };
+  EXPECT_EQ(count("stock_goods__normalwarehouse"), 2);
+  EXPECT_EQ(count("goods_mgr__get_goods_by_specid"), 1);
+  EXPECT_EQ(count("stock_goods__provider"), 1);
+  EXPECT_EQ(count("stock_goods__selling"), 0);
+  EXPECT_EQ(count("stock_goods__purchaseing"), 0);
+  EXPECT_EQ(count("stock_all__purchase_record"), 0);
+  EXPECT_EQ(count("stock_all__stocklist_byspecid"), 1);
+}
+
+}  // namespace
+}  // namespace qvtest
