@@ -876,6 +876,84 @@ TEST_F(WindowGallery, TheArrivalReviewAndQueryTabsFromThePurchaseMenu) {
   CloseAll();
 }
 
+TEST_F(WindowGallery, ThePurchaseOrderReviewAndQueryTabsFromThePurchaseMenu) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const auto open = [&](const wchar_t* id, const char* name) -> CBaseWindow* {
+    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase")));
+    qvview::Pump();
+    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(std::wstring(L"#li_purchase #") + id)));
+    qvview::Pump();
+    CBaseWindow* w = main->ActiveTabWindow();
+    EXPECT_TRUE(w && GetWindowRegistryName(w) == name) << name;
+    if (w) WaitForData(w->hwnd(), w->root());
+    return w && GetWindowRegistryName(w) == name ? w : nullptr;
+  };
+  const auto one = [](const std::string& sql) {
+    std::string out;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      out = db::CellText(r, 0);
+      return false;
+    });
+    return out;
+  };
+  const auto rowsShown = [](win::HWND h, std::size_t atLeast) {
+    std::string shown;
+    EXPECT_TRUE(qvdisplay::RunUntil(
+        [&] {
+          return qvdisplay::RunViewScript(h, "String(document.querySelectorAll('#purchase_order_list > tr').length)",
+                                          &shown) &&
+                 static_cast<std::size_t>(std::atoi(shown.c_str())) >= atLeast;
+        },
+        kWait))
+        << "rows in the view: " << shown;
+  };
+  std::filesystem::create_directories(Folder());
+
+  CBaseWindow* review = open(L"li_m_purchasereview", "PurchaseReviewWindow");
+  ASSERT_NE(review, nullptr);
+  const win::HWND hr = review->hwnd();
+  rowsShown(hr, 5);
+  const element target = review->root().find_first(L"#purchase_order_list > tr[rec_id='25301']");
+  ASSERT_TRUE(target);
+  htmlayout::input::Click(target);
+  qvview::Pump();
+  WaitForData(hr, review->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hr, (Folder() / "PurchaseReviewWindow.png").wstring()));
+  for (const std::string& b : ViewRules(hr, "PurchaseReviewWindow in main")) ADD_FAILURE() << b;
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(review->root().find_first(L"#btn_check_purchase")));
+  qvview::Pump();
+  EXPECT_TRUE(boxes_.boxes.empty()) << qv::WideToUtf8(boxes_.boxes.empty() ? L"" : boxes_.boxes.front());
+  EXPECT_EQ(one("SELECT CurStatus FROM g_purchase_order WHERE OrderID=25301"), "1");
+  EXPECT_FALSE(review->root().find_first(L"#purchase_order_list > tr[rec_id='25301']"));
+
+  CBaseWindow* query = open(L"li_m_purchasestock", "PurchaseStockWindow");
+  ASSERT_NE(query, nullptr);
+  const win::HWND hq = query->hwnd();
+  rowsShown(hq, 10);
+  htmlayout::input::ChooseOption(query->root().find_first(L"#search_cause"), json::value(6));
+  qvview::Pump();
+  htmlayout::input::TypeText(query->root().find_first(L"#search_item"), L"CG2530");
+  ASSERT_TRUE(htmlayout::input::Click(query->root().find_first(L"#btn_search")));
+  qvview::Pump();
+  const element reviewed = query->root().find_first(L"#purchase_order_list > tr[rec_id='25304']");
+  ASSERT_TRUE(reviewed);
+  htmlayout::input::Click(reviewed);
+  qvview::Pump();
+  WaitForData(hq, query->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hq, (Folder() / "PurchaseStockWindow.png").wstring()));
+  for (const std::string& b : ViewRules(hq, "PurchaseStockWindow in main")) ADD_FAILURE() << b;
+
+  // The demo rows as they were.
+  for (const char* undo : {"UPDATE g_purchase_order SET CurStatus=0, CHKOperatorID=0, CHKDate=NULL WHERE OrderID=25301",
+                           "DELETE FROM g_purchase_log WHERE OrderID=25301 AND RecID NOT BETWEEN 25301 AND 25302"})
+    ExecuteSql(undo);
+  CloseAll();
+}
+
 // 设  置 > 库存同步策略 and 库存同步全局设置 open as dialogs with the demo rules and settings;
 // 修改 on a rule opens the rule editor with its shops and warehouses ticked.
 TEST_F(WindowGallery, TheStockSyncDialogsFromTheSettingsMenu) {
