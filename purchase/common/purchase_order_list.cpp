@@ -218,6 +218,23 @@ SearchResult SearchByKind(const ListSetup& setup, int kind, const std::wstring& 
   return r;
 }
 
+db::SqlFilter PanelFilter(const PanelValues& v) {
+  db::SqlFilter f;
+  auto range = [&f](const char* column, const char* name, const std::wstring& from, const std::wstring& to) {
+    const std::string c = column;
+    if (!from.empty()) f.Add(" AND " + c + " >= :" + name + "_from", {{std::string(name) + "_from", Utf8(from)}});
+    if (!to.empty()) f.Add(" AND " + c + " <= :" + name + "_to", {{std::string(name) + "_to", Utf8(to)}});
+  };
+  range("po.RegDate", "reg", v.regFrom, v.regTo);
+  range("po.CHKDate", "chk", v.chkFrom, v.chkTo);
+  range("po.RcvDate", "rcv", v.rcvFrom, v.rcvTo);
+  if (v.stockinStatus >= 0) f.AddEquals("po.StockinStatus", "panel_stockin", v.stockinStatus);
+  if (v.curStatus >= 0) f.AddEquals("po.CurStatus", "panel_state", v.curStatus);
+  if (v.regOperator >= 1) f.AddEquals("po.RegOperatorID", "panel_reg", v.regOperator);
+  if (v.chkOperator >= 1) f.AddEquals("po.CHKOperatorID", "panel_chk", v.chkOperator);
+  return f;
+}
+
 MergeChoice CheckMerge(const std::vector<element>& rows, bool checkState) {
   MergeChoice out;
   if (rows.size() < 2) {
@@ -484,6 +501,38 @@ bool OrderListDesk::OnMenuStates() {
                 on ? static_cast<unsigned>(htmlayout::STATE_DISABLED) : 0u);
   }
   return true;
+}
+
+void OrderListDesk::OnPanelFilter() {
+  try {
+    PanelValues v;
+    // Dates come from date fields; a text that is no date is left out rather than sent.
+    auto date = [this](const char* id, bool end) {
+      const std::wstring t = Trim(ElementValueText(FindElem(root_, id), L""));
+      if (t.size() < 10 || t.rfind(L"0000-00-00", 0) == 0 || t[4] != L'-' || t[7] != L'-') return std::wstring();
+      return t.substr(0, 10) + (end ? L" 23:59:59" : L" 00:00:00");
+    };
+    v.regFrom = date("#regtime_start", false);
+    v.regTo = date("#regtime_over", true);
+    v.chkFrom = date("#chktime_start", false);
+    v.chkTo = date("#chktime_over", true);
+    v.rcvFrom = date("#pre_rcv_start", false).substr(0, 10);
+    v.rcvTo = date("#pre_rcv_over", true).substr(0, 10);
+    v.stockinStatus = GetElemInt(root_, "#stockinstatus", -1);
+    v.curStatus = GetElemInt(root_, "#curstatus", -1);
+    v.regOperator = GetElemInt(root_, "#sel_regoperator", -1);
+    v.chkOperator = GetElemInt(root_, "#sel_chkoperator", -1);
+    BindMain(PanelFilter(v));
+  } catch (const std::exception&) {
+    Tell(L"筛选失败！");
+  }
+}
+
+void OrderListDesk::OnPanelReset() {
+  const element panel = FindElem(root_, "#purchasesort");
+  if (!panel) return;
+  for (const element& e : panel.select_all(L"input[type=date]")) e.set_value(json::value(L""));
+  for (const element& e : panel.select_all(L"select, widget[type=select-dropdown]")) e.set_value(json::value(-1));
 }
 
 void OrderListDesk::OnReview() {

@@ -45,6 +45,14 @@ struct SearchResult {
 // Runs the goods lookup when the kind has one (raises on a server error).
 SearchResult SearchByKind(const ListSetup& setup, int kind, const std::wstring& trimmedText);
 
+// The query window's filter panel. Empty dates are left out; states -1 mean all,
+// operators below 1 mean all.
+struct PanelValues {
+  std::wstring regFrom, regTo, chkFrom, chkTo, rcvFrom, rcvTo;
+  int stockinStatus = -1, curStatus = -1, regOperator = -1, chkOperator = -1;
+};
+db::SqlFilter PanelFilter(const PanelValues& v);
+
 // Merge check over the chosen rows in list order: empty text and the ids when the
 // orders may be merged, else the message.
 struct MergeChoice {
@@ -77,6 +85,8 @@ class OrderListDesk {
   bool OnRowClick(void* params);
   bool OnTabExpanded(void* params);
   bool OnMenuStates();
+  void OnPanelFilter();
+  void OnPanelReset();
 
   void OnReview();
   void OnBatchReview();

@@ -64,6 +64,8 @@ bool CPurchaseStockWindow::HandleEvent(const element& he, unsigned group, void* 
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_search", BUTTON_CLICK, &W::OnSearch),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_search_cancel", BUTTON_CLICK, &W::OnSearchCancel),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_all_purchase", BUTTON_CLICK, &W::OnSearchCancel),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_sort_purchase", BUTTON_CLICK, &W::OnPanelFilter),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_reset_purchase", BUTTON_CLICK, &W::OnPanelReset),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#search_cause", SELECT_SELECTION_CHANGED, &W::OnCause),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_provider", SELECT_SELECTION_CHANGED, &W::OnProvider),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#purchase_class", SELECT_SELECTION_CHANGED, &W::OnClass),

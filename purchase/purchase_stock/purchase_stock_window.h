@@ -22,6 +22,8 @@ class CPurchaseStockWindow : public CEmbeddedWindow {
   void OnUnavailable();
   bool OnStockinOpen(const htmlayout::dom::element&, void* p);
   void OnModify() { desk_.OnModify(false); }
+  void OnPanelFilter() { desk_.OnPanelFilter(); }
+  void OnPanelReset() { desk_.OnPanelReset(); }
   void OnNew() { desk_.OnNew(); }
   void OnDelete() { desk_.OnDelete(); }
   void OnSearch() { desk_.OnSearch(); }

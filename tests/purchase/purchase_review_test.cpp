@@ -2,6 +2,7 @@
 // values), the status trees, the list actions over the order states and their menus.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,40 @@ TEST_F(PurchaseReview, TheQueryWindowsOwnKindsAndStatusTree) {
   for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(found[i], cases[i].found) << cases[i].what;
   EXPECT_EQ(modes[3], L"check");
   EXPECT_EQ(modes[4], L"normal");
+}
+
+TEST_F(PurchaseReview, TheFilterPanelBindsItsDatesAndChoices) {
+  Exec("UPDATE g_purchase_order SET CHKDate='2026-11-03 10:00:00', CHKOperatorID=2 WHERE OrderID=25302");
+  struct Case {
+    const char* what;
+    std::function<void(htmlayout::CCoolWindow*)> set;
+    IdList found;
+  };
+  const Case cases[] = {
+      {"only the end of the review time: never reviewed ones stay out",
+       [](htmlayout::CCoolWindow* w) { Find(w, L"#chktime_over").set_value(json::value(L"2026-11-03")); }, {25302}},
+      {"state", [](htmlayout::CCoolWindow* w) { Find(w, L"#curstatus").set_value(json::value(9)); }, {25310}},
+      {"stock-in state", [](htmlayout::CCoolWindow* w) { Find(w, L"#stockinstatus").set_value(json::value(2)); },
+       {25306}},
+      {"creator", [](htmlayout::CCoolWindow* w) {
+         EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_regoperator"), json::value(L"zhangmin")));
+       }, {25313}},
+      {"a date text that is no date is left out",
+       [](htmlayout::CCoolWindow* w) { Find(w, L"#regtime_start").set_value(json::value(L"x' OR 1=1")); },
+       Expected("TRUE")},
+  };
+  std::vector<IdList> found;
+  Open("PurchaseStockWindow", [&](htmlayout::CCoolWindow* w) {
+    Click(w, L"#side_tab span[panel=sort]");
+    for (const Case& c : cases) {
+      Click(w, L"#btn_reset_purchase");
+      c.set(w);
+      Click(w, L"#btn_sort_purchase");
+      found.push_back(DemoIds(List(w)));
+    }
+  });
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(found[i], cases[i].found) << cases[i].what;
+  for (const DtiRequest& q : Sent("OrderID")) EXPECT_EQ(q.sql.find("OR 1=1"), std::string::npos) << q.sql;
 }
 
 TEST_F(PurchaseReview, MenuStatesFollowTheOrderState) {
