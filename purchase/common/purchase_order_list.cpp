@@ -558,6 +558,11 @@ void OrderListDesk::OnReview() {
       warehouseType = BasicTools::GetWarehouseTypeByKey(orderNo, warehouseId).WarehouseType;
       if (warehouseType >= 1) {
         const std::wstring outerNo = BasicTools::GenerateDocumentNo(L"g_purchase_order", L"OuterOrderNO");
+        // The generator has told why; nothing goes out without a number.
+        if (outerNo.empty()) {
+          Refresh();
+          return;
+        }
         ExecuteSql("update g_purchase_order set OuterOrderNO = :OuterOrderNO where OrderID = :OrderID",
                    {Utf8(outerNo), orderId});
         const OuterPushResult pushed = PurchaseUtils::PushPurchaseOrderToOuter(orderId, warehouseId, warehouseType);

@@ -81,3 +81,5 @@ INSERT INTO `g_purchase_log` (`RecID`, `OrderID`, `OperatorID`, `LogDetail`, `Lo
 INSERT INTO `g_note_list` (`RecID`, `NoteID`, `NoteType`, `TargetID`, `RegOperator`, `NoteInfo`, `CreateTime`) VALUES
   (25301, 25301, 1, 25301, '1', '请供货商周三前发货', CURDATE() + INTERVAL 9 HOUR),
   (25302, 25302, 1, 25301, '2', '张敏：价格已确认', CURDATE() + INTERVAL 10 HOUR);
+INSERT INTO `g_sys_noplan` (`_FieldName`, `_TableName`, `PrefixStr`) VALUES
+  ('OuterOrderNO', 'g_purchase_order', 'WB');

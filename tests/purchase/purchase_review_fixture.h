@@ -45,6 +45,7 @@ class PurchaseListsOnServer : public PickerOnServer {
         "DELETE FROM g_cfg_recordflag WHERE FlagID BETWEEN 25300 AND 25499",
         "DELETE FROM g_cfg_warehouselist WHERE WarehouseID BETWEEN 25300 AND 25499",
         "DELETE FROM g_cfg_providerlist WHERE ProviderID BETWEEN 25300 AND 25499",
+        "DELETE FROM g_sys_noplan WHERE _FieldName='OuterOrderNO' AND _TableName='g_purchase_order'",
     };
     for (const char* d : deletes) Exec(d);
     const std::filesystem::path file =

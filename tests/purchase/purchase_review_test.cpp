@@ -227,6 +227,14 @@ TEST_F(PurchaseReview, ReviewCancelAndDeleteOverTheStates) {
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_purchase_orderdetail WHERE OrderID=25315"), "1");
 }
 
+TEST_F(PurchaseReview, AnOutsourcedOrderGetsItsOuterNumberAndIsSubmitted) {
+  Open("PurchaseReviewWindow", [&](htmlayout::CCoolWindow* w) { MenuOn(w, 25315, L"#mnu_check_purchase"); });
+  EXPECT_NE(One("SELECT OuterOrderNO FROM g_purchase_order WHERE OrderID=25315"), "");
+  // Warehouse 53 is of type 3: accepted gives 9, refused 7; never left in review.
+  const std::string state = State(25315);
+  EXPECT_TRUE(state == "9" || state == "7") << state;
+}
+
 TEST_F(PurchaseReview, BatchReviewListsTheRefusedAndKeepsOutsourcedOrdersOut) {
   Open("PurchaseStockWindow", [&](htmlayout::CCoolWindow* w) {
     // One outsourced order among ordinary ones: nothing is reviewed.
