@@ -58,11 +58,23 @@ BEGIN
   END IF;
 END$$
 
--- Reference stub.
+-- Stand-in: reviews each listed order in state 0 (reviewer and time, log line) and
+-- answers the refused ones as rows of OrderNO, ErrorMsg.
 DROP PROCEDURE IF EXISTS `SP_CHECK_PURCHASE_ORDERS`$$
 CREATE PROCEDURE `SP_CHECK_PURCHASE_ORDERS`(IN `CurrentUserID` INT, IN `OrderIDs` TEXT)
 BEGIN
-  DO 0;
+  DROP TEMPORARY TABLE IF EXISTS `tmp_purchase_refused`;
+  CREATE TEMPORARY TABLE `tmp_purchase_refused` (`OrderNO` VARCHAR(255), `ErrorMsg` VARCHAR(1024));
+  INSERT INTO `tmp_purchase_refused` (`OrderNO`, `ErrorMsg`)
+    SELECT `OrderNO`, '采购单状态非待审核' FROM `g_purchase_order`
+     WHERE FIND_IN_SET(`OrderID`, `OrderIDs`) AND `CurStatus` <> 0;
+  INSERT INTO `g_purchase_log` (`OrderID`, `OperatorID`, `LogDetail`)
+    SELECT `OrderID`, `CurrentUserID`, '审核采购单' FROM `g_purchase_order`
+     WHERE FIND_IN_SET(`OrderID`, `OrderIDs`) AND `CurStatus` = 0;
+  UPDATE `g_purchase_order` SET `CurStatus` = 1, `CHKOperatorID` = `CurrentUserID`, `CHKDate` = NOW()
+   WHERE FIND_IN_SET(`OrderID`, `OrderIDs`) AND `CurStatus` = 0;
+  SELECT `OrderNO`, `ErrorMsg` FROM `tmp_purchase_refused`;
+  DROP TEMPORARY TABLE IF EXISTS `tmp_purchase_refused`;
 END$$
 
 -- Reference stub.
@@ -353,29 +365,63 @@ proc: BEGIN
   SET `StockInID` = vStockin;
 END$$
 
--- Reference stub.
+-- Stand-in: an order awaiting review becomes 被取消 (2) with a log line; other states are refused.
 DROP PROCEDURE IF EXISTS `SP_PURCHASE_CANCEL`$$
 CREATE PROCEDURE `SP_PURCHASE_CANCEL`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `OrderID` INT)
 BEGIN
-  SET `ResultCode` = 0;
-  SET `ErrorMsg` = '';
+  DECLARE vS INT DEFAULT NULL;
+  DECLARE vId INT DEFAULT `OrderID`;
+  SELECT `CurStatus` INTO vS FROM `g_purchase_order` WHERE `g_purchase_order`.`OrderID` = vId FOR UPDATE;
+  IF vS IS NULL THEN
+    SET `ResultCode` = 1, `ErrorMsg` = '采购单不存在';
+  ELSEIF vS <> 0 THEN
+    SET `ResultCode` = 2, `ErrorMsg` = '只有待审核的采购单才能取消';
+  ELSE
+    UPDATE `g_purchase_order` SET `CurStatus` = 2 WHERE `g_purchase_order`.`OrderID` = vId;
+    INSERT INTO `g_purchase_log` (`OrderID`, `OperatorID`, `LogDetail`) VALUES (vId, `OperatorID`, '取消采购单');
+    SET `ResultCode` = 0, `ErrorMsg` = '';
+  END IF;
 END$$
 
--- Reference stub.
+-- Stand-in: 待审核 (0) becomes 执行中 (1) with the reviewer, the time and a log line;
+-- other states are refused.
 DROP PROCEDURE IF EXISTS `SP_PURCHASE_CHECK`$$
 CREATE PROCEDURE `SP_PURCHASE_CHECK`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `OrderNO` VARCHAR(1024), IN `OperatorID` INT, IN `OrderID` INT)
 BEGIN
-  SET `ResultCode` = 0;
-  SET `ErrorMsg` = '';
-  SET `OrderNO` = '';
+  DECLARE vS INT DEFAULT NULL;
+  DECLARE vNo VARCHAR(255) DEFAULT '';
+  DECLARE vId INT DEFAULT `OrderID`;
+  SELECT `CurStatus`, `g_purchase_order`.`OrderNO` INTO vS, vNo FROM `g_purchase_order`
+   WHERE `g_purchase_order`.`OrderID` = vId FOR UPDATE;
+  SET `OrderNO` = IFNULL(vNo, '');
+  IF vS IS NULL THEN
+    SET `ResultCode` = 1, `ErrorMsg` = '采购单不存在';
+  ELSEIF vS <> 0 THEN
+    SET `ResultCode` = 2, `ErrorMsg` = '采购单状态非待审核，不能审核';
+  ELSE
+    UPDATE `g_purchase_order` SET `CurStatus` = 1, `CHKOperatorID` = `OperatorID`, `CHKDate` = NOW()
+     WHERE `g_purchase_order`.`OrderID` = vId;
+    INSERT INTO `g_purchase_log` (`OrderID`, `OperatorID`, `LogDetail`) VALUES (vId, `OperatorID`, '审核采购单');
+    SET `ResultCode` = 0, `ErrorMsg` = '';
+  END IF;
 END$$
 
--- Reference stub.
+-- Stand-in: an order awaiting review goes with its lines; other states are refused.
 DROP PROCEDURE IF EXISTS `SP_PURCHASE_DELETE`$$
 CREATE PROCEDURE `SP_PURCHASE_DELETE`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OrderID` INT)
 BEGIN
-  SET `ResultCode` = 0;
-  SET `ErrorMsg` = '';
+  DECLARE vS INT DEFAULT NULL;
+  DECLARE vId INT DEFAULT `OrderID`;
+  SELECT `CurStatus` INTO vS FROM `g_purchase_order` WHERE `g_purchase_order`.`OrderID` = vId FOR UPDATE;
+  IF vS IS NULL THEN
+    SET `ResultCode` = 1, `ErrorMsg` = '采购单不存在';
+  ELSEIF vS <> 0 THEN
+    SET `ResultCode` = 2, `ErrorMsg` = '只有待审核的采购单才能被删除';
+  ELSE
+    DELETE FROM `g_purchase_orderdetail` WHERE `g_purchase_orderdetail`.`OrderID` = vId;
+    DELETE FROM `g_purchase_order` WHERE `g_purchase_order`.`OrderID` = vId;
+    SET `ResultCode` = 0, `ErrorMsg` = '';
+  END IF;
 END$$
 
 -- Stand-in: checks the rows the editor's goods import wrote (unknown barcode, blocked

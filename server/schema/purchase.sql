@@ -60,9 +60,13 @@ CREATE TABLE `g_purchase_arrivalorderdetail` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_purchase_log` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
   `OperatorID` INT NULL DEFAULT 0,
   `OrderID` INT NULL DEFAULT 0,
-  `LogDetail` TEXT NULL
+  `LogDetail` TEXT NULL,
+  `LogTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (`RecID`),
+  KEY `IX_OrderID` (`OrderID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_purchase_order` (

@@ -4188,6 +4188,116 @@ TEST_F(WindowGallery, TheTotalStockOverTwoWarehouses) {
   CloseAll();
 }
 
+TEST_F(WindowGallery, ThePurchaseOrderReviewAndQueryTabsFromThePurchaseMenu) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const auto open = [&](const wchar_t* id, const char* name) -> CBaseWindow* {
+    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase")));
+    qvview::Pump();
+    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(std::wstring(L"#li_purchase #") + id)));
+    qvview::Pump();
+    CBaseWindow* w = main->ActiveTabWindow();
+    EXPECT_TRUE(w && GetWindowRegistryName(w) == name) << name;
+    if (w) WaitForData(w->hwnd(), w->root());
+    return w && GetWindowRegistryName(w) == name ? w : nullptr;
+  };
+  const auto one = [](const std::string& sql) {
+    std::string out;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      out = db::CellText(r, 0);
+      return false;
+    });
+    return out;
+  };
+  const auto rowsShown = [](win::HWND h, std::size_t atLeast) {
+    std::string shown;
+    EXPECT_TRUE(qvdisplay::RunUntil(
+        [&] {
+          return qvdisplay::RunViewScript(h, "String(document.querySelectorAll('#purchase_order_list > tr').length)",
+                                          &shown) &&
+                 static_cast<std::size_t>(std::atoi(shown.c_str())) >= atLeast;
+        },
+        kWait))
+        << "rows in the view: " << shown;
+  };
+  std::filesystem::create_directories(Folder());
+
+  CBaseWindow* review = open(L"li_m_purchasereview", "PurchaseReviewWindow");
+  ASSERT_NE(review, nullptr);
+  const win::HWND hr = review->hwnd();
+  rowsShown(hr, 5);
+  const element target = review->root().find_first(L"#purchase_order_list > tr[rec_id='25301']");
+  ASSERT_TRUE(target);
+  htmlayout::input::Click(target);
+  qvview::Pump();
+  WaitForData(hr, review->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hr, (Folder() / "PurchaseReviewWindow.png").wstring()));
+  for (const std::string& b : ViewRules(hr, "PurchaseReviewWindow in main")) ADD_FAILURE() << b;
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(review->root().find_first(L"#btn_check_purchase")));
+  qvview::Pump();
+  EXPECT_TRUE(boxes_.boxes.empty()) << qv::WideToUtf8(boxes_.boxes.empty() ? L"" : boxes_.boxes.front());
+  EXPECT_EQ(one("SELECT CurStatus FROM g_purchase_order WHERE OrderID=25301"), "1");
+  EXPECT_FALSE(review->root().find_first(L"#purchase_order_list > tr[rec_id='25301']"));
+  // Merge two orders awaiting review through the dialog.
+  bool merged = false;
+  PostGuiTask([&] {
+    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!w || GetWindowRegistryName(w) != "PurchaseMergeWindow") return;
+    WaitForData(w->hwnd(), w->root());
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "PurchaseMergeWindow.png").wstring()));
+    for (const std::string& b : ViewRules(w->hwnd(), "PurchaseMergeWindow")) ADD_FAILURE() << b;
+    merged = htmlayout::input::Click(w->root().find_first(L"#btn_save"));
+  });
+  for (const wchar_t* id : {L"25312", L"25313"})
+    htmlayout::input::Click(review->root().find_first((std::wstring(L"#purchase_order_list > tr[rec_id='") + id + L"']").c_str()),
+                            htmlayout::CONTROL_KEY_PRESSED);
+  qvview::Pump();
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(review->root().find_first(L"#mnu_merge_purchase")));
+  qvview::Pump();
+  EXPECT_TRUE(merged) << "no merge dialog came up";
+  EXPECT_EQ(one("SELECT COUNT(*) FROM g_purchase_order WHERE OrderID IN (25312, 25313)"), "1");
+  // The list shows 25313 first (newest first), so it is the order kept.
+  EXPECT_EQ(one("SELECT CAST(SUM(PurchaseCount) AS SIGNED) FROM g_purchase_orderdetail WHERE OrderID=25313"), "50");
+
+  CBaseWindow* query = open(L"li_m_purchasestock", "PurchaseStockWindow");
+  ASSERT_NE(query, nullptr);
+  const win::HWND hq = query->hwnd();
+  rowsShown(hq, 10);
+  htmlayout::input::ChooseOption(query->root().find_first(L"#search_cause"), json::value(6));
+  qvview::Pump();
+  htmlayout::input::TypeText(query->root().find_first(L"#search_item"), L"CG2530");
+  ASSERT_TRUE(htmlayout::input::Click(query->root().find_first(L"#btn_search")));
+  qvview::Pump();
+  const element reviewed = query->root().find_first(L"#purchase_order_list > tr[rec_id='25304']");
+  ASSERT_TRUE(reviewed);
+  htmlayout::input::Click(reviewed);
+  qvview::Pump();
+  WaitForData(hq, query->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hq, (Folder() / "PurchaseStockWindow.png").wstring()));
+  for (const std::string& b : ViewRules(hq, "PurchaseStockWindow in main")) ADD_FAILURE() << b;
+
+  // The demo rows as they were.
+  for (const char* undo :
+       {"UPDATE g_purchase_order SET CurStatus=0, CHKOperatorID=0, CHKDate=NULL WHERE OrderID=25301",
+        "DELETE FROM g_purchase_log WHERE OrderID IN (25301, 25312, 25313) AND RecID NOT BETWEEN 25301 AND 25302",
+        "DELETE FROM g_purchase_orderdetail WHERE OrderID IN (25312, 25313)",
+        "DELETE FROM g_purchase_order WHERE OrderID IN (25312, 25313)",
+        "INSERT INTO g_purchase_order (OrderID, OrderNO, ProviderID, CurStatus, WarehouseIDList, PriceID, RcvDate, "
+        "GoodsTotal, OtherFee, TotalFee, Remark, RegOperatorID, RegDate) VALUES (25312, 'CG25312', 25301, 0, '25301', 1, "
+        "CURDATE() + INTERVAL 7 DAY, 100, 0, 100, '甲', 1, CURDATE() - INTERVAL 40 DAY), (25313, 'CG25313', 25301, 0, "
+        "'25301', 1, CURDATE() + INTERVAL 7 DAY, 50, 0, 50, '乙', 2, CURDATE() - INTERVAL 40 DAY)",
+        "INSERT INTO g_purchase_orderdetail (RecID, OrderID, SpecID, PurchaseCount, Price, PriceDis, Amount, Remark) "
+        "VALUES (25312, 25312, 25301, 20, 5, 1, 100, ''), (25313, 25313, 25301, 20, 5, 0.5, 50, ''), (25314, 25313, "
+        "25302, 10, 8, 1, 80, '只在乙')"})
+    ExecuteSql(undo);
+  CloseAll();
+}
+
 }  // namespace
 
 // 采  购 > 批量到库验货: the provider chosen, three orders ticked in the batch picker,

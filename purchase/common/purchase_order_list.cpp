@@ -1,0 +1,867 @@
+#include "purchase/common/purchase_order_list.h"
+
+#include <cwctype>
+#include <exception>
+#include <utility>
+
+#include "app/common/dialogs.h"
+#include "app/common/prompt.h"
+#include "app/binding/record_binding.h"
+#include "app/elements/element_helpers.h"
+#include "app/registry/window_registry.h"
+#include "db/soci/soci_adapter.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/run_sql.h"
+#include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
+#include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
+#include "platform/htmlayout/events.h"
+#include "services/basic_tools/current_user.h"
+#include "services/basic_tools/lookups.h"
+#include "services/basic_tools/record_flag.h"
+#include "services/list_export/list_export.h"
+#include "services/purchase_utils/purchase_logs.h"
+#include "services/purchase_utils/purchase_outer.h"
+#include "services/stock_utils/document_notes.h"
+#include "services/trade_utils/invalid_list.h"
+
+using htmlayout::dom::element;
+
+namespace purchase_list {
+
+namespace {
+constexpr int kPurchaseOrderNote = 1;
+constexpr int kPurchaseFlagType = 3;
+
+std::string Utf8(const std::wstring& w) { return qv::WideToUtf8(w); }
+element EventSource(void* params) {
+  auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(params);
+  return p ? p->he : element();
+}
+int IntAttr(const element& e, const wchar_t* name) { return e ? e.get_attribute_int(name, 0) : 0; }
+std::wstring TextAttr(const element& e, const wchar_t* name) {
+  const wchar_t* v = e ? e.get_attribute(name) : nullptr;
+  return v ? v : L"";
+}
+
+struct ProcResult {
+  int code = 0;
+  std::wstring message;
+};
+// The procedures answer through @ResultCode/@ErrorMsg; the message is read only on a refusal.
+ProcResult RunProcedure(const std::string& call, const db::SqlValues& values) {
+  soci::session& s = *CreateDbConnection();
+  ExecuteWithValues(s, call, values);
+  ProcResult r;
+  soci::indicator ind = soci::i_null;
+  RunSql(s, " select @ResultCode"), soci::into(r.code, ind);
+  if (ind != soci::i_ok) r.code = 0;
+  if (r.code != 0) {
+    std::string msg;
+    soci::indicator mi = soci::i_null;
+    RunSql(s, " select @ErrorMsg"), soci::into(msg, mi);
+    r.message = mi == soci::i_ok ? qv::Utf8ToWide(msg) : L"";
+  }
+  return r;
+}
+
+// One warehouse in the list (no ","): that warehouse's id, else 0.
+int SingleWarehouse(const std::wstring& list) {
+  if (list.empty() || list.find(L',') != std::wstring::npos) return 0;
+  try {
+    return std::stoi(list);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+}  // namespace
+
+// The query window's menu table: per state the actions it offers.
+bool ActionAllowed(Action action, int state) {
+  using A = Action;
+  struct Row {
+    int state;
+    std::vector<A> on;
+  };
+  static const Row kTable[] = {
+      {0, {A::kModify, A::kDelete, A::kReview, A::kBatchReview, A::kMerge, A::kCancel}},
+      {1, {A::kAbort}},
+      {2, {A::kResume}},
+      {3, {A::kStopWait}},
+      {4, {A::kModify, A::kStopWait}},
+      {5, {}},
+      {6, {A::kResume}},
+      {7, {A::kAbort, A::kResubmit}},
+      {8, {A::kAbort, A::kResubmit}},
+      {9, {A::kAbort}},
+      {10, {}},
+  };
+  for (const Row& r : kTable)
+    if (r.state == state) {
+      for (A a : r.on)
+        if (a == action) return true;
+      return false;
+    }
+  return true;
+}
+
+ClassDates ClassDates::Now() { return {GetTodayText(), GetDateText(-1), GetMonthStartText()}; }
+
+db::SqlFilter ListSetup::Fixed() const {
+  db::SqlFilter f;
+  if (review) f.AddEquals("po.CurStatus", "fixed_status", 0);
+  return f;
+}
+
+db::SqlFilter ClassFilter(const ListSetup& setup, int value, const ClassDates& dates, std::wstring* menuMode) {
+  db::SqlFilter f = setup.Fixed();
+  std::wstring mode = L"default";
+  auto days = [&f](const std::wstring& from, const std::wstring& to) {
+    f.Add(" AND po.RegDate >= :class_from AND po.RegDate < DATE_ADD(:class_to, INTERVAL 1 DAY)",
+          {{"class_from", Utf8(from)}, {"class_to", Utf8(to)}});
+  };
+  if (value == -6) {
+    days(dates.today, dates.today);
+  } else if (value == -7) {
+    days(dates.yesterday, dates.yesterday);
+  } else if (value == -8) {
+    days(dates.monthStart, dates.today);
+  } else if (!setup.review) {
+    struct StateOption {
+      int value, state;
+      const wchar_t* mode;
+    };
+    static const StateOption kStates[] = {{-1, 0, L"check"},   {-2, 2, L"cancel"},  {-3, 1, L"onduty"},
+                                          {-4, 6, L"normal"},  {-9, 3, L"normal"},  {-10, 4, L"normal"},
+                                          {-5, 5, L"normal"},  {-11, 7, L"normal"}, {-12, 8, L"normal"},
+                                          {-13, 9, L"normal"}, {-14, 10, L"normal"}};
+    for (const StateOption& o : kStates)
+      if (o.value == value) {
+        f.AddEquals("po.CurStatus", "class_status", o.state);
+        mode = o.mode;
+      }
+  }
+  if (menuMode) *menuMode = mode;
+  return f;
+}
+
+db::SqlFilter ProviderFilter(const ListSetup& setup, int providerId) {
+  db::SqlFilter f = setup.Fixed();
+  f.AddEquals("po.ProviderID", "provider_id", providerId);
+  return f;
+}
+
+std::wstring TypedPattern(const std::wstring& text) {
+  std::wstring out = L"%";
+  for (wchar_t c : text) {
+    out.push_back(c);
+    if (c == L'\\') out.push_back(c);
+  }
+  return out + L"%";
+}
+
+SearchResult SearchByKind(const ListSetup& setup, int kind, const std::wstring& text) {
+  SearchResult r;
+  const char* ids = nullptr;
+  std::wstring value;
+  switch (kind) {
+    case 1: ids = "purchase_mgr__get_orderid_bygoodsname"; value = TypedPattern(text); break;
+    case 2: ids = "purchase_mgr__get_orderid_bybarcode"; value = text; break;
+    case 3: ids = "purchase_mgr__get_orderid_bygoodsno"; value = TypedPattern(text); break;
+    case 8:
+      if (setup.review) return r;
+      ids = "purchase_mgr__get_orderid_byGaugeCase";
+      value = MakeLikePattern(text);
+      break;
+    default: break;
+  }
+  if (ids) {
+    std::vector<int> found;
+    ForEachServerRow(
+        ids,
+        [&found](const soci::row& row) {
+          found.push_back(static_cast<int>(db::CellInt(row, 0)));
+          return true;
+        },
+        {Utf8(value)});
+    if (found.empty()) {
+      r.kind = SearchResult::kEmpty;
+      return r;
+    }
+    r.kind = SearchResult::kBind;
+    r.filter = setup.Fixed();
+    r.filter.AddIdList("po.OrderID", found);
+    return r;
+  }
+  const char* like = nullptr;
+  switch (kind) {
+    case 4: like = " AND po.Remark LIKE :search_text"; break;
+    case 6: like = " AND po.OrderNO LIKE :search_text"; break;
+    case 7:
+      if (!setup.review) like = " AND pa.AOrderNO = :search_text";
+      break;
+    case 9:
+      if (!setup.review)
+        like = " AND po.OrderID IN (SELECT TargetID FROM g_note_list WHERE NoteType=1 AND NoteInfo LIKE :search_text)";
+      break;
+    case 10:
+      if (!setup.review) like = " AND po.PostID LIKE :search_text";
+      break;
+    default: break;
+  }
+  if (!like) return r;
+  r.kind = SearchResult::kBind;
+  r.filter = setup.Fixed();
+  r.filter.Add(like, {{"search_text", Utf8(kind == 7 ? text : TypedPattern(text))}});
+  return r;
+}
+
+db::SqlFilter PanelFilter(const PanelValues& v) {
+  db::SqlFilter f;
+  auto range = [&f](const char* column, const char* name, const std::wstring& from, const std::wstring& to) {
+    const std::string c = column;
+    if (!from.empty()) f.Add(" AND " + c + " >= :" + name + "_from", {{std::string(name) + "_from", Utf8(from)}});
+    if (!to.empty()) f.Add(" AND " + c + " <= :" + name + "_to", {{std::string(name) + "_to", Utf8(to)}});
+  };
+  range("po.RegDate", "reg", v.regFrom, v.regTo);
+  range("po.CHKDate", "chk", v.chkFrom, v.chkTo);
+  range("po.RcvDate", "rcv", v.rcvFrom, v.rcvTo);
+  if (v.stockinStatus >= 0) f.AddEquals("po.StockinStatus", "panel_stockin", v.stockinStatus);
+  if (v.curStatus >= 0) f.AddEquals("po.CurStatus", "panel_state", v.curStatus);
+  if (v.regOperator >= 1) f.AddEquals("po.RegOperatorID", "panel_reg", v.regOperator);
+  if (v.chkOperator >= 1) f.AddEquals("po.CHKOperatorID", "panel_chk", v.chkOperator);
+  return f;
+}
+
+MergeChoice CheckMerge(const std::vector<element>& rows, bool checkState) {
+  MergeChoice out;
+  if (rows.size() < 2) {
+    out.message = L"请勾选两条或以上采购单!";
+    return out;
+  }
+  int provider = 0;
+  std::wstring warehouses;
+  for (const element& row : rows) {
+    const element no = row.find_first(L"td[field=OrderNO]");
+    const std::wstring prefix = L"【采购单编号】：" + (no ? no.text() : std::wstring()) + L"\n";
+    if (checkState && IntAttr(row, L"data-CurStatus") != 0) {
+      out.message = prefix + L"采购单状态非待审核!";
+      break;
+    }
+    const int p = IntAttr(row, L"data-ProviderID");
+    if (provider != 0 && provider != p) {
+      out.message = prefix + L"供货商不相同!";
+      break;
+    }
+    const std::wstring w = TextAttr(row, L"data-WarehouseIDList");
+    if (!warehouses.empty() && warehouses != w) {
+      out.message = prefix + L"仓库不相同!";
+      break;
+    }
+    provider = p;
+    warehouses = w;
+    out.ids.push_back(IntAttr(row, L"rec_id"));
+  }
+  if (!out.message.empty()) out.ids.clear();
+  return out;
+}
+
+std::wstring OrderStatusText(int state) {
+  static const wchar_t* const kTexts[] = {L"待审核", L"执行中", L"被取消", L"部分到货", L"已到货", L"已完成",
+                                          L"被中止", L"递交失败", L"接单失败", L"已接单", L"递交中"};
+  return state >= 0 && state <= 10 ? kTexts[state] : L"";
+}
+std::wstring StockinStatusText(int state) {
+  static const wchar_t* const kTexts[] = {L"未入库", L"部分入库", L"已入库"};
+  return state >= 0 && state <= 2 ? kTexts[state] : L"";
+}
+
+std::vector<element> ChosenRows(const element& list) {
+  std::vector<element> out;
+  if (!list) return out;
+  const int fixed = list.get_attribute_int(L"fixedrows", 0);
+  for (unsigned i = 0; i < list.children_count(); ++i) {
+    const element row = list.child(i);
+    if (static_cast<int>(i) < fixed || row.tag() != L"tr") continue;
+    if (row.get_state(htmlayout::STATE_CHECKED) || row.get_attribute_int(L"check", 0) == 1) out.push_back(row);
+  }
+  return out;
+}
+
+// --- The desk -------------------------------------------------------------------------
+
+void OrderListDesk::Attach(element root, win::HWND owner, ListSetup setup) {
+  root_ = root;
+  owner_ = owner;
+  setup_ = std::move(setup);
+  body_ = root_ && root_.tag() == L"body" ? root_ : FindElem(root_, "body");
+  list_ = FindElem(root_, "#purchase_order_list");
+  detail_ = FindElem(root_, "#purchase_detail");
+  log_ = FindElem(root_, "#log_detail");
+  notes_ = FindElem(root_, "#purchase_notelist");
+  stockins_ = FindElem(root_, "#stockin_detail");
+}
+
+void OrderListDesk::Release() {
+  stockins_ = notes_ = log_ = detail_ = list_ = body_ = root_ = element();
+}
+
+void OrderListDesk::Tell(const std::wstring& text) const { ShowMessage(false, text, owner_); }
+void OrderListDesk::Refresh() const {
+  if (list_) list_.xcall("refresh", {});
+}
+
+const char* OrderListDesk::DetailKey(int state) const {
+  const bool noMoney = body_ && body_.get_attribute(L"purchase_detail_money") != nullptr;
+  if (setup_.review || state == 0 || state == 2)
+    return noMoney ? "purchase_mgr__get_detail_byorderid_nomoney" : "purchase_mgr__get_detail_byorderid";
+  return noMoney ? "purchase_mgr__get_orderdetail_nomoney" : "purchase_mgr__get_orderdetail";
+}
+
+void OrderListDesk::BindMain(const db::SqlFilter& filter) {
+  const bool noMoney = body_ && body_.get_attribute(L"purchase_detail_money") != nullptr;
+  if (list_)
+    list_.xcall("page_bind", {json::value(noMoney ? "purchase_mgr__select_order_nomoney" : "purchase_mgr__select_order"),
+                              filter.ToValue()});
+}
+
+void OrderListDesk::OnCauseChanged() {
+  SetElemText(root_, "#search_item", L"");
+  const bool provider = GetElemInt(root_, "#search_cause", 0) == 5;
+  if (body_) body_.set_attribute(L"show_mode", provider ? L"sel" : L"search");
+  if (provider) {
+    OnProvider();
+  } else if (const element edit = FindElem(root_, "#search_item")) {
+    edit.set_focus();
+  }
+}
+
+void OrderListDesk::OnProvider() { BindMain(ProviderFilter(setup_, GetElemInt(root_, "#sel_provider", 0))); }
+
+bool OrderListDesk::OnClass(void* params) {
+  const element option = EventSource(params);
+  const int value =
+      option && option.tag() == L"option" ? IntAttr(option, L"value") : GetElemInt(root_, "#purchase_class", 0);
+  SetElemText(root_, "#search_item", L"");
+  std::wstring mode;
+  const db::SqlFilter f = ClassFilter(setup_, value, ClassDates::Now(), &mode);
+  if (!setup_.review && body_) body_.set_attribute(L"menu_mode", mode.c_str());
+  BindMain(f);
+  return true;
+}
+
+void OrderListDesk::ClearDetailLists() {
+  for (const element& e : {detail_, log_, notes_, stockins_})
+    if (e) ClearListElement(e, true);
+}
+
+void OrderListDesk::OnSearch() {
+  ClearDetailLists();
+  const std::wstring text = Trim(ElementValueText(FindElem(root_, "#search_item"), L""));
+  if (text.empty()) {
+    Tell(L"请输入要搜索的内容");
+    if (const element edit = FindElem(root_, "#search_item")) edit.set_focus();
+    return;
+  }
+  SearchResult r;
+  try {
+    r = SearchByKind(setup_, GetElemInt(root_, "#search_cause", 0), text);
+  } catch (const std::exception&) {
+    Tell(L"网络错误，请重试");
+    r.kind = SearchResult::kEmpty;
+  }
+  if (r.kind == SearchResult::kEmpty) {
+    if (list_) ClearListElement(list_, true);
+  } else if (r.kind == SearchResult::kBind) {
+    BindMain(r.filter);
+  }
+}
+
+void OrderListDesk::OnSearchCancel() {
+  SetElemText(root_, "#search_item", L"");
+  BindFixed();
+}
+
+bool OrderListDesk::OnRowClick(void* params) {
+  const element row = EventSource(params);
+  if (!row || row.tag() != L"tr") return true;
+  const int id = IntAttr(row, L"rec_id");
+  if (id < 1) return false;
+  orderId_ = id;
+  state_ = IntAttr(row, L"data-CurStatus");
+  try {
+    if (const element flag = FindElem(root_, "#set_flag"))
+      flag.set_value(json::value(row.get_attribute(L"data-FlagID", L"0")));
+    if (log_) {
+      log_.set_attribute(L"loaded", L"0");
+      log_.xcall("bind", {json::value("purchase_mgr__get_log_list"), json::value(orderId_)});
+    }
+    if (notes_) {
+      notes_.set_attribute(L"loaded", L"0");
+      notes_.xcall("bind",
+                   {json::value("purchase_mgr__get_note_list"), json::value(kPurchaseOrderNote), json::value(orderId_)});
+    }
+    if (detail_) {
+      detail_.set_attribute(L"loaded", L"1");
+      detail_.xcall("bind", {json::value(DetailKey(state_)), json::value(orderId_)});
+      if (!setup_.review && state_ != 0 && state_ != 2) {
+        // Lines still waiting for goods stand out.
+        for (unsigned i = 1; i < detail_.children_count(); ++i) {
+          const element line = detail_.child(i);
+          auto count = [&line](const wchar_t* f) {
+            const element c = line.find_first((std::wstring(L"[field=") + f + L"]").c_str());
+            try {
+              return c ? std::stod(c.text()) : 0.0;
+            } catch (const std::exception&) {
+              return 0.0;
+            }
+          };
+          if (count(L"PurchaseCount") > count(L"GoodsCount") + count(L"StockinCount")) {
+            line.set_style_attribute(L"color", L"red");
+            line.set_attribute(L"title", L"未到货或部分到货");
+          }
+        }
+      }
+      AddTableSumRow(detail_, true);
+    }
+    if (!setup_.review) {
+      const bool inStock = IntAttr(row, L"data-StockinStatus") >= 1;
+      if (body_) body_.set_attribute(L"stockin_mode", inStock ? L"stockin" : L"default");
+      if (stockins_) {
+        if (!inStock) {
+          ClearListElement(stockins_, true);
+        } else {
+          stockins_.set_attribute(L"loaded", L"0");
+          stockins_.xcall("bind", {json::value("purchase_mgr_get_all_stockin_list"), json::value(orderId_)});
+        }
+      }
+    }
+  } catch (const std::exception&) {
+    Tell(L"网络错误，请重试");
+  }
+  return true;
+}
+
+bool OrderListDesk::OnTabExpanded(void* params) {
+  const element tab = EventSource(params);
+  const wchar_t* panel = tab ? tab.get_attribute(L"panel") : nullptr;
+  if (!panel) return true;
+  std::wstring name = panel;
+  for (wchar_t& c : name) c = static_cast<wchar_t>(std::towlower(c));
+  element target;
+  std::vector<json::value> args;
+  if (name == L"normal") {
+    target = detail_;
+    args = {json::value(DetailKey(state_)), json::value(orderId_)};
+  } else if (name == L"log") {
+    target = log_;
+    args = {json::value("purchase_mgr__get_log_list"), json::value(orderId_)};
+  } else if (name == L"stockin" && !setup_.review) {
+    target = stockins_;
+    args = {json::value("purchase_mgr_get_all_stockin_list"), json::value(orderId_)};
+  } else if (name == L"tab_note") {
+    target = notes_;
+    args = {json::value("purchase_mgr__get_note_list"), json::value(kPurchaseOrderNote), json::value(orderId_)};
+  }
+  if (!target || target.get_attribute_int(L"loaded", 0) == 1) return true;
+  target.set_attribute(L"loaded", L"1");
+  try {
+    target.xcall("bind", args);
+  } catch (const std::exception&) {
+    Tell(L"网络错误，请重试");
+  }
+  return true;
+}
+
+bool OrderListDesk::OnMenuStates() {
+  struct Item {
+    const char* id;
+    Action action;
+  };
+  static const Item kItems[] = {
+      {"#mnu_chg_purchase", Action::kModify},     {"#mnu_del_purchase", Action::kDelete},
+      {"#mnu_check_purchase", Action::kReview},   {"#mnu_multicheck_purchase", Action::kBatchReview},
+      {"#mnu_merge_purchase", Action::kMerge},    {"#mnu_cancel_purchase", Action::kCancel},
+      {"#mnu_resume_purchase", Action::kResume},  {"#mnu_abort_purchase", Action::kAbort},
+      {"#mnu_part_purchase", Action::kStopWait},  {"#mnu_again_submit", Action::kResubmit},
+  };
+  const std::vector<element> rows = ChosenRows(list_);
+  const int state = rows.empty() ? 0 : IntAttr(rows.front(), L"data-CurStatus");
+  for (const Item& item : kItems) {
+    const element e = FindElem(root_, item.id);
+    if (!e) continue;
+    const bool on = ActionAllowed(item.action, state);
+    if (on)
+      e.remove_attribute(L"disabled");
+    else
+      e.set_attribute(L"disabled", L"");
+    e.set_state(on ? 0u : static_cast<unsigned>(htmlayout::STATE_DISABLED),
+                on ? static_cast<unsigned>(htmlayout::STATE_DISABLED) : 0u);
+  }
+  return true;
+}
+
+void OrderListDesk::OnPanelFilter() {
+  try {
+    PanelValues v;
+    // Dates come from date fields; a text that is no date is left out rather than sent.
+    auto date = [this](const char* id, bool end) {
+      const std::wstring t = Trim(ElementValueText(FindElem(root_, id), L""));
+      if (t.size() < 10 || t.rfind(L"0000-00-00", 0) == 0 || t[4] != L'-' || t[7] != L'-') return std::wstring();
+      return t.substr(0, 10) + (end ? L" 23:59:59" : L" 00:00:00");
+    };
+    v.regFrom = date("#regtime_start", false);
+    v.regTo = date("#regtime_over", true);
+    v.chkFrom = date("#chktime_start", false);
+    v.chkTo = date("#chktime_over", true);
+    v.rcvFrom = date("#pre_rcv_start", false).substr(0, 10);
+    v.rcvTo = date("#pre_rcv_over", true).substr(0, 10);
+    v.stockinStatus = GetElemInt(root_, "#stockinstatus", -1);
+    v.curStatus = GetElemInt(root_, "#curstatus", -1);
+    v.regOperator = GetElemInt(root_, "#sel_regoperator", -1);
+    v.chkOperator = GetElemInt(root_, "#sel_chkoperator", -1);
+    BindMain(PanelFilter(v));
+  } catch (const std::exception&) {
+    Tell(L"筛选失败！");
+  }
+}
+
+void OrderListDesk::OnPanelReset() {
+  const element panel = FindElem(root_, "#purchasesort");
+  if (!panel) return;
+  for (const element& e : panel.select_all(L"input[type=date]")) e.set_value(json::value(L""));
+  for (const element& e : panel.select_all(L"select, widget[type=select-dropdown]")) e.set_value(json::value(-1));
+}
+
+void OrderListDesk::OnReview() {
+  const std::vector<element> rows = ChosenRows(list_);
+  if (rows.empty()) {
+    Tell(L"请选择需要审核的采购单");
+    return;
+  }
+  const element row = rows.front();
+  const int orderId = IntAttr(row, L"rec_id");
+  const std::wstring orderNo = TextAttr(row, L"data-OrderNO");
+  const int warehouseId = SingleWarehouse(TextAttr(row, L"data-WarehouseIDList"));
+  int warehouseType = 0;
+  try {
+    const ProcResult r =
+        RunProcedure("call SP_PURCHASE_CHECK(@ResultCode, @ErrorMsg,@OrderNO,:OperatorID,:OrderID)",
+                     {BasicTools::GetCurrentUserId(), orderId});
+    if (r.code != 0) {
+      Tell(r.message);
+      return;
+    }
+    if (warehouseId > 0) {
+      warehouseType = BasicTools::GetWarehouseTypeByKey(orderNo, warehouseId).WarehouseType;
+      if (warehouseType >= 1) {
+        const std::wstring outerNo = BasicTools::GenerateDocumentNo(L"g_purchase_order", L"OuterOrderNO");
+        // The generator has told why; nothing goes out without a number.
+        if (outerNo.empty()) {
+          Refresh();
+          return;
+        }
+        ExecuteSql("update g_purchase_order set OuterOrderNO = :OuterOrderNO where OrderID = :OrderID",
+                   {Utf8(outerNo), orderId});
+        const OuterPushResult pushed = PurchaseUtils::PushPurchaseOrderToOuter(orderId, warehouseId, warehouseType);
+        if (pushed.get_item("OrderStatus").get(0) == 0)
+          Tell(pushed.get_item("StatusMessage").to_string());
+      }
+    }
+    Refresh();
+  } catch (const std::exception&) {
+    if (warehouseType == 9) {
+      try {
+        ExecuteSql("update g_purchase_order set CurStatus=7 where OrderID=:OrderID", {orderId});
+      } catch (const std::exception&) {
+      }
+    }
+    Tell(L"未知错误");
+  }
+}
+
+void OrderListDesk::OnBatchReview() {
+  const std::vector<element> rows = ChosenRows(list_);
+  if (rows.empty()) {
+    Tell(L"请选择要批量审核的采购单");
+    return;
+  }
+  std::wstring ids;
+  try {
+    for (const element& row : rows) {
+      const int w = SingleWarehouse(TextAttr(row, L"data-WarehouseIDList"));
+      if (w > 0 && BasicTools::GetWarehouseTypeByKey(TextAttr(row, L"data-OrderNO"), w).WarehouseType >= 1) {
+        Tell(L"存在委外仓库的采购单，不能批量审核！");
+        return;
+      }
+      if (!ids.empty()) ids += L",";
+      ids += std::to_wstring(IntAttr(row, L"rec_id"));
+    }
+  } catch (const std::exception&) {
+    Tell(L"网络错误，请重试");
+    return;
+  }
+  try {
+    TradeErrorRows refused;
+    ForEachServerRow(
+        "call SP_CHECK_PURCHASE_ORDERS(:CurrentUserID,:OrderIDs)",
+        [&refused](const soci::row& r) {
+          refused.push_back({qv::Utf8ToWide(db::CellText(r, 0)), qv::Utf8ToWide(db::CellText(r, 1))});
+          return true;
+        },
+        {BasicTools::GetCurrentUserId(), Utf8(ids)});
+    if (!refused.empty()) {
+      ShowInvalidList(L"审核未成功采购单", {L"采购单编号", L"操作失败原因"}, refused);
+      if (rows.size() == 1) return;
+    }
+  } catch (const std::exception& e) {
+    ShowMessage(false, qv::Utf8ToWide(e.what()), owner_);
+  }
+  Refresh();
+}
+
+void OrderListDesk::OnCancel() {
+  const std::vector<element> rows = ChosenRows(list_);
+  if (rows.empty()) {
+    Tell(L"请选择需要取消的采购单");
+    return;
+  }
+  if (!AskYesNo(L"雀洛管理系统", owner_, L"你确定取消此采购单?")) return;
+  try {
+    const ProcResult r = RunProcedure("call SP_PURCHASE_CANCEL(@ResultCode, @ErrorMsg,:OperatorID,:OrderID)",
+                                      {BasicTools::GetCurrentUserId(), IntAttr(rows.front(), L"rec_id")});
+    if (r.code != 0) {
+      Tell(r.message);
+      return;
+    }
+    Refresh();
+  } catch (const std::exception&) {
+    Tell(L"未知错误");
+  }
+}
+
+void OrderListDesk::OnDelete() {
+  const std::vector<element> rows = ChosenRows(list_);
+  if (rows.empty()) {
+    Tell(L"请选择采购单");
+    return;
+  }
+  if (IntAttr(rows.front(), L"data-CurStatus") != 0) {
+    Tell(L"只有待审核的采购单才能被删除");
+    return;
+  }
+  if (!AskYesNo(L"雀洛管理系统", owner_, L"你确定删除此采购单?")) return;
+  try {
+    const ProcResult r =
+        RunProcedure("call SP_PURCHASE_DELETE(@ResultCode, @ErrorMsg,:OrderID)", {IntAttr(rows.front(), L"rec_id")});
+    if (r.code != 0) {
+      Tell(r.message);
+      return;
+    }
+    Refresh();
+  } catch (const std::exception&) {
+    Tell(L"未知错误");
+  }
+}
+
+void OrderListDesk::OnModify(bool fromDoubleClick) {
+  const std::vector<element> rows = ChosenRows(list_);
+  if (rows.empty()) {
+    Tell(L"请选择要修改的采购单");
+    return;
+  }
+  const int orderId = IntAttr(rows.front(), L"rec_id");
+  int state = -1;
+  try {
+    ForEachServerRow(
+        "SELECT CurStatus FROM g_purchase_order WHERE OrderID=:OrderID",
+        [&state](const soci::row& r) {
+          state = static_cast<int>(db::CellInt(r, 0));
+          return false;
+        },
+        {orderId});
+  } catch (const std::exception&) {
+    Tell(L"网络错误，请重试");
+    return;
+  }
+  const bool view = state != 0 || (setup_.review && fromDoubleClick);
+  std::wstring type = view ? L"view" : L"mod";
+  int id = orderId;
+  json::value map = json::value::make_map();
+  map.set_item("type", json::value(type));
+  map.set_item("order_id", json::value(id));
+  if (RunWindowModalByName("PurchaseOrderWindow", owner_, &map, nullptr) == 1) Refresh();
+}
+
+void OrderListDesk::OnNew() {
+  const int result = RunWindowModalByName("PurchaseOrderWindow", owner_, nullptr, nullptr);
+  if (result == 1 || !setup_.review) Refresh();
+}
+
+void OrderListDesk::OnSetFlag() {
+  const std::vector<element> rows = ChosenRows(list_);
+  if (rows.empty()) {
+    Tell(L"请选择要标记的记录");
+    return;
+  }
+  const int flagId = GetElemInt(root_, "#set_flag", 0);
+  RecordFlag flag{0, L"无", L"#ffffff"};
+  try {
+    if (flagId != 0) flag = BasicTools::GetRecordFlag(flagId);
+    // Each row's flag goes with its log line; rows done before a failure keep theirs.
+    soci::session& s = *CreateDbConnection();
+    for (const element& row : rows) {
+      const int id = IntAttr(row, L"rec_id");
+      CTransactionGuard guard(&s);
+      ExecuteSql("purchase_mgr__update_flag", {flagId, id});
+      PurchaseUtils::InsertPurchaseLog(id, L"添加标记：" + flag.FlagName);
+      guard.Commit();
+      row.set_style_attribute(L"background-color", flag.BgColor.empty() ? L"#ffffff" : flag.BgColor.c_str());
+      row.set_attribute(L"title", flag.FlagName.c_str());
+      row.set_attribute(L"data-FlagID", std::to_wstring(flagId).c_str());
+    }
+  } catch (const std::exception&) {
+    Tell(L"网络错误，请重试");
+  }
+}
+
+void OrderListDesk::OnFlagManager() {
+  int flagType = kPurchaseFlagType;
+  if (RunWindowModalByName("FlagWindow", owner_, &flagType, nullptr) != 1) return;
+  BasicTools::ClearRecordFlagCache();
+  if (const element flag = FindElem(root_, "#set_flag")) flag.xcall("refresh", {});
+}
+
+void OrderListDesk::OnNewNote() {
+  const element row = list_ ? list_.find_first(L":root > tr:checked") : element();
+  if (!row) {
+    Tell(L"请选择采购单!");
+    return;
+  }
+  const int orderId = IntAttr(row, L"rec_id");
+  std::wstring text;
+  if (!PromptText(text, L"便签内容:", owner_, L"内部便签", L"", kPromptArea, nullptr)) return;
+  text = Trim(text);
+  if (text.empty()) {
+    Tell(L"便签不能为空！");
+    return;
+  }
+  try {
+    soci::session& s = *CreateDbConnection();
+    CTransactionGuard guard(&s);
+    StockUtils::AddDocumentNote(kPurchaseOrderNote, orderId, text);
+    PurchaseUtils::InsertPurchaseLog(orderId, L"添加便签：" + text);
+    guard.Commit();
+  } catch (const std::exception&) {
+    Tell(L"操作失败!");
+    return;
+  }
+  if (notes_) notes_.xcall("refresh", {});
+  if (log_) log_.xcall("refresh", {});
+}
+
+void OrderListDesk::OnChangeNote() {
+  const std::vector<element> chosen = ChosenRows(notes_);
+  if (chosen.empty()) {
+    Tell(L"请选择要修改的便签!");
+    return;
+  }
+  const element& note = chosen.front();
+  constexpr wchar_t kNotYours[] = L"你不是此条便签的创建者，不能修改此便签!";
+  if (IntAttr(note, L"data-RegOperator") != BasicTools::GetCurrentUserId()) {
+    Tell(kNotYours);
+    return;
+  }
+  const int noteId = IntAttr(note, L"rec_id");
+  const int targetId = IntAttr(note, L"data-TargetID");
+  const std::wstring old = TextAttr(note, L"data-NoteInfo");
+  std::wstring text;
+  if (!PromptText(text, L"便签内容:", owner_, L"修改内部便签", old.c_str(), kPromptArea, nullptr)) return;
+  text = Trim(text);
+  if (text.empty()) {
+    Tell(L"便签不能为空！");
+    return;
+  }
+  if (text == old) return;
+  try {
+    soci::session& s = *CreateDbConnection();
+    CTransactionGuard guard(&s);
+    // The statement itself keeps another user's note: a change that hits no row is refused.
+    if (!StockUtils::ChangeDocumentNote(kPurchaseOrderNote, noteId, text)) {
+      guard.Rollback();
+      Tell(kNotYours);
+      return;
+    }
+    PurchaseUtils::InsertPurchaseLog(targetId, L"修改便签:由" + old + L"改为" + text);
+    guard.Commit();
+  } catch (const std::exception&) {
+    Tell(L"操作失败!");
+    return;
+  }
+  if (notes_) notes_.xcall("refresh", {});
+  if (log_) log_.xcall("refresh", {});
+}
+
+void OrderListDesk::OnMerge() {
+  const MergeChoice choice = CheckMerge(ChosenRows(list_), !setup_.review);
+  if (!choice.message.empty()) {
+    Tell(choice.message);
+    return;
+  }
+  std::vector<int> ids = choice.ids;
+  if (RunWindowModalByName("PurchaseMergeWindow", owner_, &ids, nullptr) == 1) Refresh();
+}
+
+void OrderListDesk::ExportMain() {
+  if (!list_) return;
+  try {
+    ListExport::ExportListData(list_, owner_, {}, [](const std::wstring& field, const std::wstring& value) {
+      auto number = [&value]() {
+        try {
+          return std::stoi(value);
+        } catch (const std::exception&) {
+          return -1;
+        }
+      };
+      if (field == L"CurStatus") return OrderStatusText(number());
+      if (field == L"StockinStatus") return StockinStatusText(number());
+      if (field == L"WarehouseIDList") {
+        std::wstring out, part;
+        auto flush = [&]() {
+          if (part.empty()) return;
+          std::wstring name = part;
+          try {
+            name = BasicTools::GetWarehouseName(std::stoi(part));
+          } catch (const std::exception&) {
+          }
+          out += (out.empty() ? L"" : L",") + name;
+          part.clear();
+        };
+        for (wchar_t c : value) {
+          if (c == L',')
+            flush();
+          else
+            part.push_back(c);
+        }
+        flush();
+        return out;
+      }
+      return value;
+    });
+  } catch (const std::exception&) {
+    Tell(L"网络错误，请重试");
+  }
+}
+
+void OrderListDesk::ExportDetail() {
+  if (!detail_) return;
+  try {
+    ListExport::ExportListData(detail_, owner_, {}, {});
+  } catch (const std::exception&) {
+    Tell(L"网络错误，请重试");
+  }
+}
+
+}  // namespace purchase_list
