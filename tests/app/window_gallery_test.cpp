@@ -3314,4 +3314,5 @@ TEST_F(WindowGallery, TheReturnReviewListFromTheAftersalesMenuShowsARowsDetailsA
   EXPECT_EQ(status, "2");
   ExecuteSql("UPDATE g_sellback_list SET TradeStatus=4 WHERE SellbackID=28205");
   ExecuteSql("UPDATE g_sms_send SET CurStatus=2 WHERE RecID=28201");
+  ExecuteSql("DELETE FROM g_sellback_log WHERE SellbackID=28205 AND RecID>28399");
 }
