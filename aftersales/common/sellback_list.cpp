@@ -17,6 +17,7 @@
 #include "services/basic_tools/bound_insert.h"
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/goods_count.h"
+#include "services/stock_utils/document_notes.h"
 
 using htmlayout::dom::element;
 
@@ -188,6 +189,32 @@ BatchCancelResult CancelWaitingSellbacks(const std::vector<int>& ids) {
     out.refused.clear();
   }
   return out;
+}
+
+namespace {
+constexpr int kSellbackNote = 3;
+
+void LogIn(soci::session& s, int sellbackId, const std::wstring& text) {
+  ExecuteWithValues(s, "insert into g_sellback_log (SellbackID, operator, LogTime, LogDetail) values (:p1, :p2, now(), :p3)",
+                    {sellbackId, BasicTools::GetCurrentUserId(), text});
+}
+}  // namespace
+
+void AddSellbackNote(int sellbackId, const std::wstring& text) {
+  soci::session& s = *CreateDbConnection();
+  CTransactionGuard guard(&s);
+  StockUtils::AddDocumentNote(kSellbackNote, sellbackId, text);
+  LogIn(s, sellbackId, L"添加便签：" + text);
+  guard.Commit();
+}
+
+bool ChangeSellbackNote(int sellbackId, int noteId, const std::wstring& oldText, const std::wstring& text) {
+  soci::session& s = *CreateDbConnection();
+  CTransactionGuard guard(&s);
+  if (!StockUtils::ChangeDocumentNote(kSellbackNote, noteId, text)) return false;
+  LogIn(s, sellbackId, L"修改便签:由" + oldText + L"改为" + text);
+  guard.Commit();
+  return true;
 }
 
 }  // namespace sellback_list

@@ -80,4 +80,12 @@ struct BatchCancelResult {
 // reason. The log rows ("批量取消退换单") go in as bound values.
 BatchCancelResult CancelWaitingSellbacks(const std::vector<int>& ids);
 
+// Notes on a return (type 3), each with its log row in the same transaction. The
+// writer is the session's own user as the server knows it; a note is changed only by
+// its writer, which the statement itself checks, so a forged row attribute changes
+// nothing. Raise on a server error, with nothing written.
+void AddSellbackNote(int sellbackId, const std::wstring& text);
+// False when the note is not the session user's (nothing written then).
+bool ChangeSellbackNote(int sellbackId, int noteId, const std::wstring& oldText, const std::wstring& text);
+
 }  // namespace sellback_list

@@ -10,6 +10,7 @@
 #include "aftersales/common/sellback_list.h"
 #include "app/binding/record_binding.h"
 #include "app/common/error_list.h"
+#include "app/common/prompt.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
@@ -130,6 +131,8 @@ bool CSellbackCheckWindow::HandleEvent(const element& he, unsigned group, void* 
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sellback_check_list", TABLE_ROW_DBL_CLICK, &W::OnRowDoubleClick),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_filter", BUTTON_CLICK, &W::OnFilter),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_reset", BUTTON_CLICK, &W::OnReset),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_new_note", BUTTON_CLICK, &W::OnNewNote),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_mdy_note", BUTTON_CLICK, &W::OnChangeNote),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);
@@ -349,6 +352,65 @@ void CSellbackCheckWindow::OnEndSfWait() {
   }
   RebindRow(id);
   sbl::Tell(hwnd(), L"取消成功!");
+}
+
+void CSellbackCheckWindow::OnNewNote() {
+  const int id = CurrentId();
+  if (id <= 0) {
+    sbl::Tell(hwnd(), L"请选中要审核的退换单!");
+    return;
+  }
+  std::wstring text;
+  if (!PromptText(text, L"便签内容:", hwnd(), L"内部便签", L"", kPromptArea, nullptr)) return;
+  text = Trim(text);
+  if (text.empty()) {
+    sbl::Tell(hwnd(), L"便签不能为空！");
+    return;
+  }
+  try {
+    sbl::AddSellbackNote(id, text);
+  } catch (const std::exception&) {
+    sbl::Tell(hwnd(), sbl::kNetworkError);
+    return;
+  }
+  if (notes_) notes_.xcall("refresh", {});
+  if (log_) log_.xcall("refresh", {});
+}
+
+void CSellbackCheckWindow::OnChangeNote() {
+  const std::vector<element> rows = sbl::CheckedRows(notes_, true);
+  if (rows.empty()) {
+    sbl::Tell(hwnd(), L"请选择要修改的便签!");
+    return;
+  }
+  const element note = rows.front();
+  // Only a hint for the user: the statement checks the writer again.
+  if (note.get_attribute_int(L"data-RegOperator", -1) != BasicTools::GetCurrentUserId()) {
+    sbl::Tell(hwnd(), L"你不是此条便签的创建者，不能修改此便签!");
+    return;
+  }
+  const int id = CurrentId();
+  const int noteId = note.get_attribute_int(L"rec_id", 0);
+  const std::wstring old = note.get_attribute(L"data-NoteInfo", L"");
+  std::wstring text;
+  if (!PromptText(text, L"便签内容:", hwnd(), L"修改内部便签", old.c_str(), kPromptArea, nullptr)) return;
+  text = Trim(text);
+  if (text.empty()) {
+    sbl::Tell(hwnd(), L"便签不能为空！");
+    return;
+  }
+  if (text == old) return;
+  try {
+    if (!sbl::ChangeSellbackNote(id, noteId, old, text)) {
+      sbl::Tell(hwnd(), L"你不是此条便签的创建者，不能修改此便签!");
+      return;
+    }
+  } catch (const std::exception&) {
+    sbl::Tell(hwnd(), sbl::kNetworkError);
+    return;
+  }
+  if (notes_) notes_.xcall("refresh", {});
+  if (log_) log_.xcall("refresh", {});
 }
 
 QV_REGISTER_WINDOW(CSellbackCheckWindow);

@@ -24,6 +24,8 @@ class CSellbackCheckWindow : public CEmbeddedWindow {
   void OnCancelBatch();
   void OnEndSfWait();
   void OnDetail();
+  void OnNewNote();
+  void OnChangeNote();
   void RebindRow(int sellbackId);
   int CurrentId();
 

@@ -34,9 +34,9 @@ class SellbackCheck : public SellbackNewOnServer {
   void RestoreReviewDemo() {
     for (const char* d : {"DELETE FROM g_sellback_goodslist WHERE RecID BETWEEN 28200 AND 28399",
                           "DELETE FROM g_sellback_goodslist_out WHERE RecID BETWEEN 28200 AND 28399",
-                          "DELETE FROM g_sellback_log WHERE RecID BETWEEN 28200 AND 28399",
+                          "DELETE FROM g_sellback_log WHERE RecID BETWEEN 28200 AND 28399 OR SellbackID BETWEEN 28200 AND 28399",
                           "DELETE FROM g_sellback_list WHERE SellbackID BETWEEN 28200 AND 28399",
-                          "DELETE FROM g_note_list WHERE RecID BETWEEN 28200 AND 28399",
+                          "DELETE FROM g_note_list WHERE RecID BETWEEN 28200 AND 28399 OR (NoteType=3 AND TargetID BETWEEN 28200 AND 28399)",
                           "DELETE FROM g_sms_send WHERE RecID BETWEEN 28200 AND 28399",
                           "DELETE FROM g_cfg_sys WHERE RecID BETWEEN 28200 AND 28399"})
       Exec(d);
@@ -79,7 +79,19 @@ class SellbackCheck : public SellbackNewOnServer {
     return out;
   }
 
+  // Answers the note prompts in turn and notes what they asked.
+  void Answer(std::vector<std::wstring> answers) {
+    answers_ = std::move(answers);
+    standIns_.Register("FeedBackWindow", 1, [this](const StandInRun&, void* p) {
+      auto* map = static_cast<json::value*>(p);
+      prompts_.push_back(map->get_item("title").to_string() + L"|" + map->get_item("default").to_string());
+      map->set_item("feedback", json::value(answers_.empty() ? std::wstring() : answers_.front()));
+      if (!answers_.empty()) answers_.erase(answers_.begin());
+    });
+  }
+
   std::vector<CErrorList> reports_;
+  std::vector<std::wstring> answers_, prompts_;
 };
 
 TEST(SellbackListPieces, PatternsKeepTypedWildcardsAndMatchABackslashItself) {
@@ -284,6 +296,41 @@ TEST_F(SellbackCheck, ABatchCancelIsWholeOrNothing) {
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_sellback_log WHERE LogDetail='批量取消退换单' AND SellbackID BETWEEN 28204 AND 28206"),
             "3");
   EXPECT_EQ(One("SELECT CurStatus FROM g_sms_send WHERE RecID=28201"), "5");
+}
+
+TEST_F(SellbackCheck, NotesAreWrittenWithTheirLogRowAndAnotherUsersNoteStaysEvenWhenThePageIsForged) {
+  Answer({L"  已联系客户  ", L"改掉别人的便签", L"先发换货"});
+  Run("SellbackCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Tick(List(w), {kExchange});
+    in::Click(Row(List(w), kExchange));
+    qvview::Pump();
+    Press(w, L"#detail_tab [panel='note']");
+    Press(w, L"#btn_new_note");
+    const element notes = Find(w, L"#sellback_notelist");
+    const element theirs = Row(notes, 28202);
+    ASSERT_TRUE(theirs);
+    in::Click(theirs);
+    qvview::Pump();
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"你不是此条便签的创建者，不能修改此便签!");
+    Press(w, L"#btn_mdy_note");
+    // The page claims the note is ours: the statement still refuses it.
+    Row(notes, 28202).set_attribute(L"data-RegOperator", L"1");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"你不是此条便签的创建者，不能修改此便签!");
+    in::Click(Row(notes, 28202));
+    Press(w, L"#btn_mdy_note");
+    in::Click(Row(notes, 28201));
+    qvview::Pump();
+    Press(w, L"#btn_mdy_note");
+  });
+  EXPECT_EQ(prompts_, (std::vector<std::wstring>{L"内部便签|", L"修改内部便签|已电话确认地址", L"修改内部便签|客户要求先发换货"}));
+  EXPECT_EQ(One("SELECT CONCAT(NoteID=RecID, '|', RegOperator, '|', NoteInfo) FROM g_note_list WHERE NoteType=3 AND "
+                "TargetID=28201 ORDER BY RecID DESC LIMIT 1"),
+            "1|1|已联系客户");
+  EXPECT_EQ(One("SELECT NoteInfo FROM g_note_list WHERE RecID=28202"), "已电话确认地址");
+  EXPECT_EQ(One("SELECT NoteInfo FROM g_note_list WHERE RecID=28201"), "先发换货");
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(LogDetail ORDER BY RecID SEPARATOR '/') FROM g_sellback_log WHERE SellbackID=28201 "
+                "AND RecID>28206"),
+            "添加便签：已联系客户/修改便签:由客户要求先发换货改为先发换货");
 }
 
 }  // namespace
