@@ -3,6 +3,8 @@
 
 #include <cwctype>
 #include <exception>
+#include <map>
+#include <memory>
 
 #include "db/soci/db_error.h"
 #include "db/soci/soci_adapter.h"
@@ -215,6 +217,36 @@ bool ChangeSellbackNote(int sellbackId, int noteId, const std::wstring& oldText,
   LogIn(s, sellbackId, L"修改便签:由" + oldText + L"改为" + text);
   guard.Commit();
   return true;
+}
+
+ListExport::CellConverter ConvertSellbackExportCell() {
+  struct Maps {
+    std::map<std::string, std::map<std::wstring, std::wstring>> byKey;
+    const std::map<std::wstring, std::wstring>& Of(const char* key) {
+      auto it = byKey.find(key);
+      if (it != byKey.end()) return it->second;
+      std::map<std::wstring, std::wstring>& m = byKey[key];
+      ForEachServerRow(key, [&](const soci::row& r) {
+        m[qv::Utf8ToWide(db::CellText(r, 0))] = qv::Utf8ToWide(db::CellText(r, 1));
+        return true;
+      });
+      return m;
+    }
+  };
+  auto maps = std::make_shared<Maps>();
+  return [maps](const std::wstring& field, const std::wstring& value) -> std::wstring {
+    const char* key = field == L"ShopName"             ? "common__get_shopname"
+                      : field == L"StockinWarehouseID" ? "common__get_warehousename_normal_all"
+                      : field == L"LogisticName"       ? "common__get_logisticname"
+                      : field == L"RegOperator"        ? "common__get_userlist_alluser"
+                                                       : nullptr;
+    if (!key) return value;
+    const std::wstring id = Trim(value);
+    if (id.empty() || id.find_first_not_of(L"0123456789") != std::wstring::npos) return value;
+    const auto& m = maps->Of(key);
+    const auto it = m.find(std::to_wstring(std::wcstol(id.c_str(), nullptr, 10)));
+    return it == m.end() ? std::wstring() : it->second;
+  };
 }
 
 }  // namespace sellback_list

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db/sql/sql_filter.h"
+#include "services/list_export/query_export.h"
 #include "platform/htmlayout/dom.h"
 #include "platform/win/win.h"
 
@@ -87,5 +88,11 @@ BatchCancelResult CancelWaitingSellbacks(const std::vector<int>& ids);
 void AddSellbackNote(int sellbackId, const std::wstring& text);
 // False when the note is not the session user's (nothing written then).
 bool ChangeSellbackNote(int sellbackId, int noteId, const std::wstring& oldText, const std::wstring& text);
+
+// The export's cell converter of every return list: shop, stock-in warehouse, carrier
+// and operator ids written as names, each map read from the server at its first use
+// in one export (one converter per export); a cell that is no number stays as it is
+// (the lists read the shop and carrier names already), every other cell unchanged.
+ListExport::CellConverter ConvertSellbackExportCell();
 
 }  // namespace sellback_list

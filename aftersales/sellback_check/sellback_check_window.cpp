@@ -25,6 +25,7 @@
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/sys_config.h"
+#include "services/list_export/list_export.h"
 #include "services/sales_service_utils/sellback_pushes.h"
 #include "services/sales_service_utils/sellback_review.h"
 #include "services/sales_service_utils/sellback_types.h"
@@ -132,6 +133,7 @@ bool CSellbackCheckWindow::HandleEvent(const element& he, unsigned group, void* 
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_filter", BUTTON_CLICK, &W::OnFilter),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_reset", BUTTON_CLICK, &W::OnReset),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_new_note", BUTTON_CLICK, &W::OnNewNote),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export", BUTTON_CLICK, &W::OnExport),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_mdy_note", BUTTON_CLICK, &W::OnChangeNote),
       {},
   };
@@ -411,6 +413,14 @@ void CSellbackCheckWindow::OnChangeNote() {
   }
   if (notes_) notes_.xcall("refresh", {});
   if (log_) log_.xcall("refresh", {});
+}
+
+void CSellbackCheckWindow::OnExport() {
+  try {
+    ListExport::ExportListData(list_, hwnd(), {}, sbl::ConvertSellbackExportCell());
+  } catch (const std::exception&) {
+    sbl::Tell(hwnd(), sbl::kNetworkError);
+  }
 }
 
 QV_REGISTER_WINDOW(CSellbackCheckWindow);

@@ -24,6 +24,7 @@ class CSellbackCheckWindow : public CEmbeddedWindow {
   void OnCancelBatch();
   void OnEndSfWait();
   void OnDetail();
+  void OnExport();
   void OnNewNote();
   void OnChangeNote();
   void RebindRow(int sellbackId);

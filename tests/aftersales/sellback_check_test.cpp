@@ -333,5 +333,16 @@ TEST_F(SellbackCheck, NotesAreWrittenWithTheirLogRowAndAnotherUsersNoteStaysEven
             "添加便签：已联系客户/修改便签:由客户要求先发换货改为先发换货");
 }
 
+TEST_F(SellbackCheck, TheExportWritesOperatorNamesReadingEachMapOnce) {
+  const ListExport::CellConverter convert = sellback_list::ConvertSellbackExportCell();
+  const std::pair<const wchar_t*, const wchar_t*> cells[] = {
+      {L"RegOperator", L"2"}, {L"RegOperator", L"1"}, {L"ShopName", L"雀洛旗舰店"}, {L"Remark", L"2"},
+      {L"RegOperator", L"999999"}};
+  std::vector<std::wstring> out;
+  for (const auto& [field, value] : cells) out.push_back(convert(field, value));
+  EXPECT_EQ(out, (std::vector<std::wstring>{L"zhangmin", L"admin", L"雀洛旗舰店", L"2", L""}));
+  EXPECT_EQ(Sent("FROM g_sys_userlist").size(), 1u);
+}
+
 }  // namespace
 }  // namespace qvtest
