@@ -344,5 +344,20 @@ TEST_F(SellbackCheck, TheExportWritesOperatorNamesReadingEachMapOnce) {
   EXPECT_EQ(Sent("FROM g_sys_userlist").size(), 1u);
 }
 
+TEST_F(SellbackCheck, AReturnInManualScreeningIsNotEditedUntilItsWaitEnds) {
+  std::wstring flagAfter;
+  Run("SellbackCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Tick(List(w), {kSfWait});
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"退换单退货处于人工确认中,不能进行该修改操作");
+    DoubleClick(Row(List(w), kSfWait));
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确认取消顺丰人工确认等待?");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"取消成功!");
+    Menu(w, Row(List(w), kSfWait), L"#menu_unsf_manual");
+    flagAfter = Row(List(w), kSfWait).get_attribute(L"data-bSFManual", L"?");
+  });
+  EXPECT_EQ(flagAfter, L"0");
+  EXPECT_EQ(One("SELECT CONCAT(TradeStatus, '|', bSFManual) FROM g_sellback_list WHERE SellbackID=28203"), "4|0");
+}
+
 }  // namespace
 }  // namespace qvtest
