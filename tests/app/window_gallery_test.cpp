@@ -4298,6 +4298,67 @@ TEST_F(WindowGallery, ThePurchaseOrderReviewAndQueryTabsFromThePurchaseMenu) {
   CloseAll();
 }
 
+TEST_F(WindowGallery, TheReturnReviewListFromTheAftersalesMenuShowsARowsDetailsAndCancels) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  const element item = main->root().find_first(L"#li_sellback #li_m_sellbackcheck");
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "SellbackCheckWindow";
+      },
+      kWait));
+  CBaseWindow* w = main->ActiveTabWindow();
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  std::string rows;
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(h, "String(document.querySelectorAll('#sellback_check_list > tr[rec_id]').length)",
+                                        &rows) &&
+               std::atoi(rows.c_str()) >= 6;
+      },
+      kWait))
+      << "rows in the view: " << rows;
+  const element row = w->root().find_first(L"#sellback_check_list > tr[rec_id='28201']");
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(htmlayout::input::Click(row));
+  qvview::Pump();
+  WaitForData(h, w->root());
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "SellbackCheckWindow.png").wstring()));
+  for (const std::string& b : ViewRules(h, "SellbackCheckWindow with a row's goods")) ADD_FAILURE() << b;
+  ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#detail_tab [panel='sendback']")));
+  qvview::Pump();
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "SellbackCheckWindow-exchange.png").wstring()));
+  for (const std::string& b : ViewRules(h, "SellbackCheckWindow on its exchange tab")) ADD_FAILURE() << b;
+  // The context menu's single cancel, as a user would.
+  const element cancelRow = w->root().find_first(L"#sellback_check_list > tr[rec_id='28205']");
+  ASSERT_TRUE(cancelRow);
+  ASSERT_TRUE(htmlayout::input::Click(cancelRow));
+  qvview::Pump();
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDYES, win::IDOK};
+  ASSERT_TRUE(htmlayout::input::RightClick(cancelRow));
+  ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#menu_cancel")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, (std::vector<std::wstring>{L"确定取消该退换单[RB2026121528205]", L"取消该退换单成功!"}));
+  std::string status;
+  ForEachServerRow("SELECT TradeStatus FROM g_sellback_list WHERE SellbackID=28205", [&](const soci::row& r) {
+    status = db::CellText(r, 0);
+    return false;
+  });
+  EXPECT_EQ(status, "2");
+  ExecuteSql("UPDATE g_sellback_list SET TradeStatus=4 WHERE SellbackID=28205");
+  ExecuteSql("UPDATE g_sms_send SET CurStatus=2 WHERE RecID=28201");
+  ExecuteSql("DELETE FROM g_sellback_log WHERE SellbackID=28205 AND RecID>28399");
+}
+
 }  // namespace
 
 // 采  购 > 批量到库验货: the provider chosen, three orders ticked in the batch picker,

@@ -1,0 +1,252 @@
+// The return lists' shared pieces.
+#include "aftersales/common/sellback_list.h"
+
+#include <cwctype>
+#include <exception>
+#include <map>
+#include <memory>
+
+#include "db/soci/db_error.h"
+#include "db/soci/soci_adapter.h"
+#include "db/sql/run_sql.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
+#include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
+#include "platform/win/dialogs.h"
+#include "services/basic_tools/bound_insert.h"
+#include "services/basic_tools/current_user.h"
+#include "services/basic_tools/goods_count.h"
+#include "services/stock_utils/document_notes.h"
+
+using htmlayout::dom::element;
+
+namespace sellback_list {
+
+void Tell(win::HWND owner, const std::wstring& text) {
+  win::MessageBoxW(owner, text.c_str(), kCaption, win::MB_OK);
+}
+
+bool Ask(win::HWND owner, const std::wstring& text) {
+  return win::MessageBoxW(owner, text.c_str(), kCaption, win::MB_YESNO | win::MB_ICONINFORMATION) == win::IDYES;
+}
+
+std::vector<element> CheckedRows(const element& list, bool markedToo) {
+  std::vector<element> out;
+  if (!list) return out;
+  const int fixed = list.get_attribute_int(L"fixedrows", 0);
+  for (unsigned i = 0; i < list.children_count(); ++i) {
+    const element row = list.child(i);
+    if (static_cast<int>(i) < fixed || row.tag() != L"tr") continue;
+    if (row.get_state(htmlayout::STATE_CHECKED) || (markedToo && row.get_attribute_int(L"check", 0) == 1))
+      out.push_back(row);
+  }
+  return out;
+}
+
+int GetCheckedSellbackId(const element& list, element* current) {
+  const std::vector<element> rows = CheckedRows(list);
+  if (rows.empty()) return -1;
+  if (current) *current = rows.front();
+  return rows.front().get_attribute_int(L"rec_id", 0);
+}
+
+std::wstring RowField(const element& row, const wchar_t* field) {
+  const element cell = row ? row.find_first(std::wstring(L"[field='") + field + L"']") : element();
+  return cell ? Trim(cell.text()) : std::wstring();
+}
+
+namespace {
+std::wstring BackslashDoubled(const std::wstring& text) {
+  std::wstring out;
+  for (wchar_t c : text) {
+    out.push_back(c);
+    if (c == L'\\') out.push_back(c);
+  }
+  return out;
+}
+}  // namespace
+
+std::wstring BeginsPattern(const std::wstring& text) { return BackslashDoubled(text) + L"%"; }
+std::wstring ContainsPattern(const std::wstring& text) { return L"%" + BackslashDoubled(text) + L"%"; }
+
+SearchOutcome RunSellbackSearch(win::HWND owner, const element& list, const std::vector<SearchKind>& kinds, int kind,
+                                const std::wstring& typed, int status) {
+  const std::wstring text = Trim(typed);
+  if (text.empty()) {
+    Tell(owner, L"请输入查询内容");
+    return SearchOutcome::kEmptyText;
+  }
+  const SearchKind* found = nullptr;
+  for (const SearchKind& k : kinds)
+    if (k.kind == kind) found = &k;
+  if (!found || !list) return SearchOutcome::kUnknownKind;
+  if (found->heavy && BasicTools::RefuseHeavyQueryInBusinessHours(owner)) return SearchOutcome::kRefused;
+  const json::value pattern(found->contains ? ContainsPattern(text) : BeginsPattern(text));
+  if (found->withStatus)
+    list.xcall("page_bind", {json::value(found->key), json::value(status), pattern});
+  else
+    list.xcall("page_bind", {json::value(found->key), pattern});
+  return SearchOutcome::kBound;
+}
+
+std::wstring DateOf(const std::wstring& raw) {
+  const std::wstring text = Trim(raw);
+  if (text.size() < 10) return {};
+  const std::wstring d = text.substr(0, 10);
+  for (int i = 0; i < 10; ++i) {
+    const bool dash = i == 4 || i == 7;
+    if (dash ? d[i] != L'-' : !std::iswdigit(d[i])) return {};
+  }
+  if (text.size() > 10 && text[10] != L' ' && text[10] != L'T') return {};
+  const int y = std::stoi(d.substr(0, 4)), m = std::stoi(d.substr(5, 2)), day = std::stoi(d.substr(8, 2));
+  static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (m < 1 || m > 12 || day < 1 || day > kDays[m - 1]) return {};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (m == 2 && day == 29 && !leap) return {};
+  return d;
+}
+
+std::wstring FilterRefusal(const FilterFields& f) {
+  const bool begin = !DateOf(f.regBegin).empty(), end = !DateOf(f.regEnd).empty();
+  return begin != end ? L"创建时间输入不完整!" : std::wstring();
+}
+
+db::SqlFilter MakeFilter(const FilterFields& f) {
+  db::SqlFilter filter;
+  const std::wstring begin = DateOf(f.regBegin), end = DateOf(f.regEnd);
+  if (!begin.empty() && !end.empty())
+    filter.Add(" and RegTime between :RegBegin and :RegEnd",
+               {{"RegBegin", db::SqlValue(qv::WideToUtf8(begin) + " 00:00:00")},
+                {"RegEnd", db::SqlValue(qv::WideToUtf8(end) + " 23:59:59")}});
+  if (f.shopId != -1) filter.AddEquals("ShopID", "ShopID", db::SqlValue(f.shopId));
+  if (f.warehouseId != -1) filter.AddEquals("WarehouseID", "WarehouseID", db::SqlValue(f.warehouseId));
+  return filter;
+}
+
+OpResult CancelWaitingSellback(int sellbackId, const std::wstring& sellbackNo) {
+  try {
+    soci::session& s = *CreateDbConnection();
+    CTransactionGuard guard(&s);
+    int status = -1, sfManual = 0;
+    soci::indicator si = soci::i_null, mi = soci::i_null;
+    RunSql(s, "select TradeStatus, bSFManual from g_sellback_list where SellBackID=:SellBackID FOR UPDATE"),
+        soci::into(status, si), soci::into(sfManual, mi), soci::use(sellbackId, "SellBackID");
+    if (si != soci::i_ok || status != 4) return {-1, kStatusChanged};
+    if (mi == soci::i_ok && sfManual == 1) return {-2, L"退换单退货处于人工确认中,当前不能取消"};
+    RunSql(s, "update g_sellback_list set TradeStatus=2, NewTradeID=0 where SellBackID=:p1"),
+        soci::use(sellbackId, "p1");
+    RunSql(s, "UPDATE g_sms_send SET CurStatus=5 WHERE SmsType=15 AND TargetID=:TargetID AND CurStatus=2"),
+        soci::use(sellbackId, "TargetID");
+    int uid = BasicTools::GetCurrentUserId();
+    std::wstring detail = L"取消待审核的退换单:" + sellbackNo;
+    RunSql(s, "insert into g_sellback_log set SellbackID=:p1, operator=:p2, LogTime=now(), LogDetail=:p3"),
+        soci::use(sellbackId, "p1"), soci::use(uid, "p2"), soci::use(detail, "p3");
+    guard.Commit();
+    return {0, L""};
+  } catch (const std::exception&) {
+    return {-3, kNetworkError};
+  }
+}
+
+BatchCancelResult CancelWaitingSellbacks(const std::vector<int>& ids) {
+  BatchCancelResult out;
+  if (ids.empty()) return out;
+  // Integers written by the code: nothing typed reaches the text.
+  std::string list;
+  for (int id : ids) list += (list.empty() ? "" : ",") + std::to_string(id);
+  try {
+    soci::session& s = *CreateDbConnection();
+    CTransactionGuard guard(&s);
+    ForEachRow("SELECT SellbackID, SellbackNO, TradeStatus, bSFManual FROM g_sellback_list WHERE SellBackID IN (" +
+                   list + ") FOR UPDATE",
+               s, [&](const soci::row& r) {
+                 const int status = std::atoi(db::CellText(r, 2).c_str());
+                 const int sf = std::atoi(db::CellText(r, 3).c_str());
+                 if (sf == 1)
+                   out.refused.emplace_back(qv::Utf8ToWide(db::CellText(r, 1)), L"退换单退货处于人工确认中,当前不能取消!");
+                 else if (status != 4)
+                   out.refused.emplace_back(qv::Utf8ToWide(db::CellText(r, 1)), kStatusChanged);
+                 return true;
+               });
+    if (!out.refused.empty()) return out;
+    ExecuteWithValues(s, "update g_sellback_list set TradeStatus=2, NewTradeID=0 where SellBackID IN (" + list + ")");
+    ExecuteWithValues(s, "update g_sms_send SET CurStatus=5 WHERE SmsType=15 AND TargetID IN(" + list +
+                             ") AND CurStatus=2");
+    std::string now;
+    ForEachRow("SELECT DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s')", s, [&](const soci::row& r) {
+      now = db::CellText(r, 0);
+      return false;
+    });
+    const int uid = BasicTools::GetCurrentUserId();
+    std::vector<db::SqlValues> rows;
+    for (int id : ids) rows.push_back({db::SqlValue(id), db::SqlValue(uid), db::SqlValue("批量取消退换单"), db::SqlValue(now)});
+    BasicTools::InsertRowsBound(s, "g_sellback_log", {"SellbackID", "operator", "LogDetail", "LogTime"}, rows);
+    guard.Commit();
+  } catch (const std::exception&) {
+    out.code = -3;
+    out.msg = kNetworkError;
+    out.refused.clear();
+  }
+  return out;
+}
+
+namespace {
+constexpr int kSellbackNote = 3;
+
+void LogIn(soci::session& s, int sellbackId, const std::wstring& text) {
+  ExecuteWithValues(s, "insert into g_sellback_log (SellbackID, operator, LogTime, LogDetail) values (:p1, :p2, now(), :p3)",
+                    {sellbackId, BasicTools::GetCurrentUserId(), text});
+}
+}  // namespace
+
+void AddSellbackNote(int sellbackId, const std::wstring& text) {
+  soci::session& s = *CreateDbConnection();
+  CTransactionGuard guard(&s);
+  StockUtils::AddDocumentNote(kSellbackNote, sellbackId, text);
+  LogIn(s, sellbackId, L"添加便签：" + text);
+  guard.Commit();
+}
+
+bool ChangeSellbackNote(int sellbackId, int noteId, const std::wstring& oldText, const std::wstring& text) {
+  soci::session& s = *CreateDbConnection();
+  CTransactionGuard guard(&s);
+  if (!StockUtils::ChangeDocumentNote(kSellbackNote, noteId, text)) return false;
+  LogIn(s, sellbackId, L"修改便签:由" + oldText + L"改为" + text);
+  guard.Commit();
+  return true;
+}
+
+ListExport::CellConverter ConvertSellbackExportCell() {
+  struct Maps {
+    std::map<std::string, std::map<std::wstring, std::wstring>> byKey;
+    const std::map<std::wstring, std::wstring>& Of(const char* key) {
+      auto it = byKey.find(key);
+      if (it != byKey.end()) return it->second;
+      std::map<std::wstring, std::wstring>& m = byKey[key];
+      ForEachServerRow(key, [&](const soci::row& r) {
+        m[qv::Utf8ToWide(db::CellText(r, 0))] = qv::Utf8ToWide(db::CellText(r, 1));
+        return true;
+      });
+      return m;
+    }
+  };
+  auto maps = std::make_shared<Maps>();
+  return [maps](const std::wstring& field, const std::wstring& value) -> std::wstring {
+    const char* key = field == L"ShopName"             ? "common__get_shopname"
+                      : field == L"StockinWarehouseID" ? "common__get_warehousename_normal_all"
+                      : field == L"LogisticName"       ? "common__get_logisticname"
+                      : field == L"RegOperator"        ? "common__get_userlist_alluser"
+                                                       : nullptr;
+    if (!key) return value;
+    const std::wstring id = Trim(value);
+    if (id.empty() || id.find_first_not_of(L"0123456789") != std::wstring::npos) return value;
+    const auto& m = maps->Of(key);
+    const auto it = m.find(std::to_wstring(std::wcstol(id.c_str(), nullptr, 10)));
+    return it == m.end() ? std::wstring() : it->second;
+  };
+}
+
+}  // namespace sellback_list

@@ -1,0 +1,98 @@
+#pragma once
+// What every return list shares: the checked row, the search runner over a list's own
+// kinds, the date/shop/warehouse filter and the single cancel.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "db/sql/sql_filter.h"
+#include "services/list_export/query_export.h"
+#include "platform/htmlayout/dom.h"
+#include "platform/win/win.h"
+
+namespace sellback_list {
+
+inline constexpr wchar_t kCaption[] = L"雀洛管理系统";
+inline constexpr wchar_t kNetworkError[] = L"网络错误，请重试";
+inline constexpr wchar_t kStatusChanged[] = L"退换单状态已改变!";
+
+void Tell(win::HWND owner, const std::wstring& text);
+bool Ask(win::HWND owner, const std::wstring& text);
+
+// Checked data rows of a list, in list order; with `markedToo` also rows marked
+// check="1" by a select-all that has not drawn them yet.
+std::vector<htmlayout::dom::element> CheckedRows(const htmlayout::dom::element& list, bool markedToo = false);
+// The first checked row's rec_id (-1 with none checked, 0 without the attribute); the
+// row is kept in *current when given.
+int GetCheckedSellbackId(const htmlayout::dom::element& list, htmlayout::dom::element* current = nullptr);
+// The text of a row's cell by its field name, empty when missing.
+std::wstring RowField(const htmlayout::dom::element& row, const wchar_t* field);
+
+// LIKE patterns of typed text: "%" and "_" typed stay wildcards, a backslash matches
+// itself.
+std::wstring BeginsPattern(const std::wstring& text);
+std::wstring ContainsPattern(const std::wstring& text);
+
+struct SearchKind {
+  int kind;
+  const char* key;
+  bool contains;    // "%t%" rather than "t%"
+  bool heavy;       // behind the business-hours guard
+  bool withStatus;  // the status is bound before the pattern
+};
+
+enum class SearchOutcome { kBound, kEmptyText, kRefused, kUnknownKind };
+
+// Page-binds the list by one of the window's kinds. An empty text says "请输入查询内容";
+// a heavy kind refused by the guard leaves the list as it was.
+SearchOutcome RunSellbackSearch(win::HWND owner, const htmlayout::dom::element& list,
+                                const std::vector<SearchKind>& kinds, int kind, const std::wstring& typed,
+                                int status);
+
+struct FilterFields {
+  std::wstring regBegin, regEnd;  // the pickers' texts
+  int shopId = -1;
+  int warehouseId = -1;
+};
+// The calendar date (yyyy-mm-dd) at the start of a picker's text, empty when it is
+// not a date.
+std::wstring DateOf(const std::wstring& text);
+// "创建时间输入不完整!" when exactly one date is set, else empty.
+std::wstring FilterRefusal(const FilterFields& f);
+// Conditions on RegTime, ShopID and WarehouseID; the dates travel as bound values.
+db::SqlFilter MakeFilter(const FilterFields& f);
+
+struct OpResult {
+  int code = 0;  // 0 done
+  std::wstring msg;
+};
+// Cancels one return still awaiting review: the check and the change (status 2 with
+// NewTradeID 0, its waiting review SMS withdrawn, the log row) in one transaction on
+// the row read FOR UPDATE, so a return reviewed meanwhile is never cancelled.
+OpResult CancelWaitingSellback(int sellbackId, const std::wstring& sellbackNo);
+
+struct BatchCancelResult {
+  int code = 0;  // 0 done or refused (see `refused`)
+  std::wstring msg;
+  std::vector<std::pair<std::wstring, std::wstring>> refused;  // number, reason
+};
+// Cancels the returns as a whole or not at all: every row is read FOR UPDATE, and
+// one that left review or waits for manual screening refuses the batch with its
+// reason. The log rows ("批量取消退换单") go in as bound values.
+BatchCancelResult CancelWaitingSellbacks(const std::vector<int>& ids);
+
+// Notes on a return (type 3), each with its log row in the same transaction. The
+// writer is the session's own user as the server knows it; a note is changed only by
+// its writer, which the statement itself checks, so a forged row attribute changes
+// nothing. Raise on a server error, with nothing written.
+void AddSellbackNote(int sellbackId, const std::wstring& text);
+// False when the note is not the session user's (nothing written then).
+bool ChangeSellbackNote(int sellbackId, int noteId, const std::wstring& oldText, const std::wstring& text);
+
+// The export's cell converter of every return list: shop, stock-in warehouse, carrier
+// and operator ids written as names, each map read from the server at its first use
+// in one export (one converter per export); a cell that is no number stays as it is
+// (the lists read the shop and carrier names already), every other cell unchanged.
+ListExport::CellConverter ConvertSellbackExportCell();
+
+}  // namespace sellback_list
