@@ -13,6 +13,7 @@
 #include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/run_sql.h"
+#include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"

@@ -6,6 +6,7 @@
 #include <soci/soci.h>
 
 #include "app/binding/record_binding.h"
+#include "app/common/dialogs.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/catalog/sql_catalog.h"

@@ -9,6 +9,7 @@
 #include "services/list_import/import_excel.h"
 #include "services/list_import/import_run.h"
 #include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "stock/common/stock_list_actions.h"
 #include "stock/stock_all/stock_totals.h"
