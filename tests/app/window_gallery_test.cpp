@@ -3227,4 +3227,32 @@ TEST_F(WindowGallery, TheRepairRegistrationFromTheMenuAndARepairOrderShownReadOn
   CloseAll();
 }
 
+TEST_F(WindowGallery, TheRepairReviewListFromTheMenuWithItsOrdersAndDetails) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const element item = main->root().find_first(L"#li_salesservice #li_repair #li_m_li_repair_check");
+  ASSERT_TRUE(item);
+  for (const char* path : {"#li_salesservice", "#li_repair"}) {
+    ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
+    qvview::Pump();
+  }
+  ASSERT_TRUE(htmlayout::input::Click(item));
+  qvview::Pump();
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(tab), "RepairCheckWindow");
+  WaitForData(tab->hwnd(), tab->root());
+  const element row = tab->root().find_first(L"#repair_list > tr[rec_id=\"30404\"]");
+  ASSERT_TRUE(row) << "the demo orders awaiting review are listed";
+  ASSERT_TRUE(htmlayout::input::Click(row));
+  qvview::Pump();
+  WaitForData(tab->hwnd(), tab->root());
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(tab->hwnd(), (Folder() / "RepairCheckWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(tab->hwnd(), "RepairCheckWindow in main")) ADD_FAILURE() << b;
+  CloseAll();
+}
+
 }  // namespace

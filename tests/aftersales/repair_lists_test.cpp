@@ -1,0 +1,213 @@
+// The repair list desks: the search and filter conditions as bound filters, and the
+// review list on the private MariaDB with the demo orders 30401-30430 (searches with
+// quotes, backslashes and wildcards, a lookup that finds nothing, the filter panel,
+// freezing and the review).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "aftersales/common/repair_list_frame.h"
+#include "aftersales/repair_fixture.h"
+#include "db/sql/sql_value.h"
+#include "support/stand_in_windows.h"
+
+namespace in = htmlayout::input;
+using htmlayout::dom::element;
+
+namespace qvtest {
+namespace {
+
+std::string Value(const db::SqlFilter& f, const std::string& name) {
+  for (const auto& [k, v] : f.values())
+    if (k == name) return v.kind() == db::SqlValue::String ? v.AsText() : std::to_string(v.AsInt64());
+  return "<none>";
+}
+
+TEST(RepairListSearch, EveryTypeBindsItsTextAndNeverWritesItIntoTheStatement) {
+  struct Case {
+    int type;
+    std::wstring text;
+    const char* fragment;
+    std::string bound;
+  };
+  const Case cases[] = {
+      {16, L" BX'01 ", " and rl.RepairNO = :search_text", "BX'01"},
+      {3, L"张 三", " AND rl.FromName LIKE :search_text", "%张%三%"},
+      {4, L"138_1", " AND rl.FromTel LIKE :search_text", "138_1%"},
+      {7, L"50%", " AND rl.FromRemark LIKE :search_text", "%50%%"},
+      {7, L"C:\\t", " AND rl.FromRemark LIKE :search_text", "%C:\\\\t%"},
+      {11, L"a\x3000" L"b", " AND rl.ToRemark LIKE :search_text", "%a%b%"},
+      {12, L"SN1", " and rl.FromSN = :search_text", "SN1"},
+      {14, L"手机", " AND gg.GoodsName LIKE :search_text", "%手机%"},
+      {15, L"黑屏", " AND rl.ErrorDescription LIKE :search_text", "%黑屏%"},
+  };
+  for (const Case& c : cases) {
+    const auto r = repair_list::BuildSearch(repair_list::StockinKind(), c.type, c.text);
+    ASSERT_EQ(r.kind, repair_list::SearchOutcome::kBind) << c.type;
+    EXPECT_EQ(r.filter.text(), c.fragment) << c.type;
+    EXPECT_EQ(Value(r.filter, "search_text"), c.bound) << c.type;
+  }
+  // The query window's serial search also looks at the new serial, and only it has 17.
+  EXPECT_EQ(repair_list::BuildSearch(repair_list::QueryKind(), 12, L"SN1").filter.text(),
+            " AND (rl.FromSN = :search_text OR rl.NewSN = :search_text)");
+  EXPECT_EQ(repair_list::BuildSearch(repair_list::QueryKind(), 17, L"SF1").filter.text(),
+            " AND rl.ToPostID LIKE :search_text");
+  EXPECT_TRUE(repair_list::BuildSearch(repair_list::CheckKind(), 17, L"SF1").filter.empty());
+  const auto blank = repair_list::BuildSearch(repair_list::CheckKind(), 3, L" \t\r\n");
+  EXPECT_EQ(blank.kind, repair_list::SearchOutcome::kRefused);
+  EXPECT_EQ(blank.message, L"输入的关键字为空!");
+}
+
+TEST(RepairListFilter, RangesAreCompleteOrRefusedAndTheEndCoversItsDay) {
+  using repair_list::FilterInput;
+  const std::vector<int> all(6, -1);
+  // The review list wants its one range whole.
+  for (const auto& dates : {std::pair<std::wstring, std::wstring>{L"", L"2026-12-01"}, {L"2026-12-01", L""}}) {
+    const auto r = repair_list::BuildFilter(repair_list::CheckKind(), FilterInput{{dates}, all});
+    EXPECT_FALSE(r.filter);
+    EXPECT_EQ(r.message, L"请选择创建时间段!");
+  }
+  // The stock-in desk wants one complete range of its two; one end alone adds nothing.
+  auto r = repair_list::BuildFilter(repair_list::StockinKind(),
+                                    FilterInput{{{L"2026-11-01", L""}, {L"", L""}}, all});
+  EXPECT_FALSE(r.filter);
+  EXPECT_EQ(r.message, L"请选择一个时间段!");
+  r = repair_list::BuildFilter(repair_list::StockinKind(),
+                               FilterInput{{{L"2026-11-01", L""}, {L"2026-11-01 08:30:00", L"2026-11-30 08:30:00"}},
+                                           {3, -1, 2, -1, -1, -1}});
+  ASSERT_TRUE(r.filter);
+  EXPECT_EQ(r.filter->text(),
+            " AND rl.CheckTime BETWEEN :date_b1 AND :date_e1 and rl.CreateOperatorID = :sel0 and rl.ShopID = :sel2");
+  EXPECT_EQ(Value(*r.filter, "date_b1"), "2026-11-01 08:30:00");
+  EXPECT_EQ(Value(*r.filter, "date_e1"), "2026-11-30 23:59:59");
+  EXPECT_EQ(Value(*r.filter, "sel0"), "3");
+  // A date that is no date never reaches the server.
+  r = repair_list::BuildFilter(repair_list::CheckKind(), FilterInput{{{L"2026-11-01", L"x' OR 1=1"}}, all});
+  EXPECT_FALSE(r.filter);
+  EXPECT_EQ(r.message, L"时间格式不正确!");
+}
+
+class RepairCheckOnServer : public RepairOnServer {
+ protected:
+  void SetUp() override {
+    RepairOnServer::SetUp();
+    Exec("CREATE TEMPORARY TABLE keep_repair_lists AS SELECT * FROM g_repair_list WHERE RepairID BETWEEN 30400 AND "
+         "30699");
+  }
+  void TearDown() override {
+    Exec("DELETE FROM g_repair_list WHERE RepairID BETWEEN 30400 AND 30699");
+    Exec("INSERT INTO g_repair_list SELECT * FROM keep_repair_lists");
+    Exec("DROP TEMPORARY TABLE keep_repair_lists");
+    RepairOnServer::TearDown();
+  }
+  static element List(htmlayout::CCoolWindow* w) { return Find(w, L"#repair_list"); }
+  static void Search(htmlayout::CCoolWindow* w, int type, const std::wstring& text) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#search_style"), json::value(type)));
+    Type(w, L"#search_text", text);
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_search")));
+    qvview::Pump();
+  }
+  static void Pick(htmlayout::CCoolWindow* w, int id) {
+    const element row = Row(List(w), id);
+    ASSERT_TRUE(row) << id;
+    EXPECT_TRUE(in::Click(row));
+    qvview::Pump();
+  }
+};
+
+TEST_F(RepairCheckOnServer, SearchesFindQuotesBackslashesAndWildcardsAndAMissKeepsTheList) {
+  Run("RepairCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    const std::vector<int> opened = Ids(List(w));
+    EXPECT_EQ(opened.front(), 30410) << "highest id first";
+    for (int id : {30401, 30405, 30101}) EXPECT_NE(std::find(opened.begin(), opened.end(), id), opened.end()) << id;
+    for (int id : {30411, 30419, 30429}) EXPECT_EQ(std::find(opened.begin(), opened.end(), id), opened.end()) << id;
+
+    Search(w, 3, L"O'Neil");
+    EXPECT_EQ(Ids(List(w)), (std::vector<int>{30402}));
+    Search(w, 7, L"C:\\temp");
+    EXPECT_EQ(Ids(List(w)), (std::vector<int>{30409}));
+    Search(w, 7, L"破损 损坏");  // the blank stands for anything between
+    EXPECT_EQ(Ids(List(w)), (std::vector<int>{30403}));
+    Search(w, 7, L"50%损");  // the typed % is a wildcard
+    EXPECT_EQ(Ids(List(w)), (std::vector<int>{30403}));
+    Search(w, 16, L"BX202600030404");
+    EXPECT_EQ(Ids(List(w)), (std::vector<int>{30404}));
+    Pick(w, 30404);
+    EXPECT_EQ(GetCtrlText(w, "#repair_goodsinfo [field=ErrorDescription]"), L"按键失灵");
+    // An order number that is no order: the list empties, its paging and details stay,
+    // and 刷新 brings the last search back.
+    Search(w, 1, L"没有这个订单");
+    EXPECT_TRUE(Ids(List(w)).empty());
+    EXPECT_EQ(GetCtrlText(w, "#total_count"), L"1");
+    EXPECT_EQ(GetCtrlText(w, "#repair_goodsinfo [field=ErrorDescription]"), L"按键失灵");
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_refresh")));
+    qvview::Pump();
+    EXPECT_EQ(Ids(List(w)), (std::vector<int>{30404}));
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_search_cancel")));
+    qvview::Pump();
+    EXPECT_EQ(Ids(List(w)), opened);
+  });
+}
+
+TEST_F(RepairCheckOnServer, TheFilterTakesWholeDaysAndItsOwnRefusal) {
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择创建时间段!");
+  Run("RepairCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    SetCtrlText(w, "#date_reg_begin", L"");
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_filter")));
+    qvview::Pump();
+    Find(w, L"#date_reg_begin").set_value(json::value(L"2026-11-12 10:00:00"));
+    Find(w, L"#date_reg_end").set_value(json::value(L"2026-11-28 08:00:00"));
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_filter")));
+    qvview::Pump();
+    // 30401 (Nov 5) is before the range; 30404 was created at 09:00 on its last day.
+    EXPECT_EQ(Ids(List(w)), (std::vector<int>{30404, 30403}));
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_filter"), json::value(1)));
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_filter")));
+    qvview::Pump();
+    EXPECT_EQ(Ids(List(w)), (std::vector<int>{30404}));
+    // The reset leaves the list as it is until the next filter.
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_reset")));
+    qvview::Pump();
+    EXPECT_EQ(GetCtrlInt(w, "#sel_filter", 0), -1);
+    EXPECT_EQ(Ids(List(w)), (std::vector<int>{30404}));
+  });
+}
+
+TEST_F(RepairCheckOnServer, TheReviewPassesTheFirstCheckedOrderAndFreezingRedrawsItsRow) {
+  StandInWindows prompt;
+  prompt.Register("FeedBackWindow", 1, [](const StandInRun&, void* param) {
+    static_cast<json::value*>(param)->set_item("feedback", json::value(L"  等客户确认  "));
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"冻结成功");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"审核保修单成功!");
+  Run("RepairCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Pick(w, 30401);
+    Menu(w, Row(List(w), 30401), L"#menu_freeze");
+    EXPECT_EQ(Row(List(w), 30401).find_first(L"[field=RepairNO]").text(), L"BX202600030401");
+    Pick(w, 30410);
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_check_pass")));
+    qvview::Pump();
+    const std::vector<int> ids = Ids(List(w));
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), 30410), ids.end()) << "the reviewed order left the list";
+  });
+  EXPECT_EQ(One("SELECT CONCAT(bFreeze, '|', FreezeMsg) FROM g_repair_list WHERE RepairID=30401"), "1|等客户确认");
+  EXPECT_EQ(One("SELECT CONCAT(RepairStatus, '|', CheckOperatorID, '|', CheckTime IS NOT NULL) FROM g_repair_list "
+                "WHERE RepairID=30410"),
+            "1|1|1");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_repair_log WHERE RepairID=30410 AND RecID>" + lastLog_), "1");
+}
+
+TEST_F(RepairCheckOnServer, AFrozenOrderIsNotReviewedAndItsRefusalIsShown) {
+  boxes_.ExpectMessageBox(win::IDOK);
+  Run("RepairCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Pick(w, 30405);
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_check_pass")));
+    qvview::Pump();
+    const std::vector<int> ids = Ids(List(w));
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 30405), ids.end());
+  });
+  EXPECT_EQ(One("SELECT RepairStatus FROM g_repair_list WHERE RepairID=30405"), "0");
+}
+
+}  // namespace
+}  // namespace qvtest
