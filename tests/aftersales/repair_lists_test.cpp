@@ -9,6 +9,7 @@
 #include "aftersales/common/repair_list_frame.h"
 #include "aftersales/repair_fixture.h"
 #include "db/sql/sql_value.h"
+#include "services/goods_utils/picker_params.h"
 #include "support/stand_in_windows.h"
 
 namespace in = htmlayout::input;
@@ -207,6 +208,155 @@ TEST_F(RepairCheckOnServer, AFrozenOrderIsNotReviewedAndItsRefusalIsShown) {
     EXPECT_NE(std::find(ids.begin(), ids.end(), 30405), ids.end());
   });
   EXPECT_EQ(One("SELECT RepairStatus FROM g_repair_list WHERE RepairID=30405"), "0");
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// The stock-in desk and its receiving dialog; what a case writes into stock is taken
+// out again.
+class RepairStockinOnServer : public RepairCheckOnServer {
+ protected:
+  void SetUp() override {
+    RepairCheckOnServer::SetUp();
+    lastStockin_ = One("SELECT IFNULL(MAX(StockinID), 0) FROM g_stock_stockin");
+    Exec("CREATE TEMPORARY TABLE keep_repair_stock AS SELECT * FROM g_stock_spec WHERE WarehouseID=1 AND SpecID IN "
+         "(6, 17)");
+    Exec("CREATE TEMPORARY TABLE keep_repair_positions AS SELECT * FROM g_stock_positions WHERE WarehouseID=1 AND "
+         "SpecID IN (6, 17)");
+  }
+  void TearDown() override {
+    Exec("DROP TRIGGER IF EXISTS test_repair_stockin_refused");
+    Exec("DELETE FROM g_stock_stockindetail WHERE StockinID>" + lastStockin_);
+    Exec("DELETE FROM g_stockin_log WHERE StockID>" + lastStockin_ + " OR StockinID>" + lastStockin_);
+    Exec("DELETE FROM g_stock_stockin WHERE StockinID>" + lastStockin_);
+    Exec("DELETE FROM g_stock_spec WHERE WarehouseID=1 AND SpecID IN (6, 17)");
+    Exec("INSERT INTO g_stock_spec SELECT * FROM keep_repair_stock");
+    Exec("DELETE FROM g_stock_positions WHERE WarehouseID=1 AND SpecID IN (6, 17)");
+    Exec("INSERT INTO g_stock_positions SELECT * FROM keep_repair_positions");
+    Exec("DROP TEMPORARY TABLE keep_repair_stock");
+    Exec("DROP TEMPORARY TABLE keep_repair_positions");
+    RepairCheckOnServer::TearDown();
+  }
+  static json::value Order(int id) {
+    json::value m = json::value::make_map();
+    m.set_item("repair_id", json::value(id));
+    return m;
+  }
+  std::string Written(int id) {
+    return One("SELECT CONCAT(RepairStatus, '|', StockinID, '|', (SELECT COUNT(*) FROM g_stock_stockin WHERE "
+               "StockinID>" + lastStockin_ + "), '|', (SELECT COUNT(*) FROM g_repair_log WHERE RecID>" + lastLog_ +
+               "), '|', (SELECT COUNT(*) FROM g_sms_send WHERE RecID>" + lastSms_ + ")) FROM g_repair_list WHERE "
+               "RepairID=" + std::to_string(id));
+  }
+  std::string lastStockin_;
+};
+
+TEST_F(RepairStockinOnServer, TheDeskReceivesASwappedItemIntoACheckedStockin) {
+  StandInWindows picker;
+  picker.Register("GoodsSpecMultipleSelectWindow", 1, [](const StandInRun&, void* param) {
+    static_cast<SpecPickParams*>(param)->SpecVector->push_back(17);
+  });
+  const std::string stock17 = One("SELECT IFNULL(SUM(Stock), 0) FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=17");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"保修登记货品和入库货品不一致,确认继续?");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"保修登记货品入库数量和到货数量不一致,确认继续?");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保修入库成功!");
+  Run("RepairStockinWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    const std::vector<int> opened = Ids(List(w));
+    EXPECT_NE(std::find(opened.begin(), opened.end(), 30411), opened.end());
+    EXPECT_EQ(std::find(opened.begin(), opened.end(), 30401), opened.end()) << "awaiting review, not stock-in";
+    Pick(w, 30411);
+    InActiveDialog("RepairStockinOpWindow", [&](htmlayout::CCoolWindow* d) {
+      EXPECT_EQ(GetCtrlText(d, "[field=RepairNO]"), L"BX202600030411");
+      EXPECT_TRUE(in::Click(Find(d, L"#btn_select_goods")));
+      qvview::Pump();
+      EXPECT_EQ(GetCtrlText(d, "[field=SpecBarCode]"), L"6900001000017");
+      Type(d, L"#edt_stockin_count", L"2");
+      EXPECT_TRUE(in::Click(Find(d, L"#btn_save")));
+      qvview::Pump();
+    });
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_stockin")));
+    qvview::Pump();
+    const std::vector<int> after = Ids(List(w));
+    EXPECT_EQ(std::find(after.begin(), after.end(), 30411), after.end()) << "the received order left the list";
+  });
+  EXPECT_EQ(One("SELECT CONCAT(rl.RepairStatus, '|', rl.FromSpecID, '|', rl.FromGoodsCount, '|', s.OperationType, '|', "
+                "s.Status, '|', s.TargetID, '|', d.SpecID, '|', CAST(d.GoodsCount AS SIGNED)) FROM g_repair_list rl "
+                "JOIN g_stock_stockin s ON s.StockinID=rl.StockinID JOIN g_stock_stockindetail d ON "
+                "d.StockinID=s.StockinID WHERE rl.RepairID=30411"),
+            "2|17|2|7|1|30411|17|2");
+  EXPECT_EQ(One("SELECT IFNULL(SUM(Stock), 0) FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=17"),
+            std::to_string(std::stoi(stock17) + 2));
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sms_send WHERE SmsType=13 AND TargetID=30411 AND RecID>" + lastSms_), "1");
+  EXPECT_EQ(One("SELECT LogDetail FROM g_repair_log WHERE RepairID=30411 AND RecID>" + lastLog_),
+            "保修单货品入库:更换保修入库产品,原产品:6900001000006 调整入库数量,原数量:1");
+}
+
+TEST_F(RepairStockinOnServer, ARefusedReceiptLeavesNoDocumentStatusOrLog) {
+  struct Case {
+    const char* what;
+    std::string meanwhile;
+    std::wstring told;
+    bool noWarehouse = false;
+  };
+  const Case cases[] = {
+      {"no warehouse", "", L"请选择入库仓库!", true},
+      {"frozen", "UPDATE g_repair_list SET bFreeze=1, FreezeMsg='暂停收货' WHERE RepairID=30412",
+       L"保修单当前是已冻结状态:暂停收货"},
+      {"changed", "UPDATE g_repair_list SET RepairStatus=2 WHERE RepairID=30412", L"保修单不是待入库状态"},
+      {"deleted", "DELETE FROM g_repair_list WHERE RepairID=30412", L"不存在的保修单"},
+      {"check refused",
+       "CREATE TRIGGER test_repair_stockin_refused BEFORE INSERT ON g_stock_stockin FOR EACH ROW SET NEW.Status=1",
+       L"保修入库失败:入库单不存在或不是待审核状态"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = Written(30412);
+    boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
+    json::value params = Order(30412);
+    const int result = Run("RepairStockinOpWindow", &params, [&](htmlayout::CCoolWindow* d) {
+      Type(d, L"#edt_stockin_count", L"1");
+      if (c.noWarehouse) EXPECT_TRUE(in::ChooseOption(Find(d, L"[field=RcvWarehouseID]"), json::value(0)));
+      if (!c.meanwhile.empty()) Exec(c.meanwhile);
+      EXPECT_TRUE(in::Click(Find(d, L"#btn_save")));
+      qvview::Pump();
+    });
+    EXPECT_NE(result, 1);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_stockin WHERE StockinID>" + lastStockin_), "0");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_repair_log WHERE RecID>" + lastLog_), "0");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_sms_send WHERE RecID>" + lastSms_), "0");
+    // Back to the demo row for the next case.
+    Exec("DROP TRIGGER IF EXISTS test_repair_stockin_refused");
+    Exec("DELETE FROM g_repair_list WHERE RepairID=30412");
+    Exec("INSERT INTO g_repair_list SELECT * FROM keep_repair_lists WHERE RepairID=30412");
+    EXPECT_EQ(Written(30412), before);
+  }
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"无效的传入参数!");
+  json::value none = json::value::make_map();
+  EXPECT_EQ(Run("RepairStockinOpWindow", &none), 2);
+}
+
+TEST_F(RepairStockinOnServer, AFrozenOrderStopsFirstAndARejectedReviewLeavesTheList) {
+  StandInWindows prompt;
+  prompt.Register("FeedBackWindow", 1, [](const StandInRun&, void* param) {
+    static_cast<json::value*>(param)->set_item("feedback", json::value(L"地址不全"));
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保修单已冻结:缺少购买凭证");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保修单驳回审核成功!");
+  Run("RepairStockinWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Pick(w, 30413);
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_stockin")));
+    qvview::Pump();
+    Pick(w, 30414);
+    Menu(w, Row(List(w), 30414), L"#menu_repair_stockin_cancel");
+    EXPECT_FALSE(Row(List(w), 30414));
+    EXPECT_EQ(GetCtrlText(w, "#repair_goodsinfo [field=SpecBarCode]"), L"");
+  });
+  EXPECT_EQ(One("SELECT RepairStatus FROM g_repair_list WHERE RepairID=30414"), "0");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_stockin WHERE StockinID>" + lastStockin_), "0");
 }
 
 }  // namespace

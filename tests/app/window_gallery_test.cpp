@@ -3255,4 +3255,39 @@ TEST_F(WindowGallery, TheRepairReviewListFromTheMenuWithItsOrdersAndDetails) {
   CloseAll();
 }
 
+TEST_F(WindowGallery, TheRepairStockinDeskFromTheMenuAndItsReceivingDialog) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const element item = main->root().find_first(L"#li_salesservice #li_repair #li_m_li_repair_stockin");
+  ASSERT_TRUE(item);
+  for (const char* path : {"#li_salesservice", "#li_repair"}) {
+    ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
+    qvview::Pump();
+  }
+  ASSERT_TRUE(htmlayout::input::Click(item));
+  qvview::Pump();
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(tab), "RepairStockinWindow");
+  WaitForData(tab->hwnd(), tab->root());
+  ASSERT_TRUE(tab->root().find_first(L"#repair_list > tr[rec_id=\"30412\"]")) << "orders awaiting stock-in are listed";
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(tab->hwnd(), (Folder() / "RepairStockinWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(tab->hwnd(), "RepairStockinWindow in main")) ADD_FAILURE() << b;
+
+  json::value params = json::value::make_map();
+  params.set_item("repair_id", json::value(30412));
+  CBaseWindow* dialog = OpenWindowByName(nullptr, "RepairStockinOpWindow-30412", "RepairStockinOpWindow", &params, true,
+                                         nullptr);
+  ASSERT_NE(dialog, nullptr);
+  const win::HWND h = dialog->hwnd();
+  WaitForData(h, dialog->root());
+  EXPECT_EQ(GetCtrlText(dialog, "[field=RepairNO]"), L"BX202600030412");
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "RepairStockinOpWindow-30412.png").wstring()));
+  for (const std::string& b : ViewRules(h, "RepairStockinOpWindow")) ADD_FAILURE() << b;
+  CloseAll();
+}
+
 }  // namespace
