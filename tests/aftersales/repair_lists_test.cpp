@@ -8,6 +8,7 @@
 
 #include "aftersales/common/repair_list_frame.h"
 #include "aftersales/repair_fixture.h"
+#include "aftersales/repair_query/repair_query_window.h"
 #include "db/sql/sql_value.h"
 #include "services/goods_utils/picker_params.h"
 #include "support/stand_in_windows.h"
@@ -357,6 +358,96 @@ TEST_F(RepairStockinOnServer, AFrozenOrderStopsFirstAndARejectedReviewLeavesTheL
   });
   EXPECT_EQ(One("SELECT RepairStatus FROM g_repair_list WHERE RepairID=30414"), "0");
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_stockin WHERE StockinID>" + lastStockin_), "0");
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+class RepairQueryOnServer : public RepairStockinOnServer {
+ protected:
+  static bool Enabled(htmlayout::CCoolWindow* w, const wchar_t* item) {
+    return !Find(w, item).get_state(htmlayout::STATE_DISABLED);
+  }
+};
+
+TEST_F(RepairQueryOnServer, TheMenuFollowsStatusFreezeAndScreening) {
+  struct Case {
+    int id;
+    const wchar_t* revert;  // the one revert item enabled, or none
+    bool frozen, sfWait;
+  };
+  const Case cases[] = {
+      {30401, L"#menu_revert_to_cancel", false, false}, {30404, L"#menu_revert_to_cancel", false, true},
+      {30405, L"#menu_revert_to_cancel", true, false},  {30411, L"#menu_revert_to_check", false, false},
+      {30421, L"#menu_revert_to_stockin", true, false}, {30423, L"#menu_revert_to_handle", false, false},
+      {30426, L"#menu_revert_to_stockout", false, false}, {30429, nullptr, false, false},
+  };
+  const wchar_t* reverts[] = {L"#menu_revert_to_cancel", L"#menu_revert_to_check", L"#menu_revert_to_stockin",
+                              L"#menu_revert_to_handle", L"#menu_revert_to_stockout"};
+  Run("RepairQueryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(100)));
+    qvview::Pump();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.id);
+      Pick(w, c.id);
+      EXPECT_TRUE(in::RightClick(Row(List(w), c.id)));
+      qvview::Pump();
+      for (const wchar_t* item : reverts) EXPECT_EQ(Enabled(w, item), c.revert && std::wstring(item) == c.revert);
+      EXPECT_EQ(Enabled(w, L"#menu_freeze"), !c.frozen);
+      EXPECT_EQ(Enabled(w, L"#menu_unfreeze"), c.frozen);
+      EXPECT_EQ(Enabled(w, L"#menu_unsf_manual"), c.sfWait);
+    }
+  });
+}
+
+// Reviewed in the review list, received at the stock-in desk, stepped back in the
+// query window: the stock-in is written off and the order awaits its item again.
+TEST_F(RepairQueryOnServer, AnOrderIsReviewedReceivedAndSteppedBack) {
+  StandInWindows prompt;
+  prompt.Register("FeedBackWindow", 1, [](const StandInRun&, void* param) {
+    static_cast<json::value*>(param)->set_item("feedback", json::value(L"入错仓库"));
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"审核保修单成功!");
+  Run("RepairCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Pick(w, 30406);
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_check_pass")));
+    qvview::Pump();
+  });
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sms_send WHERE SmsType=12 AND TargetID=30406 AND RecID>" + lastSms_), "1");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保修入库成功!");
+  Run("RepairStockinWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Pick(w, 30406);
+    InActiveDialog("RepairStockinOpWindow", [&](htmlayout::CCoolWindow* d) {
+      Type(d, L"#edt_stockin_count", L"1");
+      EXPECT_TRUE(in::Click(Find(d, L"#btn_save")));
+      qvview::Pump();
+    });
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_stockin")));
+    qvview::Pump();
+  });
+  const std::string stockin = One("SELECT StockinID FROM g_repair_list WHERE RepairID=30406");
+  EXPECT_EQ(One("SELECT CONCAT(OperationType, '|', Status) FROM g_stock_stockin WHERE StockinID=" + stockin), "7|1");
+  EXPECT_EQ(One("SELECT RepairStatus FROM g_repair_list WHERE RepairID=30406"), "2");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sms_send WHERE SmsType=13 AND TargetID=30406 AND RecID>" + lastSms_), "1");
+  // A step back the service refuses (30419 has no stock-in) leaves the list as it was.
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保修单对应的保修入库单无效");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保修单驳回成功!");
+  Run("RepairQueryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(100)));
+    qvview::Pump();
+    const std::vector<int> opened = Ids(List(w));
+    Pick(w, 30419);
+    Menu(w, Row(List(w), 30419), L"#menu_revert_to_stockin");
+    EXPECT_EQ(Ids(List(w)), opened);
+    Pick(w, 30406);
+    Menu(w, Row(List(w), 30406), L"#menu_revert_to_stockin");
+    EXPECT_EQ(Row(List(w), 30406).find_first(L"[field=RepairStatus]").text(), L"待入库");
+  });
+  EXPECT_EQ(One("SELECT CONCAT(RepairStatus, '|', StockinID) FROM g_repair_list WHERE RepairID=30406"), "1|0");
+  EXPECT_EQ(One("SELECT Status FROM g_stock_stockin WHERE StockinID=" + stockin), "-1");
 }
 
 }  // namespace

@@ -3290,4 +3290,28 @@ TEST_F(WindowGallery, TheRepairStockinDeskFromTheMenuAndItsReceivingDialog) {
   CloseAll();
 }
 
+TEST_F(WindowGallery, TheRepairQueryWindowFromTheMenuWithOrdersInEveryState) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const element item = main->root().find_first(L"#li_salesservice #li_repair #li_m_li_repair_query");
+  ASSERT_TRUE(item);
+  for (const char* path : {"#li_salesservice", "#li_repair"}) {
+    ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
+    qvview::Pump();
+  }
+  ASSERT_TRUE(htmlayout::input::Click(item));
+  qvview::Pump();
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(tab), "RepairQueryWindow");
+  WaitForData(tab->hwnd(), tab->root());
+  ASSERT_TRUE(tab->root().find_first(L"#repair_list > tr[rec_id=\"30426\"]")) << "orders of every state are listed";
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(tab->hwnd(), (Folder() / "RepairQueryWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(tab->hwnd(), "RepairQueryWindow in main")) ADD_FAILURE() << b;
+  CloseAll();
+}
+
 }  // namespace
