@@ -312,6 +312,10 @@ TEST_F(RepairStockinOnServer, ARefusedReceiptLeavesNoDocumentStatusOrLog) {
       {"check refused",
        "CREATE TRIGGER test_repair_stockin_refused BEFORE INSERT ON g_stock_stockin FOR EACH ROW SET NEW.Status=1",
        L"保修入库失败:入库单不存在或不是待审核状态"},
+      {"no stock-in written",
+       "CREATE TRIGGER test_repair_stockin_refused BEFORE INSERT ON g_stock_stockin FOR EACH ROW SIGNAL SQLSTATE "
+       "'45000' SET MESSAGE_TEXT='disk full'",
+       L"保修入库失败:入库单创建失败"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -77,6 +77,7 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"PurchaseAOrderWindow", "opened by the arrival openers with its arrival (请选择到库单 without one)"},
     {"MoneyCommonDetailWindow", "opened by the money lists' openers with a filter value and a callback"},
     {"MoneyPostageDetailWindow", "opened by the money lists' openers with a settlement bill"},
+    {"RepairStockinOpWindow", "opened by the repair stock-in desk with its order (checked in its own case)"},
     {"BaseSettingWindow", "a settings page of its caller's block (无效的传入参数！)"},
     {"OtherConfigWindow", "a settings page of its caller's block (无效的传入参数！)"},
     {"ProviderWindow", "opened with the goods' provider block (无效的传入参数！)"},
