@@ -655,6 +655,7 @@ std::wstring SndToPrintTransform(const wchar_t* value, const char* column, int, 
 
 constexpr Registration kOtherTransforms[] = {
     {"trim_count", &TrimCount},     {"format_float", &FormatFloat},
+    {"float_format", &FormatFloat},
     {"to_bigmoney", &ToBigMoney},   {"send_frequency", &SendFrequency},
     {"syn_mode", &SynMode},         {"outertrade_status", &OuterTradeStatus},
     {"gift_setting", &GiftSetting}, {"tel_transform", &TelTransform},

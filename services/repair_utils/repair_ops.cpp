@@ -340,6 +340,46 @@ ServiceOpResult StockoutRepair(int repairId) {
       });
 }
 
+ServiceOpResult StockinRepair(int repairId, const RepairReceipt& in) {
+  return RunOnOrder(
+      repairId,
+      [](const OrderHead& h) -> std::optional<Refusal> {
+        if (h.freeze != 0) return Refusal{-4, L"保修单当前是已冻结状态:" + h.freezeMsg};
+        return NotIn(h, kRepairWaitStockin, L"保修单不是待入库状态");
+      },
+      [&](soci::session& s, const OrderHead& h) {
+        StockinHeader header;
+        header.WarehouseID = in.warehouseId;
+        header.OperationType = 7;
+        header.Remark = L"保修入库:" + h.repairNo;
+        header.TargetID = repairId;
+        header.TheCause = L"保修入库";
+        const int stockinId = StockUtils::CreateStockin(header, decimal());
+        if (stockinId < 1) throw Refusal{-10, L"保修入库失败:入库单创建失败"};
+        StockinLine line;
+        line.StockinID = stockinId;
+        line.SpecID = in.specId;
+        line.GoodsCount = decimal(in.count);
+        StockUtils::AddStockinDetail(line, decimal());
+        Exec(s,
+             "CALL SP_STOCKIN_CHECK(@Repair_stockin_Code, @Repair_stockin_ErrorMsg, @StockinNO, FN_CUR_USER_ID(), "
+             ":StockinID)",
+             {stockinId});
+        ProcedureOutcome(s, "SELECT @Repair_stockin_Code, @Repair_stockin_ErrorMsg", L"保修入库失败:");
+        // The state read under the lock is matched again by the update itself.
+        Exec(s,
+             "UPDATE g_repair_list SET RepairStatus=2, FromSpecID=:FromSpecID, FromSN=:FromSN, "
+             "FromGoodsCount=:FromGoodsCount, bInWarranty=:bInWarranty, ErrorDescription=:ErrorDescription, "
+             "RcvWarehouseID=:RcvWarehouseID, FromLogisticID=:FromLogisticID, FromPostID=:FromPostID, "
+             "StockinTime=NOW(), StockinOperatorID=FN_CUR_USER_ID(), StockinID=:StockinID, RepairManID=:RepairManID "
+             "WHERE RepairID=:RepairID AND RepairStatus=1",
+             {in.specId, in.sn, in.count, in.inWarranty, in.errorDescription, in.warehouseId, in.logisticId, in.postId,
+              stockinId, in.repairManId, repairId});
+        QueueSms(s, repairId, kRepairSmsStockin);
+        InsertRepairLog(repairId, in.logText);
+      });
+}
+
 ServiceOpResult RejectRepairStockin(int repairId, const std::wstring& remark) {
   std::optional<int> docStatus;
   return RunOnOrder(

@@ -34,6 +34,23 @@ ServiceOpResult StockoutRepair(int repairId);
 ServiceOpResult RejectRepairStockin(int repairId, const std::wstring& remark);
 // 4 -> 3, the ship-out written off unless already cancelled.
 ServiceOpResult RejectRepairStockout(int repairId, const std::wstring& remark);
+// What the receiving dialog read for the item that arrived.
+struct RepairReceipt {
+  int specId = 0;
+  std::wstring sn;
+  int count = 0;  // the arrived count
+  int inWarranty = 0;
+  std::wstring errorDescription;
+  int warehouseId = 0;
+  int logisticId = 0;
+  std::wstring postId;
+  int repairManId = 0;
+  std::wstring logText;
+};
+// 1 -> 2: a checked kind-7 stock-in of the arrived item, the order's received data,
+// SMS 13 and the log line. A stock-in that could not be written is -10
+// "保修入库失败:入库单创建失败".
+ServiceOpResult StockinRepair(int repairId, const RepairReceipt& receipt);
 // A handling record revoked, its parts stock-out written off.
 ServiceOpResult RevokeRepairHandleRecord(int handleRecId, const std::wstring& remark);
 

@@ -80,6 +80,7 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"PurchaseAOrderWindow", "opened by the arrival openers with its arrival (请选择到库单 without one)"},
     {"MoneyCommonDetailWindow", "opened by the money lists' openers with a filter value and a callback"},
     {"MoneyPostageDetailWindow", "opened by the money lists' openers with a settlement bill"},
+    {"RepairStockinOpWindow", "opened by the repair stock-in desk with its order (checked in its own case)"},
     {"BaseSettingWindow", "a settings page of its caller's block (无效的传入参数！)"},
     {"OtherConfigWindow", "a settings page of its caller's block (无效的传入参数！)"},
     {"ProviderWindow", "opened with the goods' provider block (无效的传入参数！)"},
@@ -4357,6 +4358,93 @@ TEST_F(WindowGallery, TheReturnReviewListFromTheAftersalesMenuShowsARowsDetailsA
   ExecuteSql("UPDATE g_sellback_list SET TradeStatus=4 WHERE SellbackID=28205");
   ExecuteSql("UPDATE g_sms_send SET CurStatus=2 WHERE RecID=28201");
   ExecuteSql("DELETE FROM g_sellback_log WHERE SellbackID=28205 AND RecID>28399");
+}
+
+TEST_F(WindowGallery, TheRepairReviewListFromTheMenuWithItsOrdersAndDetails) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const element item = main->root().find_first(L"#li_salesservice #li_repair #li_m_li_repair_check");
+  ASSERT_TRUE(item);
+  for (const char* path : {"#li_salesservice", "#li_repair"}) {
+    ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
+    qvview::Pump();
+  }
+  ASSERT_TRUE(htmlayout::input::Click(item));
+  qvview::Pump();
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(tab), "RepairCheckWindow");
+  WaitForData(tab->hwnd(), tab->root());
+  const element row = tab->root().find_first(L"#repair_list > tr[rec_id=\"30404\"]");
+  ASSERT_TRUE(row) << "the demo orders awaiting review are listed";
+  ASSERT_TRUE(htmlayout::input::Click(row));
+  qvview::Pump();
+  WaitForData(tab->hwnd(), tab->root());
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(tab->hwnd(), (Folder() / "RepairCheckWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(tab->hwnd(), "RepairCheckWindow in main")) ADD_FAILURE() << b;
+  CloseAll();
+}
+
+TEST_F(WindowGallery, TheRepairStockinDeskFromTheMenuAndItsReceivingDialog) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const element item = main->root().find_first(L"#li_salesservice #li_repair #li_m_li_repair_stockin");
+  ASSERT_TRUE(item);
+  for (const char* path : {"#li_salesservice", "#li_repair"}) {
+    ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
+    qvview::Pump();
+  }
+  ASSERT_TRUE(htmlayout::input::Click(item));
+  qvview::Pump();
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(tab), "RepairStockinWindow");
+  WaitForData(tab->hwnd(), tab->root());
+  ASSERT_TRUE(tab->root().find_first(L"#repair_list > tr[rec_id=\"30412\"]")) << "orders awaiting stock-in are listed";
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(tab->hwnd(), (Folder() / "RepairStockinWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(tab->hwnd(), "RepairStockinWindow in main")) ADD_FAILURE() << b;
+
+  json::value params = json::value::make_map();
+  params.set_item("repair_id", json::value(30412));
+  CBaseWindow* dialog = OpenWindowByName(nullptr, "RepairStockinOpWindow-30412", "RepairStockinOpWindow", &params, true,
+                                         nullptr);
+  ASSERT_NE(dialog, nullptr);
+  const win::HWND h = dialog->hwnd();
+  WaitForData(h, dialog->root());
+  EXPECT_EQ(GetCtrlText(dialog, "[field=RepairNO]"), L"BX202600030412");
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "RepairStockinOpWindow-30412.png").wstring()));
+  for (const std::string& b : ViewRules(h, "RepairStockinOpWindow")) ADD_FAILURE() << b;
+  CloseAll();
+}
+
+TEST_F(WindowGallery, TheRepairQueryWindowFromTheMenuWithOrdersInEveryState) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const element item = main->root().find_first(L"#li_salesservice #li_repair #li_m_li_repair_query");
+  ASSERT_TRUE(item);
+  for (const char* path : {"#li_salesservice", "#li_repair"}) {
+    ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
+    qvview::Pump();
+  }
+  ASSERT_TRUE(htmlayout::input::Click(item));
+  qvview::Pump();
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(tab), "RepairQueryWindow");
+  WaitForData(tab->hwnd(), tab->root());
+  ASSERT_TRUE(tab->root().find_first(L"#repair_list > tr[rec_id=\"30426\"]")) << "orders of every state are listed";
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(tab->hwnd(), (Folder() / "RepairQueryWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(tab->hwnd(), "RepairQueryWindow in main")) ADD_FAILURE() << b;
+  CloseAll();
 }
 
 }  // namespace

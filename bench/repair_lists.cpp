@@ -1,0 +1,83 @@
+// A 3,000-row page of the repair query window on a private MariaDB (scripts/devdb.sh,
+// schema and demo data, 3,000 generated repair orders in every state, frozen and
+// screened ones among them) through the developer's server: the list's page_bind with
+// its captions, user, shop, warehouse, logistics and state transforms, row columns and
+// the first-cell icons of frozen and screened rows, against reading the bare list
+// statement's 3,000 rows in the same run (time_ratio = page / bare statement).
+// The database is stopped and removed at the end.
+#include <benchmark/benchmark.h>
+#include <soci/soci.h>
+
+#include <string>
+
+#include "bench/bench_ratio.h"
+#include "bench/order_bench_server.h"
+#include "db/catalog/sql_catalog.h"
+#include "db/sql/sql_filter.h"
+#include "db/sql/statement_helpers.h"
+#include "platform/htmlayout/htmlayout.h"
+#include "support/test_paths.h"
+
+namespace {
+
+constexpr int kRepairs = 3000;
+constexpr const char* kFolder = QV_BINARY_DIR "/bench-repairlists-devdb";
+
+struct Server : qvbench::OrderBenchServer {
+  std::string css;
+  Server() : OrderBenchServer(kFolder, 2, "sales_service/repair/repair_query.html") {
+    qvbench::Sql(kFolder,
+                 "SET SESSION max_recursive_iterations = 100000; "
+                 "INSERT INTO g_repair_list (RepairID, RepairNO, RepairStatus, RepairType, TradeID, ShopID, CustomerID, "
+                 " RcvWarehouseID, FromSpecID, FromType, FromName, FromTel, FromProvince, FromCity, FromTown, FromAdr, "
+                 " FromLogisticID, ToLogisticID, CreateTime, CreateOperatorID, CheckOperatorID, StockinOperatorID, "
+                 " bFreeze, FreezeMsg, bSFManual, ErrorDescription) "
+                 "WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                     std::to_string(kRepairs - 1) +
+                     ") SELECT 300001 + i, CONCAT('BXBL', i), MOD(i, 6), 30101, 1, 1 + MOD(i, 3), 4, 1 + MOD(i, 2), 6, "
+                     " MOD(i, 3), CONCAT('寄件人', i), CONCAT('138', LPAD(i, 8, '0')), '浙江省', '杭州市', '西湖区', "
+                     " CONCAT('文三路', i, '号'), 1 + MOD(i, 3), 1 + MOD(i, 3), NOW() - INTERVAL MOD(i, 60) DAY, "
+                     " 1 + MOD(i, 3), MOD(i, 4), MOD(i, 3), IF(MOD(i, 10) = 0, 1, 0), '', MOD(i, 4), '开机黑屏' FROM n;");
+    css = qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/common/listview.css") +
+          "#repair_list > tr[data-bFreeze=1] > td:first-child { foreground-image: url(freeze.png); }"
+          "#repair_list > tr[data-bSFManual=1] > td:first-child { color: #c60; }";
+  }
+};
+
+Server& TheServer() { return qvbench::Shared<Server>(); }
+
+void BM_RepairQueryPage3000(benchmark::State& state) {
+  Server& server = TheServer();
+  std::string sql = ResolveSql("repair_query_show_repairlist");
+  sql.replace(sql.find("$WHERE$"), 7, " AND rl.RepairID>300000");
+  sql += " LIMIT 0,3000";
+  bool ok = true;
+  long long cells = 0;
+  qvbench::CompareWithReference(
+      state, 1,
+      [&] {
+        htmlayout::Document doc;
+        doc.LoadHtml("<html><body><table class=listview id=repair_list fixedrows=1 page_size=3000></table>"
+                     "</body></html>");
+        doc.AppendStyleSheet(server.css);
+        doc.UpdateBehaviors();
+        db::SqlFilter f;
+        f.Add(" AND rl.RepairID>300000");
+        const htmlayout::dom::element list = doc.root().find_first(L"#repair_list");
+        json::value r;
+        list.xcall("page_bind", {json::value("repair_query_show_repairlist"), f.ToValue()}, &r);
+        ok = ok && list.children_count() == kRepairs + 1;
+        doc.DoPostedEvents();
+      },
+      [&] {
+        ForEachServerRow(sql, [&](const soci::row& r) {
+          cells += static_cast<long long>(r.size());
+          return true;
+        });
+      });
+  benchmark::DoNotOptimize(cells);
+  if (!ok) state.SkipWithError("the page was not filled");
+}
+BENCHMARK(BM_RepairQueryPage3000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

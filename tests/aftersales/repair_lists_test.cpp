@@ -1,0 +1,458 @@
+// The repair list desks: the search and filter conditions as bound filters, and the
+// review list on the private MariaDB with the demo orders 30401-30430 (searches with
+// quotes, backslashes and wildcards, a lookup that finds nothing, the filter panel,
+// freezing and the review).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "aftersales/common/repair_list_frame.h"
+#include "aftersales/repair_fixture.h"
+#include "aftersales/repair_query/repair_query_window.h"
+#include "db/sql/sql_value.h"
+#include "services/goods_utils/picker_params.h"
+#include "support/stand_in_windows.h"
+
+namespace in = htmlayout::input;
+using htmlayout::dom::element;
+
+namespace qvtest {
+namespace {
+
+std::string Value(const db::SqlFilter& f, const std::string& name) {
+  for (const auto& [k, v] : f.values())
+    if (k == name) return v.kind() == db::SqlValue::String ? v.AsText() : std::to_string(v.AsInt64());
+  return "<none>";
+}
+
+TEST(RepairListSearch, EveryTypeBindsItsTextAndNeverWritesItIntoTheStatement) {
+  struct Case {
+    int type;
+    std::wstring text;
+    const char* fragment;
+    std::string bound;
+  };
+  const Case cases[] = {
+      {16, L" BX'01 ", " and rl.RepairNO = :search_text", "BX'01"},
+      {3, L"张 三", " AND rl.FromName LIKE :search_text", "%张%三%"},
+      {4, L"138_1", " AND rl.FromTel LIKE :search_text", "138_1%"},
+      {7, L"50%", " AND rl.FromRemark LIKE :search_text", "%50%%"},
+      {7, L"C:\\t", " AND rl.FromRemark LIKE :search_text", "%C:\\\\t%"},
+      {11, L"a\x3000" L"b", " AND rl.ToRemark LIKE :search_text", "%a%b%"},
+      {12, L"SN1", " and rl.FromSN = :search_text", "SN1"},
+      {14, L"手机", " AND gg.GoodsName LIKE :search_text", "%手机%"},
+      {15, L"黑屏", " AND rl.ErrorDescription LIKE :search_text", "%黑屏%"},
+  };
+  for (const Case& c : cases) {
+    const auto r = repair_list::BuildSearch(repair_list::StockinKind(), c.type, c.text);
+    ASSERT_EQ(r.kind, repair_list::SearchOutcome::kBind) << c.type;
+    EXPECT_EQ(r.filter.text(), c.fragment) << c.type;
+    EXPECT_EQ(Value(r.filter, "search_text"), c.bound) << c.type;
+  }
+  // The query window's serial search also looks at the new serial, and only it has 17.
+  EXPECT_EQ(repair_list::BuildSearch(repair_list::QueryKind(), 12, L"SN1").filter.text(),
+            " AND (rl.FromSN = :search_text OR rl.NewSN = :search_text)");
+  EXPECT_EQ(repair_list::BuildSearch(repair_list::QueryKind(), 17, L"SF1").filter.text(),
+            " AND rl.ToPostID LIKE :search_text");
+  EXPECT_TRUE(repair_list::BuildSearch(repair_list::CheckKind(), 17, L"SF1").filter.empty());
+  const auto blank = repair_list::BuildSearch(repair_list::CheckKind(), 3, L" \t\r\n");
+  EXPECT_EQ(blank.kind, repair_list::SearchOutcome::kRefused);
+  EXPECT_EQ(blank.message, L"输入的关键字为空!");
+}
+
+TEST(RepairListFilter, RangesAreCompleteOrRefusedAndTheEndCoversItsDay) {
+  using repair_list::FilterInput;
+  const std::vector<int> all(6, -1);
+  // The review list wants its one range whole.
+  for (const auto& dates : {std::pair<std::wstring, std::wstring>{L"", L"2026-12-01"}, {L"2026-12-01", L""}}) {
+    const auto r = repair_list::BuildFilter(repair_list::CheckKind(), FilterInput{{dates}, all});
+    EXPECT_FALSE(r.filter);
+    EXPECT_EQ(r.message, L"请选择创建时间段!");
+  }
+  // The stock-in desk wants one complete range of its two; one end alone adds nothing.
+  auto r = repair_list::BuildFilter(repair_list::StockinKind(),
+                                    FilterInput{{{L"2026-11-01", L""}, {L"", L""}}, all});
+  EXPECT_FALSE(r.filter);
+  EXPECT_EQ(r.message, L"请选择一个时间段!");
+  r = repair_list::BuildFilter(repair_list::StockinKind(),
+                               FilterInput{{{L"2026-11-01", L""}, {L"2026-11-01 08:30:00", L"2026-11-30 08:30:00"}},
+                                           {3, -1, 2, -1, -1, -1}});
+  ASSERT_TRUE(r.filter);
+  EXPECT_EQ(r.filter->text(),
+            " AND rl.CheckTime BETWEEN :date_b1 AND :date_e1 and rl.CreateOperatorID = :sel0 and rl.ShopID = :sel2");
+  EXPECT_EQ(Value(*r.filter, "date_b1"), "2026-11-01 08:30:00");
+  EXPECT_EQ(Value(*r.filter, "date_e1"), "2026-11-30 23:59:59");
+  EXPECT_EQ(Value(*r.filter, "sel0"), "3");
+  // A date that is no date never reaches the server.
+  r = repair_list::BuildFilter(repair_list::CheckKind(), FilterInput{{{L"2026-11-01", L"x' OR 1=1"}}, all});
+  EXPECT_FALSE(r.filter);
+  EXPECT_EQ(r.message, L"时间格式不正确!");
+}
+
+class RepairCheckOnServer : public RepairOnServer {
+ protected:
+  void SetUp() override {
+    RepairOnServer::SetUp();
+    Exec("CREATE TEMPORARY TABLE keep_repair_lists AS SELECT * FROM g_repair_list WHERE RepairID BETWEEN 30400 AND "
+         "30699");
+  }
+  void TearDown() override {
+    Exec("DELETE FROM g_repair_list WHERE RepairID BETWEEN 30400 AND 30699");
+    Exec("INSERT INTO g_repair_list SELECT * FROM keep_repair_lists");
+    Exec("DROP TEMPORARY TABLE keep_repair_lists");
+    RepairOnServer::TearDown();
+  }
+  static element List(htmlayout::CCoolWindow* w) { return Find(w, L"#repair_list"); }
+  static void Search(htmlayout::CCoolWindow* w, int type, const std::wstring& text) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#search_style"), json::value(type)));
+    Type(w, L"#search_text", text);
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_search")));
+    qvview::Pump();
+  }
+  static void Pick(htmlayout::CCoolWindow* w, int id) {
+    const element row = Row(List(w), id);
+    ASSERT_TRUE(row) << id;
+    EXPECT_TRUE(in::Click(row));
+    qvview::Pump();
+  }
+};
+
+TEST_F(RepairCheckOnServer, SearchesFindQuotesBackslashesAndWildcardsAndAMissKeepsTheList) {
+  Run("RepairCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    const std::vector<int> opened = Ids(List(w));
+    EXPECT_EQ(opened.front(), 30410) << "highest id first";
+    for (int id : {30401, 30405, 30101}) EXPECT_NE(std::find(opened.begin(), opened.end(), id), opened.end()) << id;
+    for (int id : {30411, 30419, 30429}) EXPECT_EQ(std::find(opened.begin(), opened.end(), id), opened.end()) << id;
+
+    Search(w, 3, L"O'Neil");
+    EXPECT_EQ(Ids(List(w)), (std::vector<int>{30402}));
+    Search(w, 7, L"C:\\temp");
+    EXPECT_EQ(Ids(List(w)), (std::vector<int>{30409}));
+    Search(w, 7, L"破损 损坏");  // the blank stands for anything between
+    EXPECT_EQ(Ids(List(w)), (std::vector<int>{30403}));
+    Search(w, 7, L"50%损");  // the typed % is a wildcard
+    EXPECT_EQ(Ids(List(w)), (std::vector<int>{30403}));
+    Search(w, 16, L"BX202600030404");
+    EXPECT_EQ(Ids(List(w)), (std::vector<int>{30404}));
+    Pick(w, 30404);
+    EXPECT_EQ(GetCtrlText(w, "#repair_goodsinfo [field=ErrorDescription]"), L"按键失灵");
+    // An order number that is no order: the list empties, its paging and details stay,
+    // and 刷新 brings the last search back.
+    Search(w, 1, L"没有这个订单");
+    EXPECT_TRUE(Ids(List(w)).empty());
+    EXPECT_EQ(GetCtrlText(w, "#total_count"), L"1");
+    EXPECT_EQ(GetCtrlText(w, "#repair_goodsinfo [field=ErrorDescription]"), L"按键失灵");
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_refresh")));
+    qvview::Pump();
+    EXPECT_EQ(Ids(List(w)), (std::vector<int>{30404}));
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_search_cancel")));
+    qvview::Pump();
+    EXPECT_EQ(Ids(List(w)), opened);
+  });
+}
+
+TEST_F(RepairCheckOnServer, TheFilterTakesWholeDaysAndItsOwnRefusal) {
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择创建时间段!");
+  Run("RepairCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    SetCtrlText(w, "#date_reg_begin", L"");
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_filter")));
+    qvview::Pump();
+    Find(w, L"#date_reg_begin").set_value(json::value(L"2026-11-12 10:00:00"));
+    Find(w, L"#date_reg_end").set_value(json::value(L"2026-11-28 08:00:00"));
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_filter")));
+    qvview::Pump();
+    // 30401 (Nov 5) is before the range; 30404 was created at 09:00 on its last day.
+    EXPECT_EQ(Ids(List(w)), (std::vector<int>{30404, 30403}));
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_filter"), json::value(1)));
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_filter")));
+    qvview::Pump();
+    EXPECT_EQ(Ids(List(w)), (std::vector<int>{30404}));
+    // The reset leaves the list as it is until the next filter.
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_reset")));
+    qvview::Pump();
+    EXPECT_EQ(GetCtrlInt(w, "#sel_filter", 0), -1);
+    EXPECT_EQ(Ids(List(w)), (std::vector<int>{30404}));
+  });
+}
+
+TEST_F(RepairCheckOnServer, TheReviewPassesTheFirstCheckedOrderAndFreezingRedrawsItsRow) {
+  StandInWindows prompt;
+  prompt.Register("FeedBackWindow", 1, [](const StandInRun&, void* param) {
+    static_cast<json::value*>(param)->set_item("feedback", json::value(L"  等客户确认  "));
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"冻结成功");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"审核保修单成功!");
+  Run("RepairCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Pick(w, 30401);
+    Menu(w, Row(List(w), 30401), L"#menu_freeze");
+    EXPECT_EQ(Row(List(w), 30401).find_first(L"[field=RepairNO]").text(), L"BX202600030401");
+    Pick(w, 30410);
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_check_pass")));
+    qvview::Pump();
+    const std::vector<int> ids = Ids(List(w));
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), 30410), ids.end()) << "the reviewed order left the list";
+  });
+  EXPECT_EQ(One("SELECT CONCAT(bFreeze, '|', FreezeMsg) FROM g_repair_list WHERE RepairID=30401"), "1|等客户确认");
+  EXPECT_EQ(One("SELECT CONCAT(RepairStatus, '|', CheckOperatorID, '|', CheckTime IS NOT NULL) FROM g_repair_list "
+                "WHERE RepairID=30410"),
+            "1|1|1");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_repair_log WHERE RepairID=30410 AND RecID>" + lastLog_), "1");
+}
+
+TEST_F(RepairCheckOnServer, AFrozenOrderIsNotReviewedAndItsRefusalIsShown) {
+  boxes_.ExpectMessageBox(win::IDOK);
+  Run("RepairCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Pick(w, 30405);
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_check_pass")));
+    qvview::Pump();
+    const std::vector<int> ids = Ids(List(w));
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 30405), ids.end());
+  });
+  EXPECT_EQ(One("SELECT RepairStatus FROM g_repair_list WHERE RepairID=30405"), "0");
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// The stock-in desk and its receiving dialog; what a case writes into stock is taken
+// out again.
+class RepairStockinOnServer : public RepairCheckOnServer {
+ protected:
+  void SetUp() override {
+    RepairCheckOnServer::SetUp();
+    lastStockin_ = One("SELECT IFNULL(MAX(StockinID), 0) FROM g_stock_stockin");
+    Exec("CREATE TEMPORARY TABLE keep_repair_stock AS SELECT * FROM g_stock_spec WHERE WarehouseID=1 AND SpecID IN "
+         "(6, 17)");
+    Exec("CREATE TEMPORARY TABLE keep_repair_positions AS SELECT * FROM g_stock_positions WHERE WarehouseID=1 AND "
+         "SpecID IN (6, 17)");
+  }
+  void TearDown() override {
+    Exec("DROP TRIGGER IF EXISTS test_repair_stockin_refused");
+    Exec("DELETE FROM g_stock_stockindetail WHERE StockinID>" + lastStockin_);
+    Exec("DELETE FROM g_stockin_log WHERE StockID>" + lastStockin_ + " OR StockinID>" + lastStockin_);
+    Exec("DELETE FROM g_stock_stockin WHERE StockinID>" + lastStockin_);
+    Exec("DELETE FROM g_stock_spec WHERE WarehouseID=1 AND SpecID IN (6, 17)");
+    Exec("INSERT INTO g_stock_spec SELECT * FROM keep_repair_stock");
+    Exec("DELETE FROM g_stock_positions WHERE WarehouseID=1 AND SpecID IN (6, 17)");
+    Exec("INSERT INTO g_stock_positions SELECT * FROM keep_repair_positions");
+    Exec("DROP TEMPORARY TABLE keep_repair_stock");
+    Exec("DROP TEMPORARY TABLE keep_repair_positions");
+    RepairCheckOnServer::TearDown();
+  }
+  static json::value Order(int id) {
+    json::value m = json::value::make_map();
+    m.set_item("repair_id", json::value(id));
+    return m;
+  }
+  std::string Written(int id) {
+    return One("SELECT CONCAT(RepairStatus, '|', StockinID, '|', (SELECT COUNT(*) FROM g_stock_stockin WHERE "
+               "StockinID>" + lastStockin_ + "), '|', (SELECT COUNT(*) FROM g_repair_log WHERE RecID>" + lastLog_ +
+               "), '|', (SELECT COUNT(*) FROM g_sms_send WHERE RecID>" + lastSms_ + ")) FROM g_repair_list WHERE "
+               "RepairID=" + std::to_string(id));
+  }
+  std::string lastStockin_;
+};
+
+TEST_F(RepairStockinOnServer, TheDeskReceivesASwappedItemIntoACheckedStockin) {
+  StandInWindows picker;
+  picker.Register("GoodsSpecMultipleSelectWindow", 1, [](const StandInRun&, void* param) {
+    static_cast<SpecPickParams*>(param)->SpecVector->push_back(17);
+  });
+  const std::string stock17 = One("SELECT IFNULL(SUM(Stock), 0) FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=17");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"保修登记货品和入库货品不一致,确认继续?");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"保修登记货品入库数量和到货数量不一致,确认继续?");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保修入库成功!");
+  Run("RepairStockinWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    const std::vector<int> opened = Ids(List(w));
+    EXPECT_NE(std::find(opened.begin(), opened.end(), 30411), opened.end());
+    EXPECT_EQ(std::find(opened.begin(), opened.end(), 30401), opened.end()) << "awaiting review, not stock-in";
+    Pick(w, 30411);
+    InActiveDialog("RepairStockinOpWindow", [&](htmlayout::CCoolWindow* d) {
+      EXPECT_EQ(GetCtrlText(d, "[field=RepairNO]"), L"BX202600030411");
+      EXPECT_TRUE(in::Click(Find(d, L"#btn_select_goods")));
+      qvview::Pump();
+      EXPECT_EQ(GetCtrlText(d, "[field=SpecBarCode]"), L"6900001000017");
+      Type(d, L"#edt_stockin_count", L"2");
+      EXPECT_TRUE(in::Click(Find(d, L"#btn_save")));
+      qvview::Pump();
+    });
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_stockin")));
+    qvview::Pump();
+    const std::vector<int> after = Ids(List(w));
+    EXPECT_EQ(std::find(after.begin(), after.end(), 30411), after.end()) << "the received order left the list";
+  });
+  EXPECT_EQ(One("SELECT CONCAT(rl.RepairStatus, '|', rl.FromSpecID, '|', rl.FromGoodsCount, '|', s.OperationType, '|', "
+                "s.Status, '|', s.TargetID, '|', d.SpecID, '|', CAST(d.GoodsCount AS SIGNED)) FROM g_repair_list rl "
+                "JOIN g_stock_stockin s ON s.StockinID=rl.StockinID JOIN g_stock_stockindetail d ON "
+                "d.StockinID=s.StockinID WHERE rl.RepairID=30411"),
+            "2|17|2|7|1|30411|17|2");
+  EXPECT_EQ(One("SELECT IFNULL(SUM(Stock), 0) FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=17"),
+            std::to_string(std::stoi(stock17) + 2));
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sms_send WHERE SmsType=13 AND TargetID=30411 AND RecID>" + lastSms_), "1");
+  EXPECT_EQ(One("SELECT LogDetail FROM g_repair_log WHERE RepairID=30411 AND RecID>" + lastLog_),
+            "保修单货品入库:更换保修入库产品,原产品:6900001000006 调整入库数量,原数量:1");
+}
+
+TEST_F(RepairStockinOnServer, ARefusedReceiptLeavesNoDocumentStatusOrLog) {
+  struct Case {
+    const char* what;
+    std::string meanwhile;
+    std::wstring told;
+    bool noWarehouse = false;
+  };
+  const Case cases[] = {
+      {"no warehouse", "", L"请选择入库仓库!", true},
+      {"frozen", "UPDATE g_repair_list SET bFreeze=1, FreezeMsg='暂停收货' WHERE RepairID=30412",
+       L"保修单当前是已冻结状态:暂停收货"},
+      {"changed", "UPDATE g_repair_list SET RepairStatus=2 WHERE RepairID=30412", L"保修单不是待入库状态"},
+      {"deleted", "DELETE FROM g_repair_list WHERE RepairID=30412", L"不存在的保修单"},
+      {"check refused",
+       "CREATE TRIGGER test_repair_stockin_refused BEFORE INSERT ON g_stock_stockin FOR EACH ROW SET NEW.Status=1",
+       L"保修入库失败:入库单不存在或不是待审核状态"},
+      {"no stock-in written",
+       "CREATE TRIGGER test_repair_stockin_refused BEFORE INSERT ON g_stock_stockin FOR EACH ROW SIGNAL SQLSTATE "
+       "'45000' SET MESSAGE_TEXT='disk full'",
+       L"保修入库失败:入库单创建失败"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = Written(30412);
+    boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
+    json::value params = Order(30412);
+    const int result = Run("RepairStockinOpWindow", &params, [&](htmlayout::CCoolWindow* d) {
+      Type(d, L"#edt_stockin_count", L"1");
+      if (c.noWarehouse) EXPECT_TRUE(in::ChooseOption(Find(d, L"[field=RcvWarehouseID]"), json::value(0)));
+      if (!c.meanwhile.empty()) Exec(c.meanwhile);
+      EXPECT_TRUE(in::Click(Find(d, L"#btn_save")));
+      qvview::Pump();
+    });
+    EXPECT_NE(result, 1);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_stockin WHERE StockinID>" + lastStockin_), "0");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_repair_log WHERE RecID>" + lastLog_), "0");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_sms_send WHERE RecID>" + lastSms_), "0");
+    // Back to the demo row for the next case.
+    Exec("DROP TRIGGER IF EXISTS test_repair_stockin_refused");
+    Exec("DELETE FROM g_repair_list WHERE RepairID=30412");
+    Exec("INSERT INTO g_repair_list SELECT * FROM keep_repair_lists WHERE RepairID=30412");
+    EXPECT_EQ(Written(30412), before);
+  }
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"无效的传入参数!");
+  json::value none = json::value::make_map();
+  EXPECT_EQ(Run("RepairStockinOpWindow", &none), 2);
+}
+
+TEST_F(RepairStockinOnServer, AFrozenOrderStopsFirstAndARejectedReviewLeavesTheList) {
+  StandInWindows prompt;
+  prompt.Register("FeedBackWindow", 1, [](const StandInRun&, void* param) {
+    static_cast<json::value*>(param)->set_item("feedback", json::value(L"地址不全"));
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保修单已冻结:缺少购买凭证");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保修单驳回审核成功!");
+  Run("RepairStockinWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Pick(w, 30413);
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_stockin")));
+    qvview::Pump();
+    Pick(w, 30414);
+    Menu(w, Row(List(w), 30414), L"#menu_repair_stockin_cancel");
+    EXPECT_FALSE(Row(List(w), 30414));
+    EXPECT_EQ(GetCtrlText(w, "#repair_goodsinfo [field=SpecBarCode]"), L"");
+  });
+  EXPECT_EQ(One("SELECT RepairStatus FROM g_repair_list WHERE RepairID=30414"), "0");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_stockin WHERE StockinID>" + lastStockin_), "0");
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+class RepairQueryOnServer : public RepairStockinOnServer {
+ protected:
+  static bool Enabled(htmlayout::CCoolWindow* w, const wchar_t* item) {
+    return !Find(w, item).get_state(htmlayout::STATE_DISABLED);
+  }
+};
+
+TEST_F(RepairQueryOnServer, TheMenuFollowsStatusFreezeAndScreening) {
+  struct Case {
+    int id;
+    const wchar_t* revert;  // the one revert item enabled, or none
+    bool frozen, sfWait;
+  };
+  const Case cases[] = {
+      {30401, L"#menu_revert_to_cancel", false, false}, {30404, L"#menu_revert_to_cancel", false, true},
+      {30405, L"#menu_revert_to_cancel", true, false},  {30411, L"#menu_revert_to_check", false, false},
+      {30421, L"#menu_revert_to_stockin", true, false}, {30423, L"#menu_revert_to_handle", false, false},
+      {30426, L"#menu_revert_to_stockout", false, false}, {30429, nullptr, false, false},
+  };
+  const wchar_t* reverts[] = {L"#menu_revert_to_cancel", L"#menu_revert_to_check", L"#menu_revert_to_stockin",
+                              L"#menu_revert_to_handle", L"#menu_revert_to_stockout"};
+  Run("RepairQueryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(100)));
+    qvview::Pump();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.id);
+      Pick(w, c.id);
+      EXPECT_TRUE(in::RightClick(Row(List(w), c.id)));
+      qvview::Pump();
+      for (const wchar_t* item : reverts) EXPECT_EQ(Enabled(w, item), c.revert && std::wstring(item) == c.revert);
+      EXPECT_EQ(Enabled(w, L"#menu_freeze"), !c.frozen);
+      EXPECT_EQ(Enabled(w, L"#menu_unfreeze"), c.frozen);
+      EXPECT_EQ(Enabled(w, L"#menu_unsf_manual"), c.sfWait);
+    }
+  });
+}
+
+// Reviewed in the review list, received at the stock-in desk, stepped back in the
+// query window: the stock-in is written off and the order awaits its item again.
+TEST_F(RepairQueryOnServer, AnOrderIsReviewedReceivedAndSteppedBack) {
+  StandInWindows prompt;
+  prompt.Register("FeedBackWindow", 1, [](const StandInRun&, void* param) {
+    static_cast<json::value*>(param)->set_item("feedback", json::value(L"入错仓库"));
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"审核保修单成功!");
+  Run("RepairCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Pick(w, 30406);
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_check_pass")));
+    qvview::Pump();
+  });
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sms_send WHERE SmsType=12 AND TargetID=30406 AND RecID>" + lastSms_), "1");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保修入库成功!");
+  Run("RepairStockinWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Pick(w, 30406);
+    InActiveDialog("RepairStockinOpWindow", [&](htmlayout::CCoolWindow* d) {
+      Type(d, L"#edt_stockin_count", L"1");
+      EXPECT_TRUE(in::Click(Find(d, L"#btn_save")));
+      qvview::Pump();
+    });
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_stockin")));
+    qvview::Pump();
+  });
+  const std::string stockin = One("SELECT StockinID FROM g_repair_list WHERE RepairID=30406");
+  EXPECT_EQ(One("SELECT CONCAT(OperationType, '|', Status) FROM g_stock_stockin WHERE StockinID=" + stockin), "7|1");
+  EXPECT_EQ(One("SELECT RepairStatus FROM g_repair_list WHERE RepairID=30406"), "2");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sms_send WHERE SmsType=13 AND TargetID=30406 AND RecID>" + lastSms_), "1");
+  // A step back the service refuses (30419 has no stock-in) leaves the list as it was.
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保修单对应的保修入库单无效");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保修单驳回成功!");
+  Run("RepairQueryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(100)));
+    qvview::Pump();
+    const std::vector<int> opened = Ids(List(w));
+    Pick(w, 30419);
+    Menu(w, Row(List(w), 30419), L"#menu_revert_to_stockin");
+    EXPECT_EQ(Ids(List(w)), opened);
+    Pick(w, 30406);
+    Menu(w, Row(List(w), 30406), L"#menu_revert_to_stockin");
+    EXPECT_EQ(Row(List(w), 30406).find_first(L"[field=RepairStatus]").text(), L"待入库");
+  });
+  EXPECT_EQ(One("SELECT CONCAT(RepairStatus, '|', StockinID) FROM g_repair_list WHERE RepairID=30406"), "1|0");
+  EXPECT_EQ(One("SELECT Status FROM g_stock_stockin WHERE StockinID=" + stockin), "-1");
+}
+
+}  // namespace
+}  // namespace qvtest
