@@ -125,8 +125,10 @@ bool CPurchaseReturnStockWindow::HandleEvent(const element& he, unsigned group, 
   return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);
 }
 
-void CPurchaseReturnStockWindow::BindReturns(const db::SqlFilter& filter) {
+void CPurchaseReturnStockWindow::BindReturns(const db::SqlFilter& given, bool withBase) {
   if (!list_) return;
+  db::SqlFilter filter = given;
+  if (withBase && !baseFilter_.empty()) filter.Add(baseFilter_);
   if (filter.empty())
     list_.xcall("page_bind", {json::value(kReturnsKey), json::value(L"")});
   else
@@ -149,6 +151,7 @@ void CPurchaseReturnStockWindow::BindNotes() {
 }
 
 std::vector<element> CPurchaseReturnStockWindow::ChosenRows() const { return TickedRows(list_, false); }
+std::vector<element> CPurchaseReturnStockWindow::HighlightedRows() const { return TickedRows(list_, true); }
 
 bool CPurchaseReturnStockWindow::OnRowClick(const element&, void* prm) {
   const element row = EventRow(prm);
@@ -231,7 +234,7 @@ void CPurchaseReturnStockWindow::OnSearch() {
     if (list_) list_.xcall("clear_all", {});
     return;
   }
-  BindReturns(*filter);
+  BindReturns(*filter, kind > 3);
 }
 
 bool CPurchaseReturnStockWindow::OnRowDoubleClick(const element&, void*) {
@@ -246,6 +249,8 @@ bool CPurchaseReturnStockWindow::OnRowDoubleClick(const element&, void*) {
   const int status = RowInt(row, L"data-CurStatus");
   if (chk > 0 && !Ask(hwnd(), L"该退货单已经验货,不能再修改,是否继续？")) return true;
   if (snd > 0 && !Ask(hwnd(), L"该退货单已经发货,不能再修改,是否继续？")) return true;
+  if (askSettled_ && RowInt(row, L"data-bCharge") > 0 && !Ask(hwnd(), L"该退货单已经结算,不能再修改,是否继续？"))
+    return true;
   json::value param =
       PurchaseUtils::OrderEditorParams(status != 0 || chk > 0 || snd > 0 ? L"view" : L"mod", id);
   if (RunWindowModalByName("PurchaseReturnWindow", hwnd(), &param, nullptr) != 1) return true;

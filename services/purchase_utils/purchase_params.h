@@ -33,3 +33,14 @@ json::value AutoOrderEditorParams(const std::vector<SuggestedLine>& lines, int p
                                   const std::wstring& warehouseIds);
 
 }  // namespace PurchaseUtils
+
+#include "platform/htmlayout/dom.h"
+
+// What "PurchaseReturnLogisticWindow" is opened with; the caller keeps it alive until
+// the modal run returns. The dialog rewrites the list's rows of the saved returns.
+struct PurchaseReturnLogisticParam {
+  int LogisticID = 0;
+  std::wstring PostageFee;              // a decimal text
+  const std::vector<int>* OrderIDs = nullptr;  // in the caller's list order
+  htmlayout::dom::element ReturnList;   // may be null
+};
