@@ -57,6 +57,7 @@ CPurchaseReturnSendWindow::CPurchaseReturnSendWindow() {
   baseFilter_ = " AND pr.CurStatus=0";
   askSettled_ = true;
   undoResetsStatus_ = false;
+  moneyByRight_ = true;
 }
 
 bool CPurchaseReturnSendWindow::HandleEvent(const element& he, unsigned group, void* prm) {

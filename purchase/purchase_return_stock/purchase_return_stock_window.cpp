@@ -129,18 +129,26 @@ void CPurchaseReturnStockWindow::BindReturns(const db::SqlFilter& given, bool wi
   if (!list_) return;
   db::SqlFilter filter = given;
   if (withBase && !baseFilter_.empty()) filter.Add(baseFilter_);
+  const char* key = MoneyHidden() ? "purchase_return__select_order_nomoney" : kReturnsKey;
   if (filter.empty())
-    list_.xcall("page_bind", {json::value(kReturnsKey), json::value(L"")});
+    list_.xcall("page_bind", {json::value(key), json::value(L"")});
   else
-    list_.xcall("page_bind", {json::value(kReturnsKey), filter.ToValue()});
+    list_.xcall("page_bind", {json::value(key), filter.ToValue()});
 }
 
 void CPurchaseReturnStockWindow::RefreshReturns() {
   if (list_) list_.xcall("refresh", {});
 }
 
+bool CPurchaseReturnStockWindow::MoneyHidden() const {
+  if (!moneyByRight_) return false;
+  const element body = FindCtrl(this, "body");
+  return body && body.has_attribute(L"field_right_purchase_fee");
+}
+
 void CPurchaseReturnStockWindow::BindLines() {
-  if (lines_) lines_.xcall("bind", {json::value("purchase_return__get_orderdetail"), json::value(current_)});
+  const char* key = MoneyHidden() ? "purchase_return__get_orderdetail_nomoney" : "purchase_return__get_orderdetail";
+  if (lines_) lines_.xcall("bind", {json::value(key), json::value(current_)});
 }
 void CPurchaseReturnStockWindow::BindLog() {
   if (log_) log_.xcall("bind", {json::value("purchase_return__get_log_list"), json::value(current_)});

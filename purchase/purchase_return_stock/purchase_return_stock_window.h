@@ -58,4 +58,8 @@ class CPurchaseReturnStockWindow : public CEmbeddedWindow {
   std::string baseFilter_;
   bool askSettled_ = false;
   bool undoResetsStatus_ = true;
+  // Without the money right (body attribute field_right_purchase_fee) the lists and
+  // their export read statements without money columns, not columns hidden by style.
+  bool moneyByRight_ = false;
+  bool MoneyHidden() const;
 };

@@ -50,6 +50,23 @@ TEST_F(PurchaseReturnSend, TheListShowsOnlyPendingReturnsButGoodsSearchesFindEve
   EXPECT_FALSE(has(byRemark, 27409));
 }
 
+TEST_F(PurchaseReturnSend, WithoutTheMoneyRightTheListsReadNoMoneyColumns) {
+  std::wstring returnsWith, returnsWithout, linesWithout;
+  OpenSend([&](htmlayout::CCoolWindow* w) {
+    returnsWith = Returns(w).html();
+    Find(w, L"body").set_attribute(L"field_right_purchase_fee", L"1");
+    Press(w, L"#btn_search_cancel");
+    returnsWithout = Returns(w).html();
+    ChooseOnly(w, 27701);
+    linesWithout = Find(w, L"#purchase_detail").html();
+  });
+  EXPECT_NE(returnsWith.find(L"22.50"), std::wstring::npos);
+  EXPECT_NE(returnsWithout.find(L"CT27701"), std::wstring::npos);
+  EXPECT_EQ(returnsWithout.find(L"22.50"), std::wstring::npos) << "the goods money of CT27701";
+  EXPECT_NE(linesWithout.find(L"QR27102"), std::wstring::npos);
+  EXPECT_EQ(linesWithout.find(L"7.5"), std::wstring::npos) << "a price";
+}
+
 TEST_F(PurchaseReturnSend, SendingWritesStockOutFreightAndFlagOrListsWhyNot) {
   std::vector<std::vector<std::wstring>> listed;
   std::wstring title;
