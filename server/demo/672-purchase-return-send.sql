@@ -48,8 +48,8 @@ INSERT INTO `g_note_list` (`RecID`, `NoteID`, `NoteType`, `TargetID`, `RegOperat
   (27701, 27701, 11, 27701, '1', '周五前发出', '2026-12-19 09:20:00');
 
 INSERT INTO `g_stock_stockout` (`StockoutID`, `StockoutNO`, `WarehouseID`, `OperationType`, `BillID`, `TheCause`, `Status`, `bWriteOff`, `WriteOffType`, `OperatorID`, `CreateTime`, `Remark`) VALUES
-  (27701, 'CK27701', 1, 4, 27708, '采购退货出库', 1, 0, 0, 1, '2026-12-18 10:00:00', ''),
-  (27702, 'CK27702', 1, 4, 27709, '采购退货出库', 1, 0, 0, 1, '2026-12-18 10:00:00', '');
+  (27701, 'CK27701', 1, 4, 27708, '采购退货出库', 1, 0, 0, 1, '2026-11-18 10:00:00', ''),
+  (27702, 'CK27702', 1, 4, 27709, '采购退货出库', 1, 0, 0, 1, '2026-11-18 10:00:00', '');
 INSERT INTO `g_stock_stockoutdetail` (`RecID`, `StockoutID`, `SpecID`, `PositionsID`, `GoodsCount`, `Price`, `Remark`) VALUES
   (27701, 27701, 27101, 0, 2, 7.5, ''), (27702, 27702, 27101, 0, 2, 7.5, '');
 INSERT INTO `g_money_postagecharge` (`ChargeID`, `OperationType`, `OperationID`, `LogisticID`, `PostID`, `Postage`, `CurStatus`, `CreateTime`, `Summary`) VALUES
