@@ -58,6 +58,8 @@ CPurchaseReturnSendWindow::CPurchaseReturnSendWindow() {
   askSettled_ = true;
   undoResetsStatus_ = false;
   moneyByRight_ = true;
+  noteNoRowText_ = L"请选择退货单";
+  noteEmptyText_ = L"便签内容不能为空";
 }
 
 bool CPurchaseReturnSendWindow::HandleEvent(const element& he, unsigned group, void* prm) {

@@ -368,7 +368,7 @@ void CPurchaseReturnStockWindow::OnPrint() {
 void CPurchaseReturnStockWindow::OnNewNote() {
   const std::vector<element> rows = TickedRows(list_, true);
   if (rows.empty()) {
-    Tell(hwnd(), L"请选择退货单!");
+    Tell(hwnd(), noteNoRowText_);
     return;
   }
   const int id = RowId(rows.front());
@@ -376,7 +376,7 @@ void CPurchaseReturnStockWindow::OnNewNote() {
   if (!PromptText(text, L"便签内容:", hwnd(), L"内部便签", L"", kPromptArea, nullptr)) return;
   text = Trim(text);
   if (text.empty()) {
-    Tell(hwnd(), L"便签不能为空！");
+    Tell(hwnd(), noteEmptyText_);
     return;
   }
   try {
@@ -410,7 +410,7 @@ void CPurchaseReturnStockWindow::OnChangeNote() {
   if (!PromptText(text, L"便签内容:", hwnd(), L"修改内部便签", old.c_str(), kPromptArea, nullptr)) return;
   text = Trim(text);
   if (text.empty()) {
-    Tell(hwnd(), L"便签不能为空！");
+    Tell(hwnd(), noteEmptyText_);
     return;
   }
   if (text == old) return;

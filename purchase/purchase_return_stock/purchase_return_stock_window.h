@@ -61,5 +61,7 @@ class CPurchaseReturnStockWindow : public CEmbeddedWindow {
   // Without the money right (body attribute field_right_purchase_fee) the lists and
   // their export read statements without money columns, not columns hidden by style.
   bool moneyByRight_ = false;
+  std::wstring noteNoRowText_ = L"请选择退货单!";
+  std::wstring noteEmptyText_ = L"便签不能为空！";
   bool MoneyHidden() const;
 };

@@ -67,6 +67,21 @@ TEST_F(PurchaseReturnSend, WithoutTheMoneyRightTheListsReadNoMoneyColumns) {
   EXPECT_EQ(linesWithout.find(L"7.5"), std::wstring::npos) << "a price";
 }
 
+TEST_F(PurchaseReturnSend, NotesNeedAChosenReturnAndAText) {
+  standIns_.Register("FeedBackWindow", 1, [](const StandInRun&, void* p) {
+    static_cast<json::value*>(p)->set_item("feedback", json::value(L"   "));
+  });
+  OpenSend([&](htmlayout::CCoolWindow* w) {
+    Press(w, L"#purchase_tab > .strip > div[panel=tab_note]");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择退货单");
+    Press(w, L"#btn_new_note");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"便签内容不能为空");
+    ChooseOnly(w, 27701);
+    Press(w, L"#btn_new_note");
+  });
+  EXPECT_EQ(Logs(27701), "");
+}
+
 TEST_F(PurchaseReturnSend, SendingWritesStockOutFreightAndFlagOrListsWhyNot) {
   std::vector<std::vector<std::wstring>> listed;
   std::wstring title;
