@@ -12,6 +12,7 @@
 #include "db/catalog/sql_catalog.h"
 #include "db/soci/soci_adapter.h"
 #include "platform/base/textconv.h"
+#include "purchase/common/purchase_return_actions.h"
 #include "purchase/purchase_order/purchase_order_text.h"
 #include "purchase/purchase_return_stock/purchase_return_stock_window.h"
 #include "services/basic_tools/current_user.h"
@@ -33,75 +34,19 @@ int MoneyCode(const json::value& r) {
 
 std::wstring MoneyMessage(const json::value& r) { return r.get_item("msg").to_string(); }
 
-// The server's refusal, empty when it wrote the stock-out off.
-std::wstring WriteOffStockout(soci::session& s, int stockoutId) {
-  ExecuteWithValues(s, "call SP_STOCKOUT_WRITEOFF(@Code, @ErrorMsg, :OperatorID, :StockoutID, :Remark)",
-                    {BasicTools::GetCurrentUserId(), stockoutId, std::wstring(L"采购退货撤销发货")});
-  long long code = 0;
-  ForEachRow(" select @Code", s, [&](const soci::row& r) {
-    code = db::CellInt(r, 0);
-    return false;
-  });
-  if (code == 0) return {};
-  std::wstring msg;
-  ForEachRow(" select @ErrorMsg", s, [&](const soci::row& r) {
-    msg = qv::Utf8ToWide(db::CellText(r, 0));
-    return false;
-  });
-  return msg.empty() ? std::wstring(L"操作失败") : msg;
-}
-
 }  // namespace
 
 void CPurchaseReturnStockWindow::OnUndoSend() {
   const std::vector<element> rows = ChosenRows();
   if (rows.empty()) return;
   const element row = rows.front();
-  const int id = row.get_attribute_int(L"rec_id", 0);
   if (row.get_attribute_int(L"data-bSnd", 0) == 0) {
     Tell(hwnd(), L"退货单已经是未发货状态!");
     return;
   }
-  soci::session& s = *CreateDbConnection();
-  int stockoutId = 0;
-  try {
-    ForEachRow("SELECT StockoutID FROM g_stock_stockout WHERE OperationType=4 AND BillID=:BillID AND TheCause=:TheCause AND WriteOffType=0 ORDER BY StockoutID DESC LIMIT 1", s,
-               [&](const soci::row& r) {
-                 stockoutId = static_cast<int>(db::CellInt(r, 0));
-                 return false;
-               },
-               {id, std::wstring(L"采购退货出库")});
-  } catch (const std::exception&) {
-    Tell(hwnd(), L"网络错误，请重试");
-    return;
-  }
-  if (stockoutId == 0) {
-    Tell(hwnd(), L"未找到退货出库单");
-    return;
-  }
-  try {
-    CTransactionGuard guard(&s);
-    const std::wstring refused = WriteOffStockout(s, stockoutId);
-    if (!refused.empty()) {
-      guard.Rollback();
-      Tell(hwnd(), refused);
-      return;
-    }
-    const json::value freight =
-        MoneyUtils::CancelPostageChargeOfOperation(kPurchaseReturnOperation, id, L"采购退货撤销发货");
-    if (MoneyCode(freight) < 0) {
-      guard.Rollback();
-      Tell(hwnd(), MoneyMessage(freight));
-      return;
-    }
-    const std::wstring now = purchase_text::NowText();
-    ExecuteWithValues(s, GetCatalogSql("purchase_return__update_send"), {0, now, id});
-    ExecuteWithValues(s, GetCatalogSql("purchase_return__update_state"), {0, id});
-    PurchaseUtils::InsertReturnLog(id, L"撤销发货");
-    guard.Commit();
-  } catch (const std::exception& e) {
-    // Rolled back by the guard; the user learns that nothing changed.
-    Tell(hwnd(), db::ErrorMessageW(e));
+  if (const std::wstring refused = purchase_return_actions::UndoSend(row.get_attribute_int(L"rec_id", 0), undoResetsStatus_);
+      !refused.empty()) {
+    Tell(hwnd(), refused);
     return;
   }
   RefreshReturns();

@@ -125,20 +125,30 @@ bool CPurchaseReturnStockWindow::HandleEvent(const element& he, unsigned group, 
   return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);
 }
 
-void CPurchaseReturnStockWindow::BindReturns(const db::SqlFilter& filter) {
+void CPurchaseReturnStockWindow::BindReturns(const db::SqlFilter& given, bool withBase) {
   if (!list_) return;
+  db::SqlFilter filter = given;
+  if (withBase && !baseFilter_.empty()) filter.Add(baseFilter_);
+  const char* key = MoneyHidden() ? "purchase_return__select_order_nomoney" : kReturnsKey;
   if (filter.empty())
-    list_.xcall("page_bind", {json::value(kReturnsKey), json::value(L"")});
+    list_.xcall("page_bind", {json::value(key), json::value(L"")});
   else
-    list_.xcall("page_bind", {json::value(kReturnsKey), filter.ToValue()});
+    list_.xcall("page_bind", {json::value(key), filter.ToValue()});
 }
 
 void CPurchaseReturnStockWindow::RefreshReturns() {
   if (list_) list_.xcall("refresh", {});
 }
 
+bool CPurchaseReturnStockWindow::MoneyHidden() const {
+  if (!moneyByRight_) return false;
+  const element body = FindCtrl(this, "body");
+  return body && body.has_attribute(L"field_right_purchase_fee");
+}
+
 void CPurchaseReturnStockWindow::BindLines() {
-  if (lines_) lines_.xcall("bind", {json::value("purchase_return__get_orderdetail"), json::value(current_)});
+  const char* key = MoneyHidden() ? "purchase_return__get_orderdetail_nomoney" : "purchase_return__get_orderdetail";
+  if (lines_) lines_.xcall("bind", {json::value(key), json::value(current_)});
 }
 void CPurchaseReturnStockWindow::BindLog() {
   if (log_) log_.xcall("bind", {json::value("purchase_return__get_log_list"), json::value(current_)});
@@ -149,6 +159,7 @@ void CPurchaseReturnStockWindow::BindNotes() {
 }
 
 std::vector<element> CPurchaseReturnStockWindow::ChosenRows() const { return TickedRows(list_, false); }
+std::vector<element> CPurchaseReturnStockWindow::HighlightedRows() const { return TickedRows(list_, true); }
 
 bool CPurchaseReturnStockWindow::OnRowClick(const element&, void* prm) {
   const element row = EventRow(prm);
@@ -231,7 +242,7 @@ void CPurchaseReturnStockWindow::OnSearch() {
     if (list_) list_.xcall("clear_all", {});
     return;
   }
-  BindReturns(*filter);
+  BindReturns(*filter, kind > 3);
 }
 
 bool CPurchaseReturnStockWindow::OnRowDoubleClick(const element&, void*) {
@@ -246,6 +257,8 @@ bool CPurchaseReturnStockWindow::OnRowDoubleClick(const element&, void*) {
   const int status = RowInt(row, L"data-CurStatus");
   if (chk > 0 && !Ask(hwnd(), L"该退货单已经验货,不能再修改,是否继续？")) return true;
   if (snd > 0 && !Ask(hwnd(), L"该退货单已经发货,不能再修改,是否继续？")) return true;
+  if (askSettled_ && RowInt(row, L"data-bCharge") > 0 && !Ask(hwnd(), L"该退货单已经结算,不能再修改,是否继续？"))
+    return true;
   json::value param =
       PurchaseUtils::OrderEditorParams(status != 0 || chk > 0 || snd > 0 ? L"view" : L"mod", id);
   if (RunWindowModalByName("PurchaseReturnWindow", hwnd(), &param, nullptr) != 1) return true;
@@ -355,7 +368,7 @@ void CPurchaseReturnStockWindow::OnPrint() {
 void CPurchaseReturnStockWindow::OnNewNote() {
   const std::vector<element> rows = TickedRows(list_, true);
   if (rows.empty()) {
-    Tell(hwnd(), L"请选择退货单!");
+    Tell(hwnd(), noteNoRowText_);
     return;
   }
   const int id = RowId(rows.front());
@@ -363,7 +376,7 @@ void CPurchaseReturnStockWindow::OnNewNote() {
   if (!PromptText(text, L"便签内容:", hwnd(), L"内部便签", L"", kPromptArea, nullptr)) return;
   text = Trim(text);
   if (text.empty()) {
-    Tell(hwnd(), L"便签不能为空！");
+    Tell(hwnd(), noteEmptyText_);
     return;
   }
   try {
@@ -397,7 +410,7 @@ void CPurchaseReturnStockWindow::OnChangeNote() {
   if (!PromptText(text, L"便签内容:", hwnd(), L"修改内部便签", old.c_str(), kPromptArea, nullptr)) return;
   text = Trim(text);
   if (text.empty()) {
-    Tell(hwnd(), L"便签不能为空！");
+    Tell(hwnd(), noteEmptyText_);
     return;
   }
   if (text == old) return;

@@ -17,7 +17,7 @@ class CPurchaseReturnStockWindow : public CEmbeddedWindow {
   void OnCreate(void* param) override;
   bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
 
- private:
+ protected:
   bool OnRowClick(const htmlayout::dom::element& list, void* params);
   bool OnRowDoubleClick(const htmlayout::dom::element& list, void* params);
   void OnSearch();
@@ -38,16 +38,30 @@ class CPurchaseReturnStockWindow : public CEmbeddedWindow {
   void OnUndoSend();
   void OnUndoSettle();
 
-  void BindReturns(const db::SqlFilter& filter);
+  // Every filter but the goods searches goes on top of the window's base filter.
+  void BindReturns(const db::SqlFilter& filter, bool withBase = true);
   void BindLines();
   void BindLog();
   void BindNotes();
   void RefreshReturns();
   std::vector<htmlayout::dom::element> ChosenRows() const;
+  // Rows in the checked state only, without the ticked ones.
+  std::vector<htmlayout::dom::element> HighlightedRows() const;
 
   htmlayout::dom::element list_;
   htmlayout::dom::element lines_;
   htmlayout::dom::element log_;
   htmlayout::dom::element notes_;
   int current_ = 0;
+  // The send list: pending returns only, a third question on opening a settled one,
+  // and taking a sending back keeps the status.
+  std::string baseFilter_;
+  bool askSettled_ = false;
+  bool undoResetsStatus_ = true;
+  // Without the money right (body attribute field_right_purchase_fee) the lists and
+  // their export read statements without money columns, not columns hidden by style.
+  bool moneyByRight_ = false;
+  std::wstring noteNoRowText_ = L"请选择退货单!";
+  std::wstring noteEmptyText_ = L"便签不能为空！";
+  bool MoneyHidden() const;
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/htmlayout/dom.h"
 #include "platform/htmlayout/value.h"
 
 namespace PurchaseUtils {
@@ -46,3 +47,12 @@ json::value OrderPickParams(int orderState);
 int OrderPickInt(const json::value& params, const char* key);
 
 }  // namespace PurchaseUtils
+
+// What "PurchaseReturnLogisticWindow" is opened with; the caller keeps it alive until
+// the modal run returns. The dialog rewrites the list's rows of the saved returns.
+struct PurchaseReturnLogisticParam {
+  int LogisticID = 0;
+  std::wstring PostageFee;              // a decimal text
+  const std::vector<int>* OrderIDs = nullptr;  // in the caller's list order
+  htmlayout::dom::element ReturnList;   // may be null
+};

@@ -4447,6 +4447,89 @@ TEST_F(WindowGallery, TheRepairQueryWindowFromTheMenuWithOrdersInEveryState) {
   CloseAll();
 }
 
+// 采  购 > 采购退货 > 退货结算 as a tab with the demo returns: its check, logistics and
+// settlement dialogs within the rules, and 发货确认 sends a return.
+TEST_F(WindowGallery, ThePurchaseReturnSendListAndItsDialogsFromTheMenu) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  for (const wchar_t* id : {L"#li_purchase", L"#li_purchasereturn", L"#li_m_li_purchasereturn_send"}) {
+    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(id))) << qv::WideToUtf8(id);
+    qvview::Pump();
+  }
+  CBaseWindow* list = main->ActiveTabWindow();
+  ASSERT_TRUE(list && GetWindowRegistryName(list) == "PurchaseReturnSendWindow");
+  WaitForData(list->hwnd(), list->root());
+  const win::HWND h = list->hwnd();
+  std::string shown;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(h, "String(document.querySelectorAll('#purchase_order_list > tr').length)",
+                                        &shown) &&
+               std::atoi(shown.c_str()) >= 8;
+      },
+      kWait))
+      << "rows in the view: " << shown;
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "PurchaseReturnSendWindow.png").wstring()));
+  for (const std::string& b : ViewRules(h, "PurchaseReturnSendWindow in main")) ADD_FAILURE() << b;
+
+  const element row = list->root().find_first(L"#purchase_order_list > tr[rec_id='27701']");
+  ASSERT_TRUE(row);
+  htmlayout::input::Click(row);
+  qvview::Pump();
+  for (const auto& [button, name] : std::vector<std::pair<const wchar_t*, std::string>>{
+           {L"#btn_checkout", "PurchaseReturnCheckWindow"},
+           {L"#btn_logistic", "PurchaseReturnLogisticWindow"},
+           {L"#btn_balance", "PurchaseReturnChargeWindow"}}) {
+    bool seen = false;
+    PostGuiTask([&, name = name] {
+      auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+      if (!w || GetWindowRegistryName(w) != name) return;
+      seen = true;
+      WaitForData(w->hwnd(), w->root());
+      EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / (name + "-27701.png")).wstring()));
+      for (const std::string& b : ViewRules(w->hwnd(), name + " 27701")) ADD_FAILURE() << b;
+      win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+    EXPECT_TRUE(htmlayout::input::Click(list->root().find_first(button)));
+    qvview::Pump();
+    EXPECT_TRUE(seen) << name;
+  }
+
+  const auto one = [](const std::string& sql) {
+    std::string out;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      out = db::CellText(r, 0);
+      return false;
+    });
+    return out;
+  };
+  const std::string towels = one("SELECT Stock FROM g_stock_spec WHERE RecID=27101");
+  const std::string cups = one("SELECT Stock FROM g_stock_spec WHERE RecID=27102");
+  boxes_.boxes.clear();
+  EXPECT_TRUE(htmlayout::input::Click(list->root().find_first(L"#btn_send_goods")));
+  qvview::Pump();
+  EXPECT_EQ(one("SELECT bSnd FROM g_purchase_return WHERE OrderID=27701"), "1");
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"发货成功"});
+  // The demo rows as they were.
+  for (const char* undo :
+       {"DELETE FROM g_stock_stockoutdetail WHERE StockoutID IN (SELECT StockoutID FROM g_stock_stockout WHERE "
+        "OperationType=4 AND BillID='27701')",
+        "DELETE FROM g_stockout_log WHERE StockoutID IN (SELECT StockoutID FROM g_stock_stockout WHERE "
+        "OperationType=4 AND BillID='27701')",
+        "DELETE FROM g_stock_stockout WHERE OperationType=4 AND BillID='27701'",
+        "DELETE FROM g_money_postagecharge WHERE OperationType=4 AND OperationID=27701",
+        "DELETE FROM g_purchasereturn_log WHERE OrderID=27701 AND RecID<>27701",
+        "UPDATE g_purchase_return SET bSnd=0, SndDate=NULL, SndOperatorID=0 WHERE OrderID=27701"})
+    ExecuteSql(undo);
+  ExecuteSql("UPDATE g_stock_spec SET Stock=" + towels + " WHERE RecID=27101");
+  ExecuteSql("UPDATE g_stock_spec SET Stock=" + cups + " WHERE RecID=27102");
+  CloseAll();
+}
+
 }  // namespace
 
 // 采  购 > 批量到库验货: the provider chosen, three orders ticked in the batch picker,

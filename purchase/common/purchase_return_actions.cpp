@@ -1,0 +1,307 @@
+#include "purchase/common/purchase_return_actions.h"
+
+#include <exception>
+#include <optional>
+
+#include "db/catalog/sql_catalog.h"
+#include "db/decimal.h"
+#include "db/soci/db_error.h"
+#include "db/soci/soci_adapter.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
+#include "platform/base/textconv.h"
+#include "purchase/purchase_order/purchase_order_text.h"
+#include "services/basic_tools/current_user.h"
+#include "services/money_utils/money_bills.h"
+#include "services/money_utils/money_types.h"
+#include "services/money_utils/settlement_bills.h"
+#include "services/purchase_utils/purchase_logs.h"
+#include "services/stock_utils/stock_documents.h"
+#include "services/stock_utils/stock_queries.h"
+
+namespace purchase_return_actions {
+namespace {
+
+constexpr int kReturnOperation = 4;
+constexpr int kProviderCounterpart = 1;
+constexpr char kLinesSql[] = "SELECT SpecID,GoodsCount from g_purchase_returndetail  WHERE OrderID=:OrderID ";
+
+struct Locked {
+  int curStatus = 0, bChk = 0, bSnd = 0, bCharge = 0, logisticId = 0, warehouseId = 0, providerId = 0;
+  decimal postage;
+  std::wstring postId, orderNo;
+};
+
+std::optional<Locked> LockReturn(soci::session& s, int id) {
+  std::optional<Locked> out;
+  ForEachRow("SELECT CurStatus, bChk, bSnd, bCharge, LogisticID, WarehouseID, ProviderID, IFNULL(PostageFee,0), "
+             "IFNULL(PostID,''), OrderNO FROM g_purchase_return WHERE OrderID=:OrderID FOR UPDATE",
+             s,
+             [&](const soci::row& r) {
+               Locked l;
+               l.curStatus = static_cast<int>(db::CellInt(r, 0));
+               l.bChk = static_cast<int>(db::CellInt(r, 1));
+               l.bSnd = static_cast<int>(db::CellInt(r, 2));
+               l.bCharge = static_cast<int>(db::CellInt(r, 3));
+               l.logisticId = static_cast<int>(db::CellInt(r, 4));
+               l.warehouseId = static_cast<int>(db::CellInt(r, 5));
+               l.providerId = static_cast<int>(db::CellInt(r, 6));
+               l.postage = decimal::Parse(db::CellText(r, 7));
+               l.postId = qv::Utf8ToWide(db::CellText(r, 8));
+               l.orderNo = qv::Utf8ToWide(db::CellText(r, 9));
+               out = l;
+               return false;
+             },
+             {id});
+  return out;
+}
+
+std::wstring SendRefusal(int bSnd, int curStatus, int logisticId) {
+  if (bSnd > 0) return L"该退货单已经发货";
+  if (curStatus != 0) return L"该退货单状态无效";
+  if (logisticId == 0) return L"该退货单物流方式无效";
+  return {};
+}
+
+struct Line {
+  int spec = 0;
+  decimal count;
+};
+
+std::vector<Line> ReturnLines(soci::session& s, int id) {
+  std::vector<Line> out;
+  ForEachRow(kLinesSql, s,
+             [&](const soci::row& r) {
+               out.push_back({static_cast<int>(db::CellInt(r, 0)), decimal::Parse(db::CellText(r, 1))});
+               return true;
+             },
+             {id});
+  return out;
+}
+
+// A decimal text as typed; nullopt for anything else.
+std::optional<decimal> TypedDecimal(const std::wstring& text) {
+  if (text.empty() || !decimal::IsDecimal(text)) return std::nullopt;
+  return decimal::Parse(qv::WideToUtf8(text));
+}
+
+}  // namespace
+
+std::wstring SendReturn(const SendRow& row) {
+  // The row as loaded may be stale: it refuses early, the locked row decides.
+  if (std::wstring refused = SendRefusal(row.bSnd, row.curStatus, row.logisticId); !refused.empty()) return refused;
+  try {
+    soci::session& s = *CreateDbConnection();
+    CTransactionGuard guard(&s);
+    const std::optional<Locked> cur = LockReturn(s, row.id);
+    if (!cur) return L"该退货单状态无效";
+    if (std::wstring refused = SendRefusal(cur->bSnd, cur->curStatus, cur->logisticId); !refused.empty())
+      return refused;
+    const std::vector<Line> lines = ReturnLines(s, row.id);
+    for (const Line& l : lines) {
+      const StockOpResult enough =
+          StockUtils::CheckStockEnough(l.spec, cur->warehouseId, kStockSendable, l.count);
+      if (MoneyUtils::ResultCode(enough) != 0) return MoneyUtils::ResultMsg(enough);
+    }
+    StockoutHeader header;
+    header.WarehouseID = cur->warehouseId;
+    header.OperationType = kReturnOperation;
+    header.Remark = L"采购退货出库";
+    header.TheCause = L"采购退货出库";
+    header.BillID = row.id;
+    const int stockoutId = StockUtils::CreateStockout(header);
+    for (const Line& l : lines) StockUtils::AddStockoutDetail({stockoutId, l.spec, l.count, L""}, decimal(0));
+    const StockOpResult checked = StockUtils::AutoCheckStockout(stockoutId);
+    if (MoneyUtils::ResultCode(checked) < 0) return MoneyUtils::ResultMsg(checked);
+    const MoneyUtils::MoneyResult freight =
+        MoneyUtils::InsertPostageCharge(BasicTools::GetCurrentUserId(), row.id, cur->logisticId, cur->postId, L"",
+                                        cur->postage, L"采购退货", true);
+    if (MoneyUtils::ResultCode(freight) < 0) return MoneyUtils::ResultMsg(freight);
+    ExecuteWithValues(s, GetCatalogSql("purchase_return__send"),
+                      {purchase_text::NowText(), BasicTools::GetCurrentUserId(), row.id});
+    if (cur->bCharge == 1) ExecuteWithValues(s, GetCatalogSql("purchase_return__update_order_state"), {2, row.id});
+    PurchaseUtils::InsertReturnLog(row.id, L"发货确认");
+    guard.Commit();
+  } catch (const std::exception& e) {
+    return db::ErrorMessageW(e);
+  }
+  return {};
+}
+
+std::vector<std::vector<std::wstring>> SendReturns(const std::vector<SendRow>& rows) {
+  std::vector<std::vector<std::wstring>> refused;
+  for (const SendRow& row : rows)
+    if (std::wstring why = SendReturn(row); !why.empty()) refused.push_back({row.orderNo, why});
+  return refused;
+}
+
+std::wstring SettleReturn(int orderId, const std::wstring& amountText) {
+  const std::optional<decimal> amount = TypedDecimal(amountText);
+  if (!amount) return L"请输入正确的金额";
+  try {
+    soci::session& s = *CreateDbConnection();
+    CTransactionGuard guard(&s);
+    const std::optional<Locked> cur = LockReturn(s, orderId);
+    if (!cur) return L"网络错误，请重试";
+    if (cur->bCharge > 0) return L"该退货单已经结算";
+    const MoneyUtils::MoneyResult due =
+        MoneyUtils::WriteDue(kProviderCounterpart, cur->providerId, kReturnOperation, orderId,
+                             BasicTools::GetCurrentUserId(), decimal(0) - *amount,
+                             L"采购退货(单号:" + cur->orderNo + L")");
+    if (MoneyUtils::ResultCode(due) != 0) return MoneyUtils::ResultMsg(due);
+    ExecuteWithValues(s, GetCatalogSql("purchase_return__update_balance2"),
+                      {1, purchase_text::NowText(), BasicTools::GetCurrentUserId(), *amount, orderId});
+    PurchaseUtils::InsertReturnLog(orderId, L"结算");
+    if (cur->bSnd != 0) ExecuteWithValues(s, GetCatalogSql("purchase_return__update_state"), {2, orderId});
+    guard.Commit();
+  } catch (const std::exception&) {
+    return L"网络错误，请重试";
+  }
+  return {};
+}
+
+std::wstring SaveLogistic(const std::vector<int>& ids, int logisticId, const std::wstring& postageText,
+                          const std::vector<int>& logged, const std::wstring& logText) {
+  const std::wstring text = postageText.empty() ? std::wstring(L"0.0") : postageText;
+  const std::optional<decimal> postage = TypedDecimal(text);
+  if (!postage) return L"请输入正确的邮资";
+  if (ids.empty()) return {};
+  soci::session& s = *CreateDbConnection();
+  CTransactionGuard guard(&s);
+  ExecuteWithValues(s, ReplaceWhereMarker(GetCatalogSql("purchase_return__update_logistic"), JoinIntsA(",", ids)),
+                    {logisticId, *postage});
+  for (int id : logged) PurchaseUtils::InsertReturnLog(id, logText);
+  guard.Commit();
+  return {};
+}
+
+std::wstring CheckMergeRows(const std::vector<MergeRow>& rows) {
+  if (rows.size() < 2) return L"请勾选两条或以上退货单!";
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const MergeRow& prev = rows[i - 1];
+    const MergeRow& row = rows[i];
+    if (!prev.providerName.empty() && row.providerName != prev.providerName)
+      return L"【编号】：" + row.orderNo + L"\n供货商不相同!";
+    if (!prev.warehouseName.empty() && row.warehouseName != prev.warehouseName)
+      return L"【编号】：" + row.orderNo + L"\n仓库不相同!";
+  }
+  return {};
+}
+
+std::wstring MergeReturns(const std::vector<MergeRow>& rows, void (*progress)(int, void*), void* context) {
+  if (std::wstring refused = CheckMergeRows(rows); !refused.empty()) return refused;
+  const int kept = rows.front().id;
+  try {
+    soci::session& s = *CreateDbConnection();
+    CTransactionGuard guard(&s);
+    // Merging a sent or settled return would delete what its stock-out, freight bill
+    // or due points to.
+    for (const MergeRow& row : rows) {
+      const std::optional<Locked> cur = LockReturn(s, row.id);
+      if (!cur || cur->curStatus != 0 || cur->bSnd != 0 || cur->bCharge != 0)
+        return L"【编号】：" + row.orderNo + L"\n退货单已发货或结算，不能合并!";
+    }
+    const int n = static_cast<int>(rows.size());
+    for (int i = 1; i < n; ++i) {
+      ExecuteWithValues(s, "UPDATE g_purchase_returndetail SET OrderID=:KeptID WHERE OrderID=:OrderID",
+                        {kept, rows[i].id});
+      ExecuteWithValues(s, GetCatalogSql("purchase_return__del_order"), {rows[i].id});
+      if (progress) progress(i * 100 / n, context);
+    }
+    if (!PurchaseUtils::MergeReturnDetailLines(kept)) return L"合并失败！";
+    struct Amount {
+      int rec;
+      decimal amount;
+    };
+    std::vector<Amount> amounts;
+    ForEachRow("SELECT RecID,GoodsCount,Price,PriceDis FROM g_purchase_returndetail WHERE OrderID=:OrderID ", s,
+               [&](const soci::row& r) {
+                 amounts.push_back({static_cast<int>(db::CellInt(r, 0)), decimal::Parse(db::CellText(r, 1)) *
+                                                                             decimal::Parse(db::CellText(r, 2)) *
+                                                                             decimal::Parse(db::CellText(r, 3))});
+                 return true;
+               },
+               {kept});
+    decimal total(0);
+    for (const Amount& a : amounts) {
+      ExecuteWithValues(s, GetCatalogSql("purchase_return__update_amount"), {a.amount.ToWString(4), a.rec});
+      total = total + a.amount;
+    }
+    ExecuteWithValues(s, GetCatalogSql("purchase_return__update_moneytotal"), {total.ToWString(4), kept});
+    PurchaseUtils::InsertReturnLog(kept, L"退货单合并");
+    guard.Commit();
+  } catch (const std::exception&) {
+    return L"合并失败！";
+  }
+  return {};
+}
+
+void CancelReturn(int orderId) {
+  soci::session& s = *CreateDbConnection();
+  CTransactionGuard guard(&s);
+  ExecuteWithValues(s, GetCatalogSql("purchase_return__update_order_state"), {1, orderId});
+  PurchaseUtils::InsertReturnLog(orderId, L"取消退货单");
+  guard.Commit();
+}
+
+void UndoCheck(int orderId) {
+  soci::session& s = *CreateDbConnection();
+  CTransactionGuard guard(&s);
+  ExecuteWithValues(s, GetCatalogSql("purchase_return__update_check"), {0, orderId});
+  PurchaseUtils::InsertReturnLog(orderId, L"撤销验货");
+  guard.Commit();
+}
+
+void MarkChecked(int orderId) {
+  ExecuteWithValues(*CreateDbConnection(), GetCatalogSql("purchase_return__update_check"), {1, orderId});
+}
+
+std::wstring UndoSend(int orderId, bool resetStatus) {
+  soci::session& s = *CreateDbConnection();
+  int stockoutId = 0;
+  try {
+    ForEachRow("SELECT StockoutID FROM g_stock_stockout WHERE OperationType=4 AND BillID=:BillID AND "
+               "TheCause=:TheCause AND WriteOffType=0 ORDER BY StockoutID DESC LIMIT 1",
+               s,
+               [&](const soci::row& r) {
+                 stockoutId = static_cast<int>(db::CellInt(r, 0));
+                 return false;
+               },
+               {orderId, std::wstring(L"采购退货出库")});
+  } catch (const std::exception&) {
+    return L"网络错误，请重试";
+  }
+  if (stockoutId == 0) return L"未找到退货出库单";
+  try {
+    CTransactionGuard guard(&s);
+    ExecuteWithValues(s, "call SP_STOCKOUT_WRITEOFF(@Code, @ErrorMsg, :OperatorID, :StockoutID, :Remark)",
+                      {BasicTools::GetCurrentUserId(), stockoutId, std::wstring(L"采购退货撤销发货")});
+    long long code = 0;
+    ForEachRow(" select @Code", s, [&](const soci::row& r) {
+      code = db::CellInt(r, 0);
+      return false;
+    });
+    if (code != 0) {
+      std::wstring msg;
+      ForEachRow(" select @ErrorMsg", s, [&](const soci::row& r) {
+        msg = qv::Utf8ToWide(db::CellText(r, 0));
+        return false;
+      });
+      return msg.empty() ? std::wstring(L"操作失败") : msg;
+    }
+    const MoneyUtils::MoneyResult freight =
+        MoneyUtils::CancelPostageChargeOfOperation(kReturnOperation, orderId, L"采购退货撤销发货");
+    if (MoneyUtils::ResultCode(freight) < 0) return MoneyUtils::ResultMsg(freight);
+    ExecuteWithValues(s, GetCatalogSql("purchase_return__update_send"), {0, purchase_text::NowText(), orderId});
+    if (resetStatus) ExecuteWithValues(s, GetCatalogSql("purchase_return__update_state"), {0, orderId});
+    PurchaseUtils::InsertReturnLog(orderId, L"撤销发货");
+    guard.Commit();
+  } catch (const std::exception& e) {
+    return db::ErrorMessageW(e);
+  }
+  return {};
+}
+
+}  // namespace purchase_return_actions
