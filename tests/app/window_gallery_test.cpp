@@ -103,6 +103,7 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"WarehouseSpecSelectWindow", "a picker opened with its parameter block (无效的界面参数传递)"},
     {"StockinDetailWindow", "opened with a stock-in id (参数错误)"},
     {"PurchaseOrderSelectBatchWindow", "opened by the batch arrival check with its provider (closes without one)"},
+    {"PurchaseMergeWindow", "opened by the review desk with the orders to merge (合并的采购单不能小于2个! without two)"},
     {"SellbackCleaningOPWindow", "opened by the settlement list with its return (错误的界面交互 without one)"},
     {"StockoutDetailWindow", "opened with a stock-out id (参数错误)"},
     {"StockInOutDetailWindow", "opened by the stock windows with a SKU's map (无效的界面交互)"},

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "support/test_paths.h"
 
@@ -25,6 +26,21 @@ inline void RestoreGoodsArchiveDemo(soci::session& s) {
   };
   for (const auto& t : kTables)
     ExecuteWithValues(s, std::string("DELETE FROM ") + t[0] + " WHERE " + t[1] + " BETWEEN 20101 AND 20199");
+  // Classes and brands the cases made take the next free ids, which later demo files
+  // may have moved above this file's range: what lies above the first call's highest
+  // id was made by a case.
+  static const auto highest = [] {
+    std::pair<std::string, std::string> ids;
+    ForEachServerRow("SELECT IFNULL(MAX(ClassID), 0), (SELECT IFNULL(MAX(BrandID), 0) FROM g_goods_goodsbrand) FROM "
+                     "g_goods_goodsclass",
+                     [&](const soci::row& r) {
+                       ids = {db::CellText(r, 0), db::CellText(r, 1)};
+                       return false;
+                     });
+    return ids;
+  }();
+  ExecuteWithValues(s, "DELETE FROM g_goods_goodsclass WHERE ClassID > " + highest.first);
+  ExecuteWithValues(s, "DELETE FROM g_goods_goodsbrand WHERE BrandID > " + highest.second);
   // Edit-log rows the cases wrote for these goods.
   ExecuteWithValues(s, "DELETE FROM g_goods_editlog WHERE GoodsID BETWEEN 20101 AND 20199");
   std::ifstream in(DataDir() / ".." / ".." / "server" / "demo" / "570-goods-archive.sql");
