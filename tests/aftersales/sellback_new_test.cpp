@@ -217,7 +217,9 @@ TEST_F(SellbackNew, EveryRefusalOfTheSaveLeavesTheFormAndSendsNoInsert) {
         if (r.get_attribute_int(L"data-SpecID", 0) != spec) r.destroy();
     };
   };
-  // The SKU picker gives 蓝色L, which warehouse 1 has no stock row of.
+  // The SKU picker gives 蓝色L, which warehouse 1 has no stock row of; a stock case that
+  // counted every SKU of the warehouse may have left one behind.
+  Exec("DELETE FROM g_stock_spec WHERE WarehouseID=1 AND SpecID=28112 AND RecID NOT BETWEEN 28101 AND 28104");
   standIns_.Register("GoodsSpecInfoSelectWindow", 1, [&](const StandInRun&, void* param) {
     json::value row = json::value::make_map();
     row.set_item("SpecID", json::value(std::to_wstring(kBlueL)));
