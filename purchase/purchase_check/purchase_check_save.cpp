@@ -12,6 +12,7 @@
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
+#include "purchase/purchase_check/arrival_save.h"
 #include "purchase/purchase_check/purchase_check_rows.h"
 #include "purchase/purchase_check/purchase_check_window.h"
 #include "purchase/purchase_order/purchase_order_text.h"
@@ -24,7 +25,6 @@ using purchase_text::Tell;
 
 namespace {
 constexpr unsigned kSaveDisabled = htmlayout::STATE_DISABLED;
-constexpr wchar_t kCheckUnknownOutcome[] = L"操作结果未知，已重新读取，请核对";
 }  // namespace
 
 bool CPurchaseCheckWindow::CollectRows(PurchaseUtils::ArrivalFromCounts& in) {
@@ -109,64 +109,17 @@ void CPurchaseCheckWindow::OnSave() {
     return;
   }
 
-  // Read back after a lost reply: one more arrival of the order means the save arrived.
-  const auto arrivals = [this] {
-    long long n = -1;
-    db::GuardedRead("purchase_check_arrivals", [&] {
-      int id = orderId_;
-      RunSql(*CreateDbConnection(), "SELECT COUNT(*) FROM g_purchase_arrivalorder WHERE OrderID=:OrderID"),
-          soci::into(n), soci::use(id, "OrderID");
-    });
-    return n;
-  };
-  const long long before = arrivals();
-
-  PurchaseUtils::ArrivalCreated created;
-  bool stored = false;
-  bool refused = false;
-  PurchaseUtils::ArrivalRefused::Reason reason{};
-  std::wstring refusal;
-  const db::GuardedResult r = db::GuardedChange("purchase_check_save", [&] {
-    stored = false;
-    refused = false;
-    soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
-    try {
-      created = PurchaseUtils::CreateArrivalFromCounts(s, in);
-    } catch (const PurchaseUtils::ArrivalRefused& e) {
-      guard.Rollback();
-      refused = true;
-      reason = e.reason();
-      refusal = e.message();
-      return;
-    }
-    guard.Commit();
-    stored = true;
-  });
-  if (refused) {
-    enable();
-    if (reason == PurchaseUtils::ArrivalRefused::Reason::kCountsChanged) {
-      // The page gets the server's counts; the user looks at them and saves again.
-      if (!ReloadOnwayCounts()) Tell(hwnd(), refusal);
-    } else if (!refusal.empty()) {
-      Tell(hwnd(), refusal);
-    }
-    return;
-  }
-  if (r.outcome == db::GuardedOutcome::kUnknown || r.outcome == db::GuardedOutcome::kUnknownDown) {
-    enable();
-    Tell(hwnd(), kCheckUnknownOutcome);
-    // What the server kept decides the page: a stored arrival is never saved twice.
-    if (r.outcome != db::GuardedOutcome::kUnknown || before < 0 || arrivals() <= before) return;
-    stored = true;
-  } else if (r.outcome != db::GuardedOutcome::kDone || !stored) {
-    enable();
-    Tell(hwnd(), qv::Utf8ToWide(r.message));
-    return;
-  }
+  const purchase_check::ArrivalSaveResult r = purchase_check::SaveArrival(in);
   enable();
+  if (r.end == purchase_check::ArrivalSaveEnd::kCountsChanged) {
+    // The page gets the server's counts; the user looks at them and saves again.
+    if (!ReloadOnwayCounts()) Tell(hwnd(), r.message);
+    return;
+  }
+  if (!r.message.empty()) Tell(hwnd(), r.message);
+  if (r.end == purchase_check::ArrivalSaveEnd::kNotStored) return;
   checkedMode_ = true;
   SwitchMode();
   if (checked_) checked_.xcall("bind", {json::value("purchase_mgr__getchecked_detail"), json::value(orderId_)});
-  if (r.outcome == db::GuardedOutcome::kDone) Tell(hwnd(), L"操作成功");
+  if (r.end == purchase_check::ArrivalSaveEnd::kStored) Tell(hwnd(), L"操作成功");
 }

@@ -257,79 +257,87 @@ void CPurchaseCheckWindow::OnClearBarcodeCount() {
 
 // ---- the check of changed expected counts ----
 
-bool CPurchaseCheckWindow::ReloadOnwayCounts() {
+bool CPurchaseCheckWindow::ReloadOnwayCounts() { return ReloadOnwayCounts(hwnd(), goods_, orderId_, 4); }
+
+bool CPurchaseCheckWindow::ReloadOnwayCounts(win::HWND owner, const element& goods, int orderId, int decimals) {
   try {
     const bool whole = purchase_check::WholeCountsNow();
     bool changed = false;
     ForEachServerRow(
         "SELECT SpecID,OnwayCount FROM g_purchase_orderdetail WHERE OrderID=:OrderID",
         [&](const soci::row& r) {
-          const element row = RowOf(static_cast<int>(db::CellInt(r, 0)));
+          const element row =
+              goods ? goods.find_first(L":root > tr[data-SpecID=\"" + std::to_wstring(db::CellInt(r, 0)) + L"\"]")
+                    : element();
           if (!row) return true;
           const decimal onway = CellDecimal(qv::Utf8ToWide(db::CellText(r, 1)));
           const decimal shown = CellDecimal(purchase_text::LineText(row, L"PurchaseCount", L"0.0"));
           if (!PurchaseUtils::OnwayDiffers(onway, shown, whole)) return true;
           purchase_text::SetLineText(row, L"PurchaseCount",
-                                     whole ? std::to_wstring(onway.Floor().ToInt()) : onway.ToWString(4));
+                                     whole ? std::to_wstring(onway.Floor().ToInt()) : onway.ToWString(decimals));
           changed = true;
           return true;
         },
-        {orderId_});
+        {orderId});
     if (!changed) return false;
-    Tell(hwnd(), PurchaseUtils::kOnwayChangedText);
+    Tell(owner, PurchaseUtils::kOnwayChangedText);
     return true;
   } catch (const std::exception& e) {
-    Tell(hwnd(), db::ErrorMessageW(e));
-    Tell(hwnd(), L"采购单货品在途量校验异常!");
+    Tell(owner, db::ErrorMessageW(e));
+    Tell(owner, L"采购单货品在途量校验异常!");
     return true;
   }
 }
 
 // ---- notes ----
 
-void CPurchaseCheckWindow::OnNewNote() {
-  if (orderId_ <= 0) {
-    Tell(hwnd(), L"请先引用采购单");
+void CPurchaseCheckWindow::OnNewNote() { AddNote(hwnd(), orderId_, notes_); }
+
+void CPurchaseCheckWindow::AddNote(win::HWND owner, int orderId, const element& notes) {
+  if (orderId <= 0) {
+    Tell(owner, L"请先引用采购单");
     return;
   }
   std::wstring text;
-  if (!PromptText(text, L"便签内容:", hwnd(), L"内部便签", L"", kPromptArea, nullptr)) return;
+  if (!PromptText(text, L"便签内容:", owner, L"内部便签", L"", kPromptArea, nullptr)) return;
   text = ::Trim(text);
   if (text.empty()) {
-    Tell(hwnd(), L"便签不能为空！");
+    Tell(owner, L"便签不能为空！");
     return;
   }
   try {
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
-    StockUtils::AddDocumentNote(kCheckNoteType, orderId_, text);
-    PurchaseUtils::InsertPurchaseLog(orderId_, L"添加便签：" + text);
+    StockUtils::AddDocumentNote(kCheckNoteType, orderId, text);
+    PurchaseUtils::InsertPurchaseLog(orderId, L"添加便签：" + text);
     guard.Commit();
   } catch (const std::exception&) {
-    Tell(hwnd(), L"操作失败!");
+    Tell(owner, L"操作失败!");
     return;
   }
-  if (notes_) notes_.xcall("refresh", {});
+  if (notes) notes.xcall("refresh", {});
 }
 
-void CPurchaseCheckWindow::OnChangeNote() {
-  const std::vector<element> chosen = stock_documents_list::SelectedRows(notes_);
+void CPurchaseCheckWindow::OnChangeNote() { ModifyNote(hwnd(), notes_); }
+
+void CPurchaseCheckWindow::ModifyNote(win::HWND owner, const element& notes) {
+  const std::vector<element> chosen = stock_documents_list::SelectedRows(notes);
   if (chosen.empty()) {
-    Tell(hwnd(), L"请选择要修改的便签!");
+    Tell(owner, L"请选择要修改的便签!");
     return;
   }
   const element& note = chosen.front();
   constexpr wchar_t kNotYours[] = L"你不是此条便签的创建者，不能修改此便签!";
   if (note.get_attribute_int(L"data-RegOperator", 0) != BasicTools::GetCurrentUserId()) {
-    Tell(hwnd(), kNotYours);
+    Tell(owner, kNotYours);
     return;
   }
   const std::wstring old = note.get_attribute(L"data-NoteInfo", L"");
   std::wstring text;
-  if (!PromptText(text, L"便签内容:", hwnd(), L"修改内部便签", old.c_str(), kPromptArea, nullptr)) return;
+  if (!PromptText(text, L"便签内容:", owner, L"修改内部便签", old.c_str(), kPromptArea, nullptr)) return;
   text = ::Trim(text);
   if (text.empty()) {
-    Tell(hwnd(), L"便签不能为空！");
+    Tell(owner, L"便签不能为空！");
     return;
   }
   if (text == old) return;
@@ -339,16 +347,16 @@ void CPurchaseCheckWindow::OnChangeNote() {
     // The statement keeps another user's note unchanged, whatever the page says.
     if (!StockUtils::ChangeDocumentNote(kCheckNoteType, stock_documents_list::RowId(note), text)) {
       guard.Rollback();
-      Tell(hwnd(), kNotYours);
+      Tell(owner, kNotYours);
       return;
     }
     PurchaseUtils::InsertPurchaseLog(note.get_attribute_int(L"data-TargetID", 0), L"修改便签:由" + old + L"改为" + text);
     guard.Commit();
   } catch (const std::exception&) {
-    Tell(hwnd(), L"操作失败!");
+    Tell(owner, L"操作失败!");
     return;
   }
-  if (notes_) notes_.xcall("refresh", {});
+  if (notes) notes.xcall("refresh", {});
 }
 
 // ---- modes ----

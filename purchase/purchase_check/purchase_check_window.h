@@ -30,6 +30,16 @@ class CPurchaseCheckWindow : public CEmbeddedWindow {
   // one already there); false when the SKU could not be found.
   bool AddGoodsLine(int specId, const decimal& count, const std::wstring& remark);
 
+  // Shared with the SN check, whose notes and expected counts work the same way.
+  // A note of the order taken in (refused before one is); the purchase log gets its line.
+  static void AddNote(win::HWND owner, int orderId, const htmlayout::dom::element& notes);
+  // The first checked note, changed only by its creator.
+  static void ModifyNote(win::HWND owner, const htmlayout::dom::element& notes);
+  // The server's on-way counts into the goods rows' expected counts, written with
+  // `decimals` (whole numbers with sys_IntGoodsCount); true, with the message shown,
+  // when any changed or they could not be read.
+  static bool ReloadOnwayCounts(win::HWND owner, const htmlayout::dom::element& goods, int orderId, int decimals);
+
  private:
   // Choosing the order and taking counts in.
   void OnGetOrder();

@@ -1,6 +1,7 @@
 #include "services/purchase_utils/arrival_create.h"
 
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -58,10 +59,13 @@ ArrivalCreated CreateArrivalFromCounts(soci::session& s, const ArrivalFromCounts
   const int flagId = static_cast<int>(db::CellInt(head, 4));
 
   std::map<int, decimal> onway;
+  std::map<int, std::pair<decimal, decimal>> linePrices;
   ForEachRow(
-      "SELECT SpecID, OnwayCount FROM g_purchase_orderdetail WHERE OrderID=:OrderID FOR UPDATE", s,
+      "SELECT SpecID, OnwayCount, Price, PriceDis FROM g_purchase_orderdetail WHERE OrderID=:OrderID FOR UPDATE", s,
       [&](const soci::row& r) {
-        onway[static_cast<int>(db::CellInt(r, 0))] = CellDecimal(r, 1);
+        const int spec = static_cast<int>(db::CellInt(r, 0));
+        onway[spec] = CellDecimal(r, 1);
+        linePrices[spec] = {CellDecimal(r, 2), CellDecimal(r, 3)};
         return true;
       },
       {orderId});
@@ -91,7 +95,12 @@ ArrivalCreated CreateArrivalFromCounts(soci::session& s, const ArrivalFromCounts
   decimal goodsTotal;
   std::vector<db::SqlValues> released, figures, lines;
   const decimal zero(0);
-  for (const CheckedCountRow& row : in.rows) {
+  for (CheckedCountRow row : in.rows) {
+    if (in.pricesFromOrder) {
+      const auto p = linePrices.find(row.SpecID);
+      row.price = p != linePrices.end() ? p->second.first : decimal();
+      row.priceDis = p != linePrices.end() ? p->second.second : decimal();
+    }
     const decimal amount = row.price * row.priceDis * row.count;
     if (row.added) {
       if (onway.find(row.SpecID) == onway.end()) {

@@ -51,6 +51,9 @@ struct ArrivalFromCounts {
   std::vector<CheckedSnCode> snCodes;
   // Counts compared and written as whole numbers (sys_IntGoodsCount).
   bool wholeCounts = true;
+  // Prices and discounts taken from the locked order lines, not from the rows: the
+  // desk of a user who may not see them has none to send.
+  bool pricesFromOrder = false;
 };
 
 struct ArrivalCreated {

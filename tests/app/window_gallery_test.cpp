@@ -4631,3 +4631,94 @@ TEST_F(WindowGallery, TheBatchArrivalCheckFromThePurchaseMenuTicksOrdersScansAnd
     ExecuteSql(undo);
   CloseAll();
 }
+
+// 采  购 > SN码到库验货 as a new user: order CGB26509 taken in through the picker, the
+// goods chosen by its barcode, two SN codes scanned by typing and Enter, 保存.
+TEST_F(WindowGallery, TheSnArrivalCheckFromThePurchaseMenuScansCodesAndSaves) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID=26504");
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase")));
+  qvview::Pump();
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase #li_m_purchasestockin_sn")));
+  qvview::Pump();
+  CBaseWindow* desk = main->ActiveTabWindow();
+  ASSERT_TRUE(desk && GetWindowRegistryName(desk) == "PurchaseCheckSNWindow");
+  const win::HWND hd = desk->hwnd();
+  WaitForData(hd, desk->root());
+  std::filesystem::create_directories(Folder());
+  bool picked = false;
+  PostGuiTask([&] {
+    auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!box || GetWindowRegistryName(box) != "PurchaseOrderSelectWindow") return;
+    WaitForData(box->hwnd(), box->root());
+    htmlayout::input::ChooseOption(box->root().find_first(L"#search_cause"), json::value(6));
+    qvview::Pump();
+    htmlayout::input::TypeText(box->root().find_first(L"#search_item"), L"CGB26509");
+    htmlayout::input::Click(box->root().find_first(L"#btn_search"));
+    qvview::Pump();
+    if (const element row = box->root().find_first(L"#purchase_order_list > tr[rec_id='26509']")) {
+      htmlayout::input::DoubleClick(row);
+      qvview::Pump();
+      picked = true;
+    }
+    if (win::IsWindow(box->hwnd())) win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::Click(desk->root().find_first(L"#btn_get_order")));
+  qvview::Pump();
+  EXPECT_TRUE(picked) << "引用采购单>> opened no picker with the demo order";
+  EXPECT_TRUE(htmlayout::input::ChooseOption(desk->root().find_first(L"#sel_warehouselist"), json::value(26501)));
+  qvview::Pump();
+  const element edit = desk->root().find_first(L"#edit_barcode");
+  for (const wchar_t* code : {L"6926500000051", L"GAL-SN-1", L"GAL-SN-2"}) {
+    edit.set_focus();
+    htmlayout::input::TypeText(edit, code);
+    htmlayout::input::Key(*edit.document(), htmlayout::VK_RETURN, 0, L'\r');
+    qvview::Pump();
+  }
+  WaitForData(hd, desk->root());
+  EXPECT_EQ(desk->root().find_first(L"#goodstotalcount").text(), L"2.00");
+  std::string shown;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(hd, "String(document.querySelectorAll('#tab_goodssncode_list > tr').length)",
+                                        &shown) &&
+               shown == "3";
+      },
+      kWait))
+      << "SN rows in the view: " << shown;
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hd, (Folder() / "PurchaseCheckSNWindow-scanned.png").wstring()));
+  for (const std::string& b : ViewRules(hd, "PurchaseCheckSNWindow with codes scanned")) ADD_FAILURE() << b;
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(desk->root().find_first(L"#btn_save")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"操作成功"});
+  EXPECT_EQ(desk->root().find_first(L"#btn_save").text(), L"继续验货");
+  std::string codes;
+  ForEachServerRow("SELECT COUNT(*) FROM g_goods_sncode WHERE SpecID=26505 AND SNcode LIKE 'GAL-SN-%'",
+                   [&](const soci::row& r) {
+                     codes = db::CellText(r, 0);
+                     return false;
+                   });
+  EXPECT_EQ(codes, "2");
+
+  // The demo rows as they were.
+  for (const char* undo : {
+           "DELETE FROM g_goods_snlog WHERE SNID IN (SELECT SNID FROM g_goods_sncode WHERE SpecID=26505 AND SNID<>26501)",
+           "DELETE FROM g_goods_sncode WHERE SpecID=26505 AND SNID<>26501",
+           "DELETE FROM g_purchase_arrivallog WHERE AOrderID IN (SELECT AOrderID FROM g_purchase_arrivalorder WHERE "
+           "OrderID=26509)",
+           "DELETE FROM g_purchase_arrivalorderdetail WHERE AOrderID IN (SELECT AOrderID FROM "
+           "g_purchase_arrivalorder WHERE OrderID=26509)",
+           "DELETE FROM g_purchase_arrivalorder WHERE OrderID=26509",
+           "DELETE FROM g_purchase_log WHERE OrderID=26509",
+           "UPDATE g_purchase_orderdetail SET OnwayCount=5, GoodsCount=0 WHERE RecID=26511",
+           "UPDATE g_purchase_order SET CurStatus=1 WHERE OrderID=26509",
+           "UPDATE g_goods_goodsspec SET PurchaseCount=5 WHERE SpecID=26505",
+           "UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID=26504"})
+    ExecuteSql(undo);
+  CloseAll();
+}
