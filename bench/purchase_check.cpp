@@ -7,6 +7,10 @@
 //   BM_Save250  the save of a 250-line order counted in full (checks, arrival, lines,
 //               counts, state, logs in one transaction); bare: the bound inserts of
 //               the 250 arrival lines and the 500 rows of the session count table
+//   BM_SnScan1000  the goods chosen by its barcode, then 1,000 SN codes scanned at the
+//               SN arrival check (each a barcode lookup that misses, the registered-code
+//               count, the scanned-twice walk, the count raised, the code row added);
+//               bare: the 1,000 registered-code counts alone
 // The database is stopped and removed at the end.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
@@ -35,6 +39,8 @@ constexpr int kSaveOrder = 925002;  // 250 lines
 constexpr int kFirstSpec = 920001;
 constexpr int kSpecs = 250;
 constexpr int kScans = 500;
+constexpr int kSnOrder = 925003;  // one line expecting 2,000
+constexpr int kSnScans = 1000;
 
 struct Server : qvbench::OrderBenchServer {
   Server()
@@ -47,9 +53,13 @@ struct Server : qvbench::OrderBenchServer {
     ExecuteSql("INSERT INTO g_goods_barcode (SpecID, Barcode, GoodsCount, type) SELECT SpecID, CONCAT('69200', "
                "SpecID), 1, 0 FROM g_goods_goodsspec WHERE SpecID >= " + std::to_string(kFirstSpec));
     ExecuteSql("INSERT INTO g_purchase_order (OrderID, OrderNO, ProviderID, CurStatus, WarehouseIDList, PriceID) VALUES "
-               "(925001, 'CGBM925001', 25501, 1, '25501', 1), (925002, 'CGBM925002', 25501, 1, '25501', 1)");
+               "(925001, 'CGBM925001', 25501, 1, '25501', 1), (925002, 'CGBM925002', 25501, 1, '25501', 1), "
+               "(925003, 'CGBM925003', 25501, 1, '25501', 1)");
+    ExecuteSql("INSERT INTO g_purchase_orderdetail (OrderID, SpecID, PurchaseCount, OnwayCount, Price, PriceDis, "
+               "Amount) VALUES (925003, " + std::to_string(kFirstSpec) + ", 2000, 2000, 2, 1, 4000)");
     ResetOrders();
     for (int i = 0; i < kScans; ++i) codes.push_back(L"69200" + std::to_wstring(kFirstSpec + i % 200));
+    for (int i = 0; i < kSnScans; ++i) snCodes.push_back(L"BMSN-" + std::to_wstring(i));
   }
   // Both orders as before any check: every line still wholly on the way.
   void ResetOrders() {
@@ -66,6 +76,7 @@ struct Server : qvbench::OrderBenchServer {
     ExecuteSql("UPDATE g_purchase_order SET CurStatus=1 WHERE OrderID IN (925001, 925002)");
   }
   std::vector<std::wstring> codes;
+  std::vector<std::wstring> snCodes;
   qvbench::WindowBench windows;
 };
 
@@ -81,7 +92,8 @@ void Report(benchmark::State& state, Clock::duration own, Clock::duration ref, i
 
 // Opens the desk with the order chosen in its picker; `act` runs then, and the desk
 // is closed afterwards.
-void OnOrder(int orderId, std::function<void(htmlayout::CCoolWindow*)> act) {
+void OnOrder(int orderId, std::function<void(htmlayout::CCoolWindow*)> act,
+             const char* desk = "PurchaseCheckWindow") {
   PostGuiTask([&] {
     htmlayout::CCoolWindow* w = FirstOpenWindow();
     if (!w) return;
@@ -104,7 +116,15 @@ void OnOrder(int orderId, std::function<void(htmlayout::CCoolWindow*)> act) {
     act(w);
     if (FirstOpenWindow() == w && w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
   });
-  RunWindowModalByName("PurchaseCheckWindow", nullptr, nullptr, nullptr);
+  RunWindowModalByName(desk, nullptr, nullptr, nullptr);
+}
+
+// Types a code and Enter, as a scanner sends it.
+void ScanInto(const htmlayout::dom::element& edit, const std::wstring& code) {
+  edit.set_value(json::value(code));
+  edit.set_focus();
+  htmlayout::input::Key(*edit.document(), htmlayout::VK_RETURN, 0, L'\r');
+  qvview::Pump();
 }
 
 void BM_Scan500(benchmark::State& state) {
@@ -117,12 +137,7 @@ void BM_Scan500(benchmark::State& state) {
     OnOrder(kScanOrder, [&](htmlayout::CCoolWindow* w) {
       const htmlayout::dom::element edit = w->root().find_first(L"#edit_barcode");
       const auto t0 = Clock::now();
-      for (const std::wstring& code : server.codes) {
-        edit.set_value(json::value(code));
-        edit.set_focus();
-        htmlayout::input::Key(*edit.document(), htmlayout::VK_RETURN, 0, L'\r');
-        qvview::Pump();
-      }
+      for (const std::wstring& code : server.codes) ScanInto(edit, code);
       own += Clock::now() - t0;
       ok = ok && GetCtrlText(w, "#goodstotalcount", L"") == std::to_wstring(kScans);
     });
@@ -179,5 +194,34 @@ void BM_Save250(benchmark::State& state) {
   if (!ok) state.SkipWithError("the order was not saved");
 }
 BENCHMARK(BM_Save250)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SnScan1000(benchmark::State& state) {
+  Server& server = TheServer();
+  Clock::duration own{}, ref{};
+  int rounds = 0;
+  bool ok = true;
+  for (auto _ : state) {
+    ++rounds;
+    OnOrder(
+        kSnOrder,
+        [&](htmlayout::CCoolWindow* w) {
+          const htmlayout::dom::element edit = w->root().find_first(L"#edit_barcode");
+          ScanInto(edit, L"69200" + std::to_wstring(kFirstSpec));
+          const auto t0 = Clock::now();
+          for (const std::wstring& code : server.snCodes) ScanInto(edit, code);
+          own += Clock::now() - t0;
+          ok = ok && GetCtrlText(w, "#goodstotalcount", L"") == std::to_wstring(kSnScans) + L".00";
+        },
+        "PurchaseCheckSNWindow");
+    const auto t0 = Clock::now();
+    for (const std::wstring& code : server.snCodes)
+      qvbench::FetchCells("SELECT COUNT(1) FROM g_goods_sncode WHERE SpecID=:SpecID AND SNcode=:SNcode",
+                          {kFirstSpec, code});
+    ref += Clock::now() - t0;
+  }
+  Report(state, own, ref, rounds);
+  if (!ok) state.SkipWithError("the SN codes did not all count");
+}
+BENCHMARK(BM_SnScan1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
