@@ -11,6 +11,10 @@
 //               SN arrival check (each a barcode lookup that misses, the registered-code
 //               count, the scanned-twice walk, the count raised, the code row added);
 //               bare: the 1,000 registered-code counts alone
+//   BM_BatchScan1000  1,000 scans of ten SKUs into the batch arrival check over 20
+//               orders expecting five of each (each scan a barcode lookup and its
+//               allocation over the orders, oldest review first); bare: the 1,000
+//               barcode lookups alone
 // The database is stopped and removed at the end.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
@@ -30,6 +34,7 @@
 #include "db/sql/transaction_guard.h"
 #include "platform/htmlayout/input.h"
 #include "services/basic_tools/bound_insert.h"
+#include "support/stand_in_windows.h"
 
 namespace {
 
@@ -41,6 +46,9 @@ constexpr int kSpecs = 250;
 constexpr int kScans = 500;
 constexpr int kSnOrder = 925003;  // one line expecting 2,000
 constexpr int kSnScans = 1000;
+constexpr int kBatchFirstOrder = 925101;  // 20 orders, ten SKUs of five each
+constexpr int kBatchOrders = 20;
+constexpr int kBatchScans = 1000;
 
 struct Server : qvbench::OrderBenchServer {
   Server()
@@ -60,6 +68,17 @@ struct Server : qvbench::OrderBenchServer {
     ResetOrders();
     for (int i = 0; i < kScans; ++i) codes.push_back(L"69200" + std::to_wstring(kFirstSpec + i % 200));
     for (int i = 0; i < kSnScans; ++i) snCodes.push_back(L"BMSN-" + std::to_wstring(i));
+    const std::string orders = "WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                               std::to_string(kBatchOrders - 1) + ") ";
+    ExecuteSql("INSERT INTO g_purchase_order (OrderID, OrderNO, ProviderID, CurStatus, WarehouseIDList, PriceID, "
+               "CHKDate) " + orders + "SELECT " + std::to_string(kBatchFirstOrder) +
+               " + i, CONCAT('CGBM', " + std::to_string(kBatchFirstOrder) +
+               " + i), 25501, 1, '25501', 1, NOW() - INTERVAL (100 - i) HOUR FROM n");
+    ExecuteSql("INSERT INTO g_purchase_orderdetail (OrderID, SpecID, PurchaseCount, OnwayCount, Price, PriceDis, "
+               "Amount) SELECT po.OrderID, gs.SpecID, 5, 5, 2, 1, 10 FROM g_purchase_order po JOIN g_goods_goodsspec gs "
+               "ON gs.SpecID BETWEEN " + std::to_string(kFirstSpec) + " AND " + std::to_string(kFirstSpec + 9) +
+               " WHERE po.OrderID >= " + std::to_string(kBatchFirstOrder));
+    for (int i = 0; i < kBatchScans; ++i) batchCodes.push_back(L"69200" + std::to_wstring(kFirstSpec + i % 10));
   }
   // Both orders as before any check: every line still wholly on the way.
   void ResetOrders() {
@@ -77,6 +96,7 @@ struct Server : qvbench::OrderBenchServer {
   }
   std::vector<std::wstring> codes;
   std::vector<std::wstring> snCodes;
+  std::vector<std::wstring> batchCodes;
   qvbench::WindowBench windows;
 };
 
@@ -223,5 +243,47 @@ void BM_SnScan1000(benchmark::State& state) {
   if (!ok) state.SkipWithError("the SN codes did not all count");
 }
 BENCHMARK(BM_SnScan1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BatchScan1000(benchmark::State& state) {
+  Server& server = TheServer();
+  // The picker answers with the 20 orders, as a user ticking them would.
+  qvtest::StandInWindows picker;
+  picker.Register("PurchaseOrderSelectBatchWindow", 1, [](const qvtest::StandInRun&, void* p) {
+    std::wstring ids;
+    for (int i = 0; i < kBatchOrders; ++i) ids += (i ? L"," : L"") + std::to_wstring(kBatchFirstOrder + i);
+    static_cast<json::value*>(p)->set_item("OrderID", json::value(ids));
+  });
+  Clock::duration own{}, ref{};
+  int rounds = 0;
+  bool ok = true;
+  for (auto _ : state) {
+    ++rounds;
+    PostGuiTask([&] {
+      htmlayout::CCoolWindow* w = FirstOpenWindow();
+      if (!w) return;
+      w->root().find_first(L"#sel_providername").set_value(json::value(25501));
+      htmlayout::input::Click(w->root().find_first(L"#btn_get_order"));
+      qvview::Pump();
+      const htmlayout::dom::element edit = w->root().find_first(L"#edit_barcode");
+      const auto t0 = Clock::now();
+      for (const std::wstring& code : server.batchCodes) ScanInto(edit, code);
+      own += Clock::now() - t0;
+      ok = ok && GetCtrlText(w, "#goodstotalcount", L"") == std::to_wstring(kBatchScans) + L".0000";
+      if (FirstOpenWindow() == w && w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+    RunWindowModalByName("PurchaseCheckBatchWindow", nullptr, nullptr, nullptr);
+    const auto t0 = Clock::now();
+    for (const std::wstring& code : server.batchCodes)
+      qvbench::FetchCells(
+          "select gbar.SpecID,type,gs.GoodsID,gg.bNeedSNcode,gbar.GoodsCount from g_goods_barcode gbar  LEFT JOIN  "
+          "g_goods_goodsspec gs ON gbar.SpecID=gs.SpecID  LEFT JOIN g_goods_goodslist gg ON gg.GoodsID = gs.GoodsID  "
+          "where gbar.BarCode=:BarCode and gg.bBlockUp = 0 and gs.bBlockUp=0 ",
+          {code});
+    ref += Clock::now() - t0;
+  }
+  Report(state, own, ref, rounds);
+  if (!ok) state.SkipWithError("the scans did not all count");
+}
+BENCHMARK(BM_BatchScan1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
