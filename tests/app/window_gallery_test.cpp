@@ -4722,3 +4722,70 @@ TEST_F(WindowGallery, TheSnArrivalCheckFromThePurchaseMenuScansCodesAndSaves) {
     ExecuteSql(undo);
   CloseAll();
 }
+
+// 货品管理 > 包装管理 as a new user: the list, 新建 with a material saved as the new
+// default, 已停用 and 包装使用统计 over the demo's shipped orders.
+TEST_F(WindowGallery, ThePackagingMaterialsFromTheGoodsMenuSaveADefaultAndCountTheirUse) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_goods")));
+  qvview::Pump();
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_goods #li_m_goodspackage")));
+  qvview::Pump();
+  CBaseWindow* desk = main->ActiveTabWindow();
+  ASSERT_TRUE(desk && GetWindowRegistryName(desk) == "GoodsPackageWindow");
+  const win::HWND hd = desk->hwnd();
+  WaitForData(hd, desk->root());
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hd, (Folder() / "GoodsPackageWindow.png").wstring()));
+  for (const std::string& b : ViewRules(hd, "GoodsPackageWindow")) ADD_FAILURE() << b;
+
+  // Each dialog: its rules, then `act` in it.
+  const auto inDialog = [&](const char* name, const char* button, std::function<void(htmlayout::CCoolWindow*)> act) {
+    bool opened = false;
+    std::vector<std::string> rules;
+    PostGuiTask([&, name] {
+      auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
+          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+      if (!box || GetWindowRegistryName(box) != name) return;
+      opened = true;
+      WaitForData(box->hwnd(), box->root());
+      EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(box->hwnd(), (Folder() / (std::string(name) + ".png")).wstring()));
+      rules = ViewRules(box->hwnd(), name);
+      if (act) act(box);
+      if (win::IsWindow(box->hwnd()) && box->ModalResult == -1) win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+    ASSERT_TRUE(htmlayout::input::Click(desk->root().find_first(qv::Utf8ToWide(button).c_str())));
+    qvview::Pump();
+    EXPECT_TRUE(opened) << button << " opened no " << name;
+    for (const std::string& b : rules) ADD_FAILURE() << b;
+  };
+  boxes_.boxes.clear();
+  // Yes to making it the default in place of 标准纸箱, then 新建成功.
+  boxes_.answers = {win::IDYES, win::IDOK};
+  inDialog("GoodsNewPackageWindow", "#btn_new", [&](htmlayout::CCoolWindow* d) {
+    htmlayout::input::TypeText(d->root().find_first(L"[field=PackageName]"), L"画廊纸箱");
+    htmlayout::input::TypeText(d->root().find_first(L"[field=Barcode]"), L"QVGAL-BOX");
+    htmlayout::input::Click(d->root().find_first(L"[field=bAutomaticUse]"));
+    qvview::Pump();
+    htmlayout::input::Click(d->root().find_first(L"#btn_new"));
+    qvview::Pump();
+  });
+  std::string marked;
+  ForEachServerRow("SELECT GROUP_CONCAT(Barcode) FROM g_goods_package WHERE bAutomaticUse=1 AND bBlockUp=0",
+                   [&](const soci::row& r) {
+                     marked = db::CellText(r, 0);
+                     return false;
+                   });
+  EXPECT_EQ(marked, "QVGAL-BOX");
+  EXPECT_EQ(boxes_.boxes, (std::vector<std::wstring>{L"有其它包装为默认包装，是否设置此包装为默认包装?", L"新建成功"}));
+  inDialog("GoodsPackageBlockWindow", "#btn_block", {});
+  inDialog("GoodsPackageCountWindow", "#btn_count", {});
+
+  // The demo rows as they were.
+  ExecuteSql("DELETE FROM g_goods_package WHERE Barcode='QVGAL-BOX'");
+  ExecuteSql("UPDATE g_goods_package SET bAutomaticUse=1 WHERE Barcode='BOX0001'");
+  CloseAll();
+}
