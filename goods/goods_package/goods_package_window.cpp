@@ -162,7 +162,7 @@ void CGoodsNewPackageWindow::OnSave() {
   const std::wstring name = GetCtrlText(this, "[field=PackageName]", L"");
   if (name.empty()) {
     goods_package::Tell(hwnd(), L"包装名称不能为空");
-    SetCtrlState(this, "edit[field='PackageName']", htmlayout::STATE_FOCUS, 0);
+    SetCtrlState(this, "[field='PackageName']", htmlayout::STATE_FOCUS, 0);
     return;
   }
   const std::wstring barcode = GetCtrlText(this, "[field=Barcode]", L"");

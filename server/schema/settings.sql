@@ -88,9 +88,10 @@ CREATE TABLE `g_cfg_giftsetting` (
 
 CREATE TABLE `g_cfg_goodsspec` (
   `OptionClassID` INT NULL DEFAULT 0,
-  `OptionID` INT NULL DEFAULT 0,
+  `OptionID` INT NOT NULL AUTO_INCREMENT,
   `OptionName` VARCHAR(255) NULL DEFAULT '',
-  `OptionNO` VARCHAR(255) NULL DEFAULT ''
+  `OptionNO` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`OptionID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_cfg_inoutaccountlist` (

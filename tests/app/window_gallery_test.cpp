@@ -4789,3 +4789,65 @@ TEST_F(WindowGallery, ThePackagingMaterialsFromTheGoodsMenuSaveADefaultAndCountT
   ExecuteSql("UPDATE g_goods_package SET bAutomaticUse=1 WHERE Barcode='BOX0001'");
   CloseAll();
 }
+
+// 货品管理 > 规格管理 with the class 颜色 chosen, then the SKU generator as the goods editor
+// opens it for goods 21632: two colours by two sizes generated and listed.
+TEST_F(WindowGallery, TheSpecOptionsListAClassAndTheGeneratorListsItsCombinations) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_goods")));
+  qvview::Pump();
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_goods #li_m_spec_management")));
+  qvview::Pump();
+  CBaseWindow* desk = main->ActiveTabWindow();
+  ASSERT_TRUE(desk && GetWindowRegistryName(desk) == "SpecManagementWindow");
+  const win::HWND hd = desk->hwnd();
+  WaitForData(hd, desk->root());
+  EXPECT_TRUE(htmlayout::input::ChooseOption(desk->root().find_first(L"#wgt_class"), json::value(21621)));
+  qvview::Pump();
+  WaitForData(hd, desk->root());
+  std::string shown;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(hd, "String(document.querySelectorAll('#option_value_list > tr').length)",
+                                        &shown) &&
+               shown == "4";
+      },
+      kWait))
+      << "option rows in the view: " << shown;
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hd, (Folder() / "SpecManagementWindow-colours.png").wstring()));
+  for (const std::string& b : ViewRules(hd, "SpecManagementWindow with 颜色")) ADD_FAILURE() << b;
+
+  json::value goods = json::value::make_map();
+  goods.set_item("GoodsID", json::value(21632));
+  goods.set_item("SpecID", json::value(0));
+  goods.set_item("bMultiSpec", json::value(0));
+  bool seen = false;
+  std::vector<std::string> rules;
+  PostGuiTask([&] {
+    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!w || GetWindowRegistryName(w) != "GoodsSpecAutoWindow") return;
+    seen = true;
+    WaitForData(w->hwnd(), w->root());
+    for (const auto& [pos, ids] : {std::pair{0, L"21621,21622"}, std::pair{1, L"21624,21625"}}) {
+      const element dd =
+          w->root().find_first((L"[pos=" + std::to_wstring(pos) + L"] widget[type='select-dropdown']").c_str());
+      htmlayout::dd_checks_behavior::SetValue(dd, json::value(ids));
+      htmlayout::dd_checks_behavior::RebuildCaption(dd);
+    }
+    htmlayout::input::Click(w->root().find_first(L"#btn_auto"));
+    qvview::Pump();
+    WaitForData(w->hwnd(), w->root());
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "GoodsSpecAutoWindow-generated.png").wstring()));
+    rules = ViewRules(w->hwnd(), "GoodsSpecAutoWindow with four rows");
+    if (win::IsWindow(w->hwnd()) && w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  RunWindowModalByName("GoodsSpecAutoWindow", main->hwnd(), &goods, nullptr);
+  EXPECT_TRUE(seen);
+  for (const std::string& b : rules) ADD_FAILURE() << b;
+  CloseAll();
+}
