@@ -23,6 +23,8 @@ class BatchCheckOnServer : public PurchaseCheckOnServer {
   }
   void TearDown() override {
     RestoreBatchDemo();
+    // The demo keeps its goods blocked, away from the goods lists' cases.
+    Exec("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID IN (26501, 26502, 26504)");
     PurchaseCheckOnServer::TearDown();
   }
   void RestoreBatchDemo() {
