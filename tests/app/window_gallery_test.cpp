@@ -4743,8 +4743,8 @@ TEST_F(WindowGallery, TheTransferApprovalQueryAndStatisticsFromTheStockMenu) {
 
   CBaseWindow* count = open(L"li_m_transfercount", "TransferCountWindow");
   ASSERT_NE(count, nullptr);
-  SetCtrlText(count, "#date_begin", L"2026-11-01");
-  SetCtrlText(count, "#date_end", L"2026-12-31");
+  SetCtrlText(count, "#date_begin", L"2026-05-01");
+  SetCtrlText(count, "#date_end", L"2026-06-30");
   ASSERT_TRUE(htmlayout::input::Click(count->root().find_first(L"#btn_search")));
   qvview::Pump();
   WaitForData(count->hwnd(), count->root());

@@ -26,7 +26,7 @@ TEST_F(TransferCheck, ListsThePendingOrdersAndSearchesWithBoundPatterns) {
       {1, L"DB2026121824851", {24851}},
       {1, L"DB20261218", {24853, 24852, 24851}},  // a part of the number, pending orders only
       {2, L"门店 补货", {24851}},                  // blanks are wildcards: not 24856 (门店补货, 待入库)
-      {2, L"O'Neil", {}},                          // 24854's cause, but it awaits its stock-out
+      {2, L"D'Arcy", {}},                          // 24854's cause, but it awaits its stock-out
       {3, L"查询发货", {24853, 24852, 24851}},
       {5, L"zhang", {24853}},
       {1, L"' OR ''='", {}},

@@ -43,25 +43,25 @@ class TransferCount : public TransferQueryOnServer {
   }
 };
 
-const std::vector<std::string> kDecember{"24858|QV24851-GL|2026-12-05", "24858|QV24851-BL|2026-12-05"};
-const std::vector<std::string> kNovember{"24859|QV24851-GL|2026-11-20", "24859|QV24851-GL|2026-11-10"};
+const std::vector<std::string> kJune{"24858|QV24851-GL|2026-06-05", "24858|QV24851-BL|2026-06-05"};
+const std::vector<std::string> kMay{"24859|QV24851-GL|2026-05-20", "24859|QV24851-GL|2026-05-10"};
 
 TEST_F(TransferCount, ListsFinishedLinesWhoseCountsDidNotMatch) {
-  std::vector<std::string> all, lateNovember, byNumber, quoted, leafClass, parentClass, otherBrand, brand, badDate;
+  std::vector<std::string> all, lateMay, byNumber, quoted, leafClass, parentClass, otherBrand, brand, badDate;
   std::vector<std::string> shown;
   Open([&](htmlayout::CCoolWindow* w) {
     EXPECT_EQ(GetCtrlText(w, "#date_begin", L""), GetMonthStartText());
-    Dates(w, L"2026-11-01", L"2026-12-31");
+    Dates(w, L"2026-05-01", L"2026-06-30");
     Click(w, L"#btn_search");
     all = Lines(w);
-    Dates(w, L"2026-11-15", L"2026-11-30");
+    Dates(w, L"2026-05-15", L"2026-05-31");
     Click(w, L"#btn_search");
-    lateNovember = Lines(w);
-    Dates(w, L"2026-11-01", L"2026-12-31");
-    Type(w, L"#edt_transferno", L"DB2026120424858");
+    lateMay = Lines(w);
+    Dates(w, L"2026-05-01", L"2026-06-30");
+    Type(w, L"#edt_transferno", L"DB2026060424858");
     Click(w, L"#btn_search");
     byNumber = Lines(w);
-    Type(w, L"#edt_transferno", L"DB2026120424858' OR '1'='1");
+    Type(w, L"#edt_transferno", L"DB2026060424858' OR '1'='1");
     Click(w, L"#btn_search");
     quoted = Lines(w);
     Type(w, L"#edt_transferno", L"");
@@ -91,18 +91,18 @@ TEST_F(TransferCount, ListsFinishedLinesWhoseCountsDidNotMatch) {
     Click(w, L"#btn_search");
     badDate = Lines(w);
   });
-  std::vector<std::string> both = kDecember;
-  both.insert(both.end(), kNovember.begin(), kNovember.end());
+  std::vector<std::string> both = kJune;
+  both.insert(both.end(), kMay.begin(), kMay.end());
   // 24858's 袜子 (10/10/10) and 24857 (部分入库) are not listed.
   EXPECT_EQ(all, both);
-  EXPECT_EQ(lateNovember, (std::vector<std::string>{"24859|QV24851-GL|2026-11-20"}));
-  EXPECT_EQ(byNumber, kDecember);
+  EXPECT_EQ(lateMay, (std::vector<std::string>{"24859|QV24851-GL|2026-05-20"}));
+  EXPECT_EQ(byNumber, kJune);
   EXPECT_TRUE(quoted.empty());
   EXPECT_TRUE(leafClass.empty());
   EXPECT_EQ(parentClass, both);
   EXPECT_TRUE(otherBrand.empty());
   EXPECT_EQ(brand, both);
-  EXPECT_EQ(shown, (std::vector<std::string>{"4", "2026-11-01", "month", "-1"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"4", "2026-05-01", "month", "-1"}));
   EXPECT_TRUE(badDate.empty());
 }
 
@@ -117,7 +117,7 @@ TEST_F(TransferCount, TheGoodsButtonChoosesThenClearsAndARowOpensItsOrder) {
   std::wstring box, button, cleared;
   std::vector<std::string> socks, again;
   Open([&](htmlayout::CCoolWindow* w) {
-    Dates(w, L"2026-11-01", L"2026-12-31");
+    Dates(w, L"2026-05-01", L"2026-06-30");
     Click(w, L"#btn_select_goodsno");
     box = GetCtrlText(w, "#edt_goodsno", L"");
     button = GetCtrlText(w, "#btn_select_goodsno", L"");

@@ -69,7 +69,7 @@ TEST_F(TransferSearch, NineSearchesAndTheStatusFilter) {
       {3, L"查询 袜子", {24851, 24854, 24863, 24864, 24858}},
       {4, L"QV24851-BL", {24852, 24862, 24858, 24861}},
       {5, L"6948500000004", {24857}},  // the pack's own barcode
-      {6, L"O'Neil", {24854}},
+      {6, L"D'Arcy", {24854}},
       {7, L"查询发货", kAll},
       {8, L"调拨 收货", kAll},
       {9, L"zhangmin", {24853, 24859}},
@@ -276,7 +276,7 @@ TEST_F(TransferSearch, ADoubleClickOpensTheOrdersDetail) {
     });
     DoubleClick(Row(List(w), 24858));
   });
-  EXPECT_EQ(head, L"DB2026120424858|已完成|调拨查询发货仓|门店补货|");
+  EXPECT_EQ(head, L"DB2026060424858|已完成|调拨查询发货仓|门店补货|");
   EXPECT_EQ(lines, (std::vector<int>{24858, 24859, 24860}));
 }
 
@@ -337,7 +337,7 @@ TEST_F(TransferSearch, TheCheckedOrdersLinesAreExportedWithTheirStatusCaption) {
   std::ifstream in(file);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::size_t rows = 0;
-  for (std::size_t at = text.find("DB2026120424858"); at != std::string::npos; at = text.find("DB2026120424858", at + 1))
+  for (std::size_t at = text.find("DB2026060424858"); at != std::string::npos; at = text.find("DB2026060424858", at + 1))
     ++rows;
   EXPECT_EQ(rows, 3u) << text;
   EXPECT_NE(text.find("已完成"), std::string::npos);
