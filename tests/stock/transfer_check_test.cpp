@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "stock/transfer_check/transfer_check_window.h"
 #include "transfer_query_fixture.h"
 
 namespace in = htmlayout::input;
@@ -158,6 +159,31 @@ TEST_F(TransferCheck, CancelAsksAndRefusesAnOrderThatMovedOn) {
   EXPECT_EQ(Log(24851), (std::vector<std::string>{"调拨开单", "取消调拨单"}));
   EXPECT_EQ(Status(24853), "2");
   EXPECT_TRUE(Log(24853).empty());
+}
+
+// What reaches the server for a typed keyword: the column and the pending status as
+// code, the keyword only inside the bound pattern.
+TEST(TransferCheckSearch, TheKeywordTravelsAsTheBoundPattern) {
+  struct Case {
+    int field;
+    const wchar_t* keyword;
+    const char* column;
+    const char* pattern;
+  } cases[] = {
+      {1, L"DB 2026", "st.TransferNO", "%DB%2026%"},
+      {2, L"O'Neil\u3000补货", "st.TheCause", "%O'Neil%补货%"},
+      {3, L"a\\b_%", "wout.WarehouseName", "%a\\\\b_%%"},
+      {4, L"';--", "win.WarehouseName", "%';--%"},
+      {5, L"zhang", "u.UserName", "%zhang%"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    const db::SqlFilter f = transfer_check::SearchFilter(c.field, c.keyword);
+    EXPECT_EQ(f.text(), std::string(" and ") + c.column + " like :Keyword AND st.Status =0");
+    ASSERT_EQ(f.values().size(), 1u);
+    EXPECT_EQ(f.values()[0].second.AsText(), c.pattern);
+  }
+  EXPECT_EQ(transfer_check::SearchFilter(9, L"x").text(), " AND st.Status =0");
 }
 
 }  // namespace
