@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
+#include "services/list_export/export_field_window.h"
 #include "stock/transfer_check/transfer_check_window.h"
+#include "support/test_paths.h"
 #include "transfer_query_fixture.h"
 
 namespace in = htmlayout::input;
@@ -159,6 +163,28 @@ TEST_F(TransferCheck, CancelAsksAndRefusesAnOrderThatMovedOn) {
   EXPECT_EQ(Log(24851), (std::vector<std::string>{"调拨开单", "取消调拨单"}));
   EXPECT_EQ(Status(24853), "2");
   EXPECT_TRUE(Log(24853).empty());
+}
+
+TEST_F(TransferCheck, TheExportWritesTheFirstCheckedOrdersLinesWithWholeCounts) {
+  TempDir dir;
+  const std::filesystem::path file = dir / "lines.csv";
+  Open([&](htmlayout::CCoolWindow* w) {
+    Choose(w, 24851);
+    StandIns().Register("ExportFieldWindow", 1, [&](const StandInRun&, void* p) {
+      static_cast<ListExport::ExportFieldChoice*>(p)->kind = ListExport::FileKind::Csv;
+    });
+    boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+    Click(w, L"#btn_export");
+  });
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 3u);  // captions and 24851's two lines
+  EXPECT_NE(lines[1].find("QV24851-GL"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find(",3,"), std::string::npos) << lines[1];  // 3.0000 ordered
+  EXPECT_EQ(lines[1].find("3.0000"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find("QV24852-W"), std::string::npos) << lines[2];
 }
 
 // What reaches the server for a typed keyword: the column and the pending status as
