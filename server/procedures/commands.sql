@@ -456,7 +456,8 @@ BEGIN
 END$$
 
 -- Outer warehouses: kind 1 orders as before, kind 2 purchase orders (the warehouse
--- must be in the order's list), kind 3 returns (the return's outer warehouse), kinds 5
+-- must be in the order's list), kind 3 returns (the return's outer warehouse), kind 4
+-- outsourced transfers (their source warehouse), kinds 5
 -- and 6 stock-ins and stock-outs (the document's warehouse).
 DROP PROCEDURE IF EXISTS `EXT_outer_deliver_order`$$
 CREATE PROCEDURE `EXT_outer_deliver_order`(IN `pWarehouseID` INT, IN `pMode` INT, IN `pTradeID` INT)
@@ -474,6 +475,13 @@ BEGIN
       SELECT 10 AS `Code`, 1 AS `Flag`, CONCAT('退货单已接收,外部单号WR', pWarehouseID, '-', pTradeID) AS `Msg`;
     ELSE
       SELECT 10 AS `Code`, 0 AS `Flag`, '外部系统没有该仓库的此退货单' AS `Msg`;
+    END IF;
+  ELSEIF pMode = 4 THEN
+    IF EXISTS (SELECT 1 FROM `g_stock_transfer` WHERE `TransferID` = pTradeID AND `OutWarehouseID` = pWarehouseID
+               AND `bOuterOrder` >= 1) THEN
+      SELECT 10 AS `Code`, 1 AS `Flag`, CONCAT('调拨单已接收,外部单号WT', pWarehouseID, '-', pTradeID) AS `Msg`;
+    ELSE
+      SELECT 10 AS `Code`, 0 AS `Flag`, '外部系统没有该仓库的此调拨单' AS `Msg`;
     END IF;
   ELSEIF pMode = 5 THEN
     IF EXISTS (SELECT 1 FROM `g_stock_stockin` WHERE `StockinID` = pTradeID AND `WarehouseID` = pWarehouseID) THEN

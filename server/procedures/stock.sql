@@ -267,21 +267,73 @@ BEGIN
   DO 0;
 END$$
 
--- Reference stub.
+-- Stand-in: approves a transfer awaiting its approval (0 -> 1) and answers its number;
+-- refuses another status or an order without lines.
 DROP PROCEDURE IF EXISTS `SP_TRANSFER_CHECK`$$
 CREATE PROCEDURE `SP_TRANSFER_CHECK`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), OUT `TransferNO` VARCHAR(1024), IN `OperatorID` INT, IN `TransferID` INT)
 BEGIN
-  SET `Code` = 0;
-  SET `ErrorMsg` = '';
-  SET `TransferNO` = '';
+  DECLARE vStatus INT DEFAULT NULL;
+  DECLARE vNo VARCHAR(1024) DEFAULT '';
+  SELECT t.`Status`, IFNULL(t.`TransferNO`, '') INTO vStatus, vNo FROM `g_stock_transfer` t
+    WHERE t.`TransferID` = `TransferID` FOR UPDATE;
+  SET `TransferNO` = vNo;
+  IF vStatus IS NULL THEN
+    SET `Code` = 1, `ErrorMsg` = '调拨单不存在';
+  ELSEIF vStatus <> 0 THEN
+    SET `Code` = 2, `ErrorMsg` = '调拨单不是待审核状态';
+  ELSEIF NOT EXISTS (SELECT 1 FROM `g_stock_transferdetail` d WHERE d.`TransferID` = `TransferID`) THEN
+    SET `Code` = 3, `ErrorMsg` = '调拨单没有货品';
+  ELSE
+    UPDATE `g_stock_transfer` SET `Status` = 1 WHERE `g_stock_transfer`.`TransferID` = `TransferID`;
+    SET `Code` = 0, `ErrorMsg` = '';
+  END IF;
 END$$
 
--- Reference stub.
+-- Stand-in: writes off the checked transfer stock-ins (type 2) of a finished transfer:
+-- their goods leave the target warehouse's stock and positions and are in transit
+-- again, the lines have nothing received, and the order awaits its stock-in (2).
+-- Refused when the order is not finished or a SKU's stock would go below zero.
 DROP PROCEDURE IF EXISTS `SP_TRANSFER_WRITEOFF_STOCKINORDERS`$$
 CREATE PROCEDURE `SP_TRANSFER_WRITEOFF_STOCKINORDERS`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `TransferID` INT)
 BEGIN
-  SET `ResultCode` = 0;
-  SET `ErrorMsg` = '';
+  DECLARE vStatus INT DEFAULT NULL;
+  DECLARE vShortSpec INT DEFAULT NULL;
+  SELECT t.`Status` INTO vStatus FROM `g_stock_transfer` t WHERE t.`TransferID` = `TransferID` FOR UPDATE;
+  SELECT x.`SpecID` INTO vShortSpec FROM (
+      SELECT si.`WarehouseID`, d.`SpecID`, SUM(d.`GoodsCount`) AS `Cnt` FROM `g_stock_stockin` si
+      JOIN `g_stock_stockindetail` d ON d.`StockinID` = si.`StockinID`
+      WHERE si.`TargetID` = `TransferID` AND si.`OperationType` = 2 AND si.`Status` = 1
+      GROUP BY si.`WarehouseID`, d.`SpecID`) x
+    LEFT JOIN `g_stock_spec` ss ON ss.`SpecID` = x.`SpecID` AND ss.`WarehouseID` = x.`WarehouseID`
+    WHERE IFNULL(ss.`Stock`, 0) - x.`Cnt` < 0 ORDER BY x.`SpecID` LIMIT 1;
+  IF IFNULL(vStatus, -99) <> 3 THEN
+    SET `ResultCode` = 1, `ErrorMsg` = '调拨单不是已完成状态';
+  ELSEIF vShortSpec IS NOT NULL THEN
+    SET `ResultCode` = 2, `ErrorMsg` = CONCAT('库存不足，不能撤销入库，单品ID：', vShortSpec);
+  ELSE
+    UPDATE `g_stock_spec` ss JOIN (
+        SELECT si.`WarehouseID`, d.`SpecID`, SUM(d.`GoodsCount`) AS `Cnt` FROM `g_stock_stockin` si
+        JOIN `g_stock_stockindetail` d ON d.`StockinID` = si.`StockinID`
+        WHERE si.`TargetID` = `TransferID` AND si.`OperationType` = 2 AND si.`Status` = 1
+        GROUP BY si.`WarehouseID`, d.`SpecID`) x ON x.`SpecID` = ss.`SpecID` AND x.`WarehouseID` = ss.`WarehouseID`
+      SET ss.`Stock` = ss.`Stock` - x.`Cnt`, ss.`TransferCount` = ss.`TransferCount` + x.`Cnt`;
+    UPDATE `g_stock_positions` sp JOIN (
+        SELECT si.`WarehouseID`, d.`SpecID`, d.`PositionsID`, SUM(d.`GoodsCount`) AS `Cnt` FROM `g_stock_stockin` si
+        JOIN `g_stock_stockindetail` d ON d.`StockinID` = si.`StockinID`
+        WHERE si.`TargetID` = `TransferID` AND si.`OperationType` = 2 AND si.`Status` = 1
+        GROUP BY si.`WarehouseID`, d.`SpecID`, d.`PositionsID`) x
+        ON x.`SpecID` = sp.`SpecID` AND x.`PositionsID` = sp.`PositionsID` AND x.`WarehouseID` = sp.`WarehouseID`
+      SET sp.`Stock` = sp.`Stock` - x.`Cnt`;
+    INSERT INTO `g_stockin_log` (`StockID`, `Content`, `OperatorID`)
+      SELECT si.`StockinID`, '调拨单撤销入库', `OperatorID` FROM `g_stock_stockin` si
+      WHERE si.`TargetID` = `TransferID` AND si.`OperationType` = 2 AND si.`Status` = 1;
+    UPDATE `g_stock_stockin` si SET si.`Status` = -1, si.`bWriteOff` = 1, si.`WriteOffID` = `OperatorID`
+      WHERE si.`TargetID` = `TransferID` AND si.`OperationType` = 2 AND si.`Status` = 1;
+    UPDATE `g_stock_transferdetail` d SET d.`TransferinCount` = 0 WHERE d.`TransferID` = `TransferID`;
+    UPDATE `g_stock_transfer` t SET t.`Status` = 2 WHERE t.`TransferID` = `TransferID`;
+    INSERT INTO `g_stock_transferlog` (`TransferID`, `Content`, `OperatorID`) VALUES (`TransferID`, '撤销入库', `OperatorID`);
+    SET `ResultCode` = 0, `ErrorMsg` = '';
+  END IF;
 END$$
 
 -- Books the lines of a stock-in awaiting its check into the SKU's stock and its
@@ -419,6 +471,12 @@ BEGIN
             WHERE d.`StockoutID` = `StockoutID` GROUP BY d.`PositionsID`, d.`SpecID`) t
         ON t.`PositionsID` = sp.`PositionsID` AND t.`SpecID` = sp.`SpecID`
       SET sp.`Stock` = sp.`Stock` + t.`Cnt`;
+    -- A transfer's stock-out booked its goods in transit towards the target warehouse.
+    UPDATE `g_stock_spec` ss JOIN `g_stock_stockout` so ON so.`StockoutID` = `StockoutID` AND so.`OperationType` = 2
+      JOIN `g_stock_transfer` t ON t.`TransferID` = so.`BillID` AND ss.`WarehouseID` = t.`InWarehouseID`
+      JOIN (SELECT d.`SpecID`, SUM(d.`GoodsCount`) AS `Cnt` FROM `g_stock_stockoutdetail` d
+            WHERE d.`StockoutID` = `StockoutID` GROUP BY d.`SpecID`) x ON x.`SpecID` = ss.`SpecID`
+      SET ss.`TransferCount` = GREATEST(ss.`TransferCount` - x.`Cnt`, 0);
     UPDATE `g_stock_stockout` SET `Status` = -1, `bWriteOff` = 1 WHERE `g_stock_stockout`.`StockoutID` = `StockoutID`;
     INSERT INTO `g_stockout_log` (`StockID`, `Content`, `OperatorID`) VALUES (`StockoutID`, CONCAT('冲销出库单', IFNULL(`Remark`, '')), `OperatorID`);
     SET `Code` = 0;

@@ -235,7 +235,9 @@ CREATE TABLE `g_stock_stockin` (
   `Status` INT NULL DEFAULT 0,
   `StockinNO` VARCHAR(255) NULL DEFAULT '',
   `TheCause` VARCHAR(255) NULL DEFAULT '',
-  PRIMARY KEY (`StockinID`)
+  PRIMARY KEY (`StockinID`),
+  -- The transfer lists reach a transfer's stock-ins by it: key added.
+  KEY `IDX_TargetID` (`TargetID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_stock_stockindetail` (
@@ -270,7 +272,9 @@ CREATE TABLE `g_stock_stockout` (
   `StockoutNO` VARCHAR(255) NULL DEFAULT '',
   `TheCause` VARCHAR(255) NULL DEFAULT '',
   `WriteOffType` INT NULL DEFAULT 0,
-  PRIMARY KEY (`StockoutID`)
+  PRIMARY KEY (`StockoutID`),
+  -- A business document's stock-outs are found by it: key added.
+  KEY `IDX_BillID` (`BillID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_stock_stockoutdetail` (
@@ -330,7 +334,9 @@ CREATE TABLE `g_stock_transferdetail` (
   `Remark` VARCHAR(1024) NULL DEFAULT '',
   `TransferinCount` DECIMAL(19,4) NULL DEFAULT 0,
   `TransferoutCount` DECIMAL(19,4) NULL DEFAULT 0,
-  PRIMARY KEY (`RecID`)
+  PRIMARY KEY (`RecID`),
+  -- An order's lines are read by it: key added.
+  KEY `IDX_TransferID` (`TransferID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_stock_transferlog` (

@@ -8,7 +8,9 @@
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
+#include "services/ext_command/ext_command.h"
 #include "services/basic_tools/current_user.h"
+#include "services/basic_tools/lookups.h"
 #include "services/basic_tools/sys_config.h"
 #include "services/stock_utils/stock_documents.h"
 #include "services/stock_utils/stock_logs.h"
@@ -206,6 +208,34 @@ TransferSaveResult ReceiveTransfer(const TransferMove& move) {
   }
   InsertTransferLog(move.TransferID, L"调拨入库", BasicTools::GetCurrentUserId());
   guard.Commit();
+  return {};
+}
+
+TransferDeliverResult DeliverTransferToOuter(int transferId, int outWarehouseId, int requiredStatus) {
+  soci::session& s = *CreateDbConnection();
+  if (requiredStatus >= kTransferCancelled) {
+    int status = -2;
+    soci::indicator ind = soci::i_null;
+    RunSql(s, "select Status from g_stock_transfer where TransferID=:TransferID"), soci::into(status, ind),
+        soci::use(transferId);
+    if (!s.got_data() || ind != soci::i_ok || status != requiredStatus) return {kDeliverWrongStatus, L"调拨单状态不正确"};
+  }
+  const std::wstring outerNo = BasicTools::GenerateDocumentNo(L"g_stock_transfer", L"OuterOrderNO");
+  if (outerNo.empty()) return {kDeliverNoNumber, {}};
+  ExecuteSql("update g_stock_transfer set OuterOrderNO = :OuterOrderNO where TransferID=:TransferID",
+             {outerNo, transferId});
+  int unused = 0, ok = 0;
+  std::wstring answer;
+  ExtCommand("outer", "deliver_order")
+      .Arg(outWarehouseId)
+      .Arg(4)
+      .Arg(transferId)
+      .Answer(unused)
+      .Answer(ok)
+      .Answer(answer)
+      .Run();
+  if (ok != 1) return {kDeliverRefused, answer};
+  ExecuteSql("update g_stock_transfer set Status=4 where TransferID=:TransferID", {transferId});
   return {};
 }
 

@@ -68,4 +68,20 @@ TransferSaveResult TakeTransferOut(const TransferMove& move);
 // than was sent, whatever other receipts of the order did meanwhile.
 TransferSaveResult ReceiveTransfer(const TransferMove& move);
 
+enum TransferDeliverCode : int {
+  kDeliverAccepted = 0,     // the order is now 4 (正在递交)
+  kDeliverNoNumber = 1,     // no outer number; the number service has told why
+  kDeliverRefused = 2,      // `message` is the outer system's answer
+  kDeliverWrongStatus = 3,  // the order moved on meanwhile
+};
+struct TransferDeliverResult {
+  int code = kDeliverAccepted;
+  std::wstring message;
+};
+// Hands an outsourced transfer to its warehouse's system under a new `OuterOrderNO`,
+// stored before the submission so that a refused attempt never reuses it. With
+// `requiredStatus` >= -1 the order must still be in that status. Writes no log line.
+// Database errors raise.
+TransferDeliverResult DeliverTransferToOuter(int transferId, int outWarehouseId, int requiredStatus = -99);
+
 }  // namespace StockUtils

@@ -40,6 +40,7 @@
 #include "services/list_import/import_excel.h"
 #include "support/transfer_demo.h"
 #include "support/transfer_editor_demo.h"
+#include "support/transfer_query_demo.h"
 #include "platform/htmlayout/input.h"
 #include "platform/base/textconv.h"
 #include "platform/display/display.h"
@@ -115,6 +116,7 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"TradeChangeGoodsWindow", "opened with the order's goods line (无效的界面交互)"},
     {"TradeCommonGoodsWindow", "opened with the orders to change (无效的传入参数!)"},
     {"TradeSplitGoodsWindow", "opened with the order to split (无效的传入参数!)"},
+    {"TransferDetailWindow", "opened with a transfer id (参数错误)"},
 };
 
 // Windows that still break a rule, with the rule: reported on every run, and the
@@ -4528,6 +4530,128 @@ TEST_F(WindowGallery, ThePurchaseReturnSendListAndItsDialogsFromTheMenu) {
     ExecuteSql(undo);
   ExecuteSql("UPDATE g_stock_spec SET Stock=" + towels + " WHERE RecID=27101");
   ExecuteSql("UPDATE g_stock_spec SET Stock=" + cups + " WHERE RecID=27102");
+  CloseAll();
+}
+
+// 库 存 > 货品调拨 as a supervisor goes through it: a pending order approved in 调拨单审核,
+// a taken-out order's context menu and stock-out write-off in 调拨单查询, its detail and a
+// print preview, then 调拨异常统计 over two months; every window within the rules.
+TEST_F(WindowGallery, TheTransferApprovalQueryAndStatisticsFromTheStockMenu) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  qvtest::RestoreTransferQueryDemo(*CreateDbConnection());
+  const auto open = [&](const wchar_t* id, const char* name) -> CBaseWindow* {
+    for (const char* path : {"#li_stock", "#li_transfer"}) {
+      EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
+      qvview::Pump();
+    }
+    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(std::wstring(L"#li_transfer #") + id)));
+    qvview::Pump();
+    CBaseWindow* w = main->ActiveTabWindow();
+    EXPECT_TRUE(w && GetWindowRegistryName(w) == name) << name;
+    if (w) WaitForData(w->hwnd(), w->root());
+    return w && GetWindowRegistryName(w) == name ? w : nullptr;
+  };
+  const auto one = [](const std::string& sql) {
+    std::string out;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      out = db::CellText(r, 0);
+      return false;
+    });
+    return out;
+  };
+  const auto row = [](CBaseWindow* w, const wchar_t* list, int id) {
+    return w->root().find_first(std::wstring(list) + L" > tr[rec_id='" + std::to_wstring(id) + L"']");
+  };
+  // Runs `act` in the modal window the next step opens, if it is `name`, then closes it.
+  const auto inDialog = [](const char* name, std::function<void(CBaseWindow*)> act, bool* seen) {
+    PostGuiTask([name, act, seen] {
+      auto* d = reinterpret_cast<CBaseWindow*>(win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+      if (!d || GetWindowRegistryName(d) != name) return;
+      *seen = true;
+      WaitForData(d->hwnd(), d->root());
+      act(d);
+      if (win::IsWindow(d->hwnd())) win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+  };
+  std::filesystem::create_directories(Folder());
+
+  CBaseWindow* check = open(L"li_m_transfercheck", "TransferCheckWindow");
+  ASSERT_NE(check, nullptr);
+  const element pending = row(check, L"#transfer_list", 24851);
+  ASSERT_TRUE(pending);
+  htmlayout::input::Click(pending);
+  qvview::Pump();
+  WaitForData(check->hwnd(), check->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(check->hwnd(), (Folder() / "TransferCheckWindow-lines.png").wstring()));
+  for (const std::string& b : ViewRules(check->hwnd(), "TransferCheckWindow with lines")) ADD_FAILURE() << b;
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDOK};
+  ASSERT_TRUE(htmlayout::input::Click(check->root().find_first(L"#btn_ok")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"审核完成"});
+  EXPECT_EQ(one("SELECT Status FROM g_stock_transfer WHERE TransferID=24851"), "1");
+
+  CBaseWindow* search = open(L"li_m_transfersearch", "TransferSearchWindow");
+  ASSERT_NE(search, nullptr);
+  const win::HWND hs = search->hwnd();
+  const element out = row(search, L"#transfer_list", 24856);
+  ASSERT_TRUE(out);
+  htmlayout::input::Click(out);
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::RightClick(out));
+  qvview::Pump();
+  WaitForData(hs, search->root());
+  std::string menu;
+  for (const wchar_t* item :
+       {L"#mnu_transfer_cancel", L"#mnu_transferout_writeoff", L"#mnu_transferin_writeoff", L"#mnu_transfer_stop"})
+    menu += search->root().find_first(item).get_state(htmlayout::STATE_DISABLED) ? '0' : '1';
+  EXPECT_EQ(menu, "0100");
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hs, (Folder() / "TransferSearchWindow-context.png").wstring()));
+  for (const std::string& b : ViewRules(hs, "TransferSearchWindow with its context menu")) ADD_FAILURE() << b;
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDOK};
+  ASSERT_TRUE(htmlayout::input::Click(search->root().find_first(L"#mnu_transferout_writeoff")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"撤销出库成功"});
+  EXPECT_EQ(one("SELECT Status FROM g_stock_transfer WHERE TransferID=24856"), "1");
+
+  bool detailSeen = false;
+  inDialog("TransferDetailWindow", [&](CBaseWindow* d) {
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(d->hwnd(), (Folder() / "TransferDetailWindow-24858.png").wstring()));
+    for (const std::string& b : ViewRules(d->hwnd(), "TransferDetailWindow")) ADD_FAILURE() << b;
+  }, &detailSeen);
+  const element done = row(search, L"#transfer_list", 24858);
+  ASSERT_TRUE(done);
+  htmlayout::input::DoubleClick(done);
+  qvview::Pump();
+  EXPECT_TRUE(detailSeen) << "a double click opened no detail";
+
+  bool previewSeen = false;
+  inDialog("StockTransferPrintWindow", [&](CBaseWindow* d) {
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(d->hwnd(), (Folder() / "StockTransferPrintWindow-24858.png").wstring()));
+    for (const std::string& b : ViewRules(d->hwnd(), "StockTransferPrintWindow from the query")) ADD_FAILURE() << b;
+  }, &previewSeen);
+  htmlayout::input::Click(row(search, L"#transfer_list", 24858));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::Click(search->root().find_first(L"#btn_print")));
+  qvview::Pump();
+  EXPECT_TRUE(previewSeen) << "打印 with 打印预览 opened no preview";
+
+  CBaseWindow* count = open(L"li_m_transfercount", "TransferCountWindow");
+  ASSERT_NE(count, nullptr);
+  SetCtrlText(count, "#date_begin", L"2026-05-01");
+  SetCtrlText(count, "#date_end", L"2026-06-30");
+  ASSERT_TRUE(htmlayout::input::Click(count->root().find_first(L"#btn_search")));
+  qvview::Pump();
+  WaitForData(count->hwnd(), count->root());
+  EXPECT_EQ(count->root().select_all(L"#transfer_count_list > tr[rec_id]").size() >= 4u, true);
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(count->hwnd(), (Folder() / "TransferCountWindow-two-months.png").wstring()));
+  for (const std::string& b : ViewRules(count->hwnd(), "TransferCountWindow over two months")) ADD_FAILURE() << b;
+
+  qvtest::RestoreTransferQueryDemo(*CreateDbConnection());
   CloseAll();
 }
 
