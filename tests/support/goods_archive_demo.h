@@ -12,6 +12,24 @@
 
 namespace qvtest {
 
+// Classes and brands the cases made take the next free ids, which later demo files
+// may have moved above the archive's range: what lies above the highest ids of the
+// first call was made by a case. A fixture whose cases make classes calls this in its
+// SetUp, so the first call sees the demo alone.
+inline const std::pair<std::string, std::string>& DemoClassBrandCeiling() {
+  static const auto highest = [] {
+    std::pair<std::string, std::string> ids;
+    ForEachServerRow("SELECT IFNULL(MAX(ClassID), 0), (SELECT IFNULL(MAX(BrandID), 0) FROM g_goods_goodsbrand) FROM "
+                     "g_goods_goodsclass",
+                     [&](const soci::row& r) {
+                       ids = {db::CellText(r, 0), db::CellText(r, 1)};
+                       return false;
+                     });
+    return ids;
+  }();
+  return highest;
+}
+
 inline void RestoreGoodsArchiveDemo(soci::session& s) {
   static const char* const kTables[][2] = {
       {"g_cfg_sys", "RecID"},           {"g_cfg_recordflag", "FlagID"},    {"g_cfg_logisticlist", "LogisticID"},
@@ -26,19 +44,7 @@ inline void RestoreGoodsArchiveDemo(soci::session& s) {
   };
   for (const auto& t : kTables)
     ExecuteWithValues(s, std::string("DELETE FROM ") + t[0] + " WHERE " + t[1] + " BETWEEN 20101 AND 20199");
-  // Classes and brands the cases made take the next free ids, which later demo files
-  // may have moved above this file's range: what lies above the first call's highest
-  // id was made by a case.
-  static const auto highest = [] {
-    std::pair<std::string, std::string> ids;
-    ForEachServerRow("SELECT IFNULL(MAX(ClassID), 0), (SELECT IFNULL(MAX(BrandID), 0) FROM g_goods_goodsbrand) FROM "
-                     "g_goods_goodsclass",
-                     [&](const soci::row& r) {
-                       ids = {db::CellText(r, 0), db::CellText(r, 1)};
-                       return false;
-                     });
-    return ids;
-  }();
+  const auto& highest = DemoClassBrandCeiling();
   ExecuteWithValues(s, "DELETE FROM g_goods_goodsclass WHERE ClassID > " + highest.first);
   ExecuteWithValues(s, "DELETE FROM g_goods_goodsbrand WHERE BrandID > " + highest.second);
   // Edit-log rows the cases wrote for these goods.
