@@ -115,6 +115,8 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"TradeChangeGoodsWindow", "opened with the order's goods line (无效的界面交互)"},
     {"TradeCommonGoodsWindow", "opened with the orders to change (无效的传入参数!)"},
     {"TradeSplitGoodsWindow", "opened with the order to split (无效的传入参数!)"},
+    {"SellbackCheckDetailWindow", "opened by the return review list with its return (checked in its own case)"},
+    {"SellbackCheckGoodsDetailWindow", "opened by the return review list with a goods line (checked in its own case)"},
 };
 
 // Windows that still break a rule, with the rule: reported on every run, and the
@@ -4629,5 +4631,36 @@ TEST_F(WindowGallery, TheBatchArrivalCheckFromThePurchaseMenuTicksOrdersScansAnd
            "UPDATE g_goods_goodsspec SET PurchaseCount=10 WHERE SpecID=26501",
            "UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID IN (26501, 26502, 26504)"})
     ExecuteSql(undo);
+  CloseAll();
+}
+
+// The return review's head editor and goods-line editor on demo returns, as the list
+// opens them: both fit and keep the rules at 1366x768.
+TEST_F(WindowGallery, TheReturnHeadAndGoodsLineEditorsOnADemoReturn) {
+  int id = 28201;
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "SellbackCheckDetailWindow", &id, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  EXPECT_EQ(GetCtrlText(w, "#edt_tradeno"), L"QT2026128104");
+  EXPECT_EQ(w->root().find_first(L"#sel_thecause > caption").text(), L"尺码不合适");
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "SellbackCheckDetailWindow-28201.png").wstring()));
+  for (const std::string& b : ViewRules(h, "SellbackCheckDetailWindow")) ADD_FAILURE() << b;
+  CloseAll();
+
+  json::value map = json::value::make_map();
+  map.set_item("bSendback", json::value(0));
+  map.set_item("nRecID", json::value(28203));
+  map.set_item("nSellbackID", json::value(28202));
+  w = OpenWindowByName(nullptr, nullptr, "SellbackCheckGoodsDetailWindow", &map, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  h = w->hwnd();
+  WaitForData(h, w->root());
+  EXPECT_EQ(GetCtrlText(w, "#sellback_goods_info [field='SpecBarCode']"), L"TH28101-BL");
+  EXPECT_EQ(GetCtrlText(w, "#sellback_goods_info [field='Remark']"), L"袖口破损");
+  EXPECT_TRUE(w->root().find_first(L"#btn_select_sendback_goods").get_state(htmlayout::STATE_DISABLED));
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "SellbackCheckGoodsDetailWindow-28203.png").wstring()));
+  for (const std::string& b : ViewRules(h, "SellbackCheckGoodsDetailWindow")) ADD_FAILURE() << b;
   CloseAll();
 }
