@@ -161,11 +161,14 @@ void CSellbackCheckDetailWindow::OnTypeChanged() {
     warehouseType = type;
   else if (type == kSellbackSfPickup)
     warehouseType = 0;
+  const element label = FindCtrl(this, "#lbl_out_warehouse");
   if (warehouseType == -100) {
     out.set_style_attribute(L"display", L"none");
+    if (label) label.set_style_attribute(L"display", L"none");
     return;
   }
   out.set_style_attribute(L"display", L"inline-block");
+  if (label) label.set_style_attribute(L"display", L"inline");
   try {
     out.xcall("bind_select", {json::value("sellback_get_out_warehouse"), json::value(warehouseType)});
   } catch (const std::exception&) {

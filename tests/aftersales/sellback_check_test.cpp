@@ -733,5 +733,35 @@ TEST_F(SellbackCheck, ABatchCancelTakesAThousandReturnsAndRefusesOneMore) {
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_sellback_log WHERE LogDetail='批量取消退换单' AND SellbackID > 900000"), "1000");
 }
 
+TEST_F(SellbackCheck, AStateStepWaitsForTheExchangeOrderToBeCancelledAndMovesAllOrNone) {
+  namespace sl = sellback_list;
+  // Two returns awaiting receipt; 28201's exchange order (28103, status 5) is alive.
+  Exec("UPDATE g_sellback_list SET TradeStatus=0, NewTradeID=28103 WHERE SellbackID=28201");
+  Exec("UPDATE g_sellback_list SET TradeStatus=0 WHERE SellbackID=28205");
+  const sl::StateStep cancel{{0}, 2, true, L"要取消该退换单,请先将关联换货订单取消!\n换货单号:", L"取消退换单:"};
+  const std::string states = "SELECT GROUP_CONCAT(CONCAT(SellbackID, ':', TradeStatus, ':', NewTradeID) ORDER BY SellbackID) "
+                             "FROM g_sellback_list WHERE SellbackID IN (28201, 28205)";
+  struct Case {
+    const char* name;
+    std::vector<int> ids;
+    std::wstring msg;
+  } refused[] = {
+      {"exchange order alive", {28205, 28201}, L"要取消该退换单,请先将关联换货订单取消!\n换货单号:QT2026128103"},
+      {"one still under review", {28205, 28202}, sl::kStatusChanged},
+      {"one that does not exist", {28205, 999999}, sl::kStatusChanged},
+  };
+  for (const Case& c : refused) {
+    EXPECT_EQ(sl::StepSellbacks(c.ids, cancel).msg, c.msg) << c.name;
+    EXPECT_EQ(One(states), "28201:0:28103,28205:0:0") << c.name;
+  }
+  Exec("UPDATE g_trade_tradelist SET TradeStatus=0 WHERE TradeID=28103");  // the exchange order cancelled
+  EXPECT_EQ(sl::StepSellbacks({28205, 28201}, cancel).code, 0);
+  EXPECT_EQ(One(states), "28201:2:0,28205:2:0");
+  EXPECT_EQ(One("SELECT CurStatus FROM g_sms_send WHERE RecID=28201"), "5");
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(LogDetail ORDER BY SellbackID) FROM g_sellback_log WHERE SellbackID IN (28201, 28205) "
+                "AND RecID > 28206"),
+            "取消退换单:RB2026121528201,取消退换单:RB2026121528205");
+}
+
 }  // namespace
 }  // namespace qvtest
