@@ -763,5 +763,41 @@ TEST_F(SellbackCheck, AStateStepWaitsForTheExchangeOrderToBeCancelledAndMovesAll
             "取消退换单:RB2026121528201,取消退换单:RB2026121528205");
 }
 
+TEST_F(SellbackCheck, ARefusedOuterPushStopsTheReviewLoopAndOwnWarehouseAndPickupReturnsPushNothing) {
+  Exec("INSERT INTO dev_ext_cmd_answer (Module, Method, FirstArg, Code, Flag, Msg) "
+       "VALUES ('outer', 'deliver_order', NULL, 10, 0, '仓库停止接单')");
+  Exec("UPDATE g_sellback_list SET bSFManual=0 WHERE SellbackID=28203");
+  // Outer-warehouse submissions among the commands the server got.
+  const auto pushesSent = [this] {
+    std::size_t n = 0;
+    for (const auto& c : peer_->Connections())
+      for (const auto& q : c.decoded)
+        for (const std::string& u : q.UseTexts())
+          if (q.sql.find("sys_ext_cmd") != std::string::npos && u.find("deliver_order") != std::string::npos) ++n;
+    return n;
+  };
+  const std::size_t pushes = pushesSent();
+  std::size_t afterRefusal = 0;
+  Run("SellbackCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Tick(List(w), {kKejie, kExchange});
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"选中多个退换单，确定要继续吗？");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"仓库停止接单").Owner(nullptr);
+    Press(w, L"#btn_check");
+    afterRefusal = pushesSent();
+    in::Click(Row(List(w), kSfWait));  // a plain click leaves only this row checked
+    Tick(List(w), {kTwoLines});
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"选中多个退换单，确定要继续吗？");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"退换单审核成功！");
+    Press(w, L"#btn_check");
+  });
+  Exec("DELETE FROM dev_ext_cmd_answer WHERE Module='outer' AND Method='deliver_order'");
+  EXPECT_EQ(afterRefusal, pushes + 1);
+  EXPECT_EQ(Status(kExchange), "4");  // after the refusal: not reached
+  EXPECT_EQ(Status(kSfWait), "0");
+  EXPECT_EQ(Status(kTwoLines), "0");
+  EXPECT_EQ(Status(kKejie), "6");  // its push failed
+  EXPECT_EQ(pushesSent(), pushes + 1);  // types 0 and -1 go to no outer warehouse
+}
+
 }  // namespace
 }  // namespace qvtest
