@@ -17,6 +17,7 @@
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/lookups.h"
 #include "services/basic_tools/pickers.h"
+#include "services/basic_tools/text_tools.h"
 #include "services/sales_service_utils/sellback_stockin.h"
 #include "services/sales_service_utils/sellback_types.h"
 
@@ -259,6 +260,9 @@ void CSellbackCheckDetailWindow::OnSave() {
     }
     if (code != L"SF-RM") return sbl::Tell(hwnd(), L"顺丰取货方式下,寄回物流选择无效,不是顺丰热敏!");
   }
+  const std::wstring postage = Trim(GetCtrlText(this, "#sellbackpostage", L""));
+  // "1-2" would otherwise be stored as no postage at all.
+  if (!BasicTools::IsDecimalText(postage, true)) return sbl::Tell(hwnd(), L"应收邮资不是有效的数字!");
   sbe::HeadInput h;
   h.theCause = DetailCaption(FindCtrl(this, "#sel_thecause"));
   h.logisticId = logistic;
@@ -270,7 +274,7 @@ void CSellbackCheckDetailWindow::OnSave() {
   h.town = DetailRegionText(FindCtrl(this, "#rcv_district"));
   h.adr = Trim(GetCtrlText(this, "#rcv_adr", L""));
   h.zip = Trim(GetCtrlText(this, "#rcv_zip", L""));
-  h.postage = decimal(Trim(GetCtrlText(this, "#sellbackpostage", L"")));
+  h.postage = decimal(postage);
   h.remark = GetCtrlText(this, "#edt_remark", L"");
   h.sellbackType = type;
   // Only the outer kinds and the SF pickup receive in a chosen warehouse.

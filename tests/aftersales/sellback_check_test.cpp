@@ -668,6 +668,13 @@ TEST_F(SellbackDetailEditor, TheSaveIsRefusedForAnSfPickupWithoutItsCarrierAnEmp
   });
   EXPECT_EQ(Head(kKejie), before);
 
+  Open(&kejie, [&](htmlayout::CCoolWindow* w) {
+    SetCtrlText(w, "#sellbackpostage", L"1-2");  // past the key filter, as a paste
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"应收邮资不是有效的数字!");
+    Press(w, L"#btn_save");
+  });
+  EXPECT_EQ(Head(kKejie), before);
+
   Exec("UPDATE g_sellback_list SET Zip='' WHERE SellbackID=28201");
   Open(&exchange, [&](htmlayout::CCoolWindow* w) {
     boxes_.ExpectMessageBox(win::IDNO).Text(L"换货信息中的[邮编]为空，确认继续？");
