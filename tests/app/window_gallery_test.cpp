@@ -4634,9 +4634,9 @@ TEST_F(WindowGallery, TheBatchArrivalCheckFromThePurchaseMenuTicksOrdersScansAnd
   CloseAll();
 }
 
-// The return review's head editor and goods-line editor on demo returns, as the list
-// opens them: both fit and keep the rules at 1366x768.
-TEST_F(WindowGallery, TheReturnHeadAndGoodsLineEditorsOnADemoReturn) {
+// The return review's head editor on a demo return, and its goods-line editor opened
+// from the review list to change a line: both fit and keep the rules at 1366x768.
+TEST_F(WindowGallery, TheReturnHeadEditorAndALineChangedFromTheReviewList) {
   int id = 28201;
   CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "SellbackCheckDetailWindow", &id, true, nullptr);
   ASSERT_NE(w, nullptr);
@@ -4649,18 +4649,77 @@ TEST_F(WindowGallery, TheReturnHeadAndGoodsLineEditorsOnADemoReturn) {
   for (const std::string& b : ViewRules(h, "SellbackCheckDetailWindow")) ADD_FAILURE() << b;
   CloseAll();
 
-  json::value map = json::value::make_map();
-  map.set_item("bSendback", json::value(0));
-  map.set_item("nRecID", json::value(28203));
-  map.set_item("nSellbackID", json::value(28202));
-  w = OpenWindowByName(nullptr, nullptr, "SellbackCheckGoodsDetailWindow", &map, true, nullptr);
-  ASSERT_NE(w, nullptr);
-  h = w->hwnd();
-  WaitForData(h, w->root());
-  EXPECT_EQ(GetCtrlText(w, "#sellback_goods_info [field='SpecBarCode']"), L"TH28101-BL");
-  EXPECT_EQ(GetCtrlText(w, "#sellback_goods_info [field='Remark']"), L"袖口破损");
-  EXPECT_TRUE(w->root().find_first(L"#btn_select_sendback_goods").get_state(htmlayout::STATE_DISABLED));
-  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "SellbackCheckGoodsDetailWindow-28203.png").wstring()));
-  for (const std::string& b : ViewRules(h, "SellbackCheckGoodsDetailWindow")) ADD_FAILURE() << b;
+  // A line changed from the review list, as a user would: the return's row, its line,
+  // 修改, the editor, 保存.
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  ASSERT_TRUE(main->OpenMenuItem(main->root().find_first(L"#li_sellback #li_m_sellbackcheck")));
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "SellbackCheckWindow";
+      },
+      kWait));
+  CBaseWindow* list = main->ActiveTabWindow();
+  WaitForData(list->hwnd(), list->root());
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return bool(list->root().find_first(L"#sellback_check_list > tr[rec_id='28202']")); },
+                                  kWait));
+  ASSERT_TRUE(htmlayout::input::Click(list->root().find_first(L"#sellback_check_list > tr[rec_id='28202']")));
+  qvview::Pump();
+  WaitForData(list->hwnd(), list->root());
+  const element line = list->root().find_first(L"#sellback_backgoods > tr[rec_id='28203']");
+  ASSERT_TRUE(line);
+  ASSERT_TRUE(htmlayout::input::Click(line));
+  qvview::Pump();
+  std::vector<std::string> broken;
+  std::wstring shown;
+  bool seen = false;
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDOK};
+  PostGuiTask([&] {
+    auto* d = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!d || GetWindowRegistryName(d) != "SellbackCheckGoodsDetailWindow") return;
+    seen = true;
+    const win::HWND dh = d->hwnd();
+    WaitForData(dh, d->root());
+    win::RECT rc{};
+    win::GetWindowRect(dh, &rc);
+    const win::RECT work = win::GetDisplayConfig().workArea;
+    if (rc.left < work.left || rc.top < work.top || rc.right > work.right || rc.bottom > work.bottom)
+      broken.push_back("window larger than the work area");
+    shown = GetCtrlText(d, "#sellback_goods_info [field='SpecBarCode']");
+    if (!d->root().find_first(L"#btn_select_sendback_goods").get_state(htmlayout::STATE_DISABLED))
+      broken.push_back("the goods of a stored line can be changed");
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(dh, (Folder() / "SellbackCheckGoodsDetailWindow-28203.png").wstring()));
+    for (std::string& b : ViewRules(dh, "SellbackCheckGoodsDetailWindow")) broken.push_back(std::move(b));
+    const element count = d->root().find_first(L"#sellback_goods_info [field='SellCount']");
+    count.set_focus();
+    count.set_value(json::value(L"2"));
+    qvview::Pump();
+    htmlayout::input::Click(d->root().find_first(L"#btn_save"));
+    qvview::Pump();
+    if (win::IsWindow(dh) && d->ModalResult == -1) win::PostMessageW(dh, win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::Click(list->root().find_first(L"#btn_backgoods_chg")));
+  qvview::Pump();
+  EXPECT_TRUE(seen);
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  EXPECT_EQ(shown, L"TH28101-BL");
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"保存成功!"});
+  std::string totals;
+  ForEachServerRow("SELECT CONCAT(CAST(GoodsTotalPay AS CHAR), '|', CAST(AllTotalPay AS CHAR)) FROM g_sellback_list "
+                   "WHERE SellbackID=28202",
+                   [&](const soci::row& r) {
+                     totals = db::CellText(r, 0);
+                     return false;
+                   });
+  EXPECT_EQ(totals, "160.0000|160.0000");  // 1 × 50 + 2 × 55
+  ExecuteSql("UPDATE g_sellback_goodslist SET SellCount=1 WHERE RecID=28203");
+  ExecuteSql("UPDATE g_sellback_list SET GoodsTotalPay=105, AllTotalPay=105 WHERE SellbackID=28202");
+  ExecuteSql("DELETE FROM g_sellback_log WHERE SellbackID=28202 AND RecID>28399");
   CloseAll();
 }
