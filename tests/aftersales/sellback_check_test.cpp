@@ -160,6 +160,13 @@ TEST_F(SellbackCheck, SearchesFindReturnsByTheirKindAndTheFilterByDateAndShop) {
       {9, L"蓝色", {kExchange}},
       {7, L"T恤", {kExchange}},  // once per return with such exchange lines
       {12, L"TH28101-BL", {kExchange}},
+      {1, L"QT2026128104", {kGsm, kSms, kKejie, kSfWait, kTwoLines, kExchange}},
+      {3, L"退换演示", {kGsm, kSms, kKejie, kSfWait, kTwoLines, kExchange}},
+      {4, L"杭州", {kGsm, kSms, kKejie, kSfWait, kTwoLines, kExchange}},
+      {5, L"8100001", {kGsm, kSms, kKejie, kSfWait, kTwoLines, kExchange}},
+      {6, L"帽子", {kSfWait}},
+      {11, L"TH28103", {kSms, kKejie}},
+      {13, L"林", {kGsm, kSms, kKejie, kSfWait, kTwoLines, kExchange}},
       {0, L"a'b\\", {}},
   };
   std::vector<std::vector<int>> found;
