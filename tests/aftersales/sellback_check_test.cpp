@@ -21,7 +21,9 @@ namespace {
 class SellbackCheck : public SellbackNewOnServer {
  protected:
   static constexpr int kExchange = 28201, kTwoLines = 28202, kSfWait = 28203, kKejie = 28204, kSms = 28205,
-                       kGsm = 28206;
+                       kGsm = 28206, kSfWarehouse = 28207, kJd = 28208, kQimen = 28209;
+  // Every demo return of the list, newest first.
+  const std::vector<int> kAll = {kGsm, kSms, kKejie, kSfWait, kTwoLines, kExchange, kQimen, kJd, kSfWarehouse};
 
   void SetUp() override {
     SellbackNewOnServer::SetUp();
@@ -134,7 +136,7 @@ TEST_F(SellbackCheck, TheListShowsTheWaitingReturnsAndARowItsGoodsNotesAndLog) {
     backOfTwo = Ids(Find(w, L"#sellback_backgoods")).size();
     batchOffered = Find(w, L"#menu_cancel_batch").get_attribute(L"style", L"").find(L"none") == std::wstring::npos;
   });
-  EXPECT_EQ(listed, (std::vector<int>{kGsm, kSms, kKejie, kSfWait, kTwoLines, kExchange}));  // newest first
+  EXPECT_EQ(listed, kAll);  // newest first
   EXPECT_EQ(back, 1u);
   EXPECT_EQ(send, 1u);
   EXPECT_EQ(notes, 2u);
@@ -150,7 +152,7 @@ TEST_F(SellbackCheck, SearchesFindReturnsByTheirKindAndTheFilterByDateAndShop) {
     std::wstring text;
     std::vector<int> found;
   } cases[] = {
-      {0, L"RB202612152820", {kGsm, kSms, kKejie, kSfWait, kTwoLines, kExchange}},  // begins with
+      {0, L"RB202612152820", kAll},  // begins with
       {0, L"RB2026121528201", {kExchange}},
       {0, L"2026121528201", {}},                                       // not in the middle
       {0, L"RB%28205", {kSms}},                                        // a typed "%" is a wildcard
@@ -160,13 +162,13 @@ TEST_F(SellbackCheck, SearchesFindReturnsByTheirKindAndTheFilterByDateAndShop) {
       {9, L"蓝色", {kExchange}},
       {7, L"T恤", {kExchange}},  // once per return with such exchange lines
       {12, L"TH28101-BL", {kExchange}},
-      {1, L"QT2026128104", {kGsm, kSms, kKejie, kSfWait, kTwoLines, kExchange}},
-      {3, L"退换演示", {kGsm, kSms, kKejie, kSfWait, kTwoLines, kExchange}},
-      {4, L"杭州", {kGsm, kSms, kKejie, kSfWait, kTwoLines, kExchange}},
-      {5, L"8100001", {kGsm, kSms, kKejie, kSfWait, kTwoLines, kExchange}},
+      {1, L"QT2026128104", kAll},
+      {3, L"退换演示", kAll},
+      {4, L"杭州", kAll},
+      {5, L"8100001", kAll},
       {6, L"帽子", {kSfWait}},
-      {11, L"TH28103", {kSms, kKejie}},
-      {13, L"林", {kGsm, kSms, kKejie, kSfWait, kTwoLines, kExchange}},
+      {11, L"TH28103", {kSms, kKejie, kQimen, kJd, kSfWarehouse}},
+      {13, L"林", kAll},
       {0, L"a'b\\", {}},
   };
   std::vector<std::vector<int>> found;
@@ -201,9 +203,9 @@ TEST_F(SellbackCheck, SearchesFindReturnsByTheirKindAndTheFilterByDateAndShop) {
   for (std::size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(found[i], cases[i].found) << cases[i].kind << " " << qv::WideToUtf8(cases[i].text);
   EXPECT_EQ(afterBlank, cases[std::size(cases) - 1].found);  // the last search stays
-  EXPECT_EQ(cancelled.size(), 6u);
+  EXPECT_EQ(cancelled, kAll);
   EXPECT_EQ(filtered, (std::vector<int>{kGsm, kSms}));
-  EXPECT_EQ(byShop.size(), 6u);
+  EXPECT_EQ(byShop, kAll);
   EXPECT_TRUE(otherShop.empty());
 }
 
@@ -220,7 +222,7 @@ TEST_F(SellbackCheck, AReviewLoopStopsAtTheFirstRefusalAndKeepsWhatItReviewed) {
   EXPECT_EQ(Status(kSms), "0");
   EXPECT_EQ(Status(kSfWait), "4");
   EXPECT_EQ(Status(kExchange), "4");
-  EXPECT_EQ(after.size(), 6u);  // not refreshed after a stop
+  EXPECT_EQ(after, kAll);  // not refreshed after a stop
 }
 
 TEST_F(SellbackCheck, ReviewingAnExchangeMakesItsOrderAndLeavesTheList) {
@@ -272,7 +274,7 @@ TEST_F(SellbackCheck, ABatchCancelIsWholeOrNothing) {
   ASSERT_EQ(reports_.size(), 1u);
   EXPECT_EQ(reports_[0].Title, L"批量取消退换单错误列表");
   EXPECT_EQ(reports_[0].Rows, (std::vector<std::wstring>{L"RB2026121528203***退换单退货处于人工确认中,当前不能取消!"}));
-  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sellback_list WHERE SellbackID BETWEEN 28200 AND 28399 AND TradeStatus=4"), "6");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sellback_list WHERE SellbackID BETWEEN 28200 AND 28399 AND TradeStatus=4"), "9");
 
   reports_.clear();
   Run("SellbackCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {

@@ -45,7 +45,7 @@ TEST_F(SellbackCheckServer, TheDemoReturnsAreReviewedIntoTheirExchangeOrderOrCan
     after = Ids(list);
   });
   EXPECT_NE(result, 1);
-  EXPECT_EQ(listed, (std::vector<int>{28206, 28205, 28204, 28203, 28202, 28201}));
+  EXPECT_EQ(listed, (std::vector<int>{28206, 28205, 28204, 28203, 28202, 28201, 28209, 28208, 28207}));
   const std::string order = One("SELECT NewTradeID FROM g_sellback_list WHERE SellbackID=28201");
   EXPECT_EQ(One("SELECT TradeStatus FROM g_sellback_list WHERE SellbackID=28201"), "0");
   ASSERT_NE(order, "0");
