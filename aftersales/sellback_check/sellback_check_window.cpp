@@ -449,8 +449,10 @@ std::size_t ReviewLineCount(const element& list) {
 }  // namespace
 
 bool CSellbackCheckWindow::RefusedInScreening() {
-  sbl::GetCheckedSellbackId(list_, &current_);
-  if (!current_ || current_.get_attribute_int(L"data-bSFManual", 0) != 1) return false;
+  element row;
+  if (sbl::GetCheckedSellbackId(list_, &row) == -1) return false;
+  current_ = row;
+  if (row.get_attribute_int(L"data-bSFManual", 0) != 1) return false;
   sbl::Tell(hwnd(), L"退换单退货处于人工确认中,不能进行该修改操作");
   return true;
 }
