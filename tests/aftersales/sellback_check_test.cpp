@@ -479,6 +479,19 @@ TEST_F(SellbackLineEdits, TheEditorRefusesBadAmountsAndAWrongPickAndAddsAPackThr
 
   boxes_.ExpectMessageBox(win::IDOK).Text(L"无效的界面交互参数,请重新打开界面!");
   EXPECT_EQ(Run("SellbackCheckGoodsDetailWindow", nullptr), 2);
+  // A single SKU picked for an exchange line fills the form with its retail price.
+  standIns_.Register("GoodsSpecMultipleSelectWindow", 1, [](const StandInRun&, void* p) {
+    static_cast<SpecPickParams*>(p)->SpecVector->push_back(28114);
+  });
+  std::wstring picked, exchangeTitle;
+  json::value exchange = Param(1, 0, kKejie);
+  Run("SellbackCheckGoodsDetailWindow", &exchange, [&](htmlayout::CCoolWindow* w) {
+    exchangeTitle = GetCtrlText(w, ".sys_title", L"");
+    Press(w, L"#btn_select_sendback_goods");
+    picked = FieldOf(w, L"SpecBarCode") + L"|" + FieldOf(w, L"SpecName") + L"|" + FieldOf(w, L"SellCount");
+  });
+  EXPECT_EQ(exchangeTitle, L"添加换货货品");
+  EXPECT_EQ(picked, L"TH28103|标准|1");
 }
 
 TEST_F(SellbackLineEdits, ALineEditIsWholeOrNothingAndOnlyForAReturnStillUnderReview) {
