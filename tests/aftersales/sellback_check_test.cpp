@@ -690,6 +690,14 @@ TEST_F(SellbackDetailEditor, TheSaveIsRefusedForAnSfPickupWithoutItsCarrierAnEmp
   });
   EXPECT_EQ(Head(kKejie), before);
 
+  // No Kejie warehouse to receive in.
+  const std::vector<std::string> kejieWarehouses = Column("SELECT WarehouseID FROM g_cfg_warehouselist WHERE WarehouseType=1");
+  Exec("UPDATE g_cfg_warehouselist SET WarehouseType=-100 WHERE WarehouseType=1");
+  Open(&kejie, [&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"外部科捷仓收货，强选择收货仓库!");
+    Press(w, L"#btn_save");
+  });
+  for (const std::string& id : kejieWarehouses) Exec("UPDATE g_cfg_warehouselist SET WarehouseType=1 WHERE WarehouseID=" + id);
   Open(&kejie, [&](htmlayout::CCoolWindow* w) {
     SetCtrlText(w, "#sellbackpostage", L"1-2");  // past the key filter, as a paste
     boxes_.ExpectMessageBox(win::IDOK).Text(L"应收邮资不是有效的数字!");
