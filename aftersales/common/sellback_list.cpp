@@ -193,6 +193,70 @@ BatchCancelResult CancelWaitingSellbacks(const std::vector<int>& ids) {
   return out;
 }
 
+std::wstring LiveExchangeOrderNo(int newTradeId) {
+  if (newTradeId < 1) return {};
+  int status = 0;
+  std::wstring number;
+  ForEachServerRow(
+      "select TradeStatus, TradeNo from g_trade_tradelist where TradeID=:p1",
+      [&](const soci::row& r) {
+        status = std::atoi(db::CellText(r, 0).c_str());
+        number = qv::Utf8ToWide(db::CellText(r, 1));
+        return false;
+      },
+      {newTradeId});
+  return status != 0 ? number : std::wstring();
+}
+
+OpResult StepSellbacks(const std::vector<int>& ids, const StateStep& step) {
+  if (ids.empty()) return {};
+  // Integers written by the code: nothing typed reaches the text.
+  const std::string list = JoinIntsA(",", ids);
+  try {
+    soci::session& s = *CreateDbConnection();
+    CTransactionGuard guard(&s);
+    struct Row {
+      int id, newTradeId, status;
+      std::wstring number;
+    };
+    std::vector<Row> rows;
+    ForEachRow("SELECT SellbackID, NewTradeID, TradeStatus, SellbackNO FROM g_sellback_list WHERE SellBackID IN (" +
+                   list + ") ORDER BY SellbackID FOR UPDATE",
+               s, [&](const soci::row& r) {
+                 rows.push_back({std::atoi(db::CellText(r, 0).c_str()), std::atoi(db::CellText(r, 1).c_str()),
+                                 std::atoi(db::CellText(r, 2).c_str()), qv::Utf8ToWide(db::CellText(r, 3))});
+                 return true;
+               });
+    if (rows.size() != ids.size()) return {-1, kStatusChanged};
+    for (const Row& r : rows) {
+      bool from = false;
+      for (int st : step.fromStatuses) from = from || st == r.status;
+      if (!from) return {-1, kStatusChanged};
+      const std::wstring order = LiveExchangeOrderNo(r.newTradeId);
+      if (!order.empty()) return {-2, step.exchangeRefusal + order};
+    }
+    ExecuteWithValues(s, "update g_sellback_list set TradeStatus=:p1, NewTradeID=0 where SellBackID IN (" + list + ")",
+                      {step.toStatus});
+    if (step.withdrawSms)
+      ExecuteWithValues(s, "UPDATE g_sms_send SET CurStatus=5 WHERE SmsType=15 AND CurStatus=2 AND TargetID IN (" + list +
+                               ")");
+    std::string now;
+    ForEachRow("SELECT DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s')", s, [&](const soci::row& r) {
+      now = db::CellText(r, 0);
+      return false;
+    });
+    const int uid = BasicTools::GetCurrentUserId();
+    std::vector<db::SqlValues> logs;
+    for (const Row& r : rows)
+      logs.push_back({db::SqlValue(r.id), db::SqlValue(uid), db::SqlValue(step.logText + r.number), db::SqlValue(now)});
+    BasicTools::InsertRowsBound(s, "g_sellback_log", {"SellbackID", "operator", "LogDetail", "LogTime"}, logs);
+    guard.Commit();
+    return {};
+  } catch (const std::exception&) {
+    return {-3, kNetworkError};
+  }
+}
+
 namespace {
 constexpr int kSellbackNote = 3;
 

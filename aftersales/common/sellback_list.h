@@ -81,6 +81,23 @@ struct BatchCancelResult {
 // reason. The log rows ("批量取消退换单") go in as bound values.
 BatchCancelResult CancelWaitingSellbacks(const std::vector<int>& ids);
 
+// A state step of returns past review (back to review, cancel): every row read FOR
+// UPDATE and checked before anything is written, then the status with NewTradeID 0,
+// optionally the waiting review SMS withdrawn, and one log row each, all in one
+// transaction. A return whose exchange order is still alive is refused: that order
+// must be cancelled in the order windows first.
+struct StateStep {
+  std::vector<int> fromStatuses;
+  int toStatus = 0;
+  bool withdrawSms = false;
+  std::wstring exchangeRefusal;  // followed by the exchange order's number
+  std::wstring logText;          // followed by the return's number
+};
+OpResult StepSellbacks(const std::vector<int>& ids, const StateStep& step);
+// The number of the return's exchange order while that order is not cancelled; empty
+// without one. Raises.
+std::wstring LiveExchangeOrderNo(int newTradeId);
+
 // Notes on a return (type 3), each with its log row in the same transaction. The
 // writer is the session's own user as the server knows it; a note is changed only by
 // its writer, which the statement itself checks, so a forged row attribute changes

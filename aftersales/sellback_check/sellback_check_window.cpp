@@ -26,12 +26,16 @@
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/sys_config.h"
 #include "services/list_export/list_export.h"
+#include "aftersales/common/sellback_edits.h"
+#include "services/sales_service_utils/sellback_imports.h"
 #include "services/sales_service_utils/sellback_pushes.h"
+#include "services/sales_service_utils/sellback_stockin.h"
 #include "services/sales_service_utils/sellback_review.h"
 #include "services/sales_service_utils/sellback_types.h"
 
 using htmlayout::dom::element;
 namespace sbl = sellback_list;
+namespace sbe = sellback_edits;
 
 namespace {
 
@@ -135,6 +139,16 @@ bool CSellbackCheckWindow::HandleEvent(const element& he, unsigned group, void* 
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_new_note", BUTTON_CLICK, &W::OnNewNote),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export", BUTTON_CLICK, &W::OnExport),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_mdy_note", BUTTON_CLICK, &W::OnChangeNote),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_backgoods_add", BUTTON_CLICK, &W::OnAddBack),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_sendbackgoods_add", BUTTON_CLICK, &W::OnAddSend),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_backgoods_chg", BUTTON_CLICK, &W::OnChangeBack),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_sendbackgoods_chg", BUTTON_CLICK, &W::OnChangeSend),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_backgoods_del", BUTTON_CLICK, &W::OnDeleteBack),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_sendbackgoods_del", BUTTON_CLICK, &W::OnDeleteSend),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#shop", SELECT_SELECTION_CHANGED, &W::OnShopChanged),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#warehouse", SELECT_SELECTION_CHANGED, &W::OnWarehouseChanged),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_flag", SELECT_SELECTION_CHANGED, &W::OnSetFlag),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add_flag", BUTTON_CLICK, &W::OnNewFlag),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);
@@ -418,6 +432,142 @@ void CSellbackCheckWindow::OnChangeNote() {
 void CSellbackCheckWindow::OnExport() {
   try {
     ListExport::ExportListData(list_, hwnd(), {}, sbl::ConvertSellbackExportCell());
+  } catch (const std::exception&) {
+    sbl::Tell(hwnd(), sbl::kNetworkError);
+  }
+}
+
+namespace {
+// Data rows of a line list.
+std::size_t ReviewLineCount(const element& list) {
+  std::size_t n = 0;
+  const int fixed = list ? list.get_attribute_int(L"fixedrows", 0) : 0;
+  for (unsigned i = 0; list && i < list.children_count(); ++i)
+    if (static_cast<int>(i) >= fixed && list.child(i).tag() == L"tr") ++n;
+  return n;
+}
+}  // namespace
+
+bool CSellbackCheckWindow::RefusedInScreening() {
+  element row;
+  if (sbl::GetCheckedSellbackId(list_, &row) == -1) return false;
+  current_ = row;
+  if (row.get_attribute_int(L"data-bSFManual", 0) != 1) return false;
+  sbl::Tell(hwnd(), L"退换单退货处于人工确认中,不能进行该修改操作");
+  return true;
+}
+
+bool CSellbackCheckWindow::RunLineEditor(int side, int recId, int sellbackId) {
+  json::value map = json::value::make_map();
+  map.set_item("bSendback", json::value(side));
+  map.set_item("nRecID", json::value(recId));
+  map.set_item("nSellbackID", json::value(sellbackId));
+  return RunWindowModalByName("SellbackCheckGoodsDetailWindow", hwnd(), &map, nullptr) == 1;
+}
+
+// The editor saved the line with the totals and its log row: the list only shows them.
+void CSellbackCheckWindow::AfterLineChange(int side, int sellbackId) {
+  const element lines = side ? send_ : back_;
+  try {
+    if (lines) lines.xcall("refresh", {});
+  } catch (const std::exception&) {
+    sbl::Tell(hwnd(), sbl::kNetworkError);
+  }
+  RebindRow(sellbackId);
+}
+
+void CSellbackCheckWindow::AddLine(int side) {
+  const int id = CurrentId();
+  if (id == -1) return sbl::Tell(hwnd(), L"请选中要添加的退换单!");
+  if (RefusedInScreening()) return;
+  if (!RunLineEditor(side, 0, id)) return;
+  AfterLineChange(side, id);
+  if (side != 1 || ReviewLineCount(send_) != 1) return;
+  // The first exchange line takes the shop and warehouse chosen beforehand.
+  try {
+    ExecuteSql("update g_sellback_list set ShopID=:ShopID, WareHouseID=:WareHouseID where SellbackID=:SellbackID",
+               {GetCtrlInt(this, "#shop", 0), GetCtrlInt(this, "#warehouse", 0), id});
+  } catch (const std::exception&) {
+    sbl::Tell(hwnd(), sbl::kNetworkError);
+  }
+}
+
+void CSellbackCheckWindow::ChangeLine(int side) {
+  const element lines = side ? send_ : back_;
+  const std::vector<element> rows = sbl::CheckedRows(lines);
+  if (rows.empty()) return sbl::Tell(hwnd(), side ? L"请选中要修改的换货货品!" : L"请选中要修改的退货货品!");
+  const int recId = rows.front().get_attribute_int(L"rec_id", 0);
+  if (RefusedInScreening()) return;
+  const int id = CurrentId();
+  if (id <= 0) return;
+  if (!RunLineEditor(side, recId, id)) return;
+  AfterLineChange(side, id);
+}
+
+void CSellbackCheckWindow::DeleteLine(int side) {
+  if (RefusedInScreening()) return;
+  const element lines = side ? send_ : back_;
+  const std::size_t count = ReviewLineCount(lines);
+  if (count == 0) return;
+  if (side == 0 && count == 1) return sbl::Tell(nullptr, sbe::kLastReturnedLine);
+  const std::vector<element> rows = sbl::CheckedRows(lines);
+  if (rows.empty()) return sbl::Tell(hwnd(), side ? L"请选中要删除的换货货品!" : L"请选中要删除的退货货品!");
+  if (!sbl::Ask(hwnd(), side ? L"确认删除该换货货品!" : L"确认删除该退货货品!")) return;
+  const int recId = rows.front().get_attribute_int(L"rec_id", 0);
+  const int id = CurrentId();
+  if (id <= 0) return;
+  const sbe::EditResult r = sbe::DeleteLine(id, side, recId);
+  if (r.code != 0) return sbl::Tell(r.msg == sbe::kLastReturnedLine ? nullptr : hwnd(), r.msg);
+  AfterLineChange(side, id);
+}
+
+void CSellbackCheckWindow::OnShopChanged() { ChangeExchangePlace("#shop", "ShopID", L"确认更改所在店铺？"); }
+
+void CSellbackCheckWindow::OnWarehouseChanged() {
+  ChangeExchangePlace("#warehouse", "WareHouseID", L"确认更改所在仓库？");
+}
+
+void CSellbackCheckWindow::ChangeExchangePlace(const char* selector, const char* column, const wchar_t* question) {
+  const int id = CurrentId();
+  if (RefusedInScreening()) return;
+  if (id <= 0) return;
+  try {
+    // Without exchange lines the choice waits for the first one.
+    if (!SalesServiceUtils::HasExchangeGoods(id)) return;
+    const std::string col = column;  // one of two fixed column names
+    if (sbl::Ask(hwnd(), question)) {
+      ExecuteSql("update g_sellback_list set " + col + "=:Value where SellbackID=:SellbackID",
+                 {GetCtrlInt(this, selector, 0), id});
+      return;
+    }
+    int stored = 0;
+    ForEachServerRow(
+        "select " + col + " from g_sellback_list where SellbackID=:SellbackID",
+        [&](const soci::row& r) {
+          stored = static_cast<int>(db::CellInt(r, 0));
+          return false;
+        },
+        {id});
+    SetCtrlInt(this, selector, stored);
+  } catch (const std::exception&) {
+    sbl::Tell(hwnd(), sbl::kNetworkError);
+  }
+}
+
+void CSellbackCheckWindow::OnSetFlag() {
+  try {
+    SalesServiceUtils::SetSellbackFlag(GetCtrlInt(this, "#sel_flag", 0), hwnd(), list_);
+  } catch (const std::exception&) {
+    sbl::Tell(hwnd(), sbl::kNetworkError);
+  }
+}
+
+void CSellbackCheckWindow::OnNewFlag() {
+  int kind = 9;
+  if (RunWindowModalByName("FlagWindow", hwnd(), &kind, nullptr) != 1) return;
+  try {
+    if (element flags = FindCtrl(this, "#sel_flag")) flags.xcall("refresh", {});
+    if (list_) list_.xcall("refresh", {});
   } catch (const std::exception&) {
     sbl::Tell(hwnd(), sbl::kNetworkError);
   }

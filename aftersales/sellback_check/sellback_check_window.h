@@ -27,6 +27,23 @@ class CSellbackCheckWindow : public CEmbeddedWindow {
   void OnExport();
   void OnNewNote();
   void OnChangeNote();
+  void OnAddBack() { AddLine(0); }
+  void OnAddSend() { AddLine(1); }
+  void OnChangeBack() { ChangeLine(0); }
+  void OnChangeSend() { ChangeLine(1); }
+  void OnDeleteBack() { DeleteLine(0); }
+  void OnDeleteSend() { DeleteLine(1); }
+  void AddLine(int side);
+  void ChangeLine(int side);
+  void DeleteLine(int side);
+  bool RunLineEditor(int side, int recId, int sellbackId);
+  void AfterLineChange(int side, int sellbackId);
+  bool RefusedInScreening();
+  void OnShopChanged();
+  void OnWarehouseChanged();
+  void ChangeExchangePlace(const char* selector, const char* column, const wchar_t* question);
+  void OnSetFlag();
+  void OnNewFlag();
   void RebindRow(int sellbackId);
   int CurrentId();
 

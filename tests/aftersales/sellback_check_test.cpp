@@ -5,9 +5,12 @@
 
 #include <sstream>
 
+#include "aftersales/common/sellback_edits.h"
 #include "aftersales/common/sellback_list.h"
+#include "services/goods_utils/picker_params.h"
 #include "app/common/error_list.h"
 #include "sellback_new_fixture.h"
+#include "sellback_review_demo.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -18,7 +21,9 @@ namespace {
 class SellbackCheck : public SellbackNewOnServer {
  protected:
   static constexpr int kExchange = 28201, kTwoLines = 28202, kSfWait = 28203, kKejie = 28204, kSms = 28205,
-                       kGsm = 28206;
+                       kGsm = 28206, kSfWarehouse = 28207, kJd = 28208, kQimen = 28209;
+  // Every demo return of the list, newest first.
+  const std::vector<int> kAll = {kGsm, kSms, kKejie, kSfWait, kTwoLines, kExchange, kQimen, kJd, kSfWarehouse};
 
   void SetUp() override {
     SellbackNewOnServer::SetUp();
@@ -32,26 +37,7 @@ class SellbackCheck : public SellbackNewOnServer {
     SellbackNewOnServer::TearDown();
   }
   void RestoreReviewDemo() {
-    for (const char* d : {"DELETE FROM g_sellback_goodslist WHERE RecID BETWEEN 28200 AND 28399",
-                          "DELETE FROM g_sellback_goodslist_out WHERE RecID BETWEEN 28200 AND 28399",
-                          "DELETE FROM g_sellback_log WHERE RecID BETWEEN 28200 AND 28399 OR SellbackID BETWEEN 28200 AND 28399",
-                          "DELETE FROM g_sellback_list WHERE SellbackID BETWEEN 28200 AND 28399",
-                          "DELETE FROM g_note_list WHERE RecID BETWEEN 28200 AND 28399 OR (NoteType=3 AND TargetID BETWEEN 28200 AND 28399)",
-                          "DELETE FROM g_sms_send WHERE RecID BETWEEN 28200 AND 28399",
-                          "DELETE FROM g_cfg_sys WHERE RecID BETWEEN 28200 AND 28399"})
-      Exec(d);
-    std::istringstream in(ReadFileBytes(DataDir().parent_path().parent_path() / "server" / "demo" /
-                                        "702-aftersales-return-review.sql"));
-    std::string line, statement;
-    while (std::getline(in, line)) {
-      if (line.rfind("--", 0) == 0 || line.rfind("SET NAMES", 0) == 0 || line.rfind("USE ", 0) == 0) continue;
-      statement += line + "\n";
-      if (!line.empty() && line.back() == ';') {
-        statement.resize(statement.size() - 2);
-        Exec(statement);
-        statement.clear();
-      }
-    }
+    RestoreReviewDemoRows([this](const std::string& sql) { Exec(sql); });
   }
 
   static element List(htmlayout::CCoolWindow* w) { return Find(w, L"#sellback_check_list"); }
@@ -150,7 +136,7 @@ TEST_F(SellbackCheck, TheListShowsTheWaitingReturnsAndARowItsGoodsNotesAndLog) {
     backOfTwo = Ids(Find(w, L"#sellback_backgoods")).size();
     batchOffered = Find(w, L"#menu_cancel_batch").get_attribute(L"style", L"").find(L"none") == std::wstring::npos;
   });
-  EXPECT_EQ(listed, (std::vector<int>{kGsm, kSms, kKejie, kSfWait, kTwoLines, kExchange}));  // newest first
+  EXPECT_EQ(listed, kAll);  // newest first
   EXPECT_EQ(back, 1u);
   EXPECT_EQ(send, 1u);
   EXPECT_EQ(notes, 2u);
@@ -166,7 +152,7 @@ TEST_F(SellbackCheck, SearchesFindReturnsByTheirKindAndTheFilterByDateAndShop) {
     std::wstring text;
     std::vector<int> found;
   } cases[] = {
-      {0, L"RB202612152820", {kGsm, kSms, kKejie, kSfWait, kTwoLines, kExchange}},  // begins with
+      {0, L"RB202612152820", kAll},  // begins with
       {0, L"RB2026121528201", {kExchange}},
       {0, L"2026121528201", {}},                                       // not in the middle
       {0, L"RB%28205", {kSms}},                                        // a typed "%" is a wildcard
@@ -176,6 +162,13 @@ TEST_F(SellbackCheck, SearchesFindReturnsByTheirKindAndTheFilterByDateAndShop) {
       {9, L"蓝色", {kExchange}},
       {7, L"T恤", {kExchange}},  // once per return with such exchange lines
       {12, L"TH28101-BL", {kExchange}},
+      {1, L"QT2026128104", kAll},
+      {3, L"退换演示", kAll},
+      {4, L"杭州", kAll},
+      {5, L"8100001", kAll},
+      {6, L"帽子", {kSfWait}},
+      {11, L"TH28103", {kSms, kKejie, kQimen, kJd, kSfWarehouse}},
+      {13, L"林", kAll},
       {0, L"a'b\\", {}},
   };
   std::vector<std::vector<int>> found;
@@ -210,9 +203,9 @@ TEST_F(SellbackCheck, SearchesFindReturnsByTheirKindAndTheFilterByDateAndShop) {
   for (std::size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(found[i], cases[i].found) << cases[i].kind << " " << qv::WideToUtf8(cases[i].text);
   EXPECT_EQ(afterBlank, cases[std::size(cases) - 1].found);  // the last search stays
-  EXPECT_EQ(cancelled.size(), 6u);
+  EXPECT_EQ(cancelled, kAll);
   EXPECT_EQ(filtered, (std::vector<int>{kGsm, kSms}));
-  EXPECT_EQ(byShop.size(), 6u);
+  EXPECT_EQ(byShop, kAll);
   EXPECT_TRUE(otherShop.empty());
 }
 
@@ -229,7 +222,7 @@ TEST_F(SellbackCheck, AReviewLoopStopsAtTheFirstRefusalAndKeepsWhatItReviewed) {
   EXPECT_EQ(Status(kSms), "0");
   EXPECT_EQ(Status(kSfWait), "4");
   EXPECT_EQ(Status(kExchange), "4");
-  EXPECT_EQ(after.size(), 6u);  // not refreshed after a stop
+  EXPECT_EQ(after, kAll);  // not refreshed after a stop
 }
 
 TEST_F(SellbackCheck, ReviewingAnExchangeMakesItsOrderAndLeavesTheList) {
@@ -281,7 +274,7 @@ TEST_F(SellbackCheck, ABatchCancelIsWholeOrNothing) {
   ASSERT_EQ(reports_.size(), 1u);
   EXPECT_EQ(reports_[0].Title, L"批量取消退换单错误列表");
   EXPECT_EQ(reports_[0].Rows, (std::vector<std::wstring>{L"RB2026121528203***退换单退货处于人工确认中,当前不能取消!"}));
-  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sellback_list WHERE SellbackID BETWEEN 28200 AND 28399 AND TradeStatus=4"), "6");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sellback_list WHERE SellbackID BETWEEN 28200 AND 28399 AND TradeStatus=4"), "9");
 
   reports_.clear();
   Run("SellbackCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
@@ -357,6 +350,490 @@ TEST_F(SellbackCheck, AReturnInManualScreeningIsNotEditedUntilItsWaitEnds) {
   });
   EXPECT_EQ(flagAfter, L"0");
   EXPECT_EQ(One("SELECT CONCAT(TradeStatus, '|', bSFManual) FROM g_sellback_list WHERE SellbackID=28203"), "4|0");
+}
+
+// The goods-line editor and the list's line edits write the line, the three totals
+// and the log row together.
+class SellbackLineEdits : public SellbackCheck {
+ protected:
+  static constexpr int kSocksLine = 28205;  // the only line of kKejie: 1 × 10
+  std::vector<int> edited_;
+  std::string Totals(int id) {
+    return One("SELECT CONCAT(ROUND(GoodsTotalPay,2), '|', ROUND(GoodsTotalRcv,2), '|', ROUND(AllTotalPay,2)) FROM "
+               "g_sellback_list WHERE SellbackID=" + std::to_string(id));
+  }
+  std::string LastLog(int id) {
+    return One("SELECT LogDetail FROM g_sellback_log WHERE SellbackID=" + std::to_string(id) +
+               " ORDER BY RecID DESC LIMIT 1");
+  }
+  static json::value Param(int side, int recId, int sellbackId) {
+    json::value map = json::value::make_map();
+    map.set_item("bSendback", json::value(side));
+    map.set_item("nRecID", json::value(recId));
+    map.set_item("nSellbackID", json::value(sellbackId));
+    return map;
+  }
+  static void Field(htmlayout::CCoolWindow* w, const wchar_t* field, const std::wstring& text) {
+    Type(w, (std::wstring(L"#sellback_goods_info [field='") + field + L"']").c_str(), text);
+    qvview::Pump();
+  }
+  static std::wstring FieldOf(htmlayout::CCoolWindow* w, const wchar_t* field) {
+    return ElementValueText(Find(w, (std::wstring(L"#sellback_goods_info [field='") + field + L"']").c_str()), L"");
+  }
+  // Opens the editor, fills count, price and discount (and the barcode when adding)
+  // and saves; answers the editor's result.
+  int SaveThroughEditor(int side, int recId, int sellbackId, const std::wstring& barcode, const std::wstring& count,
+                        const std::wstring& price, const std::wstring& dis, std::wstring* total = nullptr) {
+    json::value param = Param(side, recId, sellbackId);
+    return Run("SellbackCheckGoodsDetailWindow", &param, [&](htmlayout::CCoolWindow* w) {
+      if (!barcode.empty()) Find(w, L"#sellback_goods_info [field='SpecBarCode']").set_value(json::value(barcode));
+      Field(w, L"SellCount", count);
+      Field(w, L"SellPrice", price);
+      Field(w, L"SellDis", dis);
+      if (total) *total = FieldOf(w, L"SellTotal");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+      Press(w, L"#btn_save");
+    });
+  }
+};
+
+TEST_F(SellbackLineEdits, TheRefundFollowsEveryLineTheEditorSavesAndANewExchangeSkuMergesIntoItsLine) {
+  Exec("UPDATE g_sellback_list SET PostageTotal=3 WHERE SellbackID=28204");
+  std::wstring total;
+  EXPECT_EQ(SaveThroughEditor(0, kSocksLine, kKejie, L"", L"2", L"10", L"0.9", &total), 1);
+  EXPECT_EQ(total, L"18.0000");
+  EXPECT_EQ(One("SELECT CONCAT(ROUND(SellCount,2), '|', ROUND(SellPrice,2), '|', ROUND(SellDis,2)) FROM "
+                "g_sellback_goodslist WHERE RecID=28205"),
+            "2.00|10.00|0.90");
+  EXPECT_EQ(Totals(kKejie), "18.00|0.00|15.00");
+  EXPECT_EQ(LastLog(kKejie), "修改一条退货货品信息");
+
+  EXPECT_EQ(SaveThroughEditor(1, 0, kKejie, L"TH28103", L"2", L"2.5", L"1"), 1);
+  EXPECT_EQ(Totals(kKejie), "18.00|5.00|10.00");
+  EXPECT_EQ(LastLog(kKejie), "添加换货货品");
+  // The same SKU again: one line, counts added, price and discount replaced.
+  EXPECT_EQ(SaveThroughEditor(1, 0, kKejie, L"TH28103", L"3", L"1", L"1"), 1);
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(CONCAT(SpecID, '|', ROUND(SellCount,2), '|', ROUND(SellPrice,2))) FROM "
+                "g_sellback_goodslist_out WHERE SellbackID=28204"),
+            "28114|5.00|1.00");
+  EXPECT_EQ(Totals(kKejie), "18.00|5.00|10.00");
+}
+
+TEST_F(SellbackLineEdits, TheEditorRefusesBadAmountsAndAWrongPickAndAddsAPackThroughTheProcedure) {
+  struct Case {
+    const wchar_t* count;
+    const wchar_t* price;
+    const wchar_t* dis;
+    const wchar_t* message;
+  } cases[] = {
+      {L"0", L"10", L"1", L"货品数量不能为0"},
+      {L"", L"10", L"1", L"货品数量不能为0"},
+      {L"1.2.3", L"10", L"1", L"货品数量不是有效的数字!"},
+      {L"-1", L"10", L"1", L"货品数量不是有效的数字!"},
+      {L"1", L"1..0", L"1", L"货品价格不是有效的数字!"},
+      {L"1", L"10", L"0,9", L"货品折扣不是有效的数字!"},
+  };
+  std::vector<std::vector<int>> picks = {{}, {kSet, kSet}, {kSet}};
+  std::size_t pick = 0;
+  standIns_.Register("GoodsFitSelectWindow", 1, [&](const StandInRun&, void* p) {
+    auto* params = static_cast<GoodsFitPickParams*>(p);
+    for (int id : picks[pick]) params->result->push_back(id);
+    ++pick;
+  });
+  std::vector<std::wstring> afterPick;
+  std::wstring title;
+  json::value param = Param(0, 0, kKejie);
+  const int result = Run("SellbackCheckGoodsDetailWindow", &param, [&](htmlayout::CCoolWindow* w) {
+    title = GetCtrlText(w, ".sys_title", L"");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"商家编码为空，请选择货品!");
+    Press(w, L"#btn_save");
+    for (std::size_t i = 0; i < picks.size(); ++i) {
+      Press(w, L"#btn_select_sendback_goodsfit");
+      afterPick.push_back(FieldOf(w, L"SpecBarCode") + L"|" + FieldOf(w, L"SellPrice"));
+    }
+    for (const Case& c : cases) {
+      Find(w, L"#sellback_goods_info [field='SellCount']").set_value(json::value(std::wstring(c.count)));
+      Find(w, L"#sellback_goods_info [field='SellPrice']").set_value(json::value(std::wstring(c.price)));
+      Find(w, L"#sellback_goods_info [field='SellDis']").set_value(json::value(std::wstring(c.dis)));
+      boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+      Press(w, L"#btn_save");
+      EXPECT_FALSE(Find(w, L"#btn_save").get_state(htmlayout::STATE_DISABLED)) << qv::WideToUtf8(c.message);
+    }
+    Field(w, L"SellCount", L"1");
+    Field(w, L"SellPrice", L"199");
+    Field(w, L"SellDis", L"1");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+    Press(w, L"#btn_save");
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(title, L"添加退货货品");
+  ASSERT_EQ(afterPick.size(), 3u);
+  EXPECT_EQ(afterPick[0], L"|");  // no id: nothing filled
+  EXPECT_EQ(afterPick[1], L"|");  // two ids: nothing filled
+  EXPECT_EQ(afterPick[2].substr(0, 8), L"TH28104|");
+  EXPECT_EQ(One("SELECT CONCAT(GoodsID, '|', SpecID) FROM g_sellback_goodslist WHERE SellbackID=28204 AND "
+                "GoodsID=28104"),
+            "28104|28115");
+  EXPECT_EQ(Totals(kKejie), "209.00|0.00|209.00");
+  EXPECT_EQ(LastLog(kKejie), "添加退货货品");
+
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"无效的界面交互参数,请重新打开界面!");
+  EXPECT_EQ(Run("SellbackCheckGoodsDetailWindow", nullptr), 2);
+  // A single SKU picked for an exchange line fills the form with its retail price.
+  standIns_.Register("GoodsSpecMultipleSelectWindow", 1, [](const StandInRun&, void* p) {
+    static_cast<SpecPickParams*>(p)->SpecVector->push_back(28114);
+  });
+  std::wstring picked, exchangeTitle;
+  json::value exchange = Param(1, 0, kKejie);
+  Run("SellbackCheckGoodsDetailWindow", &exchange, [&](htmlayout::CCoolWindow* w) {
+    exchangeTitle = GetCtrlText(w, ".sys_title", L"");
+    Press(w, L"#btn_select_sendback_goods");
+    picked = FieldOf(w, L"SpecBarCode") + L"|" + FieldOf(w, L"SpecName") + L"|" + FieldOf(w, L"SellCount");
+  });
+  EXPECT_EQ(exchangeTitle, L"添加换货货品");
+  EXPECT_EQ(picked, L"TH28103|标准|1");
+}
+
+TEST_F(SellbackLineEdits, ALineEditIsWholeOrNothingAndOnlyForAReturnStillUnderReview) {
+  namespace sbe = sellback_edits;
+  const sbe::LineInput twoAtTen{sbe::kReturnedLine, kSocksLine, L"TH28103", decimal(2), decimal(10), decimal(1), L""};
+  Exec("UPDATE g_sellback_list SET TradeStatus=0 WHERE SellbackID=28202");
+  struct Case {
+    const char* name;
+    int sellback;
+    sbe::LineInput line;
+    const wchar_t* message;
+  } cases[] = {
+      {"waits for manual screening", kSfWait, {sbe::kReturnedLine, 28204, L"TH28102", decimal(2), decimal(1), decimal(1), L""},
+       sbe::kInManualScreening},
+      {"reviewed meanwhile", kTwoLines, {sbe::kReturnedLine, 28202, L"TH28101-RM", decimal(2), decimal(1), decimal(1), L""},
+       sbe::kStatusChangedHead},
+      {"a line of another return", kKejie, {sbe::kReturnedLine, 28201, L"TH28101-RM", decimal(2), decimal(1), decimal(1), L""},
+       L"保存修改的退货货品失败！"},
+      {"an exchange SKU that does not exist", kKejie, {sbe::kExchangeLine, 0, L"NO-SUCH", decimal(1), decimal(1), decimal(1), L""},
+       L"保存添加的换货货品失败！"},
+  };
+  const std::string linesBefore = One("SELECT GROUP_CONCAT(CONCAT(RecID, ROUND(SellCount,2)) ORDER BY RecID) FROM "
+                                      "g_sellback_goodslist WHERE RecID BETWEEN 28200 AND 28399");
+  for (const Case& c : cases) {
+    const sbe::EditResult r = sbe::SaveLine(c.sellback, c.line);
+    EXPECT_EQ(r.msg, c.message) << c.name;
+  }
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(CONCAT(RecID, ROUND(SellCount,2)) ORDER BY RecID) FROM g_sellback_goodslist WHERE "
+                "RecID BETWEEN 28200 AND 28399"),
+            linesBefore);
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sellback_goodslist_out WHERE SellbackID=28204"), "0");
+
+  // The totals update fails: the line stays as it was, and no log row.
+  Exec("CREATE TRIGGER qv_test_totals_fail BEFORE UPDATE ON g_sellback_list FOR EACH ROW BEGIN IF NEW.SellbackID=28204 "
+       "AND NOT (NEW.GoodsTotalPay <=> OLD.GoodsTotalPay) THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='totals'; END IF; END");
+  const sbe::EditResult failed = sbe::SaveLine(kKejie, twoAtTen);
+  const sbe::EditResult deleteFailed = sbe::DeleteLine(kKejie, sbe::kReturnedLine, kSocksLine);
+  Exec("DROP TRIGGER qv_test_totals_fail");
+  EXPECT_EQ(failed.msg, L"保存修改的退货货品失败！");
+  EXPECT_EQ(One("SELECT CAST(SellCount AS CHAR) FROM g_sellback_goodslist WHERE RecID=28205"), "1.0000");
+  EXPECT_EQ(Totals(kKejie), "10.00|0.00|10.00");
+  EXPECT_EQ(LastLog(kKejie), "新建退换单");
+  EXPECT_EQ(deleteFailed.msg, sbe::kLastReturnedLine);  // the last returned line stays
+}
+
+TEST_F(SellbackLineEdits, TheListDeletesLinesWithTheirTotalsAndKeepsTheLastReturnedLine) {
+  standIns_.Register("SellbackCheckGoodsDetailWindow", 1);
+  Run("SellbackCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    // Lines of a return waiting for manual screening are not edited.
+    Tick(List(w), {kSfWait});
+    in::Click(Row(List(w), kSfWait));
+    qvview::Pump();
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"退换单退货处于人工确认中,不能进行该修改操作");
+    Press(w, L"#btn_backgoods_add");
+    EXPECT_TRUE(standIns_.Runs().empty());
+
+    in::Click(Row(List(w), kKejie));
+    qvview::Pump();
+    boxes_.ExpectMessageBox(win::IDOK).Text(sellback_edits::kLastReturnedLine).Owner(nullptr);
+    Press(w, L"#btn_backgoods_del");
+
+    in::Click(Row(List(w), kTwoLines));
+    qvview::Pump();
+    in::Click(Row(Find(w, L"#sellback_backgoods"), 28202));
+    qvview::Pump();
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确认删除该退货货品!");
+    Press(w, L"#btn_backgoods_del");
+    EXPECT_EQ(Ids(Find(w, L"#sellback_backgoods")), (std::vector<int>{28203}));
+
+    in::Click(Row(List(w), kExchange));
+    qvview::Pump();
+    Press(w, L"#detail_tab [panel='sendback']");
+    in::Click(Row(Find(w, L"#sellback_sendbackgoods"), 28201));
+    qvview::Pump();
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确认删除该换货货品!");
+    Press(w, L"#btn_sendbackgoods_del");
+    EXPECT_TRUE(Ids(Find(w, L"#sellback_sendbackgoods")).empty());
+  });
+  EXPECT_EQ(Totals(kKejie), "10.00|0.00|10.00");
+  EXPECT_EQ(Totals(kTwoLines), "55.00|0.00|55.00");
+  EXPECT_EQ(LastLog(kTwoLines), "删除一条退货货品信息");
+  EXPECT_EQ(Totals(kExchange), "50.00|0.00|50.00");
+  EXPECT_EQ(LastLog(kExchange), "删除一条换货货品信息");
+}
+
+TEST_F(SellbackLineEdits, TheExchangeShopAndWarehouseAreKeptWithTheFirstExchangeLineOrAsked) {
+  // The stand-in saves an exchange line as the editor would.
+  standIns_.Register("SellbackCheckGoodsDetailWindow", 1, [this](const StandInRun&, void* p) {
+    const json::value map = *static_cast<json::value*>(p);
+    edited_.push_back(map.get_item("nSellbackID").get(0));
+    ExecuteWithValues(s_, "INSERT INTO g_sellback_goodslist_out (SellbackID, GoodsID, SpecID, SellCount, SellPrice, SellDis) "
+                          "VALUES (:p1, 28103, 28114, 1, 10, 1)", {map.get_item("nSellbackID").get(0)});
+  });
+  std::wstring shopAfterNo;
+  Run("SellbackCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Tick(List(w), {kKejie});
+    in::Click(Row(List(w), kKejie));
+    qvview::Pump();
+    Press(w, L"#detail_tab [panel='sendback']");
+    // Without exchange lines the choice is only kept on the page.
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#shop"), json::value(2)));
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#warehouse"), json::value(2)));
+    qvview::Pump();
+    EXPECT_EQ(One("SELECT CONCAT(ShopID, '|', WareHouseID) FROM g_sellback_list WHERE SellbackID=28204"), "1|1");
+    Press(w, L"#btn_sendbackgoods_add");
+    EXPECT_EQ(One("SELECT CONCAT(ShopID, '|', WareHouseID) FROM g_sellback_list WHERE SellbackID=28204"), "2|2");
+
+    in::Click(Row(List(w), kExchange));
+    qvview::Pump();
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"确认更改所在店铺？");
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#shop"), json::value(2)));
+    qvview::Pump();
+    shopAfterNo = GetCtrlText(w, "#shop", L"");
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确认更改所在仓库？");
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#warehouse"), json::value(2)));
+    qvview::Pump();
+  });
+  EXPECT_EQ(edited_, (std::vector<int>{kKejie}));
+  EXPECT_EQ(shopAfterNo, L"1");
+  EXPECT_EQ(One("SELECT CONCAT(ShopID, '|', WareHouseID) FROM g_sellback_list WHERE SellbackID=28201"), "1|2");
+}
+
+TEST_F(SellbackLineEdits, AFlagIsSetOnTheCheckedReturnsAndANewFlagRefreshesTheChoice) {
+  std::vector<int> flagKinds;
+  standIns_.Register("FlagWindow", 1, [&](const StandInRun&, void* p) { flagKinds.push_back(*static_cast<int*>(p)); });
+  std::wstring rowFlag;
+  Run("SellbackCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Tick(List(w), {kExchange, kKejie});
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_flag"), json::value(28101)));
+    qvview::Pump();
+    rowFlag = Row(List(w), kKejie).get_attribute(L"data-FlagID", L"");
+    Press(w, L"#btn_add_flag");
+  });
+  EXPECT_EQ(rowFlag, L"28101");
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(SellbackID ORDER BY SellbackID) FROM g_sellback_list WHERE FlagID=28101 AND "
+                "SellbackID BETWEEN 28200 AND 28399"),
+            "28201,28202,28204");
+  EXPECT_EQ(LastLog(kExchange).rfind("修改标记为：", 0), 0u);
+  EXPECT_EQ(flagKinds, (std::vector<int>{9}));
+}
+
+// The head editor: the checks and the update under one lock.
+class SellbackDetailEditor : public SellbackCheck {
+ protected:
+  int Open(int* id, std::function<void(htmlayout::CCoolWindow*)> act) {
+    return Run("SellbackCheckDetailWindow", id, std::move(act));
+  }
+  std::string Head(int id) {
+    return One("SELECT CONCAT(SellbackType, '|', OuterWarehouseID, '|', ROUND(PostageTotal,2), '|', ROUND(AllTotalPay,2), "
+               "'|', TheCause, '|', Province) FROM g_sellback_list WHERE SellbackID=" + std::to_string(id));
+  }
+};
+
+TEST_F(SellbackDetailEditor, AGsmReturnKeepsItsTypeAndThePostageSetsTheRefund) {
+  int gsm = kGsm, exchange = kExchange;
+  std::wstring tip, gsmType, refund;
+  EXPECT_EQ(Open(&gsm, [&](htmlayout::CCoolWindow* w) {
+              tip = GetCtrlText(w, "#td_tip", L"");
+              gsmType = GetCtrlText(w, "#sel_sellback_type", L"");
+              boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+              Press(w, L"#btn_save");
+            }),
+            1);
+  EXPECT_EQ(tip, L"(*该退换单不包含换货)");
+  EXPECT_EQ(gsmType, L"7");
+  // The GSM warehouse shown in the drop-down is the one stored.
+  EXPECT_EQ(Head(kGsm), "7|57|0.00|50.00|质量问题|浙江省");
+  EXPECT_EQ(One("SELECT LogDetail FROM g_sellback_log WHERE SellbackID=28206 ORDER BY RecID DESC LIMIT 1"),
+            "修改换货单基本信息");
+
+  EXPECT_EQ(Open(&exchange, [&](htmlayout::CCoolWindow* w) {
+              Type(w, L"#sellbackpostage", L"10");
+              qvview::Pump();
+              refund = GetCtrlText(w, "#alltotal_pay", L"");
+              boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+              Press(w, L"#btn_save");
+            }),
+            1);
+  EXPECT_EQ(refund, L"-15.0000");  // 50 returned − 55 sent − 10 postage: the buyer pays
+  EXPECT_EQ(Head(kExchange), "0|0|10.00|-15.00|尺码不合适|浙江省");
+}
+
+TEST_F(SellbackDetailEditor, TheSaveIsRefusedForAnSfPickupWithoutItsCarrierAnEmptyAnswerAndAReviewedReturn) {
+  int kejie = kKejie, exchange = kExchange, two = kTwoLines;
+  const std::string before = Head(kKejie);
+  Open(&kejie, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_sellback_type"), json::value(-1)));
+    qvview::Pump();
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#logistic"), json::value(0)));
+    qvview::Pump();
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"顺丰取货方式下,寄回物流选择无效,不是顺丰热敏!");
+    Press(w, L"#btn_save");
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_sellback_type"), json::value(0)));
+    qvview::Pump();
+    EXPECT_EQ(Find(w, L"#sel_out_warehouse").get_style_attribute(L"display"), L"none");
+  });
+  EXPECT_EQ(Head(kKejie), before);
+
+  // No Kejie warehouse to receive in.
+  const std::vector<std::string> kejieWarehouses = Column("SELECT WarehouseID FROM g_cfg_warehouselist WHERE WarehouseType=1");
+  Exec("UPDATE g_cfg_warehouselist SET WarehouseType=-100 WHERE WarehouseType=1");
+  Open(&kejie, [&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"外部科捷仓收货，强选择收货仓库!");
+    Press(w, L"#btn_save");
+  });
+  for (const std::string& id : kejieWarehouses) Exec("UPDATE g_cfg_warehouselist SET WarehouseType=1 WHERE WarehouseID=" + id);
+  Open(&kejie, [&](htmlayout::CCoolWindow* w) {
+    SetCtrlText(w, "#sellbackpostage", L"1-2");  // past the key filter, as a paste
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"应收邮资不是有效的数字!");
+    Press(w, L"#btn_save");
+  });
+  EXPECT_EQ(Head(kKejie), before);
+
+  Exec("UPDATE g_sellback_list SET Zip='' WHERE SellbackID=28201");
+  Open(&exchange, [&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"换货信息中的[邮编]为空，确认继续？");
+    Type(w, L"#sellbackpostage", L"7");
+    Press(w, L"#btn_save");
+  });
+  EXPECT_EQ(One("SELECT CAST(PostageTotal AS CHAR) FROM g_sellback_list WHERE SellbackID=28201"), "0.0000");
+
+  Open(&two, [&](htmlayout::CCoolWindow* w) {
+    Exec("UPDATE g_sellback_list SET TradeStatus=0 WHERE SellbackID=28202");  // reviewed by another user
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"退换单状态已发生变更!");
+    Type(w, L"#edt_remark", L"改了");
+    Press(w, L"#btn_save");
+  });
+  EXPECT_EQ(One("SELECT Remark FROM g_sellback_list WHERE SellbackID=28202"), "");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sellback_log WHERE SellbackID=28202"), "1");
+}
+
+TEST_F(SellbackDetailEditor, ADoubleClickOpensTheEditorAndTheSavedRowIsReadAgain) {
+  std::wstring remark;
+  Run("SellbackCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Tick(List(w), {kTwoLines});
+    InActiveDialog("SellbackCheckDetailWindow", [&](htmlayout::CCoolWindow* d) {
+      Type(d, L"#edt_remark", L"客户补寄发票");
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+      Press(d, L"#btn_save");
+    });
+    DoubleClick(Row(List(w), kTwoLines));
+    qvview::Pump();
+    remark = sellback_list::RowField(Row(List(w), kTwoLines), L"Remark");
+  });
+  EXPECT_EQ(One("SELECT Remark FROM g_sellback_list WHERE SellbackID=28202"), "客户补寄发票");
+  EXPECT_EQ(remark, L"客户补寄发票");
+}
+
+TEST_F(SellbackCheck, ABatchCancelTakesAThousandReturnsAndRefusesOneMore) {
+  // 1,001 returns of a day of their own, so the filter lists only them.
+  Exec("INSERT INTO g_sellback_list (SellbackID, SellBackNO, TradeStatus, SellbackType, ShopID, WarehouseID, RegTime) "
+       "SELECT 900000+seq, CONCAT('RBB', 900000+seq), 4, 0, 1, 1, '2019-03-07 08:00:00' FROM seq_1_to_1001");
+  std::vector<std::size_t> checked;
+  const auto cancelTheDay = [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(3000)));
+    SetCtrlText(w, "#date_reg_begin", L"2019-03-07");
+    SetCtrlText(w, "#date_reg_end", L"2019-03-07");
+    Press(w, L"#btn_filter");
+    Press(w, L"#btn_sel_all");
+    checked.push_back(sellback_list::CheckedRows(List(w), true).size());
+    Menu(w, Row(List(w), 900001), L"#menu_cancel_batch");
+  };
+  const std::string cancelled = "SELECT COUNT(*) FROM g_sellback_list WHERE TradeStatus=2 AND SellbackID > 900000";
+  Run("SellbackCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"一次批量取消的退换单不能超过1000条!");
+    cancelTheDay(w);
+  });
+  EXPECT_EQ(One(cancelled), "0");
+  Exec("DELETE FROM g_sellback_list WHERE SellbackID=901001");
+  Run("SellbackCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"批量取消该退换单成功!");
+    cancelTheDay(w);
+  });
+  EXPECT_EQ(checked, (std::vector<std::size_t>{1001, 1000}));
+  EXPECT_EQ(One(cancelled), "1000");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sellback_log WHERE LogDetail='批量取消退换单' AND SellbackID > 900000"), "1000");
+}
+
+TEST_F(SellbackCheck, AStateStepWaitsForTheExchangeOrderToBeCancelledAndMovesAllOrNone) {
+  namespace sl = sellback_list;
+  // Two returns awaiting receipt; 28201's exchange order (28103, status 5) is alive.
+  Exec("UPDATE g_sellback_list SET TradeStatus=0, NewTradeID=28103 WHERE SellbackID=28201");
+  Exec("UPDATE g_sellback_list SET TradeStatus=0 WHERE SellbackID=28205");
+  const sl::StateStep cancel{{0}, 2, true, L"要取消该退换单,请先将关联换货订单取消!\n换货单号:", L"取消退换单:"};
+  const std::string states = "SELECT GROUP_CONCAT(CONCAT(SellbackID, ':', TradeStatus, ':', NewTradeID) ORDER BY SellbackID) "
+                             "FROM g_sellback_list WHERE SellbackID IN (28201, 28205)";
+  struct Case {
+    const char* name;
+    std::vector<int> ids;
+    std::wstring msg;
+  } refused[] = {
+      {"exchange order alive", {28205, 28201}, L"要取消该退换单,请先将关联换货订单取消!\n换货单号:QT2026128103"},
+      {"one still under review", {28205, 28202}, sl::kStatusChanged},
+      {"one that does not exist", {28205, 999999}, sl::kStatusChanged},
+  };
+  for (const Case& c : refused) {
+    EXPECT_EQ(sl::StepSellbacks(c.ids, cancel).msg, c.msg) << c.name;
+    EXPECT_EQ(One(states), "28201:0:28103,28205:0:0") << c.name;
+  }
+  Exec("UPDATE g_trade_tradelist SET TradeStatus=0 WHERE TradeID=28103");  // the exchange order cancelled
+  EXPECT_EQ(sl::StepSellbacks({28205, 28201}, cancel).code, 0);
+  EXPECT_EQ(One(states), "28201:2:0,28205:2:0");
+  EXPECT_EQ(One("SELECT CurStatus FROM g_sms_send WHERE RecID=28201"), "5");
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(LogDetail ORDER BY SellbackID) FROM g_sellback_log WHERE SellbackID IN (28201, 28205) "
+                "AND RecID > 28206"),
+            "取消退换单:RB2026121528201,取消退换单:RB2026121528205");
+}
+
+TEST_F(SellbackCheck, ARefusedOuterPushStopsTheReviewLoopAndOwnWarehouseAndPickupReturnsPushNothing) {
+  Exec("INSERT INTO dev_ext_cmd_answer (Module, Method, FirstArg, Code, Flag, Msg) "
+       "VALUES ('outer', 'deliver_order', NULL, 10, 0, '仓库停止接单')");
+  Exec("UPDATE g_sellback_list SET bSFManual=0 WHERE SellbackID=28203");
+  // Outer-warehouse submissions among the commands the server got.
+  const auto pushesSent = [this] {
+    std::size_t n = 0;
+    for (const auto& c : peer_->Connections())
+      for (const auto& q : c.decoded)
+        for (const std::string& u : q.UseTexts())
+          if (q.sql.find("sys_ext_cmd") != std::string::npos && u.find("deliver_order") != std::string::npos) ++n;
+    return n;
+  };
+  const std::size_t pushes = pushesSent();
+  std::size_t afterRefusal = 0;
+  Run("SellbackCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Tick(List(w), {kKejie, kExchange});
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"选中多个退换单，确定要继续吗？");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"仓库停止接单").Owner(nullptr);
+    Press(w, L"#btn_check");
+    afterRefusal = pushesSent();
+    in::Click(Row(List(w), kSfWait));  // a plain click leaves only this row checked
+    Tick(List(w), {kTwoLines});
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"选中多个退换单，确定要继续吗？");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"退换单审核成功！");
+    Press(w, L"#btn_check");
+  });
+  Exec("DELETE FROM dev_ext_cmd_answer WHERE Module='outer' AND Method='deliver_order'");
+  EXPECT_EQ(afterRefusal, pushes + 1);
+  EXPECT_EQ(Status(kExchange), "4");  // after the refusal: not reached
+  EXPECT_EQ(Status(kSfWait), "0");
+  EXPECT_EQ(Status(kTwoLines), "0");
+  EXPECT_EQ(Status(kKejie), "6");  // its push failed
+  EXPECT_EQ(pushesSent(), pushes + 1);  // types 0 and -1 go to no outer warehouse
 }
 
 }  // namespace

@@ -4655,6 +4655,96 @@ TEST_F(WindowGallery, TheTransferApprovalQueryAndStatisticsFromTheStockMenu) {
   CloseAll();
 }
 
+// The return review's head editor on a demo return, and its goods-line editor opened
+// from the review list to change a line: both fit and keep the rules at 1366x768.
+TEST_F(WindowGallery, TheReturnHeadEditorAndALineChangedFromTheReviewList) {
+  int id = 28201;
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "SellbackCheckDetailWindow", &id, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  EXPECT_EQ(GetCtrlText(w, "#edt_tradeno"), L"QT2026128104");
+  EXPECT_EQ(w->root().find_first(L"#sel_thecause > caption").text(), L"尺码不合适");
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "SellbackCheckDetailWindow-28201.png").wstring()));
+  for (const std::string& b : ViewRules(h, "SellbackCheckDetailWindow")) ADD_FAILURE() << b;
+  CloseAll();
+
+  // A line changed from the review list, as a user would: the return's row, its line,
+  // 修改, the editor, 保存.
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  ASSERT_TRUE(main->OpenMenuItem(main->root().find_first(L"#li_sellback #li_m_sellbackcheck")));
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "SellbackCheckWindow";
+      },
+      kWait));
+  CBaseWindow* list = main->ActiveTabWindow();
+  WaitForData(list->hwnd(), list->root());
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return bool(list->root().find_first(L"#sellback_check_list > tr[rec_id='28202']")); },
+                                  kWait));
+  ASSERT_TRUE(htmlayout::input::Click(list->root().find_first(L"#sellback_check_list > tr[rec_id='28202']")));
+  qvview::Pump();
+  WaitForData(list->hwnd(), list->root());
+  const element line = list->root().find_first(L"#sellback_backgoods > tr[rec_id='28203']");
+  ASSERT_TRUE(line);
+  ASSERT_TRUE(htmlayout::input::Click(line));
+  qvview::Pump();
+  std::vector<std::string> broken;
+  std::wstring shown;
+  bool seen = false;
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDOK};
+  PostGuiTask([&] {
+    auto* d = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!d || GetWindowRegistryName(d) != "SellbackCheckGoodsDetailWindow") return;
+    seen = true;
+    const win::HWND dh = d->hwnd();
+    WaitForData(dh, d->root());
+    win::RECT rc{};
+    win::GetWindowRect(dh, &rc);
+    const win::RECT work = win::GetDisplayConfig().workArea;
+    if (rc.left < work.left || rc.top < work.top || rc.right > work.right || rc.bottom > work.bottom)
+      broken.push_back("window larger than the work area");
+    shown = GetCtrlText(d, "#sellback_goods_info [field='SpecBarCode']");
+    if (!d->root().find_first(L"#btn_select_sendback_goods").get_state(htmlayout::STATE_DISABLED))
+      broken.push_back("the goods of a stored line can be changed");
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(dh, (Folder() / "SellbackCheckGoodsDetailWindow-28203.png").wstring()));
+    for (std::string& b : ViewRules(dh, "SellbackCheckGoodsDetailWindow")) broken.push_back(std::move(b));
+    const element count = d->root().find_first(L"#sellback_goods_info [field='SellCount']");
+    count.set_focus();
+    count.set_value(json::value(L"2"));
+    qvview::Pump();
+    htmlayout::input::Click(d->root().find_first(L"#btn_save"));
+    qvview::Pump();
+    if (win::IsWindow(dh) && d->ModalResult == -1) win::PostMessageW(dh, win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::Click(list->root().find_first(L"#btn_backgoods_chg")));
+  qvview::Pump();
+  EXPECT_TRUE(seen);
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  EXPECT_EQ(shown, L"TH28101-BL");
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"保存成功!"});
+  std::string totals;
+  ForEachServerRow("SELECT CONCAT(CAST(GoodsTotalPay AS CHAR), '|', CAST(AllTotalPay AS CHAR)) FROM g_sellback_list "
+                   "WHERE SellbackID=28202",
+                   [&](const soci::row& r) {
+                     totals = db::CellText(r, 0);
+                     return false;
+                   });
+  EXPECT_EQ(totals, "160.0000|160.0000");  // 1 × 50 + 2 × 55
+  ExecuteSql("UPDATE g_sellback_goodslist SET SellCount=1 WHERE RecID=28203");
+  ExecuteSql("UPDATE g_sellback_list SET GoodsTotalPay=105, AllTotalPay=105 WHERE SellbackID=28202");
+  ExecuteSql("DELETE FROM g_sellback_log WHERE SellbackID=28202 AND RecID>28399");
+  CloseAll();
+}
+
 }  // namespace
 
 // 采  购 > 批量到库验货: the provider chosen, three orders ticked in the batch picker,
