@@ -117,6 +117,8 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"TradeCommonGoodsWindow", "opened with the orders to change (无效的传入参数!)"},
     {"TradeSplitGoodsWindow", "opened with the order to split (无效的传入参数!)"},
     {"TransferDetailWindow", "opened with a transfer id (参数错误)"},
+    {"SellbackCheckDetailWindow", "opened by the return review list with its return (checked in its own case)"},
+    {"SellbackCheckGoodsDetailWindow", "opened by the return review list with a goods line (checked in its own case)"},
 };
 
 // Windows that still break a rule, with the rule: reported on every run, and the
