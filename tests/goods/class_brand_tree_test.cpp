@@ -17,10 +17,6 @@ namespace {
 
 class ClassTree : public PickerOnServer {
  protected:
-  void SetUp() override {
-    PickerOnServer::SetUp();
-    DemoClassBrandCeiling();
-  }
   void TearDown() override {
     RestoreGoodsArchiveDemo(s_);
     ExecuteWithValues(s_, "CALL SP_REFRESH_CLASSBRAND_INDEX()");

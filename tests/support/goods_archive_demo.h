@@ -2,6 +2,10 @@
 // Puts the goods archive's demo rows (ids 20101-20199 of their demo file) back as the
 // file writes them, so a case that deleted or stopped goods leaves the shared test
 // database as it found it.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,20 +16,29 @@
 
 namespace qvtest {
 
-// Classes and brands the cases made take the next free ids, which later demo files
-// may have moved above the archive's range: what lies above the highest ids of the
-// first call was made by a case. A fixture whose cases make classes calls this in its
-// SetUp, so the first call sees the demo alone.
+// The highest class and brand ids the demo files own (their "Ids owned here" lines):
+// classes and brands above them were made by cases, which take the next free ids.
 inline const std::pair<std::string, std::string>& DemoClassBrandCeiling() {
   static const auto highest = [] {
-    std::pair<std::string, std::string> ids;
-    ForEachServerRow("SELECT IFNULL(MAX(ClassID), 0), (SELECT IFNULL(MAX(BrandID), 0) FROM g_goods_goodsbrand) FROM "
-                     "g_goods_goodsclass",
-                     [&](const soci::row& r) {
-                       ids = {db::CellText(r, 0), db::CellText(r, 1)};
-                       return false;
-                     });
-    return ids;
+    long long cls = 0, brand = 0;
+    const std::filesystem::path demo = DataDir().parent_path().parent_path() / "server" / "demo";
+    for (const auto& entry : std::filesystem::directory_iterator(demo)) {
+      if (entry.path().extension() != ".sql") continue;
+      std::ifstream in(entry.path());
+      for (std::string line; std::getline(in, line);) {
+        if (line.rfind("--", 0) != 0) break;
+        for (auto [name, top] : {std::pair<const char*, long long*>{"g_goods_goodsclass:", &cls},
+                                 std::pair<const char*, long long*>{"g_goods_goodsbrand:", &brand}}) {
+          const std::size_t at = line.find(name);
+          if (at == std::string::npos) continue;
+          std::string range = line.substr(at + std::strlen(name));
+          const std::size_t dash = range.find('-');
+          if (dash != std::string::npos) range = range.substr(dash + 1);
+          *top = std::max(*top, std::atoll(range.c_str()));
+        }
+      }
+    }
+    return std::pair<std::string, std::string>{std::to_string(cls), std::to_string(brand)};
   }();
   return highest;
 }
