@@ -205,9 +205,10 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // pre-orders for the filters of those two lists, 3 completed ones of the service cases,
   // 4 sold orders of the new-return window (one of them still waiting for shipment),
   // 3 completed ones behind the after-sales returns to settle (two originals and an
-  // exchange order) and 1 completed order of the total stock's sales detail.
-  EXPECT_EQ(orders, 431);
-  EXPECT_EQ(shipped, 176);
+  // exchange order), 1 completed order of the total stock's sales detail and 6 of the
+  // order compensation (2 waiting for shipment).
+  EXPECT_EQ(orders, 437);
+  EXPECT_EQ(shipped, 178);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");
