@@ -147,7 +147,7 @@ element CTradeQueryWindow::CurrentOrderRow() const {
 // An order that has a case already asks before another is made; false to stop.
 bool CTradeQueryWindow::AskIfCaseExists(int tradeId) {
   if (!HasRow("SELECT CaseID FROM g_services_caselist WHERE TradeID=:TradeID", tradeId)) return true;
-  return AskYesNo(nullptr, hwnd(), L"该订单已存在事务,是否继续新建事务?");
+  return AskYesNo(L"雀洛管理系统", hwnd(), L"该订单已存在事务,是否继续新建事务?");
 }
 
 void CTradeQueryWindow::OnNewServiceCase() {
@@ -216,7 +216,7 @@ void CTradeQueryWindow::OnNewSellback() {
   }
   try {
     if (HasRow("SELECT SellbackID FROM g_sellback_list WHERE OrigTradeID=:TradeID", tradeId) &&
-        !AskYesNo(nullptr, hwnd(), L"该订单下已经存在退换单,是否继续创建退换单?"))
+        !AskYesNo(L"雀洛管理系统", hwnd(), L"该订单下已经存在退换单,是否继续创建退换单?"))
       return;
     if (SalesServiceUtils::OpenNewSellback(tradeId, hwnd()) && sellbackList_) sellbackList_.xcall("refresh", {});
   } catch (const std::exception&) {
@@ -298,7 +298,7 @@ void CTradeQueryWindow::OnDrawback() {
   if (!tradeList_) return;
   const std::vector<element> rows = tradeList_.select_all(L"tr[check=1], tr:checked");
   if (rows.empty()) return;
-  if (rows.size() > 1 && !AskYesNo(nullptr, hwnd(), L"是否确定要批量进行订单补款操作")) return;
+  if (rows.size() > 1 && !AskYesNo(L"雀洛管理系统", hwnd(), L"是否确定要批量进行订单补款操作")) return;
   std::vector<int> ids;
   for (const element& row : rows) ids.push_back(RowId(row));
   if (RunWindowModalByName("TradeDrawBackWindow", hwnd(), &ids, nullptr) != 1) return;
@@ -337,7 +337,7 @@ void CTradeQueryWindow::OnDrawbackWriteOff() {
     ShowMessage(false, L"请选择要核销的补款单!", hwnd());
     return;
   }
-  if (!AskYesNo(nullptr, hwnd(), L"是否确定要核销选中的补款单")) return;
+  if (!AskYesNo(L"雀洛管理系统", hwnd(), L"是否确定要核销选中的补款单")) return;
   std::wstring reason;
   if (!PromptText(reason, L"请输入核销补款单的原因:", hwnd(), L"核销补款单原因", L"", kPromptLine, nullptr)) return;
   const int user = BasicTools::GetCurrentUser().UID;
