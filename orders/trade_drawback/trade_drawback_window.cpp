@@ -109,7 +109,7 @@ long long CountFrozen(const std::vector<int>& ids) {
 const WindowClassRegistration& CTradeDrawBackWindow::Registration() {
   static const WindowClassRegistration r{"TradeDrawBackWindow", "CTradeDrawBackWindow",
                                          L"trade/trade_query/trade_drawback.html", L"订单补偿退款", 800, 600,
-                                         0x12000000, 0x52000000, 0};
+                                         0x12C80000, 0x52C80000, 0};
   return r;
 }
 
@@ -177,10 +177,13 @@ bool CTradeDrawBackWindow::HandleEvent(const element& he, unsigned group, void* 
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add", BUTTON_CLICK, &W::OnAddReason),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_addmonth", BUTTON_CLICK, &W::OnAddMonth),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save", BUTTON_CLICK, &W::OnSave),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".btn_cancel", BUTTON_CLICK, &W::OnCancel),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
 }
+
+void CTradeDrawBackWindow::OnCancel() { CloseWithResult(this, 2); }
 
 void CTradeDrawBackWindow::OnAddReason() { PickOtherConfig(9, "#sel_reason"); }
 void CTradeDrawBackWindow::OnAddMonth() { PickOtherConfig(19, "#sel_month"); }
@@ -194,6 +197,12 @@ void CTradeDrawBackWindow::PickOtherConfig(int section, const char* dropdown) {
 }
 
 void CTradeDrawBackWindow::OnSave() {
+  // Off while the orders are booked; back on when the save stops short.
+  SetCtrlState(this, "#btn_save", htmlayout::STATE_DISABLED, 0);
+  if (!SaveOrders()) SetCtrlState(this, "#btn_save", 0, htmlayout::STATE_DISABLED);
+}
+
+bool CTradeDrawBackWindow::SaveOrders() {
   Booking b;
   b.reason = CaptionText(FindCtrl(this, "#sel_reason"));
   b.month = CaptionText(FindCtrl(this, "#sel_month"));
@@ -203,16 +212,16 @@ void CTradeDrawBackWindow::OnSave() {
   const std::wstring refusal = CheckBookingForm(amountText, GetCtrlInt(this, "#sel_money_changed", 0), b);
   if (!refusal.empty()) {
     ShowMessage(false, refusal, hwnd());
-    return;
+    return false;
   }
   try {
     if (FrozenOrdersRefused() && CountFrozen(pending_) > 0) {
       ShowMessage(false, L"所选订单已被冻结！", hwnd());
-      return;
+      return false;
     }
   } catch (const std::exception&) {
     ShowMessage(false, L"网络错误，请重试", hwnd());
-    return;
+    return false;
   }
   // An order leaves the list the moment its booking is committed, so a save that
   // stops half-way and is pressed again books only the orders still waiting.
@@ -227,13 +236,14 @@ void CTradeDrawBackWindow::OnSave() {
         for (std::size_t i = 0; i < booked.size(); ++i) message += (i ? L"," : L"") + booked[i];
       }
       ShowMessage(false, message, hwnd());
-      return;
+      return false;
     }
     booked.push_back(tradeNo);
     pending_.erase(pending_.begin());
   }
   ShowMessage(false, L"订单补款成功!", hwnd());
   CloseWithResult(this, 1);
+  return true;
 }
 
 CTradeDrawBackWindow::Outcome CTradeDrawBackWindow::BookOrder(int tradeId, const Booking& b, std::wstring& tradeNo,

@@ -50,6 +50,9 @@ class CTradeDrawBackWindow : public CBaseWindow {
   void OnAddMonth();
   void PickOtherConfig(int section, const char* dropdown);
   void OnSave();
+  void OnCancel();
+  // True once every order is booked and the dialog closed.
+  bool SaveOrders();
   // Books one order in its own transaction; `message` says why when it did not.
   Outcome BookOrder(int tradeId, const trade_drawback::Booking& booking, std::wstring& tradeNo,
                     std::wstring& message);

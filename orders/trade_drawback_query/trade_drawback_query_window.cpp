@@ -138,10 +138,13 @@ bool CTradeDrawbackQueryWindow::HandleEvent(const element& he, unsigned group, v
   static const EventMapEntry map[] = {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save", BUTTON_CLICK, &W::OnSearch),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export", BUTTON_CLICK, &W::OnExport),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".btn_cancel", BUTTON_CLICK, &W::OnCancel),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
 }
+
+void CTradeDrawbackQueryWindow::OnCancel() { CloseWithResult(this, 2); }
 
 QueryForm CTradeDrawbackQueryWindow::ReadForm() {
   QueryForm f;

@@ -60,6 +60,7 @@ class CTradeDrawbackQueryWindow : public CBaseWindow {
   trade_drawback_query::QueryForm ReadForm();
   void OnSearch();
   void OnExport();
+  void OnCancel();
   void RefreshDrawbackTotals(const db::SqlFilter& filter);
 
   htmlayout::dom::element drawbackList_;

@@ -74,6 +74,11 @@ TEST_F(TradeDrawbackQueryTest, OpensOnTodaysCompensationsWithTheirSums) {
     const element first = Find(w, L"#tb_list > tr[rec_id=\"101\"]");
     EXPECT_EQ(first.find_first(L"[field=AccountName]").text(), L"现金账户");
   });
+  Run([&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_close")));
+    qvview::Pump();
+    EXPECT_EQ(w->ModalResult, 2) << "关闭 closes the window";
+  });
   for (const DtiRequest& r : Requests()) EXPECT_EQ(r.sql.find("SP_EXEC"), std::string::npos) << r.sql;
   EXPECT_EQ(std::string(FindCatalogRecord("trade_query_drawback_all")->Sql).find("SP_EXEC"), std::string::npos);
 }

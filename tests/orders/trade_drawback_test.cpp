@@ -147,10 +147,14 @@ TEST_F(TradeDrawbackTest, OneOrderShowsItsHistoryAndTotalSeveralHideThem) {
     EXPECT_TRUE(Find(w, L"[panel = history]").is_visible());
   });
   std::vector<int> two{31, 32};
-  RunDrawback(&two, [&](htmlayout::CCoolWindow* w) {
-    EXPECT_FALSE(Find(w, L"[panel = history]").is_visible());
-    EXPECT_FALSE(Find(w, L"#font_total").is_visible());
-  });
+  EXPECT_EQ(RunDrawback(&two,
+                        [&](htmlayout::CCoolWindow* w) {
+                          EXPECT_FALSE(Find(w, L"[panel = history]").is_visible());
+                          EXPECT_FALSE(Find(w, L"#font_total").is_visible());
+                          Click(w, L"#btn_cancel");
+                          EXPECT_EQ(w->ModalResult, 2) << "取消 closes the dialog";
+                        }),
+            2);
   // Without a list, or with an empty one, the dialog ends at once.
   boxes_.ExpectMessageBox(win::IDOK).Text(L"无效的界面交互,请重新打开界面!");
   EXPECT_EQ(RunWindowModalByName("TradeDrawBackWindow", nullptr, nullptr, nullptr), 2);
