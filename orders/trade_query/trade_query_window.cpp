@@ -207,6 +207,7 @@ bool CTradeQueryWindow::HandleEvent(const element& he, unsigned group, void* prm
     AddPanelEvents(m);
     AddExportEvents(m);
     AddFactEvents(m);
+    AddAftersalesEvents(m);
     AddPendingEvents(m);
     m.push_back({});
     return m;
@@ -234,10 +235,8 @@ void CTradeQueryWindow::AddPendingEvents(EventList& m) {
   using W = CTradeQueryWindow;
   m.insert(m.end(), {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#trade_menu li[id], #mnu_sel_flag > li, #mnu_print_sndbill > li, "
-               ".mnu_modify_logistic_batch > li, #mnu_new_servicescase_rule li, "
-               "#mun_new_fault_rule li, #services_case_menu li[id], #trade_goods_menu li[id], "
-               "#trade_drawback_menu li[id]", MENU_ITEM_CLICK, &W::OnPending),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_import_postage, #btn_archive, #btn_postid_batch_search, #btn_drawback_detail, "
+               ".mnu_modify_logistic_batch > li, #trade_goods_menu li[id]", MENU_ITEM_CLICK, &W::OnPending),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_import_postage, #btn_archive, #btn_postid_batch_search, "
                "#btn_append_remark, #add_flag, #btn_new_note, "
                "#btn_mdy_note, #btn_new_order, #btn_mdy_order, #btn_print_order", BUTTON_CLICK, &W::OnPending),
   });

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/base/embedded_window.h"
+#include "platform/htmlayout/value.h"
 #include "app/base/event_map.h"
 #include "app/registry/window_classes.h"
 #include "services/field_transform/map_value.h"
@@ -57,6 +58,17 @@ class TradeExportCellText {
   std::shared_ptr<const FieldTransform::CMapValue> shops_, warehouses_, logistics_;
 };
 
+// One goods line chosen for a service case, as its cells show it.
+struct GoodsLine {
+  std::wstring specBarCode, goodsNo, goodsName, specCode, specName, sellCount;
+};
+// The case text of the lines: one block per line, each ending with a blank line.
+std::wstring GoodsCaseText(const std::vector<GoodsLine>& lines);
+
+// The order data a bulk SMS fills its placeholders from, read from the order row's
+// cells (empty weights as "0.0"); the phone is given, read from the server.
+json::value OrderNoticeFor(const htmlayout::dom::element& row, const std::wstring& tel);
+
 }  // namespace trade_query
 
 class CTradeQueryWindow : public CEmbeddedWindow {
@@ -80,6 +92,7 @@ class CTradeQueryWindow : public CEmbeddedWindow {
   void AddPanelEvents(EventList& map);
   void AddExportEvents(EventList& map);
   void AddFactEvents(EventList& map);
+  void AddAftersalesEvents(EventList& map);
   void AddPendingEvents(EventList& map);
 
   // ---- the spine (trade_query_window.cpp) ----
@@ -133,6 +146,27 @@ class CTradeQueryWindow : public CEmbeddedWindow {
   bool OnConfirmStatus(const htmlayout::dom::element& he, void* params);
   bool OnCustomAttribute(const htmlayout::dom::element& he, void* params);
   void OnCalcProfit();
+
+  // ---- after-sales, compensation and contact (trade_query_aftersales.cpp) ----
+  htmlayout::dom::element CurrentOrderRow() const;
+  bool AskIfCaseExists(int tradeId);
+  void OnNewServiceCase();
+  bool OnServiceCaseRule(const htmlayout::dom::element& he, void* params);
+  void OnGoodsServiceCase();
+  void OnNewSellback();
+  void OnNewFault();
+  bool OnFaultRule(const htmlayout::dom::element& he, void* params);
+  void OnServiceCaseDetail();
+  bool OnSellbackDetail(const htmlayout::dom::element& he, void* params);
+  void OnDrawback();
+  bool RewriteDrawbackCell(const htmlayout::dom::element& row);
+  void OnDrawbackQuery();
+  void OnDrawbackWriteOff();
+  void OnRelateWangwang();
+  void OnRelateQq();
+  void OnRelateSms();
+  void OnRelateGroupSms();
+  void OnRelateEmail();
 
   htmlayout::dom::element menuRow_;  // the row the context menu was raised on
   htmlayout::dom::element tradeList_, goodsList_, stockList_, sellbackList_, serviceCaseList_, logList_, noteList_,

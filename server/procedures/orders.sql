@@ -733,12 +733,23 @@ BEGIN
   IF IFNULL(@sys_calc_rows, 0) = 1 THEN SET @sys_found_rows = FOUND_ROWS(); END IF;
 END$$
 
--- Stand-in: the text of a fault template (g_services_rule.RuleInfo), empty for an
--- unknown rule; the real function fills the template's fields from the source
--- document, which the stand-in leaves as written.
+-- Stand-in: the text of a case or fault template (g_services_rule.RuleInfo), empty for
+-- an unknown rule. When the source is an order, {TradeNO}, {NickName} and {SndTo} take
+-- its number, its customer's nick and its receiver; other placeholders stay as written.
 DROP FUNCTION IF EXISTS `FN_RULE_READ`$$
 CREATE FUNCTION `FN_RULE_READ`(`pSourceID` INT, `pRuleID` INT) RETURNS TEXT READS SQL DATA
-  RETURN IFNULL((SELECT r.`RuleInfo` FROM `g_services_rule` r WHERE r.`RuleID` = pRuleID LIMIT 1), '')$$
+BEGIN
+  DECLARE vText TEXT DEFAULT IFNULL((SELECT r.`RuleInfo` FROM `g_services_rule` r WHERE r.`RuleID` = pRuleID LIMIT 1), '');
+  DECLARE vNO, vNick, vTo VARCHAR(255) DEFAULT NULL;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
+  SELECT t.`TradeNO`, IFNULL(c.`NickName`, ''), IFNULL(t.`SndTo`, '') INTO vNO, vNick, vTo
+    FROM `g_trade_tradelist` t LEFT JOIN `g_customer_customerlist` c ON c.`CustomerID` = t.`CustomerID`
+    WHERE t.`TradeID` = pSourceID LIMIT 1;
+  IF vNO IS NOT NULL THEN
+    SET vText = REPLACE(REPLACE(REPLACE(vText, '{TradeNO}', vNO), '{NickName}', vNick), '{SndTo}', vTo);
+  END IF;
+  RETURN vText;
+END$$
 
 -- Stand-in helper: the ids of a "1,2,3" text with their first position, in
 -- tmp_standin_trade_ids (pieces that are no integers are skipped).

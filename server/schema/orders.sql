@@ -9,7 +9,8 @@ CREATE TABLE `g_trade_drawback` (
   `OperatorID` INT NULL DEFAULT 0,
   `TradeID` INT NULL DEFAULT 0,
   `CreateTime` DATETIME NULL DEFAULT NULL,
-  `DrawBackMonth` INT NULL DEFAULT 0,
+  -- The month as the compensation window names it (a list entry's text, may be empty).
+  `DrawBackMonth` VARCHAR(64) NULL DEFAULT '',
   `DrawBackValue` DECIMAL(19,4) NULL DEFAULT 0,
   `Reason` VARCHAR(255) NULL DEFAULT '',
   `Remark` VARCHAR(255) NULL DEFAULT '',

@@ -117,6 +117,7 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"TradeCommonGoodsWindow", "opened with the orders to change (无效的传入参数!)"},
     {"TradeSplitGoodsWindow", "opened with the order to split (无效的传入参数!)"},
     {"TransferDetailWindow", "opened with a transfer id (参数错误)"},
+    {"TradeDrawBackWindow", "opened by the order query with the orders to compensate (无效的界面交互,请重新打开界面!)"},
     {"SellbackCheckDetailWindow", "opened by the return review list with its return (checked in its own case)"},
     {"SellbackCheckGoodsDetailWindow", "opened by the return review list with a goods line (checked in its own case)"},
 };
@@ -4744,6 +4745,112 @@ TEST_F(WindowGallery, TheReturnHeadEditorAndALineChangedFromTheReviewList) {
   ExecuteSql("UPDATE g_sellback_goodslist SET SellCount=1 WHERE RecID=28203");
   ExecuteSql("UPDATE g_sellback_list SET GoodsTotalPay=105, AllTotalPay=105 WHERE SellbackID=28202");
   ExecuteSql("DELETE FROM g_sellback_log WHERE SellbackID=28202 AND RecID>28399");
+  CloseAll();
+}
+
+// 订单 > 订单查询 with the demo compensations: 订单补款明细 opens the query on today's
+// rows and sums, and 售后操作 > 订单补款 on a demo order books it through the dialog,
+// whose order cell then shows the new value.
+TEST_F(WindowGallery, TheOrderCompensationDialogAndQueryFromTheOrderQuery) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::string lastRec = "0", lastBill = "0";
+  ForEachServerRow("SELECT CONCAT(IFNULL(MAX(RecID),0)) FROM g_trade_drawback", [&](const soci::row& r) {
+    lastRec = db::CellText(r, 0);
+    return false;
+  });
+  ForEachServerRow("SELECT CONCAT(IFNULL(MAX(InOutID),0)) FROM g_money_inout", [&](const soci::row& r) {
+    lastBill = db::CellText(r, 0);
+    return false;
+  });
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_trade")));
+  qvview::Pump();
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_trade #li_m_tradesearch")));
+  qvview::Pump();
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_TRUE(tab && GetWindowRegistryName(tab) == "TradeQueryWindow");
+  WaitForData(tab->hwnd(), tab->root());
+  std::filesystem::create_directories(Folder());
+
+  std::size_t listed = 0;
+  std::wstring waiting;
+  std::vector<std::string> queryRules;
+  PostGuiTask([&] {
+    auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!box || GetWindowRegistryName(box) != "TradeDrawbackQueryWindow") return;
+    WaitForData(box->hwnd(), box->root());
+    listed = box->root().find_first(L"#tb_list").select_all(L":root > tr[rec_id]").size();
+    waiting = box->root().find_first(L"#nocheck_money_count").text();
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(box->hwnd(), (Folder() / "TradeDrawbackQueryWindow.png").wstring()));
+    queryRules = ViewRules(box->hwnd(), "TradeDrawbackQueryWindow from the order query");
+    win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(L"#btn_drawback_detail")));
+  qvview::Pump();
+  EXPECT_GE(listed, 3u) << "today's demo compensations";
+  EXPECT_FALSE(waiting.empty() || waiting == L"0.0000") << qv::WideToUtf8(waiting);
+  for (const std::string& b : queryRules) ADD_FAILURE() << b;
+
+  // One demo order found by its number, booked from its context menu.
+  SetCtrlText(tab, "#time_limit", L"2000-01-01");
+  EXPECT_TRUE(htmlayout::input::ChooseOption(tab->root().find_first(L"#select_type"), json::value(1)));
+  SetCtrlText(tab, "#search_content", L"QVB202615505");
+  ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(L"#btn_search")));
+  qvview::Pump();
+  WaitForData(tab->hwnd(), tab->root());
+  const element row = tab->root().find_first(L"#trade_list > tr[rec_id=\"15505\"]");
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(htmlayout::input::Click(row));
+  qvview::Pump();
+  std::vector<std::string> dialogRules;
+  bool saved = false;
+  PostGuiTask([&] {
+    auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!box || GetWindowRegistryName(box) != "TradeDrawBackWindow") return;
+    WaitForData(box->hwnd(), box->root());
+    const element reasons = box->root().find_first(L"#sel_reason");
+    htmlayout::input::Click(reasons);
+    qvview::Pump();
+    if (const element o = reasons.find_first(L"option[value=\"15501\"]")) htmlayout::input::Click(o);
+    htmlayout::input::Key(*reasons.document(), htmlayout::VK_ESCAPE, 0, 0);
+    qvview::Pump();
+    EXPECT_TRUE(htmlayout::input::ChooseOption(box->root().find_first(L"#sel_account"), json::value(5501)));
+    htmlayout::input::SetEditValue(box->root().find_first(L"#edt_backvalue"), L"10");
+    qvview::Pump();
+    WaitForData(box->hwnd(), box->root());
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(box->hwnd(), (Folder() / "TradeDrawBackWindow-15505.png").wstring()));
+    dialogRules = ViewRules(box->hwnd(), "TradeDrawBackWindow from the order query");
+    boxes_.boxes.clear();
+    htmlayout::input::Click(box->root().find_first(L"#btn_save"));
+    qvview::Pump();
+    saved = boxes_.boxes == std::vector<std::wstring>{L"订单补款成功!"};
+    if (win::IsWindow(box->hwnd())) win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  const element item = tab->root().find_first(L"#mnu_drawback");
+  ASSERT_TRUE(item);
+  item.parent().show_popup(item.parent().parent());
+  ASSERT_TRUE(htmlayout::input::Click(item));
+  qvview::Pump();
+  EXPECT_TRUE(saved) << "订单补款 booked nothing";
+  for (const std::string& b : dialogRules) ADD_FAILURE() << b;
+  std::string booked;
+  ForEachServerRow("SELECT CONCAT(d.DrawBackValue, ':', m.AmountOut) FROM g_trade_drawback d JOIN g_money_inout m "
+                   "ON m.InOutID=d.InOutID WHERE d.TradeID=15505 AND d.RecID>" + lastRec,
+                   [&](const soci::row& r) {
+                     booked = db::CellText(r, 0);
+                     return false;
+                   });
+  EXPECT_EQ(booked, "-10.0000:10.0000");
+
+  // The demo rows as they were.
+  ExecuteSql("DELETE FROM g_trade_drawback WHERE RecID>" + lastRec);
+  ExecuteSql("DELETE FROM g_money_inout WHERE InOutID>" + lastBill);
+  ExecuteSql("DELETE FROM g_trade_log WHERE TradeID=15505 AND LogDetail='订单补款'");
+  ExecuteSql("UPDATE g_trade_tradelist SET DrawbackValue=0 WHERE TradeID=15505");
   CloseAll();
 }
 
