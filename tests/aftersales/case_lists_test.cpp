@@ -162,7 +162,10 @@ TEST_F(CaseLists, HandlingPassesMarkedCasesOnAndKeepsOneChangedMeanwhile) {
     EXPECT_EQ(ids.size(), ThisMonth("CurStatus=0")) << "the cases in handling registered this month";
     EXPECT_LT(std::find(ids.begin(), ids.end(), 29700) - ids.begin(), 2) << "newest first";
     EXPECT_FALSE(Listed(w, 29720)) << "waiting to be closed";
-    for (const element& row : List(w).select_all(L"tr[rec_id]")) EXPECT_FALSE(row.has_attribute(L"data-Tel"));
+    for (const element& row : List(w).select_all(L"tr[rec_id]")) {
+      EXPECT_FALSE(row.has_attribute(L"data-Tel"));
+      EXPECT_TRUE(row.has_attribute(L"data-NickName"));
+    }
     Press(w, L"#btn_save");
     Tick(List(w), {29700, 29701, 29702, 29703});
     SetStatus(29703, 3);  // another user cancels it meanwhile
@@ -248,8 +251,13 @@ TEST_F(CaseLists, SearchRestoresOnlyCancelledCasesAndSendsBackByStatus) {
     EXPECT_EQ(Ids(List(w)).size(), ThisMonth("TRUE"));
     Pick(w, 29750);  // cancelled
     EXPECT_EQ(Find(w, L"#btn_resume").get_attribute(L"style", L""), L"display:block");
-    Press(w, L"#btn_sel_all");  // the first marked case is one in handling
+    // 全选 over a search that found a completed case: the button still shows for the
+    // cancelled one clicked before, and the marked case is refused.
+    Search(w, 1, L"SW297000035");
+    Press(w, L"#btn_sel_all");
     Press(w, L"#btn_resume");
+    Press(w, L"#btn_search_cancel");
+    ShowAll(w);
     Pick(w, 29735);  // completed
     EXPECT_EQ(Find(w, L"#btn_resume").get_attribute(L"style", L""), L"display:none");
     Menu(w, Row(List(w), 29735), L"#li_rebut_handle");
