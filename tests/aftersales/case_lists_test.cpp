@@ -304,6 +304,10 @@ TEST_F(CaseLists, SearchesAndTheFilterFindWhatTheyBindAndTypeNothingIntoStatemen
     Press(w, L"#btn_filter");
     EXPECT_EQ(Ids(List(w)), (std::vector<int>{29710, 29711})) << "a refused filter leaves the list";
     Press(w, L"#btn_reset");
+    EXPECT_EQ(Ids(List(w)), (std::vector<int>{29710, 29711})) << "the reset binds nothing";
+    EXPECT_EQ(GetCtrlText(w, "#reg_date_begin").substr(0, 10),
+              qv::Utf8ToWide(One("SELECT CAST(DATE_FORMAT(NOW(), '%Y-%m-01') AS CHAR)")));
+    EXPECT_EQ(GetCtrlText(w, "#reg_date_end").substr(0, 10), qv::Utf8ToWide(One("SELECT CAST(CURDATE() AS CHAR)")));
     ChooseType(w, 29700);
     EXPECT_TRUE(htmlayout::dd_checks_behavior::SetValue(Find(w, L"#sel_assigned"), json::value(L"2,3")));
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#logistic"), json::value(1)));
@@ -326,6 +330,38 @@ TEST_F(CaseLists, SearchesAndTheFilterFindWhatTheyBindAndTypeNothingIntoStatemen
   for (const char* typed : {"尽快", "o'neil", "SW297000012", "YT2970000005", "29700>", "2026-"})
     EXPECT_EQ(SentCount(typed), 0u) << typed;
   EXPECT_EQ(SentCount("SP_EXEC"), 0u);
+}
+
+TEST_F(CaseLists, SameOrderAndSameCustomerGroupCasesOfEveryStatus) {
+  std::vector<int> trade, nick, searchTrade;
+  Run("ServiceCaseHandleWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ShowAll(w);
+    Press(w, L"#btn_same_trade");
+    trade = Ids(List(w));
+    Press(w, L"#btn_same_nick");
+    nick = Ids(List(w));
+  });
+  Run("ServiceCaseSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ShowAll(w);
+    Press(w, L"#btn_same_trade");
+    searchTrade = Ids(List(w));
+  });
+  const std::string shared =
+      " IN (SELECT x FROM (SELECT %1 AS x FROM g_services_caselist WHERE %1<>0 GROUP BY %1 HAVING COUNT(1)>1) s)";
+  const auto grouped = [&](const std::string& column, const std::string& status) {
+    std::string in = shared;
+    for (std::size_t at; (at = in.find("%1")) != std::string::npos;) in.replace(at, 2, column);
+    return IntColumn("SELECT CaseID FROM g_services_caselist WHERE " + status + column + in + " ORDER BY " + column +
+                     " DESC, CaseID DESC");
+  };
+  EXPECT_EQ(trade, grouped("TradeID", "CurStatus=0 AND "));
+  EXPECT_EQ(nick, grouped("CustomerID", "CurStatus=0 AND "));
+  EXPECT_EQ(searchTrade, grouped("TradeID", ""));
+  // Cases 29718 (处理中) and 29719 share order 29709 with nothing else in handling but
+  // each other; 29738 (已完成) shares 29719 with 29739 and shows only in the search.
+  EXPECT_NE(std::find(trade.begin(), trade.end(), 29718), trade.end());
+  EXPECT_EQ(std::find(trade.begin(), trade.end(), 29738), trade.end());
+  EXPECT_NE(std::find(searchTrade.begin(), searchTrade.end(), 29738), searchTrade.end());
 }
 
 TEST_F(CaseLists, DetailContactsAndPhoneReadTheCaseOnlyWhenAsked) {
