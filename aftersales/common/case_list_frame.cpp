@@ -22,9 +22,11 @@
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/bound_insert.h"
 #include "services/basic_tools/current_user.h"
+#include "services/basic_tools/text_tools.h"
 #include "services/crm_utils/crm_mail.h"
 #include "services/crm_utils/crm_openers.h"
 #include "services/crm_utils/crm_sms.h"
+#include "services/field_transform/map_value.h"
 #include "services/list_export/list_export.h"
 
 using htmlayout::dom::element;
@@ -258,6 +260,29 @@ CaseStatusOutcome ChangeCaseStatus(const CaseStatusChange& c) {
   return out;
 }
 
+std::wstring ExportCaseCell(const std::wstring& field, const std::wstring& value) {
+  if (field == L"CurStatus") {
+    static const wchar_t* const kWords[] = {L"处理中", L"待关闭", L"已完成", L"被取消"};
+    try {
+      const int n = std::stoi(value);
+      if (n >= 0 && n <= 3) return kWords[n];
+    } catch (const std::exception&) {
+    }
+    return value;
+  }
+  // The list shows the phone masked; a file must not carry more than the screen.
+  if (field == L"Tel") return BasicTools::MaskPhone(value);
+  if (field == L"LogisticID") {
+    try {
+      const auto names = FieldTransform::GetMapValue("transform_common__get_logisticname", "common__get_logisticname");
+      if (names) return names->GetValue(std::stoi(value));
+    } catch (const std::exception&) {
+    }
+    return value;
+  }
+  return value;
+}
+
 std::wstring StaleCasesText(const std::vector<std::wstring>& numbers) {
   std::wstring list;
   for (const auto& n : numbers) list += (list.empty() ? L"" : L"、") + n;
@@ -412,7 +437,7 @@ void CServiceCaseListWindow::OnSameNick() {
 void CServiceCaseListWindow::OnExport() {
   if (!list_) return;
   try {
-    ListExport::ExportListData(list_, hwnd(), {}, nullptr);
+    ListExport::ExportListData(list_, hwnd(), {}, &case_list::ExportCaseCell);
   } catch (const std::exception&) {
     Tell(case_list::kNetworkErrorText);
   }

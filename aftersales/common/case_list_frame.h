@@ -92,6 +92,10 @@ struct CaseStatusOutcome {
 };
 CaseStatusOutcome ChangeCaseStatus(const CaseStatusChange& change);
 
+// The cell texts of the exports: status words, company names, the phone masked
+// whoever exports (the file is no screen that logs who looked).
+std::wstring ExportCaseCell(const std::wstring& field, const std::wstring& value);
+
 // The message naming the cases another user changed meanwhile, by their numbers.
 std::wstring StaleCasesText(const std::vector<std::wstring>& caseNumbers);
 

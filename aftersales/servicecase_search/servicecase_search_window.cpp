@@ -17,9 +17,6 @@
 #include "db/sql/thread_session.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
-#include "services/basic_tools/text_tools.h"
-#include "services/field_transform/map_value.h"
-#include "services/list_export/list_export.h"
 #include "services/list_export/query_export.h"
 #include "services/sales_service_utils/aftersales_openers.h"
 #include "services/sales_service_utils/sellback_types.h"
@@ -39,29 +36,6 @@ constexpr wchar_t kLogCaptions[] =
 }  // namespace
 
 namespace case_search {
-
-std::wstring ExportCell(const std::wstring& field, const std::wstring& value) {
-  if (field == L"CurStatus") {
-    static const wchar_t* const kWords[] = {L"处理中", L"待关闭", L"已完成", L"被取消"};
-    try {
-      const int n = std::stoi(value);
-      if (n >= 0 && n <= 3) return kWords[n];
-    } catch (const std::exception&) {
-    }
-    return value;
-  }
-  // The list shows the phone masked; a file must not carry more than the screen.
-  if (field == L"Tel") return BasicTools::MaskPhone(value);
-  if (field == L"LogisticID") {
-    try {
-      const auto names = FieldTransform::GetMapValue("transform_common__get_logisticname", "common__get_logisticname");
-      if (names) return names->GetValue(std::stoi(value));
-    } catch (const std::exception&) {
-    }
-    return value;
-  }
-  return value;
-}
 
 std::string CaseLogExportSql(const std::vector<int>& caseIds) {
   db::SqlFilter f;
@@ -85,7 +59,6 @@ bool CServiceCaseSearchWindow::HandleEvent(const element& he, unsigned group, vo
   using W = CServiceCaseSearchWindow;
   static const EventMapEntry map[] = {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_resume", BUTTON_CLICK, &W::OnResume),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export_info", BUTTON_CLICK, &W::OnExportList),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export_detail", BUTTON_CLICK, &W::OnExportLogs),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_rule", BUTTON_CLICK, &W::OnCaseTemplates),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mun_new_fault", MENU_ITEM_CLICK, &W::OnNewFault),
@@ -192,22 +165,13 @@ void CServiceCaseSearchWindow::OnShowTel() {
   if (const auto tel = ReadCaseTel(RowId(row))) TradeUtils::ShowCustomerPhone(hwnd(), *tel);
 }
 
-void CServiceCaseSearchWindow::OnExportList() {
-  if (!list_) return;
-  try {
-    ListExport::ExportListData(list_, hwnd(), {}, &case_search::ExportCell);
-  } catch (const std::exception&) {
-    Tell(case_list::kNetworkErrorText);
-  }
-}
-
 void CServiceCaseSearchWindow::OnExportLogs() {
   std::vector<int> ids;
   for (const element& row : list_ ? list_.select_all(L"tr:checked,tr[check=1]") : std::vector<element>())
     ids.push_back(RowId(row));
   if (ids.empty()) return Tell(L"请选择要导出的行!");
   try {
-    ListExport::ExportQueryToExcel(hwnd(), case_search::CaseLogExportSql(ids), kLogCaptions, &case_search::ExportCell);
+    ListExport::ExportQueryToExcel(hwnd(), case_search::CaseLogExportSql(ids), kLogCaptions, &case_list::ExportCaseCell);
   } catch (const std::exception&) {
     Tell(case_list::kNetworkErrorText);
   }

@@ -21,7 +21,6 @@ class CServiceCaseSearchWindow : public CServiceCaseListWindow {
   bool OnNewFaultFromTemplate(const htmlayout::dom::element& item);
   void OnCaseTemplates();
   void OnShowTel();
-  void OnExportList();
   void OnExportLogs();
 
  protected:
@@ -33,8 +32,6 @@ class CServiceCaseSearchWindow : public CServiceCaseListWindow {
 };
 
 namespace case_search {
-// The cell texts of both exports: status words, the phone masked.
-std::wstring ExportCell(const std::wstring& field, const std::wstring& value);
 // The log export's statement for the cases, newest case first.
 std::string CaseLogExportSql(const std::vector<int>& caseIds);
 }  // namespace case_search

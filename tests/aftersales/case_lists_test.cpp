@@ -131,9 +131,9 @@ TEST(CaseListFilter, DatesTypesAndUsersAreBoundAndTheEndDayCountsWhole) {
 TEST(CaseListEntries, AnEntryIsTextUserAndTimeClosedByACarriageReturn) {
   EXPECT_EQ(case_list::HandlingEntry(L"事务关闭", L"admin", L"2026-12-20 09:05:01"),
             L"事务关闭(admin 2026-12-20 09:05:01)\r");
-  EXPECT_EQ(case_search::ExportCell(L"CurStatus", L"3"), L"被取消");
-  EXPECT_EQ(case_search::ExportCell(L"CurStatus", L"9"), L"9");
-  EXPECT_EQ(case_search::ExportCell(L"Tel", L"13900297000"), L"139****7000");
+  EXPECT_EQ(case_list::ExportCaseCell(L"CurStatus", L"3"), L"被取消");
+  EXPECT_EQ(case_list::ExportCaseCell(L"CurStatus", L"9"), L"9");
+  EXPECT_EQ(case_list::ExportCaseCell(L"Tel", L"13900297000"), L"139****7000");
 }
 
 class CaseLists : public CaseListsOnServer {
@@ -399,13 +399,22 @@ TEST_F(CaseLists, TheLogExportHoldsBothCasesNewestFirstWithThePhoneMasked) {
   boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要导出的行!");
   boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
   boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+  const std::filesystem::path listFile = dir.path() / "list.csv";
+  boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(listFile.string()));
+  boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
   Run("ServiceCaseSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     ShowAll(w);
     Press(w, L"#btn_export_detail");
     Tick(List(w), {29720, 29735});
     InActiveDialog("ExportFieldWindow", [](htmlayout::CCoolWindow* d) { in::Click(Find(d, L"#btn_ok")); });
     Press(w, L"#btn_export_detail");
+    InActiveDialog("ExportFieldWindow", [](htmlayout::CCoolWindow* d) { in::Click(Find(d, L"#btn_ok")); });
+    Press(w, L"#btn_export_info");
   });
+  // The list's export: status words, the phone masked as in the cells.
+  const std::string list = ReadFileBytes(listFile);
+  EXPECT_NE(list.find("被取消"), std::string::npos) << list.substr(0, 300);
+  EXPECT_EQ(list.find("13900297017"), std::string::npos);
   const std::string csv = ReadFileBytes(file);
   const std::size_t a = csv.find("SW297000035"), b = csv.find("SW297000020");
   ASSERT_NE(a, std::string::npos) << csv;
