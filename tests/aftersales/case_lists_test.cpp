@@ -200,7 +200,16 @@ TEST_F(CaseLists, HandlingCancelsTheFirstMarkedCaseAndAppendsNewestFirst) {
     Press(w, L"#btn_cancel");
     EXPECT_FALSE(Listed(w, 29706));
     EXPECT_TRUE(Listed(w, 29707));
+
+    // Saved in the detail and passed on meanwhile: the row leaves the handling list.
+    Pick(w, 29708);
+    detailResult_ = 1;
+    onDetail_ = [this] { SetStatus(29708, 1); };
+    DoubleClick(Row(List(w), 29708));
+    EXPECT_FALSE(Listed(w, 29708));
   });
+  ASSERT_EQ(details_.size(), 1u);
+  EXPECT_FALSE(details_[0].get_item("bView").is_int()) << "only the search window opens a case read-only";
   EXPECT_EQ(NewLog(29705), (std::vector<std::string>{"追加处理:第一次：已联系", "追加处理:第二次：客户说'好的' 100%"}));
   EXPECT_EQ(Case(29706, "CurStatus"), "3");
   EXPECT_EQ(NewLog(29706), (std::vector<std::string>{"取消事务"}));
