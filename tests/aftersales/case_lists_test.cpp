@@ -9,6 +9,9 @@
 #include "aftersales/case_lists_fixture.h"
 #include "aftersales/common/case_list_frame.h"
 #include "aftersales/servicecase_search/servicecase_search_window.h"
+#include "platform/win/shell.h"
+#include "services/crm_utils/crm_openers.h"
+#include "services/crm_utils/send_params.h"
 #include "db/sql/list_sql.h"
 #include "support/test_paths.h"
 #include "widgets/checklists/check_lists.h"
@@ -371,6 +374,28 @@ TEST_F(CaseLists, SameOrderAndSameCustomerGroupCasesOfEveryStatus) {
   EXPECT_NE(std::find(trade.begin(), trade.end(), 29718), trade.end());
   EXPECT_EQ(std::find(trade.begin(), trade.end(), 29738), trade.end());
   EXPECT_NE(std::find(searchTrade.begin(), searchTrade.end(), 29738), searchTrade.end());
+}
+
+TEST_F(CaseLists, ContactsTakeTheFirstMarkedCaseAndTheSmsReadsThePhoneByCase) {
+  win::RecordingUrlOpener opener;
+  opener.result = true;
+  win::UrlOpener* previous = win::SetUrlOpener(&opener);
+  std::wstring smsTel;
+  StandIns().Register("SmsSendSimpleWindow", 2,
+                      [&](const StandInRun&, void* p) { smsTel = static_cast<CrmUtils::SmsSendSimpleParams*>(p)->tel; });
+  Run("ServiceCaseCloseWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ShowAll(w);
+    Tick(List(w), {29724, 29721});  // 29721 comes first in the list
+    Menu(w, Row(List(w), 29724), L"#li_relate_wangwang");
+    Pick(w, 29724);
+    Menu(w, Row(List(w), 29724), L"#li_relate_qq");
+    Menu(w, Row(List(w), 29724), L"#li_relate_sms");
+  });
+  win::SetUrlOpener(previous);
+  ASSERT_EQ(opener.opened.size(), 2u);
+  EXPECT_NE(opener.opened[0].find(L"case_buyer_10"), std::wstring::npos) << qv::WideToUtf8(opener.opened[0]);
+  EXPECT_EQ(opener.opened[1], std::wstring(CrmUtils::kQqChatLinkPrefix) + L"100297012");
+  EXPECT_EQ(smsTel, L"13900297012");
 }
 
 TEST_F(CaseLists, DetailContactsAndPhoneReadTheCaseOnlyWhenAsked) {
