@@ -12,6 +12,7 @@
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/catalog/sql_catalog.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -204,7 +205,12 @@ CaseStatusOutcome ChangeCaseStatus(const CaseStatusChange& c) {
     out.ok = true;
     return out;
   }
-  try {
+  std::vector<int> changed, stale;
+  // A lost reply after the commit is never answered by changing again: the statuses
+  // may have moved, and the list is read anew instead.
+  const db::GuardedResult g = db::GuardedChange("service case status", [&] {
+    changed.clear();
+    stale.clear();
     soci::session& s = *CreateDbConnection();
     CTransactionGuard guard(&s);
     std::set<int> still;
@@ -216,8 +222,7 @@ CaseStatusOutcome ChangeCaseStatus(const CaseStatusChange& c) {
                  return true;
                },
                {c.from});
-    std::vector<int> changed;
-    for (int id : c.ids) (still.count(id) ? changed : out.stale).push_back(id);
+    for (int id : c.ids) (still.count(id) ? changed : stale).push_back(id);
     if (!changed.empty()) {
       const std::string set = "UPDATE g_services_caselist SET CurStatus=" + std::to_string(c.to) + c.extraSet;
       std::vector<std::wstring> entries;
@@ -250,13 +255,18 @@ CaseStatusOutcome ChangeCaseStatus(const CaseStatusChange& c) {
       BasicTools::InsertRowsBound(s, "g_services_caselog", {"CaseID", "Operator", "LogDetail", "LogTime"}, rows);
     }
     guard.Commit();
-    out.changed = std::move(changed);
-    out.ok = true;
-  } catch (const std::exception&) {
-    out.changed.clear();
-    out.stale.clear();
-    out.ok = false;
+  });
+  switch (g.outcome) {
+    case db::GuardedOutcome::kDone:
+      out.ok = true;
+      out.changed = std::move(changed);
+      out.stale = std::move(stale);
+      break;
+    case db::GuardedOutcome::kFailed: break;
+    case db::GuardedOutcome::kUnknown:
+    case db::GuardedOutcome::kUnknownDown: out.unknown = true; break;
   }
+  out.told = g.reconnectFailed;
   return out;
 }
 
@@ -582,6 +592,20 @@ void CServiceCaseListWindow::RemoveRows(const std::vector<int>& ids) {
   for (element row : MarkedRows())
     if (gone.count(RowId(row))) row.destroy();
   if (list_) list_.update();
+}
+
+bool CServiceCaseListWindow::Settled(const case_list::CaseStatusOutcome& r) {
+  if (r.unknown) {
+    if (!r.told) Tell(L"操作结果未知，已重新读取，请核对");
+    ClearDetailTexts();
+    RefreshList();
+    return false;
+  }
+  if (!r.ok) {
+    if (!r.told) Tell(case_list::kNetworkErrorText);
+    return false;
+  }
+  return true;
 }
 
 bool CServiceCaseListWindow::TellStale(const std::vector<int>& stale) {

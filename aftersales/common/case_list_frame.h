@@ -86,7 +86,9 @@ struct CaseStatusChange {
   std::wstring logText;       // empty: the entry is the log text
 };
 struct CaseStatusOutcome {
-  bool ok = false;  // false: nothing changed (database error)
+  bool ok = false;       // false: nothing changed (database error), unless `unknown`
+  bool unknown = false;  // the reply was lost: it may have been stored
+  bool told = false;     // the reconnect failed and said so
   std::vector<int> changed;
   std::vector<int> stale;
 };
@@ -145,6 +147,9 @@ class CServiceCaseListWindow : public CEmbeddedWindow {
   void ClearDetailTexts();
   void RefreshList();
   void RemoveRows(const std::vector<int>& ids);
+  // True when the change went through; otherwise tells the failure (a lost reply:
+  // the list is read anew).
+  bool Settled(const case_list::CaseStatusOutcome& r);
   // Tells the stale cases by their row's number; false when there were none.
   bool TellStale(const std::vector<int>& stale);
   // The case's phone, read when asked; rows never carry it.

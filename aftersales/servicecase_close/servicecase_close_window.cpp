@@ -42,7 +42,7 @@ void CServiceCaseCloseWindow::OnCloseCases() {
   c.entryPerCase = true;
   c.logText = L"事务关闭";
   const case_list::CaseStatusOutcome r = case_list::ChangeCaseStatus(c);
-  if (!r.ok) return Tell(case_list::kNetworkErrorText);
+  if (!Settled(r)) return;
   ClearDetailTexts();
   RemoveRows(r.changed);
   TellStale(r.stale);
@@ -61,7 +61,7 @@ void CServiceCaseCloseWindow::OnRejectToHandling() {
   c.extraSet = ", ToConfirmTime='0000-00-00 00:00:00'";
   c.entryText = L"事务驳回，驳回原因：" + reason;
   const case_list::CaseStatusOutcome r = case_list::ChangeCaseStatus(c);
-  if (!r.ok) return Tell(case_list::kNetworkErrorText);
+  if (!Settled(r)) return;
   TellStale(r.stale);
   ClearDetailTexts();
   RefreshList();

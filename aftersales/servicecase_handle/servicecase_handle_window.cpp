@@ -49,7 +49,7 @@ void CServiceCaseHandleWindow::OnSubmitForClosing() {
   c.entryText = L"事务转入审核";
   c.logText = L"事务转入审核";
   const case_list::CaseStatusOutcome r = case_list::ChangeCaseStatus(c);
-  if (!r.ok) return Tell(case_list::kNetworkErrorText);
+  if (!Settled(r)) return;
   ClearDetailTexts();
   RemoveRows(r.changed);
   TellStale(r.stale);
@@ -64,7 +64,7 @@ void CServiceCaseHandleWindow::OnCancelCase() {
   c.to = 3;
   c.logText = L"取消事务";
   const case_list::CaseStatusOutcome r = case_list::ChangeCaseStatus(c);
-  if (!r.ok) return Tell(case_list::kNetworkErrorText);
+  if (!Settled(r)) return;
   if (TellStale(r.stale)) return;
   RefreshList();
 }

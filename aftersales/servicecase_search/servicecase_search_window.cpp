@@ -89,7 +89,7 @@ void CServiceCaseSearchWindow::OnResume() {
   c.to = 0;
   c.logText = L"恢复事务";
   const case_list::CaseStatusOutcome r = case_list::ChangeCaseStatus(c);
-  if (!r.ok) return Tell(case_list::kNetworkErrorText);
+  if (!Settled(r)) return;
   if (!r.stale.empty()) return Tell(kStaleCase);
   RefreshList();
 }
@@ -108,7 +108,7 @@ void CServiceCaseSearchWindow::RejectCurrent(int from, int to, const wchar_t* re
   c.extraSet = std::string(", ") + resetTime + "='0000-00-00 00:00:00'";
   c.entryText = text + reason;
   const case_list::CaseStatusOutcome r = case_list::ChangeCaseStatus(c);
-  if (!r.ok) return Tell(case_list::kNetworkErrorText);
+  if (!Settled(r)) return;
   if (!r.stale.empty()) return Tell(kStaleCase);
   ClearDetailTexts();
   RefreshList();

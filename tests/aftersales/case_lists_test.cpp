@@ -10,6 +10,7 @@
 #include "aftersales/common/case_list_frame.h"
 #include "aftersales/servicecase_search/servicecase_search_window.h"
 #include "platform/win/shell.h"
+#include "server/lost_commit_session.h"
 #include "services/crm_utils/crm_openers.h"
 #include "services/crm_utils/send_params.h"
 #include "db/sql/list_sql.h"
@@ -182,6 +183,26 @@ TEST_F(CaseLists, HandlingPassesMarkedCasesOnAndKeepsOneChangedMeanwhile) {
   }
   EXPECT_EQ(Case(29703, "CurStatus, IFNULL(ToConfirmTime, 'none'), HandleInfo"), "3|none|");
   EXPECT_TRUE(NewLog(29703).empty());
+}
+
+TEST_F(CaseLists, AReplyLostAfterTheCommitIsToldAndTheListReadAgain) {
+  {
+    LostCommitSession lost(&s_);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"操作结果未知，已重新读取，请核对");
+    Run("ServiceCaseHandleWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      ShowAll(w);
+      Tick(List(w), {29710, 29711});
+      lost.Arm();
+      Press(w, L"#btn_save");
+      EXPECT_TRUE(lost.Dropped());
+      EXPECT_FALSE(Listed(w, 29710)) << "the list shows what the server holds";
+      EXPECT_TRUE(Listed(w, 29712));
+    });
+  }
+  for (int id : {29710, 29711}) {
+    EXPECT_EQ(Case(id, "CurStatus"), "1") << id;
+    EXPECT_EQ(NewLog(id), (std::vector<std::string>{"事务转入审核"})) << "stored once";
+  }
 }
 
 TEST_F(CaseLists, HandlingCancelsTheFirstMarkedCaseAndAppendsNewestFirst) {
