@@ -8,6 +8,7 @@
 
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
+#include "db/sql/guarded_run.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
@@ -75,16 +76,21 @@ void CServiceCaseHandleWindow::OnAppendHandling() {
   const int id = RowId(row);
   std::wstring note;
   if (RunWindowModalByName("AppendHandleWindow", hwnd(), &note, nullptr) != 1) return;
-  try {
+  const std::wstring entry = case_list::HandlingEntryNow(note);
+  const db::GuardedResult g = db::GuardedChange("case handling note", [&] {
     soci::session& s = *CreateDbConnection();
     // The entry and its log line go together or not at all.
     CTransactionGuard guard(&s);
-    ExecuteSql("servicescase_append_handleinfo", {case_list::HandlingEntryNow(note), id});
+    ExecuteSql("servicescase_append_handleinfo", {entry, id});
     if (!SalesServiceUtils::InsertServiceCaseLog(id, L"追加处理:" + note)) throw std::runtime_error("case log");
     guard.Commit();
-  } catch (const std::exception&) {
-    return Tell(case_list::kNetworkErrorText);
+  });
+  if (g.outcome == db::GuardedOutcome::kFailed) {
+    if (!g.reconnectFailed) Tell(case_list::kNetworkErrorText);
+    return;
   }
+  // A lost reply may have stored the note: the detail shows what the server holds.
+  if (g.outcome != db::GuardedOutcome::kDone && !g.reconnectFailed) Tell(L"操作结果未知，已重新读取，请核对");
   ShowCaseDetail();
 }
 
