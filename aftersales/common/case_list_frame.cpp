@@ -2,7 +2,6 @@
 
 #include <soci/soci.h>
 
-#include <ctime>
 #include <exception>
 #include <set>
 
