@@ -4854,6 +4854,69 @@ TEST_F(WindowGallery, TheOrderCompensationDialogAndQueryFromTheOrderQuery) {
   CloseAll();
 }
 
+// 售 后 > 事务跟踪 > 事务处理, 事务关闭, 事务查询: each list opens as a tab showing today's demo
+// cases and keeps the rules; in 事务处理 two ticked cases go on to closing.
+TEST_F(WindowGallery, TheServiceCaseListsFromTheAfterSalesMenuPassCasesOn) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const auto one = [](const std::string& sql) {
+    std::string out;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      out = db::CellText(r, 0);
+      return false;
+    });
+    return out;
+  };
+  const std::string lastLog = one("SELECT IFNULL(MAX(RecID), 0) FROM g_services_caselog");
+  std::filesystem::create_directories(Folder());
+  CBaseWindow* handling = nullptr;
+  for (const auto& [itemId, name] : std::vector<std::pair<const wchar_t*, std::string>>{
+           {L"#li_m_servicecase_close", "ServiceCaseCloseWindow"},
+           {L"#li_m_servicecase_search", "ServiceCaseSearchWindow"},
+           {L"#li_m_servicecase_handle", "ServiceCaseHandleWindow"}}) {
+    const element item = main->root().find_first(std::wstring(L"#li_salesservice #li_servicecase ") + itemId);
+    ASSERT_TRUE(item) << name;
+    ASSERT_TRUE(main->OpenMenuItem(item)) << name;
+    ASSERT_TRUE(qvdisplay::RunUntil(
+        [&] {
+          DrainGuiTasks();
+          CBaseWindow* t = main->ActiveTabWindow();
+          return t && GetWindowRegistryName(t) == name;
+        },
+        kWait))
+        << name;
+    CBaseWindow* tab = main->ActiveTabWindow();
+    WaitForData(tab->hwnd(), tab->root());
+    EXPECT_TRUE(tab->root().find_first(L"#tb_caselist tr[rec_id='29720']") || name != "ServiceCaseCloseWindow");
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(tab->hwnd(), (Folder() / (name + "-in-main.png")).wstring()));
+    for (const std::string& b : ViewRules(tab->hwnd(), name + " in main")) ADD_FAILURE() << b;
+    handling = tab;
+  }
+  const element list = handling->root().find_first(L"#tb_caselist");
+  for (const wchar_t* id : {L"29700", L"29701"}) {
+    const element row = list.find_first(std::wstring(L":root > tr[rec_id='") + id + L"']");
+    ASSERT_TRUE(row) << qv::WideToUtf8(id);
+    EXPECT_TRUE(htmlayout::input::Click(row, htmlayout::CONTROL_KEY_PRESSED));
+    qvview::Pump();
+  }
+  WaitForData(handling->hwnd(), handling->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(handling->hwnd(), (Folder() / "ServiceCaseHandleWindow-picked.png").wstring()));
+  for (const std::string& b : ViewRules(handling->hwnd(), "ServiceCaseHandleWindow with a case picked")) ADD_FAILURE() << b;
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(handling->root().find_first(L"#btn_save")));
+  qvview::Pump();
+  EXPECT_TRUE(boxes_.boxes.empty());
+  EXPECT_FALSE(list.find_first(L":root > tr[rec_id='29700']"));
+  EXPECT_EQ(one("SELECT GROUP_CONCAT(CurStatus ORDER BY CaseID) FROM g_services_caselist WHERE CaseID IN (29700, 29701)"),
+            "1,1");
+  EXPECT_EQ(one("SELECT COUNT(*) FROM g_services_caselog WHERE LogDetail='事务转入审核' AND RecID>" + lastLog), "2");
+  ExecuteSql("DELETE FROM g_services_caselog WHERE RecID>" + lastLog);
+  ExecuteSql("UPDATE g_services_caselist SET CurStatus=0, ToConfirmTime=NULL, HandleInfo='' WHERE CaseID IN (29700, 29701)");
+  CloseAll();
+}
+
 }  // namespace
 
 // 采  购 > 批量到库验货: the provider chosen, three orders ticked in the batch picker,
