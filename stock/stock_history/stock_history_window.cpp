@@ -37,6 +37,7 @@ void CStockHistoryWindow::OnCreate(void*) {
   SetCtrlText(this, "#sta_date_end", GetDateText(0).c_str());
   classes_.Fill(FindCtrl(this, "#sel_class"), "goods_mgr__all_goodsclass");
   brands_.Fill(FindCtrl(this, "#sel_brand"), "goods_mgr__all_goodsbrand");
+  SetCtrlInt(this, "#sel_goods_flag", -1);
   try {
     allWarehouses_ = BasicTools::GetSysConfigInt("stock_chglog_bhaveallwarehouse");
   } catch (const std::exception&) {
