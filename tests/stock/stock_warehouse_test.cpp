@@ -185,8 +185,8 @@ TEST_F(WarehouseStockOnServer, EachFilterListsItsRowsWithTotalsOfTheSameRows) {
 // message and nothing runs.
 TEST_F(WarehouseStockOnServer, ThePanelRunsOnceAChangeAndRefusesAFigureThatIsNoNumber) {
   const std::string sortMark = "FROM g_goods_goodslist g LEFT JOIN g_goods_goodsspec gs ON gs.GoodsID=g.GoodsID";
-  std::size_t afterFirst = 0, afterSecond = 0, afterBad = 0;
-  std::vector<std::string> shown;
+  std::size_t afterFirst = 0, afterSecond = 0, afterBad = 0, afterReset = 0;
+  std::vector<std::string> shown, reset;
   Run("StockWarehouseWindow", nullptr, [&](W* w) {
     ChooseWarehouse(w, 48001);
     Panel(w, {{L"#stock_min", L"5"}});
@@ -197,11 +197,59 @@ TEST_F(WarehouseStockOnServer, ThePanelRunsOnceAChangeAndRefusesAFigureThatIsNoN
     Panel(w, {{L"#stock_min", L"1-2"}});
     afterBad = Sent(sortMark).size();
     shown = Rows(w);
+    // 重置 alone is a change: the next 筛选 lists the whole warehouse again.
+    Click(w, L"#btn_reset");
+    Click(w, L"#btn_sort");
+    afterReset = Sent(sortMark).size();
+    reset = Rows(w);
   });
   EXPECT_GT(afterFirst, 0u);
   EXPECT_EQ(afterSecond, afterFirst);
   EXPECT_EQ(afterBad, afterFirst);
   EXPECT_EQ(shown, (std::vector<std::string>{"48001:20", "48003:8"}));
+  EXPECT_GT(afterReset, afterBad);
+  EXPECT_EQ(reset.size(), 5u);
+}
+
+// Without the cost right the list's statements carry no cost at all.
+TEST_F(WarehouseStockOnServer, WithoutTheCostRightTheStatementsHaveNoCost) {
+  std::vector<std::wstring> costs;
+  std::size_t rows = 0;
+  Run("StockWarehouseWindow", nullptr, [&](W* w) {
+    Find(w, L"body").set_attribute(L"stockware_pricecost", L"");
+    ChooseWarehouse(w, 48001);
+    Panel(w, {{L"#stock_min", L"5"}});
+    const element list = List(w);
+    for (const element& r : list.select_all(L"tr[rec_id]")) {
+      ++rows;
+      if (const element c = r.find_first(L"[field='PriceCost']")) costs.push_back(c.text());
+    }
+  });
+  EXPECT_EQ(rows, 2u);
+  EXPECT_TRUE(costs.empty());
+  for (const DtiRequest& q : Sent("FROM g_goods_goodslist g LEFT JOIN g_goods_goodsspec gs ON gs.GoodsID=g.GoodsID"))
+    if (q.sql.find("SELECT COUNT") == std::string::npos) EXPECT_EQ(q.sql.find("PriceCost"), std::string::npos) << q.sql;
+}
+
+// A row click fills the shown detail tab for that SKU in this warehouse.
+TEST_F(WarehouseStockOnServer, ARowClickFillsTheShownDetailTab) {
+  std::wstring goodsNo;
+  std::size_t transfers = 99;
+  Exec("INSERT INTO g_stock_transfer (TransferID, TransferNO, Status, OutWarehouseID, InWarehouseID) VALUES "
+       "(48901, 'DB48901', 1, 48002, 48001), (48902, 'DB48902', 1, 48001, 48002)");
+  Exec("INSERT INTO g_stock_transferdetail (RecID, TransferID, GoodsID, SpecID, GoodsCount) VALUES "
+       "(48901, 48901, 48001, 48001, 2), (48902, 48902, 48001, 48001, 1)");
+  Run("StockWarehouseWindow", nullptr, [&](W* w) {
+    ChooseWarehouse(w, 48001);
+    Click(w, L"#all_goods_list > tr[rec_id='48001']");
+    goodsNo = GetElemText(Find(w, L"#normal_list"), "[field='GoodsNO']");
+    Click(w, L"#detail [panel=transfering]");
+    transfers = Find(w, L"#transfering_list").select_all(L"tr[rec_id]").size();
+  });
+  Exec("DELETE FROM g_stock_transferdetail WHERE RecID IN (48901, 48902)");
+  Exec("DELETE FROM g_stock_transfer WHERE TransferID IN (48901, 48902)");
+  EXPECT_EQ(goodsNo, L"QV48001");
+  EXPECT_EQ(transfers, 1u);  // the transfer into this warehouse only
 }
 
 // Copying cost prices changes the target warehouse's existing rows only.
@@ -276,6 +324,35 @@ TEST(StockLedgerDates, OnlyRealDaysAndTimesPass) {
                {L"2026-10-01 23:59:59", true},  {L"2026-10-01 24:00:00", false}, {L"2026-1-01", false},
                {L"2026-10-01 00:00", false},    {L"", false},                   {L"2026-10-01'--", false}};
   for (const auto& c : cases) EXPECT_EQ(stock_history::IsDateTimeText(c.text), c.ok) << qv::WideToUtf8(c.text);
+}
+
+// Typed filters travel as values; classes, brands and groups as integers; a group
+// without brand, class or warehouse drills down with IS NULL.
+TEST(StockLedgerFilter, TypedTextIsBoundAndGroupsAreIntegers) {
+  stock_history::LedgerInput in;
+  in.goodsNo = L" QV'1 ";
+  in.goodsName = L"棉 T恤";
+  in.classValue = 48001;
+  in.classBelow = {48002};
+  in.brandValue = 0;
+  in.warehouse = 48001;
+  const db::SqlFilter f = stock_history::LedgerFilter(in);
+  EXPECT_EQ(f.text().find("QV"), std::string::npos);
+  EXPECT_NE(f.text().find(" AND gg.ClassID IN (48001,48002)"), std::string::npos);
+  EXPECT_NE(f.text().find(" AND gg.BrandID=0"), std::string::npos);
+  EXPECT_NE(f.text().find(" AND th.WarehouseID=48001"), std::string::npos);
+  EXPECT_NE(f.text().find(" AND gg.bBlockUp=0 AND gs.bBlockUp=0"), std::string::npos);
+  struct {
+    int type, id;
+    const char* part;
+  } drills[] = {{1, -1, " AND th.SpecID=-1"}, {2, -1, " AND gg.BrandID IS NULL"}, {2, 7, " AND gg.BrandID=7"},
+                {3, -1, " AND gg.ClassID IS NULL"}, {4, 48001, " AND th.WarehouseID=48001"}};
+  for (const auto& d : drills) {
+    const db::SqlFilter g = stock_history::DrillDown(d.type, d.id, L"2026-10-01 00:00:00", L"2026-11-30 23:59:59", f);
+    EXPECT_NE(g.text().find(d.part), std::string::npos) << d.type << "/" << d.id << ": " << g.text();
+    EXPECT_EQ(g.text().find("2026"), std::string::npos);
+  }
+  EXPECT_THROW(stock_history::DrillDown(5, 1, L"", L"", f), std::invalid_argument);
 }
 
 class StockLedgerOnServer : public WarehouseStockOnServer {
