@@ -307,10 +307,7 @@ void CStockWarehouseWindow::OnPurchaseOnway() {
   stock_list_actions::PurchaseRecordInWarehouse(hwnd(), list_, warehouse_, true);
 }
 
-void CStockWarehouseWindow::OnSpecRemark() {
-  stock_list_actions::SpecRemark(hwnd(), list_);
-  if (list_) list_.xcall("refresh", {});
-}
+void CStockWarehouseWindow::OnSpecRemark() { stock_list_actions::SpecRemark(hwnd(), list_); }
 
 void CStockWarehouseWindow::OnAlarmCount() {
   const std::vector<int> ids = MarkedSpecIds();
