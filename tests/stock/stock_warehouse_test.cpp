@@ -14,6 +14,7 @@
 #include "db/sql/list_sql.h"
 #include "stock/stock_history/ledger.h"
 #include "stock/stock_warehouse/warehouse_edits.h"
+#include "support/stand_in_windows.h"
 #include "widgets/checklists/check_lists.h"
 
 namespace in = htmlayout::input;
@@ -312,6 +313,48 @@ TEST_F(WarehouseStockOnServer, StockLimitsTakeTheWholePartOnTheWarehousesRows) {
                    "g_stock_spec WHERE SpecID IN (48001, 48003)"),
             std::vector<std::string>{"48001/12.0000/70.0000,48003/12.0000/0.0000,48007/0.0000/0.0000,48008/0.0000/0.0000"});
   EXPECT_EQ(Column("SELECT COUNT(*) FROM g_goods_editlog WHERE GoodsID IN (48001, 48002)"), std::vector<std::string>{"3"});
+}
+
+// The menu edits as a user meets them: the alarm edit is silent and leaves the list,
+// the capacity edit refuses a letter, then tells and refreshes; the delete asks, then
+// names the rows it kept.
+TEST_F(WarehouseStockOnServer, TheMenuEditsTellWhatTheyDid) {
+  StandInWindows prompt;
+  std::vector<std::wstring> answers = {L"12.7", L"4a", L"40"};
+  prompt.Register("FeedBackWindow", 1, [&](const StandInRun&, void* p) {
+    static_cast<json::value*>(p)->set_item("feedback", json::value(answers.front()));
+    answers.erase(answers.begin());
+  });
+  std::wstring alarmShown, capacityShown;
+  std::vector<std::string> after;
+  Run("StockWarehouseWindow", nullptr, [&](W* w) {
+    ChooseWarehouse(w, 48001);
+    const auto chooseAndMenu = [&](const std::vector<int>& ids, const wchar_t* item) {
+      EXPECT_TRUE(in::Click(Row(List(w), ids.front())));
+      qvview::Pump();
+      Tick(List(w), std::vector<int>(ids.begin() + 1, ids.end()));
+      Menu(w, Row(List(w), ids.front()), item);
+    };
+    chooseAndMenu({48001, 48003}, L"#mun_add_alarmcount");
+    alarmShown = GetElemText(Row(List(w), 48001), "[field='AlarmCount']");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"无效的输入!");
+    chooseAndMenu({48001}, L"#mun_add_capacitycount");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"修改容量库存成功");
+    chooseAndMenu({48001}, L"#mun_add_capacitycount");
+    capacityShown = GetElemText(Row(List(w), 48001), "[field='Capacitycount']");
+    boxes_.ExpectMessageBox(win::IDYES).Text(
+        L"确认删除选中的 4 条库存信息？\n只有库存量、订购量、待发货量、在途量、未付款量全部为零\n且未同步到委外仓库才能删除");
+    boxes_.ExpectMessageBox(win::IDOK).Text(
+        L"成功删除 2 条库存信息\n以下库存信息不符合删除条件，未删除：\nQV48001-01\nQV48003-02");
+    chooseAndMenu({48001, 48002, 48004, 48007}, L"#mnu_del_stockinfo");
+    after = Rows(w);
+  });
+  EXPECT_EQ(alarmShown, L"5");  // not read again
+  EXPECT_EQ(capacityShown, L"40");
+  EXPECT_EQ(Column("SELECT GROUP_CONCAT(CONCAT(SpecID,'/',CAST(AlarmCount AS SIGNED),'/',CAST(Capacitycount AS SIGNED)) "
+                   "ORDER BY SpecID) FROM g_stock_spec WHERE WarehouseID=48001 AND SpecID IN (48001, 48003)"),
+            std::vector<std::string>{"48001/12/40,48003/12/0"});
+  EXPECT_EQ(after, (std::vector<std::string>{"48001:20", "48003:8", "48007:0"}));  // the synced row stays
 }
 
 // --- The ledger -----------------------------------------------------------------------
