@@ -357,6 +357,33 @@ TEST_F(WarehouseStockOnServer, TheMenuEditsTellWhatTheyDid) {
   EXPECT_EQ(after, (std::vector<std::string>{"48001:20", "48003:8", "48007:0"}));  // the synced row stays
 }
 
+// A saved quick count reads its row again for this warehouse; the rest of the list and
+// the totals line stay as they were.
+TEST_F(WarehouseStockOnServer, AQuickCountReadsOnlyItsRowAgain) {
+  StandInWindows counted;
+  std::string asked;
+  counted.Register("StockFastPdWindow", 1, [&](const StandInRun&, void* p) {
+    const json::value& m = *static_cast<json::value*>(p);
+    asked = std::to_string(m.get_item("type").get(0)) + "/" + std::to_string(m.get_item("SpecID").get(0)) + "/" +
+            std::to_string(m.get_item("WarehouseID").get(0));
+    ExecuteWithValues(s_, "UPDATE g_stock_spec SET Stock=25 WHERE RecID=48001");
+    ExecuteWithValues(s_, "UPDATE g_stock_spec SET Stock=9 WHERE RecID=48003");
+  });
+  std::vector<std::string> rows;
+  std::wstring total;
+  Run("StockWarehouseWindow", nullptr, [&](W* w) {
+    ChooseWarehouse(w, 48001);
+    EXPECT_TRUE(in::Click(Row(List(w), 48001)));
+    qvview::Pump();
+    Menu(w, Row(List(w), 48001), L"#mnu_fast_pd");
+    rows = Rows(w);
+    total = Total(w, L"TotalStock");
+  });
+  EXPECT_EQ(asked, "1/48001/48001");
+  EXPECT_EQ(rows, (std::vector<std::string>{"48001:25", "48002:0", "48003:8", "48004:0", "48007:0"}));
+  EXPECT_EQ(total, L"28.0000");
+}
+
 // --- The ledger -----------------------------------------------------------------------
 
 TEST(StockLedgerDates, OnlyRealDaysAndTimesPass) {
