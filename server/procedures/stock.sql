@@ -252,12 +252,134 @@ BEGIN
   DROP TEMPORARY TABLE IF EXISTS `tmp_import_stockpd_row`;
 END$$
 
--- Reference stub.
+-- Stand-in: the session's ledger of the period from the stock change log. Opening
+-- balance: the stock and cost after the last change before the start (or before the
+-- first change of the period); closing: after the last change up to the end. The
+-- movements are the period's changes summed by type. Show-all adds the stock rows
+-- without any change as rows of their current stock. The query text's warehouseid
+-- (when above 0) limits the warehouses.
 DROP PROCEDURE IF EXISTS `SP_STOCK_HISTORY`$$
 CREATE PROCEDURE `SP_STOCK_HISTORY`(OUT `STOCK_HISTORY_ResultCode` INT, OUT `STOCK_HISTORY_ErrorMsg` VARCHAR(1024), IN `StartTime` DATETIME, IN `EndTime` DATETIME, IN `bShowAll` INT, IN `tmp_query` TEXT)
-BEGIN
+proc: BEGIN
+  DECLARE vWarehouse INT DEFAULT 0;
   SET `STOCK_HISTORY_ResultCode` = 0;
   SET `STOCK_HISTORY_ErrorMsg` = '';
+  IF `StartTime` IS NULL OR `EndTime` IS NULL OR `StartTime` > `EndTime` THEN
+    SET `STOCK_HISTORY_ResultCode` = 1;
+    SET `STOCK_HISTORY_ErrorMsg` = '起止时间无效';
+    LEAVE proc;
+  END IF;
+  SET vWarehouse = CAST(IFNULL(NULLIF(FN_STANDIN_QUERY_PARAM(`tmp_query`, 'warehouseid'), ''), '0') AS SIGNED);
+  DROP TEMPORARY TABLE IF EXISTS `tmp_stock_hislist`;
+  CREATE TEMPORARY TABLE `tmp_stock_hislist` (
+    `RecID` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    `SpecID` INT NOT NULL DEFAULT 0,
+    `WarehouseID` INT NOT NULL DEFAULT 0,
+    `BeginStock` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `BeginCost` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `BeginCostTotal` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `EndStock` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `EndCost` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `EndCostTotal` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `StockoutCount` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `StockoutCost` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `StockoutMoney` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `StockinCount` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `StockinMoney` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `ManualStockoutCount` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `ManualStockoutCost` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `ManualStockoutMoney` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `SellCount` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `SellCost` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `SellMoney` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `TransferOutCount` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `TransferOutCost` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `TransferOutMoney` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `PurchaseBackCount` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `PurchaseBackCost` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `PurchaseBackMoney` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `ProcessOutCount` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `ProcessOutCost` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `ProcessOutMoney` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `PushOutCount` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `PushOutCost` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `PushOutMoney` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `ManualinCount` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `ManualinMoney` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `PurchaseinCount` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `PurchaseinMoney` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `TransferInCount` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `TransferInMoney` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `SalesBackCount` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `SalesBackMoney` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `ProcessInCount` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `ProcessInMoney` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `PdInCount` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `PdInMoney` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `PushInCount` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    `PushInMoney` DECIMAL(19,4) NOT NULL DEFAULT 0,
+    UNIQUE KEY `UK_Spec_Warehouse` (`SpecID`, `WarehouseID`)
+  );
+  -- One row per SKU and warehouse with a change up to the end.
+  INSERT INTO `tmp_stock_hislist` (`SpecID`, `WarehouseID`)
+    SELECT `SpecID`, `WarehouseID` FROM `g_stock_chglog`
+    WHERE `CreateTime` <= `EndTime` AND (vWarehouse <= 0 OR `WarehouseID` = vWarehouse)
+    GROUP BY `SpecID`, `WarehouseID` ORDER BY `SpecID`, `WarehouseID`;
+  UPDATE `tmp_stock_hislist` h SET
+    h.`BeginStock` = IFNULL((SELECT l.`CurStock` FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`CreateTime` < `StartTime` ORDER BY l.`CreateTime` DESC, l.`RecID` DESC LIMIT 1),
+                     IFNULL((SELECT l.`CurStock` - l.`InCount` + l.`OutCount` FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`CreateTime` >= `StartTime` ORDER BY l.`CreateTime`, l.`RecID` LIMIT 1), 0)),
+    h.`BeginCost` = IFNULL((SELECT l.`CurCost` FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`CreateTime` < `StartTime` ORDER BY l.`CreateTime` DESC, l.`RecID` DESC LIMIT 1),
+                    IFNULL((SELECT l.`CurCost` FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`CreateTime` >= `StartTime` ORDER BY l.`CreateTime`, l.`RecID` LIMIT 1), 0)),
+    h.`EndStock` = IFNULL((SELECT l.`CurStock` FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`CreateTime` <= `EndTime` ORDER BY l.`CreateTime` DESC, l.`RecID` DESC LIMIT 1), 0),
+    h.`EndCost` = IFNULL((SELECT l.`CurCost` FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`CreateTime` <= `EndTime` ORDER BY l.`CreateTime` DESC, l.`RecID` DESC LIMIT 1), 0);
+  UPDATE `tmp_stock_hislist` h JOIN (
+    SELECT l.`SpecID`, l.`WarehouseID`, SUM(l.`OutCount`) AS o1, SUM(l.`OutCount`*l.`CurCost`) AS o2, SUM(l.`OutCount`*l.`OutPrice`) AS o3,
+           SUM(l.`InCount`) AS i1, SUM(l.`InCount`*l.`InPrice`) AS i2
+    FROM `g_stock_chglog` l WHERE l.`CreateTime` BETWEEN `StartTime` AND `EndTime` GROUP BY l.`SpecID`, l.`WarehouseID`) m
+    ON m.`SpecID` = h.`SpecID` AND m.`WarehouseID` = h.`WarehouseID`
+  SET h.`StockoutCount` = m.o1, h.`StockoutCost` = m.o2, h.`StockoutMoney` = m.o3, h.`StockinCount` = m.i1, h.`StockinMoney` = m.i2;
+  UPDATE `tmp_stock_hislist` h SET
+    h.`ManualStockoutCount` = (SELECT IFNULL(SUM(l.`OutCount`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`OutType` = 0 AND l.`OutCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`ManualStockoutCost` = (SELECT IFNULL(SUM(l.`OutCount`*l.`CurCost`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`OutType` = 0 AND l.`OutCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`ManualStockoutMoney` = (SELECT IFNULL(SUM(l.`OutCount`*l.`OutPrice`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`OutType` = 0 AND l.`OutCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`SellCount` = (SELECT IFNULL(SUM(l.`OutCount`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`OutType` = 1 AND l.`OutCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`SellCost` = (SELECT IFNULL(SUM(l.`OutCount`*l.`CurCost`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`OutType` = 1 AND l.`OutCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`SellMoney` = (SELECT IFNULL(SUM(l.`OutCount`*l.`OutPrice`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`OutType` = 1 AND l.`OutCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`TransferOutCount` = (SELECT IFNULL(SUM(l.`OutCount`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`OutType` = 2 AND l.`OutCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`TransferOutCost` = (SELECT IFNULL(SUM(l.`OutCount`*l.`CurCost`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`OutType` = 2 AND l.`OutCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`TransferOutMoney` = (SELECT IFNULL(SUM(l.`OutCount`*l.`OutPrice`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`OutType` = 2 AND l.`OutCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`PurchaseBackCount` = (SELECT IFNULL(SUM(l.`OutCount`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`OutType` = 4 AND l.`OutCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`PurchaseBackCost` = (SELECT IFNULL(SUM(l.`OutCount`*l.`CurCost`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`OutType` = 4 AND l.`OutCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`PurchaseBackMoney` = (SELECT IFNULL(SUM(l.`OutCount`*l.`OutPrice`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`OutType` = 4 AND l.`OutCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`ProcessOutCount` = (SELECT IFNULL(SUM(l.`OutCount`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`OutType` = 5 AND l.`OutCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`ProcessOutCost` = (SELECT IFNULL(SUM(l.`OutCount`*l.`CurCost`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`OutType` = 5 AND l.`OutCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`ProcessOutMoney` = (SELECT IFNULL(SUM(l.`OutCount`*l.`OutPrice`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`OutType` = 5 AND l.`OutCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`PushOutCount` = (SELECT IFNULL(SUM(l.`OutCount`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`OutType` = 6 AND l.`OutCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`PushOutCost` = (SELECT IFNULL(SUM(l.`OutCount`*l.`CurCost`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`OutType` = 6 AND l.`OutCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`PushOutMoney` = (SELECT IFNULL(SUM(l.`OutCount`*l.`OutPrice`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`OutType` = 6 AND l.`OutCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`ManualinCount` = (SELECT IFNULL(SUM(l.`InCount`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`InType` = 0 AND l.`InCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`ManualinMoney` = (SELECT IFNULL(SUM(l.`InCount`*l.`InPrice`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`InType` = 0 AND l.`InCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`PurchaseinCount` = (SELECT IFNULL(SUM(l.`InCount`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`InType` = 1 AND l.`InCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`PurchaseinMoney` = (SELECT IFNULL(SUM(l.`InCount`*l.`InPrice`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`InType` = 1 AND l.`InCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`TransferInCount` = (SELECT IFNULL(SUM(l.`InCount`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`InType` = 2 AND l.`InCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`TransferInMoney` = (SELECT IFNULL(SUM(l.`InCount`*l.`InPrice`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`InType` = 2 AND l.`InCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`SalesBackCount` = (SELECT IFNULL(SUM(l.`InCount`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`InType` = 3 AND l.`InCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`SalesBackMoney` = (SELECT IFNULL(SUM(l.`InCount`*l.`InPrice`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`InType` = 3 AND l.`InCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`ProcessInCount` = (SELECT IFNULL(SUM(l.`InCount`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`InType` = 4 AND l.`InCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`ProcessInMoney` = (SELECT IFNULL(SUM(l.`InCount`*l.`InPrice`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`InType` = 4 AND l.`InCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`PdInCount` = (SELECT IFNULL(SUM(l.`InCount`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`InType` = 5 AND l.`InCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`PdInMoney` = (SELECT IFNULL(SUM(l.`InCount`*l.`InPrice`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`InType` = 5 AND l.`InCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`PushInCount` = (SELECT IFNULL(SUM(l.`InCount`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`InType` = 6 AND l.`InCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`),
+    h.`PushInMoney` = (SELECT IFNULL(SUM(l.`InCount`*l.`InPrice`),0) FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`InType` = 6 AND l.`InCount` <> 0 AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`);
+  -- Without show-all, a SKU that did not change in the period is left out.
+  IF IFNULL(`bShowAll`, 0) = 0 THEN
+    DELETE h FROM `tmp_stock_hislist` h WHERE NOT EXISTS (SELECT 1 FROM `g_stock_chglog` l WHERE l.`SpecID` = h.`SpecID` AND l.`WarehouseID` = h.`WarehouseID` AND l.`CreateTime` BETWEEN `StartTime` AND `EndTime`);
+  ELSE
+    INSERT IGNORE INTO `tmp_stock_hislist` (`SpecID`, `WarehouseID`, `BeginStock`, `BeginCost`, `EndStock`, `EndCost`)
+      SELECT ss.`SpecID`, ss.`WarehouseID`, ss.`Stock`, ss.`PriceCost`, ss.`Stock`, ss.`PriceCost` FROM `g_stock_spec` ss
+      WHERE (vWarehouse <= 0 OR ss.`WarehouseID` = vWarehouse) ORDER BY ss.`SpecID`, ss.`WarehouseID`;
+  END IF;
+  UPDATE `tmp_stock_hislist` SET `BeginCostTotal` = `BeginStock` * `BeginCost`, `EndCostTotal` = `EndStock` * `EndCost`;
 END$$
 
 -- Reference stub.

@@ -103,7 +103,9 @@ CREATE TABLE `g_stock_chglog` (
   `OutType` INT NULL DEFAULT 0,
   `Summary` VARCHAR(255) NULL DEFAULT '',
   `th` VARCHAR(255) NULL DEFAULT '',
-  PRIMARY KEY (`RecID`)
+  PRIMARY KEY (`RecID`),
+  -- The ledger reads a SKU's changes in a warehouse by time.
+  KEY `IDX_Spec_Warehouse_Time` (`SpecID`, `WarehouseID`, `CreateTime`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_stock_lock` (

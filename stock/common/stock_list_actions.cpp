@@ -110,6 +110,13 @@ void CollectSalesTrades(soci::session& s, int specId, const std::wstring& begin,
                     "KEY(TradeID),INDEX IDX_TradeTime(TradeTime))");
   ExecuteWithValues(s, "TRUNCATE TABLE tmp_sell_tradeid");
   // An order holding the SKU on several lines is one order.
+  if (begin.empty()) {
+    ExecuteWithValues(s,
+                      "INSERT IGNORE INTO tmp_sell_tradeid (TradeID, TradeTime) SELECT t.TradeID, t.TradeTime FROM "
+                      "g_trade_goodslist tg JOIN g_trade_tradelist t ON t.TradeID=tg.TradeID WHERE tg.SpecID=:SpecID",
+                      {db::SqlValue(specId)});
+    return;
+  }
   ExecuteWithValues(s,
                     "INSERT IGNORE INTO tmp_sell_tradeid (TradeID, TradeTime) SELECT t.TradeID, t.TradeTime FROM "
                     "g_trade_goodslist tg JOIN g_trade_tradelist t ON t.TradeID=tg.TradeID WHERE tg.SpecID=:SpecID "
@@ -141,6 +148,47 @@ void TradeRecord(win::HWND owner, const element& list, int warehouseId) {
         return 1;
       },
       owner, "stock_all__trade_record", filter.ToValue());
+}
+
+void TradeRecordInWarehouse(win::HWND owner, const element& list, int warehouseId) {
+  if (BasicTools::RefuseHeavyQueryInBusinessHours(owner)) return;
+  const element row = FirstMarked(list);
+  const int specId = row ? row.get_attribute_int(L"rec_id", 0) : 0;
+  if (specId <= 0) return Tell(owner, L"请选中要查看的货品");
+  const element name = row.find_first(L"[field='GoodsName']");
+  const std::wstring title = L"查看销售明细账:" + (name ? name.text() : std::wstring());
+  try {
+    CollectSalesTrades(*CreateDbConnection(), specId, L"", L"");
+  } catch (const std::exception&) {
+    return Tell(owner, L"网络错误，请重试!");
+  }
+  db::SqlFilter filter;
+  filter.Add(" WHERE tg.SpecID=:SpecID AND t.WarehouseID=:WarehouseID",
+             {{"SpecID", db::SqlValue(specId)}, {"WarehouseID", db::SqlValue(warehouseId)}});
+  MoneyUtils::OpenCommonDetailWindow(
+      title,
+      [](int tradeId, win::HWND window) {
+        RunWindowModalByName("TradeDetailWindow", window, &tradeId, nullptr);
+        return 1;
+      },
+      owner, "stock_warehouse__trade_record", filter.ToValue());
+}
+
+void PurchaseRecordInWarehouse(win::HWND owner, const element& list, int warehouseId, bool onWay) {
+  const element row = FirstSelected(list);
+  const int specId = row ? row.get_attribute_int(L"rec_id", 0) : 0;
+  if (specId <= 0) return Tell(owner, L"请选中要查看的货品");
+  db::SqlFilter filter;
+  filter.Add(std::string(onWay ? " AND pod.SpecID=:SpecID" : " AND pad.SpecID=:SpecID") +
+                 " AND FIND_IN_SET(" + std::to_string(warehouseId) + ", o.WarehouseIDList)",
+             {{"SpecID", db::SqlValue(specId)}});
+  MoneyUtils::OpenCommonDetailWindow(
+      L"采购明细",
+      [](int orderId, win::HWND window) {
+        BasicTools::OpenDocumentByType(2, window, orderId);
+        return 1;
+      },
+      owner, onWay ? "stock_warehouse__purchase_onway_record" : "stock_warehouse__purchase_record", filter.ToValue());
 }
 
 void StockInOutRecord(win::HWND owner, const element& list, int warehouseId) {

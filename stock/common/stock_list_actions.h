@@ -29,10 +29,14 @@ bool OpenGoodsDetail(win::HWND owner, const htmlayout::dom::element& row);
 bool FastPd(win::HWND owner, const htmlayout::dom::element& list, int warehouseId, const char* rowKey,
             const std::function<void()>& beforeRead);
 
-// Fills the session's tmp_sell_tradeid with the orders holding the SKU in the period,
-// each order once however many lines of the SKU it has.
+// Fills the session's tmp_sell_tradeid with the orders holding the SKU in the period
+// (any time when `begin` is empty), each order once however many lines of the SKU it has.
 void CollectSalesTrades(soci::session& s, int specId, const std::wstring& begin, const std::wstring& end);
 void TradeRecord(win::HWND owner, const htmlayout::dom::element& list, int warehouseId);
+// The per-warehouse forms: every order of the SKU in the warehouse, and the purchase
+// (or open purchase) orders whose warehouses hold it.
+void TradeRecordInWarehouse(win::HWND owner, const htmlayout::dom::element& list, int warehouseId);
+void PurchaseRecordInWarehouse(win::HWND owner, const htmlayout::dom::element& list, int warehouseId, bool onWay);
 void StockInOutRecord(win::HWND owner, const htmlayout::dom::element& list, int warehouseId);
 void PurchaseRecord(win::HWND owner, const htmlayout::dom::element& list);
 

@@ -234,7 +234,12 @@ std::string TotalsSql(int kind) {
 }
 
 std::map<std::string, std::string> ReadTotals(soci::session& s, const StockTotalsFilter& f) {
-  const db::ListStatement ls = db::BuildStatementText(TotalsSql(f.kind), {db::SqlValue(f.condition.ToValue())});
+  return ReadTotalsOf(s, TotalsSql(f.kind), f.condition);
+}
+
+std::map<std::string, std::string> ReadTotalsOf(soci::session& s, const std::string& sql,
+                                                const db::SqlFilter& condition) {
+  const db::ListStatement ls = db::BuildStatementText(sql, {db::SqlValue(condition.ToValue())});
   if (!ls.error.empty()) throw std::runtime_error(ls.error);
   constexpr std::size_t n = std::size(kTotalColumns);
   decimal sums[n];

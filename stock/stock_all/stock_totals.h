@@ -64,5 +64,9 @@ inline constexpr const char* kTotalColumns[] = {"TotalStock",    "TotalPriceCost
                                                 "TotalOnwayCount", "TotalCanSell"};
 // Each totals column written with four decimals; empty when the statement gave no row.
 std::map<std::string, std::string> ReadTotals(soci::session& s, const StockTotalsFilter& f);
+// The same for any statement selecting the totals columns in that order, the condition
+// at its filter marker.
+std::map<std::string, std::string> ReadTotalsOf(soci::session& s, const std::string& sql,
+                                                const db::SqlFilter& condition);
 
 }  // namespace stock_all

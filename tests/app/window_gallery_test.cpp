@@ -117,6 +117,7 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"TradeCommonGoodsWindow", "opened with the orders to change (无效的传入参数!)"},
     {"TradeSplitGoodsWindow", "opened with the order to split (无效的传入参数!)"},
     {"TransferDetailWindow", "opened with a transfer id (参数错误)"},
+    {"StockDuringdetailWindow", "opened by the per-warehouse stock with a SKU's period (无效的界面交互参数)"},
     {"TradeDrawBackWindow", "opened by the order query with the orders to compensate (无效的界面交互,请重新打开界面!)"},
     {"SellbackCheckDetailWindow", "opened by the return review list with its return (checked in its own case)"},
     {"SellbackCheckGoodsDetailWindow", "opened by the return review list with a goods line (checked in its own case)"},
@@ -4914,6 +4915,62 @@ TEST_F(WindowGallery, TheServiceCaseListsFromTheAfterSalesMenuPassCasesOn) {
   EXPECT_EQ(one("SELECT COUNT(*) FROM g_services_caselog WHERE LogDetail='事务转入审核' AND RecID>" + lastLog), "2");
   ExecuteSql("DELETE FROM g_services_caselog WHERE RecID>" + lastLog);
   ExecuteSql("UPDATE g_services_caselist SET CurStatus=0, ToConfirmTime=NULL, HandleInfo='' WHERE CaseID IN (29700, 29701)");
+  CloseAll();
+}
+
+TEST_F(WindowGallery, TheWarehouseStockWithItsPanelAndTheLedgerFromTheStockMenu) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID IN (48001, 48002, 48003)");
+  std::filesystem::create_directories(Folder());
+  // F10 anywhere in the main window opens 分仓库存.
+  htmlayout::input::Key(*main->root().document(), 0x79, 0, 0);
+  qvview::Pump();
+  CBaseWindow* w = main->ActiveTabWindow();
+  ASSERT_TRUE(w && GetWindowRegistryName(w) == "StockWarehouseWindow");
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  const auto find = [&](const wchar_t* sel) { return w->root().find_first(sel); };
+  EXPECT_TRUE(htmlayout::input::ChooseOption(find(L"#warehouse_list"), json::value(48001)));
+  qvview::Pump();
+  WaitForData(h, w->root());
+  EXPECT_EQ(find(L".lv_page_info [tinit=TotalStock]").text(), L"28.0000");
+  // The panel as a user fills it: stock from 5.
+  EXPECT_TRUE(htmlayout::input::Click(find(L"#side [panel=p_sort]")));
+  qvview::Pump();
+  EXPECT_TRUE(htmlayout::input::SetEditValue(find(L"#stock_min"), L"5"));
+  EXPECT_TRUE(htmlayout::input::Click(find(L"#btn_sort")));
+  qvview::Pump();
+  WaitForData(h, w->root());
+  EXPECT_TRUE(find(L"#all_goods_list > tr[rec_id='48001']"));
+  EXPECT_TRUE(find(L"#all_goods_list > tr[rec_id='48003']"));
+  EXPECT_FALSE(find(L"#all_goods_list > tr[rec_id='48002']"));
+  EXPECT_EQ(find(L".lv_page_info [tinit=TotalStock]").text(), L"28.0000");
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "StockWarehouseWindow.png").wstring()));
+  for (const std::string& b : ViewRules(h, "StockWarehouseWindow in main")) ADD_FAILURE() << b;
+
+  for (const char* path : {"#li_stock", "#li_stock #li_m_stock_history"}) {
+    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path)))) << path;
+    qvview::Pump();
+  }
+  CBaseWindow* l = main->ActiveTabWindow();
+  ASSERT_TRUE(l && GetWindowRegistryName(l) == "StockHistoryWindow");
+  const win::HWND hl = l->hwnd();
+  WaitForData(hl, l->root());
+  EXPECT_TRUE(htmlayout::input::SetDateValue(l->root().find_first(L"#sta_date_begin"), L"2026-10-01"));
+  EXPECT_TRUE(htmlayout::input::SetDateValue(l->root().find_first(L"#sta_date_end"), L"2026-11-30"));
+  EXPECT_TRUE(htmlayout::input::SetDateValue(l->root().find_first(L"#sta_time_end"), L"23:59:59"));
+  EXPECT_TRUE(htmlayout::input::ChooseOption(l->root().find_first(L"#sel_ware"), json::value(48001)));
+  EXPECT_TRUE(htmlayout::input::Click(l->root().find_first(L"#btn_filter")));
+  qvview::Pump();
+  WaitForData(hl, l->root());
+  EXPECT_TRUE(l->root().find_first(L"#stock_history_list > tr[rec_id='48001']"));
+  EXPECT_EQ(l->root().find_first(L"#total_endstock").text(), L"30.0000");
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hl, (Folder() / "StockHistoryWindow.png").wstring()));
+  for (const std::string& b : ViewRules(hl, "StockHistoryWindow in main")) ADD_FAILURE() << b;
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID IN (48001, 48002, 48003)");
   CloseAll();
 }
 

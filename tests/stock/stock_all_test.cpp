@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "goods/picker_fixture.h"
@@ -232,6 +234,27 @@ TEST_F(StockAllOnServer, WithoutTheCostRightTheStatementHasNoCost) {
   EXPECT_TRUE(sawNoCost);
 }
 
+// The export of a user without the cost right: the file holds the rows, not the cost.
+TEST_F(StockAllOnServer, WithoutTheCostRightTheExportFileHasNoCost) {
+  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "qv_stock_all_noprice.csv";
+  std::filesystem::remove(file);
+  Run("StockAllWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ChooseWarehouses(w, L"47001,47002");
+    Find(w, L"body").set_attribute(L"stockall_pricecost", L"");
+    Search(w, 3, L"QV47001");
+    // The column choice offers only what the statement has; all of it is taken.
+    InActiveDialog("ExportFieldWindow", [](htmlayout::CCoolWindow* d) { EXPECT_TRUE(in::Click(Find(d, L"#btn_ok"))); });
+    boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+    Click(w, L"#btn_export");
+  });
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("QV47001-01"), std::string::npos) << text;
+  EXPECT_NE(text.find("QV47001-02"), std::string::npos);
+  for (const char* cost : {"成本价", "合计金额", "83.75", "82"}) EXPECT_EQ(text.find(cost), std::string::npos) << cost;
+}
+
 class StockAllActions : public StockAllOnServer {
  protected:
   void SetUp() override {
@@ -329,6 +352,22 @@ TEST_F(StockAllActions, TheDetailStatementsReadTheSkuByItsId) {
   EXPECT_EQ(count("stock_goods__purchaseing"), 0);
   EXPECT_EQ(count("stock_all__purchase_record"), 0);
   EXPECT_EQ(count("stock_all__stocklist_byspecid"), 1);
+  // Running returns and transfers: a finished or cancelled one is not running.
+  Exec("INSERT INTO g_sellback_list (SellbackID, SellBackNO, TradeStatus, WarehouseID, RegTime) VALUES "
+       "(47901, 'RB47901', 1, 47001, NOW()), (47902, 'RB47902', 2, 47001, NOW())");
+  Exec("INSERT INTO g_sellback_goodslist (RecID, SellbackID, GoodsID, SpecID, SellCount) VALUES "
+       "(47901, 47901, 47001, 47001, 1), (47902, 47902, 47001, 47001, 1)");
+  Exec("INSERT INTO g_stock_transfer (TransferID, TransferNO, Status, OutWarehouseID, InWarehouseID) VALUES "
+       "(47901, 'DB47901', 1, 47001, 47002), (47902, 'DB47902', 3, 47001, 47002)");
+  Exec("INSERT INTO g_stock_transferdetail (RecID, TransferID, GoodsID, SpecID, GoodsCount) VALUES "
+       "(47901, 47901, 47001, 47001, 2), (47902, 47902, 47001, 47001, 2)");
+  const int returns = count("sellback_common__stock_info_goodsid"), transfers = count("transferinfo_bygoodsid");
+  Exec("DELETE FROM g_sellback_goodslist WHERE RecID IN (47901, 47902)");
+  Exec("DELETE FROM g_sellback_list WHERE SellbackID IN (47901, 47902)");
+  Exec("DELETE FROM g_stock_transferdetail WHERE RecID IN (47901, 47902)");
+  Exec("DELETE FROM g_stock_transfer WHERE TransferID IN (47901, 47902)");
+  EXPECT_EQ(returns, 1);
+  EXPECT_EQ(transfers, 1);
 }
 
 }  // namespace

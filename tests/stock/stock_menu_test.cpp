@@ -247,5 +247,26 @@ TEST_F(StockMenuTest, TheTotalStockOpensAsATabFromItsItemAndF9) {
   EXPECT_EQ(standIns.Runs()[0].name, "StockAllWindow");
 }
 
+// 分仓库存 opens from its item and F10, 库存台账 from its item, both as tabs.
+TEST_F(StockMenuTest, TheWarehouseStockAndTheLedgerOpenAsTabs) {
+  standIns.Register("StockWarehouseWindow", 2);
+  standIns.Register("StockHistoryWindow", 2);
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(Find(main, L"#li_stock #li_m_warehousestock").get_attribute(L"accesskey", L""), L"F10");
+  EXPECT_EQ(Find(main, L"#li_stock #li_m_stock_history").text(), L"库存台账");
+  htmlayout::input::Key(*main->root().document(), 0x79, 0, 0);
+  qvview::Pump();
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_stock_history"));
+  const auto runs = standIns.Runs();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].name, "StockWarehouseWindow");
+  EXPECT_EQ(runs[1].name, "StockHistoryWindow");
+  EXPECT_FALSE(runs[0].modal);
+  EXPECT_FALSE(runs[1].modal);
+  EXPECT_TRUE(Find(main, L"#tab_strip [panel=\"StockWarehouseWindow\"]"));
+  EXPECT_TRUE(Find(main, L"#tab_strip [panel=\"StockHistoryWindow\"]").has_attribute(L"selected"));
+}
+
 }  // namespace
 }  // namespace qvtest

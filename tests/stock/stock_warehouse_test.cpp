@@ -1,0 +1,522 @@
+// 分仓库存 and 库存台账 on the demo warehouses 48001-48002: the list and its totals for
+// each tree, search and panel filter, the edits, and the ledger over the demo period.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "goods/picker_fixture.h"
+#include "platform/base/textconv.h"
+#include "platform/base/textfuncs.h"
+#include "platform/htmlayout/events.h"
+#include "db/sql/list_sql.h"
+#include "stock/stock_history/ledger.h"
+#include "stock/stock_warehouse/warehouse_edits.h"
+#include "support/stand_in_windows.h"
+#include "widgets/checklists/check_lists.h"
+
+namespace in = htmlayout::input;
+using htmlayout::dom::element;
+using W = htmlayout::CCoolWindow;
+
+namespace qvtest {
+namespace {
+
+class WarehouseStockOnServer : public PickerOnServer {
+ protected:
+  void SetUp() override {
+    PickerOnServer::SetUp();
+    Exec("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID IN (48001, 48002, 48003)");
+    Exec("CREATE TEMPORARY TABLE qv_keep_spec SELECT * FROM g_stock_spec WHERE RecID BETWEEN 48001 AND 48010");
+    Exec("CREATE TEMPORARY TABLE qv_keep_pos SELECT * FROM g_stock_positions WHERE RecID BETWEEN 48001 AND 48003");
+  }
+  void TearDown() override {
+    Exec("DROP TRIGGER IF EXISTS qv_fail_stock_delete");
+    Exec("REPLACE INTO g_stock_spec SELECT * FROM qv_keep_spec");
+    Exec("REPLACE INTO g_stock_positions SELECT * FROM qv_keep_pos");
+    Exec("DROP TEMPORARY TABLE qv_keep_spec");
+    Exec("DROP TEMPORARY TABLE qv_keep_pos");
+    Exec("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 48001 AND 48005");
+    Exec("DELETE FROM g_goods_editlog WHERE GoodsID BETWEEN 48001 AND 48005");
+    PickerOnServer::TearDown();
+  }
+  void Exec(const std::string& sql) { ExecuteWithValues(s_, sql); }
+
+  static element List(W* w) { return Find(w, L"#all_goods_list"); }
+  static void Click(W* w, const wchar_t* selector) {
+    EXPECT_TRUE(in::Click(Find(w, selector))) << qv::WideToUtf8(selector);
+    qvview::Pump();
+  }
+  // "SpecID:Stock" of the listed rows, and the sum of their stock.
+  static std::vector<std::string> Rows(W* w, double* sum = nullptr) {
+    std::vector<std::string> out;
+    double total = 0;
+    const element list = List(w);
+    for (unsigned i = 1; list && i < list.children_count(); ++i) {
+      const element r = list.child(i);
+      if (r.tag() != L"tr") continue;
+      const std::wstring stock = GetElemText(r, "[field='Stock']");
+      total += std::wcstod(stock.c_str(), nullptr);
+      out.push_back(std::to_string(r.get_attribute_int(L"rec_id", 0)) + ":" + qv::WideToUtf8(stock));
+    }
+    if (sum) *sum = total;
+    return out;
+  }
+  static std::wstring Total(W* w, const wchar_t* column) {
+    return Find(w, (L".lv_page_info [tinit=" + std::wstring(column) + L"]").c_str()).text();
+  }
+  static void ChooseWarehouse(W* w, int id) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#warehouse_list"), json::value(id)));
+    qvview::Pump();
+  }
+  static void Tree(W* w, const wchar_t* tree, const wchar_t* panel, int value) {
+    EXPECT_TRUE(in::Click(Find(w, (L"#side [panel=" + std::wstring(panel) + L"]").c_str())));
+    qvview::Pump();
+    const element t = Find(w, tree);
+    const std::wstring sel = L"option[value=\"" + std::to_wstring(value) + L"\"]";
+    for (element up = t.find_first(sel.c_str()).parent(); up && up != t; up = up.parent())
+      if (up.tag() == L"option") up.set_state(htmlayout::STATE_EXPANDED, htmlayout::STATE_COLLAPSED);
+    qvview::Pump();
+    EXPECT_TRUE(in::ChooseOption(t, json::value(value))) << value;
+    qvview::Pump();
+  }
+  static void Search(W* w, int type, const wchar_t* text) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#search_cause"), json::value(type)));
+    EXPECT_TRUE(in::SetEditValue(Find(w, L"#search_item"), text));
+    Click(w, L"#btn_search");
+  }
+  // The panel as a user fills it: 重置 first, then the given edits and choices, then 筛选.
+  static void Panel(W* w, const std::vector<std::pair<const wchar_t*, const wchar_t*>>& edits,
+                    const wchar_t* providers = nullptr, bool blocked = false) {
+    Click(w, L"#side [panel=p_sort]");
+    Click(w, L"#btn_reset");
+    for (const auto& [sel, text] : edits) EXPECT_TRUE(in::SetEditValue(Find(w, sel), text)) << qv::WideToUtf8(sel);
+    if (providers)
+      EXPECT_TRUE(htmlayout::dd_checks_behavior::SetValue(Find(w, L"#specstock_provider"), json::value(providers)));
+    if (blocked) EXPECT_TRUE(in::Check(Find(w, L"#specstock_blockup"), true));
+    Click(w, L"#btn_sort");
+  }
+  std::vector<DtiRequest> Sent(const std::string& part) {
+    std::vector<DtiRequest> out;
+    for (const auto& c : peer_->Connections())
+      for (const auto& q : c.decoded)
+        if (q.sql.find(part) != std::string::npos) out.push_back(q);
+    return out;
+  }
+};
+
+// Every tree, search and panel choice lists its rows of warehouse 48001, and the totals
+// line sums exactly those rows.
+TEST_F(WarehouseStockOnServer, EachFilterListsItsRowsWithTotalsOfTheSameRows) {
+  struct Case {
+    const char* name;
+    std::function<void(W*)> act;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"the whole warehouse", [](W* w) { Click(w, L"#btn_search_cancel"); },
+       {"48001:20", "48002:0", "48003:8", "48004:0", "48007:0"}},
+      {"a class with its sub-class", [](W* w) { Tree(w, L"#goods_class", L"p_class", 48001); },
+       {"48001:20", "48002:0", "48003:8", "48004:0", "48007:0"}},
+      {"a leaf class", [](W* w) { Tree(w, L"#goods_class", L"p_class", 48002); }, {"48004:0", "48007:0"}},
+      {"blocked goods, packs left out", [](W* w) { Tree(w, L"#goods_class", L"p_class", -5); }, {"48005:3"}},
+      {"below the alarm stock", [](W* w) { Tree(w, L"#goods_class", L"p_class", -3); }, {"48002:0", "48003:8"}},
+      {"zero stock", [](W* w) { Tree(w, L"#goods_class", L"p_class", -4); }, {"48002:0", "48004:0", "48007:0"}},
+      {"below the month's sales", [](W* w) { Tree(w, L"#goods_class", L"p_class", -7); }, {"48003:8"}},
+      {"brand 0", [](W* w) { Tree(w, L"#goods_brand", L"p_brand", -1); }, {"48003:8"}},
+      {"one provider", [](W* w) { Tree(w, L"#goods_provider", L"panel_provider", 48002); }, {"48001:20", "48003:8"}},
+      {"no provider", [](W* w) { Tree(w, L"#goods_provider", L"panel_provider", -1); },
+       {"48002:0", "48004:0", "48007:0"}},
+      {"merchant code", [](W* w) { Search(w, 3, L"QV48001"); }, {"48001:20", "48002:0"}},
+      {"a name with a typed %", [](W* w) { Search(w, 2, L"100%棉"); }, {"48003:8"}},
+      {"a name with a quote", [](W* w) { Search(w, 2, L"O'Neil"); }, {"48004:0", "48007:0"}},
+      {"two words", [](W* w) { Search(w, 2, L"分仓　帽"); }, {"48004:0", "48007:0"}},
+      {"panel: stock from 5", [](W* w) { Panel(w, {{L"#stock_min", L"5"}}); }, {"48001:20", "48003:8"}},
+      {"panel: stock up to 0", [](W* w) { Panel(w, {{L"#stock_max", L"0"}}); }, {"48002:0", "48004:0", "48007:0"}},
+      {"panel: cost 13 to 30", [](W* w) { Panel(w, {{L"#cost_min", L"13"}, {L"#cost_max", L"30"}}); },
+       {"48001:20", "48002:0"}},
+      {"panel: can-sell from -1 to 17", [](W* w) {
+         Panel(w, {{L"#cansellcount_min", L"-1"}, {L"#cansellcount_max", L"17"}});
+       }, {"48001:20", "48002:0", "48003:8", "48004:0", "48007:0"}},
+      {"panel: can-sell up to 16.5", [](W* w) { Panel(w, {{L"#cansellcount_max", L"16.5"}}); },
+       {"48002:0", "48003:8", "48004:0", "48007:0"}},
+      {"panel: a name with %", [](W* w) { Panel(w, {{L"#edt_have_goodsname", L"100%"}}); }, {"48003:8"}},
+      {"panel: a name with a quote", [](W* w) { Panel(w, {{L"#edt_have_goodsname", L"O'Neil"}}); },
+       {"48004:0", "48007:0"}},
+      {"panel: blocked", [](W* w) { Panel(w, {}, nullptr, true); }, {"48005:3"}},
+      // QV48001-01 has both checked providers: one row, counted once.
+      {"panel: two providers", [](W* w) { Panel(w, {}, L"48001,48002"); }, {"48001:20", "48003:8"}},
+      {"panel: no provider or the first", [](W* w) { Panel(w, {}, L"0,48001"); },
+       {"48001:20", "48002:0", "48004:0", "48007:0"}},
+  };
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::wstring> totals;
+  std::vector<double> sums;
+  std::wstring providerMark, allMark;
+  Run("StockWarehouseWindow", nullptr, [&](W* w) {
+    ChooseWarehouse(w, 48001);
+    for (const Case& c : cases) {
+      c.act(w);
+      double sum = 0;
+      rows.push_back(Rows(w, &sum));
+      sums.push_back(sum);
+      totals.push_back(Total(w, L"TotalStock"));
+      if (std::string(c.name) == "one provider") {
+        providerMark = Find(w, L"body").get_attribute(L"specprovidersql", L"");
+        allMark = Find(w, L"body").get_attribute(L"allsql", L"-");
+      }
+    }
+  });
+  ASSERT_EQ(rows.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(rows[i], cases[i].rows);
+    EXPECT_DOUBLE_EQ(sums[i], std::wcstod(totals[i].c_str(), nullptr)) << qv::WideToUtf8(totals[i]);
+  }
+  EXPECT_EQ(providerMark, L"true");
+  EXPECT_EQ(allMark, L"-");
+  for (const auto& c : peer_->Connections())
+    for (const auto& q : c.decoded)
+      for (const char* typed : {"100%", "O'Neil", "O''Neil", "Neil", "QV48001'"})
+        EXPECT_EQ(q.sql.find(typed), std::string::npos) << q.sql;
+}
+
+// The panel runs only after a change; a figure that is not a number is refused with a
+// message and nothing runs.
+TEST_F(WarehouseStockOnServer, ThePanelRunsOnceAChangeAndRefusesAFigureThatIsNoNumber) {
+  const std::string sortMark = "FROM g_goods_goodslist g LEFT JOIN g_goods_goodsspec gs ON gs.GoodsID=g.GoodsID";
+  std::size_t afterFirst = 0, afterSecond = 0, afterBad = 0, afterReset = 0;
+  std::vector<std::string> shown, reset;
+  Run("StockWarehouseWindow", nullptr, [&](W* w) {
+    ChooseWarehouse(w, 48001);
+    Panel(w, {{L"#stock_min", L"5"}});
+    afterFirst = Sent(sortMark).size();
+    Click(w, L"#btn_sort");
+    afterSecond = Sent(sortMark).size();
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"库存范围的值无效：1-2");
+    Panel(w, {{L"#stock_min", L"1-2"}});
+    afterBad = Sent(sortMark).size();
+    shown = Rows(w);
+    // 重置 alone is a change: the next 筛选 lists the whole warehouse again.
+    Click(w, L"#btn_reset");
+    Click(w, L"#btn_sort");
+    afterReset = Sent(sortMark).size();
+    reset = Rows(w);
+  });
+  EXPECT_GT(afterFirst, 0u);
+  EXPECT_EQ(afterSecond, afterFirst);
+  EXPECT_EQ(afterBad, afterFirst);
+  EXPECT_EQ(shown, (std::vector<std::string>{"48001:20", "48003:8"}));
+  EXPECT_GT(afterReset, afterBad);
+  EXPECT_EQ(reset.size(), 5u);
+}
+
+// Without the cost right the list's statements carry no cost at all.
+TEST_F(WarehouseStockOnServer, WithoutTheCostRightTheStatementsHaveNoCost) {
+  std::vector<std::wstring> costs;
+  std::size_t rows = 0;
+  Run("StockWarehouseWindow", nullptr, [&](W* w) {
+    Find(w, L"body").set_attribute(L"stockware_pricecost", L"");
+    ChooseWarehouse(w, 48001);
+    Panel(w, {{L"#stock_min", L"5"}});
+    const element list = List(w);
+    for (const element& r : list.select_all(L"tr[rec_id]")) {
+      ++rows;
+      if (const element c = r.find_first(L"[field='PriceCost']")) costs.push_back(c.text());
+    }
+  });
+  EXPECT_EQ(rows, 2u);
+  EXPECT_TRUE(costs.empty());
+  for (const DtiRequest& q : Sent("FROM g_goods_goodslist g LEFT JOIN g_goods_goodsspec gs ON gs.GoodsID=g.GoodsID"))
+    if (q.sql.find("SELECT COUNT") == std::string::npos) EXPECT_EQ(q.sql.find("PriceCost"), std::string::npos) << q.sql;
+}
+
+// A row click fills the shown detail tab for that SKU in this warehouse.
+TEST_F(WarehouseStockOnServer, ARowClickFillsTheShownDetailTab) {
+  std::wstring goodsNo;
+  std::size_t transfers = 99;
+  Exec("INSERT INTO g_stock_transfer (TransferID, TransferNO, Status, OutWarehouseID, InWarehouseID) VALUES "
+       "(48901, 'DB48901', 1, 48002, 48001), (48902, 'DB48902', 1, 48001, 48002)");
+  Exec("INSERT INTO g_stock_transferdetail (RecID, TransferID, GoodsID, SpecID, GoodsCount) VALUES "
+       "(48901, 48901, 48001, 48001, 2), (48902, 48902, 48001, 48001, 1)");
+  Run("StockWarehouseWindow", nullptr, [&](W* w) {
+    ChooseWarehouse(w, 48001);
+    Click(w, L"#all_goods_list > tr[rec_id='48001']");
+    goodsNo = GetElemText(Find(w, L"#normal_list"), "[field='GoodsNO']");
+    Click(w, L"#detail [panel=transfering]");
+    transfers = Find(w, L"#transfering_list").select_all(L"tr[rec_id]").size();
+  });
+  Exec("DELETE FROM g_stock_transferdetail WHERE RecID IN (48901, 48902)");
+  Exec("DELETE FROM g_stock_transfer WHERE TransferID IN (48901, 48902)");
+  EXPECT_EQ(goodsNo, L"QV48001");
+  EXPECT_EQ(transfers, 1u);  // the transfer into this warehouse only
+}
+
+// Copying cost prices changes the target warehouse's existing rows only.
+TEST_F(WarehouseStockOnServer, TheCostPriceCopyChangesTheTargetWarehouseOnly) {
+  const std::string before47 = Column("SELECT GROUP_CONCAT(PriceCost+0 ORDER BY RecID) FROM g_stock_spec WHERE WarehouseID<>48002")[0];
+  Run("StockWarehouseWindow", nullptr, [&](W* w) {
+    ChooseWarehouse(w, 48001);
+    EXPECT_TRUE(htmlayout::dd_checks_behavior::SetValue(Find(w, L"#sel_warehouse_pricecost"), json::value(L"48002")));
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确认将该仓库的所有货品成本价应用到选择的其它仓库?\r\n该操作不可恢复,为防止误操作,请尽量做好数据备份工作!");
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确定执行该操作?\r\n该操作不可恢复!");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"操作成功,受影响记录数:3\r\n(受影响记录数为系统自动统计,仅供参考)!");
+    Click(w, L"#btn_apply_pricecost");
+    // The source among the targets refuses the whole copy.
+    EXPECT_TRUE(htmlayout::dd_checks_behavior::SetValue(Find(w, L"#sel_warehouse_pricecost"), json::value(L"48002,48001")));
+    boxes_.ExpectMessageBox(win::IDYES);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"被引用的仓库和要应用到的仓库不能为同一个仓库!");
+    Click(w, L"#btn_apply_pricecost");
+  });
+  EXPECT_EQ(Column("SELECT GROUP_CONCAT(CONCAT(SpecID,'/',PriceCost+0) ORDER BY RecID) FROM g_stock_spec WHERE WarehouseID=48002"),
+            std::vector<std::string>{"48001/30.0000,48003/12.5000,48004/0.0000"});
+  EXPECT_EQ(Column("SELECT GROUP_CONCAT(PriceCost+0 ORDER BY RecID) FROM g_stock_spec WHERE WarehouseID<>48002")[0], before47);
+  EXPECT_EQ(Column("SELECT GROUP_CONCAT(GoodsID ORDER BY GoodsID) FROM g_goods_editlog WHERE Summary='引用成本价到其他仓库'"),
+            std::vector<std::string>{"48001,48002,48003"});
+}
+
+// Empty rows go with their positions and a log line; rows holding anything stay and
+// are named; a failure midway leaves every row and position.
+TEST_F(WarehouseStockOnServer, DeletingStockRowsTakesOnlyEmptyOnesAndAllOrNothing) {
+  const std::vector<int> chosen{48001, 48002, 48004, 48007};
+  Exec("CREATE TRIGGER qv_fail_stock_delete BEFORE DELETE ON g_stock_spec FOR EACH ROW BEGIN IF OLD.SpecID=48004 "
+       "THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; END IF; END");
+  EXPECT_ANY_THROW(stock_warehouse::DeleteEmptyStock(s_, 48001, chosen));
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_stock_spec WHERE RecID BETWEEN 48001 AND 48010"), std::vector<std::string>{"10"});
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_stock_positions WHERE RecID BETWEEN 48001 AND 48003"), std::vector<std::string>{"3"});
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_goods_editlog WHERE GoodsID BETWEEN 48001 AND 48005"), std::vector<std::string>{"0"});
+  Exec("DROP TRIGGER qv_fail_stock_delete");
+
+  const stock_warehouse::DeleteResult r = stock_warehouse::DeleteEmptyStock(s_, 48001, chosen);
+  EXPECT_EQ(r.deleted, 2);
+  EXPECT_EQ(r.refused, (std::vector<std::wstring>{L"QV48001-01", L"QV48003-02"}));
+  EXPECT_EQ(Column("SELECT GROUP_CONCAT(RecID ORDER BY RecID) FROM g_stock_spec WHERE RecID BETWEEN 48001 AND 48010"),
+            std::vector<std::string>{"48001,48003,48005,48006,48007,48008,48009,48010"});
+  EXPECT_EQ(Column("SELECT GROUP_CONCAT(RecID) FROM g_stock_positions WHERE RecID BETWEEN 48001 AND 48003"),
+            std::vector<std::string>{"48001"});
+  EXPECT_EQ(Column("SELECT GROUP_CONCAT(GoodsID ORDER BY GoodsID) FROM g_goods_editlog WHERE GoodsID BETWEEN 48001 AND 48005"),
+            std::vector<std::string>{"48001,48003"});
+}
+
+// Alarm and capacity figures: the whole part of a number, blanks as 0, anything else
+// refused; the edit touches the chosen SKUs of this warehouse only.
+TEST_F(WarehouseStockOnServer, StockLimitsTakeTheWholePartOnTheWarehousesRows) {
+  struct {
+    const wchar_t* text;
+    std::optional<long long> value;
+  } parse[] = {{L"12.7", 12}, {L"5", 5}, {L"  ", 0}, {L"-1", std::nullopt}, {L"3a", std::nullopt}, {L"1.2.3", std::nullopt}};
+  for (const auto& p : parse) EXPECT_EQ(stock_warehouse::ParseStockLimit(p.text), p.value) << qv::WideToUtf8(p.text);
+  EXPECT_EQ(stock_warehouse::WriteStockLimit(s_, 48001, {48001, 48003}, stock_warehouse::StockLimit::Alarm, 12), 2);
+  EXPECT_EQ(stock_warehouse::WriteStockLimit(s_, 48001, {48001}, stock_warehouse::StockLimit::Capacity, 70), 1);
+  EXPECT_EQ(Column("SELECT GROUP_CONCAT(CONCAT(RecID,'/',AlarmCount+0,'/',Capacitycount+0) ORDER BY RecID) FROM "
+                   "g_stock_spec WHERE SpecID IN (48001, 48003)"),
+            std::vector<std::string>{"48001/12.0000/70.0000,48003/12.0000/0.0000,48007/0.0000/0.0000,48008/0.0000/0.0000"});
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_goods_editlog WHERE GoodsID IN (48001, 48002)"), std::vector<std::string>{"3"});
+}
+
+// The menu edits as a user meets them: the alarm edit is silent and leaves the list,
+// the capacity edit refuses a letter, then tells and refreshes; the delete asks, then
+// names the rows it kept.
+TEST_F(WarehouseStockOnServer, TheMenuEditsTellWhatTheyDid) {
+  StandInWindows prompt;
+  std::vector<std::wstring> answers = {L"12.7", L"4a", L"40"};
+  prompt.Register("FeedBackWindow", 1, [&](const StandInRun&, void* p) {
+    static_cast<json::value*>(p)->set_item("feedback", json::value(answers.front()));
+    answers.erase(answers.begin());
+  });
+  std::wstring alarmShown, capacityShown;
+  std::vector<std::string> after;
+  Run("StockWarehouseWindow", nullptr, [&](W* w) {
+    ChooseWarehouse(w, 48001);
+    const auto chooseAndMenu = [&](const std::vector<int>& ids, const wchar_t* item) {
+      EXPECT_TRUE(in::Click(Row(List(w), ids.front())));
+      qvview::Pump();
+      Tick(List(w), std::vector<int>(ids.begin() + 1, ids.end()));
+      Menu(w, Row(List(w), ids.front()), item);
+    };
+    chooseAndMenu({48001, 48003}, L"#mun_add_alarmcount");
+    alarmShown = GetElemText(Row(List(w), 48001), "[field='AlarmCount']");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"无效的输入!");
+    chooseAndMenu({48001}, L"#mun_add_capacitycount");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"修改容量库存成功");
+    chooseAndMenu({48001}, L"#mun_add_capacitycount");
+    capacityShown = GetElemText(Row(List(w), 48001), "[field='Capacitycount']");
+    boxes_.ExpectMessageBox(win::IDYES).Text(
+        L"确认删除选中的 4 条库存信息？\n只有库存量、订购量、待发货量、在途量、未付款量全部为零\n且未同步到委外仓库才能删除");
+    boxes_.ExpectMessageBox(win::IDOK).Text(
+        L"成功删除 2 条库存信息\n以下库存信息不符合删除条件，未删除：\nQV48001-01\nQV48003-02");
+    chooseAndMenu({48001, 48002, 48004, 48007}, L"#mnu_del_stockinfo");
+    after = Rows(w);
+  });
+  EXPECT_EQ(alarmShown, L"5");  // not read again
+  EXPECT_EQ(capacityShown, L"40");
+  EXPECT_EQ(Column("SELECT GROUP_CONCAT(CONCAT(SpecID,'/',CAST(AlarmCount AS SIGNED),'/',CAST(Capacitycount AS SIGNED)) "
+                   "ORDER BY SpecID) FROM g_stock_spec WHERE WarehouseID=48001 AND SpecID IN (48001, 48003)"),
+            std::vector<std::string>{"48001/12/40,48003/12/0"});
+  EXPECT_EQ(after, (std::vector<std::string>{"48001:20", "48003:8", "48007:0"}));  // the synced row stays
+}
+
+// A saved quick count reads its row again for this warehouse; the rest of the list and
+// the totals line stay as they were.
+TEST_F(WarehouseStockOnServer, AQuickCountReadsOnlyItsRowAgain) {
+  StandInWindows counted;
+  std::string asked;
+  counted.Register("StockFastPdWindow", 1, [&](const StandInRun&, void* p) {
+    const json::value& m = *static_cast<json::value*>(p);
+    asked = std::to_string(m.get_item("type").get(0)) + "/" + std::to_string(m.get_item("SpecID").get(0)) + "/" +
+            std::to_string(m.get_item("WarehouseID").get(0));
+    ExecuteWithValues(s_, "UPDATE g_stock_spec SET Stock=25 WHERE RecID=48001");
+    ExecuteWithValues(s_, "UPDATE g_stock_spec SET Stock=9 WHERE RecID=48003");
+  });
+  std::vector<std::string> rows;
+  std::wstring total;
+  Run("StockWarehouseWindow", nullptr, [&](W* w) {
+    ChooseWarehouse(w, 48001);
+    EXPECT_TRUE(in::Click(Row(List(w), 48001)));
+    qvview::Pump();
+    Menu(w, Row(List(w), 48001), L"#mnu_fast_pd");
+    rows = Rows(w);
+    total = Total(w, L"TotalStock");
+  });
+  EXPECT_EQ(asked, "1/48001/48001");
+  EXPECT_EQ(rows, (std::vector<std::string>{"48001:25", "48002:0", "48003:8", "48004:0", "48007:0"}));
+  EXPECT_EQ(total, L"28.0000");
+}
+
+// --- The ledger -----------------------------------------------------------------------
+
+TEST(StockLedgerDates, OnlyRealDaysAndTimesPass) {
+  struct {
+    const wchar_t* text;
+    bool ok;
+  } cases[] = {{L"2024-02-29", true},           {L"2024-02-30", false},         {L"2023-02-29", false},
+               {L"2026-10-01 23:59:59", true},  {L"2026-10-01 24:00:00", false}, {L"2026-1-01", false},
+               {L"2026-10-01 00:00", false},    {L"", false},                   {L"2026-10-01'--", false}};
+  for (const auto& c : cases) EXPECT_EQ(stock_history::IsDateTimeText(c.text), c.ok) << qv::WideToUtf8(c.text);
+}
+
+// Typed filters travel as values; classes, brands and groups as integers; a group
+// without brand, class or warehouse drills down with IS NULL.
+TEST(StockLedgerFilter, TypedTextIsBoundAndGroupsAreIntegers) {
+  stock_history::LedgerInput in;
+  in.goodsNo = L" QV'1 ";
+  in.goodsName = L"棉 T恤";
+  in.classValue = 48001;
+  in.classBelow = {48002};
+  in.brandValue = 0;
+  in.warehouse = 48001;
+  const db::SqlFilter f = stock_history::LedgerFilter(in);
+  EXPECT_EQ(f.text().find("QV"), std::string::npos);
+  EXPECT_NE(f.text().find(" AND gg.ClassID IN (48001,48002)"), std::string::npos);
+  EXPECT_NE(f.text().find(" AND gg.BrandID=0"), std::string::npos);
+  EXPECT_NE(f.text().find(" AND th.WarehouseID=48001"), std::string::npos);
+  EXPECT_NE(f.text().find(" AND gg.bBlockUp=0 AND gs.bBlockUp=0"), std::string::npos);
+  struct {
+    int type, id;
+    const char* part;
+  } drills[] = {{1, -1, " AND th.SpecID=-1"}, {2, -1, " AND gg.BrandID IS NULL"}, {2, 7, " AND gg.BrandID=7"},
+                {3, -1, " AND gg.ClassID IS NULL"}, {4, 48001, " AND th.WarehouseID=48001"}};
+  for (const auto& d : drills) {
+    const db::SqlFilter g = stock_history::DrillDown(d.type, d.id, L"2026-10-01 00:00:00", L"2026-11-30 23:59:59", f);
+    EXPECT_NE(g.text().find(d.part), std::string::npos) << d.type << "/" << d.id << ": " << g.text();
+    EXPECT_EQ(g.text().find("2026"), std::string::npos);
+  }
+  EXPECT_THROW(stock_history::DrillDown(5, 1, L"", L"", f), std::invalid_argument);
+}
+
+class StockLedgerOnServer : public WarehouseStockOnServer {
+ protected:
+  static stock_history::LedgerInput Period() {
+    stock_history::LedgerInput in;
+    in.start = L"2026-10-01 00:00:00";
+    in.end = L"2026-11-30 23:59:59";
+    in.warehouse = 48001;
+    return in;
+  }
+};
+
+// A day that does not exist is refused before the server is asked anything.
+TEST_F(StockLedgerOnServer, AnImpossibleDateIsRefusedBeforeAnyCall) {
+  stock_history::LedgerInput in = Period();
+  in.start = L"2024-02-30 00:00:00";
+  try {
+    stock_history::Calculate(s_, in, L"");
+    ADD_FAILURE() << "not refused";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("2024-02-30"), std::string::npos);
+  }
+  EXPECT_TRUE(Sent("SP_STOCK_HISTORY").empty());
+}
+
+// On the demo period each row opens, moves and closes consistently with its log.
+TEST_F(StockLedgerOnServer, OpeningPlusInMinusOutIsTheClosingStock) {
+  stock_history::Calculate(s_, Period(), L"");
+  EXPECT_EQ(Column("SELECT GROUP_CONCAT(CONCAT_WS('/', SpecID, WarehouseID, CAST(BeginStock AS SIGNED), CAST(StockinCount AS SIGNED), CAST(StockoutCount AS SIGNED), "
+                   "CAST(EndStock AS SIGNED), CAST(PurchaseinCount AS SIGNED), CAST(PdInCount AS SIGNED), CAST(SellCount AS SIGNED), CAST(TransferOutCount AS SIGNED)) ORDER BY RecID) FROM "
+                   "tmp_stock_hislist WHERE SpecID BETWEEN 48001 AND 48007"),
+            std::vector<std::string>{"48001/48001/10/19/7/22/15/4/3/4,48001/48002/0/5/0/5/0/0/0/0,"
+                                     "48003/48001/0/10/2/8/0/0/0/0"});
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM tmp_stock_hislist WHERE BeginStock+StockinCount-StockoutCount<>EndStock"),
+            std::vector<std::string>{"0"});
+  const auto totals = stock_history::ReadTotals(s_, stock_history::LedgerFilter(Period()));
+  EXPECT_EQ(totals.first, "10.0000");
+  EXPECT_EQ(totals.second, "30.0000");
+  // The drill-down of QV48001-01 reads the four changes of its period in 48001.
+  const db::SqlFilter drill =
+      stock_history::DrillDown(1, 48001, Period().start, Period().end, stock_history::LedgerFilter(Period()));
+  const db::ListStatement ls =
+      db::BuildStatementText("stock_history_filter_detail", {db::SqlValue(drill.ToValue())});
+  ASSERT_TRUE(ls.error.empty()) << ls.error;
+  EXPECT_EQ(ls.sql.find("2026-10-01"), std::string::npos);  // the period travels bound
+  CAnyTypeHolderList holders;
+  soci::row row;
+  soci::statement st(s_);
+  db::BindListValues(st, holders, ls);
+  st.exchange(soci::into(row));
+  st.alloc();
+  st.prepare(ls.sql);
+  st.define_and_bind();
+  int changes = 0;
+  if (st.execute(true))
+    do ++changes;
+    while (st.fetch());
+  EXPECT_EQ(changes, 4);
+}
+
+// The window: a calculation by SKU lists the demo rows with their totals; the period
+// detail of a row opens the change log of that SKU in its three tabs.
+TEST_F(StockLedgerOnServer, TheLedgerWindowAndThePeriodDetailShowTheDemoPeriod) {
+  std::vector<std::string> rows;
+  std::wstring begin, end;
+  Run("StockHistoryWindow", nullptr, [&](W* w) {
+    EXPECT_TRUE(in::SetDateValue(Find(w, L"#sta_date_begin"), L"2026-10-01"));
+    EXPECT_TRUE(in::SetDateValue(Find(w, L"#sta_date_end"), L"2026-11-30"));
+    EXPECT_TRUE(in::SetDateValue(Find(w, L"#sta_time_end"), L"23:59:59"));
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_ware"), json::value(48001)));
+    EXPECT_TRUE(in::SetEditValue(Find(w, L"#edt_goodsname"), L"分仓演示"));
+    Click(w, L"#btn_filter");
+    const element list = Find(w, L"#stock_history_list");
+    for (const element& r : list.select_all(L"tr[rec_id]"))
+      rows.push_back(std::to_string(r.get_attribute_int(L"rec_id", 0)) + ":" +
+                     qv::WideToUtf8(GetElemText(r, "[field='EndStock']")));
+    begin = Find(w, L"#total_beginstock").text();
+    end = Find(w, L"#total_endstock").text();
+  });
+  EXPECT_EQ(rows, (std::vector<std::string>{"48001:22.0000", "48003:8.0000"}));
+  EXPECT_EQ(begin, L"10.0000");
+  EXPECT_EQ(end, L"30.0000");
+
+  stock_history::PeriodQuery q{48001, 48001, L"2026-10-01 00:00:00", L"2026-11-30 23:59:59"};
+  std::vector<int> counts;
+  Run("StockDuringdetailWindow", &q, [&](W* w) {
+    for (const wchar_t* sel : {L"#tb_stock_out_detail", L"#tb_stock_in_detail", L"#tb_stock_in_and_out"})
+      counts.push_back(static_cast<int>(Find(w, sel).select_all(L"tr[rec_id]").size()));
+  });
+  EXPECT_EQ(counts, (std::vector<int>{4, 2, 2}));
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"无效的界面交互参数,请重新打开界面!");
+  EXPECT_EQ(RunWindowModalByName("StockDuringdetailWindow", nullptr, nullptr, nullptr), 2);
+}
+
+}  // namespace
+}  // namespace qvtest
