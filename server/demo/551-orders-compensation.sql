@@ -59,8 +59,9 @@ INSERT INTO `g_cfg_otherlist` (`RecID`, `ListType`, `ListNO`, `ListValue`, `Orde
 INSERT INTO `g_services_rule` (`RuleID`, `RuleName`, `RuleType`, `RuleInfo`) VALUES
   (15501, '催件事务', 0, '订单{TradeNO}的客户{NickName}催件，收件人{SndTo}'),
   (15502, '少发追责', 1, '订单{TradeNO}少发货品，收件人{SndTo}');
-INSERT INTO `g_services_caselist` (`CaseID`, `CaseNO`, `TradeID`, `CustomerID`, `Summary`, `CaseInfo`, `CurStatus`, `AssignedStaff`, `LastModifyTime`) VALUES
-  (15501, 'SW15501', 15502, 15502, '快递延误', '客户要求补偿运费', 0, 2, NOW());
+-- Registered before this month, so the case lists' default span leaves it to their own demo.
+INSERT INTO `g_services_caselist` (`CaseID`, `CaseNO`, `TradeID`, `CustomerID`, `Summary`, `CaseInfo`, `CurStatus`, `AssignedStaff`, `RegTime`, `LastModifyTime`) VALUES
+  (15501, 'SW15501', 15502, 15502, '快递延误', '客户要求补偿运费', 0, 2, NOW() - INTERVAL 40 DAY, NOW());
 INSERT INTO `g_sellback_list` (`SellbackID`, `SellBackNO`, `OrigTradeID`, `CustomerID`, `SellbackType`, `TradeStatus`, `RegTime`, `TheCause`, `GoodsList`, `PayTotal`, `Remark`) VALUES
   (15501, 'TH15501', 15503, 15501, 1, 0, NOW(), '质量问题', '连帽卫衣 x1', 60, '');
 INSERT INTO `g_cfg_sys` (`CfgKey`, `CfgValue`, `Description`) VALUES
