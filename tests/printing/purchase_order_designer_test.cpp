@@ -78,7 +78,9 @@ TEST_F(PurchaseOrderDesigner, ReopeningShowsTheSavedOrderAndTheGridSwitch) {
   EXPECT_TRUE(summary);
   const json::value table = ParseBillTemplate(Stored("print_purchase_order_data")).get_item("table");
   EXPECT_EQ(BillTemplateText(table.get_item("rows").get_item(0), "field"), L"GoodsName");
-  EXPECT_EQ(BillTemplateText(table.get_item("rows").get_item(1), "field"), L"SeqNO");
+  // each column goes back to its stored place, the gap stays a gap
+  EXPECT_TRUE(table.get_item("rows").get_item(1).is_null());
+  EXPECT_EQ(BillTemplateText(table.get_item("rows").get_item(2), "field"), L"SeqNO");
   EXPECT_EQ(BillTemplateInt(table, "grid"), 0);
 }
 
