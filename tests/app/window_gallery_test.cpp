@@ -4710,7 +4710,7 @@ TEST_F(WindowGallery, TheDailyPurchaseAlarmThePurchaseOrderPreviewAndItsDesigner
                    });
   broken.clear();
   bool designed = false;
-  PostGuiTask([&] {
+  auto design = [&] {
     auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
         win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
     if (!w || GetWindowRegistryName(w) != "PurchaseOrderTemplateWindow") return;
@@ -4731,8 +4731,25 @@ TEST_F(WindowGallery, TheDailyPurchaseAlarmThePurchaseOrderPreviewAndItsDesigner
     htmlayout::input::Click(w->root().find_first(L"#btn_save"));
     qvview::Pump();
     if (win::IsWindow(h)) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+  };
+  // 打印机设置 from the menu, then the purchase order's template button
+  bool printers = false;
+  PostGuiTask([&] {
+    auto* p = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!p || GetWindowRegistryName(p) != "select_printer") return;
+    printers = true;
+    WaitForData(p->hwnd(), p->root());
+    PostGuiTask(design);
+    htmlayout::input::Click(p->root().find_first(L"#btn_purchase_order_page_setting"));
+    qvview::Pump();
+    win::PostMessageW(p->hwnd(), win::WM_CLOSE, 0, 0);
   });
-  EXPECT_EQ(RunWindowModalByName("PurchaseOrderTemplateWindow", main->hwnd(), nullptr, nullptr), 1);
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_setting")));
+  qvview::Pump();
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_m_printer_setting")));
+  qvview::Pump();
+  EXPECT_TRUE(printers);
   EXPECT_TRUE(designed);
   for (const std::string& b : broken) ADD_FAILURE() << b;
   std::string after;

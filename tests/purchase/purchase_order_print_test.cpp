@@ -37,7 +37,9 @@ class PurchaseOrderPrint : public PickerOnServer {
   }
   void TearDown() override {
     ExecuteWithValues(s_, "DELETE FROM g_purchase_log WHERE RecID>" + lastLog_);
-    ExecuteWithValues(s_, "DELETE FROM g_cfg_sys WHERE CfgKey='print_purchase_order_data-5'");
+    ExecuteWithValues(s_, "DELETE FROM g_cfg_sys WHERE CfgKey IN ('print_purchase_order_data-5', "
+                          "'print_purchase_order_bshowcollect-3')");
+    service_->SetFailStartDoc(false);
     win::SetPrinterService(previous_);
     PickerOnServer::TearDown();
   }
@@ -101,6 +103,8 @@ TEST_F(PurchaseOrderPrint, ThePreviewBuildsOneBillPerOrderFromTheNumberedTemplat
     bool sumRow, noGrid;
     const char* caption;  // a header caption the bill shows
   } cases[] = {{0, true, false, "采购数量"}, {3, false, true, "数量"}};
+  // the sum row needs the switch at exactly 1
+  ExecuteWithValues(s_, "INSERT INTO g_cfg_sys (CfgKey, CfgValue) VALUES ('print_purchase_order_bshowcollect-3', '2')");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);
     std::vector<int> ids{26851, 26852};
@@ -132,23 +136,26 @@ TEST_F(PurchaseOrderPrint, NoLogRowWhenNothingWasPrinted) {
     int n;
     std::vector<int> ids;
     bool printerDialog;
+    bool jobRefused;
     const wchar_t* text;
   } cases[] = {
-      {"printer choice cancelled", 0, {26851}, true, L"打印机设置错误"},
-      {"no template", 5, {26851}, false, L"打印模板未设置"},
-      {"an order that is gone", 0, {26851, 99999999}, false, L"信息加载失败，无法打印！"},
+      {"printer choice cancelled", 0, {26851}, true, false, L"打印机设置错误"},
+      {"no template", 5, {26851}, false, false, L"打印模板未设置"},
+      {"an order that is gone", 0, {26851, 99999999}, false, false, L"信息加载失败，无法打印！"},
+      {"the printer took no job", 0, {26851, 26852}, false, true, kPrintJobFailedText},
   };
   standIns_.Register("select_printer", 2);
   Put("pruchase_stock_bprint_preview", "0");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Put("show_printer_dlg", c.printerDialog ? "1" : "0");
+    service_->SetFailStartDoc(c.jobRefused);
     boxes_.ExpectMessageBox(win::IDOK).Text(c.text);
     std::vector<int> ids = c.ids;
     EXPECT_FALSE(PrintPurchaseOrders(nullptr, c.n, ids, nullptr));
     EXPECT_TRUE(Logs().empty());
   }
-  EXPECT_TRUE(service_->Jobs().empty());
+  for (const auto& job : service_->Jobs()) EXPECT_TRUE(job.aborted || job.pages == 0);
 }
 
 TEST_F(PurchaseOrderPrint, APreviewThatFailedToLoadRefusesToPrint) {
