@@ -4679,6 +4679,32 @@ TEST_F(WindowGallery, TheDailyPurchaseAlarmThePurchaseOrderPreviewAndItsDesigner
       << "rows in the view: " << shown;
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(ha, (Folder() / "PurchaseAlarmWindow-in-main.png").wstring()));
   for (const std::string& b : ViewRules(ha, "PurchaseAlarmWindow in main")) ADD_FAILURE() << b;
+  // 每日预警 again with the tab open: one warehouse now, the same tab reloaded
+  PostGuiTask([&] {
+    auto* picker = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!picker || GetWindowRegistryName(picker) != "PurchaseSelectWarehouseWindow") return;
+    WaitForData(picker->hwnd(), picker->root());
+    htmlayout::input::Click(picker->root().find_first(L"#div_warelist [field=WarehouseID][value='26850']"));
+    qvview::Pump();
+    htmlayout::input::Click(picker->root().find_first(L"#btn_save"));
+    qvview::Pump();
+  });
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase")));
+  qvview::Pump();
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase #li_m_purchaserealarm")));
+  qvview::Pump();
+  EXPECT_EQ(main->ActiveTabWindow(), alarm);
+  EXPECT_EQ(main->root().select_all(L"#tab_strip > [panel='PurchaseAlarmWindow']").size(), 1u);
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(ha, "String(document.querySelectorAll('#auto_list > tr[rec_id]').length)",
+                                        &shown) &&
+               shown == "2";
+      },
+      kWait))
+      << "rows for 预警分仓 alone: " << shown;
+  ExecuteSql("UPDATE g_cfg_sys SET CfgValue='{\"WarehouseIDList\":\"26850,26851\"}' WHERE CfgKey='purchase_alarm_setting'");
 
   std::vector<int> ids{26851, 26852};
   PrintRequestRecord request;
