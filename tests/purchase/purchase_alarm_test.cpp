@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "goods/picker_fixture.h"
+#include "purchase/purchase_order/purchase_order_window.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/sys_config.h"
 #include "services/purchase_utils/purchase_params.h"
@@ -262,6 +264,56 @@ TEST_F(PurchaseAlarmProposal, ASavedOrderRefreshesTheList) {
     after = SentHolding("FROM V_PurchaseAlarmList  WHERE TRUE").size();
   });
   EXPECT_GT(after, before);
+}
+
+// The real editor, with a step queued for its own modal loop: the provider picker's run
+// before it would take any task posted earlier.
+WindowCreator g_realEditor = nullptr;
+std::function<void(htmlayout::CCoolWindow*)> g_inEditor;
+htmlayout::CCoolWindow* EditorWithStep(win::HWND parent, const wchar_t* caption, void* param, bool modal) {
+  htmlayout::CCoolWindow* w = g_realEditor(parent, caption, param, modal);
+  if (w && g_inEditor)
+    PostGuiTask([w, step = g_inEditor] {
+      step(w);
+      if (w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+  return w;
+}
+
+TEST_F(PurchaseAlarmProposal, TheProposalSavedInTheEditorIsANewOrderOfTheProvider) {
+  const std::string last = Column("SELECT IFNULL(MAX(OrderID), 0) FROM g_purchase_order").front();
+  Exec("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 26850 AND 26854");
+  Choose(26850, 1, 10, L"预警供货商甲");
+  g_realEditor = FindWindowCreator("PurchaseOrderWindow");
+  ASSERT_NE(g_realEditor, nullptr);
+  std::wstring lines;
+  g_inEditor = [&lines](htmlayout::CCoolWindow* editor) {
+    for (const element& row : Find(editor, L"#purchase_list").select_all(L":root > tr[rec_id]"))
+      lines += row.get_attribute(L"rec_id", L"") + L" ";
+    EXPECT_TRUE(in::Click(Find(editor, L"#btn_save")));
+    qvview::Pump();
+  };
+  RegisterWindowCreatorImpl("PurchaseOrderWindow", &EditorWithStep, typeid(CPurchaseOrderWindow));
+  OpenAlarm([&](htmlayout::CCoolWindow* w) {
+    Tick(List(w), {26851});
+    Click(w, L"#btn_purchase_order");
+  });
+  RegisterWindowCreatorImpl("PurchaseOrderWindow", g_realEditor, typeid(CPurchaseOrderWindow));
+  g_inEditor = {};
+  const std::vector<std::string> stored = Column(
+      "SELECT CONCAT(o.ProviderID, '|', o.WarehouseIDList, '|', d.SpecID, ':', CAST(d.PurchaseCount AS SIGNED)) "
+      "FROM g_purchase_order o JOIN g_purchase_orderdetail d ON d.OrderID=o.OrderID WHERE o.OrderID>" + last +
+      " ORDER BY d.SpecID");
+  const std::vector<std::string> logged =
+      Column("SELECT LogDetail FROM g_purchase_log WHERE OrderID>" + last + " ORDER BY RecID");
+  Exec("DELETE FROM g_purchase_log WHERE OrderID>" + last);
+  Exec("DELETE FROM g_purchase_orderdetail WHERE OrderID>" + last);
+  Exec("DELETE FROM g_purchase_order WHERE OrderID>" + last);
+  Exec("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 26850 AND 26854");
+  EXPECT_EQ(lines, L"26850 26851 26852 ");
+  EXPECT_EQ(stored, (std::vector<std::string>{"26850|26850,26851|26850:10", "26850|26850,26851|26851:8",
+                                              "26850|26850,26851|26852:6"}));
+  EXPECT_FALSE(logged.empty());
 }
 
 // The provider picker itself.
