@@ -205,5 +205,37 @@ TEST_F(PurchaseOrderPrint, TheDesignerStoresTemplateAndSwitchUnderTheNumberedKey
   EXPECT_NE(stored[1].find(R"("rows":[null,{"field":"PicName")"), std::string::npos) << stored[1];
 }
 
+TEST_F(PurchaseOrderPrint, TheQueryWindowPrintsTheCheckedOrdersAndOpensTheChosenTemplate) {
+  int designed = -1;
+  standIns_.Register("PurchaseOrderTemplateWindow", 2, [&](const StandInRun&, void* p) {
+    designed = p ? *static_cast<int*>(p) : -2;
+  });
+  Run("PurchaseStockWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#search_cause"), json::value(6)));
+    Type(w, L"#search_item", L"CG2685");
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_search")));
+    qvview::Pump();
+    in::Click(Find(w, L"#btn_print"));  // nothing checked: nothing happens
+    qvview::Pump();
+    Tick(Find(w, L"#purchase_order_list"), {26852, 26851});
+    SetCtrlBool(w, "#chk_print_preview", false);
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_print")));
+    qvview::Pump();
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_template_order"), json::value(2)));
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_design")));
+    qvview::Pump();
+  });
+  ASSERT_EQ(service_->Jobs().size(), 1u);
+  EXPECT_EQ(printtest::PdfPages(service_->PathOf(service_->Jobs()[0].id)), 2);
+  // in list order, whatever order they were ticked in
+  const std::vector<std::string> logs = Logs();
+  ASSERT_EQ(logs.size(), 2u);
+  EXPECT_EQ(designed, 2);
+  std::string preview;
+  soci::indicator ind = soci::i_null;
+  LocalConfigSession() << "select value from config where key='pruchase_stock_bprint_preview'", soci::into(preview, ind);
+  EXPECT_EQ(preview, "0");
+}
+
 }  // namespace
 }  // namespace qvtest
