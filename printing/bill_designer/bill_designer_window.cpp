@@ -103,6 +103,12 @@ void CBillDesignerWindow::StoreTemplateText(soci::session& s, std::string& text)
   RunSql(s, Kind().saveSql), soci::use(text);
 }
 
+std::string CBillDesignerWindow::SummaryKey() const { return Kind().summaryKey ? Kind().summaryKey : ""; }
+
+void CBillDesignerWindow::StoreSummarySwitch(soci::session& s, int value) {
+  RunSql(s, Kind().summarySaveSql), soci::use(value);
+}
+
 element CBillDesignerWindow::Table() const { return panel_ ? panel_.find_first(L":root > [table]") : element(); }
 
 element CBillDesignerWindow::HeaderBlock() const {
@@ -130,7 +136,8 @@ void CBillDesignerWindow::OnCreate(void* param) {
       LocalConfigSession() << k.previewLoadSql, soci::into(preview, pind);
       SetCtrlInt(this, "#open_review", pind == soci::i_ok ? preview : 0);
     }
-    if (k.summaryKey) SetCtrlInt(this, "#chk_bgoodslist_showcollect", BasicTools::GetSysConfigInt(k.summaryKey));
+    if (k.summaryKey)
+      SetCtrlInt(this, "#chk_bgoodslist_showcollect", BasicTools::GetSysConfigInt(SummaryKey().c_str()));
   } catch (const std::exception&) {
     // the designer opens with what was read; some kinds tell the user
     if (k.showLoadError) ShowMessage(false, L"网络错误，请重试", hwnd());
@@ -614,8 +621,7 @@ void CBillDesignerWindow::OnSaveTemplate() {
       LocalConfigSession() << k.previewSaveSql, soci::use(preview);
     }
     if (k.summarySaveSql) {
-      int summary = GetCtrlInt(this, "#chk_bgoodslist_showcollect", 0);
-      RunSql(s, k.summarySaveSql), soci::use(summary);
+      StoreSummarySwitch(s, GetCtrlInt(this, "#chk_bgoodslist_showcollect", 0));
     }
     if (guard) guard->Commit();
   } catch (const std::exception&) {

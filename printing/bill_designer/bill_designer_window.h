@@ -4,6 +4,7 @@
 // saved as the kind's template in g_cfg_sys. The kinds differ only in the keys and
 // statements below and in a few switches.
 #include <memory>
+#include <string>
 
 #include "app/base/base_window.h"
 #include "app/registry/window_classes.h"
@@ -81,6 +82,9 @@ class CBillDesignerWindow : public CBaseWindow {
   // The stored template's text (empty when there is none); throws on a database error.
   virtual void LoadTemplateText(soci::session& s, std::wstring& text);
   virtual void StoreTemplateText(soci::session& s, std::string& text);
+  // The summary-row switch's key and its store (kinds whose keys vary override both).
+  virtual std::string SummaryKey() const;
+  virtual void StoreSummarySwitch(soci::session& s, int value);
 
   bool OnDesignerDrop(const htmlayout::dom::element& panel, void* params);
   bool OnDesignerKeyDown(const htmlayout::dom::element& panel, void* params);
@@ -250,4 +254,23 @@ class CSellbackPrintDesignWindow : public CBillDesignerWindow {
 
  protected:
   const BillDesignerKind& Kind() const override;
+};
+
+// The purchase order bill: template n (an int* parameter, none as 0) under
+// "print_purchase_order_data" and its summary switch, each key ending in "-n" for n != 0.
+class CPurchaseOrderTemplateWindow : public CBillDesignerWindow {
+ public:
+  static const WindowClassRegistration& Registration();
+  void OnCreate(void* param) override;
+  bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
+
+ protected:
+  const BillDesignerKind& Kind() const override;
+  void LoadTemplateText(soci::session& s, std::wstring& text) override;
+  void StoreTemplateText(soci::session& s, std::string& text) override;
+  std::string SummaryKey() const override;
+  void StoreSummarySwitch(soci::session& s, int value) override;
+
+ private:
+  int templateNo_ = 0;
 };

@@ -24,6 +24,7 @@
 #include "purchase/purchase_aorder/purchase_aorder_window.h"
 #include "purchase/purchase_order/purchase_order_text.h"
 #include "services/basic_tools/current_user.h"
+#include "services/basic_tools/pickers.h"
 #include "services/basic_tools/sys_config.h"
 #include "services/basic_tools/text_tools.h"
 #include "services/purchase_utils/arrival_orders.h"

@@ -46,7 +46,7 @@ std::wstring Text(const soci::row& r, std::size_t i) {
 }
 decimal Dec(const std::wstring& t) { return CellDecimal(t); }
 std::wstring Plain(const decimal& d) { return d.ToWString(0, true); }
-std::wstring Four(const decimal& d) { return d.ToWString(4); }
+std::wstring BatchFour(const decimal& d) { return d.ToWString(4); }
 void Paint(const element& e, const wchar_t* colour) {
   if (e) e.set_style_attribute(L"background-color", colour);
 }
@@ -274,7 +274,7 @@ void CPurchaseCheckBatchWindow::RecalcTotals() {
     for (const element& e : goods_.select_all(L"[field=ExcessNum]"))
       if (Dec(e.text()) > decimal(0)) excess = true;
   }
-  SetCtrlText(this, "#goodstotalcount", Four(total));
+  SetCtrlText(this, "#goodstotalcount", BatchFour(total));
   SetCtrlAttr(this, "body", L"Excess", excess ? L"block" : L"none");
 }
 
@@ -334,8 +334,8 @@ void CPurchaseCheckBatchWindow::ShowOrderDetail() {
     purchase_text::SetLineText(row, L"GoodsNO", l.GoodsNO);
     purchase_text::SetLineText(row, L"GoodsName", l.GoodsName);
     purchase_text::SetLineText(row, L"SpecName", l.SpecName);
-    purchase_text::SetLineText(row, L"Price", Four(l.Price));
-    purchase_text::SetLineText(row, L"PriceDis", Four(l.PriceDis));
+    purchase_text::SetLineText(row, L"Price", BatchFour(l.Price));
+    purchase_text::SetLineText(row, L"PriceDis", BatchFour(l.PriceDis));
     purchase_text::SetLineText(row, L"PurchaseCount", Plain(l.PurchaseCount));
     purchase_text::SetLineText(row, L"Num", Plain(l.Num));
     row.set_attribute(L"data-SpecID", std::to_wstring(spec));
@@ -377,7 +377,7 @@ void CPurchaseCheckBatchWindow::SetAllToExpected() {
   }
   for (const element& row : GoodsRows()) {
     purchase_text::SetLineText(row, L"GoodsCount",
-                               Four(Dec(purchase_text::LineText(row, L"PurchaseCount", L"0.0"))));
+                               BatchFour(Dec(purchase_text::LineText(row, L"PurchaseCount", L"0.0"))));
     purchase_text::SetLineText(row, L"ExcessNum", L"0");
   }
   RecalcTotals();
@@ -451,12 +451,12 @@ void CPurchaseCheckBatchWindow::AddOnePiece(const element& row) {
     return;
   }
   count = count + decimal(1);
-  purchase_text::SetLineText(row, L"GoodsCount", Four(count));
+  purchase_text::SetLineText(row, L"GoodsCount", BatchFour(count));
   purchase_text::SetLineText(row, L"ExcessNum", L"0");
   if (count == ordered) {
     Paint(row, pcb::kComplete);
   } else if (count > ordered) {
-    purchase_text::SetLineText(row, L"ExcessNum", Four(count - ordered));
+    purchase_text::SetLineText(row, L"ExcessNum", BatchFour(count - ordered));
     Paint(row, pcb::kExcess);
     SetCtrlAttr(this, "body", L"Excess", L"block");
   } else {
@@ -468,7 +468,7 @@ void CPurchaseCheckBatchWindow::AddOnePiece(const element& row) {
   row.scroll_to_view();
   if (goods_) goods_.xcall("unselect_all", {});
   row.set_state(htmlayout::STATE_CHECKED | htmlayout::STATE_CURRENT, 0);
-  SetCtrlText(this, "#goodstotalcount", Four(Dec(GetCtrlText(this, "#goodstotalcount", L"0")) + decimal(1)));
+  SetCtrlText(this, "#goodstotalcount", BatchFour(Dec(GetCtrlText(this, "#goodstotalcount", L"0")) + decimal(1)));
   SetCtrlText(this, "#edit_barcode", L"");
   if (const element e = FindCtrl(this, "#edit_barcode")) e.set_focus();
   PlaySuccess();
@@ -489,7 +489,7 @@ bool CPurchaseCheckBatchWindow::OnCountFieldLeft(const element& he, void*) {
   if (count == ordered) {
     Paint(row, pcb::kComplete);
   } else if (count > ordered) {
-    purchase_text::SetLineText(row, L"ExcessNum", Four(count - ordered));
+    purchase_text::SetLineText(row, L"ExcessNum", BatchFour(count - ordered));
     Paint(row, pcb::kExcess);
   } else {
     Paint(row, count != decimal(0) ? pcb::kPartial : pcb::kNothing);

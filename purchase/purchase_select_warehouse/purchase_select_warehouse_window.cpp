@@ -15,7 +15,9 @@
 #include "platform/htmlayout/events.h"
 #include "platform/htmlayout/value.h"
 #include "platform/win/dialogs.h"
+#include "purchase/purchase_alarm/purchase_alarm_window.h"
 #include "services/basic_tools/sys_config.h"
+#include "shell/main/main_window.h"
 
 using htmlayout::dom::element;
 
@@ -151,11 +153,13 @@ void CPurchaseSelectWarehouseWindow::OnSave() {
     win::MessageBoxW(hwnd(), L"网络错误，请重试", kPickerCaption, win::MB_OK);
     return;
   }
-  // The alarm tab comes with the daily purchase alarm; until then the registry says so.
-  if (IsWindowRegistered("PurchaseAlarmWindow"))
+  // One alarm tab: an open one reloads with the new setting.
+  if (auto* open = dynamic_cast<CPurchaseAlarmWindow*>(FindOpenWindow("PurchaseAlarmWindow", false))) {
+    open->LoadAlarmList();
+  } else if (!CMainWindow::OpenTab("PurchaseAlarmWindow", nullptr, L"PurchaseAlarmWindow", L"每日预警")) {
+    // no main window (a picker run on its own): the alarm opens as a window of its own
     OpenWindowByName(nullptr, "PurchaseAlarmWindow", "PurchaseAlarmWindow", nullptr, true, L"每日预警");
-  else
-    ShowFeatureUnavailable(hwnd(), "PurchaseAlarmWindow");
+  }
   CloseWithResult(this, 1);
 }
 

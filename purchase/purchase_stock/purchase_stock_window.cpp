@@ -1,10 +1,16 @@
 #include "purchase/purchase_stock/purchase_stock_window.h"
 
 #include <exception>
+#include <vector>
+
+#include <soci/soci.h>
 
 #include "app/common/dialogs.h"
+#include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
+#include "db/localconfig/local_config.h"
 #include "platform/htmlayout/events.h"
+#include "printing/purchase_order_print/purchase_order_print.h"
 #include "purchase/purchase_order/purchase_order_text.h"
 
 using htmlayout::dom::element;
@@ -32,8 +38,31 @@ void CPurchaseStockWindow::OnCreate(void*) {
   }
 }
 
-// The later-state actions, printing and faults are not on this desk yet.
+// The later-state actions and faults are not on this desk yet.
 void CPurchaseStockWindow::OnUnavailable() { purchase_text::Tell(hwnd(), L"此功能暂不可用"); }
+
+void CPurchaseStockWindow::OnPrint() {
+  const element list = desk_.list();
+  std::vector<int> ids;
+  if (list)
+    for (const element& row : list.select_all(L"tr:checked, tr[check=1]"))
+      if (const int id = row.get_attribute_int(L"rec_id", 0); id > 0) ids.push_back(id);
+  if (ids.empty()) return;
+  try {
+    int preview = GetCtrlBool(this, "#chk_print_preview") ? 1 : 0;
+    soci::session& local = LocalConfigSession();
+    local << "DELETE FROM config WHERE key='pruchase_stock_bprint_preview'";
+    local << "INSERT INTO config(key,value)VALUES('pruchase_stock_bprint_preview',?)", soci::use(preview);
+  } catch (const std::exception&) {
+    // the print goes on with the switch stored before
+  }
+  PrintPurchaseOrders(hwnd(), GetCtrlInt(this, "#sel_template_order", 0), ids, &list);
+}
+
+void CPurchaseStockWindow::OnDesign() {
+  int n = GetCtrlInt(this, "#sel_template_order", 0);
+  RunWindowModalByName("PurchaseOrderTemplateWindow", hwnd(), &n, nullptr);
+}
 
 bool CPurchaseStockWindow::OnStockinOpen(const element&, void* prm) {
   auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm);
@@ -80,8 +109,8 @@ bool CPurchaseStockWindow::HandleEvent(const element& he, unsigned group, void* 
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mun_new_fault", MENU_ITEM_CLICK, &W::OnUnavailable),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_stop_wait_goods", MENU_ITEM_CLICK, &W::OnUnavailable),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#li_mnu_sort_jos_detail", MENU_ITEM_CLICK, &W::OnUnavailable),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_print", BUTTON_CLICK, &W::OnUnavailable),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_design", BUTTON_CLICK, &W::OnUnavailable),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_print", BUTTON_CLICK, &W::OnPrint),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_design", BUTTON_CLICK, &W::OnDesign),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#purchase_tab", ELEMENT_EXPANDED, &W::OnTab),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#set_flag", SELECT_SELECTION_CHANGED, &W::OnSetFlag),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#add_flag", BUTTON_CLICK, &W::OnFlagManager),

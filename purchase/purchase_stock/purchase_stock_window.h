@@ -40,6 +40,8 @@ class CPurchaseStockWindow : public CEmbeddedWindow {
   void OnExportDetail() { desk_.ExportDetail(); }
   void OnNewNote() { desk_.OnNewNote(); }
   void OnChangeNote() { desk_.OnChangeNote(); }
+  void OnPrint();
+  void OnDesign();
 
   purchase_list::OrderListDesk desk_;
 };

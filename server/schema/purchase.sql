@@ -170,18 +170,6 @@ CREATE TABLE `g_purchasereturn_log` (
   PRIMARY KEY (`RecID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
-CREATE TABLE `V_PurchaseAlarmList` (
-  `SpecID` INT NULL DEFAULT 0,
-  `WarehouseID` INT NULL DEFAULT 0,
-  `AlarmCount` DECIMAL(19,4) NULL DEFAULT 0,
-  `AlarmDays` INT NULL DEFAULT 0,
-  `bPurchaseOrder` TINYINT NULL DEFAULT 0,
-  `OnwayCount` DECIMAL(19,4) NULL DEFAULT 0,
-  `OrderCount` DECIMAL(19,4) NULL DEFAULT 0,
-  `SndCount` DECIMAL(19,4) NULL DEFAULT 0,
-  `Stock` DECIMAL(19,4) NULL DEFAULT 0
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-
 CREATE TABLE `V_PurchaseAutoList` (
   `ProviderID` INT NULL DEFAULT 0,
   `SpecID` INT NULL DEFAULT 0,

@@ -117,6 +117,7 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"TradeCommonGoodsWindow", "opened with the orders to change (无效的传入参数!)"},
     {"TradeSplitGoodsWindow", "opened with the order to split (无效的传入参数!)"},
     {"TransferDetailWindow", "opened with a transfer id (参数错误)"},
+    {"PurchaseAbortReasonWindow", "opened by the purchase abort with its title and lists (无效的传入参数)"},
     {"StockDuringdetailWindow", "opened by the per-warehouse stock with a SKU's period (无效的界面交互参数)"},
     {"TradeDrawBackWindow", "opened by the order query with the orders to compensate (无效的界面交互,请重新打开界面!)"},
     {"SellbackCheckDetailWindow", "opened by the return review list with its return (checked in its own case)"},
@@ -4971,6 +4972,162 @@ TEST_F(WindowGallery, TheWarehouseStockWithItsPanelAndTheLedgerFromTheStockMenu)
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hl, (Folder() / "StockHistoryWindow.png").wstring()));
   for (const std::string& b : ViewRules(hl, "StockHistoryWindow in main")) ADD_FAILURE() << b;
   ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID IN (48001, 48002, 48003)");
+  CloseAll();
+}
+
+// 采  购 > 每日预警 as a new user meets it: the warehouse picker with the demo's setting,
+// then the alarm tab with the demo SKUs; the purchase-order preview with two demo bills
+// and the purchase-order designer taking a drag and a save.
+TEST_F(WindowGallery, TheDailyPurchaseAlarmThePurchaseOrderPreviewAndItsDesigner) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+  std::vector<std::string> broken;
+  bool picked = false;
+  PostGuiTask([&] {
+    auto* picker = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!picker || GetWindowRegistryName(picker) != "PurchaseSelectWarehouseWindow") return;
+    const win::HWND hp = picker->hwnd();
+    WaitForData(hp, picker->root());
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hp, (Folder() / "PurchaseSelectWarehouseWindow.png").wstring()));
+    for (std::string& b : ViewRules(hp, "PurchaseSelectWarehouseWindow")) broken.push_back(std::move(b));
+    const element box = picker->root().find_first(L"#div_warelist [field=WarehouseID][value='26850']");
+    if (!box || !box.get_state(htmlayout::STATE_CHECKED)) broken.push_back("the demo setting is not ticked");
+    picked = true;
+    htmlayout::input::Click(picker->root().find_first(L"#btn_save"));
+    qvview::Pump();
+  });
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase")));
+  qvview::Pump();
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase #li_m_purchaserealarm")));
+  qvview::Pump();
+  EXPECT_TRUE(picked);
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  CBaseWindow* alarm = main->ActiveTabWindow();
+  ASSERT_TRUE(alarm && GetWindowRegistryName(alarm) == "PurchaseAlarmWindow");
+  const win::HWND ha = alarm->hwnd();
+  WaitForData(ha, alarm->root());
+  std::string shown;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(ha, "String(document.querySelectorAll('#auto_list > tr[rec_id]').length)",
+                                        &shown) &&
+               shown == "4";
+      },
+      kWait))
+      << "rows in the view: " << shown;
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(ha, (Folder() / "PurchaseAlarmWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(ha, "PurchaseAlarmWindow in main")) ADD_FAILURE() << b;
+  // 每日预警 again with the tab open: one warehouse now, the same tab reloaded
+  PostGuiTask([&] {
+    auto* picker = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!picker || GetWindowRegistryName(picker) != "PurchaseSelectWarehouseWindow") return;
+    WaitForData(picker->hwnd(), picker->root());
+    htmlayout::input::Click(picker->root().find_first(L"#div_warelist [field=WarehouseID][value='26850']"));
+    qvview::Pump();
+    htmlayout::input::Click(picker->root().find_first(L"#btn_save"));
+    qvview::Pump();
+  });
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase")));
+  qvview::Pump();
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase #li_m_purchaserealarm")));
+  qvview::Pump();
+  EXPECT_EQ(main->ActiveTabWindow(), alarm);
+  EXPECT_EQ(main->root().select_all(L"#tab_strip > [panel='PurchaseAlarmWindow']").size(), 1u);
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(ha, "String(document.querySelectorAll('#auto_list > tr[rec_id]').length)",
+                                        &shown) &&
+               shown == "2";
+      },
+      kWait))
+      << "rows for 预警分仓 alone: " << shown;
+  ExecuteSql("UPDATE g_cfg_sys SET CfgValue='{\"WarehouseIDList\":\"26850,26851\"}' WHERE CfgKey='purchase_alarm_setting'");
+
+  std::vector<int> ids{26851, 26852};
+  PrintRequestRecord request;
+  MakePrintRequest(request, &ids, element(), 0);
+  CBaseWindow* preview = OpenWindowByName(nullptr, nullptr, "PurchaseOrderPrintWindow", &request, true, nullptr);
+  ASSERT_NE(preview, nullptr);
+  const win::HWND hv = preview->hwnd();
+  WaitForData(hv, preview->root());
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(hv, "String(document.querySelectorAll('#trade_list > div').length)", &shown) &&
+               shown == "2";
+      },
+      kWait))
+      << "bills in the view: " << shown;
+  std::string text;
+  qvdisplay::RunViewScript(hv, "document.querySelector('#trade_list').textContent", &text);
+  EXPECT_NE(text.find("CG26851"), std::string::npos) << text;
+  EXPECT_NE(text.find("CG26852"), std::string::npos) << text;
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hv, (Folder() / "PurchaseOrderPrintWindow-demo.png").wstring()));
+  for (const std::string& b : ViewRules(hv, "PurchaseOrderPrintWindow demo")) ADD_FAILURE() << b;
+  win::DestroyWindow(hv);
+
+  std::string before;
+  ForEachServerRow("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='print_purchase_order_data'",
+                   [&](const soci::row& r) {
+                     before = db::CellText(r, 0);
+                     return false;
+                   });
+  broken.clear();
+  bool designed = false;
+  auto design = [&] {
+    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!w || GetWindowRegistryName(w) != "PurchaseOrderTemplateWindow") return;
+    designed = true;
+    const win::HWND h = w->hwnd();
+    WaitForData(h, w->root());
+    broken = ViewRules(h, "PurchaseOrderTemplateWindow");
+    const element tool = w->root().find_first(L"#tools [field=ProviderTel]");
+    const element footer = w->root().find_first(L"#panel").child(3);
+    htmlayout::Document& doc = *tool.document();
+    const htmlayout::Point from = tool.get_location().center(), to = footer.get_location().center();
+    htmlayout::input::MouseDown(doc, from);
+    htmlayout::input::MouseMove(doc, {from.x + 6, from.y + 6});
+    htmlayout::input::MouseMove(doc, to);
+    htmlayout::input::MouseUp(doc, to);
+    qvview::Pump();
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "PurchaseOrderTemplateWindow-dragged.png").wstring()));
+    htmlayout::input::Click(w->root().find_first(L"#btn_save"));
+    qvview::Pump();
+    if (win::IsWindow(h)) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+  };
+  // 打印机设置 from the menu, then the purchase order's template button
+  bool printers = false;
+  PostGuiTask([&] {
+    auto* p = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!p || GetWindowRegistryName(p) != "select_printer") return;
+    printers = true;
+    WaitForData(p->hwnd(), p->root());
+    PostGuiTask(design);
+    htmlayout::input::Click(p->root().find_first(L"#btn_purchase_order_page_setting"));
+    qvview::Pump();
+    win::PostMessageW(p->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_setting")));
+  qvview::Pump();
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_m_printer_setting")));
+  qvview::Pump();
+  EXPECT_TRUE(printers);
+  EXPECT_TRUE(designed);
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  std::string after;
+  ForEachServerRow("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='print_purchase_order_data'",
+                   [&](const soci::row& r) {
+                     after = db::CellText(r, 0);
+                     return false;
+                   });
+  EXPECT_NE(after.find("ProviderTel"), std::string::npos) << after;
+  ExecuteSql("UPDATE g_cfg_sys SET CfgValue=? WHERE CfgKey='print_purchase_order_data'", {before});
   CloseAll();
 }
 

@@ -3,6 +3,8 @@
 // the alarm's stored setting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "purchase/purchase_order_fixture.h"
 
 namespace in = htmlayout::input;
@@ -13,8 +15,14 @@ namespace {
 
 class PurchaseSelectWarehouse : public PurchaseOrderOnServer {
  protected:
-  void TearDown() override {
+  void SetUp() override {
+    PurchaseOrderOnServer::SetUp();
     Exec("DELETE FROM g_cfg_sys WHERE CfgKey='purchase_alarm_setting'");
+  }
+  void TearDown() override {
+    if (htmlayout::CCoolWindow* alarm = FindOpenWindow("PurchaseAlarmWindow", false))
+      win::DestroyWindow(alarm->hwnd());
+    BasicTools::SetSysConfig("purchase_alarm_setting", R"({"WarehouseIDList":"26850,26851"})");
     PurchaseOrderOnServer::TearDown();
   }
   static element Box(htmlayout::CCoolWindow* w, int id) {
@@ -85,7 +93,6 @@ TEST_F(PurchaseSelectWarehouse, TheChoiceIsJoinedInListOrderAndTheFilterKeepsItI
 }
 
 TEST_F(PurchaseSelectWarehouse, WithoutAParameterTheChoiceBecomesTheAlarmSetting) {
-  boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
   const int result = Run("PurchaseSelectWarehouseWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     EXPECT_TRUE(Ticked(w).empty());
     Tick(w, {2, 1});
@@ -94,9 +101,40 @@ TEST_F(PurchaseSelectWarehouse, WithoutAParameterTheChoiceBecomesTheAlarmSetting
   EXPECT_EQ(result, 1);
   const std::string stored = One("SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='purchase_alarm_setting'");
   EXPECT_NE(stored.find("1,2"), std::string::npos) << stored;
+  // without a main window the alarm opens on its own
+  htmlayout::CCoolWindow* alarm = FindOpenWindow("PurchaseAlarmWindow", false);
+  ASSERT_NE(alarm, nullptr);
+  win::DestroyWindow(alarm->hwnd());
   std::vector<int> again;
   Run("PurchaseSelectWarehouseWindow", nullptr, [&](htmlayout::CCoolWindow* w) { again = Ticked(w); });
   EXPECT_EQ(again, (std::vector<int>{1, 2}));
+}
+
+TEST_F(PurchaseSelectWarehouse, ConfirmingWithTheAlarmOpenReloadsItAndOpensNoSecond) {
+  BasicTools::SetSysConfig("purchase_alarm_setting", R"({"WarehouseIDList":"26851"})");
+  CBaseWindow* alarm = OpenWindowByName(nullptr, "PurchaseAlarmWindow", "PurchaseAlarmWindow", nullptr, false,
+                                        L"每日预警");
+  ASSERT_NE(alarm, nullptr);
+  qvview::Pump();
+  auto shown = [alarm] {
+    std::vector<int> out;
+    for (int id : Ids(Find(alarm, L"#auto_list")))
+      if (id >= 26850 && id <= 26999) out.push_back(id);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const std::vector<int> before = shown();
+  const std::size_t windows = OpenWindowCount();
+  InActiveDialog("PurchaseSelectWarehouseWindow", [](htmlayout::CCoolWindow* w) {
+    Tick(w, {26850});
+    Confirm(w);
+  });
+  EXPECT_EQ(RunWindowModalByName("PurchaseSelectWarehouseWindow", nullptr, nullptr, nullptr), 1);
+  qvview::Pump();
+  EXPECT_EQ(before, (std::vector<int>{26850, 26851}));
+  EXPECT_EQ(shown(), (std::vector<int>{26850, 26851, 26852, 26853}));
+  EXPECT_EQ(OpenWindowCount(), windows);
+  EXPECT_EQ(FindOpenWindow("PurchaseAlarmWindow", false), alarm);
 }
 
 TEST_F(PurchaseSelectWarehouse, TheEditorTakesANewListAndIgnoresTheSameOne) {
