@@ -5,12 +5,13 @@
 -- 6928800000014 (the pack). Stock in warehouse 1 for the SKUs. The goods are blocked,
 -- away from the goods lists' counts; the tests unblock them.
 -- Parcels: 28801 (SF2880100001, flag 待核对, its stock-in 28801 unchecked: two 白色S and
--- one 礼盒), 28802 (YT2880200002 外箱破损, its stock-in 28802 checked: one 短裤), 28803
--- (ZT 2880300003 "退回 客户", no flag, checked stock-in 28803: one 白色M). Flags 28801 and
+-- one 礼盒), 28802 (YT2880200002 外箱破损, no flag, its stock-in 28802 checked: one 短裤), 28803
+-- (ZT 2880300003 "退回 客户", flag 客户已联系, checked stock-in 28803: one 白色M). Flags 28801 and
 -- 28802 of flag type 12.
 -- Service cases: 28801 (SW202612188801, of order 28801 QT2026128801, shop disabled in its
 -- detail, two log lines, a handling note) and 28802 (SW202612188802, no order, priority
--- 一般). The case types 包裹问题 > 少件 and 错发.
+-- 一般, no handling note yet). The case types 包裹问题 > 少件 and 错发. The returns' stock-in
+-- is not checked automatically (stock_bStockinSellbackAutoCheck 0).
 --
 -- Ids owned here:
 --   g_goods_goodslist: 28801-28803
@@ -27,6 +28,7 @@
 --   g_services_caselist: 28801-28802
 --   g_services_caselog: 28801-28803
 --   g_cfg_treelist: 28801-28803
+--   g_cfg_sys: 28801
 SET NAMES utf8mb4;
 USE `quorv`;
 
@@ -94,3 +96,6 @@ INSERT INTO `g_services_caselog` (`RecID`, `CaseID`, `Operator`, `LogDetail`, `L
   (28801, 28801, 1, '新建事务', '2026-12-18 09:30:00'),
   (28802, 28801, 1, '追加处理:已请仓库核对(admin 2026-12-18 10:00:00)', '2026-12-18 10:00:00'),
   (28803, 28802, 2, '新建事务', '2026-12-19 14:00:00');
+
+INSERT INTO `g_cfg_sys` (`RecID`, `CfgKey`, `CfgValue`, `Description`) VALUES
+  (28801, 'stock_bStockinSellbackAutoCheck', '0', '售后退货入库单自动审核');
