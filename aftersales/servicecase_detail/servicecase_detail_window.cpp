@@ -8,9 +8,11 @@
 #include <string>
 
 #include "aftersales/casetype/casetype_window.h"
+#include "app/binding/cell_format.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/soci/soci_adapter.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
@@ -55,7 +57,7 @@ std::wstring ReadLastModify(int caseId, bool lock) {
       lock ? "select LastModifyTime from g_services_caselist where CaseID=:CaseID FOR UPDATE"
            : "select LastModifyTime from g_services_caselist where CaseID=:CaseID",
       [&](const soci::row& r) {
-        out = qv::Utf8ToWide(db::CellText(r, 0));
+        if (r.get_indicator(0) != soci::i_null) FormatCellText(r, 0, db::ColumnType(r, 0), kFormDataFormat, out);
         return false;
       },
       {caseId});

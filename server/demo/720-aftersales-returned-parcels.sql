@@ -10,7 +10,7 @@
 -- 28802 of flag type 12.
 -- Service cases: 28801 (SW202612188801, of order 28801 QT2026128801, shop disabled in its
 -- detail, two log lines, a handling note) and 28802 (SW202612188802, no order, priority
--- 一般, no handling note yet). The case types 包裹问题 > 少件 and 错发. The returns' stock-in
+-- 一般, no handling note yet). The case types 包裹异常 > 少件 and 错发. The returns' stock-in
 -- is not checked automatically (stock_bStockinSellbackAutoCheck 0).
 --
 -- Ids owned here:
@@ -83,7 +83,7 @@ INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `TradeStatus`, `ShopID`, 
   (28801, 'QT2026128801', 11, 1, 1, 0, 1, 'SF2880100101', '周宁', '13928800001', '上海市浦东新区世纪大道288号', 1, 80, '2026-12-10 09:00:00', '2026-12-10 09:00:00');
 
 INSERT INTO `g_cfg_treelist` (`RecID`, `FatherID`, `NodeName`, `TreeIndex`, `TreeType`) VALUES
-  (28801, 0, '包裹问题', '28801>', 1),
+  (28801, 0, '包裹异常', '28801>', 1),
   (28802, 28801, '少件', '28801>28802>', 1),
   (28803, 28801, '错发', '28801>28803>', 1);
 
