@@ -247,5 +247,22 @@ TEST_F(BackGoodsDetail, PickModeAnswersTheParcelOrLeavesTheCallersNumber) {
             2);
 }
 
+TEST_F(BackGoodsDetail, TheNewReturnTakesOverAParcelThroughThePicker) {
+  std::wstring postId;
+  std::vector<std::wstring> lines;
+  Run("SellbackNewWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    InActiveDialog("BackGoodsDetailWindow", [&](htmlayout::CCoolWindow* d) { DoubleClick(Row(List(d), kCheckedParcel)); });
+    Click(w, L"#btn_import_history");
+    postId = Text(w, "#edt_rcvpostid");
+    const htmlayout::dom::element back = Find(w, L"#sellback_backgoods");
+    for (unsigned i = 1; i < back.children_count(); ++i)
+      lines.push_back(back.child(i).get_attribute(L"data-SpecID", L"") + L"|" +
+                      ElementValueText(back.child(i).find_first(L"[field='SellCount']"), L""));
+    CloseThroughFrame(w);
+  });
+  EXPECT_EQ(postId, L"YT2880200002");
+  EXPECT_EQ(lines, (std::vector<std::wstring>{L"28803|1"}));
+}
+
 }  // namespace
 }  // namespace qvtest
