@@ -22,7 +22,6 @@
 --   g_stock_stockin: 28801-28803
 --   g_stock_stockindetail: 28801-28804
 --   g_sellback_preback: 28801-28803
---   g_sellback_prebackgoodslist: (by RegisteID 28801-28803)
 --   g_cfg_recordflag: 28801-28802
 --   g_trade_tradelist: 28801
 --   g_services_caselist: 28801-28802
