@@ -4721,6 +4721,17 @@ TEST_F(WindowGallery, TheReturnedParcelTabsFromTheMenuAndACasesDetail) {
   CBaseWindow* append = OpenWindowByName(nullptr, "AppendHandleWindow-gallery", "AppendHandleWindow", &note, true, nullptr);
   ASSERT_NE(append, nullptr);
   WaitForData(append->hwnd(), append->root());
+  // A quick phrase reaches the note field on the screen.
+  ASSERT_TRUE(htmlayout::input::Click(append->root().find_first(L"#btn_qt1")));
+  qvview::Pump();
+  std::string typed;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(append->hwnd(), "document.querySelector('#append_txt').value", &typed) &&
+               typed == "已联系客户，等待回复";
+      },
+      kWait))
+      << "the note field shows: " << typed;
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(append->hwnd(), (Folder() / "AppendHandleWindow.png").wstring()));
   for (const std::string& b : ViewRules(append->hwnd(), "AppendHandleWindow")) ADD_FAILURE() << b;
   CloseAll();
