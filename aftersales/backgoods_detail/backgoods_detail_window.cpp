@@ -79,15 +79,12 @@ bool MakeParcelFilter(const ParcelFilter& f, db::SqlFilter& out, std::wstring& r
   }
   const db::SqlValue b(qv::WideToUtf8(begin)), e(qv::WideToUtf8(end));
   if (hasBegin && hasEnd)
-    out.Add(" sp.CreateTime BETWEEN :CreateBegin AND :CreateEnd AND", {{"CreateBegin", b}, {"CreateEnd", e}});
+    out.Add(" AND sp.CreateTime BETWEEN :CreateBegin AND :CreateEnd", {{"CreateBegin", b}, {"CreateEnd", e}});
   else if (hasBegin)
-    out.Add(" sp.CreateTime>:CreateBegin AND", {{"CreateBegin", b}});
+    out.Add(" AND sp.CreateTime>:CreateBegin", {{"CreateBegin", b}});
   else if (hasEnd)
-    out.Add(" sp.CreateTime<:CreateEnd AND", {{"CreateEnd", e}});
-  if (f.stockinState < 0)
-    out.Add(" TRUE");
-  else
-    out.Add(" ss.Status=:StockinStatus", {{"StockinStatus", db::SqlValue(f.stockinState)}});
+    out.Add(" AND sp.CreateTime<:CreateEnd", {{"CreateEnd", e}});
+  if (f.stockinState >= 0) out.Add(" AND ss.Status=:StockinStatus", {{"StockinStatus", db::SqlValue(f.stockinState)}});
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include "aftersales/backgoods_register/backgoods_register_window.h"
 #include "returned_parcels_fixture.h"
 #include "services/goods_utils/picker_params.h"
+#include "tests/server/lost_commit_session.h"
 
 namespace qvtest {
 namespace {
@@ -254,6 +255,27 @@ TEST_F(BackGoodsRegister, AnEmptyTrackingNumberAsksFirst) {
   ASSERT_EQ(NewParcels(), "1");
   EXPECT_EQ(One("SELECT SellCount=0 FROM g_sellback_prebackgoodslist WHERE SpecID=28802 AND RegisteID=" + LastParcel()),
             "1");
+}
+
+TEST_F(BackGoodsRegister, AReplyLostAfterTheCommitIsReadBackAndNeverSentTwice) {
+  std::wstring button;
+  {
+    LostCommitSession lost(&s_);
+    lost.Arm();
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"保存成功!");
+    Open([&](htmlayout::CCoolWindow* w) {
+      FillParcel(w);
+      Click(w, L"#btn_save");
+      button = Text(w, "#btn_save");
+      CloseThroughFrame(w);
+    });
+    EXPECT_TRUE(lost.Dropped());
+  }
+  EXPECT_EQ(button, L"新建");
+  ASSERT_EQ(NewParcels(), "1");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_stock_stockindetail WHERE StockinID=(SELECT StockInID FROM g_sellback_preback "
+                "WHERE RegisteID=" + LastParcel() + ")"),
+            "3");
 }
 
 }  // namespace
