@@ -154,10 +154,12 @@ bool CBackGoodsDetailWindow::HandleEvent(const element& he, unsigned group, void
   if (DispatchEventMap(this, map, he, group, prm)) return true;
   if (group == HANDLE_BEHAVIOR_EVENT && prm) {
     const auto* p = static_cast<const BEHAVIOR_EVENT_PARAMS*>(prm);
-    bool inList = false;
-    for (element up = p->heTarget; up && !inList; up = up.parent()) inList = up == list_;
-    if (inList && p->cmd == TABLE_ROW_CLICK) OnRowClick();
-    if (inList && p->cmd == TABLE_ROW_DBL_CLICK) return OnPick(), true;
+    // The row the event names, not the first ticked one: a Ctrl+click ticks several.
+    if (list_ && p->heTarget == list_) {
+      element row = p->he && p->he.tag() == L"tr" ? p->he : CurrentRow();
+      if (p->cmd == TABLE_ROW_CLICK && row) OnRowClick(row);
+      if (p->cmd == TABLE_ROW_DBL_CLICK) return OnPick(row), true;
+    }
   }
   return CBaseWindow::HandleEvent(he, group, prm);
 }
@@ -210,8 +212,7 @@ void CBackGoodsDetailWindow::OnShowAll() {
   if (Call(list_, "page_bind", {json::value("sellback_backgoods_all")}).is_map()) sellback_list::Tell(hwnd(), kParcelListError);
 }
 
-void CBackGoodsDetailWindow::OnRowClick() {
-  const element row = CurrentRow();
+void CBackGoodsDetailWindow::OnRowClick(const element& row) {
   const int id = row ? row.get_attribute_int(L"rec_id", 0) : 0;
   if (id < 1) return;
   if (element goods = FindCtrl(this, "#tb_goodslist"))
@@ -220,9 +221,8 @@ void CBackGoodsDetailWindow::OnRowClick() {
   if (element flag = FindCtrl(this, "#sel_flag")) flag.set_value(json::value(row.get_attribute_int(L"data-FlagID", 0)));
 }
 
-void CBackGoodsDetailWindow::OnPick() {
+void CBackGoodsDetailWindow::OnPick(const element& row) {
   if (!pick_) return;
-  const element row = CurrentRow();
   const int id = row ? row.get_attribute_int(L"rec_id", 0) : 0;
   if (id < 1) return sellback_list::Tell(hwnd(), L"无效的预收货单号!");
   *pick_ = id;

@@ -38,8 +38,8 @@ class CBackGoodsDetailWindow : public CBaseWindow {
   void OnFilter();
   void OnResetFilter();
   void OnShowAll();
-  void OnRowClick();
-  void OnPick();
+  void OnRowClick(const htmlayout::dom::element& row);
+  void OnPick(const htmlayout::dom::element& row);
   void OnDelete();
   void OnOpenStockin();
   void OnAppendRemark();

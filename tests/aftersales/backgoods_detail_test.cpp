@@ -48,6 +48,7 @@ class BackGoodsDetail : public ParcelsOnServer {
 TEST_F(BackGoodsDetail, ListsTheParcelsAndTheGoodsOfTheClickedOne) {
   std::vector<int> ids;
   WStrings cells, goods;
+  std::wstring secondGoods;
   Open(nullptr, [&](htmlayout::CCoolWindow* w) {
     ids = OwnIds(w);
     const htmlayout::dom::element row = Row(List(w), kUncheckedParcel);
@@ -61,6 +62,11 @@ TEST_F(BackGoodsDetail, ListsTheParcelsAndTheGoodsOfTheClickedOne) {
       goods.push_back(line);
     }
     EXPECT_EQ(GetCtrlInt(w, "#sel_flag", -1), 28801);
+    // A Ctrl+click on a second parcel shows that one's goods, though the first stays ticked.
+    Tick(List(w), {kCheckedParcel});
+    secondGoods = Find(w, L"#tb_goodslist").children_count() == 2
+                      ? Find(w, L"#tb_goodslist").child(1).child(0).text()
+                      : L"?";
     CloseThroughFrame(w);
   });
   EXPECT_EQ(ids, (std::vector<int>{kSpacedParcel, kCheckedParcel, kUncheckedParcel}));
@@ -70,6 +76,7 @@ TEST_F(BackGoodsDetail, ListsTheParcelsAndTheGoodsOfTheClickedOne) {
                       L"12", L"先到的包裹", L"admin"}));
   EXPECT_EQ(goods, (WStrings{L"YR28801-WS|YR28801|预入库演示衬衫|WS|白色S|2||是|否|",
                              L"YR28803|YR28803|预入库演示礼盒|||1|礼盒压扁|否|是|"}));
+  EXPECT_EQ(secondGoods, L"YR28802");
 }
 
 TEST_F(BackGoodsDetail, SearchesBindTheirPatternAndAnEmptyTextIsRefused) {
