@@ -54,9 +54,9 @@ INSERT INTO `g_stock_spec` (`RecID`, `WarehouseID`, `SpecID`, `Stock`, `SndCount
   (28803, 1, 28803, 20, 0, 0, 0, 15, 0);
 
 INSERT INTO `g_stock_stockin` (`StockinID`, `StockinNO`, `WarehouseID`, `OperatorID`, `Remark`, `Status`, `GoodsTotal`, `OtherCost`, `TargetID`, `TheCause`, `OperationType`, `ProviderID`, `bUseSN`, `CreateTime`) VALUES
-  (28801, 'RK202612188801', 1, 1, '先到的包裹', 0, 0, 0, 0, '售后退货预入库', 3, 0, 0, '2026-12-18 09:00:00'),
-  (28802, 'RK202612188802', 1, 1, '外箱破损', 1, 0, 0, 0, '售后退货预入库', 3, 0, 0, '2026-12-18 10:00:00'),
-  (28803, 'RK202612188803', 1, 2, '', 1, 0, 0, 0, '售后退货预入库', 3, 0, 0, '2026-12-19 11:00:00');
+  (28801, 'RK202611288801', 1, 1, '先到的包裹', 0, 0, 0, 0, '售后退货预入库', 3, 0, 0, '2026-11-28 09:00:00'),
+  (28802, 'RK202611288802', 1, 1, '外箱破损', 1, 0, 0, 0, '售后退货预入库', 3, 0, 0, '2026-11-28 10:00:00'),
+  (28803, 'RK202611298803', 1, 2, '', 1, 0, 0, 0, '售后退货预入库', 3, 0, 0, '2026-11-29 11:00:00');
 INSERT INTO `g_stock_stockindetail` (`RecID`, `StockinID`, `SpecID`, `GoodsCount`, `Price`, `Remark`, `PositionsID`) VALUES
   (28801, 28801, 28801, 5, 0, '', 0),
   (28802, 28801, 28803, 1, 0, '', 0),
@@ -68,9 +68,9 @@ INSERT INTO `g_cfg_recordflag` (`FlagID`, `FlagName`, `BgColor`, `FlagType`) VAL
   (28802, '客户已联系', '#C8E6C9', 12);
 
 INSERT INTO `g_sellback_preback` (`RegisteID`, `StockInID`, `WarehouseID`, `LogisticID`, `PostID`, `Postage`, `RegOperator`, `FlagID`, `Remark`, `CreateTime`, `StockInTime`) VALUES
-  (28801, 28801, 1, 1, 'SF2880100001', 12, '1', 28801, '先到的包裹', '2026-12-18 09:00:00', '2026-12-18 09:00:00'),
-  (28802, 28802, 1, 1, 'YT2880200002', 0, '1', 0, '外箱破损', '2026-12-18 10:00:00', '2026-12-18 10:00:00'),
-  (28803, 28803, 1, 1, 'ZT 2880300003', 8.5, '2', 28802, '退回 客户', '2026-12-19 11:00:00', '2026-12-19 11:00:00');
+  (28801, 28801, 1, 1, 'SF2880100001', 12, '1', 28801, '先到的包裹', '2026-11-28 09:00:00', '2026-11-28 09:00:00'),
+  (28802, 28802, 1, 1, 'YT2880200002', 0, '1', 0, '外箱破损', '2026-11-28 10:00:00', '2026-11-28 10:00:00'),
+  (28803, 28803, 1, 1, 'ZT 2880300003', 8.5, '2', 28802, '退回 客户', '2026-11-29 11:00:00', '2026-11-29 11:00:00');
 INSERT INTO `g_sellback_prebackgoodslist` (`RegisteID`, `bFit`, `SpecID`, `SellCount`, `Remark`, `GoodsNo`, `GoodsName`, `SpecCode`, `SpecName`, `bMultiSpec`, `SpecBarCode`) VALUES
   (28801, 0, 28801, 2, '', 'YR28801', '预入库演示衬衫', 'WS', '白色S', 1, 'YR28801-WS'),
   (28801, 1, 28803, 1, '礼盒压扁', 'YR28803', '预入库演示礼盒', '', '', 0, 'YR28803'),

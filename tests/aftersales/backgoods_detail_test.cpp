@@ -72,7 +72,7 @@ TEST_F(BackGoodsDetail, ListsTheParcelsAndTheGoodsOfTheClickedOne) {
   EXPECT_EQ(ids, (std::vector<int>{kSpacedParcel, kCheckedParcel, kUncheckedParcel}));
   ASSERT_GE(cells.size(), 10u);
   EXPECT_EQ(WStrings(cells.begin(), cells.begin() + 10),
-            (WStrings{L"28801", L"2026-12-18 09:00:00", L"RK202612188801", L"杭州主仓", L"否", L"顺丰速运", L"SF2880100001",
+            (WStrings{L"28801", L"2026-11-28 09:00:00", L"RK202611288801", L"杭州主仓", L"否", L"顺丰速运", L"SF2880100001",
                       L"12", L"先到的包裹", L"admin"}));
   EXPECT_EQ(goods, (WStrings{L"YR28801-WS|YR28801|预入库演示衬衫|WS|白色S|2||是|否|",
                              L"YR28803|YR28803|预入库演示礼盒|||1|礼盒压扁|否|是|"}));
@@ -117,10 +117,10 @@ TEST_F(BackGoodsDetail, TheFilterBindsItsTimesAndRefusesOnesThatAreNoDates) {
     std::vector<int> ids;
     const wchar_t* refusal;
   } cases[] = {
-      {"one day, all states", L"2026-12-18", L"00:00:00", L"2026-12-18", L"23:59:59", -1,
+      {"one day, all states", L"2026-11-28", L"00:00:00", L"2026-11-28", L"23:59:59", -1,
        {kCheckedParcel, kUncheckedParcel}, nullptr},
-      {"unchecked only", L"2026-12-01", L"00:00:00", L"2026-12-31", L"23:59:59", 0, {kUncheckedParcel}, nullptr},
-      {"checked from a time on", L"2026-12-18", L"09:30:00", L"0000-00-00", L"00:00:00", 1,
+      {"unchecked only", L"2026-11-01", L"00:00:00", L"2026-11-30", L"23:59:59", 0, {kUncheckedParcel}, nullptr},
+      {"checked from a time on", L"2026-11-28", L"09:30:00", L"0000-00-00", L"00:00:00", 1,
        {kSpacedParcel, kCheckedParcel}, nullptr},
       {"nothing set", L"0000-00-00", L"00:00:00", L"0000-00-00", L"00:00:00", -1,
        {kSpacedParcel, kCheckedParcel, kUncheckedParcel}, nullptr},
@@ -151,7 +151,7 @@ TEST_F(BackGoodsDetail, TheFilterBindsItsTimesAndRefusesOnesThatAreNoDates) {
   });
   for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(found[i], cases[i].ids) << cases[i].name;
   EXPECT_EQ(afterReset, L"00:00:00|23:59:59|-1");
-  for (const std::string& sql : Sent("sp.CreateTime")) EXPECT_EQ(sql.find("2026-12"), std::string::npos) << sql;
+  for (const std::string& sql : Sent("sp.CreateTime")) EXPECT_EQ(sql.find("2026-1"), std::string::npos) << sql;
 }
 
 TEST_F(BackGoodsDetail, DeletingCancelsOrWritesOffTheStockinOrKeepsAllWhenRefused) {
