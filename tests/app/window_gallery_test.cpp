@@ -4717,6 +4717,24 @@ TEST_F(WindowGallery, TheReturnedParcelTabsFromTheMenuAndACasesDetail) {
   WaitForData(detail->hwnd(), detail->root());
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(detail->hwnd(), (Folder() / "ServicesCaseDetailWindow.png").wstring()));
   for (const std::string& b : ViewRules(detail->hwnd(), "ServicesCaseDetailWindow")) ADD_FAILURE() << b;
+  // The phone corrected and saved, as a user would.
+  const element tel = detail->root().find_first(L"#edt_tel");
+  ASSERT_TRUE(tel);
+  tel.set_value(json::value(L""));
+  tel.set_focus();
+  htmlayout::input::TypeText(tel, L"13900000009");
+  qvview::Pump();
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(detail->root().find_first(L"#btn_save")));
+  qvview::Pump();
+  EXPECT_TRUE(boxes_.boxes.empty());
+  std::string logged;
+  ForEachServerRow("SELECT LogDetail FROM g_services_caselog WHERE CaseID=28802 ORDER BY RecID DESC LIMIT 1",
+                   [&](const soci::row& r) {
+                     logged = db::CellText(r, 0);
+                     return false;
+                   });
+  EXPECT_EQ(logged, "修改事务:联系电话从\"13928800002\"修改为\"13900000009\"; ");
   std::wstring note;
   CBaseWindow* append = OpenWindowByName(nullptr, "AppendHandleWindow-gallery", "AppendHandleWindow", &note, true, nullptr);
   ASSERT_NE(append, nullptr);
@@ -4738,6 +4756,8 @@ TEST_F(WindowGallery, TheReturnedParcelTabsFromTheMenuAndACasesDetail) {
   for (const char* undo : {"DELETE FROM g_stock_stockindetail WHERE StockinID IN (SELECT StockinID FROM g_stock_stockin "
                            "WHERE StockinID>28999 AND TheCause='售后退货预入库')",
                            "DELETE FROM g_stock_stockin WHERE StockinID>28999 AND TheCause='售后退货预入库'",
+                           "DELETE FROM g_services_caselog WHERE CaseID=28802 AND RecID>28999",
+                           "UPDATE g_services_caselist SET Tel='13928800002' WHERE CaseID=28802",
                            "UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 28801 AND 28803"})
     ExecuteSql(undo);
 }
