@@ -37,7 +37,7 @@ constexpr wchar_t kLoggedFields[] =
 
 void CaseTell(win::HWND owner, const std::wstring& text) { win::MessageBoxW(owner, text.c_str(), kCaseCaption, win::MB_OK); }
 
-// What a field shows: a text's value, a drop-down's caption; nullopt for others.
+// What a field shows: a text's value, a drop-down's caption; false for fields that take no part.
 bool ShownValue(const element& e, std::wstring& out) {
   const std::wstring tag = e.tag();
   if (tag == L"widget") {
@@ -184,9 +184,9 @@ void CServicesCaseDetailWindow::ReloadLog() {
   }
 }
 
-std::wstring CServicesCaseDetailWindow::ServiceCaseChangeLog() const {
+std::wstring CServicesCaseDetailWindow::ServiceCaseChangeLog() {
   std::wstring text = L"修改事务:";
-  for (element e : const_cast<CServicesCaseDetailWindow*>(this)->root().select_all(kLoggedFields)) {
+  for (element e : root().select_all(kLoggedFields)) {
     std::wstring now;
     if (!ShownValue(e, now)) continue;
     const std::wstring old = e.get_attribute(L"orig_value", L"");

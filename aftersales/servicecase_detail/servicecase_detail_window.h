@@ -16,7 +16,7 @@ class CServicesCaseDetailWindow : public CBaseWindow {
   bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
 
   // "修改事务:" and one item per changed field of the form, in page order.
-  std::wstring ServiceCaseChangeLog() const;
+  std::wstring ServiceCaseChangeLog();
 
  private:
   void OnSave();
