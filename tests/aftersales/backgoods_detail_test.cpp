@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "db/sql/sql_filter.h"
+#include "services/list_export/export_field_window.h"
+#include "services/list_import/sheet_reader.h"
 #include "returned_parcels_fixture.h"
 
 namespace qvtest {
@@ -269,6 +271,32 @@ TEST_F(BackGoodsDetail, TheNewReturnTakesOverAParcelThroughThePicker) {
   });
   EXPECT_EQ(postId, L"YT2880200002");
   EXPECT_EQ(lines, (std::vector<std::wstring>{L"28803|1"}));
+}
+
+TEST_F(BackGoodsDetail, TheExportedGoodsLinesSayYesOrNoWhereTheListShowsFlags) {
+  StandIns().Register("ExportFieldWindow", 1, [](const StandInRun&, void* p) {
+    static_cast<ListExport::ExportFieldChoice*>(p)->kind = ListExport::FileKind::Csv;
+  });
+  TempDir dir;
+  const std::filesystem::path file = dir / "goods.csv";
+  Open(nullptr, [&](htmlayout::CCoolWindow* w) {
+    Select(w, kUncheckedParcel);
+    boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+    Click(w, L"#btn_export_detail");
+    CloseThroughFrame(w);
+  });
+  ListImport::Sheet sheet;
+  ASSERT_EQ(ListImport::LoadSheet(qv::Utf8ToWide(file.string()), 0, &sheet), ListImport::LoadError::None);
+  std::vector<std::wstring> rows;
+  for (int r = 0; r < sheet.RowCount(); ++r) {
+    std::wstring line;
+    for (int c = 0; c < 9; ++c) line += BasicTools::GetExcelCellText(sheet, r, c) + L"|";
+    rows.push_back(line);
+  }
+  EXPECT_EQ(rows, (std::vector<std::wstring>{L"商家编码|货品编号|货品名称|规格码|规格名|数量|备注|多规格|组合装|",
+                                             L"YR28801-WS|YR28801|预入库演示衬衫|WS|白色S|2.0000||是|否|",
+                                             L"YR28803|YR28803|预入库演示礼盒|||1.0000|礼盒压扁|否|是|"}));
 }
 
 }  // namespace
