@@ -260,6 +260,14 @@ bool BuiltinMethod(const element& e, METHOD_PARAMS& p) {
     x.retval = json::value(true);
     return true;
   }
+  // The caret stands at the end of the text here, so an unselected text gets the
+  // insertion there; a selection is replaced as a paste would replace it.
+  if (x.method_name == "replaceBy" && x.argc() >= 1) {
+    const std::wstring with = x.argv[0].is_string() ? x.argv[0].get_chars() : x.argv[0].to_string();
+    SetEditText(text, TextAfterInput(text, with));
+    x.retval = json::value(true);
+    return true;
+  }
   return false;
 }
 

@@ -32,7 +32,8 @@ void CheckRadio(const element& radio);  // checks it and clears the rest of its 
 
 // Text selection of text controls, as far as pages use it: the whole text selected
 // (method "selectAll", or "setSelection" over all of it) is replaced by what is typed
-// or pasted next and removed by Backspace.
+// or pasted next and removed by Backspace; "replaceBy" puts its text in place of the
+// selection, or at the caret (the end of the text) without one.
 bool WholeTextSelected(const element& e);
 void SetWholeTextSelected(const element& e, bool on);
 // The control's text after typing or pasting `added`; drops the selection.

@@ -9,6 +9,7 @@
 --   g_money_postagecharge: 5621
 --   g_sellback_list: 5601-5623
 --   g_stock_stockin: 5611-5623
+--   g_sellback_preback: 5614
 SET NAMES utf8mb4;
 USE `quorv`;
 

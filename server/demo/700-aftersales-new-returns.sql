@@ -22,6 +22,7 @@
 --   g_sellback_list: 28101
 --   g_sellback_goodslist: 28101
 --   g_sellback_log: 28101
+--   g_sellback_preback: 28101
 --   g_cfg_recordflag: 28101-28102
 --   g_cfg_sys: 28101
 SET NAMES utf8mb4;

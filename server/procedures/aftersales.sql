@@ -129,4 +129,13 @@ BEGIN
   END IF;
 END$$
 
+-- Every change of a service case moves LastModifyTime on, even twice within one second
+-- (the column holds whole seconds): the case detail compares it to refuse saving over
+-- another user's change made since it loaded the case.
+DROP TRIGGER IF EXISTS `TRG_SERVICES_CASE_LASTMODIFYTIME`$$
+CREATE TRIGGER `TRG_SERVICES_CASE_LASTMODIFYTIME` BEFORE UPDATE ON `g_services_caselist` FOR EACH ROW
+BEGIN
+  SET NEW.`LastModifyTime` = GREATEST(NOW(), IFNULL(OLD.`LastModifyTime`, NOW()) + INTERVAL 1 SECOND);
+END$$
+
 DELIMITER ;

@@ -195,14 +195,16 @@ CREATE TABLE `g_sellback_preback` (
   `FlagID` INT NULL DEFAULT 0,
   `LogisticID` INT NULL DEFAULT 0,
   `PostID` VARCHAR(64) NULL DEFAULT '',
-  `RegisteID` INT NULL DEFAULT 0,
+  -- The registration reads its new id back with LAST_INSERT_ID().
+  `RegisteID` INT NOT NULL AUTO_INCREMENT,
   `StockInID` INT NULL DEFAULT 0,
   `WarehouseID` INT NULL DEFAULT 0,
   `CreateTime` DATETIME NULL DEFAULT NULL,
   `Postage` DECIMAL(19,4) NULL DEFAULT 0,
   `RegOperator` VARCHAR(255) NULL DEFAULT '',
   `Remark` VARCHAR(255) NULL DEFAULT '',
-  `StockInTime` DATETIME NULL DEFAULT NULL
+  `StockInTime` DATETIME NULL DEFAULT NULL,
+  PRIMARY KEY (`RegisteID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_sellback_prebackgoodslist` (

@@ -84,7 +84,6 @@ const char* IdWindow(int type) {
     case 16: return "UserDetailWindow";
     case 17: return "TransferDetailWindow";
     case 18: return "FaultDetailWindow";
-    case 19: return "ServicesCaseDetailWindow";
     default: return nullptr;
   }
 }
@@ -140,6 +139,13 @@ int OpenDocumentByType(int type, win::HWND owner, int id) {
       return RunWithMap("PurchaseReturnWindow", owner, m);
     }
     case 14: return OpenArrivalOrder(owner, id);
+    case 19: {
+      // The service case, read-only.
+      json::value m = json::value::make_map();
+      m.set_item("CaseID", json::value(id));
+      m.set_item("bView", json::value(1));
+      return RunWithMap("ServicesCaseDetailWindow", owner, m);
+    }
     case 20: {
       // The repair order read-only.
       json::value m = json::value::make_map();

@@ -117,6 +117,8 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"TradeCommonGoodsWindow", "opened with the orders to change (无效的传入参数!)"},
     {"TradeSplitGoodsWindow", "opened with the order to split (无效的传入参数!)"},
     {"TransferDetailWindow", "opened with a transfer id (参数错误)"},
+    {"ServicesCaseDetailWindow", "opened with a case's {CaseID, bView} (无效的界面交互 without one; checked in its own case)"},
+    {"AppendHandleWindow", "opened by the case windows with the text to fill (无效的界面交互 without one)"},
     {"PurchaseAbortReasonWindow", "opened by the purchase abort with its title and lists (无效的传入参数)"},
     {"StockDuringdetailWindow", "opened by the per-warehouse stock with a SKU's period (无效的界面交互参数)"},
     {"TradeDrawBackWindow", "opened by the order query with the orders to compensate (无效的界面交互,请重新打开界面!)"},
@@ -5129,6 +5131,134 @@ TEST_F(WindowGallery, TheDailyPurchaseAlarmThePurchaseOrderPreviewAndItsDesigner
   EXPECT_NE(after.find("ProviderTel"), std::string::npos) << after;
   ExecuteSql("UPDATE g_cfg_sys SET CfgValue=? WHERE CfgKey='print_purchase_order_data'", {before});
   CloseAll();
+}
+
+// 售 后 > 退换管理 > 退货预入库 and 退货预入库查询 as tabs, a parcel scanned and saved and
+// one deleted, then a demo case's detail with its note dialog, as a new user meets them.
+TEST_F(WindowGallery, TheReturnedParcelTabsFromTheMenuAndACasesDetail) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 28801 AND 28803");
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  const auto openTab = [&](const wchar_t* item, const char* name) -> CBaseWindow* {
+    const element li = main->root().find_first(std::wstring(L"#li_sellback ") + item);
+    EXPECT_TRUE(li) << name;
+    if (!li || !main->OpenMenuItem(li)) return nullptr;
+    EXPECT_TRUE(qvdisplay::RunUntil(
+        [&] {
+          DrainGuiTasks();
+          CBaseWindow* t = main->ActiveTabWindow();
+          return t && GetWindowRegistryName(t) == name;
+        },
+        kWait));
+    CBaseWindow* t = main->ActiveTabWindow();
+    if (t) WaitForData(t->hwnd(), t->root());
+    return t;
+  };
+  std::filesystem::create_directories(Folder());
+
+  CBaseWindow* reg = openTab(L"#li_m_backgoods_register", "BackGoodsRegisteWindow");
+  ASSERT_NE(reg, nullptr);
+  ASSERT_TRUE(htmlayout::input::ChooseOption(reg->root().find_first(L"#sel_warehouse"), json::value(1)));
+  for (const wchar_t* code : {L"6928800000014", L"6928800000012", L"6928800000012"}) {
+    const element scan = reg->root().find_first(L"#edt_barcode");
+    scan.set_value(json::value(L""));
+    scan.set_focus();
+    htmlayout::input::TypeText(scan, code);
+    htmlayout::input::Key(*scan.document(), htmlayout::VK_RETURN, 0, L'\r');
+    qvview::Pump();
+  }
+  WaitForData(reg->hwnd(), reg->root());
+  EXPECT_EQ(reg->root().find_first(L"#sp_goodscount").text(), L"3");
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(reg->hwnd(), (Folder() / "BackGoodsRegisteWindow.png").wstring()));
+  for (const std::string& b : ViewRules(reg->hwnd(), "BackGoodsRegisteWindow with scanned goods")) ADD_FAILURE() << b;
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDYES, win::IDOK};  // no tracking number: save anyway
+  ASSERT_TRUE(htmlayout::input::Click(reg->root().find_first(L"#btn_save")));
+  qvview::Pump();
+  ASSERT_EQ(boxes_.boxes.size(), 2u);
+  EXPECT_EQ(boxes_.boxes.back(), L"保存成功!");
+  std::string saved;
+  ForEachServerRow("SELECT MAX(RegisteID) FROM g_sellback_preback", [&](const soci::row& r) {
+    saved = db::CellText(r, 0);
+    return false;
+  });
+
+  CBaseWindow* view = openTab(L"#li_m_backgoods_detail", "BackGoodsDetailWindow");
+  ASSERT_NE(view, nullptr);
+  const element row = view->root().find_first(L"#tb_list > tr[rec_id='" + qv::Utf8ToWide(saved) + L"']");
+  ASSERT_TRUE(row) << saved;
+  ASSERT_TRUE(htmlayout::input::Click(row));
+  qvview::Pump();
+  WaitForData(view->hwnd(), view->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(view->hwnd(), (Folder() / "BackGoodsDetailWindow.png").wstring()));
+  for (const std::string& b : ViewRules(view->hwnd(), "BackGoodsDetailWindow with a parcel's goods")) ADD_FAILURE() << b;
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDYES, win::IDOK};
+  ASSERT_TRUE(htmlayout::input::RightClick(row));
+  ASSERT_TRUE(htmlayout::input::Click(view->root().find_first(L"#mnu_del_prestockin")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes.back(), L"删除成功!");
+  std::string left;
+  ForEachServerRow("SELECT COUNT(*) FROM g_sellback_preback WHERE RegisteID=" + saved, [&](const soci::row& r) {
+    left = db::CellText(r, 0);
+    return false;
+  });
+  EXPECT_EQ(left, "0");
+
+  json::value params = json::value::make_map();
+  params.set_item("CaseID", json::value(28802));
+  params.set_item("bView", json::value(0));
+  CBaseWindow* detail = OpenWindowByName(nullptr, "ServicesCaseDetailWindow-28802", "ServicesCaseDetailWindow", &params,
+                                         true, nullptr);
+  ASSERT_NE(detail, nullptr);
+  WaitForData(detail->hwnd(), detail->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(detail->hwnd(), (Folder() / "ServicesCaseDetailWindow.png").wstring()));
+  for (const std::string& b : ViewRules(detail->hwnd(), "ServicesCaseDetailWindow")) ADD_FAILURE() << b;
+  // The phone corrected and saved, as a user would.
+  const element tel = detail->root().find_first(L"#edt_tel");
+  ASSERT_TRUE(tel);
+  tel.set_value(json::value(L""));
+  tel.set_focus();
+  htmlayout::input::TypeText(tel, L"13900000009");
+  qvview::Pump();
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(detail->root().find_first(L"#btn_save")));
+  qvview::Pump();
+  EXPECT_TRUE(boxes_.boxes.empty());
+  std::string logged;
+  ForEachServerRow("SELECT LogDetail FROM g_services_caselog WHERE CaseID=28802 ORDER BY RecID DESC LIMIT 1",
+                   [&](const soci::row& r) {
+                     logged = db::CellText(r, 0);
+                     return false;
+                   });
+  EXPECT_EQ(logged, "修改事务:联系电话从\"13928800002\"修改为\"13900000009\"; ");
+  std::wstring note;
+  CBaseWindow* append = OpenWindowByName(nullptr, "AppendHandleWindow-gallery", "AppendHandleWindow", &note, true, nullptr);
+  ASSERT_NE(append, nullptr);
+  WaitForData(append->hwnd(), append->root());
+  // A quick phrase reaches the note field on the screen.
+  ASSERT_TRUE(htmlayout::input::Click(append->root().find_first(L"#btn_qt1")));
+  qvview::Pump();
+  std::string typed;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(append->hwnd(), "document.querySelector('#append_txt').value", &typed) &&
+               typed == "已联系客户，等待回复";
+      },
+      kWait))
+      << "the note field shows: " << typed;
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(append->hwnd(), (Folder() / "AppendHandleWindow.png").wstring()));
+  for (const std::string& b : ViewRules(append->hwnd(), "AppendHandleWindow")) ADD_FAILURE() << b;
+  CloseAll();
+  for (const char* undo : {"DELETE FROM g_stock_stockindetail WHERE StockinID IN (SELECT StockinID FROM g_stock_stockin "
+                           "WHERE StockinID>28999 AND TheCause='售后退货预入库')",
+                           "DELETE FROM g_stock_stockin WHERE StockinID>28999 AND TheCause='售后退货预入库'",
+                           "DELETE FROM g_services_caselog WHERE CaseID=28802 AND RecID>28999",
+                           "UPDATE g_services_caselist SET Tel='13928800002' WHERE CaseID=28802",
+                           "UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 28801 AND 28803"})
+    ExecuteSql(undo);
 }
 
 }  // namespace

@@ -35,6 +35,12 @@ TEST(EditSelection, SelectedTextIsReplacedByWhatComesNext) {
       {"paste replaces", {json::value(true)}, 0, 0, [&] { in::Paste(k, L"贴"); }, L"贴"},
       {"setSelection over all", {}, 0, 4, [&] { in::TypeText(k, L"x"); }, L"x"},
       {"setSelection caret at the end", {}, 4, 4, [&] { in::TypeText(k, L"x"); }, L"旧关键字x"},
+      {"replaceBy replaces the selection", {json::value(true)}, 0, 0,
+       [&] { EXPECT_TRUE(k.xcall("replaceBy", {json::value(L"短语")})); }, L"短语"},
+      {"replaceBy inserts at the caret", {json::value(false)}, 0, 0,
+       [&] { EXPECT_TRUE(k.xcall("replaceBy", {json::value(L"短语")})); }, L"旧关键字短语"},
+      {"replaceBy with nothing empties the selection", {json::value(true)}, 0, 0,
+       [&] { EXPECT_TRUE(k.xcall("replaceBy", {json::value(L"")})); }, L""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -58,6 +64,15 @@ TEST(EditSelection, SelectedTextIsReplacedByWhatComesNext) {
   in::TypeText(dd, L"q");
   EXPECT_EQ(dd.find_first(L"caption").text(), L"q");
   EXPECT_FALSE(doc.root().find_first(L"#p").xcall("selectAll", {json::value(true)})) << "no text control";
+  // A plain-text area takes a phrase the same way, and the selection is gone after it.
+  doc.LoadHtmlW(L"<html><body><plaintext id=a></plaintext></body></html>");
+  element a = doc.root().find_first(L"#a");
+  in::TypeText(a, L"草稿");
+  EXPECT_TRUE(a.xcall("selectAll", {json::value(true)}));
+  EXPECT_TRUE(a.xcall("replaceBy", {json::value(L"已退款")}));
+  EXPECT_TRUE(a.xcall("replaceBy", {json::value(L"。")}));
+  EXPECT_EQ(Text(a), L"已退款。");
+  EXPECT_FALSE(doc.root().find_first(L"body").xcall("replaceBy", {json::value(L"x")})) << "no text control";
 }
 
 TEST(ValueChangedScript, StyleMarksElementsWhenAUserChangesAValue) {

@@ -207,9 +207,9 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // 3 completed ones behind the after-sales returns to settle (two originals and an
   // exchange order), 1 completed order of the total stock's sales detail, 8 of the
   // packaging statistics (7 completed, 1 waiting for shipment), 6 of the order
-  // compensation (2 waiting for shipment) and 20 completed ones carrying two service
-  // cases each.
-  EXPECT_EQ(orders, 465);
+  // compensation (2 waiting for shipment), 20 completed ones carrying two service
+  // cases each and 1 completed order behind a service case's detail.
+  EXPECT_EQ(orders, 466);
   EXPECT_EQ(shipped, 179);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
