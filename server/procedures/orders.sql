@@ -735,10 +735,23 @@ END$$
 
 -- Stand-in: the text of a fault template (g_services_rule.RuleInfo), empty for an
 -- unknown rule; the real function fills the template's fields from the source
--- document, which the stand-in leaves as written.
+-- document. The stand-in fills those of a return template (RuleType 4: [退换单号],
+-- [客户网名], [退换原因]) from the return of that id and leaves others as written.
 DROP FUNCTION IF EXISTS `FN_RULE_READ`$$
 CREATE FUNCTION `FN_RULE_READ`(`pSourceID` INT, `pRuleID` INT) RETURNS TEXT READS SQL DATA
-  RETURN IFNULL((SELECT r.`RuleInfo` FROM `g_services_rule` r WHERE r.`RuleID` = pRuleID LIMIT 1), '')$$
+BEGIN
+  DECLARE vText TEXT;
+  DECLARE vType INT;
+  SELECT r.`RuleInfo`, r.`RuleType` INTO vText, vType FROM `g_services_rule` r WHERE r.`RuleID` = pRuleID LIMIT 1;
+  IF vType = 4 THEN
+    SELECT REPLACE(REPLACE(REPLACE(vText, '[退换单号]', IFNULL(sl.`SellBackNO`, '')),
+                           '[客户网名]', IFNULL(c.`NickName`, '')), '[退换原因]', IFNULL(sl.`TheCause`, ''))
+      INTO vText
+      FROM `g_sellback_list` sl LEFT JOIN `g_customer_customerlist` c ON c.`CustomerID` = sl.`CustomerID`
+     WHERE sl.`SellbackID` = pSourceID;
+  END IF;
+  RETURN IFNULL(vText, '');
+END$$
 
 -- Stand-in helper: the ids of a "1,2,3" text with their first position, in
 -- tmp_standin_trade_ids (pieces that are no integers are skipped).

@@ -1,0 +1,426 @@
+// 退换查询 on the private MariaDB with the demo returns in every state (ids
+// 28400-28599): the searches, the tree and a row's details, the menu states, the
+// corrective actions with their outer-warehouse commands, the cause and the cost
+// columns a user without the right never receives.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "aftersales/sellback_search/sellback_search_ops.h"
+#include "sellback_new_fixture.h"
+
+namespace in = htmlayout::input;
+using htmlayout::dom::element;
+
+namespace qvtest {
+namespace {
+
+class SellbackSearch : public SellbackNewOnServer {
+ protected:
+  void SetUp() override {
+    SellbackNewOnServer::SetUp();
+    RestoreSearchDemo();
+    lastCmd_ = One("SELECT IFNULL(MAX(RecID), 0) FROM dev_ext_cmd_log");
+  }
+  void TearDown() override {
+    Exec("DROP TRIGGER IF EXISTS test_sellback_stop_fails");
+    RestoreSearchDemo();
+    SellbackNewOnServer::TearDown();
+  }
+  void RestoreSearchDemo() {
+    for (const char* d : {"DELETE FROM g_sellback_goodslist WHERE RecID BETWEEN 28400 AND 28599",
+                          "DELETE FROM g_sellback_goodslist_out WHERE RecID BETWEEN 28400 AND 28599",
+                          "DELETE FROM g_sellback_log WHERE RecID BETWEEN 28400 AND 28599 OR SellbackID BETWEEN 28400 AND 28599",
+                          "DELETE FROM g_sellback_list WHERE SellbackID BETWEEN 28400 AND 28599",
+                          "DELETE FROM g_trade_goodslist WHERE RecID BETWEEN 28400 AND 28599",
+                          "DELETE FROM g_trade_tradelist WHERE TradeID BETWEEN 28400 AND 28599",
+                          "DELETE FROM g_stock_stockindetail WHERE StockinID BETWEEN 28400 AND 28599",
+                          "DELETE FROM g_stock_stockin WHERE StockinID BETWEEN 28400 AND 28599",
+                          "DELETE FROM g_cfg_sncode_log WHERE SnCode LIKE 'SN284%'",
+                          "DELETE FROM g_cfg_sncode_io WHERE BillID BETWEEN 28400 AND 28599",
+                          "DELETE FROM g_cfg_sncode WHERE RecID BETWEEN 28400 AND 28599",
+                          "DELETE FROM g_services_rule WHERE RuleID BETWEEN 28400 AND 28599",
+                          "DELETE FROM g_sys_right WHERE RightID BETWEEN 28400 AND 28599",
+                          "DELETE FROM g_sys_rightdetail WHERE RightID BETWEEN 28400 AND 28599",
+                          "DELETE FROM g_note_list WHERE NoteType=3 AND TargetID BETWEEN 28400 AND 28599",
+                          "DELETE FROM g_cfg_sys WHERE RecID BETWEEN 28400 AND 28599"})
+      Exec(d);
+    std::istringstream in(ReadFileBytes(DataDir().parent_path().parent_path() / "server" / "demo" /
+                                        "725-aftersales-return-search.sql"));
+    std::string line, statement;
+    while (std::getline(in, line)) {
+      if (line.rfind("--", 0) == 0 || line.rfind("SET NAMES", 0) == 0 || line.rfind("USE ", 0) == 0) continue;
+      statement += line + "\n";
+      if (!line.empty() && line.back() == ';') {
+        statement.resize(statement.size() - 2);
+        Exec(statement);
+        statement.clear();
+      }
+    }
+    BasicTools::ResetLoginState();
+    CurrentUserRecord admin;
+    admin.UID = 1;
+    admin.UserName = L"admin";
+    admin.GroupIds = L"0";
+    BasicTools::SetCurrentUser(admin);
+  }
+
+  static element List(htmlayout::CCoolWindow* w) { return Find(w, L"#sellback_list"); }
+  static std::vector<int> Demo(const element& list) {
+    std::vector<int> out;
+    for (int id : Ids(list))
+      if (id >= 28400 && id <= 28599) out.push_back(id);
+    return out;
+  }
+  static void Search(htmlayout::CCoolWindow* w, int kind, const std::wstring& text) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#search_style"), json::value(kind)));
+    Type(w, L"#search_text", text);
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_search")));
+    qvview::Pump();
+  }
+  static void Only(htmlayout::CCoolWindow* w, int id) {
+    const element row = Row(List(w), id);
+    ASSERT_TRUE(row) << id;
+    in::Click(row);
+    qvview::Pump();
+  }
+  static void TickChecks(htmlayout::CCoolWindow* w, const std::wstring& selector, const std::vector<int>& ids) {
+    const element box = Find(w, selector.c_str());
+    ASSERT_TRUE(box) << qv::WideToUtf8(selector);
+    EXPECT_TRUE(in::Click(box));
+    qvview::Pump();
+    for (int id : ids) {
+      const element o = box.find_first(L"option[value=\"" + std::to_wstring(id) + L"\"]");
+      EXPECT_TRUE(o) << qv::WideToUtf8(selector) << " " << id;
+      if (o) EXPECT_TRUE(in::Click(o));
+      qvview::Pump();
+    }
+    in::Key(*box.document(), htmlayout::VK_ESCAPE, 0, 0);
+    qvview::Pump();
+  }
+  std::string Status(int id) { return One("SELECT TradeStatus FROM g_sellback_list WHERE SellbackID=" + std::to_string(id)); }
+  std::string LastLog(int id) {
+    return One("SELECT LogDetail FROM g_sellback_log WHERE SellbackID=" + std::to_string(id) + " ORDER BY RecID DESC LIMIT 1");
+  }
+  // The outer commands sent since the case began, "method(args)".
+  std::vector<std::string> Commands() {
+    return Column("SELECT CONCAT(Method, '(', IFNULL(Args, ''), ')') FROM dev_ext_cmd_log WHERE RecID > " + lastCmd_ +
+                  " ORDER BY RecID");
+  }
+
+  std::string lastCmd_;
+};
+
+TEST_F(SellbackSearch, SearchesMatchAsTheirKindSaysWithTheTextAsTyped) {
+  struct Case {
+    int kind;
+    std::wstring text;
+    std::vector<int> found;
+  } cases[] = {
+      {0, L"RB202612182840", {28409, 28408, 28407, 28406, 28405, 28404, 28403, 28402, 28401}},  // not XRB...
+      {0, L"XRB", {28421}},
+      {0, L"2026121828401", {}},  // a prefix, not anywhere
+      {13, L"B1", {28401}},       // exact: B10 is another batch
+      {13, L"B10", {28402}},
+      {15, L"KJ2841", {28415, 28414}},
+      {9, L"查询", {28403}},
+      {16, L"TH28102", {28403}},
+      {17, L"TH28103", {28420}},
+      {18, L"HH2026128401", {28402}},
+      {18, L" HH2026128401", {}},  // the number as typed, not trimmed
+      {18, L"无此订单", {}},
+      {0, L"  ", {}},  // blanks are searched, not refused
+  };
+  std::vector<std::vector<int>> found;
+  std::vector<int> afterEmpty;
+  Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    for (const Case& c : cases) {
+      Search(w, c.kind, c.text);
+      found.push_back(Demo(List(w)));
+    }
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请输入查询内容");
+    Search(w, 0, L"");
+    afterEmpty = Demo(List(w));
+  });
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(found[i], cases[i].found) << cases[i].kind << " " << qv::WideToUtf8(cases[i].text);
+  EXPECT_TRUE(afterEmpty.empty());  // the last search stays
+}
+
+TEST_F(SellbackSearch, TheTreeAndTheFilterListByStatusAndARowShowsItsOwnOrItsOrdersLines) {
+  std::vector<int> waiting, stopped, bySalesman;
+  std::size_t ownSend = 0, orderSend = 0, original = 0, pureSend = 9, back = 0;
+  std::wstring cause, causeCaption;
+  Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sellback_tree"), json::value(1)));
+    qvview::Pump();
+    waiting = Demo(List(w));
+    EXPECT_TRUE(in::Click(Find(w, L"#side_tab [panel='custom']")));
+    qvview::Pump();
+    SetCtrlText(w, "#date_reg_begin", L"");
+    SetCtrlText(w, "#date_reg_end", L"");
+    SetCtrlInt(w, "#sel_status", 11);
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_filter")));
+    qvview::Pump();
+    stopped = Demo(List(w));
+    SetCtrlInt(w, "#sel_status", -1);
+    TickChecks(w, L"#sel_regoperator", {2});
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_filter")));
+    qvview::Pump();
+    bySalesman = Demo(List(w));
+    EXPECT_TRUE(in::Click(Find(w, L"#side_tab [panel='quick']")));
+    qvview::Pump();
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sellback_tree"), json::value(0)));
+    qvview::Pump();
+    Only(w, 28401);
+    ownSend = Ids(Find(w, L"#sellback_sendbackgoods")).size();
+    back = Ids(Find(w, L"#sellback_backgoods")).size();
+    causeCaption = GetElemText(Find(w, L"#sel_thecause"), "caption");
+    Only(w, 28402);
+    orderSend = Ids(Find(w, L"#sellback_sendbackgoods")).size();
+    original = Ids(Find(w, L"#sellback_originalgoods")).size();
+    Only(w, 28403);
+    pureSend = Ids(Find(w, L"#sellback_sendbackgoods")).size();
+  });
+  EXPECT_EQ(waiting, (std::vector<int>{28419, 28403, 28402}));
+  EXPECT_EQ(stopped, (std::vector<int>{28418}));
+  EXPECT_EQ(bySalesman, (std::vector<int>{28419, 28405, 28402}));
+  EXPECT_EQ(back, 1u);
+  EXPECT_EQ(ownSend, 1u);
+  EXPECT_EQ(causeCaption, L"尺码不合适");
+  EXPECT_EQ(orderSend, 1u);  // the exchange order's line
+  EXPECT_EQ(original, 1u);   // the line as entered
+  EXPECT_EQ(pureSend, 0u);
+  EXPECT_EQ(LastLog(28401), "新建退换单");  // showing the cause wrote nothing
+}
+
+TEST_F(SellbackSearch, TheMenuOffersWhatEachStatusAllows) {
+  struct Case {
+    int id, status;
+    bool stockin, rejectReview, rejectStockin, resubmit, stop;
+  } cases[] = {
+      {28402, 0, false, true, false, false, false},  {28405, 1, true, false, true, false, false},
+      {28407, 2, false, false, false, false, false}, {28406, 3, true, false, false, false, false},
+      {28401, 4, false, false, false, false, false}, {28404, 5, true, false, false, false, false},
+      {28408, 6, false, true, false, true, true},    {28409, 7, false, false, false, false, false},
+      {28410, 8, false, true, false, true, true},    {28411, 9, false, true, false, false, false},
+      {28417, 10, true, false, false, false, false}, {28418, 11, true, false, false, false, false},
+  };
+  auto enabled = [](htmlayout::CCoolWindow* w, const wchar_t* id) {
+    return !(Find(w, id).get_state() & htmlayout::STATE_DISABLED);
+  };
+  for (int barcode : {0, 1}) {
+    if (barcode) {
+      Exec("INSERT INTO g_cfg_sys (RecID, CfgKey, CfgValue) VALUES (28402, 'other_bSellbackStockinShowBarcode', '1')");
+      RestoreSearchDemo();
+      Exec("INSERT INTO g_cfg_sys (RecID, CfgKey, CfgValue) VALUES (28402, 'other_bSellbackStockinShowBarcode', '1')");
+    }
+    Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      for (const Case& c : cases) {
+        Only(w, c.id);
+        EXPECT_TRUE(in::RightClick(Row(List(w), c.id)));
+        qvview::Pump();
+        EXPECT_EQ(enabled(w, L"#menu_stockindetail"), c.stockin) << c.status;
+        EXPECT_EQ(enabled(w, L"#menu_sellback_chk_writeoff"), c.rejectReview) << c.status;
+        EXPECT_EQ(enabled(w, L"#menu_stockin_writeoff"), c.rejectStockin && !barcode) << c.status << " " << barcode;
+        EXPECT_EQ(enabled(w, L"#menu_sellback_resubmit"), c.resubmit) << c.status;
+        EXPECT_EQ(enabled(w, L"#mnu_stop_sellback"), c.stop) << c.status;
+      }
+    });
+  }
+}
+
+TEST_F(SellbackSearch, RejectingAReviewChecksEverythingBeforeTheOuterWarehouseIsAsked) {
+  struct Case {
+    int id;
+    std::wstring told;
+    std::string status, command;
+  } cases[] = {
+      {28402, L"要驳回审核该退换单,请先将关联换货订单取消!\n换货订单号:HH2026128401", "0", ""},
+      {28420, L"要驳回审核该退换单,请先将关联换货订单取消!\n换货订单号:HH2026128403", "9", ""},  // no withdrawal
+      {28411, L"请使用取消外部退货单", "9", ""},
+      {28412, L"请使用中止退货单功能", "8", ""},
+      {28414, L"驳回审核该退换单成功!", "4", "cancel_order(51,KJ28414,4)"},
+      {28416, L"驳回审核该退换单成功!", "4", "cancel_order(59,QM28416,2)"},
+      {28415, L"外部仓库已收货,不能取消", "9", ""},
+      {28419, L"驳回审核该退换单成功!", "4", ""},
+  };
+  for (const Case& c : cases) {
+    lastCmd_ = One("SELECT IFNULL(MAX(RecID), 0) FROM dev_ext_cmd_log");
+    Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      Only(w, c.id);
+      boxes_.ExpectMessageBox(win::IDYES).Text(L"确定驳回审核退换单[RB20261218" + std::to_wstring(c.id) + L"]");
+      boxes_.ExpectMessageBox(win::IDOK).Text(c.told);
+      Menu(w, Row(List(w), c.id), L"#menu_sellback_chk_writeoff");
+    });
+    EXPECT_EQ(Status(c.id), c.status) << c.id;
+    const std::vector<std::string> sent = Commands();
+    if (c.command.empty()) {
+      for (const std::string& s : sent) EXPECT_EQ(s.find("KJ28420"), std::string::npos) << c.id;
+    } else {
+      ASSERT_EQ(sent.size(), 1u) << c.id;
+      std::string args = sent[0];
+      std::erase_if(args, [](char ch) { return ch == '"' || ch == ' ' || ch == '[' || ch == ']'; });
+      EXPECT_EQ(args, c.command) << c.id;
+    }
+    if (c.status == "4") {
+      EXPECT_EQ(LastLog(c.id), "退换单驳回审核:RB20261218" + std::to_string(c.id));
+      EXPECT_EQ(One("SELECT NewTradeID FROM g_sellback_list WHERE SellbackID=" + std::to_string(c.id)), "0");
+    }
+  }
+  // A row another user changed since the list was read is refused before the question.
+  Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Only(w, 28403);
+    Exec("UPDATE g_sellback_list SET TradeStatus=5 WHERE SellbackID=28403");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"退换单状态已改变，请先刷新页面");
+    Menu(w, Row(List(w), 28403), L"#menu_sellback_chk_writeoff");
+  });
+  EXPECT_EQ(Status(28403), "5");
+}
+
+TEST_F(SellbackSearch, StoppingReleasesTheSnCodesWithTheStatusOrNotAtAll) {
+  // The status change fails: the SN codes stay taken.
+  Exec("CREATE TRIGGER test_sellback_stop_fails BEFORE UPDATE ON g_sellback_list FOR EACH ROW "
+       "BEGIN IF NEW.TradeStatus = 11 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'stop refused'; END IF; END");
+  EXPECT_NE(sellback_search::StopSellback(28413, L"RB2026121828413").code, 0);
+  EXPECT_EQ(Status(28413), "9");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_cfg_sncode_io WHERE BillID=28413"), "3");
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(CurStatus ORDER BY RecID) FROM g_cfg_sncode WHERE RecID BETWEEN 28402 AND 28404"), "3,3,1");
+  Exec("DROP TRIGGER test_sellback_stop_fails");
+
+  Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Only(w, 28410);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"退货单类型不对");
+    Menu(w, Row(List(w), 28410), L"#mnu_stop_sellback");
+    Only(w, 28412);
+    Menu(w, Row(List(w), 28412), L"#mnu_stop_sellback");
+  });
+  EXPECT_EQ(Status(28410), "8");
+  EXPECT_EQ(Status(28412), "11");
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(CurStatus ORDER BY RecID) FROM g_cfg_sncode WHERE RecID BETWEEN 28401 AND 28404"), "4,3,3,1");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_cfg_sncode_io WHERE BillID=28412"), "0");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_cfg_sncode_io WHERE BillID=28413"), "3");
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(CONCAT(SnCode, ':', LogDetail) ORDER BY SnCode) FROM g_cfg_sncode_log WHERE SnCode LIKE 'SN284%'"),
+            "SN2841201:退货单驳回审核RB2026121828412");
+  EXPECT_EQ(LastLog(28412), "中止退货单:RB2026121828412");
+  // In 9 it is stopped with every code it took back logged, the free one left free.
+  EXPECT_EQ(sellback_search::StopSellback(28413, L"RB2026121828413").code, 0);
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(CurStatus ORDER BY RecID) FROM g_cfg_sncode WHERE RecID BETWEEN 28401 AND 28404"), "4,4,4,1");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_cfg_sncode_log WHERE SnCode LIKE 'SN28413%'"), "3");
+  EXPECT_EQ(Status(28413), "11");
+}
+
+TEST_F(SellbackSearch, CancellingAtJdRefusesAnOpenExchangeOrderFirstAndLogsTheReturn) {
+  Exec("UPDATE g_sellback_list SET NewTradeID=28401 WHERE SellbackID=28410");
+  lastCmd_ = One("SELECT IFNULL(MAX(RecID), 0) FROM dev_ext_cmd_log");
+  Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Only(w, 28410);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"要驳回审核该退换单,请先将关联换货订单取消!\n换货订单号:HH2026128401");
+    Menu(w, Row(List(w), 28410), L"#mnu_cancel_sellback");
+    Only(w, 28403);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"退换单入库类型不匹配！");
+    Menu(w, Row(List(w), 28403), L"#mnu_cancel_sellback");
+    Only(w, 28408);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"取消失败,原因:该退货单类型不正确");
+    Menu(w, Row(List(w), 28408), L"#mnu_cancel_sellback");
+  });
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_EQ(Status(28410), "8");
+  Exec("UPDATE g_sellback_list SET NewTradeID=28402 WHERE SellbackID=28410");  // cancelled order
+  Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Only(w, 28410);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"取消成功");
+    Menu(w, Row(List(w), 28410), L"#mnu_cancel_sellback");
+  });
+  EXPECT_EQ(One("SELECT CONCAT(TradeStatus, '|', NewTradeID) FROM g_sellback_list WHERE SellbackID=28410"), "4|0");
+  EXPECT_EQ(LastLog(28410), "取消外部退货单:RB2026121828410");
+}
+
+TEST_F(SellbackSearch, BatchCloseSkipsCompletedReturnsAndLogsEachClosedOne) {
+  Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_EQ(Find(w, L"#mnu_batchclose_sellback").get_attribute(L"style", L""), L"display:block");
+    Tick(List(w), {28403, 28406, 28407, 28421, 28419});
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"是否将选中的退换单设为被取消状态\n已完成状态的退换单将被跳过");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成");
+    Menu(w, Row(List(w), 28403), L"#mnu_batchclose_sellback");
+  });
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(CONCAT(SellbackID, ':', TradeStatus) ORDER BY SellbackID) FROM g_sellback_list "
+                "WHERE SellbackID IN (28403, 28406, 28407, 28421, 28419)"),
+            "28403:2,28406:3,28407:2,28419:2,28421:3");
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(SellbackID ORDER BY SellbackID) FROM g_sellback_log WHERE LogDetail='批量关闭退换单'"),
+            "28403,28407,28419");
+}
+
+TEST_F(SellbackSearch, TheCauseOfTheCheckedReturnsChangesWithALogRowEachInPlace) {
+  std::vector<std::wstring> cells;
+  std::size_t rows = 0;
+  Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"未选择要修改的退换单!");
+    const element causes = Find(w, L"#sel_thecause");
+    const element first = causes.find_first(L"popup > option");
+    ASSERT_TRUE(first);
+    const std::wstring firstValue = first.get_attribute(L"value", L"");
+    EXPECT_TRUE(in::ChooseOption(causes, json::value(firstValue)));
+    qvview::Pump();
+    Tick(List(w), {28401, 28402, 28403});
+    const element second = causes.find_first(L"popup > option:nth-child(2)");
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(in::ChooseOption(causes, json::value(second.get_attribute(L"value", L""))));
+    qvview::Pump();
+    for (int id : {28401, 28402, 28403}) cells.push_back(GetElemText(Row(List(w), id), "[field='TheCause']"));
+    rows = Ids(List(w)).size();
+  });
+  const std::string cause = One("SELECT TheCause FROM g_sellback_list WHERE SellbackID=28401");
+  EXPECT_EQ(One("SELECT COUNT(DISTINCT TheCause) FROM g_sellback_list WHERE SellbackID IN (28401, 28402, 28403)"), "1");
+  EXPECT_EQ(cells, (std::vector<std::wstring>(3, qv::Utf8ToWide(cause))));
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sellback_log WHERE LogDetail='修改退换原因为:" + cause + "'"), "3");
+  EXPECT_EQ(Status(28404), "5");
+  EXPECT_GT(rows, 3u);
+}
+
+TEST_F(SellbackSearch, AUserWithoutTheCostRightReceivesNoCostOrProfit) {
+  soci::session clerk;
+  soci::dti::OpenSession(clerk, peer_->Parameters("account=demo pass='demo-clerk'", "zhangmin"));
+  clerk.uppercase_column_names(true);
+  SetThreadDbSession(&clerk);
+  CurrentUserRecord zhangmin;
+  zhangmin.UID = 2;
+  zhangmin.UserName = L"zhangmin";
+  zhangmin.GroupIds = L"1";
+  BasicTools::ResetLoginState();
+  BasicTools::SetCurrentUser(zhangmin);
+  std::wstring cost, profit;
+  bool bodyHides = false;
+  Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    const element row = Row(List(w), 28401);
+    ASSERT_TRUE(row);
+    cost = GetElemText(row, "[field='GoodsCost']");
+    profit = GetElemText(row, "[field='Profit']");
+    bodyHides = Find(w, L"body").has_attribute(L"sellback_search_list_GoodsCost");
+  });
+  std::vector<std::string> raw;
+  ForEachRow("sellback__all", clerk, [&](const soci::row& r) {
+    std::size_t pos = 0;
+    if (db::FindColumn(r, "GOODSCOST", pos) || db::FindColumn(r, "GoodsCost", pos)) raw.push_back(db::CellText(r, pos));
+    return raw.size() < 5;
+  });
+  SetThreadDbSession(&s_);
+  clerk.close();
+  EXPECT_TRUE(bodyHides);
+  EXPECT_EQ(cost, L"");
+  EXPECT_EQ(profit, L"");
+  ASSERT_FALSE(raw.empty());
+  for (const std::string& v : raw) EXPECT_EQ(v, "");
+  // The administrator gets them.
+  EXPECT_EQ(One("SELECT COUNT(*) FROM (SELECT 1) x"), "1");
+  std::vector<std::string> admin;
+  ForEachRow("sellback__all_tradeno", s_, [&](const soci::row& r) {
+    std::size_t pos = 0;
+    if (db::FindColumn(r, "GOODSCOST", pos) || db::FindColumn(r, "GoodsCost", pos)) admin.push_back(db::CellText(r, pos));
+    return false;
+  }, {std::string("RB2026121828401")});
+  EXPECT_EQ(admin, (std::vector<std::string>{"30"}));
+}
+
+}  // namespace
+}  // namespace qvtest
