@@ -4,10 +4,14 @@
 // columns a user without the right never receives.
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <fstream>
+#include <iterator>
 
 #include "aftersales/sellback_search/sellback_search_ops.h"
-#include "sellback_new_fixture.h"
+#include "db/localconfig/local_config.h"
+#include "printing/sellback_print/sellback_print.h"
+#include "services/bill_printer/document_print.h"
+#include "sellback_search_fixture.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -15,101 +19,7 @@ using htmlayout::dom::element;
 namespace qvtest {
 namespace {
 
-class SellbackSearch : public SellbackNewOnServer {
- protected:
-  void SetUp() override {
-    SellbackNewOnServer::SetUp();
-    RestoreSearchDemo();
-    lastCmd_ = One("SELECT IFNULL(MAX(RecID), 0) FROM dev_ext_cmd_log");
-  }
-  void TearDown() override {
-    Exec("DROP TRIGGER IF EXISTS test_sellback_stop_fails");
-    RestoreSearchDemo();
-    SellbackNewOnServer::TearDown();
-  }
-  void RestoreSearchDemo() {
-    for (const char* d : {"DELETE FROM g_sellback_goodslist WHERE RecID BETWEEN 28400 AND 28599",
-                          "DELETE FROM g_sellback_goodslist_out WHERE RecID BETWEEN 28400 AND 28599",
-                          "DELETE FROM g_sellback_log WHERE RecID BETWEEN 28400 AND 28599 OR SellbackID BETWEEN 28400 AND 28599",
-                          "DELETE FROM g_sellback_list WHERE SellbackID BETWEEN 28400 AND 28599",
-                          "DELETE FROM g_trade_goodslist WHERE RecID BETWEEN 28400 AND 28599",
-                          "DELETE FROM g_trade_tradelist WHERE TradeID BETWEEN 28400 AND 28599",
-                          "DELETE FROM g_stock_stockindetail WHERE StockinID BETWEEN 28400 AND 28599",
-                          "DELETE FROM g_stock_stockin WHERE StockinID BETWEEN 28400 AND 28599",
-                          "DELETE FROM g_cfg_sncode_log WHERE SnCode LIKE 'SN284%'",
-                          "DELETE FROM g_cfg_sncode_io WHERE BillID BETWEEN 28400 AND 28599",
-                          "DELETE FROM g_cfg_sncode WHERE RecID BETWEEN 28400 AND 28599",
-                          "DELETE FROM g_services_rule WHERE RuleID BETWEEN 28400 AND 28599",
-                          "DELETE FROM g_sys_right WHERE RightID BETWEEN 28400 AND 28599",
-                          "DELETE FROM g_sys_rightdetail WHERE RightID BETWEEN 28400 AND 28599",
-                          "DELETE FROM g_note_list WHERE NoteType=3 AND TargetID BETWEEN 28400 AND 28599",
-                          "DELETE FROM g_cfg_sys WHERE RecID BETWEEN 28400 AND 28599"})
-      Exec(d);
-    std::istringstream in(ReadFileBytes(DataDir().parent_path().parent_path() / "server" / "demo" /
-                                        "725-aftersales-return-search.sql"));
-    std::string line, statement;
-    while (std::getline(in, line)) {
-      if (line.rfind("--", 0) == 0 || line.rfind("SET NAMES", 0) == 0 || line.rfind("USE ", 0) == 0) continue;
-      statement += line + "\n";
-      if (!line.empty() && line.back() == ';') {
-        statement.resize(statement.size() - 2);
-        Exec(statement);
-        statement.clear();
-      }
-    }
-    BasicTools::ResetLoginState();
-    CurrentUserRecord admin;
-    admin.UID = 1;
-    admin.UserName = L"admin";
-    admin.GroupIds = L"0";
-    BasicTools::SetCurrentUser(admin);
-  }
-
-  static element List(htmlayout::CCoolWindow* w) { return Find(w, L"#sellback_list"); }
-  static std::vector<int> Demo(const element& list) {
-    std::vector<int> out;
-    for (int id : Ids(list))
-      if (id >= 28400 && id <= 28599) out.push_back(id);
-    return out;
-  }
-  static void Search(htmlayout::CCoolWindow* w, int kind, const std::wstring& text) {
-    EXPECT_TRUE(in::ChooseOption(Find(w, L"#search_style"), json::value(kind)));
-    Type(w, L"#search_text", text);
-    EXPECT_TRUE(in::Click(Find(w, L"#btn_search")));
-    qvview::Pump();
-  }
-  static void Only(htmlayout::CCoolWindow* w, int id) {
-    const element row = Row(List(w), id);
-    ASSERT_TRUE(row) << id;
-    in::Click(row);
-    qvview::Pump();
-  }
-  static void TickChecks(htmlayout::CCoolWindow* w, const std::wstring& selector, const std::vector<int>& ids) {
-    const element box = Find(w, selector.c_str());
-    ASSERT_TRUE(box) << qv::WideToUtf8(selector);
-    EXPECT_TRUE(in::Click(box));
-    qvview::Pump();
-    for (int id : ids) {
-      const element o = box.find_first(L"option[value=\"" + std::to_wstring(id) + L"\"]");
-      EXPECT_TRUE(o) << qv::WideToUtf8(selector) << " " << id;
-      if (o) EXPECT_TRUE(in::Click(o));
-      qvview::Pump();
-    }
-    in::Key(*box.document(), htmlayout::VK_ESCAPE, 0, 0);
-    qvview::Pump();
-  }
-  std::string Status(int id) { return One("SELECT TradeStatus FROM g_sellback_list WHERE SellbackID=" + std::to_string(id)); }
-  std::string LastLog(int id) {
-    return One("SELECT LogDetail FROM g_sellback_log WHERE SellbackID=" + std::to_string(id) + " ORDER BY RecID DESC LIMIT 1");
-  }
-  // The outer commands sent since the case began, "method(args)".
-  std::vector<std::string> Commands() {
-    return Column("SELECT CONCAT(Method, '(', IFNULL(Args, ''), ')') FROM dev_ext_cmd_log WHERE RecID > " + lastCmd_ +
-                  " ORDER BY RecID");
-  }
-
-  std::string lastCmd_;
-};
+using SellbackSearch = SellbackSearchOnServer;
 
 TEST_F(SellbackSearch, SearchesMatchAsTheirKindSaysWithTheTextAsTyped) {
   struct Case {
@@ -391,13 +301,26 @@ TEST_F(SellbackSearch, AUserWithoutTheCostRightReceivesNoCostOrProfit) {
   BasicTools::SetCurrentUser(zhangmin);
   std::wstring cost, profit;
   bool bodyHides = false;
+  standIns_.Register("ExportFieldWindow", 1);
+  TempDir dir;
+  const std::string file = (dir / "returns.csv").string();
+  boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file));
+  boxes_.ExpectMessageBox(win::IDNO);  // open the file now?
   Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     const element row = Row(List(w), 28401);
     ASSERT_TRUE(row);
     cost = GetElemText(row, "[field='GoodsCost']");
     profit = GetElemText(row, "[field='Profit']");
     bodyHides = Find(w, L"body").has_attribute(L"sellback_search_list_GoodsCost");
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_export")));
+    qvview::Pump();
   });
+  std::ifstream exported(file);
+  const std::string text((std::istreambuf_iterator<char>(exported)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("RB2026121828401"), std::string::npos) << text.substr(0, 400);
+  EXPECT_NE(text.find("退换单待审核"), std::string::npos);  // the status by its name
+  EXPECT_EQ(text.find("退换货品成本"), std::string::npos);
+  EXPECT_EQ(text.find("退换利润"), std::string::npos);
   std::vector<std::string> raw;
   ForEachRow("sellback__all", clerk, [&](const soci::row& r) {
     std::size_t pos = 0;
@@ -406,20 +329,83 @@ TEST_F(SellbackSearch, AUserWithoutTheCostRightReceivesNoCostOrProfit) {
   });
   SetThreadDbSession(&s_);
   clerk.close();
+  CurrentUserRecord admin;
+  admin.UID = 1;
+  admin.UserName = L"admin";
+  admin.GroupIds = L"0";
+  BasicTools::ResetLoginState();
+  BasicTools::SetCurrentUser(admin);
   EXPECT_TRUE(bodyHides);
   EXPECT_EQ(cost, L"");
   EXPECT_EQ(profit, L"");
   ASSERT_FALSE(raw.empty());
   for (const std::string& v : raw) EXPECT_EQ(v, "");
-  // The administrator gets them.
-  EXPECT_EQ(One("SELECT COUNT(*) FROM (SELECT 1) x"), "1");
-  std::vector<std::string> admin;
+  // The administrator gets them, on the page and in the file.
+  std::vector<std::string> adminCost;
   ForEachRow("sellback__all_tradeno", s_, [&](const soci::row& r) {
     std::size_t pos = 0;
-    if (db::FindColumn(r, "GOODSCOST", pos) || db::FindColumn(r, "GoodsCost", pos)) admin.push_back(db::CellText(r, pos));
+    if (db::FindColumn(r, "GOODSCOST", pos) || db::FindColumn(r, "GoodsCost", pos)) adminCost.push_back(db::CellText(r, pos));
     return false;
   }, {std::string("RB2026121828401")});
-  EXPECT_EQ(admin, (std::vector<std::string>{"30"}));
+  EXPECT_EQ(adminCost, (std::vector<std::string>{"30"}));
+  const std::string adminFile = (dir / "admin.csv").string();
+  boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(adminFile));
+  boxes_.ExpectMessageBox(win::IDNO);
+  Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_export")));
+    qvview::Pump();
+  });
+  std::ifstream full(adminFile);
+  const std::string all((std::istreambuf_iterator<char>(full)), std::istreambuf_iterator<char>());
+  EXPECT_NE(all.find("退换货品成本"), std::string::npos) << all.substr(0, 400);
+  EXPECT_NE(all.find("退换利润"), std::string::npos);
+}
+
+TEST_F(SellbackSearch, PrintingStoresThePreviewSwitchAndFaultsTakeTheTemplateFilledForTheReturn) {
+  std::vector<std::vector<int>> previewed;
+  standIns_.Register("SellbackPrintWindow", 2, [&](const StandInRun&, void* p) {
+    previewed.push_back(*std::get<0>(*static_cast<PrintRequestRecord*>(p)));
+  });
+  std::vector<std::string> faults;
+  standIns_.Register("FaultNewWindow", 1, [&](const StandInRun&, void* p) {
+    const auto* map = static_cast<const json::value*>(p);
+    faults.push_back(std::to_string(map->get_item("SourceType").get(-1)) + "|" +
+                     std::to_string(map->get_item("SourceID").get(-1)) + "|" +
+                     qv::WideToUtf8(map->get_item("SourceInfo").to_string()));
+  });
+  auto stored = [] {
+    std::string v = "none";
+    ForEachRow("SELECT value FROM config WHERE key='selback_query_bprint_preview'", LocalConfigSession(),
+               [&](const soci::row& r) { return v = db::CellText(r, 0), false; });
+    return v;
+  };
+  bool boxAfter = true;
+  Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_print")));  // nothing checked: nothing at all
+    qvview::Pump();
+    EXPECT_EQ(stored(), "none");
+    Tick(List(w), {28403, 28401});
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_print")));
+    qvview::Pump();
+    EXPECT_EQ(stored(), "1");
+    Only(w, 28402);
+    Menu(w, Row(List(w), 28402), L"#mun_new_fault");
+    EXPECT_TRUE(in::RightClick(Row(List(w), 28402)));
+    qvview::Pump();
+    const element rule = Find(w, L"#mun_new_fault_rule li[value=\"28401\"]");
+    ASSERT_TRUE(rule);
+    const element sub = rule.parent();
+    if (!sub.is_visible()) sub.show_popup(sub.parent());
+    EXPECT_TRUE(in::Click(rule));
+    qvview::Pump();
+  });
+  ASSERT_EQ(previewed.size(), 1u);
+  EXPECT_EQ(previewed[0], (std::vector<int>{28403, 28401}));  // list order
+  EXPECT_EQ(faults, (std::vector<std::string>{"3|28402|", "3|28402|退换单RB2026121828402（退换演示客户）追责：尺码不合适"}));
+  // The cleared box is what the next window starts with.
+  LocalConfigSession() << "update config set value='0' where key='selback_query_bprint_preview'";
+  Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) { boxAfter = GetCtrlBool(w, "#chk_bprint_preview", true); });
+  EXPECT_FALSE(boxAfter);
 }
 
 }  // namespace
