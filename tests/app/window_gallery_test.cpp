@@ -4631,3 +4631,45 @@ TEST_F(WindowGallery, TheBatchArrivalCheckFromThePurchaseMenuTicksOrdersScansAnd
     ExecuteSql(undo);
   CloseAll();
 }
+
+TEST_F(WindowGallery, TheReturnSearchFromTheAftersalesMenuWithItsTreeFilterAndARowsDetails) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  const element item = main->root().find_first(L"#li_sellback #li_m_sellbacksearch");
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "SellbackSearchWindow";
+      },
+      kWait));
+  CBaseWindow* w = main->ActiveTabWindow();
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  std::string rows;
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(h, "String(document.querySelectorAll('#sellback_list > tr[rec_id]').length)",
+                                        &rows) &&
+               std::atoi(rows.c_str()) >= 20;
+      },
+      kWait))
+      << "rows in the view: " << rows;
+  const element row = w->root().find_first(L"#sellback_list > tr[rec_id='28402']");
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(htmlayout::input::Click(row));
+  qvview::Pump();
+  WaitForData(h, w->root());
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "SellbackSearchWindow.png").wstring()));
+  for (const std::string& b : ViewRules(h, "SellbackSearchWindow with a row's goods")) ADD_FAILURE() << b;
+  ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#side_tab [panel='custom']")));
+  qvview::Pump();
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "SellbackSearchWindow-filter.png").wstring()));
+  for (const std::string& b : ViewRules(h, "SellbackSearchWindow on its filter tab")) ADD_FAILURE() << b;
+  CloseAll();
+}
