@@ -37,7 +37,9 @@ class SellbackSearchOnServer : public SellbackNewOnServer {
                           "DELETE FROM g_sys_right WHERE RightID BETWEEN 28400 AND 28599",
                           "DELETE FROM g_sys_rightdetail WHERE RightID BETWEEN 28400 AND 28599",
                           "DELETE FROM g_note_list WHERE NoteType=3 AND TargetID BETWEEN 28400 AND 28599",
-                          "DELETE FROM g_cfg_sys WHERE RecID BETWEEN 28400 AND 28599"})
+                          "DELETE FROM g_cfg_sys WHERE RecID BETWEEN 28400 AND 28599",
+                          "DELETE FROM g_stock_spec WHERE RecID BETWEEN 28400 AND 28599",
+                          "DELETE FROM g_stockin_log WHERE StockID BETWEEN 28400 AND 28599"})
       Exec(d);
     std::istringstream in(ReadFileBytes(DataDir().parent_path().parent_path() / "server" / "demo" /
                                         "725-aftersales-return-search.sql"));

@@ -408,5 +408,71 @@ TEST_F(SellbackSearch, PrintingStoresThePreviewSwitchAndFaultsTakeTheTemplateFil
   EXPECT_FALSE(boxAfter);
 }
 
+TEST_F(SellbackSearch, OuterQueriesTellTheServicesAnswerAndTheStockInIsRejectedBackToTheParcel) {
+  // What the stock-in of 28405 put into warehouse 2, so that it can be written off.
+  Exec("INSERT INTO g_stock_spec (RecID, WarehouseID, SpecID, Stock) VALUES (28590, 2, 28111, 1)");
+  Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    const std::pair<int, const wchar_t*> queries[] = {
+        {28403, L"退换单入库类型不匹配！"},
+        {28414, L"查询失败,原因:不支持该退货单类型"},
+        {28410, L"查询失败,原因:该退货单状态不正确"},
+        {28411, L"查询成功"},
+    };
+    for (const auto& [id, told] : queries) {
+      Only(w, id);
+      boxes_.ExpectMessageBox(win::IDOK).Text(told);
+      Menu(w, Row(List(w), id), L"#mnu_sort_sellback");
+    }
+    Only(w, 28405);
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确定要将选中的退换单驳回入库吗?");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"驳回入库成功!");
+    Menu(w, Row(List(w), 28405), L"#menu_stockin_writeoff");
+  });
+  EXPECT_EQ(Status(28411), "9");
+  EXPECT_EQ(Status(28405), "0");
+}
+
+TEST_F(SellbackSearch, NotesAreKeptWithTheirLogRowsAndOnlyTheirWriterChangesThem) {
+  std::vector<std::wstring> answers = {L"   ", L"  客户已寄回  ", L"客户已寄回", L"客户已寄回(顺丰)"};
+  standIns_.Register("FeedBackWindow", 1, [&](const StandInRun&, void* p) {
+    auto* map = static_cast<json::value*>(p);
+    map->set_item("feedback", json::value(answers.empty() ? std::wstring() : answers.front()));
+    if (!answers.empty()) answers.erase(answers.begin());
+  });
+  Exec("INSERT INTO g_note_list (RecID, NoteID, NoteType, TargetID, RegOperator, NoteInfo, CreateTime) VALUES "
+       "(28490, 28490, 3, 28402, 2, '张敏的便签', NOW())");
+  Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择退换单!");
+    EXPECT_TRUE(in::Click(Find(w, L"#detail_tab [panel='note']")));
+    qvview::Pump();
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_new_note")));
+    qvview::Pump();
+    Only(w, 28402);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"便签不能为空！");
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_new_note")));
+    qvview::Pump();
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_new_note")));
+    qvview::Pump();
+    const element notes = Find(w, L"#sellback_notelist");
+    in::Click(Row(notes, 28490));
+    qvview::Pump();
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"你不是此条便签的创建者，不能修改此便签!");
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_mdy_note")));
+    qvview::Pump();
+    const std::string mine = One("SELECT NoteID FROM g_note_list WHERE NoteType=3 AND TargetID=28402 AND RegOperator=1");
+    in::Click(Row(notes, std::stoi(mine)));
+    qvview::Pump();
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_mdy_note")));  // unchanged: nothing written
+    qvview::Pump();
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_mdy_note")));
+    qvview::Pump();
+  });
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(NoteInfo ORDER BY NoteID) FROM g_note_list WHERE NoteType=3 AND TargetID=28402"),
+            "张敏的便签,客户已寄回(顺丰)");
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(LogDetail ORDER BY RecID SEPARATOR '/') FROM g_sellback_log WHERE SellbackID=28402 "
+                "AND RecID>28403"),
+            "添加便签：客户已寄回/修改便签:由客户已寄回改为客户已寄回(顺丰)");
+}
+
 }  // namespace
 }  // namespace qvtest

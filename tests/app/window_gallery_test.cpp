@@ -4667,6 +4667,21 @@ TEST_F(WindowGallery, TheReturnSearchFromTheAftersalesMenuWithItsTreeFilterAndAR
   std::filesystem::create_directories(Folder());
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "SellbackSearchWindow.png").wstring()));
   for (const std::string& b : ViewRules(h, "SellbackSearchWindow with a row's goods")) ADD_FAILURE() << b;
+  // A batch search and a tree node, as a user tries them.
+  ASSERT_TRUE(htmlayout::input::ChooseOption(w->root().find_first(L"#search_style"), json::value(13)));
+  htmlayout::input::TypeText(w->root().find_first(L"#search_text"), L"B1");
+  ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#btn_search")));
+  qvview::Pump();
+  WaitForData(h, w->root());
+  EXPECT_TRUE(w->root().find_first(L"#sellback_list > tr[rec_id='28401']"));
+  EXPECT_FALSE(w->root().find_first(L"#sellback_list > tr[rec_id='28402']")) << "B10 is another batch";
+  ASSERT_TRUE(htmlayout::input::ChooseOption(w->root().find_first(L"#sellback_tree"), json::value(1)));
+  qvview::Pump();
+  WaitForData(h, w->root());
+  EXPECT_TRUE(w->root().find_first(L"#sellback_list > tr[rec_id='28403']"));
+  EXPECT_FALSE(w->root().find_first(L"#sellback_list > tr[rec_id='28401']")) << "only returns awaiting the parcel";
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "SellbackSearchWindow-tree.png").wstring()));
+  for (const std::string& b : ViewRules(h, "SellbackSearchWindow on a tree node")) ADD_FAILURE() << b;
   ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#side_tab [panel='custom']")));
   qvview::Pump();
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "SellbackSearchWindow-filter.png").wstring()));
