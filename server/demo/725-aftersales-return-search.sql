@@ -72,9 +72,9 @@ INSERT INTO `g_sellback_log` (`RecID`, `SellbackID`, `operator`, `LogTime`, `Log
   (28403, 28402, 1, '2026-12-18 10:05:00', '退换单审核通过');
 
 INSERT INTO `g_stock_stockin` (`StockinID`, `StockinNO`, `WarehouseID`, `OperatorID`, `Remark`, `Status`, `GoodsTotal`, `OtherCost`, `TargetID`, `TheCause`, `OperationType`, `ProviderID`, `bUseSN`, `CreateTime`) VALUES
-  (28401, 'RK2026121828401', 1, 1, '', 0, 10, 0, 28404, '', 3, 0, 0, '2026-12-18 12:30:00'),
-  (28402, 'RK2026121828402', 2, 1, '', 1, 50, 0, 28405, '', 3, 0, 0, '2026-12-18 13:30:00'),
-  (28403, 'RK2026121828403', 1, 1, '', 1, 50, 0, 28417, '', 3, 0, 0, '2026-12-19 10:35:00');
+  (28401, 'RK2026121828401', 1, 1, '', 0, 10, 0, 28404, '', 3, 0, 0, '2026-11-18 12:30:00'),
+  (28402, 'RK2026121828402', 2, 1, '', 1, 50, 0, 28405, '', 3, 0, 0, '2026-11-18 13:30:00'),
+  (28403, 'RK2026121828403', 1, 1, '', 1, 50, 0, 28417, '', 3, 0, 0, '2026-11-19 10:35:00');
 INSERT INTO `g_stock_stockindetail` (`StockinID`, `SpecID`, `GoodsCount`, `Price`, `Remark`, `PositionsID`) VALUES
   (28402, 28111, 1, 50, '', 0),
   (28403, 28111, 1, 50, '', 0);

@@ -312,6 +312,9 @@ TEST_F(SellbackSearch, AUserWithoutTheCostRightReceivesNoCostOrProfit) {
     cost = GetElemText(row, "[field='GoodsCost']");
     profit = GetElemText(row, "[field='Profit']");
     bodyHides = Find(w, L"body").has_attribute(L"sellback_search_list_GoodsCost");
+    const element head = Find(w, L"#sellback_list [hf=GoodsCost]");
+    ASSERT_TRUE(head);
+    EXPECT_FALSE(head.is_visible());
     EXPECT_TRUE(in::Click(Find(w, L"#btn_export")));
     qvview::Pump();
   });
