@@ -411,6 +411,35 @@ TEST_F(SellbackSearch, PrintingStoresThePreviewSwitchAndFaultsTakeTheTemplateFil
   EXPECT_FALSE(boxAfter);
 }
 
+TEST_F(SellbackSearch, TheOpenersTakeTheStockInAndTheExchangeOrderOnlyWhereTheyExist) {
+  std::vector<std::string> opened;
+  for (const char* name : {"StockinDetailWindow", "TradeDetailWindow", "SellbackStockInDetailWindow"})
+    standIns_.Register(name, 2, [&opened, name](const StandInRun&, void* p) {
+      opened.push_back(std::string(name) + ":" + std::to_string(*static_cast<int*>(p)));
+    });
+  Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    const struct {
+      int id;
+      const wchar_t* item;
+      const wchar_t* told;  // null: the window opens
+    } steps[] = {
+        {28406, L"#menu_stockindetail", L"该退换单不是待结算、已完成状态或入库单异常,无法查询!"},
+        {28405, L"#menu_stockindetail", nullptr},
+        {28401, L"#menu_tradeinfo", L"该退换单还没有通过审核，未生成换货订单!"},
+        {28403, L"#menu_tradeinfo", L"该退换单无换出货品,无法打开该明细界面!"},
+        {28402, L"#menu_tradeinfo", nullptr},
+        {28402, L"#menu_detail", nullptr},
+    };
+    for (const auto& step : steps) {
+      Only(w, step.id);
+      if (step.told) boxes_.ExpectMessageBox(win::IDOK).Text(step.told);
+      Menu(w, Row(List(w), step.id), step.item);
+    }
+  });
+  EXPECT_EQ(opened, (std::vector<std::string>{"StockinDetailWindow:28402", "TradeDetailWindow:28401",
+                                              "SellbackStockInDetailWindow:28402"}));
+}
+
 TEST_F(SellbackSearch, OuterQueriesTellTheServicesAnswerAndTheStockInIsRejectedBackToTheParcel) {
   // What the stock-in of 28405 put into warehouse 2, so that it can be written off.
   Exec("INSERT INTO g_stock_spec (RecID, WarehouseID, SpecID, Stock) VALUES (28590, 2, 28111, 1)");
