@@ -1,5 +1,6 @@
 // The return search on a private MariaDB (scripts/devdb.sh, schema and demo data,
-// 10,000 generated returns in every state with a returned line each) through the
+// 10,000 generated returns in every state with a returned line each, every second
+// one an exchange line) through the
 // developer's server, against the bare list statements in the same run
 // (time_ratio = list / bare statement):
 //   BM_SellbackSearchPage3000  a 3,000-row page of sellback__all with its captions,
@@ -41,7 +42,11 @@ struct Server : qvbench::OrderBenchServer {
                      " CONCAT('B', MOD(i, 100)), 1 + MOD(i, 3), NOW() - INTERVAL MOD(i, 60) DAY, '' FROM n; "
                      "INSERT INTO g_sellback_goodslist (SellbackID, GoodsID, SpecID, SellCount, SellPrice, SellDis) "
                      "SELECT sl.SellbackID, gs.GoodsID, gs.SpecID, 1, 50, 1 FROM g_sellback_list sl "
-                     "JOIN g_goods_goodsspec gs ON gs.SpecID = 1 + MOD(sl.SellbackID, 60) WHERE sl.SellbackID > 500000;");
+                     "JOIN g_goods_goodsspec gs ON gs.SpecID = 1 + MOD(sl.SellbackID, 60) WHERE sl.SellbackID > 500000; "
+                     "INSERT INTO g_sellback_goodslist_out (SellbackID, GoodsID, SpecID, SellCount, SellPrice, SellDis) "
+                     "SELECT sl.SellbackID, gs.GoodsID, gs.SpecID, 1, 50, 1 FROM g_sellback_list sl "
+                     "JOIN g_goods_goodsspec gs ON gs.SpecID = 2 + MOD(sl.SellbackID, 60) WHERE sl.SellbackID > 500000 "
+                     "AND MOD(sl.SellbackID, 2) = 0;");
     css = qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/common/listview.css") +
           "#sellback_list > tr { -after-bind: bgcolor; -bgcolor-field: FlagID; }";
   }
