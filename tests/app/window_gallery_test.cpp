@@ -4632,7 +4632,7 @@ TEST_F(WindowGallery, TheBatchArrivalCheckFromThePurchaseMenuTicksOrdersScansAnd
   CloseAll();
 }
 
-TEST_F(WindowGallery, TheReturnSearchFromTheAftersalesMenuWithItsTreeFilterAndARowsDetails) {
+TEST_F(WindowGallery, TheReturnSearchFromTheAftersalesMenuSearchesPicksANodeAndSendsAReturnBackToReview) {
   ASSERT_TRUE(RegisterCoolPanelClass());
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
@@ -4686,5 +4686,24 @@ TEST_F(WindowGallery, TheReturnSearchFromTheAftersalesMenuWithItsTreeFilterAndAR
   qvview::Pump();
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "SellbackSearchWindow-filter.png").wstring()));
   for (const std::string& b : ViewRules(h, "SellbackSearchWindow on its filter tab")) ADD_FAILURE() << b;
+  // A return awaiting its parcel sent back to review from the context menu.
+  const element back = w->root().find_first(L"#sellback_list > tr[rec_id='28403']");
+  ASSERT_TRUE(back);
+  ASSERT_TRUE(htmlayout::input::Click(back));
+  qvview::Pump();
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDYES, win::IDOK};
+  ASSERT_TRUE(htmlayout::input::RightClick(back));
+  ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#menu_sellback_chk_writeoff")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, (std::vector<std::wstring>{L"确定驳回审核退换单[RB2026121828403]", L"驳回审核该退换单成功!"}));
+  std::string status;
+  ForEachServerRow("SELECT TradeStatus FROM g_sellback_list WHERE SellbackID=28403", [&](const soci::row& r) {
+    status = db::CellText(r, 0);
+    return false;
+  });
+  EXPECT_EQ(status, "4");
+  ExecuteSql("UPDATE g_sellback_list SET TradeStatus=0 WHERE SellbackID=28403");
+  ExecuteSql("DELETE FROM g_sellback_log WHERE SellbackID=28403");
   CloseAll();
 }
