@@ -1,10 +1,10 @@
 -- The return search: returns in every status on the goods and customer of the
 -- new-return demo (700). 28401 awaits review with its own lines (batch B1), 28402
--- awaits its parcel with an open exchange order (B10), 28403 is a pure return, 28419
+-- awaits its parcel with an exchange order not cancelled (B10), 28403 is a pure return, 28419
 -- has its exchange order cancelled; 28404, 28405 and 28417 have stock-ins (28405 to
 -- settle), 28406 is done without one; JD (28410 in 8, 28411 in 9), GSM (28412 in 8,
 -- 28413 in 9, each with returned SN codes), Kejie in 9 (28414 withdrawable, 28415
--- already received by the outer warehouse, 28420 with an open exchange order) and
+-- already received by the outer warehouse, 28420 with a live exchange order) and
 -- Qimen in 9 (28416). XRB202612182840 (28421) does not begin with RB. A type-4
 -- fault template, the batch close offered, and the cost and profit columns granted
 -- to group 2 only, so zhangmin (group 1) sees neither.
@@ -26,9 +26,9 @@ SET NAMES utf8mb4;
 USE `quorv`;
 
 INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `ShopID`, `WarehouseID`, `LogisticID`, `CustomerID`, `SndTo`, `Tel`, `Province`, `City`, `Town`, `Adr`, `TradeStatus`, `TradeType`, `GoodsTotal`, `RcvTotal`, `TradeTime`) VALUES
-  (28401, 'HH2026128401', 1, 1, 1, 28101, '林晓', '13928100001', '浙江省', '杭州市', '西湖区', '文三路281号', 1, 4, 55, 0, '2026-12-18 09:30:00'),
+  (28401, 'HH2026128401', 1, 1, 1, 28101, '林晓', '13928100001', '浙江省', '杭州市', '西湖区', '文三路281号', 11, 4, 55, 0, '2026-12-18 09:30:00'),
   (28402, 'HH2026128402', 1, 1, 1, 28101, '林晓', '13928100001', '浙江省', '杭州市', '西湖区', '文三路281号', 0, 4, 55, 0, '2026-12-18 10:30:00'),
-  (28403, 'HH2026128403', 1, 1, 1, 28101, '林晓', '13928100001', '浙江省', '杭州市', '西湖区', '文三路281号', 1, 4, 10, 0, '2026-12-18 11:30:00');
+  (28403, 'HH2026128403', 1, 1, 1, 28101, '林晓', '13928100001', '浙江省', '杭州市', '西湖区', '文三路281号', 11, 4, 10, 0, '2026-12-18 11:30:00');
 INSERT INTO `g_trade_goodslist` (`RecID`, `TradeID`, `GoodsID`, `SpecID`, `TradeGoodsNO`, `TradeGoodsName`, `TradeSpecCode`, `TradeSpecName`, `SellCount`, `SellPrice`, `DiscountMoney`, `bGift`, `Remark`) VALUES
   (28401, 28401, 28101, 28112, 'TH28101', '退换演示T恤', 'BL', '蓝色L', 1, 55, 5, 0, '换货'),
   (28402, 28403, 28103, 28114, 'TH28103', '退换演示袜子', '', '标准', 1, 10, 0, 0, '');
