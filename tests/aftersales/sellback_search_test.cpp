@@ -4,12 +4,16 @@
 // columns a user without the right never receives.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "aftersales/sellback_search/sellback_search_ops.h"
 #include "db/localconfig/local_config.h"
+#include "app/loaders/res_loader.h"
+#include "platform/win/printer.h"
 #include "printing/sellback_print/sellback_print.h"
+#include "support/print_fixture.h"
 #include "services/bill_printer/document_print.h"
 #include "sellback_search_fixture.h"
 
@@ -405,9 +409,31 @@ TEST_F(SellbackSearch, PrintingStoresThePreviewSwitchAndFaultsTakeTheTemplateFil
   ASSERT_EQ(previewed.size(), 1u);
   EXPECT_EQ(previewed[0], (std::vector<int>{28403, 28401}));  // list order
   EXPECT_EQ(faults, (std::vector<std::string>{"3|28402|", "3|28402|退换单RB2026121828402（退换演示客户）追责：尺码不合适"}));
-  // The cleared box is what the next window starts with.
-  LocalConfigSession() << "update config set value='0' where key='selback_query_bprint_preview'";
+  // With the box cleared the bills go to the printer at once, and the next window starts
+  // with the box cleared.
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "pdf");
+  win::PdfFolderPrinterService printers((dir.path() / "pdf").string());
+  win::FakePrinterService::Printer pdf;
+  pdf.name = L"PDF";
+  pdf.dpi = 300;
+  printers.AddPrinter(pdf);
+  printers.SetDefault(L"PDF");
+  win::PrinterService* previous = win::SetPrinterService(&printers);
+  AddResourceLoader(new htmlayout::CZipResLoader(L"SKIN"));
+  LocalConfigSession() << "insert or replace into config(key, value) values('show_printer_dlg', '0')";
+  Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    SetCtrlBool(w, "#chk_bprint_preview", false);
+    Tick(List(w), {28406});
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_print")));
+    qvview::Pump();
+  });
   Run("SellbackSearchWindow", nullptr, [&](htmlayout::CCoolWindow* w) { boxAfter = GetCtrlBool(w, "#chk_bprint_preview", true); });
+  win::SetPrinterService(previous);
+  FreeResourceLoaders();
+  EXPECT_EQ(stored(), "0");
+  EXPECT_EQ(printers.Jobs().size(), 1u);
+  EXPECT_EQ(previewed.size(), 1u);  // no preview the second time
   EXPECT_FALSE(boxAfter);
 }
 
