@@ -73,8 +73,8 @@ std::wstring BeginsPattern(const std::wstring& text) { return BackslashDoubled(t
 std::wstring ContainsPattern(const std::wstring& text) { return L"%" + BackslashDoubled(text) + L"%"; }
 
 SearchOutcome RunSellbackSearch(win::HWND owner, const element& list, const std::vector<SearchKind>& kinds, int kind,
-                                const std::wstring& typed, int status) {
-  const std::wstring text = Trim(typed);
+                                const std::wstring& typed, int status, bool trim) {
+  const std::wstring text = trim ? Trim(typed) : typed;
   if (text.empty()) {
     Tell(owner, L"请输入查询内容");
     return SearchOutcome::kEmptyText;
@@ -84,7 +84,9 @@ SearchOutcome RunSellbackSearch(win::HWND owner, const element& list, const std:
     if (k.kind == kind) found = &k;
   if (!found || !list) return SearchOutcome::kUnknownKind;
   if (found->heavy && BasicTools::RefuseHeavyQueryInBusinessHours(owner)) return SearchOutcome::kRefused;
-  const json::value pattern(found->contains ? ContainsPattern(text) : BeginsPattern(text));
+  const json::value pattern(found->exact      ? text
+                            : found->contains ? ContainsPattern(text)
+                                              : BeginsPattern(text));
   if (found->withStatus)
     list.xcall("page_bind", {json::value(found->key), json::value(status), pattern});
   else
@@ -281,6 +283,26 @@ bool ChangeSellbackNote(int sellbackId, int noteId, const std::wstring& oldText,
   LogIn(s, sellbackId, L"修改便签:由" + oldText + L"改为" + text);
   guard.Commit();
   return true;
+}
+
+void SetSellbackCause(const std::vector<int>& ids, const std::wstring& cause) {
+  if (ids.empty()) return;
+  std::string list;
+  for (int id : ids) list += (list.empty() ? "" : ",") + std::to_string(id);
+  soci::session& s = *CreateDbConnection();
+  CTransactionGuard guard(&s);
+  ExecuteWithValues(s, "UPDATE g_sellback_list SET TheCause=:TheCause WHERE SellbackID IN (" + list + ")", {cause});
+  std::string now;
+  ForEachRow("SELECT DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s')", s, [&](const soci::row& r) {
+    now = db::CellText(r, 0);
+    return false;
+  });
+  const int uid = BasicTools::GetCurrentUserId();
+  std::vector<db::SqlValues> rows;
+  for (int id : ids)
+    rows.push_back({db::SqlValue(id), db::SqlValue(uid), db::SqlValue(L"修改退换原因为:" + cause), db::SqlValue(now)});
+  BasicTools::InsertRowsBound(s, "g_sellback_log", {"SellbackID", "operator", "LogDetail", "LogTime"}, rows);
+  guard.Commit();
 }
 
 ListExport::CellConverter ConvertSellbackExportCell() {

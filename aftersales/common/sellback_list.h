@@ -39,15 +39,17 @@ struct SearchKind {
   bool contains;    // "%t%" rather than "t%"
   bool heavy;       // behind the business-hours guard
   bool withStatus;  // the status is bound before the pattern
+  bool exact = false;  // the text itself, no pattern (wins over `contains`)
 };
 
 enum class SearchOutcome { kBound, kEmptyText, kRefused, kUnknownKind };
 
 // Page-binds the list by one of the window's kinds. An empty text says "请输入查询内容";
-// a heavy kind refused by the guard leaves the list as it was.
+// a heavy kind refused by the guard leaves the list as it was. Without `trim` the
+// text is searched as typed, blanks included.
 SearchOutcome RunSellbackSearch(win::HWND owner, const htmlayout::dom::element& list,
                                 const std::vector<SearchKind>& kinds, int kind, const std::wstring& typed,
-                                int status);
+                                int status, bool trim = true);
 
 struct FilterFields {
   std::wstring regBegin, regEnd;  // the pickers' texts
@@ -105,6 +107,11 @@ std::wstring LiveExchangeOrderNo(int newTradeId);
 void AddSellbackNote(int sellbackId, const std::wstring& text);
 // False when the note is not the session user's (nothing written then).
 bool ChangeSellbackNote(int sellbackId, int noteId, const std::wstring& oldText, const std::wstring& text);
+
+// Sets the cause of the returns with one log row each ("修改退换原因为:" + cause),
+// all in one transaction, every value bound. Raises on a server error, nothing
+// written then.
+void SetSellbackCause(const std::vector<int>& ids, const std::wstring& cause);
 
 // The export's cell converter of every return list: shop, stock-in warehouse, carrier
 // and operator ids written as names, each map read from the server at its first use

@@ -61,12 +61,24 @@ BEGIN
   DO 0;
 END$$
 
--- Reference stub.
+-- Stand-in: the return's exchange lines as they were entered (g_sellback_goodslist_out),
+-- whatever became of its exchange order, with the goods data; nothing for an
+-- unknown return.
 DROP PROCEDURE IF EXISTS `SP_SELLBACK_ORIGINAL_GOODSLIST`$$
 CREATE PROCEDURE `SP_SELLBACK_ORIGINAL_GOODSLIST`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `SellbackID` INT)
 BEGIN
   SET `Code` = 0;
   SET `ErrorMsg` = '';
+  SELECT o.`RecID`, o.`SpecID`, o.`GoodsID`, IFNULL(g.`bFit`, 0) AS `bFit`, IFNULL(gs.`SpecBarcode`, '') AS `SpecBarCode`,
+         IFNULL(g.`GoodsNO`, '') AS `GoodsNO`, IFNULL(g.`GoodsName`, '') AS `GoodsName`, IFNULL(gs.`SpecCode`, '') AS `SpecCode`,
+         IFNULL(gs.`SpecName`, '') AS `SpecName`, o.`SellCount`, o.`SellPrice`, o.`SellDis`,
+         ROUND(o.`SellPrice` * o.`SellDis`, 2) AS `DisPrice`, ROUND(o.`SellPrice` * o.`SellCount` * o.`SellDis`, 2) AS `TotalPrice`,
+         o.`Remark`
+    FROM `g_sellback_goodslist_out` o
+    LEFT JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = o.`SpecID`
+    LEFT JOIN `g_goods_goodslist` g ON g.`GoodsID` = o.`GoodsID`
+   WHERE o.`SellbackID` = `SellbackID`
+   ORDER BY o.`RecID`;
 END$$
 
 -- Returns and purchase orders through the outer-system commands, the return's

@@ -37,8 +37,8 @@ BEGIN
 END$$
 
 -- Outsourced cancel by the outer or own order number; the order returns to state 0.
--- Kinds 1 and 3 are the outsourced orders' kinds; other kinds are answered as
--- unsupported until their orders exist here.
+-- Kinds 1 and 3 are the outsourced orders' kinds, 2 and 4 the returns'; other kinds
+-- are answered as unsupported until their orders exist here.
 DROP PROCEDURE IF EXISTS `EXT_outer_cancel_order`$$
 CREATE PROCEDURE `EXT_outer_cancel_order`(IN `pWarehouseID` INT, IN `pOrderNO` VARCHAR(255), IN `pKind` INT)
 BEGIN
@@ -52,6 +52,18 @@ BEGIN
       ELSE
         UPDATE `g_trade_tradelist` SET `OuterTradeStatus` = 0, `OuterTradeNO` = '', `CheckMsg` = '已取消'
           WHERE `TradeID` = vID;
+        SELECT 11 AS `Code`, 1 AS `Flag`, '取消成功' AS `Msg`;
+      END IF;
+    WHEN pKind IN (2, 4) THEN
+      -- Returns by their submission number (4 Kejie, 2 Qimen): the outer warehouse
+      -- withdraws a return it has not received yet.
+      SET vID = (SELECT `SellbackID` FROM `g_sellback_list` WHERE `OuterWarehouseID` = pWarehouseID
+                 AND IFNULL(pOrderNO, '') <> '' AND `OuterOrderNO` = pOrderNO LIMIT 1);
+      IF vID IS NULL THEN
+        SELECT 11 AS `Code`, 0 AS `Flag`, '外部系统没有该退货单' AS `Msg`;
+      ELSEIF (SELECT IFNULL(`bStockin`, 0) FROM `g_sellback_list` WHERE `SellbackID` = vID) <> 0 THEN
+        SELECT 11 AS `Code`, 0 AS `Flag`, '外部仓库已收货,不能取消' AS `Msg`;
+      ELSE
         SELECT 11 AS `Code`, 1 AS `Flag`, '取消成功' AS `Msg`;
       END IF;
     ELSE

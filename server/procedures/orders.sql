@@ -734,14 +734,28 @@ BEGIN
 END$$
 
 -- Stand-in: the text of a case or fault template (g_services_rule.RuleInfo), empty for
--- an unknown rule. When the source is an order, {TradeNO}, {NickName} and {SndTo} take
--- its number, its customer's nick and its receiver; other placeholders stay as written.
+-- an unknown rule; the real function fills the template's fields from the source
+-- document. A return template (RuleType 4) takes [退换单号], [客户网名] and [退换原因] from
+-- the return of that id; otherwise, when the source is an order, {TradeNO}, {NickName}
+-- and {SndTo} take its number, its customer's nick and its receiver. Other placeholders
+-- stay as written.
 DROP FUNCTION IF EXISTS `FN_RULE_READ`$$
 CREATE FUNCTION `FN_RULE_READ`(`pSourceID` INT, `pRuleID` INT) RETURNS TEXT READS SQL DATA
 BEGIN
-  DECLARE vText TEXT DEFAULT IFNULL((SELECT r.`RuleInfo` FROM `g_services_rule` r WHERE r.`RuleID` = pRuleID LIMIT 1), '');
+  DECLARE vText TEXT DEFAULT NULL;
+  DECLARE vType INT DEFAULT NULL;
   DECLARE vNO, vNick, vTo VARCHAR(255) DEFAULT NULL;
   DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
+  SELECT r.`RuleInfo`, r.`RuleType` INTO vText, vType FROM `g_services_rule` r WHERE r.`RuleID` = pRuleID LIMIT 1;
+  SET vText = IFNULL(vText, '');
+  IF vType = 4 THEN
+    SELECT REPLACE(REPLACE(REPLACE(vText, '[退换单号]', IFNULL(sl.`SellBackNO`, '')),
+                           '[客户网名]', IFNULL(c.`NickName`, '')), '[退换原因]', IFNULL(sl.`TheCause`, ''))
+      INTO vText
+      FROM `g_sellback_list` sl LEFT JOIN `g_customer_customerlist` c ON c.`CustomerID` = sl.`CustomerID`
+     WHERE sl.`SellbackID` = pSourceID;
+    RETURN IFNULL(vText, '');
+  END IF;
   SELECT t.`TradeNO`, IFNULL(c.`NickName`, ''), IFNULL(t.`SndTo`, '') INTO vNO, vNick, vTo
     FROM `g_trade_tradelist` t LEFT JOIN `g_customer_customerlist` c ON c.`CustomerID` = t.`CustomerID`
     WHERE t.`TradeID` = pSourceID LIMIT 1;

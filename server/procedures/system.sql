@@ -54,4 +54,22 @@ BEGIN
   RETURN CONCAT(vPrefix, DATE_FORMAT(CURDATE(), '%Y%m%d'), LPAD(vCounter, 4, '0'));
 END$$
 
+-- Whether the session's user holds a page right of a window, as the client's rights
+-- decide it: administrators (group 0) hold all, a right no group is restricted by is
+-- held by everyone, else a grant to the user's group. Nobody logged in holds none.
+DROP FUNCTION IF EXISTS `FN_CUR_USER_HOLDS_RIGHT`$$
+CREATE FUNCTION `FN_CUR_USER_HOLDS_RIGHT`(`pWindow` VARCHAR(255), `pElement` VARCHAR(255)) RETURNS TINYINT NOT DETERMINISTIC READS SQL DATA
+BEGIN
+  DECLARE vGroup VARCHAR(64) DEFAULT (SELECT CAST(`GroupID` AS CHAR) FROM `g_sys_userlist` WHERE `Uid` = FN_CUR_USER_ID() LIMIT 1);
+  IF vGroup IS NULL THEN
+    RETURN 0;
+  END IF;
+  IF vGroup = '0' OR NOT EXISTS (SELECT 1 FROM `g_sys_rightdetail` WHERE `WindowName` = pWindow AND `ElementName` = pElement) THEN
+    RETURN 1;
+  END IF;
+  RETURN EXISTS (SELECT 1 FROM `g_sys_right` sr JOIN `g_sys_rightdetail` d ON d.`RightID` = sr.`RightID`
+                  WHERE d.`WindowName` = pWindow AND d.`ElementName` = pElement AND sr.`KeyValue` = '1'
+                    AND FIND_IN_SET(sr.`GroupID`, vGroup));
+END$$
+
 DELIMITER ;

@@ -131,7 +131,8 @@ CREATE TABLE `g_sellback_goodslist_out` (
   `SellCount` DECIMAL(19,4) NULL DEFAULT 0,
   `SellDis` DECIMAL(19,4) NULL DEFAULT 0,
   `SellPrice` DECIMAL(19,4) NULL DEFAULT 0,
-  PRIMARY KEY (`RecID`)
+  PRIMARY KEY (`RecID`),
+  KEY `IX_SellbackID` (`SellbackID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_sellback_list` (

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <soci/soci.h>
 
 #include "db/soci/soci_adapter.h"
@@ -83,6 +84,9 @@ bool ExportListData(const element& list, win::HWND owner, const ExportListOption
     for (const ExportColumn& c : choice.columns) known = known || c.field == extra.name;
     if (!known) choice.columns.push_back(ExportColumn{extra.name, extra.caption, true});
   }
+  std::erase_if(choice.columns, [&](const ExportColumn& c) {
+    return std::find(options.leftOut.begin(), options.leftOut.end(), c.field) != options.leftOut.end();
+  });
   if (!ChooseExportFields(owner, &choice)) return false;
   std::vector<ExportColumn> columns;
   for (const ExportColumn& c : choice.columns)

@@ -1,6 +1,7 @@
 #pragma once
 // Export of lists to files: tables shown now, and query results re-read from the server.
 #include <string>
+#include <vector>
 
 #include "app/common/list_io.h"
 #include "platform/htmlayout/dom.h"
@@ -25,6 +26,8 @@ struct ExportListOptions {
   // Title of an HTML page and the list's name in the system log; empty for the default.
   std::wstring title;
   unsigned flags = 0;  // reserved; callers pass 0
+  // Fields never written, even when the list shows them or the user ticks them.
+  std::vector<std::wstring> leftOut;
 };
 
 // A bound db-list's whole result, read again page by page with the statement and values

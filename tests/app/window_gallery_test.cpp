@@ -5261,6 +5261,82 @@ TEST_F(WindowGallery, TheReturnedParcelTabsFromTheMenuAndACasesDetail) {
     ExecuteSql(undo);
 }
 
+TEST_F(WindowGallery, TheReturnSearchFromTheAftersalesMenuSearchesPicksANodeAndSendsAReturnBackToReview) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  const element item = main->root().find_first(L"#li_sellback #li_m_sellbacksearch");
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "SellbackSearchWindow";
+      },
+      kWait));
+  CBaseWindow* w = main->ActiveTabWindow();
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  std::string rows;
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(h, "String(document.querySelectorAll('#sellback_list > tr[rec_id]').length)",
+                                        &rows) &&
+               std::atoi(rows.c_str()) >= 20;
+      },
+      kWait))
+      << "rows in the view: " << rows;
+  const element row = w->root().find_first(L"#sellback_list > tr[rec_id='28402']");
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(htmlayout::input::Click(row));
+  qvview::Pump();
+  WaitForData(h, w->root());
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "SellbackSearchWindow.png").wstring()));
+  for (const std::string& b : ViewRules(h, "SellbackSearchWindow with a row's goods")) ADD_FAILURE() << b;
+  // A batch search and a tree node, as a user tries them.
+  ASSERT_TRUE(htmlayout::input::ChooseOption(w->root().find_first(L"#search_style"), json::value(13)));
+  htmlayout::input::TypeText(w->root().find_first(L"#search_text"), L"B1");
+  ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#btn_search")));
+  qvview::Pump();
+  WaitForData(h, w->root());
+  EXPECT_TRUE(w->root().find_first(L"#sellback_list > tr[rec_id='28401']"));
+  EXPECT_FALSE(w->root().find_first(L"#sellback_list > tr[rec_id='28402']")) << "B10 is another batch";
+  ASSERT_TRUE(htmlayout::input::ChooseOption(w->root().find_first(L"#sellback_tree"), json::value(1)));
+  qvview::Pump();
+  WaitForData(h, w->root());
+  EXPECT_TRUE(w->root().find_first(L"#sellback_list > tr[rec_id='28403']"));
+  EXPECT_FALSE(w->root().find_first(L"#sellback_list > tr[rec_id='28401']")) << "only returns awaiting the parcel";
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "SellbackSearchWindow-tree.png").wstring()));
+  for (const std::string& b : ViewRules(h, "SellbackSearchWindow on a tree node")) ADD_FAILURE() << b;
+  ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#side_tab [panel='custom']")));
+  qvview::Pump();
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "SellbackSearchWindow-filter.png").wstring()));
+  for (const std::string& b : ViewRules(h, "SellbackSearchWindow on its filter tab")) ADD_FAILURE() << b;
+  // A return awaiting its parcel sent back to review from the context menu.
+  const element back = w->root().find_first(L"#sellback_list > tr[rec_id='28403']");
+  ASSERT_TRUE(back);
+  ASSERT_TRUE(htmlayout::input::Click(back));
+  qvview::Pump();
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDYES, win::IDOK};
+  ASSERT_TRUE(htmlayout::input::RightClick(back));
+  ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#menu_sellback_chk_writeoff")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, (std::vector<std::wstring>{L"确定驳回审核退换单[RB2026121828403]", L"驳回审核该退换单成功!"}));
+  std::string status;
+  ForEachServerRow("SELECT TradeStatus FROM g_sellback_list WHERE SellbackID=28403", [&](const soci::row& r) {
+    status = db::CellText(r, 0);
+    return false;
+  });
+  EXPECT_EQ(status, "4");
+  ExecuteSql("UPDATE g_sellback_list SET TradeStatus=0 WHERE SellbackID=28403");
+  ExecuteSql("DELETE FROM g_sellback_log WHERE SellbackID=28403");
+  CloseAll();
+}
+
 }  // namespace
 
 // 采  购 > 批量到库验货: the provider chosen, three orders ticked in the batch picker,
