@@ -34,13 +34,13 @@ using purchase_text::Tell;
 namespace purchase_check_sn {
 namespace {
 constexpr int kSnNoteType = 1;
-constexpr unsigned kDisabled = htmlayout::STATE_DISABLED;
+constexpr unsigned kSnDisabled = htmlayout::STATE_DISABLED;
 
-decimal CountOf(const element& row) { return CellDecimal(purchase_text::LineText(row, L"GoodsCount", L"0.0")); }
-decimal OrderedOf(const element& row) { return CellDecimal(purchase_text::LineText(row, L"PurchaseCount", L"0.0")); }
+decimal SnCountOf(const element& row) { return CellDecimal(purchase_text::LineText(row, L"GoodsCount", L"0.0")); }
+decimal SnOrderedOf(const element& row) { return CellDecimal(purchase_text::LineText(row, L"PurchaseCount", L"0.0")); }
 
 // Rows of a list below its fixed header rows.
-std::vector<element> BodyRows(const element& table) {
+std::vector<element> SnBodyRows(const element& table) {
   std::vector<element> out;
   if (!table) return out;
   const int fixed = table.get_attribute_int(L"fixedrows", 0);
@@ -103,7 +103,7 @@ bool CPurchaseCheckSNWindow::HandleEvent(const element& he, unsigned group, void
 
 // ---- rows ----
 
-std::vector<element> CPurchaseCheckSNWindow::GoodsRows() const { return BodyRows(goods_); }
+std::vector<element> CPurchaseCheckSNWindow::GoodsRows() const { return SnBodyRows(goods_); }
 
 element CPurchaseCheckSNWindow::GoodsRowOf(int specId) const {
   for (const element& row : GoodsRows())
@@ -118,7 +118,7 @@ bool CPurchaseCheckSNWindow::NoPrices() const {
 
 void CPurchaseCheckSNWindow::ColourGoodsRow(const element& row) {
   if (!row) return;
-  const decimal g = CountOf(row), p = OrderedOf(row);
+  const decimal g = SnCountOf(row), p = SnOrderedOf(row);
   const wchar_t* colour = g == p               ? L"#53FF53"
                           : g == decimal(0)    ? L"#FFFFFF"
                           : g > p              ? L"#FF9999"
@@ -255,14 +255,14 @@ void CPurchaseCheckSNWindow::ScanCode() {
       refuse(L"该货品已存在该SN码");
       return;
     }
-    for (const element& sn : BodyRows(snList_))
+    for (const element& sn : SnBodyRows(snList_))
       if (sn.get_attribute_int(L"data-SpecID", 0) == currentSpecId_ && sn.get_attribute(L"data-SNcode", L"") == code) {
         refuse(L"当前所选货品的该SN码已经被扫描过");
         return;
       }
     if (goods_) goods_.xcall("unselect_all", {});
-    const decimal count = CountOf(row) + decimal(1);
-    if (count > OrderedOf(row)) {
+    const decimal count = SnCountOf(row) + decimal(1);
+    if (count > SnOrderedOf(row)) {
       Play(false, prompts);
       if (noExcessAllowed_) {
         Tell(hwnd(), L"由于开启到库验货不允许添加新货品以及超量验货选项，无法继续添加！");
@@ -325,7 +325,7 @@ void CPurchaseCheckSNWindow::DeleteSnCodes() {
   if (!Ask(hwnd(), L"确定删除当前所选的SN码？")) return;
   for (element sn : chosen) {
     if (const element row = GoodsRowOf(sn.get_attribute_int(L"data-SpecID", 0))) {
-      purchase_text::SetLineText(row, L"GoodsCount", (CountOf(row) - decimal(1)).ToWString(2));
+      purchase_text::SetLineText(row, L"GoodsCount", (SnCountOf(row) - decimal(1)).ToWString(2));
       ColourGoodsRow(row);
     }
     sn.destroy();
@@ -345,8 +345,8 @@ void CPurchaseCheckSNWindow::ToggleSaveMode() {
   if (savedMode_) {
     if (checked_) ClearListElement(checked_, true);
     SetCtrlAttr(this, "body", L"show_mode", L"checked");
-    SetCtrlState(this, "#edt_orderremark", kDisabled, 0);
-    SetCtrlState(this, "#sel_purchaser", kDisabled, 0);
+    SetCtrlState(this, "#edt_orderremark", kSnDisabled, 0);
+    SetCtrlState(this, "#sel_purchaser", kSnDisabled, 0);
     if (const element save = FindCtrl(this, "#btn_save")) save.set_text(L"继续验货");
     return;
   }
@@ -358,8 +358,8 @@ void CPurchaseCheckSNWindow::ToggleSaveMode() {
   currentSpecId_ = 0;
   SetCtrlText(this, "#specbarcode", L"");
   SetCtrlAttr(this, "body", L"show_mode", L"check");
-  SetCtrlState(this, "#edt_orderremark", 0, kDisabled);
-  SetCtrlState(this, "#sel_purchaser", 0, kDisabled);
+  SetCtrlState(this, "#edt_orderremark", 0, kSnDisabled);
+  SetCtrlState(this, "#sel_purchaser", 0, kSnDisabled);
   SetCtrlText(this, "#goodstotalcount", L"0");
   SetCtrlText(this, "#edt_orderno", L"");
   SetCtrlText(this, "#edit_barcode", L"");
