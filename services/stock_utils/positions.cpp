@@ -126,7 +126,8 @@ void RunBatch(const std::vector<int>& specIds, const BatchProgress& progress, Ea
   std::size_t done = 0;
   for (int specId : specIds) {
     try {
-      each(specId);
+      // An unreadable id reads as 0: no SKU, so nothing is written for it.
+      if (specId > 0) each(specId);
     } catch (const std::exception& e) {
       throw BatchPositionError(specId, e.what());
     }

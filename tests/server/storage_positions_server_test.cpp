@@ -241,7 +241,7 @@ TEST_F(StoragePositionsOnServer, BatchChangeMergesOntoTheNewPositionKeepingOneRo
 
 TEST_F(StoragePositionsOnServer, BatchAddGivesThePositionAndSkipsASkuAlreadyThere) {
   json::value m = Params({{"Type", json::value(2)}, {"WarehouseID", json::value(51001)},
-                          {"SpecIDVec", json::value(L"51001 51005")}});
+                          {"SpecIDVec", json::value(L"51001 x7 51005")}});
   EXPECT_EQ(Run("AddPositionsWindow", &m,
                 [&](htmlayout::CCoolWindow* w) {
                   boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择货位");
@@ -259,6 +259,9 @@ TEST_F(StoragePositionsOnServer, BatchAddGivesThePositionAndSkipsASkuAlreadyTher
   EXPECT_NE(gray.find("-51001=0@300"), std::string::npos) << gray;
   EXPECT_NE(gray.find("51001=6@"), std::string::npos) << gray;
   EXPECT_EQ(Log(51005), (std::vector<std::string>{"添加货位[HW-A-01],库存增加[6],暂存货位上减少[6]"}));
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_stock_positions WHERE PositionsID = 51001 AND SpecID = 0"),
+            (std::vector<std::string>{"0"}))
+      << "an id that is none gets no row";
 }
 
 TEST_F(StoragePositionsOnServer, DeleteMakesTheMissingTemporaryRowAndFollowsTheDefault) {
