@@ -313,6 +313,38 @@ TEST_F(StoragePositionsOnServer, ShelvingMovesFromTheTemporaryPositionOnlyOnAMat
                                                    "，单品的生产日期为：[2026-03-01]"}));
 }
 
+TEST_F(StoragePositionsOnServer, NamedStatementsListPositionsByPriorityAndTheLogNewestFirst) {
+  std::vector<std::string> rows;
+  ForEachRow(
+      "stock_positions__get_specpositions_by_id", s_,
+      [&](const soci::row& r) {
+        rows.push_back(db::CellText(r, 0) + ":" + db::CellText(r, 5) + "/" + db::CellText(r, 7) + " " +
+                       db::CellText(r, 10) + "|" + db::CellText(r, 11));
+        return true;
+      },
+      {51001, 51001});
+  EXPECT_EQ(rows, (std::vector<std::string>{"51001:HW-A-01/HW-A区 2027-03-01|2026-03-01",
+                                            "51002:HW-A-02/HW-A区 0000-00-00|0000-00-00", "51003:暂存/ 0000-00-00|0000-00-00"}));
+  std::vector<int> ids;
+  const auto ids_of = [&](const char* key, const db::SqlValues& values) {
+    ids.clear();
+    ForEachRow(key, s_, [&](const soci::row& r) { return ids.push_back(static_cast<int>(db::CellInt(r, 0))), true; },
+               values);
+    return ids;
+  };
+  EXPECT_EQ(ids_of("stock_positions__get_positionselect_spec_notemp", {51001, 51001}),
+            (std::vector<int>{51001, 51002}));
+  EXPECT_EQ(ids_of("stock_positions__get_positionselect_all_1000", {51001}),
+            (std::vector<int>{51001, 51002, 51003, 51004, 51005}));
+  Exec("INSERT INTO g_stock_operpositionslog (SpecID, OperatorID, OperateDetail, WarehouseID, OperateTime) VALUES "
+       "(51001, 1, 'older', 51001, '2026-01-01 08:00:00'), (51001, 1, 'newer', 51001, '2026-02-01 08:00:00')");
+  rows.clear();
+  ForEachRow(
+      "stock_positions__get_positionslog_by_id", s_,
+      [&](const soci::row& r) { return rows.push_back(db::CellText(r, 5)), true; }, {51001, 51001});
+  EXPECT_EQ(rows, (std::vector<std::string>{"newer", "older"}));
+}
+
 // The demo rights: 货位设置 is hidden from everyone but the warehouse group 2.
 class CargoRights : public PageRightsSource {
  public:
