@@ -314,6 +314,9 @@ void ShelveFromTemporary(int specId, int warehouseId, int positionsId, const dec
                          const std::wstring& date) {
   CTransactionGuard guard(CreateDbConnection());
   if (!HasRow(specId, positionsId, warehouseId)) throw std::invalid_argument("the SKU is not on that position");
+  // Without a temporary row the quantity would come from nowhere.
+  if (!HasRow(specId, TemporaryPositionId(warehouseId), warehouseId))
+    throw std::invalid_argument("the SKU has no temporary stock");
   // Each row changes by the quantity, so what others moved meanwhile stays.
   ExecuteSql(std::string("UPDATE g_stock_positions SET Stock=Stock-:Stock") + kRowWhere,
              {count, specId, TemporaryPositionId(warehouseId), warehouseId});

@@ -89,7 +89,8 @@ void BatchChangePosition(const std::vector<int>& specIds, int from, int to, cons
 decimal DeleteSpecPosition(int specId, int warehouseId, int positionsId);
 
 // Puts `count` from the temporary position onto the SKU's row on the position, with
-// its log line. Raises std::invalid_argument when the SKU has no row there.
+// its log line. Raises std::invalid_argument when the SKU has no row there or no
+// temporary row.
 void ShelveFromTemporary(int specId, int warehouseId, int positionsId, const decimal& count,
                          const std::wstring& date);
 

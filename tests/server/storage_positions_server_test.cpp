@@ -265,6 +265,9 @@ TEST_F(StoragePositionsOnServer, BatchAddGivesThePositionAndSkipsASkuAlreadyTher
 }
 
 TEST_F(StoragePositionsOnServer, DeleteMakesTheMissingTemporaryRowAndFollowsTheDefault) {
+  // 黑色 has no temporary row: nothing can be shelved from it.
+  EXPECT_THROW(StockUtils::ShelveFromTemporary(51004, 51001, 51002, decimal(1), L""), std::invalid_argument);
+  EXPECT_EQ(State(51004), "51002=2@100 2026-04-01/- default 51002");
   EXPECT_EQ(StockUtils::DeleteSpecPosition(51004, 51001, 51002), decimal(2));
   EXPECT_EQ(State(51004), "-51001=2@" + Column("SELECT Priority FROM g_stock_positions WHERE SpecID = 51004").at(0) +
                               " -/- default -51001");
