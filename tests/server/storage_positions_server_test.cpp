@@ -348,6 +348,28 @@ TEST_F(StoragePositionsOnServer, NamedStatementsListPositionsByPriorityAndTheLog
   EXPECT_EQ(rows, (std::vector<std::string>{"newer", "older"}));
 }
 
+TEST_F(StoragePositionsOnServer, APickedPositionBeyondTheListedOnesIsAddedAfterTheFirstOption) {
+  json::value m = Params({{"Type", json::value(1)}, {"SpecID", json::value(51001)}, {"WarehouseID", json::value(51001)}});
+  Run("AddPositionsWindow", &m, [&](htmlayout::CCoolWindow* w) {
+    const htmlayout::dom::element sel = Find(w, L"#sel_pos");
+    // As if HW-B-02 were beyond the 200 positions the drop-down lists.
+    htmlayout::dom::element listed = sel.find_first(L"option[value='51005']");
+    ASSERT_TRUE(listed);
+    listed.detach();
+    InActiveDialog("GoodsPositionsSelectWindow", [](htmlayout::CCoolWindow* picker) {
+      const htmlayout::dom::element row = picker->root().find_first(L"#positions_list tr[rec_id='51005']");
+      ASSERT_TRUE(row);
+      DoubleClick(row);
+    });
+    Click(w, L"#btn_add_pos");
+    EXPECT_EQ(sel.get_value().get(0), 51005);
+    const htmlayout::dom::element first = sel.find_first(L"optgroup > option");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(std::wstring(first.get_attribute(L"value")), L"51005");
+    EXPECT_EQ(first.text(), L"HW-B-02");
+  });
+}
+
 // The demo rights: 货位设置 is hidden from everyone but the warehouse group 2.
 class CargoRights : public PageRightsSource {
  public:
