@@ -133,7 +133,9 @@ CREATE TABLE `g_stock_operpositionslog` (
   `OperatorID` INT NULL DEFAULT 0,
   `SpecID` INT NULL DEFAULT 0,
   `WarehouseID` INT NULL DEFAULT 0,
-  `OperateDetail` TEXT NULL
+  `OperateDetail` TEXT NULL,
+  -- The position log lists its lines newest first: the server stamps each line.
+  `OperateTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_stock_pd` (

@@ -5337,6 +5337,68 @@ TEST_F(WindowGallery, TheReturnSearchFromTheAftersalesMenuSearchesPicksANodeAndS
   CloseAll();
 }
 
+// The position editor as the positions window runs it, a framed dialog over the
+// desk: a row of 红色 changed to another position and its date, which the server
+// keeps; then the expiry-date shelving of 蓝色 with its dated positions.
+TEST_F(WindowGallery, ThePositionEditorAndTheExpiryShelvingAsDialogs) {
+  std::filesystem::create_directories(Folder());
+  const auto one = [](const std::string& sql) {
+    std::string out;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      out = db::CellText(r, 0);
+      return false;
+    });
+    return out;
+  };
+  const auto restore = [] {
+    ExecuteSql("UPDATE g_stock_positions SET PositionsID=51002, ProductionDate='2026-05-01' WHERE RecID=51005");
+    ExecuteSql("DELETE FROM g_stock_operpositionslog WHERE SpecID=51002");
+  };
+  restore();
+  json::value m = json::value::make_map();
+  for (const auto& [k, v] : std::vector<std::pair<const char*, json::value>>{
+           {"Type", json::value(0)}, {"SpecID", json::value(51002)}, {"WarehouseID", json::value(51001)},
+           {"PositionsID", json::value(51002)}, {"Shelflife", json::value(L"2027-05-01")},
+           {"ProductionDate", json::value(L"2026-05-01")}})
+    m.set_item(k, v);
+  bool seen = false;
+  PostGuiTask([&] {
+    auto* d = reinterpret_cast<CBaseWindow*>(win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!d || GetWindowRegistryName(d) != "AddPositionsWindow") return;
+    seen = true;
+    WaitForData(d->hwnd(), d->root());
+    EXPECT_EQ(d->root().find_first(L"#sel_pos > caption").text(), L"HW-A-02");
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(d->hwnd(), (Folder() / "AddPositionsWindow.png").wstring()));
+    for (const std::string& b : ViewRules(d->hwnd(), "AddPositionsWindow")) ADD_FAILURE() << b;
+    EXPECT_TRUE(htmlayout::input::ChooseOption(d->root().find_first(L"#sel_pos"), json::value(51003)));
+    EXPECT_TRUE(htmlayout::input::SetDateValue(d->root().find_first(L"#productiondate"), L"2026-05-02"));
+    boxes_.boxes.clear();
+    boxes_.answers = {win::IDOK};
+    EXPECT_TRUE(htmlayout::input::Click(d->root().find_first(L"#btn_save")));
+    qvview::Pump();
+    if (win::IsWindow(d->hwnd())) win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(RunWindowModalByName("AddPositionsWindow", nullptr, &m, nullptr), 1);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"修改成功"});
+  EXPECT_EQ(one("SELECT CONCAT(PositionsID, ' ', ProductionDate) FROM g_stock_positions WHERE RecID=51005"),
+            "51003 2026-05-02");
+  restore();
+
+  json::value s = json::value::make_map();
+  s.set_item("SpecID", json::value(51001));
+  s.set_item("WarehouseID", json::value(51001));
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "LimitDateTransferWindow", &s, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  WaitForData(w->hwnd(), w->root());
+  EXPECT_TRUE(htmlayout::input::ChooseOption(w->root().find_first(L"#sel_pos_in"), json::value(51001)));
+  qvview::Pump();
+  EXPECT_EQ(w->root().find_first(L"#in_limitdate").text(), L"2026-03-01");
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "LimitDateTransferWindow.png").wstring()));
+  for (const std::string& b : ViewRules(w->hwnd(), "LimitDateTransferWindow")) ADD_FAILURE() << b;
+  CloseAll();
+}
+
 }  // namespace
 
 // 采  购 > 批量到库验货: the provider chosen, three orders ticked in the batch picker,

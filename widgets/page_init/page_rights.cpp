@@ -27,3 +27,17 @@ void SetPageRightsSource(PageRightsSource* source) {
 PageRightsSource& GetPageRightsSource() {
   return *g_source;
 }
+
+bool PageElementShown(const std::string& windowName, const std::wstring& elementId) {
+  PageRightsSource& source = GetPageRightsSource();
+  if (!source.HasUser()) return true;
+  const std::wstring groups = source.GetUserGroupIds();
+  if (groups == L"0") return true;
+  auto names = [&](const std::vector<PageRight>& rights) {
+    for (const PageRight& r : rights)
+      if (r.RightType == 0 && r.ElementName == elementId) return true;
+    return false;
+  };
+  if (!names(source.GetRestrictedRights(windowName))) return true;
+  return !groups.empty() && names(source.GetGrantedRights(windowName, groups));
+}

@@ -29,3 +29,8 @@ class PageRightsSource {
 // opens unrestricted before the login's source is in place.
 void SetPageRightsSource(PageRightsSource* source);
 PageRightsSource& GetPageRightsSource();
+
+// Whether the current user sees an element that a window's rights hide (type 0):
+// the administrator and windows without a user always do. Raises when the rights
+// cannot be read.
+bool PageElementShown(const std::string& windowName, const std::wstring& elementId);
