@@ -37,8 +37,8 @@ BEGIN
 END$$
 
 -- Outsourced cancel by the outer or own order number; the order returns to state 0.
--- Kinds 1 and 3 are the outsourced orders' kinds; other kinds are answered as
--- unsupported until their orders exist here.
+-- Kinds 1 and 3 are the outsourced orders' kinds, 4 a return; other kinds are answered
+-- as unsupported until their orders exist here.
 DROP PROCEDURE IF EXISTS `EXT_outer_cancel_order`$$
 CREATE PROCEDURE `EXT_outer_cancel_order`(IN `pWarehouseID` INT, IN `pOrderNO` VARCHAR(255), IN `pKind` INT)
 BEGIN
@@ -52,6 +52,15 @@ BEGIN
       ELSE
         UPDATE `g_trade_tradelist` SET `OuterTradeStatus` = 0, `OuterTradeNO` = '', `CheckMsg` = '已取消'
           WHERE `TradeID` = vID;
+        SELECT 11 AS `Code`, 1 AS `Flag`, '取消成功' AS `Msg`;
+      END IF;
+    -- A return accepted by the outer warehouse, by its outer order number.
+    WHEN pKind = 4 THEN
+      SET vID = (SELECT `SellbackID` FROM `g_sellback_list` WHERE `OuterWarehouseID` = pWarehouseID
+                 AND IFNULL(pOrderNO, '') <> '' AND `OuterOrderNO` = pOrderNO LIMIT 1);
+      IF vID IS NULL THEN
+        SELECT 11 AS `Code`, 0 AS `Flag`, '外部系统没有该退换单' AS `Msg`;
+      ELSE
         SELECT 11 AS `Code`, 1 AS `Flag`, '取消成功' AS `Msg`;
       END IF;
     ELSE
