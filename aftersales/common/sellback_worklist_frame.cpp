@@ -94,6 +94,8 @@ void CSellbackWorklistFrame::RefreshList() {
 }
 
 void CSellbackWorklistFrame::OnSearch() {
+  const std::wstring text = Trim(GetCtrlText(this, "#search_text", L""));
+  if (!text.empty() && SearchOwnKind(GetCtrlInt(this, "#search_style", -1), text)) return;
   sbl::RunSellbackSearch(hwnd(), list_, *keys_.kinds, GetCtrlInt(this, "#search_style", 0),
                          GetCtrlText(this, "#search_text", L""), keys_.status);
 }
@@ -154,7 +156,7 @@ bool CSellbackWorklistFrame::OnRowDoubleClick(const element&, void*) {
 void CSellbackWorklistFrame::OnDetail() {
   int id = CurrentId();
   if (id == -1) {
-    sbl::Tell(hwnd(), L"请选中要入库的退换单!");
+    sbl::Tell(hwnd(), keys_.noDetail);
     return;
   }
   RunWindowModalByName("SellbackStockInDetailWindow", hwnd(), &id, nullptr);
@@ -180,10 +182,10 @@ void CSellbackWorklistFrame::OnTradeInfo() {
     return;
   }
   if (tradeId <= 0) {
-    sbl::Tell(hwnd(), L"该退换单无换出货品,无法打开该明细界面!");
+    sbl::Tell(hwnd(), keys_.noExchange);
     return;
   }
-  BasicTools::OpenDocumentByType(1, hwnd(), tradeId);
+  BasicTools::OpenDocumentByType(1, hwnd(), tradeId);  // the order detail window
 }
 
 void CSellbackWorklistFrame::OnCause() {

@@ -16,6 +16,8 @@ class CSellbackWorklistFrame : public CEmbeddedWindow {
     const char* row;         // one full row by id
     int status;              // bound before the pattern of the searches
     const std::vector<sellback_list::SearchKind>* kinds;
+    const wchar_t* noDetail;    // no row chosen for the detail
+    const wchar_t* noExchange;  // the return has no exchange order
   };
   explicit CSellbackWorklistFrame(const Keys& keys) : keys_(keys) {}
   ~CSellbackWorklistFrame() override;
@@ -28,6 +30,9 @@ class CSellbackWorklistFrame : public CEmbeddedWindow {
   void RebindRow(int sellbackId);
   void OnTradeInfo();
   void OnDetail();
+  // A list with kinds of its own patterns binds them here; false leaves the kind to the
+  // frame's table.
+  virtual bool SearchOwnKind(int /*kind*/, const std::wstring& /*text*/) { return false; }
 
   const Keys keys_;
   htmlayout::dom::element list_;

@@ -32,8 +32,13 @@ const std::vector<sbl::SearchKind>& StockInKinds() {
   return kinds;
 }
 
-constexpr CSellbackWorklistFrame::Keys kKeys{"sellback__all_stockin", "sellback__all_stockin_filer",
-                                             "sellback__detail_tradeid", 0, nullptr};
+constexpr CSellbackWorklistFrame::Keys kKeys{"sellback__all_stockin",
+                                             "sellback__all_stockin_filer",
+                                             "sellback__detail_tradeid",
+                                             0,
+                                             nullptr,
+                                             L"请选中要入库的退换单!",
+                                             L"该退换单无换出货品,无法打开该明细界面!"};
 
 CSellbackWorklistFrame::Keys StockInKeys() {
   CSellbackWorklistFrame::Keys k = kKeys;

@@ -7,6 +7,7 @@
 
 #include "aftersales/common/sellback_list.h"
 #include "aftersales/common/sellback_worklist.h"
+#include "aftersales/sellback_cleaning/sellback_cleaning_window.h"
 #include "sellback_new_fixture.h"
 
 namespace in = htmlayout::input;
@@ -24,6 +25,9 @@ void RestoreWorklistDemoRows(const std::function<void(const std::string&)>& exec
         "DELETE FROM g_trade_goodslist WHERE RecID BETWEEN 28600 AND 28799",
         "DELETE FROM g_trade_tradelist WHERE TradeID BETWEEN 28600 AND 28799",
         "DELETE FROM g_note_list WHERE NoteType=3 AND TargetID BETWEEN 28600 AND 28799",
+        "DELETE FROM g_stock_stockindetail WHERE RecID BETWEEN 28600 AND 28799 OR StockinID BETWEEN 28600 AND 28799",
+        "DELETE FROM g_stock_stockin WHERE StockinID BETWEEN 28600 AND 28799",
+        "DELETE FROM g_customer_customerlist WHERE CustomerID BETWEEN 28600 AND 28799",
         "DELETE FROM g_sms_send WHERE RecID BETWEEN 28600 AND 28799"})
     exec(d);
   std::istringstream in(ReadFileBytes(DataDir().parent_path().parent_path() / "server" / "demo" /
@@ -312,6 +316,95 @@ TEST_F(SellbackStockIn, CancellingWithdrawsOnlyTheReturnsWaitingReviewSmsAndAFai
   EXPECT_EQ(sellback_worklist::CancelReviewedSellbacks({kHat, kShop2}, true).code, 0);
   EXPECT_EQ(States({28605, 28606}), "28605:2,28606:2");
   EXPECT_EQ(LastLog(kShop2), "批量取消退换单:RB2026121728606");
+}
+
+
+class SellbackCleaning : public SellbackStockIn {
+ protected:
+  static constexpr int kUnchecked = 28611, kChecked = 28612, kOuter = 28613;
+  static void Search(htmlayout::CCoolWindow* w, int kind, const std::wstring& text) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#search_style"), json::value(kind)));
+    Type(w, L"#search_text", text);
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_search")));
+    qvview::Pump();
+  }
+};
+
+TEST(SellbackCleaningPieces, TheNicknamePatternTakesTypedWildcardsLiterallyAndBlanksAsAnyRun) {
+  struct Case {
+    std::wstring typed, pattern;
+  } cases[] = {
+      {L"O'Brien", L"O'Brien%"}, {L" a b ", L"a%b%"}, {L"50%", L"50\\%%"}, {L"a_b", L"a\\_b%"}, {L"a\\b", L"a\\\\b%"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sellback_cleaning::NicknamePattern(c.typed), c.pattern) << qv::WideToUtf8(c.typed);
+}
+
+TEST_F(SellbackCleaning, SearchesFindNicknamesAsTypedAndBatchesExactly) {
+  Exec("INSERT INTO g_customer_customerlist (CustomerID, CustomerName, NickName) VALUES (28791, '欧布', 'O''Brien'), "
+       "(28792, '艾比', 'a1b2'), (28793, '五百', '500off')");
+  Exec("UPDATE g_sellback_list SET CustomerID=28791 WHERE SellbackID=28611");
+  Exec("UPDATE g_sellback_list SET CustomerID=28792 WHERE SellbackID=28612");
+  Exec("UPDATE g_sellback_list SET CustomerID=28793 WHERE SellbackID=28613");
+  struct Case {
+    int kind;
+    std::wstring text;
+    std::vector<int> found;
+  } cases[] = {
+      {3, L"O'Brien", {kUnchecked}},
+      {3, L"a b", {kChecked}},
+      {3, L"b a", {}},
+      {3, L"50%", {}},  // the percent sign is a character here
+      {3, L"500", {kOuter}},
+      {13, L"B1", {kUnchecked}},  // not B10
+      {0, L"2861", {kOuter, kChecked, kUnchecked}},
+      {0, L"RB%28612", {kChecked}},  // a wildcard in the other kinds
+      {11, L"TH28103", {kOuter, kChecked}},
+  };
+  std::vector<std::vector<int>> found;
+  std::vector<int> all;
+  std::wstring warehouse;
+  Run("SellbackCleaningWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    all = Demo(List(w));
+    warehouse = CellOf(Row(List(w), kOuter), L"StockinWarehouseID");
+    for (const Case& c : cases) {
+      Search(w, c.kind, c.text);
+      found.push_back(Demo(List(w)));
+    }
+  });
+  EXPECT_EQ(all, (std::vector<int>{kOuter, kChecked, kUnchecked}));  // newest receipt first
+  EXPECT_EQ(warehouse, L"顺丰委外仓");
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(found[i], cases[i].found) << cases[i].kind << " " << qv::WideToUtf8(cases[i].text);
+}
+
+TEST_F(SellbackCleaning, ARejectedStockInGoesBackToAwaitingItsParcelAndAnOuterOneIsRefused) {
+  std::vector<int> afterRefusal, afterReject;
+  int stockinOpened = 0;
+  standIns_.Register("StockinDetailWindow", 1, [&](const StandInRun&, void* p) { stockinOpened = *static_cast<int*>(p); });
+  Run("SellbackCleaningWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选中要结算的退换单!");
+    Press(w, L"#btn_cleaning");
+    in::Click(Row(List(w), kOuter));
+    qvview::Pump();
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确定要将选中的退换单驳回入库吗?");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"非正常仓接收的退货单无法驳回!");
+    Menu(w, Row(List(w), kOuter), L"#menu_stockin_writeoff");
+    afterRefusal = Demo(List(w));
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"该退换单没换货,无法打开该明细界面!");
+    Menu(w, Row(List(w), kOuter), L"#menu_tradeinfo");
+    Menu(w, Row(List(w), kOuter), L"#menu_stockindetail");
+    in::Click(Row(List(w), kUnchecked));
+    qvview::Pump();
+    boxes_.ExpectMessageBox(win::IDYES);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"驳回入库成功!");
+    Menu(w, Row(List(w), kUnchecked), L"#menu_stockin_writeoff");
+    afterReject = Demo(List(w));
+  });
+  EXPECT_EQ(afterRefusal, (std::vector<int>{kOuter, kChecked, kUnchecked}));
+  EXPECT_EQ(stockinOpened, 28613);
+  EXPECT_EQ(States({28611, 28613}), "28611:0,28613:1");
+  EXPECT_NE(One("SELECT Status FROM g_stock_stockin WHERE StockinID=28611"), "0");  // cancelled
+  EXPECT_EQ(afterReject, (std::vector<int>{kOuter, kChecked}));
 }
 
 }  // namespace

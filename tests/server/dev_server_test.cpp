@@ -205,8 +205,9 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // pre-orders for the filters of those two lists, 3 completed ones of the service cases,
   // 4 sold orders of the new-return window (one of them still waiting for shipment),
   // 3 completed ones behind the after-sales returns to settle (two originals and an
-  // exchange order) and 1 completed order of the total stock's sales detail.
-  EXPECT_EQ(orders, 431);
+  // exchange order), 1 completed order of the total stock's sales detail and 2 exchange
+  // orders of the returns awaiting their parcel (one open, one cancelled).
+  EXPECT_EQ(orders, 433);
   EXPECT_EQ(shipped, 176);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
