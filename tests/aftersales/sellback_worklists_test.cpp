@@ -9,40 +9,13 @@
 #include "aftersales/common/sellback_worklist.h"
 #include "aftersales/sellback_cleaning/sellback_cleaning_window.h"
 #include "sellback_new_fixture.h"
+#include "sellback_worklists_demo.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
 
 namespace qvtest {
 namespace {
-
-// Puts the worklists' demo rows back as their file writes them.
-void RestoreWorklistDemoRows(const std::function<void(const std::string&)>& exec) {
-  for (const char* d :
-       {"DELETE FROM g_sellback_goodslist WHERE RecID BETWEEN 28600 AND 28799 OR SellbackID BETWEEN 28600 AND 28799",
-        "DELETE FROM g_sellback_log WHERE RecID BETWEEN 28600 AND 28799 OR SellbackID BETWEEN 28600 AND 28799",
-        "DELETE FROM g_sellback_list WHERE SellbackID BETWEEN 28600 AND 28799",
-        "DELETE FROM g_trade_goodslist WHERE RecID BETWEEN 28600 AND 28799",
-        "DELETE FROM g_trade_tradelist WHERE TradeID BETWEEN 28600 AND 28799",
-        "DELETE FROM g_note_list WHERE NoteType=3 AND TargetID BETWEEN 28600 AND 28799",
-        "DELETE FROM g_stock_stockindetail WHERE RecID BETWEEN 28600 AND 28799 OR StockinID BETWEEN 28600 AND 28799",
-        "DELETE FROM g_stock_stockin WHERE StockinID BETWEEN 28600 AND 28799",
-        "DELETE FROM g_customer_customerlist WHERE CustomerID BETWEEN 28600 AND 28799",
-        "DELETE FROM g_sms_send WHERE RecID BETWEEN 28600 AND 28799"})
-    exec(d);
-  std::istringstream in(ReadFileBytes(DataDir().parent_path().parent_path() / "server" / "demo" /
-                                      "726-aftersales-return-worklists.sql"));
-  std::string line, statement;
-  while (std::getline(in, line)) {
-    if (line.rfind("--", 0) == 0 || line.rfind("SET NAMES", 0) == 0 || line.rfind("USE ", 0) == 0) continue;
-    statement += line + "\n";
-    if (!line.empty() && line.back() == ';') {
-      statement.resize(statement.size() - 2);
-      exec(statement);
-      statement.clear();
-    }
-  }
-}
 
 class SellbackStockIn : public SellbackNewOnServer {
  protected:
@@ -403,7 +376,7 @@ TEST_F(SellbackCleaning, ARejectedStockInGoesBackToAwaitingItsParcelAndAnOuterOn
   EXPECT_EQ(afterRefusal, (std::vector<int>{kOuter, kChecked, kUnchecked}));
   EXPECT_EQ(stockinOpened, 28613);
   EXPECT_EQ(States({28611, 28613}), "28611:0,28613:1");
-  EXPECT_NE(One("SELECT Status FROM g_stock_stockin WHERE StockinID=28611"), "0");  // cancelled
+  EXPECT_EQ(One("SELECT Status FROM g_stock_stockin WHERE StockinID=28611"), "-1");  // cancelled
   EXPECT_EQ(afterReject, (std::vector<int>{kOuter, kChecked}));
 }
 
