@@ -292,6 +292,45 @@ TEST_F(SellbackStockIn, CancellingWithdrawsOnlyTheReturnsWaitingReviewSmsAndAFai
 }
 
 
+TEST_F(SellbackStockIn, NotesKeepTheirLinesTheCarrierChangesOnlyByChoiceAndNoFlagClearsTheRows) {
+  Exec("INSERT INTO g_note_list (RecID, NoteID, TargetID, NoteType, NoteInfo, RegOperator, CreateTime) VALUES "
+       "(28790, 28790, 28605, 3, '别人的便签', 2, '2026-12-18 09:30:00')");
+  AnswerPrompts({L"第一行\n第二行  ", L"   "});
+  std::size_t carrierWrites = 0;
+  Run("SellbackStockInWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    in::Click(Row(List(w), kHat));
+    qvview::Pump();
+    in::Click(Row(List(w), kCancelledExchange));
+    qvview::Pump();
+    in::Click(Row(List(w), kHat));
+    qvview::Pump();
+    carrierWrites = Sent("SET LogisticID").size();  // showing a row writes nothing
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_logistic"), json::value(2)));
+    qvview::Pump();
+    Press(w, L"#detail_tab [panel='note']");
+    Press(w, L"#btn_new_note");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"便签不能为空！");
+    Press(w, L"#btn_new_note");
+    const element notes = Find(w, L"#sellback_notelist");
+    in::Click(Row(notes, 28790));
+    qvview::Pump();
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"你不是此条便签的创建者，不能修改此便签!");
+    Press(w, L"#btn_mdy_note");
+    // The flagged return checked alone, then 无.
+    in::Click(Row(List(w), kCancelledExchange));
+    qvview::Pump();
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_flag"), json::value(0)));
+    qvview::Pump();
+  });
+  EXPECT_EQ(carrierWrites, 0u);
+  EXPECT_EQ(One("SELECT LogisticID FROM g_sellback_list WHERE SellbackID=28605"), "2");
+  EXPECT_EQ(prompts_.size(), 2u);  // the other user's note is refused before any prompt
+  EXPECT_EQ(One("SELECT NoteInfo FROM g_note_list WHERE NoteType=3 AND TargetID=28605 AND RecID<>28790"), "第一行\n第二行");
+  EXPECT_EQ(LastLog(kHat), "添加便签：第一行\n第二行");
+  EXPECT_EQ(One("SELECT NoteInfo FROM g_note_list WHERE RecID=28790"), "别人的便签");
+  EXPECT_EQ(One("SELECT FlagID FROM g_sellback_list WHERE SellbackID=28602"), "0");
+}
+
 class SellbackCleaning : public SellbackStockIn {
  protected:
   static constexpr int kUnchecked = 28611, kChecked = 28612, kOuter = 28613;
