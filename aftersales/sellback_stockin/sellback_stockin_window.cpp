@@ -32,7 +32,7 @@ const std::vector<sbl::SearchKind>& StockInKinds() {
   return kinds;
 }
 
-constexpr CSellbackWorklistFrame::Keys kKeys{"sellback__all_stockin",
+constexpr CSellbackWorklistFrame::Keys kStockInKeys{"sellback__all_stockin",
                                              "sellback__all_stockin_filer",
                                              "sellback__detail_tradeid",
                                              0,
@@ -41,7 +41,7 @@ constexpr CSellbackWorklistFrame::Keys kKeys{"sellback__all_stockin",
                                              L"该退换单无换出货品,无法打开该明细界面!"};
 
 CSellbackWorklistFrame::Keys StockInKeys() {
-  CSellbackWorklistFrame::Keys k = kKeys;
+  CSellbackWorklistFrame::Keys k = kStockInKeys;
   k.kinds = &StockInKinds();
   return k;
 }
