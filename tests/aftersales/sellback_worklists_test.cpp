@@ -31,6 +31,7 @@ class SellbackStockIn : public SellbackNewOnServer {
   void TearDown() override {
     Exec("DROP TRIGGER IF EXISTS qv_test_log_fail");
     Exec("DELETE FROM dev_ext_cmd_answer WHERE Module='outer' AND Method='cancel_order'");
+    Exec("DELETE FROM g_cfg_sys WHERE RecID=28790");
     Restore();
     SellbackNewOnServer::TearDown();
   }
@@ -417,6 +418,20 @@ TEST_F(SellbackCleaning, ARejectedStockInGoesBackToAwaitingItsParcelAndAnOuterOn
   EXPECT_EQ(States({28611, 28613}), "28611:0,28613:1");
   EXPECT_EQ(One("SELECT Status FROM g_stock_stockin WHERE StockinID=28611"), "-1");  // cancelled
   EXPECT_EQ(afterReject, (std::vector<int>{kOuter, kChecked}));
+}
+
+TEST_F(SellbackCleaning, TheStockInRejectIsOfferedUnlessStockInsShowTheirBarcodes) {
+  bool before = false, after = false;
+  Run("SellbackCleaningWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    before = Find(w, L"#menu_stockin_writeoff").get_state(htmlayout::STATE_DISABLED);
+  });
+  Exec("INSERT INTO g_cfg_sys (RecID, CfgKey, CfgValue, Description) VALUES "
+       "(28790, 'other_bSellbackStockinShowBarcode', '1', '退货入库显示条码')");
+  Run("SellbackCleaningWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    after = Find(w, L"#menu_stockin_writeoff").get_state(htmlayout::STATE_DISABLED);
+  });
+  EXPECT_FALSE(before);
+  EXPECT_TRUE(after);
 }
 
 }  // namespace
