@@ -116,6 +116,12 @@ std::wstring FilterRefusal(const FilterFields& f) {
   return begin != end ? L"创建时间输入不完整!" : std::wstring();
 }
 
+std::wstring BadDateRefusal(const FilterFields& f) {
+  for (const std::wstring* t : {&f.regBegin, &f.regEnd})
+    if (!Trim(*t).empty() && DateOf(*t).empty()) return L"创建时间格式不正确!";
+  return {};
+}
+
 db::SqlFilter MakeFilter(const FilterFields& f) {
   db::SqlFilter filter;
   const std::wstring begin = DateOf(f.regBegin), end = DateOf(f.regEnd);

@@ -61,6 +61,9 @@ struct FilterFields {
 std::wstring DateOf(const std::wstring& text);
 // "创建时间输入不完整!" when exactly one date is set, else empty.
 std::wstring FilterRefusal(const FilterFields& f);
+// "创建时间格式不正确!" when a picker holds text that is no calendar date (pasted text
+// is refused rather than read as no date), else empty.
+std::wstring BadDateRefusal(const FilterFields& f);
 // Conditions on RegTime, ShopID and WarehouseID; the dates travel as bound values.
 db::SqlFilter MakeFilter(const FilterFields& f);
 

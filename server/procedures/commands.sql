@@ -60,7 +60,7 @@ BEGIN
       SET vID = (SELECT `SellbackID` FROM `g_sellback_list` WHERE `OuterWarehouseID` = pWarehouseID
                  AND IFNULL(pOrderNO, '') <> '' AND `OuterOrderNO` = pOrderNO LIMIT 1);
       IF vID IS NULL THEN
-        SELECT 11 AS `Code`, 0 AS `Flag`, '外部系统没有该退货单' AS `Msg`;
+        SELECT 11 AS `Code`, 0 AS `Flag`, '外部系统没有该退换单' AS `Msg`;
       ELSEIF (SELECT IFNULL(`bStockin`, 0) FROM `g_sellback_list` WHERE `SellbackID` = vID) <> 0 THEN
         SELECT 11 AS `Code`, 0 AS `Flag`, '外部仓库已收货,不能取消' AS `Msg`;
       ELSE

@@ -5719,3 +5719,78 @@ TEST_F(WindowGallery, TheSpecOptionsListAClassAndTheGeneratorListsItsCombination
   for (const std::string& b : rules) ADD_FAILURE() << b;
   CloseAll();
 }
+
+TEST_F(WindowGallery, TheReturnStockInAndSettlementListsFromTheMenuCancelAndRejectAStockIn) {
+  const auto restore = [] { qvtest::RestoreWorklistDemoRows([](const std::string& sql) { ExecuteSql(sql); }); };
+  restore();
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  std::filesystem::create_directories(Folder());
+  const auto openTab = [&](const wchar_t* item, const std::string& name) -> CBaseWindow* {
+    if (!main->OpenMenuItem(main->root().find_first(std::wstring(L"#li_sellback ") + item))) return nullptr;
+    if (!qvdisplay::RunUntil(
+            [&] {
+              DrainGuiTasks();
+              CBaseWindow* t = main->ActiveTabWindow();
+              return t && GetWindowRegistryName(t) == name;
+            },
+            kWait))
+      return nullptr;
+    CBaseWindow* t = main->ActiveTabWindow();
+    WaitForData(t->hwnd(), t->root());
+    return t;
+  };
+  // A row chosen and its context menu item clicked, as a user would.
+  const auto act = [&](CBaseWindow* t, int id, const wchar_t* item) {
+    const element row = t->root().find_first(L"#sellback_list > tr[rec_id='" + std::to_wstring(id) + L"']");
+    if (!row) return false;
+    htmlayout::input::Click(row);
+    qvview::Pump();
+    WaitForData(t->hwnd(), t->root());
+    htmlayout::input::RightClick(row);
+    const bool clicked = htmlayout::input::Click(t->root().find_first(item));
+    qvview::Pump();
+    return clicked;
+  };
+  const auto status = [](int id) {
+    std::string s;
+    ForEachServerRow("SELECT TradeStatus FROM g_sellback_list WHERE SellbackID=" + std::to_string(id),
+                     [&](const soci::row& r) {
+                       s = db::CellText(r, 0);
+                       return false;
+                     });
+    return s;
+  };
+
+  CBaseWindow* stockin = openTab(L"#li_m_sellback_stockin", "SellbackStockInWindow");
+  ASSERT_NE(stockin, nullptr);
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return bool(stockin->root().find_first(L"#sellback_list > tr[rec_id='28605']")); },
+                                  kWait));
+  htmlayout::input::Click(stockin->root().find_first(L"#sellback_list > tr[rec_id='28602']"));
+  qvview::Pump();
+  WaitForData(stockin->hwnd(), stockin->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(stockin->hwnd(), (Folder() / "SellbackStockInWindow-28602.png").wstring()));
+  for (const std::string& b : ViewRules(stockin->hwnd(), "SellbackStockInWindow")) ADD_FAILURE() << b;
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDYES, win::IDOK};
+  EXPECT_TRUE(act(stockin, 28605, L"#menu_cancel"));
+  EXPECT_EQ(boxes_.boxes, (std::vector<std::wstring>{L"确定取消该退换单[RB2026121728605]", L"取消该退换单成功!"}));
+  EXPECT_EQ(status(28605), "2");
+  EXPECT_FALSE(stockin->root().find_first(L"#sellback_list > tr[rec_id='28605']"));
+
+  CBaseWindow* cleaning = openTab(L"#li_m_sellbackcleaning", "SellbackCleaningWindow");
+  ASSERT_NE(cleaning, nullptr);
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return bool(cleaning->root().find_first(L"#sellback_list > tr[rec_id='28611']")); },
+                                  kWait));
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(cleaning->hwnd(), (Folder() / "SellbackCleaningWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(cleaning->hwnd(), "SellbackCleaningWindow")) ADD_FAILURE() << b;
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDYES, win::IDOK};
+  EXPECT_TRUE(act(cleaning, 28611, L"#menu_stockin_writeoff"));
+  EXPECT_EQ(boxes_.boxes, (std::vector<std::wstring>{L"确定要将选中的退换单驳回入库吗?", L"驳回入库成功!"}));
+  EXPECT_EQ(status(28611), "0");
+  CloseAll();
+  restore();
+}

@@ -208,9 +208,10 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // exchange order), 1 completed order of the total stock's sales detail, 8 of the
   // packaging statistics (7 completed, 1 waiting for shipment), 6 of the order
   // compensation (2 waiting for shipment), 20 completed ones carrying two service
-  // cases each, 1 completed order behind a service case's detail and 3 exchange
-  // orders of the return search (one of them cancelled).
-  EXPECT_EQ(orders, 469);
+  // cases each, 1 completed order behind a service case's detail, 3 exchange orders
+  // of the return search (one of them cancelled) and 2 exchange orders of the return
+  // worklists.
+  EXPECT_EQ(orders, 471);
   EXPECT_EQ(shipped, 179);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {

@@ -1,0 +1,39 @@
+#pragma once
+// Puts the return worklists' demo rows (ids 28600-28799) back as their file writes them;
+// `exec` runs one statement on the test's session.
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "support/test_paths.h"
+
+namespace qvtest {
+
+inline void RestoreWorklistDemoRows(const std::function<void(const std::string&)>& exec) {
+  for (const char* d :
+       {"DELETE FROM g_sellback_goodslist WHERE RecID BETWEEN 28600 AND 28799 OR SellbackID BETWEEN 28600 AND 28799",
+        "DELETE FROM g_sellback_log WHERE RecID BETWEEN 28600 AND 28799 OR SellbackID BETWEEN 28600 AND 28799",
+        "DELETE FROM g_sellback_list WHERE SellbackID BETWEEN 28600 AND 28799",
+        "DELETE FROM g_trade_goodslist WHERE RecID BETWEEN 28600 AND 28799",
+        "DELETE FROM g_trade_tradelist WHERE TradeID BETWEEN 28600 AND 28799",
+        "DELETE FROM g_note_list WHERE NoteType=3 AND TargetID BETWEEN 28600 AND 28799",
+        "DELETE FROM g_stock_stockindetail WHERE RecID BETWEEN 28600 AND 28799 OR StockinID BETWEEN 28600 AND 28799",
+        "DELETE FROM g_stock_stockin WHERE StockinID BETWEEN 28600 AND 28799",
+        "DELETE FROM g_customer_customerlist WHERE CustomerID BETWEEN 28600 AND 28799",
+        "DELETE FROM g_sms_send WHERE RecID BETWEEN 28600 AND 28799"})
+    exec(d);
+  std::istringstream in(ReadFileBytes(DataDir().parent_path().parent_path() / "server" / "demo" /
+                                      "726-aftersales-return-worklists.sql"));
+  std::string line, statement;
+  while (std::getline(in, line)) {
+    if (line.rfind("--", 0) == 0 || line.rfind("SET NAMES", 0) == 0 || line.rfind("USE ", 0) == 0) continue;
+    statement += line + "\n";
+    if (!line.empty() && line.back() == ';') {
+      statement.resize(statement.size() - 2);
+      exec(statement);
+      statement.clear();
+    }
+  }
+}
+
+}  // namespace qvtest
