@@ -41,6 +41,7 @@
 #include "support/transfer_demo.h"
 #include "support/transfer_editor_demo.h"
 #include "support/transfer_query_demo.h"
+#include "aftersales/sellback_worklists_demo.h"
 #include "platform/htmlayout/input.h"
 #include "platform/base/textconv.h"
 #include "platform/display/display.h"
