@@ -231,6 +231,9 @@ db::SqlFilter PanelFilter(const PanelValues& v) {
   range("po.RegDate", "reg", v.regFrom, v.regTo);
   range("po.CHKDate", "chk", v.chkFrom, v.chkTo);
   range("po.RcvDate", "rcv", v.rcvFrom, v.rcvTo);
+  if (!v.warehouses.empty()) f.AddIdList("po.WarehouseIDList", v.warehouses);
+  if (!v.logistics.empty()) f.AddIdList("po.LogisticID", v.logistics);
+  if (!v.providers.empty()) f.AddIdList("po.ProviderID", v.providers);
   if (v.stockinStatus >= 0) f.AddEquals("po.StockinStatus", "panel_stockin", v.stockinStatus);
   if (v.curStatus >= 0) f.AddEquals("po.CurStatus", "panel_state", v.curStatus);
   if (v.regOperator >= 1) f.AddEquals("po.RegOperatorID", "panel_reg", v.regOperator);
@@ -529,6 +532,16 @@ void OrderListDesk::OnPanelFilter() {
     v.curStatus = GetElemInt(root_, "#curstatus", -1);
     v.regOperator = GetElemInt(root_, "#sel_regoperator", -1);
     v.chkOperator = GetElemInt(root_, "#sel_chkoperator", -1);
+    auto checked = [this](const char* id) {
+      std::vector<int> ids;
+      if (const element list = FindElem(root_, id))
+        for (const element& o : list.select_all(L"option:checked"))
+          if (const int n = o.get_attribute_int(L"value", 0); n > 0) ids.push_back(n);
+      return ids;
+    };
+    v.warehouses = checked("#warehouse");
+    v.logistics = checked("#sel_logistic");
+    v.providers = checked("#sel_provider_sort");
     BindMain(PanelFilter(v));
   } catch (const std::exception&) {
     Tell(L"筛选失败！");
@@ -540,6 +553,7 @@ void OrderListDesk::OnPanelReset() {
   if (!panel) return;
   for (const element& e : panel.select_all(L"input[type=date]")) e.set_value(json::value(L""));
   for (const element& e : panel.select_all(L"select, widget[type=select-dropdown]")) e.set_value(json::value(-1));
+  for (const element& o : panel.select_all(L"widget.checks option:checked")) o.set_state(0, htmlayout::STATE_CHECKED);
 }
 
 void OrderListDesk::OnReview() {

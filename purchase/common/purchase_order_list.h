@@ -50,6 +50,8 @@ SearchResult SearchByKind(const ListSetup& setup, int kind, const std::wstring& 
 struct PanelValues {
   std::wstring regFrom, regTo, chkFrom, chkTo, rcvFrom, rcvTo;
   int stockinStatus = -1, curStatus = -1, regOperator = -1, chkOperator = -1;
+  // Checked entries of the multi-choice lists; none checked means all.
+  std::vector<int> warehouses, logistics, providers;
 };
 db::SqlFilter PanelFilter(const PanelValues& v);
 
