@@ -43,6 +43,20 @@ class PurchaseLaterStates : public PurchaseListsOnServer {
     return c.empty() ? std::string() : c.back();
   }
 
+  // An item of a submenu of the row's menu: the submenu is opened as hovering would.
+  static void SubMenuOn(htmlayout::CCoolWindow* w, int id, const wchar_t* item) {
+    const element row = Row(List(w), id);
+    ASSERT_TRUE(row) << id;
+    EXPECT_TRUE(in::Click(row));
+    EXPECT_TRUE(in::RightClick(row));
+    const element target = Find(w, item);
+    ASSERT_TRUE(target) << qv::WideToUtf8(item);
+    const element sub = target.parent();
+    sub.show_popup(sub.parent());
+    EXPECT_TRUE(in::Click(target));
+    qvview::Pump();
+  }
+
   std::string lastCmd_;
   int reasonAsked_ = 0;
 };
@@ -98,6 +112,41 @@ TEST_F(PurchaseLaterStates, AbortWithoutOuterCancelAndTheRefusals) {
   EXPECT_TRUE(OuterCancels().empty());
   EXPECT_EQ(State(25310), "6");
   EXPECT_EQ(LastLog(25308), "");
+}
+
+TEST_F(PurchaseLaterStates, AnOuterCancelFollowedByALocalRefusalSaysSo) {
+  // The list still shows 9; the server finished the order meanwhile.
+  Exec("UPDATE g_purchase_order SET WarehouseIDList='51', OuterOrderNO='WB25310' WHERE OrderID=25310");
+  Open("PurchaseStockWindow", [&](htmlayout::CCoolWindow* w) {
+    Exec("UPDATE g_purchase_order SET CurStatus=5 WHERE OrderID=25310");
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确定中止采购单?");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"外部仓储已取消，本地中止失败：采购单状态错误，不能中止");
+    MenuOn(w, 25310, L"#mnu_abort_purchase");
+  });
+  EXPECT_EQ(OuterCancels().size(), 1u);
+  EXPECT_EQ(State(25310), "5");
+}
+
+TEST_F(PurchaseLaterStates, ResubmitAndTheOuterQuery) {
+  // 25308 failed at an ordinary warehouse: nothing goes out. 25309 failed at the WMS
+  // warehouse 55 and goes out again. The outer query is only for WMS orders.
+  Exec("UPDATE g_purchase_order SET WarehouseIDList='25301' WHERE OrderID=25308");
+  Exec("UPDATE g_purchase_order SET WarehouseIDList='55' WHERE OrderID=25309");
+  std::string sentBefore;
+  Open("PurchaseStockWindow", [&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"仓库类型非委外仓！");
+    MenuOn(w, 25308, L"#mnu_again_submit");
+    sentBefore = One("SELECT COUNT(*) FROM dev_ext_cmd_log WHERE RecID > " + lastCmd_);
+    MenuOn(w, 25309, L"#mnu_again_submit");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择京东仓储的采购单");
+    SubMenuOn(w, 25310, L"#li_mnu_sort_jos_detail");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"查询成功");
+    SubMenuOn(w, 25309, L"#li_mnu_sort_jos_detail");
+  });
+  EXPECT_EQ(sentBefore, "0");
+  EXPECT_EQ(State(25308), "7");
+  EXPECT_EQ(Column("SELECT Method FROM dev_ext_cmd_log WHERE RecID > " + lastCmd_ + " ORDER BY RecID"),
+            (std::vector<std::string>{"create_wms_purchase", "get_wms_po_status"}));
 }
 
 TEST_F(PurchaseLaterStates, ResumeAndStopWaiting) {
@@ -218,15 +267,7 @@ TEST_F(PurchaseLaterStates, FaultsOnAPurchaseOrder) {
     MenuOn(w, 25304, L"#mun_new_fault");
     EXPECT_EQ(handed.get_item("SourceType").get(-1), 1);
     EXPECT_EQ(handed.get_item("SourceID").get(0), 25304);
-    // The template's submenu item, reached through the row's menu.
-    const element row = Row(List(w), 25305);
-    ASSERT_TRUE(row);
-    EXPECT_TRUE(in::Click(row));
-    EXPECT_TRUE(in::RightClick(row));
-    const element sub = Find(w, L"#mun_new_fault_rule");
-    sub.show_popup(sub.parent());
-    EXPECT_TRUE(in::Click(Find(w, L"#mun_new_fault_rule > li[value=\"25301\"]")));
-    qvview::Pump();
+    SubMenuOn(w, 25305, L"#mun_new_fault_rule > li[value=\"25301\"]");
   });
   Exec("DELETE FROM g_services_rule WHERE RuleID BETWEEN 25300 AND 25499");
   EXPECT_EQ(handed.get_item("SourceID").get(0), 25305);
