@@ -30,7 +30,6 @@ class PurchaseLaterStates : public PurchaseListsOnServer {
   }
   void ClearTestRows() {
     Exec("DELETE FROM g_stock_spec WHERE WarehouseID=25301 AND SpecID IN (25301,25302)");
-    Exec("DELETE FROM g_purchase_arrivalorder WHERE AOrderID BETWEEN 25300 AND 25499");
     Exec("UPDATE g_goods_goodsspec SET PurchaseCount=0 WHERE SpecID IN (25301,25302)");
   }
   std::vector<std::string> OuterCancels() {
@@ -151,9 +150,7 @@ TEST_F(PurchaseLaterStates, ResubmitAndTheOuterQuery) {
 
 TEST_F(PurchaseLaterStates, ResumeAndStopWaiting) {
   // 25304 (部分到货) has an arrival order waiting for settlement, 25305 a finished one
-  // and a cancelled one; 25314 lists two warehouses and skips the type check.
-  Exec("INSERT INTO g_purchase_arrivalorder (AOrderID, OrderID, CurStatus) VALUES (25301, 25304, 1), "
-       "(25302, 25305, 2), (25303, 25305, 3)");
+  // and a cancelled one.
   Exec("UPDATE g_purchase_order SET CurStatus=4 WHERE OrderID=25308");
   Open("PurchaseStockWindow", [&](htmlayout::CCoolWindow* w) {
     boxes_.ExpectMessageBox(win::IDYES).Text(L"你确定恢复此采购单?恢复后该采购单进入待审核状态。");
@@ -257,9 +254,6 @@ TEST_F(PurchaseLaterStates, ClearingOneLinesOnwayCount) {
 TEST_F(PurchaseLaterStates, FaultsOnAPurchaseOrder) {
   json::value handed;
   standIns_.Register("FaultNewWindow", 1, [&](const StandInRun&, void* p) { handed = *static_cast<json::value*>(p); });
-  Exec("DELETE FROM g_services_rule WHERE RuleID BETWEEN 25300 AND 25499");
-  Exec("INSERT INTO g_services_rule (RuleID, RuleName, RuleType, RuleInfo) VALUES (25301, '到货短少', 2, "
-       "'到货数量与采购单不符')");
   Open("PurchaseStockWindow", [&](htmlayout::CCoolWindow* w) {
     EXPECT_TRUE(Find(w, L"#mun_new_fault_rule > li[value=\"25301\"]"));
     boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要新建追责的采购单！");
@@ -269,7 +263,6 @@ TEST_F(PurchaseLaterStates, FaultsOnAPurchaseOrder) {
     EXPECT_EQ(handed.get_item("SourceID").get(0), 25304);
     SubMenuOn(w, 25305, L"#mun_new_fault_rule > li[value=\"25301\"]");
   });
-  Exec("DELETE FROM g_services_rule WHERE RuleID BETWEEN 25300 AND 25499");
   EXPECT_EQ(handed.get_item("SourceID").get(0), 25305);
   EXPECT_EQ(handed.get_item("SourceInfo").get(L""), L"到货数量与采购单不符");
 }
