@@ -1,5 +1,6 @@
 #include "purchase/common/purchase_order_list.h"
 
+#include <cstdio>
 #include <cwctype>
 #include <exception>
 #include <utility>
@@ -23,7 +24,9 @@
 #include "services/basic_tools/record_flag.h"
 #include "services/list_export/list_export.h"
 #include "services/purchase_utils/purchase_logs.h"
+#include "services/ext_command/ext_command.h"
 #include "services/purchase_utils/purchase_outer.h"
+#include "services/sales_service_utils/aftersales_openers.h"
 #include "services/stock_utils/document_notes.h"
 #include "services/trade_utils/invalid_list.h"
 
@@ -228,6 +231,9 @@ db::SqlFilter PanelFilter(const PanelValues& v) {
   range("po.RegDate", "reg", v.regFrom, v.regTo);
   range("po.CHKDate", "chk", v.chkFrom, v.chkTo);
   range("po.RcvDate", "rcv", v.rcvFrom, v.rcvTo);
+  if (!v.warehouses.empty()) f.AddIdList("po.WarehouseIDList", v.warehouses);
+  if (!v.logistics.empty()) f.AddIdList("po.LogisticID", v.logistics);
+  if (!v.providers.empty()) f.AddIdList("po.ProviderID", v.providers);
   if (v.stockinStatus >= 0) f.AddEquals("po.StockinStatus", "panel_stockin", v.stockinStatus);
   if (v.curStatus >= 0) f.AddEquals("po.CurStatus", "panel_state", v.curStatus);
   if (v.regOperator >= 1) f.AddEquals("po.RegOperatorID", "panel_reg", v.regOperator);
@@ -384,6 +390,32 @@ void OrderListDesk::OnSearchCancel() {
   BindFixed();
 }
 
+void OrderListDesk::BindDetail() {
+  if (detail_) {
+    detail_.set_attribute(L"loaded", L"1");
+    detail_.xcall("bind", {json::value(DetailKey(state_)), json::value(orderId_)});
+    if (!setup_.review && state_ != 0 && state_ != 2) {
+      // Lines still waiting for goods stand out.
+      for (unsigned i = 1; i < detail_.children_count(); ++i) {
+        const element line = detail_.child(i);
+        auto count = [&line](const wchar_t* f) {
+          const element c = line.find_first((std::wstring(L"[field=") + f + L"]").c_str());
+          try {
+            return c ? std::stod(c.text()) : 0.0;
+          } catch (const std::exception&) {
+            return 0.0;
+          }
+        };
+        if (count(L"PurchaseCount") > count(L"GoodsCount") + count(L"StockinCount")) {
+          line.set_style_attribute(L"color", L"red");
+          line.set_attribute(L"title", L"未到货或部分到货");
+        }
+      }
+    }
+    AddTableSumRow(detail_, true);
+  }
+}
+
 bool OrderListDesk::OnRowClick(void* params) {
   const element row = EventSource(params);
   if (!row || row.tag() != L"tr") return true;
@@ -403,29 +435,7 @@ bool OrderListDesk::OnRowClick(void* params) {
       notes_.xcall("bind",
                    {json::value("purchase_mgr__get_note_list"), json::value(kPurchaseOrderNote), json::value(orderId_)});
     }
-    if (detail_) {
-      detail_.set_attribute(L"loaded", L"1");
-      detail_.xcall("bind", {json::value(DetailKey(state_)), json::value(orderId_)});
-      if (!setup_.review && state_ != 0 && state_ != 2) {
-        // Lines still waiting for goods stand out.
-        for (unsigned i = 1; i < detail_.children_count(); ++i) {
-          const element line = detail_.child(i);
-          auto count = [&line](const wchar_t* f) {
-            const element c = line.find_first((std::wstring(L"[field=") + f + L"]").c_str());
-            try {
-              return c ? std::stod(c.text()) : 0.0;
-            } catch (const std::exception&) {
-              return 0.0;
-            }
-          };
-          if (count(L"PurchaseCount") > count(L"GoodsCount") + count(L"StockinCount")) {
-            line.set_style_attribute(L"color", L"red");
-            line.set_attribute(L"title", L"未到货或部分到货");
-          }
-        }
-      }
-      AddTableSumRow(detail_, true);
-    }
+    BindDetail();
     if (!setup_.review) {
       const bool inStock = IntAttr(row, L"data-StockinStatus") >= 1;
       if (body_) body_.set_attribute(L"stockin_mode", inStock ? L"stockin" : L"default");
@@ -522,6 +532,16 @@ void OrderListDesk::OnPanelFilter() {
     v.curStatus = GetElemInt(root_, "#curstatus", -1);
     v.regOperator = GetElemInt(root_, "#sel_regoperator", -1);
     v.chkOperator = GetElemInt(root_, "#sel_chkoperator", -1);
+    auto checked = [this](const char* id) {
+      std::vector<int> ids;
+      if (const element list = FindElem(root_, id))
+        for (const element& o : list.select_all(L"option:checked"))
+          if (const int n = o.get_attribute_int(L"value", 0); n > 0) ids.push_back(n);
+      return ids;
+    };
+    v.warehouses = checked("#warehouse");
+    v.logistics = checked("#sel_logistic");
+    v.providers = checked("#sel_provider_sort");
     BindMain(PanelFilter(v));
   } catch (const std::exception&) {
     Tell(L"筛选失败！");
@@ -533,6 +553,7 @@ void OrderListDesk::OnPanelReset() {
   if (!panel) return;
   for (const element& e : panel.select_all(L"input[type=date]")) e.set_value(json::value(L""));
   for (const element& e : panel.select_all(L"select, widget[type=select-dropdown]")) e.set_value(json::value(-1));
+  for (const element& o : panel.select_all(L"widget.checks option:checked")) o.set_state(0, htmlayout::STATE_CHECKED);
 }
 
 void OrderListDesk::OnReview() {
@@ -861,6 +882,416 @@ void OrderListDesk::ExportDetail() {
     ListExport::ExportListData(detail_, owner_, {}, {});
   } catch (const std::exception&) {
     Tell(L"网络错误，请重试");
+  }
+}
+
+
+// --- Later states (query window) -------------------------------------------------------
+
+namespace {
+// The list's first warehouse: the integer the text starts with, 0 when none.
+int FirstWarehouse(const std::wstring& list) {
+  try {
+    return list.empty() ? 0 : std::stoi(list);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+std::wstring Decimal(double v, bool fourPlaces) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.4f", v);
+  std::string t = buf;
+  if (!fourPlaces) {
+    while (!t.empty() && t.back() == '0') t.pop_back();
+    if (!t.empty() && t.back() == '.') t.pop_back();
+  }
+  return qv::Utf8ToWide(t);
+}
+double ToDouble(const std::wstring& text) {
+  try {
+    return text.empty() ? 0.0 : std::stod(text);
+  } catch (const std::exception&) {
+    return 0.0;
+  }
+}
+std::wstring ReadOuterOrderNo(int orderId) {
+  std::wstring no;
+  ForEachServerRow(
+      "select OuterOrderNO from g_purchase_order where OrderID=:OrderID",
+      [&no](const soci::row& r) {
+        no = qv::Utf8ToWide(db::CellText(r, 0));
+        return false;
+      },
+      {orderId});
+  return no;
+}
+}  // namespace
+
+void OrderListDesk::OnResubmit() {
+  const std::vector<element> rows = ChosenRows(list_);
+  if (rows.empty()) {
+    Tell(L"请选择需要重新递交的采购单");
+    return;
+  }
+  const element row = rows.front();
+  try {
+    const int warehouseId = FirstWarehouse(TextAttr(row, L"data-WarehouseIDList"));
+    const int type = BasicTools::GetWarehouseTypeByKey(TextAttr(row, L"data-OrderNO"), warehouseId).WarehouseType;
+    if (type < 1) {
+      Tell(L"仓库类型非委外仓！");
+      return;
+    }
+    const OuterPushResult pushed =
+        PurchaseUtils::PushPurchaseOrderToOuter(IntAttr(row, L"rec_id"), warehouseId, type);
+    if (pushed.get_item("OrderStatus").get(0) == 0) Tell(pushed.get_item("StatusMessage").to_string());
+    Refresh();
+  } catch (const std::exception&) {
+    Tell(L"未知错误");
+  }
+}
+
+void OrderListDesk::OnAbort() {
+  const std::vector<element> rows = ChosenRows(list_);
+  if (rows.empty()) {
+    Tell(L"请选择需要中止的采购单");
+    return;
+  }
+  const element row = rows.front();
+  const int orderId = IntAttr(row, L"rec_id");
+  if (!AskYesNo(L"雀洛管理系统", owner_, L"确定中止采购单?")) return;
+  // Outsourced orders: the warehouse is asked only once a reason was chosen, and the
+  // local abort follows a successful cancel there at once; backing out in between
+  // would leave an accepted order whose outer order is gone.
+  int outerFlag = -1;
+  if (IntAttr(row, L"data-CurStatus") == 9) {
+    int type = 0;
+    try {
+      type = BasicTools::GetWarehouseType(FirstWarehouse(TextAttr(row, L"data-WarehouseIDList")));
+    } catch (const std::exception&) {
+      Tell(L"操作失败!");
+      return;
+    }
+    if (type == 5) {
+      Tell(L"京东仓储不支持取消");
+      return;
+    }
+    if (type == 9) {
+      try {
+        int state = -1;
+        ForEachServerRow(
+            "select CurStatus from g_purchase_order where OrderID = :OrderID",
+            [&state](const soci::row& r) {
+              state = static_cast<int>(db::CellInt(r, 0, -1));
+              return false;
+            },
+            {orderId});
+        if (state == 6) {
+          Tell(L"采购单状态错误，请刷新后重试！");
+          return;
+        }
+      } catch (const std::exception&) {
+        Tell(L"操作失败!");
+        return;
+      }
+    }
+    if (type == 1) outerFlag = 0;
+    if (type == 9) outerFlag = 1;
+  }
+  std::wstring reason;
+  try {
+    if (!PurchaseUtils::ChooseAbortReason(owner_, reason)) return;
+  } catch (const std::exception&) {
+    Tell(L"未知错误");
+    return;
+  }
+  bool outerCancelled = false;
+  if (outerFlag >= 0) {
+    try {
+      const int warehouseId = FirstWarehouse(TextAttr(row, L"data-WarehouseIDList"));
+      int state = 0, ok = 0;
+      std::wstring message;
+      ExtCommand("outer", "cancel_order")
+          .Arg(warehouseId)
+          .Arg(ReadOuterOrderNo(orderId))
+          .Arg(outerFlag)
+          .Answer(state)
+          .Answer(ok)
+          .Answer(message)
+          .Run();
+      if (ok != 1) {
+        Tell(message);
+        return;
+      }
+      outerCancelled = true;
+    } catch (const std::exception&) {
+      Tell(L"操作失败!");
+      return;
+    }
+  }
+  try {
+    const ProcResult r =
+        RunProcedure("call SP_PURCHASE_ABORT(@ResultCode, @ErrorMsg,:OperatorID,:OrderID,:Reason)",
+                     {BasicTools::GetCurrentUserId(), orderId, Utf8(reason)});
+    if (r.code != 0) {
+      Tell(outerCancelled ? L"外部仓储已取消，本地中止失败：" + r.message : r.message);
+      return;
+    }
+    Refresh();
+  } catch (const std::exception&) {
+    Tell(outerCancelled ? L"外部仓储已取消，本地中止失败：未知错误" : L"未知错误");
+  }
+}
+
+void OrderListDesk::OnResume() {
+  const std::vector<element> rows = ChosenRows(list_);
+  if (rows.empty()) {
+    Tell(L"请选择需要恢复的采购单");
+    return;
+  }
+  if (!AskYesNo(L"雀洛管理系统", owner_, L"你确定恢复此采购单?恢复后该采购单进入待审核状态。")) return;
+  try {
+    const ProcResult r = RunProcedure("call SP_PURCHASE_RESUME(@ResultCode, @ErrorMsg,:OperatorID,:OrderID)",
+                                      {BasicTools::GetCurrentUserId(), IntAttr(rows.front(), L"rec_id")});
+    if (r.code != 0) {
+      Tell(r.message);
+      return;
+    }
+    Refresh();
+  } catch (const std::exception&) {
+    Tell(L"未知错误");
+  }
+}
+
+void OrderListDesk::OnStopWait() {
+  const std::vector<element> rows = ChosenRows(list_);
+  if (rows.empty()) {
+    Tell(L"请选择采购单");
+    return;
+  }
+  const element row = rows.front();
+  const int orderId = IntAttr(row, L"rec_id");
+  const std::wstring warehouses = TextAttr(row, L"data-WarehouseIDList");
+  long long open = 0;
+  try {
+    if (warehouses.find(L',') == std::wstring::npos) {
+      const int type =
+          BasicTools::GetWarehouseTypeByKey(TextAttr(row, L"data-OrderNO"), FirstWarehouse(warehouses)).WarehouseType;
+      if (type >= 1 && type != 9) {
+        Tell(L"委外仓库不支持此操作!");
+        return;
+      }
+    }
+    ForEachServerRow(
+        "SELECT COUNT(*) FROM g_purchase_arrivalorder WHERE OrderID=:OrderID AND CurStatus NOT IN (2,3) ",
+        [&open](const soci::row& r) {
+          open = db::CellInt(r, 0);
+          return false;
+        },
+        {orderId});
+  } catch (const std::exception&) {
+    Tell(L"网络错误，请重试");
+    return;
+  }
+  if (open >= 1) {
+    Tell(L"该采购单对应的到货单尚未结算！");
+    return;
+  }
+  try {
+    const ProcResult r = RunProcedure("call SP_PURCHASE_STOPWAIT(@ResultCode, @ErrorMsg,:OperatorID,:OrderID)",
+                                      {BasicTools::GetCurrentUserId(), orderId});
+    if (r.code != 0) {
+      Tell(r.message);
+      return;
+    }
+    Refresh();
+  } catch (const std::exception&) {
+    Tell(L"未知错误");
+  }
+}
+
+void OrderListDesk::OnOuterQuery() {
+  const element row = list_ ? list_.find_first(L"tr:checked") : element();
+  if (!row) {
+    Tell(L"请选择采购单");
+    return;
+  }
+  try {
+    if (BasicTools::GetWarehouseType(FirstWarehouse(TextAttr(row, L"data-WarehouseIDList"))) != 5) {
+      Tell(L"请选择京东仓储的采购单");
+      return;
+    }
+    const OuterQueryResult r = PurchaseUtils::QueryOuterPurchaseOrder(IntAttr(row, L"rec_id"), 5);
+    if (r.get_item("success").get(0) == 1) {
+      Tell(L"查询成功");
+      Refresh();
+    } else {
+      Tell(L"查询失败,失败原因:" + r.get_item("msg").to_string());
+    }
+  } catch (const std::exception&) {
+    Tell(L"未知错误");
+  }
+}
+
+void OrderListDesk::OnClearOnway() {
+  const std::vector<element> lines = ChosenRows(detail_);
+  if (lines.empty()) {
+    Tell(L"请选择需要清空采购在途量的货品");
+    return;
+  }
+  const element line = lines.front();
+  const int specId = IntAttr(line, L"data-SpecID");
+  if (specId == 0) {
+    Tell(L"选择的货品无效");
+    return;
+  }
+  auto cell = [&line](const wchar_t* field) {
+    const element c = line.find_first((std::wstring(L"td[field=") + field + L"]").c_str());
+    return c ? Trim(c.text()) : std::wstring();
+  };
+  const std::wstring shownText = cell(L"OnwayCount");
+  const std::wstring barcode = cell(L"SpecBarCode");
+  if (ToDouble(shownText.empty() ? L"0.0" : shownText) == 0) {
+    Tell(L"采购在途量已经为0！");
+    return;
+  }
+  if (!AskYesNo(L"雀洛管理系统", owner_, L"确认清除货品 " + barcode + L" 的采购在途量？")) return;
+  const int orderId = orderId_;
+  try {
+    soci::session& s = *CreateDbConnection();
+    CTransactionGuard guard(&s);
+    std::wstring orderNo, warehouseList;
+    int state = -1;
+    // Locked for the whole change: a stock-in or abort meanwhile would otherwise count
+    // the same open goods twice.
+    ForEachRow(
+        "SELECT OrderNO,CurStatus,WarehouseIDList FROM g_purchase_order WHERE OrderID=:OrderID FOR UPDATE", s,
+        [&](const soci::row& r) {
+          orderNo = qv::Utf8ToWide(db::CellText(r, 0));
+          state = static_cast<int>(db::CellInt(r, 1, -1));
+          warehouseList = qv::Utf8ToWide(db::CellText(r, 2));
+          return false;
+        },
+        {orderId});
+    const int warehouseId = FirstWarehouse(warehouseList);
+    if (BasicTools::GetWarehouseTypeByKey(orderNo, warehouseId).WarehouseType != 0) {
+      Tell(L"仓库类型不是普通仓！");
+      return;
+    }
+    if (state != 1 && state != 3) {
+      Tell(L"只能对执行中、部分到货状态的采购单进行操作！");
+      return;
+    }
+    if (warehouseId == 0) {
+      Tell(L"无效的仓库信息！");
+      return;
+    }
+    double count = 0, amount = 0;
+    ForEachRow(
+        "SELECT OnwayCount,Price* OnwayCount*PriceDis FROM g_purchase_orderdetail WHERE OrderID=:OrderID AND "
+        "SpecID=:SpecID",
+        s,
+        [&](const soci::row& r) {
+          count = ToDouble(qv::Utf8ToWide(db::CellText(r, 0)));
+          amount = ToDouble(qv::Utf8ToWide(db::CellText(r, 1)));
+          return false;
+        },
+        {orderId, specId});
+    if (count == 0) {
+      Tell(L"采购在途量已经为0！");
+      return;
+    }
+    long long open = 0;
+    ForEachRow(
+        "SELECT COUNT(1) FROM g_purchase_orderdetail WHERE OrderID=:OrderID AND OnwayCount>0", s,
+        [&open](const soci::row& r) {
+          open = db::CellInt(r, 0);
+          return false;
+        },
+        {orderId});
+    if (open < 2) {
+      Tell(L"只有一个商品未到货，无法单独进行处理！");
+      return;
+    }
+    ExecuteWithValues(s,
+                      "UPDATE g_purchase_order SET GoodsTotal=GoodsTotal-:dAllPrice,TotalFee=TotalFee-:dAllPrice "
+                      "WHERE OrderID=:OrderID",
+                      {amount, orderId});
+    ExecuteWithValues(s,
+                      "UPDATE g_purchase_orderdetail SET OnwayCount=0,PurchaseCount=PurchaseCount-:OnwayCount,"
+                      "Amount=Amount-:dAllPrice WHERE OrderID=:OrderID AND SpecID=:SpecID",
+                      {count, amount, orderId, specId});
+    ExecuteWithValues(s,
+                      "UPDATE g_stock_spec SET OnwayCount=IF(OnwayCount<:OnwayCount,0,OnwayCount-:OnwayCount) "
+                      "WHERE WarehouseID=:WarehouseID AND SpecID=:SpecID",
+                      {count, warehouseId, specId});
+    ExecuteWithValues(s,
+                      "UPDATE g_goods_goodsspec SET PurchaseCount=IF(PurchaseCount<:OnwayCount,0,PurchaseCount-"
+                      ":OnwayCount) WHERE SpecID=:SpecID",
+                      {count, specId});
+    ExecuteWithValues(s, "UPDATE g_api_specmatch SET LastModifyTime=NOW() WHERE SpecID=:SpecID", {specId});
+    PurchaseUtils::InsertPurchaseLog(orderId, L"清空货品采购在途量：" + barcode + L" 变更数量：" +
+                                                  Decimal(count, false) + L" 变更金额：" + Decimal(amount, true));
+    guard.Commit();
+    state_ = state;
+  } catch (const std::exception&) {
+    Tell(L"处理在途量时发生异常");
+    return;
+  }
+  Tell(L"采购在途量处理完成！");
+  try {
+    BindDetail();
+  } catch (const std::exception&) {
+    Tell(L"网络错误，请重试");
+  }
+}
+
+void OrderListDesk::OnNewFault() {
+  const element row = list_ ? list_.find_first(L"tr:checked") : element();
+  if (!row) {
+    Tell(L"请选择要新建追责的采购单！");
+    return;
+  }
+  SalesServiceUtils::OpenNewFault(kFaultFromPurchase, IntAttr(row, L"rec_id"), owner_);
+}
+
+void OrderListDesk::OnFaultFromRule(int ruleId) {
+  const element row = list_ ? list_.find_first(L"tr:checked") : element();
+  if (!row) {
+    Tell(L"请选择要新建追责的订单！");
+    return;
+  }
+  const int orderId = IntAttr(row, L"rec_id");
+  std::wstring info;
+  try {
+    ForEachServerRow(
+        "SELECT FN_RULE_READ(:TradeID,:RuleID)",
+        [&info](const soci::row& r) {
+          info = qv::Utf8ToWide(db::CellText(r, 0));
+          return false;
+        },
+        {orderId, ruleId});
+  } catch (const std::exception&) {
+    Tell(L"网络错误，请重试");
+    return;
+  }
+  json::value map = json::value::make_map();
+  map.set_item("SourceType", json::value(static_cast<int>(kFaultFromPurchase)));
+  map.set_item("SourceID", json::value(orderId));
+  map.set_item("SourceInfo", json::value(info));
+  RunWindowModalByName("FaultNewWindow", owner_, &map, nullptr);
+}
+
+void OrderListDesk::FillFaultRules(const element& menu) {
+  if (!menu) return;
+  try {
+    ForEachServerRow("common_get_services_rule_2", [&menu](const soci::row& r) {
+      element li = element::create(*menu.document(), L"li", qv::Utf8ToWide(db::CellText(r, 1)));
+      menu.append(li);
+      li.set_attribute(L"value", qv::Utf8ToWide(db::CellText(r, 0)));
+      return true;
+    });
+  } catch (const std::exception&) {
+    // without the rules the submenu stays empty
   }
 }
 

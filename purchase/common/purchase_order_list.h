@@ -50,6 +50,8 @@ SearchResult SearchByKind(const ListSetup& setup, int kind, const std::wstring& 
 struct PanelValues {
   std::wstring regFrom, regTo, chkFrom, chkTo, rcvFrom, rcvTo;
   int stockinStatus = -1, curStatus = -1, regOperator = -1, chkOperator = -1;
+  // Checked entries of the multi-choice lists; none checked means all.
+  std::vector<int> warehouses, logistics, providers;
 };
 db::SqlFilter PanelFilter(const PanelValues& v);
 
@@ -102,12 +104,25 @@ class OrderListDesk {
   void ExportMain();
   void ExportDetail();
 
+  // The query window's later-state actions.
+  void OnResubmit();
+  void OnAbort();
+  void OnResume();
+  void OnStopWait();
+  void OnOuterQuery();
+  void OnClearOnway();
+  void OnNewFault();
+  void OnFaultFromRule(int ruleId);
+  // Fills the fault-template submenu from the server's fault rules.
+  void FillFaultRules(const htmlayout::dom::element& menu);
+
   htmlayout::dom::element detail_, log_, notes_, stockins_;
 
  private:
   void Tell(const std::wstring& text) const;
   void Refresh() const;
   void ClearDetailLists();
+  void BindDetail();
   const char* DetailKey(int state) const;
   htmlayout::dom::element root_, list_, body_;
   win::HWND owner_ = nullptr;

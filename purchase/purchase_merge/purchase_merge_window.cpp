@@ -59,9 +59,8 @@ void MergeOrders(const std::vector<int>& ids, const MergeHeader& header) {
     heads.push_back(h);
   }
   const int kept = ids.front();
-  ExecuteWithValues(s, "UPDATE g_purchase_order SET FlagID=:FlagID, RcvDate=:RcvDate, OtherFee=:OtherFee, Remark=:Remark "
-                       "WHERE OrderID=:OrderID",
-                    {header.flagId, Utf8(header.rcvDate), header.otherFee.ToString(4), Utf8(header.remark), kept});
+  ExecuteSql("purchase_mgr__update_parent",
+             {header.flagId, Utf8(header.rcvDate), header.otherFee.ToString(4), Utf8(header.remark), kept});
   for (std::size_t i = 1; i < ids.size(); ++i) {
     // A zero price makes the discount's quotient NULL (so 1.0000) instead of an error
     // of the server's strict mode.
@@ -79,8 +78,8 @@ void MergeOrders(const std::vector<int>& ids, const MergeHeader& header) {
         "PurchaseCount))) ",
         {kept, ids[i]});
     // The merged-away order goes with its lines.
-    ExecuteWithValues(s, "DELETE FROM g_purchase_orderdetail WHERE OrderID=:OrderID", {ids[i]});
-    ExecuteWithValues(s, "DELETE FROM g_purchase_order WHERE OrderID=:OrderID", {ids[i]});
+    ExecuteSql("purchase_mgr__del_orderdetail", {ids[i]});
+    ExecuteSql("purchase_mgr__del_order", {ids[i]});
     UpdateProgress(static_cast<int>(i * 100 / ids.size()));
   }
   struct Line {
@@ -99,8 +98,7 @@ void MergeOrders(const std::vector<int>& ids, const MergeHeader& header) {
   decimal total;
   for (const Line& l : lines) {
     const decimal amount = l.count * l.price * l.dis;
-    ExecuteWithValues(s, "UPDATE g_purchase_orderdetail SET Amount=:Amount WHERE RecID=:RecID",
-                      {amount.ToString(4), l.rec});
+    ExecuteSql("purchase_mgr__update_amount", {amount.ToString(4), l.rec});
     total = total + amount;
   }
   ExecuteSql("purchase_mgr__update_goodstotal", {total.ToString(4), kept});

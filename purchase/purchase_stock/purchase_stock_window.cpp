@@ -32,14 +32,19 @@ void CPurchaseStockWindow::OnCreate(void*) {
       body.set_attribute(L"stockin_mode", L"default");
     }
     if (desk_.detail_) desk_.detail_.xcall("attach", {json::value("purchase_mgr__get_orderdetail")});
+    desk_.FillFaultRules(FindElem(element(root()), "#mun_new_fault_rule"));
     desk_.BindFixed();
   } catch (const std::exception& e) {
     ShowMessageA(true, e.what(), nullptr);
   }
 }
 
-// The later-state actions and faults are not on this desk yet.
-void CPurchaseStockWindow::OnUnavailable() { purchase_text::Tell(hwnd(), L"此功能暂不可用"); }
+bool CPurchaseStockWindow::OnFaultRule(const element& he, void* prm) {
+  auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm);
+  const element item = p && p->he ? p->he : he;
+  desk_.OnFaultFromRule(item ? item.get_attribute_int(L"value", 0) : 0);
+  return true;
+}
 
 void CPurchaseStockWindow::OnPrint() {
   const element list = desk_.list();
@@ -102,13 +107,14 @@ bool CPurchaseStockWindow::HandleEvent(const element& he, unsigned group, void* 
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_check_purchase", MENU_ITEM_CLICK, &W::OnReview),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_merge_purchase", MENU_ITEM_CLICK, &W::OnMerge),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_cancel_purchase", MENU_ITEM_CLICK, &W::OnCancel),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_again_submit", MENU_ITEM_CLICK, &W::OnUnavailable),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_abort_purchase", MENU_ITEM_CLICK, &W::OnUnavailable),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_resume_purchase", MENU_ITEM_CLICK, &W::OnUnavailable),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_part_purchase", MENU_ITEM_CLICK, &W::OnUnavailable),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mun_new_fault", MENU_ITEM_CLICK, &W::OnUnavailable),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_stop_wait_goods", MENU_ITEM_CLICK, &W::OnUnavailable),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#li_mnu_sort_jos_detail", MENU_ITEM_CLICK, &W::OnUnavailable),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_again_submit", MENU_ITEM_CLICK, &W::OnResubmit),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_abort_purchase", MENU_ITEM_CLICK, &W::OnAbort),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_resume_purchase", MENU_ITEM_CLICK, &W::OnResume),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_part_purchase", MENU_ITEM_CLICK, &W::OnStopWait),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mun_new_fault", MENU_ITEM_CLICK, &W::OnNewFault),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mun_new_fault_rule > li", MENU_ITEM_CLICK, &W::OnFaultRule),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_stop_wait_goods", MENU_ITEM_CLICK, &W::OnClearOnway),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#li_mnu_sort_jos_detail", MENU_ITEM_CLICK, &W::OnOuterQuery),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_print", BUTTON_CLICK, &W::OnPrint),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_design", BUTTON_CLICK, &W::OnDesign),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#purchase_tab", ELEMENT_EXPANDED, &W::OnTab),

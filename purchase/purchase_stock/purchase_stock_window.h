@@ -19,7 +19,14 @@ class CPurchaseStockWindow : public CEmbeddedWindow {
   bool OnMenu(const htmlayout::dom::element&, void*) { return desk_.OnMenuStates(); }
   bool OnTab(const htmlayout::dom::element&, void* p) { return desk_.OnTabExpanded(p); }
   void OnDoubleClick() { desk_.OnModify(true); }
-  void OnUnavailable();
+  void OnResubmit() { desk_.OnResubmit(); }
+  void OnAbort() { desk_.OnAbort(); }
+  void OnResume() { desk_.OnResume(); }
+  void OnStopWait() { desk_.OnStopWait(); }
+  void OnOuterQuery() { desk_.OnOuterQuery(); }
+  void OnClearOnway() { desk_.OnClearOnway(); }
+  void OnNewFault() { desk_.OnNewFault(); }
+  bool OnFaultRule(const htmlayout::dom::element& he, void* p);
   bool OnStockinOpen(const htmlayout::dom::element&, void* p);
   void OnModify() { desk_.OnModify(false); }
   void OnPanelFilter() { desk_.OnPanelFilter(); }

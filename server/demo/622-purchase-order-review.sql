@@ -5,7 +5,9 @@
 -- warehouses, 25315 of the outsourced warehouse 53 (type 3), 25316 of provider 25302
 -- with the remark "O'Neil\ %x" and goods "O'Neil\ 浴巾" for the searches. Flag 25301
 -- (type 3) on 25301, notes of admin and zhangmin on 25301, two log rows. Goods are
--- blocked like the other purchase demos; unblock 25301-25302 to pick them.
+-- blocked like the other purchase demos; unblock 25301-25302 to pick them. 25304
+-- (部分到货) has an arrival order awaiting settlement, 25305 a finished and a
+-- cancelled one (stop waiting); fault template 25301 (RuleType 2).
 --
 -- Ids owned here:
 --   g_cfg_providerlist: 25301-25302
@@ -18,6 +20,8 @@
 --   g_purchase_orderdetail: 25301-25320
 --   g_purchase_log: 25301-25302
 --   g_note_list: 25301-25302
+--   g_purchase_arrivalorder: 25301-25303
+--   g_services_rule: 25301
 SET NAMES utf8mb4;
 USE `quorv`;
 
@@ -83,3 +87,9 @@ INSERT INTO `g_note_list` (`RecID`, `NoteID`, `NoteType`, `TargetID`, `RegOperat
   (25302, 25302, 1, 25301, '2', '张敏：价格已确认', CURDATE() + INTERVAL 10 HOUR);
 INSERT INTO `g_sys_noplan` (`_FieldName`, `_TableName`, `PrefixStr`) VALUES
   ('OuterOrderNO', 'g_purchase_order', 'WB');
+INSERT INTO `g_purchase_arrivalorder` (`AOrderID`, `AOrderNO`, `OrderID`, `ProviderID`, `WarehouseID`, `CurStatus`, `RegOperatorID`, `RegDate`) VALUES
+  (25301, 'DH25301', 25304, 25301, 25301, 1, 1, CURDATE() - INTERVAL 8 DAY),
+  (25302, 'DH25302', 25305, 25301, 25301, 2, 1, CURDATE() - INTERVAL 8 DAY),
+  (25303, 'DH25303', 25305, 25301, 25301, 3, 1, CURDATE() - INTERVAL 8 DAY);
+INSERT INTO `g_services_rule` (`RuleID`, `RuleName`, `RuleType`, `RuleInfo`) VALUES
+  (25301, '到货短少', 2, '到货数量与采购单不符');

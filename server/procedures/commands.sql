@@ -41,8 +41,22 @@ END$$
 -- are answered as unsupported until their orders exist here.
 DROP PROCEDURE IF EXISTS `EXT_outer_cancel_order`$$
 CREATE PROCEDURE `EXT_outer_cancel_order`(IN `pWarehouseID` INT, IN `pOrderNO` VARCHAR(255), IN `pKind` INT)
-BEGIN
+proc: BEGIN
   DECLARE vID INT;
+  -- A purchase order (kind 0 for type 1, 1 for type 9) is found by its outer number;
+  -- the warehouse forgets it, the order's own state is the client's to change.
+  IF pKind IN (0, 1) AND IFNULL(pOrderNO, '') <> '' THEN
+    SET vID = (SELECT `OrderID` FROM `g_purchase_order` WHERE `OuterOrderNO` = pOrderNO
+                AND FIND_IN_SET(pWarehouseID, `WarehouseIDList`) LIMIT 1);
+    IF vID IS NOT NULL THEN
+      SELECT 11 AS `Code`, 1 AS `Flag`, '取消成功' AS `Msg`;
+      LEAVE proc;
+    END IF;
+  END IF;
+  IF pKind = 0 THEN
+    SELECT 11 AS `Code`, 0 AS `Flag`, '外部系统没有该采购单' AS `Msg`;
+    LEAVE proc;
+  END IF;
   CASE
     WHEN pKind IN (1, 3) THEN
       SET vID = (SELECT `TradeID` FROM `g_trade_tradelist` WHERE `WarehouseID` = pWarehouseID

@@ -77,12 +77,41 @@ BEGIN
   DROP TEMPORARY TABLE IF EXISTS `tmp_purchase_refused`;
 END$$
 
--- Reference stub.
+-- Stand-in helper: the order's open on-way counts leave its first warehouse's stock
+-- and the SKUs' purchase counts (never below 0), and its lines keep none.
+DROP PROCEDURE IF EXISTS `SP_STANDIN_PURCHASE_RELEASE_ONWAY`$$
+CREATE PROCEDURE `SP_STANDIN_PURCHASE_RELEASE_ONWAY`(IN pOrderID INT, IN pWarehouseID INT)
+BEGIN
+  UPDATE `g_stock_spec` ss JOIN `g_purchase_orderdetail` d ON d.`SpecID` = ss.`SpecID`
+     SET ss.`OnwayCount` = IF(ss.`OnwayCount` < d.`OnwayCount`, 0, ss.`OnwayCount` - d.`OnwayCount`)
+   WHERE d.`OrderID` = pOrderID AND d.`OnwayCount` > 0 AND ss.`WarehouseID` = pWarehouseID;
+  UPDATE `g_goods_goodsspec` gs JOIN `g_purchase_orderdetail` d ON d.`SpecID` = gs.`SpecID`
+     SET gs.`PurchaseCount` = IF(gs.`PurchaseCount` < d.`OnwayCount`, 0, gs.`PurchaseCount` - d.`OnwayCount`)
+   WHERE d.`OrderID` = pOrderID AND d.`OnwayCount` > 0;
+  UPDATE `g_purchase_orderdetail` SET `OnwayCount` = 0 WHERE `OrderID` = pOrderID AND `OnwayCount` > 0;
+END$$
+
+-- Stand-in: 执行中 (1) and the outsourced states 7, 8, 9 become 已中止 (6) with the
+-- reason in the log and the on-way counts released; other states are refused.
 DROP PROCEDURE IF EXISTS `SP_PURCHASE_ABORT`$$
 CREATE PROCEDURE `SP_PURCHASE_ABORT`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `OrderID` INT, IN `Reason` VARCHAR(1024))
 BEGIN
-  SET `ResultCode` = 0;
-  SET `ErrorMsg` = '';
+  DECLARE vS INT DEFAULT NULL;
+  DECLARE vW VARCHAR(1024) DEFAULT '';
+  DECLARE vId INT DEFAULT `OrderID`;
+  SELECT `CurStatus`, IFNULL(`WarehouseIDList`, '') INTO vS, vW FROM `g_purchase_order`
+   WHERE `g_purchase_order`.`OrderID` = vId FOR UPDATE;
+  IF vS IS NULL THEN
+    SET `ResultCode` = 1, `ErrorMsg` = '采购单不存在';
+  ELSEIF vS NOT IN (1, 7, 8, 9) THEN
+    SET `ResultCode` = 2, `ErrorMsg` = '采购单状态错误，不能中止';
+  ELSE
+    CALL `SP_STANDIN_PURCHASE_RELEASE_ONWAY`(vId, CAST(SUBSTRING_INDEX(vW, ',', 1) AS SIGNED));
+    UPDATE `g_purchase_order` SET `CurStatus` = 6 WHERE `g_purchase_order`.`OrderID` = vId;
+    INSERT INTO `g_purchase_log` (`OrderID`, `OperatorID`, `LogDetail`)
+      VALUES (vId, `OperatorID`, CONCAT('中止采购单，原因：', IFNULL(`Reason`, '')));
+    SET `ResultCode` = 0, `ErrorMsg` = '';
+  END IF;
 END$$
 
 -- Books the money of a settlement: without the pre-payment the cash leaves the account
@@ -500,20 +529,46 @@ BEGIN
   SELECT `Barcode`, `GoodsName`, `SpecName`, `ErrorMsg` FROM `tmp_import_purchase_by_barcode_error` ORDER BY `RowNo`;
 END$$
 
--- Reference stub.
+-- Stand-in: 已取消 (2) and 已中止 (6) go back to 待审核 (0) with a log line; other
+-- states are refused.
 DROP PROCEDURE IF EXISTS `SP_PURCHASE_RESUME`$$
 CREATE PROCEDURE `SP_PURCHASE_RESUME`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `OrderID` INT)
 BEGIN
-  SET `ResultCode` = 0;
-  SET `ErrorMsg` = '';
+  DECLARE vS INT DEFAULT NULL;
+  DECLARE vId INT DEFAULT `OrderID`;
+  SELECT `CurStatus` INTO vS FROM `g_purchase_order` WHERE `g_purchase_order`.`OrderID` = vId FOR UPDATE;
+  IF vS IS NULL THEN
+    SET `ResultCode` = 1, `ErrorMsg` = '采购单不存在';
+  ELSEIF vS NOT IN (2, 6) THEN
+    SET `ResultCode` = 2, `ErrorMsg` = '只有已取消或已中止的采购单才能恢复';
+  ELSE
+    UPDATE `g_purchase_order` SET `CurStatus` = 0, `CHKOperatorID` = 0, `CHKDate` = NULL
+     WHERE `g_purchase_order`.`OrderID` = vId;
+    INSERT INTO `g_purchase_log` (`OrderID`, `OperatorID`, `LogDetail`) VALUES (vId, `OperatorID`, '恢复采购单');
+    SET `ResultCode` = 0, `ErrorMsg` = '';
+  END IF;
 END$$
 
--- Reference stub.
+-- Stand-in: 部分到货 (3) and 待结算 (4) become 已完成 (5), the open on-way counts
+-- released, with a log line; other states are refused.
 DROP PROCEDURE IF EXISTS `SP_PURCHASE_STOPWAIT`$$
 CREATE PROCEDURE `SP_PURCHASE_STOPWAIT`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `OrderID` INT)
 BEGIN
-  SET `ResultCode` = 0;
-  SET `ErrorMsg` = '';
+  DECLARE vS INT DEFAULT NULL;
+  DECLARE vW VARCHAR(1024) DEFAULT '';
+  DECLARE vId INT DEFAULT `OrderID`;
+  SELECT `CurStatus`, IFNULL(`WarehouseIDList`, '') INTO vS, vW FROM `g_purchase_order`
+   WHERE `g_purchase_order`.`OrderID` = vId FOR UPDATE;
+  IF vS IS NULL THEN
+    SET `ResultCode` = 1, `ErrorMsg` = '采购单不存在';
+  ELSEIF vS NOT IN (3, 4) THEN
+    SET `ResultCode` = 2, `ErrorMsg` = '采购单状态错误，不能停止等待';
+  ELSE
+    CALL `SP_STANDIN_PURCHASE_RELEASE_ONWAY`(vId, CAST(SUBSTRING_INDEX(vW, ',', 1) AS SIGNED));
+    UPDATE `g_purchase_order` SET `CurStatus` = 5 WHERE `g_purchase_order`.`OrderID` = vId;
+    INSERT INTO `g_purchase_log` (`OrderID`, `OperatorID`, `LogDetail`) VALUES (vId, `OperatorID`, '停止等待到货');
+    SET `ResultCode` = 0, `ErrorMsg` = '';
+  END IF;
 END$$
 
 DELIMITER ;

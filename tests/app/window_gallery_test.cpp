@@ -5400,6 +5400,78 @@ TEST_F(WindowGallery, ThePositionEditorAndTheExpiryShelvingAsDialogs) {
   CloseAll();
 }
 
+TEST_F(WindowGallery, ThePurchaseOrderQueryAbortsWithAReasonAndFiltersByCheckLists) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase")));
+  qvview::Pump();
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase #li_m_purchasestock")));
+  qvview::Pump();
+  CBaseWindow* query = main->ActiveTabWindow();
+  ASSERT_TRUE(query && GetWindowRegistryName(query) == "PurchaseStockWindow");
+  const win::HWND hq = query->hwnd();
+  WaitForData(hq, query->root());
+  const auto one = [](const std::string& sql) {
+    std::string out;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      out = db::CellText(r, 0);
+      return false;
+    });
+    return out;
+  };
+  std::filesystem::create_directories(Folder());
+
+  // 筛选 with the warehouse list: the outsourced warehouse 53 ticked.
+  ASSERT_TRUE(htmlayout::input::Click(query->root().find_first(L"#side_tab span[panel=sort]")));
+  qvview::Pump();
+  const element w53 = query->root().find_first(L"#warehouse option[value=\"53\"]");
+  ASSERT_TRUE(w53);
+  htmlayout::input::Click(w53);
+  qvview::Pump();
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hq, (Folder() / "PurchaseStockWindowFilter.png").wstring()));
+  for (const std::string& b : ViewRules(hq, "PurchaseStockWindow filter panel")) ADD_FAILURE() << b;
+  ASSERT_TRUE(htmlayout::input::Click(query->root().find_first(L"#btn_sort_purchase")));
+  qvview::Pump();
+  EXPECT_TRUE(query->root().find_first(L"#purchase_order_list > tr[rec_id='25310']"));
+  EXPECT_FALSE(query->root().find_first(L"#purchase_order_list > tr[rec_id='25302']"));
+  ASSERT_TRUE(htmlayout::input::Click(query->root().find_first(L"#btn_reset_purchase")));
+  ASSERT_TRUE(htmlayout::input::Click(query->root().find_first(L"#btn_sort_purchase")));
+  qvview::Pump();
+
+  // 中止 on CG25302 (执行中): yes, then the real reason dialog.
+  bool chosen = false;
+  PostGuiTask([&] {
+    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!w || GetWindowRegistryName(w) != "PurchaseAbortReasonWindow") return;
+    WaitForData(w->hwnd(), w->root());
+    for (const std::string& b : ViewRules(w->hwnd(), "PurchaseAbortReasonWindow")) ADD_FAILURE() << b;
+    htmlayout::input::ChooseOption(w->root().find_first(L"#sel_item"), json::value(26851));
+    qvview::Pump();
+    chosen = htmlayout::input::Click(w->root().find_first(L"#btn_save"));
+  });
+  const element row = query->root().find_first(L"#purchase_order_list > tr[rec_id='25302']");
+  ASSERT_TRUE(row);
+  htmlayout::input::Click(row);
+  qvview::Pump();
+  boxes_.answers = {win::IDYES};
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(query->root().find_first(L"#mnu_abort_purchase")));
+  qvview::Pump();
+  EXPECT_TRUE(chosen) << "no reason dialog came up";
+  EXPECT_EQ(one("SELECT CurStatus FROM g_purchase_order WHERE OrderID=25302"), "6");
+  EXPECT_EQ(one("SELECT LogDetail FROM g_purchase_log WHERE OrderID=25302 ORDER BY RecID DESC"),
+            "中止采购单，原因：采购价格变动");
+
+  for (const char* undo : {"UPDATE g_purchase_order SET CurStatus=1 WHERE OrderID=25302",
+                           "UPDATE g_purchase_orderdetail SET OnwayCount=20 WHERE RecID=25302",
+                           "DELETE FROM g_purchase_log WHERE OrderID=25302"})
+    ExecuteSql(undo);
+  CloseAll();
+}
+
 }  // namespace
 
 // 采  购 > 批量到库验货: the provider chosen, three orders ticked in the batch picker,

@@ -39,6 +39,8 @@ class PurchaseListsOnServer : public PickerOnServer {
         "25499)",
         "DELETE FROM g_purchase_orderdetail WHERE RecID BETWEEN 25300 AND 25499 OR OrderID BETWEEN 25300 AND 25499",
         "DELETE FROM g_purchase_order WHERE OrderID BETWEEN 25300 AND 25499",
+        "DELETE FROM g_purchase_arrivalorder WHERE AOrderID BETWEEN 25300 AND 25499",
+        "DELETE FROM g_services_rule WHERE RuleID BETWEEN 25300 AND 25499",
         "DELETE FROM g_goods_barcode WHERE RecID BETWEEN 25300 AND 25499",
         "DELETE FROM g_goods_goodsspec WHERE SpecID BETWEEN 25300 AND 25499",
         "DELETE FROM g_goods_goodslist WHERE GoodsID BETWEEN 25300 AND 25499",

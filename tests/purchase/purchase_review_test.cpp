@@ -19,6 +19,7 @@ using IdList = std::vector<int>;
 
 class PurchaseReview : public PurchaseListsOnServer {
  protected:
+  std::string logistic_;
   IdList Expected(const std::string& where) {
     IdList out;
     for (const std::string& v : Column("SELECT OrderID FROM g_purchase_order po WHERE OrderID BETWEEN 25301 AND 25316 "
@@ -122,6 +123,9 @@ TEST_F(PurchaseReview, TheQueryWindowsOwnKindsAndStatusTree) {
 
 TEST_F(PurchaseReview, TheFilterPanelBindsItsDatesAndChoices) {
   Exec("UPDATE g_purchase_order SET CHKDate='2026-11-03 10:00:00', CHKOperatorID=2 WHERE OrderID=25302");
+  logistic_ = One("SELECT MIN(LogisticID) FROM g_cfg_logisticlist WHERE bBlockUp=0");
+  ASSERT_NE(logistic_, "");
+  Exec("UPDATE g_purchase_order SET LogisticID=" + logistic_ + " WHERE OrderID=25304");
   struct Case {
     const char* what;
     std::function<void(htmlayout::CCoolWindow*)> set;
@@ -136,6 +140,22 @@ TEST_F(PurchaseReview, TheFilterPanelBindsItsDatesAndChoices) {
       {"creator", [](htmlayout::CCoolWindow* w) {
          EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_regoperator"), json::value(L"zhangmin")));
        }, {25313}},
+      // The multi-choice lists; the reset before each case clears the previous ticks.
+      {"two warehouses ticked",
+       [](htmlayout::CCoolWindow* w) {
+         for (const wchar_t* v : {L"53", L"57"})
+           EXPECT_TRUE(in::Click(Find(w, (std::wstring(L"#warehouse option[value=\"") + v + L"\"]").c_str())));
+       },
+       {25308, 25309, 25310, 25315}},
+      {"provider ticked",
+       [](htmlayout::CCoolWindow* w) { EXPECT_TRUE(in::Click(Find(w, L"#sel_provider_sort option[value=\"25302\"]"))); },
+       {25316}},
+      {"logistics company ticked",
+       [this](htmlayout::CCoolWindow* w) {
+         const std::wstring id = qv::Utf8ToWide(logistic_);
+         EXPECT_TRUE(in::Click(Find(w, (L"#sel_logistic option[value=\"" + id + L"\"]").c_str())));
+       },
+       {25304}},
       {"a date text that is no date is left out",
        [](htmlayout::CCoolWindow* w) { Find(w, L"#regtime_start").set_value(json::value(L"x' OR 1=1")); },
        Expected("TRUE")},
