@@ -1,6 +1,7 @@
 #pragma once
 // The return search on the private MariaDB with the demo returns in every state (ids
 // 28400-28599), put back as the demo file writes them before and after every case.
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,6 +62,17 @@ class SellbackSearchOnServer : public SellbackNewOnServer {
     BasicTools::SetCurrentUser(admin);
   }
 
+  // The search window shows the demo's returns on one page, whatever later demo files list
+  // above them (the list runs newest first, 30 a page).
+  int Run(const char* name, void* param, std::function<void(htmlayout::CCoolWindow*)> act = {}) {
+    return SellbackNewOnServer::Run(name, param, [act](htmlayout::CCoolWindow* w) {
+      if (GetWindowRegistryName(w) == "SellbackSearchWindow") {
+        EXPECT_TRUE(htmlayout::input::ChooseOption(Find(w, L"#sel_page_size"), json::value(100)));
+        qvview::Pump();
+      }
+      if (act) act(w);
+    });
+  }
   static htmlayout::dom::element List(htmlayout::CCoolWindow* w) { return Find(w, L"#sellback_list"); }
   static std::vector<int> Demo(const htmlayout::dom::element& list) {
     std::vector<int> out;
