@@ -2,6 +2,8 @@
 // context menu's states, write-off, re-check and the print switch.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "db/localconfig/local_config.h"
 #include "widgets/page_init/page_rights.h"
 #include "db/soci/soci_adapter.h"
@@ -18,6 +20,16 @@ namespace {
 
 class StockinSearch : public StockinDocumentsOnServer {
  protected:
+  // The demo's stock-ins on one page, whatever later demo files list above them.
+  int Run(const char* name, void* param, std::function<void(htmlayout::CCoolWindow*)> act = {}) {
+    return StockinDocumentsOnServer::Run(name, param, [act](htmlayout::CCoolWindow* w) {
+      if (GetWindowRegistryName(w) == "StockInSearchWindow") {
+        EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(100)));
+        qvview::Pump();
+      }
+      if (act) act(w);
+    });
+  }
   static element List(htmlayout::CCoolWindow* w) { return Find(w, L"#stockin_list"); }
   static void ChooseType(htmlayout::CCoolWindow* w, const std::wstring& text) {
     const element select = Find(w, L"#sel_stockin_type");
