@@ -84,7 +84,6 @@ const char* IdWindow(int type) {
     case 16: return "UserDetailWindow";
     case 17: return "TransferDetailWindow";
     case 18: return "FaultDetailWindow";
-    case 19: return "ServicesCaseDetailWindow";
     default: return nullptr;
   }
 }
@@ -126,6 +125,12 @@ int OpenDocumentByType(int type, win::HWND owner, int id) {
     return RunWindowModalByName(name, owner, &documentId, type == 12 ? L"盘点单详情" : nullptr);
   }
   switch (type) {
+    case 19: {
+      // The case detail takes its id in a map, not by address.
+      json::value m = json::value::make_map();
+      m.set_item("CaseID", json::value(id));
+      return RunWithMap("ServicesCaseDetailWindow", owner, m);
+    }
     case 2: {
       json::value m = ViewMap(id);
       return RunWithMap("PurchaseOrderWindow", owner, m);

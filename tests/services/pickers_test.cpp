@@ -83,7 +83,7 @@ TEST_F(PickersTest, OpenDocumentByTypeOpensEachTypesWindowWithItsParameter) {
       {16, "UserDetailWindow", 'i', L"77", L""},
       {17, "TransferDetailWindow", 'i', L"77", L""},
       {18, "FaultDetailWindow", 'i', L"77", L""},
-      {19, "ServicesCaseDetailWindow", 'i', L"77", L""},
+      {19, "ServicesCaseDetailWindow", 'm', LR"({"CaseID":77})", L""},
       {20, "RepairNewWindow", 'm', LR"({"open_mode":3,"repair_id":77,"caption":"保修单明细"})", L""},
   };
   for (const Case& c : cases) StandIn(c.window, c.form, 5);
