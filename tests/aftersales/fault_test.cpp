@@ -284,5 +284,26 @@ TEST_F(FaultQueryOnServer, TheOrderOpenerSavesAFaultThatTheQueryFindsAndCancels)
   EXPECT_EQ(One("SELECT bCanceled FROM g_services_faultlist WHERE FaultID=" + id), "1");
 }
 
+TEST_F(FaultOnServer, TemplatesAreFilledFromTheDocumentOfTheirType) {
+  struct Case {
+    int rule, source;
+    std::string text;
+  };
+  const Case cases[] = {
+      {29401, kSource, "订单TB-29400发错货，顺丰速运运单SF29400"},
+      {29402, kSource, "采购单CG29400来货不足，请杭州织造有限公司补发，备注：追责演示"},
+      // A case fills its own names and those of its order; an unknown name stays.
+      {29403, kSource, "事务SW29400（外箱破损，责任人zhangmin）：客户buyer_003，运单SF29400，{.未知.}"},
+      {29404, kSource, "退换单TH29400关联订单QVZ202629400，客户buyer_003"},
+      {29405, kSource, "盘点单PD29400（" + One("SELECT WarehouseName FROM g_cfg_warehouselist WHERE WarehouseID=1") +
+                           "）有差异"},
+      // No such document: the text as written.
+      {29402, 999999, "采购单{.采购单号.}来货不足，请{.供货商.}补发，备注：{.备注.}"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(One("SELECT FN_RULE_READ(" + std::to_string(c.source) + ", " + std::to_string(c.rule) + ")"), c.text)
+        << c.rule;
+}
+
 }  // namespace
 }  // namespace qvtest
