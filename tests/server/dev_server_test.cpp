@@ -206,8 +206,8 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // 4 sold orders of the new-return window (one of them still waiting for shipment),
   // 3 completed ones behind the after-sales returns to settle (two originals and an
   // exchange order), 1 completed order of the total stock's sales detail and 6 of the
-  // order compensation (2 waiting for shipment).
-  EXPECT_EQ(orders, 437);
+  // order compensation (2 waiting for shipment) and 1 shipped source of the faults.
+  EXPECT_EQ(orders, 438);
   EXPECT_EQ(shipped, 178);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
