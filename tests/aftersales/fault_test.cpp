@@ -305,5 +305,90 @@ TEST_F(FaultOnServer, TemplatesAreFilledFromTheDocumentOfTheirType) {
         << c.rule;
 }
 
+class ServicesRuleOnServer : public FaultOnServer {
+ protected:
+  void SetUp() override {
+    FaultOnServer::SetUp();
+    lastRule_ = One("SELECT IFNULL(MAX(RuleID), 0) FROM g_services_rule");
+  }
+  void TearDown() override {
+    Exec("DELETE FROM g_services_rule WHERE RuleID>" + lastRule_);
+    Exec("UPDATE g_services_rule SET RuleName='事务追责', RuleInfo='事务{.事务单号.}（{.事务主题.}，责任人{.责任人.}）：客户"
+         "{.客户网名.}，运单{.物流单号.}，{.未知.}' WHERE RuleID=29403");
+    FaultOnServer::TearDown();
+  }
+  static json::value Rule(int type, int id) {
+    json::value m = json::value::make_map();
+    m.set_item("Type", json::value(type));
+    m.set_item("RuleID", json::value(id));
+    return m;
+  }
+  std::string Rules() { return One("SELECT CONCAT(COUNT(*), '|', MAX(RuleID)) FROM g_services_rule"); }
+  std::string lastRule_;
+};
+
+TEST_F(ServicesRuleOnServer, EditorRefusesBlankAndTakenNamesAndWritesOnlyChanges) {
+  struct Case {
+    const char* name;
+    int type, id;
+    std::wstring ruleName, info;
+    std::vector<std::pair<int, std::wstring>> boxes;
+    int result;
+    bool written;
+  };
+  const Case cases[] = {
+      {"a name of blanks", 3, 0, L"   ", L"x", {{win::IDOK, L"模板名为空!"}}, -1, false},
+      {"a name of another type", 3, 0, L"盘点追责", L"x", {{win::IDOK, L"该模板名已存在!"}}, -1, false},
+      {"no text, no", 3, 0, L"新模板", L"", {{win::IDNO, L"模板内容为空,确定继续保存该模板?"}}, -1, false},
+      {"no text, yes", 3, 0, L" 空模板 ", L"", {{win::IDYES, L"模板内容为空,确定继续保存该模板?"}}, 1, true},
+      {"an unchanged edit", 3, 29403, L"", L"", {}, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = Rules();
+    for (const auto& [answer, text] : c.boxes) boxes_.ExpectMessageBox(answer).Text(text);
+    json::value params = Rule(c.type, c.id);
+    const int result = Run("ServicesRuleDetailWindow", &params, [&](htmlayout::CCoolWindow* w) {
+      EXPECT_TRUE(Find(w, L"#tb_servicecase_info").is_visible());
+      EXPECT_FALSE(Find(w, L"#tb_pd_info").is_visible());
+      if (c.id == 0) {
+        Find(w, L"#edt_rulename").set_value(json::value(c.ruleName));
+        Type(w, L"#edt_ruleinfo", c.info);
+      }
+      Click(w, L"#btn_save");
+    });
+    if (c.result != -1) EXPECT_EQ(result, c.result);
+    EXPECT_EQ(Rules() != before, c.written);
+  }
+  // Stored as entered, blanks and all, with the window's type.
+  EXPECT_EQ(One("SELECT CONCAT('[', RuleName, ']', RuleType, '[', RuleInfo, ']') FROM g_services_rule ORDER BY RuleID "
+                "DESC LIMIT 1"),
+            "[ 空模板 ]3[]");
+  // A placeholder button puts its name into the text; the edit writes name and text.
+  json::value edit = Rule(3, 29403);
+  const int result = Run("ServicesRuleDetailWindow", &edit, [&](htmlayout::CCoolWindow* w) {
+    Type(w, L"#edt_ruleinfo", L"事务");
+    Click(w, L"#tb_servicecase_info .tp[title=\"事务单号\"]");
+    Click(w, L"#btn_save");
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(One("SELECT RuleInfo FROM g_services_rule WHERE RuleID=29403"), "事务{.事务单号.}");
+}
+
+TEST_F(ServicesRuleOnServer, TheListOfATypeShowsOnlyItsTemplatesAndDeletesAfterAsking) {
+  int type = 3;
+  Run("ServicesRuleWindow", &type, [&](htmlayout::CCoolWindow* w) {
+    const element list = Find(w, L"#tb_list");
+    EXPECT_EQ(Ids(list), IntColumn("SELECT RuleID FROM g_services_rule WHERE RuleType=3 ORDER BY RuleID DESC"));
+    EXPECT_EQ(Ids(list).front(), 29403);
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"选择要删除的模板!");
+    Click(w, L"#btn_delete");
+    Tick(list, {29403});
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"确定要删除该模板?");
+    Click(w, L"#btn_delete");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM g_services_rule WHERE RuleID=29403"), "1");
+  });
+}
+
 }  // namespace
 }  // namespace qvtest

@@ -4792,5 +4792,27 @@ TEST_F(WindowGallery, TheFaultQueryFromTheMenuWithItsEditAndDetailDialogs) {
   qvview::Pump();
   EXPECT_EQ(faultNo, L"ZR29403");
   for (const std::string& b : detailRules) ADD_FAILURE() << b;
+  // 设置追责模板 > 追责事务: the templates of cases, titled by their type.
+  std::vector<std::string> ruleRules;
+  std::string title;
+  PostGuiTask([&] {
+    auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!box || GetWindowRegistryName(box) != "ServicesRuleWindow") return;
+    WaitForData(box->hwnd(), box->root());
+    title = qv::WideToUtf8(win::GetWindowTextW(box->hwnd()));
+    if (!box->root().find_first(L"#tb_list > tr[rec_id=\"29403\"]")) ADD_FAILURE() << "the demo case template";
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(box->hwnd(), (Folder() / "ServicesRuleWindow-3.png").wstring()));
+    ruleRules = ViewRules(box->hwnd(), "ServicesRuleWindow from the fault query");
+    win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  const element ruleItem = tab->root().find_first(L"#btn_rules li[rule_type=\"3\"]");
+  ASSERT_TRUE(ruleItem);
+  ruleItem.parent().show_popup(ruleItem.parent().parent());
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::Click(ruleItem));
+  qvview::Pump();
+  EXPECT_EQ(title, "追责事务模板");
+  for (const std::string& b : ruleRules) ADD_FAILURE() << b;
   CloseAll();
 }
