@@ -734,33 +734,99 @@ BEGIN
 END$$
 
 -- Stand-in: the text of a case or fault template (g_services_rule.RuleInfo), empty for
--- an unknown rule; the real function fills the template's fields from the source
--- document. A return template (RuleType 4) takes [退换单号], [客户网名] and [退换原因] from
--- the return of that id; otherwise, when the source is an order, {TradeNO}, {NickName}
--- and {SndTo} take its number, its customer's nick and its receiver. Other placeholders
--- stay as written.
+-- an unknown rule. When the source is an order, {TradeNO}, {NickName} and {SndTo} take
+-- its number, its customer's nick and its receiver; other placeholders stay as written.
+DROP FUNCTION IF EXISTS `FN_RULE_FILL_TRADE`$$
+CREATE FUNCTION `FN_RULE_FILL_TRADE`(`pText` TEXT, `pTradeID` INT) RETURNS TEXT READS SQL DATA
+BEGIN
+  DECLARE vText TEXT DEFAULT IFNULL(pText, '');
+  DECLARE vNO, vNO2, vNick, vName, vTo, vShop, vLogistic, vPost, vSnd, vTrade, vPostage, vAll, vRcv, vPay, vEst, vWeight
+    VARCHAR(255) DEFAULT NULL;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
+  SELECT t.`TradeNO`, IFNULL(t.`TradeNO2`, ''), IFNULL(c.`NickName`, ''), IFNULL(c.`CustomerName`, ''), IFNULL(t.`SndTo`, ''),
+         IFNULL(s.`ShopName`, ''), IFNULL(l.`LogisticName`, ''), IFNULL(t.`PostID`, ''), IFNULL(t.`SndTime`, ''),
+         IFNULL(t.`TradeTime`, ''), IFNULL(t.`PostageTotal`, ''), IFNULL(t.`alltotal`, ''), IFNULL(t.`RcvTotal`, ''),
+         IFNULL(t.`PayTime`, ''), IFNULL(t.`EstimateWeight`, ''), IFNULL(t.`Weight`, '')
+    INTO vNO, vNO2, vNick, vName, vTo, vShop, vLogistic, vPost, vSnd, vTrade, vPostage, vAll, vRcv, vPay, vEst, vWeight
+    FROM `g_trade_tradelist` t LEFT JOIN `g_customer_customerlist` c ON c.`CustomerID` = t.`CustomerID`
+    LEFT JOIN `g_cfg_shoplist` s ON s.`ShopID` = t.`ShopID` LEFT JOIN `g_cfg_logisticlist` l ON l.`LogisticID` = t.`LogisticID`
+    WHERE t.`TradeID` = pTradeID LIMIT 1;
+  IF vNO IS NULL THEN
+    RETURN vText;
+  END IF;
+  SET vText = REPLACE(REPLACE(REPLACE(vText, '{TradeNO}', vNO), '{NickName}', vNick), '{SndTo}', vTo);
+  SET vText = REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(vText, '{.客户网名.}', vNick), '{.原始单号.}', vNO2),
+    '{.客户姓名.}', vName), '{.店铺名称.}', vShop), '{.货运方式.}', vLogistic);
+  SET vText = REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(vText, '{.物流单号.}', vPost), '{.发货时间.}', vSnd),
+    '{.成交时间.}', vTrade), '{.应收邮资.}', vPostage), '{.合计应收.}', vAll);
+  RETURN REPLACE(REPLACE(REPLACE(REPLACE(vText, '{.实收金额.}', vRcv), '{.收款时间.}', vPay), '{.预估重量.}', vEst),
+    '{.称重重量.}', vWeight);
+END$$
+
+-- The rule's text with the placeholders of its type filled from the source document
+-- (`pSourceID` is the id of the document of that type); unknown placeholders stay.
 DROP FUNCTION IF EXISTS `FN_RULE_READ`$$
 CREATE FUNCTION `FN_RULE_READ`(`pSourceID` INT, `pRuleID` INT) RETURNS TEXT READS SQL DATA
 BEGIN
-  DECLARE vText TEXT DEFAULT NULL;
-  DECLARE vType INT DEFAULT NULL;
-  DECLARE vNO, vNick, vTo VARCHAR(255) DEFAULT NULL;
+  DECLARE vText TEXT DEFAULT IFNULL((SELECT r.`RuleInfo` FROM `g_services_rule` r WHERE r.`RuleID` = pRuleID LIMIT 1), '');
+  DECLARE vType INT DEFAULT IFNULL((SELECT r.`RuleType` FROM `g_services_rule` r WHERE r.`RuleID` = pRuleID LIMIT 1), -1);
+  DECLARE vA, vB, vC, vD, vE, vF, vG, vH VARCHAR(255) DEFAULT NULL;
+  DECLARE vTradeID INT DEFAULT 0;
   DECLARE CONTINUE HANDLER FOR NOT FOUND BEGIN END;
-  SELECT r.`RuleInfo`, r.`RuleType` INTO vText, vType FROM `g_services_rule` r WHERE r.`RuleID` = pRuleID LIMIT 1;
-  SET vText = IFNULL(vText, '');
-  IF vType = 4 THEN
-    SELECT REPLACE(REPLACE(REPLACE(vText, '[退换单号]', IFNULL(sl.`SellBackNO`, '')),
-                           '[客户网名]', IFNULL(c.`NickName`, '')), '[退换原因]', IFNULL(sl.`TheCause`, ''))
-      INTO vText
-      FROM `g_sellback_list` sl LEFT JOIN `g_customer_customerlist` c ON c.`CustomerID` = sl.`CustomerID`
-     WHERE sl.`SellbackID` = pSourceID;
-    RETURN IFNULL(vText, '');
-  END IF;
-  SELECT t.`TradeNO`, IFNULL(c.`NickName`, ''), IFNULL(t.`SndTo`, '') INTO vNO, vNick, vTo
-    FROM `g_trade_tradelist` t LEFT JOIN `g_customer_customerlist` c ON c.`CustomerID` = t.`CustomerID`
-    WHERE t.`TradeID` = pSourceID LIMIT 1;
-  IF vNO IS NOT NULL THEN
-    SET vText = REPLACE(REPLACE(REPLACE(vText, '{TradeNO}', vNO), '{NickName}', vNick), '{SndTo}', vTo);
+  IF vType IN (0, 1) THEN
+    RETURN FN_RULE_FILL_TRADE(vText, pSourceID);
+  ELSEIF vType = 2 THEN
+    SELECT o.`OrderNO`, IFNULL(o.`RegDate`, ''), IFNULL(o.`RcvDate`, ''), IFNULL(p.`ProviderName`, ''),
+           IFNULL((SELECT w.`WarehouseName` FROM `g_cfg_warehouselist` w
+                   WHERE w.`WarehouseID` = CAST(SUBSTRING_INDEX(o.`WarehouseIDList`, ',', 1) AS SIGNED) LIMIT 1), ''),
+           IFNULL(o.`GoodsTotal`, ''), IFNULL(o.`OtherFee`, ''), IFNULL(o.`Remark`, '')
+      INTO vA, vB, vC, vD, vE, vF, vG, vH
+      FROM `g_purchase_order` o LEFT JOIN `g_cfg_providerlist` p ON p.`ProviderID` = o.`ProviderID`
+      WHERE o.`OrderID` = pSourceID LIMIT 1;
+    IF vA IS NOT NULL THEN
+      SET vText = REPLACE(REPLACE(REPLACE(REPLACE(vText, '{.采购单号.}', vA), '{.创建时间.}', vB), '{.预计到货.}', vC),
+        '{.供货商.}', vD);
+      SET vText = REPLACE(REPLACE(REPLACE(REPLACE(vText, '{.仓库名称.}', vE), '{.货款.}', vF), '{.其他费用.}', vG),
+        '{.备注.}', vH);
+    END IF;
+  ELSEIF vType = 3 THEN
+    SELECT c.`CaseNO`, IFNULL(c.`RegTime`, ''), IFNULL(c.`Summary`, ''),
+           IFNULL((SELECT u.`UserName` FROM `g_sys_userlist` u WHERE u.`Uid` = c.`AssignedStaff` LIMIT 1), ''),
+           IFNULL(c.`TradeID`, 0)
+      INTO vA, vB, vC, vD, vTradeID
+      FROM `g_services_caselist` c WHERE c.`CaseID` = pSourceID LIMIT 1;
+    IF vA IS NOT NULL THEN
+      SET vText = REPLACE(REPLACE(REPLACE(REPLACE(vText, '{.事务单号.}', vA), '{.登记时间.}', vB), '{.事务主题.}', vC),
+        '{.责任人.}', vD);
+      SET vText = FN_RULE_FILL_TRADE(vText, vTradeID);
+    END IF;
+  ELSEIF vType = 4 THEN
+    SELECT b.`SellBackNO`, IFNULL(b.`RegTime`, ''), IFNULL(t.`TradeNO`, ''), IFNULL(c.`NickName`, ''),
+           IFNULL(b.`RcvTime`, ''), IFNULL(b.`AllTotalPay`, ''), IFNULL(b.`PayTotal`, ''), IFNULL(b.`TheCause`, '')
+      INTO vA, vB, vC, vD, vE, vF, vG, vH
+      FROM `g_sellback_list` b LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = b.`OrigTradeID`
+      LEFT JOIN `g_customer_customerlist` c ON c.`CustomerID` = b.`CustomerID`
+      WHERE b.`SellbackID` = pSourceID LIMIT 1;
+    IF vA IS NOT NULL THEN
+      SET vText = REPLACE(REPLACE(REPLACE(REPLACE(vText, '{.退换单号.}', vA), '{.创建时间.}', vB), '{.关联单号.}', vC),
+        '{.客户网名.}', vD);
+      SET vText = REPLACE(REPLACE(REPLACE(vText, '{.收货时间.}', vE), '{.应退金额.}', vF), '{.实退金额.}', vG);
+      -- The return search's templates use the bracketed fields.
+      SET vText = REPLACE(REPLACE(REPLACE(vText, '[退换单号]', vA), '[客户网名]', vD), '[退换原因]', vH);
+    END IF;
+  ELSEIF vType = 5 THEN
+    SELECT d.`PdNO`, IFNULL(d.`CreateTime`, ''), IFNULL(d.`PdTime`, ''),
+           IFNULL((SELECT w.`WarehouseName` FROM `g_cfg_warehouselist` w WHERE w.`WarehouseID` = d.`WarehouseID` LIMIT 1), ''),
+           IFNULL((SELECT u.`UserName` FROM `g_sys_userlist` u WHERE u.`Uid` = d.`OperatorID` LIMIT 1), ''),
+           IFNULL((SELECT u.`UserName` FROM `g_sys_userlist` u WHERE u.`Uid` = d.`PdUid` LIMIT 1), ''),
+           IFNULL(d.`Summary`, '')
+      INTO vA, vB, vC, vD, vE, vF, vG
+      FROM `g_stock_pd` d WHERE d.`PdID` = pSourceID LIMIT 1;
+    IF vA IS NOT NULL THEN
+      SET vText = REPLACE(REPLACE(REPLACE(REPLACE(vText, '{.盘点单号.}', vA), '{.创建时间.}', vB), '{.盘点时间.}', vC),
+        '{.仓库名称.}', vD);
+      SET vText = REPLACE(REPLACE(REPLACE(vText, '{.创建者.}', vE), '{.盘点员.}', vF), '{.备注.}', vG);
+    END IF;
   END IF;
   RETURN vText;
 END$$

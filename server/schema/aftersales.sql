@@ -275,8 +275,22 @@ CREATE TABLE `g_services_caselog` (
 
 CREATE TABLE `g_services_faultlist` (
   `FaultID` INT NOT NULL AUTO_INCREMENT,
+  `FaultNO` VARCHAR(64) NULL DEFAULT '',
+  `FaultType` INT NULL DEFAULT 0,
+  `FaultManType` INT NULL DEFAULT 0,
+  `FaultManID` INT NULL DEFAULT 0,
+  `FaultManName` VARCHAR(255) NULL DEFAULT '',
+  `FaultInfo` TEXT NULL,
+  `FaultMoney` DECIMAL(19,4) NULL DEFAULT 0,
+  `SourceType` INT NULL DEFAULT 0,
+  `SourceID` INT NULL DEFAULT 0,
+  `SourceNO` VARCHAR(64) NULL DEFAULT '',
+  `OperatorID` INT NULL DEFAULT 0,
+  `CreateTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
   `bCanceled` TINYINT NULL DEFAULT 0,
-  PRIMARY KEY (`FaultID`)
+  PRIMARY KEY (`FaultID`),
+  KEY `IDX_Source` (`SourceType`, `SourceID`),
+  KEY `IDX_CreateTime` (`CreateTime`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_services_rule` (
@@ -284,7 +298,8 @@ CREATE TABLE `g_services_rule` (
   `RuleInfo` TEXT NULL,
   `RuleName` VARCHAR(255) NULL DEFAULT '',
   `RuleType` INT NULL DEFAULT 0,
-  PRIMARY KEY (`RuleID`)
+  PRIMARY KEY (`RuleID`),
+  UNIQUE KEY `UK_RuleName` (`RuleName`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `V_Sellback` (

@@ -5472,6 +5472,84 @@ TEST_F(WindowGallery, ThePurchaseOrderQueryAbortsWithAReasonAndFiltersByCheckLis
   CloseAll();
 }
 
+// 售 后 > 售后追责 > 追责查询 as a tab with the demo faults; 修改 on a fault opens the new-fault
+// dialog filled, and a double click its detail, each within the rules.
+TEST_F(WindowGallery, TheFaultQueryFromTheMenuWithItsEditAndDetailDialogs) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const element item = main->root().find_first(L"#li_salesservice #li_fault #li_m_fault_query");
+  ASSERT_TRUE(item);
+  for (const char* path : {"#li_salesservice", "#li_fault"}) {
+    ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
+    qvview::Pump();
+  }
+  ASSERT_TRUE(htmlayout::input::Click(item));
+  qvview::Pump();
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(tab), "FaultQueryWindow");
+  WaitForData(tab->hwnd(), tab->root());
+  const element row = tab->root().find_first(L"#tb_faultlist > tr[rec_id=\"29403\"]");
+  ASSERT_TRUE(row) << "the demo faults are listed";
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(tab->hwnd(), (Folder() / "FaultQueryWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(tab->hwnd(), "FaultQueryWindow in main")) ADD_FAILURE() << b;
+
+  const auto inDialog = [&](const char* name, const char* png, std::vector<std::string>& rules, std::wstring& seen,
+                            const wchar_t* field) {
+    PostGuiTask([&rules, &seen, name, png, field, this] {
+      auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
+          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+      if (!box || GetWindowRegistryName(box) != name) return;
+      WaitForData(box->hwnd(), box->root());
+      if (const element e = box->root().find_first(field)) seen = ElementValueText(e, L"");
+      EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(box->hwnd(), (Folder() / png).wstring()));
+      rules = ViewRules(box->hwnd(), std::string(name) + " from the fault query");
+      win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+  };
+  ASSERT_TRUE(htmlayout::input::Click(row));
+  qvview::Pump();
+  std::vector<std::string> editRules, detailRules;
+  std::wstring sourceNo, faultNo;
+  inDialog("FaultNewWindow", "FaultNewWindow-29403.png", editRules, sourceNo, L"#flt_sourceno");
+  ASSERT_TRUE(htmlayout::input::RightClick(row));
+  ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(L"#li_modify")));
+  qvview::Pump();
+  EXPECT_EQ(sourceNo, L"QVZ202629400");
+  for (const std::string& b : editRules) ADD_FAILURE() << b;
+  inDialog("FaultDetailWindow", "FaultDetailWindow-29403.png", detailRules, faultNo, L"[field=FaultNO]");
+  ASSERT_TRUE(htmlayout::input::DoubleClick(tab->root().find_first(L"#tb_faultlist > tr[rec_id=\"29403\"]")));
+  qvview::Pump();
+  EXPECT_EQ(faultNo, L"ZR29403");
+  for (const std::string& b : detailRules) ADD_FAILURE() << b;
+  // 设置追责模板 > 追责事务: the templates of cases, titled by their type.
+  std::vector<std::string> ruleRules;
+  std::string title;
+  PostGuiTask([&] {
+    auto* box = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!box || GetWindowRegistryName(box) != "ServicesRuleWindow") return;
+    WaitForData(box->hwnd(), box->root());
+    title = qv::WideToUtf8(win::GetWindowTextW(box->hwnd()));
+    if (!box->root().find_first(L"#tb_list > tr[rec_id=\"29403\"]")) ADD_FAILURE() << "the demo case template";
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(box->hwnd(), (Folder() / "ServicesRuleWindow-3.png").wstring()));
+    ruleRules = ViewRules(box->hwnd(), "ServicesRuleWindow from the fault query");
+    win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  const element ruleItem = tab->root().find_first(L"#btn_rules li[rule_type=\"3\"]");
+  ASSERT_TRUE(ruleItem);
+  ruleItem.parent().show_popup(ruleItem.parent().parent());
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::Click(ruleItem));
+  qvview::Pump();
+  EXPECT_EQ(title, "追责事务模板");
+  for (const std::string& b : ruleRules) ADD_FAILURE() << b;
+  CloseAll();
+}
+
 }  // namespace
 
 // 采  购 > 批量到库验货: the provider chosen, three orders ticked in the batch picker,

@@ -210,8 +210,8 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // compensation (2 waiting for shipment), 20 completed ones carrying two service
   // cases each, 1 completed order behind a service case's detail, 3 exchange orders
   // of the return search (one of them cancelled) and 2 exchange orders of the return
-  // worklists.
-  EXPECT_EQ(orders, 471);
+  // worklists and 1 completed source order of the fault records.
+  EXPECT_EQ(orders, 472);
   EXPECT_EQ(shipped, 179);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
