@@ -4761,3 +4761,20 @@ TEST_F(WindowGallery, TheReturnedParcelTabsFromTheMenuAndACasesDetail) {
                            "UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 28801 AND 28803"})
     ExecuteSql(undo);
 }
+
+// The pack price refresh dialog as the pack list hands it checked demo packs: its
+// choices and buttons within the rules.
+TEST_F(WindowGallery, ThePackPriceRefreshDialogOverDemoPacks) {
+  std::filesystem::create_directories(Folder());
+  htmlayout::Document rowsDoc;
+  rowsDoc.LoadHtml("<html><body><table><tr rec_id=20601><td>x</td></tr><tr rec_id=20602><td>x</td></tr>"
+                   "</table></body></html>");
+  std::vector<element> rows;
+  for (const element& r : rowsDoc.root().select_all(L"tr")) rows.push_back(r);
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "GoodsFitPriceWindow", &rows, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  WaitForData(w->hwnd(), w->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "GoodsFitPriceWindow.png").wstring()));
+  EXPECT_EQ(ViewRules(w->hwnd(), "GoodsFitPriceWindow"), std::vector<std::string>{});
+  CloseAll();
+}
