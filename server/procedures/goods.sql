@@ -78,11 +78,53 @@ BEGIN
   DROP TEMPORARY TABLE standin_fitprice_refused;
 END$$
 
--- Reference stub.
+-- Stand-in: shares of the listed packs recomputed from their members' prices (first set
+-- to the SKUs' retail prices with bUpdatePrice 1); see server/procedures/README.md.
+-- Answers the refused packs (FitNO, ErrorMsg).
 DROP PROCEDURE IF EXISTS `SP_FITGOODS_UPDAATE_WEIGHT`$$
 CREATE PROCEDURE `SP_FITGOODS_UPDAATE_WEIGHT`(IN `IDS` TEXT, IN `bUpdatePrice` INT)
 BEGIN
-  DO 0;
+  DECLARE vRest TEXT DEFAULT IFNULL(`IDS`, '');
+  DECLARE vPiece VARCHAR(32);
+  DECLARE vFit INT;
+  DECLARE vNO VARCHAR(255);
+  DECLARE vBase DECIMAL(19,4);
+  DECLARE vLast INT;
+  DROP TEMPORARY TABLE IF EXISTS standin_fitweight_refused;
+  CREATE TEMPORARY TABLE standin_fitweight_refused (`FitNO` VARCHAR(255), `ErrorMsg` VARCHAR(1024));
+  DROP TEMPORARY TABLE IF EXISTS standin_fitweight_member;
+  CREATE TEMPORARY TABLE standin_fitweight_member (`RecID` INT PRIMARY KEY, `Amount` DECIMAL(19,4));
+  WHILE vRest <> '' DO
+    SET vPiece = TRIM(SUBSTRING_INDEX(vRest, ',', 1));
+    SET vRest = IF(LOCATE(',', vRest) > 0, SUBSTRING(vRest, LOCATE(',', vRest) + 1), '');
+    SET vFit = IF(vPiece REGEXP '^[0-9]+$', CAST(vPiece AS UNSIGNED), 0);
+    SET vNO = NULL;
+    SELECT `GoodsNO` INTO vNO FROM `g_goods_goodslist` WHERE `GoodsID` = vFit AND `bFit` = 1;
+    IF vNO IS NULL THEN
+      INSERT INTO standin_fitweight_refused VALUES (vPiece, '组合装不存在');
+    ELSE
+      IF `bUpdatePrice` = 1 THEN
+        UPDATE `g_goods_fitdetail` fd JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = fd.`SpecID`
+          SET fd.`Price` = gs.`SpecPriceDetail` WHERE fd.`FitID` = vFit AND fd.`bFixFlag` = 0;
+      END IF;
+      DELETE FROM standin_fitweight_member;
+      INSERT INTO standin_fitweight_member
+        SELECT `RecID`, `Price` * `GoodsCount` FROM `g_goods_fitdetail` WHERE `FitID` = vFit AND `bFixFlag` = 0;
+      SELECT SUM(`Amount`), MAX(`RecID`) INTO vBase, vLast FROM standin_fitweight_member;
+      IF IFNULL(vBase, 0) <= 0 THEN
+        INSERT INTO standin_fitweight_refused VALUES (vNO, '非固定价格单品金额合计为0，无法计算金额占比');
+      ELSE
+        UPDATE `g_goods_fitdetail` fd JOIN standin_fitweight_member m ON m.`RecID` = fd.`RecID`
+          SET fd.`WeightRate` = ROUND(m.`Amount` / vBase, 4);
+        UPDATE `g_goods_fitdetail` SET `WeightRate` = 1 - (SELECT IFNULL(SUM(ROUND(`Amount` / vBase, 4)), 0)
+            FROM standin_fitweight_member WHERE `RecID` <> vLast)
+          WHERE `RecID` = vLast;
+      END IF;
+    END IF;
+  END WHILE;
+  DROP TEMPORARY TABLE standin_fitweight_member;
+  SELECT `FitNO`, `ErrorMsg` FROM standin_fitweight_refused;
+  DROP TEMPORARY TABLE standin_fitweight_refused;
 END$$
 
 -- Reference stub.

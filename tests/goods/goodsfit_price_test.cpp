@@ -1,9 +1,10 @@
 // The pack price refresh on the private MariaDB: demo packs priced from their members,
 // a pack the server refuses listed after the refresh, and the dialog kept open when
-// the call fails or nothing may be sent.
+// the call fails or nothing may be sent; and the server's share refresh.
 #include <gtest/gtest.h>
 
 #include "app/common/error_list.h"
+#include "db/sql/row_cells.h"
 #include "db/sql/thread_session.h"
 #include "goods/goodsfit_price/goodsfit_price_window.h"
 #include "picker_fixture.h"
@@ -133,6 +134,37 @@ TEST_F(PackPriceRefresh, AFailedCallKeepsTheDialogAndCanRunAgain) {
   });
   EXPECT_EQ(result, 1);
   EXPECT_TRUE(reports_.empty());
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// The server's share refresh the pack list calls: shares from the stored member
+// prices, or from the SKUs' retail prices first; a pack with no amount to share is
+// answered and left.
+TEST_F(PackPriceRefresh, ShareRefreshOnTheServer) {
+  ExecuteWithValues(s_, "UPDATE g_goods_fitdetail SET WeightRate=0.1 WHERE FitID=20601");
+  const auto refused = [&](const std::string& ids, int updatePrice) {
+    std::vector<std::string> out;
+    ForEachRow("CALL SP_FITGOODS_UPDAATE_WEIGHT(:IDS, :bUpdatePrice)", s_,
+               [&](const soci::row& r) {
+                 out.push_back(db::CellText(r, 0) + "|" + db::CellText(r, 1));
+                 return true;
+               },
+               {ids, updatePrice});
+    return out;
+  };
+  EXPECT_EQ(refused("20601,20604,20603", 0), std::vector<std::string>{});
+  EXPECT_EQ(Members(20601), (std::vector<std::string>{"1:129.0000/0.5185", "4:59.9000/0.4815"}));
+  EXPECT_EQ(Members(20604), (std::vector<std::string>{"2:129.0000/0.6829", "5:59.9000/0.3171"}));
+  EXPECT_EQ(Members(20603), (std::vector<std::string>{"7:10.0000/0.0000", "10:129.0000/1.0000"}));
+  // The member's SKU has no retail price: the pack's amount becomes 0.
+  EXPECT_EQ(refused("20690,99999", 1),
+            (std::vector<std::string>{"QVF20690|非固定价格单品金额合计为0，无法计算金额占比", "99999|组合装不存在"}));
+  EXPECT_EQ(Members(20690), (std::vector<std::string>{"20691:0.0000/1.0000"}));
 }
 
 }  // namespace
