@@ -74,7 +74,12 @@ FitTotals ComputeFitTotals(const std::vector<FitMember>& members) {
   for (const FitMember& m : members) {
     t.quantity += m.quantity;
     t.amount += Four(FitRowTotal(m));
-    int whole = m.quantity.Floor().ToInt();
+    // A quantity beyond int range earns no points rather than failing the footer.
+    long long whole = 0;
+    try {
+      whole = m.quantity.Floor().ToInt();
+    } catch (const std::exception&) {
+    }
     t.packGrades += whole * m.packGrades;
     t.salesGrades += whole * m.salesGrades;
   }

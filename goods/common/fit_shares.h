@@ -37,7 +37,7 @@ decimal FitRowTotal(const FitMember& member);
 
 struct FitTotals {
   decimal quantity, amount;
-  int packGrades = 0, salesGrades = 0;  // whole pieces only
+  long long packGrades = 0, salesGrades = 0;  // whole pieces only
 };
 FitTotals ComputeFitTotals(const std::vector<FitMember>& members);
 

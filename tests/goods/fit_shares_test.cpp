@@ -91,6 +91,11 @@ TEST(FitShares, TotalsCountWholePiecesForPoints) {
   EXPECT_EQ(t.amount.ToString(4), "9.7500");
   EXPECT_EQ(t.packGrades, 16);
   EXPECT_EQ(t.salesGrades, 11);
+  // A typed quantity too large for the points still gives its amounts.
+  ms[1].quantity = decimal("90000000000");
+  t = ComputeFitTotals(ms);
+  EXPECT_EQ(t.packGrades, 10);
+  EXPECT_EQ(t.amount.ToString(4), "270000000003.7500");
 }
 
 TEST(FitShares, MemberChecksInOrder) {
