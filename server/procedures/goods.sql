@@ -4,18 +4,127 @@ SET NAMES utf8mb4;
 USE `quorv`;
 DELIMITER $$
 
--- Reference stub.
+-- Stand-in: packs priced from their members' SKU price of the type asked (0-7); see
+-- server/procedures/README.md. Answers the refused packs (FitNO, ErrorMsg).
 DROP PROCEDURE IF EXISTS `SP_FITGOODS_UPDAATE_PRICE`$$
 CREATE PROCEDURE `SP_FITGOODS_UPDAATE_PRICE`(IN `FitIDS` TEXT, IN `SpecPriceType` INT, IN `FitPriceType` INT, IN `bChengeFitPrice` INT, IN `bChengeFitDetailPrice` INT)
 BEGIN
-  DO 0;
+  DECLARE vRest TEXT DEFAULT IFNULL(`FitIDS`, '');
+  DECLARE vPiece VARCHAR(32);
+  DECLARE vFit INT;
+  DECLARE vNO VARCHAR(255);
+  DECLARE vMissing VARCHAR(255);
+  DECLARE vBase DECIMAL(19,4);
+  DECLARE vTotal DECIMAL(19,4);
+  DECLARE vLast INT;
+  DROP TEMPORARY TABLE IF EXISTS standin_fitprice_refused;
+  CREATE TEMPORARY TABLE standin_fitprice_refused (`FitNO` VARCHAR(255), `ErrorMsg` VARCHAR(1024));
+  DROP TEMPORARY TABLE IF EXISTS standin_fitprice_member;
+  CREATE TEMPORARY TABLE standin_fitprice_member (`RecID` INT PRIMARY KEY, `SpecBarcode` VARCHAR(255),
+    `GoodsCount` DECIMAL(19,4), `bFixFlag` INT, `OldPrice` DECIMAL(19,4), `NewPrice` DECIMAL(19,4));
+  WHILE vRest <> '' DO
+    SET vPiece = TRIM(SUBSTRING_INDEX(vRest, ',', 1));
+    SET vRest = IF(LOCATE(',', vRest) > 0, SUBSTRING(vRest, LOCATE(',', vRest) + 1), '');
+    SET vFit = IF(vPiece REGEXP '^[0-9]+$', CAST(vPiece AS UNSIGNED), 0);
+    SET vNO = NULL;
+    SELECT `GoodsNO` INTO vNO FROM `g_goods_goodslist` WHERE `GoodsID` = vFit AND `bFit` = 1;
+    IF vNO IS NULL THEN
+      INSERT INTO standin_fitprice_refused VALUES (vPiece, '组合装不存在');
+    ELSE
+      DELETE FROM standin_fitprice_member;
+      INSERT INTO standin_fitprice_member
+        SELECT fd.`RecID`, gs.`SpecBarcode`, fd.`GoodsCount`, fd.`bFixFlag`, fd.`Price`,
+               CASE `SpecPriceType` WHEN 0 THEN gs.`SpecPriceDetail` WHEN 1 THEN gs.`SpecPriceWholesale`
+                 WHEN 2 THEN gs.`SpecPriceMember` WHEN 3 THEN gs.`SpecPriceBottom` WHEN 4 THEN gs.`SpecPricePurchase`
+                 WHEN 5 THEN gs.`SpecPrice1` WHEN 6 THEN gs.`SpecPrice2` WHEN 7 THEN gs.`SpecPrice3` END
+        FROM `g_goods_fitdetail` fd LEFT JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = fd.`SpecID`
+        WHERE fd.`FitID` = vFit;
+      SET vMissing = NULL;
+      SELECT IFNULL(`SpecBarcode`, '') INTO vMissing FROM standin_fitprice_member
+        WHERE `bFixFlag` = 0 AND IFNULL(`NewPrice`, 0) <= 0 ORDER BY `RecID` LIMIT 1;
+      IF NOT EXISTS (SELECT 1 FROM standin_fitprice_member) THEN
+        INSERT INTO standin_fitprice_refused VALUES (vNO, '组合装没有单品');
+      ELSEIF vMissing IS NOT NULL THEN
+        INSERT INTO standin_fitprice_refused VALUES (vNO, CONCAT('单品[', vMissing, ']没有该价格'));
+      ELSE
+        -- Fixed-price members keep their own price.
+        UPDATE standin_fitprice_member SET `NewPrice` = `OldPrice` WHERE `bFixFlag` <> 0;
+        SELECT SUM(`NewPrice` * `GoodsCount`) INTO vTotal FROM standin_fitprice_member;
+        IF `bChengeFitDetailPrice` = 1 THEN
+          SELECT SUM(`NewPrice` * `GoodsCount`), MAX(`RecID`) INTO vBase, vLast FROM standin_fitprice_member
+            WHERE `bFixFlag` = 0;
+          UPDATE `g_goods_fitdetail` fd JOIN standin_fitprice_member m ON m.`RecID` = fd.`RecID`
+            SET fd.`Price` = m.`NewPrice`,
+                fd.`WeightRate` = IF(m.`bFixFlag` <> 0, fd.`WeightRate`, ROUND(m.`NewPrice` * m.`GoodsCount` / vBase, 4));
+          UPDATE `g_goods_fitdetail` SET `WeightRate` = 1 - (SELECT IFNULL(SUM(ROUND(`NewPrice` * `GoodsCount` / vBase, 4)), 0)
+              FROM standin_fitprice_member WHERE `bFixFlag` = 0 AND `RecID` <> vLast)
+            WHERE `RecID` = vLast;
+        END IF;
+        IF `bChengeFitPrice` = 1 THEN
+          UPDATE `g_goods_goodslist` g JOIN `g_goods_goodsspec` gs ON gs.`GoodsID` = g.`GoodsID`
+            SET g.`PriceDetail` = IF(`FitPriceType` = 0, vTotal, g.`PriceDetail`),
+                g.`PriceWholesale` = IF(`FitPriceType` = 1, vTotal, g.`PriceWholesale`),
+                g.`PriceMember` = IF(`FitPriceType` = 2, vTotal, g.`PriceMember`),
+                gs.`SpecPriceDetail` = IF(`FitPriceType` = 0, vTotal, gs.`SpecPriceDetail`),
+                gs.`SpecPriceWholesale` = IF(`FitPriceType` = 1, vTotal, gs.`SpecPriceWholesale`),
+                gs.`SpecPriceMember` = IF(`FitPriceType` = 2, vTotal, gs.`SpecPriceMember`)
+            WHERE g.`GoodsID` = vFit;
+        END IF;
+      END IF;
+    END IF;
+  END WHILE;
+  DROP TEMPORARY TABLE standin_fitprice_member;
+  SELECT `FitNO`, `ErrorMsg` FROM standin_fitprice_refused;
+  DROP TEMPORARY TABLE standin_fitprice_refused;
 END$$
 
--- Reference stub.
+-- Stand-in: shares of the listed packs recomputed from their members' prices (first set
+-- to the SKUs' retail prices with bUpdatePrice 1); see server/procedures/README.md.
+-- Answers the refused packs (FitNO, ErrorMsg).
 DROP PROCEDURE IF EXISTS `SP_FITGOODS_UPDAATE_WEIGHT`$$
 CREATE PROCEDURE `SP_FITGOODS_UPDAATE_WEIGHT`(IN `IDS` TEXT, IN `bUpdatePrice` INT)
 BEGIN
-  DO 0;
+  DECLARE vRest TEXT DEFAULT IFNULL(`IDS`, '');
+  DECLARE vPiece VARCHAR(32);
+  DECLARE vFit INT;
+  DECLARE vNO VARCHAR(255);
+  DECLARE vBase DECIMAL(19,4);
+  DECLARE vLast INT;
+  DROP TEMPORARY TABLE IF EXISTS standin_fitweight_refused;
+  CREATE TEMPORARY TABLE standin_fitweight_refused (`FitNO` VARCHAR(255), `ErrorMsg` VARCHAR(1024));
+  DROP TEMPORARY TABLE IF EXISTS standin_fitweight_member;
+  CREATE TEMPORARY TABLE standin_fitweight_member (`RecID` INT PRIMARY KEY, `Amount` DECIMAL(19,4));
+  WHILE vRest <> '' DO
+    SET vPiece = TRIM(SUBSTRING_INDEX(vRest, ',', 1));
+    SET vRest = IF(LOCATE(',', vRest) > 0, SUBSTRING(vRest, LOCATE(',', vRest) + 1), '');
+    SET vFit = IF(vPiece REGEXP '^[0-9]+$', CAST(vPiece AS UNSIGNED), 0);
+    SET vNO = NULL;
+    SELECT `GoodsNO` INTO vNO FROM `g_goods_goodslist` WHERE `GoodsID` = vFit AND `bFit` = 1;
+    IF vNO IS NULL THEN
+      INSERT INTO standin_fitweight_refused VALUES (vPiece, '组合装不存在');
+    ELSE
+      IF `bUpdatePrice` = 1 THEN
+        UPDATE `g_goods_fitdetail` fd JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = fd.`SpecID`
+          SET fd.`Price` = gs.`SpecPriceDetail` WHERE fd.`FitID` = vFit AND fd.`bFixFlag` = 0;
+      END IF;
+      DELETE FROM standin_fitweight_member;
+      INSERT INTO standin_fitweight_member
+        SELECT `RecID`, `Price` * `GoodsCount` FROM `g_goods_fitdetail` WHERE `FitID` = vFit AND `bFixFlag` = 0;
+      SELECT SUM(`Amount`), MAX(`RecID`) INTO vBase, vLast FROM standin_fitweight_member;
+      IF IFNULL(vBase, 0) <= 0 THEN
+        INSERT INTO standin_fitweight_refused VALUES (vNO, '非固定价格单品金额合计为0，无法计算金额占比');
+      ELSE
+        UPDATE `g_goods_fitdetail` fd JOIN standin_fitweight_member m ON m.`RecID` = fd.`RecID`
+          SET fd.`WeightRate` = ROUND(m.`Amount` / vBase, 4);
+        UPDATE `g_goods_fitdetail` SET `WeightRate` = 1 - (SELECT IFNULL(SUM(ROUND(`Amount` / vBase, 4)), 0)
+            FROM standin_fitweight_member WHERE `RecID` <> vLast)
+          WHERE `RecID` = vLast;
+      END IF;
+    END IF;
+  END WHILE;
+  DROP TEMPORARY TABLE standin_fitweight_member;
+  SELECT `FitNO`, `ErrorMsg` FROM standin_fitweight_refused;
+  DROP TEMPORARY TABLE standin_fitweight_refused;
 END$$
 
 -- Reference stub.

@@ -185,11 +185,11 @@ BEGIN
   SET `ErrorMsg` = '';
 END$$
 
--- Reference stub.
+-- Stand-in: records the call in `dev_procedure_call_log`.
 DROP PROCEDURE IF EXISTS `SP_REFRESH_STOCK_SYNCRULE`$$
 CREATE PROCEDURE `SP_REFRESH_STOCK_SYNCRULE`(IN `p1` INT, IN `GoodsID` INT)
 BEGIN
-  DO 0;
+  INSERT INTO dev_procedure_call_log (ProcName) VALUES ('SP_REFRESH_STOCK_SYNCRULE');
 END$$
 
 -- Stand-in: the counted rows the stocktaking import wrote, for warehouse p2. A barcode is

@@ -5550,6 +5550,23 @@ TEST_F(WindowGallery, TheFaultQueryFromTheMenuWithItsEditAndDetailDialogs) {
   CloseAll();
 }
 
+// The pack price refresh dialog as the pack list hands it checked demo packs: its
+// choices and buttons within the rules.
+TEST_F(WindowGallery, ThePackPriceRefreshDialogOverDemoPacks) {
+  std::filesystem::create_directories(Folder());
+  htmlayout::Document rowsDoc;
+  rowsDoc.LoadHtml("<html><body><table><tr rec_id=20601><td>x</td></tr><tr rec_id=20602><td>x</td></tr>"
+                   "</table></body></html>");
+  std::vector<element> rows;
+  for (const element& r : rowsDoc.root().select_all(L"tr")) rows.push_back(r);
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "GoodsFitPriceWindow", &rows, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  WaitForData(w->hwnd(), w->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(w->hwnd(), (Folder() / "GoodsFitPriceWindow.png").wstring()));
+  EXPECT_EQ(ViewRules(w->hwnd(), "GoodsFitPriceWindow"), std::vector<std::string>{});
+  CloseAll();
+}
+
 }  // namespace
 
 // 采  购 > 批量到库验货: the provider chosen, three orders ticked in the batch picker,
