@@ -210,4 +210,40 @@ bool HasOpenOrderLine(soci::session& session, int goodsId) {
                   {goodsId}) >= 1;
 }
 
+// --- Providers ------------------------------------------------------------------------
+
+void AddProviders(soci::session& session, const std::vector<int>& goodsIds, const std::vector<int>& providerIds) {
+  std::vector<int> ids;
+  for (int id : goodsIds)
+    if (id > 0) ids.push_back(id);
+  if (ids.empty() || providerIds.empty()) return;
+  const std::string list = JoinIntsA(",", ids);
+  CTransactionGuard guard(&session);
+  for (int provider : providerIds)
+    ExecuteWithValues(session,
+                      "INSERT IGNORE INTO g_goods_provider(SpecID, ProviderID, bBlockUp) SELECT SpecID, :ProviderID, 0 "
+                      "FROM g_goods_goodsspec gs LEFT JOIN g_goods_goodslist gg USING(GoodsID) WHERE gg.bBlockUp=0 AND "
+                      "gs.bBlockUp=0 AND gg.GoodsID in ( " + list + ")",
+                      {provider});
+  guard.Commit();
+}
+
+void RemoveProviders(soci::session& session, const std::vector<int>& goodsIds, const std::vector<int>& providerIds,
+                     const std::function<void(int)>& progress) {
+  CTransactionGuard guard(&session);
+  for (std::size_t i = 0; i < goodsIds.size(); ++i) {
+    std::vector<int> specs;
+    ForEachRow("SELECT SpecID FROM g_goods_goodsspec WHERE GoodsID=:GoodsID", session, [&](const soci::row& r) {
+      specs.push_back(static_cast<int>(db::CellInt(r, 0)));
+      return true;
+    }, {goodsIds[i]});
+    for (int spec : specs)
+      for (int provider : providerIds)
+        ExecuteWithValues(session, "DELETE IGNORE FROM g_goods_provider WHERE SpecID=:SpecID AND ProviderID=:ProviderID",
+                          {spec, provider});
+    if (progress) progress(static_cast<int>(100 * (i + 1) / goodsIds.size()));
+  }
+  guard.Commit();
+}
+
 }  // namespace goods_stock

@@ -4,6 +4,7 @@
 #include <soci/soci.h>
 
 #include "app/common/dialogs.h"
+#include "app/common/progress_window.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
@@ -106,12 +107,12 @@ bool CGoodsStockWindow::HandleEvent(const element& he, unsigned group, void* prm
       // Flags, batch edits, outer systems and imports.
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#set_flag", kChanged, &W::OnNotYetBuilt),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add_flag", kClick, &W::OnNotYetBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_goodsname", kItem, &W::OnNotYetBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_goodsbrand", kItem, &W::OnNotYetBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_goodsclass", kItem, &W::OnNotYetBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_add_provider", kItem, &W::OnNotYetBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_del_provider", kItem, &W::OnNotYetBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_add_warehouse", kItem, &W::OnNotYetBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_goodsname", kItem, &W::OnRename),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_goodsbrand", kItem, &W::OnBrands),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_goodsclass", kItem, &W::OnClasses),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_add_provider", kItem, &W::OnAddProviders),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_del_provider", kItem, &W::OnRemoveProviders),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_add_warehouse", kItem, &W::OnAddWarehouses),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_specbarcode", kItem, &W::OnNotYetBuilt),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".mnu_modify_logistic_batch > li", kItem, &W::OnNotYetBuilt),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_sync_goods_to_outer", kItem, &W::OnNotYetBuilt),
@@ -355,6 +356,68 @@ void CGoodsStockWindow::OnStopGoods() {
   } catch (const std::exception& e) {
     SayError(e);
   }
+  Refresh();
+}
+
+// --- Batch edits ---------------------------------------------------------------------------
+
+void CGoodsStockWindow::OnRename() {
+  std::vector<element> rows = goods_pick::CheckedRows(list_);
+  if (rows.empty()) return Say(L"请选择要批量修改的货品");
+  if (RunWindowModalByName("GoodsNameWindow", hwnd(), &rows, nullptr) != 1) return;
+  Refresh();
+  Say(L"修改成功");
+}
+
+void CGoodsStockWindow::OnBrands() { RunTreeBatch("GoodsBrandMultiModWindow", "#wigt_brand"); }
+
+void CGoodsStockWindow::OnClasses() { RunTreeBatch("GoodsClassMultiModWindow", "#wigt_class"); }
+
+void CGoodsStockWindow::RunTreeBatch(const char* window, const char* tree) {
+  std::vector<element> rows = goods_pick::CheckedRows(list_);
+  if (rows.empty()) return Say(L"请选择要批量修改的货品");
+  if (RunWindowModalByName(window, hwnd(), &rows, nullptr) != 1) return;
+  if (element t = FindCtrl(this, tree)) t.xcall("refresh", {});
+  Refresh();
+}
+
+void CGoodsStockWindow::OnAddWarehouses() {
+  std::vector<element> rows = goods_pick::CheckedRows(list_);
+  if (rows.empty()) return Say(L"请选择要批量修改的货品");
+  if (RunWindowModalByName("GoodsWarehouseMultiAddWindow", hwnd(), &rows, nullptr) != 1) return;
+  Say(L"批量添加仓库成功");
+  Refresh();
+}
+
+void CGoodsStockWindow::OnAddProviders() {
+  const std::vector<int> ids = goods_common::ChosenIds(list_);
+  if (ids.empty()) return Say(L"请选择要批量添加供货商的货品");
+  bool any = false;
+  for (int id : ids) any = any || id > 0;
+  if (!any) return;
+  std::vector<int> providers{-1};
+  if (RunWindowModalByName("GoodsProviderMultiModWindow", hwnd(), &providers, nullptr) != 1) return;
+  try {
+    goods_stock::AddProviders(*CreateDbConnection(), ids, providers);
+  } catch (const std::exception&) {
+    return Say(L"网络错误，请重试");
+  }
+  goods_pick::Say(nullptr, L"添加成功!");
+}
+
+void CGoodsStockWindow::OnRemoveProviders() {
+  const std::vector<int> ids = goods_common::ChosenIds(list_);
+  if (ids.empty()) return Say(L"请选择要批量删除供货商的货品");
+  std::vector<int> providers{-2};
+  if (RunWindowModalByName("GoodsProviderMultiModWindow", hwnd(), &providers, nullptr) != 1) return;
+  ShowProgress(L"正在删除...请等待...", hwnd());
+  try {
+    goods_stock::RemoveProviders(*CreateDbConnection(), ids, providers, [](int percent) { UpdateProgress(percent); });
+  } catch (const std::exception&) {
+    CloseProgress();
+    return Say(L"网络错误，请重试");
+  }
+  CloseProgress();
   Refresh();
 }
 

@@ -49,6 +49,13 @@ class CGoodsStockWindow : public CEmbeddedWindow {
   void OnConvertToPack();
   void OnStopGoods();
   void OnBlockedGoods();
+  void OnRename();
+  void OnBrands();
+  void OnClasses();
+  void RunTreeBatch(const char* window, const char* tree);
+  void OnAddWarehouses();
+  void OnAddProviders();
+  void OnRemoveProviders();
   void OnExport();
   void OnBatchGoodsNo();
   void OnBatchSpecBarcode();

@@ -1,0 +1,161 @@
+// The goods archive's provider changes on the demo data: the provider chooser (modes,
+// search with a quote, blocked providers, list order) and adding and removing the
+// chosen providers for the checked goods, all or nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "goods/goods_stock/goods_archive_actions.h"
+#include "platform/base/textfuncs.h"
+#include "spec_list_fixture.h"
+
+namespace in = htmlayout::input;
+using htmlayout::dom::element;
+
+namespace qvtest {
+namespace {
+
+class ArchiveProviders : public SpecListOnServer {
+ protected:
+  void SetUp() override {
+    SpecListOnServer::SetUp();
+    window_ = "GoodsStockWindow";
+  }
+  void TearDown() override {
+    ExecuteWithValues(s_, "DROP TRIGGER IF EXISTS qv_test_refuse_provider");
+    ExecuteWithValues(s_, "DELETE FROM g_goods_provider WHERE SpecID BETWEEN 20301 AND 20306");
+    SpecListOnServer::TearDown();
+  }
+  // "SpecID|ProviderID|Price" of the batch goods' pairs.
+  std::vector<std::string> Pairs() {
+    return Column("SELECT CONCAT(SpecID, '|', ProviderID, '|', CAST(Price AS SIGNED)) FROM g_goods_provider WHERE SpecID BETWEEN "
+                  "20301 AND 20306 ORDER BY SpecID, ProviderID");
+  }
+  void Refuse(const char* when, const char* test) {
+    ExecuteWithValues(s_, std::string("CREATE TRIGGER qv_test_refuse_provider ") + when +
+                              " ON g_goods_provider FOR EACH ROW BEGIN IF " + test +
+                              " THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; END IF; END");
+  }
+  static std::wstring Title(htmlayout::CCoolWindow* w) { return Find(w, L".sys_caption .sys_title").text(); }
+  static element Providers(htmlayout::CCoolWindow* w) { return Find(w, L"#provider_list"); }
+};
+
+TEST_F(ArchiveProviders, ChooserModesBlockedProvidersAndOrder) {
+  struct Case {
+    const char* what;
+    int marker;
+    const wchar_t* title;
+    std::vector<int> ticked;  // in the order the user ticks them
+    int result;
+    bool listOrder;  // the ids come back in the list's order of the active ticked rows
+  } cases[] = {
+      {"add", -1, L"批量添加货品供货商", {20302, 20301}, 1, true},
+      {"remove", -2, L"批量删除货品供货商", {20301}, 1, true},
+      {"only blocked providers", -1, L"批量添加货品供货商", {20303}, 1, true},
+      {"no marker: default caption, emptied all the same", 5, L"批量修改货品供货商", {}, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<int> chosen{c.marker, 77};
+    std::vector<int> order;
+    std::wstring title;
+    if (c.ticked.empty()) boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统").Text(L"没有选择供货商！");
+    const int result = Run("GoodsProviderMultiModWindow", &chosen, [&](htmlayout::CCoolWindow* w) {
+      title = Title(w);
+      EXPECT_TRUE(chosen.empty()) << "emptied at opening";
+      for (int id : Ids(Providers(w)))
+        if (std::find(c.ticked.begin(), c.ticked.end(), id) != c.ticked.end() && id != 20303) order.push_back(id);
+      Tick(Providers(w), c.ticked);
+      in::Click(Find(w, L"#btn_save"));
+      if (c.ticked.empty()) {
+        EXPECT_EQ(w->ModalResult, -1) << "the chooser stays open";
+        CloseThroughFrame(w);
+      }
+    });
+    EXPECT_EQ(title, c.title);
+    EXPECT_EQ(result == 1, c.result == 1) << result;
+    EXPECT_EQ(chosen, order);
+  }
+}
+
+TEST_F(ArchiveProviders, SearchBindsTheRawTextSoAQuoteFindsItsProvider) {
+  struct Case {
+    const wchar_t* text;
+    std::vector<int> shown;
+  } cases[] = {
+      {L"雀洛'联合", {20301}},
+      {L" P20302 ", {20302}},                // trimmed, by number
+      {L"许安", {20302}},                     // by contact
+      {L"' OR '1'='1", {}},
+      {L"华东", {20302, 20303}},              // the blocked one listed last
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(qv::WideToUtf8(c.text));
+    std::vector<int> shown{-1};
+    std::vector<int> chosen{-1};
+    Run("GoodsProviderMultiModWindow", &chosen, [&](htmlayout::CCoolWindow* w) {
+      Type(w, L"#edt_text", c.text);
+      in::Click(Find(w, L"#btn_search"));
+      shown = Ids(Providers(w));
+      CloseThroughFrame(w);
+    });
+    EXPECT_EQ(shown, c.shown);
+    const auto sent = Sent("ProviderName LIKE");
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().sql.find(qv::WideToUtf8(Trim(c.text))), std::string::npos) << "bound, not spliced";
+  }
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"输入的内容为空!");
+  std::vector<int> chosen{-1};
+  Run("GoodsProviderMultiModWindow", &chosen, [&](htmlayout::CCoolWindow* w) {
+    Type(w, L"#edt_text", L"  ");
+    in::Click(Find(w, L"#btn_search"));
+    EXPECT_GE(Ids(Providers(w)).size(), 5u) << "the full list stays";
+    CloseThroughFrame(w);
+  });
+}
+
+// From the archive: three goods checked, one provider found by its quoted name.
+TEST_F(ArchiveProviders, AddFromTheArchiveGivesActiveSkusOfActiveGoodsOnly) {
+  boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统").Text(L"添加成功!");
+  Open([&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#search_cause"), json::value(2)));
+    Type(w, L"#search_item", L"QB203");
+    in::Click(Find(w, L"#btn_search"));
+    Tick(Find(w, L"#goods_list"), {20301, 20302, 20303});
+    InActiveDialog("GoodsProviderMultiModWindow", [](htmlayout::CCoolWindow* d) {
+      Type(d, L"#edt_text", L"雀洛'联合");
+      in::Click(Find(d, L"#btn_search"));
+      Tick(Providers(d), {20301});
+      in::Click(Find(d, L"#btn_save"));
+    });
+    PickMenu(w, L"#btn_mnu_all", L"#mnu_add_provider");
+  });
+  EXPECT_EQ(Pairs(), (std::vector<std::string>{"20301|20301|0", "20302|20301|0", "20303|20301|0"}));
+}
+
+TEST_F(ArchiveProviders, AddAndRemoveAreAllOrNothing) {
+  ExecuteWithValues(s_, "INSERT INTO g_goods_provider (ProviderID, SpecID, Price, bBlockUp) VALUES (20302, 20301, 35, 0)");
+  // A second provider refused: the first one's pairs are not kept either.
+  Refuse("BEFORE INSERT", "NEW.ProviderID=20302 AND NEW.SpecID=20303");
+  EXPECT_ANY_THROW(goods_stock::AddProviders(s_, {20301, 20302, 20304}, {20301, 20302}));
+  EXPECT_EQ(Pairs(), std::vector<std::string>{"20301|20302|35"});
+  ExecuteWithValues(s_, "DROP TRIGGER qv_test_refuse_provider");
+  // Existing pairs keep their price; the stopped goods 20304 gets nothing.
+  goods_stock::AddProviders(s_, {20301, 20302, 20304, 0}, {20301, 20302});
+  const std::vector<std::string> added{"20301|20301|0", "20301|20302|35", "20302|20301|0", "20302|20302|0",
+                                       "20303|20301|0", "20303|20302|0"};
+  EXPECT_EQ(Pairs(), added);
+
+  Refuse("BEFORE DELETE", "OLD.SpecID=20303");
+  std::vector<int> progress;
+  EXPECT_ANY_THROW(goods_stock::RemoveProviders(s_, {20301, 20302}, {20302}, [&](int p) { progress.push_back(p); }));
+  EXPECT_EQ(Pairs(), added) << "the first goods' removal is rolled back";
+  ExecuteWithValues(s_, "DROP TRIGGER qv_test_refuse_provider");
+  progress.clear();
+  goods_stock::RemoveProviders(s_, {20301, 20302, 20303}, {20302}, [&](int p) { progress.push_back(p); });
+  EXPECT_EQ(Pairs(), (std::vector<std::string>{"20301|20301|0", "20302|20301|0", "20303|20301|0"}));
+  EXPECT_EQ(progress, (std::vector<int>{33, 66, 100}));
+}
+
+}  // namespace
+}  // namespace qvtest
