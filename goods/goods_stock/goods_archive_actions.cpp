@@ -246,4 +246,22 @@ void RemoveProviders(soci::session& session, const std::vector<int>& goodsIds, c
   guard.Commit();
 }
 
+// --- Designated logistics ---------------------------------------------------------------
+
+void SetDesignatedLogistic(soci::session& session, const std::vector<int>& goodsIds, int logisticId,
+                           const std::wstring& itemText, int operatorId) {
+  if (goodsIds.empty()) return;
+  const std::string list = JoinIntsA(",", goodsIds);
+  CTransactionGuard guard(&session);
+  // The log goes first, while the goods still name their old company.
+  ExecuteWithValues(session,
+                    "INSERT INTO g_goods_editlog(GoodsID, OperatorID, Summary) SELECT g.GoodsID,:OperatorID,CONCAT(:p1,"
+                    "IFNULL(ll.LogisticName,'无'),'” 为 “',:p2,'”') FROM g_goods_goodslist g  LEFT JOIN "
+                    "g_cfg_logisticlist ll ON ll.LogisticID=g.UseLogisticID WHERE GoodsID IN (" + list + ")",
+                    {operatorId, goodsIds.size() == 1 ? L"指定物流:“" : L"批量修改指定物流 “", itemText});
+  ExecuteWithValues(session, "UPDATE g_goods_goodslist SET UseLogisticID=:LogisticID WHERE GoodsID IN (" + list + ")",
+                    {logisticId});
+  guard.Commit();
+}
+
 }  // namespace goods_stock

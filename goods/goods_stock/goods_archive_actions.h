@@ -67,4 +67,10 @@ void AddProviders(soci::session& session, const std::vector<int>& goodsIds, cons
 void RemoveProviders(soci::session& session, const std::vector<int>& goodsIds, const std::vector<int>& providerIds,
                      const std::function<void(int)>& progress);
 
+// Designates the logistics company `logisticId` (0: none) for the goods, with a log row
+// per goods naming the old company ("无" for none) and `itemText`, the new one; the log
+// and the update stand or fall together (raised).
+void SetDesignatedLogistic(soci::session& session, const std::vector<int>& goodsIds, int logisticId,
+                           const std::wstring& itemText, int operatorId);
+
 }  // namespace goods_stock

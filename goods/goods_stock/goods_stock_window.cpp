@@ -7,6 +7,7 @@
 #include "app/common/progress_window.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
+#include "db/catalog/sql_catalog.h"
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
@@ -68,9 +69,31 @@ void CGoodsStockWindow::OnCreate(void*) {
     const int mode = GetCtrlInt(this, "#search_cause", 0);
     if (mode == 5 || mode == 6 || mode == 7 || mode == 13) return OnSearchMode();
     Bind(goods_stock::kAllGoods);
+    FillLogisticMenus();
   } catch (const std::exception& e) {
     win::MessageBoxW(nullptr, qv::Utf8ToWide(db::ErrorMessage(e)).c_str(), L"ERROR", win::MB_ICONERROR);
   }
+}
+
+// 无 and 其他 first; 其他 opens the companies the user put aside.
+void CGoodsStockWindow::FillLogisticMenus() {
+  element used = FindCtrl(this, "#mnu_modify_logistic_batch_used");
+  element unused = FindCtrl(this, "#mnu_modify_logistic_batch_unused");
+  if (!used || !unused) return;
+  auto add = [](const element& menu, const std::wstring& value, const std::wstring& text) {
+    element li = element::create(*menu.document(), L"li", text);
+    li.set_attribute(L"value", value);
+    menu.append(li);
+    return li;
+  };
+  auto fill = [&](const element& menu, const char* key) {
+    ForEachServerRow(ResolveSql(key), [&](const soci::row& r) {
+      add(menu, std::to_wstring(db::CellInt(r, 0)), qv::Utf8ToWide(db::CellText(r, 1)));
+      return true;
+    });
+  };
+  fill(used, "common__get_logisticname_used");
+  fill(unused, "common__get_logisticname_unused");
 }
 
 bool CGoodsStockWindow::HandleEvent(const element& he, unsigned group, void* prm) {
@@ -114,7 +137,7 @@ bool CGoodsStockWindow::HandleEvent(const element& he, unsigned group, void* prm
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_del_provider", kItem, &W::OnRemoveProviders),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_add_warehouse", kItem, &W::OnAddWarehouses),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_specbarcode", kItem, &W::OnNotYetBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".mnu_modify_logistic_batch > li", kItem, &W::OnNotYetBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".mnu_modify_logistic_batch > li", kItem, &W::OnDesignateLogistic),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_sync_goods_to_outer", kItem, &W::OnNotYetBuilt),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_sync_goods_to_outerwarehouse_jos", kItem, &W::OnNotYetBuilt),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#update_outerwarehouse_goods_jos", kItem, &W::OnNotYetBuilt),
@@ -419,6 +442,22 @@ void CGoodsStockWindow::OnRemoveProviders() {
   }
   CloseProgress();
   Refresh();
+}
+
+bool CGoodsStockWindow::OnDesignateLogistic(const element& item, void*) {
+  if (item.find_first(L"menu")) return false;  // 其他 opens its sub-menu
+  const int logisticId = item.get_attribute_int(L"value", 0);
+  const std::wstring text = Trim(item.text());
+  const std::vector<int> ids = goods_common::ChosenIds(list_);
+  if (ids.empty()) return true;
+  try {
+    goods_stock::SetDesignatedLogistic(*CreateDbConnection(), ids, logisticId, text, BasicTools::GetCurrentUserId());
+  } catch (const std::exception&) {
+    Say(L"货品指定物流修改失败");
+    return true;
+  }
+  Say(L"修改完成");
+  return true;
 }
 
 void CGoodsStockWindow::OnBlockedGoods() {

@@ -56,6 +56,8 @@ class CGoodsStockWindow : public CEmbeddedWindow {
   void OnAddWarehouses();
   void OnAddProviders();
   void OnRemoveProviders();
+  bool OnDesignateLogistic(const htmlayout::dom::element& item, void* params);
+  void FillLogisticMenus();
   void OnExport();
   void OnBatchGoodsNo();
   void OnBatchSpecBarcode();

@@ -23,6 +23,9 @@ class ArchiveProviders : public SpecListOnServer {
   }
   void TearDown() override {
     ExecuteWithValues(s_, "DROP TRIGGER IF EXISTS qv_test_refuse_provider");
+    ExecuteWithValues(s_, "DROP TRIGGER IF EXISTS qv_test_refuse_logistic");
+    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET UseLogisticID=0 WHERE GoodsID BETWEEN 20301 AND 20304");
+    ExecuteWithValues(s_, "DELETE FROM g_goods_editlog WHERE GoodsID BETWEEN 20301 AND 20304");
     ExecuteWithValues(s_, "DELETE FROM g_goods_provider WHERE SpecID BETWEEN 20301 AND 20306");
     SpecListOnServer::TearDown();
   }
@@ -155,6 +158,44 @@ TEST_F(ArchiveProviders, AddAndRemoveAreAllOrNothing) {
   goods_stock::RemoveProviders(s_, {20301, 20302, 20303}, {20302}, [&](int p) { progress.push_back(p); });
   EXPECT_EQ(Pairs(), (std::vector<std::string>{"20301|20301|0", "20302|20301|0", "20303|20301|0"}));
   EXPECT_EQ(progress, (std::vector<int>{33, 66, 100}));
+}
+
+TEST_F(ArchiveProviders, DesignatedLogisticsLogsTheOldCompanyAndLandsTogether) {
+  auto state = [&] {
+    auto v = Column("SELECT CONCAT(GoodsID, '|', UseLogisticID) FROM g_goods_goodslist WHERE GoodsID IN (20301, 20302) "
+                    "ORDER BY GoodsID");
+    for (const std::string& l : Column("SELECT CONCAT(GoodsID, '|', Summary) FROM g_goods_editlog WHERE GoodsID IN "
+                                       "(20301, 20302) ORDER BY RecID"))
+      v.push_back(l);
+    return v;
+  };
+  // From the context menu: one goods that had none.
+  boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统").Text(L"修改完成");
+  Open([&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#search_cause"), json::value(2)));
+    Type(w, L"#search_item", L"QB20301");
+    in::Click(Find(w, L"#btn_search"));
+    element row = Row(Find(w, L"#goods_list"), 20301);
+    ASSERT_TRUE(row);
+    in::Click(row);
+    EXPECT_TRUE(in::RightClick(row));
+    EXPECT_TRUE(in::Click(Find(w, L"#logistic")));
+    EXPECT_TRUE(in::Click(Find(w, L"#mnu_modify_logistic_batch_used > li[value='20101']")));
+    qvview::Pump();
+  });
+  EXPECT_EQ(state(), (std::vector<std::string>{"20301|20101", "20302|0", "20301|指定物流:“无” 为 “雀洛专送”"}));
+  // Several goods: the batch wording and each goods' own old company.
+  goods_stock::SetDesignatedLogistic(s_, {20301, 20302}, 0, L"无", 1);
+  EXPECT_EQ(state(), (std::vector<std::string>{"20301|0", "20302|0", "20301|指定物流:“无” 为 “雀洛专送”",
+                                               "20301|批量修改指定物流 “雀洛专送” 为 “无”",
+                                               "20302|批量修改指定物流 “无” 为 “无”"}));
+  // A refused update leaves no log row either.
+  const auto before = state();
+  ExecuteWithValues(s_,
+                    "CREATE TRIGGER qv_test_refuse_logistic BEFORE UPDATE ON g_goods_goodslist FOR EACH ROW BEGIN IF "
+                    "NEW.GoodsID=20302 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; END IF; END");
+  EXPECT_ANY_THROW(goods_stock::SetDesignatedLogistic(s_, {20301, 20302}, 20101, L"雀洛专送", 1));
+  EXPECT_EQ(state(), before);
 }
 
 }  // namespace
