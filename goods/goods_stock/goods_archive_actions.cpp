@@ -264,4 +264,22 @@ void SetDesignatedLogistic(soci::session& session, const std::vector<int>& goods
   guard.Commit();
 }
 
+// --- Barcodes from merchant codes ----------------------------------------------------------
+
+void CopyMerchantCodesToBarcodes(soci::session& session) {
+  // A barcode replaced without its barcode rows would leave the SKU unscannable.
+  CTransactionGuard guard(&session);
+  ExecuteWithValues(session,
+                    "UPDATE IGNORE g_goods_goodsspec gs,g_goods_barcode gbar SET gs.Barcode=SpecBarcode,"
+                    "gbar.BarCode=SpecBarcode WHERE gs.SpecID=gbar.SpecID");
+  ExecuteWithValues(session,
+                    "INSERT IGNORE INTO g_goods_barcode (barcode,type,SpecID) SELECT DISTINCT barcode,IF(gg.bFit,2,1),"
+                    "SpecID FROM g_goods_goodsspec LEFT JOIN g_goods_goodslist gg USING(GoodsID) ");
+  ExecuteWithValues(session,
+                    "INSERT INTO g_goods_editlog(GoodsID, OperatorID, Summary) SELECT GoodsID,FN_CUR_USER_ID(),:Summary "
+                    "FROM g_goods_goodslist",
+                    {L"批量刷新条码为商家编码"});
+  guard.Commit();
+}
+
 }  // namespace goods_stock

@@ -73,4 +73,8 @@ void RemoveProviders(soci::session& session, const std::vector<int>& goodsIds, c
 void SetDesignatedLogistic(soci::session& session, const std::vector<int>& goodsIds, int logisticId,
                            const std::wstring& itemText, int operatorId);
 
+// Every SKU's default barcode and barcode rows become its merchant code, SKUs without a
+// barcode row get one, and every goods a log row, in one transaction (raised).
+void CopyMerchantCodesToBarcodes(soci::session& session);
+
 }  // namespace goods_stock

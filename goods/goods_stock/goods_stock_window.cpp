@@ -136,7 +136,7 @@ bool CGoodsStockWindow::HandleEvent(const element& he, unsigned group, void* prm
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_add_provider", kItem, &W::OnAddProviders),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_del_provider", kItem, &W::OnRemoveProviders),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_add_warehouse", kItem, &W::OnAddWarehouses),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_specbarcode", kItem, &W::OnNotYetBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_specbarcode", kItem, &W::OnBarcodesFromMerchantCodes),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".mnu_modify_logistic_batch > li", kItem, &W::OnDesignateLogistic),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_sync_goods_to_outer", kItem, &W::OnNotYetBuilt),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_sync_goods_to_outerwarehouse_jos", kItem, &W::OnNotYetBuilt),
@@ -458,6 +458,35 @@ bool CGoodsStockWindow::OnDesignateLogistic(const element& item, void*) {
   }
   Say(L"修改完成");
   return true;
+}
+
+void CGoodsStockWindow::OnBarcodesFromMerchantCodes() {
+  if (BasicTools::GetCurrentUser().UserName != L"admin")
+    return Say(L"由于此操作将对所有货品进行条码设置并且过程不可逆，\n请使用admin账户进行操作！");
+  if (!Ask(L"确定要将所有货品的条码设置为货品编码吗？\n(请谨慎使用此操作！)")) return;
+  if (!Ask(L"此操作将会对所有货品进行处理，错误使用可能导致严重后果！\n所有商品的默认条码都将被商家编码取代！是否继续？\n(请谨慎"
+           L"使用此操作！操作不可逆！)"))
+    return;
+  try {
+    soci::session& s = *CreateDbConnection();
+    long long skus = 0;
+    ForEachRow("SELECT COUNT(*) FROM g_goods_goodsspec", s, [&](const soci::row& r) {
+      skus = db::CellInt(r, 0);
+      return false;
+    });
+    if (skus == 0) return;
+    ShowProgress(L"正在修改...", hwnd());
+    try {
+      goods_stock::CopyMerchantCodesToBarcodes(s);
+    } catch (...) {
+      CloseProgress();
+      throw;
+    }
+    CloseProgress();
+  } catch (const std::exception&) {
+    return Say(L"网络错误，请重试");
+  }
+  Say(L"处理完成！");
 }
 
 void CGoodsStockWindow::OnBlockedGoods() {

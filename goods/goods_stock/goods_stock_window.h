@@ -58,6 +58,7 @@ class CGoodsStockWindow : public CEmbeddedWindow {
   void OnRemoveProviders();
   bool OnDesignateLogistic(const htmlayout::dom::element& item, void* params);
   void FillLogisticMenus();
+  void OnBarcodesFromMerchantCodes();
   void OnExport();
   void OnBatchGoodsNo();
   void OnBatchSpecBarcode();

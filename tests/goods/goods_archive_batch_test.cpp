@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include "db/sql/transaction_guard.h"
 #include "goods/goods_stock/goods_archive_actions.h"
+#include "services/basic_tools/current_user.h"
 #include "platform/base/textfuncs.h"
 #include "spec_list_fixture.h"
 
@@ -196,6 +198,54 @@ TEST_F(ArchiveProviders, DesignatedLogisticsLogsTheOldCompanyAndLandsTogether) {
                     "NEW.GoodsID=20302 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; END IF; END");
   EXPECT_ANY_THROW(goods_stock::SetDesignatedLogistic(s_, {20301, 20302}, 20101, L"雀洛专送", 1));
   EXPECT_EQ(state(), before);
+}
+
+TEST_F(ArchiveProviders, BarcodesFromMerchantCodesAreForAdminAndAllOrNothing) {
+  ExecuteWithValues(s_, "DROP TRIGGER IF EXISTS qv_test_refuse_barcode");
+  auto barcodes = [&] {
+    return Column("SELECT CONCAT(gs.SpecID, '|', gs.Barcode, '|', IFNULL(GROUP_CONCAT(b.Barcode), '-')) FROM "
+                  "g_goods_goodsspec gs LEFT JOIN g_goods_barcode b ON b.SpecID=gs.SpecID WHERE gs.SpecID IN (20101, "
+                  "20301) GROUP BY gs.SpecID ORDER BY gs.SpecID");
+  };
+  const auto before = barcodes();
+  ASSERT_EQ(before, (std::vector<std::string>{"20101|6900000020101|6900000020101", "20301|6900000020301|-"}));
+  auto pick = [&] {
+    Open([&](htmlayout::CCoolWindow* w) {
+      EXPECT_TRUE(in::Click(Find(w, L"#btn_mnu_all")));
+      EXPECT_TRUE(in::Click(Find(w, L"#mnu_barcode")));
+      EXPECT_TRUE(in::Click(Find(w, L"#mnu_mdy_specbarcode")));
+      qvview::Pump();
+    });
+  };
+  // The login name is compared exactly.
+  CurrentUserRecord other = BasicTools::GetCurrentUser();
+  other.UserName = L"Admin";
+  BasicTools::SetCurrentUser(other);
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"由于此操作将对所有货品进行条码设置并且过程不可逆，\n请使用admin账户进行操作！");
+  pick();
+  other.UserName = L"admin";
+  BasicTools::SetCurrentUser(other);
+  // The barcode rows refused after the SKUs were updated: no barcode changed.
+  ExecuteWithValues(s_,
+                    "CREATE TRIGGER qv_test_refuse_barcode BEFORE INSERT ON g_goods_barcode FOR EACH ROW BEGIN IF "
+                    "NEW.SpecID=20301 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; END IF; END");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"确定要将所有货品的条码设置为货品编码吗？\n(请谨慎使用此操作！)");
+  boxes_.ExpectMessageBox(win::IDYES).Text(
+      L"此操作将会对所有货品进行处理，错误使用可能导致严重后果！\n所有商品的默认条码都将被商家编码取代！是否继续？\n(请谨慎使用此"
+      L"操作！操作不可逆！)");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"网络错误，请重试");
+  pick();
+  EXPECT_EQ(barcodes(), before);
+  ExecuteWithValues(s_, "DROP TRIGGER qv_test_refuse_barcode");
+  // Run inside a transaction of the case's own, which is rolled back: every goods of
+  // the shared database would otherwise lose its barcodes.
+  {
+    CTransactionGuard outer(&s_);
+    goods_stock::CopyMerchantCodesToBarcodes(s_);
+    EXPECT_EQ(barcodes(), (std::vector<std::string>{"20101|QA20101-1|QA20101-1", "20301|6900000020301|6900000020301"}));
+    outer.Rollback();
+  }
+  EXPECT_EQ(barcodes(), before);
 }
 
 }  // namespace
