@@ -12,6 +12,7 @@
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
 #include "goods/common/batch_lookup.h"
 #include "goods/common/chosen_rows.h"
 #include "goods/common/picker_common.h"
@@ -21,8 +22,10 @@
 #include "platform/htmlayout/events.h"
 #include "platform/win/dialogs.h"
 #include "services/basic_tools/current_user.h"
+#include "services/basic_tools/record_flag.h"
 #include "services/field_transform/transforms.h"
 #include "services/goods_utils/goods_editor_params.h"
+#include "services/goods_utils/goods_queries.h"
 #include "services/list_export/list_export.h"
 #include "services/pictures/goods_pictures.h"
 
@@ -128,7 +131,7 @@ bool CGoodsStockWindow::HandleEvent(const element& he, unsigned group, void* prm
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_select_goodsno", kItem, &W::OnBatchGoodsNo),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_select_specbarcode", kItem, &W::OnBatchSpecBarcode),
       // Flags, batch edits, outer systems and imports.
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#set_flag", kChanged, &W::OnNotYetBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#set_flag", kChanged, &W::OnSetFlag),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add_flag", kClick, &W::OnNotYetBuilt),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_goodsname", kItem, &W::OnRename),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_goodsbrand", kItem, &W::OnBrands),
@@ -487,6 +490,35 @@ void CGoodsStockWindow::OnBarcodesFromMerchantCodes() {
     return Say(L"网络错误，请重试");
   }
   Say(L"处理完成！");
+}
+
+void CGoodsStockWindow::OnSetFlag() {
+  const std::vector<element> rows = goods_pick::CheckedRows(list_);
+  if (rows.empty()) return Say(L"请选择要标记的记录");
+  const int flag = GetCtrlInt(this, "#set_flag", 0);
+  std::wstring colour = L"#ffffff", name;
+  try {
+    if (flag != 0) {
+      const RecordFlag f = BasicTools::GetRecordFlag(flag);
+      colour = f.BgColor;
+      name = f.FlagName;
+    }
+    soci::session& s = *CreateDbConnection();
+    for (const element& row : rows) {
+      const int goodsId = goods_pick::RowId(row);
+      // A goods' flag and its log row stand or fall together; rows done before a
+      // failure keep both.
+      CTransactionGuard guard(&s);
+      ExecuteWithValues(s, ResolveSql("goods_mgr__set_goodsflag"), {flag, goodsId});
+      GoodsUtils::InsertGoodsEditLog(goodsId, L"添加标记：" + name);
+      guard.Commit();
+      row.set_style_attribute(L"background-color", colour.c_str());
+      row.set_attribute(L"title", name.c_str());
+      row.set_attribute(L"data-FlagID", std::to_wstring(flag).c_str());
+    }
+  } catch (const std::exception&) {
+    Say(L"网络错误，请重试");
+  }
 }
 
 void CGoodsStockWindow::OnBlockedGoods() {

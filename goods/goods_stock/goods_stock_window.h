@@ -59,6 +59,7 @@ class CGoodsStockWindow : public CEmbeddedWindow {
   bool OnDesignateLogistic(const htmlayout::dom::element& item, void* params);
   void FillLogisticMenus();
   void OnBarcodesFromMerchantCodes();
+  void OnSetFlag();
   void OnExport();
   void OnBatchGoodsNo();
   void OnBatchSpecBarcode();

@@ -26,7 +26,8 @@ class ArchiveProviders : public SpecListOnServer {
   void TearDown() override {
     ExecuteWithValues(s_, "DROP TRIGGER IF EXISTS qv_test_refuse_provider");
     ExecuteWithValues(s_, "DROP TRIGGER IF EXISTS qv_test_refuse_logistic");
-    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET UseLogisticID=0 WHERE GoodsID BETWEEN 20301 AND 20304");
+    ExecuteWithValues(s_, "DROP TRIGGER IF EXISTS qv_test_refuse_flag");
+    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET UseLogisticID=0, FlagID=0 WHERE GoodsID BETWEEN 20301 AND 20304");
     ExecuteWithValues(s_, "DELETE FROM g_goods_editlog WHERE GoodsID BETWEEN 20301 AND 20304");
     ExecuteWithValues(s_, "DELETE FROM g_goods_provider WHERE SpecID BETWEEN 20301 AND 20306");
     SpecListOnServer::TearDown();
@@ -246,6 +247,57 @@ TEST_F(ArchiveProviders, BarcodesFromMerchantCodesAreForAdminAndAllOrNothing) {
     outer.Rollback();
   }
   EXPECT_EQ(barcodes(), before);
+}
+
+TEST_F(ArchiveProviders, FlagsGoRowByRowWithTheirLogRows) {
+  auto state = [&] {
+    auto v = Column("SELECT CONCAT(GoodsID, '|', FlagID) FROM g_goods_goodslist WHERE GoodsID BETWEEN 20301 AND 20303 "
+                    "ORDER BY GoodsID");
+    for (const std::string& l : Column("SELECT CONCAT(GoodsID, '|', Summary) FROM g_goods_editlog WHERE GoodsID BETWEEN "
+                                       "20301 AND 20303 ORDER BY RecID"))
+      v.push_back(l);
+    return v;
+  };
+  struct Shown {
+    std::wstring colour, title, flag;
+  };
+  auto flag = [&](int value) {
+    std::vector<Shown> shown;
+    Open([&](htmlayout::CCoolWindow* w) {
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#search_cause"), json::value(2)));
+      Type(w, L"#search_item", L"QB203");
+      in::Click(Find(w, L"#btn_search"));
+      const element list = Find(w, L"#goods_list");
+      Tick(list, {20301, 20302, 20303});
+      EXPECT_TRUE(in::ChooseOption(Find(w, L"#set_flag"), json::value(value)));
+      qvview::Pump();
+      for (int id : {20301, 20302, 20303}) {
+        const element r = Row(list, id);
+        shown.push_back({r.get_style_attribute(L"background-color"), r.get_attribute(L"title", L""),
+                         r.get_attribute(L"data-FlagID", L"")});
+      }
+    });
+    return shown;
+  };
+  std::vector<Shown> shown = flag(20101);
+  EXPECT_EQ(state(), (std::vector<std::string>{"20301|20101", "20302|20101", "20303|20101", "20301|添加标记：畅销",
+                                               "20302|添加标记：畅销", "20303|添加标记：畅销"}));
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[2].title, L"畅销");
+  EXPECT_EQ(shown[2].flag, L"20101");
+  EXPECT_FALSE(shown[2].colour.empty());
+  ExecuteWithValues(s_, "DELETE FROM g_goods_editlog WHERE GoodsID BETWEEN 20301 AND 20304");
+  // The second goods refused: the first keeps its cleared flag and log row.
+  ExecuteWithValues(s_,
+                    "CREATE TRIGGER qv_test_refuse_flag BEFORE UPDATE ON g_goods_goodslist FOR EACH ROW BEGIN IF "
+                    "NEW.GoodsID=20302 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; END IF; END");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"网络错误，请重试");
+  shown = flag(0);
+  EXPECT_EQ(state(), (std::vector<std::string>{"20301|0", "20302|20101", "20303|20101", "20301|添加标记："}));
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].flag, L"0");
+  EXPECT_EQ(shown[0].title, L"");
+  EXPECT_EQ(shown[1].flag, L"20101") << "a refused row keeps what it showed";
 }
 
 }  // namespace
