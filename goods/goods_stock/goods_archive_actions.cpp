@@ -210,4 +210,76 @@ bool HasOpenOrderLine(soci::session& session, int goodsId) {
                   {goodsId}) >= 1;
 }
 
+// --- Providers ------------------------------------------------------------------------
+
+void AddProviders(soci::session& session, const std::vector<int>& goodsIds, const std::vector<int>& providerIds) {
+  std::vector<int> ids;
+  for (int id : goodsIds)
+    if (id > 0) ids.push_back(id);
+  if (ids.empty() || providerIds.empty()) return;
+  const std::string list = JoinIntsA(",", ids);
+  CTransactionGuard guard(&session);
+  for (int provider : providerIds)
+    ExecuteWithValues(session,
+                      "INSERT IGNORE INTO g_goods_provider(SpecID, ProviderID, bBlockUp) SELECT SpecID, :ProviderID, 0 "
+                      "FROM g_goods_goodsspec gs LEFT JOIN g_goods_goodslist gg USING(GoodsID) WHERE gg.bBlockUp=0 AND "
+                      "gs.bBlockUp=0 AND gg.GoodsID in ( " + list + ")",
+                      {provider});
+  guard.Commit();
+}
+
+void RemoveProviders(soci::session& session, const std::vector<int>& goodsIds, const std::vector<int>& providerIds,
+                     const std::function<void(int)>& progress) {
+  CTransactionGuard guard(&session);
+  for (std::size_t i = 0; i < goodsIds.size(); ++i) {
+    std::vector<int> specs;
+    ForEachRow("SELECT SpecID FROM g_goods_goodsspec WHERE GoodsID=:GoodsID", session, [&](const soci::row& r) {
+      specs.push_back(static_cast<int>(db::CellInt(r, 0)));
+      return true;
+    }, {goodsIds[i]});
+    for (int spec : specs)
+      for (int provider : providerIds)
+        ExecuteWithValues(session, "DELETE IGNORE FROM g_goods_provider WHERE SpecID=:SpecID AND ProviderID=:ProviderID",
+                          {spec, provider});
+    if (progress) progress(static_cast<int>(100 * (i + 1) / goodsIds.size()));
+  }
+  guard.Commit();
+}
+
+// --- Designated logistics ---------------------------------------------------------------
+
+void SetDesignatedLogistic(soci::session& session, const std::vector<int>& goodsIds, int logisticId,
+                           const std::wstring& itemText, int operatorId) {
+  if (goodsIds.empty()) return;
+  const std::string list = JoinIntsA(",", goodsIds);
+  CTransactionGuard guard(&session);
+  // The log goes first, while the goods still name their old company.
+  ExecuteWithValues(session,
+                    "INSERT INTO g_goods_editlog(GoodsID, OperatorID, Summary) SELECT g.GoodsID,:OperatorID,CONCAT(:p1,"
+                    "IFNULL(ll.LogisticName,'无'),'” 为 “',:p2,'”') FROM g_goods_goodslist g  LEFT JOIN "
+                    "g_cfg_logisticlist ll ON ll.LogisticID=g.UseLogisticID WHERE GoodsID IN (" + list + ")",
+                    {operatorId, goodsIds.size() == 1 ? L"指定物流:“" : L"批量修改指定物流 “", itemText});
+  ExecuteWithValues(session, "UPDATE g_goods_goodslist SET UseLogisticID=:LogisticID WHERE GoodsID IN (" + list + ")",
+                    {logisticId});
+  guard.Commit();
+}
+
+// --- Barcodes from merchant codes ----------------------------------------------------------
+
+void CopyMerchantCodesToBarcodes(soci::session& session) {
+  // A barcode replaced without its barcode rows would leave the SKU unscannable.
+  CTransactionGuard guard(&session);
+  ExecuteWithValues(session,
+                    "UPDATE IGNORE g_goods_goodsspec gs,g_goods_barcode gbar SET gs.Barcode=SpecBarcode,"
+                    "gbar.BarCode=SpecBarcode WHERE gs.SpecID=gbar.SpecID");
+  ExecuteWithValues(session,
+                    "INSERT IGNORE INTO g_goods_barcode (barcode,type,SpecID) SELECT DISTINCT barcode,IF(gg.bFit,2,1),"
+                    "SpecID FROM g_goods_goodsspec LEFT JOIN g_goods_goodslist gg USING(GoodsID) ");
+  ExecuteWithValues(session,
+                    "INSERT INTO g_goods_editlog(GoodsID, OperatorID, Summary) SELECT GoodsID,FN_CUR_USER_ID(),:Summary "
+                    "FROM g_goods_goodslist",
+                    {L"批量刷新条码为商家编码"});
+  guard.Commit();
+}
+
 }  // namespace goods_stock

@@ -3,6 +3,7 @@
 // tree choice binds the list with, the edit log's filter, deleting one goods after its
 // usage checks, and stopping goods.
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,5 +58,23 @@ void StopGoods(soci::session& session, const std::vector<int>& goodsIds, int ope
 std::wstring FitConversionRefusal(soci::session& session, int goodsId);
 // Whether an unfinished order lists the goods.
 bool HasOpenOrderLine(soci::session& session, int goodsId);
+
+// Gives every active SKU of the active goods among `goodsIds` each provider, unblocked,
+// in one transaction; existing pairs stay. Nothing changes when a step fails (raised).
+void AddProviders(soci::session& session, const std::vector<int>& goodsIds, const std::vector<int>& providerIds);
+// Takes the providers off every SKU of the goods in one transaction; `progress` gets the
+// percentage after each goods. Nothing changes when a step fails (raised).
+void RemoveProviders(soci::session& session, const std::vector<int>& goodsIds, const std::vector<int>& providerIds,
+                     const std::function<void(int)>& progress);
+
+// Designates the logistics company `logisticId` (0: none) for the goods, with a log row
+// per goods naming the old company ("无" for none) and `itemText`, the new one; the log
+// and the update stand or fall together (raised).
+void SetDesignatedLogistic(soci::session& session, const std::vector<int>& goodsIds, int logisticId,
+                           const std::wstring& itemText, int operatorId);
+
+// Every SKU's default barcode and barcode rows become its merchant code, SKUs without a
+// barcode row get one, and every goods a log row, in one transaction (raised).
+void CopyMerchantCodesToBarcodes(soci::session& session);
 
 }  // namespace goods_stock

@@ -4,12 +4,15 @@
 #include <soci/soci.h>
 
 #include "app/common/dialogs.h"
+#include "app/common/progress_window.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
+#include "db/catalog/sql_catalog.h"
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
+#include "db/sql/transaction_guard.h"
 #include "goods/common/batch_lookup.h"
 #include "goods/common/chosen_rows.h"
 #include "goods/common/picker_common.h"
@@ -19,8 +22,10 @@
 #include "platform/htmlayout/events.h"
 #include "platform/win/dialogs.h"
 #include "services/basic_tools/current_user.h"
+#include "services/basic_tools/record_flag.h"
 #include "services/field_transform/transforms.h"
 #include "services/goods_utils/goods_editor_params.h"
+#include "services/goods_utils/goods_queries.h"
 #include "services/list_export/list_export.h"
 #include "services/pictures/goods_pictures.h"
 
@@ -67,9 +72,31 @@ void CGoodsStockWindow::OnCreate(void*) {
     const int mode = GetCtrlInt(this, "#search_cause", 0);
     if (mode == 5 || mode == 6 || mode == 7 || mode == 13) return OnSearchMode();
     Bind(goods_stock::kAllGoods);
+    FillLogisticMenus();
   } catch (const std::exception& e) {
     win::MessageBoxW(nullptr, qv::Utf8ToWide(db::ErrorMessage(e)).c_str(), L"ERROR", win::MB_ICONERROR);
   }
+}
+
+// 无 and 其他 first; 其他 opens the companies the user put aside.
+void CGoodsStockWindow::FillLogisticMenus() {
+  element used = FindCtrl(this, "#mnu_modify_logistic_batch_used");
+  element unused = FindCtrl(this, "#mnu_modify_logistic_batch_unused");
+  if (!used || !unused) return;
+  auto add = [](const element& menu, const std::wstring& value, const std::wstring& text) {
+    element li = element::create(*menu.document(), L"li", text);
+    li.set_attribute(L"value", value);
+    menu.append(li);
+    return li;
+  };
+  auto fill = [&](const element& menu, const char* key) {
+    ForEachServerRow(ResolveSql(key), [&](const soci::row& r) {
+      add(menu, std::to_wstring(db::CellInt(r, 0)), qv::Utf8ToWide(db::CellText(r, 1)));
+      return true;
+    });
+  };
+  fill(used, "common__get_logisticname_used");
+  fill(unused, "common__get_logisticname_unused");
 }
 
 bool CGoodsStockWindow::HandleEvent(const element& he, unsigned group, void* prm) {
@@ -104,16 +131,16 @@ bool CGoodsStockWindow::HandleEvent(const element& he, unsigned group, void* prm
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_select_goodsno", kItem, &W::OnBatchGoodsNo),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_select_specbarcode", kItem, &W::OnBatchSpecBarcode),
       // Flags, batch edits, outer systems and imports.
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#set_flag", kChanged, &W::OnNotYetBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#set_flag", kChanged, &W::OnSetFlag),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add_flag", kClick, &W::OnNotYetBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_goodsname", kItem, &W::OnNotYetBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_goodsbrand", kItem, &W::OnNotYetBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_goodsclass", kItem, &W::OnNotYetBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_add_provider", kItem, &W::OnNotYetBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_del_provider", kItem, &W::OnNotYetBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_add_warehouse", kItem, &W::OnNotYetBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_specbarcode", kItem, &W::OnNotYetBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".mnu_modify_logistic_batch > li", kItem, &W::OnNotYetBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_goodsname", kItem, &W::OnRename),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_goodsbrand", kItem, &W::OnBrands),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_goodsclass", kItem, &W::OnClasses),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_add_provider", kItem, &W::OnAddProviders),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_del_provider", kItem, &W::OnRemoveProviders),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_add_warehouse", kItem, &W::OnAddWarehouses),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_specbarcode", kItem, &W::OnBarcodesFromMerchantCodes),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".mnu_modify_logistic_batch > li", kItem, &W::OnDesignateLogistic),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_sync_goods_to_outer", kItem, &W::OnNotYetBuilt),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_sync_goods_to_outerwarehouse_jos", kItem, &W::OnNotYetBuilt),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#update_outerwarehouse_goods_jos", kItem, &W::OnNotYetBuilt),
@@ -356,6 +383,142 @@ void CGoodsStockWindow::OnStopGoods() {
     SayError(e);
   }
   Refresh();
+}
+
+// --- Batch edits ---------------------------------------------------------------------------
+
+void CGoodsStockWindow::OnRename() {
+  std::vector<element> rows = goods_pick::CheckedRows(list_);
+  if (rows.empty()) return Say(L"请选择要批量修改的货品");
+  if (RunWindowModalByName("GoodsNameWindow", hwnd(), &rows, nullptr) != 1) return;
+  Refresh();
+  Say(L"修改成功");
+}
+
+void CGoodsStockWindow::OnBrands() { RunTreeBatch("GoodsBrandMultiModWindow", "#wigt_brand"); }
+
+void CGoodsStockWindow::OnClasses() { RunTreeBatch("GoodsClassMultiModWindow", "#wigt_class"); }
+
+void CGoodsStockWindow::RunTreeBatch(const char* window, const char* tree) {
+  std::vector<element> rows = goods_pick::CheckedRows(list_);
+  if (rows.empty()) return Say(L"请选择要批量修改的货品");
+  if (RunWindowModalByName(window, hwnd(), &rows, nullptr) != 1) return;
+  if (element t = FindCtrl(this, tree)) t.xcall("refresh", {});
+  Refresh();
+}
+
+void CGoodsStockWindow::OnAddWarehouses() {
+  std::vector<element> rows = goods_pick::CheckedRows(list_);
+  if (rows.empty()) return Say(L"请选择要批量修改的货品");
+  if (RunWindowModalByName("GoodsWarehouseMultiAddWindow", hwnd(), &rows, nullptr) != 1) return;
+  Say(L"批量添加仓库成功");
+  Refresh();
+}
+
+void CGoodsStockWindow::OnAddProviders() {
+  const std::vector<int> ids = goods_common::ChosenIds(list_);
+  if (ids.empty()) return Say(L"请选择要批量添加供货商的货品");
+  bool any = false;
+  for (int id : ids) any = any || id > 0;
+  if (!any) return;
+  std::vector<int> providers{-1};
+  if (RunWindowModalByName("GoodsProviderMultiModWindow", hwnd(), &providers, nullptr) != 1) return;
+  try {
+    goods_stock::AddProviders(*CreateDbConnection(), ids, providers);
+  } catch (const std::exception&) {
+    return Say(L"网络错误，请重试");
+  }
+  goods_pick::Say(nullptr, L"添加成功!");
+}
+
+void CGoodsStockWindow::OnRemoveProviders() {
+  const std::vector<int> ids = goods_common::ChosenIds(list_);
+  if (ids.empty()) return Say(L"请选择要批量删除供货商的货品");
+  std::vector<int> providers{-2};
+  if (RunWindowModalByName("GoodsProviderMultiModWindow", hwnd(), &providers, nullptr) != 1) return;
+  ShowProgress(L"正在删除...请等待...", hwnd());
+  try {
+    goods_stock::RemoveProviders(*CreateDbConnection(), ids, providers, [](int percent) { UpdateProgress(percent); });
+  } catch (const std::exception&) {
+    CloseProgress();
+    return Say(L"网络错误，请重试");
+  }
+  CloseProgress();
+  Refresh();
+}
+
+bool CGoodsStockWindow::OnDesignateLogistic(const element& item, void*) {
+  if (item.find_first(L"menu")) return false;  // 其他 opens its sub-menu
+  const int logisticId = item.get_attribute_int(L"value", 0);
+  const std::wstring text = Trim(item.text());
+  const std::vector<int> ids = goods_common::ChosenIds(list_);
+  if (ids.empty()) return true;
+  try {
+    goods_stock::SetDesignatedLogistic(*CreateDbConnection(), ids, logisticId, text, BasicTools::GetCurrentUserId());
+  } catch (const std::exception&) {
+    Say(L"货品指定物流修改失败");
+    return true;
+  }
+  Say(L"修改完成");
+  return true;
+}
+
+void CGoodsStockWindow::OnBarcodesFromMerchantCodes() {
+  if (BasicTools::GetCurrentUser().UserName != L"admin")
+    return Say(L"由于此操作将对所有货品进行条码设置并且过程不可逆，\n请使用admin账户进行操作！");
+  if (!Ask(L"确定要将所有货品的条码设置为货品编码吗？\n(请谨慎使用此操作！)")) return;
+  if (!Ask(L"此操作将会对所有货品进行处理，错误使用可能导致严重后果！\n所有商品的默认条码都将被商家编码取代！是否继续？\n(请谨慎"
+           L"使用此操作！操作不可逆！)"))
+    return;
+  try {
+    soci::session& s = *CreateDbConnection();
+    long long skus = 0;
+    ForEachRow("SELECT COUNT(*) FROM g_goods_goodsspec", s, [&](const soci::row& r) {
+      skus = db::CellInt(r, 0);
+      return false;
+    });
+    if (skus == 0) return;
+    ShowProgress(L"正在修改...", hwnd());
+    try {
+      goods_stock::CopyMerchantCodesToBarcodes(s);
+    } catch (...) {
+      CloseProgress();
+      throw;
+    }
+    CloseProgress();
+  } catch (const std::exception&) {
+    return Say(L"网络错误，请重试");
+  }
+  Say(L"处理完成！");
+}
+
+void CGoodsStockWindow::OnSetFlag() {
+  const std::vector<element> rows = goods_pick::CheckedRows(list_);
+  if (rows.empty()) return Say(L"请选择要标记的记录");
+  const int flag = GetCtrlInt(this, "#set_flag", 0);
+  std::wstring colour = L"#ffffff", name;
+  try {
+    if (flag != 0) {
+      const RecordFlag f = BasicTools::GetRecordFlag(flag);
+      colour = f.BgColor;
+      name = f.FlagName;
+    }
+    soci::session& s = *CreateDbConnection();
+    for (const element& row : rows) {
+      const int goodsId = goods_pick::RowId(row);
+      // A goods' flag and its log row stand or fall together; rows done before a
+      // failure keep both.
+      CTransactionGuard guard(&s);
+      ExecuteWithValues(s, ResolveSql("goods_mgr__set_goodsflag"), {flag, goodsId});
+      GoodsUtils::InsertGoodsEditLog(goodsId, L"添加标记：" + name);
+      guard.Commit();
+      row.set_style_attribute(L"background-color", colour.c_str());
+      row.set_attribute(L"title", name.c_str());
+      row.set_attribute(L"data-FlagID", std::to_wstring(flag).c_str());
+    }
+  } catch (const std::exception&) {
+    Say(L"网络错误，请重试");
+  }
 }
 
 void CGoodsStockWindow::OnBlockedGoods() {

@@ -2,8 +2,9 @@
 // "GoodsStockWindow": the goods archive (货品档案), opened in a tab from the main menu.
 // The active ordinary goods page by page with searches, filters and the class and
 // brand trees; the clicked goods' fields, picture and edit log; new, modify, delete,
-// convert to a pack, stop, the batch look-ups and the export. It takes no parameter
-// and returns nothing.
+// convert to a pack, stop, the batch look-ups and the export; flags, the batch dialogs,
+// providers, designated logistics and barcodes from merchant codes. It takes no
+// parameter and returns nothing.
 #include <string>
 
 #include "app/base/embedded_window.h"
@@ -49,6 +50,17 @@ class CGoodsStockWindow : public CEmbeddedWindow {
   void OnConvertToPack();
   void OnStopGoods();
   void OnBlockedGoods();
+  void OnRename();
+  void OnBrands();
+  void OnClasses();
+  void RunTreeBatch(const char* window, const char* tree);
+  void OnAddWarehouses();
+  void OnAddProviders();
+  void OnRemoveProviders();
+  bool OnDesignateLogistic(const htmlayout::dom::element& item, void* params);
+  void FillLogisticMenus();
+  void OnBarcodesFromMerchantCodes();
+  void OnSetFlag();
   void OnExport();
   void OnBatchGoodsNo();
   void OnBatchSpecBarcode();

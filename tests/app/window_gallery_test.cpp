@@ -5962,3 +5962,74 @@ TEST_F(WindowGallery, TheReturnStockInAndSettlementListsFromTheMenuCancelAndReje
   CloseAll();
   restore();
 }
+
+TEST_F(WindowGallery, TheGoodsArchiveAddsAProviderToCheckedGoodsThroughTheProviderChooser) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  const element item = main->root().find_first(L"#li_goods #li_m_goodsstock");
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "GoodsStockWindow";
+      },
+      kWait));
+  CBaseWindow* w = main->ActiveTabWindow();
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  ASSERT_TRUE(htmlayout::input::ChooseOption(w->root().find_first(L"#search_cause"), json::value(2)));
+  htmlayout::input::TypeText(w->root().find_first(L"#search_item"), L"QB203");
+  ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#btn_search")));
+  qvview::Pump();
+  WaitForData(h, w->root());
+  for (int id : {20301, 20302}) {
+    const element row = w->root().find_first(L"#goods_list > tr[rec_id='" + std::to_wstring(id) + L"']");
+    ASSERT_TRUE(row) << id;
+    htmlayout::input::Click(row, htmlayout::CONTROL_KEY_PRESSED);
+    qvview::Pump();
+  }
+  std::vector<std::string> broken;
+  bool chooserSeen = false;
+  PostGuiTask([&] {
+    auto* d = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!d || GetWindowRegistryName(d) != "GoodsProviderMultiModWindow") return;
+    chooserSeen = true;
+    const win::HWND dh = d->hwnd();
+    WaitForData(dh, d->root());
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(dh, (Folder() / "GoodsProviderMultiModWindow.png").wstring()));
+    for (std::string& b : ViewRules(dh, "GoodsProviderMultiModWindow")) broken.push_back(std::move(b));
+    htmlayout::input::TypeText(d->root().find_first(L"#edt_text"), L"雀洛'联合");
+    htmlayout::input::Click(d->root().find_first(L"#btn_search"));
+    qvview::Pump();
+    WaitForData(dh, d->root());
+    const element provider = d->root().find_first(L"#provider_list > tr[rec_id='20301']");
+    EXPECT_TRUE(provider) << "the quoted name is found";
+    if (provider) htmlayout::input::Click(provider);
+    qvview::Pump();
+    boxes_.answers = {win::IDOK};
+    htmlayout::input::Click(d->root().find_first(L"#btn_save"));
+    qvview::Pump();
+    if (win::IsWindow(dh)) win::PostMessageW(dh, win::WM_CLOSE, 0, 0);
+  });
+  boxes_.boxes.clear();
+  ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#btn_mnu_all")));
+  ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#mnu_add_provider")));
+  qvview::Pump();
+  EXPECT_TRUE(chooserSeen);
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"添加成功!"});
+  std::string specs;
+  ForEachServerRow("SELECT CAST(GROUP_CONCAT(SpecID ORDER BY SpecID) AS CHAR) FROM g_goods_provider WHERE ProviderID=20301",
+                   [&](const soci::row& r) {
+                     specs = db::CellText(r, 0);
+                     return false;
+                   });
+  EXPECT_EQ(specs, "20301,20302,20303");
+  ExecuteSql("DELETE FROM g_goods_provider WHERE ProviderID=20301");
+  CloseAll();
+}

@@ -119,7 +119,7 @@ TEST_F(GoodsArchive, BlankSearchIsRefusedAndKeepsTheList) {
 
 TEST_F(GoodsArchive, TreesAndFiltersNarrowTheList) {
   auto ids = [&](const std::string& where) {
-    return IntColumn("SELECT GoodsID FROM g_goods_goodslist g WHERE bBlockUp=0 AND bFit=0 AND GoodsID>20100 AND " +
+    return IntColumn("SELECT GoodsID FROM g_goods_goodslist g WHERE bBlockUp=0 AND bFit=0 AND GoodsID BETWEEN 20101 AND 20199 AND " +
                      where + " ORDER BY GoodsID");
   };
   struct Case {
@@ -548,7 +548,7 @@ TEST_F(GoodsActions, WindowsStillToComeAreAnsweredAsUnavailable) {
   boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
   Open([&](htmlayout::CCoolWindow* w) {
     in::Click(Find(w, L"#btn_blockup"));  // GoodsBlockWindow
-    PickBatch(w, nullptr, L"#mnu_mdy_goodsname");
+    PickBatch(w, nullptr, L"#mnu_sync_goods_to_outer");
   });
 }
 
