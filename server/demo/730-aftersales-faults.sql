@@ -30,8 +30,8 @@ INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `TradeNO2`, `ShopID`, `Wa
   (29400, 'QVZ202629400', 'TB-29400', 1, 1, 1, 3, '王追责', '13912329400', '浙江省', '杭州市', '西湖区', '浙江省杭州市西湖区追责路1号', 8, 1, 0, 99, 8, 107, '2026-12-10 09:00:00', '2026-12-10 09:05:00', '2026-12-10 09:06:00', '2026-12-11 10:00:00', 'SF29400', 1, 1);
 INSERT INTO `g_purchase_order` (`OrderID`, `OrderNO`, `ProviderID`, `CurStatus`, `WarehouseIDList`, `RegOperatorID`, `RegDate`, `Remark`) VALUES
   (29400, 'CG29400', 1, 2, '1', 1, '2026-12-09 09:00:00', '追责演示');
-INSERT INTO `g_services_caselist` (`CaseID`, `CaseNO`, `TradeID`, `CustomerID`, `Summary`, `CaseInfo`, `CurStatus`, `AssignedStaff`, `LastModifyTime`) VALUES
-  (29400, 'SW29400', 29400, 3, '外箱破损', '客户收到外箱破损', 0, 2, '2026-12-12 09:00:00');
+INSERT INTO `g_services_caselist` (`CaseID`, `CaseNO`, `TradeID`, `CustomerID`, `Summary`, `CaseInfo`, `CurStatus`, `AssignedStaff`, `RegTime`, `LastModifyTime`) VALUES
+  (29400, 'SW29400', 29400, 3, '外箱破损', '客户收到外箱破损', 0, 2, '2026-12-12 09:00:00', '2026-12-12 09:00:00');
 INSERT INTO `g_sellback_list` (`SellbackID`, `SellBackNO`, `OrigTradeID`, `CustomerID`, `SellbackType`, `TradeStatus`, `RegTime`, `TheCause`, `GoodsList`, `PayTotal`, `Remark`) VALUES
   (29400, 'TH29400', 29400, 3, 1, 0, '2026-12-13 09:00:00', '质量问题', '连帽卫衣 x1', 99, '');
 INSERT INTO `g_stock_pd` (`PdID`, `PdNO`, `WarehouseID`, `Status`) VALUES
