@@ -16,6 +16,7 @@
 #include "db/decimal.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "db/sql/stored_check.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
@@ -331,6 +332,7 @@ bool CNewServiceCaseWindow::Save() {
   c.FlagID = GetCtrlInt(this, "#sel_flag", kUrgencyNormal);
   const std::vector<case_pictures::CasePicture> pictures =
       case_pictures::PicturesOnPage(FindCtrl(this, "#div_picture"));
+  bool readBack = false;
   try {
     c.CaseNO = SalesServiceUtils::GenerateCaseNo();
     if (c.CaseNO.empty()) return Say(kNewCaseNetworkError), false;
@@ -362,9 +364,29 @@ bool CNewServiceCaseWindow::Save() {
     }
     if (!SalesServiceUtils::InsertServiceCaseLog(c.CaseID, L"新建事务")) throw std::runtime_error("case log");
     guard.Commit();
-  } catch (const std::exception&) {
-    Say(kNewCaseNetworkError);
-    return false;
+  } catch (const std::exception& e) {
+    if (!db::IsLostReply(e)) {
+      Say(kNewCaseNetworkError);
+      return false;
+    }
+    // The commit may have arrived: the case number tells, so a case is never registered twice.
+    int storedId = 0;
+    const db::StoredCheck stored = db::CheckStoredAfterLoss([&] {
+      storedId = 0;
+      if (c.CaseNO.empty()) return false;
+      ForEachServerRow("SELECT CaseID FROM g_services_caselist WHERE CaseNO=:CaseNO", [&](const soci::row& r) {
+        storedId = static_cast<int>(db::CellInt(r, 0));
+        return false;
+      }, {c.CaseNO});
+      return storedId > 0;
+    });
+    if (stored != db::StoredCheck::kStored) {
+      Say(stored == db::StoredCheck::kNotStored ? L"网络中断，事务未保存，已重新连接，请重新保存"
+                                                : L"网络中断，无法确认事务是否已保存，请在连接恢复后核对事务");
+      return false;
+    }
+    c.CaseID = storedId;
+    readBack = true;
   }
   SetCtrlState(this, "#fd_caseinfo", htmlayout::STATE_DISABLED, 0);
   SetCtrlState(this, "#fd_dispatch", htmlayout::STATE_DISABLED, 0);
@@ -383,7 +405,7 @@ bool CNewServiceCaseWindow::Save() {
       Say(kNewCaseNetworkError);
     }
   }
-  Say(L"保存成功!");
+  Say(readBack ? L"网络中断，已重新连接并核对：保存成功!" : L"保存成功!");
   return true;
 }
 

@@ -1,5 +1,8 @@
 #include "app/common/image_preview.h"
 
+#include <cwchar>
+#include <cwctype>
+
 #include "app/elements/element_helpers.h"
 #include "platform/htmlayout/events.h"
 
@@ -11,7 +14,22 @@ bool PreviewFromBaseWindow(const wchar_t* title, const std::wstring& url, win::H
 // The picture icons of every window preview through this dialog.
 const bool g_installed = (SetImagePreviewFunction(&PreviewFromBaseWindow), true);
 
+ImagePreviewWebSourceFn g_webSource = nullptr;
+
+bool IsWebSource(const std::wstring& url) {
+  auto starts = [&](const wchar_t* scheme) {
+    const std::size_t n = std::wcslen(scheme);
+    if (url.size() < n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+      if (static_cast<wchar_t>(std::towlower(url[i])) != scheme[i]) return false;
+    return true;
+  };
+  return starts(L"http://") || starts(L"https://");
+}
+
 }  // namespace
+
+void SetImagePreviewWebSource(ImagePreviewWebSourceFn fn) { g_webSource = fn; }
 
 bool ShowImagePreview(const wchar_t* title, const std::wstring& url, win::HWND parent) {
   json::value map = json::value::make_map();
@@ -48,7 +66,11 @@ void CImagePreviewWindow::ShowPicture() {
   if (!pic) return;
   // Set again even when equal, so that the engine loads the picture once more.
   pic.remove_attribute(L"src");
-  if (!url_.empty()) pic.set_attribute(L"src", url_);
+  if (url_.empty()) return;
+  if (!IsWebSource(url_))
+    pic.set_attribute(L"src", url_);
+  else if (g_webSource)
+    g_webSource(url_, pic);
 }
 
 bool CImagePreviewWindow::HandleEvent(const htmlayout::dom::element& he, unsigned group, void* prm) {

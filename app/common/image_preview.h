@@ -8,6 +8,11 @@
 // user confirms.
 bool ShowImagePreview(const wchar_t* title, const std::wstring& url, win::HWND parent);
 
+// Puts a web address into the preview's picture element; the picture service
+// installs it (a page never loads a web address itself).
+using ImagePreviewWebSourceFn = void (*)(const std::wstring& url, htmlayout::dom::element picture);
+void SetImagePreviewWebSource(ImagePreviewWebSourceFn fn);
+
 class CImagePreviewWindow : public CBaseWindow {
  public:
   static const WindowClassRegistration& Registration();

@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "app/common/image_preview.h"
 #include "app/core/gui_task.h"
 #include "app/entry/quorv_entry.h"
 #include "app/entry/startup_steps.h"
@@ -174,6 +175,12 @@ std::string ReadFolderSetting() {
 }
 
 QV_STARTUP_STEP(50, "goods pictures", &InitPictureSupport);
+
+// The preview shows a web picture from the cache, downloading it first when needed.
+void PreviewWebPicture(const std::wstring& url, element picture) {
+  GetLocalPicturePath(url, picture, true, false, true);
+}
+const bool g_previewInstalled = (SetImagePreviewWebSource(&PreviewWebPicture), true);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "aftersales/service_case_fixture.h"
+#include "server/lost_commit_session.h"
 #include "services/basic_tools/pickers.h"
 
 namespace in = htmlayout::input;
@@ -179,6 +180,34 @@ TEST_F(NewServiceCase, AFailingLogLineLeavesNoCaseNorItsPictures) {
   EXPECT_EQ(One("SELECT COUNT(*) FROM g_msg_list WHERE MsgID>" + lastMsg_), "0");
   EXPECT_EQ(button, L"保存");
   EXPECT_TRUE(editable);
+}
+
+// A reply lost after the commit: the case is found by its number and shown as saved,
+// so a second click starts a new case instead of registering this one again.
+TEST_F(NewServiceCase, AReplyLostAfterTheCommitIsReadBackByTheCaseNumber) {
+  std::wstring button;
+  {
+    LostCommitSession lost(&s_);
+    Prompts({L"https://pictures.example.com/lost.jpg", L"断线图"});
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络中断，已重新连接并核对：保存成功!");
+    Open(nullptr, [&](htmlayout::CCoolWindow* w) {
+      Click(w, L"#btn_add_pic");
+      Type(w, L"#edt_summary", L"断线保存");
+      Choose(w, L"#sel_assigned", 2);
+      lost.Arm();
+      Click(w, L"#btn_save");
+      button = Text(w, "#btn_save");
+    });
+    EXPECT_TRUE(lost.Dropped());
+  }
+  EXPECT_EQ(button, L"新建");
+  EXPECT_EQ(NewCases(), "1");
+  const std::string id = LastCase();
+  EXPECT_EQ(One("SELECT Summary FROM g_services_caselist WHERE CaseID=" + id), "断线保存");
+  EXPECT_EQ(Column("SELECT LogDetail FROM g_services_caselog WHERE CaseID=" + id), std::vector<std::string>{"新建事务"});
+  EXPECT_EQ(Column("SELECT MapValue2 FROM g_cfg_maplist WHERE MapType=1 AND MapKey='" + id + "'"),
+            std::vector<std::string>{"断线图"});
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_msg_list WHERE MsgID>" + lastMsg_), "1");
 }
 
 TEST_F(NewServiceCase, OpenedWithAnOrderOrACustomerItFillsTheFormAndHintsAtTheirCases) {

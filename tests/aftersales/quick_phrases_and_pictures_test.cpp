@@ -2,11 +2,16 @@
 // MariaDB: all three phrases or none, and pictures stored, removed and logged together.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "aftersales/common/case_pictures.h"
 #include "aftersales/service_case_fixture.h"
+#include "support/http_test_server.h"
+#include "support/test_paths.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
+namespace fs = std::filesystem;
 
 namespace qvtest {
 namespace {
@@ -117,6 +122,36 @@ TEST_F(CasePictures, AFailingLogLineKeepsThePictureOutAndTheAreaAsItWas) {
     EXPECT_EQ(PictureNames(w), std::vector<std::wstring>{L"聊天记录"});
   });
   EXPECT_EQ(Stored("29502"), std::vector<std::string>{"聊天记录"});
+}
+
+// The upload's answer is the stored address; the user still names and confirms it.
+TEST_F(CasePictures, AnUploadedPictureIsNamedPreviewedAndStoredWithTheServersAddress) {
+  HttpTestServer server;
+  server.SetUploadAnswer(R"({"url":"https://img.example.com/case/up.png"})");
+  const std::string oldServer =
+      One("SELECT IFNULL(MAX(CfgValue), '') FROM g_cfg_sys WHERE CfgKey='sys_picture_upload_url'");
+  Exec("DELETE FROM g_cfg_sys WHERE CfgKey='sys_picture_upload_url'");
+  Exec("INSERT INTO g_cfg_sys (CfgKey, CfgValue) VALUES ('sys_picture_upload_url', '" + server.Url("/upload") + "')");
+  TempDir dir;
+  const fs::path file = dir / "破损.png";
+  WriteFileBytes(file, ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/common/check_off.png"));
+  WithCase(29501, [&](CBaseWindow* w) {
+    boxes_.ExpectFileDialog(win::FileDialogKind::Open, L"");
+    EXPECT_TRUE(case_pictures::UploadLocalPicture(w));
+    boxes_.ExpectFileDialog(win::FileDialogKind::Open, qv::Utf8ToWide(file.string()));
+    Prompts({L"上传的图"});
+    previewed_.clear();
+    EXPECT_TRUE(case_pictures::UploadLocalPicture(w));
+    EXPECT_EQ(previewed_, std::vector<std::wstring>{L"https://img.example.com/case/up.png"});
+    EXPECT_EQ(PictureNames(w), (std::vector<std::wstring>{L"物流截图", L"上传的图"}));
+  });
+  Exec("DELETE FROM g_cfg_sys WHERE CfgKey='sys_picture_upload_url'");
+  if (!oldServer.empty())
+    Exec("INSERT INTO g_cfg_sys (CfgKey, CfgValue) VALUES ('sys_picture_upload_url', '" + oldServer + "')");
+  EXPECT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(Column("SELECT MapValue FROM g_cfg_maplist WHERE MapType=1 AND MapKey='29501' AND MapValue2='上传的图'"),
+            std::vector<std::string>{"https://img.example.com/case/up.png"});
+  EXPECT_EQ(Logs("29501"), std::vector<std::string>{"添加图片:上传的图"});
 }
 
 TEST_F(CasePictures, WithoutACurrentRowNothingIsAskedOrStoredAndACaseWithoutPicturesShowsOnlyTheButtons) {

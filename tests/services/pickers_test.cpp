@@ -5,11 +5,15 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+
 #include "app/common/image_preview.h"
 #include "app/framework/view.h"
 #include "platform/base/fileutil.h"
+#include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
 #include "platform/win/clipboard.h"
+#include "services/pictures/goods_pictures.h"
 #include "support/stand_in_windows.h"
 #include "support/test_paths.h"
 #include "tests/app/app_fixture.h"
@@ -253,6 +257,36 @@ TEST_F(PickersTest, ImagePreviewShowsThePictureAndReportsTheButton) {
     EXPECT_EQ(src, L"file:///tmp/g1.jpg");
     EXPECT_EQ(title, L"货品图片");
   }
+}
+
+// A web address never becomes the page's source: the preview shows the picture
+// service's cached copy, so the view (which loads only local pictures) can draw it.
+TEST_F(PickersTest, ImagePreviewShowsAWebPictureFromThePictureCache) {
+  qvtest::TempDir data;
+  const char* old = ::getenv("XDG_DATA_HOME");
+  const std::string oldXdg = old ? old : "";
+  ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+  ResetPictureSupportForTest();
+  InitGoodsPictureFolder();
+  const std::string url = "https://pictures.example.com/case/29500-box.png";
+  const std::string cached = PictureCachePath(url);
+  ASSERT_FALSE(cached.empty());
+  std::filesystem::create_directories(std::filesystem::path(cached).parent_path());
+  qvtest::WriteFileBytes(cached, qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/common/check_off.png"));
+  std::wstring src, afterReset;
+  PostGuiTask([&] {
+    htmlayout::CCoolWindow* w = FirstOpenWindow();
+    src = qvtest::Find(w, L"#pic_show").get_attribute(L"src", L"");
+    EXPECT_TRUE(htmlayout::input::Click(qvtest::Find(w, L"#btn_reset")));
+    afterReset = qvtest::Find(w, L"#pic_show").get_attribute(L"src", L"");
+    EXPECT_TRUE(htmlayout::input::Click(qvtest::Find(w, L"#btn_cancel")));
+  });
+  EXPECT_FALSE(ShowImagePreview(L"外箱照片", qv::Utf8ToWide(url), owner));
+  EXPECT_EQ(src, L"file://" + qv::Utf8ToWide(cached));
+  EXPECT_EQ(afterReset, src);
+  ResetPictureSupportForTest();
+  if (old) ::setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+  else ::unsetenv("XDG_DATA_HOME");
 }
 
 class ListRowsTest : public ::testing::Test {
