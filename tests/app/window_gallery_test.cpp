@@ -5280,6 +5280,10 @@ TEST_F(WindowGallery, TheReturnSearchFromTheAftersalesMenuSearchesPicksANodeAndS
   CBaseWindow* w = main->ActiveTabWindow();
   const win::HWND h = w->hwnd();
   WaitForData(h, w->root());
+  // The demo's returns on one page, whatever later demo files list above them.
+  EXPECT_TRUE(htmlayout::input::ChooseOption(w->root().find_first(L"#sel_page_size"), json::value(100)));
+  qvview::Pump();
+  WaitForData(h, w->root());
   std::string rows;
   ASSERT_TRUE(qvdisplay::RunUntil(
       [&] {
