@@ -17,7 +17,11 @@
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
+#include "app/common/prompt.h"
+#include "db/sql/sql_filter.h"
 #include "services/basic_tools/sys_config.h"
+#include "services/basic_tools/text_tools.h"
+#include "services/money_utils/money_lists.h"
 #include "services/stock_utils/positions.h"
 #include "stock/common/stock_documents_list.h"
 #include "stock/common/stock_lines.h"
@@ -120,8 +124,8 @@ bool CStockPositionsWindow::HandleEvent(const element& he, unsigned group, void*
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_transfer_checked", BUTTON_CLICK, &W::OnNotYet),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_transfer_bat", BUTTON_CLICK, &W::OnNotYet),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export_sp", BUTTON_CLICK, &W::OnNotYet),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_positions", BUTTON_CLICK, &W::OnNotYet),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_mature", BUTTON_CLICK, &W::OnNotYet),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_positions", BUTTON_CLICK, &W::OnEmptyPositions),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_mature", BUTTON_CLICK, &W::OnExpiring),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);
@@ -452,6 +456,39 @@ void CStockPositionsWindow::OnLimitDateTransfer() {
   m.set_item("SpecID", json::value(specId_));
   m.set_item("WarehouseID", json::value(warehouseId_));
   if (RunWindowModalByName("LimitDateTransferWindow", hwnd(), &m, nullptr) == 1) RefreshLower();
+}
+
+void CStockPositionsWindow::OnEmptyPositions() {
+  const std::wstring warehouse = GetCtrlText(this, "#warehouse_list", L"");
+  if (warehouse.empty()) return;
+  MoneyUtils::OpenCommonDetailWindow(L"未使用的货位", {}, hwnd(), "stock_positions__empty",
+                                     json::value(GetCtrlInt(this, "#warehouse_list", 0)));
+}
+
+void CStockPositionsWindow::OnExpiring() {
+  if (GetCtrlText(this, "#warehouse_list", L"").empty()) return;
+  std::wstring answer;
+  if (!PromptText(answer, L"保质期剩余天数", hwnd(), L"查看即将到期货品货位", L"", 0, nullptr)) return;
+  if (answer.empty()) {
+    Tell(hwnd(), L"剩余天数不能为空");
+    return;
+  }
+  if (!BasicTools::IsDecimalText(answer)) {
+    Tell(hwnd(), L"无效的输入!");
+    return;
+  }
+  // The typed days and the warehouse go in as bound integers, never as statement text.
+  long long days = 0;
+  for (wchar_t c : answer) {
+    if (c < L'0' || c > L'9') break;
+    days = std::min<long long>(days * 10 + (c - L'0'), 1000000000LL);
+  }
+  db::SqlFilter f;
+  f.Add(" AND (DATEDIFF(p.Shelflife,NOW()) <= :Days OR p.Shelflife IS NULL OR DATE(p.Shelflife) = :NoDate) "
+        "AND p.WarehouseID = :WarehouseID",
+        {{"Days", db::SqlValue(days)}, {"NoDate", db::SqlValue(std::string("0000-00-00"))},
+         {"WarehouseID", db::SqlValue(GetCtrlInt(this, "#warehouse_list", 0))}});
+  MoneyUtils::OpenCommonDetailWindow(L"即将到期货品货位", {}, hwnd(), "stock_mature__expiry", f.ToValue());
 }
 
 QV_REGISTER_WINDOW(CStockPositionsWindow);

@@ -46,6 +46,8 @@ class CStockPositionsWindow : public CEmbeddedWindow {
   void OnExchange();
   void OnLimitDateTransfer();
   void OnNotYet();
+  void OnEmptyPositions();
+  void OnExpiring();
 
   void BindSpecs(const char* key, const std::vector<json::value>& values, const ExportFilter& filter);
   void ClearLower();

@@ -259,5 +259,40 @@ TEST_F(StockPositionsWindowOnServer, DeletingARowMovesItsStoredStockToTheTempora
   EXPECT_EQ(State(), state);
 }
 
+TEST_F(StockPositionsWindowOnServer, TheDrillDownsListEmptyPositionsAndThoseAboutToExpire) {
+  Exec("UPDATE g_stock_positions SET Shelflife = DATE_ADD(CURDATE(), INTERVAL 400 DAY) WHERE " + std::string(kSkus));
+  Exec("UPDATE g_stock_positions SET Shelflife = DATE_ADD(CURDATE(), INTERVAL 10 DAY) WHERE RecID = 52001");
+  Exec("UPDATE g_stock_positions SET Shelflife = NULL WHERE RecID = 52002");
+  CBaseWindow* tab = OpenOnWarehouse(52001);
+  ASSERT_NE(tab, nullptr);
+  std::vector<int> shown;
+  const auto listed = [&](htmlayout::CCoolWindow* d) { shown = Ids(Find(d, L"#tb_list")); };
+  InActiveDialog("MoneyCommonDetailWindow", listed);
+  Press(tab, L"#btn_positions");
+  EXPECT_EQ(shown, (std::vector<int>{52003, 52005, 52007}));  // 52-X-01 holds 0
+
+  struct Case {
+    const wchar_t* typed;
+    const wchar_t* message;  // nullptr: the list opens
+    std::vector<int> rows;
+  };
+  for (const Case& c : std::vector<Case>{
+           {L"", L"剩余天数不能为空", {}},
+           {L"3a", L"无效的输入!", {}},
+       }) {
+    SCOPED_TRACE(qv::WideToUtf8(c.typed));
+    shown.clear();
+    InActiveDialog("FeedBackWindow", [&](htmlayout::CCoolWindow* d) {
+      in::SetEditValue(Find(d, L"#input_text"), c.typed);
+      if (c.message) boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+      else InActiveDialog("MoneyCommonDetailWindow", listed);
+      in::Click(Find(d, L"#btn_save"));
+    });
+    Press(tab, L"#btn_mature");
+    win::PumpUntilIdle();
+    EXPECT_EQ(shown, c.rows);
+  }
+}
+
 }  // namespace
 }  // namespace qvtest
