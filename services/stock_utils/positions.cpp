@@ -310,6 +310,40 @@ decimal DeleteSpecPosition(int specId, int warehouseId, int positionsId) {
   return row.Stock;
 }
 
+void SwapPositionPriority(int specId, int warehouseId, int loweredRecId, int raisedRecId) {
+  if (loweredRecId == raisedRecId) throw std::invalid_argument("a row cannot swap with itself");
+  CTransactionGuard guard(CreateDbConnection());
+  // The stored priorities decide, not what a list showed before someone else reordered.
+  struct Row {
+    int positionsId = 0;
+    long long priority = 0;
+    bool found = false;
+  } lowered, raised;
+  ForEachServerRow(
+      "SELECT RecID, PositionsID, Priority FROM g_stock_positions WHERE RecID IN (:RecID, :RecID2) "
+      "AND SpecID=:SpecID AND WarehouseID=:WarehouseID FOR UPDATE",
+      [&](const soci::row& r) {
+        Row& x = db::CellInt(r, 0) == loweredRecId ? lowered : raised;
+        x.positionsId = static_cast<int>(db::CellInt(r, 1));
+        x.priority = db::CellInt(r, 2);
+        x.found = true;
+        return true;
+      },
+      {loweredRecId, raisedRecId, specId, warehouseId});
+  if (!lowered.found || !raised.found) throw std::invalid_argument("the position row is gone");
+  ExecuteSql("UPDATE g_stock_positions SET Priority=:Priority WHERE RecID=:RecID", {raised.priority, loweredRecId});
+  ExecuteSql("UPDATE g_stock_positions SET Priority=:Priority WHERE RecID=:RecID", {lowered.priority, raisedRecId});
+  RefreshDefaultPosition(specId, warehouseId);
+  PositionsOperation op;
+  op.SpecID = specId;
+  op.PositionsID = lowered.positionsId;
+  op.OtherPositionsID = raised.positionsId;
+  op.WarehouseID = warehouseId;
+  op.OperationKind = kPositionsSwap;
+  InsertPositionsOperationLog(op);
+  guard.Commit();
+}
+
 void ShelveFromTemporary(int specId, int warehouseId, int positionsId, const decimal& count,
                          const std::wstring& date) {
   CTransactionGuard guard(CreateDbConnection());

@@ -88,6 +88,11 @@ void BatchChangePosition(const std::vector<int>& specIds, int from, int to, cons
 // which is made when missing. Returns the stock moved. Refuses the temporary position.
 decimal DeleteSpecPosition(int specId, int warehouseId, int positionsId);
 
+// Swaps the priorities of two of the SKU's rows (by RecID) as stored, refreshes the
+// default position and logs `lowered` (its row moves down) against `raised`. Raises
+// std::invalid_argument when either row is not the SKU's in that warehouse.
+void SwapPositionPriority(int specId, int warehouseId, int loweredRecId, int raisedRecId);
+
 // Puts `count` from the temporary position onto the SKU's row on the position, with
 // its log line. Raises std::invalid_argument when the SKU has no row there or no
 // temporary row.

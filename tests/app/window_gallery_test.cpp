@@ -5571,6 +5571,81 @@ TEST_F(WindowGallery, ThePackPriceRefreshDialogOverDemoPacks) {
   CloseAll();
 }
 
+// 库 存 > 货位库存管理 as a tab over the demo warehouse: the tree, a position's SKUs and
+// one SKU's rows in view; 上移 on its second row makes that row the default on the server;
+// then the position editor framed over the tab from 修改货位信息.
+TEST_F(WindowGallery, ThePositionsWindowFromTheStockMenuReordersARow) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  const auto restore = [] {
+    ExecuteSql("UPDATE g_stock_positions SET Priority = CASE RecID WHEN 52001 THEN 100 WHEN 52002 THEN 200 ELSE 300 "
+               "END WHERE RecID IN (52001, 52002, 52003)");
+    ExecuteSql("UPDATE g_stock_spec SET PositionsID=52001 WHERE SpecID=52001 AND WarehouseID=52001");
+    ExecuteSql("DELETE FROM g_stock_operpositionslog WHERE SpecID=52001 AND OperateDetail LIKE '货位交换%'");
+  };
+  restore();
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_stock")));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_stock #li_m_positionsstock")));
+  qvview::Pump();
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(tab), "StockPositionsWindow");
+  WaitForData(tab->hwnd(), tab->root());
+  EXPECT_TRUE(htmlayout::input::ChooseOption(tab->root().find_first(L"#warehouse_list"), json::value(52001)));
+  qvview::Pump();
+  WaitForData(tab->hwnd(), tab->root());
+  const element shelf = tab->root().find_first(L"#positions_list option[level='1'][value='52001']");
+  ASSERT_TRUE(shelf);
+  htmlayout::input::Click(shelf);
+  qvview::Pump();
+  const element position = shelf.find_first(L":root > option[value='52002']");
+  ASSERT_TRUE(position);
+  htmlayout::input::Click(position);
+  qvview::Pump();
+  WaitForData(tab->hwnd(), tab->root());
+  const element sku = tab->root().find_first(L"#all_spec_list > tr[rec_id='52001']");
+  ASSERT_TRUE(sku) << "the position lists 大号";
+  EXPECT_FALSE(tab->root().find_first(L"#all_spec_list > tr[rec_id='52002']"));
+  htmlayout::input::Click(sku);
+  qvview::Pump();
+  WaitForData(tab->hwnd(), tab->root());
+  const element second = tab->root().find_first(L"#spec_positions > tr[rec_id='52002']");
+  ASSERT_TRUE(second);
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(tab->hwnd(), (Folder() / "StockPositionsWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(tab->hwnd(), "StockPositionsWindow in main")) ADD_FAILURE() << b;
+  htmlayout::input::Click(second);
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(L"#btn_moveup")));
+  qvview::Pump();
+  std::string def;
+  ForEachServerRow("SELECT PositionsID FROM g_stock_spec WHERE SpecID=52001 AND WarehouseID=52001",
+                   [&](const soci::row& r) {
+                     def = db::CellText(r, 0);
+                     return false;
+                   });
+  EXPECT_EQ(def, "52002");
+
+  bool seen = false;
+  PostGuiTask([&] {
+    auto* d = reinterpret_cast<CBaseWindow*>(win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!d || GetWindowRegistryName(d) != "AddPositionsWindow") return;
+    seen = true;
+    WaitForData(d->hwnd(), d->root());
+    EXPECT_EQ(d->root().find_first(L"#sel_pos > caption").text(), L"52-A-02");
+    for (const std::string& b : ViewRules(d->hwnd(), "AddPositionsWindow over the positions window")) ADD_FAILURE() << b;
+    win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(L"#btn_chg_sp")));
+  qvview::Pump();
+  EXPECT_TRUE(seen);
+  restore();
+  CloseAll();
+}
+
 }  // namespace
 
 // 采  购 > 批量到库验货: the provider chosen, three orders ticked in the batch picker,

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "db/sql/transaction_guard.h"
+#include "platform/base/textconv.h"
 #include "services/stock_utils/transfers.h"
 #include "support/transfer_demo.h"
 #include "tests/server/admin_session_fixture.h"
