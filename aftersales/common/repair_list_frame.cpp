@@ -127,6 +127,28 @@ const RepairListKind& QueryKind() {
   return k;
 }
 
+const RepairListKind& HandleKind() {
+  static const RepairListKind k{"repair_handle_show_repairlist",
+                                "repair_handle_show_repairlist_repairid",
+                                false,
+                                false,
+                                true,
+                                false,
+                                L"请选择一个时间段!",
+                                {{"#date_reg", "rl.CreateTime"}, {"#date_chk", "rl.CheckTime"},
+                                 {"#date_stockin", "rl.StockinTime"}},
+                                2,
+                                {{"#sel_createoperator", "rl.CreateOperatorID"},
+                                 {"#sel_checkoperator", "rl.CheckOperatorID"},
+                                 {"#sel_stockinoperator", "rl.StockinOperatorID"},
+                                 {"#sel_handleroperator", "rl.RepairManID"},
+                                 {"#sel_shop", "rl.ShopID"},
+                                 {"#sel_bin_warranty", "rl.bInWarranty"},
+                                 {"#sel_from_type", "rl.FromType"},
+                                 {"#sel_repair_type", "rl.RepairType"}}};
+  return k;
+}
+
 SearchOutcome BuildSearch(const RepairListKind& kind, int type, const std::wstring& rawText) {
   SearchOutcome out;
   const std::wstring text = TrimSearch(rawText);
