@@ -4694,3 +4694,32 @@ TEST_F(WindowGallery, TheServiceCaseListsFromTheAfterSalesMenuPassCasesOn) {
   ExecuteSql("UPDATE g_services_caselist SET CurStatus=0, ToConfirmTime=NULL, HandleInfo='' WHERE CaseID IN (29700, 29701)");
   CloseAll();
 }
+
+TEST_F(WindowGallery, TheRepairHandlingDeskFromTheMenuWithItsHandlingRecords) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const element item = main->root().find_first(L"#li_salesservice #li_repair #li_m_li_repair_handle");
+  ASSERT_TRUE(item);
+  for (const char* path : {"#li_salesservice", "#li_repair"}) {
+    ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
+    qvview::Pump();
+  }
+  ASSERT_TRUE(htmlayout::input::Click(item));
+  qvview::Pump();
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(tab), "RepairHandleWindow");
+  WaitForData(tab->hwnd(), tab->root());
+  const element row = tab->root().find_first(L"#repair_list > tr[rec_id=\"30705\"]");
+  ASSERT_TRUE(row) << "orders awaiting handling are listed";
+  EXPECT_TRUE(htmlayout::input::Click(row));
+  qvview::Pump();
+  WaitForData(tab->hwnd(), tab->root());
+  EXPECT_TRUE(tab->root().find_first(L"#handle_his > tr[rec_id=\"30701\"]")) << "its handling record is shown";
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(tab->hwnd(), (Folder() / "RepairHandleWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(tab->hwnd(), "RepairHandleWindow in main")) ADD_FAILURE() << b;
+  CloseAll();
+}
