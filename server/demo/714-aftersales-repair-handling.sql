@@ -1,10 +1,12 @@
 -- Repair orders at the handling desk, all of order 1 (customer 4, shop 2) and SKU 6 in
--- warehouse 1, every one received (status 2): 30701 and 30706 held by nobody, 30702
+-- warehouse 1. Received, waiting for handling (2): 30701 and 30706 held by nobody, 30702
 -- and 30705 registered to admin (30705 with a handling record), 30703 registered to
--- zhangmin, 30704 frozen. The forced-registration password is kept hashed only.
+-- zhangmin, 30704 frozen. Handled and waiting to go back (3): 30711, 30712 waiting
+-- for the SF screening (SF-RM), 30713 frozen, 30714 going back by SF-RM. The
+-- forced-registration password is kept hashed only.
 --
 -- Ids owned here:
---   g_repair_list: 30701-30706
+--   g_repair_list: 30701-30714
 --   g_repair_handlelist: 30701
 SET NAMES utf8mb4;
 USE `quorv`;
@@ -37,6 +39,27 @@ INSERT INTO `g_repair_list` (`RepairID`, `RepairNO`, `RepairStatus`, `RepairType
    '郑洁', '13810030706', '100020', '北京市', '北京市', '朝阳区', '北京市北京市朝阳区幸福路106号', 2, '73000030706', '',
    '杭州主仓', '0571-88880000', '310000', '浙江省', '杭州市', '西湖区', '浙江省杭州市西湖区文三路1号', 2, '', '',
    '2026-12-06 09:00:00', 1, '2026-12-06 10:00:00', 1, '2026-12-06 15:00:00', 1, 0, 0, NULL, 0, '', NULL, 0, 0, 0, '', 0, '');
+
+INSERT INTO `g_repair_list` (`RepairID`, `RepairNO`, `RepairStatus`, `RepairType`, `TradeID`, `ShopID`, `CustomerID`, `RcvWarehouseID`, `BuyTime`, `FromSpecID`, `FromGoodsCount`, `FromSN`, `bInWarranty`, `ErrorDescription`, `FromType`, `NewSN`,
+  `FromName`, `FromTel`, `FromZip`, `FromProvince`, `FromCity`, `FromTown`, `FromAdr`, `FromLogisticID`, `FromPostID`, `FromRemark`,
+  `ToName`, `ToTel`, `ToZip`, `ToProvince`, `ToCity`, `ToTown`, `ToAdr`, `ToLogisticID`, `ToPostID`, `ToRemark`,
+  `CreateTime`, `CreateOperatorID`, `CheckTime`, `CheckOperatorID`, `StockinTime`, `StockinOperatorID`, `StockinID`, `RepairManID`, `HandleOverTime`, `HandleOverOperatorID`, `RepairConclution`, `StockoutTime`, `StockoutOperatorID`, `StockoutID`, `bFreeze`, `FreezeMsg`, `bSFManual`, `PushNO`) VALUES
+  (30711, 'BX202600030711', 3, 30101, 1, 2, 4, 1, '2026-10-01 10:00:00', 6, 1, 'SN30711', 1, '屏幕失灵', 0, '',
+   '冯涛', '13810030711', '100020', '北京市', '北京市', '朝阳区', '北京市北京市朝阳区幸福路11号', 2, '73000030711', '',
+   '冯涛', '13810030711', '100020', '北京市', '北京市', '朝阳区', '北京市北京市朝阳区幸福路11号', 2, '', '',
+   '2026-12-01 09:00:00', 1, '2026-12-01 10:00:00', 1, '2026-12-01 15:00:00', 1, 0, 0, '2026-12-11 11:00:00', 1, '已更换屏幕总成', NULL, 0, 0, 0, '', 0, ''),
+  (30712, 'BX202600030712', 3, 30101, 1, 2, 4, 1, '2026-10-01 10:00:00', 6, 1, 'SN30712', 1, '屏幕失灵', 0, '',
+   '陈晨', '13810030712', '100020', '北京市', '北京市', '朝阳区', '北京市北京市朝阳区幸福路12号', 2, '73000030712', '',
+   '陈晨', '13810030712', '100020', '北京市', '北京市', '朝阳区', '北京市北京市朝阳区幸福路12号', 6701, '', '',
+   '2026-12-02 09:00:00', 1, '2026-12-02 10:00:00', 1, '2026-12-02 15:00:00', 1, 0, 0, '2026-12-12 11:00:00', 1, '主板维修', NULL, 0, 0, 0, '', 1, 'SF130712'),
+  (30713, 'BX202600030713', 3, 30101, 1, 2, 4, 1, '2026-10-01 10:00:00', 6, 1, 'SN30713', 1, '屏幕失灵', 0, '',
+   '褚琳', '13810030713', '100020', '北京市', '北京市', '朝阳区', '北京市北京市朝阳区幸福路13号', 2, '73000030713', '',
+   '褚琳', '13810030713', '100020', '北京市', '北京市', '朝阳区', '北京市北京市朝阳区幸福路13号', 2, '', '',
+   '2026-12-03 09:00:00', 1, '2026-12-03 10:00:00', 1, '2026-12-03 15:00:00', 1, 0, 0, '2026-12-13 11:00:00', 1, '按键清洁', NULL, 0, 0, 1, '客户要求改地址', 0, ''),
+  (30714, 'BX202600030714', 3, 30101, 1, 2, 4, 1, '2026-10-01 10:00:00', 6, 1, 'SN30714', 1, '屏幕失灵', 0, '',
+   '卫东', '13810030714', '100020', '北京市', '北京市', '朝阳区', '北京市北京市朝阳区幸福路14号', 2, '73000030714', '',
+   '卫东', '13810030714', '100020', '北京市', '北京市', '朝阳区', '北京市北京市朝阳区幸福路14号', 6701, '', '',
+   '2026-12-04 09:00:00', 1, '2026-12-04 10:00:00', 1, '2026-12-04 15:00:00', 1, 0, 0, '2026-12-14 11:00:00', 1, '更换电池', NULL, 0, 0, 0, '', 0, '');
 
 INSERT INTO `g_repair_handlelist` (`RecID`, `RepairID`, `CreateTime`, `HandleType`, `OperatorID`, `StockoutID`, `Remark`,
   `HandleStatus`, `CancelTime`, `CancelOperatorID`, `CancelRemark`) VALUES

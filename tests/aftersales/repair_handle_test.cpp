@@ -1,7 +1,8 @@
-// The repair handling desk on the private MariaDB with the demo orders 30701-30706:
-// registering (also forced, with the administrators' password), cancelling, the
-// handling dialog's gate, finishing and revoking a handling record, driven through the
-// page as a repairer would.
+// The repair handling and ship-back desks on the private MariaDB with the demo orders
+// 30701-30714: registering (also forced, with the administrators' password),
+// cancelling, the handling dialog's gate, finishing and revoking a handling record;
+// shipping, sending back to handling and ending the SF screening wait; driven through
+// the page as a repairer would.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,7 +31,7 @@ class RepairHandleOnServer : public RepairOnServer {
          "AND 30999");
     Exec("CREATE TEMPORARY TABLE keep_handle_cfg AS SELECT * FROM g_cfg_sys WHERE CfgKey='" +
          std::string(kPasswordKey) + "'");
-    ASSERT_EQ(One("SELECT COUNT(*) FROM keep_handle_orders"), "6") << "demo 714 not loaded";
+    ASSERT_EQ(One("SELECT COUNT(*) FROM keep_handle_orders"), "10") << "demo 714 not loaded";
     standIns_.Register("ErrorListWindow", 1, [this](const StandInRun&, void* param) {
       if (param) reports_.push_back(*static_cast<CErrorList*>(param));
     });
@@ -62,8 +63,8 @@ class RepairHandleOnServer : public RepairOnServer {
 
   // Runs the desk; closed through its frame at the end, since a modeless error report
   // may be in front of it.
-  void Desk(const std::function<void(htmlayout::CCoolWindow*)>& act) {
-    Run("RepairHandleWindow", nullptr, [act](htmlayout::CCoolWindow* w) {
+  void Desk(const std::function<void(htmlayout::CCoolWindow*)>& act, const char* name = "RepairHandleWindow") {
+    Run(name, nullptr, [act](htmlayout::CCoolWindow* w) {
       act(w);
       if (w->ModalResult == -1) CloseThroughFrame(w);
     });
@@ -296,6 +297,104 @@ TEST_F(RepairHandleOnServer, SendingBackToStockinWantsAReasonAndShowsTheServices
     EXPECT_TRUE(Row(List(w), 30701));
   });
   EXPECT_EQ(One("SELECT RepairStatus FROM g_repair_list WHERE RepairID=30701"), "2");
+}
+
+// What shipping wrote: status, stock-outs of kind 7 for the order, SMS and stock left.
+class RepairStockoutOnServer : public RepairHandleOnServer {
+ protected:
+  static constexpr const char* kDesk = "RepairStockoutWindow";
+  std::string Shipped(int id) {
+    const std::string n = std::to_string(id);
+    return One("SELECT CONCAT(RepairStatus, '|', (SELECT COUNT(*) FROM g_stock_stockout WHERE OperationType=7 AND "
+               "BillID=" + n + " AND StockoutID>" + lastStockout_ + "), '|', (SELECT COUNT(*) FROM g_sms_send WHERE "
+               "RecID>" + lastSms_ + "), '|', (SELECT Stock - " + stock_ + " FROM g_stock_spec WHERE WarehouseID=1 AND "
+               "SpecID=6)) FROM g_repair_list WHERE RepairID=" + n);
+  }
+};
+
+TEST_F(RepairStockoutOnServer, ShippingWritesACheckedStockoutAndDropsTheRow) {
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保修单已冻结:客户要求改地址");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"操作成功!");
+  Desk(
+      [&](htmlayout::CCoolWindow* w) {
+        EXPECT_FALSE(Row(List(w), 30705)) << "only handled orders";
+        Pick(w, 30713);
+        Press(w, L"#btn_send");
+        Pick(w, 30711);
+        Press(w, L"#btn_send");
+        EXPECT_FALSE(Row(List(w), 30711));
+        EXPECT_TRUE(Row(List(w), 30713));
+        EXPECT_EQ(GetCtrlText(w, "#repair_goodsinfo [field=SpecBarCode]"), L"");
+      },
+      kDesk);
+  EXPECT_EQ(Shipped(30713).substr(0, 4), "3|0|") << "a frozen order stops before the server";
+  EXPECT_EQ(Shipped(30711), "4|1|1|-1.0000");
+  EXPECT_EQ(One("SELECT CONCAT(sd.SpecID, '|', sd.GoodsCount + 0) FROM g_stock_stockout so JOIN "
+                "g_stock_stockoutdetail sd ON sd.StockoutID=so.StockoutID WHERE so.BillID=30711 AND so.StockoutID>" +
+                lastStockout_),
+            "6|1.0000");
+  EXPECT_NE(One("SELECT Status FROM g_stock_stockout WHERE BillID=30711 AND StockoutID>" + lastStockout_), "0")
+      << "checked at once";
+  EXPECT_EQ(One("SELECT SmsType FROM g_sms_send WHERE RecID>" + lastSms_), "14");
+}
+
+TEST_F(RepairStockoutOnServer, AFailingCourierPushShipsNothing) {
+  Exec("INSERT INTO dev_ext_cmd_answer (Module, Method, FirstArg, Code, Msg) VALUES ('logisticprint', 'deal_repair', "
+       "'30714', 1, '面单余额不足')");
+  boxes_.ExpectMessageBox(win::IDOK);  // the courier's refusal
+  Desk(
+      [&](htmlayout::CCoolWindow* w) {
+        Pick(w, 30714);
+        Press(w, L"#btn_send");
+        EXPECT_TRUE(Row(List(w), 30714));
+      },
+      kDesk);
+  EXPECT_EQ(Shipped(30714), "3|0|0|0.0000");
+}
+
+TEST_F(RepairStockoutOnServer, EditingWaitsForTheScreeningAndTheWaitCanBeEndedHere) {
+  std::vector<int> edited;
+  standIns_.Register("RepairStockoutOpWindow", 1, [&](const StandInRun&, void* param) {
+    edited.push_back(param ? *static_cast<int*>(param) : -1);
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"不能修改该保修单:处于顺丰人工筛单确认中!");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保修单已冻结:客户要求改地址");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"确认取消顺丰人工确认等待?");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"取消成功!");
+  Desk(
+      [&](htmlayout::CCoolWindow* w) {
+        for (int id : {30712, 30713, 30711}) {
+          Pick(w, id);
+          Press(w, L"#btn_modify_sendinfo");
+        }
+        Pick(w, 30712);
+        Menu(w, Row(List(w), 30712), L"#menu_unsf_manual");
+        const element row = Row(List(w), 30712);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row.get_attribute(L"data-bSFManual", L""), L"0");
+        EXPECT_EQ(GetCtrlText(w, "#repair_goodsinfo [field=FromSN]"), L"SN30712") << "goods pane read again";
+      },
+      kDesk);
+  EXPECT_EQ(edited, std::vector<int>{30711});
+  EXPECT_EQ(One("SELECT CONCAT(RepairStatus, '|', bSFManual, '|', PushNO) FROM g_repair_list WHERE RepairID=30712"),
+            "3|0|");
+}
+
+TEST_F(RepairStockoutOnServer, SendingBackToHandlingWantsAReason) {
+  answers_ = {L" \t", L"外壳划伤"};
+  answers_.front() = L"   ";
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保修单驳回处理原因为空!");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保修单驳回处理成功!");
+  Desk(
+      [&](htmlayout::CCoolWindow* w) {
+        Pick(w, 30711);
+        Menu(w, Row(List(w), 30711), L"#menu_revert_to_handle");
+        Menu(w, Row(List(w), 30711), L"#menu_revert_to_handle");
+        EXPECT_FALSE(Row(List(w), 30711));
+      },
+      kDesk);
+  EXPECT_EQ(One("SELECT CONCAT(RepairStatus, '|', HandleOverOperatorID) FROM g_repair_list WHERE RepairID=30711"),
+            "2|0");
 }
 
 }  // namespace

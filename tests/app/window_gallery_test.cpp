@@ -4723,3 +4723,31 @@ TEST_F(WindowGallery, TheRepairHandlingDeskFromTheMenuWithItsHandlingRecords) {
   for (const std::string& b : ViewRules(tab->hwnd(), "RepairHandleWindow in main")) ADD_FAILURE() << b;
   CloseAll();
 }
+
+TEST_F(WindowGallery, TheRepairShipBackDeskFromTheMenuWithItsHandledOrders) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const element item = main->root().find_first(L"#li_salesservice #li_repair #li_m_li_repair_stockout");
+  ASSERT_TRUE(item);
+  for (const char* path : {"#li_salesservice", "#li_repair"}) {
+    ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
+    qvview::Pump();
+  }
+  ASSERT_TRUE(htmlayout::input::Click(item));
+  qvview::Pump();
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(tab), "RepairStockoutWindow");
+  WaitForData(tab->hwnd(), tab->root());
+  const element row = tab->root().find_first(L"#repair_list > tr[rec_id=\"30711\"]");
+  ASSERT_TRUE(row) << "handled orders are listed";
+  EXPECT_TRUE(htmlayout::input::Click(row));
+  qvview::Pump();
+  WaitForData(tab->hwnd(), tab->root());
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(tab->hwnd(), (Folder() / "RepairStockoutWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(tab->hwnd(), "RepairStockoutWindow in main")) ADD_FAILURE() << b;
+  CloseAll();
+}
