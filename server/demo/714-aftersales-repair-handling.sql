@@ -2,7 +2,8 @@
 -- warehouse 1. Received, waiting for handling (2): 30701 and 30706 held by nobody, 30702
 -- and 30705 registered to admin (30705 with a handling record), 30703 registered to
 -- zhangmin, 30704 frozen. Handled and waiting to go back (3): 30711, 30712 waiting
--- for the SF screening (SF-RM), 30713 frozen, 30714 going back by SF-RM. The
+-- for the SF screening (SF-RM), 30713 frozen, 30714 going back by SF-RM to a district
+-- that matches no region option. The
 -- forced-registration password is kept hashed only.
 --
 -- Ids owned here:
@@ -58,7 +59,7 @@ INSERT INTO `g_repair_list` (`RepairID`, `RepairNO`, `RepairStatus`, `RepairType
    '2026-12-03 09:00:00', 1, '2026-12-03 10:00:00', 1, '2026-12-03 15:00:00', 1, 0, 0, '2026-12-13 11:00:00', 1, '按键清洁', NULL, 0, 0, 1, '客户要求改地址', 0, ''),
   (30714, 'BX202600030714', 3, 30101, 1, 2, 4, 1, '2026-10-01 10:00:00', 6, 1, 'SN30714', 1, '屏幕失灵', 0, '',
    '卫东', '13810030714', '100020', '北京市', '北京市', '朝阳区', '北京市北京市朝阳区幸福路14号', 2, '73000030714', '',
-   '卫东', '13810030714', '100020', '北京市', '北京市', '朝阳区', '北京市北京市朝阳区幸福路14号', 6701, '', '',
+   '卫东', '13810030714', '100020', '北京市', '北京市', '新区未收录', '北京市北京市新区未收录幸福路14号', 6701, '', '',
    '2026-12-04 09:00:00', 1, '2026-12-04 10:00:00', 1, '2026-12-04 15:00:00', 1, 0, 0, '2026-12-14 11:00:00', 1, '更换电池', NULL, 0, 0, 0, '', 0, '');
 
 INSERT INTO `g_repair_handlelist` (`RecID`, `RepairID`, `CreateTime`, `HandleType`, `OperatorID`, `StockoutID`, `Remark`,

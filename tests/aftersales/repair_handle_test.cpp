@@ -399,3 +399,84 @@ TEST_F(RepairStockoutOnServer, SendingBackToHandlingWantsAReason) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+class RepairStockoutOpOnServer : public RepairStockoutOnServer {
+ protected:
+  std::string To(int id) {
+    return One("SELECT CONCAT_WS('|', RcvWarehouseID, ToName, ToTel, ToLogisticID, ToProvince, ToCity, ToTown, ToAdr) "
+               "FROM g_repair_list WHERE RepairID=" + std::to_string(id));
+  }
+  static void Save(htmlayout::CCoolWindow* d) {
+    EXPECT_TRUE(in::Click(Find(d, L"#btn_save")));
+    qvview::Pump();
+  }
+};
+
+TEST_F(RepairStockoutOpOnServer, TheChecksComeInOrderAndTextsAreSavedAsEntered) {
+  struct Step {
+    const char* field;
+    std::wstring text;  // empty with a number: a dropdown set to it
+    int number;
+    const wchar_t* told;
+  };
+  const Step steps[] = {
+      {"RcvWarehouseID", L"", 0, L"收发仓库不能为空!"},   {"RcvWarehouseID", L"", 1, nullptr},
+      {"ToLogisticID", L"", 0, L"发货物流不能为空!"},     {"ToLogisticID", L"", 2, nullptr},
+      {"ToName", L" \t ", 0, L"收件人姓名不能为空!"},     {"ToName", L"  王五 ", 0, nullptr},
+      {"ToTel", L"   ", 0, L"收件人电话不能为空!"},       {"ToTel", L"13900000000", 0, nullptr},
+      {"ToAdr", L"  ", 0, L"收件人地址不能为空!"},        {"ToAdr", L"浙江省杭州市文三路2号", 0, nullptr},
+  };
+  for (const Step& s : steps)
+    if (s.told) boxes_.ExpectMessageBox(win::IDOK).Text(s.told);
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"修改发货信息成功!");
+  int id = 30711;
+  const int result = Run("RepairStockoutOpWindow", &id, [&](htmlayout::CCoolWindow* d) {
+    EXPECT_EQ(GetCtrlText(d, "[field=RepairNO]"), L"BX202600030711");
+    for (const Step& s : steps) {
+      const std::string sel = std::string("[field=") + s.field + "]";
+      if (s.text.empty())
+        SetCtrlInt(d, sel.c_str(), s.number);
+      else
+        Type(d, qv::Utf8ToWide(sel).c_str(), s.text);
+      if (s.told) Save(d);
+    }
+    Save(d);
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(To(30711), "1|  王五 |13900000000|2|北京市|北京市|朝阳区|浙江省杭州市文三路2号");
+}
+
+TEST_F(RepairStockoutOpOnServer, ARegionNoOptionMatchesIsKeptAndAChangedOrderIsNotWritten) {
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"修改发货信息成功!");
+  int id = 30714;
+  EXPECT_EQ(Run("RepairStockoutOpWindow", &id, [&](htmlayout::CCoolWindow* d) {
+              EXPECT_EQ(GetCtrlText(d, "[field=ToProvince]"), L"北京市");
+              EXPECT_EQ(GetCtrlText(d, "[field=ToTown]"), L"新区未收录");
+              Save(d);
+            }),
+            1);
+  EXPECT_EQ(To(30714), "1|卫东|13810030714|6701|北京市|北京市|新区未收录|北京市北京市新区未收录幸福路14号");
+
+  // Shipped at another workstation while the dialog was open.
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保修单状态发生变更!");
+  id = 30711;
+  const std::string before = To(30711);
+  EXPECT_NE(Run("RepairStockoutOpWindow", &id, [&](htmlayout::CCoolWindow* d) {
+              Exec("UPDATE g_repair_list SET RepairStatus=4 WHERE RepairID=30711");
+              Type(d, L"[field=ToName]", L"改过的名字");
+              Save(d);
+              EXPECT_EQ(d->ModalResult, -1) << "the dialog stays open";
+            }),
+            1);
+  EXPECT_EQ(To(30711), before);
+
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"无效的传入参数!");
+  id = 0;
+  EXPECT_EQ(Run("RepairStockoutOpWindow", &id), 2);
+}
+
+}  // namespace
+}  // namespace qvtest

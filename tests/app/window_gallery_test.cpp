@@ -81,6 +81,7 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"MoneyCommonDetailWindow", "opened by the money lists' openers with a filter value and a callback"},
     {"MoneyPostageDetailWindow", "opened by the money lists' openers with a settlement bill"},
     {"RepairStockinOpWindow", "opened by the repair stock-in desk with its order (checked in its own case)"},
+    {"RepairStockoutOpWindow", "opened by the repair ship-back desk with the address of its order id (checked in its own case)"},
     {"BaseSettingWindow", "a settings page of its caller's block (无效的传入参数！)"},
     {"OtherConfigWindow", "a settings page of its caller's block (无效的传入参数！)"},
     {"ProviderWindow", "opened with the goods' provider block (无效的传入参数！)"},
