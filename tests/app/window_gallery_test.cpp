@@ -4750,5 +4750,15 @@ TEST_F(WindowGallery, TheRepairShipBackDeskFromTheMenuWithItsHandledOrders) {
   std::filesystem::create_directories(Folder());
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(tab->hwnd(), (Folder() / "RepairStockoutWindow-in-main.png").wstring()));
   for (const std::string& b : ViewRules(tab->hwnd(), "RepairStockoutWindow in main")) ADD_FAILURE() << b;
+
+  static int repairId = 30714;  // the dialog keeps the address while it is open
+  CBaseWindow* dialog = OpenWindowByName(nullptr, "RepairStockoutOpWindow-30714", "RepairStockoutOpWindow", &repairId,
+                                         true, nullptr);
+  ASSERT_NE(dialog, nullptr);
+  const win::HWND h = dialog->hwnd();
+  WaitForData(h, dialog->root());
+  EXPECT_EQ(GetCtrlText(dialog, "[field=RepairNO]"), L"BX202600030714");
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "RepairStockoutOpWindow-30714.png").wstring()));
+  for (const std::string& b : ViewRules(h, "RepairStockoutOpWindow")) ADD_FAILURE() << b;
   CloseAll();
 }
