@@ -127,6 +127,52 @@ const RepairListKind& QueryKind() {
   return k;
 }
 
+const RepairListKind& HandleKind() {
+  static const RepairListKind k{"repair_handle_show_repairlist",
+                                "repair_handle_show_repairlist_repairid",
+                                false,
+                                false,
+                                true,
+                                false,
+                                L"请选择一个时间段!",
+                                {{"#date_reg", "rl.CreateTime"}, {"#date_chk", "rl.CheckTime"},
+                                 {"#date_stockin", "rl.StockinTime"}},
+                                2,
+                                {{"#sel_createoperator", "rl.CreateOperatorID"},
+                                 {"#sel_checkoperator", "rl.CheckOperatorID"},
+                                 {"#sel_stockinoperator", "rl.StockinOperatorID"},
+                                 {"#sel_handleroperator", "rl.RepairManID"},
+                                 {"#sel_shop", "rl.ShopID"},
+                                 {"#sel_bin_warranty", "rl.bInWarranty"},
+                                 {"#sel_from_type", "rl.FromType"},
+                                 {"#sel_repair_type", "rl.RepairType"}}};
+  return k;
+}
+
+const RepairListKind& StockoutKind() {
+  static const RepairListKind k{"repair_stockout_show_repairlist",
+                                "repair_stockout_show_repairlist_repairid",
+                                false,
+                                true,
+                                true,
+                                false,
+                                L"请选择一个时间段!",
+                                {{"#date_reg", "rl.CreateTime"}, {"#date_chk", "rl.CheckTime"},
+                                 {"#date_stockin", "rl.StockinTime"}, {"#date_handleover", "rl.HandleOverTime"}},
+                                3,
+                                {{"#sel_createoperator", "rl.CreateOperatorID"},
+                                 {"#sel_checkoperator", "rl.CheckOperatorID"},
+                                 {"#sel_stockinoperator", "rl.StockinOperatorID"},
+                                 {"#sel_handle_over_operator", "rl.HandleOverOperatorID"},
+                                 {"#sel_shop", "rl.ShopID"},
+                                 {"#sel_bin_warranty", "rl.bInWarranty"},
+                                 {"#sel_from_type", "rl.FromType"},
+                                 {"#sel_repair_type", "rl.RepairType"},
+                                 {"#sel_to_logisticid", "rl.ToLogisticID"},
+                                 {"#sel_filter", "rl.bSFManual"}}};
+  return k;
+}
+
 SearchOutcome BuildSearch(const RepairListKind& kind, int type, const std::wstring& rawText) {
   SearchOutcome out;
   const std::wstring text = TrimSearch(rawText);

@@ -37,6 +37,8 @@ struct RepairListKind {
 const RepairListKind& CheckKind();
 const RepairListKind& StockinKind();
 const RepairListKind& QueryKind();
+const RepairListKind& HandleKind();
+const RepairListKind& StockoutKind();
 
 // What a search gives the list: a filter, the list emptied (a lookup found nothing),
 // or a refusal text.

@@ -304,8 +304,7 @@ void CRepairNewWindow::UpdateFromTip() {
   if (type == kRepairFromSfPickup) SetCtrlText(this, "#sp_from_tip", L"顺丰取件地址");
 }
 
-void CRepairNewWindow::Recascade(const wchar_t* rowSelector) {
-  const element row = FindCtrl(this, qv::WideToUtf8(rowSelector).c_str());
+void repair_new::RecascadeRegions(const element& row) {
   if (!row) return;
   const element province = row.find_first(L"[role=province]");
   const element city = row.find_first(L"[role=city]");
@@ -322,6 +321,10 @@ void CRepairNewWindow::Recascade(const wchar_t* rowSelector) {
   SelectDropdownOptionByText(city, c.empty() ? L"无" : c);
   district.set_value(json::value(d));
   SelectDropdownOptionByText(district, d);
+}
+
+void CRepairNewWindow::Recascade(const wchar_t* rowSelector) {
+  repair_new::RecascadeRegions(FindCtrl(this, qv::WideToUtf8(rowSelector).c_str()));
 }
 
 void CRepairNewWindow::ResetForm() {

@@ -54,3 +54,10 @@ class CRepairNewWindow : public CBaseWindow {
   int repairId_ = 0;
   htmlayout::dom::element form_;
 };
+
+namespace repair_new {
+// Chooses again, in a `pcd` row, the province, city and district texts a bind put into
+// its editable dropdowns, reloading each dependent list on the way; a text matching no
+// option stays as the dropdown's value.
+void RecascadeRegions(const htmlayout::dom::element& pcdRow);
+}  // namespace repair_new

@@ -111,8 +111,7 @@ bool CRepairQueryWindow::OnRevert(const element& he, void* prm) {
   return true;
 }
 
-void CRepairQueryWindow::OnPrint() {
-  const int id = SelectedId();
+void repair_query::ConfirmAndPrintWaybill(int id, win::HWND owner) {
   if (id <= 0) return;
   try {
     bool found = false;
@@ -125,15 +124,23 @@ void CRepairQueryWindow::OnPrint() {
           return false;
         },
         {id});
-    if (!found) return Tell(L"不存在的保修单!");
-    if (sfManual == 1) return Tell(L"不能打印该保修单:处于顺丰人工筛单确认中!");
+    if (!found) {
+      ShowMessage(false, L"不存在的保修单!", owner);
+      return;
+    }
+    if (sfManual == 1) {
+      ShowMessage(false, L"不能打印该保修单:处于顺丰人工筛单确认中!", owner);
+      return;
+    }
   } catch (const std::exception&) {
     // Unchecked, the order might be printed while it waits for the screening.
-    ShowMessage(true, L"打印确认发生异常!", hwnd());
+    ShowMessage(true, L"打印确认发生异常!", owner);
     return;
   }
-  RepairUtils::PrintRepairWaybills({id}, hwnd());
+  RepairUtils::PrintRepairWaybills({id}, owner);
 }
+
+void CRepairQueryWindow::OnPrint() { repair_query::ConfirmAndPrintWaybill(SelectedId(), hwnd()); }
 
 void CRepairQueryWindow::OnEndSFWait() {
   const element row = SelectedRow();

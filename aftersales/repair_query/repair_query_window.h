@@ -20,4 +20,7 @@ class CRepairQueryWindow : public CRepairListWindow {
 namespace repair_query {
 // The revert item enabled for an order status; none for a cancelled order.
 const char* RevertItemFor(int repairStatus);
+// The waybill print of one order, refused while it waits for the SF screening; the
+// ship-back desk prints through it as well.
+void ConfirmAndPrintWaybill(int repairId, win::HWND owner);
 }  // namespace repair_query

@@ -83,6 +83,7 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"MoneyCommonDetailWindow", "opened by the money lists' openers with a filter value and a callback"},
     {"MoneyPostageDetailWindow", "opened by the money lists' openers with a settlement bill"},
     {"RepairStockinOpWindow", "opened by the repair stock-in desk with its order (checked in its own case)"},
+    {"RepairStockoutOpWindow", "opened by the repair ship-back desk with the address of its order id (checked in its own case)"},
     {"BaseSettingWindow", "a settings page of its caller's block (无效的传入参数！)"},
     {"OtherConfigWindow", "a settings page of its caller's block (无效的传入参数！)"},
     {"ProviderWindow", "opened with the goods' provider block (无效的传入参数！)"},
@@ -6110,5 +6111,72 @@ TEST_F(WindowGallery, TheGoodsArchiveAddsAProviderToCheckedGoodsThroughTheProvid
                    });
   EXPECT_EQ(specs, "20301,20302,20303");
   ExecuteSql("DELETE FROM g_goods_provider WHERE ProviderID=20301");
+  CloseAll();
+}
+
+TEST_F(WindowGallery, TheRepairHandlingDeskFromTheMenuWithItsHandlingRecords) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const element item = main->root().find_first(L"#li_salesservice #li_repair #li_m_li_repair_handle");
+  ASSERT_TRUE(item);
+  for (const char* path : {"#li_salesservice", "#li_repair"}) {
+    ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
+    qvview::Pump();
+  }
+  ASSERT_TRUE(htmlayout::input::Click(item));
+  qvview::Pump();
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(tab), "RepairHandleWindow");
+  WaitForData(tab->hwnd(), tab->root());
+  const element row = tab->root().find_first(L"#repair_list > tr[rec_id=\"30705\"]");
+  ASSERT_TRUE(row) << "orders awaiting handling are listed";
+  EXPECT_TRUE(htmlayout::input::Click(row));
+  qvview::Pump();
+  WaitForData(tab->hwnd(), tab->root());
+  EXPECT_TRUE(tab->root().find_first(L"#handle_his > tr[rec_id=\"30701\"]")) << "its handling record is shown";
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(tab->hwnd(), (Folder() / "RepairHandleWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(tab->hwnd(), "RepairHandleWindow in main")) ADD_FAILURE() << b;
+  CloseAll();
+}
+
+TEST_F(WindowGallery, TheRepairShipBackDeskFromTheMenuWithItsHandledOrders) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  const element item = main->root().find_first(L"#li_salesservice #li_repair #li_m_li_repair_stockout");
+  ASSERT_TRUE(item);
+  for (const char* path : {"#li_salesservice", "#li_repair"}) {
+    ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path))));
+    qvview::Pump();
+  }
+  ASSERT_TRUE(htmlayout::input::Click(item));
+  qvview::Pump();
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(tab), "RepairStockoutWindow");
+  WaitForData(tab->hwnd(), tab->root());
+  const element row = tab->root().find_first(L"#repair_list > tr[rec_id=\"30711\"]");
+  ASSERT_TRUE(row) << "handled orders are listed";
+  EXPECT_TRUE(htmlayout::input::Click(row));
+  qvview::Pump();
+  WaitForData(tab->hwnd(), tab->root());
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(tab->hwnd(), (Folder() / "RepairStockoutWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(tab->hwnd(), "RepairStockoutWindow in main")) ADD_FAILURE() << b;
+
+  static int repairId = 30714;  // the dialog keeps the address while it is open
+  CBaseWindow* dialog = OpenWindowByName(nullptr, "RepairStockoutOpWindow-30714", "RepairStockoutOpWindow", &repairId,
+                                         true, nullptr);
+  ASSERT_NE(dialog, nullptr);
+  const win::HWND h = dialog->hwnd();
+  WaitForData(h, dialog->root());
+  EXPECT_EQ(GetCtrlText(dialog, "[field=RepairNO]"), L"BX202600030714");
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "RepairStockoutOpWindow-30714.png").wstring()));
+  for (const std::string& b : ViewRules(h, "RepairStockoutOpWindow")) ADD_FAILURE() << b;
   CloseAll();
 }
