@@ -20,7 +20,7 @@ using htmlayout::dom::element;
 namespace qvtest {
 namespace {
 
-constexpr const char* kSkus = "SpecID BETWEEN 52001 AND 52004";
+constexpr const char* kWindowSkus = "SpecID BETWEEN 52001 AND 52004";
 
 class StockPositionsWindowOnServer : public PickerOnServer {
  protected:
@@ -40,8 +40,8 @@ class StockPositionsWindowOnServer : public PickerOnServer {
   }
   void Exec(const std::string& sql) { ExecuteWithValues(s_, sql); }
   void Reset() {
-    Exec(std::string("DELETE FROM g_stock_operpositionslog WHERE ") + kSkus);
-    Exec(std::string("DELETE FROM g_stock_positions WHERE ") + kSkus);
+    Exec(std::string("DELETE FROM g_stock_operpositionslog WHERE ") + kWindowSkus);
+    Exec(std::string("DELETE FROM g_stock_positions WHERE ") + kWindowSkus);
     Exec("INSERT INTO g_stock_positions (RecID, PositionsID, SpecID, WarehouseID, Priority, Stock, ProductionDate, "
          "Shelflife) VALUES (52001, 52001, 52001, 52001, 100, 5, '2026-01-10', '2027-01-10'), "
          "(52002, 52002, 52001, 52001, 200, 3, NULL, NULL), (52003, 52004, 52001, 52001, 300, 2, NULL, NULL), "
@@ -49,7 +49,7 @@ class StockPositionsWindowOnServer : public PickerOnServer {
          "(52006, -52001, 52003, 52001, 200, 7, NULL, NULL), (52007, 52006, 52004, 52002, 100, 9, NULL, NULL), "
          "(52008, 52007, 52003, 52001, 300, 0, NULL, NULL)");
     Exec("UPDATE g_stock_spec SET PositionsID = CASE SpecID WHEN 52001 THEN 52001 WHEN 52002 THEN -52001 "
-         "WHEN 52003 THEN 52002 ELSE 52006 END WHERE " + std::string(kSkus));
+         "WHEN 52003 THEN 52002 ELSE 52006 END WHERE " + std::string(kWindowSkus));
   }
   // "position=stock@priority" of 52001's rows in priority order, then its default.
   std::string State(int spec = 52001) {
@@ -260,7 +260,7 @@ TEST_F(StockPositionsWindowOnServer, DeletingARowMovesItsStoredStockToTheTempora
 }
 
 TEST_F(StockPositionsWindowOnServer, TheDrillDownsListEmptyPositionsAndThoseAboutToExpire) {
-  Exec("UPDATE g_stock_positions SET Shelflife = DATE_ADD(CURDATE(), INTERVAL 400 DAY) WHERE " + std::string(kSkus));
+  Exec("UPDATE g_stock_positions SET Shelflife = DATE_ADD(CURDATE(), INTERVAL 400 DAY) WHERE " + std::string(kWindowSkus));
   Exec("UPDATE g_stock_positions SET Shelflife = DATE_ADD(CURDATE(), INTERVAL 10 DAY) WHERE RecID = 52001");
   Exec("UPDATE g_stock_positions SET Shelflife = NULL WHERE RecID = 52002");
   CBaseWindow* tab = OpenOnWarehouse(52001);
