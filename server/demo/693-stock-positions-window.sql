@@ -16,6 +16,8 @@
 --   g_goods_barcode: 52001-52004
 --   g_stock_spec: 52001-52004
 --   g_stock_positions: 52001-52008
+-- The goods is blocked like the other goods demos, away from the goods lists' cases;
+-- the positions window's cases unblock it while they run.
 SET NAMES utf8mb4;
 USE `quorv`;
 
@@ -37,7 +39,7 @@ INSERT INTO `g_cfg_positionslist` (`PositionsID`, `ShelfID`, `PositionsName`, `P
   (52007, -52001, '52-X-01', 1);
 
 INSERT INTO `g_goods_goodslist` (`GoodsID`, `ClassID`, `BrandID`, `GoodsNO`, `GoodsName`, `GoodsName2`, `PriceDetail`, `PricePurchase`, `bMultiSpec`, `bFit`, `bBlockUp`, `bNeedSNcode`, `NewTime`) VALUES
-  (52001, 1, 0, 'QV52001', '货位管理演示水杯', '演示水杯', 39, 15, 1, 0, 0, 0, '2026-05-01 09:00:00');
+  (52001, 1, 0, 'QV52001', '货位管理演示水杯', '演示水杯', 39, 15, 1, 0, 1, 0, '2026-05-01 09:00:00');
 INSERT INTO `g_goods_goodsspec` (`SpecID`, `GoodsID`, `SpecCode`, `SpecName`, `SpecBarcode`, `Barcode`, `SpecPriceDetail`, `SpecPricePurchase`, `PurchaseCount`, `bBlockUp`, `CreateTime`) VALUES
   (52001, 52001, 'L', '大号', 'QV52001-L', '6952000000001', 39, 15, 0, 0, '2026-05-01 09:00:00'),
   (52002, 52001, 'M', '中号', 'QV52001-M', '6952000000002', 39, 15, 0, 0, '2026-05-01 09:00:00'),

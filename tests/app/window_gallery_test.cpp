@@ -5584,6 +5584,7 @@ TEST_F(WindowGallery, ThePositionsWindowFromTheStockMenuReordersARow) {
     ExecuteSql("DELETE FROM g_stock_operpositionslog WHERE SpecID=52001 AND OperateDetail LIKE '货位交换%'");
   };
   restore();
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID=52001");
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
@@ -5644,6 +5645,7 @@ TEST_F(WindowGallery, ThePositionsWindowFromTheStockMenuReordersARow) {
   qvview::Pump();
   EXPECT_TRUE(seen);
   restore();
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID=52001");
   CloseAll();
 }
 

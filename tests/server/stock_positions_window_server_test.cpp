@@ -29,6 +29,8 @@ class StockPositionsWindowOnServer : public PickerOnServer {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(RegisterCoolPanelClass());
     Reset();
+    // The demo keeps its goods blocked, away from the goods lists' cases.
+    Exec("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID=52001");
   }
   void TearDown() override {
     while (htmlayout::CCoolWindow* w = FirstOpenWindow()) {
@@ -36,6 +38,7 @@ class StockPositionsWindowOnServer : public PickerOnServer {
       win::PumpUntilIdle();
     }
     Reset();
+    Exec("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID=52001");
     PickerOnServer::TearDown();
   }
   void Exec(const std::string& sql) { ExecuteWithValues(s_, sql); }
