@@ -182,6 +182,9 @@ void CGoodsDetailWindow::OnCreate(void* param) {
     SetCtrlAttr(this, "body", L"show_mode", L"new");
     SetCtrlAttr(this, "#btn_apply_to_spec", L"style", L"display:none");
     SetPlaceholderNumber();
+    // Bound option lists would otherwise show their first entry as chosen.
+    for (const char* sel : {"#sel_flag", "[field=UseLogisticID]", "#sel_class", "#sel_brand"})
+      if (element dd = FindCtrl(this, sel)) dd.set_value(json::value(0));
   } else {
     LoadExisting();
   }

@@ -98,6 +98,7 @@ TEST_F(GoodsEditor, SavedChangesAreListedInPageOrderAndTheRuleIsRefreshed) {
 TEST_F(GoodsEditor, NothingChangedClosesWithTwoAndWritesNothing) {
   EXPECT_EQ(Edit(20402, [](htmlayout::CCoolWindow* w) {
               EXPECT_EQ(Ids(Find(w, L"#goods_spec_list")), (std::vector<int>{20402, 20403, 20404}));
+              EXPECT_EQ(Find(w, L"#sel_flag caption").text(), L"无");
               EXPECT_EQ(Find(w, L"#goods_spec_list tr[rec_id='20404']").get_attribute(L"title", L""), L"已停用");
               Save(w);
             }),
