@@ -206,7 +206,7 @@ bool CGoodsDetailWindow::HandleEvent(const element& he, unsigned group, void* pr
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add_class", BUTTON_CLICK, &W::OnPickClass),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add_brand", BUTTON_CLICK, &W::OnPickBrand),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add_flag", BUTTON_CLICK, &W::OnFlag),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#goods_picture", BUTTON_CLICK, &W::OnPicture),
+      QV_EVENT(HANDLE_MOUSE, "#goods_picture", MOUSE_UP, &W::OnPicture),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".tabs > .strip > div[panel]", ACTIVATE_CHILD, &W::OnTab),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".btn_cancel", BUTTON_CLICK, &W::OnCancel),
       {},

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "db/localconfig/local_config.h"
 #include "goods/common/goods_picture.h"
 #include "goods/goods_detail/goods_detail_window.h"
 #include "services/pictures/goods_pictures.h"
@@ -175,6 +176,22 @@ TEST_F(GoodsEditor, SaveChecksAndQuestions) {
   }
 }
 
+// A class or brand with sub-entries is refused and the drop-down goes back to 无; the
+// flag editor of another subsystem answers that it is not there yet.
+TEST_F(GoodsEditor, BranchesAreRefusedAndTheFlagEditorIsNotThereYet) {
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请正确选择货品分类");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
+  int cls = -1;
+  Edit(20401, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_class"), json::value(1)));  // 服装 holds 上衣 and 裤装
+    qvview::Pump();
+    cls = GetCtrlInt(w, "#sel_class", -1);
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_add_flag")));
+    qvview::Pump();
+  });
+  EXPECT_EQ(cls, 0);
+}
+
 // A new goods left without a number takes the placeholder for goods, merchant code
 // and barcode; the first SKU has the prices with four decimals; the editor stays open.
 TEST_F(GoodsEditor, NewGoodsTakesThePlaceholderAndGetsItsFirstSku) {
@@ -223,6 +240,106 @@ TEST_F(GoodsEditor, AFailingUpdateShowsItsTextAndWritesNothing) {
   EXPECT_EQ(Column(std::string(kGoodsRow) + "20401"), std::vector<std::string>{"QV20401|编辑演示纯棉衬衫|5|129.00|0|0"});
   EXPECT_TRUE(Logs().empty());
   EXPECT_TRUE(Calls().empty());
+}
+
+// A 1 x 1 PNG.
+const std::string kEditorPng(
+    "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0\x1f\x15\xc4\x89\0\0\0\n"
+    "IDATx\x9c" "c\0\x01\0\0\x05\0\x01\r\n-\xb4\0\0\0\0IEND\xae" "B`\x82",
+    67);
+
+class GoodsEditorPicture : public GoodsEditor {
+ protected:
+  void SetUp() override {
+    GoodsEditor::SetUp();
+    folder_ = dir_.path() / "images";
+    std::filesystem::create_directories(folder_ / "sub");
+    LocalConfigSession() << "insert into config(key, value) values('setting_goodspic_directory', '" +
+                                folder_.string() + "')";
+    ResetPictureSupportForTest();
+    InitGoodsPictureFolder();
+  }
+  void TearDown() override {
+    ResetPictureSupportForTest();
+    GoodsEditor::TearDown();
+  }
+  std::string File(const std::string& name) {
+    std::ofstream(folder_ / name, std::ios::binary) << kEditorPng;
+    return (folder_ / name).string();
+  }
+  // Saves goods 20403 (one SKU) after the dialog chose `src` of `type`.
+  std::wstring shown_;
+  void SaveWithPicture(int type, const std::string& src) {
+    StandIns().Register("GoodsPicSelectWindow", 1, [type, src](const StandInRun&, void* param) {
+      auto* map = static_cast<json::value*>(param);
+      map->set_item("nType", json::value(type));
+      map->set_item("picSrc", json::value(qv::Utf8ToWide(src)));
+    });
+    std::wstring& shown = shown_;
+    EXPECT_EQ(Edit(20403, [&shown](htmlayout::CCoolWindow* w) {
+                EXPECT_TRUE(in::Click(Find(w, L"#goods_picture")));
+                qvview::Pump();
+                shown = Find(w, L"#goods_picture").get_attribute(L"src", L"");
+                Save(w);
+              }),
+              1);
+  }
+  std::vector<std::string> Pictures() {
+    return Column("SELECT CONCAT(g.PicName, '|', g.PicUrl, '|', gs.SpecPicName, '|', gs.SpecPicUrl) FROM "
+                  "g_goods_goodslist g JOIN g_goods_goodsspec gs ON gs.GoodsID=g.GoodsID WHERE g.GoodsID=20403");
+  }
+
+  TempDir dir_;
+  std::filesystem::path folder_;
+};
+
+// What a chosen picture leaves on the goods row and its one SKU: a folder file by its
+// name below the folder (the thumbnail the editor shows is never stored), an address
+// with the name emptied; the summary says the picture changed.
+TEST_F(GoodsEditorPicture, TheChosenPictureIsStoredOnTheGoodsAndItsOnlySku) {
+  struct Case {
+    const char* what;
+    int type;
+    std::string src;
+    std::string stored;
+  } cases[] = {
+      {"folder file", 2, File("p20403.png"), "p20403.png||p20403.png|"},
+      {"file in a sub-folder", 2, (std::ofstream(folder_ / "sub" / "q.png") << kEditorPng, (folder_ / "sub" / "q.png").string()),
+       "sub/q.png||sub/q.png|"},
+      {"typed address", 1, "http://127.0.0.1:1/p/20403.png", "|http://127.0.0.1:1/p/20403.png||http://127.0.0.1:1/p/20403.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET PicName='', PicUrl='' WHERE GoodsID=20403");
+    ExecuteWithValues(s_, "UPDATE g_goods_goodsspec SET SpecPicName='', SpecPicUrl='' WHERE GoodsID=20403");
+    ExecuteWithValues(s_, "DELETE FROM g_goods_editlog WHERE RecID>" + lastLog_);
+    SaveWithPicture(c.type, c.src);
+    // A folder file is shown by its thumbnail, which must not be what is stored.
+    if (c.type == 2) EXPECT_NE(shown_.find(L"/thumbs/"), std::wstring::npos) << qv::WideToUtf8(shown_);
+    EXPECT_EQ(Pictures(), std::vector<std::string>{c.stored});
+    EXPECT_EQ(Logs(), std::vector<std::string>{"20403|修改货品图片"});
+  }
+  ExecuteWithValues(s_, "UPDATE g_goods_goodsspec SET SpecPicName='', SpecPicUrl='' WHERE GoodsID=20403");
+  ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET PicName='', PicUrl='' WHERE GoodsID=20403");
+}
+
+// A picture name whose file is missing shows the address (here from the picture
+// cache); once the file is there, the file is shown instead.
+TEST_F(GoodsEditorPicture, AMissingFileFallsBackToTheAddress) {
+  const std::string cached = PictureCachePath("http://127.0.0.1:1/goods/gd20401.jpg");
+  ASSERT_FALSE(cached.empty());
+  std::filesystem::create_directories(std::filesystem::path(cached).parent_path());
+  std::ofstream(cached, std::ios::binary) << kEditorPng;
+  std::wstring shown[2];
+  for (bool present : {false, true}) {
+    if (present) File("gd20401.jpg");
+    Edit(20401, [&](htmlayout::CCoolWindow* w) {
+      shown[present] = Find(w, L"#goods_picture").get_attribute(L"src", L"");
+    });
+  }
+  EXPECT_FALSE(shown[0].empty());
+  EXPECT_FALSE(shown[1].empty());
+  EXPECT_NE(shown[0], shown[1]);
 }
 
 // The stored name is the chosen file's path below the folder; a thumbnail or a file
