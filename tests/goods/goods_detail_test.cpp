@@ -39,7 +39,7 @@ class GoodsEditor : public SpecListOnServer {
     ExecuteWithValues(s_, "DELETE FROM g_goods_editlog WHERE RecID>" + lastLog_);
     ExecuteWithValues(s_, "DELETE FROM dev_procedure_call_log WHERE RecID>" + lastCall_);
     ExecuteWithValues(s_,
-                      "UPDATE g_goods_goodslist SET GoodsNO=CONCAT('QV', GoodsID), ClassID=IF(GoodsID=20401, 5, 2), "
+                      "UPDATE g_goods_goodslist SET GoodsNO=CONCAT('QV', GoodsID), ClassID=IF(GoodsID=20401, 20403, 20402), "
                       "PriceDetail=ELT(GoodsID-20400, 129, 39, 59), bNegativeStock=0, bBlockUp=0, "
                       "GoodsName=ELT(GoodsID-20400, '编辑演示纯棉衬衫', '编辑演示陶瓷马克杯', '编辑演示收纳箱'), "
                       "PicName=IF(GoodsID=20401, 'gd20401.jpg', ''), "
@@ -84,14 +84,14 @@ TEST_F(GoodsEditor, SavedChangesAreListedInPageOrderAndTheRuleIsRefreshed) {
   const int r = Edit(20401, [](htmlayout::CCoolWindow* w) {
     EXPECT_EQ(GetCtrlText(w, "[field=GoodsName]"), L"编辑演示纯棉衬衫");
     EXPECT_EQ(Ids(Find(w, L"#goods_spec_list")), std::vector<int>{20401});
-    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_class"), json::value(2)));
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_class"), json::value(20402)));
     Type(w, L"[field=PriceDetail]", L"135.5");
     Tick(w, L"[field=bNegativeStock]");
     Save(w);
   });
   EXPECT_EQ(r, 1);
-  EXPECT_EQ(Column(std::string(kGoodsRow) + "20401"), std::vector<std::string>{"QV20401|编辑演示纯棉衬衫|2|135.50|1|0"});
-  EXPECT_EQ(Logs(), std::vector<std::string>{"20401|类别：“上衣”修改为“家居” 零售价:“129.0000”修改为“135.5” "
+  EXPECT_EQ(Column(std::string(kGoodsRow) + "20401"), std::vector<std::string>{"QV20401|编辑演示纯棉衬衫|20402|135.50|1|0"});
+  EXPECT_EQ(Logs(), std::vector<std::string>{"20401|类别：“衬衫”修改为“杯壶” 零售价:“129.0000”修改为“135.5” "
                                              "允许负库存:“否”修改为 “是”"});
   EXPECT_EQ(Calls(), std::vector<std::string>{"SP_REFRESH_STOCK_SYNCRULE(1,20401)"});
 }
@@ -119,17 +119,17 @@ TEST_F(GoodsEditor, SaveChecksAndQuestions) {
     std::string row;  // goods row afterwards ("" for a new goods: none created)
   } cases[] = {
       {"empty name", 20401, [](auto* w) { Type(w, L"[field=GoodsName]", L"  \t"); },
-       {{L"请输入货品名称", win::IDOK}}, -1, "QV20401|编辑演示纯棉衬衫|5|129.00|0|0"},
+       {{L"请输入货品名称", win::IDOK}}, -1, "QV20401|编辑演示纯棉衬衫|20403|129.00|0|0"},
       {"number of another goods", 20401, [](auto* w) { Type(w, L"[field=GoodsNO]", L"QV20402"); },
-       {{L"系统中已存在该系统编号!", win::IDOK}}, -1, "QV20401|编辑演示纯棉衬衫|5|129.00|0|0"},
+       {{L"系统中已存在该系统编号!", win::IDOK}}, -1, "QV20401|编辑演示纯棉衬衫|20403|129.00|0|0"},
       {"stop with stock, No", 20403, [](auto* w) { Tick(w, L"#chk_blockup"); },
-       {{L"此货品有库存，是否停用?", win::IDNO}}, -1, "QV20403|编辑演示收纳箱|2|59.00|0|0"},
+       {{L"此货品有库存，是否停用?", win::IDNO}}, -1, "QV20403|编辑演示收纳箱|20402|59.00|0|0"},
       {"stop with stock, Yes then No", 20403, [](auto* w) { Tick(w, L"#chk_blockup"); },
        {{L"此货品有库存，是否停用?", win::IDYES}, {L"此货品有仓库为负库存，是否停用？", win::IDNO}}, -1,
-       "QV20403|编辑演示收纳箱|2|59.00|0|0"},
+       "QV20403|编辑演示收纳箱|20402|59.00|0|0"},
       {"stop with stock, Yes twice", 20403, [](auto* w) { Tick(w, L"#chk_blockup"); },
        {{L"此货品有库存，是否停用?", win::IDYES}, {L"此货品有仓库为负库存，是否停用？", win::IDYES}}, 1,
-       "QV20403|编辑演示收纳箱|2|59.00|0|1"},
+       "QV20403|编辑演示收纳箱|20402|59.00|0|1"},
       {"new: merchant code in use", 0,
        [](auto* w) {
          Type(w, L"[field=GoodsName]", L"新货品");
@@ -183,7 +183,7 @@ TEST_F(GoodsEditor, BranchesAreRefusedAndTheFlagEditorIsNotThereYet) {
   boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
   int cls = -1;
   Edit(20401, [&](htmlayout::CCoolWindow* w) {
-    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_class"), json::value(1)));  // 服装 holds 上衣 and 裤装
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_class"), json::value(20401)));  // 编辑演示 holds 杯壶 and 衬衫
     qvview::Pump();
     cls = GetCtrlInt(w, "#sel_class", -1);
     EXPECT_TRUE(in::Click(Find(w, L"#btn_add_flag")));
@@ -237,7 +237,7 @@ TEST_F(GoodsEditor, AFailingUpdateShowsItsTextAndWritesNothing) {
             0);
   ASSERT_EQ(boxes_.Boxes().size(), 1u);
   EXPECT_NE(boxes_.Boxes()[0].text.find(L"货品已被锁定"), std::wstring::npos);
-  EXPECT_EQ(Column(std::string(kGoodsRow) + "20401"), std::vector<std::string>{"QV20401|编辑演示纯棉衬衫|5|129.00|0|0"});
+  EXPECT_EQ(Column(std::string(kGoodsRow) + "20401"), std::vector<std::string>{"QV20401|编辑演示纯棉衬衫|20403|129.00|0|0"});
   EXPECT_TRUE(Logs().empty());
   EXPECT_TRUE(Calls().empty());
 }
