@@ -250,7 +250,7 @@ void CGoodsDetailWindow::LoadExisting() {
     std::vector<std::wstring> pieces;
     Split(L",", gw, pieces, true);
     for (const std::wstring& piece : pieces)
-      if (!piece.empty()) ids.append(json::value(piece));
+      if (!piece.empty()) ids.append(json::value(static_cast<int>(std::wcstol(piece.c_str(), nullptr, 10))));
     if (element e = FindCtrl(this, "[field=GWIDList]")) e.set_value(ids);
   }
   LoadSkuList();

@@ -94,18 +94,42 @@ TEST_F(GoodsEditor, SavedChangesAreListedInPageOrderAndTheRuleIsRefreshed) {
   EXPECT_EQ(Logs(), std::vector<std::string>{"20401|类别：“衬衫”修改为“杯壶” 零售价:“129.0000”修改为“135.5” "
                                              "允许负库存:“否”修改为 “是”"});
   EXPECT_EQ(Calls(), std::vector<std::string>{"SP_REFRESH_STOCK_SYNCRULE(1,20401)"});
+  // Untouched inputs keep their stored values.
+  EXPECT_EQ(Column("SELECT CONCAT('[', GWIDList, ']') FROM g_goods_goodslist WHERE GoodsID=20401"),
+            std::vector<std::string>{"[1,2]"});
 }
 
 TEST_F(GoodsEditor, NothingChangedClosesWithTwoAndWritesNothing) {
   EXPECT_EQ(Edit(20402, [](htmlayout::CCoolWindow* w) {
               EXPECT_EQ(Ids(Find(w, L"#goods_spec_list")), (std::vector<int>{20402, 20403, 20404}));
-              EXPECT_EQ(Find(w, L"#sel_flag caption").text(), L"无");
               EXPECT_EQ(Find(w, L"#goods_spec_list tr[rec_id='20404']").get_attribute(L"title", L""), L"已停用");
+              EXPECT_EQ(Find(w, L"#sel_flag caption").text(), L"无");
+              Save(w);
+            }),
+            2);
+  // Shipping warehouses set from the row must not count as a change either.
+  EXPECT_EQ(Edit(20401, [](htmlayout::CCoolWindow* w) {
               Save(w);
             }),
             2);
   EXPECT_TRUE(Logs().empty());
   EXPECT_TRUE(Calls().empty());
+}
+
+// 保存并应用到规格 with nothing changed still copies the goods prices to every SKU and
+// logs it, then closes with 2.
+TEST_F(GoodsEditor, ApplyToSkusWithNothingChangedCopiesThePrices) {
+  ExecuteWithValues(s_, "UPDATE g_goods_goodsspec SET SpecPriceDetail=1, PackGrades=0 WHERE GoodsID=20402");
+  EXPECT_EQ(Edit(20402, [](htmlayout::CCoolWindow* w) {
+              EXPECT_TRUE(in::Click(Find(w, L"#btn_apply_to_spec")));
+              qvview::Pump();
+            }),
+            2);
+  EXPECT_EQ(Column("SELECT DISTINCT CAST(SpecPriceDetail AS CHAR) FROM g_goods_goodsspec WHERE GoodsID=20402"),
+            std::vector<std::string>{"39.0000"});
+  EXPECT_EQ(Logs(), std::vector<std::string>{"20402|应用到规格"});
+  ExecuteWithValues(s_, "UPDATE g_goods_goodsspec SET SpecPriceDetail=39, SpecPriceWholesale=0, SpecPriceMember=0, "
+                        "SpecWeight=0 WHERE GoodsID=20402");
 }
 
 // Each refusal or answer of the save, with what it left in the database.
