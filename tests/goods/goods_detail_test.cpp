@@ -248,6 +248,28 @@ TEST_F(GoodsEditor, NewGoodsTakesThePlaceholderAndGetsItsFirstSku) {
   EXPECT_NE(Logs()[0].find("|新建"), std::string::npos);
 }
 
+// After a new goods was saved, 修改货品信息 reloads it for editing; the remark is no
+// longer compared, so changing it saves without an entry, and the save closes with 1.
+TEST_F(GoodsEditor, ANewGoodsReloadedIsEditedLikeAnExistingOne) {
+  std::wstring mode;
+  const int r = Edit(0, [&](htmlayout::CCoolWindow* w) {
+    Type(w, L"[field=GoodsName]", L"重载演示货品");
+    Type(w, L"[field=GoodsNO]", L"QV20499");
+    Save(w);
+    Save(w);  // 修改货品信息
+    mode = Find(w, L"body").get_attribute(L"show_mode", L"");
+    EXPECT_EQ(GetCtrlText(w, "[field=GoodsNO]"), L"QV20499");
+    Type(w, L"[field=Remark]", L"改过的备注");
+    Save(w);
+  });
+  EXPECT_EQ(mode, L"mdy");
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(Column("SELECT Remark FROM g_goods_goodslist WHERE GoodsNO='QV20499'"), std::vector<std::string>{"改过的备注"});
+  ASSERT_EQ(Logs().size(), 2u);
+  EXPECT_NE(Logs()[0].find("|新建"), std::string::npos);
+  EXPECT_EQ(Logs()[1].substr(Logs()[1].find('|')), "|");
+}
+
 // A failing update shows the server's text inside the window: nothing written, no log.
 TEST_F(GoodsEditor, AFailingUpdateShowsItsTextAndWritesNothing) {
   ExecuteWithValues(s_,
