@@ -185,11 +185,12 @@ BEGIN
   SET `ErrorMsg` = '';
 END$$
 
--- Stand-in: records the call in `dev_procedure_call_log`.
+-- Stand-in: records the call with its arguments in `dev_procedure_call_log`.
 DROP PROCEDURE IF EXISTS `SP_REFRESH_STOCK_SYNCRULE`$$
 CREATE PROCEDURE `SP_REFRESH_STOCK_SYNCRULE`(IN `p1` INT, IN `GoodsID` INT)
 BEGIN
-  INSERT INTO dev_procedure_call_log (ProcName) VALUES ('SP_REFRESH_STOCK_SYNCRULE');
+  INSERT INTO dev_procedure_call_log (ProcName)
+    VALUES (CONCAT('SP_REFRESH_STOCK_SYNCRULE(', IFNULL(`p1`, 'NULL'), ',', IFNULL(`GoodsID`, 'NULL'), ')'));
 END$$
 
 -- Stand-in: the counted rows the stocktaking import wrote, for warehouse p2. A barcode is

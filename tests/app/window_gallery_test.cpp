@@ -6182,3 +6182,46 @@ TEST_F(WindowGallery, TheRepairShipBackDeskFromTheMenuWithItsHandledOrders) {
   for (const std::string& b : ViewRules(h, "RepairStockoutOpWindow")) ADD_FAILURE() << b;
   CloseAll();
 }
+
+// The goods editor over the main window, as the goods archive runs it: the multi-SKU demo
+// goods with its SKU rows, and a new goods, both within the rules at this screen size.
+TEST_F(WindowGallery, TheGoodsEditorOverTheMainWindowShowsTheDemoGoodsWithinTheRules) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+  for (int goods : {20402, 0}) {
+    SCOPED_TRACE(goods);
+    std::vector<std::string> broken;
+    std::size_t skus = 0;
+    std::wstring name, flag;
+    PostGuiTask([&] {
+      auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+      if (!w || GetWindowRegistryName(w) != "GoodsDetailWindow") return broken.push_back("editor not active");
+      const win::HWND h = w->hwnd();
+      WaitForData(h, w->root());
+      win::RECT rc{};
+      win::GetWindowRect(h, &rc);
+      const win::RECT work = win::GetDisplayConfig().workArea;
+      if (rc.left < work.left || rc.top < work.top || rc.right > work.right || rc.bottom > work.bottom)
+        broken.push_back("window larger than the work area");
+      const std::string shot = "GoodsDetailWindow-" + std::to_string(goods) + ".png";
+      EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / shot).wstring()));
+      for (std::string& b : ViewRules(h, "GoodsDetailWindow " + std::to_string(goods))) broken.push_back(std::move(b));
+      skus = w->root().select_all(L"#goods_spec_list > tr[rec_id]").size();
+      name = w->root().find_first(L"[field=GoodsName]").get_value().to_string();
+      flag = w->root().find_first(L"#sel_flag caption").text();
+      win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+    });
+    int id = goods;
+    RunWindowModalByName("GoodsDetailWindow", main->hwnd(), goods ? &id : nullptr, nullptr);
+    for (const std::string& b : broken) ADD_FAILURE() << b;
+    EXPECT_EQ(skus, goods ? 3u : 0u);
+    EXPECT_EQ(name, goods ? L"编辑演示陶瓷马克杯" : L"");
+    // Neither goods has a flag: the bound options do not push their first one in.
+    EXPECT_EQ(flag, L"无");
+  }
+  CloseAll();
+}

@@ -119,7 +119,7 @@ TEST_F(GoodsArchive, BlankSearchIsRefusedAndKeepsTheList) {
 
 TEST_F(GoodsArchive, TreesAndFiltersNarrowTheList) {
   auto ids = [&](const std::string& where) {
-    return IntColumn("SELECT GoodsID FROM g_goods_goodslist g WHERE bBlockUp=0 AND bFit=0 AND GoodsID BETWEEN 20101 AND 20199 AND " +
+    return IntColumn("SELECT GoodsID FROM g_goods_goodslist g WHERE bBlockUp=0 AND bFit=0 AND GoodsID>20100 AND GoodsID<20200 AND " +
                      where + " ORDER BY GoodsID");
   };
   struct Case {
