@@ -54,11 +54,38 @@ proc: BEGIN
   SET `SELLBACK_CHARGE_ResultCode` = 0, `SELLBACK_CHARGE_ErrorMsg` = '结算完成';
 END$$
 
--- Reference stub.
+-- The stock-in review of several returns, each on its own as I_SELLBACK_STOCKINCHK
+-- does it (a refused one rolls back alone); answers one row (SellbackNO, ErrorMsg)
+-- per refusal. The ids are read as integers: anything else in the list is no id.
 DROP PROCEDURE IF EXISTS `I_SELLBACK_STOCKINCHKS`$$
 CREATE PROCEDURE `I_SELLBACK_STOCKINCHKS`(IN `CurrentUserID` INT, IN `TradeIDs` TEXT)
 BEGIN
-  DO 0;
+  DECLARE vRest TEXT DEFAULT IFNULL(`TradeIDs`, '');
+  DECLARE vPart VARCHAR(64);
+  DECLARE vId INT;
+  DECLARE vCode INT;
+  DECLARE vMsg VARCHAR(1024);
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; DROP TEMPORARY TABLE IF EXISTS `tmp_stockinchks`; RESIGNAL; END;
+  DROP TEMPORARY TABLE IF EXISTS `tmp_stockinchks`;
+  CREATE TEMPORARY TABLE `tmp_stockinchks` (`n` INT AUTO_INCREMENT PRIMARY KEY, `SellbackNO` VARCHAR(255), `ErrorMsg` VARCHAR(1024));
+  WHILE vRest <> '' DO
+    SET vPart = TRIM(SUBSTRING_INDEX(vRest, ',', 1));
+    SET vRest = IF(LOCATE(',', vRest) > 0, SUBSTRING(vRest, LOCATE(',', vRest) + 1), '');
+    IF vPart REGEXP '^[0-9]+$' AND CAST(vPart AS UNSIGNED) > 0 THEN
+      SET vId = CAST(vPart AS UNSIGNED);
+      START TRANSACTION;
+      CALL I_SELLBACK_STOCKINCHK(vCode, vMsg, vId, `CurrentUserID`);
+      IF vCode = 0 THEN
+        COMMIT;
+      ELSE
+        ROLLBACK;
+        INSERT INTO `tmp_stockinchks` (`SellbackNO`, `ErrorMsg`)
+          SELECT IFNULL((SELECT `SellbackNO` FROM `g_sellback_list` WHERE `SellbackID` = vId), vPart), vMsg;
+      END IF;
+    END IF;
+  END WHILE;
+  SELECT `SellbackNO`, `ErrorMsg` FROM `tmp_stockinchks` ORDER BY `n`;
+  DROP TEMPORARY TABLE `tmp_stockinchks`;
 END$$
 
 -- Stand-in: the return's exchange lines as they were entered (g_sellback_goodslist_out),

@@ -9,6 +9,21 @@
 
 namespace qvtest {
 
+// Runs the statements of a demo file under server/demo/ one by one.
+inline void RunDemoFile(const std::function<void(const std::string&)>& exec, const char* name) {
+  std::istringstream in(ReadFileBytes(DataDir().parent_path().parent_path() / "server" / "demo" / name));
+  std::string line, statement;
+  while (std::getline(in, line)) {
+    if (line.rfind("--", 0) == 0 || line.rfind("SET NAMES", 0) == 0 || line.rfind("USE ", 0) == 0) continue;
+    statement += line + "\n";
+    if (!line.empty() && line.back() == ';') {
+      statement.resize(statement.size() - 2);
+      exec(statement);
+      statement.clear();
+    }
+  }
+}
+
 inline void RestoreWorklistDemoRows(const std::function<void(const std::string&)>& exec) {
   for (const char* d :
        {"DELETE FROM g_sellback_goodslist WHERE RecID BETWEEN 28600 AND 28799 OR SellbackID BETWEEN 28600 AND 28799",
@@ -22,18 +37,24 @@ inline void RestoreWorklistDemoRows(const std::function<void(const std::string&)
         "DELETE FROM g_customer_customerlist WHERE CustomerID BETWEEN 28600 AND 28799",
         "DELETE FROM g_sms_send WHERE RecID BETWEEN 28600 AND 28799"})
     exec(d);
-  std::istringstream in(ReadFileBytes(DataDir().parent_path().parent_path() / "server" / "demo" /
-                                      "726-aftersales-return-worklists.sql"));
-  std::string line, statement;
-  while (std::getline(in, line)) {
-    if (line.rfind("--", 0) == 0 || line.rfind("SET NAMES", 0) == 0 || line.rfind("USE ", 0) == 0) continue;
-    statement += line + "\n";
-    if (!line.empty() && line.back() == ';') {
-      statement.resize(statement.size() - 2);
-      exec(statement);
-      statement.clear();
-    }
-  }
+  RunDemoFile(exec, "726-aftersales-return-worklists.sql");
+}
+
+}  // namespace qvtest
+
+namespace qvtest {
+
+// The received returns awaiting their stock-in review (ids 29100-29299).
+inline void RestoreReceivingDemoRows(const std::function<void(const std::string&)>& exec) {
+  for (const char* d :
+       {"DELETE FROM g_sellback_goodslist WHERE RecID BETWEEN 29100 AND 29299 OR SellbackID BETWEEN 29100 AND 29299",
+        "DELETE FROM g_sellback_log WHERE RecID BETWEEN 29100 AND 29299 OR SellbackID BETWEEN 29100 AND 29299",
+        "DELETE FROM g_sellback_list WHERE SellbackID BETWEEN 29100 AND 29299",
+        "DELETE FROM g_sellback_preback WHERE RegisteID BETWEEN 29100 AND 29299",
+        "DELETE FROM g_stock_stockindetail WHERE RecID BETWEEN 29100 AND 29299 OR StockinID BETWEEN 29100 AND 29299",
+        "DELETE FROM g_stock_stockin WHERE StockinID BETWEEN 29100 AND 29299"})
+    exec(d);
+  RunDemoFile(exec, "727-aftersales-return-receiving.sql");
 }
 
 }  // namespace qvtest

@@ -5649,6 +5649,56 @@ TEST_F(WindowGallery, ThePositionsWindowFromTheStockMenuReordersARow) {
   CloseAll();
 }
 
+TEST_F(WindowGallery, TheReturnStockInReviewListFromTheMenuApprovesAStockIn) {
+  const auto restore = [] {
+    qvtest::RestoreReceivingDemoRows([](const std::string& sql) { ExecuteSql(sql); });
+  };
+  // The review books stock of the demo SKU; it goes back afterwards.
+  ExecuteSql("DROP TABLE IF EXISTS qv_gallery_stock_291");
+  ExecuteSql("CREATE TABLE qv_gallery_stock_291 AS SELECT * FROM g_stock_spec WHERE SpecID=28111");
+  restore();
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  std::filesystem::create_directories(Folder());
+  ASSERT_TRUE(main->OpenMenuItem(main->root().find_first(L"#li_sellback #li_m_sellback_stockin_chk")));
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "SellbackStockInChkWindow";
+      },
+      kWait));
+  CBaseWindow* review = main->ActiveTabWindow();
+  WaitForData(review->hwnd(), review->root());
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return bool(review->root().find_first(L"#sellback_list > tr[rec_id='29101']")); },
+                                  kWait));
+  htmlayout::input::Click(review->root().find_first(L"#sellback_list > tr[rec_id='29101']"));
+  qvview::Pump();
+  WaitForData(review->hwnd(), review->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(review->hwnd(), (Folder() / "SellbackStockInChkWindow-29101.png").wstring()));
+  for (const std::string& b : ViewRules(review->hwnd(), "SellbackStockInChkWindow")) ADD_FAILURE() << b;
+  boxes_.boxes.clear();
+  boxes_.answers = {win::IDOK};
+  EXPECT_TRUE(htmlayout::input::Click(review->root().find_first(L"#btn_stockin_chk")));
+  qvview::Pump();
+  EXPECT_EQ(boxes_.boxes, (std::vector<std::wstring>{L"批量退货入库审核成功!"}));
+  std::string status;
+  ForEachServerRow("SELECT TradeStatus FROM g_sellback_list WHERE SellbackID=29101", [&](const soci::row& r) {
+    status = db::CellText(r, 0);
+    return false;
+  });
+  EXPECT_EQ(status, "1");
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return !review->root().find_first(L"#sellback_list > tr[rec_id='29101']"); },
+                                  kWait));
+  CloseAll();
+  restore();
+  ExecuteSql("DELETE FROM g_stock_spec WHERE SpecID=28111");
+  ExecuteSql("INSERT INTO g_stock_spec SELECT * FROM qv_gallery_stock_291");
+  ExecuteSql("DROP TABLE IF EXISTS qv_gallery_stock_291");
+}
+
 }  // namespace
 
 // 采  购 > 批量到库验货: the provider chosen, three orders ticked in the batch picker,
