@@ -39,8 +39,8 @@ constexpr const char* kDecimalFields[] = {"SpecPriceDetail", "SpecPriceWholesale
                                          "SpecLastPurchasePrice", "SpecWeight"};
 constexpr const char* kSizeFields[] = {"SpecLength", "SpecWidth", "SpecHeight"};
 
-void Tell(win::HWND owner, const std::wstring& text) { win::MessageBoxW(owner, text.c_str(), kCaption, win::MB_OK); }
-bool Ask(win::HWND owner, const std::wstring& text) {
+void SpecTell(win::HWND owner, const std::wstring& text) { win::MessageBoxW(owner, text.c_str(), kCaption, win::MB_OK); }
+bool SpecAsk(win::HWND owner, const std::wstring& text) {
   return win::MessageBoxW(owner, text.c_str(), kCaption, win::MB_YESNO | win::MB_ICONINFORMATION) == win::IDYES;
 }
 std::string EditSelector(const char* field) { return std::string(".defaults [field='") + field + "']"; }
@@ -116,7 +116,7 @@ void CGoodsSpecAutoWindow::OnCreate(void* param) {
       return true;
     });
   } catch (const std::exception&) {
-    Tell(hwnd(), L"操作失败！");
+    SpecTell(hwnd(), L"操作失败！");
   }
 }
 
@@ -169,7 +169,7 @@ void CGoodsSpecAutoWindow::OnGenerate() {
       // not be told apart by name, so the generation stops as before.
       const element caption = dd.find_first(L"caption");
       if (spec_combinations::CaptionNames(caption ? caption.text() : L"").size() != ticked.size()) {
-        Tell(hwnd(), L"生成失败!");
+        SpecTell(hwnd(), L"生成失败!");
         return;
       }
       slots.push_back(std::move(ticked));
@@ -195,14 +195,14 @@ void CGoodsSpecAutoWindow::OnGenerate() {
       row.set_attribute(L"SpecBarCode", merchantCode);
     }
   } catch (const std::exception&) {
-    Tell(hwnd(), L"操作失败！");
+    SpecTell(hwnd(), L"操作失败！");
   }
 }
 
 bool CGoodsSpecAutoWindow::OnRowDoubleClick(const element&, void* prm) {
   const element row = stock_documents_list::EventRow(prm);
   if (!row || row.get_attribute(L"class", L"") == L"header") return true;
-  if (goods_spec_auto::Ask(hwnd(), L"是否删除该条记录?")) row.destroy();
+  if (goods_spec_auto::SpecAsk(hwnd(), L"是否删除该条记录?")) row.destroy();
   return true;
 }
 
@@ -214,13 +214,13 @@ bool CGoodsSpecAutoWindow::RowAccepted(const std::wstring& merchantCode, const s
   ForEachRow("SELECT SpecID FROM g_goods_goodsspec WHERE SpecBarcode=:SpecBarcode", s,
              [&](const soci::row&) { return found = true, false; }, {merchantCode});
   if (found) {
-    Tell(hwnd(), L"系统中已存在该商家编码" + merchantCode);
+    SpecTell(hwnd(), L"系统中已存在该商家编码" + merchantCode);
     return false;
   }
   ForEachRow("SELECT SpecID FROM g_goods_goodsspec WHERE GoodsID=:GoodsID AND SpecCode=:SpecCode", s,
              [&](const soci::row&) { return found = true, false; }, {goodsId_, specCode});
-  if (found && !Ask(hwnd(), L"该货品已存在同名的规格码，是否继续?" + specCode)) return false;
-  if (barcode.empty()) return Ask(hwnd(), L"条码为空, 是否继续?");
+  if (found && !SpecAsk(hwnd(), L"该货品已存在同名的规格码，是否继续?" + specCode)) return false;
+  if (barcode.empty()) return SpecAsk(hwnd(), L"条码为空, 是否继续?");
   found = false;
   ForEachRow("SELECT RecID FROM g_goods_barcode WHERE Barcode=:Barcode LIMIT 1", s,
              [&](const soci::row&) { return found = true, false; }, {barcode});
@@ -231,7 +231,7 @@ void CGoodsSpecAutoWindow::OnSave() {
   using namespace goods_spec_auto;
   const std::vector<element> rows = specs_ ? specs_.select_all(L":root > tr:not(.header)") : std::vector<element>();
   if (rows.empty()) {
-    Tell(hwnd(), L"列表中无记录!");
+    SpecTell(hwnd(), L"列表中无记录!");
     return;
   }
   try {
@@ -246,7 +246,7 @@ void CGoodsSpecAutoWindow::OnSave() {
       try {
         accepted = RowAccepted(merchantCode, specCode, barcode);
       } catch (const std::exception&) {
-        Tell(hwnd(), L"网络错误，请重试");
+        SpecTell(hwnd(), L"网络错误，请重试");
       }
       if (!accepted) continue;
       db::SqlValues values{specName, specCode, merchantCode, barcode, remark, goodsId_,
@@ -266,7 +266,7 @@ void CGoodsSpecAutoWindow::OnSave() {
     }
     guard.Commit();
   } catch (const std::exception&) {
-    Tell(hwnd(), L"操作失败!");
+    SpecTell(hwnd(), L"操作失败!");
     return;
   }
   CloseWithResult(this, 1);
