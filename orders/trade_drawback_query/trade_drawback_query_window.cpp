@@ -139,6 +139,7 @@ bool CTradeDrawbackQueryWindow::HandleEvent(const element& he, unsigned group, v
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save", BUTTON_CLICK, &W::OnSearch),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export", BUTTON_CLICK, &W::OnExport),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".btn_cancel", BUTTON_CLICK, &W::OnCancel),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_filter_switch", BUTTON_CLICK, &W::OnToggleFilter),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
@@ -198,6 +199,17 @@ void CTradeDrawbackQueryWindow::OnExport() {
   } catch (const std::exception&) {
     ShowMessage(false, L"导出失败！", hwnd());
   }
+}
+
+void CTradeDrawbackQueryWindow::OnToggleFilter() {
+  const htmlayout::dom::element body = FindCtrl(this, "body");
+  if (!body) return;
+  if (body.has_attribute(L"filter_hidden"))
+    body.remove_attribute(L"filter_hidden");
+  else
+    body.set_attribute(L"filter_hidden", L"");
+  if (const htmlayout::dom::element button = FindCtrl(this, "#btn_filter_switch"))
+    button.set_text(body.has_attribute(L"filter_hidden") ? L"»" : L"«");
 }
 
 QV_REGISTER_WINDOW(CTradeDrawbackQueryWindow);

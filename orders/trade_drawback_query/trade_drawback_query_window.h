@@ -61,6 +61,8 @@ class CTradeDrawbackQueryWindow : public CBaseWindow {
   void OnSearch();
   void OnExport();
   void OnCancel();
+  // Hides or shows the filter column, leaving the list the whole width.
+  void OnToggleFilter();
   void RefreshDrawbackTotals(const db::SqlFilter& filter);
 
   htmlayout::dom::element drawbackList_;

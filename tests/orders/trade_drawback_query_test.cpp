@@ -75,6 +75,15 @@ TEST_F(TradeDrawbackQueryTest, OpensOnTodaysCompensationsWithTheirSums) {
     EXPECT_EQ(first.find_first(L"[field=AccountName]").text(), L"现金账户");
   });
   Run([&](htmlayout::CCoolWindow* w) {
+    // The filter column folds away and comes back; the list keeps its rows.
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_filter_switch")));
+    qvview::Pump();
+    EXPECT_TRUE(Find(w, L"body").has_attribute(L"filter_hidden"));
+    EXPECT_EQ(Find(w, L"#div_filter").get_style_attribute(L"display"), L"none");
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_filter_switch")));
+    qvview::Pump();
+    EXPECT_FALSE(Find(w, L"body").has_attribute(L"filter_hidden"));
+    EXPECT_EQ(Listed(w), (std::vector<int>{103, 102, 101}));
     EXPECT_TRUE(in::Click(Find(w, L"#btn_close")));
     qvview::Pump();
     EXPECT_EQ(w->ModalResult, 2) << "关闭 closes the window";
