@@ -1,5 +1,5 @@
-// The spec option management window. Searches bind the typed text as a LIKE pattern;
-// the class rename checks the name among the spec classes only.
+// The SKU option management window. Searches bind the typed text as a LIKE pattern;
+// the class rename checks the name among the SKU option classes only.
 #include "goods/spec_management/spec_management_window.h"
 
 #include <exception>

@@ -1,5 +1,5 @@
 #pragma once
-// "SpecManagementWindow" (货品规格管理, a tab from 货品管理 > 规格管理): the spec options of
+// "SpecManagementWindow" (货品规格管理, a tab from 货品管理 > 规格管理): the SKU options of
 // the class chosen in the tree, their search, new, change and delete through
 // "SpecOptionWindow", export and a new name for the class.
 #include <string>

@@ -136,7 +136,7 @@ CREATE TABLE `g_goods_goodslist` (
 CREATE TABLE `g_goods_goodsspec` (
   `SpecID` INT NOT NULL AUTO_INCREMENT,
   `GoodsID` INT NULL DEFAULT 0,
-  -- The spec options a SKU was generated from: OptionIDs joined by ",".
+  -- The options a SKU was generated from: OptionIDs joined by ",".
   `SpecOptionID` VARCHAR(255) NULL DEFAULT '',
   `BackCount` DECIMAL(19,4) NULL DEFAULT 0,
   `Barcode` VARCHAR(255) NULL DEFAULT '',
