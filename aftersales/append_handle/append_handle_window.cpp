@@ -76,8 +76,10 @@ void CAppendHandleWindow::LoadPhrases() {
 
 void CAppendHandleWindow::OnPhrase(const element& button) {
   if (!button.has_attribute(L"txt")) return;
-  if (element text = FindCtrl(this, "#append_txt"))
+  if (element text = FindCtrl(this, "#append_txt")) {
     text.xcall("replaceBy", {json::value(button.get_attribute(L"txt", L""))});
+    text.set_focus();
+  }
 }
 
 void CAppendHandleWindow::OnSetPhrases() {

@@ -99,10 +99,11 @@ void CServicesRuleDetailWindow::OnCancel() { CloseWithResult(this, 2); }
 bool CServicesRuleDetailWindow::OnPlaceholder(const element& he, void* prm) {
   const auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm);
   const element button = p && p->heTarget ? p->heTarget : he;
-  // The text box has no selection of its own here, so the name goes where typing goes: at the end.
+  // in place of the selection or at the caret; the focus goes back to the text, so
+  // the user types on after the name
   const element info = FindCtrl(this, "#edt_ruleinfo");
   if (!info) return true;
-  info.set_value(json::value(ElementValueText(info, L"") + L"{." + button.text() + L".}"));
+  info.xcall("replaceBy", {json::value(L"{." + button.text() + L".}")});
   info.set_focus();
   return true;
 }

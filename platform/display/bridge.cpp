@@ -131,12 +131,20 @@ function apply(ops, seq) {
         if (el && (serial.get(op.uid) || 0) === op.base) {
           el.value = op.value;
           sent.set(op.uid, op.value);
+          selAll.set(op.uid, selKey(el).join(','));
         }
       } else if (op.op === 'select') {
         const el = byUid.get(op.uid);
         if (el && isField(el)) {
           el.select();
-          selAll.set(op.uid, el.value.length > 0);
+          selAll.set(op.uid, selKey(el).join(','));
+        }
+      } else if (op.op === 'caret') {
+        const el = byUid.get(op.uid);
+        // as with a value: typing the engine has not seen yet keeps the user's caret
+        if (el && isField(el) && (serial.get(op.uid) || 0) === op.base) {
+          el.setSelectionRange(op.start, op.end);
+          selAll.set(op.uid, selKey(el).join(','));
         }
       } else if (op.op === 'focus') {
         const el = op.uid ? focusable(byUid.get(op.uid)) : null;
@@ -198,17 +206,23 @@ function box(uid) {
   const r = el.getBoundingClientRect();
   return JSON.stringify([r.left, r.top, r.width, r.height]);
 }
-// Whether the field's whole text is selected, reported when that changes: the engine
-// replaces a selected text with what is typed next, as the view does.
+// The field's selection (or caret), reported when it changes: the engine replaces a
+// selected text with what is typed next, as the view does, and inserts the program's
+// text (a placeholder) where the user stands.
 const selAll = new Map();
+function selKey(el) {
+  const all = el.value.length > 0 && el.selectionStart === 0 && el.selectionEnd === el.value.length;
+  return [all, el.selectionStart, el.selectionEnd];
+}
 function reportSelection(el) {
   if (!isField(el)) return;
   const u = uidOf(el);
   if (!u) return;
-  const all = el.value.length > 0 && el.selectionStart === 0 && el.selectionEnd === el.value.length;
-  if ((selAll.get(u) || false) === all) return;
-  selAll.set(u, all);
-  post({t: 'selection', uid: u, all: all});
+  const [all, start, end] = selKey(el);
+  const key = all + ',' + start + ',' + end;
+  if ((selAll.get(u) || 'false,0,0') === key) return;
+  selAll.set(u, key);
+  post({t: 'selection', uid: u, all: all, start: start, end: end});
 }
 function mods(e) { return {ctrl: e.ctrlKey, shift: e.shiftKey, alt: e.altKey}; }
 const VK = {Enter: 13, Tab: 9, Escape: 27, Backspace: 8, Delete: 46, ArrowLeft: 37, ArrowUp: 38,
@@ -231,6 +245,8 @@ function reportEdit(el) {
   serial.set(u, s);
   sent.set(u, el.value);
   post({t: 'edit', uid: u, serial: s, prev: prev, value: el.value});
+  // the engine puts its caret at the end of a new text: where the view's is comes next
+  selAll.delete(u);
 }
 document.addEventListener('keydown', (e) => {
   if (e.isComposing || e.keyCode === 229) return;
@@ -292,7 +308,7 @@ function reportChoice(t) {
 }
 for (const type of ['change', 'input', 'mouseup', 'keyup'])
   document.addEventListener(type, (e) => reportChoice(e.target), true);
-for (const type of ['select', 'keyup', 'mouseup', 'dblclick'])
+for (const type of ['select', 'keyup', 'mouseup', 'dblclick', 'input', 'compositionend', 'focus'])
   document.addEventListener(type, (e) => setTimeout(() => reportSelection(e.target), 0), true);
 document.addEventListener('selectionchange', () => reportSelection(document.activeElement));
 document.addEventListener('mousedown', (e) => {

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cwchar>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -1209,6 +1211,20 @@ bool LoadLocalPicture(const std::string& url, std::string* bytes, std::string* m
   return true;
 }
 
+namespace {
+// The view counts text in UTF-16 units, the engine in wide characters.
+std::size_t Utf16Length(std::wstring_view s) {
+  std::size_t n = 0;
+  for (wchar_t c : s) n += static_cast<std::uint32_t>(c) > 0xFFFF ? 2 : 1;
+  return n;
+}
+std::size_t WideIndexOfUtf16(std::wstring_view s, std::size_t units) {
+  std::size_t i = 0, n = 0;
+  while (i < s.size() && n < units) n += static_cast<std::uint32_t>(s[i++]) > 0xFFFF ? 2 : 1;
+  return i;
+}
+}  // namespace
+
 bool IsNativeTextControl(const element& e) {
   switch (ViewCtl(e)) {
     case CTL_EDIT:
@@ -1425,6 +1441,7 @@ json BuildOps(Document& doc, MirrorState& st) {
       std::wstring v = ctl::EditText(f);
       if (v == ed.viewValue) continue;
       ed.viewValue = v;
+      ed.viewRange = {std::size_t(-1), std::size_t(-1)};
       ops.push_back({{"op", "value"}, {"uid", uid}, {"value", U8(v)}, {"base", ed.serial}});
     }
   }
@@ -1443,6 +1460,23 @@ json BuildOps(Document& doc, MirrorState& st) {
   if (sel != st.selectedUid) {
     st.selectedUid = sel;
     if (sel) ops.push_back({{"op", "select"}, {"uid", sel}});
+  }
+  // The program put the caret or a selection inside the focused field's text (a
+  // placeholder inserted where the user stood): the view's field follows. A caret at
+  // the end is where the view puts it with a new text anyway.
+  if (fu && !sel && IsNativeTextControl(f)) {
+    const std::wstring text = ctl::EditText(f);
+    const auto range = ctl::SelectionRange(f);
+    auto it = st.edits.find(fu);
+    if (it != st.edits.end() && range.first < text.size() && range != it->second.viewRange) {
+      auto& ed = it->second;
+      ed.viewRange = range;
+      ops.push_back({{"op", "caret"},
+                     {"uid", fu},
+                     {"start", Utf16Length(std::wstring_view(text).substr(0, range.first))},
+                     {"end", Utf16Length(std::wstring_view(text).substr(0, range.second))},
+                     {"base", ed.serial}});
+    }
   }
   return ops;
 }
@@ -1566,6 +1600,7 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
     auto& ed = st.edits[e.uid()];
     ed.serial = msg.value("serial", ed.serial);
     ed.viewValue = value;
+    ed.viewRange = {std::size_t(-1), std::size_t(-1)};
     // The engine changed the text while the view was still typing on the old one
     // (a scanner's next code after Enter cleared the field): what was added on top of
     // the old text is added to the engine's.
@@ -1593,8 +1628,21 @@ bool ApplyViewMessage(Document& doc, MirrorState& st, const json& msg) {
   if (t == "selection") {
     // the user selected in the view's field (Ctrl+A, Shift+arrows, a double click)
     if (!IsNativeTextControl(e)) return false;
-    bool all = msg.value("all", false) && !ctl::EditText(e).empty();
-    ctl::SetWholeTextSelected(e, all);
+    const std::wstring text = ctl::EditText(e);
+    bool all = msg.value("all", false) && !text.empty();
+    auto at = [&](const char* k) -> std::optional<std::size_t> {
+      auto it = msg.find(k);
+      if (it == msg.end() || !it->is_number()) return std::nullopt;
+      return WideIndexOfUtf16(text, static_cast<std::size_t>(std::clamp(it->get<double>(), 0.0, 1e9)));
+    };
+    const auto start = at("start"), end = at("end");
+    if (all || !start || !end) {
+      ctl::SetWholeTextSelected(e, all);
+    } else {
+      ctl::SetSelectionRange(e, std::min(*start, *end), std::max(*start, *end));
+    }
+    if (auto it = st.edits.find(e.uid()); it != st.edits.end()) it->second.viewRange = ctl::SelectionRange(e);
+    all = ctl::WholeTextSelected(e);
     st.selectedUid = all ? e.uid() : (st.selectedUid == e.uid() ? 0 : st.selectedUid);
     return true;
   }

@@ -5,6 +5,7 @@
 // stays the one source of truth; the view only ever shows it.
 #include <map>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -61,6 +62,9 @@ struct MirrorState {
     std::wstring viewValue;  // text the view's field holds, as far as we know
     long long serial = 0;    // last edit of the view that reached the engine
     std::size_t attrs = 0;   // hash of the attributes the view holds (typing changes none)
+    // selection the view's field holds (wide characters), as far as we know; none
+    // known after the view typed or took a new text
+    std::pair<std::size_t, std::size_t> viewRange{std::size_t(-1), std::size_t(-1)};
   };
   std::map<unsigned, Edit> edits;  // native text fields by uid
   std::map<unsigned, htmlayout::RowWindow> windows;  // windowed lists by uid: rows the view holds

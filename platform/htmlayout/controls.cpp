@@ -1,6 +1,8 @@
 #include "platform/htmlayout/controls.h"
 
+#include <algorithm>
 #include <cwctype>
+#include <utility>
 
 namespace htmlayout {
 namespace ctl {
@@ -171,7 +173,34 @@ std::wstring EditText(const element& e) {
   return e.text();
 }
 
+namespace {
+// The selection of a text control; none stored means the caret at the end of the
+// text, where typing without a caret model of the view goes. `end` npos marks the
+// whole text, which stays whole when the program changes the text.
+struct TextRange {
+  size_t start = 0, end = 0;
+};
+int g_textRangeKey;  // address only: the expando slot of the selection
+
+TextRange* StoredRange(const element& e) {
+  return e ? static_cast<TextRange*>(e.get_expando(&g_textRangeKey)) : nullptr;
+}
+
+void StoreRange(const element& e, size_t start, size_t end) {
+  TextRange* r = StoredRange(e);
+  if (!r) {
+    r = new TextRange();
+    e.set_expando(&g_textRangeKey, r, [](void* d) { delete static_cast<TextRange*>(d); });
+  }
+  *r = {start, end};
+}
+}  // namespace
+
 void SetEditText(const element& e, const std::wstring& text) {
+  // a text set by the program puts the caret at its end, as a browser does; the
+  // whole text selected stays selected
+  if (const TextRange* r = StoredRange(e); r && r->end != std::wstring::npos)
+    e.set_expando(&g_textRangeKey, nullptr);
   if (e.tag() == L"input") {
     e.set_attribute(L"value", text);
     return;
@@ -221,25 +250,60 @@ void CheckRadio(const element& radio) {
   });
 }
 
-namespace {
-int g_wholeTextKey;  // address only: the expando slot of the selection mark
-}
 
 bool WholeTextSelected(const element& e) {
-  return e && e.get_expando(&g_wholeTextKey) != nullptr;
+  const TextRange* r = StoredRange(e);
+  if (!r) return false;
+  if (r->end == std::wstring::npos) return true;
+  const size_t len = EditText(e).size();
+  return len > 0 && r->start == 0 && r->end >= len;
 }
 
 void SetWholeTextSelected(const element& e, bool on) {
-  if (!e || WholeTextSelected(e) == on) return;
-  e.set_expando(&g_wholeTextKey, on ? &g_wholeTextKey : nullptr);
+  if (!e) return;
+  if (on)
+    StoreRange(e, 0, std::wstring::npos);
+  else if (StoredRange(e))
+    e.set_expando(&g_textRangeKey, nullptr);
 }
 
-std::wstring TextAfterInput(const element& e, std::wstring_view added) {
-  if (WholeTextSelected(e)) {
+std::pair<size_t, size_t> SelectionRange(const element& e) {
+  const size_t len = EditText(e).size();
+  const TextRange* r = StoredRange(e);
+  if (!r) return {len, len};
+  const size_t end = std::min(r->end, len);
+  return {std::min(r->start, end), end};
+}
+
+void SetSelectionRange(const element& e, size_t start, size_t end) {
+  if (!e) return;
+  const size_t len = EditText(e).size();
+  end = std::min(end, len);
+  start = std::min(start, end);
+  if (start == len)
     SetWholeTextSelected(e, false);
-    return std::wstring(added);
+  else
+    StoreRange(e, start, end);
+}
+
+void InsertAtCaret(const element& e, std::wstring_view added) {
+  const auto [start, end] = SelectionRange(e);
+  std::wstring text = EditText(e);
+  text.replace(start, end - start, added);
+  SetEditText(e, text);
+  SetSelectionRange(e, start + added.size(), start + added.size());
+}
+
+void DeleteBeforeCaret(const element& e) {
+  auto [start, end] = SelectionRange(e);
+  if (start == end) {
+    if (start == 0) return;
+    --start;
   }
-  return EditText(e) + std::wstring(added);
+  std::wstring text = EditText(e);
+  text.erase(start, end - start);
+  SetEditText(e, text);
+  SetSelectionRange(e, start, start);
 }
 
 bool BuiltinMethod(const element& e, METHOD_PARAMS& p) {
@@ -254,17 +318,17 @@ bool BuiltinMethod(const element& e, METHOD_PARAMS& p) {
     return true;
   }
   if (x.method_name == "setSelection" && x.argc() >= 2) {
-    const long long len = static_cast<long long>(EditText(text).size());
     const long long start = x.argv[0].get(0LL), end = x.argv[1].get(0LL);
-    SetWholeTextSelected(text, len > 0 && start <= 0 && end >= len);
+    const auto at = [](long long v) { return v <= 0 ? size_t(0) : size_t(v); };
+    SetSelectionRange(text, at(std::min(start, end)), at(std::max(start, end)));
     x.retval = json::value(true);
     return true;
   }
-  // The caret stands at the end of the text here, so an unselected text gets the
-  // insertion there; a selection is replaced as a paste would replace it.
+  // A selection is replaced as a paste would replace it; without one the text goes
+  // in at the caret.
   if (x.method_name == "replaceBy" && x.argc() >= 1) {
     const std::wstring with = x.argv[0].is_string() ? x.argv[0].get_chars() : x.argv[0].to_string();
-    SetEditText(text, TextAfterInput(text, with));
+    InsertAtCaret(text, with);
     x.retval = json::value(true);
     return true;
   }

@@ -1,6 +1,8 @@
 #pragma once
 // Built-in controls (engine-internal): options, popups and edit texts shared by the
 // value functions, the simulated input and the sample behaviors.
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/htmlayout/impl.h"
@@ -30,14 +32,19 @@ void SetEditText(const element& e, const std::wstring& text);
 bool Truthy(const json::value& v);
 void CheckRadio(const element& radio);  // checks it and clears the rest of its group
 
-// Text selection of text controls, as far as pages use it: the whole text selected
-// (method "selectAll", or "setSelection" over all of it) is replaced by what is typed
-// or pasted next and removed by Backspace; "replaceBy" puts its text in place of the
-// selection, or at the caret (the end of the text) without one.
+// Text selection of text controls: a range of the text (wide characters), or the caret
+// at the end without one. The whole text selected (method "selectAll", or
+// "setSelection" over all of it) stays selected when the program changes the text;
+// any other text set by the program puts the caret at its end. Typing, pasting and
+// "replaceBy" put their text in place of the selection, or at the caret.
 bool WholeTextSelected(const element& e);
 void SetWholeTextSelected(const element& e, bool on);
-// The control's text after typing or pasting `added`; drops the selection.
-std::wstring TextAfterInput(const element& e, std::wstring_view added);
+std::pair<size_t, size_t> SelectionRange(const element& e);  // clamped to the text
+void SetSelectionRange(const element& e, size_t start, size_t end);
+// Typing or pasting `added`; the caret follows the inserted text.
+void InsertAtCaret(const element& e, std::wstring_view added);
+// Backspace: the selection, or the character before the caret.
+void DeleteBeforeCaret(const element& e);
 // Methods the engine's own controls answer by name when no behavior took the call.
 bool BuiltinMethod(const element& e, METHOD_PARAMS& p);
 // Runs the element's `value-changed!` style script (see PAGES.md) after a change of

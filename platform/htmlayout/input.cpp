@@ -306,16 +306,9 @@ void DefaultKey(Document& doc, const element& focus, unsigned code, unsigned alt
   element c = TextTarget(focus);
   int t = focus ? focus.get_ctl_type() : CTL_NO;
   if (code == VK_BACK && Editable(c)) {
-    std::wstring s = ctl::EditText(c);
-    if (ctl::WholeTextSelected(c)) {
-      ctl::SetWholeTextSelected(c, false);
-      if (!s.empty()) s = L" ";  // the selected text goes as a whole
-    }
-    if (!s.empty()) {
-      s.pop_back();
-      ctl::SetEditText(c, s);
-      Changed(c, EDIT_VALUE_CHANGED);
-    }
+    const std::wstring before = ctl::EditText(c);
+    ctl::DeleteBeforeCaret(c);
+    if (ctl::EditText(c) != before) Changed(c, EDIT_VALUE_CHANGED);
   } else if (code == 'A' && (alt & CONTROL_KEY_PRESSED) && !(alt & ALT_KEY_PRESSED) && Editable(c)) {
     ctl::SetWholeTextSelected(c, !ctl::EditText(c).empty());
   } else if (code == VK_ESCAPE) {
@@ -432,7 +425,7 @@ bool Key(Document& doc, unsigned code, unsigned alt, wchar_t ch) {
       element tt = TextTarget(doc.focus());
       bool multi = tt && (tt.get_ctl_type() == CTL_TEXTAREA || tt.get_ctl_type() == CTL_PLAINTEXT);
       if (Editable(tt) && (ch >= 0x20 || (ch == L'\n' && multi))) {
-        ctl::SetEditText(tt, ctl::TextAfterInput(tt, std::wstring(1, ch)));
+        ctl::InsertAtCaret(tt, std::wstring(1, ch));
         Changed(tt, EDIT_VALUE_CHANGED);
       }
     }
@@ -531,7 +524,7 @@ bool Paste(const element& e, std::wstring_view text) {
   if (ev::Route(e.node(), HANDLE_EXCHANGE, &x.cmd, &x)) return true;
   element tt = TextTarget(doc->focus());
   if (Editable(tt) && !text.empty()) {
-    ctl::SetEditText(tt, ctl::TextAfterInput(tt, text));
+    ctl::InsertAtCaret(tt, text);
     Changed(tt, EDIT_VALUE_CHANGED);
   }
   return true;

@@ -366,15 +366,33 @@ TEST_F(ServicesRuleOnServer, EditorRefusesBlankAndTakenNamesAndWritesOnlyChanges
   EXPECT_EQ(One("SELECT CONCAT('[', RuleName, ']', RuleType, '[', RuleInfo, ']') FROM g_services_rule ORDER BY RuleID "
                 "DESC LIMIT 1"),
             "[ 空模板 ]3[]");
-  // A placeholder button puts its name into the text; the edit writes name and text.
-  json::value edit = Rule(3, 29403);
-  const int result = Run("ServicesRuleDetailWindow", &edit, [&](htmlayout::CCoolWindow* w) {
-    Type(w, L"#edt_ruleinfo", L"事务");
-    Click(w, L"#tb_servicecase_info .tp[title=\"事务单号\"]");
-    Click(w, L"#btn_save");
-  });
-  EXPECT_EQ(result, 1);
-  EXPECT_EQ(One("SELECT RuleInfo FROM g_services_rule WHERE RuleID=29403"), "事务{.事务单号.}");
+  // A placeholder button puts its name at the caret or in place of the selection, and
+  // typing goes on after it; the edit writes name and text.
+  struct Insert {
+    const char* name;
+    long long start, end;  // the selection before the click; -1: none (caret at the end)
+    const char* stored;
+  };
+  const Insert inserts[] = {
+      {"at the end", -1, -1, "事务XX结束{.事务单号.}。"},
+      {"at a caret inside", 2, 2, "事务{.事务单号.}。XX结束"},
+      {"in place of a selection", 2, 4, "事务{.事务单号.}。结束"},
+      {"in place of the whole text", 0, 6, "{.事务单号.}。"},
+  };
+  for (const Insert& c : inserts) {
+    SCOPED_TRACE(c.name);
+    json::value edit = Rule(3, 29403);
+    const int result = Run("ServicesRuleDetailWindow", &edit, [&](htmlayout::CCoolWindow* w) {
+      const element info = Find(w, L"#edt_ruleinfo");
+      Type(w, L"#edt_ruleinfo", L"事务XX结束");
+      if (c.start >= 0) ASSERT_TRUE(info.xcall("setSelection", {json::value(c.start), json::value(c.end)}));
+      Click(w, L"#tb_servicecase_info .tp[title=\"事务单号\"]");
+      htmlayout::input::TypeText(info, L"。");
+      Click(w, L"#btn_save");
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(One("SELECT RuleInfo FROM g_services_rule WHERE RuleID=29403"), c.stored);
+  }
 }
 
 TEST_F(ServicesRuleOnServer, TheListOfATypeShowsOnlyItsTemplatesAndDeletesAfterAsking) {

@@ -507,6 +507,33 @@ TEST_F(DisplayXvfb, TypingKeysModalChildBoxAndScansReachTheEngine) {
   EXPECT_EQ(g_displayLog.boxAnswer, win::IDOK);
 }
 
+// Where the user stands in the view's field is where the program's text goes in (a
+// placeholder button), and typing goes on after it.
+TEST_F(DisplayXvfb, TheProgramsTextGoesInAtTheUsersCaretOrSelection) {
+  CBaseWindow* w = OpenWindowByName(nullptr, nullptr, "DisplayMain", nullptr, true, nullptr);
+  ASSERT_NE(w, nullptr);
+  element name = w->root().find_first(L"#name");
+  win::RECT rc = ScreenRect(w->hwnd(), name);
+  ASSERT_TRUE(ClickToType(w->hwnd(), name, rc, g_x.HasWindowManager()));
+  ASSERT_TRUE(Xdo({"type", "--delay", "20", "ab123"}));
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return htmlayout::ctl::EditText(name) == L"ab123"; }, kWait));
+  ASSERT_TRUE(Xdo({"key", "--delay", "20", "Left", "Left", "Left"}));
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] { return htmlayout::ctl::SelectionRange(name) == std::pair<size_t, size_t>{2, 2}; }, kWait));
+  ASSERT_TRUE(name.xcall("replaceBy", {json::value(L"{.x.}")}));
+  Settle();
+  ASSERT_TRUE(Xdo({"type", "--delay", "20", "Z"}));
+  EXPECT_TRUE(qvdisplay::RunUntil([&] { return htmlayout::ctl::EditText(name) == L"ab{.x.}Z123"; }, kWait))
+      << qv::WideToUtf8(htmlayout::ctl::EditText(name));
+  // a selection made with the keyboard is replaced
+  ASSERT_TRUE(Xdo({"key", "--delay", "20", "End", "shift+Left", "shift+Left"}));
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] { return htmlayout::ctl::SelectionRange(name) == std::pair<size_t, size_t>{9, 11}; }, kWait));
+  ASSERT_TRUE(name.xcall("replaceBy", {json::value(L"-")}));
+  Settle();
+  EXPECT_EQ(htmlayout::ctl::EditText(name), L"ab{.x.}Z1-");
+}
+
 TEST_F(DisplayXvfb, SnapshotOfTypedTextMatchesTextSetByCode) {
   // a window manager draws the field of the window that lost the focus in other colours
   if (g_x.HasWindowManager()) GTEST_SKIP() << "compares two windows of which only one is active";

@@ -631,6 +631,47 @@ TEST_F(DisplayOps, WholeTextSelectionGoesBothWaysWithoutEcho) {
   EXPECT_FALSE(qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "selection"}, {"uid", p.Q(L"#b").uid()}, {"all", true}}));
 }
 
+// The user's caret or selection in the view (UTF-16 offsets) is where the program's text
+// goes in; the view's caret then follows the inserted text, and its own reports echo
+// nothing back.
+TEST_F(DisplayOps, CaretAndSelectionGoBothWaysInUtf16) {
+  element in = p.Q(L"#in");
+  in.set_focus();
+  in.set_value(json::value(L"\U0001F600ab卡d"));  // a character outside the BMP counts 2 in the view
+  Ops();
+  // the view's caret after "😀a" is at 3 UTF-16 units
+  ASSERT_TRUE(qvdisplay::ApplyViewMessage(
+      p.doc, st, Json{{"t", "selection"}, {"uid", in.uid()}, {"all", false}, {"start", 3}, {"end", 3}}));
+  EXPECT_EQ(htmlayout::ctl::SelectionRange(in), (std::pair<size_t, size_t>{2, 2}));
+  EXPECT_TRUE(Ops().empty()) << "the view's own caret is not sent back";
+  ASSERT_TRUE(in.xcall("replaceBy", {json::value(L"{.x.}")}));
+  EXPECT_EQ(htmlayout::ctl::EditText(in), L"\U0001F600a{.x.}b卡d");
+  Json ops = Ops();
+  ASSERT_EQ(Kinds(ops), (std::vector<std::string>{"value", "caret"})) << ops.dump();
+  EXPECT_EQ(ops[1]["start"], 8);
+  EXPECT_EQ(ops[1]["end"], 8);
+  EXPECT_TRUE(Ops().empty());
+
+  // a selection of "b卡" replaced
+  ASSERT_TRUE(qvdisplay::ApplyViewMessage(
+      p.doc, st, Json{{"t", "selection"}, {"uid", in.uid()}, {"all", false}, {"start", 10}, {"end", 8}}));
+  ASSERT_TRUE(in.xcall("replaceBy", {json::value(L"-")}));
+  EXPECT_EQ(htmlayout::ctl::EditText(in), L"\U0001F600a{.x.}-d");
+  // the view typed meanwhile: its caret wins, as its text does
+  ASSERT_TRUE(qvdisplay::ApplyViewMessage(
+      p.doc, st, Json{{"t", "edit"}, {"uid", in.uid()}, {"serial", 7}, {"prev", "x"}, {"value", "typed"}}));
+  ops = Ops();
+  for (const auto& o : ops) EXPECT_NE(o["op"], "caret") << ops.dump();
+  EXPECT_EQ(htmlayout::ctl::SelectionRange(in), (std::pair<size_t, size_t>{5, 5})) << "engine caret at the end";
+  // offsets past the text or not numbers are clamped or ignored
+  ASSERT_TRUE(qvdisplay::ApplyViewMessage(
+      p.doc, st, Json{{"t", "selection"}, {"uid", in.uid()}, {"all", false}, {"start", -4}, {"end", 1e12}}));
+  EXPECT_TRUE(htmlayout::ctl::WholeTextSelected(in));
+  ASSERT_TRUE(qvdisplay::ApplyViewMessage(
+      p.doc, st, Json{{"t", "selection"}, {"uid", in.uid()}, {"all", false}, {"start", "1"}, {"end", 2}}));
+  EXPECT_FALSE(htmlayout::ctl::WholeTextSelected(in));
+}
+
 TEST_F(DisplayOps, BoxesFromTheViewBecomeTheEnginesRectangles) {
   element b = p.Q(L"#b");
   EXPECT_TRUE(qvdisplay::ApplyViewMessage(p.doc, st, Json{{"t", "boxes"}, {"list", {b.uid(), 10, 20, 30, 40}}}));

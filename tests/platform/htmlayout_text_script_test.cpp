@@ -41,6 +41,33 @@ TEST(EditSelection, SelectedTextIsReplacedByWhatComesNext) {
        [&] { EXPECT_TRUE(k.xcall("replaceBy", {json::value(L"短语")})); }, L"旧关键字短语"},
       {"replaceBy with nothing empties the selection", {json::value(true)}, 0, 0,
        [&] { EXPECT_TRUE(k.xcall("replaceBy", {json::value(L"")})); }, L""},
+      // a caret or a selection inside the text
+      {"typing at a caret inside goes on there", {}, 2, 2, [&] { in::TypeText(k, L"AB"); }, L"旧关AB键字"},
+      {"typing replaces a part", {}, 1, 3, [&] { in::TypeText(k, L"x"); }, L"旧x字"},
+      {"a range given backwards", {}, 3, 1, [&] { in::TypeText(k, L"x"); }, L"旧x字"},
+      {"a range past both ends is the whole text", {}, -5, 99, [&] { in::TypeText(k, L"x"); }, L"x"},
+      {"Backspace at a caret inside", {}, 2, 2,
+       [&] {
+         in::Key(doc, htmlayout::VK_BACK);
+         in::TypeText(k, L"y");
+       },
+       L"旧y键字"},
+      {"Backspace at the start removes nothing", {}, 0, 0, [&] { in::Key(doc, htmlayout::VK_BACK); }, L"旧关键字"},
+      {"Backspace removes a part", {}, 1, 3, [&] { in::Key(doc, htmlayout::VK_BACK); }, L"旧字"},
+      {"replaceBy at a caret inside, twice", {}, 1, 1,
+       [&] {
+         EXPECT_TRUE(k.xcall("replaceBy", {json::value(L"{.a.}")}));
+         EXPECT_TRUE(k.xcall("replaceBy", {json::value(L"{.b.}")}));
+       },
+       L"旧{.a.}{.b.}关键字"},
+      {"replaceBy in place of a part", {}, 1, 3,
+       [&] { EXPECT_TRUE(k.xcall("replaceBy", {json::value(L"短语")})); }, L"旧短语字"},
+      {"a text set by the program puts the caret at its end", {}, 1, 1,
+       [&] {
+         k.set_value(json::value(L"新的"));
+         in::TypeText(k, L"x");
+       },
+       L"新的x"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -72,6 +99,11 @@ TEST(EditSelection, SelectedTextIsReplacedByWhatComesNext) {
   EXPECT_TRUE(a.xcall("replaceBy", {json::value(L"已退款")}));
   EXPECT_TRUE(a.xcall("replaceBy", {json::value(L"。")}));
   EXPECT_EQ(Text(a), L"已退款。");
+  // A range over lines counts the line break as one character.
+  a.set_value(json::value(L"第一行\n第二行"));
+  EXPECT_TRUE(a.xcall("setSelection", {json::value(2), json::value(5)}));
+  EXPECT_TRUE(a.xcall("replaceBy", {json::value(L"|")}));
+  EXPECT_EQ(Text(a), L"第一|二行");
   EXPECT_FALSE(doc.root().find_first(L"body").xcall("replaceBy", {json::value(L"x")})) << "no text control";
 }
 
