@@ -167,6 +167,9 @@ TEST_F(CaseDetail, AnAppendedNoteIsStampedPutFirstAndLoggedAndTheSaveStillWorks)
               Click(w, L"#btn_append");
               InActiveDialog("AppendHandleWindow", [&](htmlayout::CCoolWindow* d) {
                 TypeInto(d, L"#append_txt", L"第二条");
+                // the user stands between "第二" and "条": the phrase goes in there
+                Find(d, L"#append_txt").xcall("setSelection", {json::value(2), json::value(2)});
+                Click(d, L"#btn_qt2");
                 Click(d, L"#btn_save");
               });
               Click(w, L"#btn_append");
@@ -182,7 +185,7 @@ TEST_F(CaseDetail, AnAppendedNoteIsStampedPutFirstAndLoggedAndTheSaveStillWorks)
   const std::vector<std::string> logs = NewLogs(kPlainCase);
   ASSERT_EQ(logs.size(), 3u);
   // "note(user yyyy-mm-dd hh:mm:ss)\r", the newest first, and the log holds the same text.
-  const std::string first = "已联系客户处理已退款(admin ", second = "第二条(admin ";
+  const std::string first = "已联系客户处理已退款(admin ", second = "第二已退款条(admin ";
   ASSERT_EQ(handle.size(), second.size() + 21 + first.size() + 21);
   EXPECT_EQ(handle.substr(0, second.size()), second);
   EXPECT_EQ(handle.substr(second.size() + 19, 2), ")\r");
