@@ -27,7 +27,7 @@ PAIR_RE = re.compile(r"\((.+?),(.+?)\)")
 CAPTION_LIST_WITH_BLANK = set()
 # Records whose caption list holds text the pair grammar stops at; the client reads
 # the pairs before it, as here.
-CAPTION_LIST_CUT_SHORT = {"goods_mgr__all_goodslist"}
+CAPTION_LIST_CUT_SHORT = {"goods_mgr__all_goodslist", "goods_block__all_goodslist"}
 
 
 def area_of(key):

@@ -6275,3 +6275,61 @@ TEST_F(WindowGallery, TheGoodsEditorOverTheMainWindowShowsTheDemoGoodsWithinTheR
   }
   CloseAll();
 }
+
+// 货品档案 > 已停用 as a new user: the blocked goods dialog within the rules, a demo
+// goods searched, ticked and given back; the archive lists it after the dialog closes.
+TEST_F(WindowGallery, TheBlockedGoodsFromTheArchiveGiveAGoodsBack) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  const element item = main->root().find_first(L"#li_goods #li_m_goodsstock");
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "GoodsStockWindow";
+      },
+      kWait));
+  CBaseWindow* w = main->ActiveTabWindow();
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  std::vector<std::string> broken;
+  bool seen = false;
+  PostGuiTask([&] {
+    auto* d = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!d || GetWindowRegistryName(d) != "GoodsBlockWindow") return;
+    seen = true;
+    const win::HWND dh = d->hwnd();
+    WaitForData(dh, d->root());
+    htmlayout::input::TypeText(d->root().find_first(L"#search_item"), L"停用演示");
+    htmlayout::input::Click(d->root().find_first(L"#btn_search"));
+    qvview::Pump();
+    WaitForData(dh, d->root());
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(dh, (Folder() / "GoodsBlockWindow-from-archive.png").wstring()));
+    for (std::string& b : ViewRules(dh, "GoodsBlockWindow")) broken.push_back(std::move(b));
+    const element row = d->root().find_first(L"#goods_list > tr[rec_id='20310']");
+    EXPECT_TRUE(row);
+    if (row) htmlayout::input::Click(row);
+    qvview::Pump();
+    htmlayout::input::Click(d->root().find_first(L"#btn_resume"));
+    qvview::Pump();
+    if (win::IsWindow(dh)) win::SendMessageW(dh, win::WM_SYSCOMMAND, win::SC_CLOSE, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#btn_blockup")));
+  qvview::Pump();
+  EXPECT_TRUE(seen);
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  ASSERT_TRUE(htmlayout::input::ChooseOption(w->root().find_first(L"#search_cause"), json::value(2)));
+  htmlayout::input::TypeText(w->root().find_first(L"#search_item"), L"TY20310");
+  ASSERT_TRUE(htmlayout::input::Click(w->root().find_first(L"#btn_search")));
+  qvview::Pump();
+  WaitForData(h, w->root());
+  EXPECT_TRUE(w->root().find_first(L"#goods_list > tr[rec_id='20310']")) << "the archive lists it again";
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID=20310");
+  ExecuteSql("DELETE FROM g_goods_editlog WHERE GoodsID=20310");
+  CloseAll();
+}

@@ -545,11 +545,30 @@ TEST_F(GoodsActions, StopWhoseLogFailsStopsNothing) {
 
 TEST_F(GoodsActions, WindowsStillToComeAreAnsweredAsUnavailable) {
   boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
-  boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
+  Open([&](htmlayout::CCoolWindow* w) { PickBatch(w, nullptr, L"#mnu_sync_goods_to_outer"); });
+}
+
+// 已停用 gives a blocked goods back; the archive lists it once the dialog closes.
+TEST_F(GoodsActions, ABlockedGoodsRestoredFromTheArchiveIsListedAgain) {
+  std::vector<int> before, after;
   Open([&](htmlayout::CCoolWindow* w) {
-    in::Click(Find(w, L"#btn_blockup"));  // GoodsBlockWindow
-    PickBatch(w, nullptr, L"#mnu_sync_goods_to_outer");
+    Search(w, 2, L"TY20310");
+    before = Ids(Goods(w));
+    InActiveDialog("GoodsBlockWindow", [](htmlayout::CCoolWindow* d) {
+      const element list = Find(d, L"#goods_list");
+      Tick(list, {20310});
+      EXPECT_TRUE(in::Click(Find(d, L"#btn_resume")));
+      qvview::Pump();
+      CloseThroughFrame(d);
+    });
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_blockup")));
+    qvview::Pump();
+    after = Ids(Goods(w));
   });
+  ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID=20310");
+  ExecuteWithValues(s_, "DELETE FROM g_goods_editlog WHERE GoodsID=20310");
+  EXPECT_TRUE(before.empty());
+  EXPECT_EQ(after, std::vector<int>{20310});
 }
 
 }  // namespace
