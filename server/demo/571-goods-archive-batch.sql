@@ -4,22 +4,19 @@
 --
 -- Ids owned here:
 --   g_cfg_providerlist: 20301-20303
---   g_goods_goodsclass: 20301
---   g_goods_goodsbrand: 20301
---   g_goods_goodslist: 20301-20304
---   g_goods_goodsspec: 20301-20306
+--   g_goods_goodsclass: 20301, 20310-20311
+--   g_goods_goodsbrand: 20301, 20310
+--   g_goods_goodslist: 20301-20304, 20310-20313
+--   g_goods_goodsspec: 20301-20306, 20310-20316
+--   g_goods_barcode: 20310-20311
+--   g_stock_spec: 20310
+--   g_goods_provider: 20310
+--
 -- The blocked goods and SKU windows: class 20310 with its subclass 20311 and brand 20310;
 -- the blocked goods 20310 (two SKUs, one blocked, the other only through its goods;
 -- a barcode, stock in warehouse 1, provider 20302) and 20311 (one SKU, no barcode), the
 -- blocked pack 20312 (never listed) and the active single-SKU goods 20313 whose second SKU
 -- 20316 is blocked (restoring it makes the goods multi-SKU).
---   g_goods_goodsclass: 20310-20311
---   g_goods_goodsbrand: 20310
---   g_goods_goodslist: 20310-20313
---   g_goods_goodsspec: 20310-20316
---   g_goods_barcode: 20310-20311 (RecID)
---   g_stock_spec: 20310 (RecID)
---   g_goods_provider: 20310 (RecID)
 SET NAMES utf8mb4;
 USE `quorv`;
 
