@@ -63,7 +63,7 @@ INSERT INTO `g_trade_tradelist` (`TradeID`, `TradeNO`, `TradeNO2`, `ShopID`, `Wa
   (15750, 'QVT2026015750', 'TB-15750', 1, 1, 1, 1, '许诺', '13900015750', '浙江省', '杭州市', '西湖区', '', '浙江省杭州市西湖区扫描路10号', 8, 1, 59.9, 0, 0, 59.9, DATE_SUB(NOW(), INTERVAL 9 DAY), DATE_SUB(NOW(), INTERVAL 9 DAY), 'YT1515750', 1, 1);
 
 INSERT INTO `g_cfg_shoplist` (`ShopID`, `ShopName`, `ShopType`, `SubType`, `OrderPos`, `bBlockUp`, `PlatformAccount`, `Tel`, `Adr`, `Website`) VALUES
-  (15701, '雀洛天猫店', 1, 1, 0, 0, 'quorv_tmall', '0571-88815701', '浙江省杭州市西湖区退款路1号', 'https://shop15701.example.com');
+  (15701, '雀洛天猫店', 1, 1, 15701, 0, 'quorv_tmall', '0571-88815701', '浙江省杭州市西湖区退款路1号', 'https://shop15701.example.com');
 
 INSERT INTO `g_api_refundlist` (`RecID`, `RefundID`, `RefundStatus`, `bChecked`, `bTmallPrime`, `RefundCreateTime`, `RefundModifiedTime`, `ShopID`, `SellerNickName`, `BuyerNickName`, `PayID`, `Reason`, `Description`, `TradeNO`, `OrderNO`, `TradeStatus`, `CurrentPhaseTimeout`, `CompanyName`, `Sid`, `Remark`) VALUES
   (15701, 'RF15701', 0, 0, 0, NOW() - INTERVAL 1 HOUR, NOW(), 1, 'quorv_flagship', '退款买家15701', 'PAY15701', '不想要了', '拍多了一件', 'TB-R15701', 'TB-R15701-1', 2, NOW() + INTERVAL 3 DAY, '', '', ''),
