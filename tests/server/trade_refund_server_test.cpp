@@ -65,6 +65,7 @@ class RefundsOnServer : public PickerOnServer {
     EXPECT_TRUE(answers_.empty()) << answers_.size() << " prompt answers left";
   }
   void Restore() {
+    ExecuteWithValues(s_, "ALTER TABLE g_api_refundlist DROP CONSTRAINT IF EXISTS qv_test_refuse");
     ExecuteWithValues(s_, "DELETE FROM dev_ext_cmd_answer");
     ExecuteWithValues(s_, "UPDATE g_api_refundlist SET bChecked=IF(RecID IN (15703,15705,15708,15709),1,0), "
                           "Remark=IF(RecID=15703,'买家寄回中','') WHERE RecID BETWEEN 15701 AND 15712");
@@ -173,6 +174,8 @@ TEST_F(RefundsOnServer, OpensOnThisMonthWithItsSumsShowAllAndExport) {
     Press(w, L"#btn_show_all");
     EXPECT_EQ(Shown(w), Expected("TRUE"));
     EXPECT_EQ(ShownSums(w), Sums("TRUE"));
+    // The pages count goods lines, the rows they hold, so no row falls off the last page.
+    EXPECT_EQ(Find(w, L"#total_count").text(), std::to_wstring(Ids(List(w)).size()));
     Press(w, L"#btn_search_cancel");
     EXPECT_EQ(ShownSums(w), Sums("TRUE"));
 
@@ -424,6 +427,15 @@ TEST_F(RefundsOnServer, ActionsSendTheMessageAndRefreshOnlyOnSuccess) {
     EXPECT_EQ(Column("SELECT Remark FROM g_api_refundlist WHERE RecID=15703"),
               std::vector<std::string>{"已电话联系'买家'"});
     EXPECT_EQ(Row(List(w), 15703).get_attribute(L"data-Remark", L""), L"已电话联系'买家'");
+
+    // A remark the server refuses is said to have failed, never "修改成功!".
+    ExecuteWithValues(s_, "ALTER TABLE g_api_refundlist ADD CONSTRAINT qv_test_refuse CHECK (Remark<>'拒收')");
+    CheckOnly(List(w), {15703});
+    Answer(L"拒收");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"网络错误，请重试");
+    Press(w, L"#mnu_refund_remark");
+    EXPECT_EQ(Column("SELECT Remark FROM g_api_refundlist WHERE RecID=15703"),
+              std::vector<std::string>{"已电话联系'买家'"});
     CloseThroughFrame(w);
   });
 }
