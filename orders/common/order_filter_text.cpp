@@ -2,10 +2,14 @@
 
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <cwctype>
 
 #include "app/base/query_params.h"
 #include "app/elements/element_helpers.h"
+#include "db/soci/soci_adapter.h"
+#include "db/sql/list_sql.h"
+#include "db/sql/thread_session.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "platform/base/textconv.h"
@@ -238,4 +242,19 @@ bool BindOrderFilter(const element& list, const char* key, const OrderFilterWher
   } catch (const std::exception&) {
     return false;
   }
+}
+
+decimal ReadOrderFilterSum(const char* sql, const db::SqlFilter& filter) {
+  const db::ListStatement ls = db::BuildStatementText(sql, {filter.ToValue()});
+  if (!ls.error.empty()) throw std::runtime_error(ls.error);
+  decimal sum;
+  CAnyTypeHolderList holders;
+  soci::statement st(*CreateDbConnection());
+  db::BindListValues(st, holders, ls);
+  st.exchange(soci::into(sum));
+  st.alloc();
+  st.prepare(ls.sql);
+  st.define_and_bind();
+  st.execute(true);
+  return sum;
 }

@@ -83,3 +83,6 @@ void OrderFilterSendStatus(OrderFilterWhere& w, int state, const std::string& al
 void OrderFilterHandleDays(OrderFilterWhere& w, int min, int max);
 // Pages the list with the statement and the filter; false when the list reports a failure.
 bool BindOrderFilter(const htmlayout::dom::element& list, const char* key, const OrderFilterWhere& w);
+// The one decimal a statement selects, the filter at its filter marker, on the
+// calling thread's server session. Database errors reach the caller.
+decimal ReadOrderFilterSum(const char* sql, const db::SqlFilter& filter);

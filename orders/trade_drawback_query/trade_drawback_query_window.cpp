@@ -35,21 +35,6 @@ constexpr const char* kValidSum =
     "SELECT IFNULL(SUM(ABS(td.DrawBackValue)),0) FROM g_trade_drawback td LEFT JOIN g_trade_tradelist tt ON "
     "tt.TradeID=td.TradeID JOIN g_money_inout mi ON mi.InOutID=td.InOutID WHERE mi.CurStatus NOT IN (2,4) $WHERE$";
 
-decimal ReadSum(const char* sql, const db::SqlFilter& filter) {
-  const db::ListStatement ls = db::BuildStatementText(sql, {filter.ToValue()});
-  if (!ls.error.empty()) throw std::runtime_error(ls.error);
-  decimal sum;
-  CAnyTypeHolderList holders;
-  soci::statement st(*CreateDbConnection());
-  db::BindListValues(st, holders, ls);
-  st.exchange(soci::into(sum));
-  st.alloc();
-  st.prepare(ls.sql);
-  st.define_and_bind();
-  st.execute(true);
-  return sum;
-}
-
 std::string LikeAnywhere(const std::wstring& text) { return "%" + EscapeLikeBackslash(qv::WideToUtf8(text)) + "%"; }
 
 }  // namespace
@@ -77,7 +62,7 @@ std::wstring BuildDrawbackFilter(const QueryForm& form, db::SqlFilter& filter) {
 }
 
 DrawbackTotals ReadDrawbackTotals(const db::SqlFilter& filter) {
-  return {ReadSum(kWaitingSum, filter), ReadSum(kValidSum, filter)};
+  return {ReadOrderFilterSum(kWaitingSum, filter), ReadOrderFilterSum(kValidSum, filter)};
 }
 
 bool DrawbackExportCellText::LoadUserNames() {

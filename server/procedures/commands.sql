@@ -7,7 +7,8 @@ SET NAMES utf8mb4;
 USE `quorv`;
 DELIMITER $$
 
--- Refunds: the platform accepts a known refund (flag 0); the client writes bChecked.
+-- Refunds: the platform accepts a known refund (flag 0). Approval and its cancellation
+-- also mark the row as the platform service does; the client writes bChecked as well.
 DROP PROCEDURE IF EXISTS `EXT_STANDIN_REFUND_ANSWER`$$
 CREATE PROCEDURE `EXT_STANDIN_REFUND_ANSWER`(IN `pRecID` INT)
 BEGIN
@@ -27,12 +28,14 @@ END$$
 DROP PROCEDURE IF EXISTS `EXT_refund_sync_refund_examine`$$
 CREATE PROCEDURE `EXT_refund_sync_refund_examine`(IN `pRecID` INT, IN `pMessage` TEXT, IN `pUserName` VARCHAR(255))
 BEGIN
+  UPDATE `g_api_refundlist` SET `bChecked` = 1 WHERE `RecID` = pRecID;
   CALL EXT_STANDIN_REFUND_ANSWER(pRecID);
 END$$
 
 DROP PROCEDURE IF EXISTS `EXT_refund_sync_refund_examine_cancel`$$
 CREATE PROCEDURE `EXT_refund_sync_refund_examine_cancel`(IN `pRecID` INT, IN `pMessage` TEXT, IN `pUserName` VARCHAR(255))
 BEGIN
+  UPDATE `g_api_refundlist` SET `bChecked` = 0 WHERE `RecID` = pRecID;
   CALL EXT_STANDIN_REFUND_ANSWER(pRecID);
 END$$
 

@@ -33,7 +33,44 @@ CREATE TABLE `g_api_refundlist` (
   `RecID` INT NOT NULL AUTO_INCREMENT,
   `bChecked` INT NULL DEFAULT 0,
   `Remark` VARCHAR(255) NULL DEFAULT '',
-  PRIMARY KEY (`RecID`)
+  `RefundID` VARCHAR(64) NULL DEFAULT '',
+  `RefundStatus` INT NULL DEFAULT 0,
+  `bTmallPrime` INT NULL DEFAULT 0,
+  `RefundCreateTime` DATETIME NULL DEFAULT NULL,
+  `RefundModifiedTime` DATETIME NULL DEFAULT NULL,
+  `ShopID` INT NULL DEFAULT 0,
+  `SellerNickName` VARCHAR(255) NULL DEFAULT '',
+  `BuyerNickName` VARCHAR(255) NULL DEFAULT '',
+  `PayID` VARCHAR(64) NULL DEFAULT '',
+  `Reason` VARCHAR(255) NULL DEFAULT '',
+  `Description` VARCHAR(1024) NULL DEFAULT '',
+  `TradeNO` VARCHAR(64) NULL DEFAULT '',
+  `OrderNO` VARCHAR(64) NULL DEFAULT '',
+  `TradeStatus` INT NULL DEFAULT 0,
+  `CurrentPhaseTimeout` DATETIME NULL DEFAULT NULL,
+  `CompanyName` VARCHAR(255) NULL DEFAULT '',
+  `Sid` VARCHAR(64) NULL DEFAULT '',
+  PRIMARY KEY (`RecID`),
+  KEY `IDX_RefundID` (`RefundID`),
+  KEY `IDX_RefundCreateTime` (`RefundCreateTime`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Goods lines of a platform refund; the sums join them by RefundID, the lists by RefundRecID.
+CREATE TABLE `g_api_refundgoods` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `RefundRecID` INT NULL DEFAULT 0,
+  `RefundID` VARCHAR(64) NULL DEFAULT '',
+  `GoodsStatus` INT NULL DEFAULT 0,
+  `bGoodsReturn` INT NULL DEFAULT 0,
+  `Payment` DECIMAL(19,4) NULL DEFAULT 0,
+  `RefundFee` DECIMAL(19,4) NULL DEFAULT 0,
+  `Title` VARCHAR(255) NULL DEFAULT '',
+  `Properties` VARCHAR(255) NULL DEFAULT '',
+  `TotalFee` DECIMAL(19,4) NULL DEFAULT 0,
+  `GoodsPrice` DECIMAL(19,4) NULL DEFAULT 0,
+  PRIMARY KEY (`RecID`),
+  KEY `IDX_RefundRecID` (`RefundRecID`),
+  KEY `IDX_RefundID` (`RefundID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_api_specmatch` (

@@ -6333,3 +6333,45 @@ TEST_F(WindowGallery, TheBlockedGoodsFromTheArchiveGiveAGoodsBack) {
   ExecuteSql("DELETE FROM g_goods_editlog WHERE GoodsID=20310");
   CloseAll();
 }
+
+TEST_F(WindowGallery, TheRefundsWindowFromTheMenuShowsThisMonthsRefundsAndTheirGoods) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  const element item = main->root().find_first(L"#li_m_li_ptrefund");
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(main->OpenMenuItem(item)) << "the item's right or target";
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "TradeRefundWindow";
+      },
+      kWait));
+  CBaseWindow* refunds = main->ActiveTabWindow();
+  const win::HWND h = refunds->hwnd();
+  WaitForData(h, refunds->root());
+  const element list = refunds->root().find_first(L"#refund_list");
+  ASSERT_TRUE(list);
+  const element row = list.find_first(L":root > tr[rec_id=\"15703\"]");
+  ASSERT_TRUE(row) << "the demo refund applied for yesterday";
+  // A click on the refund as the user does: its goods lines fill the bottom tab.
+  const element cell = row.find_first(L"td[field=BuyerNickName]");
+  win::RECT at{};
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return qvdisplay::ElementScreenRect(h, cell, &at) && at.right > at.left; }, kWait));
+  ASSERT_TRUE(Xdo({"mousemove", "--sync", std::to_string((at.left + at.right) / 2), std::to_string((at.top + at.bottom) / 2),
+                   "click", "1"}));
+  const element goods = refunds->root().find_first(L"#refund_goodslist");
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        return goods.select_all(L":root > tr[rec_id]").size() == 3;
+      },
+      kWait))
+      << "the three goods lines of refund 15703";
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradeRefundWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(h, "TradeRefundWindow in main")) ADD_FAILURE() << b;
+  CloseAll();
+}

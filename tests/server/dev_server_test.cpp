@@ -172,7 +172,7 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
                      return true;
                    });
   EXPECT_EQ(shops, (std::vector<std::string>{"雀洛旗舰店", "雀洛家居专营店", "雀洛折扣店", "雀洛京东自营店",
-                                             "雀洛京东LBP店", "雀洛易迅店", "雀洛当当店"}));
+                                             "雀洛京东LBP店", "雀洛易迅店", "雀洛当当店", "雀洛天猫店"}));
 
   // Orders with their amounts as decimals, read in the helpers' pages.
   int orders = 0, shipped = 0;
@@ -210,9 +210,10 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // compensation (2 waiting for shipment), 20 completed ones carrying two service
   // cases each, 1 completed order behind a service case's detail, 3 exchange orders
   // of the return search (one of them cancelled) and 2 exchange orders of the return
-  // worklists and 1 completed source order of the fault records.
-  EXPECT_EQ(orders, 472);
-  EXPECT_EQ(shipped, 179);
+  // worklists, 1 completed source order of the fault records and 3 shipped ones
+  // matching the platform refunds.
+  EXPECT_EQ(orders, 475);
+  EXPECT_EQ(shipped, 182);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");
