@@ -53,6 +53,11 @@ int CountStock(soci::session& session, const std::vector<int>& goodsIds, int sig
 // nothing changes when a step fails (raised).
 void StopGoods(soci::session& session, const std::vector<int>& goodsIds, int operatorId);
 
+// The error-list lines of an outsourced goods sync's answer text "total$row@row@...":
+// the total line when the total is digits (or empty), then the rows, at most 101 of
+// them, each cut to 1000 characters. Empty when the text holds no "$" (a plain error).
+std::vector<std::wstring> OuterSyncErrorLines(const std::wstring& message);
+
 // Why a goods cannot become a combination pack (empty: it can): more than one SKU,
 // or a member of a pack.
 std::wstring FitConversionRefusal(soci::session& session, int goodsId);

@@ -141,11 +141,11 @@ bool CGoodsStockWindow::HandleEvent(const element& he, unsigned group, void* prm
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_add_warehouse", kItem, &W::OnAddWarehouses),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_mdy_specbarcode", kItem, &W::OnBarcodesFromMerchantCodes),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".mnu_modify_logistic_batch > li", kItem, &W::OnDesignateLogistic),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_sync_goods_to_outer", kItem, &W::OnNotYetBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_sync_goods_to_outerwarehouse_jos", kItem, &W::OnNotYetBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#update_outerwarehouse_goods_jos", kItem, &W::OnNotYetBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#cmd_import_gw", kItem, &W::OnNotYetBuilt),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#cmd_import_gwp", kItem, &W::OnNotYetBuilt),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_sync_goods_to_outer", kItem, &W::OnSyncToOuter),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_sync_goods_to_outerwarehouse_jos", kItem, &W::OnUploadToJdWarehouses),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#update_outerwarehouse_goods_jos", kItem, &W::OnUpdateInJdWarehouses),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#cmd_import_gw", kItem, &W::OnImportShippingWarehouses),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#cmd_import_gwp", kItem, &W::OnImportProvinceWarehouses),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);

@@ -65,6 +65,12 @@ class CGoodsStockWindow : public CEmbeddedWindow {
   void OnBatchGoodsNo();
   void OnBatchSpecBarcode();
   bool OnNotYetBuilt(const htmlayout::dom::element& item, void* params);
+  // Outer systems and imports (goods_archive_outer.cpp).
+  void OnSyncToOuter();
+  void OnUploadToJdWarehouses();
+  void OnUpdateInJdWarehouses();
+  void OnImportShippingWarehouses();
+  void OnImportProvinceWarehouses();
 
   void ShowGoods(int goodsId, const htmlayout::dom::element& row);
   void ShowPicture(int goodsId);

@@ -718,4 +718,57 @@ BEGIN
     WHERE FIND_IN_SET(m.`RecID`, IFNULL(pIDList, '')) AND IFNULL(gs.`Barcode`, '') = '' ORDER BY m.`RecID`;
 END$$
 
+-- Goods to the outsourced warehouses (types other than 0 and 5): an active SKU without
+-- a merchant code is one error row per such warehouse, "warehouse***code***message",
+-- joined into "total$row@row..."; 99 without an outsourced warehouse.
+DROP PROCEDURE IF EXISTS `EXT_outer_create_goods`$$
+CREATE PROCEDURE `EXT_outer_create_goods`()
+BEGIN
+  DECLARE vCount INT;
+  IF NOT EXISTS (SELECT 1 FROM `g_cfg_warehouselist` WHERE `bBlockUp` = 0 AND `WarehouseType` > 0
+                  AND `WarehouseType` <> 5) THEN
+    SELECT 0 AS `Unused`, 99 AS `Code`, '没有需要同步的货品' AS `Msg`;
+  ELSE
+    SET SESSION group_concat_max_len = 1000000;
+    SELECT COUNT(*) INTO vCount FROM `g_cfg_warehouselist` w
+      JOIN `g_goods_goodsspec` gs ON IFNULL(gs.`SpecBarcode`, '') = '' AND gs.`bBlockUp` = 0
+      JOIN `g_goods_goodslist` g ON g.`GoodsID` = gs.`GoodsID` AND g.`bBlockUp` = 0 AND g.`bFit` = 0
+      WHERE w.`bBlockUp` = 0 AND w.`WarehouseType` > 0 AND w.`WarehouseType` <> 5;
+    IF vCount = 0 THEN
+      SELECT 0 AS `Unused`, 0 AS `Code`, '' AS `Msg`;
+    ELSE
+      SELECT 0 AS `Unused`, 1 AS `Code`,
+          CONCAT(vCount, '$', GROUP_CONCAT(CONCAT(w.`WarehouseName`, '***', g.`GoodsNO`, '***', '货品缺少商家编码')
+                                           ORDER BY w.`WarehouseID`, gs.`SpecID` SEPARATOR '@')) AS `Msg`
+        FROM `g_cfg_warehouselist` w
+        JOIN `g_goods_goodsspec` gs ON IFNULL(gs.`SpecBarcode`, '') = '' AND gs.`bBlockUp` = 0
+        JOIN `g_goods_goodslist` g ON g.`GoodsID` = gs.`GoodsID` AND g.`bBlockUp` = 0 AND g.`bFit` = 0
+        WHERE w.`bBlockUp` = 0 AND w.`WarehouseType` > 0 AND w.`WarehouseType` <> 5;
+    END IF;
+  END IF;
+END$$
+
+-- Goods to the JD warehouses (the given type): a row per warehouse and active SKU the
+-- warehouse refuses (no merchant code); no row when every SKU went.
+DROP PROCEDURE IF EXISTS `EXT_wms_add_wms_sku`$$
+CREATE PROCEDURE `EXT_wms_add_wms_sku`(IN `pType` INT)
+BEGIN
+  SELECT '货品缺少商家编码' AS `msg`, w.`WarehouseName` AS `wh_name`, g.`GoodsNO` AS `Spec_barcode`
+    FROM `g_cfg_warehouselist` w
+    JOIN `g_goods_goodsspec` gs ON IFNULL(gs.`SpecBarcode`, '') = '' AND gs.`bBlockUp` = 0
+    JOIN `g_goods_goodslist` g ON g.`GoodsID` = gs.`GoodsID` AND g.`bBlockUp` = 0 AND g.`bFit` = 0
+    WHERE w.`bBlockUp` = 0 AND w.`WarehouseType` = pType ORDER BY w.`WarehouseID`, gs.`SpecID`;
+END$$
+
+-- One goods to the JD warehouses: as above for that goods' SKUs.
+DROP PROCEDURE IF EXISTS `EXT_wms_modify_wms_sku`$$
+CREATE PROCEDURE `EXT_wms_modify_wms_sku`(IN `pGoodsID` INT, IN `pType` INT)
+BEGIN
+  SELECT '货品缺少商家编码' AS `msg`, w.`WarehouseName` AS `wh_name`, g.`GoodsNO` AS `Spec_barcode`
+    FROM `g_cfg_warehouselist` w
+    JOIN `g_goods_goodsspec` gs ON gs.`GoodsID` = pGoodsID AND IFNULL(gs.`SpecBarcode`, '') = '' AND gs.`bBlockUp` = 0
+    JOIN `g_goods_goodslist` g ON g.`GoodsID` = gs.`GoodsID`
+    WHERE w.`bBlockUp` = 0 AND w.`WarehouseType` = pType ORDER BY w.`WarehouseID`, gs.`SpecID`;
+END$$
+
 DELIMITER ;

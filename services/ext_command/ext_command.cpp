@@ -3,6 +3,9 @@
 #include <deque>
 
 #include "db/soci/soci_adapter.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/statement_helpers.h"
+#include "platform/base/textconv.h"
 #include "db/sql/run_sql.h"
 #include "db/sql/thread_session.h"
 
@@ -79,4 +82,27 @@ void ExtCommand::Send(const char* text, const int* pushType) {
       ++t;
     }
   }
+}
+
+std::vector<std::map<std::string, std::wstring>> ExtCommand::RunTable() {
+  db::SqlValues values{module_, method_};
+  for (auto& a : args_) {
+    if (auto* i = std::get_if<int>(&a))
+      values.emplace_back(*i);
+    else
+      values.emplace_back(std::get<std::wstring>(a));
+  }
+  std::vector<std::map<std::string, std::wstring>> rows;
+  ForEachRow(ExtCommandText::kSync, *CreateDbConnection(), [&](const soci::row& r) {
+    auto& row = rows.emplace_back();
+    for (std::size_t i = 0; i < r.size(); ++i) {
+      // servers differ in the case of the names they answer
+      std::string name = r.get_properties(i).get_name();
+      for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      row[name] = qv::Utf8ToWide(db::CellText(r, i));
+    }
+    return true;
+  }, values);
+  return rows;
 }

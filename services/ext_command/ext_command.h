@@ -3,6 +3,7 @@
 // platforms, outsourced warehouses, customs and logistics services only this way,
 // over its own server session. Values go by position: module, method, then the
 // method's arguments; the synchronous form reads one answer row back by position.
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -36,6 +37,10 @@ class ExtCommand {
   // without a row raises db::DbError kErrExtNoAnswer. Without answer columns any
   // answer is ignored.
   void Run();
+  // Sends "sys_ext_cmd" and reads every answer row, each as its cells' text by column
+  // name in upper case (NULL gives the empty text). Raises as Run; no row is an empty
+  // table.
+  std::vector<std::map<std::string, std::wstring>> RunTable();
   // Sends "sys_ext_asyn_cmd"; the outcome arrives later as a pushed message of
   // `pushType`. Raises as Run.
   void Post(int pushType);

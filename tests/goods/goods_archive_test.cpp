@@ -545,7 +545,7 @@ TEST_F(GoodsActions, StopWhoseLogFailsStopsNothing) {
 
 TEST_F(GoodsActions, WindowsStillToComeAreAnsweredAsUnavailable) {
   boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
-  Open([&](htmlayout::CCoolWindow* w) { PickBatch(w, nullptr, L"#mnu_sync_goods_to_outer"); });
+  Open([&](htmlayout::CCoolWindow* w) { EXPECT_TRUE(in::Click(Find(w, L"#btn_add_flag"))); });
 }
 
 // 已停用 gives a blocked goods back; the archive lists it once the dialog closes.
