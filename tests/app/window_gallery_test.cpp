@@ -84,6 +84,7 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"MoneyPostageDetailWindow", "opened by the money lists' openers with a settlement bill"},
     {"RepairStockinOpWindow", "opened by the repair stock-in desk with its order (checked in its own case)"},
     {"RepairStockoutOpWindow", "opened by the repair ship-back desk with the address of its order id (checked in its own case)"},
+    {"RepairHandleOpWindow", "opened by the repair handling desk with the address of its order id (checked in its own case)"},
     {"BaseSettingWindow", "a settings page of its caller's block (无效的传入参数！)"},
     {"OtherConfigWindow", "a settings page of its caller's block (无效的传入参数！)"},
     {"ProviderWindow", "opened with the goods' provider block (无效的传入参数！)"},
@@ -6273,5 +6274,39 @@ TEST_F(WindowGallery, TheGoodsEditorOverTheMainWindowShowsTheDemoGoodsWithinTheR
     // Neither goods has a flag: the bound options do not push their first one in.
     EXPECT_EQ(flag, L"无");
   }
+  CloseAll();
+}
+
+// The handling dialog as the desk opens it on an order registered to admin, with its
+// handling records and one part row, at this screen size.
+TEST_F(WindowGallery, TheRepairHandlingDialogWithItsHistoryAndAPartsRow) {
+  static int repairId = 30702;  // the dialog keeps the address while it is open
+  CBaseWindow* dialog = OpenWindowByName(nullptr, "RepairHandleOpWindow-30702", "RepairHandleOpWindow", &repairId,
+                                         true, nullptr);
+  ASSERT_NE(dialog, nullptr);
+  const win::HWND h = dialog->hwnd();
+  WaitForData(h, dialog->root());
+  EXPECT_EQ(GetCtrlText(dialog, "[field=RepairNO]"), L"BX202600030702");
+  EXPECT_EQ(dialog->root().select_all(L"#handle_his > tr[rec_id]").size(), 2u);
+  EXPECT_GT(dialog->root().select_all(L"#sel_handle_type option").size(), 1u) << "handling types listed";
+  // A part row as 添加货品 leaves it, so the parts table is seen with its count edit.
+  const element templ = dialog->root().find_first(L"table.detail > tr");
+  const element parts = dialog->root().find_first(L"#tb_goodslist");
+  ASSERT_TRUE(templ && parts);
+  element row = templ.clone();
+  parts.append(row);
+  SetElemText(row, "[field=SpecBarCode]", L"QV30701-PX");
+  SetElemText(row, "[field=GoodsName]", L"保修配件");
+  SetElemText(row, "[field=SpecName]", L"屏幕排线");
+  qvview::Pump();
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "RepairHandleOpWindow-30702.png").wstring()));
+  for (const std::string& b : ViewRules(h, "RepairHandleOpWindow")) ADD_FAILURE() << b;
+  const element history = dialog->root().find_first(L"#op_tab .tab_strip > [panel=history]");
+  ASSERT_TRUE(history);
+  EXPECT_TRUE(htmlayout::input::Click(history));
+  qvview::Pump();
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "RepairHandleOpWindow-30702-history.png").wstring()));
+  for (const std::string& b : ViewRules(h, "RepairHandleOpWindow history")) ADD_FAILURE() << b;
   CloseAll();
 }
