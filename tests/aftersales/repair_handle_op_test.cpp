@@ -287,5 +287,24 @@ TEST_F(RepairHandleOpOnServer, ARefusedStockoutLeavesNoDocumentRecordOrLog) {
   EXPECT_EQ(Open(0, nullptr), 2);
 }
 
+TEST_F(RepairHandleOpOnServer, CancelClosesEachRepairDialogWithoutSaving) {
+  int handleId = 30702, stockoutId = 30711;
+  json::value stockin = Params(0, 30704);
+  const std::pair<const char*, void*> dialogs[] = {
+      {"RepairHandleOpWindow", &handleId}, {"RepairStockoutOpWindow", &stockoutId}, {"RepairStockinOpWindow", &stockin}};
+  for (const auto& [name, param] : dialogs) {
+    SCOPED_TRACE(name);
+    int closedWith = 0;
+    EXPECT_EQ(Run(name, param,
+                  [&](htmlayout::CCoolWindow* d) {
+                    Press(d, L"#btn_cancel");
+                    closedWith = d->ModalResult;
+                  }),
+              2);
+    EXPECT_EQ(closedWith, 2) << "closed by 取消 itself";
+  }
+  EXPECT_EQ(Written(), "0|0|0");
+}
+
 }  // namespace
 }  // namespace qvtest
