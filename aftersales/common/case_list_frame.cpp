@@ -312,6 +312,14 @@ CServiceCaseListWindow::~CServiceCaseListWindow() { list_ = element(); }
 
 void CServiceCaseListWindow::Tell(const std::wstring& text) const { ShowMessage(false, text, hwnd()); }
 
+bool CServiceCaseListWindow::Read(const char* what, const std::function<void()>& read) {
+  const db::GuardedResult g = db::GuardedRead(what, read);
+  if (g.outcome == db::GuardedOutcome::kDone) return true;
+  // A failed reconnect has told the user already.
+  if (!g.reconnectFailed) Tell(case_list::kNetworkErrorText);
+  return false;
+}
+
 int CServiceCaseListWindow::RowId(const element& row) { return row ? row.get_attribute_int(L"rec_id", 0) : 0; }
 
 std::wstring CServiceCaseListWindow::RowAttr(const element& row, const wchar_t* name) {
@@ -376,7 +384,7 @@ void CServiceCaseListWindow::ClearDetailTexts() {
 }
 
 void CServiceCaseListWindow::RefreshList() {
-  if (list_) list_.xcall("refresh", {});
+  if (list_) Read(kind_.allKey, [&] { list_.xcall("refresh", {}); });
 }
 
 void CServiceCaseListWindow::OnSearch() {
@@ -386,12 +394,12 @@ void CServiceCaseListWindow::OnSearch() {
   if (!s.key || !list_) return;
   std::vector<json::value> call{json::value(s.key)};
   for (const auto& v : s.values) call.push_back(json::value(qv::Utf8ToWide(v.AsText())));
-  list_.xcall("page_bind", call);
+  Read(s.key, [&] { list_.xcall("page_bind", call); });
   ClearDetailTexts();
 }
 
 void CServiceCaseListWindow::OnShowAll() {
-  if (list_) list_.xcall("page_bind", {json::value(kind_.allKey)});
+  if (list_) Read(kind_.allKey, [&] { list_.xcall("page_bind", {json::value(kind_.allKey)}); });
   ClearDetailTexts();
 }
 
@@ -419,7 +427,7 @@ void CServiceCaseListWindow::OnFilter() {
   in.logistic = GetCtrlInt(this, "#logistic", -1);
   const case_list::CaseFilterOutcome r = case_list::BuildCaseFilter(kind_, in);
   if (!r.filter) return Tell(r.message);
-  if (list_) list_.xcall("page_bind", {json::value(kind_.filterKey), r.filter->ToValue()});
+  if (list_) Read(kind_.filterKey, [&] { list_.xcall("page_bind", {json::value(kind_.filterKey), r.filter->ToValue()}); });
   ClearDetailTexts();
 }
 
@@ -436,11 +444,13 @@ void CServiceCaseListWindow::OnReset() {
 }
 
 void CServiceCaseListWindow::OnSameTrade() {
-  if (list_ && kind_.sameTradeKey) list_.xcall("page_bind", {json::value(kind_.sameTradeKey)});
+  if (list_ && kind_.sameTradeKey)
+    Read(kind_.sameTradeKey, [&] { list_.xcall("page_bind", {json::value(kind_.sameTradeKey)}); });
 }
 
 void CServiceCaseListWindow::OnSameNick() {
-  if (list_ && kind_.sameNickKey) list_.xcall("page_bind", {json::value(kind_.sameNickKey)});
+  if (list_ && kind_.sameNickKey)
+    Read(kind_.sameNickKey, [&] { list_.xcall("page_bind", {json::value(kind_.sameNickKey)}); });
 }
 
 void CServiceCaseListWindow::OnExport() {
@@ -462,11 +472,7 @@ void CServiceCaseListWindow::ShowCaseDetail() {
   const element row = FirstMarkedRow();
   if (!row) return;
   const int id = RowId(row);
-  try {
-    BindCaseInfo(id);
-  } catch (const std::exception&) {
-    Tell(case_list::kNetworkErrorText);
-  }
+  Read(kCaseListInfoKey, [&] { BindCaseInfo(id); });
   SetCtrlText(this, "#edt_tradeno", RowAttr(row, L"data-TradeNO"));
   SetCtrlText(this, "#edt_nickname", RowAttr(row, L"data-NickName"));
   SetCtrlText(this, "#edt_tradeno2", RowAttr(row, L"data-TradeNO2"));
@@ -487,32 +493,32 @@ bool CServiceCaseListWindow::RunCaseDetail(int caseId, bool viewOnly) {
 }
 
 void CServiceCaseListWindow::AfterDetailSaved(const element& row, int caseId) {
-  try {
-    if (!kind_.caseIdKey) {
-      RefreshList();
-    } else {
-      bool found = false;
-      ForEachServerRow(
-          kind_.caseIdKey,
-          [&](const soci::row& r) {
-            std::vector<std::string> fields;
-            std::set<std::string> dataColumns;
-            BindRowFields(fields, kind_.allKey, r, row, dataColumns);
-            found = true;
-            return false;
-          },
-          {caseId});
-      // A case that left the list's status goes from it.
-      if (!found && row) {
-        row.destroy();
-        ClearDetailTexts();
-        return;
-      }
+  if (!kind_.caseIdKey) {
+    RefreshList();
+  } else {
+    bool found = false;
+    if (!Read(kind_.caseIdKey, [&] {
+          found = false;
+          ForEachServerRow(
+              kind_.caseIdKey,
+              [&](const soci::row& r) {
+                std::vector<std::string> fields;
+                std::set<std::string> dataColumns;
+                BindRowFields(fields, kind_.allKey, r, row, dataColumns);
+                found = true;
+                return false;
+              },
+              {caseId});
+        }))
+      return;
+    // A case that left the list's status goes from it.
+    if (!found && row) {
+      row.destroy();
+      ClearDetailTexts();
+      return;
     }
-    BindCaseInfo(caseId);
-  } catch (const std::exception&) {
-    Tell(case_list::kNetworkErrorText);
   }
+  Read(kCaseListInfoKey, [&] { BindCaseInfo(caseId); });
 }
 
 bool CServiceCaseListWindow::OnRowDblClick(const element&, void*) {
@@ -551,20 +557,20 @@ void CServiceCaseListWindow::OnEmail() {
 }
 
 std::optional<std::wstring> CServiceCaseListWindow::ReadCaseTel(int caseId) {
-  try {
-    std::wstring tel;
-    ForEachServerRow(
-        "servicescase_get_tel_caseid",
-        [&](const soci::row& r) {
-          tel = qv::Utf8ToWide(db::CellText(r, 0));
-          return false;
-        },
-        {caseId});
-    return tel;
-  } catch (const std::exception&) {
-    Tell(case_list::kNetworkErrorText);
+  constexpr char kTelKey[] = "servicescase_get_tel_caseid";
+  std::wstring tel;
+  if (!Read(kTelKey, [&] {
+        tel.clear();
+        ForEachServerRow(
+            kTelKey,
+            [&](const soci::row& r) {
+              tel = qv::Utf8ToWide(db::CellText(r, 0));
+              return false;
+            },
+            {caseId});
+      }))
     return std::nullopt;
-  }
+  return tel;
 }
 
 void CServiceCaseListWindow::OnSms() {

@@ -8,6 +8,7 @@
 //   handling  servicescase_handling  CurStatus 0  no       one user   no    yes              yes
 //   closing   servicescase_closing   CurStatus 1  yes      one user   no    no               no (refresh)
 //   search    servicescase_search    all          yes      user list  yes   yes              yes
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -154,6 +155,9 @@ class CServiceCaseListWindow : public CEmbeddedWindow {
   bool TellStale(const std::vector<int>& stale);
   // The case's phone, read when asked; rows never carry it.
   std::optional<std::wstring> ReadCaseTel(int caseId);
+  // A read that a lost connection repeats once after reconnecting; a failure is told.
+  // `read` may run twice.
+  bool Read(const char* what, const std::function<void()>& read);
   void Tell(const std::wstring& text) const;
 
   const case_list::CaseListKind& kind_;

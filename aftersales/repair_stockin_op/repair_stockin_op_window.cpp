@@ -65,6 +65,7 @@ bool CRepairStockinOpWindow::HandleEvent(const element& he, unsigned group, void
   using W = CRepairStockinOpWindow;
   static const EventMapEntry map[] = {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save", BUTTON_CLICK, &W::OnSave),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_cancel", BUTTON_CLICK, &W::OnCancel),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_select_goods", BUTTON_CLICK, &W::OnSelectGoods),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "[field=RepairManID]", SELECT_SELECTION_CHANGED, &W::OnRepairManChosen),
       {},
@@ -101,6 +102,8 @@ void CRepairStockinOpWindow::OnSelectGoods() {
     ShowMessage(true, L"获取货品信息失败!", hwnd());
   }
 }
+
+void CRepairStockinOpWindow::OnCancel() { CloseWithResult(this, 2); }
 
 void CRepairStockinOpWindow::OnSave() {
   RepairUtils::RepairReceipt in;

@@ -14,6 +14,7 @@ class CRepairStockinOpWindow : public CBaseWindow {
   bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
 
   void OnSave();
+  void OnCancel();
   void OnSelectGoods();
   void OnRepairManChosen();
 

@@ -64,6 +64,7 @@ bool CRepairStockoutOpWindow::HandleEvent(const element& he, unsigned group, voi
   using W = CRepairStockoutOpWindow;
   static const EventMapEntry map[] = {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save", BUTTON_CLICK, &W::OnSave),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_cancel", BUTTON_CLICK, &W::OnCancel),
       {},
   };
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
@@ -85,6 +86,8 @@ bool CRepairStockoutOpWindow::Checks() {
 
 // The state is read on the locked row and the update matches it once more, so an
 // order shipped or screened meanwhile is never written.
+void CRepairStockoutOpWindow::OnCancel() { CloseWithResult(this, 2); }
+
 void CRepairStockoutOpWindow::OnSave() {
   if (!form_ || !Checks()) return;
   const wchar_t* refusal = nullptr;  // told once the row is released

@@ -10,6 +10,7 @@ class CRepairStockoutOpWindow : public CBaseWindow {
   void OnCreate(void* param) override;
   bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
   void OnSave();
+  void OnCancel();
 
  private:
   // The checks in the user's order; false once one refused.

@@ -137,15 +137,13 @@ bool CServiceCaseSearchWindow::OnNewFaultFromTemplate(const element& item) {
   }
   int caseId = RowId(row);
   std::wstring text;
-  try {
-    soci::indicator ind = soci::i_null;
-    RunSql(*CreateDbConnection(), "SELECT FN_RULE_READ(:TradeID,:RuleID)"), soci::into(text, ind),
-        soci::use(caseId), soci::use(ruleId);
-    if (ind != soci::i_ok) text.clear();
-  } catch (const std::exception&) {
-    Tell(case_list::kNetworkErrorText);
+  if (!Read("FN_RULE_READ", [&] {
+        soci::indicator ind = soci::i_null;
+        RunSql(*CreateDbConnection(), "SELECT FN_RULE_READ(:TradeID,:RuleID)"), soci::into(text, ind),
+            soci::use(caseId), soci::use(ruleId);
+        if (ind != soci::i_ok) text.clear();
+      }))
     return true;
-  }
   json::value source = json::value::make_map();
   source.set_item("SourceType", json::value(static_cast<int>(kFaultFromServiceCase)));
   source.set_item("SourceID", json::value(caseId));

@@ -4,11 +4,19 @@
 -- zhangmin, 30704 frozen. Handled and waiting to go back (3): 30711, 30712 waiting
 -- for the SF screening (SF-RM), 30713 frozen, 30714 going back by SF-RM to a district
 -- that matches no region option. The
--- forced-registration password is kept hashed only.
+-- forced-registration password is kept hashed only. Spare parts of goods QV30701:
+-- 30701 (20 in warehouse 1) and 30702 (10) in stock, 30703 never stocked; 30702 has
+-- a handling with parts (stock-out 30701) and a revoked one. The goods is blocked like
+-- the other goods demos, away from the goods lists' cases; the parts are added by id.
 --
 -- Ids owned here:
 --   g_repair_list: 30701-30714
---   g_repair_handlelist: 30701
+--   g_repair_handlelist: 30701-30703
+--   g_goods_goodslist: 30701
+--   g_goods_goodsspec: 30701-30703
+--   g_stock_spec: 30701-30702
+--   g_stock_stockout: 30701
+--   g_stock_stockoutdetail: 30701
 SET NAMES utf8mb4;
 USE `quorv`;
 
@@ -64,7 +72,25 @@ INSERT INTO `g_repair_list` (`RepairID`, `RepairNO`, `RepairStatus`, `RepairType
 
 INSERT INTO `g_repair_handlelist` (`RecID`, `RepairID`, `CreateTime`, `HandleType`, `OperatorID`, `StockoutID`, `Remark`,
   `HandleStatus`, `CancelTime`, `CancelOperatorID`, `CancelRemark`) VALUES
-  (30701, 30705, '2026-12-05 16:00:00', 30103, 1, 0, '清洁按键触点', 0, NULL, 0, '');
+  (30701, 30705, '2026-12-05 16:00:00', 30103, 1, 0, '清洁按键触点', 0, NULL, 0, ''),
+  (30702, 30702, '2026-12-06 10:00:00', 30104, 1, 30701, '更换屏幕排线', 0, NULL, 0, ''),
+  (30703, 30702, '2026-12-06 11:00:00', 30103, 1, 0, '检测电池', 1, '2026-12-06 11:30:00', 1, '登记错了保修单');
+
+INSERT INTO `g_goods_goodslist` (`GoodsID`, `ClassID`, `BrandID`, `GoodsNO`, `GoodsName`, `GoodsName2`, `PriceDetail`, `PricePurchase`, `bMultiSpec`, `bFit`, `bBlockUp`, `NewTime`) VALUES
+  (30701, 1, 0, 'QV30701', '保修配件', '配件', 30, 12, 1, 0, 1, '2026-10-01 09:00:00');
+INSERT INTO `g_goods_goodsspec` (`SpecID`, `GoodsID`, `SpecCode`, `SpecName`, `SpecBarcode`, `Barcode`, `SpecPriceDetail`, `SpecPricePurchase`, `bBlockUp`, `CreateTime`) VALUES
+  (30701, 30701, 'PX', '屏幕排线', 'QV30701-PX', '6930701000001', 30, 12, 0, '2026-10-01 09:00:00'),
+  (30702, 30701, 'DC', '电池', 'QV30701-DC', '6930701000002', 60, 25, 0, '2026-10-01 09:00:00'),
+  (30703, 30701, 'HG', '后盖', 'QV30701-HG', '6930701000003', 20, 8, 0, '2026-10-01 09:00:00');
+INSERT INTO `g_stock_spec` (`RecID`, `WarehouseID`, `SpecID`, `Stock`, `PositionsID`) VALUES
+  (30701, 1, 30701, 20, 0),
+  (30702, 1, 30702, 10, 0);
+
+INSERT INTO `g_stock_stockout` (`StockoutID`, `StockoutNO`, `WarehouseID`, `OperatorID`, `CHKOperatorID`, `Remark`, `Status`,
+  `BillID`, `OperationType`, `TheCause`, `CreateTime`, `CHKTime`) VALUES
+  (30701, 'CK30701', 1, 1, 1, '保修配件出库,保修单号:BX202600030702', 1, 30702, 7, '保修出库', '2026-12-06 10:00:00', '2026-12-06 10:00:00');
+INSERT INTO `g_stock_stockoutdetail` (`RecID`, `StockoutID`, `SpecID`, `GoodsCount`, `Price`, `Remark`, `PositionsID`) VALUES
+  (30701, 30701, 30701, 1, 0, '', 0);
 
 INSERT INTO `g_cfg_sys` (`CfgKey`, `CfgValue`, `Description`) VALUES
   ('repair_handler_force_checkout_password', 'pbkdf2_sha256$10000$3c7a9e15b2d40f68$5307408fde23b4b43306d506fa3de368e6ab3e0be67335a5b3a97faa2a97091b', '保修强制处理登记密码');

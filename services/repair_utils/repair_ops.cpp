@@ -440,6 +440,52 @@ ServiceOpResult RejectRepairStockout(int repairId, const std::wstring& remark) {
       });
 }
 
+ServiceOpResult HandleRepair(int repairId, const RepairHandling& in) {
+  return RunOnOrder(
+      repairId,
+      [](const OrderHead& h) -> std::optional<Refusal> {
+        if (auto r = FirstOf([&] { return NotIn(h, kRepairWaitHandle, L"保修单不是待处理状态"); },
+                             [&] { return Frozen(h); }))
+          return r;
+        if (h.repairManId == 0) return Refusal{-7, L"尚未进行保修处理登记该保修单,无法进行保修处理!"};
+        if (h.repairManId != BasicTools::GetCurrentUserId())
+          return Refusal{-8, L"保修单被别人保修处理登记,登记人:" + h.handlerName};
+        return std::nullopt;
+      },
+      [&](soci::session& s, const OrderHead& h) {
+        int stockoutId = 0;
+        if (!in.parts.empty()) {
+          StockoutHeader header;
+          header.WarehouseID = in.warehouseId;
+          header.OperationType = 7;
+          header.TheCause = L"保修出库";
+          header.Remark = L"保修配件出库,保修单号:" + h.repairNo;
+          header.BillID = repairId;
+          stockoutId = StockUtils::CreateStockout(header);
+          for (const RepairHandling::Part& p : in.parts) {
+            StockoutLine line;
+            line.StockoutID = stockoutId;
+            line.SpecID = p.specId;
+            line.GoodsCount = p.count;
+            StockUtils::AddStockoutDetail(line, decimal());
+          }
+          Exec(s,
+               "CALL SP_STOCKOUT_CHECK(@Repair_stockout_Code, @Repair_stockout_ErrorMsg, @StockoutNO, "
+               "FN_CUR_USER_ID(), :StockoutID, 1)",
+               {stockoutId});
+          ProcedureOutcome(s, "SELECT @Repair_stockout_Code, @Repair_stockout_ErrorMsg", L"保修配件出库失败:");
+        }
+        const std::wstring mark = in.changeNew ? L"[换新]" : L"";
+        Exec(s,
+             "INSERT INTO g_repair_handlelist(RepairID, CreateTime, HandleType, OperatorID, StockoutID, Remark) "
+             "VALUES(:RepairID, NOW(), :HandleType, FN_CUR_USER_ID(), :StockoutID, :Remark)",
+             {repairId, in.handleType, stockoutId, in.remark + mark});
+        if (in.changeNew)
+          Exec(s, "UPDATE g_repair_list SET bChangeNew=1, NewSN=:NewSN WHERE RepairID=:RepairID", {in.newSn, repairId});
+        InsertRepairLog(repairId, L"进行保修处理" + mark);
+      });
+}
+
 ServiceOpResult RevokeRepairHandleRecord(int handleRecId, const std::wstring& remark) {
   if (handleRecId < 1) return MakeServiceOpResult(-1, L"无效的保修单处理ID");
   int repairId = 0, partsStockoutId = 0, handleStatus = 0;

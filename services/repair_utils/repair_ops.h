@@ -11,7 +11,9 @@
 // -9 waiting for the SF screening, -10 a stock procedure refused, -70 the SF push
 // failed, -99 "处理发生异常" (nothing written).
 #include <string>
+#include <vector>
 
+#include "db/decimal.h"
 #include "services/repair_utils/repair_types.h"
 
 namespace RepairUtils {
@@ -51,6 +53,23 @@ struct RepairReceipt {
 // SMS 13 and the log line. A stock-in that could not be written is -10
 // "保修入库失败:入库单创建失败".
 ServiceOpResult StockinRepair(int repairId, const RepairReceipt& receipt);
+// One handling as the repairer recorded it; the parts leave `warehouseId`.
+struct RepairHandling {
+  int handleType = 0;  // g_cfg_otherlist.RecID of list 16
+  std::wstring remark;
+  bool changeNew = false;
+  std::wstring newSn;
+  int warehouseId = 0;
+  struct Part {
+    int specId = 0;
+    decimal count;
+  };
+  std::vector<Part> parts;
+};
+// A handling record of an order in handling registered to the current user: the parts
+// through a checked kind-7 stock-out, the change-new serial and the log line. A refused
+// check is -10 "保修配件出库失败:" with the procedure's message.
+ServiceOpResult HandleRepair(int repairId, const RepairHandling& handling);
 // A handling record revoked, its parts stock-out written off.
 ServiceOpResult RevokeRepairHandleRecord(int handleRecId, const std::wstring& remark);
 

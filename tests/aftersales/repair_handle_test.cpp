@@ -11,6 +11,7 @@
 #include "aftersales/repair_fixture.h"
 #include "app/common/error_list.h"
 #include "db/sql/thread_session.h"
+#include "services/bill_printer/waybill_params.h"
 #include "support/stand_in_windows.h"
 
 namespace in = htmlayout::input;
@@ -395,6 +396,29 @@ TEST_F(RepairStockoutOnServer, SendingBackToHandlingWantsAReason) {
       kDesk);
   EXPECT_EQ(One("SELECT CONCAT(RepairStatus, '|', HandleOverOperatorID) FROM g_repair_list WHERE RepairID=30711"),
             "2|0");
+}
+
+TEST_F(RepairStockoutOnServer, TheWaybillIsPrintedFromTheDeskOnlyForAPrintableOrder) {
+  std::vector<WaybillPrintParams> printed;
+  standIns_.Register("TradeExpressWindow", 1, [&](const StandInRun&, void* param) {
+    printed.push_back(*static_cast<WaybillPrintParams*>(param));
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"不能打印该保修单:处于顺丰人工筛单确认中!");
+  Desk(
+      [&](htmlayout::CCoolWindow* w) {
+        for (int id : {30712, 30713, 30711}) {
+          Pick(w, id);
+          Press(w, L"#btn_print_exress");
+        }
+      },
+      kDesk);
+  ASSERT_EQ(reports_.size(), 1u) << "the frozen order's refusal";
+  EXPECT_EQ(reports_[0].Title, L"保修单打印错误列表");
+  EXPECT_EQ(reports_[0].Rows, std::vector<std::wstring>{L"BX202600030713***该保修单已冻结:客户要求改地址"});
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(printed[0].TradeIDs, std::vector<int>{30711});
+  EXPECT_EQ(printed[0].LogisticID, 2);
+  EXPECT_EQ(printed[0].source, WaybillPrintSource::RepairStockOuts);
 }
 
 }  // namespace

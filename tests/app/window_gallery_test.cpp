@@ -79,6 +79,7 @@ constexpr int kWait = 30000;
 // Windows that cannot be opened alone, with why: each is opened by its caller with the
 // block, the record or the state it shows, and tells a missing one in a box or closes.
 const std::map<std::string, const char*> kOpenedByCallers = {
+    {"RepairHandleOpWindow", "opened by the repair handling desk with the address of its order id (checked in its own case)"},
     {"PurchaseAOrderWindow", "opened by the arrival openers with its arrival (请选择到库单 without one)"},
     {"MoneyCommonDetailWindow", "opened by the money lists' openers with a filter value and a callback"},
     {"MoneyPostageDetailWindow", "opened by the money lists' openers with a settlement bill"},
@@ -6373,5 +6374,39 @@ TEST_F(WindowGallery, TheRefundsWindowFromTheMenuShowsThisMonthsRefundsAndTheirG
   std::filesystem::create_directories(Folder());
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "TradeRefundWindow-in-main.png").wstring()));
   for (const std::string& b : ViewRules(h, "TradeRefundWindow in main")) ADD_FAILURE() << b;
+  CloseAll();
+}
+
+// The handling dialog as the desk opens it on an order registered to admin, with its
+// handling records and one part row, at this screen size.
+TEST_F(WindowGallery, TheRepairHandlingDialogWithItsHistoryAndAPartsRow) {
+  static int repairId = 30702;  // the dialog keeps the address while it is open
+  CBaseWindow* dialog = OpenWindowByName(nullptr, "RepairHandleOpWindow-30702", "RepairHandleOpWindow", &repairId,
+                                         true, nullptr);
+  ASSERT_NE(dialog, nullptr);
+  const win::HWND h = dialog->hwnd();
+  WaitForData(h, dialog->root());
+  EXPECT_EQ(GetCtrlText(dialog, "[field=RepairNO]"), L"BX202600030702");
+  EXPECT_EQ(dialog->root().select_all(L"#handle_his > tr[rec_id]").size(), 2u);
+  EXPECT_GT(dialog->root().select_all(L"#sel_handle_type option").size(), 1u) << "handling types listed";
+  // A part row as 添加货品 leaves it, so the parts table is seen with its count edit.
+  const element templ = dialog->root().find_first(L"table.detail > tr");
+  const element parts = dialog->root().find_first(L"#tb_goodslist");
+  ASSERT_TRUE(templ && parts);
+  element row = templ.clone();
+  parts.append(row);
+  SetElemText(row, "[field=SpecBarCode]", L"QV30701-PX");
+  SetElemText(row, "[field=GoodsName]", L"保修配件");
+  SetElemText(row, "[field=SpecName]", L"屏幕排线");
+  qvview::Pump();
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "RepairHandleOpWindow-30702.png").wstring()));
+  for (const std::string& b : ViewRules(h, "RepairHandleOpWindow")) ADD_FAILURE() << b;
+  const element history = dialog->root().find_first(L"#op_tab .tab_strip > [panel=history]");
+  ASSERT_TRUE(history);
+  EXPECT_TRUE(htmlayout::input::Click(history));
+  qvview::Pump();
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "RepairHandleOpWindow-30702-history.png").wstring()));
+  for (const std::string& b : ViewRules(h, "RepairHandleOpWindow history")) ADD_FAILURE() << b;
   CloseAll();
 }
