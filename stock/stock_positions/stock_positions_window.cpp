@@ -119,10 +119,10 @@ bool CStockPositionsWindow::HandleEvent(const element& he, unsigned group, void*
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_add_pos_multi", MENU_ITEM_CLICK, &W::OnBatchAdd),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_chg_pos_multi", MENU_ITEM_CLICK, &W::OnBatchChange),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#lower_tabs > .strip > div[panel]", ELEMENT_EXPANDED, &W::OnTabExpanded),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_transfer", BUTTON_CLICK, &W::OnNotYet),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_spec_transfer", BUTTON_CLICK, &W::OnNotYet),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_transfer_checked", BUTTON_CLICK, &W::OnNotYet),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_transfer_bat", BUTTON_CLICK, &W::OnNotYet),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_transfer", BUTTON_CLICK, &W::OnPositionsTransfer),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_spec_transfer", BUTTON_CLICK, &W::OnSpecTransfer),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_transfer_checked", BUTTON_CLICK, &W::OnShelveChecked),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_transfer_bat", BUTTON_CLICK, &W::OnShelveWarehouse),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export_sp", BUTTON_CLICK, &W::OnNotYet),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_positions", BUTTON_CLICK, &W::OnEmptyPositions),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_mature", BUTTON_CLICK, &W::OnExpiring),
@@ -447,15 +447,102 @@ void CStockPositionsWindow::OnExchange() {
   Swap(rows[0], rows[1], RowId(rows[1]));
 }
 
-void CStockPositionsWindow::OnLimitDateTransfer() {
-  if (specId_ == 0) {
-    Tell(hwnd(), L"请先选择单品");
+std::vector<int> CStockPositionsWindow::CheckedSpecs() const {
+  std::vector<int> ids;
+  if (specs_)
+    for (const element& row : specs_.select_all(L":root > tr:checked:not(.header)"))
+      if (const int id = RowId(row); id != 0) ids.push_back(id);
+  return ids;
+}
+
+int CStockPositionsWindow::SpecToMove() const {
+  const std::vector<int> checked = CheckedSpecs();
+  if (checked.empty()) return 0;
+  // The SKU whose rows are shown below, when it is among the checked ones.
+  return std::find(checked.begin(), checked.end(), specId_) != checked.end() ? specId_ : checked.front();
+}
+
+void CStockPositionsWindow::RunMoveWindow(const char* name, const wchar_t* refusal) {
+  const int spec = SpecToMove();
+  if (spec == 0) {
+    Tell(hwnd(), refusal);
     return;
   }
   json::value m;
-  m.set_item("SpecID", json::value(specId_));
+  m.set_item("SpecID", json::value(spec));
   m.set_item("WarehouseID", json::value(warehouseId_));
-  if (RunWindowModalByName("LimitDateTransferWindow", hwnd(), &m, nullptr) == 1) RefreshLower();
+  if (RunWindowModalByName(name, hwnd(), &m, nullptr) != 1) return;
+  if (specs_) specs_.xcall("refresh", {});
+  RefreshLower();
+}
+
+void CStockPositionsWindow::OnPositionsTransfer() { RunMoveWindow("PositionsTransferWindow", L"请选择要调拨的单品"); }
+void CStockPositionsWindow::OnSpecTransfer() { RunMoveWindow("SpecTransferWindow", L"请选择要调拨的单品"); }
+void CStockPositionsWindow::OnLimitDateTransfer() { RunMoveWindow("LimitDateTransferWindow", L"请选择要上架的单品"); }
+
+bool CStockPositionsWindow::LimitDatesOn() {
+  try {
+    return BasicTools::GetSysConfigInt("stock_bStartLimitDateManagement") != 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void CStockPositionsWindow::OnShelveChecked() {
+  if (LimitDatesOn() && !Ask(hwnd(), L"当前已开启了有效期管理,确定继续进行批量上架操作?")) return;
+  if (!Ask(hwnd(), L"批量上架是把暂存货位上的货品都上架到默认货位上去,确定上架吗?")) return;
+  const std::vector<int> ids = CheckedSpecs();
+  if (ids.empty()) {
+    Tell(hwnd(), L"请选择要批量操作的货品");
+    return;
+  }
+  StockUtils::ShelvingAnswer a;
+  const db::GuardedResult r =
+      db::GuardedChange("shelve checked", [&] { a = StockUtils::ShelveCheckedToDefaults(ids, warehouseId_); });
+  if (r.outcome != db::GuardedOutcome::kDone) {
+    Tell(hwnd(), r.outcome == db::GuardedOutcome::kFailed ? L"上架失败" : L"操作结果未知，请关闭后在列表中核对");
+    return;
+  }
+  if (a.code != 0) {
+    Tell(hwnd(), a.message);
+    return;
+  }
+  Tell(hwnd(), L"批量上架成功");
+  if (specs_) specs_.xcall("refresh", {});
+}
+
+void CStockPositionsWindow::OnShelveWarehouse() {
+  if (LimitDatesOn()) {
+    Tell(hwnd(), L"开启了有效期管理之后不支持批量上架");
+    return;
+  }
+  if (!Ask(hwnd(), L"批量调拨是对本仓库内所有货品进行操作：把暂存货位上的货品都调拨到默认货位上去。确定调拨吗？"))
+    return;
+  bool uses = false;
+  const db::GuardedResult used = db::GuardedRead(
+      "temporary rows", [&] { uses = StockUtils::WarehouseUsesTemporaryPosition(warehouseId_); });
+  if (used.outcome != db::GuardedOutcome::kDone) {
+    if (!used.reconnectFailed) Tell(hwnd(), L"网络错误，请重试");
+    return;
+  }
+  if (!uses) {
+    Tell(hwnd(), L"本仓库没有启用暂存货位，不用批量调拨");
+    return;
+  }
+  StockUtils::ShelvingAnswer a;
+  const db::GuardedResult r =
+      db::GuardedChange("shelve warehouse", [&] { a = StockUtils::ShelveWarehouseToDefaults(warehouseId_); });
+  if (r.outcome != db::GuardedOutcome::kDone) {
+    Tell(hwnd(), r.outcome == db::GuardedOutcome::kFailed ? L"调拨失败" : L"操作结果未知，请关闭后在列表中核对");
+    return;
+  }
+  if (a.code != 0) {
+    Tell(hwnd(), a.message);
+    return;
+  }
+  Tell(hwnd(), L"批量调拨成功");
+  if (specs_) specs_.xcall("refresh", {});
+  RefreshLower();
 }
 
 void CStockPositionsWindow::OnEmptyPositions() {

@@ -45,6 +45,16 @@ class CStockPositionsWindow : public CEmbeddedWindow {
   void OnMoveDown();
   void OnExchange();
   void OnLimitDateTransfer();
+  void OnPositionsTransfer();
+  void OnSpecTransfer();
+  void OnShelveChecked();
+  void OnShelveWarehouse();
+  std::vector<int> CheckedSpecs() const;
+  // The checked SKU a transfer window works on; 0 when none is checked.
+  int SpecToMove() const;
+  // Runs the modal window over that SKU, or tells `refusal` without one.
+  void RunMoveWindow(const char* name, const wchar_t* refusal);
+  static bool LimitDatesOn();
   void OnNotYet();
   void OnEmptyPositions();
   void OnExpiring();

@@ -12,7 +12,9 @@
 #include "goods/picker_fixture.h"
 #include "platform/htmlayout/controls.h"
 #include "platform/htmlayout/input.h"
+#include "services/goods_utils/picker_params.h"
 #include "shell/main/main_window.h"
+#include "support/stand_in_windows.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -29,6 +31,8 @@ class StockPositionsWindowOnServer : public PickerOnServer {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(RegisterCoolPanelClass());
     Reset();
+    limitDates_ = Column("SELECT IFNULL((SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='stock_bStartLimitDateManagement'), "
+                         "'0')").at(0);
     // The demo keeps its goods blocked, away from the goods lists' cases.
     Exec("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID=52001");
   }
@@ -39,10 +43,14 @@ class StockPositionsWindowOnServer : public PickerOnServer {
     }
     Reset();
     Exec("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID=52001");
+    Exec("UPDATE g_cfg_sys SET CfgValue='" + limitDates_ + "' WHERE CfgKey='stock_bStartLimitDateManagement'");
     PickerOnServer::TearDown();
   }
   void Exec(const std::string& sql) { ExecuteWithValues(s_, sql); }
   void Reset() {
+    Exec("DROP TRIGGER IF EXISTS qv_test_conversion_fault");
+    Exec("UPDATE g_stock_spec SET Stock = CASE SpecID WHEN 52001 THEN 10 WHEN 52002 THEN 4 WHEN 52003 THEN 13 ELSE 9 "
+         "END WHERE " + std::string(kWindowSkus));
     Exec(std::string("DELETE FROM g_stock_operpositionslog WHERE ") + kWindowSkus);
     Exec(std::string("DELETE FROM g_stock_positions WHERE ") + kWindowSkus);
     Exec("INSERT INTO g_stock_positions (RecID, PositionsID, SpecID, WarehouseID, Priority, Stock, ProductionDate, "
@@ -102,6 +110,31 @@ class StockPositionsWindowOnServer : public PickerOnServer {
     const element td = row ? row.find_first(std::wstring(L"td[field=") + field + L"]") : element();
     return td ? td.text() : L"?";
   }
+  void LimitDates(bool on) {
+    Exec(std::string("UPDATE g_cfg_sys SET CfgValue='") + (on ? "1" : "0") +
+         "' WHERE CfgKey='stock_bStartLimitDateManagement'");
+  }
+  // Stock of the SKU's stock row in 52001.
+  std::string SpecStock(int spec) {
+    return Column("SELECT FLOOR(Stock) FROM g_stock_spec WHERE WarehouseID = 52001 AND SpecID = " +
+                  std::to_string(spec)).at(0);
+  }
+  static void Choose(htmlayout::CCoolWindow* w, const wchar_t* sel, int id) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, sel), json::value(id))) << qv::WideToUtf8(sel) << " " << id;
+    qvview::Pump();
+  }
+  static std::vector<std::wstring> Options(htmlayout::CCoolWindow* w, const wchar_t* sel) {
+    std::vector<std::wstring> out;
+    for (const element& o : Find(w, sel).select_all(L"option"))
+      out.push_back(o.get_attribute(L"value", L"") + L":" + htmlayout::ctl::OwnOptionText(o));
+    return out;
+  }
+  static std::wstring Field(const element& scope, const wchar_t* field) {
+    const element e = scope.find_first(std::wstring(L"[field=") + field + L"]");
+    return e ? htmlayout::ctl::EditText(e) : L"?";
+  }
+  std::string limitDates_ = "0";
+  StandInWindows standIns_;
   static std::vector<std::wstring> Names(const element& parent) {
     std::vector<std::wstring> out;
     for (const element& o : parent.select_all(L":root > option"))
@@ -295,6 +328,205 @@ TEST_F(StockPositionsWindowOnServer, TheDrillDownsListEmptyPositionsAndThoseAbou
     win::PumpUntilIdle();
     EXPECT_EQ(shown, c.rows);
   }
+}
+
+TEST_F(StockPositionsWindowOnServer, APositionTransferIsCheckedOnScreenAndAgainstTheStoredRows) {
+  CBaseWindow* tab = OpenOnWarehouse(52001);
+  ASSERT_NE(tab, nullptr);
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要调拨的单品");
+  Press(tab, L"#btn_transfer");
+  OpenSpec(tab, 52001);
+  const std::string start = "52001=5@100,52002=3@200,52004=2@300 default 52001";
+  bool opened = false;
+  InActiveDialog("PositionsTransferWindow", [&](htmlayout::CCoolWindow* d) {
+    opened = true;
+    EXPECT_EQ(Field(d->root(), L"SpecBarcode"), L"QV52001-L");
+    EXPECT_EQ(Field(d->root(), L"SpecName"), L"大号");
+    EXPECT_EQ(Options(d, L"#sel_pos_out"),
+              (std::vector<std::wstring>{L"0:无", L"52001:52-A-01", L"52002:52-A-02", L"52004:52-B-01"}));
+    struct Case {
+      int out, in;
+      const wchar_t* count;
+      const wchar_t* message;
+    };
+    int out = 0, in = 0;
+    for (const Case& c : std::vector<Case>{
+             {0, 0, L"1", L"请选择调出货位"},
+             {52001, 0, L"1", L"请选择调入货位"},
+             {52001, 52001, L"1", L"调出货位不能与调入货位相同"},
+             {52001, 52002, L"", L"请输入调拨数量"},
+             {52001, 52002, L"0", L"请输入调拨数量"},
+             {52001, 52002, L"6", L"调拨数量超出了库存，请确认数量"},
+         }) {
+      SCOPED_TRACE(qv::WideToUtf8(c.message));
+      if (c.out != out) Choose(d, L"#sel_pos_out", out = c.out);
+      if (c.in != in) Choose(d, L"#sel_pos_in", in = c.in);
+      Type(d, L"#transfer_count", c.count);
+      boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+      EXPECT_TRUE(in::Click(Find(d, L"#btn_transfer")));
+      qvview::Pump();
+    }
+    EXPECT_EQ(GetCtrlText(d, "#out_stock"), L"5");
+    EXPECT_EQ(GetCtrlText(d, "#in_stock"), L"3");
+    EXPECT_EQ(State(), start);
+
+    // The window shows 5 but only 2 are stored by now: the stored row decides.
+    Exec("UPDATE g_stock_positions SET Stock = 2 WHERE RecID = 52001");
+    Type(d, L"#transfer_count", L"5");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"调拨数量超出了库存，请确认数量");
+    EXPECT_TRUE(in::Click(Find(d, L"#btn_transfer")));
+    qvview::Pump();
+    EXPECT_EQ(State(), "52001=2@100,52002=3@200,52004=2@300 default 52001");
+    EXPECT_EQ(Log(), (std::vector<std::string>{}));
+
+    // 7 stored, 5 shown and moved: the 2 added meanwhile stay.
+    Exec("UPDATE g_stock_positions SET Stock = 7 WHERE RecID = 52001");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"调拨成功");
+    EXPECT_TRUE(in::Click(Find(d, L"#btn_transfer")));
+    qvview::Pump();
+  });
+  Press(tab, L"#btn_transfer");
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(State(), "52001=2@100,52002=8@200,52004=2@300 default 52001");
+  EXPECT_EQ(Log(), (std::vector<std::string>{"货位调拨：货位[52-A-01]调拨到货位[52-A-02]上，调拨数量为：[5]"}));
+  win::PumpUntilIdle();
+  EXPECT_EQ(Cell(Row(Find(tab, L"#spec_positions"), 52002), L"Stock"), L"8");
+}
+
+TEST_F(StockPositionsWindowOnServer, ASkuConversionMovesBothSkusOrNeitherAndLogsBoth) {
+  std::vector<int> picked;
+  standIns_.Register("GoodsSpecMultipleSelectWindow", 1, [&](const StandInRun&, void* p) {
+    *static_cast<SpecPickParams*>(p)->SpecVector = picked;
+  });
+  CBaseWindow* tab = OpenOnWarehouse(52001);
+  ASSERT_NE(tab, nullptr);
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要调拨的单品");
+  Press(tab, L"#btn_spec_transfer");
+  OpenSpec(tab, 52003);
+  const std::string small = State(52003), large = State(52001);
+  bool opened = false;
+  InActiveDialog("SpecTransferWindow", [&](htmlayout::CCoolWindow* d) {
+    opened = true;
+    const element outSide = Find(d, L"#transferout_detail"), inSide = Find(d, L"#transferin_detail");
+    EXPECT_EQ(Field(outSide, L"SpecBarcode"), L"QV52001-S");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择调入单品");
+    EXPECT_TRUE(in::Click(Find(d, L"#btn_transfer")));
+    qvview::Pump();
+    // Refused choices leave the in side empty.
+    struct Pick {
+      std::vector<int> ids;
+      const wchar_t* message;
+    };
+    for (const Pick& c : std::vector<Pick>{
+             {{52001, 52002}, L"不能选择多个单品"},
+             {{52003}, L"调入单品和调出单品相同"},
+             {{52004}, L"单品在本仓库不存在请重新选择"},  // it lies in the other warehouse only
+         }) {
+      SCOPED_TRACE(qv::WideToUtf8(c.message));
+      picked = c.ids;
+      boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+      EXPECT_TRUE(in::Click(Find(d, L"#btn_add_in_spec")));
+      qvview::Pump();
+      EXPECT_EQ(Field(inSide, L"SpecBarcode"), L"");
+    }
+    picked = {52001};
+    EXPECT_TRUE(in::Click(Find(d, L"#btn_add_in_spec")));
+    qvview::Pump();
+    EXPECT_EQ(Field(inSide, L"SpecBarcode"), L"QV52001-L");
+    EXPECT_EQ(Options(d, L"#sel_pos_in"),
+              (std::vector<std::wstring>{L"0:无", L"52001:52-A-01", L"52002:52-A-02", L"52004:52-B-01"}));
+    Choose(d, L"#sel_pos_out", 52002);
+    EXPECT_EQ(GetCtrlText(d, "#out_stock"), L"6");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择调入货位");
+    EXPECT_TRUE(in::Click(Find(d, L"#btn_transfer")));
+    qvview::Pump();
+    Choose(d, L"#sel_pos_in", 52004);
+    EXPECT_EQ(GetCtrlText(d, "#in_stock"), L"2");
+    Type(d, L"#transfer_count", L"7");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"调拨数量超出了库存，请确认数量");
+    EXPECT_TRUE(in::Click(Find(d, L"#btn_transfer")));
+    qvview::Pump();
+
+    // The in SKU's stock row fails after the out SKU's rows changed: nothing is kept.
+    Exec("CREATE TRIGGER qv_test_conversion_fault BEFORE UPDATE ON g_stock_spec FOR EACH ROW "
+         "IF NEW.SpecID = 52001 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='库存写入失败'; END IF");
+    Type(d, L"#transfer_count", L"4");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"调拨失败");
+    EXPECT_TRUE(in::Click(Find(d, L"#btn_transfer")));
+    qvview::Pump();
+    EXPECT_EQ(State(52003), small);
+    EXPECT_EQ(State(52001), large);
+    EXPECT_EQ(SpecStock(52003), "13");
+    EXPECT_EQ(SpecStock(52001), "10");
+    EXPECT_EQ(Log(52003), (std::vector<std::string>{}));
+    EXPECT_EQ(d->ModalResult, -1) << "the window stays open with its choices";
+
+    Exec("DROP TRIGGER qv_test_conversion_fault");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"调拨成功");
+    EXPECT_TRUE(in::Click(Find(d, L"#btn_transfer")));
+    qvview::Pump();
+  });
+  Press(tab, L"#btn_spec_transfer");
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(State(52003).substr(0, 10), "52002=2@10") << State(52003);
+  EXPECT_EQ(State(52001), "52001=5@100,52002=3@200,52004=6@300 default 52001");
+  EXPECT_EQ(SpecStock(52003), "9");
+  EXPECT_EQ(SpecStock(52001), "14");
+  EXPECT_EQ(Log(52003), (std::vector<std::string>{"单品调拨：货位[52-A-02]调出[4]，转为单品[QV52001-L]的货位[52-B-01]"}));
+  EXPECT_EQ(Log(52001), (std::vector<std::string>{"单品调拨：货位[52-B-01]调入[4]，由单品[QV52001-S]的货位[52-A-02]转入"}));
+}
+
+TEST_F(StockPositionsWindowOnServer, ShelvingMovesTemporaryStockOfTheCheckedSkusOrTheWarehouseToDefaults) {
+  // 中号 gets a default position of its own, so only the checked list keeps it waiting.
+  Exec("INSERT INTO g_stock_positions (RecID, PositionsID, SpecID, WarehouseID, Priority, Stock) VALUES "
+       "(52009, 52003, 52002, 52001, 50, 1)");
+  Exec("UPDATE g_stock_spec SET PositionsID = 52003 WHERE SpecID = 52002 AND WarehouseID = 52001");
+  LimitDates(true);
+  CBaseWindow* tab = OpenOnWarehouse(52001);
+  ASSERT_NE(tab, nullptr);
+  const std::string medium = State(52002);
+  EXPECT_EQ(medium, "52003=1@50,-52001=4@100 default 52003");
+
+  // With expiry dates on, the warehouse shelving is refused at once.
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"开启了有效期管理之后不支持批量上架");
+  Press(tab, L"#btn_transfer_bat");
+  // The checked shelving asks twice; nothing checked is told after the questions.
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"当前已开启了有效期管理,确定继续进行批量上架操作?");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"批量上架是把暂存货位上的货品都上架到默认货位上去,确定上架吗?");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要批量操作的货品");
+  Press(tab, L"#btn_transfer_checked");
+  Tick(Find(tab, L"#all_spec_list"), {52003});
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"当前已开启了有效期管理,确定继续进行批量上架操作?");
+  boxes_.ExpectMessageBox(win::IDNO).Text(L"批量上架是把暂存货位上的货品都上架到默认货位上去,确定上架吗?");
+  Press(tab, L"#btn_transfer_checked");
+  EXPECT_EQ(Log(52003), (std::vector<std::string>{}));
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"当前已开启了有效期管理,确定继续进行批量上架操作?");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"批量上架是把暂存货位上的货品都上架到默认货位上去,确定上架吗?");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"批量上架成功");
+  Press(tab, L"#btn_transfer_checked");
+  EXPECT_EQ(State(52003), "52002=13@100,-52001=0@200,52007=0@300 default 52002");
+  EXPECT_EQ(Log(52003), (std::vector<std::string>{"修改货位信息：货位[52-A-02],库存增加[7],暂存货位上减少[7]"}));
+  EXPECT_EQ(State(52002), medium) << "not checked";
+  win::PumpUntilIdle();
+  EXPECT_EQ(Cell(Row(Find(tab, L"#all_spec_list"), 52003), L"Stock"), L"13");
+
+  // Without expiry dates: a warehouse without temporary rows is told so; 52001 is shelved.
+  LimitDates(false);
+  EXPECT_TRUE(in::ChooseOption(Find(tab, L"#warehouse_list"), json::value(52002)));
+  qvview::Pump();
+  boxes_.ExpectMessageBox(win::IDYES).Text(
+      L"批量调拨是对本仓库内所有货品进行操作：把暂存货位上的货品都调拨到默认货位上去。确定调拨吗？");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"本仓库没有启用暂存货位，不用批量调拨");
+  Press(tab, L"#btn_transfer_bat");
+  EXPECT_TRUE(in::ChooseOption(Find(tab, L"#warehouse_list"), json::value(52001)));
+  qvview::Pump();
+  boxes_.ExpectMessageBox(win::IDYES).Text(
+      L"批量调拨是对本仓库内所有货品进行操作：把暂存货位上的货品都调拨到默认货位上去。确定调拨吗？");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"批量调拨成功");
+  Press(tab, L"#btn_transfer_bat");
+  EXPECT_EQ(State(52002), "52003=5@50,-52001=0@100 default 52003");
+  EXPECT_EQ(Log(52002), (std::vector<std::string>{"修改货位信息：货位[52-A-03],库存增加[4],暂存货位上减少[4]"}));
+  EXPECT_EQ(State(52003), "52002=13@100,-52001=0@200,52007=0@300 default 52002");
 }
 
 }  // namespace
