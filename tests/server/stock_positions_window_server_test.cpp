@@ -4,6 +4,7 @@
 // and SKU lists, and the reorder and delete of a SKU's position rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/htmlayout/input.h"
 #include "services/goods_utils/picker_params.h"
 #include "shell/main/main_window.h"
+#include "stock/stock_positions_query/stock_positions_query_window.h"
 #include "support/stand_in_windows.h"
 
 namespace in = htmlayout::input;
@@ -49,6 +51,8 @@ class StockPositionsWindowOnServer : public PickerOnServer {
   void Exec(const std::string& sql) { ExecuteWithValues(s_, sql); }
   void Reset() {
     Exec("DROP TRIGGER IF EXISTS qv_test_conversion_fault");
+    Exec("DELETE FROM g_stock_spec WHERE RecID = 52005");
+    Exec("UPDATE g_goods_goodslist SET GoodsName = '货位管理演示水杯' WHERE GoodsID = 52001");
     Exec("UPDATE g_stock_spec SET Stock = CASE SpecID WHEN 52001 THEN 10 WHEN 52002 THEN 4 WHEN 52003 THEN 13 ELSE 9 "
          "END WHERE " + std::string(kWindowSkus));
     Exec(std::string("DELETE FROM g_stock_operpositionslog WHERE ") + kWindowSkus);
@@ -527,6 +531,110 @@ TEST_F(StockPositionsWindowOnServer, ShelvingMovesTemporaryStockOfTheCheckedSkus
   EXPECT_EQ(State(52002), "52003=5@50,-52001=0@100 default 52003");
   EXPECT_EQ(Log(52002), (std::vector<std::string>{"修改货位信息：货位[52-A-03],库存增加[4],暂存货位上减少[4]"}));
   EXPECT_EQ(State(52003), "52002=13@100,-52001=0@200,52007=0@300 default 52002");
+}
+
+// "SpecBarCode@PositionsName=Stock/default mark" of each row the position query shows.
+std::vector<std::wstring> QueryRows(htmlayout::CCoolWindow* w) {
+  std::vector<std::wstring> out;
+  for (const element& row : Find(w, L"#tab_sorter_trade").select_all(L":root > tr:not(.header)")) {
+    const auto cell = [&](const wchar_t* f) {
+      const element td = row.find_first(std::wstring(L"td[field=") + f + L"]");
+      return td ? td.text() : L"?";
+    };
+    std::wstring stock = cell(L"Stock");
+    if (const auto dot = stock.find(L'.'); dot != std::wstring::npos) stock.resize(dot);
+    out.push_back(cell(L"SpecBarCode") + L"@" + cell(L"PositionsName") + L"=" + stock + L"/" + cell(L"bAcDefPos"));
+  }
+  return out;
+}
+
+TEST_F(StockPositionsWindowOnServer, ThePositionQueryFindsEachSkuOnEachPositionWithTheKeywordBound) {
+  // 迷你 gets a stock row in 52001 without any position there.
+  Exec("INSERT INTO g_stock_spec (RecID, WarehouseID, SpecID, Stock, PriceCost, PositionsID) VALUES "
+       "(52005, 52001, 52004, 0, 15, 0)");
+  OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr);
+  CMainWindow* main = CMainWindow::Instance();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(Find(main, L"#li_stock #li_m_positionsquery").text(), L"货品库位查询");
+  EXPECT_TRUE(in::Click(Find(main, L"#li_stock")));
+  EXPECT_TRUE(in::Click(Find(main, L"#li_m_positionsquery")));
+  qvview::Pump();
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(tab), "StockPositionsQueryWindow");
+  EXPECT_TRUE(in::ChooseOption(Find(tab, L"#warehouse"), json::value(52001)));
+  qvview::Pump();
+  const auto search = [&](int type, const std::wstring& typed) {
+    EXPECT_TRUE(in::ChooseOption(Find(tab, L"#sel_search_type"), json::value(type)));
+    Type(tab, L"#edit_searchcontent", typed);
+    Press(tab, L"#btn_search");
+  };
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请输入搜索内容!");
+  search(3, L"  ");
+
+  using V = std::vector<std::wstring>;
+  const V large{L"QV52001-L@52-A-01=5/是", L"QV52001-L@52-A-02=3/否", L"QV52001-L@52-B-01=2/否"};
+  struct Case {
+    int type;
+    const wchar_t* typed;
+    V rows;
+    bool sorted;  // several SKUs share priorities: compared as a set
+  };
+  for (const Case& c : std::vector<Case>{
+           {2, L"QV52001-L", large, false},  // two barcodes, still one row per position
+           {0, L"6952000000011", large, false},
+           {2, L"QV52001-XS", {L"QV52001-XS@=/"}, false},  // no position in this warehouse
+           {1, L"货位 水杯",
+            {L"QV52001-L@52-A-01=5/是", L"QV52001-L@52-A-02=3/否", L"QV52001-L@52-B-01=2/否", L"QV52001-M@=4/是",
+             L"QV52001-S@52-A-02=6/是", L"QV52001-S@52-X-01=0/否", L"QV52001-S@=7/否", L"QV52001-XS@=/"},
+            true},
+           {1, L"水杯 货位", {}, false},  // the words in order
+           {3, L"QV52001' OR '1'='1", {}, false},
+       }) {
+    SCOPED_TRACE(qv::WideToUtf8(c.typed));
+    search(c.type, c.typed);
+    V rows = QueryRows(tab);
+    if (c.sorted) std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(GetCtrlText(tab, "#edit_searchcontent"), L"") << "emptied after a search";
+  }
+
+  // A quote and a percent sign are matched as typed, the "%" still a wildcard.
+  Exec("UPDATE g_goods_goodslist SET GoodsName = '货位a''b%x演示水杯' WHERE GoodsID = 52001");
+  search(1, L"a'b%演示");
+  EXPECT_EQ(QueryRows(tab).size(), 8u);
+  search(1, L"a'bc");
+  EXPECT_EQ(QueryRows(tab), V{});
+  const stock_positions_query::Statement st = stock_positions_query::SearchStatement(1, L"a'b%", 52001);
+  EXPECT_EQ(st.sql.find("a'b"), std::string::npos) << st.sql;
+  EXPECT_EQ(st.sql.find("52001"), std::string::npos) << "the warehouse is bound too";
+
+  search(2, L"QV52001-L");
+  EXPECT_EQ(QueryRows(tab).size(), 3u);
+  Press(tab, L"#btn_reset");
+  EXPECT_EQ(QueryRows(tab), V{});
+  EXPECT_EQ(GetCtrlInt(tab, "#sel_search_type", -1), 3);
+}
+
+TEST_F(StockPositionsWindowOnServer, TheSnLogListsTheLinesOfOneSerialNumber) {
+  json::value sn = json::value::make_map();
+  sn.set_item("ID", json::value(52001));
+  sn.set_item("TYPE", json::value(1));
+  Run("SortLog", &sn, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_EQ(Find(w, L".sys_title").text(), L"日志查询-SN码");
+    const element list = Find(w, L"#tab_logdetail");
+    std::vector<std::wstring> lines;
+    for (const element& td : list.select_all(L"td[field=LogDetail]")) lines.push_back(td.text());
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"生成SN码", L"入库上架到货位[52-A-01]"}));
+    const element user = list.find_first(L"td[field=OperatorID]");
+    ASSERT_TRUE(user);
+    EXPECT_NE(user.text(), L"1") << "the operator's name";
+  });
+  sn.set_item("TYPE", json::value(2));
+  Run("SortLog", &sn, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_EQ(Find(w, L".sys_title").text(), L"日志查询");
+    EXPECT_EQ(Find(w, L"#tab_logdetail").select_all(L"td[field=LogDetail]").size(), 0u);
+  });
 }
 
 }  // namespace
