@@ -28,7 +28,7 @@ Statement SearchStatement(int type, const std::wstring& keyword, int warehouseId
   st.sql =
       "SELECT DISTINCT gs.SpecBarcode AS SpecBarCode, g.GoodsNO, g.GoodsName, gs.SpecName, gs.SpecCode, "
       "IFNULL(NULLIF(IFNULL(NULLIF(IFNULL(NULLIF(gs.SpecPicName,''),gs.SpecPicUrl),''),g.PicName),''),"
-      "IFNULL(g.PicUrl,'')) AS PicName, pl.PositionsName, "
+      "IFNULL(g.PicUrl,'')) AS PicName, IF(sp.PositionsID < 0, '暂存', pl.PositionsName) AS PositionsName, "
       "IF(sp.PositionsID IS NULL, NULL, IF(sp.PositionsID = ss.PositionsID, 1, 0)) AS bAcDefPos, sp.Stock, "
       "gs.SpecRemark, sp.Priority FROM g_goods_goodslist g "
       "LEFT JOIN g_goods_goodsspec gs ON gs.GoodsID = g.GoodsID "

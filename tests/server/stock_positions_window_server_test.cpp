@@ -541,9 +541,8 @@ std::vector<std::wstring> QueryRows(htmlayout::CCoolWindow* w) {
       const element td = row.find_first(std::wstring(L"td[field=") + f + L"]");
       return td ? td.text() : L"?";
     };
-    std::wstring stock = cell(L"Stock");
-    if (const auto dot = stock.find(L'.'); dot != std::wstring::npos) stock.resize(dot);
-    out.push_back(cell(L"SpecBarCode") + L"@" + cell(L"PositionsName") + L"=" + stock + L"/" + cell(L"bAcDefPos"));
+    out.push_back(cell(L"SpecBarCode") + L"@" + cell(L"PositionsName") + L"=" + cell(L"Stock") + L"/" +
+                  cell(L"bAcDefPos"));
   }
   return out;
 }
@@ -585,8 +584,8 @@ TEST_F(StockPositionsWindowOnServer, ThePositionQueryFindsEachSkuOnEachPositionW
            {0, L"6952000000011", large, false},
            {2, L"QV52001-XS", {L"QV52001-XS@=/"}, false},  // no position in this warehouse
            {1, L"货位 水杯",
-            {L"QV52001-L@52-A-01=5/是", L"QV52001-L@52-A-02=3/否", L"QV52001-L@52-B-01=2/否", L"QV52001-M@=4/是",
-             L"QV52001-S@52-A-02=6/是", L"QV52001-S@52-X-01=0/否", L"QV52001-S@=7/否", L"QV52001-XS@=/"},
+            {L"QV52001-L@52-A-01=5/是", L"QV52001-L@52-A-02=3/否", L"QV52001-L@52-B-01=2/否", L"QV52001-M@暂存=4/是",
+             L"QV52001-S@52-A-02=6/是", L"QV52001-S@52-X-01=0/否", L"QV52001-S@暂存=7/否", L"QV52001-XS@=/"},
             true},
            {1, L"水杯 货位", {}, false},  // the words in order
            {3, L"QV52001' OR '1'='1", {}, false},
