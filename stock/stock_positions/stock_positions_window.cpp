@@ -21,6 +21,8 @@
 #include "db/sql/sql_filter.h"
 #include "services/basic_tools/sys_config.h"
 #include "services/basic_tools/text_tools.h"
+#include "services/basic_tools/goods_count.h"
+#include "services/list_export/query_export.h"
 #include "services/money_utils/money_lists.h"
 #include "services/stock_utils/positions.h"
 #include "stock/common/stock_documents_list.h"
@@ -67,6 +69,52 @@ SearchBinding SearchFor(int kind, const std::wstring& text) {
   };
   if (kind < 1 || kind > 7) return {};
   return {kKeys[kind], MakeLikePattern(text)};
+}
+
+const wchar_t kExportCaptions[] =
+    L"(SpecBarcode,商家编码)(GoodsNO,货品编号)(GoodsName,货品名称)(SpecCode,规格码)(SpecName,规格名称)"
+    L"(PositionsName,货位)(Stock,库存量)(ProductionDate,生产日期)(Shelflife,保质期)";
+
+ExportStatement ExportFor(int warehouseId, const CStockPositionsWindow::ExportFilter& filter) {
+  using F = CStockPositionsWindow::ExportFilter;
+  ExportStatement st;
+  st.sql =
+      "SELECT p.SpecID, g.GoodsNO, g.GoodsName, gs.SpecCode, gs.SpecName, gs.SpecBarcode, "
+      "IF(p.PositionsID < 0, '暂存', IFNULL(pl.PositionsName, '')) AS PositionsName, p.Stock, p.PositionsID, "
+      "IFNULL(DATE_FORMAT(p.ProductionDate, '%Y-%m-%d'), '') AS ProductionDate, "
+      "IFNULL(DATE_FORMAT(p.Shelflife, '%Y-%m-%d'), '') AS Shelflife "
+      "FROM g_stock_positions p JOIN g_goods_goodsspec gs ON gs.SpecID = p.SpecID "
+      "JOIN g_goods_goodslist g ON g.GoodsID = gs.GoodsID "
+      "LEFT JOIN g_cfg_positionslist pl ON pl.PositionsID = p.PositionsID "
+      "WHERE p.WarehouseID = :WarehouseID AND gs.bBlockUp = 0 AND g.bBlockUp = 0 AND g.bFit = 0";
+  st.values.push_back(db::SqlValue(warehouseId));
+  const auto bind = [&](const std::string& condition, const db::SqlValue& v) {
+    st.sql += condition;
+    st.values.push_back(v);
+  };
+  switch (filter.kind) {
+    case F::kSearch: {
+      static const char* const kColumns[] = {
+          nullptr,         " AND g.GoodsNO LIKE :Pattern", " AND g.GoodsName LIKE :Pattern",
+          " AND gs.SpecBarcode LIKE :Pattern",
+          " AND EXISTS (SELECT 1 FROM g_goods_barcode b WHERE b.SpecID = gs.SpecID AND b.Barcode LIKE :Pattern)",
+          " AND pl.PositionsName LIKE :Pattern", " AND g.GoodsName2 LIKE :Pattern", " AND gs.SpecName LIKE :Pattern",
+      };
+      if (filter.searchKind >= 1 && filter.searchKind <= 7)
+        bind(kColumns[filter.searchKind], db::SqlValue(qv::WideToUtf8(filter.pattern)));
+      break;
+    }
+    case F::kPosition: bind(" AND p.PositionsID = :PositionsID", db::SqlValue(filter.id)); break;
+    case F::kShelf: bind(" AND pl.ShelfID = :ShelfID", db::SqlValue(filter.id)); break;
+    case F::kTemporaryOnly:
+      st.sql +=
+          " AND p.PositionsID < 0 AND NOT EXISTS (SELECT 1 FROM g_stock_positions o WHERE o.SpecID = p.SpecID "
+          "AND o.WarehouseID = p.WarehouseID AND o.PositionsID <> p.PositionsID)";
+      break;
+    case F::kNone: break;
+  }
+  st.sql += " ORDER BY gs.SpecBarcode, PositionsName";
+  return st;
 }
 }  // namespace stock_positions
 
@@ -123,7 +171,7 @@ bool CStockPositionsWindow::HandleEvent(const element& he, unsigned group, void*
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_spec_transfer", BUTTON_CLICK, &W::OnSpecTransfer),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_transfer_checked", BUTTON_CLICK, &W::OnShelveChecked),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_transfer_bat", BUTTON_CLICK, &W::OnShelveWarehouse),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export_sp", BUTTON_CLICK, &W::OnNotYet),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export_sp", BUTTON_CLICK, &W::OnExport),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_positions", BUTTON_CLICK, &W::OnEmptyPositions),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_mature", BUTTON_CLICK, &W::OnExpiring),
       {},
@@ -132,6 +180,20 @@ bool CStockPositionsWindow::HandleEvent(const element& he, unsigned group, void*
 }
 
 void CStockPositionsWindow::OnNotYet() { Tell(hwnd(), L"此功能暂不可用"); }
+
+void CStockPositionsWindow::OnExport() {
+  const stock_positions::ExportStatement st = stock_positions::ExportFor(warehouseId_, filter_);
+  try {
+    ListExport::ExportQueryToExcel(
+        hwnd(), st.sql, stock_positions::kExportCaptions,
+        [](const std::wstring& field, const std::wstring& v) {
+          return field == L"Stock" ? BasicTools::FormatGoodsCount(v) : v;
+        },
+        st.values);
+  } catch (const std::exception&) {
+    Tell(hwnd(), L"导出失败");
+  }
+}
 
 void CStockPositionsWindow::BindSpecs(const char* key, const std::vector<json::value>& values,
                                       const ExportFilter& filter) {

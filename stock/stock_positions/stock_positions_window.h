@@ -8,6 +8,7 @@
 
 #include "app/base/embedded_window.h"
 #include "app/registry/window_classes.h"
+#include "db/sql/sql_value.h"
 #include "platform/htmlayout/value.h"
 
 class CStockPositionsWindow : public CEmbeddedWindow {
@@ -56,6 +57,7 @@ class CStockPositionsWindow : public CEmbeddedWindow {
   void RunMoveWindow(const char* name, const wchar_t* refusal);
   static bool LimitDatesOn();
   void OnNotYet();
+  void OnExport();
   void OnEmptyPositions();
   void OnExpiring();
 
@@ -82,4 +84,12 @@ struct SearchBinding {
   std::wstring pattern;
 };
 SearchBinding SearchFor(int kind, const std::wstring& text);
+
+// The position rows the export writes for what the SKU list shows, every value bound.
+struct ExportStatement {
+  std::string sql;
+  db::SqlValues values;
+};
+ExportStatement ExportFor(int warehouseId, const CStockPositionsWindow::ExportFilter& filter);
+extern const wchar_t kExportCaptions[];
 }  // namespace stock_positions

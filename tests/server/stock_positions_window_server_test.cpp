@@ -16,7 +16,9 @@
 #include "services/goods_utils/picker_params.h"
 #include "shell/main/main_window.h"
 #include "stock/stock_positions_query/stock_positions_query_window.h"
+#include "services/list_import/sheet_reader.h"
 #include "support/stand_in_windows.h"
+#include "support/test_paths.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -634,6 +636,55 @@ TEST_F(StockPositionsWindowOnServer, TheSnLogListsTheLinesOfOneSerialNumber) {
     EXPECT_EQ(Find(w, L".sys_title").text(), L"日志查询");
     EXPECT_EQ(Find(w, L"#tab_logdetail").select_all(L"td[field=LogDetail]").size(), 0u);
   });
+}
+
+TEST_F(StockPositionsWindowOnServer, TheExportWritesThePositionRowsOfWhatTheListShows) {
+  CBaseWindow* tab = OpenOnWarehouse(52001);
+  ASSERT_NE(tab, nullptr);
+  qvtest::TempDir dir;
+  int n = 0;
+  // "merchant code/position=stock" of each exported row.
+  const auto exported = [&] {
+    const std::filesystem::path file = dir / ("p" + std::to_string(++n) + ".csv");
+    InActiveDialog("ExportFieldWindow", [](htmlayout::CCoolWindow* w) { in::Click(Find(w, L"#btn_ok")); });
+    boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+    Press(tab, L"#btn_export_sp");
+    std::vector<std::wstring> rows;
+    ListImport::Sheet sheet;
+    if (ListImport::LoadSheet(qv::Utf8ToWide(file.string()), 0, &sheet) != ListImport::LoadError::None) return rows;
+    EXPECT_EQ(BasicTools::GetExcelCellText(sheet, 0, 0), L"商家编码");
+    for (int r = 1; r < sheet.RowCount(); ++r)
+      rows.push_back(BasicTools::GetExcelCellText(sheet, r, 0) + L"/" + BasicTools::GetExcelCellText(sheet, r, 5) +
+                     L"=" + BasicTools::GetExcelCellText(sheet, r, 6));
+    return rows;
+  };
+  using V = std::vector<std::wstring>;
+  const element tree = Find(tab, L"#positions_list");
+  const auto pick = [&](const wchar_t* option) {
+    const element o = tree.find_first(option);
+    ASSERT_TRUE(o) << qv::WideToUtf8(option);
+    for (element up = o.parent(); up && up.tag() == L"option"; up = up.parent())
+      up.set_state(htmlayout::STATE_EXPANDED, htmlayout::STATE_COLLAPSED);
+    EXPECT_TRUE(in::Click(o));
+    qvview::Pump();
+  };
+  pick(L":root > option > option[level=\"2\"][value=\"0\"]");
+  EXPECT_EQ(exported(), (V{L"QV52001-M/暂存=4"})) << "only temporary: one row per SKU";
+  pick(L":root > option > option[value=\"52001\"]");
+  EXPECT_EQ(exported(), (V{L"QV52001-L/52-A-01=5", L"QV52001-L/52-A-02=3", L"QV52001-S/52-A-02=6"})) << "a shelf";
+  pick(L"option[value=\"52002\"]");
+  EXPECT_EQ(exported(), (V{L"QV52001-L/52-A-02=3", L"QV52001-S/52-A-02=6"})) << "a position";
+  // A barcode search: any of the SKU's barcodes, the typed quote only text.
+  in::ChooseOption(Find(tab, L"#search_cause"), json::value(4));
+  Type(tab, L"#search_item", L"6952000000011");
+  Press(tab, L"#btn_search");
+  EXPECT_EQ(exported(), (V{L"QV52001-L/52-A-01=5", L"QV52001-L/52-A-02=3", L"QV52001-L/52-B-01=2"}));
+  Type(tab, L"#search_item", L"69' OR '1");
+  Press(tab, L"#btn_search");
+  EXPECT_EQ(exported(), V{});
+  Press(tab, L"#btn_search_cancel");
+  EXPECT_EQ(exported().size(), 7u) << "all position rows of the warehouse";
 }
 
 }  // namespace
