@@ -24,6 +24,7 @@
 #include "services/basic_tools/goods_count.h"
 #include "services/list_export/query_export.h"
 #include "services/money_utils/money_lists.h"
+#include "services/stock_utils/position_imports.h"
 #include "services/stock_utils/positions.h"
 #include "stock/common/stock_documents_list.h"
 #include "stock/common/stock_lines.h"
@@ -172,6 +173,8 @@ bool CStockPositionsWindow::HandleEvent(const element& he, unsigned group, void*
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_transfer_checked", BUTTON_CLICK, &W::OnShelveChecked),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_transfer_bat", BUTTON_CLICK, &W::OnShelveWarehouse),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export_sp", BUTTON_CLICK, &W::OnExport),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_import_sp", BUTTON_CLICK, &W::OnImport),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_import_sp_adv", BUTTON_CLICK, &W::OnImportWithOptions),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_positions", BUTTON_CLICK, &W::OnEmptyPositions),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_mature", BUTTON_CLICK, &W::OnExpiring),
       {},
@@ -179,7 +182,22 @@ bool CStockPositionsWindow::HandleEvent(const element& he, unsigned group, void*
   return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);
 }
 
-void CStockPositionsWindow::OnNotYet() { Tell(hwnd(), L"此功能暂不可用"); }
+namespace {
+constexpr wchar_t kImportNotice[] = L"导入的货位如果在系统中不存在的话,请准确选择货架,否则会将其创建到未知货架!";
+}
+
+void CStockPositionsWindow::OnImport() {
+  Tell(hwnd(), kImportNotice);
+  // The plain import never carries options.
+  StockUtils::ImportPositions(json::value(), hwnd());
+  if (specs_) specs_.xcall("refresh", {});
+}
+
+void CStockPositionsWindow::OnImportWithOptions() {
+  Tell(hwnd(), kImportNotice);
+  RunWindowModalByName("StockPositionImportSettingWindow", hwnd(), nullptr, nullptr);
+  if (specs_) specs_.xcall("refresh", {});
+}
 
 void CStockPositionsWindow::OnExport() {
   const stock_positions::ExportStatement st = stock_positions::ExportFor(warehouseId_, filter_);

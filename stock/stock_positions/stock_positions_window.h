@@ -56,7 +56,8 @@ class CStockPositionsWindow : public CEmbeddedWindow {
   // Runs the modal window over that SKU, or tells `refusal` without one.
   void RunMoveWindow(const char* name, const wchar_t* refusal);
   static bool LimitDatesOn();
-  void OnNotYet();
+  void OnImport();
+  void OnImportWithOptions();
   void OnExport();
   void OnEmptyPositions();
   void OnExpiring();

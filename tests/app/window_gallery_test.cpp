@@ -6358,6 +6358,21 @@ TEST_F(WindowGallery, ThePositionTransferDialogsOverThePositionsWindowAndThePosi
   qvview::Pump();
   EXPECT_TRUE(seen);
 
+  // 自定义导入: the notice, then the settings window at its size.
+  seen = false;
+  PostGuiTask([&] {
+    auto* d = reinterpret_cast<CBaseWindow*>(win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!d || GetWindowRegistryName(d) != "StockPositionImportSettingWindow") return;
+    seen = true;
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(d->hwnd(), (Folder() / "StockPositionImportSettingWindow.png").wstring()));
+    for (const std::string& b : ViewRules(d->hwnd(), "StockPositionImportSettingWindow")) ADD_FAILURE() << b;
+    win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  boxes_.answers = {win::IDOK};
+  ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(L"#btn_import_sp_adv")));
+  qvview::Pump();
+  EXPECT_TRUE(seen);
+
   // 货品库位查询 from the same menu, a goods number searched.
   ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_stock")));
   qvview::Pump();

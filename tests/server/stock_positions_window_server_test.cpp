@@ -16,6 +16,7 @@
 #include "services/goods_utils/picker_params.h"
 #include "shell/main/main_window.h"
 #include "stock/stock_positions_query/stock_positions_query_window.h"
+#include "services/list_import/import_excel.h"
 #include "services/list_import/sheet_reader.h"
 #include "support/stand_in_windows.h"
 #include "support/test_paths.h"
@@ -685,6 +686,66 @@ TEST_F(StockPositionsWindowOnServer, TheExportWritesThePositionRowsOfWhatTheList
   EXPECT_EQ(exported(), V{});
   Press(tab, L"#btn_search_cancel");
   EXPECT_EQ(exported().size(), 7u) << "all position rows of the warehouse";
+}
+
+TEST_F(StockPositionsWindowOnServer, ThePlainImportRunsWithoutOptionsAndTheSettingsWindowWithTheTickedOnes) {
+  qvtest::TempDir dir;
+  const std::filesystem::path sheet = dir / "positions.csv";
+  qvtest::WriteFileBytes(sheet, "商家编码,仓库名称,货架,库位,是否默认货位,生产日期,保质期\n"
+                                "QV52001-L,货位管理演示仓,52-B区,52-B-02,否,,\n");
+  ListImport::ImportChoices choices;
+  choices.selectFile = [&](win::HWND, const std::wstring&, std::wstring* path, int* index) {
+    *path = qv::Utf8ToWide(sheet.string());
+    *index = 0;
+    return true;
+  };
+  choices.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
+                          const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
+    std::wstring missing;
+    *chosen = ListImport::PresetMapping(columns, headings, &missing);
+    return missing.empty();
+  };
+  ListImport::SetImportChoices(choices);
+  const wchar_t* notice = L"导入的货位如果在系统中不存在的话,请准确选择货架,否则会将其创建到未知货架!";
+  CBaseWindow* tab = OpenOnWarehouse(52001);
+  ASSERT_NE(tab, nullptr);
+
+  // Plain: the new position joins without stock, nothing else moves.
+  boxes_.ExpectMessageBox(win::IDOK).Text(notice);
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
+  Press(tab, L"#btn_import_sp");
+  win::PumpUntilIdle();
+  EXPECT_EQ(State(), "52005=0@1,52001=5@100,52002=3@200,52004=2@300 default 52001");
+
+  Reset();
+  boxes_.ExpectMessageBox(win::IDOK).Text(notice);
+  bool opened = false;
+  InActiveDialog("StockPositionImportSettingWindow", [&](htmlayout::CCoolWindow* d) {
+    opened = true;
+    const element setZero = Find(d, L"[cf=bsetzero]"), def = Find(d, L"[cf=bdefpostion]");
+    EXPECT_FALSE(def.get_state(htmlayout::STATE_CHECKED));
+    in::Check(setZero, true);
+    qvview::Pump();
+    EXPECT_TRUE(def.get_state(htmlayout::STATE_CHECKED));
+    EXPECT_TRUE(def.get_state(htmlayout::STATE_DISABLED));
+    in::Check(setZero, false);
+    qvview::Pump();
+    EXPECT_TRUE(def.get_state(htmlayout::STATE_CHECKED)) << "left as it was";
+    EXPECT_FALSE(def.get_state(htmlayout::STATE_DISABLED));
+    in::Check(setZero, true);
+    qvview::Pump();
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
+    EXPECT_TRUE(in::Click(Find(d, L"#btn_save")));
+    win::PumpUntilIdle();
+    EXPECT_EQ(d->ModalResult, -1) << "stays open for another import";
+  });
+  Press(tab, L"#btn_import_sp_adv");
+  win::PumpUntilIdle();
+  EXPECT_TRUE(opened);
+  // The option reached the server: the positions the sheet does not name hold nothing now.
+  const std::string zeroed = State();
+  EXPECT_NE(zeroed.find("52001=0@100,52002=0@200,52004=0@300"), std::string::npos) << zeroed;
+  ListImport::SetImportChoices({});
 }
 
 }  // namespace
