@@ -27,9 +27,10 @@ class CStockPositionsWindow : public CEmbeddedWindow {
   };
   const ExportFilter& CurrentExportFilter() const { return filter_; }
   int CurrentSpec() const { return specId_; }
+  // The shelves and positions of the current warehouse, as a warehouse change rebuilds them.
+  void BuildPositionsTree();
 
  private:
-  void BuildPositionsTree();
   bool OnTreeSelection(const htmlayout::dom::element& he, void* params);
   bool OnWarehouse(const htmlayout::dom::element& he, void* params);
   void OnSearch();
