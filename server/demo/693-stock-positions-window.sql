@@ -5,7 +5,8 @@
 -- with SKUs 52001 大号 (5 on 52-A-01 default, 3 on 52-A-02, 2 on 52-B-01; 52-A-01
 -- expires 2027-01-10), 52002 中号 (4 waiting on the temporary position only), 52003
 -- 小号 (6 on 52-A-02 default, 7 waiting) and 52004 迷你 (9 on 52-C-01 in 52002).
--- 52-A-03 and 52-B-02 hold nothing (positions without stock).
+-- 52-A-03 and 52-B-02 hold nothing (positions without stock). 大号 has a second barcode
+-- (52005) and two SN codes with log lines in g_goods_snlog.
 --
 -- Ids owned here:
 --   g_cfg_warehouselist: 52001-52002
@@ -13,11 +14,10 @@
 --   g_cfg_positionslist: 52001-52007
 --   g_goods_goodslist: 52001
 --   g_goods_goodsspec: 52001-52004
---   g_goods_barcode: 52001-52004
+--   g_goods_barcode: 52001-52005
 --   g_stock_spec: 52001-52004
 --   g_stock_positions: 52001-52008
---   g_goods_barcode: 52005 (大号's second barcode)
---   g_goods_sncode: 52001-52002 (SN codes of 大号, with log lines in g_goods_snlog)
+--   g_goods_sncode: 52001-52002
 -- The goods is blocked like the other goods demos, away from the goods lists' cases;
 -- the positions window's cases unblock it while they run.
 SET NAMES utf8mb4;
