@@ -5,7 +5,8 @@
 -- with SKUs 52001 大号 (5 on 52-A-01 default, 3 on 52-A-02, 2 on 52-B-01; 52-A-01
 -- expires 2027-01-10), 52002 中号 (4 waiting on the temporary position only), 52003
 -- 小号 (6 on 52-A-02 default, 7 waiting) and 52004 迷你 (9 on 52-C-01 in 52002).
--- 52-A-03 and 52-B-02 hold nothing (positions without stock).
+-- 52-A-03 and 52-B-02 hold nothing (positions without stock). 大号 has a second barcode
+-- (52005) and two SN codes with log lines in g_goods_snlog.
 --
 -- Ids owned here:
 --   g_cfg_warehouselist: 52001-52002
@@ -13,9 +14,10 @@
 --   g_cfg_positionslist: 52001-52007
 --   g_goods_goodslist: 52001
 --   g_goods_goodsspec: 52001-52004
---   g_goods_barcode: 52001-52004
+--   g_goods_barcode: 52001-52005
 --   g_stock_spec: 52001-52004
 --   g_stock_positions: 52001-52008
+--   g_goods_sncode: 52001-52002
 -- The goods is blocked like the other goods demos, away from the goods lists' cases;
 -- the positions window's cases unblock it while they run.
 SET NAMES utf8mb4;
@@ -49,7 +51,8 @@ INSERT INTO `g_goods_barcode` (`RecID`, `SpecID`, `Barcode`, `GoodsCount`, `type
   (52001, 52001, '6952000000001', '1.0000', 0),
   (52002, 52002, '6952000000002', '1.0000', 0),
   (52003, 52003, '6952000000003', '1.0000', 0),
-  (52004, 52004, '6952000000004', '1.0000', 0);
+  (52004, 52004, '6952000000004', '1.0000', 0),
+  (52005, 52001, '6952000000011', '1.0000', 0);
 
 INSERT INTO `g_stock_spec` (`RecID`, `WarehouseID`, `SpecID`, `Stock`, `PriceCost`, `PositionsID`) VALUES
   (52001, 52001, 52001, 10, 15, 52001),
@@ -67,3 +70,10 @@ INSERT INTO `g_stock_positions` (`RecID`, `PositionsID`, `SpecID`, `WarehouseID`
   (52008, 52007, 52003, 52001, 300, 0, NULL, NULL);
 INSERT INTO `g_stock_operpositionslog` (`SpecID`, `OperatorID`, `OperateDetail`, `WarehouseID`, `OperateTime`) VALUES
   (52001, 1, '添加货位[52-A-01],设置为默认货位', 52001, '2026-05-02 10:00:00');
+INSERT INTO `g_goods_sncode` (`SNID`, `SpecID`, `SNcode`, `SNStatus`, `StockinBatchNO`, `StockinTime`) VALUES
+  (52001, 52001, 'QV52001-L-0001', 1, 'QV52001-L-B1', '2026-05-02 09:30:00'),
+  (52002, 52001, 'QV52001-L-0002', 1, 'QV52001-L-B1', '2026-05-02 09:30:00');
+INSERT INTO `g_goods_snlog` (`OperatorID`, `SNID`, `CreateTime`, `LogDetail`, `SNcode`) VALUES
+  (1, 52001, '2026-05-02 09:30:00', '生成SN码', 'QV52001-L-0001'),
+  (1, 52001, '2026-05-02 10:00:00', '入库上架到货位[52-A-01]', 'QV52001-L-0001'),
+  (1, 52002, '2026-05-02 09:30:00', '生成SN码', 'QV52001-L-0002');

@@ -169,20 +169,47 @@ proc: BEGIN
   END IF;
 END$$
 
--- Reference stub.
-DROP PROCEDURE IF EXISTS `SP_POSITIONS_TRANSFER_BAT`$$
-CREATE PROCEDURE `SP_POSITIONS_TRANSFER_BAT`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `WarehouseID` INT, IN `OperatorID` INT)
+-- Stand-in. A NULL `SpecIDS` takes every SKU of the warehouse (the warehouse shelving).
+DROP PROCEDURE IF EXISTS `SP_POSITIONS_TRANSFER_CHECKED`$$
+CREATE PROCEDURE `SP_POSITIONS_TRANSFER_CHECKED`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `SpecIDS` TEXT, IN `WarehouseID` INT, IN `OperatorID` INT)
 BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    ROLLBACK;
+    DROP TEMPORARY TABLE IF EXISTS `tmp_standin_shelve`;
+    SET `Code` = 1;
+    SET `ErrorMsg` = '上架失败';
+  END;
+  START TRANSACTION;
+  DROP TEMPORARY TABLE IF EXISTS `tmp_standin_shelve`;
+  -- Only SKUs with a default position that has a row of its own can be shelved.
+  CREATE TEMPORARY TABLE `tmp_standin_shelve` AS
+    SELECT t.`SpecID`, t.`Stock` AS `Cnt`, ss.`PositionsID`,
+           TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM CAST(t.`Stock` AS CHAR))) AS `CntText`
+      FROM `g_stock_positions` t
+      JOIN `g_stock_spec` ss ON ss.`SpecID` = t.`SpecID` AND ss.`WarehouseID` = t.`WarehouseID`
+      JOIN `g_stock_positions` d ON d.`SpecID` = t.`SpecID` AND d.`WarehouseID` = t.`WarehouseID` AND d.`PositionsID` = ss.`PositionsID`
+     WHERE t.`WarehouseID` = `WarehouseID` AND t.`PositionsID` = -`WarehouseID` AND t.`Stock` > 0 AND ss.`PositionsID` > 0
+       AND (`SpecIDS` IS NULL OR FIND_IN_SET(t.`SpecID`, `SpecIDS`) > 0);
+  UPDATE `g_stock_positions` p JOIN `tmp_standin_shelve` x ON x.`SpecID` = p.`SpecID` AND x.`PositionsID` = p.`PositionsID`
+    SET p.`Stock` = p.`Stock` + x.`Cnt` WHERE p.`WarehouseID` = `WarehouseID`;
+  UPDATE `g_stock_positions` p JOIN `tmp_standin_shelve` x ON x.`SpecID` = p.`SpecID`
+    SET p.`Stock` = p.`Stock` - x.`Cnt` WHERE p.`WarehouseID` = `WarehouseID` AND p.`PositionsID` = -`WarehouseID`;
+  INSERT INTO `g_stock_operpositionslog` (`SpecID`, `OperatorID`, `OperateDetail`, `WarehouseID`)
+    SELECT x.`SpecID`, `OperatorID`, CONCAT('修改货位信息：货位[', IFNULL(pl.`PositionsName`, ''), '],库存增加[', x.`CntText`,
+           '],暂存货位上减少[', x.`CntText`, ']'), `WarehouseID`
+      FROM `tmp_standin_shelve` x LEFT JOIN `g_cfg_positionslist` pl ON pl.`PositionsID` = x.`PositionsID`;
+  DROP TEMPORARY TABLE IF EXISTS `tmp_standin_shelve`;
+  COMMIT;
   SET `Code` = 0;
   SET `ErrorMsg` = '';
 END$$
 
--- Reference stub.
-DROP PROCEDURE IF EXISTS `SP_POSITIONS_TRANSFER_CHECKED`$$
-CREATE PROCEDURE `SP_POSITIONS_TRANSFER_CHECKED`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `SpecIDS` TEXT, IN `WarehouseID` INT, IN `OperatorID` INT)
+-- Stand-in.
+DROP PROCEDURE IF EXISTS `SP_POSITIONS_TRANSFER_BAT`$$
+CREATE PROCEDURE `SP_POSITIONS_TRANSFER_BAT`(OUT `Code` INT, OUT `ErrorMsg` VARCHAR(1024), IN `WarehouseID` INT, IN `OperatorID` INT)
 BEGIN
-  SET `Code` = 0;
-  SET `ErrorMsg` = '';
+  CALL `SP_POSITIONS_TRANSFER_CHECKED`(`Code`, `ErrorMsg`, NULL, `WarehouseID`, `OperatorID`);
 END$$
 
 -- Stand-in: records the call with its arguments in `dev_procedure_call_log`.

@@ -19,7 +19,7 @@ namespace ListExport {
 
 
 bool ExportQueryToExcel(win::HWND owner, const std::string& sql, const std::wstring& captionText,
-                        const CellConverter& converter) {
+                        const CellConverter& converter, const db::SqlValues& values) {
   ExportFieldChoice choice;
   for (const auto& c : ListImport::ParseHeadingMap(captionText, L""))
     choice.columns.push_back(ExportColumn{c.name, c.caption, true});
@@ -57,7 +57,7 @@ bool ExportQueryToExcel(win::HWND owner, const std::string& sql, const std::wstr
       }
       if (err == WriteError::None) err = w->Row(cells);
       return true;
-    });
+    }, values);
     if (got < pageSize || err != WriteError::None) break;
   }
   if (err == WriteError::None) err = w->Commit();

@@ -11,6 +11,7 @@
 #include "db/sql/transaction_guard.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
+#include "services/basic_tools/current_user.h"
 #include "services/stock_utils/stock_logs.h"
 
 namespace StockUtils {
@@ -367,6 +368,144 @@ void ShelveFromTemporary(int specId, int warehouseId, int positionsId, const dec
   op.ProductionDate = date == L"0000-00-00" ? std::wstring() : date;
   InsertPositionsOperationLog(op);
   guard.Commit();
+}
+
+namespace {
+
+// The stored stock of the row, locked until the transaction ends; nothing when missing.
+std::optional<decimal> LockedStock(const std::string& sql, const db::SqlValues& values) {
+  std::optional<decimal> out;
+  ForEachServerRow(
+      sql,
+      [&](const soci::row& r) {
+        out = decimal(db::CellText(r, 0));
+        return false;
+      },
+      values);
+  return out;
+}
+
+decimal LockedPositionStock(int specId, int positionsId, int warehouseId) {
+  const std::optional<decimal> s =
+      LockedStock(std::string("SELECT Stock FROM g_stock_positions") + kRowWhere + " FOR UPDATE",
+                  {specId, positionsId, warehouseId});
+  if (!s) throw PositionTransferRefused(PositionTransferRefused::kRowMissing, "the position row is gone");
+  return *s;
+}
+
+void LockSpecStock(int specId, int warehouseId) {
+  if (!LockedStock("SELECT Stock FROM g_stock_spec WHERE SpecID=:SpecID AND WarehouseID=:WarehouseID FOR UPDATE",
+                   {specId, warehouseId}))
+    throw PositionTransferRefused(PositionTransferRefused::kRowMissing, "the SKU has no stock row");
+}
+
+void CheckMove(const decimal& count, const decimal& stored) {
+  if (count < decimal(1)) throw std::invalid_argument("nothing to move");
+  if (count > stored) throw PositionTransferRefused(PositionTransferRefused::kAboveStock, "above the stored stock");
+}
+
+void AddToPosition(int specId, int positionsId, int warehouseId, const decimal& delta) {
+  ExecuteSql(std::string("UPDATE g_stock_positions SET Stock=Stock+:Stock") + kRowWhere,
+             {delta, specId, positionsId, warehouseId});
+}
+
+std::wstring SpecBarcode(int specId) {
+  std::wstring out;
+  ForEachServerRow(
+      "SELECT SpecBarcode FROM g_goods_goodsspec WHERE SpecID=:SpecID",
+      [&](const soci::row& r) {
+        out = qv::Utf8ToWide(db::CellText(r, 0));
+        return false;
+      },
+      {specId});
+  return out;
+}
+
+}  // namespace
+
+void TransferBetweenPositions(int specId, int warehouseId, int outPos, int inPos, const decimal& count) {
+  if (outPos == inPos) throw std::invalid_argument("the same position on both sides");
+  CTransactionGuard guard(CreateDbConnection());
+  CheckMove(count, LockedPositionStock(specId, outPos, warehouseId));
+  LockedPositionStock(specId, inPos, warehouseId);
+  AddToPosition(specId, outPos, warehouseId, decimal() - count);
+  AddToPosition(specId, inPos, warehouseId, count);
+  PositionsOperation op;
+  op.SpecID = specId;
+  op.PositionsID = outPos;
+  op.OtherPositionsID = inPos;
+  op.WarehouseID = warehouseId;
+  op.Count = count;
+  op.OperationKind = kPositionsTransfer;
+  InsertPositionsOperationLog(op);
+  guard.Commit();
+}
+
+void ConvertSpecStock(int outSpec, int outPos, int inSpec, int inPos, int warehouseId, const decimal& count) {
+  if (outSpec == inSpec) throw std::invalid_argument("a SKU cannot be converted into itself");
+  CTransactionGuard guard(CreateDbConnection());
+  CheckMove(count, LockedPositionStock(outSpec, outPos, warehouseId));
+  LockedPositionStock(inSpec, inPos, warehouseId);
+  LockSpecStock(outSpec, warehouseId);
+  LockSpecStock(inSpec, warehouseId);
+  const decimal minus = decimal() - count;
+  AddToPosition(outSpec, outPos, warehouseId, minus);
+  ExecuteSql("UPDATE g_stock_spec SET Stock=Stock+:Stock WHERE SpecID=:SpecID AND WarehouseID=:WarehouseID",
+             {minus, outSpec, warehouseId});
+  AddToPosition(inSpec, inPos, warehouseId, count);
+  ExecuteSql("UPDATE g_stock_spec SET Stock=Stock+:Stock WHERE SpecID=:SpecID AND WarehouseID=:WarehouseID",
+             {count, inSpec, warehouseId});
+  PositionsOperation op;
+  op.WarehouseID = warehouseId;
+  op.Count = count;
+  op.SpecID = outSpec;
+  op.PositionsID = outPos;
+  op.OtherPositionsID = inPos;
+  op.OperationKind = kPositionsConvertOut;
+  op.OtherSpec = SpecBarcode(inSpec);
+  InsertPositionsOperationLog(op);
+  op.SpecID = inSpec;
+  op.PositionsID = inPos;
+  op.OtherPositionsID = outPos;
+  op.OperationKind = kPositionsConvertIn;
+  op.OtherSpec = SpecBarcode(outSpec);
+  InsertPositionsOperationLog(op);
+  guard.Commit();
+}
+
+namespace {
+ShelvingAnswer ReadShelvingAnswer() {
+  ShelvingAnswer a;
+  a.code = ReadInt(" select @Code ", {}).value_or(0);
+  if (a.code != 0)
+    ForEachServerRow(
+        " select @ErrorMsg ",
+        [&](const soci::row& r) {
+          if (r.get_indicator(0) != soci::i_null) a.message = qv::Utf8ToWide(db::CellText(r, 0));
+          return false;
+        },
+        {});
+  return a;
+}
+}  // namespace
+
+ShelvingAnswer ShelveCheckedToDefaults(const std::vector<int>& specIds, int warehouseId) {
+  // The list is made of integers only, so nothing typed reaches the procedure.
+  ExecuteSql("call SP_POSITIONS_TRANSFER_CHECKED(@Code, @ErrorMsg, :SpecIDS,:WarehouseID,:OperatorID)",
+             {JoinIntsA(",", specIds), warehouseId, BasicTools::GetCurrentUserId()});
+  return ReadShelvingAnswer();
+}
+
+ShelvingAnswer ShelveWarehouseToDefaults(int warehouseId) {
+  ExecuteSql("call SP_POSITIONS_TRANSFER_BAT(@Code, @ErrorMsg,:WarehouseID,:OperatorID)",
+             {warehouseId, BasicTools::GetCurrentUserId()});
+  return ReadShelvingAnswer();
+}
+
+bool WarehouseUsesTemporaryPosition(int warehouseId) {
+  return ReadInt("select count(*) from g_stock_positions WHERE PositionsID=:PositionsID AND WarehouseID=:WarehouseID",
+                 {TemporaryPositionId(warehouseId), warehouseId})
+             .value_or(0) > 0;
 }
 
 }  // namespace StockUtils

@@ -99,4 +99,37 @@ void SwapPositionPriority(int specId, int warehouseId, int loweredRecId, int rai
 void ShelveFromTemporary(int specId, int warehouseId, int positionsId, const decimal& count,
                          const std::wstring& date);
 
+// Why a transfer or conversion wrote nothing.
+class PositionTransferRefused : public std::invalid_argument {
+ public:
+  enum Reason { kRowMissing, kAboveStock };
+  PositionTransferRefused(Reason r, const std::string& what) : std::invalid_argument(what), reason_(r) {}
+  Reason reason() const { return reason_; }
+
+ private:
+  Reason reason_;
+};
+
+// Moves `count` of the SKU from its row on `outPos` to its row on `inPos`, with the log
+// line. The rows are read locked: a missing row or a count above the stored out stock
+// is refused (PositionTransferRefused), so half a move never happens.
+void TransferBetweenPositions(int specId, int warehouseId, int outPos, int inPos, const decimal& count);
+
+// Turns `count` of `outSpec` on `outPos` into as much of `inSpec` on `inPos`: both
+// position rows and both SKUs' stock rows change by the count, and each SKU gets a log
+// line. Refused like a transfer, also when a stock row is missing.
+void ConvertSpecStock(int outSpec, int outPos, int inSpec, int inPos, int warehouseId, const decimal& count);
+
+// What a shelving procedure answered: code 0 is success, else `message` says why.
+struct ShelvingAnswer {
+  int code = 0;
+  std::wstring message;
+};
+// Moves the temporary stock of the SKUs onto their default positions on the server;
+// the procedure keeps its own transaction (none may be open). Raises on a database error.
+ShelvingAnswer ShelveCheckedToDefaults(const std::vector<int>& specIds, int warehouseId);
+ShelvingAnswer ShelveWarehouseToDefaults(int warehouseId);
+// True when some SKU of the warehouse has a row on its temporary position.
+bool WarehouseUsesTemporaryPosition(int warehouseId);
+
 }  // namespace StockUtils

@@ -83,6 +83,10 @@ std::wstring PositionsOperationText(const PositionsOperation& op, const std::wst
       if (op.PositionsID != op.OtherPositionsID) text += L"修改为[" + q + L"]";
       return text + tail;
     }
+    case kPositionsConvertOut:
+      return L"单品调拨：货位[" + p + L"]调出[" + n + L"]，转为单品[" + op.OtherSpec + L"]的货位[" + q + L"]";
+    case kPositionsConvertIn:
+      return L"单品调拨：货位[" + p + L"]调入[" + n + L"]，由单品[" + op.OtherSpec + L"]的货位[" + q + L"]转入";
     default:
       return {};
   }

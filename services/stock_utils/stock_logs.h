@@ -18,6 +18,9 @@ enum PositionsOperationKind : int {
   kPositionsAdd = 5,
   kPositionsDelete = 6,
   kPositionsModify = 7,
+  // A SKU conversion writes one line for each SKU: the one given up and the one received.
+  kPositionsConvertOut = 8,
+  kPositionsConvertIn = 9,
 };
 
 struct PositionsOperation {
@@ -31,6 +34,7 @@ struct PositionsOperation {
   int bStockChange = 0;   // stock moved here from the temporary position
   std::wstring ProductionDate;
   std::wstring ShelfLife;
+  std::wstring OtherSpec;  // the other SKU's merchant code of a conversion
 };
 
 namespace StockUtils {

@@ -21,7 +21,10 @@
 #include "db/sql/sql_filter.h"
 #include "services/basic_tools/sys_config.h"
 #include "services/basic_tools/text_tools.h"
+#include "services/basic_tools/goods_count.h"
+#include "services/list_export/query_export.h"
 #include "services/money_utils/money_lists.h"
+#include "services/stock_utils/position_imports.h"
 #include "services/stock_utils/positions.h"
 #include "stock/common/stock_documents_list.h"
 #include "stock/common/stock_lines.h"
@@ -67,6 +70,52 @@ SearchBinding SearchFor(int kind, const std::wstring& text) {
   };
   if (kind < 1 || kind > 7) return {};
   return {kKeys[kind], MakeLikePattern(text)};
+}
+
+const wchar_t kExportCaptions[] =
+    L"(SpecBarcode,商家编码)(GoodsNO,货品编号)(GoodsName,货品名称)(SpecCode,规格码)(SpecName,规格名称)"
+    L"(PositionsName,货位)(Stock,库存量)(ProductionDate,生产日期)(Shelflife,保质期)";
+
+ExportStatement ExportFor(int warehouseId, const CStockPositionsWindow::ExportFilter& filter) {
+  using F = CStockPositionsWindow::ExportFilter;
+  ExportStatement st;
+  st.sql =
+      "SELECT p.SpecID, g.GoodsNO, g.GoodsName, gs.SpecCode, gs.SpecName, gs.SpecBarcode, "
+      "IF(p.PositionsID < 0, '暂存', IFNULL(pl.PositionsName, '')) AS PositionsName, p.Stock, p.PositionsID, "
+      "IFNULL(DATE_FORMAT(p.ProductionDate, '%Y-%m-%d'), '') AS ProductionDate, "
+      "IFNULL(DATE_FORMAT(p.Shelflife, '%Y-%m-%d'), '') AS Shelflife "
+      "FROM g_stock_positions p JOIN g_goods_goodsspec gs ON gs.SpecID = p.SpecID "
+      "JOIN g_goods_goodslist g ON g.GoodsID = gs.GoodsID "
+      "LEFT JOIN g_cfg_positionslist pl ON pl.PositionsID = p.PositionsID "
+      "WHERE p.WarehouseID = :WarehouseID AND gs.bBlockUp = 0 AND g.bBlockUp = 0 AND g.bFit = 0";
+  st.values.push_back(db::SqlValue(warehouseId));
+  const auto bind = [&](const std::string& condition, const db::SqlValue& v) {
+    st.sql += condition;
+    st.values.push_back(v);
+  };
+  switch (filter.kind) {
+    case F::kSearch: {
+      static const char* const kColumns[] = {
+          nullptr,         " AND g.GoodsNO LIKE :Pattern", " AND g.GoodsName LIKE :Pattern",
+          " AND gs.SpecBarcode LIKE :Pattern",
+          " AND EXISTS (SELECT 1 FROM g_goods_barcode b WHERE b.SpecID = gs.SpecID AND b.Barcode LIKE :Pattern)",
+          " AND pl.PositionsName LIKE :Pattern", " AND g.GoodsName2 LIKE :Pattern", " AND gs.SpecName LIKE :Pattern",
+      };
+      if (filter.searchKind >= 1 && filter.searchKind <= 7)
+        bind(kColumns[filter.searchKind], db::SqlValue(qv::WideToUtf8(filter.pattern)));
+      break;
+    }
+    case F::kPosition: bind(" AND p.PositionsID = :PositionsID", db::SqlValue(filter.id)); break;
+    case F::kShelf: bind(" AND pl.ShelfID = :ShelfID", db::SqlValue(filter.id)); break;
+    case F::kTemporaryOnly:
+      st.sql +=
+          " AND p.PositionsID < 0 AND NOT EXISTS (SELECT 1 FROM g_stock_positions o WHERE o.SpecID = p.SpecID "
+          "AND o.WarehouseID = p.WarehouseID AND o.PositionsID <> p.PositionsID)";
+      break;
+    case F::kNone: break;
+  }
+  st.sql += " ORDER BY gs.SpecBarcode, PositionsName";
+  return st;
 }
 }  // namespace stock_positions
 
@@ -119,11 +168,13 @@ bool CStockPositionsWindow::HandleEvent(const element& he, unsigned group, void*
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_add_pos_multi", MENU_ITEM_CLICK, &W::OnBatchAdd),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_chg_pos_multi", MENU_ITEM_CLICK, &W::OnBatchChange),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#lower_tabs > .strip > div[panel]", ELEMENT_EXPANDED, &W::OnTabExpanded),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_transfer", BUTTON_CLICK, &W::OnNotYet),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_spec_transfer", BUTTON_CLICK, &W::OnNotYet),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_transfer_checked", BUTTON_CLICK, &W::OnNotYet),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_transfer_bat", BUTTON_CLICK, &W::OnNotYet),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export_sp", BUTTON_CLICK, &W::OnNotYet),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_transfer", BUTTON_CLICK, &W::OnPositionsTransfer),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_spec_transfer", BUTTON_CLICK, &W::OnSpecTransfer),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_transfer_checked", BUTTON_CLICK, &W::OnShelveChecked),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_transfer_bat", BUTTON_CLICK, &W::OnShelveWarehouse),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_export_sp", BUTTON_CLICK, &W::OnExport),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_import_sp", BUTTON_CLICK, &W::OnImport),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_import_sp_adv", BUTTON_CLICK, &W::OnImportWithOptions),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_positions", BUTTON_CLICK, &W::OnEmptyPositions),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_mature", BUTTON_CLICK, &W::OnExpiring),
       {},
@@ -131,7 +182,36 @@ bool CStockPositionsWindow::HandleEvent(const element& he, unsigned group, void*
   return DispatchEventMap(this, map, he, group, prm) || CEmbeddedWindow::HandleEvent(he, group, prm);
 }
 
-void CStockPositionsWindow::OnNotYet() { Tell(hwnd(), L"此功能暂不可用"); }
+namespace {
+constexpr wchar_t kImportNotice[] = L"导入的货位如果在系统中不存在的话,请准确选择货架,否则会将其创建到未知货架!";
+}
+
+void CStockPositionsWindow::OnImport() {
+  Tell(hwnd(), kImportNotice);
+  // The plain import never carries options.
+  StockUtils::ImportPositions(json::value(), hwnd());
+  if (specs_) specs_.xcall("refresh", {});
+}
+
+void CStockPositionsWindow::OnImportWithOptions() {
+  Tell(hwnd(), kImportNotice);
+  RunWindowModalByName("StockPositionImportSettingWindow", hwnd(), nullptr, nullptr);
+  if (specs_) specs_.xcall("refresh", {});
+}
+
+void CStockPositionsWindow::OnExport() {
+  const stock_positions::ExportStatement st = stock_positions::ExportFor(warehouseId_, filter_);
+  try {
+    ListExport::ExportQueryToExcel(
+        hwnd(), st.sql, stock_positions::kExportCaptions,
+        [](const std::wstring& field, const std::wstring& v) {
+          return field == L"Stock" ? BasicTools::FormatGoodsCount(v) : v;
+        },
+        st.values);
+  } catch (const std::exception&) {
+    Tell(hwnd(), L"导出失败");
+  }
+}
 
 void CStockPositionsWindow::BindSpecs(const char* key, const std::vector<json::value>& values,
                                       const ExportFilter& filter) {
@@ -447,15 +527,102 @@ void CStockPositionsWindow::OnExchange() {
   Swap(rows[0], rows[1], RowId(rows[1]));
 }
 
-void CStockPositionsWindow::OnLimitDateTransfer() {
-  if (specId_ == 0) {
-    Tell(hwnd(), L"请先选择单品");
+std::vector<int> CStockPositionsWindow::CheckedSpecs() const {
+  std::vector<int> ids;
+  if (specs_)
+    for (const element& row : specs_.select_all(L":root > tr:checked:not(.header)"))
+      if (const int id = RowId(row); id != 0) ids.push_back(id);
+  return ids;
+}
+
+int CStockPositionsWindow::SpecToMove() const {
+  const std::vector<int> checked = CheckedSpecs();
+  if (checked.empty()) return 0;
+  // The SKU whose rows are shown below, when it is among the checked ones.
+  return std::find(checked.begin(), checked.end(), specId_) != checked.end() ? specId_ : checked.front();
+}
+
+void CStockPositionsWindow::RunMoveWindow(const char* name, const wchar_t* refusal) {
+  const int spec = SpecToMove();
+  if (spec == 0) {
+    Tell(hwnd(), refusal);
     return;
   }
   json::value m;
-  m.set_item("SpecID", json::value(specId_));
+  m.set_item("SpecID", json::value(spec));
   m.set_item("WarehouseID", json::value(warehouseId_));
-  if (RunWindowModalByName("LimitDateTransferWindow", hwnd(), &m, nullptr) == 1) RefreshLower();
+  if (RunWindowModalByName(name, hwnd(), &m, nullptr) != 1) return;
+  if (specs_) specs_.xcall("refresh", {});
+  RefreshLower();
+}
+
+void CStockPositionsWindow::OnPositionsTransfer() { RunMoveWindow("PositionsTransferWindow", L"请选择要调拨的单品"); }
+void CStockPositionsWindow::OnSpecTransfer() { RunMoveWindow("SpecTransferWindow", L"请选择要调拨的单品"); }
+void CStockPositionsWindow::OnLimitDateTransfer() { RunMoveWindow("LimitDateTransferWindow", L"请选择要上架的单品"); }
+
+bool CStockPositionsWindow::LimitDatesOn() {
+  try {
+    return BasicTools::GetSysConfigInt("stock_bStartLimitDateManagement") != 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void CStockPositionsWindow::OnShelveChecked() {
+  if (LimitDatesOn() && !Ask(hwnd(), L"当前已开启了有效期管理,确定继续进行批量上架操作?")) return;
+  if (!Ask(hwnd(), L"批量上架是把暂存货位上的货品都上架到默认货位上去,确定上架吗?")) return;
+  const std::vector<int> ids = CheckedSpecs();
+  if (ids.empty()) {
+    Tell(hwnd(), L"请选择要批量操作的货品");
+    return;
+  }
+  StockUtils::ShelvingAnswer a;
+  const db::GuardedResult r =
+      db::GuardedChange("shelve checked", [&] { a = StockUtils::ShelveCheckedToDefaults(ids, warehouseId_); });
+  if (r.outcome != db::GuardedOutcome::kDone) {
+    Tell(hwnd(), r.outcome == db::GuardedOutcome::kFailed ? L"上架失败" : L"操作结果未知，请关闭后在列表中核对");
+    return;
+  }
+  if (a.code != 0) {
+    Tell(hwnd(), a.message);
+    return;
+  }
+  Tell(hwnd(), L"批量上架成功");
+  if (specs_) specs_.xcall("refresh", {});
+}
+
+void CStockPositionsWindow::OnShelveWarehouse() {
+  if (LimitDatesOn()) {
+    Tell(hwnd(), L"开启了有效期管理之后不支持批量上架");
+    return;
+  }
+  if (!Ask(hwnd(), L"批量调拨是对本仓库内所有货品进行操作：把暂存货位上的货品都调拨到默认货位上去。确定调拨吗？"))
+    return;
+  bool uses = false;
+  const db::GuardedResult used = db::GuardedRead(
+      "temporary rows", [&] { uses = StockUtils::WarehouseUsesTemporaryPosition(warehouseId_); });
+  if (used.outcome != db::GuardedOutcome::kDone) {
+    if (!used.reconnectFailed) Tell(hwnd(), L"网络错误，请重试");
+    return;
+  }
+  if (!uses) {
+    Tell(hwnd(), L"本仓库没有启用暂存货位，不用批量调拨");
+    return;
+  }
+  StockUtils::ShelvingAnswer a;
+  const db::GuardedResult r =
+      db::GuardedChange("shelve warehouse", [&] { a = StockUtils::ShelveWarehouseToDefaults(warehouseId_); });
+  if (r.outcome != db::GuardedOutcome::kDone) {
+    Tell(hwnd(), r.outcome == db::GuardedOutcome::kFailed ? L"调拨失败" : L"操作结果未知，请关闭后在列表中核对");
+    return;
+  }
+  if (a.code != 0) {
+    Tell(hwnd(), a.message);
+    return;
+  }
+  Tell(hwnd(), L"批量调拨成功");
+  if (specs_) specs_.xcall("refresh", {});
+  RefreshLower();
 }
 
 void CStockPositionsWindow::OnEmptyPositions() {

@@ -8,6 +8,7 @@
 
 #include "app/base/embedded_window.h"
 #include "app/registry/window_classes.h"
+#include "db/sql/sql_value.h"
 #include "platform/htmlayout/value.h"
 
 class CStockPositionsWindow : public CEmbeddedWindow {
@@ -26,9 +27,10 @@ class CStockPositionsWindow : public CEmbeddedWindow {
   };
   const ExportFilter& CurrentExportFilter() const { return filter_; }
   int CurrentSpec() const { return specId_; }
+  // The shelves and positions of the current warehouse, as a warehouse change rebuilds them.
+  void BuildPositionsTree();
 
  private:
-  void BuildPositionsTree();
   bool OnTreeSelection(const htmlayout::dom::element& he, void* params);
   bool OnWarehouse(const htmlayout::dom::element& he, void* params);
   void OnSearch();
@@ -45,7 +47,19 @@ class CStockPositionsWindow : public CEmbeddedWindow {
   void OnMoveDown();
   void OnExchange();
   void OnLimitDateTransfer();
-  void OnNotYet();
+  void OnPositionsTransfer();
+  void OnSpecTransfer();
+  void OnShelveChecked();
+  void OnShelveWarehouse();
+  std::vector<int> CheckedSpecs() const;
+  // The checked SKU a transfer window works on; 0 when none is checked.
+  int SpecToMove() const;
+  // Runs the modal window over that SKU, or tells `refusal` without one.
+  void RunMoveWindow(const char* name, const wchar_t* refusal);
+  static bool LimitDatesOn();
+  void OnImport();
+  void OnImportWithOptions();
+  void OnExport();
   void OnEmptyPositions();
   void OnExpiring();
 
@@ -72,4 +86,12 @@ struct SearchBinding {
   std::wstring pattern;
 };
 SearchBinding SearchFor(int kind, const std::wstring& text);
+
+// The position rows the export writes for what the SKU list shows, every value bound.
+struct ExportStatement {
+  std::string sql;
+  db::SqlValues values;
+};
+ExportStatement ExportFor(int warehouseId, const CStockPositionsWindow::ExportFilter& filter);
+extern const wchar_t kExportCaptions[];
 }  // namespace stock_positions

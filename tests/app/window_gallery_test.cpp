@@ -6410,3 +6410,122 @@ TEST_F(WindowGallery, TheRepairHandlingDialogWithItsHistoryAndAPartsRow) {
   for (const std::string& b : ViewRules(h, "RepairHandleOpWindow history")) ADD_FAILURE() << b;
   CloseAll();
 }
+
+TEST_F(WindowGallery, ThePositionTransferDialogsOverThePositionsWindowAndThePositionQueryTab) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  const auto restore = [] {
+    ExecuteSql("UPDATE g_stock_positions SET Stock = CASE RecID WHEN 52001 THEN 5 ELSE 3 END WHERE RecID IN "
+               "(52001, 52002)");
+    ExecuteSql("DELETE FROM g_stock_operpositionslog WHERE SpecID=52001 AND OperateDetail LIKE '货位调拨%'");
+  };
+  const auto one = [](const std::string& sql) {
+    std::string out;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      out = db::CellText(r, 0);
+      return false;
+    });
+    return out;
+  };
+  restore();
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID=52001");
+  std::filesystem::create_directories(Folder());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_stock")));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_stock #li_m_positionsstock")));
+  qvview::Pump();
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_NE(tab, nullptr);
+  WaitForData(tab->hwnd(), tab->root());
+  EXPECT_TRUE(htmlayout::input::ChooseOption(tab->root().find_first(L"#warehouse_list"), json::value(52001)));
+  qvview::Pump();
+  WaitForData(tab->hwnd(), tab->root());
+  const element sku = tab->root().find_first(L"#all_spec_list > tr[rec_id='52001']");
+  ASSERT_TRUE(sku);
+  htmlayout::input::Click(sku);
+  qvview::Pump();
+  WaitForData(tab->hwnd(), tab->root());
+
+  // 货位调拨 framed over the tab: 1 of 大号 from 52-A-01 to 52-A-02.
+  bool seen = false;
+  PostGuiTask([&] {
+    auto* d = reinterpret_cast<CBaseWindow*>(win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!d || GetWindowRegistryName(d) != "PositionsTransferWindow") return;
+    seen = true;
+    WaitForData(d->hwnd(), d->root());
+    EXPECT_TRUE(htmlayout::input::ChooseOption(d->root().find_first(L"#sel_pos_out"), json::value(52001)));
+    EXPECT_TRUE(htmlayout::input::ChooseOption(d->root().find_first(L"#sel_pos_in"), json::value(52002)));
+    qvview::Pump();
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(d->hwnd(), (Folder() / "PositionsTransferWindow.png").wstring()));
+    for (const std::string& b : ViewRules(d->hwnd(), "PositionsTransferWindow over the positions window"))
+      ADD_FAILURE() << b;
+    SetCtrlText(d, "#transfer_count", L"1");
+    boxes_.boxes.clear();
+    boxes_.answers = {win::IDOK};
+    EXPECT_TRUE(htmlayout::input::Click(d->root().find_first(L"#btn_transfer")));
+    qvview::Pump();
+    if (win::IsWindow(d->hwnd())) win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(L"#btn_transfer")));
+  qvview::Pump();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"调拨成功"});
+  EXPECT_EQ(one("SELECT FLOOR(Stock) FROM g_stock_positions WHERE RecID=52002"), "4");
+
+  // 单品调拨 at its size: both sides, the picker button and the count in view.
+  WaitForData(tab->hwnd(), tab->root());
+  htmlayout::input::Click(tab->root().find_first(L"#all_spec_list > tr[rec_id='52001']"));
+  qvview::Pump();
+  seen = false;
+  PostGuiTask([&] {
+    auto* d = reinterpret_cast<CBaseWindow*>(win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!d || GetWindowRegistryName(d) != "SpecTransferWindow") return;
+    seen = true;
+    WaitForData(d->hwnd(), d->root());
+    EXPECT_EQ(d->root().find_first(L"#transferout_detail [field=SpecBarcode]").get_value().to_string(), L"QV52001-L");
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(d->hwnd(), (Folder() / "SpecTransferWindow.png").wstring()));
+    for (const std::string& b : ViewRules(d->hwnd(), "SpecTransferWindow over the positions window")) ADD_FAILURE() << b;
+    win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(L"#btn_spec_transfer")));
+  qvview::Pump();
+  EXPECT_TRUE(seen);
+
+  // 自定义导入: the notice, then the settings window at its size.
+  seen = false;
+  PostGuiTask([&] {
+    auto* d = reinterpret_cast<CBaseWindow*>(win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!d || GetWindowRegistryName(d) != "StockPositionImportSettingWindow") return;
+    seen = true;
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(d->hwnd(), (Folder() / "StockPositionImportSettingWindow.png").wstring()));
+    for (const std::string& b : ViewRules(d->hwnd(), "StockPositionImportSettingWindow")) ADD_FAILURE() << b;
+    win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  boxes_.answers = {win::IDOK};
+  ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(L"#btn_import_sp_adv")));
+  qvview::Pump();
+  EXPECT_TRUE(seen);
+
+  // 货品库位查询 from the same menu, a goods number searched.
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_stock")));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_stock #li_m_positionsquery")));
+  qvview::Pump();
+  CBaseWindow* query = main->ActiveTabWindow();
+  ASSERT_NE(query, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(query), "StockPositionsQueryWindow");
+  WaitForData(query->hwnd(), query->root());
+  EXPECT_TRUE(htmlayout::input::ChooseOption(query->root().find_first(L"#warehouse"), json::value(52001)));
+  SetCtrlText(query, "#edit_searchcontent", L"QV52001");
+  ASSERT_TRUE(htmlayout::input::Click(query->root().find_first(L"#btn_search")));
+  qvview::Pump();
+  WaitForData(query->hwnd(), query->root());
+  EXPECT_EQ(query->root().select_all(L"#tab_sorter_trade > tr:not(.header)").size(), 7u);
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(query->hwnd(), (Folder() / "StockPositionsQueryWindow.png").wstring()));
+  for (const std::string& b : ViewRules(query->hwnd(), "StockPositionsQueryWindow in main")) ADD_FAILURE() << b;
+  restore();
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID=52001");
+  CloseAll();
+}

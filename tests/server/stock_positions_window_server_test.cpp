@@ -4,6 +4,7 @@
 // and SKU lists, and the reorder and delete of a SKU's position rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,13 @@
 #include "goods/picker_fixture.h"
 #include "platform/htmlayout/controls.h"
 #include "platform/htmlayout/input.h"
+#include "services/goods_utils/picker_params.h"
 #include "shell/main/main_window.h"
+#include "stock/stock_positions_query/stock_positions_query_window.h"
+#include "services/list_import/import_excel.h"
+#include "services/list_import/sheet_reader.h"
+#include "support/stand_in_windows.h"
+#include "support/test_paths.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -29,6 +36,8 @@ class StockPositionsWindowOnServer : public PickerOnServer {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(RegisterCoolPanelClass());
     Reset();
+    limitDates_ = Column("SELECT IFNULL((SELECT CfgValue FROM g_cfg_sys WHERE CfgKey='stock_bStartLimitDateManagement'), "
+                         "'0')").at(0);
     // The demo keeps its goods blocked, away from the goods lists' cases.
     Exec("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID=52001");
   }
@@ -39,10 +48,16 @@ class StockPositionsWindowOnServer : public PickerOnServer {
     }
     Reset();
     Exec("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID=52001");
+    Exec("UPDATE g_cfg_sys SET CfgValue='" + limitDates_ + "' WHERE CfgKey='stock_bStartLimitDateManagement'");
     PickerOnServer::TearDown();
   }
   void Exec(const std::string& sql) { ExecuteWithValues(s_, sql); }
   void Reset() {
+    Exec("DROP TRIGGER IF EXISTS qv_test_conversion_fault");
+    Exec("DELETE FROM g_stock_spec WHERE RecID = 52005");
+    Exec("UPDATE g_goods_goodslist SET GoodsName = '货位管理演示水杯' WHERE GoodsID = 52001");
+    Exec("UPDATE g_stock_spec SET Stock = CASE SpecID WHEN 52001 THEN 10 WHEN 52002 THEN 4 WHEN 52003 THEN 13 ELSE 9 "
+         "END WHERE " + std::string(kWindowSkus));
     Exec(std::string("DELETE FROM g_stock_operpositionslog WHERE ") + kWindowSkus);
     Exec(std::string("DELETE FROM g_stock_positions WHERE ") + kWindowSkus);
     Exec("INSERT INTO g_stock_positions (RecID, PositionsID, SpecID, WarehouseID, Priority, Stock, ProductionDate, "
@@ -102,6 +117,31 @@ class StockPositionsWindowOnServer : public PickerOnServer {
     const element td = row ? row.find_first(std::wstring(L"td[field=") + field + L"]") : element();
     return td ? td.text() : L"?";
   }
+  void LimitDates(bool on) {
+    Exec(std::string("UPDATE g_cfg_sys SET CfgValue='") + (on ? "1" : "0") +
+         "' WHERE CfgKey='stock_bStartLimitDateManagement'");
+  }
+  // Stock of the SKU's stock row in 52001.
+  std::string SpecStock(int spec) {
+    return Column("SELECT FLOOR(Stock) FROM g_stock_spec WHERE WarehouseID = 52001 AND SpecID = " +
+                  std::to_string(spec)).at(0);
+  }
+  static void Choose(htmlayout::CCoolWindow* w, const wchar_t* sel, int id) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, sel), json::value(id))) << qv::WideToUtf8(sel) << " " << id;
+    qvview::Pump();
+  }
+  static std::vector<std::wstring> Options(htmlayout::CCoolWindow* w, const wchar_t* sel) {
+    std::vector<std::wstring> out;
+    for (const element& o : Find(w, sel).select_all(L"option"))
+      out.push_back(o.get_attribute(L"value", L"") + L":" + htmlayout::ctl::OwnOptionText(o));
+    return out;
+  }
+  static std::wstring Field(const element& scope, const wchar_t* field) {
+    const element e = scope.find_first(std::wstring(L"[field=") + field + L"]");
+    return e ? htmlayout::ctl::EditText(e) : L"?";
+  }
+  std::string limitDates_ = "0";
+  StandInWindows standIns_;
   static std::vector<std::wstring> Names(const element& parent) {
     std::vector<std::wstring> out;
     for (const element& o : parent.select_all(L":root > option"))
@@ -295,6 +335,417 @@ TEST_F(StockPositionsWindowOnServer, TheDrillDownsListEmptyPositionsAndThoseAbou
     win::PumpUntilIdle();
     EXPECT_EQ(shown, c.rows);
   }
+}
+
+TEST_F(StockPositionsWindowOnServer, APositionTransferIsCheckedOnScreenAndAgainstTheStoredRows) {
+  CBaseWindow* tab = OpenOnWarehouse(52001);
+  ASSERT_NE(tab, nullptr);
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要调拨的单品");
+  Press(tab, L"#btn_transfer");
+  OpenSpec(tab, 52001);
+  const std::string start = "52001=5@100,52002=3@200,52004=2@300 default 52001";
+  bool opened = false;
+  InActiveDialog("PositionsTransferWindow", [&](htmlayout::CCoolWindow* d) {
+    opened = true;
+    EXPECT_EQ(Field(d->root(), L"SpecBarcode"), L"QV52001-L");
+    EXPECT_EQ(Field(d->root(), L"SpecName"), L"大号");
+    EXPECT_EQ(Options(d, L"#sel_pos_out"),
+              (std::vector<std::wstring>{L"0:无", L"52001:52-A-01", L"52002:52-A-02", L"52004:52-B-01"}));
+    struct Case {
+      int out, in;
+      const wchar_t* count;
+      const wchar_t* message;
+    };
+    int out = 0, in = 0;
+    for (const Case& c : std::vector<Case>{
+             {0, 0, L"1", L"请选择调出货位"},
+             {52001, 0, L"1", L"请选择调入货位"},
+             {52001, 52001, L"1", L"调出货位不能与调入货位相同"},
+             {52001, 52002, L"", L"请输入调拨数量"},
+             {52001, 52002, L"0", L"请输入调拨数量"},
+             {52001, 52002, L"6", L"调拨数量超出了库存，请确认数量"},
+         }) {
+      SCOPED_TRACE(qv::WideToUtf8(c.message));
+      if (c.out != out) Choose(d, L"#sel_pos_out", out = c.out);
+      if (c.in != in) Choose(d, L"#sel_pos_in", in = c.in);
+      Type(d, L"#transfer_count", c.count);
+      boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+      EXPECT_TRUE(in::Click(Find(d, L"#btn_transfer")));
+      qvview::Pump();
+    }
+    EXPECT_EQ(GetCtrlText(d, "#out_stock"), L"5");
+    EXPECT_EQ(GetCtrlText(d, "#in_stock"), L"3");
+    EXPECT_EQ(State(), start);
+
+    // The window shows 5 but only 2 are stored by now: the stored row decides.
+    Exec("UPDATE g_stock_positions SET Stock = 2 WHERE RecID = 52001");
+    Type(d, L"#transfer_count", L"5");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"调拨数量超出了库存，请确认数量");
+    EXPECT_TRUE(in::Click(Find(d, L"#btn_transfer")));
+    qvview::Pump();
+    EXPECT_EQ(State(), "52001=2@100,52002=3@200,52004=2@300 default 52001");
+    EXPECT_EQ(Log(), (std::vector<std::string>{}));
+
+    // 7 stored, 5 shown and moved: the 2 added meanwhile stay.
+    Exec("UPDATE g_stock_positions SET Stock = 7 WHERE RecID = 52001");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"调拨成功");
+    EXPECT_TRUE(in::Click(Find(d, L"#btn_transfer")));
+    qvview::Pump();
+  });
+  Press(tab, L"#btn_transfer");
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(State(), "52001=2@100,52002=8@200,52004=2@300 default 52001");
+  EXPECT_EQ(Log(), (std::vector<std::string>{"货位调拨：货位[52-A-01]调拨到货位[52-A-02]上，调拨数量为：[5]"}));
+  win::PumpUntilIdle();
+  EXPECT_EQ(Cell(Row(Find(tab, L"#spec_positions"), 52002), L"Stock"), L"8");
+}
+
+TEST_F(StockPositionsWindowOnServer, ASkuConversionMovesBothSkusOrNeitherAndLogsBoth) {
+  std::vector<int> picked;
+  standIns_.Register("GoodsSpecMultipleSelectWindow", 1, [&](const StandInRun&, void* p) {
+    *static_cast<SpecPickParams*>(p)->SpecVector = picked;
+  });
+  CBaseWindow* tab = OpenOnWarehouse(52001);
+  ASSERT_NE(tab, nullptr);
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要调拨的单品");
+  Press(tab, L"#btn_spec_transfer");
+  OpenSpec(tab, 52003);
+  const std::string small = State(52003), large = State(52001);
+  bool opened = false;
+  InActiveDialog("SpecTransferWindow", [&](htmlayout::CCoolWindow* d) {
+    opened = true;
+    const element outSide = Find(d, L"#transferout_detail"), inSide = Find(d, L"#transferin_detail");
+    EXPECT_EQ(Field(outSide, L"SpecBarcode"), L"QV52001-S");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择调入单品");
+    EXPECT_TRUE(in::Click(Find(d, L"#btn_transfer")));
+    qvview::Pump();
+    // Refused choices leave the in side empty.
+    struct Pick {
+      std::vector<int> ids;
+      const wchar_t* message;
+    };
+    for (const Pick& c : std::vector<Pick>{
+             {{52001, 52002}, L"不能选择多个单品"},
+             {{52003}, L"调入单品和调出单品相同"},
+             {{52004}, L"单品在本仓库不存在请重新选择"},  // it lies in the other warehouse only
+         }) {
+      SCOPED_TRACE(qv::WideToUtf8(c.message));
+      picked = c.ids;
+      boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+      EXPECT_TRUE(in::Click(Find(d, L"#btn_add_in_spec")));
+      qvview::Pump();
+      EXPECT_EQ(Field(inSide, L"SpecBarcode"), L"");
+    }
+    picked = {52001};
+    EXPECT_TRUE(in::Click(Find(d, L"#btn_add_in_spec")));
+    qvview::Pump();
+    EXPECT_EQ(Field(inSide, L"SpecBarcode"), L"QV52001-L");
+    EXPECT_EQ(Options(d, L"#sel_pos_in"),
+              (std::vector<std::wstring>{L"0:无", L"52001:52-A-01", L"52002:52-A-02", L"52004:52-B-01"}));
+    Choose(d, L"#sel_pos_out", 52002);
+    EXPECT_EQ(GetCtrlText(d, "#out_stock"), L"6");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择调入货位");
+    EXPECT_TRUE(in::Click(Find(d, L"#btn_transfer")));
+    qvview::Pump();
+    Choose(d, L"#sel_pos_in", 52004);
+    EXPECT_EQ(GetCtrlText(d, "#in_stock"), L"2");
+    Type(d, L"#transfer_count", L"7");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"调拨数量超出了库存，请确认数量");
+    EXPECT_TRUE(in::Click(Find(d, L"#btn_transfer")));
+    qvview::Pump();
+
+    // The in SKU's stock row fails after the out SKU's rows changed: nothing is kept.
+    Exec("CREATE TRIGGER qv_test_conversion_fault BEFORE UPDATE ON g_stock_spec FOR EACH ROW "
+         "IF NEW.SpecID = 52001 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='库存写入失败'; END IF");
+    Type(d, L"#transfer_count", L"4");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"调拨失败");
+    EXPECT_TRUE(in::Click(Find(d, L"#btn_transfer")));
+    qvview::Pump();
+    EXPECT_EQ(State(52003), small);
+    EXPECT_EQ(State(52001), large);
+    EXPECT_EQ(SpecStock(52003), "13");
+    EXPECT_EQ(SpecStock(52001), "10");
+    EXPECT_EQ(Log(52003), (std::vector<std::string>{}));
+    EXPECT_EQ(d->ModalResult, -1) << "the window stays open with its choices";
+
+    Exec("DROP TRIGGER qv_test_conversion_fault");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"调拨成功");
+    EXPECT_TRUE(in::Click(Find(d, L"#btn_transfer")));
+    qvview::Pump();
+  });
+  Press(tab, L"#btn_spec_transfer");
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(State(52003).substr(0, 10), "52002=2@10") << State(52003);
+  EXPECT_EQ(State(52001), "52001=5@100,52002=3@200,52004=6@300 default 52001");
+  EXPECT_EQ(SpecStock(52003), "9");
+  EXPECT_EQ(SpecStock(52001), "14");
+  EXPECT_EQ(Log(52003), (std::vector<std::string>{"单品调拨：货位[52-A-02]调出[4]，转为单品[QV52001-L]的货位[52-B-01]"}));
+  EXPECT_EQ(Log(52001), (std::vector<std::string>{"单品调拨：货位[52-B-01]调入[4]，由单品[QV52001-S]的货位[52-A-02]转入"}));
+}
+
+TEST_F(StockPositionsWindowOnServer, ShelvingMovesTemporaryStockOfTheCheckedSkusOrTheWarehouseToDefaults) {
+  // 中号 gets a default position of its own, so only the checked list keeps it waiting.
+  Exec("INSERT INTO g_stock_positions (RecID, PositionsID, SpecID, WarehouseID, Priority, Stock) VALUES "
+       "(52009, 52003, 52002, 52001, 50, 1)");
+  Exec("UPDATE g_stock_spec SET PositionsID = 52003 WHERE SpecID = 52002 AND WarehouseID = 52001");
+  LimitDates(true);
+  CBaseWindow* tab = OpenOnWarehouse(52001);
+  ASSERT_NE(tab, nullptr);
+  const std::string medium = State(52002);
+  EXPECT_EQ(medium, "52003=1@50,-52001=4@100 default 52003");
+
+  // With expiry dates on, the warehouse shelving is refused at once.
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"开启了有效期管理之后不支持批量上架");
+  Press(tab, L"#btn_transfer_bat");
+  // The checked shelving asks twice; nothing checked is told after the questions.
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"当前已开启了有效期管理,确定继续进行批量上架操作?");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"批量上架是把暂存货位上的货品都上架到默认货位上去,确定上架吗?");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要批量操作的货品");
+  Press(tab, L"#btn_transfer_checked");
+  Tick(Find(tab, L"#all_spec_list"), {52003});
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"当前已开启了有效期管理,确定继续进行批量上架操作?");
+  boxes_.ExpectMessageBox(win::IDNO).Text(L"批量上架是把暂存货位上的货品都上架到默认货位上去,确定上架吗?");
+  Press(tab, L"#btn_transfer_checked");
+  EXPECT_EQ(Log(52003), (std::vector<std::string>{}));
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"当前已开启了有效期管理,确定继续进行批量上架操作?");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"批量上架是把暂存货位上的货品都上架到默认货位上去,确定上架吗?");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"批量上架成功");
+  Press(tab, L"#btn_transfer_checked");
+  EXPECT_EQ(State(52003), "52002=13@100,-52001=0@200,52007=0@300 default 52002");
+  EXPECT_EQ(Log(52003), (std::vector<std::string>{"修改货位信息：货位[52-A-02],库存增加[7],暂存货位上减少[7]"}));
+  EXPECT_EQ(State(52002), medium) << "not checked";
+  win::PumpUntilIdle();
+  EXPECT_EQ(Cell(Row(Find(tab, L"#all_spec_list"), 52003), L"Stock"), L"13");
+
+  // Without expiry dates: a warehouse without temporary rows is told so; 52001 is shelved.
+  LimitDates(false);
+  EXPECT_TRUE(in::ChooseOption(Find(tab, L"#warehouse_list"), json::value(52002)));
+  qvview::Pump();
+  boxes_.ExpectMessageBox(win::IDYES).Text(
+      L"批量调拨是对本仓库内所有货品进行操作：把暂存货位上的货品都调拨到默认货位上去。确定调拨吗？");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"本仓库没有启用暂存货位，不用批量调拨");
+  Press(tab, L"#btn_transfer_bat");
+  EXPECT_TRUE(in::ChooseOption(Find(tab, L"#warehouse_list"), json::value(52001)));
+  qvview::Pump();
+  boxes_.ExpectMessageBox(win::IDYES).Text(
+      L"批量调拨是对本仓库内所有货品进行操作：把暂存货位上的货品都调拨到默认货位上去。确定调拨吗？");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"批量调拨成功");
+  Press(tab, L"#btn_transfer_bat");
+  EXPECT_EQ(State(52002), "52003=5@50,-52001=0@100 default 52003");
+  EXPECT_EQ(Log(52002), (std::vector<std::string>{"修改货位信息：货位[52-A-03],库存增加[4],暂存货位上减少[4]"}));
+  EXPECT_EQ(State(52003), "52002=13@100,-52001=0@200,52007=0@300 default 52002");
+}
+
+// "SpecBarCode@PositionsName=Stock/default mark" of each row the position query shows.
+std::vector<std::wstring> QueryRows(htmlayout::CCoolWindow* w) {
+  std::vector<std::wstring> out;
+  for (const element& row : Find(w, L"#tab_sorter_trade").select_all(L":root > tr:not(.header)")) {
+    const auto cell = [&](const wchar_t* f) {
+      const element td = row.find_first(std::wstring(L"td[field=") + f + L"]");
+      return td ? td.text() : L"?";
+    };
+    out.push_back(cell(L"SpecBarCode") + L"@" + cell(L"PositionsName") + L"=" + cell(L"Stock") + L"/" +
+                  cell(L"bAcDefPos"));
+  }
+  return out;
+}
+
+TEST_F(StockPositionsWindowOnServer, ThePositionQueryFindsEachSkuOnEachPositionWithTheKeywordBound) {
+  // 迷你 gets a stock row in 52001 without any position there.
+  Exec("INSERT INTO g_stock_spec (RecID, WarehouseID, SpecID, Stock, PriceCost, PositionsID) VALUES "
+       "(52005, 52001, 52004, 0, 15, 0)");
+  OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr);
+  CMainWindow* main = CMainWindow::Instance();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(Find(main, L"#li_stock #li_m_positionsquery").text(), L"货品库位查询");
+  EXPECT_TRUE(in::Click(Find(main, L"#li_stock")));
+  EXPECT_TRUE(in::Click(Find(main, L"#li_m_positionsquery")));
+  qvview::Pump();
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(tab), "StockPositionsQueryWindow");
+  EXPECT_TRUE(in::ChooseOption(Find(tab, L"#warehouse"), json::value(52001)));
+  qvview::Pump();
+  const auto search = [&](int type, const std::wstring& typed) {
+    EXPECT_TRUE(in::ChooseOption(Find(tab, L"#sel_search_type"), json::value(type)));
+    Type(tab, L"#edit_searchcontent", typed);
+    Press(tab, L"#btn_search");
+  };
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请输入搜索内容!");
+  search(3, L"  ");
+
+  using V = std::vector<std::wstring>;
+  const V large{L"QV52001-L@52-A-01=5/是", L"QV52001-L@52-A-02=3/否", L"QV52001-L@52-B-01=2/否"};
+  struct Case {
+    int type;
+    const wchar_t* typed;
+    V rows;
+    bool sorted;  // several SKUs share priorities: compared as a set
+  };
+  for (const Case& c : std::vector<Case>{
+           {2, L"QV52001-L", large, false},  // two barcodes, still one row per position
+           {0, L"6952000000011", large, false},
+           {2, L"QV52001-XS", {L"QV52001-XS@=/"}, false},  // no position in this warehouse
+           {1, L"货位 水杯",
+            {L"QV52001-L@52-A-01=5/是", L"QV52001-L@52-A-02=3/否", L"QV52001-L@52-B-01=2/否", L"QV52001-M@暂存=4/是",
+             L"QV52001-S@52-A-02=6/是", L"QV52001-S@52-X-01=0/否", L"QV52001-S@暂存=7/否", L"QV52001-XS@=/"},
+            true},
+           {1, L"水杯 货位", {}, false},  // the words in order
+           {3, L"QV52001' OR '1'='1", {}, false},
+       }) {
+    SCOPED_TRACE(qv::WideToUtf8(c.typed));
+    search(c.type, c.typed);
+    V rows = QueryRows(tab);
+    if (c.sorted) std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(GetCtrlText(tab, "#edit_searchcontent"), L"") << "emptied after a search";
+  }
+
+  // A quote and a percent sign are matched as typed, the "%" still a wildcard.
+  Exec("UPDATE g_goods_goodslist SET GoodsName = '货位a''b%x演示水杯' WHERE GoodsID = 52001");
+  search(1, L"a'b%演示");
+  EXPECT_EQ(QueryRows(tab).size(), 8u);
+  search(1, L"a'bc");
+  EXPECT_EQ(QueryRows(tab), V{});
+  const stock_positions_query::Statement st = stock_positions_query::SearchStatement(1, L"a'b%", 52001);
+  EXPECT_EQ(st.sql.find("a'b"), std::string::npos) << st.sql;
+  EXPECT_EQ(st.sql.find("52001"), std::string::npos) << "the warehouse is bound too";
+
+  search(2, L"QV52001-L");
+  EXPECT_EQ(QueryRows(tab).size(), 3u);
+  Press(tab, L"#btn_reset");
+  EXPECT_EQ(QueryRows(tab), V{});
+  EXPECT_EQ(GetCtrlInt(tab, "#sel_search_type", -1), 3);
+}
+
+TEST_F(StockPositionsWindowOnServer, TheSnLogListsTheLinesOfOneSerialNumber) {
+  json::value sn = json::value::make_map();
+  sn.set_item("ID", json::value(52001));
+  sn.set_item("TYPE", json::value(1));
+  Run("SortLog", &sn, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_EQ(Find(w, L".sys_title").text(), L"日志查询-SN码");
+    const element list = Find(w, L"#tab_logdetail");
+    std::vector<std::wstring> lines;
+    for (const element& td : list.select_all(L"td[field=LogDetail]")) lines.push_back(td.text());
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"生成SN码", L"入库上架到货位[52-A-01]"}));
+    const element user = list.find_first(L"td[field=OperatorID]");
+    ASSERT_TRUE(user);
+    EXPECT_NE(user.text(), L"1") << "the operator's name";
+  });
+  sn.set_item("TYPE", json::value(2));
+  Run("SortLog", &sn, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_EQ(Find(w, L".sys_title").text(), L"日志查询");
+    EXPECT_EQ(Find(w, L"#tab_logdetail").select_all(L"td[field=LogDetail]").size(), 0u);
+  });
+}
+
+TEST_F(StockPositionsWindowOnServer, TheExportWritesThePositionRowsOfWhatTheListShows) {
+  CBaseWindow* tab = OpenOnWarehouse(52001);
+  ASSERT_NE(tab, nullptr);
+  qvtest::TempDir dir;
+  int n = 0;
+  // "merchant code/position=stock" of each exported row.
+  const auto exported = [&] {
+    const std::filesystem::path file = dir / ("p" + std::to_string(++n) + ".csv");
+    InActiveDialog("ExportFieldWindow", [](htmlayout::CCoolWindow* w) { in::Click(Find(w, L"#btn_ok")); });
+    boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+    Press(tab, L"#btn_export_sp");
+    std::vector<std::wstring> rows;
+    ListImport::Sheet sheet;
+    if (ListImport::LoadSheet(qv::Utf8ToWide(file.string()), 0, &sheet) != ListImport::LoadError::None) return rows;
+    EXPECT_EQ(BasicTools::GetExcelCellText(sheet, 0, 0), L"商家编码");
+    for (int r = 1; r < sheet.RowCount(); ++r)
+      rows.push_back(BasicTools::GetExcelCellText(sheet, r, 0) + L"/" + BasicTools::GetExcelCellText(sheet, r, 5) +
+                     L"=" + BasicTools::GetExcelCellText(sheet, r, 6));
+    return rows;
+  };
+  using V = std::vector<std::wstring>;
+  const element tree = Find(tab, L"#positions_list");
+  const auto pick = [&](const wchar_t* option) {
+    const element o = tree.find_first(option);
+    ASSERT_TRUE(o) << qv::WideToUtf8(option);
+    for (element up = o.parent(); up && up.tag() == L"option"; up = up.parent())
+      up.set_state(htmlayout::STATE_EXPANDED, htmlayout::STATE_COLLAPSED);
+    EXPECT_TRUE(in::Click(o));
+    qvview::Pump();
+  };
+  pick(L":root > option > option[level=\"2\"][value=\"0\"]");
+  EXPECT_EQ(exported(), (V{L"QV52001-M/暂存=4"})) << "only temporary: one row per SKU";
+  pick(L":root > option > option[value=\"52001\"]");
+  EXPECT_EQ(exported(), (V{L"QV52001-L/52-A-01=5", L"QV52001-L/52-A-02=3", L"QV52001-S/52-A-02=6"})) << "a shelf";
+  pick(L"option[value=\"52002\"]");
+  EXPECT_EQ(exported(), (V{L"QV52001-L/52-A-02=3", L"QV52001-S/52-A-02=6"})) << "a position";
+  // A barcode search: any of the SKU's barcodes, the typed quote only text.
+  in::ChooseOption(Find(tab, L"#search_cause"), json::value(4));
+  Type(tab, L"#search_item", L"6952000000011");
+  Press(tab, L"#btn_search");
+  EXPECT_EQ(exported(), (V{L"QV52001-L/52-A-01=5", L"QV52001-L/52-A-02=3", L"QV52001-L/52-B-01=2"}));
+  Type(tab, L"#search_item", L"69' OR '1");
+  Press(tab, L"#btn_search");
+  EXPECT_EQ(exported(), V{});
+  Press(tab, L"#btn_search_cancel");
+  EXPECT_EQ(exported().size(), 7u) << "all position rows of the warehouse";
+}
+
+TEST_F(StockPositionsWindowOnServer, ThePlainImportRunsWithoutOptionsAndTheSettingsWindowWithTheTickedOnes) {
+  qvtest::TempDir dir;
+  const std::filesystem::path sheet = dir / "positions.csv";
+  qvtest::WriteFileBytes(sheet, "商家编码,仓库名称,货架,库位,是否默认货位,生产日期,保质期\n"
+                                "QV52001-L,货位管理演示仓,52-B区,52-B-02,否,,\n");
+  ListImport::ImportChoices choices;
+  choices.selectFile = [&](win::HWND, const std::wstring&, std::wstring* path, int* index) {
+    *path = qv::Utf8ToWide(sheet.string());
+    *index = 0;
+    return true;
+  };
+  choices.mapColumns = [](win::HWND, const std::vector<ListImport::ImportColumn>& columns,
+                          const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>>* chosen) {
+    std::wstring missing;
+    *chosen = ListImport::PresetMapping(columns, headings, &missing);
+    return missing.empty();
+  };
+  ListImport::SetImportChoices(choices);
+  const wchar_t* notice = L"导入的货位如果在系统中不存在的话,请准确选择货架,否则会将其创建到未知货架!";
+  CBaseWindow* tab = OpenOnWarehouse(52001);
+  ASSERT_NE(tab, nullptr);
+
+  // Plain: the new position joins without stock, nothing else moves.
+  boxes_.ExpectMessageBox(win::IDOK).Text(notice);
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
+  Press(tab, L"#btn_import_sp");
+  win::PumpUntilIdle();
+  EXPECT_EQ(State(), "52005=0@1,52001=5@100,52002=3@200,52004=2@300 default 52001");
+
+  Reset();
+  boxes_.ExpectMessageBox(win::IDOK).Text(notice);
+  bool opened = false;
+  InActiveDialog("StockPositionImportSettingWindow", [&](htmlayout::CCoolWindow* d) {
+    opened = true;
+    const element setZero = Find(d, L"[cf=bsetzero]"), def = Find(d, L"[cf=bdefpostion]");
+    EXPECT_FALSE(def.get_state(htmlayout::STATE_CHECKED));
+    in::Check(setZero, true);
+    qvview::Pump();
+    EXPECT_TRUE(def.get_state(htmlayout::STATE_CHECKED));
+    EXPECT_TRUE(def.get_state(htmlayout::STATE_DISABLED));
+    in::Check(setZero, false);
+    qvview::Pump();
+    EXPECT_TRUE(def.get_state(htmlayout::STATE_CHECKED)) << "left as it was";
+    EXPECT_FALSE(def.get_state(htmlayout::STATE_DISABLED));
+    in::Check(setZero, true);
+    qvview::Pump();
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"处理完成！");
+    EXPECT_TRUE(in::Click(Find(d, L"#btn_save")));
+    win::PumpUntilIdle();
+    EXPECT_EQ(d->ModalResult, -1) << "stays open for another import";
+  });
+  Press(tab, L"#btn_import_sp_adv");
+  win::PumpUntilIdle();
+  EXPECT_TRUE(opened);
+  // The option reached the server: the positions the sheet does not name hold nothing now.
+  const std::string zeroed = State();
+  EXPECT_NE(zeroed.find("52001=0@100,52002=0@200,52004=0@300"), std::string::npos) << zeroed;
+  ListImport::SetImportChoices({});
 }
 
 }  // namespace
