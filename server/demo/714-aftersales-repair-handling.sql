@@ -88,7 +88,7 @@ INSERT INTO `g_stock_spec` (`RecID`, `WarehouseID`, `SpecID`, `Stock`, `Position
 
 INSERT INTO `g_stock_stockout` (`StockoutID`, `StockoutNO`, `WarehouseID`, `OperatorID`, `CHKOperatorID`, `Remark`, `Status`,
   `BillID`, `OperationType`, `TheCause`, `CreateTime`, `CHKTime`) VALUES
-  (30701, 'CK30701', 1, 1, 1, '保修配件出库,保修单号:BX202600030702', 1, 30702, 7, '保修出库', '2026-12-06 10:00:00', '2026-12-06 10:00:00');
+  (30701, 'CK30701', 1, 1, 1, '保修配件出库,保修单号:BX202600030702', 1, 30702, 7, '保修出库', '2026-11-06 10:00:00', '2026-11-06 10:00:00');
 INSERT INTO `g_stock_stockoutdetail` (`RecID`, `StockoutID`, `SpecID`, `GoodsCount`, `Price`, `Remark`, `PositionsID`) VALUES
   (30701, 30701, 30701, 1, 0, '', 0);
 
