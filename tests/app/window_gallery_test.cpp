@@ -6275,3 +6275,48 @@ TEST_F(WindowGallery, TheGoodsEditorOverTheMainWindowShowsTheDemoGoodsWithinTheR
   }
   CloseAll();
 }
+
+TEST_F(WindowGallery, TheSkuEditorOverTheMainWindowShowsTheDemoSkuWithinTheRules) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+  struct Case {
+    int goods, spec;
+    const wchar_t* name;
+    const wchar_t* price;
+  } cases[] = {{20402, 20403, L"黑色", L"39.0000"}, {20401, 0, L"", L"129"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spec);
+    std::vector<std::string> broken;
+    std::wstring name, price;
+    PostGuiTask([&] {
+      auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+      if (!w || GetWindowRegistryName(w) != "GoodsSpecNewWindow") return broken.push_back("SKU editor not active");
+      const win::HWND h = w->hwnd();
+      WaitForData(h, w->root());
+      win::RECT rc{};
+      win::GetWindowRect(h, &rc);
+      const win::RECT work = win::GetDisplayConfig().workArea;
+      if (rc.left < work.left || rc.top < work.top || rc.right > work.right || rc.bottom > work.bottom)
+        broken.push_back("window larger than the work area");
+      const std::string shot = "GoodsSpecNewWindow-" + std::to_string(c.spec) + ".png";
+      EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / shot).wstring()));
+      for (std::string& b : ViewRules(h, "GoodsSpecNewWindow " + std::to_string(c.spec))) broken.push_back(std::move(b));
+      name = w->root().find_first(L"[field=SpecName]").get_value().to_string();
+      price = w->root().find_first(L"[field=SpecPriceDetail]").get_value().to_string();
+      win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+    });
+    json::value map = json::value::make_map();
+    map.set_item("GoodsID", json::value(c.goods));
+    map.set_item("SpecID", json::value(c.spec));
+    map.set_item("bMultiSpec", json::value(c.spec ? 1 : 0));
+    RunWindowModalByName("GoodsSpecNewWindow", main->hwnd(), &map, nullptr);
+    for (const std::string& b : broken) ADD_FAILURE() << b;
+    EXPECT_EQ(name, c.name);
+    EXPECT_EQ(price, c.price);
+  }
+  CloseAll();
+}
