@@ -6320,3 +6320,48 @@ TEST_F(WindowGallery, TheSkuEditorOverTheMainWindowShowsTheDemoSkuWithinTheRules
   }
   CloseAll();
 }
+
+TEST_F(WindowGallery, TheGoodsEditorTabsShowTheDemoRowsWithinTheRules) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+  struct Tab {
+    const wchar_t* panel;
+    const wchar_t* list;
+    std::size_t rows;
+  };
+  const Tab tabs[] = {{L"goods_warehouse", L"#goods_warehouse_list", 5}, {L"goods_provider", L"#goods_provider_list", 2},
+                      {L"goods_cost", L"#goods_cost_list", 5},           {L"goods_match", L"#spec_match_list", 3},
+                      {L"goods_log", L"#goods_log_list", 3},             {L"goods_warehouse_province", L"#goods_warehouse_province", 2}};
+  std::vector<std::string> broken;
+  std::vector<std::size_t> rows;
+  PostGuiTask([&] {
+    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!w || GetWindowRegistryName(w) != "GoodsDetailWindow") return broken.push_back("editor not active");
+    const win::HWND h = w->hwnd();
+    WaitForData(h, w->root());
+    for (const Tab& t : tabs) {
+      const htmlayout::dom::element strip = w->root().find_first(L"[panel=\"" + std::wstring(t.panel) + L"\"]");
+      if (!strip || !htmlayout::input::Click(strip)) {
+        broken.push_back("no tab " + qv::WideToUtf8(t.panel));
+        continue;
+      }
+      WaitForData(h, w->root());
+      const std::string name = "GoodsDetailWindow-" + qv::WideToUtf8(t.panel);
+      EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / (name + ".png")).wstring()));
+      for (std::string& b : ViewRules(h, name)) broken.push_back(std::move(b));
+      rows.push_back(w->root().select_all(std::wstring(t.list) + L" > tr[rec_id]").size());
+    }
+    win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+  });
+  int id = 20501;
+  RunWindowModalByName("GoodsDetailWindow", main->hwnd(), &id, nullptr);
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  std::vector<std::size_t> expected;
+  for (const Tab& t : tabs) expected.push_back(t.rows);
+  EXPECT_EQ(rows, expected);
+  CloseAll();
+}
