@@ -44,6 +44,7 @@
 #include "aftersales/sellback_worklists_demo.h"
 #include "platform/htmlayout/input.h"
 #include "platform/base/textconv.h"
+#include "db/decimal.h"
 #include "platform/display/display.h"
 #include "platform/display/gtk_internal.h"
 #include "platform/htmlayout/controls.h"
@@ -6363,5 +6364,41 @@ TEST_F(WindowGallery, TheGoodsEditorTabsShowTheDemoRowsWithinTheRules) {
   std::vector<std::size_t> expected;
   for (const Tab& t : tabs) expected.push_back(t.rows);
   EXPECT_EQ(rows, expected);
+  CloseAll();
+}
+
+TEST_F(WindowGallery, TheGoodsEditorTabDialogsOverTheMainWindowAreWithinTheRules) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+  json::value rule = json::value::make_map();
+  rule.set_item("RecID", json::value(20501));
+  rule.set_item("GoodsID", json::value(20501));
+  decimal cost(0);
+  struct Case {
+    const char* name;
+    void* param;
+  } cases[] = {{"GoodsWarehouseProvinceWindow", &rule}, {"GoodsSetFixCostWindow", &cost}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> broken;
+    std::wstring province;
+    PostGuiTask([&] {
+      auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+      if (!w || GetWindowRegistryName(w) != c.name) return broken.push_back("dialog not active");
+      const win::HWND h = w->hwnd();
+      WaitForData(h, w->root());
+      EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / (std::string(c.name) + ".png")).wstring()));
+      for (std::string& b : ViewRules(h, c.name)) broken.push_back(std::move(b));
+      if (const htmlayout::dom::element p = w->root().find_first(L"#sd_snd_province")) province = p.get_value().to_string();
+      win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+    });
+    RunWindowModalByName(c.name, main->hwnd(), c.param, nullptr);
+    for (const std::string& b : broken) ADD_FAILURE() << b;
+    if (c.param == &rule) EXPECT_EQ(province, L"浙江省");
+  }
   CloseAll();
 }

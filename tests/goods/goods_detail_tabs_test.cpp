@@ -21,6 +21,7 @@ class GoodsEditorTabs : public SpecListOnServer {
   }
   void TearDown() override {
     ExecuteWithValues(s_, "DROP TRIGGER IF EXISTS qv_test_cost_update_fails");
+    ExecuteWithValues(s_, "DROP TRIGGER IF EXISTS qv_test_editlog_fails");
     ExecuteWithValues(s_, "DELETE FROM g_goods_editlog WHERE RecID>" + lastLog_);
     ExecuteWithValues(s_, "DELETE FROM g_goods_barcode WHERE SpecID>" + lastSpec_);
     ExecuteWithValues(s_, "DELETE FROM g_goods_goodsspec WHERE SpecID>" + lastSpec_);
@@ -231,6 +232,65 @@ TEST_F(GoodsEditorTabs, ProviderAndProvinceRowsAreDeletedWithTheirLog) {
   EXPECT_EQ(Column("SELECT COUNT(*) FROM g_goods_warehouse WHERE GoodsID=20501"), std::vector<std::string>{"0"});
   EXPECT_EQ(Logs(), (std::vector<std::string>{"删除供货商：宁波家居用品厂",
                                               "删除地域匹配仓库记录:(QV20501-BL,浙江省),(QV20501-PK,广东省)"}));
+}
+
+// The province rule dialog: a rule for every SKU replaces the province's rules and adds
+// the missing ones (one log row); the checks refuse; a failing log row takes the rule
+// back with it; a rule whose warehouse is gone closes at once.
+TEST_F(GoodsEditorTabs, ProvinceRulesAreSavedWithTheirLogOrNotAtAll) {
+  const auto rules = [this] {
+    return Column("SELECT CONCAT(SpecID, ':', Province, ':', WarehouseID, ':', bForce) FROM g_goods_warehouse "
+                  "WHERE GoodsID=20501 ORDER BY SpecID, Province");
+  };
+  const auto rule = [](int rec) {
+    json::value m = json::value::make_map();
+    m.set_item("RecID", json::value(rec));
+    m.set_item("GoodsID", json::value(20501));
+    return m;
+  };
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请输入省份！");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"确定选择所有规格？选择所有规格将覆盖已有的设置(如果存在)！");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择仓库！");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"确定选择所有规格？选择所有规格将覆盖已有的设置(如果存在)！");
+  json::value all = rule(0);
+  EXPECT_EQ(Run("GoodsWarehouseProvinceWindow", &all, [](htmlayout::CCoolWindow* w) {
+              EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_spec"), json::value(20501)));
+              Click(w, L"#btn_save");  // no province
+              EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_spec"), json::value(0)));
+              EXPECT_TRUE(in::ChooseOption(Find(w, L"#sd_snd_province"), json::value(L"浙江省")));
+              Click(w, L"#btn_save");  // no warehouse
+              EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_warehouse"), json::value(2)));
+              Click(w, L"#btn_save");
+            }),
+            1);
+  win::PumpUntilIdle();
+  EXPECT_EQ(rules(), (std::vector<std::string>{"20501:浙江省:2:0", "20502:广东省:2:0", "20502:浙江省:2:0",
+                                               "20503:浙江省:2:0"}));
+  EXPECT_EQ(Logs(), std::vector<std::string>{"地域匹配仓库：规格:全部规格 省份:浙江省 仓库:广州分仓 强制匹配:否"});
+
+  ExecuteWithValues(s_, "CREATE TRIGGER qv_test_editlog_fails BEFORE INSERT ON g_goods_editlog FOR EACH ROW "
+                        "BEGIN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='日志已满'; END");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保存时发生异常！");
+  json::value one = rule(0);
+  EXPECT_EQ(Run("GoodsWarehouseProvinceWindow", &one, [](htmlayout::CCoolWindow* w) {
+              EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_spec"), json::value(20503)));
+              EXPECT_TRUE(in::ChooseOption(Find(w, L"#sd_snd_province"), json::value(L"北京市")));
+              EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_warehouse"), json::value(1)));
+              Click(w, L"#btn_save");
+            }),
+            0);  // left open, closed by the test
+  win::PumpUntilIdle();
+  ExecuteWithValues(s_, "DROP TRIGGER IF EXISTS qv_test_editlog_fails");
+  EXPECT_EQ(rules().size(), 4u);
+
+  ExecuteWithValues(s_, "UPDATE g_goods_warehouse SET WarehouseID=999 WHERE RecID=20502");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"数据异常，请检查该单品或仓库状态");
+  json::value gone = rule(20502);
+  EXPECT_EQ(Run("GoodsWarehouseProvinceWindow", &gone), 2);
+  win::PumpUntilIdle();
+  ExecuteWithValues(s_, "DELETE FROM g_goods_warehouse WHERE GoodsID=20501 AND RecID NOT IN (20501, 20502)");
+  ExecuteWithValues(s_, "UPDATE g_goods_warehouse SET WarehouseID=IF(RecID=20501, 1, 2), bForce=IF(RecID=20501, 1, 0), "
+                        "Province=IF(RecID=20501, '浙江省', '广东省') WHERE RecID IN (20501, 20502)");
 }
 
 }  // namespace
