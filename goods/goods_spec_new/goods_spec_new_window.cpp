@@ -24,34 +24,34 @@ using htmlayout::dom::element;
 
 namespace {
 
-constexpr const wchar_t* kCaption = L"雀洛管理系统";
-constexpr const char* kLogName = "db_error.log";
-constexpr const char* kDetailKey = "goods_mgr__get_spec_detail";
-constexpr const char* kSyncedStock = "select count(*) from g_stock_spec where SpecID = :SpecID and bSyncOuter <> 0";
-constexpr const char* kGoodsDefaults =
+constexpr const wchar_t* kSkuCaption = L"雀洛管理系统";
+constexpr const char* kSkuLogName = "db_error.log";
+constexpr const char* kSkuDetailKey = "goods_mgr__get_spec_detail";
+constexpr const char* kSkuSyncedStock = "select count(*) from g_stock_spec where SpecID = :SpecID and bSyncOuter <> 0";
+constexpr const char* kSkuGoodsDefaults =
     "SELECT PriceDetail, PriceWholesale, PriceMember, PriceBottom, PricePurchase, Price1, Price2, Price3, "
     "LastPurchasePrice, Weight, GoodsLength, GoodsWidth, GoodsHeight, PackGrades, PicUrl, PicName "
     "FROM g_goods_goodslist WHERE GoodsID=:GoodsID";
-constexpr const char* kActiveSkus = "select count(SpecID) from g_goods_goodsspec where bBlockUp=0 and GoodsID=:GoodsID";
+constexpr const char* kSkuActiveSkus = "select count(SpecID) from g_goods_goodsspec where bBlockUp=0 and GoodsID=:GoodsID";
 // Another SKU holding the code; the first row alone could be this SKU while a second one
 // also holds it.
-constexpr const char* kMerchantCode =
+constexpr const char* kSkuMerchantCode =
     "select SpecID from g_goods_goodsspec where SpecBarCode=:SpecBarCode and SpecID<>:SpecID LIMIT 1";
-constexpr const char* kSpecCode =
+constexpr const char* kSkuSpecCode =
     "select SpecID from g_goods_goodsspec where GoodsID=:GoodsID and SpecCode=:SpecCode and SpecID<>:SpecID LIMIT 1";
-constexpr const char* kBarcodeAny = "select SpecID from g_goods_barcode where Barcode=:Barcode LIMIT 1";
-constexpr const char* kBarcodeMine = "select SpecID from g_goods_barcode where Barcode=:Barcode AND SpecID=:SpecID";
-constexpr const char* kBarcodeOther =
+constexpr const char* kSkuBarcodeAny = "select SpecID from g_goods_barcode where Barcode=:Barcode LIMIT 1";
+constexpr const char* kSkuBarcodeMine = "select SpecID from g_goods_barcode where Barcode=:Barcode AND SpecID=:SpecID";
+constexpr const char* kSkuBarcodeOther =
     "select SpecID from g_goods_barcode where Barcode=:Barcode AND SpecID<>:SpecID LIMIT 1";
-constexpr const char* kStockAbove =
+constexpr const char* kSkuStockAbove =
     "SELECT COUNT(*) FROM g_goods_goodsspec gs LEFT JOIN g_stock_spec ss ON ss.SpecID=gs.SpecID "
     "WHERE gs.GoodsID=:goodsid AND ss.Stock>0";
-constexpr const char* kStockBelow =
+constexpr const char* kSkuStockBelow =
     "SELECT COUNT(*) FROM g_goods_goodsspec gs LEFT JOIN g_stock_spec ss ON ss.SpecID=gs.SpecID "
     "WHERE gs.GoodsID=:goodsid AND ss.Stock<0";
-constexpr const char* kSetMultiSpec = "goods_mgr__update_goods_bmultispec";
+constexpr const char* kSkuSetMultiSpec = "goods_mgr__update_goods_bmultispec";
 
-std::optional<long long> FirstInt(const char* sql, const db::SqlValues& values) {
+std::optional<long long> SkuFirstInt(const char* sql, const db::SqlValues& values) {
   std::optional<long long> out;
   ForEachServerRow(sql, [&](const soci::row& r) {
     out = db::CellInt(r, 0);
@@ -60,9 +60,9 @@ std::optional<long long> FirstInt(const char* sql, const db::SqlValues& values) 
   return out;
 }
 
-db::SqlValue Text(const std::wstring& w) { return db::SqlValue(qv::WideToUtf8(w)); }
+db::SqlValue SkuText(const std::wstring& w) { return db::SqlValue(qv::WideToUtf8(w)); }
 
-std::wstring TrimBlanks(const std::wstring& s) {
+std::wstring SkuTrimBlanks(const std::wstring& s) {
   const wchar_t* blanks = L" \t\r\n";
   const std::size_t b = s.find_first_not_of(blanks);
   if (b == std::wstring::npos) return {};
@@ -70,7 +70,7 @@ std::wstring TrimBlanks(const std::wstring& s) {
 }
 
 // A decimal with as many decimals as it needs: 129 -> "129", 0.30 -> "0.3".
-std::wstring ShortDecimal(double v) {
+std::wstring SkuShortDecimal(double v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.4f", v);
   std::string s = buf;
@@ -80,14 +80,14 @@ std::wstring ShortDecimal(double v) {
   return qv::Utf8ToWide(s);
 }
 
-int MapInt(const json::value* map, const char* name) {
+int SkuMapInt(const json::value* map, const char* name) {
   if (!map || !map->is_map()) return 0;
   const json::value v = map->get_item(name);
   return v.is_int() ? v.get(0) : 0;
 }
 
 // A failed db-info call carries its server text; it is raised so the save rolls back.
-void RaiseOnFailure(const json::value& answer) {
+void SkuRaiseOnFailure(const json::value& answer) {
   if (ValueToInt(answer.get_item("code"), -1) == 0) return;
   std::wstring text = ValueToText(answer.get_item("error"), L"", false);
   if (text.empty()) text = L"保存失败";
@@ -107,10 +107,10 @@ CGoodsSpecNewWindow::~CGoodsSpecNewWindow() = default;
 
 void CGoodsSpecNewWindow::OnCreate(void* param) {
   param_ = static_cast<json::value*>(param);
-  goodsId_ = MapInt(param_, "GoodsID");
-  specId_ = MapInt(param_, "SpecID");
-  multiSpec_ = MapInt(param_, "bMultiSpec");
-  view_ = MapInt(param_, "view") != 0;
+  goodsId_ = SkuMapInt(param_, "GoodsID");
+  specId_ = SkuMapInt(param_, "SpecID");
+  multiSpec_ = SkuMapInt(param_, "bMultiSpec");
+  view_ = SkuMapInt(param_, "view") != 0;
   form_ = FindCtrl(this, "#spec_detail");
   if (view_ || specId_ >= 1) {
     LoadSpec();
@@ -133,28 +133,28 @@ void CGoodsSpecNewWindow::OnCreate(void* param) {
 void CGoodsSpecNewWindow::LoadSpec() {
   if (!form_) return;
   json::value answer;
-  form_.xcall("bind", {json::value(kDetailKey), json::value(specId_)}, &answer);
+  form_.xcall("bind", {json::value(kSkuDetailKey), json::value(specId_)}, &answer);
   goods_common::ShowPicture(FindCtrl(this, "#goods_spec_picture"), form_.get_attribute(L"data-SpecPicName", L""),
                             form_.get_attribute(L"data-SpecPicUrl", L""));
   loaded_.clear();
   for (const element& e : form_.select_all(L"[field]")) loaded_.push_back({e, goods_detail::CompareText(e)});
   loadedBarcode_ = GetCtrlText(this, "[field=BarCode]", L"");
   try {
-    if (FirstInt(kSyncedStock, {db::SqlValue(specId_)}).value_or(0) >= 1)
+    if (SkuFirstInt(kSkuSyncedStock, {db::SqlValue(specId_)}).value_or(0) >= 1)
       SetCtrlState(this, "#specbarcode", htmlayout::STATE_READONLY, 0);
   } catch (const std::exception& e) {
-    AppendLogLine(std::string("SKU editor\tsynced stock\t") + db::ErrorMessage(e), kLogName);
+    AppendLogLine(std::string("SKU editor\tsynced stock\t") + db::ErrorMessage(e), kSkuLogName);
   }
 }
 
 void CGoodsSpecNewWindow::LoadDefaults() {
   try {
-    ForEachServerRow(kGoodsDefaults, [&](const soci::row& r) {
+    ForEachServerRow(kSkuGoodsDefaults, [&](const soci::row& r) {
       const char* decimals[] = {"SpecPriceDetail", "SpecPriceWholesale", "SpecPriceMember", "SpecPriceBottom",
                                 "SpecPricePurchase", "SpecPrice1", "SpecPrice2", "SpecPrice3",
                                 "SpecLastPurchasePrice", "SpecWeight"};
       for (int i = 0; i < 10; ++i)
-        SetCtrlText(this, (std::string("[field=") + decimals[i] + "]").c_str(), ShortDecimal(std::strtod(db::CellText(r, i).c_str(), nullptr)));
+        SetCtrlText(this, (std::string("[field=") + decimals[i] + "]").c_str(), SkuShortDecimal(std::strtod(db::CellText(r, i).c_str(), nullptr)));
       const char* whole[] = {"SpecLength", "SpecWidth", "SpecHeight", "PackGrades"};
       for (int i = 0; i < 4; ++i)
         SetCtrlInt(this, (std::string("[field=") + whole[i] + "]").c_str(), static_cast<int>(std::strtod(db::CellText(r, 10 + i).c_str(), nullptr)));
@@ -173,7 +173,7 @@ void CGoodsSpecNewWindow::LoadDefaults() {
       return false;
     }, {db::SqlValue(goodsId_)});
   } catch (const std::exception& e) {
-    AppendLogLine(std::string("SKU editor\tgoods defaults\t") + db::ErrorMessage(e), kLogName);
+    AppendLogLine(std::string("SKU editor\tgoods defaults\t") + db::ErrorMessage(e), kSkuLogName);
     Say(L"加载异常!");
   }
 }
@@ -220,9 +220,9 @@ void CGoodsSpecNewWindow::OnBlockUpChanged() {
   const bool blocked = GetCtrlBool(this, "#chk_blockup", false);
   long long active = 0;
   try {
-    active = FirstInt(kActiveSkus, {db::SqlValue(goodsId_)}).value_or(0);
+    active = SkuFirstInt(kSkuActiveSkus, {db::SqlValue(goodsId_)}).value_or(0);
   } catch (const std::exception& e) {
-    AppendLogLine(std::string("SKU editor\tblock-up\t") + db::ErrorMessage(e), kLogName);
+    AppendLogLine(std::string("SKU editor\tblock-up\t") + db::ErrorMessage(e), kSkuLogName);
     return Say(L"网络错误，请重试");
   }
   const auto setBox = [this](bool on) {
@@ -232,7 +232,7 @@ void CGoodsSpecNewWindow::OnBlockUpChanged() {
   };
   if (!blocked) {
     if (active != 1) return;
-    if (AskYesNo(kCaption, hwnd(), L"货品目前是单规格的，增加此规格后，货品将变成多规格，你确定增加规格?")) {
+    if (AskYesNo(kSkuCaption, hwnd(), L"货品目前是单规格的，增加此规格后，货品将变成多规格，你确定增加规格?")) {
       multiSpec_ = 1;
       multiSpecChanged_ = true;
     } else {
@@ -241,7 +241,7 @@ void CGoodsSpecNewWindow::OnBlockUpChanged() {
     return;
   }
   if (active == 2) {
-    if (AskYesNo(kCaption, hwnd(), L"货品目前是多规格的，停用此规格后，货品将变成单规格，你确定停用规格?")) {
+    if (AskYesNo(kSkuCaption, hwnd(), L"货品目前是多规格的，停用此规格后，货品将变成单规格，你确定停用规格?")) {
       multiSpec_ = 0;
       multiSpecChanged_ = true;
     } else {
@@ -266,34 +266,34 @@ void CGoodsSpecNewWindow::OnPicture() {
 void CGoodsSpecNewWindow::OnCancel() { htmlayout::CCoolWindow::CloseWithResult(this, 2); }
 
 bool CGoodsSpecNewWindow::CheckInput() {
-  const std::wstring specCode = TrimBlanks(GetCtrlText(this, "[field=SpecCode]", L""));
-  const std::wstring merchant = TrimBlanks(GetCtrlText(this, "[field=SpecBarCode]", L""));
-  const std::wstring barcode = TrimBlanks(GetCtrlText(this, "[field=BarCode]", L""));
+  const std::wstring specCode = SkuTrimBlanks(GetCtrlText(this, "[field=SpecCode]", L""));
+  const std::wstring merchant = SkuTrimBlanks(GetCtrlText(this, "[field=SpecBarCode]", L""));
+  const std::wstring barcode = SkuTrimBlanks(GetCtrlText(this, "[field=BarCode]", L""));
   const auto focus = [this](const char* sel) {
     if (element e = FindCtrl(this, sel)) e.set_state(htmlayout::STATE_FOCUS);
     return false;
   };
   try {
-    if (FirstInt(kMerchantCode, {Text(merchant), db::SqlValue(specId_)}))
+    if (SkuFirstInt(kSkuMerchantCode, {SkuText(merchant), db::SqlValue(specId_)}))
       return Say(L"系统中已存在该商家编码，请重新输入!", "[field=SpecBarCode]"), false;
-    if (FirstInt(kSpecCode, {db::SqlValue(goodsId_), Text(specCode), db::SqlValue(specId_)}) &&
-        !AskYesNo(kCaption, hwnd(), L"该货品已存在同名的规格码，是否继续?"))
+    if (SkuFirstInt(kSkuSpecCode, {db::SqlValue(goodsId_), SkuText(specCode), db::SqlValue(specId_)}) &&
+        !AskYesNo(kSkuCaption, hwnd(), L"该货品已存在同名的规格码，是否继续?"))
       return focus("[field=SpecCode]");
     if (barcode.empty()) {
-      if (!AskYesNo(kCaption, hwnd(), L"条码为空, 是否继续?")) return focus("[field=BarCode]");
+      if (!AskYesNo(kSkuCaption, hwnd(), L"条码为空, 是否继续?")) return focus("[field=BarCode]");
     } else if (specId_ < 1) {
-      if (FirstInt(kBarcodeAny, {Text(barcode)}) &&
-          !AskYesNo(kCaption, hwnd(), L"系统中其他货品已存在相同的条码, 是否继续?"))
+      if (SkuFirstInt(kSkuBarcodeAny, {SkuText(barcode)}) &&
+          !AskYesNo(kSkuCaption, hwnd(), L"系统中其他货品已存在相同的条码, 是否继续?"))
         return focus("[field=BarCode]");
     } else if (GetCtrlText(this, "[field=BarCode]", L"") != loadedBarcode_) {
-      if (FirstInt(kBarcodeMine, {Text(barcode), db::SqlValue(specId_)}))
+      if (SkuFirstInt(kSkuBarcodeMine, {SkuText(barcode), db::SqlValue(specId_)}))
         return Say(L"货品已存在相同的条码", "[field=BarCode]"), false;
-      if (FirstInt(kBarcodeOther, {Text(barcode), db::SqlValue(specId_)}) &&
-          !AskYesNo(kCaption, hwnd(), L"系统中其他货品已存在相同的条码, 是否继续?"))
+      if (SkuFirstInt(kSkuBarcodeOther, {SkuText(barcode), db::SqlValue(specId_)}) &&
+          !AskYesNo(kSkuCaption, hwnd(), L"系统中其他货品已存在相同的条码, 是否继续?"))
         return focus("[field=BarCode]");
     }
   } catch (const std::exception& e) {
-    AppendLogLine(std::string("SKU editor\tchecks\t") + db::ErrorMessage(e), kLogName);
+    AppendLogLine(std::string("SKU editor\tchecks\t") + db::ErrorMessage(e), kSkuLogName);
     return Say(L"网络错误，请重试"), false;
   }
   return true;
@@ -302,11 +302,11 @@ bool CGoodsSpecNewWindow::CheckInput() {
 bool CGoodsSpecNewWindow::AskStopWithStock() {
   if (!GetCtrlBool(this, "#chk_blockup", false)) return true;
   try {
-    if (FirstInt(kStockAbove, {db::SqlValue(goodsId_)}).value_or(0) >= 1 &&
-        !AskYesNo(kCaption, hwnd(), L"此货品有库存，是否停用?"))
+    if (SkuFirstInt(kSkuStockAbove, {db::SqlValue(goodsId_)}).value_or(0) >= 1 &&
+        !AskYesNo(kSkuCaption, hwnd(), L"此货品有库存，是否停用?"))
       return false;
-    if (FirstInt(kStockBelow, {db::SqlValue(goodsId_)}).value_or(0) >= 1 &&
-        !AskYesNo(kCaption, hwnd(), L"此货品有仓库为负库存，是否停用？"))
+    if (SkuFirstInt(kSkuStockBelow, {db::SqlValue(goodsId_)}).value_or(0) >= 1 &&
+        !AskYesNo(kSkuCaption, hwnd(), L"此货品有仓库为负库存，是否停用？"))
       return false;
   } catch (const std::exception& e) {
     return Say(db::ErrorMessageW(e)), false;
@@ -326,7 +326,7 @@ void CGoodsSpecNewWindow::OnSave() {
   } catch (const std::exception& e) {
     // Rolled back by the guard; the user must learn that nothing was saved.
     specId_ = specBefore;
-    AppendLogLine(std::string("SKU editor\tsave\t") + db::ErrorMessage(e), kLogName);
+    AppendLogLine(std::string("SKU editor\tsave\t") + db::ErrorMessage(e), kSkuLogName);
     return Say(db::ErrorMessageW(e));
   }
   if (specBefore >= 1 && param_ && param_->is_map()) param_->set_item("bMultiSpec", json::value(multiSpec_));
@@ -340,19 +340,19 @@ void CGoodsSpecNewWindow::SaveInTransaction(const std::wstring& name) {
   const bool isNew = specId_ < 1;
   if (isNew) {
     form_.xcall("insert", {json::value("goods_mgr__insert_spec_detail"), json::value(goodsId_)}, &answer);
-    RaiseOnFailure(answer);
+    SkuRaiseOnFailure(answer);
     specId_ = ValueToInt(answer.get_item("insert_id"), 0);
     if (specId_ < 1) throw std::runtime_error("新建规格失败!");
-    ExecuteSql("goods_mgr__insert_barcode", {db::SqlValue(specId_), Text(barcode)});
+    ExecuteSql("goods_mgr__insert_barcode", {db::SqlValue(specId_), SkuText(barcode)});
     GoodsUtils::InsertGoodsEditLog(goodsId_, L"新建规格：" + name);
   } else {
-    if (multiSpecChanged_) ExecuteSql(kSetMultiSpec, {db::SqlValue(multiSpec_), db::SqlValue(goodsId_)});
+    if (multiSpecChanged_) ExecuteSql(kSkuSetMultiSpec, {db::SqlValue(multiSpec_), db::SqlValue(goodsId_)});
     std::wstring summary = L"更新规格 " + goods_detail::ChangeText(loaded_, false);
     if (pictureChanged_) summary += L"修改规格图片";
     form_.xcall("update", {json::value("goods_mgr__update_spec_detail"), json::value(specId_)}, &answer);
-    RaiseOnFailure(answer);
-    ExecuteSql("goods_mgr__delete_barcode", {Text(loadedBarcode_), db::SqlValue(specId_)});
-    ExecuteSql("goods_mgr__insert_barcode", {db::SqlValue(specId_), Text(barcode)});
+    SkuRaiseOnFailure(answer);
+    ExecuteSql("goods_mgr__delete_barcode", {SkuText(loadedBarcode_), db::SqlValue(specId_)});
+    ExecuteSql("goods_mgr__insert_barcode", {db::SqlValue(specId_), SkuText(barcode)});
     GoodsUtils::InsertGoodsEditLog(goodsId_, summary);
   }
   // A new SKU stores the picture it inherited or was given; an edit only a chosen one.

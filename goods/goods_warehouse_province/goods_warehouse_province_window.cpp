@@ -20,17 +20,17 @@ using htmlayout::dom::element;
 
 namespace {
 
-constexpr const wchar_t* kCaption = L"雀洛管理系统";
-constexpr const char* kOneSku =
+constexpr const wchar_t* kRuleCaption = L"雀洛管理系统";
+constexpr const char* kRuleOneSku =
     "INSERT INTO g_goods_warehouse(SpecID,GoodsID,Province,WarehouseID,bForce) VALUES "
     "(:SpecID,:GoodsID,:Province,:WarehouseID,:bForce)  ON DUPLICATE KEY UPDATE "
     "WarehouseID=VALUES(WarehouseID),bForce=VALUES(bForce)";
-constexpr const char* kAllSkus =
+constexpr const char* kRuleAllSkus =
     "INSERT INTO g_goods_warehouse(SpecID,GoodsID,Province,WarehouseID,bForce) SELECT "
     "SpecID,GoodsID,:Province,:WarehouseID,:bForce FROM g_goods_goodsspec WHERE GoodsID=:GoodsID  ON DUPLICATE KEY "
     "UPDATE WarehouseID=VALUES(WarehouseID),bForce=VALUES(bForce)";
 
-int MapInt(const json::value* map, const char* name) {
+int RuleMapInt(const json::value* map, const char* name) {
   if (!map || !map->is_map()) return 0;
   const json::value v = map->get_item(name);
   return v.is_int() ? v.get(0) : 0;
@@ -38,7 +38,7 @@ int MapInt(const json::value* map, const char* name) {
 
 // Fills the option group of a drop-down from (id, name) rows; with `byName` the
 // option's value is the name itself (the province is stored as text).
-void FillOptions(const element& dropdown, const char* key, const db::SqlValues& values, bool byName) {
+void RuleFillOptions(const element& dropdown, const char* key, const db::SqlValues& values, bool byName) {
   const element group = dropdown ? dropdown.find_first(L"optgroup") : element();
   if (!group) return;
   group.clear_children();
@@ -51,7 +51,7 @@ void FillOptions(const element& dropdown, const char* key, const db::SqlValues& 
   }, values);
 }
 
-std::wstring CaptionOf(const element& dropdown) {
+std::wstring RuleCaptionOf(const element& dropdown) {
   const element c = dropdown ? dropdown.find_first(L"caption") : element();
   return c ? Trim(c.text()) : std::wstring();
 }
@@ -69,12 +69,12 @@ CGoodsWarehouseProvinceWindow::~CGoodsWarehouseProvinceWindow() = default;
 
 void CGoodsWarehouseProvinceWindow::OnCreate(void* param) {
   const auto* map = static_cast<const json::value*>(param);
-  recId_ = MapInt(map, "RecID");
-  goodsId_ = MapInt(map, "GoodsID");
+  recId_ = RuleMapInt(map, "RecID");
+  goodsId_ = RuleMapInt(map, "GoodsID");
   try {
-    FillOptions(FindCtrl(this, "#sd_snd_province"), "common__get_all_province", {}, true);
-    FillOptions(FindCtrl(this, "#sel_spec"), "common__get_specnameselect_by_goodsid", {db::SqlValue(goodsId_)}, false);
-    FillOptions(FindCtrl(this, "#sel_warehouse"), "common__get_warehousename", {}, false);
+    RuleFillOptions(FindCtrl(this, "#sd_snd_province"), "common__get_all_province", {}, true);
+    RuleFillOptions(FindCtrl(this, "#sel_spec"), "common__get_specnameselect_by_goodsid", {db::SqlValue(goodsId_)}, false);
+    RuleFillOptions(FindCtrl(this, "#sel_warehouse"), "common__get_warehousename", {}, false);
   } catch (const std::exception& e) {
     AppendLogLine(std::string("province rule\tlists\t") + db::ErrorMessage(e), "db_error.log");
   }
@@ -108,26 +108,26 @@ void CGoodsWarehouseProvinceWindow::OnSave() {
   const int spec = GetCtrlInt(this, "#sel_spec", 0);
   const element provinceBox = FindCtrl(this, "#sd_snd_province");
   std::wstring province = GetCtrlText(this, "#sd_snd_province", L"");
-  if (province.empty()) province = CaptionOf(provinceBox);
+  if (province.empty()) province = RuleCaptionOf(provinceBox);
   const int warehouse = GetCtrlInt(this, "#sel_warehouse", 0);
   const int force = GetCtrlBool(this, "#force_warehouse", false) ? 1 : 0;
   if (spec == 0 &&
-      !AskYesNo(kCaption, hwnd(), L"确定选择所有规格？选择所有规格将覆盖已有的设置(如果存在)！"))
+      !AskYesNo(kRuleCaption, hwnd(), L"确定选择所有规格？选择所有规格将覆盖已有的设置(如果存在)！"))
     return;
   province = Trim(province);
   if (province.empty()) return ShowMessage(false, L"请输入省份！", hwnd());
   if (warehouse == 0) return ShowMessage(false, L"请选择仓库！", hwnd());
-  const std::wstring log = L"地域匹配仓库：规格:" + (spec == 0 ? std::wstring(L"全部规格") : CaptionOf(FindCtrl(this, "#sel_spec"))) +
-                           L" 省份:" + province + L" 仓库:" + CaptionOf(FindCtrl(this, "#sel_warehouse")) +
+  const std::wstring log = L"地域匹配仓库：规格:" + (spec == 0 ? std::wstring(L"全部规格") : RuleCaptionOf(FindCtrl(this, "#sel_spec"))) +
+                           L" 省份:" + province + L" 仓库:" + RuleCaptionOf(FindCtrl(this, "#sel_warehouse")) +
                            L" 强制匹配:" + (force ? L"是" : L"否");
   const db::SqlValue p(qv::WideToUtf8(province));
   try {
     // The rule and its log row go together.
     CTransactionGuard guard(CreateDbConnection());
     if (spec == 0)
-      ExecuteWithValues(*CreateDbConnection(), kAllSkus, {p, db::SqlValue(warehouse), db::SqlValue(force), db::SqlValue(goodsId_)});
+      ExecuteWithValues(*CreateDbConnection(), kRuleAllSkus, {p, db::SqlValue(warehouse), db::SqlValue(force), db::SqlValue(goodsId_)});
     else
-      ExecuteWithValues(*CreateDbConnection(), kOneSku,
+      ExecuteWithValues(*CreateDbConnection(), kRuleOneSku,
                         {db::SqlValue(spec), db::SqlValue(goodsId_), p, db::SqlValue(warehouse), db::SqlValue(force)});
     GoodsUtils::InsertGoodsEditLog(goodsId_, log);
     guard.Commit();

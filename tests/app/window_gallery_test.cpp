@@ -6377,10 +6377,15 @@ TEST_F(WindowGallery, TheGoodsEditorTabDialogsOverTheMainWindowAreWithinTheRules
   rule.set_item("RecID", json::value(20501));
   rule.set_item("GoodsID", json::value(20501));
   decimal cost(0);
+  json::value provider = json::value::make_map();
+  provider.set_item("GoodsID", json::value(20501));
+  provider.set_item("RecID", json::value(20501));
+  provider.set_item("SpecName", json::value(L"蓝色"));
+  provider.set_item("SpecID", json::value(20501));
   struct Case {
     const char* name;
     void* param;
-  } cases[] = {{"GoodsWarehouseProvinceWindow", &rule}, {"GoodsSetFixCostWindow", &cost}};
+  } cases[] = {{"GoodsWarehouseProvinceWindow", &rule}, {"GoodsSetFixCostWindow", &cost}, {"GoodsProviderNewWindow", &provider}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> broken;

@@ -22,6 +22,7 @@ class GoodsEditorTabs : public SpecListOnServer {
   void TearDown() override {
     ExecuteWithValues(s_, "DROP TRIGGER IF EXISTS qv_test_cost_update_fails");
     ExecuteWithValues(s_, "DROP TRIGGER IF EXISTS qv_test_editlog_fails");
+    ExecuteWithValues(s_, "DROP TRIGGER IF EXISTS qv_test_provider_insert_fails");
     ExecuteWithValues(s_, "DELETE FROM g_goods_editlog WHERE RecID>" + lastLog_);
     ExecuteWithValues(s_, "DELETE FROM g_goods_barcode WHERE SpecID>" + lastSpec_);
     ExecuteWithValues(s_, "DELETE FROM g_goods_goodsspec WHERE SpecID>" + lastSpec_);
@@ -291,6 +292,56 @@ TEST_F(GoodsEditorTabs, ProvinceRulesAreSavedWithTheirLogOrNotAtAll) {
   ExecuteWithValues(s_, "DELETE FROM g_goods_warehouse WHERE GoodsID=20501 AND RecID NOT IN (20501, 20502)");
   ExecuteWithValues(s_, "UPDATE g_goods_warehouse SET WarehouseID=IF(RecID=20501, 1, 2), bForce=IF(RecID=20501, 1, 0), "
                         "Province=IF(RecID=20501, '浙江省', '广东省') WHERE RecID IN (20501, 20502)");
+}
+
+// The SKU provider dialog: a new pair with its log row, the same pair refused, a zero
+// price asked about, a refused insert shown with nothing written, and an edit whose log
+// names the changed price.
+TEST_F(GoodsEditorTabs, SkuProvidersAreAddedOnceAndEditedWithTheirLog) {
+  const auto open = [this](int rec, int spec, std::function<void(htmlayout::CCoolWindow*)> act) {
+    json::value m = json::value::make_map();
+    m.set_item("GoodsID", json::value(20501));
+    m.set_item("RecID", json::value(rec));
+    m.set_item("SpecName", json::value(rec ? L"蓝色" : L""));
+    m.set_item("SpecID", json::value(spec));
+    m.set_item("MultiSpec", json::value(1));
+    const int r = Run("GoodsProviderNewWindow", &m, std::move(act));
+    win::PumpUntilIdle();
+    return r;
+  };
+  const auto fill = [](htmlayout::CCoolWindow* w, int spec, int provider, const wchar_t* price) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#specname_list"), json::value(spec)));
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_provider"), json::value(provider)));
+    Type(w, L"[field=Price]", price);
+    Click(w, L"#btn_save");
+  };
+  const auto providers = [this] {
+    return Column("SELECT CONCAT(SpecID, ':', ProviderID, ':', CAST(Price AS DECIMAL(10,2))) FROM g_goods_provider gp "
+                  "WHERE SpecID BETWEEN 20501 AND 20503 ORDER BY SpecID, ProviderID");
+  };
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"该货品已存在此供货商，请重新输入!");
+  EXPECT_EQ(open(0, 0, [&](auto* w) { fill(w, 20501, 1, L"20"); }), 0);
+  boxes_.ExpectMessageBox(win::IDNO).Text(L" 请输入货品进货价确定为0 ？");
+  EXPECT_EQ(open(0, 0, [&](auto* w) { fill(w, 20503, 1, L"0"); }), 0);
+  ExecuteWithValues(s_, "CREATE TRIGGER qv_test_provider_insert_fails BEFORE INSERT ON g_goods_provider FOR EACH ROW "
+                        "BEGIN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='供货商已冻结'; END");
+  boxes_.ExpectMessageBox(win::IDOK);
+  EXPECT_EQ(open(0, 0, [&](auto* w) { fill(w, 20503, 1, L"20"); }), 0);
+  ExecuteWithValues(s_, "DROP TRIGGER IF EXISTS qv_test_provider_insert_fails");
+  ASSERT_EQ(boxes_.Boxes().size(), 3u);
+  EXPECT_NE(boxes_.Boxes()[2].text.find(L"供货商已冻结"), std::wstring::npos);
+  EXPECT_TRUE(Logs().empty());
+  EXPECT_EQ(open(0, 0, [&](auto* w) { fill(w, 20503, 1, L"20"); }), 1);
+  EXPECT_EQ(open(20501, 20501, [&](auto* w) {
+              Type(w, L"[field=Price]", L"36");
+              Click(w, L"#btn_save");
+            }),
+            1);
+  EXPECT_EQ(providers(), (std::vector<std::string>{"20501:1:36.00", "20502:2:34.50", "20503:1:20.00"}));
+  EXPECT_EQ(Logs(), (std::vector<std::string>{"新建供货商：杭州织造有限公司",
+                                              "规格名称为：蓝色 进货价格：“33.0000”修改为“36”"}));
+  ExecuteWithValues(s_, "DELETE FROM g_goods_provider WHERE SpecID=20503");
+  ExecuteWithValues(s_, "UPDATE g_goods_provider SET Price=33 WHERE RecID=20501");
 }
 
 }  // namespace
