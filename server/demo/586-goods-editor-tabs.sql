@@ -48,11 +48,11 @@ INSERT INTO `g_stock_positions` (`RecID`, `PositionsID`, `SpecID`, `WarehouseID`
   (20503, 3, 20502, 1, 0, 1);
 
 INSERT INTO `g_goods_provider` (`RecID`, `ProviderID`, `SpecID`, `Price`, `ProviderGoodsNO`, `bBlockUp`, `Remark`) VALUES
-  (20501, 1, 20501, 33, 'HZ-BW-01', 0, '主供'),
-  (20502, 2, 20502, 34.5, 'NB-BW-02', 0, '');
+  (20501, 3, 20501, 33, 'SZ-BW-01', 0, '主供'),
+  (20502, 3, 20502, 34.5, 'SZ-BW-02', 0, '');
 
 INSERT INTO `g_api_specmatch` (`RecID`, `GoodsID`, `SpecID`, `ShopID`, `NumIID`, `OuterID`, `Title`, `SkuID`, `SkuOuterID`, `SkuName`) VALUES
-  (20501, 20501, 20501, 1, '620501', 'QV20501', '雀洛保温杯 500ml', '6205011', 'QV20501-BL', '蓝色');
+  (20501, 20501, 20501, 3, '620501', 'QV20501', '雀洛保温杯 500ml', '6205011', 'QV20501-BL', '蓝色');
 
 INSERT INTO `g_goods_editlog` (`RecID`, `GoodsID`, `OperatorID`, `OperatorTime`, `Summary`) VALUES
   (20501, 20501, 1, '2026-10-01 09:00:00', '新建'),

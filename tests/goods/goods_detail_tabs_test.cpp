@@ -37,8 +37,8 @@ class GoodsEditorTabs : public SpecListOnServer {
     ExecuteWithValues(s_, "INSERT IGNORE INTO g_stock_positions (RecID, PositionsID, SpecID, WarehouseID, Stock, Priority) "
                           "VALUES (20501, 1, 20501, 1, 5, 1), (20502, 2, 20501, 1, 3, 2), (20503, 3, 20502, 1, 0, 1)");
     ExecuteWithValues(s_, "INSERT IGNORE INTO g_goods_provider (RecID, ProviderID, SpecID, Price, ProviderGoodsNO, bBlockUp, "
-                          "Remark) VALUES (20501, 1, 20501, 33, 'HZ-BW-01', 0, '主供'), (20502, 2, 20502, 34.5, "
-                          "'NB-BW-02', 0, '')");
+                          "Remark) VALUES (20501, 3, 20501, 33, 'SZ-BW-01', 0, '主供'), (20502, 3, 20502, 34.5, "
+                          "'SZ-BW-02', 0, '')");
     ExecuteWithValues(s_, "INSERT IGNORE INTO g_goods_warehouse (RecID, GoodsID, SpecID, WarehouseID, Province, bForce) "
                           "VALUES (20501, 20501, 20501, 1, '浙江省', 1), (20502, 20501, 20502, 2, '广东省', 0)");
     SpecListOnServer::TearDown();
@@ -231,7 +231,7 @@ TEST_F(GoodsEditorTabs, ProviderAndProvinceRowsAreDeletedWithTheirLog) {
   });
   EXPECT_EQ(Column("SELECT COUNT(*) FROM g_goods_provider WHERE RecID IN (20501, 20502)"), std::vector<std::string>{"1"});
   EXPECT_EQ(Column("SELECT COUNT(*) FROM g_goods_warehouse WHERE GoodsID=20501"), std::vector<std::string>{"0"});
-  EXPECT_EQ(Logs(), (std::vector<std::string>{"删除供货商：宁波家居用品厂",
+  EXPECT_EQ(Logs(), (std::vector<std::string>{"删除供货商：深圳极电科技",
                                               "删除地域匹配仓库记录:(QV20501-BL,浙江省),(QV20501-PK,广东省)"}));
 }
 
@@ -320,7 +320,7 @@ TEST_F(GoodsEditorTabs, SkuProvidersAreAddedOnceAndEditedWithTheirLog) {
                   "WHERE SpecID BETWEEN 20501 AND 20503 ORDER BY SpecID, ProviderID");
   };
   boxes_.ExpectMessageBox(win::IDOK).Text(L"该货品已存在此供货商，请重新输入!");
-  EXPECT_EQ(open(0, 0, [&](auto* w) { fill(w, 20501, 1, L"20"); }), 0);
+  EXPECT_EQ(open(0, 0, [&](auto* w) { fill(w, 20501, 3, L"20"); }), 0);
   boxes_.ExpectMessageBox(win::IDNO).Text(L" 请输入货品进货价确定为0 ？");
   EXPECT_EQ(open(0, 0, [&](auto* w) { fill(w, 20503, 1, L"0"); }), 0);
   ExecuteWithValues(s_, "CREATE TRIGGER qv_test_provider_insert_fails BEFORE INSERT ON g_goods_provider FOR EACH ROW "
@@ -337,7 +337,7 @@ TEST_F(GoodsEditorTabs, SkuProvidersAreAddedOnceAndEditedWithTheirLog) {
               Click(w, L"#btn_save");
             }),
             1);
-  EXPECT_EQ(providers(), (std::vector<std::string>{"20501:1:36.00", "20502:2:34.50", "20503:1:20.00"}));
+  EXPECT_EQ(providers(), (std::vector<std::string>{"20501:3:36.00", "20502:3:34.50", "20503:1:20.00"}));
   EXPECT_EQ(Logs(), (std::vector<std::string>{"新建供货商：杭州织造有限公司",
                                               "规格名称为：蓝色 进货价格：“33.0000”修改为“36”"}));
   ExecuteWithValues(s_, "DELETE FROM g_goods_provider WHERE SpecID=20503");
