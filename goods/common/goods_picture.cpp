@@ -85,7 +85,8 @@ void StoreGoodsPicture(const PictureChoice& choice, PictureTarget target, int id
   if (choice.empty()) return;
   const TargetColumns c = ColumnsOf(target);
   soci::session& s = *CreateDbConnection();
-  const std::wstring name = StoredPictureName(GetGoodsPictureFolder(), choice.folderFile);
+  const std::wstring name =
+      choice.storedName.empty() ? StoredPictureName(GetGoodsPictureFolder(), choice.folderFile) : choice.storedName;
   if (!name.empty())
     ExecuteWithValues(s, std::string("UPDATE ") + c.table + " SET " + c.name + " =:PicName WHERE " + c.id + " =:ColID",
                       {db::SqlValue(qv::WideToUtf8(name)), db::SqlValue(id)});

@@ -20,7 +20,8 @@ enum class PictureTarget {
 struct PictureChoice {
   std::wstring folderFile;  // full path of a file inside the goods-picture folder
   std::wstring address;     // http(s) address, typed or uploaded
-  bool empty() const { return folderFile.empty() && address.empty(); }
+  std::wstring storedName;  // a name already stored on another row, copied as it is
+  bool empty() const { return folderFile.empty() && address.empty() && storedName.empty(); }
 };
 
 // Shows `name` when that file is in the picture folder, else `address`; nothing when

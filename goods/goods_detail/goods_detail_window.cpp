@@ -119,6 +119,10 @@ std::map<std::wstring, TabEntry>& TabLoaders() {
   static std::map<std::wstring, TabEntry> loaders;
   return loaders;
 }
+std::map<std::string, goods_detail::TabEvents>& TabHandlers() {
+  static std::map<std::string, goods_detail::TabEvents> handlers;
+  return handlers;
+}
 
 }  // namespace
 
@@ -153,6 +157,14 @@ std::wstring ChangeText(const std::vector<LoadedValue>& loaded, bool pictureChan
 
 void RegisterTabLoader(const std::wstring& panel, const std::wstring& listSelector, TabLoader loader) {
   TabLoaders()[panel] = {listSelector, std::move(loader)};
+}
+
+void RegisterTabEvents(const std::string& tab, TabEvents handler) { TabHandlers()[tab] = std::move(handler); }
+
+TabRegistration::TabRegistration(const std::wstring& panel, const std::wstring& listSelector, TabLoader loader,
+                                 TabEvents events) {
+  if (loader) RegisterTabLoader(panel, listSelector, std::move(loader));
+  if (events) RegisterTabEvents(qv::WideToUtf8(panel), std::move(events));
 }
 
 }  // namespace goods_detail
@@ -207,12 +219,17 @@ bool CGoodsDetailWindow::HandleEvent(const element& he, unsigned group, void* pr
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add_brand", BUTTON_CLICK, &W::OnPickBrand),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_add_flag", BUTTON_CLICK, &W::OnFlag),
       QV_EVENT(HANDLE_MOUSE, "#goods_picture", MOUSE_UP, &W::OnPicture),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".tabs > .strip > div[panel]", ACTIVATE_CHILD, &W::OnTab),
+      // The tab strip reports the tab it opened as the event's source.
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#goods_tabs", ACTIVATE_CHILD, &W::OnTab),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".btn_cancel", BUTTON_CLICK, &W::OnCancel),
       {},
   };
   if (group == HANDLE_BEHAVIOR_EVENT) MarkChanged(*static_cast<BEHAVIOR_EVENT_PARAMS*>(prm));
-  return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
+  if (DispatchEventMap(this, map, he, group, prm)) return true;
+  if (goodsId_ >= 1)
+    for (const auto& [tab, handler] : TabHandlers())
+      if (handler(*this, he, group, prm)) return true;
+  return CBaseWindow::HandleEvent(he, group, prm);
 }
 
 // A value typed or picked inside the form, even when set back later, marks it changed.
@@ -544,7 +561,10 @@ void CGoodsDetailWindow::OnPicture() {
   if (form_) form_.set_attribute(L"bChange", L"1");
 }
 
-bool CGoodsDetailWindow::OnTab(const element& tab, void*) {
+bool CGoodsDetailWindow::OnTab(const element&, void* prm) {
+  const auto* p = static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm);
+  const element tab = p ? p->he : element();
+  if (!tab) return false;
   const auto it = TabLoaders().find(tab.get_attribute(L"panel", L""));
   if (it == TabLoaders().end()) return false;
   const element list = FindCtrl(this, it->second.list);

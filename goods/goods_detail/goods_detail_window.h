@@ -34,6 +34,15 @@ std::wstring ChangeText(const std::vector<LoadedValue>& loaded, bool pictureChan
 using TabLoader = std::function<void(CGoodsDetailWindow&, const htmlayout::dom::element& list)>;
 void RegisterTabLoader(const std::wstring& panel, const std::wstring& listSelector, TabLoader loader);
 
+// A tab's own buttons, menus and rows; true when it handled the event.
+using TabEvents = std::function<bool(CGoodsDetailWindow&, const htmlayout::dom::element& he, unsigned group, void* prm)>;
+void RegisterTabEvents(const std::string& tab, TabEvents handler);
+
+// Registers a tab from its own source file at start-up.
+struct TabRegistration {
+  TabRegistration(const std::wstring& panel, const std::wstring& listSelector, TabLoader loader, TabEvents events);
+};
+
 }  // namespace goods_detail
 
 class CGoodsDetailWindow : public CBaseWindow {
@@ -44,7 +53,10 @@ class CGoodsDetailWindow : public CBaseWindow {
   bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
 
   int goodsId() const { return goodsId_; }
+  int multiSpec() const { return multiSpec_; }
+  void setMultiSpec(int v) { multiSpec_ = v; }
   void LoadSkuList();
+  void Say(const std::wstring& text, const char* focus = nullptr);
 
  private:
   void LoadExisting();
@@ -67,7 +79,6 @@ class CGoodsDetailWindow : public CBaseWindow {
   void OnPicture();
   bool OnTab(const htmlayout::dom::element& tab, void* prm);
   void OnCancel();
-  void Say(const std::wstring& text, const char* focus = nullptr);
   void MarkChanged(const htmlayout::BEHAVIOR_EVENT_PARAMS& p);
 
   int goodsId_ = 0;

@@ -262,7 +262,7 @@ void CGoodsSpecAutoWindow::OnSave() {
     }
     if (multiSpec_ == 0 && saved > 0) {
       multiSpec_ = 1;
-      ExecuteSql("goods_mgr__update_goods_bmultispec", {goodsId_});
+      ExecuteSql("goods_mgr__update_goods_bmultispec", {1, goodsId_});
     }
     guard.Commit();
   } catch (const std::exception&) {

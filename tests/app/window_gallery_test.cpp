@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "db/decimal.h"
 #include "app/core/gui_task.h"
 #include "app/elements/element_helpers.h"
 #include "app/core/message_loop.h"
@@ -6527,5 +6528,136 @@ TEST_F(WindowGallery, ThePositionTransferDialogsOverThePositionsWindowAndThePosi
   for (const std::string& b : ViewRules(query->hwnd(), "StockPositionsQueryWindow in main")) ADD_FAILURE() << b;
   restore();
   ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID=52001");
+  CloseAll();
+}
+
+TEST_F(WindowGallery, TheSkuEditorOverTheMainWindowShowsTheDemoSkuWithinTheRules) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+  struct Case {
+    int goods, spec;
+    const wchar_t* name;
+    const wchar_t* price;
+  } cases[] = {{20402, 20403, L"黑色", L"39.0000"}, {20401, 0, L"", L"129"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spec);
+    std::vector<std::string> broken;
+    std::wstring name, price;
+    PostGuiTask([&] {
+      auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+      if (!w || GetWindowRegistryName(w) != "GoodsSpecNewWindow") return broken.push_back("SKU editor not active");
+      const win::HWND h = w->hwnd();
+      WaitForData(h, w->root());
+      win::RECT rc{};
+      win::GetWindowRect(h, &rc);
+      const win::RECT work = win::GetDisplayConfig().workArea;
+      if (rc.left < work.left || rc.top < work.top || rc.right > work.right || rc.bottom > work.bottom)
+        broken.push_back("window larger than the work area");
+      const std::string shot = "GoodsSpecNewWindow-" + std::to_string(c.spec) + ".png";
+      EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / shot).wstring()));
+      for (std::string& b : ViewRules(h, "GoodsSpecNewWindow " + std::to_string(c.spec))) broken.push_back(std::move(b));
+      name = w->root().find_first(L"[field=SpecName]").get_value().to_string();
+      price = w->root().find_first(L"[field=SpecPriceDetail]").get_value().to_string();
+      win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+    });
+    json::value map = json::value::make_map();
+    map.set_item("GoodsID", json::value(c.goods));
+    map.set_item("SpecID", json::value(c.spec));
+    map.set_item("bMultiSpec", json::value(c.spec ? 1 : 0));
+    RunWindowModalByName("GoodsSpecNewWindow", main->hwnd(), &map, nullptr);
+    for (const std::string& b : broken) ADD_FAILURE() << b;
+    EXPECT_EQ(name, c.name);
+    EXPECT_EQ(price, c.price);
+  }
+  CloseAll();
+}
+
+TEST_F(WindowGallery, TheGoodsEditorTabsShowTheDemoRowsWithinTheRules) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+  struct Tab {
+    const wchar_t* panel;
+    const wchar_t* list;
+    std::size_t rows;
+  };
+  const Tab tabs[] = {{L"goods_warehouse", L"#goods_warehouse_list", 5}, {L"goods_provider", L"#goods_provider_list", 2},
+                      {L"goods_cost", L"#goods_cost_list", 5},           {L"goods_match", L"#spec_match_list", 3},
+                      {L"goods_log", L"#goods_log_list", 3},             {L"goods_warehouse_province", L"#goods_warehouse_province", 2}};
+  std::vector<std::string> broken;
+  std::vector<std::size_t> rows;
+  PostGuiTask([&] {
+    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!w || GetWindowRegistryName(w) != "GoodsDetailWindow") return broken.push_back("editor not active");
+    const win::HWND h = w->hwnd();
+    WaitForData(h, w->root());
+    for (const Tab& t : tabs) {
+      const htmlayout::dom::element strip = w->root().find_first(L"[panel=\"" + std::wstring(t.panel) + L"\"]");
+      if (!strip || !htmlayout::input::Click(strip)) {
+        broken.push_back("no tab " + qv::WideToUtf8(t.panel));
+        continue;
+      }
+      WaitForData(h, w->root());
+      const std::string name = "GoodsDetailWindow-" + qv::WideToUtf8(t.panel);
+      EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / (name + ".png")).wstring()));
+      for (std::string& b : ViewRules(h, name)) broken.push_back(std::move(b));
+      rows.push_back(w->root().select_all(std::wstring(t.list) + L" > tr[rec_id]").size());
+    }
+    win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+  });
+  int id = 20501;
+  RunWindowModalByName("GoodsDetailWindow", main->hwnd(), &id, nullptr);
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  std::vector<std::size_t> expected;
+  for (const Tab& t : tabs) expected.push_back(t.rows);
+  EXPECT_EQ(rows, expected);
+  CloseAll();
+}
+
+TEST_F(WindowGallery, TheGoodsEditorTabDialogsOverTheMainWindowAreWithinTheRules) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+  json::value rule = json::value::make_map();
+  rule.set_item("RecID", json::value(20501));
+  rule.set_item("GoodsID", json::value(20501));
+  decimal cost(0);
+  json::value provider = json::value::make_map();
+  provider.set_item("GoodsID", json::value(20501));
+  provider.set_item("RecID", json::value(20501));
+  provider.set_item("SpecName", json::value(L"蓝色"));
+  provider.set_item("SpecID", json::value(20501));
+  struct Case {
+    const char* name;
+    void* param;
+  } cases[] = {{"GoodsWarehouseProvinceWindow", &rule}, {"GoodsSetFixCostWindow", &cost}, {"GoodsProviderNewWindow", &provider}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> broken;
+    std::wstring province;
+    PostGuiTask([&] {
+      auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+      if (!w || GetWindowRegistryName(w) != c.name) return broken.push_back("dialog not active");
+      const win::HWND h = w->hwnd();
+      WaitForData(h, w->root());
+      EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / (std::string(c.name) + ".png")).wstring()));
+      for (std::string& b : ViewRules(h, c.name)) broken.push_back(std::move(b));
+      if (const htmlayout::dom::element p = w->root().find_first(L"#sd_snd_province")) province = p.get_value().to_string();
+      win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+    });
+    RunWindowModalByName(c.name, main->hwnd(), c.param, nullptr);
+    for (const std::string& b : broken) ADD_FAILURE() << b;
+    if (c.param == &rule) EXPECT_EQ(province, L"浙江省");
+  }
   CloseAll();
 }

@@ -16,6 +16,14 @@ const std::vector<int> kAllPairings = {15, 2, 4, 3, 1, 19, 14, 13, 12, 11};
 
 class ProviderList : public SpecListOnServer {
  protected:
+  // The list's rows without the pairings of later features' demo goods (ids from 20000).
+  static std::vector<int> OwnPairings(const htmlayout::dom::element& list) {
+    std::vector<int> ids = Ids(list);
+    std::erase_if(ids, [](int id) { return id >= 20000; });
+    return ids;
+  }
+
+ protected:
   ProviderList() { window_ = "GoodsProviderWindow"; }
   void SetUp() override {
     SpecListOnServer::SetUp();
@@ -76,7 +84,7 @@ TEST_F(ProviderList, SearchesBindTheTypedText) {
     std::vector<int> shown = {-1};
     Open([&](htmlayout::CCoolWindow* w) {
       Search(w, c.type, c.text);
-      shown = Ids(List(w));
+      shown = OwnPairings(List(w));
     });
     EXPECT_EQ(shown, c.shown);
     const auto sent = Sent(c.key);
@@ -94,12 +102,12 @@ TEST_F(ProviderList, BlankSearchIsRefusedAndTypeChangeShowsAll) {
   boxes_.ExpectMessageBox(win::IDOK).Text(L"请输入要搜索的内容！");
   Open([&](htmlayout::CCoolWindow* w) {
     Search(w, 2, L"QV0002");
-    searched = Ids(List(w));
+    searched = OwnPairings(List(w));
     Type(w, L"#search_item", L"  ");
     in::Click(Find(w, L"#btn_search"));
-    afterBlank = Ids(List(w));
+    afterBlank = OwnPairings(List(w));
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_search_type"), json::value(3)));
-    afterType = Ids(List(w));
+    afterType = OwnPairings(List(w));
     kept = GetCtrlText(w, "#search_item", L"?");
   });
   EXPECT_EQ(searched, (std::vector<int>{12, 11}));
@@ -132,7 +140,7 @@ TEST_F(ProviderList, TreesNarrowTheListAndBlockedPairingsNeverShow) {
     Open([&](htmlayout::CCoolWindow* w) {
       if (c.value == 0) Choose(w, c.tree, c.tree == std::wstring(L"#goods_provider") ? 1 : 2);
       Choose(w, c.tree, c.value);
-      shown = Ids(List(w));
+      shown = OwnPairings(List(w));
     });
     EXPECT_EQ(shown, c.shown);
   }
@@ -191,7 +199,7 @@ TEST_F(ProviderList, DeletingWritesOneStatementAndALogRowPerPairing) {
     in::Click(Find(w, L"#btn_del_provider"));
     deletesAfterNo = SentCount("DELETE FROM g_goods_provider");
     Menu(w, Row(List(w), 15), L"#mnu_del_goodsprovider");
-    shown = Ids(List(w));
+    shown = OwnPairings(List(w));
   });
   EXPECT_EQ(deletesAfterNo, 0u);
   EXPECT_EQ(SentCount("DELETE FROM g_goods_provider"), 1u);
@@ -211,7 +219,7 @@ TEST_F(ProviderList, FailedLogWriteKeepsThePairings) {
   Open([&](htmlayout::CCoolWindow* w) {
     Tick(List(w), {13, 11});
     in::Click(Find(w, L"#btn_del_provider"));
-    shown = Ids(List(w));
+    shown = OwnPairings(List(w));
   });
   EXPECT_EQ(Pairings("11,13"), (std::vector<int>{11, 13}));
   EXPECT_EQ(Logs(), std::vector<std::string>{});
