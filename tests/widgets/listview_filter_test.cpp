@@ -82,6 +82,10 @@ TEST(ListviewFilter, ConditionsPerKindOfCell) {
          input::ChooseOption(dd, json::value(-1));
        },
        L"r0 r1 "},
+      {"an indented tree entry matches the bare name",
+       L"<td><widget type=select-dropdown id=dd><option value=-1>全部</option><option value=7>父类</option>"
+       L"<option value=8>\x3000\x3000子类</option></widget></td>", {L"子类", L"父类", L"\x3000子类"},
+       [](Document& d) { input::ChooseOption(d.root().find_first(L"#dd"), json::value(8)); }, L"r0 "},
       {"check box with default texts", L"<td><input type=checkbox id=cb></td>", {L"是", L"否", L"是"},
        [](Document& d) { input::Check(d.root().find_first(L"#cb"), true); }, L"r0 r2 "},
       {"check box with its own texts, unchecked", L"<td yes=Y no=N><input type=checkbox id=cb></td>",
