@@ -4954,7 +4954,7 @@ TEST_F(WindowGallery, TheWarehouseStockWithItsPanelAndTheLedgerFromTheStockMenu)
   EXPECT_FALSE(find(L"#all_goods_list > tr[rec_id='48002']"));
   EXPECT_EQ(find(L".lv_page_info [tinit=TotalStock]").text(), L"28.0000");
   // The filter row under the captions: a merchant code typed there, then Enter.
-  const htmlayout::dom::element code = find(L"#all_goods_list > tr.fixed > [ff=SpecBarCode] edit");
+  const htmlayout::dom::element code = find(L"#all_goods_list > tr.fixed > [ff=SpecBarCode] input");
   EXPECT_TRUE(code && code.is_visible());
   EXPECT_TRUE(htmlayout::input::Click(code));
   EXPECT_TRUE(htmlayout::input::TypeText(code, L"QV48002"));

@@ -272,14 +272,15 @@ TEST_F(WarehouseStockOnServer, TheHeaderFilterRowNarrowsTheShownRows) {
   };
   const auto type = [](W* w, const wchar_t* cell, std::vector<const wchar_t*> texts) {
     const std::vector<element> edits = Find(w, L"#all_goods_list > tr.fixed").select_all(
-        (L"[ff=" + std::wstring(cell) + L"] edit").c_str());
+        (L"[ff=" + std::wstring(cell) + L"] input").c_str());
     ASSERT_EQ(edits.size(), texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_TRUE(in::TypeText(edits[i], texts[i]));
     EXPECT_TRUE(in::Key(*edits.back().document(), htmlayout::VK_RETURN));
     qvview::Pump();
   };
-  const auto clear = [](W* w, const wchar_t* cell) {
-    EXPECT_TRUE(in::Click(Find(w, (L"#all_goods_list > tr.fixed > [ff=" + std::wstring(cell) + L"] .tf_clear").c_str())));
+  // The row's one clear button sits in its first cell and empties every cell.
+  const auto clear = [](W* w, const wchar_t*) {
+    EXPECT_TRUE(in::Click(Find(w, L"#all_goods_list > tr.fixed > td:first-child .tf_clear")));
     qvview::Pump();
   };
   std::vector<std::vector<int>> seen;

@@ -112,6 +112,13 @@ TEST(ListviewFilter, ConditionsPerKindOfCell) {
        L"r1 r2 "},
       {"dec range, one bound is equal to it", L"<td cmp=dec><edit id=a></edit><edit id=b></edit></td>",
        {L"12.5", L"12.50", L"12.51", L"abc"}, [](Document& d) { TypeAndEnter(d, L"a", L"12.5"); }, L"r0 r1 "},
+      {"dec range of two text inputs", L"<td cmp=dec><input type=text id=a><input type=text id=b></td>",
+       {L"1", L"5.5", L"20"},
+       [](Document& d) {
+         input::TypeText(d.root().find_first(L"#a"), L"2");
+         TypeAndEnter(d, L"b", L"10");
+       },
+       L"r1 "},
       {"dec range against unparsable cells", L"<td cmp=Dec><edit id=a></edit><edit id=b></edit></td>",
        {L"abc", L"-1", L"0.5"},
        [](Document& d) {

@@ -61,7 +61,7 @@ std::wstring CellText(const element& cell) {
 
 // The cell's last edit when it is another element than its first input.
 element SecondEdit(const element& cell, const element& first) {
-  element last = cell.find_first(L"edit:last-child");
+  element last = cell.find_first(L"edit:last-child, input:last-child");
   return last && last != first ? last : element();
 }
 
