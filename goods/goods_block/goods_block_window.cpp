@@ -98,7 +98,7 @@ bool RestoreSpec(soci::session& s, int specId, int goodsId, bool makeMulti, int 
   // the goods row locked, so a block of the goods meanwhile is seen, not overwritten
   if (BlockedFirstInt(s, "SELECT bBlockUp FROM g_goods_goodslist WHERE GoodsID=:GoodsID FOR UPDATE", goodsId, 1) != 0)
     return false;
-  if (makeMulti) ExecuteWithValues(s, ResolveSql("goods_mgr__update_goods_bmultispec"), {goodsId});
+  if (makeMulti) ExecuteWithValues(s, ResolveSql("goods_mgr__update_goods_bmultispec"), {1, goodsId});
   ExecuteWithValues(s, ResolveSql("goods_block__resume_spec"), {specId});
   BlockedLog(s, goodsId, operatorId, L"更新规格 SpecID=" + std::to_wstring(specId) + L"恢复正常使用");
   guard.Commit();

@@ -408,6 +408,17 @@ CREATE TABLE `quorv`.`g_stock_his_stockoutdetail` (
   UNIQUE KEY `UK_StockoutID_SpecID` (`StockoutID`, `SpecID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- The log of archived stock-outs, moved with their documents.
+CREATE TABLE `g_stockout_his_log` (
+  `RecID` INT NOT NULL AUTO_INCREMENT,
+  `OperatorID` INT NULL DEFAULT 0,
+  `StockID` INT NULL DEFAULT 0,
+  `StockoutID` INT NULL DEFAULT 0,
+  `Content` TEXT NULL,
+  `CreateTime` DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (`RecID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
 -- What an outer warehouse system holds per warehouse and SKU, written by the interface.
 CREATE TABLE `g_stock_other` (
   `RecID` INT NOT NULL AUTO_INCREMENT,

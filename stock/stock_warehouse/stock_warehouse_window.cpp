@@ -75,6 +75,9 @@ void CStockWarehouseWindow::OnCreate(void*) {
   }
   classes_.Fill(FindCtrl(this, "#specstock_class"), "goods_mgr__all_goodsclass");
   brands_.Fill(FindCtrl(this, "#specstock_brand"), "goods_mgr__all_goodsbrand");
+  // The list's own filter row picks among the names the rows show.
+  stock_common::TreeDropDown().Fill(FindCtrl(this, "#lf_class"), "goods_mgr__all_goodsclass");
+  stock_common::TreeDropDown().Fill(FindCtrl(this, "#lf_brand"), "goods_mgr__all_goodsbrand");
   Apply(stock_warehouse::AllChoice(warehouse_));
   if (element panel = FindCtrl(this, "#specstocksort")) panel.set_attribute(L"changed", L"false");
 }
@@ -115,9 +118,13 @@ bool CStockWarehouseWindow::HandleEvent(const element& he, unsigned group, void*
 
 // A user whose rights hide the cost gets statements without it, so neither the list
 // nor its export carries the figure.
-std::string CStockWarehouseWindow::ListKey(const std::string& key) const {
+bool CStockWarehouseWindow::CostHidden() const {
   const element body = FindCtrl(this, "body");
-  return body && body.has_attribute(L"stockware_pricecost") ? key + "_noprice" : key;
+  return body && body.has_attribute(L"stockware_pricecost");
+}
+
+std::string CStockWarehouseWindow::ListKey(const std::string& key) const {
+  return CostHidden() ? key + "_noprice" : key;
 }
 
 void CStockWarehouseWindow::Apply(const stock_warehouse::Choice& c) {
@@ -145,15 +152,19 @@ void CStockWarehouseWindow::Apply(const stock_warehouse::Choice& c) {
 void CStockWarehouseWindow::ShowTotals() {
   std::map<std::string, std::string> totals;
   try {
-    totals = stock_warehouse::ReadTotals(*CreateDbConnection(), shown_);
+    totals = stock_warehouse::ReadTotals(*CreateDbConnection(), shown_, !CostHidden());
   } catch (const std::exception& e) {
     return Tell(hwnd(), qv::Utf8ToWide(e.what()));
   }
   const element bar = FindCtrl(this, ".lv_page_info");
   if (!bar) return;
   for (element span : bar.select_all(L"[tinit]")) {
-    const auto it = totals.find(qv::WideToUtf8(span.get_attribute(L"tinit")));
-    span.set_text(it == totals.end() ? L"0" : qv::Utf8ToWide(it->second));
+    const std::string column = qv::WideToUtf8(span.get_attribute(L"tinit"));
+    const auto it = totals.find(column);
+    if (column == "TotalPriceCost" && CostHidden())
+      span.set_text(L"");
+    else
+      span.set_text(it == totals.end() ? L"0" : qv::Utf8ToWide(it->second));
   }
 }
 

@@ -16,6 +16,7 @@ class CStockWarehouseWindow : public CEmbeddedWindow {
 
  private:
   void Apply(const stock_warehouse::Choice& choice);
+  bool CostHidden() const;
   std::string ListKey(const std::string& key) const;
   void ShowTotals();
   std::vector<int> MarkedSpecIds() const;

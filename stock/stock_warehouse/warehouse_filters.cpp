@@ -11,14 +11,17 @@
 namespace stock_warehouse {
 namespace {
 
+#define QV_COST_SUM "IFNULL(SUM(ss.PriceCost*ss.Stock),0) AS TotalPriceCost, "
+constexpr char kCostSum[] = QV_COST_SUM;
 constexpr char kSums[] =
-    "SELECT IFNULL(SUM(ss.Stock),0) AS TotalStock, IFNULL(SUM(ss.PriceCost*ss.Stock),0) AS TotalPriceCost, "
+    "SELECT IFNULL(SUM(ss.Stock),0) AS TotalStock, " QV_COST_SUM
     "IFNULL(SUM(ss.Stock*gs.SpecWeight),0) AS TotalWeight, IFNULL(SUM(ss.Stock*gs.SpecPriceDetail),0) AS "
     "TotalPriceDetail, IFNULL(SUM(ss.OrderCount),0) AS TotalOrderCount, IFNULL(SUM(ss.SndCount),0) AS TotalSndCount, "
     "IFNULL(SUM(ss.OnwayCount),0) AS TotalOnwayCount, "
     "IFNULL(SUM(ss.Stock),0)-IFNULL(SUM(ss.OrderCount),0)-IFNULL(SUM(ss.SndCount),0) AS TotalCanSell "
     "FROM g_stock_spec ss LEFT JOIN g_goods_goodsspec gs ON gs.SpecID=ss.SpecID LEFT JOIN g_goods_goodslist g ON "
     "g.GoodsID=gs.GoodsID ";
+#undef QV_COST_SUM
 
 // kind 0 usable goods, 1 with the providers joined, 2 blocked goods; the warehouse is
 // the first part of every condition.
@@ -208,8 +211,12 @@ Choice PanelChoice(const PanelInput& in, int warehouse) {
   return c;
 }
 
-std::map<std::string, std::string> ReadTotals(soci::session& s, const Choice& c) {
-  return stock_all::ReadTotalsOf(s, c.totalsSql.empty() ? TotalsSql(0) : c.totalsSql, c.totals);
+std::map<std::string, std::string> ReadTotals(soci::session& s, const Choice& c, bool withCost) {
+  std::string sql = c.totalsSql.empty() ? TotalsSql(0) : c.totalsSql;
+  if (!withCost)
+    if (const std::size_t at = sql.find(kCostSum); at != std::string::npos)
+      sql.replace(at, sizeof kCostSum - 1, "0 AS TotalPriceCost, ");
+  return stock_all::ReadTotalsOf(s, sql, c.totals);
 }
 
 }  // namespace stock_warehouse

@@ -56,7 +56,8 @@ extern const char* const kRangeEdits[12];
 // when a range holds something that is not a number.
 Choice PanelChoice(const PanelInput& in, int warehouse);
 
-// Each totals column with four decimals; empty when no row came back.
-std::map<std::string, std::string> ReadTotals(soci::session& s, const Choice& c);
+// Each totals column with four decimals; empty when no row came back. Without
+// `withCost` the statement does not read the cost: TotalPriceCost is 0.
+std::map<std::string, std::string> ReadTotals(soci::session& s, const Choice& c, bool withCost = true);
 
 }  // namespace stock_warehouse

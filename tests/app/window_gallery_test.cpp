@@ -4955,6 +4955,15 @@ TEST_F(WindowGallery, TheWarehouseStockWithItsPanelAndTheLedgerFromTheStockMenu)
   EXPECT_TRUE(find(L"#all_goods_list > tr[rec_id='48003']"));
   EXPECT_FALSE(find(L"#all_goods_list > tr[rec_id='48002']"));
   EXPECT_EQ(find(L".lv_page_info [tinit=TotalStock]").text(), L"28.0000");
+  // The filter row under the captions: a merchant code typed there, then Enter.
+  const htmlayout::dom::element code = find(L"#all_goods_list > tr.fixed > [ff=SpecBarCode] input");
+  EXPECT_TRUE(code && code.is_visible());
+  EXPECT_TRUE(htmlayout::input::Click(code));
+  EXPECT_TRUE(htmlayout::input::TypeText(code, L"QV48002"));
+  EXPECT_TRUE(htmlayout::input::Key(*w->root().document(), htmlayout::VK_RETURN));
+  qvview::Pump();
+  EXPECT_TRUE(find(L"#all_goods_list > tr[rec_id='48001']").has_attribute(L"hidden"));
+  EXPECT_FALSE(find(L"#all_goods_list > tr[rec_id='48003']").has_attribute(L"hidden"));
   EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "StockWarehouseWindow.png").wstring()));
   for (const std::string& b : ViewRules(h, "StockWarehouseWindow in main")) ADD_FAILURE() << b;
 

@@ -54,7 +54,8 @@ class WarehouseStockOnServer : public PickerOnServer {
     std::vector<std::string> out;
     double total = 0;
     const element list = List(w);
-    for (unsigned i = 1; list && i < list.children_count(); ++i) {
+    const unsigned fixed = list ? static_cast<unsigned>(list.get_attribute_int(L"fixedrows", 0)) : 0;
+    for (unsigned i = fixed; list && i < list.children_count(); ++i) {
       const element r = list.child(i);
       if (r.tag() != L"tr") continue;
       const std::wstring stock = GetElemText(r, "[field='Stock']");
@@ -215,6 +216,7 @@ TEST_F(WarehouseStockOnServer, ThePanelRunsOnceAChangeAndRefusesAFigureThatIsNoN
 // Without the cost right the list's statements carry no cost at all.
 TEST_F(WarehouseStockOnServer, WithoutTheCostRightTheStatementsHaveNoCost) {
   std::vector<std::wstring> costs;
+  std::wstring totalCost = L"?", totalStock;
   std::size_t rows = 0;
   Run("StockWarehouseWindow", nullptr, [&](W* w) {
     Find(w, L"body").set_attribute(L"stockware_pricecost", L"");
@@ -223,13 +225,91 @@ TEST_F(WarehouseStockOnServer, WithoutTheCostRightTheStatementsHaveNoCost) {
     const element list = List(w);
     for (const element& r : list.select_all(L"tr[rec_id]")) {
       ++rows;
-      if (const element c = r.find_first(L"[field='PriceCost']")) costs.push_back(c.text());
+      if (const element c = r.find_first(L"[field='PriceCost']"); c && c.is_visible()) costs.push_back(c.text());
     }
+    totalCost = Total(w, L"TotalPriceCost");
+    totalStock = Total(w, L"TotalStock");
   });
   EXPECT_EQ(rows, 2u);
   EXPECT_TRUE(costs.empty());
+  EXPECT_EQ(totalCost, L"");
+  EXPECT_EQ(totalStock, L"28.0000");
   for (const DtiRequest& q : Sent("FROM g_goods_goodslist g LEFT JOIN g_goods_goodsspec gs ON gs.GoodsID=g.GoodsID"))
     if (q.sql.find("SELECT COUNT") == std::string::npos) EXPECT_EQ(q.sql.find("PriceCost"), std::string::npos) << q.sql;
+  // The window opened with the right; every totals run after it was taken reads no cost.
+  const std::vector<DtiRequest> totals = Sent("AS TotalStock");
+  ASSERT_GE(totals.size(), 2u);
+  for (std::size_t i = 1; i < totals.size(); ++i)
+    EXPECT_EQ(totals[i].sql.find("ss.PriceCost"), std::string::npos) << totals[i].sql;
+}
+
+// The filter row under the captions narrows the shown page by the typed text, a range
+// or a class picked from the tree; its cells stay over their columns whatever the
+// statement's column order and the user's rights.
+TEST_F(WarehouseStockOnServer, TheHeaderFilterRowNarrowsTheShownRows) {
+  const auto shown = [](W* w) {
+    std::vector<int> ids;
+    for (const element& r : List(w).select_all(L":root > tr[rec_id]"))
+      if (!r.has_attribute(L"hidden")) ids.push_back(r.get_attribute_int(L"rec_id", 0));
+    return ids;
+  };
+  // Every visible data cell has its caption above it and its filter cell between.
+  const auto aligned = [](W* w) {
+    const element list = List(w), header = list.child(0), filter = list.child(1);
+    const element row = list.find_first(L":root > tr[rec_id]");
+    if (!row || !header.has_attribute(L"class") || !filter || row.children_count() != filter.children_count())
+      return std::string("no rows");
+    std::string out;
+    for (unsigned i = 0; i < row.children_count(); ++i) {
+      const element cell = row.child(i);
+      if (!cell.is_visible()) continue;
+      const std::wstring field = cell.get_attribute(L"field", L"");
+      if (header.child(i).get_attribute(L"hf", L"") != field || filter.child(i).get_attribute(L"ff", L"") != field ||
+          !header.child(i).is_visible() || !filter.child(i).is_visible())
+        out += qv::WideToUtf8(field) + " ";
+    }
+    return out;
+  };
+  const auto type = [](W* w, const wchar_t* cell, std::vector<const wchar_t*> texts) {
+    const std::vector<element> edits = Find(w, L"#all_goods_list > tr.fixed").select_all(
+        (L"[ff=" + std::wstring(cell) + L"] input").c_str());
+    ASSERT_EQ(edits.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_TRUE(in::TypeText(edits[i], texts[i]));
+    EXPECT_TRUE(in::Key(*edits.back().document(), htmlayout::VK_RETURN));
+    qvview::Pump();
+  };
+  // The row's one clear button sits in its first cell and empties every cell.
+  const auto clear = [](W* w, const wchar_t*) {
+    EXPECT_TRUE(in::Click(Find(w, L"#all_goods_list > tr.fixed > td:first-child .tf_clear")));
+    qvview::Pump();
+  };
+  std::vector<std::vector<int>> seen;
+  std::string misplaced, misplacedWithoutCost;
+  Run("StockWarehouseWindow", nullptr, [&](W* w) {
+    ChooseWarehouse(w, 48001);
+    misplaced = aligned(w);
+    type(w, L"SpecBarCode", {L"qv48001"});
+    seen.push_back(shown(w));
+    clear(w, L"SpecBarCode");
+    seen.push_back(shown(w));
+    type(w, L"Stock", {L"1", L"100"});
+    seen.push_back(shown(w));
+    clear(w, L"Stock");
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#lf_class"), json::value(48002)));  // the indented sub-class
+    qvview::Pump();
+    seen.push_back(shown(w));
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#lf_class"), json::value(-1)));
+    qvview::Pump();
+    seen.push_back(shown(w));
+    Find(w, L"body").set_attribute(L"stockware_pricecost", L"");
+    Find(w, L"body").set_attribute(L"stockware_sndcount", L"");
+    Click(w, L"#btn_search_cancel");
+    misplacedWithoutCost = aligned(w);
+  });
+  EXPECT_EQ(misplaced, "");
+  EXPECT_EQ(misplacedWithoutCost, "");
+  const std::vector<int> all{48001, 48002, 48003, 48004, 48007};
+  EXPECT_EQ(seen, (std::vector<std::vector<int>>{{48001, 48002}, all, {48001, 48003}, {48004, 48007}, all}));
 }
 
 // A row click fills the shown detail tab for that SKU in this warehouse.
@@ -516,6 +596,75 @@ TEST_F(StockLedgerOnServer, TheLedgerWindowAndThePeriodDetailShowTheDemoPeriod) 
   EXPECT_EQ(counts, (std::vector<int>{4, 2, 2}));
   boxes_.ExpectMessageBox(win::IDOK).Text(L"无效的界面交互参数,请重新打开界面!");
   EXPECT_EQ(RunWindowModalByName("StockDuringdetailWindow", nullptr, nullptr, nullptr), 2);
+}
+
+// 期间明细 of a row asks for the period, starting on the first of this month, and hands
+// the period detail that SKU, this warehouse and the chosen times; a closed picker
+// opens nothing. 采购在途明细 lists the open purchase of the SKU for this warehouse.
+TEST_F(WarehouseStockOnServer, TheRowDrillDownsOpenForTheClickedSku) {
+  StandInWindows detail;
+  std::vector<stock_history::PeriodQuery> handed;
+  detail.Register("StockDuringdetailWindow", 2, [&](const StandInRun&, void* p) {
+    handed.push_back(*static_cast<stock_history::PeriodQuery*>(p));
+  });
+  std::wstring title, start;
+  std::vector<int> onWay;
+  Run("StockWarehouseWindow", nullptr, [&](W* w) {
+    ChooseWarehouse(w, 48001);
+    EXPECT_TRUE(in::Click(Row(List(w), 48003)));
+    qvview::Pump();
+    InActiveDialog("DateTimeSelectorWindow", [&](W* d) {
+      title = Find(d, L".sys_title").get_value().get(L"");
+      start = Find(d, L"#date_begin").get_attribute(L"value", L"");
+      EXPECT_TRUE(in::SetDateValue(Find(d, L"#date_begin"), L"2026-10-01"));
+      EXPECT_TRUE(in::SetDateValue(Find(d, L"#date_end"), L"2026-11-30"));
+      Find(d, L"#time_end").set_attribute(L"value", L"23:59:59");
+      in::Click(Find(d, L"#btn_save"));
+    });
+    Menu(w, Row(List(w), 48003), L"#mun_spec_period_detail");
+    win::PumpUntilIdle();
+
+    InActiveDialog("DateTimeSelectorWindow", [&](W* d) { CloseThroughFrame(d); });
+    Menu(w, Row(List(w), 48003), L"#mun_spec_period_detail");
+    win::PumpUntilIdle();
+
+    EXPECT_TRUE(in::Click(Row(List(w), 48001)));
+    qvview::Pump();
+    InActiveDialog("MoneyCommonDetailWindow", [&](W* d) { onWay = Ids(Find(d, L"#tb_list")); });
+    Menu(w, Row(List(w), 48001), L"#mun_purchase_onway_detail");
+    win::PumpUntilIdle();
+  });
+  EXPECT_EQ(title, L"选择查看期间明细的时间段");
+  EXPECT_EQ(start, GetDateText(0).substr(0, 8) + L"01");
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0].specId, 48003);
+  EXPECT_EQ(handed[0].warehouseId, 48001);
+  EXPECT_EQ(handed[0].begin, L"2026-10-01 00:00:00");
+  EXPECT_EQ(handed[0].end, L"2026-11-30 23:59:59");
+  EXPECT_EQ(onWay, std::vector<int>{48001});
+}
+
+// 期间明细 of a ledger row lists the change log of that SKU over the calculated period.
+TEST_F(StockLedgerOnServer, TheLedgerRowOpensItsChangesOverThePeriod) {
+  std::vector<int> changes;
+  Run("StockHistoryWindow", nullptr, [&](W* w) {
+    EXPECT_TRUE(in::SetDateValue(Find(w, L"#sta_date_begin"), L"2026-10-01"));
+    EXPECT_TRUE(in::SetDateValue(Find(w, L"#sta_date_end"), L"2026-11-30"));
+    EXPECT_TRUE(in::SetDateValue(Find(w, L"#sta_time_end"), L"23:59:59"));
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_ware"), json::value(48001)));
+    Click(w, L"#btn_filter");
+    const element list = Find(w, L"#stock_history_list");
+    const element row = list.find_first(L":root > tr[rec_id='48001']");
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(in::Click(row));
+    qvview::Pump();
+    InActiveDialog("MoneyCommonDetailWindow", [&](W* d) {
+      changes = Ids(Find(d, L"#tb_list"));
+    });
+    Menu(w, list.find_first(L":root > tr[rec_id='48001']"), L"#cmd_spec_period_detail");
+    win::PumpUntilIdle();
+  });
+  EXPECT_EQ(changes, (std::vector<int>{48002, 48003, 48004, 48005}));  // the log rows in the period
 }
 
 }  // namespace

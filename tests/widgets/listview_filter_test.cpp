@@ -82,6 +82,10 @@ TEST(ListviewFilter, ConditionsPerKindOfCell) {
          input::ChooseOption(dd, json::value(-1));
        },
        L"r0 r1 "},
+      {"an indented tree entry matches the bare name",
+       L"<td><widget type=select-dropdown id=dd><option value=-1>全部</option><option value=7>父类</option>"
+       L"<option value=8>\x3000\x3000子类</option></widget></td>", {L"子类", L"父类", L"\x3000子类"},
+       [](Document& d) { input::ChooseOption(d.root().find_first(L"#dd"), json::value(8)); }, L"r0 "},
       {"check box with default texts", L"<td><input type=checkbox id=cb></td>", {L"是", L"否", L"是"},
        [](Document& d) { input::Check(d.root().find_first(L"#cb"), true); }, L"r0 r2 "},
       {"check box with its own texts, unchecked", L"<td yes=Y no=N><input type=checkbox id=cb></td>",
@@ -108,6 +112,13 @@ TEST(ListviewFilter, ConditionsPerKindOfCell) {
        L"r1 r2 "},
       {"dec range, one bound is equal to it", L"<td cmp=dec><edit id=a></edit><edit id=b></edit></td>",
        {L"12.5", L"12.50", L"12.51", L"abc"}, [](Document& d) { TypeAndEnter(d, L"a", L"12.5"); }, L"r0 r1 "},
+      {"dec range of two text inputs", L"<td cmp=dec><input type=text id=a><input type=text id=b></td>",
+       {L"1", L"5.5", L"20"},
+       [](Document& d) {
+         input::TypeText(d.root().find_first(L"#a"), L"2");
+         TypeAndEnter(d, L"b", L"10");
+       },
+       L"r1 "},
       {"dec range against unparsable cells", L"<td cmp=Dec><edit id=a></edit><edit id=b></edit></td>",
        {L"abc", L"-1", L"0.5"},
        [](Document& d) {

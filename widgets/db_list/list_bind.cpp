@@ -447,10 +447,18 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
     rec.cursor = &row;
 
     std::vector<int> types(fields.size(), -1);
+    constexpr long kAbsentColumn = -3;
     std::vector<long> columnOf(fields.size(), -1);
     for (std::size_t f = 0; f < fields.size(); ++f) {
       std::size_t pos = 0;
-      if (db::FindColumn(row, fields[f], pos)) types[f] = db::ColumnType(row, pos);
+      if (db::FindColumn(row, fields[f], pos)) {
+        types[f] = db::ColumnType(row, pos);
+      } else if (const element c = templ.find_first(L"[field=" + Quote(fields[f]) + L"]");
+                 c && c.has_attribute(L"hidden")) {
+        // A hidden template cell of a column this statement leaves out (a variant
+        // without the columns the user may not see) stays empty.
+        columnOf[f] = kAbsentColumn;
+      }
     }
 
     // Header marks: the data type of each column on its header and template cells.
@@ -525,7 +533,7 @@ bool db_list_behavior::FillRows(const element& list, query_params& q, json::valu
           cell = tr.child(static_cast<unsigned>(cellIndex[f]));
         }
         if (!cell && cellIndex[f] == -1) cell = tr.find_first(L"[field=" + Quote(fields[f]) + L"]");
-        if (!cell) continue;
+        if (!cell || columnOf[f] == kAbsentColumn) continue;
         if (columnOf[f] < 0) columnOf[f] = static_cast<long>(db::ColumnIndex(row, fields[f]));
         const std::size_t pos = static_cast<std::size_t>(columnOf[f]);
         const int type = db::ColumnType(row, pos);

@@ -61,7 +61,7 @@ std::wstring CellText(const element& cell) {
 
 // The cell's last edit when it is another element than its first input.
 element SecondEdit(const element& cell, const element& first) {
-  element last = cell.find_first(L"edit:last-child");
+  element last = cell.find_first(L"edit:last-child, input:last-child");
   return last && last != first ? last : element();
 }
 
@@ -83,7 +83,12 @@ FilterCondition CellCondition(const element& cell) {
     if (v.is_int() && v.get(0) == -1) return c;  // "全部"
     c.kind = FilterCondition::Equal;
     if (v.is_int() && v.get(0) == -2) return c;  // rows whose cell is empty
-    if (element option = input.find_first(L"option:checked")) c.text1 = option.text();
+    if (element option = input.find_first(L"option:checked")) {
+      // Tree drop-downs indent their options with ideographic spaces; the rows hold the bare name.
+      c.text1 = option.text();
+      const std::size_t name = c.text1.find_first_not_of(L'\x3000');
+      c.text1.erase(0, name == std::wstring::npos ? c.text1.size() : name);
+    }
     return c;
   }
   const wchar_t* cmp = cell.get_attribute(L"cmp");
