@@ -39,6 +39,7 @@ namespace {
 
 constexpr unsigned kRefocusDelayMs = 10;
 constexpr unsigned kVkDelete = 0x2E;
+constexpr int kDefaultPageW = 760, kDefaultPageH = 460;
 constexpr const wchar_t* kLogModule = L"物流单模板设计";
 constexpr const char* kLogSql =
     "INSERT INTO g_sys_systemlog(CreateTime, Modual, Events, Uid)VALUES(NOW(), :Module, :Events, :uid)";
@@ -198,6 +199,7 @@ void CListDesignWindow::EmptyPanel() {
   pic.set_attribute(L"nopreview", L"");
   panel_.append(pic);
   current_ = 0;
+  frameW_ = frameH_ = 0;
 }
 
 void CListDesignWindow::LoadTemplate() {
@@ -261,10 +263,21 @@ void CListDesignWindow::LoadTemplate() {
     LoadGoodsFields(static_cast<unsigned>(t.goodsFields), t.gFieldsStr);
     sprites = t.sprites;
   }
+  SizePage();
   LoadSprites(sprites);
   SetCtrlBool(this, "#baddgoodsinfo", hasAddInfo_);
   if (element b = FindCtrl(this, "#btn_designgoodsinfo"))
     b.set_style_attribute(L"display", hasAddInfo_ && !addOnMode_ ? L"inline-block" : L"none");
+}
+
+void CListDesignWindow::SizePage() {
+  // the page is the paper form: the size it was designed at, else a waybill's usual
+  const int w = frameW_ > 2 ? frameW_ : kDefaultPageW, h = frameH_ > 2 ? frameH_ : kDefaultPageH;
+  for (const element& e : {panel_, Background()}) {
+    if (!e) continue;
+    e.set_style_attribute(L"width", Px(w - 2).c_str());
+    e.set_style_attribute(L"height", Px(h - 2).c_str());
+  }
 }
 
 void CListDesignWindow::LoadGoodsFields(unsigned mask, const std::wstring& names) {
@@ -307,13 +320,21 @@ void CListDesignWindow::StoreGoodsFields(int* mask, std::wstring* names) const {
 }
 
 void CListDesignWindow::LoadSprites(const std::vector<WaybillSprite>& sprites) {
-  element temp = FindCtrl(this, ".temp > .sprite");
-  if (!temp || !panel_) return;
+  if (!panel_ || !panel_.document()) return;
+  htmlayout::Document& doc = *panel_.document();
   const double W = frameW_, H = frameH_;
   auto px = [](double v) { return static_cast<int>(std::trunc(v)); };
   for (const WaybillSprite& s : sprites) {
-    element sp = temp.clone();
+    // built as the hidden template sprite is, child by child: a copy would keep the
+    // template's laid-out box
+    element sp = element::create(doc, L"div");
+    sp.set_attribute(L"class", L"sprite");
     panel_.append(sp);
+    for (int i = 0; i < 8; ++i) sp.append(element::create(doc, L"div"));
+    element indent = element::create(doc, L"div");
+    indent.set_attribute(L"class", L"indent");
+    sp.append(indent);
+    sp.append(element::create(doc, L"p"));
     sp.set_attribute(L"tabindex", L"0");
     sp.set_style_attribute(L"left", Px(px(s.left * W)).c_str());
     sp.set_style_attribute(L"top", Px(px(s.top * H)).c_str());
@@ -361,8 +382,11 @@ void CListDesignWindow::LoadSprites(const std::vector<WaybillSprite>& sprites) {
 }
 
 bool CListDesignWindow::BuildSprites(std::vector<WaybillSprite>* out) {
-  const htmlayout::Rect page = panel_.get_box(htmlayout::BORDER_BOX, htmlayout::DOCUMENT_COORDS);
-  const double W = page.width(), H = page.height();
+  const htmlayout::Rect frame = panel_.get_box(htmlayout::BORDER_BOX, htmlayout::DOCUMENT_COORDS);
+  // measured from where a sprite's left and top count from, so a layout saved and
+  // opened again stays where it was instead of moving by the panel's frame each time
+  const htmlayout::Rect page = panel_.get_box(htmlayout::PADDING_BOX, htmlayout::DOCUMENT_COORDS);
+  const double W = frame.width(), H = frame.height();
   bool asked = false;
   for (const element& sp : panel_.select_all(L":root > .sprite")) {
     const htmlayout::Rect b = sp.get_box(htmlayout::BORDER_BOX, htmlayout::DOCUMENT_COORDS);
@@ -550,6 +574,11 @@ bool CListDesignWindow::HandleEvent(const element& he, unsigned group, void* prm
       QV_EVENT(HANDLE_MOUSE, "#tools_switch", MOUSE_CLICK, &W::OnToolsSwitch),
       {},
   };
+  if (group == HANDLE_MOUSE && prm) {
+    // the drop itself tells where the copy went, not where the pointer was let go
+    auto* p = static_cast<MOUSE_PARAMS*>(prm);
+    if (p->dragging && (p->cmd == MOUSE_MOVE || p->cmd == MOUSE_UP)) dropPoint_ = p->pos_document;
+  }
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
 }
 
@@ -588,8 +617,8 @@ bool CListDesignWindow::DropSprite(const element&, void* prm) {
   if (!sp || !sp.test(L".sprite") || sp.parent() != panel_ || (p->cmd & htmlayout::SINKING)) return false;
   const htmlayout::Rect pr = panel_.get_box(htmlayout::BORDER_BOX, htmlayout::DOCUMENT_COORDS);
   sp.set_attribute(L"tabindex", L"0");
-  sp.set_style_attribute(L"left", Px(p->pos_document.x - grabX_ - pr.left - 3).c_str());
-  sp.set_style_attribute(L"top", Px(p->pos_document.y - grabY_ - pr.top - 5).c_str());
+  sp.set_style_attribute(L"left", Px(dropPoint_.x - grabX_ - pr.left - 3).c_str());
+  sp.set_style_attribute(L"top", Px(dropPoint_.y - grabY_ - pr.top - 5).c_str());
   sp.remove_attribute(L"title");
   element para = sp.find_first(L":root > p");
   const std::wstring field = para ? para.get_attribute(L"field", L"") : L"";
@@ -830,13 +859,14 @@ void CListDesignWindow::VerifyTemplate() {
     ShowMessage(false, L"模板中元素个数为零!", hwnd());
     return;
   }
-  const htmlayout::Rect page = panel_.get_box(htmlayout::BORDER_BOX, htmlayout::DOCUMENT_COORDS);
+  const htmlayout::Rect page = panel_.get_box(htmlayout::PADDING_BOX, htmlayout::DOCUMENT_COORDS);
+  const htmlayout::Rect frame = panel_.get_box(htmlayout::BORDER_BOX, htmlayout::DOCUMENT_COORDS);
   CErrorList list(L"模板校验异常列表");
   list.SetHeader(L"异常描述", L"异常元素");
   for (const element& sp : sprites) {
     const htmlayout::Rect b = sp.get_box(htmlayout::BORDER_BOX, htmlayout::DOCUMENT_COORDS);
     const std::wstring problems = WaybillBoundsProblems(b.left - page.left, b.top - page.top, b.right - page.left,
-                                                        b.bottom - page.top, page.width(), page.height());
+                                                        b.bottom - page.top, frame.width(), frame.height());
     if (problems.empty()) continue;
     std::wstring item;
     if (element p = sp.find_first(L":root > p"))

@@ -61,6 +61,7 @@ class CListDesignWindow : public CBaseWindow {
   htmlayout::dom::element Current() const;
   htmlayout::dom::element Background() const;
   void EmptyPanel();
+  void SizePage();
   void LoadGoodsFields(unsigned mask, const std::wstring& names);
   void StoreGoodsFields(int* mask, std::wstring* names) const;
   void LoadSprites(const std::vector<WaybillSprite>& sprites);
@@ -78,6 +79,7 @@ class CListDesignWindow : public CBaseWindow {
   unsigned current_ = 0;
   bool suppress_ = false;
   int grabX_ = 0, grabY_ = 0;
+  htmlayout::Point dropPoint_;
   decimal pageWidth_, pageHeight_;
   bool addOnMode_ = false;
   // The add-on page as its parsed map: never cut out of or glued into the text.
