@@ -5,6 +5,7 @@
 -- Ids owned here:
 --   g_cfg_logisticlist: 12150-12152
 --   g_cfg_logistictemplate: 12150
+--   quorv_dict.g_cfg_logisticlist: 12150-12152
 SET NAMES utf8mb4;
 USE `quorv`;
 
