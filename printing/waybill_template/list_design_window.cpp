@@ -115,7 +115,8 @@ std::wstring SysText(const char* key, const wchar_t* def) {
 }
 
 void WriteLogRow(soci::session& s, const std::wstring& events) {
-  std::wstring module = kLogModule, e = events;
+  // the column holds 255 characters: a long field list must not fail the save it logs
+  std::wstring module = kLogModule, e = events.substr(0, 255);
   int uid = BasicTools::GetCurrentUserId();
   RunSql(s, kLogSql), soci::use(module, "Module"), soci::use(e, "Events"), soci::use(uid, "uid");
 }
