@@ -74,6 +74,9 @@ std::wstring BaseName(const std::wstring& path) {
   return cut == std::wstring::npos ? path : path.substr(cut + 1);
 }
 
+// The view shows local pictures by file address only.
+std::wstring FileUrl(const fs::path& file) { return L"file://" + file.wstring(); }
+
 std::wstring MmText(const decimal& d) {
   std::wstring t = d.ToWString(4);
   if (t.find(L'.') == std::wstring::npos) return t;
@@ -207,7 +210,7 @@ void CListDesignWindow::LoadTemplate() {
   if (logisticId_ == 0 || !panel_) return;
   const std::wstring style = ParamText("bill_style");
   if (!style.empty())
-    if (element bg = Background()) bg.set_attribute(L"src", (fs::path(PictureFolder()) / BaseName(style)).wstring());
+    if (element bg = Background()) bg.set_attribute(L"src", FileUrl(fs::path(PictureFolder()) / BaseName(style)));
   std::wstring text;
   if (addOnMode_) {
     text = ParamText("template");
@@ -817,7 +820,7 @@ void CListDesignWindow::SelectBackground() {
       }
     }
   }
-  if (element bg = Background()) bg.set_attribute(L"src", target.wstring());
+  if (element bg = Background()) bg.set_attribute(L"src", FileUrl(target));
   if (params_) params_->set_item("bill_style", json::value(target.wstring()));
 }
 

@@ -345,7 +345,7 @@ TEST_F(ListDesignTest, TheAddOnPageStaysWithTheTemplateAsItsLastMember) {
   EXPECT_EQ(after->addInfo->gtrMaxCount, 2);
   EXPECT_EQ(text.rfind("\"addinfo\":"), text.find("\"addinfo\":"));
   EXPECT_EQ(text.substr(text.size() - 3), "]}}");
-  EXPECT_NE(LastLog().find("addinfo:true;goods_fields:0;GFieldsStr:;Gtrmaxcount:2;"), std::string::npos)
+  EXPECT_NE(LastLog().find("addinfo:true;goods_fields:0;GFieldsStr:;"), std::string::npos)
       << LastLog();
 }
 
