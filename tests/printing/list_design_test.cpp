@@ -484,3 +484,36 @@ TEST_F(ListDesignTest, WltFilesInAndOut) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+TEST_F(ListDesignTest, ANamedTemplateIsSavedInItsOwnRowWithItsPicture) {
+  json::value m = json::value::make_map();
+  m.set_item("logistic_id", json::value(3));
+  m.set_item("bill_style", json::value(L"sf2.jpg"));
+  m.set_item("is_default", json::value(0));
+  m.set_item("template_id", json::value(1));
+  std::wstring title;
+  const int result = Run("listdesign", &m, [&](CCoolWindow* w) {
+    wchar_t caption[64] = {};
+    win::GetWindowTextW(w->hwnd(), caption, 63);
+    title = caption;
+    const htmlayout::Rect pr = El(w, L"#panel").get_box(htmlayout::BORDER_BOX, htmlayout::DOCUMENT_COORDS);
+    Drop(Entry(w, L"Tel"), {pr.left + 200, pr.top + 100});
+    in::Click(El(w, L"#btn_save"));
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(title, L"单据设计-A50大");
+  const std::string text = QueryText("select BillData from g_cfg_logistictemplate where TemplateID=1");
+  const auto t = ReadWaybillTemplate(qv::Utf8ToWide(text));
+  ASSERT_TRUE(t) << text;
+  ASSERT_EQ(t->sprites.size(), 1u) << text;
+  EXPECT_EQ(t->sprites[0].field, L"Tel");
+  EXPECT_EQ(QueryText("select BillStyle from g_cfg_logistictemplate where TemplateID=1"), "sf2.jpg");
+  EXPECT_EQ(Stored(), kLayout);  // the company's own layout is another row
+  EXPECT_EQ(LastLog().rfind("保存物流单模板：logi:3;temp:1;", 0), 0u) << LastLog();
+}
+
+}  // namespace
+}  // namespace qvtest
