@@ -26,6 +26,7 @@
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "platform/win/shell.h"
+#include "printing/common/designer_toolbar.h"
 #include "printing/waybill_page_setting/bill_page_setting_window.h"
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/sys_config.h"
@@ -662,13 +663,7 @@ bool CListDesignWindow::RefreshToolbar(const element& el, void*) {
     return false;
   }
   current_ = el.uid();
-  const std::wstring size = el.get_declared_style(L"font-size");
-  bool isDefault = false;
-  if (element sel = FindCtrl(this, "#sel_font_size"))
-    sel.set_value(json::value(FontSizeToOptionValue(size.empty() ? nullptr : size.c_str(), &isDefault)));
-  SetCtrlBool(this, "#btn_bold", !el.get_declared_style(L"font-weight").empty());
-  SetCtrlBool(this, "#btn_underline", !el.get_declared_style(L"text-decoration").empty());
-  SetCtrlBool(this, "#btn_italic", !el.get_declared_style(L"font-style").empty());
+  ShowDeclaredTextStyle(this, el);
   const std::wstring font = el.get_declared_style(L"font-family");
   if (element sel = FindCtrl(this, "#sel_font_type"); sel && !font.empty()) sel.set_value(json::value(font));
   element p = el.find_first(L":root > p");
@@ -702,27 +697,16 @@ void CListDesignWindow::RefocusLater(unsigned uid, bool suppress) {
   });
 }
 
-void CListDesignWindow::SetSpriteStyle(const wchar_t* name, const wchar_t* value) {
+void CListDesignWindow::SetSpriteStyle(const char* control) {
   element el = Current();
-  if (!el) return;
-  el.set_style_attribute(name, value);
+  const wchar_t* name = nullptr;
+  std::wstring value;
+  bool clear = false;
+  if (!el || !ToolbarTextStyle(this, control, &name, &value, &clear)) return;
+  el.set_style_attribute(name, clear ? nullptr : value.c_str());
   RefocusLater(el.uid(), true);
 }
 
-void CListDesignWindow::OnFontSize() {
-  const std::wstring v = GetCtrlText(this, "#sel_font_size");
-  if (v.size() < 3) return;
-  SetSpriteStyle(L"font-size", (v.substr(2) + L"pt").c_str());
-}
-void CListDesignWindow::OnBold() {
-  SetSpriteStyle(L"font-weight", GetCtrlBool(this, "#btn_bold") ? L"bold" : nullptr);
-}
-void CListDesignWindow::OnUnderline() {
-  SetSpriteStyle(L"text-decoration", GetCtrlBool(this, "#btn_underline") ? L"underline" : nullptr);
-}
-void CListDesignWindow::OnItalic() {
-  SetSpriteStyle(L"font-style", GetCtrlBool(this, "#btn_italic") ? L"italic" : nullptr);
-}
 void CListDesignWindow::OnFontType() {
   element el = Current();
   if (el) el.set_style_attribute(L"font-family", GetCtrlText(this, "#sel_font_type").c_str());

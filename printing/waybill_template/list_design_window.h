@@ -39,10 +39,10 @@ class CListDesignWindow : public CBaseWindow {
   bool OnPanelKey(const htmlayout::dom::element& he, void* params);
   bool RefreshToolbar(const htmlayout::dom::element& he, void* params);
   void OnPageSize();
-  void OnFontSize();
-  void OnBold();
-  void OnUnderline();
-  void OnItalic();
+  void OnFontSize() { SetSpriteStyle("#sel_font_size"); }
+  void OnBold() { SetSpriteStyle("#btn_bold"); }
+  void OnUnderline() { SetSpriteStyle("#btn_underline"); }
+  void OnItalic() { SetSpriteStyle("#btn_italic"); }
   void OnFontType();
   void OnBarcodeScale();
   void OnPictureAddress();
@@ -56,7 +56,7 @@ class CListDesignWindow : public CBaseWindow {
   void OnToolsSwitch();
 
   void SetBarcodeAttribute(const wchar_t* name, const char* ctrl);
-  void SetSpriteStyle(const wchar_t* name, const wchar_t* value);
+  void SetSpriteStyle(const char* control);
   void RefocusLater(unsigned uid, bool suppress);
   htmlayout::dom::element Current() const;
   htmlayout::dom::element Background() const;
