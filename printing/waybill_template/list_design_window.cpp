@@ -207,6 +207,13 @@ void CListDesignWindow::EmptyPanel() {
   frameW_ = frameH_ = 0;
 }
 
+void CListDesignWindow::ReloadTemplate() {
+  EmptyPanel();
+  addInfo_ = json::value();
+  hasAddInfo_ = false;
+  LoadTemplate();
+}
+
 void CListDesignWindow::LoadTemplate() {
   if (logisticId_ == 0 || !panel_) return;
   const std::wstring style = ParamText("bill_style");
@@ -917,10 +924,7 @@ void CListDesignWindow::ResetTemplate() {
     ShowMessage(true, db::ErrorMessageW(e), hwnd());
     return;
   }
-  EmptyPanel();
-  addInfo_ = json::value();
-  hasAddInfo_ = false;
-  LoadTemplate();
+  ReloadTemplate();
 }
 
 void CListDesignWindow::ImportTemplate() {
@@ -966,10 +970,7 @@ void CListDesignWindow::ImportTemplate() {
     ShowMessage(true, db::ErrorMessageW(e), hwnd());
     return;
   }
-  EmptyPanel();
-  addInfo_ = json::value();
-  hasAddInfo_ = false;
-  LoadTemplate();
+  ReloadTemplate();
   VerifyTemplate();
   ShowMessage(false, L"导入成功！", hwnd());
 }

@@ -61,6 +61,8 @@ class CListDesignWindow : public CBaseWindow {
   htmlayout::dom::element Current() const;
   htmlayout::dom::element Background() const;
   void EmptyPanel();
+  // What the server holds now, after a reset or an import replaced it.
+  void ReloadTemplate();
   void SizePage();
   void LoadGoodsFields(unsigned mask, const std::wstring& names);
   void StoreGoodsFields(int* mask, std::wstring* names) const;
