@@ -517,3 +517,36 @@ TEST_F(ListDesignTest, ANamedTemplateIsSavedInItsOwnRowWithItsPicture) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+TEST_F(ListDesignTest, PictureAddressesAreOnlyFolderNamesOrWebAddresses) {
+  SetLayout(R"({"width":400,"height":250,"sprites":[{"left":0.1,"top":0.1,"width":0.2,"height":0.2,)"
+            R"("field":"StaticPicture","desc":"file:///etc/passwd"},{"left":0.5,"top":0.1,"width":0.2,)"
+            R"("height":0.2,"field":"TopPackageCode","desc":"logo.png"}]})");
+  AnswerPrompts({L"file:///etc/shadow", L" https://img.example.com/a.png "});
+  json::value m = Own();
+  std::wstring loadedBad, loadedGood;
+  Run("listdesign", &m, [&](CCoolWindow* w) {
+    loadedBad = El(w, L"#panel [field=StaticPicture]").get_attribute(L"src", L"-");
+    loadedGood = El(w, L"#panel [field=TopPackageCode]").get_attribute(L"src", L"-");
+    Sprites(w)[0].set_focus();
+    Box(kBadWaybillPictureText);
+    in::Click(El(w, L"#btn_settingpicture"));
+    in::Click(El(w, L"#btn_settingpicture"));
+    Tick();
+    in::Click(El(w, L"#btn_save"));
+  });
+  EXPECT_EQ(loadedBad, L"");  // never handed to the picture loader
+  EXPECT_EQ(loadedGood, L"logo.png");
+  ASSERT_EQ(prompts_.size(), 2u);
+  EXPECT_EQ(prompts_[0], L"更改图片|请输入图片地址或链接:|");
+  const auto t = ReadWaybillTemplate(qv::Utf8ToWide(Stored()));
+  ASSERT_TRUE(t && t->sprites.size() == 2) << Stored();
+  EXPECT_EQ(t->sprites[0].desc, L"https://img.example.com/a.png");
+  EXPECT_EQ(t->sprites[1].desc, L"logo.png");
+}
+
+}  // namespace
+}  // namespace qvtest
