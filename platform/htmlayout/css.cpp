@@ -163,7 +163,7 @@ void Assign(std::map<std::wstring, std::wstring>& props, const std::wstring& nam
 bool IsBoxProp(std::wstring_view n) {
   return n == L"display" || n == L"width" || n == L"height" || n == L"flow" || n.starts_with(L"margin") ||
          n.starts_with(L"padding") || n.starts_with(L"border") || n.starts_with(L"overflow") ||
-         n.starts_with(L"foreground-") || n == L"-draggable";
+         n.starts_with(L"foreground-") || n == L"-draggable" || n == L"position" || n == L"left" || n == L"top";
 }
 
 void NoteTraits(const SelectorList& l, SheetTraits& t) {
@@ -756,6 +756,16 @@ void FillBox(const std::map<std::wstring, std::wstring>& props, BoxStyle& b) {
       b.icon_pos = dom::LowerAscii(Trim(value));
     } else if (name == L"-draggable") {
       b.draggable = dom::EqualsNoCase(Unquote(value), L"true");
+    } else if (name == L"position") {
+      b.absolute = dom::EqualsNoCase(Trim(value), L"absolute");
+    } else if (name == L"left" || name == L"top") {
+      // offsets may be negative: a box dragged above or left of its container
+      const std::wstring t(Trim(value));
+      wchar_t* end = nullptr;
+      const double v = std::wcstod(t.c_str(), &end);
+      const std::wstring unit = end ? std::wstring(end) : std::wstring();
+      if (end != t.c_str() && std::isfinite(v) && (unit.empty() || unit == L"px"))
+        (name == L"left" ? b.left : b.top) = int(std::trunc(std::clamp(v, -100000.0, 100000.0)));
     }
   }
   if (auto o = props.find(L"overflow"); o != props.end()) {
@@ -1079,7 +1089,8 @@ const BoxStyle* BoxStyle::Intern(const BoxStyle& b) {
       for (const Edges* e : {&x.margin, &x.border, &x.padding}) mix(e->left), mix(e->top), mix(e->right), mix(e->bottom);
       mix(x.width), mix(x.height), mix(x.width_pct), mix(x.icon_w), mix(x.icon_h);
       mix(x.hflow);
-      mix(x.none | x.no_scroll_x << 1 | x.no_scroll_y << 2 | x.icon << 3 | x.draggable << 4);
+      mix(x.none | x.no_scroll_x << 1 | x.no_scroll_y << 2 | x.icon << 3 | x.draggable << 4 | x.absolute << 5);
+      mix(x.left), mix(x.top);
       return h;
     }
   };

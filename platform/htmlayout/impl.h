@@ -52,6 +52,10 @@ struct BoxStyle {
   int icon_w = 16, icon_h = 16;
   std::wstring icon_pos;   // foreground-position as written
   bool draggable = false;  // -draggable: true
+  // position: absolute: out of the flow, its margin box at (left, top) px from the
+  // parent's padding box (the parent is taken as the containing block)
+  bool absolute = false;
+  int left = 0, top = 0;
   bool operator==(const BoxStyle&) const = default;
   // One shared copy per distinct value: every laid-out element points to one, and the
   // cells of a list are alike. Copies live as long as the process.

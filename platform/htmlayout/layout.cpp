@@ -120,6 +120,12 @@ int Place(Node* n, int x, int y, int avail, DocumentImpl* d, int depth) {
   } else if (depth < kMaxDepth) {
     for (Node* k : n->kids) {
       if (k->text_node) continue;
+      const css::BoxStyle& ks = css::ComputedBox(k);
+      if (ks.absolute && !ks.none && !k->has_rect) {
+        // takes no room in the flow and does not size its parent
+        Place(k, cx - padding.left + ks.left, cy0 - padding.top + ks.top, inner_w, d, depth + 1);
+        continue;
+      }
       cy += Place(k, cx, cy, inner_w, d, depth + 1);
       extent_w = std::max(extent_w, dom::Geo(k).box.right + dom::Geo(k).margin().right - cx);
     }

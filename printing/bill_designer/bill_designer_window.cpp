@@ -23,6 +23,7 @@
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
 #include "printing/bill_field_map/bill_field_map_window.h"
+#include "printing/common/designer_toolbar.h"
 #include "printing/waybill_page_setting/bill_page_setting_window.h"
 #include "services/basic_tools/sys_config.h"
 #include "services/bill_template/bill_render.h"
@@ -386,13 +387,7 @@ bool CBillDesignerWindow::OnDesignerFocus(const element& el, void*) {
 }
 
 void CBillDesignerWindow::LoadStyleToolbar(const element& el) {
-  const std::wstring size = el.get_declared_style(L"font-size");
-  bool isDefault = false;
-  if (element sel = FindCtrl(this, "#sel_font_size"))
-    sel.set_value(json::value(FontSizeToOptionValue(size.empty() ? nullptr : size.c_str(), &isDefault)));
-  SetCtrlBool(this, "#btn_bold", !el.get_declared_style(L"font-weight").empty());
-  SetCtrlBool(this, "#btn_underline", !el.get_declared_style(L"text-decoration").empty());
-  SetCtrlBool(this, "#btn_italic", !el.get_declared_style(L"font-style").empty());
+  ShowDeclaredTextStyle(this, el);
   std::wstring align = el.get_declared_style(L"text-align");
   if (align.empty()) align = L"left";
   for (const element& r : FindCtrl(this, "body").select_all(L"[name=text_align]"))
@@ -435,21 +430,17 @@ void CBillDesignerWindow::SetTextStyle(const wchar_t* name, const wchar_t* value
   Refocus(el);
 }
 
-void CBillDesignerWindow::OnFontSize() {
-  const std::wstring v = GetCtrlText(this, "#sel_font_size");
-  if (v.size() < 2) return;
-  SetTextStyle(L"font-size", (v.substr(2) + L"pt").c_str());
+void CBillDesignerWindow::SetToolbarTextStyle(const char* control) {
+  const wchar_t* name = nullptr;
+  std::wstring value;
+  bool clear = false;
+  if (ToolbarTextStyle(this, control, &name, &value, &clear)) SetTextStyle(name, clear ? nullptr : value.c_str());
 }
 
-void CBillDesignerWindow::OnBold() {
-  SetTextStyle(L"font-weight", GetCtrlBool(this, "#btn_bold") ? L"bold" : nullptr);
-}
-void CBillDesignerWindow::OnUnderline() {
-  SetTextStyle(L"text-decoration", GetCtrlBool(this, "#btn_underline") ? L"underline" : nullptr);
-}
-void CBillDesignerWindow::OnItalic() {
-  SetTextStyle(L"font-style", GetCtrlBool(this, "#btn_italic") ? L"italic" : nullptr);
-}
+void CBillDesignerWindow::OnFontSize() { SetToolbarTextStyle("#sel_font_size"); }
+void CBillDesignerWindow::OnBold() { SetToolbarTextStyle("#btn_bold"); }
+void CBillDesignerWindow::OnUnderline() { SetToolbarTextStyle("#btn_underline"); }
+void CBillDesignerWindow::OnItalic() { SetToolbarTextStyle("#btn_italic"); }
 
 void CBillDesignerWindow::OnTextAlign() {
   element radio = FindCtrl(this, "[name=text_align]:checked");

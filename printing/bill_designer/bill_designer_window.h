@@ -134,6 +134,7 @@ class CBillDesignerWindow : public CBaseWindow {
   htmlayout::dom::element TextTarget() const;  // field, else cell
   htmlayout::dom::element BoxTarget() const;   // row or block, else table, else field
   void SetTextStyle(const wchar_t* name, const wchar_t* value);
+  void SetToolbarTextStyle(const char* control);
   void StepBox(const wchar_t* prop, int delta);
   void Refocus(const htmlayout::dom::element& el);
   void ClearSelection() { field_ = block_ = table_ = cell_ = 0; }

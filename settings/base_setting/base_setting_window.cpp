@@ -1,6 +1,13 @@
 #include "settings/base_setting/base_setting_window.h"
 
+#include <exception>
+
+#include <soci/soci.h>
+
 #include "app/elements/element_helpers.h"
+#include "db/sql/row_cells.h"
+#include "db/sql/statement_helpers.h"
+#include "platform/base/textconv.h"
 #include "app/registry/window_registry.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/pickers.h"
@@ -134,9 +141,20 @@ void CBaseSeting::OnTemplates() {
     settings::Warn(hwnd(), L"请先选择物流公司!");
     return;
   }
+  std::wstring style;
+  try {
+    ForEachServerRow(
+        "SELECT billStyle FROM g_cfg_logisticlist WHERE LogisticID=:LogisticID",
+        [&](const soci::row& r) { return style = qv::Utf8ToWide(db::CellText(r, 0)), false; }, {id});
+  } catch (const std::exception&) {
+    // the designer then opens without the background; it still shows the layout
+  }
   json::value m = json::value::make_map();
-  m.set_item("LogisticID", json::value(id));
-  RunWindowModalByName(kWaybillTemplates, hwnd(), &m, nullptr);
+  m.set_item("logistic_id", json::value(id));
+  m.set_item("bill_style", json::value(style));
+  m.set_item("is_default", json::value(1));
+  // the designer stores the picture name with the layout in one transaction
+  if (RunWindowModalByName(kWaybillTemplates, hwnd(), &m, nullptr) == 1) Reload();
 }
 
 QV_REGISTER_WINDOW(CBaseSeting);

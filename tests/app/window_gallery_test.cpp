@@ -6670,3 +6670,33 @@ TEST_F(WindowGallery, TheGoodsEditorTabDialogsOverTheMainWindowAreWithinTheRules
   }
   CloseAll();
 }
+
+// The waybill designer as the logistics settings open it: the demo company's layout over
+// its paper form, palette and buttons in view at this screen size.
+TEST_F(WindowGallery, TheWaybillDesignerShowsTheDemoCompanysLayoutWithinTheRules) {
+  std::filesystem::create_directories(Folder());
+  std::vector<std::string> broken;
+  std::size_t sprites = 0;
+  std::wstring title;
+  PostGuiTask([&] {
+    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!w || GetWindowRegistryName(w) != "listdesign") return broken.push_back("designer not active");
+    const win::HWND h = w->hwnd();
+    WaitForData(h, w->root());
+    title = win::GetWindowTextW(h);
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "listdesign-12150.png").wstring()));
+    for (std::string& b : ViewRules(h, "listdesign 12150")) broken.push_back(std::move(b));
+    sprites = w->root().select_all(L"#panel > .sprite").size();
+    win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+  });
+  json::value m = json::value::make_map();
+  m.set_item("logistic_id", json::value(12150));
+  m.set_item("bill_style", json::value(L"qv_demo_waybill.png"));
+  m.set_item("is_default", json::value(1));
+  RunWindowModalByName("listdesign", nullptr, &m, nullptr);
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  EXPECT_EQ(sprites, 6u);
+  EXPECT_EQ(title, L"单据设计-雀洛演示快递");
+  CloseAll();
+}

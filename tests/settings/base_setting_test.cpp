@@ -130,7 +130,8 @@ TEST_F(BaseSettingTest, NewEntriesComeFromTheirEditorsAndAreShownAfterwards) {
 TEST_F(BaseSettingTest, LogisticsCompaniesLeadOnToTheirWaybillTemplates) {
   int seenCompany = 0;
   standIns.Register("listdesign", 1, [&](const StandInRun&, void* p) {
-    seenCompany = static_cast<json::value*>(p)->get_item("LogisticID").get(0);
+    const auto* m = static_cast<json::value*>(p);
+    seenCompany = m->get_item("logistic_id").get(0) * (m->get_item("is_default").get(0) == 1 ? 1 : -1);
   });
   json::value m = Param(4, 0);
   bool otherTypesHaveIt = true;

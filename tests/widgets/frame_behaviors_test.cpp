@@ -312,6 +312,11 @@ TEST_F(DragTest, MoveableArrowKeysNudgeTheFocusedBox) {
   k.target = E(L"#label");
   m.handle_key(box, k);
   EXPECT_EQ(Style(L"#box", L"left"), -1);
+  // the release of a press moves it no further
+  k.target = box;
+  k.cmd = htmlayout::KEY_UP;
+  m.handle_key(box, k);
+  EXPECT_EQ(Style(L"#box", L"left"), -1);
 }
 
 class DragScrollTest : public DragTest {

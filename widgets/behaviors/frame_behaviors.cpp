@@ -256,7 +256,8 @@ bool moveable_behavior::handle_mouse(element he, MOUSE_PARAMS& p) {
 }
 
 bool moveable_behavior::handle_key(element he, KEY_PARAMS& p) {
-  if ((p.cmd & SINKING) || p.target != he) return false;
+  // one step per press: the release and the character of the same key move nothing
+  if ((p.cmd & SINKING) || p.cmd != KEY_DOWN || p.target != he) return false;
   const Rect B = he.get_box(BORDER_BOX, CONTAINER_COORDS);
   switch (p.key_code) {
     case VK_LEFT:
