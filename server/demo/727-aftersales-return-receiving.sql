@@ -1,19 +1,20 @@
--- Return receiving and stock-in review: received returns awaiting the review of their
--- stock-in (status 5) on the goods, customer and order QT2026128104 of the new-return demo
--- (700). Awaiting receipt (status 0): 29111 (two T-shirts and a hat, waybill YT2911100011),
+-- Return receiving and stock-in review on the goods, customer and order QT2026128104 of
+-- the new-return demo (700).
+-- Awaiting receipt (status 0): 29111 (two T-shirts and a hat, waybill YT2911100011),
 -- 29112 (a line of the pack SKU 28115), 29113 (waybill SF2911300013, known as the
--- registered parcel 29102 whose stock-in 29105 holds socks and one pack), 29114 (the blue
--- T-shirt, which has no stock row in warehouse 1). Barcodes 29101-29104: two codes of the
--- red T-shirt, the hat's, the pack's and the socks'. Batch PC29101: 29101 (stock-in 29101 awaiting review) and 29102 (its stock-in
--- 29102 already reviewed, so the review refuses it); batch PC29102: 29103 (its stock-in
--- 29103 owned by the pre-registered parcel 29101) and 29104 (stock-in 29104 in warehouse 2).
+-- registered parcel 29102 whose stock-in 29105 holds socks and one pack; its goods lines
+-- under RegisteID 29102), 29114 (the blue T-shirt, no stock row in warehouse 1).
+-- Barcodes 29101-29105: two codes of the red T-shirt, the hat's, the pack's, the socks'.
+-- Awaiting the review of their stock-in (status 5): batch PC29101: 29101 (stock-in 29101
+-- awaiting review) and 29102 (its stock-in 29102 already reviewed, so the review refuses
+-- it); batch PC29102: 29103 (its stock-in 29103 owned by the pre-registered parcel 29101)
+-- and 29104 (stock-in 29104 in warehouse 2).
 --
 -- Ids owned here:
 --   g_sellback_list: 29101-29104, 29111-29114
 --   g_sellback_goodslist: 29101-29104, 29111-29115
 --   g_sellback_log: 29101-29104
 --   g_sellback_preback: 29101-29102
---   g_sellback_prebackgoodslist: RegisteID 29102
 --   g_stock_stockin: 29101-29105
 --   g_stock_stockindetail: 29101-29107
 --   g_goods_barcode: 29101-29105
