@@ -88,6 +88,12 @@ void FillCountEdits(const element& list, int digits) {
   }
 }
 
+std::wstring ExpectedTotal(const element& list) {
+  decimal sum(0);
+  for (const element& row : DataRows(list)) sum = sum + CellCount(row, L"SellCount");
+  return sum.ToWString(2);
+}
+
 const wchar_t* RowColour(const decimal& expected, const decimal& received) {
   if (received == expected) return L"#53FF53";
   if (received > expected) return L"#FF9999";

@@ -34,6 +34,9 @@ void ChooseOnly(const htmlayout::dom::element& row);
 // into its edit, and the received count starts at 0. `digits` 0 trims the fraction's zeros.
 void FillCountEdits(const htmlayout::dom::element& list, int digits);
 
+// The sum of the rows' expected counts, with two decimals.
+std::wstring ExpectedTotal(const htmlayout::dom::element& list);
+
 // The background of a goods row by its received and expected counts.
 const wchar_t* RowColour(const decimal& expected, const decimal& received);
 // Recolours every row from SellCount and ChkCount; the number of rows counted over.

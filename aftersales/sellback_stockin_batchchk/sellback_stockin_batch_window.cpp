@@ -15,7 +15,6 @@
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/text_tools.h"
 #include "services/goods_utils/goods_queries.h"
-#include "services/money_utils/money_lists.h"
 #include "services/sales_service_utils/sellback_stockin.h"
 #include "services/sales_service_utils/sellback_types.h"
 
@@ -68,7 +67,7 @@ void CSellbackStockInBatchWindow::OnLoadBatch() {
   try {
     list_.xcall("bind", {json::value("sellback__stockin_goods_sellbackbatchno"), json::value(batch)});
     sc::FillCountEdits(list_, 4);
-    SetCtrlText(this, "#goods_count", MoneyUtils::SumAmounts(list_, L"[field='SellCount']").ToWString(2));
+    SetCtrlText(this, "#goods_count", sc::ExpectedTotal(list_));
     SetCtrlState(this, "#btn_save", 0, kBatchDisabled);
   } catch (const std::exception&) {
     sbl::Tell(hwnd(), L"网络错误，请重试");

@@ -24,7 +24,6 @@
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/text_tools.h"
 #include "services/goods_utils/goods_queries.h"
-#include "services/money_utils/money_lists.h"
 #include "services/sales_service_utils/sellback_stockin.h"
 #include "services/sales_service_utils/sellback_types.h"
 #include "services/stock_utils/stock_documents.h"
@@ -78,7 +77,7 @@ void CSellbackStockInOPWindow::OnCreate(void* param) {
   try {
     if (list_) list_.xcall("bind", {json::value("sellback__stockin_goods_sellbackid"), json::value(sellbackId_)});
     sc::FillCountEdits(list_, 0);
-    if (list_) SetCtrlText(this, "#goods_count", MoneyUtils::SumAmounts(list_, L"[field='SellCount']").ToWString(2));
+    if (list_) SetCtrlText(this, "#goods_count", sc::ExpectedTotal(list_));
     if (const element form = FindCtrl(this, "#stockin"))
       form.xcall("bind", {json::value("sellback__logistic_tradeid"), json::value(sellbackId_)});
   } catch (const std::exception& e) {

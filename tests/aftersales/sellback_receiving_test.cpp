@@ -361,5 +361,35 @@ TEST_F(SellbackReceiving, TheDetailShowsTheStockedInCountsAndAnEmptyExchangeTab)
   EXPECT_GT(exchangeHeads, 0u);
 }
 
+TEST_F(SellbackReceiving, AReturnReceivedByScanningIsThenApprovedInTheReviewList) {
+  Setting(29295, "other_bSellbackStockinShowBarcode", "1");
+  const int received = Receive(kTwoLines, [&](htmlayout::CCoolWindow* w) {
+    Scan(w, L"6929100000011");
+    Scan(w, L"6929100000911");
+    Scan(w, L"6929100000013");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"操作成功");
+    Press(w, L"#btn_save");
+  });
+  ASSERT_EQ(received, 1);
+  const std::string stockin = One("SELECT StockinID FROM g_sellback_list WHERE SellbackID=29111");
+  EXPECT_EQ(One("SELECT CONCAT(OperationType, '|', TargetID, '|', Status) FROM g_stock_stockin WHERE StockinID=" + stockin),
+            "3|29111|0");
+  EXPECT_EQ(StockinLines(kTwoLines), "28111:2,28113:1");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sellback_stockin_goodsbarcode WHERE StockinID=" + stockin), "3");
+  EXPECT_EQ(Status(kTwoLines), "5");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sellback_log WHERE SellbackID=29111 AND LogDetail='收货入库'"), "1");
+
+  Run("SellbackStockInChkWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    const element list = Find(w, L"#sellback_list");
+    ASSERT_TRUE(Row(list, kTwoLines));
+    in::Click(Row(list, kTwoLines));
+    qvview::Pump();
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"批量退货入库审核成功!");
+    Press(w, L"#btn_stockin_chk");
+  });
+  EXPECT_EQ(Status(kTwoLines), "1");
+  EXPECT_EQ(One("SELECT Status FROM g_stock_stockin WHERE StockinID=" + stockin), "1");
+}
+
 }  // namespace
 }  // namespace qvtest
