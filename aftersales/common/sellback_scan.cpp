@@ -100,11 +100,15 @@ const wchar_t* RowColour(const decimal& expected, const decimal& received) {
   return received != decimal(0) ? L"#FFFF37" : L"#FFFFFF";
 }
 
+void PaintRow(const element& row, const wchar_t* colour) {
+  if (row.get_style_attribute(L"background-color") != colour) row.set_style_attribute(L"background-color", colour);
+}
+
 int Recolour(const element& list) {
   int over = 0;
   for (const element& row : DataRows(list)) {
     const decimal expected = CellCount(row, L"SellCount"), received = CellCount(row, L"ChkCount");
-    row.set_style_attribute(L"background-color", RowColour(expected, received));
+    PaintRow(row, RowColour(expected, received));
     if (received > expected) ++over;
   }
   return over;

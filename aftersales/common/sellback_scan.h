@@ -39,6 +39,8 @@ std::wstring ExpectedTotal(const htmlayout::dom::element& list);
 
 // The background of a goods row by its received and expected counts.
 const wchar_t* RowColour(const decimal& expected, const decimal& received);
+// Sets the row's background when it differs (an unchanged style costs no new layout).
+void PaintRow(const htmlayout::dom::element& row, const wchar_t* colour);
 // Recolours every row from SellCount and ChkCount; the number of rows counted over.
 int Recolour(const htmlayout::dom::element& list);
 // Every row's ChkCount := its SellCount (as the account writes counts).

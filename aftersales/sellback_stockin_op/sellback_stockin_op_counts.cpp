@@ -34,8 +34,8 @@ long long CntWhole(const std::wstring& text) {
 void CSellbackStockInOPWindow::UpdateRowColours() {
   for (const element& row : sc::DataRows(list_)) {
     const decimal expected = sc::CellCount(row, L"SellCount"), received = sc::CellCount(row, L"ChkCount");
-    row.set_style_attribute(L"background-color", sc::RowColour(expected, received));
-    if (received > expected && sc::Setting("sellback_chkcount_larger_sellcount_playsound") != 0) fail_.Play();
+    sc::PaintRow(row, sc::RowColour(expected, received));
+    if (received > expected && excessSound_) fail_.Play();
   }
 }
 
@@ -139,7 +139,7 @@ void CSellbackStockInOPWindow::OnScan() {
 
 void CSellbackStockInOPWindow::ScanSingle(int specId) {
   if (!sc::RowOfSpec(list_, specId)) {
-    if (sc::Setting("sellback_scan_barcode_not_exist_order") != 0) fail_.Play();
+    if (missingSound_) fail_.Play();
     if (!Ask(L"扫描的条码不在入库货品列表内,继续添加该货品?")) return;
   }
   AddCheckCount(specId, decimal(1));
@@ -151,7 +151,7 @@ void CSellbackStockInOPWindow::ScanPack(int fitId) {
     const std::vector<sc::PackPart> parts = sc::PackParts(fitId);
     for (const sc::PackPart& p : parts) {
       if (sc::RowOfSpec(list_, p.specId)) continue;
-      if (sc::Setting("sellback_scan_barcode_not_exist_order") != 0) fail_.Play();
+      if (missingSound_) fail_.Play();
       std::wstring no, name, spec;
       ForEachServerRow(
           "sellback__stockin_goodsfitdetail_specid",

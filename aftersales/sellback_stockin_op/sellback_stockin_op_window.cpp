@@ -86,6 +86,8 @@ void CSellbackStockInOPWindow::OnCreate(void* param) {
   packFlag_ = GetCtrlBool(this, "widget[name='bfittip']", true);
   OnWarehouseChanged();
   barcodeMode_ = sc::Setting("other_bSellbackStockinShowBarcode") != 0;
+  missingSound_ = sc::Setting("sellback_scan_barcode_not_exist_order") != 0;
+  excessSound_ = sc::Setting("sellback_chkcount_larger_sellcount_playsound") != 0;
   if (barcodeMode_) {
     RemoveCtrlAttr(this, "body", L"nobarcode");
     barcodes_ = FindCtrl(this, "#tab_goodsbarcode_list");

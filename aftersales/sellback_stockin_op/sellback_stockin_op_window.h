@@ -49,7 +49,10 @@ class CSellbackStockInOPWindow : public CBaseWindow {
   bool packFlag_ = true;
   int sellbackId_ = 0;
   htmlayout::dom::element list_;
+  // Fixed when the dialog opens, as the barcode mode is.
   bool barcodeMode_ = false;
+  bool missingSound_ = false;
+  bool excessSound_ = false;
   htmlayout::dom::element barcodes_;
   std::wstring lastCode_;
   sellback_scan::Sound fail_{L"fail.wav"};
