@@ -35,6 +35,8 @@ namespace {
 constexpr wchar_t kRcvNetwork[] = L"网络错误，请重试";
 constexpr wchar_t kRcvStatusChanged[] = L"退换单状态已发送改变!";
 constexpr unsigned kRcvDisabled = htmlayout::STATE_DISABLED;
+constexpr uintptr_t kWaybillHintTimer = 0x5B01;
+constexpr unsigned kWaybillHintDelayMs = 300;
 
 std::wstring RcvText(const soci::row& r, std::size_t i) {
   return i < r.size() ? qv::Utf8ToWide(db::CellText(r, i)) : std::wstring();
@@ -119,6 +121,11 @@ bool CSellbackStockInOPWindow::HandleEvent(const element& he, unsigned group, vo
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#mnu_barcodecountclear", MENU_ITEM_CLICK, &W::OnClearBarcodeCount),
       {},
   };
+  if (group == HANDLE_TIMER && prm && static_cast<const TIMER_PARAMS*>(prm)->timer_id == kWaybillHintTimer) {
+    root().stop_timer(kWaybillHintTimer);
+    ShowWaybillHint();
+    return true;
+  }
   return DispatchEventMap(this, map, he, group, prm) || CBaseWindow::HandleEvent(he, group, prm);
 }
 
@@ -141,7 +148,10 @@ void CSellbackStockInOPWindow::OnWarehouseChanged() {
   }
 }
 
-void CSellbackStockInOPWindow::OnWaybillKey() {
+// The look-up waits for 300 ms without a key, so typing a number runs it once.
+void CSellbackStockInOPWindow::OnWaybillKey() { root().start_timer(kWaybillHintDelayMs, kWaybillHintTimer); }
+
+void CSellbackStockInOPWindow::ShowWaybillHint() {
   if (list_ && list_.get_attribute(L"bprestockin", L"0") == std::wstring(L"1")) return;
   const std::wstring text = GetCtrlText(this, "#stockin_rcvpostid", L"");
   if (::Trim(text).empty()) return;

@@ -35,6 +35,7 @@ class CSellbackStockInOPWindow : public CBaseWindow {
   void OnPackFlag();
   void OnWarehouseChanged();
   void OnWaybillKey();
+  void ShowWaybillHint();
   void OnAddGoods();
   void OnDeleteGoods();
   bool OnCountKey();

@@ -391,5 +391,27 @@ TEST_F(SellbackReceiving, AReturnReceivedByScanningIsThenApprovedInTheReviewList
   EXPECT_EQ(One("SELECT Status FROM g_stock_stockin WHERE StockinID=" + stockin), "1");
 }
 
+TEST_F(SellbackReceiving, TheWaybillHintWaitsForAPauseInTyping) {
+  uint64_t now = 1000;
+  bool early = true;
+  Receive(kTwoLines, [&](htmlayout::CCoolWindow* w) {
+    htmlayout::Document& doc = *w->root().document();
+    doc.SetClock([&now] { return now; });
+    Type(w, L"#stockin_rcvpostid", L"SF2911300013");
+    now += 200;
+    doc.DoTimers();
+    early = !boxes_.Boxes().empty();
+    boxes_.ExpectMessageBox(win::IDOK).Text(
+        L"该物流单号在退货预入库中有记录,\n预入库号:29102 物流单号:SF2911300013 预入库时间:2026-11-20 09:00:00,\n"
+        L"若为同一批货品,请引用该预入库单,防止货品重复入库!");
+    now += 300;
+    doc.DoTimers();
+    qvview::Pump();
+    now += 1000;
+    doc.DoTimers();  // one look-up for the whole number
+  });
+  EXPECT_FALSE(early);
+}
+
 }  // namespace
 }  // namespace qvtest
