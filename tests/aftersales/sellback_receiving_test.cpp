@@ -285,10 +285,10 @@ TEST_F(SellbackReceiving, ATakenOverParcelRetypesItsStockInAndCannotServeASecond
 }
 
 TEST_F(SellbackReceiving, ReceiptChecksRefuseBeforeAnythingIsWritten) {
-  Exec("UPDATE g_sellback_list SET BatchNo='B29', WarehouseID=2 WHERE SellbackID=29104");
+  Exec("UPDATE g_sellback_list SET BatchNo='PC29199', WarehouseID=2 WHERE SellbackID=29104");
   Receive(kNoStockRow, [&](htmlayout::CCoolWindow* w) {
     Press(w, L"#btn_default_number");
-    Type(w, L"#goods_batchno", L"B29");
+    Type(w, L"#goods_batchno", L"PC29199");
     boxes_.ExpectMessageBox(win::IDOK).Text(L"同一批次应对应同一仓库!");
     Press(w, L"#btn_save");
     Type(w, L"#goods_batchno", L"");
@@ -411,6 +411,60 @@ TEST_F(SellbackReceiving, TheWaybillHintWaitsForAPauseInTyping) {
     doc.DoTimers();  // one look-up for the whole number
   });
   EXPECT_FALSE(early);
+}
+
+TEST_F(SellbackReceiving, APackWithAPartOffTheListCountsNothingWhenRefused) {
+  std::vector<std::wstring> rows;
+  Receive(kNoStockRow, [&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDNO).Text(
+        L"货品列表中不存在组合装子货品:\n编号[TH28101]\n名称[退换演示T恤]\n规格名[红色M]\n继续添加该货品?");
+    Scan(w, L"6929100000015");
+    for (const element& r : RowsOf(List(w))) rows.push_back(CellOf(r, L"SpecBarCode") + L"|" + CellOf(r, L"ChkCount"));
+  });
+  EXPECT_EQ(rows, (std::vector<std::wstring>{L"TH28101-BL|0"}));
+}
+
+TEST_F(SellbackReceiving, ClearingATallyTakesItsScansOffTheCount) {
+  Setting(29296, "other_bSellbackStockinShowBarcode", "1");
+  std::wstring before, after, tally;
+  Receive(kTwoLines, [&](htmlayout::CCoolWindow* w) {
+    for (const wchar_t* code : {L"6929100000011", L"6929100000011", L"6929100000011", L"6929100000911", L"6929100000911"})
+      Scan(w, code);
+    before = Count(w, 28111);
+    const element tallies = Find(w, L"#tab_goodsbarcode_list");
+    const element first = RowsOf(tallies).front();
+    in::Click(first);
+    qvview::Pump();
+    boxes_.ExpectMessageBox(win::IDYES).Text(L"确定清空该条码的数量吗？");
+    Menu(w, first, L"#mnu_barcodecountclear");
+    after = Count(w, 28111);
+    tally = CellOf(first, L"CheckCount");
+  });
+  EXPECT_EQ(before, L"5.00");
+  EXPECT_EQ(after, L"2");
+  EXPECT_EQ(tally, L"0");
+}
+
+TEST_F(SellbackReceiving, ReleasingATakenOverParcelPutsTheReturnsLinesBack) {
+  standIns_.Register("BackGoodsDetailWindow", 1, [](const StandInRun&, void* p) { *static_cast<int*>(p) = 29102; });
+  std::vector<std::wstring> rows;
+  std::wstring attr, waybill, postage;
+  bool scanEnabled = false;
+  Receive(kParcelWaybill, [&](htmlayout::CCoolWindow* w) {
+    boxes_.ExpectMessageBox(win::IDOK);
+    Press(w, L"#btn_import_history");
+    Press(w, L"#btn_import_cancel");
+    for (const element& r : RowsOf(List(w))) rows.push_back(CellOf(r, L"SpecBarCode") + L"|" + CellOf(r, L"ChkCount"));
+    attr = List(w).get_attribute(L"bprestockin", L"?");
+    waybill = GetCtrlText(w, "#stockin_rcvpostid", L"");
+    postage = GetCtrlText(w, "#stockin_postage", L"?");
+    scanEnabled = !Find(w, L"#goods_barcode").get_state(htmlayout::STATE_DISABLED);
+  });
+  EXPECT_EQ(rows, (std::vector<std::wstring>{L"TH28103|0"}));
+  EXPECT_EQ(attr, L"0");
+  EXPECT_EQ(waybill, L"");
+  EXPECT_EQ(postage, L"0.0");
+  EXPECT_TRUE(scanEnabled);
 }
 
 }  // namespace

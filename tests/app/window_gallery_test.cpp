@@ -126,6 +126,8 @@ const std::map<std::string, const char*> kOpenedByCallers = {
     {"TradeDrawBackWindow", "opened by the order query with the orders to compensate (无效的界面交互,请重新打开界面!)"},
     {"SellbackCheckDetailWindow", "opened by the return review list with its return (checked in its own case)"},
     {"SellbackCheckGoodsDetailWindow", "opened by the return review list with a goods line (checked in its own case)"},
+    {"SellbackStockInOPWindow", "opened by the stock-in list with its return (退换单ID异常! without one; checked in its own case)"},
+    {"SellbackStockInDetailWindow", "opened with a return (退换单ID小于0，异常! without one; checked in its own case)"},
 };
 
 // Windows that still break a rule, with the rule: reported on every run, and the
