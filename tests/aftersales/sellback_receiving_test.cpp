@@ -22,7 +22,7 @@ class SellbackReceiving : public SellbackNewOnServer {
   void SetUp() override {
     SellbackNewOnServer::SetUp();
     Exec("DROP TABLE IF EXISTS qv_test_stock_292");
-    Exec("CREATE TABLE qv_test_stock_292 AS SELECT * FROM g_stock_spec WHERE SpecID IN (28111, 28113, 28114)");
+    Exec("CREATE TABLE qv_test_stock_292 AS SELECT * FROM g_stock_spec WHERE SpecID IN (28111, 28112, 28113, 28114)");
     lastStockin_ = One("SELECT IFNULL(MAX(StockinID), 0) FROM g_stock_stockin");
     lastDetail_ = One("SELECT IFNULL(MAX(RecID), 0) FROM g_stock_stockindetail");
     Restore();
@@ -33,7 +33,7 @@ class SellbackReceiving : public SellbackNewOnServer {
     for (const auto& [key, old] : changed_) Exec("UPDATE g_cfg_sys SET CfgValue='" + old + "' WHERE CfgKey='" + key + "'");
     CleanReceipts();
     Restore();
-    Exec("DELETE FROM g_stock_spec WHERE SpecID IN (28111, 28113, 28114)");
+    Exec("DELETE FROM g_stock_spec WHERE SpecID IN (28111, 28112, 28113, 28114)");
     Exec("INSERT INTO g_stock_spec SELECT * FROM qv_test_stock_292");
     Exec("DROP TABLE IF EXISTS qv_test_stock_292");
     SellbackNewOnServer::TearDown();
@@ -285,6 +285,8 @@ TEST_F(SellbackReceiving, ATakenOverParcelRetypesItsStockInAndCannotServeASecond
 }
 
 TEST_F(SellbackReceiving, ReceiptChecksRefuseBeforeAnythingIsWritten) {
+  // The blue T-shirt has no stock row in warehouse 1, whatever earlier cases booked.
+  Exec("DELETE FROM g_stock_spec WHERE SpecID=28112 AND WarehouseID=1");
   Exec("UPDATE g_sellback_list SET BatchNo='PC29199', WarehouseID=2 WHERE SellbackID=29104");
   Receive(kNoStockRow, [&](htmlayout::CCoolWindow* w) {
     Press(w, L"#btn_default_number");
