@@ -4,6 +4,8 @@
 // read-only detail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "aftersales/sellback_stockin_op/sellback_stockin_op_window.h"
 #include "sellback_new_fixture.h"
 #include "sellback_worklists_demo.h"
@@ -357,6 +359,18 @@ TEST_F(SellbackReceiving, TheDetailShowsTheStockedInCountsAndAnEmptyExchangeTab)
     const element exchange = Find(w, L"#sellback_sendbackgoods");
     exchangeHeads = exchange.children_count() ? exchange.child(0).children_count() : 0;
   });
+  // A return still under review shows its lines with prices and flags, no stocked-in count.
+  std::vector<std::wstring> columns;
+  param = 28101;
+  Run("SellbackStockInDetailWindow", &param, [&](htmlayout::CCoolWindow* w) {
+    const element back = Find(w, L"#sellback_backgoods");
+    if (back.children_count())
+      for (unsigned i = 0; i < back.child(0).children_count(); ++i)
+        columns.push_back(back.child(0).child(i).get_attribute(L"hf", L""));
+  });
+  EXPECT_NE(std::find(columns.begin(), columns.end(), L"bFit"), columns.end());
+  EXPECT_NE(std::find(columns.begin(), columns.end(), L"SellPrice"), columns.end());
+  EXPECT_EQ(std::find(columns.begin(), columns.end(), L"StockinCount"), columns.end());
   EXPECT_EQ(number, L"RB2026121929101");
   EXPECT_EQ(back, (std::vector<std::wstring>{L"TH28101-RM|1"}));
   EXPECT_EQ(exchangeRows, 0u);
