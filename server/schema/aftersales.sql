@@ -226,7 +226,8 @@ CREATE TABLE `g_sellback_stockin_goodsbarcode` (
   `SpecID` INT NULL DEFAULT 0,
   `StockinID` INT NULL DEFAULT 0,
   `Barcode` VARCHAR(255) NULL DEFAULT '',
-  `BarcodeCount` DECIMAL(19,4) NULL DEFAULT 0
+  `BarcodeCount` DECIMAL(19,4) NULL DEFAULT 0,
+  UNIQUE KEY `UK_StockinID_SpecID_Barcode` (`StockinID`, `SpecID`, `Barcode`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `g_services_caselist` (

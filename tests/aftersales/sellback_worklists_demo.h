@@ -51,6 +51,9 @@ inline void RestoreReceivingDemoRows(const std::function<void(const std::string&
         "DELETE FROM g_sellback_log WHERE RecID BETWEEN 29100 AND 29299 OR SellbackID BETWEEN 29100 AND 29299",
         "DELETE FROM g_sellback_list WHERE SellbackID BETWEEN 29100 AND 29299",
         "DELETE FROM g_sellback_preback WHERE RegisteID BETWEEN 29100 AND 29299",
+        "DELETE FROM g_sellback_prebackgoodslist WHERE RegisteID BETWEEN 29100 AND 29299",
+        "DELETE FROM g_goods_barcode WHERE RecID BETWEEN 29100 AND 29299",
+        "DELETE FROM g_cfg_sys WHERE CfgKey LIKE 'sellback\\_laststockin\\_batchno%'",
         "DELETE FROM g_stock_stockindetail WHERE RecID BETWEEN 29100 AND 29299 OR StockinID BETWEEN 29100 AND 29299",
         "DELETE FROM g_stock_stockin WHERE StockinID BETWEEN 29100 AND 29299"})
     exec(d);

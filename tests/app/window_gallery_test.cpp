@@ -80,6 +80,8 @@ constexpr int kWait = 30000;
 // Windows that cannot be opened alone, with why: each is opened by its caller with the
 // block, the record or the state it shows, and tells a missing one in a box or closes.
 const std::map<std::string, const char*> kOpenedByCallers = {
+    {"SellbackStockInDetailWindow", "opened with a return (退换单ID小于0，异常! without one; checked in its own case)"},
+    {"SellbackStockInOPWindow", "opened by the stock-in list with its return (退换单ID异常! without one; checked in its own case)"},
     {"RepairHandleOpWindow", "opened by the repair handling desk with the address of its order id (checked in its own case)"},
     {"PurchaseAOrderWindow", "opened by the arrival openers with its arrival (请选择到库单 without one)"},
     {"MoneyCommonDetailWindow", "opened by the money lists' openers with a filter value and a callback"},
@@ -6699,4 +6701,98 @@ TEST_F(WindowGallery, TheWaybillDesignerShowsTheDemoCompanysLayoutWithinTheRules
   EXPECT_EQ(sprites, 6u);
   EXPECT_EQ(title, L"单据设计-雀洛演示快递");
   CloseAll();
+}
+
+// 售 后 > 退换管理 > 退货入库: a return awaiting receipt found by its number, 收货入库 opened
+// over the list, the expected counts taken and received; then 按批次审核 and the return's
+// detail over the main window, each within the rules.
+TEST_F(WindowGallery, TheReceivingDialogFromTheStockInListReceivesAReturn) {
+  const auto restore = [] {
+    qvtest::RestoreReceivingDemoRows([](const std::string& sql) { ExecuteSql(sql); });
+  };
+  std::string last;
+  ForEachServerRow("SELECT IFNULL(MAX(StockinID), 0) FROM g_stock_stockin", [&](const soci::row& r) {
+    last = db::CellText(r, 0);
+    return false;
+  });
+  restore();
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  qvdisplay::Flush(true);
+  std::filesystem::create_directories(Folder());
+  ASSERT_TRUE(main->OpenMenuItem(main->root().find_first(L"#li_sellback #li_m_sellback_stockin")));
+  ASSERT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        DrainGuiTasks();
+        CBaseWindow* t = main->ActiveTabWindow();
+        return t && GetWindowRegistryName(t) == "SellbackStockInWindow";
+      },
+      kWait));
+  CBaseWindow* list = main->ActiveTabWindow();
+  WaitForData(list->hwnd(), list->root());
+  SetCtrlText(list, "#search_text", L"RB2026112029111");
+  htmlayout::input::Click(list->root().find_first(L"#btn_search"));
+  qvview::Pump();
+  ASSERT_TRUE(qvdisplay::RunUntil([&] { return bool(list->root().find_first(L"#sellback_list > tr[rec_id='29111']")); },
+                                  kWait));
+  htmlayout::input::Click(list->root().find_first(L"#sellback_list > tr[rec_id='29111']"));
+  qvview::Pump();
+  std::vector<std::string> broken;
+  std::vector<std::wstring> told;
+  bool seen = false;
+  const auto dialogRules = [&](const char* name, const char* shot, std::function<void(htmlayout::CCoolWindow*)> act) {
+    PostGuiTask([&, name, shot, act] {
+      auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+      if (!w || GetWindowRegistryName(w) != name) return broken.push_back(std::string("no ") + name);
+      seen = true;
+      const win::HWND h = w->hwnd();
+      WaitForData(h, w->root());
+      win::RECT rc{};
+      win::GetWindowRect(h, &rc);
+      const win::RECT work = win::GetDisplayConfig().workArea;
+      if (rc.left < work.left || rc.top < work.top || rc.right > work.right || rc.bottom > work.bottom)
+        broken.push_back(std::string(name) + " larger than the work area");
+      EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / shot).wstring()));
+      for (std::string& b : ViewRules(h, name)) broken.push_back(std::move(b));
+      if (act) act(w);
+      if (win::IsWindow(h) && w->ModalResult == -1) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+    });
+  };
+  dialogRules("SellbackStockInOPWindow", "SellbackStockInOPWindow-29111.png", [&](htmlayout::CCoolWindow* w) {
+    htmlayout::input::Click(w->root().find_first(L"#btn_default_number"));
+    qvview::Pump();
+    boxes_.boxes.clear();
+    boxes_.answers = {win::IDOK};
+    htmlayout::input::Click(w->root().find_first(L"#btn_save"));
+    qvview::Pump();
+    told = boxes_.boxes;
+  });
+  htmlayout::input::Click(list->root().find_first(L"#btn_stockin"));
+  qvview::Pump();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(told, std::vector<std::wstring>{L"操作成功"});
+  std::string status;
+  ForEachServerRow("SELECT TradeStatus FROM g_sellback_list WHERE SellbackID=29111", [&](const soci::row& r) {
+    status = db::CellText(r, 0);
+    return false;
+  });
+  EXPECT_EQ(status, "5");
+
+  seen = false;
+  dialogRules("SellbackStockInBatchWindow", "SellbackStockInBatchWindow.png", {});
+  RunWindowModalByName("SellbackStockInBatchWindow", main->hwnd(), nullptr, nullptr);
+  EXPECT_TRUE(seen);
+  seen = false;
+  int id = 29101;
+  dialogRules("SellbackStockInDetailWindow", "SellbackStockInDetailWindow-29101.png", {});
+  RunWindowModalByName("SellbackStockInDetailWindow", main->hwnd(), &id, nullptr);
+  EXPECT_TRUE(seen);
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  CloseAll();
+  restore();
+  ExecuteSql("DELETE FROM g_stock_stockindetail WHERE StockinID>" + last);
+  ExecuteSql("DELETE FROM g_stock_stockin WHERE StockinID>" + last);
+  ExecuteSql("DELETE FROM g_sellback_log WHERE SellbackID=29111");
 }
