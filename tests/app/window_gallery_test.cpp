@@ -6275,3 +6275,55 @@ TEST_F(WindowGallery, TheGoodsEditorOverTheMainWindowShowsTheDemoGoodsWithinTheR
   }
   CloseAll();
 }
+
+// 货品管理 > 货品组合装 as a tab over the demo packs, a pack's members shown; then the
+// pack editor over a demo pack and the blocked packs, both from the list's buttons.
+TEST_F(WindowGallery, ThePackListFromTheGoodsMenuWithItsEditorAndBlockedPacks) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 20601 AND 20604");
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_goods")));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_goods #li_m_goodsfit")));
+  qvview::Pump();
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(tab), "GoodsFitWindow");
+  WaitForData(tab->hwnd(), tab->root());
+  const element pack = tab->root().find_first(L"#goodsfit_list > tr[rec_id='20601']");
+  ASSERT_TRUE(pack) << "the demo pack is listed";
+  htmlayout::input::Click(pack);
+  qvview::Pump();
+  WaitForData(tab->hwnd(), tab->root());
+  EXPECT_EQ(tab->root().select_all(L"#goodsfit_detail > tr[rec_id]").size(), 2u);
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(tab->hwnd(), (Folder() / "GoodsFitWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(tab->hwnd(), "GoodsFitWindow in main")) ADD_FAILURE() << b;
+
+  std::vector<std::string> broken;
+  for (const char* name : {"GoodsFitEditWindow", "GoodsFitBlockWindow"}) {
+    PostGuiTask([&, name] {
+      auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+      if (!w || GetWindowRegistryName(w) != name) return broken.push_back(std::string(name) + " not active");
+      const win::HWND h = w->hwnd();
+      WaitForData(h, w->root());
+      win::RECT rc{};
+      win::GetWindowRect(h, &rc);
+      const win::RECT work = win::GetDisplayConfig().workArea;
+      if (rc.left < work.left || rc.top < work.top || rc.right > work.right || rc.bottom > work.bottom)
+        broken.push_back(std::string(name) + " larger than the work area");
+      EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / (std::string(name) + ".png")).wstring()));
+      for (std::string& b : ViewRules(h, name)) broken.push_back(std::move(b));
+      win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+    });
+    const bool edit = std::string(name) == "GoodsFitEditWindow";
+    ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(edit ? L"#btn_chg_goodsfit" : L"#btn_block")));
+    qvview::Pump();
+  }
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 20601 AND 20604");
+  CloseAll();
+}
