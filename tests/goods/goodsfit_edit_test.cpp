@@ -36,6 +36,8 @@ class PackEditor : public SpecListOnServer {
     ExecuteWithValues(s_, "DELETE FROM g_goods_goodslist WHERE GoodsID>" + lastGoods_);
     ExecuteWithValues(s_, "DELETE FROM g_goods_editlog WHERE RecID>" + lastLog_);
     ExecuteWithValues(s_, "DELETE FROM dev_procedure_call_log WHERE RecID>" + lastCall_);
+    // A saved pack's members come back under new RecIDs, outside the demo range.
+    ExecuteWithValues(s_, "DELETE FROM g_goods_fitdetail WHERE FitID BETWEEN 20601 AND 20699");
     RestoreDemoFile(s_, "579-goods-combination-packs.sql", 20601, 20699,
                     {{"g_goods_goodslist", "GoodsID"},
                      {"g_goods_goodsspec", "SpecID"},
@@ -244,6 +246,32 @@ TEST_F(PackEditor, ACopyIsSavedAsANewPackWithAllMembers) {
   EXPECT_EQ(StoredMembers(id[0]), StoredMembers("20602"));
   EXPECT_EQ(Column("SELECT Summary FROM g_goods_editlog WHERE GoodsID=" + id[0]), std::vector<std::string>{"新建组合装"});
   EXPECT_EQ(StoredMembers("20602").size(), 3u);
+}
+
+TEST_F(PackEditor, AnOrdinaryGoodsTurnedIntoAPackKeepsItsSkuAndLogsTheConversion) {
+  ExecuteWithValues(s_, "INSERT INTO g_goods_goodslist (GoodsID, GoodsNO, GoodsName, PriceDetail, bFit, bBlockUp) "
+                        "VALUES (20692, 'QVT20692', '待改组合', 100, 0, 0)");
+  ExecuteWithValues(s_, "INSERT INTO g_goods_goodsspec (SpecID, GoodsID, SpecBarcode, SpecPriceDetail) VALUES "
+                        "(20692, 20692, 'QVT20692', 100)");
+  ExecuteWithValues(s_, "INSERT INTO g_api_specmatch (RecID, GoodsID, SpecID, bFit) VALUES (20692, 20692, 20692, 0)");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"条码为空, 是否继续?");
+  GoodsFitEditParams params{20692, 0, 0};
+  const int result = Edit(&params, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_EQ(GetCtrlText(w, "[field=SpecBarcode]", L""), L"QVT20692");
+    AddPicked(w, {2, 20692});
+    EXPECT_EQ(Ids(Members(w)), (std::vector<int>{2}));
+    Type(w, L"[field=GoodsName]", L"改成的组合");
+    Save(w);
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Column("SELECT CONCAT(g.bFit, m.bFit, g.GoodsName, gs.SpecID) FROM g_goods_goodslist g JOIN "
+                   "g_goods_goodsspec gs ON gs.GoodsID=g.GoodsID JOIN g_api_specmatch m ON m.GoodsID=g.GoodsID "
+                   "WHERE g.GoodsID=20692"),
+            std::vector<std::string>{"11改成的组合20692"});
+  EXPECT_EQ(StoredMembers("20692"), std::vector<std::string>{"2:1.0000:129.0000:1.0000:0"});
+  const std::vector<std::string> log = Column("SELECT Summary FROM g_goods_editlog WHERE GoodsID=20692 ORDER BY RecID");
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "改为组合装");
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ class PackLists : public SpecListOnServer {
   void TearDown() override {
     ExecuteWithValues(s_, "DROP TRIGGER IF EXISTS qv_test_restore_fails");
     ExecuteWithValues(s_, "DELETE FROM g_goods_editlog WHERE RecID>" + lastLog_);
+    // A saved pack's members come back under new RecIDs, outside the demo range.
+    ExecuteWithValues(s_, "DELETE FROM g_goods_fitdetail WHERE FitID BETWEEN 20601 AND 20699");
     RestoreDemoFile(s_, "579-goods-combination-packs.sql", 20601, 20699,
                     {{"g_goods_goodslist", "GoodsID"},
                      {"g_goods_goodsspec", "SpecID"},
@@ -166,6 +168,20 @@ TEST_F(PackLists, TheEditorOpensForTheFirstTickedPackAndASaveListsEveryPackAgain
   EXPECT_EQ(std::vector<int>({runs[0].goodsId, runs[0].warehouseId, runs[0].copy}), std::vector<int>({20602, 2, 0}));
   EXPECT_EQ(std::vector<int>({runs[1].goodsId, runs[1].warehouseId, runs[1].copy}), std::vector<int>({20603, 2, 1}));
   EXPECT_EQ(runs[2].goodsId, -1);
+}
+
+TEST_F(PackLists, TheShareRefreshRecomputesTheTickedPacksOnTheServer) {
+  UsePacks();
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要刷新的组合装!");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"确认刷新选择组合装的金额占比？");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"刷新金额占比完成!");
+  Open([&](htmlayout::CCoolWindow* w) {
+    BatchItem(w, L".cmd_refresh_rate[tp='0']");
+    Tick(Packs(w), {20604});
+    BatchItem(w, L".cmd_refresh_rate[tp='0']");
+  });
+  EXPECT_EQ(Column("SELECT CAST(SUM(WeightRate) AS CHAR) FROM g_goods_fitdetail WHERE FitID=20604"),
+            std::vector<std::string>{"1.0000"});
 }
 
 class BlockedPacks : public PackLists {
