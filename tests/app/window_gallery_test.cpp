@@ -6317,13 +6317,35 @@ TEST_F(WindowGallery, ThePackListFromTheGoodsMenuWithItsEditorAndBlockedPacks) {
         broken.push_back(std::string(name) + " larger than the work area");
       EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / (std::string(name) + ".png")).wstring()));
       for (std::string& b : ViewRules(h, name)) broken.push_back(std::move(b));
-      win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+      if (std::string(name) == "GoodsFitEditWindow") {
+        // The second member's quantity typed as a user does, then 保存.
+        const element num = w->root().find_first(L"#goodsfit_detail > tr[rec_id='4'] [field=num]");
+        if (!num) return broken.push_back("no member row of SKU 4");
+        num.set_value(json::value(L""));
+        htmlayout::input::TypeText(num, L"3");
+        qvview::Pump();
+        htmlayout::input::Click(w->root().find_first(L"#btn_save"));
+        qvview::Pump();
+      }
+      if (win::IsWindow(h) && w->ModalResult == -1) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
     });
     const bool edit = std::string(name) == "GoodsFitEditWindow";
     ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(edit ? L"#btn_chg_goodsfit" : L"#btn_block")));
     qvview::Pump();
   }
   for (const std::string& b : broken) ADD_FAILURE() << b;
+  std::vector<std::string> members;
+  ForEachServerRow("SELECT CONCAT(SpecID, ':', GoodsCount, ':', WeightRate) FROM g_goods_fitdetail WHERE FitID=20601 "
+                   "ORDER BY RecID",
+                   [&](const soci::row& r) {
+                     members.push_back(db::CellText(r, 0));
+                     return true;
+                   });
+  EXPECT_EQ(members, (std::vector<std::string>{"1:1.0000:0.4179", "4:3.0000:0.5821"}));
+  ExecuteSql("DELETE FROM g_goods_fitdetail WHERE FitID=20601");
+  ExecuteSql("INSERT INTO g_goods_fitdetail (RecID, FitID, SpecID, GoodsCount, Price, WeightRate, bFixFlag) VALUES "
+             "(20601, 20601, 1, 1, 129, 0.5185, 0), (20602, 20601, 4, 2, 59.9, 0.4815, 0)");
+  ExecuteSql("DELETE FROM g_goods_editlog WHERE GoodsID=20601 AND RecID<>20601");
   ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 20601 AND 20604");
   CloseAll();
 }
