@@ -124,6 +124,22 @@ TEST_F(PackLists, EverySearchFindsItsPacksAndBindsTheTypedText) {
   EXPECT_GT(SentCount("20601,20604"), 0u);
 }
 
+TEST_F(PackLists, AClassListsItsPacksAndThoseOfTheClassesBeneathALeafOnlyItsOwn) {
+  UsePacks();
+  ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET ClassID=IF(GoodsID=20602, 20104, 20102) WHERE GoodsID IN "
+                        "(20602, 20603)");
+  const std::vector<std::pair<int, std::vector<int>>> cases = {
+      {20101, {20602, 20603}}, {20104, {20602}}, {-1, {}}, {0, {20601, 20602, 20603, 20604}}};
+  for (const auto& [option, shown] : cases) {
+    SCOPED_TRACE(option);
+    Open([&](htmlayout::CCoolWindow* w) {
+      in::ChooseOption(Find(w, L"#wigt_class"), json::value(option));
+      qvview::Pump();
+      EXPECT_EQ(DemoPacks(w), shown);
+    });
+  }
+}
+
 TEST_F(PackLists, BlockingAsksAboutStockAndBlocksWithLogRowsInOneGo) {
   UsePacks();
   boxes_.ExpectMessageBox(win::IDNO).Text(L"存在有库存的组合装，是否停用？");
