@@ -155,9 +155,11 @@ constexpr const wchar_t* kExportAllCaptions =
 
 }  // namespace
 
+// Opened modally it takes 1000 x 700: at 600 x 400 the list, its bars and the member
+// tabs do not fit.
 const WindowClassRegistration& CGoodsFitWindow::Registration() {
   static const WindowClassRegistration r{"GoodsFitWindow", "CGoodsFitWindow",
-                                         L"goods_mgr/goods_fit/goodsfit_stock.html", L"货品组合装", 600, 400,
+                                         L"goods_mgr/goods_fit/goodsfit_stock.html", L"货品组合装", 1000, 700,
                                          0x12000000, 0x52000000, 0};
   return r;
 }
