@@ -6280,7 +6280,6 @@ TEST_F(WindowGallery, TheGoodsEditorOverTheMainWindowShowsTheDemoGoodsWithinTheR
 // pack editor over a demo pack and the blocked packs, both from the list's buttons.
 TEST_F(WindowGallery, ThePackListFromTheGoodsMenuWithItsEditorAndBlockedPacks) {
   ASSERT_TRUE(RegisterCoolPanelClass());
-  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 20601 AND 20604");
   auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
   ASSERT_NE(main, nullptr);
   WaitForData(main->hwnd(), main->root());
@@ -6346,6 +6345,5 @@ TEST_F(WindowGallery, ThePackListFromTheGoodsMenuWithItsEditorAndBlockedPacks) {
   ExecuteSql("INSERT INTO g_goods_fitdetail (RecID, FitID, SpecID, GoodsCount, Price, WeightRate, bFixFlag) VALUES "
              "(20601, 20601, 1, 1, 129, 0.5185, 0), (20602, 20601, 4, 2, 59.9, 0.4815, 0)");
   ExecuteSql("DELETE FROM g_goods_editlog WHERE GoodsID=20601 AND RecID<>20601");
-  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 20601 AND 20604");
   CloseAll();
 }

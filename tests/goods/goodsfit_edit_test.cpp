@@ -22,8 +22,6 @@ class PackEditor : public SpecListOnServer {
     lastSpec_ = Column("SELECT IFNULL(MAX(SpecID), 0) FROM g_goods_goodsspec").at(0);
     lastLog_ = Column("SELECT IFNULL(MAX(RecID), 0) FROM g_goods_editlog").at(0);
     lastCall_ = Column("SELECT IFNULL(MAX(RecID), 0) FROM dev_procedure_call_log").at(0);
-    // The demo packs are blocked so the goods lists keep their counts; here they are in use.
-    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 20601 AND 20604");
     StandIns().Register("GoodsSpecMultipleSelectWindow", 1, [this](const StandInRun&, void* param) {
       *static_cast<SpecPickParams*>(param)->SpecVector = picks_;
     });

@@ -37,9 +37,10 @@ class PackLists : public SpecListOnServer {
                      {"g_api_specmatch", "RecID"}});
     SpecListOnServer::TearDown();
   }
-  // The demo packs 20601-20604 in use, 20605 blocked.
+  // The demo packs 20601-20604 in use, 20605 blocked, as the demo file has them (a case
+  // before may have left others so).
   void UsePacks() {
-    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 20601 AND 20604");
+    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET bBlockUp=(GoodsID=20605) WHERE GoodsID BETWEEN 20601 AND 20605");
   }
   static element Packs(htmlayout::CCoolWindow* w) { return Find(w, L"#goodsfit_list"); }
   // The listed packs of this file's demo range; other demo files have packs of their own.
@@ -202,6 +203,10 @@ TEST_F(PackLists, TheShareRefreshRecomputesTheTickedPacksOnTheServer) {
 
 class BlockedPacks : public PackLists {
  protected:
+  void SetUp() override {
+    PackLists::SetUp();
+    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 20601 AND 20605");
+  }
   int OpenBlocked(std::function<void(htmlayout::CCoolWindow*)> act) {
     const int r = Run("GoodsFitBlockWindow", nullptr, std::move(act));
     win::PumpUntilIdle();

@@ -28,7 +28,6 @@ class PackListOnServer : public AdminOnServer {
     AdminOnServer::SetUp();
     ASSERT_TRUE(RegisterCoolPanelClass());
     OpenLocalConfigDb("sqlite3://db=" + (config_.path() / "config.qvx").string());
-    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 20601 AND 20604");
   }
   void TearDown() override {
     while (htmlayout::CCoolWindow* w = FirstOpenWindow()) {
@@ -44,7 +43,6 @@ class PackListOnServer : public AdminOnServer {
     ExecuteWithValues(s_, "DELETE gs FROM g_goods_goodsspec gs JOIN g_goods_goodslist g ON g.GoodsID=gs.GoodsID WHERE "
                           "g.GoodsNO='QVF20695'");
     ExecuteWithValues(s_, "DELETE FROM g_goods_goodslist WHERE GoodsNO='QVF20695'");
-    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 20601 AND 20604");
     CloseLocalConfigDb();
     AdminOnServer::TearDown();
   }
