@@ -1,14 +1,32 @@
-// Editing one quantity of a 300-member pack: the shares recomputed, the row total
-// and the footer, through the pack's member model, beside the same decimal
-// arithmetic on bare arrays in the same run (time_ratio = model / bare).
+// Combination packs, each against its reference in the same run (time_ratio = own /
+// reference):
+// - editing one quantity of a 300-member pack: the shares recomputed, the row total
+//   and the footer, through the pack's member model, beside the same decimal
+//   arithmetic on bare arrays;
+// - a 3,000-row page of the pack list (goods_mgr__all_goodsfit, each pack's weight
+//   summed over its members) bound through the db-list's page_bind, against the bare
+//   fetch of the same page over the in-process dti test peer.
 #include <benchmark/benchmark.h>
 
+#include <soci/soci.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "db/catalog/sql_catalog.h"
 #include "db/decimal.h"
+#include "db/dti/dti_backend.h"
+#include "db/sql/statement_helpers.h"
+#include "db/sql/thread_session.h"
 #include "goods/common/fit_shares.h"
+#include "platform/htmlayout/htmlayout.h"
+#include "services/field_transform/transforms.h"
+#include "support/dti_peer.h"
+#include "support/dti_sqlite_executor.h"
+#include "support/dti_test_keys.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -79,5 +97,87 @@ void BM_EditOneQuantity(benchmark::State& state) {
   benchmark::DoNotOptimize(sink);
 }
 BENCHMARK(BM_EditOneQuantity);
+
+constexpr int kPacks = 3000;
+
+struct PackServer {
+  qvtest::DtiSqliteExecutor db;
+  std::unique_ptr<qvtest::DtiPeer> peer;
+  std::string css;
+  PackServer() {
+    LoadSqlCatalog();
+    FieldTransform::RegisterTransforms();
+    soci::dti::SetSettings(qvtest::DtiTestSettings());
+    db.Exec(
+        "create table g_cfg_sys(CfgKey VARCHAR(64) PRIMARY KEY, CfgValue VARCHAR(255));"
+        "create table g_cfg_ui_layout(RecID INTEGER PRIMARY KEY AUTOINCREMENT, Type INT DEFAULT 0,"
+        " UserID INT DEFAULT 0, LayoutName VARCHAR(255), LayoutData VARCHAR(4000));"
+        "create table g_goods_goodslist(GoodsID INTEGER PRIMARY KEY, GoodsNO VARCHAR(255), GoodsName VARCHAR(255),"
+        " GoodsName2 VARCHAR(255) DEFAULT '', ClassID INT DEFAULT 0, BrandID INT DEFAULT 0,"
+        " PriceDetail DECIMAL DEFAULT 0, PriceWholesale DECIMAL DEFAULT 0, PriceMember DECIMAL DEFAULT 0,"
+        " Remark VARCHAR(255) DEFAULT '', bFit TINYINT DEFAULT 0, bBlockUp TINYINT DEFAULT 0);"
+        "create table g_goods_goodsspec(SpecID INTEGER PRIMARY KEY, GoodsID INT, SpecBarcode VARCHAR(255),"
+        " Barcode VARCHAR(255) DEFAULT '', OuterCode VARCHAR(255) DEFAULT '', SpecWeight DECIMAL DEFAULT 0);"
+        "create table g_goods_fitdetail(RecID INTEGER PRIMARY KEY, FitID INT, SpecID INT, GoodsCount DECIMAL);"
+        "create index ix_fit on g_goods_fitdetail(FitID);"
+        "create table g_goods_goodsclass(ClassID INTEGER PRIMARY KEY, FatherID INT, ClassName VARCHAR(255));"
+        "create table g_goods_goodsbrand(BrandID INTEGER PRIMARY KEY, FatherID INT, Brand VARCHAR(255));"
+        "insert into g_goods_goodsclass values (1, 0, '家居');"
+        "insert into g_goods_goodsbrand values (1, 0, '雀洛');"
+        "insert into g_goods_goodslist(GoodsID, GoodsNO, GoodsName) values (1, 'M1', '单品一'), (2, 'M2', '单品二');"
+        "insert into g_goods_goodsspec(SpecID, GoodsID, SpecBarcode, SpecWeight) values (1, 1, 'M1', 0.25),"
+        " (2, 2, 'M2', 0.5);");
+    std::string goods =
+        "insert into g_goods_goodslist(GoodsID, GoodsNO, GoodsName, GoodsName2, ClassID, BrandID, PriceDetail, Remark,"
+        " bFit) values";
+    std::string specs = "insert into g_goods_goodsspec(SpecID, GoodsID, SpecBarcode, Barcode, OuterCode) values";
+    std::string members = "insert into g_goods_fitdetail(FitID, SpecID, GoodsCount) values";
+    for (int i = 1; i <= kPacks; ++i) {
+      const std::string id = std::to_string(100 + i), sep = i > 1 ? "," : "";
+      goods += sep + "(" + id + ",'FIT" + id + "','组合装" + id + "','组合" + id + "',1,1," +
+               std::to_string(20 + i % 80) + ".5,'备注" + id + "',1)";
+      specs += sep + "(" + id + "," + id + ",'FIT" + id + "','69" + id + "','W" + id + "')";
+      members += sep + "(" + id + ",1," + std::to_string(1 + i % 3) + "),(" + id + ",2,1)";
+    }
+    db.Exec(goods);
+    db.Exec(specs);
+    db.Exec(members);
+    qvtest::DtiPeer::Options o;
+    o.on_request = [this](const qvtest::DtiBytes& body) { return db.Serve(body); };
+    peer = std::make_unique<qvtest::DtiPeer>(o);
+    ConnectServerDb("dti://" + peer->Parameters());
+    css = qvtest::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/resources/common/listview.css");
+  }
+};
+
+void BM_PackListPage3000(benchmark::State& state) {
+  static PackServer server;
+  const std::string sql = ResolveSql("goods_mgr__all_goodsfit") + " LIMIT 0,3000";
+  bool ok = true;
+  long long cells = 0;
+  qvbench::CompareWithReference(
+      state, 1,
+      [&] {
+        htmlayout::Document doc;
+        doc.LoadHtml("<html><body><table class=listview id=goodsfit_list fixedrows=1 checkable multiple "
+                     "page_size=3000></table></body></html>");
+        doc.AppendStyleSheet(server.css);
+        doc.UpdateBehaviors();
+        json::value r;
+        const htmlayout::dom::element list = doc.root().find_first(L"#goodsfit_list");
+        list.xcall("page_bind", {json::value("goods_mgr__all_goodsfit")}, &r);
+        ok = ok && list.children_count() == kPacks + 1;
+        doc.DoPostedEvents();
+      },
+      [&] {
+        ForEachServerRow(sql, [&](const soci::row& r) {
+          cells += static_cast<long long>(r.size());
+          return true;
+        });
+      });
+  benchmark::DoNotOptimize(cells);
+  if (!ok) state.SkipWithError("the page was not filled");
+}
+BENCHMARK(BM_PackListPage3000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

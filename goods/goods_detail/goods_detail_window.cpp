@@ -17,6 +17,7 @@
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "goods/common/picker_common.h"
+#include "goods/common/tree_dropdown.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
 #include "platform/htmlayout/events.h"
@@ -79,37 +80,7 @@ std::wstring CheckboxText(const element& box) {
   return label && label.tag() == L"label" ? Trim(label.text()) : Trim(box.text());
 }
 
-// Fills a drop-down's option group with a class or brand tree (id, father, name rows),
-// depth first; a node with sub-nodes carries `has_children`, so it can be refused.
-void FillTreeDropdown(const element& dropdown, const char* key) {
-  const element group = dropdown ? dropdown.find_first(L"optgroup") : element();
-  if (!group) return;
-  struct Node {
-    int id, father;
-    std::wstring name;
-  };
-  std::vector<Node> nodes;
-  ForEachServerRow(key, [&](const soci::row& r) {
-    nodes.push_back({static_cast<int>(db::CellInt(r, 0)), static_cast<int>(db::CellInt(r, 1)),
-                     qv::Utf8ToWide(db::CellText(r, 2))});
-    return true;
-  });
-  group.clear_children();
-  std::set<int> placed;
-  std::function<void(int, int)> add = [&](int father, int depth) {
-    for (const Node& n : nodes) {
-      if (n.father != father || !placed.insert(n.id).second) continue;
-      element o = element::create(*group.document(), L"option", n.name);
-      o.set_attribute(L"value", std::to_wstring(n.id).c_str());
-      o.set_style_attribute(L"padding-left", (std::to_wstring(depth * 14 + 2) + L"px").c_str());
-      group.append(o);
-      const std::size_t before = group.children_count();
-      add(n.id, depth + 1);
-      if (group.children_count() > before) o.set_attribute(L"has_children", L"1");
-    }
-  };
-  add(0, 0);
-}
+using goods_common::FillTreeDropdown;
 
 struct TabEntry {
   std::wstring list;
@@ -514,16 +485,7 @@ void CGoodsDetailWindow::Reload() {
 
 // A class or brand with sub-entries is no place for a goods.
 static bool RefuseBranch(CGoodsDetailWindow* w, const char* sel, const wchar_t* text) {
-  const element dd = FindCtrl(w, sel);
-  if (!dd) return false;
-  const int v = ElementValueInt(dd, 0);
-  if (v == 0) return false;
-  const element option = dd.find_first(L"option[value=\"" + std::to_wstring(v) + L"\"]");
-  if (!option || !option.has_attribute(L"has_children")) return false;
-  ShowMessage(false, text, w->hwnd());
-  win::SetFocus(w->hwnd());
-  dd.set_value(json::value(0));
-  return true;
+  return goods_common::RefuseTreeBranch(FindCtrl(w, sel), w->hwnd(), text);
 }
 
 bool CGoodsDetailWindow::OnClassChanged(const element&) {

@@ -2,8 +2,7 @@
 -- a platform mapping and an edit-log row), 20602 三件套 (SKUs 13, 16, 19), 20603 固定价组合
 -- (SKU 7 at a fixed 10.00, SKU 10), 20604 占比不对组合 (shares adding to 0.9, for the
 -- share-mismatch list) and 20605 停用组合 (SKU 3). The members' stock in warehouses 1
--- and 2 is the base stock of SKUs 1-68. The packs are blocked, as the other demos' goods,
--- so the goods lists' counts keep theirs.
+-- and 2 is the base stock of SKUs 1-68. 20601-20604 are in use, 20605 is blocked.
 --
 -- Ids owned here:
 --   g_goods_goodslist: 20601-20605
@@ -16,10 +15,10 @@ SET NAMES utf8mb4;
 USE `quorv`;
 
 INSERT INTO `g_goods_goodslist` (`GoodsID`, `ClassID`, `BrandID`, `GoodsNO`, `GoodsName`, `GoodsName2`, `PriceDetail`, `PriceWholesale`, `PriceMember`, `bMultiSpec`, `bFit`, `bBlockUp`, `Remark`, `NewTime`) VALUES
-  (20601, 1, 0, 'QVF20601', '洗护两件套', '两件套', 248.80, 230.00, 240.00, 0, 1, 1, '热卖组合', '2026-11-01 09:00:00'),
-  (20602, 1, 0, 'QVF20602', '三件套', '三件套', 169.70, 150.00, 160.00, 0, 1, 1, '', '2026-11-02 09:00:00'),
-  (20603, 1, 0, 'QVF20603', '固定价组合', '', 139.00, 120.00, 130.00, 0, 1, 1, '含固定价格单品', '2026-11-03 09:00:00'),
-  (20604, 1, 0, 'QVF20604', '占比不对组合', '', 188.90, 0, 0, 0, 1, 1, '金额占比合计0.9', '2026-11-04 09:00:00'),
+  (20601, 1, 0, 'QVF20601', '洗护两件套', '两件套', 248.80, 230.00, 240.00, 0, 1, 0, '热卖组合', '2026-11-01 09:00:00'),
+  (20602, 1, 0, 'QVF20602', '三件套', '三件套', 169.70, 150.00, 160.00, 0, 1, 0, '', '2026-11-02 09:00:00'),
+  (20603, 1, 0, 'QVF20603', '固定价组合', '', 139.00, 120.00, 130.00, 0, 1, 0, '含固定价格单品', '2026-11-03 09:00:00'),
+  (20604, 1, 0, 'QVF20604', '占比不对组合', '', 188.90, 0, 0, 0, 1, 0, '金额占比合计0.9', '2026-11-04 09:00:00'),
   (20605, 1, 0, 'QVF20605', '停用组合', '', 129.00, 0, 0, 0, 1, 1, '已停用', '2026-11-05 09:00:00');
 
 INSERT INTO `g_goods_goodsspec` (`SpecID`, `GoodsID`, `SpecCode`, `SpecName`, `SpecBarcode`, `Barcode`, `SpecPriceDetail`, `SpecPriceWholesale`, `SpecPriceMember`, `OuterCode`, `CreateTime`) VALUES

@@ -6796,3 +6796,75 @@ TEST_F(WindowGallery, TheReceivingDialogFromTheStockInListReceivesAReturn) {
   ExecuteSql("DELETE FROM g_stock_stockin WHERE StockinID>" + last);
   ExecuteSql("DELETE FROM g_sellback_log WHERE SellbackID=29111");
 }
+
+// 货品管理 > 货品组合装 as a tab over the demo packs, a pack's members shown; then the
+// pack editor over a demo pack and the blocked packs, both from the list's buttons.
+TEST_F(WindowGallery, ThePackListFromTheGoodsMenuWithItsEditorAndBlockedPacks) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_goods")));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_goods #li_m_goodsfit")));
+  qvview::Pump();
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(tab), "GoodsFitWindow");
+  WaitForData(tab->hwnd(), tab->root());
+  const element pack = tab->root().find_first(L"#goodsfit_list > tr[rec_id='20601']");
+  ASSERT_TRUE(pack) << "the demo pack is listed";
+  htmlayout::input::Click(pack);
+  qvview::Pump();
+  WaitForData(tab->hwnd(), tab->root());
+  EXPECT_EQ(tab->root().select_all(L"#goodsfit_detail > tr[rec_id]").size(), 2u);
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(tab->hwnd(), (Folder() / "GoodsFitWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(tab->hwnd(), "GoodsFitWindow in main")) ADD_FAILURE() << b;
+
+  std::vector<std::string> broken;
+  for (const char* name : {"GoodsFitEditWindow", "GoodsFitBlockWindow"}) {
+    PostGuiTask([&, name] {
+      auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+      if (!w || GetWindowRegistryName(w) != name) return broken.push_back(std::string(name) + " not active");
+      const win::HWND h = w->hwnd();
+      WaitForData(h, w->root());
+      win::RECT rc{};
+      win::GetWindowRect(h, &rc);
+      const win::RECT work = win::GetDisplayConfig().workArea;
+      if (rc.left < work.left || rc.top < work.top || rc.right > work.right || rc.bottom > work.bottom)
+        broken.push_back(std::string(name) + " larger than the work area");
+      EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / (std::string(name) + ".png")).wstring()));
+      for (std::string& b : ViewRules(h, name)) broken.push_back(std::move(b));
+      if (std::string(name) == "GoodsFitEditWindow") {
+        // The second member's quantity typed as a user does, then 保存.
+        const element num = w->root().find_first(L"#goodsfit_detail > tr[rec_id='4'] [field=num]");
+        if (!num) return broken.push_back("no member row of SKU 4");
+        num.set_value(json::value(L""));
+        htmlayout::input::TypeText(num, L"3");
+        qvview::Pump();
+        htmlayout::input::Click(w->root().find_first(L"#btn_save"));
+        qvview::Pump();
+      }
+      if (win::IsWindow(h) && w->ModalResult == -1) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+    });
+    const bool edit = std::string(name) == "GoodsFitEditWindow";
+    ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(edit ? L"#btn_chg_goodsfit" : L"#btn_block")));
+    qvview::Pump();
+  }
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  std::vector<std::string> members;
+  ForEachServerRow("SELECT CONCAT(SpecID, ':', GoodsCount, ':', WeightRate) FROM g_goods_fitdetail WHERE FitID=20601 "
+                   "ORDER BY RecID",
+                   [&](const soci::row& r) {
+                     members.push_back(db::CellText(r, 0));
+                     return true;
+                   });
+  EXPECT_EQ(members, (std::vector<std::string>{"1:1.0000:0.4179", "4:3.0000:0.5821"}));
+  ExecuteSql("DELETE FROM g_goods_fitdetail WHERE FitID=20601");
+  ExecuteSql("INSERT INTO g_goods_fitdetail (RecID, FitID, SpecID, GoodsCount, Price, WeightRate, bFixFlag) VALUES "
+             "(20601, 20601, 1, 1, 129, 0.5185, 0), (20602, 20601, 4, 2, 59.9, 0.4815, 0)");
+  ExecuteSql("DELETE FROM g_goods_editlog WHERE GoodsID=20601 AND RecID<>20601");
+  CloseAll();
+}

@@ -13,6 +13,15 @@ namespace {
 
 class GoodsPickers : public PickerOnServer {
  protected:
+  // The cases count the base demo's packs; the combination-pack demo's are out of sight.
+  void SetUp() override {
+    PickerOnServer::SetUp();
+    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 20601 AND 20604");
+  }
+  void TearDown() override {
+    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID BETWEEN 20601 AND 20604");
+    PickerOnServer::TearDown();
+  }
   static element List(htmlayout::CCoolWindow* w) { return Find(w, L"#goods_list"); }
   static int Total(const element& list) { return list.get_attribute_int(L"total_count_value", -1); }
   static void Search(htmlayout::CCoolWindow* w, int cause, const std::wstring& text) {

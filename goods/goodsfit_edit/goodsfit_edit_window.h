@@ -1,0 +1,51 @@
+#pragma once
+// The combination pack editor "GoodsFitEditWindow" (modal): a new pack without a
+// parameter, else the GoodsFitEditParams of services/goods_utils/goods_editor_params.h
+// (the pack to edit, or an ordinary goods to turn into a pack; the warehouse of the
+// member stock; copy 1 saves the loaded pack as a new one). Result 1 after a save.
+#include <string>
+#include <vector>
+
+#include "app/registry/window_classes.h"
+#include "goods/common/fit_shares.h"
+#include "services/goods_utils/goods_editor_params.h"
+
+class CGoodsFitEditWindow : public CBaseWindow {
+ public:
+  static const WindowClassRegistration& Registration();
+  ~CGoodsFitEditWindow() override;
+  void OnCreate(void* param) override;
+  bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
+
+ private:
+  void Say(const std::wstring& text, const char* focus = nullptr);
+  bool Ask(const std::wstring& text);
+  void Load();
+  void AppendLoadedMember(const goods_common::FitMember& m, const std::wstring& goodsNo, const std::wstring& specCode);
+  std::vector<goods_common::FitMember> Members() const;
+  std::vector<htmlayout::dom::element> MemberRows() const;
+  void ShowMembers(const std::vector<goods_common::FitMember>& members);
+  void Recompute();
+  void MarkMembersChanged();
+  std::vector<goods_common::FitFieldChange> FieldChanges() const;
+
+  void OnAddMembers();
+  void OnDeleteMembers();
+  bool OnMemberDoubleClick(const htmlayout::dom::element& he, void* params);
+  bool OnMemberEdited(const htmlayout::dom::element& he, void* params);
+  bool OnFixedToggled(const htmlayout::dom::element& he, void* params);
+  void OnClassChanged();
+  void OnBrandChanged();
+  void OnSave();
+  void OnCancel();
+  // The checks before the transaction; false when one stopped the save.
+  bool CheckBeforeSave(const std::vector<goods_common::FitMember>& members);
+  // The transaction; false when it stopped or failed (nothing written).
+  bool SaveInTransaction(const std::vector<goods_common::FitMember>& members, int* newGoodsId, bool* converted);
+
+  GoodsFitEditParams params_;
+  int goodsId_ = 0, specId_ = 0;
+  htmlayout::dom::element form_, detail_;
+  std::vector<goods_common::FitMember> loaded_;
+  std::wstring loadedBarcode_;
+};

@@ -1,0 +1,274 @@
+// The pack list and the blocked packs on the private MariaDB with the demo packs:
+// what each search finds with the typed text only ever bound, the clicked pack's tabs,
+// the share-mismatch list, block-up in one transaction, the editor's openings, and
+// the blocked packs' searches and restores.
+#include <gtest/gtest.h>
+
+#include "goods/goodsfit_block/goodsfit_block_window.h"
+#include "goods/goodsfit_stock/goodsfit_stock_window.h"
+#include "services/goods_utils/goods_editor_params.h"
+#include "spec_list_fixture.h"
+#include "support/demo_rows.h"
+
+namespace in = htmlayout::input;
+using htmlayout::dom::element;
+
+namespace qvtest {
+namespace {
+
+class PackLists : public SpecListOnServer {
+ protected:
+  void SetUp() override {
+    SpecListOnServer::SetUp();
+    window_ = "GoodsFitWindow";
+    lastLog_ = Column("SELECT IFNULL(MAX(RecID), 0) FROM g_goods_editlog").at(0);
+  }
+  void TearDown() override {
+    ExecuteWithValues(s_, "DROP TRIGGER IF EXISTS qv_test_restore_fails");
+    ExecuteWithValues(s_, "DELETE FROM g_goods_editlog WHERE RecID>" + lastLog_);
+    // A saved pack's members come back under new RecIDs, outside the demo range.
+    ExecuteWithValues(s_, "DELETE FROM g_goods_fitdetail WHERE FitID BETWEEN 20601 AND 20699");
+    RestoreDemoFile(s_, "579-goods-combination-packs.sql", 20601, 20699,
+                    {{"g_goods_goodslist", "GoodsID"},
+                     {"g_goods_goodsspec", "SpecID"},
+                     {"g_goods_barcode", "RecID"},
+                     {"g_goods_fitdetail", "RecID"},
+                     {"g_goods_editlog", "RecID"},
+                     {"g_api_specmatch", "RecID"}});
+    SpecListOnServer::TearDown();
+  }
+  // The demo packs 20601-20604 in use, 20605 blocked, as the demo file has them (a case
+  // before may have left others so).
+  void UsePacks() {
+    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET bBlockUp=(GoodsID=20605) WHERE GoodsID BETWEEN 20601 AND 20605");
+  }
+  static element Packs(htmlayout::CCoolWindow* w) { return Find(w, L"#goodsfit_list"); }
+  // The listed packs of this file's demo range; other demo files have packs of their own.
+  static std::vector<int> DemoPacks(htmlayout::CCoolWindow* w) {
+    std::vector<int> out;
+    for (int id : Ids(Packs(w)))
+      if (id >= 20601 && id <= 20699) out.push_back(id);
+    return out;
+  }
+  // An item of the 批量处理 menu as its click reaches the window.
+  static void BatchItem(htmlayout::CCoolWindow* w, const wchar_t* item) {
+    const element e = Find(w, item);
+    ASSERT_TRUE(e);
+    e.send_event(htmlayout::MENU_ITEM_CLICK, 0, e);
+    qvview::Pump();
+  }
+  static void Search(htmlayout::CCoolWindow* w, int mode, const std::wstring& text) {
+    SetCtrlInt(w, "#search_cause", mode);
+    Type(w, L"#search_item", text);
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_search")));
+    qvview::Pump();
+  }
+  std::vector<std::string> Blocked() {
+    return Column("SELECT CONCAT(GoodsID, ':', bBlockUp) FROM g_goods_goodslist WHERE GoodsID BETWEEN 20601 AND 20605 "
+                  "ORDER BY GoodsID");
+  }
+  std::vector<std::string> NewLog() {
+    return Column("SELECT CONCAT(GoodsID, ':', Summary) FROM g_goods_editlog WHERE RecID>" + lastLog_ + " ORDER BY RecID");
+  }
+
+  std::string lastLog_;
+};
+
+TEST_F(PackLists, ListsThePacksInUseAndAClickedPacksMembersStockLogBarcodesAndMappings) {
+  UsePacks();
+  const std::string stock = Column("SELECT CAST(FLOOR(FN_GET_FITGOODS_STOCK(20601, '1', 1)) AS CHAR)").at(0);
+  Open([&](htmlayout::CCoolWindow* w) {
+    EXPECT_EQ(DemoPacks(w), (std::vector<int>{20601, 20602, 20603, 20604}));
+    SetCtrlInt(w, "#sel_warehouse", 1);
+    EXPECT_TRUE(in::Click(Row(Packs(w), 20601)));
+    qvview::Pump();
+    EXPECT_EQ(GetCtrlText(w, "#txt_stock", L""), qv::Utf8ToWide(stock));
+    EXPECT_EQ(Ids(Find(w, L"#goodsfit_detail")).size(), 2u);
+    EXPECT_EQ(Ids(Find(w, L"#goodsfit_loglist")).size(), 1u);
+    EXPECT_EQ(Ids(Find(w, L"#goodsfit_barcode")).size(), 1u);
+    EXPECT_EQ(Ids(Find(w, L"#goodsfit_match")).size(), 1u);
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_unweightrate")));
+    qvview::Pump();
+    EXPECT_EQ(DemoPacks(w), (std::vector<int>{20604}));
+  });
+}
+
+TEST_F(PackLists, EverySearchFindsItsPacksAndBindsTheTypedText) {
+  UsePacks();
+  struct Case {
+    int mode;
+    std::wstring text;
+    std::vector<int> found;
+  };
+  const std::vector<Case> cases = {
+      {1, L"连帽", {20601, 20604}},     {2, L"6900001000013", {20602}}, {3, L"两件套", {20601}},
+      {4, L"QVF20602", {20602}},         {5, L"固定价格", {20603}},      {6, L"6920601", {20601}},
+      {1, L"没有的单品", {}},
+  };
+  const std::wstring hostile = L"套' OR '1'='1%";
+  Open([&](htmlayout::CCoolWindow* w) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.mode);
+      Search(w, c.mode, c.text);
+      EXPECT_EQ(DemoPacks(w), c.found);
+    }
+    for (int mode = 1; mode <= 6; ++mode) {
+      SCOPED_TRACE(mode);
+      Search(w, mode, hostile);
+      EXPECT_TRUE(DemoPacks(w).empty());
+    }
+  });
+  EXPECT_EQ(SentCount("OR '1'"), 0u);
+  EXPECT_EQ(SentCount("连帽"), 0u);
+  // The member search filters by the ids the server returned.
+  EXPECT_GT(SentCount(" and g.GoodsID in ("), 0u);
+  EXPECT_GT(SentCount("20601,20604"), 0u);
+}
+
+TEST_F(PackLists, AClassListsItsPacksAndThoseOfTheClassesBeneathALeafOnlyItsOwn) {
+  UsePacks();
+  ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET ClassID=IF(GoodsID=20602, 20104, 20102) WHERE GoodsID IN "
+                        "(20602, 20603)");
+  const std::vector<std::pair<int, std::vector<int>>> cases = {
+      {20101, {20602, 20603}}, {20104, {20602}}, {-1, {}}, {0, {20601, 20602, 20603, 20604}}};
+  for (const auto& [option, shown] : cases) {
+    SCOPED_TRACE(option);
+    Open([&](htmlayout::CCoolWindow* w) {
+      in::ChooseOption(Find(w, L"#wigt_class"), json::value(option));
+      qvview::Pump();
+      EXPECT_EQ(DemoPacks(w), shown);
+    });
+  }
+}
+
+TEST_F(PackLists, BlockingAsksAboutStockAndBlocksWithLogRowsInOneGo) {
+  UsePacks();
+  boxes_.ExpectMessageBox(win::IDNO).Text(L"存在有库存的组合装，是否停用？");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"存在有库存的组合装，是否停用？");
+  const std::vector<std::string> before = Blocked();
+  Open([&](htmlayout::CCoolWindow* w) {
+    Tick(Packs(w), {20601, 20602});
+    BatchItem(w, L"#mun_block_goodsfit");
+    EXPECT_EQ(Blocked(), before);
+    Tick(Packs(w), {20601, 20602});
+    BatchItem(w, L"#mun_block_goodsfit");
+    EXPECT_EQ(DemoPacks(w), (std::vector<int>{20603, 20604}));
+  });
+  EXPECT_EQ(Blocked(), (std::vector<std::string>{"20601:1", "20602:1", "20603:0", "20604:0", "20605:1"}));
+  EXPECT_EQ(NewLog(), (std::vector<std::string>{"20601:批量停用组合装", "20602:批量停用组合装"}));
+}
+
+TEST_F(PackLists, TheEditorOpensForTheFirstTickedPackAndASaveListsEveryPackAgain) {
+  UsePacks();
+  std::vector<GoodsFitEditParams> runs;
+  StandIns().Register("GoodsFitEditWindow", 1, [&](const StandInRun&, void* param) {
+    runs.push_back(param ? *static_cast<GoodsFitEditParams*>(param) : GoodsFitEditParams{-1, -1, -1});
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要修改的组合装");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择模版组合装");
+  Open([&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_chg_goodsfit")));
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_copy_goodsfit")));
+    qvview::Pump();
+    Search(w, 3, L"三件套");
+    Tick(Packs(w), {20602});
+    SetCtrlInt(w, "#sel_warehouse", 2);
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_chg_goodsfit")));
+    qvview::Pump();
+    EXPECT_EQ(DemoPacks(w).size(), 4u);
+    Tick(Packs(w), {20603});
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_copy_goodsfit")));
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_new_goodsfit")));
+    qvview::Pump();
+  });
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(std::vector<int>({runs[0].goodsId, runs[0].warehouseId, runs[0].copy}), std::vector<int>({20602, 2, 0}));
+  EXPECT_EQ(std::vector<int>({runs[1].goodsId, runs[1].warehouseId, runs[1].copy}), std::vector<int>({20603, 2, 1}));
+  EXPECT_EQ(runs[2].goodsId, -1);
+}
+
+TEST_F(PackLists, TheShareRefreshRecomputesTheTickedPacksOnTheServer) {
+  UsePacks();
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要刷新的组合装!");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"确认刷新选择组合装的金额占比？");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"刷新金额占比完成!");
+  Open([&](htmlayout::CCoolWindow* w) {
+    BatchItem(w, L".cmd_refresh_rate[tp='0']");
+    Tick(Packs(w), {20604});
+    BatchItem(w, L".cmd_refresh_rate[tp='0']");
+  });
+  EXPECT_EQ(Column("SELECT CAST(SUM(WeightRate) AS CHAR) FROM g_goods_fitdetail WHERE FitID=20604"),
+            std::vector<std::string>{"1.0000"});
+}
+
+class BlockedPacks : public PackLists {
+ protected:
+  void SetUp() override {
+    PackLists::SetUp();
+    ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID BETWEEN 20601 AND 20605");
+  }
+  int OpenBlocked(std::function<void(htmlayout::CCoolWindow*)> act) {
+    const int r = Run("GoodsFitBlockWindow", nullptr, std::move(act));
+    win::PumpUntilIdle();
+    return r;
+  }
+};
+
+TEST_F(BlockedPacks, SearchesFindBlockedPacksByMemberNameAndTakeBlanksLiterally) {
+  ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID=20603");
+  OpenBlocked([&](htmlayout::CCoolWindow* w) {
+    EXPECT_EQ(DemoPacks(w), (std::vector<int>{20601, 20602, 20604, 20605}));
+    Search(w, 1, L"连帽");
+    EXPECT_EQ(DemoPacks(w), (std::vector<int>{20601, 20604}));
+    Search(w, 1, L"没有的单品");
+    EXPECT_TRUE(DemoPacks(w).empty());
+    Search(w, 3, L"两件 套");
+    EXPECT_TRUE(DemoPacks(w).empty());
+    Search(w, 5, L"已停用");
+    EXPECT_EQ(DemoPacks(w), (std::vector<int>{20605}));
+    EXPECT_TRUE(in::Click(Row(Packs(w), 20605)));
+    qvview::Pump();
+    EXPECT_EQ(Ids(Find(w, L"#goodsfit_detail")).size(), 1u);
+    CloseThroughFrame(w);
+  });
+}
+
+TEST_F(BlockedPacks, RestoringTwoEndsWithOneAndRefreshesTheList) {
+  const int result = OpenBlocked([&](htmlayout::CCoolWindow* w) {
+    Tick(Packs(w), {20601, 20602});
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_cancelblock")));
+    qvview::Pump();
+    EXPECT_EQ(DemoPacks(w), (std::vector<int>{20603, 20604, 20605}));
+    CloseThroughFrame(w);
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Blocked(), (std::vector<std::string>{"20601:0", "20602:0", "20603:1", "20604:1", "20605:1"}));
+  EXPECT_EQ(NewLog(), (std::vector<std::string>{"20601:恢复正常使用", "20602:恢复正常使用"}));
+}
+
+TEST_F(BlockedPacks, AFailedRestoreIsToldAndKeepsThePacksDoneBefore) {
+  ExecuteWithValues(s_,
+                    "CREATE TRIGGER qv_test_restore_fails BEFORE UPDATE ON g_goods_goodslist FOR EACH ROW BEGIN "
+                    "IF NEW.GoodsID=20602 AND NEW.bBlockUp=0 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; "
+                    "END IF; END");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要恢复的组合装");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"网络错误，请重试");
+  const int result = OpenBlocked([&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_cancelblock")));
+    qvview::Pump();
+    Tick(Packs(w), {20601, 20602});
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_cancelblock")));
+    qvview::Pump();
+    CloseThroughFrame(w);
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Blocked(), (std::vector<std::string>{"20601:0", "20602:1", "20603:1", "20604:1", "20605:1"}));
+  EXPECT_EQ(NewLog(), (std::vector<std::string>{"20601:恢复正常使用"}));
+}
+
+TEST_F(BlockedPacks, ClosingWithoutARestoreDoesNotEndWithOne) {
+  EXPECT_NE(OpenBlocked([&](htmlayout::CCoolWindow* w) { CloseThroughFrame(w); }), 1);
+}
+
+}  // namespace
+}  // namespace qvtest
