@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "aftersales/common/repair_list_frame.h"
 #include "aftersales/repair_fixture.h"
 #include "aftersales/repair_query/repair_query_window.h"
 #include "db/sql/sql_value.h"
+#include "services/bill_printer/waybill_params.h"
 #include "services/goods_utils/picker_params.h"
 #include "support/stand_in_windows.h"
+#include "support/test_paths.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -452,6 +456,179 @@ TEST_F(RepairQueryOnServer, AnOrderIsReviewedReceivedAndSteppedBack) {
   });
   EXPECT_EQ(One("SELECT CONCAT(RepairStatus, '|', StockinID) FROM g_repair_list WHERE RepairID=30406"), "1|0");
   EXPECT_EQ(One("SELECT Status FROM g_stock_stockin WHERE StockinID=" + stockin), "-1");
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// The review list's other items: change, cancel, the end of the screening wait, notes
+// of another user and the export.
+TEST_F(RepairCheckOnServer, ChangeIsRefusedWhileScreenedOrFrozenAndRedrawsTheChangedRow) {
+  StandInWindows editor;
+  int edits = 0;
+  editor.Register("RepairNewWindow", 1, [&](const StandInRun&, void* param) {
+    ++edits;
+    const auto* p = static_cast<json::value*>(param);
+    EXPECT_EQ(p->get_item("open_mode").get(0), 2);
+    EXPECT_EQ(p->get_item("repair_id").get(0), 30402);
+    Exec("UPDATE g_repair_list SET FromName='改后的寄件人' WHERE RepairID=30402");
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"不能修改该保修单:处于顺丰人工筛单确认中!");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保修单已冻结:客户要求暂缓");
+  Run("RepairCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    for (int id : {30404, 30405}) {
+      Pick(w, id);
+      Menu(w, Row(List(w), id), L"#menu_chg_repair");
+    }
+    EXPECT_EQ(edits, 0) << "a screened or frozen order never reaches the editor";
+    Pick(w, 30402);
+    Menu(w, Row(List(w), 30402), L"#menu_chg_repair");
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(Row(List(w), 30402).find_first(L"[field=FromName]").text(), L"改后的寄件人");
+  });
+}
+
+TEST_F(RepairCheckOnServer, CancelWantsAReasonAndTheScreeningWaitEnds) {
+  StandInWindows prompt;
+  std::vector<std::wstring> reasons{L"   ", L"  客户不修了  "};
+  prompt.Register("FeedBackWindow", 1, [&](const StandInRun&, void* param) {
+    ASSERT_FALSE(reasons.empty());
+    static_cast<json::value*>(param)->set_item("feedback", json::value(reasons.front()));
+    reasons.erase(reasons.begin());
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"取消原因为空!");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"取消保修单成功!");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"确认取消顺丰人工确认等待?");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"取消成功!");
+  Run("RepairCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Pick(w, 30403);
+    Menu(w, Row(List(w), 30403), L"#menu_repair_cancel");
+    EXPECT_TRUE(Row(List(w), 30403)) << "a blank reason cancels nothing";
+    EXPECT_EQ(One("SELECT RepairStatus FROM g_repair_list WHERE RepairID=30403"), "0");
+    Menu(w, Row(List(w), 30403), L"#menu_repair_cancel");
+    EXPECT_FALSE(Row(List(w), 30403));
+    EXPECT_EQ(GetCtrlText(w, "#repair_goodsinfo [field=ErrorDescription]"), L"");
+
+    Pick(w, 30404);
+    Menu(w, Row(List(w), 30404), L"#menu_unsf_manual");
+    EXPECT_EQ(Row(List(w), 30404).get_attribute_int(L"data-bSFManual", -1), 0) << "the row was redrawn";
+  });
+  EXPECT_EQ(One("SELECT RepairStatus FROM g_repair_list WHERE RepairID=30403"), "5");
+  EXPECT_EQ(One("SELECT CONCAT(RepairStatus, '|', bSFManual, '|', PushNO) FROM g_repair_list WHERE RepairID=30404"),
+            "0|0|");
+  EXPECT_EQ(Column("SELECT LogDetail FROM g_repair_log WHERE RecID>" + lastLog_ + " ORDER BY RecID"),
+            (std::vector<std::string>{"取消保修单:客户不修了", "取消顺丰人工筛单等待"}));
+}
+
+TEST_F(RepairCheckOnServer, AnotherUsersNoteIsRefusedAndTheExportWritesTheListedOrders) {
+  TempDir dir;
+  const std::string file = (dir / "repairs.csv").string();
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"你不是此条便签的创建者，不能修改此便签!");
+  boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file));
+  boxes_.ExpectMessageBox(win::IDNO);  // open the file now?
+  const std::string note = One("SELECT NoteInfo FROM g_note_list WHERE NoteID=30102");
+  Run("RepairCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Pick(w, 30101);
+    EXPECT_TRUE(in::Click(Find(w, L"[panel=note]")));
+    qvview::Pump();
+    const element notes = Find(w, L"#repair_notelist");
+    ASSERT_TRUE(Row(notes, 30102));
+    EXPECT_TRUE(in::Click(Row(notes, 30102)));  // zhangmin's
+    qvview::Pump();
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_mdy_note")));
+    qvview::Pump();
+    Search(w, 3, L"O'Neil");
+    InActiveDialog("ExportFieldWindow", [](htmlayout::CCoolWindow* d) { in::Click(Find(d, L"#btn_ok")); });
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_export")));
+    qvview::Pump();
+  });
+  EXPECT_EQ(One("SELECT NoteInfo FROM g_note_list WHERE NoteID=30102"), note);
+  std::ifstream exported(file);
+  const std::string text((std::istreambuf_iterator<char>(exported)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("BX202600030402"), std::string::npos) << text.substr(0, 400);
+  // Codes are written by their names, as the list shows them.
+  for (const char* name : {"屏幕维修", "用户寄修", "中通快递", "杭州主仓"}) EXPECT_NE(text.find(name), std::string::npos) << name;
+  EXPECT_NE(text.find("O'Neil 张"), std::string::npos) << "the quote is written as it is";
+  EXPECT_EQ(text.find("BX202600030401"), std::string::npos) << "only what the list shows";
+}
+
+// The query window's own items: the screening wait, a frozen order's step back and the
+// print confirmation.
+TEST_F(RepairQueryOnServer, TheScreeningWaitEndsOnlyAwaitingReviewOrHandling) {
+  Exec("UPDATE g_repair_list SET bSFManual=1, PushNO='SF9' WHERE RepairID IN (30411, 30423)");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"确认取消顺丰人工确认等待?");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"取消成功!");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"确认取消顺丰人工确认等待?");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"该状态不能执行该操作!");
+  Run("RepairQueryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(100)));
+    qvview::Pump();
+    for (int id : {30423, 30411}) {
+      Pick(w, id);
+      Menu(w, Row(List(w), id), L"#menu_unsf_manual");
+    }
+    EXPECT_TRUE(in::RightClick(Row(List(w), 30423)));
+    qvview::Pump();
+    EXPECT_FALSE(Enabled(w, L"#menu_unsf_manual")) << "the row was redrawn";
+  });
+  EXPECT_EQ(One("SELECT CONCAT(bSFManual, '|', PushNO) FROM g_repair_list WHERE RepairID=30423"), "0|");
+  EXPECT_EQ(One("SELECT CONCAT(bSFManual, '|', PushNO) FROM g_repair_list WHERE RepairID=30411"), "1|SF9");
+  EXPECT_EQ(Column("SELECT RepairID FROM g_repair_log WHERE RecID>" + lastLog_), (std::vector<std::string>{"30423"}));
+}
+
+TEST_F(RepairQueryOnServer, AFrozenOrderIsNotSteppedBack) {
+  StandInWindows prompt;
+  prompt.Register("FeedBackWindow", 1, [](const StandInRun&, void*) { ADD_FAILURE() << "asked for a reason"; });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保修单已冻结:等待配件");
+  const std::string before = State("30421");
+  Run("RepairQueryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(100)));
+    qvview::Pump();
+    Pick(w, 30421);
+    Menu(w, Row(List(w), 30421), L"#menu_revert_to_stockin");
+    EXPECT_TRUE(Row(List(w), 30421));
+  });
+  EXPECT_EQ(State("30421"), before);
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_repair_log WHERE RecID>" + lastLog_), "0");
+}
+
+class RepairPrintOnServer : public RepairQueryOnServer {
+ protected:
+  void TearDown() override {
+    // A case that stopped half way must not leave the column renamed for the others.
+    if (One("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=DATABASE() AND "
+            "TABLE_NAME='g_repair_list' AND COLUMN_NAME='bSFManual_off'") == "1")
+      Exec("ALTER TABLE g_repair_list RENAME COLUMN bSFManual_off TO bSFManual");
+    RepairQueryOnServer::TearDown();
+  }
+};
+
+TEST_F(RepairPrintOnServer, OnlyAConfirmedOrderIsPrinted) {
+  StandInWindows printer;
+  std::vector<std::vector<int>> printed;
+  printer.Register("TradeExpressWindow", 1, [&](const StandInRun&, void* param) {
+    printed.push_back(static_cast<WaybillPrintParams*>(param)->TradeIDs);
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"不能打印该保修单:处于顺丰人工筛单确认中!");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"打印确认发生异常!");
+  Run("RepairQueryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(100)));
+    qvview::Pump();
+    Pick(w, 30426);
+    Menu(w, Row(List(w), 30426), L"#menu_print_exress");
+    EXPECT_EQ(printed, (std::vector<std::vector<int>>{{30426}}));
+    Pick(w, 30404);
+    Menu(w, Row(List(w), 30404), L"#menu_print_exress");
+    // A read that fails cannot tell whether the order waits for screening: no print.
+    Exec("ALTER TABLE g_repair_list RENAME COLUMN bSFManual TO bSFManual_off");
+    Pick(w, 30426);
+    Menu(w, Row(List(w), 30426), L"#menu_print_exress");
+    Exec("ALTER TABLE g_repair_list RENAME COLUMN bSFManual_off TO bSFManual");
+  });
+  EXPECT_EQ(printed.size(), 1u);
 }
 
 }  // namespace
