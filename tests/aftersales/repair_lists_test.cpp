@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "aftersales/common/repair_list_frame.h"
-#include "aftersales/repair_fixture.h"
+#include "aftersales/repair_lists_fixture.h"
 #include "aftersales/repair_query/repair_query_window.h"
 #include "db/sql/sql_value.h"
 #include "services/bill_printer/waybill_params.h"
@@ -92,34 +92,6 @@ TEST(RepairListFilter, RangesAreCompleteOrRefusedAndTheEndCoversItsDay) {
   EXPECT_FALSE(r.filter);
   EXPECT_EQ(r.message, L"时间格式不正确!");
 }
-
-class RepairCheckOnServer : public RepairOnServer {
- protected:
-  void SetUp() override {
-    RepairOnServer::SetUp();
-    Exec("CREATE TEMPORARY TABLE keep_repair_lists AS SELECT * FROM g_repair_list WHERE RepairID BETWEEN 30400 AND "
-         "30699");
-  }
-  void TearDown() override {
-    Exec("DELETE FROM g_repair_list WHERE RepairID BETWEEN 30400 AND 30699");
-    Exec("INSERT INTO g_repair_list SELECT * FROM keep_repair_lists");
-    Exec("DROP TEMPORARY TABLE keep_repair_lists");
-    RepairOnServer::TearDown();
-  }
-  static element List(htmlayout::CCoolWindow* w) { return Find(w, L"#repair_list"); }
-  static void Search(htmlayout::CCoolWindow* w, int type, const std::wstring& text) {
-    EXPECT_TRUE(in::ChooseOption(Find(w, L"#search_style"), json::value(type)));
-    Type(w, L"#search_text", text);
-    EXPECT_TRUE(in::Click(Find(w, L"#btn_search")));
-    qvview::Pump();
-  }
-  static void Pick(htmlayout::CCoolWindow* w, int id) {
-    const element row = Row(List(w), id);
-    ASSERT_TRUE(row) << id;
-    EXPECT_TRUE(in::Click(row));
-    qvview::Pump();
-  }
-};
 
 TEST_F(RepairCheckOnServer, SearchesFindQuotesBackslashesAndWildcardsAndAMissKeepsTheList) {
   Run("RepairCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
@@ -220,45 +192,6 @@ TEST_F(RepairCheckOnServer, AFrozenOrderIsNotReviewedAndItsRefusalIsShown) {
 
 namespace qvtest {
 namespace {
-
-// The stock-in desk and its receiving dialog; what a case writes into stock is taken
-// out again.
-class RepairStockinOnServer : public RepairCheckOnServer {
- protected:
-  void SetUp() override {
-    RepairCheckOnServer::SetUp();
-    lastStockin_ = One("SELECT IFNULL(MAX(StockinID), 0) FROM g_stock_stockin");
-    Exec("CREATE TEMPORARY TABLE keep_repair_stock AS SELECT * FROM g_stock_spec WHERE WarehouseID=1 AND SpecID IN "
-         "(6, 17)");
-    Exec("CREATE TEMPORARY TABLE keep_repair_positions AS SELECT * FROM g_stock_positions WHERE WarehouseID=1 AND "
-         "SpecID IN (6, 17)");
-  }
-  void TearDown() override {
-    Exec("DROP TRIGGER IF EXISTS test_repair_stockin_refused");
-    Exec("DELETE FROM g_stock_stockindetail WHERE StockinID>" + lastStockin_);
-    Exec("DELETE FROM g_stockin_log WHERE StockID>" + lastStockin_ + " OR StockinID>" + lastStockin_);
-    Exec("DELETE FROM g_stock_stockin WHERE StockinID>" + lastStockin_);
-    Exec("DELETE FROM g_stock_spec WHERE WarehouseID=1 AND SpecID IN (6, 17)");
-    Exec("INSERT INTO g_stock_spec SELECT * FROM keep_repair_stock");
-    Exec("DELETE FROM g_stock_positions WHERE WarehouseID=1 AND SpecID IN (6, 17)");
-    Exec("INSERT INTO g_stock_positions SELECT * FROM keep_repair_positions");
-    Exec("DROP TEMPORARY TABLE keep_repair_stock");
-    Exec("DROP TEMPORARY TABLE keep_repair_positions");
-    RepairCheckOnServer::TearDown();
-  }
-  static json::value Order(int id) {
-    json::value m = json::value::make_map();
-    m.set_item("repair_id", json::value(id));
-    return m;
-  }
-  std::string Written(int id) {
-    return One("SELECT CONCAT(RepairStatus, '|', StockinID, '|', (SELECT COUNT(*) FROM g_stock_stockin WHERE "
-               "StockinID>" + lastStockin_ + "), '|', (SELECT COUNT(*) FROM g_repair_log WHERE RecID>" + lastLog_ +
-               "), '|', (SELECT COUNT(*) FROM g_sms_send WHERE RecID>" + lastSms_ + ")) FROM g_repair_list WHERE "
-               "RepairID=" + std::to_string(id));
-  }
-  std::string lastStockin_;
-};
 
 TEST_F(RepairStockinOnServer, TheDeskReceivesASwappedItemIntoACheckedStockin) {
   StandInWindows picker;
@@ -374,13 +307,6 @@ TEST_F(RepairStockinOnServer, AFrozenOrderStopsFirstAndARejectedReviewLeavesTheL
 namespace qvtest {
 namespace {
 
-class RepairQueryOnServer : public RepairStockinOnServer {
- protected:
-  static bool Enabled(htmlayout::CCoolWindow* w, const wchar_t* item) {
-    return !Find(w, item).get_state(htmlayout::STATE_DISABLED);
-  }
-};
-
 TEST_F(RepairQueryOnServer, TheMenuFollowsStatusFreezeAndScreening) {
   struct Case {
     int id;
@@ -409,53 +335,6 @@ TEST_F(RepairQueryOnServer, TheMenuFollowsStatusFreezeAndScreening) {
       EXPECT_EQ(Enabled(w, L"#menu_unsf_manual"), c.sfWait);
     }
   });
-}
-
-// Reviewed in the review list, received at the stock-in desk, stepped back in the
-// query window: the stock-in is written off and the order awaits its item again.
-TEST_F(RepairQueryOnServer, AnOrderIsReviewedReceivedAndSteppedBack) {
-  StandInWindows prompt;
-  prompt.Register("FeedBackWindow", 1, [](const StandInRun&, void* param) {
-    static_cast<json::value*>(param)->set_item("feedback", json::value(L"入错仓库"));
-  });
-  boxes_.ExpectMessageBox(win::IDOK).Text(L"审核保修单成功!");
-  Run("RepairCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
-    Pick(w, 30406);
-    EXPECT_TRUE(in::Click(Find(w, L"#btn_check_pass")));
-    qvview::Pump();
-  });
-  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sms_send WHERE SmsType=12 AND TargetID=30406 AND RecID>" + lastSms_), "1");
-  boxes_.ExpectMessageBox(win::IDOK).Text(L"保修入库成功!");
-  Run("RepairStockinWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
-    Pick(w, 30406);
-    InActiveDialog("RepairStockinOpWindow", [&](htmlayout::CCoolWindow* d) {
-      Type(d, L"#edt_stockin_count", L"1");
-      EXPECT_TRUE(in::Click(Find(d, L"#btn_save")));
-      qvview::Pump();
-    });
-    EXPECT_TRUE(in::Click(Find(w, L"#btn_stockin")));
-    qvview::Pump();
-  });
-  const std::string stockin = One("SELECT StockinID FROM g_repair_list WHERE RepairID=30406");
-  EXPECT_EQ(One("SELECT CONCAT(OperationType, '|', Status) FROM g_stock_stockin WHERE StockinID=" + stockin), "7|1");
-  EXPECT_EQ(One("SELECT RepairStatus FROM g_repair_list WHERE RepairID=30406"), "2");
-  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sms_send WHERE SmsType=13 AND TargetID=30406 AND RecID>" + lastSms_), "1");
-  // A step back the service refuses (30419 has no stock-in) leaves the list as it was.
-  boxes_.ExpectMessageBox(win::IDOK).Text(L"保修单对应的保修入库单无效");
-  boxes_.ExpectMessageBox(win::IDOK).Text(L"保修单驳回成功!");
-  Run("RepairQueryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
-    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(100)));
-    qvview::Pump();
-    const std::vector<int> opened = Ids(List(w));
-    Pick(w, 30419);
-    Menu(w, Row(List(w), 30419), L"#menu_revert_to_stockin");
-    EXPECT_EQ(Ids(List(w)), opened);
-    Pick(w, 30406);
-    Menu(w, Row(List(w), 30406), L"#menu_revert_to_stockin");
-    EXPECT_EQ(Row(List(w), 30406).find_first(L"[field=RepairStatus]").text(), L"待入库");
-  });
-  EXPECT_EQ(One("SELECT CONCAT(RepairStatus, '|', StockinID) FROM g_repair_list WHERE RepairID=30406"), "1|0");
-  EXPECT_EQ(One("SELECT Status FROM g_stock_stockin WHERE StockinID=" + stockin), "-1");
 }
 
 }  // namespace
