@@ -436,8 +436,8 @@ TEST_F(RepairCheckOnServer, AnotherUsersNoteIsRefusedAndTheExportWritesTheListed
 
 // The query window's own items: the screening wait, a frozen order's step back and the
 // print confirmation.
-TEST_F(RepairQueryOnServer, TheScreeningWaitEndsOnlyAwaitingReviewOrHandling) {
-  Exec("UPDATE g_repair_list SET bSFManual=1, PushNO='SF9' WHERE RepairID IN (30411, 30423)");
+TEST_F(RepairQueryOnServer, TheScreeningWaitEndsOnlyAwaitingReviewOrShipBack) {
+  Exec("UPDATE g_repair_list SET bSFManual=1, PushNO='SF9' WHERE RepairID IN (30419, 30423)");
   boxes_.ExpectMessageBox(win::IDYES).Text(L"确认取消顺丰人工确认等待?");
   boxes_.ExpectMessageBox(win::IDOK).Text(L"取消成功!");
   boxes_.ExpectMessageBox(win::IDYES).Text(L"确认取消顺丰人工确认等待?");
@@ -445,7 +445,7 @@ TEST_F(RepairQueryOnServer, TheScreeningWaitEndsOnlyAwaitingReviewOrHandling) {
   Run("RepairQueryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(100)));
     qvview::Pump();
-    for (int id : {30423, 30411}) {
+    for (int id : {30423, 30419}) {  // awaiting ship-back, then awaiting handling
       Pick(w, id);
       Menu(w, Row(List(w), id), L"#menu_unsf_manual");
     }
@@ -454,7 +454,7 @@ TEST_F(RepairQueryOnServer, TheScreeningWaitEndsOnlyAwaitingReviewOrHandling) {
     EXPECT_FALSE(Enabled(w, L"#menu_unsf_manual")) << "the row was redrawn";
   });
   EXPECT_EQ(One("SELECT CONCAT(bSFManual, '|', PushNO) FROM g_repair_list WHERE RepairID=30423"), "0|");
-  EXPECT_EQ(One("SELECT CONCAT(bSFManual, '|', PushNO) FROM g_repair_list WHERE RepairID=30411"), "1|SF9");
+  EXPECT_EQ(One("SELECT CONCAT(bSFManual, '|', PushNO) FROM g_repair_list WHERE RepairID=30419"), "1|SF9");
   EXPECT_EQ(Column("SELECT RepairID FROM g_repair_log WHERE RecID>" + lastLog_), (std::vector<std::string>{"30423"}));
 }
 
