@@ -512,3 +512,36 @@ TEST_F(RepairPrintOnServer, OnlyAConfirmedOrderIsPrinted) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+TEST_F(RepairQueryOnServer, LinkedDocumentsAndTracesOpenForTheCheckedOrder) {
+  StandInWindows windows;
+  std::vector<int> trades;
+  windows.Register("TradeDetailWindow", 1, [&](const StandInRun&, void* param) {
+    trades.push_back(*static_cast<int*>(param));
+  });
+  windows.Register("StockinDetailWindow", 1, [](const StandInRun&, void*) { ADD_FAILURE() << "no stock-in to show"; });
+  std::vector<std::string> traces;
+  windows.Register("LogisticTraceOuterWindow", 1, [&](const StandInRun&, void* param) {
+    const auto* m = static_cast<json::value*>(param);
+    traces.push_back(std::to_string(m->get_item("logisticid").get(0)) + "|" +
+                     qv::WideToUtf8(m->get_item("postid").to_string()));
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"无效的关联单号!");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"物流单号为空!");
+  Run("RepairQueryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(100)));
+    qvview::Pump();
+    Pick(w, 30401);
+    for (const wchar_t* item : {L"#menu_link_trade_detail", L"#menu_repair_stockin_detail",
+                                L"#menu_repair_sf_logistic_trace_from", L"#menu_repair_sf_logistic_trace_to"})
+      Menu(w, Row(List(w), 30401), item);
+  });
+  EXPECT_EQ(trades, (std::vector<int>{std::stoi(One("SELECT TradeID FROM g_repair_list WHERE RepairID=30401"))}));
+  EXPECT_EQ(traces, (std::vector<std::string>{"2|73000030401"}));
+}
+
+}  // namespace
+}  // namespace qvtest
