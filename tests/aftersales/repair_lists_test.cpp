@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "aftersales/common/repair_list_frame.h"
-#include "aftersales/repair_fixture.h"
+#include "aftersales/repair_lists_fixture.h"
 #include "aftersales/repair_query/repair_query_window.h"
 #include "db/sql/sql_value.h"
+#include "services/bill_printer/waybill_params.h"
 #include "services/goods_utils/picker_params.h"
 #include "support/stand_in_windows.h"
+#include "support/test_paths.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -88,34 +92,6 @@ TEST(RepairListFilter, RangesAreCompleteOrRefusedAndTheEndCoversItsDay) {
   EXPECT_FALSE(r.filter);
   EXPECT_EQ(r.message, L"时间格式不正确!");
 }
-
-class RepairCheckOnServer : public RepairOnServer {
- protected:
-  void SetUp() override {
-    RepairOnServer::SetUp();
-    Exec("CREATE TEMPORARY TABLE keep_repair_lists AS SELECT * FROM g_repair_list WHERE RepairID BETWEEN 30400 AND "
-         "30699");
-  }
-  void TearDown() override {
-    Exec("DELETE FROM g_repair_list WHERE RepairID BETWEEN 30400 AND 30699");
-    Exec("INSERT INTO g_repair_list SELECT * FROM keep_repair_lists");
-    Exec("DROP TEMPORARY TABLE keep_repair_lists");
-    RepairOnServer::TearDown();
-  }
-  static element List(htmlayout::CCoolWindow* w) { return Find(w, L"#repair_list"); }
-  static void Search(htmlayout::CCoolWindow* w, int type, const std::wstring& text) {
-    EXPECT_TRUE(in::ChooseOption(Find(w, L"#search_style"), json::value(type)));
-    Type(w, L"#search_text", text);
-    EXPECT_TRUE(in::Click(Find(w, L"#btn_search")));
-    qvview::Pump();
-  }
-  static void Pick(htmlayout::CCoolWindow* w, int id) {
-    const element row = Row(List(w), id);
-    ASSERT_TRUE(row) << id;
-    EXPECT_TRUE(in::Click(row));
-    qvview::Pump();
-  }
-};
 
 TEST_F(RepairCheckOnServer, SearchesFindQuotesBackslashesAndWildcardsAndAMissKeepsTheList) {
   Run("RepairCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
@@ -216,45 +192,6 @@ TEST_F(RepairCheckOnServer, AFrozenOrderIsNotReviewedAndItsRefusalIsShown) {
 
 namespace qvtest {
 namespace {
-
-// The stock-in desk and its receiving dialog; what a case writes into stock is taken
-// out again.
-class RepairStockinOnServer : public RepairCheckOnServer {
- protected:
-  void SetUp() override {
-    RepairCheckOnServer::SetUp();
-    lastStockin_ = One("SELECT IFNULL(MAX(StockinID), 0) FROM g_stock_stockin");
-    Exec("CREATE TEMPORARY TABLE keep_repair_stock AS SELECT * FROM g_stock_spec WHERE WarehouseID=1 AND SpecID IN "
-         "(6, 17)");
-    Exec("CREATE TEMPORARY TABLE keep_repair_positions AS SELECT * FROM g_stock_positions WHERE WarehouseID=1 AND "
-         "SpecID IN (6, 17)");
-  }
-  void TearDown() override {
-    Exec("DROP TRIGGER IF EXISTS test_repair_stockin_refused");
-    Exec("DELETE FROM g_stock_stockindetail WHERE StockinID>" + lastStockin_);
-    Exec("DELETE FROM g_stockin_log WHERE StockID>" + lastStockin_ + " OR StockinID>" + lastStockin_);
-    Exec("DELETE FROM g_stock_stockin WHERE StockinID>" + lastStockin_);
-    Exec("DELETE FROM g_stock_spec WHERE WarehouseID=1 AND SpecID IN (6, 17)");
-    Exec("INSERT INTO g_stock_spec SELECT * FROM keep_repair_stock");
-    Exec("DELETE FROM g_stock_positions WHERE WarehouseID=1 AND SpecID IN (6, 17)");
-    Exec("INSERT INTO g_stock_positions SELECT * FROM keep_repair_positions");
-    Exec("DROP TEMPORARY TABLE keep_repair_stock");
-    Exec("DROP TEMPORARY TABLE keep_repair_positions");
-    RepairCheckOnServer::TearDown();
-  }
-  static json::value Order(int id) {
-    json::value m = json::value::make_map();
-    m.set_item("repair_id", json::value(id));
-    return m;
-  }
-  std::string Written(int id) {
-    return One("SELECT CONCAT(RepairStatus, '|', StockinID, '|', (SELECT COUNT(*) FROM g_stock_stockin WHERE "
-               "StockinID>" + lastStockin_ + "), '|', (SELECT COUNT(*) FROM g_repair_log WHERE RecID>" + lastLog_ +
-               "), '|', (SELECT COUNT(*) FROM g_sms_send WHERE RecID>" + lastSms_ + ")) FROM g_repair_list WHERE "
-               "RepairID=" + std::to_string(id));
-  }
-  std::string lastStockin_;
-};
 
 TEST_F(RepairStockinOnServer, TheDeskReceivesASwappedItemIntoACheckedStockin) {
   StandInWindows picker;
@@ -370,13 +307,6 @@ TEST_F(RepairStockinOnServer, AFrozenOrderStopsFirstAndARejectedReviewLeavesTheL
 namespace qvtest {
 namespace {
 
-class RepairQueryOnServer : public RepairStockinOnServer {
- protected:
-  static bool Enabled(htmlayout::CCoolWindow* w, const wchar_t* item) {
-    return !Find(w, item).get_state(htmlayout::STATE_DISABLED);
-  }
-};
-
 TEST_F(RepairQueryOnServer, TheMenuFollowsStatusFreezeAndScreening) {
   struct Case {
     int id;
@@ -407,51 +337,210 @@ TEST_F(RepairQueryOnServer, TheMenuFollowsStatusFreezeAndScreening) {
   });
 }
 
-// Reviewed in the review list, received at the stock-in desk, stepped back in the
-// query window: the stock-in is written off and the order awaits its item again.
-TEST_F(RepairQueryOnServer, AnOrderIsReviewedReceivedAndSteppedBack) {
-  StandInWindows prompt;
-  prompt.Register("FeedBackWindow", 1, [](const StandInRun&, void* param) {
-    static_cast<json::value*>(param)->set_item("feedback", json::value(L"入错仓库"));
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// The review list's other items: change, cancel, the end of the screening wait, notes
+// of another user and the export.
+TEST_F(RepairCheckOnServer, ChangeIsRefusedWhileScreenedOrFrozenAndRedrawsTheChangedRow) {
+  StandInWindows editor;
+  int edits = 0;
+  editor.Register("RepairNewWindow", 1, [&](const StandInRun&, void* param) {
+    ++edits;
+    const auto* p = static_cast<json::value*>(param);
+    EXPECT_EQ(p->get_item("open_mode").get(0), 2);
+    EXPECT_EQ(p->get_item("repair_id").get(0), 30402);
+    Exec("UPDATE g_repair_list SET FromName='改后的寄件人' WHERE RepairID=30402");
   });
-  boxes_.ExpectMessageBox(win::IDOK).Text(L"审核保修单成功!");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"不能修改该保修单:处于顺丰人工筛单确认中!");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保修单已冻结:客户要求暂缓");
   Run("RepairCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
-    Pick(w, 30406);
-    EXPECT_TRUE(in::Click(Find(w, L"#btn_check_pass")));
+    for (int id : {30404, 30405}) {
+      Pick(w, id);
+      Menu(w, Row(List(w), id), L"#menu_chg_repair");
+    }
+    EXPECT_EQ(edits, 0) << "a screened or frozen order never reaches the editor";
+    Pick(w, 30402);
+    Menu(w, Row(List(w), 30402), L"#menu_chg_repair");
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(Row(List(w), 30402).find_first(L"[field=FromName]").text(), L"改后的寄件人");
+  });
+}
+
+TEST_F(RepairCheckOnServer, CancelWantsAReasonAndTheScreeningWaitEnds) {
+  StandInWindows prompt;
+  std::vector<std::wstring> reasons{L"   ", L"  客户不修了  "};
+  prompt.Register("FeedBackWindow", 1, [&](const StandInRun&, void* param) {
+    ASSERT_FALSE(reasons.empty());
+    static_cast<json::value*>(param)->set_item("feedback", json::value(reasons.front()));
+    reasons.erase(reasons.begin());
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"取消原因为空!");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"取消保修单成功!");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"确认取消顺丰人工确认等待?");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"取消成功!");
+  Run("RepairCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Pick(w, 30403);
+    Menu(w, Row(List(w), 30403), L"#menu_repair_cancel");
+    EXPECT_TRUE(Row(List(w), 30403)) << "a blank reason cancels nothing";
+    EXPECT_EQ(One("SELECT RepairStatus FROM g_repair_list WHERE RepairID=30403"), "0");
+    Menu(w, Row(List(w), 30403), L"#menu_repair_cancel");
+    EXPECT_FALSE(Row(List(w), 30403));
+    EXPECT_EQ(GetCtrlText(w, "#repair_goodsinfo [field=ErrorDescription]"), L"");
+
+    Pick(w, 30404);
+    Menu(w, Row(List(w), 30404), L"#menu_unsf_manual");
+    EXPECT_EQ(Row(List(w), 30404).get_attribute_int(L"data-bSFManual", -1), 0) << "the row was redrawn";
+  });
+  EXPECT_EQ(One("SELECT RepairStatus FROM g_repair_list WHERE RepairID=30403"), "5");
+  EXPECT_EQ(One("SELECT CONCAT(RepairStatus, '|', bSFManual, '|', PushNO) FROM g_repair_list WHERE RepairID=30404"),
+            "0|0|");
+  EXPECT_EQ(Column("SELECT LogDetail FROM g_repair_log WHERE RecID>" + lastLog_ + " ORDER BY RecID"),
+            (std::vector<std::string>{"取消保修单:客户不修了", "取消顺丰人工筛单等待"}));
+}
+
+TEST_F(RepairCheckOnServer, AnotherUsersNoteIsRefusedAndTheExportWritesTheListedOrders) {
+  TempDir dir;
+  const std::string file = (dir / "repairs.csv").string();
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"你不是此条便签的创建者，不能修改此便签!");
+  boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file));
+  boxes_.ExpectMessageBox(win::IDNO);  // open the file now?
+  const std::string note = One("SELECT NoteInfo FROM g_note_list WHERE NoteID=30102");
+  Run("RepairCheckWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    Pick(w, 30101);
+    EXPECT_TRUE(in::Click(Find(w, L"[panel=note]")));
+    qvview::Pump();
+    const element notes = Find(w, L"#repair_notelist");
+    ASSERT_TRUE(Row(notes, 30102));
+    EXPECT_TRUE(in::Click(Row(notes, 30102)));  // zhangmin's
+    qvview::Pump();
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_mdy_note")));
+    qvview::Pump();
+    Search(w, 3, L"O'Neil");
+    InActiveDialog("ExportFieldWindow", [](htmlayout::CCoolWindow* d) { in::Click(Find(d, L"#btn_ok")); });
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_export")));
     qvview::Pump();
   });
-  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sms_send WHERE SmsType=12 AND TargetID=30406 AND RecID>" + lastSms_), "1");
-  boxes_.ExpectMessageBox(win::IDOK).Text(L"保修入库成功!");
-  Run("RepairStockinWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
-    Pick(w, 30406);
-    InActiveDialog("RepairStockinOpWindow", [&](htmlayout::CCoolWindow* d) {
-      Type(d, L"#edt_stockin_count", L"1");
-      EXPECT_TRUE(in::Click(Find(d, L"#btn_save")));
-      qvview::Pump();
-    });
-    EXPECT_TRUE(in::Click(Find(w, L"#btn_stockin")));
-    qvview::Pump();
-  });
-  const std::string stockin = One("SELECT StockinID FROM g_repair_list WHERE RepairID=30406");
-  EXPECT_EQ(One("SELECT CONCAT(OperationType, '|', Status) FROM g_stock_stockin WHERE StockinID=" + stockin), "7|1");
-  EXPECT_EQ(One("SELECT RepairStatus FROM g_repair_list WHERE RepairID=30406"), "2");
-  EXPECT_EQ(One("SELECT COUNT(*) FROM g_sms_send WHERE SmsType=13 AND TargetID=30406 AND RecID>" + lastSms_), "1");
-  // A step back the service refuses (30419 has no stock-in) leaves the list as it was.
-  boxes_.ExpectMessageBox(win::IDOK).Text(L"保修单对应的保修入库单无效");
-  boxes_.ExpectMessageBox(win::IDOK).Text(L"保修单驳回成功!");
+  EXPECT_EQ(One("SELECT NoteInfo FROM g_note_list WHERE NoteID=30102"), note);
+  std::ifstream exported(file);
+  const std::string text((std::istreambuf_iterator<char>(exported)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("BX202600030402"), std::string::npos) << text.substr(0, 400);
+  // Codes are written by their names, as the list shows them.
+  for (const char* name : {"屏幕维修", "用户寄修", "中通快递", "杭州主仓"}) EXPECT_NE(text.find(name), std::string::npos) << name;
+  EXPECT_NE(text.find("O'Neil 张"), std::string::npos) << "the quote is written as it is";
+  EXPECT_EQ(text.find("BX202600030401"), std::string::npos) << "only what the list shows";
+}
+
+// The query window's own items: the screening wait, a frozen order's step back and the
+// print confirmation.
+TEST_F(RepairQueryOnServer, TheScreeningWaitEndsOnlyAwaitingReviewOrShipBack) {
+  Exec("UPDATE g_repair_list SET bSFManual=1, PushNO='SF9' WHERE RepairID IN (30419, 30423)");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"确认取消顺丰人工确认等待?");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"取消成功!");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"确认取消顺丰人工确认等待?");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"该状态不能执行该操作!");
   Run("RepairQueryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(100)));
     qvview::Pump();
-    const std::vector<int> opened = Ids(List(w));
-    Pick(w, 30419);
-    Menu(w, Row(List(w), 30419), L"#menu_revert_to_stockin");
-    EXPECT_EQ(Ids(List(w)), opened);
-    Pick(w, 30406);
-    Menu(w, Row(List(w), 30406), L"#menu_revert_to_stockin");
-    EXPECT_EQ(Row(List(w), 30406).find_first(L"[field=RepairStatus]").text(), L"待入库");
+    for (int id : {30423, 30419}) {  // awaiting ship-back, then awaiting handling
+      Pick(w, id);
+      Menu(w, Row(List(w), id), L"#menu_unsf_manual");
+    }
+    EXPECT_TRUE(in::RightClick(Row(List(w), 30423)));
+    qvview::Pump();
+    EXPECT_FALSE(Enabled(w, L"#menu_unsf_manual")) << "the row was redrawn";
   });
-  EXPECT_EQ(One("SELECT CONCAT(RepairStatus, '|', StockinID) FROM g_repair_list WHERE RepairID=30406"), "1|0");
-  EXPECT_EQ(One("SELECT Status FROM g_stock_stockin WHERE StockinID=" + stockin), "-1");
+  EXPECT_EQ(One("SELECT CONCAT(bSFManual, '|', PushNO) FROM g_repair_list WHERE RepairID=30423"), "0|");
+  EXPECT_EQ(One("SELECT CONCAT(bSFManual, '|', PushNO) FROM g_repair_list WHERE RepairID=30419"), "1|SF9");
+  EXPECT_EQ(Column("SELECT RepairID FROM g_repair_log WHERE RecID>" + lastLog_), (std::vector<std::string>{"30423"}));
+}
+
+TEST_F(RepairQueryOnServer, AFrozenOrderIsNotSteppedBack) {
+  StandInWindows prompt;
+  prompt.Register("FeedBackWindow", 1, [](const StandInRun&, void*) { ADD_FAILURE() << "asked for a reason"; });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"保修单已冻结:等待配件");
+  const std::string before = State("30421");
+  Run("RepairQueryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(100)));
+    qvview::Pump();
+    Pick(w, 30421);
+    Menu(w, Row(List(w), 30421), L"#menu_revert_to_stockin");
+    EXPECT_TRUE(Row(List(w), 30421));
+  });
+  EXPECT_EQ(State("30421"), before);
+  EXPECT_EQ(One("SELECT COUNT(*) FROM g_repair_log WHERE RecID>" + lastLog_), "0");
+}
+
+class RepairPrintOnServer : public RepairQueryOnServer {
+ protected:
+  void TearDown() override {
+    // A case that stopped half way must not leave the column renamed for the others.
+    if (One("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=DATABASE() AND "
+            "TABLE_NAME='g_repair_list' AND COLUMN_NAME='bSFManual_off'") == "1")
+      Exec("ALTER TABLE g_repair_list RENAME COLUMN bSFManual_off TO bSFManual");
+    RepairQueryOnServer::TearDown();
+  }
+};
+
+TEST_F(RepairPrintOnServer, OnlyAConfirmedOrderIsPrinted) {
+  StandInWindows printer;
+  std::vector<std::vector<int>> printed;
+  printer.Register("TradeExpressWindow", 1, [&](const StandInRun&, void* param) {
+    printed.push_back(static_cast<WaybillPrintParams*>(param)->TradeIDs);
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"不能打印该保修单:处于顺丰人工筛单确认中!");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"打印确认发生异常!");
+  Run("RepairQueryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(100)));
+    qvview::Pump();
+    Pick(w, 30426);
+    Menu(w, Row(List(w), 30426), L"#menu_print_exress");
+    EXPECT_EQ(printed, (std::vector<std::vector<int>>{{30426}}));
+    Pick(w, 30404);
+    Menu(w, Row(List(w), 30404), L"#menu_print_exress");
+    // A read that fails cannot tell whether the order waits for screening: no print.
+    Exec("ALTER TABLE g_repair_list RENAME COLUMN bSFManual TO bSFManual_off");
+    Pick(w, 30426);
+    Menu(w, Row(List(w), 30426), L"#menu_print_exress");
+    Exec("ALTER TABLE g_repair_list RENAME COLUMN bSFManual_off TO bSFManual");
+  });
+  EXPECT_EQ(printed.size(), 1u);
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+TEST_F(RepairQueryOnServer, LinkedDocumentsAndTracesOpenForTheCheckedOrder) {
+  StandInWindows windows;
+  std::vector<int> trades;
+  windows.Register("TradeDetailWindow", 1, [&](const StandInRun&, void* param) {
+    trades.push_back(*static_cast<int*>(param));
+  });
+  windows.Register("StockinDetailWindow", 1, [](const StandInRun&, void*) { ADD_FAILURE() << "no stock-in to show"; });
+  std::vector<std::string> traces;
+  windows.Register("LogisticTraceOuterWindow", 1, [&](const StandInRun&, void* param) {
+    const auto* m = static_cast<json::value*>(param);
+    traces.push_back(std::to_string(m->get_item("logisticid").get(0)) + "|" +
+                     qv::WideToUtf8(m->get_item("postid").to_string()));
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"无效的关联单号!");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"物流单号为空!");
+  Run("RepairQueryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_page_size"), json::value(100)));
+    qvview::Pump();
+    Pick(w, 30401);
+    for (const wchar_t* item : {L"#menu_link_trade_detail", L"#menu_repair_stockin_detail",
+                                L"#menu_repair_sf_logistic_trace_from", L"#menu_repair_sf_logistic_trace_to"})
+      Menu(w, Row(List(w), 30401), item);
+  });
+  EXPECT_EQ(trades, (std::vector<int>{std::stoi(One("SELECT TradeID FROM g_repair_list WHERE RepairID=30401"))}));
+  EXPECT_EQ(traces, (std::vector<std::string>{"2|73000030401"}));
 }
 
 }  // namespace
