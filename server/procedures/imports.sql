@@ -528,12 +528,24 @@ END$$
 -- shelf its rows name (created as needed; no shelf gives "未知货架"). The SKU gets a
 -- g_stock_positions row there with the dates (the zero date keeps what was stored); a
 -- default-position row makes it the SKU's position in the warehouse. Options, for the
--- SKUs of the sheet in its warehouses: bSetZero empties the stock of the positions the
--- sheet does not name, bClearPosition removes those of them that hold no stock,
--- bDefPositon gives an SKU without a default position the first of its imported ones.
+-- SKUs of the sheet in its warehouses: bSetZero moves the stock of the positions the
+-- sheet does not name onto one imported position (the sheet's default, else the
+-- first), bClearPosition removes those of them that hold no stock, bDefPositon gives
+-- an SKU without a default position the first of its imported ones. One transaction,
+-- so a failure half way never leaves stock taken off without being put back.
 DROP PROCEDURE IF EXISTS `SP_IMPORT_POSITIONS`$$
 CREATE PROCEDURE `SP_IMPORT_POSITIONS`(IN `OperatorID` INT, IN `bSetZero` INT, IN `bClearPosition` INT, IN `bDefPositon` INT)
 BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    ROLLBACK;
+    DROP TEMPORARY TABLE IF EXISTS `tmp_import_new_positions`;
+    DROP TEMPORARY TABLE IF EXISTS `tmp_import_positions`;
+    DROP TEMPORARY TABLE IF EXISTS `tmp_import_position_skus`;
+    DROP TEMPORARY TABLE IF EXISTS `tmp_import_position_moves`;
+    RESIGNAL;
+  END;
+  START TRANSACTION;
   SELECT t.`SpecBarcode` AS `Input`, IF(s.`SpecID` IS NULL, '商家编码不存在', '仓库不存在') AS `ErrorMsg`
     FROM `g_temp_import_positions` t
     LEFT JOIN `g_goods_goodsspec` s ON s.`SpecBarcode` = t.`SpecBarcode` AND t.`SpecBarcode` <> ''
@@ -574,7 +586,8 @@ BEGIN
     JOIN `g_cfg_positionslist` p ON p.`ShelfID` = sh.`ShelfID` AND p.`PositionsName` = t.`PositionsName`
     GROUP BY s.`SpecID`, w.`WarehouseID`, t.`PositionsName`;
   CREATE TEMPORARY TABLE `tmp_import_position_skus` AS
-    SELECT DISTINCT `SpecID`, `WarehouseID` FROM `tmp_import_positions`;
+    SELECT `SpecID`, `WarehouseID`, IFNULL(MAX(IF(`bDefPos` = 1, `PositionsID`, NULL)), MIN(`PositionsID`)) AS `TargetID`
+    FROM `tmp_import_positions` GROUP BY `SpecID`, `WarehouseID`;
 
   INSERT INTO `g_stock_positions` (`PositionsID`, `SpecID`, `WarehouseID`, `Priority`, `Stock`, `ProductionDate`, `Shelflife`)
     SELECT `PositionsID`, `SpecID`, `WarehouseID`, 1, 0, `ProductionDate`, `Shelflife` FROM `tmp_import_positions`
@@ -582,6 +595,19 @@ BEGIN
     `Shelflife` = IFNULL(VALUES(`Shelflife`), `g_stock_positions`.`Shelflife`);
 
   IF bSetZero = 1 THEN
+    DROP TEMPORARY TABLE IF EXISTS `tmp_import_position_moves`;
+    CREATE TEMPORARY TABLE `tmp_import_position_moves` AS
+      SELECT k.`SpecID`, k.`WarehouseID`, k.`TargetID`, SUM(sp.`Stock`) AS `Moved`
+      FROM `g_stock_positions` sp
+      JOIN `tmp_import_position_skus` k ON k.`SpecID` = sp.`SpecID` AND k.`WarehouseID` = sp.`WarehouseID`
+      LEFT JOIN `tmp_import_positions` r ON r.`SpecID` = sp.`SpecID` AND r.`PositionsID` = sp.`PositionsID`
+      WHERE r.`SpecID` IS NULL AND sp.`Stock` <> 0
+      GROUP BY k.`SpecID`, k.`WarehouseID`, k.`TargetID`;
+    UPDATE `g_stock_positions` sp
+      JOIN `tmp_import_position_moves` m
+        ON m.`SpecID` = sp.`SpecID` AND m.`WarehouseID` = sp.`WarehouseID` AND m.`TargetID` = sp.`PositionsID`
+      SET sp.`Stock` = sp.`Stock` + m.`Moved`;
+    DROP TEMPORARY TABLE `tmp_import_position_moves`;
     UPDATE `g_stock_positions` sp
       JOIN `tmp_import_position_skus` k ON k.`SpecID` = sp.`SpecID` AND k.`WarehouseID` = sp.`WarehouseID`
       LEFT JOIN `tmp_import_positions` r ON r.`SpecID` = sp.`SpecID` AND r.`PositionsID` = sp.`PositionsID`
@@ -606,6 +632,7 @@ BEGIN
   END IF;
   DROP TEMPORARY TABLE `tmp_import_positions`;
   DROP TEMPORARY TABLE `tmp_import_position_skus`;
+  COMMIT;
 END$$
 
 -- Answers the refused rows (`Input` warehouse, shelf and position joined by blanks,

@@ -149,23 +149,28 @@ TEST_F(PositionImportsOnServer, RepeatedKeysLaterPositionRowWinsLaterShelfRowIsD
 }
 
 TEST_F(PositionImportsOnServer, OptionsEmptyOrDropTheSkusOtherPositionsAndSetADefault) {
-  // SKU 43 in 杭州主仓: 5 on A-01-01 (id 1), none on B-01-01 (id 4), no default.
+  // SKU 43 in 杭州主仓: 5 on A-01-01 (id 1), none on B-01-01 (id 4), 2 on the temporary
+  // position (-1), no default. The sheet names A-01-02 (id 2), in one case also
+  // A-01-01 and B-01-01 with B-01-01 marked default.
   const std::string kept =
       Column("SELECT PositionsID FROM g_stock_spec WHERE WarehouseID = 1 AND SpecID = 43").at(0);
   auto setUp = [&] {
     Undo({"DELETE FROM g_stock_positions WHERE WarehouseID = 1 AND SpecID = 43",
           "INSERT INTO g_stock_positions (PositionsID, SpecID, WarehouseID, Priority, Stock) VALUES "
-          "(1, 43, 1, 1, 5), (4, 43, 1, 2, 0)",
+          "(1, 43, 1, 1, 5), (4, 43, 1, 2, 0), (-1, 43, 1, 3, 2)",
           "UPDATE g_stock_spec SET PositionsID = 0 WHERE WarehouseID = 1 AND SpecID = 43"});
   };
-  auto run = [&](const json::value& options) {
+  using Rows = std::vector<std::pair<const wchar_t*, const wchar_t*>>;  // position, default mark
+  auto run = [&](const json::value& options, const Rows& rows) {
     const ListImport::ImportMember m = StockUtils::PositionsImport(options);
     ListImport::SessionImportTable copy(s_, m.table);
     ListImport::ImportRunContext c(s_, m.table, m.columns, m.form);
-    m.appendRow(c, {{L"SpecBarcode", L"6900001000043"},
-                    {L"WarehouseName", L"杭州主仓"},
-                    {L"ShelfName", L"A区货架"},
-                    {L"PositionsName", L"A-01-02"}});
+    for (const auto& [position, def] : rows)
+      m.appendRow(c, {{L"SpecBarcode", L"6900001000043"},
+                      {L"WarehouseName", L"杭州主仓"},
+                      {L"ShelfName", L"A区货架"},
+                      {L"PositionsName", position},
+                      {L"bDefPos", def}});
     c.Flush();
     ForEachRow(
         m.procedure, s_, [](const soci::row&) { return true; }, m.procedureValues);
@@ -176,6 +181,9 @@ TEST_F(PositionImportsOnServer, OptionsEmptyOrDropTheSkusOtherPositionsAndSetADe
         "PositionsID) FROM g_stock_positions WHERE WarehouseID = 1 AND SpecID = 43), ''), ' default ', "
         "(SELECT PositionsID FROM g_stock_spec WHERE WarehouseID = 1 AND SpecID = 43))");
   };
+  auto total = [&] {
+    return Column("SELECT FLOOR(SUM(Stock)) FROM g_stock_positions WHERE WarehouseID = 1 AND SpecID = 43");
+  };
   auto options = [](int setZero, int clear, int def) {
     json::value m = json::value::make_map();
     m.set_item("bsetzero", json::value(setZero));
@@ -183,21 +191,27 @@ TEST_F(PositionImportsOnServer, OptionsEmptyOrDropTheSkusOtherPositionsAndSetADe
     m.set_item("bdefpostion", json::value(def));
     return m;
   };
+  const Rows one{{L"A-01-02", L"否"}};
+  const Rows three{{L"A-01-02", L"否"}, {L"A-01-01", L"否"}, {L"B-01-01", L"是"}};
   struct Case {
     const char* what;
     json::value options;
+    Rows rows;
     std::string state;
   };
   for (const Case& c : std::vector<Case>{
-           {"none", json::value(), "1=5,2=0,4=0 default 0"},
-           {"set zero", options(1, 0, 0), "1=0,2=0,4=0 default 0"},
-           {"clear positions without stock", options(0, 1, 0), "1=5,2=0 default 0"},
-           {"default position", options(0, 0, 1), "1=5,2=0,4=0 default 2"},
+           {"none", json::value(), one, "-1=2,1=5,2=0,4=0 default 0"},
+           {"set zero moves the others onto the imported one", options(1, 0, 0), one, "-1=0,1=0,2=7,4=0 default 0"},
+           {"set zero moves onto the sheet's default", options(1, 0, 0), three, "-1=0,1=5,2=0,4=2 default 4"},
+           {"set zero with clear", options(1, 1, 1), one, "2=7 default 2"},
+           {"clear positions without stock", options(0, 1, 0), one, "-1=2,1=5,2=0 default 0"},
+           {"default position", options(0, 0, 1), one, "-1=2,1=5,2=0,4=0 default 2"},
        }) {
     SCOPED_TRACE(c.what);
     setUp();
-    run(c.options);
+    run(c.options, c.rows);
     EXPECT_EQ(state(), (std::vector<std::string>{c.state}));
+    EXPECT_EQ(total(), (std::vector<std::string>{"7"})) << "no stock is lost or made";
   }
   Undo({"DELETE FROM g_stock_positions WHERE WarehouseID = 1 AND SpecID = 43"});
   ExecuteWithValues(s_, "UPDATE g_stock_spec SET PositionsID = :p WHERE WarehouseID = 1 AND SpecID = 43",

@@ -742,9 +742,10 @@ TEST_F(StockPositionsWindowOnServer, ThePlainImportRunsWithoutOptionsAndTheSetti
   Press(tab, L"#btn_import_sp_adv");
   win::PumpUntilIdle();
   EXPECT_TRUE(opened);
-  // The option reached the server: the positions the sheet does not name hold nothing now.
+  // The option reached the server: the stock of the positions the sheet does not name
+  // moved onto the imported one.
   const std::string zeroed = State();
-  EXPECT_NE(zeroed.find("52001=0@100,52002=0@200,52004=0@300"), std::string::npos) << zeroed;
+  EXPECT_NE(zeroed.find("52005=10@1,52001=0@100,52002=0@200,52004=0@300"), std::string::npos) << zeroed;
   ListImport::SetImportChoices({});
 }
 
