@@ -208,6 +208,7 @@ bool CTradeQueryWindow::HandleEvent(const element& he, unsigned group, void* prm
     AddExportEvents(m);
     AddFactEvents(m);
     AddAftersalesEvents(m);
+    AddStateEvents(m);
     AddPendingEvents(m);
     m.push_back({});
     return m;
