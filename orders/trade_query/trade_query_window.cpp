@@ -209,6 +209,7 @@ bool CTradeQueryWindow::HandleEvent(const element& he, unsigned group, void* prm
     AddFactEvents(m);
     AddAftersalesEvents(m);
     AddStateEvents(m);
+    AddChangeEvents(m);
     AddPendingEvents(m);
     m.push_back({});
     return m;

@@ -94,6 +94,7 @@ class CTradeQueryWindow : public CEmbeddedWindow {
   void AddFactEvents(EventList& map);
   void AddAftersalesEvents(EventList& map);
   void AddStateEvents(EventList& map);
+  void AddChangeEvents(EventList& map);
   void AddPendingEvents(EventList& map);
 
   // ---- the spine (trade_query_window.cpp) ----
@@ -176,6 +177,10 @@ class CTradeQueryWindow : public CEmbeddedWindow {
   void OnQueryTradeRecover();
   void OnQueryGotoCheck();
   bool SettleOutsourcedRevert(int tradeId);
+
+  // ---- freeze and unfreeze (trade_query_changes.cpp) ----
+  void OnQueryFreeze();
+  void OnQueryUnfreeze();
 
   htmlayout::dom::element menuRow_;  // the row the context menu was raised on
   htmlayout::dom::element tradeList_, goodsList_, stockList_, sellbackList_, serviceCaseList_, logList_, noteList_,

@@ -58,7 +58,7 @@ class TradeQueryStatesOnServer : public PickerOnServer {
   }
   // The window shows only these orders, as it does for the goods windows.
   std::unique_ptr<KeptRows> keep_;
-  std::vector<int> orders_ = {15301, 15302, 15303, 15305, 15312};
+  std::vector<int> orders_ = {15301, 15302, 15303, 15305, 15308, 15312};
   std::vector<std::string> Statuses(const char* ids) {
     return Column(std::string("SELECT TradeStatus FROM g_trade_tradelist WHERE TradeID IN (") + ids +
                   ") ORDER BY TradeID");
@@ -110,6 +110,36 @@ TEST_F(TradeQueryStatesOnServer, RestoreRefusesAnOrderThatIsNotCancelled) {
   });
   EXPECT_EQ(invalid.Runs().size(), 1u);
   EXPECT_EQ(Statuses("15305"), std::vector<std::string>{"4"});
+}
+
+// The outsourced order is refused and keeps its row as it was; unfreezing an order
+// that is not frozen is refused by the service.
+TEST_F(TradeQueryStatesOnServer, FreezeRefusesTheOutsourcedOrderAndUnfreezeAFreeOne) {
+  StandInWindows windows;
+  std::vector<std::pair<std::wstring, TradeErrorRows>> refused;
+  windows.Register("TradeInputWindow", 1, [](const StandInRun&, void* param) {
+    static_cast<json::value*>(param)->set_item("FreezeReason", json::value(L"等客户确认"));
+  });
+  windows.Register("InvalidListWindow", 1, [&](const StandInRun&, void* param) {
+    const auto* p = static_cast<InvalidListParams*>(param);
+    refused.push_back({p->title, p->rows});
+  });
+  Open([&](htmlayout::CCoolWindow* w) {
+    CheckRows(w, {15301, 15308});
+    Menu(w, L"#mnu_freeze");
+    EXPECT_EQ(Row(List(w), 15301).get_attribute(L"data-bFreezed", L""), L"1");
+    EXPECT_EQ(Row(List(w), 15308).get_attribute(L"data-bFreezed", L""), L"0");
+    CheckRows(w, {15302});
+    Menu(w, L"#mnu_unfreeze");
+  });
+  EXPECT_EQ(Column("SELECT bFreezed FROM g_trade_tradelist WHERE TradeID IN (15301, 15308) ORDER BY TradeID"),
+            (std::vector<std::string>{"1", "0"}));
+  ASSERT_EQ(refused.size(), 2u);
+  EXPECT_EQ(refused[0].first, L"冻结未成功订单");
+  EXPECT_EQ(refused[0].second, (TradeErrorRows{{L"QVA202615308", L"订单为委外订单"}}));
+  EXPECT_EQ(refused[1].first, L"解冻未成功订单");
+  ASSERT_EQ(refused[1].second.size(), 1u);
+  EXPECT_EQ(refused[1].second[0].front(), L"QVA202615302");
 }
 
 }  // namespace
