@@ -26,6 +26,7 @@ class TradeQueryStatesOnServer : public PickerOnServer {
     keep_ = std::make_unique<KeptRows>(s_);
     keep_->Keep("g_trade_tradelist", "TradeID BETWEEN 15301 AND 15340");
     keep_->Keep("g_trade_log", "TradeID BETWEEN 15301 AND 15340");
+    keep_->Keep("g_trade_goodslist", "TradeID BETWEEN 15301 AND 15340");
   }
   void TearDown() override {
     keep_.reset();
@@ -112,8 +113,9 @@ TEST_F(TradeQueryStatesOnServer, RestoreRefusesAnOrderThatIsNotCancelled) {
   EXPECT_EQ(Statuses("15305"), std::vector<std::string>{"4"});
 }
 
-// The outsourced order is refused and keeps its row as it was; unfreezing an order
-// that is not frozen is refused by the service.
+// An order whose goods line lost its goods is frozen anyway; the outsourced order is
+// refused and keeps its row as it was; unfreezing an order that is not frozen is
+// refused by the service.
 TEST_F(TradeQueryStatesOnServer, FreezeRefusesTheOutsourcedOrderAndUnfreezeAFreeOne) {
   StandInWindows windows;
   std::vector<std::pair<std::wstring, TradeErrorRows>> refused;
@@ -124,16 +126,18 @@ TEST_F(TradeQueryStatesOnServer, FreezeRefusesTheOutsourcedOrderAndUnfreezeAFree
     const auto* p = static_cast<InvalidListParams*>(param);
     refused.push_back({p->title, p->rows});
   });
+  ExecuteWithValues(s_, "UPDATE g_trade_goodslist SET GoodsID=0 WHERE TradeID=15312");
   Open([&](htmlayout::CCoolWindow* w) {
-    CheckRows(w, {15301, 15308});
+    CheckRows(w, {15301, 15308, 15312});
     Menu(w, L"#mnu_freeze");
     EXPECT_EQ(Row(List(w), 15301).get_attribute(L"data-bFreezed", L""), L"1");
+    EXPECT_EQ(Row(List(w), 15312).get_attribute(L"data-bFreezed", L""), L"1");
     EXPECT_EQ(Row(List(w), 15308).get_attribute(L"data-bFreezed", L""), L"0");
     CheckRows(w, {15302});
     Menu(w, L"#mnu_unfreeze");
   });
-  EXPECT_EQ(Column("SELECT bFreezed FROM g_trade_tradelist WHERE TradeID IN (15301, 15308) ORDER BY TradeID"),
-            (std::vector<std::string>{"1", "0"}));
+  EXPECT_EQ(Column("SELECT bFreezed FROM g_trade_tradelist WHERE TradeID IN (15301, 15308, 15312) ORDER BY TradeID"),
+            (std::vector<std::string>{"1", "0", "1"}));
   ASSERT_EQ(refused.size(), 2u);
   EXPECT_EQ(refused[0].first, L"冻结未成功订单");
   EXPECT_EQ(refused[0].second, (TradeErrorRows{{L"QVA202615308", L"订单为委外订单"}}));
