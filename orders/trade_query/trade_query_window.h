@@ -181,6 +181,7 @@ class CTradeQueryWindow : public CEmbeddedWindow {
   // ---- freeze and unfreeze (trade_query_changes.cpp) ----
   void OnQueryFreeze();
   void OnQueryUnfreeze();
+  void OnQueryArchive();
 
   htmlayout::dom::element menuRow_;  // the row the context menu was raised on
   htmlayout::dom::element tradeList_, goodsList_, stockList_, sellbackList_, serviceCaseList_, logList_, noteList_,

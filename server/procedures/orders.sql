@@ -261,11 +261,29 @@ BEGIN
   DO 0;
 END$$
 
--- Reference stub.
+-- Stand-in: moves the listed orders with their goods lines and log lines into the
+-- archive tables in one transaction (its own only when no caller's is open);
+-- summary "归档订单N个".
 DROP PROCEDURE IF EXISTS `SP_SPECIAL_HISTORY_DATA`$$
-CREATE PROCEDURE `SP_SPECIAL_HISTORY_DATA`(OUT `his_trade_P_Summary` VARCHAR(1024), IN `TradeID` INT)
+CREATE PROCEDURE `SP_SPECIAL_HISTORY_DATA`(OUT `his_trade_P_Summary` VARCHAR(1024), IN `TradeID` TEXT)
 BEGIN
-  SET `his_trade_P_Summary` = '';
+  DECLARE vOwn INT DEFAULT IF(@@in_transaction = 0, 1, 0);
+  DECLARE nTrades, nGoods, nLogs INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    IF vOwn = 1 THEN ROLLBACK; END IF;
+    RESIGNAL;
+  END;
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(`TradeID`);
+  IF vOwn = 1 THEN START TRANSACTION; END IF;
+  CALL SP_STANDIN_HIS_MOVE('g_trade_goodslist', 'g_trade_his_goodslist',
+    '`TradeID` IN (SELECT `TradeID` FROM tmp_standin_trade_ids)', nGoods);
+  CALL SP_STANDIN_HIS_MOVE('g_trade_log', 'g_trade_his_log',
+    '`TradeID` IN (SELECT `TradeID` FROM tmp_standin_trade_ids)', nLogs);
+  CALL SP_STANDIN_HIS_MOVE('g_trade_tradelist', 'g_trade_his_tradelist',
+    '`TradeID` IN (SELECT `TradeID` FROM tmp_standin_trade_ids)', nTrades);
+  IF vOwn = 1 THEN COMMIT; END IF;
+  SET `his_trade_P_Summary` = CONCAT('归档订单', nTrades, '个');
 END$$
 
 -- Stock-out of a verified order: refuses (@Code 1 and a message) an order that is

@@ -313,5 +313,31 @@ TEST_F(TradeQueryStatesTest, TakeBackChecksOutsourcedOrdersFirst) {
   }
 }
 
+// At most 100 orders are archived at once: 101 are refused before the question, 100
+// are asked about, and a No sends nothing.
+TEST_F(TradeQueryStatesTest, ArchiveTakesAtMostAHundredOrdersAndAsksFirst) {
+  for (int count : {101, 100}) {
+    SCOPED_TRACE(count);
+    if (count == 101)
+      boxes_.ExpectMessageBox(win::IDOK).Text(L"一次归档数量不可超过100条！！");
+    else
+      boxes_.ExpectMessageBox(win::IDNO).Caption(L"").Text(L"要归档的订单数为:100个订单,确认继续?");
+    Open([&](htmlayout::CCoolWindow* w) {
+      Check(w, {});
+      element list = Find(w, L"#trade_list");
+      for (int i = 0; i < count; ++i) {
+        element row = element::create(*list.document(), L"tr");
+        list.append(row);
+        row.set_attribute(L"rec_id", std::to_wstring(20000 + i));
+        row.set_state(htmlayout::STATE_CHECKED);
+      }
+      const std::size_t from = Requests().size();
+      EXPECT_TRUE(in::Click(Find(w, L"#btn_archive")));
+      qvview::Pump();
+      EXPECT_EQ(SentSince(from, "SP_SPECIAL_HISTORY_DATA"), 0u);
+    });
+  }
+}
+
 }  // namespace
 }  // namespace qvtest

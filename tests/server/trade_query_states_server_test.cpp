@@ -146,5 +146,33 @@ TEST_F(TradeQueryStatesOnServer, FreezeRefusesTheOutsourcedOrderAndUnfreezeAFree
   EXPECT_EQ(refused[1].second[0].front(), L"QVA202615302");
 }
 
+// The toolbar is the tab's (the modal run for given orders shows none): the order is
+// found by its number.
+TEST_F(TradeQueryStatesOnServer, ArchiveMovesTheOrderWithItsGoodsAndLogs) {
+  keep_->Keep("g_trade_his_tradelist", "TradeID BETWEEN 15301 AND 15340");
+  keep_->Keep("g_trade_his_goodslist", "TradeID BETWEEN 15301 AND 15340");
+  keep_->Keep("g_trade_his_log", "TradeID BETWEEN 15301 AND 15340");
+  ExecuteWithValues(s_, "INSERT INTO g_trade_log(TradeID, OperatorID, LogDetail) VALUES(15312, 1, '归档前')");
+  Run("TradeQueryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    const win::HWND h = w->hwnd();
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#select_type"), json::value(1)));
+    in::TypeText(Find(w, L"#search_content"), L"QVA202615312");
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_search")));
+    qvview::Pump();
+    CheckRows(w, {15312});
+    boxes_.ExpectMessageBox(win::IDYES).Caption(L"").Text(L"要归档的订单数为:1个订单,确认继续?");
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"归档订单1个");
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_archive")));
+    qvview::Pump();
+    EXPECT_FALSE(Row(List(w), 15312));
+    if (win::IsWindow(h)) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_trade_tradelist WHERE TradeID=15312").at(0), "0");
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_trade_his_tradelist WHERE TradeID=15312").at(0), "1");
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_trade_his_goodslist WHERE TradeID=15312").at(0), "1");
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_trade_goodslist WHERE TradeID=15312").at(0), "0");
+  EXPECT_EQ(Column("SELECT LogDetail FROM g_trade_his_log WHERE TradeID=15312"), std::vector<std::string>{"归档前"});
+}
+
 }  // namespace
 }  // namespace qvtest
