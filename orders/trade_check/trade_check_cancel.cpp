@@ -11,6 +11,7 @@
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
 #include "orders/common/trade_batch_frame.h"
+#include "orders/common/trade_state_calls.h"
 #include "orders/trade_check/trade_check_rows.h"
 #include "orders/trade_check/trade_check_window.h"
 #include "platform/base/textconv.h"
@@ -66,24 +67,13 @@ bool CTradeCheckWindow::OnTradeCancel() {
   std::set<int> refused;
   TradeErrorRows refusedRows;
   try {
-    ForEachServerRow(
-        "call SP_CANCEL_TRADES(:CurrentUserID,:NeedCheckLock,:Reason,:TradeIDs)",
-        [&](const soci::row& r) {
-          refused.insert(static_cast<int>(db::CellInt(r, db::ColumnIndex(r, "BillID"))));
-          refusedRows.push_back({CancelCellText(r, "TradeNO"), CancelCellText(r, "ErrorMsg")});
-          return true;
-        },
-        {BasicTools::GetCurrentUserId(), 1, qv::WideToUtf8(reason), qv::WideToUtf8(idText)});
+    TradeStates::Refused r = TradeStates::CancelTrades(ids, reason, platformWaybills);
+    refused = std::move(r.ids);
+    refusedRows = std::move(r.rows);
   } catch (const std::exception& e) {
     ShowMessage(false, db::ErrorMessageW(e), hwnd());
     return false;
   }
-  // The print service cancels e-waybills; an order the server refused keeps its
-  // order, so it must keep its waybill too.
-  std::vector<int> cancelledWaybills;
-  for (int id : platformWaybills)
-    if (!refused.count(id)) cancelledWaybills.push_back(id);
-  if (!cancelledWaybills.empty()) TradeUtils::CancelLogisticPrintTrades(TradeBatch::IdText(cancelledWaybills));
   try {
     if (!refusedRows.empty()) {
       ShowInvalidList(L"取消未成功订单", {L"订单编号", L"操作失败原因"}, refusedRows);

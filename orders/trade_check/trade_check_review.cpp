@@ -11,6 +11,7 @@
 #include "db/soci/db_error.h"
 #include "db/sql/row_cells.h"
 #include "db/sql/statement_helpers.h"
+#include "orders/common/trade_state_calls.h"
 #include "orders/trade_check/trade_check_rows.h"
 #include "orders/trade_check/trade_check_window.h"
 #include "platform/base/textconv.h"
@@ -23,11 +24,6 @@
 
 using htmlayout::dom::element;
 using namespace trade_check;
-
-namespace {
-constexpr const char* kCheckTrades =
-    "call SP_CHECK_TRADES(:CurrentUserID,:bForceCheck,:bFinanceCheck,:bAutoCheck,:NeedCheckLock,:TradeIDs)";
-}  // namespace
 
 void CTradeCheckWindow::AddReviewEvents(EventList& m) {
   using namespace htmlayout;
@@ -102,14 +98,9 @@ void CTradeCheckWindow::ReviewSelected(bool force) {
 bool CTradeCheckWindow::RunReview(const std::vector<int>& ids, const std::vector<int>& waybillIds, bool force,
                                   bool automatic, std::set<int>& refused, TradeErrorRows& refusedRows) {
   try {
-    ForEachServerRow(
-        kCheckTrades,
-        [&](const soci::row& r) {
-          refused.insert(static_cast<int>(db::CellInt(r, 0)));
-          refusedRows.push_back({qv::Utf8ToWide(db::CellText(r, 1)), qv::Utf8ToWide(db::CellText(r, 2))});
-          return true;
-        },
-        {BasicTools::GetCurrentUserId(), force ? 1 : 0, 0, automatic ? 1 : 0, 1, JoinIntsA(",", ids)});
+    TradeStates::Refused r = TradeStates::CheckTrades(ids, force, automatic);
+    refused = std::move(r.ids);
+    refusedRows = std::move(r.rows);
   } catch (const std::exception& e) {
     // The server may have reviewed some orders before it failed: show what it said
     // and read the list again instead of guessing which rows to drop.
@@ -119,9 +110,7 @@ bool CTradeCheckWindow::RunReview(const std::vector<int>& ids, const std::vector
     ClearDetailsOfGoneOrder();
     return false;
   }
-  std::vector<int> handOver;
-  for (int id : waybillIds)
-    if (!refused.count(id)) handOver.push_back(id);
+  const std::vector<int> handOver = TradeStates::Passed(waybillIds, refused);
   if (!handOver.empty() && manualWaybillNumbers_ == 0)
     TradeUtils::DealLogisticPrintTrades(qv::Utf8ToWide(JoinIntsA(",", handOver)));
   return true;

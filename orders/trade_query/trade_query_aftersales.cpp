@@ -80,7 +80,7 @@ namespace {
 
 const element& ItemOf(void* prm) { return static_cast<htmlayout::BEHAVIOR_EVENT_PARAMS*>(prm)->he; }
 
-int RowId(const element& row, const wchar_t* attr = L"rec_id") { return row ? row.get_attribute_int(attr, 0) : 0; }
+int CaseRowId(const element& row, const wchar_t* attr = L"rec_id") { return row ? row.get_attribute_int(attr, 0) : 0; }
 
 // Whether a statement on one id gives a row; database errors reach the caller.
 bool HasRow(const char* sql, int id) {
@@ -151,7 +151,7 @@ bool CTradeQueryWindow::AskIfCaseExists(int tradeId) {
 }
 
 void CTradeQueryWindow::OnNewServiceCase() {
-  const int tradeId = RowId(CurrentOrderRow());
+  const int tradeId = CaseRowId(CurrentOrderRow());
   if (tradeId < 1) {
     ShowMessage(false, L"请选择要新建事务的订单！", hwnd());
     return;
@@ -169,7 +169,7 @@ bool CTradeQueryWindow::OnServiceCaseRule(const element&, void* prm) {
   const element item = ItemOf(prm);
   if (!item || item.find_first(L":root > menu")) return false;
   const int ruleId = item.get_attribute_int(L"value", 0);
-  const int tradeId = RowId(CurrentOrderRow());
+  const int tradeId = CaseRowId(CurrentOrderRow());
   if (tradeId < 1) {
     ShowMessage(false, L"请选择要新建事务的订单！", hwnd());
     return true;
@@ -204,7 +204,7 @@ void CTradeQueryWindow::OnGoodsServiceCase() {
 
 void CTradeQueryWindow::OnNewSellback() {
   const element row = CurrentOrderRow();
-  const int tradeId = RowId(row);
+  const int tradeId = CaseRowId(row);
   if (tradeId < 1) {
     ShowMessage(false, L"请选择要新建退换的订单！", hwnd());
     return;
@@ -225,7 +225,7 @@ void CTradeQueryWindow::OnNewSellback() {
 }
 
 void CTradeQueryWindow::OnNewFault() {
-  const int tradeId = RowId(CurrentOrderRow());
+  const int tradeId = CaseRowId(CurrentOrderRow());
   if (tradeId < 1) {
     ShowMessage(false, L"请选择要新建追责的订单！", hwnd());
     return;
@@ -237,7 +237,7 @@ bool CTradeQueryWindow::OnFaultRule(const element&, void* prm) {
   const element item = ItemOf(prm);
   if (!item || item.find_first(L":root > menu")) return false;
   const int ruleId = item.get_attribute_int(L"value", 0);
-  const int tradeId = RowId(CurrentOrderRow());
+  const int tradeId = CaseRowId(CurrentOrderRow());
   if (tradeId < 1) {
     ShowMessage(false, L"请选择要新建追责的订单！", hwnd());
     return true;
@@ -257,7 +257,7 @@ bool CTradeQueryWindow::OnFaultRule(const element&, void* prm) {
 void CTradeQueryWindow::OnServiceCaseDetail() {
   const element row = serviceCaseList_ ? serviceCaseList_.find_first(L"tr:checked") : element();
   if (!row) return;
-  const int caseId = RowId(row);
+  const int caseId = CaseRowId(row);
   if (caseId <= 0) {
     ShowMessage(false, L"无效的事务单号!", hwnd());
     return;
@@ -285,7 +285,7 @@ void CTradeQueryWindow::OnServiceCaseDetail() {
 bool CTradeQueryWindow::OnSellbackDetail(const element&, void* prm) {
   element row = ItemOf(prm);
   if (row && row.tag() != L"tr") row = row.find_nearest_parent(L"tr");
-  int sellbackId = RowId(row);
+  int sellbackId = CaseRowId(row);
   if (sellbackId <= 0) {
     ShowMessage(false, L"无效的退换单号!", hwnd());
     return true;
@@ -300,7 +300,7 @@ void CTradeQueryWindow::OnDrawback() {
   if (rows.empty()) return;
   if (rows.size() > 1 && !AskYesNo(L"雀洛管理系统", hwnd(), L"是否确定要批量进行订单补款操作")) return;
   std::vector<int> ids;
-  for (const element& row : rows) ids.push_back(RowId(row));
+  for (const element& row : rows) ids.push_back(CaseRowId(row));
   if (RunWindowModalByName("TradeDrawBackWindow", hwnd(), &ids, nullptr) != 1) return;
   for (const element& row : rows)
     if (!RewriteDrawbackCell(row)) break;
@@ -319,7 +319,7 @@ bool CTradeQueryWindow::RewriteDrawbackCell(const element& row) {
           value = decimal(db::CellText(r, 0));
           return false;
         },
-        {RowId(row)});
+        {CaseRowId(row)});
   } catch (const std::exception&) {
     return false;
   }
@@ -386,7 +386,7 @@ void CTradeQueryWindow::OnRelateQq() {
 
 void CTradeQueryWindow::OnRelateSms() {
   const element row = CurrentOrderRow();
-  const int tradeId = RowId(row);
+  const int tradeId = CaseRowId(row);
   if (tradeId < 1) return;
   std::wstring tel;
   try {
@@ -406,7 +406,7 @@ void CTradeQueryWindow::OnRelateGroupSms() {
     return;
   }
   std::vector<int> ids;
-  for (const element& row : rows) ids.push_back(RowId(row));
+  for (const element& row : rows) ids.push_back(CaseRowId(row));
   std::map<int, std::wstring> phones;
   try {
     phones = StoredPhones(ids);
@@ -415,7 +415,7 @@ void CTradeQueryWindow::OnRelateGroupSms() {
     return;
   }
   std::vector<json::value> notices;
-  for (const element& row : rows) notices.push_back(OrderNoticeFor(row, phones[RowId(row)]));
+  for (const element& row : rows) notices.push_back(OrderNoticeFor(row, phones[CaseRowId(row)]));
   CrmUtils::OpenSmsSendToTrades(hwnd(), notices);
 }
 

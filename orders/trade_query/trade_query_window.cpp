@@ -208,6 +208,8 @@ bool CTradeQueryWindow::HandleEvent(const element& he, unsigned group, void* prm
     AddExportEvents(m);
     AddFactEvents(m);
     AddAftersalesEvents(m);
+    AddStateEvents(m);
+    AddChangeEvents(m);
     AddPendingEvents(m);
     m.push_back({});
     return m;
@@ -236,7 +238,7 @@ void CTradeQueryWindow::AddPendingEvents(EventList& m) {
   m.insert(m.end(), {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#trade_menu li[id], #mnu_sel_flag > li, #mnu_print_sndbill > li, "
                ".mnu_modify_logistic_batch > li, #trade_goods_menu li[id]", MENU_ITEM_CLICK, &W::OnPending),
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_import_postage, #btn_archive, #btn_postid_batch_search, "
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_import_postage, #btn_postid_batch_search, "
                "#btn_append_remark, #add_flag, #btn_new_note, "
                "#btn_mdy_note, #btn_new_order, #btn_mdy_order, #btn_print_order", BUTTON_CLICK, &W::OnPending),
   });

@@ -93,6 +93,8 @@ class CTradeQueryWindow : public CEmbeddedWindow {
   void AddExportEvents(EventList& map);
   void AddFactEvents(EventList& map);
   void AddAftersalesEvents(EventList& map);
+  void AddStateEvents(EventList& map);
+  void AddChangeEvents(EventList& map);
   void AddPendingEvents(EventList& map);
 
   // ---- the spine (trade_query_window.cpp) ----
@@ -167,6 +169,19 @@ class CTradeQueryWindow : public CEmbeddedWindow {
   void OnRelateSms();
   void OnRelateGroupSms();
   void OnRelateEmail();
+
+  // ---- review, cancel, restore, take back (trade_query_states.cpp) ----
+  void RefreshTrades();
+  void OnQueryTradeCheck();
+  void OnQueryTradeCancel();
+  void OnQueryTradeRecover();
+  void OnQueryGotoCheck();
+  bool SettleOutsourcedRevert(int tradeId);
+
+  // ---- freeze and unfreeze (trade_query_changes.cpp) ----
+  void OnQueryFreeze();
+  void OnQueryUnfreeze();
+  void OnQueryArchive();
 
   htmlayout::dom::element menuRow_;  // the row the context menu was raised on
   htmlayout::dom::element tradeList_, goodsList_, stockList_, sellbackList_, serviceCaseList_, logList_, noteList_,

@@ -146,11 +146,16 @@ BEGIN
   SET `ErrorMsg` = '';
 END$$
 
--- Reference stub.
+-- Stand-in: the number of listed orders whose warehouse is an outsourced one
+-- (WarehouseType above 0).
 DROP PROCEDURE IF EXISTS `SP_CHECK_OUTERTRADETYPE`$$
 CREATE PROCEDURE `SP_CHECK_OUTERTRADETYPE`(OUT `ResultCode` INT, IN `TradeIDs` TEXT)
 BEGIN
-  SET `ResultCode` = 0;
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  SET `ResultCode` = (SELECT COUNT(1) FROM tmp_standin_trade_ids i
+                      JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`
+                      JOIN `g_cfg_warehouselist` w ON w.`WarehouseID` = t.`WarehouseID`
+                      WHERE IFNULL(w.`WarehouseType`, 0) > 0);
 END$$
 
 -- Stand-in: one `Reason` row per cause of a finance check the order shows (its
@@ -182,11 +187,28 @@ BEGIN
   SET `his_trade_restore_P_Summary` = '';
 END$$
 
--- Reference stub.
+-- Stand-in: cancelled orders (0) go back to awaiting review (2) with a log line;
+-- anything else is refused. No COMMIT: it joins the caller's transaction.
 DROP PROCEDURE IF EXISTS `SP_RESTORE_TRADES`$$
 CREATE PROCEDURE `SP_RESTORE_TRADES`(IN `CurrentUserID` INT, IN `NeedCheckLock` VARCHAR(1024), IN `TradeIDs` TEXT)
 BEGIN
-  DO 0;
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeIDs);
+  INSERT INTO tmp_standin_refused
+    SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
+           CASE WHEN t.`TradeID` IS NULL THEN '订单不存在'
+                WHEN IFNULL(t.`TradeStatus`, 0) <> 0 THEN '订单状态不是已取消'
+                ELSE NULL END
+    FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
+  DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+    SELECT i.`TradeID`, CurrentUserID, '恢复订单', NOW(), 0
+    FROM tmp_standin_trade_ids i
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`)
+    ORDER BY i.`Pos`;
+  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
+    SET t.`TradeStatus` = 2
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
+  SELECT `TradeID` AS `BillID`, `TradeNO`, `ErrorMsg` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
 
 -- Reference stub.
@@ -239,11 +261,29 @@ BEGIN
   DO 0;
 END$$
 
--- Reference stub.
+-- Stand-in: moves the listed orders with their goods lines and log lines into the
+-- archive tables in one transaction (its own only when no caller's is open);
+-- summary "归档订单N个".
 DROP PROCEDURE IF EXISTS `SP_SPECIAL_HISTORY_DATA`$$
-CREATE PROCEDURE `SP_SPECIAL_HISTORY_DATA`(OUT `his_trade_P_Summary` VARCHAR(1024), IN `TradeID` INT)
+CREATE PROCEDURE `SP_SPECIAL_HISTORY_DATA`(OUT `his_trade_P_Summary` VARCHAR(1024), IN `TradeID` TEXT)
 BEGIN
-  SET `his_trade_P_Summary` = '';
+  DECLARE vOwn INT DEFAULT IF(@@in_transaction = 0, 1, 0);
+  DECLARE nTrades, nGoods, nLogs INT DEFAULT 0;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    IF vOwn = 1 THEN ROLLBACK; END IF;
+    RESIGNAL;
+  END;
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(`TradeID`);
+  IF vOwn = 1 THEN START TRANSACTION; END IF;
+  CALL SP_STANDIN_HIS_MOVE('g_trade_goodslist', 'g_trade_his_goodslist',
+    '`TradeID` IN (SELECT `TradeID` FROM tmp_standin_trade_ids)', nGoods);
+  CALL SP_STANDIN_HIS_MOVE('g_trade_log', 'g_trade_his_log',
+    '`TradeID` IN (SELECT `TradeID` FROM tmp_standin_trade_ids)', nLogs);
+  CALL SP_STANDIN_HIS_MOVE('g_trade_tradelist', 'g_trade_his_tradelist',
+    '`TradeID` IN (SELECT `TradeID` FROM tmp_standin_trade_ids)', nTrades);
+  IF vOwn = 1 THEN COMMIT; END IF;
+  SET `his_trade_P_Summary` = CONCAT('归档订单', nTrades, '个');
 END$$
 
 -- Stock-out of a verified order: refuses (@Code 1 and a message) an order that is
