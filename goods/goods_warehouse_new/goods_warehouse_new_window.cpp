@@ -5,6 +5,7 @@
 #include <soci/soci.h>
 
 #include "app/common/dialogs.h"
+#include "app/common/progress_window.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
@@ -15,6 +16,8 @@
 #include "platform/base/fileutil.h"
 #include "platform/base/textconv.h"
 #include "platform/base/textfuncs.h"
+#include "services/basic_tools/lookups.h"
+#include "services/ext_command/ext_command.h"
 #include "services/goods_utils/goods_queries.h"
 
 using htmlayout::dom::element;
@@ -143,6 +146,16 @@ void CGoodsWarehouseNewWindow::OnCreate(void* param) {
     } else {
       SetCtrlBool(this, "#unfresh", true);
     }
+    try {
+      bool outer = false;
+      ForEachServerRow("select warehouseid from g_cfg_warehouselist where warehousetype>2 limit 1", [&](const soci::row&) {
+        outer = true;
+        return false;
+      });
+      if (element sync = FindCtrl(this, "#btn_sync"); sync && outer) sync.set_attribute(L"style", L"display:inline-block");
+    } catch (const std::exception& e) {
+      AppendLogLine(std::string("SKU warehouse\touter\t") + db::ErrorMessage(e), "db_error.log");
+    }
     for (const element& e : form_.select_all(L"[field]"))
       if (!e.get_state(htmlayout::STATE_DISABLED) && !e.has_attribute(L"not_update"))
         loaded_.push_back({e, goods_detail::CompareText(e)});
@@ -170,6 +183,7 @@ bool CGoodsWarehouseNewWindow::HandleEvent(const element& he, unsigned group, vo
   using W = CGoodsWarehouseNewWindow;
   static const EventMapEntry map[] = {
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_save", BUTTON_CLICK, &W::OnSave),
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_sync", BUTTON_CLICK, &W::OnSync),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, ".btn_cancel", BUTTON_CLICK, &W::OnCancel),
       {},
   };
@@ -271,6 +285,42 @@ void CGoodsWarehouseNewWindow::OnSave() {
     return ShowMessage(false, db::ErrorMessageW(e), hwnd());
   }
   htmlayout::CCoolWindow::CloseWithResult(this, 1);
+}
+
+void CGoodsWarehouseNewWindow::OnSync() {
+  if (warehouseId_ == 0) return;
+  try {
+    const int type = BasicTools::GetWarehouseType(warehouseId_);
+    if (type != 3 && type != 9) return ShowMessage(false, L"此仓库不支持同步修改货品资料", hwnd());
+    const int warehouse = warehouseId_;
+    const int spec = specId_;
+    std::wstring refusal;
+    bool failed = false;
+    // The worker has its own server session and touches no page element; what it
+    // learnt is shown here once it is joined.
+    const bool ok = RunWithProgress(
+        [&](win::HWND) {
+          try {
+            int status = 0, flag = 0;
+            std::wstring message;
+            ExtCommand("outer", "modify_good").Arg(warehouse).Arg(spec).Answer(status).Answer(flag).Answer(message).Run();
+            if (flag == 1) return true;
+            refusal = message;
+            return false;
+          } catch (const std::exception& e) {
+            AppendLogLine(std::string("SKU warehouse	sync	") + db::ErrorMessage(e), "db_error.log");
+            failed = true;
+            return false;
+          }
+        },
+        L"正在同步...", hwnd());
+    if (ok) return;
+    if (!failed && !refusal.empty()) ShowMessage(false, refusal, hwnd());
+    ShowMessage(false, L"同步到外部仓库失败", hwnd());
+  } catch (const std::exception& e) {
+    AppendLogLine(std::string("SKU warehouse	sync	") + db::ErrorMessage(e), "db_error.log");
+    ShowMessage(false, L"同步到外部仓库失败", hwnd());
+  }
 }
 
 void CGoodsWarehouseNewWindow::OnCancel() { htmlayout::CCoolWindow::CloseWithResult(this, 2); }

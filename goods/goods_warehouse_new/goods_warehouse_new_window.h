@@ -19,6 +19,7 @@ class CGoodsWarehouseNewWindow : public CBaseWindow {
 
  private:
   void OnSave();
+  void OnSync();
   void OnCancel();
   void MarkChanged(const htmlayout::BEHAVIOR_EVENT_PARAMS& p);
   std::wstring ChangeSummary() const;

@@ -431,5 +431,30 @@ TEST_F(GoodsEditorTabs, WarehouseSettingsDialogAddsAndEditsStockRows) {
   ExecuteWithValues(s_, "UPDATE g_stock_spec SET AlarmCount=2, AlarmType=0, AlarmDays=0 WHERE RecID=20501");
 }
 
+// The push button shows for an existing row once an outer-system warehouse exists, and
+// a warehouse of another type refuses the push before anything is sent.
+TEST_F(GoodsEditorTabs, WarehouseSettingsDialogOffersThePushOnlyWhereItIsTaken) {
+  const auto sync = [this](int rec, int warehouse) {
+    json::value m = json::value::make_map();
+    m.set_item("GoodsID", json::value(20501));
+    m.set_item("SpecID", json::value(20502));
+    m.set_item("WarehouseID", json::value(warehouse));
+    m.set_item("RecID", json::value(rec));
+    m.set_item("SpecName", json::value(L"粉色"));
+    m.set_item("WarehouseName", json::value(L""));
+    bool shown = false;
+    Run("GoodsWarehouseNewWindow", &m, [&](htmlayout::CCoolWindow* w) {
+      const wchar_t* style = Find(w, L"#btn_sync").get_attribute(L"style");
+      shown = style && std::wstring(style).find(L"display:inline-block") != std::wstring::npos;
+      Click(w, L"#btn_sync");
+    });
+    win::PumpUntilIdle();
+    return shown;
+  };
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"此仓库不支持同步修改货品资料");
+  EXPECT_TRUE(sync(20504, 1));
+  EXPECT_TRUE(Column("SELECT RecID FROM dev_ext_cmd_log WHERE Method='modify_good'").empty());
+}
+
 }  // namespace
 }  // namespace qvtest
