@@ -771,4 +771,15 @@ BEGIN
     WHERE w.`bBlockUp` = 0 AND w.`WarehouseType` = pType ORDER BY w.`WarehouseID`, gs.`SpecID`;
 END$$
 
+DROP PROCEDURE IF EXISTS `EXT_outer_modify_good`$$
+CREATE PROCEDURE `EXT_outer_modify_good`(IN `pWarehouseID` INT, IN `pSpecID` INT)
+BEGIN
+  -- The warehouse takes a SKU's master data only for a SKU it keeps.
+  IF EXISTS (SELECT 1 FROM `g_stock_spec` WHERE `WarehouseID` = pWarehouseID AND `SpecID` = pSpecID) THEN
+    SELECT 0 AS `Code`, 1 AS `Flag`, '同步成功' AS `Msg`;
+  ELSE
+    SELECT 0 AS `Code`, 0 AS `Flag`, '外部仓库没有该货品' AS `Msg`;
+  END IF;
+END$$
+
 DELIMITER ;

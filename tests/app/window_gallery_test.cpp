@@ -6868,3 +6868,41 @@ TEST_F(WindowGallery, ThePackListFromTheGoodsMenuWithItsEditorAndBlockedPacks) {
   ExecuteSql("DELETE FROM g_goods_editlog WHERE GoodsID=20601 AND RecID<>20601");
   CloseAll();
 }
+
+// The warehouse settings dialog over the main window, for a new row and for the demo
+// stock row of SKU 20501 in warehouse 1 with its settings loaded.
+TEST_F(WindowGallery, TheWarehouseSettingsDialogOverTheMainWindowIsWithinTheRules) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+  for (const int rec : {0, 20501}) {
+    SCOPED_TRACE(rec);
+    json::value m = json::value::make_map();
+    m.set_item("GoodsID", json::value(20501));
+    m.set_item("SpecID", json::value(rec ? 20501 : 0));
+    m.set_item("WarehouseID", json::value(rec ? 1 : 0));
+    m.set_item("RecID", json::value(rec));
+    m.set_item("SpecName", json::value(rec ? L"蓝色" : L""));
+    m.set_item("WarehouseName", json::value(L""));
+    std::vector<std::string> broken;
+    std::wstring goods;
+    PostGuiTask([&] {
+      auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+      if (!w || GetWindowRegistryName(w) != "GoodsWarehouseNewWindow") return broken.push_back("dialog not active");
+      const win::HWND h = w->hwnd();
+      WaitForData(h, w->root());
+      const std::string shot = "GoodsWarehouseNewWindow" + std::string(rec ? "_edit" : "_new") + ".png";
+      EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / shot).wstring()));
+      for (std::string& b : ViewRules(h, "GoodsWarehouseNewWindow")) broken.push_back(std::move(b));
+      if (const htmlayout::dom::element g = w->root().find_first(L"[field=GoodsName]")) goods = g.get_value().to_string();
+      win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+    });
+    RunWindowModalByName("GoodsWarehouseNewWindow", main->hwnd(), &m, nullptr);
+    for (const std::string& b : broken) ADD_FAILURE() << b;
+    EXPECT_EQ(goods, L"编辑演示保温杯");
+  }
+  CloseAll();
+}

@@ -346,3 +346,115 @@ TEST_F(GoodsEditorTabs, SkuProvidersAreAddedOnceAndEditedWithTheirLog) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// The warehouse settings dialog: a new stock row comes with the warehouse's temporary
+// position and one log row; a stock row that is already there is refused without a
+// log row and the dialog stays; an edit logs its changed settings.
+TEST_F(GoodsEditorTabs, WarehouseSettingsDialogAddsAndEditsStockRows) {
+  const auto open = [this](int spec, int rec, std::function<void(htmlayout::CCoolWindow*)> act) {
+    json::value m = json::value::make_map();
+    m.set_item("GoodsID", json::value(20501));
+    m.set_item("SpecID", json::value(spec));
+    m.set_item("WarehouseID", json::value(rec ? 1 : 0));
+    m.set_item("RecID", json::value(rec));
+    m.set_item("SpecName", json::value(rec ? L"蓝色" : L""));
+    m.set_item("WarehouseName", json::value(rec ? L"杭州主仓" : L""));
+    const int r = Run("GoodsWarehouseNewWindow", &m, std::move(act));
+    win::PumpUntilIdle();
+    return r;
+  };
+  const auto add = [](int spec, int warehouse, const wchar_t* days) {
+    return [=](htmlayout::CCoolWindow* w) {
+      if (spec) EXPECT_TRUE(in::ChooseOption(Find(w, L"#specname_list"), json::value(spec)));
+      if (warehouse) EXPECT_TRUE(in::ChooseOption(Find(w, L"#warehouse_list"), json::value(warehouse)));
+      Type(w, L"[field=AlarmCount]", L"4.6");
+      if (days) {
+        Click(w, L"#fresh_day");
+        Type(w, L"#fresh_day_days", days);
+      }
+      Click(w, L"#btn_save");
+    };
+  };
+  const auto rows = [this] {
+    return Column("SELECT CONCAT(SpecID, ':', WarehouseID, ':', PositionsID, ':', CAST(AlarmCount AS DECIMAL(10,1)), ':', "
+                  "AlarmType, ':', AlarmDays) FROM g_stock_spec WHERE SpecID BETWEEN 20501 AND 20503 ORDER BY RecID");
+  };
+  const std::vector<std::string> before = rows();
+  const std::string main = Column("SELECT WarehouseName FROM g_cfg_warehouselist WHERE WarehouseID=1").at(0);
+
+  const struct {
+    int spec, warehouse;
+    const wchar_t* days;
+    const wchar_t* message;
+  } refused[] = {
+      {0, 1, nullptr, L"没有选择规格！"},
+      {20503, 0, nullptr, L"没有选择仓库！"},
+      {20503, 1, L"", L"警戒库存天数请输入大于0的整数"},
+      {20503, 1, L"0", L"警戒库存天数请输入大于0的整数"},
+      {20501, 1, nullptr, L"规格已经有了记录不能再次添加，您可以选择修改"},
+  };
+  for (const auto& c : refused) {
+    boxes_.ExpectMessageBox(win::IDOK).Text(c.message);
+    EXPECT_NE(open(0, 0, add(c.spec, c.warehouse, c.days)), 1) << qv::WideToUtf8(c.message);
+  }
+  EXPECT_EQ(rows(), before);
+  EXPECT_TRUE(Logs().empty());
+  EXPECT_TRUE(Column("SELECT RecID FROM g_stock_positions WHERE PositionsID<0 AND SpecID BETWEEN 20501 AND 20503").empty());
+
+  EXPECT_EQ(open(0, 0, add(20503, 1, L"7")), 1);
+  EXPECT_EQ(rows().back(), "20503:1:-1:4.0:1:7");
+  EXPECT_EQ(Column("SELECT CONCAT(WarehouseID, ':', PositionsID) FROM g_stock_positions WHERE SpecID=20503"),
+            (std::vector<std::string>{"1:-1"}));
+  EXPECT_EQ(Logs(), (std::vector<std::string>{"灰色 新建仓库：" + main}));
+
+  // Nothing changed: closed with 2 and nothing written.
+  EXPECT_EQ(open(20501, 20501, [](auto* w) { Click(w, L"#btn_save"); }), 2);
+  EXPECT_EQ(open(20501, 20501, [](auto* w) {
+              EXPECT_EQ(GetCtrlText(w, "[field=AlarmCount]", L""), L"2");
+              EXPECT_TRUE(GetCtrlBool(w, "#unfresh"));
+              Type(w, L"[field=AlarmCount]", L"5");
+              Click(w, L"#fresh_day");
+              Type(w, L"#fresh_day_days", L"10");
+              Click(w, L"#btn_save");
+            }),
+            1);
+  EXPECT_EQ(rows().front(), "20501:1:1:5.0:1:10");
+  ASSERT_EQ(Logs().size(), 2u);
+  EXPECT_EQ(Logs()[1],
+            "规格名称为：蓝色,仓库名称为：杭州主仓警戒库存：“2”修改为“5” 刷新警戒库存:“不自动刷新”修改为 “最近销售量”"
+            " 警戒库存天数:“0”修改为 “10”");
+  ExecuteWithValues(s_, "DELETE FROM g_stock_positions WHERE PositionsID<0 AND SpecID BETWEEN 20501 AND 20503");
+  ExecuteWithValues(s_, "DELETE FROM g_stock_spec WHERE SpecID=20503 AND WarehouseID=1");
+  ExecuteWithValues(s_, "UPDATE g_stock_spec SET AlarmCount=2, AlarmType=0, AlarmDays=0 WHERE RecID=20501");
+}
+
+// The push button shows for an existing row once an outer-system warehouse exists, and
+// a warehouse of another type refuses the push before anything is sent.
+TEST_F(GoodsEditorTabs, WarehouseSettingsDialogOffersThePushOnlyWhereItIsTaken) {
+  const auto sync = [this](int rec, int warehouse) {
+    json::value m = json::value::make_map();
+    m.set_item("GoodsID", json::value(20501));
+    m.set_item("SpecID", json::value(20502));
+    m.set_item("WarehouseID", json::value(warehouse));
+    m.set_item("RecID", json::value(rec));
+    m.set_item("SpecName", json::value(L"粉色"));
+    m.set_item("WarehouseName", json::value(L""));
+    bool shown = false;
+    Run("GoodsWarehouseNewWindow", &m, [&](htmlayout::CCoolWindow* w) {
+      const wchar_t* style = Find(w, L"#btn_sync").get_attribute(L"style");
+      shown = style && std::wstring(style).find(L"display:inline-block") != std::wstring::npos;
+      Click(w, L"#btn_sync");
+    });
+    win::PumpUntilIdle();
+    return shown;
+  };
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"此仓库不支持同步修改货品资料");
+  EXPECT_TRUE(sync(20504, 1));
+  EXPECT_TRUE(Column("SELECT RecID FROM dev_ext_cmd_log WHERE Method='modify_good'").empty());
+}
+
+}  // namespace
+}  // namespace qvtest
