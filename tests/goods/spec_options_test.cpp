@@ -8,6 +8,7 @@
 #include "goods/spec_management/spec_management_window.h"
 #include "goods/spec_option/spec_option_window.h"
 #include "services/basic_tools/lookups.h"
+#include "support/stand_in_windows.h"
 #include "widgets/checklists/check_lists.h"
 
 namespace in = htmlayout::input;
