@@ -14,8 +14,8 @@ SET NAMES utf8mb4;
 USE `quorv`;
 
 INSERT INTO `g_cfg_warehouselist` (`WarehouseID`, `WarehouseName`, `WarehouseType`, `OrderPos`, `bBlockUp`) VALUES
-  (15301, '动作演示委外仓', 1, 15301, 0),
-  (15302, '动作演示物流宝仓', 2, 15302, 0);
+  (15301, '动作演示委外仓', 1, 0, 0),
+  (15302, '动作演示物流宝仓', 2, 0, 0);
 INSERT INTO `g_cfg_logisticlist` (`LogisticID`, `LogisticName`, `LogisticCode`, `ErpLogisticCode`, `LogisticType`, `OrderPos`, `bBlockUp`, `CustomerID`) VALUES
   (15301, '韵达电子面单演示', 'YUNDA', 'YUNDA-RM', 0, 15301, 0, ''),
   (15302, '顺丰电子面单演示', 'SF', 'SF-RM', 0, 15302, 0, '');
