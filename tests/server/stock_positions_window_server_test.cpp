@@ -486,7 +486,7 @@ TEST_F(StockPositionsWindowOnServer, ASkuConversionMovesBothSkusOrNeitherAndLogs
 TEST_F(StockPositionsWindowOnServer, ShelvingMovesTemporaryStockOfTheCheckedSkusOrTheWarehouseToDefaults) {
   // 中号 gets a default position of its own, so only the checked list keeps it waiting.
   Exec("INSERT INTO g_stock_positions (RecID, PositionsID, SpecID, WarehouseID, Priority, Stock) VALUES "
-       "(52009, 52003, 52002, 52001, 50, 1)");
+       "(52990, 52003, 52002, 52001, 50, 1)");
   Exec("UPDATE g_stock_spec SET PositionsID = 52003 WHERE SpecID = 52002 AND WarehouseID = 52001");
   LimitDates(true);
   CBaseWindow* tab = OpenOnWarehouse(52001);
