@@ -251,8 +251,9 @@ void ClearListElement(const element& e, bool /*update: the engine redraws by its
   }
   if (const wchar_t* bindRoot = e.get_attribute(L"bind_root")) {
     element target = e.root().find_first(bindRoot);
+    // the bind root is a fixed node ("全部"): its bound nodes go, its caption stays
     if (target)
-      target.clear_children();
+      DeleteChildrenFrom(target, 0);
     else
       e.set_text(L"");
     return;

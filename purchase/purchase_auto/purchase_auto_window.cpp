@@ -16,6 +16,7 @@
 #include "platform/htmlayout/value.h"
 #include "platform/win/dialogs.h"
 #include "purchase/purchase_select_warehouse/purchase_select_warehouse_window.h"
+#include "shell/main/main_window.h"
 #include "services/basic_tools/sys_config.h"
 
 using htmlayout::dom::element;
@@ -207,7 +208,8 @@ void CPurchaseAutoWindow::OnSave() {
   }
   if (htmlayout::CCoolWindow* open = FindOpenWindow("PurchaseAutoOrderWindow", false)) {
     win::SendMessageW(open->hwnd(), kReloadConditionMessage, 0, 0);
-  } else if (IsWindowRegistered("PurchaseAutoOrderWindow")) {
+  } else if (!CMainWindow::OpenTab("PurchaseAutoOrderWindow", nullptr, L"PurchaseAutoOrderWindow", L"智能采购")) {
+    // no main window (the dialog run on its own): the suggestions open as a window of their own
     OpenWindowByName(nullptr, "PurchaseAutoOrderWindow", "PurchaseAutoOrderWindow", nullptr, true, L"智能采购");
   }
   CloseWithResult(this, 1);

@@ -37,8 +37,13 @@ INSERT INTO `g_goods_barcode` (`RecID`, `SpecID`, `Barcode`, `GoodsCount`, `type
   (25705, 25705, '6925700000005', '1.0000', 0);
 INSERT INTO `g_goods_provider` (`RecID`, `ProviderID`, `SpecID`, `Price`, `ProviderGoodsNO`) VALUES
   (25701, 25701, 25701, 10, 'ZM-01');
-INSERT INTO `g_stock_spec` (`RecID`, `WarehouseID`, `SpecID`, `Stock`, `SndCount`, `OrderCount`, `AlarmCount`, `PriceCost`, `PositionsID`) VALUES
-  (25701, 1, 25701, 5, 2, 0, 20, 9, 0),
-  (25702, 2, 25701, 3, 0, 0, 10, 9, 0),
-  (25703, 1, 25702, 1, 1, 0, 8, 9, 0),
-  (25704, 1, 25705, 0, 0, 0, 4, 25, 0);
+INSERT INTO `g_stock_spec` (`RecID`, `WarehouseID`, `SpecID`, `Stock`, `SndCount`, `OrderCount`, `AlarmCount`, `AlarmDays`, `PriceCost`, `PositionsID`) VALUES
+  (25701, 1, 25701, 5, 2, 0, 20, 10, 9, 0),
+  (25702, 2, 25701, 3, 0, 0, 10, 10, 9, 0),
+  (25703, 1, 25702, 1, 1, 0, 8, 4, 9, 0),
+  (25704, 1, 25705, 0, 0, 0, 4, 8, 25, 0);
+-- Sales for the smart purchase suggestions (采  购 > 智能采购).
+INSERT INTO `g_sta_specallsell` (`SpecID`, `WarehouseID`, `SellCount7`, `SellCount14`, `SellCount30`, `SellCountAll`) VALUES
+  (25701, 1, 14, 20, 40, '120'),
+  (25702, 1, 7, 12, 30, '64'),
+  (25705, 1, 3, 5, 12, '20');

@@ -280,11 +280,48 @@ BEGIN
   END IF;
 END$$
 
--- Reference stub.
+-- Smart purchase by shortage and alarm stock with the provider chosen by price: per SKU
+-- over the listed warehouses, [SndCount] + [OrderCount] + [CEILING(percentage/100 x
+-- AlarmCount)] - Stock - OnwayCount, the bracketed terms by their flags; with
+-- nbWaitToSendCount a SKU must still have goods to send. ProviderID 0 takes each SKU's
+-- cheapest provider price (no provider: ProviderName empty), -1 only the SKUs without a
+-- provider, any other id only that provider's SKUs at its price.
 DROP PROCEDURE IF EXISTS `SP_PURCHASE_AUTO`$$
 CREATE PROCEDURE `SP_PURCHASE_AUTO`(IN `bSndCount` INT, IN `bOrderCount` INT, IN `bAlarmCount` INT, IN `ProviderID` INT, IN `WarehouseIDList` TEXT, IN `nbWaitToSendCount` INT, IN `bAlarmPrepareCount` INT)
 BEGIN
-  DO 0;
+  SELECT a.`SpecID`, a.`SpecBarcode` AS `SpecBarCode`, a.`GoodsNO`, a.`GoodsName`, a.`SpecCode`, a.`SpecName`,
+         a.`Barcode`, a.`Brand`, a.`GaugeCase`, a.`AllStock`, a.`AllOrderCount`, a.`AllSndCount`, a.`AllOnwayCount`,
+         a.`AllSellCount7`, a.`AllSellCount14`, a.`AllSellCount30`, a.`AllSellCount`, a.`IncRate`,
+         a.`AllPurchaseCount`, IFNULL(p.`ProviderName`, '') AS `ProviderName`,
+         IFNULL(gp.`ProviderGoodsNO`, '') AS `ProviderGoodsNO`, IFNULL(gp.`Price`, 0) AS `Price`, a.`PicName`
+  FROM (SELECT vp.`SpecID`, MAX(vp.`SpecBarcode`) AS `SpecBarcode`, MAX(vp.`GoodsNO`) AS `GoodsNO`,
+               MAX(vp.`GoodsName`) AS `GoodsName`, MAX(vp.`SpecCode`) AS `SpecCode`, MAX(vp.`SpecName`) AS `SpecName`,
+               MAX(vp.`Barcode`) AS `Barcode`, MAX(vp.`Brand`) AS `Brand`, MAX(vp.`GaugeCase`) AS `GaugeCase`,
+               IFNULL(SUM(vp.`Stock`), 0) AS `AllStock`, IFNULL(SUM(vp.`OrderCount`), 0) AS `AllOrderCount`,
+               IFNULL(SUM(vp.`SndCount`), 0) AS `AllSndCount`, IFNULL(SUM(vp.`OnwayCount`), 0) AS `AllOnwayCount`,
+               IFNULL(SUM(vp.`SellCount7`), 0) AS `AllSellCount7`, IFNULL(SUM(vp.`SellCount14`), 0) AS `AllSellCount14`,
+               IFNULL(SUM(vp.`SellCount30`), 0) AS `AllSellCount30`, IFNULL(SUM(vp.`SellCountAll`), 0) AS `AllSellCount`,
+               MAX(vp.`IncRate`) AS `IncRate`, MAX(vp.`PicName`) AS `PicName`,
+               IF(IFNULL(`bSndCount`, 0) > 0, IFNULL(SUM(vp.`SndCount`), 0), 0)
+               + IF(IFNULL(`bOrderCount`, 0) > 0, IFNULL(SUM(vp.`OrderCount`), 0), 0)
+               + IF(IFNULL(`bAlarmCount`, 0) > 0, CEILING(IFNULL(`bAlarmPrepareCount`, 0) / 100 * IFNULL(SUM(vp.`AlarmCount`), 0)), 0)
+               - IFNULL(SUM(vp.`Stock`), 0) - IFNULL(SUM(vp.`OnwayCount`), 0) AS `AllPurchaseCount`
+        FROM `V_PurchaseAlarmList` vp
+        WHERE FIND_IN_SET(vp.`WarehouseID`, REPLACE(IFNULL(`WarehouseIDList`, ''), ' ', '')) > 0
+        GROUP BY vp.`SpecID`) a
+  LEFT JOIN `g_goods_provider` gp
+    ON gp.`RecID` = (SELECT g2.`RecID` FROM `g_goods_provider` g2
+                     WHERE g2.`SpecID` = a.`SpecID` AND IFNULL(g2.`bBlockUp`, 0) = 0
+                       AND (IFNULL(`ProviderID`, 0) <= 0 OR g2.`ProviderID` = `ProviderID`)
+                     ORDER BY g2.`Price` ASC, g2.`ProviderID` ASC LIMIT 1)
+  LEFT JOIN `g_cfg_providerlist` p ON p.`ProviderID` = gp.`ProviderID`
+  WHERE a.`AllPurchaseCount` > 0
+    AND (IFNULL(`nbWaitToSendCount`, 0) <= 0 OR a.`AllSndCount` > 0)
+    AND (IFNULL(`ProviderID`, 0) = 0
+         OR (`ProviderID` = -1 AND NOT EXISTS (SELECT 1 FROM `g_goods_provider` g3
+                                               WHERE g3.`SpecID` = a.`SpecID` AND IFNULL(g3.`bBlockUp`, 0) = 0))
+         OR (`ProviderID` > 0 AND gp.`RecID` IS NOT NULL))
+  ORDER BY a.`SpecID`;
 END$$
 
 -- Goods settled without an arrival, sent in batches of one session: InfoStr holds five

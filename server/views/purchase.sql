@@ -20,7 +20,11 @@ CREATE OR REPLACE VIEW `quorv`.`V_PurchaseAlarmList` AS
          IFNULL(gb.`Brand`, '') AS `Brand`, IFNULL(g.`GaugeCase`, '') AS `GaugeCase`,
          ss.`Stock`, ss.`OrderCount`, ss.`SndCount`, ss.`OnwayCount`, ss.`AlarmCount`, ss.`AlarmDays`,
          IFNULL(sa.`SellCount7`, 0) AS `SellCount7`, IFNULL(sa.`SellCount14`, 0) AS `SellCount14`,
-         IFNULL(sa.`SellCount30`, 0) AS `SellCount30`, IFNULL(sa.`SellCountAll` + 0, 0) AS `SellCountAll`
+         IFNULL(sa.`SellCount30`, 0) AS `SellCount30`, IFNULL(sa.`SellCountAll` + 0, 0) AS `SellCountAll`,
+         IF(IFNULL(sa.`SellCount14`, 0) - IFNULL(sa.`SellCount7`, 0) > 0,
+            ROUND((2 * IFNULL(sa.`SellCount7`, 0) - IFNULL(sa.`SellCount14`, 0))
+                  / (IFNULL(sa.`SellCount14`, 0) - IFNULL(sa.`SellCount7`, 0)), 4), 0) AS `IncRate`,
+         IF(IFNULL(sp.`SpecPicName`, '') <> '', sp.`SpecPicName`, IFNULL(g.`PicName`, '')) AS `PicName`
   FROM `quorv`.`g_stock_spec` ss
   LEFT JOIN `quorv`.`g_goods_goodsspec` sp ON sp.`SpecID` = ss.`SpecID`
   LEFT JOIN `quorv`.`g_goods_goodslist` g ON g.`GoodsID` = sp.`GoodsID`
@@ -29,3 +33,11 @@ CREATE OR REPLACE VIEW `quorv`.`V_PurchaseAlarmList` AS
                     SUM(`SellCount30`) AS `SellCount30`, SUM(`SellCountAll` + 0) AS `SellCountAll`
              FROM `quorv`.`g_sta_specallsell` GROUP BY `SpecID`, `WarehouseID`) sa
     ON sa.`SpecID` = ss.`SpecID` AND sa.`WarehouseID` = ss.`WarehouseID`;
+
+-- The smart purchase suggestions per provider: the alarm figures once per provider of
+-- the SKU (ProviderID 0 and no provider goods number for a SKU without one).
+CREATE OR REPLACE VIEW `quorv`.`V_PurchaseAutoList` AS
+  SELECT a.*, IFNULL(gp.`ProviderID`, 0) AS `ProviderID`, IFNULL(gp.`ProviderGoodsNO`, '') AS `ProviderGoodsNO`,
+         IFNULL(gp.`Price`, 0) AS `Price`
+  FROM `quorv`.`V_PurchaseAlarmList` a
+  LEFT JOIN `quorv`.`g_goods_provider` gp ON gp.`SpecID` = a.`SpecID` AND IFNULL(gp.`bBlockUp`, 0) = 0;

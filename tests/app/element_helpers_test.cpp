@@ -183,6 +183,7 @@ TEST(ClearListElement, KeepsFixedRowsAndEmptiesTheRest) {
 <div id="lost" bind_root="#nowhere"><p>x</p></div>
 <div id="plain"><p>x</p></div>
 <table id="tb" bind_root="#tbody_rows"><tr><td>h</td></tr></table><div id="tbody_rows"><p>1</p></div>
+<widget id="tree" type="tree" bind_root="#all"><option id="all" value="0">全部<option value="7">甲</option><option value="8">乙</option></option><option value="-1">未知</option></widget>
 </body>)");
   element r = doc.root();
   ClearListElement(FindElem(r, "#t"), true);
@@ -207,6 +208,11 @@ TEST(ClearListElement, KeepsFixedRowsAndEmptiesTheRest) {
   ClearListElement(FindElem(r, "#tb"), true);  // a table without fixed rows follows bind_root
   EXPECT_EQ(FindElem(r, "#tbody_rows").children_count(), 0u);
   EXPECT_EQ(FindElem(r, "#tb").children_count(), 1u);
+  // a tree's fixed root keeps its caption and its fixed siblings; only bound nodes go
+  ClearListElement(FindElem(r, "#tree"), true);
+  EXPECT_EQ(FindElem(r, "#all").children_count(), 0u);
+  EXPECT_EQ(FindElem(r, "#all").text(), L"全部");
+  EXPECT_TRUE(FindElem(r, "#tree option[value='-1']"));
   ClearListElement(element(), true);
 }
 

@@ -6906,3 +6906,60 @@ TEST_F(WindowGallery, TheWarehouseSettingsDialogOverTheMainWindowIsWithinTheRule
   }
   CloseAll();
 }
+
+// 采  购 > 智能采购 as a new user meets it: the condition dialog, 杭州主仓 and 7 days on
+// the days tab, then the suggestion tab with the demo SKUs, a provider chosen and its
+// 生成采购单 in view.
+TEST_F(WindowGallery, SmartPurchaseConditionsAndTheirSuggestions) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  ExecuteSql("DELETE FROM g_cfg_sys WHERE CfgKey='purchase_condition'");
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+  std::vector<std::string> broken;
+  bool saved = false;
+  PostGuiTask([&] {
+    auto* dialog = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!dialog || GetWindowRegistryName(dialog) != "PurchaseAutoWindow") return;
+    const win::HWND hd = dialog->hwnd();
+    WaitForData(hd, dialog->root());
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hd, (Folder() / "PurchaseAutoWindow-from-menu.png").wstring()));
+    for (std::string& b : ViewRules(hd, "PurchaseAutoWindow from the menu")) broken.push_back(std::move(b));
+    htmlayout::input::Click(dialog->root().find_first(L"#div_warelist1 [field=WarehouseID][value='1']"));
+    htmlayout::input::TypeText(dialog->root().find_first(L"#edt_count"), L"7");
+    qvview::Pump();
+    saved = true;
+    htmlayout::input::Click(dialog->root().find_first(L"#btn_save"));
+    qvview::Pump();
+  });
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase")));
+  qvview::Pump();
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_purchase #li_m_purchaseauto")));
+  qvview::Pump();
+  EXPECT_TRUE(saved);
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_TRUE(tab && GetWindowRegistryName(tab) == "PurchaseAutoOrderWindow");
+  const win::HWND ht = tab->hwnd();
+  WaitForData(ht, tab->root());
+  std::string shown;
+  EXPECT_TRUE(qvdisplay::RunUntil(
+      [&] {
+        return qvdisplay::RunViewScript(ht, "String(document.querySelectorAll('#auto_list > tr[rec_id=\"25701\"]').length)",
+                                        &shown) &&
+               shown == "1";
+      },
+      kWait))
+      << "demo SKU 25701 in the view: " << shown;
+  EXPECT_TRUE(htmlayout::input::Click(tab->root().find_first(L"#sel_provider option[value='25701']")));
+  qvview::Pump();
+  WaitForData(ht, tab->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(ht, (Folder() / "PurchaseAutoOrderWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(ht, "PurchaseAutoOrderWindow in main")) ADD_FAILURE() << b;
+  const element make = tab->root().find_first(L"#btn_purchase_order");
+  EXPECT_TRUE(make && make.is_visible()) << "生成采购单 is not shown under a provider";
+  ExecuteSql("DELETE FROM g_cfg_sys WHERE CfgKey='purchase_condition'");
+  CloseAll();
+}
