@@ -4,11 +4,15 @@
 //   BM_ImportByCode2000  2,000 sheet rows of distinct merchant codes made into lines
 //                        (checks, lookups of 100 codes, goods queries, lines and
 //                        totals); bare: the 20 bound lookups and 20 goods queries
+//   BM_SuggestionPage5000  the smart purchase tab recomputed over 5,000 SKUs of one
+//                        warehouse (list page of 30 with its count, provider tree);
+//                        bare: the same three statements
 // The database is stopped and removed at the end.
 #include <benchmark/benchmark.h>
 #include <soci/soci.h>
 
 #include <chrono>
+#include <cwchar>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,7 +27,10 @@
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "platform/htmlayout/input.h"
+#include "db/catalog/sql_catalog.h"
+#include "purchase/purchase_auto_order/purchase_auto_order_window.h"
 #include "purchase/purchase_order/purchase_order_text.h"
+#include "services/basic_tools/sys_config.h"
 
 namespace {
 
@@ -31,6 +38,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRows = 2000;
 constexpr int kFirstSpec = 920001;
 constexpr int kProvider = 25101;
+constexpr int kSuggested = 5000;
+constexpr int kFirstSuggested = 930001;
+constexpr int kSuggestionWarehouse = 2;
 
 std::vector<std::map<std::wstring, std::wstring>> g_rows;
 
@@ -55,6 +65,14 @@ struct Server : qvbench::OrderBenchServer {
       g_rows.push_back({{L"SpecBarcode", L"QVIM-" + std::to_wstring(i)}, {L"num", L"2"}, {L"Price", L"12.5"}});
       ids.push_back(kFirstSpec + i);
     }
+    for (int part = 0; part < kSuggested; part += 1000)
+      ExecuteSql("INSERT INTO g_goods_goodsspec (SpecID, GoodsID, SpecCode, SpecName, SpecBarcode) "
+                 "WITH RECURSIVE n AS (SELECT 0 AS i UNION ALL SELECT i + 1 FROM n WHERE i < 999) SELECT " +
+                 std::to_string(kFirstSuggested + part) + " + i, 25102, CONCAT('S', " + std::to_string(part) +
+                 " + i), '建议', CONCAT('QVSG-', " + std::to_string(part) + " + i) FROM n");
+    ExecuteSql("INSERT INTO g_stock_spec (WarehouseID, SpecID, Stock, AlarmCount, AlarmDays) SELECT " +
+               std::to_string(kSuggestionWarehouse) + ", SpecID, 1, 10, 5 FROM g_goods_goodsspec WHERE SpecID >= " +
+               std::to_string(kFirstSuggested));
   }
   std::vector<int> ids;
   qvbench::WindowBench windows;
@@ -113,5 +131,49 @@ void BM_ImportByCode2000(benchmark::State& state) {
   if (!ok) state.SkipWithError("the sheet did not make one line per code");
 }
 BENCHMARK(BM_ImportByCode2000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_SuggestionPage5000(benchmark::State& state) {
+  TheServer();
+  const std::string condition =
+      R"({"nType":0,"PurchaseDay":7,"WarehouseIDList1":")" + std::to_string(kSuggestionWarehouse) + R"("})";
+  BasicTools::SetSysConfig("purchase_condition", condition);
+  purchase_auto::Condition c;
+  purchase_auto::ParseCondition(condition, &c);
+  const purchase_auto::Texts t = purchase_auto::MakeTexts(c, false, false);
+  const auto with = [](const char* key, const std::string& tail) {
+    std::string sql = GetCatalogSql(key);
+    sql.replace(sql.find("$WHERE$"), 7, tail);
+    return sql;
+  };
+  const std::string list = with("purchase_mgr_get_autoorder", t.list);
+  const std::string tree = with("purchase_mgr_get_autoorder_providerlist", t.tree);
+  Clock::duration own{}, ref{};
+  int rounds = 0;
+  bool ok = true;
+  for (auto _ : state) {
+    ++rounds;
+    PostGuiTask([&] {
+      auto* w = dynamic_cast<CPurchaseAutoOrderWindow*>(FirstOpenWindow());
+      if (!w) return;
+      const auto t0 = Clock::now();
+      w->Reload();
+      qvview::Pump();
+      own += Clock::now() - t0;
+      // the demo's own suggestions of that warehouse come on top
+      ok = ok && std::wcstol(GetCtrlText(w, "#total_count", L"0").c_str(), nullptr, 10) >= kSuggested;
+      win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+    RunWindowModalByName("PurchaseAutoOrderWindow", nullptr, nullptr, nullptr);
+    const auto t0 = Clock::now();
+    qvbench::FetchCells("SELECT COUNT(*) FROM (" + list + ") t", {});
+    qvbench::FetchCells(list + " LIMIT 30", {});
+    qvbench::FetchCells(tree, {});
+    ref += Clock::now() - t0;
+  }
+  BasicTools::SetSysConfig("purchase_condition", "");
+  Report(state, own, ref, rounds);
+  if (!ok) state.SkipWithError("the tab did not count every suggestion");
+}
+BENCHMARK(BM_SuggestionPage5000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
