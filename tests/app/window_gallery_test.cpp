@@ -6960,6 +6960,41 @@ TEST_F(WindowGallery, SmartPurchaseConditionsAndTheirSuggestions) {
   for (const std::string& b : ViewRules(ht, "PurchaseAutoOrderWindow in main")) ADD_FAILURE() << b;
   const element make = tab->root().find_first(L"#btn_purchase_order");
   EXPECT_TRUE(make && make.is_visible()) << "生成采购单 is not shown under a provider";
+  // 生成采购单: the editor with the provider's suggested line, saved as it comes
+  const auto one = [](const std::string& sql) {
+    std::string out;
+    ForEachServerRow(sql, [&](const soci::row& r) {
+      out = db::CellText(r, 0);
+      return false;
+    });
+    return out;
+  };
+  const std::string lastOrder = one("SELECT IFNULL(MAX(OrderID), 0) FROM g_purchase_order");
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID=25701");
+  std::vector<std::string> editorBroken;
+  std::wstring lines;
+  PostGuiTask([&] {
+    auto* editor = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!editor || GetWindowRegistryName(editor) != "PurchaseOrderWindow") return;
+    const win::HWND he = editor->hwnd();
+    WaitForData(he, editor->root());
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(he, (Folder() / "PurchaseOrderWindow-smart.png").wstring()));
+    for (std::string& b : ViewRules(he, "PurchaseOrderWindow from 智能采购")) editorBroken.push_back(std::move(b));
+    for (const element& row : editor->root().select_all(L"#purchase_list > tr[rec_id]"))
+      lines += std::wstring(row.get_attribute(L"rec_id")) + L" ";
+    htmlayout::input::Click(editor->root().find_first(L"#btn_save"));
+    qvview::Pump();
+  });
+  EXPECT_TRUE(htmlayout::input::Click(make));
+  qvview::Pump();
+  for (const std::string& b : editorBroken) ADD_FAILURE() << b;
+  EXPECT_EQ(lines, L"25701 ");
+  EXPECT_EQ(one("SELECT COUNT(*) FROM g_purchase_order WHERE OrderID>" + lastOrder + " AND ProviderID=25701"), "1");
+  ExecuteSql("DELETE FROM g_purchase_log WHERE OrderID>" + lastOrder);
+  ExecuteSql("DELETE FROM g_purchase_orderdetail WHERE OrderID>" + lastOrder);
+  ExecuteSql("DELETE FROM g_purchase_order WHERE OrderID>" + lastOrder);
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID=25701");
   ExecuteSql("DELETE FROM g_cfg_sys WHERE CfgKey='purchase_condition'");
   CloseAll();
 }
