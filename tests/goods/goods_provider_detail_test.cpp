@@ -4,6 +4,8 @@
 // marks the provider synchronised.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "picker_fixture.h"
 
 namespace in = htmlayout::input;
@@ -152,6 +154,34 @@ TEST_F(ProviderRecord, AnExistingProviderIsEditedAndRegisteredAgain) {
     EXPECT_TRUE(GetCtrlBool(w, "#cb_sync"));
     EXPECT_FALSE(Find(w, L"#sel_warehouse").get_state(htmlayout::STATE_DISABLED));
   });
+}
+
+// Created from the SKU provider dialog's "...": the new provider joins its list and
+// the provider chosen before stays chosen.
+TEST_F(ProviderRecord, AProviderCreatedFromTheSkuProviderDialogJoinsItsList) {
+  json::value m = json::value::make_map();
+  m.set_item("GoodsID", json::value(20501));
+  m.set_item("RecID", json::value(0));
+  m.set_item("SpecName", json::value(L""));
+  m.set_item("SpecID", json::value(0));
+  m.set_item("MultiSpec", json::value(1));
+  std::vector<std::wstring> names;
+  int chosen = -1;
+  Run("GoodsProviderNewWindow", &m, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::ChooseOption(Find(w, L"#sel_provider"), json::value(3)));
+    InActiveDialog("GoodsProviderDetailWindow", [](htmlayout::CCoolWindow* d) {
+      Type(d, L"[field=ProviderName]", L"雀洛新供货商");
+      Click(d, L"#btn_save");
+    });
+    Click(w, L"#btn_add_provider");
+    for (const htmlayout::dom::element& o : Find(w, L"#sel_provider").select_all(L"optgroup > option"))
+      names.push_back(o.text());
+    chosen = GetCtrlInt(w, "#sel_provider", -1);
+  });
+  win::PumpUntilIdle();
+  EXPECT_NE(std::find(names.begin(), names.end(), L"雀洛新供货商"), names.end());
+  EXPECT_EQ(chosen, 3);
+  EXPECT_EQ(Created(), std::vector<std::string>{"雀洛新供货商::0:0"});
 }
 
 }  // namespace
