@@ -7,8 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "db/dti/dti_backend.h"
+#include "db/dti/dti_settings.h"
 #include "db/sql/run_sql.h"
 #include "platform/base/textconv.h"
+#include "support/dti_peer.h"
+#include "support/dti_sqlite_executor.h"
+#include "support/dti_test_keys.h"
 
 namespace {
 
@@ -153,6 +158,29 @@ TEST_F(JsonValuesTest, APreparedStatementTakesTheMapToo) {
   soci::statement st = (s_.prepare << "insert into t(a, b) values(:SpecID, :alarmcount)", soci::use(map));
   st.execute(true);
   EXPECT_EQ(Stored(), std::vector<std::string>{"integer:20501|integer:4"});
+}
+
+// Over the client's own backend the server gets each member under the statement's
+// spelling of its placeholder, and a value that is no map sends no request at all.
+TEST(JsonValuesWire, MembersReachTheServerUnderThePlaceholdersSpelling) {
+  soci::dti::SetSettings(qvtest::DtiTestSettings());
+  qvtest::DtiSqliteExecutor db;
+  db.Exec("create table t(a, b, c, d)");
+  qvtest::DtiPeer::Options o;
+  o.on_request = db.Handler();
+  qvtest::DtiPeer peer(o);
+  {
+    soci::session s;
+    soci::dti::OpenSession(s, peer.Parameters());
+    json::value map = Map({{"SPECID", 20501}, {"Stock", 3}, {"StockOld", 8}, {"Unused", 1}, {"nothing", json::value()}});
+    s << "insert into t(a, b, c, d) values(:SpecID, :StockOld, :Stock, :Nothing)", soci::use(map);
+    json::value notMap(7);
+    EXPECT_THROW((s << "insert into t(a) values(:a)", soci::use(notMap)), soci::soci_error);
+  }
+  const auto requests = peer.Connections()[0].decoded;
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].UseTexts(), (std::vector<std::string>{"SpecID=3:20501", "Stock=3:3", "StockOld=3:8", "Nothing=3:null"}));
+  soci::dti::SetSettings(soci::dti::Settings());
 }
 
 }  // namespace
