@@ -2,6 +2,7 @@
 
 #include <soci/sqlite3/soci-sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 
@@ -79,8 +80,10 @@ bool SameAsciiCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && db::FoldName(a) == db::FoldName(b);
 }
 
-// True when the SQL text has the placeholder :name outside quoted text.
-bool SqlHasPlaceholder(std::string_view sql, std::string_view name) {
+// The spellings of the placeholder :name outside quoted text, each once: whole
+// names only, compared without regard to ASCII case.
+std::vector<std::string> SqlPlaceholderSpellings(std::string_view sql, std::string_view name) {
+  std::vector<std::string> out;
   char quote = 0;
   for (std::size_t i = 0; i < sql.size(); ++i) {
     const char c = sql[i];
@@ -100,11 +103,14 @@ bool SqlHasPlaceholder(std::string_view sql, std::string_view name) {
     if (i > 0 && sql[i - 1] == ':') continue;  // a "::" cast
     std::size_t end = i + 1;
     while (end < sql.size() && IsNameChar(sql[end])) ++end;
-    if (SameAsciiCase(sql.substr(i + 1, end - i - 1), name)) return true;
+    const std::string_view found = sql.substr(i + 1, end - i - 1);
+    if (SameAsciiCase(found, name) && std::find(out.begin(), out.end(), found) == out.end()) out.emplace_back(found);
     i = end - 1;
   }
-  return false;
+  return out;
 }
+
+bool SqlHasPlaceholder(std::string_view sql, std::string_view name) { return !SqlPlaceholderSpellings(sql, name).empty(); }
 
 // Whether the prepared statement names the parameter; true when the backend
 // cannot tell, so that the value is bound as before.
@@ -207,6 +213,27 @@ bool RunRows(soci::session& session, const std::string& sql, const db::SqlValues
 }
 
 }  // namespace
+
+std::vector<std::string> db::PlaceholderSpellings(soci::details::statement_impl& st, std::string_view name,
+                                                bool& known) {
+  known = true;
+  soci::details::statement_backend* backend = st.get_backend();
+  if (auto* dti = dynamic_cast<soci::dti_statement_backend*>(backend)) return SqlPlaceholderSpellings(dti->query(), name);
+  if (st.session_.get_backend_name() == "sqlite3") {
+    auto* lite = static_cast<soci::sqlite3_statement_backend*>(backend);
+    std::vector<std::string> out;
+    const int n = lite->stmt_ ? sqlite_api::sqlite3_bind_parameter_count(lite->stmt_) : 0;
+    for (int k = 1; k <= n; ++k) {
+      const char* p = sqlite_api::sqlite3_bind_parameter_name(lite->stmt_, k);
+      if (!p || p[0] != ':') continue;
+      const std::string_view found(p + 1);
+      if (SameAsciiCase(found, name) && std::find(out.begin(), out.end(), found) == out.end()) out.emplace_back(found);
+    }
+    return out;
+  }
+  known = false;
+  return {std::string(name)};
+}
 
 void BindJsonValue(const std::string& name, soci::statement& st, CAnyTypeHolderList& holders,
                    const db::SqlValue& value) {

@@ -21,6 +21,9 @@ namespace soci {
 class session;
 class statement;
 class row;
+namespace details {
+class statement_impl;
+}
 }  // namespace soci
 
 // Owned copy of a bound value; it must outlive the statement that reads it.
@@ -56,6 +59,14 @@ void ExecuteSql(std::string_view keyOrSql, const db::SqlValues& values = {});
 // name binds by position, a map binds each member under its key.
 void BindJsonValue(const std::string& name, soci::statement& st, CAnyTypeHolderList& holders,
                    const db::SqlValue& value);
+
+namespace db {
+// How a prepared statement spells its placeholder :name, each spelling once: names
+// are compared without regard to ASCII case and as whole names (":Stock" is not
+// found inside ":StockOld"), quoted text is skipped. A backend that cannot tell
+// gives the name itself and known = false.
+std::vector<std::string> PlaceholderSpellings(soci::details::statement_impl& st, std::string_view name, bool& known);
+}  // namespace db
 
 // Like ForEachRow, reading the result in pages of 100 rows (one request per page,
 // until an empty page or a false from the callback).

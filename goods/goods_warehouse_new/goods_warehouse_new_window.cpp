@@ -2,14 +2,16 @@
 
 #include <exception>
 #include <stdexcept>
-#include <soci/soci.h>
 
+#include "app/binding/record_binding.h"
 #include "app/common/dialogs.h"
 #include "app/common/progress_window.h"
 #include "app/elements/element_helpers.h"
 #include "app/registry/window_registry.h"
 #include "db/soci/db_error.h"
+#include "db/soci/json_values.h"
 #include "db/sql/row_cells.h"
+#include "db/sql/run_sql.h"
 #include "db/sql/statement_helpers.h"
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
@@ -269,8 +271,14 @@ void CGoodsWarehouseNewWindow::OnSave() {
       // log row stand or fall together.
       CTransactionGuard guard(CreateDbConnection());
       try {
-        ExecuteSql("goods_mgr__insert_ware_detail", {db::SqlValue(spec), db::SqlValue(warehouse), db::SqlValue(-warehouse),
-                                                     db::SqlValue(days), db::SqlValue(alarm), db::SqlValue(mode)});
+        json::value row = json::value::make_map();
+        SetJsonRowField("SpecID", row, json::value(spec));
+        SetJsonRowField("WarehouseID", row, json::value(warehouse));
+        SetJsonRowField("PositionsID", row, json::value(-warehouse));
+        SetJsonRowField("AlarmDays", row, json::value(days));
+        SetJsonRowField("AlarmType", row, json::value(mode));
+        row.set_item("AlarmCount", json::value(alarm));
+        RunSql(*CreateDbConnection(), "goods_mgr__insert_ware_detail"), soci::use(row);
         ExecuteSql("goods_mgr__insert_positions_detail",
                    {db::SqlValue(spec), db::SqlValue(-warehouse), db::SqlValue(warehouse)});
       } catch (const std::exception& e) {

@@ -782,4 +782,19 @@ BEGIN
   END IF;
 END$$
 
+DROP PROCEDURE IF EXISTS `EXT_outer_sync_vendor`$$
+CREATE PROCEDURE `EXT_outer_sync_vendor`(IN `pProviderID` INT, IN `pWarehouseID` INT, IN `pAction` VARCHAR(16))
+BEGIN
+  -- The outer system refuses a provider whose name holds "FAIL" or that it cannot find.
+  DECLARE vName VARCHAR(255) DEFAULT NULL;
+  SELECT `ProviderName` INTO vName FROM `g_cfg_providerlist` WHERE `ProviderID` = pProviderID;
+  IF vName IS NULL OR vName LIKE '%FAIL%' THEN
+    SELECT 0 AS `Code`, 0 AS `Flag`, '委外仓库拒绝该供应商' AS `Msg`;
+  ELSEIF pAction NOT IN ('NEW', 'SAVE') THEN
+    SELECT 0 AS `Code`, 0 AS `Flag`, '未知的操作' AS `Msg`;
+  ELSE
+    SELECT 0 AS `Code`, 1 AS `Flag`, '同步成功' AS `Msg`;
+  END IF;
+END$$
+
 DELIMITER ;

@@ -6998,3 +6998,37 @@ TEST_F(WindowGallery, SmartPurchaseConditionsAndTheirSuggestions) {
   ExecuteSql("DELETE FROM g_cfg_sys WHERE CfgKey='purchase_condition'");
   CloseAll();
 }
+
+// The provider record over the main window, for a new provider and for the demo
+// provider 3 with its row loaded and the outer warehouses offered.
+TEST_F(WindowGallery, TheProviderRecordOverTheMainWindowIsWithinTheRules) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  std::filesystem::create_directories(Folder());
+  for (int id : {0, 3}) {
+    SCOPED_TRACE(id);
+    std::vector<std::string> broken;
+    std::wstring name;
+    int warehouses = 0;
+    PostGuiTask([&] {
+      auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+      if (!w || GetWindowRegistryName(w) != "GoodsProviderDetailWindow") return broken.push_back("dialog not active");
+      const win::HWND h = w->hwnd();
+      WaitForData(h, w->root());
+      const std::string shot = "GoodsProviderDetailWindow" + std::string(id ? "_edit" : "_new") + ".png";
+      EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / shot).wstring()));
+      for (std::string& b : ViewRules(h, "GoodsProviderDetailWindow")) broken.push_back(std::move(b));
+      if (const htmlayout::dom::element n = w->root().find_first(L"[field=ProviderName]")) name = n.get_value().to_string();
+      warehouses = static_cast<int>(w->root().select_all(L"#sel_warehouse optgroup > option").size());
+      win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+    });
+    RunWindowModalByName("GoodsProviderDetailWindow", main->hwnd(), id ? &id : nullptr, nullptr);
+    for (const std::string& b : broken) ADD_FAILURE() << b;
+    EXPECT_EQ(name.empty(), id == 0);
+    EXPECT_GT(warehouses, 0);
+  }
+  CloseAll();
+}

@@ -23,6 +23,7 @@ class GoodsEditorTabs : public SpecListOnServer {
     ExecuteWithValues(s_, "DROP TRIGGER IF EXISTS qv_test_cost_update_fails");
     ExecuteWithValues(s_, "DROP TRIGGER IF EXISTS qv_test_editlog_fails");
     ExecuteWithValues(s_, "DROP TRIGGER IF EXISTS qv_test_provider_insert_fails");
+    ExecuteWithValues(s_, "DELETE FROM g_stock_spec WHERE RecID=20590");
     ExecuteWithValues(s_, "DELETE FROM g_goods_editlog WHERE RecID>" + lastLog_);
     ExecuteWithValues(s_, "DELETE FROM g_goods_barcode WHERE SpecID>" + lastSpec_);
     ExecuteWithValues(s_, "DELETE FROM g_goods_goodsspec WHERE SpecID>" + lastSpec_);
@@ -454,6 +455,39 @@ TEST_F(GoodsEditorTabs, WarehouseSettingsDialogOffersThePushOnlyWhereItIsTaken) 
   boxes_.ExpectMessageBox(win::IDOK).Text(L"此仓库不支持同步修改货品资料");
   EXPECT_TRUE(sync(20504, 1));
   EXPECT_TRUE(Column("SELECT RecID FROM dev_ext_cmd_log WHERE Method='modify_good'").empty());
+}
+
+// The push runs on the progress window's worker with that thread's own session: the
+// outer system's answer reaches the user only after the worker is done.
+TEST_F(GoodsEditorTabs, WarehouseSettingsDialogPushesFromItsWorker) {
+  ConnectServerDb("dti://" + peer_->Parameters("account=demo pass='demo-admin'", "admin"));
+  ExecuteWithValues(s_, "INSERT INTO g_stock_spec (RecID, WarehouseID, SpecID, Stock) VALUES (20590, 59, 20503, 0)");
+  const std::string lastCommand = Column("SELECT IFNULL(MAX(RecID), 0) FROM dev_ext_cmd_log").at(0);
+  const auto sync = [this](int spec, int warehouse, int rec) {
+    json::value m = json::value::make_map();
+    m.set_item("GoodsID", json::value(20501));
+    m.set_item("SpecID", json::value(spec));
+    m.set_item("WarehouseID", json::value(warehouse));
+    m.set_item("RecID", json::value(rec));
+    Run("GoodsWarehouseNewWindow", &m, [&](htmlayout::CCoolWindow* w) { Click(w, L"#btn_sync"); });
+    win::PumpUntilIdle();
+  };
+  // Kept by the outer warehouse: nothing to tell.
+  sync(20503, 59, 20590);
+  // Not kept there: the outer system's refusal, then the failure.
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"外部仓库没有该货品");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"同步到外部仓库失败");
+  sync(20502, 53, 20504);
+  // A command the server cannot run.
+  ExecuteWithValues(s_, "INSERT INTO dev_ext_cmd_answer (Module, Method, FirstArg, ErrorMsg) VALUES "
+                        "('outer', 'modify_good', '53', '连接委外仓库超时')");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"同步到外部仓库失败");
+  sync(20502, 53, 20504);
+  EXPECT_EQ(Column("SELECT Args FROM dev_ext_cmd_log WHERE Method='modify_good' AND RecID>" + lastCommand + " ORDER BY RecID"),
+            (std::vector<std::string>{"[59,20503]", "[53,20502]", "[53,20502]"}));
+  ExecuteWithValues(s_, "DELETE FROM dev_ext_cmd_answer WHERE Method='modify_good'");
+  CloseDbConnection();
+  SetThreadDbSession(&s_);
 }
 
 }  // namespace
