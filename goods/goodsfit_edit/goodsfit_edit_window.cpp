@@ -5,6 +5,7 @@
 #include "goods/goodsfit_edit/goodsfit_edit_window.h"
 
 #include <exception>
+#include <map>
 #include <soci/soci.h>
 
 #include "app/common/dialogs.h"
@@ -76,6 +77,35 @@ std::wstring FitCellText(const element& row, const wchar_t* field) {
 }
 void SetFitCell(const element& row, const wchar_t* field, const std::wstring& text) {
   if (const element c = FitCell(row, field)) c.set_value(json::value(text));
+}
+
+// A member row's cells by field name, found in one walk over its cells (a td, or the
+// control inside one): every typed character reads and writes all member rows, and a
+// selector search per cell made a pack of a few hundred members lag.
+using FitRowCells = std::map<std::wstring, element, std::less<>>;
+FitRowCells FitCellsOf(const element& row) {
+  FitRowCells out;
+  for (unsigned i = 0; i < row.children_count(); ++i) {
+    const element td = row.child(i);
+    if (const wchar_t* f = td.get_attribute(L"field")) {
+      out.emplace(f, td);
+      continue;
+    }
+    for (unsigned j = 0; j < td.children_count(); ++j)
+      if (const element c = td.child(j); const wchar_t* f = c.get_attribute(L"field")) out.emplace(f, c);
+  }
+  return out;
+}
+int FitCellInt(const FitRowCells& cells, std::wstring_view field) {
+  const auto it = cells.find(field);
+  return it != cells.end() ? ElementValueInt(it->second, 0) : 0;
+}
+std::wstring FitCellText(const FitRowCells& cells, std::wstring_view field) {
+  const auto it = cells.find(field);
+  return it != cells.end() ? ElementValueText(it->second, L"") : std::wstring();
+}
+void SetFitCell(const FitRowCells& cells, std::wstring_view field, const std::wstring& text) {
+  if (const auto it = cells.find(field); it != cells.end()) it->second.set_value(json::value(text));
 }
 
 // The row an event comes from, when it lies in a member row of the table.
@@ -194,17 +224,18 @@ std::vector<element> CGoodsFitEditWindow::MemberRows() const { return goods_pick
 std::vector<FitMember> CGoodsFitEditWindow::Members() const {
   std::vector<FitMember> out;
   for (const element& row : MemberRows()) {
+    const FitRowCells cells = FitCellsOf(row);
     FitMember m;
     m.specId = goods_pick::RowId(row);
-    m.specBarcode = FitCellText(row, L"SpecBarCode");
-    m.goodsName = FitCellText(row, L"GoodsName");
-    m.specName = FitCellText(row, L"SpecName");
-    m.quantity = FitNumber(FitCellText(row, L"num"));
-    m.price = FitNumber(FitCellText(row, L"SpecPriceDetail"));
-    m.weightRate = FitNumber(FitCellText(row, L"WeightRate"));
+    m.specBarcode = FitCellText(cells, L"SpecBarCode");
+    m.goodsName = FitCellText(cells, L"GoodsName");
+    m.specName = FitCellText(cells, L"SpecName");
+    m.quantity = FitNumber(FitCellText(cells, L"num"));
+    m.price = FitNumber(FitCellText(cells, L"SpecPriceDetail"));
+    m.weightRate = FitNumber(FitCellText(cells, L"WeightRate"));
     m.fixedPrice = row.get_attribute(L"data-bFixFlag", L"0") == std::wstring(L"1");
-    m.packGrades = GetElemInt(row, "[field=PackGrades]", 0);
-    m.salesGrades = GetElemInt(row, "[field=SalesGrades]", 0);
+    m.packGrades = FitCellInt(cells, L"PackGrades");
+    m.salesGrades = FitCellInt(cells, L"SalesGrades");
     out.push_back(std::move(m));
   }
   return out;
@@ -214,8 +245,9 @@ std::vector<FitMember> CGoodsFitEditWindow::Members() const {
 void CGoodsFitEditWindow::ShowMembers(const std::vector<FitMember>& members) {
   const std::vector<element> rows = MemberRows();
   for (size_t i = 0; i < rows.size() && i < members.size(); ++i) {
-    SetFitCell(rows[i], L"WeightRate", FitFour(members[i].weightRate));
-    SetFitCell(rows[i], L"SellTotal", FitFour(goods_common::FitRowTotal(members[i])));
+    const FitRowCells cells = FitCellsOf(rows[i]);
+    SetFitCell(cells, L"WeightRate", FitFour(members[i].weightRate));
+    SetFitCell(cells, L"SellTotal", FitFour(goods_common::FitRowTotal(members[i])));
   }
   if (members.empty()) {
     SetCtrlText(this, "#goodstotalcount", L"0");

@@ -95,9 +95,11 @@ bool BlockPacks(soci::session& s, const std::vector<int>& ids, const std::functi
   const std::string list = JoinIntsA(",", ids);
   CTransactionGuard guard(&s);
   bool stocked = false;
+  // Whole packs per pack and warehouse: a minimum over several packs' members would let
+  // one pack's empty member hide another pack's stock.
   ForEachRow("SELECT MIN(FLOOR(IFNULL(ss.Stock,0)/gfd.GoodsCount)) AS FitStock  FROM  g_goods_fitdetail gfd  LEFT "
              "JOIN g_stock_spec ss ON gfd.SpecID=ss.SpecID WHERE  FitID in (" + list +
-                 " ) GROUP BY WarehouseID HAVING FitStock>0",
+                 " ) GROUP BY gfd.FitID, ss.WarehouseID HAVING FitStock>0",
              s, [&](const soci::row&) {
                stocked = true;
                return false;

@@ -7032,3 +7032,81 @@ TEST_F(WindowGallery, TheProviderRecordOverTheMainWindowIsWithinTheRules) {
   }
   CloseAll();
 }
+
+// 货品管理 > 货品组合装 with two demo packs ticked and 批量刷新价格 from 批量处理: the
+// dialog framed over the tab, both updates ticked and saved; the packs are priced from
+// their members on the server and the list shows the new retail price.
+TEST_F(WindowGallery, APackPriceRefreshFromThePackListPricesTheTickedPacks) {
+  const auto restore = [] {
+    ExecuteSql("UPDATE g_goods_goodslist SET PriceDetail=IF(GoodsID=20601, 248.80, 169.70) WHERE GoodsID IN (20601, "
+               "20602)");
+    ExecuteSql("UPDATE g_goods_goodsspec SET SpecPriceDetail=IF(SpecID=20601, 248.80, 169.70) WHERE SpecID IN "
+               "(20601, 20602)");
+    ExecuteSql("UPDATE g_goods_fitdetail SET Price=IF(SpecID=1, 129, 59.9), WeightRate=IF(SpecID=1, 0.5185, 0.4815) "
+               "WHERE FitID=20601");
+  };
+  // Prices off the members' so the refresh has something to set.
+  ExecuteSql("UPDATE g_goods_goodslist SET PriceDetail=1 WHERE GoodsID IN (20601, 20602)");
+  ExecuteSql("UPDATE g_goods_goodsspec SET SpecPriceDetail=1 WHERE SpecID IN (20601, 20602)");
+  ExecuteSql("UPDATE g_goods_fitdetail SET Price=1, WeightRate=0.5 WHERE FitID=20601");
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_goods")));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_goods #li_m_goodsfit")));
+  qvview::Pump();
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(tab), "GoodsFitWindow");
+  WaitForData(tab->hwnd(), tab->root());
+  for (const wchar_t* row : {L"#goodsfit_list > tr[rec_id='20601']", L"#goodsfit_list > tr[rec_id='20602']"}) {
+    const element r = tab->root().find_first(row);
+    ASSERT_TRUE(r);
+    htmlayout::input::Click(r, htmlayout::CONTROL_KEY_PRESSED);
+    qvview::Pump();
+  }
+  std::filesystem::create_directories(Folder());
+  std::vector<std::string> broken;
+  bool done = false;
+  PostGuiTask([&] {
+    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!w || GetWindowRegistryName(w) != "GoodsFitPriceWindow") return broken.push_back("price dialog not active");
+    const win::HWND h = w->hwnd();
+    WaitForData(h, w->root());
+    for (const wchar_t* box : {L"#change_fitprice", L"#change_fitdetailprice"})
+      htmlayout::input::Click(w->root().find_first(box));
+    qvview::Pump();
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "GoodsFitPriceWindow-from-list.png").wstring()));
+    for (std::string& b : ViewRules(h, "GoodsFitPriceWindow from the pack list")) broken.push_back(std::move(b));
+    boxes_.boxes.clear();
+    htmlayout::input::Click(w->root().find_first(L"#btn_save"));
+    qvview::Pump();
+    done = boxes_.boxes == std::vector<std::wstring>{L"刷新完成！"};
+    if (win::IsWindow(h) && w->ModalResult == -1) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+  });
+  const element item = tab->root().find_first(L"#mnu_chenge_price");
+  ASSERT_TRUE(item);
+  item.parent().show_popup(item.parent().parent());
+  ASSERT_TRUE(htmlayout::input::Click(item));
+  qvview::Pump();
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  EXPECT_TRUE(done) << (boxes_.boxes.empty() ? std::string("no box") : qv::WideToUtf8(boxes_.boxes.front()));
+  WaitForData(tab->hwnd(), tab->root());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(tab->hwnd(), (Folder() / "GoodsFitWindow-priced.png").wstring()));
+  const element priced = tab->root().find_first(L"#goodsfit_list > tr[rec_id='20601']");
+  ASSERT_TRUE(priced);
+  EXPECT_NE(priced.text().find(L"248.8"), std::wstring::npos) << qv::WideToUtf8(priced.text());
+  std::vector<std::string> stored;
+  ForEachServerRow("SELECT CONCAT(g.GoodsID, ':', g.PriceDetail, '/', gs.SpecPriceDetail) FROM g_goods_goodslist g JOIN "
+                   "g_goods_goodsspec gs ON gs.GoodsID=g.GoodsID WHERE g.GoodsID IN (20601, 20602) ORDER BY g.GoodsID",
+                   [&](const soci::row& r) {
+                     stored.push_back(db::CellText(r, 0));
+                     return true;
+                   });
+  EXPECT_EQ(stored, (std::vector<std::string>{"20601:248.8000/248.8000", "20602:169.7000/169.7000"}));
+  CloseAll();
+  restore();
+}

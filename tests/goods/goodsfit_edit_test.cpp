@@ -34,8 +34,9 @@ class PackEditor : public SpecListOnServer {
     ExecuteWithValues(s_, "DELETE FROM g_goods_goodslist WHERE GoodsID>" + lastGoods_);
     ExecuteWithValues(s_, "DELETE FROM g_goods_editlog WHERE RecID>" + lastLog_);
     ExecuteWithValues(s_, "DELETE FROM dev_procedure_call_log WHERE RecID>" + lastCall_);
-    // A saved pack's members come back under new RecIDs, outside the demo range.
+    // A saved pack's members and barcodes come back under new RecIDs, outside the demo range.
     ExecuteWithValues(s_, "DELETE FROM g_goods_fitdetail WHERE FitID BETWEEN 20601 AND 20699");
+    ExecuteWithValues(s_, "DELETE FROM g_goods_barcode WHERE SpecID BETWEEN 20601 AND 20699");
     RestoreDemoFile(s_, "579-goods-combination-packs.sql", 20601, 20699,
                     {{"g_goods_goodslist", "GoodsID"},
                      {"g_goods_goodsspec", "SpecID"},
@@ -270,6 +271,116 @@ TEST_F(PackEditor, AnOrdinaryGoodsTurnedIntoAPackKeepsItsSkuAndLogsTheConversion
   const std::vector<std::string> log = Column("SELECT Summary FROM g_goods_editlog WHERE GoodsID=20692 ORDER BY RecID");
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.front(), "改为组合装");
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+TEST_F(PackEditor, DeletingTickedMembersAsksRecomputesAndLogsTheDeletedOne) {
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要修改的货品");
+  boxes_.ExpectMessageBox(win::IDNO).Text(L"你确定删除选中的货品?");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"你确定删除选中的货品?");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"条码为空, 是否继续?");
+  GoodsFitEditParams params{20602, 1, 0};
+  const int result = Edit(&params, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_del_items")));
+    qvview::Pump();
+    Tick(Members(w), {16});
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_del_items")));
+    qvview::Pump();
+    EXPECT_EQ(Ids(Members(w)), (std::vector<int>{13, 16, 19}));
+    // A double click on a member row deletes as the button does.
+    DoubleClick(Row(Members(w), 16));
+    qvview::Pump();
+    EXPECT_EQ(Ids(Members(w)), (std::vector<int>{13, 19}));
+    EXPECT_EQ(CellValue(w, 13, L"WeightRate"), L"0.2496");
+    EXPECT_EQ(CellValue(w, 19, L"WeightRate"), L"0.7504");
+    EXPECT_EQ(GetCtrlText(w, "#goodstotaltotal", L""), L"119.8000");
+    Save(w);
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(StoredMembers("20602"),
+            (std::vector<std::string>{"13:1.0000:29.9000:0.2496:0", "19:1.0000:89.9000:0.7504:0"}));
+  const std::vector<std::string> log = Column("SELECT Summary FROM g_goods_editlog WHERE RecID>" + lastLog_);
+  ASSERT_EQ(log.size(), 1u);
+  const std::string name16 = Column("SELECT g.GoodsName FROM g_goods_goodsspec gs JOIN g_goods_goodslist g ON "
+                                    "g.GoodsID=gs.GoodsID WHERE gs.SpecID=16").at(0);
+  const std::string deleted = "删除货品[商家编码:6900001000016 品名:" + name16 + " 规格:小码 数量:1.00 价格占比:0.2940]  ";
+  ASSERT_GE(log[0].size(), deleted.size()) << log[0];
+  EXPECT_EQ(log[0].substr(log[0].size() - deleted.size()), deleted) << log[0];
+  EXPECT_EQ(log[0].find("修改货品[商家编码:6900001000013"), 0u) << log[0];
+}
+
+TEST_F(PackEditor, BlockingAStoredPackAsksOnlyWhenAWarehouseHoldsAWholePack) {
+  // 20601's members are stocked in both warehouses; 20690's only member has no stock row.
+  ExecuteWithValues(s_, "INSERT INTO g_goods_goodslist (GoodsID, GoodsNO, GoodsName, PriceDetail, bFit, bBlockUp) VALUES "
+                        "(20690, 'QVF20690', '无货组合', 5, 1, 0), (20691, 'QVT20691', '无货单品', 5, 0, 1)");
+  ExecuteWithValues(s_, "INSERT INTO g_goods_goodsspec (SpecID, GoodsID, SpecBarcode, Barcode, SpecPriceDetail) VALUES "
+                        "(20690, 20690, 'QVF20690', '6920690000001', 5), (20691, 20691, 'QVT20691', '', 5)");
+  ExecuteWithValues(s_, "INSERT INTO g_goods_fitdetail (RecID, FitID, SpecID, GoodsCount, Price, WeightRate) VALUES "
+                        "(20690, 20690, 20691, 1, 5, 1)");
+  const auto blocked = [&](int id) {
+    return Column("SELECT bBlockUp FROM g_goods_goodslist WHERE GoodsID=" + std::to_string(id)).at(0);
+  };
+  const auto tickBlockUpAndSave = [&](int id, int answersBefore) {
+    GoodsFitEditParams params{id, 1, 0};
+    return Edit(&params, [&](htmlayout::CCoolWindow* w) {
+      EXPECT_TRUE(in::Click(Find(w, L"#chk_blockup")));
+      qvview::Pump();
+      for (int i = 0; i < answersBefore; ++i) {
+        Save(w);
+        EXPECT_EQ(w->ModalResult, -1);
+      }
+      Save(w);
+    });
+  };
+
+  boxes_.ExpectMessageBox(win::IDNO).Text(L"此货品有库存，是否停用？");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"此货品有库存，是否停用？");
+  EXPECT_EQ(tickBlockUpAndSave(20601, 1), 1);
+  EXPECT_EQ(boxes_.PendingSteps(), 0u);
+  EXPECT_EQ(blocked(20601), "1");
+  EXPECT_EQ(Column("SELECT Summary FROM g_goods_editlog WHERE GoodsID=20601 AND RecID>" + lastLog_),
+            std::vector<std::string>{"停用从\"否\"修改为\"是\";  "});
+
+  const std::size_t boxesBefore = boxes_.Boxes().size();
+  EXPECT_EQ(tickBlockUpAndSave(20690, 0), 1);
+  EXPECT_EQ(boxes_.Boxes().size(), boxesBefore);
+  EXPECT_EQ(blocked(20690), "1");
+}
+
+TEST_F(PackEditor, AChangedBarcodeOfAStoredPackIsCheckedAgainstItsOwnAndOtherSkus) {
+  // 20601's SKU has a second barcode besides its main one.
+  ExecuteWithValues(s_, "INSERT INTO g_goods_barcode (RecID, SpecID, Barcode, type) VALUES (20690, 20601, "
+                        "'6920601000009', 2)");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"货品已存在相同的条码");
+  GoodsFitEditParams own{20601, 1, 0};
+  bool open = false;
+  EXPECT_NE(Edit(&own, [&](htmlayout::CCoolWindow* w) {
+    Type(w, L"[field=Barcode]", L"6920601000009");
+    Save(w);
+    open = w->ModalResult == -1;
+  }), 1);
+  EXPECT_TRUE(open);
+  EXPECT_EQ(Column("SELECT Barcode FROM g_goods_goodsspec WHERE SpecID=20601"), std::vector<std::string>{"6920601000001"});
+
+  // 20602 takes the main barcode of 20601 once the user agrees.
+  boxes_.ExpectMessageBox(win::IDNO).Text(L"系统中其他货品已存在相同的条码, 是否继续?");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"系统中其他货品已存在相同的条码, 是否继续?");
+  GoodsFitEditParams other{20602, 1, 0};
+  EXPECT_EQ(Edit(&other, [&](htmlayout::CCoolWindow* w) {
+    Type(w, L"[field=Barcode]", L"6920601000001");
+    Save(w);
+    EXPECT_EQ(w->ModalResult, -1);
+    Save(w);
+  }), 1);
+  EXPECT_EQ(boxes_.PendingSteps(), 0u);
+  EXPECT_EQ(Column("SELECT CONCAT(gs.Barcode, '|', b.type) FROM g_goods_goodsspec gs JOIN g_goods_barcode b ON "
+                   "b.SpecID=gs.SpecID AND b.Barcode=gs.Barcode WHERE gs.SpecID=20602"),
+            std::vector<std::string>{"6920601000001|2"});
 }
 
 }  // namespace

@@ -4,11 +4,18 @@
 // the blocked packs' searches and restores.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "goods/common/picker_common.h"
 #include "goods/goodsfit_block/goodsfit_block_window.h"
 #include "goods/goodsfit_stock/goodsfit_stock_window.h"
+#include "printing/goodsfit_print/goodsfit_print.h"
+#include "services/basic_tools/current_user.h"
 #include "services/goods_utils/goods_editor_params.h"
 #include "spec_list_fixture.h"
 #include "support/demo_rows.h"
+#include "support/test_paths.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -268,6 +275,196 @@ TEST_F(BlockedPacks, AFailedRestoreIsToldAndKeepsThePacksDoneBefore) {
 
 TEST_F(BlockedPacks, ClosingWithoutARestoreDoesNotEndWithOne) {
   EXPECT_NE(OpenBlocked([&](htmlayout::CCoolWindow* w) { CloseThroughFrame(w); }), 1);
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// The list's remaining actions: print, the exports, the brand tree, the price refresh's
+// limit and block-up of packs that have no stock.
+class PackListActions : public PackLists {
+ protected:
+  void SetUp() override {
+    PackLists::SetUp();
+    UsePacks();
+    StandIns().Register("ExportFieldWindow", 1);
+  }
+  void TearDown() override {
+    ExecuteWithValues(s_, "DELETE FROM g_stock_spec WHERE RecID BETWEEN 20690 AND 20699");
+    ExecuteWithValues(s_, "DELETE FROM g_cfg_sys WHERE CfgKey='goods_goodsfit_canshow_exportdetailinfo'");
+    CurrentUserRecord admin;
+    admin.UID = 1;
+    admin.UserName = L"admin";
+    BasicTools::SetCurrentUser(admin);
+    PackLists::TearDown();
+  }
+  // A pack of the test's own, 20690, of one SKU 20691 that no warehouse holds a row of.
+  void StocklessPack() {
+    ExecuteWithValues(s_,
+                      "INSERT INTO g_goods_goodslist (GoodsID, GoodsNO, GoodsName, PriceDetail, bFit, bBlockUp) VALUES "
+                      "(20690, 'QVF20690', '无货组合', 5, 1, 0), (20691, 'QVT20691', '无货单品', 5, 0, 1)");
+    ExecuteWithValues(s_,
+                      "INSERT INTO g_goods_goodsspec (SpecID, GoodsID, SpecBarcode, SpecPriceDetail) VALUES "
+                      "(20690, 20690, 'QVF20690', 5), (20691, 20691, 'QVT20691', 5)");
+    ExecuteWithValues(s_,
+                      "INSERT INTO g_goods_fitdetail (RecID, FitID, SpecID, GoodsCount, Price, WeightRate) VALUES "
+                      "(20690, 20690, 20691, 1, 5, 1)");
+  }
+  // Exports through the save dialog into `file` and answers no to opening it.
+  std::string Export(const std::function<void(htmlayout::CCoolWindow*)>& act, const char* file) {
+    TempDir dir;
+    const std::string out = (dir / file).string();
+    boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(out));
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+    Open(act);
+    std::ifstream in(out);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+};
+
+TEST_F(PackListActions, PrintingTakesTheFirstTickedPackInListOrder) {
+  std::vector<std::vector<int>> printed;
+  StandIns().Register("GoodsFitPrintWindow", 1, [&](const StandInRun&, void* param) {
+    printed.push_back(*std::get<0>(*static_cast<PrintRequestRecord*>(param)));
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要打印的组合装");
+  Open([&](htmlayout::CCoolWindow* w) {
+    BatchItem(w, L"#mnu_print");
+    Tick(Packs(w), {20603, 20602});
+    BatchItem(w, L"#mnu_print");
+  });
+  EXPECT_EQ(printed, (std::vector<std::vector<int>>{{20602}}));
+}
+
+TEST_F(PackListActions, ExportsWriteTheListTheClickedPacksMembersAndEveryMemberOfEveryPack) {
+  const std::string list = Export([&](htmlayout::CCoolWindow* w) { in::Click(Find(w, L"#btn_export")); }, "packs.csv");
+  for (const char* code : {"QVF20601", "QVF20602", "QVF20603", "QVF20604", "洗护两件套", "6920601000001"})
+    EXPECT_NE(list.find(code), std::string::npos) << code << "\n" << list;
+  EXPECT_EQ(list.find("QVF20605"), std::string::npos) << "a blocked pack is not listed";
+
+  const std::vector<std::string> memberCodes =
+      Column("SELECT gs.SpecBarcode FROM g_goods_fitdetail fd JOIN g_goods_goodsspec gs ON gs.SpecID=fd.SpecID WHERE "
+             "fd.FitID=20602 ORDER BY fd.RecID");
+  ASSERT_EQ(memberCodes.size(), 3u);
+  const std::string members = Export(
+      [&](htmlayout::CCoolWindow* w) {
+        EXPECT_TRUE(in::Click(Row(Packs(w), 20602)));
+        qvview::Pump();
+        in::Click(Find(w, L"#btn_export_fitdetail"));
+      },
+      "members.csv");
+  for (const std::string& code : memberCodes) EXPECT_NE(members.find(code), std::string::npos) << members;
+  EXPECT_NE(members.find("金额占比"), std::string::npos) << members;
+  EXPECT_EQ(members.find("6900001000001"), std::string::npos) << "a member of another pack";
+
+  ExecuteWithValues(s_, "INSERT INTO g_cfg_sys (CfgKey, CfgValue) VALUES ('goods_goodsfit_canshow_exportdetailinfo', '2')");
+  const std::string all = Export([&](htmlayout::CCoolWindow* w) { BatchItem(w, L"#mnu_export_detail"); }, "all.csv");
+  std::istringstream lines(all);
+  std::string header, line;
+  std::getline(lines, header);
+  EXPECT_NE(header.find("组合装商家编码"), std::string::npos) << header;
+  EXPECT_NE(header.find("固定价格"), std::string::npos) << header;
+  std::vector<std::string> demoRows;
+  while (std::getline(lines, line))
+    if (line.find("QVF206") != std::string::npos) demoRows.push_back(line);
+  // Every member of every pack, the blocked one too, by pack and member SKU.
+  ASSERT_EQ(demoRows.size(), 10u) << all;
+  EXPECT_NE(demoRows[0].find("QVF20601"), std::string::npos);
+  EXPECT_NE(demoRows[9].find("QVF20605"), std::string::npos);
+  EXPECT_NE(demoRows[9].find("是"), std::string::npos) << "the blocked flag: " << demoRows[9];
+  EXPECT_NE(demoRows[5].find("是"), std::string::npos) << "20603's fixed-price SKU 7: " << demoRows[5];
+  EXPECT_EQ(demoRows[6].find("是"), std::string::npos) << demoRows[6];
+}
+
+TEST_F(PackListActions, ExportOfEveryMemberIsOfferedAsTheSettingAndTheUserAllow) {
+  struct Case {
+    const char* setting;  // null: no row
+    int user;
+    bool shown;
+  };
+  const Case cases[] = {{"2", 7, true}, {"1", 1, true}, {"1", 7, false}, {"0", 1, false}, {"3", 1, false},
+                        {nullptr, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.setting ? c.setting : "none") + "/" + std::to_string(c.user));
+    ExecuteWithValues(s_, "DELETE FROM g_cfg_sys WHERE CfgKey='goods_goodsfit_canshow_exportdetailinfo'");
+    if (c.setting)
+      ExecuteWithValues(s_, "INSERT INTO g_cfg_sys (CfgKey, CfgValue) VALUES ('goods_goodsfit_canshow_exportdetailinfo', :V)",
+                        {std::string(c.setting)});
+    CurrentUserRecord user;
+    user.UID = c.user;
+    BasicTools::SetCurrentUser(user);
+    Open([&](htmlayout::CCoolWindow* w) {
+      EXPECT_EQ(Find(w, L"#mnu_export_detail").get_declared_style(L"display") != L"none", c.shown);
+    });
+  }
+}
+
+TEST_F(PackListActions, ABrandListsItsPacksAndThoseOfTheBrandsBeneath) {
+  ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET BrandID=IF(GoodsID=20602, 20102, 20101) WHERE GoodsID IN "
+                        "(20602, 20603)");
+  const std::vector<std::pair<int, std::vector<int>>> cases = {
+      {20101, {20602, 20603}}, {20102, {20602}}, {-1, {20601, 20604}}, {0, {20601, 20602, 20603, 20604}}};
+  for (const auto& [option, shown] : cases) {
+    SCOPED_TRACE(option);
+    Open([&](htmlayout::CCoolWindow* w) {
+      ShowPanelOf(w, Find(w, L"#wigt_brand"));
+      in::ChooseOption(Find(w, L"#wigt_brand"), json::value(option));
+      qvview::Pump();
+      EXPECT_EQ(DemoPacks(w), shown);
+    });
+  }
+}
+
+TEST_F(PackListActions, ThePriceRefreshOpensForUpTo500TickedPacks) {
+  std::vector<std::size_t> opened;
+  StandIns().Register("GoodsFitPriceWindow", 0, [&](const StandInRun&, void* param) {
+    opened.push_back(static_cast<std::vector<element>*>(param)->size());
+  });
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要刷新价格组合装");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"批量刷新价格一次操作的组合装不得多于500个");
+  Open([&](htmlayout::CCoolWindow* w) {
+    BatchItem(w, L"#mnu_chenge_price");
+    // The demo has a handful of packs: the page gets ticked copies of one row.
+    const element list = Packs(w);
+    const element first = Row(list, 20601);
+    ASSERT_TRUE(first);
+    for (int i = static_cast<int>(goods_pick::DataRows(list).size()); i < 500; ++i) list.append(first.clone());
+    for (const element& r : goods_pick::DataRows(list)) r.set_attribute(L"check", L"1");
+    ASSERT_EQ(goods_pick::CheckedRows(list).size(), 500u);
+    BatchItem(w, L"#mnu_chenge_price");
+    list.append(first.clone());
+    BatchItem(w, L"#mnu_chenge_price");
+  });
+  EXPECT_EQ(opened, std::vector<std::size_t>{500});
+}
+
+TEST_F(PackListActions, BlockingPacksWithoutStockAsksNothing) {
+  StocklessPack();
+  // A zero stock row in warehouse 1 next to 20601's stocked members must not hide them.
+  ExecuteWithValues(s_, "INSERT INTO g_stock_spec (RecID, SpecID, WarehouseID, Stock) VALUES (20690, 20691, 1, 0), "
+                        "(20691, 20691, 2, 0)");
+  Open([&](htmlayout::CCoolWindow* w) {
+    Tick(Packs(w), {20690});
+    BatchItem(w, L"#mun_block_goodsfit");
+    EXPECT_FALSE(Row(Packs(w), 20690));
+  });
+  EXPECT_EQ(Column("SELECT bBlockUp FROM g_goods_goodslist WHERE GoodsID=20690"), std::vector<std::string>{"1"});
+  EXPECT_EQ(NewLog(), std::vector<std::string>{"20690:批量停用组合装"});
+  EXPECT_EQ(boxes_.Boxes().size(), 0u);
+
+  ExecuteWithValues(s_, "UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID=20690");
+  boxes_.ExpectMessageBox(win::IDNO).Text(L"存在有库存的组合装，是否停用？");
+  Open([&](htmlayout::CCoolWindow* w) {
+    Tick(Packs(w), {20601, 20690});
+    BatchItem(w, L"#mun_block_goodsfit");
+  });
+  EXPECT_EQ(Column("SELECT CONCAT(GoodsID, ':', bBlockUp) FROM g_goods_goodslist WHERE GoodsID IN (20601, 20690) ORDER "
+                   "BY GoodsID"),
+            (std::vector<std::string>{"20601:0", "20690:0"}));
+  EXPECT_EQ(boxes_.PendingSteps(), 0u);
 }
 
 }  // namespace
