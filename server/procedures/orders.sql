@@ -277,7 +277,7 @@ DROP PROCEDURE IF EXISTS `SP_SPECIAL_HISTORY_DATA`$$
 CREATE PROCEDURE `SP_SPECIAL_HISTORY_DATA`(OUT `his_trade_P_Summary` VARCHAR(1024), IN `TradeID` TEXT)
 BEGIN
   DECLARE vOwn INT DEFAULT IF(@@in_transaction = 0, 1, 0);
-  DECLARE nTrades, nGoods, nLogs INT DEFAULT 0;
+  DECLARE nTrades, nGoods, nLogs, nExtend INT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
   BEGIN
     IF vOwn = 1 THEN ROLLBACK; END IF;
@@ -289,6 +289,8 @@ BEGIN
     '`TradeID` IN (SELECT `TradeID` FROM tmp_standin_trade_ids)', nGoods);
   CALL SP_STANDIN_HIS_MOVE('g_trade_log', 'g_trade_his_log',
     '`TradeID` IN (SELECT `TradeID` FROM tmp_standin_trade_ids)', nLogs);
+  CALL SP_STANDIN_HIS_MOVE('g_trade_extend', 'g_trade_his_extend',
+    '`TradeID` IN (SELECT `TradeID` FROM tmp_standin_trade_ids)', nExtend);
   CALL SP_STANDIN_HIS_MOVE('g_trade_tradelist', 'g_trade_his_tradelist',
     '`TradeID` IN (SELECT `TradeID` FROM tmp_standin_trade_ids)', nTrades);
   IF vOwn = 1 THEN COMMIT; END IF;

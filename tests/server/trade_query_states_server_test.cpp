@@ -151,11 +151,14 @@ TEST_F(TradeQueryStatesOnServer, FreezeRefusesTheOutsourcedOrderAndUnfreezeAFree
 
 // The toolbar is the tab's (the modal run for given orders shows none): the order is
 // found by its number.
-TEST_F(TradeQueryStatesOnServer, ArchiveMovesTheOrderWithItsGoodsAndLogs) {
+TEST_F(TradeQueryStatesOnServer, ArchiveMovesTheOrderWithItsGoodsLogsAndExtension) {
   keep_->Keep("g_trade_his_tradelist", "TradeID BETWEEN 15301 AND 15340");
   keep_->Keep("g_trade_his_goodslist", "TradeID BETWEEN 15301 AND 15340");
   keep_->Keep("g_trade_his_log", "TradeID BETWEEN 15301 AND 15340");
+  keep_->Keep("g_trade_extend", "TradeID BETWEEN 15301 AND 15340");
+  keep_->Keep("g_trade_his_extend", "TradeID BETWEEN 15301 AND 15340");
   ExecuteWithValues(s_, "INSERT INTO g_trade_log(TradeID, OperatorID, LogDetail) VALUES(15312, 1, '归档前')");
+  ExecuteWithValues(s_, "REPLACE INTO g_trade_extend(TradeID, PayAccount) VALUES(15312, 'pay-15312')");
   Run("TradeQueryWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
     const win::HWND h = w->hwnd();
     EXPECT_TRUE(in::ChooseOption(Find(w, L"#select_type"), json::value(1)));
@@ -175,6 +178,9 @@ TEST_F(TradeQueryStatesOnServer, ArchiveMovesTheOrderWithItsGoodsAndLogs) {
   EXPECT_EQ(Column("SELECT COUNT(*) FROM g_trade_his_goodslist WHERE TradeID=15312").at(0), "1");
   EXPECT_EQ(Column("SELECT COUNT(*) FROM g_trade_goodslist WHERE TradeID=15312").at(0), "0");
   EXPECT_EQ(Column("SELECT LogDetail FROM g_trade_his_log WHERE TradeID=15312"), std::vector<std::string>{"归档前"});
+  EXPECT_EQ(Column("SELECT PayAccount FROM g_trade_his_extend WHERE TradeID=15312"),
+            std::vector<std::string>{"pay-15312"});
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM g_trade_extend WHERE TradeID=15312").at(0), "0");
 }
 
 TEST_F(TradeQueryStatesOnServer, CancelShipmentBringsAShippedOrderBackAndRefusesAnotherWithItsText) {
