@@ -17,6 +17,7 @@
 #include "orders/common/trade_batch_frame.h"
 #include "orders/common/trade_freeze_batch.h"
 #include "orders/common/trade_menu_bodies.h"
+#include "orders/common/trade_note_actions.h"
 #include "platform/htmlayout/events.h"
 #include "services/basic_tools/current_user.h"
 #include "services/basic_tools/pickers.h"
@@ -235,28 +236,7 @@ bool CProcessingListActions::OnUnfreezeChecked(const element&, void*) {
 
 // ---- notes and print remark ---------------------------------------------------------
 
-void CProcessingListActions::NewNote(const element& row) {
-  if (!row) {
-    pla::Say(ListOwner(), L"请选择订单!");
-    return;
-  }
-  std::wstring note;
-  if (!pla::AskInput(ListOwner(), pla::IntAttr(row, L"rec_id"), 10, "Note", note)) return;
-  try {
-    TradeUtils::AddTradeNote(pla::IntAttr(row, L"rec_id"), note);
-  } catch (const std::exception&) {
-    pla::Say(ListOwner(), L"网络错误，请重试");
-    return;
-  }
-  const int count = GetCtrlInt(listWindow_, "#note_count", 0) + 1;
-  SetCtrlInt(listWindow_, "#note_count", count);
-  if (count == 1)
-    if (element e = FindCtrl(listWindow_, "#note_count")) {
-      e.set_style_attribute(L"color", L"red");
-      e.set_style_attribute(L"font-size", L"1.5em");
-    }
-  if (noteList_) noteList_.xcall("refresh", {});
-}
+void CProcessingListActions::NewNote(const element& row) { TradeNotes::AddNote(listWindow_, row, noteList_); }
 
 void CProcessingListActions::OnNewNoteFinance() { NewNote(TradeBatch::FirstCheckedRow(tradeList_)); }
 
@@ -265,28 +245,7 @@ void CProcessingListActions::OnNewNotePreOrder() {
   NewNote(rows.empty() ? element() : rows.front());
 }
 
-void CProcessingListActions::OnChangeNote() {
-  const std::vector<element> notes = TradeBatch::CheckedRows(noteList_);
-  if (notes.empty()) {
-    pla::Say(ListOwner(), L"请选择要修改的便签!");
-    return;
-  }
-  // Only the writer of a note may change it.
-  if (pla::IntAttr(notes.front(), L"data-OperatorID") != BasicTools::GetCurrentUserId()) {
-    pla::Say(ListOwner(), L"你不是此条便签的创建者，不能修改此便签!");
-    return;
-  }
-  const int recId = pla::IntAttr(notes.front(), L"rec_id");
-  std::wstring note;
-  if (!pla::AskInput(ListOwner(), recId, 11, "Note", note)) return;
-  try {
-    TradeUtils::UpdateTradeNote(recId, note);
-  } catch (const std::exception&) {
-    pla::Say(ListOwner(), L"网络错误，请重试");
-    return;
-  }
-  if (noteList_) noteList_.xcall("refresh", {});
-}
+void CProcessingListActions::OnChangeNote() { TradeNotes::ChangeNote(listWindow_, noteList_); }
 
 void CProcessingListActions::OnPrintRemark() {
   const std::vector<element> rows = TradeBatch::CheckedRows(tradeList_);

@@ -263,6 +263,8 @@ bool RunFieldChange(win::HWND owner, const element& list, const FieldChange& m, 
         ShowMessage(false, L"处理完成!", owner);
         if (shortCount) ShowRefusedReport(m.reportTitle, L"错误原因", result.refused);
         break;
+      case FieldChange::Report::Never:
+        break;
     }
   } catch (const std::exception&) {
     ShowMessage(false, L"网络错误，请重试", owner);

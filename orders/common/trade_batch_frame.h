@@ -102,6 +102,7 @@ struct FieldChange {
     WhenRefused,            // the report when it holds a row
     CountShortElseAllDone,  // as WhenCountShort, else "全部修改成功！"
     DoneThenCountShort,     // "处理完成!", then as WhenCountShort
+    Never,                  // refused rows only keep their old values
   };
   int kind = 0;  // 0: the warehouse by address (SP_TRADES_MODIFY_WA_BATCH)
   const wchar_t* emptySelection = L"";

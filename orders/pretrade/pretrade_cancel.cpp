@@ -16,6 +16,7 @@
 #include "db/sql/transaction_guard.h"
 #include "orders/common/order_filter_text.h"
 #include "orders/common/trade_batch_frame.h"
+#include "orders/common/trade_undo_actions.h"
 #include "orders/pretrade/pretrade_window.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
@@ -110,43 +111,7 @@ void CPreTradeWindow::OnCancel() {
   PreRemoveRows(tradeList_, ids, refusedIds);
 }
 
-void CPreTradeWindow::OnClearRefund() {
-  const std::vector<element> rows = TradeBatch::CheckedRows(tradeList_);
-  if (rows.empty()) {
-    ShowMessage(false, L"请选择要清除退款的订单！", hwnd());
-    return;
-  }
-  if (!AskYesNo(L"雀洛管理系统", hwnd(), L"执行此操作前，请确认已经清除退款的商品\n否则会导致退款的货品被发货！"))
-    return;
-  const std::vector<int> ids = TradeBatch::RowIds(rows);
-  std::vector<int> passed = ids;
-  TradeErrorRows refused;
-  if (!CheckTradesEditable(passed, false, false, false, 0, refused)) {
-    ShowMessage(false, L"检查订单状态出现未知错误", hwnd());
-    return;
-  }
-  if (!refused.empty()) {
-    ShowInvalidList(L"修改失败订单列表", {L"订单编号", L"操作失败原因"}, refused);
-    return;
-  }
-  // The marks and their log lines go together: a failure changes no order.
-  try {
-    soci::session* s = CreateDbConnection();
-    CTransactionGuard guard(s);
-    ExecuteSql("UPDATE g_trade_tradelist SET RefundStatus=0 WHERE TradeID IN (" + JoinIntsA(",", ids) + ")");
-    std::vector<db::SqlValues> logRows;
-    const int uid = BasicTools::GetCurrentUserId();
-    for (int id : ids) logRows.push_back({id, uid, std::string("订单清除退款")});
-    BasicTools::InsertRowsBound(*s, "g_trade_log", {"TradeID", "OperatorID", "LogDetail"}, logRows);
-    guard.Commit();
-  } catch (const std::exception&) {
-    ShowMessage(false, L"操作失败", hwnd());
-  }
-  for (int id : ids)
-    if (element row = tradeList_.find_first((L"tr[rec_id=" + std::to_wstring(id) + L"]").c_str()))
-      row.set_style_attribute(L"color", nullptr);
-  if (tradeList_) tradeList_.xcall("refresh", {});
-}
+void CPreTradeWindow::OnClearRefund() { TradeUndo::ClearRefundMarks(hwnd(), tradeList_); }
 
 void CPreTradeWindow::OnActivationTime() {
   const std::vector<element> rows = TradeBatch::CheckedRows(tradeList_);

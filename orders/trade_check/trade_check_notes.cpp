@@ -16,6 +16,7 @@
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "orders/common/trade_batch_frame.h"
+#include "orders/common/trade_note_actions.h"
 #include "orders/trade_check/trade_check_rows.h"
 #include "orders/trade_check/trade_check_window.h"
 #include "platform/base/textconv.h"
@@ -75,57 +76,9 @@ void CTradeCheckWindow::OnAppendRemark() {
   row.set_attribute(L"data-AppendRemark", remark);
 }
 
-void CTradeCheckWindow::OnNewNote() {
-  const element row = TradeBatch::FirstCheckedRow(tradeList_);
-  if (!row) {
-    ShowMessage(false, L"请选择订单!", hwnd());
-    return;
-  }
-  const int tradeId = trade_check::RowTradeId(row);
-  json::value input = json::value::make_map();
-  input.set_item("rec_id", json::value(tradeId));
-  input.set_item("type", json::value(10));
-  if (RunWindowModalByName("TradeInputWindow", hwnd(), &input, nullptr) != 1) return;
-  try {
-    TradeUtils::AddTradeNote(tradeId, input.get_item("Note").get(L""));
-  } catch (const std::exception& e) {
-    ShowMessage(false, db::ErrorMessageW(e), hwnd());
-    return;
-  }
-  const int count = GetCtrlInt(this, "#note_count", 0) + 1;
-  SetCtrlInt(this, "#note_count", count);
-  if (count == 1)
-    if (element e = FindCtrl(this, "#note_count")) {
-      e.set_style_attribute(L"color", L"red");
-      e.set_style_attribute(L"font-size", L"1.5em");
-    }
-  if (noteList_) noteList_.xcall("refresh", {});
-}
+void CTradeCheckWindow::OnNewNote() { TradeNotes::AddNote(this, TradeBatch::FirstCheckedRow(tradeList_), noteList_); }
 
-void CTradeCheckWindow::OnModifyNote() {
-  const std::vector<element> notes = TradeBatch::CheckedRows(noteList_);
-  if (notes.empty()) {
-    ShowMessage(false, L"请选择要修改的便签!", hwnd());
-    return;
-  }
-  const element& note = notes.front();
-  if (trade_check::IntAttr(note, L"data-OperatorID") != BasicTools::GetCurrentUserId()) {
-    ShowMessage(false, L"你不是此条便签的创建者，不能修改此便签!", hwnd());
-    return;
-  }
-  const int recId = trade_check::RowTradeId(note);
-  json::value input = json::value::make_map();
-  input.set_item("rec_id", json::value(recId));
-  input.set_item("type", json::value(11));
-  if (RunWindowModalByName("TradeInputWindow", hwnd(), &input, nullptr) != 1) return;
-  try {
-    TradeUtils::UpdateTradeNote(recId, input.get_item("Note").get(L""));
-  } catch (const std::exception& e) {
-    ShowMessage(false, db::ErrorMessageW(e), hwnd());
-    return;
-  }
-  if (noteList_) noteList_.xcall("refresh", {});
-}
+void CTradeCheckWindow::OnModifyNote() { TradeNotes::ChangeNote(this, noteList_); }
 
 void CTradeCheckWindow::OnClearRefund() {
   const std::vector<element> rows = TradeBatch::CheckedRows(tradeList_);

@@ -18,6 +18,7 @@
 #include "db/sql/thread_session.h"
 #include "db/sql/transaction_guard.h"
 #include "orders/common/trade_batch_frame.h"
+#include "orders/common/trade_undo_actions.h"
 #include "orders/trade_print/trade_print_window.h"
 #include "platform/base/textconv.h"
 #include "platform/htmlayout/events.h"
@@ -213,56 +214,6 @@ bool CTradePrintWindow::OnSearchBatchNo(const element&, void* prm) {
   return true;
 }
 
-// The cancel and the release of the order's SN codes go in one transaction, so a
-// failure cannot leave the order cancelled with its codes still bound.
 void CTradePrintWindow::OnStockoutCancel() {
-  const element row = tradeList_ ? tradeList_.find_first(L"tr:checked,tr[check=1]") : element();
-  if (!row) {
-    ShowMessage(false, L"请选择订单", hwnd());
-    return;
-  }
-  const int tradeId = TradeBatch::LeadingIntAttr(row, L"rec_id");
-  // Whether the order is out of stock, before and after: a lost reply is told by it.
-  auto stockedOut = [&] {
-    long long flag = 0;
-    ForEachServerRow("select bStockout from g_trade_tradelist where TradeID=:TradeID",
-                     [&](const soci::row& r) { return flag = db::CellInt(r, 0), false; }, {tradeId});
-    return flag != 0;
-  };
-  bool wasOut = false;
-  try {
-    wasOut = stockedOut();
-    soci::session& s = *CreateDbConnection();
-    CTransactionGuard guard(&s);
-    ExecuteWithValues(s, "call SP_CANCEL_STOCKOUT_TRADE(@ResultCode, @ErrorMsg,:OperatorID, :TradeID)",
-                      {BasicTools::GetCurrentUserId(), tradeId});
-    int code = 0;
-    ForEachRow(" select @ResultCode", s, [&](const soci::row& r) { return code = static_cast<int>(db::CellInt(r, 0)), false; });
-    if (code != 0) {
-      std::wstring message;
-      ForEachRow(" select @ErrorMsg", s, [&](const soci::row& r) {
-        return message = qv::Utf8ToWide(db::CellText(r, 0)), false;
-      });
-      guard.Rollback();
-      ShowMessage(false, message, hwnd());
-      return;
-    }
-    ExecuteWithValues(s, "UPDATE g_goods_sncode SET SNStatus=0,TradeID=0 WHERE TradeID=:TradeID", {tradeId});
-    guard.Commit();
-  } catch (const std::exception& e) {
-    if (!wasOut || !db::IsLostReply(e)) {
-      ShowMessage(false, L"撤销出库发生未知错误！", hwnd());
-      return;
-    }
-    const db::StoredCheck stored = db::CheckStoredAfterLoss([&] { return !stockedOut(); });
-    if (stored != db::StoredCheck::kStored) {
-      ShowMessage(false,
-                  stored == db::StoredCheck::kNotStored ? L"网络中断，未撤销出库，已重新连接，请重试"
-                                                        : L"网络中断，无法确认是否已撤销出库，请在连接恢复后刷新核对",
-                  hwnd());
-      return;
-    }
-    ShowMessage(false, L"网络中断，已重新连接并核对：已撤销出库", hwnd());
-  }
-  RefreshList();
+  if (TradeUndo::CancelStockout(hwnd(), tradeList_)) RefreshList();
 }

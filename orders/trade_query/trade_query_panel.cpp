@@ -64,7 +64,8 @@ bool CTradeQueryWindow::OnPanelChanged(const element& he, void* prm) {
   // The panel's own buttons change no value.
   if (source.tag() == L"button") return false;
   if (const element panel = FindCtrl(this, "#tradesort")) panel.set_attribute(L"changed", L"true");
-  if (source.test(L"#flag_state"))
+  // The flag choice searches many orders: in business hours it stays as it was.
+  if (source.test(L"#flag_state") && !BasicTools::RefuseHeavyQueryInBusinessHours(hwnd()))
     TradeUtils::EnableByCheckedOption(source, FindCtrl(this, "#flag_content"));
   if (source.test(L"#sel_invoice"))
     TradeUtils::EnableByCheckedOption(source, FindCtrl(this, "#edt_invoicetitle"));

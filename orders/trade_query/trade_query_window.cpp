@@ -210,6 +210,7 @@ bool CTradeQueryWindow::HandleEvent(const element& he, unsigned group, void* prm
     AddAftersalesEvents(m);
     AddStateEvents(m);
     AddChangeEvents(m);
+    AddUndoEvents(m);
     AddPendingEvents(m);
     m.push_back({});
     return m;
@@ -236,11 +237,10 @@ void CTradeQueryWindow::AddPendingEvents(EventList& m) {
   using namespace htmlayout;
   using W = CTradeQueryWindow;
   m.insert(m.end(), {
-      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#trade_menu li[id], #mnu_sel_flag > li, #mnu_print_sndbill > li, "
+      QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#trade_menu li[id], #mnu_print_sndbill > li, "
                ".mnu_modify_logistic_batch > li, #trade_goods_menu li[id]", MENU_ITEM_CLICK, &W::OnPending),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_import_postage, #btn_postid_batch_search, "
-               "#btn_append_remark, #add_flag, #btn_new_note, "
-               "#btn_mdy_note, #btn_new_order, #btn_mdy_order, #btn_print_order", BUTTON_CLICK, &W::OnPending),
+               "#btn_print_order", BUTTON_CLICK, &W::OnPending),
   });
 }
 

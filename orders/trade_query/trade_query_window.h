@@ -5,6 +5,7 @@
 // windows with a std::vector<int>* of order ids (only those orders, not paged).
 // Returns nothing. The event map is joined from one list per topic file; a later
 // topic adds its file and its Add...Events call.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,7 @@ class CTradeQueryWindow : public CEmbeddedWindow {
   void AddAftersalesEvents(EventList& map);
   void AddStateEvents(EventList& map);
   void AddChangeEvents(EventList& map);
+  void AddUndoEvents(EventList& map);
   void AddPendingEvents(EventList& map);
 
   // ---- the spine (trade_query_window.cpp) ----
@@ -178,10 +180,28 @@ class CTradeQueryWindow : public CEmbeddedWindow {
   void OnQueryGotoCheck();
   bool SettleOutsourcedRevert(int tradeId);
 
-  // ---- freeze and unfreeze (trade_query_changes.cpp) ----
+  // ---- freeze, flags, remark, notes, parcels, copy, archive (trade_query_changes.cpp) ----
   void OnQueryFreeze();
   void OnQueryUnfreeze();
   void OnQueryArchive();
+  bool OnQueryFlagPicker(const htmlayout::dom::element& he, void* params);
+  bool OnQueryFlagMenu(const htmlayout::dom::element& item, void* params);
+  void OnQueryAddFlag();
+  void OnQueryPrintRemark();
+  void OnQueryNewNote();
+  void OnQueryChangeNote();
+  // Runs `change` and its log line in one transaction and refreshes the parcel list;
+  // true when it was stored.
+  bool SaveParcelChange(const std::function<void()>& change);
+  void OnQueryAddParcel();
+  void OnQueryParcelNumber();
+  void OnQueryCopyTrade();
+
+  // ---- shipping and stock-out undo, back to printing, refund marks (trade_query_undo.cpp) ----
+  void OnQueryCancelSend();
+  void OnQueryStockoutCancel();
+  bool OnQuerySendToPrint(const htmlayout::dom::element& he, void* params);
+  void OnQueryClearRefund();
 
   htmlayout::dom::element menuRow_;  // the row the context menu was raised on
   htmlayout::dom::element tradeList_, goodsList_, stockList_, sellbackList_, serviceCaseList_, logList_, noteList_,

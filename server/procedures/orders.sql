@@ -19,12 +19,21 @@ BEGIN
   SET `ErrorMsg` = '';
 END$$
 
--- Reference stub.
+-- Stand-in: a shipped or completed order (8, 11) that was stocked out goes back to
+-- awaiting shipment (5), not stocked out and not sent, with the log line "取消发货";
+-- anything else: 1 "订单不是已发货状态". No COMMIT: it joins the caller's transaction.
 DROP PROCEDURE IF EXISTS `SP_CANCEL_SEND_TRADE`$$
 CREATE PROCEDURE `SP_CANCEL_SEND_TRADE`(OUT `ResultCode` INT, OUT `ErrorMsg` VARCHAR(1024), IN `OperatorID` INT, IN `TradeID` INT)
-BEGIN
-  SET `ResultCode` = 0;
-  SET `ErrorMsg` = '';
+proc: BEGIN
+  IF NOT EXISTS (SELECT 1 FROM `g_trade_tradelist` t
+                 WHERE t.`TradeID` = TradeID AND t.`TradeStatus` IN (8, 11) AND IFNULL(t.`bStockout`, 0) = 1) THEN
+    SET `ResultCode` = 1, `ErrorMsg` = '订单不是已发货状态';
+    LEAVE proc;
+  END IF;
+  UPDATE `g_trade_tradelist` t SET t.`TradeStatus` = 5, t.`bStockout` = 0, t.`bSnd` = 0, t.`SndTime` = NULL
+    WHERE t.`TradeID` = TradeID;
+  CALL SP_STANDIN_LOG(TradeID, OperatorID, '取消发货');
+  SET `ResultCode` = 0, `ErrorMsg` = '';
 END$$
 
 -- Reference stub.
@@ -268,7 +277,7 @@ DROP PROCEDURE IF EXISTS `SP_SPECIAL_HISTORY_DATA`$$
 CREATE PROCEDURE `SP_SPECIAL_HISTORY_DATA`(OUT `his_trade_P_Summary` VARCHAR(1024), IN `TradeID` TEXT)
 BEGIN
   DECLARE vOwn INT DEFAULT IF(@@in_transaction = 0, 1, 0);
-  DECLARE nTrades, nGoods, nLogs INT DEFAULT 0;
+  DECLARE nTrades, nGoods, nLogs, nExtend INT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION
   BEGIN
     IF vOwn = 1 THEN ROLLBACK; END IF;
@@ -280,6 +289,8 @@ BEGIN
     '`TradeID` IN (SELECT `TradeID` FROM tmp_standin_trade_ids)', nGoods);
   CALL SP_STANDIN_HIS_MOVE('g_trade_log', 'g_trade_his_log',
     '`TradeID` IN (SELECT `TradeID` FROM tmp_standin_trade_ids)', nLogs);
+  CALL SP_STANDIN_HIS_MOVE('g_trade_extend', 'g_trade_his_extend',
+    '`TradeID` IN (SELECT `TradeID` FROM tmp_standin_trade_ids)', nExtend);
   CALL SP_STANDIN_HIS_MOVE('g_trade_tradelist', 'g_trade_his_tradelist',
     '`TradeID` IN (SELECT `TradeID` FROM tmp_standin_trade_ids)', nTrades);
   IF vOwn = 1 THEN COMMIT; END IF;

@@ -77,11 +77,39 @@ proc: BEGIN
   SET `ErrorMsg` = '';
 END$$
 
--- Reference stub.
+-- Stand-in: the listed orders (`TradeID` holds the id list) back to printing, status 5
+-- with no print marks and not stocked out, their SN codes released and a log line:
+-- FromOrder 1 takes shipped or completed orders (8, 11), 2 stocked-out orders in 5.
+-- Refused rows (`TradeNO`, `Error`). No COMMIT: it joins the caller's transaction.
 DROP PROCEDURE IF EXISTS `SP_TRADE_SEND_TO_PRINT`$$
-CREATE PROCEDURE `SP_TRADE_SEND_TO_PRINT`(IN `TradeID` INT, IN `OperatorID` INT, IN `FromOrder` VARCHAR(1024))
+CREATE PROCEDURE `SP_TRADE_SEND_TO_PRINT`(IN `TradeID` TEXT, IN `OperatorID` INT, IN `FromOrder` VARCHAR(1024))
 BEGIN
-  DO 0;
+  DECLARE vFrom INT DEFAULT IF(IFNULL(FromOrder, '') REGEXP '^[0-9]+$', CAST(FromOrder AS SIGNED), 0);
+  CALL SP_STANDIN_SPLIT_TRADE_IDS(TradeID);
+  INSERT INTO tmp_standin_refused
+    SELECT i.`Pos`, i.`TradeID`, IFNULL(t.`TradeNO`, ''),
+           CASE WHEN t.`TradeID` IS NULL THEN '订单不存在'
+                WHEN IFNULL(t.`bFreezed`, 0) <> 0 THEN '订单已冻结'
+                WHEN vFrom = 1 AND (t.`TradeStatus` NOT IN (8, 11) OR IFNULL(t.`bStockout`, 0) = 0)
+                  THEN '订单不是已发货状态'
+                WHEN vFrom = 2 AND (t.`TradeStatus` <> 5 OR IFNULL(t.`bStockout`, 0) = 0) THEN '订单未出库'
+                WHEN vFrom NOT IN (1, 2) THEN '未知的撤销类型'
+                ELSE NULL END
+    FROM tmp_standin_trade_ids i LEFT JOIN `g_trade_tradelist` t ON t.`TradeID` = i.`TradeID`;
+  DELETE FROM tmp_standin_refused WHERE `ErrorMsg` IS NULL;
+  INSERT INTO `g_trade_log` (`TradeID`, `OperatorID`, `LogDetail`, `LogTime`, `Type`)
+    SELECT i.`TradeID`, OperatorID, IF(vFrom = 1, '批量取消发货', '批量撤销出库'), NOW(), 0
+    FROM tmp_standin_trade_ids i
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`)
+    ORDER BY i.`Pos`;
+  UPDATE `g_goods_sncode` n JOIN tmp_standin_trade_ids i ON n.`TradeID` = i.`TradeID`
+    SET n.`SNStatus` = 0, n.`TradeID` = 0
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = i.`TradeID`);
+  UPDATE `g_trade_tradelist` t JOIN tmp_standin_trade_ids i ON t.`TradeID` = i.`TradeID`
+    SET t.`TradeStatus` = 5, t.`bStockout` = 0, t.`bSnd` = 0, t.`SndTime` = NULL,
+        t.`bPrintExpress` = 0, t.`bPrintSndBill` = 0
+    WHERE NOT EXISTS (SELECT 1 FROM tmp_standin_refused r WHERE r.`TradeID` = t.`TradeID`);
+  SELECT `TradeNO`, `ErrorMsg` AS `Error` FROM tmp_standin_refused ORDER BY `Pos`;
 END$$
 
 -- Postage of an order for a weight: the fee row of its company for its province, else

@@ -407,6 +407,31 @@ CREATE TABLE `quorv`.`g_trade_his_log` (
   KEY `IDX_TRADE` (`TradeID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- The archived orders' extension rows, with the columns of g_trade_extend.
+CREATE TABLE `quorv`.`g_trade_his_extend` (
+  `TradeID` INT NOT NULL,
+  `activatetime` VARCHAR(255) NULL DEFAULT '',
+  `bBalance` TINYINT NULL DEFAULT 0,
+  `bPreLogisticSyn` TINYINT NULL DEFAULT 0,
+  `exc2` VARCHAR(255) NULL DEFAULT '',
+  `LbpCky2Name` VARCHAR(255) NULL DEFAULT '',
+  `LbpDataLoaded` VARCHAR(255) NULL DEFAULT '',
+  `LbpPartner` VARCHAR(255) NULL DEFAULT '',
+  `LbpSendAlarmFlag` VARCHAR(255) NULL DEFAULT '',
+  `LbpSndTime` VARCHAR(64) NULL DEFAULT '',
+  `LogisticError` VARCHAR(255) NULL DEFAULT '',
+  `LogisticStatus` INT NULL DEFAULT 0,
+  `PayAccount` VARCHAR(255) NULL DEFAULT '',
+  `SimpleGoods` VARCHAR(255) NULL DEFAULT '',
+  `te` VARCHAR(255) NULL DEFAULT '',
+  `ConfirmStatus` INT NULL DEFAULT 0,
+  `ConfirmTime` DATETIME NULL DEFAULT NULL,
+  `ConfirmTotal` DECIMAL(19,4) NULL DEFAULT 0,
+  `OtherFee` DECIMAL(19,4) NULL DEFAULT 0,
+  `CheckedTradeNO2` VARCHAR(255) NULL DEFAULT '',
+  PRIMARY KEY (`TradeID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
 CREATE TABLE `g_gift_unuseinfo` (
   `RecID` INT NOT NULL AUTO_INCREMENT,
   `BillID` VARCHAR(64) NULL DEFAULT '',

@@ -7110,3 +7110,87 @@ TEST_F(WindowGallery, APackPriceRefreshFromThePackListPricesTheTickedPacks) {
   CloseAll();
   restore();
 }
+
+// 订单 > 订单查询 with the demo orders of its undo actions: the context menu raised on
+// the checked shipped order offers 取消发货, which takes it back to 待发货, and the
+// list shows the new state; the refund marks of two orders are cleared from the menu.
+TEST_F(WindowGallery, TheOrderQueryMenuActsOnTheCheckedOrdersAndTheListFollows) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_trade")));
+  qvview::Pump();
+  EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_trade #li_m_tradesearch")));
+  qvview::Pump();
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_TRUE(tab && GetWindowRegistryName(tab) == "TradeQueryWindow");
+  WaitForData(tab->hwnd(), tab->root());
+  std::filesystem::create_directories(Folder());
+  const auto search = [&](int type, const wchar_t* text) {
+    EXPECT_TRUE(htmlayout::input::ChooseOption(tab->root().find_first(L"#select_type"), json::value(type)));
+    SetCtrlText(tab, "#search_content", text);
+    ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(L"#btn_search")));
+    qvview::Pump();
+    WaitForData(tab->hwnd(), tab->root());
+  };
+  search(1, L"QVA202615307");
+  element row = tab->root().find_first(L"#trade_list > tr[rec_id=\"15307\"]");
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(htmlayout::input::Click(row));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::RightClick(row));
+  qvview::Pump();
+  const element reject = tab->root().find_first(L"#mnu_trade_reject");
+  ASSERT_TRUE(reject);
+  EXPECT_FALSE(reject.get_state(htmlayout::STATE_DISABLED)) << "a shipped, stocked-out order";
+  EXPECT_TRUE(tab->root().find_first(L"#mnu_trade_check").get_state(htmlayout::STATE_DISABLED));
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(tab->hwnd(), (Folder() / "TradeQueryWindow-undo-menu.png").wstring()));
+  for (const std::string& b : ViewRules(tab->hwnd(), "TradeQueryWindow with its context menu")) ADD_FAILURE() << b;
+  ASSERT_TRUE(htmlayout::input::Click(reject));
+  qvview::Pump();
+  WaitForData(tab->hwnd(), tab->root());
+  row = tab->root().find_first(L"#trade_list > tr[rec_id=\"15307\"]");
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row.get_attribute(L"data-TradeStatus", L""), L"5");
+  EXPECT_EQ(GetElemText(row, "[field=TradeStatus]"), L"待发货");
+  std::string state;
+  ForEachServerRow("SELECT CONCAT(TradeStatus, ':', bStockout) FROM g_trade_tradelist WHERE TradeID=15307",
+                   [&](const soci::row& r) {
+                     state = db::CellText(r, 0);
+                     return false;
+                   });
+  EXPECT_EQ(state, "5:0");
+
+  search(9, L"退款标记演示");  // the service remark of 15315 and 15316
+  std::size_t marked = 0;
+  for (int id : {15315, 15316}) {
+    const element r = tab->root().find_first((L"#trade_list > tr[rec_id=\"" + std::to_wstring(id) + L"\"]").c_str());
+    ASSERT_TRUE(r) << id;
+    htmlayout::input::Click(r, id == 15316 ? htmlayout::CONTROL_KEY_PRESSED : 0);
+    qvview::Pump();
+    marked += r.get_state(htmlayout::STATE_CHECKED) ? 1 : 0;
+  }
+  EXPECT_EQ(marked, 2u);
+  boxes_.answers.push_back(win::IDYES);
+  ASSERT_TRUE(htmlayout::input::RightClick(tab->root().find_first(L"#trade_list > tr[rec_id=\"15316\"]")));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(L"#mnu_clear_refund")));
+  qvview::Pump();
+  WaitForData(tab->hwnd(), tab->root());
+  std::string refunds;
+  ForEachServerRow("SELECT GROUP_CONCAT(RefundStatus ORDER BY TradeID) FROM g_trade_tradelist WHERE TradeID IN "
+                   "(15315, 15316)",
+                   [&](const soci::row& r) {
+                     refunds = db::CellText(r, 0);
+                     return false;
+                   });
+  EXPECT_EQ(refunds, "0,0");
+
+  ExecuteSql("UPDATE g_trade_tradelist SET TradeStatus=8, bStockout=1 WHERE TradeID=15307");
+  ExecuteSql("UPDATE g_trade_tradelist SET RefundStatus=1 WHERE TradeID=15315");
+  ExecuteSql("UPDATE g_trade_tradelist SET RefundStatus=2 WHERE TradeID=15316");
+  ExecuteSql("DELETE FROM g_trade_log WHERE TradeID IN (15307, 15315, 15316) AND "
+             "LogDetail IN ('取消发货', '订单清除退款')");
+  CloseAll();
+}

@@ -318,14 +318,16 @@ TEST_F(TradeCheckTest, TheHandOverLooksCodesUpOnceAndSkipsBlockedCompanies) {
     SCOPED_TRACE(blocked ? "SF-RM blocked" : "SF-RM in use");
     db_.Exec(std::string("update g_cfg_logisticlist set bBlockUp=") + (blocked ? "1" : "0") + " where LogisticID=1");
     FieldTransform::ClearMapValues();
-    const std::size_t lookups = RequestsWith("ErpLogisticCode"), commands = RequestsWith("sys_ext_cmd");
+    // The code lookup itself; the page's company pickers name the column too.
+    const char* lookup = "SELECT LogisticID, ErpLogisticCode FROM";
+    const std::size_t lookups = RequestsWith(lookup), commands = RequestsWith("sys_ext_cmd");
     boxes_.ExpectMessageBox(win::IDOK).Caption(L"雀洛管理系统").Text(L"审核完成, 共3条");
     Open([&](htmlayout::CCoolWindow* w) {
       for (int id : {103, 102, 101}) Row(w, id).set_state(htmlayout::STATE_CHECKED);
       htmlayout::input::Click(Find(w, L"#btn_trade_check"));
       qvview::Pump();
     });
-    EXPECT_LE(RequestsWith("ErpLogisticCode"), lookups + 1);
+    EXPECT_LE(RequestsWith(lookup), lookups + 1);
     EXPECT_EQ(RequestsWith("sys_ext_cmd"), commands + (blocked ? 0 : 1));
   }
   db_.Exec("update g_cfg_logisticlist set bBlockUp=0 where LogisticID=1");

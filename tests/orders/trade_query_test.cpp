@@ -155,7 +155,7 @@ TEST_F(TradeQueryTest, TheMenuOpensWithTheCheckedOrdersItemsEnabled) {
     EXPECT_TRUE(disabled(L"#mnu_trade_reject"));
     // An item of a later step says so.
     boxes_.ExpectMessageBox(win::IDOK).Text(L"此功能暂不可用");
-    EXPECT_TRUE(in::Click(Find(w, L"#mnu_trade_copy")));
+    EXPECT_TRUE(in::Click(Find(w, L"#mnu_print_express")));
     qvview::Pump();
   });
 }

@@ -211,10 +211,10 @@ TEST_F(DevServer, ClientLayerReadsTheDemoShopsAndOrders) {
   // cases each, 1 completed order behind a service case's detail, 3 exchange orders
   // of the return search (one of them cancelled) and 2 exchange orders of the return
   // worklists, 1 completed source order of the fault records and 3 shipped ones
-  // matching the platform refunds, 12 of the order query's state actions (one
+  // matching the platform refunds, 17 of the order query's state actions (two
   // waiting for shipment).
-  EXPECT_EQ(orders, 487);
-  EXPECT_EQ(shipped, 183);
+  EXPECT_EQ(orders, 492);
+  EXPECT_EQ(shipped, 184);
   decimal expected;
   ForEachServerRow("select sum(RcvTotal) as s from g_trade_tradelist", [&](const soci::row& r) {
     expected = db::RowGet<decimal>(r, "s");
