@@ -4,7 +4,14 @@
 // leave, refusals and failures included.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/common/list_io.h"
 #include "outsourced_stock_fixture.h"
+#include "services/list_export/list_export.h"
+#include "support/test_paths.h"
 
 namespace in = htmlayout::input;
 using htmlayout::dom::element;
@@ -230,6 +237,29 @@ TEST_F(OutsourcedStock, AnOutsourcedAdjustmentWhoseCommandFailsCancelsItsDocumen
   EXPECT_NE(text.find(L"委外接口超时"), std::wstring::npos) << qv::WideToUtf8(text);
   EXPECT_EQ(NewStockouts(), (std::vector<std::string>{"-1|委外调整|根据系统库存调整委外仓库库存|81002x3|1"}));
   EXPECT_EQ(Stocks(81002), "5|5|8");
+}
+
+// 导出 writes the rows the list shows (here 异常货品) with its captions to the chosen file.
+TEST_F(OutsourcedStock, TheExportWritesTheShownRows) {
+  ListExport::InstallListExport();
+  TempDir dir;
+  const std::filesystem::path file = dir.path() / "outer.csv";
+  Run("StockOuterWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+    ChooseWarehouseOf(w, kKejie);
+    in::Click(Find(w, L"#btn_exception"));
+    qvview::Pump();
+    InActiveDialog("ExportFieldWindow", [](htmlayout::CCoolWindow* d) { EXPECT_TRUE(in::Click(Find(d, L"#btn_ok"))); });
+    boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+    in::Click(Find(w, L"#btn_export"));
+    qvview::Pump();
+  });
+  SetExportFixedRowsFunction(nullptr);
+  std::ifstream f(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  for (const char* shown : {"委外库存", "QV81001-B", "QV81001-G", "REFUSE-81004"})
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
+  EXPECT_EQ(text.find("QV81001-W"), std::string::npos) << text;
 }
 
 }  // namespace
