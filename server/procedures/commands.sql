@@ -278,6 +278,9 @@ DROP PROCEDURE IF EXISTS `EXT_wms_get_wms_stock`$$
 CREATE PROCEDURE `EXT_wms_get_wms_stock`(IN `pWarehouseID` INT, IN `pSpecID` INT, IN `pKind` INT)
 BEGIN
   IF EXISTS (SELECT 1 FROM `g_cfg_warehouselist` WHERE `WarehouseID` = pWarehouseID AND `WarehouseType` = 5) THEN
+    -- The WMS's answer becomes the SKU's outsourced figures, as the platform service records them.
+    UPDATE `g_stock_spec` SET `OuterStock` = `Stock`, `OuterSnd` = CAST(`SndCount` AS CHAR)
+      WHERE `WarehouseID` = pWarehouseID AND `SpecID` = pSpecID;
     SELECT 0 AS `Flag`, CONCAT('WMS库存:', IFNULL((SELECT `Stock` FROM `g_stock_spec`
       WHERE `WarehouseID` = pWarehouseID AND `SpecID` = pSpecID), 0)) AS `Msg`;
   ELSE
@@ -513,13 +516,19 @@ BEGIN
       SELECT 10 AS `Code`, 0 AS `Flag`, '外部系统没有该仓库的此调拨单' AS `Msg`;
     END IF;
   ELSEIF pMode = 5 THEN
-    IF EXISTS (SELECT 1 FROM `g_stock_stockin` WHERE `StockinID` = pTradeID AND `WarehouseID` = pWarehouseID) THEN
+    IF EXISTS (SELECT 1 FROM `g_stock_stockindetail` d JOIN `g_stock_spec` ss ON ss.`SpecID` = d.`SpecID`
+               AND ss.`WarehouseID` = pWarehouseID WHERE d.`StockinID` = pTradeID AND ss.`OuterSpecNO` LIKE 'REFUSE%') THEN
+      SELECT 10 AS `Code`, 0 AS `Flag`, '外部系统拒收该货品' AS `Msg`;
+    ELSEIF EXISTS (SELECT 1 FROM `g_stock_stockin` WHERE `StockinID` = pTradeID AND `WarehouseID` = pWarehouseID) THEN
       SELECT 10 AS `Code`, 1 AS `Flag`, CONCAT('入库单已接收,外部单号WI', pWarehouseID, '-', pTradeID) AS `Msg`;
     ELSE
       SELECT 10 AS `Code`, 0 AS `Flag`, '外部系统没有该仓库的此入库单' AS `Msg`;
     END IF;
   ELSEIF pMode = 6 THEN
-    IF EXISTS (SELECT 1 FROM `g_stock_stockout` WHERE `StockoutID` = pTradeID AND `WarehouseID` = pWarehouseID) THEN
+    IF EXISTS (SELECT 1 FROM `g_stock_stockoutdetail` d JOIN `g_stock_spec` ss ON ss.`SpecID` = d.`SpecID`
+               AND ss.`WarehouseID` = pWarehouseID WHERE d.`StockoutID` = pTradeID AND ss.`OuterSpecNO` LIKE 'REFUSE%') THEN
+      SELECT 10 AS `Code`, 0 AS `Flag`, '外部系统拒收该货品' AS `Msg`;
+    ELSEIF EXISTS (SELECT 1 FROM `g_stock_stockout` WHERE `StockoutID` = pTradeID AND `WarehouseID` = pWarehouseID) THEN
       SELECT 10 AS `Code`, 1 AS `Flag`, CONCAT('出库单已接收,外部单号WO', pWarehouseID, '-', pTradeID) AS `Msg`;
     ELSE
       SELECT 10 AS `Code`, 0 AS `Flag`, '外部系统没有该仓库的此出库单' AS `Msg`;
@@ -794,6 +803,28 @@ BEGIN
     SELECT 0 AS `Code`, 0 AS `Flag`, '未知的操作' AS `Msg`;
   ELSE
     SELECT 0 AS `Code`, 1 AS `Flag`, '同步成功' AS `Msg`;
+  END IF;
+END$$
+
+-- One SKU's stock in an outsourced warehouse, by its merchant code: the warehouse's
+-- kind and the SKU's outsourced figures as the JSON text the outer systems answer.
+DROP PROCEDURE IF EXISTS `EXT_outer_query_stock`$$
+CREATE PROCEDURE `EXT_outer_query_stock`(IN `pWarehouseID` INT, IN `pSpecBarcode` VARCHAR(255))
+BEGIN
+  DECLARE vType INT DEFAULT NULL;
+  DECLARE vStock DECIMAL(19,4) DEFAULT NULL;
+  DECLARE vSnd VARCHAR(255) DEFAULT NULL;
+  SELECT `WarehouseType` INTO vType FROM `g_cfg_warehouselist` WHERE `WarehouseID` = pWarehouseID AND `WarehouseType` > 0;
+  SELECT ss.`OuterStock`, ss.`OuterSnd` INTO vStock, vSnd FROM `g_stock_spec` ss
+    JOIN `g_goods_goodsspec` gs ON gs.`SpecID` = ss.`SpecID`
+    WHERE ss.`WarehouseID` = pWarehouseID AND gs.`SpecBarcode` = pSpecBarcode LIMIT 1;
+  IF vType IS NULL THEN
+    SELECT 0 AS `Code`, 0 AS `Flag`, '该仓库不是委外仓库' AS `Msg`;
+  ELSEIF vStock IS NULL THEN
+    SELECT 0 AS `Code`, 0 AS `Flag`, '外部仓库没有该货品' AS `Msg`;
+  ELSE
+    SELECT 0 AS `Code`, 1 AS `Flag`, JSON_OBJECT('warehousetype', vType, 'stock', CAST(vStock AS CHAR),
+      'sndcount', IF(IFNULL(vSnd, '') = '', '0', vSnd)) AS `Msg`;
   END IF;
 END$$
 

@@ -7194,3 +7194,83 @@ TEST_F(WindowGallery, TheOrderQueryMenuActsOnTheCheckedOrdersAndTheListFollows) 
              "LogDetail IN ('取消发货', '订单清除退款')");
   CloseAll();
 }
+
+// 库 存 > 其他库存管理 > 外部仓库库存 as a new user meets it: the demo's Kejie warehouse,
+// its differing SKUs and the row commands' menu; then the access settings dialog over
+// the cross-border demo warehouse's stored settings, a shop's code typed and saved.
+TEST_F(WindowGallery, TheOutsourcedStockFromTheStockMenuAndTheWarehouseAuthorisationDialog) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=0 WHERE GoodsID=81001");
+  std::filesystem::create_directories(Folder());
+  for (const char* path : {"#li_stock", "#li_other_stock", "#li_other_stock #li_m_stock_outer"}) {
+    EXPECT_TRUE(htmlayout::input::Click(main->root().find_first(qv::Utf8ToWide(path)))) << path;
+    qvview::Pump();
+  }
+  CBaseWindow* w = main->ActiveTabWindow();
+  ASSERT_TRUE(w && GetWindowRegistryName(w) == "StockOuterWindow");
+  const win::HWND h = w->hwnd();
+  WaitForData(h, w->root());
+  EXPECT_TRUE(htmlayout::input::ChooseOption(w->root().find_first(L"#warehouse_list"), json::value(81001)));
+  qvview::Pump();
+  WaitForData(h, w->root());
+  EXPECT_TRUE(w->root().find_first(L"#goods_list > tr[rec_id='81001']"));
+  EXPECT_TRUE(htmlayout::input::Click(w->root().find_first(L"#btn_exception")));
+  qvview::Pump();
+  WaitForData(h, w->root());
+  EXPECT_FALSE(w->root().find_first(L"#goods_list > tr[rec_id='81001']"));
+  const element row = w->root().find_first(L"#goods_list > tr[rec_id='81002']");
+  ASSERT_TRUE(row);
+  EXPECT_TRUE(htmlayout::input::RightClick(row));
+  qvview::Pump();
+  EXPECT_TRUE(w->root().find_first(L"#mnu_adjust_outerstock").is_visible());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "StockOuterWindow_menu.png").wstring()));
+  htmlayout::input::Key(*w->root().document(), htmlayout::VK_ESCAPE);
+  qvview::Pump();
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "StockOuterWindow.png").wstring()));
+  for (const std::string& b : ViewRules(h, "StockOuterWindow in main")) ADD_FAILURE() << b;
+
+  // The warehouse editor keeps its settings map as the JSON text of OuterInfo.
+  std::string stored;
+  ForEachServerRow("SELECT OuterInfo FROM g_cfg_warehouselist WHERE WarehouseID=81008", [&](const soci::row& r) {
+    stored = db::CellText(r, 0);
+    return false;
+  });
+  bool ok = false;
+  json::value map = json::value::parse_json(stored, &ok);
+  ASSERT_TRUE(ok && map.is_map()) << stored;
+  std::vector<std::string> broken;
+  std::wstring code;
+  PostGuiTask([&] {
+    auto* d = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!d || GetWindowRegistryName(d) != "WarehouseAuthorizeWindow") return broken.push_back("dialog not active");
+    const win::HWND hd = d->hwnd();
+    WaitForData(hd, d->root());
+    EXPECT_TRUE(htmlayout::input::ChooseOption(d->root().find_first(L"#hg_sel_shopid"), json::value(1)));
+    qvview::Pump();
+    code = d->root().find_first(L"#hg_edt_shopkey").get_value().to_string();
+    EXPECT_TRUE(htmlayout::input::ChooseOption(d->root().find_first(L"#hg_sel_shopid"), json::value(3)));
+    qvview::Pump();
+    const element edit = d->root().find_first(L"#hg_edt_shopkey");
+    EXPECT_TRUE(htmlayout::input::Click(edit));
+    EXPECT_TRUE(htmlayout::input::TypeText(edit, L"NB-SHOP-3"));
+    qvview::Pump();
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(hd, (Folder() / "WarehouseAuthorizeWindow_hg.png").wstring()));
+    for (std::string& b : ViewRules(hd, "WarehouseAuthorizeWindow")) broken.push_back(std::move(b));
+    EXPECT_TRUE(htmlayout::input::Click(d->root().find_first(L"#btn_save")));
+    qvview::Pump();
+  });
+  EXPECT_EQ(RunWindowModalByName("WarehouseAuthorizeWindow", main->hwnd(), &map, nullptr), 1);
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  EXPECT_EQ(code, L"NB-SHOP-1");
+  const json::value codes =
+      json::value::from_string(map.get_item("ShopKeyInfo").get(L""), json::CVT_JSON_LITERAL, &ok);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(codes.get_item("3").get(L""), L"NB-SHOP-3");
+  EXPECT_EQ(map.get_item("Password").get(L""), L"demo-hg-pass");  // never shown, kept
+  ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID=81001");
+  CloseAll();
+}

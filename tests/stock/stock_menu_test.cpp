@@ -268,5 +268,19 @@ TEST_F(StockMenuTest, TheWarehouseStockAndTheLedgerOpenAsTabs) {
   EXPECT_TRUE(Find(main, L"#tab_strip [panel=\"StockHistoryWindow\"]").has_attribute(L"selected"));
 }
 
+// 其他库存管理 > 外部仓库库存 opens the outsourced stock comparison as a tab.
+TEST_F(StockMenuTest, TheOutsourcedStockOpensAsATabFromOtherStockManagement) {
+  standIns.Register("StockOuterWindow", 2);
+  CMainWindow* main = LoginAndOpenMain(L"zhang");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(Find(main, L"#li_other_stock #li_m_stock_outer").text(), L"外部仓库库存");
+  ASSERT_TRUE(ClickMenuItem(main, L"li_m_stock_outer"));
+  const auto runs = standIns.Runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].name, "StockOuterWindow");
+  EXPECT_FALSE(runs[0].modal);
+  EXPECT_TRUE(Find(main, L"#tab_strip [panel=\"StockOuterWindow\"]").has_attribute(L"selected"));
+}
+
 }  // namespace
 }  // namespace qvtest

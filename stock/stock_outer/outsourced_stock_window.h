@@ -1,0 +1,40 @@
+#pragma once
+// "StockOuterWindow" (委外仓库库存): for one outsourced warehouse, each SKU's system stock
+// beside the outsourced warehouse's, the SKUs where they differ, one SKU's current
+// outsourced stock, and a difference settled either way through a stock document.
+// Opened as a tab from 其他库存管理 > 外部仓库库存; no parameter, no result.
+#include "app/registry/window_classes.h"
+#include "db/decimal.h"
+
+class CStockOuterWindow : public CBaseWindow {
+ public:
+  static const WindowClassRegistration& Registration();
+  ~CStockOuterWindow() override;
+  void OnCreate(void* param) override;
+  bool HandleEvent(const htmlayout::dom::element& he, unsigned group, void* params) override;
+
+ private:
+  struct CheckedRow {
+    htmlayout::dom::element row;
+    int specId = 0;
+    std::wstring specBarcode;
+    decimal systemStock, outerStock;
+  };
+
+  void Bind(const char* key);
+  bool OnWarehouseChanged(const htmlayout::dom::element& he, void* params);
+  void ListAll();
+  void ListExceptions();
+  void OnSearch();
+  void OnExport();
+  void OnQueryOuterStock();
+  void OnAdjustSystemStock();
+  void OnAdjustOuterStock();
+  CheckedRow FirstChecked() const;
+  void AdjustOuterByStockin(const CheckedRow& row, const decimal& count);
+  void AdjustOuterByStockout(const CheckedRow& row, const decimal& count);
+  void Refresh();
+
+  htmlayout::dom::element list_;
+  int warehouse_ = 0;
+};
