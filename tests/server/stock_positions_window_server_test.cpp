@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,42 @@ class StockPositionsWindowOnServer : public PickerOnServer {
   static std::wstring Field(const element& scope, const wchar_t* field) {
     const element e = scope.find_first(std::wstring(L"[field=") + field + L"]");
     return e ? htmlayout::ctl::EditText(e) : L"?";
+  }
+  // Runs `act` in the dialog `name` that `start` opens after closing an earlier one.
+  // A posted task would run too soon: a modal loop drains the task queue before each
+  // of its messages, its last one too, so a task posted for the second dialog runs
+  // while the first is still up. A thread timer looks for the dialog instead; the
+  // fixture's clock stands still, so each look moves it on to the next one.
+  bool AfterThisDialogIn(const std::string& name, std::function<void(htmlayout::CCoolWindow*)> act,
+                         const std::function<void()>& start) {
+    static std::string wanted;
+    static std::function<void(htmlayout::CCoolWindow*)> step;
+    static win::FakeClock* time = nullptr;
+    static int looks = 0;
+    static bool ran = false;
+    wanted = name;
+    step = std::move(act);
+    time = &clock;
+    looks = 0;
+    ran = false;
+    const win::UINT_PTR timer = win::SetTimer(nullptr, 0, 10, [](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+      auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+      if (ran) return;
+      if (!w || GetWindowRegistryName(w) != wanted) {
+        if (++looks < 1000) time->Advance(10);  // else give up: the caller's check fails
+        return;
+      }
+      ran = true;
+      win::KillTimer(nullptr, id);
+      step(w);
+      if (w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+    clock.Advance(10);
+    start();
+    if (!ran) win::KillTimer(nullptr, timer);
+    step = {};
+    return ran;
   }
   std::string limitDates_ = "0";
   StandInWindows standIns_;
@@ -333,6 +370,26 @@ TEST_F(StockPositionsWindowOnServer, TheDrillDownsListEmptyPositionsAndThoseAbou
     });
     Press(tab, L"#btn_mature");
     win::PumpUntilIdle();
+    EXPECT_EQ(shown, c.rows);
+  }
+
+  // The typed days reach the list: the warehouse's positions whose shelf life ends
+  // within them, and those without one. A fraction counts its whole days.
+  for (const Case& c : std::vector<Case>{
+           {L"30", nullptr, {52001, 52002}},
+           {L"3.9", nullptr, {52002}},
+           {L"0", nullptr, {52002}},
+           {L"500", nullptr, {52001, 52002, 52003, 52004, 52005, 52006, 52008}},
+       }) {
+    SCOPED_TRACE(qv::WideToUtf8(c.typed));
+    shown = {-1};
+    InActiveDialog("FeedBackWindow", [&](htmlayout::CCoolWindow* d) {
+      in::SetEditValue(Find(d, L"#input_text"), c.typed);
+      in::Click(Find(d, L"#btn_save"));
+    });
+    const bool opened = AfterThisDialogIn("MoneyCommonDetailWindow", listed, [&] { Press(tab, L"#btn_mature"); });
+    EXPECT_TRUE(opened) << "the list opened once the prompt had closed";
+    std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, c.rows);
   }
 }
