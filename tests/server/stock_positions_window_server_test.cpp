@@ -55,6 +55,8 @@ class StockPositionsWindowOnServer : public PickerOnServer {
   void Exec(const std::string& sql) { ExecuteWithValues(s_, sql); }
   void Reset() {
     Exec("DROP TRIGGER IF EXISTS qv_test_conversion_fault");
+    Exec("DELETE FROM g_stock_spec WHERE SpecID BETWEEN 52101 AND 52199");
+    Exec("DELETE FROM g_goods_goodsspec WHERE SpecID BETWEEN 52101 AND 52199");
     Exec("DELETE FROM g_stock_spec WHERE RecID = 52005");
     Exec("UPDATE g_goods_goodslist SET GoodsName = '货位管理演示水杯' WHERE GoodsID = 52001");
     Exec("UPDATE g_stock_spec SET Stock = CASE SpecID WHEN 52001 THEN 10 WHEN 52002 THEN 4 WHEN 52003 THEN 13 ELSE 9 "
@@ -246,6 +248,54 @@ TEST_F(StockPositionsWindowOnServer, TheTreeShowsTheWarehouseAndItsNodesListThei
   EXPECT_EQ(Ids(list), (std::vector<int>{52004}));
   EXPECT_EQ(Names(tree.find_first(L":root > option")),
             (std::vector<std::wstring>{L"52003:52-C区", L"-52002:暂存", L"0:只有暂存"}));
+}
+
+TEST_F(StockPositionsWindowOnServer, TheSkuListPagesByTheChosenPageSize) {
+  // 33 more SKUs of the demo goods (P01..P33, between 中号 and 小号): 36 in the warehouse.
+  std::string specs, stocks;
+  for (int i = 1; i <= 33; ++i) {
+    const std::string id = std::to_string(52100 + i);
+    const std::string code = (i < 10 ? "P0" : "P") + std::to_string(i);
+    specs += std::string(specs.empty() ? "" : ", ") + "(" + id + ", 52001, '" + code + "', '分页" + code +
+             "', 'QV52001-" + code + "', 0, NOW())";
+    stocks += std::string(stocks.empty() ? "" : ", ") + "(52001, " + id + ", 1, 0)";
+  }
+  Exec("INSERT INTO g_goods_goodsspec (SpecID, GoodsID, SpecCode, SpecName, SpecBarcode, bBlockUp, CreateTime) "
+       "VALUES " + specs);
+  Exec("INSERT INTO g_stock_spec (WarehouseID, SpecID, Stock, PositionsID) VALUES " + stocks);
+  CBaseWindow* tab = OpenOnWarehouse(52001);
+  ASSERT_NE(tab, nullptr);
+  const element list = Find(tab, L"#all_spec_list");
+  auto paging = [&] {
+    const std::vector<int> ids = Ids(list);
+    return std::to_string(ids.size()) + " rows " +
+           (ids.empty() ? std::string("-") : std::to_string(ids.front()) + ".." + std::to_string(ids.back())) +
+           " total " + qv::WideToUtf8(Find(tab, L"#t_count_show_all").text()) + " page " +
+           qv::WideToUtf8(Find(tab, L"#t_current_page").text()) + "/" +
+           qv::WideToUtf8(Find(tab, L"#t_total_page").text());
+  };
+  EXPECT_EQ(paging(), "30 rows 52001..52128 total 36 page 1/2");
+  auto enabled = [&](const wchar_t* button) { return !(Find(tab, button).get_state() & htmlayout::STATE_DISABLED); };
+  EXPECT_FALSE(enabled(L"#btn_prev_page"));
+  // A chosen size takes effect with the next bind (刷新, the pager's buttons).
+  struct Step {
+    int size;  // 0: leave the size as it is
+    const wchar_t* button;
+    std::string paging;
+  };
+  for (const Step& c : std::vector<Step>{
+           {0, L"#btn_next_page", "6 rows 52129..52003 total 36 page 2/2"},
+           {100, L"#btn_refresh", "36 rows 52001..52003 total 36 page 1/1"},
+           {30, L"#btn_refresh", "30 rows 52001..52128 total 36 page 1/2"},
+           {0, L"#btn_last_page", "6 rows 52129..52003 total 36 page 2/2"},
+       }) {
+    SCOPED_TRACE(std::to_string(c.size) + " " + qv::WideToUtf8(c.button));
+    if (c.size) Choose(tab, L"#sel_page_size", c.size);
+    Press(tab, c.button);
+    EXPECT_EQ(paging(), c.paging);
+  }
+  EXPECT_FALSE(enabled(L"#btn_next_page"));
+  EXPECT_TRUE(enabled(L"#btn_prev_page"));
 }
 
 TEST_F(StockPositionsWindowOnServer, ReorderingSwapsStoredPrioritiesKeepsTheDefaultAndLogs) {
