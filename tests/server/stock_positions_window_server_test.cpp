@@ -444,6 +444,38 @@ TEST_F(StockPositionsWindowOnServer, TheDrillDownsListEmptyPositionsAndThoseAbou
   }
 }
 
+TEST_F(StockPositionsWindowOnServer, TheExpiryShelvingOpensForTheClickedSkuAndItsRowsShowTheMove) {
+  // 大号 waits with 4 on the temporary position; 52-A-01 holds goods of 2026-01-10.
+  Exec("INSERT INTO g_stock_positions (PositionsID, SpecID, WarehouseID, Priority, Stock) VALUES "
+       "(-52001, 52001, 52001, 400, 4)");
+  CBaseWindow* tab = OpenOnWarehouse(52001);
+  ASSERT_NE(tab, nullptr);
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要上架的单品");
+  Press(tab, L"#btn_limitdate_transfer");
+
+  OpenSpec(tab, 52001);
+  bool opened = false;
+  InActiveDialog("LimitDateTransferWindow", [&](htmlayout::CCoolWindow* d) {
+    opened = true;
+    EXPECT_EQ(Field(d->root(), L"SpecBarcode"), L"QV52001-L");
+    EXPECT_EQ(GetCtrlText(d, "#out_stock"), L"4");
+    Choose(d, L"#sel_pos_in", 52001);
+    EXPECT_EQ(Find(d, L"#in_limitdate").text(), L"2026-01-10");
+    Type(d, L"#transfer_count", L"3");
+    EXPECT_TRUE(in::SetDateValue(Find(d, L"#out_limitdate"), L"2026-01-10"));
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"上架成功");
+    EXPECT_TRUE(in::Click(Find(d, L"#btn_transfer")));
+    qvview::Pump();
+  });
+  Press(tab, L"#btn_limitdate_transfer");
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(State(), "52001=8@100,52002=3@200,52004=2@300,-52001=1@400 default 52001");
+  win::PumpUntilIdle();
+  // The SKU list and the lower rows were read again.
+  EXPECT_EQ(Cell(Row(Find(tab, L"#all_spec_list"), 52001), L"Stock"), L"10");
+  EXPECT_EQ(Cell(Row(Find(tab, L"#spec_positions"), 52001), L"Stock"), L"8");
+}
+
 TEST_F(StockPositionsWindowOnServer, APositionTransferIsCheckedOnScreenAndAgainstTheStoredRows) {
   CBaseWindow* tab = OpenOnWarehouse(52001);
   ASSERT_NE(tab, nullptr);
