@@ -613,11 +613,28 @@ BEGIN
       LEFT JOIN `tmp_import_positions` r ON r.`SpecID` = sp.`SpecID` AND r.`PositionsID` = sp.`PositionsID`
       SET sp.`Stock` = 0 WHERE r.`SpecID` IS NULL;
   END IF;
+  -- The positions the sheet does not name go, the temporary one stays; what they hold
+  -- moves onto the imported position first, and a default that pointed at one of them
+  -- points there too.
   IF bClearPosition = 1 THEN
-    DELETE sp FROM `g_stock_positions` sp
+    DROP TEMPORARY TABLE IF EXISTS `tmp_import_position_moves`;
+    CREATE TEMPORARY TABLE `tmp_import_position_moves` AS
+      SELECT sp.`RecID`, k.`SpecID`, k.`WarehouseID`, k.`TargetID`, sp.`PositionsID`, IFNULL(sp.`Stock`, 0) AS `Moved`
+      FROM `g_stock_positions` sp
       JOIN `tmp_import_position_skus` k ON k.`SpecID` = sp.`SpecID` AND k.`WarehouseID` = sp.`WarehouseID`
       LEFT JOIN `tmp_import_positions` r ON r.`SpecID` = sp.`SpecID` AND r.`PositionsID` = sp.`PositionsID`
-      WHERE r.`SpecID` IS NULL AND sp.`Stock` = 0;
+      WHERE r.`SpecID` IS NULL AND sp.`PositionsID` <> -k.`WarehouseID`
+      FOR UPDATE;
+    UPDATE `g_stock_positions` sp
+      JOIN (SELECT `SpecID`, `TargetID`, SUM(`Moved`) AS `Moved` FROM `tmp_import_position_moves`
+            GROUP BY `SpecID`, `TargetID`) m ON m.`SpecID` = sp.`SpecID` AND m.`TargetID` = sp.`PositionsID`
+      SET sp.`Stock` = IFNULL(sp.`Stock`, 0) + m.`Moved` WHERE m.`Moved` <> 0;
+    DELETE sp FROM `g_stock_positions` sp JOIN `tmp_import_position_moves` m ON m.`RecID` = sp.`RecID`;
+    UPDATE `g_stock_spec` ss
+      JOIN (SELECT DISTINCT `SpecID`, `WarehouseID`, `PositionsID`, `TargetID` FROM `tmp_import_position_moves`) m
+        ON m.`SpecID` = ss.`SpecID` AND m.`WarehouseID` = ss.`WarehouseID` AND m.`PositionsID` = ss.`PositionsID`
+      SET ss.`PositionsID` = m.`TargetID`;
+    DROP TEMPORARY TABLE `tmp_import_position_moves`;
   END IF;
 
   INSERT INTO `g_stock_spec` (`WarehouseID`, `SpecID`, `PositionsID`)

@@ -280,10 +280,41 @@ void SetFlag(win::HWND owner, const element& list, int flag) {
   }
 }
 
-void ExportList(win::HWND owner, const element& list) {
+std::vector<std::wstring> FieldsHiddenByRights(const element& list, const wchar_t* rightsPrefix) {
+  static const struct {
+    const wchar_t* right;
+    std::vector<std::wstring> fields;
+  } kRights[] = {
+      {L"pricedetail", {L"SpecPriceDetail"}},
+      {L"pricepurchase", {L"SpecPricePurchase"}},
+      {L"pricecost", {L"PriceCost", L"TotalPrice"}},
+      {L"speclastpurchaseprice", {L"SpecLastPurchasePrice"}},
+      {L"SpecPriceWholesale", {L"SpecPriceWholesale"}},
+      {L"sndcount", {L"SndCount"}},
+      {L"ordercount", {L"OrderCount"}},
+      {L"onwaycount", {L"OnwayCount"}},
+      {L"unpaycount", {L"UnpayCount"}},
+      {L"sellcountall", {L"SellCountAll"}},
+      {L"sellcount30", {L"SellCount30"}},
+      {L"sellcount14", {L"SellCount14"}},
+      {L"sellcount7", {L"SellCount7"}},
+      {L"sellcount", {L"SellCount"}},
+  };
+  std::vector<std::wstring> out;
+  const element body = list && rightsPrefix ? list.root().find_first(L"body") : element();
+  if (!body) return out;
+  for (const auto& r : kRights)
+    if (body.has_attribute((std::wstring(rightsPrefix) + r.right).c_str()))
+      out.insert(out.end(), r.fields.begin(), r.fields.end());
+  return out;
+}
+
+void ExportList(win::HWND owner, const element& list, const wchar_t* rightsPrefix) {
   if (!list) return;
   try {
-    ListExport::ExportListData(list, owner, {}, {});
+    ListExport::ExportListOptions options;
+    options.leftOut = FieldsHiddenByRights(list, rightsPrefix);
+    ListExport::ExportListData(list, owner, options, {});
   } catch (const std::exception&) {
     Tell(owner, kNetworkError);
   }

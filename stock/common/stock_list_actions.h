@@ -50,7 +50,11 @@ void SpecRemark(win::HWND owner, const htmlayout::dom::element& list);
 void WriteFlags(soci::session& s, const std::vector<int>& recIds, int flag);
 void SetFlag(win::HWND owner, const htmlayout::dom::element& list, int flag);
 
-void ExportList(win::HWND owner, const htmlayout::dom::element& list);
+// The list's whole result to a file. A price or count column the page's rights hide
+// (a `prefix` + right attribute on the body, as 分仓库存 and 库存总览 name them) is
+// never written, whatever the user ticks: the style hides it only on the screen.
+void ExportList(win::HWND owner, const htmlayout::dom::element& list, const wchar_t* rightsPrefix = nullptr);
+std::vector<std::wstring> FieldsHiddenByRights(const htmlayout::dom::element& list, const wchar_t* rightsPrefix);
 
 // Colours the in-warehouse rows by the position's stock against alarm and capacity.
 void ColourWarehouseRows(const htmlayout::dom::element& list);

@@ -316,7 +316,7 @@ void CStockAllWindow::OnFlagManager() {
 
 void CStockAllWindow::OnExport() {
   EnsureWarehouses();
-  stock_list_actions::ExportList(hwnd(), list_);
+  stock_list_actions::ExportList(hwnd(), list_, L"stockall_");
 }
 
 void CStockAllWindow::OnImportPrice() { stock_list_actions::ImportPriceCost(hwnd()); }

@@ -408,7 +408,7 @@ void CStockWarehouseWindow::OnApplyPriceCost() {
   Tell(hwnd(), text + L"!");
 }
 
-void CStockWarehouseWindow::OnExport() { stock_list_actions::ExportList(hwnd(), list_); }
+void CStockWarehouseWindow::OnExport() { stock_list_actions::ExportList(hwnd(), list_, L"stockware_"); }
 
 void CStockWarehouseWindow::OnImportPrice() { stock_list_actions::ImportPriceCost(hwnd()); }
 

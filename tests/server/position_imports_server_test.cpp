@@ -154,11 +154,12 @@ TEST_F(PositionImportsOnServer, OptionsEmptyOrDropTheSkusOtherPositionsAndSetADe
   // A-01-01 and B-01-01 with B-01-01 marked default.
   const std::string kept =
       Column("SELECT PositionsID FROM g_stock_spec WHERE WarehouseID = 1 AND SpecID = 43").at(0);
-  auto setUp = [&] {
+  auto setUp = [&](int defaultBefore) {
     Undo({"DELETE FROM g_stock_positions WHERE WarehouseID = 1 AND SpecID = 43",
           "INSERT INTO g_stock_positions (PositionsID, SpecID, WarehouseID, Priority, Stock) VALUES "
-          "(1, 43, 1, 1, 5), (4, 43, 1, 2, 0), (-1, 43, 1, 3, 2)",
-          "UPDATE g_stock_spec SET PositionsID = 0 WHERE WarehouseID = 1 AND SpecID = 43"});
+          "(1, 43, 1, 1, 5), (4, 43, 1, 2, 0), (-1, 43, 1, 3, 2)"});
+    ExecuteWithValues(s_, "UPDATE g_stock_spec SET PositionsID = :p WHERE WarehouseID = 1 AND SpecID = 43",
+                      {defaultBefore});
   };
   using Rows = std::vector<std::pair<const wchar_t*, const wchar_t*>>;  // position, default mark
   auto run = [&](const json::value& options, const Rows& rows) {
@@ -181,8 +182,19 @@ TEST_F(PositionImportsOnServer, OptionsEmptyOrDropTheSkusOtherPositionsAndSetADe
         "PositionsID) FROM g_stock_positions WHERE WarehouseID = 1 AND SpecID = 43), ''), ' default ', "
         "(SELECT PositionsID FROM g_stock_spec WHERE WarehouseID = 1 AND SpecID = 43))");
   };
+  // The positions' sum and the SKU's own stock row, which no option may change.
   auto total = [&] {
-    return Column("SELECT FLOOR(SUM(Stock)) FROM g_stock_positions WHERE WarehouseID = 1 AND SpecID = 43");
+    return Column(
+        "SELECT CONCAT(FLOOR(SUM(Stock)), ' of ', (SELECT FLOOR(Stock) FROM g_stock_spec WHERE WarehouseID = 1 "
+        "AND SpecID = 43)) FROM g_stock_positions WHERE WarehouseID = 1 AND SpecID = 43");
+  };
+  const std::vector<std::string> totalBefore = {
+      "7 of " + Column("SELECT FLOOR(Stock) FROM g_stock_spec WHERE WarehouseID = 1 AND SpecID = 43").at(0)};
+  auto danglingDefault = [&] {
+    return Column(
+        "SELECT COUNT(*) FROM g_stock_spec ss WHERE ss.WarehouseID = 1 AND ss.SpecID = 43 AND ss.PositionsID <> 0 "
+        "AND NOT EXISTS (SELECT 1 FROM g_stock_positions sp WHERE sp.SpecID = 43 AND sp.PositionsID = "
+        "ss.PositionsID)");
   };
   auto options = [](int setZero, int clear, int def) {
     json::value m = json::value::make_map();
@@ -193,25 +205,31 @@ TEST_F(PositionImportsOnServer, OptionsEmptyOrDropTheSkusOtherPositionsAndSetADe
   };
   const Rows one{{L"A-01-02", L"否"}};
   const Rows three{{L"A-01-02", L"否"}, {L"A-01-01", L"否"}, {L"B-01-01", L"是"}};
+  const Rows twoWithDefault{{L"A-01-02", L"否"}, {L"B-01-01", L"是"}};
   struct Case {
     const char* what;
     json::value options;
     Rows rows;
     std::string state;
+    int defaultBefore = 0;
   };
   for (const Case& c : std::vector<Case>{
            {"none", json::value(), one, "-1=2,1=5,2=0,4=0 default 0"},
            {"set zero moves the others onto the imported one", options(1, 0, 0), one, "-1=0,1=0,2=7,4=0 default 0"},
            {"set zero moves onto the sheet's default", options(1, 0, 0), three, "-1=0,1=5,2=0,4=2 default 4"},
-           {"set zero with clear", options(1, 1, 1), one, "2=7 default 2"},
-           {"clear positions without stock", options(0, 1, 0), one, "-1=2,1=5,2=0 default 0"},
+           {"set zero with clear keeps the temporary row", options(1, 1, 1), one, "-1=0,2=7 default 2"},
+           {"clear moves the stock before it removes", options(0, 1, 0), one, "-1=2,2=5 default 0"},
+           {"clear moves onto the sheet's default", options(0, 1, 1), twoWithDefault, "-1=2,2=0,4=5 default 4"},
+           {"clear gives a removed default's place to the imported one", options(0, 1, 0), one, "-1=2,2=5 default 2",
+            1},
            {"default position", options(0, 0, 1), one, "-1=2,1=5,2=0,4=0 default 2"},
        }) {
     SCOPED_TRACE(c.what);
-    setUp();
+    setUp(c.defaultBefore);
     run(c.options, c.rows);
     EXPECT_EQ(state(), (std::vector<std::string>{c.state}));
-    EXPECT_EQ(total(), (std::vector<std::string>{"7"})) << "no stock is lost or made";
+    EXPECT_EQ(total(), totalBefore) << "no stock is lost or made";
+    EXPECT_EQ(danglingDefault(), (std::vector<std::string>{"0"})) << "the default names a position the SKU has";
   }
   Undo({"DELETE FROM g_stock_positions WHERE WarehouseID = 1 AND SpecID = 43"});
   ExecuteWithValues(s_, "UPDATE g_stock_spec SET PositionsID = :p WHERE WarehouseID = 1 AND SpecID = 43",

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ class StockPositionsWindowOnServer : public PickerOnServer {
   void Exec(const std::string& sql) { ExecuteWithValues(s_, sql); }
   void Reset() {
     Exec("DROP TRIGGER IF EXISTS qv_test_conversion_fault");
+    Exec("DELETE FROM g_stock_spec WHERE SpecID BETWEEN 52101 AND 52199");
+    Exec("DELETE FROM g_goods_goodsspec WHERE SpecID BETWEEN 52101 AND 52199");
     Exec("DELETE FROM g_stock_spec WHERE RecID = 52005");
     Exec("UPDATE g_goods_goodslist SET GoodsName = '货位管理演示水杯' WHERE GoodsID = 52001");
     Exec("UPDATE g_stock_spec SET Stock = CASE SpecID WHEN 52001 THEN 10 WHEN 52002 THEN 4 WHEN 52003 THEN 13 ELSE 9 "
@@ -140,6 +143,42 @@ class StockPositionsWindowOnServer : public PickerOnServer {
     const element e = scope.find_first(std::wstring(L"[field=") + field + L"]");
     return e ? htmlayout::ctl::EditText(e) : L"?";
   }
+  // Runs `act` in the dialog `name` that `start` opens after closing an earlier one.
+  // A posted task would run too soon: a modal loop drains the task queue before each
+  // of its messages, its last one too, so a task posted for the second dialog runs
+  // while the first is still up. A thread timer looks for the dialog instead; the
+  // fixture's clock stands still, so each look moves it on to the next one.
+  bool AfterThisDialogIn(const std::string& name, std::function<void(htmlayout::CCoolWindow*)> act,
+                         const std::function<void()>& start) {
+    static std::string wanted;
+    static std::function<void(htmlayout::CCoolWindow*)> step;
+    static win::FakeClock* time = nullptr;
+    static int looks = 0;
+    static bool ran = false;
+    wanted = name;
+    step = std::move(act);
+    time = &clock;
+    looks = 0;
+    ran = false;
+    const win::UINT_PTR timer = win::SetTimer(nullptr, 0, 10, [](win::HWND, win::UINT, win::UINT_PTR id, win::DWORD) {
+      auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+          win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+      if (ran) return;
+      if (!w || GetWindowRegistryName(w) != wanted) {
+        if (++looks < 1000) time->Advance(10);  // else give up: the caller's check fails
+        return;
+      }
+      ran = true;
+      win::KillTimer(nullptr, id);
+      step(w);
+      if (w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+    clock.Advance(10);
+    start();
+    if (!ran) win::KillTimer(nullptr, timer);
+    step = {};
+    return ran;
+  }
   std::string limitDates_ = "0";
   StandInWindows standIns_;
   static std::vector<std::wstring> Names(const element& parent) {
@@ -209,6 +248,54 @@ TEST_F(StockPositionsWindowOnServer, TheTreeShowsTheWarehouseAndItsNodesListThei
   EXPECT_EQ(Ids(list), (std::vector<int>{52004}));
   EXPECT_EQ(Names(tree.find_first(L":root > option")),
             (std::vector<std::wstring>{L"52003:52-C区", L"-52002:暂存", L"0:只有暂存"}));
+}
+
+TEST_F(StockPositionsWindowOnServer, TheSkuListPagesByTheChosenPageSize) {
+  // 33 more SKUs of the demo goods (P01..P33, between 中号 and 小号): 36 in the warehouse.
+  std::string specs, stocks;
+  for (int i = 1; i <= 33; ++i) {
+    const std::string id = std::to_string(52100 + i);
+    const std::string code = (i < 10 ? "P0" : "P") + std::to_string(i);
+    specs += std::string(specs.empty() ? "" : ", ") + "(" + id + ", 52001, '" + code + "', '分页" + code +
+             "', 'QV52001-" + code + "', 0, NOW())";
+    stocks += std::string(stocks.empty() ? "" : ", ") + "(52001, " + id + ", 1, 0)";
+  }
+  Exec("INSERT INTO g_goods_goodsspec (SpecID, GoodsID, SpecCode, SpecName, SpecBarcode, bBlockUp, CreateTime) "
+       "VALUES " + specs);
+  Exec("INSERT INTO g_stock_spec (WarehouseID, SpecID, Stock, PositionsID) VALUES " + stocks);
+  CBaseWindow* tab = OpenOnWarehouse(52001);
+  ASSERT_NE(tab, nullptr);
+  const element list = Find(tab, L"#all_spec_list");
+  auto paging = [&] {
+    const std::vector<int> ids = Ids(list);
+    return std::to_string(ids.size()) + " rows " +
+           (ids.empty() ? std::string("-") : std::to_string(ids.front()) + ".." + std::to_string(ids.back())) +
+           " total " + qv::WideToUtf8(Find(tab, L"#t_count_show_all").text()) + " page " +
+           qv::WideToUtf8(Find(tab, L"#t_current_page").text()) + "/" +
+           qv::WideToUtf8(Find(tab, L"#t_total_page").text());
+  };
+  EXPECT_EQ(paging(), "30 rows 52001..52128 total 36 page 1/2");
+  auto enabled = [&](const wchar_t* button) { return !(Find(tab, button).get_state() & htmlayout::STATE_DISABLED); };
+  EXPECT_FALSE(enabled(L"#btn_prev_page"));
+  // A chosen size takes effect with the next bind (刷新, the pager's buttons).
+  struct Step {
+    int size;  // 0: leave the size as it is
+    const wchar_t* button;
+    std::string paging;
+  };
+  for (const Step& c : std::vector<Step>{
+           {0, L"#btn_next_page", "6 rows 52129..52003 total 36 page 2/2"},
+           {100, L"#btn_refresh", "36 rows 52001..52003 total 36 page 1/1"},
+           {30, L"#btn_refresh", "30 rows 52001..52128 total 36 page 1/2"},
+           {0, L"#btn_last_page", "6 rows 52129..52003 total 36 page 2/2"},
+       }) {
+    SCOPED_TRACE(std::to_string(c.size) + " " + qv::WideToUtf8(c.button));
+    if (c.size) Choose(tab, L"#sel_page_size", c.size);
+    Press(tab, c.button);
+    EXPECT_EQ(paging(), c.paging);
+  }
+  EXPECT_FALSE(enabled(L"#btn_next_page"));
+  EXPECT_TRUE(enabled(L"#btn_prev_page"));
 }
 
 TEST_F(StockPositionsWindowOnServer, ReorderingSwapsStoredPrioritiesKeepsTheDefaultAndLogs) {
@@ -335,6 +422,58 @@ TEST_F(StockPositionsWindowOnServer, TheDrillDownsListEmptyPositionsAndThoseAbou
     win::PumpUntilIdle();
     EXPECT_EQ(shown, c.rows);
   }
+
+  // The typed days reach the list: the warehouse's positions whose shelf life ends
+  // within them, and those without one. A fraction counts its whole days.
+  for (const Case& c : std::vector<Case>{
+           {L"30", nullptr, {52001, 52002}},
+           {L"3.9", nullptr, {52002}},
+           {L"0", nullptr, {52002}},
+           {L"500", nullptr, {52001, 52002, 52003, 52004, 52005, 52006, 52008}},
+       }) {
+    SCOPED_TRACE(qv::WideToUtf8(c.typed));
+    shown = {-1};
+    InActiveDialog("FeedBackWindow", [&](htmlayout::CCoolWindow* d) {
+      in::SetEditValue(Find(d, L"#input_text"), c.typed);
+      in::Click(Find(d, L"#btn_save"));
+    });
+    const bool opened = AfterThisDialogIn("MoneyCommonDetailWindow", listed, [&] { Press(tab, L"#btn_mature"); });
+    EXPECT_TRUE(opened) << "the list opened once the prompt had closed";
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, c.rows);
+  }
+}
+
+TEST_F(StockPositionsWindowOnServer, TheExpiryShelvingOpensForTheClickedSkuAndItsRowsShowTheMove) {
+  // 大号 waits with 4 on the temporary position; 52-A-01 holds goods of 2026-01-10.
+  Exec("INSERT INTO g_stock_positions (PositionsID, SpecID, WarehouseID, Priority, Stock) VALUES "
+       "(-52001, 52001, 52001, 400, 4)");
+  CBaseWindow* tab = OpenOnWarehouse(52001);
+  ASSERT_NE(tab, nullptr);
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择要上架的单品");
+  Press(tab, L"#btn_limitdate_transfer");
+
+  OpenSpec(tab, 52001);
+  bool opened = false;
+  InActiveDialog("LimitDateTransferWindow", [&](htmlayout::CCoolWindow* d) {
+    opened = true;
+    EXPECT_EQ(Field(d->root(), L"SpecBarcode"), L"QV52001-L");
+    EXPECT_EQ(GetCtrlText(d, "#out_stock"), L"4");
+    Choose(d, L"#sel_pos_in", 52001);
+    EXPECT_EQ(Find(d, L"#in_limitdate").text(), L"2026-01-10");
+    Type(d, L"#transfer_count", L"3");
+    EXPECT_TRUE(in::SetDateValue(Find(d, L"#out_limitdate"), L"2026-01-10"));
+    boxes_.ExpectMessageBox(win::IDOK).Text(L"上架成功");
+    EXPECT_TRUE(in::Click(Find(d, L"#btn_transfer")));
+    qvview::Pump();
+  });
+  Press(tab, L"#btn_limitdate_transfer");
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(State(), "52001=8@100,52002=3@200,52004=2@300,-52001=1@400 default 52001");
+  win::PumpUntilIdle();
+  // The SKU list and the lower rows were read again.
+  EXPECT_EQ(Cell(Row(Find(tab, L"#all_spec_list"), 52001), L"Stock"), L"10");
+  EXPECT_EQ(Cell(Row(Find(tab, L"#spec_positions"), 52001), L"Stock"), L"8");
 }
 
 TEST_F(StockPositionsWindowOnServer, APositionTransferIsCheckedOnScreenAndAgainstTheStoredRows) {

@@ -255,6 +255,43 @@ TEST_F(StockAllOnServer, WithoutTheCostRightTheExportFileHasNoCost) {
   for (const char* cost : {"成本价", "合计金额", "83.75", "82"}) EXPECT_EQ(text.find(cost), std::string::npos) << cost;
 }
 
+// The price and count columns a user's rights hide are neither offered nor written;
+// the same export with every right offers and writes them.
+TEST_F(StockAllOnServer, TheExportLeavesOutWhatTheRightsHide) {
+  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "qv_stock_all_rights.csv";
+  const std::vector<std::wstring> hidden = {L"零售价", L"批发价", L"等待发货", L"采购在途", L"月销量", L"今日销量"};
+  for (const bool restricted : {false, true}) {
+    SCOPED_TRACE(restricted);
+    std::filesystem::remove(file);
+    Run("StockAllWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
+      ChooseWarehouses(w, L"47001,47002");
+      if (restricted)
+        for (const wchar_t* right : {L"stockall_pricedetail", L"stockall_SpecPriceWholesale", L"stockall_sndcount",
+                                     L"stockall_onwaycount", L"stockall_sellcount30", L"stockall_sellcount"})
+          Find(w, L"body").set_attribute(right, L"");
+      Search(w, 3, L"QV47001");
+      // Everything offered is ticked.
+      InActiveDialog("ExportFieldWindow", [&](htmlayout::CCoolWindow* d) {
+        EXPECT_TRUE(in::Click(Find(d, L"#btn_all")));
+        EXPECT_TRUE(in::Click(Find(d, L"#btn_ok")));
+      });
+      boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
+      boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+      Click(w, L"#btn_export");
+    });
+    std::ifstream in(file, std::ios::binary);
+    std::string header;
+    std::getline(in, header);
+    EXPECT_NE(header.find("库存量"), std::string::npos) << header;
+    EXPECT_NE(header.find("成本价"), std::string::npos) << "the cost right is still held";
+    for (const std::wstring& caption : hidden) {
+      const bool written = header.find(qv::WideToUtf8(caption) + ",") != std::string::npos ||
+                           header.find("," + qv::WideToUtf8(caption)) != std::string::npos;
+      EXPECT_EQ(written, !restricted) << qv::WideToUtf8(caption) << " in " << header;
+    }
+  }
+}
+
 class StockAllActions : public StockAllOnServer {
  protected:
   void SetUp() override {

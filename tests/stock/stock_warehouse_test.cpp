@@ -243,6 +243,39 @@ TEST_F(WarehouseStockOnServer, WithoutTheCostRightTheStatementsHaveNoCost) {
     EXPECT_EQ(totals[i].sql.find("ss.PriceCost"), std::string::npos) << totals[i].sql;
 }
 
+// The export of a user lacking price and count rights: those columns are neither offered
+// nor written; the others are.
+TEST_F(WarehouseStockOnServer, TheExportLeavesOutWhatTheRightsHide) {
+  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "qv_stock_warehouse_rights.csv";
+  std::filesystem::remove(file);
+  Run("StockWarehouseWindow", nullptr, [&](W* w) {
+    for (const wchar_t* right : {L"stockware_pricepurchase", L"stockware_speclastpurchaseprice",
+                                 L"stockware_ordercount", L"stockware_unpaycount", L"stockware_sellcountall",
+                                 L"stockware_sellcount14", L"stockware_sellcount7"})
+      Find(w, L"body").set_attribute(right, L"");
+    ChooseWarehouse(w, 48001);
+    InActiveDialog("ExportFieldWindow", [&](W* d) {
+      EXPECT_TRUE(in::Click(Find(d, L"#btn_all")));
+      EXPECT_TRUE(in::Click(Find(d, L"#btn_ok")));
+    });
+    boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(file.string()));
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+    Click(w, L"#btn_export");
+  });
+  std::ifstream in(file, std::ios::binary);
+  std::string header;
+  std::getline(in, header);
+  const auto has = [&](const char* caption) {
+    const std::string c = caption;
+    return header.find(c + ",") != std::string::npos || header.find("," + c) != std::string::npos;
+  };
+  for (const char* kept : {"商家编码", "库存量", "零售价", "成本价", "等待发货", "月销量"}) EXPECT_TRUE(has(kept)) << kept << " in " << header;
+  for (const char* hidden : {"标准采购价", "最后采购价", "销售订购", "未付款", "总销量", "14天销量", "7天销量"})
+    EXPECT_FALSE(has(hidden)) << hidden << " in " << header;
+  std::string line;
+  EXPECT_TRUE(std::getline(in, line)) << "the rows are written";
+}
+
 // The filter row under the captions narrows the shown page by the typed text, a range
 // or a class picked from the tree; its cells stay over their columns whatever the
 // statement's column order and the user's rights.
