@@ -1,5 +1,6 @@
 #include "printing/waybill_template/list_design_window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -617,10 +618,15 @@ bool CListDesignWindow::OnPaletteRelease(const element&, void* prm) {
     const bool shown = box.has_attribute(L"shown");
     box.set_attribute(L"shown", shown ? nullptr : L"");
     if (!shown) {
-      // where the entry shows: the palette group scrolls, the popup does not
+      // where the entry shows: the palette group scrolls, the popup does not. A view
+      // that keeps a group's scrolling to itself leaves the entry's place unknown, so
+      // the list goes no lower than the group's bottom, still below the entry in sight.
       const htmlayout::Rect r = entry.get_box(htmlayout::BORDER_BOX, htmlayout::ROOT_COORDS);
+      element group = entry.find_nearest_parent(L"fieldset");
+      const int groupBottom =
+          group ? group.get_box(htmlayout::BORDER_BOX, htmlayout::ROOT_COORDS).bottom : r.bottom;
       box.set_style_attribute(L"left", Px(r.left).c_str());
-      box.set_style_attribute(L"top", Px(r.bottom).c_str());
+      box.set_style_attribute(L"top", Px(std::min(r.bottom, groupBottom)).c_str());
     }
   }
   return false;

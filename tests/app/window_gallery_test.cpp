@@ -6674,8 +6674,8 @@ TEST_F(WindowGallery, TheGoodsEditorTabDialogsOverTheMainWindowAreWithinTheRules
 }
 
 // The waybill designer as the logistics settings open it: the demo company's layout over
-// its paper form, palette and buttons in view at this screen size; a field dragged onto
-// the form is saved and there when the designer opens again.
+// its paper form, palette, goods-field list and buttons in view at this screen size; a
+// field dragged onto the form is saved and there when the designer opens again.
 TEST_F(WindowGallery, TheWaybillDesignerShowsTheDemoCompanysLayoutWithinTheRules) {
   std::filesystem::create_directories(Folder());
   std::vector<std::string> broken;
@@ -6691,6 +6691,15 @@ TEST_F(WindowGallery, TheWaybillDesignerShowsTheDemoCompanysLayoutWithinTheRules
     EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "listdesign-12150.png").wstring()));
     for (std::string& b : ViewRules(h, "listdesign 12150")) broken.push_back(std::move(b));
     sprites = w->root().select_all(L"#panel > .sprite").size();
+    // the goods-field list opens under its palette group and stays inside the window
+    const element goods = w->root().find_first(L"#tools .sprite > p[field=GoodsInfo]").parent();
+    htmlayout::input::Click(goods);
+    qvview::Pump();
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "listdesign-goods-fields.png").wstring()));
+    nlohmann::json stats;
+    for (std::string& b : ViewRules(h, "listdesign goods fields", &stats)) broken.push_back(std::move(b));
+    if (stats.value("scrollH", 0) > stats.value("vh", 0)) broken.push_back("the goods-field list reaches below the window");
+    htmlayout::input::Click(goods);
     // a field dragged from the palette onto the form, then saved
     const element tel = w->root().find_first(L"#tools .sprite > p[field=Tel]").parent();
     const htmlayout::Rect form = w->root().find_first(L"#panel").get_location();

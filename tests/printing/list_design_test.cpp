@@ -607,13 +607,18 @@ TEST_F(ListDesignTest, AStaticTextIsEditedInPlaceUntilItLosesTheFocus) {
 TEST_F(ListDesignTest, GoodsFieldsAreReorderedByDraggingAndSavedInThatOrder) {
   json::value m = Own();
   bool shownAfterRelease = false, hiddenAfterSecond = false;
-  int boxTop = -1, entryBottom = -2;
+  int boxTop = -1, entryBottom = -2, unscrolledTop = -1, groupBottom = -2;
   std::vector<std::wstring> order;
   const int result = Run("listdesign", &m, [&](CCoolWindow* w) {
     element entry = Entry(w, L"GoodsInfo");
     ASSERT_TRUE(entry);
-    // scrolled into view in its palette group first, as a user has to
     element group = El(w, L"#order_tools");
+    // not scrolled into view: the list still shows under the group, not below the window
+    in::Click(entry);
+    unscrolledTop = El(w, L"#goods_fields_box").get_location().top;
+    groupBottom = entry.find_nearest_parent(L"fieldset").get_location().bottom;
+    in::Click(entry);
+    // scrolled into view in its palette group first, as a user has to
     in::Scroll(group, (entry.get_location().top - group.get_location().top) / 20);
     const htmlayout::Rect shownAt = entry.get_box(htmlayout::BORDER_BOX, htmlayout::ROOT_COORDS);
     ASSERT_LT(shownAt.top, group.get_location().bottom);
@@ -642,6 +647,7 @@ TEST_F(ListDesignTest, GoodsFieldsAreReorderedByDraggingAndSavedInThatOrder) {
   EXPECT_EQ(result, 1);
   EXPECT_TRUE(shownAfterRelease);
   EXPECT_EQ(boxTop, entryBottom);  // right below the entry where it shows
+  EXPECT_EQ(unscrolledTop, groupBottom);
   EXPECT_TRUE(hiddenAfterSecond);
   ASSERT_GE(order.size(), 3u);
   EXPECT_EQ((std::vector<std::wstring>(order.begin(), order.begin() + 4)),
