@@ -1,5 +1,6 @@
 #include "printing/waybill_template/list_design_window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -563,6 +564,8 @@ bool CListDesignWindow::HandleEvent(const element& he, unsigned group, void* prm
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_selbgimg", BUTTON_CLICK, &W::SelectBackground),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_setpage", BUTTON_CLICK, &W::OnPageSize),
       QV_EVENT(HANDLE_FOCUS, "#panel > div.sprite", FOCUS_GOT | SINKING, &W::RefreshToolbar),
+      QV_EVENT(HANDLE_MOUSE, "#panel > div.sprite[editable]", MOUSE_DCLICK, &W::EditStaticText),
+      QV_EVENT(HANDLE_FOCUS, "#panel > div.sprite > p[editing]", FOCUS_LOST, &W::EndTextEdit),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#sel_font_size", SELECT_SELECTION_CHANGED, &W::OnFontSize),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_bold", BUTTON_CLICK, &W::OnBold),
       QV_EVENT(HANDLE_BEHAVIOR_EVENT, "#btn_underline", BUTTON_CLICK, &W::OnUnderline),
@@ -615,9 +618,15 @@ bool CListDesignWindow::OnPaletteRelease(const element&, void* prm) {
     const bool shown = box.has_attribute(L"shown");
     box.set_attribute(L"shown", shown ? nullptr : L"");
     if (!shown) {
-      const htmlayout::Rect r = entry.get_box(htmlayout::BORDER_BOX, htmlayout::DOCUMENT_COORDS);
+      // where the entry shows: the palette group scrolls, the popup does not. A view
+      // that keeps a group's scrolling to itself leaves the entry's place unknown, so
+      // the list goes no lower than the group's bottom, still below the entry in sight.
+      const htmlayout::Rect r = entry.get_box(htmlayout::BORDER_BOX, htmlayout::ROOT_COORDS);
+      element group = entry.find_nearest_parent(L"fieldset");
+      const int groupBottom =
+          group ? group.get_box(htmlayout::BORDER_BOX, htmlayout::ROOT_COORDS).bottom : r.bottom;
       box.set_style_attribute(L"left", Px(r.left).c_str());
-      box.set_style_attribute(L"top", Px(r.bottom).c_str());
+      box.set_style_attribute(L"top", Px(std::min(r.bottom, groupBottom)).c_str());
     }
   }
   return false;
@@ -680,6 +689,23 @@ bool CListDesignWindow::RefreshToolbar(const element& el, void*) {
     SetCtrlText(this, "#qvx_settingrange", std::to_wstring(p.get_attribute_int(L"range", 0)));
     SetCtrlText(this, "#qvx_settingnotext", std::to_wstring(p.get_attribute_int(L"notext", 0)));
   }
+  return false;
+}
+
+// The text is typed into the sprite's own paragraph, which is a text control only
+// while it is being edited: otherwise a click on it grabs the sprite to move it.
+bool CListDesignWindow::EditStaticText(const element& sp, void* prm) {
+  auto* p = static_cast<htmlayout::MOUSE_PARAMS*>(prm);
+  if (!p || (p->cmd & htmlayout::SINKING)) return false;
+  element para = sp.find_first(L":root > p");
+  if (!para || para.has_attribute(L"editing")) return false;
+  para.set_attribute(L"editing", L"");
+  para.set_focus();
+  return true;
+}
+
+bool CListDesignWindow::EndTextEdit(const element& para, void*) {
+  para.remove_attribute(L"editing");
   return false;
 }
 

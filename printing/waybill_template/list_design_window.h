@@ -38,6 +38,8 @@ class CListDesignWindow : public CBaseWindow {
   bool DropSprite(const htmlayout::dom::element& he, void* params);
   bool OnPanelKey(const htmlayout::dom::element& he, void* params);
   bool RefreshToolbar(const htmlayout::dom::element& he, void* params);
+  bool EditStaticText(const htmlayout::dom::element& he, void* params);
+  bool EndTextEdit(const htmlayout::dom::element& he, void* params);
   void OnPageSize();
   void OnFontSize() { SetSpriteStyle("#sel_font_size"); }
   void OnBold() { SetSpriteStyle("#btn_bold"); }

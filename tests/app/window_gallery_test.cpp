@@ -6674,11 +6674,12 @@ TEST_F(WindowGallery, TheGoodsEditorTabDialogsOverTheMainWindowAreWithinTheRules
 }
 
 // The waybill designer as the logistics settings open it: the demo company's layout over
-// its paper form, palette and buttons in view at this screen size.
+// its paper form, palette, goods-field list and buttons in view at this screen size; a
+// field dragged onto the form is saved and there when the designer opens again.
 TEST_F(WindowGallery, TheWaybillDesignerShowsTheDemoCompanysLayoutWithinTheRules) {
   std::filesystem::create_directories(Folder());
   std::vector<std::string> broken;
-  std::size_t sprites = 0;
+  std::size_t sprites = 0, dropped = 0;
   std::wstring title;
   PostGuiTask([&] {
     auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
@@ -6690,16 +6691,63 @@ TEST_F(WindowGallery, TheWaybillDesignerShowsTheDemoCompanysLayoutWithinTheRules
     EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "listdesign-12150.png").wstring()));
     for (std::string& b : ViewRules(h, "listdesign 12150")) broken.push_back(std::move(b));
     sprites = w->root().select_all(L"#panel > .sprite").size();
-    win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+    // the goods-field list opens under its palette group and stays inside the window
+    const element goods = w->root().find_first(L"#tools .sprite > p[field=GoodsInfo]").parent();
+    htmlayout::input::Click(goods);
+    qvview::Pump();
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / "listdesign-goods-fields.png").wstring()));
+    nlohmann::json stats;
+    for (std::string& b : ViewRules(h, "listdesign goods fields", &stats)) broken.push_back(std::move(b));
+    if (stats.value("scrollH", 0) > stats.value("vh", 0)) broken.push_back("the goods-field list reaches below the window");
+    htmlayout::input::Click(goods);
+    // a field dragged from the palette onto the form, then saved
+    const element tel = w->root().find_first(L"#tools .sprite > p[field=Tel]").parent();
+    const htmlayout::Rect form = w->root().find_first(L"#panel").get_location();
+    htmlayout::Document& doc = *w->root().document();
+    const htmlayout::Point from = tel.get_location().center();
+    htmlayout::input::MouseDown(doc, from);
+    htmlayout::input::MouseMove(doc, {from.x + 8, from.y + 8});
+    htmlayout::input::MouseMove(doc, {form.left + 300, form.top + 200});
+    htmlayout::input::MouseUp(doc, {form.left + 300, form.top + 200});
+    qvview::Pump();
+    dropped = w->root().select_all(L"#panel > .sprite").size();
+    htmlayout::input::Click(w->root().find_first(L"#btn_save"));
+    if (win::IsWindow(h) && w->ModalResult == -1) win::PostMessageW(h, win::WM_CLOSE, 0, 0);
+  });
+  std::string demo;
+  ForEachServerRow("SELECT BillData FROM g_cfg_logisticlist WHERE LogisticID=12150", [&](const soci::row& r) {
+    demo = db::CellText(r, 0);
+    return false;
   });
   json::value m = json::value::make_map();
   m.set_item("logistic_id", json::value(12150));
   m.set_item("bill_style", json::value(L"qv_demo_waybill.png"));
   m.set_item("is_default", json::value(1));
-  RunWindowModalByName("listdesign", nullptr, &m, nullptr);
+  const int saved = RunWindowModalByName("listdesign", nullptr, &m, nullptr);
+  // opened again, the dropped field is there
+  std::size_t reopened = 0;
+  PostGuiTask([&] {
+    auto* w = reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+    if (!w || GetWindowRegistryName(w) != "listdesign") return broken.push_back("designer not active again");
+    WaitForData(w->hwnd(), w->root());
+    reopened = w->root().select_all(L"#panel > .sprite").size();
+    win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  json::value again = json::value::make_map();
+  again.set_item("logistic_id", json::value(12150));
+  again.set_item("bill_style", json::value(L"qv_demo_waybill.png"));
+  again.set_item("is_default", json::value(1));
+  RunWindowModalByName("listdesign", nullptr, &again, nullptr);
+  // the other cases see the demo layout as it was
+  if (!demo.empty())
+    ExecuteSql("UPDATE g_cfg_logisticlist SET BillData=:BillData WHERE LogisticID=12150", {db::SqlValue(demo)});
   for (const std::string& b : broken) ADD_FAILURE() << b;
   EXPECT_EQ(sprites, 6u);
   EXPECT_EQ(title, L"单据设计-雀洛演示快递");
+  EXPECT_EQ(dropped, 7u);
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(reopened, 7u);
   CloseAll();
 }
 

@@ -1,6 +1,7 @@
 // The waybill template designer on its real page over the peer's SQLite tables: drops
-// from the palette, keys and the style toolbar, saving and reopening, the add-on page,
-// verification, reset from the dictionary, and .wlt files on disk.
+// from the palette, keys and the style toolbar, static texts edited in place, the
+// goods-field order, saving and reopening, the add-on page, verification, reset from the
+// dictionary, background pictures and .wlt files on disk.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "platform/htmlayout/input.h"
 #include "platform/win/clock.h"
 #include "platform/win/headless.h"
+#include "printing/waybill_template/list_design_window.h"
 #include "services/waybill_template/waybill_template_design.h"
 #include "support/test_paths.h"
 #include "tests/printing/template_fixture.h"
@@ -546,6 +548,196 @@ TEST_F(ListDesignTest, PictureAddressesAreOnlyFolderNamesOrWebAddresses) {
   ASSERT_TRUE(t && t->sprites.size() == 2) << Stored();
   EXPECT_EQ(t->sprites[0].desc, L"https://img.example.com/a.png");
   EXPECT_EQ(t->sprites[1].desc, L"logo.png");
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// Typed as a keyboard does: the characters go to whatever has the focus.
+void Type(htmlayout::Document& doc, const std::wstring& text) {
+  for (wchar_t ch : text) in::Key(doc, 0, 0, ch);
+}
+
+TEST_F(ListDesignTest, AStaticTextIsEditedInPlaceUntilItLosesTheFocus) {
+  json::value m = Own();
+  std::wstring whileEditing, afterLeaving, otherText;
+  size_t spritesAfterDelete = 0;
+  bool editingAfterLeaving = true, otherEditing = true;
+  const int result = Run("listdesign", &m, [&](CCoolWindow* w) {
+    ASSERT_EQ(Sprites(w).size(), 3u);
+    htmlayout::Document& doc = *w->root().document();
+    element text = Sprites(w)[2].find_first(L":root > p");
+    ASSERT_EQ(text.get_attribute(L"field", L""), L"StaticText");
+    in::DoubleClick(text);
+    in::Key(doc, 'A', htmlayout::CONTROL_KEY_PRESSED);
+    Type(doc, L"易碎品 请轻放");
+    // Delete belongs to the text being edited, not to the sprite
+    in::Key(doc, htmlayout::VK_DELETE);
+    spritesAfterDelete = Sprites(w).size();
+    whileEditing = text.text();
+    // a click elsewhere ends the editing: typing no longer reaches the text
+    in::Click(Sprites(w)[0].find_first(L":root > p"));
+    Type(doc, L"x");
+    afterLeaving = text.text();
+    editingAfterLeaving = text.has_attribute(L"editing");
+    // only a static text is edited in place
+    element other = Sprites(w)[0].find_first(L":root > p");
+    in::DoubleClick(other);
+    Type(doc, L"y");
+    otherText = other.text();
+    otherEditing = other.has_attribute(L"editing");
+    in::Click(El(w, L"#btn_save"));
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(spritesAfterDelete, 3u);
+  EXPECT_EQ(whileEditing, L"易碎品 请轻放");
+  EXPECT_EQ(afterLeaving, L"易碎品 请轻放");
+  EXPECT_FALSE(editingAfterLeaving);
+  EXPECT_EQ(otherText, L"收件人姓名");
+  EXPECT_FALSE(otherEditing);
+  const auto t = ReadWaybillTemplate(qv::Utf8ToWide(Stored()));
+  ASSERT_TRUE(t && t->sprites.size() == 3) << Stored();
+  EXPECT_EQ(t->sprites[2].desc, L"易碎品 请轻放");
+  EXPECT_EQ(t->sprites[0].desc, L"收件人姓名");
+}
+
+TEST_F(ListDesignTest, GoodsFieldsAreReorderedByDraggingAndSavedInThatOrder) {
+  json::value m = Own();
+  bool shownAfterRelease = false, hiddenAfterSecond = false;
+  int boxTop = -1, entryBottom = -2, unscrolledTop = -1, groupBottom = -2;
+  std::vector<std::wstring> order;
+  const int result = Run("listdesign", &m, [&](CCoolWindow* w) {
+    element entry = Entry(w, L"GoodsInfo");
+    ASSERT_TRUE(entry);
+    element group = El(w, L"#order_tools");
+    // not scrolled into view: the list still shows under the group, not below the window
+    in::Click(entry);
+    unscrolledTop = El(w, L"#goods_fields_box").get_location().top;
+    groupBottom = entry.find_nearest_parent(L"fieldset").get_location().bottom;
+    in::Click(entry);
+    // scrolled into view in its palette group first, as a user has to
+    in::Scroll(group, (entry.get_location().top - group.get_location().top) / 20);
+    const htmlayout::Rect shownAt = entry.get_box(htmlayout::BORDER_BOX, htmlayout::ROOT_COORDS);
+    ASSERT_LT(shownAt.top, group.get_location().bottom);
+    in::Click(entry);
+    element box = El(w, L"#goods_fields_box");
+    shownAfterRelease = box.has_attribute(L"shown") && box.is_visible();
+    boxTop = box.get_location().top;
+    entryBottom = shownAt.bottom;
+    auto option = [&](const wchar_t* value) {
+      return El(w, std::wstring(L"#goods_fields > option[value=") + value + L"]");
+    };
+    // the loaded order starts SpecName, GoodsName (both checked); GoodsNO is fifth
+    element goodsNo = option(L"GoodsNO"), first = option(L"SpecName");
+    ASSERT_TRUE(goodsNo && first);
+    in::Drag(goodsNo, 0, first.get_location().center().y - goodsNo.get_location().center().y, 4);
+    // and the last one dropped on the list's third place
+    element last = option(L"SellTotal"), third = El(w, L"#goods_fields > option:nth-child(3)");
+    in::Drag(last, 0, third.get_location().center().y - last.get_location().center().y, 4);
+    in::Click(option(L"SellTotal"));  // checked in its new place
+    for (const element& o : El(w, L"#goods_fields").select_all(L":root > option"))
+      order.push_back(o.get_attribute(L"value", L""));
+    in::Click(entry);
+    hiddenAfterSecond = !box.is_visible();
+    in::Click(El(w, L"#btn_save"));
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_TRUE(shownAfterRelease);
+  EXPECT_EQ(boxTop, entryBottom);  // right below the entry where it shows
+  EXPECT_EQ(unscrolledTop, groupBottom);
+  EXPECT_TRUE(hiddenAfterSecond);
+  ASSERT_GE(order.size(), 3u);
+  EXPECT_EQ((std::vector<std::wstring>(order.begin(), order.begin() + 4)),
+            (std::vector<std::wstring>{L"GoodsNO", L"SpecName", L"SellTotal", L"GoodsName"}));
+  const auto t = ReadWaybillTemplate(qv::Utf8ToWide(Stored()));
+  ASSERT_TRUE(t) << Stored();
+  EXPECT_EQ(t->gFieldsStr,
+            L"GoodsNO,SpecName,SellTotal,GoodsName,PlatGoodsName,PlatSpecName,SpecBarcode,Barcode,PositionsName,"
+            L"SellCount,SpecCode,GoodsName2,SellPrice");
+  // the checks went with their options: SpecName, SellTotal and GoodsName
+  EXPECT_EQ(t->goodsFields, (1 << 1) | (1 << 2) | (1 << 3));
+}
+
+// A user's picture, chosen from anywhere, ends up in the picture folder beside the
+// program; the folder's own files are used as they are and never overwritten.
+TEST_F(ListDesignTest, ABackgroundIsTakenIntoThePictureFolderWithoutOverwriting) {
+  const fs::path folder(qv::WideToUtf8(CListDesignWindow::PictureFolder()));
+  ASSERT_TRUE(fs::exists(folder / "qv_demo_waybill.png")) << folder;
+  const fs::path elsewhere = dir_.path() / "pictures", another = dir_.path() / "more";
+  fs::create_directories(elsewhere);
+  fs::create_directories(another);
+  // the temporary folder's name is unique to this run: no other run takes the file
+  const std::string fresh = "qv_bg_" + dir_.path().filename().string() + ".png";
+  struct Removed {
+    fs::path p;
+    ~Removed() {
+      std::error_code ec;
+      fs::remove(p, ec);
+    }
+  } cleanup{folder / fresh}, cleanupLink{folder / ("link_" + fresh)};
+  // a broken link of the name in the folder: the copy cannot create the file
+  fs::create_symlink(dir_.path() / "nowhere.png", folder / ("link_" + fresh));
+  auto put = [&](const fs::path& dir, const std::string& name, const std::string& bytes) {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+    return (dir / name).wstring();
+  };
+  const std::wstring own = put(elsewhere, fresh, "picture of the form");
+  const std::wstring sameName = put(another, fresh, "another picture of that name");
+  const std::wstring current = put(elsewhere, "sf.jpg", "the current one");
+  const std::wstring tooLong = put(elsewhere, std::string(101, 'b') + ".png", "x");
+  const std::wstring blocked = put(elsewhere, "link_" + fresh, "cannot be copied");
+  const std::wstring folderText = folder.wstring() + L"/";
+  const std::wstring inFolder = (folder / "qv_demo_waybill.png").wstring();
+  const std::wstring freshName = qv::Utf8ToWide(fresh);
+
+  struct Case {
+    const char* what;
+    std::wstring chosen;
+    std::wstring message;  // empty: none
+    std::wstring shown;    // the background's file afterwards
+  } cases[] = {
+      {"cancelled", L"", L"", L"sf.jpg"},
+      {"name over 100 characters", tooLong, L"图片文件名过长", L"sf.jpg"},
+      {"the current picture from elsewhere", current, L"此图片在" + folderText + L"下已经存在", L"sf.jpg"},
+      {"copy fails", blocked, L"拷贝文件" + blocked + L"到" + folderText + L"失败", L"sf.jpg"},
+      {"a new picture", own, L"", freshName},
+      {"a file of the folder itself", inFolder, L"", L"qv_demo_waybill.png"},
+      {"a name the folder holds, from elsewhere", sameName,
+       L"文件“" + (folder / fresh).wstring() + L"”已经存在！", freshName},
+  };
+  json::value m = Own();
+  std::vector<std::wstring> shown;
+  std::wstring styleBeforeSave;
+  const int result = Run("listdesign", &m, [&](CCoolWindow* w) {
+    for (const Case& c : cases) {
+      boxes_.ExpectFileDialog(win::FileDialogKind::Open, c.chosen).Check([&](const win::FileDialogRequest& r) {
+        EXPECT_EQ(r.initialDir, folder.wstring());
+        ASSERT_EQ(r.filters.size(), 1u);
+        EXPECT_EQ(r.filters[0].second, L"*.jpg;*.png;*.bmp");
+      });
+      if (!c.message.empty()) Box(c.message);
+      in::Click(El(w, L"#btn_selbgimg"));
+      const std::wstring src = El(w, L"#panel > picture").get_attribute(L"src", L"");
+      shown.push_back(src.substr(src.find_last_of(L'/') + 1));
+    }
+    styleBeforeSave = m.get_item("bill_style").to_string();
+    in::Click(El(w, L"#btn_save"));
+  });
+  ASSERT_EQ(shown.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(shown[i], cases[i].shown) << cases[i].what;
+  EXPECT_EQ(styleBeforeSave, (folder / fresh).wstring());
+  EXPECT_EQ(result, 1);
+  // copied once, never overwritten by the second file of that name
+  std::ifstream copied(folder / fresh, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(copied)), std::istreambuf_iterator<char>()),
+            "picture of the form");
+  EXPECT_FALSE(fs::exists(dir_.path() / "nowhere.png"));
+  // the saved company keeps only the file name
+  EXPECT_EQ(QueryText("select billStyle from g_cfg_logisticlist where LogisticID=3"), fresh);
+  EXPECT_EQ(m.get_item("bill_style").to_string(), freshName);
 }
 
 }  // namespace

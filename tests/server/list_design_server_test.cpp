@@ -4,13 +4,16 @@
 // page composition takes the saved layout.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
 #include "app/elements/element_helpers.h"
 #include "db/sql/statement_helpers.h"
 #include "goods/picker_fixture.h"
+#include "platform/base/textconv.h"
 #include "platform/htmlayout/input.h"
+#include "printing/waybill/trade_express_window.h"
 #include "services/waybill_template/waybill_template.h"
 
 namespace in = htmlayout::input;
@@ -83,6 +86,27 @@ TEST_F(ListDesignOnServer, TheCataloguesDesignerSavesAMovedFieldWithItsPictureAn
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].rfind("保存物流单模板：logi:12150;goods_fields:513;", 0), 0u) << log[0];
   EXPECT_EQ(IntColumn("select count(*) from g_sys_systemlog where Modual='物流单模板设计'").at(0), logsBefore + 1);
+
+  // the print window lays the company's waybill out by what was saved
+  WaybillPrintParams print;
+  print.LogisticID = 12150;
+  print.TradeIDs = {12001};
+  std::wstring name, left;
+  size_t panels = 0;
+  Run("TradeExpressWindow", &print, [&](htmlayout::CCoolWindow* w) {
+    const auto composed = w->root().select_all(L"#panel > .panel");
+    panels = composed.size();
+    ASSERT_FALSE(composed.empty());
+    element sndTo = composed[0].find_first(L"p[field=SndTo]");
+    ASSERT_TRUE(sndTo);
+    name = sndTo.text();
+    for (element e = sndTo; e && e != composed[0] && left.empty(); e = e.parent()) left = e.get_declared_style(L"left");
+  });
+  EXPECT_EQ(panels, 1u);
+  EXPECT_EQ(name, qv::Utf8ToWide("王二12001"));
+  // the saved place, five pixels right of the demo's
+  EXPECT_EQ(std::wcstol(left.c_str(), nullptr, 10), static_cast<int>(after->sprites[0].left * after->width))
+      << left;
 }
 
 }  // namespace
