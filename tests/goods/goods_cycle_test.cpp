@@ -3,6 +3,9 @@
 // 21101-21104, driven as a user would. Rows the cases write are removed again.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "goods/common/cycle_periods.h"
 #include "goods/common/picker_common.h"
 #include "goods/goods_cycle/goods_cycle_window.h"
@@ -275,6 +278,59 @@ TEST_F(CycleGoods, ExportingAnEmptyPageIsRefusedAndTheEditorOpensForTheFirstChec
   EXPECT_EQ(edited, (std::vector<int>{21103, 0}));
 }
 
+TEST_F(CycleGoods, SwitchingTheBottomTabsForTheSameRecordReadsNothingAgain) {
+  Open([&](htmlayout::CCoolWindow* w) {
+    Tick(Records(w), {21102});
+    const std::size_t logs = SentCount("FROM g_goods_cycle_log"), details = SentCount("FROM g_goods_cycle_extend gce");
+    ASSERT_GT(logs, 0u);
+    for (const wchar_t* tab : {L"[panel=tab_log]", L"[panel=tab_detail]", L"[panel=tab_log]"}) {
+      EXPECT_TRUE(in::Click(Find(w, tab)));
+      qvview::Pump();
+    }
+    EXPECT_EQ(SentCount("FROM g_goods_cycle_log"), logs);
+    EXPECT_EQ(SentCount("FROM g_goods_cycle_extend gce"), details);
+    EXPECT_EQ(Find(w, L"#goods_loglist").select_all(L":root > tr:not(.header)").size(), 2u);
+  });
+}
+
+std::string CycleFileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(CycleGoods, TheExportsWriteThePagesRecordsAndThePackColumnOfTheTabAsYesOrNo) {
+  const std::filesystem::path records = std::filesystem::path(::testing::TempDir()) / "qv_cycle_records.csv";
+  const std::filesystem::path goods = std::filesystem::path(::testing::TempDir()) / "qv_cycle_goods.csv";
+  std::filesystem::remove(records);
+  std::filesystem::remove(goods);
+  Open([&](htmlayout::CCoolWindow* w) {
+    Search(w, 2, L"ZQ2110");
+    InActiveDialog("ExportFieldWindow", [](htmlayout::CCoolWindow* d) { EXPECT_TRUE(in::Click(Find(d, L"#btn_ok"))); });
+    boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(records.string()));
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_export_goods")));
+    qvview::Pump();
+    in::Click(Row(Records(w), 21104));
+    qvview::Pump();
+    InActiveDialog("ExportFieldWindow", [](htmlayout::CCoolWindow* d) { EXPECT_TRUE(in::Click(Find(d, L"#btn_ok"))); });
+    boxes_.ExpectFileDialog(win::FileDialogKind::Save, qv::Utf8ToWide(goods.string()));
+    boxes_.ExpectMessageBox(win::IDNO).Text(L"导出成功,是否立即打开相应文件?");
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_export_detail")));
+    qvview::Pump();
+  });
+  const std::string list = CycleFileText(records);
+  for (const char* part : {"周期货品编号", "Tom's 龙井周期装", "每15天", "每月10日", "按指定日期发货", "不同"})
+    EXPECT_NE(list.find(part), std::string::npos) << part << "\n" << list;
+  EXPECT_EQ(list.find("ZQ8301"), std::string::npos) << "only the page's records";
+  const std::string tab = CycleFileText(goods);
+  const std::size_t at = tab.find("6900001000069");
+  ASSERT_NE(at, std::string::npos) << tab;
+  const std::string line = tab.substr(at, tab.find('\n', at) - at);
+  std::string last = line.substr(line.rfind(',') + 1);
+  std::erase_if(last, [](char c) { return c == '"' || c == '\r'; });
+  EXPECT_EQ(last, "是") << line;
+}
+
 // -- editor --
 
 struct EditorCheck {
@@ -357,6 +413,23 @@ TEST_F(CycleGoods, ANewRecordTakesTheNextNumberAtSaveAndItsLogRow) {
   EXPECT_EQ(Column("SELECT Summary FROM g_goods_cycle_log l JOIN g_goods_cyclelist c ON c.CycleID=l.CycleID WHERE "
                    "c.CycleName='测试周期'"),
             (std::vector<std::string>{"新建周期货品"}));
+}
+
+TEST_F(CycleGoods, TheSkuAndPackPicksFillTheMerchantCodeOfThePickedSku) {
+  PickSkus({{4, L"1"}});
+  StandIns().Register("GoodsFitSelectWindow", 1, [](const StandInRun&, void* param) {
+    auto* p = static_cast<GoodsFitPickParams*>(param);
+    EXPECT_FALSE(p->bMulti);
+    p->result->push_back(31);
+  });
+  Edit(nullptr, [&](htmlayout::CCoolWindow* w) {
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_select_goods")));
+    qvview::Pump();
+    EXPECT_EQ(GetCtrlText(w, "#sd_specbarcode", L""), L"6900001000004");
+    EXPECT_TRUE(in::Click(Find(w, L"#btn_select_goodsfit")));
+    qvview::Pump();
+    EXPECT_EQ(GetCtrlText(w, "#sd_specbarcode", L""), L"6900001000069");
+  });
 }
 
 TEST_F(CycleGoods, ANumberThatCannotBeMadeStopsTheSaveWithNothingWritten) {
