@@ -317,7 +317,7 @@ void CGoodsCycleDetailWindow::OnPeriods() {
 void CGoodsCycleDetailWindow::OnSave() {
   const int goodsType = GetCtrlInt(this, "#sd_goodstype", 0);
   const int frequencyType = GetCtrlInt(this, "#sd_frequencytype", -1);
-  if (GetCtrlText(this, "edit[field='CycleName'], input[field='CycleName']", L"").empty())
+  if (GetCtrlText(this, "[field='CycleName']", L"").empty())
     return Say(L"请输入周期货品名称!");
   int specId = 0, goodsCount = 0, frequency = 0, sendDate = 0;
   try {
