@@ -77,30 +77,31 @@ void CGoodsCycleAddWindow::OnCreate(void* param) {
   }
 }
 
-element CGoodsCycleAddWindow::AddRow() { return goods_pick::AppendTemplateRow(list_); }
+// A row from a statement whose columns are SpecID, GoodsID, Number, SpecBarCode,
+// GoodsNO, GoodsName, SpecCode, SpecName, GoodsCount, SellPrice, bFit (all three that
+// fill the list).
+element CGoodsCycleAddWindow::AddRow(const soci::row& r) {
+  const element row = goods_pick::AppendTemplateRow(list_);
+  if (!row) return row;
+  const std::wstring spec = std::to_wstring(db::CellInt(r, 0));
+  row.set_attribute(L"rec_id", spec.c_str());
+  row.set_attribute(L"data-SpecID", spec.c_str());
+  row.set_attribute(L"data-GoodsID", std::to_wstring(db::CellInt(r, 1)).c_str());
+  row.set_attribute(L"data-bFit", std::to_wstring(db::CellInt(r, 10)).c_str());
+  SetPeriodCell(row, L"Number", std::to_wstring(db::CellInt(r, 2)));
+  SetPeriodCell(row, L"SpecBarCode", qv::Utf8ToWide(db::CellText(r, 3)));
+  SetPeriodCell(row, L"GoodsNO", qv::Utf8ToWide(db::CellText(r, 4)));
+  SetPeriodCell(row, L"GoodsName", qv::Utf8ToWide(db::CellText(r, 5)));
+  SetPeriodCell(row, L"SpecCode", qv::Utf8ToWide(db::CellText(r, 6)));
+  SetPeriodCell(row, L"SpecName", qv::Utf8ToWide(db::CellText(r, 7)));
+  SetPeriodCell(row, L"GoodsCount", BasicTools::FormatGoodsCount(qv::Utf8ToWide(db::CellText(r, 8))));
+  SetPeriodCell(row, L"SellPrice", qv::Utf8ToWide(db::CellText(r, 9)));
+  SetPeriodCell(row, L"bFit", db::CellInt(r, 10) ? L"是" : L"否");
+  return row;
+}
 
-// Rows of a statement whose columns are SpecID, GoodsID, Number, SpecBarCode, GoodsNO,
-// GoodsName, SpecCode, SpecName, GoodsCount, SellPrice, bFit.
 void CGoodsCycleAddWindow::LoadRows(const char* key, const db::SqlValues& values) {
-  ForEachServerRow(key, [&](const soci::row& r) {
-    const element row = AddRow();
-    if (!row) return false;
-    const std::wstring spec = std::to_wstring(db::CellInt(r, 0));
-    row.set_attribute(L"rec_id", spec.c_str());
-    row.set_attribute(L"data-SpecID", spec.c_str());
-    row.set_attribute(L"data-GoodsID", std::to_wstring(db::CellInt(r, 1)).c_str());
-    row.set_attribute(L"data-bFit", std::to_wstring(db::CellInt(r, 10)).c_str());
-    SetPeriodCell(row, L"Number", std::to_wstring(db::CellInt(r, 2)));
-    SetPeriodCell(row, L"SpecBarCode", qv::Utf8ToWide(db::CellText(r, 3)));
-    SetPeriodCell(row, L"GoodsNO", qv::Utf8ToWide(db::CellText(r, 4)));
-    SetPeriodCell(row, L"GoodsName", qv::Utf8ToWide(db::CellText(r, 5)));
-    SetPeriodCell(row, L"SpecCode", qv::Utf8ToWide(db::CellText(r, 6)));
-    SetPeriodCell(row, L"SpecName", qv::Utf8ToWide(db::CellText(r, 7)));
-    SetPeriodCell(row, L"GoodsCount", BasicTools::FormatGoodsCount(qv::Utf8ToWide(db::CellText(r, 8))));
-    SetPeriodCell(row, L"SellPrice", qv::Utf8ToWide(db::CellText(r, 9)));
-    SetPeriodCell(row, L"bFit", db::CellInt(r, 10) ? L"是" : L"否");
-    return true;
-  }, values);
+  ForEachServerRow(key, [&](const soci::row& r) { return static_cast<bool>(AddRow(r)); }, values);
 }
 
 bool CGoodsCycleAddWindow::HandleEvent(const element& he, unsigned group, void* prm) {
@@ -133,18 +134,8 @@ void CGoodsCycleAddWindow::OnAddGoods() {
       const std::wstring price = ValueToText(p.get_item("Price"), L"", false);
       ForEachServerRow("goods_mgr__goodsinfo_specid", [&](const soci::row& r) {
         for (int i = 0; i < times; ++i) {
-          const element row = AddRow();
+          const element row = AddRow(r);
           if (!row) return false;
-          const std::wstring spec = std::to_wstring(db::CellInt(r, 0));
-          row.set_attribute(L"rec_id", spec.c_str());
-          row.set_attribute(L"data-SpecID", spec.c_str());
-          row.set_attribute(L"data-GoodsID", std::to_wstring(db::CellInt(r, 1)).c_str());
-          row.set_attribute(L"data-bFit", std::to_wstring(db::CellInt(r, 7)).c_str());
-          SetPeriodCell(row, L"SpecBarCode", qv::Utf8ToWide(db::CellText(r, 2)));
-          SetPeriodCell(row, L"GoodsNO", qv::Utf8ToWide(db::CellText(r, 3)));
-          SetPeriodCell(row, L"GoodsName", qv::Utf8ToWide(db::CellText(r, 4)));
-          SetPeriodCell(row, L"SpecName", qv::Utf8ToWide(db::CellText(r, 5)));
-          SetPeriodCell(row, L"SpecCode", qv::Utf8ToWide(db::CellText(r, 8)));
           SetPeriodCell(row, L"SellPrice", price);
           SetPeriodCell(row, L"Number", L"");
           SetPeriodCell(row, L"GoodsCount", L"1");

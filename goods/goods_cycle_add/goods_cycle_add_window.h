@@ -9,6 +9,10 @@
 #include "app/registry/window_classes.h"
 #include "goods/common/cycle_periods.h"
 
+namespace soci {
+class row;
+}
+
 class CGoodsCycleAddWindow : public CBaseWindow {
  public:
   static const WindowClassRegistration& Registration();
@@ -19,7 +23,7 @@ class CGoodsCycleAddWindow : public CBaseWindow {
  private:
   void Say(const std::wstring& text);
   void LoadRows(const char* key, const db::SqlValues& values);
-  htmlayout::dom::element AddRow();
+  htmlayout::dom::element AddRow(const soci::row& r);
   void OnAddGoods();
   void OnClear();
   void OnDelete();
