@@ -7322,3 +7322,87 @@ TEST_F(WindowGallery, TheOutsourcedStockFromTheStockMenuAndTheWarehouseAuthorisa
   ExecuteSql("UPDATE g_goods_goodslist SET bBlockUp=1 WHERE GoodsID=81001");
   CloseAll();
 }
+
+// 货品管理 > 周期货品档案 as a tab over the demo records, the goods of 21102 shown; its
+// editor from 修改 and, from the editor, the per-period dialog, whose three periods are
+// confirmed and saved again, as a user stores a record of different goods.
+TEST_F(WindowGallery, TheCycleGoodsArchiveFromTheGoodsMenuWithItsEditorAndPeriodDialog) {
+  ASSERT_TRUE(RegisterCoolPanelClass());
+  auto* main = dynamic_cast<CMainWindow*>(OpenWindowByName(nullptr, nullptr, "main", nullptr, true, nullptr));
+  ASSERT_NE(main, nullptr);
+  WaitForData(main->hwnd(), main->root());
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_goods")));
+  qvview::Pump();
+  ASSERT_TRUE(htmlayout::input::Click(main->root().find_first(L"#li_goods #li_m_goodscycle")));
+  qvview::Pump();
+  CBaseWindow* tab = main->ActiveTabWindow();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_EQ(GetWindowRegistryName(tab), "GoodsCycleWindow");
+  WaitForData(tab->hwnd(), tab->root());
+  const element record = tab->root().find_first(L"#goods_list > tr[rec_id='21102']");
+  ASSERT_TRUE(record) << "the demo record is listed";
+  htmlayout::input::Click(record);
+  qvview::Pump();
+  WaitForData(tab->hwnd(), tab->root());
+  EXPECT_EQ(tab->root().select_all(L"#goods_speclist > tr[rec_id]").size(), 3u);
+  std::filesystem::create_directories(Folder());
+  EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(tab->hwnd(), (Folder() / "GoodsCycleWindow-in-main.png").wstring()));
+  for (const std::string& b : ViewRules(tab->hwnd(), "GoodsCycleWindow in main")) ADD_FAILURE() << b;
+
+  std::vector<std::string> broken;
+  const auto active = [] {
+    return reinterpret_cast<htmlayout::CCoolWindow*>(
+        win::GetWindowLongPtrW(win::GetActiveWindow(), win::GWLP_USERDATA));
+  };
+  const auto look = [&](htmlayout::CCoolWindow* w, const std::string& name) {
+    const win::HWND h = w->hwnd();
+    WaitForData(h, w->root());
+    win::RECT rc{};
+    win::GetWindowRect(h, &rc);
+    const win::RECT work = win::GetDisplayConfig().workArea;
+    if (rc.left < work.left || rc.top < work.top || rc.right > work.right || rc.bottom > work.bottom)
+      broken.push_back(name + " larger than the work area");
+    EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(h, (Folder() / (name + ".png")).wstring()));
+    for (std::string& b : ViewRules(h, name)) broken.push_back(std::move(b));
+  };
+  boxes_.boxes.clear();
+  PostGuiTask([&] {
+    htmlayout::CCoolWindow* w = active();
+    if (!w || GetWindowRegistryName(w) != "GoodsCycleDetailWindow") return broken.push_back("editor not active");
+    look(w, "GoodsCycleDetailWindow");
+    PostGuiTask([&] {
+      htmlayout::CCoolWindow* d = active();
+      if (!d || GetWindowRegistryName(d) != "GoodsCycleAddWindow") return broken.push_back("period dialog not active");
+      look(d, "GoodsCycleAddWindow");
+      if (d->root().select_all(L"#goods_detail > tr[rec_id]").size() != 3u) broken.push_back("not three periods");
+      htmlayout::input::Click(d->root().find_first(L"#btn_save"));
+      qvview::Pump();
+      if (win::IsWindow(d->hwnd()) && d->ModalResult == -1) win::PostMessageW(d->hwnd(), win::WM_CLOSE, 0, 0);
+    });
+    htmlayout::input::Click(w->root().find_first(L"#btn_add"));
+    qvview::Pump();
+    htmlayout::input::Click(w->root().find_first(L"#btn_save"));
+    qvview::Pump();
+    if (win::IsWindow(w->hwnd()) && w->ModalResult == -1) win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  ASSERT_TRUE(htmlayout::input::Click(tab->root().find_first(L"#btn_chg_goods")));
+  qvview::Pump();
+  for (const std::string& b : broken) ADD_FAILURE() << b;
+  EXPECT_EQ(boxes_.boxes, std::vector<std::wstring>{L"保存成功!"});
+  std::vector<std::string> periods, log;
+  ForEachServerRow("SELECT CONCAT(SpecID, ':', CycleNumber, ':', GoodsCount) FROM g_goods_cycle_extend WHERE "
+                   "CycleID=21102 ORDER BY CycleNumber",
+                   [&](const soci::row& r) {
+                     periods.push_back(db::CellText(r, 0));
+                     return true;
+                   });
+  EXPECT_EQ(periods, (std::vector<std::string>{"55:1:1", "56:2:2", "25:3:1"}));
+  ForEachServerRow("SELECT Summary FROM g_goods_cycle_log WHERE CycleID=21102 ORDER BY LogTime DESC LIMIT 1",
+                   [&](const soci::row& r) {
+                     log.push_back(db::CellText(r, 0));
+                     return false;
+                   });
+  EXPECT_EQ(log, (std::vector<std::string>{"修改每期货品;"}));
+  ExecuteSql("DELETE FROM g_goods_cycle_log WHERE CycleID=21102 ORDER BY LogTime DESC LIMIT 1");
+  CloseAll();
+}

@@ -1,6 +1,7 @@
 // The periodic goods picker on the private MariaDB with the demo periodic goods
-// (8301-8304, and the periodic order's 16203-16204): searches by number and name, the
-// period rows of both kinds, and the chosen rows appended to the caller's list.
+// (8301-8304, the periodic order's 16203-16204 and the archive's 21101-21104): searches
+// by number and name, the period rows of both kinds, and the chosen rows appended to the
+// caller's list.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,15 +32,17 @@ class CycleGoodsSelectOnServer : public PickerOnServer {
 
 TEST_F(CycleGoodsSelectOnServer, SearchesByNumberAndNameWithTheKeywordAsTyped) {
   Run("CycleGoodsInfoSelectWindow", nullptr, [&](htmlayout::CCoolWindow* w) {
-    EXPECT_EQ(Ids(List(w)), (std::vector<int>{16204, 16203, 8304, 8303, 8302, 8301}));
+    // The cycle goods archive's demo records 21101-21104 come first.
+    EXPECT_EQ(Ids(List(w)), (std::vector<int>{21104, 21103, 21102, 21101, 16204, 16203, 8304, 8303, 8302, 8301}));
     EXPECT_EQ(Column(List(w), L"SendFrequency"),
-              (std::vector<std::wstring>{L"每月5日", L"每月5日", L"每月15日", L"每7天", L"每30天", L"每月5日"}));
+              (std::vector<std::wstring>{L"每月1日", L"每15天", L"每30天", L"每月10日", L"每月5日", L"每月5日",
+                                         L"每月15日", L"每7天", L"每30天", L"每月5日"}));
     struct Case {
       int type;
       const wchar_t* keyword;
       std::vector<int> ids;
     } cases[] = {
-        {2, L"月", {8304, 8302, 8301}},
+        {2, L"月", {21104, 21101, 8304, 8302, 8301}},
         {1, L"ZQ8304-1", {8304}},
         {1, L"ZQ830", {}},  // a number matches whole
         {2, L"O'Brien", {8303}},
@@ -59,7 +62,7 @@ TEST_F(CycleGoodsSelectOnServer, SearchesByNumberAndNameWithTheKeywordAsTyped) {
     Type(w, L"#edit_keyword", L"   ");
     Press(w, L"#btn_search");
     Press(w, L"#btn_search_cancel");
-    EXPECT_EQ(Ids(List(w)).size(), 6u);
+    EXPECT_EQ(Ids(List(w)).size(), 10u);
   });
 }
 
