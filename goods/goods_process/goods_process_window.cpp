@@ -31,8 +31,12 @@ decimal DecimalOf(const std::wstring& text) {
 }
 
 decimal RowNumber(const element& row) { return DecimalOf(row.get_attribute(L"data-Number", L"")); }
-decimal CellNumber(const element& row, const char* field) {
-  return DecimalOf(GetElemText(row, std::string("[field=") + field + "]", L""));
+// The exact figures stay on the row: the cells show them as the account counts goods
+// (whole numbers while sys_IntGoodsCount is on), which would hide a shortfall of 0.5.
+decimal RowFigure(const element& row, const wchar_t* name) { return DecimalOf(row.get_attribute(name, L"")); }
+void SetFigure(const element& row, const wchar_t* name, const char* field, const decimal& value) {
+  row.set_attribute(name, value.ToWString(4, true));
+  BasicTools::SetGoodsCountValue(std::string("[field=") + field + "]", value, row);
 }
 
 }  // namespace
@@ -122,7 +126,7 @@ void CGoodsProcessWindow::LoadStock(const element& table, bool product) {
             return false;
           },
           {row.get_attribute_int(L"data-SpecID", 0), warehouse});
-      BasicTools::SetGoodsCountValue("[field=Stock]", stock, row);
+      SetFigure(row, L"data-Stock", "Stock", stock);
     }
   } catch (const std::exception&) {
     ShowMessage(false, L"数据库操作错误", hwnd());
@@ -135,7 +139,7 @@ void CGoodsProcessWindow::Recompute() {
   for (const auto& [table, sign] : {std::pair{products_, 1}, std::pair{materials_, -1}}) {
     if (!table) continue;
     for (const element& row : goods_pick::DataRows(table))
-      BasicTools::SetGoodsCountValue("[field=StockNew]", CellNumber(row, "Stock") + RowNumber(row) * n * sign, row);
+      SetFigure(row, L"data-StockNew", "StockNew", RowFigure(row, L"data-Stock") + RowNumber(row) * n * sign);
   }
 }
 
@@ -175,7 +179,7 @@ void CGoodsProcessWindow::OnStart() {
   const int account = GetCtrlInt(this, "#sel_account", 0);
   if (!fee.IsZero() && account == 0) return ShowMessage(false, L"请选择支出账户!", hwnd());
   for (const element& row : goods_pick::DataRows(materials_)) {
-    if (CellNumber(row, "StockNew") < decimal()) {
+    if (RowFigure(row, L"data-StockNew") < decimal()) {
       ShowMessage(false, L"原料库存不足", hwnd());
       SetCtrlState(this, "#edt_process_number", htmlayout::STATE_FOCUS, 0);
       return;

@@ -23,12 +23,6 @@ using htmlayout::dom::element;
 
 namespace {
 
-constexpr char kExportSql[] =
-    "SELECT gp.ProcessName,gp.OtherFee,IF(gp.bBlockUp=1,'是','否') AS bBlockUp,gp.Remark,"
-    "IF(gpd.bProduct=1,'成品','原料') AS InOutType,gs.SpecBarcode,gpd.Number FROM g_goods_process gp "
-    "LEFT JOIN g_goods_processdetail gpd ON gpd.ProcessID=gp.ProcessID LEFT JOIN g_goods_goodsspec gs ON "
-    "gs.SpecID=gpd.SpecID ORDER BY gpd.ProcessID,gpd.SpecID";
-
 element CurrentRow(const element& list) { return list ? list.find_first(L":root > tr:checked") : element(); }
 
 }  // namespace
@@ -198,9 +192,7 @@ void CGoodsProcessRulesWindow::OnPrint() {
 
 void CGoodsProcessRulesWindow::OnExport() {
   try {
-    ListExport::ExportQueryToExcel(hwnd(), kExportSql,
-                                   L"(ProcessName,加工名称)(OtherFee,加工费用)(bBlockUp,停用)(Remark,备注)"
-                                   L"(InOutType,类型（原料/成品）)(SpecBarcode,商家编码)(Number,数量)",
+    ListExport::ExportQueryToExcel(hwnd(), goods_process::kTemplateExportSql, goods_process::kTemplateColumns,
                                    nullptr);
   } catch (const std::exception& e) {
     ShowMessage(false, db::ErrorMessageW(e), hwnd());

@@ -54,9 +54,7 @@ void AppendRow(ImportRunContext& c, std::set<std::wstring>& failed, const Import
 
 ListImport::ImportMember ProcessImportMember(int bUpdate) {
   ListImport::ImportMember m;
-  m.headings =
-      L"(ProcessName,加工名称)(OtherFee,加工费用)(bBlockUp,停用)(Remark,备注)(InOutType,类型（原料/成品）)"
-      L"(SpecBarcode,商家编码)(Number,数量)";
+  m.headings = kTemplateColumns;
   m.required = L"ProcessName,InOutType,SpecBarcode,Number";
   m.captions = {L"加工名称", L"错误信息"};
   m.table = "tmp_process_detail";
