@@ -6945,7 +6945,7 @@ TEST_F(WindowGallery, TheProcessingTemplatesFromTheGoodsMenuBookARunAndABatch) {
       if (!box || GetWindowRegistryName(box) != name) return;
       opened = true;
       WaitForData(box->hwnd(), box->root());
-      EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(box->hwnd(), (Folder() / (std::string(name) + ".png")).wstring()));
+      EXPECT_TRUE(qvdisplay::SaveWindowSnapshot(box->hwnd(), (Folder() / (std::string(name) + "-from-list.png")).wstring()));
       rules = ViewRules(box->hwnd(), name);
       if (act) act(box);
       if (win::IsWindow(box->hwnd()) && box->ModalResult == -1) win::PostMessageW(box->hwnd(), win::WM_CLOSE, 0, 0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "services/goods_utils/goods_process.h"
+#include "services/goods_utils/picker_params.h"
 #include "spec_list_fixture.h"
 
 namespace in = htmlayout::input;
@@ -173,6 +174,49 @@ TEST_F(ProcessTemplateList, AnUntouchedModifyClosesWithTwoAndAnEditedOneSaves) {
   ExecuteWithValues(s_,
                     "INSERT INTO g_goods_processdetail (ProcessDetailID, ProcessID, SpecID, bProduct, Number) VALUES "
                     "(21511, 21505, 21501, 1, 1), (21512, 21505, 21502, 0, 1)");
+}
+
+// A new template through the SKU picker: a SKU picked again for the same table raises
+// its count, the same SKU on both sides is refused, and the save writes the lines.
+TEST_F(ProcessTemplateList, PickedSkusBecomeLinesAndAPickedAgainRaisesTheCount) {
+  std::vector<int> picks;
+  StandIns().Register("GoodsSpecMultipleSelectWindow", 1, [&](const StandInRun&, void* param) {
+    *static_cast<SpecPickParams*>(param)->SpecVector = picks;
+  });
+  const auto pick = [&](htmlayout::CCoolWindow* w, std::vector<int> ids, const wchar_t* button) {
+    picks = std::move(ids);
+    in::Click(Find(w, button));
+    qvview::Pump();
+  };
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"有货品既是原料又是成品，请从新设置加工规则！");
+  boxes_.ExpectMessageBox(win::IDYES).Text(L"你确定删除此货品?");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"新建加工模板成功！");
+  std::wstring count;
+  PostGuiTask([&] {
+    htmlayout::CCoolWindow* w = FirstOpenWindow();
+    if (!w) return;
+    pick(w, {21502, 21503}, L"#btn_new_material");
+    pick(w, {21502}, L"#btn_new_material");
+    count = GetCtrlText(w, "#goods_detail_material tr[rec_id=\"21502\"] [field=num]", L"");
+    in::Click(Find(w, L"[panel=products]"));  // the products' tab
+    qvview::Pump();
+    pick(w, {21501, 21502}, L"#btn_new_products");
+    Type(w, L"#edt_processname", L"测试上限拣选");
+    in::Click(Find(w, L"#btn_save"));
+    qvview::Pump();
+    in::Click(Row(Find(w, L"#goods_detail_products"), 21502));
+    in::Click(Find(w, L"#btn_del_products"));
+    qvview::Pump();
+    in::Click(Find(w, L"#btn_save"));
+  });
+  EXPECT_EQ(RunWindowModalByName("GoodsNewProcessRulesWindow", nullptr, nullptr, nullptr), 1);
+  EXPECT_EQ(count, L"2");
+  EXPECT_EQ(Column("SELECT GROUP_CONCAT(CONCAT(d.bProduct, ':', d.SpecID, ':', d.Number) ORDER BY d.bProduct, "
+                   "d.SpecID) FROM g_goods_processdetail d JOIN g_goods_process p ON p.ProcessID=d.ProcessID WHERE "
+                   "p.ProcessName='测试上限拣选'"),
+            std::vector<std::string>{"0:21502:2.0000,0:21503:1.0000,1:21501:1.0000"});
+  ExecuteWithValues(s_, "DELETE d FROM g_goods_processdetail d JOIN g_goods_process p ON p.ProcessID=d.ProcessID "
+                        "WHERE p.ProcessName LIKE '测试上限%'");
 }
 
 TEST(ProcessTemplateChecks, TheSaveChecksComeInTheUsersOrder) {
