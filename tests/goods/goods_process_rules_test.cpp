@@ -219,6 +219,60 @@ TEST_F(ProcessTemplateList, PickedSkusBecomeLinesAndAPickedAgainRaisesTheCount) 
                         "WHERE p.ProcessName LIKE '测试上限%'");
 }
 
+// The run dialog's refusals before anything is sent, the largest run count, and a
+// blocked product asked about once: No leaves nothing written.
+TEST_F(ProcessTemplateList, TheRunRefusesBeforeItBooksAndMaximizeFindsTheLargestCount) {
+  const std::string runs = "SELECT COUNT(*) FROM g_goods_processlog";
+  const std::string before = Column(runs).at(0);
+  int id = 21501;
+  std::wstring maximized;
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"加工次数不能为0");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"请选择支出账户!");
+  boxes_.ExpectMessageBox(win::IDOK).Text(L"原料库存不足");
+  PostGuiTask([&] {
+    htmlayout::CCoolWindow* w = FirstOpenWindow();
+    if (!w) return;
+    in::ChooseOption(Find(w, L"#sel_material_warehouse"), json::value(1));
+    qvview::Pump();
+    in::Click(Find(w, L"#btn_save"));  // 0 runs
+    qvview::Pump();
+    in::Click(Find(w, L"#btn_maximize"));  // 100 / 2 and 60 / 1.5
+    qvview::Pump();
+    maximized = GetCtrlText(w, "#edt_process_number", L"");
+    in::Click(Find(w, L"#btn_save"));  // fee 2.5 with 无
+    qvview::Pump();
+    in::ChooseOption(Find(w, L"#sel_account"), json::value(21501));
+    Type(w, L"#edt_process_number", L"41");
+    qvview::Pump();
+    in::Click(Find(w, L"#btn_save"));  // 61.5 soaps needed
+    qvview::Pump();
+    win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  RunWindowModalByName("GoodsProcessWindow", nullptr, &id, nullptr);
+  EXPECT_EQ(maximized, L"40");
+  EXPECT_EQ(Column(runs).at(0), before);
+
+  ExecuteWithValues(s_, "INSERT INTO g_goods_process (ProcessName, OtherFee, bBlockUp, Remark) VALUES "
+                        "('测试上限停用成品', 0, 0, '')");
+  id = std::stoi(Column("SELECT MAX(ProcessID) FROM g_goods_process").at(0));
+  ExecuteWithValues(s_, "INSERT INTO g_goods_processdetail (ProcessID, SpecID, bProduct, Number) VALUES (" +
+                            std::to_string(id) + ", 21504, 1, 1), (" + std::to_string(id) + ", 21502, 0, 1)");
+  boxes_.ExpectMessageBox(win::IDNO).Text(L"商家编码为:QVP21504的成品已停用，是否继续加工?");
+  PostGuiTask([&] {
+    htmlayout::CCoolWindow* w = FirstOpenWindow();
+    if (!w) return;
+    in::ChooseOption(Find(w, L"#sel_material_warehouse"), json::value(1));
+    Type(w, L"#edt_process_number", L"1");
+    qvview::Pump();
+    in::Click(Find(w, L"#btn_save"));
+    qvview::Pump();
+    win::PostMessageW(w->hwnd(), win::WM_CLOSE, 0, 0);
+  });
+  RunWindowModalByName("GoodsProcessWindow", nullptr, &id, nullptr);
+  EXPECT_EQ(Column(runs).at(0), before);
+  ExecuteWithValues(s_, "DELETE FROM g_goods_processdetail WHERE ProcessID=" + std::to_string(id));
+}
+
 TEST(ProcessTemplateChecks, TheSaveChecksComeInTheUsersOrder) {
   using L = std::vector<goods_process::EditorLine>;
   const L one = {{1, L"A", L"1"}};
